@@ -1,0 +1,54 @@
+#pragma once
+// The program's failure types. Every failure carries a plain English message
+// meant for the agent; classes exist so that callers can tell a few kinds
+// apart (cancel, refusals of the schema upgrade, conversion errors ...).
+#include <QString>
+#include <exception>
+#include <string>
+
+class Exception : public std::exception
+{
+public:
+    explicit Exception(const QString& aMessage) : FMessage(aMessage), FUtf8(aMessage.toStdString()) {}
+    ~Exception() override = default;
+
+    const QString& Message() const noexcept { return FMessage; }
+    const char* what() const noexcept override { return FUtf8.c_str(); }
+    // The class name shown in brackets by the top-level handler.
+    virtual const char* ClassName() const noexcept { return "Exception"; }
+
+private:
+    QString FMessage;
+    std::string FUtf8;
+};
+
+#define PELX_DECLARE_EXCEPTION(Name, Base)                                   \
+    class Name : public Base                                                 \
+    {                                                                        \
+    public:                                                                  \
+        using Base::Base;                                                    \
+        const char* ClassName() const noexcept override { return #Name; }    \
+    };
+
+// The program's own classes.
+PELX_DECLARE_EXCEPTION(EPELXException, Exception)
+PELX_DECLARE_EXCEPTION(EEncryptedDatabase, EPELXException)
+PELX_DECLARE_EXCEPTION(ENotSingleConnection, EPELXException)
+PELX_DECLARE_EXCEPTION(EPensionRangeException, Exception)
+PELX_DECLARE_EXCEPTION(ERetirePlanException, Exception)
+PELX_DECLARE_EXCEPTION(EDBOptionTableException, Exception)
+PELX_DECLARE_EXCEPTION(ECancel, Exception)
+
+// Failures that the runtime library raised in the original environment.
+PELX_DECLARE_EXCEPTION(EConvertError, Exception)      // text that is not a number or date
+PELX_DECLARE_EXCEPTION(EListError, Exception)         // list position out of range, duplicates
+PELX_DECLARE_EXCEPTION(EStringListError, EListError)
+PELX_DECLARE_EXCEPTION(ERangeError, Exception)
+PELX_DECLARE_EXCEPTION(EOSError, Exception)           // operating-system call failed
+PELX_DECLARE_EXCEPTION(EFOpenError, Exception)        // file cannot be opened
+PELX_DECLARE_EXCEPTION(EReadError, Exception)
+PELX_DECLARE_EXCEPTION(EWriteError, Exception)
+PELX_DECLARE_EXCEPTION(EZCompressionError, Exception)
+PELX_DECLARE_EXCEPTION(EZDecompressionError, Exception)
+PELX_DECLARE_EXCEPTION(EInvalidOperation, Exception)
+PELX_DECLARE_EXCEPTION(EAbort, Exception)             // silent abort of an operation

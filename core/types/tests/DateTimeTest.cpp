@@ -1,0 +1,48 @@
+#include "core/types/DateTime.h"
+#include "core/types/Exception.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+TEST(DateTime, EncodeMatchesTheDayNumbering)
+{
+    EXPECT_EQ(EncodeDate(1899, 12, 30), 0.0);
+    EXPECT_EQ(EncodeDate(1900, 1, 1), 2.0);
+    EXPECT_EQ(EncodeDate(1900, 12, 31), 366.0);
+    EXPECT_EQ(EncodeDate(2000, 1, 1), 36526.0);
+    EXPECT_EQ(EncodeDate(1, 1, 1), -693593.0);
+    EXPECT_THROW(EncodeDate(2023, 2, 29), EConvertError);
+    EXPECT_THROW(EncodeDate(2023, 13, 1), EConvertError);
+}
+
+TEST(DateTime, DecodeIsTheInverseOfEncodeOverCenturies)
+{
+    // Every 97th day from 1600 to 2400 round-trips and agrees with QDate.
+    for (TDateTime d = EncodeDate(1600, 1, 1); d < EncodeDate(2400, 12, 31); d += 97)
+    {
+        int y, m, dd;
+        DecodeDate(d, y, m, dd);
+        ASSERT_EQ(EncodeDate(y, m, dd), d);
+        ASSERT_EQ(QDate(1899, 12, 30).addDays(static_cast<qint64>(d)), QDate(y, m, dd));
+    }
+    // The time of day does not change the date.
+    EXPECT_EQ(DayOf(EncodeDate(2024, 2, 29) + 0.75), 29);
+}
+
+TEST(DateTime, IncMonthClipsTheDay)
+{
+    EXPECT_EQ(IncMonth(EncodeDate(2024, 1, 31), 1), EncodeDate(2024, 2, 29));
+    EXPECT_EQ(IncMonth(EncodeDate(2023, 1, 31), 1), EncodeDate(2023, 2, 28));
+    EXPECT_EQ(IncMonth(EncodeDate(2024, 3, 31), -1), EncodeDate(2024, 2, 29));
+    EXPECT_EQ(IncMonth(EncodeDate(2024, 11, 15), 14), EncodeDate(2026, 1, 15));
+    EXPECT_EQ(IncMonth(EncodeDate(2024, 1, 15), -13), EncodeDate(2022, 12, 15));
+    EXPECT_DOUBLE_EQ(IncMonth(EncodeDate(2024, 1, 15) + 0.5, 1), EncodeDate(2024, 2, 15) + 0.5);
+}
+
+TEST(DateTime, ShortDateText)
+{
+    EXPECT_EQ(DateToStr(EncodeDate(2025, 3, 5)), QStringLiteral("3/5/2025"));
+    EXPECT_EQ(StrToDate(QStringLiteral("12/31/1999")), EncodeDate(1999, 12, 31));
+    EXPECT_THROW(StrToDate(QStringLiteral("2/30/2020")), EConvertError);
+    EXPECT_THROW(StrToDate(QStringLiteral("tomorrow")), EConvertError);
+}
