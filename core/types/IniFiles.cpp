@@ -190,10 +190,22 @@ void TMemIniFile::Rename(const QString& aFileName, bool aReload)
 
 TMemIniFile::Section* TMemIniFile::FindSection(const QString& aName)
 {
+    return FIndex.value(aName.toLower(), nullptr);
+}
+
+TMemIniFile::Section* TMemIniFile::AddSection(const QString& aName)
+{
+    FSections.push_back(std::make_unique<Section>(Section{aName, {}}));
+    Section* s = FSections.back().get();
+    FIndex.insert(aName.toLower(), s);
+    return s;
+}
+
+void TMemIniFile::RebuildIndex()
+{
+    FIndex.clear();
     for (auto& s : FSections)
-        if (s->Name.compare(aName, Qt::CaseInsensitive) == 0)
-            return s.get();
-    return nullptr;
+        FIndex.insert(s->Name.toLower(), s.get());
 }
 
 const TMemIniFile::Section* TMemIniFile::FindSection(const QString& aName) const
@@ -225,10 +237,7 @@ void TMemIniFile::WriteString(const QString& aSection, const QString& aIdent, co
 {
     Section* s = FindSection(aSection);
     if (!s)
-    {
-        FSections.push_back(std::make_unique<Section>(Section{aSection, {}}));
-        s = FSections.back().get();
-    }
+        s = AddSection(aSection);
     int i = FindEntry(*s, aIdent);
     if (i >= 0)
         s->Entries[static_cast<std::size_t>(i)].Value = aValue;
@@ -265,6 +274,7 @@ void TMemIniFile::EraseSection(const QString& aSection)
         if ((*it)->Name.compare(aSection, Qt::CaseInsensitive) == 0)
         {
             FSections.erase(it);
+            RebuildIndex();
             return;
         }
 }
@@ -299,7 +309,11 @@ void TMemIniFile::UpdateFile()
         throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(FFileName, f.errorString()));
 }
 
-void TMemIniFile::Clear() { FSections.clear(); }
+void TMemIniFile::Clear()
+{
+    FSections.clear();
+    FIndex.clear();
+}
 
 QStringList TMemIniFile::GetStrings() const
 {
@@ -330,10 +344,7 @@ void TMemIniFile::SetStrings(const QStringList& aLines)
             // reads and writes see all of its keys.
             cur = FindSection(name);
             if (!cur)
-            {
-                FSections.push_back(std::make_unique<Section>(Section{name, {}}));
-                cur = FSections.back().get();
-            }
+                cur = AddSection(name);
             continue;
         }
         if (!cur)

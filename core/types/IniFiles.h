@@ -8,6 +8,7 @@
 #include "core/types/DateTime.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -103,8 +104,13 @@ private:
     static int FindEntry(const Section& aSection, const QString& aIdent);
     void LoadFile();
 
+    Section* AddSection(const QString& aName);
+    void RebuildIndex();
+
     QString FFileName;
     std::vector<std::unique_ptr<Section>> FSections;
+    // Lower-cased section name -> section, for lookups in large texts.
+    QHash<QString, Section*> FIndex;
 };
 
 // Splits text into lines at CR LF, lone CR or lone LF (a final line end adds no line).
