@@ -1,0 +1,29 @@
+#include "core/ConfigRegistration.h"
+
+void RegisterSettingsInOrder(const std::vector<TSettingsRegistration>& aRegistrations)
+{
+    int next = 0;   // first position in SettingsKeys still allowed
+    for (const TSettingsRegistration& r : aRegistrations)
+    {
+        int pos = next;
+        while (pos < static_cast<int>(SettingsKeys.size()) && r.Key != QLatin1String(SettingsKeys[pos]))
+            ++pos;
+        if (pos >= static_cast<int>(SettingsKeys.size()))
+            throw EInvalidOperation(
+                QStringLiteral("The settings key \"%1\" is unknown or out of order.").arg(r.Key));
+        if (!r.ConfigClass.Create)
+            throw EInvalidOperation(
+                QStringLiteral("The settings class registered as \"%1\" cannot be created.").arg(r.Key));
+        next = pos + 1;
+    }
+    for (const TSettingsRegistration& r : aRegistrations)
+        RegisterSetupClass(r.Key, r.ConfigClass);
+}
+
+void RegisterSettingsClasses()
+{
+    // One line per settings class, in SettingsKeys order, as the features
+    // that own them are built.
+    const std::vector<TSettingsRegistration> registrations = {};
+    RegisterSettingsInOrder(registrations);
+}
