@@ -1,0 +1,14 @@
+#pragma once
+// String lists kept in the registry or an INI file: below the list's key
+// (or section) an integer "Count" and the strings "Item0" ... "Item<Count-1>".
+#include <QString>
+#include <QStringList>
+
+class TCustomIniFile;
+
+// Erases aSection, then writes "Count" and the items in list order.
+void SaveStringsToRegIni(TCustomIniFile& aReg, const QString& aSection, const QStringList& aList);
+// Clears aList and reads "Count" (0 when missing) items; empty items are
+// skipped. A count larger than the section's number of values reads only
+// what is there.
+void LoadStringsFromRegIni(const TCustomIniFile& aReg, const QString& aSection, QStringList& aList);

@@ -1,0 +1,375 @@
+#include "platform/trace/Trace.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+class TraceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FDir.isValid());
+        TTrace::Instance().SetCategory(QString(), QColor());
+    }
+    void TearDown() override
+    {
+        TTrace::Instance().SetDestination(TTraceDestination());
+        TTrace::Instance().SetCategory(QString(), QColor());
+    }
+
+    TTraceDestination FileDest(int aMaxKB = 1000, int aMaxParts = 5) const
+    {
+        TTraceDestination d;
+        d.LogFileActive = true;
+        d.LogFileFolder = FDir.path() + "/LogFiles/";
+        d.LogFileName = "PELXLogFile.csl";
+        d.LogFileMaxSizeKB = aMaxKB;
+        d.LogFileMaxParts = aMaxParts;
+        return d;
+    }
+    QString LogPath() const { return FDir.path() + "/LogFiles/PELXLogFile.csl"; }
+
+    static QStringList ReadLines(const QString& aPath)
+    {
+        QFile f(aPath);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+
+    QTemporaryDir FDir;
+};
+
+TEST_F(TraceTest, EachEntryIsOneLineWithTimeKindCategoryAndText)
+{
+    TTrace& t = TTrace::Instance();
+    t.SetDestination(FileDest());
+    t.SetCategory("Database", QColor(255, 0, 0));
+    t.Send("first\r\nsecond\tthird");
+    t.SendValue("Count", 5LL);
+    t.SendValue("Rate", 0.5);
+    t.SendValue("On", true);
+    t.SendValue("Name", QString("Smith"));
+    t.SendLines("List", {"a", "b"});
+    t.SetCategory("Plain", QColor());
+    t.SendError("failed");
+    t.Flush();
+
+    const QStringList lines = ReadLines(LogPath());
+    ASSERT_EQ(lines.size(), 7);
+    const QRegularExpression stamp("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3}$");
+    struct Expected { const char* kind; const char* category; const char* text; };
+    const Expected expected[] = {
+        {"Msg", "Database #ff0000", "first\\nsecond third"},
+        {"Value", "Database #ff0000", "Count = 5"},
+        {"Value", "Database #ff0000", "Rate = 0.5"},
+        {"Value", "Database #ff0000", "On = True"},
+        {"Value", "Database #ff0000", "Name = Smith"},
+        {"Lines", "Database #ff0000", "List: a\\nb"},
+        {"Error", "Plain", "failed"},
+    };
+    for (int i = 0; i < lines.size(); ++i)
+    {
+        const QStringList f = lines[i].split('\t');
+        ASSERT_EQ(f.size(), 4) << lines[i].toStdString();
+        EXPECT_TRUE(stamp.match(f[0]).hasMatch()) << f[0].toStdString();
+        EXPECT_EQ(f[1], expected[i].kind);
+        EXPECT_EQ(f[2], expected[i].category);
+        EXPECT_EQ(f[3], expected[i].text);
+    }
+}
+
+TEST_F(TraceTest, MethodTracesAreIndentedByNesting)
+{
+    TracingOn = true;
+    TTrace::Instance().SetDestination(FileDest());
+    {
+        TTraceMethod outer("Outer");
+        TTraceMethod inner("Inner");
+    }
+    TracingOn = false;
+    {
+        TTraceMethod silent("Silent");   // tracing off: nothing written
+    }
+    const QStringList lines = ReadLines(LogPath());
+    ASSERT_EQ(lines.size(), 4);
+    const char* expected[][2] = {{"Enter", "Outer"}, {"Enter", "  Inner"}, {"Exit", "  Inner"}, {"Exit", "Outer"}};
+    for (int i = 0; i < 4; ++i)
+    {
+        const QStringList f = lines[i].split('\t');
+        ASSERT_EQ(f.size(), 4);
+        EXPECT_EQ(f[1], expected[i][0]);
+        EXPECT_EQ(f[3], expected[i][1]);
+    }
+}
+
+TEST_F(TraceTest, NothingIsWrittenWithoutAnActiveDestination)
+{
+    TTraceDestination d = FileDest();
+    d.LogFileActive = false;
+    TTrace::Instance().SetDestination(d);
+    TTrace::Instance().Send("lost");
+    EXPECT_FALSE(QFile::exists(LogPath()));
+}
+
+TEST_F(TraceTest, FullLogFileIsRotatedIntoNumberedPartsAndOldestDeleted)
+{
+    TTrace& t = TTrace::Instance();
+    t.SetDestination(FileDest(1, 3));   // 1 KB a file, live file plus two parts
+    const QString filler(60, 'x');
+    for (int i = 0; i < 100; ++i)
+        t.Send(QString("%1 %2").arg(i, 3, 10, QChar('0')).arg(filler));
+    t.Flush();
+
+    const QString part1 = TTrace::LogFilePartName(LogPath(), 1);
+    const QString part2 = TTrace::LogFilePartName(LogPath(), 2);
+    ASSERT_TRUE(QFile::exists(LogPath()));
+    ASSERT_TRUE(QFile::exists(part1));
+    ASSERT_TRUE(QFile::exists(part2));
+    EXPECT_FALSE(QFile::exists(TTrace::LogFilePartName(LogPath(), 3)));
+
+    // Oldest part first, the live file last: the kept lines follow each
+    // other without a gap and end with the last one sent.
+    QStringList all;
+    for (const QString& p : {part2, part1, LogPath()})
+    {
+        EXPECT_LE(QFile(p).size(), 1024) << p.toStdString();
+        all += ReadLines(p);
+    }
+    ASSERT_FALSE(all.isEmpty());
+    int expectedNo = all.first().split('\t')[3].left(3).toInt();
+    EXPECT_GT(expectedNo, 0);   // the earliest lines were deleted with the oldest part
+    for (const QString& line : all)
+        EXPECT_EQ(line.split('\t')[3].left(3).toInt(), expectedNo++);
+    EXPECT_EQ(expectedNo, 100);
+}
+
+TEST_F(TraceTest, SinglePartLogStartsAfreshWhenFull)
+{
+    TTrace& t = TTrace::Instance();
+    t.SetDestination(FileDest(1, 1));
+    for (int i = 0; i < 50; ++i)
+        t.Send(QString(100, 'y'));
+    EXPECT_LE(QFile(LogPath()).size(), 1024);
+    EXPECT_FALSE(QFile::exists(TTrace::LogFilePartName(LogPath(), 1)));
+    EXPECT_FALSE(ReadLines(LogPath()).isEmpty());
+}
+
+TEST_F(TraceTest, LineLargerThanMaximumIsStillWritten)
+{
+    TTrace& t = TTrace::Instance();
+    t.SetDestination(FileDest(1, 2));
+    t.Send("small");
+    t.Send(QString(3000, 'z'));
+    const QStringList lines = ReadLines(LogPath());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].split('\t')[3].size(), 3000);
+    EXPECT_EQ(ReadLines(TTrace::LogFilePartName(LogPath(), 1)).size(), 1);
+}
+
+TEST_F(TraceTest, LinesFromSeveralThreadsAreNeitherLostNorMixed)
+{
+    TTrace::Instance().SetDestination(FileDest());
+    std::vector<std::thread> threads;
+    for (int n = 0; n < 4; ++n)
+        threads.emplace_back([n] {
+            for (int i = 0; i < 200; ++i)
+                TTrace::Instance().SendValue(QString("thread%1").arg(n), static_cast<long long>(i));
+        });
+    for (auto& th : threads)
+        th.join();
+    const QStringList lines = ReadLines(LogPath());
+    ASSERT_EQ(lines.size(), 800);
+    for (const QString& line : lines)
+        EXPECT_EQ(line.split('\t').size(), 4);
+}
+
+TEST(TraceNames, LogFilePartName)
+{
+    const char* cases[][2] = {
+        {"/tmp/LogFiles/PELXLogFile.csl", "/tmp/LogFiles/PELXLogFile.2.csl"},
+        {"PELXLogFile.csl", "PELXLogFile.2.csl"},
+        {"/tmp/my.dir/trace", "/tmp/my.dir/trace.2"},
+        {"/tmp/.trace", "/tmp/.trace.2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TTrace::LogFilePartName(c[0], 2), c[1]) << c[0];
+}
+
+TEST(TraceNames, ParseTcpHost)
+{
+    struct Case { const char* text; bool ok; const char* host; quint16 port; };
+    const Case cases[] = {
+        {"viewer", true, "viewer", 3434},
+        {" viewer:4000 ", true, "viewer", 4000},
+        {"127.0.0.1:1", true, "127.0.0.1", 1},
+        {"[::1]:5000", true, "::1", 5000},
+        {"::1", true, "::1", 3434},
+        {"viewer:abc", false, "", 0},
+        {"viewer:0", false, "", 0},
+        {"viewer:70000", false, "", 0},
+        {"", false, "", 0},
+        {":3434", false, "", 0},
+    };
+    for (const Case& c : cases)
+    {
+        QString host;
+        quint16 port = 0;
+        const bool ok = TTrace::ParseTcpHost(c.text, host, port);
+        EXPECT_EQ(ok, c.ok) << c.text;
+        if (c.ok)
+        {
+            EXPECT_EQ(host, c.host) << c.text;
+            EXPECT_EQ(port, c.port) << c.text;
+        }
+    }
+}
+
+class TraceTcpTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { TTrace::Instance().SetDestination(TTraceDestination()); }
+
+    static TTraceDestination TcpDest(const QString& aHost)
+    {
+        TTraceDestination d;
+        d.TcpActive = true;
+        d.TcpHost = aHost;
+        return d;
+    }
+};
+
+TEST_F(TraceTcpTest, LinesReachLocalServer)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    TTrace& t = TTrace::Instance();
+    t.SetDestination(TcpDest(QString("127.0.0.1:%1").arg(server.serverPort())));
+    t.SetCategory("Net", QColor());
+    t.Send("one");
+    t.SendValue("two", 2LL);
+    t.Flush();
+
+    QTcpSocket* peer = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.hasPendingConnections(); }, 10000));
+    peer = server.nextPendingConnection();
+    QByteArray received;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        received += peer->readAll();
+        return received.count('\n') >= 2;
+    }, 10000));
+    const QStringList lines = QString::fromUtf8(received).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].section('\t', 1), "Msg\tNet\tone");
+    EXPECT_EQ(lines[1].section('\t', 1), "Value\tNet\ttwo = 2");
+    EXPECT_FALSE(t.TcpFailed());
+    t.SetCategory(QString(), QColor());
+}
+
+TEST_F(TraceTcpTest, UnreachableHostDropsOutputWithoutHarm)
+{
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    TTrace& t = TTrace::Instance();
+    t.SetDestination(TcpDest(QString("127.0.0.1:%1").arg(closedPort)));
+    t.Send("nobody listens");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t.TcpFailed(); }, 10000));
+    for (int i = 0; i < 100; ++i)
+        t.Send("dropped");
+    t.Flush();
+    EXPECT_TRUE(t.TcpFailed());
+}
+
+TEST_F(TraceTcpTest, UnusableHostTextCountsAsFailed)
+{
+    TTrace::Instance().SetDestination(TcpDest("viewer:notaport"));
+    TTrace::Instance().Send("dropped");
+    EXPECT_TRUE(TTrace::Instance().TcpFailed());
+}
+
+TEST_F(TraceTcpTest, SettingTheDestinationAgainRetriesAfterFailure)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = server.serverPort();
+    server.close();
+    TTrace& t = TTrace::Instance();
+    const TTraceDestination d = TcpDest(QString("127.0.0.1:%1").arg(port));
+    t.SetDestination(d);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t.TcpFailed(); }, 10000));
+
+    if (!server.listen(QHostAddress::LocalHost, port))
+        GTEST_SKIP() << "port taken in the meantime";
+    t.SetDestination(d);
+    EXPECT_FALSE(t.TcpFailed());
+    t.Send("again");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.hasPendingConnections(); }, 10000));
+    QTcpSocket* peer = server.nextPendingConnection();
+    QByteArray received;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        received += peer->readAll();
+        return received.contains('\n');
+    }, 10000));
+    EXPECT_TRUE(received.contains("\tagain\n"));
+}
+
+} // namespace
+
+namespace {
+
+// Run in a child process: leaves a TCP destination open (connected to its
+// own server, and one that cannot be reached) when the program ends.
+TEST(TraceExit, HelperLeavesTcpOpen)
+{
+    if (qEnvironmentVariableIsEmpty("PELX_TRACE_EXIT_HELPER"))
+        GTEST_SKIP() << "only run as the child of TraceExit.TcpOpenAtExitEndsCleanly";
+    static QTcpServer server;   // outlives the application object, as a static would
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    TTraceDestination d;
+    d.TcpActive = true;
+    d.TcpHost = QString("127.0.0.1:%1").arg(server.serverPort());
+    TTrace::Instance().SetDestination(d);
+    TTrace::Instance().Send("still open at exit");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.hasPendingConnections(); }, 10000));
+}
+
+TEST(TraceExit, TcpOpenAtExitEndsCleanly)
+{
+    if (!qEnvironmentVariableIsEmpty("PELX_TRACE_EXIT_HELPER"))
+        GTEST_SKIP();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PELX_TRACE_EXIT_HELPER", "1");
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=TraceExit.HelperLeavesTcpOpen"});
+    if (!child.waitForFinished(30000))
+    {
+        child.kill();
+        child.waitForFinished();
+        FAIL() << "the program did not end";
+    }
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+}
+
+} // namespace
