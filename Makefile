@@ -19,7 +19,10 @@ build: deps
 	@cmake --build build -j $(JOBS)
 
 run: build
-	./build/app/PELX $(ARGS)
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
+	  echo "No display found: running without windows (QT_QPA_PLATFORM=offscreen)."; \
+	  QT_QPA_PLATFORM=offscreen ./build/app/PELX $(ARGS); \
+	else ./build/app/PELX $(ARGS); fi
 
 build-test: deps
 	@cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELX_SANITIZE=ON -DPELX_BUILD_BENCH=OFF >/dev/null

@@ -1,12 +1,75 @@
+// The program's start-up path. Registrations happen here, explicitly and in
+// a fixed order, before any window exists.
+#include "core/CmdLine.h"
 #include "core/Config.h"
 #include "core/ConfigRegistration.h"
+#include "core/SpecialFolders.h"
+#include "core/Tracing.h"
+#include "core/types/Exception.h"
+#include "platform/trace/Trace.h"
 
 #include <QApplication>
+#include <QTextStream>
+
+namespace {
+
+// Start-up messages go to the console until the main window can show them.
+void StartMsg(const QString& aText)
+{
+    QTextStream(stdout) << aText << Qt::endl;
+}
+
+int Run(QApplication& aApp)
+{
+    SetCommandLineArgs(aApp.arguments().mid(1));
+    InitTracing();
+    if (TracingOn)
+        TTrace::Instance().SendValue(QStringLiteral("Command Line"), CommandLineArgs().join(QLatin1Char(' ')));
+
+    RegisterSettingsClasses();
+    TConfig* config = GetConfig();
+    if (!config)
+        return 1;
+
+    StartMsg(QStringLiteral("PELX %1").arg(GetAppVersionText()));
+    StartMsg(QStringLiteral("Command line: %1").arg(CommandLineArgs().isEmpty()
+                                                         ? QStringLiteral("(no switches)")
+                                                         : CommandLineArgs().join(QLatin1Char(' '))));
+    StartMsg(QStringLiteral("Debug mode: %1; start-up messages: %2%3")
+                 .arg(DebugSwitchOn() ? QStringLiteral("on") : QStringLiteral("off"),
+                      ShowStartMsgsOn() ? QStringLiteral("on") : QStringLiteral("off"),
+                      DetailsSwitchOn() ? QStringLiteral(" (with details)") : QString()));
+    StartMsg(QStringLiteral("Tracing: %1").arg(TracingOn ? CodeSiteDestinationText(TTrace::Instance().Destination())
+                                                         : QStringLiteral("off")));
+    StartMsg(QStringLiteral("Settings classes registered: %1").arg(config->Configs().Count()));
+    StartMsg(QStringLiteral("Data folder: %1").arg(GetDataFolder()));
+    StartMsg(QStringLiteral("Backup folder: %1").arg(GetBackupFolder()));
+    StartMsg(QStringLiteral("The main window is not part of this build yet; start-up finished."));
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    RegisterSettingsClasses();
+    QApplication::setApplicationName(QStringLiteral("PELX"));
+    int code = 0;
+    try
+    {
+        code = Run(app);
+    }
+    catch (const Exception& e)
+    {
+        QTextStream(stderr) << "Unexpected Exception Occurred in PELX: " << e.Message() << " [" << e.ClassName() << "]"
+                            << Qt::endl;
+        code = 1;
+    }
+    catch (const std::exception& e)
+    {
+        QTextStream(stderr) << "Unexpected Exception Occurred in PELX: " << e.what() << " [std::exception]" << Qt::endl;
+        code = 1;
+    }
     FreeConfig();
-    return 0;
+    return code;
 }

@@ -38,3 +38,32 @@ void LoadStringsFromRegIni(const TCustomIniFile& aReg, const QString& aSection, 
             aList.append(item);
     }
 }
+
+QString ReadRegStringValue(TRootKey aRoot, const QString& aSubKey, const QString& aValueName)
+{
+    try
+    {
+        TRegistry reg(KEY_READ);
+        reg.SetRootKey(aRoot);
+        if (!reg.OpenKeyReadOnly(aSubKey) || !reg.ValueExists(aValueName))
+            return QString();
+        if (reg.GetDataType(aValueName) == rdString)
+        {
+            QString s = reg.ReadString(aValueName);
+            int nul = s.indexOf(QChar(0));
+            return nul < 0 ? s : s.left(nul);
+        }
+        if (reg.GetDataType(aValueName) == rdInteger)
+        {
+            // The four bytes of the number, as the raw value would give them.
+            const int v = reg.ReadInteger(aValueName);
+            QByteArray raw(reinterpret_cast<const char*>(&v), sizeof v);
+            return QString::fromLatin1(raw);
+        }
+        return QString::fromLatin1(reg.ReadBinaryData(aValueName));
+    }
+    catch (const Exception&)
+    {
+        return QString();
+    }
+}
