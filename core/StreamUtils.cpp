@@ -139,7 +139,9 @@ void DecompressStream(QIODevice& aSource, QIODevice& aDest)
         aSource.seek(aSource.pos() - zs.avail_in);
 }
 
-QByteArray CompressBytes(const QByteArray& aData)
+namespace {
+// Runs a stream routine over byte arrays.
+QByteArray RunOnBytes(const QByteArray& aData, void (*aRoutine)(QIODevice&, QIODevice&))
 {
     QByteArray source = aData;
     QBuffer in(&source);
@@ -147,18 +149,11 @@ QByteArray CompressBytes(const QByteArray& aData)
     QByteArray result;
     QBuffer out(&result);
     out.open(QIODevice::WriteOnly);
-    CompressStream(in, out);
+    aRoutine(in, out);
     return result;
 }
+}  // namespace
 
-QByteArray DecompressBytes(const QByteArray& aData)
-{
-    QByteArray source = aData;
-    QBuffer in(&source);
-    in.open(QIODevice::ReadOnly);
-    QByteArray result;
-    QBuffer out(&result);
-    out.open(QIODevice::WriteOnly);
-    DecompressStream(in, out);
-    return result;
-}
+QByteArray CompressBytes(const QByteArray& aData) { return RunOnBytes(aData, &CompressStream); }
+
+QByteArray DecompressBytes(const QByteArray& aData) { return RunOnBytes(aData, &DecompressStream); }
