@@ -1,4 +1,8 @@
 #include "core/ConfigRegistration.h"
+#include "core/AgentSetup.h"
+#include "core/MRUClients.h"
+#include "core/ShowDialogs.h"
+#include "core/SystemSetup.h"
 
 void RegisterSettingsInOrder(const std::vector<TSettingsRegistration>& aRegistrations)
 {
@@ -24,6 +28,12 @@ void RegisterSettingsClasses()
 {
     // One line per settings class, in SettingsKeys order, as the features
     // that own them are built.
-    const std::vector<TSettingsRegistration> registrations = {};
+    const std::vector<TSettingsRegistration> registrations = {
+        {QStringLiteral("System"), ConfigClassOf<TSystemSetup>()},
+        {QStringLiteral("IntCalc"), ConfigClassOf<TIntCalcSetup>()},
+        {QStringLiteral("ShowDialogs"), ConfigClassOf<TShowDialogs>()},
+        {QStringLiteral("Agents"), ConfigClassOf<TAgentSetup>()},
+        {QStringLiteral("MRU"), ConfigClassOf<TMRUClientsSetup>()},
+    };
     RegisterSettingsInOrder(registrations);
 }
