@@ -5,6 +5,7 @@
 #include "core/ConfigRegistration.h"
 #include "core/SpecialFolders.h"
 #include "core/Tracing.h"
+#include "core/ui/SystemSetupHookup.h"
 #include "core/types/Exception.h"
 #include "platform/trace/Trace.h"
 
@@ -27,6 +28,7 @@ int Run(QApplication& aApp)
         TTrace::Instance().SendValue(QStringLiteral("Command Line"), CommandLineArgs().join(QLatin1Char(' ')));
 
     RegisterSettingsClasses();
+    InstallModalSettingsFromSystemSetup();
     TConfig* config = GetConfig();
     if (!config)
         return 1;
