@@ -1,0 +1,2744 @@
+/*
+ * CreateClientDatabase.sql - the client database at its latest schema.
+ *
+ * Run on a new, empty database created with SQL dialect 1 (in dialect 1 double
+ * quotes delimit text, so every name here is written unquoted). The program
+ * creates the database file itself and runs this script through its own script
+ * runner; the script therefore holds no CREATE DATABASE and no CONNECT.
+ *
+ * The result is the schema that the upgrade runner leaves after its last step,
+ * 1224: every domain, table, primary key, generator, trigger, procedure, foreign
+ * key and index, the lookup rows the steps insert, and one VersionInfo row for
+ * every upgrade step number from 1001 to 1224, so that a new database opens
+ * without any step running. Older databases are brought to the same schema by
+ * the upgrade steps themselves.
+ *
+ * RULE: this script changes together with every new upgrade step. A step that
+ * adds or changes a table, column, domain, key, trigger or procedure makes the
+ * same change here and adds its own VersionInfo row at the end of this script;
+ * database/schema/check-schema.sh checks the result and must be updated with it.
+ */
+
+/* ==================================================================== */
+/* Domains                                                              */
+/* ==================================================================== */
+
+-- Keys and references to keys: 32-bit integers, NOT NULL (as the one-time repair of
+-- step 1142 leaves DM_KEY).
+CREATE DOMAIN DM_KEY AS INTEGER NOT NULL;
+CREATE DOMAIN DM_INTEGER AS INTEGER DEFAULT 0;
+-- Amounts, rates and percentages are stored as floating-point numbers.
+CREATE DOMAIN DM_FLOAT AS DOUBLE PRECISION;
+-- Flags: the one-character texts T and F (null and any other text read as false).
+CREATE DOMAIN DM_TF AS CHAR(1);
+CREATE DOMAIN DM_TF_T AS CHAR(1) DEFAULT 'T' CHECK (VALUE IN ('F', 'T'));
+-- In dialect 1 a date is always a date with a time of day (TIMESTAMP).
+CREATE DOMAIN DM_DATE AS TIMESTAMP;
+CREATE DOMAIN DM_DATETIME AS TIMESTAMP;
+CREATE DOMAIN DM_MEMO AS BLOB SUB_TYPE 1;
+CREATE DOMAIN DM_BINARY AS BLOB SUB_TYPE 0 SEGMENT SIZE 80;
+CREATE DOMAIN DM_VARCHAR10 AS VARCHAR(10);
+CREATE DOMAIN DM_VARCHAR20 AS VARCHAR(20);
+CREATE DOMAIN DM_VARCHAR30 AS VARCHAR(30);
+CREATE DOMAIN DM_VARCHAR40 AS VARCHAR(40);
+CREATE DOMAIN DM_VARCHAR50 AS VARCHAR(50);
+CREATE DOMAIN DM_VARCHAR60 AS VARCHAR(60);
+CREATE DOMAIN DM_VARCHAR200 AS VARCHAR(200);
+CREATE DOMAIN DM_STR30 AS VARCHAR(30);
+-- Names of lookup words and saved settings.
+CREATE DOMAIN DM_NAME AS VARCHAR(50);
+-- Money in dollars; dialect 1 keeps any NUMERIC wider than 9 digits as a double
+-- anyway, so the domain is a double outright.
+CREATE DOMAIN DM_CURRENCY AS DOUBLE PRECISION;
+
+-- Coded columns. Of the columns created here, KnownIncomeInfo.ACTOWNER_ID uses
+-- DM_RETIREACTOWNER, RetireDistInfo.PERSON_ID DM_PERSONTYPE and PersonInfo.SSMETHOD_ID
+-- DM_SSMETHOD; the others are there for the calculators' columns.
+CREATE DOMAIN DM_RETIREACTOWNER AS INTEGER CHECK (VALUE IN (0, 1, 2));
+-- NOT NULL and value lists as the one-time repair of step 1142 leaves them.
+CREATE DOMAIN DM_ERLOCALTAXMETHOD AS INTEGER NOT NULL CHECK (VALUE IN (0, 1, 2, 3, 4, 5, 6, 7, 8));
+CREATE DOMAIN DM_PAYCHECKSCENARIO AS INTEGER NOT NULL CHECK (VALUE IN (1, 2, 3, 4));
+CREATE DOMAIN DM_PAYCHECKSEQUENCE AS INTEGER NOT NULL CHECK (VALUE IN (1, 2));
+CREATE DOMAIN DM_PERSONTYPE AS INTEGER NOT NULL CHECK (VALUE IN (0, 1));
+CREATE DOMAIN DM_RETIRECALCMETHOD AS INTEGER NOT NULL CHECK (VALUE IN (0, 1, 2, 3, 4));
+-- Checks replaced by steps 1019 and 1027; default of DM_SSMETHOD set by step 1027.
+CREATE DOMAIN DM_ERRETIREPLANMETHOD AS INTEGER CHECK (VALUE IN (0, 1, 2));
+CREATE DOMAIN DM_RETIREMONTH AS INTEGER CHECK (VALUE BETWEEN 1 AND 12);
+CREATE DOMAIN DM_SSMETHOD AS INTEGER DEFAULT 0;
+COMMIT;
+
+/* ==================================================================== */
+/* Tables with their primary keys                                       */
+/* ==================================================================== */
+
+/*
+ * Column types. A column that an upgrade step added or created has the domain or
+ * SQL type the step gives it. The tables that exist before the first upgrade step
+ * list the columns the program itself names, and for those:
+ *   - key columns (the table's own id): DM_KEY;
+ *   - integer values: DM_INTEGER; references to a client, person or agent row
+ *     (Client_Id, Person_Id, Agent_Id): plain INTEGER, so that a row written
+ *     without one holds null rather than a default 0 that names no row;
+ *   - floating values: DM_FLOAT; dates: DM_DATE; date and time: DM_DATETIME;
+ *   - ClientInfo.Address (text): VARCHAR(200);
+ *   - columns the program handles only by name: as the comment above each table
+ *     says.
+ * A few tables also carry, after their listed columns, the columns that their
+ * triggers and foreign keys below need (the owning client, the parent paycheck,
+ * the archived print); their comments name them. The other columns of those
+ * tables belong to the calculators and are not created here.
+ */
+
+CREATE TABLE ActInfo (
+  Act_ID DM_KEY,
+  Client_Id DM_INTEGER,
+  Created_Datetime DM_DATETIME,
+  Updated_Datetime DM_DATETIME,
+  ActType_ID DM_INTEGER NOT NULL,
+  ActName DM_VARCHAR30,
+  Data DM_MEMO,
+  CONSTRAINT ActInfo_PK PRIMARY KEY (Act_ID)
+);
+
+CREATE TABLE AgentInfo (
+  AGENT_ID DM_KEY,
+  LoginPassword DM_VARCHAR20 NOT NULL,
+  LoginName DM_VARCHAR20 NOT NULL,
+  AdminRights DM_TF,
+  settings DM_BINARY,
+  CONSTRAINT AgentInfo_PK PRIMARY KEY (AGENT_ID)
+);
+
+-- Also PAYCHECK_ID (after the listed columns), needed by the triggers and foreign keys below.
+CREATE TABLE AltPaycheckInfo (
+  ALTPAYCHECK_ID DM_KEY,
+  RothTSADollar DM_FLOAT,
+  RothTSAPercent DM_FLOAT,
+  Roth457Dollar DM_FLOAT,
+  Roth457Percent DM_FLOAT,
+  Sec125Items DM_MEMO,
+  AfterTaxItems DM_MEMO,
+  StateAllow DM_INTEGER,
+  StateAddAllow DM_INTEGER,
+  GUID DM_VARCHAR40,
+  Data DM_MEMO,
+  FedMultipleJobs DM_TF,
+  FedAddDeduct DM_CURRENCY,
+  PAYCHECK_ID INTEGER,
+  CONSTRAINT AltPaycheckInfo_PK PRIMARY KEY (ALTPAYCHECK_ID)
+);
+
+CREATE TABLE AnnuityActInfo (
+  AnnuityAct_ID DM_KEY,
+  Name DM_STR30,
+  Client_ID DM_KEY,
+  Owner_ID DM_INTEGER,
+  Data DM_MEMO,
+  ActType_ID DM_KEY,
+  CONSTRAINT AnnuityActInfo_PK PRIMARY KEY (AnnuityAct_ID)
+);
+
+-- Also CLIENT_ID (after the listed columns), needed by the triggers and foreign keys below.
+CREATE TABLE ANNUITYCOMPINFO (
+  ANNUITYCOMP_ID DM_KEY,
+  GUID DM_VARCHAR40,
+  CLIENT_ID INTEGER,
+  CONSTRAINT ANNUITYCOMPINFO_PK PRIMARY KEY (ANNUITYCOMP_ID)
+);
+
+CREATE TABLE APPVERSIONLOG (
+  APPVERSION_ID DM_KEY,
+  APPVERSION DM_VARCHAR30,
+  EXE_DATE DM_DATETIME,
+  APP_TYPE DM_VARCHAR20,
+  RUN_DATETIME DM_DATETIME,
+  INFO DM_MEMO
+);
+
+-- Also CLIENT_ID (after the listed columns), needed by the triggers and foreign keys below.
+CREATE TABLE ASSETALLOCINFO (
+  ASSETALLOC_ID DM_KEY,
+  Created_DateTime DM_DATETIME,
+  Updated_DateTime DM_DATETIME,
+  GUID DM_VARCHAR40,
+  CLIENT_ID INTEGER,
+  CONSTRAINT ASSETALLOCINFO_PK PRIMARY KEY (ASSETALLOC_ID)
+);
+
+CREATE TABLE CalculatorUseLog (
+  CalculatorUse_ID DM_KEY,
+  EventType_Id DM_INTEGER,
+  Calcualtor_Id DM_INTEGER,
+  Client_Id DM_INTEGER,
+  Details DM_MEMO,
+  Event_DateTime DM_DATETIME,
+  CONSTRAINT CalculatorUseLog_PK PRIMARY KEY (CalculatorUse_ID)
+);
+
+CREATE TABLE CashInfusionInfo (
+  CASHINFUSION_ID DM_KEY,
+  CLIENT_ID DM_KEY,
+  FUND_NAME DM_VARCHAR50,
+  Trigger_Id DM_INTEGER,
+  Trigger_Value DM_FLOAT,
+  Growth DM_FLOAT,
+  DistValue DM_FLOAT,
+  TaxMethod_ID DM_INTEGER,
+  TaxModel_Id DM_INTEGER,
+  TaxCostBasis DM_FLOAT,
+  TaxTierPriorityMethod_ID DM_INTEGER,
+  DistAssetType_ID DM_INTEGER,
+  MovePreRetireEventToStart DM_TF,
+  DistMethod_ID DM_INTEGER,
+  DistActUniqueName DM_VARCHAR50,
+  GUID DM_VARCHAR40,
+  CONSTRAINT CashInfusionInfo_PK PRIMARY KEY (CASHINFUSION_ID)
+);
+
+CREATE TABLE CLIENTGROUPLIST (
+  Client_Id DM_KEY,
+  GROUP_ID DM_KEY
+);
+
+CREATE TABLE ClientInfo (
+  CLIENT_ID DM_KEY,
+  Encrypted DM_TF,
+  UPDATED_DATETIME DM_DATETIME,
+  Agent_Id INTEGER,
+  Created_DateTime DM_DATETIME,
+  Address VARCHAR(200),
+  MARITAL_STATUS DM_INTEGER,
+  Spouse_SSN DM_VARCHAR200,
+  SPOUSE_LASTNAME DM_VARCHAR200,
+  Representative DM_VARCHAR200,
+  Client_Number DM_VARCHAR200,
+  RiskProfile_Id DM_INTEGER,
+  ImportID DM_VARCHAR20,
+  STATUSTYPE_ID INTEGER,
+  LASTNAME DM_VARCHAR200,
+  SSN DM_VARCHAR200,
+  FIRSTNAME DM_VARCHAR200,
+  SPOUSENAME DM_VARCHAR200,
+  CITY DM_VARCHAR200,
+  STATE DM_VARCHAR200,
+  ZIP DM_VARCHAR200,
+  HOMEPHONE DM_VARCHAR200,
+  MOBILEPHONE DM_VARCHAR200,
+  FAX DM_VARCHAR200,
+  WorkPhone DM_VARCHAR200,
+  CUSTOM1 DM_VARCHAR200,
+  CUSTOM2 DM_VARCHAR200,
+  CUSTOM3 DM_VARCHAR200,
+  Contact_Type DM_VARCHAR200,
+  Lead_Source DM_VARCHAR200,
+  KEY_WORDS DM_VARCHAR200,
+  GUID DM_VARCHAR40,
+  CONSTRAINT ClientInfo_PK PRIMARY KEY (CLIENT_ID)
+);
+
+CREATE TABLE ClientNotes (
+  CLIENTNOTE_ID DM_KEY,
+  CLIENT_ID DM_KEY NOT NULL,
+  CREATED_DATETIME DM_DATETIME,
+  MODIFIED_DATETIME DM_DATETIME,
+  NOTE DM_MEMO,
+  NOTETYPE DM_MEMO,
+  GUID DM_VARCHAR40,
+  CONSTRAINT ClientNotes_PK PRIMARY KEY (CLIENTNOTE_ID)
+);
+
+CREATE TABLE CollegeInfo (
+  COLLEGE_ID DM_KEY,
+  Client_ID DM_KEY,
+  Data DM_MEMO,
+  GUID DM_VARCHAR40,
+  CONSTRAINT CollegeInfo_PK PRIMARY KEY (COLLEGE_ID)
+);
+
+-- No primary key: no step adds one (step 1039 creates the table without it).
+CREATE TABLE CollegeTypes (
+  CollegeType_ID DM_KEY,
+  CollegeTypeName DM_VARCHAR60,
+  Visible DM_TF,
+  AnnualCost DM_FLOAT
+);
+
+CREATE TABLE ConfigInfo (
+  CONFIG_ID DM_KEY,
+  CONFIG_NAME VARCHAR(50),
+  CREATED_DATETIME DM_DATETIME,
+  UPDATED_DATETIME DM_DATETIME,
+  CONFIG_TYPE_ID DM_KEY,
+  DATA BLOB SUB_TYPE 1,
+  CONSTRAINT ConfigInfo_PK PRIMARY KEY (CONFIG_ID)
+);
+
+CREATE TABLE ContactTypes (
+  ContactType_ID DM_KEY,
+  ContactType_Name DM_NAME,
+  CONSTRAINT ContactTypes_PK PRIMARY KEY (ContactType_ID)
+);
+
+CREATE TABLE CustomPlanInfo (
+  CUSTOMPLAN_ID DM_KEY,
+  Agent_Id DM_INTEGER,
+  CUSTOMPLANNAME VARCHAR(50) NOT NULL,
+  VISIBLE DM_TF DEFAULT 'T',
+  DATA BLOB SUB_TYPE 1,
+  GUID DM_VARCHAR40,
+  CONSTRAINT PK_CUSTOMPLANINFO PRIMARY KEY (CUSTOMPLAN_ID)
+);
+
+CREATE TABLE DBYOSCostInfo (
+  DBYOSCost_ID DM_KEY,
+  Person_ID DM_KEY,
+  YOSToPurchase DM_FLOAT,
+  AddLifeYears DM_FLOAT,
+  PaymentMethod DM_INTEGER,
+  LumpSumPayment DM_FLOAT,
+  LumpSumDateMethod DM_INTEGER,
+  LumpSumDate DM_DATE,
+  NumMonths DM_INTEGER,
+  MonthlyPayment DM_FLOAT,
+  MonthlyDateMehtod DM_INTEGER,
+  MonthlyDate DM_DATE,
+  GUID DM_VARCHAR40,
+  CONSTRAINT DBYOSCostInfo_PK PRIMARY KEY (DBYOSCost_ID)
+);
+
+-- Columns handled by the program only by name: LocalTaxMethod_ID DM_INTEGER, LocalTaxDefault DM_FLOAT,
+-- Hidden_Fields DM_MEMO (a list of text lines).
+CREATE TABLE EmployerInfo (
+  EMPLOYER_ID DM_KEY,
+  LocalTaxMethod_ID DM_INTEGER,
+  LocalTaxDefault DM_FLOAT,
+  LocalTaxRounding_ID DM_INTEGER,
+  SUBTRACTLOCALAFTER125 DM_TF_T,
+  SUBTRACTLOCALAFTER457 DM_TF_T,
+  SUBTRACTLOCALAFTERPRETAX DM_TF_T,
+  SUBTRACTLOCALAFTERTSA DM_TF_T,
+  Hidden_Fields DM_MEMO,
+  SUBTRACTSTATEAFTER125 DM_TF_T,
+  SUBTRACTSTATEAFTER457 DM_TF_T,
+  SUBTRACTSTATEAFTERPRETAX DM_TF_T,
+  SUBTRACTSTATEAFTERTSA DM_TF_T,
+  PrimaryTSAType INTEGER DEFAULT 0,
+  SecondaryTSAType INTEGER DEFAULT 0,
+  RothEETSAMethod DM_INTEGER,
+  RothEE457Method DM_INTEGER,
+  CustomTSAPlan_ID DM_INTEGER,
+  Custom457Plan_ID DM_INTEGER,
+  SP_AfterAfterTax DM_TF,
+  Address DM_MEMO,
+  City DM_VARCHAR50,
+  State DM_VARCHAR10,
+  ZipCode DM_VARCHAR10,
+  ContactName DM_VARCHAR50,
+  ContactPhone DM_VARCHAR20,
+  ContactPhoneExt DM_VARCHAR10,
+  Notes DM_MEMO,
+  StateTaxRounding_ID DM_INTEGER,
+  UseDefaultFICAMedicareRate DM_TF,
+  Config DM_MEMO,
+  PensionPlanPrompt DM_VARCHAR50,
+  PensionValueOverride DM_TF,
+  EmployerMode_ID DM_INTEGER,
+  GUID DM_VARCHAR40,
+  RothERMatchesEETSAContrib DM_TF,
+  RothERMatchesEE457Contrib DM_TF,
+  CONSTRAINT EmployerInfo_PK PRIMARY KEY (EMPLOYER_ID)
+);
+
+CREATE TABLE EmploymentHistoryInfo (
+  EmploymentHistory_Id DM_KEY,
+  PERSON_ID INTEGER,
+  HistoryKind_Id DM_INTEGER,
+  StartingDate DM_DATE,
+  EndingDate DM_DATE,
+  PercentEmployed DM_FLOAT,
+  TemporarySvc DM_TF,
+  BuyBackCost DM_FLOAT,
+  PENSIONPLAN_ID DM_INTEGER,
+  GUID DM_VARCHAR40,
+  CONSTRAINT EmploymentHistoryInfo_PK PRIMARY KEY (EmploymentHistory_Id)
+);
+
+CREATE TABLE FEGLIDependentInfo (
+  FEGLIDependent_ID DM_KEY,
+  FEGLI_ID DM_KEY,
+  NAME DM_VARCHAR20,
+  DOB DM_DATE,
+  CONTINUE_22 DM_TF,
+  CONSTRAINT FEGLIDependentInfo_PK PRIMARY KEY (FEGLIDependent_ID)
+);
+
+CREATE TABLE FEGLIInfo (
+  FEGLI_ID DM_KEY,
+  PERSON_ID DM_KEY,
+  Years DM_INTEGER,
+  BasicCoverage DM_TF,
+  PostalEE DM_TF,
+  BasicReduction DM_INTEGER,
+  OptionA DM_TF,
+  OptionB DM_TF,
+  OptionBMultiplier DM_INTEGER,
+  OptionC DM_TF,
+  OptionCSpouse DM_TF,
+  OptionCMultiplier DM_INTEGER,
+  GUID DM_VARCHAR40,
+  OptionBAge65ReduceMethod DM_INTEGER,
+  OptionBAge65MultiReduce DM_INTEGER,
+  OptionCAge65ReduceMethod DM_INTEGER,
+  OptionCAge65MultiReduce DM_INTEGER,
+  CONSTRAINT FEGLIInfo_PK PRIMARY KEY (FEGLI_ID)
+);
+
+CREATE TABLE GroupHist (
+  GROUPHIST_ID DM_KEY,
+  DATA DM_BINARY,
+  Description DM_VARCHAR50,
+  CONSTRAINT GroupHist_PK PRIMARY KEY (GROUPHIST_ID)
+);
+
+CREATE TABLE GROUPINFO (
+  GROUP_ID DM_KEY,
+  Group_Name VARCHAR(50),
+  Group_Date DM_DATETIME,
+  NOTES DM_MEMO,
+  CONSTRAINT GROUPINFO_PK PRIMARY KEY (GROUP_ID)
+);
+
+CREATE TABLE ImportSettingsInfo (
+  IMPORTSETTINGS_ID DM_KEY,
+  Created_Datetime DM_DATETIME,
+  Updated_Datetime DM_DATETIME,
+  Name DM_NAME,
+  Settings DM_MEMO,
+  CONSTRAINT IMPORTSETTINGSINFO_PK PRIMARY KEY (IMPORTSETTINGS_ID)
+);
+
+CREATE TABLE IncomeChangeInfo (
+  INCOMECHANGE_ID DM_KEY,
+  CLIENT_ID DM_KEY,
+  CHANGE_METHOD_ID DM_INTEGER,
+  EVENT_ID DM_INTEGER,
+  EVENTVALUE DM_FLOAT,
+  CHANGE_PERCENT DM_FLOAT,
+  ChANGE_DOLLAR DM_FLOAT,
+  GUID DM_VARCHAR40,
+  CONSTRAINT IncomeChangeInfo_PK PRIMARY KEY (INCOMECHANGE_ID)
+);
+
+-- Also CLIENT_ID (after the listed columns), needed by the triggers and foreign keys below.
+CREATE TABLE InterestCalcInfo (
+  INTERESTCALC_ID DM_KEY,
+  StartDate DM_INTEGER,
+  EndDate DM_INTEGER,
+  TaxRate DM_FLOAT,
+  GUID DM_VARCHAR40,
+  Calculation_ID DM_INTEGER,
+  PresentValueDist DM_FLOAT,
+  InterestRateDist DM_FLOAT,
+  NumberOfYearsDist DM_FLOAT,
+  DepositsAYearDist DM_INTEGER,
+  DepositTypeDist_ID DM_INTEGER,
+  AmountOfDepositDist DM_FLOAT,
+  PercentOfIncomeDist DM_FLOAT,
+  DepositsOccurDist_ID DM_INTEGER,
+  FutureValueDist DM_FLOAT,
+  IncreaseInDepositDist DM_FLOAT,
+  TaxRateDist DM_FLOAT,
+  DistCalcField_ID DM_INTEGER,
+  CLIENT_ID INTEGER,
+  CONSTRAINT InterestCalcInfo_PK PRIMARY KEY (INTERESTCALC_ID)
+);
+
+CREATE TABLE KeywordTypes (
+  KeywordType_ID DM_KEY,
+  KeywordType_Name DM_NAME,
+  CONSTRAINT KeywordTypes_PK PRIMARY KEY (KeywordType_ID)
+);
+
+-- Columns handled by the program only by name: PAYPERYEAR and PRERETIREINCOME_ID DM_INTEGER; PAYVALUE,
+-- GROWTHPRERETIRE, GROWTHPOSTRETIRE, STARTING_VALUE and ENDING_VALUE DM_FLOAT.
+CREATE TABLE KnownIncomeInfo (
+  KNOWNINCOME_ID DM_KEY,
+  KNOWNSAVIGNS_NAME DM_VARCHAR50,
+  PAYPERYEAR DM_INTEGER,
+  PAYVALUE DM_FLOAT,
+  GROWTHPRERETIRE DM_FLOAT,
+  GROWTHPOSTRETIRE DM_FLOAT,
+  STARTING_ID DM_INTEGER,
+  STARTING_VALUE DM_FLOAT,
+  ENDING_ID DM_INTEGER,
+  ENDING_VALUE DM_FLOAT,
+  PRERETIREINCOME_ID DM_INTEGER,
+  ACTOWNER_ID DM_RETIREACTOWNER,
+  TaxMethod_ID DM_INTEGER,
+  TAXMODEL_ID DM_INTEGER,
+  TaxCostBasis DM_FLOAT,
+  TaxTierPriorityMethod_ID DM_INTEGER,
+  COMPOUNDGROWTH DM_TF_T,
+  SavePercent DM_FLOAT,
+  DistAssetType_ID DM_INTEGER,
+  ReduceEvent_ID DM_INTEGER,
+  ReducePercent DM_FLOAT,
+  Client_Id INTEGER,
+  GUID DM_VARCHAR40,
+  CONSTRAINT KnownIncomeInfo_PK PRIMARY KEY (KNOWNINCOME_ID)
+);
+
+CREATE TABLE LifeInsNeedInfo (
+  LifeInsNeed_ID DM_KEY,
+  Client_ID DM_KEY,
+  Data DM_MEMO,
+  GUID DM_VARCHAR40,
+  CONSTRAINT LifeInsNeedInfo_PK PRIMARY KEY (LifeInsNeed_ID)
+);
+
+CREATE TABLE LoanActInfo (
+  LOANACT_ID DM_KEY,
+  CLIENT_ID DM_KEY,
+  ACTTYPE_ID DM_INTEGER,
+  ACTNAME DM_VARCHAR20,
+  BALANCE DM_FLOAT,
+  PAYMENT DM_FLOAT,
+  APR DM_FLOAT,
+  GUID DM_VARCHAR40,
+  CONSTRAINT LoanActInfo_PK PRIMARY KEY (LOANACT_ID)
+);
+
+CREATE TABLE LOANINFO (
+  LOAN_ID DM_KEY,
+  CLIENT_ID DM_KEY,
+  ACT_BALANCE DM_FLOAT,
+  PAYPERYEAR DM_INTEGER,
+  DEPPERYEAR DM_INTEGER,
+  DEPOSIT DM_FLOAT,
+  GROWTH DM_FLOAT,
+  RATEOFRETURN DM_FLOAT,
+  TAXBACKET DM_FLOAT,
+  LOANRATE DM_FLOAT,
+  LOANABLEPERCENT DM_FLOAT,
+  CURRENT_LOAN DM_TF,
+  LOANBALANCE DM_FLOAT,
+  LOANPAYMENT DM_FLOAT,
+  INCREASE_TO_TSA DM_FLOAT,
+  BASE_RATE DM_FLOAT,
+  GUID DM_VARCHAR40,
+  CONSTRAINT LOANINFO_PK PRIMARY KEY (LOAN_ID)
+);
+
+-- Also CLIENT_ID (after the listed columns), needed by the triggers and foreign keys below.
+CREATE TABLE MEAInfo (
+  MEA_ID DM_KEY,
+  EmployerNonProfit DM_TF DEFAULT 'T',
+  Unused457Contrib DM_FLOAT,
+  Start457Year DM_INTEGER,
+  Historic457Contrib DM_MEMO,
+  Allow15YearCatchUp DM_TF,
+  GUID DM_VARCHAR40,
+  CalcType_ID DM_INTEGER,
+  NormalRetireAge DM_INTEGER,
+  WorkStatus_ID DM_INTEGER,
+  CalcYOS DM_TF,
+  Four57HasCatchUp DM_TF_T,
+  CLIENT_ID INTEGER,
+  CONSTRAINT MEAInfo_PK PRIMARY KEY (MEA_ID)
+);
+
+CREATE TABLE NoteTypes (
+  NoteType_ID DM_KEY,
+  NoteType_Name DM_NAME,
+  CONSTRAINT NoteTypes_PK PRIMARY KEY (NoteType_ID)
+);
+
+CREATE TABLE NTierAnnuityInfo (
+  NTier_ID DM_KEY,
+  Client_ID DM_KEY,
+  Data DM_MEMO,
+  GUID DM_VARCHAR40,
+  CONSTRAINT NTierAnnuityInfo_PK PRIMARY KEY (NTier_ID)
+);
+
+CREATE TABLE PaperTrailInfo (
+  PaperTrail_ID DM_KEY,
+  Client_Id DM_INTEGER,
+  Created_Datetime DM_DATETIME,
+  Description DM_VARCHAR50,
+  Image DM_BINARY,
+  Note DM_MEMO,
+  CONSTRAINT PaperTrailInfo_PK PRIMARY KEY (PaperTrail_ID)
+);
+
+-- Columns handled by the program only by name: FEDERALEXEMPTIONS DM_INTEGER, TAXCREDIT_UNLIMITED
+-- DM_TF, every other amount (TAXCREDIT, QUARTERLYPAYMENTS, SCHA_*, ADJ_*, ADDINC_*) DM_FLOAT.
+CREATE TABLE PaycheckFederalInfo (
+  PAYCHECKFEDERAL_ID DM_KEY,
+  FEDERALEXEMPTIONS DM_INTEGER,
+  TAXCREDIT DM_FLOAT,
+  TAXCREDIT_UNLIMITED DM_TF,
+  QUARTERLYPAYMENTS DM_FLOAT,
+  SCHA_MEDICAL DM_FLOAT,
+  SCHA_STATETAX DM_FLOAT,
+  SCHA_REALESTATETAXES DM_FLOAT,
+  SCHA_OTHERTAXES DM_FLOAT,
+  SCHA_MORTGAGE DM_FLOAT,
+  SCHA_OTHERMORTGAGE DM_FLOAT,
+  SCHA_POINTS DM_FLOAT,
+  SCHA_INTEREST DM_FLOAT,
+  SCHA_OTHERINTEREST DM_FLOAT,
+  SCHA_CHARITY DM_FLOAT,
+  SCHA_THEFT DM_FLOAT,
+  SCHA_JOB DM_FLOAT,
+  SCHA_MISC DM_FLOAT,
+  ADJ_IRA DM_FLOAT,
+  ADJ_STUDENTLOAN DM_FLOAT,
+  ADJ_MSA DM_FLOAT,
+  ADJ_MOVINGEXPENSE DM_FLOAT,
+  ADJ_SELFEMPLOYMENTTAX DM_FLOAT,
+  ADJ_SELFEMPLOYMENTINS DM_FLOAT,
+  ADJ_QUALIFIEDPLANS DM_FLOAT,
+  ADJ_EARLYWITHDRAWL DM_FLOAT,
+  ADJ_ALIMONY DM_FLOAT,
+  ADDINC_INTEREST DM_FLOAT,
+  ADDINC_DIVIDEND DM_FLOAT,
+  ADDINC_REFUNDS DM_FLOAT,
+  ADDINC_ALIMONY DM_FLOAT,
+  ADDINC_BUSINESS DM_FLOAT,
+  ADDINC_CAPITALGAINS DM_FLOAT,
+  ADDINC_UNREPORTED DM_FLOAT,
+  ADDINC_IRADIST DM_FLOAT,
+  ADDINC_PENSIONDIST DM_FLOAT,
+  ADDINC_RENTS DM_FLOAT,
+  ADDINC_OTHER DM_FLOAT,
+  FedStatusAbbr DM_VARCHAR10,
+  ADJ_TEACHERJOBEXP DM_FLOAT,
+  IncludeSpouseAnnual DM_TF,
+  SPOUSEANNUALINCOME DM_FLOAT,
+  SPOUSEANNUALFEDTAXES DM_FLOAT,
+  SPOUSEANNUALSTATETAXES DM_FLOAT,
+  IncludeClientAnnual DM_TF,
+  CLIENTANNUALINCOME DM_FLOAT,
+  CLIENTANNUALFEDTAXES DM_FLOAT,
+  CLIENTANNUALSTATETAXES DM_FLOAT,
+  UseYTDValues DM_TF,
+  Client_Id INTEGER,
+  GUID DM_VARCHAR40,
+  CONSTRAINT PaycheckFederalInfo_PK PRIMARY KEY (PAYCHECKFEDERAL_ID)
+);
+
+-- Columns handled by the program only by name: EMPLOYER_ID DM_INTEGER as step 1169 makes it, with
+-- DEFAULT NULL so that a paycheck written without an employer holds none (PAYCHECKINFO_FK2 admits
+-- null, not 0); the status, count, method and id columns (FEDSTATUS, FEDALLOW, STSTATUS, SP_METHOD_ID,
+-- SP_NUMCHECKS, SP_AFTERCHECK, SP_METHOD, FICAMETHOD_ID, STATEMETHOD_ID, ALT_STATE_ID, YTD_CHECKNO)
+-- DM_INTEGER; the SP_AFTER*, SP_WITHHOLD*, SP_ADDINCOMESUBJECT and YTD_MANUAL switches DM_TF; every
+-- amount, rate and percent DM_FLOAT.
+CREATE TABLE PaycheckInfo (
+  PAYCHECK_ID DM_KEY,
+  EMPLOYER_ID DM_INTEGER DEFAULT NULL,
+  INCOME DM_FLOAT,
+  ADDINCOME DM_FLOAT,
+  FEDSTATUS DM_INTEGER,
+  FEDALLOW DM_INTEGER,
+  FEDADDTAX DM_FLOAT,
+  STSTATUS DM_INTEGER,
+  STADDTAX DM_FLOAT,
+  SEC125 DM_FLOAT,
+  TSA DM_FLOAT,
+  PENSIONPLANDOLLAR DM_FLOAT,
+  PENSIONPLANPERCENT DM_FLOAT,
+  FOUR57 DM_FLOAT,
+  AFTERTAXDEDUCT DM_FLOAT,
+  SP_METHOD_ID DM_INTEGER,
+  SP_NUMCHECKS DM_INTEGER,
+  SP_AFTERCHECK DM_INTEGER,
+  SP_METHOD DM_INTEGER,
+  SP_VALUE DM_FLOAT,
+  SP_ADDINCOMESUBJECT DM_TF,
+  SP_AFTERFICA DM_TF,
+  SP_AFTERTAXES DM_TF,
+  SP_AFTERLOCALTAXES DM_TF,
+  SP_AFTER125 DM_TF,
+  SP_AFTERTSA DM_TF,
+  SP_AFTER457 DM_TF,
+  SP_AFTERPRETAXRET DM_TF,
+  SP_AfterAfterTax DM_TF,
+  SP_WITHHOLD125 DM_TF,
+  SP_WITHHOLDTSA DM_TF,
+  SP_WITHHOLDPRETAXRET DM_TF,
+  SP_WITHHOLD457 DM_TF,
+  FICAMETHOD_ID DM_INTEGER,
+  ALT_FICARATE DM_FLOAT,
+  ALT_MEDICARERATE DM_FLOAT,
+  STATEMETHOD_ID DM_INTEGER,
+  ALT_STATE_ID DM_INTEGER,
+  YTD_CHECKNO DM_INTEGER,
+  YTD_MANUAL DM_TF,
+  YTD_INCOME DM_FLOAT,
+  YTD_ADDINCOME DM_FLOAT,
+  YTD_SEC125 DM_FLOAT,
+  YTD_TSA DM_FLOAT,
+  YTD_PRETAXRETIRE DM_FLOAT,
+  YTD_457 DM_FLOAT,
+  YTD_FEDTAXES DM_FLOAT,
+  YTD_STTAXES DM_FLOAT,
+  TSAPERCENT DM_FLOAT,
+  FOUR57PERCENT DM_FLOAT,
+  RothTSADollar DM_FLOAT,
+  RothTSAPercent DM_FLOAT,
+  Roth457Dollar DM_FLOAT,
+  Roth457Percent DM_FLOAT,
+  Sec125Items DM_MEMO,
+  AfterTaxItems DM_MEMO,
+  TSAContribConfig DM_INTEGER,
+  Four57ContribConfig DM_INTEGER,
+  TSARothContribConfig DM_INTEGER,
+  Four57RothContribConfig DM_INTEGER,
+  Data DM_MEMO,
+  StateAllow DM_INTEGER,
+  StateAddAllow DM_INTEGER,
+  CREATED_DATETIME DM_DATETIME,
+  Updated_DateTime DM_DATETIME,
+  OverridePayPerYear DM_TF,
+  FedUsesPre2020W4 DM_TF,
+  FedMultipleJobs DM_TF,
+  FedAddDeduct DM_CURRENCY,
+  Person_Id INTEGER,
+  GUID DM_VARCHAR40,
+  CONSTRAINT PaycheckInfo_PK PRIMARY KEY (PAYCHECK_ID)
+);
+
+-- Columns handled by the program only by name: INFLATION, PRERETSIDEFUNDINT and POSTRETSIDEFUNDINT
+-- DM_FLOAT; SPOUSESETUP_ID and MONTHSTOWAIT DM_INTEGER.
+CREATE TABLE PensionInfo (
+  PENSION_ID DM_KEY,
+  INFLATION DM_FLOAT,
+  PRERETSIDEFUNDINT DM_FLOAT,
+  POSTRETSIDEFUNDINT DM_FLOAT,
+  SPOUSESETUP_ID DM_INTEGER,
+  MONTHSTOWAIT DM_INTEGER,
+  Client_Need DM_FLOAT DEFAULT 80,
+  FirstRetireNeed DM_FLOAT DEFAULT 80,
+  BothRetireNeed DM_FLOAT DEFAULT 80,
+  LastSurvivorNeed DM_FLOAT DEFAULT 80,
+  SavingsActive DM_TF_T,
+  KnownIncomeActive DM_TF_T,
+  CashInfusionActive DM_TF_T,
+  LifeExpectBalance DM_FLOAT DEFAULT 0,
+  SpouseMethod_ID DM_INTEGER DEFAULT 0,
+  IncomeNeedsMethod_ID DM_INTEGER DEFAULT 0,
+  INCOMEMODEL_ID DM_INTEGER DEFAULT 0,
+  IncomeAdjPercent DM_FLOAT DEFAULT 0,
+  IncMonthlySavings DM_TF,
+  PreRetireInflation DM_FLOAT,
+  RetireIncomeMethod_ID DM_INTEGER,
+  FedTaxMethod_ID DM_INTEGER,
+  FedTaxModel_ID DM_INTEGER,
+  FEDTAXCUSTOMTABLE_ID DM_INTEGER,
+  FedTaxDeductions DM_FLOAT,
+  StateTaxMethod_ID DM_INTEGER,
+  STATETAXCUSTOMTABLE_ID DM_INTEGER,
+  StateTaxRate DM_FLOAT,
+  StateTaxDeductions DM_FLOAT,
+  NeedAfterTaxClient DM_FLOAT,
+  NeedAfterTaxFirst DM_FLOAT,
+  NeedAfterTaxBoth DM_FLOAT,
+  NeedAfterTaxSurvivor DM_FLOAT,
+  RestrictedFundsDistMethod_ID DM_INTEGER,
+  RestrictedFundsTaxMethod_ID DM_INTEGER,
+  FedStCapitalGainsBracket DM_FLOAT,
+  CustomValues DM_MEMO,
+  TaxNeutralIncomeNeedsMethod_ID DM_INTEGER,
+  NeedDollarClient DM_FLOAT,
+  NeedDollarFirst DM_FLOAT,
+  NeedDollarBoth DM_FLOAT,
+  NeedDollarSurvivor DM_FLOAT,
+  SideFundTaxDistModel_ID DM_INTEGER,
+  SideFundTaxDistTierCount DM_INTEGER,
+  SideFundTaxDistTierValue DM_FLOAT,
+  MarginalTaxBracket DM_FLOAT,
+  Settings DM_MEMO,
+  OneInflation DM_FLOAT,
+  INPUTMODE DM_INTEGER,
+  RETIREBUDGET DM_MEMO,
+  USEDEFAULTACCUMRATE DM_TF,
+  DEFAULTACCUMRATE DM_FLOAT,
+  USEDEFAULTDISTMETHOD DM_TF,
+  DEFAULTDISTMETHOD_ID DM_INTEGER,
+  USEDEFAULTDISTRATE DM_TF,
+  DEFAULTPAYOUTRATE DM_FLOAT,
+  DEFAULTPAYOUTPERCENT DM_FLOAT,
+  DEFAULTANNUITYRATE DM_FLOAT,
+  USESLUSHFUND DM_TF,
+  SLUSHFUNDTHRESHOLD DM_FLOAT,
+  SLUSHFUNDROR DM_FLOAT,
+  TrackAssetTypes DM_TF,
+  DefaultPayoutDollar DM_FLOAT,
+  DefaultAssetAlloc_ID DM_INTEGER,
+  DefaultTimeHorizon_ID DM_INTEGER,
+  CREATED_DATETIME DM_DATETIME,
+  Updated_DateTime DM_DATETIME,
+  UseIncomeBuckets DM_TF,
+  IncomeBuckets DM_MEMO,
+  SelectedProgram_ID DM_INTEGER,
+  UsesGlidePath DM_TF,
+  GlidePath_ID DM_INTEGER,
+  SideFundUsesGlidePath DM_TF,
+  SideFundGlidePath_ID DM_INTEGER,
+  TaxWisePriorityMethodID DM_INTEGER,
+  TaxWiseBracketThresh DM_FLOAT,
+  TaxRateFactor DM_INTEGER,
+  QuickGapUseFlatTax DM_TF,
+  FlatTaxPercent DM_FLOAT,
+  TaxRateFactorYear DM_INTEGER,
+  AdjustTaxThresholdWithRate DM_TF,
+  DefaultAnnuityReduceMethod DM_INTEGER,
+  DefaultAnnuityReduceValue DM_FLOAT,
+  HandleExcessIncome_ID DM_INTEGER,
+  Client_ID INTEGER,
+  GUID DM_VARCHAR40,
+  CONSTRAINT PensionInfo_PK PRIMARY KEY (PENSION_ID)
+);
+
+CREATE TABLE PensionMaxInfo (
+  PENSIONMAX_ID DM_KEY,
+  CLIENT_ID DM_KEY NOT NULL,
+  DATA DM_MEMO,
+  GUID DM_VARCHAR40,
+  CONSTRAINT PensionMaxInfo_PK PRIMARY KEY (PENSIONMAX_ID)
+);
+
+-- Columns handled by the program only by name: amounts, rates, ages and year counts (Raises,
+-- ANNUALINCOME, PERCENTOFINCOME, SSAGE, YEARSINPLAN, YOS, DBADDYOS, DBADDFUNDS, DCPAYOUTRATE,
+-- DCPAYOUTSPOUSERATE, DCEEBALANCE, DCEERATE, DCERBALANCE, DCERRATE, DCEEELECTIVE, PM_PAYOUTRATE,
+-- PM_SIDEFUNDRATE, PM_FINALBALANCE, PM_TAXBRACKET, SSKNOWNVALUE, MilitaryYOSUnpurchased) DM_FLOAT;
+-- method and index columns (DCPAYOUTMETHOD_ID, PM_PRIMARYIDX, PM_DETAILIDX, PM_PAYOUTMETHOD_ID)
+-- DM_INTEGER; SSMETHOD_ID DM_SSMETHOD; CALCYEARSINPLAN DM_TF; ENTEREDPLANDATE DM_DATE;
+-- PENSIONCUSTOMDATA and PM_CUSTOMPLANVALUES DM_MEMO.
+CREATE TABLE PersonInfo (
+  PERSON_ID DM_KEY,
+  Client_Id INTEGER,
+  Person_Type_Id DM_INTEGER,
+  Encrypted DM_TF,
+  Gender_Id DM_INTEGER,
+  DOB DM_DATE,
+  DOE DM_DATE,
+  RetireAge DM_INTEGER,
+  RetireMonth DM_INTEGER,
+  SALUTATION DM_VARCHAR200,
+  PensionPlan_ID DM_INTEGER,
+  SpouseDOB DM_DATE,
+  CELLPHONE DM_VARCHAR200,
+  WORKPHONE DM_VARCHAR200,
+  WORKPHONEEXT DM_VARCHAR200,
+  COUNTRY_OF_RES DM_VARCHAR200,
+  CITIZENSHIP DM_VARCHAR200,
+  PaycheckValue DM_FLOAT,
+  FedEmployeeType_ID DM_INTEGER DEFAULT 0,
+  FedRetirementType_ID DM_INTEGER DEFAULT 0,
+  FedTSPModel_ID DM_INTEGER,
+  DCTransferMethod_ID DM_INTEGER,
+  FedDistStartMethod_ID DM_INTEGER,
+  SSWEPYears DM_INTEGER,
+  SSIncomeYears DM_INTEGER,
+  RaiseMethod_ID DM_INTEGER,
+  DBCOLAIncMethod_ID DM_INTEGER,
+  DBCOLAIncFreq_ID DM_INTEGER,
+  DBMaxCOLARate DM_FLOAT,
+  DBPercentOfCOLA DM_FLOAT,
+  DBFixedCOLARate DM_FLOAT,
+  Raises DM_FLOAT,
+  DCRate DM_FLOAT DEFAULT 0,
+  DCRothPreRetireRate DM_FLOAT,
+  SSMinimumAnnualRaise DM_FLOAT,
+  ANNUALINCOME DM_FLOAT,
+  PERCENTOFINCOME DM_FLOAT,
+  SSAGE DM_FLOAT,
+  SSMETHOD_ID DM_SSMETHOD,
+  PENSIONCUSTOMDATA DM_MEMO,
+  ENTEREDPLANDATE DM_DATE,
+  CALCYEARSINPLAN DM_TF,
+  YEARSINPLAN DM_FLOAT,
+  YOS DM_FLOAT,
+  DBADDYOS DM_FLOAT,
+  DBADDFUNDS DM_FLOAT,
+  DCPAYOUTMETHOD_ID DM_INTEGER,
+  DCPAYOUTRATE DM_FLOAT,
+  DCPAYOUTSPOUSERATE DM_FLOAT,
+  DCEEBALANCE DM_FLOAT,
+  DCEERATE DM_FLOAT,
+  DCERBALANCE DM_FLOAT,
+  DCERRATE DM_FLOAT,
+  DCEEELECTIVE DM_FLOAT,
+  PM_PRIMARYIDX DM_INTEGER,
+  PM_DETAILIDX DM_INTEGER,
+  PM_PAYOUTMETHOD_ID DM_INTEGER,
+  PM_PAYOUTRATE DM_FLOAT,
+  PM_SIDEFUNDRATE DM_FLOAT,
+  PM_FINALBALANCE DM_FLOAT,
+  PM_TAXBRACKET DM_FLOAT,
+  PM_CUSTOMPLANVALUES DM_MEMO,
+  SSKNOWNVALUE DM_FLOAT,
+  DB_DROP_Months INTEGER DEFAULT 0,
+  DB_DROP_Rate DM_FLOAT DEFAULT 0,
+  DB_DROP_Balance_Known DM_TF,
+  DB_DROP_Balance DM_FLOAT DEFAULT 0,
+  DCERPERCENT DM_FLOAT,
+  DCERMATCHPERCENT DM_FLOAT,
+  DCERPERCENTMATCHMAX DM_FLOAT,
+  DCERDOLLARMATCHMAX DM_FLOAT,
+  DB_Selected_Option INTEGER DEFAULT 0,
+  DCBalance DM_FLOAT DEFAULT 0,
+  PayPerYear DM_INTEGER DEFAULT 12,
+  RaiseCheckNo DM_INTEGER DEFAULT 7,
+  RetireStartMethod_ID DM_INTEGER DEFAULT 0,
+  RetireStartAge DM_FLOAT DEFAULT 65,
+  RETIRESTARTDATE DM_DATE,
+  LifeExpectMethod DM_INTEGER DEFAULT 0,
+  LifeExpectOffset DM_FLOAT DEFAULT 5,
+  LifeExpectAge DM_FLOAT,
+  SSStartMethod DM_INTEGER DEFAULT 0,
+  SSValueMethod DM_INTEGER DEFAULT 0,
+  FedTransfer_ID DM_INTEGER DEFAULT 0,
+  FEDTRANSFERDATE DM_DATE,
+  ServiceBreaks_ID DM_INTEGER DEFAULT 0,
+  Fed40SSQuaters DM_TF DEFAULT 'F',
+  MILITARYSVCDEPMADE DM_TF DEFAULT 'F',
+  FedTSPBalance DM_FLOAT DEFAULT 0,
+  FEDTSPPERCENT DM_FLOAT DEFAULT 0,
+  TSPDistAccount_ID DM_INTEGER DEFAULT 0,
+  TSPTierMethod_ID DM_INTEGER DEFAULT 0,
+  MilitarySvc_ID DM_INTEGER DEFAULT 0,
+  MILITARYSTARTDATE DM_DATE,
+  MILITARYENDDATE DM_DATE,
+  MilitaryYOSUnpurchased DM_FLOAT,
+  CSRSSickHoursPerWeek DM_FLOAT DEFAULT 0,
+  CSRSSickAccumHours DM_INTEGER DEFAULT 0,
+  DCPayoutPercent DM_FLOAT DEFAULT 0,
+  LifeExpectAdj DM_FLOAT DEFAULT 0,
+  DCDistStartMethod_ID DM_INTEGER,
+  DCDistStartValue DM_FLOAT,
+  DBFASMethod DM_INTEGER,
+  DBFASVALUE DM_FLOAT,
+  DBKNOWNVALUE DM_FLOAT,
+  TSPContribMethod_ID DM_INTEGER,
+  FedTSPDollar DM_FLOAT,
+  DBFASVALUES DM_MEMO,
+  DCTaxDistModel_ID DM_INTEGER,
+  DCTaxDistTierCount DM_INTEGER,
+  DCTaxDistTierValue DM_FLOAT,
+  SSPERCENT DM_FLOAT,
+  TaxTierPriorityMethod_ID DM_INTEGER,
+  SSPercentTaxable DM_FLOAT,
+  MIDDLE_INITIAL DM_VARCHAR50,
+  DBCashActAsIncome DM_TF,
+  DCRothBalance DM_FLOAT,
+  DCRothEEElectivePercent DM_FLOAT,
+  DCRothEEElectiveDollar DM_FLOAT,
+  DCRothPayoutMethod_ID DM_INTEGER,
+  DCRothPayoutRate DM_FLOAT,
+  DCRothPayoutPercent DM_FLOAT,
+  DCRothDISTSTARTMETHOD_ID DM_INTEGER,
+  DCRothDISTSTARTVALUE DM_FLOAT,
+  DCRothDISTSTARTDate DM_FLOAT,
+  DCRothTAXDISTMODEL_ID DM_INTEGER,
+  DCRothTaxDistTierCount DM_INTEGER,
+  DCRothTaxDistTierValue DM_FLOAT,
+  DCROTHTAXTIERPRIORITYMETHOD_ID DM_INTEGER,
+  DCHasTransfer DM_TF,
+  DCTransferStartAge DM_INTEGER,
+  DCTransferYears DM_INTEGER,
+  DCTransferDollar DM_FLOAT,
+  DCTransferBracket DM_FLOAT,
+  DCTransferPreTransInc DM_FLOAT,
+  DCTransferDuringInc DM_FLOAT,
+  DCTargetAct DM_VARCHAR50,
+  CUSTOMPLANNAME DM_VARCHAR30,
+  DCEEELECTIVEDOLLAR DM_INTEGER,
+  DCEECONTRIBMETHOD_ID DM_INTEGER,
+  DCEECONTRIBINCMETHOD_ID DM_INTEGER,
+  DCEECONTRIBINCTERM DM_FLOAT,
+  DCEECONTRIBINCPERCENT DM_FLOAT,
+  DCEECONTRIBINCPERCENTAGE DM_FLOAT,
+  DCEECONTRIBINCDOLLAR DM_FLOAT,
+  DCEECONTRIBCHANGEEVENTTYPE_ID DM_INTEGER,
+  DCEECONTRIBCHANGEEVENTDETAILS DM_MEMO,
+  FEDLTCI DM_MEMO,
+  FedDistStartAge DM_FLOAT,
+  FedIsVAorPostalWorker DM_TF DEFAULT 'F',
+  FedFERSVATitle38Worker DM_TF_T,
+  CSRSOffsetDate DM_INTEGER,
+  CSRSOffset62SS DM_FLOAT,
+  CSRSOffset62OffsetSS DM_FLOAT,
+  CSRSOffsetCustomSSInflation DM_TF,
+  CSRSOffsetSSInflation DM_FLOAT,
+  SSWEP DM_TF,
+  FedCBPOOptOut DM_TF,
+  FERSuppAge62Method_ID DM_INTEGER,
+  FERSuppAge62Value DM_FLOAT,
+  DCSpouseAnnuityRate DM_FLOAT,
+  RAISESTARTDATE DM_INTEGER,
+  DBOverrideCOLA DM_TF,
+  PayProjCOLA DM_FLOAT,
+  PayProjAccumROR DM_FLOAT,
+  PayProjPayoutROR DM_FLOAT,
+  PayProj457Balance DM_FLOAT,
+  PayProj457RothBalance DM_FLOAT,
+  FedTSPUseRothAct DM_TF,
+  FedTSPRothBalance DM_FLOAT,
+  FedTSPRothPercent DM_FLOAT,
+  FedTSPRothDollar DM_FLOAT,
+  MILITARYYOSPURCHASED DM_FLOAT,
+  LifeExpectPercentile DM_FLOAT,
+  DCEEROTHCONTRIBMETHOD_ID DM_INTEGER,
+  DCEEROTHELECTIVE DM_FLOAT,
+  DCEEROTHELECTIVEDOLLAR DM_FLOAT,
+  DCEEROTHCONTRIBINCMETHOD_ID DM_INTEGER,
+  DCEEROTHCONTRIBINCTERM DM_INTEGER,
+  DCEEROTHCONTRIBINCPERCENT DM_FLOAT,
+  DCEEROTHCONTRIBINCDOLLAR DM_FLOAT,
+  DCEEROTHCONTRIBINCPERCENTAGE DM_FLOAT,
+  DCEEROTHCONTRIBCHANGETYPE_ID DM_INTEGER,
+  DCEEROTHCONTRIBCHANGEDETAILS DM_MEMO,
+  FERSSuppHasCOLA DM_TF,
+  SSModelID DM_INTEGER,
+  DBDivorceReduceMethod DM_INTEGER,
+  DBDivorceReducePercent DM_FLOAT,
+  DBDivorceReduceDollar DM_FLOAT,
+  DBDivorcePercentYOS DM_FLOAT,
+  PROFITSHARINGCLASSTSA DM_VARCHAR20,
+  PROFITSHARINGCLASS457 DM_VARCHAR20,
+  DCPreTaxAccumAssetType_ID DM_INTEGER,
+  DCPreTaxDistAssetType_ID DM_INTEGER,
+  DCRothAccumAssetType_ID DM_INTEGER,
+  DCRothDistAssetType_ID DM_INTEGER,
+  TSPPreTaxAnnity_ID DM_INTEGER,
+  TSPRothAnnity_ID DM_INTEGER,
+  DCPreTaxPayoutDollar DM_FLOAT,
+  DCRothPayoutDollar DM_FLOAT,
+  DCPreTaxAssetAlloc_ID DM_INTEGER,
+  DCRothAssetAlloc_ID DM_INTEGER,
+  DCPreTaxTimeHorizon_ID DM_INTEGER,
+  DCRothTimeHorizon_ID DM_INTEGER,
+  SSIncludeSurvivor DM_TF,
+  PM_AnnuityProduct_ID DM_INTEGER,
+  SPOUSE_GENDER_ID DM_INTEGER,
+  SPOUSE_LIFEEXPECTMETHOD DM_INTEGER,
+  SPOUSE_LIFEEXPECTVALUE DM_FLOAT,
+  FedRedepositActive DM_TF,
+  FEDREDEPOSITSTARTDATE DM_DATETIME,
+  FEDREDEPOSITENDDATE DM_DATETIME,
+  FEDREDEPOSITREFUNDAMT DM_FLOAT,
+  FEDREDEPOSITREFUNDDATE DM_DATETIME,
+  FEDREDEPOSITDEPOSITDATE DM_DATETIME,
+  FedRedepositMade DM_TF,
+  FedDepositRORMethod_ID DM_INTEGER,
+  FedDepositROR DM_FLOAT,
+  FedDepositActive DM_TF,
+  FEDDEPOSITSTARTDATE DM_DATETIME,
+  FEDDEPOSITENDDATE DM_DATETIME,
+  FEDDEPOSITREFUNDOWED DM_FLOAT,
+  FEDDEPOSITREFUNDDATE DM_DATETIME,
+  FedDepositMade DM_TF,
+  PlanYOSMethod_ID DM_INTEGER,
+  PlanYOSThroughDate DM_FLOAT,
+  PlanYOSDate DM_DATE,
+  DCMaxContribPercentPerTax DM_FLOAT,
+  DCPreTaxChangeContrib DM_TF,
+  DCPreTaxChangeContribYears DM_FLOAT,
+  DCPreTaxNewContribMethod DM_INTEGER,
+  DCPreTaxNewContribDollar DM_FLOAT,
+  DCPreTaxNewContribPercent DM_FLOAT,
+  DCRothChangeContrib DM_TF,
+  DCRothChangeContribYears DM_FLOAT,
+  DCRothNewContribMethod DM_INTEGER,
+  DCRothNewContribDollar DM_FLOAT,
+  DCRothNewContribPercent DM_FLOAT,
+  DCUsesGlidePath DM_TF,
+  DCGlidePath_ID DM_INTEGER,
+  DCRothUsesGlidePath DM_TF,
+  DCRothGlidePath_ID DM_INTEGER,
+  TSPGlidePathMethod_ID DM_INTEGER,
+  DCEEContribIncTermMethod_ID DM_INTEGER,
+  DCEEContribIncMaxIncPercent DM_FLOAT,
+  DCEEContribIncMaxIncDollar DM_FLOAT,
+  DCEEContribIncHasMaxContrib DM_TF,
+  DCEEContribIncMaxDollar DM_FLOAT,
+  DCEEContribIncMaxPercent DM_FLOAT,
+  DCEERothContribIncTermMethod_ID DM_INTEGER,
+  DCEERothContribIncMaxIncDollar DM_FLOAT,
+  DCEERothContribIncMaxIncPercent DM_FLOAT,
+  DCEERothContribIncHasMaxContrib DM_TF,
+  DCEERothContribIncMaxPercent DM_FLOAT,
+  DCEERothContribIncMaxDollar DM_FLOAT,
+  HasTSPLoan DM_TF,
+  TSPLoanRothPercent DM_FLOAT,
+  TSPLoanPaymentValue DM_FLOAT,
+  TSPLoanNumPayments DM_INTEGER,
+  DCPreTaxLoan DM_TF,
+  DCPreTaxLoanNumPayments DM_INTEGER,
+  DCPreTaxLoanPayment DM_FLOAT,
+  DCRothLoan DM_TF,
+  DCRothLoanNumPayments DM_INTEGER,
+  DCRothLoanPayment DM_FLOAT,
+  DBDeferredRetire_ID DM_INTEGER,
+  DBDeferredMethod_ID DM_INTEGER,
+  DBSeparationAge DM_INTEGER,
+  DBSeparationMonth DM_INTEGER,
+  DBSeparationDate DM_DATETIME,
+  DBDelayAge DM_INTEGER,
+  DBDelayMonth DM_INTEGER,
+  DBDelayDate DM_DATETIME,
+  DBSeparationStartTime_ID DM_INTEGER,
+  DBActCreditingMethod DM_INTEGER,
+  DBManualAnnualCrediting DM_FLOAT,
+  DBManualTotalCrediting DM_FLOAT,
+  DBShowAddFunds DM_TF,
+  DBShowAddYOS DM_TF,
+  DCShowPayouStartMethod DM_TF,
+  TSPPreTaxAnnuityOtherDOB DM_DATE,
+  TSPRothAnnuityOtherDOB DM_DATE,
+  DCPreTaxAnnuityReduceMethod DM_INTEGER,
+  DCPreTaxAnnuityReduceValue DM_FLOAT,
+  DCRothAnnuityReduceMethod DM_INTEGER,
+  DCRothAnnuityReduceValue DM_FLOAT,
+  SSUseMinimumRaise DM_TF,
+  DBShowAddYOSQualifying DM_TF,
+  DBAddYOSQualifying DM_FLOAT,
+  IncludeFedAnnualLeave DM_TF,
+  FedAnnualLeaveHours DM_INTEGER,
+  FedAnnualLeaveHourRateMethod DM_INTEGER,
+  FedAnnualLeaveHourRate DM_FLOAT,
+  SSRetireReduceActive_ID DM_INTEGER,
+  SSReductionYear DM_INTEGER,
+  SSReductionPercent DM_FLOAT,
+  Email DM_VARCHAR200,
+  DearName DM_VARCHAR200,
+  GUID DM_VARCHAR40,
+  SSHasMaxRetireCOLA DM_TF,
+  SSMaxRetireCOLA DM_FLOAT,
+  CONSTRAINT PersonInfo_PK PRIMARY KEY (PERSON_ID)
+);
+
+CREATE TABLE PrintEventLog (
+  PrintEvent_ID DM_KEY,
+  Event_DateTime DM_DATETIME,
+  ReportType DM_VARCHAR30,
+  CoverID DM_VARCHAR30,
+  VERSION_ID DM_INTEGER,
+  CONSTRAINT PrintEventLog_PK PRIMARY KEY (PrintEvent_ID)
+);
+
+CREATE TABLE PrintEventLogReports (
+  PrintEvent_ID DM_KEY,
+  Report_ID DM_VARCHAR50,
+  PrintCount DM_INTEGER
+);
+
+-- Also CLIENT_ID (after the listed columns), needed by the triggers and foreign keys below.
+CREATE TABLE PRODUCTCOMPAREINFO (
+  PRODUCTCOMPARE_ID DM_KEY,
+  GUID DM_VARCHAR40,
+  CLIENT_ID INTEGER,
+  CONSTRAINT PRODUCTCOMPAREINFO_PK PRIMARY KEY (PRODUCTCOMPARE_ID)
+);
+
+CREATE TABLE RATEOFRETURNINFO (
+  ROR_ID DM_KEY,
+  CLIENT_ID DM_KEY,
+  DATA DM_MEMO,
+  GUID DM_VARCHAR40,
+  CONSTRAINT PK_RATEOFRETURNINFO PRIMARY KEY (ROR_ID)
+);
+
+-- Also CLIENT_ID, PRINT_DATETIME, PRINT_ARCHIVE (after the listed columns), needed by the triggers and
+-- foreign keys below.
+CREATE TABLE ReportArchive (
+  REPORTARCHIVE_ID DM_KEY,
+  Encrypted DM_TF,
+  Compressed DM_TF,
+  ArchiveErased DM_TF,
+  GUID DM_VARCHAR40,
+  ArchiveType_ID DM_INTEGER,
+  CLIENT_ID INTEGER,
+  PRINT_DATETIME DM_DATETIME,
+  PRINT_ARCHIVE DM_BINARY,
+  CONSTRAINT ReportArchive_PK PRIMARY KEY (REPORTARCHIVE_ID)
+);
+
+CREATE TABLE ReportLogInfo (
+  ReportLog_ID DM_KEY,
+  Client_ID DM_KEY,
+  Report_Timestamp DM_DATETIME,
+  ReportType DM_VARCHAR30,
+  GUID DM_VARCHAR40,
+  CONSTRAINT ReportLogInfo_PK PRIMARY KEY (ReportLog_ID)
+);
+
+CREATE TABLE RetireDistInfo (
+  RetireDist_ID DM_KEY,
+  CLIENT_ID DM_KEY,
+  RETIREDISTNAME DM_VARCHAR20,
+  DistType_ID DM_KEY,
+  DISTVALUE DM_FLOAT,
+  EventType_ID DM_KEY,
+  EventStartValue DM_FLOAT,
+  DISTLENGTH DM_INTEGER,
+  AnnualIncrease DM_FLOAT,
+  Taxable DM_TF,
+  IS_ACTIVE DM_TF,
+  PERSON_ID DM_PERSONTYPE DEFAULT 0,
+  StartAge DM_FLOAT,
+  StartDate DM_DATE,
+  StartYears DM_FLOAT,
+  EndMethod_ID DM_INTEGER,
+  EndAge DM_FLOAT,
+  EndDate DM_DATE,
+  EndYears DM_FLOAT,
+  EndMonths DM_INTEGER,
+  GUID DM_VARCHAR40,
+  Data DM_MEMO,
+  CONSTRAINT RetireDistInfo_PK PRIMARY KEY (RetireDist_ID)
+);
+
+CREATE TABLE RetireIncomeInfo (
+  RetireIncome_ID DM_KEY,
+  CLIENT_ID DM_KEY,
+  RETIREEVENT_ID DM_KEY,
+  CLIENTAGE DM_FLOAT,
+  YEARSAFTERRETIRE DM_FLOAT,
+  INCOMEPERCENT DM_FLOAT,
+  GUID DM_VARCHAR40,
+  CONSTRAINT RetireIncomeInfo_PK PRIMARY KEY (RetireIncome_ID)
+);
+
+CREATE TABLE RetireTaxTableInfo (
+  RetireTaxTable_ID DM_KEY,
+  TableName DM_STR30,
+  TableType DM_INTEGER,
+  Data DM_MEMO,
+  CONSTRAINT RetireTaxTableInfo_PK PRIMARY KEY (RetireTaxTable_ID)
+);
+
+-- Also CLIENT_ID (after the listed columns), needed by the triggers and foreign keys below.
+CREATE TABLE RMDInfo (
+  RMD_ID DM_KEY,
+  RMDCalcType_ID DM_INTEGER,
+  CompareType_ID DM_INTEGER,
+  QuickMatch_StartAge DM_INTEGER,
+  QuickMatch_MatchAge DM_INTEGER,
+  QuickMatch_COLA DM_FLOAT,
+  CustomDist_StartAge DM_INTEGER,
+  CustomDist_EndAge DM_INTEGER,
+  CustomDist_Value DM_FLOAT,
+  GUID DM_VARCHAR40,
+  CLIENT_ID INTEGER,
+  CONSTRAINT RMDInfo_PK PRIMARY KEY (RMD_ID)
+);
+
+-- Also CLIENT_ID (after the listed columns), needed by the triggers and foreign keys below.
+CREATE TABLE ROLLOVERINFO (
+  ROLLOVER_ID DM_KEY,
+  GUID DM_VARCHAR40,
+  CLIENT_ID INTEGER,
+  CONSTRAINT ROLLOVERINFO_PK PRIMARY KEY (ROLLOVER_ID)
+);
+
+CREATE TABLE RothConversionInfo (
+  RothConversion_ID DM_KEY,
+  Client_ID DM_KEY,
+  Data DM_MEMO,
+  GUID DM_VARCHAR40,
+  CONSTRAINT RothConversionInfo_PK PRIMARY KEY (RothConversion_ID)
+);
+
+CREATE TABLE RothIRAInfo (
+  RothIRA_ID DM_KEY,
+  CLIENT_ID DM_KEY,
+  IllustrationType_ID DM_INTEGER,
+  TaxBracketBefore DM_FLOAT,
+  TaxBracketAfter DM_FLOAT,
+  RolloverMethod_ID DM_INTEGER,
+  RolloverValue DM_FLOAT,
+  RolloverYears DM_FLOAT,
+  DepPerYear DM_INTEGER,
+  ActType_ID DM_INTEGER,
+  DepositAmt DM_FLOAT,
+  DepositGrowth DM_FLOAT,
+  InterestRate DM_FLOAT,
+  ActValue DM_FLOAT,
+  GUID DM_VARCHAR40,
+  CONSTRAINT RothIRAInfo_PK PRIMARY KEY (RothIRA_ID)
+);
+
+-- Columns handled by the program only by name: CLIENTSPOUSE_ID, ACT_TYPE, FUNDTYPE, DEPTYPE,
+-- DEPPERYEAR and DISTMETHOD_ID DM_INTEGER; DEPINCPERCENT, PRERETIREINT and POSTRETIREINT DM_FLOAT.
+CREATE TABLE SavingsInfo (
+  SAVINGS_ID DM_KEY,
+  CLIENTSPOUSE_ID DM_INTEGER,
+  ACT_TYPE DM_INTEGER,
+  FUND_NAME DM_STR30,
+  FUNDTYPE DM_INTEGER,
+  BALANCE DM_FLOAT,
+  DEPTYPE DM_INTEGER,
+  DEPPERYEAR DM_INTEGER,
+  DEPVALUE DM_FLOAT,
+  DEPINCPERCENT DM_FLOAT,
+  PRERETIREINT DM_FLOAT,
+  POSTRETIREINT DM_FLOAT,
+  DISTMETHOD_ID DM_INTEGER,
+  DistStartMethod_ID DM_INTEGER,
+  DISTSTARTVALUE DM_FLOAT,
+  PayoutPercent DM_FLOAT,
+  TaxMethod_ID DM_INTEGER,
+  TaxModel_ID DM_INTEGER,
+  TaxCostBasis DM_FLOAT,
+  TaxDistModel_ID DM_INTEGER,
+  TaxDistValue DM_FLOAT,
+  TaxTierPriorityMethod_ID DM_INTEGER,
+  DepIncMethod_ID DM_INTEGER,
+  DepIncDollar DM_FLOAT,
+  HasTransfer DM_TF,
+  TransferStartAge DM_INTEGER,
+  TransferYears DM_INTEGER,
+  TransferMethod_ID DM_INTEGER,
+  TransferDollar DM_FLOAT,
+  TransferBracket DM_FLOAT,
+  TransferPreTransInc DM_FLOAT,
+  TransferDuringInc DM_FLOAT,
+  TargetAct DM_VARCHAR50,
+  LIMITCLASS_ID DM_INTEGER,
+  DEPINCTERM DM_FLOAT,
+  DETAILCUSTOMIZE_ID DM_INTEGER,
+  DetailCustomizeData DM_MEMO,
+  DEPINCPERCENTAGE DM_FLOAT,
+  RMDMethod_ID DM_INTEGER,
+  YEARINHERITED DM_INTEGER,
+  AccumAssetType_ID DM_INTEGER,
+  DistAssetType_ID DM_INTEGER,
+  PayoutDollar DM_FLOAT,
+  AssetAlloc_ID DM_INTEGER,
+  TimeHorizon_ID DM_INTEGER,
+  RetireTransfer_ID DM_INTEGER,
+  RetireTransferDollar DM_FLOAT,
+  RetireTransferPercent DM_FLOAT,
+  RetireTransferOccurs_ID DM_INTEGER,
+  MaxActBalanceCOLA DM_FLOAT,
+  ChangeContrib DM_TF,
+  ChangeContribYears DM_FLOAT,
+  NewContribMethod DM_INTEGER,
+  NewContribDollar DM_FLOAT,
+  NewContribPercent DM_FLOAT,
+  UsesGlidePath DM_TF,
+  GlidePath_ID DM_INTEGER,
+  ContribIncTermMethod_ID DM_INTEGER,
+  ContribIncMaxInc DM_FLOAT,
+  ContribIncHasMaxContrib DM_TF,
+  ContribIncMax DM_FLOAT,
+  SecureActDistStartMethod_ID DM_INTEGER,
+  SecureActDistMethod_ID DM_INTEGER,
+  SecureActDistYears DM_MEMO,
+  AnnuityReduceMethod DM_INTEGER,
+  AnnuityReduceValue DM_FLOAT,
+  ActActive DM_TF,
+  Client_Id INTEGER,
+  GUID DM_VARCHAR40,
+  RetireTransSourceUniqueName DM_MEMO,
+  CONSTRAINT SavingsInfo_PK PRIMARY KEY (SAVINGS_ID)
+);
+
+CREATE TABLE SettingsInfo (
+  SETTINGS_ID DM_KEY,
+  DATA DM_MEMO,
+  CONSTRAINT SettingsInfo_PK PRIMARY KEY (SETTINGS_ID)
+);
+
+-- Also CLIENT_ID (after the listed columns), needed by the triggers and foreign keys below.
+CREATE TABLE Seventy2tInfo (
+  SEVENTY2T_ID DM_KEY,
+  CalcMethod_ID DM_INTEGER,
+  REQUIRED_INCOME DM_FLOAT,
+  GUID DM_VARCHAR40,
+  CLIENT_ID INTEGER,
+  CONSTRAINT Seventy2tInfo_PK PRIMARY KEY (SEVENTY2T_ID)
+);
+
+CREATE TABLE SocialSecurityInfo (
+  SocialSecurity_ID DM_KEY,
+  Client_ID DM_KEY,
+  IncludeSPouse DM_TF,
+  SpouseLifeExpectAge DM_FLOAT,
+  SpouseSSAge62 DM_FLOAT,
+  SpouseSSFRA DM_FLOAT,
+  SpouseSSAge70 DM_FLOAT,
+  SSInflationMethod_ID DM_INTEGER,
+  SSCustomInflation DM_FLOAT,
+  Storage DM_MEMO,
+  ClientHasWEP DM_TF,
+  ClientWEPYears DM_INTEGER,
+  ClientHasGPO DM_TF,
+  ClientPension DM_FLOAT,
+  SpouseHasWEP DM_TF,
+  SpouseWEPYears DM_INTEGER,
+  SpouseHasGPO DM_TF,
+  SpousePension DM_FLOAT,
+  GUID DM_VARCHAR40,
+  ClientPensionStartAge DM_INTEGER,
+  ClientPensionStartMonth DM_INTEGER,
+  ClientPensionAnnualInc DM_FLOAT,
+  ClientPensionIncCompound DM_TF,
+  SpousePensionStartAge DM_INTEGER,
+  SpousePensionStartMonth DM_INTEGER,
+  SpousePensionAnnualInc DM_FLOAT,
+  SpousePensionIncCompound DM_TF,
+  CLIENTSSFRA DM_FLOAT,
+  CLIENTLIFEEXPECTAGE DM_FLOAT,
+  ClientBenefitStatus_ID DM_INTEGER,
+  SpouseBenefitStatus_ID DM_INTEGER,
+  ClientMonthlyBenefit DM_FLOAT,
+  SpouseMonthlyBenefit DM_FLOAT,
+  ClientHasExSpouseBenes DM_TF,
+  ClientExSpousePIA DM_FLOAT,
+  ClientHasWidowBenes DM_TF,
+  ClientWidowPIA DM_FLOAT,
+  ClientEarningsStartYear DM_FLOAT,
+  ClientEarningsEndYear DM_FLOAT,
+  ClientEarningsInc DM_FLOAT,
+  SpouseEarningsStartYear DM_FLOAT,
+  SpouseEarningsEndYear DM_FLOAT,
+  SpouseEarningsInc DM_FLOAT,
+  Data DM_MEMO,
+  CONSTRAINT SocialSecurityInfo_PK PRIMARY KEY (SocialSecurity_ID)
+);
+
+CREATE TABLE StatusTypes (
+  StatusType_ID DM_KEY,
+  StatusType_Name DM_NAME,
+  CONSTRAINT StatusTypes_PK PRIMARY KEY (StatusType_ID)
+);
+
+-- Also CLIENT_ID (after the listed columns), needed by the triggers and foreign keys below.
+CREATE TABLE STRETCHIRABENEINFO (
+  STRETCHIRABENE_ID DM_KEY,
+  GUID DM_VARCHAR40,
+  Life_Expect_Age DM_FLOAT,
+  CLIENT_ID INTEGER,
+  CONSTRAINT STRETCHIRABENEINFO_PK PRIMARY KEY (STRETCHIRABENE_ID)
+);
+
+-- Also CLIENT_ID (after the listed columns), needed by the triggers and foreign keys below.
+CREATE TABLE STRETCHIRAESTATEINFO (
+  STRETCHIRA_ESTATEITEM_ID DM_KEY,
+  GUID DM_VARCHAR40,
+  CLIENT_ID INTEGER,
+  CONSTRAINT STRETCHIRAESTATEINFO_PK PRIMARY KEY (STRETCHIRA_ESTATEITEM_ID)
+);
+
+-- Also CLIENT_ID (after the listed columns), needed by the triggers and foreign keys below.
+CREATE TABLE StretchIRAInfo (
+  STRETCHIRA_ID DM_KEY,
+  BalanceDate_ID DM_INTEGER,
+  ActTypeID DM_INTEGER,
+  GUID DM_VARCHAR40,
+  ClientLifeExpectAge DM_FLOAT,
+  SpouseLIfeExpectAge DM_FLOAT,
+  CLIENT_ID INTEGER,
+  CONSTRAINT StretchIRAInfo_PK PRIMARY KEY (STRETCHIRA_ID)
+);
+
+-- Columns handled by the program only by name: DEPOSITTYPE_ID DM_INTEGER, NOT NULL as the one-time
+-- repair of step 1142 leaves it.
+-- Also CLIENT_ID (after the listed columns), needed by the triggers and foreign keys below.
+CREATE TABLE TaxDeferralInfo (
+  TAXDEFERRAL_ID DM_KEY,
+  DEPOSITTYPE_ID DM_INTEGER NOT NULL,
+  DistTaxRate DM_FLOAT,
+  Income DM_FLOAT,
+  PAYPERYEAR DM_INTEGER,
+  RAISES DM_FLOAT,
+  DOLLAR_INC DM_FLOAT,
+  PERCENT_INC DM_FLOAT,
+  GUID DM_VARCHAR40,
+  CLIENT_ID INTEGER,
+  CONSTRAINT TaxDeferralInfo_PK PRIMARY KEY (TAXDEFERRAL_ID)
+);
+
+-- No TEMPALLOC: step 1117 adds it only for its conversion and drops it again.
+CREATE TABLE TSPAllocInfo (
+  TSPALLOC_ID DM_KEY,
+  PERSON_ID DM_KEY,
+  TSPTYPE_ID DM_KEY,
+  RATE DM_FLOAT,
+  ALLOCATION DM_FLOAT,
+  BALANCE DM_FLOAT,
+  ContribDollar DM_FLOAT,
+  ContribPercent DM_FLOAT,
+  RothAllocation DM_FLOAT,
+  RothBalance DM_FLOAT,
+  RothContribDollar DM_FLOAT,
+  RothContribPercent DM_FLOAT,
+  GUID DM_VARCHAR40,
+  CONSTRAINT TSPAllocInfo_PK PRIMARY KEY (TSPALLOC_ID)
+);
+
+CREATE TABLE TSPCustomAllocInfo (
+  TSPCUSTOMALLOC_ID DM_KEY,
+  PERSON_ID DM_KEY,
+  LIFECYCLE_ID DM_INTEGER,
+  BALANCE DM_FLOAT,
+  allocation DM_FLOAT,
+  RothBalance DM_FLOAT,
+  rothallocation DM_FLOAT,
+  CONTRIBPERCENT DM_FLOAT,
+  CONTRIBDOLLAR DM_FLOAT,
+  RothContribDollar DM_FLOAT,
+  RothContribPercent DM_FLOAT,
+  GUID DM_VARCHAR40,
+  CONSTRAINT TSPCUSTOMALLOC_PK PRIMARY KEY (TSPCUSTOMALLOC_ID)
+);
+
+-- Columns handled by the program only by name: VersionNumber INTEGER.
+CREATE TABLE VersionInfo (
+  Version_ID DM_KEY,
+  VersionNumber INTEGER,
+  Description DM_VARCHAR200,
+  CONSTRAINT VersionInfo_PK PRIMARY KEY (Version_ID)
+);
+
+COMMIT;
+
+/* ==================================================================== */
+/* Generators: "GEN_" + key column                                       */
+/* ==================================================================== */
+
+CREATE GENERATOR GEN_ACT_ID;
+CREATE GENERATOR GEN_AGENT_ID;
+CREATE GENERATOR GEN_ALTPAYCHECK_ID;
+CREATE GENERATOR GEN_ANNUITYACT_ID;
+CREATE GENERATOR GEN_ANNUITYCOMP_ID;
+CREATE GENERATOR GEN_ASSETALLOC_ID;
+CREATE GENERATOR GEN_CALCULATORUSE_ID;
+CREATE GENERATOR GEN_CASHINFUSION_ID;
+CREATE GENERATOR GEN_CLIENT_ID;
+CREATE GENERATOR GEN_CLIENTNOTE_ID;
+CREATE GENERATOR GEN_COLLEGE_ID;
+CREATE GENERATOR GEN_COLLEGETYPE_ID;
+CREATE GENERATOR GEN_CONFIG_ID;
+CREATE GENERATOR GEN_CUSTOMPLAN_ID;
+CREATE GENERATOR GEN_DBYOSCOST_ID;
+CREATE GENERATOR GEN_EMPLOYER_ID;
+CREATE GENERATOR GEN_EMPLOYMENTHISTORY_ID;
+CREATE GENERATOR GEN_FEGLIDEPENDENT_ID;
+CREATE GENERATOR GEN_FEGLI_ID;
+CREATE GENERATOR GEN_GROUPHIST_ID;
+CREATE GENERATOR GEN_GROUP_ID;
+CREATE GENERATOR GEN_IMPORTSETTINGS_ID;
+CREATE GENERATOR GEN_INCOMECHANGE_ID;
+CREATE GENERATOR GEN_INTERESTCALC_ID;
+CREATE GENERATOR GEN_KNOWNINCOME_ID;
+CREATE GENERATOR GEN_LIFEINSNEED_ID;
+CREATE GENERATOR GEN_LOANACT_ID;
+CREATE GENERATOR GEN_LOAN_ID;
+CREATE GENERATOR GEN_MEA_ID;
+CREATE GENERATOR GEN_NTIER_ID;
+CREATE GENERATOR GEN_PAPERTRAIL_ID;
+CREATE GENERATOR GEN_PAYCHECKFEDERAL_ID;
+CREATE GENERATOR GEN_PAYCHECK_ID;
+CREATE GENERATOR GEN_PENSION_ID;
+CREATE GENERATOR GEN_PENSIONMAX_ID;
+CREATE GENERATOR GEN_PERSON_ID;
+CREATE GENERATOR GEN_PRINTEVENT_ID;
+CREATE GENERATOR GEN_PRODUCTCOMPARE_ID;
+CREATE GENERATOR GEN_ROR_ID;
+CREATE GENERATOR GEN_REPORTARCHIVE_ID;
+CREATE GENERATOR GEN_REPORTLOG_ID;
+CREATE GENERATOR GEN_RETIREDIST_ID;
+CREATE GENERATOR GEN_RETIREINCOME_ID;
+CREATE GENERATOR GEN_RetireTaxTable_ID;
+CREATE GENERATOR GEN_RMD_ID;
+CREATE GENERATOR GEN_ROLLOVER_ID;
+CREATE GENERATOR GEN_ROTHCONVERSION_ID;
+CREATE GENERATOR GEN_ROTHIRA_ID;
+CREATE GENERATOR GEN_SAVINGS_ID;
+CREATE GENERATOR GEN_SEVENTY2T_ID;
+CREATE GENERATOR GEN_SOCIALSECURITY_ID;
+CREATE GENERATOR GEN_STRETCHIRABENE_ID;
+CREATE GENERATOR GEN_STRETCHIRA_ESTATEITEM_ID;
+CREATE GENERATOR GEN_STRETCHIRA_ID;
+CREATE GENERATOR GEN_TAXDEFERRAL_ID;
+CREATE GENERATOR GEN_TSPALLOC_ID;
+CREATE GENERATOR GEN_TSPCUSTOMALLOC_ID;
+CREATE GENERATOR GEN_NOTETYPE_ID;
+CREATE GENERATOR GEN_STATUSTYPE_ID;
+CREATE GENERATOR GEN_CONTACTTYPE_ID;
+CREATE GENERATOR GEN_KEYWORDTYPE_ID;
+CREATE GENERATOR GEN_MISC_ID;
+
+-- Custom plans are numbered from 10000001 (step 1017); college types that users add
+-- from 102 (step 1039; step 1212 removed the built-in types 1 to 5).
+SET GENERATOR GEN_CUSTOMPLAN_ID TO 10000000;
+SET GENERATOR GEN_COLLEGETYPE_ID TO 101;
+COMMIT;
+
+/* ==================================================================== */
+/* Procedures                                                           */
+/* ==================================================================== */
+
+SET TERM ^ ;
+
+-- Marks a client as changed. The upgrade runner empties this body while it runs
+-- and restores it afterwards.
+CREATE PROCEDURE CLIENTINFOCHANGED (clientid INTEGER)
+AS
+BEGIN
+  UPDATE CLIENTINFO SET UPDATED_DATETIME = CURRENT_TIMESTAMP WHERE CLIENT_ID = :CLIENTID;
+END^
+
+-- Marks the client of a person as changed. It goes through CLIENTINFOCHANGED, so
+-- that it too stamps nothing while the upgrade runner has that procedure emptied.
+CREATE PROCEDURE PersonInfoChanged (personid INTEGER)
+AS
+  DECLARE VARIABLE clientid INTEGER;
+BEGIN
+  clientid = NULL;
+  SELECT Client_Id FROM PersonInfo WHERE PERSON_ID = :personid INTO :clientid;
+  IF (clientid IS NOT NULL) THEN
+    EXECUTE PROCEDURE CLIENTINFOCHANGED(:clientid);
+END^
+
+SET TERM ; ^
+COMMIT;
+
+/* ==================================================================== */
+/* Triggers                                                             */
+/*   TRIG_<table>_BI: the key from GEN_<key column> when it is null,     */
+/*   then time stamps and the client or person stamp where the table     */
+/*   has them. Before-update triggers stamp the owning client or person. */
+/* ==================================================================== */
+
+SET TERM ^ ;
+
+CREATE TRIGGER TRIG_ACTINFO_BI FOR ActInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.Act_ID IS NULL) THEN NEW.Act_ID = GEN_ID(GEN_ACT_ID, 1);
+  IF (NEW.Created_Datetime IS NULL) THEN NEW.Created_Datetime = CURRENT_TIMESTAMP;
+  IF (NEW.Updated_Datetime IS NULL) THEN NEW.Updated_Datetime = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TRIG_ACTINFO_BU FOR ActInfo
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  IF (NEW.Updated_Datetime IS NULL) THEN NEW.Updated_Datetime = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TRIG_AGENTINFO_BI FOR AgentInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.AGENT_ID IS NULL) THEN NEW.AGENT_ID = GEN_ID(GEN_AGENT_ID, 1);
+END^
+
+CREATE TRIGGER TRIG_ALTPAYCHECKINFO_BI FOR AltPaycheckInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+  DECLARE VARIABLE PersonId INTEGER;
+BEGIN
+  IF (NEW.ALTPAYCHECK_ID IS NULL) THEN NEW.ALTPAYCHECK_ID = GEN_ID(GEN_ALTPAYCHECK_ID, 1);
+  PersonId = NULL;
+  SELECT Person_Id FROM PaycheckInfo WHERE PAYCHECK_ID = NEW.PAYCHECK_ID INTO :PersonId;
+  EXECUTE PROCEDURE PersonInfoChanged(:PersonId);
+END^
+
+CREATE TRIGGER TRIG_ALTPAYCHECKINFO_BU FOR AltPaycheckInfo
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+  DECLARE VARIABLE PersonId INTEGER;
+BEGIN
+  PersonId = NULL;
+  SELECT Person_Id FROM PaycheckInfo WHERE PAYCHECK_ID = NEW.PAYCHECK_ID INTO :PersonId;
+  EXECUTE PROCEDURE PersonInfoChanged(:PersonId);
+END^
+
+CREATE TRIGGER TRIG_ANNUITYACTINFO_BI FOR AnnuityActInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.AnnuityAct_ID IS NULL) THEN NEW.AnnuityAct_ID = GEN_ID(GEN_ANNUITYACT_ID, 1);
+END^
+
+CREATE TRIGGER TRIG_ANNUITYCOMPINFO_BI FOR ANNUITYCOMPINFO
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.ANNUITYCOMP_ID IS NULL) THEN NEW.ANNUITYCOMP_ID = GEN_ID(GEN_ANNUITYCOMP_ID, 1);
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_ANNUITYCOMPINFO_BU FOR ANNUITYCOMPINFO
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_ASSETALLOCINFO_BI FOR ASSETALLOCINFO
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.ASSETALLOC_ID IS NULL) THEN NEW.ASSETALLOC_ID = GEN_ID(GEN_ASSETALLOC_ID, 1);
+  NEW.Created_DateTime = CURRENT_TIMESTAMP;
+  NEW.Updated_DateTime = CURRENT_TIMESTAMP;
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_ASSETALLOCINFO_BU FOR ASSETALLOCINFO
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  NEW.Updated_DateTime = CURRENT_TIMESTAMP;
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_CALCULATORUSELOG_BI FOR CalculatorUseLog
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.CalculatorUse_ID IS NULL) THEN NEW.CalculatorUse_ID = GEN_ID(GEN_CALCULATORUSE_ID, 1);
+  IF (NEW.Event_DateTime IS NULL) THEN NEW.Event_DateTime = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TRIG_CASHINFUSIONINFO_BI FOR CashInfusionInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.CASHINFUSION_ID IS NULL) THEN NEW.CASHINFUSION_ID = GEN_ID(GEN_CASHINFUSION_ID, 1);
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_CASHINFUSIONINFO_BU FOR CashInfusionInfo
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+-- TRIG_CLIENTINFO_BU is, as step 1058 defines it, a BEFORE INSERT trigger: a
+-- before-update trigger calling ClientInfoChanged on ClientInfo itself would fire
+-- itself again through the procedure's update.
+CREATE TRIGGER TRIG_CLIENTINFO_BI FOR ClientInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.CLIENT_ID IS NULL) THEN NEW.CLIENT_ID = GEN_ID(GEN_CLIENT_ID, 1);
+  IF (NEW.Created_DateTime IS NULL) THEN NEW.Created_DateTime = CURRENT_TIMESTAMP;
+  IF (NEW.UPDATED_DATETIME IS NULL) THEN NEW.UPDATED_DATETIME = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TRIG_CLIENTINFO_BU FOR ClientInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_CLIENTNOTES_BI FOR ClientNotes
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.CLIENTNOTE_ID IS NULL) THEN NEW.CLIENTNOTE_ID = GEN_ID(GEN_CLIENTNOTE_ID, 1);
+  IF (NEW.CREATED_DATETIME IS NULL) THEN NEW.CREATED_DATETIME = CURRENT_TIMESTAMP;
+  IF (NEW.MODIFIED_DATETIME IS NULL) THEN NEW.MODIFIED_DATETIME = CURRENT_TIMESTAMP;
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_CLIENTNOTES_BU FOR ClientNotes
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  NEW.MODIFIED_DATETIME = CURRENT_TIMESTAMP;
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_COLLEGEINFO_BI FOR CollegeInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.COLLEGE_ID IS NULL) THEN NEW.COLLEGE_ID = GEN_ID(GEN_COLLEGE_ID, 1);
+END^
+
+CREATE TRIGGER TRIG_COLLEGETYPES_BI FOR CollegeTypes
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.CollegeType_ID IS NULL) THEN NEW.CollegeType_ID = GEN_ID(GEN_COLLEGETYPE_ID, 1);
+END^
+
+CREATE TRIGGER TRIG_CONFIGINFO_BI FOR ConfigInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.CONFIG_ID IS NULL) THEN NEW.CONFIG_ID = GEN_ID(GEN_CONFIG_ID, 1);
+  IF (NEW.CREATED_DATETIME IS NULL) THEN NEW.CREATED_DATETIME = CURRENT_TIMESTAMP;
+  IF (NEW.UPDATED_DATETIME IS NULL) THEN NEW.UPDATED_DATETIME = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TRIG_ConfigInfo_BU FOR ConfigInfo
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  NEW.UPDATED_DATETIME = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TRIG_CONTACTTYPES_BI FOR ContactTypes
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.ContactType_ID IS NULL) THEN NEW.ContactType_ID = GEN_ID(GEN_CONTACTTYPE_ID, 1);
+END^
+
+CREATE TRIGGER TRIG_CUSTOMPLANINFO_BI FOR CustomPlanInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.CUSTOMPLAN_ID IS NULL) THEN NEW.CUSTOMPLAN_ID = GEN_ID(GEN_CUSTOMPLAN_ID, 1);
+END^
+
+CREATE TRIGGER TRIG_DBYOSCOSTINFO_BI FOR DBYOSCostInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.DBYOSCost_ID IS NULL) THEN NEW.DBYOSCost_ID = GEN_ID(GEN_DBYOSCOST_ID, 1);
+  EXECUTE PROCEDURE PersonInfoChanged(NEW.Person_ID);
+END^
+
+CREATE TRIGGER TRIG_DBYOSCOSTINFO_BU FOR DBYOSCostInfo
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  EXECUTE PROCEDURE PersonInfoChanged(NEW.Person_ID);
+END^
+
+CREATE TRIGGER TRIG_EMPLOYERINFO_BI FOR EmployerInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.EMPLOYER_ID IS NULL) THEN NEW.EMPLOYER_ID = GEN_ID(GEN_EMPLOYER_ID, 1);
+END^
+
+CREATE TRIGGER TRIG_EMPLOYMENTHISTORYINFO_BI FOR EmploymentHistoryInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.EmploymentHistory_Id IS NULL) THEN NEW.EmploymentHistory_Id = GEN_ID(GEN_EMPLOYMENTHISTORY_ID, 1);
+  EXECUTE PROCEDURE PersonInfoChanged(NEW.PERSON_ID);
+END^
+
+CREATE TRIGGER TRIG_EMPLOYMENTHISTORYINFO_BU FOR EmploymentHistoryInfo
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  EXECUTE PROCEDURE PersonInfoChanged(NEW.PERSON_ID);
+END^
+
+CREATE TRIGGER TRIG_FEGLIDEPENDENTINFO_BI FOR FEGLIDependentInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+  DECLARE VARIABLE PersonId INTEGER;
+BEGIN
+  IF (NEW.FEGLIDependent_ID IS NULL) THEN NEW.FEGLIDependent_ID = GEN_ID(GEN_FEGLIDEPENDENT_ID, 1);
+  PersonId = NULL;
+  SELECT PERSON_ID FROM FEGLIInfo WHERE FEGLI_ID = NEW.FEGLI_ID INTO :PersonId;
+  EXECUTE PROCEDURE PersonInfoChanged(:PersonId);
+END^
+
+CREATE TRIGGER TRIG_FEGLIDEPENDENTINFO_BU FOR FEGLIDependentInfo
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+  DECLARE VARIABLE PersonId INTEGER;
+BEGIN
+  PersonId = NULL;
+  SELECT PERSON_ID FROM FEGLIInfo WHERE FEGLI_ID = NEW.FEGLI_ID INTO :PersonId;
+  EXECUTE PROCEDURE PersonInfoChanged(:PersonId);
+END^
+
+CREATE TRIGGER TRIG_FEGLIINFO_BI FOR FEGLIInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.FEGLI_ID IS NULL) THEN NEW.FEGLI_ID = GEN_ID(GEN_FEGLI_ID, 1);
+  EXECUTE PROCEDURE PersonInfoChanged(NEW.PERSON_ID);
+END^
+
+CREATE TRIGGER TRIG_FEGLIINFO_BU FOR FEGLIInfo
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  EXECUTE PROCEDURE PersonInfoChanged(NEW.PERSON_ID);
+END^
+
+CREATE TRIGGER TRIG_GROUPHIST_BI FOR GroupHist
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.GROUPHIST_ID IS NULL) THEN NEW.GROUPHIST_ID = GEN_ID(GEN_GROUPHIST_ID, 1);
+END^
+
+CREATE TRIGGER TRIG_GROUPINFO_BI FOR GROUPINFO
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.GROUP_ID IS NULL) THEN NEW.GROUP_ID = GEN_ID(GEN_GROUP_ID, 1);
+  IF (NEW.Group_Date IS NULL) THEN NEW.Group_Date = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TRIG_IMPORTSETTINGSINFO_BI FOR ImportSettingsInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.IMPORTSETTINGS_ID IS NULL) THEN NEW.IMPORTSETTINGS_ID = GEN_ID(GEN_IMPORTSETTINGS_ID, 1);
+  NEW.Created_Datetime = CURRENT_TIMESTAMP;
+  NEW.Updated_Datetime = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TRIG_ImportSettingsInfo_BU FOR ImportSettingsInfo
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  NEW.Updated_Datetime = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TRIG_INCOMECHANGEINFO_BI FOR IncomeChangeInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.INCOMECHANGE_ID IS NULL) THEN NEW.INCOMECHANGE_ID = GEN_ID(GEN_INCOMECHANGE_ID, 1);
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_INCOMECHANGEINFO_BU FOR IncomeChangeInfo
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_INTERESTCALCINFO_BI FOR InterestCalcInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.INTERESTCALC_ID IS NULL) THEN NEW.INTERESTCALC_ID = GEN_ID(GEN_INTERESTCALC_ID, 1);
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_INTERESTCALCINFO_BU FOR InterestCalcInfo
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_KEYWORDTYPES_BI FOR KeywordTypes
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.KeywordType_ID IS NULL) THEN NEW.KeywordType_ID = GEN_ID(GEN_KEYWORDTYPE_ID, 1);
+END^
+
+CREATE TRIGGER TRIG_KNOWNINCOMEINFO_BI FOR KnownIncomeInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.KNOWNINCOME_ID IS NULL) THEN NEW.KNOWNINCOME_ID = GEN_ID(GEN_KNOWNINCOME_ID, 1);
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.Client_Id);
+END^
+
+CREATE TRIGGER TRIG_KNOWNINCOMEINFO_BU FOR KnownIncomeInfo
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.Client_Id);
+END^
+
+CREATE TRIGGER TRIG_LIFEINSNEEDINFO_BI FOR LifeInsNeedInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.LifeInsNeed_ID IS NULL) THEN NEW.LifeInsNeed_ID = GEN_ID(GEN_LIFEINSNEED_ID, 1);
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.Client_ID);
+END^
+
+CREATE TRIGGER LifeInsNeedInfo_BU FOR LifeInsNeedInfo
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.Client_ID);
+END^
+
+CREATE TRIGGER TRIG_LOANACTINFO_BI FOR LoanActInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.LOANACT_ID IS NULL) THEN NEW.LOANACT_ID = GEN_ID(GEN_LOANACT_ID, 1);
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_LOANACTINFO_BU FOR LoanActInfo
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_LOANINFO_BI FOR LOANINFO
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.LOAN_ID IS NULL) THEN NEW.LOAN_ID = GEN_ID(GEN_LOAN_ID, 1);
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_LOANINFO_BU FOR LOANINFO
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_MEAINFO_BI FOR MEAInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.MEA_ID IS NULL) THEN NEW.MEA_ID = GEN_ID(GEN_MEA_ID, 1);
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_MEAINFO_BU FOR MEAInfo
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_NOTETYPES_BI FOR NoteTypes
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.NoteType_ID IS NULL) THEN NEW.NoteType_ID = GEN_ID(GEN_NOTETYPE_ID, 1);
+END^
+
+CREATE TRIGGER TRIG_NTIERANNUITYINFO_BI FOR NTierAnnuityInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.NTier_ID IS NULL) THEN NEW.NTier_ID = GEN_ID(GEN_NTIER_ID, 1);
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.Client_ID);
+END^
+
+CREATE TRIGGER TRIG_NTierAnnuityInfo_BU FOR NTierAnnuityInfo
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.Client_ID);
+END^
+
+CREATE TRIGGER TRIG_PAPERTRAILINFO_BI FOR PaperTrailInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.PaperTrail_ID IS NULL) THEN NEW.PaperTrail_ID = GEN_ID(GEN_PAPERTRAIL_ID, 1);
+  IF (NEW.Created_Datetime IS NULL) THEN NEW.Created_Datetime = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TRIG_PAYCHECKFEDERALINFO_BI FOR PaycheckFederalInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.PAYCHECKFEDERAL_ID IS NULL) THEN NEW.PAYCHECKFEDERAL_ID = GEN_ID(GEN_PAYCHECKFEDERAL_ID, 1);
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.Client_Id);
+END^
+
+CREATE TRIGGER TRIG_PAYCHECKFEDERALINFO_BU FOR PaycheckFederalInfo
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.Client_Id);
+END^
+
+CREATE TRIGGER TRIG_PAYCHECKINFO_BI FOR PaycheckInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.PAYCHECK_ID IS NULL) THEN NEW.PAYCHECK_ID = GEN_ID(GEN_PAYCHECK_ID, 1);
+  NEW.CREATED_DATETIME = CURRENT_TIMESTAMP;
+  NEW.Updated_DateTime = CURRENT_TIMESTAMP;
+  EXECUTE PROCEDURE PersonInfoChanged(NEW.Person_Id);
+END^
+
+CREATE TRIGGER TRIG_PAYCHECKINFO_BU FOR PaycheckInfo
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  NEW.Updated_DateTime = CURRENT_TIMESTAMP;
+  EXECUTE PROCEDURE PersonInfoChanged(NEW.Person_Id);
+END^
+
+CREATE TRIGGER TRIG_PENSIONINFO_BI FOR PensionInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  NEW.CREATED_DATETIME = CURRENT_TIMESTAMP;
+  NEW.Updated_DateTime = CURRENT_TIMESTAMP;
+  IF (NEW.PENSION_ID IS NULL) THEN NEW.PENSION_ID = GEN_ID(GEN_PENSION_ID, 1);
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.Client_ID);
+END^
+
+CREATE TRIGGER TRIG_PENSIONINFO_BU FOR PensionInfo
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  NEW.Updated_DateTime = CURRENT_TIMESTAMP;
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.Client_ID);
+END^
+
+CREATE TRIGGER TRIG_PENSIONMAXINFO_BI FOR PensionMaxInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.PENSIONMAX_ID IS NULL) THEN NEW.PENSIONMAX_ID = GEN_ID(GEN_PENSIONMAX_ID, 1);
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER PensionMaxInfo_BU FOR PensionMaxInfo
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_PERSONINFO_BI FOR PersonInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.PERSON_ID IS NULL) THEN NEW.PERSON_ID = GEN_ID(GEN_PERSON_ID, 1);
+  IF (NEW.Gender_Id IS NULL) THEN NEW.Gender_Id = 0;
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.Client_Id);
+END^
+
+CREATE TRIGGER TRIG_PERSONINFO_BU FOR PersonInfo
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.Client_Id);
+END^
+
+CREATE TRIGGER TRIG_PRINTEVENTLOG_BI FOR PrintEventLog
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.PrintEvent_ID IS NULL) THEN NEW.PrintEvent_ID = GEN_ID(GEN_PRINTEVENT_ID, 1);
+  IF (NEW.Event_DateTime IS NULL) THEN NEW.Event_DateTime = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER TRIG_PRODUCTCOMPAREINFO_BI FOR PRODUCTCOMPAREINFO
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.PRODUCTCOMPARE_ID IS NULL) THEN NEW.PRODUCTCOMPARE_ID = GEN_ID(GEN_PRODUCTCOMPARE_ID, 1);
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_PRODUCTCOMPAREINFO_BU FOR PRODUCTCOMPAREINFO
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_RATEOFRETURNINFO_BI FOR RATEOFRETURNINFO
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.ROR_ID IS NULL) THEN NEW.ROR_ID = GEN_ID(GEN_ROR_ID, 1);
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_RATEOFRETURNINFO_BU FOR RATEOFRETURNINFO
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_REPORTARCHIVE_BI FOR ReportArchive
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.REPORTARCHIVE_ID IS NULL) THEN NEW.REPORTARCHIVE_ID = GEN_ID(GEN_REPORTARCHIVE_ID, 1);
+  IF (NEW.PRINT_DATETIME IS NULL) THEN NEW.PRINT_DATETIME = CURRENT_TIMESTAMP;
+  IF (NEW.PRINT_ARCHIVE IS NULL) THEN NEW.ArchiveErased = 'T'; ELSE NEW.ArchiveErased = 'F';
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_REPORTARCHIVE_BU FOR ReportArchive
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  IF (NEW.PRINT_ARCHIVE IS NULL) THEN NEW.ArchiveErased = 'T'; ELSE NEW.ArchiveErased = 'F';
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_REPORTLOGINFO_BI FOR ReportLogInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.ReportLog_ID IS NULL) THEN NEW.ReportLog_ID = GEN_ID(GEN_REPORTLOG_ID, 1);
+END^
+
+CREATE TRIGGER TRIG_RETIREDISTINFO_BI FOR RetireDistInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.RetireDist_ID IS NULL) THEN NEW.RetireDist_ID = GEN_ID(GEN_RETIREDIST_ID, 1);
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_RETIREDISTINFO_BU FOR RetireDistInfo
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_RETIREINCOMEINFO_BI FOR RetireIncomeInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.RetireIncome_ID IS NULL) THEN NEW.RetireIncome_ID = GEN_ID(GEN_RETIREINCOME_ID, 1);
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_RETIREINCOMEINFO_BU FOR RetireIncomeInfo
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_RETIRETAXTABLEINFO_BI FOR RetireTaxTableInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.RetireTaxTable_ID IS NULL) THEN NEW.RetireTaxTable_ID = GEN_ID(GEN_RetireTaxTable_ID, 1);
+END^
+
+CREATE TRIGGER TRIG_RMDINFO_BI FOR RMDInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.RMD_ID IS NULL) THEN NEW.RMD_ID = GEN_ID(GEN_RMD_ID, 1);
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_RMDINFO_BU FOR RMDInfo
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_ROLLOVERINFO_BI FOR ROLLOVERINFO
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.ROLLOVER_ID IS NULL) THEN NEW.ROLLOVER_ID = GEN_ID(GEN_ROLLOVER_ID, 1);
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_ROLLOVERINFO_BU FOR ROLLOVERINFO
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_ROTHCONVERSIONINFO_BI FOR RothConversionInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.RothConversion_ID IS NULL) THEN NEW.RothConversion_ID = GEN_ID(GEN_ROTHCONVERSION_ID, 1);
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.Client_ID);
+END^
+
+CREATE TRIGGER RothConversionInfo_BU FOR RothConversionInfo
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.Client_ID);
+END^
+
+CREATE TRIGGER TRIG_ROTHIRAINFO_BI FOR RothIRAInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.RothIRA_ID IS NULL) THEN NEW.RothIRA_ID = GEN_ID(GEN_ROTHIRA_ID, 1);
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_ROTHIRAINFO_BU FOR RothIRAInfo
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_SAVINGSINFO_BI FOR SavingsInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.SAVINGS_ID IS NULL) THEN NEW.SAVINGS_ID = GEN_ID(GEN_SAVINGS_ID, 1);
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.Client_Id);
+END^
+
+CREATE TRIGGER TRIG_SAVINGSINFO_BU FOR SavingsInfo
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.Client_Id);
+END^
+
+CREATE TRIGGER TRIG_SEVENTY2TINFO_BI FOR Seventy2tInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.SEVENTY2T_ID IS NULL) THEN NEW.SEVENTY2T_ID = GEN_ID(GEN_SEVENTY2T_ID, 1);
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_SEVENTY2TINFO_BU FOR Seventy2tInfo
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_SOCIALSECURITYINFO_BI FOR SocialSecurityInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.SocialSecurity_ID IS NULL) THEN NEW.SocialSecurity_ID = GEN_ID(GEN_SOCIALSECURITY_ID, 1);
+END^
+
+CREATE TRIGGER TRIG_STATUSTYPES_BI FOR StatusTypes
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.StatusType_ID IS NULL) THEN NEW.StatusType_ID = GEN_ID(GEN_STATUSTYPE_ID, 1);
+END^
+
+CREATE TRIGGER TRIG_STRETCHIRABENEINFO_BI FOR STRETCHIRABENEINFO
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.STRETCHIRABENE_ID IS NULL) THEN NEW.STRETCHIRABENE_ID = GEN_ID(GEN_STRETCHIRABENE_ID, 1);
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_STRETCHIRABENEINFO_BU FOR STRETCHIRABENEINFO
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_STRETCHIRAESTATEINFO_BI FOR STRETCHIRAESTATEINFO
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.STRETCHIRA_ESTATEITEM_ID IS NULL) THEN NEW.STRETCHIRA_ESTATEITEM_ID = GEN_ID(GEN_STRETCHIRA_ESTATEITEM_ID, 1);
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_STRETCHIRAESTATEINFO_BU FOR STRETCHIRAESTATEINFO
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_STRETCHIRAINFO_BI FOR StretchIRAInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.STRETCHIRA_ID IS NULL) THEN NEW.STRETCHIRA_ID = GEN_ID(GEN_STRETCHIRA_ID, 1);
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_STRETCHIRAINFO_BU FOR StretchIRAInfo
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_TAXDEFERRALINFO_BI FOR TaxDeferralInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.TAXDEFERRAL_ID IS NULL) THEN NEW.TAXDEFERRAL_ID = GEN_ID(GEN_TAXDEFERRAL_ID, 1);
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_TAXDEFERRALINFO_BU FOR TaxDeferralInfo
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);
+END^
+
+CREATE TRIGGER TRIG_TSPALLOCINFO_BI FOR TSPAllocInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.TSPALLOC_ID IS NULL) THEN NEW.TSPALLOC_ID = GEN_ID(GEN_TSPALLOC_ID, 1);
+  EXECUTE PROCEDURE PersonInfoChanged(NEW.PERSON_ID);
+END^
+
+CREATE TRIGGER TRIG_TSPALLOCINFO_BU FOR TSPAllocInfo
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  EXECUTE PROCEDURE PersonInfoChanged(NEW.PERSON_ID);
+END^
+
+CREATE TRIGGER TRIG_TSPCUSTOMALLOCINFO_BI FOR TSPCustomAllocInfo
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.TSPCUSTOMALLOC_ID IS NULL) THEN NEW.TSPCUSTOMALLOC_ID = GEN_ID(GEN_TSPCUSTOMALLOC_ID, 1);
+  EXECUTE PROCEDURE PersonInfoChanged(NEW.PERSON_ID);
+END^
+
+CREATE TRIGGER TRIG_TSPCUSTOMALLOCINFO_BU FOR TSPCustomAllocInfo
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  EXECUTE PROCEDURE PersonInfoChanged(NEW.PERSON_ID);
+END^
+
+CREATE TRIGGER TRIG_APPVERSIONLOG_BI FOR APPVERSIONLOG
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.APPVERSION_ID IS NULL) THEN NEW.APPVERSION_ID = GEN_ID(GEN_MISC_ID, 1);
+  IF (NEW.RUN_DATETIME IS NULL) THEN NEW.RUN_DATETIME = CURRENT_TIMESTAMP;
+END^
+
+SET TERM ; ^
+COMMIT;
+
+/* ==================================================================== */
+/* Foreign keys                                                         */
+/* ==================================================================== */
+
+-- Named and created by the upgrade steps. The references of RetireIncomeInfo and
+-- CashInfusionInfo to ClientInfo are unnamed there (steps 1027 and 1030) and are
+-- left unnamed here too. PAYCHECKINFO_FK2 does not cascade: deleting an employer
+-- that paychecks still name is refused.
+ALTER TABLE CLIENTGROUPLIST ADD CONSTRAINT CLIENTGROUPLIST_FK1 FOREIGN KEY (Client_Id) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE CLIENTGROUPLIST ADD CONSTRAINT CLIENTGROUPLIST_FK2 FOREIGN KEY (GROUP_ID) REFERENCES GROUPINFO (GROUP_ID) ON DELETE CASCADE;
+ALTER TABLE ClientNotes ADD CONSTRAINT CLIENTNOTES_FK1 FOREIGN KEY (CLIENT_ID) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE ClientInfo ADD CONSTRAINT CLIENTINFO_FK2 FOREIGN KEY (STATUSTYPE_ID) REFERENCES StatusTypes (StatusType_ID) ON DELETE SET NULL;
+ALTER TABLE CustomPlanInfo ADD CONSTRAINT CustomPlanInfo_FK1 FOREIGN KEY (Agent_Id) REFERENCES AgentInfo (AGENT_ID) ON DELETE CASCADE;
+ALTER TABLE RothIRAInfo ADD CONSTRAINT ROTHIRAINFO_FK1 FOREIGN KEY (CLIENT_ID) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE TSPAllocInfo ADD CONSTRAINT TSPAllocInfo_FK1 FOREIGN KEY (PERSON_ID) REFERENCES PersonInfo (PERSON_ID) ON DELETE CASCADE;
+ALTER TABLE RetireDistInfo ADD CONSTRAINT RetireDistInfo_FK1 FOREIGN KEY (CLIENT_ID) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE RetireIncomeInfo ADD FOREIGN KEY (CLIENT_ID) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE FEGLIInfo ADD CONSTRAINT FEGLIInfo_FK1 FOREIGN KEY (PERSON_ID) REFERENCES PersonInfo (PERSON_ID) ON DELETE CASCADE;
+ALTER TABLE FEGLIDependentInfo ADD CONSTRAINT FEGLIDependentInfo_FK1 FOREIGN KEY (FEGLI_ID) REFERENCES FEGLIInfo (FEGLI_ID) ON DELETE CASCADE;
+ALTER TABLE DBYOSCostInfo ADD CONSTRAINT DBYOSCostInfo_FK1 FOREIGN KEY (Person_ID) REFERENCES PersonInfo (PERSON_ID) ON DELETE CASCADE;
+ALTER TABLE LOANINFO ADD CONSTRAINT LoanInfo_FK1 FOREIGN KEY (CLIENT_ID) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE LoanActInfo ADD CONSTRAINT LoanActInfo_FK1 FOREIGN KEY (CLIENT_ID) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE CashInfusionInfo ADD FOREIGN KEY (CLIENT_ID) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE CollegeInfo ADD CONSTRAINT COLLEGEINFO_FK1 FOREIGN KEY (Client_ID) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE RATEOFRETURNINFO ADD CONSTRAINT RATEOFRETURN_FK1 FOREIGN KEY (CLIENT_ID) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE TSPCustomAllocInfo ADD CONSTRAINT TSPCustomAllocInfo_FK1 FOREIGN KEY (PERSON_ID) REFERENCES PersonInfo (PERSON_ID) ON DELETE CASCADE;
+ALTER TABLE IncomeChangeInfo ADD CONSTRAINT IncomeChangeInfo_FK1 FOREIGN KEY (CLIENT_ID) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE NTierAnnuityInfo ADD CONSTRAINT NTierAnnuityInfo_FK1 FOREIGN KEY (Client_ID) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE RothConversionInfo ADD CONSTRAINT RothConversion_FK1 FOREIGN KEY (Client_ID) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE LifeInsNeedInfo ADD CONSTRAINT LifeInsNeed_FK1 FOREIGN KEY (Client_ID) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE PensionMaxInfo ADD CONSTRAINT PensionMaxInfo_FK1 FOREIGN KEY (CLIENT_ID) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE ReportLogInfo ADD CONSTRAINT ReportLogInfo_FK1 FOREIGN KEY (Client_ID) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE SocialSecurityInfo ADD CONSTRAINT SocialSecurityInfo_FK1 FOREIGN KEY (Client_ID) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE AnnuityActInfo ADD CONSTRAINT AnnuityActInfo_FK1 FOREIGN KEY (Client_ID) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE PrintEventLogReports ADD CONSTRAINT PrintLogReports_FK1 FOREIGN KEY (PrintEvent_ID) REFERENCES PrintEventLog (PrintEvent_ID) ON DELETE CASCADE;
+ALTER TABLE PaycheckInfo ADD CONSTRAINT PAYCHECKINFO_FK2 FOREIGN KEY (EMPLOYER_ID) REFERENCES EmployerInfo (EMPLOYER_ID);
+
+-- References of the tables that exist before the first upgrade step: each row
+-- of a client (or person, or paycheck) goes with it.
+ALTER TABLE PersonInfo ADD CONSTRAINT PERSONINFO_FK1 FOREIGN KEY (Client_Id) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE PaycheckInfo ADD CONSTRAINT PAYCHECKINFO_FK1 FOREIGN KEY (Person_Id) REFERENCES PersonInfo (PERSON_ID) ON DELETE CASCADE;
+ALTER TABLE AltPaycheckInfo ADD CONSTRAINT ALTPAYCHECKINFO_FK1 FOREIGN KEY (PAYCHECK_ID) REFERENCES PaycheckInfo (PAYCHECK_ID) ON DELETE CASCADE;
+ALTER TABLE EmploymentHistoryInfo ADD CONSTRAINT EMPLOYMENTHISTORYINFO_FK1 FOREIGN KEY (PERSON_ID) REFERENCES PersonInfo (PERSON_ID) ON DELETE CASCADE;
+ALTER TABLE SavingsInfo ADD CONSTRAINT SAVINGSINFO_FK1 FOREIGN KEY (Client_Id) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE KnownIncomeInfo ADD CONSTRAINT KNOWNINCOMEINFO_FK1 FOREIGN KEY (Client_Id) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE PaycheckFederalInfo ADD CONSTRAINT PAYCHECKFEDERALINFO_FK1 FOREIGN KEY (Client_Id) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE PensionInfo ADD CONSTRAINT PENSIONINFO_FK1 FOREIGN KEY (Client_ID) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE ANNUITYCOMPINFO ADD CONSTRAINT ANNUITYCOMPINFO_FK1 FOREIGN KEY (CLIENT_ID) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE ASSETALLOCINFO ADD CONSTRAINT ASSETALLOCINFO_FK1 FOREIGN KEY (CLIENT_ID) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE InterestCalcInfo ADD CONSTRAINT INTERESTCALCINFO_FK1 FOREIGN KEY (CLIENT_ID) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE MEAInfo ADD CONSTRAINT MEAINFO_FK1 FOREIGN KEY (CLIENT_ID) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE PRODUCTCOMPAREINFO ADD CONSTRAINT PRODUCTCOMPAREINFO_FK1 FOREIGN KEY (CLIENT_ID) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE ReportArchive ADD CONSTRAINT REPORTARCHIVE_FK1 FOREIGN KEY (CLIENT_ID) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE RMDInfo ADD CONSTRAINT RMDINFO_FK1 FOREIGN KEY (CLIENT_ID) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE ROLLOVERINFO ADD CONSTRAINT ROLLOVERINFO_FK1 FOREIGN KEY (CLIENT_ID) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE Seventy2tInfo ADD CONSTRAINT SEVENTY2TINFO_FK1 FOREIGN KEY (CLIENT_ID) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE STRETCHIRABENEINFO ADD CONSTRAINT STRETCHIRABENEINFO_FK1 FOREIGN KEY (CLIENT_ID) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE STRETCHIRAESTATEINFO ADD CONSTRAINT STRETCHIRAESTATEINFO_FK1 FOREIGN KEY (CLIENT_ID) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE StretchIRAInfo ADD CONSTRAINT STRETCHIRAINFO_FK1 FOREIGN KEY (CLIENT_ID) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+ALTER TABLE TaxDeferralInfo ADD CONSTRAINT TAXDEFERRALINFO_FK1 FOREIGN KEY (CLIENT_ID) REFERENCES ClientInfo (CLIENT_ID) ON DELETE CASCADE;
+COMMIT;
+
+/* ==================================================================== */
+/* Unique constraints and indices                                       */
+/* ==================================================================== */
+
+ALTER TABLE CLIENTGROUPLIST ADD CONSTRAINT CLIENTGROUPLIST_CT1 UNIQUE (Client_Id, GROUP_ID);
+ALTER TABLE ConfigInfo ADD CONSTRAINT UNQ1_CONFIGINFO UNIQUE (CONFIG_NAME, CONFIG_TYPE_ID);
+ALTER TABLE TSPAllocInfo ADD CONSTRAINT TSPAllocInfo_CT1 UNIQUE (PERSON_ID, TSPTYPE_ID);
+CREATE INDEX APPVERSIONLOG_IDX1 ON APPVERSIONLOG (APPVERSION);
+ALTER TABLE APPVERSIONLOG ADD CONSTRAINT APPVERSIONLOG_CT1 UNIQUE (APPVERSION);
+CREATE INDEX CLIENTINFO_IDX1 ON ClientInfo (Encrypted);
+CREATE INDEX PERSONINFO_IDX1 ON PersonInfo (Encrypted);
+CREATE INDEX SSNIDX1 ON ClientInfo (SSN);
+COMMIT;
+
+/* ==================================================================== */
+/* Rows every client database holds                                     */
+/* ==================================================================== */
+
+-- Lookup words of step 1008; keys from their generators. Contact and keyword
+-- types start empty.
+INSERT INTO NoteTypes (NoteType_Name) VALUES ('General');
+INSERT INTO NoteTypes (NoteType_Name) VALUES ('Personal');
+INSERT INTO NoteTypes (NoteType_Name) VALUES ('Transaction');
+INSERT INTO StatusTypes (StatusType_Name) VALUES ('Active');
+INSERT INTO StatusTypes (StatusType_Name) VALUES ('Inactive');
+COMMIT;
+
+/* ==================================================================== */
+/* One VersionInfo row per upgrade step: this database is at step 1224  */
+/* ==================================================================== */
+
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1001, 1001, 'TUpdateEmloyerInfoDefaultPreTaxValues');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1003, 1003, 'TAddPersonCustomER401kFields');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1004, 1004, 'TUpdateEmployerInfoERTSATypes');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1005, 1005, 'TAddGroupTableList');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1006, 1006, 'TAddPersonDBDropFields');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1007, 1007, 'TAddPersonDBSelectedDBOptionField');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1008, 1008, 'TAddClientNoteTables');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1010, 1010, 'TAlterSplitAnnnuity');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1011, 1011, 'TIntegerDomain');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1012, 1012, 'TRothPaycheckActs');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1014, 1014, 'TGroupInfoUpdate');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1015, 1015, 'TPensionDCSingleAct');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1016, 1016, 'TMEAEmployerNonProfit');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1017, 1017, 'TCustomPensionPlans');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1018, 1018, 'TAgentLogin');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1019, 1019, 'TERCustomTSAPlans');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1020, 1020, 'TRothCalculators');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1021, 1021, 'TStretchIRABalanceDate');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1022, 1022, 'TPaycheckProjectionRoth');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1025, 1025, 'TPensionSavingsStartDist');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1027, 1027, 'TFederalPension');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1028, 1028, 'TLoanMinimizer');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1029, 1029, 'TPaycheckProjectionsID');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1030, 1030, 'TCashInfusionAct');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1031, 1031, 'TImportSettingsTable');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1032, 1032, 'TRestoreGenerators');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1033, 1033, 'TFixCustomPlansTable');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1034, 1034, 'TMEA457DoubleUpOptions');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1035, 1035, 'TRothFK');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1036, 1036, 'TPayProjectionActs');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1037, 1037, 'TPersonDCDistMethod');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1038, 1038, 'TRetireDistInfoFields');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1039, 1039, 'TCollegeTables');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1040, 1040, 'TEmployerFileRaiseCheckNo');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1041, 1041, 'TDBFASMethod');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1042, 1042, 'TGapAnalaysisIncMonthlySavings');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1043, 1043, 'TRateOfReturnTbl');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1044, 1044, 'TCustomTSPAllocTbl');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1045, 1045, 'TDBKnownIncome');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1046, 1046, 'TGapTaxationModel');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1047, 1047, 'TClientModifiedTriggers');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1048, 1048, 'TSeventy2TDBUpdate');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1049, 1049, 'TEncryptDataUpdate');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1050, 1050, 'TGapAnalysisDollarIncome');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1051, 1051, 'TTaxTierDistMethod');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1052, 1052, 'TSSPercentTaxable');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1053, 1053, 'TGapMarginalTaxBracket');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1054, 1054, 'TPaycheck125AndAfterTaxLists');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1055, 1055, 'TPaycheckContribMethod');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1056, 1056, 'TRMDComparison');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1057, 1057, 'TSavingsHasRMD');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1058, 1058, 'TAdditionalClientInfo');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1059, 1059, 'TEmployerContactInfo');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1060, 1060, 'TUpdateReportArchiveID');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1061, 1061, 'TDBCashActIncomeOption');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1062, 1062, 'TEncryptSpouseLastname');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1063, 1063, 'TRetireFundNameSize');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1064, 1064, 'TPersonRothAct');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1065, 1065, 'TPaycheckRothAct');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1067, 1067, 'TPensionActTransferOptions');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1068, 1068, 'TEmployerRoundTaxes');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1069, 1069, 'TCheckTaxWiseFiels');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1070, 1070, 'TCheckClientDOB');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1071, 1071, 'TCustomPensionPlanName');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1072, 1072, 'TCheckOtherActNames');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1073, 1073, 'TRetireActContribChanges');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1074, 1074, 'TFedLTCInsInfo');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1075, 1075, 'TFedDistStartTime');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1077, 1077, 'TKnownIncomeInfoTaxTierPriority');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1078, 1078, 'TKnownIncomeCompoundGrowth');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1079, 1079, 'TNTierSplitAnnuity');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1080, 1080, 'TFedFERSVATitle38Worker');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1081, 1081, 'TRothConversionData');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1082, 1082, 'TLifeInsNeedData');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1083, 1083, 'TTaxDeferralFields');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1084, 1084, 'TPaycheckSelfEmployTaxDue');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1085, 1085, 'TCSRSOffsetSSWEBFields');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1086, 1086, 'TPayProjRothBalance');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1087, 1087, 'TCBPOOptOut');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1088, 1088, 'TPensionSettingsField');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1089, 1089, 'TFERSupplementSSValueMethod');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1090, 1090, 'TMACAllow15YearCatchup');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1091, 1091, 'TClientRiskProfile');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1092, 1092, 'TPensionInflatoinOneNumber');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1093, 1093, 'TPersonDCSpouseAnnuityRate');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1094, 1094, 'TPersonRaiseFrequency');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1095, 1095, 'TPersonCustomDBCOLA');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1096, 1096, 'TERDefaultFICAMedicareRates');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1097, 1097, 'TERConfigMemoField');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1098, 1098, 'TStretchIRAActType');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1099, 1099, 'TAgentInfoSettingsToBinary');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1100, 1100, 'TDefaultPersonInfoValues');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1101, 1101, 'TClientFederalAddIncome');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1102, 1102, 'TPensionMaxTable');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1103, 1103, 'TSettingsInfoTable');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1104, 1104, 'TGroupHistTable');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1105, 1105, 'TGroupHistDescription');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1106, 1106, 'TGroupHistGenerator');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1107, 1107, 'TTSPRothAct');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1109, 1109, 'TFed1040UseYTD');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1110, 1110, 'TFed1040UpdateClientSpouseAnnuals');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1111, 1111, 'TGapAnalysisBudget');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1112, 1112, 'TFixERConfigMemoField');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1113, 1113, 'TReportLogTable');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1114, 1114, 'TPersonFERSMilitarySvc');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1115, 1115, 'TIntCalcDatesAndTaxes');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1116, 1116, 'TGapLifeExpectPercentileAndRothAct');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1117, 1117, 'TTSPAllocationUpdate');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1118, 1118, 'TAddSocialSecurityCalcTable');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1119, 1119, 'TRemoveSplitAnnuityAnd9024Tables');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1120, 1120, 'TGapAnalysisDefaultCashActOptions');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1121, 1121, 'TKnownIncomePercentToSave');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1122, 1122, 'TSocialSecurityCalcTableUpdate');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1123, 1123, 'TFERSSuppHasCOLA');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1124, 1124, 'TKnownIncomeActOwner');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1125, 1125, 'TPersonSocialSecurityModel');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1126, 1126, 'TPersonDBDivorceReduction');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1127, 1127, 'TPersonProfitSharingEmployeeClass');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1128, 1128, 'TImportSettingsInfoPK');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1129, 1129, 'TSavingsInfoInheritedRMD');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1130, 1130, 'TRetireActsAssetType');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1131, 1131, 'TSocialSecurityGPOandWEP');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1132, 1132, 'TCashActPayoutOptions');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1133, 1133, 'TRetireDBAddAnnuityIncomeAct');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1134, 1134, 'TMarketResponsivePayoutOptionUpdate');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1135, 1135, 'TUpdatedFlagsUpdate');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1136, 1136, 'TArchiveErasedFlag');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1137, 1137, 'TCustomPlansAgentId');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1138, 1138, 'TEmployerSimpleMode');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1139, 1139, 'TCustmPlanAgentIdMod');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1141, 1141, 'TSavingsActRetireTx');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1142, 1142, 'TRateOfReturnPrimaryKey');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1143, 1143, 'TTableGuids');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1144, 1144, 'TSavingsActRetireTx2');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1145, 1145, 'TSocialSecuritySurvivorBenes');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1146, 1146, 'TOSSPensionFields');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1147, 1147, 'TOSSUpdateFields');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1148, 1148, 'TAddPELXConfigsTable');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1150, 1150, 'TIntCalcDistOptions');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1151, 1151, 'TMEAInfoUpdate');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1152, 1152, 'TPELXUsageLogging');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1153, 1153, 'TRemoveDunmereTables');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1154, 1154, 'TUpdateAnnuityActInfo');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1155, 1155, 'TCollegeFundngPrimaryKey');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1156, 1156, 'TPensionRetireAllocs');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1157, 1157, 'TRemoveUnneededGenerators');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1158, 1158, 'TClientInfoImportIDField');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1159, 1159, 'TPaperTrail');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1160, 1160, 'TFixTSPAllocInfo');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1161, 1161, 'TRiskProfileSelectedProgramID');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1162, 1162, 'TLumpSumMovePreRetireEvent');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1164, 1164, 'TSavingsActMaxActBalanceCOLA');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1165, 1165, 'TActInfoTable');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1166, 1166, 'TPMaxAnnuityProductID');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1167, 1167, 'TMEA457HasCatchUp');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1168, 1168, 'TIntCalcDistCalcFields');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1169, 1169, 'TAllowNoERFile');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1171, 1171, 'TFedDepositRedeposit');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1172, 1172, 'TFedDepositAddFields');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1173, 1173, 'TSavingsSourceActUniqueName');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1174, 1174, 'TGapSpecialExpenseFields');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1175, 1175, 'TRetirePlanYOSDateMethod');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1176, 1176, 'TPaycheckOverridePayPerYear');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1177, 1177, 'TEmployerConfigMatchingRothContrib');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1178, 1178, 'TGapDCMaxContribPercent');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1179, 1179, 'TGapDCChagneFutureContrib');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1180, 1180, 'TGapDCFEGLIOptionBMutlipliers');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1181, 1181, 'TPaycheckActContribChanges');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1182, 1182, 'TGlidePathsUpdates');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1183, 1183, 'TFederal1040Status');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1184, 1184, 'TTSPGlidePathMethod');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1185, 1185, 'TTaxWiseActBracketPriority');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1186, 1186, 'TDCContribIncContribMaxPercent');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1187, 1187, 'TSocialSecurityRetireCOLA');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1188, 1188, 'TOrrivanSocialSecurityData');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1189, 1189, 'TTSPLoans');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1190, 1190, 'T401kLoans');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1191, 1191, 'TPrintEventLog');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1193, 1193, 'TStretchIRALifeExpectAge');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1194, 1194, 'TPayUsePre2020FormW4');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1195, 1195, 'TCollegeTypeNameLength');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1197, 1197, 'TTSPContribInc');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1198, 1198, 'TTaxWiseTaxRateFactor');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1199, 1199, 'TGapDBActDeferredOptions');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1200, 1200, 'TGapSpecialExpensesMedicare');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1201, 1201, 'TGapFlatTax');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1202, 1202, 'TReportAriveType');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1203, 1203, 'TAppVersionLog');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1204, 1204, 'TSavingsInfoSecureActInherited');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1205, 1205, 'TKnownIncomeReduceMethod');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1207, 1207, 'TTaxWiseTaxRateFactorYear');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1208, 1208, 'TDBManualCreditingValues');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1209, 1209, 'TPersonShowDBAddFields');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1210, 1210, 'TPersonTSPAnnuityOtherDOB');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1211, 1211, 'TPayoutAnnuitySurvivorReduce');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1212, 1212, 'TRemoveInternalCollegeInfo');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1213, 1213, 'TSavingsInfoAddActActive');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1214, 1214, 'TMEACalcRemoveUnusedFields');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1215, 1215, 'TSocialSecurityMinimumRaise');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1216, 1216, 'TSavingActTransferMultipleActs');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1217, 1217, 'TLumpSumTransferDistribution');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1218, 1218, 'TDBPlanCreditingQualifingYOS');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1219, 1219, 'TDBPlanDivorceReduceYears');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1220, 1220, 'TDBPlanSeparationStartTime');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1221, 1221, 'TMEAInfoRemoveFields');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1222, 1222, 'TFedAnnualLeaveFields');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1223, 1223, 'TGapSocialSecurityRetireReduce');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1224, 1224, 'TGapHandleExcessIncome');
+COMMIT;
