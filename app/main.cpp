@@ -3,6 +3,7 @@
 #include "core/CmdLine.h"
 #include "core/Config.h"
 #include "core/ConfigRegistration.h"
+#include "core/INIFileConfig.h"
 #include "core/SpecialFolders.h"
 #include "core/Tracing.h"
 #include "core/ui/SystemSetupHookup.h"
@@ -29,6 +30,7 @@ int Run(QApplication& aApp)
 
     RegisterSettingsClasses();
     InstallModalSettingsFromSystemSetup();
+    RegisterMachineINIFile();
     TConfig* config = GetConfig();
     if (!config)
         return 1;
@@ -73,5 +75,6 @@ int main(int argc, char** argv)
         code = 1;
     }
     FreeConfig();
+    FreeINIFileConfig();
     return code;
 }
