@@ -3,6 +3,7 @@
 #include "core/CmdLine.h"
 #include "core/Config.h"
 #include "core/ConfigRegistration.h"
+#include "core/SingleInstance.h"
 #include "core/SpecialFolders.h"
 #include "core/Tracing.h"
 #include "core/types/Exception.h"
@@ -10,6 +11,8 @@
 
 #include <QApplication>
 #include <QTextStream>
+
+#include <memory>
 
 namespace {
 
@@ -19,12 +22,20 @@ void StartMsg(const QString& aText)
     QTextStream(stdout) << aText << Qt::endl;
 }
 
-int Run(QApplication& aApp)
+int Run(QApplication& aApp, std::unique_ptr<TqvmOneInstanceApp>& aOneInstance)
 {
     SetCommandLineArgs(aApp.arguments().mid(1));
     InitTracing();
     if (TracingOn)
         TTrace::Instance().SendValue(QStringLiteral("Command Line"), CommandLineArgs().join(QLatin1Char(' ')));
+
+    // A copy already running is asked to come to the front; this one ends
+    // before it touches settings, windows or the database. The first copy
+    // answers such requests while it runs; until the main window exists
+    // there is nothing to bring forward, so the request is only reported.
+    aOneInstance = std::make_unique<TqvmOneInstanceApp>([] { StartMsg(QStringLiteral("activation requested")); });
+    if (aOneInstance->IsSecondInstance())
+        return TqvmOneInstanceApp::SecondInstanceExitCode;
 
     RegisterSettingsClasses();
     TConfig* config = GetConfig();
@@ -55,9 +66,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("PELX"));
     int code = 0;
+    std::unique_ptr<TqvmOneInstanceApp> oneInstance;
     try
     {
-        code = Run(app);
+        code = Run(app, oneInstance);
     }
     catch (const Exception& e)
     {
@@ -71,5 +83,6 @@ int main(int argc, char** argv)
         code = 1;
     }
     FreeConfig();
+    oneInstance.reset();
     return code;
 }

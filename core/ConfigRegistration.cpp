@@ -1,5 +1,9 @@
 #include "core/ConfigRegistration.h"
 
+#include "core/EmployerSetup.h"
+#include "core/TSPSettings.h"
+#include "core/ToolsSetup.h"
+
 void RegisterSettingsInOrder(const std::vector<TSettingsRegistration>& aRegistrations)
 {
     int next = 0;   // first position in SettingsKeys still allowed
@@ -24,6 +28,11 @@ void RegisterSettingsClasses()
 {
     // One line per settings class, in SettingsKeys order, as the features
     // that own them are built.
-    const std::vector<TSettingsRegistration> registrations = {};
+    const std::vector<TSettingsRegistration> registrations = {
+        {QStringLiteral("Tools"), ConfigClassOf<TToolsSetup>()},
+        {QStringLiteral("TSPHistoricalData"), ConfigClassOf<TTSPHistoricalData>()},
+        {QStringLiteral("TSPAnnuity"), ConfigClassOf<TTSPAnnuityInterestRateConfig>()},
+        {QStringLiteral("Employer"), ConfigClassOf<TEmployerSetup>()},
+    };
     RegisterSettingsInOrder(registrations);
 }
