@@ -4,6 +4,7 @@
 #include "core/Config.h"
 #include "core/ConfigRegistration.h"
 #include "core/INIFileConfig.h"
+#include "core/SingleInstance.h"
 #include "core/SpecialFolders.h"
 #include "core/Tracing.h"
 #include "core/ui/SystemSetupHookup.h"
@@ -13,6 +14,8 @@
 #include <QApplication>
 #include <QTextStream>
 
+#include <memory>
+
 namespace {
 
 // Start-up messages go to the console until the main window can show them.
@@ -21,12 +24,20 @@ void StartMsg(const QString& aText)
     QTextStream(stdout) << aText << Qt::endl;
 }
 
-int Run(QApplication& aApp)
+int Run(QApplication& aApp, std::unique_ptr<TqvmOneInstanceApp>& aOneInstance)
 {
     SetCommandLineArgs(aApp.arguments().mid(1));
     InitTracing();
     if (TracingOn)
         TTrace::Instance().SendValue(QStringLiteral("Command Line"), CommandLineArgs().join(QLatin1Char(' ')));
+
+    // A copy already running is asked to come to the front; this one ends
+    // before it touches settings, windows or the database. The first copy
+    // answers such requests while it runs; until the main window exists
+    // there is nothing to bring forward, so the request is only reported.
+    aOneInstance = std::make_unique<TqvmOneInstanceApp>([] { StartMsg(QStringLiteral("activation requested")); });
+    if (aOneInstance->IsSecondInstance())
+        return TqvmOneInstanceApp::SecondInstanceExitCode;
 
     RegisterSettingsClasses();
     InstallModalSettingsFromSystemSetup();
@@ -59,9 +70,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("PELX"));
     int code = 0;
+    std::unique_ptr<TqvmOneInstanceApp> oneInstance;
     try
     {
-        code = Run(app);
+        code = Run(app, oneInstance);
     }
     catch (const Exception& e)
     {
@@ -76,5 +88,6 @@ int main(int argc, char** argv)
     }
     FreeConfig();
     FreeINIFileConfig();
+    oneInstance.reset();
     return code;
 }

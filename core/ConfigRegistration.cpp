@@ -4,6 +4,10 @@
 #include "core/ShowDialogs.h"
 #include "core/SystemSetup.h"
 
+#include "core/EmployerSetup.h"
+#include "core/TSPSettings.h"
+#include "core/ToolsSetup.h"
+
 void RegisterSettingsInOrder(const std::vector<TSettingsRegistration>& aRegistrations)
 {
     int next = 0;   // first position in SettingsKeys still allowed
@@ -31,8 +35,12 @@ void RegisterSettingsClasses()
     const std::vector<TSettingsRegistration> registrations = {
         {QStringLiteral("System"), ConfigClassOf<TSystemSetup>()},
         {QStringLiteral("IntCalc"), ConfigClassOf<TIntCalcSetup>()},
+        {QStringLiteral("Tools"), ConfigClassOf<TToolsSetup>()},
         {QStringLiteral("ShowDialogs"), ConfigClassOf<TShowDialogs>()},
         {QStringLiteral("Agents"), ConfigClassOf<TAgentSetup>()},
+        {QStringLiteral("TSPHistoricalData"), ConfigClassOf<TTSPHistoricalData>()},
+        {QStringLiteral("TSPAnnuity"), ConfigClassOf<TTSPAnnuityInterestRateConfig>()},
+        {QStringLiteral("Employer"), ConfigClassOf<TEmployerSetup>()},
         {QStringLiteral("MRU"), ConfigClassOf<TMRUClientsSetup>()},
     };
     RegisterSettingsInOrder(registrations);
