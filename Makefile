@@ -28,7 +28,18 @@ build-test: deps
 	@cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELX_SANITIZE=ON -DPELX_BUILD_BENCH=OFF >/dev/null
 	@cmake --build build-test -j $(JOBS)
 
+# The tests that go through a Firebird server use a throw-away server on
+# loopback (scripts/fb-test-server.sh) with this test-only SYSDBA password.
+# Without that server they are skipped; ctest's result decides either way.
+FB_TEST_PASSWORD := pelx-test
+
 test: build-test
+	@trap 'bash "$(SRC)/scripts/fb-test-server.sh" stop' EXIT; \
+	if FB_TEST_PASSWORD='$(FB_TEST_PASSWORD)' bash scripts/fb-test-server.sh start; then \
+	  export FB_TEST_SERVER=localhost FB_TEST_PASSWORD='$(FB_TEST_PASSWORD)'; \
+	else \
+	  echo "Firebird test server not started: the server tests will be skipped."; \
+	fi; \
 	cd build-test && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
 	  ctest --output-on-failure -j $(JOBS) $(if $(TEST),-R '$(TEST)',)
 

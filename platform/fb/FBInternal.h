@@ -1,0 +1,146 @@
+#pragma once
+// Inside the Firebird layer only: the Firebird C++ interface and the
+// private parts of connections, transactions and statements. Nothing
+// outside platform/fb includes this header.
+#include "platform/fb/FBConnection.h"
+#include "platform/fb/FBError.h"
+#include "platform/fb/FBField.h"
+#include "platform/fb/FBSqlText.h"
+#include "platform/fb/FBStatement.h"
+#include "platform/fb/FBTransaction.h"
+
+#include <firebird/Interface.h>
+
+#include <QList>
+#include <vector>
+
+namespace fbi {
+
+// The one global: Firebird's master interface (thread-safe).
+Firebird::IMaster* Master();
+Firebird::IUtil* Util();
+
+// A status object for the calls of one operation; the wrapper throws
+// Firebird::FbException on errors.
+class TStatus
+{
+public:
+    TStatus() : FWrapper(Master()->getStatus()) {}
+    ~TStatus() { FWrapper.dispose(); }
+    TStatus(const TStatus&) = delete;
+    TStatus& operator=(const TStatus&) = delete;
+    Firebird::ThrowStatusWrapper* operator&() { return &FWrapper; }
+    Firebird::ThrowStatusWrapper* get() { return &FWrapper; }
+
+private:
+    Firebird::ThrowStatusWrapper FWrapper;
+};
+
+EFBError ToError(Firebird::IStatus* aStatus);
+EFBError ToError(const Firebird::FbException& aError);
+// An error of this layer itself (no Firebird codes).
+[[noreturn]] void Fail(const QString& aMessage);
+
+// Runs aCall and turns Firebird exceptions into EFBError.
+template <class F>
+decltype(auto) Call(F&& aCall)
+{
+    try
+    {
+        return aCall();
+    }
+    catch (const Firebird::FbException& e)
+    {
+        throw ToError(e);
+    }
+}
+
+// Dates: ISC_DATE days since 17 November 1858, ISC_TIME in 1/10000 s.
+TDateTime FromIscTimestamp(ISC_DATE aDate, ISC_TIME aTime);
+void ToIscTimestamp(TDateTime aValue, ISC_DATE& aDate, ISC_TIME& aTime);
+
+// A Firebird parameter buffer built byte by byte.
+class TBuffer
+{
+public:
+    void Byte(unsigned char aValue) { FData.push_back(aValue); }
+    const unsigned char* Data() const { return FData.data(); }
+    unsigned Size() const { return static_cast<unsigned>(FData.size()); }
+
+private:
+    std::vector<unsigned char> FData;
+};
+
+// Reads blob aId in full.
+QByteArray ReadBlob(Firebird::IAttachment* aAtt, Firebird::ITransaction* aTra, const ISC_QUAD& aId);
+// Writes a new blob and returns its id.
+ISC_QUAD WriteBlob(Firebird::IAttachment* aAtt, Firebird::ITransaction* aTra, const QByteArray& aData);
+
+} // namespace fbi
+
+struct TFBConnection::TImpl
+{
+    TFBConnection* Owner = nullptr;
+    Firebird::IAttachment* Att = nullptr;
+    QString Database;
+    QString UserName = QStringLiteral("SYSDBA");
+    QString Password;
+    QString Role;
+    QString CharSet;
+    int Dialect = 1;
+    std::unique_ptr<TFBTransaction> DefaultTx;
+    QList<TFBTransaction*> Transactions;
+    QList<TFBStatement*> Statements;
+
+    Firebird::IAttachment* Attachment() const;   // raises when not connected
+    QByteArray BuildDpb(int aPageSize, bool aCreate) const;
+    // Statements whose cursors must close when aTx ends.
+    void CloseCursorsOf(TFBTransaction* aTx);
+    void ReleaseAll();
+    QByteArray Info(const std::vector<unsigned char>& aItems) const;
+};
+
+struct TFBTransaction::TImpl
+{
+    TFBConnection* Conn = nullptr;
+    Firebird::ITransaction* Tra = nullptr;
+    TFBTransactionOptions Options;
+
+    // Starts when needed and returns the handle.
+    Firebird::ITransaction* Handle(TFBTransaction& aOwner);
+    // Drops the handle after the connection went away (rolls back first
+    // when the attachment is still there).
+    void Abandon(bool aRollback);
+};
+
+struct TFBStatement::TImpl
+{
+    TFBConnection* Conn = nullptr;
+    TFBTransaction* Tx = nullptr;   // null: the connection's default transaction
+    bool TxLost = false;            // the transaction given was destroyed
+    QString SQL;
+    TFBParsedSQL Parsed;
+    Firebird::IStatement* Stmt = nullptr;
+    Firebird::IResultSet* Cursor = nullptr;
+    Firebird::IMessageMetadata* OutMeta = nullptr;
+    unsigned Type = 0;
+    // One object per distinct name (and per '?' of the text); Positions
+    // maps each '?' to its parameter.
+    std::vector<std::unique_ptr<TFBParam>> Params;
+    std::vector<TFBParam*> Positions;
+    std::vector<std::unique_ptr<TFBField>> Fields;
+    std::vector<unsigned char> OutBuffer;
+    std::vector<TFBValue> RowStorage;        // current row, one value per field
+    bool Eof = true;
+    bool HasRow = false;
+    qint64 RowsAffected = 0;
+
+    TFBConnection& Connection() const;       // raises when detached
+    TFBTransaction& Transaction() const;
+    // Closes the cursor and frees the server statement (errors ignored).
+    void ReleaseHandles();
+    void CloseCursor();
+    void BuildParams();
+    void DescribeOutput();
+    void ReadRow(Firebird::ITransaction* aTra);
+};

@@ -1,0 +1,141 @@
+#include "platform/fb/FBServices.h"
+
+#include "platform/fb/FBInternal.h"
+
+using namespace fbi;
+
+namespace {
+
+// Service parameter block of the given kind, filled by aFill.
+template <class F>
+QByteArray BuildSpb(unsigned aKind, F&& aFill)
+{
+    TStatus st;
+    return Call([&] {
+        Firebird::IXpbBuilder* spb = Util()->getXpbBuilder(&st, aKind, nullptr, 0);
+        try
+        {
+            aFill(spb, st);
+            QByteArray out(reinterpret_cast<const char*>(spb->getBuffer(&st)),
+                           static_cast<qsizetype>(spb->getBufferLength(&st)));
+            spb->dispose();
+            return out;
+        }
+        catch (...)
+        {
+            spb->dispose();
+            throw;
+        }
+    });
+}
+
+// Starts the service action and reads its output lines until the end.
+bool RunService(const TFBServices& aServices, const QByteArray& aStart, const TFBServiceOutput& aOutput)
+{
+    const TFBServiceLogin& login = aServices.Login();
+    const QByteArray attachSpb = BuildSpb(Firebird::IXpbBuilder::SPB_ATTACH, [&](Firebird::IXpbBuilder* b, TStatus& st) {
+        b->insertString(&st, isc_spb_user_name, login.UserName.toLocal8Bit().constData());
+        if (!login.Password.isEmpty())
+            b->insertString(&st, isc_spb_password, login.Password.toLocal8Bit().constData());
+        if (login.Server.isEmpty())
+            b->insertString(&st, isc_spb_config, "Providers=Engine12");
+    });
+    const QByteArray name = aServices.ServiceName().toLocal8Bit();
+
+    TStatus st;
+    Firebird::IProvider* prov = Master()->getDispatcher();
+    Firebird::IService* svc = nullptr;
+    try
+    {
+        svc = Call([&] {
+            return prov->attachServiceManager(&st, name.constData(), static_cast<unsigned>(attachSpb.size()),
+                                              reinterpret_cast<const unsigned char*>(attachSpb.constData()));
+        });
+    }
+    catch (...)
+    {
+        prov->release();
+        throw;
+    }
+    prov->release();
+
+    bool cancelled = false;
+    try
+    {
+        Call([&] {
+            svc->start(&st, static_cast<unsigned>(aStart.size()),
+                       reinterpret_cast<const unsigned char*>(aStart.constData()));
+            const unsigned char items[] = {isc_info_svc_line};
+            std::vector<unsigned char> buf(16384);
+            bool done = false;
+            while (!done && !cancelled)
+            {
+                svc->query(&st, 0, nullptr, sizeof(items), items, static_cast<unsigned>(buf.size()), buf.data());
+                const unsigned char* p = buf.data();
+                const unsigned char* end = p + buf.size();
+                done = true;   // unless a line of text comes back
+                while (p < end && *p != isc_info_end)
+                {
+                    const unsigned char item = *p++;
+                    if (item != isc_info_svc_line || p + 2 > end)
+                        break;
+                    const int len = static_cast<int>(isc_portable_integer(p, 2));
+                    p += 2;
+                    if (len > 0 && p + len <= end)
+                    {
+                        done = false;
+                        if (aOutput)
+                            aOutput(QString::fromLocal8Bit(reinterpret_cast<const char*>(p), len), cancelled);
+                    }
+                    p += len;
+                }
+            }
+            svc->detach(&st);   // releases the interface on success
+            svc = nullptr;
+        });
+    }
+    catch (...)
+    {
+        if (svc)
+            svc->release();
+        throw;
+    }
+    return !cancelled;
+}
+
+} // namespace
+
+TFBServices::TFBServices(const TFBServiceLogin& aLogin) : FLogin(aLogin) {}
+
+QString TFBServices::ServiceName() const
+{
+    return FLogin.Server.isEmpty() ? QStringLiteral("service_mgr") : FLogin.Server + QStringLiteral(":service_mgr");
+}
+
+bool TFBServices::Backup(const QString& aDatabase, const QString& aBackupFile, const TFBServiceOutput& aOutput)
+{
+    const QByteArray start = BuildSpb(Firebird::IXpbBuilder::SPB_START, [&](Firebird::IXpbBuilder* b, TStatus& st) {
+        b->insertTag(&st, isc_action_svc_backup);
+        b->insertString(&st, isc_spb_dbname, aDatabase.toLocal8Bit().constData());
+        b->insertString(&st, isc_spb_bkp_file, aBackupFile.toLocal8Bit().constData());
+        if (aOutput)
+            b->insertTag(&st, isc_spb_verbose);
+    });
+    return RunService(*this, start, aOutput);
+}
+
+bool TFBServices::Restore(const QString& aBackupFile, const QString& aDatabase, const TFBRestoreOptions& aOptions,
+                          const TFBServiceOutput& aOutput)
+{
+    const QByteArray start = BuildSpb(Firebird::IXpbBuilder::SPB_START, [&](Firebird::IXpbBuilder* b, TStatus& st) {
+        b->insertTag(&st, isc_action_svc_restore);
+        b->insertString(&st, isc_spb_bkp_file, aBackupFile.toLocal8Bit().constData());
+        b->insertString(&st, isc_spb_dbname, aDatabase.toLocal8Bit().constData());
+        b->insertInt(&st, isc_spb_options, aOptions.Replace ? isc_spb_res_replace : isc_spb_res_create);
+        if (aOptions.PageSize > 0)
+            b->insertInt(&st, isc_spb_res_page_size, aOptions.PageSize);
+        if (aOutput)
+            b->insertTag(&st, isc_spb_verbose);
+    });
+    return RunService(*this, start, aOutput);
+}

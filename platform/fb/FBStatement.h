@@ -1,0 +1,160 @@
+#pragma once
+// A statement on one connection: prepared from SQL text with ':Name'
+// parameters (FBParseSQL), executed in a transaction (the connection's
+// default one unless another is given), and, for a SELECT, read as a
+// forward-only cursor:
+//
+//   TFBStatement q(conn, &tx, "select NAME from CLIENTINFO where CLIENT_ID = :Id");
+//   q.ParamByName("Id").SetInt(7);
+//   for (q.Open(); !q.Eof(); q.Next())
+//       names << q.FieldByName("name").AsTrimmedString();
+//
+// Values reach the database only as parameters. Parameter values stay set
+// between executions until changed or cleared; a parameter never set is
+// NULL. Names of parameters and fields compare without regard to case.
+#include "core/types/Currency.h"
+#include "core/types/DateTime.h"
+#include "platform/fb/FBField.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+class TFBConnection;
+class TFBTransaction;
+
+// The kind of a prepared statement (Firebird's isc_info_sql_stmt_* codes).
+enum class TFBStatementType
+{
+    Unknown = 0,
+    Select = 1,
+    Insert = 2,
+    Update = 3,
+    Delete = 4,
+    DDL = 5,
+    GetSegment = 6,
+    PutSegment = 7,
+    ExecProcedure = 8,
+    StartTransaction = 9,
+    Commit = 10,
+    Rollback = 11,
+    SelectForUpdate = 12,
+    SetGenerator = 13,
+    SavePoint = 14
+};
+
+// The value of one parameter (by name, it may stand for several
+// positions of the text).
+class TFBParam
+{
+public:
+    enum class TKind { Null, Int, Double, Currency, DateTime, Bool, String, Bytes };
+
+    explicit TFBParam(const QString& aName = QString()) : FName(aName) {}
+
+    const QString& Name() const { return FName; }
+    TKind Kind() const { return FKind; }
+    bool IsNull() const { return FKind == TKind::Null; }
+
+    void SetNull();
+    void SetInt(int aValue);
+    void SetInt64(qint64 aValue);
+    void SetDouble(double aValue);
+    void SetCurrency(Currency aValue);
+    // The date alone (time of day dropped); a timestamp in dialect 1.
+    void SetDate(TDateTime aValue);
+    void SetDateTime(TDateTime aValue);
+    void SetBoolean(bool aValue);
+    // Text in the connection's character set; also fills text blobs.
+    void SetString(const QString& aValue);
+    // Bytes for a blob (or a text column, unchanged).
+    void SetBlob(const QByteArray& aValue);
+    // From a Qt value: null/invalid, bool, integers, double, QString,
+    // QByteArray; QDate and QDateTime become TDateTime.
+    void SetValue(const QVariant& aValue);
+
+    // The stored value (for the statement that binds it).
+    qint64 IntValue() const { return FInt; }
+    double DoubleValue() const { return FDouble; }
+    const QString& StringValue() const { return FString; }
+    const QByteArray& BytesValue() const { return FBytes; }
+
+private:
+    QString FName;
+    TKind FKind = TKind::Null;
+    qint64 FInt = 0;       // Int, Bool, Currency (raw count)
+    double FDouble = 0;    // Double, DateTime
+    QString FString;
+    QByteArray FBytes;
+};
+
+class TFBStatement
+{
+public:
+    // aTx null: the connection's default transaction.
+    explicit TFBStatement(TFBConnection& aConnection, TFBTransaction* aTx = nullptr,
+                          const QString& aSQL = QString());
+    ~TFBStatement();
+    TFBStatement(const TFBStatement&) = delete;
+    TFBStatement& operator=(const TFBStatement&) = delete;
+
+    // Null once the connection was destroyed.
+    TFBConnection* Connection() const;
+    // The transaction statements run in (the default one when none was given).
+    TFBTransaction& Transaction() const;
+    // Must belong to the same connection; null selects the default one.
+    void SetTransaction(TFBTransaction* aTx);
+
+    QString SQL() const;
+    // Unprepares; parameter values of names still used are kept.
+    void SetSQL(const QString& aSQL);
+    // The text sent to Firebird (':Name' replaced by '?').
+    QString ProcessedSQL() const;
+
+    void Prepare();
+    bool Prepared() const;
+    void Unprepare();
+    TFBStatementType StatementType() const;   // prepares
+
+    // Parameters: one per distinct name, plus one per '?' written in the
+    // text (named "" and reachable by index only).
+    int ParamCount() const;
+    TFBParam& Param(int aIndex);
+    // Raises EFBError for a name the text does not use.
+    TFBParam& ParamByName(const QString& aName);
+    TFBParam* FindParam(const QString& aName);
+    QStringList ParamNames() const;
+    void ClearParams();
+
+    // Runs the statement. A SELECT opens the cursor on its first row
+    // (same as Open); EXECUTE PROCEDURE makes its output row the current
+    // row; COMMIT and ROLLBACK end the statement's transaction.
+    void Execute();
+    qint64 RowsAffected() const;
+
+    // Cursor: Open runs the SELECT and stands on the first row, Eof is true
+    // when there is none (or after the last one).
+    void Open();
+    void Next();
+    bool Eof() const;
+    bool Active() const;   // a cursor is open
+    void Close();
+
+    // Output columns (prepares).
+    int FieldCount() const;
+    const TFBField& Field(int aIndex) const;
+    // Raises EFBError for an unknown name.
+    const TFBField& FieldByName(const QString& aName) const;
+    const TFBField* FindField(const QString& aName) const;
+    QStringList FieldNames() const;
+
+    // The Firebird handles, for the layer's own classes (FBInternal.h).
+    struct TImpl;
+    TImpl& Impl() const { return *FImpl; }
+
+private:
+    std::unique_ptr<TImpl> FImpl;
+};

@@ -1,0 +1,93 @@
+#include "FBTestSupport.h"
+
+#include "platform/fb/FBServices.h"
+
+#include <QFile>
+
+namespace {
+
+class FBServicesTest : public FBDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        FBDatabaseTest::SetUp();
+        Exec("create table T (ID integer not null primary key, V varchar(20))");
+        Exec(QString::fromUtf8("insert into T values (1, 'café €')"));
+        FConn.Disconnect();   // the embedded engine shares the file with the service
+    }
+};
+
+TEST_F(FBServicesTest, BackupAndRestoreRoundTripIntoANewFile)
+{
+    TFBServices services;
+    const QString backup = FDir.filePath("test.fbk");
+    QStringList lines;
+    ASSERT_TRUE(services.Backup(FPath, backup, [&](const QString& aLine, bool&) { lines << aLine; }));
+    EXPECT_TRUE(QFile::exists(backup));
+    EXPECT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.join('\n').contains("T")) << lines.join('\n').toStdString();
+
+    const QString restored = FDir.filePath("restored.fdb");
+    QStringList restoreLines;
+    TFBRestoreOptions options;
+    options.PageSize = 16384;
+    ASSERT_TRUE(services.Restore(backup, restored, options,
+                                 [&](const QString& aLine, bool&) { restoreLines << aLine; }));
+    EXPECT_FALSE(restoreLines.isEmpty());
+
+    TFBConnection conn(restored);
+    conn.Connect();
+    EXPECT_EQ(conn.PageSize(), 16384);
+    EXPECT_EQ(conn.DatabaseInfo().SqlDialect, 1);
+    TFBStatement q(conn, nullptr, "select V from T where ID = 1");
+    q.Open();
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.Field(0).AsString(), QString::fromUtf8("café €"));
+}
+
+TEST_F(FBServicesTest, RestoreCreatesOnlyUnlessReplaceIsAsked)
+{
+    TFBServices services;
+    const QString backup = FDir.filePath("test.fbk");
+    ASSERT_TRUE(services.Backup(FPath, backup));   // quiet: no output wanted
+    ASSERT_TRUE(QFile::exists(backup));
+
+    EXPECT_THROW(services.Restore(backup, FPath), EFBError);
+    TFBRestoreOptions replace;
+    replace.Replace = true;
+    EXPECT_TRUE(services.Restore(backup, FPath, replace));
+    FConn.Connect();
+    EXPECT_EQ(Value("select count(*) from T").toLongLong(), 1);
+}
+
+TEST_F(FBServicesTest, FailuresOfTheServiceRaiseWithCodes)
+{
+    TFBServices services;
+    const EFBError e = CatchFB([&] { services.Backup(FDir.filePath("missing.fdb"), FDir.filePath("x.fbk")); });
+    EXPECT_TRUE(e.HasErrorCode(FBCode::IoError)) << e.what();
+    const EFBError r = CatchFB([&] { services.Restore(FDir.filePath("missing.fbk"), FDir.filePath("y.fdb")); });
+    EXPECT_FALSE(r.Message().isEmpty());
+}
+
+TEST_F(FBServicesTest, CancelStopsReadingTheOutput)
+{
+    TFBServices services;
+    int calls = 0;
+    const bool finished = services.Backup(FPath, FDir.filePath("c.fbk"), [&](const QString&, bool& aCancel) {
+        ++calls;
+        aCancel = true;
+    });
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(FBServicesName, EmbeddedOrOnAServer)
+{
+    EXPECT_EQ(TFBServices().ServiceName(), "service_mgr");
+    TFBServiceLogin login;
+    login.Server = "db1/3051";
+    EXPECT_EQ(TFBServices(login).ServiceName(), "db1/3051:service_mgr");
+}
+
+} // namespace

@@ -1,0 +1,354 @@
+#include "FBTestSupport.h"
+
+#include "core/types/DateTime.h"
+
+namespace {
+
+class FBStatementTest : public FBDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        FBDatabaseTest::SetUp();
+        // Dialect 1: DATE is a timestamp; NUMERIC(15,2) is stored as double
+        // precision, NUMERIC(9,2) as a scaled integer.
+        Exec("create table ALLTYPES ("
+             " ID integer not null primary key,"
+             " SI smallint, BIG numeric(9,4), N92 numeric(9,2), N152 numeric(15,2),"
+             " DBL double precision, FLT float, DT date,"
+             " VC varchar(40), CH char(10), TXT blob sub_type 1, BIN blob sub_type 0,"
+             " FLAG boolean)");
+    }
+
+    void InsertRow(int aId, const std::function<void(TFBStatement&)>& aSet)
+    {
+        TFBStatement ins(FConn, nullptr,
+                         "insert into ALLTYPES (ID, SI, BIG, N92, N152, DBL, FLT, DT, VC, CH, TXT, BIN, FLAG) "
+                         "values (:ID, :SI, :BIG, :N92, :N152, :DBL, :FLT, :DT, :VC, :CH, :TXT, :BIN, :FLAG)");
+        ins.ParamByName("ID").SetInt(aId);
+        aSet(ins);
+        ins.Execute();
+        EXPECT_EQ(ins.RowsAffected(), 1);
+        FConn.DefaultTransaction().Commit();
+    }
+};
+
+TEST_F(FBStatementTest, EveryTypeRoundTripsThroughNamedParameters)
+{
+    const TDateTime when = EncodeDate(2024, 2, 29) + EncodeTime(13, 45, 30, 250);
+    QByteArray binary;
+    for (int i = 0; i < 100000; ++i)   // several blob segments, every byte value
+        binary.append(static_cast<char>(i % 256));
+    InsertRow(1, [&](TFBStatement& s) {
+        s.ParamByName("si").SetInt(-123);
+        s.ParamByName("BIG").SetCurrency(Currency::FromRaw(12345678));   // 1234.5678
+        s.ParamByName("N92").SetCurrency(Currency::FromString("-98765.43"));
+        s.ParamByName("N152").SetDouble(1234567890123.25);
+        s.ParamByName("DBL").SetDouble(0.1);
+        s.ParamByName("FLT").SetDouble(1.5);
+        s.ParamByName("DT").SetDateTime(when);
+        s.ParamByName("VC").SetString(QString::fromUtf8("café €"));
+        s.ParamByName("CH").SetString("abc");
+        s.ParamByName("TXT").SetString(QString::fromUtf8("Notes: naïve “quotes” – €5"));
+        s.ParamByName("BIN").SetBlob(binary);
+        s.ParamByName("FLAG").SetBoolean(true);
+    });
+
+    TFBStatement q(FConn, nullptr, "select * from ALLTYPES where ID = :Id");
+    q.ParamByName("id").SetInt(1);
+    q.Open();
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.FieldByName("si").AsInteger(), -123);
+    EXPECT_EQ(q.FieldByName("BIG").AsCurrency(), Currency::FromRaw(12345678));
+    EXPECT_EQ(q.FieldByName("BIG").AsString(), "1234.5678");
+    EXPECT_EQ(q.FieldByName("N92").AsCurrency(), Currency::FromString("-98765.43"));
+    EXPECT_EQ(q.FieldByName("N92").DataType(), TFBFieldType::Integer);
+    EXPECT_EQ(q.FieldByName("N92").Scale(), -2);
+    EXPECT_EQ(q.FieldByName("N152").DataType(), TFBFieldType::Double);
+    EXPECT_DOUBLE_EQ(q.FieldByName("N152").AsDouble(), 1234567890123.25);
+    EXPECT_EQ(q.FieldByName("N152").AsCurrency(), Currency::FromString("1234567890123.25"));
+    EXPECT_DOUBLE_EQ(q.FieldByName("DBL").AsDouble(), 0.1);
+    EXPECT_EQ(q.FieldByName("DBL").AsString(), "0.1");
+    EXPECT_EQ(q.FieldByName("FLT").AsString(), "1.5");
+    EXPECT_EQ(q.FieldByName("DT").DataType(), TFBFieldType::Timestamp);
+    EXPECT_NEAR(q.FieldByName("DT").AsDateTime(), when, 1e-9);
+    EXPECT_EQ(q.FieldByName("VC").AsString(), QString::fromUtf8("café €"));
+    // Character set NONE holds windows-1252 bytes.
+    EXPECT_EQ(q.FieldByName("VC").AsBlob(), QByteArray("caf\xE9 \x80"));
+    EXPECT_EQ(q.FieldByName("CH").AsString(), "abc       ");
+    EXPECT_EQ(q.FieldByName("CH").AsTrimmedString(), "abc");
+    EXPECT_EQ(q.FieldByName("TXT").AsText(), QString::fromUtf8("Notes: naïve “quotes” – €5"));
+    EXPECT_EQ(q.FieldByName("TXT").SubType(), 1);
+    EXPECT_EQ(q.FieldByName("BIN").AsBlob(), binary);
+    EXPECT_TRUE(q.FieldByName("FLAG").AsBoolean());
+    EXPECT_EQ(q.FieldByName("FLAG").AsString(), "True");
+    q.Next();
+    EXPECT_TRUE(q.Eof());
+}
+
+TEST_F(FBStatementTest, NullsComeBackAsNullWhateverTheType)
+{
+    // Parameters never set are NULL as well as those set to NULL.
+    InsertRow(2, [](TFBStatement& s) {
+        s.ParamByName("VC").SetString("x");
+        s.ParamByName("VC").SetNull();
+    });
+    TFBStatement q(FConn, nullptr, "select * from ALLTYPES");
+    q.Open();
+    ASSERT_FALSE(q.Eof());
+    for (int i = 1; i < q.FieldCount(); ++i)
+    {
+        const TFBField& f = q.Field(i);
+        EXPECT_TRUE(f.IsNull()) << f.Name().toStdString();
+        EXPECT_EQ(f.AsString(), QString()) << f.Name().toStdString();
+        EXPECT_EQ(f.AsInt64(), 0) << f.Name().toStdString();
+        EXPECT_FALSE(f.AsVariant().isValid()) << f.Name().toStdString();
+    }
+    EXPECT_FALSE(q.Field(0).IsNull());
+}
+
+TEST_F(FBStatementTest, ANameUsedTwiceBindsBothPlaces)
+{
+    TFBStatement ins(FConn, nullptr, "insert into ALLTYPES (ID, SI, VC) values (:Id, :Id, :Text)");
+    EXPECT_EQ(ins.ParamNames(), (QStringList{"Id", "Text"}));
+    ins.ParamByName("ID").SetInt(42);
+    ins.ParamByName("text").SetString("plain");
+    ins.Execute();
+    TFBStatement q(FConn, nullptr, "select ID, SI from ALLTYPES where ID = :Id and SI = :Id");
+    q.ParamByName("Id").SetInt(42);
+    q.Open();
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.FieldByName("SI").AsInteger(), 42);
+}
+
+TEST_F(FBStatementTest, ColonsInsideStringLiteralsStayText)
+{
+    TFBStatement ins(FConn, nullptr, "insert into ALLTYPES (ID, VC, CH) values (:Id, 'at 10:30 :Id', \":x\")");
+    EXPECT_EQ(ins.ParamNames(), QStringList{"Id"});
+    ins.ParamByName("Id").SetInt(5);
+    ins.Execute();
+    TFBStatement q(FConn, nullptr, "select VC, CH from ALLTYPES where ID = 5");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("VC").AsString(), "at 10:30 :Id");
+    EXPECT_EQ(q.FieldByName("CH").AsTrimmedString(), ":x");
+}
+
+TEST_F(FBStatementTest, ProcedureBodiesPassUnchangedAndProceduresTakeNamedParameters)
+{
+    TFBStatement ddl(FConn, nullptr,
+                     "create procedure ADDUP (A integer, B integer) returns (S integer, P integer) as\n"
+                     "begin\n  S = :A + :B;\n  P = :A * :B;\nend");
+    EXPECT_EQ(ddl.ProcessedSQL(), ddl.SQL());
+    EXPECT_EQ(ddl.ParamCount(), 0);
+    ddl.Execute();
+    EXPECT_EQ(ddl.StatementType(), TFBStatementType::DDL);
+    FConn.DefaultTransaction().Commit();
+
+    TFBStatement call(FConn, nullptr, "execute procedure ADDUP :X, :Y");
+    call.ParamByName("X").SetInt(6);
+    call.ParamByName("Y").SetInt(7);
+    call.Execute();
+    EXPECT_EQ(call.StatementType(), TFBStatementType::ExecProcedure);
+    ASSERT_FALSE(call.Eof());
+    EXPECT_EQ(call.FieldByName("S").AsInteger(), 13);
+    EXPECT_EQ(call.FieldByName("p").AsInteger(), 42);
+    call.Next();
+    EXPECT_TRUE(call.Eof());
+}
+
+TEST_F(FBStatementTest, ValuesConvertToTheColumnType)
+{
+    // Text into numbers and dates, numbers into text: Firebird converts
+    // what the parameter carries to what the column needs.
+    InsertRow(3, [](TFBStatement& s) {
+        s.ParamByName("SI").SetString("17");
+        s.ParamByName("N92").SetDouble(2.675);
+        s.ParamByName("DT").SetString("2023-12-31 08:00:00");
+        s.ParamByName("VC").SetInt64(1234567890123LL);
+        s.ParamByName("CH").SetCurrency(Currency::FromString("1.5"));
+        s.ParamByName("TXT").SetInt(99);
+        s.ParamByName("FLAG").SetInt(0);
+    });
+    InsertRow(7, [](TFBStatement& s) { s.ParamByName("SI").SetBoolean(true); });
+    EXPECT_EQ(Value("select SI from ALLTYPES where ID = 7").toLongLong(), 1);
+    TFBStatement q(FConn, nullptr, "select SI, N92, DT, VC, CH, TXT, FLAG from ALLTYPES where ID = 3");
+    q.Open();
+    EXPECT_FALSE(q.FieldByName("FLAG").IsNull());
+    EXPECT_FALSE(q.FieldByName("FLAG").AsBoolean());
+    EXPECT_EQ(q.FieldByName("SI").AsInteger(), 17);
+    EXPECT_EQ(q.FieldByName("N92").AsString(), "2.68");
+    EXPECT_DOUBLE_EQ(q.FieldByName("DT").AsDateTime(), EncodeDate(2023, 12, 31) + EncodeTime(8, 0, 0, 0));
+    EXPECT_EQ(q.FieldByName("VC").AsInt64(), 1234567890123LL);
+    EXPECT_EQ(q.FieldByName("CH").AsCurrency(), Currency::FromString("1.5"));
+    EXPECT_EQ(q.FieldByName("TXT").AsText(), "99");
+}
+
+TEST_F(FBStatementTest, DatesBeforeTheEpochAndDateOnlyValues)
+{
+    const TDateTime early = EncodeDate(1850, 6, 15) - EncodeTime(18, 0, 0, 0);   // 6:00 on that day
+    InsertRow(4, [&](TFBStatement& s) { s.ParamByName("DT").SetDateTime(early); });
+    InsertRow(5, [&](TFBStatement& s) { s.ParamByName("DT").SetDate(EncodeDate(2001, 1, 2) + 0.75); });
+    EXPECT_NEAR(Value("select DT from ALLTYPES where ID = 4").toDouble(), early, 1e-9);
+    EXPECT_EQ(Value("select DT from ALLTYPES where ID = 5").toDouble(), EncodeDate(2001, 1, 2));
+    TFBStatement q(FConn, nullptr, "select DT from ALLTYPES where ID = 4");
+    q.Open();
+    int y, m, d;
+    DecodeDate(q.Field(0).AsDateTime(), y, m, d);
+    EXPECT_EQ(QString("%1-%2-%3").arg(y).arg(m).arg(d), "1850-6-15");
+}
+
+TEST_F(FBStatementTest, LiteralTextInTheStatementIsWindows1252)
+{
+    Exec(QString::fromUtf8("insert into ALLTYPES (ID, VC) values (6, 'Zoë — 10€')"));
+    EXPECT_EQ(Value("select VC from ALLTYPES where ID = 6").toString(), QString::fromUtf8("Zoë — 10€"));
+    TFBStatement q(FConn, nullptr, "select ID from ALLTYPES where VC = :V");
+    q.ParamByName("V").SetString(QString::fromUtf8("Zoë — 10€"));
+    q.Open();
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.Field(0).AsInteger(), 6);
+}
+
+TEST_F(FBStatementTest, CursorWalksRowsInOrderAndReportsColumns)
+{
+    for (int id = 10; id < 15; ++id)
+        InsertRow(id, [&](TFBStatement& s) { s.ParamByName("VC").SetString(QString("row %1").arg(id)); });
+    TFBStatement q(FConn, nullptr, "select ID as KEY_ID, VC, upper(VC) from ALLTYPES order by ID");
+    EXPECT_EQ(q.StatementType(), TFBStatementType::Select);
+    EXPECT_EQ(q.FieldNames(), (QStringList{"KEY_ID", "VC", "UPPER"}));
+    EXPECT_EQ(q.FieldByName("key_id").FieldName(), "ID");
+    EXPECT_EQ(q.FieldByName("VC").RelationName(), "ALLTYPES");
+    EXPECT_EQ(q.FieldByName("VC").DataType(), TFBFieldType::VarChar);
+    EXPECT_EQ(q.FieldByName("VC").Size(), 40);
+    QStringList seen;
+    for (q.Open(); !q.Eof(); q.Next())
+        seen << q.Field(1).AsString();
+    EXPECT_EQ(seen, (QStringList{"row 10", "row 11", "row 12", "row 13", "row 14"}));
+    EXPECT_EQ(q.RowsAffected(), 5);
+    EXPECT_EQ(q.FindField("nope"), nullptr);
+    EXPECT_THROW(q.FieldByName("nope"), EFBError);
+}
+
+TEST_F(FBStatementTest, UpdateReportsRowsAffected)
+{
+    for (int id = 20; id < 24; ++id)
+        InsertRow(id, [](TFBStatement&) {});
+    TFBStatement upd(FConn, nullptr, "update ALLTYPES set SI = :V where ID >= :From");
+    upd.ParamByName("V").SetInt(1);
+    upd.ParamByName("From").SetInt(22);
+    upd.Execute();
+    EXPECT_EQ(upd.StatementType(), TFBStatementType::Update);
+    EXPECT_EQ(upd.RowsAffected(), 2);
+}
+
+TEST_F(FBStatementTest, BadStatementsAndParametersGiveClearErrors)
+{
+    TFBStatement bad(FConn, nullptr, "selec * from ALLTYPES");
+    EFBError e = CatchFB([&] { bad.Execute(); });
+    EXPECT_TRUE(e.HasErrorCode(FBCode::DsqlError)) << e.what();
+    EXPECT_EQ(e.SQLCode(), -104);
+    EXPECT_TRUE(e.Message().contains("Token unknown")) << e.what();
+
+    TFBStatement unknown(FConn, nullptr, "select * from NO_SUCH_TABLE");
+    e = CatchFB([&] { unknown.Open(); });
+    EXPECT_TRUE(e.HasErrorCode(FBCode::DsqlRelationErr)) << e.what();
+    EXPECT_EQ(e.SQLCode(), -204);
+
+    TFBStatement q(FConn, nullptr, "select * from ALLTYPES where ID = :Id");
+    e = CatchFB([&] { q.ParamByName("Other"); });
+    EXPECT_TRUE(e.ErrorCodes().isEmpty());
+    EXPECT_TRUE(e.Message().contains("Other"));
+
+    TFBStatement empty(FConn, nullptr, "   ");
+    EXPECT_THROW(empty.Execute(), EFBError);
+}
+
+TEST_F(FBStatementTest, DuplicateKeyViolationIsRecognisableByCode)
+{
+    InsertRow(30, [](TFBStatement&) {});
+    TFBStatement ins(FConn, nullptr, "insert into ALLTYPES (ID) values (:ID)");
+    ins.ParamByName("ID").SetInt(30);
+    const EFBError e = CatchFB([&] { ins.Execute(); });
+    EXPECT_EQ(e.ErrorCode(), FBCode::UniqueKeyViolation) << e.what();
+    EXPECT_EQ(e.SQLCode(), -803);
+    EXPECT_TRUE(e.Message().contains("ALLTYPES")) << e.what();
+    EXPECT_STREQ(e.ClassName(), "EFBError");
+}
+
+TEST_F(FBStatementTest, CatalogueNamesArePaddedUntilTrimmed)
+{
+    TFBStatement q(FConn, nullptr,
+                   "select RDB$RELATION_NAME from RDB$RELATIONS where RDB$RELATION_NAME = :Name");
+    q.ParamByName("Name").SetString("ALLTYPES");
+    q.Open();
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.Field(0).DataType(), TFBFieldType::Char);
+    EXPECT_TRUE(q.Field(0).AsString().startsWith("ALLTYPES "));
+    EXPECT_EQ(q.Field(0).AsTrimmedString(), "ALLTYPES");
+}
+
+TEST_F(FBStatementTest, ParameterValuesStayUntilChangedAndSurviveNewSQL)
+{
+    TFBStatement ins(FConn, nullptr, "insert into ALLTYPES (ID, VC) values (:ID, :VC)");
+    ins.ParamByName("VC").SetString("same");
+    for (int id = 40; id < 43; ++id)
+    {
+        ins.ParamByName("ID").SetInt(id);
+        ins.Execute();
+    }
+    EXPECT_EQ(Value("select count(*) from ALLTYPES where VC = 'same'").toLongLong(), 3);
+    ins.SetSQL("update ALLTYPES set SI = 1 where VC = :VC");
+    EXPECT_EQ(ins.ParamByName("VC").StringValue(), "same");
+    ins.Execute();
+    EXPECT_EQ(ins.RowsAffected(), 3);
+    ins.ClearParams();
+    EXPECT_TRUE(ins.ParamByName("VC").IsNull());
+}
+
+TEST_F(FBStatementTest, TextTooLongForTheColumnIsRefused)
+{
+    TFBStatement ins(FConn, nullptr, "insert into ALLTYPES (ID, VC) values (1, :VC)");
+    ins.ParamByName("VC").SetString(QString(41, 'x'));
+    const EFBError e = CatchFB([&] { ins.Execute(); });
+    EXPECT_FALSE(e.ErrorCodes().isEmpty()) << e.what();
+    EXPECT_TRUE(e.Message().contains("truncation")) << e.what();
+}
+
+TEST_F(FBStatementTest, CommitAndRollbackStatementsEndTheTransaction)
+{
+    TFBStatement ins(FConn, nullptr, "insert into ALLTYPES (ID) values (50)");
+    ins.Execute();
+    TFBStatement rollback(FConn, nullptr, "rollback");
+    rollback.Execute();
+    EXPECT_FALSE(FConn.DefaultTransaction().Active());
+    EXPECT_EQ(Value("select count(*) from ALLTYPES").toLongLong(), 0);
+    ins.Execute();
+    TFBStatement commit(FConn, nullptr, "commit");
+    commit.Execute();
+    FConn.DefaultTransaction().Rollback();
+    EXPECT_EQ(Value("select count(*) from ALLTYPES").toLongLong(), 1);
+}
+
+// Dialect 3 databases have DATE and TIME types of their own.
+TEST(FBDialect3, DateAndTimeTypesDecode)
+{
+    QTemporaryDir dir;
+    TFBConnection conn(dir.filePath("d3.fdb"));
+    conn.SetSqlDialect(3);
+    conn.CreateDatabase();
+    TFBStatement q(conn, nullptr,
+                   "select cast('2020-03-04' as date) D, cast('12:30:15.5' as time) T, "
+                   "cast('2020-03-04 12:30:15' as timestamp) TS, cast(12.345 as numeric(18,3)) N "
+                   "from rdb$database");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("D").DataType(), TFBFieldType::Date);
+    EXPECT_EQ(q.FieldByName("D").AsDateTime(), EncodeDate(2020, 3, 4));
+    EXPECT_EQ(q.FieldByName("T").DataType(), TFBFieldType::Time);
+    EXPECT_NEAR(q.FieldByName("T").AsDateTime(), EncodeTime(12, 30, 15, 500), 1e-9);
+    EXPECT_NEAR(q.FieldByName("TS").AsDateTime(), EncodeDate(2020, 3, 4) + EncodeTime(12, 30, 15, 0), 1e-9);
+    EXPECT_EQ(q.FieldByName("N").DataType(), TFBFieldType::BigInt);
+    EXPECT_EQ(q.FieldByName("N").AsCurrency(), Currency::FromString("12.345"));
+    EXPECT_EQ(q.FieldByName("N").AsString(), "12.345");
+    EXPECT_EQ(conn.DatabaseInfo().SqlDialect, 3);
+}
+
+} // namespace
