@@ -19,6 +19,7 @@ build: deps
 	@cmake --build build -j $(JOBS)
 
 run: build
+	@./build/tools/pelx-seed-db --install-default
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
 	  echo "No display found: running without windows (QT_QPA_PLATFORM=offscreen)."; \
 	  QT_QPA_PLATFORM=offscreen ./build/app/PELX $(ARGS); \
