@@ -41,12 +41,6 @@ QString ErrorText(const std::exception& aError)
     return QString::fromLocal8Bit(aError.what());
 }
 
-void TraceError(const std::exception& aError)
-{
-    if (TracingOn)
-        TTrace::Instance().SendError(ErrorText(aError));
-}
-
 // Settings and INI texts are 8-bit text; a text saved as UTF-8 with a
 // byte-order mark is read as such rather than turning the mark into part of
 // the first section's name.

@@ -20,12 +20,6 @@ std::function<void()>& NumLockOnHandler()
     return handler;
 }
 
-void TraceError(const std::exception& aError)
-{
-    if (TracingOn)
-        TTrace::Instance().SendError(QString::fromUtf8(aError.what()));
-}
-
 // The maker's key + "Dialogs", created when missing; false when it cannot
 // be opened (the maker's key must be open first, or the sub-key would be
 // looked for at the root).

@@ -37,16 +37,6 @@ double RoundTo4(double aValue)
     return static_cast<double>(RoundHalfEven(scaled)) / 10000.0;
 }
 
-void TraceError(const std::exception& aError)
-{
-    if (!TracingOn)
-        return;
-    if (auto* e = dynamic_cast<const Exception*>(&aError))
-        TTrace::Instance().SendError(e->Message());
-    else
-        TTrace::Instance().SendError(QString::fromLocal8Bit(aError.what()));
-}
-
 }  // namespace
 
 // ------------------------------------------------------------ TTSPValues

@@ -71,16 +71,6 @@ QString RelocateDocuments(const QString& aValue)
     return newFolder + rest;
 }
 
-void TraceError(const std::exception& aError)
-{
-    if (!TracingOn)
-        return;
-    if (auto* e = dynamic_cast<const Exception*>(&aError))
-        TTrace::Instance().SendError(e->Message());
-    else
-        TTrace::Instance().SendError(QString::fromLocal8Bit(aError.what()));
-}
-
 // The one-time file puts programs into the menu, so it is taken only from
 // the installer or the user: owned by the system administrator or by this
 // user, and not writable by everyone.

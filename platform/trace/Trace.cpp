@@ -1,4 +1,5 @@
 #include "platform/trace/Trace.h"
+#include "core/types/Exception.h"
 
 #include "core/types/SysUtils.h"
 
@@ -470,4 +471,14 @@ bool TTrace::ParseTcpHost(const QString& aText, QString& aHost, quint16& aPort)
         aPort = static_cast<quint16>(port);
     }
     return !aHost.isEmpty();
+}
+
+void TraceError(const std::exception& aError)
+{
+    if (!TracingOn)
+        return;
+    if (auto* e = dynamic_cast<const Exception*>(&aError))
+        TTrace::Instance().SendError(e->Message());
+    else
+        TTrace::Instance().SendError(QString::fromLocal8Bit(aError.what()));
 }

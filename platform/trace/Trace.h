@@ -115,3 +115,9 @@ private:
     bool FActive;
     QString FName;
 };
+
+#include <exception>
+
+// Sends a caught failure to the trace as an error (its message for the
+// program's own exceptions), only when tracing is on.
+void TraceError(const std::exception& aError);
