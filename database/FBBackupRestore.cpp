@@ -313,9 +313,14 @@ void TFBBackupData::BackupData(const QString& aSourceFile, const QString& aDestF
 
     // The Firebird backup file beside the destination. It is the result when
     // not compressed; otherwise it goes once the archive holds it.
-    const QString fbk = FileExt(FDestFileName).compare(QLatin1String(".fbk"), Qt::CaseInsensitive) == 0
-                            ? FDestFileName
-                            : ChangeFileExt(FDestFileName, QStringLiteral(".fbk"));
+    const bool destIsFbk = FileExt(FDestFileName).compare(QLatin1String(".fbk"), Qt::CaseInsensitive) == 0;
+    const QString entryName =
+        QFileInfo(destIsFbk ? FDestFileName : ChangeFileExt(FDestFileName, QStringLiteral(".fbk"))).fileName();
+    // An archive that itself ends in ".fbk" needs the backup file under
+    // another name while it is packed.
+    const QString fbk = !destIsFbk ? ChangeFileExt(FDestFileName, QStringLiteral(".fbk"))
+                        : FCompressBackup ? RestoreWorkName(FDestFileName)
+                                          : FDestFileName;
     Trace(QStringLiteral("Backup file: ") + fbk);
     struct TFbkGuard
     {
@@ -354,7 +359,7 @@ void TFBBackupData::BackupData(const QString& aSourceFile, const QString& aDestF
     } tempGuard;
     tempGuard.File = tempArchive;
 
-    const bool completed = Compress(fbk, tempArchive);
+    const bool completed = Compress(fbk, entryName, tempArchive);
     if (!completed || FCancelled)
     {
         FCancelled = true;
@@ -441,7 +446,7 @@ bool TFBBackupData::RunServiceBackup(const QString& aBackupFile)
     return true;
 }
 
-bool TFBBackupData::Compress(const QString& aBackupFile, const QString& aArchive)
+bool TFBBackupData::Compress(const QString& aBackupFile, const QString& aEntryName, const QString& aArchive)
 {
     Trace(QStringLiteral("Starting Zipper"));
     if (TracingOn)
@@ -449,7 +454,7 @@ bool TFBBackupData::Compress(const QString& aBackupFile, const QString& aArchive
     if (Progress(bratCompressing, QString(), 0))
         return false;
 
-    const QString entryName = QFileInfo(aBackupFile).fileName();
+    const QString& entryName = aEntryName;
     auto failure = [&](zip_error_t* aError, const char* aOperation) {
         FErrors << QStringLiteral("Failure compressing %1: %2 [Operation: %3; Native Error: %4; Error Code: %5]")
                        .arg(aBackupFile, ZipErrorText(aError), QLatin1String(aOperation))
@@ -846,6 +851,8 @@ QString TFBRestoreData::RestoreOnce(bool aOnlyCheckZip)
         if (aOnlyCheckZip || !msg.isEmpty() || databaseDone)
             return msg;
     }
+    else if (aOnlyCheckZip)
+        return QString();   // nothing to check without an archive
     else
         fileToRestore = FSourceFileName;
 

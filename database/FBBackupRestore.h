@@ -176,7 +176,7 @@ public:
 
 private:
     bool RunServiceBackup(const QString& aBackupFile);
-    bool Compress(const QString& aBackupFile, const QString& aArchive);
+    bool Compress(const QString& aBackupFile, const QString& aEntryName, const QString& aArchive);
 
     bool FUseTempFile = false;
     bool FEncrypt = false;

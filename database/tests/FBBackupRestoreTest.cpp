@@ -182,6 +182,15 @@ TEST_F(FBBackupRestoreTest, ASecondBackupKeepsTheFirstAsNumberTwo)
     EXPECT_EQ(ReadAll(Path("out/Backup2.zip")), firstBytes);
 }
 
+TEST_F(FBBackupRestoreTest, AnArchiveNamedFbkStillHoldsItsEntry)
+{
+    const QString live = NewDatabase("PELXClientData.FDB");
+    const QString archive = Backup(live, Path("out/Odd.fbk"));
+    EXPECT_EQ(archive, Path("out/Odd1.fbk"));
+    EXPECT_EQ(FilesIn(Path("out")), QStringList({"Odd1.fbk"}));
+    EXPECT_EQ(ReadZip(archive).Names, QStringList({"Odd1.fbk"}));
+}
+
 TEST_F(FBBackupRestoreTest, EncryptWithoutPasswordWritesAnUnprotectedArchive)
 {
     const QString live = NewDatabase("PELXClientData.FDB");
@@ -450,6 +459,20 @@ TEST_F(FBBackupRestoreTest, CheckingAnArchiveTellsWhetherThePasswordFits)
     restore.SetPassword("s3cret");
     restore.Execute(true, msg);
     EXPECT_EQ(msg, QString());
+    EXPECT_FALSE(QFile::exists(Path("never.FDB")));
+
+    // A bare backup file has nothing to check: nothing is restored.
+    {
+        TFBBackupData bare;
+        bare.SetDBUserName("SYSDBA");
+        bare.SetCompressBackup(false);
+        bare.BackupData(live, Path("b/Bare.fbk"), {}, msg);
+        ASSERT_EQ(msg, QString());
+        restore.SetSourceFileName(bare.DestFileName());
+    }
+    restore.Execute(true, msg);
+    EXPECT_EQ(msg, QString());
+    EXPECT_FALSE(restore.Success());
     EXPECT_FALSE(QFile::exists(Path("never.FDB")));
 }
 
