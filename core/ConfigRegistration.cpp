@@ -1,5 +1,6 @@
 #include "core/ConfigRegistration.h"
 #include "core/AgentSetup.h"
+#include "core/BackupRestoreSetup.h"
 #include "core/MRUClients.h"
 #include "core/ShowDialogs.h"
 #include "core/SystemSetup.h"
@@ -42,6 +43,7 @@ void RegisterSettingsClasses()
         {QStringLiteral("TSPAnnuity"), ConfigClassOf<TTSPAnnuityInterestRateConfig>()},
         {QStringLiteral("Employer"), ConfigClassOf<TEmployerSetup>()},
         {QStringLiteral("MRU"), ConfigClassOf<TMRUClientsSetup>()},
+        {QStringLiteral("BackupRestore"), ConfigClassOf<TBackupRestoreSetup>()},
     };
     RegisterSettingsInOrder(registrations);
 }

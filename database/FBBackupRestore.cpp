@@ -1,0 +1,912 @@
+#include "database/FBBackupRestore.h"
+
+#include "core/AgentSetup.h"
+#include "core/Config.h"
+#include "core/FileUtils.h"
+#include "core/INIFileConfig.h"
+#include "core/SystemInfo.h"
+#include "core/types/AnsiText.h"
+#include "core/types/Exception.h"
+#include "platform/fb/FBConnection.h"
+#include "platform/fb/FBServices.h"
+#include "platform/trace/Trace.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <zip.h>
+
+#include <cerrno>
+
+PELX_DECLARE_EXCEPTION(EZipError, Exception)
+
+const std::array<QLatin1String, 4> BackupRestoreStepCaptions = {
+    QLatin1String("Step 1 of 2"), QLatin1String("Step 2 of 2"), QLatin1String("Step 1 of 2"),
+    QLatin1String("Step 2 of 2")};
+const std::array<QLatin1String, 4> BackupRestoreActionCaptions = {
+    QLatin1String("Backup Database"), QLatin1String("Compressing Backup"), QLatin1String("Decompressing Backup"),
+    QLatin1String("Restore Backup")};
+const std::array<QLatin1String, 2> DatabaseRestoreActionCaptions = {QLatin1String("Overwrite Existing Database"),
+                                                                    QLatin1String("Change Database Name")};
+
+namespace {
+
+const QString ProgramShortName = QStringLiteral("QOR");
+const QString MsgDatabaseExists = QStringLiteral("Database file already exists. Unable to restore database.");
+
+void Trace(const QString& aText)
+{
+    if (TracingOn)
+        TTrace::Instance().Send(aText);
+}
+
+QString SystemErrorText()
+{
+    return qt_error_string(errno);
+}
+
+// The extension with its dot ("" when there is none), as the file name's
+// last dot gives it.
+QString FileExt(const QString& aPath)
+{
+    const QString suffix = QFileInfo(aPath).suffix();
+    return suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
+}
+
+QString FolderOf(const QString& aPath)
+{
+    return QFileInfo(aPath).absolutePath() + QLatin1Char('/');
+}
+
+QString ChangeFileExt(const QString& aPath, const QString& aExt)
+{
+    const QFileInfo fi(aPath);
+    return fi.path() + QLatin1Char('/') + fi.completeBaseName() + aExt;
+}
+
+bool Exists(const QString& aPath)
+{
+    const QFileInfo fi(aPath);
+    return fi.exists() || fi.isSymLink();
+}
+
+void RemoveIfExists(const QString& aPath)
+{
+    if (!aPath.isEmpty() && Exists(aPath))
+        QFile::remove(aPath);
+}
+
+// An archive entry name that stays in the folder it is extracted into: a
+// plain file name, no folder part, no drive, not "." or "..".
+bool IsPlainEntryName(const QString& aName)
+{
+    return !aName.isEmpty() && !aName.contains(QLatin1Char('/')) && !aName.contains(QLatin1Char('\\')) &&
+           !aName.contains(QLatin1Char(':')) && aName != QLatin1String(".") && aName != QLatin1String("..");
+}
+
+QString ZipErrorText(zip_error_t* aError)
+{
+    return QString::fromLocal8Bit(zip_error_strerror(aError));
+}
+
+// A new name in aTarget's folder for building its successor: it never
+// names an existing file.
+QString RestoreWorkName(const QString& aTarget)
+{
+    const QFileInfo fi(aTarget);
+    const QString stem = FolderOf(aTarget) + fi.completeBaseName() + QStringLiteral(".restoring");
+    QString name = stem + FileExt(aTarget);
+    for (int i = 1; Exists(name); ++i)
+        name = stem + QString::number(i) + FileExt(aTarget);
+    return name;
+}
+
+// Renames one numbered copy; see RotateBackupFiles.
+void RenameBackup(const QString& aSource, const QString& aTarget, bool aCancelOnError, QStringList& aErrors)
+{
+    if (!Exists(aSource))
+        throw EOSError(QStringLiteral("Unable to rename file \"%1\": Source file does not exist.").arg(aSource));
+    if (Exists(aTarget))
+        throw EOSError(QStringLiteral("Unable to rename file \"%1\": Target file already exists.").arg(aTarget));
+    QString failure;
+    try
+    {
+        if (!MoveFileReplacing(aSource, aTarget))
+            failure = SystemErrorText();
+    }
+    catch (const Exception& e)
+    {
+        failure = e.Message();
+    }
+    if (failure.isEmpty())
+        return;
+    const QString msg = QStringLiteral("Unable to rename backup file \"%1\" to \"%2\": %3").arg(aSource, aTarget, failure);
+    if (aCancelOnError)
+        throw EOSError(msg);
+    aErrors << msg;
+}
+
+// The archive open for reading; discarded (never rewritten) at the end.
+struct TZipReader
+{
+    zip_t* Z = nullptr;
+    ~TZipReader()
+    {
+        if (Z)
+            zip_discard(Z);
+    }
+};
+
+struct TZipEntryFile
+{
+    zip_file_t* F = nullptr;
+    ~TZipEntryFile()
+    {
+        if (F)
+            zip_fclose(F);
+    }
+};
+
+// Progress and cancel state handed to libzip while writing.
+struct TZipWriteState
+{
+    TFBBackupData* Owner;
+    std::function<bool(double)> Report;
+    bool Cancel = false;
+};
+
+}  // namespace
+
+// ------------------------------------------------------------- TFBBackupRestore
+
+TFBBackupRestore::TFBBackupRestore()
+{
+    // The local database account of the connection settings.
+    if (TINIFileConfig* config = GetINIFileConfig())
+    {
+        FDBUserName = config->ConnSettings().DBLocal().LocalDBUserName();
+        FDBPassword = config->ConnSettings().DBLocal().LocalDBPassword();
+    }
+}
+
+TFBBackupRestore::~TFBBackupRestore() = default;
+
+QString TFBBackupRestore::BackupBaseName(const QString& aPath)
+{
+    QString base = QFileInfo(aPath).completeBaseName();
+    while (!base.isEmpty() && base.back().isDigit() && base.back().unicode() < 128)
+        base.chop(1);
+    return base;
+}
+
+bool TFBBackupRestore::Progress(TBackupRestoreStepType aStep, const QString& aFileName, double aPercent)
+{
+    bool cancel = false;
+    if (FOnProgress)
+        FOnProgress(this, aStep, aFileName, aPercent, cancel);
+    return cancel;
+}
+
+void TFBBackupRestore::ShowError(const QString& aTitle, const QString& aText)
+{
+    if (FUi)
+        FUi->ShowError(aTitle, aText);
+}
+
+QString TFBBackupRestore::RotateBackupFiles(QString& aErrorMsg)
+{
+    if (!Exists(FDestFileName))
+        return QString();
+    const QString prefix = FolderOf(FDestFileName) + BackupBaseName(FDestFileName);
+    const QString ext = FileExt(FDestFileName);
+    auto numbered = [&](int aNumber) { return prefix + QString::number(aNumber) + ext; };
+
+    const QString oldest = numbered(FBackupCount);
+    if (Exists(oldest))
+    {
+        QFile f(oldest);
+        if (!f.remove())
+        {
+            const QString msg =
+                QStringLiteral("Unable to delete backup file \"%1\". [System Message: %2]").arg(oldest, f.errorString());
+            if (FCancelOnError)
+            {
+                aErrorMsg = msg;
+                return QString();
+            }
+            FErrors << msg;
+        }
+    }
+    for (int i = FBackupCount - 1; i >= 1; --i)
+        if (Exists(numbered(i)))
+            RenameBackup(numbered(i), numbered(i + 1), FCancelOnError, FErrors);
+    if (FDestFileName.compare(numbered(1), Qt::CaseInsensitive) != 0)
+        RenameBackup(FDestFileName, numbered(1), FCancelOnError, FErrors);
+    return numbered(1);
+}
+
+// ---------------------------------------------------------------- TFBBackupData
+
+TFBBackupData::TFBBackupData() = default;
+TFBBackupData::~TFBBackupData() = default;
+
+QString TFBBackupData::CompressionDescrip() const
+{
+    return QStringLiteral("Compressing Backup File");
+}
+
+QString TFBBackupData::ArchiveComment(const QString& aDatabase, const QString& aEntryName)
+{
+    QString agent;
+    if (TAgentSetup* agents = GetConfigAs<TAgentSetup>(QStringLiteral("Agents")))
+        agent = agents->GetName();
+    const QString date = QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("MMM dd, yyyy hh:mm"));
+    return QStringLiteral("%1 backup data.\r\nDate: %2.\r\nAgent: %3.\r\n%4%5\r\n%6\r\n%7=%8\r\n")
+        .arg(ProgramShortName, date, agent, QStringLiteral("DB_NAME:"), aDatabase, GetSystemInfoText(),
+             QStringLiteral("BACKUP_FILE"), aEntryName);
+}
+
+namespace {
+
+// A new temporary archive name: "PELX….ZIP" in the temporary folder,
+// naming no file.
+QString TempArchiveName()
+{
+    if (GetTempFolder().isEmpty())
+        throw EOSError(QStringLiteral("unable to get temp path :") + SystemErrorText());
+    const QString temp = CreateTempFileName(QStringLiteral("PELX"));
+    if (temp.isEmpty())
+        throw EOSError(QStringLiteral("unable to create temp file :") + SystemErrorText());
+    if (!QFile::remove(temp))
+        throw EOSError(QStringLiteral("unable to delete temp file ") + temp + QStringLiteral(" :") + SystemErrorText());
+    const QString zipName = ChangeFileExt(temp, QStringLiteral(".ZIP"));
+    if (Exists(zipName) && !QFile::remove(zipName))
+        throw EOSError(QStringLiteral("unable to delete temp file ") + zipName + QStringLiteral(" :") +
+                       SystemErrorText());
+    return zipName;
+}
+
+}  // namespace
+
+void TFBBackupData::BackupData(const QString& aSourceFile, const QString& aDestFile,
+                               const TProgressEvent& aProgressCallback, QString& aErrorMsg)
+{
+    TTraceMethod trace(QStringLiteral("TFBBackupData.BackupData"));
+    aErrorMsg.clear();
+    if (!aSourceFile.isEmpty())
+        FSourceFileName = aSourceFile;
+    if (!aDestFile.isEmpty())
+        FDestFileName = aDestFile;
+    FOnProgress = aProgressCallback;
+    FCancelled = false;
+    FErrors.clear();
+
+    const QString folder = QFileInfo(FDestFileName).absolutePath();
+    if (FDestFileName.isEmpty() || !IsFolderWritable(folder))
+        throw EOSError(QStringLiteral("Destination directory (%1) not writable").arg(folder));
+    FDestFileName = folder + QLatin1Char('/') + BackupBaseName(FDestFileName) + QLatin1Char('1') + FileExt(FDestFileName);
+
+    struct TBusy
+    {
+        IBackupRestoreUi* Ui;
+        explicit TBusy(IBackupRestoreUi* aUi) : Ui(aUi) { if (Ui) Ui->SetBusy(true); }
+        ~TBusy() { if (Ui) Ui->SetBusy(false); }
+    } busy(FUi);
+
+    if (FBackupDestFile)
+    {
+        try
+        {
+            RotateBackupFiles(aErrorMsg);
+        }
+        catch (const Exception& e)
+        {
+            aErrorMsg = e.Message();
+        }
+        if (!aErrorMsg.isEmpty())
+            return;
+    }
+
+    // The Firebird backup file beside the destination. It is the result when
+    // not compressed; otherwise it goes once the archive holds it.
+    const bool destIsFbk = FileExt(FDestFileName).compare(QLatin1String(".fbk"), Qt::CaseInsensitive) == 0;
+    const QString entryName =
+        QFileInfo(destIsFbk ? FDestFileName : ChangeFileExt(FDestFileName, QStringLiteral(".fbk"))).fileName();
+    // An archive that itself ends in ".fbk" needs the backup file under
+    // another name while it is packed.
+    const QString fbk = !destIsFbk ? ChangeFileExt(FDestFileName, QStringLiteral(".fbk"))
+                        : FCompressBackup ? RestoreWorkName(FDestFileName)
+                                          : FDestFileName;
+    Trace(QStringLiteral("Backup file: ") + fbk);
+    struct TFbkGuard
+    {
+        QString File;
+        bool Keep = false;
+        ~TFbkGuard()
+        {
+            if (!Keep)
+                RemoveIfExists(File);
+        }
+    } fbkGuard{fbk};
+    RemoveIfExists(fbk);
+
+    if (!RunServiceBackup(fbk))
+    {
+        aErrorMsg = FErrors.join(QStringLiteral("\r\n"));
+        return;
+    }
+    if (FCancelled)
+    {
+        FErrors << QStringLiteral("User cancelled backup.");
+        return;
+    }
+    if (!FCompressBackup)
+    {
+        fbkGuard.Keep = true;
+        FDestFileName = fbk;
+        return;
+    }
+
+    const QString tempArchive = TempArchiveName();
+    struct TTempGuard
+    {
+        QString File;
+        ~TTempGuard() { RemoveIfExists(File); }
+    } tempGuard;
+    tempGuard.File = tempArchive;
+
+    const bool completed = Compress(fbk, entryName, tempArchive);
+    if (!completed || FCancelled)
+    {
+        FCancelled = true;
+        FErrors << QStringLiteral("User cancelled backup.");
+        return;
+    }
+    if (FCancelOnError && !FErrors.isEmpty())
+    {
+        FErrors.prepend(QStringLiteral("NOTE: Backup not created."));
+        return;
+    }
+    if (!Exists(tempArchive))
+        throw EOSError(QStringLiteral("Unable to create temporary backup file: %1. Last system error: %2")
+                           .arg(tempArchive, SystemErrorText()));
+
+    if (FUseTempFile)
+    {
+        tempGuard.File.clear();
+        FDestFileName = tempArchive;
+        return;
+    }
+    if (Exists(FDestFileName) && !QFile::remove(FDestFileName))
+    {
+        FErrors.prepend(QStringLiteral("Unable to delete existing file: %1\r\nBackup not created").arg(FDestFileName));
+        return;
+    }
+    try
+    {
+        if (!MoveFileReplacing(tempArchive, FDestFileName))
+            FErrors << QStringLiteral(
+                           "Unable to Backup Database.\r\nUnable to rename the file %1. %2 does not have the rights to "
+                           "rename the file.\r\nLast system error: %3")
+                           .arg(tempArchive, ProgramShortName, SystemErrorText());
+    }
+    catch (const Exception& e)
+    {
+        FErrors << e.Message();
+    }
+}
+
+bool TFBBackupData::RunServiceBackup(const QString& aBackupFile)
+{
+    Trace(QStringLiteral("starting service"));
+    if (Progress(bratBackupDB, QString(), 0))
+    {
+        FCancelled = true;
+        return true;
+    }
+    TFBServiceLogin login;
+    login.Server = FRemotePorocal ? FDBServerName : QString();
+    if (!FDBUserName.isEmpty())
+        login.UserName = FDBUserName;
+    login.Password = FDBPassword;
+
+    // A running backup does not stop when the service is left: after a
+    // cancel the remaining output is drained (the backup finishes) and the
+    // caller deletes the file.
+    int lines = 0;
+    bool cancelRequested = false;
+    try
+    {
+        TFBServices services(login);
+        services.Backup(FSourceFileName, aBackupFile, [&](const QString&, bool&) {
+            if (cancelRequested)
+                return;
+            ++lines;
+            if (FOnBackupProcess && lines % 10 == 0)
+            {
+                bool cancel = false;
+                FOnBackupProcess(this, cancel);
+                cancelRequested = cancel;
+            }
+        });
+    }
+    catch (const Exception& e)
+    {
+        FErrors << e.Message();
+        Trace(QStringLiteral("Freed DB Backup"));
+        return false;
+    }
+    Trace(QStringLiteral("Freed DB Backup"));
+    if (cancelRequested)
+        FCancelled = true;
+    return true;
+}
+
+bool TFBBackupData::Compress(const QString& aBackupFile, const QString& aEntryName, const QString& aArchive)
+{
+    Trace(QStringLiteral("Starting Zipper"));
+    if (TracingOn)
+        TTrace::Instance().SendValue(QStringLiteral("Encrypt?"), FEncrypt);
+    if (Progress(bratCompressing, QString(), 0))
+        return false;
+
+    const QString& entryName = aEntryName;
+    auto failure = [&](zip_error_t* aError, const char* aOperation) {
+        FErrors << QStringLiteral("Failure compressing %1: %2 [Operation: %3; Native Error: %4; Error Code: %5]")
+                       .arg(aBackupFile, ZipErrorText(aError), QLatin1String(aOperation))
+                       .arg(zip_error_code_system(aError))
+                       .arg(zip_error_code_zip(aError));
+    };
+
+    int code = 0;
+    zip_t* z = zip_open(QFile::encodeName(aArchive).constData(), ZIP_CREATE | ZIP_EXCL, &code);
+    if (!z)
+    {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        failure(&error, "poOpen");
+        zip_error_fini(&error);
+        return true;
+    }
+
+    zip_source_t* source = zip_source_file(z, QFile::encodeName(aBackupFile).constData(), 0, 0);
+    zip_int64_t index = -1;
+    if (source)
+    {
+        index = zip_file_add(z, QFile::encodeName(entryName).constData(), source, ZIP_FL_ENC_GUESS);
+        if (index < 0)
+            zip_source_free(source);
+    }
+    bool ok = index >= 0 && zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1) == 0;
+    if (ok && FEncrypt && !FPassword.isEmpty())
+        ok = zip_file_set_encryption(z, static_cast<zip_uint64_t>(index), ZIP_EM_TRAD_PKWARE,
+                                     StringToAnsi(FPassword).constData()) == 0;
+    if (ok)
+    {
+        const QByteArray comment = StringToAnsi(ArchiveComment(FSourceFileName, entryName)).left(65535);
+        ok = zip_set_archive_comment(z, comment.constData(), static_cast<zip_uint16_t>(comment.size())) == 0;
+    }
+    if (!ok)
+    {
+        failure(zip_get_error(z), "poAdd");
+        zip_discard(z);
+        return true;
+    }
+
+    TZipWriteState state{this, [this](double aPercent) { return Progress(bratCompressing, QString(), aPercent); }};
+    zip_register_progress_callback_with_state(
+        z, 0.01,
+        [](zip_t*, double aProgress, void* aState) {
+            auto* s = static_cast<TZipWriteState*>(aState);
+            if (s->Report(aProgress * 100.0))
+                s->Cancel = true;
+        },
+        nullptr, &state);
+    zip_register_cancel_callback_with_state(
+        z, [](zip_t*, void* aState) { return static_cast<TZipWriteState*>(aState)->Cancel ? 1 : 0; }, nullptr,
+        &state);
+
+    if (zip_close(z) != 0)
+    {
+        zip_error_t* error = zip_get_error(z);
+        const bool cancelled = state.Cancel || zip_error_code_zip(error) == ZIP_ER_CANCELLED;
+        if (!cancelled)
+            failure(error, "poAdd");
+        zip_discard(z);
+        RemoveIfExists(aArchive);
+        return !cancelled;
+    }
+    return !state.Cancel;
+}
+
+// --------------------------------------------------------------- TFBRestoreData
+
+TFBRestoreData::TFBRestoreData() = default;
+TFBRestoreData::~TFBRestoreData() = default;
+
+QString TFBRestoreData::CompressionDescrip() const
+{
+    return QStringLiteral("Decompressing Backup File");
+}
+
+QString TFBRestoreData::FileNameFromComment(const QString& aComment)
+{
+    int start = -1;
+    const int backupPos = aComment.indexOf(QLatin1String("BACKUP_FILE"), 0, Qt::CaseSensitive);
+    if (backupPos >= 0)
+        start = backupPos + 12;
+    else
+    {
+        const int dbPos = aComment.indexOf(QLatin1String("DB_NAME:"), 0, Qt::CaseSensitive);
+        if (dbPos < 0)
+            return QString();
+        start = dbPos + 8;
+    }
+    if (start > aComment.size())
+        return QString();
+    int end = aComment.indexOf(QLatin1Char('\r'), start);
+    if (end < 0)
+        end = aComment.size();
+    const QString value = aComment.mid(start, end - start).trimmed();
+    // Archives made on other systems name the file with '\' separators.
+    const int sep = std::max(value.lastIndexOf(QLatin1Char('/')), value.lastIndexOf(QLatin1Char('\\')));
+    return value.mid(sep + 1);
+}
+
+namespace {
+
+// Writes entry aIndex into aTarget (a new file). Returns false and fills
+// aMessage, removing the partial file, on failure or cancel.
+bool ExtractEntry(zip_t* aZip, zip_int64_t aIndex, const QString& aTarget, const std::function<bool(double)>& aProgress,
+                  QStringList& aErrors, QString& aMessage)
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    zip_stat_index(aZip, static_cast<zip_uint64_t>(aIndex), 0, &st);
+    const bool encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+    const QString entryName = QString::fromLocal8Bit(st.name);
+    auto failure = [&](zip_error_t* aError) {
+        return QStringLiteral("Failure uncompressing %1: %2 [Operation: %3; Native Error: %4; Error Code: %5]")
+            .arg(entryName, ZipErrorText(aError), QStringLiteral("poExtract"))
+            .arg(zip_error_code_system(aError))
+            .arg(zip_error_code_zip(aError));
+    };
+
+    TZipEntryFile in;
+    in.F = zip_fopen_index(aZip, static_cast<zip_uint64_t>(aIndex), 0);
+    if (!in.F)
+    {
+        zip_error_t* error = zip_get_error(aZip);
+        const int code = zip_error_code_zip(error);
+        aMessage = code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_NOPASSWD
+                       ? QStringLiteral("Password is invalid. Unable to continue.")
+                       : failure(error);
+        return false;
+    }
+    QFile out(aTarget);
+    if (!out.open(QIODevice::NewOnly | QIODevice::WriteOnly))
+    {
+        aMessage = QStringLiteral("Unable to create file \"%1\": %2").arg(aTarget, out.errorString());
+        return false;
+    }
+    const double total = (st.valid & ZIP_STAT_SIZE) && st.size > 0 ? static_cast<double>(st.size) : 0;
+    qint64 done = 0;
+    std::vector<char> buffer(1 << 16);
+    for (;;)
+    {
+        const zip_int64_t n = zip_fread(in.F, buffer.data(), buffer.size());
+        if (n < 0)
+        {
+            zip_error_t* error = zip_file_get_error(in.F);
+            const int code = zip_error_code_zip(error);
+            if (encrypted && (code == ZIP_ER_CRC || code == ZIP_ER_WRONGPASSWD))
+                aErrors << QStringLiteral("Unable to extract database: Incorrect password assigned for compressed file.");
+            else
+                aErrors << failure(error);
+            break;
+        }
+        if (n == 0)
+            break;
+        if (out.write(buffer.data(), n) != n)
+        {
+            aErrors << QStringLiteral("Unable to write file \"%1\": %2").arg(aTarget, out.errorString());
+            break;
+        }
+        done += n;
+        if (total > 0 && aProgress && aProgress(done * 100.0 / total))
+        {
+            aMessage = QStringLiteral("User cancelled restore.");
+            break;
+        }
+    }
+    if (aErrors.isEmpty() && aMessage.isEmpty() && !out.flush())
+        aErrors << QStringLiteral("Unable to write file \"%1\": %2").arg(aTarget, out.errorString());
+    out.close();
+    if (!aErrors.isEmpty() || !aMessage.isEmpty())
+    {
+        QFile::remove(aTarget);
+        if (aMessage.isEmpty())
+            aMessage = aErrors.join(QStringLiteral("\r\n"));
+        return false;
+    }
+    return true;
+}
+
+zip_int64_t FirstEntryMatching(zip_t* aZip, const QString& aExt)
+{
+    const zip_int64_t count = zip_get_num_entries(aZip, 0);
+    for (zip_int64_t i = 0; i < count; ++i)
+    {
+        const char* name = zip_get_name(aZip, static_cast<zip_uint64_t>(i), 0);
+        if (name && QString::fromLocal8Bit(name).endsWith(aExt, Qt::CaseInsensitive))
+            return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+QString TFBRestoreData::ExtractFromArchive(bool aOnlyCheckZip, QString& aFileToRestore, bool& aDatabaseDone)
+{
+    aDatabaseDone = false;
+    QString msg;
+    try
+    {
+        TZipReader archive;
+        int code = 0;
+        archive.Z = zip_open(QFile::encodeName(FSourceFileName).constData(), ZIP_RDONLY, &code);
+        if (!archive.Z)
+        {
+            zip_error_t error;
+            zip_error_init_with_code(&error, code);
+            const QString text = ZipErrorText(&error);
+            zip_error_fini(&error);
+            throw EZipError(text);
+        }
+        if (!FPassword.isEmpty())
+            zip_set_default_password(archive.Z, StringToAnsi(FPassword).constData());
+
+        int commentLength = 0;
+        const char* comment = zip_get_archive_comment(archive.Z, &commentLength, ZIP_FL_ENC_RAW);
+        QString name = FileNameFromComment(comment ? AnsiToString(QByteArray(comment, commentLength)) : QString());
+        zip_int64_t index = -1;
+        if (name.isEmpty())
+        {
+            index = FirstEntryMatching(archive.Z, QStringLiteral(".fdb"));
+            if (index < 0)
+                index = FirstEntryMatching(archive.Z, QStringLiteral(".fbk"));
+            if (index >= 0)
+                name = QString::fromLocal8Bit(zip_get_name(archive.Z, static_cast<zip_uint64_t>(index), 0));
+        }
+        const QString ext = FileExt(name).toLower();
+        if (ext != QLatin1String(".fbk") && ext != QLatin1String(".fdb"))
+            return QStringLiteral("Database not found in comprssed file.");
+        if (!IsPlainEntryName(name))
+            return QStringLiteral("The compressed file holds an entry with an unsafe name (\"%1\"): entries must be "
+                                  "plain file names. Unable to proceed.")
+                .arg(name);
+        if (index < 0)
+            index = zip_name_locate(archive.Z, QFile::encodeName(name).constData(), ZIP_FL_NOCASE);
+        if (index < 0)
+            return QStringLiteral("Backup file not found in ZIP file.  Unable to proceed.");
+
+        {
+            TZipEntryFile check;
+            check.F = zip_fopen_index(archive.Z, static_cast<zip_uint64_t>(index), 0);
+            if (!check.F)
+            {
+                const int err = zip_error_code_zip(zip_get_error(archive.Z));
+                if (err == ZIP_ER_WRONGPASSWD || err == ZIP_ER_NOPASSWD)
+                    return QStringLiteral("Password is invalid. Unable to continue.");
+                throw EZipError(ZipErrorText(zip_get_error(archive.Z)));
+            }
+        }
+        if (aOnlyCheckZip)
+            return QString();
+
+        auto progress = [this](double aPercent) { return Progress(bratDecompressing, QString(), aPercent); };
+        if (ext == QLatin1String(".fbk"))
+        {
+            // Under its own name in a folder of this run's own, so that two
+            // restores never meet.
+            if (!FExtractFolder || !FExtractFolder->isValid())
+                throw EOSError(QStringLiteral("unable to create temp folder :") + SystemErrorText());
+            const QString target = FExtractFolder->filePath(name);
+            if (!ExtractEntry(archive.Z, index, target, progress, FErrors, msg))
+                return msg;
+            aFileToRestore = target;
+        }
+        else
+        {
+            // A database file: the entry named like the target file, built
+            // beside the target and put in place once it opens.
+            const zip_int64_t targetIndex = zip_name_locate(
+                archive.Z, QFile::encodeName(QFileInfo(FDestFileName).fileName()).constData(), ZIP_FL_NOCASE);
+            if (targetIndex < 0)
+                return QStringLiteral("Backup file not found in ZIP file.  Unable to proceed.");
+            const QString work = RestoreWorkName(FDestFileName);
+            if (!ExtractEntry(archive.Z, targetIndex, work, progress, FErrors, msg))
+                return msg;
+            msg = CheckAndInstall(work);
+            if (!msg.isEmpty())
+                return msg;
+            Trace(QStringLiteral("Database extracted from ZIP file"));
+            aDatabaseDone = true;
+        }
+        Progress(bratDecompressing, QString(), 100);
+        if (msg.isEmpty() && !FErrors.isEmpty())
+            msg = FErrors.join(QStringLiteral("\r\n"));
+    }
+    catch (const Exception& e)
+    {
+        msg = QStringLiteral("Unable to process archive file: %1 [%2]").arg(e.Message(), QLatin1String(e.ClassName()));
+    }
+    return msg;
+}
+
+QString TFBRestoreData::ServiceRestore(const QString& aBackupFile)
+{
+    const QString folder = QFileInfo(FDestFileName).absolutePath();
+    if (!IsFolderWritable(folder))
+        return QStringLiteral("Destination directory (%1) not writable").arg(folder);
+    const QString work = RestoreWorkName(FDestFileName);
+
+    TFBServiceLogin login;   // the local protocol: this machine's engine
+    if (!FDBUserName.isEmpty())
+        login.UserName = FDBUserName;
+    login.Password = FDBPassword;
+    Progress(bratRestoringDB, QString(), 101);
+    int lines = 0;
+    try
+    {
+        TFBServices services(login);
+        TFBRestoreOptions options;
+        options.Replace = false;   // create only: an existing file is never replaced
+        options.PageSize = 4096;
+        services.Restore(aBackupFile, work, options, [&](const QString& aLine, bool&) {
+            if (++lines % 10 == 0)
+                Progress(bratRestoringDB, aLine, 101);   // cancel answers are not honoured
+        });
+    }
+    catch (const Exception& e)
+    {
+        RemoveIfExists(work);
+        return QStringLiteral("Exception restoring data: %1 [Exception Class: %2]")
+            .arg(e.Message(), QLatin1String(e.ClassName()));
+    }
+    return CheckAndInstall(work);
+}
+
+QString TFBRestoreData::CheckAndInstall(const QString& aNewFile)
+{
+    // The new database must open before it replaces anything.
+    try
+    {
+        TFBConnection conn(aNewFile, FDBUserName.isEmpty() ? QStringLiteral("SYSDBA") : FDBUserName, FDBPassword);
+        conn.Connect();
+        conn.Disconnect();
+    }
+    catch (const Exception& e)
+    {
+        RemoveIfExists(aNewFile);
+        return QStringLiteral("The restored database could not be opened: %1").arg(e.Message());
+    }
+
+    if (FDatabaseAction == draBackupExisting)
+    {
+        QString msg;
+        try
+        {
+            RotateBackupFiles(msg);
+        }
+        catch (const Exception& e)
+        {
+            msg = e.Message();
+        }
+        if (!msg.isEmpty())
+        {
+            RemoveIfExists(aNewFile);
+            return msg;
+        }
+    }
+    if (Exists(FDestFileName))
+    {
+        RemoveIfExists(aNewFile);
+        ShowError(QStringLiteral("Database File Exists"), MsgDatabaseExists);
+        FNoRetry = true;
+        return MsgDatabaseExists;
+    }
+    QFile work(aNewFile);
+    if (!work.rename(FDestFileName))   // never replaces an existing file
+    {
+        const QString msg = QStringLiteral("Unable to rename the restored database \"%1\" to \"%2\": %3")
+                                .arg(aNewFile, FDestFileName, work.errorString());
+        RemoveIfExists(aNewFile);
+        return msg;
+    }
+    return QString();
+}
+
+QString TFBRestoreData::RestoreOnce(bool aOnlyCheckZip)
+{
+    FErrors.clear();
+    QString fileToRestore;
+    // The backup taken out of an archive holds client data: its folder goes
+    // at the end of the pass.
+    QTemporaryDir extractFolder(GetTempFolder() + QStringLiteral("PELXRestore_XXXXXX"));
+    FExtractFolder = &extractFolder;
+    struct TResetFolder
+    {
+        QTemporaryDir** Folder;
+        ~TResetFolder() { *Folder = nullptr; }
+    } resetFolder{&FExtractFolder};
+    if (FSourceFileName.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive))
+    {
+        bool databaseDone = false;
+        const QString msg = ExtractFromArchive(aOnlyCheckZip, fileToRestore, databaseDone);
+        if (aOnlyCheckZip || !msg.isEmpty() || databaseDone)
+            return msg;
+    }
+    else if (aOnlyCheckZip)
+        return QString();   // nothing to check without an archive
+    else
+        fileToRestore = FSourceFileName;
+
+    // A bare database file is no backup: it is refused rather than reported
+    // as restored.
+    if (!fileToRestore.endsWith(QLatin1String(".fbk"), Qt::CaseInsensitive))
+        return QStringLiteral("Source file is not a ZIP or FBK file.");
+    return ServiceRestore(fileToRestore);
+}
+
+void TFBRestoreData::Execute(bool aOnlyCheckZip, QString& aErrorMsg)
+{
+    TTraceMethod trace(QStringLiteral("TFBRestoreData.Execute"));
+    FErrors.clear();
+    FSuccess = false;
+    aErrorMsg.clear();
+    Trace(QStringLiteral("Source: ") + FSourceFileName);
+
+    if (!Exists(FSourceFileName))
+    {
+        const QString msg = QStringLiteral("File \"%1\" does not exist\r\nRestore failed.").arg(FSourceFileName);
+        if (aOnlyCheckZip)
+            aErrorMsg = msg;
+        else
+            FErrors << msg;
+        return;
+    }
+    if (!aOnlyCheckZip && FDatabaseAction == draRename && Exists(FDestFileName))
+        throw EInvalidOperation(QStringLiteral("Target database already exists. Unable to restore database"));
+
+    for (;;)
+    {
+        FNoRetry = false;
+        const QString msg = RestoreOnce(aOnlyCheckZip);
+        aErrorMsg = msg;
+        if (aOnlyCheckZip)
+            return;
+        if (msg.isEmpty())
+        {
+            FSuccess = true;
+            return;
+        }
+        if (FNoRetry)
+            return;
+        if (msg.contains(QLatin1String("-R"), Qt::CaseInsensitive))
+        {
+            ShowError(QStringLiteral("Exception Occurred Restoring Data"), msg);
+            return;
+        }
+        TDataRestoreDlgModel model;
+        model.ExceptionMessage = msg;
+        model.Password = FPassword;
+        if (!FUi || !FUi->ShowDataRestoreDlg(model))
+            return;
+        FPassword = model.Password;
+    }
+}

@@ -1,0 +1,556 @@
+#include "BackupRestoreFixture.h"
+
+#include "core/FileUtils.h"
+#include "core/types/Exception.h"
+
+#include <zip.h>
+
+namespace {
+
+struct TZipEntry
+{
+    QString Name;
+    QByteArray Data;
+};
+
+// Writes a ZIP archive with the given entries and comment (test input).
+void MakeZip(const QString& aPath, const std::vector<TZipEntry>& aEntries, const QByteArray& aComment = {})
+{
+    QDir().mkpath(QFileInfo(aPath).absolutePath());
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(aPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    std::vector<QByteArray> keep;
+    for (const TZipEntry& e : aEntries)
+    {
+        keep.push_back(e.Data);
+        zip_source_t* src = zip_source_buffer(z, keep.back().constData(), keep.back().size(), 0);
+        ASSERT_GE(zip_file_add(z, e.Name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8), 0);
+    }
+    if (!aComment.isEmpty())
+        zip_set_archive_comment(z, aComment.constData(), static_cast<zip_uint16_t>(aComment.size()));
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+struct TZipInfo
+{
+    QStringList Names;
+    QList<int> EncryptionMethods;
+    QString Comment;
+};
+
+TZipInfo ReadZip(const QString& aPath)
+{
+    TZipInfo info;
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(aPath).constData(), ZIP_RDONLY, &err);
+    if (!z)
+        return info;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i)
+    {
+        zip_stat_t st;
+        zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st);
+        info.Names << QString::fromUtf8(st.name);
+        info.EncryptionMethods << st.encryption_method;
+    }
+    int len = 0;
+    const char* c = zip_get_archive_comment(z, &len, ZIP_FL_ENC_RAW);
+    info.Comment = c ? QString::fromLatin1(c, len) : QString();
+    zip_discard(z);
+    return info;
+}
+
+QByteArray ReadAll(const QString& aPath)
+{
+    QFile f(aPath);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& aPath, const QByteArray& aData)
+{
+    QDir().mkpath(QFileInfo(aPath).absolutePath());
+    QFile f(aPath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(aData);
+}
+
+class FBBackupRestoreTest : public DatabaseFilesTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseFilesTest::SetUp();
+        for (const char* folder : {"backups", "out", "good", "b", "bad", "z", "new"})
+            ASSERT_TRUE(QDir().mkpath(Path(folder)));
+    }
+
+    // Backs aDatabase up to aDest; the archive written.
+    QString Backup(const QString& aDatabase, const QString& aDest, const QString& aPassword = {})
+    {
+        TFBBackupData backup;
+        backup.SetDBUserName("SYSDBA");
+        backup.SetEncrypt(!aPassword.isEmpty());
+        backup.SetPassword(aPassword);
+        QString msg;
+        backup.BackupData(aDatabase, aDest, {}, msg);
+        EXPECT_EQ(msg, QString());
+        EXPECT_EQ(backup.Errors(), QStringList());
+        return backup.DestFileName();
+    }
+
+    struct TRestoreResult
+    {
+        bool Success = false;
+        QString Message;
+        QStringList Errors;
+    };
+
+    TRestoreResult Restore(const QString& aSource, const QString& aTarget, const QString& aPassword = {},
+                           TDatabaseRestoreAction aAction = draBackupExisting)
+    {
+        TFBRestoreData restore;
+        restore.SetDBUserName("SYSDBA");
+        restore.SetSourceFileName(aSource);
+        restore.SetDestFileName(aTarget);
+        restore.SetPassword(aPassword);
+        restore.SetDatabaseAction(aAction);
+        restore.SetUi(&FUi);
+        TRestoreResult r;
+        restore.Execute(false, r.Message);
+        r.Success = restore.Success();
+        r.Errors = restore.Errors();
+        return r;
+    }
+
+    TFakeBackupRestoreUi FUi;
+};
+
+TEST_F(FBBackupRestoreTest, RoundTripThroughAnEncryptedArchiveReturnsEveryRow)
+{
+    const QString live = NewDatabase("data/PELXClientData.FDB");
+    const QStringList before = Snapshot(live);
+    ASSERT_GE(before.filter("PersonInfo:").size(), 10);
+
+    const QString archive = Backup(live, Path("backups/PELX Backup.zip"), "s3cret");
+    EXPECT_EQ(archive, Path("backups/PELX Backup1.zip"));
+    // Only the archive is left: the Firebird backup file went into it.
+    EXPECT_EQ(FilesIn(Path("backups")), QStringList({"PELX Backup1.zip"}));
+
+    const TZipInfo info = ReadZip(archive);
+    EXPECT_EQ(info.Names, QStringList({"PELX Backup1.fbk"}));
+    EXPECT_EQ(info.EncryptionMethods, QList<int>({ZIP_EM_TRAD_PKWARE}));
+    const QStringList lines = info.Comment.split("\r\n");
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines[0], "QOR backup data.");
+    EXPECT_TRUE(lines[1].startsWith("Date: ") && lines[1].endsWith('.')) << lines[1].toStdString();
+    EXPECT_EQ(lines[2], "Agent: .");
+    EXPECT_EQ(lines[3], "DB_NAME:" + live);
+    EXPECT_TRUE(info.Comment.endsWith("\r\nBACKUP_FILE=PELX Backup1.fbk\r\n"));
+
+    // Into a new file, and over the live one, which is kept as number 1.
+    const QString fresh = Path("restored/PELXClientData.FDB");
+    QDir().mkpath(Path("restored"));
+    TRestoreResult r = Restore(archive, fresh, "s3cret", draRename);
+    ASSERT_TRUE(r.Success) << r.Message.toStdString();
+    EXPECT_EQ(Snapshot(fresh), before);
+    {
+        TFBConnection conn(fresh);
+        conn.Connect();
+        EXPECT_EQ(conn.PageSize(), 4096);
+    }
+
+    Exec(live, "DELETE FROM PersonInfo WHERE PERSON_ID = 9202");
+    const QStringList changed = Snapshot(live);
+    r = Restore(archive, live, "s3cret");
+    ASSERT_TRUE(r.Success) << r.Message.toStdString();
+    EXPECT_EQ(Snapshot(live), before);
+    EXPECT_EQ(Snapshot(Path("data/PELXClientData1.FDB")), changed);
+    EXPECT_EQ(FilesIn(Path("data")), QStringList({"PELXClientData.FDB", "PELXClientData1.FDB"}));
+    EXPECT_TRUE(FUi.ShownErrors.isEmpty());
+    EXPECT_TRUE(FUi.RetryMessages.isEmpty());
+}
+
+TEST_F(FBBackupRestoreTest, ASecondBackupKeepsTheFirstAsNumberTwo)
+{
+    const QString live = NewDatabase("PELXClientData.FDB");
+    // Digits at the end of the name are not part of it.
+    const QString first = Backup(live, Path("out/Backup2020.zip"));
+    EXPECT_EQ(first, Path("out/Backup1.zip"));
+    const QByteArray firstBytes = ReadAll(first);
+    EXPECT_EQ(Backup(live, Path("out/Backup.zip")), Path("out/Backup1.zip"));
+    EXPECT_EQ(FilesIn(Path("out")), QStringList({"Backup1.zip", "Backup2.zip"}));
+    EXPECT_EQ(ReadAll(Path("out/Backup2.zip")), firstBytes);
+}
+
+TEST_F(FBBackupRestoreTest, AnArchiveNamedFbkStillHoldsItsEntry)
+{
+    const QString live = NewDatabase("PELXClientData.FDB");
+    const QString archive = Backup(live, Path("out/Odd.fbk"));
+    EXPECT_EQ(archive, Path("out/Odd1.fbk"));
+    EXPECT_EQ(FilesIn(Path("out")), QStringList({"Odd1.fbk"}));
+    EXPECT_EQ(ReadZip(archive).Names, QStringList({"Odd1.fbk"}));
+}
+
+TEST_F(FBBackupRestoreTest, EncryptWithoutPasswordWritesAnUnprotectedArchive)
+{
+    const QString live = NewDatabase("PELXClientData.FDB");
+    TFBBackupData backup;
+    backup.SetDBUserName("SYSDBA");
+    backup.SetEncrypt(true);
+    QString msg;
+    backup.BackupData(live, Path("out/b.zip"), {}, msg);
+    ASSERT_EQ(msg, QString());
+    EXPECT_EQ(ReadZip(backup.DestFileName()).EncryptionMethods, QList<int>({ZIP_EM_NONE}));
+}
+
+TEST_F(FBBackupRestoreTest, AnUncompressedBackupIsABareFbkThatRestores)
+{
+    const QString live = NewDatabase("PELXClientData.FDB");
+    TFBBackupData backup;
+    backup.SetDBUserName("SYSDBA");
+    backup.SetCompressBackup(false);
+    QString msg;
+    backup.BackupData(live, Path("out/DB_temp.FBK"), {}, msg);
+    ASSERT_EQ(msg, QString());
+    EXPECT_EQ(backup.DestFileName(), Path("out/DB_temp1.FBK"));
+    EXPECT_EQ(FilesIn(Path("out")), QStringList({"DB_temp1.FBK"}));
+
+    const TRestoreResult r = Restore(backup.DestFileName(), Path("new/Client.FDB"), {}, draRename);
+    ASSERT_TRUE(r.Success) << r.Message.toStdString();
+    EXPECT_EQ(Snapshot(Path("new/Client.FDB")), Snapshot(live));
+}
+
+TEST_F(FBBackupRestoreTest, CancelDuringTheBackupLeavesNoFile)
+{
+    const QString live = NewDatabase("PELXClientData.FDB");
+    for (bool compress : {true, false})
+    {
+        SCOPED_TRACE(compress);
+        TFBBackupData backup;
+        backup.SetDBUserName("SYSDBA");
+        backup.SetCompressBackup(compress);
+        int polls = 0;
+        backup.SetOnBackupProcess([&](void*, bool& aCancel) {
+            ++polls;
+            aCancel = true;
+        });
+        QString msg;
+        backup.BackupData(live, Path("out/PELX Backup.zip"), {}, msg);
+        EXPECT_EQ(polls, 1);   // no more polls once cancelled
+        EXPECT_TRUE(backup.Cancelled());
+        EXPECT_EQ(msg, QString());
+        EXPECT_EQ(backup.Errors(), QStringList({"User cancelled backup."}));
+        EXPECT_EQ(FilesIn(Path("out")), QStringList());
+    }
+    EXPECT_EQ(Snapshot(live), Snapshot(BaselineDir()->filePath("Baseline.FDB")));
+}
+
+TEST_F(FBBackupRestoreTest, CancelWhileCompressingLeavesNoFile)
+{
+    const QString live = NewDatabase("PELXClientData.FDB");
+    TFBBackupData backup;
+    backup.SetDBUserName("SYSDBA");
+    QString msg;
+    QList<TBackupRestoreStepType> stages;
+    backup.BackupData(live, Path("out/PELX Backup.zip"),
+                      [&](void*, TBackupRestoreStepType aStage, const QString&, double, bool& aCancel) {
+                          stages << aStage;
+                          aCancel = aStage == bratCompressing;
+                      },
+                      msg);
+    EXPECT_EQ(stages, QList<TBackupRestoreStepType>({bratBackupDB, bratCompressing}));
+    EXPECT_TRUE(backup.Cancelled());
+    EXPECT_EQ(backup.Errors(), QStringList({"User cancelled backup."}));
+    EXPECT_EQ(FilesIn(Path("out")), QStringList());
+}
+
+TEST_F(FBBackupRestoreTest, ABackupOfAMissingDatabaseStopsWithItsMessage)
+{
+    TFBBackupData backup;
+    backup.SetDBUserName("SYSDBA");
+    QString msg;
+    backup.BackupData(Path("nothing.FDB"), Path("out/b.zip"), {}, msg);
+    EXPECT_FALSE(msg.isEmpty());
+    EXPECT_EQ(msg, backup.Errors().join("\r\n"));
+    EXPECT_EQ(FilesIn(Path("out")), QStringList());
+}
+
+TEST_F(FBBackupRestoreTest, AnUnwritableBackupFolderRaises)
+{
+    const QString live = NewDatabase("PELXClientData.FDB");
+    WriteFile(Path("blocker"), "a file where the folder should be");
+    TFBBackupData backup;
+    QString msg;
+    try
+    {
+        backup.BackupData(live, Path("blocker/b.zip"), {}, msg);
+        FAIL() << "no exception";
+    }
+    catch (const Exception& e)
+    {
+        EXPECT_EQ(e.Message(), QStringLiteral("Destination directory (%1) not writable").arg(Path("blocker")));
+    }
+}
+
+TEST_F(FBBackupRestoreTest, BadArchivesGiveAClearMessageAndLeaveTheLiveDatabaseAlone)
+{
+    const QString live = NewDatabase("data/PELXClientData.FDB");
+    const QString good = Backup(live, Path("good/PELX.zip"), "s3cret");
+    Exec(live, "DELETE FROM ClientInfo WHERE CLIENT_ID = 9105");   // differs from the backup
+    const QByteArray liveHash = FileHash(live);
+    const QByteArray fbk = QByteArray("not really a backup");
+
+    struct TCase
+    {
+        const char* Name;
+        std::function<QString()> Make;   // the source file
+        QString Password;
+        QString Expected;                // part of the message
+    };
+    const std::vector<TCase> cases = {
+        {"damaged archive",
+         [&] {
+             QByteArray bytes = ReadAll(good);
+             bytes.truncate(bytes.size() / 2);
+             WriteFile(Path("bad/damaged.zip"), bytes);
+             return Path("bad/damaged.zip");
+         },
+         "s3cret", "Unable to process archive file: "},
+        {"not a ZIP at all",
+         [&] {
+             WriteFile(Path("bad/text.zip"), "hello");
+             return Path("bad/text.zip");
+         },
+         {}, "Unable to process archive file: "},
+        {"wrong password", [&] { return good; }, "wrong", "assword"},
+        {"no password", [&] { return good; }, {}, "Password is invalid. Unable to continue."},
+        {"no backup in the archive",
+         [&] {
+             MakeZip(Path("bad/readme.zip"), {{"readme.txt", "hello"}});
+             return Path("bad/readme.zip");
+         },
+         {}, "Database not found in comprssed file."},
+        {"comment names a missing entry",
+         [&] {
+             MakeZip(Path("bad/other.zip"), {{"other.fbk", fbk}}, "BACKUP_FILE=PELX1.fbk\r\n");
+             return Path("bad/other.zip");
+         },
+         {}, "Backup file not found in ZIP file.  Unable to proceed."},
+        {"entry leaving the folder",
+         [&] {
+             MakeZip(Path("bad/escape.zip"), {{"../x.fbk", fbk}});
+             return Path("bad/escape.zip");
+         },
+         {}, "unsafe name (\"../x.fbk\")"},
+        {"absolute entry",
+         [&] {
+             MakeZip(Path("bad/absolute.zip"), {{"/tmp/pelx_abs.fdb", fbk}});
+             return Path("bad/absolute.zip");
+         },
+         {}, "unsafe name"},
+        {"a backup file that is none",
+         [&] {
+             WriteFile(Path("bad/garbage.fbk"), fbk);
+             return Path("bad/garbage.fbk");
+         },
+         {}, "Exception restoring data: "},
+        {"neither ZIP nor FBK",
+         [&] {
+             WriteFile(Path("bad/file.txt"), "hello");
+             return Path("bad/file.txt");
+         },
+         {}, "Source file is not a ZIP or FBK file."},
+        {"a bare database file",
+         [&] { return BaselineDir()->filePath("Baseline.FDB"); }, {}, "Source file is not a ZIP or FBK file."},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        FUi = TFakeBackupRestoreUi();
+        const TRestoreResult r = Restore(c.Make(), live, c.Password);
+        EXPECT_FALSE(r.Success);
+        EXPECT_TRUE(r.Message.contains(c.Expected)) << r.Message.toStdString();
+        // The retry dialog showed the failure once; Cancel ended the restore.
+        EXPECT_EQ(FUi.RetryMessages, QStringList({r.Message}));
+        EXPECT_EQ(FileHash(live), liveHash);
+        EXPECT_EQ(FilesIn(Path("data")), QStringList({"PELXClientData.FDB"}));
+    }
+    EXPECT_FALSE(QFile::exists(GetTempFolder() + "../x.fbk"));
+    EXPECT_FALSE(QFile::exists("/tmp/pelx_abs.fdb"));
+}
+
+TEST_F(FBBackupRestoreTest, TheRetryDialogTakesTheCorrectedPassword)
+{
+    const QString live = NewDatabase("PELXClientData.FDB");
+    const QString archive = Backup(live, Path("b/PELX.zip"), "s3cret");
+    FUi.RetryPasswords = {"still wrong", "s3cret"};
+    const QString target = Path("new/PELXClientData.FDB");
+    QDir().mkpath(Path("new"));
+    const TRestoreResult r = Restore(archive, target, "wrong", draRename);
+    ASSERT_TRUE(r.Success) << r.Message.toStdString();
+    EXPECT_EQ(FUi.RetryMessages.size(), 2);
+    EXPECT_EQ(Snapshot(target), Snapshot(live));
+}
+
+TEST_F(FBBackupRestoreTest, AnUnwritableTargetFolderFailsClearlyAndTheDashRRuleSkipsTheDialog)
+{
+    const QString live = NewDatabase("PELXClientData.FDB");
+    const QString archive = Backup(live, Path("b/PELX.zip"));
+    for (const QString& folder : {QStringLiteral("blocker"), QStringLiteral("blocker-Restore")})
+    {
+        SCOPED_TRACE(folder.toStdString());
+        FUi = TFakeBackupRestoreUi();
+        WriteFile(Path(folder), "a file where the folder should be");
+        const TRestoreResult r = Restore(archive, Path(folder + "/PELXClientData.FDB"));
+        EXPECT_FALSE(r.Success);
+        EXPECT_EQ(r.Message, QStringLiteral("Destination directory (%1) not writable").arg(Path(folder)));
+        EXPECT_EQ(ReadAll(Path(folder)), QByteArray("a file where the folder should be"));
+        if (folder.contains("-R"))
+        {
+            EXPECT_EQ(FUi.ShownErrors, QStringList({"Exception Occurred Restoring Data: " + r.Message}));
+            EXPECT_TRUE(FUi.RetryMessages.isEmpty());
+        }
+        else
+        {
+            EXPECT_TRUE(FUi.ShownErrors.isEmpty());
+            EXPECT_EQ(FUi.RetryMessages, QStringList({r.Message}));
+        }
+    }
+}
+
+TEST_F(FBBackupRestoreTest, RenameOntoAnExistingDatabaseRaisesBeforeAnythingHappens)
+{
+    const QString live = NewDatabase("PELXClientData.FDB");
+    const QString archive = Backup(live, Path("b/PELX.zip"));
+    const QByteArray hash = FileHash(live);
+    TFBRestoreData restore;
+    restore.SetSourceFileName(archive);
+    restore.SetDestFileName(live);
+    restore.SetDatabaseAction(draRename);
+    QString msg;
+    EXPECT_THROW(restore.Execute(false, msg), Exception);
+    EXPECT_FALSE(restore.Success());
+    EXPECT_EQ(FileHash(live), hash);
+    EXPECT_EQ(FilesIn(FTemp.path()), QStringList({"PELXClientData.FDB"}));
+}
+
+TEST_F(FBBackupRestoreTest, AMissingSourceIsReported)
+{
+    TFBRestoreData restore;
+    restore.SetSourceFileName(Path("none.zip"));
+    restore.SetDestFileName(Path("x.FDB"));
+    QString msg;
+    restore.Execute(false, msg);
+    EXPECT_EQ(restore.Errors(), QStringList({QStringLiteral("File \"%1\" does not exist\r\nRestore failed.").arg(Path("none.zip"))}));
+    restore.Execute(true, msg);
+    EXPECT_EQ(msg, QStringLiteral("File \"%1\" does not exist\r\nRestore failed.").arg(Path("none.zip")));
+}
+
+TEST_F(FBBackupRestoreTest, CheckingAnArchiveTellsWhetherThePasswordFits)
+{
+    const QString live = NewDatabase("PELXClientData.FDB");
+    const QString archive = Backup(live, Path("b/PELX.zip"), "s3cret");
+    TFBRestoreData restore;
+    restore.SetSourceFileName(archive);
+    restore.SetDestFileName(Path("never.FDB"));
+    QString msg;
+    restore.Execute(true, msg);
+    EXPECT_EQ(msg, "Password is invalid. Unable to continue.");
+    restore.SetPassword("s3cret");
+    restore.Execute(true, msg);
+    EXPECT_EQ(msg, QString());
+    EXPECT_FALSE(QFile::exists(Path("never.FDB")));
+
+    // A bare backup file has nothing to check: nothing is restored.
+    {
+        TFBBackupData bare;
+        bare.SetDBUserName("SYSDBA");
+        bare.SetCompressBackup(false);
+        bare.BackupData(live, Path("b/Bare.fbk"), {}, msg);
+        ASSERT_EQ(msg, QString());
+        restore.SetSourceFileName(bare.DestFileName());
+    }
+    restore.Execute(true, msg);
+    EXPECT_EQ(msg, QString());
+    EXPECT_FALSE(restore.Success());
+    EXPECT_FALSE(QFile::exists(Path("never.FDB")));
+}
+
+TEST_F(FBBackupRestoreTest, ADatabaseEntryRestoresOnlyUnderTheTargetsName)
+{
+    const QString live = NewDatabase("PELXClientData.FDB");
+    const QByteArray bytes = ReadAll(live);
+    MakeZip(Path("z/db.zip"), {{"PELXClientData.FDB", bytes}});
+
+    const TRestoreResult other = Restore(Path("z/db.zip"), Path("new/Other.FDB"));
+    EXPECT_FALSE(other.Success);
+    EXPECT_EQ(other.Message, "Backup file not found in ZIP file.  Unable to proceed.");
+    EXPECT_FALSE(QFile::exists(Path("new/Other.FDB")));
+
+    QDir().mkpath(Path("new"));
+    const TRestoreResult same = Restore(Path("z/db.zip"), Path("new/PELXClientData.FDB"));
+    ASSERT_TRUE(same.Success) << same.Message.toStdString();
+    EXPECT_EQ(Snapshot(Path("new/PELXClientData.FDB")), Snapshot(live));
+    EXPECT_EQ(FilesIn(Path("new")), QStringList({"PELXClientData.FDB"}));
+}
+
+TEST_F(FBBackupRestoreTest, RotationKeepsTenGenerations)
+{
+    QDir().mkpath(Path("r"));
+    for (int i = 1; i <= 10; ++i)
+        WriteFile(Path(QStringLiteral("r/X%1.zip").arg(i)), QByteArray::number(i));
+    TFBBackupData backup;
+    backup.SetDestFileName(Path("r/X1.zip"));
+    QString msg;
+    EXPECT_EQ(backup.RotateBackupFiles(msg), Path("r/X1.zip"));
+    EXPECT_EQ(msg, QString());
+    QStringList expected;
+    for (int i = 2; i <= 10; ++i)
+    {
+        expected << QStringLiteral("X%1.zip").arg(i);
+        EXPECT_EQ(ReadAll(Path(QStringLiteral("r/X%1.zip").arg(i))), QByteArray::number(i - 1)) << i;
+    }
+    expected.sort();
+    EXPECT_EQ(FilesIn(Path("r")), expected);   // the old X10 is gone, X1 moved up
+
+    // Without number 1 nothing is touched.
+    const QStringList before = FilesIn(Path("r"));
+    EXPECT_EQ(backup.RotateBackupFiles(msg), QString());
+    EXPECT_EQ(FilesIn(Path("r")), before);
+
+    // A smaller count drops more; a name differing from number 1 moves there.
+    WriteFile(Path("r/Y.zip"), "new");
+    WriteFile(Path("r/Y1.zip"), "one");
+    WriteFile(Path("r/Y2.zip"), "two");
+    backup.SetDestFileName(Path("r/Y.zip"));
+    backup.SetBackupCount(2);
+    backup.RotateBackupFiles(msg);
+    EXPECT_EQ(ReadAll(Path("r/Y1.zip")), "new");
+    EXPECT_EQ(ReadAll(Path("r/Y2.zip")), "one");
+    EXPECT_FALSE(QFile::exists(Path("r/Y.zip")));
+}
+
+TEST(FBBackupRestoreNames, BaseNamesAndCommentValues)
+{
+    EXPECT_EQ(TFBBackupRestore::BackupBaseName("/a/PELX Backup1.ZIP"), "PELX Backup");
+    EXPECT_EQ(TFBBackupRestore::BackupBaseName("/a/Backup2020.zip"), "Backup");
+    EXPECT_EQ(TFBBackupRestore::BackupBaseName("/a/2020.zip"), "");
+    EXPECT_EQ(TFBBackupRestore::BackupBaseName("/a/my.db.zip"), "my.db");
+
+    const struct
+    {
+        const char* Comment;
+        const char* Name;
+    } cases[] = {
+        {"QOR backup data.\r\nDB_NAME:/data/PELXClientData.FDB\r\ninfo\r\nBACKUP_FILE=PELX Backup1.fbk\r\n",
+         "PELX Backup1.fbk"},
+        {"DB_NAME:C:\\Data\\PELXClientData.FDB\r\nmore", "PELXClientData.FDB"},
+        {"BACKUP_FILE= ../../x.fbk ", "x.fbk"},
+        {"backup_file=x.fbk", ""},   // exact case only
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TFBRestoreData::FileNameFromComment(c.Comment), QString(c.Name)) << c.Comment;
+}
+
+}  // namespace
