@@ -112,6 +112,17 @@ private:
                              .arg(m->Name).arg(m->ArgCount), pos);
     }
 
+    // Where an expression starts in the text (operators sit at their symbol).
+    static SrcPos StartPos(const Node* n)
+    {
+        switch (n->Kind) {
+        case NK::Binary: case NK::In: case NK::Is: case NK::As: case NK::Member: case NK::Index:
+            return n->Kids.empty() ? n->Pos : StartPos(n->Kids[0].get());
+        default:
+            return n->Pos;
+        }
+    }
+
     static bool IsVariable(const Node* n)
     {
         return n->Kind == NK::Local || n->Kind == NK::LocalRef || n->Kind == NK::Global
@@ -191,7 +202,7 @@ private:
             for (int i = 0; i < given; ++i)
                 if (target->Locals[i].IsVarParam && !IsVariable(n->Kids[i].get()))
                     CompileError(QStringLiteral("Variable required for var parameter '%1'").arg(target->Locals[i].Name),
-                                 n->Kids[i]->Pos);
+                                 StartPos(n->Kids[i].get()));
             n->Kind = NK::RoutineCall;
             n->Target = target;
             return;
