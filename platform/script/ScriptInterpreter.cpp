@@ -46,16 +46,12 @@ bool IsIntLike(ValueKind k) { return k == ValueKind::Int || k == ValueKind::Bool
 class Interp
 {
 public:
-    Interp(TatScripter::Impl& aS) : S(aS)
-    {
-        char here;
-        stackBase = &here;
-    }
+    Interp(TatScripter::Impl& aS) : S(aS), stackBase(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0))) {}
 
     TatScripter::Impl& S;
     std::int64_t steps = 0;
     int depth = 0;
-    const char* stackBase;
+    std::uintptr_t stackBase;
     SrcPos cur;
     std::vector<Value> handling;   // exception objects of running handlers (for a bare raise)
 
@@ -69,8 +65,7 @@ public:
 
     void CheckStack()
     {
-        char here;
-        const std::ptrdiff_t used = stackBase - &here;
+        const std::ptrdiff_t used = static_cast<std::ptrdiff_t>(stackBase - reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
         if (used > StackLimitBytes || used < -StackLimitBytes)
             throw ScriptAbort{QStringLiteral("Script stopped: out of stack space (recursion too deep)"), cur};
     }
