@@ -715,11 +715,11 @@ void InitMath(TatScripter&, TatClass& b)
     b.AddMethod("Max", [](const Value& a, const Value& c) { return CompareValues(a, c) >= 0 ? a : c; }, "A: Variant; B: Variant");
     b.AddMethod("Min", [](const Value& a, const Value& c) { return CompareValues(a, c) <= 0 ? a : c; }, "A: Variant; B: Variant");
     b.AddMethod("RoundTo", [](double v, int digits) {
-        const double f = std::pow(10.0, -digits);
+        const double f = std::pow(10.0, digits);
         return static_cast<double>(RoundHalfEven(static_cast<long double>(v) / f) * static_cast<long double>(f));
     }, "AValue: Double; ADigit: Integer");
     b.AddMethod("SimpleRoundTo", [](double v, int digits) {
-        const long double f = std::pow(10.0L, -digits);
+        const long double f = std::pow(10.0L, digits);
         const long double q = static_cast<long double>(v) / f;
         return static_cast<double>((q < 0 ? -std::floor(-q + 0.5L) : std::floor(q + 0.5L)) * f);
     }, "AValue: Double; ADigit: Integer = -2");
