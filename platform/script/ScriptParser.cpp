@@ -7,7 +7,9 @@ namespace script::engine {
 
 namespace {
 
-constexpr int MaxNesting = 200;
+constexpr int MaxNesting = 500;
+// Operands of one chain of binary operators (each deepens the tree by one).
+constexpr int MaxChain = 1000;
 
 class Parser
 {
@@ -569,7 +571,9 @@ public:
     {
         Nest nest(*this, Cur().Pos);
         NodePtr l = Simple();
+        int chain = 0;
         for (;;) {
+            CheckChain(chain, Cur().Pos);
             const Tok k = Cur().Kind;
             if (k == Tok::Eq || k == Tok::Ne || k == Tok::Lt || k == Tok::Gt || k == Tok::Le || k == Tok::Ge) {
                 auto n = Make(NK::Binary, Next().Pos);
@@ -594,10 +598,18 @@ public:
     }
 
 private:
+    void CheckChain(int& n, SrcPos pos)
+    {
+        if (++n > MaxChain)
+            Error(QStringLiteral("Expression or statement nested too deeply"), pos);
+    }
+
     NodePtr Simple()
     {
         NodePtr l = Term();
+        int chain = 0;
         for (;;) {
+            CheckChain(chain, Cur().Pos);
             const Tok k = Cur().Kind;
             if (k != Tok::Plus && k != Tok::Minus && k != Tok::KwOr && k != Tok::KwXor)
                 return l;
@@ -612,7 +624,9 @@ private:
     NodePtr Term()
     {
         NodePtr l = Factor();
+        int chain = 0;
         for (;;) {
+            CheckChain(chain, Cur().Pos);
             const Tok k = Cur().Kind;
             if (k == Tok::KwAs) {
                 auto n = Make(NK::As, Next().Pos);
@@ -714,7 +728,9 @@ private:
 
     NodePtr Postfix(NodePtr e)
     {
+        int chain = 0;
         for (;;) {
+            CheckChain(chain, Cur().Pos);
             if (Is(Tok::Dot)) {
                 const SrcPos pos = Next().Pos;
                 const Token& name = ExpectIdent();

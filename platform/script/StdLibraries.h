@@ -3,47 +3,51 @@
 // runtime. "System" is loaded into every scripter; the others are entered
 // for explicit loading (a host's AddLibrary or a script's uses clause).
 //
-// What is in (case-insensitive names):
-// System    constants True, False, MaxInt, Pi; Null, Unassigned, VarIsNull,
-//           VarIsEmpty, VarType-free checks; Length, SetLength, High, Low,
-//           Inc, Dec, Ord, Chr, Odd, Succ, Pred, Assigned, Copy, Pos, Delete,
-//           Insert, StringOfChar, UpperCase, LowerCase, Trim, TrimLeft,
-//           TrimRight, QuotedStr, IntToStr, StrToInt, StrToIntDef, FloatToStr,
-//           StrToFloat, StrToFloatDef, CurrToStr, StrToCurr, BoolToStr,
-//           IntToHex, Format (%d %s %f %n %m %x %g %e %%, width and
-//           precision), FormatFloat (0 # . , patterns), Trunc, Round, Int,
-//           Frac, Abs, Sqr, Sqrt, Exp, Ln, Sin, Cos, ArcTan, Random, Now,
-//           Date, Time, EncodeDate, DecodeDate, EncodeTime, DateToStr,
-//           StrToDate, DateTimeToStr, IsLeapYear, DayOfWeek, IncMonth,
-//           CompareText, SameText, CompareStr, VarToStr; classes TObject
+// What is in (names compare without regard to case):
+// System    constants True, False, MaxInt, Pi, rfReplaceAll, rfIgnoreCase;
+//           Null, Unassigned, VarIsNull, VarIsEmpty, VarToStr; Length,
+//           SetLength, High, Low, Inc, Dec, Ord, Chr, Odd, Succ, Pred,
+//           Assigned; Copy, Pos, Delete, Insert, StringOfChar, UpperCase,
+//           LowerCase, Trim, TrimLeft, TrimRight, QuotedStr, CompareText,
+//           SameText, CompareStr; IntToStr, StrToInt, StrToIntDef,
+//           FloatToStr, StrToFloat, StrToFloatDef, CurrToStr, StrToCurr,
+//           BoolToStr, IntToHex, Format (%d %u %s %f %n %m %e %g %x %%, with
+//           index, width and precision), FormatFloat (0 # . , and ';'
+//           sections); Trunc, Round (halves to even), Int, Frac, Abs, Sqr,
+//           Sqrt, Exp, Ln, Sin, Cos, ArcTan, Random; Now, Date, Time,
+//           EncodeDate, EncodeTime, DecodeDate, DateToStr, DateTimeToStr,
+//           StrToDate, IsLeapYear, DayOfWeek, IncMonth. Classes TObject
 //           (Create, Free, Destroy, ClassName), Exception (Create, Message)
-//           and the runtime's exception classes (EConvertError ...).
-// SysUtils  FormatDateTime (d m y h n s and am/pm subset), ExtractFileName,
-//           ExtractFileExt, ChangeFileExt, IncludeTrailingPathDelimiter,
-//           Now/Date/Time aliases, AnsiUpperCase, AnsiLowerCase,
-//           AnsiCompareText, AnsiSameText, TryStrToInt, TryStrToFloat.
+//           and EConvertError, EListError, EStringListError, ERangeError,
+//           EAbort, EInvalidOperation, EOSError, EFOpenError, EReadError,
+//           EWriteError, EZeroDivide, EDivByZero and the program's own
+//           exception classes.
+// SysUtils  FormatDateTime (y m d h n s, mmm/mmmm, ddd/dddd, am/pm, quoted
+//           text), ExtractFileName, ExtractFileExt, ChangeFileExt,
+//           IncludeTrailingPathDelimiter (texts only, no file access),
+//           AnsiUpperCase, AnsiLowerCase, AnsiCompareText, AnsiSameText,
+//           TryStrToInt, TryStrToFloat.
 // Math      Power, IntPower, Floor, Ceil, Max, Min, RoundTo, SimpleRoundTo,
 //           Log10, Log2, LogN, Sign, InRange, EnsureRange, IsZero,
 //           SameValue, Tan, ArcSin, ArcCos.
-// StrUtils  LeftStr, RightStr, MidStr, ContainsStr, ContainsText, StartsStr,
-//           StartsText, EndsStr, EndsText, AnsiContainsText,
-//           AnsiStartsText, AnsiEndsText, ReplaceStr, ReplaceText,
-//           StringReplace (rfReplaceAll, rfIgnoreCase), DupeString,
-//           ReverseString, PosEx, IfThen, SplitString-free.
+// StrUtils  LeftStr, RightStr, MidStr, ContainsStr, ContainsText,
+//           AnsiContainsText, StartsStr, StartsText, AnsiStartsText,
+//           EndsStr, EndsText, AnsiEndsText, ReplaceStr, ReplaceText,
+//           StringReplace, DupeString, ReverseString, PosEx, IfThen.
 // DateUtils YearOf, MonthOf, DayOf, HourOf, MinuteOf, DayOfTheYear,
-//           IncYear, IncDay, IncWeek, IncMonth, DaysBetween, DaysInMonth,
+//           IncYear, IncMonth, IncDay, IncWeek, DaysBetween, DaysInMonth,
 //           DaysInYear, DaysInAMonth, DaysInAYear, StartOfTheMonth,
 //           EndOfTheMonth, StartOfTheYear, EndOfTheYear, Today, Yesterday,
 //           Tomorrow, EncodeDateTime, IsSameDay, CompareDate.
-// Classes   TStringList / TStrings: Create, Add, AddObject-free, Insert,
-//           Delete, Clear, IndexOf, IndexOfName, Count, Strings[] (default),
+// Classes   TStrings / TStringList: Create, Add, Insert, Delete, Clear,
+//           IndexOf, IndexOfName, Sort, Count, Strings[] (default),
 //           Names[], Values[], ValueFromIndex[], Text, CommaText,
-//           Delimiter, DelimitedText, Sorted, Sort, Duplicates-free.
-// IniFiles  TMemIniFile: Create (no file name: scripts open no files),
-//           ReadString, WriteString, ReadInteger, WriteInteger, ReadBool,
-//           WriteBool, ReadFloat, WriteFloat, SectionExists, ValueExists,
-//           EraseSection, DeleteKey, ReadSection, ReadSections,
-//           ReadSectionValues, GetStrings, SetStrings, Clear, Text.
+//           Delimiter, DelimitedText, Sorted.
+// IniFiles  TMemIniFile: Create (empty file name only), ReadString,
+//           WriteString, ReadInteger, WriteInteger, ReadBool, WriteBool,
+//           ReadFloat, WriteFloat, SectionExists, ValueExists, EraseSection,
+//           DeleteKey, ReadSection, ReadSections, ReadSectionValues,
+//           GetStrings, SetStrings, Clear, UpdateFile (does nothing), Text.
 // Nothing here runs programs, opens files or reaches the network.
 #include "platform/script/Scripter.h"
 

@@ -77,6 +77,25 @@ TEST(ScriptErrors, DeeplyNestedInputIsACompileErrorNotAStackOverflow)
     EXPECT_EQ(s.LastError().Message, "Expression or statement nested too deeply");
 }
 
+TEST(ScriptErrors, LongOperatorChainsAreBoundedButOrdinaryOnesRun)
+{
+    QStringList terms;
+    for (int i = 0; i < 5000; ++i)
+        terms << "1";
+    TatScripter s;
+    s.SetSourceCode("var a;\nbegin a := " + terms.join(" + ") + "; end.");
+    EXPECT_FALSE(s.Compile());
+    EXPECT_EQ(s.LastError().Message, "Expression or statement nested too deeply");
+    RunOk(s, "var a;\nbegin a := " + terms.mid(0, 900).join(" + ") + "; end.");
+    EXPECT_EQ(s.GetVariable("a").ToInt(), 900);
+    QString ladder = "var a, x;\nbegin x := 299;\n";
+    for (int i = 0; i < 300; ++i)
+        ladder += QStringLiteral("if x = %1 then a := %1 else\n").arg(i);
+    ladder += "a := -1;\nend.";
+    RunOk(s, ladder);
+    EXPECT_EQ(s.GetVariable("a").ToInt(), 299);
+}
+
 TEST(ScriptErrors, GarbageNeverCrashes)
 {
     const char* inputs[] = {"", ".", "begin", "end.", "'", "#", "#$", "(*", "var", "function", "procedure P(",
