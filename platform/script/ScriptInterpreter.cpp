@@ -499,12 +499,22 @@ public:
         const bool curA = ka == ValueKind::Currency, curB = kb == ValueKind::Currency;
         if ((curA || curB) && (curA || IsIntLike(ka)) && (curB || IsIntLike(kb))) {
             const Currency x = a.ToCurrency(), y = b.ToCurrency();
+            std::int64_t r = 0;
+            bool overflow = false;
             switch (op) {
-            case Tok::Plus: return Value(x + y);
-            case Tok::Minus: return Value(x - y);
-            case Tok::Star: return curA && curB ? Value(x * y) : Value(curA ? x * b.ToInt() : y * a.ToInt());
+            case Tok::Plus: overflow = __builtin_add_overflow(x.Raw(), y.Raw(), &r); break;
+            case Tok::Minus: overflow = __builtin_sub_overflow(x.Raw(), y.Raw(), &r); break;
+            case Tok::Star:
+                if (curA && curB)
+                    return Value(x * y);
+                overflow = __builtin_mul_overflow(curA ? x.Raw() : y.Raw(), curA ? b.ToInt() : a.ToInt(), &r);
+                break;
             default: break;
             }
+            if (overflow)
+                Fail(QStringLiteral("Currency overflow"));
+            if (op == Tok::Plus || op == Tok::Minus || op == Tok::Star)
+                return Value(Currency::FromRaw(r));
         }
         const double x = a.ToDouble(), y = b.ToDouble();
         double r = 0;

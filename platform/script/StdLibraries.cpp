@@ -275,6 +275,10 @@ namespace {
 
 constexpr std::int64_t MaxScriptLength = 50'000'000;
 
+// Integer arithmetic of the runtime wraps around instead of failing.
+std::int64_t Wrap(std::uint64_t v) { return static_cast<std::int64_t>(v); }
+std::int64_t AddWrap(std::int64_t a, std::int64_t b) { return Wrap(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b)); }
+
 [[noreturn]] void RunError(const QString& m)
 {
     throw EScriptError(m, 0, 0);
@@ -544,8 +548,8 @@ void InitSystem(TatScripter&, TatClass& b)
             v = Value::NewArray(0);
         v.AsArray()->resize(static_cast<std::size_t>(n));
     }, "var S: Variant; NewLength: Integer");
-    b.AddMethod("Inc", [](Value& v, std::int64_t n) { v = Value(v.ToInt() + n); }, "var X: Integer; N: Integer = 1");
-    b.AddMethod("Dec", [](Value& v, std::int64_t n) { v = Value(v.ToInt() - n); }, "var X: Integer; N: Integer = 1");
+    b.AddMethod("Inc", [](Value& v, std::int64_t n) { v = Value(AddWrap(v.ToInt(), n)); }, "var X: Integer; N: Integer = 1");
+    b.AddMethod("Dec", [](Value& v, std::int64_t n) { v = Value(AddWrap(v.ToInt(), Wrap(0 - static_cast<std::uint64_t>(n)))); }, "var X: Integer; N: Integer = 1");
     b.AddMethod("Ord", [](const Value& v) {
         if (v.Kind() == ValueKind::String && v.AsString().size() == 1)
             return Value(static_cast<int>(v.AsString()[0].unicode()));
@@ -557,8 +561,8 @@ void InitSystem(TatScripter&, TatClass& b)
         return QString(QChar(static_cast<char16_t>(c)));
     }, "X: Integer");
     b.AddMethod("Odd", [](std::int64_t x) { return (x & 1) != 0; }, "X: Integer");
-    b.AddMethod("Succ", [](std::int64_t x) { return x + 1; }, "X: Integer");
-    b.AddMethod("Pred", [](std::int64_t x) { return x - 1; }, "X: Integer");
+    b.AddMethod("Succ", [](std::int64_t x) { return AddWrap(x, 1); }, "X: Integer");
+    b.AddMethod("Pred", [](std::int64_t x) { return AddWrap(x, -1); }, "X: Integer");
     b.AddMethod("Assigned", [](const Value& v) { return (v.Kind() == ValueKind::Object || v.Kind() == ValueKind::Int) && v.AsInt() != 0; }, "P: TObject");
     b.AddMethod("Copy", [](const QString& s, std::int64_t index, std::int64_t count) {
         if (index < 1)
@@ -632,14 +636,14 @@ void InitSystem(TatScripter&, TatClass& b)
     b.AddMethod("Frac", [](double v) { return v - std::trunc(v); }, "X: Extended");
     b.AddMethod("Abs", [](const Value& v) {
         if (v.Kind() == ValueKind::Int)
-            return Value(v.AsInt() < 0 ? -v.AsInt() : v.AsInt());
+            return Value(v.AsInt() < 0 ? Wrap(0 - static_cast<std::uint64_t>(v.AsInt())) : v.AsInt());
         if (v.Kind() == ValueKind::Currency)
             return Value(v.AsCurrency() < Currency() ? -v.AsCurrency() : v.AsCurrency());
         return Value(std::fabs(v.ToDouble()));
     }, "X: Variant");
     b.AddMethod("Sqr", [](const Value& v) {
         if (v.Kind() == ValueKind::Int)
-            return Value(v.AsInt() * v.AsInt());
+            return Value(Wrap(static_cast<std::uint64_t>(v.AsInt()) * static_cast<std::uint64_t>(v.AsInt())));
         return Value(v.ToDouble() * v.ToDouble());
     }, "X: Variant");
     b.AddMethod("Sqrt", [](double v) { return std::sqrt(v); }, "X: Extended");
@@ -710,8 +714,16 @@ void InitMath(TatScripter&, TatClass& b)
 {
     b.AddMethod("Power", [](double x, double y) { return std::pow(x, y); }, "Base: Extended; Exponent: Extended");
     b.AddMethod("IntPower", [](double x, int y) { return std::pow(x, y); }, "Base: Extended; Exponent: Integer");
-    b.AddMethod("Floor", [](double x) { return static_cast<std::int64_t>(std::floor(x)); }, "X: Extended");
-    b.AddMethod("Ceil", [](double x) { return static_cast<std::int64_t>(std::ceil(x)); }, "X: Extended");
+    b.AddMethod("Floor", [](double x) {
+        if (!(std::fabs(x) < 9.2e18))
+            RunError(QStringLiteral("Invalid floating point operation"));
+        return static_cast<std::int64_t>(std::floor(x));
+    }, "X: Extended");
+    b.AddMethod("Ceil", [](double x) {
+        if (!(std::fabs(x) < 9.2e18))
+            RunError(QStringLiteral("Invalid floating point operation"));
+        return static_cast<std::int64_t>(std::ceil(x));
+    }, "X: Extended");
     b.AddMethod("Max", [](const Value& a, const Value& c) { return CompareValues(a, c) >= 0 ? a : c; }, "A: Variant; B: Variant");
     b.AddMethod("Min", [](const Value& a, const Value& c) { return CompareValues(a, c) <= 0 ? a : c; }, "A: Variant; B: Variant");
     b.AddMethod("RoundTo", [](double v, int digits) {

@@ -155,3 +155,15 @@ TEST(ScriptLimits, HugeAllocationsAreRefused)
     const TatScriptErrorInfo e = RunError(s, "var a: array of Integer;\nbegin SetLength(a, 2000000000); end.");
     EXPECT_EQ(e.Message, "Length too large: 2000000000");
 }
+
+TEST(ScriptLimits, OverflowsWrapOrFailButNeverCrash)
+{
+    TatScripter s;
+    RunOk(s, "var i, j, k;\nbegin i := $7FFFFFFFFFFFFFFF; j := i + 1; k := i * i; Inc(i); end.");
+    EXPECT_EQ(s.GetVariable("j").ToInt(), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(s.GetVariable("i").ToInt(), std::numeric_limits<std::int64_t>::min());
+    const TatScriptErrorInfo e = RunError(s, "var c: Currency; i: Integer;\nbegin c := 900000000000000; for i := 1 to 20 do c := c + c; end.");
+    EXPECT_TRUE(e.Message == "Currency overflow" || e.Message == "Floating point overflow") << e.Message.toStdString();
+    const TatScriptErrorInfo f = RunError(s, "var i;\nbegin i := -9223372036854775807 - 1; i := i div -1; i := 1 shl 70; i := Round(1e300); end.");
+    EXPECT_EQ(f.Message, "Invalid floating point operation");
+}
