@@ -772,7 +772,7 @@ public:
         case NK::Exit:
             if (n->Flag) {
                 cur = n->Pos;
-                f.Locals[n->Slot] = Eval(n->Kids[0].get(), f);
+                f.Locals[n->Slot] = ConvertTo(Eval(n->Kids[0].get(), f), n->ConvKind);
             }
             return Flow::Exit;
         case NK::Raise: {

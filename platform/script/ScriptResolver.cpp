@@ -348,6 +348,7 @@ private:
                     CompileError(QStringLiteral("Exit with a value is allowed only in functions"), n->Pos);
                 ResolveExpr(n->Kids[0]);
                 n->Slot = R->ResultSlot;
+                n->ConvKind = R->Locals[R->ResultSlot].Kind;
             }
             return;
         case NK::Raise:

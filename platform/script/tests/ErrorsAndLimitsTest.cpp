@@ -167,3 +167,67 @@ TEST(ScriptLimits, OverflowsWrapOrFailButNeverCrash)
     const TatScriptErrorInfo f = RunError(s, "var i;\nbegin i := -9223372036854775807 - 1; i := i div -1; i := 1 shl 70; i := Round(1e300); end.");
     EXPECT_EQ(f.Message, "Invalid floating point operation");
 }
+
+// Damaged copies of a working script (characters dropped, doubled or
+// replaced, from a fixed seed) compile or fail with a message, and run or
+// stop with a message; none crashes.
+TEST(ScriptErrors, DamagedScriptsNeverCrash)
+{
+    const QString good =
+        "uses SysUtils, Classes;\n"
+        "var gv_A: Double; L: array of Integer; S: string;\n"
+        "function F(x: Integer; var y: Double; z: Integer = 2): Integer;\n"
+        "begin if x > 3 then Result := x div z else begin y := y * 1.5; Result := F(x + 1, y); end; end;\n"
+        "procedure P;\n"
+        "var i: Integer; t;\n"
+        "begin\n"
+        "  SetLength(L, 4); t := TStringList.Create;\n"
+        "  try\n"
+        "    for i := 0 to High(L) do begin L[i] := i * i; t.Add(IntToStr(L[i])); end;\n"
+        "    case L[2] of 0..3: S := 'a'; 4, 5: S := t.CommaText; else S := #13#10; end;\n"
+        "    while i > 0 do begin i := i - 1; if i = 1 then break; end;\n"
+        "    repeat gv_A := gv_A + F(i, gv_A); until gv_A > 10;\n"
+        "  finally t.Free; end;\n"
+        "  try raise EConvertError.Create('x'); except on E: Exception do S := S + E.Message; end;\n"
+        "end;\n"
+        "begin P; S := S + Copy(S, 2, 3) + Format('%d', [Length(S)]); end.\n";
+    {
+        TatScripter s;
+        RunOk(s, good);
+        EXPECT_EQ(s.GetVariable("S").ToString(), "0,1,4,9x,1,8");
+    }
+    quint32 seed = 12345;
+    int compiled = 0;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<quint32>(n));
+    };
+    const QString alphabet = QStringLiteral(";:=()[]'#$.,beginend 0123456789+-*/<>");
+    for (int round = 0; round < 400; ++round) {
+        QString text = good;
+        const int edits = 1 + next(3);
+        for (int e = 0; e < edits; ++e) {
+            const int at = next(static_cast<int>(text.size()));
+            switch (next(3)) {
+            case 0: text.remove(at, 1 + next(4)); break;
+            case 1: text.insert(at, text.mid(at, 1 + next(6))); break;
+            default: text[at] = alphabet[next(static_cast<int>(alphabet.size()))]; break;
+            }
+        }
+        TatScripter s;
+        s.SetStepBudget(20000);
+        s.SetMaxCallDepth(50);
+        s.SetSourceCode(text);
+        if (!s.Compile()) {
+            EXPECT_FALSE(s.LastError().Message.isEmpty());
+            continue;
+        }
+        ++compiled;
+        try {
+            s.Execute();
+        } catch (const EScriptError& e) {
+            EXPECT_FALSE(e.Message().isEmpty());
+        }
+    }
+    EXPECT_GT(compiled, 20);   // enough damaged copies reach the interpreter
+}
