@@ -1,0 +1,63 @@
+#pragma once
+// The table of objects that scripts may hold. A script never sees a pointer:
+// it holds a handle (slot index and a generation counter). A host registers
+// an object before a script can reach it and unregisters it when the object
+// is freed; a script that still holds the handle then gets a clear run-time
+// error instead of touching freed memory. All scripts run on the window
+// thread, so the table is not locked.
+#include "platform/script/ScriptValue.h"
+
+#include <QString>
+#include <functional>
+
+namespace script {
+
+struct ScriptObjectEntry
+{
+    void* Object = nullptr;
+    QString ClassName;                 // the object's own class as scripts name it
+    std::function<void(void*)> Deleter; // set for objects a script may free
+    // The class the last scripter to look at the object found for it.
+    mutable std::uint64_t CacheOwner = 0;
+    mutable const void* CacheClass = nullptr;
+};
+
+namespace ScriptObjects {
+
+// Registers aObject (or returns its handle when it is registered already).
+// aDeleter, when given, lets scripts free the object with Free or Destroy.
+ObjectHandle Register(void* aObject, const QString& aClassName, std::function<void(void*)> aDeleter = {});
+// The handle of a registered object, 0 for null or an unregistered object.
+ObjectHandle Find(const void* aObject);
+// Drops the object from the table; handles to it become stale.
+void Unregister(const void* aObject);
+// The entry of a live handle, nullptr for nil, a stale or a made-up handle.
+const ScriptObjectEntry* Lookup(ObjectHandle aHandle);
+// Frees a registered object through its deleter and unregisters it;
+// false when the handle is stale or the object may not be freed by scripts.
+bool Free(ObjectHandle aHandle);
+// Number of live entries (for tests).
+int Count();
+
+} // namespace ScriptObjects
+
+// Registers an object for its lifetime: unregisters it on destruction.
+template <typename T>
+class TScriptObjectGuard
+{
+public:
+    TScriptObjectGuard(T* aObject, const QString& aClassName) : FObject(aObject)
+    {
+        FHandle = ScriptObjects::Register(aObject, aClassName);
+    }
+    ~TScriptObjectGuard() { ScriptObjects::Unregister(FObject); }
+    TScriptObjectGuard(const TScriptObjectGuard&) = delete;
+    TScriptObjectGuard& operator=(const TScriptObjectGuard&) = delete;
+    ObjectHandle Handle() const { return FHandle; }
+
+private:
+    T* FObject;
+    ObjectHandle FHandle = 0;
+};
+
+} // namespace script
