@@ -10,6 +10,7 @@
 #include "core/ui/SystemSetupHookup.h"
 #include "core/types/Exception.h"
 #include "platform/trace/Trace.h"
+#include "scripting/ap_ScriptedFunctions.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -42,6 +43,8 @@ int Run(QApplication& aApp, std::unique_ptr<TqvmOneInstanceApp>& aOneInstance)
     RegisterSettingsClasses();
     InstallModalSettingsFromSystemSetup();
     RegisterMachineINIFile();
+    // Script libraries the plan, tax-table and screen scripts can use.
+    RegisterScriptedFunctionsLibrary();
     TConfig* config = GetConfig();
     if (!config)
         return 1;
