@@ -141,8 +141,13 @@ void TBasePELXDBUpgrade::GetPrimaryKeys(const QString& aTableName, bool aOnlyUni
 void TBasePELXDBUpgrade::AddKeyGenerator(const QString& aTableName, const QString& aKeyField, bool aAutoCommit,
                                          const QString& aExtraTriggerText)
 {
+    // Every name is checked before anything is executed.
     const QString gen = QStringLiteral("GEN_") + aKeyField;
-    ExecSQL(QStringLiteral("Create Generator %1").arg(CheckSQLName(gen)), aAutoCommit);
+    CheckSQLName(aTableName);
+    CheckSQLName(aKeyField);
+    CheckSQLName(gen);
+    CheckSQLName(QStringLiteral("TRIG_%1_BI").arg(aTableName));
+    ExecSQL(QStringLiteral("Create Generator %1").arg(gen), aAutoCommit);
     ExecSQL(QStringLiteral("CREATE TRIGGER TRIG_%1_BI FOR %2 BEFORE INSERT").arg(CheckSQLName(aTableName), aTableName) +
                 CR + QStringLiteral("AS BEGIN") + CR +
                 QStringLiteral("  IF(NEW.%1 IS NULL) THEN NEW.%2 = GEN_ID(%3, 1);")

@@ -306,3 +306,62 @@ TEST_F(UpdatePELXDBTest, UpdateDBReportsFailuresAndRefusals)
     EXPECT_EQ(FDB->ErrorCode(), DBError::General);
     EXPECT_FALSE(QFile::exists(params.Path));
 }
+
+namespace {
+// A step that adds a keyed table through the base's services.
+class TTestAddKeyedTable : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1260; }
+    static QString ClassName() { return "TDBUpdate1260"; }
+    static QString Description() { return "Add table T_KEYED"; }
+    bool RequiresUpdate() override { return !TableExists("t_keyed"); }
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        ExecSQL("create table T_KEYED (KEYED_ID DM_KEY, NAME varchar(20), "
+                "constraint T_KEYED_PK primary key (KEYED_ID))");
+        AddKeyGenerator("T_KEYED", "KEYED_ID", true, "\r  NEW.NAME = 'made by trigger';\r");
+        FixDomainsAndKeys();   // done in every new database: changes nothing
+        Log.Applied.push_back(ReConnected() ? -1 : 1260);
+        ReConnect();
+        QString type;
+        if (ReConnected() && GeneratorExists("GEN_KEYED_ID") && TriggerExists("TRIG_T_KEYED_BI") &&
+            GetConstraintExists("T_KEYED", "T_KEYED_PK", type) && ConstraintExists("CustomPlanInfo", "CUSTOMPLANINFO_FK1"))
+            Log.Applied.push_back(type == "PRIMARY KEY" ? 1261 : -1);
+    }
+};
+}
+
+namespace {
+class TTestBadName : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1270; }
+    static QString ClassName() { return "TDBUpdate1270"; }
+    static QString Description() { return "Bad name"; }
+    bool RequiresUpdate() override { return true; }
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        AddKeyGenerator("T_KEYED; drop table T_KEYED", "KEYED_ID", true);
+    }
+};
+}
+
+TEST_F(UpdatePELXDBTest, StepServicesAddAKeyGeneratorAndReconnect)
+{
+    UseSteps({MakeDBUpgradeClass<TTestAddKeyedTable>()});
+    ASSERT_TRUE(Run(false));
+    EXPECT_EQ(Log.Applied, (std::vector<int>{1260, 1261}));
+    FDB->ExecuteSQL("insert into T_KEYED (KEYED_ID) values (null)", true);
+    EXPECT_EQ(Value("select NAME from T_KEYED").toString(), "made by trigger");
+    EXPECT_EQ(Value("select KEYED_ID from T_KEYED").toInt(), FDB->GeneratorValue("GEN_KEYED_ID", 0));
+    EXPECT_GT(FDB->GeneratorValue("GEN_KEYED_ID", 0), 0);
+
+    // Names reach the statements only after the check.
+    UseSteps({MakeDBUpgradeClass<TTestBadName>()});
+    EXPECT_THROW(Run(false), EInvalidSQLName);
+    EXPECT_FALSE(FDB->GeneratorExists("GEN_KEYED_ID; drop table X"));
+    EXPECT_EQ(VersionRows(1270), 0);
+}
