@@ -303,3 +303,19 @@ TEST_F(DBAccessTest, ConnectsThroughAServer)
     FDB->Connect();
     EXPECT_EQ(FDB->ErrorCode(), DBError::FileNotFound) << FDB->Error().toStdString();
 }
+
+TEST_F(DBAccessTest, AStoredChoiceOfTheOldLibraryFallsBackToFirebird3)
+{
+    // The Firebird 1.5 client does not exist here: connect and upgrade go
+    // back to the Firebird 3 client once, and that choice is stored.
+    FBConnLibConfig().SetClientDBLibFileType(flft10);
+    ConnectOrFail();
+    EXPECT_EQ(FBConnLibConfig().ClientDBLibFileType(), flft12);
+    FDB->Disconnect();
+
+    FBConnLibConfig().SetClientDBLibFileType(flft10);
+    FDB->UpdateDB(false, {});
+    EXPECT_EQ(FDB->ErrorCode(), 0) << FDB->Error().toStdString();
+    EXPECT_EQ(FBConnLibConfig().ClientDBLibFileType(), flft12);
+    EXPECT_EQ(TFBConnLibConfig().ClientDBLibFileType(), flft12);   // as stored
+}
