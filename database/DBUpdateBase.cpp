@@ -1,0 +1,223 @@
+#include "database/DBUpdateBase.h"
+
+#include "database/DBAccess.h"
+#include "platform/fb/FBConnection.h"
+#include "platform/fb/FBStatement.h"
+#include "platform/fb/FBTransaction.h"
+#include "platform/trace/Trace.h"
+
+#include <algorithm>
+
+namespace {
+const QString CR = QStringLiteral("\r");
+
+void TraceName(const char* aName)
+{
+    if (TracingOn)
+        TTrace::Instance().Send(QString::fromLatin1(aName));
+}
+
+QString FormatNames(const QString& aFormat, const QStringList& aNames)
+{
+    QString text = aFormat;
+    for (const QString& name : aNames)
+        text = text.arg(CheckSQLName(name));
+    return text;
+}
+}
+
+TBasePELXDBUpgrade::TBasePELXDBUpgrade(TDBAccess& aDBAccess, bool aDBEncrypted)
+    : FDBAccess(aDBAccess), FDBEncrypted(aDBEncrypted)
+{
+}
+
+TBasePELXDBUpgrade::~TBasePELXDBUpgrade() = default;
+
+void TBasePELXDBUpgrade::ExecSQL(const QString& aSQL, bool aAutoCommit)
+{
+    TraceName("ExecSQL");
+    FDBAccess.ExecuteSQL(aSQL, aAutoCommit);
+}
+
+void TBasePELXDBUpgrade::ExecSQLFmt(const QString& aFormat, const QStringList& aNames, bool aAutoCommit)
+{
+    ExecSQL(FormatNames(aFormat, aNames), aAutoCommit);
+}
+
+std::unique_ptr<TFBStatement> TBasePELXDBUpgrade::CreateCursor(const QString& aSQL)
+{
+    return FDBAccess.CreateCursor(nullptr, aSQL);
+}
+
+std::unique_ptr<TFBStatement> TBasePELXDBUpgrade::CreateDSQL(const QString& aSQL)
+{
+    return FDBAccess.CreateDSQL(nullptr, aSQL);
+}
+
+std::unique_ptr<TFBStatement> TBasePELXDBUpgrade::CreateCursorFmt(const QString& aFormat, const QStringList& aNames)
+{
+    return CreateCursor(FormatNames(aFormat, aNames));
+}
+
+void TBasePELXDBUpgrade::ReConnect()
+{
+    TraceName("ReConnect");
+    FReConnected = true;
+    // Straight on the connection: no status events and no version log in
+    // the middle of an upgrade; a failure reaches the runner.
+    FDBAccess.IBConn().Disconnect();
+    FDBAccess.IBConn().Connect();
+}
+
+bool TBasePELXDBUpgrade::TableExists(const QString& aTableName)
+{
+    return FDBAccess.TableExists(aTableName);
+}
+
+bool TBasePELXDBUpgrade::FieldExists(const QString& aTableName, const QString& aFieldName)
+{
+    return FDBAccess.FieldExists(aTableName, aFieldName);
+}
+
+bool TBasePELXDBUpgrade::GeneratorExists(const QString& aName)
+{
+    return FDBAccess.GeneratorExists(aName);
+}
+
+bool TBasePELXDBUpgrade::TriggerExists(const QString& aTriggerName)
+{
+    return FDBAccess.TriggerExists(aTriggerName);
+}
+
+bool TBasePELXDBUpgrade::FKExists(const QString& aTableName, const QString& aForeignKey)
+{
+    return FDBAccess.FKExists(aTableName, aForeignKey);
+}
+
+bool TBasePELXDBUpgrade::GetTriggerExists(const QString& aTriggerName, QString& aTableName, QString& aSource)
+{
+    return FDBAccess.TriggerExists(aTriggerName, aTableName, aSource);
+}
+
+bool TBasePELXDBUpgrade::GetDomainExists(const QString& aName, QString& aCheckSource)
+{
+    TraceName("GetDomainExists");
+    return FDBAccess.DomainExists(aName, aCheckSource);
+}
+
+bool TBasePELXDBUpgrade::DomainExists(const QString& aName)
+{
+    QString source;
+    return GetDomainExists(aName, source);
+}
+
+bool TBasePELXDBUpgrade::FieldDomain(const QString& aTableName, const QString& aFieldName, QString& aDomain)
+{
+    return FDBAccess.FieldDomain(aTableName, aFieldName, aDomain);
+}
+
+bool TBasePELXDBUpgrade::GetFieldSource(const QString& aTableName, const QString& aFieldName, QString& aSource)
+{
+    return FDBAccess.GetFieldSource(aTableName, aFieldName, aSource);
+}
+
+bool TBasePELXDBUpgrade::GetConstraintExists(const QString& aTableName, const QString& aConstraint,
+                                             QString& aConstraintType)
+{
+    return FDBAccess.GetConstraintExists(aTableName, aConstraint, aConstraintType);
+}
+
+bool TBasePELXDBUpgrade::ConstraintExists(const QString& aTableName, const QString& aConstraint)
+{
+    QString type;
+    return GetConstraintExists(aTableName, aConstraint, type);
+}
+
+void TBasePELXDBUpgrade::GetPrimaryKeys(const QString& aTableName, bool aOnlyUnique, QStringList& aNames)
+{
+    FDBAccess.GetPrimaryKeys(aTableName, aOnlyUnique, aNames);
+}
+
+void TBasePELXDBUpgrade::AddKeyGenerator(const QString& aTableName, const QString& aKeyField, bool aAutoCommit,
+                                         const QString& aExtraTriggerText)
+{
+    // Every name is checked before anything is executed.
+    const QString gen = QStringLiteral("GEN_") + aKeyField;
+    CheckSQLName(aTableName);
+    CheckSQLName(aKeyField);
+    CheckSQLName(gen);
+    CheckSQLName(QStringLiteral("TRIG_%1_BI").arg(aTableName));
+    ExecSQL(QStringLiteral("Create Generator %1").arg(gen), aAutoCommit);
+    ExecSQL(QStringLiteral("CREATE TRIGGER TRIG_%1_BI FOR %2 BEFORE INSERT").arg(CheckSQLName(aTableName), aTableName) +
+                CR + QStringLiteral("AS BEGIN") + CR +
+                QStringLiteral("  IF(NEW.%1 IS NULL) THEN NEW.%2 = GEN_ID(%3, 1);")
+                    .arg(CheckSQLName(aKeyField), aKeyField, gen) +
+                aExtraTriggerText + QStringLiteral("END;"),
+            aAutoCommit);
+}
+
+void TBasePELXDBUpgrade::FixDomainsAndKeys()
+{
+    {
+        auto q = CreateCursor(QStringLiteral("select rdb$null_flag from RDB$FIELDS where rdb$field_name='DM_KEY'"));
+        q->Open();
+        if (!q->Eof() && q->Field(0).AsInteger() == 1)
+            return;
+    }
+    // Firebird 3 refuses writes to the system tables; NOT NULL is set with
+    // ALTER DOMAIN / ALTER COLUMN instead.
+    ExecSQL(QStringLiteral("ALTER DOMAIN DM_KEY SET NOT NULL"));
+    ReConnect();
+    ExecSQL(QStringLiteral("ALTER TABLE CUSTOMPLANINFO DROP CONSTRAINT CUSTOMPLANINFO_FK1"));
+    ReConnect();
+    ExecSQL(QStringLiteral("ALTER TABLE CUSTOMPLANINFO ALTER AGENT_ID TYPE DM_INTEGER;"));
+    ReConnect();
+    ExecSQL(QStringLiteral("ALTER TABLE CUSTOMPLANINFO ADD CONSTRAINT CUSTOMPLANINFO_FK1") + CR +
+            QStringLiteral("FOREIGN KEY (AGENT_ID) REFERENCES AGENTINFO (AGENT_ID) ON DELETE CASCADE;"));
+    ReConnect();
+    const QList<QPair<QString, QString>> domains = {
+        {QStringLiteral("DM_ERLOCALTAXMETHOD"), QStringLiteral("0,1,2,3,4,5,6,7,8")},
+        {QStringLiteral("DM_PAYCHECKSCENARIO"), QStringLiteral("1,2,3,4")},
+        {QStringLiteral("DM_PAYCHECKSEQUENCE"), QStringLiteral("1,2")},
+        {QStringLiteral("DM_PERSONTYPE"), QStringLiteral("0,1")},
+        {QStringLiteral("DM_RETIRECALCMETHOD"), QStringLiteral("0,1,2,3,4")}};
+    for (const auto& d : domains)
+    {
+        ExecSQL(QStringLiteral("ALTER DOMAIN %1 SET NOT NULL").arg(d.first));
+        ExecSQL(QStringLiteral("alter domain %1 add check(value in (%2))").arg(d.first, d.second));
+    }
+    const QList<QPair<QString, QString>> columns = {
+        {QStringLiteral("AGENTINFO"), QStringLiteral("LOGINPASSWORD")},
+        {QStringLiteral("AGENTINFO"), QStringLiteral("LOGINNAME")},
+        {QStringLiteral("CUSTOMPLANINFO"), QStringLiteral("CUSTOMPLANNAME")},
+        {QStringLiteral("TAXDEFERRALINFO"), QStringLiteral("DEPOSITTYPE_ID")},
+        {QStringLiteral("STRETCHIRABENEINFO"), QStringLiteral("STRETCHIRABENE_ID")},
+        {QStringLiteral("STRETCHIRAESTATEINFO"), QStringLiteral("STRETCHIRA_ESTATEITEM_ID")}};
+    for (const auto& c : columns)
+        ExecSQL(QStringLiteral("ALTER TABLE %1 ALTER %2 SET NOT NULL").arg(c.first, c.second));
+    ReConnect();
+}
+
+// ---------------------------------------------------------------------------
+
+void TBasePELXDBUpgradeClasses::AddUpdates(std::initializer_list<TBasePELXDBUpgradeClass> aClasses)
+{
+    AddUpdates(std::vector<TBasePELXDBUpgradeClass>(aClasses));
+}
+
+void TBasePELXDBUpgradeClasses::AddUpdates(const std::vector<TBasePELXDBUpgradeClass>& aClasses)
+{
+    FItems.insert(FItems.end(), aClasses.begin(), aClasses.end());
+    std::stable_sort(FItems.begin(), FItems.end(),
+                     [](const TBasePELXDBUpgradeClass& a, const TBasePELXDBUpgradeClass& b) {
+                         return a.UpdateNumber < b.UpdateNumber;
+                     });
+}
+
+int TBasePELXDBUpgradeClasses::IndexByUpdateNumber(int aNumber) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (FItems[i].UpdateNumber == aNumber)
+            return i;
+    return -1;
+}

@@ -1,0 +1,233 @@
+#include "database/UpdatePELXDB.h"
+
+#include "core/CmdLine.h"
+#include "core/types/Exception.h"
+#include "database/DBAccess.h"
+#include "database/DBUpdates.h"
+#include "platform/fb/FBConnection.h"
+#include "platform/fb/FBStatement.h"
+#include "platform/fb/FBTransaction.h"
+#include "platform/trace/Trace.h"
+
+namespace {
+const QString CR = QStringLiteral("\r");
+
+void Trace(const QString& aMsg)
+{
+    if (TracingOn)
+        TTrace::Instance().Send(aMsg);
+}
+}
+
+const QStringList& TUpdatePELXDB::UpdateTriggers()
+{
+    static const QStringList triggers = {
+        QStringLiteral("TRIG_ASSETALLOCINFO_BI"), QStringLiteral("TRIG_ASSETALLOCINFO_BU"),
+        QStringLiteral("TRIG_PAYCHECKINFO_BI"),   QStringLiteral("TRIG_PAYCHECKINFO_BU"),
+        QStringLiteral("TRIG_PENSIONINFO_BI"),    QStringLiteral("TRIG_PENSIONINFO_BU")};
+    return triggers;
+}
+
+QString TUpdatePELXDB::EncryptedMessage()
+{
+    return QStringLiteral("Database is encrypted, unable to update database.") + CR +
+           QStringLiteral("Contact Zelvora Solutions\u00AE at %1 for help.").arg(SupportTelephoneNumber());
+}
+
+QString TUpdatePELXDB::NotSingleConnectionMessage()
+{
+    return QStringLiteral("Database must be updated and QOR must have exclusive access to update the database but "
+                          "another user is currently logged in. The database cannot be updated.");
+}
+
+namespace {
+QString& SupportPhone()
+{
+    static QString phone = QStringLiteral("the support line");
+    return phone;
+}
+}
+
+QString TUpdatePELXDB::SupportTelephoneNumber()
+{
+    return SupportPhone();
+}
+
+void TUpdatePELXDB::SetSupportTelephoneNumber(const QString& aNumber)
+{
+    SupportPhone() = aNumber;
+}
+
+TUpdatePELXDB::TUpdatePELXDB(TDBAccess& aDBAccess) : FDBAccess(aDBAccess)
+{
+}
+
+TUpdatePELXDB::~TUpdatePELXDB() = default;
+
+bool TUpdatePELXDB::IsDBEncrypted()
+{
+    if (!FDBAccess.FieldExists(QStringLiteral("ClientInfo"), QStringLiteral("Encrypted")))
+        return false;
+    for (const QString& sql :
+         {QStringLiteral("Select First 1 Client_ID from ClientInfo where Encrypted = \"T\""),
+          QStringLiteral("Select First 1 Client_ID, person_id, person_type_id from PersonInfo where Encrypted = \"T\"")})
+    {
+        auto q = FDBAccess.CreateCursor(nullptr, sql);
+        q->Open();
+        if (!q->Eof())
+            return true;
+    }
+    return false;
+}
+
+void TUpdatePELXDB::PrepareForUpdate()
+{
+    Trace(QStringLiteral("PrepareForUpdate"));
+    FDBAccess.ExecuteSQL(QStringLiteral("ALTER PROCEDURE CLIENTINFOCHANGED (clientid integer)") + CR +
+                             QStringLiteral("as BEGIN") + CR + QStringLiteral(" exit;") + CR + QStringLiteral("END"),
+                         true);
+    for (const QString& trigger : UpdateTriggers())
+        if (FDBAccess.TriggerExists(trigger))
+            FDBAccess.ExecuteSQL(QStringLiteral("Alter trigger ") + trigger + QStringLiteral(" INACTIVE;"), true);
+}
+
+void TUpdatePELXDB::RestoreAfterUpdate()
+{
+    Trace(QStringLiteral("RestoreAfterUpdate"));
+    FDBAccess.ExecuteScript(QStringLiteral("Set Term ^ ;") + CR + CR +
+                            QStringLiteral("ALTER PROCEDURE CLIENTINFOCHANGED (clientid integer)") + CR +
+                            QStringLiteral("as BEGIN") + CR +
+                            QStringLiteral(" UPDATE CLIENTINFO SET UPDATED_DATETIME = CURRENT_TIMESTAMP WHERE "
+                                           "CLIENT_ID = :CLIENTID;") +
+                            CR + QStringLiteral("END^") + CR + CR + QStringLiteral("Set Term ; ^"));
+    for (const QString& trigger : UpdateTriggers())
+        if (FDBAccess.TriggerExists(trigger))
+            FDBAccess.ExecuteSQL(QStringLiteral("Alter trigger ") + trigger + QStringLiteral(" ACTIVE;"), true);
+}
+
+bool TUpdatePELXDB::Execute(bool aCheckAll, const TDBUpdateStatusMsg& aStatus)
+{
+    Trace(QStringLiteral("Execute"));
+    FHasPassword = false;
+    QList<int> applied;
+    FUpdates.Clear();
+    if (FDBAccess.DBUpdateListFactory())
+        FDBAccess.DBUpdateListFactory()(FUpdates);
+    else
+        TRegisteredDBUpdates::GetDBUpdates(FUpdates);
+
+    TFBConnection& conn = FDBAccess.IBConn();
+    const QString revert = GetCmdLineSwitchValue(QStringLiteral("/RevertDB"));
+    if (!revert.isEmpty())
+    {
+        bool ok = false;
+        int number = revert.toInt(&ok);
+        if (!ok)
+            number = -1;
+        if (number > 1000)
+        {
+            TFBStatement del(conn, nullptr, QStringLiteral("Delete from VersionInfo where VERSION_ID >= :Version_ID"));
+            del.ParamByName(QStringLiteral("Version_ID")).SetInt(number);
+            del.Execute();
+            conn.DefaultTransaction().Commit();
+        }
+    }
+
+    {
+        TFBStatement q(conn, nullptr, QStringLiteral("Select VERSION_ID from VersionInfo where Version_ID >= 1000"));
+        for (q.Open(); !q.Eof(); q.Next())
+            applied << q.Field(0).AsInteger();
+    }
+
+    if (!aCheckAll)
+        for (int i = FUpdates.Count() - 1; i >= 0; --i)
+            if (applied.contains(FUpdates[i].UpdateNumber))
+                FUpdates.Delete(i);
+
+    const bool pending = !FUpdates.IsEmpty();
+    if (!pending)
+        return false;
+
+    FDBEncrypted = IsDBEncrypted();
+    if (FDBEncrypted)
+        throw EEncryptedDatabase(EncryptedMessage());
+    if (FDBAccess.UserCount() != 1)
+        throw ENotSingleConnection(NotSingleConnectionMessage());
+
+    if (TracingOn)
+        Trace(QStringLiteral("Reviewing %1 updates").arg(FUpdates.Count()));
+    PrepareForUpdate();
+    try
+    {
+        for (int i = 0; i < FUpdates.Count(); ++i)
+            RunUpdate(FUpdates[i], applied.contains(FUpdates[i].UpdateNumber), aStatus);
+    }
+    catch (...)
+    {
+        // What the failed step left uncommitted goes; the procedure and the
+        // triggers are put back before the failure travels on.
+        try
+        {
+            if (conn.Connected())
+                conn.DefaultTransaction().Rollback();
+            else
+                conn.Connect();
+            RestoreAfterUpdate();
+        }
+        catch (const Exception& e)
+        {
+            Trace(QStringLiteral("RestoreAfterUpdate failed: ") + e.Message());
+        }
+        throw;
+    }
+    RestoreAfterUpdate();
+    return pending;
+}
+
+void TUpdatePELXDB::RunUpdate(const TBasePELXDBUpgradeClass& aClass, bool aAlreadyApplied,
+                              const TDBUpdateStatusMsg& aStatus)
+{
+    struct TFree
+    {
+        std::unique_ptr<TBasePELXDBUpgrade>& Active;
+        ~TFree() { Active.reset(); }
+    } freeActive{FActive};
+    try
+    {
+        FActive = aClass.Create(FDBAccess, FDBEncrypted);
+        if (TracingOn)
+            Trace(QStringLiteral("Checing Update #%1 %2").arg(aClass.UpdateNumber).arg(aClass.ClassName));
+        const bool needed = FActive->RequiresUpdate();
+        if (TracingOn)
+            Trace(QStringLiteral("Update '%1' required: %2")
+                      .arg(aClass.ClassName, needed ? QStringLiteral("True") : QStringLiteral("False")));
+        if (needed)
+        {
+            if (aStatus)
+                aStatus(aClass.Description);
+            FActive->SetDBPassword(FPassword);
+            FActive->UpdateDB([&aStatus](const QString& aMsg) {
+                if (aStatus)
+                    aStatus(aMsg);
+            });
+        }
+        if (!aAlreadyApplied && aClass.UpdateNumber > 0)
+        {
+            TFBConnection& conn = FDBAccess.IBConn();
+            TFBStatement ins(conn, nullptr,
+                             QStringLiteral("Insert into VersionInfo (VERSION_ID, VersionNumber, Description)") + CR +
+                                 QStringLiteral("values (:Version_ID, :VersionNumber, :Description)"));
+            ins.ParamByName(QStringLiteral("Version_ID")).SetInt(aClass.UpdateNumber);
+            ins.ParamByName(QStringLiteral("VersionNumber")).SetInt(aClass.UpdateNumber);
+            ins.ParamByName(QStringLiteral("Description")).SetString(aClass.ClassName);
+            ins.Execute();
+            conn.DefaultTransaction().Commit();
+        }
+    }
+    catch (const Exception& e)
+    {
+        Trace(QStringLiteral("Exception upgrading Database. Attempting to apply update object ") + aClass.ClassName +
+              QStringLiteral(": ") + e.Message());
+        throw;
+    }
+}

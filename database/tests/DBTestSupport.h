@@ -1,0 +1,70 @@
+#pragma once
+// One baseline client database per test program run, built at the latest
+// schema in a temporary folder; each test works on its own copy.
+#include "database/DBAccess.h"
+#include "platform/fb/FBConnection.h"
+#include "platform/fb/FBError.h"
+#include "platform/fb/FBStatement.h"
+#include "platform/fb/FBTransaction.h"
+
+#include <QTemporaryDir>
+#include <QVariant>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& aText, std::ostream* aOut)
+{
+    *aOut << '"' << aText.toStdString() << '"';
+}
+
+// The baseline database file (made once by the test environment).
+QString BaselineDatabasePath();
+// Copies the baseline to aPath (writable).
+void CopyBaseline(const QString& aPath);
+
+// A copy of the baseline and a TDBAccess pointed at it (not connected).
+class DBAccessTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FDir.isValid());
+        FPath = FDir.filePath("PELXClientData.FDB");
+        CopyBaseline(FPath);
+        FDB = std::make_unique<TDBAccess>();
+        TDBConnParams params;
+        params.Path = FPath;
+        params.UserName = "SYSDBA";
+        FDB->SetConnParams(params);
+    }
+
+    void ConnectOrFail()
+    {
+        FDB->Connect();
+        ASSERT_EQ(FDB->ErrorCode(), 0) << FDB->Error().toStdString();
+        ASSERT_TRUE(FDB->Connected());
+    }
+
+    // The single value of a one-row query on a separate attachment.
+    QVariant Value(const QString& aSQL)
+    {
+        TFBConnection conn(FPath);
+        conn.Connect();
+        TFBStatement q(conn, nullptr, aSQL);
+        q.Open();
+        return q.Eof() ? QVariant() : q.Field(0).AsVariant();
+    }
+
+    void Exec(const QString& aSQL)
+    {
+        TFBConnection conn(FPath);
+        conn.Connect();
+        conn.ExecuteImmediate(aSQL);
+        conn.DefaultTransaction().Commit();
+    }
+
+    QTemporaryDir FDir;
+    QString FPath;
+    std::unique_ptr<TDBAccess> FDB;
+};
