@@ -116,6 +116,26 @@ private:
 
     NodePtr Make(NK k, SrcPos pos) { return std::make_unique<Node>(k, pos); }
 
+    // Values and ranges separated by commas: case labels and set constructors.
+    void ElementList(Node& aTarget)
+    {
+        for (;;) {
+            NodePtr lo = Expression();
+            if (Is(Tok::DotDot)) {
+                auto r = Make(NK::Range, lo->Pos);
+                Next();
+                r->Kids.push_back(std::move(lo));
+                r->Kids.push_back(Expression());
+                aTarget.Kids.push_back(std::move(r));
+            } else {
+                aTarget.Kids.push_back(std::move(lo));
+            }
+            if (!Is(Tok::Comma))
+                break;
+            Next();
+        }
+    }
+
     // Type after a colon: a name, "array of T" or "array[lo..hi] of T".
     void TypeSpec(LocalVar& v)
     {
@@ -477,21 +497,7 @@ private:
         while (!Is(Tok::KwElse) && !Is(Tok::KwEnd)) {
             auto br = Make(NK::CaseBranch, Cur().Pos);
             auto labels = Make(NK::SetCtor, Cur().Pos);
-            for (;;) {
-                NodePtr lo = Expression();
-                if (Is(Tok::DotDot)) {
-                    auto r = Make(NK::Range, lo->Pos);
-                    Next();
-                    r->Kids.push_back(std::move(lo));
-                    r->Kids.push_back(Expression());
-                    labels->Kids.push_back(std::move(r));
-                } else {
-                    labels->Kids.push_back(std::move(lo));
-                }
-                if (!Is(Tok::Comma))
-                    break;
-                Next();
-            }
+            ElementList(*labels);
             Expect(Tok::Colon, "':'");
             br->Kids.push_back(std::move(labels));
             br->Kids.push_back(Statement());
@@ -677,23 +683,8 @@ private:
         case Tok::LBracket: {
             Next();
             auto n = Make(NK::SetCtor, pos);
-            if (!Is(Tok::RBracket)) {
-                for (;;) {
-                    NodePtr lo = Expression();
-                    if (Is(Tok::DotDot)) {
-                        auto r = Make(NK::Range, lo->Pos);
-                        Next();
-                        r->Kids.push_back(std::move(lo));
-                        r->Kids.push_back(Expression());
-                        n->Kids.push_back(std::move(r));
-                    } else {
-                        n->Kids.push_back(std::move(lo));
-                    }
-                    if (!Is(Tok::Comma))
-                        break;
-                    Next();
-                }
-            }
+            if (!Is(Tok::RBracket))
+                ElementList(*n);
             Expect(Tok::RBracket, "']'");
             return n;
         }
