@@ -1,5 +1,6 @@
 #include "database/DBAccess.h"
 
+#include "core/CmdLine.h"
 #include "core/FileUtils.h"
 #include "core/Tracing.h"
 #include "database/DBUpdateBase.h"
@@ -186,6 +187,20 @@ QString TDBAccess::TableGenerator(const QString& aTablename)
 TDBAccess::TDBAccess() : FConnection(std::make_unique<TFBConnection>())
 {
     Trace(QStringLiteral("Client library: ") + FBConnLibConfig().ClientDBLibFileName());
+    if (CmdLineSwitchExists(QStringLiteral("/DBMonitor")))
+        FConnection->SetMonitor(&TDBAccess::MonitorOutputItem);
+}
+
+void TDBAccess::MonitorOutputItem(const QString& aLine)
+{
+    if (!TracingOn)
+        return;
+    TTrace& trace = TTrace::Instance();
+    const QString category = trace.Category();
+    const QColor color = trace.CategoryColor();
+    trace.SetCategory(QStringLiteral("DB Monitor"), color);
+    trace.Send(aLine);
+    trace.SetCategory(category, color);
 }
 
 TDBAccess::~TDBAccess()

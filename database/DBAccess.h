@@ -81,8 +81,13 @@ public:
     // The 57 entries "TABLE.KEY_COLUMN=GENERATOR" joined by commas.
     static const QString& TableKeyMap();
 
+    // With the switch "/DBMonitor" every statement of the connection is
+    // sent to MonitorOutputItem.
     TDBAccess();
     ~TDBAccess() override;
+    // One line of the statement monitor: to the trace under the category
+    // "DB Monitor" when tracing is on; the trace's category is restored.
+    static void MonitorOutputItem(const QString& aLine);
     TDBAccess(const TDBAccess&) = delete;
     TDBAccess& operator=(const TDBAccess&) = delete;
 

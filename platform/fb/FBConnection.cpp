@@ -318,6 +318,8 @@ void TFBConnection::ExecuteImmediate(const QString& aSQL, TFBTransaction* aTx)
         Fail(QStringLiteral("The transaction belongs to another connection."));
     Firebird::ITransaction* tra = tx.Impl().Handle(tx);
     const QByteArray sql = EncodeText(aSQL);
+    if (FMonitor)
+        FMonitor(QStringLiteral("Execute: ") + aSQL);
     TStatus st;
     Call([&] {
         att->execute(&st, tra, static_cast<unsigned>(sql.size()), sql.constData(), SqlDialect(), nullptr, nullptr,

@@ -11,6 +11,7 @@
 // leaves them harmlessly detached (any further use raises EFBError).
 // Every failure is an EFBError (FBError.h).
 #include <QString>
+#include <functional>
 #include <QStringList>
 #include <memory>
 
@@ -111,10 +112,17 @@ public:
     QString DecodeText(const QByteArray& aBytes) const;
     QByteArray EncodeText(const QString& aText) const;
 
+    // Statement monitor: when set, receives one line per statement this
+    // connection prepares or executes directly (the SQL text), for tracing.
+    using TMonitor = std::function<void(const QString& aLine)>;
+    void SetMonitor(TMonitor aMonitor) { FMonitor = std::move(aMonitor); }
+    const TMonitor& Monitor() const { return FMonitor; }
+
     // The Firebird handles, for the layer's own classes (FBInternal.h).
     struct TImpl;
     TImpl& Impl() const { return *FImpl; }
 
 private:
     std::unique_ptr<TImpl> FImpl;
+    TMonitor FMonitor;
 };

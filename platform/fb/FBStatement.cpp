@@ -547,6 +547,8 @@ void TFBStatement::Prepare()
     TFBTransaction& tx = FImpl->Transaction();
     Firebird::ITransaction* tra = tx.Impl().Handle(tx);
     const QByteArray sql = conn.EncodeText(FImpl->Parsed.Text);
+    if (conn.Monitor())
+        conn.Monitor()(QStringLiteral("Prepare: ") + FImpl->Parsed.Text);
     TStatus st;
     try
     {
