@@ -33,6 +33,9 @@ class TFBDataSet;
 class TFBStatement;
 class TFBTransaction;
 class TBasePELXDBUpgradeClasses;
+class TDBEditDataSet;
+class TDBField;
+enum TFieldType : int;
 
 PELX_DECLARE_EXCEPTION(EInvalidSQLName, EPELXException)
 
@@ -152,6 +155,11 @@ public:
     // connection and its default transaction; a transaction of another
     // attachment (a thread transaction) binds the statement to that one.
     std::unique_ptr<TFBTransaction> CreateTransaction(bool aReadOnly);
+    // Binds a statement (or the statement behind a data set): with aTX, to
+    // that transaction's connection and the transaction itself; without,
+    // to the module's connection and its default transaction.
+    void AssignTransaction(TFBStatement& aDS, TFBTransaction* aTX);
+    void AssignTransaction(TFBDataSet& aDS, TFBTransaction* aTX);
     std::unique_ptr<TFBStatement> CreateCursor(TFBTransaction* aTx, const QString& aSQL);
     std::unique_ptr<TFBStatement> CreateDSQL(TFBTransaction* aTx, const QString& aSQL);
     // "select * from T[ where C]", prepared, not opened.
@@ -159,6 +167,18 @@ public:
     std::unique_ptr<TFBDataSet> CreateDataset(TFBTransaction* aTx, const QString& aTablename,
                                               const QStringList& aFields, const QString& aWhere);
     std::unique_ptr<TFBDataSet> CreateDatasetSQL(TFBTransaction* aTx, const QString& aSQL);
+    // A calculated field (its value set by the data set's OnCalcFields) or a
+    // lookup field, added to a closed data set that keeps it. Display label
+    // aDisplayName (the name when empty); component name = data set name +
+    // aName; a string field of size 0 gets size 20. aKeyField and
+    // aLookupKeyField may list several fields separated by ';'. Null, and the
+    // data set unchanged, when it already has a field named aName.
+    static TDBField* CreateCalculatedField(TDBEditDataSet& aDS, TFieldType aFieldType, const QString& aName,
+                                           const QString& aDisplayName, int aSize);
+    static TDBField* CreateLookupField(TDBEditDataSet& aDS, TFieldType aFieldType, const QString& aName,
+                                       const QString& aDisplayName, TDBEditDataSet* aLookupDataset,
+                                       const QString& aKeyField, const QString& aLookupKeyField,
+                                       const QString& aResultField, int aSize);
 
     // "insert into T (A,B) values (:A,:B)".
     static QString BuildInsert(const QString& aTablename, const QString& aFields);

@@ -1,6 +1,7 @@
 // TDBAccess: statement factories, SQL builders and catalogue tests.
 #include "database/DBAccess.h"
 
+#include "database/DBEditDataSet.h"
 #include "platform/fb/FBConnection.h"
 #include "platform/fb/FBDataSet.h"
 #include "platform/fb/FBError.h"
@@ -71,10 +72,25 @@ std::unique_ptr<TFBTransaction> TDBAccess::CreateTransaction(bool aReadOnly)
     return std::make_unique<TFBTransaction>(*FConnection, options);
 }
 
+void TDBAccess::AssignTransaction(TFBStatement& aDS, TFBTransaction* aTX)
+{
+    if (aTX && aTX->Connection())
+        aDS.SetConnection(*aTX->Connection(), aTX);
+    else
+        aDS.SetConnection(*FConnection, nullptr);
+}
+
+void TDBAccess::AssignTransaction(TFBDataSet& aDS, TFBTransaction* aTX)
+{
+    aDS.Close();
+    AssignTransaction(aDS.Statement(), aTX);
+}
+
 std::unique_ptr<TFBStatement> TDBAccess::CreateCursor(TFBTransaction* aTx, const QString& aSQL)
 {
-    TFBConnection& conn = aTx && aTx->Connection() ? *aTx->Connection() : *FConnection;
-    return std::make_unique<TFBStatement>(conn, aTx, aSQL);
+    auto st = std::make_unique<TFBStatement>(*FConnection, nullptr, aSQL);
+    AssignTransaction(*st, aTx);
+    return st;
 }
 
 std::unique_ptr<TFBStatement> TDBAccess::CreateDSQL(TFBTransaction* aTx, const QString& aSQL)
@@ -84,8 +100,8 @@ std::unique_ptr<TFBStatement> TDBAccess::CreateDSQL(TFBTransaction* aTx, const Q
 
 std::unique_ptr<TFBDataSet> TDBAccess::CreateDatasetSQL(TFBTransaction* aTx, const QString& aSQL)
 {
-    TFBConnection& conn = aTx && aTx->Connection() ? *aTx->Connection() : *FConnection;
-    auto ds = std::make_unique<TFBDataSet>(conn, aTx, aSQL);
+    auto ds = std::make_unique<TFBDataSet>(*FConnection, nullptr, aSQL);
+    AssignTransaction(*ds, aTx);
     ds->Statement().Prepare();
     return ds;
 }
@@ -108,6 +124,43 @@ std::unique_ptr<TFBDataSet> TDBAccess::CreateDataset(TFBTransaction* aTx, const 
     if (!aWhere.isEmpty())
         sql += QStringLiteral(" where ") + aWhere;
     return CreateDatasetSQL(aTx, sql);
+}
+
+namespace {
+std::unique_ptr<TDBField> CreateField(TDBEditDataSet& aDS, TFieldType aFieldType, TFieldKind aKind,
+                                      const QString& aName, const QString& aDisplayName, int aSize)
+{
+    if (aDS.HasField(aName))
+        return nullptr;
+    auto field = std::make_unique<TDBField>(aDS, aName, aFieldType, aKind);
+    field->SetDisplayLabel(aDisplayName);
+    field->SetName(aDS.Name() + aName);
+    field->SetSize(aFieldType == ftString && aSize == 0 ? 20 : aSize);
+    return field;
+}
+}
+
+TDBField* TDBAccess::CreateCalculatedField(TDBEditDataSet& aDS, TFieldType aFieldType, const QString& aName,
+                                           const QString& aDisplayName, int aSize)
+{
+    auto field = CreateField(aDS, aFieldType, fkCalculated, aName, aDisplayName.isEmpty() ? aName : aDisplayName,
+                             aSize);
+    return field ? aDS.AddField(std::move(field)) : nullptr;
+}
+
+TDBField* TDBAccess::CreateLookupField(TDBEditDataSet& aDS, TFieldType aFieldType, const QString& aName,
+                                       const QString& aDisplayName, TDBEditDataSet* aLookupDataset,
+                                       const QString& aKeyField, const QString& aLookupKeyField,
+                                       const QString& aResultField, int aSize)
+{
+    auto field = CreateField(aDS, aFieldType, fkLookup, aName, aDisplayName, aSize);
+    if (!field)
+        return nullptr;
+    field->SetKeyFields(aKeyField);
+    field->SetLookupDataSet(aLookupDataset);
+    field->SetLookupKeyFields(aLookupKeyField);
+    field->SetLookupResultField(aResultField);
+    return aDS.AddField(std::move(field));
 }
 
 namespace {

@@ -18,6 +18,16 @@ TDBField::TDBField(TDBEditDataSet& aDataSet, int aIndex, const QString& aName, b
         FDisplayFormat = QStringLiteral("#,##0.00");
 }
 
+TDBField::TDBField(TDBEditDataSet& aDataSet, const QString& aName, TFieldType aType, TFieldKind aKind)
+    : FDataSet(aDataSet), FIndex(-1), FName(aName),
+      FNumeric(aType == ftSmallint || aType == ftInteger || aType == ftFloat || aType == ftCurrency),
+      FText(aType == ftString), FDate(aType == ftDate || aType == ftTime || aType == ftDateTime), FKind(aKind),
+      FType(aType)
+{
+    if (FNumeric)
+        FDisplayFormat = QStringLiteral("#,##0.00");
+}
+
 QVariant TDBField::Value() const
 {
     return FDataSet.Value(FIndex);
@@ -72,6 +82,21 @@ TDateTime TDBField::AsDateTime() const
 void TDBField::Set(const QVariant& aValue)
 {
     const TDataSetState s = FDataSet.State();
+    if (FKind == fkLookup)
+        throw EInvalidOperation(QStringLiteral("Cannot modify the lookup field '%1'").arg(FName));
+    if (FKind == fkCalculated)
+    {
+        if (s != dsCalcFields)
+            throw EInvalidOperation(
+                QStringLiteral("The calculated field '%1' is set only while fields are calculated").arg(FName));
+        QVariant v = aValue;
+        if (FText && v.isValid() && FSize > 0)
+            v = v.toString().left(FSize);
+        FDataSet.FCalcValues.at(FIndex) = v;
+        return;
+    }
+    if (s == dsCalcFields)
+        throw EInvalidOperation(QStringLiteral("Cannot modify the field '%1' while fields are calculated").arg(FName));
     if (s != dsEdit && s != dsInsert && s != dsSetKey)
         throw EInvalidOperation(QStringLiteral("Dataset not in edit or insert mode"));
     FDataSet.SetValue(FIndex, aValue);
@@ -131,6 +156,28 @@ TDBEditDataSet::TDBEditDataSet(TDBAccess& aDBAccess, const QString& aTable, cons
 
 TDBEditDataSet::~TDBEditDataSet() = default;
 
+bool TDBEditDataSet::HasField(const QString& aName)
+{
+    if (FindField(aName))
+        return true;
+    if (FState == dsInactive && FColumnNames.isEmpty())
+        FColumnNames = FDBAccess.CreateDataset(FTx, FTable, FWhere)->FieldNames();
+    return FColumnNames.contains(aName, Qt::CaseInsensitive);
+}
+
+TDBField* TDBEditDataSet::AddField(std::unique_ptr<TDBField> aField)
+{
+    if (!aField || &aField->DataSet() != this || aField->FieldKind() == fkData)
+        throw EInvalidOperation(QStringLiteral("Only a calculated or lookup field made for %1 can be added").arg(FTable));
+    if (FState != dsInactive)
+        throw EInvalidOperation(QStringLiteral("Cannot add the field '%1' to %2 while the dataset is open")
+                                    .arg(aField->FieldName(), FTable));
+    if (HasField(aField->FieldName()))
+        throw EInvalidOperation(QStringLiteral("%1 already has a field named '%2'").arg(FTable, aField->FieldName()));
+    FAddedFields.push_back(std::move(aField));
+    return FAddedFields.back().get();
+}
+
 void TDBEditDataSet::Open()
 {
     Close();
@@ -139,6 +186,12 @@ void TDBEditDataSet::Open()
     for (const auto& p : FParams)
         ds->ParamByName(p.first).SetValue(p.second);
     ds->Open();
+    FColumnNames = ds->FieldNames();
+    for (auto& f : FAddedFields)
+        if (FColumnNames.contains(f->FieldName(), Qt::CaseInsensitive))
+            throw EInvalidOperation(QStringLiteral("The added field '%1' clashes with a column of %2")
+                                        .arg(f->FieldName(), FTable));
+    FColumnCount = ds->FieldCount();
     for (int i = 0; i < ds->FieldCount(); ++i)
     {
         const TFBField& f = ds->Field(i);
@@ -148,7 +201,9 @@ void TDBEditDataSet::Open()
         const bool text = t == TFBFieldType::Char || t == TFBFieldType::VarChar ||
                           (t == TFBFieldType::Blob && f.SubType() == 1);
         const bool date = t == TFBFieldType::Timestamp || t == TFBFieldType::Date || t == TFBFieldType::Time;
-        FFields.push_back(std::make_unique<TDBField>(*this, i, f.Name(), numeric, text, date));
+        FDataFields.push_back(std::make_unique<TDBField>(*this, i, f.Name(), numeric, text, date));
+        FDataFields.back()->FSize = text ? f.Size() : 0;
+        FFields.push_back(FDataFields.back().get());
         if (f.Name().compare(FKeyField, Qt::CaseInsensitive) == 0)
             FKeyIndex = i;
     }
@@ -164,13 +219,22 @@ void TDBEditDataSet::Open()
         }
         FRows.push_back(std::move(row));
     }
+    for (auto& f : FAddedFields)
+    {
+        f->FIndex = static_cast<int>(FFields.size());
+        FFields.push_back(f.get());
+    }
     FRow = 0;
     FState = dsBrowse;
+    CalculateFields();
 }
 
 void TDBEditDataSet::Close()
 {
     FFields.clear();
+    FDataFields.clear();
+    FCalcValues.clear();
+    FColumnCount = 0;
     FRows.clear();
     FBuffer.clear();
     FChanged.clear();
@@ -188,25 +252,58 @@ void TDBEditDataSet::SetKey()
     FState = dsSetKey;
 }
 
+void TDBEditDataSet::First()
+{
+    FRow = 0;
+    CalculateFields();
+}
+
 void TDBEditDataSet::Next()
 {
     if (FRow < RecordCount())
+    {
         ++FRow;
+        CalculateFields();
+    }
+}
+
+TDBField* TDBEditDataSet::FindField(const QString& aName)
+{
+    for (TDBField* f : FFields)
+        if (f->FieldName().compare(aName, Qt::CaseInsensitive) == 0)
+            return f;
+    if (FState == dsInactive)
+        for (auto& f : FAddedFields)
+            if (f->FieldName().compare(aName, Qt::CaseInsensitive) == 0)
+                return f.get();
+    return nullptr;
 }
 
 TDBField& TDBEditDataSet::FieldByName(const QString& aName)
 {
-    for (auto& f : FFields)
-        if (f->FieldName().compare(aName, Qt::CaseInsensitive) == 0)
-            return *f;
+    if (TDBField* f = FindField(aName))
+        return *f;
     throw EInvalidOperation(QStringLiteral("Field '%1' not found").arg(aName));
+}
+
+int TDBEditDataSet::ColumnIndex(const QString& aName) const
+{
+    for (int i = 0; i < FColumnCount; ++i)
+        if (FFields[i]->FieldName().compare(aName, Qt::CaseInsensitive) == 0)
+            return i;
+    throw EInvalidOperation(QStringLiteral("%1 has no column '%2'").arg(FTable, aName));
 }
 
 QVariant TDBEditDataSet::Value(int aIndex) const
 {
-    if (FState == dsEdit || FState == dsInsert || FState == dsSetKey)
+    if (aIndex < 0)
+        return QVariant();   // an added field of a closed data set
+    if (aIndex >= FColumnCount)
+        return FState == dsInactive ? QVariant() : FCalcValues.at(aIndex);
+    const TDataSetState s = FState == dsCalcFields ? FCalcState : FState;
+    if (s == dsEdit || s == dsInsert || s == dsSetKey)
         return FBuffer.at(aIndex);
-    if (FState == dsInactive || FRow >= RecordCount())
+    if (s == dsInactive || FRow >= RecordCount())
         return QVariant();
     return FRows[FRow].at(aIndex);
 }
@@ -215,6 +312,77 @@ void TDBEditDataSet::SetValue(int aIndex, const QVariant& aValue)
 {
     FBuffer.at(aIndex) = aValue;
     FChanged.at(aIndex) = true;
+    if (FState == dsEdit || FState == dsInsert)
+        CalculateFields();
+}
+
+QVariant TDBEditDataSet::LookupValue(const TDBField& aField) const
+{
+    TDBEditDataSet* lookup = aField.FLookupDataSet;
+    if (!lookup)
+        throw EInvalidOperation(QStringLiteral("The lookup field '%1' has no lookup dataset").arg(aField.FName));
+    if (!lookup->Active())
+        throw EInvalidOperation(QStringLiteral("The lookup dataset of the field '%1' is not open").arg(aField.FName));
+    const QStringList keys = aField.FKeyFields.split(';', Qt::SkipEmptyParts);
+    const QStringList lookupKeys = aField.FLookupKeyFields.split(';', Qt::SkipEmptyParts);
+    if (keys.isEmpty() || keys.size() != lookupKeys.size())
+        throw EInvalidOperation(QStringLiteral("The key fields of the lookup field '%1' do not match").arg(aField.FName));
+    std::vector<QVariant> keyValues;
+    for (const QString& k : keys)
+    {
+        keyValues.push_back(Value(ColumnIndex(k.trimmed())));
+        if (!keyValues.back().isValid())
+            return QVariant();
+    }
+    std::vector<int> lookupIndexes;
+    for (const QString& k : lookupKeys)
+        lookupIndexes.push_back(lookup->ColumnIndex(k.trimmed()));
+    const int result = lookup->ColumnIndex(aField.FLookupResultField.trimmed());
+    for (const auto& row : lookup->FRows)
+    {
+        bool match = true;
+        for (size_t i = 0; match && i < keyValues.size(); ++i)
+        {
+            const QVariant& v = row.at(lookupIndexes[i]);
+            match = v.isValid() && QVariant::compare(v, keyValues[i]) == QPartialOrdering::Equivalent;
+        }
+        if (match)
+            return row.at(result);
+    }
+    return QVariant();
+}
+
+void TDBEditDataSet::CalculateFields()
+{
+    if (FAddedFields.empty() || FState == dsInactive || FState == dsCalcFields)
+        return;
+    FCalcValues.assign(FFields.size(), QVariant());
+    const TDataSetState s = FState;
+    const bool onRow = s == dsEdit || s == dsInsert || s == dsSetKey || FRow < RecordCount();
+    if (!onRow)
+        return;
+    for (auto& f : FAddedFields)
+        if (f->FKind == fkLookup)
+        {
+            QVariant v = LookupValue(*f);
+            if (f->FText && v.isValid() && f->FSize > 0)
+                v = v.toString().left(f->FSize);
+            FCalcValues.at(f->FIndex) = v;
+        }
+    if (!OnCalcFields)
+        return;
+    FCalcState = s;
+    FState = dsCalcFields;
+    try
+    {
+        OnCalcFields(*this);
+    }
+    catch (...)
+    {
+        FState = s;
+        throw;
+    }
+    FState = s;
 }
 
 void TDBEditDataSet::Edit()
@@ -234,9 +402,10 @@ void TDBEditDataSet::Append()
 {
     if (FState == dsInactive)
         throw EInvalidOperation(QStringLiteral("Cannot perform this operation on a closed dataset"));
-    FBuffer.assign(FFields.size(), QVariant());
+    FBuffer.assign(static_cast<size_t>(FColumnCount), QVariant());
     FChanged.assign(FFields.size(), false);
     FState = dsInsert;
+    CalculateFields();
 }
 
 void TDBEditDataSet::Cancel()
@@ -246,6 +415,7 @@ void TDBEditDataSet::Cancel()
         FBuffer.clear();
         FChanged.clear();
         FState = dsBrowse;
+        CalculateFields();
     }
 }
 
@@ -317,4 +487,5 @@ void TDBEditDataSet::Post()
     FBuffer.clear();
     FChanged.clear();
     FState = dsBrowse;
+    CalculateFields();
 }

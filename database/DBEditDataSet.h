@@ -6,11 +6,22 @@
 // columns, by the table's primary key, as parameters; a new row without a
 // key takes the next value of the table's generator (TableGenerator).
 // Without a transaction, Post runs in one of its own and commits it.
+//
+// Besides the table's columns a data set may carry calculated and lookup
+// fields, added while it is closed (TDBAccess::CreateCalculatedField and
+// CreateLookupField) and kept over Close and Open. Their values belong to
+// the current row and are made whenever a row becomes current (and after a
+// column changes in edit or insert state): lookup fields take the result
+// field of the lookup data set's row whose lookup key equals the row's key
+// (null when none matches or the key is null), then OnCalcFields runs with
+// the data set in state dsCalcFields, in which only calculated fields may
+// be set.
 #include "core/types/DateTime.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,17 +29,45 @@ class TDBAccess;
 class TDBEditDataSet;
 class TFBTransaction;
 
-enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey };
+enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey, dsCalcFields };
+enum TFieldType : int { ftUnknown, ftString, ftSmallint, ftInteger, ftFloat, ftCurrency, ftBoolean,
+                        ftDate, ftTime, ftDateTime };
+enum TFieldKind { fkData, fkCalculated, fkLookup };
 
 class TDBField
 {
 public:
     TDBField(TDBEditDataSet& aDataSet, int aIndex, const QString& aName, bool aNumeric, bool aText, bool aDate);
+    // A calculated or lookup field, not yet attached (TDBEditDataSet::AddField).
+    TDBField(TDBEditDataSet& aDataSet, const QString& aName, TFieldType aType, TFieldKind aKind);
     TDBEditDataSet& DataSet() const { return FDataSet; }
     const QString& FieldName() const { return FName; }
     bool IsNumeric() const { return FNumeric; }
     bool IsText() const { return FText; }
     bool IsDate() const { return FDate; }
+    TFieldKind FieldKind() const { return FKind; }
+    bool Calculated() const { return FKind != fkData; }
+    TFieldType DataType() const { return FType; }
+
+    // The field name when no label was set.
+    QString DisplayLabel() const { return FDisplayLabel.isEmpty() ? FName : FDisplayLabel; }
+    void SetDisplayLabel(const QString& aValue) { FDisplayLabel = aValue; }
+    // The component name.
+    const QString& Name() const { return FComponentName; }
+    void SetName(const QString& aValue) { FComponentName = aValue; }
+    // Characters of a string field (longer text set is cut).
+    int Size() const { return FSize; }
+    void SetSize(int aValue) { FSize = aValue; }
+
+    // Lookup fields; several key fields are separated by ';'.
+    const QString& KeyFields() const { return FKeyFields; }
+    void SetKeyFields(const QString& aValue) { FKeyFields = aValue; }
+    TDBEditDataSet* LookupDataSet() const { return FLookupDataSet; }
+    void SetLookupDataSet(TDBEditDataSet* aValue) { FLookupDataSet = aValue; }
+    const QString& LookupKeyFields() const { return FLookupKeyFields; }
+    void SetLookupKeyFields(const QString& aValue) { FLookupKeyFields = aValue; }
+    const QString& LookupResultField() const { return FLookupResultField; }
+    void SetLookupResultField(const QString& aValue) { FLookupResultField = aValue; }
 
     bool IsNull() const;
     QVariant Value() const;
@@ -39,7 +78,8 @@ public:
     double AsFloat() const;
     TDateTime AsDateTime() const;
 
-    // The dataset must be in edit or insert state (EInvalidOperation).
+    // The dataset must be in edit or insert state (EInvalidOperation); a
+    // calculated field is set only in dsCalcFields, a lookup field never.
     void SetAsString(const QString& aValue);
     void SetAsInteger(int aValue);
     // "T"/"F" for text columns, 1/0 for numbers.
@@ -52,6 +92,7 @@ public:
     void SetDisplayFormat(const QString& aValue) { FDisplayFormat = aValue; }
 
 private:
+    friend class TDBEditDataSet;
     void Set(const QVariant& aValue);
 
     TDBEditDataSet& FDataSet;
@@ -61,6 +102,15 @@ private:
     bool FText;
     bool FDate;
     QString FDisplayFormat;
+    TFieldKind FKind = fkData;
+    TFieldType FType = ftUnknown;
+    QString FDisplayLabel;
+    QString FComponentName;
+    int FSize = 0;
+    QString FKeyFields;
+    TDBEditDataSet* FLookupDataSet = nullptr;
+    QString FLookupKeyFields;
+    QString FLookupResultField;
 };
 
 class TDBEditDataSet
@@ -74,21 +124,38 @@ public:
     TDBEditDataSet(const TDBEditDataSet&) = delete;
     TDBEditDataSet& operator=(const TDBEditDataSet&) = delete;
 
+    // The component name (prefix of the component names of added fields).
+    const QString& Name() const { return FName; }
+    void SetName(const QString& aValue) { FName = aValue; }
+
+    // Attaches a calculated or lookup field made for this data set and
+    // returns it (owned by the data set). Raises EInvalidOperation when the
+    // data set is open, the field is a table column's, belongs to another
+    // data set or its name is taken.
+    TDBField* AddField(std::unique_ptr<TDBField> aField);
+    // A column of the table (read from the statement when closed) or an
+    // added field of that name exists; names compare without regard to case.
+    bool HasField(const QString& aName);
+    // Called for the current row whenever calculated values are made.
+    std::function<void(TDBEditDataSet&)> OnCalcFields;
+
     void Open();
     void Close();
+    bool Active() const { return FState != dsInactive; }
     TDataSetState State() const { return FState; }
     // Tests may put a dataset into set-key state; nothing else uses it.
     void SetKey();
 
     int RecordCount() const { return static_cast<int>(FRows.size()); }
     int RecNo() const { return FRow; }
-    void First() { FRow = 0; }
+    void First();
     void Next();
     bool Eof() const { return FRow >= RecordCount(); }
 
     int FieldCount() const { return static_cast<int>(FFields.size()); }
     TDBField& Field(int aIndex) { return *FFields.at(aIndex); }
     TDBField& FieldByName(const QString& aName);
+    TDBField* FindField(const QString& aName);
 
     void Edit();
     void Append();
@@ -99,15 +166,28 @@ private:
     friend class TDBField;
     QVariant Value(int aIndex) const;
     void SetValue(int aIndex, const QVariant& aValue);
+    // Makes the lookup and calculated values of the current row.
+    void CalculateFields();
+    QVariant LookupValue(const TDBField& aField) const;
+    // The index of a table column of the open data set; raises for an
+    // unknown or added field.
+    int ColumnIndex(const QString& aName) const;
 
     TDBAccess& FDBAccess;
+    QString FName;
+    std::vector<std::unique_ptr<TDBField>> FAddedFields;
+    QStringList FColumnNames;   // table columns, known before opening once asked
+    std::vector<QVariant> FCalcValues;
+    TDataSetState FCalcState = dsInactive;   // the state before dsCalcFields
+    int FColumnCount = 0;
     QString FTable;
     QString FWhere;
     QList<QPair<QString, QVariant>> FParams;
     TFBTransaction* FTx;
     QString FKeyField;
     int FKeyIndex = -1;
-    std::vector<std::unique_ptr<TDBField>> FFields;
+    std::vector<std::unique_ptr<TDBField>> FDataFields;
+    std::vector<TDBField*> FFields;   // the table's columns, then the added fields
     std::vector<std::vector<QVariant>> FRows;
     std::vector<QVariant> FBuffer;
     std::vector<bool> FChanged;

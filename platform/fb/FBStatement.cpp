@@ -521,6 +521,21 @@ void TFBStatement::SetTransaction(TFBTransaction* aTx)
     FImpl->TxLost = false;
 }
 
+void TFBStatement::SetConnection(TFBConnection& aConnection, TFBTransaction* aTx)
+{
+    if (aTx && aTx->Connection() != &aConnection)
+        Fail(QStringLiteral("The transaction belongs to another connection."));
+    if (FImpl->Conn != &aConnection)
+    {
+        FImpl->ReleaseHandles();
+        if (FImpl->Conn)
+            FImpl->Conn->Impl().Statements.removeOne(this);
+        FImpl->Conn = &aConnection;
+        aConnection.Impl().Statements << this;
+    }
+    SetTransaction(aTx);
+}
+
 QString TFBStatement::SQL() const { return FImpl->SQL; }
 
 void TFBStatement::SetSQL(const QString& aSQL)

@@ -107,6 +107,9 @@ public:
     TFBTransaction& Transaction() const;
     // Must belong to the same connection; null selects the default one.
     void SetTransaction(TFBTransaction* aTx);
+    // Moves the statement to another connection and transaction (null: that
+    // connection's default one); unprepares, keeps SQL text and parameters.
+    void SetConnection(TFBConnection& aConnection, TFBTransaction* aTx = nullptr);
 
     QString SQL() const;
     // Unprepares; parameter values of names still used are kept.
