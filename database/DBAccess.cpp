@@ -28,11 +28,6 @@ void Trace(const QString& aMsg)
         TTrace::Instance().Send(aMsg);
 }
 
-QString Upper(const QString& aName)
-{
-    return aName.trimmed().toUpper();
-}
-
 bool WrongStructure(const EFBError& e)
 {
     return e.HasErrorCode(FBCode::WrongOds) || e.HasErrorCode(FBCode::ConnectReject);
