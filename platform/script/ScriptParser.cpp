@@ -116,6 +116,25 @@ private:
 
     NodePtr Make(NK k, SrcPos pos) { return std::make_unique<Node>(k, pos); }
 
+    // Names separated by commas (a declaration group or a parameter group).
+    std::vector<LocalVar> IdentGroup(bool aIsVarParam)
+    {
+        std::vector<LocalVar> group;
+        for (;;) {
+            const Token& n = ExpectIdent();
+            LocalVar v;
+            v.Name = n.Text;
+            v.Key = n.Text.toLower();
+            v.Pos = n.Pos;
+            v.IsVarParam = aIsVarParam;
+            group.push_back(std::move(v));
+            if (!Is(Tok::Comma))
+                break;
+            Next();
+        }
+        return group;
+    }
+
     // Values and ranges separated by commas: case labels and set constructors.
     void ElementList(Node& aTarget)
     {
@@ -169,18 +188,7 @@ private:
     void VarSection(std::vector<LocalVar>& out)
     {
         do {
-            std::vector<LocalVar> group;
-            for (;;) {
-                const Token& n = ExpectIdent();
-                LocalVar v;
-                v.Name = n.Text;
-                v.Key = n.Text.toLower();
-                v.Pos = n.Pos;
-                group.push_back(std::move(v));
-                if (!Is(Tok::Comma))
-                    break;
-                Next();
-            }
+            std::vector<LocalVar> group = IdentGroup(false);
             LocalVar type;
             if (Is(Tok::Colon)) {
                 Next();
@@ -251,19 +259,7 @@ private:
                     } else if (Is(Tok::KwConst)) {
                         Next();
                     }
-                    std::vector<LocalVar> group;
-                    for (;;) {
-                        const Token& pn = ExpectIdent();
-                        LocalVar v;
-                        v.Name = pn.Text;
-                        v.Key = pn.Text.toLower();
-                        v.Pos = pn.Pos;
-                        v.IsVarParam = isVar;
-                        group.push_back(std::move(v));
-                        if (!Is(Tok::Comma))
-                            break;
-                        Next();
-                    }
+                    std::vector<LocalVar> group = IdentGroup(isVar);
                     LocalVar type;
                     if (Is(Tok::Colon)) {
                         Next();
