@@ -272,16 +272,7 @@ void TFBConnection::Disconnect()
     if (!FImpl->Att)
         return;
     FImpl->ReleaseAll();
-    TStatus st;
-    try
-    {
-        FImpl->Att->detach(&st);   // releases the interface on success
-    }
-    catch (const Firebird::FbException&)
-    {
-        FImpl->Att->release();
-    }
-    FImpl->Att = nullptr;
+    EndOrRelease(FImpl->Att, [](Firebird::IAttachment* a, Firebird::ThrowStatusWrapper* st) { a->detach(st); });
 }
 
 bool TFBConnection::Connected() const { return FImpl->Att != nullptr; }

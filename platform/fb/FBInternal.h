@@ -36,6 +36,27 @@ private:
     Firebird::ThrowStatusWrapper FWrapper;
 };
 
+// Ends a handle with its own closing call (close, free, detach), which
+// releases the interface when it succeeds; when the call fails the
+// interface is released anyway, so nothing leaks on a broken attachment.
+// aHandle is null afterwards.
+template <class T, class End>
+void EndOrRelease(T*& aHandle, End aEnd)
+{
+    if (!aHandle)
+        return;
+    TStatus st;
+    try
+    {
+        aEnd(aHandle, &st);
+    }
+    catch (const Firebird::FbException&)
+    {
+        aHandle->release();
+    }
+    aHandle = nullptr;
+}
+
 EFBError ToError(Firebird::IStatus* aStatus);
 EFBError ToError(const Firebird::FbException& aError);
 // An error of this layer itself (no Firebird codes).

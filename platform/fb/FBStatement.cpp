@@ -172,19 +172,7 @@ TFBTransaction& TFBStatement::TImpl::Transaction() const
 
 void TFBStatement::TImpl::CloseCursor()
 {
-    if (Cursor)
-    {
-        TStatus st;
-        try
-        {
-            Cursor->close(&st);   // releases the interface on success
-        }
-        catch (const Firebird::FbException&)
-        {
-            Cursor->release();
-        }
-        Cursor = nullptr;
-    }
+    EndOrRelease(Cursor, [](Firebird::IResultSet* c, Firebird::ThrowStatusWrapper* st) { c->close(st); });
     Eof = true;
     HasRow = false;
     for (TFBValue& v : RowStorage)
@@ -199,19 +187,7 @@ void TFBStatement::TImpl::ReleaseHandles()
         OutMeta->release();
         OutMeta = nullptr;
     }
-    if (Stmt)
-    {
-        TStatus st;
-        try
-        {
-            Stmt->free(&st);   // releases the interface on success
-        }
-        catch (const Firebird::FbException&)
-        {
-            Stmt->release();
-        }
-        Stmt = nullptr;
-    }
+    EndOrRelease(Stmt, [](Firebird::IStatement* h, Firebird::ThrowStatusWrapper* st) { h->free(st); });
     Type = 0;
 }
 
