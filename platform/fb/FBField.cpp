@@ -2,6 +2,7 @@
 
 #include "core/types/AnsiText.h"
 #include "core/types/Exception.h"
+#include "core/types/SysUtils.h"
 
 #include <QDateTime>
 #include <QTime>
@@ -163,14 +164,7 @@ double TFBField::AsDouble() const
     case TFBFieldType::Date:
     case TFBFieldType::Time: return NumberAsDouble();
     case TFBFieldType::Boolean: return static_cast<double>(FValue->Int);
-    default: {
-        const QString s = AsText().trimmed();
-        bool ok = false;
-        const double v = s.toDouble(&ok);
-        if (!ok)
-            ConvertError(s, "floating point value");
-        return v;
-    }
+    default: return StrToFloat(AsText());   // text columns: the runtime's rule
     }
 }
 
