@@ -1,5 +1,6 @@
 #include "database/DBUpdateBase.h"
 
+#include "core/types/Exception.h"
 #include "database/DBAccess.h"
 #include "platform/fb/FBConnection.h"
 #include "platform/fb/FBStatement.h"
@@ -196,6 +197,58 @@ void TBasePELXDBUpgrade::FixDomainsAndKeys()
     for (const auto& c : columns)
         ExecSQL(QStringLiteral("ALTER TABLE %1 ALTER %2 SET NOT NULL").arg(c.first, c.second));
     ReConnect();
+}
+
+void TBasePELXDBUpgrade::SwitchFieldDomain(const QString& aTableName, const QString& aFieldName,
+                                           const QString& aDomain)
+{
+    TraceName("SwitchFieldDomain");
+    const QString table = CheckSQLName(aTableName).toUpper();
+    const QString field = CheckSQLName(aFieldName).toUpper();
+    const QString domain = CheckSQLName(aDomain).toUpper();
+    QString current;
+    if (!FieldDomain(table, field, current))
+        throw EPELXException(QStringLiteral("Column %1.%2 does not exist.").arg(table, field));
+    if (current.trimmed().compare(domain, Qt::CaseInsensitive) == 0)
+        return;
+
+    // Blob columns cannot change their type in place.
+    int fieldType = 0;
+    int position = 0;
+    {
+        auto q = CreateCursorFmt(QStringLiteral("select f.RDB$FIELD_TYPE, r.RDB$FIELD_POSITION from RDB$RELATION_FIELDS r "
+                                                "join RDB$FIELDS f on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
+                                                "where r.RDB$RELATION_NAME = '%1' and r.RDB$FIELD_NAME = '%2'"),
+                                 {table, field});
+        q->Open();
+        if (!q->Eof())
+        {
+            fieldType = q->Field(0).AsInteger();
+            position = q->Field(1).AsInteger();
+        }
+    }
+    constexpr int BlobType = 261;
+    if (fieldType != BlobType)
+    {
+        try
+        {
+            ExecSQLFmt(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3"), {table, field, domain});
+            return;
+        }
+        catch (const Exception&)
+        {
+            DBAccess().IBConn().DefaultTransaction().Rollback();
+        }
+    }
+
+    // Add, copy, drop, rename: the copy is committed before the old column goes.
+    const QString temp = QStringLiteral("%1_N").arg(field.left(29));
+    if (!FieldExists(table, temp))
+        ExecSQLFmt(QStringLiteral("ALTER TABLE %1 ADD %2 %3"), {table, temp, domain});
+    ExecSQLFmt(QStringLiteral("UPDATE %1 SET %2 = %3"), {table, temp, field});
+    ExecSQLFmt(QStringLiteral("ALTER TABLE %1 DROP %2"), {table, field});
+    ExecSQLFmt(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TO %3"), {table, temp, field});
+    ExecSQL(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 POSITION %3").arg(table, field).arg(position + 1));
 }
 
 // ---------------------------------------------------------------------------

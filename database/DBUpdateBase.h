@@ -69,6 +69,14 @@ protected:
                          const QString& aExtraTriggerText = QString());
     // The one-time repair of domains and keys (done when DM_KEY is NOT NULL).
     void FixDomainsAndKeys();
+    // Gives a column the domain aDomain, keeping its data and its position.
+    // Firebird 3 refuses writes to the system tables, so the column is
+    // altered to the domain (ALTER COLUMN ... TYPE); where the engine cannot
+    // do that in place (a blob, or a type it will not convert), a new column
+    // of the domain is added, the values copied, the old column dropped and
+    // the new one renamed and moved back. A column that already has the
+    // domain is left as it is. Commits.
+    void SwitchFieldDomain(const QString& aTableName, const QString& aFieldName, const QString& aDomain);
 
 private:
     TDBAccess& FDBAccess;
