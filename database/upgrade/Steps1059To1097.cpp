@@ -1,6 +1,1397 @@
+// Schema upgrade steps 1059 to 1097: employer contact and rounding
+// columns, Roth and transfer options of the retirement accounts, tax-wise
+// distribution, federal pension details, CSRS offset and windfall
+// elimination, defined-benefit COLA, FICA and Medicare defaults, three
+// per-client data tables, a few data repairs, and (1097) the move of the
+// employer and paycheck local-tax settings into INI settings texts.
+//
+// Every change tests its own object first, so that a step run again
+// (/UpdateDB) or run on a database that has part of it already completes
+// what is missing and breaks nothing.
 #include "database/upgrade/UpgradeSteps.h"
+
+#include "core/types/DateTime.h"
+#include "core/types/Exception.h"
+#include "core/types/IniFiles.h"
+#include "database/DBAccess.h"
+#include "platform/fb/FBConnection.h"
+#include "platform/fb/FBStatement.h"
+#include "platform/fb/FBTransaction.h"
+#include "platform/trace/Trace.h"
+
+#include <QBuffer>
+#include <QList>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString CR = QStringLiteral("\r");
+
+// One column a step adds: its name, its type text (a domain, optionally
+// with DEFAULT) and the SQL value existing rows receive (empty: none).
+struct TColumnDef
+{
+    QString Name;
+    QString Type;
+    QString Fill;
+};
+
+// The columns a step adds to one table.
+struct TTableColumns
+{
+    QString Table;
+    QList<TColumnDef> Columns;
+};
+
+// The services the steps of this run share.
+class TStepBase : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+
+protected:
+    void Commit() { DBAccess().IBConn().DefaultTransaction().Commit(); }
+
+    // A text for the status callback and the trace.
+    static void Report(const TDBUpdateStatusMsg& aStatus, const QString& aMsg)
+    {
+        if (TracingOn)
+            TTrace::Instance().Send(aMsg);
+        if (aStatus)
+            aStatus(aMsg);
+    }
+
+    // True when the query returns a row.
+    bool HasRow(const QString& aSQL)
+    {
+        auto q = CreateCursor(aSQL);
+        q->Open();
+        return !q->Eof();
+    }
+
+    // The first column of the first row (null when no row).
+    QVariant FirstValue(const QString& aSQL)
+    {
+        auto q = CreateCursor(aSQL);
+        q->Open();
+        return q->Eof() ? QVariant() : q->Field(0).AsVariant();
+    }
+
+    // One ALTER TABLE that adds those of aAdd the table lacks and drops
+    // those of aDrop it has; committed. Returns the names of the added
+    // columns.
+    QStringList ChangeColumns(const QString& aTable, const QList<TColumnDef>& aAdd,
+                              const QStringList& aDrop = QStringList())
+    {
+        QStringList actions;
+        QStringList added;
+        for (const TColumnDef& c : aAdd)
+            if (!FieldExists(aTable, c.Name))
+            {
+                actions << QStringLiteral("ADD ") + CheckSQLName(c.Name) + QLatin1Char(' ') + c.Type;
+                added << c.Name;
+            }
+        for (const QString& name : aDrop)
+            if (FieldExists(aTable, name))
+                actions << QStringLiteral("DROP ") + CheckSQLName(name);
+        if (!actions.isEmpty())
+            ExecSQL(QStringLiteral("ALTER TABLE ") + CheckSQLName(aTable) + QLatin1Char(' ') +
+                    actions.join(QStringLiteral(", ")));
+        return added;
+    }
+
+    // "update <table> set <column> = <fill>, ..." for the columns of aColumns
+    // named in aOnly that have a fill; not committed.
+    void FillColumns(const QString& aTable, const QList<TColumnDef>& aColumns, const QStringList& aOnly)
+    {
+        QStringList sets;
+        for (const TColumnDef& c : aColumns)
+            if (!c.Fill.isEmpty() && aOnly.contains(c.Name, Qt::CaseInsensitive))
+                sets << CheckSQLName(c.Name) + QStringLiteral(" = ") + c.Fill;
+        if (!sets.isEmpty())
+            ExecSQL(QStringLiteral("UPDATE ") + CheckSQLName(aTable) + QStringLiteral(" SET ") +
+                        sets.join(QStringLiteral(", ")),
+                    false);
+    }
+
+    // Characters a text domain holds; 0 when it is no text domain.
+    int DomainCharLength(const QString& aDomain)
+    {
+        auto q = CreateCursor(QStringLiteral("select RDB$CHARACTER_LENGTH, RDB$FIELD_TYPE from RDB$FIELDS "
+                                             "where RDB$FIELD_NAME = '") +
+                              CheckSQLName(aDomain).toUpper() + QStringLiteral("'"));
+        q->Open();
+        if (q->Eof())
+            throw EPELXException(QStringLiteral("Domain %1 does not exist.").arg(aDomain));
+        constexpr int Text = 14;
+        constexpr int VarText = 37;
+        const int type = q->Field(1).AsInteger();
+        return (type == Text || type == VarText) ? q->Field(0).AsInteger() : 0;
+    }
+
+    // Switches a text column to a text domain unless a stored value is
+    // longer than the domain holds: the column then keeps its type, so that
+    // no value is cut, and the case is reported. True when switched.
+    bool SwitchTextDomain(const QString& aTable, const QString& aField, const QString& aDomain,
+                          const TDBUpdateStatusMsg& aStatus)
+    {
+        const int limit = DomainCharLength(aDomain);
+        if (limit > 0)
+        {
+            const int longest = FirstValue(QStringLiteral("select max(char_length(") + CheckSQLName(aField) +
+                                           QStringLiteral(")) from ") + CheckSQLName(aTable))
+                                    .toInt();
+            if (longest > limit)
+            {
+                Report(aStatus, QStringLiteral("%1.%2 keeps its size: a stored name has %3 characters, more than "
+                                               "the %4 of %5.")
+                                    .arg(aTable, aField)
+                                    .arg(longest)
+                                    .arg(limit)
+                                    .arg(aDomain));
+                return false;
+            }
+        }
+        SwitchFieldDomain(aTable, aField, aDomain);
+        return true;
+    }
+
+    // The key generator and insert trigger of a table, each made only when
+    // missing; aExtraTriggerText as for AddKeyGenerator.
+    void EnsureKeyGenerator(const QString& aTable, const QString& aKeyField, const QString& aExtraTriggerText)
+    {
+        const QString gen = QStringLiteral("GEN_") + aKeyField;
+        const QString trigger = QStringLiteral("TRIG_") + aTable + QStringLiteral("_BI");
+        if (TriggerExists(trigger))
+        {
+            if (!GeneratorExists(gen))
+                ExecSQL(QStringLiteral("Create Generator ") + CheckSQLName(gen));
+            return;
+        }
+        if (!GeneratorExists(gen))
+        {
+            AddKeyGenerator(aTable, aKeyField, true, aExtraTriggerText);
+            return;
+        }
+        // A generator left behind: only the trigger is missing.
+        ExecSQL(QStringLiteral("CREATE TRIGGER ") + CheckSQLName(trigger) + QStringLiteral(" FOR ") +
+                CheckSQLName(aTable) + QStringLiteral(" BEFORE INSERT") + CR + QStringLiteral("AS BEGIN") + CR +
+                QStringLiteral("  IF(NEW.%1 IS NULL) THEN NEW.%1 = GEN_ID(%2, 1);").arg(CheckSQLName(aKeyField), gen) +
+                aExtraTriggerText + QStringLiteral("END;"));
+    }
+};
+
+// A step that adds columns to one or more tables and gives existing rows
+// their values. Needed while the first column of the first table is
+// missing; each column is added only when missing and only added columns
+// are filled.
+class TAddColumnsStep : public TStepBase
+{
+public:
+    using TStepBase::TStepBase;
+
+    bool RequiresUpdate() override
+    {
+        const QList<TTableColumns> tables = Tables();
+        return !FieldExists(tables.first().Table, tables.first().Columns.first().Name);
+    }
+
+    void UpdateDB(const TDBUpdateStatusMsg& aStatus) override
+    {
+        const QList<TTableColumns> tables = Tables();
+        QList<QStringList> added;
+        for (const TTableColumns& t : tables)
+            added << ChangeColumns(t.Table, t.Columns);
+        ReConnect();
+        for (int i = 0; i < tables.count(); ++i)
+            FillColumns(tables[i].Table, tables[i].Columns, added[i]);
+        AfterFill(added, aStatus);
+        Commit();
+    }
+
+protected:
+    virtual QList<TTableColumns> Tables() const = 0;
+    // Further updates after the fills, in the same transaction.
+    virtual void AfterFill(const QList<QStringList>& aAdded, const TDBUpdateStatusMsg& aStatus)
+    {
+        (void)aAdded;
+        (void)aStatus;
+    }
+};
+
+#define PELX_STEP_FACTS(aNumber, aClass, aDescription)                  \
+    static int UpdateNumber() { return aNumber; }                       \
+    static QString ClassName() { return QStringLiteral(#aClass); }      \
+    static QString Description() { return QStringLiteral(aDescription); }
+
+// ---------------------------------------------------------------------------
+// 1059
+
+class TEmployerContactInfo : public TAddColumnsStep
+{
+public:
+    using TAddColumnsStep::TAddColumnsStep;
+    PELX_STEP_FACTS(1059, TEmployerContactInfo, "Employer Contact Fields")
+
+protected:
+    QList<TTableColumns> Tables() const override
+    {
+        return {{QStringLiteral("EmployerInfo"),
+                 {{QStringLiteral("Address"), QStringLiteral("DM_MEMO"), {}},
+                  {QStringLiteral("City"), QStringLiteral("DM_VARCHAR50"), {}},
+                  {QStringLiteral("State"), QStringLiteral("DM_VARCHAR10"), {}},
+                  {QStringLiteral("ZipCode"), QStringLiteral("DM_VARCHAR10"), {}},
+                  {QStringLiteral("ContactName"), QStringLiteral("DM_VARCHAR50"), {}},
+                  {QStringLiteral("ContactPhone"), QStringLiteral("DM_VARCHAR20"), {}},
+                  {QStringLiteral("ContactPhoneExt"), QStringLiteral("DM_VARCHAR10"), {}},
+                  {QStringLiteral("Notes"), QStringLiteral("DM_MEMO"), {}}}}};
+    }
+};
+
+// ---------------------------------------------------------------------------
+// 1060: the report archive's generator had fallen behind its keys.
+
+class TUpdateReportArchiveID : public TStepBase
+{
+public:
+    using TStepBase::TStepBase;
+    PELX_STEP_FACTS(1060, TUpdateReportArchiveID, "Update Report Archive ID")
+
+    bool RequiresUpdate() override
+    {
+        if (!TableExists(QStringLiteral("ReportArchive")) || !GeneratorExists(Generator()))
+            return false;
+        return DBAccess().GeneratorValue(Generator(), 0) < LargestKey();
+    }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        if (!RequiresUpdate())
+            return;
+        ExecSQL(QStringLiteral("SET GENERATOR ") + Generator() + QStringLiteral(" TO ") +
+                QString::number(LargestKey()));
+    }
+
+private:
+    static QString Generator() { return QStringLiteral("GEN_REPORTARCHIVE_ID"); }
+    int LargestKey()
+    {
+        return FirstValue(QStringLiteral("select coalesce(max(REPORTARCHIVE_ID), 0) from ReportArchive")).toInt();
+    }
+};
+
+// ---------------------------------------------------------------------------
+// 1061
+
+class TDBCashActIncomeOption : public TAddColumnsStep
+{
+public:
+    using TAddColumnsStep::TAddColumnsStep;
+    PELX_STEP_FACTS(1061, TDBCashActIncomeOption, "Defined Benefit Cash Account")
+
+protected:
+    QList<TTableColumns> Tables() const override
+    {
+        return {{QStringLiteral("PersonInfo"),
+                 {{QStringLiteral("DBCashActAsIncome"), QStringLiteral("DM_TF"), QStringLiteral("'T'")}}}};
+    }
+};
+
+// ---------------------------------------------------------------------------
+// 1062: contact type, lead source and key words move to new columns; the
+// stored values are copied as they are (no password is used).
+
+class TEncryptSpouseLastname : public TStepBase
+{
+public:
+    using TStepBase::TStepBase;
+    PELX_STEP_FACTS(1062, TEncryptSpouseLastname, "Update encryption")
+    static bool RequiresEncryptionPassword() { return true; }
+
+    bool RequiresUpdate() override { return !FieldExists(QStringLiteral("ClientInfo"), QStringLiteral("Contact_Type")); }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        const QString table = QStringLiteral("ClientInfo");
+        const QList<QPair<QString, QString>> moves = {{QStringLiteral("ContactType"), QStringLiteral("Contact_Type")},
+                                                      {QStringLiteral("LeadSource"), QStringLiteral("Lead_Source")},
+                                                      {QStringLiteral("KeyWords"), QStringLiteral("KEY_WORDS")}};
+        QList<TColumnDef> columns;
+        for (const auto& m : moves)
+            columns << TColumnDef{m.second, QStringLiteral("DM_VARCHAR200"), {}};
+        const QStringList added = ChangeColumns(table, columns);
+        ReConnect();
+        // Only into columns made just now, and only from old columns that exist.
+        QStringList copies;
+        QStringList clears;
+        for (const auto& m : moves)
+            if (added.contains(m.second) && FieldExists(table, m.first))
+            {
+                copies << m.second + QStringLiteral(" = ") + m.first;
+                clears << m.first + QStringLiteral(" = null");
+            }
+        if (!copies.isEmpty())
+        {
+            ExecSQL(QStringLiteral("update ClientInfo set ") + copies.join(QStringLiteral(", ")), false);
+            ExecSQL(QStringLiteral("update ClientInfo set ") + clears.join(QStringLiteral(", ")), false);
+        }
+        Commit();
+    }
+};
+
+// ---------------------------------------------------------------------------
+// 1063
+
+class TRetireFundNameSize : public TStepBase
+{
+public:
+    using TStepBase::TStepBase;
+    PELX_STEP_FACTS(1063, TRetireFundNameSize, "Retirement fund name size")
+
+    bool RequiresUpdate() override
+    {
+        QString source;
+        if (!GetFieldSource(QStringLiteral("SAVINGSINFO"), QStringLiteral("FUND_NAME"), source))
+            return true;
+        return source.trimmed().compare(QStringLiteral("DM_STR30"), Qt::CaseInsensitive) != 0;
+    }
+
+    void UpdateDB(const TDBUpdateStatusMsg& aStatus) override
+    {
+        const QList<QPair<QString, QString>> columns = {
+            {QStringLiteral("KNOWNINCOMEINFO"), QStringLiteral("KNOWNSAVIGNS_NAME")},
+            {QStringLiteral("CASHINFUSIONINFO"), QStringLiteral("FUND_NAME")},
+            {QStringLiteral("SAVINGSINFO"), QStringLiteral("FUND_NAME")}};
+        for (const auto& c : columns)
+            if (FieldExists(c.first, c.second))
+                SwitchTextDomain(c.first, c.second, QStringLiteral("DM_STR30"), aStatus);
+        ReConnect();
+    }
+};
+
+// ---------------------------------------------------------------------------
+// 1064
+
+class TPersonRothAct : public TAddColumnsStep
+{
+public:
+    using TAddColumnsStep::TAddColumnsStep;
+    PELX_STEP_FACTS(1064, TPersonRothAct, "Roth Account Info")
+
+protected:
+    QList<TTableColumns> Tables() const override
+    {
+        return {{QStringLiteral("PersonInfo"),
+                 {{QStringLiteral("DCRothBalance"), QStringLiteral("DM_FLOAT"), QStringLiteral("0")},
+                  {QStringLiteral("DCRothPreRetireRate"), QStringLiteral("DM_FLOAT"), QStringLiteral("8")},
+                  {QStringLiteral("DCRothEEElectivePercent"), QStringLiteral("DM_FLOAT"), QStringLiteral("0")},
+                  {QStringLiteral("DCRothEEElectiveDollar"), QStringLiteral("DM_FLOAT"), QStringLiteral("0")},
+                  {QStringLiteral("DCRothPayoutMethod_ID"), QStringLiteral("DM_INTEGER"), QStringLiteral("0")},
+                  {QStringLiteral("DCRothPayoutRate"), QStringLiteral("DM_FLOAT"), QStringLiteral("0")},
+                  {QStringLiteral("DCRothPayoutPercent"), QStringLiteral("DM_FLOAT"), QStringLiteral("0")},
+                  {QStringLiteral("DCRothDISTSTARTMETHOD_ID"), QStringLiteral("DM_INTEGER"), QStringLiteral("0")},
+                  {QStringLiteral("DCRothDISTSTARTVALUE"), QStringLiteral("DM_FLOAT"), QStringLiteral("65")},
+                  {QStringLiteral("DCRothDISTSTARTDate"), QStringLiteral("DM_FLOAT"), QStringLiteral("0")},
+                  {QStringLiteral("DCRothTAXDISTMODEL_ID"), QStringLiteral("DM_INTEGER"), QStringLiteral("0")},
+                  {QStringLiteral("DCRothTaxDistTierCount"), QStringLiteral("DM_INTEGER"), QStringLiteral("1")},
+                  {QStringLiteral("DCRothTaxDistTierValue"), QStringLiteral("DM_FLOAT"), QStringLiteral("25")},
+                  {QStringLiteral("DCROTHTAXTIERPRIORITYMETHOD_ID"), QStringLiteral("DM_INTEGER"),
+                   QStringLiteral("0")}}}};
+    }
+};
+
+// ---------------------------------------------------------------------------
+// 1065
+
+class TPaycheckRothAct : public TAddColumnsStep
+{
+public:
+    using TAddColumnsStep::TAddColumnsStep;
+    PELX_STEP_FACTS(1065, TPaycheckRothAct, "Paycheck Roth Accounts")
+
+protected:
+    QList<TTableColumns> Tables() const override
+    {
+        return {{QStringLiteral("PaycheckInfo"),
+                 {{QStringLiteral("TSARothContribConfig"), QStringLiteral("DM_INTEGER"), QStringLiteral("0")},
+                  {QStringLiteral("Four57RothContribConfig"), QStringLiteral("DM_INTEGER"), QStringLiteral("0")}}}};
+    }
+};
+
+// ---------------------------------------------------------------------------
+// 1067: transfer options of savings accounts and of the person's DC plan.
+
+QList<TColumnDef> TransferColumns(const QString& aPrefix)
+{
+    return {{aPrefix + QStringLiteral("HasTransfer"), QStringLiteral("DM_TF"), QStringLiteral("'F'")},
+            {aPrefix + QStringLiteral("TransferStartAge"), QStringLiteral("DM_INTEGER"), QStringLiteral("65")},
+            {aPrefix + QStringLiteral("TransferYears"), QStringLiteral("DM_INTEGER"), QStringLiteral("20")},
+            {aPrefix + QStringLiteral("TransferMethod_ID"), QStringLiteral("DM_INTEGER"), QStringLiteral("0")},
+            {aPrefix + QStringLiteral("TransferDollar"), QStringLiteral("DM_FLOAT"), QStringLiteral("50000")},
+            {aPrefix + QStringLiteral("TransferBracket"), QStringLiteral("DM_FLOAT"), QStringLiteral("30")},
+            {aPrefix + QStringLiteral("TransferPreTransInc"), QStringLiteral("DM_FLOAT"), QStringLiteral("3")},
+            {aPrefix + QStringLiteral("TransferDuringInc"), QStringLiteral("DM_FLOAT"), QStringLiteral("3")},
+            {aPrefix + QStringLiteral("TargetAct"), QStringLiteral("DM_VARCHAR50"), QStringLiteral("'0'")}};
+}
+
+class TPensionActTransferOptions : public TStepBase
+{
+public:
+    using TStepBase::TStepBase;
+    PELX_STEP_FACTS(1067, TPensionActTransferOptions, "Retire Account Transfer Options")
+
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("SavingsInfo"), QStringLiteral("DepIncMethod_ID"));
+    }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        const QString savings = QStringLiteral("SavingsInfo");
+        const QString person = QStringLiteral("PersonInfo");
+        const QList<TColumnDef> deposit = {
+            {QStringLiteral("DepIncMethod_ID"), QStringLiteral("DM_INTEGER"), QStringLiteral("0")},
+            {QStringLiteral("DepIncDollar"), QStringLiteral("DM_FLOAT"), QStringLiteral("0")}};
+        const QList<TColumnDef> savingsTransfer = TransferColumns(QString());
+        const QList<TColumnDef> personTransfer = TransferColumns(QStringLiteral("DC"));
+
+        const QStringList addedDeposit = ChangeColumns(savings, deposit);
+        if (FieldExists(savings, QStringLiteral("AnnIncInDep")) && !FieldExists(savings, QStringLiteral("DEPINCPERCENT")))
+            ExecSQL(QStringLiteral("ALTER TABLE SavingsInfo ALTER COLUMN AnnIncInDep TO DEPINCPERCENT"));
+        const QStringList addedSavings = ChangeColumns(savings, savingsTransfer);
+        const QStringList addedPerson = ChangeColumns(person, personTransfer);
+        ReConnect();
+        FillColumns(savings, deposit + savingsTransfer, addedDeposit + addedSavings);
+        FillColumns(person, personTransfer, addedPerson);
+        Commit();
+    }
+};
+
+// ---------------------------------------------------------------------------
+// 1068
+
+class TEmployerRoundTaxes : public TAddColumnsStep
+{
+public:
+    using TAddColumnsStep::TAddColumnsStep;
+    PELX_STEP_FACTS(1068, TEmployerRoundTaxes, "Employer Tax Rounding")
+
+protected:
+    QList<TTableColumns> Tables() const override
+    {
+        return {{QStringLiteral("EmployerInfo"),
+                 {{QStringLiteral("StateTaxRounding_ID"), QStringLiteral("DM_INTEGER"), QStringLiteral("0")},
+                  {QStringLiteral("LocalTaxRounding_ID"), QStringLiteral("DM_INTEGER"), QStringLiteral("0")}}}};
+    }
+};
+
+// ---------------------------------------------------------------------------
+// 1069: the tax-wise distribution columns, completed part by part.
+
+class TCheckTaxWiseFiels : public TStepBase
+{
+public:
+    using TStepBase::TStepBase;
+    PELX_STEP_FACTS(1069, TCheckTaxWiseFiels, "Tax Wise Distribution Strategy Update")
+
+    bool RequiresUpdate() override
+    {
+        return !(FieldExists(QStringLiteral("PensionInfo"), QStringLiteral("RestrictedFundsDistMethod_ID")) &&
+                 FieldExists(QStringLiteral("SavingsInfo"), QStringLiteral("TaxDistModel_ID")) &&
+                 FieldExists(QStringLiteral("SavingsInfo"), QStringLiteral("TaxModel_ID")) &&
+                 FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("DCTaxDistModel_ID")) &&
+                 FieldExists(QStringLiteral("IncomeChangeInfo"), QStringLiteral("Change_Percent")));
+    }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        // The parts in the order their values are set.
+        const QList<TTableColumns> parts = {
+            {QStringLiteral("PensionInfo"),
+             {{QStringLiteral("RestrictedFundsDistMethod_ID"), QStringLiteral("DM_INTEGER"), QStringLiteral("0")},
+              {QStringLiteral("RestrictedFundsTaxMethod_ID"), QStringLiteral("DM_INTEGER"), QStringLiteral("0")},
+              {QStringLiteral("CustomValues"), QStringLiteral("DM_MEMO"), {}}}},
+            {QStringLiteral("PensionInfo"),
+             {{QStringLiteral("FedStCapitalGainsBracket"), QStringLiteral("DM_FLOAT"), QStringLiteral("0")}}},
+            {QStringLiteral("SavingsInfo"),
+             {{QStringLiteral("TaxDistModel_ID"), QStringLiteral("DM_INTEGER"), QStringLiteral("0")},
+              {QStringLiteral("TaxDistValue"), QStringLiteral("DM_FLOAT"), QStringLiteral("0")}}},
+            {QStringLiteral("PersonInfo"),
+             {{QStringLiteral("DCTaxDistModel_ID"), QStringLiteral("DM_INTEGER"), QStringLiteral("0")},
+              {QStringLiteral("DCTaxDistTierCount"), QStringLiteral("DM_INTEGER"), QStringLiteral("1")},
+              {QStringLiteral("DCTaxDistTierValue"), QStringLiteral("DM_FLOAT"), QStringLiteral("0")},
+              {QStringLiteral("SSPERCENT"), QStringLiteral("DM_FLOAT"), QStringLiteral("100")}}},
+            {QStringLiteral("SavingsInfo"),
+             {{QStringLiteral("TaxModel_ID"), QStringLiteral("DM_INTEGER"), QStringLiteral("0")}}},
+            {QStringLiteral("IncomeChangeInfo"),
+             {{QStringLiteral("CHANGE_PERCENT"), QStringLiteral("DM_FLOAT"), QStringLiteral("0")},
+              {QStringLiteral("ChANGE_DOLLAR"), QStringLiteral("DM_FLOAT"), QStringLiteral("0")}}},
+            {QStringLiteral("RetireDistInfo"), {{QStringLiteral("Taxable"), QStringLiteral("DM_TF"), QStringLiteral("'T'")}}}};
+
+        QList<QStringList> added;
+        for (const TTableColumns& part : parts)
+        {
+            const bool missing = TableExists(part.Table) && !FieldExists(part.Table, part.Columns.first().Name);
+            added << (missing ? ChangeColumns(part.Table, part.Columns) : QStringList());
+        }
+        ReConnect();
+        for (int i = 0; i < parts.count(); ++i)
+        {
+            if (added[i].isEmpty())
+                continue;
+            // The first part also clears the state tax deductions.
+            if (i == 0 && FieldExists(QStringLiteral("PensionInfo"), QStringLiteral("StateTaxDeductions")))
+                ExecSQL(QStringLiteral("update PensionInfo set StateTaxDeductions = 0"), false);
+            FillColumns(parts[i].Table, parts[i].Columns, added[i]);
+        }
+        Commit();
+    }
+};
+
+// ---------------------------------------------------------------------------
+// 1070: birth dates before 1900 cannot be right.
+
+class TCheckClientDOB : public TStepBase
+{
+public:
+    using TStepBase::TStepBase;
+    PELX_STEP_FACTS(1070, TCheckClientDOB, "Check Client DOB")
+
+    bool RequiresUpdate() override
+    {
+        auto q = CreateCursor(QStringLiteral("select first 1 PERSON_ID from PERSONINFO where DOB < :Earliest"));
+        q->ParamByName(QStringLiteral("Earliest")).SetDate(EncodeDate(1900, 1, 1));
+        q->Open();
+        return !q->Eof();
+    }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        auto st = CreateDSQL(QStringLiteral("update PERSONINFO set DOB = :NewDOB where DOB < :Earliest"));
+        st->ParamByName(QStringLiteral("NewDOB")).SetDate(EncodeDate(1970, 1, 1));
+        st->ParamByName(QStringLiteral("Earliest")).SetDate(EncodeDate(1900, 1, 1));
+        st->Execute();
+        Commit();
+    }
+};
+
+// ---------------------------------------------------------------------------
+// 1071
+
+class TCustomPensionPlanName : public TStepBase
+{
+public:
+    using TStepBase::TStepBase;
+    PELX_STEP_FACTS(1071, TCustomPensionPlanName, "Add custom naming of retirement plan")
+
+    bool RequiresUpdate() override
+    {
+        return !(DomainExists(QStringLiteral("DM_VARCHAR30")) &&
+                 FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("CustomPlanName")));
+    }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        if (!DomainExists(QStringLiteral("DM_VARCHAR30")))
+            ExecSQL(QStringLiteral("CREATE DOMAIN DM_VARCHAR30 AS VARCHAR(30)"));
+        ChangeColumns(QStringLiteral("PersonInfo"), {{QStringLiteral("CustomPlanName"), QStringLiteral("DM_VARCHAR30"), {}}});
+        ReConnect();
+    }
+};
+
+// ---------------------------------------------------------------------------
+// 1072: account names longer than 30 characters need room again.
+
+class TCheckOtherActNames : public TStepBase
+{
+public:
+    using TStepBase::TStepBase;
+    PELX_STEP_FACTS(1072, TCheckOtherActNames, "Checking Account Names")
+
+    bool RequiresUpdate() override
+    {
+        for (const auto& c : Columns())
+            if (FieldExists(c.first, c.second) &&
+                HasRow(QStringLiteral("select first 1 1 from %1 where char_length(%2) > 30").arg(c.first, c.second)))
+                return true;
+        return false;
+    }
+
+    void UpdateDB(const TDBUpdateStatusMsg& aStatus) override
+    {
+        for (const auto& c : Columns())
+            if (FieldExists(c.first, c.second))
+                SwitchTextDomain(c.first, c.second, QStringLiteral("DM_VARCHAR50"), aStatus);
+        ReConnect();
+    }
+
+private:
+    static QList<QPair<QString, QString>> Columns()
+    {
+        return {{QStringLiteral("KNOWNINCOMEINFO"), QStringLiteral("KNOWNSAVIGNS_NAME")},
+                {QStringLiteral("CASHINFUSIONINFO"), QStringLiteral("FUND_NAME")}};
+    }
+};
+
+// ---------------------------------------------------------------------------
+// 1073
+
+class TRetireActContribChanges : public TAddColumnsStep
+{
+public:
+    using TAddColumnsStep::TAddColumnsStep;
+    PELX_STEP_FACTS(1073, TRetireActContribChanges, "Changes to Retirement Account Contributions")
+
+protected:
+    QList<TTableColumns> Tables() const override
+    {
+        return {{QStringLiteral("SavingsInfo"),
+                 {{QStringLiteral("LimitClass_ID"), QStringLiteral("DM_INTEGER"), {}},
+                  {QStringLiteral("DepIncTerm"), QStringLiteral("DM_FLOAT"), {}},
+                  {QStringLiteral("DETAILCUSTOMIZE_ID"), QStringLiteral("DM_INTEGER"), {}},
+                  {QStringLiteral("DetailCustomizeData"), QStringLiteral("DM_MEMO"), {}},
+                  {QStringLiteral("DepIncPercentage"), QStringLiteral("DM_FLOAT"), {}}}},
+                {QStringLiteral("PersonInfo"),
+                 {{QStringLiteral("DCEEElectiveDollar"), QStringLiteral("DM_INTEGER"), {}},
+                  {QStringLiteral("DCEEContribMethod_ID"), QStringLiteral("DM_INTEGER"), {}},
+                  {QStringLiteral("DCEEContribIncMethod_ID"), QStringLiteral("DM_INTEGER"), {}},
+                  {QStringLiteral("DCEEContribIncTerm"), QStringLiteral("DM_FLOAT"), {}},
+                  {QStringLiteral("DCEEContribIncPercent"), QStringLiteral("DM_FLOAT"), {}},
+                  {QStringLiteral("DCEEContribIncPercentage"), QStringLiteral("DM_FLOAT"), {}},
+                  {QStringLiteral("DCEEContribIncDollar"), QStringLiteral("DM_FLOAT"), {}},
+                  {QStringLiteral("DCEEContribChangeEventType_ID"), QStringLiteral("DM_INTEGER"), {}},
+                  {QStringLiteral("DCEEContribChangeEventDetails"), QStringLiteral("DM_MEMO"), {}}}}};
+    }
+};
+
+// ---------------------------------------------------------------------------
+// 1074, 1075, 1077, 1078, 1080
+
+class TFedLTCInsInfo : public TAddColumnsStep
+{
+public:
+    using TAddColumnsStep::TAddColumnsStep;
+    PELX_STEP_FACTS(1074, TFedLTCInsInfo, "Federal LTC Insurance")
+
+protected:
+    QList<TTableColumns> Tables() const override
+    {
+        return {{QStringLiteral("PersonInfo"), {{QStringLiteral("FedLTCI"), QStringLiteral("DM_MEMO"), {}}}}};
+    }
+};
+
+class TFedDistStartTime : public TAddColumnsStep
+{
+public:
+    using TAddColumnsStep::TAddColumnsStep;
+    PELX_STEP_FACTS(1075, TFedDistStartTime, "FERS/CSRS Fields")
+
+protected:
+    QList<TTableColumns> Tables() const override
+    {
+        return {{QStringLiteral("PersonInfo"),
+                 {{QStringLiteral("FedDistStartMethod_ID"), QStringLiteral("DM_INTEGER"), QStringLiteral("0")},
+                  {QStringLiteral("FedDistStartAge"), QStringLiteral("DM_FLOAT"), QStringLiteral("65")},
+                  {QStringLiteral("FedIsVAorPostalWorker"), QStringLiteral("DM_TF DEFAULT 'F'"), QStringLiteral("'F'")}}}};
+    }
+};
+
+class TKnownIncomeInfoTaxTierPriority : public TAddColumnsStep
+{
+public:
+    using TAddColumnsStep::TAddColumnsStep;
+    PELX_STEP_FACTS(1077, TKnownIncomeInfoTaxTierPriority, "Known Income Accounts Tax Information")
+
+protected:
+    QList<TTableColumns> Tables() const override
+    {
+        return {{QStringLiteral("KnownIncomeInfo"),
+                 {{QStringLiteral("TaxTierPriorityMethod_ID"), QStringLiteral("DM_INTEGER"), {}}}}};
+    }
+};
+
+class TKnownIncomeCompoundGrowth : public TAddColumnsStep
+{
+public:
+    using TAddColumnsStep::TAddColumnsStep;
+    PELX_STEP_FACTS(1078, TKnownIncomeCompoundGrowth, "Known income compounding")
+
+protected:
+    QList<TTableColumns> Tables() const override
+    {
+        return {{QStringLiteral("KnownIncomeInfo"),
+                 {{QStringLiteral("COMPOUNDGROWTH"), QStringLiteral("DM_TF_T"), QStringLiteral("'T'")}}}};
+    }
+};
+
+class TFedFERSVATitle38Worker : public TAddColumnsStep
+{
+public:
+    using TAddColumnsStep::TAddColumnsStep;
+    PELX_STEP_FACTS(1080, TFedFERSVATitle38Worker, "Federal FERS Sick Leave")
+
+protected:
+    // The domain defaults new rows to T; existing persons get F.
+    QList<TTableColumns> Tables() const override
+    {
+        return {{QStringLiteral("PersonInfo"),
+                 {{QStringLiteral("FedFERSVATitle38Worker"), QStringLiteral("DM_TF_T"), QStringLiteral("'F'")}}}};
+    }
+};
+
+// ---------------------------------------------------------------------------
+// 1079, 1081, 1082: per-client data tables (a key, the client, a text).
+
+class TClientDataTableStep : public TStepBase
+{
+public:
+    using TStepBase::TStepBase;
+
+    bool RequiresUpdate() override { return !TableExists(Table()); }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        const QString table = CheckSQLName(Table());
+        const QString key = CheckSQLName(KeyField());
+        if (!TableExists(table))
+            ExecSQL(QStringLiteral("CREATE TABLE ") + table + QStringLiteral(" (") + CR + QStringLiteral("  ") + key +
+                    QStringLiteral(" DM_KEY NOT NULL,") + CR + QStringLiteral("  CLIENT_ID DM_KEY,") + CR +
+                    QStringLiteral("  DATA DM_MEMO)"));
+        if (!ConstraintExists(table, PrimaryKey()))
+            ExecSQL(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD CONSTRAINT ") +
+                    CheckSQLName(PrimaryKey()) + QStringLiteral(" PRIMARY KEY (") + key + QStringLiteral(")"));
+        if (!FKExists(table, ForeignKey()))
+            ExecSQL(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD CONSTRAINT ") +
+                    CheckSQLName(ForeignKey()) +
+                    QStringLiteral(" FOREIGN KEY (CLIENT_ID) REFERENCES CLIENTINFO (CLIENT_ID) ON DELETE CASCADE"));
+        const QString stamp = QStringLiteral("  execute procedure ClientInfoChanged(New.CLIENT_ID);") + CR;
+        EnsureKeyGenerator(table, key, CR + stamp);
+        if (!TriggerExists(UpdateTrigger()))
+            ExecSQL(QStringLiteral("CREATE TRIGGER ") + CheckSQLName(UpdateTrigger()) + QStringLiteral(" FOR ") +
+                    table + QStringLiteral(" BEFORE UPDATE") + CR + QStringLiteral("AS BEGIN") + CR + stamp +
+                    QStringLiteral("END;"));
+        ReConnect();
+    }
+
+protected:
+    virtual QString Table() const = 0;
+    virtual QString KeyField() const = 0;
+    virtual QString PrimaryKey() const = 0;
+    virtual QString ForeignKey() const = 0;
+    virtual QString UpdateTrigger() const = 0;
+};
+
+class TNTierSplitAnnuity : public TClientDataTableStep
+{
+public:
+    using TClientDataTableStep::TClientDataTableStep;
+    PELX_STEP_FACTS(1079, TNTierSplitAnnuity, "N-tier Split Annuity")
+
+protected:
+    QString Table() const override { return QStringLiteral("NTierAnnuityInfo"); }
+    QString KeyField() const override { return QStringLiteral("NTier_ID"); }
+    QString PrimaryKey() const override { return QStringLiteral("NTierAnnuityInfo_PK"); }
+    QString ForeignKey() const override { return QStringLiteral("NTierAnnuityInfo_FK1"); }
+    QString UpdateTrigger() const override { return QStringLiteral("TRIG_NTierAnnuityInfo_BU"); }
+};
+
+class TRothConversionData : public TClientDataTableStep
+{
+public:
+    using TClientDataTableStep::TClientDataTableStep;
+    PELX_STEP_FACTS(1081, TRothConversionData, "Roth Conversion Data")
+
+protected:
+    QString Table() const override { return QStringLiteral("RothConversionInfo"); }
+    QString KeyField() const override { return QStringLiteral("RothConversion_ID"); }
+    QString PrimaryKey() const override { return QStringLiteral("RothConversionInfo_PK"); }
+    QString ForeignKey() const override { return QStringLiteral("RothConversion_FK1"); }
+    QString UpdateTrigger() const override { return QStringLiteral("RothConversionInfo_BU"); }
+};
+
+class TLifeInsNeedData : public TClientDataTableStep
+{
+public:
+    using TClientDataTableStep::TClientDataTableStep;
+    PELX_STEP_FACTS(1082, TLifeInsNeedData, "Life Insurance Need Data")
+
+protected:
+    QString Table() const override { return QStringLiteral("LifeInsNeedInfo"); }
+    QString KeyField() const override { return QStringLiteral("LifeInsNeed_ID"); }
+    QString PrimaryKey() const override { return QStringLiteral("LifeInsNeedInfo_PK"); }
+    QString ForeignKey() const override { return QStringLiteral("LifeInsNeed_FK1"); }
+    QString UpdateTrigger() const override { return QStringLiteral("LifeInsNeedInfo_BU"); }
+};
+
+// ---------------------------------------------------------------------------
+// 1083
+
+class TTaxDeferralFields : public TStepBase
+{
+public:
+    using TStepBase::TStepBase;
+    PELX_STEP_FACTS(1083, TTaxDeferralFields, "Add Tax Deferral fields")
+
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("TaxDeferralInfo"), QStringLiteral("DistTaxRate"));
+    }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        const QString table = QStringLiteral("TaxDeferralInfo");
+        const QString rateFill = FieldExists(table, QStringLiteral("Marginal_Tax_Rate")) ? QStringLiteral("Marginal_Tax_Rate")
+                                                                                         : QString();
+        const QList<TColumnDef> columns = {
+            {QStringLiteral("DistTaxRate"), QStringLiteral("DM_FLOAT"), rateFill},
+            {QStringLiteral("Income"), QStringLiteral("DM_FLOAT"), QStringLiteral("5000")},
+            {QStringLiteral("PAYPERYEAR"), QStringLiteral("DM_INTEGER"), QStringLiteral("12")},
+            {QStringLiteral("RAISES"), QStringLiteral("DM_FLOAT"), QStringLiteral("3")},
+            {QStringLiteral("DOLLAR_INC"), QStringLiteral("DM_FLOAT"), QStringLiteral("50")},
+            {QStringLiteral("PERCENT_INC"), QStringLiteral("DM_FLOAT"), QStringLiteral("3")}};
+        const QStringList added = ChangeColumns(
+            table, columns, {QStringLiteral("ANNUAL_INCREASE_IN_DEP"), QStringLiteral("Deposits_Made_At")});
+        ReConnect();
+        FillColumns(table, columns, added);
+        Commit();
+    }
+};
+
+// ---------------------------------------------------------------------------
+// 1084, 1085
+
+class TPaycheckSelfEmployTaxDue : public TAddColumnsStep
+{
+public:
+    using TAddColumnsStep::TAddColumnsStep;
+    PELX_STEP_FACTS(1084, TPaycheckSelfEmployTaxDue, "Self Employment Tax Field")
+
+    // Step 1097 drops the column again; once it has run (EmployerInfo has
+    // its Config), a repeated test must not bring the column back.
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("PaycheckFederalInfo"), QStringLiteral("SelfEmploymentTaxDue")) &&
+               !FieldExists(QStringLiteral("EmployerInfo"), QStringLiteral("Config"));
+    }
+
+protected:
+    QList<TTableColumns> Tables() const override
+    {
+        return {{QStringLiteral("PaycheckFederalInfo"),
+                 {{QStringLiteral("SelfEmploymentTaxDue"), QStringLiteral("DM_FLOAT"), {}}}}};
+    }
+};
+
+class TCSRSOffsetSSWEBFields : public TAddColumnsStep
+{
+public:
+    using TAddColumnsStep::TAddColumnsStep;
+    PELX_STEP_FACTS(1085, TCSRSOffsetSSWEBFields, "SS Windfall Elimination Provision and CSRS Offset Fields")
+
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("CSRSOffset62SS"));
+    }
+
+protected:
+    QList<TTableColumns> Tables() const override
+    {
+        // 30317: 1 January 1983 as a day number from 30 December 1899.
+        return {{QStringLiteral("PersonInfo"),
+                 {{QStringLiteral("CSRSOffsetDate"), QStringLiteral("DM_INTEGER"), QStringLiteral("30317")},
+                  {QStringLiteral("CSRSOffset62SS"), QStringLiteral("DM_FLOAT"), QStringLiteral("2000")},
+                  {QStringLiteral("CSRSOffset62OffsetSS"), QStringLiteral("DM_FLOAT"), QStringLiteral("1800")},
+                  {QStringLiteral("CSRSOffsetCustomSSInflation"), QStringLiteral("DM_TF"), QStringLiteral("'F'")},
+                  {QStringLiteral("CSRSOffsetSSInflation"), QStringLiteral("DM_FLOAT"), QStringLiteral("2.5")},
+                  {QStringLiteral("SSWEP"), QStringLiteral("DM_TF"), QStringLiteral("'F'")},
+                  {QStringLiteral("SSWEPYears"), QStringLiteral("DM_INTEGER"), QStringLiteral("30")},
+                  {QStringLiteral("SSIncomeYears"), QStringLiteral("DM_INTEGER"), QStringLiteral("35")}}}};
+    }
+};
+
+// ---------------------------------------------------------------------------
+// 1086: only while the paycheck projection tables exist.
+
+class TPayProjRothBalance : public TAddColumnsStep
+{
+public:
+    using TAddColumnsStep::TAddColumnsStep;
+    PELX_STEP_FACTS(1086, TPayProjRothBalance, "Paycheck Projection Roth Account Balance")
+
+    bool RequiresUpdate() override
+    {
+        return TableExists(QStringLiteral("PaycheckProjInfo")) &&
+               !FieldExists(QStringLiteral("PaycheckProjInfo"), QStringLiteral("RothActBalance"));
+    }
+
+protected:
+    QList<TTableColumns> Tables() const override
+    {
+        return {{QStringLiteral("PaycheckProjInfo"),
+                 {{QStringLiteral("RothActBalance"), QStringLiteral("DM_FLOAT"), QStringLiteral("0")}}}};
+    }
+};
+
+// ---------------------------------------------------------------------------
+// 1087 to 1095: one to six columns each.
+
+class TCBPOOptOut : public TAddColumnsStep
+{
+public:
+    using TAddColumnsStep::TAddColumnsStep;
+    PELX_STEP_FACTS(1087, TCBPOOptOut, "Customs and Border Patrol Officers")
+
+protected:
+    QList<TTableColumns> Tables() const override
+    {
+        return {{QStringLiteral("PersonInfo"), {{QStringLiteral("FedCBPOOptOut"), QStringLiteral("DM_TF"), QStringLiteral("'F'")}}}};
+    }
+};
+
+class TPensionSettingsField : public TAddColumnsStep
+{
+public:
+    using TAddColumnsStep::TAddColumnsStep;
+    PELX_STEP_FACTS(1088, TPensionSettingsField, "Duruz Edi and Gap Analysis Settings")
+
+protected:
+    QList<TTableColumns> Tables() const override
+    {
+        return {{QStringLiteral("PensionInfo"), {{QStringLiteral("Settings"), QStringLiteral("DM_MEMO"), {}}}}};
+    }
+};
+
+class TFERSupplementSSValueMethod : public TAddColumnsStep
+{
+public:
+    using TAddColumnsStep::TAddColumnsStep;
+    PELX_STEP_FACTS(1089, TFERSupplementSSValueMethod, "FERS Supplement Age 62 Value Method")
+
+protected:
+    QList<TTableColumns> Tables() const override
+    {
+        return {{QStringLiteral("PersonInfo"),
+                 {{QStringLiteral("FERSuppAge62Method_ID"), QStringLiteral("DM_INTEGER"), QStringLiteral("0")},
+                  {QStringLiteral("FERSuppAge62Value"), QStringLiteral("DM_FLOAT"), QStringLiteral("0")}}}};
+    }
+};
+
+class TMACAllow15YearCatchup : public TAddColumnsStep
+{
+public:
+    using TAddColumnsStep::TAddColumnsStep;
+    PELX_STEP_FACTS(1090, TMACAllow15YearCatchup, "MEA 15 Year Catchup Option")
+
+protected:
+    QList<TTableColumns> Tables() const override
+    {
+        return {{QStringLiteral("MEAInfo"), {{QStringLiteral("Allow15YearCatchUp"), QStringLiteral("DM_TF"), QStringLiteral("'T'")}}}};
+    }
+};
+
+class TClientRiskProfile : public TAddColumnsStep
+{
+public:
+    using TAddColumnsStep::TAddColumnsStep;
+    PELX_STEP_FACTS(1091, TClientRiskProfile, "Client Risk Profile")
+
+protected:
+    QList<TTableColumns> Tables() const override
+    {
+        return {{QStringLiteral("ClientInfo"), {{QStringLiteral("RiskProfile_ID"), QStringLiteral("DM_INTEGER"), {}}}}};
+    }
+};
+
+class TPensionInflatoinOneNumber : public TAddColumnsStep
+{
+public:
+    using TAddColumnsStep::TAddColumnsStep;
+    PELX_STEP_FACTS(1092, TPensionInflatoinOneNumber, "Gap Analysis Inflation Option and Input Mode")
+
+protected:
+    QList<TTableColumns> Tables() const override
+    {
+        return {{QStringLiteral("PensionInfo"),
+                 {{QStringLiteral("OneInflation"), QStringLiteral("DM_FLOAT"), QStringLiteral("Inflation")},
+                  {QStringLiteral("InputMode"), QStringLiteral("DM_INTEGER"), QStringLiteral("0")}}}};
+    }
+};
+
+class TPersonDCSpouseAnnuityRate : public TAddColumnsStep
+{
+public:
+    using TAddColumnsStep::TAddColumnsStep;
+    PELX_STEP_FACTS(1093, TPersonDCSpouseAnnuityRate, "Spouse Annuity Rate")
+
+protected:
+    QList<TTableColumns> Tables() const override
+    {
+        return {{QStringLiteral("PersonInfo"),
+                 {{QStringLiteral("DCSpouseAnnuityRate"), QStringLiteral("DM_FLOAT"), QStringLiteral("0")}}}};
+    }
+};
+
+class TPersonRaiseFrequency : public TAddColumnsStep
+{
+public:
+    using TAddColumnsStep::TAddColumnsStep;
+    PELX_STEP_FACTS(1094, TPersonRaiseFrequency, "Gap Analysis Raise Config")
+
+protected:
+    // The raise start date stays null.
+    QList<TTableColumns> Tables() const override
+    {
+        return {{QStringLiteral("PersonInfo"),
+                 {{QStringLiteral("RaiseMethod_ID"), QStringLiteral("DM_INTEGER"), QStringLiteral("0")},
+                  {QStringLiteral("RaiseStartDate"), QStringLiteral("DM_INTEGER"), QStringLiteral("null")}}}};
+    }
+};
+
+class TPersonCustomDBCOLA : public TAddColumnsStep
+{
+public:
+    using TAddColumnsStep::TAddColumnsStep;
+    PELX_STEP_FACTS(1095, TPersonCustomDBCOLA, "Custom COLA for DB plans")
+
+protected:
+    QList<TTableColumns> Tables() const override
+    {
+        return {{QStringLiteral("PersonInfo"),
+                 {{QStringLiteral("DBOverrideCOLA"), QStringLiteral("DM_TF"), QStringLiteral("'F'")},
+                  {QStringLiteral("DBCOLAIncMethod_ID"), QStringLiteral("DM_INTEGER"), QStringLiteral("0")},
+                  {QStringLiteral("DBCOLAIncFreq_ID"), QStringLiteral("DM_INTEGER"), QStringLiteral("0")},
+                  {QStringLiteral("DBMaxCOLARate"), QStringLiteral("DM_FLOAT"), QStringLiteral("3")},
+                  {QStringLiteral("DBPercentOfCOLA"), QStringLiteral("DM_FLOAT"), QStringLiteral("100")},
+                  {QStringLiteral("DBFixedCOLARate"), QStringLiteral("DM_FLOAT"), QStringLiteral("3")}}}};
+    }
+};
+
+// ---------------------------------------------------------------------------
+// 1096: employers at the standard FICA rate use the default rates.
+
+class TERDefaultFICAMedicareRates : public TAddColumnsStep
+{
+public:
+    using TAddColumnsStep::TAddColumnsStep;
+    PELX_STEP_FACTS(1096, TERDefaultFICAMedicareRates, "Employer default FICA and Medicare rates")
+
+protected:
+    QList<TTableColumns> Tables() const override
+    {
+        return {{QStringLiteral("EmployerInfo"),
+                 {{QStringLiteral("UseDefaultFICAMedicareRate"), QStringLiteral("DM_TF"), QStringLiteral("'T'")}}}};
+    }
+
+    void AfterFill(const QList<QStringList>& aAdded, const TDBUpdateStatusMsg&) override
+    {
+        if (!aAdded.first().isEmpty() && FieldExists(QStringLiteral("EmployerInfo"), QStringLiteral("FICA")))
+            ExecSQL(QStringLiteral("update EmployerInfo set UseDefaultFICAMedicareRate = 'F' where FICA <> 6.2"), false);
+    }
+};
+
+// ---------------------------------------------------------------------------
+// 1097: employer and paycheck local-tax settings move into settings texts;
+// the paycheck projection tables go.
+
+class TERConfigMemoField : public TStepBase
+{
+public:
+    using TStepBase::TStepBase;
+    PELX_STEP_FACTS(1097, TERConfigMemoField, "State and Local Tax Options")
+
+    // One employer's facts for the conversion.
+    class TEmployer
+    {
+    public:
+        int EmployerId = 0;
+        bool HideLocalTaxes = false;
+    };
+
+    // Owns its employers.
+    class TEmployerList
+    {
+    public:
+        TEmployer* NewEmployer()
+        {
+            FItems.push_back(std::make_unique<TEmployer>());
+            return FItems.back().get();
+        }
+        TEmployer* ByID(int aID) const
+        {
+            for (const auto& e : FItems)
+                if (e->EmployerId == aID)
+                    return e.get();
+            return nullptr;
+        }
+        int Count() const { return static_cast<int>(FItems.size()); }
+
+    private:
+        std::vector<std::unique_ptr<TEmployer>> FItems;
+    };
+
+    bool RequiresUpdate() override { return !FieldExists(QStringLiteral("EmployerInfo"), QStringLiteral("Config")); }
+
+    void UpdateDB(const TDBUpdateStatusMsg& aStatus) override
+    {
+        const QString paycheck = QStringLiteral("PaycheckInfo");
+        const QString employer = QStringLiteral("EmployerInfo");
+        const QString altPaycheck = QStringLiteral("AltPaycheckInfo");
+        const QString federal = QStringLiteral("PaycheckFederalInfo");
+
+        // 1. Only one paycheck per sequence is kept.
+        if (FieldExists(paycheck, QStringLiteral("Sequence")))
+        {
+            const int second = FirstValue(QStringLiteral("select count(*) from PaycheckInfo where Sequence = 2")).toInt();
+            if (second > 0)
+                Report({}, QStringLiteral("Removing %1 second-sequence paychecks").arg(second));
+            ExecSQL(QStringLiteral("delete from PaycheckInfo where Sequence = 2"));
+        }
+
+        // 2. to 6. The new columns, and the old ones that go now.
+        const QStringList sp = {QStringLiteral("SP_AfterAfterTaxRet"), QStringLiteral("SP_AfterUnion"),
+                                QStringLiteral("SP_AfterCreditUnion"), QStringLiteral("SP_AfterMedical"),
+                                QStringLiteral("SP_AfterDental"),      QStringLiteral("SP_AfterOrtho"),
+                                QStringLiteral("SP_AfterVision"),      QStringLiteral("SP_AfterLTD"),
+                                QStringLiteral("SP_AfterCancerIns"),   QStringLiteral("SP_AfterLifeIns"),
+                                QStringLiteral("SP_AfterCoPays"),      QStringLiteral("SP_AfterChildCare"),
+                                QStringLiteral("SP_AfterOther")};
+        ChangeColumns(employer,
+                      {{QStringLiteral("Config"), QStringLiteral("DM_MEMO"), {}},
+                       {QStringLiteral("PensionPlanPrompt"), QStringLiteral("DM_VARCHAR50"), {}},
+                       {QStringLiteral("PensionValueOverride"), QStringLiteral("DM_TF"), {}}},
+                      sp);
+        ChangeColumns(QStringLiteral("PersonInfo"), {{QStringLiteral("PayProjCOLA"), QStringLiteral("DM_FLOAT"), {}},
+                                                     {QStringLiteral("PayProjAccumROR"), QStringLiteral("DM_FLOAT"), {}},
+                                                     {QStringLiteral("PayProjPayoutROR"), QStringLiteral("DM_FLOAT"), {}},
+                                                     {QStringLiteral("PayProj457Balance"), QStringLiteral("DM_FLOAT"), {}},
+                                                     {QStringLiteral("PayProj457RothBalance"), QStringLiteral("DM_FLOAT"), {}}});
+        if (ConstraintExists(paycheck, QStringLiteral("PAYCHECKINFO_CT1")))
+            ExecSQL(QStringLiteral("ALTER TABLE PaycheckInfo DROP CONSTRAINT PAYCHECKINFO_CT1"));
+        QStringList paycheckDrops = {QStringLiteral("Sequence"), QStringLiteral("SP_AFTERADDINCOME"),
+                                     QStringLiteral("SP_USEERVALUES")};
+        paycheckDrops << sp;
+        paycheckDrops << QStringList{QStringLiteral("SEC125_MEDICAL"),   QStringLiteral("SEC125_DENTAL"),
+                                     QStringLiteral("SEC125_ORTHO"),     QStringLiteral("SEC125_VISION"),
+                                     QStringLiteral("SEC125_LTD"),       QStringLiteral("SEC125_CANCERINS"),
+                                     QStringLiteral("SEC125_LIFEINS"),   QStringLiteral("SEC125_COPAYS"),
+                                     QStringLiteral("SEC125_CHILDCARE"), QStringLiteral("SEC125_OTHER")};
+        paycheckDrops << QStringList{QStringLiteral("AFTERTAX_RETIRE"),    QStringLiteral("AFTERTAX_UNIONDUES"),
+                                     QStringLiteral("AFTERTAX_CREDITUNION"), QStringLiteral("AFTERTAX_MEDICAL"),
+                                     QStringLiteral("AFTERTAX_DENTAL"),    QStringLiteral("AFTERTAX_ORTHO"),
+                                     QStringLiteral("AFTERTAX_VISION"),    QStringLiteral("AFTERTAX_LTD"),
+                                     QStringLiteral("AFTERTAX_CANCERINS"), QStringLiteral("AFTERTAX_LIFEINS"),
+                                     QStringLiteral("AFTERTAX_COPAYS"),    QStringLiteral("AFTERTAX_CHILDCARE"),
+                                     QStringLiteral("AFTERTAX_OTHER")};
+        const QList<TColumnDef> allowance = {{QStringLiteral("StateAllow"), QStringLiteral("DM_INTEGER"), {}},
+                                             {QStringLiteral("StateAddAllow"), QStringLiteral("DM_INTEGER"), {}}};
+        ChangeColumns(paycheck, QList<TColumnDef>{{QStringLiteral("Data"), QStringLiteral("DM_MEMO"), {}}} + allowance,
+                      paycheckDrops);
+        ChangeColumns(altPaycheck, allowance);
+        ChangeColumns(federal,
+                      {{QStringLiteral("IncludeSpouseAnnual"), QStringLiteral("DM_TF"), {}},
+                       {QStringLiteral("SpouseAnnualIncome"), QStringLiteral("DM_FLOAT"), {}},
+                       {QStringLiteral("SpouseAnnualFedTaxes"), QStringLiteral("DM_FLOAT"), {}},
+                       {QStringLiteral("SpouseAnnualStateTaxes"), QStringLiteral("DM_FLOAT"), {}}},
+                      {QStringLiteral("STATEINCOME"), QStringLiteral("STATEDEDUCTIONS"), QStringLiteral("STATECREDIT"),
+                       QStringLiteral("SELFEMPLOYMENTTAXDUE")});
+
+        // 7.
+        ReConnect();
+        ExecSQL(QStringLiteral("update PaycheckFederalInfo set IncludeSpouseAnnual = 'F' where IncludeSpouseAnnual is null"));
+        ExecSQL(QStringLiteral("update EmployerInfo set PensionPlanPrompt = 'Pension', PensionValueOverride = 'T'"));
+
+        // 8. to 11. The data, committed together; the old columns are still there.
+        TEmployerList employers;
+        if (FieldExists(employer, QStringLiteral("LocalTaxMethod_ID")))
+        {
+            Report(aStatus, QStringLiteral("Employer local taxes"));
+            WriteEmployerConfigs(employers);
+        }
+        FillPersonPaycheckValues();
+        SplitStateAllowance(paycheck);
+        SplitStateAllowance(altPaycheck);
+        if (FieldExists(paycheck, QStringLiteral("LOCALTAX")))
+        {
+            Report(aStatus, QStringLiteral("Paycheck local taxes"));
+            WritePaycheckLocalTaxes(employers);
+        }
+        Commit();
+
+        // 12. What the settings texts replace.
+        ChangeColumns(paycheck, {}, {QStringLiteral("StAllow"), QStringLiteral("LOCALTAX")});
+        ChangeColumns(altPaycheck, {}, {QStringLiteral("StAllow")});
+        // The years refer to their projection: they go first.
+        for (const QString& table : {QStringLiteral("PaycheckProjYearsInfo"), QStringLiteral("PaycheckProjInfo")})
+            if (TableExists(table))
+                ExecSQL(QStringLiteral("DROP TABLE ") + table);
+        for (const QString& gen : {QStringLiteral("GEN_PAYCHECKPROJ_ID"), QStringLiteral("GEN_PAYCHECKPROJYEARS_ID")})
+            if (GeneratorExists(gen))
+                ExecSQL(QStringLiteral("DROP GENERATOR ") + gen);
+        ReConnect();
+    }
+
+private:
+    static bool Flag(const TFBField& aField) { return aField.AsTrimmedString() == QLatin1String("T"); }
+
+    static QByteArray IniBytes(const TMemIniFile& aIni) { return aIni.ToAnsi(); }
+
+    void WriteBlob(const QString& aTable, const QString& aKeyField, int aKey, const QString& aBlobField,
+                   const QByteArray& aText)
+    {
+        QByteArray bytes = aText;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        DBAccess().SetFieldFromStream(aTable, aKeyField, aKey, aBlobField, &buffer, false);
+    }
+
+    // Step 8: each employer's local tax as the first entry of its list.
+    void WriteEmployerConfigs(TEmployerList& aEmployers)
+    {
+        struct TRow
+        {
+            int Id;
+            int Method;
+            double Value;
+            bool Round;
+            bool After125, After457, AfterPreTax, AfterTSA;
+            QString HiddenFields;
+        };
+        std::vector<TRow> rows;
+        {
+            auto q = CreateCursor(QStringLiteral(
+                "select Employer_ID, LocalTaxMethod_ID, LocalTaxDefault, LocalTaxRounding_ID, SubtractLocalAfter125, "
+                "SubtractLocalAfter457, SubtractLocalAfterPreTax, SubtractLocalAfterTSA, Hidden_Fields from EmployerInfo"));
+            for (q->Open(); !q->Eof(); q->Next())
+                rows.push_back({q->Field(0).AsInteger(), q->Field(1).AsInteger(), q->Field(2).AsDouble(),
+                                q->Field(3).AsInteger() != 0, Flag(q->Field(4)), Flag(q->Field(5)), Flag(q->Field(6)),
+                                Flag(q->Field(7)), q->Field(8).AsText()});
+        }
+        for (const TRow& r : rows)
+        {
+            TMemIniFile ini;
+            ini.WriteInteger(QStringLiteral("LocalTax"), QStringLiteral("Count"), 1);
+            const QString s = QStringLiteral("LocalTax0");
+            ini.WriteString(s, QStringLiteral("Name"), QStringLiteral("Local Tax"));
+            ini.WriteInteger(s, QStringLiteral("Method"), r.Method);
+            ini.WriteFloat(s, QStringLiteral("Value"), r.Value);
+            ini.WriteBool(s, QStringLiteral("Round"), r.Round);
+            ini.WriteBool(s, QStringLiteral("ShowPrompt"), true);
+            // The old columns pair with the keys in this way, not by name.
+            ini.WriteBool(s, QStringLiteral("After125"), r.After125);
+            ini.WriteBool(s, QStringLiteral("AfterTSA"), r.After457);
+            ini.WriteBool(s, QStringLiteral("After457"), r.AfterPreTax);
+            ini.WriteBool(s, QStringLiteral("AfterPension"), r.AfterTSA);
+            WriteBlob(QStringLiteral("EmployerInfo"), QStringLiteral("Employer_ID"), r.Id, QStringLiteral("Config"),
+                      IniBytes(ini));
+
+            TEmployer* e = aEmployers.NewEmployer();
+            e->EmployerId = r.Id;
+            e->HideLocalTaxes = SplitTextLines(r.HiddenFields).contains(QStringLiteral("7"));
+        }
+    }
+
+    // Step 9.
+    void FillPersonPaycheckValues()
+    {
+        ExecSQL(QStringLiteral("update PersonInfo set PayProjCOLA = 3, PayProjAccumROR = 6, PayProjPayoutROR = 4, "
+                               "PayProj457Balance = 0, PayProj457RothBalance = 0"),
+                false);
+        // A person without a paycheck keeps the value; of several paychecks
+        // the first one counts.
+        if (FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("PaycheckValue")) &&
+            FieldExists(QStringLiteral("PaycheckInfo"), QStringLiteral("Person_ID")))
+            ExecSQL(QStringLiteral(
+                        "update PersonInfo p set p.PaycheckValue = (select first 1 c.Income from PaycheckInfo c "
+                        "where c.Person_ID = p.Person_ID and c.Income is not null order by c.Paycheck_ID) "
+                        "where (p.PaycheckValue = 0 or p.PaycheckValue = 5000) and exists (select 1 from "
+                        "PaycheckInfo c where c.Person_ID = p.Person_ID and c.Income is not null)"),
+                    false);
+    }
+
+    // Step 10: "2.1" meant two allowances and one additional one.
+    void SplitStateAllowance(const QString& aTable)
+    {
+        if (!FieldExists(aTable, QStringLiteral("StAllow")))
+            return;
+        ExecSQL(QStringLiteral("update ") + CheckSQLName(aTable) +
+                    QStringLiteral(" set StateAllow = cast(StAllow - 0.49 as integer), "
+                                   "StateAddAllow = cast((StAllow - cast(StAllow - 0.49 as integer)) * 10 - 0.49 "
+                                   "as integer)"),
+                false);
+    }
+
+    // Step 11: a paycheck's own local tax amount, where its employer shows
+    // local taxes.
+    void WritePaycheckLocalTaxes(const TEmployerList& aEmployers)
+    {
+        struct TRow
+        {
+            int Id;
+            int EmployerId;
+            double LocalTax;
+        };
+        std::vector<TRow> rows;
+        {
+            auto q = CreateCursor(QStringLiteral(
+                "select Paycheck_ID, Employer_ID, LocalTax from PaycheckInfo where Employer_ID is not null"));
+            for (q->Open(); !q->Eof(); q->Next())
+                rows.push_back({q->Field(0).AsInteger(), q->Field(1).AsInteger(), q->Field(2).AsDouble()});
+        }
+        for (const TRow& r : rows)
+        {
+            const TEmployer* e = aEmployers.ByID(r.EmployerId);
+            if (!e || e->HideLocalTaxes || !(r.LocalTax > 0))
+                continue;
+            TMemIniFile ini;
+            ini.WriteFloat(QStringLiteral("LocalTax"), QStringLiteral("Local Tax"), r.LocalTax);
+            WriteBlob(QStringLiteral("PaycheckInfo"), QStringLiteral("Paycheck_ID"), r.Id, QStringLiteral("Data"),
+                      IniBytes(ini));
+        }
+    }
+};
+
+#undef PELX_STEP_FACTS
+
+} // namespace
 
 void AddDBUpdates1059To1097(TDBUpgradeClassList& aList)
 {
-    (void)aList;
+    aList.push_back(MakeDBUpgradeClass<TEmployerContactInfo>());
+    aList.push_back(MakeDBUpgradeClass<TUpdateReportArchiveID>());
+    aList.push_back(MakeDBUpgradeClass<TDBCashActIncomeOption>());
+    aList.push_back(MakeDBUpgradeClass<TEncryptSpouseLastname>());
+    aList.push_back(MakeDBUpgradeClass<TRetireFundNameSize>());
+    aList.push_back(MakeDBUpgradeClass<TPersonRothAct>());
+    aList.push_back(MakeDBUpgradeClass<TPaycheckRothAct>());
+    aList.push_back(MakeDBUpgradeClass<TPensionActTransferOptions>());
+    aList.push_back(MakeDBUpgradeClass<TEmployerRoundTaxes>());
+    aList.push_back(MakeDBUpgradeClass<TCheckTaxWiseFiels>());
+    aList.push_back(MakeDBUpgradeClass<TCheckClientDOB>());
+    aList.push_back(MakeDBUpgradeClass<TCustomPensionPlanName>());
+    aList.push_back(MakeDBUpgradeClass<TCheckOtherActNames>());
+    aList.push_back(MakeDBUpgradeClass<TRetireActContribChanges>());
+    aList.push_back(MakeDBUpgradeClass<TFedLTCInsInfo>());
+    aList.push_back(MakeDBUpgradeClass<TFedDistStartTime>());
+    aList.push_back(MakeDBUpgradeClass<TKnownIncomeInfoTaxTierPriority>());
+    aList.push_back(MakeDBUpgradeClass<TKnownIncomeCompoundGrowth>());
+    aList.push_back(MakeDBUpgradeClass<TNTierSplitAnnuity>());
+    aList.push_back(MakeDBUpgradeClass<TFedFERSVATitle38Worker>());
+    aList.push_back(MakeDBUpgradeClass<TRothConversionData>());
+    aList.push_back(MakeDBUpgradeClass<TLifeInsNeedData>());
+    aList.push_back(MakeDBUpgradeClass<TTaxDeferralFields>());
+    aList.push_back(MakeDBUpgradeClass<TPaycheckSelfEmployTaxDue>());
+    aList.push_back(MakeDBUpgradeClass<TCSRSOffsetSSWEBFields>());
+    aList.push_back(MakeDBUpgradeClass<TPayProjRothBalance>());
+    aList.push_back(MakeDBUpgradeClass<TCBPOOptOut>());
+    aList.push_back(MakeDBUpgradeClass<TPensionSettingsField>());
+    aList.push_back(MakeDBUpgradeClass<TFERSupplementSSValueMethod>());
+    aList.push_back(MakeDBUpgradeClass<TMACAllow15YearCatchup>());
+    aList.push_back(MakeDBUpgradeClass<TClientRiskProfile>());
+    aList.push_back(MakeDBUpgradeClass<TPensionInflatoinOneNumber>());
+    aList.push_back(MakeDBUpgradeClass<TPersonDCSpouseAnnuityRate>());
+    aList.push_back(MakeDBUpgradeClass<TPersonRaiseFrequency>());
+    aList.push_back(MakeDBUpgradeClass<TPersonCustomDBCOLA>());
+    aList.push_back(MakeDBUpgradeClass<TERDefaultFICAMedicareRates>());
+    aList.push_back(MakeDBUpgradeClass<TERConfigMemoField>());
 }
