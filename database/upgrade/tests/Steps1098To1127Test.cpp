@@ -665,6 +665,12 @@ TEST_F(Steps1098Test, ReportLogTableStoppedBeforeItsGeneratorIsCompleted)
     EXPECT_TRUE(FDB->FKExists("ReportLogInfo", "ReportLogInfo_FK1"));
     EXPECT_TRUE(FDB->GeneratorExists("GEN_REPORTLOG_ID"));
     EXPECT_TRUE(FDB->TriggerExists("TRIG_REPORTLOGINFO_BI"));
+
+    // A generator without its trigger gets the trigger alone.
+    Exec("DROP TRIGGER TRIG_REPORTLOGINFO_BI");
+    ForceUpdate(1113);
+    Exec("insert into ReportLogInfo (Client_ID, ReportType) values (1, 'r')");
+    EXPECT_EQ(Value("select ReportLog_ID from ReportLogInfo").toInt(), 1);
 }
 
 TEST_F(Steps1098Test, SocialSecurityTimingReplacesTheCustomColumns)
