@@ -151,17 +151,17 @@ INSERT INTO KnownIncomeInfo VALUES (4, 'Other', NULL, 1);
 
 const char* BinaryDomain = "CREATE DOMAIN DM_BINARY AS BLOB SUB_TYPE 0 SEGMENT SIZE 80;\n";
 
-QString Pieces(std::initializer_list<const char*> aPieces)
+QString OldShape(std::initializer_list<const char*> aParts)
 {
     QString text = QString::fromLatin1(OldDomains);
-    for (const char* piece : aPieces)
-        text += QStringLiteral("COMMIT;\n") + QString::fromLatin1(piece);
+    for (const char* part : aParts)
+        text += QStringLiteral("COMMIT;\n") + QString::fromLatin1(part);
     return text;
 }
 
 QString AllOld()
 {
-    return Pieces({OldStretchIRA, OldAgentInfo, OldPersonInfo, OldPaycheckFederal, OldPensionInfo,
+    return OldShape({OldStretchIRA, OldAgentInfo, OldPersonInfo, OldPaycheckFederal, OldPensionInfo,
                    OldEmployerPaycheck, OldInterestCalc, OldTSP, OldProducts, OldKnownIncome});
 }
 
@@ -301,7 +301,7 @@ namespace {
 struct TColumnStepCase
 {
     int Number;
-    const char* Piece;
+    const char* Tables;
     const char* Table;
     QStringList Columns;
     // column -> the value every row holds afterwards (null: left empty)
@@ -321,7 +321,7 @@ class ColumnSteps1098Test : public Steps1098Test, public ::testing::WithParamInt
 TEST_P(ColumnSteps1098Test, AddTheLatestColumnsAndFillEveryRow)
 {
     const TColumnStepCase& c = GetParam();
-    Fixture(Pieces({c.Piece}));
+    Fixture(OldShape({c.Tables}));
     const QString table = QString::fromLatin1(c.Table);
     const int rows = Value("select count(*) from " + table).toInt();
     ASSERT_GT(rows, 0);
@@ -376,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Steps1098Test, MilitaryServiceYearsKeepTheirValuesUnderTheNewName)
 {
-    Fixture(Pieces({OldPersonInfo}));
+    Fixture(OldShape({OldPersonInfo}));
     EXPECT_TRUE(ApplyStep(1114));
     EXPECT_FALSE(FieldExists("PersonInfo", "MilitaryYOS"));
     ExpectColumnsAsLatest("PersonInfo", {"MilitaryYOSUnpurchased", "MILITARYYOSPURCHASED"});
@@ -388,7 +388,7 @@ TEST_F(Steps1098Test, MilitaryServiceYearsKeepTheirValuesUnderTheNewName)
 
 TEST_F(Steps1098Test, PersonDefaultsFillOnlyEmptyFlags)
 {
-    Fixture(Pieces({OldPersonInfo}));
+    Fixture(OldShape({OldPersonInfo}));
     const char* columns = "MILITARYSVCDEPMADE, DB_DROP_Balance_Known, CALCYEARSINPLAN, FedFERSVATitle38Worker";
     EXPECT_TRUE(ApplyStep(1100));
     const QStringList person1 = {"F", "F", "T", "F"};
@@ -407,7 +407,7 @@ TEST_F(Steps1098Test, PersonDefaultsFillOnlyEmptyFlags)
 
 TEST_F(Steps1098Test, RothTSPColumnsStartAtZeroWithTheRothAccountOn)
 {
-    Fixture(Pieces({OldPersonInfo, OldTSP}));
+    Fixture(OldShape({OldPersonInfo, OldTSP}));
     EXPECT_TRUE(ApplyStep(1107));
     ExpectColumnsAsLatest("PersonInfo", {"FedTSPUseRothAct", "FedTSPRothBalance", "FedTSPRothPercent", "FedTSPRothDollar"});
     ExpectColumnsAsLatest("TSPAllocInfo", {"RothAllocation", "RothBalance", "RothContribDollar", "RothContribPercent"});
@@ -427,7 +427,7 @@ TEST_F(Steps1098Test, RothTSPColumnsStartAtZeroWithTheRothAccountOn)
 
 TEST_F(Steps1098Test, GapAnalysisDefaultsAddOnlyMissingColumnsAndFillThemInEveryRow)
 {
-    Fixture(Pieces({OldPensionInfo}) +
+    Fixture(OldShape({OldPensionInfo}) +
             "COMMIT;\nALTER TABLE PensionInfo ADD DefaultAccumRate DM_FLOAT, ADD UseSlushFund DM_TF;\nCOMMIT;\n"
             "UPDATE PensionInfo SET DefaultAccumRate = 7.5, UseSlushFund = 'F' WHERE PENSION_ID = 1;\n");
     const QStringList all = {"UseDefaultAccumRate", "DefaultAccumRate", "UseDefaultDistMethod", "DefaultDistMethod_ID",
@@ -457,7 +457,7 @@ TEST_F(Steps1098Test, GapAnalysisDefaultsAddOnlyMissingColumnsAndFillThemInEvery
 
 TEST_F(Steps1098Test, FederalAnnualIncomeOptionsStartOff)
 {
-    Fixture(Pieces({OldPaycheckFederal}));
+    Fixture(OldShape({OldPaycheckFederal}));
     EXPECT_TRUE(ApplyStep(1101));
     ExpectColumnsAsLatest("PaycheckFederalInfo",
                           {"IncludeClientAnnual", "CLIENTANNUALINCOME", "CLIENTANNUALFEDTAXES", "CLIENTANNUALSTATETAXES"});
@@ -506,7 +506,7 @@ TEST_F(Steps1098Test, FederalOptionNullsBecomeOffAndSetValuesStay)
 
 TEST_F(Steps1098Test, AgentSettingsKeepEveryByteInTheBinaryColumn)
 {
-    Fixture(Pieces({OldAgentInfo}));
+    Fixture(OldShape({OldAgentInfo}));
     QByteArray allBytes;
     for (int i = 0; i < 256; ++i)
         allBytes.append(static_cast<char>(i));
@@ -694,7 +694,7 @@ TEST_F(Steps1098Test, SocialSecurityTimingReplacesTheCustomColumns)
 
 TEST_F(Steps1098Test, RetiredProductTablesAreRemoved)
 {
-    Fixture(Pieces({OldProducts}));
+    Fixture(OldShape({OldProducts}));
     EXPECT_TRUE(ApplyStep(1119));
     EXPECT_FALSE(TableExists("SplitAnnuityInfo"));
     EXPECT_FALSE(TableExists("NINTY24INFO"));
@@ -712,7 +712,7 @@ TEST_F(Steps1098Test, RetiredProductTablesAreRemoved)
 
 TEST_F(Steps1098Test, EmployerLocalTaxesBecomeTheConfigurationText)
 {
-    Fixture(Pieces({OldEmployerPaycheck}));
+    Fixture(OldShape({OldEmployerPaycheck}));
     EXPECT_TRUE(StepRequired(1112));
     QStringList status;
     EXPECT_TRUE(ApplyStep(1112, &status));
@@ -959,7 +959,7 @@ TEST_F(Steps1098Test, TSPConversionThatFailsLeavesNothingHalfDoneAndStaysPending
 
 TEST_F(Steps1098Test, KnownIncomeOwnerKeepsItsValuesUnderTheNewName)
 {
-    Fixture(Pieces({OldKnownIncome}) + "COMMIT;\nINSERT INTO KnownIncomeInfo VALUES (5, 'Odd', 5, 1);\n");
+    Fixture(OldShape({OldKnownIncome}) + "COMMIT;\nINSERT INTO KnownIncomeInfo VALUES (5, 'Odd', 5, 1);\n");
     QStringList status;
     EXPECT_TRUE(ApplyStep(1124, &status));
     EXPECT_FALSE(FieldExists("KnownIncomeInfo", "CLIENTSPOUSE_ID"));
@@ -1027,7 +1027,7 @@ TEST_F(Steps1098Test, RunnerAppliesAndRecordsTheWholeRun)
 TEST_F(Steps1098Test, RunnerStopsAtAFailingStepAndRecordsOnlyTheStepsBefore)
 {
     // The new name of the military years is taken already.
-    Fixture(Pieces({OldPersonInfo, OldInterestCalc}) +
+    Fixture(OldShape({OldPersonInfo, OldInterestCalc}) +
             "COMMIT;\nALTER TABLE PersonInfo ADD MilitaryYOSUnpurchased DM_FLOAT;\n");
     QString error;
     EXPECT_FALSE(RunUpgrade(1113, 1116, false, &error));
