@@ -1,6 +1,1107 @@
+// Schema upgrade steps 1098 to 1127 (1108 is not used): the binary agent
+// settings, the pension-maximisation, settings, group-history, report-log
+// and Social Security tables, the Roth side of the TSP data and the TSP
+// allocations as shares of the whole contribution, the employer local-tax
+// configuration text, and the first values of new person, paycheck and
+// pension columns.
 #include "database/upgrade/UpgradeSteps.h"
+
+#include "core/types/Exception.h"
+#include "core/types/IniFiles.h"
+#include "database/DBAccess.h"
+#include "platform/fb/FBConnection.h"
+#include "platform/fb/FBStatement.h"
+#include "platform/fb/FBTransaction.h"
+#include "platform/trace/Trace.h"
+
+#include <QBuffer>
+#include <QMap>
+#include <cmath>
+#include <optional>
+
+namespace {
+const QString CR = QStringLiteral("\r");
+
+// The services the steps of this run share.
+class TStep1098Base : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+
+protected:
+    // "ALTER TABLE t ADD c type" unless the column is there; true when added.
+    bool AddField(const QString& aTable, const QString& aField, const QString& aType, bool aAutoCommit = true)
+    {
+        if (FieldExists(aTable, aField))
+            return false;
+        ExecSQLFmt(QStringLiteral("ALTER TABLE %1 ADD %2 %3"), {aTable, aField, aType}, aAutoCommit);
+        return true;
+    }
+
+    void DropField(const QString& aTable, const QString& aField)
+    {
+        if (FieldExists(aTable, aField))
+            ExecSQLFmt(QStringLiteral("ALTER TABLE %1 DROP %2"), {aTable, aField});
+    }
+
+    void DropTable(const QString& aTable)
+    {
+        if (TableExists(aTable))
+            ExecSQLFmt(QStringLiteral("DROP TABLE %1"), {aTable});
+    }
+
+    void DropGenerator(const QString& aName)
+    {
+        if (GeneratorExists(aName))
+            ExecSQLFmt(QStringLiteral("DROP GENERATOR %1"), {aName});
+    }
+
+    void AddPrimaryKey(const QString& aTable, const QString& aConstraint, const QString& aField)
+    {
+        if (!ConstraintExists(aTable, aConstraint))
+            ExecSQLFmt(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 PRIMARY KEY (%3)"),
+                       {aTable, aConstraint, aField});
+    }
+
+    // A reference to the client that goes with it.
+    void AddClientForeignKey(const QString& aTable, const QString& aConstraint, const QString& aField)
+    {
+        if (!FKExists(aTable, aConstraint))
+            ExecSQLFmt(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 FOREIGN KEY (%3) REFERENCES CLIENTINFO "
+                                      "(CLIENT_ID) ON DELETE CASCADE"),
+                       {aTable, aConstraint, aField});
+    }
+
+    // The key generator and its insert trigger, each made only when missing,
+    // so that a run that stopped between the two completes the pair.
+    void AddKeyGeneratorIfMissing(const QString& aTable, const QString& aKeyField, bool aAutoCommit,
+                                  const QString& aExtraTriggerText = QString())
+    {
+        const QString gen = QStringLiteral("GEN_") + aKeyField;
+        if (!GeneratorExists(gen))
+        {
+            AddKeyGenerator(aTable, aKeyField, aAutoCommit, aExtraTriggerText);
+            return;
+        }
+        if (!TriggerExists(QStringLiteral("TRIG_%1_BI").arg(aTable)))
+            ExecSQL(QStringLiteral("CREATE TRIGGER TRIG_%1_BI FOR %2 BEFORE INSERT")
+                            .arg(CheckSQLName(aTable), aTable) +
+                        CR + QStringLiteral("AS BEGIN") + CR +
+                        QStringLiteral("  IF(NEW.%1 IS NULL) THEN NEW.%2 = GEN_ID(%3, 1);")
+                            .arg(CheckSQLName(aKeyField), aKeyField, CheckSQLName(gen)) +
+                        aExtraTriggerText + QStringLiteral("END;"),
+                    aAutoCommit);
+    }
+
+    bool FieldHasDomain(const QString& aTable, const QString& aField, const QString& aDomain)
+    {
+        QString source;
+        return GetFieldSource(aTable, aField, source) && source.compare(aDomain, Qt::CaseInsensitive) == 0;
+    }
+
+    // A row the step keeps as it is because its content does not convert:
+    // to the status callback and, when tracing, to the trace.
+    static void Report(const TDBUpdateStatusMsg& aStatus, const QString& aMsg)
+    {
+        if (aStatus)
+            aStatus(aMsg);
+        if (TracingOn)
+            TTrace::Instance().SendError(aMsg);
+    }
+
+    QVariant Value(const QString& aSQL)
+    {
+        auto q = CreateCursor(aSQL);
+        q->Open();
+        return q->Eof() ? QVariant() : q->Field(0).AsVariant();
+    }
+};
+
+#define PELX_STEP_FACTS(aNumber, aClass, aDescription)                  \
+public:                                                                  \
+    using TStep1098Base::TStep1098Base;                                  \
+    static int UpdateNumber() { return aNumber; }                        \
+    static QString ClassName() { return QStringLiteral(#aClass); }       \
+    static QString Description() { return QStringLiteral(aDescription); }
+
+// ---------------------------------------------------------------------------
+
+class TStretchIRAActType : public TStep1098Base
+{
+    PELX_STEP_FACTS(1098, TStretchIRAActType, "Strech IRA Account Type")
+
+    bool RequiresUpdate() override { return !FieldExists(QStringLiteral("StretchIRAInfo"), QStringLiteral("ActTypeID")); }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        AddField(QStringLiteral("StretchIRAInfo"), QStringLiteral("ActTypeID"), QStringLiteral("DM_INTEGER"));
+        ReConnect();
+        ExecSQL(QStringLiteral("UPDATE StretchIRAInfo SET ActTypeID = 9"));
+    }
+};
+
+// Moves the agent settings into a column of the binary blob domain. The
+// bytes are copied by the engine; before a column that held them is
+// dropped, every agent's copy is compared with the bytes read at the start,
+// and a difference stops the step with the data still in place.
+class TAgentInfoSettingsToBinary : public TStep1098Base
+{
+    PELX_STEP_FACTS(1099, TAgentInfoSettingsToBinary, "Update Agent Settings")
+
+    bool RequiresUpdate() override
+    {
+        if (!DomainExists(QStringLiteral("DM_BINARY")))
+            return true;
+        return !FieldHasDomain(QStringLiteral("AGENTINFO"), QStringLiteral("SETTINGS"), QStringLiteral("DM_BINARY"));
+    }
+
+    void UpdateDB(const TDBUpdateStatusMsg& aStatus) override
+    {
+        if (!DomainExists(QStringLiteral("DM_BINARY")))
+        {
+            ExecSQL(QStringLiteral("CREATE DOMAIN DM_BINARY AS BLOB SUB_TYPE 0 SEGMENT SIZE 80;"));
+            ReConnect();
+        }
+        const QString table = QStringLiteral("AGENTINFO");
+        const QString settings = QStringLiteral("SETTINGS");
+        const QString temp = QStringLiteral("TEMP_SETTINGS");
+        if (FieldHasDomain(table, settings, QStringLiteral("DM_BINARY")))
+            return;
+
+        if (FieldExists(table, settings))
+        {
+            const TSettingsMap original = ReadSettings(settings);
+            if (AddField(table, temp, QStringLiteral("DM_BINARY")))
+                ReConnect();
+            ExecSQL(QStringLiteral("UPDATE AgentInfo SET TEMP_SETTINGS = SETTINGS"));
+            CheckCopy(original, temp, aStatus);
+            ExecSQL(QStringLiteral("ALTER TABLE AgentInfo DROP settings"));
+            ReConnect();
+        }
+        // From here the settings live in TEMP_SETTINGS (also when an earlier
+        // run stopped after dropping the old column).
+        if (!FieldExists(table, temp))
+        {
+            AddField(table, settings, QStringLiteral("DM_BINARY"));
+            ReConnect();
+            return;
+        }
+        const TSettingsMap saved = ReadSettings(temp);
+        AddField(table, settings, QStringLiteral("DM_BINARY"));
+        ReConnect();
+        ExecSQL(QStringLiteral("UPDATE AgentInfo SET SETTINGS = TEMP_SETTINGS"));
+        CheckCopy(saved, settings, aStatus);
+        ExecSQL(QStringLiteral("ALTER TABLE AgentInfo DROP Temp_settings"));
+        ReConnect();
+    }
+
+private:
+    // Agent id -> the column's bytes (no value for null).
+    using TSettingsMap = QMap<int, std::optional<QByteArray>>;
+
+    TSettingsMap ReadSettings(const QString& aField)
+    {
+        TSettingsMap result;
+        auto q = CreateCursorFmt(QStringLiteral("SELECT AGENT_ID, %1 FROM AgentInfo"), {aField});
+        for (q->Open(); !q->Eof(); q->Next())
+        {
+            const TFBField& f = q->Field(1);
+            result.insert(q->Field(0).AsInteger(), f.IsNull() ? std::nullopt : std::optional<QByteArray>(f.AsBlob()));
+        }
+        return result;
+    }
+
+    void CheckCopy(const TSettingsMap& aExpected, const QString& aField, const TDBUpdateStatusMsg& aStatus)
+    {
+        const TSettingsMap copied = ReadSettings(aField);
+        QStringList differing;
+        for (auto it = aExpected.cbegin(); it != aExpected.cend(); ++it)
+            if (!copied.contains(it.key()) || copied.value(it.key()) != it.value())
+                differing << QString::number(it.key());
+        if (differing.isEmpty())
+            return;
+        const QString msg =
+            QStringLiteral("The settings of agent(s) %1 could not be copied unchanged; the agent settings were left "
+                           "where they are.")
+                .arg(differing.join(QStringLiteral(", ")));
+        Report(aStatus, msg);
+        throw EPELXException(msg);
+    }
+};
+
+class TDefaultPersonInfoValues : public TStep1098Base
+{
+    PELX_STEP_FACTS(1100, TDefaultPersonInfoValues, "Default Person Info Field Values")
+
+    bool RequiresUpdate() override { return true; }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        ExecSQL(QStringLiteral("UPDATE PersonInfo SET MilitarySvcDepMade = 'F' WHERE MilitarySvcDepMade IS NULL"),
+                false);
+        ExecSQL(QStringLiteral("UPDATE PersonInfo SET DB_DROP_Balance_Known = 'F' WHERE DB_DROP_Balance_Known IS NULL"),
+                false);
+        ExecSQL(QStringLiteral("UPDATE PersonInfo SET CalcYearsInPlan = 'T' WHERE CalcYearsInPlan IS NULL"), false);
+        ExecSQL(QStringLiteral(
+            "UPDATE PersonInfo SET FEDFERSVATitle38Worker = 'F' WHERE FEDFERSVATitle38Worker IS NULL"));
+    }
+};
+
+class TClientFederalAddIncome : public TStep1098Base
+{
+    PELX_STEP_FACTS(1101, TClientFederalAddIncome, "Client Federal Add Incomes")
+
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("PaycheckFederalInfo"), QStringLiteral("IncludeClientAnnual"));
+    }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        const QString table = QStringLiteral("PaycheckFederalInfo");
+        ExecSQL(QStringLiteral("UPDATE PaycheckFederalInfo SET IncludeSpouseAnnual = 'F' WHERE IncludeSpouseAnnual IS NULL"));
+        AddField(table, QStringLiteral("IncludeClientAnnual"), QStringLiteral("DM_TF"));
+        AddField(table, QStringLiteral("ClientAnnualIncome"), QStringLiteral("DM_FLOAT"));
+        AddField(table, QStringLiteral("ClientAnnualFedTaxes"), QStringLiteral("DM_FLOAT"));
+        AddField(table, QStringLiteral("ClientAnnualStateTaxes"), QStringLiteral("DM_FLOAT"));
+        ReConnect();
+        ExecSQL(QStringLiteral("UPDATE PaycheckFederalInfo SET IncludeClientAnnual = 'F' WHERE IncludeClientAnnual IS NULL"));
+    }
+};
+
+// Key columns are declared NOT NULL where a primary key follows: a primary
+// key needs it, and DM_KEY itself is NOT NULL only after the later one-time
+// repair of domains and keys.
+class TPensionMaxTable : public TStep1098Base
+{
+    PELX_STEP_FACTS(1102, TPensionMaxTable, "Add Pension Max table")
+
+    bool RequiresUpdate() override { return !TableExists(QStringLiteral("PensionMaxInfo")); }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        const QString table = QStringLiteral("PensionMaxInfo");
+        if (!TableExists(table))
+            ExecSQL(QStringLiteral("CREATE TABLE PensionMaxInfo (") + CR +
+                    QStringLiteral("  PENSIONMAX_ID DM_KEY NOT NULL,") + CR +
+                    QStringLiteral("  CLIENT_ID DM_KEY NOT NULL,") + CR + QStringLiteral("  DATA DM_MEMO);"));
+        AddPrimaryKey(table, QStringLiteral("PensionMaxInfo_PK"), QStringLiteral("PensionMax_ID"));
+        AddClientForeignKey(table, QStringLiteral("PensionMaxInfo_FK1"), QStringLiteral("CLIENT_ID"));
+        AddKeyGeneratorIfMissing(table, QStringLiteral("PensionMax_ID"), false,
+                                 CR + QStringLiteral("  execute procedure ClientInfoChanged(new.CLIENT_ID);") + CR);
+        if (!TriggerExists(QStringLiteral("PensionMaxInfo_BU")))
+            ExecSQL(QStringLiteral("CREATE TRIGGER PensionMaxInfo_BU FOR PensionMaxInfo") + CR +
+                    QStringLiteral("ACTIVE BEFORE UPDATE POSITION 0") + CR + QStringLiteral("AS BEGIN") + CR +
+                    QStringLiteral("  execute procedure ClientInfoChanged(new.CLIENT_ID);") + CR +
+                    QStringLiteral("END;"));
+        DBAccess().IBConn().DefaultTransaction().Commit();
+    }
+};
+
+class TSettingsInfoTable : public TStep1098Base
+{
+    PELX_STEP_FACTS(1103, TSettingsInfoTable, "Create Settings Info Table")
+
+    bool RequiresUpdate() override { return !TableExists(QStringLiteral("SettingsInfo")); }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        if (!TableExists(QStringLiteral("SettingsInfo")))
+            ExecSQL(QStringLiteral("CREATE TABLE SettingsInfo (SETTINGS_ID DM_KEY NOT NULL, DATA DM_MEMO);"));
+        AddPrimaryKey(QStringLiteral("SettingsInfo"), QStringLiteral("SettingsInfo_PK"), QStringLiteral("Settings_ID"));
+    }
+};
+
+class TGroupHistTable : public TStep1098Base
+{
+    PELX_STEP_FACTS(1104, TGroupHistTable, "Create Group Historical Table")
+
+    bool RequiresUpdate() override { return !TableExists(QStringLiteral("GroupHist")); }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        if (!TableExists(QStringLiteral("GroupHist")))
+            ExecSQL(QStringLiteral("CREATE TABLE GroupHist (GROUPHIST_ID DM_KEY NOT NULL, DATA DM_BINARY);"));
+        AddPrimaryKey(QStringLiteral("GroupHist"), QStringLiteral("GroupHist_PK"), QStringLiteral("GroupHist_ID"));
+    }
+};
+
+class TGroupHistDescription : public TStep1098Base
+{
+    PELX_STEP_FACTS(1105, TGroupHistDescription, "Add Description to Group Historical Table")
+
+    bool RequiresUpdate() override { return !FieldExists(QStringLiteral("GroupHist"), QStringLiteral("Description")); }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        AddField(QStringLiteral("GroupHist"), QStringLiteral("Description"), QStringLiteral("DM_VARCHAR50"));
+    }
+};
+
+class TGroupHistGenerator : public TStep1098Base
+{
+    PELX_STEP_FACTS(1106, TGroupHistGenerator, "Add Generator to Group Historical Table")
+
+    bool RequiresUpdate() override { return !GeneratorExists(QStringLiteral("GEN_GROUPHIST_ID")); }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        AddKeyGeneratorIfMissing(QStringLiteral("GROUPHIST"), QStringLiteral("GROUPHIST_ID"), true);
+    }
+};
+
+class TTSPRothAct : public TStep1098Base
+{
+    PELX_STEP_FACTS(1107, TTSPRothAct, "TSP Roth Account")
+
+    bool RequiresUpdate() override { return !FieldExists(QStringLiteral("TSPAllocInfo"), QStringLiteral("RothAllocation")); }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        const QString person = QStringLiteral("PersonInfo");
+        const QString alloc = QStringLiteral("TSPAllocInfo");
+        const QString custom = QStringLiteral("TSPCustomAllocInfo");
+        const QString f = QStringLiteral("DM_FLOAT");
+        AddField(person, QStringLiteral("FedTSPUseRothAct"), QStringLiteral("DM_TF"));
+        AddField(person, QStringLiteral("FedTSPRothBalance"), f);
+        AddField(person, QStringLiteral("FedTSPRothPercent"), f);
+        AddField(person, QStringLiteral("FedTSPRothDollar"), f);
+        AddField(alloc, QStringLiteral("RothAllocation"), f);
+        AddField(alloc, QStringLiteral("RothBalance"), f);
+        AddField(alloc, QStringLiteral("RothContribDollar"), f);
+        AddField(alloc, QStringLiteral("RothContribPercent"), f);
+        AddField(custom, QStringLiteral("RothBalance"), f);
+        AddField(custom, QStringLiteral("RothContribDollar"), f);
+        AddField(custom, QStringLiteral("RothContribPercent"), f);
+        ReConnect();
+        ExecSQL(QStringLiteral("UPDATE PersonInfo SET FedTSPUseRothAct = 'T', FedTSPRothBalance = 0, "
+                               "FedTSPRothPercent = 0, FedTSPRothDollar = 0"));
+        ExecSQL(QStringLiteral("UPDATE TSPAllocInfo SET RothAllocation = 0, RothBalance = 0, RothContribDollar = 0, "
+                               "RothContribPercent = 0"));
+        ExecSQL(QStringLiteral("UPDATE TSPCustomAllocInfo SET RothBalance = 0, RothContribDollar = 0, "
+                               "RothContribPercent = 0"));
+    }
+};
+
+class TFed1040UseYTD : public TStep1098Base
+{
+    PELX_STEP_FACTS(1109, TFed1040UseYTD, "Federal 1040 YTD Option")
+
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("PaycheckFederalInfo"), QStringLiteral("UseYTDValues"));
+    }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        ExecSQL(QStringLiteral("UPDATE PaycheckFederalInfo SET IncludeClientAnnual = 'F', IncludeSpouseAnnual = 'F' "
+                               "WHERE IncludeClientAnnual IS NULL AND IncludeSpouseAnnual IS NULL"));
+        ExecSQL(QStringLiteral("UPDATE PaycheckFederalInfo SET IncludeClientAnnual = 'F' WHERE IncludeClientAnnual IS NULL"));
+        ExecSQL(QStringLiteral("UPDATE PaycheckFederalInfo SET IncludeSpouseAnnual = 'F' WHERE IncludeSpouseAnnual IS NULL"));
+        AddField(QStringLiteral("PaycheckFederalInfo"), QStringLiteral("UseYTDValues"), QStringLiteral("DM_TF"));
+        ReConnect();
+        ExecSQL(QStringLiteral("UPDATE PaycheckFederalInfo SET UseYTDValues = 'T'"));
+    }
+};
+
+class TFed1040UpdateClientSpouseAnnuals : public TStep1098Base
+{
+    PELX_STEP_FACTS(1110, TFed1040UpdateClientSpouseAnnuals, "Set default values for 1040 fields")
+
+    bool RequiresUpdate() override
+    {
+        return Value(QStringLiteral("SELECT COUNT(*) FROM PaycheckFederalInfo "
+                                    "WHERE IncludeClientAnnual IS NULL OR IncludeSpouseAnnual IS NULL"))
+                   .toLongLong() > 0;
+    }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        const QString u = QStringLiteral("UseYTDValues");
+        const QString c = QStringLiteral("IncludeClientAnnual");
+        const QString s = QStringLiteral("IncludeSpouseAnnual");
+        const QList<QStringList> groups = {{u, c, s}, {u, c}, {u, s}, {c, s}, {u}, {c}, {s}};
+        for (const QStringList& group : groups)
+        {
+            QStringList sets, conditions;
+            for (const QString& name : group)
+            {
+                sets << name + QStringLiteral(" = 'F'");
+                conditions << name + QStringLiteral(" IS NULL");
+            }
+            ExecSQL(QStringLiteral("UPDATE PaycheckFederalInfo SET ") + sets.join(QStringLiteral(", ")) +
+                    QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")));
+        }
+    }
+};
+
+class TGapAnalysisBudget : public TStep1098Base
+{
+    PELX_STEP_FACTS(1111, TGapAnalysisBudget, "Gap Analysis Budget")
+
+    bool RequiresUpdate() override { return !FieldExists(QStringLiteral("PensionInfo"), QStringLiteral("RetireBudget")); }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        AddField(QStringLiteral("PensionInfo"), QStringLiteral("RetireBudget"), QStringLiteral("DM_MEMO"));
+    }
+};
+
+// Gives the employers still without a configuration text their local-tax
+// configuration from the old columns, then removes the last remains of the
+// old paycheck local-tax and projection data.
+class TFixERConfigMemoField : public TStep1098Base
+{
+    PELX_STEP_FACTS(1112, TFixERConfigMemoField, "Fix Employer Config")
+
+    bool RequiresUpdate() override
+    {
+        return FieldExists(QStringLiteral("Paycheckinfo"), QStringLiteral("stallow")) ||
+               FieldExists(QStringLiteral("Paycheckinfo"), QStringLiteral("localtax")) ||
+               FieldExists(QStringLiteral("altpaycheckinfo"), QStringLiteral("stallow")) ||
+               TableExists(QStringLiteral("paycheckprojinfo")) || TableExists(QStringLiteral("paycheckprojyearsinfo")) ||
+               GeneratorExists(QStringLiteral("GEN_PAYCHECKPROJ_ID")) ||
+               GeneratorExists(QStringLiteral("GEN_PAYCHECKPROJYEARS_ID")) ||
+               Value(QStringLiteral("SELECT COUNT(*) FROM EmployerInfo WHERE config IS NULL")).toLongLong() > 0;
+    }
+
+    void UpdateDB(const TDBUpdateStatusMsg& aStatus) override
+    {
+        WriteEmployerConfigs(aStatus);
+        DropField(QStringLiteral("paycheckinfo"), QStringLiteral("stallow"));
+        DropField(QStringLiteral("paycheckinfo"), QStringLiteral("localtax"));
+        DropField(QStringLiteral("altpaycheckinfo"), QStringLiteral("stallow"));
+        // The years table first: it may reference the projection table.
+        DropTable(QStringLiteral("paycheckprojyearsinfo"));
+        DropTable(QStringLiteral("paycheckprojinfo"));
+        DropGenerator(QStringLiteral("GEN_PAYCHECKPROJ_ID"));
+        DropGenerator(QStringLiteral("GEN_PAYCHECKPROJYEARS_ID"));
+    }
+
+private:
+    struct TLocalTax
+    {
+        int EmployerID = 0;
+        int Method = 0;
+        double Value = 0;
+        bool Round = false;
+        bool After125 = false;
+        bool After457 = false;
+        bool AfterPreTax = false;
+        bool AfterTSA = false;
+    };
+
+    static bool Flag(const TFBField& aField) { return aField.AsTrimmedString() == QStringLiteral("T"); }
+
+    void WriteEmployerConfigs(const TDBUpdateStatusMsg& aStatus)
+    {
+        std::vector<TLocalTax> rows;
+        {
+            auto q = CreateCursor(QStringLiteral(
+                "SELECT Employer_ID, LocalTaxMethod_ID, LocalTaxDefault, LocalTaxRounding_ID, SubtractLocalAfter125, "
+                "SubtractLocalAfter457, SubtractLocalAfterPreTax, SubtractLocalAfterTSA, Hidden_Fields "
+                "FROM EmployerInfo WHERE config IS NULL"));
+            for (q->Open(); !q->Eof(); q->Next())
+            {
+                TLocalTax row;
+                row.EmployerID = q->Field(0).AsInteger();
+                QString problem;
+                if (!ReadRow(*q, row, problem))
+                {
+                    Report(aStatus, QStringLiteral("Employer %1: the local tax settings were not converted (%2); "
+                                                   "the employer keeps them in the old columns.")
+                                        .arg(QString::number(row.EmployerID), problem));
+                    continue;
+                }
+                rows.push_back(row);
+            }
+        }
+        for (const TLocalTax& row : rows)
+        {
+            TMemIniFile ini;
+            ini.WriteInteger(QStringLiteral("LocalTax"), QStringLiteral("Count"), 1);
+            const QString s = QStringLiteral("LocalTax0");
+            ini.WriteString(s, QStringLiteral("Name"), QStringLiteral("Local Tax"));
+            ini.WriteInteger(s, QStringLiteral("Method"), row.Method);
+            ini.WriteFloat(s, QStringLiteral("Value"), row.Value);
+            ini.WriteBool(s, QStringLiteral("Round"), row.Round);
+            ini.WriteBool(s, QStringLiteral("ShowPrompt"), true);
+            // The keys are not paired with the columns by name; the reader
+            // of the text expects exactly this pairing.
+            ini.WriteBool(s, QStringLiteral("After125"), row.After125);
+            ini.WriteBool(s, QStringLiteral("AfterTSA"), row.After457);
+            ini.WriteBool(s, QStringLiteral("After457"), row.AfterPreTax);
+            ini.WriteBool(s, QStringLiteral("AfterPension"), row.AfterTSA);
+            QByteArray bytes = ini.ToAnsi();
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            DBAccess().SetFieldFromStream(QStringLiteral("EmployerInfo"), QStringLiteral("Employer_ID"), row.EmployerID,
+                                          QStringLiteral("Config"), &buffer, true);
+        }
+    }
+
+    // False, with the reason, for a row whose values do not make a
+    // configuration the reader would take as it stands: a method outside 0
+    // to 8 or not a whole number, or text that is not a number.
+    static bool ReadRow(const TFBStatement& aQuery, TLocalTax& aRow, QString& aProblem)
+    {
+        const TFBField& method = aQuery.Field(1);
+        const TFBField& value = aQuery.Field(2);
+        const TFBField& rounding = aQuery.Field(3);
+        try
+        {
+            const double m = method.AsDouble();
+            if (!std::isfinite(m) || m != std::floor(m) || m < 0 || m > 8)
+            {
+                aProblem = QStringLiteral("local tax method %1").arg(method.AsString());
+                return false;
+            }
+            aRow.Method = static_cast<int>(m);
+        }
+        catch (const Exception&)
+        {
+            aProblem = QStringLiteral("local tax method \"%1\"").arg(method.AsString());
+            return false;
+        }
+        try
+        {
+            aRow.Value = value.AsDouble();
+            if (!std::isfinite(aRow.Value))
+                throw EConvertError(value.AsString());
+        }
+        catch (const Exception&)
+        {
+            aProblem = QStringLiteral("local tax default \"%1\"").arg(value.AsString());
+            return false;
+        }
+        try
+        {
+            aRow.Round = rounding.AsDouble() != 0;
+        }
+        catch (const Exception&)
+        {
+            aProblem = QStringLiteral("local tax rounding \"%1\"").arg(rounding.AsString());
+            return false;
+        }
+        aRow.After125 = Flag(aQuery.Field(4));
+        aRow.After457 = Flag(aQuery.Field(5));
+        aRow.AfterPreTax = Flag(aQuery.Field(6));
+        aRow.AfterTSA = Flag(aQuery.Field(7));
+        return true;
+    }
+};
+
+class TReportLogTable : public TStep1098Base
+{
+    PELX_STEP_FACTS(1113, TReportLogTable, "Report Log")
+
+    bool RequiresUpdate() override { return !TableExists(QStringLiteral("ReportLogInfo")); }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        const QString table = QStringLiteral("ReportLogInfo");
+        if (!TableExists(table))
+            ExecSQL(QStringLiteral("CREATE TABLE ReportLogInfo (") + CR +
+                    QStringLiteral("  ReportLog_ID DM_KEY NOT NULL,") + CR + QStringLiteral("  Client_ID DM_KEY,") +
+                    CR + QStringLiteral("  Report_Timestamp DM_DATETIME,") + CR +
+                    QStringLiteral("  ReportType DM_VARCHAR30);"));
+        AddPrimaryKey(table, QStringLiteral("ReportLogInfo_PK"), QStringLiteral("ReportLog_ID"));
+        AddClientForeignKey(table, QStringLiteral("ReportLogInfo_FK1"), QStringLiteral("CLIENT_ID"));
+        AddKeyGeneratorIfMissing(table, QStringLiteral("ReportLog_ID"), true);
+    }
+};
+
+class TPersonFERSMilitarySvc : public TStep1098Base
+{
+    PELX_STEP_FACTS(1114, TPersonFERSMilitarySvc, "FERS Military Service")
+
+    bool RequiresUpdate() override { return FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("MilitaryYOS")); }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        if (FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("MilitaryYOS")))
+            ExecSQL(QStringLiteral("ALTER TABLE PersonInfo ALTER COLUMN MilitaryYOS TO MilitaryYOSUnpurchased"));
+        AddField(QStringLiteral("PersonInfo"), QStringLiteral("MilitaryYOSPurchased"), QStringLiteral("DM_FLOAT"));
+    }
+};
+
+class TIntCalcDatesAndTaxes : public TStep1098Base
+{
+    PELX_STEP_FACTS(1115, TIntCalcDatesAndTaxes, "Interest Calculator Dates and Taxes")
+
+    bool RequiresUpdate() override
+    {
+        const QString t = QStringLiteral("InterestCalcInfo");
+        return !FieldExists(t, QStringLiteral("StartDate")) || !FieldExists(t, QStringLiteral("EndDate")) ||
+               !FieldExists(t, QStringLiteral("TaxRate"));
+    }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        const QString t = QStringLiteral("InterestCalcInfo");
+        AddField(t, QStringLiteral("StartDate"), QStringLiteral("DM_INTEGER"));
+        AddField(t, QStringLiteral("EndDate"), QStringLiteral("DM_INTEGER"));
+        AddField(t, QStringLiteral("TaxRate"), QStringLiteral("DM_FLOAT"));
+    }
+};
+
+class TGapLifeExpectPercentileAndRothAct : public TStep1098Base
+{
+    PELX_STEP_FACTS(1116, TGapLifeExpectPercentileAndRothAct, "Life Expectancy Percentile Option and Roth Account")
+
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("LifeExpectPercentile"));
+    }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        if (!RequiresUpdate())
+            return;
+        const QString t = QStringLiteral("PersonInfo");
+        const QString i = QStringLiteral("DM_INTEGER");
+        const QString f = QStringLiteral("DM_FLOAT");
+        AddField(t, QStringLiteral("LifeExpectPercentile"), f);
+        AddField(t, QStringLiteral("DCEERothContribMethod_ID"), i);
+        AddField(t, QStringLiteral("DCEERothElective"), f);
+        AddField(t, QStringLiteral("DCEERothElectiveDollar"), f);
+        AddField(t, QStringLiteral("DCEERothContribIncMethod_ID"), i);
+        AddField(t, QStringLiteral("DCEERothContribIncTerm"), i);
+        AddField(t, QStringLiteral("DCEERothContribIncPercent"), f);
+        AddField(t, QStringLiteral("DCEERothContribIncDollar"), f);
+        AddField(t, QStringLiteral("DCEERothContribIncPercentage"), f);
+        AddField(t, QStringLiteral("DCEERothContribChangeType_ID"), i);
+        AddField(t, QStringLiteral("DCEERothContribChangeDetails"), QStringLiteral("DM_MEMO"));
+        ReConnect();
+        ExecSQL(QStringLiteral("UPDATE PersonInfo SET LifeExpectPercentile = 60"));
+    }
+};
+
+// Turns the TSP fund allocations of model-2 persons into shares of the
+// person's whole contribution (regular and Roth), the custom rows included.
+// The conversion runs in one transaction: when a statement fails it is
+// rolled back and the columns the step added are removed again, so the
+// step stays pending and runs in full next time instead of leaving a half
+// converted person.
+class TTSPAllocationUpdate : public TStep1098Base
+{
+    PELX_STEP_FACTS(1117, TTSPAllocationUpdate, "Update TSP Allocation")
+
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("tspcustomallocinfo"), QStringLiteral("allocation"));
+    }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        const QString custom = QStringLiteral("tspcustomallocinfo");
+        const QString alloc = QStringLiteral("tspallocinfo");
+        if (FieldExists(custom, QStringLiteral("allocation")))
+            return;
+        AddField(custom, QStringLiteral("allocation"), QStringLiteral("DM_FLOAT"));
+        AddField(custom, QStringLiteral("rothallocation"), QStringLiteral("DM_FLOAT"));
+        ReConnect();
+        ExecSQL(QStringLiteral("UPDATE tspcustomallocinfo SET allocation = 0, rothallocation = 0"));
+        AddField(alloc, QStringLiteral("tempalloc"), QStringLiteral("DM_FLOAT"));
+        ReConnect();
+        try
+        {
+            Convert();
+        }
+        catch (...)
+        {
+            try
+            {
+                DBAccess().IBConn().DefaultTransaction().Rollback();
+                DropField(alloc, QStringLiteral("tempalloc"));
+                DropField(custom, QStringLiteral("rothallocation"));
+                DropField(custom, QStringLiteral("allocation"));
+                ReConnect();
+            }
+            catch (const Exception& e)
+            {
+                if (TracingOn)
+                    TTrace::Instance().SendError(e.Message());
+            }
+            throw;
+        }
+        DBAccess().IBConn().DefaultTransaction().Commit();
+        DropField(alloc, QStringLiteral("tempalloc"));
+        ReConnect();
+    }
+
+private:
+    // The sums over a person's rows (p is the person's alias).
+    static QString CustomSum(const QString& aField)
+    {
+        return QStringLiteral("(SELECT SUM(c2.%1) FROM tspcustomallocinfo c2 WHERE c2.person_id = p.person_id)")
+            .arg(aField);
+    }
+
+    // One kind of conversion: the person's own amount, the column of the
+    // custom rows that adds to it, the fund column converted and the custom
+    // column that receives the custom rows' share.
+    struct TKind
+    {
+        const char* Method;      // condition on the person's method
+        const char* Amount;      // fedtsppercent ...
+        const char* CustomPart;  // contribpercent ...
+    };
+
+    void Convert()
+    {
+        // A person's contribution method: 0 (or none) is percent, any other value dollar.
+        const char* percent = "COALESCE(p.tspcontribmethod_id, 0) = 0";
+        const char* dollar = "COALESCE(p.tspcontribmethod_id, 0) <> 0";
+        const TKind regular[] = {{percent, "fedtsppercent", "contribpercent"},
+                                 {dollar, "fedtspdollar", "contribdollar"}};
+        const TKind roth[] = {{percent, "fedtsprothpercent", "rothcontribpercent"},
+                              {dollar, "fedtsprothdollar", "rothcontribdollar"}};
+        const QString model2 = QStringLiteral("(SELECT p.person_id FROM personinfo p WHERE p.fedtspmodel_id = 2)");
+
+        ConvertFunds(QStringLiteral("allocation"), regular, model2);
+        ConvertFunds(QStringLiteral("rothallocation"), roth, model2);
+        ConvertCustomRows(QStringLiteral("allocation"), regular);
+        ConvertCustomRows(QStringLiteral("rothallocation"), roth);
+
+        // The person's amounts become the whole contribution.
+        const QString hasCustom =
+            QStringLiteral("p.fedtspmodel_id = 2 AND EXISTS (SELECT 1 FROM tspcustomallocinfo c3 WHERE c3.person_id = "
+                           "p.person_id)");
+        for (const TKind& k : {regular[0], roth[0], regular[1], roth[1]})
+            ExecSQL(QStringLiteral("UPDATE personinfo p SET p.%1 = COALESCE(p.%1, 0) + COALESCE(%2, 0) WHERE %3 AND %4")
+                        .arg(QLatin1String(k.Amount), CustomSum(QLatin1String(k.CustomPart)), hasCustom,
+                             QLatin1String(k.Method)),
+                    false);
+    }
+
+    // The fund rows' share: allocation / Σt × 100 × amount / (amount + Σcustom).
+    // A person without an own amount (0 or none) but with custom
+    // contributions gets a fund share of 0, so that the shares still add up.
+    void ConvertFunds(const QString& aColumn, const TKind (&aKinds)[2], const QString& aModel2)
+    {
+        ExecSQL(QStringLiteral("UPDATE tspallocinfo SET tempalloc = 0"), false);
+        ExecSQL(QStringLiteral("UPDATE tspallocinfo SET tempalloc = %1 WHERE %1 > 0 AND person_id IN %2")
+                    .arg(aColumn, aModel2),
+                false);
+        for (const TKind& k : aKinds)
+        {
+            const QString amount = QStringLiteral("COALESCE(p.%1, 0)").arg(QLatin1String(k.Amount));
+            const QString sum = CustomSum(QLatin1String(k.CustomPart));
+            ExecSQL(QStringLiteral("UPDATE tspallocinfo a SET a.%1 = a.tempalloc / "
+                                   "(SELECT SUM(t.tempalloc) FROM tspallocinfo t WHERE t.person_id = a.person_id) * 100 * "
+                                   "(SELECT %2 / (%2 + %3) FROM personinfo p WHERE p.person_id = a.person_id) "
+                                   "WHERE a.tempalloc > 0 AND EXISTS (SELECT 1 FROM personinfo p WHERE p.person_id = "
+                                   "a.person_id AND p.fedtspmodel_id = 2 AND %4 AND %2 >= 0 AND %3 > 0)")
+                        .arg(aColumn, amount, sum, QLatin1String(k.Method)),
+                    false);
+        }
+    }
+
+    // The custom rows' share: contribution × 100 / (Σcustom + amount).
+    void ConvertCustomRows(const QString& aColumn, const TKind (&aKinds)[2])
+    {
+        for (const TKind& k : aKinds)
+        {
+            const QString amount = QStringLiteral("COALESCE(p.%1, 0)").arg(QLatin1String(k.Amount));
+            const QString sum = CustomSum(QLatin1String(k.CustomPart));
+            ExecSQL(QStringLiteral("UPDATE tspcustomallocinfo c SET c.%1 = c.%2 * 100 / "
+                                   "(SELECT %3 + %4 FROM personinfo p WHERE p.person_id = c.person_id) "
+                                   "WHERE c.%2 > 0 AND EXISTS (SELECT 1 FROM personinfo p WHERE p.person_id = "
+                                   "c.person_id AND p.fedtspmodel_id = 2 AND %5 AND %4 >= 0 AND %3 > 0)")
+                        .arg(aColumn, QLatin1String(k.CustomPart), sum, amount, QLatin1String(k.Method)),
+                    false);
+        }
+    }
+};
+
+class TAddSocialSecurityCalcTable : public TStep1098Base
+{
+    PELX_STEP_FACTS(1118, TAddSocialSecurityCalcTable, "Create Social Security Calculation Table")
+
+    bool RequiresUpdate() override { return !TableExists(QStringLiteral("SocialSecurityInfo")); }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        if (!RequiresUpdate())
+            return;
+        const QString table = QStringLiteral("SocialSecurityInfo");
+        ExecSQL(QStringLiteral(
+            "CREATE TABLE SocialSecurityInfo (\r"
+            "  SocialSecurity_ID DM_KEY NOT NULL,\r"
+            "  Client_ID DM_KEY,\r"
+            "  LifeExpectAge DM_FLOAT,\r"
+            "  SSAge62 DM_FLOAT,\r"
+            "  SSFRA DM_FLOAT,\r"
+            "  SSAge70 DM_FLOAT,\r"
+            "  IncludeSPouse DM_TF,\r"
+            "  SpouseLifeExpectAge DM_FLOAT,\r"
+            "  SpouseSSAge62 DM_FLOAT,\r"
+            "  SpouseSSFRA DM_FLOAT,\r"
+            "  SpouseSSAge70 DM_FLOAT,\r"
+            "  SSInflationMethod_ID DM_INTEGER,\r"
+            "  SSCustomInflation DM_FLOAT,\r"
+            "  IncludeCustom DM_TF,\r"
+            "  CustomClientStartFRA DM_TF,\r"
+            "  CustomClientAge DM_FLOAT,\r"
+            "  CustomSpouseStartFRA DM_TF,\r"
+            "  CustomSpouseAge DM_FLOAT,\r"
+            "  CustomFileSuspendOption_ID DM_INTEGER);"));
+        AddPrimaryKey(table, QStringLiteral("SocialSecurityInfo_PK"), QStringLiteral("SocialSecurity_ID"));
+        AddClientForeignKey(table, QStringLiteral("SocialSecurityInfo_FK1"), QStringLiteral("CLIENT_ID"));
+        AddKeyGeneratorIfMissing(table, QStringLiteral("SocialSecurity_ID"), true);
+    }
+};
+
+class TRemoveSplitAnnuityAnd9024Tables : public TStep1098Base
+{
+    PELX_STEP_FACTS(1119, TRemoveSplitAnnuityAnd9024Tables, "Remove old tables (Split Annuity and 90/24 Client Data)")
+
+    bool RequiresUpdate() override
+    {
+        return TableExists(QStringLiteral("SplitAnnuityInfo")) || TableExists(QStringLiteral("NINTY24INFO"));
+    }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        DropTable(QStringLiteral("SplitAnnuityInfo"));
+        DropTable(QStringLiteral("NINTY24INFO"));
+    }
+};
+
+struct TDBAddFieldRec
+{
+    const char* FieldName;
+    const char* FieldType;
+    const char* Default;
+};
+
+class TGapAnalysisDefaultCashActOptions : public TStep1098Base
+{
+    PELX_STEP_FACTS(1120, TGapAnalysisDefaultCashActOptions, "Gap Analysis Default Distribution Otpions")
+
+    static constexpr TDBAddFieldRec Fields[] = {
+        {"UseDefaultAccumRate", "DM_TF", "'F'"},   {"DefaultAccumRate", "DM_FLOAT", "6"},
+        {"UseDefaultDistMethod", "DM_TF", "'F'"},  {"DefaultDistMethod_ID", "DM_INTEGER", "2"},
+        {"UseDefaultDistRate", "DM_TF", "'F'"},    {"DefaultPayoutRate", "DM_FLOAT", "4"},
+        {"DefaultPayoutPercent", "DM_FLOAT", "4"}, {"DefaultAnnuityRate", "DM_FLOAT", "5"},
+        {"UseSlushFund", "DM_TF", "'T'"},          {"SlushfundThreshold", "DM_FLOAT", "2"},
+        {"SlushfundROR", "DM_FLOAT", "2"}};
+
+    bool RequiresUpdate() override
+    {
+        for (const TDBAddFieldRec& f : Fields)
+            if (!FieldExists(QStringLiteral("PensionInfo"), QLatin1String(f.FieldName)))
+                return true;
+        return false;
+    }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        QStringList adds, sets;
+        for (const TDBAddFieldRec& f : Fields)
+        {
+            const QString name = QLatin1String(f.FieldName);
+            if (FieldExists(QStringLiteral("PensionInfo"), name))
+                continue;
+            adds << QStringLiteral("ADD %1 %2").arg(name, QLatin1String(f.FieldType));
+            sets << QStringLiteral("%1 = %2").arg(name, QLatin1String(f.Default));
+        }
+        if (adds.isEmpty())
+            return;
+        ExecSQL(QStringLiteral("ALTER TABLE PensionInfo ") + adds.join(QStringLiteral(", ")));
+        ReConnect();
+        ExecSQL(QStringLiteral("UPDATE PensionInfo SET ") + sets.join(QStringLiteral(", ")));
+    }
+};
+
+class TKnownIncomePercentToSave : public TStep1098Base
+{
+    PELX_STEP_FACTS(1121, TKnownIncomePercentToSave, "Known Income Accounts--Save Percent")
+
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("KnownIncomeInfo"), QStringLiteral("SavePercent"));
+    }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        AddField(QStringLiteral("KnownIncomeInfo"), QStringLiteral("SavePercent"), QStringLiteral("DM_FLOAT"));
+        ReConnect();
+        ExecSQL(QStringLiteral("UPDATE KnownIncomeInfo SET SavePercent = 100"));
+    }
+};
+
+class TSocialSecurityCalcTableUpdate : public TStep1098Base
+{
+    PELX_STEP_FACTS(1122, TSocialSecurityCalcTableUpdate, "Social Security Timing")
+
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("SocialSecurityInfo"), QStringLiteral("ClientHasEarnings"));
+    }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        const QString t = QStringLiteral("SocialSecurityInfo");
+        if (FieldExists(t, QStringLiteral("IncludeCustom")))
+        {
+            QStringList drops;
+            for (const char* name : {"IncludeCustom", "CustomClientStartFRA", "CustomClientAge", "CustomSpouseStartFRA",
+                                     "CustomSpouseAge", "CustomFileSuspendOption_ID"})
+                if (FieldExists(t, QLatin1String(name)))
+                    drops << QStringLiteral("DROP ") + QLatin1String(name);
+            ExecSQL(QStringLiteral("ALTER TABLE SocialSecurityInfo ") + drops.join(QStringLiteral(", ")));
+        }
+        if (!FieldExists(t, QStringLiteral("ClientHasEarnings")))
+        {
+            QStringList adds;
+            for (const auto& [name, type] : {std::pair{"ClientHasEarnings", "DM_TF"}, std::pair{"SpouseHasEarnings", "DM_TF"},
+                                             std::pair{"Storage", "DM_MEMO"}})
+                if (!FieldExists(t, QLatin1String(name)))
+                    adds << QStringLiteral("ADD %1 %2").arg(QLatin1String(name), QLatin1String(type));
+            ExecSQL(QStringLiteral("ALTER TABLE SocialSecurityInfo ") + adds.join(QStringLiteral(", ")));
+        }
+    }
+};
+
+class TFERSSuppHasCOLA : public TStep1098Base
+{
+    PELX_STEP_FACTS(1123, TFERSSuppHasCOLA, "FERS Supplement COLA")
+
+    bool RequiresUpdate() override { return !FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("FERSSuppHasCOLA")); }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        if (!RequiresUpdate())
+            return;
+        AddField(QStringLiteral("PersonInfo"), QStringLiteral("FERSSuppHasCOLA"), QStringLiteral("DM_TF"));
+        ReConnect();
+        ExecSQL(QStringLiteral("UPDATE PersonInfo SET FERSSuppHasCOLA = 'F'"));
+    }
+};
+
+// The owner of a known-income account becomes a coded column (0, 1 or 2).
+// Existing values are kept as they are; one outside the list is reported,
+// since the row can then only be saved again with a valid owner.
+class TKnownIncomeActOwner : public TStep1098Base
+{
+    PELX_STEP_FACTS(1124, TKnownIncomeActOwner, "Known Income Account Owner")
+
+    bool RequiresUpdate() override { return !DomainExists(QStringLiteral("DM_RETIREACTOWNER")); }
+
+    void UpdateDB(const TDBUpdateStatusMsg& aStatus) override
+    {
+        if (!RequiresUpdate())
+            return;
+        const QString table = QStringLiteral("KNOWNINCOMEINFO");
+        ExecSQL(QStringLiteral("CREATE DOMAIN DM_RETIREACTOWNER AS INTEGER CHECK (VALUE IN (0, 1, 2))"));
+        if (FieldExists(table, QStringLiteral("CLIENTSPOUSE_ID")) && !FieldExists(table, QStringLiteral("ACTOWNER_ID")))
+            ExecSQL(QStringLiteral("ALTER TABLE KNOWNINCOMEINFO ALTER COLUMN CLIENTSPOUSE_ID TO ACTOWNER_ID"));
+        if (!FieldExists(table, QStringLiteral("ACTOWNER_ID")))
+            return;
+        {
+            auto q = CreateCursor(QStringLiteral("SELECT KNOWNINCOME_ID, ACTOWNER_ID FROM KNOWNINCOMEINFO "
+                                                 "WHERE ACTOWNER_ID IS NOT NULL AND ACTOWNER_ID NOT IN (0, 1, 2)"));
+            for (q->Open(); !q->Eof(); q->Next())
+                Report(aStatus, QStringLiteral("Known income account %1: the owner %2 is not 0, 1 or 2; it was kept "
+                                               "and must be corrected before the account is saved again.")
+                                    .arg(q->Field(0).AsString(), q->Field(1).AsString()));
+        }
+        SwitchFieldDomain(table, QStringLiteral("ACTOWNER_ID"), QStringLiteral("DM_RETIREACTOWNER"));
+        ReConnect();
+    }
+};
+
+class TPersonSocialSecurityModel : public TStep1098Base
+{
+    PELX_STEP_FACTS(1125, TPersonSocialSecurityModel, "Social Security Model")
+
+    bool RequiresUpdate() override { return !FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("SSModelID")); }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        if (!RequiresUpdate())
+            return;
+        AddField(QStringLiteral("PersonInfo"), QStringLiteral("SSModelID"), QStringLiteral("DM_INTEGER"));
+        ReConnect();
+        ExecSQL(QStringLiteral("UPDATE PersonInfo SET SSModelID = 0"));
+    }
+};
+
+class TPersonDBDivorceReduction : public TStep1098Base
+{
+    PELX_STEP_FACTS(1126, TPersonDBDivorceReduction, "DB Plan Divorce Reduction")
+
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("DBDivorceReduceMethod"));
+    }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        if (!RequiresUpdate())
+            return;
+        const QString t = QStringLiteral("PersonInfo");
+        AddField(t, QStringLiteral("DBDivorceReduceMethod"), QStringLiteral("DM_INTEGER"));
+        AddField(t, QStringLiteral("DBDivorceReducePercent"), QStringLiteral("DM_FLOAT"));
+        AddField(t, QStringLiteral("DBDivorceReduceDollar"), QStringLiteral("DM_FLOAT"));
+        ReConnect();
+        ExecSQL(QStringLiteral(
+            "UPDATE PersonInfo SET DBDivorceReduceMethod = 0, DBDivorceReducePercent = 0, DBDivorceReduceDollar = 0"));
+    }
+};
+
+class TPersonProfitSharingEmployeeClass : public TStep1098Base
+{
+    PELX_STEP_FACTS(1127, TPersonProfitSharingEmployeeClass, "Profit Sharing Employee Clsas")
+
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("ProfitSharingClassTSA"));
+    }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        if (!RequiresUpdate())
+            return;
+        AddField(QStringLiteral("PersonInfo"), QStringLiteral("ProfitSharingClassTSA"), QStringLiteral("DM_VARCHAR20"));
+        AddField(QStringLiteral("PersonInfo"), QStringLiteral("ProfitSharingClass457"), QStringLiteral("DM_VARCHAR20"));
+    }
+};
+
+#undef PELX_STEP_FACTS
+}
 
 void AddDBUpdates1098To1127(TDBUpgradeClassList& aList)
 {
-    (void)aList;
+    aList.push_back(MakeDBUpgradeClass<TStretchIRAActType>());
+    aList.push_back(MakeDBUpgradeClass<TAgentInfoSettingsToBinary>());
+    aList.push_back(MakeDBUpgradeClass<TDefaultPersonInfoValues>());
+    aList.push_back(MakeDBUpgradeClass<TClientFederalAddIncome>());
+    aList.push_back(MakeDBUpgradeClass<TPensionMaxTable>());
+    aList.push_back(MakeDBUpgradeClass<TSettingsInfoTable>());
+    aList.push_back(MakeDBUpgradeClass<TGroupHistTable>());
+    aList.push_back(MakeDBUpgradeClass<TGroupHistDescription>());
+    aList.push_back(MakeDBUpgradeClass<TGroupHistGenerator>());
+    aList.push_back(MakeDBUpgradeClass<TTSPRothAct>());
+    aList.push_back(MakeDBUpgradeClass<TFed1040UseYTD>());
+    aList.push_back(MakeDBUpgradeClass<TFed1040UpdateClientSpouseAnnuals>());
+    aList.push_back(MakeDBUpgradeClass<TGapAnalysisBudget>());
+    aList.push_back(MakeDBUpgradeClass<TFixERConfigMemoField>());
+    aList.push_back(MakeDBUpgradeClass<TReportLogTable>());
+    aList.push_back(MakeDBUpgradeClass<TPersonFERSMilitarySvc>());
+    aList.push_back(MakeDBUpgradeClass<TIntCalcDatesAndTaxes>());
+    aList.push_back(MakeDBUpgradeClass<TGapLifeExpectPercentileAndRothAct>());
+    aList.push_back(MakeDBUpgradeClass<TTSPAllocationUpdate>());
+    aList.push_back(MakeDBUpgradeClass<TAddSocialSecurityCalcTable>());
+    aList.push_back(MakeDBUpgradeClass<TRemoveSplitAnnuityAnd9024Tables>());
+    aList.push_back(MakeDBUpgradeClass<TGapAnalysisDefaultCashActOptions>());
+    aList.push_back(MakeDBUpgradeClass<TKnownIncomePercentToSave>());
+    aList.push_back(MakeDBUpgradeClass<TSocialSecurityCalcTableUpdate>());
+    aList.push_back(MakeDBUpgradeClass<TFERSSuppHasCOLA>());
+    aList.push_back(MakeDBUpgradeClass<TKnownIncomeActOwner>());
+    aList.push_back(MakeDBUpgradeClass<TPersonSocialSecurityModel>());
+    aList.push_back(MakeDBUpgradeClass<TPersonDBDivorceReduction>());
+    aList.push_back(MakeDBUpgradeClass<TPersonProfitSharingEmployeeClass>());
 }
