@@ -157,7 +157,7 @@ void TBasePELXDBUpgrade::AddKeyGenerator(const QString& aTableName, const QStrin
             aAutoCommit);
 }
 
-void TBasePELXDBUpgrade::FixDomainsAndKeys()
+void TBasePELXDBUpgrade::FixDomainsAndKeys(const TDBUpdateStatusMsg& aStatus)
 {
     {
         auto q = CreateCursor(QStringLiteral("select rdb$null_flag from RDB$FIELDS where rdb$field_name='DM_KEY'"));
@@ -165,17 +165,92 @@ void TBasePELXDBUpgrade::FixDomainsAndKeys()
         if (!q->Eof() && q->Field(0).AsInteger() == 1)
             return;
     }
-    // Firebird 3 refuses writes to the system tables; NOT NULL is set with
-    // ALTER DOMAIN / ALTER COLUMN instead.
-    ExecSQL(QStringLiteral("ALTER DOMAIN DM_KEY SET NOT NULL"));
-    ReConnect();
-    ExecSQL(QStringLiteral("ALTER TABLE CUSTOMPLANINFO DROP CONSTRAINT CUSTOMPLANINFO_FK1"));
-    ReConnect();
-    ExecSQL(QStringLiteral("ALTER TABLE CUSTOMPLANINFO ALTER AGENT_ID TYPE DM_INTEGER;"));
-    ReConnect();
-    ExecSQL(QStringLiteral("ALTER TABLE CUSTOMPLANINFO ADD CONSTRAINT CUSTOMPLANINFO_FK1") + CR +
-            QStringLiteral("FOREIGN KEY (AGENT_ID) REFERENCES AGENTINFO (AGENT_ID) ON DELETE CASCADE;"));
-    ReConnect();
+    // Firebird 3 refuses writes to the system tables, so every change is made
+    // with DDL. DDL checks the stored rows: a NOT NULL that would meet empty
+    // values is left out and reported, the rows stay as they are. Each change
+    // is tested first, so a repair cut short completes when it runs again;
+    // DM_KEY, whose flag marks the repair as done, comes last.
+    const auto report = [&aStatus](const QString& aMsg) {
+        if (TracingOn)
+            TTrace::Instance().Send(aMsg);
+        if (aStatus)
+            aStatus(aMsg);
+    };
+    // The first column of the tables using the domain (or the one column)
+    // that holds a null, as "TABLE.COLUMN"; empty when none does.
+    const auto firstNullColumn = [this](const QString& aDomain, const QString& aTable, const QString& aField) {
+        QList<QPair<QString, QString>> columns;
+        if (!aDomain.isEmpty())
+        {
+            auto q = CreateCursorFmt(
+                QStringLiteral("select r.RDB$RELATION_NAME, r.RDB$FIELD_NAME from RDB$RELATION_FIELDS r "
+                               "join RDB$RELATIONS t on t.RDB$RELATION_NAME = r.RDB$RELATION_NAME "
+                               "where r.RDB$FIELD_SOURCE = '%1' and t.RDB$VIEW_BLR is null "
+                               "and coalesce(t.RDB$SYSTEM_FLAG, 0) = 0"),
+                {aDomain});
+            for (q->Open(); !q->Eof(); q->Next())
+                columns << qMakePair(q->Field(0).AsString().trimmed(), q->Field(1).AsString().trimmed());
+        }
+        else
+            columns << qMakePair(aTable, aField);
+        for (const auto& c : columns)
+        {
+            auto q = CreateCursorFmt(QStringLiteral("select first 1 1 from %1 where %2 is null"), {c.first, c.second});
+            q->Open();
+            if (!q->Eof())
+                return c.first + QStringLiteral(".") + c.second;
+        }
+        return QString();
+    };
+    const auto notNullFlag = [this](const QString& aSQL, const QStringList& aNames) {
+        auto q = CreateCursorFmt(aSQL, aNames);
+        q->Open();
+        return !q->Eof() && q->Field(0).AsInteger() == 1;
+    };
+    const auto setDomainNotNull = [&](const QString& aDomain) {
+        if (notNullFlag(QStringLiteral("select rdb$null_flag from RDB$FIELDS where rdb$field_name='%1'"), {aDomain}))
+            return;
+        const QString column = firstNullColumn(aDomain, QString(), QString());
+        if (!column.isEmpty())
+        {
+            report(QStringLiteral("Domain %1 was not made NOT NULL: column %2 holds empty values.")
+                       .arg(aDomain, column));
+            return;
+        }
+        ExecSQLFmt(QStringLiteral("ALTER DOMAIN %1 SET NOT NULL"), {aDomain});
+    };
+    const auto setColumnNotNull = [&](const QString& aTable, const QString& aField) {
+        if (!FieldExists(aTable, aField) ||
+            notNullFlag(QStringLiteral("select rdb$null_flag from RDB$RELATION_FIELDS where "
+                                       "rdb$relation_name='%1' and rdb$field_name='%2'"),
+                        {aTable, aField}))
+            return;
+        if (!firstNullColumn(QString(), aTable, aField).isEmpty())
+        {
+            report(QStringLiteral("Column %1.%2 was not made NOT NULL: it holds empty values.").arg(aTable, aField));
+            return;
+        }
+        ExecSQLFmt(QStringLiteral("ALTER TABLE %1 ALTER %2 SET NOT NULL"), {aTable, aField});
+    };
+
+    const QString table = QStringLiteral("CUSTOMPLANINFO");
+    const QString fk = QStringLiteral("CUSTOMPLANINFO_FK1");
+    if (ConstraintExists(table, fk))
+    {
+        ExecSQL(QStringLiteral("ALTER TABLE CUSTOMPLANINFO DROP CONSTRAINT CUSTOMPLANINFO_FK1"));
+        ReConnect();
+    }
+    if (FieldExists(table, QStringLiteral("AGENT_ID")))
+    {
+        SwitchFieldDomain(table, QStringLiteral("AGENT_ID"), QStringLiteral("DM_INTEGER"));
+        ReConnect();
+        if (!ConstraintExists(table, fk))
+        {
+            ExecSQL(QStringLiteral("ALTER TABLE CUSTOMPLANINFO ADD CONSTRAINT CUSTOMPLANINFO_FK1") + CR +
+                    QStringLiteral("FOREIGN KEY (AGENT_ID) REFERENCES AGENTINFO (AGENT_ID) ON DELETE CASCADE;"));
+            ReConnect();
+        }
+    }
     const QList<QPair<QString, QString>> domains = {
         {QStringLiteral("DM_ERLOCALTAXMETHOD"), QStringLiteral("0,1,2,3,4,5,6,7,8")},
         {QStringLiteral("DM_PAYCHECKSCENARIO"), QStringLiteral("1,2,3,4")},
@@ -184,8 +259,12 @@ void TBasePELXDBUpgrade::FixDomainsAndKeys()
         {QStringLiteral("DM_RETIRECALCMETHOD"), QStringLiteral("0,1,2,3,4")}};
     for (const auto& d : domains)
     {
-        ExecSQL(QStringLiteral("ALTER DOMAIN %1 SET NOT NULL").arg(d.first));
-        ExecSQL(QStringLiteral("alter domain %1 add check(value in (%2))").arg(d.first, d.second));
+        QString check;
+        if (!GetDomainExists(d.first, check))
+            continue;
+        setDomainNotNull(d.first);
+        if (check.trimmed().isEmpty())
+            ExecSQL(QStringLiteral("alter domain %1 add check(value in (%2))").arg(d.first, d.second));
     }
     const QList<QPair<QString, QString>> columns = {
         {QStringLiteral("AGENTINFO"), QStringLiteral("LOGINPASSWORD")},
@@ -195,7 +274,8 @@ void TBasePELXDBUpgrade::FixDomainsAndKeys()
         {QStringLiteral("STRETCHIRABENEINFO"), QStringLiteral("STRETCHIRABENE_ID")},
         {QStringLiteral("STRETCHIRAESTATEINFO"), QStringLiteral("STRETCHIRA_ESTATEITEM_ID")}};
     for (const auto& c : columns)
-        ExecSQL(QStringLiteral("ALTER TABLE %1 ALTER %2 SET NOT NULL").arg(c.first, c.second));
+        setColumnNotNull(c.first, c.second);
+    setDomainNotNull(QStringLiteral("DM_KEY"));
     ReConnect();
 }
 

@@ -68,7 +68,9 @@ protected:
     void AddKeyGenerator(const QString& aTableName, const QString& aKeyField, bool aAutoCommit,
                          const QString& aExtraTriggerText = QString());
     // The one-time repair of domains and keys (done when DM_KEY is NOT NULL).
-    void FixDomainsAndKeys();
+    // A NOT NULL that the stored rows do not allow is left out; the reason
+    // goes to aStatus and the trace.
+    void FixDomainsAndKeys(const TDBUpdateStatusMsg& aStatus = {});
     // Gives a column the domain aDomain, keeping its data and its position.
     // Firebird 3 refuses writes to the system tables, so the column is
     // altered to the domain (ALTER COLUMN ... TYPE); where the engine cannot
