@@ -658,7 +658,9 @@ TEST_F(Steps1032Test, Step1058MovesPhonesToTheClientPersonAndCopiesTheLastName)
     EXPECT_EQ(Value("select WORKPHONE from ClientInfo where CLIENT_ID = 2").toString(), "");
     // A client without a person row keeps its phone where it is.
     EXPECT_EQ(Value("select WORKPHONE from ClientInfo where CLIENT_ID = 3").toString(), "555-0303");
-    EXPECT_TRUE(std::any_of(status.begin(), status.end(), [](const QString& s) { return s.contains("3"); }));
+    EXPECT_TRUE(std::any_of(status.begin(), status.end(),
+                            [](const QString& s) { return s.endsWith("client id(s): 3"); }))
+        << status.join(" | ").toStdString();
 
     EXPECT_EQ(Value("select CUSTOM1 from ClientInfo where CLIENT_ID = 1").toString(), "golf");
     EXPECT_EQ(Value("select SALUTATION from PersonInfo where PERSON_ID = 10").toString(), "Mrs.");

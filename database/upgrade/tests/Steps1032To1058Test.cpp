@@ -141,7 +141,9 @@ TEST_P(Steps1032Columns, AddsColumnsAsLatestAndFillsExistingRowsOnce)
         if (other == c.NotInLatest.end())
             latest << v.first;
         else if (!other->second.isEmpty())
+        {
             EXPECT_EQ(Shape(c.Table, v.first).Domain, other->second);
+        }
     }
     EXPECT_EQ(Value(QStringLiteral("select count(*) from %1").arg(c.Table)).toInt(), rows);
     ExpectColumnsAsLatest(c.Table, latest);
