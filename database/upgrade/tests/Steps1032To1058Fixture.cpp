@@ -2,7 +2,7 @@
 
 namespace {
 
-struct TPiece
+struct TFixtureTable
 {
     const char* Name;
     const char* DDL;
@@ -71,7 +71,7 @@ INSERT INTO PersonInfo (PERSON_ID, CLIENT_ID, PERSON_TYPE_ID, GENDER_ID, EMAIL, 
   VALUES (20, 2, 0, 0, 'pat@example.com', 'Pat');
 )";
 
-const TPiece Pieces[] = {
+const TFixtureTable FixtureTables[] = {
     {"Procedures", R"(
 SET TERM ^ ;
 CREATE PROCEDURE CLIENTINFOCHANGED (clientid INTEGER) AS
@@ -229,27 +229,27 @@ SET TERM ; ^
 
 }  // namespace
 
-QStringList Steps1032Test::AllPieces()
+QStringList Steps1032Test::AllFixtureTables()
 {
     QStringList names;
-    for (const TPiece& p : Pieces)
+    for (const TFixtureTable& p : FixtureTables)
         names << QString::fromLatin1(p.Name);
     return names;
 }
 
-void Steps1032Test::LoadFixture(const QStringList& aPieces, const QString& aExtraSQL)
+void Steps1032Test::LoadFixture(const QStringList& aTables, const QString& aExtraSQL)
 {
     QString ddl = QString::fromLatin1(Domains) + QString::fromLatin1(ClientAndPersonDDL);
     QString rows = QString::fromLatin1(ClientAndPersonRows);
-    for (const QString& name : aPieces)
+    for (const QString& name : aTables)
     {
-        const TPiece* piece = nullptr;
-        for (const TPiece& p : Pieces)
+        const TFixtureTable* table = nullptr;
+        for (const TFixtureTable& p : FixtureTables)
             if (name == QLatin1String(p.Name))
-                piece = &p;
-        ASSERT_NE(piece, nullptr) << "no fixture piece " << name.toStdString();
-        ddl += QString::fromLatin1(piece->DDL);
-        rows += QString::fromLatin1(piece->Rows);
+                table = &p;
+        ASSERT_NE(table, nullptr) << "no fixture table " << name.toStdString();
+        ddl += QString::fromLatin1(table->DDL);
+        rows += QString::fromLatin1(table->Rows);
     }
     Script(ddl + QStringLiteral("\nCOMMIT;\n") + rows + QStringLiteral("\nCOMMIT;\n") + aExtraSQL);
 }

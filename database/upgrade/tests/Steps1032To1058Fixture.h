@@ -1,5 +1,5 @@
 #pragma once
-// The client database as it stands before step 1032, in pieces: each test
+// The client database as it stands before step 1032, table by table: each test
 // loads the domains, the client and person tables and just the other tables
 // its steps touch, with a few rows.
 #include "UpgradeTestSupport.h"
@@ -10,14 +10,14 @@
 class Steps1032Test : public UpgradeStepTest
 {
 protected:
-    // Table pieces: "Procedures", "CustomPlanInfo", "RothIRAInfo", "MEAInfo",
+    // Fixture tables: "Procedures", "CustomPlanInfo", "RothIRAInfo", "MEAInfo",
     // "PaycheckProjInfo", "RetireDistInfo", "EmployerInfo", "PensionInfo",
     // "TSPAllocInfo", "CashInfusionInfo", "SavingsInfo", "KnownIncomeInfo",
     // "Seventy2tInfo", "ReportArchive", "VersionInfo", "PaycheckInfo",
     // "RMDInfo", "FEGLIInfo". The domains, ClientInfo and PersonInfo always
     // come first.
-    void LoadFixture(const QStringList& aPieces, const QString& aExtraSQL = QString());
-    static QStringList AllPieces();
+    void LoadFixture(const QStringList& aTables, const QString& aExtraSQL = QString());
+    static QStringList AllFixtureTables();
 
     // True when both values are null, or both equal (numbers as numbers,
     // texts trimmed).

@@ -76,7 +76,7 @@ namespace {
 struct TColumnsCase
 {
     int Step;
-    QStringList Pieces;
+    QStringList Tables;
     QString Table;
     QList<QPair<QString, QVariant>> Values;   // every existing row afterwards
     // Columns the latest schema does not have (later steps drop them), with
@@ -126,7 +126,7 @@ class Steps1032Columns : public Steps1032Test, public ::testing::WithParamInterf
 TEST_P(Steps1032Columns, AddsColumnsAsLatestAndFillsExistingRowsOnce)
 {
     const TColumnsCase& c = GetParam();
-    LoadFixture(c.Pieces);
+    LoadFixture(c.Tables);
     const int rows = Value(QStringLiteral("select count(*) from %1").arg(c.Table)).toInt();
     ASSERT_TRUE(StepRequired(c.Step));
     ASSERT_TRUE(ApplyStep(c.Step));
@@ -187,7 +187,7 @@ TEST_F(Steps1032Test, Step1057IsNotNeededOnceAccountsHaveAnRMDMethod)
 
 TEST_F(Steps1032Test, RunnerAppliesTheWholeRunAndRecordsEveryStep)
 {
-    LoadFixture(AllPieces());
+    LoadFixture(AllFixtureTables());
     CreateRunnerObjects();
     const QStringList tables = {"ClientInfo", "PersonInfo", "PaycheckInfo", "PensionInfo", "SavingsInfo", "RMDInfo"};
     QMap<QString, QStringList> before;
@@ -248,7 +248,7 @@ TEST_F(Steps1032Test, RunnerAppliesTheWholeRunAndRecordsEveryStep)
 TEST_F(Steps1032Test, RunnerStopsAtAFailingStepAndLeavesItUnrecorded)
 {
     // A view on a client column keeps step 1049 from replacing it.
-    LoadFixture(AllPieces(), "CREATE VIEW ClientNames (CLIENT_ID, LASTNAME) AS SELECT CLIENT_ID, LASTNAME FROM ClientInfo;");
+    LoadFixture(AllFixtureTables(), "CREATE VIEW ClientNames (CLIENT_ID, LASTNAME) AS SELECT CLIENT_ID, LASTNAME FROM ClientInfo;");
     CreateRunnerObjects();
     QString error;
     EXPECT_FALSE(RunUpgrade(1032, 1058, false, &error));
