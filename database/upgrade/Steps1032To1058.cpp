@@ -1,6 +1,1391 @@
+// Schema upgrade steps 1032 to 1058: key generator and custom plan repairs,
+// the Roth, RMD, college, rate-of-return, custom TSP, gap taxation, 72(t),
+// tax tier and paycheck contribution columns and tables, the client-changed
+// triggers, the widened identifying columns of clients and persons, the
+// Section 125 and after-tax deduction lists of paychecks and the extra
+// client fields.
+//
+// Every change of a step is guarded by its own catalogue test, so that a
+// step run again (the /UpdateDB check of every step, or a step that failed
+// halfway) completes what is missing and leaves the rest alone. Columns a
+// step adds get their first values only when this run added them: values
+// already stored are never overwritten.
 #include "database/upgrade/UpgradeSteps.h"
+
+#include "core/NumberRoutines.h"
+#include "core/types/Exception.h"
+#include "database/DBAccess.h"
+#include "platform/fb/FBConnection.h"
+#include "platform/fb/FBStatement.h"
+#include "platform/fb/FBTransaction.h"
+#include "platform/trace/Trace.h"
+
+#include <QList>
+#include <QVariant>
+#include <algorithm>
+#include <iterator>
+#include <optional>
+
+namespace {
+
+const QString CR = QStringLiteral("\r");
+
+// ---------------------------------------------------------------------------
+// Services shared by the steps of this run.
+
+// One column a step adds, with the value existing rows receive (a null
+// QVariant: none).
+struct TNewColumn
+{
+    QString Table;
+    QString Column;
+    QString Domain;
+    QVariant Fill;
+};
+
+class TRunStep : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+
+protected:
+    void Commit() { DBAccess().IBConn().DefaultTransaction().Commit(); }
+
+    // A status text for the caller and the trace.
+    static void Report(const TDBUpdateStatusMsg& aStatus, const QString& aMsg)
+    {
+        if (TracingOn)
+            TTrace::Instance().Send(aMsg);
+        if (aStatus)
+            aStatus(aMsg);
+    }
+
+    // The first column of the first row; null when there is no row.
+    QVariant SingleValue(const QString& aSQL, const QList<QPair<QString, QVariant>>& aParams = {})
+    {
+        auto q = CreateCursor(aSQL);
+        for (const auto& p : aParams)
+            q->ParamByName(p.first).SetValue(p.second);
+        q->Open();
+        return q->Eof() ? QVariant() : q->Field(0).AsVariant();
+    }
+
+    // Runs a statement with parameters in the default transaction.
+    qint64 ExecParams(const QString& aSQL, const QList<QPair<QString, QVariant>>& aParams, bool aAutoCommit = true)
+    {
+        auto st = CreateDSQL(aSQL);
+        for (const auto& p : aParams)
+            st->ParamByName(p.first).SetValue(p.second);
+        st->Execute();
+        const qint64 rows = st->RowsAffected();
+        st.reset();
+        if (aAutoCommit)
+            Commit();
+        return rows;
+    }
+
+    // The largest value of a column; none when the table is missing or empty.
+    std::optional<qint64> MaxValue(const QString& aTable, const QString& aField)
+    {
+        if (!TableExists(aTable))
+            return std::nullopt;
+        const QVariant v = SingleValue(QStringLiteral("select max(%1) from %2").arg(CheckSQLName(aField),
+                                                                                  CheckSQLName(aTable)));
+        if (v.isNull())
+            return std::nullopt;
+        return v.toLongLong();
+    }
+
+    void SetGenerator(const QString& aName, qint64 aValue)
+    {
+        ExecSQL(QStringLiteral("SET GENERATOR %1 TO %2").arg(CheckSQLName(aName)).arg(aValue));
+    }
+
+    bool TriggerSourceContains(const QString& aTrigger, const QString& aText)
+    {
+        QString table, source;
+        return GetTriggerExists(aTrigger, table, source) && source.contains(aText, Qt::CaseInsensitive);
+    }
+
+    bool IndexExists(const QString& aIndex)
+    {
+        return !SingleValue(QStringLiteral("select 1 from RDB$INDICES where RDB$INDEX_NAME = :Name"),
+                            {{QStringLiteral("Name"), aIndex.toUpper()}})
+                    .isNull();
+    }
+
+    bool ProcedureExists(const QString& aName)
+    {
+        return !SingleValue(QStringLiteral("select 1 from RDB$PROCEDURES where RDB$PROCEDURE_NAME = :Name"),
+                            {{QStringLiteral("Name"), aName.toUpper()}})
+                    .isNull();
+    }
+
+    // True when the column or its domain is NOT NULL.
+    bool FieldNotNull(const QString& aTable, const QString& aField)
+    {
+        const QVariant v = SingleValue(
+            QStringLiteral("select coalesce(r.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) from RDB$RELATION_FIELDS r "
+                           "join RDB$FIELDS f on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
+                           "where r.RDB$RELATION_NAME = :T and r.RDB$FIELD_NAME = :F"),
+            {{QStringLiteral("T"), aTable.toUpper()}, {QStringLiteral("F"), aField.toUpper()}});
+        return v.toInt() == 1;
+    }
+
+    bool FieldHasDomain(const QString& aTable, const QString& aField, const QString& aDomain)
+    {
+        QString domain;
+        return FieldDomain(aTable, aField, domain) && domain.trimmed().compare(aDomain, Qt::CaseInsensitive) == 0;
+    }
+
+    void CreateDomainIfMissing(const QString& aName, const QString& aSQL)
+    {
+        if (!DomainExists(aName))
+            ExecSQL(aSQL);
+    }
+
+    // Adds the columns that are missing (each committed); returns those added.
+    QList<TNewColumn> AddMissingColumns(const QList<TNewColumn>& aColumns)
+    {
+        QList<TNewColumn> added;
+        for (const TNewColumn& c : aColumns)
+        {
+            if (FieldExists(c.Table, c.Column))
+                continue;
+            ExecSQLFmt(QStringLiteral("ALTER TABLE %1 ADD %2 %3"), {c.Table, c.Column, c.Domain});
+            added << c;
+        }
+        return added;
+    }
+
+    // Gives the columns this run added their first value in every row, one
+    // committed update per table.
+    void FillColumns(const QList<TNewColumn>& aAdded)
+    {
+        QStringList tables;
+        for (const TNewColumn& c : aAdded)
+            if (!c.Fill.isNull() && !tables.contains(c.Table, Qt::CaseInsensitive))
+                tables << c.Table;
+        for (const QString& table : tables)
+        {
+            QStringList sets;
+            QList<QPair<QString, QVariant>> params;
+            for (const TNewColumn& c : aAdded)
+                if (!c.Fill.isNull() && c.Table.compare(table, Qt::CaseInsensitive) == 0)
+                {
+                    sets << QStringLiteral("%1 = :%1").arg(CheckSQLName(c.Column));
+                    params << qMakePair(c.Column, c.Fill);
+                }
+            ExecParams(QStringLiteral("UPDATE %1 SET %2").arg(CheckSQLName(table), sets.join(QStringLiteral(", "))),
+                       params);
+        }
+    }
+
+    // The generator "GEN_" + key column and the trigger "TRIG_<table>_BI",
+    // each made when it is missing.
+    void AddKeyGeneratorIfMissing(const QString& aTable, const QString& aKeyField)
+    {
+        const QString gen = QStringLiteral("GEN_") + aKeyField;
+        const QString trigger = QStringLiteral("TRIG_%1_BI").arg(aTable);
+        const bool hasGen = GeneratorExists(gen);
+        const bool hasTrigger = TriggerExists(trigger);
+        if (!hasGen && !hasTrigger)
+        {
+            AddKeyGenerator(aTable, aKeyField, true);
+            return;
+        }
+        if (!hasGen)
+            ExecSQLFmt(QStringLiteral("Create Generator %1"), {gen});
+        if (!hasTrigger)
+            ExecSQLFmt(QStringLiteral("CREATE TRIGGER %1 FOR %2 BEFORE INSERT") + CR + QStringLiteral("AS BEGIN") + CR +
+                           QStringLiteral("  IF(NEW.%3 IS NULL) THEN NEW.%3 = GEN_ID(%4, 1);END;"),
+                       {trigger, aTable, aKeyField, gen});
+    }
+
+    void AddForeignKeyIfMissing(const QString& aTable, const QString& aName, const QString& aField,
+                                const QString& aRefTable, const QString& aRefField)
+    {
+        if (FKExists(aTable, aName))
+            return;
+        ExecSQLFmt(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 FOREIGN KEY (%3) REFERENCES %4 (%5) "
+                                  "ON DELETE CASCADE"),
+                   {aTable, aName, aField, aRefTable, aRefField});
+    }
+};
+
+#define PELX_UPGRADE_STEP(Name, Number, Text)                                    \
+    class Name : public TRunStep                                                 \
+    {                                                                            \
+    public:                                                                      \
+        using TRunStep::TRunStep;                                                \
+        static int UpdateNumber() { return Number; }                             \
+        static QString ClassName() { return QStringLiteral(#Name); }             \
+        static QString Description() { return QStringLiteral(Text); }           \
+        bool RequiresUpdate() override;                                          \
+        void UpdateDB(const TDBUpdateStatusMsg& aStatus) override;               \
+    };
+
+// A step that adds columns when its first one is missing and gives the
+// added ones their first values (after a re-connect when asked).
+class TAddColumnsStep : public TRunStep
+{
+public:
+    using TRunStep::TRunStep;
+    bool RequiresUpdate() override
+    {
+        const TNewColumn test = Columns().at(TestColumn());
+        return !FieldExists(test.Table, test.Column);
+    }
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        const QList<TNewColumn> added = AddMissingColumns(Columns());
+        if (ReConnectBeforeFill())
+            ReConnect();
+        FillColumns(added);
+    }
+
+protected:
+    virtual QList<TNewColumn> Columns() const = 0;
+    // The column whose absence makes the step needed (index into Columns).
+    virtual int TestColumn() const { return 0; }
+    virtual bool ReConnectBeforeFill() const { return false; }
+};
+
+#define PELX_ADD_COLUMNS_STEP(Name, Number, Text, ReConnectFirst, ...)           \
+    class Name : public TAddColumnsStep                                          \
+    {                                                                            \
+    public:                                                                      \
+        using TAddColumnsStep::TAddColumnsStep;                                  \
+        static int UpdateNumber() { return Number; }                             \
+        static QString ClassName() { return QStringLiteral(#Name); }             \
+        static QString Description() { return QStringLiteral(Text); }           \
+                                                                                 \
+    protected:                                                                   \
+        QList<TNewColumn> Columns() const override { return {__VA_ARGS__}; }     \
+        bool ReConnectBeforeFill() const override { return ReConnectFirst; }     \
+    };
+
+const QVariant NoFill;
+const QVariant FlagT = QStringLiteral("T");
+const QVariant FlagF = QStringLiteral("F");
+
+// ---------------------------------------------------------------------------
+// 1032
+
+PELX_UPGRADE_STEP(TRestoreGenerators, 1032, "Restoring generators")
+
+bool TRestoreGenerators::RequiresUpdate()
+{
+    if (!GeneratorExists(QStringLiteral("GEN_ROTHIRA_ID")) || !GeneratorExists(QStringLiteral("GEN_CUSTOMPLAN_ID")))
+        return true;
+    if (TriggerSourceContains(QStringLiteral("TRIG_CUSTOMPLANINFO_BI"), QStringLiteral("GEN_ALLTABLES_ID")))
+        return true;
+    return TriggerSourceContains(QStringLiteral("TRIG_ROTHIRAINFO_BI"), QStringLiteral("GEN_ALLTABLES"));
+}
+
+void TRestoreGenerators::UpdateDB(const TDBUpdateStatusMsg&)
+{
+    if (!GeneratorExists(QStringLiteral("GEN_ROTHIRA_ID")))
+    {
+        ExecSQL(QStringLiteral("Create Generator GEN_ROTHIRA_ID"));
+        const auto last = MaxValue(QStringLiteral("RothIRAInfo"), QStringLiteral("ROTHIRA_ID"));
+        SetGenerator(QStringLiteral("GEN_ROTHIRA_ID"), last ? *last + 1 : 1);
+    }
+    if (!GeneratorExists(QStringLiteral("GEN_CUSTOMPLAN_ID")))
+    {
+        constexpr qint64 FirstCustomPlan = 10000000;
+        ExecSQL(QStringLiteral("Create Generator GEN_CUSTOMPLAN_ID"));
+        const auto last = MaxValue(QStringLiteral("CustomPlanInfo"), QStringLiteral("CUSTOMPLAN_ID"));
+        SetGenerator(QStringLiteral("GEN_CUSTOMPLAN_ID"), last ? std::max(FirstCustomPlan, *last + 1) : FirstCustomPlan);
+    }
+    if (TriggerSourceContains(QStringLiteral("TRIG_ROTHIRAINFO_BI"), QStringLiteral("GEN_ALLTABLES_ID")))
+        ExecSQL(QStringLiteral("ALTER TRIGGER TRIG_ROTHIRAINFO_BI ACTIVE BEFORE INSERT POSITION 0") + CR +
+                QStringLiteral("AS BEGIN") + CR +
+                QStringLiteral("  IF (NEW.ROTHIRA_ID IS NULL) THEN NEW.ROTHIRA_ID = GEN_ID(GEN_ROTHIRA_ID, 1);") + CR +
+                QStringLiteral("END"));
+    if (TriggerSourceContains(QStringLiteral("TRIG_CUSTOMPLANINFO_BI"), QStringLiteral("GEN_ALLTABLES_ID")))
+        ExecSQL(QStringLiteral("ALTER TRIGGER TRIG_CUSTOMPLANINFO_BI ACTIVE BEFORE INSERT POSITION 0") + CR +
+                QStringLiteral("AS BEGIN") + CR +
+                QStringLiteral("  IF (NEW.CUSTOMPLAN_ID IS NULL) THEN NEW.CUSTOMPLAN_ID = GEN_ID(GEN_CUSTOMPLAN_ID, 1);") +
+                CR + QStringLiteral("END"));
+}
+
+// ---------------------------------------------------------------------------
+// 1033
+
+PELX_UPGRADE_STEP(TFixCustomPlansTable, 1033, "Fix Custom Plans Table")
+
+bool TFixCustomPlansTable::RequiresUpdate()
+{
+    QStringList keys;
+    GetPrimaryKeys(QStringLiteral("CUSTOMPLANINFO"), false, keys);
+    for (const QString& key : keys)
+        if (key.trimmed().compare(QStringLiteral("PK_CUSTOMPLANINFO"), Qt::CaseInsensitive) == 0)
+            return false;
+    return true;
+}
+
+void TFixCustomPlansTable::UpdateDB(const TDBUpdateStatusMsg& aStatus)
+{
+    const QString gen = QStringLiteral("GEN_CUSTOMPLAN_ID");
+    const auto last = MaxValue(QStringLiteral("CustomPlanInfo"), QStringLiteral("CustomPlan_ID"));
+    if (last && DBAccess().GeneratorValue(gen, 0) < *last)
+        SetGenerator(gen, *last);
+
+    QList<int> duplicates;
+    {
+        auto q = CreateCursor(QStringLiteral("select CustomPlan_ID from CustomPlanInfo where CustomPlan_ID is not null "
+                                             "group by CustomPlan_ID having count(*) > 1"));
+        for (q->Open(); !q->Eof(); q->Next())
+            duplicates << q->Field(0).AsInteger();
+    }
+    // Each row of a shared number is given a number of its own in place, so
+    // that every column of the plan stays with it; the persons on the shared
+    // number follow the last plan renumbered.
+    for (int duplicate : duplicates)
+    {
+        const int rows = SingleValue(QStringLiteral("select count(*) from CustomPlanInfo where CustomPlan_ID = :ID"),
+                                     {{QStringLiteral("ID"), duplicate}})
+                             .toInt();
+        int lastNumber = duplicate;
+        QStringList numbers;
+        for (int i = 0; i < rows; ++i)
+        {
+            lastNumber = DBAccess().GeneratorValue(gen, 1);
+            ExecParams(QStringLiteral("UPDATE CustomPlanInfo SET CustomPlan_ID = :NewID WHERE CustomPlan_ID = :OldID "
+                                      "ROWS 1"),
+                       {{QStringLiteral("NewID"), lastNumber}, {QStringLiteral("OldID"), duplicate}}, false);
+            numbers << QString::number(lastNumber);
+        }
+        if (TableExists(QStringLiteral("PersonInfo")))
+            ExecParams(QStringLiteral("UPDATE PersonInfo SET PensionPlan_ID = :NewID WHERE PensionPlan_ID = :OldID"),
+                       {{QStringLiteral("NewID"), lastNumber}, {QStringLiteral("OldID"), duplicate}}, false);
+        ExecParams(QStringLiteral("DELETE FROM CustomPlanInfo WHERE CustomPlan_ID = :OldID"),
+                   {{QStringLiteral("OldID"), duplicate}}, false);
+        Report(aStatus, QStringLiteral("Custom plan number %1 was shared by %2 plans; they are now numbered %3.")
+                            .arg(duplicate)
+                            .arg(rows)
+                            .arg(numbers.join(QStringLiteral(", "))));
+    }
+    // A plan without a number cannot be chosen; it gets one rather than
+    // stopping the primary key.
+    const qint64 unnumbered = ExecParams(
+        QStringLiteral("UPDATE CustomPlanInfo SET CustomPlan_ID = GEN_ID(GEN_CUSTOMPLAN_ID, 1) "
+                       "WHERE CustomPlan_ID IS NULL"),
+        {}, false);
+    if (unnumbered > 0)
+        Report(aStatus, QStringLiteral("%1 custom plan(s) without a number were numbered.").arg(unnumbered));
+    Commit();
+
+    ReConnect();
+    if (!ConstraintExists(QStringLiteral("CUSTOMPLANINFO"), QStringLiteral("PK_CUSTOMPLANINFO")))
+    {
+        if (!FieldNotNull(QStringLiteral("CUSTOMPLANINFO"), QStringLiteral("CUSTOMPLAN_ID")))
+            ExecSQL(QStringLiteral("ALTER TABLE CUSTOMPLANINFO ALTER CUSTOMPLAN_ID SET NOT NULL"));
+        ExecSQL(QStringLiteral("ALTER TABLE CUSTOMPLANINFO ADD CONSTRAINT PK_CUSTOMPLANINFO PRIMARY KEY (CUSTOMPLAN_ID)"));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// 1034 - 1038
+
+PELX_ADD_COLUMNS_STEP(TMEA457DoubleUpOptions, 1034, "MEA 457 Double Up Options", false,
+                      {"MEAInfo", "Unused457Contrib", "DM_FLOAT", 0},
+                      {"MEAInfo", "Start457Year", "DM_INTEGER", 1997},
+                      {"MEAInfo", "Historic457Contrib", "DM_MEMO", NoFill})
+
+PELX_UPGRADE_STEP(TRothFK, 1035, "Roth IRA Table Update")
+
+bool TRothFK::RequiresUpdate()
+{
+    return !FKExists(QStringLiteral("RothIRAInfo"), QStringLiteral("RothIRAInfo_FK1"));
+}
+
+void TRothFK::UpdateDB(const TDBUpdateStatusMsg& aStatus)
+{
+    // Rows of clients that no longer exist cannot be reached; rows without a
+    // client are allowed by the key and stay.
+    const qint64 orphans = ExecParams(QStringLiteral("DELETE FROM RothIRAInfo r WHERE r.Client_ID IS NOT NULL AND "
+                                                     "NOT EXISTS (SELECT 1 FROM ClientInfo c "
+                                                     "WHERE c.Client_ID = r.Client_ID)"),
+                                      {});
+    if (orphans > 0)
+        Report(aStatus, QStringLiteral("Removed %1 Roth IRA row(s) of clients that no longer exist.").arg(orphans));
+    ReConnect();
+    AddForeignKeyIfMissing(QStringLiteral("ROTHIRAINFO"), QStringLiteral("ROTHIRAINFO_FK1"), QStringLiteral("CLIENT_ID"),
+                           QStringLiteral("CLIENTINFO"), QStringLiteral("CLIENT_ID"));
+}
+
+PELX_UPGRADE_STEP(TPayProjectionActs, 1036, "Paycheck Projection Accounts")
+
+bool TPayProjectionActs::RequiresUpdate()
+{
+    return TableExists(QStringLiteral("PaycheckProjInfo")) &&
+           !FieldExists(QStringLiteral("PaycheckProjInfo"), QStringLiteral("ActBalances"));
+}
+
+void TPayProjectionActs::UpdateDB(const TDBUpdateStatusMsg&)
+{
+    AddMissingColumns({{"PaycheckProjInfo", "ActBalances", "DM_MEMO", NoFill}});
+}
+
+PELX_ADD_COLUMNS_STEP(TPersonDCDistMethod, 1037, "DC Distribution Start Fields", false,
+                      {"PersonInfo", "DCDistStartMethod_ID", "DM_INTEGER", 0},
+                      {"PersonInfo", "DCDistStartValue", "DM_FLOAT", 0})
+
+PELX_ADD_COLUMNS_STEP(TRetireDistInfoFields, 1038, "Retirement Distribution Fields", false,
+                      {"RetireDistInfo", "RetireDistName", "DM_VARCHAR20", NoFill},
+                      {"RetireDistInfo", "AnnualIncrease", "DM_FLOAT", 0})
+
+// ---------------------------------------------------------------------------
+// 1039
+
+PELX_UPGRADE_STEP(TCollegeTables, 1039, "College Tables")
+
+bool TCollegeTables::RequiresUpdate()
+{
+    return !TableExists(QStringLiteral("CollegeInfo"));
+}
+
+void TCollegeTables::UpdateDB(const TDBUpdateStatusMsg&)
+{
+    CreateDomainIfMissing(QStringLiteral("DM_STR30"), QStringLiteral("create domain DM_STR30 varchar(30)"));
+    if (!TableExists(QStringLiteral("CollegeTypes")))
+        ExecSQL(QStringLiteral("CREATE TABLE CollegeTypes (CollegeType_ID DM_KEY, CollegeTypeName DM_STR30, "
+                               "Visible DM_TF, AnnualCost DM_FLOAT)"));
+    if (!GeneratorExists(QStringLiteral("GEN_COLLEGETYPE_ID")))
+    {
+        AddKeyGeneratorIfMissing(QStringLiteral("CollegeTypes"), QStringLiteral("CollegeType_ID"));
+        // Numbers up to 101 belong to the built-in types.
+        SetGenerator(QStringLiteral("GEN_COLLEGETYPE_ID"), 101);
+    }
+    AddKeyGeneratorIfMissing(QStringLiteral("CollegeTypes"), QStringLiteral("CollegeType_ID"));
+    if (!TableExists(QStringLiteral("CollegeInfo")))
+        ExecSQL(QStringLiteral("CREATE TABLE CollegeInfo (College_ID DM_KEY, Client_ID DM_KEY, Data DM_MEMO)"));
+    AddKeyGeneratorIfMissing(QStringLiteral("CollegeInfo"), QStringLiteral("College_ID"));
+    AddForeignKeyIfMissing(QStringLiteral("COLLEGEINFO"), QStringLiteral("COLLEGEINFO_FK1"), QStringLiteral("CLIENT_ID"),
+                           QStringLiteral("CLIENTINFO"), QStringLiteral("CLIENT_ID"));
+    ReConnect();
+
+    struct TCollegeType
+    {
+        int ID;
+        const char* Name;
+        double AnnualCost;
+    };
+    static const TCollegeType Types[] = {{1, "Public University", 7082},
+                                         {2, "Graduate School", 12579},
+                                         {3, "Private University", 21010},
+                                         {4, "Law School", 22589},
+                                         {5, "Medical School", 28240}};
+    for (const TCollegeType& t : Types)
+    {
+        if (!SingleValue(QStringLiteral("select 1 from CollegeTypes where CollegeType_ID = :ID"),
+                         {{QStringLiteral("ID"), t.ID}})
+                 .isNull())
+            continue;
+        ExecParams(QStringLiteral("INSERT INTO CollegeTypes (CollegeType_ID, CollegeTypeName, Visible, AnnualCost) "
+                                  "VALUES (:ID, :Name, :Visible, :AnnualCost)"),
+                   {{QStringLiteral("ID"), t.ID},
+                    {QStringLiteral("Name"), QString::fromLatin1(t.Name)},
+                    {QStringLiteral("Visible"), FlagT},
+                    {QStringLiteral("AnnualCost"), t.AnnualCost}},
+                   false);
+    }
+    Commit();
+}
+
+// ---------------------------------------------------------------------------
+// 1040 - 1045
+
+PELX_UPGRADE_STEP(TEmployerFileRaiseCheckNo, 1040, "Employer File Update")
+
+bool TEmployerFileRaiseCheckNo::RequiresUpdate()
+{
+    // Later versions keep the raise check elsewhere; without the column
+    // there is nothing to repair.
+    if (!FieldExists(QStringLiteral("EmployerInfo"), QStringLiteral("RaiseCheckNu")))
+        return false;
+    return !SingleValue(QStringLiteral("select first 1 1 from EmployerInfo where RaiseCheckNu = 0 or RaiseCheckNu is null"))
+                .isNull();
+}
+
+void TEmployerFileRaiseCheckNo::UpdateDB(const TDBUpdateStatusMsg&)
+{
+    ExecSQL(QStringLiteral("UPDATE EmployerInfo SET RaiseCheckNu = 1 WHERE RaiseCheckNu = 0 OR RaiseCheckNu IS NULL"));
+}
+
+PELX_ADD_COLUMNS_STEP(TDBFASMethod, 1041, "Defined Benefit FAS Method", false,
+                      {"PersonInfo", "DBFASMethod", "DM_INTEGER", 0},
+                      {"PersonInfo", "DBFASValue", "DM_FLOAT", NoFill})
+
+PELX_ADD_COLUMNS_STEP(TGapAnalaysisIncMonthlySavings, 1042, "Increase monthly savings in Gap Analysis", true,
+                      {"PensionInfo", "IncMonthlySavings", "DM_TF", FlagT})
+
+PELX_UPGRADE_STEP(TRateOfReturnTbl, 1043, "Rate of Return Table")
+
+bool TRateOfReturnTbl::RequiresUpdate()
+{
+    return !TableExists(QStringLiteral("RateOfReturnInfo"));
+}
+
+void TRateOfReturnTbl::UpdateDB(const TDBUpdateStatusMsg&)
+{
+    if (!TableExists(QStringLiteral("RATEOFRETURNINFO")))
+        ExecSQL(QStringLiteral("CREATE TABLE RATEOFRETURNINFO (ROR_ID DM_KEY, CLIENT_ID DM_KEY, DATA DM_MEMO)"));
+    AddKeyGeneratorIfMissing(QStringLiteral("RATEOFRETURNINFO"), QStringLiteral("ROR_ID"));
+    AddForeignKeyIfMissing(QStringLiteral("RATEOFRETURNINFO"), QStringLiteral("RATEOFRETURN_FK1"),
+                           QStringLiteral("CLIENT_ID"), QStringLiteral("CLIENTINFO"), QStringLiteral("CLIENT_ID"));
+}
+
+PELX_UPGRADE_STEP(TCustomTSPAllocTbl, 1044, "Custom TSP Allocation Table")
+
+bool TCustomTSPAllocTbl::RequiresUpdate()
+{
+    return !TableExists(QStringLiteral("TSPCustomAllocInfo"));
+}
+
+void TCustomTSPAllocTbl::UpdateDB(const TDBUpdateStatusMsg&)
+{
+    if (!TableExists(QStringLiteral("TSPCustomAllocInfo")))
+        ExecSQL(QStringLiteral("CREATE TABLE TSPCustomAllocInfo (TSPCUSTOMALLOC_ID DM_KEY NOT NULL, PERSON_ID DM_KEY, "
+                               "LIFECYCLE_ID DM_INTEGER, BALANCE DM_FLOAT, CONTRIBPERCENT DM_FLOAT, "
+                               "CONTRIBDOLLAR DM_FLOAT, CONSTRAINT TSPCUSTOMALLOC_PK PRIMARY KEY (TSPCUSTOMALLOC_ID))"));
+    AddKeyGeneratorIfMissing(QStringLiteral("TSPCustomAllocInfo"), QStringLiteral("TSPCUSTOMALLOC_ID"));
+    AddForeignKeyIfMissing(QStringLiteral("TSPCUSTOMALLOCINFO"), QStringLiteral("TSPCustomAllocInfo_FK1"),
+                           QStringLiteral("PERSON_ID"), QStringLiteral("PERSONINFO"), QStringLiteral("PERSON_ID"));
+    const QList<TNewColumn> added = AddMissingColumns(
+        {{"TSPAllocInfo", "ContribPercent", "DM_FLOAT", 0}, {"TSPAllocInfo", "ContribDollar", "DM_FLOAT", 0}});
+    ReConnect();
+    FillColumns(added);
+}
+
+PELX_ADD_COLUMNS_STEP(TDBKnownIncome, 1045, "DB Plan Known Income", false,
+                      {"PersonInfo", "DBKnownValue", "DM_FLOAT", NoFill})
+
+// ---------------------------------------------------------------------------
+// 1046
+
+PELX_UPGRADE_STEP(TGapTaxationModel, 1046, "Retirement Gap Taxation Model")
+
+bool TGapTaxationModel::RequiresUpdate()
+{
+    return !FieldExists(QStringLiteral("PensionInfo"), QStringLiteral("RetireIncomeMethod_ID"));
+}
+
+void TGapTaxationModel::UpdateDB(const TDBUpdateStatusMsg&)
+{
+    CreateDomainIfMissing(QStringLiteral("DM_STR30"), QStringLiteral("create domain DM_STR30 varchar(30)"));
+    QList<TNewColumn> added = AddMissingColumns({
+        {"PensionInfo", "PreRetireInflation", "DM_FLOAT", 0},
+        {"PensionInfo", "RetireIncomeMethod_ID", "DM_INTEGER", 0},
+        {"PensionInfo", "FedTaxMethod_ID", "DM_INTEGER", 0},
+        {"PensionInfo", "FedTaxModel_ID", "DM_INTEGER", 0},
+        {"PensionInfo", "FedTaxCustomTable_ID", "DM_INTEGER", NoFill},
+        {"PensionInfo", "FedTaxDeductions", "DM_FLOAT", 0},
+        {"PensionInfo", "StateTaxMethod_ID", "DM_INTEGER", 0},
+        {"PensionInfo", "StateTaxCustomTable_ID", "DM_INTEGER", NoFill},
+        {"PensionInfo", "StateTaxRate", "DM_FLOAT", 10},
+        {"PensionInfo", "StateTaxDeductions", "DM_FLOAT", 0},
+        {"PensionInfo", "NeedAfterTaxClient", "DM_FLOAT", 5000},
+        {"PensionInfo", "NeedAfterTaxFirst", "DM_FLOAT", 5000},
+        {"PensionInfo", "NeedAfterTaxBoth", "DM_FLOAT", 8000},
+        {"PensionInfo", "NeedAfterTaxSurvivor", "DM_FLOAT", 5000},
+        {"PensionInfo", "RestrictedFundsDistMethod_ID", "DM_INTEGER", 0},
+        {"PensionInfo", "RestrictedFundsTaxMethod_ID", "DM_INTEGER", 0},
+        {"PensionInfo", "FedStCapitalGainsBracket", "DM_FLOAT", 0},
+        {"PensionInfo", "CustomValues", "DM_MEMO", NoFill},
+    });
+
+    if (!TableExists(QStringLiteral("IncomeChangeInfo")))
+        ExecSQL(QStringLiteral("CREATE TABLE IncomeChangeInfo (INCOMECHANGE_ID DM_KEY NOT NULL, CLIENT_ID DM_KEY, "
+                               "EVENT_ID DM_INTEGER, EVENTVALUE DM_FLOAT, CHANGE_METHOD_ID DM_INTEGER, "
+                               "CHANGE_PERCENT DM_FLOAT, ChANGE_DOLLAR DM_FLOAT, "
+                               "CONSTRAINT IncomeChangeInfo_PK PRIMARY KEY (INCOMECHANGE_ID))"));
+    AddKeyGeneratorIfMissing(QStringLiteral("IncomeChangeInfo"), QStringLiteral("INCOMECHANGE_ID"));
+    AddForeignKeyIfMissing(QStringLiteral("INCOMECHANGEINFO"), QStringLiteral("IncomeChangeInfo_FK1"),
+                           QStringLiteral("CLIENT_ID"), QStringLiteral("CLIENTINFO"), QStringLiteral("CLIENT_ID"));
+
+    if (!TableExists(QStringLiteral("RetireTaxTableInfo")))
+        ExecSQL(QStringLiteral("CREATE TABLE RetireTaxTableInfo (RetireTaxTable_ID DM_KEY NOT NULL, "
+                               "TableName DM_STR30, TableType DM_INTEGER, Data DM_MEMO, "
+                               "CONSTRAINT RetireTaxTableInfo_PK PRIMARY KEY (RetireTaxTable_ID))"));
+    AddKeyGeneratorIfMissing(QStringLiteral("RetireTaxTableInfo"), QStringLiteral("RetireTaxTable_ID"));
+
+    added += AddMissingColumns({
+        {"CashInfusionInfo", "CustomDistribution", "DM_TF", FlagF},
+        {"CashInfusionInfo", "DistMethod_ID", "DM_INTEGER", 0},
+        {"CashInfusionInfo", "DistReturn", "DM_FLOAT", 6},
+        {"CashInfusionInfo", "DistPrecent", "DM_FLOAT", 4},
+        {"CashInfusionInfo", "TaxMethod_ID", "DM_INTEGER", 0},
+        {"CashInfusionInfo", "TaxModel_ID", "DM_INTEGER", NoFill},
+        {"CashInfusionInfo", "TaxCostBasis", "DM_FLOAT", 0},
+        {"SavingsInfo", "TaxMethod_ID", "DM_INTEGER", 0},
+        {"SavingsInfo", "TaxModel_ID", "DM_INTEGER", NoFill},
+        {"SavingsInfo", "TaxCostBasis", "DM_FLOAT", 0},
+        {"SavingsInfo", "TaxDistModel_ID", "DM_INTEGER", 0},
+        {"SavingsInfo", "TaxDistValue", "DM_FLOAT", 0},
+        {"PersonInfo", "TSPContribMethod_ID", "DM_INTEGER", 0},
+        {"PersonInfo", "FedTSPDollar", "DM_FLOAT", 0},
+        {"PersonInfo", "DBFASValues", "DM_MEMO", NoFill},
+        {"PersonInfo", "DCTaxDistModel_ID", "DM_INTEGER", 0},
+        {"PersonInfo", "DCTaxDistTierCount", "DM_INTEGER", 1},
+        {"PersonInfo", "DCTaxDistTierValue", "DM_FLOAT", 0},
+        {"PersonInfo", "SSPERCENT", "DM_FLOAT", 100},
+        {"KnownIncomeInfo", "TaxMethod_ID", "DM_INTEGER", 0},
+        {"KnownIncomeInfo", "TaxModel_ID", "DM_INTEGER", NoFill},
+        {"KnownIncomeInfo", "TaxCostBasis", "DM_FLOAT", 0},
+        {"RetireDistInfo", "Taxable", "DM_TF", FlagT},
+    });
+    ReConnect();
+    FillColumns(added);
+}
+
+// ---------------------------------------------------------------------------
+// 1047
+
+PELX_UPGRADE_STEP(TClientModifiedTriggers, 1047, "Updating client modified trigger.")
+
+namespace ClientTriggers {
+
+bool IsNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
+
+bool IsWordAt(const QString& aText, qsizetype aPos, qsizetype aLength)
+{
+    return (aPos == 0 || !IsNameChar(aText.at(aPos - 1))) &&
+           (aPos + aLength >= aText.size() || !IsNameChar(aText.at(aPos + aLength)));
+}
+
+// The position of the first (or last) occurrence of aWord that stands as a
+// word of its own; -1 when none.
+qsizetype FindWord(const QString& aText, const QString& aWord, bool aLast, Qt::CaseSensitivity aCase)
+{
+    if (aLast)
+    {
+        for (qsizetype p = aText.lastIndexOf(aWord, -1, aCase); p >= 0;
+             p = p == 0 ? -1 : aText.lastIndexOf(aWord, p - 1, aCase))
+            if (IsWordAt(aText, p, aWord.size()))
+                return p;
+        return -1;
+    }
+    for (qsizetype p = aText.indexOf(aWord, 0, aCase); p >= 0; p = aText.indexOf(aWord, p + 1, aCase))
+        if (IsWordAt(aText, p, aWord.size()))
+            return p;
+    return -1;
+}
+
+// The keyword as written in capitals, or failing that in any case.
+qsizetype FindKeyword(const QString& aText, const QString& aWord, bool aLast)
+{
+    const qsizetype p = FindWord(aText, aWord, aLast, Qt::CaseSensitive);
+    return p >= 0 ? p : FindWord(aText, aWord, aLast, Qt::CaseInsensitive);
+}
+
+// The declarations and the body of a trigger's source; false when the
+// source has no BEGIN ... END to take the body from.
+bool SplitTriggerSource(const QString& aSource, QString& aDeclarations, QString& aBody)
+{
+    aDeclarations.clear();
+    aBody.clear();
+    const QString declare = QStringLiteral("DECLARE VARIABLE");
+    const qsizetype firstDeclare = aSource.indexOf(declare, 0, Qt::CaseInsensitive);
+    if (firstDeclare >= 0)
+    {
+        const qsizetype lastDeclare = aSource.lastIndexOf(declare, -1, Qt::CaseInsensitive);
+        const qsizetype semicolon = aSource.indexOf(QLatin1Char(';'), lastDeclare);
+        if (semicolon >= 0)
+            aDeclarations = aSource.mid(firstDeclare, semicolon - firstDeclare + 1);
+    }
+    const qsizetype begin = FindKeyword(aSource, QStringLiteral("BEGIN"), false);
+    const qsizetype end = FindKeyword(aSource, QStringLiteral("END"), true);
+    if (begin < 0 || end < begin + 5)
+        return false;
+    aBody = aSource.mid(begin + 5, end - begin - 5).trimmed();
+    return true;
+}
+
+struct TTriggerTable
+{
+    const char* Table;
+    const char* OldInsertTrigger;   // null: the trigger of the new name
+};
+
+const TTriggerTable PersonTables[] = {
+    {"DBYOSCOSTINFO", nullptr},   {"EMPLOYMENTHISTORYINFO", nullptr}, {"FEGLIINFO", nullptr},
+    {"PAYCHECKINFO", nullptr},    {"PAYCHECKPROJINFO", "TRIG_PAYCHECKPROJ_BI"}, {"PAYCHECKPROJYEARSINFO", nullptr},
+    {"TSPALLOCINFO", nullptr},    {"TSPCONTRIBTIERINFO", nullptr},   {"TSPCUSTOMALLOCINFO", nullptr},
+};
+
+const TTriggerTable ClientTables[] = {
+    {"ANNUITYCOMPINFO", nullptr},     {"ASSETALLOCINFO", nullptr},
+    {"CASHINFUSIONINFO", nullptr},    {"CLIENTNOTES", nullptr},
+    {"INCOMECHANGEINFO", nullptr},    {"INTERESTCALCINFO", nullptr},
+    {"KNOWNINCOMEINFO", nullptr},     {"LOANACTINFO", nullptr},
+    {"LOANINFO", nullptr},            {"MEAINFO", nullptr},
+    {"DN_INTERESTCALCINFO", nullptr}, {"DN_TAXDEFERRALINFO", nullptr},
+    {"PAYCHECKFEDERALINFO", nullptr}, {"PENSIONINFO", nullptr},
+    {"PERSONINFO", nullptr},          {"PRODUCTCOMPAREINFO", nullptr},
+    {"RATEOFRETURNINFO", nullptr},    {"REPORTARCHIVE", nullptr},
+    {"RETIREDISTINFO", nullptr},      {"RETIREINCOMEINFO", nullptr},
+    {"RMDINFO", nullptr},             {"ROLLOVERINFO", nullptr},
+    {"ROTHIRAINFO", nullptr},         {"SAVINGSINFO", nullptr},
+    {"SEVENTY2TINFO", nullptr},       {"STRETCHIRABENEINFO", "STRETCHIRABENEINFO_BI"},
+    {"STRETCHIRAESTATEINFO", "STRETCHIRAESTATEINFO_BI"},
+    {"STRETCHIRAINFO", nullptr},      {"TAXDEFERRALINFO", nullptr},
+};
+
+}  // namespace ClientTriggers
+
+bool TClientModifiedTriggers::RequiresUpdate()
+{
+    return !TriggerExists(QStringLiteral("trig_feglidependentinfo_bu"));
+}
+
+void TClientModifiedTriggers::UpdateDB(const TDBUpdateStatusMsg& aStatus)
+{
+    using namespace ClientTriggers;
+    QString script = QStringLiteral("SET TERM ^ ;") + CR + CR;
+
+    // The triggers below call both procedures; a database that lacks them
+    // gets them first.
+    if (!ProcedureExists(QStringLiteral("CLIENTINFOCHANGED")))
+        script += QStringLiteral("CREATE PROCEDURE CLIENTINFOCHANGED (clientid integer)") + CR +
+                  QStringLiteral("as BEGIN") + CR +
+                  QStringLiteral(" UPDATE CLIENTINFO SET UPDATED_DATETIME = CURRENT_TIMESTAMP WHERE CLIENT_ID = "
+                                 ":CLIENTID;") +
+                  CR + QStringLiteral("END^") + CR + CR;
+    if (!ProcedureExists(QStringLiteral("PERSONINFOCHANGED")))
+        script += QStringLiteral("CREATE PROCEDURE PersonInfoChanged (personid integer)") + CR + QStringLiteral("AS") +
+                  CR + QStringLiteral("  DECLARE VARIABLE clientid INTEGER;") + CR + QStringLiteral("BEGIN") + CR +
+                  QStringLiteral("  clientid = NULL;") + CR +
+                  QStringLiteral("  SELECT Client_Id FROM PersonInfo WHERE PERSON_ID = :personid INTO :clientid;") + CR +
+                  QStringLiteral("  IF (clientid IS NOT NULL) THEN") + CR +
+                  QStringLiteral("    EXECUTE PROCEDURE CLIENTINFOCHANGED(:clientid);") + CR + QStringLiteral("END^") +
+                  CR + CR;
+
+    // The fixed part.
+    const QString personHeader = QStringLiteral("AS") + CR +
+                                     QStringLiteral("  DECLARE VARIABLE PersonId INTEGER;") + CR +
+                                     QStringLiteral("BEGIN") + CR;
+    const QString callForPaycheck =
+        QStringLiteral("  PersonId = NULL;") + CR +
+        QStringLiteral("  SELECT Person_ID FROM PaycheckInfo WHERE Paycheck_ID = NEW.Paycheck_ID INTO :PersonId;") +
+        CR + QStringLiteral("  EXECUTE PROCEDURE PersonInfoChanged(:PersonId);") + CR + QStringLiteral("END^") + CR + CR;
+    const QString callForDependent =
+        QStringLiteral("  PersonId = NULL;") + CR +
+        QStringLiteral("  SELECT Person_ID FROM FEGLIInfo WHERE FEGLI_ID = NEW.FEGLI_ID INTO :PersonId;") + CR +
+        QStringLiteral("  EXECUTE PROCEDURE PersonInfoChanged(:PersonId);") + CR + QStringLiteral("END^") + CR + CR;
+
+    script += QStringLiteral("CREATE OR ALTER TRIGGER trig_altpaycheckinfo_bi FOR ALTPAYCHECKINFO") + CR +
+              QStringLiteral("ACTIVE BEFORE INSERT POSITION 0") + CR + personHeader +
+              QStringLiteral("  IF (NEW.ALTPAYCHECK_ID IS NULL) THEN NEW.ALTPAYCHECK_ID = GEN_ID(GEN_ALTPAYCHECK_ID, 1);") +
+              CR + callForPaycheck;
+    if (TriggerExists(QStringLiteral("trig_altpaycheckinfo_bu")))
+        script += QStringLiteral("DROP TRIGGER trig_altpaycheckinfo_bu^") + CR + CR;
+    script += QStringLiteral("CREATE TRIGGER trig_altpaycheckinfo_bu FOR ALTPAYCHECKINFO") + CR +
+              QStringLiteral("ACTIVE BEFORE UPDATE POSITION 0") + CR + personHeader + callForPaycheck;
+    script += QStringLiteral("CREATE OR ALTER TRIGGER trig_feglidependentinfo_bi FOR FEGLIDEPENDENTINFO") + CR +
+              QStringLiteral("ACTIVE BEFORE INSERT POSITION 0") + CR + personHeader +
+              QStringLiteral("  IF (NEW.FEGLIDependent_ID IS NULL) THEN NEW.FEGLIDependent_ID = "
+                             "GEN_ID(GEN_FEGLIDependent_ID, 1);") +
+              CR + callForDependent;
+    if (TriggerExists(QStringLiteral("trig_feglidependentinfo_bu")))
+        script += QStringLiteral("DROP TRIGGER trig_feglidependentinfo_bu^") + CR + CR;
+    script += QStringLiteral("CREATE TRIGGER trig_feglidependentinfo_bu FOR FEGLIDEPENDENTINFO") + CR +
+              QStringLiteral("ACTIVE BEFORE UPDATE POSITION 0") + CR + personHeader + callForDependent;
+    if (TriggerExists(QStringLiteral("TRIG_PERSONINFO_AU")))
+        script += QStringLiteral("DROP TRIGGER TRIG_PERSONINFO_AU^") + CR + CR;
+
+    // One table, one kind of trigger.
+    auto addTrigger = [&](const QString& aTable, bool aInsert, const QString& aOldName, const QString& aCall) {
+        const QString newName = QStringLiteral("TRIG_") + aTable + (aInsert ? QStringLiteral("_BI") : QStringLiteral("_BU"));
+        const QString oldName = aOldName.isEmpty() ? newName : aOldName;
+        QString table, source, declarations, body;
+        const bool oldExists = GetTriggerExists(oldName, table, source);
+        if (oldExists && source.contains(QStringLiteral("PersonInfoChanged"), Qt::CaseInsensitive))
+            return;
+        if (oldExists && !SplitTriggerSource(source, declarations, body))
+        {
+            // Rewriting it would lose what it does; it stays as it is.
+            Report(aStatus, QStringLiteral("Trigger %1 was left unchanged: its text could not be read.").arg(oldName));
+            return;
+        }
+        const QString kind = aInsert ? QStringLiteral("ACTIVE BEFORE INSERT POSITION 0")
+                                     : QStringLiteral("ACTIVE BEFORE UPDATE POSITION 0");
+        script += (TriggerExists(newName) ? QStringLiteral("ALTER TRIGGER %1 ").arg(CheckSQLName(newName)) + kind
+                                          : QStringLiteral("CREATE TRIGGER %1 FOR %2 ")
+                                                    .arg(CheckSQLName(newName), CheckSQLName(aTable)) +
+                                                kind) +
+                  CR + QStringLiteral("AS") + CR;
+        if (!declarations.isEmpty())
+            script += declarations + CR;
+        script += QStringLiteral("BEGIN") + CR;
+        if (!body.isEmpty())
+            script += body + CR;
+        script += aCall + CR + QStringLiteral("END^") + CR + CR;
+        if (oldExists && oldName.compare(newName, Qt::CaseInsensitive) != 0)
+            script += QStringLiteral("DROP TRIGGER %1^").arg(CheckSQLName(oldName)) + CR + CR;
+    };
+    auto addTable = [&](const TTriggerTable& aTable, const QString& aCall) {
+        const QString table = QString::fromLatin1(aTable.Table);
+        // A table this database does not have gets its triggers from the
+        // step that creates it.
+        if (!TableExists(table))
+            return;
+        addTrigger(table, true, aTable.OldInsertTrigger ? QString::fromLatin1(aTable.OldInsertTrigger) : QString(),
+                   aCall);
+        addTrigger(table, false, QString(), aCall);
+    };
+
+    const bool hasPaycheckProj = TableExists(QStringLiteral("PaycheckProjInfo"));
+    const QString personCall = QStringLiteral("  EXECUTE PROCEDURE PersonInfoChanged(NEW.Person_ID);");
+    for (const TTriggerTable& t : PersonTables)
+    {
+        const QString table = QString::fromLatin1(t.Table);
+        if (!hasPaycheckProj && (table == QLatin1String("PAYCHECKPROJINFO") || table == QLatin1String("PAYCHECKPROJYEARSINFO")))
+            continue;
+        addTable(t, personCall);
+    }
+    const QString clientCall = QStringLiteral("  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);");
+    for (const TTriggerTable& t : ClientTables)
+        addTable(t, clientCall);
+
+    script += QStringLiteral("SET TERM ; ^") + CR;
+    DBAccess().ExecuteScript(script);
+}
+
+// ---------------------------------------------------------------------------
+// 1048
+
+PELX_ADD_COLUMNS_STEP(TSeventy2TDBUpdate, 1048, "Update 72(t) Tables", false,
+                      {"Seventy2tInfo", "CalcMethod_ID", "DM_INTEGER", 0},
+                      {"Seventy2tInfo", "REQUIRED_INCOME", "DM_FLOAT", 0})
+
+// ---------------------------------------------------------------------------
+// 1049
+
+PELX_UPGRADE_STEP(TEncryptDataUpdate, 1049, "Encrypt Database Data")
+
+namespace EncryptColumns {
+
+struct TWidenedColumn
+{
+    const char* Table;
+    const char* Column;
+    const char* Temp;
+};
+
+const TWidenedColumn Columns[] = {
+    {"ClientInfo", "LASTNAME", "TEMP_LASTNAME"},       {"ClientInfo", "SSN", "TEMP_SSN"},
+    {"ClientInfo", "FIRSTNAME", "TEMP_FIRSTNAME"},     {"ClientInfo", "SPOUSENAME", "TEMP_SPOUSENAME"},
+    {"ClientInfo", "CITY", "TEMP_CITY"},               {"ClientInfo", "STATE", "TEMP_STATE"},
+    {"ClientInfo", "ZIP", "TEMP_ZIP"},                 {"ClientInfo", "HOMEPHONE", "TEMP_HOMEPHONE"},
+    {"ClientInfo", "MOBILEPHONE", "TEMP_MOBILEPHONE"}, {"ClientInfo", "FAX", "TEMP_FAX"},
+    {"ClientInfo", "WORKPHONE", "TEMP_WORKPHONE"},     {"PersonInfo", "Email", "TEMP_EMail"},
+    {"PersonInfo", "DearName", "TEMP_DearName"},       {"VersionInfo", "Description", "TEMP_Description"},
+};
+
+const QString Domain = QStringLiteral("DM_VARCHAR200");
+
+}  // namespace EncryptColumns
+
+bool TEncryptDataUpdate::RequiresUpdate()
+{
+    if (!FieldExists(QStringLiteral("ClientInfo"), QStringLiteral("Encrypted")))
+        return true;
+    // A temporary column left behind holds the only copy of values whose
+    // conversion was interrupted; the step finishes it.
+    for (const auto& c : EncryptColumns::Columns)
+        if (FieldExists(QString::fromLatin1(c.Table), QString::fromLatin1(c.Temp)))
+            return true;
+    return false;
+}
+
+void TEncryptDataUpdate::UpdateDB(const TDBUpdateStatusMsg& aStatus)
+{
+    using namespace EncryptColumns;
+    const QList<TNewColumn> added = AddMissingColumns({{"ClientInfo", "Encrypted", "DM_TF", FlagF},
+                                                       {"PersonInfo", "Encrypted", "DM_TF", FlagF}});
+    if (!IndexExists(QStringLiteral("CLIENTINFO_IDX1")))
+        ExecSQL(QStringLiteral("CREATE INDEX CLIENTINFO_IDX1 ON CLIENTINFO (ENCRYPTED)"));
+    if (!IndexExists(QStringLiteral("PERSONINFO_IDX1")))
+        ExecSQL(QStringLiteral("CREATE INDEX PERSONINFO_IDX1 ON PERSONINFO (ENCRYPTED)"));
+    const QList<TNewColumn> addedArchive = AddMissingColumns(
+        {{"ReportArchive", "Encrypted", "DM_TF", FlagF}, {"ReportArchive", "Compressed", "DM_TF", FlagF}});
+    CreateDomainIfMissing(Domain, QStringLiteral("CREATE DOMAIN DM_VARCHAR200 AS VARCHAR(200)"));
+
+    // A column is widened through its temporary column unless it is wide
+    // already. A temporary column that exists already belongs to an earlier
+    // run that was interrupted: its values are the ones to keep.
+    QList<const TWidenedColumn*> widened;
+    for (const TWidenedColumn& c : Columns)
+    {
+        const QString table = QString::fromLatin1(c.Table);
+        const QString temp = QString::fromLatin1(c.Temp);
+        if (FieldExists(table, temp))
+            widened << &c;
+        else if (FieldExists(table, QString::fromLatin1(c.Column)) &&
+                 !FieldHasDomain(table, QString::fromLatin1(c.Column), Domain))
+        {
+            ExecSQLFmt(QStringLiteral("ALTER TABLE %1 ADD %2 %3"), {table, temp, Domain});
+            widened << &c;
+        }
+    }
+    ReConnect();
+
+    FillColumns(addedArchive);
+    const bool hasClientTrigger = TriggerExists(QStringLiteral("TRIG_CLIENTINFO_BU"));
+    auto restoreTriggers = [&]() {
+        if (hasClientTrigger)
+            ExecSQL(QStringLiteral("ALTER TRIGGER TRIG_CLIENTINFO_BU ACTIVE"));
+        ExecSQL(QStringLiteral("CREATE OR ALTER TRIGGER TRIG_PERSONINFO_BU FOR PERSONINFO") + CR +
+                QStringLiteral("ACTIVE BEFORE UPDATE POSITION 0") + CR + QStringLiteral("AS BEGIN") + CR +
+                QStringLiteral("  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);") + CR + QStringLiteral("END"));
+        ExecSQL(QStringLiteral("CREATE OR ALTER TRIGGER TRIG_PERSONINFO_BI FOR PERSONINFO") + CR +
+                QStringLiteral("ACTIVE BEFORE INSERT POSITION 0") + CR + QStringLiteral("AS BEGIN") + CR +
+                QStringLiteral("  IF (NEW.PERSON_ID IS NULL) THEN NEW.PERSON_ID = GEN_ID(GEN_PERSON_ID, 1);") + CR +
+                QStringLiteral("  IF (NEW.GENDER_ID IS NULL) THEN NEW.GENDER_ID = 0;") + CR +
+                QStringLiteral("  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);") + CR + QStringLiteral("END"));
+    };
+
+    try
+    {
+        if (hasClientTrigger)
+            ExecSQL(QStringLiteral("ALTER TRIGGER TRIG_CLIENTINFO_BU INACTIVE"));
+        if (TriggerExists(QStringLiteral("TRIG_PERSONINFO_BI")))
+            ExecSQL(QStringLiteral("DROP TRIGGER TRIG_PERSONINFO_BI"));
+        if (TriggerExists(QStringLiteral("TRIG_PERSONINFO_BU")))
+            ExecSQL(QStringLiteral("DROP TRIGGER TRIG_PERSONINFO_BU"));
+
+        FillColumns(added);
+
+        // Into the temporary columns, byte for byte: the cast to octets
+        // keeps enciphered values from any conversion of character sets.
+        auto isOld = [&](const TWidenedColumn* c) {
+            const QString table = QString::fromLatin1(c->Table);
+            const QString column = QString::fromLatin1(c->Column);
+            return FieldExists(table, column) && !FieldHasDomain(table, column, Domain);
+        };
+        QList<const TWidenedColumn*> old;
+        for (const TWidenedColumn* c : widened)
+            if (isOld(c))
+                old << c;
+        for (const TWidenedColumn* c : old)
+            ExecSQLFmt(QStringLiteral("UPDATE %1 SET %2 = CAST(%3 AS VARCHAR(200) CHARACTER SET OCTETS)"),
+                       {QString::fromLatin1(c->Table), QString::fromLatin1(c->Temp), QString::fromLatin1(c->Column)});
+
+        const bool ssnWidened = std::any_of(widened.begin(), widened.end(), [](const TWidenedColumn* c) {
+            return QString::fromLatin1(c->Column) == QLatin1String("SSN");
+        });
+        if (ssnWidened && IndexExists(QStringLiteral("SSNIDX1")) &&
+            FieldExists(QStringLiteral("ClientInfo"), QStringLiteral("SSN")) &&
+            !FieldHasDomain(QStringLiteral("ClientInfo"), QStringLiteral("SSN"), Domain))
+            ExecSQL(QStringLiteral("DROP INDEX SSNIDX1"));
+        for (const TWidenedColumn* c : old)
+            ExecSQLFmt(QStringLiteral("ALTER TABLE %1 DROP %2"),
+                       {QString::fromLatin1(c->Table), QString::fromLatin1(c->Column)});
+        ReConnect();
+        for (const TWidenedColumn* c : widened)
+            if (!FieldExists(QString::fromLatin1(c->Table), QString::fromLatin1(c->Column)))
+                ExecSQLFmt(QStringLiteral("ALTER TABLE %1 ADD %2 %3"),
+                           {QString::fromLatin1(c->Table), QString::fromLatin1(c->Column), Domain});
+        ReConnect();
+        for (const TWidenedColumn* c : widened)
+            ExecSQLFmt(QStringLiteral("UPDATE %1 SET %2 = %3"),
+                       {QString::fromLatin1(c->Table), QString::fromLatin1(c->Column), QString::fromLatin1(c->Temp)});
+        if (ssnWidened && !IndexExists(QStringLiteral("SSNIDX1")))
+            ExecSQL(QStringLiteral("CREATE INDEX SSNIDX1 ON CLIENTINFO (SSN)"));
+        ReConnect();
+        for (const TWidenedColumn* c : widened)
+            ExecSQLFmt(QStringLiteral("ALTER TABLE %1 DROP %2"),
+                       {QString::fromLatin1(c->Table), QString::fromLatin1(c->Temp)});
+    }
+    catch (const Exception& e)
+    {
+        // The triggers come back before the failure travels on; what the
+        // failed statement left open goes.
+        try
+        {
+            TFBConnection& conn = DBAccess().IBConn();
+            if (conn.Connected())
+                conn.DefaultTransaction().Rollback();
+            else
+                conn.Connect();
+            restoreTriggers();
+        }
+        catch (const Exception& restoreError)
+        {
+            Report(aStatus, QStringLiteral("Client and person triggers could not be restored: ") +
+                                restoreError.Message());
+        }
+        throw;
+    }
+    restoreTriggers();
+}
+
+// ---------------------------------------------------------------------------
+// 1050 - 1053
+
+class TGapAnalysisDollarIncome : public TAddColumnsStep
+{
+public:
+    using TAddColumnsStep::TAddColumnsStep;
+    static int UpdateNumber() { return 1050; }
+    static QString ClassName() { return QStringLiteral("TGapAnalysisDollarIncome"); }
+    static QString Description() { return QStringLiteral("Gap Analysis's Income Needs Update"); }
+
+protected:
+    QList<TNewColumn> Columns() const override
+    {
+        return {{"PensionInfo", "TaxNeutralIncomeNeedsMethod_ID", "DM_INTEGER", 0},
+                {"PensionInfo", "NeedDollarClient", "DM_FLOAT", 0},
+                {"PensionInfo", "NeedDollarFirst", "DM_FLOAT", 0},
+                {"PensionInfo", "NeedDollarBoth", "DM_FLOAT", 0},
+                {"PensionInfo", "NeedDollarSurvivor", "DM_FLOAT", 0}};
+    }
+    int TestColumn() const override { return 1; }
+};
+
+PELX_UPGRADE_STEP(TTaxTierDistMethod, 1051, "Tax Tier Distribution Method for Accounts")
+
+namespace TaxTier {
+const QList<TNewColumn>& Columns()
+{
+    static const QList<TNewColumn> columns = {
+        {"PersonInfo", "TaxTierPriorityMethod_ID", "DM_INTEGER", 0},
+        {"KnownIncomeInfo", "TaxTierPriorityMethod_ID", "DM_INTEGER", 0},
+        {"SavingsInfo", "TaxTierPriorityMethod_ID", "DM_INTEGER", 0},
+        {"CashInfusionInfo", "TaxTierPriorityMethod_ID", "DM_INTEGER", 0},
+    };
+    return columns;
+}
+}  // namespace TaxTier
+
+bool TTaxTierDistMethod::RequiresUpdate()
+{
+    for (const TNewColumn& c : TaxTier::Columns())
+        if (!FieldExists(c.Table, c.Column))
+            return true;
+    return !FieldExists(QStringLiteral("PensionInfo"), QStringLiteral("SideFundTaxDistModel_ID"));
+}
+
+void TTaxTierDistMethod::UpdateDB(const TDBUpdateStatusMsg&)
+{
+    QList<TNewColumn> added = AddMissingColumns(TaxTier::Columns());
+    if (!FieldExists(QStringLiteral("PensionInfo"), QStringLiteral("SideFundTaxDistModel_ID")))
+        added += AddMissingColumns({{"PensionInfo", "SideFundTaxDistModel_ID", "DM_INTEGER", 0},
+                                    {"PensionInfo", "SideFundTaxDistTierCount", "DM_INTEGER", 0},
+                                    {"PensionInfo", "SideFundTaxDistTierValue", "DM_FLOAT", 0}});
+    ReConnect();
+    FillColumns(added);
+}
+
+PELX_ADD_COLUMNS_STEP(TSSPercentTaxable, 1052, "Social Security Taxation", true,
+                      {"PersonInfo", "SSPercentTaxable", "DM_FLOAT", 85})
+
+PELX_ADD_COLUMNS_STEP(TGapMarginalTaxBracket, 1053, "Client's marginal tax bracket", true,
+                      {"PensionInfo", "MarginalTaxBracket", "DM_FLOAT", 25})
+
+// ---------------------------------------------------------------------------
+// 1054
+
+PELX_UPGRADE_STEP(TPaycheck125AndAfterTaxLists, 1054, "Paycheck Section 125 and After Tax Custom Lists")
+
+namespace DeductLists {
+
+struct TDeductItem
+{
+    const char* Column;
+    const char* Name;
+};
+
+const TDeductItem Sec125Items[] = {
+    {"Sec125_Medical", "Major Medical"},       {"Sec125_Dental", "Dental"},
+    {"Sec125_Ortho", "Orthodontia"},           {"Sec125_Vision", "Vision"},
+    {"Sec125_LTD", "Long Term Disability"},    {"Sec125_CancerIns", "Cancer Insurance"},
+    {"Sec125_LifeIns", "Term Life Insurance"}, {"Sec125_CoPays", "Deductible/Co-Pays"},
+    {"Sec125_ChildCare", "Child Care"},        {"Sec125_Other", "Other"},
+};
+
+const TDeductItem AfterTaxItems[] = {
+    {"AfterTax_Retire", "After-Tax Retirement"},   {"AfterTax_UnionDues", "Union Dues"},
+    {"AfterTax_CreditUnion", "Credit Union"},      {"AfterTax_Medical", "Major Medical"},
+    {"AfterTax_Dental", "Dental"},                 {"AfterTax_Ortho", "Orthodontia"},
+    {"AfterTax_Vision", "Vision"},                 {"AfterTax_LTD", "Long Term Disability"},
+    {"AfterTax_CancerIns", "Cancer Insurance"},    {"AfterTax_LifeIns", "Term Life Insurance"},
+    {"AfterTax_CoPays", "Deductibles/Co-Pays"},    {"AfterTax_ChildCare", "Child Care"},
+    {"AfterTax_Other", "Other Deduction(s)"},
+};
+
+// One line per item: the encoded name, a comma and the amount in dollars
+// with two decimals; empty when no amount is above 0.
+QString ListText(const TDeductItem* aItems, int aCount, const QList<double>& aAmounts)
+{
+    if (std::none_of(aAmounts.begin(), aAmounts.end(), [](double v) { return v > 0; }))
+        return QString();
+    QString text;
+    for (int i = 0; i < aCount; ++i)
+        text += EncodeINIValue(QString::fromLatin1(aItems[i].Name)) + QLatin1Char(',') +
+                QString::number(aAmounts.value(i), 'f', 2) + QStringLiteral("\r\n");
+    return text;
+}
+
+}  // namespace DeductLists
+
+bool TPaycheck125AndAfterTaxLists::RequiresUpdate()
+{
+    return !FieldExists(QStringLiteral("PaycheckInfo"), QStringLiteral("Sec125Items"));
+}
+
+void TPaycheck125AndAfterTaxLists::UpdateDB(const TDBUpdateStatusMsg&)
+{
+    using namespace DeductLists;
+    QList<TNewColumn> added = AddMissingColumns({{"PaycheckInfo", "Sec125Items", "DM_MEMO", NoFill},
+                                                 {"PaycheckInfo", "AfterTaxItems", "DM_MEMO", NoFill},
+                                                 {"PaycheckInfo", "SP_AfterAfterTax", "DM_TF", FlagF},
+                                                 {"AltPaycheckInfo", "Sec125Items", "DM_MEMO", NoFill},
+                                                 {"AltPaycheckInfo", "AfterTaxItems", "DM_MEMO", NoFill},
+                                                 {"EmployerInfo", "SP_AfterAfterTax", "DM_TF", FlagF}});
+    ReConnect();
+    FillColumns(added);
+
+    constexpr int Sec125Count = std::size(Sec125Items);
+    constexpr int AfterTaxCount = std::size(AfterTaxItems);
+    QStringList columns;
+    for (const TDeductItem& item : Sec125Items)
+        columns << QString::fromLatin1(item.Column);
+    for (const TDeductItem& item : AfterTaxItems)
+        columns << QString::fromLatin1(item.Column);
+    for (const QString& c : columns)
+        CheckSQLName(c);
+
+    struct TPaycheckLists
+    {
+        int PaycheckID;
+        QString Sec125;
+        QString AfterTax;
+    };
+    QList<TPaycheckLists> lists;
+    {
+        auto q = CreateCursor(QStringLiteral("select Paycheck_ID, %1 from PaycheckInfo").arg(columns.join(", ")));
+        for (q->Open(); !q->Eof(); q->Next())
+        {
+            QList<double> sec125, afterTax;
+            for (int i = 0; i < Sec125Count; ++i)
+                sec125 << (q->Field(1 + i).IsNull() ? 0.0 : q->Field(1 + i).AsDouble());
+            for (int i = 0; i < AfterTaxCount; ++i)
+                afterTax << (q->Field(1 + Sec125Count + i).IsNull() ? 0.0 : q->Field(1 + Sec125Count + i).AsDouble());
+            TPaycheckLists row{q->Field(0).AsInteger(), ListText(Sec125Items, Sec125Count, sec125),
+                               ListText(AfterTaxItems, AfterTaxCount, afterTax)};
+            if (!row.Sec125.isEmpty() || !row.AfterTax.isEmpty())
+                lists << row;
+        }
+    }
+    const bool hasAlt = TableExists(QStringLiteral("AltPaycheckInfo"));
+    for (const TPaycheckLists& row : lists)
+        for (const QString& table : {QStringLiteral("PaycheckInfo"), QStringLiteral("AltPaycheckInfo")})
+        {
+            if (table == QLatin1String("AltPaycheckInfo") && !hasAlt)
+                continue;
+            if (!row.Sec125.isEmpty())
+                ExecParams(QStringLiteral("UPDATE %1 SET Sec125Items = :Items WHERE Paycheck_ID = :ID").arg(table),
+                           {{QStringLiteral("Items"), row.Sec125}, {QStringLiteral("ID"), row.PaycheckID}}, false);
+            if (!row.AfterTax.isEmpty())
+                ExecParams(QStringLiteral("UPDATE %1 SET AfterTaxItems = :Items WHERE Paycheck_ID = :ID").arg(table),
+                           {{QStringLiteral("Items"), row.AfterTax}, {QStringLiteral("ID"), row.PaycheckID}}, false);
+        }
+    Commit();
+}
+
+// ---------------------------------------------------------------------------
+// 1055 - 1057
+
+PELX_ADD_COLUMNS_STEP(TPaycheckContribMethod, 1055, "Paycheck Contribution Method", true,
+                      {"PaycheckInfo", "TSAContribConfig", "DM_INTEGER", 0},
+                      {"PaycheckInfo", "Four57ContribConfig", "DM_INTEGER", 0})
+
+PELX_UPGRADE_STEP(TRMDComparison, 1056, "RMD Comparison")
+
+bool TRMDComparison::RequiresUpdate()
+{
+    return !FieldExists(QStringLiteral("RMDInfo"), QStringLiteral("RMDCalcType_ID"));
+}
+
+void TRMDComparison::UpdateDB(const TDBUpdateStatusMsg&)
+{
+    const QList<TNewColumn> added = AddMissingColumns({
+        {"RMDInfo", "RMDCalcType_ID", "DM_INTEGER", 0},
+        {"RMDInfo", "CompareType_ID", "DM_INTEGER", 0},
+        {"RMDInfo", "QuickMatch_StartAge", "DM_INTEGER", 65},
+        {"RMDInfo", "QuickMatch_MatchAge", "DM_INTEGER", 95},
+        {"RMDInfo", "QuickMatch_COLA", "DM_FLOAT", NoFill},
+        {"RMDInfo", "CustomDist_StartAge", "DM_INTEGER", 65},
+        {"RMDInfo", "CustomDist_EndAge", "DM_INTEGER", 95},
+        {"RMDInfo", "CustomDist_Value", "DM_FLOAT", 50000},
+    });
+    if (FieldExists(QStringLiteral("RMDInfo"), QStringLiteral("DOB")))
+        ExecSQL(QStringLiteral("ALTER TABLE RMDInfo DROP DOB"));
+    ReConnect();
+    FillColumns(added);
+}
+
+PELX_UPGRADE_STEP(TSavingsHasRMD, 1057, "Retirement Savings and RMD")
+
+bool TSavingsHasRMD::RequiresUpdate()
+{
+    // Later versions replace the flag by the account's RMD method; a
+    // database that has the method needs the flag no more.
+    return !FieldExists(QStringLiteral("SavingsInfo"), QStringLiteral("RMDRequired")) &&
+           !FieldExists(QStringLiteral("SavingsInfo"), QStringLiteral("RMDMethod_ID"));
+}
+
+void TSavingsHasRMD::UpdateDB(const TDBUpdateStatusMsg&)
+{
+    const QList<TNewColumn> added = AddMissingColumns({{"SavingsInfo", "RMDRequired", "DM_TF", FlagT}});
+    ReConnect();
+    FillColumns(added);
+}
+
+// ---------------------------------------------------------------------------
+// 1058
+
+class TAdditionalClientInfo : public TRunStep
+{
+public:
+    using TRunStep::TRunStep;
+    static int UpdateNumber() { return 1058; }
+    static QString ClassName() { return QStringLiteral("TAdditionalClientInfo"); }
+    static QString Description() { return QStringLiteral("Laser App Fields"); }
+    // The step copies stored values as they are; the runner refuses a
+    // database with encrypted rows before any step runs.
+    static bool RequiresEncryptionPassword() { return true; }
+    bool RequiresUpdate() override;
+    void UpdateDB(const TDBUpdateStatusMsg& aStatus) override;
+};
+
+bool TAdditionalClientInfo::RequiresUpdate()
+{
+    return !FieldExists(QStringLiteral("ClientInfo"), QStringLiteral("SPOUSE_SSN"));
+}
+
+void TAdditionalClientInfo::UpdateDB(const TDBUpdateStatusMsg& aStatus)
+{
+    // Before insert: a before-update trigger of ClientInfo that stamps
+    // ClientInfo would call itself.
+    ExecSQL(QStringLiteral("CREATE OR ALTER TRIGGER TRIG_CLIENTINFO_BU FOR CLIENTINFO") + CR +
+            QStringLiteral("ACTIVE BEFORE INSERT POSITION 0") + CR + QStringLiteral("AS BEGIN") + CR +
+            QStringLiteral("  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);") + CR + QStringLiteral("END"));
+
+    CreateDomainIfMissing(QStringLiteral("DM_VARCHAR50"), QStringLiteral("CREATE DOMAIN DM_VARCHAR50 AS VARCHAR(50)"));
+    CreateDomainIfMissing(QStringLiteral("DM_VARCHAR200"), QStringLiteral("CREATE DOMAIN DM_VARCHAR200 AS VARCHAR(200)"));
+    const QList<TNewColumn> added = AddMissingColumns({
+        {"ClientInfo", "SPOUSE_SSN", "DM_VARCHAR200", NoFill},
+        {"ClientInfo", "SPOUSE_LASTNAME", "DM_VARCHAR200", NoFill},
+        {"ClientInfo", "MARITAL_STATUS", "DM_INTEGER", 1},
+        {"ClientInfo", "REPRESENTATIVE", "DM_VARCHAR200", NoFill},
+        {"ClientInfo", "CLIENT_NUMBER", "DM_VARCHAR200", NoFill},
+    });
+    for (const QString& column : {QStringLiteral("CUSTOM1"), QStringLiteral("CUSTOM2"), QStringLiteral("CUSTOM3")})
+        if (FieldExists(QStringLiteral("CLIENTINFO"), column))
+            SwitchFieldDomain(QStringLiteral("CLIENTINFO"), column, QStringLiteral("DM_VARCHAR200"));
+    if (FieldExists(QStringLiteral("PERSONINFO"), QStringLiteral("SALUTATION")))
+        SwitchFieldDomain(QStringLiteral("PERSONINFO"), QStringLiteral("SALUTATION"), QStringLiteral("DM_VARCHAR200"));
+    AddMissingColumns({
+        {"PersonInfo", "CELLPHONE", "DM_VARCHAR200", NoFill},
+        {"PersonInfo", "WORKPHONE", "DM_VARCHAR200", NoFill},
+        {"PersonInfo", "WORKPHONEEXT", "DM_VARCHAR200", NoFill},
+        {"PersonInfo", "MIDDLE_INITIAL", "DM_VARCHAR50", NoFill},
+        {"PersonInfo", "CITIZENSHIP", "DM_VARCHAR200", NoFill},
+        {"PersonInfo", "COUNTRY_OF_RES", "DM_VARCHAR200", NoFill},
+    });
+    ReConnect();
+    FillColumns(added);
+
+    struct TClientPhones
+    {
+        int ClientID;
+        bool HasPhone;
+    };
+    QList<TClientPhones> clients;
+    {
+        auto q = CreateCursor(QStringLiteral("select Client_ID, LastName, MobilePhone, WorkPhone from ClientInfo"));
+        for (q->Open(); !q->Eof(); q->Next())
+            clients << TClientPhones{q->Field(0).AsInteger(),
+                                     !q->Field(2).AsString().isEmpty() || !q->Field(3).AsString().isEmpty()};
+    }
+    // The values are copied inside the database, so that stored bytes
+    // (enciphered ones too) arrive unchanged. The phones go to the client's
+    // own person row; a client without one keeps them where they are.
+    QList<int> kept;
+    int count = 0;
+    for (const TClientPhones& client : clients)
+    {
+        const QList<QPair<QString, QVariant>> id = {{QStringLiteral("ID"), client.ClientID}};
+        if (client.HasPhone)
+        {
+            const qint64 persons = ExecParams(
+                QStringLiteral("UPDATE PersonInfo p SET "
+                               "WorkPhone = (SELECT c.WorkPhone FROM ClientInfo c WHERE c.Client_ID = :ID), "
+                               "CellPhone = (SELECT c.MobilePhone FROM ClientInfo c WHERE c.Client_ID = :ID) "
+                               "WHERE p.Client_ID = :ID AND p.Person_Type_ID = 0"),
+                id, false);
+            if (persons > 0)
+                ExecParams(QStringLiteral("UPDATE ClientInfo SET WorkPhone = '', MobilePhone = '' WHERE Client_ID = :ID"),
+                           id, false);
+            else
+                kept << client.ClientID;
+        }
+        ExecParams(QStringLiteral("UPDATE ClientInfo SET SPOUSE_LASTNAME = LASTNAME WHERE Client_ID = :ID"), id, false);
+        if (++count % 10 == 0)
+            Report(aStatus, QStringLiteral("Processed Record #%1").arg(count));
+    }
+    Commit();
+    if (!kept.isEmpty())
+    {
+        QStringList ids;
+        for (int id : kept)
+            ids << QString::number(id);
+        Report(aStatus, QStringLiteral("Phone numbers kept in the client record (no client person found) for "
+                                       "client id(s): %1")
+                            .arg(ids.join(QStringLiteral(", "))));
+    }
+    // Clients without phone numbers hold the empty text in both columns.
+    ExecSQL(QStringLiteral("UPDATE ClientInfo SET WorkPhone = '' WHERE WorkPhone IS NULL"));
+    ExecSQL(QStringLiteral("UPDATE ClientInfo SET MobilePhone = '' WHERE MobilePhone IS NULL"));
+}
+
+}  // namespace
 
 void AddDBUpdates1032To1058(TDBUpgradeClassList& aList)
 {
-    (void)aList;
+    aList.push_back(MakeDBUpgradeClass<TRestoreGenerators>());
+    aList.push_back(MakeDBUpgradeClass<TFixCustomPlansTable>());
+    aList.push_back(MakeDBUpgradeClass<TMEA457DoubleUpOptions>());
+    aList.push_back(MakeDBUpgradeClass<TRothFK>());
+    aList.push_back(MakeDBUpgradeClass<TPayProjectionActs>());
+    aList.push_back(MakeDBUpgradeClass<TPersonDCDistMethod>());
+    aList.push_back(MakeDBUpgradeClass<TRetireDistInfoFields>());
+    aList.push_back(MakeDBUpgradeClass<TCollegeTables>());
+    aList.push_back(MakeDBUpgradeClass<TEmployerFileRaiseCheckNo>());
+    aList.push_back(MakeDBUpgradeClass<TDBFASMethod>());
+    aList.push_back(MakeDBUpgradeClass<TGapAnalaysisIncMonthlySavings>());
+    aList.push_back(MakeDBUpgradeClass<TRateOfReturnTbl>());
+    aList.push_back(MakeDBUpgradeClass<TCustomTSPAllocTbl>());
+    aList.push_back(MakeDBUpgradeClass<TDBKnownIncome>());
+    aList.push_back(MakeDBUpgradeClass<TGapTaxationModel>());
+    aList.push_back(MakeDBUpgradeClass<TClientModifiedTriggers>());
+    aList.push_back(MakeDBUpgradeClass<TSeventy2TDBUpdate>());
+    aList.push_back(MakeDBUpgradeClass<TEncryptDataUpdate>());
+    aList.push_back(MakeDBUpgradeClass<TGapAnalysisDollarIncome>());
+    aList.push_back(MakeDBUpgradeClass<TTaxTierDistMethod>());
+    aList.push_back(MakeDBUpgradeClass<TSSPercentTaxable>());
+    aList.push_back(MakeDBUpgradeClass<TGapMarginalTaxBracket>());
+    aList.push_back(MakeDBUpgradeClass<TPaycheck125AndAfterTaxLists>());
+    aList.push_back(MakeDBUpgradeClass<TPaycheckContribMethod>());
+    aList.push_back(MakeDBUpgradeClass<TRMDComparison>());
+    aList.push_back(MakeDBUpgradeClass<TSavingsHasRMD>());
+    aList.push_back(MakeDBUpgradeClass<TAdditionalClientInfo>());
 }
