@@ -41,6 +41,9 @@ using TSetupChangedDataSet = TSet<TSetupChangedData>;
 
 enum TMaritalStatus { msMarried = 0, msSingle = 1 };
 
+// Stored as Gender_Id of a person and in settings.
+enum TGender { geFemale = 0, geMale = 1 };
+
 enum TDepositPeriod { dpEndOfPeriod = 0, dpBeginningOfPeriod = 1 };
 
 // Word tables, indexed from 0.
