@@ -117,9 +117,10 @@ bool TdmMaster::LoginAgent(bool aLoginRequired, bool aRequiresPassword, const QS
 void TdmMaster::LoadConfig()
 {
     TConfig& config = Config();
-    if (config.Loaded())
-        config.LoadFromStream(nullptr);
     const bool loseData = OnQueryLoseConfigData && OnQueryLoseConfigData();
+    // The stored text is read and inflated before anything in memory
+    // changes: a blob that cannot be read leaves the settings as they were,
+    // so that nothing stored is overwritten by a later save.
     QByteArray text;
     if (!loseData)
     {
@@ -135,8 +136,6 @@ void TdmMaster::LoadConfig()
                 blob = q->Field(0).AsBlob();
             q->Close();
         }
-        FFirstTime = !found || blob.isEmpty();
-        config.SetFirstTimeLoadingConfig(FFirstTime);
         if (!blob.isEmpty())
         {
             QBuffer source(&blob);
@@ -146,7 +145,11 @@ void TdmMaster::LoadConfig()
             DecompressStream(source, inflated);
         }
         tx->Commit();
+        FFirstTime = !found || blob.isEmpty();
+        config.SetFirstTimeLoadingConfig(FFirstTime);
     }
+    if (config.Loaded())
+        config.LoadFromStream(nullptr);
     QBuffer stream(&text);
     stream.open(QIODevice::ReadOnly);
     config.LoadFromStream(&stream);

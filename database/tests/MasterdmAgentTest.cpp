@@ -237,6 +237,7 @@ TEST_F(MasterdmAgentTest, DamagedSettingsBlobIsReportedAndKept)
     AddAgent(3, "smith", "");
     AddAgent(4, "jones", "");
     ASSERT_TRUE(FDM->LoginAgent(true, false, "jones", ""));
+    System().SetLargeIconCount(9);
     const QByteArray damaged("this is not zlib data at all");
     StoreSettings(3, damaged);
     try
@@ -248,7 +249,8 @@ TEST_F(MasterdmAgentTest, DamagedSettingsBlobIsReportedAndKept)
     {
         EXPECT_TRUE(e.Message().startsWith("The stored settings of the agent could not be loaded: ")) << e.what();
     }
-    EXPECT_EQ(FDM->AgentID(), 4);   // still the agent before
+    EXPECT_EQ(FDM->AgentID(), 4);   // still the agent before, with its settings
+    EXPECT_EQ(System().LargeIconCount(), 9);
     EXPECT_EQ(StoredSettings(3), damaged);
     // A later save writes the current agent's row, not the damaged one.
     FDM->SaveConfig();

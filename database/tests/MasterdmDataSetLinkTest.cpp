@@ -2,6 +2,7 @@
 // Locate, Refresh and column lists, as the main data module uses them.
 #include "DBTestSupport.h"
 
+#include "core/IUi.h"
 #include "database/DBEditDataSet.h"
 
 namespace {
@@ -162,4 +163,25 @@ TEST_F(DataSetLinkTest, ColumnListReadsOnlyThoseColumns)
     EXPECT_THROW(ds.SetColumns({"M_ID"}), EInvalidOperation);
     ds.Close();
     EXPECT_THROW(ds.SetColumns({"M_ID; drop table T_M"}), EInvalidSQLName);
+}
+
+// The user interface the data module asks through.
+TEST(MasterdmUi, DefaultAnswersWithTheDefaultButtonAndSetUiSwaps)
+{
+    TDefaultUi ui;
+    TUiQuestion q;
+    q.Buttons = mbYesNo;
+    EXPECT_EQ(ui.MessageDlg(q), mrYes);   // no default: the first button
+    q.DefaultButton = mbNo;
+    EXPECT_EQ(ui.MessageDlg(q), mrNo);
+    q.Buttons = mbOKCancel;
+    EXPECT_EQ(ui.MessageDlg(q), mrOK);   // a default that is not offered
+    q.Buttons = mbNone;
+    EXPECT_EQ(ui.MessageDlg(q), mrNone);
+
+    IUi* before = SetUi(&ui);
+    EXPECT_EQ(&Ui(), &ui);
+    EXPECT_EQ(MessageDlgCaption("c", "t", mtWarning, mbYesNoCancel, mbCancel), mrCancel);
+    EXPECT_EQ(SetUi(before), &ui);
+    EXPECT_NE(&Ui(), &ui);
 }
