@@ -9,6 +9,8 @@
 #include "core/Tracing.h"
 #include "core/ui/SystemSetupHookup.h"
 #include "core/types/Exception.h"
+#include "database/WordListClass.h"
+#include "gap/GapRegistration.h"
 #include "platform/trace/Trace.h"
 #include "scripting/ap_ScriptedFunctions.h"
 
@@ -40,7 +42,11 @@ int Run(QApplication& aApp, std::unique_ptr<TqvmOneInstanceApp>& aOneInstance)
     if (aOneInstance->IsSecondInstance())
         return TqvmOneInstanceApp::SecondInstanceExitCode;
 
-    RegisterSettingsClasses();
+    // Gap result pages register before this: the gap settings object lists
+    // them once, when the container first makes it.
+    RegisterSettingsClasses(GapSettingsRegistrations());
+    // The word lists client records take their values from.
+    RegisterClientWordLists();
     InstallModalSettingsFromSystemSetup();
     RegisterMachineINIFile();
     // Script libraries the plan, tax-table and screen scripts can use.

@@ -9,6 +9,8 @@
 #include "core/TSPSettings.h"
 #include "core/ToolsSetup.h"
 
+#include <algorithm>
+
 void RegisterSettingsInOrder(const std::vector<TSettingsRegistration>& aRegistrations)
 {
     int next = 0;   // first position in SettingsKeys still allowed
@@ -29,7 +31,21 @@ void RegisterSettingsInOrder(const std::vector<TSettingsRegistration>& aRegistra
         RegisterSetupClass(r.Key, r.ConfigClass);
 }
 
-void RegisterSettingsClasses()
+namespace {
+
+// The position of a key in SettingsKeys; past the end for an unknown one
+// (RegisterSettingsInOrder refuses it).
+int KeyPosition(const QString& aKey)
+{
+    for (std::size_t i = 0; i < SettingsKeys.size(); ++i)
+        if (aKey == QLatin1String(SettingsKeys[i]))
+            return static_cast<int>(i);
+    return static_cast<int>(SettingsKeys.size());
+}
+
+}  // namespace
+
+void RegisterSettingsClasses(const std::vector<TSettingsRegistration>& aOtherSubsystems)
 {
     // One line per settings class, in SettingsKeys order, as the features
     // that own them are built.
@@ -45,5 +61,10 @@ void RegisterSettingsClasses()
         {QStringLiteral("MRU"), ConfigClassOf<TMRUClientsSetup>()},
         {QStringLiteral("BackupRestore"), ConfigClassOf<TBackupRestoreSetup>()},
     };
-    RegisterSettingsInOrder(registrations);
+    std::vector<TSettingsRegistration> all = registrations;
+    all.insert(all.end(), aOtherSubsystems.begin(), aOtherSubsystems.end());
+    std::stable_sort(all.begin(), all.end(), [](const TSettingsRegistration& a, const TSettingsRegistration& b) {
+        return KeyPosition(a.Key) < KeyPosition(b.Key);
+    });
+    RegisterSettingsInOrder(all);
 }

@@ -58,4 +58,8 @@ struct TSettingsRegistration
 void RegisterSettingsInOrder(const std::vector<TSettingsRegistration>& aRegistrations);
 
 // Registers every settings class of the program; called once from main().
-void RegisterSettingsClasses();
+// aOtherSubsystems are the registrations of the subsystems above core
+// (gap analysis, reports, calculators ...): they take their places among
+// core's by SettingsKeys order, so that loading and saving follow that
+// order whatever library a class lives in.
+void RegisterSettingsClasses(const std::vector<TSettingsRegistration>& aOtherSubsystems = {});

@@ -144,6 +144,11 @@ public:
     TDBEditDataSet(const TDBEditDataSet&) = delete;
     TDBEditDataSet& operator=(const TDBEditDataSet&) = delete;
 
+    // The access module and the transaction the data set was made with (null:
+    // its own transaction for each Post).
+    TDBAccess& DBAccess() const { return FDBAccess; }
+    TFBTransaction* Transaction() const { return FTx; }
+
     // The component name (prefix of the component names of added fields).
     const QString& Name() const { return FName; }
     void SetName(const QString& aValue) { FName = aValue; }

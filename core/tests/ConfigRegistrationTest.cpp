@@ -78,4 +78,22 @@ TEST_F(ConfigRegistrationTest, ProgramRegistrationsFollowTheKeyOrder)
     }
 }
 
+TEST_F(ConfigRegistrationTest, OtherSubsystemsRegistrationsTakeTheirPlaces)
+{
+    const TBaseConfigClass cls = ConfigClassOf<TKeySetup>();
+    // Given in any order, they land by key among core's.
+    RegisterSettingsClasses({{"TaxDeferral", cls}, {"Default", cls}, {"PENSION_CONFIG", cls}});
+    const QStringList keys = RegisteredKeys();
+    EXPECT_EQ(keys.indexOf("PENSION_CONFIG"), keys.indexOf("Employer") + 1);
+    EXPECT_EQ(keys.indexOf("Default"), keys.indexOf("PENSION_CONFIG") + 1);
+    EXPECT_EQ(keys.indexOf("MRU"), keys.indexOf("Default") + 1);
+    EXPECT_EQ(keys.last(), "TaxDeferral");
+}
+
+TEST_F(ConfigRegistrationTest, AnotherSubsystemCannotTakeCoresKeys)
+{
+    EXPECT_THROW(RegisterSettingsClasses({{"System", ConfigClassOf<TKeySetup>()}}), EInvalidOperation);
+    EXPECT_TRUE(RegisteredKeys().isEmpty());
+}
+
 }  // namespace

@@ -630,19 +630,20 @@ CREATE TABLE PaycheckFederalInfo (
 
 -- Columns handled by the program only by name: EMPLOYER_ID DM_INTEGER as step 1169 makes it, with
 -- DEFAULT NULL so that a paycheck written without an employer holds none (PAYCHECKINFO_FK2 admits
--- null, not 0); the status, count, method and id columns (FEDSTATUS, FEDALLOW, STSTATUS, SP_METHOD_ID,
--- SP_NUMCHECKS, SP_AFTERCHECK, SP_METHOD, FICAMETHOD_ID, STATEMETHOD_ID, ALT_STATE_ID, YTD_CHECKNO)
--- DM_INTEGER; the SP_AFTER*, SP_WITHHOLD*, SP_ADDINCOMESUBJECT and YTD_MANUAL switches DM_TF; every
+-- null, not 0); the filing statuses FEDSTATUS and STSTATUS DM_VARCHAR50 (the paycheck keeps a status
+-- text there; a new paycheck starts with "Married"); the count, method and id columns (FEDALLOW,
+-- SP_METHOD_ID, SP_NUMCHECKS, SP_AFTERCHECK, SP_METHOD, FICAMETHOD_ID, STATEMETHOD_ID, ALT_STATE_ID,
+-- YTD_CHECKNO) DM_INTEGER; the SP_AFTER*, SP_WITHHOLD*, SP_ADDINCOMESUBJECT and YTD_MANUAL switches DM_TF; every
 -- amount, rate and percent DM_FLOAT.
 CREATE TABLE PaycheckInfo (
   PAYCHECK_ID DM_KEY,
   EMPLOYER_ID DM_INTEGER DEFAULT NULL,
   INCOME DM_FLOAT,
   ADDINCOME DM_FLOAT,
-  FEDSTATUS DM_INTEGER,
+  FEDSTATUS DM_VARCHAR50,
   FEDALLOW DM_INTEGER,
   FEDADDTAX DM_FLOAT,
-  STSTATUS DM_INTEGER,
+  STSTATUS DM_VARCHAR50,
   STADDTAX DM_FLOAT,
   SEC125 DM_FLOAT,
   TSA DM_FLOAT,

@@ -1,0 +1,70 @@
+#pragma once
+// Enumerations of the plan model whose ordinals settings and the client
+// database store. Every subsystem that reads such a value shares these
+// declarations.
+#include "core/types/Set.h"
+
+// How an account pays out in retirement.
+enum TRetirePayoutMethod
+{
+    rpmAnnuitize = 0,
+    rpmInterest = 1,
+    rpmAsNeeded = 2,
+    rpmAmortizeNoInflation = 3,
+    rpmAmortizeWithInflation = 4,
+    rpmPercentOfAct = 5,
+    rpmOnlyRMD = 6,
+    rpmTSPAnnuity = 7,
+    rpmDollarFlat = 8,
+    rpmDollarCOLA = 9,
+    rpmMarketResponsive = 10
+};
+inline constexpr int RetirePayoutMethodHigh = rpmMarketResponsive;
+using TRetirePayoutMethodSet = TSet<TRetirePayoutMethod, 16>;
+
+// The payout methods that are never offered.
+inline const TRetirePayoutMethodSet EXCLUDED_PAYOUT_METHODS{rpmTSPAnnuity, rpmMarketResponsive};
+// The annuity methods; the tax-neutral payout-method order never holds them.
+inline const TRetirePayoutMethodSet RETIRE_PAYOUT_ANNUITY_METHODS{rpmAnnuitize, rpmTSPAnnuity};
+
+enum TLifeExpectMethod { lemIRSTables = 0, lemIRSTablesPlusYears = 1, lemAge = 2, lemPercentile = 3 };
+enum TGenderMethod { gmGenderNeutral = 0, gmGenderSpecific = 1 };
+enum TAddSavingsFreq { asfMonthly = 0, asfPrePaycheck = 1 };
+enum TAccumPreRetireValueType { aprvtAnnualized = 0, aprvtItemized = 1 };
+enum TPensionYOSMethod { pymStandard = 0, pymFederal = 1 };
+// The TSP's G, F, C, S and I funds.
+enum TGFCSIFundType { tspG = 0, tspF = 1, tspC = 2, tspS = 3, tspI = 4 };
+
+// The charts of the savings-solutions result page.
+enum TRetireSavingsSolution
+{
+    cvWaiting = 0,
+    cvDBOption = 1,
+    cvDCAccumROR = 2,
+    cvDCPayoutROR = 3,
+    cvRetireAge = 4,
+    cvRetireIncomeNeeded = 5,
+    cvLifeExpect = 6,
+    cvInflation = 7,
+    cvAddSavingsPreRetireROR = 8,
+    cvAddSavingsRetireROR = 9
+};
+inline constexpr int RetireSavingsSolutionHigh = cvAddSavingsRetireROR;
+using TRetireSavingsSolutionSet = TSet<TRetireSavingsSolution, 16>;
+
+// When a person's Social Security starts and how its value is obtained.
+enum TSocialSecurityStartMethod
+{
+    sssmNone = 0,
+    sssmRetireAge = 1,
+    sssmNoPenalty = 2,
+    sssmManualAge = 3,
+    sssmScenario = 4
+};
+enum TSocialSecurityValueMethod { ssvmCalculate = 0, ssvmManualRetirement = 1, ssvmManualToday = 2 };
+// The final average salary of a defined-benefit plan: exact, rounded or entered.
+enum TDBFASMethod { fasmExact = 0, fasmSimple = 1, fasmManual = 2 };
+// How the gap analysis taxes retirement income.
+enum TRetireTaxMethod { rtmNone = 0, rtmFlatTax = 1, rtmTaxWise = 2 };
+// How deposits to a retirement account are given.
+enum TRetireActDepMethod { radmPercentOfPay = 0, radmDollar = 1, radmMaximum = 2 };
