@@ -10,15 +10,12 @@
 #include "core/types/SysUtils.h"
 #include "database/DBAccess.h"
 #include "database/DBEditDataSet.h"
+#include "database/DBInit.h"
 #include "database/DatasetFields.h"
 #include "database/MasterPlanServices.h"
 #include "platform/fb/FBStatement.h"
 #include "platform/fb/FBTransaction.h"
 
-#if __has_include("database/DBInit.h")
-#include "database/DBInit.h"
-#define PELX_HAS_DBINIT 1
-#endif
 
 #include <QRandomGenerator>
 #include <cmath>
@@ -254,9 +251,7 @@ void TdmMaster::PersonNewRecord(TDBEditDataSet& aDS)
     ++FSettingSpouseDOB;
     try
     {
-#ifdef PELX_HAS_DBINIT
         TPersonInfoInit::Initialize(aDS);
-#endif
         aDS.FieldByName(QStringLiteral("Person_Id")).SetAsInteger(FDBAccess.GeneratorValue(QStringLiteral("GEN_PERSON_ID"), 1));
         if (aDS.Tag() == csSpouse)
         {

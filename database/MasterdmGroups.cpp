@@ -1,4 +1,4 @@
-// TdmMaster: client groups and the plan picker lists.
+// TdmMaster: client groups, the plan picker lists and the word lists.
 #include "database/Masterdm.h"
 
 #include "core/ClientGroups.h"
@@ -7,6 +7,7 @@
 #include "core/types/SysUtils.h"
 #include "database/DBAccess.h"
 #include "database/MasterPlanServices.h"
+#include "database/WordLists.h"
 #include "platform/fb/FBStatement.h"
 #include "platform/fb/FBTransaction.h"
 
@@ -277,4 +278,13 @@ void TdmMaster::PlanPickerButtonClick(const TPlanPickerList& aList, int aButtonI
         OnShowSetup(this, plans ? plans->RetirementPlansSetupName() : QStringLiteral("Gap Analysis:Retirement Plans"),
                     QString());
     }
+}
+
+TBaseWords* TdmMaster::GetWordList(const QString& aValue)
+{
+    // The program-wide manager reads the lists from this module's database.
+    TWordTypesMgr& mgr = WordTypesMgr();
+    if (mgr.DBAccess() != &FDBAccess)
+        mgr.SetDBAccess(&FDBAccess);
+    return mgr.GetWordList(aValue);
 }

@@ -3,6 +3,7 @@
 
 #include "core/ClientGroups.h"
 #include "database/MasterPlanServices.h"
+#include "database/WordListClass.h"
 
 namespace {
 
@@ -230,4 +231,28 @@ TEST_F(MasterdmGroupsTest, EllipsisButtonEditsACustomPlanOrOpensTheSettingsPage)
     FDM->PlanPickerButtonClick(FDM->rptitmPensionPlansNoFed(), 0, 10000001);   // the drop-down button
     EXPECT_EQ(edited, QList<int>({10000001}));
     EXPECT_EQ(setups, QStringList(3, "Gap Analysis:Retirement Plans|"));
+}
+
+TEST_F(MasterdmGroupsTest, WordListsComeFromTheSharedManager)
+{
+    WordListClasses().Clear();
+    RegisterClientWordLists();
+    TBaseWords* notes = FDM->GetWordList("note types");
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes, FDM->GetWordList("NOTE TYPES"));   // one shared copy
+    EXPECT_EQ(WordTypesMgr().DBAccess(), FDB.get());
+    QStringList words;
+    for (int i = 0; i < notes->Count(); ++i)
+        words << notes->Items(i)->Word();
+    EXPECT_EQ(words, QStringList({"General", "Personal", "Transaction"}));
+    EXPECT_EQ(FDM->GetWordList("No Such List"), nullptr);
+
+    // A new word gets a provisional id until the list is saved.
+    const int provisional = notes->NextAvailableID();
+    EXPECT_LE(provisional, 0);
+    notes->Add(provisional, "Meeting");
+    notes->SaveWords();
+    EXPECT_EQ(Count("select count(*) from NoteTypes where NoteType_Name = 'Meeting' and NoteType_ID > 0"), 1);
+    WordTypesMgr().Clear();
+    WordListClasses().Clear();
 }

@@ -70,6 +70,10 @@ TEST_F(MasterdmTest, LoadFileOnAnEmptyDatabaseCreatesJaneDoeWithAPersonRow)
     EXPECT_EQ(Value("select Agent_Id from ClientInfo").toInt(), FDM->AgentID());
     EXPECT_NE(FDM->AgentID(), 0);
     EXPECT_EQ(Count(QString("select count(*) from PersonInfo where Client_Id = %1 and Person_Type_Id = 0").arg(id)), 1);
+    // The person row carries the defaults of a new person.
+    EXPECT_EQ(Value(QString("select PercentOfIncome from PersonInfo where Client_Id = %1").arg(id)).toInt(), 100);
+    EXPECT_EQ(Value(QString("select CalcYearsInPlan from PersonInfo where Client_Id = %1").arg(id)).toString(), "T");
+    EXPECT_GT(Value(QString("select Person_Id from PersonInfo where Client_Id = %1").arg(id)).toInt(), 0);
     EXPECT_EQ(FDM->ClientName(), "Jane Doe");
     EXPECT_EQ(FDM->MasterFullName(), "Jane Doe");
     EXPECT_FALSE(FDM->dsqClient().IsEmpty());
