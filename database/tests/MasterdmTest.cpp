@@ -79,6 +79,11 @@ TEST_F(MasterdmTest, LoadFileOnAnEmptyDatabaseCreatesJaneDoeWithAPersonRow)
     EXPECT_FALSE(FDM->dsqClient().IsEmpty());
     EXPECT_FALSE(FDM->HasSpouse());
     EXPECT_EQ(FDM->ClientCount(), 1);
+    // A new master row belongs to the agent.
+    FDM->dsqMaster().Append();
+    EXPECT_EQ(FDM->dsqMaster().FieldByName("Agent_Id").AsInteger(), FDM->AgentID());
+    FDM->dsqMaster().Cancel();
+    EXPECT_EQ(FDM->ClientID(), id);
 }
 
 TEST_F(MasterdmTest, MissingClientIdOpensTheLowestClient)
