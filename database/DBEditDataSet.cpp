@@ -15,7 +15,10 @@ TDBField::TDBField(TDBEditDataSet& aDataSet, int aIndex, const QString& aName, b
     : FDataSet(aDataSet), FIndex(aIndex), FName(aName), FNumeric(aNumeric), FText(aText), FDate(aDate)
 {
     if (aNumeric)
+    {
         FDisplayFormat = QStringLiteral("#,##0.00");
+        FAlignment = taRightJustify;
+    }
 }
 
 TDBField::TDBField(TDBEditDataSet& aDataSet, const QString& aName, TFieldType aType, TFieldKind aKind)
@@ -25,7 +28,15 @@ TDBField::TDBField(TDBEditDataSet& aDataSet, const QString& aName, TFieldType aT
       FType(aType)
 {
     if (FNumeric)
+    {
         FDisplayFormat = QStringLiteral("#,##0.00");
+        FAlignment = taRightJustify;
+    }
+}
+
+QString TDBField::DisplayText() const
+{
+    return OnGetText ? OnGetText(*this) : AsString();
 }
 
 QVariant TDBField::Value() const
@@ -100,6 +111,8 @@ void TDBField::Set(const QVariant& aValue)
     if (s != dsEdit && s != dsInsert && s != dsSetKey)
         throw EInvalidOperation(QStringLiteral("Dataset not in edit or insert mode"));
     FDataSet.SetValue(FIndex, aValue);
+    if (OnChange && s != dsSetKey)
+        OnChange(*this);
 }
 
 void TDBField::SetAsString(const QString& aValue)
@@ -154,14 +167,89 @@ TDBEditDataSet::TDBEditDataSet(TDBAccess& aDBAccess, const QString& aTable, cons
 {
 }
 
-TDBEditDataSet::~TDBEditDataSet() = default;
+TDBEditDataSet::~TDBEditDataSet()
+{
+    SetMasterSource(nullptr);
+    for (TDBEditDataSet* d : FDetails)
+        d->FMaster = nullptr;
+}
+
+void TDBEditDataSet::SetColumns(const QStringList& aColumns)
+{
+    if (FState != dsInactive)
+        throw EInvalidOperation(QStringLiteral("Cannot change the columns of %1 while the dataset is open").arg(FTable));
+    for (const QString& c : aColumns)
+        CheckSQLName(c);
+    FColumnList = aColumns;
+    FColumnNames.clear();
+}
+
+void TDBEditDataSet::SetParam(const QString& aName, const QVariant& aValue)
+{
+    for (auto& p : FParams)
+        if (p.first.compare(aName, Qt::CaseInsensitive) == 0)
+        {
+            p.second = aValue;
+            return;
+        }
+    FParams.append({aName, aValue});
+}
+
+void TDBEditDataSet::SetMasterSource(TDBEditDataSet* aMaster)
+{
+    if (aMaster == FMaster)
+        return;
+    for (const TDBEditDataSet* m = aMaster; m; m = m->FMaster)
+        if (m == this)
+            throw EInvalidOperation(QStringLiteral("Circular master link of %1").arg(FTable));
+    if (FMaster)
+        std::erase(FMaster->FDetails, this);
+    FMaster = aMaster;
+    if (FMaster)
+        FMaster->FDetails.push_back(this);
+}
+
+QList<QPair<QString, QVariant>> TDBEditDataSet::MasterValues(const QStringList& aNames) const
+{
+    QList<QPair<QString, QVariant>> values;
+    if (!FMaster)
+        return values;
+    for (const QString& n : aNames)
+        if (TDBField* f = FMaster->FindField(n))
+            values.append({n, FMaster->Active() ? f->Value() : QVariant()});
+    return values;
+}
+
+void TDBEditDataSet::RowChanged()
+{
+    CalculateFields();
+    for (TDBEditDataSet* d : FDetails)
+        d->MasterRowChanged();
+}
+
+void TDBEditDataSet::MasterRowChanged()
+{
+    if (FState == dsInactive)
+        return;
+    const auto values = MasterValues(FParamNames);
+    if (values == FMasterValues)
+        return;
+    if (FState == dsEdit || FState == dsInsert)
+        Post();
+    else if (FState == dsSetKey)
+        Cancel();
+    DoClose();
+    Open();
+}
 
 bool TDBEditDataSet::HasField(const QString& aName)
 {
     if (FindField(aName))
         return true;
     if (FState == dsInactive && FColumnNames.isEmpty())
-        FColumnNames = FDBAccess.CreateDataset(FTx, FTable, FWhere)->FieldNames();
+        FColumnNames = (FColumnList.isEmpty() ? FDBAccess.CreateDataset(FTx, FTable, FWhere)
+                                              : FDBAccess.CreateDataset(FTx, FTable, FColumnList, FWhere))
+                           ->FieldNames();
     return FColumnNames.contains(aName, Qt::CaseInsensitive);
 }
 
@@ -180,10 +268,19 @@ TDBField* TDBEditDataSet::AddField(std::unique_ptr<TDBField> aField)
 
 void TDBEditDataSet::Open()
 {
-    Close();
+    if (FState != dsInactive)
+        return;
+    DoClose();
     FKeyField = FDBAccess.TablePK(FTable);
-    auto ds = FDBAccess.CreateDataset(FTx, FTable, FWhere);
+    auto ds = FColumnList.isEmpty() ? FDBAccess.CreateDataset(FTx, FTable, FWhere)
+                                    : FDBAccess.CreateDataset(FTx, FTable, FColumnList, FWhere);
+    FParamNames = ds->Statement().ParamNames();
+    FMasterValues = MasterValues(FParamNames);
     for (const auto& p : FParams)
+        if (FParamNames.contains(p.first, Qt::CaseInsensitive))
+            ds->ParamByName(p.first).SetValue(p.second);
+    // The master's values win over values given for the same names.
+    for (const auto& p : FMasterValues)
         ds->ParamByName(p.first).SetValue(p.second);
     ds->Open();
     FColumnNames = ds->FieldNames();
@@ -226,10 +323,74 @@ void TDBEditDataSet::Open()
     }
     FRow = 0;
     FState = dsBrowse;
-    CalculateFields();
+    if (AfterOpen)
+        AfterOpen(*this);
+    RowChanged();
 }
 
 void TDBEditDataSet::Close()
+{
+    if (FState == dsInactive)
+        return;
+    DoClose();
+    for (TDBEditDataSet* d : FDetails)
+        d->MasterRowChanged();
+}
+
+void TDBEditDataSet::Refresh()
+{
+    if (FState == dsInactive)
+        throw EInvalidOperation(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (FState == dsEdit || FState == dsInsert)
+        Post();
+    else if (FState == dsSetKey)
+        Cancel();
+    const int row = FRow;
+    const QVariant key = FKeyIndex >= 0 && row < RecordCount() ? FRows[row][FKeyIndex] : QVariant();
+    DoClose();
+    Open();   // the details follow from here
+    if (key.isValid() && Locate(FKeyField, key))
+        return;
+    if (row > 0 && row < RecordCount())
+    {
+        FRow = row;
+        RowChanged();
+    }
+}
+
+bool TDBEditDataSet::Locate(const QString& aFieldName, const QVariant& aValue)
+{
+    if (FState == dsInactive)
+        throw EInvalidOperation(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    const int col = ColumnIndex(aFieldName);
+    if (FState == dsEdit || FState == dsInsert)
+        Post();
+    else if (FState == dsSetKey)
+        Cancel();
+    for (int i = 0; i < RecordCount(); ++i)
+    {
+        const QVariant& v = FRows[i][col];
+        bool match = false;
+        if (v.isValid() && aValue.isValid())
+        {
+            const bool numbers = v.canConvert<double>() && aValue.canConvert<double>() &&
+                                 v.typeId() != QMetaType::QString && aValue.typeId() != QMetaType::QString;
+            match = numbers ? v.toDouble() == aValue.toDouble() : v.toString() == aValue.toString();
+        }
+        if (match)
+        {
+            if (i != FRow)
+            {
+                FRow = i;
+                RowChanged();
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+void TDBEditDataSet::DoClose()
 {
     FFields.clear();
     FDataFields.clear();
@@ -255,7 +416,7 @@ void TDBEditDataSet::SetKey()
 void TDBEditDataSet::First()
 {
     FRow = 0;
-    CalculateFields();
+    RowChanged();
 }
 
 void TDBEditDataSet::Next()
@@ -263,7 +424,7 @@ void TDBEditDataSet::Next()
     if (FRow < RecordCount())
     {
         ++FRow;
-        CalculateFields();
+        RowChanged();
     }
 }
 
@@ -405,7 +566,26 @@ void TDBEditDataSet::Append()
     FBuffer.assign(static_cast<size_t>(FColumnCount), QVariant());
     FChanged.assign(FFields.size(), false);
     FState = dsInsert;
+    for (const auto& p : FMasterValues)
+        for (int i = 0; i < FColumnCount; ++i)
+            if (FFields[i]->FieldName().compare(p.first, Qt::CaseInsensitive) == 0)
+            {
+                FBuffer[i] = p.second;
+                FChanged[i] = true;
+            }
     CalculateFields();
+    if (OnNewRecord)
+    {
+        try
+        {
+            OnNewRecord(*this);
+        }
+        catch (...)
+        {
+            Cancel();
+            throw;
+        }
+    }
 }
 
 void TDBEditDataSet::Cancel()
@@ -415,7 +595,7 @@ void TDBEditDataSet::Cancel()
         FBuffer.clear();
         FChanged.clear();
         FState = dsBrowse;
-        CalculateFields();
+        RowChanged();
     }
 }
 
@@ -487,5 +667,5 @@ void TDBEditDataSet::Post()
     FBuffer.clear();
     FChanged.clear();
     FState = dsBrowse;
-    CalculateFields();
+    RowChanged();
 }

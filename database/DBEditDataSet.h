@@ -16,6 +16,14 @@
 // (null when none matches or the key is null), then OnCalcFields runs with
 // the data set in state dsCalcFields, in which only calculated fields may
 // be set.
+//
+// A detail data set follows a master (SetMasterSource): each parameter of
+// its condition named like a field of the master takes that field's value
+// on the master's current row; when the master moves to a row with other
+// values the detail reads its rows again (posting a pending change of its
+// own first, so nothing typed is lost), and a row appended to the detail
+// takes the linked values into its columns of the same names before
+// OnNewRecord runs.
 #include "core/types/DateTime.h"
 
 #include <QString>
@@ -33,6 +41,7 @@ enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey, dsCalcFie
 enum TFieldType : int { ftUnknown, ftString, ftSmallint, ftInteger, ftFloat, ftCurrency, ftBoolean,
                         ftDate, ftTime, ftDateTime };
 enum TFieldKind { fkData, fkCalculated, fkLookup };
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 class TDBField
 {
@@ -90,6 +99,16 @@ public:
 
     QString DisplayFormat() const { return FDisplayFormat; }
     void SetDisplayFormat(const QString& aValue) { FDisplayFormat = aValue; }
+    // Numbers right, everything else left unless set.
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment aValue) { FAlignment = aValue; }
+
+    // The text shown for the value: OnGetText's answer when assigned, else
+    // AsString.
+    QString DisplayText() const;
+    std::function<QString(const TDBField& aField)> OnGetText;
+    // Called after the value was set in edit or insert state.
+    std::function<void(TDBField& aField)> OnChange;
 
 private:
     friend class TDBEditDataSet;
@@ -102,6 +121,7 @@ private:
     bool FText;
     bool FDate;
     QString FDisplayFormat;
+    TAlignment FAlignment = taLeftJustify;
     TFieldKind FKind = fkData;
     TFieldType FType = ftUnknown;
     QString FDisplayLabel;
@@ -132,6 +152,27 @@ public:
     // The component name (prefix of the component names of added fields).
     const QString& Name() const { return FName; }
     void SetName(const QString& aValue) { FName = aValue; }
+    int Tag() const { return FTag; }
+    void SetTag(int aValue) { FTag = aValue; }
+
+    // The columns read (all when empty); set while closed. The table's key
+    // column must be among them for Edit and Post.
+    void SetColumns(const QStringList& aColumns);
+    const QStringList& Columns() const { return FColumnList; }
+    // A parameter of the condition (replaces a value given before).
+    void SetParam(const QString& aName, const QVariant& aValue);
+
+    // The master this data set follows (null: none). Not owned; either may
+    // be freed first.
+    void SetMasterSource(TDBEditDataSet* aMaster);
+    TDBEditDataSet* MasterSource() const { return FMaster; }
+    // Called in Append, after the master's linked values are in, with the
+    // data set in insert state.
+    std::function<void(TDBEditDataSet&)> OnNewRecord;
+    // Called when Open has made the fields, before the first row's
+    // calculated values: the place to set labels, formats and field events,
+    // which last until the data set closes.
+    std::function<void(TDBEditDataSet&)> AfterOpen;
 
     // Attaches a calculated or lookup field made for this data set and
     // returns it (owned by the data set). Raises EInvalidOperation when the
@@ -144,8 +185,17 @@ public:
     // Called for the current row whenever calculated values are made.
     std::function<void(TDBEditDataSet&)> OnCalcFields;
 
+    // Reads the rows and stands on the first; an open data set stays as it
+    // is.
     void Open();
     void Close();
+    // Posts a pending change, reads the rows again and stands on the row
+    // with the same key (the same row number when it is gone).
+    void Refresh();
+    // Moves to the first row whose field holds aValue (text exactly,
+    // numbers by value); stays and answers false when none does.
+    bool Locate(const QString& aFieldName, const QVariant& aValue);
+    bool IsEmpty() const { return FRows.empty(); }
     bool Active() const { return FState != dsInactive; }
     TDataSetState State() const { return FState; }
     // Tests may put a dataset into set-key state; nothing else uses it.
@@ -177,6 +227,19 @@ private:
     // The index of a table column of the open data set; raises for an
     // unknown or added field.
     int ColumnIndex(const QString& aName) const;
+    void DoClose();
+    // The current row changed: calculated values and the details.
+    void RowChanged();
+    void MasterRowChanged();
+    // The master's values for the parameters of aNames that it has fields for.
+    QList<QPair<QString, QVariant>> MasterValues(const QStringList& aNames) const;
+
+    int FTag = 0;
+    QStringList FColumnList;
+    TDBEditDataSet* FMaster = nullptr;
+    std::vector<TDBEditDataSet*> FDetails;
+    QStringList FParamNames;                        // of the condition, known once opened
+    QList<QPair<QString, QVariant>> FMasterValues;  // the linked values the rows were read with
 
     TDBAccess& FDBAccess;
     QString FName;

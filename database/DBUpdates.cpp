@@ -14,5 +14,6 @@ void TRegisteredDBUpdates::GetDBUpdates(TBasePELXDBUpgradeClasses& aList)
     AddDBUpdates1128To1160(steps);
     AddDBUpdates1161To1191(steps);
     AddDBUpdates1193To1224(steps);
+    AddDBUpdates1225Up(steps);
     aList.AddUpdates(steps);
 }

@@ -85,7 +85,7 @@ EOF
 # Expected: one line per table, its columns in order as COLUMN:DOMAIN (* = no domain).
 cat >"$work/cols" <<'EOF'
 ACTINFO ACT_ID:DM_KEY CLIENT_ID:DM_INTEGER CREATED_DATETIME:DM_DATETIME UPDATED_DATETIME:DM_DATETIME ACTTYPE_ID:DM_INTEGER ACTNAME:DM_VARCHAR30 DATA:DM_MEMO
-AGENTINFO AGENT_ID:DM_KEY LOGINPASSWORD:DM_VARCHAR20 LOGINNAME:DM_VARCHAR20 ADMINRIGHTS:DM_TF SETTINGS:DM_BINARY
+AGENTINFO AGENT_ID:DM_KEY LOGINPASSWORD:DM_VARCHAR200 LOGINNAME:DM_VARCHAR20 ADMINRIGHTS:DM_TF SETTINGS:DM_BINARY
 ALTPAYCHECKINFO ALTPAYCHECK_ID:DM_KEY ROTHTSADOLLAR:DM_FLOAT ROTHTSAPERCENT:DM_FLOAT ROTH457DOLLAR:DM_FLOAT ROTH457PERCENT:DM_FLOAT SEC125ITEMS:DM_MEMO AFTERTAXITEMS:DM_MEMO STATEALLOW:DM_INTEGER STATEADDALLOW:DM_INTEGER GUID:DM_VARCHAR40 DATA:DM_MEMO FEDMULTIPLEJOBS:DM_TF FEDADDDEDUCT:DM_CURRENCY PAYCHECK_ID:*
 ANNUITYACTINFO ANNUITYACT_ID:DM_KEY NAME:DM_STR30 CLIENT_ID:DM_KEY OWNER_ID:DM_INTEGER DATA:DM_MEMO ACTTYPE_ID:DM_KEY
 ANNUITYCOMPINFO ANNUITYCOMP_ID:DM_KEY GUID:DM_VARCHAR40 CLIENT_ID:*
@@ -551,19 +551,19 @@ keyword types 0
 college types 0
 agents 0
 clients 0
-versioninfo rows 208 from 1001 to 1224
+versioninfo rows 209 from 1001 to 1225
 versioninfo rows with VersionNumber <> VERSION_ID 0
 versioninfo rows without a step class name 0
 EOF
 check "lookup rows and VersionInfo summary" "$work/q.sql" "$work/expected"
 
-# VersionInfo holds exactly the upgrade step numbers: 1001 to 1224 without the unused ones.
+# VersionInfo holds exactly the upgrade step numbers: 1001 to 1225 without the unused ones.
 cat >"$work/q.sql" <<'EOF'
 SET HEADING OFF;
 SELECT VERSION_ID FROM VersionInfo ORDER BY VERSION_ID;
 EOF
 unused=" 1002 1009 1013 1023 1024 1026 1066 1076 1108 1140 1149 1163 1170 1192 1196 1206 "
-for n in $(seq 1001 1224); do
+for n in $(seq 1001 1225); do
   [[ $unused == *" $n "* ]] || echo "$n"
 done >"$work/expected"
 check "VersionInfo holds exactly the upgrade step numbers" "$work/q.sql" "$work/expected"

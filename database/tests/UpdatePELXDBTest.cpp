@@ -60,15 +60,15 @@ class TTestNotNeeded : public TBasePELXDBUpgrade
 {
 public:
     using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
-    static int UpdateNumber() { return 1230; }
-    static QString ClassName() { return "TDBUpdate1230"; }
+    static int UpdateNumber() { return 1330; }
+    static QString ClassName() { return "TDBUpdate1330"; }
     static QString Description() { return "Nothing to do"; }
     bool RequiresUpdate() override
     {
-        Log.Tested.push_back(1230);
+        Log.Tested.push_back(1330);
         return false;
     }
-    void UpdateDB(const TDBUpdateStatusMsg&) override { Log.Applied.push_back(1230); }
+    void UpdateDB(const TDBUpdateStatusMsg&) override { Log.Applied.push_back(1330); }
 };
 
 // A step that leaves uncommitted work and then fails.
@@ -76,13 +76,13 @@ class TTestFailing : public TBasePELXDBUpgrade
 {
 public:
     using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
-    static int UpdateNumber() { return 1240; }
-    static QString ClassName() { return "TDBUpdate1240"; }
+    static int UpdateNumber() { return 1340; }
+    static QString ClassName() { return "TDBUpdate1340"; }
     static QString Description() { return "Fails half way"; }
     bool RequiresUpdate() override { return true; }
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
-        Log.Applied.push_back(1240);
+        Log.Applied.push_back(1340);
         ExecSQL("insert into NoteTypes (NoteType_ID, NoteType_Name) values (77, 'half done')", false);
         ExecSQL("insert into NoSuchTable values (1)", true);
     }
@@ -138,14 +138,14 @@ protected:
 TEST(DBUpgradeClasses, AddUpdatesSortsByNumberAndFindsByNumber)
 {
     TBasePELXDBUpgradeClasses list;
-    list.AddUpdates({MakeDBUpgradeClass<TTestAddColumn<1227>>(), MakeDBUpgradeClass<TTestAddColumn<1225>>()});
-    list.AddUpdates({MakeDBUpgradeClass<TTestAddColumn<1226>>()});
+    list.AddUpdates({MakeDBUpgradeClass<TTestAddColumn<1327>>(), MakeDBUpgradeClass<TTestAddColumn<1325>>()});
+    list.AddUpdates({MakeDBUpgradeClass<TTestAddColumn<1326>>()});
     ASSERT_EQ(list.Count(), 3);
-    EXPECT_EQ(list[0].UpdateNumber, 1225);
-    EXPECT_EQ(list[1].UpdateNumber, 1226);
-    EXPECT_EQ(list[2].UpdateNumber, 1227);
-    EXPECT_EQ(list[2].ClassName, "TDBUpdate1227");
-    EXPECT_EQ(list.IndexByUpdateNumber(1226), 1);
+    EXPECT_EQ(list[0].UpdateNumber, 1325);
+    EXPECT_EQ(list[1].UpdateNumber, 1326);
+    EXPECT_EQ(list[2].UpdateNumber, 1327);
+    EXPECT_EQ(list[2].ClassName, "TDBUpdate1327");
+    EXPECT_EQ(list.IndexByUpdateNumber(1326), 1);
     EXPECT_EQ(list.IndexByUpdateNumber(1001), -1);
 }
 
@@ -167,21 +167,21 @@ TEST(DBUpgradeClasses, EncodeINIValue)
 
 TEST_F(UpdatePELXDBTest, PendingStepsRunInNumberOrderAndAreRecorded)
 {
-    UseSteps({MakeDBUpgradeClass<TTestAddColumn<1227>>(), MakeDBUpgradeClass<TTestNotNeeded>(),
-              MakeDBUpgradeClass<TTestAddColumn<1225>>(), MakeDBUpgradeClass<TTestAddColumn<1226>>()});
+    UseSteps({MakeDBUpgradeClass<TTestAddColumn<1327>>(), MakeDBUpgradeClass<TTestNotNeeded>(),
+              MakeDBUpgradeClass<TTestAddColumn<1325>>(), MakeDBUpgradeClass<TTestAddColumn<1326>>()});
     QStringList status;
     ASSERT_TRUE(Run(false, &status));
-    EXPECT_EQ(Log.Tested, (std::vector<int>{1225, 1226, 1227, 1230}));
-    EXPECT_EQ(Log.Applied, (std::vector<int>{1225, 1226, 1227}));
+    EXPECT_EQ(Log.Tested, (std::vector<int>{1325, 1326, 1327, 1330}));
+    EXPECT_EQ(Log.Applied, (std::vector<int>{1325, 1326, 1327}));
     EXPECT_EQ(Log.TriggerInactiveDuringRun, 1);
     EXPECT_TRUE(Log.ProcedureDuringRun.contains("exit")) << Log.ProcedureDuringRun.toStdString();
-    EXPECT_EQ(status.first(), "Add column TEST_COL_1225 to ClientInfo");
-    EXPECT_TRUE(status.contains("adding TEST_COL_1227"));
-    for (int n : {1225, 1226, 1227, 1230})
+    EXPECT_EQ(status.first(), "Add column TEST_COL_1325 to ClientInfo");
+    EXPECT_TRUE(status.contains("adding TEST_COL_1327"));
+    for (int n : {1325, 1326, 1327, 1330})
         EXPECT_EQ(VersionRows(n), 1) << n;
-    EXPECT_EQ(Value("select Description from VersionInfo where Version_ID = 1226").toString(), "TDBUpdate1226");
-    EXPECT_EQ(Value("select VersionNumber from VersionInfo where Version_ID = 1226").toInt(), 1226);
-    EXPECT_TRUE(FDB->FieldExists("ClientInfo", "TEST_COL_1227"));
+    EXPECT_EQ(Value("select Description from VersionInfo where Version_ID = 1326").toString(), "TDBUpdate1326");
+    EXPECT_EQ(Value("select VersionNumber from VersionInfo where Version_ID = 1326").toInt(), 1326);
+    EXPECT_TRUE(FDB->FieldExists("ClientInfo", "TEST_COL_1327"));
     ExpectProcedureAndTriggersRestored();
 
     // Everything recorded: nothing runs, nothing is tested.
@@ -192,28 +192,28 @@ TEST_F(UpdatePELXDBTest, PendingStepsRunInNumberOrderAndAreRecorded)
 
 TEST_F(UpdatePELXDBTest, CheckAllRetestsRecordedStepsWithoutSecondRows)
 {
-    UseSteps({MakeDBUpgradeClass<TTestAddColumn<1225>>(), MakeDBUpgradeClass<TTestNotNeeded>()});
+    UseSteps({MakeDBUpgradeClass<TTestAddColumn<1325>>(), MakeDBUpgradeClass<TTestNotNeeded>()});
     ASSERT_TRUE(Run(false));
     // The column goes again behind the program's back.
-    FDB->ExecuteSQL("alter table ClientInfo drop TEST_COL_1225", true);
+    FDB->ExecuteSQL("alter table ClientInfo drop TEST_COL_1325", true);
     Log = TStepLog();
     EXPECT_TRUE(Run(true));
-    EXPECT_EQ(Log.Tested, (std::vector<int>{1225, 1230}));
-    EXPECT_EQ(Log.Applied, (std::vector<int>{1225}));
-    EXPECT_TRUE(FDB->FieldExists("ClientInfo", "TEST_COL_1225"));
-    EXPECT_EQ(VersionRows(1225), 1);
-    EXPECT_EQ(VersionRows(1230), 1);
+    EXPECT_EQ(Log.Tested, (std::vector<int>{1325, 1330}));
+    EXPECT_EQ(Log.Applied, (std::vector<int>{1325}));
+    EXPECT_TRUE(FDB->FieldExists("ClientInfo", "TEST_COL_1325"));
+    EXPECT_EQ(VersionRows(1325), 1);
+    EXPECT_EQ(VersionRows(1330), 1);
 }
 
 TEST_F(UpdatePELXDBTest, AFailingStepRollsBackAndRestoresTheProcedureAndTriggers)
 {
-    UseSteps({MakeDBUpgradeClass<TTestAddColumn<1225>>(), MakeDBUpgradeClass<TTestFailing>(),
-              MakeDBUpgradeClass<TTestAddColumn<1250>>()});
+    UseSteps({MakeDBUpgradeClass<TTestAddColumn<1325>>(), MakeDBUpgradeClass<TTestFailing>(),
+              MakeDBUpgradeClass<TTestAddColumn<1350>>()});
     const int before = Value("select count(*) from VersionInfo").toInt();
     EXPECT_THROW(Run(false), EFBError);
-    EXPECT_EQ(Log.Applied, (std::vector<int>{1225, 1240}));   // 1250 never ran
-    EXPECT_EQ(VersionRows(1225), 1);                           // earlier step keeps its row
-    EXPECT_EQ(VersionRows(1240), 0);
+    EXPECT_EQ(Log.Applied, (std::vector<int>{1325, 1340}));   // 1350 never ran
+    EXPECT_EQ(VersionRows(1325), 1);                           // earlier step keeps its row
+    EXPECT_EQ(VersionRows(1340), 0);
     EXPECT_EQ(Value("select count(*) from VersionInfo").toInt(), before + 1);
     EXPECT_EQ(Value("select count(*) from NoteTypes where NoteType_ID = 77").toInt(), 0);
     ExpectProcedureAndTriggersRestored();
@@ -222,7 +222,7 @@ TEST_F(UpdatePELXDBTest, AFailingStepRollsBackAndRestoresTheProcedureAndTriggers
 TEST_F(UpdatePELXDBTest, AnEncryptedDatabaseIsRefusedBeforeAnythingChanges)
 {
     Exec("insert into ClientInfo (Client_ID, Encrypted) values (null, 'T')");
-    UseSteps({MakeDBUpgradeClass<TTestAddColumn<1225>>()});
+    UseSteps({MakeDBUpgradeClass<TTestAddColumn<1325>>()});
     const int before = Value("select count(*) from VersionInfo").toInt();
     try
     {
@@ -246,7 +246,7 @@ TEST_F(UpdatePELXDBTest, AnotherAttachmentMakesItRefuseButOnlyWhenStepsArePendin
     UseSteps({});
     EXPECT_FALSE(Run(false));   // nothing pending: accepted as it is
 
-    UseSteps({MakeDBUpgradeClass<TTestAddColumn<1225>>()});
+    UseSteps({MakeDBUpgradeClass<TTestAddColumn<1325>>()});
     try
     {
         Run(false);
@@ -257,7 +257,7 @@ TEST_F(UpdatePELXDBTest, AnotherAttachmentMakesItRefuseButOnlyWhenStepsArePendin
         EXPECT_TRUE(e.Message().contains("another user is currently logged in")) << e.what();
     }
     EXPECT_TRUE(Log.Tested.empty());
-    EXPECT_EQ(VersionRows(1225), 0);
+    EXPECT_EQ(VersionRows(1325), 0);
 }
 
 TEST_F(UpdatePELXDBTest, RevertDBLowersTheRecordedLevel)
@@ -270,7 +270,7 @@ TEST_F(UpdatePELXDBTest, RevertDBLowersTheRecordedLevel)
         Run(false);
         EXPECT_EQ(VersionRows(1224), c.Deletes ? 0 : 1) << c.Value;
         EXPECT_EQ(VersionRows(1199), 1) << c.Value;
-        EXPECT_EQ(VersionRows(1230), 1) << c.Value;   // recorded again after its test
+        EXPECT_EQ(VersionRows(1330), 1) << c.Value;   // recorded again after its test
     }
 }
 
@@ -278,13 +278,13 @@ TEST_F(UpdatePELXDBTest, UpdateDBReportsFailuresAndRefusals)
 {
     int events = 0;
     FDB->OnDBConnStatusChanged = [&](void*) { ++events; };
-    UseSteps({MakeDBUpgradeClass<TTestAddColumn<1225>>()});
+    UseSteps({MakeDBUpgradeClass<TTestAddColumn<1325>>()});
     FDB->UpdateDB(false, {});
     EXPECT_EQ(FDB->ErrorCode(), 0) << FDB->Error().toStdString();
     EXPECT_FALSE(FDB->Connected());
     EXPECT_FALSE(FDB->Updating());
     EXPECT_EQ(events, 2);
-    EXPECT_EQ(VersionRows(1225), 1);
+    EXPECT_EQ(VersionRows(1325), 1);
 
     UseSteps({MakeDBUpgradeClass<TTestFailing>()});
     FDB->UpdateDB(false, {});

@@ -16,3 +16,4 @@ void AddDBUpdates1098To1127(TDBUpgradeClassList& aList);
 void AddDBUpdates1128To1160(TDBUpgradeClassList& aList);
 void AddDBUpdates1161To1191(TDBUpgradeClassList& aList);
 void AddDBUpdates1193To1224(TDBUpgradeClassList& aList);
+void AddDBUpdates1225Up(TDBUpgradeClassList& aList);

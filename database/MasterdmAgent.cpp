@@ -1,0 +1,200 @@
+// TdmMaster: agent login and the agent's settings text in AgentInfo.
+#include "database/Masterdm.h"
+
+#include "core/AgentSetup.h"
+#include "core/Config.h"
+#include "core/StreamUtils.h"
+#include "core/types/Exception.h"
+#include "core/types/SysUtils.h"
+#include "database/AgentPassword.h"
+#include "database/DBAccess.h"
+#include "platform/fb/FBStatement.h"
+#include "platform/fb/FBTransaction.h"
+#include "platform/trace/Trace.h"
+
+#include <QBuffer>
+
+namespace {
+
+TConfig& Config()
+{
+    TConfig* config = GetConfig();
+    if (!config)
+        throw EInvalidOperation(QStringLiteral("The program settings are not available."));
+    return *config;
+}
+
+}  // namespace
+
+int TdmMaster::AgentCount()
+{
+    return FDBAccess.GetRecordCount(nullptr, QStringLiteral("AgentInfo"), QString());
+}
+
+bool TdmMaster::LoginAgent(bool aLoginRequired, bool aRequiresPassword, const QString& aUserName,
+                           const QString& aPassword)
+{
+    bool result = false;
+    auto tx = FDBAccess.CreateTransaction(false);
+    if (!aLoginRequired && FDBAccess.GetRecordCount(tx.get(), QStringLiteral("AgentInfo"), QString()) == 0)
+    {
+        auto ins = FDBAccess.CreateDSQL(tx.get(), TDBAccess::BuildInsert(QStringLiteral("AgentInfo"),
+                                                                         QStringLiteral("LoginName,LoginPassword,AdminRights")));
+        ins->ParamByName(QStringLiteral("LoginName")).SetString(QStringLiteral("Default"));
+        ins->ParamByName(QStringLiteral("LoginPassword")).SetString(QString());
+        ins->ParamByName(QStringLiteral("AdminRights")).SetString(QStringLiteral("T"));
+        ins->Execute();
+    }
+
+    int matchID = 0;
+    QString storedPassword;
+    bool matched = false;
+    {
+        auto q = FDBAccess.CreateCursor(tx.get(), QStringLiteral("select Agent_Id,LoginName,LoginPassword from Agentinfo "
+                                                                 "order by Agent_Id"));
+        for (q->Open(); !q->Eof() && !matched; q->Next())
+        {
+            if (aLoginRequired)
+            {
+                if (!SameText(q->Field(1).AsString(), aUserName))
+                    continue;
+                if (aRequiresPassword && !AgentPasswordMatches(q->Field(2).AsString(), aPassword))
+                    continue;
+            }
+            matched = true;
+            matchID = q->Field(0).AsInteger();
+            storedPassword = q->Field(2).AsString();
+        }
+        q->Close();
+    }
+
+    if (matched)
+    {
+        const int previous = FAgentID;
+        FAgentID = matchID;
+        try
+        {
+            LoadConfig();
+        }
+        catch (const Exception& e)
+        {
+            // The agent stays logged out and the stored settings untouched,
+            // so that a later save cannot overwrite them.
+            FAgentID = previous;
+            throw EPELXException(QStringLiteral("The stored settings of the agent could not be loaded: ") + e.Message());
+        }
+        if (FAgentSetup)
+            FAgentSetup->SetAgentID(FAgentID);
+        result = true;
+    }
+    tx->Commit();
+
+    // A password still stored as plain text (an older database) is replaced
+    // by its hashed form once it has been entered correctly.
+    if (matched && aLoginRequired && aRequiresPassword && !storedPassword.isEmpty() &&
+        !IsAgentPasswordHash(storedPassword))
+    {
+        try
+        {
+            auto up = FDBAccess.CreateTransaction(false);
+            auto st = FDBAccess.CreateDSQL(up.get(), QStringLiteral("update AgentInfo set LoginPassword=:LoginPassword "
+                                                                    "where Agent_Id=:Agent_Id"));
+            st->ParamByName(QStringLiteral("LoginPassword")).SetString(HashAgentPassword(aPassword));
+            st->ParamByName(QStringLiteral("Agent_Id")).SetInt(matchID);
+            st->Execute();
+            up->Commit();
+        }
+        catch (const Exception& e)
+        {
+            if (TracingOn)
+                TTrace::Instance().SendError(QStringLiteral("The agent's password was not stored in its hashed form: ") +
+                                             e.Message());
+        }
+    }
+    return result;
+}
+
+void TdmMaster::LoadConfig()
+{
+    TConfig& config = Config();
+    const bool loseData = OnQueryLoseConfigData && OnQueryLoseConfigData();
+    // The stored text is read and inflated before anything in memory
+    // changes: a blob that cannot be read leaves the settings as they were,
+    // so that nothing stored is overwritten by a later save.
+    QByteArray text;
+    if (!loseData)
+    {
+        QByteArray blob;
+        bool found = false;
+        auto tx = FDBAccess.CreateTransaction(true);
+        {
+            auto q = FDBAccess.CreateCursor(tx.get(), QStringLiteral("select Settings from AgentInfo where Agent_Id=:agentid"));
+            q->ParamByName(QStringLiteral("agentid")).SetInt(FAgentID);
+            q->Open();
+            found = !q->Eof();
+            if (found)
+                blob = q->Field(0).AsBlob();
+            q->Close();
+        }
+        if (!blob.isEmpty())
+        {
+            QBuffer source(&blob);
+            source.open(QIODevice::ReadOnly);
+            QBuffer inflated(&text);
+            inflated.open(QIODevice::WriteOnly);
+            DecompressStream(source, inflated);
+        }
+        tx->Commit();
+        FFirstTime = !found || blob.isEmpty();
+        config.SetFirstTimeLoadingConfig(FFirstTime);
+    }
+    if (config.Loaded())
+        config.LoadFromStream(nullptr);
+    QBuffer stream(&text);
+    stream.open(QIODevice::ReadOnly);
+    config.LoadFromStream(&stream);
+}
+
+void TdmMaster::SaveConfig()
+{
+    TConfig& config = Config();
+    auto tx = FDBAccess.CreateTransaction(false);
+    bool found = false;
+    {
+        auto q = FDBAccess.CreateCursor(tx.get(), QStringLiteral("select Settings from AgentInfo where Agent_Id=:agentid"));
+        q->ParamByName(QStringLiteral("agentid")).SetInt(FAgentID);
+        q->Open();
+        found = !q->Eof();
+        q->Close();
+    }
+    // A new row needs its two NOT NULL columns: it gets no login name and no
+    // password (and no administrator rights).
+    auto st = FDBAccess.CreateDSQL(
+        tx.get(), found ? QStringLiteral("update AgentInfo Set Settings=:Settings where Agent_Id=:Agent_Id")
+                        : QStringLiteral("insert into AgentInfo (Settings, Agent_Id, LoginName, LoginPassword) "
+                                         "values (:Settings, :Agent_Id, :LoginName, :LoginPassword)"));
+    QByteArray compressed;
+    if (!FClearDBConfigOnExit)
+    {
+        QByteArray text;
+        {
+            QBuffer plain(&text);
+            plain.open(QIODevice::WriteOnly);
+            config.SaveToStream(&plain);
+        }
+        QBuffer source(&text);
+        source.open(QIODevice::ReadOnly);
+        QBuffer dest(&compressed);
+        dest.open(QIODevice::WriteOnly);
+        CompressStream(source, dest);
+    }
+    st->ParamByName(QStringLiteral("Settings")).SetBlob(compressed);
+    st->ParamByName(QStringLiteral("Agent_Id")).SetInt(FAgentID);
+    if (!found)
+    {
+        st->ParamByName(QStringLiteral("LoginName")).SetString(QString());
+        st->ParamByName(QStringLiteral("LoginPassword")).SetString(QString());
+    }
+    st->Execute();
+    tx->Commit();
+}

@@ -1,0 +1,286 @@
+// TdmMaster: agent login, hashed passwords and the agent's settings text.
+#include "MasterdmTestSupport.h"
+
+#include "core/AgentSetup.h"
+#include "core/StreamUtils.h"
+#include "core/SystemSetup.h"
+#include "database/AgentPassword.h"
+
+#include <QBuffer>
+
+namespace {
+
+class MasterdmAgentTest : public MasterdmTest
+{
+protected:
+    // The whole settings text as the settings objects would write it now.
+    QByteArray SettingsBytes()
+    {
+        QByteArray text;
+        QBuffer b(&text);
+        b.open(QIODevice::WriteOnly);
+        GetConfig()->SaveToStream(&b);
+        return text;
+    }
+    // One line an element, for readable differences.
+    QStringList SettingsText() { return QString::fromLatin1(SettingsBytes()).split("\r\n"); }
+
+    // The settings texts hold the same lines; the differing ones are shown.
+    static void ExpectSameLines(const QStringList& aActual, const QStringList& aExpected)
+    {
+        QStringList missing;
+        QStringList extra;
+        for (const QString& l : aExpected)
+            if (!aActual.contains(l))
+                missing << l;
+        for (const QString& l : aActual)
+            if (!aExpected.contains(l))
+                extra << l;
+        EXPECT_TRUE(missing.isEmpty() && extra.isEmpty() && aActual.size() == aExpected.size())
+            << "missing: " << missing.join(" | ").toStdString() << "\nextra: " << extra.join(" | ").toStdString();
+    }
+
+    TSystemSetup& System() { return *GetConfigAs<TSystemSetup>("System"); }
+
+    void AddAgent(int aID, const QString& aName, const QString& aPassword)
+    {
+        auto tx = FDB->CreateTransaction(false);
+        auto st = FDB->CreateDSQL(tx.get(), "insert into AgentInfo (Agent_Id, LoginName, LoginPassword, AdminRights) "
+                                            "values (:id, :n, :p, 'F')");
+        st->ParamByName("id").SetInt(aID);
+        st->ParamByName("n").SetString(aName);
+        st->ParamByName("p").SetString(aPassword);
+        st->Execute();
+        tx->Commit();
+    }
+
+    QByteArray StoredSettings(int aAgentID)
+    {
+        auto q = FDB->CreateCursor(nullptr, QString("select Settings from AgentInfo where Agent_Id = %1").arg(aAgentID));
+        q->Open();
+        const QByteArray blob = q->Eof() ? QByteArray() : q->Field(0).AsBlob();
+        q->Close();
+        FDB->IBConn().DefaultTransaction().Commit();
+        return blob;
+    }
+
+    void StoreSettings(int aAgentID, const QByteArray& aBlob)
+    {
+        auto tx = FDB->CreateTransaction(false);
+        auto st = FDB->CreateDSQL(tx.get(), "update AgentInfo set Settings = :s where Agent_Id = :id");
+        st->ParamByName("s").SetBlob(aBlob);
+        st->ParamByName("id").SetInt(aAgentID);
+        st->Execute();
+        tx->Commit();
+    }
+};
+
+}  // namespace
+
+TEST_F(MasterdmAgentTest, FirstLoginOnAnEmptyTableMakesTheDefaultAgentWithDefaultSettings)
+{
+    // The defaults of a first load (some depend on it being the first).
+    GetConfig()->SetFirstTimeLoadingConfig(true);
+    GetConfig()->LoadFromStream(nullptr);
+    const QStringList defaults = SettingsText();
+    GetConfig()->SetFirstTimeLoadingConfig(false);
+    System().SetLargeIconCount(9);
+    System().SetAllowGenderPronouns(false);
+
+    ASSERT_EQ(FDM->AgentCount(), 0);
+    ASSERT_TRUE(FDM->LoginAgent(false, false, "", ""));
+    EXPECT_EQ(FDM->AgentCount(), 1);
+    EXPECT_EQ(Value("select LoginName from AgentInfo").toString(), "Default");
+    EXPECT_EQ(Value("select LoginPassword from AgentInfo").toString(), "");
+    EXPECT_EQ(Value("select AdminRights from AgentInfo").toString(), "T");
+    EXPECT_EQ(FDM->AgentID(), Value("select Agent_Id from AgentInfo").toInt());
+    EXPECT_TRUE(FDM->FirstTime());
+    EXPECT_TRUE(GetConfig()->FirstTimeLoadingConfig());
+    EXPECT_EQ(GetConfigAs<TAgentSetup>("Agents")->AgentID(), FDM->AgentID());
+    EXPECT_EQ(System().LargeIconCount(), 4);
+    EXPECT_TRUE(System().AllowGenderPronouns());
+    ExpectSameLines(SettingsText(), defaults);
+}
+
+TEST_F(MasterdmAgentTest, LoginNameIgnoresCaseAndTheLowestIdWins)
+{
+    AddAgent(7, "Smith", "");
+    AddAgent(3, "smith", "");
+    ASSERT_TRUE(FDM->LoginAgent(true, false, "SMITH", "whatever"));
+    EXPECT_EQ(FDM->AgentID(), 3);
+    // Without a required login the lowest id is taken whatever the name.
+    AddAgent(1, "other", "x");
+    ASSERT_TRUE(FDM->LoginAgent(false, true, "nobody", "wrong"));
+    EXPECT_EQ(FDM->AgentID(), 1);
+}
+
+TEST_F(MasterdmAgentTest, UnknownAgentLoadsNothing)
+{
+    AddAgent(3, "smith", "");
+    ASSERT_TRUE(FDM->LoginAgent(true, false, "smith", ""));
+    System().SetLargeIconCount(4);
+    EXPECT_FALSE(FDM->LoginAgent(true, false, "nobody", ""));
+    EXPECT_EQ(FDM->AgentID(), 3);
+    EXPECT_EQ(System().LargeIconCount(), 4);
+    // With a login required an empty table gets no default agent.
+    Exec("delete from AgentInfo");
+    EXPECT_FALSE(FDM->LoginAgent(true, false, "", ""));
+    EXPECT_EQ(FDM->AgentCount(), 0);
+}
+
+TEST_F(MasterdmAgentTest, PlainTextPasswordIsComparedExactlyThenStoredHashed)
+{
+    AddAgent(3, "smith", "Secret");
+    EXPECT_FALSE(FDM->LoginAgent(true, true, "smith", "secret"));
+    EXPECT_FALSE(FDM->LoginAgent(true, true, "smith", ""));
+    EXPECT_EQ(Value("select LoginPassword from AgentInfo where Agent_Id = 3").toString(), "Secret");
+    ASSERT_TRUE(FDM->LoginAgent(true, true, "smith", "Secret"));
+    EXPECT_EQ(FDM->AgentID(), 3);
+
+    // The correct entry replaced the plain text by its hash.
+    const QString stored = Value("select LoginPassword from AgentInfo where Agent_Id = 3").toString();
+    EXPECT_TRUE(IsAgentPasswordHash(stored)) << stored.toStdString();
+    EXPECT_FALSE(stored.contains("Secret"));
+    EXPECT_TRUE(FDM->LoginAgent(true, true, "SMITH", "Secret"));
+    EXPECT_FALSE(FDM->LoginAgent(true, true, "smith", "secret"));
+    EXPECT_EQ(Value("select LoginPassword from AgentInfo where Agent_Id = 3").toString(), stored);
+}
+
+TEST_F(MasterdmAgentTest, HashedPasswordAndNoPassword)
+{
+    AddAgent(3, "smith", HashAgentPassword("s3cret!", 1000));
+    AddAgent(4, "jones", "");
+    EXPECT_FALSE(FDM->LoginAgent(true, true, "smith", "S3cret!"));
+    EXPECT_TRUE(FDM->LoginAgent(true, true, "smith", "s3cret!"));
+    EXPECT_EQ(FDM->AgentID(), 3);
+    // No password stored: only the empty entry matches.
+    EXPECT_FALSE(FDM->LoginAgent(true, true, "jones", "x"));
+    EXPECT_TRUE(FDM->LoginAgent(true, true, "jones", ""));
+    EXPECT_EQ(Value("select LoginPassword from AgentInfo where Agent_Id = 4").toString(), "");
+}
+
+TEST(AgentPassword, StoredFormDescribesItselfAndVerifies)
+{
+    const QString a = HashAgentPassword("pässword", 2000);
+    const QString b = HashAgentPassword("pässword", 2000);
+    EXPECT_TRUE(a.startsWith("$pbkdf2-sha256$2000$")) << a.toStdString();
+    EXPECT_NE(a, b);   // a new salt each time
+    EXPECT_LE(a.size(), 200);
+    EXPECT_TRUE(IsAgentPasswordHash(a));
+    EXPECT_TRUE(AgentPasswordMatches(a, "pässword"));
+    EXPECT_TRUE(AgentPasswordMatches(b, "pässword"));
+    EXPECT_FALSE(AgentPasswordMatches(a, "passwort"));
+    EXPECT_FALSE(AgentPasswordMatches(a, ""));
+    EXPECT_EQ(HashAgentPassword(""), "");
+    EXPECT_TRUE(HashAgentPassword("x").startsWith(QString("$pbkdf2-sha256$%1$").arg(AgentPasswordIterations)));
+
+    // Anything not well-formed is plain text, compared exactly.
+    const QString cut = a.left(a.size() - 4);
+    const QString hugeCount = QString(a).replace("$2000$", "$99999999$");
+    for (const QString& s : {QString("plain"), cut, hugeCount, QString("$pbkdf2-sha256$1$AAAA$AAAA")})
+    {
+        EXPECT_FALSE(IsAgentPasswordHash(s)) << s.toStdString();
+        EXPECT_TRUE(AgentPasswordMatches(s, s));
+        EXPECT_FALSE(AgentPasswordMatches(s, "pässword"));
+    }
+}
+
+TEST_F(MasterdmAgentTest, SavedSettingsComeBackAndClearingStoresAnEmptyBlob)
+{
+    AddAgent(3, "smith", "");
+    ASSERT_TRUE(FDM->LoginAgent(true, false, "smith", ""));
+    EXPECT_TRUE(FDM->FirstTime());
+    System().SetLargeIconCount(7);
+    System().SetAllowGenderPronouns(false);
+    System().SetBackupFile("/data/backup.zip");
+    const QStringList saved = SettingsText();
+    FDM->SaveConfig();
+    const QByteArray blob = StoredSettings(3);
+    ASSERT_FALSE(blob.isEmpty());
+    ExpectSameLines(QString::fromLatin1(DecompressBytes(blob)).split("\r\n"), saved);   // the settings text, packed with zlib
+
+    System().SetLargeIconCount(1);
+    System().SetAllowGenderPronouns(true);
+    FDM->LoadConfig();
+    EXPECT_FALSE(FDM->FirstTime());
+    EXPECT_EQ(System().LargeIconCount(), 7);
+    EXPECT_FALSE(System().AllowGenderPronouns());
+    EXPECT_EQ(System().BackupFile(), "/data/backup.zip");
+    ExpectSameLines(SettingsText(), saved);
+
+    FDM->SetClearDBConfigOnExit(true);
+    FDM->SaveConfig();
+    EXPECT_TRUE(StoredSettings(3).isEmpty());
+    FDM->LoadConfig();
+    EXPECT_TRUE(FDM->FirstTime());
+    EXPECT_EQ(System().LargeIconCount(), 4);
+}
+
+TEST_F(MasterdmAgentTest, SavingForAnAgentWithoutARowInsertsOne)
+{
+    AddAgent(3, "smith", "");
+    ASSERT_TRUE(FDM->LoginAgent(true, false, "smith", ""));
+    Exec("delete from AgentInfo where Agent_Id = 3");
+    System().SetLargeIconCount(5);
+    FDM->SaveConfig();
+    EXPECT_EQ(Count("select count(*) from AgentInfo where Agent_Id = 3"), 1);
+    EXPECT_EQ(Value("select LoginName from AgentInfo where Agent_Id = 3").toString(), "");
+    EXPECT_EQ(Value("select LoginPassword from AgentInfo where Agent_Id = 3").toString(), "");
+    EXPECT_TRUE(Value("select AdminRights from AgentInfo where Agent_Id = 3").isNull());
+    System().SetLargeIconCount(0);
+    FDM->LoadConfig();
+    EXPECT_EQ(System().LargeIconCount(), 5);
+}
+
+TEST_F(MasterdmAgentTest, DamagedSettingsBlobIsReportedAndKept)
+{
+    AddAgent(3, "smith", "");
+    AddAgent(4, "jones", "");
+    ASSERT_TRUE(FDM->LoginAgent(true, false, "jones", ""));
+    System().SetLargeIconCount(9);
+    const QByteArray damaged("this is not zlib data at all");
+    StoreSettings(3, damaged);
+    try
+    {
+        FDM->LoginAgent(true, false, "smith", "");
+        FAIL() << "no error";
+    }
+    catch (const EPELXException& e)
+    {
+        EXPECT_TRUE(e.Message().startsWith("The stored settings of the agent could not be loaded: ")) << e.what();
+    }
+    EXPECT_EQ(FDM->AgentID(), 4);   // still the agent before, with its settings
+    EXPECT_EQ(System().LargeIconCount(), 9);
+    EXPECT_EQ(StoredSettings(3), damaged);
+    // A later save writes the current agent's row, not the damaged one.
+    FDM->SaveConfig();
+    EXPECT_EQ(StoredSettings(3), damaged);
+
+    // A cut blob (the start of a real one) fails the same way.
+    StoreSettings(3, CompressBytes(QByteArray(5000, 'x')).left(10));
+    EXPECT_THROW(FDM->LoginAgent(true, false, "smith", ""), EPELXException);
+    EXPECT_EQ(FDM->AgentID(), 4);
+}
+
+TEST_F(MasterdmAgentTest, LosingTheSettingsOnRequestStartsFromDefaults)
+{
+    AddAgent(3, "smith", "");
+    ASSERT_TRUE(FDM->LoginAgent(true, false, "smith", ""));
+    System().SetLargeIconCount(7);
+    FDM->SaveConfig();
+    FDM->LoadConfig();
+    ASSERT_FALSE(FDM->FirstTime());
+    int asked = 0;
+    FDM->OnQueryLoseConfigData = [&] {
+        ++asked;
+        return true;
+    };
+    FDM->LoadConfig();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(System().LargeIconCount(), 4);
+    EXPECT_FALSE(FDM->FirstTime());   // keeps its value
+    EXPECT_FALSE(StoredSettings(3).isEmpty());   // nothing stored is touched
+    FDM->OnQueryLoseConfigData = [] { return false; };
+    FDM->LoadConfig();
+    EXPECT_EQ(System().LargeIconCount(), 7);
+}
