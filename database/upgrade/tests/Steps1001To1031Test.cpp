@@ -225,10 +225,15 @@ const std::vector<TStepCase>& StepCases()
          false,
          "INSERT INTO AgentInfo (AGENT_ID, AGENTNAME) VALUES (1, 'Ann');\n"
          "INSERT INTO AgentInfo (AGENT_ID, AGENTNAME) VALUES (2, 'Bob');\n",
-         {{"AgentInfo", {"LoginPassword", "LoginName", "AdminRights"}, spType | spDomain | spNotNull}},
+         // The password column is widened later for password hashes (step 1225).
+         {{"AgentInfo", {"LoginName", "AdminRights"}, spType | spDomain | spNotNull},
+          {"AgentInfo", {"LoginPassword"}, spNotNull}},
          {},
          {{"select count(*) from AgentInfo where LoginName = '' and LoginPassword = '' and AdminRights = 'T'", "2"},
-          {"select RDB$FIELD_TYPE from RDB$FIELDS where RDB$FIELD_NAME = 'DM_VARCHAR20'", "37"}}},
+          {"select RDB$FIELD_TYPE from RDB$FIELDS where RDB$FIELD_NAME = 'DM_VARCHAR20'", "37"},
+          {"select trim(RDB$FIELD_SOURCE) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'AGENTINFO' and "
+           "RDB$FIELD_NAME = 'LOGINPASSWORD'",
+           "DM_VARCHAR20"}}},
         {1019,
          {EmployerInfo},
          true,

@@ -141,7 +141,9 @@ TEST_F(Steps1128KeysTest, RepairMakesDomainsAndColumnsNotNullWithValueLists)
         SCOPED_TRACE((c.first + "." + c.second).toStdString());
         EXPECT_TRUE(Shape(c.first, c.second).NotNull);
     }
-    ExpectColumnsAsLatest("AGENTINFO", {"LOGINPASSWORD", "LOGINNAME"}, spType | spDomain | spNotNull);
+    // The password column keeps its width here; the password-hash step widens it later.
+    ExpectColumnsAsLatest("AGENTINFO", {"LOGINNAME"}, spType | spDomain | spNotNull);
+    ExpectColumnsAsLatest("AGENTINFO", {"LOGINPASSWORD"}, spNotNull);
     ExpectColumnsAsLatest("CUSTOMPLANINFO", {"AGENT_ID", "CUSTOMPLANNAME"}, spType | spDomain | spNotNull);
     EXPECT_EQ(ConstraintType("CUSTOMPLANINFO", "CUSTOMPLANINFO_FK1"), "FOREIGN KEY");
 
