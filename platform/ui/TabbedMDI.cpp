@@ -1,0 +1,134 @@
+#include "platform/ui/TabbedMDI.h"
+
+#include <QEvent>
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <QTabBar>
+
+TTabbedMDIArea::TTabbedMDIArea(QWidget* aParent) : QMdiArea(aParent)
+{
+    setObjectName(QStringLiteral("TabbedMDIArea"));
+    setViewMode(QMdiArea::TabbedView);
+    setTabsClosable(true);
+    setTabsMovable(true);
+    setDocumentMode(true);
+    connect(this, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* aWindow) {
+        UpdateCloseButtons();
+        emit ActiveChildChanged(aWindow ? aWindow->widget() : nullptr);
+    });
+}
+
+QMdiSubWindow* TTabbedMDIArea::AddChild(QWidget* aForm)
+{
+    auto* window = addSubWindow(aForm);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setObjectName(aForm->objectName() + QStringLiteral("Window"));
+    aForm->installEventFilter(this);
+    FWindows << window;
+    connect(window, &QObject::destroyed, this, [this, window] { ChildGone(window); });
+    // A form freed on its own takes its tab with it.
+    connect(aForm, &QObject::destroyed, window, [window] {
+        if (window)
+            window->deleteLater();
+    });
+    window->showMaximized();
+    setActiveSubWindow(window);
+    if (QTabBar* bar = TabBar())
+        bar->setVisible(FTabsVisible);
+    UpdateCloseButtons();
+    emit ChildCountChanged(ChildCount());
+    return window;
+}
+
+void TTabbedMDIArea::ChildGone(QMdiSubWindow* aWindow)
+{
+    for (int i = FWindows.size() - 1; i >= 0; --i)
+        if (FWindows[i].isNull() || FWindows[i] == aWindow)
+            FWindows.removeAt(i);
+    UpdateCloseButtons();
+    emit ChildCountChanged(ChildCount());
+}
+
+QList<QWidget*> TTabbedMDIArea::Children() const
+{
+    QList<QWidget*> children;
+    for (QMdiSubWindow* w : subWindowList(QMdiArea::CreationOrder))
+        if (FWindows.contains(w) && w->widget())
+            children << w->widget();
+    // Tab order when the tab row exists.
+    if (QTabBar* bar = TabBar(); bar && bar->count() == children.size())
+    {
+        QList<QWidget*> ordered;
+        const QList<QMdiSubWindow*> windows = subWindowList(QMdiArea::CreationOrder);
+        for (int i = 0; i < bar->count(); ++i)
+            for (QWidget* c : children)
+                if (bar->tabText(i) == c->windowTitle() && !ordered.contains(c))
+                {
+                    ordered << c;
+                    break;
+                }
+        if (ordered.size() == children.size())
+            return ordered;
+    }
+    return children;
+}
+
+int TTabbedMDIArea::ChildCount() const
+{
+    int count = 0;
+    for (const auto& w : FWindows)
+        if (w)
+            ++count;
+    return count;
+}
+
+QWidget* TTabbedMDIArea::ActiveChild() const
+{
+    QMdiSubWindow* w = activeSubWindow();
+    return w ? w->widget() : nullptr;
+}
+
+void TTabbedMDIArea::SetActiveChild(QWidget* aForm)
+{
+    for (const auto& w : FWindows)
+        if (w && w->widget() == aForm)
+            setActiveSubWindow(w);
+}
+
+void TTabbedMDIArea::SetTabsVisible(bool aVisible)
+{
+    FTabsVisible = aVisible;
+    if (QTabBar* bar = TabBar())
+        bar->setVisible(aVisible);
+}
+
+QTabBar* TTabbedMDIArea::TabBar() const
+{
+    return findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void TTabbedMDIArea::UpdateCloseButtons()
+{
+    QTabBar* bar = TabBar();
+    if (!bar)
+        return;
+    const auto side = static_cast<QTabBar::ButtonPosition>(
+        bar->style()->styleHint(QStyle::SH_TabBar_CloseButtonPosition, nullptr, bar));
+    for (int i = 0; i < bar->count(); ++i)
+        if (QWidget* button = bar->tabButton(i, side))
+            button->setVisible(i == bar->currentIndex());
+}
+
+bool TTabbedMDIArea::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    // A child form closed (hidden) by itself frees its tab, and the form
+    // with it, as a closed child window is freed.
+    if (aEvent->type() == QEvent::HideToParent && aWatched->isWidgetType())
+    {
+        auto* form = static_cast<QWidget*>(aWatched);
+        for (const auto& w : FWindows)
+            if (w && w->widget() == form)
+                w->deleteLater();
+    }
+    return QMdiArea::eventFilter(aWatched, aEvent);
+}
