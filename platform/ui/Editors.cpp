@@ -424,9 +424,9 @@ bool TSpinEdit::CheckDisplayValue(const QVariant& aDisplayValue, QString& aError
 QVariant TSpinEdit::SilentCorrection(const QVariant& aDisplayValue) const
 {
     double v = 0;
-    if (EntryNumber(aDisplayValue, v))
-        return Bounded(v, ActiveProperties());
-    return EditValue();
+    if (!EntryNumber(aDisplayValue, v) || (ActiveProperties().ValueType() == svtInteger && v != std::trunc(v)))
+        return EditValue();
+    return Bounded(v, ActiveProperties());
 }
 
 QVariant TSpinEdit::NormalizeValue(const QVariant& aValue) const

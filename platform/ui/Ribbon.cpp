@@ -240,8 +240,10 @@ int TRibbonQuickAccessToolbar::AddLink(QAction* aAction, bool aVisible)
     });
     FLayout->insertWidget(LinkCount(), button);
     FLinks.push_back({aAction, aVisible, button});
-    // A link whose item is freed goes with it.
-    connect(aAction, &QObject::destroyed, button, [this, button] {
+    // A link whose item is freed goes with it. (The button drops every
+    // connection from its action when the action goes, so the toolbar
+    // listens.)
+    connect(aAction, &QObject::destroyed, this, [this, button] {
         for (int i = 0; i < LinkCount(); ++i)
             if (FLinks[i].Button == button)
             {

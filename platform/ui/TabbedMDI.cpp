@@ -25,12 +25,9 @@ QMdiSubWindow* TTabbedMDIArea::AddChild(QWidget* aForm)
     window->setObjectName(aForm->objectName() + QStringLiteral("Window"));
     aForm->installEventFilter(this);
     FWindows << window;
-    connect(window, &QObject::destroyed, this, [this, window] { ChildGone(window); });
+    connect(window, &QObject::destroyed, this, [this](QObject* aWindow) { ChildGone(aWindow); });
     // A form freed on its own takes its tab with it.
-    connect(aForm, &QObject::destroyed, window, [window] {
-        if (window)
-            window->deleteLater();
-    });
+    connect(aForm, &QObject::destroyed, window, [window] { window->deleteLater(); });
     window->showMaximized();
     setActiveSubWindow(window);
     if (QTabBar* bar = TabBar())
@@ -40,20 +37,29 @@ QMdiSubWindow* TTabbedMDIArea::AddChild(QWidget* aForm)
     return window;
 }
 
-void TTabbedMDIArea::ChildGone(QMdiSubWindow* aWindow)
+void TTabbedMDIArea::ChildGone(QObject* aWindow)
 {
     for (int i = FWindows.size() - 1; i >= 0; --i)
-        if (FWindows[i].isNull() || FWindows[i] == aWindow)
+        if (FWindows[i].isNull() || FWindows[i].data() == aWindow)
             FWindows.removeAt(i);
     UpdateCloseButtons();
     emit ChildCountChanged(ChildCount());
+}
+
+QList<QMdiSubWindow*> TTabbedMDIArea::LiveWindows() const
+{
+    QList<QMdiSubWindow*> windows;
+    for (const QPointer<QObject>& p : FWindows)
+        if (auto* w = qobject_cast<QMdiSubWindow*>(p.data()))
+            windows << w;
+    return windows;
 }
 
 QList<QWidget*> TTabbedMDIArea::Children() const
 {
     QList<QWidget*> children;
     for (QMdiSubWindow* w : subWindowList(QMdiArea::CreationOrder))
-        if (FWindows.contains(w) && w->widget())
+        if (LiveWindows().contains(w) && w->widget())
             children << w->widget();
     // Tab order when the tab row exists.
     if (QTabBar* bar = TabBar(); bar && bar->count() == children.size())
@@ -75,11 +81,7 @@ QList<QWidget*> TTabbedMDIArea::Children() const
 
 int TTabbedMDIArea::ChildCount() const
 {
-    int count = 0;
-    for (const auto& w : FWindows)
-        if (w)
-            ++count;
-    return count;
+    return static_cast<int>(LiveWindows().size());
 }
 
 QWidget* TTabbedMDIArea::ActiveChild() const
@@ -90,8 +92,8 @@ QWidget* TTabbedMDIArea::ActiveChild() const
 
 void TTabbedMDIArea::SetActiveChild(QWidget* aForm)
 {
-    for (const auto& w : FWindows)
-        if (w && w->widget() == aForm)
+    for (QMdiSubWindow* w : LiveWindows())
+        if (w->widget() == aForm)
             setActiveSubWindow(w);
 }
 
@@ -126,8 +128,8 @@ bool TTabbedMDIArea::eventFilter(QObject* aWatched, QEvent* aEvent)
     if (aEvent->type() == QEvent::HideToParent && aWatched->isWidgetType())
     {
         auto* form = static_cast<QWidget*>(aWatched);
-        for (const auto& w : FWindows)
-            if (w && w->widget() == form)
+        for (QMdiSubWindow* w : LiveWindows())
+            if (w->widget() == form)
                 w->deleteLater();
     }
     return QMdiArea::eventFilter(aWatched, aEvent);

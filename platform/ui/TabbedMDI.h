@@ -38,7 +38,10 @@ protected:
 
 private:
     void UpdateCloseButtons();
-    void ChildGone(QMdiSubWindow* aWindow);
-    QList<QPointer<QMdiSubWindow>> FWindows;
+    void ChildGone(QObject* aWindow);
+    // The child windows still alive (a window being destroyed is no
+    // longer one).
+    QList<QMdiSubWindow*> LiveWindows() const;
+    QList<QPointer<QObject>> FWindows;
     bool FTabsVisible = true;
 };
