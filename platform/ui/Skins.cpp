@@ -113,8 +113,12 @@ TSkinController::TSkinController(QObject* aParent) : QObject(aParent) {}
 
 TSkinController::~TSkinController()
 {
-    // The application keeps the look it has; a controller that changed it
-    // gives the original back only when skins are switched off.
+    // A controller that skinned the application gives it its own look back.
+    if (FUseSkins && FSavedOriginal && qobject_cast<QApplication*>(QCoreApplication::instance()))
+    {
+        FUseSkins = false;
+        Apply();
+    }
 }
 
 QStringList TSkinController::InstalledSkinNames()

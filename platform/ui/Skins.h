@@ -26,7 +26,7 @@ public:
 
     // Off by default. Switching on applies the skin (Fusion style and the
     // palette) to the application; switching off gives the application the
-    // style and palette it had before.
+    // style and palette it had before, as does freeing the controller.
     bool UseSkins() const { return FUseSkins; }
     void SetUseSkins(bool aValue);
     // An installed skin (any case); another name is kept but has no skin
