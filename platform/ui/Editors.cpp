@@ -164,11 +164,12 @@ bool TCustomEdit::ValidateEdit()
     if (FValidating)
         return true;
     FValidating = true;
-    const QString entered = FEdit->text();
-    QVariant display = entered.trimmed().isEmpty() ? QVariant() : QVariant(entered);
-    const QVariant before = display;
+    const QString text = FEdit->text();
+    const QVariant entered = text.trimmed().isEmpty() ? QVariant() : QVariant(text);
+    QVariant display = entered;
     QString errorText;
     bool error = !CheckDisplayValue(display, errorText);
+    const QVariant before = display;
     const TCustomEditProperties& props = ActiveProperties();
     if (props.OnValidate())
         props.OnValidate()(this, display, errorText, error);
@@ -197,7 +198,7 @@ bool TCustomEdit::ValidateEdit()
         FEdit->setFocus(Qt::OtherFocusReason);
     }
     else
-        SetEditValue(SilentCorrection(before));
+        SetEditValue(SilentCorrection(entered));
     FValidating = false;
     return false;
 }
@@ -286,7 +287,7 @@ QString TCurrencyEdit::ValueText(const QVariant& aValue, bool aEditing) const
     return FormatValue(v);
 }
 
-bool TCurrencyEdit::CheckDisplayValue(const QVariant& aDisplayValue, QString& aErrorText) const
+bool TCurrencyEdit::CheckDisplayValue(QVariant& aDisplayValue, QString& aErrorText) const
 {
     if (IsEmptyEntry(aDisplayValue))
         return true;
@@ -395,7 +396,7 @@ QString TSpinEdit::ValueText(const QVariant& aValue, bool aEditing) const
     return FloatToStr(v);
 }
 
-bool TSpinEdit::CheckDisplayValue(const QVariant& aDisplayValue, QString& aErrorText) const
+bool TSpinEdit::CheckDisplayValue(QVariant& aDisplayValue, QString& aErrorText) const
 {
     const TSpinEditProperties& props = ActiveProperties();
     if (IsEmptyEntry(aDisplayValue))
@@ -407,7 +408,11 @@ bool TSpinEdit::CheckDisplayValue(const QVariant& aDisplayValue, QString& aError
     // Without ExceptionOnInvalidInput the spin editor reports nothing and
     // corrects the entry itself.
     if (!props.ExceptionOnInvalidInput())
-        return valid && !props.OutOfRange(v);
+    {
+        if (!valid || props.OutOfRange(v))
+            aDisplayValue = SilentCorrection(aDisplayValue);
+        return true;
+    }
     if (!valid)
     {
         aErrorText = QStringLiteral("Invalid input value");
@@ -580,7 +585,7 @@ QString TDateEdit::ValueText(const QVariant& aValue, bool) const
     return DateToStr(aValue.toDouble());
 }
 
-bool TDateEdit::CheckDisplayValue(const QVariant& aDisplayValue, QString& aErrorText) const
+bool TDateEdit::CheckDisplayValue(QVariant& aDisplayValue, QString& aErrorText) const
 {
     if (IsEmptyEntry(aDisplayValue))
         return true;

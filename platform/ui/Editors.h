@@ -80,8 +80,10 @@ protected:
 
     // The text of a value, while editing or for display.
     virtual QString ValueText(const QVariant& aValue, bool aEditing) const = 0;
-    // The editor's own verdict on an entry, before the validate event.
-    virtual bool CheckDisplayValue(const QVariant& aDisplayValue, QString& aErrorText) const = 0;
+    // The editor's own verdict on an entry, before the validate event. An
+    // editor that corrects entries itself (a spin editor without
+    // ExceptionOnInvalidInput) replaces the entry and reports no error.
+    virtual bool CheckDisplayValue(QVariant& aDisplayValue, QString& aErrorText) const = 0;
     // The value an entry in error becomes when no error is shown.
     virtual QVariant SilentCorrection(const QVariant& aDisplayValue) const;
     // The value kept for a value given (rounding, type).
@@ -131,7 +133,7 @@ public:
 
 protected:
     QString ValueText(const QVariant& aValue, bool aEditing) const override;
-    bool CheckDisplayValue(const QVariant& aDisplayValue, QString& aErrorText) const override;
+    bool CheckDisplayValue(QVariant& aDisplayValue, QString& aErrorText) const override;
     QVariant SilentCorrection(const QVariant& aDisplayValue) const override;
     QVariant NormalizeValue(const QVariant& aValue) const override;
     bool AcceptsProperties(const TCustomEditProperties& aProperties) const override;
@@ -165,7 +167,7 @@ public:
 
 protected:
     QString ValueText(const QVariant& aValue, bool aEditing) const override;
-    bool CheckDisplayValue(const QVariant& aDisplayValue, QString& aErrorText) const override;
+    bool CheckDisplayValue(QVariant& aDisplayValue, QString& aErrorText) const override;
     QVariant SilentCorrection(const QVariant& aDisplayValue) const override;
     QVariant NormalizeValue(const QVariant& aValue) const override;
     bool AcceptsProperties(const TCustomEditProperties& aProperties) const override;
@@ -200,7 +202,7 @@ public:
 
 protected:
     QString ValueText(const QVariant& aValue, bool aEditing) const override;
-    bool CheckDisplayValue(const QVariant& aDisplayValue, QString& aErrorText) const override;
+    bool CheckDisplayValue(QVariant& aDisplayValue, QString& aErrorText) const override;
     QVariant NormalizeValue(const QVariant& aValue) const override;
     bool AcceptsProperties(const TCustomEditProperties& aProperties) const override;
     void showEvent(QShowEvent* aEvent) override;

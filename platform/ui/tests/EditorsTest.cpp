@@ -59,8 +59,12 @@ TEST_F(EditorsTest, OutOfRangeWithoutRaiseIsKeptInBoundsSilently)
     TSpinEdit spin;
     spin.Properties().SetMinValue(1);
     spin.Properties().SetMaxValue(10);
+    // The spin editor corrects the entry before anything sees an error.
+    bool errorSeen = true;
+    spin.Properties().SetOnValidate([&](QObject*, QVariant&, QString&, bool& aError) { errorSeen = aError; });
     spin.SetText("-4");
-    EXPECT_FALSE(spin.ValidateEdit());
+    EXPECT_TRUE(spin.ValidateEdit());
+    EXPECT_FALSE(errorSeen);
     EXPECT_DOUBLE_EQ(spin.Value(), 1);
     EXPECT_TRUE(FShown.isEmpty());
 }
