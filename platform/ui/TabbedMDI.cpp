@@ -18,6 +18,17 @@ TTabbedMDIArea::TTabbedMDIArea(QWidget* aParent) : QMdiArea(aParent)
     });
 }
 
+TTabbedMDIArea::~TTabbedMDIArea()
+{
+    // The windows are destroyed after this part of the area: nothing of
+    // theirs may reach it any more.
+    disconnect(this, nullptr, this, nullptr);
+    for (const QPointer<QObject>& w : FWindows)
+        if (w)
+            disconnect(w, nullptr, this, nullptr);
+    FWindows.clear();
+}
+
 QMdiSubWindow* TTabbedMDIArea::AddChild(QWidget* aForm)
 {
     auto* window = addSubWindow(aForm);
@@ -57,25 +68,11 @@ QList<QMdiSubWindow*> TTabbedMDIArea::LiveWindows() const
 
 QList<QWidget*> TTabbedMDIArea::Children() const
 {
+    const QList<QMdiSubWindow*> live = LiveWindows();
     QList<QWidget*> children;
     for (QMdiSubWindow* w : subWindowList(QMdiArea::CreationOrder))
-        if (LiveWindows().contains(w) && w->widget())
+        if (live.contains(w) && w->widget())
             children << w->widget();
-    // Tab order when the tab row exists.
-    if (QTabBar* bar = TabBar(); bar && bar->count() == children.size())
-    {
-        QList<QWidget*> ordered;
-        const QList<QMdiSubWindow*> windows = subWindowList(QMdiArea::CreationOrder);
-        for (int i = 0; i < bar->count(); ++i)
-            for (QWidget* c : children)
-                if (bar->tabText(i) == c->windowTitle() && !ordered.contains(c))
-                {
-                    ordered << c;
-                    break;
-                }
-        if (ordered.size() == children.size())
-            return ordered;
-    }
     return children;
 }
 

@@ -13,12 +13,14 @@ class TTabbedMDIArea : public QMdiArea
     Q_OBJECT
 public:
     explicit TTabbedMDIArea(QWidget* aParent = nullptr);
+    // The children go with the area, without signals.
+    ~TTabbedMDIArea() override;
 
     // Puts aForm into a new tab and activates it. The tab follows the
     // form's window title and icon; the form is freed with its tab, and
     // closing or freeing the form closes the tab.
     QMdiSubWindow* AddChild(QWidget* aForm);
-    // The child forms in tab order.
+    // The child forms in tab order (moving a tab reorders the area's list).
     QList<QWidget*> Children() const;
     int ChildCount() const;
     QWidget* ActiveChild() const;

@@ -47,6 +47,15 @@ TEST_F(EditorsTest, CurrencyEntryConfirmedWithEnterBecomesTheValue)
     EXPECT_TRUE(FShown.isEmpty());
 }
 
+TEST_F(EditorsTest, PercentEditorShowsPercentages)
+{
+    TPercentEdit edit;
+    edit.SetText("5.25%");
+    EXPECT_TRUE(edit.ValidateEdit());
+    EXPECT_DOUBLE_EQ(edit.Value(), 5.25);
+    EXPECT_EQ(edit.FormatValue(edit.Value()), "5.25%");
+}
+
 TEST_F(EditorsTest, OutOfRangeWithoutRaiseIsKeptInBoundsSilently)
 {
     TCurrencyEdit currency;

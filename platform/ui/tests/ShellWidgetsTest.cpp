@@ -217,6 +217,23 @@ TEST(TabbedMDIArea, ChildrenComeAndGoWithTheirTabs)
     EXPECT_EQ(area.ChildCount(), 0);
 }
 
+TEST(TabbedMDIArea, AnAreaFreedWithOpenChildrenTakesThemAlong)
+{
+    auto* area = new TTabbedMDIArea;
+    area->show();
+    QPointer<QWidget> child = new QWidget;
+    child->setWindowTitle("RMD");
+    int counts = 0;
+    QObject::connect(area, &TTabbedMDIArea::ChildCountChanged, [&counts] { ++counts; });
+    area->AddChild(child);
+    area->AddChild(new QWidget);
+    EXPECT_EQ(area->Children().size(), 2);
+    counts = 0;
+    delete area;
+    EXPECT_TRUE(child.isNull());
+    EXPECT_EQ(counts, 0);
+}
+
 TEST(Layout, CaptionsFollowTheLookAndFeelInEffect)
 {
     TLayoutLookAndFeel normal;
