@@ -7,6 +7,8 @@
 #include "core/SingleInstance.h"
 #include "core/SpecialFolders.h"
 #include "core/Tracing.h"
+#include "core/ui/Appearance.h"
+#include "core/ui/LayoutLAF.h"
 #include "core/ui/SystemSetupHookup.h"
 #include "core/types/Exception.h"
 #include "database/WordListClass.h"
@@ -95,6 +97,10 @@ int main(int argc, char** argv)
         QTextStream(stderr) << "Unexpected Exception Occurred in PELX: " << e.what() << " [std::exception]" << Qt::endl;
         code = 1;
     }
+    // The shared looks outlive every window; the appearance settings are
+    // written back to the registry as they go.
+    FreeLayoutLAF();
+    FreeAppearance();
     FreeConfig();
     FreeINIFileConfig();
     oneInstance.reset();

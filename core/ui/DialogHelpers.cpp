@@ -1,10 +1,10 @@
 #include "core/ui/DialogHelpers.h"
+#include "platform/ui/ModalBackground.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QPointer>
-#include <QScreen>
 #include <QWidget>
 
 #include <memory>
@@ -17,17 +17,6 @@ TModalSettingsProvider& Provider()
     return provider;
 }
 
-QScreen* ScreenForModal(QDialog* aForm)
-{
-    if (QWidget* parent = aForm->parentWidget())
-        if (QScreen* s = parent->screen())
-            return s;
-    if (QWidget* active = QApplication::activeWindow())
-        if (QScreen* s = active->screen())
-            return s;
-    return QGuiApplication::primaryScreen();
-}
-
 // Gives the form its parent back and frees the background, however the
 // modal loop is left.
 class TModalBackgroundScope
@@ -36,16 +25,9 @@ public:
     TModalBackgroundScope(QDialog* aForm, const TModalDisplaySettings& aSettings)
         : FForm(aForm), FOldParent(aForm->parentWidget()), FFlags(aForm->windowFlags())
     {
-        FBackground = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
-        FBackground->setObjectName(QLatin1String(ModalBackgroundName));
-        FBackground->setAttribute(Qt::WA_ShowWithoutActivating);
-        QPalette pal = FBackground->palette();
-        pal.setColor(QPalette::Window, Qt::black);
-        FBackground->setPalette(pal);
-        FBackground->setAutoFillBackground(true);
-        FBackground->setWindowOpacity(aSettings.DimBackgroundForModals ? ModalBackgroundOpacity : 0.0);
-        if (QScreen* screen = ScreenForModal(aForm))
-            FBackground->setGeometry(screen->geometry());
+        // The sheet takes the main window's place when shown.
+        FBackground = std::make_unique<TfrmModalBackground>();
+        FBackground->SetDimmed(aSettings.DimBackgroundForModals);
         if (aSettings.SetPopupMode)
         {
             FForm->setParent(FBackground.get(), FFlags);
@@ -68,7 +50,7 @@ private:
     QPointer<QDialog> FForm;
     QPointer<QWidget> FOldParent;
     Qt::WindowFlags FFlags;
-    std::unique_ptr<QWidget> FBackground;
+    std::unique_ptr<TfrmModalBackground> FBackground;
     bool FReparented = false;
 };
 

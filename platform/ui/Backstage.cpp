@@ -1,0 +1,205 @@
+#include "platform/ui/Backstage.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+// -------------------------------------------------------------- TBackstageTab
+
+TBackstageTab::TBackstageTab(const QString& aCaption, TBackstageView* aView) : QWidget(nullptr), FView(aView)
+{
+    FButton = new QToolButton(this);
+    FButton->setText(aCaption);
+    FButton->setCheckable(true);
+    FButton->setAutoRaise(true);
+    FButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    FButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QString TBackstageTab::Caption() const
+{
+    return FButton->text();
+}
+
+void TBackstageTab::SetCaption(const QString& aCaption)
+{
+    FButton->setText(aCaption);
+}
+
+bool TBackstageTab::TabVisible() const
+{
+    return !FButton->isHidden();
+}
+
+void TBackstageTab::SetTabVisible(bool aVisible)
+{
+    FButton->setVisible(aVisible);
+    if (!aVisible && FView && FView->ActiveTab() == this)
+    {
+        // The first visible tab takes over.
+        for (TBackstageTab* t : FView->FTabs)
+            if (t != this && t->TabVisible())
+            {
+                FView->SetActiveTab(t);
+                return;
+            }
+    }
+}
+
+// ------------------------------------------------------------- TBackstageView
+
+TBackstageView::TBackstageView(QWidget* aHost) : QWidget(nullptr)
+{
+    setObjectName(QStringLiteral("BackstageView"));
+    setAutoFillBackground(true);
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto* listPanel = new QWidget(this);
+    listPanel->setObjectName(QStringLiteral("BackstageTabList"));
+    listPanel->setAutoFillBackground(true);
+    QPalette pal = listPanel->palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Highlight));
+    pal.setColor(QPalette::WindowText, pal.color(QPalette::HighlightedText));
+    pal.setColor(QPalette::ButtonText, pal.color(QPalette::HighlightedText));
+    listPanel->setPalette(pal);
+    listPanel->setMinimumWidth(150);
+    FList = new QVBoxLayout(listPanel);
+    FList->setContentsMargins(4, 8, 4, 8);
+    FList->setSpacing(2);
+    auto* back = new QToolButton(listPanel);
+    back->setObjectName(QStringLiteral("btnBackstageBack"));
+    back->setArrowType(Qt::LeftArrow);
+    back->setAutoRaise(true);
+    back->setToolTip(QStringLiteral("Back"));
+    connect(back, &QToolButton::clicked, this, &TBackstageView::HideView);
+    FList->addWidget(back);
+    FList->addSpacing(8);
+    FList->addStretch(1);
+    outer->addWidget(listPanel);
+
+    FPages = new QStackedWidget(this);
+    FPages->setObjectName(QStringLiteral("BackstagePages"));
+    outer->addWidget(FPages, 1);
+
+    FTabButtons = new QButtonGroup(this);
+    FTabButtons->setExclusive(true);
+    hide();
+    SetHost(aHost);
+}
+
+void TBackstageView::SetHost(QWidget* aHost)
+{
+    if (FHost == aHost)
+        return;
+    if (FHost)
+        FHost->removeEventFilter(this);
+    FHost = aHost;
+    const bool shown = isVisible();
+    setParent(aHost);
+    if (aHost)
+    {
+        aHost->installEventFilter(this);
+        FitHost();
+    }
+    setVisible(shown && aHost);
+}
+
+TBackstageTab* TBackstageView::AddTab(const QString& aName, const QString& aCaption)
+{
+    auto* tab = new TBackstageTab(aCaption, this);
+    tab->setObjectName(aName);
+    tab->FButton->setObjectName(aName + QStringLiteral("Button"));
+    tab->FButton->setParent(FList->parentWidget());
+    FList->insertWidget(FList->count() - 1, tab->FButton);
+    FTabButtons->addButton(tab->FButton);
+    connect(tab->FButton, &QToolButton::clicked, this, [this, tab] { SetActiveTab(tab); });
+    FPages->addWidget(tab);
+    FTabs << tab;
+    if (!FActiveTab)
+        SetActiveTab(tab);
+    return tab;
+}
+
+QToolButton* TBackstageView::AddButton(QAction* aAction)
+{
+    auto* button = new QToolButton(FList->parentWidget());
+    button->setObjectName(aAction->objectName());
+    button->setDefaultAction(aAction);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    FList->insertWidget(FList->count() - 1, button);
+    return button;
+}
+
+TBackstageTab* TBackstageView::Tab(int aIndex) const
+{
+    return aIndex >= 0 && aIndex < TabCount() ? FTabs[aIndex] : nullptr;
+}
+
+TBackstageTab* TBackstageView::FindTab(const QString& aName) const
+{
+    for (TBackstageTab* t : FTabs)
+        if (t->objectName() == aName)
+            return t;
+    return nullptr;
+}
+
+void TBackstageView::SetActiveTab(TBackstageTab* aTab)
+{
+    if (!aTab || !FTabs.contains(aTab) || !aTab->TabVisible() || aTab == FActiveTab)
+        return;
+    FActiveTab = aTab;
+    aTab->FButton->setChecked(true);
+    FPages->setCurrentWidget(aTab);
+    emit ActiveTabChanged(aTab);
+}
+
+void TBackstageView::ShowView()
+{
+    if (isVisible())
+        return;
+    FitHost();
+    show();
+    raise();
+    setFocus(Qt::OtherFocusReason);
+    emit Shown();
+}
+
+void TBackstageView::HideView()
+{
+    if (!isVisible())
+        return;
+    hide();
+    emit Hidden();
+}
+
+void TBackstageView::FitHost()
+{
+    if (FHost)
+        setGeometry(FHost->rect());
+}
+
+bool TBackstageView::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    if (aWatched == FHost && aEvent->type() == QEvent::Resize)
+        FitHost();
+    return QWidget::eventFilter(aWatched, aEvent);
+}
+
+void TBackstageView::keyPressEvent(QKeyEvent* aEvent)
+{
+    if (aEvent->key() == Qt::Key_Escape)
+    {
+        HideView();
+        return;
+    }
+    QWidget::keyPressEvent(aEvent);
+}

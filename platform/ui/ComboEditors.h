@@ -1,0 +1,82 @@
+#pragma once
+// Drop-down editors: the image combo (items with a picture and a value of
+// their own) and the check combo (items ticked in the drop-down, shown as
+// one text).
+#include <QComboBox>
+#include <QList>
+#include <QPixmap>
+#include <QVariant>
+
+class QStandardItemModel;
+
+struct TImageComboBoxItem
+{
+    QString Description;
+    QVariant Value;
+    int ImageIndex = -1;
+};
+
+class TImageComboBox : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit TImageComboBox(QWidget* aParent = nullptr);
+
+    // Pictures the items refer to by index.
+    void SetImages(const QList<QPixmap>& aImages);
+    void AddItem(const QString& aDescription, const QVariant& aValue, int aImageIndex = -1);
+    void ClearItems();
+    int ItemCount() const { return count(); }
+    TImageComboBoxItem Item(int aIndex) const;
+
+    // The value of the chosen item; null when none is chosen.
+    QVariant EditValue() const;
+    // Chooses the first item with that value; none when no item has it.
+    void SetEditValue(const QVariant& aValue);
+
+signals:
+    void EditValueChanged();
+
+private:
+    void UpdateIcons();
+    QList<QPixmap> FImages;
+};
+
+class TCheckComboBox : public QComboBox
+{
+    Q_OBJECT
+public:
+    static constexpr const char* DefaultEmptySelectionText = "None selected";
+
+    explicit TCheckComboBox(QWidget* aParent = nullptr);
+
+    void AddItem(const QString& aDescription);
+    void ClearItems();
+    int ItemCount() const { return count(); }
+    bool Checked(int aIndex) const;
+    void SetChecked(int aIndex, bool aChecked);
+
+    // Bit n set for a ticked item n (the first 64 items).
+    qulonglong EditValue() const;
+    void SetEditValue(qulonglong aValue);
+
+    // The ticked descriptions joined by the delimiter, or the empty
+    // selection text.
+    QString DisplayText() const;
+    QString Delimiter() const { return FDelimiter; }
+    void SetDelimiter(const QString& aValue);
+    QString EmptySelectionText() const { return FEmptySelectionText; }
+    void SetEmptySelectionText(const QString& aValue);
+
+signals:
+    void EditValueChanged();
+
+protected:
+    void paintEvent(QPaintEvent* aEvent) override;
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+
+private:
+    QStandardItemModel* FModel;
+    QString FDelimiter = QStringLiteral(";");
+    QString FEmptySelectionText = QLatin1String(DefaultEmptySelectionText);
+};

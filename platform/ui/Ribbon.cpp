@@ -1,0 +1,573 @@
+#include "platform/ui/Ribbon.h"
+#include "platform/ui/Backstage.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolButton>
+
+namespace {
+
+constexpr int LargeIconSize = 32;
+constexpr int SmallIconSize = 16;
+constexpr int SmallButtonsPerColumn = 3;
+
+TRibbon* RibbonOf(QWidget* aWidget)
+{
+    for (QWidget* w = aWidget; w; w = w->parentWidget())
+        if (auto* r = qobject_cast<TRibbon*>(w))
+            return r;
+    return nullptr;
+}
+
+}  // namespace
+
+// --------------------------------------------------------------- TRibbonGroup
+
+TRibbonGroup::TRibbonGroup(const QString& aCaption, QWidget* aParent) : QFrame(aParent)
+{
+    setFrameShape(QFrame::NoFrame);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(4, 2, 4, 2);
+    outer->setSpacing(1);
+    FColumns = new QHBoxLayout;
+    FColumns->setSpacing(2);
+    outer->addLayout(FColumns, 1);
+    FCaption = new QLabel(aCaption, this);
+    FCaption->setObjectName(QStringLiteral("GroupCaption"));
+    FCaption->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    QPalette pal;
+    pal.setColor(QPalette::WindowText, palette().color(QPalette::Disabled, QPalette::WindowText));
+    FCaption->setPalette(pal);
+    outer->addWidget(FCaption);
+}
+
+QString TRibbonGroup::Caption() const
+{
+    return FCaption->text();
+}
+
+void TRibbonGroup::SetCaption(const QString& aCaption)
+{
+    FCaption->setText(aCaption);
+}
+
+QToolButton* TRibbonGroup::AddButton(QAction* aAction, TRibbonButtonSize aSize)
+{
+    auto* button = new QToolButton(this);
+    button->setObjectName(aAction->objectName());
+    button->setDefaultAction(aAction);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    if (aAction->menu())
+        button->setPopupMode(QToolButton::InstantPopup);
+    button->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(button, &QToolButton::customContextMenuRequested, this, [this, button](const QPoint& aPos) {
+        if (TRibbon* ribbon = RibbonOf(this))
+            ribbon->ShowItemMenu(button->defaultAction(), button->mapToGlobal(aPos));
+    });
+    connect(button, &QToolButton::triggered, this, [this](QAction* aTriggered) { emit ButtonClicked(aTriggered); });
+    if (aSize == rbsLarge)
+    {
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setIconSize(QSize(LargeIconSize, LargeIconSize));
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        FColumns->addWidget(button);
+        FSmallColumn = nullptr;
+    }
+    else
+    {
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setIconSize(QSize(SmallIconSize, SmallIconSize));
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        if (!FSmallColumn || FSmallCount >= SmallButtonsPerColumn)
+        {
+            FSmallColumn = new QVBoxLayout;
+            FSmallColumn->setSpacing(0);
+            FColumns->addLayout(FSmallColumn);
+            FSmallCount = 0;
+        }
+        FSmallColumn->addWidget(button);
+        ++FSmallCount;
+    }
+    FButtons.emplace_back(aAction, button);
+    return button;
+}
+
+void TRibbonGroup::AddWidget(QWidget* aWidget)
+{
+    aWidget->setParent(this);
+    FColumns->addWidget(aWidget);
+    FSmallColumn = nullptr;
+}
+
+QToolButton* TRibbonGroup::ButtonFor(const QAction* aAction) const
+{
+    for (const auto& [action, button] : FButtons)
+        if (action == aAction)
+            return button;
+    return nullptr;
+}
+
+QList<QAction*> TRibbonGroup::Actions() const
+{
+    QList<QAction*> actions;
+    for (const auto& [action, button] : FButtons)
+        if (action && button)
+            actions << action;
+    return actions;
+}
+
+void TRibbonGroup::Clear()
+{
+    while (QLayoutItem* item = FColumns->takeAt(0))
+    {
+        if (QLayout* column = item->layout())
+            while (QLayoutItem* inner = column->takeAt(0))
+            {
+                delete inner->widget();
+                delete inner;
+            }
+        delete item->widget();
+        delete item;
+    }
+    FButtons.clear();
+    FSmallColumn = nullptr;
+    FSmallCount = 0;
+}
+
+// ----------------------------------------------------------------- TRibbonTab
+
+TRibbonTab::TRibbonTab(const QString& aCaption, TRibbon* aRibbon) : QWidget(nullptr), FRibbon(aRibbon), FCaption(aCaption)
+{
+    FGroups = new QHBoxLayout(this);
+    FGroups->setContentsMargins(2, 2, 2, 2);
+    FGroups->setSpacing(0);
+    FGroups->addStretch(1);
+}
+
+void TRibbonTab::SetCaption(const QString& aCaption)
+{
+    FCaption = aCaption;
+    if (FRibbon)
+        if (const int i = FRibbon->IndexOfTab(this); i >= 0)
+            FRibbon->TabBar()->setTabText(i, aCaption);
+}
+
+TRibbonGroup* TRibbonTab::AddGroup(const QString& aName, const QString& aCaption)
+{
+    auto* group = new TRibbonGroup(aCaption, this);
+    group->setObjectName(aName);
+    // Before the stretch, after a separator from the previous group.
+    const int at = FGroups->count() - 1;
+    if (at > 0)
+    {
+        auto* line = new QFrame(this);
+        line->setFrameShape(QFrame::VLine);
+        line->setFrameShadow(QFrame::Sunken);
+        FGroups->insertWidget(at, line);
+    }
+    FGroups->insertWidget(FGroups->count() - 1, group);
+    if (FRibbon)
+        connect(group, &TRibbonGroup::ButtonClicked, FRibbon, [this] { FRibbon->CommandRan(); });
+    return group;
+}
+
+QList<TRibbonGroup*> TRibbonTab::Groups() const
+{
+    return findChildren<TRibbonGroup*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+bool TRibbonTab::TabVisible() const
+{
+    return FRibbon && FRibbon->TabVisible(this);
+}
+
+void TRibbonTab::SetTabVisible(bool aVisible)
+{
+    if (FRibbon)
+        FRibbon->SetTabVisible(this, aVisible);
+}
+
+// --------------------------------------------------- TRibbonQuickAccessToolbar
+
+TRibbonQuickAccessToolbar::TRibbonQuickAccessToolbar(QWidget* aParent) : QWidget(aParent)
+{
+    FLayout = new QHBoxLayout(this);
+    FLayout->setContentsMargins(2, 0, 2, 0);
+    FLayout->setSpacing(1);
+    FLayout->addStretch(1);
+}
+
+QAction* TRibbonQuickAccessToolbar::LinkAction(int aIndex) const
+{
+    return aIndex >= 0 && aIndex < LinkCount() ? FLinks[aIndex].Action.data() : nullptr;
+}
+
+bool TRibbonQuickAccessToolbar::LinkVisible(int aIndex) const
+{
+    return aIndex >= 0 && aIndex < LinkCount() && FLinks[aIndex].Visible;
+}
+
+void TRibbonQuickAccessToolbar::SetLinkVisible(int aIndex, bool aVisible)
+{
+    if (aIndex < 0 || aIndex >= LinkCount())
+        return;
+    FLinks[aIndex].Visible = aVisible;
+    FLinks[aIndex].Button->setVisible(aVisible);
+    emit LinksChanged();
+}
+
+int TRibbonQuickAccessToolbar::AddLink(QAction* aAction, bool aVisible)
+{
+    auto* button = new QToolButton(this);
+    button->setObjectName(QStringLiteral("QATLink_") + aAction->objectName());
+    button->setDefaultAction(aAction);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setIconSize(QSize(SmallIconSize, SmallIconSize));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setVisible(aVisible);
+    button->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(button, &QToolButton::customContextMenuRequested, this, [this, button](const QPoint& aPos) {
+        if (TRibbon* ribbon = RibbonOf(this))
+            ribbon->ShowItemMenu(button->defaultAction(), button->mapToGlobal(aPos));
+    });
+    FLayout->insertWidget(LinkCount(), button);
+    FLinks.push_back({aAction, aVisible, button});
+    // A link whose item is freed goes with it. (The button drops every
+    // connection from its action when the action goes, so the toolbar
+    // listens.)
+    connect(aAction, &QObject::destroyed, this, [this, button] {
+        for (int i = 0; i < LinkCount(); ++i)
+            if (FLinks[i].Button == button)
+            {
+                RemoveLink(i);
+                break;
+            }
+    });
+    emit LinksChanged();
+    return LinkCount() - 1;
+}
+
+void TRibbonQuickAccessToolbar::RemoveLink(int aIndex)
+{
+    if (aIndex < 0 || aIndex >= LinkCount())
+        return;
+    QToolButton* button = FLinks[aIndex].Button;
+    FLinks.erase(FLinks.begin() + aIndex);
+    button->deleteLater();
+    button->hide();
+    emit LinksChanged();
+}
+
+void TRibbonQuickAccessToolbar::RemoveAllLinks()
+{
+    while (LinkCount() > 0)
+        RemoveLink(LinkCount() - 1);
+}
+
+int TRibbonQuickAccessToolbar::IndexOf(const QAction* aAction) const
+{
+    for (int i = 0; i < LinkCount(); ++i)
+        if (FLinks[i].Action == aAction)
+            return i;
+    return -1;
+}
+
+// -------------------------------------------------------------------- TRibbon
+
+TRibbon::TRibbon(QWidget* aParent) : QWidget(aParent)
+{
+    setObjectName(QStringLiteral("Ribbon"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    FQuickAccess = new TRibbonQuickAccessToolbar(this);
+    FQuickAccess->setObjectName(QStringLiteral("QuickAccessToolbar"));
+    outer->addWidget(FQuickAccess);
+
+    FTopRow = new QWidget(this);
+    FTopRow->setObjectName(QStringLiteral("RibbonTabRow"));
+    auto* row = new QHBoxLayout(FTopRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    FApplicationButton = new QToolButton(FTopRow);
+    FApplicationButton->setObjectName(QStringLiteral("ApplicationButton"));
+    FApplicationButton->setText(QStringLiteral("File"));
+    FApplicationButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    FApplicationButton->setFocusPolicy(Qt::NoFocus);
+    connect(FApplicationButton, &QToolButton::clicked, this, [this] {
+        emit ApplicationButtonClicked();
+        if (FApplicationMenu)
+            FApplicationMenu->ShowView();
+    });
+    row->addWidget(FApplicationButton);
+    FTabBar = new QTabBar(FTopRow);
+    FTabBar->setObjectName(QStringLiteral("RibbonTabBar"));
+    FTabBar->setDrawBase(false);
+    FTabBar->setExpanding(false);
+    FTabBar->setFocusPolicy(Qt::NoFocus);
+    FTabBar->installEventFilter(this);
+    connect(FTabBar, &QTabBar::currentChanged, this, [this](int aIndex) {
+        FPages->setCurrentIndex(aIndex);
+        if (!FShowTabGroups)
+            FPagePopped = true;
+        UpdatePages();
+        emit TabChanged(Tab(aIndex));
+    });
+    connect(FTabBar, &QTabBar::tabBarClicked, this, [this](int aIndex) {
+        if (!FShowTabGroups && aIndex >= 0 && aIndex == FTabBar->currentIndex())
+        {
+            FPagePopped = !FPagePopped;
+            UpdatePages();
+        }
+    });
+    connect(FTabBar, &QTabBar::tabBarDoubleClicked, this, [this](int aIndex) {
+        if (aIndex >= 0)
+            SetShowTabGroups(!FShowTabGroups);
+    });
+    row->addWidget(FTabBar);
+    row->addStretch(1);
+    FHelpButton = new QToolButton(FTopRow);
+    FHelpButton->setObjectName(QStringLiteral("RibbonHelpButton"));
+    FHelpButton->setText(QStringLiteral("?"));
+    FHelpButton->setAutoRaise(true);
+    FHelpButton->setFocusPolicy(Qt::NoFocus);
+    connect(FHelpButton, &QToolButton::clicked, this, &TRibbon::HelpButtonClicked);
+    row->addWidget(FHelpButton);
+    outer->addWidget(FTopRow);
+
+    FPages = new QStackedWidget(this);
+    FPages->setObjectName(QStringLiteral("RibbonPages"));
+    outer->addWidget(FPages);
+
+    FAutoHideStrip = new QWidget(this);
+    FAutoHideStrip->setObjectName(QStringLiteral("RibbonAutoHideStrip"));
+    FAutoHideStrip->setFixedHeight(6);
+    FAutoHideStrip->hide();
+    outer->addWidget(FAutoHideStrip);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+TRibbon::~TRibbon()
+{
+    // Tabs are children of the page stack and go with it.
+}
+
+TRibbonTab* TRibbon::AddTab(const QString& aName, const QString& aCaption)
+{
+    return InsertTab(TabCount(), aName, aCaption);
+}
+
+TRibbonTab* TRibbon::InsertTab(int aIndex, const QString& aName, const QString& aCaption)
+{
+    aIndex = qBound(0, aIndex, TabCount());
+    auto* tab = new TRibbonTab(aCaption, this);
+    tab->setObjectName(aName);
+    FTabs.insert(aIndex, tab);
+    FPages->insertWidget(aIndex, tab);
+    FTabBar->insertTab(aIndex, aCaption);
+    FPages->setCurrentIndex(FTabBar->currentIndex());
+    UpdatePages();
+    return tab;
+}
+
+void TRibbon::RemoveTab(TRibbonTab* aTab)
+{
+    const int i = IndexOfTab(aTab);
+    if (i < 0)
+        return;
+    FTabs.removeAt(i);
+    FPages->removeWidget(aTab);
+    FTabBar->removeTab(i);
+    delete aTab;
+    FPages->setCurrentIndex(FTabBar->currentIndex());
+    UpdatePages();
+}
+
+int TRibbon::TabCount() const
+{
+    return static_cast<int>(FTabs.size());
+}
+
+TRibbonTab* TRibbon::Tab(int aIndex) const
+{
+    return aIndex >= 0 && aIndex < TabCount() ? FTabs[aIndex] : nullptr;
+}
+
+int TRibbon::IndexOfTab(const TRibbonTab* aTab) const
+{
+    for (int i = 0; i < TabCount(); ++i)
+        if (FTabs[i] == aTab)
+            return i;
+    return -1;
+}
+
+TRibbonTab* TRibbon::FindTab(const QString& aName) const
+{
+    for (TRibbonTab* t : FTabs)
+        if (t->objectName() == aName)
+            return t;
+    return nullptr;
+}
+
+TRibbonTab* TRibbon::ActiveTab() const
+{
+    return Tab(FTabBar->currentIndex());
+}
+
+void TRibbon::SetActiveTab(TRibbonTab* aTab)
+{
+    const int i = IndexOfTab(aTab);
+    if (i >= 0 && FTabBar->isTabVisible(i))
+        FTabBar->setCurrentIndex(i);
+}
+
+bool TRibbon::TabVisible(const TRibbonTab* aTab) const
+{
+    const int i = IndexOfTab(aTab);
+    return i >= 0 && FTabBar->isTabVisible(i);
+}
+
+void TRibbon::SetTabVisible(TRibbonTab* aTab, bool aVisible)
+{
+    const int i = IndexOfTab(aTab);
+    if (i < 0)
+        return;
+    FTabBar->setTabVisible(i, aVisible);
+    // QTabBar moves the current tab off a hidden one itself; the pages follow.
+    FPages->setCurrentIndex(FTabBar->currentIndex());
+}
+
+void TRibbon::SetApplicationMenu(TBackstageView* aMenu)
+{
+    FApplicationMenu = aMenu;
+}
+
+bool TRibbon::ShowQuickAccessToolbar() const
+{
+    return FShowQuickAccess;
+}
+
+void TRibbon::SetShowQuickAccessToolbar(bool aShow)
+{
+    FShowQuickAccess = aShow;
+    UpdatePages();
+}
+
+void TRibbon::SetShowTabGroups(bool aShow)
+{
+    if (aShow == FShowTabGroups)
+        return;
+    FShowTabGroups = aShow;
+    FPagePopped = false;
+    UpdatePages();
+    emit ShowTabGroupsChanged(aShow);
+}
+
+void TRibbon::SetAutoHideMode(TRibbonAutoHideMode aMode)
+{
+    FAutoHideMode = aMode;
+    FHovered = underMouse();
+    UpdatePages();
+}
+
+bool TRibbon::Expanded() const
+{
+    return FAutoHideMode != rahmAutoHide || FHovered;
+}
+
+void TRibbon::UpdatePages()
+{
+    const bool expanded = Expanded();
+    FTopRow->setVisible(expanded);
+    FQuickAccess->setVisible(expanded && FShowQuickAccess);
+    FPages->setVisible(expanded && TabCount() > 0 && (FShowTabGroups || FPagePopped));
+    FAutoHideStrip->setVisible(!expanded);
+}
+
+void TRibbon::CommandRan()
+{
+    if (!FShowTabGroups && FPagePopped)
+    {
+        FPagePopped = false;
+        UpdatePages();
+    }
+}
+
+void TRibbon::ShowItemMenu(QAction* aAction, const QPoint& aGlobalPos)
+{
+    if (!aAction)
+        return;
+    QMenu menu(this);
+    const int index = FQuickAccess->IndexOf(aAction);
+    if (index < 0)
+        menu.addAction(QStringLiteral("Add to Quick Access Toolbar"), this, [this, aAction] { FQuickAccess->AddLink(aAction); });
+    else
+        menu.addAction(QStringLiteral("Remove from Quick Access Toolbar"), this,
+                       [this, aAction] { FQuickAccess->RemoveLink(FQuickAccess->IndexOf(aAction)); });
+    menu.exec(aGlobalPos);
+}
+
+bool TRibbon::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    // The tab bar may take the press itself; a press it passes on reaches
+    // mousePressEvent as the same event and is not reported twice.
+    if (aWatched == FTabBar && aEvent->type() == QEvent::MouseButtonPress)
+    {
+        auto* mouse = static_cast<QMouseEvent*>(aEvent);
+        FLastPress = mouse->timestamp();
+        emit Clicked(mouse->button(), mouse->modifiers());
+    }
+    return QWidget::eventFilter(aWatched, aEvent);
+}
+
+void TRibbon::mousePressEvent(QMouseEvent* aEvent)
+{
+    if (aEvent->timestamp() != FLastPress || FLastPress == 0)
+        emit Clicked(aEvent->button(), aEvent->modifiers());
+    FLastPress = 0;
+    QWidget::mousePressEvent(aEvent);
+}
+
+void TRibbon::enterEvent(QEnterEvent* aEvent)
+{
+    QWidget::enterEvent(aEvent);
+    if (FAutoHideMode == rahmAutoHide && !FHovered)
+    {
+        FHovered = true;
+        UpdatePages();
+    }
+}
+
+void TRibbon::leaveEvent(QEvent* aEvent)
+{
+    QWidget::leaveEvent(aEvent);
+    if (FAutoHideMode == rahmAutoHide && FHovered)
+    {
+        FHovered = false;
+        UpdatePages();
+    }
+}
+
+void SetScreenTip(QAction* aAction, const QString& aTitle, const QString& aDescription, const QString& aPictureResource)
+{
+    if (!aAction)
+        return;
+    QString html = QStringLiteral("<b>%1</b>").arg(aTitle.toHtmlEscaped());
+    QString body = aDescription.toHtmlEscaped();
+    body.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    if (!aPictureResource.isEmpty())
+        html += QStringLiteral("<table><tr><td><img src=\"%1\"></td><td>%2</td></tr></table>")
+                    .arg(aPictureResource.toHtmlEscaped(), body);
+    else
+        html += QStringLiteral("<p>%1</p>").arg(body);
+    aAction->setToolTip(html);
+}
