@@ -80,12 +80,26 @@ bool TUpdatePELXDB::IsDBEncrypted()
     return false;
 }
 
+namespace {
+// Databases older than the client-stamping step have no such procedure yet;
+// the run then has nothing to switch off or back on.
+bool ClientStampProcedureExists(TDBAccess& aDBAccess)
+{
+    auto q = aDBAccess.CreateCursor(
+        nullptr, QStringLiteral("select 1 from RDB$PROCEDURES where RDB$PROCEDURE_NAME = 'CLIENTINFOCHANGED'"));
+    q->Open();
+    return !q->Eof();
+}
+}
+
 void TUpdatePELXDB::PrepareForUpdate()
 {
     Trace(QStringLiteral("PrepareForUpdate"));
-    FDBAccess.ExecuteSQL(QStringLiteral("ALTER PROCEDURE CLIENTINFOCHANGED (clientid integer)") + CR +
-                             QStringLiteral("as BEGIN") + CR + QStringLiteral(" exit;") + CR + QStringLiteral("END"),
-                         true);
+    if (ClientStampProcedureExists(FDBAccess))
+        FDBAccess.ExecuteSQL(QStringLiteral("ALTER PROCEDURE CLIENTINFOCHANGED (clientid integer)") + CR +
+                                 QStringLiteral("as BEGIN") + CR + QStringLiteral(" exit;") + CR +
+                                 QStringLiteral("END"),
+                             true);
     for (const QString& trigger : UpdateTriggers())
         if (FDBAccess.TriggerExists(trigger))
             FDBAccess.ExecuteSQL(QStringLiteral("Alter trigger ") + trigger + QStringLiteral(" INACTIVE;"), true);
@@ -94,12 +108,13 @@ void TUpdatePELXDB::PrepareForUpdate()
 void TUpdatePELXDB::RestoreAfterUpdate()
 {
     Trace(QStringLiteral("RestoreAfterUpdate"));
-    FDBAccess.ExecuteScript(QStringLiteral("Set Term ^ ;") + CR + CR +
-                            QStringLiteral("ALTER PROCEDURE CLIENTINFOCHANGED (clientid integer)") + CR +
-                            QStringLiteral("as BEGIN") + CR +
-                            QStringLiteral(" UPDATE CLIENTINFO SET UPDATED_DATETIME = CURRENT_TIMESTAMP WHERE "
-                                           "CLIENT_ID = :CLIENTID;") +
-                            CR + QStringLiteral("END^") + CR + CR + QStringLiteral("Set Term ; ^"));
+    if (ClientStampProcedureExists(FDBAccess))
+        FDBAccess.ExecuteScript(QStringLiteral("Set Term ^ ;") + CR + CR +
+                                QStringLiteral("ALTER PROCEDURE CLIENTINFOCHANGED (clientid integer)") + CR +
+                                QStringLiteral("as BEGIN") + CR +
+                                QStringLiteral(" UPDATE CLIENTINFO SET UPDATED_DATETIME = CURRENT_TIMESTAMP WHERE "
+                                               "CLIENT_ID = :CLIENTID;") +
+                                CR + QStringLiteral("END^") + CR + CR + QStringLiteral("Set Term ; ^"));
     for (const QString& trigger : UpdateTriggers())
         if (FDBAccess.TriggerExists(trigger))
             FDBAccess.ExecuteSQL(QStringLiteral("Alter trigger ") + trigger + QStringLiteral(" ACTIVE;"), true);
