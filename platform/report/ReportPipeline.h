@@ -35,6 +35,7 @@ enum TppDataType
     dtDateTime,
     dtMemo,
     dtGraphic,
+    dtBlob,
 };
 
 enum TppFieldAlignment { faLeftJustify, faRightJustify, faCenter };
