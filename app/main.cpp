@@ -14,6 +14,7 @@
 #include "database/WordListClass.h"
 #include "gap/GapRegistration.h"
 #include "platform/trace/Trace.h"
+#include "reports/ReportsRegistration.h"
 #include "scripting/ap_ScriptedFunctions.h"
 
 #include <QApplication>
@@ -46,7 +47,10 @@ int Run(QApplication& aApp, std::unique_ptr<TqvmOneInstanceApp>& aOneInstance)
 
     // Gap result pages register before this: the gap settings object lists
     // them once, when the container first makes it.
-    RegisterSettingsClasses(GapSettingsRegistrations());
+    std::vector<TSettingsRegistration> subsystems = GapSettingsRegistrations();
+    for (const TSettingsRegistration& r : ReportsSettingsRegistrations())
+        subsystems.push_back(r);
+    RegisterSettingsClasses(subsystems);
     // The word lists client records take their values from.
     RegisterClientWordLists();
     InstallModalSettingsFromSystemSetup();

@@ -8,6 +8,30 @@
 
 #include <cmath>
 
+namespace {
+
+TFieldType ColumnFieldType(const TFBField& aField)
+{
+    switch (aField.DataType())
+    {
+    case TFBFieldType::SmallInt: return aField.Scale() < 0 ? ftFloat : ftSmallint;
+    case TFBFieldType::Integer: return aField.Scale() < 0 ? ftFloat : ftInteger;
+    case TFBFieldType::BigInt: return aField.Scale() < 0 ? ftFloat : ftLargeint;
+    case TFBFieldType::Float:
+    case TFBFieldType::Double: return ftFloat;
+    case TFBFieldType::Timestamp: return ftDateTime;
+    case TFBFieldType::Date: return ftDate;
+    case TFBFieldType::Time: return ftTime;
+    case TFBFieldType::Char:
+    case TFBFieldType::VarChar: return ftString;
+    case TFBFieldType::Blob: return aField.SubType() == 1 ? ftMemo : ftBlob;
+    case TFBFieldType::Boolean: return ftBoolean;
+    default: return ftUnknown;
+    }
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // TDBField
 
@@ -300,6 +324,7 @@ void TDBEditDataSet::Open()
         const bool date = t == TFBFieldType::Timestamp || t == TFBFieldType::Date || t == TFBFieldType::Time;
         FDataFields.push_back(std::make_unique<TDBField>(*this, i, f.Name(), numeric, text, date));
         FDataFields.back()->FSize = text ? f.Size() : 0;
+        FDataFields.back()->FType = ColumnFieldType(f);
         FFields.push_back(FDataFields.back().get());
         if (f.Name().compare(FKeyField, Qt::CaseInsensitive) == 0)
             FKeyIndex = i;

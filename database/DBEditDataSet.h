@@ -39,7 +39,7 @@ class TFBTransaction;
 
 enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey, dsCalcFields };
 enum TFieldType : int { ftUnknown, ftString, ftSmallint, ftInteger, ftFloat, ftCurrency, ftBoolean,
-                        ftDate, ftTime, ftDateTime };
+                        ftDate, ftTime, ftDateTime, ftLargeint, ftMemo, ftBlob };
 enum TFieldKind { fkData, fkCalculated, fkLookup };
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
@@ -56,6 +56,8 @@ public:
     bool IsDate() const { return FDate; }
     TFieldKind FieldKind() const { return FKind; }
     bool Calculated() const { return FKind != fkData; }
+    // A table column's type follows its column (NUMERIC and DECIMAL with
+    // decimals are ftFloat, DATE in dialect 1 ftDateTime, text blobs ftMemo).
     TFieldType DataType() const { return FType; }
 
     // The field name when no label was set.

@@ -13,6 +13,7 @@
 #include "database/DBInit.h"
 #include "database/DatasetFields.h"
 #include "database/MasterPlanServices.h"
+#include "database/MasterdmReports.h"
 #include "platform/fb/FBStatement.h"
 #include "platform/fb/FBTransaction.h"
 
@@ -97,10 +98,12 @@ TdmMaster::TdmMaster(TDBAccess& aDBAccess) : FDBAccess(aDBAccess)
     FDBPlansNoFed.Name = QStringLiteral("rptitmDBPlansNoFed");
     FDBPlansWithFed.Name = QStringLiteral("rptitmDBPlansWithFed");
     CreateDatasets();
+    FReports = std::make_unique<TdmMasterReports>(*this);
 }
 
 TdmMaster::~TdmMaster()
 {
+    FReports.reset();
     // Details first, so that none follows a master that is going.
     FSpouse.reset();
     FClient.reset();

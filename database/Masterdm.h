@@ -15,7 +15,8 @@
 // persons), MasterdmPersons.cpp (person look-ups, names, pronouns),
 // MasterdmAgent.cpp (agent login and settings storage), MasterdmGroups.cpp
 // (groups, plan pickers, word lists), MasterdmMaintenance.cpp (deleting
-// clients, SSNs, anonymising, event log).
+// clients, SSNs, anonymising, event log), MasterdmReports.cpp (the report
+// pipelines, TdmMasterReports).
 #include "core/SharedConsts.h"
 #include "core/TypedLists.h"
 #include "core/types/DateTime.h"
@@ -38,6 +39,8 @@ class TDBField;
 class TFBTransaction;
 class TPELXGroups;
 class TSystemSetup;
+class TdmMasterReports;
+class TppDataPipeline;
 
 // Stored as Person_Type_Id of PersonInfo.
 enum TClientSpouse { csClient = 0, csSpouse = 1 };
@@ -215,6 +218,16 @@ public:
     // Picks an index below aCount (ClearPersonalData); tests may replace it.
     std::function<int(int aCount)> RandomIndex;
 
+    // ---- report pipelines and printing --------------------------------------------
+    // The eight pipelines, the colour scheme and the logo of printed reports.
+    TdmMasterReports& Reports() const { return *FReports; }
+    // A pipeline of the module by user name ("plMaster" ...); null when none.
+    TppDataPipeline* FindPipeline(const QString& aUserName) const;
+    // Before each report: refreshes the print state.
+    void BeforePrint();
+    // When the disclaimer page is wanted: builds its text.
+    void PreparePrint();
+
     // ---- print state (the report pipelines build on these) -------------------
     const QString& ReportCaption() const { return FReportCaption; }
     void SetReportCaption(const QString& aValue) { FReportCaption = aValue; }
@@ -284,6 +297,7 @@ private:
     QString FReportFooterNotation1;
     QString FReportFooterNotation2;
     QStringList FPageDisclaimer;
+    std::unique_ptr<TdmMasterReports> FReports;
 };
 
 // The one main data module, made on first use with the program's TDBAccess
