@@ -31,13 +31,28 @@ const TMsgDlgBtn ButtonOrder[] = {mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry,
 
 }  // namespace
 
+TModalResult ModalResultOf(TMsgDlgBtn aButton)
+{
+    switch (aButton)
+    {
+    case mbYes: return mrYes;
+    case mbNo: return mrNo;
+    case mbOK: return mrOk;
+    case mbCancel: return mrCancel;
+    case mbAbort: return mrAbort;
+    case mbRetry: return mrRetry;
+    case mbIgnore: return mrIgnore;
+    default: return mrNone;
+    }
+}
+
 TModalResult IUi::DefaultAnswer(const TUiQuestion& aQuestion)
 {
     if (aQuestion.DefaultButton != mbNone && (aQuestion.Buttons & aQuestion.DefaultButton))
-        return static_cast<TModalResult>(aQuestion.DefaultButton);
+        return ModalResultOf(aQuestion.DefaultButton);
     for (TMsgDlgBtn b : ButtonOrder)
         if (aQuestion.Buttons & b)
-            return static_cast<TModalResult>(b);
+            return ModalResultOf(static_cast<TMsgDlgBtn>(b));
     return mrNone;
 }
 

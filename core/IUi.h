@@ -25,18 +25,21 @@ inline constexpr TMsgDlgButtons mbYesNo = mbYes | mbNo;
 inline constexpr TMsgDlgButtons mbOKCancel = mbOK | mbCancel;
 inline constexpr TMsgDlgButtons mbYesNoCancel = mbYes | mbNo | mbCancel;
 
-// The answer is the button chosen (mrYes for mbYes ...).
+// The result of a modal window or of a question (the button chosen).
 enum TModalResult : int
 {
     mrNone = 0,
-    mrYes = mbYes,
-    mrNo = mbNo,
-    mrOK = mbOK,
-    mrCancel = mbCancel,
-    mrAbort = mbAbort,
-    mrRetry = mbRetry,
-    mrIgnore = mbIgnore,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7,
+    mrClose = 8,
 };
+// The answer that a button gives.
+TModalResult ModalResultOf(TMsgDlgBtn aButton);
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 

@@ -175,7 +175,7 @@ TEST(MasterdmUi, DefaultAnswersWithTheDefaultButtonAndSetUiSwaps)
     q.DefaultButton = mbNo;
     EXPECT_EQ(ui.MessageDlg(q), mrNo);
     q.Buttons = mbOKCancel;
-    EXPECT_EQ(ui.MessageDlg(q), mrOK);   // a default that is not offered
+    EXPECT_EQ(ui.MessageDlg(q), mrOk);   // a default that is not offered
     q.Buttons = mbNone;
     EXPECT_EQ(ui.MessageDlg(q), mrNone);
 

@@ -17,6 +17,8 @@
 // constructor has returned: at the first pass of the event loop (just
 // before AfterCreate) or at the first show, whichever comes first
 // (EnsureControlsConfigured does it at once).
+#include "core/IUi.h"  // TModalResult
+
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -33,9 +35,6 @@ using TEditEmployerEvent = std::function<void(QObject* Sender, int aEmployerID)>
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 
-// Modal results.
-enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7,
-                    mrClose = 8 };
 
 // A descendant that owns components of its own (a frame) sets this dynamic
 // property to true; the window's direct components stop at it.
