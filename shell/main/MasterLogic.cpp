@@ -334,7 +334,5 @@ bool DoClose(IMasterShutdownHost& aHost)
     aHost.SaveMachineSettings();
     aHost.HideWindow();
     aHost.DisconnectData(true);
-    if (aHost.DebugMode())
-        aHost.WriteDiagnostics();
     return true;
 }

@@ -186,8 +186,6 @@ public:
     virtual void StoreProgramOptions() = 0;
     virtual void SaveMachineSettings() = 0;
     virtual void HideWindow() = 0;
-    virtual bool DebugMode() const = 0;
-    virtual void WriteDiagnostics() = 0;
 };
 
 namespace CloseTexts {
@@ -220,6 +218,6 @@ void BackupRestore(IMasterShutdownHost& aHost, bool& aCancel, bool aForce);
 // The close itself, after an accepted CloseQuery: the automatic backup (a
 // cancel keeps the window open: false), then the remaining children freed,
 // the program options and machine settings saved, the window hidden, the
-// agent's data saved and the database disconnected; with "/debug" the
-// diagnostics file. True when the window closes.
+// agent's data saved and the database disconnected. True when the window
+// closes.
 bool DoClose(IMasterShutdownHost& aHost);

@@ -421,7 +421,6 @@ public:
     bool BackupCancelled = false;
     QString BackupFile = "/backups/PELX Backup1.zip";
     bool CancelMissingFolder = true;
-    bool Debug = false;
     QStringList Log;
 
     bool GeneratingReport() const override { return Generating; }
@@ -483,8 +482,6 @@ public:
     void StoreProgramOptions() override { Log << "store options"; }
     void SaveMachineSettings() override { Log << "save machine settings"; }
     void HideWindow() override { Log << "hide"; }
-    bool DebugMode() const override { return Debug; }
-    void WriteDiagnostics() override { Log << "diagnostics"; }
 
     QString MissingCaption;
     QString MissingText;
@@ -614,10 +611,9 @@ TEST(DoClose, NoBackupWithoutALoginARemoteDatabaseOrWhenNotDue)
         host.Local = i != 1;
         if (i == 2)
             host.Last = host.Today - 0.5;
-        host.Debug = true;
         EXPECT_TRUE(DoClose(host)) << i;
         EXPECT_EQ(host.Log, QStringList({"free children", "store options", "save machine settings", "hide",
-                                         "disconnect 1", "diagnostics"}))
+                                         "disconnect 1"}))
             << i;
     }
 }
