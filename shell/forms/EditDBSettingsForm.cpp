@@ -1,0 +1,52 @@
+#include "shell/forms/EditDBSettingsForm.h"
+#include "shell/forms/ConnSettingsFrame.h"
+#include "shell/forms/FormHelpers.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmEditDBSettings::TfrmEditDBSettings(QWidget* AOwner) : TPELXBaseForm(AOwner, QStringLiteral("frmEditDBSettings"))
+{
+    // A window of its own also when it has an owner.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    SetBorderStyle(bsSizeable);
+    setWindowTitle(QStringLiteral("Edit Database Connection Settings"));
+    auto* layout = new QVBoxLayout(this);
+    FframeConnSettings = new TframeConnSettings(this);
+    layout->addWidget(FframeConnSettings, 1);
+    auto* footer = new QHBoxLayout;
+    footer->addStretch(1);
+    btnOK = new QPushButton(QStringLiteral("&OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    LoadGlyphFromResource(btnOK, QStringLiteral("CHECK_24"));
+    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    LoadGlyphFromResource(btnCancel, QStringLiteral("CANCEL_24"));
+    footer->addWidget(btnOK);
+    footer->addWidget(btnCancel);
+    layout->addLayout(footer);
+    connect(btnOK, &QPushButton::clicked, this, &TfrmEditDBSettings::OKClick);
+    connect(btnCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    FframeConnSettings->LoadSettings();
+    UpdateControls();
+}
+
+void TfrmEditDBSettings::OKClick()
+{
+    // Saving clears the frame's flag; what it was is the window's answer.
+    FSavedChanges = FframeConnSettings->DataChanged();
+    FframeConnSettings->SaveSettings();
+    SetModalResult(mrOk);
+}
+
+bool TfrmEditDBSettings::DataChanged() const
+{
+    return FSavedChanges;
+}
+
+void TfrmEditDBSettings::UpdateControls()
+{
+    FframeConnSettings->UpdateControls();
+}
