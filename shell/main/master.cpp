@@ -423,7 +423,6 @@ void TfrmMaster::RunStartup()
     GetMasterDM()->OnGetDisclaimerPageFieldValue = [](TdmMaster*, const QString&) -> QVariant {
         return QStringLiteral("unassigned");
     };
-    TTrace::Instance().SetEnabled(TracingOn);
 
     LayoutStatusBar();
     SetStatusText(QStringLiteral("   Welcome to ") + windowTitle());
