@@ -1,0 +1,56 @@
+#include "shell/forms/SetupBaseForm.h"
+#include "platform/trace/Trace.h"
+
+namespace {
+
+std::vector<TSetupFormClass>& Registry()
+{
+    static std::vector<TSetupFormClass> registry;
+    return registry;
+}
+
+}  // namespace
+
+TfrmSetupBase::TfrmSetupBase(QWidget* AOwner, const QString& aName) : TPELXBaseForm(AOwner, aName)
+{
+    if (isWindow())
+        SetBorderStyle(bsNone);
+    resize(312, 213);
+}
+
+void TfrmSetupBase::DoEmployerChanged()
+{
+    if (FOnEmployerChanged)
+        FOnEmployerChanged(this);
+}
+
+void TfrmSetupBase::DoSetupDataChanged(TSetupChangedData aSetupData)
+{
+    if (FOnSetupDataChanged)
+        FOnSetupDataChanged(this, aSetupData);
+}
+
+void RegisterSetupForm(const TSetupFormClass& aClass)
+{
+    if (TracingOn)
+        TTrace::Instance().Send(QStringLiteral("RegisterSetupForm: ") + aClass.ClassName);
+    Registry().push_back(aClass);
+}
+
+const std::vector<TSetupFormClass>& GetSetupFormClasses()
+{
+    return Registry();
+}
+
+const TSetupFormClass* FindSetupFormClass(const QString& aClassName)
+{
+    for (const TSetupFormClass& c : Registry())
+        if (c.ClassName == aClassName)
+            return &c;
+    return nullptr;
+}
+
+void ClearSetupFormClasses()
+{
+    Registry().clear();
+}

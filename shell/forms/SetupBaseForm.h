@@ -1,0 +1,93 @@
+#pragma once
+// The base of the settings editor's pages and the registry of page
+// classes. A page is a borderless window that names its place in the
+// editor's tree with a page path ("Printing:Config": groups, colons, the
+// page), loads its values when first shown and saves them when the agent
+// confirms the editor.
+//
+// The class-level questions of a page (its path, whether it needs the
+// client database, whether it is listed, whether it is the default page)
+// and its factory are a descriptor, registered once at program start by
+// the module's registration function.
+#include "core/SharedConsts.h"
+#include "shell/forms/PELXBaseForm.h"
+
+#include <QList>
+
+#include <functional>
+#include <vector>
+
+class TfrmSetupBase;
+
+using TfrmSetupBaseList = QList<TfrmSetupBase*>;
+using TSetupDataChangedEvent = std::function<void(QObject* Sender, TSetupChangedData aSetupData)>;
+using TSetupNotifyEvent = std::function<void(QObject* Sender)>;
+
+// A page class as the settings editor sees it.
+struct TSetupFormClass
+{
+    QString ClassName;
+    // The page path.
+    std::function<QString()> ClassCalculatorName;
+    std::function<bool()> ClassRequiresDB = [] { return true; };
+    std::function<bool()> ClassSetupVisible = [] { return true; };
+    std::function<bool()> ClassDefault = [] { return false; };
+    std::function<TfrmSetupBase*(QWidget* aOwner)> Create;
+};
+
+class TfrmSetupBase : public TPELXBaseForm
+{
+    Q_OBJECT
+public:
+    // No border, 312 x 213.
+    explicit TfrmSetupBase(QWidget* AOwner = nullptr, const QString& aName = QString());
+
+    // Stores the details; pages override it to jump to a detail named by
+    // the caller.
+    virtual void SetInitDetails(const QString& aValue) { FInitDetails = aValue; }
+    const QString& InitDetails() const { return FInitDetails; }
+    // Copy the settings objects into the controls, and back.
+    virtual void LoadSettings() = 0;
+    virtual void SaveSettings() = 0;
+    // Each time the page becomes the visible page; nothing in the base.
+    virtual void ActivatePage() {}
+
+    const QString& InitialSettings() const { return FInitialSettings; }
+    void SetInitialSettings(const QString& aValue) { FInitialSettings = aValue; }
+    // The editor's pages made so far (not owned).
+    TfrmSetupBaseList* SetupScreens() const { return FSetupScreens; }
+    void SetSetupScreens(TfrmSetupBaseList* aValue) { FSetupScreens = aValue; }
+    const TSetupNotifyEvent& OnEmployerChanged() const { return FOnEmployerChanged; }
+    void SetOnEmployerChanged(TSetupNotifyEvent aEvent) { FOnEmployerChanged = std::move(aEvent); }
+    const TSetupDataChangedEvent& OnSetupDataChanged() const { return FOnSetupDataChanged; }
+    void SetOnSetupDataChanged(TSetupDataChangedEvent aEvent) { FOnSetupDataChanged = std::move(aEvent); }
+
+    // The first page in SetupScreens of class T (or derived from it).
+    template <class T>
+    T* FindSetupScreen() const
+    {
+        if (FSetupScreens)
+            for (TfrmSetupBase* page : *FSetupScreens)
+                if (auto* found = qobject_cast<T*>(page))
+                    return found;
+        return nullptr;
+    }
+    void DoEmployerChanged();
+    void DoSetupDataChanged(TSetupChangedData aSetupData);
+
+private:
+    QString FInitialSettings;
+    TfrmSetupBaseList* FSetupScreens = nullptr;
+    TSetupNotifyEvent FOnEmployerChanged;
+    TSetupDataChangedEvent FOnSetupDataChanged;
+    QString FInitDetails;
+};
+
+// Appends a page class to the registry (in registration order, duplicates
+// kept).
+void RegisterSetupForm(const TSetupFormClass& aClass);
+const std::vector<TSetupFormClass>& GetSetupFormClasses();
+// The registered class of that name; null when there is none.
+const TSetupFormClass* FindSetupFormClass(const QString& aClassName);
+// Empties the registry (program end; tests).
+void ClearSetupFormClasses();

@@ -1,0 +1,41 @@
+#pragma once
+// The debug-mode settings page "Config Database": runs SQL typed by the
+// developer against the client database, committing at once when "Auto
+// Commit" is checked. Listed only in debug mode; it keeps no settings.
+#include "shell/forms/SetupBaseForm.h"
+
+class QCheckBox;
+class QPlainTextEdit;
+class QPushButton;
+class TDBAccess;
+
+class TfrmSetupDatabaseConfig : public TfrmSetupBase
+{
+    Q_OBJECT
+public:
+    explicit TfrmSetupDatabaseConfig(QWidget* AOwner = nullptr);
+
+    static QString ClassCalculatorName() { return QStringLiteral("Config Database"); }
+    // Only in debug mode.
+    static bool ClassSetupVisible();
+    static TSetupFormClass SetupFormClass();
+
+    void LoadSettings() override {}
+    void SaveSettings() override {}
+
+    // The database the statements run on; by default the main data
+    // module's.
+    void SetDBAccess(TDBAccess* aDBAccess) { FDBAccess = aDBAccess; }
+    // Runs the memo's whole text; a failure is shown in an error box.
+    void ExecSQL();
+
+private:
+    QPlainTextEdit* memSQL = nullptr;
+    QCheckBox* chkAutoCommit = nullptr;
+    QPushButton* btnExecSQL = nullptr;
+    TDBAccess* FDBAccess = nullptr;
+};
+
+// Registers the settings pages of this folder (the main routine calls it
+// with the other page registrations).
+void RegisterShellFormsSetupPages();
