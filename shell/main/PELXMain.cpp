@@ -19,9 +19,10 @@
 #include "platform/trace/Trace.h"
 #include "platform/ui/Fonts.h"
 #include "scripting/ap_ScriptedFunctions.h"
+#include "shell/forms/SetupDatabaseConfig.h"
+#include "shell/forms/SplashScreen.h"
 #include "shell/main/MasterMessages.h"
 #include "shell/main/ShellUi.h"
-#include "shell/main/SplashLink.h"
 #include "shell/main/master.h"
 
 #include <QApplication>
@@ -50,15 +51,17 @@ void RegisterModules()
     // Gap result pages register before this: the gap settings object lists
     // them once, when the container first makes it.
     RegisterSettingsClasses(GapSettingsRegistrations());
-    static bool wordListsRegistered = false;
-    if (!wordListsRegistered)
-    {
-        wordListsRegistered = true;
+    static bool registeredOnce = false;
+    const bool first = !registeredOnce;
+    registeredOnce = true;
+    if (first)
         RegisterClientWordLists();
-    }
     InstallModalSettingsFromSystemSetup();
     RegisterMachineINIFile();
     RegisterScriptedFunctionsLibrary();
+    // The shell's modules: the setup pages that exist so far.
+    if (first)
+        RegisterShellFormsSetupPages();
     // The main window's module.
     if (TracingOn)
         TTrace::Instance().Send(QStringLiteral("master"));
@@ -97,8 +100,7 @@ int PELXMain(QApplication& aApp, IUi* aUi)
     if (oneInstance.IsSecondInstance())
         return ProgramExitCode::AnotherInstance;
 
-    TShellUi shellUi;
-    TUiInstallation ui(aUi ? aUi : &shellUi);
+    TUiInstallation ui(aUi);
     TProgramObjects programObjects;
     RegisterModules();
 
@@ -130,17 +132,18 @@ int PELXMain(QApplication& aApp, IUi* aUi)
 
     int exitCode = ProgramExitCode::Normal;
     std::unique_ptr<TfrmMaster> mainWindow;
-    std::unique_ptr<TSplashLink> splash;
     try
     {
         // 4.1
         QApplication::setApplicationDisplayName(QStringLiteral("QOR"));
         // 4.2, 4.3
         StartMsg(QStringLiteral("Creating Splash Screen"));
-        splash = std::make_unique<TSplashLink>();
+        // The splash frees itself when it closes.
+        auto* splash = new TfrmSplashScreen();
         if (TracingOn)
             TTrace::Instance().Send(QStringLiteral("Splash Screen Created"));
-        splash->ShowNow();
+        splash->show();
+        splash->repaint();
         // 4.4 - 4.6
         StartMsg(QStringLiteral("Creating main form"));
         mainWindow = std::make_unique<TfrmMaster>();
@@ -160,6 +163,6 @@ int PELXMain(QApplication& aApp, IUi* aUi)
     // splash when it is still there.
     TheMainWindow() = nullptr;
     mainWindow.reset();
-    splash.reset();
+    delete SplashScreen();
     return exitCode;
 }

@@ -1,5 +1,6 @@
 #include "shell/main/ShellUi.h"
 
+#include "core/IUi.h"
 #include "core/UiMessages.h"
 #include "core/ui/DlgProgress.h"
 #include "platform/ui/MainForm.h"
@@ -89,6 +90,17 @@ private:
     QPointer<TfrmProgressDlg> FDialog;
 };
 
+class TShellUi : public IUi
+{
+public:
+    TModalResult MessageDlg(const TUiQuestion& aQuestion) override;
+    void ShowMessage(const QString& aText) override;
+    void ShowError(const QString& aCaption, const QString& aText) override;
+    std::unique_ptr<IUiProgress> BeginProgress(const QString& aTitle) override;
+    void BeginBusy() override;
+    void EndBusy() override;
+};
+
 }  // namespace
 
 TModalResult TShellUi::MessageDlg(const TUiQuestion& aQuestion)
@@ -146,11 +158,10 @@ void TShellUi::EndBusy()
     QApplication::restoreOverrideCursor();
 }
 
-TUiInstallation::TUiInstallation(IUi* aUi) : FPrevious(SetUi(aUi))
+TUiInstallation::TUiInstallation(IUi* aUi)
+    : FShellUi(aUi ? nullptr : std::make_unique<TShellUi>()), FPrevious(SetUi(aUi ? aUi : FShellUi.get()))
 {
-    // (The default answers log messages through ShowMessageText itself.)
-    if (aUi)
-        SetShowMessageHandler([](const QString& aText) { Ui().ShowMessage(aText); });
+    SetShowMessageHandler([](const QString& aText) { Ui().ShowMessage(aText); });
 }
 
 TUiInstallation::~TUiInstallation()

@@ -1,24 +1,18 @@
 #pragma once
 // The program's answers to what model code asks of the user (core/IUi.h):
 // message boxes over the main window, the progress window and the busy
-// cursor. The main routine installs it for the run (unless a test brings its
-// own) and also routes the plain messages of model code (ShowMessageText)
-// through it.
-#include "core/IUi.h"
+// cursor. The main routine installs them for the run (unless a test brings
+// its own answers) and also routes the plain messages of model code
+// (ShowMessageText) through them. Kept free of core/IUi.h so that window
+// code can include it (the modal results of message boxes and of windows
+// are separate enumerations of the same names).
+#include <memory>
 
-class TShellUi : public IUi
-{
-public:
-    TModalResult MessageDlg(const TUiQuestion& aQuestion) override;
-    void ShowMessage(const QString& aText) override;
-    void ShowError(const QString& aCaption, const QString& aText) override;
-    std::unique_ptr<IUiProgress> BeginProgress(const QString& aTitle) override;
-    void BeginBusy() override;
-    void EndBusy() override;
-};
+class IUi;
 
-// Installs aUi (not owned) and sends ShowMessageText to it; the scope puts
-// back what was installed before.
+// While it lives, aUi (not owned; null: the program's own message boxes)
+// answers the questions and messages of model code; afterwards what was
+// installed before comes back.
 class TUiInstallation
 {
 public:
@@ -28,5 +22,6 @@ public:
     TUiInstallation& operator=(const TUiInstallation&) = delete;
 
 private:
+    std::unique_ptr<IUi> FShellUi;
     IUi* FPrevious;
 };

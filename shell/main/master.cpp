@@ -22,7 +22,9 @@
 #include "platform/ui/Skins.h"
 #include "platform/ui/TabbedMDI.h"
 #include "shell/forms/DBConnEditorForm.h"
+#include "shell/forms/LoseConfigDataForm.h"
 #include "shell/forms/PELXLoginDlg.h"
+#include "shell/forms/SplashScreen.h"
 #include "shell/main/MasterBackup.h"
 #include "shell/main/MasterMessages.h"
 #include "shell/main/MasterWidgets.h"
@@ -43,12 +45,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-ISplashScreen*& TheSplash()
-{
-    static ISplashScreen* splash = nullptr;
-    return splash;
-}
 
 void Trace(const QString& aMsg)
 {
@@ -91,16 +87,6 @@ QIcon CommandIcon(const QString& aName, QStyle::StandardPixmap aStandIn)
 }
 
 }  // namespace
-
-ISplashScreen* SplashScreen()
-{
-    return TheSplash();
-}
-
-void SetSplashScreen(ISplashScreen* aSplash)
-{
-    TheSplash() = aSplash;
-}
 
 // ---- construction ------------------------------------------------------------------
 
@@ -186,8 +172,7 @@ TfrmMaster::~TfrmMaster()
     Trace(QStringLiteral("Destroy"));
     try
     {
-        if (TheSplash())
-            TheSplash()->HideSplash();
+        CloseSplash();
         CloseChildren();
         // The main data module works on the connection that goes now.
         FreeMasterDM();
@@ -563,21 +548,21 @@ void TfrmMaster::UpdateMenuControls(bool aEnabled, bool aKeepCore)
 
 void TfrmMaster::SetSplashStatus(const QString& aText)
 {
-    if (TheSplash())
-        TheSplash()->SetStatus(aText);
+    if (TfrmSplashScreen* splash = SplashScreen())
+        splash->SetStatus(aText);
 }
 
 void TfrmMaster::CloseSplash()
 {
-    if (TheSplash())
-        TheSplash()->HideSplash();
+    if (TfrmSplashScreen* splash = SplashScreen())
+        splash->hide();
 }
 
 void TfrmMaster::CloseSplashScreen()
 {
     Trace(QStringLiteral("CloseSplashScreen"));
-    if (TheSplash())
-        TheSplash()->AlphaBlendClose({});
+    if (TfrmSplashScreen* splash = SplashScreen())
+        splash->AlphaBlendClose();
 }
 
 void TfrmMaster::CloseChildren()
@@ -622,7 +607,10 @@ QString TfrmMaster::PersistedAgentPassword() const
 
 bool TfrmMaster::LoginAgent(const QString& aUserName, const QString& aPassword)
 {
-    const bool result = GetMasterDM()->LoginAgent(false, false, aUserName, aPassword);
+    TdmMaster* dm = GetMasterDM();
+    // Shift and Ctrl held while the settings load offer to start afresh.
+    dm->OnQueryLoseConfigData = [this] { return QueryLoseConfigData(this); };
+    const bool result = dm->LoginAgent(false, false, aUserName, aPassword);
     FLoggedIn = result;
     if (result)
         FAgentHasLoggedIn = true;

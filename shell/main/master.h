@@ -37,24 +37,6 @@ class TRibbonStatusBar;
 class TTabbedMDIArea;
 class TClientNameStrip;
 
-// The splash window as the main window uses it (the main routine's
-// splash-screen reference): status texts, hiding it before a message box and
-// its fade-out at the end of the start-up.
-class ISplashScreen
-{
-public:
-    virtual ~ISplashScreen() = default;
-    virtual void SetStatus(const QString& aText) = 0;
-    virtual void HideSplash() = 0;
-    // Fades the splash out; aOnClosed runs once it has closed.
-    virtual void AlphaBlendClose(std::function<void()> aOnClosed) = 0;
-};
-
-// The splash-screen reference: null when no splash exists (before it is
-// made, after it closed, and in runs without one).
-ISplashScreen* SplashScreen();
-void SetSplashScreen(ISplashScreen* aSplash);
-
 class TfrmMaster : public TPELXBaseForm, public IMasterConnectionHost, public IMasterShutdownHost
 {
     Q_OBJECT
