@@ -917,9 +917,20 @@ void TfrmMaster::UpdateDateTimePanel()
     QString text = showDate ? QLocale::system().toString(now.date(), QLocale::ShortFormat) : QString();
     if (showTime)
         text = (text + QLatin1Char(' ') + now.time().toString(FTimeFormat)).trimmed();
-    if (RibbonStatusBar->PanelText(4).compare(text, Qt::CaseInsensitive) != 0)
-        RibbonStatusBar->SetPanelText(4, text);
+    SetPanelText(4, text, false);
     LayoutStatusBar();
+}
+
+void TfrmMaster::SetPanelText(int aPanel, const QString& aText, bool aRelayout)
+{
+    if (RibbonStatusBar->PanelText(aPanel).compare(aText, Qt::CaseInsensitive) == 0)
+        return;
+    RibbonStatusBar->SetPanelText(aPanel, aText);
+    const int width = RibbonStatusBar->fontMetrics().horizontalAdvance(aText) + 15;
+    const bool changed = width != RibbonStatusBar->PanelWidth(aPanel);
+    RibbonStatusBar->SetPanelWidth(aPanel, width);
+    if (changed && aRelayout)
+        LayoutStatusBar();
 }
 
 void TfrmMaster::LayoutStatusBar()

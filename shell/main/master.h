@@ -140,6 +140,9 @@ public:
     void DefineStatusBar();
     void LayoutStatusBar();
     void UpdateDateTimePanel();
+    // A panel's text (unless it has it already, in any case), the panel as
+    // wide as the text plus 15.
+    void SetPanelText(int aPanel, const QString& aText, bool aRelayout);
     // The ribbon's look from the appearance settings, and the skin.
     void ApplyUISettings();
     void SkinChangedBroadcast();
