@@ -475,6 +475,20 @@ void TfrmMaster::EditDBConnection()
         ResetConnection();
 }
 
+QString TfrmMaster::GetDBConnInfo()
+{
+    Trace(QStringLiteral("GetDBConnInfo"));
+    try
+    {
+        return QStringLiteral("Connection: ") + FDBAccess->Info().join(QStringLiteral("\r\n"));
+    }
+    catch (const Exception& e)
+    {
+        CloseSplash();
+        return QStringLiteral("Unavailable (%1: %2)").arg(QString::fromLatin1(e.ClassName()), e.Message());
+    }
+}
+
 void TfrmMaster::ConnectToDataStore()
 {
     Trace(QStringLiteral("ConnectToDataStore"));

@@ -73,6 +73,9 @@ public:
     void ResetConnection();
     // The connection editor; OK reconnects.
     void EditDBConnection();
+    // "Connection: " and the lines describing the open database; when that
+    // fails, "Unavailable (class: message)".
+    QString GetDBConnInfo();
 
     // ---- IMasterConnectionHost ----------------------------------------------------
     void ConnectToDataStore() override;

@@ -415,3 +415,45 @@ TEST_F(MainProgramTest, TheAutomaticBackupRunsAtCloseWhenDueAndIsRemembered)
     EXPECT_GT(GetINIFileConfig()->LastBackup(), 0.0);
     FreeINIFileConfig();
 }
+
+TEST_F(MainProgramTest, DBConnectionReconnectsAfterOKAndTheAgentIsLoggedInAgain)
+{
+    int step = 0;
+    int dialogs = 0;
+    int clientBefore = 0;
+    const int code = Run({"/DB:" + FDatabase}, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "frmDBConnEditor" && w->isVisible())
+            {
+                ++dialogs;
+                QTest::mouseClick(w->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+                return;
+            }
+        TfrmMaster* window = MainWindow();
+        if (!window || !window->StartupDone())
+            return;
+        if (step == 0)
+        {
+            step = 1;
+            EXPECT_TRUE(window->GetDBConnInfo().startsWith("Connection: "));
+            EXPECT_TRUE(window->GetDBConnInfo().contains(FDatabase)) << window->GetDBConnInfo().toStdString();
+            clientBefore = GetMasterDM()->ClientID();
+            // Queued: the modal editor runs in its own loop, where this poll
+            // answers it.
+            QMetaObject::invokeMethod(window->findChild<QAction*>("dxblbDBConnect"), &QAction::trigger,
+                                      Qt::QueuedConnection);
+        }
+        else if (step == 1 && dialogs == 1)
+        {
+            step = 2;
+            EXPECT_TRUE(window->LoggedIn());
+            EXPECT_EQ(GetMasterDM()->ClientID(), clientBefore);
+            EXPECT_TRUE(window->findChild<QAction*>("dxblbDBConnect")->isEnabled());
+            GetConfigAs<TBackupRestoreSetup>("BackupRestore")->SetAutoBackup(false);
+            window->close();
+        }
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(FUi.Errors.isEmpty()) << FUi.Errors.join("\n").toStdString();
+}
