@@ -415,6 +415,14 @@ void TfrmMaster::RunStartup()
     UpdateCloseButtons(0);
     if (TdmDEStyles* styles = GetDEStyles())
         styles->UpdateBackgroundImage();
+    // The ribbon carries its display options itself (auto-hide, tab groups).
+    if (DetailsSwitchOn())
+    {
+        StartMsg(QStringLiteral("6. After AfterShow A.1: Ribbon: %1").arg(QStringLiteral("Yes")));
+        StartMsg(QStringLiteral("6. After AfterShow A.2: Ribbon.FormCaptionHelper: %1").arg(QStringLiteral("Yes")));
+        StartMsg(QStringLiteral("6. After AfterShow A.2: Ribbon.FormCaptionHelper.DisplayOptionsMenu: %1")
+                     .arg(QStringLiteral("Yes")));
+    }
     ReadRibbonDisplayOptions();
     FAnimateBackImage = true;
 }
@@ -900,7 +908,8 @@ void TfrmMaster::UpdateStatusBar()
     TSystemSetup* system = SystemSettings();
     if (!system)
         return;
-    FRibbon->SetShowQuickAccessToolbar(system->ShowQuickAccessToolbar());
+    if (FRibbon->ShowQuickAccessToolbar() != system->ShowQuickAccessToolbar())
+        FRibbon->SetShowQuickAccessToolbar(system->ShowQuickAccessToolbar());
     const bool wasVisible = !RibbonStatusBar->isHidden();
     RibbonStatusBar->setVisible(system->StatusVisible());
     if (system->StatusVisible() && !wasVisible)
