@@ -20,7 +20,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <functional>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& aText, std::ostream* aOut)
+{
+    *aOut << '"' << aText.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& aList, std::ostream* aOut)
+{
+    *aOut << '{' << aList.join(", ").toStdString() << '}';
+}
 
 // The first visible window named aName; null when there is none.
 inline QWidget* FindWindow(const QString& aName)
