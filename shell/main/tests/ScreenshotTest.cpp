@@ -58,7 +58,7 @@ TEST(MainWindowScreenshot, AfterLogin)
         if (taken || !window || !window->StartupDone() || SplashScreen())
             return;
         taken = true;
-        QTest::qWaitForWindowExposed(window);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
         QTest::qWait(300);
         EXPECT_TRUE(window->LoggedIn());
         window->grab().save(windowFile);
