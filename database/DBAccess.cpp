@@ -33,10 +33,24 @@ bool WrongStructure(const EFBError& e)
     return e.HasErrorCode(FBCode::WrongOds) || e.HasErrorCode(FBCode::ConnectReject);
 }
 
+// The major on-disk structure version Firebird reports finding ("found 13.0,
+// support 12.0"); 0 when the message does not say.
+int FoundODSMajor(const EFBError& e)
+{
+    static const QRegularExpression found(QStringLiteral("found (\\d+)\\."));
+    const QRegularExpressionMatch m = found.match(e.Message());
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
 QString WrongOdsMessage(const QString& aDatabase, const EFBError& e)
 {
     if (!e.HasErrorCode(FBCode::WrongOds))
         return e.Message();
+    if (FoundODSMajor(e) > TFBConnLibConfig::LatestODSVersion().section(QLatin1Char('.'), 0, 0).toInt())
+        return QStringLiteral("The database \"%1\" was made by a newer Firebird version (on-disk structure above "
+                              "%2) and cannot be opened by this program. Open it with the program version that made "
+                              "it, or choose another database.\n%3")
+            .arg(aDatabase, TFBConnLibConfig::LatestODSVersion(), e.Message());
     return QStringLiteral("The database \"%1\" was made by an older Firebird version (on-disk structure other "
                           "than %2) and cannot be opened by this program. Restore a backup of it made by the "
                           "older program to bring its data over.\n%3")
@@ -264,8 +278,12 @@ void TDBAccess::ClassifyConnectError(const EFBError& e)
         FError = QStringLiteral("The database \"%1\" is in use by another program and cannot be opened now.\n%2")
                      .arg(db, e.Message());
     }
-    else if (e.HasErrorCode(FBCode::Unavailable))
+    else if (e.HasErrorCode(FBCode::Unavailable) ||
+             (e.HasErrorCode(FBCode::NetworkError) && e.HasErrorCode(FBCode::NetConnectErr)))
     {
+        // No engine, or a server host that answers but has no database
+        // server listening: the database software cannot be reached. A host
+        // that cannot be found or a broken line stays a network error.
         FErrorCode = DBError::Unavailable;
         FError = e.Message();
     }
@@ -592,7 +610,24 @@ void TDBAccess::UpdateDB(bool aCheckAll, const TDBUpdateStatusMsg& aStatus)
             if (!Connected())
             {
                 UpdateConnectString();
-                FConnection->Connect();
+                try
+                {
+                    FConnection->Connect();
+                }
+                catch (const EFBError& e)
+                {
+                    // A database that cannot be opened at all is reported as
+                    // the connection would report it (missing file, no
+                    // server, network), so that the caller can tell these
+                    // apart from a failed upgrade.
+                    if (!WrongStructure(e))
+                    {
+                        Trace(QStringLiteral("Update DB could not connect: ") + e.Message());
+                        ClassifyConnectError(e);
+                        return;
+                    }
+                    throw;
+                }
                 AfterConnect();
             }
             TUpdatePELXDB runner(*this);

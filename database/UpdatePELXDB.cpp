@@ -9,6 +9,8 @@
 #include "platform/fb/FBTransaction.h"
 #include "platform/trace/Trace.h"
 
+#include <algorithm>
+
 namespace {
 const QString CR = QStringLiteral("\r");
 
@@ -38,6 +40,15 @@ QString TUpdatePELXDB::NotSingleConnectionMessage()
 {
     return QStringLiteral("Database must be updated and QOR must have exclusive access to update the database but "
                           "another user is currently logged in. The database cannot be updated.");
+}
+
+QString TUpdatePELXDB::NewerSchemaMessage(int aDatabaseVersion, int aKnownVersion)
+{
+    return QStringLiteral("The database was updated by a newer version of QOR (database version %1; this version "
+                          "knows up to %2) and cannot be used by this version. Install the newer version of QOR, or "
+                          "choose another database.")
+        .arg(aDatabaseVersion)
+        .arg(aKnownVersion);
 }
 
 namespace {
@@ -153,6 +164,22 @@ bool TUpdatePELXDB::Execute(bool aCheckAll, const TDBUpdateStatusMsg& aStatus)
         for (q.Open(); !q.Eof(); q.Next())
             applied << q.Field(0).AsInteger();
     }
+
+    // A database that a newer program version has upgraded beyond the
+    // steps known here is left alone: this version does not know what the
+    // newer steps changed, and working on it could damage its data.
+    int known = 0;
+    {
+        TBasePELXDBUpgradeClasses registered;
+        TRegisteredDBUpdates::GetDBUpdates(registered);
+        for (int i = 0; i < registered.Count(); ++i)
+            known = std::max(known, registered[i].UpdateNumber);
+        for (int i = 0; i < FUpdates.Count(); ++i)
+            known = std::max(known, FUpdates[i].UpdateNumber);
+    }
+    const int newest = applied.isEmpty() ? 0 : *std::max_element(applied.cbegin(), applied.cend());
+    if (newest > known)
+        throw EPELXException(NewerSchemaMessage(newest, known));
 
     if (!aCheckAll)
         for (int i = FUpdates.Count() - 1; i >= 0; --i)

@@ -29,6 +29,8 @@ public:
 
     static QString EncryptedMessage();
     static QString NotSingleConnectionMessage();
+    // The refusal of a database upgraded by a newer program version.
+    static QString NewerSchemaMessage(int aDatabaseVersion, int aKnownVersion);
     // The support telephone number in the encrypted-database message (a
     // configuration text).
     static QString SupportTelephoneNumber();

@@ -165,7 +165,7 @@ TEST_F(OneInstanceAppTest, SecondProcessEndsWithCodeTwoAndTheFirstIsActivated)
     // 2 before its start-up goes any further.
     QProcess& program = Start(QStringLiteral(PELX_APP_FILE), {});
     EXPECT_EQ(RunToEnd(program), 2) << program.readAllStandardError().toStdString();
-    EXPECT_FALSE(Output(program).contains("Settings classes registered")) << Output(program).toStdString();
+    EXPECT_FALSE(Output(program).contains("Welcome")) << Output(program).toStdString();
     EXPECT_TRUE(WaitFor([&] { return Output(first).count("activation requested") == 2; }))
         << Output(first).toStdString();
 
@@ -174,9 +174,10 @@ TEST_F(OneInstanceAppTest, SecondProcessEndsWithCodeTwoAndTheFirstIsActivated)
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
     EXPECT_FALSE(QFileInfo::exists(LockFile()));
-    QProcess& afterwards = Start(QStringLiteral(PELX_APP_FILE), {});
-    EXPECT_EQ(RunToEnd(afterwards), 0) << afterwards.readAllStandardError().toStdString();
-    EXPECT_TRUE(Output(afterwards).contains("Settings classes registered")) << Output(afterwards).toStdString();
+    // (The program's whole start after that is the main window's tests' work.)
+    QProcess& afterwards = Start(QStringLiteral(PELX_INSTANCE_HELPER), {QStringLiteral("once")});
+    EXPECT_EQ(RunToEnd(afterwards), 0);
+    EXPECT_TRUE(Output(afterwards).contains("first")) << Output(afterwards).toStdString();
 }
 
 TEST_F(OneInstanceAppTest, CopyThatCrashedDoesNotBlockTheNextStart)

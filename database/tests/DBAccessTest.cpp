@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QTcpServer>
 #include <QStandardPaths>
 #include <thread>
 
@@ -105,6 +106,46 @@ TEST_F(DBAccessTest, AnOlderOnDiskStructureGetsAClearMessageWithTheRestoreHint)
     EXPECT_TRUE(FDB->Error().contains("Restore a backup"));
     // The working library choice is kept.
     EXPECT_EQ(FBConnLibConfig().ClientDBLibFileType(), flft12);
+}
+
+TEST_F(DBAccessTest, ANewerOnDiskStructureSaysSoAndTheUpgradeTooLeavesTheFileAlone)
+{
+    // Mark the copy as ODS 13 (a later Firebird version).
+    {
+        QFile f(FPath);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(18));
+        f.write(QByteArray(1, char(13)));
+    }
+    FDB->Connect();
+    EXPECT_EQ(FDB->ErrorCode(), DBError::Firebird);
+    EXPECT_TRUE(FDB->Error().contains("newer Firebird version")) << FDB->Error().toStdString();
+    FDB->UpdateDB(false, {});
+    EXPECT_EQ(FDB->ErrorCode(), DBError::General);
+    EXPECT_TRUE(FDB->Error().contains("newer Firebird version")) << FDB->Error().toStdString();
+    EXPECT_FALSE(FDB->Connected());
+}
+
+// A server host that answers but has no database server listening: the
+// database software cannot be reached (102), before and during the upgrade.
+TEST_F(DBAccessTest, AServerWithNothingListeningIsUnavailable)
+{
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    TDBConnParams params;
+    params.Protocol = dbpTCPIP;
+    params.Server = QStringLiteral("127.0.0.1/%1").arg(port);
+    params.Path = FPath;
+    params.UserName = "SYSDBA";
+    params.Password = "unused";
+    FDB->SetConnParams(params);
+    FDB->UpdateDB(false, {});
+    EXPECT_EQ(FDB->ErrorCode(), DBError::Unavailable) << FDB->Error().toStdString();
+    FDB->Connect();
+    EXPECT_EQ(FDB->ErrorCode(), DBError::Unavailable) << FDB->Error().toStdString();
+    EXPECT_FALSE(FDB->Connected());
 }
 
 TEST_F(DBAccessTest, ADatabaseHeldByAnotherProgramIsNotReportedAsMissing)

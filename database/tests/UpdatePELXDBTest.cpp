@@ -298,13 +298,29 @@ TEST_F(UpdatePELXDBTest, UpdateDBReportsFailuresAndRefusals)
     EXPECT_TRUE(FDB->Error().startsWith("Encrypted Database Database is encrypted")) << FDB->Error().toStdString();
     EXPECT_FALSE(FDB->Connected());
 
-    // A missing file: code 200 and the engine's text, nothing created.
+    // A missing file is reported as the connection reports it (101), so
+    // that the caller can tell it from a failed upgrade; nothing is created.
     TDBConnParams params;
     params.Path = FDir.filePath("none.fdb");
     FDB->SetConnParams(params);
     FDB->UpdateDB(true, {});
-    EXPECT_EQ(FDB->ErrorCode(), DBError::General);
+    EXPECT_EQ(FDB->ErrorCode(), DBError::FileNotFound) << FDB->Error().toStdString();
+    EXPECT_TRUE(FDB->Error().contains("does not exist")) << FDB->Error().toStdString();
     EXPECT_FALSE(QFile::exists(params.Path));
+}
+
+TEST_F(UpdatePELXDBTest, ADatabaseUpgradedByANewerVersionIsRefusedAndLeftAlone)
+{
+    // The program's own steps, against a database that records one more.
+    FDB->SetDBUpdateListFactory({});
+    Exec("insert into VersionInfo (Version_ID, Description) values (1990, 'a step of a newer version')");
+    const int rows = Value("select count(*) from VersionInfo").toInt();
+    FDB->UpdateDB(true, {});
+    EXPECT_EQ(FDB->ErrorCode(), DBError::General);
+    EXPECT_TRUE(FDB->Error().contains("updated by a newer version of QOR (database version 1990"))
+        << FDB->Error().toStdString();
+    EXPECT_FALSE(FDB->Connected());
+    EXPECT_EQ(Value("select count(*) from VersionInfo").toInt(), rows);
 }
 
 namespace {

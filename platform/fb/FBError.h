@@ -31,6 +31,7 @@ inline constexpr qint64 DsqlError = 335544569;          // isc_dsql_error: state
 inline constexpr qint64 DsqlRelationErr = 335544580;    // isc_dsql_relation_err: table unknown
 inline constexpr qint64 UniqueKeyViolation = 335544665; // isc_unique_key_violation
 inline constexpr qint64 NetworkError = 335544721;       // isc_network_error
+inline constexpr qint64 NetConnectErr = 335544722;      // isc_net_connect_err: host reached, no server answering
 inline constexpr qint64 AlreadyOpened = 335545107;      // isc_already_opened: file in use elsewhere
 }
 

@@ -246,11 +246,17 @@ void UpgradeStepTest::ExpectColumnsAsLatest(const QString& aTable, const QString
             EXPECT_EQ(have.Scale, want.Scale) << have << " vs latest " << want;
         }
         if ((aParts & spDomain) && !want.Domain.isEmpty())
+        {
             EXPECT_EQ(have.Domain.toUpper(), want.Domain.toUpper()) << have << " vs latest " << want;
+        }
         if (aParts & spNotNull)
+        {
             EXPECT_EQ(have.NotNull, want.NotNull) << have << " vs latest " << want;
+        }
         if (aParts & spDefault)
+        {
             EXPECT_EQ(have.Default.toUpper(), want.Default.toUpper()) << have << " vs latest " << want;
+        }
     }
 }
 

@@ -1,0 +1,338 @@
+#include "shell/main/MasterLogic.h"
+
+#include "core/types/Exception.h"
+#include "database/DBAccess.h"
+#include "platform/trace/Trace.h"
+
+namespace {
+
+void Trace(const QString& aMsg)
+{
+    if (TracingOn)
+        TTrace::Instance().Send(aMsg);
+}
+
+void TraceValue(const QString& aName, bool aValue)
+{
+    if (TracingOn)
+        TTrace::Instance().SendValue(aName, aValue);
+}
+
+// The monitor's bottom edge as the placement counts it: the first row below
+// the monitor.
+int MonitorBottom(const QRect& aMonitor)
+{
+    return aMonitor.top() + aMonitor.height();
+}
+
+// Calls EndBusy when it goes, also when the work raised.
+class TBusyScope
+{
+public:
+    explicit TBusyScope(IMasterConnectionHost& aHost) : FHost(aHost) { FHost.BeginBusy(); }
+    ~TBusyScope() { End(); }
+    void End()
+    {
+        if (FActive)
+        {
+            FActive = false;
+            FHost.EndBusy();
+        }
+    }
+
+private:
+    IMasterConnectionHost& FHost;
+    bool FActive = true;
+};
+
+}  // namespace
+
+QString CommandLineListing(const QStringList& aParams)
+{
+    QString listing;
+    for (int i = 0; i < aParams.size(); ++i)
+        listing += QString::number(i) + QStringLiteral(") ") + aParams[i] + QStringLiteral("\r\n");
+    return listing.trimmed();
+}
+
+QString UnexpectedExceptionText(const QString& aMessage, const QString& aClassName)
+{
+    return QStringLiteral("Unexpected Exception Occurred in PELX: ") + aMessage + QLatin1Char('[') + aClassName +
+           QLatin1Char(']');
+}
+
+TMainWindowPlacement PlaceMainWindow(const TMainFormPostion& aSaved, const QRect& aMonitor)
+{
+    TMainWindowPlacement result;
+    int top = aSaved.Top();
+    if (top < aMonitor.top() || top > MonitorBottom(aMonitor) - 300)
+        top = aMonitor.top();
+    result.Bounds = QRect(aSaved.Left(), top, aSaved.Width(), aSaved.Height());
+    result.WindowState = aSaved.WindowState() == wsMinimized ? wsMaximized : aSaved.WindowState();
+    return result;
+}
+
+// ---- connection ------------------------------------------------------------------
+
+namespace ConnectionTexts {
+
+QString Unavailable(const QString& aError)
+{
+    return QStringLiteral("Could not connect to the database software. Please check that it is installed and "
+                          "configured correctly.\r\n\r\n(Exception: %1)")
+        .arg(aError);
+}
+
+QString FileNotFound(const QString& aDatabasePath, const QString& aError)
+{
+    return QStringLiteral("Unable to locate the database file (%1). Check the database connection "
+                          "configuration.\r\n\r\n(Exception: %2)")
+        .arg(aDatabasePath, aError);
+}
+
+QString NetworkError(const QString& aError)
+{
+    return QStringLiteral("There was a network error connecting to the database. Error was: %1").arg(aError);
+}
+
+QString Unhandled(const QString& aError)
+{
+    return QStringLiteral("There was an unhandled exception connecting to the database. Exception raised: %1")
+        .arg(aError);
+}
+
+QString RetryLoadingQuestion(const QString& aExceptionMessage)
+{
+    return QStringLiteral("The following exception occured opening the database:") + QStringLiteral("\r\n") +
+           aExceptionMessage + QStringLiteral("\r\n\r\n") +
+           QStringLiteral("Do you want to try to force a full-database upgrade? (If not, pressing 'No' will allow "
+                          "sending a bug report to Zelvora Solutions\u00AE)");
+}
+
+}  // namespace ConnectionTexts
+
+bool ConnectToDB(IMasterConnectionHost& aHost, QString& aUserName, QString& aPassword)
+{
+    Trace(QStringLiteral("ConnectToDB"));
+    bool tried = false;
+    for (;;)
+    {
+        if (tried && !aHost.ShowLoginDialog(aUserName, aPassword))
+            return false;
+        try
+        {
+            aHost.ConnectToDataStore();
+        }
+        catch (const EEncryptedDatabase& e)
+        {
+            aHost.ShowError(e.Message(), QString::fromLatin1(ConnectionTexts::EncryptedCaption));
+            aHost.Halt(ProgramExitCode::DatabaseRefused);
+            return false;
+        }
+        catch (const ENotSingleConnection& e)
+        {
+            aHost.ShowError(e.Message(), QString::fromLatin1(ConnectionTexts::MultipleUsersCaption));
+            aHost.Halt(ProgramExitCode::DatabaseRefused);
+            return false;
+        }
+        if (!aHost.DBConnected() && !aHost.Closing())
+        {
+            switch (aHost.DBErrorCode())
+            {
+            case DBError::Unavailable:
+                aHost.ShowError(ConnectionTexts::Unavailable(aHost.DBError()),
+                                QString::fromLatin1(ConnectionTexts::UnavailableCaption));
+                aHost.Halt(ProgramExitCode::DatabaseUnavailable);
+                return false;
+            case DBError::FileNotFound:
+                aHost.ShowError(ConnectionTexts::FileNotFound(aHost.DBDatabasePath(), aHost.DBError()),
+                                QString::fromLatin1(ConnectionTexts::FileNotFoundCaption));
+                break;
+            case DBError::Network:
+                aHost.ShowError(ConnectionTexts::NetworkError(aHost.DBError()),
+                                QString::fromLatin1(ConnectionTexts::NetworkErrorCaption));
+                break;
+            default:
+                aHost.UpdateMenuControls(false, true);
+                aHost.ShowError(ConnectionTexts::Unhandled(aHost.DBError()),
+                                QString::fromLatin1(ConnectionTexts::UnhandledCaption));
+                break;
+            }
+        }
+        tried = true;
+        if (aHost.DBConnected())
+            return true;
+    }
+}
+
+bool ConnectAndLogin(IMasterConnectionHost& aHost, bool aLoadClient, int aClientID)
+{
+    Trace(QStringLiteral("ConnectAndLogin"));
+    aHost.SetSplashStatus(QString::fromLatin1(ConnectionTexts::ConnectingStatus));
+    aHost.CloseChildren();
+    QString userName;
+    QString password;
+    if (aHost.PersistLogin())
+    {
+        userName = aHost.PersistedAgentName();
+        password = aHost.PersistedAgentPassword();
+    }
+    aHost.UpdateMenuControls(false, false);
+    if (!ConnectToDB(aHost, userName, password))
+        return false;
+
+    TraceValue(QStringLiteral("lLoginRequired"), false);
+    TraceValue(QStringLiteral("lPasswordRequired"), false);
+    if (!aHost.LoginAgent(userName, password))
+    {
+        aHost.ShowError(QString::fromLatin1(ConnectionTexts::LoginFailedText),
+                        QString::fromLatin1(ConnectionTexts::LoginFailedCaption));
+        return false;
+    }
+
+    for (bool again = true; again;)
+    {
+        again = false;
+        TBusyScope busy(aHost);
+        try
+        {
+            aHost.LoadStartClient();
+        }
+        catch (const Exception& e)
+        {
+            busy.End();
+            aHost.CloseSplash();
+            if (aHost.AskRetryLoading(e.Message()))
+            {
+                again = true;
+                continue;
+            }
+            aHost.UpdateMenuControls(false, true);
+            throw;
+        }
+    }
+
+    aHost.UpdateMenuControls(true, true);
+    if (aLoadClient)
+        aHost.LoadClientFile(aClientID > 0 ? aClientID : aHost.StartClientID());
+    return true;
+}
+
+// ---- closing ---------------------------------------------------------------------
+
+namespace CloseTexts {
+
+QString BackupFolderMissingCaption()
+{
+    return QStringLiteral("Unable to Backup %1's Client Data").arg(QStringLiteral("QOR"));
+}
+
+QString BackupFolderMissingText(const QString& aFolder)
+{
+    const QString format = QStringLiteral("Unable to automatically backup %s's client data: Target directory (") +
+                           QLatin1Char('"') + QStringLiteral("%s") + QLatin1Char('"') +
+                           QStringLiteral(") does not exist.  (To change the target directory, go to ") +
+                           QStringLiteral("\"File\"/\"Config\"/\"Backup/Restore\"") + QStringLiteral(").");
+    // Format's two %s, in order: the edition and the folder.
+    QString text = format;
+    text.replace(text.indexOf(QStringLiteral("%s")), 2, QStringLiteral("QOR"));
+    text.replace(text.indexOf(QStringLiteral("%s")), 2, aFolder);
+    return text;
+}
+
+}  // namespace CloseTexts
+
+TSaveChangesResult CheckForChangesToSave(IMasterShutdownHost& aHost, bool aActiveOnly)
+{
+    Trace(QStringLiteral("CheckForChangesToSave"));
+    if (aHost.Closing() || !aHost.AnyDataChanged(aActiveOnly))
+        return scrNothingAsked;
+    const TSaveChangesResult answer = aHost.AskSaveChanges();
+    switch (answer)
+    {
+    case scrYes:
+        aHost.SaveClientData(aActiveOnly);
+        break;
+    case scrNo:
+        aHost.CancelDataChanges(aActiveOnly);
+        break;
+    default:
+        break;
+    }
+    return answer;
+}
+
+bool CloseQuery(IMasterShutdownHost& aHost)
+{
+    if (aHost.GeneratingReport())
+        return false;
+    if (CheckForChangesToSave(aHost, false) == scrCancel)
+        return false;
+    aHost.SetClosing(true);
+    aHost.CloseChildren();
+    aHost.SaveMainFormPosition();
+    aHost.HideBackstage();
+    return true;
+}
+
+bool AutoBackupDue(bool aForce, bool aAutoBackup, int aFrequencyDays, TDateTime aLastBackup, TDateTime aNow)
+{
+    return aForce || (aAutoBackup && aNow - aLastBackup > aFrequencyDays);
+}
+
+void PutFirst(QStringList& aList, const QString& aFile)
+{
+    const int index = aList.indexOf(aFile);
+    if (index == 0)
+        return;
+    if (index > 0)
+        aList.move(index, 0);
+    else
+        aList.insert(0, aFile);
+}
+
+void BackupRestore(IMasterShutdownHost& aHost, bool& aCancel, bool aForce)
+{
+    aCancel = false;
+    if (!aHost.AgentHasLoggedIn() || !aHost.DatabaseIsLocal())
+        return;
+    if (!AutoBackupDue(aForce, aHost.AutoBackup(), aHost.BackUpFrequency(), aHost.LastBackup(), aHost.Now()))
+        return;
+    const QString folder = aHost.AutoUpdateBackupDir();
+    if (!aHost.FolderExists(folder))
+    {
+        aCancel = aHost.AskBackupFolderMissing(CloseTexts::BackupFolderMissingCaption(),
+                                               CloseTexts::BackupFolderMissingText(folder));
+        return;
+    }
+    aHost.DisconnectData(true);
+    QString errorMsg;
+    QString fileName;
+    bool cancelled = false;
+    aHost.RunAutoBackup(folder, errorMsg, cancelled, fileName);
+    if (!errorMsg.isEmpty())
+    {
+        aHost.ShowBackupError(errorMsg);
+        return;
+    }
+    if (cancelled)
+        return;
+    if (!fileName.isEmpty())
+        PutFirst(aHost.BackupFiles(), fileName);
+    aHost.SetLastBackup(aHost.Now());
+}
+
+bool DoClose(IMasterShutdownHost& aHost)
+{
+    Trace(QStringLiteral("DoClose"));
+    bool cancel = false;
+    BackupRestore(aHost, cancel, false);
+    if (cancel)
+        return false;
+    aHost.FreeChildren();
+    aHost.StoreProgramOptions();
+    aHost.SaveMachineSettings();
+    aHost.HideWindow();
+    aHost.DisconnectData(true);
+    return true;
+}

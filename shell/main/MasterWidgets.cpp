@@ -1,0 +1,126 @@
+#include "shell/main/MasterWidgets.h"
+
+#include "core/ui/Appearance.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/MainForm.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+const QString ClientCaption = QStringLiteral("Active Client File: ");
+const QString NotConnected = QStringLiteral("Database not connected");
+}
+
+TRibbonStatusBar::TRibbonStatusBar(const QString& aName, QWidget* aParent) : QFrame(aParent)
+{
+    setObjectName(aName);
+    setFont(ProgramFont(QStringLiteral("Tahoma"), 8));
+    setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 1, 2, 1);
+    layout->setSpacing(2);
+    for (int i = 0; i < PanelCount; ++i)
+    {
+        auto* panel = new QLabel(this);
+        panel->setObjectName(aName + QStringLiteral("Panel") + QString::number(i));
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        panel->setAlignment(i == 2 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        layout->addWidget(panel, i == 0 ? 1 : 0);
+        FPanels[i] = panel;
+    }
+}
+
+QString TRibbonStatusBar::PanelText(int aIndex) const
+{
+    return FPanels.at(aIndex)->text();
+}
+
+void TRibbonStatusBar::SetPanelText(int aIndex, const QString& aText)
+{
+    FPanels.at(aIndex)->setText(aText);
+}
+
+int TRibbonStatusBar::PanelWidth(int aIndex) const
+{
+    return FPanels.at(aIndex)->minimumWidth();
+}
+
+void TRibbonStatusBar::SetPanelWidth(int aIndex, int aWidth)
+{
+    FPanels.at(aIndex)->setMinimumWidth(aWidth);
+    if (aIndex != 0)
+        FPanels.at(aIndex)->setMaximumWidth(aWidth);
+}
+
+bool TRibbonStatusBar::PanelVisible(int aIndex) const
+{
+    return !FPanels.at(aIndex)->isHidden();
+}
+
+void TRibbonStatusBar::SetPanelVisible(int aIndex, bool aVisible)
+{
+    FPanels.at(aIndex)->setVisible(aVisible);
+}
+
+TClientNameStrip::TClientNameStrip(QWidget* aParent) : QWidget(aParent)
+{
+    setObjectName(QStringLiteral("pbClientsName"));
+}
+
+QString TClientNameStrip::ClientName() const
+{
+    return FNameProvider ? FNameProvider().trimmed() : QString();
+}
+
+QString TClientNameStrip::DisplayText() const
+{
+    const QString name = isEnabled() ? ClientName() : QString();
+    if (name.isEmpty())
+        return NotConnected;
+    return ClientCaption + name;
+}
+
+QFont TClientNameStrip::StripFont() const
+{
+    // 8 points at the window's pixels per inch.
+    QFont f = font();
+    const int ppi = WidgetPPI(this);
+    f.setPixelSize(qRound(8.0 * ppi / 72.0));
+    return f;
+}
+
+QSize TClientNameStrip::sizeHint() const
+{
+    QFont bold = StripFont();
+    bold.setBold(true);
+    return QSize(200, QFontMetrics(bold).height() + 4);
+}
+
+void TClientNameStrip::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QFont regular = StripFont();
+    TSkinColorMgr* colors = GetSkinColorMgr();
+    const QString name = isEnabled() ? ClientName() : QString();
+    const int baseline = 1 + QFontMetrics(regular).ascent();
+    if (name.isEmpty())
+    {
+        QFont italic = regular;
+        italic.setItalic(true);
+        painter.setFont(italic);
+        painter.setPen(colors ? colors->DisabledTextColor() : palette().color(QPalette::Disabled, QPalette::Text));
+        painter.drawText(1, baseline, NotConnected);
+        return;
+    }
+    painter.setFont(regular);
+    painter.setPen(colors ? colors->ContentTextColor() : palette().color(QPalette::Text));
+    painter.drawText(1, baseline, ClientCaption);
+    const int x = 1 + QFontMetrics(regular).horizontalAdvance(ClientCaption) + 1;
+    QFont bold = regular;
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.drawText(x, baseline, name);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Two small controls of the main window: the status bar with its five
+// panels and the client-name strip at the top of the background panel.
+#include <QFrame>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QLabel;
+
+// The ribbon window's status bar: panels in a row, each a text (panel 0
+// takes what the others leave).
+class TRibbonStatusBar : public QFrame
+{
+    Q_OBJECT
+public:
+    static constexpr int PanelCount = 5;
+
+    // Panels named aName + "Panel" + index.
+    explicit TRibbonStatusBar(const QString& aName, QWidget* aParent = nullptr);
+
+    QLabel* Panel(int aIndex) const { return FPanels.at(aIndex); }
+    QString PanelText(int aIndex) const;
+    void SetPanelText(int aIndex, const QString& aText);
+    int PanelWidth(int aIndex) const;
+    void SetPanelWidth(int aIndex, int aWidth);
+    bool PanelVisible(int aIndex) const;
+    void SetPanelVisible(int aIndex, bool aVisible);
+
+private:
+    std::array<QLabel*, PanelCount> FPanels{};
+};
+
+// "Active Client File: " and the client's name in bold; "Database not
+// connected" in italics while the strip is disabled (no database).
+class TClientNameStrip : public QWidget
+{
+    Q_OBJECT
+public:
+    using TNameProvider = std::function<QString()>;
+
+    explicit TClientNameStrip(QWidget* aParent = nullptr);
+
+    // The current client's name; asked at every paint.
+    void SetNameProvider(TNameProvider aProvider) { FNameProvider = std::move(aProvider); }
+    // The text the strip shows now.
+    QString DisplayText() const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* aEvent) override;
+
+private:
+    QFont StripFont() const;
+    QString ClientName() const;
+    TNameProvider FNameProvider;
+};

@@ -1,0 +1,172 @@
+#include "shell/main/PELXMain.h"
+
+#include "core/CmdLine.h"
+#include "core/Config.h"
+#include "core/ConfigRegistration.h"
+#include "core/FileUtils.h"
+#include "core/INIFileConfig.h"
+#include "core/SingleInstance.h"
+#include "core/SystemInfo.h"
+#include "core/Tracing.h"
+#include "core/types/DateTime.h"
+#include "core/types/Exception.h"
+#include "core/ui/Appearance.h"
+#include "core/ui/LayoutLAF.h"
+#include "core/ui/SystemSetupHookup.h"
+#include "core/ui/WindowActivation.h"
+#include "database/WordListClass.h"
+#include "gap/GapRegistration.h"
+#include "reports/ReportsRegistration.h"
+#include "platform/trace/Trace.h"
+#include "platform/ui/Fonts.h"
+#include "scripting/ap_ScriptedFunctions.h"
+#include "shell/forms/SetupDatabaseConfig.h"
+#include "shell/forms/SplashScreen.h"
+#include "shell/main/MasterMessages.h"
+#include "shell/main/ShellUi.h"
+#include "shell/main/master.h"
+
+#include <QApplication>
+#include <QPointer>
+
+#include <memory>
+
+namespace {
+
+QPointer<TfrmMaster>& TheMainWindow()
+{
+    static QPointer<TfrmMaster> window;
+    return window;
+}
+
+void StartMsg(const QString& aText)
+{
+    if (ShowStartMsgsOn())
+        MasterShowMessage(aText);
+}
+
+// The registrations the modules make when the program loads, in module
+// order. The word lists are registered once per process.
+void RegisterModules()
+{
+    // Gap result pages register before this: the gap settings object lists
+    // them once, when the container first makes it.
+    std::vector<TSettingsRegistration> subsystems = GapSettingsRegistrations();
+    for (const TSettingsRegistration& r : ReportsSettingsRegistrations())
+        subsystems.push_back(r);
+    RegisterSettingsClasses(subsystems);
+    static bool registeredOnce = false;
+    const bool first = !registeredOnce;
+    registeredOnce = true;
+    if (first)
+        RegisterClientWordLists();
+    InstallModalSettingsFromSystemSetup();
+    RegisterMachineINIFile();
+    RegisterScriptedFunctionsLibrary();
+    // The shell's modules: the setup pages that exist so far.
+    if (first)
+        RegisterShellFormsSetupPages();
+    // The main window's module.
+    if (TracingOn)
+        TTrace::Instance().Send(QStringLiteral("master"));
+}
+
+// Frees the program-wide objects in reverse order of their making.
+struct TProgramObjects
+{
+    ~TProgramObjects()
+    {
+        FreeLayoutLAF();
+        FreeAppearance();
+        FreeConfig();
+        FreeINIFileConfig();
+    }
+};
+
+}  // namespace
+
+TfrmMaster* MainWindow()
+{
+    return TheMainWindow();
+}
+
+int PELXMain(QApplication& aApp, IUi* aUi)
+{
+    InitTracing();
+    // The program ends when the main window has closed (or a part ends it
+    // with its code), not when the last window goes: the splash and the
+    // message boxes before the main window are windows too.
+    aApp.setQuitOnLastWindowClosed(false);
+
+    // A copy already running is asked to come to the front; this one ends
+    // before it touches settings, windows or the database.
+    TqvmOneInstanceApp oneInstance([] { BringWindowToFront(TheMainWindow()); });
+    if (oneInstance.IsSecondInstance())
+        return ProgramExitCode::AnotherInstance;
+
+    TUiInstallation ui(aUi);
+    TProgramObjects programObjects;
+    RegisterModules();
+
+    // 1. The application's default font.
+    QFont font = QApplication::font();
+    font.setFamily(MapFontFamily(QStringLiteral("Segoe UI")));
+    QApplication::setFont(font);
+
+    // 2. The start-up messages.
+    if (ShowStartMsgsOn())
+    {
+        MasterShowMessage(QStringLiteral("Starting"));
+        QStringList params = CommandLineArgs();
+        params.prepend(QCoreApplication::applicationFilePath());
+        MasterShowMessage(QStringLiteral("Command Line: ") + CommandLineListing(params));
+    }
+
+    // 3. The trace of the start.
+    if (TracingOn)
+    {
+        TTrace& trace = TTrace::Instance();
+        trace.Send(QStringLiteral("----------------------------------------"));
+        trace.SendValue(QStringLiteral("Starting PELX"), true);
+        trace.SendValue(QStringLiteral("Application Date"), DateTimeToStr(GetProgramFileDate()));
+        trace.SendValue(QStringLiteral("RELEASE_NAME"), QStringLiteral("KTW"));
+        trace.SendValue(QStringLiteral("CmdLine"), QCoreApplication::arguments().join(QLatin1Char(' ')));
+        trace.SendValue(QStringLiteral("Logged in name"), GetWindowsUserName());
+    }
+
+    int exitCode = ProgramExitCode::Normal;
+    std::unique_ptr<TfrmMaster> mainWindow;
+    try
+    {
+        // 4.1
+        QApplication::setApplicationDisplayName(QStringLiteral("QOR"));
+        // 4.2, 4.3
+        StartMsg(QStringLiteral("Creating Splash Screen"));
+        // The splash frees itself when it closes.
+        auto* splash = new TfrmSplashScreen();
+        if (TracingOn)
+            TTrace::Instance().Send(QStringLiteral("Splash Screen Created"));
+        splash->show();
+        splash->repaint();
+        // 4.4 - 4.6
+        StartMsg(QStringLiteral("Creating main form"));
+        mainWindow = std::make_unique<TfrmMaster>();
+        TheMainWindow() = mainWindow.get();
+        StartMsg(QStringLiteral("Main form created"));
+        // 4.7, 4.8: the main window shows; its AfterShow runs the start-up
+        // from the message loop.
+        QCoreApplication::processEvents();
+        mainWindow->show();
+        exitCode = aApp.exec();
+    }
+    catch (const Exception& e)
+    {
+        MasterShowMessage(UnexpectedExceptionText(e.Message(), QString::fromLatin1(e.ClassName())));
+    }
+    // The end: the main window goes first (it closes the database), then the
+    // splash when it is still there.
+    TheMainWindow() = nullptr;
+    mainWindow.reset();
+    delete SplashScreen();
+    return exitCode;
+}

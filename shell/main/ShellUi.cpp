@@ -1,0 +1,171 @@
+#include "shell/main/ShellUi.h"
+
+#include "core/IUi.h"
+#include "core/UiMessages.h"
+#include "core/ui/DlgProgress.h"
+#include "platform/ui/MainForm.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+struct TButtonMap
+{
+    TMsgDlgBtn Button;
+    QMessageBox::StandardButton Standard;
+};
+
+const TButtonMap Buttons[] = {
+    {mbYes, QMessageBox::Yes},       {mbNo, QMessageBox::No},         {mbOK, QMessageBox::Ok},
+    {mbCancel, QMessageBox::Cancel}, {mbAbort, QMessageBox::Abort},   {mbRetry, QMessageBox::Retry},
+    {mbIgnore, QMessageBox::Ignore},
+};
+
+QMessageBox::Icon IconOf(TMsgDlgType aKind)
+{
+    switch (aKind)
+    {
+    case mtWarning:
+        return QMessageBox::Warning;
+    case mtError:
+        return QMessageBox::Critical;
+    case mtInformation:
+        return QMessageBox::Information;
+    case mtConfirmation:
+        return QMessageBox::Question;
+    case mtCustom:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The caption a box without one gets: the application's title.
+QString CaptionOr(const QString& aCaption)
+{
+    return aCaption.isEmpty() ? QApplication::applicationDisplayName() : aCaption;
+}
+
+// A box over the main window (the screen when there is none), brought to
+// the front.
+int ExecBox(QMessageBox& aBox, bool aStayOnTop)
+{
+    if (aStayOnTop)
+        aBox.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    aBox.setWindowModality(Qt::ApplicationModal);
+    aBox.show();
+    aBox.raise();
+    aBox.activateWindow();
+    return aBox.exec();
+}
+
+class TProgressWindow : public IUiProgress
+{
+public:
+    explicit TProgressWindow(const QString& aTitle) : FDialog(new TfrmProgressDlg(MainForm()))
+    {
+        FDialog->SetTitle(aTitle);
+        FDialog->show();
+    }
+    ~TProgressWindow() override { delete FDialog.data(); }
+    void SetStatus(const QString& aText) override
+    {
+        if (FDialog)
+            FDialog->SetStatus(aText);
+    }
+    void SetProgress(int aValue) override
+    {
+        if (FDialog)
+            FDialog->SetProgress(aValue);
+    }
+    void SetProgress2(int aValue) override
+    {
+        if (FDialog)
+            FDialog->SetProgress2(aValue);
+    }
+
+private:
+    QPointer<TfrmProgressDlg> FDialog;
+};
+
+class TShellUi : public IUi
+{
+public:
+    TModalResult MessageDlg(const TUiQuestion& aQuestion) override;
+    void ShowMessage(const QString& aText) override;
+    void ShowError(const QString& aCaption, const QString& aText) override;
+    std::unique_ptr<IUiProgress> BeginProgress(const QString& aTitle) override;
+    void BeginBusy() override;
+    void EndBusy() override;
+};
+
+}  // namespace
+
+TModalResult TShellUi::MessageDlg(const TUiQuestion& aQuestion)
+{
+    QMessageBox box(IconOf(aQuestion.Kind), CaptionOr(aQuestion.Caption), aQuestion.Text, QMessageBox::NoButton,
+                    MainForm());
+    QMessageBox::StandardButtons standard;
+    for (const TButtonMap& b : Buttons)
+        if (aQuestion.Buttons & b.Button)
+            standard |= b.Standard;
+    if (!standard)
+        standard = QMessageBox::Ok;
+    box.setStandardButtons(standard);
+    const TModalResult preferred = DefaultAnswer(aQuestion);
+    for (const TButtonMap& b : Buttons)
+        if (static_cast<int>(b.Button) == static_cast<int>(preferred))
+            box.setDefaultButton(b.Standard);
+    const int chosen = ExecBox(box, aQuestion.StayOnTop);
+    for (const TButtonMap& b : Buttons)
+        if (chosen == b.Standard)
+            return static_cast<TModalResult>(b.Button);
+    // Closed with Esc or the caption's close button: the Cancel answer when
+    // offered, else No, else the default.
+    if (aQuestion.Buttons & mbCancel)
+        return mrCancel;
+    if (aQuestion.Buttons & mbNo)
+        return mrNo;
+    return preferred;
+}
+
+void TShellUi::ShowMessage(const QString& aText)
+{
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), aText, QMessageBox::Ok, MainForm());
+    ExecBox(box, false);
+}
+
+void TShellUi::ShowError(const QString& aCaption, const QString& aText)
+{
+    QMessageBox box(QMessageBox::Critical, CaptionOr(aCaption), aText, QMessageBox::Ok, MainForm());
+    ExecBox(box, true);
+}
+
+std::unique_ptr<IUiProgress> TShellUi::BeginProgress(const QString& aTitle)
+{
+    return std::make_unique<TProgressWindow>(aTitle);
+}
+
+void TShellUi::BeginBusy()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void TShellUi::EndBusy()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+TUiInstallation::TUiInstallation(IUi* aUi)
+    : FShellUi(aUi ? nullptr : std::make_unique<TShellUi>()), FPrevious(SetUi(aUi ? aUi : FShellUi.get()))
+{
+    SetShowMessageHandler([](const QString& aText) { Ui().ShowMessage(aText); });
+}
+
+TUiInstallation::~TUiInstallation()
+{
+    SetShowMessageHandler({});
+    SetUi(FPrevious);
+}

@@ -1,0 +1,1024 @@
+#include "shell/main/master.h"
+
+#include "core/BackupRestoreSetup.h"
+#include "core/CmdLine.h"
+#include "core/Config.h"
+#include "core/FileUtils.h"
+#include "core/INIFileConfig.h"
+#include "core/MRUClients.h"
+#include "core/SystemSetup.h"
+#include "core/Tracing.h"
+#include "core/UISettings.h"
+#include "core/types/DateTime.h"
+#include "core/types/IniFiles.h"
+#include "core/ui/Appearance.h"
+#include "database/DBAccess.h"
+#include "database/Masterdm.h"
+#include "platform/trace/Trace.h"
+#include "platform/ui/Backstage.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/MainForm.h"
+#include "platform/ui/Ribbon.h"
+#include "platform/ui/Skins.h"
+#include "platform/ui/TabbedMDI.h"
+#include "shell/forms/DBConnEditorForm.h"
+#include "shell/forms/LoseConfigDataForm.h"
+#include "shell/forms/PELXLoginDlg.h"
+#include "shell/forms/SplashScreen.h"
+#include "shell/main/MasterBackup.h"
+#include "shell/main/MasterMessages.h"
+#include "shell/main/MasterWidgets.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+void Trace(const QString& aMsg)
+{
+    if (TracingOn)
+        TTrace::Instance().Send(aMsg);
+}
+
+void StartMsg(const QString& aText)
+{
+    if (ShowStartMsgsOn())
+        MasterShowMessage(aText);
+}
+
+TSystemSetup* SystemSettings()
+{
+    return GetConfigAs<TSystemSetup>(QStringLiteral("System"));
+}
+
+TBackupRestoreSetup* BackupSettings()
+{
+    return GetConfigAs<TBackupRestoreSetup>(QStringLiteral("BackupRestore"));
+}
+
+const QString ProgramCaption = QStringLiteral("Brennor Velmorant");
+
+// The program's picture of a command, or the desktop style's stand-in while
+// the program ships none under that name.
+QIcon CommandIcon(const QString& aName, QStyle::StandardPixmap aStandIn)
+{
+    QIcon icon;
+    for (const char* size : {"_16", "_32"})
+    {
+        const QString resource = QStringLiteral(":/png/") + aName + QLatin1String(size);
+        if (QFile::exists(resource))
+            icon.addFile(resource);
+    }
+    if (icon.isNull())
+        icon = QApplication::style()->standardIcon(aStandIn);
+    return icon;
+}
+
+}  // namespace
+
+// ---- construction ------------------------------------------------------------------
+
+TfrmMaster::TfrmMaster(QWidget* AOwner) : TPELXBaseForm(AOwner, QStringLiteral("frmMaster"))
+{
+    Trace(QStringLiteral("Create"));
+    StartMsg(QStringLiteral("1. Constructing main form."));
+    SetSplashStatus(QStringLiteral("Creating Main Form"));
+    FAnimateBackImage = false;
+    FOpeningProgram = false;
+    FFormCreated = false;
+    OnExitProgram = [](int aExitCode) { QCoreApplication::exit(aExitCode); };
+
+    // The window as designed.
+    setWindowTitle(QStringLiteral("The Quenlith"));
+    setFont(ProgramFont(QStringLiteral("Segoe UI"), 9));
+    resize(DesignClientWidth, DesignClientHeight);
+    setMinimumSize(400, 300);
+    SetBorderStyle(bsSizeable);
+    SetMainForm(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    CreateRibbon();
+    CreateClientArea();
+    RibbonStatusBar = new TRibbonStatusBar(QStringLiteral("RibbonStatusBar"), this);
+    RibbonStatusBar->SetPanelWidth(0, 300);
+    RibbonStatusBar->SetPanelWidth(2, 63);
+    RibbonStatusBar->SetPanelWidth(3, 200);
+    RibbonStatusBar->SetPanelWidth(4, 100);
+    RibbonStatusBar->hide();
+    layout->addWidget(FRibbon);
+    layout->addWidget(FClientStack, 1);
+    layout->addWidget(RibbonStatusBar);
+    CreateBackstage();
+
+    GetSkinColorMgr();
+    imgBack->hide();
+    imgZLS->hide();
+    imgZLS->move(1, imgZLS->y());
+
+    FTimeFormat = QLocale::system().timeFormat(QLocale::ShortFormat);
+    FRibbon->SetActiveTab(dxrtHome);
+
+    FMRUClients = GetConfigAs<TMRUClientsSetup>(QStringLiteral("MRU"));
+    FUpdateCheckPending = false;
+    FStartupChecksDone = false;
+    FAlwaysEnabledItems = {dxblbExit, dxblbConfig};
+
+    // The hidden debug tabs.
+    FRibbon->SetTabVisible(rbntDebug, false);
+    FRibbon->SetTabVisible(rbtntDebugConn, false);
+
+    SetSplashStatus(QStringLiteral("Configuring Screen"));
+
+    FVersionHint = QStringLiteral("Version: ") + GetAppVersionText() + QStringLiteral("; Program Date: ") +
+                   QLocale::c().toString(DateTimeToQDate(GetProgramFileDate()), QStringLiteral("MMMM d, yyyy"));
+    RibbonStatusBar->setToolTip(FVersionHint);
+
+    tmrUpdateStatusBar = new QTimer(this);
+    tmrUpdateStatusBar->setObjectName(QStringLiteral("tmrUpdateStatusBar"));
+    tmrUpdateStatusBar->setInterval(500);
+    connect(tmrUpdateStatusBar, &QTimer::timeout, this, &TfrmMaster::UpdateStatusBar);
+    tmrUpdateStatusBar->start();
+
+    UpdateMenuControls(false, false);
+    FClosing = false;
+    ApplyUISettings();
+    FFormCreated = true;
+    StartMsg(QStringLiteral("2. Main Form Constructed."));
+
+    FDBAccess = std::make_unique<TDBAccess>();
+    FDBAccess->OnDBConnStatusChanged = [this](void*) {
+        if (pbClientsName)
+            pbClientsName->update();
+    };
+    SetMasterDBAccess(FDBAccess.get());
+}
+
+TfrmMaster::~TfrmMaster()
+{
+    Trace(QStringLiteral("Destroy"));
+    try
+    {
+        CloseSplash();
+        CloseChildren();
+        // The main data module works on the connection that goes now.
+        FreeMasterDM();
+        SetMasterDBAccess(nullptr);
+        FDBAccess->OnDBConnStatusChanged = nullptr;
+        FDBAccess.reset();
+    }
+    catch (const Exception& e)
+    {
+        Trace(QStringLiteral("Exception before destroy inherited: ") + e.Message());
+    }
+}
+
+QAction* TfrmMaster::NewBarItem(const QString& aName, const QString& aCaption, const QString& aHint)
+{
+    auto* action = new QAction(aCaption, this);
+    action->setObjectName(aName);
+    if (!aHint.isEmpty())
+    {
+        action->setStatusTip(aHint);
+        action->setToolTip(aHint);
+    }
+    return action;
+}
+
+void TfrmMaster::CreateRibbon()
+{
+    FRibbon = new TRibbon(this);
+    FRibbon->setObjectName(QStringLiteral("Ribbon"));
+    FRibbon->ApplicationButton()->setText(QStringLiteral("File"));
+
+    dxrtHome = FRibbon->AddTab(QStringLiteral("dxrtHome"), QStringLiteral("Home"));
+    TRibbonGroup* clientPrograms = dxrtHome->AddGroup(QStringLiteral("barClienPrograms"), QStringLiteral("Client Programs"));
+    TRibbonGroup* groupPrograms = dxrtHome->AddGroup(QStringLiteral("barGroupPrograms"), QStringLiteral("Group Programs"));
+    // Without calculators both program groups are empty and stay hidden.
+    clientPrograms->hide();
+    groupPrograms->hide();
+    TRibbonGroup* close = dxrtHome->AddGroup(QStringLiteral("barClosePrograms"), QStringLiteral("Close"));
+    dxblbCloseAll = NewBarItem(QStringLiteral("dxblbCloseAll"), QStringLiteral("Close All"));
+    dxblbCloseCurrent = NewBarItem(QStringLiteral("dxblbCloseCurrent"), QStringLiteral("Close Current"));
+    close->AddButton(dxblbCloseAll);
+    close->AddButton(dxblbCloseCurrent);
+    connect(dxblbCloseAll, &QAction::triggered, this, &TfrmMaster::CloseAllClick);
+    connect(dxblbCloseCurrent, &QAction::triggered, this, &TfrmMaster::CloseCurrentClick);
+
+    rbntSetup = FRibbon->AddTab(QStringLiteral("rbntSetup"), QStringLiteral("Setup"));
+    TRibbonGroup* setup = rbntSetup->AddGroup(QStringLiteral("barSetup"), QStringLiteral("Setup"));
+    dxblbConfig = NewBarItem(QStringLiteral("dxblbConfig"), QStringLiteral("Config..."), QStringLiteral("Config"));
+    dxblbDBConnect = NewBarItem(QStringLiteral("dxblbDBConnect"), QStringLiteral("DB Connection"));
+    SetScreenTip(dxblbDBConnect, QStringLiteral("Database Connection"), TfrmDBConnEditor::ClassDescription(),
+                 QStringLiteral(":/png/DB_CONNECT_128"));
+    setup->AddButton(dxblbConfig);
+    setup->AddButton(dxblbDBConnect);
+    connect(dxblbConfig, &QAction::triggered, this, &TfrmMaster::ConfigClick);
+    connect(dxblbDBConnect, &QAction::triggered, this, &TfrmMaster::EditDBConnection);
+
+    rbtbQuickTools = FRibbon->AddTab(QStringLiteral("rbtbQuickTools"), QStringLiteral("Quick Tools"));
+
+    rbntAppearance = FRibbon->AddTab(QStringLiteral("rbntAppearance"), QStringLiteral("Appearance"));
+    TRibbonGroup* options = rbntAppearance->AddGroup(QStringLiteral("barProgramOptions"), QStringLiteral("Program Options"));
+    dxbbMinProgHeader = NewBarItem(QStringLiteral("dxbbMinProgHeader"), QStringLiteral("Minimize Header"));
+    dxbbHideProgTab = NewBarItem(QStringLiteral("dxbbHideProgTab"), QStringLiteral("Hide Tabs"));
+    dxbbMinProgHeader->setCheckable(true);
+    dxbbHideProgTab->setCheckable(true);
+    options->AddButton(dxbbMinProgHeader, rbsSmall);
+    options->AddButton(dxbbHideProgTab, rbsSmall);
+    connect(dxbbMinProgHeader, &QAction::triggered, this, &TfrmMaster::ApplyProgHeaderOptions);
+    connect(dxbbHideProgTab, &QAction::triggered, this, &TfrmMaster::ApplyProgHeaderOptions);
+
+    rbntDebug = FRibbon->AddTab(QStringLiteral("rbntDebug"), QStringLiteral("Debug"));
+    rbtntDebugConn = FRibbon->AddTab(QStringLiteral("rbtntDebugConn"), QStringLiteral("Debug Connections"));
+}
+
+void TfrmMaster::CreateBackstage()
+{
+    FFileMenu = new TBackstageView(this);
+    FFileMenu->setObjectName(QStringLiteral("rbnbsgvwFileMenu"));
+    dxblbExit = NewBarItem(QStringLiteral("dxblbExit"), QStringLiteral("Exit"), QStringLiteral("Exit the program"));
+    FFileMenu->AddButton(dxblbExit);
+    connect(dxblbExit, &QAction::triggered, this, &TfrmMaster::ExitClick);
+    FRibbon->SetApplicationMenu(FFileMenu);
+}
+
+void TfrmMaster::CreateClientArea()
+{
+    FClientStack = new QStackedWidget(this);
+    pnlMain = new QFrame(FClientStack);
+    pnlMain->setObjectName(QStringLiteral("pnlMain"));
+    pnlMain->setAutoFillBackground(true);
+    pnlMain->setBackgroundRole(QPalette::Base);
+    auto* panelLayout = new QVBoxLayout(pnlMain);
+    panelLayout->setContentsMargins(8, 6, 8, 6);
+    pbClientsName = new TClientNameStrip(pnlMain);
+    pbClientsName->SetNameProvider([this]() -> QString {
+        if (!FLoggedIn || !DBConnected())
+            return QString();
+        try
+        {
+            return GetMasterDM()->ClientName();
+        }
+        catch (const Exception&)
+        {
+            return QString();
+        }
+    });
+    panelLayout->addWidget(pbClientsName);
+    panelLayout->addStretch(1);
+    imgBack = new QLabel(pnlMain);
+    imgBack->setObjectName(QStringLiteral("imgBack"));
+    imgZLS = new QLabel(pnlMain);
+    imgZLS->setObjectName(QStringLiteral("imgZLS"));
+    imgZLS->setCursor(Qt::PointingHandCursor);
+
+    FMDIArea = new TTabbedMDIArea(FClientStack);
+    FMDIArea->setObjectName(QStringLiteral("dxTabbedMDIManager1"));
+    connect(FMDIArea, &TTabbedMDIArea::ChildCountChanged, this, [this](int) {
+        UpdateBackgroundPanel(0);
+        UpdateCloseButtons(0);
+    });
+    FClientStack->addWidget(pnlMain);
+    FClientStack->addWidget(FMDIArea);
+    FClientStack->setCurrentWidget(pnlMain);
+}
+
+void TfrmMaster::ConfigControls()
+{
+    TPELXBaseForm::ConfigControls();
+    AssignImages();
+}
+
+void TfrmMaster::AssignImages()
+{
+    dxblbConfig->setIcon(CommandIcon(QStringLiteral("CONFIG"), QStyle::SP_FileDialogDetailedView));
+    dxblbDBConnect->setIcon(CommandIcon(QStringLiteral("DB_CONNECT"), QStyle::SP_DriveNetIcon));
+    dxblbCloseAll->setIcon(CommandIcon(QStringLiteral("CANCEL"), QStyle::SP_DialogCancelButton));
+    dxblbCloseCurrent->setIcon(CommandIcon(QStringLiteral("WINDOW_CLOSE"), QStyle::SP_TitleBarCloseButton));
+    dxblbExit->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogCloseButton));
+}
+
+// ---- show and start-up ----------------------------------------------------------------
+
+void TfrmMaster::DoShow()
+{
+    Trace(QStringLiteral("DoShow"));
+    const bool first = !FStartupRan;
+    if (first)
+        StartMsg(QStringLiteral("3. Starting DoShow."));
+    TPELXBaseForm::DoShow();
+    if (!first)
+        return;
+    FRibbon->SetApplicationMenu(nullptr);
+    try
+    {
+        setWindowTitle(ProgramCaption);
+        const TMainFormPostion& saved = GetINIFileConfig()->MainForm();
+        const QRect wanted(saved.Left(), saved.Top(), saved.Width(), saved.Height());
+        QScreen* screen = QGuiApplication::screenAt(wanted.center());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        const TMainWindowPlacement placement =
+            PlaceMainWindow(saved, screen ? screen->geometry() : QRect(0, 0, 1024, 768));
+        setGeometry(placement.Bounds);
+        if (placement.WindowState == wsMaximized)
+            setWindowState(windowState() | Qt::WindowMaximized);
+        StartMsg(QStringLiteral("4. Finsihed DoShow--posting for after show"));
+    }
+    catch (const Exception&)
+    {
+        FRibbon->SetApplicationMenu(FFileMenu);
+    }
+}
+
+void TfrmMaster::AfterShow()
+{
+    if (FStartupRan)
+        return;
+    FStartupRan = true;
+    try
+    {
+        RunStartup();
+    }
+    catch (const Exception& e)
+    {
+        // What the start-up could not handle (the agent declined to retry
+        // opening the client): reported; the window stays with "Exit" and
+        // "Config..." enabled.
+        EndBusy();
+        CloseSplash();
+        MasterShowError(QString::fromLatin1(e.ClassName()), e.Message());
+        FRibbon->SetApplicationMenu(FFileMenu);
+    }
+    FStartupDone = true;
+}
+
+void TfrmMaster::RunStartup()
+{
+    Trace(QStringLiteral("AfterShow"));
+    StartMsg(QStringLiteral("5. Starting AfterShow."));
+    SkinChangedBroadcast();
+    BeginBusy();
+    FRibbon->SetApplicationMenu(nullptr);
+
+    if (!ConnectAndLogin(false, -1))
+    {
+        EndBusy();
+        RestartStatusBarTimer();
+        if (TConfig* config = GetConfig())
+            config->SetSaveOnExit(true);
+        FRibbon->SetApplicationMenu(FFileMenu);
+        return;
+    }
+
+    SetSplashStatus(QStringLiteral("Configuring Toolbar"));
+    // No calculators yet: the Quick Tools tab stays hidden.
+    FRibbon->SetTabVisible(rbtbQuickTools, false);
+    DefineStatusBar();
+    CloseSplashScreen();
+
+    if (TSystemSetup* system = SystemSettings())
+    {
+        dxbbMinProgHeader->setChecked(system->MinProgHeaders());
+        dxbbHideProgTab->setChecked(system->HideProgTabs());
+    }
+    ApplyProgHeaderOptions();
+
+    EndBusy();
+    RestartStatusBarTimer();
+    if (TConfig* config = GetConfig())
+        config->SetSaveOnExit(true);
+    FRibbon->SetApplicationMenu(FFileMenu);
+
+    UpdateBackgroundPanel(0);
+    GetMasterDM()->OnGetDisclaimerPageFieldValue = [](TdmMaster*, const QString&) -> QVariant {
+        return QStringLiteral("unassigned");
+    };
+
+    LayoutStatusBar();
+    SetStatusText(QStringLiteral("   Welcome to ") + windowTitle());
+    StartMsg(QStringLiteral("6. After AfterShow"));
+    UpdateCloseButtons(0);
+    if (TdmDEStyles* styles = GetDEStyles())
+        styles->UpdateBackgroundImage();
+    // The ribbon carries its display options itself (auto-hide, tab groups).
+    if (DetailsSwitchOn())
+    {
+        StartMsg(QStringLiteral("6. After AfterShow A.1: Ribbon: %1").arg(QStringLiteral("Yes")));
+        StartMsg(QStringLiteral("6. After AfterShow A.2: Ribbon.FormCaptionHelper: %1").arg(QStringLiteral("Yes")));
+        StartMsg(QStringLiteral("6. After AfterShow A.2: Ribbon.FormCaptionHelper.DisplayOptionsMenu: %1")
+                     .arg(QStringLiteral("Yes")));
+    }
+    ReadRibbonDisplayOptions();
+    FAnimateBackImage = true;
+}
+
+void TfrmMaster::ReadRibbonDisplayOptions()
+{
+    TConfig* config = GetConfig();
+    if (!config || !config->INIFile())
+        return;
+    const TMemIniFile& ini = *config->INIFile();
+    const int mode = ini.ReadInteger(QStringLiteral("RibbonBar"), QStringLiteral("AutoHideMode"), FRibbon->AutoHideMode());
+    FRibbon->SetAutoHideMode(mode == rahmAutoHide ? rahmAutoHide : rahmNone);
+    FRibbon->SetShowTabGroups(
+        ini.ReadBool(QStringLiteral("RibbonBar"), QStringLiteral("ShowTabGroups"), FRibbon->ShowTabGroups()));
+}
+
+void TfrmMaster::WriteRibbonDisplayOptions()
+{
+    TConfig* config = GetConfig();
+    if (!config || !config->INIFile())
+        return;
+    TMemIniFile& ini = *config->INIFile();
+    ini.WriteInteger(QStringLiteral("RibbonBar"), QStringLiteral("AutoHideMode"), FRibbon->AutoHideMode());
+    ini.WriteBool(QStringLiteral("RibbonBar"), QStringLiteral("ShowTabGroups"), FRibbon->ShowTabGroups());
+}
+
+// ---- connection -------------------------------------------------------------------------
+
+bool TfrmMaster::ConnectAndLogin(bool aLoadClient, int aClientID)
+{
+    const bool result = ::ConnectAndLogin(*this, aLoadClient, aClientID);
+    if (result)
+        FUpdateCheckPending = !FStartupChecksDone;
+    pbClientsName->update();
+    return result;
+}
+
+void TfrmMaster::ResetConnection()
+{
+    Trace(QStringLiteral("ResetConnection"));
+    CloseChildren();
+    DisconnectData(true);
+    try
+    {
+        ConnectAndLogin(true, -1);
+    }
+    catch (const Exception& e)
+    {
+        EndBusy();
+        MasterShowError(QString::fromLatin1(e.ClassName()), e.Message());
+    }
+    ApplyUISettings();
+}
+
+void TfrmMaster::EditDBConnection()
+{
+    if (TfrmDBConnEditor::Execute(this))
+        ResetConnection();
+}
+
+QString TfrmMaster::GetDBConnInfo()
+{
+    Trace(QStringLiteral("GetDBConnInfo"));
+    try
+    {
+        return QStringLiteral("Connection: ") + FDBAccess->Info().join(QStringLiteral("\r\n"));
+    }
+    catch (const Exception& e)
+    {
+        CloseSplash();
+        return QStringLiteral("Unavailable (%1: %2)").arg(QString::fromLatin1(e.ClassName()), e.Message());
+    }
+}
+
+void TfrmMaster::ConnectToDataStore()
+{
+    Trace(QStringLiteral("ConnectToDataStore"));
+    GetINIFileConfig()->ConfigClientDBConn(*FDBAccess);
+    FDBAccess->UpdateDB(CmdLineParamExists(QStringLiteral("/UpdateDB")), [this](const QString& aText) {
+        SetSplashStatus(QStringLiteral("Updating Database: ") + aText);
+    });
+    if (FDBAccess->ErrorCode() == DBError::None)
+        FDBAccess->Connect();
+    if (FDBAccess->Connected() && GetMasterDM()->CheckDBEncrypted())
+        throw EEncryptedDatabase(QStringLiteral("Database is encrypted, unable to process encrypted database.") +
+                                 QLatin1Char('\r') + QStringLiteral("Contact Zelvora Solutions\u00AE for help."));
+}
+
+bool TfrmMaster::DBConnected() const
+{
+    return FDBAccess && FDBAccess->Connected();
+}
+
+int TfrmMaster::DBErrorCode() const
+{
+    return FDBAccess->ErrorCode();
+}
+
+QString TfrmMaster::DBError() const
+{
+    return FDBAccess->Error();
+}
+
+QString TfrmMaster::DBDatabasePath() const
+{
+    return FDBAccess->DatabasePath();
+}
+
+bool TfrmMaster::ShowLoginDialog(QString& aUserName, QString& aPassword)
+{
+    CloseSplash();
+    if (TfrmPELXLoginDlg::Execute(this, aUserName, aPassword))
+        return true;
+    // The program ends once the current sequence has returned.
+    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+    return false;
+}
+
+void TfrmMaster::ShowError(const QString& aText, const QString& aCaption)
+{
+    CloseSplash();
+    MasterShowError(aCaption, aText);
+}
+
+void TfrmMaster::Halt(int aExitCode)
+{
+    Trace(QStringLiteral("Halt %1").arg(aExitCode));
+    CloseSplash();
+    if (OnExitProgram)
+        OnExitProgram(aExitCode);
+}
+
+void TfrmMaster::UpdateMenuControls(bool aEnabled, bool aKeepCore)
+{
+    const QList<QAction*> actions = findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly);
+    for (auto it = actions.crbegin(); it != actions.crend(); ++it)
+        (*it)->setEnabled(aEnabled);
+    pbClientsName->setEnabled(aEnabled);
+    pbClientsName->update();
+    if (aKeepCore && !aEnabled)
+        for (const QPointer<QAction>& item : FAlwaysEnabledItems)
+            if (item)
+                item->setEnabled(true);
+}
+
+void TfrmMaster::SetSplashStatus(const QString& aText)
+{
+    if (TfrmSplashScreen* splash = SplashScreen())
+        splash->SetStatus(aText);
+}
+
+void TfrmMaster::CloseSplash()
+{
+    if (TfrmSplashScreen* splash = SplashScreen())
+        splash->hide();
+}
+
+void TfrmMaster::CloseSplashScreen()
+{
+    Trace(QStringLiteral("CloseSplashScreen"));
+    if (TfrmSplashScreen* splash = SplashScreen())
+        splash->AlphaBlendClose();
+}
+
+void TfrmMaster::CloseChildren()
+{
+    if (!FMDIArea)
+        return;
+    const QList<QWidget*> children = FMDIArea->Children();
+    if (TracingOn)
+        TTrace::Instance().SendValue(QStringLiteral("MDIChildCount"), static_cast<long long>(children.size()));
+    try
+    {
+        for (auto it = children.crbegin(); it != children.crend(); ++it)
+        {
+            Trace(QStringLiteral("Closing ") + (*it)->objectName());
+            delete *it;
+            Trace(QStringLiteral("Child Closed"));
+        }
+    }
+    catch (const Exception& e)
+    {
+        Trace(e.Message());
+        CloseSplash();
+        throw;
+    }
+    Trace(QStringLiteral("Children Closed"));
+}
+
+bool TfrmMaster::PersistLogin() const
+{
+    return GetINIFileConfig()->PersistLogin();
+}
+
+QString TfrmMaster::PersistedAgentName() const
+{
+    return GetINIFileConfig()->AgentName();
+}
+
+QString TfrmMaster::PersistedAgentPassword() const
+{
+    return GetINIFileConfig()->AgentPassword();
+}
+
+bool TfrmMaster::LoginAgent(const QString& aUserName, const QString& aPassword)
+{
+    TdmMaster* dm = GetMasterDM();
+    // Shift and Ctrl held while the settings load offer to start afresh.
+    dm->OnQueryLoseConfigData = [this] { return QueryLoseConfigData(this); };
+    const bool result = dm->LoginAgent(false, false, aUserName, aPassword);
+    FLoggedIn = result;
+    if (result)
+        FAgentHasLoggedIn = true;
+    return result;
+}
+
+void TfrmMaster::LoadStartClient()
+{
+    TSystemSetup* system = SystemSettings();
+    GetMasterDM()->LoadFile(system ? system->FileNumber() : 0);
+}
+
+bool TfrmMaster::AskRetryLoading(const QString& aExceptionMessage)
+{
+    return MasterAskYesNoWarning(QString::fromLatin1(ConnectionTexts::RetryLoadingCaption),
+                                 ConnectionTexts::RetryLoadingQuestion(aExceptionMessage));
+}
+
+void TfrmMaster::BeginBusy()
+{
+    ++FBusyDepth;
+    MasterBeginBusy();
+}
+
+void TfrmMaster::EndBusy()
+{
+    if (FBusyDepth <= 0)
+        return;
+    --FBusyDepth;
+    MasterEndBusy();
+}
+
+int TfrmMaster::StartClientID() const
+{
+    TSystemSetup* system = SystemSettings();
+    return system ? system->FileNumber() : 0;
+}
+
+void TfrmMaster::LoadClientFile(int aClientID)
+{
+    Trace(QStringLiteral("LoadClientFile"));
+    if (FMRUClients)
+        FMRUClients->AddMRUID(aClientID);
+    GetMasterDM()->LoadFile(aClientID);
+    pbClientsName->update();
+}
+
+// ---- closing -----------------------------------------------------------------------------
+
+bool TfrmMaster::AnyDataChanged(bool)
+{
+    return FLoggedIn && DBConnected() && GetMasterDM()->EditingData();
+}
+
+TSaveChangesResult TfrmMaster::AskSaveChanges()
+{
+    return MasterAskSaveChanges();
+}
+
+void TfrmMaster::SaveClientData(bool aActiveOnly)
+{
+    Trace(QStringLiteral("SaveClientData"));
+    if (!aActiveOnly && FLoggedIn)
+    {
+        GetMasterDM()->SaveData();
+        GetMasterDM()->PostClientSpouseDS();
+    }
+}
+
+void TfrmMaster::CancelDataChanges(bool)
+{
+    // Only calculator windows drop their changes; none is open.
+}
+
+void TfrmMaster::SaveMainFormPosition()
+{
+    TINIFileConfig* machine = GetINIFileConfig();
+    TMainFormPostion& position = machine->MainForm();
+    const QRect bounds = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    position.SetLeft(bounds.left());
+    position.SetTop(bounds.top());
+    position.SetHeight(bounds.height());
+    position.SetWidth(bounds.width());
+    position.SetWindowState(isMaximized() ? wsMaximized : isMinimized() ? wsMinimized : wsNormal);
+    machine->SaveSettings();
+}
+
+void TfrmMaster::HideBackstage()
+{
+    FFileMenu->HideView();
+}
+
+bool TfrmMaster::DatabaseIsLocal() const
+{
+    const TINIFileConfig* machine = GetINIFileConfig();
+    return machine->ActiveConnection() == dbctLocal || machine->ConnSettings().DBRemote().DBServerIsLocal();
+}
+
+bool TfrmMaster::AutoBackup() const
+{
+    TBackupRestoreSetup* setup = BackupSettings();
+    return setup && setup->AutoBackup();
+}
+
+int TfrmMaster::BackUpFrequency() const
+{
+    TBackupRestoreSetup* setup = BackupSettings();
+    return setup ? setup->BackUpFrequency() : 1;
+}
+
+QString TfrmMaster::AutoUpdateBackupDir() const
+{
+    TBackupRestoreSetup* setup = BackupSettings();
+    return setup ? setup->AutoUpdateBackupDir() : QString();
+}
+
+TDateTime TfrmMaster::LastBackup() const
+{
+    return GetINIFileConfig()->LastBackup();
+}
+
+void TfrmMaster::SetLastBackup(TDateTime aValue)
+{
+    GetINIFileConfig()->SetLastBackup(aValue);
+}
+
+QStringList& TfrmMaster::BackupFiles()
+{
+    return GetINIFileConfig()->BackupFiles();
+}
+
+TDateTime TfrmMaster::Now() const
+{
+    return ::Now();
+}
+
+bool TfrmMaster::FolderExists(const QString& aFolder) const
+{
+    return !aFolder.isEmpty() && QDir(aFolder).exists();
+}
+
+void TfrmMaster::DisconnectData(bool aDisconnect)
+{
+    Trace(QStringLiteral("DisconnectData"));
+    if (!DBConnected())
+        return;
+    if (FLoggedIn)
+    {
+        WriteRibbonDisplayOptions();
+        TdmMaster* dm = GetMasterDM();
+        if (TSystemSetup* system = SystemSettings())
+            system->SetFileNumber(dm->ClientID());
+        dm->SaveConfig();
+    }
+    if (aDisconnect)
+    {
+        FDBAccess->Disconnect();
+        FLoggedIn = false;
+    }
+    pbClientsName->update();
+}
+
+void TfrmMaster::RunAutoBackup(const QString& aFolder, QString& aErrorMsg, bool& aCancelled, QString& aFileName)
+{
+    RunAutomaticBackup(FDBAccess->DatabasePath(), aFolder, aErrorMsg, aCancelled, aFileName);
+}
+
+void TfrmMaster::ShowBackupError(const QString& aText)
+{
+    MasterShowError(QString::fromLatin1(CloseTexts::BackupErrorCaption), aText);
+}
+
+bool TfrmMaster::AskBackupFolderMissing(const QString& aCaption, const QString& aText)
+{
+    return MasterAskOKCancelError(aCaption, aText);
+}
+
+void TfrmMaster::FreeChildren()
+{
+    while (FMDIArea->ChildCount() > 0)
+        delete FMDIArea->Children().first();
+}
+
+void TfrmMaster::StoreProgramOptions()
+{
+    if (TSystemSetup* system = SystemSettings())
+    {
+        system->SetMinProgHeaders(dxbbMinProgHeader->isChecked());
+        system->SetHideProgTabs(dxbbHideProgTab->isChecked());
+    }
+}
+
+void TfrmMaster::SaveMachineSettings()
+{
+    GetINIFileConfig()->SaveSettings();
+}
+
+void TfrmMaster::HideWindow()
+{
+    hide();
+}
+
+void TfrmMaster::closeEvent(QCloseEvent* aEvent)
+{
+    if (!CloseQuery(*this))
+    {
+        aEvent->ignore();
+        return;
+    }
+    Trace(QStringLiteral("DoClose"));
+    if (!DoClose(*this))
+    {
+        aEvent->ignore();
+        return;
+    }
+    TPELXBaseForm::closeEvent(aEvent);
+    aEvent->accept();
+    if (OnExitProgram)
+        OnExitProgram(ProgramExitCode::Normal);
+}
+
+// ---- commands -----------------------------------------------------------------------------
+
+void TfrmMaster::CloseAllClick()
+{
+    if (CheckForChangesToSave(*this, false) != scrCancel)
+        CloseChildren();
+}
+
+void TfrmMaster::CloseCurrentClick()
+{
+    if (QWidget* child = FMDIArea->ActiveChild())
+        child->close();
+}
+
+void TfrmMaster::ExitClick()
+{
+    if (TracingOn)
+        TTrace::Instance().SendValue(QStringLiteral("MDI Count"), static_cast<long long>(FMDIArea->ChildCount()));
+    close();
+}
+
+void TfrmMaster::ConfigClick()
+{
+    // The connection settings are what can be configured so far.
+    EditDBConnection();
+}
+
+// ---- status bar, ribbon look, background --------------------------------------------
+
+bool TfrmMaster::event(QEvent* aEvent)
+{
+    if (aEvent->type() == QEvent::StatusTip)
+        SetStatusText(static_cast<QStatusTipEvent*>(aEvent)->tip());
+    return TPELXBaseForm::event(aEvent);
+}
+
+void TfrmMaster::SetStatusText(const QString& aText)
+{
+    if (RibbonStatusBar->PanelText(0) == aText)
+        return;
+    RibbonStatusBar->SetPanelText(0, aText);
+    RibbonStatusBar->repaint();
+}
+
+QString TfrmMaster::StatusText() const
+{
+    return RibbonStatusBar->PanelText(0);
+}
+
+void TfrmMaster::UpdateStatusBar()
+{
+    TSystemSetup* system = SystemSettings();
+    if (!system)
+        return;
+    if (FRibbon->ShowQuickAccessToolbar() != system->ShowQuickAccessToolbar())
+        FRibbon->SetShowQuickAccessToolbar(system->ShowQuickAccessToolbar());
+    const bool wasVisible = !RibbonStatusBar->isHidden();
+    RibbonStatusBar->setVisible(system->StatusVisible());
+    if (system->StatusVisible() && !wasVisible)
+        UpdateDateTimePanel();
+}
+
+void TfrmMaster::RestartStatusBarTimer()
+{
+    tmrUpdateStatusBar->stop();
+    tmrUpdateStatusBar->start();
+}
+
+void TfrmMaster::DefineStatusBar()
+{
+    Trace(QStringLiteral("DefineStatusBar"));
+    RestartStatusBarTimer();
+}
+
+void TfrmMaster::UpdateDateTimePanel()
+{
+    TSystemSetup* system = SystemSettings();
+    if (!system || RibbonStatusBar->isHidden())
+        return;
+    const bool showDate = system->ShowDateInStatusBar();
+    const bool showTime = system->ShowTimeInStatusBar();
+    RibbonStatusBar->SetPanelVisible(4, showDate || showTime);
+    const QDateTime now = QDateTime::currentDateTime();
+    QString text = showDate ? QLocale::system().toString(now.date(), QLocale::ShortFormat) : QString();
+    if (showTime)
+        text = (text + QLatin1Char(' ') + now.time().toString(FTimeFormat)).trimmed();
+    SetPanelText(4, text, false);
+    LayoutStatusBar();
+}
+
+void TfrmMaster::SetPanelText(int aPanel, const QString& aText, bool aRelayout)
+{
+    if (RibbonStatusBar->PanelText(aPanel).compare(aText, Qt::CaseInsensitive) == 0)
+        return;
+    RibbonStatusBar->SetPanelText(aPanel, aText);
+    const int width = RibbonStatusBar->fontMetrics().horizontalAdvance(aText) + 15;
+    const bool changed = width != RibbonStatusBar->PanelWidth(aPanel);
+    RibbonStatusBar->SetPanelWidth(aPanel, width);
+    if (changed && aRelayout)
+        LayoutStatusBar();
+}
+
+void TfrmMaster::LayoutStatusBar()
+{
+    RibbonStatusBar->update();
+}
+
+void TfrmMaster::ApplyUISettings()
+{
+    TPELXUISettings* settings = GetUISettings();
+    FRibbon->SetColorSchemeName(settings->SkinName());
+    FRibbon->SetStyle(settings->RibbonBarStyle());
+    FRibbon->SetShowTabGroups(settings->ShowRibbonTabGroups());
+    FRibbon->SetSupportNonClientDrawing(settings->SupportNonClientDrawing());
+    TSkinColorMgr* colors = GetSkinColorMgr();
+    if (!colors || !colors->UseSkins())
+        return;
+    bool changed = colors->SkinName().compare(settings->SkinName(), Qt::CaseInsensitive) != 0;
+    colors->SetSkinName(settings->SkinName());
+    const QStringList palettes = TSkinController::SkinPaletteNames(colors->SkinName());
+    if (palettes.size() >= 2)
+    {
+        QString palette = QStringLiteral("Default");
+        for (const QString& p : palettes)
+            if (p.compare(settings->PaletteName(), Qt::CaseInsensitive) == 0)
+                palette = p;
+        if (palette == QLatin1String("Default"))
+            settings->SetPaletteName(palette);
+        if (!changed)
+            changed = colors->SkinPaletteName().compare(palette, Qt::CaseInsensitive) != 0;
+        colors->SetSkinPaletteName(palette);
+    }
+    if (changed)
+        SkinChangedBroadcast();
+}
+
+void TfrmMaster::SkinChangedBroadcast()
+{
+    if (TSkinColorMgr* colors = GetSkinColorMgr())
+        colors->UpdateColors();
+    if (TdmDEStyles* styles = GetDEStyles())
+        styles->SkinChanged();
+    pbClientsName->update();
+}
+
+void TfrmMaster::ApplyProgHeaderOptions()
+{
+    FMDIArea->SetTabsVisible(!dxbbHideProgTab->isChecked());
+}
+
+void TfrmMaster::UpdateCloseButtons(int aClosingCount)
+{
+    const bool enabled = FMDIArea->ChildCount() > aClosingCount;
+    dxblbCloseAll->setEnabled(enabled);
+    dxblbCloseCurrent->setEnabled(enabled);
+}
+
+void TfrmMaster::UpdateBackgroundPanel(int aClosingCount)
+{
+    FClientStack->setCurrentWidget(FMDIArea->ChildCount() <= aClosingCount ? static_cast<QWidget*>(pnlMain)
+                                                                           : static_cast<QWidget*>(FMDIArea));
+}
+
+void TfrmMaster::resizeEvent(QResizeEvent* aEvent)
+{
+    TPELXBaseForm::resizeEvent(aEvent);
+    LayoutStatusBar();
+}

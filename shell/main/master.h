@@ -1,0 +1,227 @@
+#pragma once
+// TfrmMaster: the program's main window. A ribbon window over the tabbed
+// area of the calculator windows, with the "File" backstage view, a status
+// bar and the background panel with the client-name strip.
+//
+// Construction only builds the window. Once it is shown, its deferred
+// AfterShow connects the client database (schema upgrade before every
+// attempt, the login dialog after a failed one), logs the agent in, opens
+// the client of the last session and enables the commands. Closing asks to
+// save changed data, saves the window position, runs the automatic backup
+// when due and saves the agent's settings before it disconnects. The
+// decisions themselves are in MasterLogic.h; this class answers their
+// questions.
+//
+// Commands of later work are not on the ribbon yet: the calculators, the
+// client commands, printing, the backstage pages, the appearance choices
+// and the hidden debug tabs.
+#include "shell/forms/PELXBaseForm.h"
+#include "shell/main/MasterLogic.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QStackedWidget;
+class QTimer;
+class TBackstageView;
+class TDBAccess;
+class TMRUClientsSetup;
+class TRibbon;
+class TRibbonTab;
+class TRibbonStatusBar;
+class TTabbedMDIArea;
+class TClientNameStrip;
+
+class TfrmMaster : public TPELXBaseForm, public IMasterConnectionHost, public IMasterShutdownHost
+{
+    Q_OBJECT
+public:
+    // Design size of the client area.
+    static constexpr int DesignClientWidth = 1139;
+    static constexpr int DesignClientHeight = 738;
+
+    explicit TfrmMaster(QWidget* AOwner = nullptr);
+    ~TfrmMaster() override;
+
+    // The start-up sequence, once, after the first show.
+    void AfterShow() override;
+    using TPELXBaseForm::ConfigControls;
+    void ConfigControls() override;
+
+    // What ends the program with an exit code: by default the application's
+    // event loop ends with it. Tests replace it.
+    std::function<void(int aExitCode)> OnExitProgram;
+
+    TDBAccess& DBAccess() const { return *FDBAccess; }
+    TRibbon* Ribbon() const { return FRibbon; }
+    TBackstageView* FileMenu() const { return FFileMenu; }
+    TTabbedMDIArea* MDIArea() const { return FMDIArea; }
+    // The agent has logged in on the current connection.
+    bool LoggedIn() const { return FLoggedIn; }
+    bool StartupDone() const { return FStartupDone; }
+    bool UpdateCheckPending() const { return FUpdateCheckPending; }
+
+    // ---- connection (the main window's side of the sequence) ------------------
+    bool ConnectAndLogin(bool aLoadClient, int aClientID);
+    // Closes the calculators, disconnects and connects again; then the
+    // appearance settings are applied again.
+    void ResetConnection();
+    // The connection editor; OK reconnects.
+    void EditDBConnection();
+    // "Connection: " and the lines describing the open database; when that
+    // fails, "Unavailable (class: message)".
+    QString GetDBConnInfo();
+
+    // ---- IMasterConnectionHost ----------------------------------------------------
+    void ConnectToDataStore() override;
+    bool DBConnected() const override;
+    int DBErrorCode() const override;
+    QString DBError() const override;
+    QString DBDatabasePath() const override;
+    bool Closing() const override { return FClosing; }
+    bool ShowLoginDialog(QString& aUserName, QString& aPassword) override;
+    void ShowError(const QString& aText, const QString& aCaption) override;
+    void Halt(int aExitCode) override;
+    void UpdateMenuControls(bool aEnabled, bool aKeepCore) override;
+    void SetSplashStatus(const QString& aText) override;
+    void CloseSplash() override;
+    void CloseChildren() override;
+    bool PersistLogin() const override;
+    QString PersistedAgentName() const override;
+    QString PersistedAgentPassword() const override;
+    bool LoginAgent(const QString& aUserName, const QString& aPassword) override;
+    void LoadStartClient() override;
+    bool AskRetryLoading(const QString& aExceptionMessage) override;
+    void BeginBusy() override;
+    void EndBusy() override;
+    int StartClientID() const override;
+    void LoadClientFile(int aClientID) override;
+
+    // ---- IMasterShutdownHost -------------------------------------------------------
+    bool GeneratingReport() const override { return false; }
+    void SetClosing(bool aValue) override { FClosing = aValue; }
+    bool AnyDataChanged(bool aActiveOnly) override;
+    TSaveChangesResult AskSaveChanges() override;
+    void SaveClientData(bool aActiveOnly) override;
+    void CancelDataChanges(bool aActiveOnly) override;
+    void SaveMainFormPosition() override;
+    void HideBackstage() override;
+    bool AgentHasLoggedIn() const override { return FAgentHasLoggedIn; }
+    bool DatabaseIsLocal() const override;
+    bool AutoBackup() const override;
+    int BackUpFrequency() const override;
+    QString AutoUpdateBackupDir() const override;
+    TDateTime LastBackup() const override;
+    void SetLastBackup(TDateTime aValue) override;
+    QStringList& BackupFiles() override;
+    TDateTime Now() const override;
+    bool FolderExists(const QString& aFolder) const override;
+    // Saves the agent's data (ribbon options, the current client as the
+    // next start's client, the agent's settings) and, with aDisconnect,
+    // disconnects. Nothing when not connected; nothing is saved for an
+    // agent who has not logged in.
+    void DisconnectData(bool aDisconnect) override;
+    void RunAutoBackup(const QString& aFolder, QString& aErrorMsg, bool& aCancelled, QString& aFileName) override;
+    void ShowBackupError(const QString& aText) override;
+    bool AskBackupFolderMissing(const QString& aCaption, const QString& aText) override;
+    void FreeChildren() override;
+    void StoreProgramOptions() override;
+    void SaveMachineSettings() override;
+    void HideWindow() override;
+
+    // ---- status bar, background, ribbon ----------------------------------------------
+    // Panel 0's text (the hint or the welcome), only when it changed.
+    void SetStatusText(const QString& aText);
+    QString StatusText() const;
+    void UpdateStatusBar();
+    void RestartStatusBarTimer();
+    void DefineStatusBar();
+    void LayoutStatusBar();
+    void UpdateDateTimePanel();
+    // A panel's text (unless it has it already, in any case), the panel as
+    // wide as the text plus 15.
+    void SetPanelText(int aPanel, const QString& aText, bool aRelayout);
+    // The ribbon's look from the appearance settings, and the skin.
+    void ApplyUISettings();
+    void SkinChangedBroadcast();
+    // "Minimize Header" and "Hide Tabs" applied to the calculator area.
+    void ApplyProgHeaderOptions();
+    // "Close Current" and "Close All" enabled when more than aClosingCount
+    // calculator windows are open.
+    void UpdateCloseButtons(int aClosingCount);
+    // The background panel shows while at most aClosingCount are open.
+    void UpdateBackgroundPanel(int aClosingCount);
+    // Starts the splash's fade-out (when there is a splash).
+    void CloseSplashScreen();
+
+protected:
+    void DoShow() override;
+    bool event(QEvent* aEvent) override;
+    void closeEvent(QCloseEvent* aEvent) override;
+    void resizeEvent(QResizeEvent* aEvent) override;
+
+private:
+    void CreateRibbon();
+    void CreateBackstage();
+    void CreateClientArea();
+    QAction* NewBarItem(const QString& aName, const QString& aCaption, const QString& aHint = QString());
+    void RunStartup();
+    void ReadRibbonDisplayOptions();
+    void WriteRibbonDisplayOptions();
+    void CloseAllClick();
+    void CloseCurrentClick();
+    void ExitClick();
+    void ConfigClick();
+    // The program's pictures for the commands.
+    void AssignImages();
+
+    // Components, by their names in the window.
+    TRibbon* FRibbon = nullptr;                 // Ribbon
+    TBackstageView* FFileMenu = nullptr;        // rbnbsgvwFileMenu
+    TRibbonTab* dxrtHome = nullptr;
+    TRibbonTab* rbntSetup = nullptr;
+    TRibbonTab* rbtbQuickTools = nullptr;
+    TRibbonTab* rbntAppearance = nullptr;
+    TRibbonTab* rbntDebug = nullptr;
+    TRibbonTab* rbtntDebugConn = nullptr;
+    QAction* dxblbCloseAll = nullptr;
+    QAction* dxblbCloseCurrent = nullptr;
+    QAction* dxblbConfig = nullptr;
+    QAction* dxblbDBConnect = nullptr;
+    QAction* dxbbMinProgHeader = nullptr;
+    QAction* dxbbHideProgTab = nullptr;
+    QAction* dxblbExit = nullptr;
+    QStackedWidget* FClientStack = nullptr;
+    QFrame* pnlMain = nullptr;
+    QLabel* imgBack = nullptr;
+    QLabel* imgZLS = nullptr;
+    TClientNameStrip* pbClientsName = nullptr;
+    TTabbedMDIArea* FMDIArea = nullptr;         // dxTabbedMDIManager1
+    TRibbonStatusBar* RibbonStatusBar = nullptr;
+    QTimer* tmrUpdateStatusBar = nullptr;
+
+    // Fields.
+    int FErrorImageIndex = -1;
+    TMRUClientsSetup* FMRUClients = nullptr;
+    bool FFormCreated = false;
+    bool FUpdateCheckPending = false;
+    bool FStartupChecksDone = false;
+    bool FClosing = false;
+    QString FTimeFormat;
+    QString FVersionHint;
+    QList<QPointer<QAction>> FAlwaysEnabledItems;
+    bool FOpeningProgram = false;
+    bool FAnimateBackImage = false;
+
+    std::unique_ptr<TDBAccess> FDBAccess;
+    bool FLoggedIn = false;
+    bool FAgentHasLoggedIn = false;
+    bool FStartupRan = false;
+    bool FStartupDone = false;
+    int FBusyDepth = 0;
+};

@@ -1,0 +1,459 @@
+// The program run in-process: the main routine with its registrations, the
+// splash, the main window and the connection sequence on a copy of the
+// baseline database, in folders of the test's own. Questions and messages
+// are answered by a scripted user; windows (the login dialog, the main
+// window's commands) are found by their component names and driven with
+// QTest.
+#include "DBTestSupport.h"
+
+#include "core/BackupRestoreSetup.h"
+#include "core/CmdLine.h"
+#include "core/Config.h"
+#include "core/INIFileConfig.h"
+#include "core/SpecialFolders.h"
+#include "database/Masterdm.h"
+#include "database/DBEditDataSet.h"
+#include "platform/registry/Registry.h"
+#include "platform/ui/Backstage.h"
+#include "platform/ui/Ribbon.h"
+#include "shell/forms/PELXLoginDlg.h"
+#include "shell/main/PELXMain.h"
+#include "shell/main/master.h"
+#include "shell/main/MasterWidgets.h"
+
+#include "ProgramTestUi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <deque>
+#include <functional>
+
+namespace {
+
+TfrmPELXLoginDlg* VisibleLoginDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<TfrmPELXLoginDlg*>(w); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+class MainProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FDir.isValid());
+        const QString root = FDir.path();
+        for (const char* sub : {"registry", "common", "documents", "local", "run"})
+            ASSERT_TRUE(QDir().mkpath(root + "/" + sub));
+        QFile::setPermissions(root + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        SetRegistryFolderOverride(HKEY_CURRENT_USER, root + "/registry");
+        SetSpecialFolderPathOverride(CSIDL_COMMON_APPDATA, root + "/common");
+        SetSpecialFolderPathOverride(CSIDL_COMMON_DOCUMENTS, root + "/common");
+        SetSpecialFolderPathOverride(CSIDL_PERSONAL, root + "/documents");
+        SetSpecialFolderPathOverride(CSIDL_LOCAL_APPDATA, root + "/local");
+        FOldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root + "/run"));
+        FDatabase = root + "/PELXClientData.FDB";
+        CopyBaseline(FDatabase);
+    }
+
+    void TearDown() override
+    {
+        for (int id : {CSIDL_COMMON_APPDATA, CSIDL_COMMON_DOCUMENTS, CSIDL_PERSONAL, CSIDL_LOCAL_APPDATA})
+            SetSpecialFolderPathOverride(id, QString());
+        qputenv("XDG_RUNTIME_DIR", FOldRuntime);
+        SetCommandLineArgs({});
+    }
+
+    // Runs the main routine with aArgs; aPoll is called every 20 ms while
+    // it runs. A run that hangs ends with 99.
+    int Run(const QStringList& aArgs, const std::function<void()>& aPoll)
+    {
+        SetCommandLineArgs(aArgs);
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, aPoll);
+        poll.start();
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            ADD_FAILURE() << "the program did not end";
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible())
+                    dialog->reject();
+            QCoreApplication::exit(99);
+        });
+        watchdog.start(120000);
+        std::shared_ptr<IUi> ui = MakeScriptedUi(FUi);
+        return PELXMain(*qApp, ui.get());
+    }
+
+    // The value of a one-row query on the test's database.
+    QVariant Value(const QString& aSQL)
+    {
+        TFBConnection conn(FDatabase);
+        conn.Connect();
+        TFBStatement q(conn, nullptr, aSQL);
+        q.Open();
+        return q.Eof() ? QVariant() : q.Field(0).AsVariant();
+    }
+
+    QAction* Action(TfrmMaster* aWindow, const char* aName)
+    {
+        return aWindow->findChild<QAction*>(aName, Qt::FindDirectChildrenOnly);
+    }
+
+    QTemporaryDir FDir;
+    QByteArray FOldRuntime;
+    QString FDatabase;
+    TUiScript FUi;
+};
+
+}  // namespace
+
+TEST_F(MainProgramTest, StartsOnACopyOfTheBaselineAndReachesTheLoggedInMainWindow)
+{
+    const int agentsBefore = Value("select count(*) from AgentInfo").toInt();
+    bool checked = false;
+    bool loginShown = false;
+    const int code = Run({"/DB:" + FDatabase}, [&] {
+        if (VisibleLoginDialog())
+            loginShown = true;
+        TfrmMaster* window = MainWindow();
+        if (checked || !window || !window->StartupDone())
+            return;
+        checked = true;
+        EXPECT_TRUE(window->LoggedIn());
+        EXPECT_EQ(window->windowTitle(), "Brennor Velmorant");
+        EXPECT_EQ(window->objectName(), "frmMaster");
+        EXPECT_GE(window->minimumWidth(), 400);
+        EXPECT_GE(window->minimumHeight(), 300);
+        EXPECT_EQ(window->StatusText(), "   Welcome to Brennor Velmorant");
+        TRibbon* ribbon = window->findChild<TRibbon*>("Ribbon");
+        ASSERT_NE(ribbon, nullptr);
+        EXPECT_EQ(ribbon->ApplicationButton()->text(), "File");
+        struct TTab
+        {
+            const char* Name;
+            const char* Caption;
+            bool Visible;
+        };
+        for (const TTab& t : {TTab{"dxrtHome", "Home", true}, TTab{"rbntSetup", "Setup", true},
+                              TTab{"rbtbQuickTools", "Quick Tools", false}, TTab{"rbntAppearance", "Appearance", true},
+                              TTab{"rbntDebug", "Debug", false}, TTab{"rbtntDebugConn", "Debug Connections", false}})
+        {
+            TRibbonTab* tab = ribbon->FindTab(t.Name);
+            ASSERT_NE(tab, nullptr) << t.Name;
+            EXPECT_EQ(tab->Caption(), t.Caption);
+            EXPECT_EQ(ribbon->TabVisible(tab), t.Visible) << t.Name;
+        }
+        EXPECT_EQ(ribbon->ActiveTab(), ribbon->FindTab("dxrtHome"));
+        // Commands enabled; closing calculators needs a calculator.
+        for (const char* name : {"dxblbConfig", "dxblbDBConnect", "dxblbExit", "dxbbMinProgHeader", "dxbbHideProgTab"})
+        {
+            ASSERT_NE(Action(window, name), nullptr) << name;
+            EXPECT_TRUE(Action(window, name)->isEnabled()) << name;
+        }
+        EXPECT_FALSE(Action(window, "dxblbCloseAll")->isEnabled());
+        EXPECT_FALSE(Action(window, "dxblbCloseCurrent")->isEnabled());
+        auto* strip = window->findChild<TClientNameStrip*>("pbClientsName");
+        ASSERT_NE(strip, nullptr);
+        EXPECT_TRUE(strip->isEnabled());
+        EXPECT_TRUE(strip->DisplayText().startsWith("Active Client File: ")) << strip->DisplayText().toStdString();
+        EXPECT_TRUE(window->findChild<QWidget*>("pnlMain")->isVisible());
+        EXPECT_GT(GetMasterDM()->ClientID(), 0);
+        // "Exit" in the File menu ends the program normally.
+        GetConfigAs<TBackupRestoreSetup>("BackupRestore")->SetAutoBackup(false);
+        window->Ribbon()->ApplicationButton()->click();
+        EXPECT_TRUE(window->FileMenu()->IsShown());
+        QToolButton* exit = window->FileMenu()->findChild<QToolButton*>("dxblbExit");
+        ASSERT_NE(exit, nullptr);
+        QTest::mouseClick(exit, Qt::LeftButton);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(loginShown) << "a reachable database needs no login dialog";
+    EXPECT_TRUE(FUi.Errors.isEmpty()) << FUi.Errors.join("\n").toStdString();
+    EXPECT_EQ(FUi.BusyDepth, 0);
+    // The agent logged in and the agent's settings were saved at the close.
+    EXPECT_GE(Value("select count(*) from AgentInfo").toInt(), std::max(agentsBefore, 1));
+    EXPECT_EQ(Value("select count(*) from AgentInfo where Settings is not null").toInt(), 1);
+}
+
+TEST_F(MainProgramTest, AMissingDatabaseIsReportedThenTheLoginDialogComesAgainUntilCancelled)
+{
+    const QString missing = FDir.filePath("nowhere/PELXClientData.FDB");
+    int dialogs = 0;
+    QStringList namesShown;
+    bool menusChecked = false;
+    const int code = Run({"/DB:" + missing}, [&] {
+        TfrmPELXLoginDlg* dialog = VisibleLoginDialog();
+        if (!dialog)
+            return;
+        ++dialogs;
+        auto* name = dialog->findChild<QLineEdit*>("edtAgentName");
+        ASSERT_NE(name, nullptr);
+        namesShown << name->text();
+        if (!menusChecked && MainWindow())
+        {
+            menusChecked = true;
+            // Until the agent is logged in the commands are disabled.
+            EXPECT_FALSE(MainWindow()->findChild<QAction*>("dxblbDBConnect")->isEnabled());
+            EXPECT_FALSE(MainWindow()->LoggedIn());
+        }
+        if (dialogs == 1)
+        {
+            // A login the database still refuses: the dialog comes again.
+            name->setText("Mary");
+            dialog->findChild<QLineEdit*>("edtPassword")->setText("not stored in clear");
+            QTest::mouseClick(dialog->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+        }
+        else
+            QTest::mouseClick(dialog->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(namesShown, QStringList({"", "Mary"}));
+    ASSERT_EQ(FUi.Errors.size(), 2);
+    EXPECT_TRUE(FUi.Errors[0].startsWith("Unable to Locate Database|Unable to locate the database file (" + missing +
+                                         "). Check the database connection configuration.\r\n\r\n(Exception: "))
+        << FUi.Errors[0].toStdString();
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
+TEST_F(MainProgramTest, AServerWithNothingListeningEndsTheProgramWithCode1)
+{
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    bool loginShown = false;
+    const int code = Run({"/DBServer:127.0.0.1/" + QString::number(port), "/DB:" + FDatabase}, [&] {
+        if (TfrmPELXLoginDlg* dialog = VisibleLoginDialog())
+        {
+            loginShown = true;
+            dialog->reject();
+        }
+    });
+    EXPECT_EQ(code, 1);
+    EXPECT_FALSE(loginShown);
+    ASSERT_EQ(FUi.Errors.size(), 1);
+    EXPECT_TRUE(FUi.Errors[0].startsWith("Database Unavailable|Could not connect to the database software. Please "
+                                         "check that it is installed and configured correctly.\r\n\r\n(Exception: "))
+        << FUi.Errors[0].toStdString();
+}
+
+// A damaged file and a database that a newer version has upgraded: each is
+// reported, the login dialog offers the way to other settings, Cancel ends
+// the program normally, and nothing is written to the database.
+TEST_F(MainProgramTest, ARefusedDatabaseGetsItsMessageTheLoginDialogAndIsLeftUnwritten)
+{
+    struct TCase
+    {
+        QString Name;
+        std::function<void(const QString&)> Prepare;
+        QString Expected;
+    };
+    const TCase cases[] = {
+        {"damaged",
+         [](const QString& aPath) {
+             QFile f(aPath);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.write(QByteArray(4096, '\x5a'));   // the header page overwritten
+         },
+         "is not a Firebird database"},
+        {"newer schema",
+         [this](const QString&) {
+             TFBConnection conn(FDatabase);
+             conn.Connect();
+             conn.ExecuteImmediate("insert into VersionInfo (Version_ID, Description) values (1990, 'a newer step')");
+             conn.DefaultTransaction().Commit();
+         },
+         "updated by a newer version of QOR"},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name.toStdString());
+        FUi.Errors.clear();
+        QFile::remove(FDatabase);
+        CopyBaseline(FDatabase);
+        c.Prepare(FDatabase);
+        const bool readable = c.Name != "damaged";
+        const int versions = readable ? Value("select count(*) from VersionInfo").toInt() : 0;
+        QByteArray before;
+        if (!readable)
+        {
+            QFile f(FDatabase);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            before = f.readAll();
+        }
+        int dialogs = 0;
+        bool exitEnabled = false;
+        const int code = Run({"/DB:" + FDatabase}, [&] {
+            if (TfrmPELXLoginDlg* dialog = VisibleLoginDialog())
+            {
+                ++dialogs;
+                if (MainWindow())
+                    exitEnabled = MainWindow()->findChild<QAction*>("dxblbExit")->isEnabled() &&
+                                  MainWindow()->findChild<QAction*>("dxblbConfig")->isEnabled();
+                QTest::mouseClick(dialog->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+            }
+        });
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_TRUE(exitEnabled) << "Exit and Config... stay available";
+        ASSERT_EQ(FUi.Errors.size(), 1);
+        EXPECT_TRUE(FUi.Errors[0].startsWith("Database Connection Error|There was an unhandled exception connecting "
+                                             "to the database. Exception raised: "))
+            << FUi.Errors[0].toStdString();
+        EXPECT_TRUE(FUi.Errors[0].contains(c.Expected)) << FUi.Errors[0].toStdString();
+        if (readable)
+        {
+            EXPECT_EQ(Value("select count(*) from VersionInfo").toInt(), versions);
+            EXPECT_EQ(Value("select count(*) from AppVersionLog").toInt(), 0);
+            EXPECT_EQ(Value("select count(*) from AgentInfo").toInt(), 0);
+        }
+        else
+        {
+            QFile f(FDatabase);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(f.readAll() == before);
+        }
+    }
+}
+
+TEST_F(MainProgramTest, TheStartMessagesListTheCommandLine)
+{
+    const QString missing = FDir.filePath("none.fdb");
+    const int code = Run({"/ShowStartMsgs", "/DB:" + missing}, [] {
+        if (TfrmPELXLoginDlg* dialog = VisibleLoginDialog())
+            dialog->reject();
+    });
+    EXPECT_EQ(code, 0);
+    ASSERT_GE(FUi.Messages.size(), 2);
+    EXPECT_EQ(FUi.Messages[0], "Starting");
+    EXPECT_EQ(FUi.Messages[1], "Command Line: 0) " + QCoreApplication::applicationFilePath() +
+                                   "\r\n1) /ShowStartMsgs\r\n2) /DB:" + missing);
+    const QStringList expected = {"Creating Splash Screen",  "Creating main form",  "1. Constructing main form.",
+                                  "2. Main Form Constructed.", "Main form created", "3. Starting DoShow.",
+                                  "4. Finsihed DoShow--posting for after show", "5. Starting AfterShow."};
+    QStringList order;
+    for (const QString& m : FUi.Messages)
+        if (expected.contains(m))
+            order << m;
+    EXPECT_EQ(order, QStringList({"Creating Splash Screen", "Creating main form", "1. Constructing main form.",
+                                  "2. Main Form Constructed.", "Main form created", "3. Starting DoShow.",
+                                  "4. Finsihed DoShow--posting for after show", "5. Starting AfterShow."}));
+}
+
+TEST_F(MainProgramTest, ChangedDataIsAskedForAtCloseAndCancelKeepsTheProgramRunning)
+{
+    int step = 0;
+    QStringList questionsAtCancel;
+    const int code = Run({"/DB:" + FDatabase}, [&] {
+        TfrmMaster* window = MainWindow();
+        if (!window || !window->StartupDone())
+            return;
+        if (step == 0)
+        {
+            step = 1;
+            GetConfigAs<TBackupRestoreSetup>("BackupRestore")->SetAutoBackup(false);
+            TDBEditDataSet& master = GetMasterDM()->dsqMaster();
+            master.Edit();
+            master.FieldByName("LastName").SetAsString("Closing-Test");
+            FUi.Answers = {"Cancel"};
+            window->close();
+            questionsAtCancel = FUi.Questions;
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_FALSE(window->Closing());
+            EXPECT_TRUE(window->LoggedIn());
+            // Yes saves, then the program ends.
+            FUi.Answers = {"Yes"};
+            window->close();
+        }
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(questionsAtCancel, QStringList({"|Data has changed. Do you wish to save the changes?"}));
+    EXPECT_EQ(FUi.Questions.size(), 2);
+    EXPECT_EQ(Value("select count(*) from ClientInfo where LastName = 'Closing-Test'").toInt(), 1);
+}
+
+TEST_F(MainProgramTest, TheAutomaticBackupRunsAtCloseWhenDueAndIsRemembered)
+{
+    const QString folder = FDir.filePath("backups/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const int code = Run({"/DB:" + FDatabase}, [&] {
+        TfrmMaster* window = MainWindow();
+        if (!window || !window->StartupDone() || window->Closing())
+            return;
+        auto* setup = GetConfigAs<TBackupRestoreSetup>("BackupRestore");
+        setup->SetAutoBackup(true);
+        setup->SetBackUpFrequency(1);
+        setup->SetAutoUpdateBackupDir(folder);
+        GetINIFileConfig()->SetLastBackup(0);
+        GetINIFileConfig()->SetShowAutoBackedupMsg(false);
+        window->close();
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(FUi.Errors.isEmpty()) << FUi.Errors.join("\n").toStdString();
+    EXPECT_EQ(FUi.Progress, QStringList({"Creating Local Backup of Client Data"}));
+    EXPECT_TRUE(QFile::exists(folder + "PELX Backup1.zip"));
+    // What was remembered reaches the registry: read it back afresh.
+    FreeINIFileConfig();
+    EXPECT_EQ(GetINIFileConfig()->BackupFiles().value(0), folder + "PELX Backup1.zip");
+    EXPECT_GT(GetINIFileConfig()->LastBackup(), 0.0);
+    FreeINIFileConfig();
+}
+
+TEST_F(MainProgramTest, DBConnectionReconnectsAfterOKAndTheAgentIsLoggedInAgain)
+{
+    int step = 0;
+    int dialogs = 0;
+    int clientBefore = 0;
+    const int code = Run({"/DB:" + FDatabase}, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "frmDBConnEditor" && w->isVisible())
+            {
+                ++dialogs;
+                QTest::mouseClick(w->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+                return;
+            }
+        TfrmMaster* window = MainWindow();
+        if (!window || !window->StartupDone())
+            return;
+        if (step == 0)
+        {
+            step = 1;
+            EXPECT_TRUE(window->GetDBConnInfo().startsWith("Connection: "));
+            EXPECT_TRUE(window->GetDBConnInfo().contains(FDatabase)) << window->GetDBConnInfo().toStdString();
+            clientBefore = GetMasterDM()->ClientID();
+            // Queued: the modal editor runs in its own loop, where this poll
+            // answers it.
+            QMetaObject::invokeMethod(window->findChild<QAction*>("dxblbDBConnect"), &QAction::trigger,
+                                      Qt::QueuedConnection);
+        }
+        else if (step == 1 && dialogs == 1)
+        {
+            step = 2;
+            EXPECT_TRUE(window->LoggedIn());
+            EXPECT_EQ(GetMasterDM()->ClientID(), clientBefore);
+            EXPECT_TRUE(window->findChild<QAction*>("dxblbDBConnect")->isEnabled());
+            GetConfigAs<TBackupRestoreSetup>("BackupRestore")->SetAutoBackup(false);
+            window->close();
+        }
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(FUi.Errors.isEmpty()) << FUi.Errors.join("\n").toStdString();
+}
