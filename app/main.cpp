@@ -16,6 +16,12 @@
 #include "platform/trace/Trace.h"
 #include "reports/ReportsRegistration.h"
 #include "scripting/ap_ScriptedFunctions.h"
+#include "shell/forms/SetupAgent.h"
+#include "shell/forms/SetupDatabaseConfig.h"
+#include "shell/forms/SetupReports.h"
+#include "shell/forms/SetupRibbonBar.h"
+#include "shell/forms/SetupSystem.h"
+#include "shell/forms/ShellFormsRegistration.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -50,7 +56,15 @@ int Run(QApplication& aApp, std::unique_ptr<TqvmOneInstanceApp>& aOneInstance)
     std::vector<TSettingsRegistration> subsystems = GapSettingsRegistrations();
     for (const TSettingsRegistration& r : ReportsSettingsRegistrations())
         subsystems.push_back(r);
+    for (const TSettingsRegistration& r : ShellFormsSettingsRegistrations())
+        subsystems.push_back(r);
     RegisterSettingsClasses(subsystems);
+    // The settings editor's pages, in the order their modules register them.
+    RegisterSetupReports();
+    RegisterSetupSystem();
+    RegisterSetupAgent();
+    RegisterSetupRibbonBar();
+    RegisterSetupDatabaseConfig();
     // The word lists client records take their values from.
     RegisterClientWordLists();
     InstallModalSettingsFromSystemSetup();
