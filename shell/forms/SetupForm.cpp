@@ -137,8 +137,11 @@ TfrmSetup::TfrmSetup(QWidget* aComp) : TPELXBaseForm(aComp, QStringLiteral("frmS
 
 TfrmSetup::~TfrmSetup()
 {
-    // The pages are children of the window and go with it.
+    // The pages are children of the window and go with it; the tree going
+    // first must not switch pages.
     FHandlerAttached = false;
+    FFocusChangeTimer->stop();
+    treeSetups->selectionModel()->disconnect(this);
     FSetupScreens.clear();
 }
 
