@@ -434,6 +434,7 @@ void TfrmSetup::ShowSetupPage()
                 FSetupScreens.removeAll(page);
                 delete page;
             }
+            liHeader->SetCaption(QString());
             ShowErrorBox(path, QString::fromUtf8(e.what()));
             return;
         }
