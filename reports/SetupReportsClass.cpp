@@ -251,7 +251,13 @@ void TReportsSetup::LoadSettings(TMemIniFile& aINIFile)
     try
     {
         const QString& s = SectionReports;
+        FForceDirectDraw = true;
+        FShowReportTitleOnCover = aINIFile.ReadBool(s, u"ShowTitleOnCover"_s, true);
         FCoverHasFaxNumber = aINIFile.ReadBool(s, u"CoverHasFaxNumber"_s, true);
+        FAlwaysSelectCoverPage = aINIFile.ReadBool(s, u"AlwaysSelectCoverPage"_s, true);
+        FCoverPageLayout = ReadEnum(aINIFile, s, u"CoverPageLayout"_s, rcplAuto, rcplPortrait);
+        FForceDirectDraw = aINIFile.ReadBool(s, u"ForceDirectDraw"_s, FForceDirectDraw);
+        FAllowTransparentImages = aINIFile.ReadBool(s, u"AllowTransparentImages"_s, FAllowTransparentImages);
         FFooterShowContinue = aINIFile.ReadBool(s, u"FooterShowContinue"_s, false);
         FFooterContinueLocation = ReadEnum(aINIFile, s, u"FooterContinueLocation"_s, rfcpLeft, rfcpRight);
         FDisclaimerPageInclusion = ReadEnum(aINIFile, s, u"DisclaimerPageInclusion"_s, dpoRequired, dpoDoNotShow);
@@ -273,6 +279,10 @@ void TReportsSetup::LoadSettings(TMemIniFile& aINIFile)
             FCustomPageDisclaimerText = aINIFile.ReadBinary(s, KeyDisclaimerText);
             FCustomDisclaimerUpdated = false;
         }
+        FAllowArchiveToFile = aINIFile.ReadBool(s, u"AllowArchiveToFile"_s, false);
+        FAutoSelectDefaultReports = aINIFile.ReadBool(s, u"AutoSelectDefaultReports"_s, true);
+        FShowReportPreview = aINIFile.ReadBool(s, u"ShowPreview"_s, true);
+        FPreviewTime = ReadEnum(aINIFile, s, u"PreviewTime"_s, rptFast, rptInstant);
         FReportDefs.LoadSettings(aINIFile);
     }
     catch (const std::exception& e)
@@ -287,7 +297,16 @@ void TReportsSetup::SaveSettings(TMemIniFile& aINIFile)
 {
     TBaseConfig::SaveSettings(aINIFile);
     const QString& s = SectionReports;
+    aINIFile.WriteBool(s, u"ForceDirectDraw"_s, FForceDirectDraw);
+    aINIFile.WriteBool(s, u"AllowTransparentImages"_s, FAllowTransparentImages);
+    aINIFile.WriteBool(s, u"AutoSelectDefaultReports"_s, FAutoSelectDefaultReports);
+    aINIFile.WriteBool(s, u"ShowPreview"_s, FShowReportPreview);
+    aINIFile.WriteInteger(s, u"PreviewTime"_s, static_cast<int>(FPreviewTime));
+    aINIFile.WriteBool(s, u"ShowTitleOnCover"_s, FShowReportTitleOnCover);
     aINIFile.WriteBool(s, u"CoverHasFaxNumber"_s, FCoverHasFaxNumber);
+    aINIFile.WriteBool(s, u"AlwaysSelectCoverPage"_s, FAlwaysSelectCoverPage);
+    aINIFile.WriteInteger(s, u"CoverPageLayout"_s, static_cast<int>(FCoverPageLayout));
+    aINIFile.WriteBool(s, u"AllowArchiveToFile"_s, FAllowArchiveToFile);
     aINIFile.WriteBool(s, u"FooterShowContinue"_s, FFooterShowContinue);
     aINIFile.WriteInteger(s, u"FooterContinueLocation"_s, static_cast<int>(FFooterContinueLocation));
     aINIFile.WriteInteger(s, u"DisclaimerPageInclusion"_s, static_cast<int>(FDisclaimerPageInclusion));

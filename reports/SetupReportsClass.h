@@ -93,6 +93,9 @@ private:
 
 enum TDisclaimerPageOption { dpoRequired = 0, dpoOptional = 1, dpoDoNotShow = 2 };
 enum TReportFooterContinuePos { rfcpLeft = 0, rfcpRight = 1 };
+// How long the print window's preview takes to appear.
+enum TReportPreviewTime { rptSlow = 0, rptMedium = 1, rptFast = 2, rptInstant = 3 };
+enum TReportCoverPageLayout { rcplAuto = 0, rcplLandscape = 1, rcplPortrait = 2 };
 
 class TReportsSetup : public TBaseConfig
 {
@@ -126,6 +129,27 @@ public:
     void SetFooterShowContinue(bool aValue) { FFooterShowContinue = aValue; }
     TReportFooterContinuePos FooterContinueLocation() const { return FFooterContinueLocation; }
     void SetFooterContinueLocation(TReportFooterContinuePos aValue) { FFooterContinueLocation = aValue; }
+    // Cover page, preview and print-window options of the "Printing:Config"
+    // settings page.
+    bool ShowReportTitleOnCover() const { return FShowReportTitleOnCover; }
+    void SetShowReportTitleOnCover(bool aValue) { FShowReportTitleOnCover = aValue; }
+    bool AlwaysSelectCoverPage() const { return FAlwaysSelectCoverPage; }
+    void SetAlwaysSelectCoverPage(bool aValue) { FAlwaysSelectCoverPage = aValue; }
+    TReportCoverPageLayout CoverPageLayout() const { return FCoverPageLayout; }
+    void SetCoverPageLayout(TReportCoverPageLayout aValue) { FCoverPageLayout = aValue; }
+    bool ShowReportPreview() const { return FShowReportPreview; }
+    void SetShowReportPreview(bool aValue) { FShowReportPreview = aValue; }
+    TReportPreviewTime PreviewTime() const { return FPreviewTime; }
+    void SetPreviewTime(TReportPreviewTime aValue) { FPreviewTime = aValue; }
+    bool ForceDirectDraw() const { return FForceDirectDraw; }
+    void SetForceDirectDraw(bool aValue) { FForceDirectDraw = aValue; }
+    bool AllowTransparentImages() const { return FAllowTransparentImages; }
+    void SetAllowTransparentImages(bool aValue) { FAllowTransparentImages = aValue; }
+    bool AllowArchiveToFile() const { return FAllowArchiveToFile; }
+    void SetAllowArchiveToFile(bool aValue) { FAllowArchiveToFile = aValue; }
+    bool AutoSelectDefaultReports() const { return FAutoSelectDefaultReports; }
+    void SetAutoSelectDefaultReports(bool aValue) { FAutoSelectDefaultReports = aValue; }
+
     // The last load turned an earlier version's disclaimer text into the
     // custom text while the custom text is in use.
     bool CustomDisclaimerUpdated() const { return FCustomDisclaimerUpdated; }
@@ -139,5 +163,14 @@ private:
     bool FFooterShowContinue = false;
     TReportFooterContinuePos FFooterContinueLocation = rfcpLeft;
     bool FCustomDisclaimerUpdated = false;
+    bool FShowReportTitleOnCover = true;
+    bool FAlwaysSelectCoverPage = true;
+    TReportCoverPageLayout FCoverPageLayout = rcplAuto;
+    bool FShowReportPreview = true;
+    TReportPreviewTime FPreviewTime = rptFast;
+    bool FForceDirectDraw = true;
+    bool FAllowTransparentImages = false;
+    bool FAllowArchiveToFile = false;
+    bool FAutoSelectDefaultReports = true;
     TReportDefs FReportDefs;
 };

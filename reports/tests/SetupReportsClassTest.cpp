@@ -126,6 +126,62 @@ TEST(ReportsSetup, SaveAndLoadKeepEveryValueAndForeignKeys)
     EXPECT_EQ(b.ReportDefs().CustomReportDef(), custom);
 }
 
+TEST(ReportsSetup, PrintingOptionsKeysDefaultsAndRanges)
+{
+    TMemIniFile empty;
+    TReportsSetup d(&empty);
+    d.LoadSettings(empty);
+    EXPECT_TRUE(d.ShowReportTitleOnCover());
+    EXPECT_TRUE(d.AlwaysSelectCoverPage());
+    EXPECT_EQ(d.CoverPageLayout(), rcplAuto);
+    EXPECT_TRUE(d.ShowReportPreview());
+    EXPECT_EQ(d.PreviewTime(), rptFast);
+    EXPECT_TRUE(d.ForceDirectDraw());
+    EXPECT_FALSE(d.AllowTransparentImages());
+    EXPECT_FALSE(d.AllowArchiveToFile());
+    EXPECT_TRUE(d.AutoSelectDefaultReports());
+
+    // Values outside an enumeration's range take its default.
+    auto badHolder = Ini("[Reports]\r\nCoverPageLayout=3\r\nPreviewTime=4\r\n");
+    TReportsSetup bad(badHolder.get());
+    bad.LoadSettings(*badHolder);
+    EXPECT_EQ(bad.CoverPageLayout(), rcplAuto);
+    EXPECT_EQ(bad.PreviewTime(), rptFast);
+
+    auto iniHolder = Ini("[Reports]\r\nShowTitleOnCover=0\r\nAlwaysSelectCoverPage=0\r\nCoverPageLayout=2\r\n"
+                         "ShowPreview=0\r\nPreviewTime=3\r\nForceDirectDraw=0\r\nAllowTransparentImages=1\r\n"
+                         "AllowArchiveToFile=1\r\nAutoSelectDefaultReports=0\r\n");
+    TReportsSetup a(iniHolder.get());
+    a.LoadSettings(*iniHolder);
+    EXPECT_FALSE(a.ShowReportTitleOnCover());
+    EXPECT_FALSE(a.AlwaysSelectCoverPage());
+    EXPECT_EQ(a.CoverPageLayout(), rcplPortrait);
+    EXPECT_FALSE(a.ShowReportPreview());
+    EXPECT_EQ(a.PreviewTime(), rptInstant);
+    EXPECT_FALSE(a.ForceDirectDraw());
+    EXPECT_TRUE(a.AllowTransparentImages());
+    EXPECT_TRUE(a.AllowArchiveToFile());
+    EXPECT_FALSE(a.AutoSelectDefaultReports());
+
+    a.SetCoverPageLayout(rcplLandscape);
+    a.SetPreviewTime(rptSlow);
+    TMemIniFile out;
+    a.SaveSettings(out);
+    EXPECT_EQ(out.ReadString("Reports", "CoverPageLayout", ""), "1");
+    EXPECT_EQ(out.ReadString("Reports", "PreviewTime", ""), "0");
+    EXPECT_EQ(out.ReadString("Reports", "ShowPreview", ""), "0");
+    EXPECT_EQ(out.ReadString("Reports", "ShowTitleOnCover", ""), "0");
+    TReportsSetup b(&out);
+    b.LoadSettings(out);
+    EXPECT_EQ(b.CoverPageLayout(), rcplLandscape);
+    EXPECT_EQ(b.PreviewTime(), rptSlow);
+    EXPECT_FALSE(b.ForceDirectDraw());
+    EXPECT_TRUE(b.AllowTransparentImages());
+    EXPECT_TRUE(b.AllowArchiveToFile());
+    EXPECT_FALSE(b.AutoSelectDefaultReports());
+    EXPECT_FALSE(b.AlwaysSelectCoverPage());
+}
+
 TEST(ReportsSetup, RichDisclaimerOfEarlierVersionsBecomesPlainText)
 {
     const QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\f0 Our \\b notice\\b0\\par\r\nCaf\\'e9\\par\r\n}";

@@ -23,14 +23,19 @@ using TfrmSetupBaseList = QList<TfrmSetupBase*>;
 using TSetupDataChangedEvent = std::function<void(QObject* Sender, TSetupChangedData aSetupData)>;
 using TSetupNotifyEvent = std::function<void(QObject* Sender)>;
 
-// A page class as the settings editor sees it.
+// A page class as the settings editor sees it: the answers a page class
+// gives without an instance, and its constructor. SetupFormClassOf<T>()
+// makes one from the page class's static members.
 struct TSetupFormClass
 {
     QString ClassName;
-    // The page path.
+    // The page path; a class without one cannot be listed.
     std::function<QString()> ClassCalculatorName;
+    // The page needs the client database.
     std::function<bool()> ClassRequiresDB = [] { return true; };
+    // The page is listed.
     std::function<bool()> ClassSetupVisible = [] { return true; };
+    // The page the editor selects when it opens without a requested page.
     std::function<bool()> ClassDefault = [] { return false; };
     std::function<TfrmSetupBase*(QWidget* aOwner)> Create;
 };
@@ -41,6 +46,13 @@ class TfrmSetupBase : public TPELXBaseForm
 public:
     // No border, 312 x 213.
     explicit TfrmSetupBase(QWidget* AOwner = nullptr, const QString& aName = QString());
+
+    // The class-level answers of the base; a page class hides the ones it
+    // answers otherwise with static members of the same names, and must
+    // give ClassCalculatorName (its page path).
+    static bool ClassRequiresDB() { return true; }
+    static bool ClassSetupVisible() { return true; }
+    static bool ClassDefault() { return false; }
 
     // Stores the details; pages override it to jump to a detail named by
     // the caller.
@@ -83,11 +95,26 @@ private:
     QString FInitDetails;
 };
 
+// The descriptor of a page class T (derived from TfrmSetupBase, made from
+// an owner): its class name, its static class-level answers, a factory.
+template <class T>
+TSetupFormClass SetupFormClassOf()
+{
+    TSetupFormClass c;
+    c.ClassName = QString::fromLatin1(T::staticMetaObject.className());
+    c.ClassCalculatorName = &T::ClassCalculatorName;
+    c.ClassRequiresDB = &T::ClassRequiresDB;
+    c.ClassSetupVisible = &T::ClassSetupVisible;
+    c.ClassDefault = &T::ClassDefault;
+    c.Create = [](QWidget* aOwner) -> TfrmSetupBase* { return new T(aOwner); };
+    return c;
+}
+
 // Appends a page class to the registry (in registration order, duplicates
 // kept).
 void RegisterSetupForm(const TSetupFormClass& aClass);
 const std::vector<TSetupFormClass>& GetSetupFormClasses();
-// The registered class of that name; null when there is none.
+// The first registered class of that name; null when there is none.
 const TSetupFormClass* FindSetupFormClass(const QString& aClassName);
 // Empties the registry (program end; tests).
 void ClearSetupFormClasses();

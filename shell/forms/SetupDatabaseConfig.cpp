@@ -35,16 +35,6 @@ bool TfrmSetupDatabaseConfig::ClassSetupVisible()
     return DebugSwitchOn();
 }
 
-TSetupFormClass TfrmSetupDatabaseConfig::SetupFormClass()
-{
-    TSetupFormClass c;
-    c.ClassName = QStringLiteral("TfrmSetupDatabaseConfig");
-    c.ClassCalculatorName = &TfrmSetupDatabaseConfig::ClassCalculatorName;
-    c.ClassSetupVisible = &TfrmSetupDatabaseConfig::ClassSetupVisible;
-    c.Create = [](QWidget* aOwner) -> TfrmSetupBase* { return new TfrmSetupDatabaseConfig(aOwner); };
-    return c;
-}
-
 void TfrmSetupDatabaseConfig::ExecSQL()
 {
     // A statement that fails is the developer's typing, not a fault of the
@@ -61,7 +51,7 @@ void TfrmSetupDatabaseConfig::ExecSQL()
     }
 }
 
-void RegisterShellFormsSetupPages()
+void RegisterSetupDatabaseConfig()
 {
-    RegisterSetupForm(TfrmSetupDatabaseConfig::SetupFormClass());
+    RegisterSetupForm(SetupFormClassOf<TfrmSetupDatabaseConfig>());
 }

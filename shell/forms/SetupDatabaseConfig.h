@@ -18,7 +18,6 @@ public:
     static QString ClassCalculatorName() { return QStringLiteral("Config Database"); }
     // Only in debug mode.
     static bool ClassSetupVisible();
-    static TSetupFormClass SetupFormClass();
 
     void LoadSettings() override {}
     void SaveSettings() override {}
@@ -36,6 +35,6 @@ private:
     TDBAccess* FDBAccess = nullptr;
 };
 
-// Registers the settings pages of this folder (the main routine calls it
-// with the other page registrations).
-void RegisterShellFormsSetupPages();
+// Registers the page (the main routine calls it with the other page
+// registrations).
+void RegisterSetupDatabaseConfig();

@@ -17,6 +17,12 @@
 #include "database/WordListClass.h"
 #include "gap/GapRegistration.h"
 #include "reports/ReportsRegistration.h"
+#include "shell/forms/SetupAgent.h"
+#include "shell/forms/SetupDatabaseConfig.h"
+#include "shell/forms/SetupReports.h"
+#include "shell/forms/SetupRibbonBar.h"
+#include "shell/forms/SetupSystem.h"
+#include "shell/forms/ShellFormsRegistration.h"
 #include "platform/trace/Trace.h"
 #include "platform/ui/Fonts.h"
 #include "scripting/ap_ScriptedFunctions.h"
@@ -54,6 +60,8 @@ void RegisterModules()
     std::vector<TSettingsRegistration> subsystems = GapSettingsRegistrations();
     for (const TSettingsRegistration& r : ReportsSettingsRegistrations())
         subsystems.push_back(r);
+    for (const TSettingsRegistration& r : ShellFormsSettingsRegistrations())
+        subsystems.push_back(r);
     RegisterSettingsClasses(subsystems);
     static bool registeredOnce = false;
     const bool first = !registeredOnce;
@@ -63,9 +71,15 @@ void RegisterModules()
     InstallModalSettingsFromSystemSetup();
     RegisterMachineINIFile();
     RegisterScriptedFunctionsLibrary();
-    // The shell's modules: the setup pages that exist so far.
+    // The settings editor's pages, in the order their modules register them.
     if (first)
-        RegisterShellFormsSetupPages();
+    {
+        RegisterSetupReports();
+        RegisterSetupSystem();
+        RegisterSetupAgent();
+        RegisterSetupRibbonBar();
+        RegisterSetupDatabaseConfig();
+    }
     // The main window's module.
     if (TracingOn)
         TTrace::Instance().Send(QStringLiteral("master"));

@@ -51,7 +51,7 @@ protected:
 
 TEST_F(SetupDatabaseConfigTest, RegisteredAsADebugOnlyPage)
 {
-    RegisterShellFormsSetupPages();
+    RegisterSetupDatabaseConfig();
     const TSetupFormClass* c = FindSetupFormClass("TfrmSetupDatabaseConfig");
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->ClassCalculatorName(), "Config Database");

@@ -1,0 +1,151 @@
+#include "shell/forms/SetupAgent.h"
+#include "core/AgentSetup.h"
+#include "core/Config.h"
+#include "core/ui/LayoutLAF.h"
+#include "platform/ui/Layout.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+TLayoutGroup* AddGroup(TLayoutGroup* aParent, const QString& aName, const QString& aCaption)
+{
+    auto* group = new TLayoutGroup(aCaption, aParent);
+    group->setObjectName(aName);
+    group->SetShowCaption(!aCaption.isEmpty());
+    aParent->Add(group);
+    return group;
+}
+
+}  // namespace
+
+TfrmSetupAgent::TfrmSetupAgent(QWidget* AOwner) : TfrmSetupBase(AOwner, QStringLiteral("frmSetupAgent"))
+{
+    FAgentSetup = GetConfigAs<TAgentSetup>(QStringLiteral("Agents"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* lctrlData = new TLayoutControl(this);
+    lctrlData->setObjectName(QStringLiteral("lctrlData"));
+    lctrlData->SetLookAndFeel(GetLayoutLAF()->Skin());
+    layout->addWidget(lctrlData);
+
+    auto* lgAgent = AddGroup(lctrlData, QStringLiteral("lgAgent"), QString());
+    lblFirstName = new QLabel;
+    lblFirstName->setObjectName(QStringLiteral("lblFirstName"));
+    auto* liFirstName = new TLayoutItem(QStringLiteral("First Name"), lblFirstName, lgAgent);
+    liFirstName->setObjectName(QStringLiteral("liFirstName"));
+    lgAgent->Add(liFirstName);
+    lblLastName = new QLabel;
+    lblLastName->setObjectName(QStringLiteral("lblLastName"));
+    auto* liLastName = new TLayoutItem(QStringLiteral("Last Name"), lblLastName, lgAgent);
+    liLastName->setObjectName(QStringLiteral("liLastName"));
+    lgAgent->Add(liLastName);
+    edtDesignations = AddEdit(lgAgent, QStringLiteral("edtDesignations"), QStringLiteral("Designations"), 50);
+    edtCompany = AddEdit(lgAgent, QStringLiteral("edtCompany"), QStringLiteral("Company"), 50);
+    memAddress = new QPlainTextEdit;
+    memAddress->setObjectName(QStringLiteral("memAddress"));
+    memAddress->setTabChangesFocus(true);
+    memAddress->setMaximumHeight(60);
+    auto* liAddress = new TLayoutItem(QStringLiteral("Address"), memAddress, lgAgent);
+    liAddress->setObjectName(QStringLiteral("liAddress"));
+    lgAgent->Add(liAddress);
+    connect(memAddress, &QPlainTextEdit::textChanged, this, &TfrmSetupAgent::EditChanged);
+    edtCity = AddEdit(lgAgent, QStringLiteral("edtCity"), QStringLiteral("City"), 25);
+    edtState = AddEdit(lgAgent, QStringLiteral("edtState"), QStringLiteral("State"), 2);
+    edtZIP = AddEdit(lgAgent, QStringLiteral("edtZIP"), QStringLiteral("Zip Code"), 15);
+    edtEMail = AddEdit(lgAgent, QStringLiteral("edtEMail"), QStringLiteral("E-Mail"), 50);
+    edtPhone = AddEdit(lgAgent, QStringLiteral("edtPhone"), QStringLiteral("Phone"), 25);
+    edtFax = AddEdit(lgAgent, QStringLiteral("edtFax"), QStringLiteral("Fax"), 25);
+
+    auto* lgBrokerDealer =
+        AddGroup(lctrlData, QStringLiteral("lgBrokerDealer"), QStringLiteral("Broker Dealer Information"));
+    auto* lblBDNote =
+        new QLabel(QStringLiteral("If the following information is entered, it will be used in the report disclaimer."));
+    lblBDNote->setObjectName(QStringLiteral("lblBDNote"));
+    lblBDNote->setWordWrap(true);
+    lgBrokerDealer->Add(lblBDNote);
+    edtBDName = AddEdit(lgBrokerDealer, QStringLiteral("edtBDName"), QStringLiteral("Broker Dealer Name"), 0);
+    edtBDAddress = AddEdit(lgBrokerDealer, QStringLiteral("edtBDAddress"),
+                           QStringLiteral("Address (One line including Street, City, State and Zip Code)"), 0);
+    edtBDPhone = AddEdit(lgBrokerDealer, QStringLiteral("edtBDPhone"), QStringLiteral("Phone Number"), 0);
+    hleBDWebsite = AddEdit(lgBrokerDealer, QStringLiteral("hleBDWebsite"), QStringLiteral("Website"), 0);
+    lctrlData->ContentLayout()->addStretch(1);
+}
+
+QLineEdit* TfrmSetupAgent::AddEdit(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption,
+                                   int aMaxLength)
+{
+    auto* edit = new QLineEdit;
+    edit->setObjectName(aName);
+    if (aMaxLength > 0)
+        edit->setMaxLength(aMaxLength);
+    auto* item = new TLayoutItem(aCaption, edit, aGroup);
+    item->setObjectName(QStringLiteral("li") + aName.mid(3));
+    aGroup->Add(item);
+    connect(edit, &QLineEdit::textChanged, this, &TfrmSetupAgent::EditChanged);
+    return edit;
+}
+
+void TfrmSetupAgent::EditChanged()
+{
+    if (!FLoading)
+        FDataChanged = true;
+}
+
+void TfrmSetupAgent::LoadSettings()
+{
+    if (!FAgentSetup)
+        return;
+    FLoading = true;
+    lblFirstName->setText(FAgentSetup->FirstName());
+    lblLastName->setText(FAgentSetup->LastName());
+    edtDesignations->setText(FAgentSetup->Designations());
+    edtCompany->setText(FAgentSetup->CompanyName());
+    QString address = FAgentSetup->Address();
+    address.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    memAddress->setPlainText(address);
+    edtCity->setText(FAgentSetup->City());
+    edtState->setText(FAgentSetup->State());
+    edtZIP->setText(FAgentSetup->Zip());
+    edtEMail->setText(FAgentSetup->EMail());
+    edtPhone->setText(FAgentSetup->Phone());
+    edtFax->setText(FAgentSetup->Fax());
+    edtBDName->setText(FAgentSetup->BDName());
+    edtBDAddress->setText(FAgentSetup->BDAddress());
+    edtBDPhone->setText(FAgentSetup->BDPhone());
+    hleBDWebsite->setText(FAgentSetup->BDWebsite());
+    FDataChanged = false;
+    FLoading = false;
+}
+
+void TfrmSetupAgent::SaveSettings()
+{
+    // The edits hold their values as typed; nothing is pending to post.
+    if (!FAgentSetup || !FDataChanged)
+        return;
+    FAgentSetup->SetDesignations(edtDesignations->text());
+    FAgentSetup->SetCompanyName(edtCompany->text());
+    // The profile keeps the address's lines with CR LF breaks.
+    QString address = memAddress->toPlainText();
+    address.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    FAgentSetup->SetAddress(address);
+    FAgentSetup->SetCity(edtCity->text());
+    FAgentSetup->SetState(edtState->text());
+    FAgentSetup->SetZip(edtZIP->text());
+    FAgentSetup->SetEMail(edtEMail->text());
+    FAgentSetup->SetPhone(edtPhone->text());
+    FAgentSetup->SetFax(edtFax->text());
+    FAgentSetup->SetBDName(edtBDName->text());
+    FAgentSetup->SetBDAddress(edtBDAddress->text());
+    FAgentSetup->SetBDPhone(edtBDPhone->text());
+    FAgentSetup->SetBDWebsite(hleBDWebsite->text());
+}
+
+void RegisterSetupAgent()
+{
+    RegisterSetupForm(SetupFormClassOf<TfrmSetupAgent>());
+}

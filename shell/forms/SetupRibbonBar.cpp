@@ -1,0 +1,355 @@
+#include "shell/forms/SetupRibbonBar.h"
+#include "core/Config.h"
+#include "core/MRUClients.h"
+#include "core/SystemSetup.h"
+#include "core/ui/LayoutLAF.h"
+#include "platform/ui/Editors.h"
+#include "platform/ui/Layout.h"
+#include "shell/forms/FormHelpers.h"
+#include "shell/forms/RibbonBarSetup.h"
+
+#include <QCheckBox>
+#include <QDrag>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+enum TProgramsColumn { pcVisible = 0, pcProgram = 1, pcClassName = 2 };
+
+// The programs grid: a row dragged onto another row of the same grid is
+// moved there by the page; nothing else is dropped.
+class TProgramsGrid : public QTableView
+{
+public:
+    explicit TProgramsGrid(TfrmSetupRibbonBar* aPage) : QTableView(aPage), FPage(aPage)
+    {
+        setDragEnabled(true);
+        setAcceptDrops(true);
+        setDropIndicatorShown(true);
+        setDragDropMode(QAbstractItemView::InternalMove);
+    }
+
+protected:
+    void startDrag(Qt::DropActions aSupportedActions) override
+    {
+        Q_UNUSED(aSupportedActions);
+        const QModelIndexList rows = selectionModel()->selectedRows();
+        if (rows.isEmpty())
+            return;
+        FPage->StartRowDrag();
+        auto* drag = new QDrag(this);
+        drag->setMimeData(model()->mimeData(rows));
+        // The page moves the row itself; the drag's result removes nothing.
+        drag->exec(Qt::MoveAction);
+        FPage->EndRowDrag();
+    }
+    void dragEnterEvent(QDragEnterEvent* aEvent) override
+    {
+        if (aEvent->source() == this)
+            aEvent->acceptProposedAction();
+        else
+            aEvent->ignore();
+    }
+    void dragMoveEvent(QDragMoveEvent* aEvent) override
+    {
+        if (aEvent->source() == this && rowAt(aEvent->position().toPoint().y()) >= 0)
+            aEvent->acceptProposedAction();
+        else
+            aEvent->ignore();
+    }
+    void dropEvent(QDropEvent* aEvent) override
+    {
+        if (aEvent->source() != this)
+        {
+            aEvent->ignore();
+            return;
+        }
+        FPage->DropRowOn(rowAt(aEvent->position().toPoint().y()));
+        aEvent->setDropAction(Qt::CopyAction);
+        aEvent->accept();
+    }
+
+private:
+    TfrmSetupRibbonBar* FPage;
+};
+
+QCheckBox* AddCheckBox(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption)
+{
+    auto* box = new QCheckBox(aCaption, aGroup);
+    box->setObjectName(aName);
+    aGroup->Add(box);
+    return box;
+}
+
+TSpinEdit* AddSpinEdit(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption, int aMin, int aMax)
+{
+    auto* spin = new TSpinEdit;
+    spin->setObjectName(aName);
+    spin->Properties().SetMinValue(aMin);
+    spin->Properties().SetMaxValue(aMax);
+    auto* item = new TLayoutItem(aCaption, spin, aGroup);
+    item->setObjectName(QStringLiteral("li") + aName.mid(3));
+    aGroup->Add(item);
+    return spin;
+}
+
+QPushButton* CreateButton(const QString& aName, const QString& aCaption, const QString& aHint, const QString& aGlyph)
+{
+    auto* button = new QPushButton(aCaption);
+    button->setObjectName(aName);
+    if (!aHint.isEmpty())
+        button->setToolTip(aHint);
+    LoadGlyphFromResource(button, aGlyph);
+    return button;
+}
+
+}  // namespace
+
+TfrmSetupRibbonBar::TfrmSetupRibbonBar(QWidget* AOwner) : TfrmSetupBase(AOwner, QStringLiteral("frmSetupRibbonBar"))
+{
+    FSetupRibbonBar = GetConfigAs<TRibbonBarSetup>(QStringLiteral("Ribbonbar"));
+    FMRUSetup = GetConfigAs<TMRUClientsSetup>(QStringLiteral("MRU"));
+    FConfig = GetConfigAs<TSystemSetup>(QStringLiteral("System"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* lctrlData = new TLayoutControl(this);
+    lctrlData->setObjectName(QStringLiteral("lctrlData"));
+    lctrlData->SetLookAndFeel(GetLayoutLAF()->Skin());
+    layout->addWidget(lctrlData);
+
+    auto* lgClientTools = new TLayoutGroup(QStringLiteral("Client Tools"), lctrlData);
+    lgClientTools->setObjectName(QStringLiteral("lgClientTools"));
+    lctrlData->Add(lgClientTools);
+    lcbUseCustomOrder = AddCheckBox(lgClientTools, QStringLiteral("lcbUseCustomOrder"),
+                                    QStringLiteral("Customize Individual Tools Button Order and/or Visibility"));
+    auto* gridRow = new QWidget(lgClientTools);
+    auto* gridLayout = new QHBoxLayout(gridRow);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    tbvwPrograms = new TProgramsGrid(this);
+    tbvwPrograms->setObjectName(QStringLiteral("tbvwPrograms"));
+    FPrograms = new QStandardItemModel(0, 3, this);
+    FPrograms->setHorizontalHeaderLabels({QStringLiteral("Visible"), QStringLiteral("Program"), QString()});
+    tbvwPrograms->setModel(FPrograms);
+    tbvwPrograms->setColumnHidden(pcClassName, true);
+    tbvwPrograms->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tbvwPrograms->setSelectionMode(QAbstractItemView::SingleSelection);
+    tbvwPrograms->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tbvwPrograms->verticalHeader()->hide();
+    tbvwPrograms->horizontalHeader()->setStretchLastSection(true);
+    tbvwPrograms->horizontalHeader()->setSectionResizeMode(pcProgram, QHeaderView::Stretch);
+    gridLayout->addWidget(tbvwPrograms, 1);
+    auto* buttons = new QVBoxLayout;
+    btnMoveUp = CreateButton(QStringLiteral("btnMoveUp"), QString(), QStringLiteral("Move selected item up the list"),
+                             QStringLiteral("UP_ARROW_24"));
+    btnMoveDn = CreateButton(QStringLiteral("btnMoveDn"), QString(),
+                             QStringLiteral("Move selected item down the list"), QStringLiteral("DOWN_ARROW_24"));
+    btnResetOrder =
+        CreateButton(QStringLiteral("btnResetOrder"), QStringLiteral("Reset Order"), QString(), QStringLiteral("REFRESH_24"));
+    buttons->addWidget(btnMoveUp);
+    buttons->addWidget(btnMoveDn);
+    buttons->addStretch(1);
+    buttons->addWidget(btnResetOrder);
+    gridLayout->addLayout(buttons);
+    lgClientTools->Add(gridRow);
+
+    auto* lgOtherFeatures = new TLayoutGroup(QStringLiteral("Other Features"), lctrlData);
+    lgOtherFeatures->setObjectName(QStringLiteral("lgOtherFeatures"));
+    lctrlData->Add(lgOtherFeatures);
+    spnLargeIcons = AddSpinEdit(lgOtherFeatures, QStringLiteral("spnLargeIcons"),
+                                QStringLiteral("Number of Programs Using Large Icons"), 0, 10);
+    lcbStatusBar = AddCheckBox(lgOtherFeatures, QStringLiteral("lcbStatusBar"), QStringLiteral("Show Status Bar"));
+    lcbShowQuickAccessToollbar = AddCheckBox(lgOtherFeatures, QStringLiteral("lcbShowQuickAccessToollbar"),
+                                             QStringLiteral("Show Quick Access Toolbar"));
+
+    auto* lgMRU = new TLayoutGroup(QStringLiteral("Most-Recent-Client List"), lctrlData);
+    lgMRU->setObjectName(QStringLiteral("lgMRU"));
+    lctrlData->Add(lgMRU);
+    lcbMRUActive = AddCheckBox(lgMRU, QStringLiteral("lcbMRUActive"), QStringLiteral("Show Most-Recent-Client List"));
+    spnMRUNumber =
+        AddSpinEdit(lgMRU, QStringLiteral("spnMRUNumber"), QStringLiteral("Number of Clients in List"), 1, 18);
+
+    for (QCheckBox* box : {lcbUseCustomOrder, lcbMRUActive})
+        connect(box, &QCheckBox::toggled, this, [this] {
+            if (FLoading == 0)
+                UpdateControlStates();
+        });
+    connect(tbvwPrograms->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { UpdateControlStates(); });
+    connect(btnMoveUp, &QPushButton::clicked, this, [this] {
+        const int row = FocusedRow();
+        if (row > 0)
+            MoveRow(row, row - 1);
+    });
+    connect(btnMoveDn, &QPushButton::clicked, this, [this] {
+        const int row = FocusedRow();
+        if (row >= 0 && row < FPrograms->rowCount() - 1)
+            MoveRow(row, row + 1);
+    });
+    connect(btnResetOrder, &QPushButton::clicked, this, &TfrmSetupRibbonBar::ResetOrder);
+    UpdateControlStates();
+}
+
+void TfrmSetupRibbonBar::FillGrid(const TSetupCalculatorClasses& aClasses)
+{
+    FPrograms->removeRows(0, FPrograms->rowCount());
+    for (const TSetupCalculatorClass& c : aClasses)
+    {
+        auto* visible = new QStandardItem;
+        visible->setCheckable(true);
+        visible->setEditable(false);
+        const bool shown = FSetupRibbonBar ? FSetupRibbonBar->GetVisibleOnRibbon(c) : c.VisibleOnRibbon;
+        visible->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
+        auto* program = new QStandardItem(c.Name);
+        program->setEditable(false);
+        auto* className = new QStandardItem(c.ClassName);
+        className->setEditable(false);
+        FPrograms->appendRow({visible, program, className});
+    }
+    if (FPrograms->rowCount() > 0)
+        FocusRow(0);
+}
+
+int TfrmSetupRibbonBar::FocusedRow() const
+{
+    return tbvwPrograms->currentIndex().row();
+}
+
+void TfrmSetupRibbonBar::FocusRow(int aRow)
+{
+    tbvwPrograms->setCurrentIndex(FPrograms->index(aRow, pcProgram));
+}
+
+QStringList TfrmSetupRibbonBar::ShownClassNames() const
+{
+    QStringList names;
+    for (int i = 0; i < FPrograms->rowCount(); ++i)
+        names << FPrograms->item(i, pcClassName)->text();
+    return names;
+}
+
+QList<bool> TfrmSetupRibbonBar::ShownVisibleFlags() const
+{
+    QList<bool> flags;
+    for (int i = 0; i < FPrograms->rowCount(); ++i)
+        flags << (FPrograms->item(i, pcVisible)->checkState() == Qt::Checked);
+    return flags;
+}
+
+void TfrmSetupRibbonBar::MoveRow(int aFrom, int aTo)
+{
+    const int count = FPrograms->rowCount();
+    if (aFrom < 0 || aFrom >= count || aTo < 0 || aTo >= count || aFrom == aTo)
+        return;
+    FPrograms->insertRow(aTo, FPrograms->takeRow(aFrom));
+    FocusRow(aTo);
+    UpdateControlStates();
+}
+
+void TfrmSetupRibbonBar::StartRowDrag()
+{
+    FDragRecord = FocusedRow();
+}
+
+void TfrmSetupRibbonBar::DropRowOn(int aRow)
+{
+    if (FDragRecord >= 0 && aRow >= 0)
+        MoveRow(FDragRecord, aRow);
+}
+
+void TfrmSetupRibbonBar::EndRowDrag()
+{
+    FDragRecord = -1;
+}
+
+void TfrmSetupRibbonBar::ResetOrder()
+{
+    FillGrid(GetSortedIndividualCalculatorClasses());
+    UpdateControlStates();
+}
+
+void TfrmSetupRibbonBar::UpdateControlStates()
+{
+    const bool custom = lcbUseCustomOrder->isChecked();
+    const int row = FocusedRow();
+    tbvwPrograms->setEnabled(custom);
+    btnResetOrder->setEnabled(custom);
+    btnMoveUp->setEnabled(custom && row > 0);
+    btnMoveDn->setEnabled(custom && row >= 0 && row < FPrograms->rowCount() - 1);
+    spnMRUNumber->setEnabled(lcbMRUActive->isChecked());
+}
+
+void TfrmSetupRibbonBar::LoadSettings()
+{
+    ++FLoading;
+    if (FSetupRibbonBar)
+        lcbUseCustomOrder->setChecked(FSetupRibbonBar->CustomizePrograms());
+    if (FConfig)
+    {
+        spnLargeIcons->SetValue(FConfig->LargeIconCount());
+        lcbStatusBar->setChecked(FConfig->StatusVisible());
+        lcbShowQuickAccessToollbar->setChecked(FConfig->ShowQuickAccessToolbar());
+    }
+    if (FMRUSetup)
+    {
+        lcbMRUActive->setChecked(FMRUSetup->Enabled());
+        spnMRUNumber->SetValue(FMRUSetup->SaveCount());
+    }
+    FillGrid(FSetupRibbonBar ? FSetupRibbonBar->TooolOrderList() : GetIndividualCalculatorClasses());
+    --FLoading;
+    UpdateControlStates();
+}
+
+void TfrmSetupRibbonBar::SaveSettings()
+{
+    bool changed = false;
+    const int largeIcons = static_cast<int>(spnLargeIcons->Value());
+    if (FConfig)
+    {
+        changed = lcbStatusBar->isChecked() != FConfig->StatusVisible() || largeIcons != FConfig->LargeIconCount();
+        FConfig->SetStatusVisible(lcbStatusBar->isChecked());
+        FConfig->SetShowQuickAccessToolbar(lcbShowQuickAccessToollbar->isChecked());
+        FConfig->SetLargeIconCount(largeIcons);
+    }
+    if (FSetupRibbonBar)
+    {
+        changed = changed || lcbUseCustomOrder->isChecked() != FSetupRibbonBar->CustomizePrograms();
+        FSetupRibbonBar->SetCustomizePrograms(lcbUseCustomOrder->isChecked());
+        for (int row = 0; row < FPrograms->rowCount(); ++row)
+        {
+            const int index = FSetupRibbonBar->IndexOfTool(FPrograms->item(row, pcClassName)->text());
+            if (index < 0)
+                continue;
+            const TSetupCalculatorClass c = FSetupRibbonBar->TooolOrderList()[index];
+            const bool visible = FPrograms->item(row, pcVisible)->checkState() == Qt::Checked;
+            if (visible != FSetupRibbonBar->GetVisibleOnRibbon(c))
+            {
+                FSetupRibbonBar->SetVisibleOnRibbon(c, visible);
+                changed = true;
+            }
+            if (index != row && row < static_cast<int>(FSetupRibbonBar->TooolOrderList().size()))
+            {
+                FSetupRibbonBar->MoveTool(index, row);
+                changed = true;
+            }
+        }
+    }
+    if (FMRUSetup)
+    {
+        FMRUSetup->SetEnabled(lcbMRUActive->isChecked());
+        FMRUSetup->SetSaveCount(static_cast<int>(spnMRUNumber->Value()));
+    }
+    if (changed)
+        DoSetupDataChanged(scdToolbarConfig);
+}
+
+void RegisterSetupRibbonBar()
+{
+    RegisterSetupForm(SetupFormClassOf<TfrmSetupRibbonBar>());
+}

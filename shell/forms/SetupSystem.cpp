@@ -1,0 +1,171 @@
+#include "shell/forms/SetupSystem.h"
+#include "core/Config.h"
+#include "core/ShowDialogs.h"
+#include "core/SystemSetup.h"
+#include "core/types/Exception.h"
+#include "core/ui/LayoutLAF.h"
+#include "platform/ui/Layout.h"
+#include "shell/forms/SetupCalculatorClasses.h"
+#include "shell/forms/ShellMessages.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListView>
+#include <QStringListModel>
+#include <QVBoxLayout>
+
+TfrmSetupSystem::TfrmSetupSystem(QWidget* AOwner) : TfrmSetupBase(AOwner, QStringLiteral("frmSetupSystem"))
+{
+    FConfig = GetConfigAs<TSystemSetup>(QStringLiteral("System"));
+    FShowDialogs = GetConfigAs<TShowDialogs>(QStringLiteral("ShowDialogs"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* lctrlData = new TLayoutControl(this);
+    lctrlData->setObjectName(QStringLiteral("lctrlData"));
+    lctrlData->SetLookAndFeel(GetLayoutLAF()->Skin());
+    layout->addWidget(lctrlData);
+
+    auto* lgOptions = new TLayoutGroup(QString(), lctrlData);
+    lgOptions->setObjectName(QStringLiteral("lgOptions"));
+    lgOptions->SetShowCaption(false);
+    lctrlData->Add(lgOptions);
+    lcbShowSSNInNewClientDlg =
+        AddCheckBox(lgOptions, QStringLiteral("lcbShowSSNInNewClientDlg"),
+                    QStringLiteral("Show Social Security Number Editor Field in New && Modify Client Dialogs"));
+    lcbStatusVisible = AddCheckBox(lgOptions, QStringLiteral("lcbStatusVisible"), QStringLiteral("Show Status Bar"));
+    lcbShowDateInStatusBar =
+        AddCheckBox(lgOptions, QStringLiteral("lcbShowDateInStatusBar"), QStringLiteral("Show Date in Status Bar"));
+    lcbShowTimeInStatusBar =
+        AddCheckBox(lgOptions, QStringLiteral("lcbShowTimeInStatusBar"), QStringLiteral("Show Time in Status Bar"));
+    lcbAllowGenderPronouns = AddCheckBox(lgOptions, QStringLiteral("lcbAllowGenderPronouns"),
+                                         QStringLiteral("Allow Use of Gender Pronouns in Reports"));
+    lcbPieChartsIn2D = AddCheckBox(lgOptions, QStringLiteral("lcbPieChartsIn2D"),
+                                   QStringLiteral("Print Pie Charts in 2D (Maintains Aspect Ratio)"));
+    lcbTurnNumLocksOn = AddCheckBox(lgOptions, QStringLiteral("lcbTurnNumLocksOn"),
+                                    QStringLiteral("Turn on NumLock Key when Program Starts"));
+    lcbShowFractionalMonths =
+        AddCheckBox(lgOptions, QStringLiteral("lcbShowFractionalMonths"),
+                    QStringLiteral("Show Fractional Months when Displaying Descriptive Age or Years of Service"));
+    lcbShowArchivedCalculators = AddCheckBox(lgOptions, QStringLiteral("lcbShowArchivedCalculators"),
+                                             QStringLiteral("Show Archived Calculators"));
+    lcbDimBackgroundForModals = AddCheckBox(lgOptions, QStringLiteral("lcbDimBackgroundForModals"),
+                                            QStringLiteral("Dim Background when Showing Modal Dialogs"));
+    lcbUseLatestCommonDialogs = AddCheckBox(lgOptions, QStringLiteral("lcbUseLatestCommonDialogs"),
+                                            QStringLiteral("Use Latest Common Dialog Themes"));
+    lblDialogThemeNote = new QLabel(QStringLiteral("Some systems lock up when using the latest dialog themes.  This "
+                                                   "setting is automatically turned off if a lockup ever occurs."));
+    lblDialogThemeNote->setObjectName(QStringLiteral("lblDialogThemeNote"));
+    lblDialogThemeNote->setWordWrap(true);
+    QFont bold = lblDialogThemeNote->font();
+    bold.setBold(true);
+    lblDialogThemeNote->setFont(bold);
+    lgOptions->Add(lblDialogThemeNote);
+    lcbSetPopupMode = AddCheckBox(lgOptions, QStringLiteral("lcbSetPopupMode"),
+                                  QStringLiteral("Explicitly Set Pop-up Mode for Modal Forms "));
+    lcbDisableDateEditorAnimation = AddCheckBox(lgOptions, QStringLiteral("lcbDisableDateEditorAnimation"),
+                                                QStringLiteral("Disable Date Editor Animation"));
+
+    lgArchivedCalcs = new TLayoutGroup(QStringLiteral("The Following Calculator(s) are Archived"), lctrlData);
+    lgArchivedCalcs->setObjectName(QStringLiteral("lgArchivedCalcs"));
+    lctrlData->Add(lgArchivedCalcs);
+    auto* lbArchivedCalcs = new QListView(lgArchivedCalcs);
+    lbArchivedCalcs->setObjectName(QStringLiteral("lbArchivedCalcs"));
+    lbArchivedCalcs->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FArchivedCalcs = new QStringListModel(this);
+    lbArchivedCalcs->setModel(FArchivedCalcs);
+    lgArchivedCalcs->Add(lbArchivedCalcs);
+    QStringList archived;
+    for (const TSetupCalculatorClass& c : GetSetupCalculatorClasses())
+        if (c.Archived)
+            archived << c.Name;
+    FArchivedCalcs->setStringList(archived);
+    lgArchivedCalcs->setVisible(!archived.isEmpty());
+    lctrlData->ContentLayout()->addStretch(1);
+
+    connect(lcbStatusVisible, &QCheckBox::toggled, this, [this] {
+        if (!FLoading)
+            UpdateStatusBarOptions();
+    });
+}
+
+QCheckBox* TfrmSetupSystem::AddCheckBox(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption)
+{
+    auto* box = new QCheckBox(aCaption, aGroup);
+    box->setObjectName(aName);
+    aGroup->Add(box);
+    return box;
+}
+
+QStringList TfrmSetupSystem::ArchivedCalculators() const
+{
+    return FArchivedCalcs->stringList();
+}
+
+void TfrmSetupSystem::UpdateStatusBarOptions()
+{
+    const bool statusBar = lcbStatusVisible->isChecked();
+    lcbShowDateInStatusBar->setEnabled(statusBar);
+    lcbShowTimeInStatusBar->setEnabled(statusBar);
+}
+
+void TfrmSetupSystem::LoadSettings()
+{
+    if (!FConfig)
+        return;
+    FLoading = true;
+    lcbShowSSNInNewClientDlg->setChecked(FConfig->ShowSSNInNewClientDlg());
+    lcbStatusVisible->setChecked(FConfig->StatusVisible());
+    lcbShowDateInStatusBar->setChecked(FConfig->ShowDateInStatusBar());
+    lcbShowTimeInStatusBar->setChecked(FConfig->ShowTimeInStatusBar());
+    lcbAllowGenderPronouns->setChecked(FConfig->AllowGenderPronouns());
+    lcbPieChartsIn2D->setChecked(FConfig->PieChartsIn2D());
+    lcbTurnNumLocksOn->setChecked(FConfig->TurnNumLocksOn());
+    lcbShowFractionalMonths->setChecked(FConfig->ShowFractionalMonthsInYearDescrip());
+    lcbShowArchivedCalculators->setChecked(FConfig->ShowArchivedCalculators());
+    lcbDimBackgroundForModals->setChecked(FConfig->DimBackgroundForModals());
+    lcbUseLatestCommonDialogs->setChecked(FConfig->UseLatestCommonDialogs());
+    lcbSetPopupMode->setChecked(FConfig->SetPopupMode());
+    lcbDisableDateEditorAnimation->setChecked(FConfig->DisableDateEditorAnnimation());
+    FLoading = false;
+    UpdateStatusBarOptions();
+}
+
+void TfrmSetupSystem::SaveSettings()
+{
+    if (!FConfig)
+        return;
+    FConfig->SetShowSSNInNewClientDlg(lcbShowSSNInNewClientDlg->isChecked());
+    FConfig->SetStatusVisible(lcbStatusVisible->isChecked());
+    // Disabled with the status bar off, the date and time options keep
+    // what they show.
+    FConfig->SetShowDateInStatusBar(lcbShowDateInStatusBar->isChecked());
+    FConfig->SetShowTimeInStatusBar(lcbShowTimeInStatusBar->isChecked());
+    FConfig->SetAllowGenderPronouns(lcbAllowGenderPronouns->isChecked());
+    FConfig->SetPieChartsIn2D(lcbPieChartsIn2D->isChecked());
+    if (FShowDialogs)
+        FShowDialogs->Reset();
+    FConfig->SetTurnNumLocksOn(lcbTurnNumLocksOn->isChecked());
+    FConfig->SetShowFractionalMonthsInYearDescrip(lcbShowFractionalMonths->isChecked());
+    if (lcbShowArchivedCalculators->isChecked() != FConfig->ShowArchivedCalculators())
+        DoSetupDataChanged(scdProgramList);
+    FConfig->SetShowArchivedCalculators(lcbShowArchivedCalculators->isChecked());
+    FConfig->SetDimBackgroundForModals(lcbDimBackgroundForModals->isChecked());
+    try
+    {
+        FConfig->SetUseLatestCommonDialogs(lcbUseLatestCommonDialogs->isChecked());
+    }
+    catch (const Exception& e)
+    {
+        // The choice holds for this run; the options after it are still
+        // saved.
+        ShowErrorBox(QStringLiteral("Error"), e.Message());
+    }
+    FConfig->SetSetPopupMode(lcbSetPopupMode->isChecked());
+    FConfig->SetDisableDateEditorAnnimation(lcbDisableDateEditorAnimation->isChecked());
+}
+
+void RegisterSetupSystem()
+{
+    RegisterSetupForm(SetupFormClassOf<TfrmSetupSystem>());
+}
