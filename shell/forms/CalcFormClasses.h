@@ -13,9 +13,14 @@
 //
 //     const TCalculateFormClass& TfrmQuickGap::CalcClass()
 //     {
-//         static const TCalculateFormClass cls{
-//             .ClassName = u"TfrmQuickGap"_s, .Name = u"Quick &Gap"_s, ...,
-//             .Create = [](QWidget* aOwner) -> TCalculateForm* { return new TfrmQuickGap(aOwner); }};
+//         static const TCalculateFormClass cls = [] {
+//             TCalculateFormClass c;
+//             c.ClassName = u"TfrmQuickGap"_s;
+//             c.Name = u"Quick &Gap"_s;
+//             ...
+//             c.Create = [](QWidget* aOwner) -> TCalculateForm* { return new TfrmQuickGap(aOwner); };
+//             return c;
+//         }();
 //         return cls;
 //     }
 //     void RegisterQuickGap() { RegisterCalculateFormClass(TfrmQuickGap::CalcClass()); }
