@@ -123,18 +123,24 @@ protected:
     // what they kept as it was, such as a row whose data did not convert.
     static void Report(const TDBUpdateStatusMsg& aStatus, const QString& aMsg, TReportLevel aLevel = rlInfo);
     // The first column of the first row of a query (with its parameters);
-    // null when there is no row. Read in the default transaction.
+    // null when there is no row. For the counts, keys and flags the steps
+    // test; read in the default transaction.
     QVariant FirstValue(const QString& aSQL, const QList<QPair<QString, QVariant>>& aParams = {});
-    // True when the query returns a row.
+    // True when the query returns a row: whether a step still finds rows
+    // to convert.
     bool HasRow(const QString& aSQL);
 
-    // True when the column exists and has the domain aDomain (names in any case).
+    // True when the column exists and has the domain aDomain (names in any
+    // case): whether a column still has to change to its domain.
     bool FieldHasDomain(const QString& aTableName, const QString& aFieldName, const QString& aDomain);
-    // True when the column or its domain is NOT NULL.
+    // True when the column or its domain is NOT NULL: a primary key needs
+    // it, and Firebird refuses a NOT NULL that the stored rows break.
     bool FieldIsNotNull(const QString& aTableName, const QString& aFieldName);
-    // True when the domain is NOT NULL.
+    // True when the domain is NOT NULL (DM_KEY becomes so only with the
+    // one-time repair of domains and keys).
     bool DomainIsNotNull(const QString& aDomain);
-    // Runs aSQL (the CREATE DOMAIN statement) unless the domain exists.
+    // Runs aSQL (the CREATE DOMAIN statement) unless the domain exists, so
+    // that a step run again does not fail on what it made the first time.
     void CreateDomainIfMissing(const QString& aName, const QString& aSQL);
 
     // "ALTER TABLE t ADD c <declaration>" unless the column exists; true
@@ -160,10 +166,13 @@ protected:
     // AddMissingColumns, ReConnect (the new columns are seen only then) and
     // FillFirstValues of the columns added.
     void AddAndFillColumns(const QString& aTableName, const QList<TNewColumn>& aColumns);
-    // True when the list holds a column of that name (in any case).
+    // True when the list holds a column of that name (in any case): whether
+    // the step added the column itself and so may give it values.
     static bool HasColumn(const QList<TNewColumn>& aColumns, const QString& aFieldName);
 
-    // DROP TABLE / DROP GENERATOR unless it is gone already.
+    // DROP TABLE / DROP GENERATOR unless it is gone already; like the
+    // services below, made or dropped only when needed so that a step run
+    // again (check-all, or after a run that failed part-way) completes.
     void DropTableIfExists(const QString& aTableName);
     void DropGeneratorIfExists(const QString& aName);
     // The primary key constraint, unless the table has it.
@@ -177,7 +186,8 @@ protected:
     void AddKeyGeneratorIfMissing(const QString& aTableName, const QString& aKeyField, bool aAutoCommit = true,
                                   const QString& aExtraTriggerText = QString());
 
-    // Stores aBytes in the blob column of the row whose key column holds aKey.
+    // Stores aBytes in the blob column of the row whose key column holds
+    // aKey, through a stream as the engine takes blob values.
     void WriteBlobField(const QString& aTableName, const QString& aKeyField, int aKey, const QString& aBlobField,
                         const QByteArray& aBytes, bool aAutoCommit);
     // The local-tax settings text of an employer made from its old columns:

@@ -529,9 +529,9 @@ public:
 
     bool RequiresUpdate() override
     {
-        QString source;
-        return GetFieldSource(QStringLiteral("CustomPlanInfo"), QStringLiteral("Agent_ID"), source) &&
-               source.trimmed() != QStringLiteral("DM_INTEGER");
+        return FieldExists(QStringLiteral("CustomPlanInfo"), QStringLiteral("Agent_ID")) &&
+               !FieldHasDomain(QStringLiteral("CustomPlanInfo"), QStringLiteral("Agent_ID"),
+                               QStringLiteral("DM_INTEGER"));
     }
 
     void UpdateDB(const TDBUpdateStatusMsg&) override
