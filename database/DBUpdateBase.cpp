@@ -1,11 +1,14 @@
 #include "database/DBUpdateBase.h"
 
 #include "core/types/Exception.h"
+#include "core/types/IniFiles.h"
 #include "database/DBAccess.h"
 #include "platform/fb/FBConnection.h"
 #include "platform/fb/FBStatement.h"
 #include "platform/fb/FBTransaction.h"
 #include "platform/trace/Trace.h"
+
+#include <QBuffer>
 
 #include <algorithm>
 
@@ -159,23 +162,13 @@ void TBasePELXDBUpgrade::AddKeyGenerator(const QString& aTableName, const QStrin
 
 void TBasePELXDBUpgrade::FixDomainsAndKeys(const TDBUpdateStatusMsg& aStatus)
 {
-    {
-        auto q = CreateCursor(QStringLiteral("select rdb$null_flag from RDB$FIELDS where rdb$field_name='DM_KEY'"));
-        q->Open();
-        if (!q->Eof() && q->Field(0).AsInteger() == 1)
-            return;
-    }
+    if (DomainIsNotNull(QStringLiteral("DM_KEY")))
+        return;
     // Firebird 3 refuses writes to the system tables, so every change is made
     // with DDL. DDL checks the stored rows: a NOT NULL that would meet empty
     // values is left out and reported, the rows stay as they are. Each change
     // is tested first, so a repair cut short completes when it runs again;
     // DM_KEY, whose flag marks the repair as done, comes last.
-    const auto report = [&aStatus](const QString& aMsg) {
-        if (TracingOn)
-            TTrace::Instance().Send(aMsg);
-        if (aStatus)
-            aStatus(aMsg);
-    };
     // The first column of the tables using the domain (or the one column)
     // that holds a null, as "TABLE.COLUMN"; empty when none does.
     const auto firstNullColumn = [this](const QString& aDomain, const QString& aTable, const QString& aField) {
@@ -208,13 +201,13 @@ void TBasePELXDBUpgrade::FixDomainsAndKeys(const TDBUpdateStatusMsg& aStatus)
         return !q->Eof() && q->Field(0).AsInteger() == 1;
     };
     const auto setDomainNotNull = [&](const QString& aDomain) {
-        if (notNullFlag(QStringLiteral("select rdb$null_flag from RDB$FIELDS where rdb$field_name='%1'"), {aDomain}))
+        if (DomainIsNotNull(aDomain))
             return;
         const QString column = firstNullColumn(aDomain, QString(), QString());
         if (!column.isEmpty())
         {
-            report(QStringLiteral("Domain %1 was not made NOT NULL: column %2 holds empty values.")
-                       .arg(aDomain, column));
+            Report(aStatus, QStringLiteral("Domain %1 was not made NOT NULL: column %2 holds empty values.")
+                                .arg(aDomain, column));
             return;
         }
         ExecSQLFmt(QStringLiteral("ALTER DOMAIN %1 SET NOT NULL"), {aDomain});
@@ -227,7 +220,8 @@ void TBasePELXDBUpgrade::FixDomainsAndKeys(const TDBUpdateStatusMsg& aStatus)
             return;
         if (!firstNullColumn(QString(), aTable, aField).isEmpty())
         {
-            report(QStringLiteral("Column %1.%2 was not made NOT NULL: it holds empty values.").arg(aTable, aField));
+            Report(aStatus,
+                   QStringLiteral("Column %1.%2 was not made NOT NULL: it holds empty values.").arg(aTable, aField));
             return;
         }
         ExecSQLFmt(QStringLiteral("ALTER TABLE %1 ALTER %2 SET NOT NULL"), {aTable, aField});
@@ -329,6 +323,218 @@ void TBasePELXDBUpgrade::SwitchFieldDomain(const QString& aTableName, const QStr
     ExecSQLFmt(QStringLiteral("ALTER TABLE %1 DROP %2"), {table, field});
     ExecSQLFmt(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TO %3"), {table, temp, field});
     ExecSQL(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 POSITION %3").arg(table, field).arg(position + 1));
+}
+
+// --- services the steps share -------------------------------------------------
+
+void TBasePELXDBUpgrade::Commit()
+{
+    FDBAccess.IBConn().DefaultTransaction().Commit();
+}
+
+void TBasePELXDBUpgrade::Report(const TDBUpdateStatusMsg& aStatus, const QString& aMsg, TReportLevel aLevel)
+{
+    if (TracingOn)
+    {
+        if (aLevel == rlError)
+            TTrace::Instance().SendError(aMsg);
+        else
+            TTrace::Instance().Send(aMsg);
+    }
+    if (aStatus)
+        aStatus(aMsg);
+}
+
+QVariant TBasePELXDBUpgrade::FirstValue(const QString& aSQL, const QList<QPair<QString, QVariant>>& aParams)
+{
+    auto q = CreateCursor(aSQL);
+    for (const auto& p : aParams)
+        q->ParamByName(p.first).SetValue(p.second);
+    q->Open();
+    return q->Eof() ? QVariant() : q->Field(0).AsVariant();
+}
+
+bool TBasePELXDBUpgrade::HasRow(const QString& aSQL)
+{
+    auto q = CreateCursor(aSQL);
+    q->Open();
+    return !q->Eof();
+}
+
+bool TBasePELXDBUpgrade::FieldHasDomain(const QString& aTableName, const QString& aFieldName, const QString& aDomain)
+{
+    QString domain;
+    return FieldDomain(aTableName, aFieldName, domain) && domain.trimmed().compare(aDomain, Qt::CaseInsensitive) == 0;
+}
+
+bool TBasePELXDBUpgrade::FieldIsNotNull(const QString& aTableName, const QString& aFieldName)
+{
+    return FirstValue(QStringLiteral("select coalesce(r.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) from RDB$RELATION_FIELDS r "
+                                     "join RDB$FIELDS f on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
+                                     "where r.RDB$RELATION_NAME = :T and r.RDB$FIELD_NAME = :F"),
+                      {{QStringLiteral("T"), aTableName.toUpper()}, {QStringLiteral("F"), aFieldName.toUpper()}})
+               .toInt() == 1;
+}
+
+bool TBasePELXDBUpgrade::DomainIsNotNull(const QString& aDomain)
+{
+    return FirstValue(QStringLiteral("select coalesce(RDB$NULL_FLAG, 0) from RDB$FIELDS where RDB$FIELD_NAME = :Name"),
+                      {{QStringLiteral("Name"), aDomain.toUpper()}})
+               .toInt() == 1;
+}
+
+void TBasePELXDBUpgrade::CreateDomainIfMissing(const QString& aName, const QString& aSQL)
+{
+    if (!DomainExists(aName))
+        ExecSQL(aSQL);
+}
+
+bool TBasePELXDBUpgrade::AddColumn(const QString& aTableName, const QString& aFieldName, const QString& aDeclaration,
+                                   bool aAutoCommit)
+{
+    if (FieldExists(aTableName, aFieldName))
+        return false;
+    ExecSQL(QStringLiteral("ALTER TABLE %1 ADD %2 %3")
+                .arg(CheckSQLName(aTableName), CheckSQLName(aFieldName), aDeclaration),
+            aAutoCommit);
+    return true;
+}
+
+QList<TBasePELXDBUpgrade::TNewColumn> TBasePELXDBUpgrade::AddMissingColumns(const QString& aTableName,
+                                                                            const QList<TNewColumn>& aColumns,
+                                                                            const QStringList& aDropColumns)
+{
+    QList<TNewColumn> added;
+    QStringList clauses;
+    for (const TNewColumn& c : aColumns)
+        if (!FieldExists(aTableName, c.Name))
+        {
+            clauses << QStringLiteral("ADD %1 %2").arg(CheckSQLName(c.Name), c.Declaration);
+            added << c;
+        }
+    for (const QString& name : aDropColumns)
+        if (FieldExists(aTableName, name))
+            clauses << QStringLiteral("DROP %1").arg(CheckSQLName(name));
+    if (!clauses.isEmpty())
+        ExecSQL(QStringLiteral("ALTER TABLE %1 ").arg(CheckSQLName(aTableName)) + clauses.join(QStringLiteral(", ")));
+    return added;
+}
+
+bool TBasePELXDBUpgrade::DropExistingColumns(const QString& aTableName, const QStringList& aFieldNames)
+{
+    QStringList clauses;
+    for (const QString& name : aFieldNames)
+        if (FieldExists(aTableName, name))
+            clauses << QStringLiteral("DROP %1").arg(CheckSQLName(name));
+    if (clauses.isEmpty())
+        return false;
+    ExecSQL(QStringLiteral("ALTER TABLE %1 ").arg(CheckSQLName(aTableName)) + clauses.join(QStringLiteral(", ")));
+    return true;
+}
+
+void TBasePELXDBUpgrade::FillFirstValues(const QString& aTableName, const QList<TNewColumn>& aAdded, bool aAutoCommit)
+{
+    QStringList sets;
+    for (const TNewColumn& c : aAdded)
+        if (!c.FirstValue.isEmpty())
+            sets << QStringLiteral("%1 = %2").arg(CheckSQLName(c.Name), c.FirstValue);
+    if (!sets.isEmpty())
+        ExecSQL(QStringLiteral("UPDATE %1 SET ").arg(CheckSQLName(aTableName)) + sets.join(QStringLiteral(", ")),
+                aAutoCommit);
+}
+
+void TBasePELXDBUpgrade::AddAndFillColumns(const QString& aTableName, const QList<TNewColumn>& aColumns)
+{
+    const QList<TNewColumn> added = AddMissingColumns(aTableName, aColumns);
+    ReConnect();
+    FillFirstValues(aTableName, added);
+}
+
+bool TBasePELXDBUpgrade::HasColumn(const QList<TNewColumn>& aColumns, const QString& aFieldName)
+{
+    return std::any_of(aColumns.begin(), aColumns.end(), [&aFieldName](const TNewColumn& c) {
+        return c.Name.compare(aFieldName, Qt::CaseInsensitive) == 0;
+    });
+}
+
+void TBasePELXDBUpgrade::DropTableIfExists(const QString& aTableName)
+{
+    if (TableExists(aTableName))
+        ExecSQLFmt(QStringLiteral("DROP TABLE %1"), {aTableName});
+}
+
+void TBasePELXDBUpgrade::DropGeneratorIfExists(const QString& aName)
+{
+    if (GeneratorExists(aName))
+        ExecSQLFmt(QStringLiteral("DROP GENERATOR %1"), {aName});
+}
+
+void TBasePELXDBUpgrade::AddPrimaryKeyIfMissing(const QString& aTableName, const QString& aConstraint,
+                                                const QString& aFieldName)
+{
+    if (!ConstraintExists(aTableName, aConstraint))
+        ExecSQLFmt(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 PRIMARY KEY (%3)"),
+                   {aTableName, aConstraint, aFieldName});
+}
+
+void TBasePELXDBUpgrade::AddForeignKeyIfMissing(const QString& aTableName, const QString& aConstraint,
+                                                const QString& aFieldName, const QString& aRefTableName,
+                                                const QString& aRefFieldName)
+{
+    if (!FKExists(aTableName, aConstraint))
+        ExecSQLFmt(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 FOREIGN KEY (%3) REFERENCES %4 (%5) "
+                                  "ON DELETE CASCADE"),
+                   {aTableName, aConstraint, aFieldName, aRefTableName, aRefFieldName});
+}
+
+void TBasePELXDBUpgrade::AddKeyGeneratorIfMissing(const QString& aTableName, const QString& aKeyField, bool aAutoCommit,
+                                                  const QString& aExtraTriggerText)
+{
+    const QString gen = QStringLiteral("GEN_") + aKeyField;
+    const QString trigger = QStringLiteral("TRIG_%1_BI").arg(aTableName);
+    const bool hasGen = GeneratorExists(gen);
+    const bool hasTrigger = TriggerExists(trigger);
+    if (!hasGen && !hasTrigger)
+    {
+        AddKeyGenerator(aTableName, aKeyField, aAutoCommit, aExtraTriggerText);
+        return;
+    }
+    if (!hasGen)
+        ExecSQLFmt(QStringLiteral("Create Generator %1"), {gen}, aAutoCommit);
+    if (!hasTrigger)
+        ExecSQL(QStringLiteral("CREATE TRIGGER %1 FOR %2 BEFORE INSERT")
+                        .arg(CheckSQLName(trigger), CheckSQLName(aTableName)) +
+                    CR + QStringLiteral("AS BEGIN") + CR +
+                    QStringLiteral("  IF(NEW.%1 IS NULL) THEN NEW.%1 = GEN_ID(%2, 1);")
+                        .arg(CheckSQLName(aKeyField), CheckSQLName(gen)) +
+                    aExtraTriggerText + QStringLiteral("END;"),
+                aAutoCommit);
+}
+
+void TBasePELXDBUpgrade::WriteBlobField(const QString& aTableName, const QString& aKeyField, int aKey,
+                                        const QString& aBlobField, const QByteArray& aBytes, bool aAutoCommit)
+{
+    QByteArray bytes = aBytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    FDBAccess.SetFieldFromStream(aTableName, aKeyField, aKey, aBlobField, &buffer, aAutoCommit);
+}
+
+QByteArray TBasePELXDBUpgrade::EmployerLocalTaxConfig(const TEmployerLocalTax& aTax)
+{
+    TMemIniFile ini;
+    ini.WriteInteger(QStringLiteral("LocalTax"), QStringLiteral("Count"), 1);
+    const QString s = QStringLiteral("LocalTax0");
+    ini.WriteString(s, QStringLiteral("Name"), QStringLiteral("Local Tax"));
+    ini.WriteInteger(s, QStringLiteral("Method"), aTax.Method);
+    ini.WriteFloat(s, QStringLiteral("Value"), aTax.Value);
+    ini.WriteBool(s, QStringLiteral("Round"), aTax.Round);
+    ini.WriteBool(s, QStringLiteral("ShowPrompt"), true);
+    ini.WriteBool(s, QStringLiteral("After125"), aTax.After125);
+    ini.WriteBool(s, QStringLiteral("AfterTSA"), aTax.After457);
+    ini.WriteBool(s, QStringLiteral("After457"), aTax.AfterPreTax);
+    ini.WriteBool(s, QStringLiteral("AfterPension"), aTax.AfterTSA);
+    return ini.ToAnsi();
 }
 
 // ---------------------------------------------------------------------------

@@ -9,8 +9,12 @@
 // committed on its own when auto-commit is asked (TDBAccess::ExecuteSQL).
 #include "database/DBUpdateTypes.h"
 
+#include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -35,7 +39,37 @@ public:
     // Applies the step; progress texts may go to aStatus (may be empty).
     virtual void UpdateDB(const TDBUpdateStatusMsg& aStatus) = 0;
 
+    // A column a step adds: its name, its declaration (a domain or an SQL
+    // type, with DEFAULT when any) and the SQL value that rows already
+    // stored receive (an SQL literal or expression; empty for none).
+    struct TNewColumn
+    {
+        QString Name;
+        QString Declaration;
+        QString FirstValue = QString();
+    };
+
+    // The old local-tax columns of one employer, as the settings text of
+    // EmployerLocalTaxConfig takes them.
+    struct TEmployerLocalTax
+    {
+        int Method = 0;
+        double Value = 0;
+        bool Round = false;
+        bool After125 = false;
+        bool After457 = false;
+        bool AfterPreTax = false;
+        bool AfterTSA = false;
+    };
+
 protected:
+    // How a text of Report shows in the trace.
+    enum TReportLevel
+    {
+        rlInfo,
+        rlError
+    };
+
     TDBAccess& DBAccess() const { return FDBAccess; }
 
     void ExecSQL(const QString& aSQL, bool aAutoCommit = true);
@@ -79,6 +113,89 @@ protected:
     // the new one renamed and moved back. A column that already has the
     // domain is left as it is. Commits.
     void SwitchFieldDomain(const QString& aTableName, const QString& aFieldName, const QString& aDomain);
+
+    // --- services the steps share -------------------------------------------
+    // Commits the default transaction, in which the statements of the steps
+    // run: what a step leaves open would be lost by the next ReConnect.
+    void Commit();
+    // A text for the status callback (when there is one) and, when tracing
+    // is on, for the trace (as an error with rlError). Steps tell this way
+    // what they kept as it was, such as a row whose data did not convert.
+    static void Report(const TDBUpdateStatusMsg& aStatus, const QString& aMsg, TReportLevel aLevel = rlInfo);
+    // The first column of the first row of a query (with its parameters);
+    // null when there is no row. For the counts, keys and flags the steps
+    // test; read in the default transaction.
+    QVariant FirstValue(const QString& aSQL, const QList<QPair<QString, QVariant>>& aParams = {});
+    // True when the query returns a row: whether a step still finds rows
+    // to convert.
+    bool HasRow(const QString& aSQL);
+
+    // True when the column exists and has the domain aDomain (names in any
+    // case): whether a column still has to change to its domain.
+    bool FieldHasDomain(const QString& aTableName, const QString& aFieldName, const QString& aDomain);
+    // True when the column or its domain is NOT NULL: a primary key needs
+    // it, and Firebird refuses a NOT NULL that the stored rows break.
+    bool FieldIsNotNull(const QString& aTableName, const QString& aFieldName);
+    // True when the domain is NOT NULL (DM_KEY becomes so only with the
+    // one-time repair of domains and keys).
+    bool DomainIsNotNull(const QString& aDomain);
+    // Runs aSQL (the CREATE DOMAIN statement) unless the domain exists, so
+    // that a step run again does not fail on what it made the first time.
+    void CreateDomainIfMissing(const QString& aName, const QString& aSQL);
+
+    // "ALTER TABLE t ADD c <declaration>" unless the column exists; true
+    // when it was added. One statement per column, for the steps that add
+    // their columns one by one.
+    bool AddColumn(const QString& aTableName, const QString& aFieldName, const QString& aDeclaration,
+                   bool aAutoCommit = true);
+    // Adds those of aColumns the table lacks and drops those of
+    // aDropColumns it has, all in one ALTER TABLE (none when there is
+    // nothing to do), so that a step run again on a database that has part
+    // of its columns completes the rest. Returns the columns it added.
+    // Commits.
+    QList<TNewColumn> AddMissingColumns(const QString& aTableName, const QList<TNewColumn>& aColumns,
+                                        const QStringList& aDropColumns = QStringList());
+    // Drops, in one ALTER TABLE, those of the columns the table has; false
+    // when it had none of them. Commits.
+    bool DropExistingColumns(const QString& aTableName, const QStringList& aFieldNames);
+    // Gives every row its first value in the columns of aAdded that have
+    // one, in one UPDATE (none when no column has a value). Pass the columns
+    // AddMissingColumns added: a column that was there before keeps what it
+    // holds.
+    void FillFirstValues(const QString& aTableName, const QList<TNewColumn>& aAdded, bool aAutoCommit = true);
+    // AddMissingColumns, ReConnect (the new columns are seen only then) and
+    // FillFirstValues of the columns added.
+    void AddAndFillColumns(const QString& aTableName, const QList<TNewColumn>& aColumns);
+    // True when the list holds a column of that name (in any case): whether
+    // the step added the column itself and so may give it values.
+    static bool HasColumn(const QList<TNewColumn>& aColumns, const QString& aFieldName);
+
+    // DROP TABLE / DROP GENERATOR unless it is gone already; like the
+    // services below, made or dropped only when needed so that a step run
+    // again (check-all, or after a run that failed part-way) completes.
+    void DropTableIfExists(const QString& aTableName);
+    void DropGeneratorIfExists(const QString& aName);
+    // The primary key constraint, unless the table has it.
+    void AddPrimaryKeyIfMissing(const QString& aTableName, const QString& aConstraint, const QString& aFieldName);
+    // The foreign key constraint (ON DELETE CASCADE), unless the table has it.
+    void AddForeignKeyIfMissing(const QString& aTableName, const QString& aConstraint, const QString& aFieldName,
+                                const QString& aRefTableName, const QString& aRefFieldName);
+    // The key generator and insert trigger of AddKeyGenerator, each made
+    // only when it is missing, so that a run that stopped between the two
+    // completes the pair.
+    void AddKeyGeneratorIfMissing(const QString& aTableName, const QString& aKeyField, bool aAutoCommit = true,
+                                  const QString& aExtraTriggerText = QString());
+
+    // Stores aBytes in the blob column of the row whose key column holds
+    // aKey, through a stream as the engine takes blob values.
+    void WriteBlobField(const QString& aTableName, const QString& aKeyField, int aKey, const QString& aBlobField,
+                        const QByteArray& aBytes, bool aAutoCommit);
+    // The local-tax settings text of an employer made from its old columns:
+    // one entry "LocalTax0" named "Local Tax" with a prompt. The old flag
+    // columns pair with the keys by position, not by name
+    // (SubtractLocalAfter457 is "AfterTSA", ...PreTax "After457", ...TSA
+    // "AfterPension"): the reader of the text expects exactly this pairing.
+    static QByteArray EmployerLocalTaxConfig(const TEmployerLocalTax& aTax);
 
 private:
     TDBAccess& FDBAccess;

@@ -14,10 +14,7 @@
 
 #include "core/types/Exception.h"
 #include "database/DBAccess.h"
-#include "platform/fb/FBConnection.h"
 #include "platform/fb/FBStatement.h"
-#include "platform/fb/FBTransaction.h"
-#include "platform/trace/Trace.h"
 
 #include <QVariant>
 #include <cmath>
@@ -25,12 +22,6 @@
 
 namespace {
 const QString CR = QStringLiteral("\r");
-
-struct TFieldDecl
-{
-    const char* Name;
-    const char* Declaration;   // domain or SQL type, with DEFAULT when any
-};
 
 struct TFieldFill
 {
@@ -45,21 +36,6 @@ public:
     using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
 
 protected:
-    // Sends a text to the status callback and, when tracing is on, to the trace.
-    static void Report(const TDBUpdateStatusMsg& aStatus, const QString& aMsg)
-    {
-        if (TracingOn)
-            TTrace::Instance().SendError(aMsg);
-        if (aStatus)
-            aStatus(aMsg);
-    }
-
-    void CreateDomain(const QString& aName, const QString& aSQL)
-    {
-        if (!DomainExists(aName))
-            ExecSQL(aSQL);
-    }
-
     // "CREATE TABLE aTable (aBody)" unless the table exists; the body holds
     // the columns and the constraints, so the table comes complete or not at all.
     void CreateTable(const QString& aTable, const QString& aBody)
@@ -68,19 +44,11 @@ protected:
             ExecSQLFmt(QStringLiteral("CREATE TABLE %1 (") + aBody + QStringLiteral(")"), {aTable});
     }
 
-    bool AddField(const QString& aTable, const TFieldDecl& aField)
+    // Each column the table lacks, one statement a column.
+    void AddFields(const QString& aTable, std::initializer_list<TNewColumn> aFields)
     {
-        const QString name = QString::fromLatin1(aField.Name);
-        if (FieldExists(aTable, name))
-            return false;
-        ExecSQLFmt(QStringLiteral("ALTER TABLE %1 ADD %2 ") + QString::fromLatin1(aField.Declaration), {aTable, name});
-        return true;
-    }
-
-    void AddFields(const QString& aTable, std::initializer_list<TFieldDecl> aFields)
-    {
-        for (const TFieldDecl& f : aFields)
-            AddField(aTable, f);
+        for (const TNewColumn& f : aFields)
+            AddColumn(aTable, f.Name, f.Declaration);
     }
 
     // Gives each column its value in the rows where it is null (one statement).
@@ -94,27 +62,6 @@ protected:
         }
         ExecSQL(QStringLiteral("UPDATE ") + CheckSQLName(aTable) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")),
                 aAutoCommit);
-    }
-
-    // Generator "GEN_" + key and trigger "TRIG_<table>_BI", each made when missing.
-    void AddKeyGeneratorIfMissing(const QString& aTable, const QString& aKeyField, const QString& aExtraTriggerText = {})
-    {
-        const QString gen = QStringLiteral("GEN_") + aKeyField;
-        const QString trigger = QStringLiteral("TRIG_%1_BI").arg(aTable);
-        const bool hasGen = GeneratorExists(gen);
-        const bool hasTrigger = TriggerExists(trigger);
-        if (!hasGen && !hasTrigger)
-        {
-            AddKeyGenerator(aTable, aKeyField, true, aExtraTriggerText);
-            return;
-        }
-        if (!hasGen)
-            ExecSQLFmt(QStringLiteral("Create Generator %1"), {gen});
-        if (!hasTrigger)
-            ExecSQL(QStringLiteral("CREATE TRIGGER %1 FOR %2 BEFORE INSERT").arg(CheckSQLName(trigger), CheckSQLName(aTable)) +
-                    CR + QStringLiteral("AS BEGIN") + CR +
-                    QStringLiteral("  IF(NEW.%1 IS NULL) THEN NEW.%1 = GEN_ID(%2, 1);").arg(CheckSQLName(aKeyField), gen) +
-                    aExtraTriggerText + QStringLiteral("END"));
     }
 
     // A before-update trigger that stamps aField with the current time.
@@ -157,7 +104,7 @@ protected:
         const int current = DBAccess().GeneratorValue(aGenerator, 0);
         if (current < aValue)
             DBAccess().GeneratorValue(aGenerator, aValue - current);
-        DBAccess().IBConn().DefaultTransaction().Commit();
+        Commit();
     }
 
     // The number of rows of aTable that match aWhere (SQL of the program).
@@ -188,8 +135,9 @@ public:
 
     void UpdateDB(const TDBUpdateStatusMsg& aStatus) override
     {
-        CreateDomain(QStringLiteral("DM_TF_T"),
-                     QStringLiteral("CREATE DOMAIN DM_TF_T AS CHAR(1) DEFAULT 'T' CHECK (VALUE IN ('F', 'T'))"));
+        CreateDomainIfMissing(
+            QStringLiteral("DM_TF_T"),
+            QStringLiteral("CREATE DOMAIN DM_TF_T AS CHAR(1) DEFAULT 'T' CHECK (VALUE IN ('F', 'T'))"));
         const QString table = QStringLiteral("EMPLOYERINFO");
         for (const char* name : PreTaxFlagFields)
         {
@@ -200,12 +148,14 @@ public:
             // Values the new check would refuse stay as they are; such a row
             // needs the flag corrected before it can be saved again.
             const int odd = CountRows(table, QStringLiteral("%1 is not null and %1 not in ('T', 'F')").arg(field));
-            DBAccess().IBConn().DefaultTransaction().Commit();
+            Commit();
             if (odd > 0)
-                Report(aStatus, QStringLiteral("EmployerInfo.%1: %2 row(s) hold a value other than T or F; the "
-                                               "values were kept.")
-                                    .arg(field)
-                                    .arg(odd));
+                Report(aStatus,
+                       QStringLiteral("EmployerInfo.%1: %2 row(s) hold a value other than T or F; the "
+                                      "values were kept.")
+                           .arg(field)
+                           .arg(odd),
+                       rlError);
         }
     }
 };
@@ -251,7 +201,7 @@ public:
             !FieldExists(table, QStringLiteral("SecondaryTSAType")))
             return true;
         const int nulls = CountRows(table, QStringLiteral("PrimaryTSAType is null or SecondaryTSAType is null"));
-        DBAccess().IBConn().DefaultTransaction().Commit();
+        Commit();
         return nulls > 0;
     }
 
@@ -260,9 +210,9 @@ public:
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
         const QString table = QStringLiteral("EmployerInfo");
-        if (AddField(table, {"PrimaryTSAType", "INTEGER DEFAULT 0"}))
+        if (AddColumn(table, QStringLiteral("PrimaryTSAType"), QStringLiteral("INTEGER DEFAULT 0")))
             FillFields(table, {{"PrimaryTSAType", "0"}});
-        if (AddField(table, {"SecondaryTSAType", "INTEGER DEFAULT 0"}))
+        if (AddColumn(table, QStringLiteral("SecondaryTSAType"), QStringLiteral("INTEGER DEFAULT 0")))
             FillFields(table, {{"SecondaryTSAType", "0"}});
     }
 };
@@ -282,9 +232,9 @@ public:
         CreateTable(QStringLiteral("GROUPINFO"),
                     QStringLiteral("GROUP_ID DM_KEY, GROUP_NAME VARCHAR(50), GROUP_DATE DM_DATETIME, "
                                    "NOTES BLOB SUB_TYPE 1, CONSTRAINT GROUPINFO_PK PRIMARY KEY (GROUP_ID)"));
-        AddKeyGeneratorIfMissing(QStringLiteral("GROUPINFO"), QStringLiteral("GROUP_ID"),
-                                 CR + QStringLiteral("  IF (NEW.GROUP_DATE IS NULL) THEN NEW.GROUP_DATE = CURRENT_TIMESTAMP;") +
-                                     CR);
+        AddKeyGeneratorIfMissing(
+            QStringLiteral("GROUPINFO"), QStringLiteral("GROUP_ID"), true,
+            CR + QStringLiteral("  IF (NEW.GROUP_DATE IS NULL) THEN NEW.GROUP_DATE = CURRENT_TIMESTAMP;") + CR);
         CreateTable(QStringLiteral("CLIENTGROUPLIST"),
                     QStringLiteral("Client_ID DM_KEY, GROUP_ID DM_KEY, "
                                    "CONSTRAINT CLIENTGROUPLIST_FK1 FOREIGN KEY (CLIENT_ID) REFERENCES CLIENTINFO "
@@ -356,7 +306,8 @@ public:
 
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
-        AddField(QStringLiteral("PersonInfo"), {"DB_Selected_Option", "INTEGER DEFAULT 0"});
+        AddColumn(QStringLiteral("PersonInfo"), QStringLiteral("DB_Selected_Option"),
+                  QStringLiteral("INTEGER DEFAULT 0"));
         FillFields(QStringLiteral("PersonInfo"), {{"DB_Selected_Option", "0"}});
     }
 };
@@ -376,7 +327,7 @@ public:
 
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
-        CreateDomain(QStringLiteral("DM_MEMO"), QStringLiteral("Create Domain DM_MEMO AS blob sub_type 1"));
+        CreateDomainIfMissing(QStringLiteral("DM_MEMO"), QStringLiteral("Create Domain DM_MEMO AS blob sub_type 1"));
 
         CreateTable(QStringLiteral("ClientNotes"),
                     QStringLiteral("CLIENTNOTE_ID DM_KEY, CLIENT_ID DM_KEY NOT NULL, CREATED_DATETIME DM_DATETIME, "
@@ -385,16 +336,17 @@ public:
                                    "CONSTRAINT CLIENTNOTES_FK1 FOREIGN KEY (CLIENT_ID) REFERENCES CLIENTINFO "
                                    "(CLIENT_ID) ON DELETE CASCADE"));
         AddKeyGeneratorIfMissing(
-            QStringLiteral("ClientNotes"), QStringLiteral("CLIENTNOTE_ID"),
+            QStringLiteral("ClientNotes"), QStringLiteral("CLIENTNOTE_ID"), true,
             CR + QStringLiteral("  IF (NEW.CREATED_DATETIME IS NULL) THEN NEW.CREATED_DATETIME = CURRENT_TIMESTAMP;") +
-                CR + QStringLiteral("  IF (NEW.MODIFIED_DATETIME IS NULL) THEN NEW.MODIFIED_DATETIME = CURRENT_TIMESTAMP;") +
+                CR +
+                QStringLiteral("  IF (NEW.MODIFIED_DATETIME IS NULL) THEN NEW.MODIFIED_DATETIME = CURRENT_TIMESTAMP;") +
                 CR);
         AddUpdateStampTrigger(QStringLiteral("TRIG_CLIENTNOTES_BU"), QStringLiteral("ClientNotes"),
                               QStringLiteral("MODIFIED_DATETIME"));
 
         AddLookupTable(QStringLiteral("NoteTypes"), QStringLiteral("NoteType"));
         AddLookupTable(QStringLiteral("StatusTypes"), QStringLiteral("StatusType"));
-        AddField(QStringLiteral("ClientInfo"), {"STATUSTYPE_ID", "INTEGER"});
+        AddColumn(QStringLiteral("ClientInfo"), QStringLiteral("STATUSTYPE_ID"), QStringLiteral("INTEGER"));
         if (!FKExists(QStringLiteral("ClientInfo"), QStringLiteral("CLIENTINFO_FK2")))
             ExecSQL(QStringLiteral("ALTER TABLE CLIENTINFO ADD CONSTRAINT CLIENTINFO_FK2 FOREIGN KEY (STATUSTYPE_ID) "
                                    "REFERENCES STATUSTYPES (STATUSTYPE_ID) ON DELETE SET NULL"));
@@ -406,7 +358,7 @@ public:
             AddLookupWord(QStringLiteral("NoteTypes"), QStringLiteral("NoteType_Name"), QString::fromLatin1(name));
         for (const char* name : {"Active", "Inactive"})
             AddLookupWord(QStringLiteral("StatusTypes"), QStringLiteral("StatusType_Name"), QString::fromLatin1(name));
-        DBAccess().IBConn().DefaultTransaction().Commit();
+        Commit();
     }
 
 private:
@@ -467,7 +419,8 @@ public:
 
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
-        CreateDomain(QStringLiteral("DM_INTEGER"), QStringLiteral("CREATE DOMAIN DM_INTEGER AS INTEGER DEFAULT 0"));
+        CreateDomainIfMissing(QStringLiteral("DM_INTEGER"),
+                              QStringLiteral("CREATE DOMAIN DM_INTEGER AS INTEGER DEFAULT 0"));
     }
 };
 
@@ -526,7 +479,7 @@ public:
 
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
-        CreateDomain(QStringLiteral("DM_MEMO"), QStringLiteral("Create Domain DM_MEMO AS blob sub_type 1"));
+        CreateDomainIfMissing(QStringLiteral("DM_MEMO"), QStringLiteral("Create Domain DM_MEMO AS blob sub_type 1"));
         SwitchFieldDomain(QStringLiteral("GROUPINFO"), QStringLiteral("NOTES"), QStringLiteral("DM_MEMO"));
     }
 };
@@ -610,7 +563,8 @@ public:
 
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
-        CreateDomain(QStringLiteral("DM_VARCHAR20"), QStringLiteral("CREATE DOMAIN DM_VARCHAR20 AS VARCHAR(20)"));
+        CreateDomainIfMissing(QStringLiteral("DM_VARCHAR20"),
+                              QStringLiteral("CREATE DOMAIN DM_VARCHAR20 AS VARCHAR(20)"));
         const QString table = QStringLiteral("AgentInfo");
         if (FieldExists(table, QStringLiteral("LoginName")))
             return;
@@ -701,7 +655,7 @@ public:
 
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
-        AddField(QStringLiteral("StretchIRAInfo"), {"BalanceDate_ID", "DM_INTEGER"});
+        AddColumn(QStringLiteral("StretchIRAInfo"), QStringLiteral("BalanceDate_ID"), QStringLiteral("DM_INTEGER"));
         FillFields(QStringLiteral("StretchIRAInfo"), {{"BalanceDate_ID", "0"}});
     }
 };
@@ -833,7 +787,7 @@ private:
                                                    {"IncomeAdjPercent", "0"}},
                    false);
         FillFields(QStringLiteral("SavingsInfo"), {{"PayoutPercent", "4"}}, false);
-        DBAccess().IBConn().DefaultTransaction().Commit();
+        Commit();
     }
 
     void AddMetadata()
@@ -928,7 +882,7 @@ private:
                                    "(FEGLI_ID) ON DELETE CASCADE"));
         AddKeyGeneratorIfMissing(QStringLiteral("FEGLIDependentInfo"), QStringLiteral("FEGLIDependent_ID"));
 
-        AddField(QStringLiteral("SavingsInfo"), {"PayoutPercent", "DM_FLOAT"});
+        AddColumn(QStringLiteral("SavingsInfo"), QStringLiteral("PayoutPercent"), QStringLiteral("DM_FLOAT"));
 
         CreateTable(QStringLiteral("DBYOSCostInfo"),
                     QStringLiteral("DBYOSCost_ID DM_KEY, Person_ID DM_KEY, YOSToPurchase DM_FLOAT, AddLifeYears DM_FLOAT, "
@@ -1000,10 +954,12 @@ private:
                     }
                     catch (const Exception&)
                     {
-                        Report(aStatus, QStringLiteral("Person %1: the annual income '%2' is not a usable number; "
-                                                       "the paycheck value was left empty.")
-                                            .arg(row.PersonID)
-                                            .arg(income.AsTrimmedString()));
+                        Report(aStatus,
+                               QStringLiteral("Person %1: the annual income '%2' is not a usable number; "
+                                              "the paycheck value was left empty.")
+                                   .arg(row.PersonID)
+                                   .arg(income.AsTrimmedString()),
+                               rlError);
                     }
                 }
                 int month = 0;
@@ -1013,10 +969,12 @@ private:
                     row.RetireMonth = month + 1;
                 }
                 else if (!q->Field(2).IsNull())
-                    Report(aStatus, QStringLiteral("Person %1: the retirement month '%2' is not a month from 0 to 11; "
-                                                   "it was kept as it is.")
-                                        .arg(row.PersonID)
-                                        .arg(q->Field(2).AsTrimmedString()));
+                    Report(aStatus,
+                           QStringLiteral("Person %1: the retirement month '%2' is not a month from 0 to 11; "
+                                          "it was kept as it is.")
+                               .arg(row.PersonID)
+                               .arg(q->Field(2).AsTrimmedString()),
+                           rlError);
                 int method = 0;
                 if (WholeNumber(q->Field(3), method) && method >= 0 && method <= 6)
                 {
@@ -1024,10 +982,12 @@ private:
                     row.SSValueMethod = SSMethodSplit[method].ValueMethod;
                 }
                 else if (!q->Field(3).IsNull())
-                    Report(aStatus, QStringLiteral("Person %1: the Social Security method '%2' is unknown; its start "
-                                                   "and value methods were set to 0.")
-                                        .arg(row.PersonID)
-                                        .arg(q->Field(3).AsTrimmedString()));
+                    Report(aStatus,
+                           QStringLiteral("Person %1: the Social Security method '%2' is unknown; its start "
+                                          "and value methods were set to 0.")
+                               .arg(row.PersonID)
+                               .arg(q->Field(3).AsTrimmedString()),
+                           rlError);
                 rows.push_back(row);
             }
         }
@@ -1125,7 +1085,7 @@ private:
             if (found)
                 aLargest = q->Field(0).AsInteger();
         }
-        DBAccess().IBConn().DefaultTransaction().Commit();
+        Commit();
         return found && aCurrent < aLargest;
     }
 };
@@ -1163,11 +1123,11 @@ public:
 
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
-        CreateDomain(QStringLiteral("DM_MEMO"), QStringLiteral("Create Domain DM_MEMO AS blob sub_type 1"));
+        CreateDomainIfMissing(QStringLiteral("DM_MEMO"), QStringLiteral("Create Domain DM_MEMO AS blob sub_type 1"));
         CreateTable(QStringLiteral("ImportSettingsInfo"),
                     QStringLiteral("ImportSettings_ID DM_KEY, Created_Datetime DM_DATETIME, "
                                    "Updated_Datetime DM_DATETIME, Name DM_NAME, Settings DM_MEMO"));
-        AddKeyGeneratorIfMissing(QStringLiteral("ImportSettingsInfo"), QStringLiteral("ImportSettings_ID"),
+        AddKeyGeneratorIfMissing(QStringLiteral("ImportSettingsInfo"), QStringLiteral("ImportSettings_ID"), true,
                                  CR + QStringLiteral("  NEW.Created_Datetime = CURRENT_TIMESTAMP;") + CR +
                                      QStringLiteral("  NEW.Updated_DateTime = CURRENT_TIMESTAMP;") + CR);
         AddUpdateStampTrigger(QStringLiteral("TRIG_ImportSettingsInfo_BU"), QStringLiteral("ImportSettingsInfo"),

@@ -18,7 +18,6 @@
 #include "platform/fb/FBConnection.h"
 #include "platform/fb/FBStatement.h"
 #include "platform/fb/FBTransaction.h"
-#include "platform/trace/Trace.h"
 
 #include <QList>
 #include <QVariant>
@@ -35,7 +34,7 @@ const QString CR = QStringLiteral("\r");
 
 // One column a step adds, with the value existing rows receive (a null
 // QVariant: none).
-struct TNewColumn
+struct TTableColumn
 {
     QString Table;
     QString Column;
@@ -49,27 +48,6 @@ public:
     using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
 
 protected:
-    void Commit() { DBAccess().IBConn().DefaultTransaction().Commit(); }
-
-    // A status text for the caller and the trace.
-    static void Report(const TDBUpdateStatusMsg& aStatus, const QString& aMsg)
-    {
-        if (TracingOn)
-            TTrace::Instance().Send(aMsg);
-        if (aStatus)
-            aStatus(aMsg);
-    }
-
-    // The first column of the first row; null when there is no row.
-    QVariant SingleValue(const QString& aSQL, const QList<QPair<QString, QVariant>>& aParams = {})
-    {
-        auto q = CreateCursor(aSQL);
-        for (const auto& p : aParams)
-            q->ParamByName(p.first).SetValue(p.second);
-        q->Open();
-        return q->Eof() ? QVariant() : q->Field(0).AsVariant();
-    }
-
     // Runs a statement with parameters in the default transaction.
     qint64 ExecParams(const QString& aSQL, const QList<QPair<QString, QVariant>>& aParams, bool aAutoCommit = true)
     {
@@ -89,8 +67,8 @@ protected:
     {
         if (!TableExists(aTable))
             return std::nullopt;
-        const QVariant v = SingleValue(QStringLiteral("select max(%1) from %2").arg(CheckSQLName(aField),
-                                                                                  CheckSQLName(aTable)));
+        const QVariant v =
+            FirstValue(QStringLiteral("select max(%1) from %2").arg(CheckSQLName(aField), CheckSQLName(aTable)));
         if (v.isNull())
             return std::nullopt;
         return v.toLongLong();
@@ -109,68 +87,42 @@ protected:
 
     bool IndexExists(const QString& aIndex)
     {
-        return !SingleValue(QStringLiteral("select 1 from RDB$INDICES where RDB$INDEX_NAME = :Name"),
-                            {{QStringLiteral("Name"), aIndex.toUpper()}})
+        return !FirstValue(QStringLiteral("select 1 from RDB$INDICES where RDB$INDEX_NAME = :Name"),
+                           {{QStringLiteral("Name"), aIndex.toUpper()}})
                     .isNull();
     }
 
     bool ProcedureExists(const QString& aName)
     {
-        return !SingleValue(QStringLiteral("select 1 from RDB$PROCEDURES where RDB$PROCEDURE_NAME = :Name"),
-                            {{QStringLiteral("Name"), aName.toUpper()}})
+        return !FirstValue(QStringLiteral("select 1 from RDB$PROCEDURES where RDB$PROCEDURE_NAME = :Name"),
+                           {{QStringLiteral("Name"), aName.toUpper()}})
                     .isNull();
     }
 
-    // True when the column or its domain is NOT NULL.
-    bool FieldNotNull(const QString& aTable, const QString& aField)
+    // Adds the columns that are missing, one statement each (committed);
+    // returns those added.
+    QList<TTableColumn> AddColumns(const QList<TTableColumn>& aColumns)
     {
-        const QVariant v = SingleValue(
-            QStringLiteral("select coalesce(r.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) from RDB$RELATION_FIELDS r "
-                           "join RDB$FIELDS f on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
-                           "where r.RDB$RELATION_NAME = :T and r.RDB$FIELD_NAME = :F"),
-            {{QStringLiteral("T"), aTable.toUpper()}, {QStringLiteral("F"), aField.toUpper()}});
-        return v.toInt() == 1;
-    }
-
-    bool FieldHasDomain(const QString& aTable, const QString& aField, const QString& aDomain)
-    {
-        QString domain;
-        return FieldDomain(aTable, aField, domain) && domain.trimmed().compare(aDomain, Qt::CaseInsensitive) == 0;
-    }
-
-    void CreateDomainIfMissing(const QString& aName, const QString& aSQL)
-    {
-        if (!DomainExists(aName))
-            ExecSQL(aSQL);
-    }
-
-    // Adds the columns that are missing (each committed); returns those added.
-    QList<TNewColumn> AddMissingColumns(const QList<TNewColumn>& aColumns)
-    {
-        QList<TNewColumn> added;
-        for (const TNewColumn& c : aColumns)
-        {
-            if (FieldExists(c.Table, c.Column))
-                continue;
-            ExecSQLFmt(QStringLiteral("ALTER TABLE %1 ADD %2 %3"), {c.Table, c.Column, c.Domain});
-            added << c;
-        }
+        QList<TTableColumn> added;
+        for (const TTableColumn& c : aColumns)
+            if (AddColumn(c.Table, c.Column, c.Domain))
+                added << c;
         return added;
     }
 
     // Gives the columns this run added their first value in every row, one
     // committed update per table.
-    void FillColumns(const QList<TNewColumn>& aAdded)
+    void FillColumns(const QList<TTableColumn>& aAdded)
     {
         QStringList tables;
-        for (const TNewColumn& c : aAdded)
+        for (const TTableColumn& c : aAdded)
             if (!c.Fill.isNull() && !tables.contains(c.Table, Qt::CaseInsensitive))
                 tables << c.Table;
         for (const QString& table : tables)
         {
             QStringList sets;
             QList<QPair<QString, QVariant>> params;
-            for (const TNewColumn& c : aAdded)
+            for (const TTableColumn& c : aAdded)
                 if (!c.Fill.isNull() && c.Table.compare(table, Qt::CaseInsensitive) == 0)
                 {
                     sets << QStringLiteral("%1 = :%1").arg(CheckSQLName(c.Column));
@@ -179,37 +131,6 @@ protected:
             ExecParams(QStringLiteral("UPDATE %1 SET %2").arg(CheckSQLName(table), sets.join(QStringLiteral(", "))),
                        params);
         }
-    }
-
-    // The generator "GEN_" + key column and the trigger "TRIG_<table>_BI",
-    // each made when it is missing.
-    void AddKeyGeneratorIfMissing(const QString& aTable, const QString& aKeyField)
-    {
-        const QString gen = QStringLiteral("GEN_") + aKeyField;
-        const QString trigger = QStringLiteral("TRIG_%1_BI").arg(aTable);
-        const bool hasGen = GeneratorExists(gen);
-        const bool hasTrigger = TriggerExists(trigger);
-        if (!hasGen && !hasTrigger)
-        {
-            AddKeyGenerator(aTable, aKeyField, true);
-            return;
-        }
-        if (!hasGen)
-            ExecSQLFmt(QStringLiteral("Create Generator %1"), {gen});
-        if (!hasTrigger)
-            ExecSQLFmt(QStringLiteral("CREATE TRIGGER %1 FOR %2 BEFORE INSERT") + CR + QStringLiteral("AS BEGIN") + CR +
-                           QStringLiteral("  IF(NEW.%3 IS NULL) THEN NEW.%3 = GEN_ID(%4, 1);END;"),
-                       {trigger, aTable, aKeyField, gen});
-    }
-
-    void AddForeignKeyIfMissing(const QString& aTable, const QString& aName, const QString& aField,
-                                const QString& aRefTable, const QString& aRefField)
-    {
-        if (FKExists(aTable, aName))
-            return;
-        ExecSQLFmt(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 FOREIGN KEY (%3) REFERENCES %4 (%5) "
-                                  "ON DELETE CASCADE"),
-                   {aTable, aName, aField, aRefTable, aRefField});
     }
 };
 
@@ -233,19 +154,19 @@ public:
     using TRunStep::TRunStep;
     bool RequiresUpdate() override
     {
-        const TNewColumn test = Columns().at(TestColumn());
+        const TTableColumn test = Columns().at(TestColumn());
         return !FieldExists(test.Table, test.Column);
     }
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
-        const QList<TNewColumn> added = AddMissingColumns(Columns());
+        const QList<TTableColumn> added = AddColumns(Columns());
         if (ReConnectBeforeFill())
             ReConnect();
         FillColumns(added);
     }
 
 protected:
-    virtual QList<TNewColumn> Columns() const = 0;
+    virtual QList<TTableColumn> Columns() const = 0;
     // The column whose absence makes the step needed (index into Columns).
     virtual int TestColumn() const { return 0; }
     virtual bool ReConnectBeforeFill() const { return false; }
@@ -261,7 +182,7 @@ protected:
         static QString Description() { return QStringLiteral(Text); }           \
                                                                                  \
     protected:                                                                   \
-        QList<TNewColumn> Columns() const override { return {__VA_ARGS__}; }     \
+        QList<TTableColumn> Columns() const override { return {__VA_ARGS__}; }   \
         bool ReConnectBeforeFill() const override { return ReConnectFirst; }     \
     };
 
@@ -344,8 +265,8 @@ void TFixCustomPlansTable::UpdateDB(const TDBUpdateStatusMsg& aStatus)
     // number follow the last plan renumbered.
     for (int duplicate : duplicates)
     {
-        const int rows = SingleValue(QStringLiteral("select count(*) from CustomPlanInfo where CustomPlan_ID = :ID"),
-                                     {{QStringLiteral("ID"), duplicate}})
+        const int rows = FirstValue(QStringLiteral("select count(*) from CustomPlanInfo where CustomPlan_ID = :ID"),
+                                    {{QStringLiteral("ID"), duplicate}})
                              .toInt();
         int lastNumber = duplicate;
         QStringList numbers;
@@ -380,7 +301,7 @@ void TFixCustomPlansTable::UpdateDB(const TDBUpdateStatusMsg& aStatus)
     ReConnect();
     if (!ConstraintExists(QStringLiteral("CUSTOMPLANINFO"), QStringLiteral("PK_CUSTOMPLANINFO")))
     {
-        if (!FieldNotNull(QStringLiteral("CUSTOMPLANINFO"), QStringLiteral("CUSTOMPLAN_ID")))
+        if (!FieldIsNotNull(QStringLiteral("CUSTOMPLANINFO"), QStringLiteral("CUSTOMPLAN_ID")))
             ExecSQL(QStringLiteral("ALTER TABLE CUSTOMPLANINFO ALTER CUSTOMPLAN_ID SET NOT NULL"));
         ExecSQL(QStringLiteral("ALTER TABLE CUSTOMPLANINFO ADD CONSTRAINT PK_CUSTOMPLANINFO PRIMARY KEY (CUSTOMPLAN_ID)"));
     }
@@ -426,7 +347,7 @@ bool TPayProjectionActs::RequiresUpdate()
 
 void TPayProjectionActs::UpdateDB(const TDBUpdateStatusMsg&)
 {
-    AddMissingColumns({{"PaycheckProjInfo", "ActBalances", "DM_MEMO", NoFill}});
+    AddColumns({{"PaycheckProjInfo", "ActBalances", "DM_MEMO", NoFill}});
 }
 
 PELX_ADD_COLUMNS_STEP(TPersonDCDistMethod, 1037, "DC Distribution Start Fields", false,
@@ -480,8 +401,8 @@ void TCollegeTables::UpdateDB(const TDBUpdateStatusMsg&)
                                          {5, "Medical School", 28240}};
     for (const TCollegeType& t : Types)
     {
-        if (!SingleValue(QStringLiteral("select 1 from CollegeTypes where CollegeType_ID = :ID"),
-                         {{QStringLiteral("ID"), t.ID}})
+        if (!FirstValue(QStringLiteral("select 1 from CollegeTypes where CollegeType_ID = :ID"),
+                        {{QStringLiteral("ID"), t.ID}})
                  .isNull())
             continue;
         ExecParams(QStringLiteral("INSERT INTO CollegeTypes (CollegeType_ID, CollegeTypeName, Visible, AnnualCost) "
@@ -506,8 +427,7 @@ bool TEmployerFileRaiseCheckNo::RequiresUpdate()
     // there is nothing to repair.
     if (!FieldExists(QStringLiteral("EmployerInfo"), QStringLiteral("RaiseCheckNu")))
         return false;
-    return !SingleValue(QStringLiteral("select first 1 1 from EmployerInfo where RaiseCheckNu = 0 or RaiseCheckNu is null"))
-                .isNull();
+    return HasRow(QStringLiteral("select first 1 1 from EmployerInfo where RaiseCheckNu = 0 or RaiseCheckNu is null"));
 }
 
 void TEmployerFileRaiseCheckNo::UpdateDB(const TDBUpdateStatusMsg&)
@@ -554,7 +474,7 @@ void TCustomTSPAllocTbl::UpdateDB(const TDBUpdateStatusMsg&)
     AddKeyGeneratorIfMissing(QStringLiteral("TSPCustomAllocInfo"), QStringLiteral("TSPCUSTOMALLOC_ID"));
     AddForeignKeyIfMissing(QStringLiteral("TSPCUSTOMALLOCINFO"), QStringLiteral("TSPCustomAllocInfo_FK1"),
                            QStringLiteral("PERSON_ID"), QStringLiteral("PERSONINFO"), QStringLiteral("PERSON_ID"));
-    const QList<TNewColumn> added = AddMissingColumns(
+    const QList<TTableColumn> added = AddColumns(
         {{"TSPAllocInfo", "ContribPercent", "DM_FLOAT", 0}, {"TSPAllocInfo", "ContribDollar", "DM_FLOAT", 0}});
     ReConnect();
     FillColumns(added);
@@ -576,7 +496,7 @@ bool TGapTaxationModel::RequiresUpdate()
 void TGapTaxationModel::UpdateDB(const TDBUpdateStatusMsg&)
 {
     CreateDomainIfMissing(QStringLiteral("DM_STR30"), QStringLiteral("create domain DM_STR30 varchar(30)"));
-    QList<TNewColumn> added = AddMissingColumns({
+    QList<TTableColumn> added = AddColumns({
         {"PensionInfo", "PreRetireInflation", "DM_FLOAT", 0},
         {"PensionInfo", "RetireIncomeMethod_ID", "DM_INTEGER", 0},
         {"PensionInfo", "FedTaxMethod_ID", "DM_INTEGER", 0},
@@ -612,7 +532,7 @@ void TGapTaxationModel::UpdateDB(const TDBUpdateStatusMsg&)
                                "CONSTRAINT RetireTaxTableInfo_PK PRIMARY KEY (RetireTaxTable_ID))"));
     AddKeyGeneratorIfMissing(QStringLiteral("RetireTaxTableInfo"), QStringLiteral("RetireTaxTable_ID"));
 
-    added += AddMissingColumns({
+    added += AddColumns({
         {"CashInfusionInfo", "CustomDistribution", "DM_TF", FlagF},
         {"CashInfusionInfo", "DistMethod_ID", "DM_INTEGER", 0},
         {"CashInfusionInfo", "DistReturn", "DM_FLOAT", 6},
@@ -907,14 +827,14 @@ bool TEncryptDataUpdate::RequiresUpdate()
 void TEncryptDataUpdate::UpdateDB(const TDBUpdateStatusMsg& aStatus)
 {
     using namespace EncryptColumns;
-    const QList<TNewColumn> added = AddMissingColumns({{"ClientInfo", "Encrypted", "DM_TF", FlagF},
-                                                       {"PersonInfo", "Encrypted", "DM_TF", FlagF}});
+    const QList<TTableColumn> added =
+        AddColumns({{"ClientInfo", "Encrypted", "DM_TF", FlagF}, {"PersonInfo", "Encrypted", "DM_TF", FlagF}});
     if (!IndexExists(QStringLiteral("CLIENTINFO_IDX1")))
         ExecSQL(QStringLiteral("CREATE INDEX CLIENTINFO_IDX1 ON CLIENTINFO (ENCRYPTED)"));
     if (!IndexExists(QStringLiteral("PERSONINFO_IDX1")))
         ExecSQL(QStringLiteral("CREATE INDEX PERSONINFO_IDX1 ON PERSONINFO (ENCRYPTED)"));
-    const QList<TNewColumn> addedArchive = AddMissingColumns(
-        {{"ReportArchive", "Encrypted", "DM_TF", FlagF}, {"ReportArchive", "Compressed", "DM_TF", FlagF}});
+    const QList<TTableColumn> addedArchive =
+        AddColumns({{"ReportArchive", "Encrypted", "DM_TF", FlagF}, {"ReportArchive", "Compressed", "DM_TF", FlagF}});
     CreateDomainIfMissing(Domain, QStringLiteral("CREATE DOMAIN DM_VARCHAR200 AS VARCHAR(200)"));
 
     // A column is widened through its temporary column unless it is wide
@@ -989,9 +909,7 @@ void TEncryptDataUpdate::UpdateDB(const TDBUpdateStatusMsg& aStatus)
                        {QString::fromLatin1(c->Table), QString::fromLatin1(c->Column)});
         ReConnect();
         for (const TWidenedColumn* c : widened)
-            if (!FieldExists(QString::fromLatin1(c->Table), QString::fromLatin1(c->Column)))
-                ExecSQLFmt(QStringLiteral("ALTER TABLE %1 ADD %2 %3"),
-                           {QString::fromLatin1(c->Table), QString::fromLatin1(c->Column), Domain});
+            AddColumn(QString::fromLatin1(c->Table), QString::fromLatin1(c->Column), Domain);
         ReConnect();
         for (const TWidenedColumn* c : widened)
             ExecSQLFmt(QStringLiteral("UPDATE %1 SET %2 = %3"),
@@ -1038,7 +956,7 @@ public:
     static QString Description() { return QStringLiteral("Gap Analysis's Income Needs Update"); }
 
 protected:
-    QList<TNewColumn> Columns() const override
+    QList<TTableColumn> Columns() const override
     {
         return {{"PensionInfo", "TaxNeutralIncomeNeedsMethod_ID", "DM_INTEGER", 0},
                 {"PensionInfo", "NeedDollarClient", "DM_FLOAT", 0},
@@ -1052,9 +970,9 @@ protected:
 PELX_UPGRADE_STEP(TTaxTierDistMethod, 1051, "Tax Tier Distribution Method for Accounts")
 
 namespace TaxTier {
-const QList<TNewColumn>& Columns()
+const QList<TTableColumn>& Columns()
 {
-    static const QList<TNewColumn> columns = {
+    static const QList<TTableColumn> columns = {
         {"PersonInfo", "TaxTierPriorityMethod_ID", "DM_INTEGER", 0},
         {"KnownIncomeInfo", "TaxTierPriorityMethod_ID", "DM_INTEGER", 0},
         {"SavingsInfo", "TaxTierPriorityMethod_ID", "DM_INTEGER", 0},
@@ -1066,7 +984,7 @@ const QList<TNewColumn>& Columns()
 
 bool TTaxTierDistMethod::RequiresUpdate()
 {
-    for (const TNewColumn& c : TaxTier::Columns())
+    for (const TTableColumn& c : TaxTier::Columns())
         if (!FieldExists(c.Table, c.Column))
             return true;
     return !FieldExists(QStringLiteral("PensionInfo"), QStringLiteral("SideFundTaxDistModel_ID"));
@@ -1074,11 +992,11 @@ bool TTaxTierDistMethod::RequiresUpdate()
 
 void TTaxTierDistMethod::UpdateDB(const TDBUpdateStatusMsg&)
 {
-    QList<TNewColumn> added = AddMissingColumns(TaxTier::Columns());
+    QList<TTableColumn> added = AddColumns(TaxTier::Columns());
     if (!FieldExists(QStringLiteral("PensionInfo"), QStringLiteral("SideFundTaxDistModel_ID")))
-        added += AddMissingColumns({{"PensionInfo", "SideFundTaxDistModel_ID", "DM_INTEGER", 0},
-                                    {"PensionInfo", "SideFundTaxDistTierCount", "DM_INTEGER", 0},
-                                    {"PensionInfo", "SideFundTaxDistTierValue", "DM_FLOAT", 0}});
+        added += AddColumns({{"PensionInfo", "SideFundTaxDistModel_ID", "DM_INTEGER", 0},
+                             {"PensionInfo", "SideFundTaxDistTierCount", "DM_INTEGER", 0},
+                             {"PensionInfo", "SideFundTaxDistTierValue", "DM_FLOAT", 0}});
     ReConnect();
     FillColumns(added);
 }
@@ -1143,12 +1061,12 @@ bool TPaycheck125AndAfterTaxLists::RequiresUpdate()
 void TPaycheck125AndAfterTaxLists::UpdateDB(const TDBUpdateStatusMsg&)
 {
     using namespace DeductLists;
-    QList<TNewColumn> added = AddMissingColumns({{"PaycheckInfo", "Sec125Items", "DM_MEMO", NoFill},
-                                                 {"PaycheckInfo", "AfterTaxItems", "DM_MEMO", NoFill},
-                                                 {"PaycheckInfo", "SP_AfterAfterTax", "DM_TF", FlagF},
-                                                 {"AltPaycheckInfo", "Sec125Items", "DM_MEMO", NoFill},
-                                                 {"AltPaycheckInfo", "AfterTaxItems", "DM_MEMO", NoFill},
-                                                 {"EmployerInfo", "SP_AfterAfterTax", "DM_TF", FlagF}});
+    QList<TTableColumn> added = AddColumns({{"PaycheckInfo", "Sec125Items", "DM_MEMO", NoFill},
+                                            {"PaycheckInfo", "AfterTaxItems", "DM_MEMO", NoFill},
+                                            {"PaycheckInfo", "SP_AfterAfterTax", "DM_TF", FlagF},
+                                            {"AltPaycheckInfo", "Sec125Items", "DM_MEMO", NoFill},
+                                            {"AltPaycheckInfo", "AfterTaxItems", "DM_MEMO", NoFill},
+                                            {"EmployerInfo", "SP_AfterAfterTax", "DM_TF", FlagF}});
     ReConnect();
     FillColumns(added);
 
@@ -1216,7 +1134,7 @@ bool TRMDComparison::RequiresUpdate()
 
 void TRMDComparison::UpdateDB(const TDBUpdateStatusMsg&)
 {
-    const QList<TNewColumn> added = AddMissingColumns({
+    const QList<TTableColumn> added = AddColumns({
         {"RMDInfo", "RMDCalcType_ID", "DM_INTEGER", 0},
         {"RMDInfo", "CompareType_ID", "DM_INTEGER", 0},
         {"RMDInfo", "QuickMatch_StartAge", "DM_INTEGER", 65},
@@ -1244,7 +1162,7 @@ bool TSavingsHasRMD::RequiresUpdate()
 
 void TSavingsHasRMD::UpdateDB(const TDBUpdateStatusMsg&)
 {
-    const QList<TNewColumn> added = AddMissingColumns({{"SavingsInfo", "RMDRequired", "DM_TF", FlagT}});
+    const QList<TTableColumn> added = AddColumns({{"SavingsInfo", "RMDRequired", "DM_TF", FlagT}});
     ReConnect();
     FillColumns(added);
 }
@@ -1281,7 +1199,7 @@ void TAdditionalClientInfo::UpdateDB(const TDBUpdateStatusMsg& aStatus)
 
     CreateDomainIfMissing(QStringLiteral("DM_VARCHAR50"), QStringLiteral("CREATE DOMAIN DM_VARCHAR50 AS VARCHAR(50)"));
     CreateDomainIfMissing(QStringLiteral("DM_VARCHAR200"), QStringLiteral("CREATE DOMAIN DM_VARCHAR200 AS VARCHAR(200)"));
-    const QList<TNewColumn> added = AddMissingColumns({
+    const QList<TTableColumn> added = AddColumns({
         {"ClientInfo", "SPOUSE_SSN", "DM_VARCHAR200", NoFill},
         {"ClientInfo", "SPOUSE_LASTNAME", "DM_VARCHAR200", NoFill},
         {"ClientInfo", "MARITAL_STATUS", "DM_INTEGER", 1},
@@ -1293,7 +1211,7 @@ void TAdditionalClientInfo::UpdateDB(const TDBUpdateStatusMsg& aStatus)
             SwitchFieldDomain(QStringLiteral("CLIENTINFO"), column, QStringLiteral("DM_VARCHAR200"));
     if (FieldExists(QStringLiteral("PERSONINFO"), QStringLiteral("SALUTATION")))
         SwitchFieldDomain(QStringLiteral("PERSONINFO"), QStringLiteral("SALUTATION"), QStringLiteral("DM_VARCHAR200"));
-    AddMissingColumns({
+    AddColumns({
         {"PersonInfo", "CELLPHONE", "DM_VARCHAR200", NoFill},
         {"PersonInfo", "WORKPHONE", "DM_VARCHAR200", NoFill},
         {"PersonInfo", "WORKPHONEEXT", "DM_VARCHAR200", NoFill},

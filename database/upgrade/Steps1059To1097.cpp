@@ -14,12 +14,8 @@
 #include "core/types/Exception.h"
 #include "core/types/IniFiles.h"
 #include "database/DBAccess.h"
-#include "platform/fb/FBConnection.h"
 #include "platform/fb/FBStatement.h"
-#include "platform/fb/FBTransaction.h"
-#include "platform/trace/Trace.h"
 
-#include <QBuffer>
 #include <QList>
 #include <memory>
 #include <vector>
@@ -28,20 +24,13 @@ namespace {
 
 const QString CR = QStringLiteral("\r");
 
-// One column a step adds: its name, its type text (a domain, optionally
-// with DEFAULT) and the SQL value existing rows receive (empty: none).
-struct TColumnDef
-{
-    QString Name;
-    QString Type;
-    QString Fill;
-};
+using TNewColumn = TBasePELXDBUpgrade::TNewColumn;
 
 // The columns a step adds to one table.
 struct TTableColumns
 {
     QString Table;
-    QList<TColumnDef> Columns;
+    QList<TNewColumn> Columns;
 };
 
 // The services the steps of this run share.
@@ -51,70 +40,6 @@ public:
     using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
 
 protected:
-    void Commit() { DBAccess().IBConn().DefaultTransaction().Commit(); }
-
-    // A text for the status callback and the trace.
-    static void Report(const TDBUpdateStatusMsg& aStatus, const QString& aMsg)
-    {
-        if (TracingOn)
-            TTrace::Instance().Send(aMsg);
-        if (aStatus)
-            aStatus(aMsg);
-    }
-
-    // True when the query returns a row.
-    bool HasRow(const QString& aSQL)
-    {
-        auto q = CreateCursor(aSQL);
-        q->Open();
-        return !q->Eof();
-    }
-
-    // The first column of the first row (null when no row).
-    QVariant FirstValue(const QString& aSQL)
-    {
-        auto q = CreateCursor(aSQL);
-        q->Open();
-        return q->Eof() ? QVariant() : q->Field(0).AsVariant();
-    }
-
-    // One ALTER TABLE that adds those of aAdd the table lacks and drops
-    // those of aDrop it has; committed. Returns the names of the added
-    // columns.
-    QStringList ChangeColumns(const QString& aTable, const QList<TColumnDef>& aAdd,
-                              const QStringList& aDrop = QStringList())
-    {
-        QStringList actions;
-        QStringList added;
-        for (const TColumnDef& c : aAdd)
-            if (!FieldExists(aTable, c.Name))
-            {
-                actions << QStringLiteral("ADD ") + CheckSQLName(c.Name) + QLatin1Char(' ') + c.Type;
-                added << c.Name;
-            }
-        for (const QString& name : aDrop)
-            if (FieldExists(aTable, name))
-                actions << QStringLiteral("DROP ") + CheckSQLName(name);
-        if (!actions.isEmpty())
-            ExecSQL(QStringLiteral("ALTER TABLE ") + CheckSQLName(aTable) + QLatin1Char(' ') +
-                    actions.join(QStringLiteral(", ")));
-        return added;
-    }
-
-    // "update <table> set <column> = <fill>, ..." for the columns of aColumns
-    // named in aOnly that have a fill; not committed.
-    void FillColumns(const QString& aTable, const QList<TColumnDef>& aColumns, const QStringList& aOnly)
-    {
-        QStringList sets;
-        for (const TColumnDef& c : aColumns)
-            if (!c.Fill.isEmpty() && aOnly.contains(c.Name, Qt::CaseInsensitive))
-                sets << CheckSQLName(c.Name) + QStringLiteral(" = ") + c.Fill;
-        if (!sets.isEmpty())
-            ExecSQL(QStringLiteral("UPDATE ") + CheckSQLName(aTable) + QStringLiteral(" SET ") +
-                        sets.join(QStringLiteral(", ")),
-                    false);
-    }
-
     // Characters a text domain holds; 0 when it is no text domain.
     int DomainCharLength(const QString& aDomain)
     {
@@ -156,30 +81,6 @@ protected:
         SwitchFieldDomain(aTable, aField, aDomain);
         return true;
     }
-
-    // The key generator and insert trigger of a table, each made only when
-    // missing; aExtraTriggerText as for AddKeyGenerator.
-    void EnsureKeyGenerator(const QString& aTable, const QString& aKeyField, const QString& aExtraTriggerText)
-    {
-        const QString gen = QStringLiteral("GEN_") + aKeyField;
-        const QString trigger = QStringLiteral("TRIG_") + aTable + QStringLiteral("_BI");
-        if (TriggerExists(trigger))
-        {
-            if (!GeneratorExists(gen))
-                ExecSQL(QStringLiteral("Create Generator ") + CheckSQLName(gen));
-            return;
-        }
-        if (!GeneratorExists(gen))
-        {
-            AddKeyGenerator(aTable, aKeyField, true, aExtraTriggerText);
-            return;
-        }
-        // A generator left behind: only the trigger is missing.
-        ExecSQL(QStringLiteral("CREATE TRIGGER ") + CheckSQLName(trigger) + QStringLiteral(" FOR ") +
-                CheckSQLName(aTable) + QStringLiteral(" BEFORE INSERT") + CR + QStringLiteral("AS BEGIN") + CR +
-                QStringLiteral("  IF(NEW.%1 IS NULL) THEN NEW.%1 = GEN_ID(%2, 1);").arg(CheckSQLName(aKeyField), gen) +
-                aExtraTriggerText + QStringLiteral("END;"));
-    }
 };
 
 // A step that adds columns to one or more tables and gives existing rows
@@ -200,12 +101,12 @@ public:
     void UpdateDB(const TDBUpdateStatusMsg& aStatus) override
     {
         const QList<TTableColumns> tables = Tables();
-        QList<QStringList> added;
+        QList<QList<TNewColumn>> added;
         for (const TTableColumns& t : tables)
-            added << ChangeColumns(t.Table, t.Columns);
+            added << AddMissingColumns(t.Table, t.Columns);
         ReConnect();
         for (int i = 0; i < tables.count(); ++i)
-            FillColumns(tables[i].Table, tables[i].Columns, added[i]);
+            FillFirstValues(tables[i].Table, added[i], false);
         AfterFill(added, aStatus);
         Commit();
     }
@@ -213,7 +114,7 @@ public:
 protected:
     virtual QList<TTableColumns> Tables() const = 0;
     // Further updates after the fills, in the same transaction.
-    virtual void AfterFill(const QList<QStringList>& aAdded, const TDBUpdateStatusMsg& aStatus)
+    virtual void AfterFill(const QList<QList<TNewColumn>>& aAdded, const TDBUpdateStatusMsg& aStatus)
     {
         (void)aAdded;
         (void)aStatus;
@@ -317,16 +218,16 @@ public:
         const QList<QPair<QString, QString>> moves = {{QStringLiteral("ContactType"), QStringLiteral("Contact_Type")},
                                                       {QStringLiteral("LeadSource"), QStringLiteral("Lead_Source")},
                                                       {QStringLiteral("KeyWords"), QStringLiteral("KEY_WORDS")}};
-        QList<TColumnDef> columns;
+        QList<TNewColumn> columns;
         for (const auto& m : moves)
-            columns << TColumnDef{m.second, QStringLiteral("DM_VARCHAR200"), {}};
-        const QStringList added = ChangeColumns(table, columns);
+            columns << TNewColumn{m.second, QStringLiteral("DM_VARCHAR200"), {}};
+        const QList<TNewColumn> added = AddMissingColumns(table, columns);
         ReConnect();
         // Only into columns made just now, and only from old columns that exist.
         QStringList copies;
         QStringList clears;
         for (const auto& m : moves)
-            if (added.contains(m.second) && FieldExists(table, m.first))
+            if (HasColumn(added, m.second) && FieldExists(table, m.first))
             {
                 copies << m.second + QStringLiteral(" = ") + m.first;
                 clears << m.first + QStringLiteral(" = null");
@@ -351,10 +252,7 @@ public:
 
     bool RequiresUpdate() override
     {
-        QString source;
-        if (!GetFieldSource(QStringLiteral("SAVINGSINFO"), QStringLiteral("FUND_NAME"), source))
-            return true;
-        return source.trimmed().compare(QStringLiteral("DM_STR30"), Qt::CaseInsensitive) != 0;
+        return !FieldHasDomain(QStringLiteral("SAVINGSINFO"), QStringLiteral("FUND_NAME"), QStringLiteral("DM_STR30"));
     }
 
     void UpdateDB(const TDBUpdateStatusMsg& aStatus) override
@@ -422,7 +320,7 @@ protected:
 // ---------------------------------------------------------------------------
 // 1067: transfer options of savings accounts and of the person's DC plan.
 
-QList<TColumnDef> TransferColumns(const QString& aPrefix)
+QList<TNewColumn> TransferColumns(const QString& aPrefix)
 {
     return {{aPrefix + QStringLiteral("HasTransfer"), QStringLiteral("DM_TF"), QStringLiteral("'F'")},
             {aPrefix + QStringLiteral("TransferStartAge"), QStringLiteral("DM_INTEGER"), QStringLiteral("65")},
@@ -450,20 +348,20 @@ public:
     {
         const QString savings = QStringLiteral("SavingsInfo");
         const QString person = QStringLiteral("PersonInfo");
-        const QList<TColumnDef> deposit = {
+        const QList<TNewColumn> deposit = {
             {QStringLiteral("DepIncMethod_ID"), QStringLiteral("DM_INTEGER"), QStringLiteral("0")},
             {QStringLiteral("DepIncDollar"), QStringLiteral("DM_FLOAT"), QStringLiteral("0")}};
-        const QList<TColumnDef> savingsTransfer = TransferColumns(QString());
-        const QList<TColumnDef> personTransfer = TransferColumns(QStringLiteral("DC"));
+        const QList<TNewColumn> savingsTransfer = TransferColumns(QString());
+        const QList<TNewColumn> personTransfer = TransferColumns(QStringLiteral("DC"));
 
-        const QStringList addedDeposit = ChangeColumns(savings, deposit);
+        const QList<TNewColumn> addedDeposit = AddMissingColumns(savings, deposit);
         if (FieldExists(savings, QStringLiteral("AnnIncInDep")) && !FieldExists(savings, QStringLiteral("DEPINCPERCENT")))
             ExecSQL(QStringLiteral("ALTER TABLE SavingsInfo ALTER COLUMN AnnIncInDep TO DEPINCPERCENT"));
-        const QStringList addedSavings = ChangeColumns(savings, savingsTransfer);
-        const QStringList addedPerson = ChangeColumns(person, personTransfer);
+        const QList<TNewColumn> addedSavings = AddMissingColumns(savings, savingsTransfer);
+        const QList<TNewColumn> addedPerson = AddMissingColumns(person, personTransfer);
         ReConnect();
-        FillColumns(savings, deposit + savingsTransfer, addedDeposit + addedSavings);
-        FillColumns(person, personTransfer, addedPerson);
+        FillFirstValues(savings, addedDeposit + addedSavings, false);
+        FillFirstValues(person, addedPerson, false);
         Commit();
     }
 };
@@ -529,11 +427,11 @@ public:
               {QStringLiteral("ChANGE_DOLLAR"), QStringLiteral("DM_FLOAT"), QStringLiteral("0")}}},
             {QStringLiteral("RetireDistInfo"), {{QStringLiteral("Taxable"), QStringLiteral("DM_TF"), QStringLiteral("'T'")}}}};
 
-        QList<QStringList> added;
+        QList<QList<TNewColumn>> added;
         for (const TTableColumns& part : parts)
         {
             const bool missing = TableExists(part.Table) && !FieldExists(part.Table, part.Columns.first().Name);
-            added << (missing ? ChangeColumns(part.Table, part.Columns) : QStringList());
+            added << (missing ? AddMissingColumns(part.Table, part.Columns) : QList<TNewColumn>());
         }
         ReConnect();
         for (int i = 0; i < parts.count(); ++i)
@@ -543,7 +441,7 @@ public:
             // The first part also clears the state tax deductions.
             if (i == 0 && FieldExists(QStringLiteral("PensionInfo"), QStringLiteral("StateTaxDeductions")))
                 ExecSQL(QStringLiteral("update PensionInfo set StateTaxDeductions = 0"), false);
-            FillColumns(parts[i].Table, parts[i].Columns, added[i]);
+            FillFirstValues(parts[i].Table, added[i], false);
         }
         Commit();
     }
@@ -593,9 +491,10 @@ public:
 
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
-        if (!DomainExists(QStringLiteral("DM_VARCHAR30")))
-            ExecSQL(QStringLiteral("CREATE DOMAIN DM_VARCHAR30 AS VARCHAR(30)"));
-        ChangeColumns(QStringLiteral("PersonInfo"), {{QStringLiteral("CustomPlanName"), QStringLiteral("DM_VARCHAR30"), {}}});
+        CreateDomainIfMissing(QStringLiteral("DM_VARCHAR30"),
+                              QStringLiteral("CREATE DOMAIN DM_VARCHAR30 AS VARCHAR(30)"));
+        AddMissingColumns(QStringLiteral("PersonInfo"),
+                          {{QStringLiteral("CustomPlanName"), QStringLiteral("DM_VARCHAR30"), {}}});
         ReConnect();
     }
 };
@@ -758,15 +657,11 @@ public:
             ExecSQL(QStringLiteral("CREATE TABLE ") + table + QStringLiteral(" (") + CR + QStringLiteral("  ") + key +
                     QStringLiteral(" DM_KEY NOT NULL,") + CR + QStringLiteral("  CLIENT_ID DM_KEY,") + CR +
                     QStringLiteral("  DATA DM_MEMO)"));
-        if (!ConstraintExists(table, PrimaryKey()))
-            ExecSQL(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD CONSTRAINT ") +
-                    CheckSQLName(PrimaryKey()) + QStringLiteral(" PRIMARY KEY (") + key + QStringLiteral(")"));
-        if (!FKExists(table, ForeignKey()))
-            ExecSQL(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD CONSTRAINT ") +
-                    CheckSQLName(ForeignKey()) +
-                    QStringLiteral(" FOREIGN KEY (CLIENT_ID) REFERENCES CLIENTINFO (CLIENT_ID) ON DELETE CASCADE"));
+        AddPrimaryKeyIfMissing(table, PrimaryKey(), key);
+        AddForeignKeyIfMissing(table, ForeignKey(), QStringLiteral("CLIENT_ID"), QStringLiteral("CLIENTINFO"),
+                               QStringLiteral("CLIENT_ID"));
         const QString stamp = QStringLiteral("  execute procedure ClientInfoChanged(New.CLIENT_ID);") + CR;
-        EnsureKeyGenerator(table, key, CR + stamp);
+        AddKeyGeneratorIfMissing(table, key, true, CR + stamp);
         if (!TriggerExists(UpdateTrigger()))
             ExecSQL(QStringLiteral("CREATE TRIGGER ") + CheckSQLName(UpdateTrigger()) + QStringLiteral(" FOR ") +
                     table + QStringLiteral(" BEFORE UPDATE") + CR + QStringLiteral("AS BEGIN") + CR + stamp +
@@ -843,17 +738,17 @@ public:
         const QString table = QStringLiteral("TaxDeferralInfo");
         const QString rateFill = FieldExists(table, QStringLiteral("Marginal_Tax_Rate")) ? QStringLiteral("Marginal_Tax_Rate")
                                                                                          : QString();
-        const QList<TColumnDef> columns = {
+        const QList<TNewColumn> columns = {
             {QStringLiteral("DistTaxRate"), QStringLiteral("DM_FLOAT"), rateFill},
             {QStringLiteral("Income"), QStringLiteral("DM_FLOAT"), QStringLiteral("5000")},
             {QStringLiteral("PAYPERYEAR"), QStringLiteral("DM_INTEGER"), QStringLiteral("12")},
             {QStringLiteral("RAISES"), QStringLiteral("DM_FLOAT"), QStringLiteral("3")},
             {QStringLiteral("DOLLAR_INC"), QStringLiteral("DM_FLOAT"), QStringLiteral("50")},
             {QStringLiteral("PERCENT_INC"), QStringLiteral("DM_FLOAT"), QStringLiteral("3")}};
-        const QStringList added = ChangeColumns(
+        const QList<TNewColumn> added = AddMissingColumns(
             table, columns, {QStringLiteral("ANNUAL_INCREASE_IN_DEP"), QStringLiteral("Deposits_Made_At")});
         ReConnect();
-        FillColumns(table, columns, added);
+        FillFirstValues(table, added, false);
         Commit();
     }
 };
@@ -1083,7 +978,7 @@ protected:
                  {{QStringLiteral("UseDefaultFICAMedicareRate"), QStringLiteral("DM_TF"), QStringLiteral("'T'")}}}};
     }
 
-    void AfterFill(const QList<QStringList>& aAdded, const TDBUpdateStatusMsg&) override
+    void AfterFill(const QList<QList<TNewColumn>>& aAdded, const TDBUpdateStatusMsg&) override
     {
         if (!aAdded.first().isEmpty() && FieldExists(QStringLiteral("EmployerInfo"), QStringLiteral("FICA")))
             ExecSQL(QStringLiteral("update EmployerInfo set UseDefaultFICAMedicareRate = 'F' where FICA <> 6.2"), false);
@@ -1156,16 +1051,17 @@ public:
                                 QStringLiteral("SP_AfterCancerIns"),   QStringLiteral("SP_AfterLifeIns"),
                                 QStringLiteral("SP_AfterCoPays"),      QStringLiteral("SP_AfterChildCare"),
                                 QStringLiteral("SP_AfterOther")};
-        ChangeColumns(employer,
-                      {{QStringLiteral("Config"), QStringLiteral("DM_MEMO"), {}},
-                       {QStringLiteral("PensionPlanPrompt"), QStringLiteral("DM_VARCHAR50"), {}},
-                       {QStringLiteral("PensionValueOverride"), QStringLiteral("DM_TF"), {}}},
-                      sp);
-        ChangeColumns(QStringLiteral("PersonInfo"), {{QStringLiteral("PayProjCOLA"), QStringLiteral("DM_FLOAT"), {}},
-                                                     {QStringLiteral("PayProjAccumROR"), QStringLiteral("DM_FLOAT"), {}},
-                                                     {QStringLiteral("PayProjPayoutROR"), QStringLiteral("DM_FLOAT"), {}},
-                                                     {QStringLiteral("PayProj457Balance"), QStringLiteral("DM_FLOAT"), {}},
-                                                     {QStringLiteral("PayProj457RothBalance"), QStringLiteral("DM_FLOAT"), {}}});
+        AddMissingColumns(employer,
+                          {{QStringLiteral("Config"), QStringLiteral("DM_MEMO"), {}},
+                           {QStringLiteral("PensionPlanPrompt"), QStringLiteral("DM_VARCHAR50"), {}},
+                           {QStringLiteral("PensionValueOverride"), QStringLiteral("DM_TF"), {}}},
+                          sp);
+        AddMissingColumns(QStringLiteral("PersonInfo"),
+                          {{QStringLiteral("PayProjCOLA"), QStringLiteral("DM_FLOAT"), {}},
+                           {QStringLiteral("PayProjAccumROR"), QStringLiteral("DM_FLOAT"), {}},
+                           {QStringLiteral("PayProjPayoutROR"), QStringLiteral("DM_FLOAT"), {}},
+                           {QStringLiteral("PayProj457Balance"), QStringLiteral("DM_FLOAT"), {}},
+                           {QStringLiteral("PayProj457RothBalance"), QStringLiteral("DM_FLOAT"), {}}});
         if (ConstraintExists(paycheck, QStringLiteral("PAYCHECKINFO_CT1")))
             ExecSQL(QStringLiteral("ALTER TABLE PaycheckInfo DROP CONSTRAINT PAYCHECKINFO_CT1"));
         QStringList paycheckDrops = {QStringLiteral("Sequence"), QStringLiteral("SP_AFTERADDINCOME"),
@@ -1183,18 +1079,19 @@ public:
                                      QStringLiteral("AFTERTAX_CANCERINS"), QStringLiteral("AFTERTAX_LIFEINS"),
                                      QStringLiteral("AFTERTAX_COPAYS"),    QStringLiteral("AFTERTAX_CHILDCARE"),
                                      QStringLiteral("AFTERTAX_OTHER")};
-        const QList<TColumnDef> allowance = {{QStringLiteral("StateAllow"), QStringLiteral("DM_INTEGER"), {}},
+        const QList<TNewColumn> allowance = {{QStringLiteral("StateAllow"), QStringLiteral("DM_INTEGER"), {}},
                                              {QStringLiteral("StateAddAllow"), QStringLiteral("DM_INTEGER"), {}}};
-        ChangeColumns(paycheck, QList<TColumnDef>{{QStringLiteral("Data"), QStringLiteral("DM_MEMO"), {}}} + allowance,
-                      paycheckDrops);
-        ChangeColumns(altPaycheck, allowance);
-        ChangeColumns(federal,
-                      {{QStringLiteral("IncludeSpouseAnnual"), QStringLiteral("DM_TF"), {}},
-                       {QStringLiteral("SpouseAnnualIncome"), QStringLiteral("DM_FLOAT"), {}},
-                       {QStringLiteral("SpouseAnnualFedTaxes"), QStringLiteral("DM_FLOAT"), {}},
-                       {QStringLiteral("SpouseAnnualStateTaxes"), QStringLiteral("DM_FLOAT"), {}}},
-                      {QStringLiteral("STATEINCOME"), QStringLiteral("STATEDEDUCTIONS"), QStringLiteral("STATECREDIT"),
-                       QStringLiteral("SELFEMPLOYMENTTAXDUE")});
+        AddMissingColumns(paycheck,
+                          QList<TNewColumn>{{QStringLiteral("Data"), QStringLiteral("DM_MEMO"), {}}} + allowance,
+                          paycheckDrops);
+        AddMissingColumns(altPaycheck, allowance);
+        AddMissingColumns(federal,
+                          {{QStringLiteral("IncludeSpouseAnnual"), QStringLiteral("DM_TF"), {}},
+                           {QStringLiteral("SpouseAnnualIncome"), QStringLiteral("DM_FLOAT"), {}},
+                           {QStringLiteral("SpouseAnnualFedTaxes"), QStringLiteral("DM_FLOAT"), {}},
+                           {QStringLiteral("SpouseAnnualStateTaxes"), QStringLiteral("DM_FLOAT"), {}}},
+                          {QStringLiteral("STATEINCOME"), QStringLiteral("STATEDEDUCTIONS"),
+                           QStringLiteral("STATECREDIT"), QStringLiteral("SELFEMPLOYMENTTAXDUE")});
 
         // 7.
         ReConnect();
@@ -1219,31 +1116,18 @@ public:
         Commit();
 
         // 12. What the settings texts replace.
-        ChangeColumns(paycheck, {}, {QStringLiteral("StAllow"), QStringLiteral("LOCALTAX")});
-        ChangeColumns(altPaycheck, {}, {QStringLiteral("StAllow")});
+        DropExistingColumns(paycheck, {QStringLiteral("StAllow"), QStringLiteral("LOCALTAX")});
+        DropExistingColumns(altPaycheck, {QStringLiteral("StAllow")});
         // The years refer to their projection: they go first.
-        for (const QString& table : {QStringLiteral("PaycheckProjYearsInfo"), QStringLiteral("PaycheckProjInfo")})
-            if (TableExists(table))
-                ExecSQL(QStringLiteral("DROP TABLE ") + table);
-        for (const QString& gen : {QStringLiteral("GEN_PAYCHECKPROJ_ID"), QStringLiteral("GEN_PAYCHECKPROJYEARS_ID")})
-            if (GeneratorExists(gen))
-                ExecSQL(QStringLiteral("DROP GENERATOR ") + gen);
+        DropTableIfExists(QStringLiteral("PaycheckProjYearsInfo"));
+        DropTableIfExists(QStringLiteral("PaycheckProjInfo"));
+        DropGeneratorIfExists(QStringLiteral("GEN_PAYCHECKPROJ_ID"));
+        DropGeneratorIfExists(QStringLiteral("GEN_PAYCHECKPROJYEARS_ID"));
         ReConnect();
     }
 
 private:
     static bool Flag(const TFBField& aField) { return aField.AsTrimmedString() == QLatin1String("T"); }
-
-    static QByteArray IniBytes(const TMemIniFile& aIni) { return aIni.ToAnsi(); }
-
-    void WriteBlob(const QString& aTable, const QString& aKeyField, int aKey, const QString& aBlobField,
-                   const QByteArray& aText)
-    {
-        QByteArray bytes = aText;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        DBAccess().SetFieldFromStream(aTable, aKeyField, aKey, aBlobField, &buffer, false);
-    }
 
     // Step 8: each employer's local tax as the first entry of its list.
     void WriteEmployerConfigs(TEmployerList& aEmployers)
@@ -1251,10 +1135,7 @@ private:
         struct TRow
         {
             int Id;
-            int Method;
-            double Value;
-            bool Round;
-            bool After125, After457, AfterPreTax, AfterTSA;
+            TEmployerLocalTax Tax;
             QString HiddenFields;
         };
         std::vector<TRow> rows;
@@ -1263,28 +1144,15 @@ private:
                 "select Employer_ID, LocalTaxMethod_ID, LocalTaxDefault, LocalTaxRounding_ID, SubtractLocalAfter125, "
                 "SubtractLocalAfter457, SubtractLocalAfterPreTax, SubtractLocalAfterTSA, Hidden_Fields from EmployerInfo"));
             for (q->Open(); !q->Eof(); q->Next())
-                rows.push_back({q->Field(0).AsInteger(), q->Field(1).AsInteger(), q->Field(2).AsDouble(),
-                                q->Field(3).AsInteger() != 0, Flag(q->Field(4)), Flag(q->Field(5)), Flag(q->Field(6)),
-                                Flag(q->Field(7)), q->Field(8).AsText()});
+                rows.push_back({q->Field(0).AsInteger(),
+                                {q->Field(1).AsInteger(), q->Field(2).AsDouble(), q->Field(3).AsInteger() != 0,
+                                 Flag(q->Field(4)), Flag(q->Field(5)), Flag(q->Field(6)), Flag(q->Field(7))},
+                                q->Field(8).AsText()});
         }
         for (const TRow& r : rows)
         {
-            TMemIniFile ini;
-            ini.WriteInteger(QStringLiteral("LocalTax"), QStringLiteral("Count"), 1);
-            const QString s = QStringLiteral("LocalTax0");
-            ini.WriteString(s, QStringLiteral("Name"), QStringLiteral("Local Tax"));
-            ini.WriteInteger(s, QStringLiteral("Method"), r.Method);
-            ini.WriteFloat(s, QStringLiteral("Value"), r.Value);
-            ini.WriteBool(s, QStringLiteral("Round"), r.Round);
-            ini.WriteBool(s, QStringLiteral("ShowPrompt"), true);
-            // The old columns pair with the keys in this way, not by name.
-            ini.WriteBool(s, QStringLiteral("After125"), r.After125);
-            ini.WriteBool(s, QStringLiteral("AfterTSA"), r.After457);
-            ini.WriteBool(s, QStringLiteral("After457"), r.AfterPreTax);
-            ini.WriteBool(s, QStringLiteral("AfterPension"), r.AfterTSA);
-            WriteBlob(QStringLiteral("EmployerInfo"), QStringLiteral("Employer_ID"), r.Id, QStringLiteral("Config"),
-                      IniBytes(ini));
-
+            WriteBlobField(QStringLiteral("EmployerInfo"), QStringLiteral("Employer_ID"), r.Id,
+                           QStringLiteral("Config"), EmployerLocalTaxConfig(r.Tax), false);
             TEmployer* e = aEmployers.NewEmployer();
             e->EmployerId = r.Id;
             e->HideLocalTaxes = SplitTextLines(r.HiddenFields).contains(QStringLiteral("7"));
@@ -1345,8 +1213,8 @@ private:
                 continue;
             TMemIniFile ini;
             ini.WriteFloat(QStringLiteral("LocalTax"), QStringLiteral("Local Tax"), r.LocalTax);
-            WriteBlob(QStringLiteral("PaycheckInfo"), QStringLiteral("Paycheck_ID"), r.Id, QStringLiteral("Data"),
-                      IniBytes(ini));
+            WriteBlobField(QStringLiteral("PaycheckInfo"), QStringLiteral("Paycheck_ID"), r.Id, QStringLiteral("Data"),
+                           ini.ToAnsi(), false);
         }
     }
 };

@@ -7,14 +7,11 @@
 #include "database/upgrade/UpgradeSteps.h"
 
 #include "core/types/Exception.h"
-#include "core/types/IniFiles.h"
 #include "database/DBAccess.h"
 #include "platform/fb/FBConnection.h"
 #include "platform/fb/FBStatement.h"
 #include "platform/fb/FBTransaction.h"
-#include "platform/trace/Trace.h"
 
-#include <QBuffer>
 #include <QMap>
 #include <cmath>
 #include <optional>
@@ -22,111 +19,16 @@
 namespace {
 const QString CR = QStringLiteral("\r");
 
-// The services the steps of this run share.
-class TStep1098Base : public TBasePELXDBUpgrade
-{
-public:
-    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
-
-protected:
-    // "ALTER TABLE t ADD c type" unless the column is there; true when added.
-    bool AddField(const QString& aTable, const QString& aField, const QString& aType, bool aAutoCommit = true)
-    {
-        if (FieldExists(aTable, aField))
-            return false;
-        ExecSQLFmt(QStringLiteral("ALTER TABLE %1 ADD %2 %3"), {aTable, aField, aType}, aAutoCommit);
-        return true;
-    }
-
-    void DropField(const QString& aTable, const QString& aField)
-    {
-        if (FieldExists(aTable, aField))
-            ExecSQLFmt(QStringLiteral("ALTER TABLE %1 DROP %2"), {aTable, aField});
-    }
-
-    void DropTable(const QString& aTable)
-    {
-        if (TableExists(aTable))
-            ExecSQLFmt(QStringLiteral("DROP TABLE %1"), {aTable});
-    }
-
-    void DropGenerator(const QString& aName)
-    {
-        if (GeneratorExists(aName))
-            ExecSQLFmt(QStringLiteral("DROP GENERATOR %1"), {aName});
-    }
-
-    void AddPrimaryKey(const QString& aTable, const QString& aConstraint, const QString& aField)
-    {
-        if (!ConstraintExists(aTable, aConstraint))
-            ExecSQLFmt(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 PRIMARY KEY (%3)"),
-                       {aTable, aConstraint, aField});
-    }
-
-    // A reference to the client that goes with it.
-    void AddClientForeignKey(const QString& aTable, const QString& aConstraint, const QString& aField)
-    {
-        if (!FKExists(aTable, aConstraint))
-            ExecSQLFmt(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 FOREIGN KEY (%3) REFERENCES CLIENTINFO "
-                                      "(CLIENT_ID) ON DELETE CASCADE"),
-                       {aTable, aConstraint, aField});
-    }
-
-    // The key generator and its insert trigger, each made only when missing,
-    // so that a run that stopped between the two completes the pair.
-    void AddKeyGeneratorIfMissing(const QString& aTable, const QString& aKeyField, bool aAutoCommit,
-                                  const QString& aExtraTriggerText = QString())
-    {
-        const QString gen = QStringLiteral("GEN_") + aKeyField;
-        if (!GeneratorExists(gen))
-        {
-            AddKeyGenerator(aTable, aKeyField, aAutoCommit, aExtraTriggerText);
-            return;
-        }
-        if (!TriggerExists(QStringLiteral("TRIG_%1_BI").arg(aTable)))
-            ExecSQL(QStringLiteral("CREATE TRIGGER TRIG_%1_BI FOR %2 BEFORE INSERT")
-                            .arg(CheckSQLName(aTable), aTable) +
-                        CR + QStringLiteral("AS BEGIN") + CR +
-                        QStringLiteral("  IF(NEW.%1 IS NULL) THEN NEW.%2 = GEN_ID(%3, 1);")
-                            .arg(CheckSQLName(aKeyField), aKeyField, CheckSQLName(gen)) +
-                        aExtraTriggerText + QStringLiteral("END;"),
-                    aAutoCommit);
-    }
-
-    bool FieldHasDomain(const QString& aTable, const QString& aField, const QString& aDomain)
-    {
-        QString source;
-        return GetFieldSource(aTable, aField, source) && source.compare(aDomain, Qt::CaseInsensitive) == 0;
-    }
-
-    // A row the step keeps as it is because its content does not convert:
-    // to the status callback and, when tracing, to the trace.
-    static void Report(const TDBUpdateStatusMsg& aStatus, const QString& aMsg)
-    {
-        if (aStatus)
-            aStatus(aMsg);
-        if (TracingOn)
-            TTrace::Instance().SendError(aMsg);
-    }
-
-    QVariant Value(const QString& aSQL)
-    {
-        auto q = CreateCursor(aSQL);
-        q->Open();
-        return q->Eof() ? QVariant() : q->Field(0).AsVariant();
-    }
-};
-
 #define PELX_STEP_FACTS(aNumber, aClass, aDescription)                  \
 public:                                                                  \
-    using TStep1098Base::TStep1098Base;                                  \
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;                        \
     static int UpdateNumber() { return aNumber; }                        \
     static QString ClassName() { return QStringLiteral(#aClass); }       \
     static QString Description() { return QStringLiteral(aDescription); }
 
 // ---------------------------------------------------------------------------
 
-class TStretchIRAActType : public TStep1098Base
+class TStretchIRAActType : public TBasePELXDBUpgrade
 {
     PELX_STEP_FACTS(1098, TStretchIRAActType, "Strech IRA Account Type")
 
@@ -134,7 +36,7 @@ class TStretchIRAActType : public TStep1098Base
 
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
-        AddField(QStringLiteral("StretchIRAInfo"), QStringLiteral("ActTypeID"), QStringLiteral("DM_INTEGER"));
+        AddColumn(QStringLiteral("StretchIRAInfo"), QStringLiteral("ActTypeID"), QStringLiteral("DM_INTEGER"));
         ReConnect();
         ExecSQL(QStringLiteral("UPDATE StretchIRAInfo SET ActTypeID = 9"));
     }
@@ -144,7 +46,7 @@ class TStretchIRAActType : public TStep1098Base
 // bytes are copied by the engine; before a column that held them is
 // dropped, every agent's copy is compared with the bytes read at the start,
 // and a difference stops the step with the data still in place.
-class TAgentInfoSettingsToBinary : public TStep1098Base
+class TAgentInfoSettingsToBinary : public TBasePELXDBUpgrade
 {
     PELX_STEP_FACTS(1099, TAgentInfoSettingsToBinary, "Update Agent Settings")
 
@@ -171,7 +73,7 @@ class TAgentInfoSettingsToBinary : public TStep1098Base
         if (FieldExists(table, settings))
         {
             const TSettingsMap original = ReadSettings(settings);
-            if (AddField(table, temp, QStringLiteral("DM_BINARY")))
+            if (AddColumn(table, temp, QStringLiteral("DM_BINARY")))
                 ReConnect();
             ExecSQL(QStringLiteral("UPDATE AgentInfo SET TEMP_SETTINGS = SETTINGS"));
             CheckCopy(original, temp, aStatus);
@@ -182,12 +84,12 @@ class TAgentInfoSettingsToBinary : public TStep1098Base
         // run stopped after dropping the old column).
         if (!FieldExists(table, temp))
         {
-            AddField(table, settings, QStringLiteral("DM_BINARY"));
+            AddColumn(table, settings, QStringLiteral("DM_BINARY"));
             ReConnect();
             return;
         }
         const TSettingsMap saved = ReadSettings(temp);
-        AddField(table, settings, QStringLiteral("DM_BINARY"));
+        AddColumn(table, settings, QStringLiteral("DM_BINARY"));
         ReConnect();
         ExecSQL(QStringLiteral("UPDATE AgentInfo SET SETTINGS = TEMP_SETTINGS"));
         CheckCopy(saved, settings, aStatus);
@@ -224,12 +126,12 @@ private:
             QStringLiteral("The settings of agent(s) %1 could not be copied unchanged; the agent settings were left "
                            "where they are.")
                 .arg(differing.join(QStringLiteral(", ")));
-        Report(aStatus, msg);
+        Report(aStatus, msg, rlError);
         throw EPELXException(msg);
     }
 };
 
-class TDefaultPersonInfoValues : public TStep1098Base
+class TDefaultPersonInfoValues : public TBasePELXDBUpgrade
 {
     PELX_STEP_FACTS(1100, TDefaultPersonInfoValues, "Default Person Info Field Values")
 
@@ -247,7 +149,7 @@ class TDefaultPersonInfoValues : public TStep1098Base
     }
 };
 
-class TClientFederalAddIncome : public TStep1098Base
+class TClientFederalAddIncome : public TBasePELXDBUpgrade
 {
     PELX_STEP_FACTS(1101, TClientFederalAddIncome, "Client Federal Add Incomes")
 
@@ -260,10 +162,10 @@ class TClientFederalAddIncome : public TStep1098Base
     {
         const QString table = QStringLiteral("PaycheckFederalInfo");
         ExecSQL(QStringLiteral("UPDATE PaycheckFederalInfo SET IncludeSpouseAnnual = 'F' WHERE IncludeSpouseAnnual IS NULL"));
-        AddField(table, QStringLiteral("IncludeClientAnnual"), QStringLiteral("DM_TF"));
-        AddField(table, QStringLiteral("ClientAnnualIncome"), QStringLiteral("DM_FLOAT"));
-        AddField(table, QStringLiteral("ClientAnnualFedTaxes"), QStringLiteral("DM_FLOAT"));
-        AddField(table, QStringLiteral("ClientAnnualStateTaxes"), QStringLiteral("DM_FLOAT"));
+        AddColumn(table, QStringLiteral("IncludeClientAnnual"), QStringLiteral("DM_TF"));
+        AddColumn(table, QStringLiteral("ClientAnnualIncome"), QStringLiteral("DM_FLOAT"));
+        AddColumn(table, QStringLiteral("ClientAnnualFedTaxes"), QStringLiteral("DM_FLOAT"));
+        AddColumn(table, QStringLiteral("ClientAnnualStateTaxes"), QStringLiteral("DM_FLOAT"));
         ReConnect();
         ExecSQL(QStringLiteral("UPDATE PaycheckFederalInfo SET IncludeClientAnnual = 'F' WHERE IncludeClientAnnual IS NULL"));
     }
@@ -272,7 +174,7 @@ class TClientFederalAddIncome : public TStep1098Base
 // Key columns are declared NOT NULL where a primary key follows: a primary
 // key needs it, and DM_KEY itself is NOT NULL only after the later one-time
 // repair of domains and keys.
-class TPensionMaxTable : public TStep1098Base
+class TPensionMaxTable : public TBasePELXDBUpgrade
 {
     PELX_STEP_FACTS(1102, TPensionMaxTable, "Add Pension Max table")
 
@@ -285,8 +187,9 @@ class TPensionMaxTable : public TStep1098Base
             ExecSQL(QStringLiteral("CREATE TABLE PensionMaxInfo (") + CR +
                     QStringLiteral("  PENSIONMAX_ID DM_KEY NOT NULL,") + CR +
                     QStringLiteral("  CLIENT_ID DM_KEY NOT NULL,") + CR + QStringLiteral("  DATA DM_MEMO);"));
-        AddPrimaryKey(table, QStringLiteral("PensionMaxInfo_PK"), QStringLiteral("PensionMax_ID"));
-        AddClientForeignKey(table, QStringLiteral("PensionMaxInfo_FK1"), QStringLiteral("CLIENT_ID"));
+        AddPrimaryKeyIfMissing(table, QStringLiteral("PensionMaxInfo_PK"), QStringLiteral("PensionMax_ID"));
+        AddForeignKeyIfMissing(table, QStringLiteral("PensionMaxInfo_FK1"), QStringLiteral("CLIENT_ID"),
+                               QStringLiteral("CLIENTINFO"), QStringLiteral("CLIENT_ID"));
         AddKeyGeneratorIfMissing(table, QStringLiteral("PensionMax_ID"), false,
                                  CR + QStringLiteral("  execute procedure ClientInfoChanged(new.CLIENT_ID);") + CR);
         if (!TriggerExists(QStringLiteral("PensionMaxInfo_BU")))
@@ -294,11 +197,11 @@ class TPensionMaxTable : public TStep1098Base
                     QStringLiteral("ACTIVE BEFORE UPDATE POSITION 0") + CR + QStringLiteral("AS BEGIN") + CR +
                     QStringLiteral("  execute procedure ClientInfoChanged(new.CLIENT_ID);") + CR +
                     QStringLiteral("END;"));
-        DBAccess().IBConn().DefaultTransaction().Commit();
+        Commit();
     }
 };
 
-class TSettingsInfoTable : public TStep1098Base
+class TSettingsInfoTable : public TBasePELXDBUpgrade
 {
     PELX_STEP_FACTS(1103, TSettingsInfoTable, "Create Settings Info Table")
 
@@ -308,11 +211,12 @@ class TSettingsInfoTable : public TStep1098Base
     {
         if (!TableExists(QStringLiteral("SettingsInfo")))
             ExecSQL(QStringLiteral("CREATE TABLE SettingsInfo (SETTINGS_ID DM_KEY NOT NULL, DATA DM_MEMO);"));
-        AddPrimaryKey(QStringLiteral("SettingsInfo"), QStringLiteral("SettingsInfo_PK"), QStringLiteral("Settings_ID"));
+        AddPrimaryKeyIfMissing(QStringLiteral("SettingsInfo"), QStringLiteral("SettingsInfo_PK"),
+                               QStringLiteral("Settings_ID"));
     }
 };
 
-class TGroupHistTable : public TStep1098Base
+class TGroupHistTable : public TBasePELXDBUpgrade
 {
     PELX_STEP_FACTS(1104, TGroupHistTable, "Create Group Historical Table")
 
@@ -322,11 +226,12 @@ class TGroupHistTable : public TStep1098Base
     {
         if (!TableExists(QStringLiteral("GroupHist")))
             ExecSQL(QStringLiteral("CREATE TABLE GroupHist (GROUPHIST_ID DM_KEY NOT NULL, DATA DM_BINARY);"));
-        AddPrimaryKey(QStringLiteral("GroupHist"), QStringLiteral("GroupHist_PK"), QStringLiteral("GroupHist_ID"));
+        AddPrimaryKeyIfMissing(QStringLiteral("GroupHist"), QStringLiteral("GroupHist_PK"),
+                               QStringLiteral("GroupHist_ID"));
     }
 };
 
-class TGroupHistDescription : public TStep1098Base
+class TGroupHistDescription : public TBasePELXDBUpgrade
 {
     PELX_STEP_FACTS(1105, TGroupHistDescription, "Add Description to Group Historical Table")
 
@@ -334,11 +239,11 @@ class TGroupHistDescription : public TStep1098Base
 
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
-        AddField(QStringLiteral("GroupHist"), QStringLiteral("Description"), QStringLiteral("DM_VARCHAR50"));
+        AddColumn(QStringLiteral("GroupHist"), QStringLiteral("Description"), QStringLiteral("DM_VARCHAR50"));
     }
 };
 
-class TGroupHistGenerator : public TStep1098Base
+class TGroupHistGenerator : public TBasePELXDBUpgrade
 {
     PELX_STEP_FACTS(1106, TGroupHistGenerator, "Add Generator to Group Historical Table")
 
@@ -350,7 +255,7 @@ class TGroupHistGenerator : public TStep1098Base
     }
 };
 
-class TTSPRothAct : public TStep1098Base
+class TTSPRothAct : public TBasePELXDBUpgrade
 {
     PELX_STEP_FACTS(1107, TTSPRothAct, "TSP Roth Account")
 
@@ -362,17 +267,17 @@ class TTSPRothAct : public TStep1098Base
         const QString alloc = QStringLiteral("TSPAllocInfo");
         const QString custom = QStringLiteral("TSPCustomAllocInfo");
         const QString f = QStringLiteral("DM_FLOAT");
-        AddField(person, QStringLiteral("FedTSPUseRothAct"), QStringLiteral("DM_TF"));
-        AddField(person, QStringLiteral("FedTSPRothBalance"), f);
-        AddField(person, QStringLiteral("FedTSPRothPercent"), f);
-        AddField(person, QStringLiteral("FedTSPRothDollar"), f);
-        AddField(alloc, QStringLiteral("RothAllocation"), f);
-        AddField(alloc, QStringLiteral("RothBalance"), f);
-        AddField(alloc, QStringLiteral("RothContribDollar"), f);
-        AddField(alloc, QStringLiteral("RothContribPercent"), f);
-        AddField(custom, QStringLiteral("RothBalance"), f);
-        AddField(custom, QStringLiteral("RothContribDollar"), f);
-        AddField(custom, QStringLiteral("RothContribPercent"), f);
+        AddColumn(person, QStringLiteral("FedTSPUseRothAct"), QStringLiteral("DM_TF"));
+        AddColumn(person, QStringLiteral("FedTSPRothBalance"), f);
+        AddColumn(person, QStringLiteral("FedTSPRothPercent"), f);
+        AddColumn(person, QStringLiteral("FedTSPRothDollar"), f);
+        AddColumn(alloc, QStringLiteral("RothAllocation"), f);
+        AddColumn(alloc, QStringLiteral("RothBalance"), f);
+        AddColumn(alloc, QStringLiteral("RothContribDollar"), f);
+        AddColumn(alloc, QStringLiteral("RothContribPercent"), f);
+        AddColumn(custom, QStringLiteral("RothBalance"), f);
+        AddColumn(custom, QStringLiteral("RothContribDollar"), f);
+        AddColumn(custom, QStringLiteral("RothContribPercent"), f);
         ReConnect();
         ExecSQL(QStringLiteral("UPDATE PersonInfo SET FedTSPUseRothAct = 'T', FedTSPRothBalance = 0, "
                                "FedTSPRothPercent = 0, FedTSPRothDollar = 0"));
@@ -383,7 +288,7 @@ class TTSPRothAct : public TStep1098Base
     }
 };
 
-class TFed1040UseYTD : public TStep1098Base
+class TFed1040UseYTD : public TBasePELXDBUpgrade
 {
     PELX_STEP_FACTS(1109, TFed1040UseYTD, "Federal 1040 YTD Option")
 
@@ -398,20 +303,20 @@ class TFed1040UseYTD : public TStep1098Base
                                "WHERE IncludeClientAnnual IS NULL AND IncludeSpouseAnnual IS NULL"));
         ExecSQL(QStringLiteral("UPDATE PaycheckFederalInfo SET IncludeClientAnnual = 'F' WHERE IncludeClientAnnual IS NULL"));
         ExecSQL(QStringLiteral("UPDATE PaycheckFederalInfo SET IncludeSpouseAnnual = 'F' WHERE IncludeSpouseAnnual IS NULL"));
-        AddField(QStringLiteral("PaycheckFederalInfo"), QStringLiteral("UseYTDValues"), QStringLiteral("DM_TF"));
+        AddColumn(QStringLiteral("PaycheckFederalInfo"), QStringLiteral("UseYTDValues"), QStringLiteral("DM_TF"));
         ReConnect();
         ExecSQL(QStringLiteral("UPDATE PaycheckFederalInfo SET UseYTDValues = 'T'"));
     }
 };
 
-class TFed1040UpdateClientSpouseAnnuals : public TStep1098Base
+class TFed1040UpdateClientSpouseAnnuals : public TBasePELXDBUpgrade
 {
     PELX_STEP_FACTS(1110, TFed1040UpdateClientSpouseAnnuals, "Set default values for 1040 fields")
 
     bool RequiresUpdate() override
     {
-        return Value(QStringLiteral("SELECT COUNT(*) FROM PaycheckFederalInfo "
-                                    "WHERE IncludeClientAnnual IS NULL OR IncludeSpouseAnnual IS NULL"))
+        return FirstValue(QStringLiteral("SELECT COUNT(*) FROM PaycheckFederalInfo "
+                                         "WHERE IncludeClientAnnual IS NULL OR IncludeSpouseAnnual IS NULL"))
                    .toLongLong() > 0;
     }
 
@@ -435,7 +340,7 @@ class TFed1040UpdateClientSpouseAnnuals : public TStep1098Base
     }
 };
 
-class TGapAnalysisBudget : public TStep1098Base
+class TGapAnalysisBudget : public TBasePELXDBUpgrade
 {
     PELX_STEP_FACTS(1111, TGapAnalysisBudget, "Gap Analysis Budget")
 
@@ -443,14 +348,14 @@ class TGapAnalysisBudget : public TStep1098Base
 
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
-        AddField(QStringLiteral("PensionInfo"), QStringLiteral("RetireBudget"), QStringLiteral("DM_MEMO"));
+        AddColumn(QStringLiteral("PensionInfo"), QStringLiteral("RetireBudget"), QStringLiteral("DM_MEMO"));
     }
 };
 
 // Gives the employers still without a configuration text their local-tax
 // configuration from the old columns, then removes the last remains of the
 // old paycheck local-tax and projection data.
-class TFixERConfigMemoField : public TStep1098Base
+class TFixERConfigMemoField : public TBasePELXDBUpgrade
 {
     PELX_STEP_FACTS(1112, TFixERConfigMemoField, "Fix Employer Config")
 
@@ -462,33 +367,26 @@ class TFixERConfigMemoField : public TStep1098Base
                TableExists(QStringLiteral("paycheckprojinfo")) || TableExists(QStringLiteral("paycheckprojyearsinfo")) ||
                GeneratorExists(QStringLiteral("GEN_PAYCHECKPROJ_ID")) ||
                GeneratorExists(QStringLiteral("GEN_PAYCHECKPROJYEARS_ID")) ||
-               Value(QStringLiteral("SELECT COUNT(*) FROM EmployerInfo WHERE config IS NULL")).toLongLong() > 0;
+               FirstValue(QStringLiteral("SELECT COUNT(*) FROM EmployerInfo WHERE config IS NULL")).toLongLong() > 0;
     }
 
     void UpdateDB(const TDBUpdateStatusMsg& aStatus) override
     {
         WriteEmployerConfigs(aStatus);
-        DropField(QStringLiteral("paycheckinfo"), QStringLiteral("stallow"));
-        DropField(QStringLiteral("paycheckinfo"), QStringLiteral("localtax"));
-        DropField(QStringLiteral("altpaycheckinfo"), QStringLiteral("stallow"));
+        DropExistingColumns(QStringLiteral("paycheckinfo"), {QStringLiteral("stallow")});
+        DropExistingColumns(QStringLiteral("paycheckinfo"), {QStringLiteral("localtax")});
+        DropExistingColumns(QStringLiteral("altpaycheckinfo"), {QStringLiteral("stallow")});
         // The years table first: it may reference the projection table.
-        DropTable(QStringLiteral("paycheckprojyearsinfo"));
-        DropTable(QStringLiteral("paycheckprojinfo"));
-        DropGenerator(QStringLiteral("GEN_PAYCHECKPROJ_ID"));
-        DropGenerator(QStringLiteral("GEN_PAYCHECKPROJYEARS_ID"));
+        DropTableIfExists(QStringLiteral("paycheckprojyearsinfo"));
+        DropTableIfExists(QStringLiteral("paycheckprojinfo"));
+        DropGeneratorIfExists(QStringLiteral("GEN_PAYCHECKPROJ_ID"));
+        DropGeneratorIfExists(QStringLiteral("GEN_PAYCHECKPROJYEARS_ID"));
     }
 
 private:
-    struct TLocalTax
+    struct TLocalTax : TEmployerLocalTax
     {
         int EmployerID = 0;
-        int Method = 0;
-        double Value = 0;
-        bool Round = false;
-        bool After125 = false;
-        bool After457 = false;
-        bool AfterPreTax = false;
-        bool AfterTSA = false;
     };
 
     static bool Flag(const TFBField& aField) { return aField.AsTrimmedString() == QStringLiteral("T"); }
@@ -508,36 +406,19 @@ private:
                 QString problem;
                 if (!ReadRow(*q, row, problem))
                 {
-                    Report(aStatus, QStringLiteral("Employer %1: the local tax settings were not converted (%2); "
-                                                   "the employer keeps them in the old columns.")
-                                        .arg(QString::number(row.EmployerID), problem));
+                    Report(aStatus,
+                           QStringLiteral("Employer %1: the local tax settings were not converted (%2); "
+                                          "the employer keeps them in the old columns.")
+                               .arg(QString::number(row.EmployerID), problem),
+                           rlError);
                     continue;
                 }
                 rows.push_back(row);
             }
         }
         for (const TLocalTax& row : rows)
-        {
-            TMemIniFile ini;
-            ini.WriteInteger(QStringLiteral("LocalTax"), QStringLiteral("Count"), 1);
-            const QString s = QStringLiteral("LocalTax0");
-            ini.WriteString(s, QStringLiteral("Name"), QStringLiteral("Local Tax"));
-            ini.WriteInteger(s, QStringLiteral("Method"), row.Method);
-            ini.WriteFloat(s, QStringLiteral("Value"), row.Value);
-            ini.WriteBool(s, QStringLiteral("Round"), row.Round);
-            ini.WriteBool(s, QStringLiteral("ShowPrompt"), true);
-            // The keys are not paired with the columns by name; the reader
-            // of the text expects exactly this pairing.
-            ini.WriteBool(s, QStringLiteral("After125"), row.After125);
-            ini.WriteBool(s, QStringLiteral("AfterTSA"), row.After457);
-            ini.WriteBool(s, QStringLiteral("After457"), row.AfterPreTax);
-            ini.WriteBool(s, QStringLiteral("AfterPension"), row.AfterTSA);
-            QByteArray bytes = ini.ToAnsi();
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::ReadOnly);
-            DBAccess().SetFieldFromStream(QStringLiteral("EmployerInfo"), QStringLiteral("Employer_ID"), row.EmployerID,
-                                          QStringLiteral("Config"), &buffer, true);
-        }
+            WriteBlobField(QStringLiteral("EmployerInfo"), QStringLiteral("Employer_ID"), row.EmployerID,
+                           QStringLiteral("Config"), EmployerLocalTaxConfig(row), true);
     }
 
     // False, with the reason, for a row whose values do not make a
@@ -591,7 +472,7 @@ private:
     }
 };
 
-class TReportLogTable : public TStep1098Base
+class TReportLogTable : public TBasePELXDBUpgrade
 {
     PELX_STEP_FACTS(1113, TReportLogTable, "Report Log")
 
@@ -605,13 +486,14 @@ class TReportLogTable : public TStep1098Base
                     QStringLiteral("  ReportLog_ID DM_KEY NOT NULL,") + CR + QStringLiteral("  Client_ID DM_KEY,") +
                     CR + QStringLiteral("  Report_Timestamp DM_DATETIME,") + CR +
                     QStringLiteral("  ReportType DM_VARCHAR30);"));
-        AddPrimaryKey(table, QStringLiteral("ReportLogInfo_PK"), QStringLiteral("ReportLog_ID"));
-        AddClientForeignKey(table, QStringLiteral("ReportLogInfo_FK1"), QStringLiteral("CLIENT_ID"));
+        AddPrimaryKeyIfMissing(table, QStringLiteral("ReportLogInfo_PK"), QStringLiteral("ReportLog_ID"));
+        AddForeignKeyIfMissing(table, QStringLiteral("ReportLogInfo_FK1"), QStringLiteral("CLIENT_ID"),
+                               QStringLiteral("CLIENTINFO"), QStringLiteral("CLIENT_ID"));
         AddKeyGeneratorIfMissing(table, QStringLiteral("ReportLog_ID"), true);
     }
 };
 
-class TPersonFERSMilitarySvc : public TStep1098Base
+class TPersonFERSMilitarySvc : public TBasePELXDBUpgrade
 {
     PELX_STEP_FACTS(1114, TPersonFERSMilitarySvc, "FERS Military Service")
 
@@ -621,11 +503,11 @@ class TPersonFERSMilitarySvc : public TStep1098Base
     {
         if (FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("MilitaryYOS")))
             ExecSQL(QStringLiteral("ALTER TABLE PersonInfo ALTER COLUMN MilitaryYOS TO MilitaryYOSUnpurchased"));
-        AddField(QStringLiteral("PersonInfo"), QStringLiteral("MilitaryYOSPurchased"), QStringLiteral("DM_FLOAT"));
+        AddColumn(QStringLiteral("PersonInfo"), QStringLiteral("MilitaryYOSPurchased"), QStringLiteral("DM_FLOAT"));
     }
 };
 
-class TIntCalcDatesAndTaxes : public TStep1098Base
+class TIntCalcDatesAndTaxes : public TBasePELXDBUpgrade
 {
     PELX_STEP_FACTS(1115, TIntCalcDatesAndTaxes, "Interest Calculator Dates and Taxes")
 
@@ -639,13 +521,13 @@ class TIntCalcDatesAndTaxes : public TStep1098Base
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
         const QString t = QStringLiteral("InterestCalcInfo");
-        AddField(t, QStringLiteral("StartDate"), QStringLiteral("DM_INTEGER"));
-        AddField(t, QStringLiteral("EndDate"), QStringLiteral("DM_INTEGER"));
-        AddField(t, QStringLiteral("TaxRate"), QStringLiteral("DM_FLOAT"));
+        AddColumn(t, QStringLiteral("StartDate"), QStringLiteral("DM_INTEGER"));
+        AddColumn(t, QStringLiteral("EndDate"), QStringLiteral("DM_INTEGER"));
+        AddColumn(t, QStringLiteral("TaxRate"), QStringLiteral("DM_FLOAT"));
     }
 };
 
-class TGapLifeExpectPercentileAndRothAct : public TStep1098Base
+class TGapLifeExpectPercentileAndRothAct : public TBasePELXDBUpgrade
 {
     PELX_STEP_FACTS(1116, TGapLifeExpectPercentileAndRothAct, "Life Expectancy Percentile Option and Roth Account")
 
@@ -661,17 +543,17 @@ class TGapLifeExpectPercentileAndRothAct : public TStep1098Base
         const QString t = QStringLiteral("PersonInfo");
         const QString i = QStringLiteral("DM_INTEGER");
         const QString f = QStringLiteral("DM_FLOAT");
-        AddField(t, QStringLiteral("LifeExpectPercentile"), f);
-        AddField(t, QStringLiteral("DCEERothContribMethod_ID"), i);
-        AddField(t, QStringLiteral("DCEERothElective"), f);
-        AddField(t, QStringLiteral("DCEERothElectiveDollar"), f);
-        AddField(t, QStringLiteral("DCEERothContribIncMethod_ID"), i);
-        AddField(t, QStringLiteral("DCEERothContribIncTerm"), i);
-        AddField(t, QStringLiteral("DCEERothContribIncPercent"), f);
-        AddField(t, QStringLiteral("DCEERothContribIncDollar"), f);
-        AddField(t, QStringLiteral("DCEERothContribIncPercentage"), f);
-        AddField(t, QStringLiteral("DCEERothContribChangeType_ID"), i);
-        AddField(t, QStringLiteral("DCEERothContribChangeDetails"), QStringLiteral("DM_MEMO"));
+        AddColumn(t, QStringLiteral("LifeExpectPercentile"), f);
+        AddColumn(t, QStringLiteral("DCEERothContribMethod_ID"), i);
+        AddColumn(t, QStringLiteral("DCEERothElective"), f);
+        AddColumn(t, QStringLiteral("DCEERothElectiveDollar"), f);
+        AddColumn(t, QStringLiteral("DCEERothContribIncMethod_ID"), i);
+        AddColumn(t, QStringLiteral("DCEERothContribIncTerm"), i);
+        AddColumn(t, QStringLiteral("DCEERothContribIncPercent"), f);
+        AddColumn(t, QStringLiteral("DCEERothContribIncDollar"), f);
+        AddColumn(t, QStringLiteral("DCEERothContribIncPercentage"), f);
+        AddColumn(t, QStringLiteral("DCEERothContribChangeType_ID"), i);
+        AddColumn(t, QStringLiteral("DCEERothContribChangeDetails"), QStringLiteral("DM_MEMO"));
         ReConnect();
         ExecSQL(QStringLiteral("UPDATE PersonInfo SET LifeExpectPercentile = 60"));
     }
@@ -683,7 +565,7 @@ class TGapLifeExpectPercentileAndRothAct : public TStep1098Base
 // rolled back and the columns the step added are removed again, so the
 // step stays pending and runs in full next time instead of leaving a half
 // converted person.
-class TTSPAllocationUpdate : public TStep1098Base
+class TTSPAllocationUpdate : public TBasePELXDBUpgrade
 {
     PELX_STEP_FACTS(1117, TTSPAllocationUpdate, "Update TSP Allocation")
 
@@ -698,11 +580,11 @@ class TTSPAllocationUpdate : public TStep1098Base
         const QString alloc = QStringLiteral("tspallocinfo");
         if (FieldExists(custom, QStringLiteral("allocation")))
             return;
-        AddField(custom, QStringLiteral("allocation"), QStringLiteral("DM_FLOAT"));
-        AddField(custom, QStringLiteral("rothallocation"), QStringLiteral("DM_FLOAT"));
+        AddColumn(custom, QStringLiteral("allocation"), QStringLiteral("DM_FLOAT"));
+        AddColumn(custom, QStringLiteral("rothallocation"), QStringLiteral("DM_FLOAT"));
         ReConnect();
         ExecSQL(QStringLiteral("UPDATE tspcustomallocinfo SET allocation = 0, rothallocation = 0"));
-        AddField(alloc, QStringLiteral("tempalloc"), QStringLiteral("DM_FLOAT"));
+        AddColumn(alloc, QStringLiteral("tempalloc"), QStringLiteral("DM_FLOAT"));
         ReConnect();
         try
         {
@@ -713,20 +595,19 @@ class TTSPAllocationUpdate : public TStep1098Base
             try
             {
                 DBAccess().IBConn().DefaultTransaction().Rollback();
-                DropField(alloc, QStringLiteral("tempalloc"));
-                DropField(custom, QStringLiteral("rothallocation"));
-                DropField(custom, QStringLiteral("allocation"));
+                DropExistingColumns(alloc, {QStringLiteral("tempalloc")});
+                DropExistingColumns(custom, {QStringLiteral("rothallocation")});
+                DropExistingColumns(custom, {QStringLiteral("allocation")});
                 ReConnect();
             }
             catch (const Exception& e)
             {
-                if (TracingOn)
-                    TTrace::Instance().SendError(e.Message());
+                Report({}, e.Message(), rlError);
             }
             throw;
         }
-        DBAccess().IBConn().DefaultTransaction().Commit();
-        DropField(alloc, QStringLiteral("tempalloc"));
+        Commit();
+        DropExistingColumns(alloc, {QStringLiteral("tempalloc")});
         ReConnect();
     }
 
@@ -815,7 +696,7 @@ private:
     }
 };
 
-class TAddSocialSecurityCalcTable : public TStep1098Base
+class TAddSocialSecurityCalcTable : public TBasePELXDBUpgrade
 {
     PELX_STEP_FACTS(1118, TAddSocialSecurityCalcTable, "Create Social Security Calculation Table")
 
@@ -847,13 +728,14 @@ class TAddSocialSecurityCalcTable : public TStep1098Base
             "  CustomSpouseStartFRA DM_TF,\r"
             "  CustomSpouseAge DM_FLOAT,\r"
             "  CustomFileSuspendOption_ID DM_INTEGER);"));
-        AddPrimaryKey(table, QStringLiteral("SocialSecurityInfo_PK"), QStringLiteral("SocialSecurity_ID"));
-        AddClientForeignKey(table, QStringLiteral("SocialSecurityInfo_FK1"), QStringLiteral("CLIENT_ID"));
+        AddPrimaryKeyIfMissing(table, QStringLiteral("SocialSecurityInfo_PK"), QStringLiteral("SocialSecurity_ID"));
+        AddForeignKeyIfMissing(table, QStringLiteral("SocialSecurityInfo_FK1"), QStringLiteral("CLIENT_ID"),
+                               QStringLiteral("CLIENTINFO"), QStringLiteral("CLIENT_ID"));
         AddKeyGeneratorIfMissing(table, QStringLiteral("SocialSecurity_ID"), true);
     }
 };
 
-class TRemoveSplitAnnuityAnd9024Tables : public TStep1098Base
+class TRemoveSplitAnnuityAnd9024Tables : public TBasePELXDBUpgrade
 {
     PELX_STEP_FACTS(1119, TRemoveSplitAnnuityAnd9024Tables, "Remove old tables (Split Annuity and 90/24 Client Data)")
 
@@ -864,8 +746,8 @@ class TRemoveSplitAnnuityAnd9024Tables : public TStep1098Base
 
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
-        DropTable(QStringLiteral("SplitAnnuityInfo"));
-        DropTable(QStringLiteral("NINTY24INFO"));
+        DropTableIfExists(QStringLiteral("SplitAnnuityInfo"));
+        DropTableIfExists(QStringLiteral("NINTY24INFO"));
     }
 };
 
@@ -876,7 +758,7 @@ struct TDBAddFieldRec
     const char* Default;
 };
 
-class TGapAnalysisDefaultCashActOptions : public TStep1098Base
+class TGapAnalysisDefaultCashActOptions : public TBasePELXDBUpgrade
 {
     PELX_STEP_FACTS(1120, TGapAnalysisDefaultCashActOptions, "Gap Analysis Default Distribution Otpions")
 
@@ -898,24 +780,18 @@ class TGapAnalysisDefaultCashActOptions : public TStep1098Base
 
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
-        QStringList adds, sets;
+        QList<TNewColumn> columns;
         for (const TDBAddFieldRec& f : Fields)
-        {
-            const QString name = QLatin1String(f.FieldName);
-            if (FieldExists(QStringLiteral("PensionInfo"), name))
-                continue;
-            adds << QStringLiteral("ADD %1 %2").arg(name, QLatin1String(f.FieldType));
-            sets << QStringLiteral("%1 = %2").arg(name, QLatin1String(f.Default));
-        }
-        if (adds.isEmpty())
+            columns << TNewColumn{QLatin1String(f.FieldName), QLatin1String(f.FieldType), QLatin1String(f.Default)};
+        const QList<TNewColumn> added = AddMissingColumns(QStringLiteral("PensionInfo"), columns);
+        if (added.isEmpty())
             return;
-        ExecSQL(QStringLiteral("ALTER TABLE PensionInfo ") + adds.join(QStringLiteral(", ")));
         ReConnect();
-        ExecSQL(QStringLiteral("UPDATE PensionInfo SET ") + sets.join(QStringLiteral(", ")));
+        FillFirstValues(QStringLiteral("PensionInfo"), added);
     }
 };
 
-class TKnownIncomePercentToSave : public TStep1098Base
+class TKnownIncomePercentToSave : public TBasePELXDBUpgrade
 {
     PELX_STEP_FACTS(1121, TKnownIncomePercentToSave, "Known Income Accounts--Save Percent")
 
@@ -926,13 +802,13 @@ class TKnownIncomePercentToSave : public TStep1098Base
 
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
-        AddField(QStringLiteral("KnownIncomeInfo"), QStringLiteral("SavePercent"), QStringLiteral("DM_FLOAT"));
+        AddColumn(QStringLiteral("KnownIncomeInfo"), QStringLiteral("SavePercent"), QStringLiteral("DM_FLOAT"));
         ReConnect();
         ExecSQL(QStringLiteral("UPDATE KnownIncomeInfo SET SavePercent = 100"));
     }
 };
 
-class TSocialSecurityCalcTableUpdate : public TStep1098Base
+class TSocialSecurityCalcTableUpdate : public TBasePELXDBUpgrade
 {
     PELX_STEP_FACTS(1122, TSocialSecurityCalcTableUpdate, "Social Security Timing")
 
@@ -945,27 +821,17 @@ class TSocialSecurityCalcTableUpdate : public TStep1098Base
     {
         const QString t = QStringLiteral("SocialSecurityInfo");
         if (FieldExists(t, QStringLiteral("IncludeCustom")))
-        {
-            QStringList drops;
-            for (const char* name : {"IncludeCustom", "CustomClientStartFRA", "CustomClientAge", "CustomSpouseStartFRA",
-                                     "CustomSpouseAge", "CustomFileSuspendOption_ID"})
-                if (FieldExists(t, QLatin1String(name)))
-                    drops << QStringLiteral("DROP ") + QLatin1String(name);
-            ExecSQL(QStringLiteral("ALTER TABLE SocialSecurityInfo ") + drops.join(QStringLiteral(", ")));
-        }
+            DropExistingColumns(t, {QStringLiteral("IncludeCustom"), QStringLiteral("CustomClientStartFRA"),
+                                    QStringLiteral("CustomClientAge"), QStringLiteral("CustomSpouseStartFRA"),
+                                    QStringLiteral("CustomSpouseAge"), QStringLiteral("CustomFileSuspendOption_ID")});
         if (!FieldExists(t, QStringLiteral("ClientHasEarnings")))
-        {
-            QStringList adds;
-            for (const auto& [name, type] : {std::pair{"ClientHasEarnings", "DM_TF"}, std::pair{"SpouseHasEarnings", "DM_TF"},
-                                             std::pair{"Storage", "DM_MEMO"}})
-                if (!FieldExists(t, QLatin1String(name)))
-                    adds << QStringLiteral("ADD %1 %2").arg(QLatin1String(name), QLatin1String(type));
-            ExecSQL(QStringLiteral("ALTER TABLE SocialSecurityInfo ") + adds.join(QStringLiteral(", ")));
-        }
+            AddMissingColumns(t, {{QStringLiteral("ClientHasEarnings"), QStringLiteral("DM_TF")},
+                                  {QStringLiteral("SpouseHasEarnings"), QStringLiteral("DM_TF")},
+                                  {QStringLiteral("Storage"), QStringLiteral("DM_MEMO")}});
     }
 };
 
-class TFERSSuppHasCOLA : public TStep1098Base
+class TFERSSuppHasCOLA : public TBasePELXDBUpgrade
 {
     PELX_STEP_FACTS(1123, TFERSSuppHasCOLA, "FERS Supplement COLA")
 
@@ -975,7 +841,7 @@ class TFERSSuppHasCOLA : public TStep1098Base
     {
         if (!RequiresUpdate())
             return;
-        AddField(QStringLiteral("PersonInfo"), QStringLiteral("FERSSuppHasCOLA"), QStringLiteral("DM_TF"));
+        AddColumn(QStringLiteral("PersonInfo"), QStringLiteral("FERSSuppHasCOLA"), QStringLiteral("DM_TF"));
         ReConnect();
         ExecSQL(QStringLiteral("UPDATE PersonInfo SET FERSSuppHasCOLA = 'F'"));
     }
@@ -984,7 +850,7 @@ class TFERSSuppHasCOLA : public TStep1098Base
 // The owner of a known-income account becomes a coded column (0, 1 or 2).
 // Existing values are kept as they are; one outside the list is reported,
 // since the row can then only be saved again with a valid owner.
-class TKnownIncomeActOwner : public TStep1098Base
+class TKnownIncomeActOwner : public TBasePELXDBUpgrade
 {
     PELX_STEP_FACTS(1124, TKnownIncomeActOwner, "Known Income Account Owner")
 
@@ -1004,16 +870,18 @@ class TKnownIncomeActOwner : public TStep1098Base
             auto q = CreateCursor(QStringLiteral("SELECT KNOWNINCOME_ID, ACTOWNER_ID FROM KNOWNINCOMEINFO "
                                                  "WHERE ACTOWNER_ID IS NOT NULL AND ACTOWNER_ID NOT IN (0, 1, 2)"));
             for (q->Open(); !q->Eof(); q->Next())
-                Report(aStatus, QStringLiteral("Known income account %1: the owner %2 is not 0, 1 or 2; it was kept "
-                                               "and must be corrected before the account is saved again.")
-                                    .arg(q->Field(0).AsString(), q->Field(1).AsString()));
+                Report(aStatus,
+                       QStringLiteral("Known income account %1: the owner %2 is not 0, 1 or 2; it was kept "
+                                      "and must be corrected before the account is saved again.")
+                           .arg(q->Field(0).AsString(), q->Field(1).AsString()),
+                       rlError);
         }
         SwitchFieldDomain(table, QStringLiteral("ACTOWNER_ID"), QStringLiteral("DM_RETIREACTOWNER"));
         ReConnect();
     }
 };
 
-class TPersonSocialSecurityModel : public TStep1098Base
+class TPersonSocialSecurityModel : public TBasePELXDBUpgrade
 {
     PELX_STEP_FACTS(1125, TPersonSocialSecurityModel, "Social Security Model")
 
@@ -1023,13 +891,13 @@ class TPersonSocialSecurityModel : public TStep1098Base
     {
         if (!RequiresUpdate())
             return;
-        AddField(QStringLiteral("PersonInfo"), QStringLiteral("SSModelID"), QStringLiteral("DM_INTEGER"));
+        AddColumn(QStringLiteral("PersonInfo"), QStringLiteral("SSModelID"), QStringLiteral("DM_INTEGER"));
         ReConnect();
         ExecSQL(QStringLiteral("UPDATE PersonInfo SET SSModelID = 0"));
     }
 };
 
-class TPersonDBDivorceReduction : public TStep1098Base
+class TPersonDBDivorceReduction : public TBasePELXDBUpgrade
 {
     PELX_STEP_FACTS(1126, TPersonDBDivorceReduction, "DB Plan Divorce Reduction")
 
@@ -1043,16 +911,16 @@ class TPersonDBDivorceReduction : public TStep1098Base
         if (!RequiresUpdate())
             return;
         const QString t = QStringLiteral("PersonInfo");
-        AddField(t, QStringLiteral("DBDivorceReduceMethod"), QStringLiteral("DM_INTEGER"));
-        AddField(t, QStringLiteral("DBDivorceReducePercent"), QStringLiteral("DM_FLOAT"));
-        AddField(t, QStringLiteral("DBDivorceReduceDollar"), QStringLiteral("DM_FLOAT"));
+        AddColumn(t, QStringLiteral("DBDivorceReduceMethod"), QStringLiteral("DM_INTEGER"));
+        AddColumn(t, QStringLiteral("DBDivorceReducePercent"), QStringLiteral("DM_FLOAT"));
+        AddColumn(t, QStringLiteral("DBDivorceReduceDollar"), QStringLiteral("DM_FLOAT"));
         ReConnect();
         ExecSQL(QStringLiteral(
             "UPDATE PersonInfo SET DBDivorceReduceMethod = 0, DBDivorceReducePercent = 0, DBDivorceReduceDollar = 0"));
     }
 };
 
-class TPersonProfitSharingEmployeeClass : public TStep1098Base
+class TPersonProfitSharingEmployeeClass : public TBasePELXDBUpgrade
 {
     PELX_STEP_FACTS(1127, TPersonProfitSharingEmployeeClass, "Profit Sharing Employee Clsas")
 
@@ -1065,8 +933,10 @@ class TPersonProfitSharingEmployeeClass : public TStep1098Base
     {
         if (!RequiresUpdate())
             return;
-        AddField(QStringLiteral("PersonInfo"), QStringLiteral("ProfitSharingClassTSA"), QStringLiteral("DM_VARCHAR20"));
-        AddField(QStringLiteral("PersonInfo"), QStringLiteral("ProfitSharingClass457"), QStringLiteral("DM_VARCHAR20"));
+        AddColumn(QStringLiteral("PersonInfo"), QStringLiteral("ProfitSharingClassTSA"),
+                  QStringLiteral("DM_VARCHAR20"));
+        AddColumn(QStringLiteral("PersonInfo"), QStringLiteral("ProfitSharingClass457"),
+                  QStringLiteral("DM_VARCHAR20"));
     }
 };
 

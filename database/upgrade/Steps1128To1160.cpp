@@ -22,22 +22,10 @@
 
 #include "core/types/Exception.h"
 #include "database/DBAccess.h"
-#include "platform/fb/FBConnection.h"
 #include "platform/fb/FBStatement.h"
-#include "platform/fb/FBTransaction.h"
-#include "platform/trace/Trace.h"
 
 namespace {
 const QString CR = QStringLiteral("\r");
-
-// A column a step adds: name, type (a domain or an SQL type) and the value
-// that rows already stored get (an SQL literal; empty for none).
-struct TNewColumn
-{
-    QString Name;
-    QString Type;
-    QString FirstValue;
-};
 
 // The services the steps of this run share.
 class TStep1128Base : public TBasePELXDBUpgrade
@@ -46,14 +34,6 @@ public:
     using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
 
 protected:
-    void Report(const TDBUpdateStatusMsg& aStatus, const QString& aMsg)
-    {
-        if (TracingOn)
-            TTrace::Instance().Send(aMsg);
-        if (aStatus)
-            aStatus(aMsg);
-    }
-
     bool HasPrimaryKey(const QString& aTable)
     {
         QStringList names;
@@ -61,79 +41,9 @@ protected:
         return !names.isEmpty();
     }
 
-    int IntValue(const QString& aSQL)
-    {
-        auto q = CreateCursor(aSQL);
-        q->Open();
-        return q->Eof() ? 0 : q->Field(0).AsInteger();
-    }
-
-    bool DomainIsNotNull(const QString& aDomain)
-    {
-        return IntValue(QStringLiteral("select coalesce(RDB$NULL_FLAG, 0) from RDB$FIELDS where RDB$FIELD_NAME = '%1'")
-                            .arg(CheckSQLName(aDomain).toUpper())) == 1;
-    }
-
-    bool ColumnIsNotNull(const QString& aTable, const QString& aField)
-    {
-        return IntValue(
-                   QStringLiteral("select coalesce(r.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) from RDB$RELATION_FIELDS r "
-                                  "join RDB$FIELDS f on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
-                                  "where r.RDB$RELATION_NAME = '%1' and r.RDB$FIELD_NAME = '%2'")
-                       .arg(CheckSQLName(aTable).toUpper(), CheckSQLName(aField).toUpper())) == 1;
-    }
-
     bool TableHasRows(const QString& aTable)
     {
-        return IntValue(QStringLiteral("select first 1 1 from %1").arg(CheckSQLName(aTable))) == 1;
-    }
-
-    // Adds, in one statement, the columns the table does not have yet;
-    // returns those added (committed).
-    QList<TNewColumn> AddColumns(const QString& aTable, const QList<TNewColumn>& aColumns)
-    {
-        QList<TNewColumn> added;
-        QStringList clauses;
-        for (const TNewColumn& c : aColumns)
-            if (!FieldExists(aTable, c.Name))
-            {
-                clauses << QStringLiteral("ADD %1 %2").arg(CheckSQLName(c.Name), c.Type);
-                added << c;
-            }
-        if (!clauses.isEmpty())
-            ExecSQL(QStringLiteral("ALTER TABLE %1 ").arg(CheckSQLName(aTable)) + clauses.join(QStringLiteral(", ")));
-        return added;
-    }
-
-    // Gives every row its first value in the columns just added.
-    void FillFirstValues(const QString& aTable, const QList<TNewColumn>& aAdded, bool aAutoCommit = true)
-    {
-        QStringList sets;
-        for (const TNewColumn& c : aAdded)
-            if (!c.FirstValue.isEmpty())
-                sets << QStringLiteral("%1 = %2").arg(CheckSQLName(c.Name), c.FirstValue);
-        if (!sets.isEmpty())
-            ExecSQL(QStringLiteral("UPDATE %1 SET ").arg(CheckSQLName(aTable)) + sets.join(QStringLiteral(", ")),
-                    aAutoCommit);
-    }
-
-    // Adds the columns, re-connects and fills their first values.
-    void AddAndFill(const QString& aTable, const QList<TNewColumn>& aColumns)
-    {
-        const QList<TNewColumn> added = AddColumns(aTable, aColumns);
-        ReConnect();
-        FillFirstValues(aTable, added);
-    }
-
-    // Drops, in one statement, those of the columns the table still has.
-    void DropColumns(const QString& aTable, const QStringList& aFields)
-    {
-        QStringList clauses;
-        for (const QString& f : aFields)
-            if (FieldExists(aTable, f))
-                clauses << QStringLiteral("DROP %1").arg(CheckSQLName(f));
-        if (!clauses.isEmpty())
-            ExecSQL(QStringLiteral("ALTER TABLE %1 ").arg(CheckSQLName(aTable)) + clauses.join(QStringLiteral(", ")));
+        return HasRow(QStringLiteral("select first 1 1 from %1").arg(CheckSQLName(aTable)));
     }
 
     // A primary key needs a NOT NULL column. Rows without a key get one from
@@ -142,11 +52,12 @@ protected:
     void MakeKeyNotNull(const QString& aTable, const QString& aField, const QString& aGenerator,
                         const TDBUpdateStatusMsg& aStatus)
     {
-        if (ColumnIsNotNull(aTable, aField))
+        if (FieldIsNotNull(aTable, aField))
             return;
         const QString table = CheckSQLName(aTable);
         const QString field = CheckSQLName(aField);
-        const int missing = IntValue(QStringLiteral("select count(*) from %1 where %2 is null").arg(table, field));
+        const int missing =
+            FirstValue(QStringLiteral("select count(*) from %1 where %2 is null").arg(table, field)).toInt();
         if (missing > 0)
         {
             if (!GeneratorExists(aGenerator))
@@ -172,8 +83,6 @@ protected:
                     .arg(CheckSQLName(aTable), CheckSQLName(aConstraint), CheckSQLName(aField)),
                 aAutoCommit);
     }
-
-    void Commit() { DBAccess().IBConn().DefaultTransaction().Commit(); }
 
     // The foreign key from custom plans to their agent (steps 1137, 1139).
     void AddCustomPlanAgentKey()
@@ -227,9 +136,9 @@ public:
         if (!RequiresUpdate())
             return;
         const QString table = QStringLiteral("SavingsInfo");
-        const QList<TNewColumn> added =
-            AddColumns(table, {{QStringLiteral("RMDMethod_ID"), QStringLiteral("DM_INTEGER"), QStringLiteral("0")},
-                               {QStringLiteral("YearInherited"), QStringLiteral("DM_INTEGER"), QString()}});
+        const QList<TNewColumn> added = AddMissingColumns(
+            table, {{QStringLiteral("RMDMethod_ID"), QStringLiteral("DM_INTEGER"), QStringLiteral("0")},
+                    {QStringLiteral("YearInherited"), QStringLiteral("DM_INTEGER"), QString()}});
         ReConnect();
         FillFirstValues(table, added, false);
         if (FieldExists(table, QStringLiteral("RMDRequired")))
@@ -264,7 +173,7 @@ public:
     {
         for (const auto& section : Sections())
             if (!FieldExists(section.first, section.second.first().Name))
-                AddAndFill(section.first, section.second);
+                AddAndFillColumns(section.first, section.second);
     }
 
 private:
@@ -308,15 +217,15 @@ public:
         if (!RequiresUpdate())
             return;
         const QString f = QStringLiteral("'F'");
-        AddAndFill(QStringLiteral("SocialSecurityInfo"),
-                   {{QStringLiteral("ClientHasWEP"), QStringLiteral("DM_TF"), f},
-                    {QStringLiteral("ClientWEPYears"), QStringLiteral("DM_INTEGER"), QStringLiteral("30")},
-                    {QStringLiteral("ClientHasGPO"), QStringLiteral("DM_TF"), f},
-                    {QStringLiteral("ClientPension"), QStringLiteral("DM_FLOAT"), QStringLiteral("0")},
-                    {QStringLiteral("SpouseHasWEP"), QStringLiteral("DM_TF"), f},
-                    {QStringLiteral("SpouseWEPYears"), QStringLiteral("DM_INTEGER"), QStringLiteral("30")},
-                    {QStringLiteral("SpouseHasGPO"), QStringLiteral("DM_TF"), f},
-                    {QStringLiteral("SpousePension"), QStringLiteral("DM_FLOAT"), QStringLiteral("0")}});
+        AddAndFillColumns(QStringLiteral("SocialSecurityInfo"),
+                          {{QStringLiteral("ClientHasWEP"), QStringLiteral("DM_TF"), f},
+                           {QStringLiteral("ClientWEPYears"), QStringLiteral("DM_INTEGER"), QStringLiteral("30")},
+                           {QStringLiteral("ClientHasGPO"), QStringLiteral("DM_TF"), f},
+                           {QStringLiteral("ClientPension"), QStringLiteral("DM_FLOAT"), QStringLiteral("0")},
+                           {QStringLiteral("SpouseHasWEP"), QStringLiteral("DM_TF"), f},
+                           {QStringLiteral("SpouseWEPYears"), QStringLiteral("DM_INTEGER"), QStringLiteral("30")},
+                           {QStringLiteral("SpouseHasGPO"), QStringLiteral("DM_TF"), f},
+                           {QStringLiteral("SpousePension"), QStringLiteral("DM_FLOAT"), QStringLiteral("0")}});
     }
 };
 
@@ -338,14 +247,14 @@ public:
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
         const QString zero = QStringLiteral("0");
-        const QList<TNewColumn> person = AddColumns(
+        const QList<TNewColumn> person = AddMissingColumns(
             QStringLiteral("PersonInfo"), {{QStringLiteral("TSPPreTaxAnnity_ID"), QStringLiteral("DM_INTEGER"), zero},
                                            {QStringLiteral("TSPRothAnnity_ID"), QStringLiteral("DM_INTEGER"), zero},
                                            {QStringLiteral("DCPreTaxPayoutDollar"), QStringLiteral("DM_FLOAT"), zero},
                                            {QStringLiteral("DCRothPayoutDollar"), QStringLiteral("DM_FLOAT"), zero}});
-        const QList<TNewColumn> savings = AddColumns(
+        const QList<TNewColumn> savings = AddMissingColumns(
             QStringLiteral("SavingsInfo"), {{QStringLiteral("PayoutDollar"), QStringLiteral("DM_FLOAT"), zero}});
-        const QList<TNewColumn> pension = AddColumns(
+        const QList<TNewColumn> pension = AddMissingColumns(
             QStringLiteral("PensionInfo"), {{QStringLiteral("DefaultPayoutDollar"), QStringLiteral("DM_FLOAT"), zero}});
         ReConnect();
         FillFirstValues(QStringLiteral("PersonInfo"), person);
@@ -404,16 +313,16 @@ public:
         const QString i = QStringLiteral("DM_INTEGER");
         const QString zero = QStringLiteral("0");
         const QList<TNewColumn> person =
-            AddColumns(QStringLiteral("PersonInfo"), {{QStringLiteral("DCPreTaxAssetAlloc_ID"), i, zero},
-                                                      {QStringLiteral("DCRothAssetAlloc_ID"), i, zero},
-                                                      {QStringLiteral("DCPreTaxTimeHorizon_ID"), i, zero},
-                                                      {QStringLiteral("DCRothTimeHorizon_ID"), i, zero}});
+            AddMissingColumns(QStringLiteral("PersonInfo"), {{QStringLiteral("DCPreTaxAssetAlloc_ID"), i, zero},
+                                                             {QStringLiteral("DCRothAssetAlloc_ID"), i, zero},
+                                                             {QStringLiteral("DCPreTaxTimeHorizon_ID"), i, zero},
+                                                             {QStringLiteral("DCRothTimeHorizon_ID"), i, zero}});
         const QList<TNewColumn> savings =
-            AddColumns(QStringLiteral("SavingsInfo"),
-                       {{QStringLiteral("AssetAlloc_ID"), i, zero}, {QStringLiteral("TimeHorizon_ID"), i, zero}});
+            AddMissingColumns(QStringLiteral("SavingsInfo"), {{QStringLiteral("AssetAlloc_ID"), i, zero},
+                                                              {QStringLiteral("TimeHorizon_ID"), i, zero}});
         const QList<TNewColumn> pension =
-            AddColumns(QStringLiteral("PensionInfo"), {{QStringLiteral("DefaultAssetAlloc_ID"), i, zero},
-                                                       {QStringLiteral("DefaultTimeHorizon_ID"), i, zero}});
+            AddMissingColumns(QStringLiteral("PensionInfo"), {{QStringLiteral("DefaultAssetAlloc_ID"), i, zero},
+                                                              {QStringLiteral("DefaultTimeHorizon_ID"), i, zero}});
         ReConnect();
         FillFirstValues(QStringLiteral("PersonInfo"), person);
         FillFirstValues(QStringLiteral("SavingsInfo"), savings);
@@ -443,8 +352,8 @@ public:
     {
         for (const QString& table :
              {QStringLiteral("PaycheckInfo"), QStringLiteral("PensionInfo"), QStringLiteral("AssetAllocInfo")})
-            AddColumns(table, {{QStringLiteral("Created_DateTime"), QStringLiteral("DM_DATETIME"), QString()},
-                               {QStringLiteral("Updated_DateTime"), QStringLiteral("DM_DATETIME"), QString()}});
+            AddMissingColumns(table, {{QStringLiteral("Created_DateTime"), QStringLiteral("DM_DATETIME"), QString()},
+                                      {QStringLiteral("Updated_DateTime"), QStringLiteral("DM_DATETIME"), QString()}});
         DBAccess().ExecuteScript(
             QStringLiteral("SET TERM ^ ;\n"
                            "CREATE OR ALTER TRIGGER TRIG_ASSETALLOCINFO_BI FOR ASSETALLOCINFO\n"
@@ -519,8 +428,8 @@ public:
 
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
-        AddColumns(QStringLiteral("ReportArchive"),
-                   {{QStringLiteral("ArchiveErased"), QStringLiteral("DM_TF"), QString()}});
+        AddMissingColumns(QStringLiteral("ReportArchive"),
+                          {{QStringLiteral("ArchiveErased"), QStringLiteral("DM_TF"), QString()}});
         ReConnect();
         // The flag follows the archived print; setting it again changes nothing.
         ExecSQL(QStringLiteral("UPDATE ReportArchive SET ArchiveErased = 'F' WHERE Print_Archive IS NOT NULL"));
@@ -600,8 +509,8 @@ public:
     {
         if (!RequiresUpdate())
             return;
-        AddAndFill(QStringLiteral("EmployerInfo"),
-                   {{QStringLiteral("EmployerMode_ID"), QStringLiteral("DM_INTEGER"), QStringLiteral("1")}});
+        AddAndFillColumns(QStringLiteral("EmployerInfo"),
+                          {{QStringLiteral("EmployerMode_ID"), QStringLiteral("DM_INTEGER"), QStringLiteral("1")}});
     }
 };
 
@@ -620,9 +529,9 @@ public:
 
     bool RequiresUpdate() override
     {
-        QString source;
-        return GetFieldSource(QStringLiteral("CustomPlanInfo"), QStringLiteral("Agent_ID"), source) &&
-               source.trimmed() != QStringLiteral("DM_INTEGER");
+        return FieldExists(QStringLiteral("CustomPlanInfo"), QStringLiteral("Agent_ID")) &&
+               !FieldHasDomain(QStringLiteral("CustomPlanInfo"), QStringLiteral("Agent_ID"),
+                               QStringLiteral("DM_INTEGER"));
     }
 
     void UpdateDB(const TDBUpdateStatusMsg&) override
@@ -661,11 +570,11 @@ public:
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
         const QString zero = QStringLiteral("0");
-        AddAndFill(QStringLiteral("SavingsInfo"),
-                   {{QStringLiteral("RetireTransfer_ID"), QStringLiteral("DM_INTEGER"), zero},
-                    {QStringLiteral("RetireTransferSource_ID"), QStringLiteral("DM_INTEGER"), zero},
-                    {QStringLiteral("RetireTransferDollar"), QStringLiteral("DM_FLOAT"), zero},
-                    {QStringLiteral("RetireTransferPercent"), QStringLiteral("DM_FLOAT"), zero}});
+        AddAndFillColumns(QStringLiteral("SavingsInfo"),
+                          {{QStringLiteral("RetireTransfer_ID"), QStringLiteral("DM_INTEGER"), zero},
+                           {QStringLiteral("RetireTransferSource_ID"), QStringLiteral("DM_INTEGER"), zero},
+                           {QStringLiteral("RetireTransferDollar"), QStringLiteral("DM_FLOAT"), zero},
+                           {QStringLiteral("RetireTransferPercent"), QStringLiteral("DM_FLOAT"), zero}});
     }
 };
 
@@ -740,8 +649,8 @@ public:
             ExecSQL(QStringLiteral("UPDATE SocialSecurityInfo SET ClientHasWEP = 'F' WHERE ClientHasWEP IS NULL"));
         if (FieldExists(ss, QStringLiteral("SpouseHasWEP")))
             ExecSQL(QStringLiteral("UPDATE SocialSecurityInfo SET SpouseHasWEP = 'F' WHERE SpouseHasWEP IS NULL"));
-        if (!DomainExists(QStringLiteral("DM_VARCHAR40")))
-            ExecSQL(QStringLiteral("CREATE DOMAIN DM_VARCHAR40 AS VARCHAR(40)"));
+        CreateDomainIfMissing(QStringLiteral("DM_VARCHAR40"),
+                              QStringLiteral("CREATE DOMAIN DM_VARCHAR40 AS VARCHAR(40)"));
         for (const QString& table : Tables())
             if (!HasGUID(table) && TableExists(table))
                 ExecSQL(QStringLiteral("ALTER TABLE %1 ADD GUID DM_VARCHAR40").arg(CheckSQLName(table)));
@@ -765,8 +674,8 @@ public:
 
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
-        AddAndFill(QStringLiteral("SavingsInfo"),
-                   {{QStringLiteral("RetireTransferOccurs_ID"), QStringLiteral("DM_INTEGER"), QStringLiteral("0")}});
+        AddAndFillColumns(QStringLiteral("SavingsInfo"), {{QStringLiteral("RetireTransferOccurs_ID"),
+                                                           QStringLiteral("DM_INTEGER"), QStringLiteral("0")}});
     }
 };
 
@@ -787,8 +696,8 @@ public:
 
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
-        AddAndFill(QStringLiteral("PersonInfo"),
-                   {{QStringLiteral("SSIncludeSurvivor"), QStringLiteral("DM_TF"), QStringLiteral("'T'")}});
+        AddAndFillColumns(QStringLiteral("PersonInfo"),
+                          {{QStringLiteral("SSIncludeSurvivor"), QStringLiteral("DM_TF"), QStringLiteral("'T'")}});
     }
 };
 
@@ -817,14 +726,15 @@ public:
             ExecSQL(QStringLiteral("UPDATE SocialSecurityInfo SET ClientHasWEP = 'F' WHERE ClientHasWEP IS NULL"));
         if (FieldExists(ss, QStringLiteral("SpouseHasWEP")))
             ExecSQL(QStringLiteral("UPDATE SocialSecurityInfo SET SpouseHasWEP = 'F' WHERE SpouseHasWEP IS NULL"));
-        AddAndFill(ss, {{QStringLiteral("ClientPensionStartAge"), QStringLiteral("DM_INTEGER"), QStringLiteral("60")},
-                        {QStringLiteral("ClientPensionStartMonth"), QStringLiteral("DM_INTEGER"), QStringLiteral("1")},
-                        {QStringLiteral("ClientPensionAnnualInc"), QStringLiteral("DM_FLOAT"), QStringLiteral("0")},
-                        {QStringLiteral("ClientPensionIncCompound"), QStringLiteral("DM_TF"), QStringLiteral("'F'")},
-                        {QStringLiteral("SpousePensionStartAge"), QStringLiteral("DM_INTEGER"), QStringLiteral("60")},
-                        {QStringLiteral("SpousePensionStartMonth"), QStringLiteral("DM_INTEGER"), QStringLiteral("1")},
-                        {QStringLiteral("SpousePensionAnnualInc"), QStringLiteral("DM_FLOAT"), QStringLiteral("0")},
-                        {QStringLiteral("SpousePensionIncCompound"), QStringLiteral("DM_TF"), QStringLiteral("'F'")}});
+        AddAndFillColumns(
+            ss, {{QStringLiteral("ClientPensionStartAge"), QStringLiteral("DM_INTEGER"), QStringLiteral("60")},
+                 {QStringLiteral("ClientPensionStartMonth"), QStringLiteral("DM_INTEGER"), QStringLiteral("1")},
+                 {QStringLiteral("ClientPensionAnnualInc"), QStringLiteral("DM_FLOAT"), QStringLiteral("0")},
+                 {QStringLiteral("ClientPensionIncCompound"), QStringLiteral("DM_TF"), QStringLiteral("'F'")},
+                 {QStringLiteral("SpousePensionStartAge"), QStringLiteral("DM_INTEGER"), QStringLiteral("60")},
+                 {QStringLiteral("SpousePensionStartMonth"), QStringLiteral("DM_INTEGER"), QStringLiteral("1")},
+                 {QStringLiteral("SpousePensionAnnualInc"), QStringLiteral("DM_FLOAT"), QStringLiteral("0")},
+                 {QStringLiteral("SpousePensionIncCompound"), QStringLiteral("DM_TF"), QStringLiteral("'F'")}});
     }
 };
 
@@ -882,7 +792,7 @@ public:
         for (const TNewColumn& c : columns)
             if (!FieldExists(table, c.Name))
             {
-                clauses << QStringLiteral("ADD %1 %2").arg(c.Name, c.Type);
+                clauses << QStringLiteral("ADD %1 %2").arg(c.Name, c.Declaration);
                 added << c;
             }
         if (!clauses.isEmpty())
@@ -895,7 +805,7 @@ public:
         if (FieldExists(table, QStringLiteral("SpouseHasEarnings")))
             ExecSQL(QStringLiteral(
                 "UPDATE SocialSecurityInfo SET SpouseBenefitStatus_ID = 3 WHERE SpouseHasEarnings = 'F'"));
-        DropColumns(table, {QStringLiteral("ClientHasEarnings"), QStringLiteral("SpouseHasEarnings")});
+        DropExistingColumns(table, {QStringLiteral("ClientHasEarnings"), QStringLiteral("SpouseHasEarnings")});
     }
 };
 
@@ -958,18 +868,18 @@ public:
     {
         const QString i = QStringLiteral("DM_INTEGER");
         const QString fl = QStringLiteral("DM_FLOAT");
-        AddColumns(QStringLiteral("InterestCalcInfo"), {{QStringLiteral("Calculation_ID"), i, QString()},
-                                                        {QStringLiteral("PresentValueDist"), fl, QString()},
-                                                        {QStringLiteral("InterestRateDist"), fl, QString()},
-                                                        {QStringLiteral("NumberOfYearsDist"), fl, QString()},
-                                                        {QStringLiteral("DepositsAYearDist"), i, QString()},
-                                                        {QStringLiteral("DepositTypeDist_ID"), i, QString()},
-                                                        {QStringLiteral("AmountOfDepositDist"), fl, QString()},
-                                                        {QStringLiteral("PercentOfIncomeDist"), fl, QString()},
-                                                        {QStringLiteral("DepositsOccurDist_ID"), i, QString()},
-                                                        {QStringLiteral("FutureValueDist"), fl, QString()},
-                                                        {QStringLiteral("IncreaseInDepositDist"), fl, QString()},
-                                                        {QStringLiteral("TaxRateDist"), fl, QString()}});
+        AddMissingColumns(QStringLiteral("InterestCalcInfo"), {{QStringLiteral("Calculation_ID"), i, QString()},
+                                                               {QStringLiteral("PresentValueDist"), fl, QString()},
+                                                               {QStringLiteral("InterestRateDist"), fl, QString()},
+                                                               {QStringLiteral("NumberOfYearsDist"), fl, QString()},
+                                                               {QStringLiteral("DepositsAYearDist"), i, QString()},
+                                                               {QStringLiteral("DepositTypeDist_ID"), i, QString()},
+                                                               {QStringLiteral("AmountOfDepositDist"), fl, QString()},
+                                                               {QStringLiteral("PercentOfIncomeDist"), fl, QString()},
+                                                               {QStringLiteral("DepositsOccurDist_ID"), i, QString()},
+                                                               {QStringLiteral("FutureValueDist"), fl, QString()},
+                                                               {QStringLiteral("IncreaseInDepositDist"), fl, QString()},
+                                                               {QStringLiteral("TaxRateDist"), fl, QString()}});
     }
 };
 
@@ -988,35 +898,30 @@ public:
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
         const QString table = QStringLiteral("MEAInfo");
-        const QList<TNewColumn> added =
-            AddColumns(table, {{QStringLiteral("CalcType_ID"), QStringLiteral("DM_INTEGER"), QStringLiteral("0")},
-                               {QStringLiteral("NormalRetireAge"), QStringLiteral("DM_INTEGER"), QStringLiteral("65")},
-                               {QStringLiteral("WorkStatus_ID"), QStringLiteral("DM_INTEGER"), QStringLiteral("0")},
-                               {QStringLiteral("CalcYOS"), QStringLiteral("DM_TF"), QStringLiteral("'T'")}});
+        const QList<TNewColumn> added = AddMissingColumns(
+            table, {{QStringLiteral("CalcType_ID"), QStringLiteral("DM_INTEGER"), QStringLiteral("0")},
+                    {QStringLiteral("NormalRetireAge"), QStringLiteral("DM_INTEGER"), QStringLiteral("65")},
+                    {QStringLiteral("WorkStatus_ID"), QStringLiteral("DM_INTEGER"), QStringLiteral("0")},
+                    {QStringLiteral("CalcYOS"), QStringLiteral("DM_TF"), QStringLiteral("'T'")}});
         ReConnect();
-        const auto isAdded = [&added](const QString& aName) {
-            for (const TNewColumn& c : added)
-                if (c.Name == aName)
-                    return true;
-            return false;
-        };
         FillFirstValues(table, added);
-        if (isAdded(QStringLiteral("CalcType_ID")) && FieldExists(table, QStringLiteral("Is457Available")))
+        if (HasColumn(added, QStringLiteral("CalcType_ID")) && FieldExists(table, QStringLiteral("Is457Available")))
             ExecSQL(QStringLiteral("UPDATE MEAInfo SET CalcType_ID = 2 WHERE Is457Available = 'T'"));
         // The client's own person row (type 0); the first by key should a
         // client have more than one.
         const QString clientRow = QStringLiteral("FROM PersonInfo p WHERE p.Client_ID = MEAInfo.Client_ID AND "
                                                  "p.Person_Type_ID = 0 ORDER BY p.PERSON_ID");
-        if (isAdded(QStringLiteral("NormalRetireAge")))
+        if (HasColumn(added, QStringLiteral("NormalRetireAge")))
             ExecSQL(QStringLiteral("UPDATE MEAInfo SET NormalRetireAge = (SELECT FIRST 1 p.RetireAge ") + clientRow +
                     QStringLiteral(")"));
-        if (isAdded(QStringLiteral("WorkStatus_ID")) && FieldExists(table, QStringLiteral("WorkStatus")))
+        if (HasColumn(added, QStringLiteral("WorkStatus_ID")) && FieldExists(table, QStringLiteral("WorkStatus")))
             ExecSQL(QStringLiteral("UPDATE MEAInfo SET WorkStatus_ID = 1 WHERE WorkStatus = 'Part-time'"));
-        if (isAdded(QStringLiteral("CalcYOS")) && FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("CalcYOS")))
+        if (HasColumn(added, QStringLiteral("CalcYOS")) &&
+            FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("CalcYOS")))
             ExecSQL(QStringLiteral("UPDATE MEAInfo SET CalcYOS = (SELECT FIRST 1 p.CalcYOS ") + clientRow +
                     QStringLiteral(")"));
-        DropColumns(table, DroppedColumns());
-        DropColumns(QStringLiteral("PersonInfo"), {QStringLiteral("CalcYOS")});
+        DropExistingColumns(table, DroppedColumns());
+        DropExistingColumns(QStringLiteral("PersonInfo"), {QStringLiteral("CalcYOS")});
     }
 
     static QStringList DroppedColumns()
@@ -1100,9 +1005,8 @@ public:
 
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
-        for (const QString& table : {QStringLiteral("DN_InterestCalcInfo"), QStringLiteral("DN_TaxDeferralInfo")})
-            if (TableExists(table))
-                ExecSQL(QStringLiteral("DROP TABLE %1").arg(table));
+        DropTableIfExists(QStringLiteral("DN_InterestCalcInfo"));
+        DropTableIfExists(QStringLiteral("DN_TaxDeferralInfo"));
     }
 };
 
@@ -1177,9 +1081,9 @@ public:
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
         const QString table = QStringLiteral("PensionInfo");
-        const QList<TNewColumn> added =
-            AddColumns(table, {{QStringLiteral("UseIncomeBuckets"), QStringLiteral("DM_TF"), QStringLiteral("'F'")},
-                               {QStringLiteral("IncomeBuckets"), QStringLiteral("DM_MEMO"), QString()}});
+        const QList<TNewColumn> added = AddMissingColumns(
+            table, {{QStringLiteral("UseIncomeBuckets"), QStringLiteral("DM_TF"), QStringLiteral("'F'")},
+                    {QStringLiteral("IncomeBuckets"), QStringLiteral("DM_MEMO"), QString()}});
         ReConnect();
         FillFirstValues(table, added);
     }
@@ -1201,8 +1105,7 @@ public:
     {
         for (const QString& generator : {QStringLiteral("GEN_DN_INTEREST_ID"), QStringLiteral("GEN_DN_TAXDEFERRAL_ID"),
                                          QStringLiteral("GEN_NINTY24_ID"), QStringLiteral("GEN_SPLITANNUITY_ID")})
-            if (GeneratorExists(generator))
-                ExecSQL(QStringLiteral("DROP GENERATOR %1").arg(generator));
+            DropGeneratorIfExists(generator);
     }
 };
 
@@ -1220,8 +1123,8 @@ public:
 
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
-        AddColumns(QStringLiteral("ClientInfo"),
-                   {{QStringLiteral("ImportID"), QStringLiteral("DM_VARCHAR20"), QString()}});
+        AddMissingColumns(QStringLiteral("ClientInfo"),
+                          {{QStringLiteral("ImportID"), QStringLiteral("DM_VARCHAR20"), QString()}});
     }
 };
 
@@ -1282,19 +1185,17 @@ public:
         const qint64 removed = del->RowsAffected();
         del.reset();
         Commit();
-        if (TracingOn)
-            TTrace::Instance().Send(QStringLiteral("TSPAllocInfo: %1 duplicate rows removed").arg(removed));
+        Report({}, QStringLiteral("TSPAllocInfo: %1 duplicate rows removed").arg(removed));
         if (ConstraintExists(QStringLiteral("TSPAllocInfo"), QStringLiteral("TSPAllocInfo_CT1")))
             return;
         // Firebird counts two keys that are alike but for a null in the same
         // place as equal, so rows kept above can stand in the way of the
         // unique key. They stay, and the key waits: the database is still
         // usable as before, and the reason is reported.
-        if (IntValue(QStringLiteral(
+        if (HasRow(QStringLiteral(
                 "select first 1 1 from tspallocinfo t where (t.person_id is not null or t.tsptype_id is not null) "
                 "and exists (select 1 from tspallocinfo o where o.tspalloc_id <> t.tspalloc_id and "
-                "o.person_id is not distinct from t.person_id and o.tsptype_id is not distinct from t.tsptype_id)")) ==
-            1)
+                "o.person_id is not distinct from t.person_id and o.tsptype_id is not distinct from t.tsptype_id)")))
         {
             Report(aStatus, QStringLiteral("TSPAllocInfo holds rows without a person or TSP type that repeat another "
                                            "row's; the unique key TSPAllocInfo_CT1 was not added."));

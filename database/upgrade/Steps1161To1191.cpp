@@ -9,24 +9,20 @@
 
 #include "core/types/DateTime.h"
 #include "database/DBAccess.h"
-#include "database/upgrade/Steps1161To1224Support.h"
-#include "platform/fb/FBConnection.h"
 #include "platform/fb/FBStatement.h"
-#include "platform/fb/FBTransaction.h"
 
 #include <cmath>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
-using Steps1161To1224::TColumnStep;
 
 namespace {
 
 // ---------------------------------------------------------------- 1161
-class TRiskProfileSelectedProgramID : public TColumnStep
+class TRiskProfileSelectedProgramID : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1161; }
     static QString ClassName() { return u"TRiskProfileSelectedProgramID"_s; }
     static QString Description() { return u"Risk Profile Selected Program ID"_s; }
@@ -40,10 +36,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1162
-class TLumpSumMovePreRetireEvent : public TColumnStep
+class TLumpSumMovePreRetireEvent : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1162; }
     static QString ClassName() { return u"TLumpSumMovePreRetireEvent"_s; }
     static QString Description() { return u"Allow Lump Sum Event to Move"_s; }
@@ -57,10 +53,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1164
-class TSavingsActMaxActBalanceCOLA : public TColumnStep
+class TSavingsActMaxActBalanceCOLA : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1164; }
     static QString ClassName() { return u"TSavingsActMaxActBalanceCOLA"_s; }
     static QString Description() { return u"Savings Info: Cash Balance Field"_s; }
@@ -74,10 +70,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1165
-class TActInfoTable : public TColumnStep
+class TActInfoTable : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1165; }
     static QString ClassName() { return u"TActInfoTable"_s; }
     static QString Description() { return u"Add Account Info Table"_s; }
@@ -96,18 +92,10 @@ public:
                     "  ActType_ID DM_INTEGER NOT NULL,\n"
                     "  ActName DM_VARCHAR30,\n"
                     "  Data DM_MEMO)"_s);
-        if (!ConstraintExists(u"ACTINFO"_s, u"ACTINFO_PK"_s))
-            ExecSQL(u"ALTER TABLE ActInfo ADD CONSTRAINT ActInfo_PK PRIMARY KEY (Act_ID)"_s);
+        AddPrimaryKeyIfMissing(u"ActInfo"_s, u"ActInfo_PK"_s, u"Act_ID"_s);
         const QString stamps = u"\r  IF (NEW.Created_DateTime IS NULL) THEN NEW.Created_DateTime = CURRENT_TIMESTAMP;"
                                "\r  IF (NEW.Updated_DateTime IS NULL) THEN NEW.Updated_DateTime = CURRENT_TIMESTAMP;\r"_s;
-        if (!GeneratorExists(u"GEN_ACT_ID"_s) && !TriggerExists(u"TRIG_ACTINFO_BI"_s))
-            AddKeyGenerator(u"ActInfo"_s, u"Act_ID"_s, true, stamps);
-        else if (!TriggerExists(u"TRIG_ACTINFO_BI"_s))
-            ExecSQL(u"CREATE TRIGGER TRIG_ACTINFO_BI FOR ActInfo BEFORE INSERT\rAS BEGIN\r"
-                    "  IF(NEW.Act_ID IS NULL) THEN NEW.Act_ID = GEN_ID(GEN_Act_ID, 1);"_s +
-                    stamps + u"END;"_s);
-        else if (!GeneratorExists(u"GEN_ACT_ID"_s))
-            ExecSQL(u"Create Generator GEN_Act_ID"_s);
+        AddKeyGeneratorIfMissing(u"ActInfo"_s, u"Act_ID"_s, true, stamps);
         if (!TriggerExists(u"TRIG_ACTINFO_BU"_s))
             ExecSQL(u"CREATE TRIGGER TRIG_ACTINFO_BU FOR ACTINFO BEFORE UPDATE\rAS BEGIN\r"
                     "  IF (NEW.Updated_DateTime IS NULL) THEN NEW.Updated_DateTime = CURRENT_TIMESTAMP;\rEND;"_s);
@@ -115,10 +103,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1166
-class TPMaxAnnuityProductID : public TColumnStep
+class TPMaxAnnuityProductID : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1166; }
     static QString ClassName() { return u"TPMaxAnnuityProductID"_s; }
     static QString Description() { return u"Pension Max Features"_s; }
@@ -136,10 +124,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1167
-class TMEA457HasCatchUp : public TColumnStep
+class TMEA457HasCatchUp : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1167; }
     static QString ClassName() { return u"TMEA457HasCatchUp"_s; }
     static QString Description() { return u"Allow 457 Catchup Opt-Out"_s; }
@@ -155,10 +143,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1168
-class TIntCalcDistCalcFields : public TColumnStep
+class TIntCalcDistCalcFields : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1168; }
     static QString ClassName() { return u"TIntCalcDistCalcFields"_s; }
     static QString Description() { return u"Interest Calculator - Distribution Options"_s; }
@@ -175,20 +163,15 @@ public:
 // A paycheck may exist without an employer: the employer key becomes a
 // plain integer, references to employers that are gone are cleared, and the
 // insert trigger no longer picks an employer of its own.
-class TAllowNoERFile : public TColumnStep
+class TAllowNoERFile : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1169; }
     static QString ClassName() { return u"TAllowNoERFile"_s; }
     static QString Description() { return u"Allow No Employer File"_s; }
 
-    bool RequiresUpdate() override
-    {
-        QString domain;
-        return FieldDomain(u"PaycheckInfo"_s, u"Employer_ID"_s, domain) &&
-               domain.trimmed().compare(u"DM_KEY"_s, Qt::CaseInsensitive) == 0;
-    }
+    bool RequiresUpdate() override { return FieldHasDomain(u"PaycheckInfo"_s, u"Employer_ID"_s, u"DM_KEY"_s); }
 
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
@@ -224,10 +207,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1171
-class TFedDepositRedeposit : public TColumnStep
+class TFedDepositRedeposit : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1171; }
     static QString ClassName() { return u"TFedDepositRedeposit"_s; }
     static QString Description() { return u"Federal Deposit & Redeposit"_s; }
@@ -255,10 +238,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1172
-class TFedDepositAddFields : public TColumnStep
+class TFedDepositAddFields : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1172; }
     static QString ClassName() { return u"TFedDepositAddFields"_s; }
     static QString Description() { return u"Federal Deposit Additional Fields"_s; }
@@ -273,10 +256,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1173
-class TSavingsSourceActUniqueName : public TColumnStep
+class TSavingsSourceActUniqueName : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1173; }
     static QString ClassName() { return u"TSavingsSourceActUniqueName"_s; }
     static QString Description() { return u"Savings Transfer Account Name"_s; }
@@ -292,10 +275,10 @@ public:
 // The special expenses get start and end fields of their own; the old
 // event start value and length move into them by event and distribution
 // type.
-class TGapSpecialExpenseFields : public TColumnStep
+class TGapSpecialExpenseFields : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1174; }
     static QString ClassName() { return u"TGapSpecialExpenseFields"_s; }
     static QString Description() { return u"Retirement Speical Expense Fields"_s; }
@@ -342,23 +325,25 @@ public:
                 continue;
             if (!std::isfinite(row.Days) || row.Days < FirstDay || row.Days >= LastDay + 1)
             {
-                Report(aStatus, u"Special expense %1: the start value %2 is not a date; its start date is left "
-                                "empty and the start value kept."_s.arg(row.Id).arg(row.Days));
+                Report(aStatus,
+                       u"Special expense %1: the start value %2 is not a date; its start date is left "
+                       "empty and the start value kept."_s.arg(row.Id).arg(row.Days),
+                       rlError);
                 continue;
             }
             update->ParamByName(u"StartDate"_s).SetDate(row.Days);
             update->ParamByName(u"Id"_s).SetInt(row.Id);
             update->Execute();
         }
-        DBAccess().IBConn().DefaultTransaction().Commit();
+        Commit();
     }
 };
 
 // ---------------------------------------------------------------- 1175
-class TRetirePlanYOSDateMethod : public TColumnStep
+class TRetirePlanYOSDateMethod : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1175; }
     static QString ClassName() { return u"TRetirePlanYOSDateMethod"_s; }
     static QString Description() { return u"Retire Plan YOS Date Method"_s; }
@@ -374,15 +359,15 @@ public:
             u"UPDATE PersonInfo SET PlanYOSMethod_ID = 0, PlanYOSThroughDate = 0, PlanYOSDate = :Today"_s);
         update->ParamByName(u"Today"_s).SetDate(Date());
         update->Execute();
-        DBAccess().IBConn().DefaultTransaction().Commit();
+        Commit();
     }
 };
 
 // ---------------------------------------------------------------- 1176
-class TPaycheckOverridePayPerYear : public TColumnStep
+class TPaycheckOverridePayPerYear : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1176; }
     static QString ClassName() { return u"TPaycheckOverridePayPerYear"_s; }
     static QString Description() { return u"Paycheck: Override pay per year"_s; }
@@ -396,10 +381,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1177
-class TEmployerConfigMatchingRothContrib : public TColumnStep
+class TEmployerConfigMatchingRothContrib : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1177; }
     static QString ClassName() { return u"TEmployerConfigMatchingRothContrib"_s; }
     static QString Description() { return u"Employer File: Configure Matcing Roth Contribution"_s; }
@@ -414,10 +399,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1178
-class TGapDCMaxContribPercent : public TColumnStep
+class TGapDCMaxContribPercent : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1178; }
     static QString ClassName() { return u"TGapDCMaxContribPercent"_s; }
     static QString Description() { return u"Maximum Contribution Percent to Pre-Tax"_s; }
@@ -431,10 +416,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1179
-class TGapDCChagneFutureContrib : public TColumnStep
+class TGapDCChagneFutureContrib : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1179; }
     static QString ClassName() { return u"TGapDCChagneFutureContrib"_s; }
     static QString Description() { return u"Change DC Future Contrib"_s; }
@@ -470,10 +455,10 @@ public:
 // ---------------------------------------------------------------- 1180
 // The two reduction flags become reduction methods with their own
 // multipliers.
-class TGapDCFEGLIOptionBMutlipliers : public TColumnStep
+class TGapDCFEGLIOptionBMutlipliers : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1180; }
     static QString ClassName() { return u"TGapDCFEGLIOptionBMutlipliers"_s; }
     static QString Description() { return u"FEGLI Option B Multipliers"_s; }
@@ -497,10 +482,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1181
-class TPaycheckActContribChanges : public TColumnStep
+class TPaycheckActContribChanges : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1181; }
     static QString ClassName() { return u"TPaycheckActContribChanges"_s; }
     static QString Description() { return u"Paycheck Accounts Contribution Changes"_s; }
@@ -513,10 +498,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1182
-class TGlidePathsUpdates : public TColumnStep
+class TGlidePathsUpdates : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1182; }
     static QString ClassName() { return u"TGlidePathsUpdates"_s; }
     static QString Description() { return u"Adding Glide Path Fields"_s; }
@@ -546,10 +531,10 @@ public:
 
 // ---------------------------------------------------------------- 1183
 // The numeric federal filing status becomes a letter code.
-class TFederal1040Status : public TColumnStep
+class TFederal1040Status : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1183; }
     static QString ClassName() { return u"TFederal1040Status"_s; }
     static QString Description() { return u"Federal 1040 Status"_s; }
@@ -569,10 +554,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1184
-class TTSPGlidePathMethod : public TColumnStep
+class TTSPGlidePathMethod : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1184; }
     static QString ClassName() { return u"TTSPGlidePathMethod"_s; }
     static QString Description() { return u"TSP Glide Path Method"_s; }
@@ -587,10 +572,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1185
-class TTaxWiseActBracketPriority : public TColumnStep
+class TTaxWiseActBracketPriority : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1185; }
     static QString ClassName() { return u"TTaxWiseActBracketPriority"_s; }
     static QString Description() { return u"Tax Wise Account Type-Bracket Priority"_s; }
@@ -606,10 +591,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1186
-class TDCContribIncContribMaxPercent : public TColumnStep
+class TDCContribIncContribMaxPercent : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1186; }
     static QString ClassName() { return u"TDCContribIncContribMaxPercent"_s; }
     static QString Description() { return u"Increase Contribution to Maximum Percent"_s; }
@@ -657,10 +642,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1187
-class TSocialSecurityRetireCOLA : public TColumnStep
+class TSocialSecurityRetireCOLA : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1187; }
     static QString ClassName() { return u"TSocialSecurityRetireCOLA"_s; }
     static QString Description() { return u"Social Security Retire COLA"_s; }
@@ -678,10 +663,10 @@ public:
 // ---------------------------------------------------------------- 1188
 // First values for the pension columns of Social Security rows that lack
 // them.
-class TOrrivanSocialSecurityData : public TColumnStep
+class TOrrivanSocialSecurityData : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1188; }
     static QString ClassName() { return u"TOrrivanSocialSecurityData"_s; }
     static QString Description() { return u"Update Orrivan Social Security Data"_s; }
@@ -720,10 +705,10 @@ private:
 };
 
 // ---------------------------------------------------------------- 1189
-class TTSPLoans : public TColumnStep
+class TTSPLoans : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1189; }
     static QString ClassName() { return u"TTSPLoans"_s; }
     static QString Description() { return u"TSP Loan Payments"_s; }
@@ -742,10 +727,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1190
-class T401kLoans : public TColumnStep
+class T401kLoans : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1190; }
     static QString ClassName() { return u"T401kLoans"_s; }
     static QString Description() { return u"401(k) Loans"_s; }
@@ -768,10 +753,10 @@ public:
 // ---------------------------------------------------------------- 1191
 // The print event log starts again: the rows written before the version
 // column existed go, their report rows with them (cascading foreign key).
-class TPrintEventLog : public TColumnStep
+class TPrintEventLog : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1191; }
     static QString ClassName() { return u"TPrintEventLog"_s; }
     static QString Description() { return u"Update Print Event Log"_s; }

@@ -12,10 +12,7 @@
 #include "core/NumberRoutines.h"
 #include "core/types/DateTime.h"
 #include "database/DBAccess.h"
-#include "database/upgrade/Steps1161To1224Support.h"
-#include "platform/fb/FBConnection.h"
 #include "platform/fb/FBStatement.h"
-#include "platform/fb/FBTransaction.h"
 
 #include <cmath>
 #include <optional>
@@ -23,7 +20,6 @@
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
-using Steps1161To1224::TColumnStep;
 
 namespace {
 
@@ -52,10 +48,10 @@ constexpr double UnknownAgeAtDeath = 90.0;
 // The stretch-IRA owners and beneficiaries keep an age at death instead of
 // the remaining life expectancy, which changed meaning with every passing
 // year.
-class TStretchIRALifeExpectAge : public TColumnStep
+class TStretchIRALifeExpectAge : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1193; }
     static QString ClassName() { return u"TStretchIRALifeExpectAge"_s; }
     static QString Description() { return u"Stretch IRA Tables"_s; }
@@ -124,8 +120,10 @@ private:
                 if (!age)
                 {
                     converted = false;
-                    Report(aStatus, u"Stretch IRA %1: the %2's life expectancy %3 gives no age; the old life "
-                                    "expectancy columns are kept."_s.arg(row.Id).arg(who, years.toString()));
+                    Report(aStatus,
+                           u"Stretch IRA %1: the %2's life expectancy %3 gives no age; the old life "
+                           "expectancy columns are kept."_s.arg(row.Id).arg(who, years.toString()),
+                           rlError);
                 }
             if (client)
                 update->ParamByName(u"ClientAge"_s).SetDouble(*client);
@@ -138,7 +136,7 @@ private:
             update->ParamByName(u"Id"_s).SetInt(row.Id);
             update->Execute();
         }
-        DBAccess().IBConn().DefaultTransaction().Commit();
+        Commit();
         // Values that could not be converted stay in their old columns.
         if (converted)
             DropExistingColumns(u"StretchIRAInfo"_s,
@@ -171,24 +169,26 @@ private:
             else
             {
                 converted = false;
-                Report(aStatus, u"Stretch IRA beneficiary %1: the life expectancy %2 gives no age; the old life "
-                                "expectancy column is kept."_s.arg(row.Id).arg(row.LifeExpect.toString()));
+                Report(aStatus,
+                       u"Stretch IRA beneficiary %1: the life expectancy %2 gives no age; the old life "
+                       "expectancy column is kept."_s.arg(row.Id).arg(row.LifeExpect.toString()),
+                       rlError);
                 update->ParamByName(u"Age"_s).SetNull();
             }
             update->ParamByName(u"Id"_s).SetInt(row.Id);
             update->Execute();
         }
-        DBAccess().IBConn().DefaultTransaction().Commit();
+        Commit();
         if (converted)
             DropExistingColumns(u"StretchIRABeneInfo"_s, {u"Life_Expect"_s});
     }
 };
 
 // ---------------------------------------------------------------- 1194
-class TPayUsePre2020FormW4 : public TColumnStep
+class TPayUsePre2020FormW4 : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1194; }
     static QString ClassName() { return u"TPayUsePre2020FormW4"_s; }
     static QString Description() { return u"Paycheck Federal W4"_s; }
@@ -220,10 +220,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1195
-class TCollegeTypeNameLength : public TColumnStep
+class TCollegeTypeNameLength : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1195; }
     static QString ClassName() { return u"TCollegeTypeNameLength"_s; }
     static QString Description() { return u"College Type Name Length Extended"_s; }
@@ -231,8 +231,7 @@ public:
     bool RequiresUpdate() override { return !DomainExists(u"DM_VARCHAR60"_s) || !NameHasLongDomain(); }
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
-        if (!DomainExists(u"DM_VARCHAR60"_s))
-            ExecSQL(u"CREATE DOMAIN DM_VARCHAR60 AS VARCHAR(60)"_s);
+        CreateDomainIfMissing(u"DM_VARCHAR60"_s, u"CREATE DOMAIN DM_VARCHAR60 AS VARCHAR(60)"_s);
         // Changed with DDL: the engine refuses writes to the system tables.
         if (!NameHasLongDomain() && FieldExists(u"COLLEGETYPES"_s, u"COLLEGETYPENAME"_s))
             SwitchFieldDomain(u"COLLEGETYPES"_s, u"COLLEGETYPENAME"_s, u"DM_VARCHAR60"_s);
@@ -240,21 +239,16 @@ public:
     }
 
 private:
-    bool NameHasLongDomain()
-    {
-        QString domain;
-        FieldDomain(u"CollegeTypes"_s, u"CollegeTypeName"_s, domain);
-        return domain.trimmed().compare(u"DM_VARCHAR60"_s, Qt::CaseInsensitive) == 0;
-    }
+    bool NameHasLongDomain() { return FieldHasDomain(u"CollegeTypes"_s, u"CollegeTypeName"_s, u"DM_VARCHAR60"_s); }
 };
 
 // ---------------------------------------------------------------- 1197
 // The contribution tiers go; the methods after the tier method move down
 // by one.
-class TTSPContribInc : public TColumnStep
+class TTSPContribInc : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1197; }
     static QString ClassName() { return u"TTSPContribInc"_s; }
     static QString Description() { return u"Federal TSP Contribution Increase"_s; }
@@ -265,18 +259,17 @@ public:
         if (!TableExists(u"TSPContribTierInfo"_s))
             return;
         ExecSQL(u"DROP TABLE TSPContribTierInfo"_s);
-        if (GeneratorExists(u"GEN_TSPCONTRIBTIER_ID"_s))
-            ExecSQL(u"DROP GENERATOR GEN_TSPCONTRIBTIER_ID"_s);
+        DropGeneratorIfExists(u"GEN_TSPCONTRIBTIER_ID"_s);
         ReConnect();
         ExecSQL(u"UPDATE personinfo SET TSPContribMethod_ID = TSPContribMethod_ID - 1 WHERE TSPContribMethod_ID > 1"_s);
     }
 };
 
 // ---------------------------------------------------------------- 1198
-class TTaxWiseTaxRateFactor : public TColumnStep
+class TTaxWiseTaxRateFactor : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1198; }
     static QString ClassName() { return u"TTaxWiseTaxRateFactor"_s; }
     static QString Description() { return u"Tax-Wise Tax Rate Factor"_s; }
@@ -291,10 +284,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1199
-class TGapDBActDeferredOptions : public TColumnStep
+class TGapDBActDeferredOptions : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1199; }
     static QString ClassName() { return u"TGapDBActDeferredOptions"_s; }
     static QString Description() { return u"Deferred Options for DB Plan"_s; }
@@ -316,10 +309,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1200
-class TGapSpecialExpensesMedicare : public TColumnStep
+class TGapSpecialExpensesMedicare : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1200; }
     static QString ClassName() { return u"TGapSpecialExpensesMedicare"_s; }
     static QString Description() { return u"Medicare Expenses for Gap Analysis"_s; }
@@ -335,10 +328,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1201
-class TGapFlatTax : public TColumnStep
+class TGapFlatTax : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1201; }
     static QString ClassName() { return u"TGapFlatTax"_s; }
     static QString Description() { return u"Allows Average Tax Rate for Gap Analysis"_s; }
@@ -354,10 +347,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1202
-class TReportAriveType : public TColumnStep
+class TReportAriveType : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1202; }
     static QString ClassName() { return u"TReportAriveType"_s; }
     static QString Description() { return u"Report Archive Type"_s; }
@@ -375,10 +368,10 @@ public:
 
 // ---------------------------------------------------------------- 1203
 // The log of the program versions that connected to the database.
-class TAppVersionLog : public TColumnStep
+class TAppVersionLog : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1203; }
     static QString ClassName() { return u"TAppVersionLog"_s; }
     static QString Description() { return u"App Version History"_s; }
@@ -413,10 +406,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1204
-class TSavingsInfoSecureActInherited : public TColumnStep
+class TSavingsInfoSecureActInherited : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1204; }
     static QString ClassName() { return u"TSavingsInfoSecureActInherited"_s; }
     static QString Description() { return u"Retirement Investments: Secure Act Inherited"_s; }
@@ -433,10 +426,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1205
-class TKnownIncomeReduceMethod : public TColumnStep
+class TKnownIncomeReduceMethod : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1205; }
     static QString ClassName() { return u"TKnownIncomeReduceMethod"_s; }
     static QString Description() { return u"Reduction for Known Income Accounts"_s; }
@@ -452,10 +445,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1207
-class TTaxWiseTaxRateFactorYear : public TColumnStep
+class TTaxWiseTaxRateFactorYear : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1207; }
     static QString ClassName() { return u"TTaxWiseTaxRateFactorYear"_s; }
     static QString Description() { return u"Tax Wise Tax Factor Year"_s; }
@@ -471,10 +464,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1208
-class TDBManualCreditingValues : public TColumnStep
+class TDBManualCreditingValues : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1208; }
     static QString ClassName() { return u"TDBManualCreditingValues"_s; }
     static QString Description() { return u"DB Plan Manual Crediting"_s; }
@@ -492,10 +485,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1209
-class TPersonShowDBAddFields : public TColumnStep
+class TPersonShowDBAddFields : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1209; }
     static QString ClassName() { return u"TPersonShowDBAddFields"_s; }
     static QString Description() { return u"Add DB Show Add Funds/YOS Fields"_s; }
@@ -516,10 +509,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1210
-class TPersonTSPAnnuityOtherDOB : public TColumnStep
+class TPersonTSPAnnuityOtherDOB : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1210; }
     static QString ClassName() { return u"TPersonTSPAnnuityOtherDOB"_s; }
     static QString Description() { return u"TSP Annuity DOB for Other Survivor"_s; }
@@ -534,10 +527,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1211
-class TPayoutAnnuitySurvivorReduce : public TColumnStep
+class TPayoutAnnuitySurvivorReduce : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1211; }
     static QString ClassName() { return u"TPayoutAnnuitySurvivorReduce"_s; }
     static QString Description() { return u"Annuity Payout Survivor Reduction"_s; }
@@ -580,10 +573,10 @@ public:
 // ---------------------------------------------------------------- 1212
 // The program no longer keeps its own college types in the database; the
 // ids up to 100 were reserved for them.
-class TRemoveInternalCollegeInfo : public TColumnStep
+class TRemoveInternalCollegeInfo : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1212; }
     static QString ClassName() { return u"TRemoveInternalCollegeInfo"_s; }
     static QString Description() { return u"Remove DB storage of college information"_s; }
@@ -592,9 +585,7 @@ public:
     {
         if (!TableExists(u"CollegeTypes"_s))
             return false;
-        auto q = CreateCursor(u"SELECT FIRST 1 CollegeType_ID FROM CollegeTypes WHERE CollegeType_ID <= 100"_s);
-        q->Open();
-        return !q->Eof();
+        return HasRow(u"SELECT FIRST 1 CollegeType_ID FROM CollegeTypes WHERE CollegeType_ID <= 100"_s);
     }
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
@@ -603,10 +594,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1213
-class TSavingsInfoAddActActive : public TColumnStep
+class TSavingsInfoAddActActive : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1213; }
     static QString ClassName() { return u"TSavingsInfoAddActActive"_s; }
     static QString Description() { return u"Add Account Active to Savings Info"_s; }
@@ -623,10 +614,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1214
-class TMEACalcRemoveUnusedFields : public TColumnStep
+class TMEACalcRemoveUnusedFields : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1214; }
     static QString ClassName() { return u"TMEACalcRemoveUnusedFields"_s; }
     static QString Description() { return u"Remove unused fields for MAC calculator"_s; }
@@ -649,10 +640,10 @@ protected:
 };
 
 // ---------------------------------------------------------------- 1215
-class TSocialSecurityMinimumRaise : public TColumnStep
+class TSocialSecurityMinimumRaise : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1215; }
     static QString ClassName() { return u"TSocialSecurityMinimumRaise"_s; }
     static QString Description()
@@ -675,19 +666,17 @@ public:
 // ---------------------------------------------------------------- 1216
 // A transfer may come from several accounts: the source account name
 // becomes a text blob.
-class TSavingActTransferMultipleActs : public TColumnStep
+class TSavingActTransferMultipleActs : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1216; }
     static QString ClassName() { return u"TSavingActTransferMultipleActs"_s; }
     static QString Description() { return u"Retirement Investment Account Transfer Multiple Accounts"_s; }
 
     bool RequiresUpdate() override
     {
-        QString domain;
-        FieldDomain(u"SavingsInfo"_s, u"RETIRETRANSSOURCEUNIQUENAME"_s, domain);
-        return domain.trimmed().compare(u"DM_MEMO"_s, Qt::CaseInsensitive) != 0;
+        return !FieldHasDomain(u"SavingsInfo"_s, u"RETIRETRANSSOURCEUNIQUENAME"_s, u"DM_MEMO"_s);
     }
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
@@ -708,10 +697,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1217
-class TLumpSumTransferDistribution : public TColumnStep
+class TLumpSumTransferDistribution : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1217; }
     static QString ClassName() { return u"TLumpSumTransferDistribution"_s; }
     static QString Description() { return u"Transfer Lump Sum Account Distribution"_s; }
@@ -733,10 +722,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1218
-class TDBPlanCreditingQualifingYOS : public TColumnStep
+class TDBPlanCreditingQualifingYOS : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1218; }
     static QString ClassName() { return u"TDBPlanCreditingQualifingYOS"_s; }
     static QString Description() { return u"Separate DB plan's crediting and qualifying years-of-service."_s; }
@@ -752,10 +741,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1219
-class TDBPlanDivorceReduceYears : public TColumnStep
+class TDBPlanDivorceReduceYears : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1219; }
     static QString ClassName() { return u"TDBPlanDivorceReduceYears"_s; }
     static QString Description()
@@ -775,10 +764,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1220
-class TDBPlanSeparationStartTime : public TColumnStep
+class TDBPlanSeparationStartTime : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1220; }
     static QString ClassName() { return u"TDBPlanSeparationStartTime"_s; }
     static QString Description() { return u"DB Account Seprate Start Time"_s; }
@@ -814,10 +803,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1222
-class TFedAnnualLeaveFields : public TColumnStep
+class TFedAnnualLeaveFields : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1222; }
     static QString ClassName() { return u"TFedAnnualLeaveFields"_s; }
     static QString Description() { return u"Federal Annual Leave Fields"_s; }
@@ -838,10 +827,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1223
-class TGapSocialSecurityRetireReduce : public TColumnStep
+class TGapSocialSecurityRetireReduce : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1223; }
     static QString ClassName() { return u"TGapSocialSecurityRetireReduce"_s; }
     static QString Description() { return u"Allow Social Security Reduction During Retirement"_s; }
@@ -860,10 +849,10 @@ public:
 };
 
 // ---------------------------------------------------------------- 1224
-class TGapHandleExcessIncome : public TColumnStep
+class TGapHandleExcessIncome : public TBasePELXDBUpgrade
 {
 public:
-    using TColumnStep::TColumnStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1224; }
     static QString ClassName() { return u"TGapHandleExcessIncome"_s; }
     static QString Description() { return u"Gap Handled Excess Income"_s; }

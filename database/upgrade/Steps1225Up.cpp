@@ -17,18 +17,17 @@ public:
 
     bool RequiresUpdate() override
     {
-        QString domain;
         return FieldExists(QStringLiteral("AgentInfo"), QStringLiteral("LoginPassword")) &&
-               (!FieldDomain(QStringLiteral("AgentInfo"), QStringLiteral("LoginPassword"), domain) ||
-                domain.trimmed().compare(QStringLiteral("DM_VARCHAR200"), Qt::CaseInsensitive) != 0);
+               !FieldHasDomain(QStringLiteral("AgentInfo"), QStringLiteral("LoginPassword"),
+                               QStringLiteral("DM_VARCHAR200"));
     }
 
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
         if (!RequiresUpdate())
             return;
-        if (!DomainExists(QStringLiteral("DM_VARCHAR200")))
-            ExecSQL(QStringLiteral("CREATE DOMAIN DM_VARCHAR200 AS VARCHAR(200)"));
+        CreateDomainIfMissing(QStringLiteral("DM_VARCHAR200"),
+                              QStringLiteral("CREATE DOMAIN DM_VARCHAR200 AS VARCHAR(200)"));
         SwitchFieldDomain(QStringLiteral("AgentInfo"), QStringLiteral("LoginPassword"), QStringLiteral("DM_VARCHAR200"));
         ReConnect();
     }
