@@ -10,7 +10,7 @@ PACKAGES=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   zlib1g-dev libzip-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils xvfb fonts-dejavu-core
+  poppler-utils xvfb xauth fonts-dejavu-core
 )
 
 missing=()
