@@ -617,6 +617,11 @@ TdmMaster* GetMasterDM()
     return MasterDM();
 }
 
+bool IsMasterDMCreated()
+{
+    return MasterDM() != nullptr;
+}
+
 void SetMasterDBAccess(TDBAccess* aDBAccess)
 {
     MasterDBAccess() = aDBAccess;

@@ -303,6 +303,9 @@ private:
 // The one main data module, made on first use with the program's TDBAccess
 // (SetMasterDBAccess); raises when none was given.
 TdmMaster* GetMasterDM();
+// True once the main data module exists (the main window asks before it
+// touches the module during shut-down).
+bool IsMasterDMCreated();
 // The TDBAccess the main data module is made with (not owned).
 void SetMasterDBAccess(TDBAccess* aDBAccess);
 // Frees the main data module (program end; tests).

@@ -1,7 +1,9 @@
 #pragma once
-// The report variables: named values that report templates and program code
-// hand each other during one print. One list serves the whole program; the
-// main data module empties it before each report.
+// The small model classes of report printing: the description of one
+// printable report of the catalogue (TCalculatorReport), and the report
+// variables: named values that report templates and program code hand each
+// other during one print. One list of variables serves the whole program;
+// the main data module empties it before each report.
 #include "core/types/ObjectList.h"
 
 #include <QString>
@@ -35,3 +37,41 @@ public:
 
 // The program's one list, made on first use and freed at program end.
 TPELXReportVariables& GetReportVariables();
+
+// A page orientation as printers and reports store it.
+enum TPrinterOrientation { poPortrait = 0, poLandscape = 1 };
+
+// One printable report of the catalogue: the report lists of the printable
+// windows hold these. A new report is empty (no id, portrait, nothing
+// required); the catalogue fills it.
+class TCalculatorReport
+{
+public:
+    TCalculatorReport() = default;
+
+    // The report's identity: the catalogue's report id as text, or a custom
+    // report's name.
+    const QString& ReportID() const { return FReportID; }
+    void SetReportID(const QString& aValue) { FReportID = aValue; }
+    const QString& Caption() const { return FCaption; }
+    void SetCaption(const QString& aValue) { FCaption = aValue; }
+    // Reports of one radio group exclude each other; empty: none.
+    const QString& RadioGroup() const { return FRadioGroup; }
+    void SetRadioGroup(const QString& aValue) { FRadioGroup = aValue; }
+    // The report prints in a document of its own.
+    bool PrintStandalone() const { return FPrintStandalone; }
+    void SetPrintStandalone(bool aValue) { FPrintStandalone = aValue; }
+    // The report is always printed.
+    bool Required() const { return FRequired; }
+    void SetRequired(bool aValue) { FRequired = aValue; }
+    TPrinterOrientation Orientation() const { return FOrientation; }
+    void SetOrientation(TPrinterOrientation aValue) { FOrientation = aValue; }
+
+private:
+    QString FRadioGroup;
+    QString FCaption;
+    QString FReportID;
+    bool FPrintStandalone = false;
+    bool FRequired = false;
+    TPrinterOrientation FOrientation = poPortrait;
+};

@@ -52,3 +52,4 @@ PELX_DECLARE_EXCEPTION(EZCompressionError, Exception)
 PELX_DECLARE_EXCEPTION(EZDecompressionError, Exception)
 PELX_DECLARE_EXCEPTION(EInvalidOperation, Exception)
 PELX_DECLARE_EXCEPTION(EAbort, Exception)             // silent abort of an operation
+PELX_DECLARE_EXCEPTION(EAbstractError, Exception)     // a class operation that the class does not define
