@@ -178,6 +178,9 @@ TfrmMaster::~TfrmMaster()
     {
         CloseSplash();
         CloseChildren();
+        // A calculator that was made but never shown goes while the window
+        // can still take its report.
+        qDeleteAll(findChildren<TCalculateForm*>(QString(), Qt::FindDirectChildrenOnly));
         // The main data module works on the connection that goes now.
         FreeMasterDM();
         SetMasterDBAccess(nullptr);

@@ -11,6 +11,7 @@
 #include "core/Config.h"
 #include "core/INIFileConfig.h"
 #include "core/SpecialFolders.h"
+#include "core/types/Exception.h"
 #include "database/Masterdm.h"
 #include "database/DBEditDataSet.h"
 #include "platform/registry/Registry.h"
@@ -476,7 +477,8 @@ public:
     void LoadClient(bool& aContinue) override
     {
         Log() << objectName() + ".LoadClient";
-        aContinue = true;
+        // The "Z" calculator finds nothing to show.
+        aContinue = !objectName().endsWith('Z');
     }
     void SaveClient() override { Log() << objectName() + ".SaveClient"; }
     // Nothing to print.
@@ -525,9 +527,15 @@ struct TTestCalculators
             c.Exclusive = true;
             return c;
         }();
+        static const TCalculateFormClass y = [] {
+            TCalculateFormClass c = LauncherTestClass("Y", 9004, tctROR);
+            c.Create = [](QWidget*) -> TCalculateForm* { throw Exception(QStringLiteral("No rates loaded.")); };
+            return c;
+        }();
+        static const TCalculateFormClass z = LauncherTestClass("Z", 9005, tctCollege);
         for (const TCalculateFormClass* c : *GetCalculateFormClasses())
             FSaved << c;
-        for (const TCalculateFormClass* c : {&a, &b, &x})
+        for (const TCalculateFormClass* c : {&a, &b, &x, &y, &z})
             RegisterCalculateFormClass(*c);
         TfrmLauncherTest::Log().clear();
     }
@@ -623,6 +631,24 @@ TEST_F(MainProgramTest, TheLauncherOpensFocusesAndClosesCalculatorsAsTabs)
         ASSERT_TRUE(QTest::qWaitFor([&] { return area->ChildCount() == 0 && background->isVisible(); }, 10000));
         EXPECT_FALSE(closeCurrent->isEnabled());
         EXPECT_FALSE(closeAll->isEnabled());
+
+        // A calculator that cannot be made: its message, no window, the
+        // commands back on.
+        QTest::mouseClick(window->findChild<QToolButton*>("prdxblbLauncher_Test_Y"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !FUi.Messages.isEmpty() && actionA->isEnabled(); }, 10000));
+        EXPECT_EQ(FUi.Messages, QStringList({"Exception occurred in creation: No rates loaded."}));
+        EXPECT_EQ(area->ChildCount(), 0);
+
+        // One whose client load stops is made but never shown.
+        QTest::mouseClick(window->findChild<QToolButton*>("prdxblbLauncher_Test_Z"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return TfrmLauncherTest::Log().contains("frmLauncherTestZ.LoadClient") && actionA->isEnabled(); },
+            10000));
+        auto* calcZ = window->findChild<TCalculateForm*>("frmLauncherTestZ");
+        ASSERT_NE(calcZ, nullptr);
+        EXPECT_FALSE(calcZ->isVisible());
+        EXPECT_EQ(area->ChildCount(), 0);
+        EXPECT_TRUE(background->isVisible());
     };
     const int code = Run({"/DB:" + FDatabase}, [&] {
         TfrmMaster* window = MainWindow();
@@ -636,7 +662,6 @@ TEST_F(MainProgramTest, TheLauncherOpensFocusesAndClosesCalculatorsAsTabs)
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(checked);
     EXPECT_TRUE(FUi.Errors.isEmpty()) << FUi.Errors.join("\n").toStdString();
-    EXPECT_TRUE(FUi.Messages.isEmpty()) << FUi.Messages.join("\n").toStdString();
     // Each opening is logged once (a calculator brought to the front is
     // not opened again): A with the client, B without.
     EXPECT_EQ(Value("select count(*) from CalculatorUseLog where Calcualtor_Id = 13").toInt(), clientUsesBefore + 2);
@@ -644,7 +669,7 @@ TEST_F(MainProgramTest, TheLauncherOpensFocusesAndClosesCalculatorsAsTabs)
     EXPECT_EQ(Value(usesBefore.arg(18).arg(0)).toInt(), plainUsesBefore + 1);
     // The program's registrations made the registry the setup pages' source.
     const TSetupCalculatorClasses classes = GetSetupCalculatorClasses();
-    ASSERT_EQ(classes.size(), 3u);
+    ASSERT_EQ(classes.size(), 5u);
     EXPECT_EQ(classes[0].ClassName, "TfrmLauncherTestA");
     EXPECT_EQ(classes[0].Name, "Launcher Test A");
     EXPECT_EQ(classes[2].CalculatorOrder, 9003);
