@@ -83,7 +83,9 @@ int TTabbedMDIArea::ChildCount() const
 
 QWidget* TTabbedMDIArea::ActiveChild() const
 {
-    QMdiSubWindow* w = activeSubWindow();
+    // The current tab, also while the program's window is not the active
+    // one (Qt then reports no active sub-window).
+    QMdiSubWindow* w = currentSubWindow();
     return w ? w->widget() : nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "shell/forms/SetupCalculatorClasses.h"
 
+#include "shell/forms/CalcFormClasses.h"
+
 #include <algorithm>
 
 namespace {
@@ -15,6 +17,25 @@ TSetupCalculatorSource& Source()
 void SetSetupCalculatorSource(TSetupCalculatorSource aSource)
 {
     Source() = std::move(aSource);
+}
+
+void UseCalculatorRegistryForSetup()
+{
+    SetSetupCalculatorSource([] {
+        TSetupCalculatorClasses result;
+        for (const TCalculateFormClass* cls : *GetCalculateFormClasses())
+        {
+            TSetupCalculatorClass c;
+            c.ClassName = cls->ClassName;
+            c.Name = cls->ClassGetName();
+            c.GroupCalculator = cls->ClassCalcGroup() == tcgGroup;
+            c.VisibleOnRibbon = cls->ClassVisibleOnRibbon();
+            c.Archived = cls->ClassArchived();
+            c.CalculatorOrder = cls->ClassCalculatorOrder();
+            result.push_back(c);
+        }
+        return result;
+    });
 }
 
 TSetupCalculatorClasses GetSetupCalculatorClasses()

@@ -31,6 +31,9 @@ using TSetupCalculatorSource = std::function<TSetupCalculatorClasses()>;
 
 // Installs the source (an empty function removes it).
 void SetSetupCalculatorSource(TSetupCalculatorSource aSource);
+// Installs the program's source: the calculator registry
+// (GetCalculateFormClasses), read anew on every call.
+void UseCalculatorRegistryForSetup();
 // Every registered calculator class, in registry order.
 TSetupCalculatorClasses GetSetupCalculatorClasses();
 // The individual (not group) calculators, in registry order.

@@ -18,6 +18,7 @@
 #include "gap/GapRegistration.h"
 #include "reports/ReportsRegistration.h"
 #include "shell/forms/SetupAgent.h"
+#include "shell/forms/SetupCalculatorClasses.h"
 #include "shell/forms/SetupDatabaseConfig.h"
 #include "shell/forms/SetupReports.h"
 #include "shell/forms/SetupRibbonBar.h"
@@ -63,6 +64,8 @@ void RegisterModules()
     for (const TSettingsRegistration& r : ShellFormsSettingsRegistrations())
         subsystems.push_back(r);
     RegisterSettingsClasses(subsystems);
+    // The settings pages and the ribbon order see the registered calculators.
+    UseCalculatorRegistryForSetup();
     static bool registeredOnce = false;
     const bool first = !registeredOnce;
     registeredOnce = true;

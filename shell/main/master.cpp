@@ -21,6 +21,7 @@
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/Skins.h"
 #include "platform/ui/TabbedMDI.h"
+#include "shell/forms/CalcForm.h"
 #include "shell/forms/DBConnEditorForm.h"
 #include "shell/forms/LoseConfigDataForm.h"
 #include "shell/forms/PELXLoginDlg.h"
@@ -28,6 +29,7 @@
 #include "shell/main/MasterBackup.h"
 #include "shell/main/MasterMessages.h"
 #include "shell/main/MasterWidgets.h"
+#include "shell/main/ProgramLauncher.h"
 
 #include <QAction>
 #include <QApplication>
@@ -170,10 +172,15 @@ TfrmMaster::TfrmMaster(QWidget* AOwner) : TPELXBaseForm(AOwner, QStringLiteral("
 TfrmMaster::~TfrmMaster()
 {
     Trace(QStringLiteral("Destroy"));
+    // Calculators freed with the window do not report back.
+    FClosing = true;
     try
     {
         CloseSplash();
         CloseChildren();
+        // A calculator that was made but never shown goes while the window
+        // can still take its report.
+        qDeleteAll(findChildren<TCalculateForm*>(QString(), Qt::FindDirectChildrenOnly));
         // The main data module works on the connection that goes now.
         FreeMasterDM();
         SetMasterDBAccess(nullptr);
@@ -205,14 +212,20 @@ void TfrmMaster::CreateRibbon()
     FRibbon->ApplicationButton()->setText(QStringLiteral("File"));
 
     dxrtHome = FRibbon->AddTab(QStringLiteral("dxrtHome"), QStringLiteral("Home"));
-    TRibbonGroup* clientPrograms = dxrtHome->AddGroup(QStringLiteral("barClienPrograms"), QStringLiteral("Client Programs"));
-    TRibbonGroup* groupPrograms = dxrtHome->AddGroup(QStringLiteral("barGroupPrograms"), QStringLiteral("Group Programs"));
+    barClienPrograms = dxrtHome->AddGroup(QStringLiteral("barClienPrograms"), QStringLiteral("Client Programs"));
+    barGroupPrograms = dxrtHome->AddGroup(QStringLiteral("barGroupPrograms"), QStringLiteral("Group Programs"));
     // Without calculators both program groups are empty and stay hidden.
-    clientPrograms->hide();
-    groupPrograms->hide();
+    barClienPrograms->hide();
+    barGroupPrograms->hide();
+    alPrograms = new QObject(this);
+    alPrograms->setObjectName(QStringLiteral("alPrograms"));
     TRibbonGroup* close = dxrtHome->AddGroup(QStringLiteral("barClosePrograms"), QStringLiteral("Close"));
     dxblbCloseAll = NewBarItem(QStringLiteral("dxblbCloseAll"), QStringLiteral("Close All"));
     dxblbCloseCurrent = NewBarItem(QStringLiteral("dxblbCloseCurrent"), QStringLiteral("Close Current"));
+    dxblbCloseAll->setProperty("KeyTip", QStringLiteral("CA"));
+    dxblbCloseCurrent->setProperty("KeyTip", QStringLiteral("CC"));
+    dxblbCloseAll->setEnabled(false);
+    dxblbCloseCurrent->setEnabled(false);
     close->AddButton(dxblbCloseAll);
     close->AddButton(dxblbCloseCurrent);
     connect(dxblbCloseAll, &QAction::triggered, this, &TfrmMaster::CloseAllClick);
@@ -386,10 +399,10 @@ void TfrmMaster::RunStartup()
     }
 
     SetSplashStatus(QStringLiteral("Configuring Toolbar"));
-    // No calculators yet: the Quick Tools tab stays hidden.
-    FRibbon->SetTabVisible(rbtbQuickTools, false);
+    CreateProgramList(false);
     DefineStatusBar();
     CloseSplashScreen();
+    CreateQuickToolMenu();
 
     if (TSystemSetup* system = SystemSettings())
     {
@@ -474,6 +487,7 @@ void TfrmMaster::ResetConnection()
         EndBusy();
         MasterShowError(QString::fromLatin1(e.ClassName()), e.Message());
     }
+    EnableProgramActionsByConnection();
     ApplyUISettings();
 }
 
@@ -584,7 +598,14 @@ void TfrmMaster::CloseSplashScreen()
 {
     Trace(QStringLiteral("CloseSplashScreen"));
     if (TfrmSplashScreen* splash = SplashScreen())
+    {
+        // The calculator commands come on when the splash has gone.
+        connect(splash, &QObject::destroyed, this, &TfrmMaster::EnableProgramActionsByConnection,
+                Qt::UniqueConnection);
         splash->AlphaBlendClose();
+    }
+    else
+        EnableProgramActionsByConnection();
 }
 
 void TfrmMaster::CloseChildren()
@@ -682,8 +703,11 @@ void TfrmMaster::LoadClientFile(int aClientID)
 
 // ---- closing -----------------------------------------------------------------------------
 
-bool TfrmMaster::AnyDataChanged(bool)
+bool TfrmMaster::AnyDataChanged(bool aActiveOnly)
 {
+    for (TCalculateForm* calc : GetCalculatorList(aActiveOnly))
+        if (calc->DataChanged())
+            return true;
     return FLoggedIn && DBConnected() && GetMasterDM()->EditingData();
 }
 
@@ -695,6 +719,15 @@ TSaveChangesResult TfrmMaster::AskSaveChanges()
 void TfrmMaster::SaveClientData(bool aActiveOnly)
 {
     Trace(QStringLiteral("SaveClientData"));
+    const QList<TCalculateForm*> calcs = GetCalculatorList(aActiveOnly);
+    for (TCalculateForm* calc : calcs)
+        calc->BeforeSave();
+    for (TCalculateForm* calc : calcs)
+        calc->SaveClient();
+    for (TCalculateForm* calc : calcs)
+        calc->AfterSave();
+    for (TCalculateForm* calc : calcs)
+        calc->ClearDataChangeFlag();
     if (!aActiveOnly && FLoggedIn)
     {
         GetMasterDM()->SaveData();
@@ -702,9 +735,11 @@ void TfrmMaster::SaveClientData(bool aActiveOnly)
     }
 }
 
-void TfrmMaster::CancelDataChanges(bool)
+void TfrmMaster::CancelDataChanges(bool aActiveOnly)
 {
-    // Only calculator windows drop their changes; none is open.
+    for (TCalculateForm* calc : GetCalculatorList(aActiveOnly))
+        if (calc->DataChanged())
+            calc->CancelDataChanges();
 }
 
 void TfrmMaster::SaveMainFormPosition()
@@ -997,10 +1032,14 @@ void TfrmMaster::SkinChangedBroadcast()
     if (TdmDEStyles* styles = GetDEStyles())
         styles->SkinChanged();
     pbClientsName->update();
+    for (TCalculateForm* calc : GetCalculatorList(false))
+        calc->SkinChanged();
 }
 
 void TfrmMaster::ApplyProgHeaderOptions()
 {
+    for (TCalculateForm* calc : GetCalculatorList(false))
+        calc->SetMinimizedHeader(dxbbMinProgHeader->isChecked());
     FMDIArea->SetTabsVisible(!dxbbHideProgTab->isChecked());
 }
 

@@ -12,9 +12,11 @@
 // decisions themselves are in MasterLogic.h; this class answers their
 // questions.
 //
-// Commands of later work are not on the ribbon yet: the calculators, the
-// client commands, printing, the backstage pages, the appearance choices
+// The calculators are launched from the ribbon (one command per registered
+// calculator class) as tabbed child windows. Commands of later work are not
+// on the ribbon yet: the client commands, printing, the backstage pages, the appearance choices
 // and the hidden debug tabs.
+#include "core/SharedConsts.h"
 #include "shell/forms/PELXBaseForm.h"
 #include "shell/main/MasterLogic.h"
 
@@ -25,6 +27,9 @@
 
 class QAction;
 class QFrame;
+class QToolButton;
+class TCalculateForm;
+struct TCalculateFormClass;
 class QLabel;
 class QStackedWidget;
 class QTimer;
@@ -32,6 +37,7 @@ class TBackstageView;
 class TDBAccess;
 class TMRUClientsSetup;
 class TRibbon;
+class TRibbonGroup;
 class TRibbonTab;
 class TRibbonStatusBar;
 class TTabbedMDIArea;
@@ -159,6 +165,38 @@ public:
     // Starts the splash's fade-out (when there is a splash).
     void CloseSplashScreen();
 
+    // ---- calculators -----------------------------------------------------------------------
+    // Rebuilds the calculator commands and buttons from the registry in the
+    // order of the ribbon settings; the commands are enabled with aEnable
+    // when the database is connected.
+    void CreateProgramList(bool aEnable);
+    // Re-applies the display sizes of the calculator buttons.
+    void UpdateProgramViewLevels();
+    // Hides the "Quick Tools" tab.
+    void CreateQuickToolMenu();
+    // A calculator command: ignored while a calculator opens; otherwise the
+    // commands are disabled and UMOpenProgram runs from the message loop.
+    void OpenProgram(const TCalculateFormClass* aClass);
+    // Opens the calculator of aClass, or brings the open one to the front;
+    // other windows call it queued (PostOpenProgram).
+    void UMOpenProgram(const TCalculateFormClass* aClass);
+    void PostOpenProgram(const TCalculateFormClass* aClass);
+    // Logs a calculator use (type, client id or 0).
+    void UMLogProgramUse(int aCalcType, int aClientID);
+    bool OpeningProgram() const { return FOpeningProgram; }
+    void EnableProgramActions(bool aEnabled);
+    void EnableProgramActionsByConnection();
+    void SetCalculatorActionsEnabled(bool aEnabled);
+    // The open calculators in child order, or only the active one.
+    QList<TCalculateForm*> GetCalculatorList(bool aActiveOnly) const;
+    TCalculateForm* ActiveCalculator() const;
+    const QList<QAction*>& CalculatorActions() const { return FCalculatorActions; }
+    QList<QToolButton*> ProgramButtons() const;
+    // Broadcasts to every open calculator.
+    void EmployerFileChanged(int aEmployerID);
+    void PensionPlanListChanged();
+    void SetupDataChangedBroadcast(TSetupChangedDataSet aDataChanged);
+
 protected:
     void DoShow() override;
     bool event(QEvent* aEvent) override;
@@ -179,6 +217,10 @@ private:
     void ConfigClick();
     // The program's pictures for the commands.
     void AssignImages();
+    // The events of a new calculator to the main window's handlers.
+    void WireCalculator(TCalculateForm* aForm);
+    void ProgramDestroy(const TCalculateFormClass* aClass);
+    void ClearProgramList();
 
     // Components, by their names in the window.
     TRibbon* FRibbon = nullptr;                 // Ribbon
@@ -204,6 +246,13 @@ private:
     TTabbedMDIArea* FMDIArea = nullptr;         // dxTabbedMDIManager1
     TRibbonStatusBar* RibbonStatusBar = nullptr;
     QTimer* tmrUpdateStatusBar = nullptr;
+    TRibbonGroup* barClienPrograms = nullptr;
+    TRibbonGroup* barGroupPrograms = nullptr;
+    QAction* barClienProgramsCaptionButton = nullptr;
+    // Owner of the calculator actions.
+    QObject* alPrograms = nullptr;
+    QList<QAction*> FCalculatorActions;
+    QList<QPointer<QToolButton>> FProgramButtons;
 
     // Fields.
     int FErrorImageIndex = -1;

@@ -11,11 +11,15 @@
 #include "core/Config.h"
 #include "core/INIFileConfig.h"
 #include "core/SpecialFolders.h"
+#include "core/types/Exception.h"
 #include "database/Masterdm.h"
 #include "database/DBEditDataSet.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/Backstage.h"
 #include "platform/ui/Ribbon.h"
+#include "platform/ui/TabbedMDI.h"
+#include "shell/forms/CalcForm.h"
+#include "shell/forms/SetupCalculatorClasses.h"
 #include "shell/forms/PELXLoginDlg.h"
 #include "shell/main/PELXMain.h"
 #include "shell/main/master.h"
@@ -457,3 +461,217 @@ TEST_F(MainProgramTest, DBConnectionReconnectsAfterOKAndTheAgentIsLoggedInAgain)
     EXPECT_EQ(dialogs, 1);
     EXPECT_TRUE(FUi.Errors.isEmpty()) << FUi.Errors.join("\n").toStdString();
 }
+
+namespace {
+
+// A calculator of the tests only: records what the main window asks of it.
+class TfrmLauncherTest : public TCalculateForm
+{
+public:
+    using TCalculateForm::TCalculateForm;
+    static QStringList& Log()
+    {
+        static QStringList log;
+        return log;
+    }
+    void LoadClient(bool& aContinue) override
+    {
+        Log() << objectName() + ".LoadClient";
+        // The "Z" calculator finds nothing to show.
+        aContinue = !objectName().endsWith('Z');
+    }
+    void SaveClient() override { Log() << objectName() + ".SaveClient"; }
+    // Nothing to print.
+    QString GetReportType() override { return "LauncherTest"; }
+    QString GetCoverTitle() override { return QString(); }
+    void GetReportInfo(TPELXCalculatorReports&) override {}
+    TPELXReportEnabled GetEnableReport(const QString&, const QString&, QString&, QStringList&) override
+    {
+        return treFalse;
+    }
+    void RequestPrint(QObject*) override {}
+    bool PreparePrint() override { return false; }
+    void GetReportGraphics(TPELXReportGraphics&) override {}
+};
+
+TCalculateFormClass LauncherTestClass(const QString& aLetter, int aOrder, TPELXCalcType aType)
+{
+    TCalculateFormClass c;
+    c.ClassName = "TfrmLauncherTest" + aLetter;
+    c.Name = "Launcher Test " + aLetter;
+    c.ShortName = "Launcher Test " + aLetter;
+    c.KeyTip = aLetter + "T";
+    c.CalcDescription = "A calculator of the launcher's test.";
+    c.ResourceName = "LAUNCHER_TEST";
+    c.CalculatorOrder = aOrder;
+    c.CalcType = aType;
+    c.Create = [name = c.ClassName](QWidget* aOwner) -> TCalculateForm* {
+        return new TfrmLauncherTest(*GetCalculateFormClasses()->ByName(name), aOwner);
+    };
+    return c;
+}
+
+// Registers the test calculators for one test and restores the registry.
+struct TTestCalculators
+{
+    TTestCalculators()
+    {
+        static const TCalculateFormClass a = LauncherTestClass("A", 9001, tctQuickGap);
+        static const TCalculateFormClass b = [] {
+            TCalculateFormClass c = LauncherTestClass("B", 9002, tctRothIRA);
+            c.UsesClientID = false;
+            return c;
+        }();
+        static const TCalculateFormClass x = [] {
+            TCalculateFormClass c = LauncherTestClass("X", 9003, tctRMD);
+            c.Exclusive = true;
+            return c;
+        }();
+        static const TCalculateFormClass y = [] {
+            TCalculateFormClass c = LauncherTestClass("Y", 9004, tctROR);
+            c.Create = [](QWidget*) -> TCalculateForm* { throw Exception(QStringLiteral("No rates loaded.")); };
+            return c;
+        }();
+        static const TCalculateFormClass z = LauncherTestClass("Z", 9005, tctCollege);
+        for (const TCalculateFormClass* c : *GetCalculateFormClasses())
+            FSaved << c;
+        for (const TCalculateFormClass* c : {&a, &b, &x, &y, &z})
+            RegisterCalculateFormClass(*c);
+        TfrmLauncherTest::Log().clear();
+    }
+    ~TTestCalculators()
+    {
+        GetCalculateFormClasses()->Clear();
+        for (const TCalculateFormClass* c : FSaved)
+            GetCalculateFormClasses()->Add(c);
+    }
+    QList<const TCalculateFormClass*> FSaved;
+};
+
+}  // namespace
+
+TEST_F(MainProgramTest, TheLauncherOpensFocusesAndClosesCalculatorsAsTabs)
+{
+    TTestCalculators calculators;
+    const QString usesBefore = "select count(*) from CalculatorUseLog where Calcualtor_Id = %1 and Client_Id = %2";
+    const int clientUsesBefore = Value("select count(*) from CalculatorUseLog where Calcualtor_Id = 13").toInt();
+    const int plainUsesBefore = Value(usesBefore.arg(18).arg(0)).toInt();
+    int clientID = -1;
+    bool checked = false;
+    // The agent's steps; the program is closed after them whatever they found.
+    const auto Script = [&](TfrmMaster* window) {
+        clientID = GetMasterDM()->ClientID();
+        QAction* actionA = window->findChild<QAction*>("practLauncher_Test_A");
+        QAction* actionB = window->findChild<QAction*>("practLauncher_Test_B");
+        auto* buttonA = window->findChild<QToolButton*>("prdxblbLauncher_Test_A");
+        auto* buttonB = window->findChild<QToolButton*>("prdxblbLauncher_Test_B");
+        auto* buttonX = window->findChild<QToolButton*>("prdxblbLauncher_Test_X");
+        ASSERT_TRUE(actionA && actionB && buttonA && buttonB && buttonX);
+        EXPECT_EQ(buttonA->parent()->objectName(), "barClienPrograms");
+        EXPECT_TRUE(buttonA->isVisible());
+        EXPECT_EQ(buttonA->text(), "Launcher Test A");
+        // "AT", "BT" and "XT" start with different letters.
+        EXPECT_EQ(buttonA->property("KeyTip").toString(), "A");
+        // The commands come on once the splash has gone.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return actionA->isEnabled(); }, 10000));
+
+        TTabbedMDIArea* area = window->MDIArea();
+        QWidget* background = window->findChild<QWidget*>("pnlMain");
+        QAction* closeCurrent = Action(window, "dxblbCloseCurrent");
+        QAction* closeAll = Action(window, "dxblbCloseAll");
+        const auto opened = [&](int aCount) {
+            return QTest::qWaitFor([&] { return area->ChildCount() == aCount && actionA->isEnabled(); }, 10000);
+        };
+
+        QTest::mouseClick(buttonA, Qt::LeftButton);
+        // Further commands wait while the calculator opens.
+        EXPECT_FALSE(actionB->isEnabled());
+        ASSERT_TRUE(opened(1));
+        QPointer<QWidget> calcA = area->ActiveChild();
+        ASSERT_TRUE(calcA);
+        EXPECT_EQ(calcA->objectName(), "frmLauncherTestA");
+        EXPECT_TRUE(calcA->isVisible());
+        EXPECT_EQ(window->ActiveCalculator(), calcA.data());
+        EXPECT_FALSE(background->isVisible());
+        EXPECT_TRUE(closeCurrent->isEnabled());
+        EXPECT_TRUE(closeAll->isEnabled());
+
+        QTest::mouseClick(buttonB, Qt::LeftButton);
+        ASSERT_TRUE(opened(2));
+        QPointer<QWidget> calcB = area->ActiveChild();
+        ASSERT_TRUE(calcB);
+        EXPECT_EQ(calcB->objectName(), "frmLauncherTestB");
+
+        // Choosing an open calculator brings it to the front; no second one.
+        QTest::mouseClick(buttonA, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return area->ActiveChild() == calcA.data(); }, 10000));
+        EXPECT_EQ(area->ChildCount(), 2);
+        EXPECT_EQ(TfrmLauncherTest::Log().count("frmLauncherTestA.LoadClient"), 1);
+
+        // "Close Current" closes the active one.
+        closeCurrent->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return calcA.isNull() && area->ChildCount() == 1; }, 10000));
+        EXPECT_EQ(area->ActiveChild(), calcB.data());
+
+        // The exclusive calculator saves and closes the others.
+        QTest::mouseClick(buttonX, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return calcB.isNull(); }, 10000));
+        ASSERT_TRUE(opened(1));
+        EXPECT_EQ(area->ActiveChild()->objectName(), "frmLauncherTestX");
+        EXPECT_TRUE(TfrmLauncherTest::Log().contains("frmLauncherTestB.SaveClient"));
+
+        // Opening another closes the exclusive one.
+        QTest::mouseClick(buttonA, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return area->ChildCount() == 1 && area->ActiveChild() &&
+                         area->ActiveChild()->objectName() == "frmLauncherTestA"; }, 10000));
+
+        // "Close All": the background is back, the close commands off.
+        closeAll->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return area->ChildCount() == 0 && background->isVisible(); }, 10000));
+        EXPECT_FALSE(closeCurrent->isEnabled());
+        EXPECT_FALSE(closeAll->isEnabled());
+
+        // A calculator that cannot be made: its message, no window, the
+        // commands back on.
+        QTest::mouseClick(window->findChild<QToolButton*>("prdxblbLauncher_Test_Y"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !FUi.Messages.isEmpty() && actionA->isEnabled(); }, 10000));
+        EXPECT_EQ(FUi.Messages, QStringList({"Exception occurred in creation: No rates loaded."}));
+        EXPECT_EQ(area->ChildCount(), 0);
+
+        // One whose client load stops is made but never shown.
+        QTest::mouseClick(window->findChild<QToolButton*>("prdxblbLauncher_Test_Z"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return TfrmLauncherTest::Log().contains("frmLauncherTestZ.LoadClient") && actionA->isEnabled(); },
+            10000));
+        auto* calcZ = window->findChild<TCalculateForm*>("frmLauncherTestZ");
+        ASSERT_NE(calcZ, nullptr);
+        EXPECT_FALSE(calcZ->isVisible());
+        EXPECT_EQ(area->ChildCount(), 0);
+        EXPECT_TRUE(background->isVisible());
+    };
+    const int code = Run({"/DB:" + FDatabase}, [&] {
+        TfrmMaster* window = MainWindow();
+        if (checked || !window || !window->StartupDone())
+            return;
+        checked = true;
+        Script(window);
+        GetConfigAs<TBackupRestoreSetup>("BackupRestore")->SetAutoBackup(false);
+        window->close();
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(FUi.Errors.isEmpty()) << FUi.Errors.join("\n").toStdString();
+    // Each opening is logged once (a calculator brought to the front is
+    // not opened again): A with the client, B without.
+    EXPECT_EQ(Value("select count(*) from CalculatorUseLog where Calcualtor_Id = 13").toInt(), clientUsesBefore + 2);
+    EXPECT_GE(Value(usesBefore.arg(13).arg(clientID)).toInt(), 2);
+    EXPECT_EQ(Value(usesBefore.arg(18).arg(0)).toInt(), plainUsesBefore + 1);
+    // The program's registrations made the registry the setup pages' source.
+    const TSetupCalculatorClasses classes = GetSetupCalculatorClasses();
+    ASSERT_EQ(classes.size(), 5u);
+    EXPECT_EQ(classes[0].ClassName, "TfrmLauncherTestA");
+    EXPECT_EQ(classes[0].Name, "Launcher Test A");
+    EXPECT_EQ(classes[2].CalculatorOrder, 9003);
+}
+
