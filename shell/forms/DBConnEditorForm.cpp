@@ -18,13 +18,7 @@ TfrmDBConnEditor::TfrmDBConnEditor(QWidget* AOwner) : QDialog(AOwner)
     layout->addWidget(FframeConnSettings, 1);
     auto* footer = new QHBoxLayout;
     footer->addStretch(1);
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    LoadGlyphFromResource(btnOK, QStringLiteral("CHECK_24"));
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    LoadGlyphFromResource(btnCancel, QStringLiteral("CANCEL_24"));
+    CreateOKCancelButtons(this, btnOK, btnCancel);
     footer->addWidget(btnOK);
     footer->addWidget(btnCancel);
     layout->addLayout(footer);

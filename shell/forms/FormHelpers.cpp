@@ -1,4 +1,5 @@
 #include "shell/forms/FormHelpers.h"
+
 #include "core/ui/ChartPictures.h"
 #include "core/ui/DialogHelpers.h"
 #include "platform/ui/ModalBackground.h"
@@ -7,6 +8,7 @@
 #include <QAbstractButton>
 #include <QPixmap>
 #include <QPointer>
+#include <QPushButton>
 
 #include <memory>
 
@@ -48,4 +50,15 @@ void LoadGlyphFromResource(QAbstractButton* aButton, const QString& aResourceNam
     LoadPngResource(glyph, aResourceName);
     if (!glyph.isNull())
         aButton->setIcon(glyph);
+}
+
+void CreateOKCancelButtons(QWidget* aParent, QPushButton*& aOK, QPushButton*& aCancel)
+{
+    aOK = new QPushButton(QStringLiteral("&OK"), aParent);
+    aOK->setObjectName(QStringLiteral("btnOK"));
+    aOK->setDefault(true);
+    LoadGlyphFromResource(aOK, QStringLiteral("CHECK_24"));
+    aCancel = new QPushButton(QStringLiteral("&Cancel"), aParent);
+    aCancel->setObjectName(QStringLiteral("btnCancel"));
+    LoadGlyphFromResource(aCancel, QStringLiteral("CANCEL_24"));
 }

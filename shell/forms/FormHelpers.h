@@ -2,6 +2,8 @@
 // Helpers the shell's windows share: the dimmed modal display of a base
 // window, and button glyphs from the program's pictures.
 class QAbstractButton;
+class QPushButton;
+class QWidget;
 class QString;
 class TPELXBaseForm;
 
@@ -13,3 +15,8 @@ int ShowModalDimmed(TPELXBaseForm* aForm);
 // Puts the PNG picture ":/png/<aResourceName>" on the button; a missing
 // picture leaves the button without one.
 void LoadGlyphFromResource(QAbstractButton* aButton, const QString& aResourceName);
+
+// The "&OK" (default, check picture) and "&Cancel" (cancel picture) buttons
+// of a window, named btnOK and btnCancel, with aParent as their parent; the
+// caller places and connects them.
+void CreateOKCancelButtons(QWidget* aParent, QPushButton*& aOK, QPushButton*& aCancel);

@@ -109,14 +109,8 @@ TfrmSetup::TfrmSetup(QWidget* aComp) : TPELXBaseForm(aComp, QStringLiteral("frmS
     lgFooter->SetShowCaption(false);
     lctrlData->Add(lgFooter);
     lgFooter->ContentLayout()->addStretch(1);
-    btnOK = new QPushButton(QStringLiteral("&OK"), lgFooter);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    LoadGlyphFromResource(btnOK, QStringLiteral("CHECK_24"));
+    CreateOKCancelButtons(lgFooter, btnOK, btnCancel);
     lgFooter->Add(btnOK);
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), lgFooter);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    LoadGlyphFromResource(btnCancel, QStringLiteral("CANCEL_24"));
     lgFooter->Add(btnCancel);
     connect(btnOK, &QPushButton::clicked, this, &TfrmSetup::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
