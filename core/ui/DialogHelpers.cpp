@@ -17,44 +17,33 @@ TModalSettingsProvider& Provider()
     return provider;
 }
 
-// Gives the form its parent back and frees the background, however the
-// modal loop is left.
-class TModalBackgroundScope
-{
-public:
-    TModalBackgroundScope(QDialog* aForm, const TModalDisplaySettings& aSettings)
-        : FForm(aForm), FOldParent(aForm->parentWidget()), FFlags(aForm->windowFlags())
-    {
-        // The sheet takes the main window's place when shown.
-        FBackground = std::make_unique<TfrmModalBackground>();
-        FBackground->SetDimmed(aSettings.DimBackgroundForModals);
-        if (aSettings.SetPopupMode)
-        {
-            FForm->setParent(FBackground.get(), FFlags);
-            FReparented = true;
-        }
-        FBackground->show();
-    }
-
-    ~TModalBackgroundScope()
-    {
-        if (FReparented && FForm)
-            FForm->setParent(FOldParent, FFlags);
-        FBackground.reset();
-    }
-
-    TModalBackgroundScope(const TModalBackgroundScope&) = delete;
-    TModalBackgroundScope& operator=(const TModalBackgroundScope&) = delete;
-
-private:
-    QPointer<QDialog> FForm;
-    QPointer<QWidget> FOldParent;
-    Qt::WindowFlags FFlags;
-    std::unique_ptr<TfrmModalBackground> FBackground;
-    bool FReparented = false;
-};
-
 } // namespace
+
+TModalBackgroundScope::TModalBackgroundScope(QWidget* aForm, const TModalDisplaySettings& aSettings)
+    : FForm(aForm), FOldParent(aForm->parentWidget()), FFlags(aForm->windowFlags()),
+      FActiveBefore(QApplication::activeWindow())
+{
+    // The sheet takes the main window's place when shown.
+    FBackground = std::make_unique<TfrmModalBackground>();
+    FBackground->SetDimmed(aSettings.DimBackgroundForModals);
+    if (aSettings.SetPopupMode)
+    {
+        FForm->setParent(FBackground.get(), FFlags);
+        FReparented = true;
+    }
+    FBackground->show();
+}
+
+TModalBackgroundScope::~TModalBackgroundScope()
+{
+    if (FReparented && FForm)
+        FForm->setParent(FOldParent, FFlags);
+    FBackground.reset();
+    // The window the agent worked in before gets the keyboard back (the
+    // background was the modal window's parent, not that window).
+    if (FActiveBefore && FActiveBefore->isVisible())
+        FActiveBefore->activateWindow();
+}
 
 void SetModalSettingsProvider(TModalSettingsProvider aProvider)
 {

@@ -2,10 +2,14 @@
 // Two dialog helpers: modal windows shown over a dimmed background, and a
 // confirmation message box with a "do not ask again" check box.
 #include <QMessageBox>
+#include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QDialog;
+class QWidget;
+class TfrmModalBackground;
 
 // The two "System" settings that govern modal windows. The settings class
 // that owns them comes later; until it is registered here through
@@ -31,6 +35,27 @@ inline constexpr double ModalBackgroundOpacity = 140.0 / 255.0;
 // time being, keeping aForm above it; aForm's own parent is given back
 // afterwards. Returns aForm's modal result (QDialog::Rejected for no form).
 int ShowModalDimmed(QDialog* aForm);
+
+// The background of ShowModalDimmed for the time of one modal display of
+// aForm (a dialog or a base window): shown at once; on destruction aForm
+// gets its parent back, the background goes and the window that was active
+// before becomes active again, however the modal loop was left.
+class TModalBackgroundScope
+{
+public:
+    TModalBackgroundScope(QWidget* aForm, const TModalDisplaySettings& aSettings);
+    ~TModalBackgroundScope();
+    TModalBackgroundScope(const TModalBackgroundScope&) = delete;
+    TModalBackgroundScope& operator=(const TModalBackgroundScope&) = delete;
+
+private:
+    QPointer<QWidget> FForm;
+    QPointer<QWidget> FOldParent;
+    Qt::WindowFlags FFlags;
+    QPointer<QWidget> FActiveBefore;
+    std::unique_ptr<TfrmModalBackground> FBackground;
+    bool FReparented = false;
+};
 
 // The check box caption: "Do &not show this again." for fewer than two
 // buttons, else "Do &not ask this again.".

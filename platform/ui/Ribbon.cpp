@@ -44,7 +44,26 @@ TRibbonGroup::TRibbonGroup(const QString& aCaption, QWidget* aParent) : QFrame(a
     QPalette pal;
     pal.setColor(QPalette::WindowText, palette().color(QPalette::Disabled, QPalette::WindowText));
     FCaption->setPalette(pal);
-    outer->addWidget(FCaption);
+    FCaptionRow = new QHBoxLayout;
+    FCaptionRow->setContentsMargins(0, 0, 0, 0);
+    FCaptionRow->setSpacing(2);
+    FCaptionRow->addWidget(FCaption, 1);
+    outer->addLayout(FCaptionRow);
+}
+
+QToolButton* TRibbonGroup::AddCaptionButton(QAction* aAction)
+{
+    auto* button = new QToolButton(this);
+    button->setObjectName(aAction->objectName());
+    button->setDefaultAction(aAction);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setIconSize(QSize(10, 10));
+    if (aAction->icon().isNull())
+        button->setArrowType(Qt::DownArrow);
+    FCaptionRow->addWidget(button, 0, Qt::AlignRight | Qt::AlignBottom);
+    return button;
 }
 
 QString TRibbonGroup::Caption() const
@@ -163,24 +182,165 @@ TRibbonGroup* TRibbonTab::AddGroup(const QString& aName, const QString& aCaption
 {
     auto* group = new TRibbonGroup(aCaption, this);
     group->setObjectName(aName);
+    PlaceGroup(group);
+    return group;
+}
+
+namespace {
+
+constexpr const char* GroupSeparatorName = "RibbonGroupSeparator";
+
+bool IsGroupSeparator(QLayoutItem* aItem)
+{
+    return aItem && aItem->widget() && aItem->widget()->objectName() == QLatin1String(GroupSeparatorName);
+}
+
+}  // namespace
+
+void TRibbonTab::PlaceGroup(TRibbonGroup* aGroup)
+{
     // Before the stretch, after a separator from the previous group.
+    aGroup->setParent(this);
     const int at = FGroups->count() - 1;
     if (at > 0)
     {
         auto* line = new QFrame(this);
+        line->setObjectName(QLatin1String(GroupSeparatorName));
         line->setFrameShape(QFrame::VLine);
         line->setFrameShadow(QFrame::Sunken);
         FGroups->insertWidget(at, line);
     }
-    FGroups->insertWidget(FGroups->count() - 1, group);
+    FGroups->insertWidget(FGroups->count() - 1, aGroup);
+    aGroup->show();
     if (FRibbon)
-        connect(group, &TRibbonGroup::ButtonClicked, FRibbon, [this] { FRibbon->CommandRan(); });
-    return group;
+        connect(aGroup, &TRibbonGroup::ButtonClicked, FRibbon, [this] { FRibbon->CommandRan(); });
+}
+
+void TRibbonTab::TakeGroup(TRibbonGroup* aGroup)
+{
+    const int at = FGroups->indexOf(aGroup);
+    if (at < 0)
+        return;
+    delete FGroups->takeAt(at);
+    // The separator before the group, or after it when it was the first.
+    if (at > 0 && IsGroupSeparator(FGroups->itemAt(at - 1)))
+    {
+        QLayoutItem* item = FGroups->takeAt(at - 1);
+        delete item->widget();
+        delete item;
+    }
+    else if (at == 0 && IsGroupSeparator(FGroups->itemAt(0)))
+    {
+        QLayoutItem* item = FGroups->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    if (FRibbon)
+        disconnect(aGroup, &TRibbonGroup::ButtonClicked, FRibbon, nullptr);
+}
+
+TRibbonTab::~TRibbonTab()
+{
+    Unmerge();
+}
+
+void TRibbonTab::SetContext(TRibbonContext* aContext)
+{
+    FContext = aContext;
+    if (FRibbon)
+        FRibbon->UpdateTabContext(this);
+}
+
+void TRibbonTab::Merge(TRibbonTab* aSource)
+{
+    Unmerge();
+    if (!aSource || aSource == this)
+        return;
+    FMergedSource = aSource;
+    // Groups in the source's layout order.
+    QList<TRibbonGroup*> groups;
+    for (int i = 0; i < aSource->FGroups->count(); ++i)
+        if (auto* group = qobject_cast<TRibbonGroup*>(aSource->FGroups->itemAt(i)->widget()))
+            groups << group;
+    for (TRibbonGroup* group : groups)
+    {
+        aSource->TakeGroup(group);
+        PlaceGroup(group);
+        FMergedGroups << group;
+    }
+    // The groups belong to the source: they go when it goes.
+    FSourceGone = connect(aSource, &QObject::destroyed, this, [this] {
+        const QList<QPointer<TRibbonGroup>> groups = FMergedGroups;
+        FMergedGroups.clear();
+        for (const QPointer<TRibbonGroup>& group : groups)
+            if (group)
+            {
+                TakeGroup(group);
+                delete group.data();
+            }
+        FMergedSource = nullptr;
+    });
+}
+
+void TRibbonTab::Unmerge()
+{
+    disconnect(FSourceGone);
+    const QList<QPointer<TRibbonGroup>> groups = FMergedGroups;
+    FMergedGroups.clear();
+    for (const QPointer<TRibbonGroup>& group : groups)
+    {
+        if (!group)
+            continue;
+        TakeGroup(group);
+        if (FMergedSource)
+            FMergedSource->PlaceGroup(group);
+        else
+            delete group.data();
+    }
+    FMergedSource = nullptr;
+}
+
+QList<TRibbonGroup*> TRibbonTab::MergedGroups() const
+{
+    QList<TRibbonGroup*> result;
+    for (const QPointer<TRibbonGroup>& group : FMergedGroups)
+        if (group)
+            result << group.data();
+    return result;
 }
 
 QList<TRibbonGroup*> TRibbonTab::Groups() const
 {
-    return findChildren<TRibbonGroup*>(QString(), Qt::FindDirectChildrenOnly);
+    QList<TRibbonGroup*> result;
+    for (int i = 0; i < FGroups->count(); ++i)
+        if (auto* group = qobject_cast<TRibbonGroup*>(FGroups->itemAt(i)->widget()))
+            result << group;
+    return result;
+}
+
+// -------------------------------------------------------------- TRibbonContext
+
+TRibbonContext::TRibbonContext(const QString& aCaption, const QColor& aColor, TRibbon* aRibbon)
+    : QObject(aRibbon), FRibbon(aRibbon), FCaption(aCaption), FColor(aColor)
+{
+}
+
+void TRibbonContext::SetCaption(const QString& aCaption)
+{
+    FCaption = aCaption;
+    FRibbon->UpdateContextTabs(this);
+}
+
+void TRibbonContext::SetColor(const QColor& aColor)
+{
+    FColor = aColor;
+    FRibbon->UpdateContextTabs(this);
+}
+
+void TRibbonContext::SetVisible(bool aVisible)
+{
+    FVisible = aVisible;
+    FRibbon->UpdateContextTabs(this);
 }
 
 bool TRibbonTab::TabVisible() const
@@ -384,6 +544,7 @@ void TRibbon::RemoveTab(TRibbonTab* aTab)
     const int i = IndexOfTab(aTab);
     if (i < 0)
         return;
+    aTab->Unmerge();
     FTabs.removeAt(i);
     FPages->removeWidget(aTab);
     FTabBar->removeTab(i);
@@ -444,6 +605,42 @@ void TRibbon::SetTabVisible(TRibbonTab* aTab, bool aVisible)
     FTabBar->setTabVisible(i, aVisible);
     // QTabBar moves the current tab off a hidden one itself; the pages follow.
     FPages->setCurrentIndex(FTabBar->currentIndex());
+}
+
+TRibbonContext* TRibbon::AddContext(const QString& aCaption, const QColor& aColor, bool aVisible)
+{
+    auto* context = new TRibbonContext(aCaption, aColor, this);
+    context->SetVisible(aVisible);
+    FContexts << context;
+    return context;
+}
+
+QList<TRibbonContext*> TRibbon::Contexts() const
+{
+    QList<TRibbonContext*> result;
+    for (const QPointer<TRibbonContext>& context : FContexts)
+        if (context)
+            result << context.data();
+    return result;
+}
+
+void TRibbon::UpdateTabContext(TRibbonTab* aTab)
+{
+    const int i = IndexOfTab(aTab);
+    if (i < 0)
+        return;
+    TRibbonContext* context = aTab->Context();
+    FTabBar->setTabTextColor(i, context ? context->Color() : QColor());
+    FTabBar->setTabToolTip(i, context ? context->Caption() : QString());
+    if (context)
+        SetTabVisible(aTab, context->Visible());
+}
+
+void TRibbon::UpdateContextTabs(TRibbonContext* aContext)
+{
+    for (TRibbonTab* tab : FTabs)
+        if (tab->Context() == aContext)
+            UpdateTabContext(tab);
 }
 
 void TRibbon::SetApplicationMenu(TBackstageView* aMenu)

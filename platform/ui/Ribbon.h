@@ -4,6 +4,7 @@
 // application button that opens the backstage view, a quick-access
 // toolbar, a help button and display options. Buttons take the object name
 // of their action, so windows and tests find both by the same name.
+#include <QColor>
 #include <QFrame>
 #include <QList>
 #include <QPointer>
@@ -21,6 +22,7 @@ class QToolButton;
 class QVBoxLayout;
 class TBackstageView;
 class TRibbon;
+class TRibbonTab;
 
 enum TRibbonButtonSize { rbsLarge, rbsSmall };
 
@@ -43,6 +45,8 @@ public:
     QList<QAction*> Actions() const;
     // Removes every button and control.
     void Clear();
+    // A small button beside the group's caption (a group's own settings).
+    QToolButton* AddCaptionButton(QAction* aAction);
 
 signals:
     // A button of the group was clicked (after its action ran).
@@ -53,7 +57,31 @@ private:
     QVBoxLayout* FSmallColumn = nullptr;
     int FSmallCount = 0;
     QLabel* FCaption;
+    QHBoxLayout* FCaptionRow;
     std::vector<std::pair<QPointer<QAction>, QPointer<QToolButton>>> FButtons;
+};
+
+// A coloured set of tabs that belong to one child window (contextual
+// tabs): the tabs show in the context's colour with its caption as tip, and
+// a hidden context hides its tabs.
+class TRibbonContext : public QObject
+{
+    Q_OBJECT
+public:
+    TRibbonContext(const QString& aCaption, const QColor& aColor, TRibbon* aRibbon);
+
+    QString Caption() const { return FCaption; }
+    void SetCaption(const QString& aCaption);
+    QColor Color() const { return FColor; }
+    void SetColor(const QColor& aColor);
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool aVisible);
+
+private:
+    TRibbon* FRibbon;
+    QString FCaption;
+    QColor FColor;
+    bool FVisible = true;
 };
 
 class TRibbonTab : public QWidget
@@ -71,10 +99,30 @@ public:
     bool TabVisible() const;
     void SetTabVisible(bool aVisible);
 
+    TRibbonContext* Context() const { return FContext; }
+    void SetContext(TRibbonContext* aContext);
+
+    // Shows aSource's groups (in their order) on this tab, after its own,
+    // until Unmerge gives them back. Should aSource go first, the groups go
+    // with it. A tab merges one source at a time.
+    void Merge(TRibbonTab* aSource);
+    void Unmerge();
+    TRibbonTab* MergedSource() const { return FMergedSource; }
+    // The groups shown here that belong to the merged source.
+    QList<TRibbonGroup*> MergedGroups() const;
+    ~TRibbonTab() override;
+
 private:
+    void PlaceGroup(TRibbonGroup* aGroup);
+    void TakeGroup(TRibbonGroup* aGroup);
+
     TRibbon* FRibbon;
     QString FCaption;
     QHBoxLayout* FGroups;
+    QPointer<TRibbonContext> FContext;
+    QPointer<TRibbonTab> FMergedSource;
+    QList<QPointer<TRibbonGroup>> FMergedGroups;
+    QMetaObject::Connection FSourceGone;
 };
 
 // Links to bar items in a small toolbar above the tabs.
@@ -133,6 +181,11 @@ public:
     void SetTabVisible(TRibbonTab* aTab, bool aVisible);
     QTabBar* TabBar() const { return FTabBar; }
 
+    // Contextual tab sets (TRibbonContext); freeing a context frees none of
+    // its tabs.
+    TRibbonContext* AddContext(const QString& aCaption, const QColor& aColor, bool aVisible = true);
+    QList<TRibbonContext*> Contexts() const;
+
     // The application button ("File") opens the application menu when one
     // is attached; detached, a click only emits ApplicationButtonClicked.
     QToolButton* ApplicationButton() const { return FApplicationButton; }
@@ -184,7 +237,11 @@ protected:
 
 private:
     friend class TRibbonTab;
+    friend class TRibbonContext;
     void UpdatePages();
+    // A tab's look from its context (colour, tip, visibility).
+    void UpdateTabContext(TRibbonTab* aTab);
+    void UpdateContextTabs(TRibbonContext* aContext);
     void CommandRan();
 
     QWidget* FTopRow;
@@ -192,6 +249,7 @@ private:
     QTabBar* FTabBar;
     QToolButton* FHelpButton;
     QStackedWidget* FPages;
+    QList<QPointer<TRibbonContext>> FContexts;
     QWidget* FAutoHideStrip;
     TRibbonQuickAccessToolbar* FQuickAccess;
     QList<TRibbonTab*> FTabs;

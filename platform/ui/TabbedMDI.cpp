@@ -1,5 +1,6 @@
 #include "platform/ui/TabbedMDI.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMdiSubWindow>
 #include <QStyle>
@@ -12,9 +13,12 @@ TTabbedMDIArea::TTabbedMDIArea(QWidget* aParent) : QMdiArea(aParent)
     setTabsClosable(true);
     setTabsMovable(true);
     setDocumentMode(true);
+    // Qt reports no active child while another window has the keyboard
+    // (a modal editor): the current tab stays the active child then.
     connect(this, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* aWindow) {
+        if (aWindow)
+            SetCurrent(aWindow);
         UpdateCloseButtons();
-        emit ActiveChildChanged(aWindow ? aWindow->widget() : nullptr);
     });
 }
 
@@ -41,6 +45,7 @@ QMdiSubWindow* TTabbedMDIArea::AddChild(QWidget* aForm)
     connect(aForm, &QObject::destroyed, window, [window] { window->deleteLater(); });
     window->showMaximized();
     setActiveSubWindow(window);
+    SetCurrent(window);
     if (QTabBar* bar = TabBar())
         bar->setVisible(FTabsVisible);
     UpdateCloseButtons();
@@ -53,8 +58,25 @@ void TTabbedMDIArea::ChildGone(QObject* aWindow)
     for (int i = FWindows.size() - 1; i >= 0; --i)
         if (FWindows[i].isNull() || FWindows[i].data() == aWindow)
             FWindows.removeAt(i);
+    if (!LiveWindows().contains(qobject_cast<QMdiSubWindow*>(FCurrent.data())))
+    {
+        QMdiSubWindow* next = currentSubWindow();
+        if (!LiveWindows().contains(next))
+            next = LiveWindows().isEmpty() ? nullptr : LiveWindows().constLast();
+        SetCurrent(next);
+    }
     UpdateCloseButtons();
     emit ChildCountChanged(ChildCount());
+}
+
+void TTabbedMDIArea::SetCurrent(QMdiSubWindow* aWindow)
+{
+    if (FCurrent.data() == static_cast<QObject*>(aWindow) &&
+        FCurrentForm.data() == (aWindow ? aWindow->widget() : nullptr))
+        return;
+    FCurrent = aWindow;
+    FCurrentForm = aWindow ? aWindow->widget() : nullptr;
+    emit ActiveChildChanged(FCurrentForm.data());
 }
 
 QList<QMdiSubWindow*> TTabbedMDIArea::LiveWindows() const
@@ -85,15 +107,20 @@ QWidget* TTabbedMDIArea::ActiveChild() const
 {
     // The current tab, also while the program's window is not the active
     // one (Qt then reports no active sub-window).
+    if (auto* current = qobject_cast<QMdiSubWindow*>(FCurrent.data()); current && LiveWindows().contains(current))
+        return current->widget();
     QMdiSubWindow* w = currentSubWindow();
-    return w ? w->widget() : nullptr;
+    return w && LiveWindows().contains(w) ? w->widget() : nullptr;
 }
 
 void TTabbedMDIArea::SetActiveChild(QWidget* aForm)
 {
     for (QMdiSubWindow* w : LiveWindows())
         if (w->widget() == aForm)
+        {
             setActiveSubWindow(w);
+            SetCurrent(w);
+        }
 }
 
 void TTabbedMDIArea::SetTabsVisible(bool aVisible)

@@ -33,6 +33,8 @@ public:
 
 signals:
     void ChildCountChanged(int aCount);
+    // The current tab's form changed (null once the last child went); not
+    // raised while another window merely has the keyboard.
     void ActiveChildChanged(QWidget* aForm);
 
 protected:
@@ -40,10 +42,15 @@ protected:
 
 private:
     void UpdateCloseButtons();
+    // The child the area reports as active (ActiveChildChanged on change).
+    void SetCurrent(QMdiSubWindow* aWindow);
     void ChildGone(QObject* aWindow);
     // The child windows still alive (a window being destroyed is no
     // longer one).
     QList<QMdiSubWindow*> LiveWindows() const;
     QList<QPointer<QObject>> FWindows;
+    // QObject: the window may be going (its destroyed signal) when looked at.
+    QPointer<QObject> FCurrent;
+    QPointer<QWidget> FCurrentForm;
     bool FTabsVisible = true;
 };

@@ -16,29 +16,7 @@ int ShowModalDimmed(TPELXBaseForm* aForm)
 {
     if (!aForm)
         return mrCancel;
-    const TModalDisplaySettings settings = ModalDisplaySettings();
-    QPointer<TPELXBaseForm> form(aForm);
-    QPointer<QWidget> oldParent = aForm->parentWidget();
-    const Qt::WindowFlags flags = aForm->windowFlags();
-    auto background = std::make_unique<TfrmModalBackground>();
-    background->SetDimmed(settings.DimBackgroundForModals);
-    const bool reparent = settings.SetPopupMode;
-    if (reparent)
-        aForm->setParent(background.get(), flags);
-    background->show();
-    // The form gets its parent back however the modal display ends.
-    struct TRestore
-    {
-        QPointer<TPELXBaseForm>& Form;
-        QPointer<QWidget>& OldParent;
-        Qt::WindowFlags Flags;
-        bool Reparented;
-        ~TRestore()
-        {
-            if (Reparented && Form)
-                Form->setParent(OldParent, Flags);
-        }
-    } restore{form, oldParent, flags, reparent};
+    TModalBackgroundScope background(aForm, ModalDisplaySettings());
     return aForm->ShowModal();
 }
 

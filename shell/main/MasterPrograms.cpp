@@ -325,6 +325,10 @@ void TfrmMaster::WireCalculator(TCalculateForm* aForm)
 {
     aForm->SetOnEmployerFileChanged([this](QObject*, int aEmployerID) { EmployerFileChanged(aEmployerID); });
     aForm->SetOnViewChange([](QObject*) {});
+    aForm->SetOnEditSetup([this](QObject*, const QString& aSetupName, const QString& aInitDetails) {
+        EditSystemSetup(aSetupName, aInitDetails);
+    });
+    aForm->SetOnNotifySetupChanged([this](QObject*, TSetupChangedDataSet aChanged) { ApplySetupChanges(aChanged); });
     aForm->SetOnCloseQuery([this](QObject* aSender, bool& aCanClose) {
         auto* calc = qobject_cast<TCalculateForm*>(aSender);
         aCanClose = (calc && calc->IgnoreDataChanges()) || CheckForChangesToSave(*this, true) != scrCancel;

@@ -176,6 +176,13 @@ TfrmMaster::~TfrmMaster()
     FClosing = true;
     try
     {
+        if (IsMasterDMCreated())
+        {
+            TdmMaster* dm = GetMasterDM();
+            dm->OnPensionPlanListChanged = nullptr;
+            dm->OnShowSetup = nullptr;
+            dm->OnGetDisclaimerPageFieldValue = nullptr;
+        }
         CloseSplash();
         CloseChildren();
         // A calculator that was made but never shown goes while the window
@@ -213,6 +220,11 @@ void TfrmMaster::CreateRibbon()
 
     dxrtHome = FRibbon->AddTab(QStringLiteral("dxrtHome"), QStringLiteral("Home"));
     barClienPrograms = dxrtHome->AddGroup(QStringLiteral("barClienPrograms"), QStringLiteral("Client Programs"));
+    barClienProgramsCaptionButton = NewBarItem(QStringLiteral("barClienProgramsCaptionButtons0"), QString(),
+                                               QStringLiteral("Configure Order of Programs"));
+    barClienProgramsCaptionButton->setProperty("KeyTip", QStringLiteral("O"));
+    barClienPrograms->AddCaptionButton(barClienProgramsCaptionButton);
+    connect(barClienProgramsCaptionButton, &QAction::triggered, this, &TfrmMaster::ConfigureProgramOrderClick);
     barGroupPrograms = dxrtHome->AddGroup(QStringLiteral("barGroupPrograms"), QStringLiteral("Group Programs"));
     // Without calculators both program groups are empty and stay hidden.
     barClienPrograms->hide();
@@ -301,6 +313,7 @@ void TfrmMaster::CreateClientArea()
 
     FMDIArea = new TTabbedMDIArea(FClientStack);
     FMDIArea->setObjectName(QStringLiteral("dxTabbedMDIManager1"));
+    connect(FMDIArea, &TTabbedMDIArea::ActiveChildChanged, this, &TfrmMaster::ActiveChildChanged);
     connect(FMDIArea, &TTabbedMDIArea::ChildCountChanged, this, [this](int) {
         UpdateBackgroundPanel(0);
         UpdateCloseButtons(0);
@@ -418,7 +431,12 @@ void TfrmMaster::RunStartup()
     FRibbon->SetApplicationMenu(FFileMenu);
 
     UpdateBackgroundPanel(0);
-    GetMasterDM()->OnGetDisclaimerPageFieldValue = [](TdmMaster*, const QString&) -> QVariant {
+    TdmMaster* dm = GetMasterDM();
+    dm->OnPensionPlanListChanged = [this](TdmMaster*) { PensionPlanListChanged(); };
+    dm->OnShowSetup = [this](TdmMaster*, const QString& aSetupName, const QString& aInitDetails) {
+        EditSystemSetup(aSetupName, aInitDetails);
+    };
+    dm->OnGetDisclaimerPageFieldValue = [](TdmMaster*, const QString&) -> QVariant {
         return QStringLiteral("unassigned");
     };
 
@@ -847,8 +865,9 @@ bool TfrmMaster::AskBackupFolderMissing(const QString& aCaption, const QString& 
 
 void TfrmMaster::FreeChildren()
 {
-    while (FMDIArea->ChildCount() > 0)
-        delete FMDIArea->Children().first();
+    // A child window whose form has gone already leaves with its form.
+    for (QList<QWidget*> children = FMDIArea->Children(); !children.isEmpty(); children = FMDIArea->Children())
+        delete children.first();
 }
 
 void TfrmMaster::StoreProgramOptions()
@@ -908,12 +927,6 @@ void TfrmMaster::ExitClick()
     if (TracingOn)
         TTrace::Instance().SendValue(QStringLiteral("MDI Count"), static_cast<long long>(FMDIArea->ChildCount()));
     close();
-}
-
-void TfrmMaster::ConfigClick()
-{
-    // The connection settings are what can be configured so far.
-    EditDBConnection();
 }
 
 // ---- status bar, ribbon look, background --------------------------------------------

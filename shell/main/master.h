@@ -197,6 +197,25 @@ public:
     void PensionPlanListChanged();
     void SetupDataChangedBroadcast(TSetupChangedDataSet aDataChanged);
 
+    // ---- configuration ---------------------------------------------------------------------
+    // The configuration editor, first on aPage (a page path) with aDetails;
+    // without a page on the active calculator's setup page, else on the
+    // page shown last. OK applies the changes to the program list, the plan
+    // list and every open calculator.
+    void EditSystemSetup(const QString& aPage, const QString& aDetails);
+    void ApplySetupChanges(TSetupChangedDataSet aChanged);
+    QString LastSetupPage() const { return FLastSetupPage; }
+
+    // ---- ribbon merging ----------------------------------------------------------------------
+    // aAddItems: the child window's own ribbon tabs (those visible with a
+    // visible group) join the main ribbon under a context in the
+    // calculator's colour and caption, the first becoming active; the
+    // child's ribbon hides. Otherwise the merged tabs and context go, their
+    // groups back to the child, and "Home" becomes active when a merged tab
+    // was. Nothing for a child without a ribbon.
+    void BarManagerMerge(QWidget* aChild, bool aAddItems);
+    QWidget* MergedChild() const { return FMergedChild.data(); }
+
 protected:
     void DoShow() override;
     bool event(QEvent* aEvent) override;
@@ -214,7 +233,13 @@ private:
     void CloseAllClick();
     void CloseCurrentClick();
     void ExitClick();
+    // "Config...": the configuration editor; before the agent is logged in
+    // the connection editor.
     void ConfigClick();
+    // The caption button of "Client Programs".
+    void ConfigureProgramOrderClick();
+    // The active calculator's ribbon replaces the one merged before.
+    void ActiveChildChanged(QWidget* aForm);
     // The program's pictures for the commands.
     void AssignImages();
     // The events of a new calculator to the main window's handlers.
@@ -266,6 +291,11 @@ private:
     QList<QPointer<QAction>> FAlwaysEnabledItems;
     bool FOpeningProgram = false;
     bool FAnimateBackImage = false;
+    QString FLastSetupPage;
+    // The contexts and tabs merged in from the active calculator.
+    QList<QPointer<QObject>> FMergedRibbonItems;
+    QPointer<QWidget> FMergedChild;
+    QPointer<TRibbon> FMergedRibbon;
 
     std::unique_ptr<TDBAccess> FDBAccess;
     bool FLoggedIn = false;

@@ -19,6 +19,8 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
+#include <QEventLoop>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -66,6 +68,74 @@ TEST(Ribbon, TabsGroupsAndButtonsBoundToActions)
     ribbon->RemoveTab(debug);
     EXPECT_EQ(ribbon->TabCount(), 1);
     EXPECT_EQ(ribbon->FindTab("rbntDebug"), nullptr);
+}
+
+// A child window's tab shown on the main ribbon under a coloured context:
+// its groups move over in order, come back on Unmerge, and go with the
+// child when it is freed first.
+TEST(Ribbon, AMergedTabShowsTheChildsGroupsUntilUnmergedOrTheChildGoes)
+{
+    QWidget window;
+    auto* main = new TRibbon(&window);
+    TRibbonTab* home = main->AddTab("dxrtHome", "Home");
+    home->AddGroup("barHome", "Home");
+    auto* child = new QWidget(&window);
+    auto* childRibbon = new TRibbon(child);
+    TRibbonTab* source = childRibbon->AddTab("rbtCalc", "Calculator");
+    TRibbonGroup* first = source->AddGroup("barFirst", "First");
+    TRibbonGroup* second = source->AddGroup("barSecond", "Second");
+    auto* run = new QAction("Run", child);
+    run->setObjectName("actRun");
+    second->AddButton(run);
+
+    TRibbonContext* context = main->AddContext("Quick Gap", QColor(Qt::darkGreen));
+    TRibbonTab* merged = main->AddTab("prCalculator", source->Caption());
+    merged->SetContext(context);
+    merged->Merge(source);
+    EXPECT_EQ(merged->Groups(), (QList<TRibbonGroup*>{first, second}));
+    EXPECT_TRUE(source->Groups().isEmpty());
+    EXPECT_EQ(main->TabBar()->tabTextColor(main->IndexOfTab(merged)), QColor(Qt::darkGreen));
+    EXPECT_EQ(main->TabBar()->tabToolTip(main->IndexOfTab(merged)), "Quick Gap");
+    EXPECT_EQ(main->Contexts(), (QList<TRibbonContext*>{context}));
+    // A hidden context hides its tabs.
+    context->SetVisible(false);
+    EXPECT_FALSE(merged->TabVisible());
+    context->SetVisible(true);
+    EXPECT_TRUE(merged->TabVisible());
+    // The buttons still run the child's commands.
+    QSignalSpy triggered(run, &QAction::triggered);
+    merged->findChild<QToolButton*>("actRun")->click();
+    EXPECT_EQ(triggered.count(), 1);
+
+    // Removing the merged tab gives the groups back, in order.
+    main->RemoveTab(merged);
+    EXPECT_EQ(source->Groups(), (QList<TRibbonGroup*>{first, second}));
+    EXPECT_EQ(first->parentWidget(), source);
+
+    // Merged again, and the child freed first: its groups go with it.
+    merged = main->AddTab("prCalculator", source->Caption());
+    merged->Merge(source);
+    QPointer<TRibbonGroup> gone = second;
+    delete child;
+    EXPECT_TRUE(gone.isNull());
+    EXPECT_TRUE(merged->Groups().isEmpty());
+    EXPECT_EQ(merged->MergedSource(), nullptr);
+    main->RemoveTab(merged);
+    EXPECT_EQ(home->Groups().size(), 1);
+}
+
+TEST(Ribbon, ACaptionButtonRunsItsAction)
+{
+    QWidget window;
+    auto* ribbon = new TRibbon(&window);
+    TRibbonGroup* group = ribbon->AddTab("dxrtHome", "Home")->AddGroup("barClienPrograms", "Client Programs");
+    auto* configure = new QAction("Configure Order of Programs", &window);
+    configure->setObjectName("barClienProgramsCaptionButtons0");
+    QToolButton* button = group->AddCaptionButton(configure);
+    EXPECT_EQ(button->parentWidget(), group);
+    QSignalSpy triggered(configure, &QAction::triggered);
+    button->click();
+    EXPECT_EQ(triggered.count(), 1);
 }
 
 TEST(Ribbon, ApplicationButtonOpensTheAttachedBackstageOnly)
@@ -215,6 +285,41 @@ TEST(TabbedMDIArea, ChildrenComeAndGoWithTheirTabs)
     delete second.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(area.ChildCount(), 0);
+}
+
+// After another window had the keyboard (a modal editor), the window
+// added next is the active child all the same, and its activation is
+// reported.
+TEST(TabbedMDIArea, AChildAddedAfterAnotherWindowWasActiveBecomesActive)
+{
+    QWidget main;
+    auto* area = new TTabbedMDIArea(&main);
+    main.resize(600, 400);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    {
+        QWidget background;
+        background.show();
+        QWidget other(&background, Qt::Tool);
+        other.setWindowModality(Qt::ApplicationModal);
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        QTimer::singleShot(50, &other, [&] { other.close(); });
+        QEventLoop loop;
+        QObject::connect(&other, &QObject::destroyed, &loop, &QEventLoop::quit);
+        QTimer::singleShot(100, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    main.activateWindow();
+    QTest::qWait(50);
+    QSignalSpy activated(area, &TTabbedMDIArea::ActiveChildChanged);
+    auto* child = new QWidget;
+    area->AddChild(child);
+    EXPECT_EQ(area->ActiveChild(), child);
+    ASSERT_GE(activated.count(), 1);
+    EXPECT_EQ(activated.last().at(0).value<QWidget*>(), child);
 }
 
 TEST(TabbedMDIArea, AnAreaFreedWithOpenChildrenTakesThemAlong)

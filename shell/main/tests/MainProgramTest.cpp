@@ -20,6 +20,8 @@
 #include "platform/ui/TabbedMDI.h"
 #include "shell/forms/CalcForm.h"
 #include "shell/forms/SetupCalculatorClasses.h"
+#include "shell/forms/SetupForm.h"
+#include "shell/forms/SetupBaseForm.h"
 #include "shell/forms/PELXLoginDlg.h"
 #include "shell/main/PELXMain.h"
 #include "shell/main/master.h"
@@ -33,6 +35,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QCheckBox>
+#include <QTabBar>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -514,7 +519,7 @@ TCalculateFormClass LauncherTestClass(const QString& aLetter, int aOrder, TPELXC
 // Registers the test calculators for one test and restores the registry.
 struct TTestCalculators
 {
-    TTestCalculators()
+    explicit TTestCalculators(std::initializer_list<const TCalculateFormClass*> aOthers = {})
     {
         static const TCalculateFormClass a = LauncherTestClass("A", 9001, tctQuickGap);
         static const TCalculateFormClass b = [] {
@@ -536,6 +541,8 @@ struct TTestCalculators
         for (const TCalculateFormClass* c : *GetCalculateFormClasses())
             FSaved << c;
         for (const TCalculateFormClass* c : {&a, &b, &x, &y, &z})
+            RegisterCalculateFormClass(*c);
+        for (const TCalculateFormClass* c : aOthers)
             RegisterCalculateFormClass(*c);
         TfrmLauncherTest::Log().clear();
     }
@@ -675,3 +682,154 @@ TEST_F(MainProgramTest, TheLauncherOpensFocusesAndClosesCalculatorsAsTabs)
     EXPECT_EQ(classes[2].CalculatorOrder, 9003);
 }
 
+
+namespace {
+
+// A test calculator with a ribbon of its own: one tab with a group, one
+// hidden tab and one tab without a visible group (neither of which joins the
+// main ribbon).
+class TfrmRibbonTest : public TfrmLauncherTest
+{
+public:
+    TfrmRibbonTest(const TCalculateFormClass& aClass, QWidget* aOwner) : TfrmLauncherTest(aClass, aOwner)
+    {
+        auto* ribbon = new TRibbon(this);
+        TRibbonTab* chart = ribbon->AddTab("rbtChart", "Chart");
+        chart->setProperty("KeyTip", "H");
+        auto* zoom = new QAction("Zoom", this);
+        zoom->setObjectName("actChartZoom");
+        chart->AddGroup("barChartView", "View")->AddButton(zoom);
+        ribbon->AddTab("rbtHidden", "Hidden")->AddGroup("barHidden", "Hidden");
+        ribbon->SetTabVisible(ribbon->FindTab("rbtHidden"), false);
+        ribbon->AddTab("rbtEmpty", "Empty")->AddGroup("barEmpty", "Empty")->hide();
+    }
+    unsigned GetContextColor() override { return 0x0000FF; }  // red
+};
+
+}  // namespace
+
+TEST_F(MainProgramTest, TheConfigurationEditorRebuildsTheProgramsAndCalculatorRibbonsJoinTheMainRibbon)
+{
+    static const TCalculateFormClass r = [] {
+        TCalculateFormClass c = LauncherTestClass("R", 9006, tctSocialSecurity);
+        c.Create = [](QWidget* aOwner) -> TCalculateForm* {
+            return new TfrmRibbonTest(*GetCalculateFormClasses()->ByName("TfrmLauncherTestR"), aOwner);
+        };
+        return c;
+    }();
+    TTestCalculators calculators({&r});
+    // What the agent does in the configuration editor when it shows.
+    std::function<void(TfrmSetup*)> onSetup;
+    int setupsShown = 0;
+    bool checked = false;
+    const auto Script = [&](TfrmMaster* window) {
+        QAction* actionA = window->findChild<QAction*>("practLauncher_Test_A");
+        ASSERT_TRUE(actionA);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return actionA->isEnabled(); }, 10000));
+        ASSERT_TRUE(window->findChild<QToolButton*>("prdxblbLauncher_Test_B"));
+
+        // "Configure Order of Programs" opens the editor on the ribbon page;
+        // hiding a calculator there takes its button off the ribbon.
+        onSetup = [&](TfrmSetup* aSetup) {
+            ASSERT_TRUE(aSetup->ActivePage());
+            EXPECT_EQ(aSetup->ActivePage()->objectName(), "frmSetupRibbonBar");
+            aSetup->findChild<QCheckBox*>("lcbUseCustomOrder")->setChecked(true);
+            QAbstractItemModel* model = aSetup->findChild<QTableView*>("tbvwPrograms")->model();
+            for (int row = 0; row < model->rowCount(); ++row)
+                if (model->index(row, 1).data().toString().remove('&') == "Launcher Test B")
+                    model->setData(model->index(row, 0), Qt::Unchecked, Qt::CheckStateRole);
+            QTest::mouseClick(aSetup->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+        };
+        QAction* configure = window->findChild<QAction*>("barClienProgramsCaptionButtons0");
+        ASSERT_TRUE(configure);
+        EXPECT_EQ(configure->toolTip(), "Configure Order of Programs");
+        QMetaObject::invokeMethod(configure, &QAction::trigger, Qt::QueuedConnection);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return setupsShown == 1 && !window->findChild<TfrmSetup*>(); }, 20000));
+        EXPECT_EQ(window->findChild<QToolButton*>("prdxblbLauncher_Test_B"), nullptr);
+        EXPECT_TRUE(window->findChild<QToolButton*>("prdxblbLauncher_Test_A"));
+        EXPECT_TRUE(window->LastSetupPage().contains("Ribbon")) << window->LastSetupPage().toStdString();
+        // The commands were made anew, and are on (the database is
+        // connected).
+        actionA = window->findChild<QAction*>("practLauncher_Test_A");
+        ASSERT_TRUE(actionA);
+        EXPECT_TRUE(actionA->isEnabled());
+
+        // "Config..." opens it again on the page shown last; Cancel changes
+        // nothing.
+        onSetup = [&](TfrmSetup* aSetup) {
+            ASSERT_TRUE(aSetup->ActivePage());
+            EXPECT_EQ(aSetup->ActivePage()->objectName(), "frmSetupRibbonBar");
+            QTest::mouseClick(aSetup->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+        };
+        QMetaObject::invokeMethod(window->findChild<QAction*>("dxblbConfig"), &QAction::trigger, Qt::QueuedConnection);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return setupsShown == 2 && !window->findChild<TfrmSetup*>(); }, 20000));
+        EXPECT_TRUE(window->findChild<QToolButton*>("prdxblbLauncher_Test_A"));
+
+        // A calculator's own ribbon tab joins the main ribbon in its colour
+        // and becomes active; its hidden and empty tabs do not.
+        TRibbon* ribbon = window->Ribbon();
+        TTabbedMDIArea* area = window->MDIArea();
+        const int tabsBefore = ribbon->TabCount();
+        QTest::mouseClick(window->findChild<QToolButton*>("prdxblbLauncher_Test_R"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return area->ChildCount() == 1 && actionA->isEnabled(); }, 10000));
+        QPointer<QWidget> calcR = area->ActiveChild();
+        ASSERT_TRUE(calcR);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ribbon->TabCount() == tabsBefore + 1; }, 5000));
+        TRibbonTab* merged = ribbon->ActiveTab();
+        ASSERT_TRUE(merged);
+        EXPECT_EQ(merged->Caption(), "Chart");
+        EXPECT_EQ(merged->property("KeyTip").toString(), "H");
+        ASSERT_EQ(merged->Groups().size(), 1);
+        EXPECT_EQ(merged->Groups()[0]->objectName(), "barChartView");
+        ASSERT_TRUE(merged->Context());
+        EXPECT_EQ(merged->Context()->Caption(), "Launcher Test R");
+        EXPECT_EQ(merged->Context()->Color(), QColor(255, 0, 0));
+        auto* ownRibbon = calcR->findChild<TRibbon*>();
+        EXPECT_TRUE(ownRibbon->isHidden());
+
+        // Another calculator without a ribbon: the merged tab goes, "Home"
+        // comes back and the groups return to their calculator.
+        QTest::mouseClick(window->findChild<QToolButton*>("prdxblbLauncher_Test_A"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return area->ChildCount() == 2 && actionA->isEnabled(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ribbon->TabCount() == tabsBefore; }, 5000));
+        EXPECT_EQ(ribbon->ActiveTab()->objectName(), "dxrtHome");
+        ASSERT_EQ(ownRibbon->FindTab("rbtChart")->Groups().size(), 1);
+
+        // Back to the first: merged again; closing it takes the tab away.
+        area->SetActiveChild(calcR);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ribbon->TabCount() == tabsBefore + 1; }, 5000));
+        EXPECT_EQ(window->MergedChild(), calcR.data());
+        window->findChild<QAction*>("dxblbCloseCurrent")->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return calcR.isNull() && ribbon->TabCount() == tabsBefore; }, 10000));
+        EXPECT_EQ(ribbon->ActiveTab()->objectName(), "dxrtHome");
+    };
+    // The editor runs modally inside the script's waits: a timer of its own
+    // answers it (the script's timer does not fire while the script runs).
+    QTimer setupPoll;
+    setupPoll.setInterval(20);
+    QObject::connect(&setupPoll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* setup = qobject_cast<TfrmSetup*>(w); setup && setup->isVisible() && onSetup)
+            {
+                ++setupsShown;
+                auto handler = std::move(onSetup);
+                onSetup = nullptr;
+                handler(setup);
+                return;
+            }
+    });
+    setupPoll.start();
+    const int code = Run({"/DB:" + FDatabase}, [&] {
+        TfrmMaster* window = MainWindow();
+        if (checked || !window || !window->StartupDone())
+            return;
+        checked = true;
+        Script(window);
+        GetConfigAs<TBackupRestoreSetup>("BackupRestore")->SetAutoBackup(false);
+        window->close();
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(setupsShown, 2);
+    EXPECT_TRUE(FUi.Errors.isEmpty()) << FUi.Errors.join("\n").toStdString();
+}
