@@ -185,3 +185,13 @@ void RegisterWordListClasses(std::initializer_list<TBaseWordsClass> aClasses)
     for (const TBaseWordsClass& c : aClasses)
         WordListClasses().Add(c);
 }
+
+QList<QPair<QString, int>> WordItems(const TBaseWords* aList)
+{
+    QList<QPair<QString, int>> items;
+    if (!aList)
+        return items;
+    for (int i = 0; i < aList->Count(); ++i)
+        items.append({aList->Items(i)->Word(), aList->Items(i)->ID()});
+    return items;
+}

@@ -9,6 +9,8 @@
 // work on a copy (Assign) that they save and then reload the shared list.
 #include "core/types/ObjectList.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <functional>
 #include <initializer_list>
@@ -140,3 +142,7 @@ private:
 TWordListClasses& WordListClasses();
 TWordTypesMgr& WordTypesMgr();
 void RegisterWordListClasses(std::initializer_list<TBaseWordsClass> aClasses);
+
+// The words of a list as (word, id) pairs in list order, as check lists
+// and check combo boxes are filled from them; none for a missing list.
+QList<QPair<QString, int>> WordItems(const TBaseWords* aList);

@@ -3,11 +3,16 @@
 #include "core/IUi.h"
 #include "core/SystemSetup.h"
 #include "core/types/Exception.h"
+#include "core/ui/ChartPictures.h"
 #include "core/ui/GridExport.h"
+#include "platform/ui/CheckListBox.h"
 #include "platform/ui/ComboEditors.h"
 #include "platform/ui/Editors.h"
+#include "platform/ui/GridBand.h"
+#include "platform/ui/HintStyle.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/LayoutLookAndFeel.h"
+#include "platform/ui/MemData.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -378,6 +383,86 @@ void SortImageComboBoxItems(TImageComboBox* aItems, const QString& aFirst)
         aItems->setCurrentIndex(-1);
 }
 
+// ---------------------------------------------------------------- check lists and memory tables
+
+void FillCheckListFromWords(TCheckListBox* aItems, const TWordItems& aWords)
+{
+    if (!aItems)
+        return;
+    aItems->ClearItems();
+    for (const auto& word : aWords)
+        aItems->AddItem(word.first, word.second);
+}
+
+void FillCheckComboFromWords(TCheckComboBox* aItems, const TWordItems& aWords)
+{
+    if (!aItems)
+        return;
+    aItems->ClearItems();
+    for (const auto& word : aWords)
+        aItems->AddItem(word.first, word.second);
+}
+
+void FillMemDataFromStrings(TMemData* aData, const QStringList& aTexts, const QString& aSuffix)
+{
+    if (!aData)
+        return;
+    aData->Close();
+    aData->Open();
+    for (int i = 0; i < aTexts.size(); ++i)
+        aData->AppendRecord({0, i, aTexts.at(i) + aSuffix});
+}
+
+// ---------------------------------------------------------------- editor buttons
+
+void LoadGlyphFromResource(QPixmap& aGlyph, const QString& aName)
+{
+    LoadPngResource(aGlyph, aName);
+}
+
+void SetDownArrowGlyph(TEditButton* aButton)
+{
+    if (!aButton)
+        return;
+    QPixmap glyph;
+    LoadGlyphFromResource(glyph, QStringLiteral("BUTTON_DOWN_ARROW"));
+    aButton->SetGlyph(glyph);
+}
+
+void AddGlyphEditButton(TCustomEditProperties& aProperties, const QString& aResourceName,
+                        TEditButtonClickEvent aClickHandler)
+{
+    aProperties.SetOnButtonClick(std::move(aClickHandler));
+    QPixmap glyph;
+    LoadGlyphFromResource(glyph, aResourceName);
+    aProperties.AddButton(bkGlyph)->SetGlyph(glyph);
+}
+
+TEditButton* AddEditButton(TCustomEditProperties& aProperties, TEditButtonKind aKind,
+                           TEditButtonClickEvent aClickHandler)
+{
+    if (aClickHandler)
+        aProperties.SetOnButtonClick(std::move(aClickHandler));
+    return aProperties.AddButton(aKind);
+}
+
+// ---------------------------------------------------------------- hints
+
+void ConfigHintStyle(THintStyleController* aController)
+{
+    if (!aController)
+        return;
+    aController->SetHintHidePause(25000);
+    THintStyle& style = aController->HintStyle();
+    style.CaptionFontBold = true;
+    style.CaptionFontSize = 10;
+    style.FontSize = 9;
+    style.Rounded = true;
+    style.IconSize = hisSmall;
+    style.IconType = hitInformation;
+    style.CallOutPosition = hcpBottomLeft;
+}
+
 // ---------------------------------------------------------------- sizing
 
 namespace {
@@ -404,6 +489,11 @@ int GetImageComboBoxTextWidth(const TImageComboBox* aBox, int aMin, int aMax)
     if (aMin >= aMax)
         return widest;
     return ComboWidth(aBox, widest, aMax);
+}
+
+int GetDBImageComboBoxTextWidth(const TDBImageComboBox* aBox, int aMin, int aMax)
+{
+    return GetImageComboBoxTextWidth(aBox, aMin, aMax);
 }
 
 int GetComboBoxTextWidth(const QComboBox* aBox, int aMin, int aMax)
@@ -515,6 +605,11 @@ void SetGridItemsVisible(bool aVisible, QTableView* aView, const QList<int>& aCo
 {
     for (int c : aColumns)
         aView->setColumnHidden(c, !aVisible);
+}
+
+int GetBandVisibleColumnCount(const TGridBand* aBand)
+{
+    return aBand ? aBand->VisibleColumnCount() : 0;
 }
 
 void ReleaseLayoutGroupItems(TLayoutGroup* aGroup, bool aFreeControls)

@@ -4,13 +4,16 @@
 // drop-down button, sizing of combo boxes, grids, memos, tree views and
 // layouts to their content, filling and searching image combo boxes,
 // release of layout groups, automatic keyboard accelerators for menu items,
-// export of a grid to a file, and the validation of a date-of-birth editor
-// against its age bounds. They keep no state of their own.
+// export of a grid to a file, the validation of a date-of-birth editor
+// against its age bounds, extra editor buttons, check lists filled from
+// word lists, memory tables filled from texts, grid bands and the look of
+// hints. They keep no state of their own.
 //
 // The rules behind the widget routines are plain functions here too
 // (AssignAccelerators, GridHeightForRows, CheckDateEditAge), so that they
 // can be used and tested without widgets.
 #include "core/types/DateTime.h"
+#include "platform/ui/EditProperties.h"
 
 #include <QKeySequence>
 #include <QList>
@@ -26,14 +29,21 @@
 class QAbstractItemView;
 class QAction;
 class QComboBox;
+class QPixmap;
 class QPlainTextEdit;
 class QTableView;
 class QToolButton;
 class QTreeView;
+class TCheckComboBox;
+class TCheckListBox;
+class TDBImageComboBox;
 class TDateEdit;
+class TGridBand;
+class THintStyleController;
 class TImageComboBox;
 class TLayoutControl;
 class TLayoutGroup;
+class TMemData;
 class TSpinEdit;
 
 // ---------------------------------------------------------------- spin editor with a drop-down button
@@ -149,12 +159,48 @@ void FillYesNoImageComboBox(TImageComboBox* aItems);
 // come before all others.
 void SortImageComboBoxItems(TImageComboBox* aItems, const QString& aFirst);
 
+// ---------------------------------------------------------------- check lists and memory tables
+
+// The words of a lookup word list as (word, id) pairs in list order (see
+// WordItems in database/WordLists.h); no pairs for a missing list.
+using TWordItems = QList<QPair<QString, int>>;
+// Empties the list, then one unticked item per word: its text, the id as tag.
+void FillCheckListFromWords(TCheckListBox* aItems, const TWordItems& aWords);
+void FillCheckComboFromWords(TCheckComboBox* aItems, const TWordItems& aWords);
+// Closes and opens the table, then appends per text the record (0, its
+// position from 0, the text + aSuffix) to the table's first three fields.
+void FillMemDataFromStrings(TMemData* aData, const QStringList& aTexts, const QString& aSuffix);
+
+// ---------------------------------------------------------------- editor buttons
+
+// The program's picture ":/png/<aName>"; a null picture when there is none.
+void LoadGlyphFromResource(QPixmap& aGlyph, const QString& aName);
+// The button shows the picture "BUTTON_DOWN_ARROW".
+void SetDownArrowGlyph(TEditButton* aButton);
+// The click handler of the properties' buttons becomes aClickHandler, and
+// a picture button with the picture aResourceName is added.
+void AddGlyphEditButton(TCustomEditProperties& aProperties, const QString& aResourceName,
+                        TEditButtonClickEvent aClickHandler);
+// Adds a button of that kind; a given click handler becomes the
+// properties' one.
+TEditButton* AddEditButton(TCustomEditProperties& aProperties, TEditButtonKind aKind,
+                           TEditButtonClickEvent aClickHandler = {});
+
+// ---------------------------------------------------------------- hints
+
+// Hints stay 25 seconds; bold 10-point captions over 9-point text, in a
+// rounded balloon with a small information icon and the call-out at the
+// bottom left.
+void ConfigHintStyle(THintStyleController* aController);
+
 // ---------------------------------------------------------------- sizing to content
 
 // The width a combo box needs to show its widest item text: W = the widest
 // description (at least aMin); with aMin >= aMax, W itself; otherwise the
 // box's width plus min(W, aMax) minus its text area's width, plus 5.
 int GetImageComboBoxTextWidth(const TImageComboBox* aBox, int aMin, int aMax);
+// The same for an image combo box bound to a field.
+int GetDBImageComboBoxTextWidth(const TDBImageComboBox* aBox, int aMin, int aMax);
 // The same over a plain combo box's items, always in the second form.
 int GetComboBoxTextWidth(const QComboBox* aBox, int aMin, int aMax);
 
@@ -184,6 +230,8 @@ int GetLayoutContentHeight(TLayoutControl* aLayout);
 
 void SetLayoutItemsEnabled(bool aEnabled, const QList<QWidget*>& aItems);
 void SetGridItemsVisible(bool aVisible, QTableView* aView, const QList<int>& aColumns);
+// The band's columns the grid shows; 0 for no band.
+int GetBandVisibleColumnCount(const TGridBand* aBand);
 
 // Empties a layout group: captioned items and other plain items are freed;
 // an item holding a control frees it with aFreeControls, else hides it and

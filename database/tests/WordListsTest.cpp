@@ -235,4 +235,17 @@ TEST_F(WordListsTest, AssignCopiesIdsAndTexts)
     EXPECT_FALSE(copy.IDExists(1));
 }
 
+TEST_F(WordListsTest, WordItemsAreTheWordsAndIdsInListOrder)
+{
+    TKeywordTypes list(*FDB);
+    list.Add(12, "Annual Review");
+    list.Add(3, "Retired");
+    list.Add(list.NextAvailableID(), "Prospect");
+    using TItems = QList<QPair<QString, int>>;
+    EXPECT_EQ(WordItems(&list), TItems({{"Annual Review", 12}, {"Retired", 3}, {"Prospect", 0}}));
+    EXPECT_TRUE(WordItems(nullptr).isEmpty());
+    list.Clear();
+    EXPECT_TRUE(WordItems(&list).isEmpty());
+}
+
 }  // namespace

@@ -89,12 +89,19 @@ TCheckComboBox::TCheckComboBox(QWidget* aParent) : QComboBox(aParent)
     });
 }
 
-void TCheckComboBox::AddItem(const QString& aDescription)
+void TCheckComboBox::AddItem(const QString& aDescription, int aTag)
 {
     auto* item = new QStandardItem(aDescription);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
     item->setData(Qt::Unchecked, Qt::CheckStateRole);
+    item->setData(aTag, ValueRole);
     FModel->appendRow(item);
+}
+
+int TCheckComboBox::Tag(int aIndex) const
+{
+    const QStandardItem* item = FModel->item(aIndex);
+    return item ? item->data(ValueRole).toInt() : 0;
 }
 
 void TCheckComboBox::ClearItems()

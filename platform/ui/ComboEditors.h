@@ -42,6 +42,21 @@ private:
     QList<QPixmap> FImages;
 };
 
+// An image combo box bound to a field of a data source: it carries the
+// field's name; its owner moves the value between the field and the box.
+class TDBImageComboBox : public TImageComboBox
+{
+    Q_OBJECT
+public:
+    using TImageComboBox::TImageComboBox;
+
+    QString DataField() const { return FDataField; }
+    void SetDataField(const QString& aFieldName) { FDataField = aFieldName; }
+
+private:
+    QString FDataField;
+};
+
 class TCheckComboBox : public QComboBox
 {
     Q_OBJECT
@@ -50,9 +65,11 @@ public:
 
     explicit TCheckComboBox(QWidget* aParent = nullptr);
 
-    void AddItem(const QString& aDescription);
+    // aTag: a number the owner keeps with the item (a record's id).
+    void AddItem(const QString& aDescription, int aTag = 0);
     void ClearItems();
     int ItemCount() const { return count(); }
+    int Tag(int aIndex) const;
     bool Checked(int aIndex) const;
     void SetChecked(int aIndex, bool aChecked);
 

@@ -6,10 +6,13 @@
 #include "core/types/Set.h"
 
 #include <QObject>
+#include <QPixmap>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 enum TEditValidationOption { evoRaiseException = 0, evoShowErrorIcon = 1, evoAllowLoseFocus = 2 };
 using TEditValidationOptions = TSet<TEditValidationOption>;
@@ -21,10 +24,56 @@ using TEditValidationOptions = TSet<TEditValidationOption>;
 using TEditValidateEvent =
     std::function<void(QObject* Sender, QVariant& DisplayValue, QString& ErrorText, bool& Error)>;
 
+// The click on one of the extra buttons of an editor: the editor (Sender)
+// and the button's position among its properties' buttons.
+using TEditButtonClickEvent = std::function<void(QObject* Sender, int AButtonIndex)>;
+
+// What an extra editor button shows: a down arrow, an ellipsis, its
+// picture (Glyph) or its caption.
+enum TEditButtonKind { bkDown, bkEllipsis, bkGlyph, bkText };
+
+class TCustomEditProperties;
+
+// One extra button of the editors built from a set of properties. A change
+// shows on those editors at once.
+class TEditButton
+{
+public:
+    TEditButtonKind Kind() const { return FKind; }
+    void SetKind(TEditButtonKind aKind);
+    const QPixmap& Glyph() const { return FGlyph; }
+    void SetGlyph(const QPixmap& aGlyph);
+    const QString& Caption() const { return FCaption; }
+    void SetCaption(const QString& aCaption);
+    // Its position among the properties' buttons.
+    int Index() const;
+
+private:
+    friend class TCustomEditProperties;
+    explicit TEditButton(TCustomEditProperties& aOwner, TEditButtonKind aKind) : FOwner(aOwner), FKind(aKind) {}
+    TCustomEditProperties& FOwner;
+    TEditButtonKind FKind;
+    QPixmap FGlyph;
+    QString FCaption;
+};
+
+// An editor showing a set of properties hears of changes to their buttons.
+class IEditPropertiesListener
+{
+public:
+    virtual void EditButtonsChanged() = 0;
+
+protected:
+    ~IEditPropertiesListener() = default;
+};
+
 class TCustomEditProperties
 {
 public:
-    virtual ~TCustomEditProperties() = default;
+    TCustomEditProperties() = default;
+    TCustomEditProperties(const TCustomEditProperties&) = delete;
+    TCustomEditProperties& operator=(const TCustomEditProperties&) = delete;
+    virtual ~TCustomEditProperties();
 
     const TEditValidateEvent& OnValidate() const { return FOnValidate; }
     void SetOnValidate(TEditValidateEvent aEvent) { FOnValidate = std::move(aEvent); }
@@ -35,9 +84,27 @@ public:
     TEditValidationOptions ValidationOptions() const { return FValidationOptions; }
     void SetValidationOptions(TEditValidationOptions aOptions) { FValidationOptions = aOptions; }
 
+    // Extra buttons at the right of the editor, after the editor's own.
+    int ButtonCount() const { return static_cast<int>(FButtons.size()); }
+    // Null for a position out of range.
+    TEditButton* Button(int aIndex) const;
+    // Appends a button of that kind and returns it.
+    TEditButton* AddButton(TEditButtonKind aKind);
+    const TEditButtonClickEvent& OnButtonClick() const { return FOnButtonClick; }
+    void SetOnButtonClick(TEditButtonClickEvent aEvent) { FOnButtonClick = std::move(aEvent); }
+
+    void AddListener(IEditPropertiesListener* aListener);
+    void RemoveListener(IEditPropertiesListener* aListener);
+
 private:
+    friend class TEditButton;
+    void ButtonsChanged();
+
     TEditValidateEvent FOnValidate;
     TEditValidationOptions FValidationOptions;
+    std::vector<std::unique_ptr<TEditButton>> FButtons;
+    TEditButtonClickEvent FOnButtonClick;
+    std::vector<IEditPropertiesListener*> FListeners;
 };
 
 // Minimum and maximum count only once assigned.

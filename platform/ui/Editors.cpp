@@ -93,9 +93,14 @@ TCustomEdit::TCustomEdit(std::unique_ptr<TCustomEditProperties> aProperties, QWi
         if (!FSettingText)
             FModified = true;
     });
+    FProperties->AddListener(this);
 }
 
-TCustomEdit::~TCustomEdit() = default;
+TCustomEdit::~TCustomEdit()
+{
+    if (FRepositoryItem && FListenedItemProperties)
+        FListenedItemProperties->RemoveListener(this);
+}
 
 const TCustomEditProperties& TCustomEdit::ActiveProperties() const
 {
@@ -106,8 +111,89 @@ const TCustomEditProperties& TCustomEdit::ActiveProperties() const
 
 void TCustomEdit::SetRepositoryItem(TEditRepositoryItem* aItem)
 {
+    if (FRepositoryItem)
+    {
+        if (FListenedItemProperties)
+            FListenedItemProperties->RemoveListener(this);
+        disconnect(FRepositoryItem, &QObject::destroyed, this, nullptr);
+    }
+    FListenedItemProperties = nullptr;
     FRepositoryItem = aItem;
+    if (aItem)
+    {
+        FListenedItemProperties = &aItem->Properties();
+        FListenedItemProperties->AddListener(this);
+        // Its properties are gone with it: the editor's own buttons return.
+        connect(aItem, &QObject::destroyed, this, [this] {
+            FListenedItemProperties = nullptr;
+            EditButtonsChanged();
+        });
+    }
     ShowValue();
+    EditButtonsChanged();
+}
+
+QList<QToolButton*> TCustomEdit::EditButtons() const
+{
+    if (!FEditButtons)
+        return {};
+    return FEditButtons->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void TCustomEdit::EditButtonsChanged()
+{
+    const TCustomEditProperties& props = ActiveProperties();
+    if (!FEditButtons)
+    {
+        if (props.ButtonCount() == 0)
+            return;
+        // Made on first need, so that it follows the buttons the editor's
+        // kind placed in its constructor.
+        FEditButtons = new QWidget(this);
+        FEditButtons->setObjectName(QStringLiteral("EditButtons"));
+        auto* row = new QHBoxLayout(FEditButtons);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        FLayout->addWidget(FEditButtons);
+    }
+    // The widgets follow the buttons as they are now; existing ones are
+    // kept, as a click handler may be adding a button while its own widget
+    // is still sending the click.
+    QList<QToolButton*> widgets = EditButtons();
+    while (widgets.size() > props.ButtonCount())
+    {
+        QToolButton* extra = widgets.takeLast();
+        extra->hide();
+        extra->setParent(nullptr);
+        extra->deleteLater();
+    }
+    auto* row = static_cast<QHBoxLayout*>(FEditButtons->layout());
+    for (int i = 0; i < props.ButtonCount(); ++i)
+    {
+        QToolButton* button = i < widgets.size() ? widgets.at(i) : nullptr;
+        if (!button)
+        {
+            button = new QToolButton(FEditButtons);
+            button->setObjectName(QStringLiteral("EditButton%1").arg(i));
+            button->setFocusPolicy(Qt::NoFocus);
+            connect(button, &QToolButton::clicked, this, [this, i] { ButtonClicked(i); });
+            row->addWidget(button);
+        }
+        const TEditButton* source = props.Button(i);
+        button->setArrowType(source->Kind() == bkDown ? Qt::DownArrow : Qt::NoArrow);
+        button->setText(source->Kind() == bkEllipsis ? QStringLiteral("...")
+                        : source->Kind() == bkText   ? source->Caption()
+                                                     : QString());
+        button->setIcon(source->Kind() == bkGlyph && !source->Glyph().isNull() ? QIcon(source->Glyph()) : QIcon());
+    }
+    FEditButtons->setVisible(props.ButtonCount() > 0);
+}
+
+void TCustomEdit::ButtonClicked(int aIndex)
+{
+    const TCustomEditProperties& props = ActiveProperties();
+    if (aIndex < props.ButtonCount() && props.OnButtonClick())
+        props.OnButtonClick()(this, aIndex);
 }
 
 void TCustomEdit::SetEditValue(const QVariant& aValue)

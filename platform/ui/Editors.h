@@ -35,7 +35,11 @@ using TEditErrorDisplay = std::function<void(QWidget* aEditor, const QString& aT
 void SetEditErrorDisplay(TEditErrorDisplay aDisplay);
 void ShowEditError(QWidget* aEditor, const QString& aText);
 
-class TCustomEdit : public QWidget
+// The extra buttons of the active properties (TEditButton) sit at the
+// editor's right, after its own buttons, named "EditButton0", "EditButton1"
+// ... by their position; a click calls the properties' OnButtonClick with
+// the editor and that position.
+class TCustomEdit : public QWidget, private IEditPropertiesListener
 {
     Q_OBJECT
 public:
@@ -71,6 +75,9 @@ public:
     // Validates the current entry (see above); true when it was accepted.
     bool ValidateEdit();
 
+    // The widgets of the extra buttons, in the order of the properties'.
+    QList<QToolButton*> EditButtons() const;
+
 signals:
     void EditValueChanged();
     void ValidationError(const QString& aText);
@@ -105,8 +112,14 @@ protected:
     void ShowValue();
 
 private:
+    void EditButtonsChanged() override;
+    void ButtonClicked(int aIndex);
+
     std::unique_ptr<TCustomEditProperties> FProperties;
     QPointer<TEditRepositoryItem> FRepositoryItem;
+    // The properties of FRepositoryItem heard while it lives.
+    TCustomEditProperties* FListenedItemProperties = nullptr;
+    QWidget* FEditButtons = nullptr;
     QVariant FEditValue;
     QLineEdit* FEdit;
     QHBoxLayout* FLayout;

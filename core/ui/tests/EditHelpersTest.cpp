@@ -1,14 +1,19 @@
 // The editor and grid helpers: accelerators, image combo boxes, sizing,
 // layout release, the spin editor with a drop-down button, the grid
-// export from a table view and the date-of-birth check.
+// export from a table view, the date-of-birth check, editor buttons, check
+// lists, memory tables, bands and the hint style.
 #include "core/ui/EditHelpers.h"
 #include "core/IUi.h"
 #include "core/types/Exception.h"
 #include "core/types/DateTime.h"
+#include "platform/ui/CheckListBox.h"
 #include "platform/ui/ComboEditors.h"
 #include "platform/ui/Editors.h"
+#include "platform/ui/GridBand.h"
+#include "platform/ui/HintStyle.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/LayoutLookAndFeel.h"
+#include "platform/ui/MemData.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -22,11 +27,13 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
 #include <ostream>
+#include <utility>
 
 inline void PrintTo(const QString& aText, std::ostream* aOut)
 {
@@ -339,6 +346,184 @@ TEST(EditHelpersTest, SpinEditorWithDropDownButton)
     QTest::keyClick(spin.SpinEdit()->InnerEdit(), Qt::Key_Up);
     EXPECT_EQ(spin.Value().toInt(), 66);
     EXPECT_EQ(events, QStringList({"change", "menu", "Up", "change"}));
+}
+
+TEST(EditHelpersTest, EditButtonsFromHelpersReachTheirHandler)
+{
+    TCurrencyEdit edit;
+    QList<int> clicked;
+    QObject* sender = nullptr;
+    auto handler = [&](QObject* aSender, int aIndex) {
+        sender = aSender;
+        clicked << aIndex;
+    };
+
+    // A picture button: the handler is set, the picture loaded.
+    AddGlyphEditButton(edit.Properties(), "TEST_SQUARE", handler);
+    ASSERT_EQ(edit.Properties().ButtonCount(), 1);
+    const TEditButton* picture = edit.Properties().Button(0);
+    EXPECT_EQ(picture->Kind(), bkGlyph);
+    EXPECT_EQ(picture->Glyph().size(), QSize(4, 4));
+    EXPECT_EQ(picture->Glyph().toImage().pixelColor(0, 0), QColor(255, 0, 0));
+    // A missing picture gives a button without one.
+    AddGlyphEditButton(edit.Properties(), "NO_SUCH_PICTURE", handler);
+    EXPECT_TRUE(edit.Properties().Button(1)->Glyph().isNull());
+
+    // Without a handler the one set stays.
+    TEditButton* ellipsis = AddEditButton(edit.Properties(), bkEllipsis);
+    ASSERT_NE(ellipsis, nullptr);
+    EXPECT_EQ(ellipsis->Kind(), bkEllipsis);
+    EXPECT_EQ(ellipsis->Index(), 2);
+    const QList<QToolButton*> buttons = edit.EditButtons();
+    ASSERT_EQ(buttons.size(), 3);
+    EXPECT_FALSE(buttons[0]->icon().isNull());
+    EXPECT_TRUE(buttons[1]->icon().isNull());
+    buttons[2]->click();
+    buttons[0]->click();
+    EXPECT_EQ(clicked, QList<int>({2, 0}));
+    EXPECT_EQ(sender, &edit);
+
+    // A given handler replaces it.
+    QList<int> other;
+    TEditButton* down = AddEditButton(edit.Properties(), bkDown, [&](QObject*, int aIndex) { other << aIndex; });
+    edit.EditButtons().at(3)->click();
+    EXPECT_EQ(other, QList<int>({3}));
+    EXPECT_EQ(clicked.size(), 2);
+
+    // The down-arrow picture; a missing picture name loads nothing.
+    SetDownArrowGlyph(down);
+    EXPECT_EQ(down->Glyph().size(), QSize(5, 3));
+    EXPECT_EQ(down->Glyph().toImage().pixelColor(4, 2), QColor(0, 0, 255));
+    SetDownArrowGlyph(nullptr);
+
+    QPixmap glyph(9, 9);
+    LoadGlyphFromResource(glyph, "TEST_SQUARE");
+    EXPECT_EQ(glyph.size(), QSize(4, 4));
+    for (const char* missing : {"NO_SUCH_PICTURE", ""})
+    {
+        LoadGlyphFromResource(glyph, missing);
+        EXPECT_TRUE(glyph.isNull());
+    }
+}
+
+TEST(EditHelpersTest, CheckListsAreFilledFromWords)
+{
+    const TWordItems words = {{"Annual Review", 12}, {"Retired", 3}, {"Prospect", -1}};
+    TCheckListBox list;
+    list.AddItem("stale", 99);
+    list.SetChecked(0, true);
+    FillCheckListFromWords(&list, words);
+    ASSERT_EQ(list.ItemCount(), 3);
+    QStringList shown;
+    for (int i = 0; i < list.ItemCount(); ++i)
+        shown << QStringLiteral("%1=%2%3").arg(list.ItemText(i)).arg(list.Tag(i)).arg(list.Checked(i) ? "x" : "");
+    EXPECT_EQ(shown, QStringList({"Annual Review=12", "Retired=3", "Prospect=-1"}));
+
+    TCheckComboBox combo;
+    combo.AddItem("stale", 99);
+    FillCheckComboFromWords(&combo, words);
+    ASSERT_EQ(combo.ItemCount(), 3);
+    EXPECT_EQ(combo.itemText(1), "Retired");
+    EXPECT_EQ(combo.Tag(1), 3);
+    EXPECT_EQ(combo.Tag(2), -1);
+    EXPECT_EQ(combo.EditValue(), 0u);
+
+    // A missing list only clears.
+    FillCheckListFromWords(&list, {});
+    FillCheckComboFromWords(&combo, {});
+    EXPECT_EQ(list.ItemCount(), 0);
+    EXPECT_EQ(combo.ItemCount(), 0);
+    FillCheckListFromWords(nullptr, words);
+    FillCheckComboFromWords(nullptr, words);
+}
+
+TEST(EditHelpersTest, MemoryTableIsFilledFromTexts)
+{
+    TMemData data;
+    data.AddField("ID");
+    data.AddField("Index");
+    data.AddField("Name");
+    data.Open();
+    data.AppendRecord({5, 5, "old"});
+    FillMemDataFromStrings(&data, {"Single", "Married"}, " filing");
+    EXPECT_TRUE(data.Active());
+    ASSERT_EQ(data.RecordCount(), 2);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(data.Value(i, "ID"), 0);
+        EXPECT_EQ(data.Value(i, "Index"), i);
+    }
+    EXPECT_EQ(data.Value(0, "Name"), "Single filing");
+    EXPECT_EQ(data.Value(1, "Name"), "Married filing");
+
+    // A closed table is opened; no texts leave it empty.
+    data.Close();
+    FillMemDataFromStrings(&data, {}, "x");
+    EXPECT_TRUE(data.Active());
+    EXPECT_EQ(data.RecordCount(), 0);
+
+    // A table without room for the three values says so and holds nothing.
+    TMemData narrow;
+    narrow.AddField("Name");
+    EXPECT_THROW(FillMemDataFromStrings(&narrow, {"a"}, ""), EInvalidOperation);
+    EXPECT_EQ(narrow.RecordCount(), 0);
+    FillMemDataFromStrings(nullptr, {"a"}, "");
+}
+
+TEST(EditHelpersTest, BandsCountTheirShownColumnsAndDataBoxesMeasureAsPlainOnes)
+{
+    QStandardItemModel model(1, 5);
+    QTableView view;
+    view.setModel(&model);
+    auto* band = new TGridBand(&view, "Spouse");
+    for (int column : {1, 2, 4})
+        band->AddColumn(column);
+    EXPECT_EQ(GetBandVisibleColumnCount(band), 3);
+    SetGridItemsVisible(false, &view, {2, 3});
+    EXPECT_EQ(GetBandVisibleColumnCount(band), 2);
+    EXPECT_EQ(GetBandVisibleColumnCount(nullptr), 0);
+
+    const QStringList texts = {"Monthly", "A much longer description text", "x"};
+    TImageComboBox plain;
+    TDBImageComboBox bound;
+    bound.SetDataField("PAY_FREQUENCY");
+    for (QComboBox* box : {static_cast<QComboBox*>(&plain), static_cast<QComboBox*>(&bound)})
+        box->resize(90, box->sizeHint().height());
+    FillImageComboBoxItemsFrom0(&plain, texts, false);
+    FillImageComboBoxItemsFrom0(&bound, texts, false);
+    for (const auto& [min, max] : {std::pair{0, 0}, std::pair{0, 5000}, std::pair{0, 20}, std::pair{400, 10}})
+        EXPECT_EQ(GetDBImageComboBoxTextWidth(&bound, min, max), GetImageComboBoxTextWidth(&plain, min, max))
+            << min << " " << max;
+    EXPECT_EQ(GetDBImageComboBoxTextWidth(&bound, 0, 0),
+              QFontMetrics(bound.font()).horizontalAdvance("A much longer description text"));
+    EXPECT_EQ(bound.DataField(), "PAY_FREQUENCY");
+}
+
+TEST(EditHelpersTest, HintStyleOfTheProgram)
+{
+    THintStyleController controller;
+    ConfigHintStyle(&controller);
+    EXPECT_EQ(controller.HintHidePause(), 25000);
+    const THintStyle& style = controller.HintStyle();
+    EXPECT_TRUE(style.CaptionFontBold);
+    EXPECT_EQ(style.CaptionFontSize, 10);
+    EXPECT_EQ(style.FontSize, 9);
+    EXPECT_TRUE(style.Rounded);
+    EXPECT_EQ(style.IconType, hitInformation);
+    EXPECT_EQ(style.IconSize, hisSmall);
+    EXPECT_EQ(style.CallOutPosition, hcpBottomLeft);
+    ConfigHintStyle(nullptr);
+
+    // A screen tip shows in that style.
+    controller.ShowHint(QPoint(300, 300), "<b>Database Connection</b><p>Opens the editor.</p>");
+    const THintWindow* hint = controller.HintWindow();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->Caption(), "Database Connection");
+    EXPECT_TRUE(hint->CaptionFont().bold());
+    EXPECT_EQ(hint->CaptionFont().pointSize(), 10);
+    EXPECT_EQ(hint->TextFont().pointSize(), 9);
+    EXPECT_EQ(controller.HideTimer()->interval(), 25000);
+    controller.HideHint();
 }
 
 // Records the error boxes.

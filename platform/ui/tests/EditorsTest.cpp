@@ -4,12 +4,15 @@
 #include "core/types/DateTime.h"
 
 #include <QCalendarWidget>
+#include <QLayout>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -234,6 +237,108 @@ TEST_F(EditorsTest, DateOutsideTheAssignedRangeIsAnError)
     EXPECT_FALSE(edit.HasValue());
 }
 
+// The clicks that reached a properties' button handler: (editor, index).
+using TClicks = QList<QPair<QObject*, int>>;
+
+TEST_F(EditorsTest, ExtraButtonsFollowTheEditorsOwnAndReportTheirPosition)
+{
+    TDateEdit edit;
+    TClicks clicks;
+    edit.Properties().SetOnButtonClick([&clicks](QObject* aSender, int aIndex) { clicks.append({aSender, aIndex}); });
+    EXPECT_TRUE(edit.EditButtons().isEmpty());
+
+    // Buttons added to the properties of an existing editor show at once.
+    edit.Properties().AddButton(bkEllipsis);
+    edit.Properties().AddButton(bkDown);
+    TEditButton* text = edit.Properties().AddButton(bkText);
+    text->SetCaption("Go");
+    TEditButton* glyph = edit.Properties().AddButton(bkGlyph);
+    EXPECT_EQ(glyph->Index(), 3);
+    const QList<QToolButton*> buttons = edit.EditButtons();
+    ASSERT_EQ(buttons.size(), 4);
+    EXPECT_EQ(buttons[0]->objectName(), "EditButton0");
+    EXPECT_EQ(buttons[3]->objectName(), "EditButton3");
+    EXPECT_EQ(buttons[0]->text(), "...");
+    EXPECT_EQ(buttons[1]->arrowType(), Qt::DownArrow);
+    EXPECT_EQ(buttons[2]->text(), "Go");
+    EXPECT_TRUE(buttons[3]->icon().isNull());
+    QPixmap picture(8, 8);
+    picture.fill(Qt::blue);
+    glyph->SetGlyph(picture);
+    EXPECT_FALSE(buttons[3]->icon().isNull());
+    // A changed kind shows too.
+    text->SetKind(bkEllipsis);
+    EXPECT_EQ(buttons[2]->text(), "...");
+
+    // They sit after the editor's own buttons.
+    QLayout* row = edit.layout();
+    const int own = row->indexOf(edit.findChild<QToolButton*>("btnDropDown"));
+    const int extra = row->indexOf(buttons[0]->parentWidget());
+    EXPECT_GT(own, 0);
+    EXPECT_GT(extra, own);
+
+    buttons[2]->click();
+    buttons[0]->click();
+    EXPECT_EQ(clicks, TClicks({{&edit, 2}, {&edit, 0}}));
+    // The editor's own buttons are none of them.
+    edit.findChild<QToolButton*>("btnDropDown")->click();
+    edit.CloseUp();
+    EXPECT_EQ(clicks.size(), 2);
+}
+
+TEST_F(EditorsTest, AButtonAddedByItsOwnClickHandlerShows)
+{
+    TCurrencyEdit edit;
+    TCustomEditProperties& props = edit.Properties();
+    int clicked = -1;
+    props.SetOnButtonClick([&](QObject*, int aIndex) {
+        clicked = aIndex;
+        props.AddButton(bkEllipsis);
+    });
+    props.AddButton(bkDown);
+    edit.EditButtons().at(0)->click();
+    EXPECT_EQ(clicked, 0);
+    ASSERT_EQ(edit.EditButtons().size(), 2);
+    edit.EditButtons().at(1)->click();
+    EXPECT_EQ(clicked, 1);
+    EXPECT_EQ(props.ButtonCount(), 3);
+}
+
+TEST_F(EditorsTest, RepositoryItemButtonsShowOnEveryEditorThatUsesIt)
+{
+    TEditRepository repository;
+    auto* item = repository.CreateItem<TEditRepositoryCurrencyItem>("CurrencyItem");
+    TClicks clicks;
+    item->Properties().SetOnButtonClick([&clicks](QObject* aSender, int aIndex) { clicks.append({aSender, aIndex}); });
+    item->Properties().AddButton(bkEllipsis);
+    TCurrencyEdit first;
+    first.Properties().AddButton(bkDown);
+    first.Properties().AddButton(bkDown);
+    first.SetRepositoryItem(item);
+    auto second = std::make_unique<TCurrencyEdit>();
+    second->SetRepositoryItem(item);
+    ASSERT_EQ(first.EditButtons().size(), 1);
+    EXPECT_EQ(first.EditButtons().at(0)->text(), "...");
+    ASSERT_EQ(second->EditButtons().size(), 1);
+    second->EditButtons().at(0)->click();
+    first.EditButtons().at(0)->click();
+    EXPECT_EQ(clicks, TClicks({{second.get(), 0}, {&first, 0}}));
+
+    item->Properties().AddButton(bkText);
+    EXPECT_EQ(first.EditButtons().size(), 2);
+    EXPECT_EQ(second->EditButtons().size(), 2);
+    // An editor gone first stops listening; one whose item goes shows its
+    // own buttons again.
+    second.reset();
+    item->Properties().AddButton(bkText);
+    EXPECT_EQ(first.EditButtons().size(), 3);
+    delete item;
+    ASSERT_EQ(first.EditButtons().size(), 2);
+    EXPECT_EQ(first.EditButtons().at(0)->arrowType(), Qt::DownArrow);
+    first.EditButtons().at(1)->click();   // own properties: no handler
+    EXPECT_EQ(clicks.size(), 2);
+}
+
 TEST(ImageComboBox, ValuesChooseItems)
 {
     TImageComboBox combo;
@@ -270,6 +375,19 @@ TEST(CheckComboBox, MaskAndText)
     EXPECT_EQ(combo.EditValue(), 0b111u);
     combo.SetDelimiter(", ");
     EXPECT_EQ(combo.DisplayText(), "Client, Spouse, Both");
+}
+
+TEST(CheckComboBox, ItemsKeepTheirTags)
+{
+    TCheckComboBox combo;
+    combo.AddItem("Client", 17);
+    combo.AddItem("Spouse");
+    EXPECT_EQ(combo.Tag(0), 17);
+    EXPECT_EQ(combo.Tag(1), 0);
+    EXPECT_EQ(combo.Tag(5), 0);
+    combo.SetChecked(0, true);
+    EXPECT_EQ(combo.Tag(0), 17);
+    EXPECT_EQ(combo.DisplayText(), "Client");
 }
 
 }  // namespace
