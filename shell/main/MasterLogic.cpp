@@ -336,3 +336,20 @@ bool DoClose(IMasterShutdownHost& aHost)
     aHost.DisconnectData(true);
     return true;
 }
+
+bool RunDeferredStartupChecks(bool& aUpdateCheckPending, bool& aStartupChecksDone, bool aClosing, TDateTime aNow,
+                              TDateTime aUpdateCheckTime)
+{
+    if (!aUpdateCheckPending || aClosing || !(aNow > aUpdateCheckTime))
+        return false;
+    aStartupChecksDone = true;
+    aUpdateCheckPending = false;
+    return true;
+}
+
+TDBVersionCheck CheckDBVersion(bool aStartupChecksDone, bool aConnected, bool aLatestStructure, bool aAllowedToday)
+{
+    if (!aStartupChecksDone || !aConnected)
+        return TDBVersionCheck::Rearm;
+    return !aLatestStructure && aAllowedToday ? TDBVersionCheck::Offer : TDBVersionCheck::Done;
+}

@@ -221,3 +221,21 @@ void BackupRestore(IMasterShutdownHost& aHost, bool& aCancel, bool aForce);
 // agent's data saved and the database disconnected. True when the window
 // closes.
 bool DoClose(IMasterShutdownHost& aHost);
+
+// ---- idle processing and the database-file update offer ----------------------------------
+
+// The deferred start-up checks of the idle processing: they run once, at
+// the first idle pass after a successful login (aUpdateCheckPending) that
+// comes no sooner than aUpdateCheckTime, and never while the window closes.
+// True when they ran now (aStartupChecksDone set, the pending flag cleared).
+bool RunDeferredStartupChecks(bool& aUpdateCheckPending, bool& aStartupChecksDone, bool aClosing, TDateTime aNow,
+                              TDateTime aUpdateCheckTime);
+
+// What a tick of the database-file check timer does.
+enum class TDBVersionCheck
+{
+    Rearm,  // look again later: the start-up checks have not run or no database is open
+    Offer,  // offer the update of the file's on-disk structure (once)
+    Done    // the file is current, or the agent postponed it today
+};
+TDBVersionCheck CheckDBVersion(bool aStartupChecksDone, bool aConnected, bool aLatestStructure, bool aAllowedToday);

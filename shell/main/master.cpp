@@ -3,9 +3,11 @@
 #include "core/BackupRestoreSetup.h"
 #include "core/CmdLine.h"
 #include "core/Config.h"
+#include "core/Diagnostics.h"
 #include "core/FileUtils.h"
 #include "core/INIFileConfig.h"
 #include "core/MRUClients.h"
+#include "core/SpecialFolders.h"
 #include "core/SystemSetup.h"
 #include "core/Tracing.h"
 #include "core/UISettings.h"
@@ -13,6 +15,7 @@
 #include "core/types/IniFiles.h"
 #include "core/ui/Appearance.h"
 #include "database/DBAccess.h"
+#include "database/FBConnLibConfig.h"
 #include "database/Masterdm.h"
 #include "platform/trace/Trace.h"
 #include "platform/ui/Backstage.h"
@@ -137,6 +140,7 @@ TfrmMaster::TfrmMaster(QWidget* AOwner) : TPELXBaseForm(AOwner, QStringLiteral("
     FMRUClients = GetConfigAs<TMRUClientsSetup>(QStringLiteral("MRU"));
     FUpdateCheckPending = false;
     FStartupChecksDone = false;
+    FUpdateCheckTime = ::Now() + 10.0 / 86400.0;  // ten seconds on
     FAlwaysEnabledItems = {dxblbExit, dxblbConfig};
 
     // The hidden debug tabs.
@@ -154,6 +158,18 @@ TfrmMaster::TfrmMaster(QWidget* AOwner) : TPELXBaseForm(AOwner, QStringLiteral("
     tmrUpdateStatusBar->setInterval(500);
     connect(tmrUpdateStatusBar, &QTimer::timeout, this, &TfrmMaster::UpdateStatusBar);
     tmrUpdateStatusBar->start();
+
+    tmrCheckDBVersion = new QTimer(this);
+    tmrCheckDBVersion->setObjectName(QStringLiteral("tmrCheckDBVersion"));
+    tmrCheckDBVersion->setInterval(2500);
+    tmrCheckDBVersion->setSingleShot(true);
+    connect(tmrCheckDBVersion, &QTimer::timeout, this, &TfrmMaster::tmrCheckDBVersionTimer);
+
+    // The idle processing: a pass every second on the window thread.
+    FIdleTimer = new QTimer(this);
+    FIdleTimer->setInterval(1000);
+    connect(FIdleTimer, &QTimer::timeout, this, &TfrmMaster::ApplicationIdle);
+    FIdleTimer->start();
 
     UpdateMenuControls(false, false);
     FClosing = false;
@@ -455,7 +471,52 @@ void TfrmMaster::RunStartup()
                      .arg(QStringLiteral("Yes")));
     }
     ReadRibbonDisplayOptions();
+    tmrCheckDBVersion->start();
     FAnimateBackImage = true;
+}
+
+void TfrmMaster::ApplicationIdle()
+{
+    // The automatic program-update check of these checks is not part of
+    // this build; what waits for them (the database-file check) runs.
+    RunDeferredStartupChecks(FUpdateCheckPending, FStartupChecksDone, FClosing, Now(), FUpdateCheckTime);
+}
+
+void TfrmMaster::tmrCheckDBVersionTimer()
+{
+    tmrCheckDBVersion->stop();
+    bool latest = true;
+    if (DBConnected())
+    {
+        try
+        {
+            latest = FDBAccess->DatabaseODSFileType() == flft12;
+        }
+        catch (const Exception& e)
+        {
+            // A structure this program does not know is no file it can
+            // update.
+            Trace(QStringLiteral("tmrCheckDBVersionTimer: ") + e.Message());
+        }
+    }
+    switch (CheckDBVersion(FStartupChecksDone, DBConnected(), latest, GetINIFileConfig()->AllowDBUpdateToday()))
+    {
+    case TDBVersionCheck::Rearm:
+        tmrCheckDBVersion->start();
+        break;
+    case TDBVersionCheck::Offer:
+        OfferDBFileUpdate();
+        break;
+    case TDBVersionCheck::Done:
+        break;
+    }
+}
+
+void TfrmMaster::OfferDBFileUpdate()
+{
+    // The program's engine opens files of the latest structure only, so an
+    // older file is updated outside it, as on a database server.
+    MasterShowMessage(RemoteDBUpdateMessage(*FDBAccess, dbctDBServer));
 }
 
 void TfrmMaster::ReadRibbonDisplayOptions()
@@ -520,7 +581,10 @@ QString TfrmMaster::GetDBConnInfo()
     Trace(QStringLiteral("GetDBConnInfo"));
     try
     {
-        return QStringLiteral("Connection: ") + FDBAccess->Info().join(QStringLiteral("\r\n"));
+        QString result = QStringLiteral("Connection: ") + FDBAccess->Info().join(QStringLiteral("\r\n"));
+        if (DebugSwitchOn())
+            result += QStringLiteral("\r\n") + GetDiagnostic()->Lines().join(QStringLiteral("\r\n"));
+        return result;
     }
     catch (const Exception& e)
     {
@@ -902,6 +966,8 @@ void TfrmMaster::closeEvent(QCloseEvent* aEvent)
         aEvent->ignore();
         return;
     }
+    if (DebugSwitchOn())
+        SaveDiagnosticFile(GetLocalAppDataMakerFolder());
     TPELXBaseForm::closeEvent(aEvent);
     aEvent->accept();
     if (OnExitProgram)

@@ -71,6 +71,12 @@ public:
     bool LoggedIn() const { return FLoggedIn; }
     bool StartupDone() const { return FStartupDone; }
     bool UpdateCheckPending() const { return FUpdateCheckPending; }
+    bool StartupChecksDone() const { return FStartupChecksDone; }
+    // The idle processing (the deferred start-up checks).
+    void ApplicationIdle();
+    // The database-file check: offers the update of an old on-disk
+    // structure once, after the start-up checks, unless postponed today.
+    void tmrCheckDBVersionTimer();
 
     // ---- connection (the main window's side of the sequence) ------------------
     bool ConnectAndLogin(bool aLoadClient, int aClientID);
@@ -246,6 +252,7 @@ private:
     void WireCalculator(TCalculateForm* aForm);
     void ProgramDestroy(const TCalculateFormClass* aClass);
     void ClearProgramList();
+    void OfferDBFileUpdate();
 
     // Components, by their names in the window.
     TRibbon* FRibbon = nullptr;                 // Ribbon
@@ -271,6 +278,8 @@ private:
     TTabbedMDIArea* FMDIArea = nullptr;         // dxTabbedMDIManager1
     TRibbonStatusBar* RibbonStatusBar = nullptr;
     QTimer* tmrUpdateStatusBar = nullptr;
+    QTimer* tmrCheckDBVersion = nullptr;
+    QTimer* FIdleTimer = nullptr;
     TRibbonGroup* barClienPrograms = nullptr;
     TRibbonGroup* barGroupPrograms = nullptr;
     QAction* barClienProgramsCaptionButton = nullptr;
@@ -285,6 +294,7 @@ private:
     bool FFormCreated = false;
     bool FUpdateCheckPending = false;
     bool FStartupChecksDone = false;
+    TDateTime FUpdateCheckTime = 0;
     bool FClosing = false;
     QString FTimeFormat;
     QString FVersionHint;

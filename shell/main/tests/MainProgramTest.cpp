@@ -9,6 +9,7 @@
 #include "core/BackupRestoreSetup.h"
 #include "core/CmdLine.h"
 #include "core/Config.h"
+#include "core/Diagnostics.h"
 #include "core/INIFileConfig.h"
 #include "core/SpecialFolders.h"
 #include "core/types/Exception.h"
@@ -340,6 +341,30 @@ TEST_F(MainProgramTest, ARefusedDatabaseGetsItsMessageTheLoginDialogAndIsLeftUnw
             EXPECT_TRUE(f.readAll() == before);
         }
     }
+}
+
+TEST_F(MainProgramTest, WithDebugTheDiagnosticsGoIntoTheConnectionInfoAndAFileAtClose)
+{
+    GetDiagnostic()->Add("diagnostics of the debug test");
+    QString info;
+    bool checked = false;
+    const int code = Run({"/debug", "/DB:" + FDatabase}, [&] {
+        TfrmMaster* window = MainWindow();
+        if (checked || !window || !window->StartupDone())
+            return;
+        checked = true;
+        info = window->GetDBConnInfo();
+        GetConfigAs<TBackupRestoreSetup>("BackupRestore")->SetAutoBackup(false);
+        window->close();
+    });
+    SetDebugSwitch(false);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(info.startsWith("Connection: "));
+    EXPECT_TRUE(info.endsWith("\r\ndiagnostics of the debug test")) << info.toStdString();
+    QFile file(GetLocalAppDataMakerFolder() + "Diagnostics/Diagnostic.txt");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains("diagnostics of the debug test"));
 }
 
 TEST_F(MainProgramTest, TheStartMessagesListTheCommandLine)

@@ -628,3 +628,45 @@ TEST(PutFirst, MovesOrInserts)
     PutFirst(list, "d");
     EXPECT_EQ(list, QStringList({"d", "c", "a", "b"}));
 }
+
+// ---- idle processing --------------------------------------------------------------------------
+
+TEST(DeferredStartupChecks, RunOnceAfterTheLoginAndTheDelayAndNeverWhileClosing)
+{
+    const TDateTime due = 45000.5;
+    const TDateTime before = due - 1.0 / 86400;
+    const TDateTime after = due + 1.0 / 86400;
+    struct TCase
+    {
+        bool Pending;
+        bool Closing;
+        TDateTime Now;
+        bool Runs;
+    };
+    for (const TCase& c : {TCase{false, false, after, false}, TCase{true, false, before, false},
+                           TCase{true, false, due, false}, TCase{true, true, after, false},
+                           TCase{true, false, after, true}})
+    {
+        bool pending = c.Pending;
+        bool done = false;
+        EXPECT_EQ(RunDeferredStartupChecks(pending, done, c.Closing, c.Now, due), c.Runs);
+        EXPECT_EQ(done, c.Runs);
+        EXPECT_EQ(pending, c.Pending && !c.Runs);
+        // Once run, a later pass (a reconnection sets nothing pending, as the
+        // checks are done) runs nothing.
+        if (c.Runs)
+        {
+            EXPECT_FALSE(RunDeferredStartupChecks(pending, done, false, after + 1, due));
+        }
+    }
+}
+
+TEST(CheckDBVersion, WaitsForTheStartupChecksAndAConnectionThenOffersAnOldFileOnce)
+{
+    EXPECT_EQ(CheckDBVersion(false, true, false, true), TDBVersionCheck::Rearm);
+    EXPECT_EQ(CheckDBVersion(true, false, false, true), TDBVersionCheck::Rearm);
+    EXPECT_EQ(CheckDBVersion(true, true, false, true), TDBVersionCheck::Offer);
+    // Current files and a postponed update are not offered.
+    EXPECT_EQ(CheckDBVersion(true, true, true, true), TDBVersionCheck::Done);
+    EXPECT_EQ(CheckDBVersion(true, true, false, false), TDBVersionCheck::Done);
+}
