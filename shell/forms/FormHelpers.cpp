@@ -2,13 +2,17 @@
 
 #include "core/ui/ChartPictures.h"
 #include "core/ui/DialogHelpers.h"
+#include "core/ui/LayoutLAF.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/ModalBackground.h"
 #include "shell/forms/PELXBaseForm.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -39,4 +43,32 @@ void CreateOKCancelButtons(QWidget* aParent, QPushButton*& aOK, QPushButton*& aC
     aCancel = new QPushButton(QStringLiteral("&Cancel"), aParent);
     aCancel->setObjectName(QStringLiteral("btnCancel"));
     LoadGlyphFromResource(aCancel, QStringLiteral("CANCEL_24"));
+}
+
+TLayoutControl* CreateDataLayout(QWidget* aOwner)
+{
+    auto* layout = new QVBoxLayout(aOwner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* lctrlData = new TLayoutControl(aOwner);
+    lctrlData->setObjectName(QStringLiteral("lctrlData"));
+    lctrlData->SetLookAndFeel(GetLayoutLAF()->Skin());
+    layout->addWidget(lctrlData);
+    return lctrlData;
+}
+
+TLayoutGroup* AddLayoutGroup(TLayoutGroup* aParent, const QString& aName, const QString& aCaption)
+{
+    auto* group = new TLayoutGroup(aCaption, aParent);
+    group->setObjectName(aName);
+    group->SetShowCaption(!aCaption.isEmpty());
+    aParent->Add(group);
+    return group;
+}
+
+QCheckBox* AddLayoutCheckBox(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption)
+{
+    auto* box = new QCheckBox(aCaption, aGroup);
+    box->setObjectName(aName);
+    aGroup->Add(box);
+    return box;
 }

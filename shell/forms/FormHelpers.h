@@ -2,9 +2,12 @@
 // Helpers the shell's windows share: the dimmed modal display of a base
 // window, and button glyphs from the program's pictures.
 class QAbstractButton;
+class QCheckBox;
 class QPushButton;
 class QWidget;
 class QString;
+class TLayoutControl;
+class TLayoutGroup;
 class TPELXBaseForm;
 
 // Shows aForm modally above the dimmed background that covers the main
@@ -20,3 +23,11 @@ void LoadGlyphFromResource(QAbstractButton* aButton, const QString& aResourceNam
 // of a window, named btnOK and btnCancel, with aParent as their parent; the
 // caller places and connects them.
 void CreateOKCancelButtons(QWidget* aParent, QPushButton*& aOK, QPushButton*& aCancel);
+
+// Fills aOwner with the skinned layout control that holds a window's or a
+// settings page's controls ("lctrlData").
+TLayoutControl* CreateDataLayout(QWidget* aOwner);
+// A group named aName added to aParent; its caption shows when it has one.
+TLayoutGroup* AddLayoutGroup(TLayoutGroup* aParent, const QString& aName, const QString& aCaption);
+// A check box named aName added to aGroup.
+QCheckBox* AddLayoutCheckBox(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption);

@@ -1,4 +1,5 @@
 #include "shell/forms/SetupAgent.h"
+#include "shell/forms/FormHelpers.h"
 #include "core/AgentSetup.h"
 #include "core/Config.h"
 #include "core/ui/LayoutLAF.h"
@@ -9,31 +10,13 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-TLayoutGroup* AddGroup(TLayoutGroup* aParent, const QString& aName, const QString& aCaption)
-{
-    auto* group = new TLayoutGroup(aCaption, aParent);
-    group->setObjectName(aName);
-    group->SetShowCaption(!aCaption.isEmpty());
-    aParent->Add(group);
-    return group;
-}
-
-}  // namespace
-
 TfrmSetupAgent::TfrmSetupAgent(QWidget* AOwner) : TfrmSetupBase(AOwner, QStringLiteral("frmSetupAgent"))
 {
     FAgentSetup = GetConfigAs<TAgentSetup>(QStringLiteral("Agents"));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* lctrlData = new TLayoutControl(this);
-    lctrlData->setObjectName(QStringLiteral("lctrlData"));
-    lctrlData->SetLookAndFeel(GetLayoutLAF()->Skin());
-    layout->addWidget(lctrlData);
+    auto* lctrlData = CreateDataLayout(this);
 
-    auto* lgAgent = AddGroup(lctrlData, QStringLiteral("lgAgent"), QString());
+    auto* lgAgent = AddLayoutGroup(lctrlData, QStringLiteral("lgAgent"), QString());
     lblFirstName = new QLabel;
     lblFirstName->setObjectName(QStringLiteral("lblFirstName"));
     auto* liFirstName = new TLayoutItem(QStringLiteral("First Name"), lblFirstName, lgAgent);
@@ -62,7 +45,7 @@ TfrmSetupAgent::TfrmSetupAgent(QWidget* AOwner) : TfrmSetupBase(AOwner, QStringL
     edtFax = AddEdit(lgAgent, QStringLiteral("edtFax"), QStringLiteral("Fax"), 25);
 
     auto* lgBrokerDealer =
-        AddGroup(lctrlData, QStringLiteral("lgBrokerDealer"), QStringLiteral("Broker Dealer Information"));
+        AddLayoutGroup(lctrlData, QStringLiteral("lgBrokerDealer"), QStringLiteral("Broker Dealer Information"));
     auto* lblBDNote =
         new QLabel(QStringLiteral("If the following information is entered, it will be used in the report disclaimer."));
     lblBDNote->setObjectName(QStringLiteral("lblBDNote"));

@@ -62,12 +62,7 @@ TfrmSetup::TfrmSetup(QWidget* aComp) : TPELXBaseForm(aComp, QStringLiteral("frmS
     SetBorderStyle(bsSizeToolWin);
     resize(751, 498);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* lctrlData = new TLayoutControl(this);
-    lctrlData->setObjectName(QStringLiteral("lctrlData"));
-    lctrlData->SetLookAndFeel(GetLayoutLAF()->Skin());
-    layout->addWidget(lctrlData);
+    auto* lctrlData = CreateDataLayout(this);
 
     auto* lgData = new TLayoutGroup(QString(), lctrlData, ldHorizontal);
     lgData->setObjectName(QStringLiteral("lgData"));

@@ -1,4 +1,5 @@
 #include "shell/forms/SetupReports.h"
+#include "shell/forms/FormHelpers.h"
 #include "core/Config.h"
 #include "core/ui/LayoutLAF.h"
 #include "platform/ui/Layout.h"
@@ -13,66 +14,48 @@ TfrmSetupReports::TfrmSetupReports(QWidget* AOwner) : TfrmSetupBase(AOwner, QStr
     FLoading = 1;
     FSetup = GetConfigAs<TReportsSetup>(QStringLiteral("Reports"));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* lctrlData = new TLayoutControl(this);
-    lctrlData->setObjectName(QStringLiteral("lctrlData"));
-    lctrlData->SetLookAndFeel(GetLayoutLAF()->Skin());
-    layout->addWidget(lctrlData);
+    auto* lctrlData = CreateDataLayout(this);
 
-    auto* lgCoverPage = new TLayoutGroup(QString(), lctrlData);
-    lgCoverPage->setObjectName(QStringLiteral("lgCoverPage"));
-    lgCoverPage->SetShowCaption(false);
-    lctrlData->Add(lgCoverPage);
-    lcbShowReportTitleOnCover = AddCheckBox(lgCoverPage, QStringLiteral("lcbShowReportTitleOnCover"),
-                                            QStringLiteral("Show Report Title on Cover Page"));
-    lcbCoverHasFaxNumber = AddCheckBox(lgCoverPage, QStringLiteral("lcbCoverHasFaxNumber"),
-                                       QStringLiteral("Include Agent's Fax Number on Cover"));
-    lcbAlwaysSelectCoverPage = AddCheckBox(lgCoverPage, QStringLiteral("lcbAlwaysSelectCoverPage"),
-                                           QStringLiteral("Always Select Cover Page when Print Window Opens"));
+    auto* lgCoverPage = AddLayoutGroup(lctrlData, QStringLiteral("lgCoverPage"), QString());
+    lcbShowReportTitleOnCover = AddLayoutCheckBox(lgCoverPage, QStringLiteral("lcbShowReportTitleOnCover"),
+                                                  QStringLiteral("Show Report Title on Cover Page"));
+    lcbCoverHasFaxNumber = AddLayoutCheckBox(lgCoverPage, QStringLiteral("lcbCoverHasFaxNumber"),
+                                             QStringLiteral("Include Agent's Fax Number on Cover"));
+    lcbAlwaysSelectCoverPage = AddLayoutCheckBox(lgCoverPage, QStringLiteral("lcbAlwaysSelectCoverPage"),
+                                                 QStringLiteral("Always Select Cover Page when Print Window Opens"));
     cbCoverPageLayout = AddComboBox(lgCoverPage, QStringLiteral("liCoverPageLayout"), QStringLiteral("cbCoverPageLayout"),
                                     QStringLiteral("Cover Page Layout"),
                                     {QStringLiteral("Auto"), QStringLiteral("Landscape"), QStringLiteral("Portrait")});
 
-    auto* lgPreview = new TLayoutGroup(QString(), lctrlData);
-    lgPreview->setObjectName(QStringLiteral("lgPreview"));
-    lgPreview->SetShowCaption(false);
-    lctrlData->Add(lgPreview);
+    auto* lgPreview = AddLayoutGroup(lctrlData, QStringLiteral("lgPreview"), QString());
     lcbShowReportPreview =
-        AddCheckBox(lgPreview, QStringLiteral("lcbShowReportPreview"), QStringLiteral("Preview Report"));
+        AddLayoutCheckBox(lgPreview, QStringLiteral("lcbShowReportPreview"), QStringLiteral("Preview Report"));
     cbPreviewTime = AddComboBox(lgPreview, QStringLiteral("liPreviewTime"), QStringLiteral("cbPreviewTime"),
                                 QStringLiteral("Preview Display Time"),
                                 {QStringLiteral("Slow"), QStringLiteral("Medium"), QStringLiteral("Fast"),
                                  QStringLiteral("Instant")},
                                 &liPreviewTime);
 
-    auto* lgPrintingImages = new TLayoutGroup(QStringLiteral("Printing Images"), lctrlData);
-    lgPrintingImages->setObjectName(QStringLiteral("lgPrintingImages"));
-    lctrlData->Add(lgPrintingImages);
-    lcbForceDirectDraw = AddCheckBox(lgPrintingImages, QStringLiteral("lcbForceDirectDraw"),
-                                     QStringLiteral("Force Direct Draw Images to Printer"));
-    lcbAllowTransparentImages = AddCheckBox(lgPrintingImages, QStringLiteral("lcbAllowTransparentImages"),
-                                            QStringLiteral("Allow Images to be Transparent"));
+    auto* lgPrintingImages = AddLayoutGroup(lctrlData, QStringLiteral("lgPrintingImages"),
+                                            QStringLiteral("Printing Images"));
+    lcbForceDirectDraw = AddLayoutCheckBox(lgPrintingImages, QStringLiteral("lcbForceDirectDraw"),
+                                           QStringLiteral("Force Direct Draw Images to Printer"));
+    lcbAllowTransparentImages = AddLayoutCheckBox(lgPrintingImages, QStringLiteral("lcbAllowTransparentImages"),
+                                                  QStringLiteral("Allow Images to be Transparent"));
 
-    auto* lgFooter = new TLayoutGroup(QString(), lctrlData);
-    lgFooter->setObjectName(QStringLiteral("lgFooter"));
-    lgFooter->SetShowCaption(false);
-    lctrlData->Add(lgFooter);
-    lcbFooterShowContinue = AddCheckBox(lgFooter, QStringLiteral("lcbFooterShowContinue"),
-                                        QStringLiteral("Show \"Continue...\" in Footer when Report Spans Multiple Pages"));
+    auto* lgFooter = AddLayoutGroup(lctrlData, QStringLiteral("lgFooter"), QString());
+    lcbFooterShowContinue = AddLayoutCheckBox(lgFooter, QStringLiteral("lcbFooterShowContinue"),
+                                              QStringLiteral("Show \"Continue...\" in Footer when Report Spans Multiple Pages"));
     cbFooterContinueLocation = AddComboBox(
         lgFooter, QStringLiteral("liFooterContinueLocation"), QStringLiteral("cbFooterContinueLocation"),
         QStringLiteral("Location of \"Continue...\" when Report Footer Includes Branding:"),
         {QStringLiteral("Left of Branding"), QStringLiteral("Right of Branding")}, &liFooterContinueLocation);
 
-    auto* lgOther = new TLayoutGroup(QString(), lctrlData);
-    lgOther->setObjectName(QStringLiteral("lgOther"));
-    lgOther->SetShowCaption(false);
-    lctrlData->Add(lgOther);
-    lcbAllowArchiveToFile = AddCheckBox(lgOther, QStringLiteral("lcbAllowArchiveToFile"),
-                                        QStringLiteral("Allow Saving Archive Report to File"));
-    lcbAutoSelectDefaultReports = AddCheckBox(lgOther, QStringLiteral("lcbAutoSelectDefaultReports"),
-                                              QStringLiteral("Automatically Select Default Reports"));
+    auto* lgOther = AddLayoutGroup(lctrlData, QStringLiteral("lgOther"), QString());
+    lcbAllowArchiveToFile = AddLayoutCheckBox(lgOther, QStringLiteral("lcbAllowArchiveToFile"),
+                                              QStringLiteral("Allow Saving Archive Report to File"));
+    lcbAutoSelectDefaultReports = AddLayoutCheckBox(lgOther, QStringLiteral("lcbAutoSelectDefaultReports"),
+                                                    QStringLiteral("Automatically Select Default Reports"));
     lctrlData->ContentLayout()->addStretch(1);
 
     for (QCheckBox* box : {lcbShowReportPreview, lcbFooterShowContinue})
@@ -81,14 +64,6 @@ TfrmSetupReports::TfrmSetupReports(QWidget* AOwner) : TfrmSetupBase(AOwner, QStr
                 UpdateControls();
         });
     FLoading = 0;
-}
-
-QCheckBox* TfrmSetupReports::AddCheckBox(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption)
-{
-    auto* box = new QCheckBox(aCaption, aGroup);
-    box->setObjectName(aName);
-    aGroup->Add(box);
-    return box;
 }
 
 QComboBox* TfrmSetupReports::AddComboBox(TLayoutGroup* aGroup, const QString& aItemName, const QString& aName,

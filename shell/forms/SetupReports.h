@@ -24,7 +24,6 @@ private:
     // Preview time follows "Preview Report", the location of "Continue..."
     // the footer option.
     void UpdateControls();
-    QCheckBox* AddCheckBox(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption);
     QComboBox* AddComboBox(TLayoutGroup* aGroup, const QString& aItemName, const QString& aName,
                            const QString& aCaption, const QStringList& aItems, TLayoutItem** aItem = nullptr);
 

@@ -79,14 +79,6 @@ private:
     TfrmSetupRibbonBar* FPage;
 };
 
-QCheckBox* AddCheckBox(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption)
-{
-    auto* box = new QCheckBox(aCaption, aGroup);
-    box->setObjectName(aName);
-    aGroup->Add(box);
-    return box;
-}
-
 TSpinEdit* AddSpinEdit(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption, int aMin, int aMax)
 {
     auto* spin = new TSpinEdit;
@@ -117,18 +109,11 @@ TfrmSetupRibbonBar::TfrmSetupRibbonBar(QWidget* AOwner) : TfrmSetupBase(AOwner, 
     FMRUSetup = GetConfigAs<TMRUClientsSetup>(QStringLiteral("MRU"));
     FConfig = GetConfigAs<TSystemSetup>(QStringLiteral("System"));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* lctrlData = new TLayoutControl(this);
-    lctrlData->setObjectName(QStringLiteral("lctrlData"));
-    lctrlData->SetLookAndFeel(GetLayoutLAF()->Skin());
-    layout->addWidget(lctrlData);
+    auto* lctrlData = CreateDataLayout(this);
 
-    auto* lgClientTools = new TLayoutGroup(QStringLiteral("Client Tools"), lctrlData);
-    lgClientTools->setObjectName(QStringLiteral("lgClientTools"));
-    lctrlData->Add(lgClientTools);
-    lcbUseCustomOrder = AddCheckBox(lgClientTools, QStringLiteral("lcbUseCustomOrder"),
-                                    QStringLiteral("Customize Individual Tools Button Order and/or Visibility"));
+    auto* lgClientTools = AddLayoutGroup(lctrlData, QStringLiteral("lgClientTools"), QStringLiteral("Client Tools"));
+    lcbUseCustomOrder = AddLayoutCheckBox(lgClientTools, QStringLiteral("lcbUseCustomOrder"),
+                                          QStringLiteral("Customize Individual Tools Button Order and/or Visibility"));
     auto* gridRow = new QWidget(lgClientTools);
     auto* gridLayout = new QHBoxLayout(gridRow);
     gridLayout->setContentsMargins(0, 0, 0, 0);
@@ -159,19 +144,18 @@ TfrmSetupRibbonBar::TfrmSetupRibbonBar(QWidget* AOwner) : TfrmSetupBase(AOwner, 
     gridLayout->addLayout(buttons);
     lgClientTools->Add(gridRow);
 
-    auto* lgOtherFeatures = new TLayoutGroup(QStringLiteral("Other Features"), lctrlData);
-    lgOtherFeatures->setObjectName(QStringLiteral("lgOtherFeatures"));
-    lctrlData->Add(lgOtherFeatures);
+    auto* lgOtherFeatures = AddLayoutGroup(lctrlData, QStringLiteral("lgOtherFeatures"),
+                                           QStringLiteral("Other Features"));
     spnLargeIcons = AddSpinEdit(lgOtherFeatures, QStringLiteral("spnLargeIcons"),
                                 QStringLiteral("Number of Programs Using Large Icons"), 0, 10);
-    lcbStatusBar = AddCheckBox(lgOtherFeatures, QStringLiteral("lcbStatusBar"), QStringLiteral("Show Status Bar"));
-    lcbShowQuickAccessToollbar = AddCheckBox(lgOtherFeatures, QStringLiteral("lcbShowQuickAccessToollbar"),
-                                             QStringLiteral("Show Quick Access Toolbar"));
+    lcbStatusBar = AddLayoutCheckBox(lgOtherFeatures, QStringLiteral("lcbStatusBar"),
+                                     QStringLiteral("Show Status Bar"));
+    lcbShowQuickAccessToollbar = AddLayoutCheckBox(lgOtherFeatures, QStringLiteral("lcbShowQuickAccessToollbar"),
+                                                   QStringLiteral("Show Quick Access Toolbar"));
 
-    auto* lgMRU = new TLayoutGroup(QStringLiteral("Most-Recent-Client List"), lctrlData);
-    lgMRU->setObjectName(QStringLiteral("lgMRU"));
-    lctrlData->Add(lgMRU);
-    lcbMRUActive = AddCheckBox(lgMRU, QStringLiteral("lcbMRUActive"), QStringLiteral("Show Most-Recent-Client List"));
+    auto* lgMRU = AddLayoutGroup(lctrlData, QStringLiteral("lgMRU"), QStringLiteral("Most-Recent-Client List"));
+    lcbMRUActive = AddLayoutCheckBox(lgMRU, QStringLiteral("lcbMRUActive"),
+                                     QStringLiteral("Show Most-Recent-Client List"));
     spnMRUNumber =
         AddSpinEdit(lgMRU, QStringLiteral("spnMRUNumber"), QStringLiteral("Number of Clients in List"), 1, 18);
 

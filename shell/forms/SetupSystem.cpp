@@ -1,4 +1,5 @@
 #include "shell/forms/SetupSystem.h"
+#include "shell/forms/FormHelpers.h"
 #include "core/Config.h"
 #include "core/ShowDialogs.h"
 #include "core/SystemSetup.h"
@@ -19,40 +20,35 @@ TfrmSetupSystem::TfrmSetupSystem(QWidget* AOwner) : TfrmSetupBase(AOwner, QStrin
     FConfig = GetConfigAs<TSystemSetup>(QStringLiteral("System"));
     FShowDialogs = GetConfigAs<TShowDialogs>(QStringLiteral("ShowDialogs"));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* lctrlData = new TLayoutControl(this);
-    lctrlData->setObjectName(QStringLiteral("lctrlData"));
-    lctrlData->SetLookAndFeel(GetLayoutLAF()->Skin());
-    layout->addWidget(lctrlData);
+    auto* lctrlData = CreateDataLayout(this);
 
-    auto* lgOptions = new TLayoutGroup(QString(), lctrlData);
-    lgOptions->setObjectName(QStringLiteral("lgOptions"));
-    lgOptions->SetShowCaption(false);
-    lctrlData->Add(lgOptions);
+    auto* lgOptions = AddLayoutGroup(lctrlData, QStringLiteral("lgOptions"), QString());
     lcbShowSSNInNewClientDlg =
-        AddCheckBox(lgOptions, QStringLiteral("lcbShowSSNInNewClientDlg"),
-                    QStringLiteral("Show Social Security Number Editor Field in New && Modify Client Dialogs"));
-    lcbStatusVisible = AddCheckBox(lgOptions, QStringLiteral("lcbStatusVisible"), QStringLiteral("Show Status Bar"));
+        AddLayoutCheckBox(lgOptions, QStringLiteral("lcbShowSSNInNewClientDlg"),
+                          QStringLiteral("Show Social Security Number Editor Field in New && Modify Client Dialogs"));
+    lcbStatusVisible = AddLayoutCheckBox(lgOptions, QStringLiteral("lcbStatusVisible"),
+                                         QStringLiteral("Show Status Bar"));
     lcbShowDateInStatusBar =
-        AddCheckBox(lgOptions, QStringLiteral("lcbShowDateInStatusBar"), QStringLiteral("Show Date in Status Bar"));
+        AddLayoutCheckBox(lgOptions, QStringLiteral("lcbShowDateInStatusBar"),
+                          QStringLiteral("Show Date in Status Bar"));
     lcbShowTimeInStatusBar =
-        AddCheckBox(lgOptions, QStringLiteral("lcbShowTimeInStatusBar"), QStringLiteral("Show Time in Status Bar"));
-    lcbAllowGenderPronouns = AddCheckBox(lgOptions, QStringLiteral("lcbAllowGenderPronouns"),
-                                         QStringLiteral("Allow Use of Gender Pronouns in Reports"));
-    lcbPieChartsIn2D = AddCheckBox(lgOptions, QStringLiteral("lcbPieChartsIn2D"),
-                                   QStringLiteral("Print Pie Charts in 2D (Maintains Aspect Ratio)"));
-    lcbTurnNumLocksOn = AddCheckBox(lgOptions, QStringLiteral("lcbTurnNumLocksOn"),
-                                    QStringLiteral("Turn on NumLock Key when Program Starts"));
+        AddLayoutCheckBox(lgOptions, QStringLiteral("lcbShowTimeInStatusBar"),
+                          QStringLiteral("Show Time in Status Bar"));
+    lcbAllowGenderPronouns = AddLayoutCheckBox(lgOptions, QStringLiteral("lcbAllowGenderPronouns"),
+                                               QStringLiteral("Allow Use of Gender Pronouns in Reports"));
+    lcbPieChartsIn2D = AddLayoutCheckBox(lgOptions, QStringLiteral("lcbPieChartsIn2D"),
+                                         QStringLiteral("Print Pie Charts in 2D (Maintains Aspect Ratio)"));
+    lcbTurnNumLocksOn = AddLayoutCheckBox(lgOptions, QStringLiteral("lcbTurnNumLocksOn"),
+                                          QStringLiteral("Turn on NumLock Key when Program Starts"));
     lcbShowFractionalMonths =
-        AddCheckBox(lgOptions, QStringLiteral("lcbShowFractionalMonths"),
-                    QStringLiteral("Show Fractional Months when Displaying Descriptive Age or Years of Service"));
-    lcbShowArchivedCalculators = AddCheckBox(lgOptions, QStringLiteral("lcbShowArchivedCalculators"),
-                                             QStringLiteral("Show Archived Calculators"));
-    lcbDimBackgroundForModals = AddCheckBox(lgOptions, QStringLiteral("lcbDimBackgroundForModals"),
-                                            QStringLiteral("Dim Background when Showing Modal Dialogs"));
-    lcbUseLatestCommonDialogs = AddCheckBox(lgOptions, QStringLiteral("lcbUseLatestCommonDialogs"),
-                                            QStringLiteral("Use Latest Common Dialog Themes"));
+        AddLayoutCheckBox(lgOptions, QStringLiteral("lcbShowFractionalMonths"),
+                          QStringLiteral("Show Fractional Months when Displaying Descriptive Age or Years of Service"));
+    lcbShowArchivedCalculators = AddLayoutCheckBox(lgOptions, QStringLiteral("lcbShowArchivedCalculators"),
+                                                   QStringLiteral("Show Archived Calculators"));
+    lcbDimBackgroundForModals = AddLayoutCheckBox(lgOptions, QStringLiteral("lcbDimBackgroundForModals"),
+                                                  QStringLiteral("Dim Background when Showing Modal Dialogs"));
+    lcbUseLatestCommonDialogs = AddLayoutCheckBox(lgOptions, QStringLiteral("lcbUseLatestCommonDialogs"),
+                                                  QStringLiteral("Use Latest Common Dialog Themes"));
     lblDialogThemeNote = new QLabel(QStringLiteral("Some systems lock up when using the latest dialog themes.  This "
                                                    "setting is automatically turned off if a lockup ever occurs."));
     lblDialogThemeNote->setObjectName(QStringLiteral("lblDialogThemeNote"));
@@ -61,14 +57,13 @@ TfrmSetupSystem::TfrmSetupSystem(QWidget* AOwner) : TfrmSetupBase(AOwner, QStrin
     bold.setBold(true);
     lblDialogThemeNote->setFont(bold);
     lgOptions->Add(lblDialogThemeNote);
-    lcbSetPopupMode = AddCheckBox(lgOptions, QStringLiteral("lcbSetPopupMode"),
-                                  QStringLiteral("Explicitly Set Pop-up Mode for Modal Forms "));
-    lcbDisableDateEditorAnimation = AddCheckBox(lgOptions, QStringLiteral("lcbDisableDateEditorAnimation"),
-                                                QStringLiteral("Disable Date Editor Animation"));
+    lcbSetPopupMode = AddLayoutCheckBox(lgOptions, QStringLiteral("lcbSetPopupMode"),
+                                        QStringLiteral("Explicitly Set Pop-up Mode for Modal Forms "));
+    lcbDisableDateEditorAnimation = AddLayoutCheckBox(lgOptions, QStringLiteral("lcbDisableDateEditorAnimation"),
+                                                      QStringLiteral("Disable Date Editor Animation"));
 
-    lgArchivedCalcs = new TLayoutGroup(QStringLiteral("The Following Calculator(s) are Archived"), lctrlData);
-    lgArchivedCalcs->setObjectName(QStringLiteral("lgArchivedCalcs"));
-    lctrlData->Add(lgArchivedCalcs);
+    lgArchivedCalcs = AddLayoutGroup(lctrlData, QStringLiteral("lgArchivedCalcs"),
+                                     QStringLiteral("The Following Calculator(s) are Archived"));
     auto* lbArchivedCalcs = new QListView(lgArchivedCalcs);
     lbArchivedCalcs->setObjectName(QStringLiteral("lbArchivedCalcs"));
     lbArchivedCalcs->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -87,14 +82,6 @@ TfrmSetupSystem::TfrmSetupSystem(QWidget* AOwner) : TfrmSetupBase(AOwner, QStrin
         if (!FLoading)
             UpdateStatusBarOptions();
     });
-}
-
-QCheckBox* TfrmSetupSystem::AddCheckBox(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption)
-{
-    auto* box = new QCheckBox(aCaption, aGroup);
-    box->setObjectName(aName);
-    aGroup->Add(box);
-    return box;
 }
 
 QStringList TfrmSetupSystem::ArchivedCalculators() const

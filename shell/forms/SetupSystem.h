@@ -31,7 +31,6 @@ public:
 private:
     // The date and time options follow "Show Status Bar".
     void UpdateStatusBarOptions();
-    QCheckBox* AddCheckBox(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption);
 
     TSystemSetup* FConfig = nullptr;
     TShowDialogs* FShowDialogs = nullptr;
