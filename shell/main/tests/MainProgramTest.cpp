@@ -109,6 +109,23 @@ protected:
         return PELXMain(*qApp, ui.get());
     }
 
+    // Runs the program with aArgs; once the main window has started up,
+    // aScript runs once and the window is closed (without the automatic
+    // backup). aRan tells whether the script ran.
+    int RunScript(const QStringList& aArgs, const std::function<void(TfrmMaster*)>& aScript, bool& aRan)
+    {
+        aRan = false;
+        return Run(aArgs, [&] {
+            TfrmMaster* window = MainWindow();
+            if (aRan || !window || !window->StartupDone())
+                return;
+            aRan = true;
+            aScript(window);
+            GetConfigAs<TBackupRestoreSetup>("BackupRestore")->SetAutoBackup(false);
+            window->close();
+        });
+    }
+
     // The value of a one-row query on the test's database.
     QVariant Value(const QString& aSQL)
     {
@@ -348,15 +365,8 @@ TEST_F(MainProgramTest, WithDebugTheDiagnosticsGoIntoTheConnectionInfoAndAFileAt
     GetDiagnostic()->Add("diagnostics of the debug test");
     QString info;
     bool checked = false;
-    const int code = Run({"/debug", "/DB:" + FDatabase}, [&] {
-        TfrmMaster* window = MainWindow();
-        if (checked || !window || !window->StartupDone())
-            return;
-        checked = true;
-        info = window->GetDBConnInfo();
-        GetConfigAs<TBackupRestoreSetup>("BackupRestore")->SetAutoBackup(false);
-        window->close();
-    });
+    const int code =
+        RunScript({"/debug", "/DB:" + FDatabase}, [&](TfrmMaster* aWindow) { info = aWindow->GetDBConnInfo(); }, checked);
     SetDebugSwitch(false);
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(checked);
@@ -682,15 +692,7 @@ TEST_F(MainProgramTest, TheLauncherOpensFocusesAndClosesCalculatorsAsTabs)
         EXPECT_EQ(area->ChildCount(), 0);
         EXPECT_TRUE(background->isVisible());
     };
-    const int code = Run({"/DB:" + FDatabase}, [&] {
-        TfrmMaster* window = MainWindow();
-        if (checked || !window || !window->StartupDone())
-            return;
-        checked = true;
-        Script(window);
-        GetConfigAs<TBackupRestoreSetup>("BackupRestore")->SetAutoBackup(false);
-        window->close();
-    });
+    const int code = RunScript({"/DB:" + FDatabase}, Script, checked);
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(checked);
     EXPECT_TRUE(FUi.Errors.isEmpty()) << FUi.Errors.join("\n").toStdString();
@@ -844,15 +846,7 @@ TEST_F(MainProgramTest, TheConfigurationEditorRebuildsTheProgramsAndCalculatorRi
             }
     });
     setupPoll.start();
-    const int code = Run({"/DB:" + FDatabase}, [&] {
-        TfrmMaster* window = MainWindow();
-        if (checked || !window || !window->StartupDone())
-            return;
-        checked = true;
-        Script(window);
-        GetConfigAs<TBackupRestoreSetup>("BackupRestore")->SetAutoBackup(false);
-        window->close();
-    });
+    const int code = RunScript({"/DB:" + FDatabase}, Script, checked);
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(checked);
     EXPECT_EQ(setupsShown, 2);
