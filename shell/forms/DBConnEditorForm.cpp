@@ -16,12 +16,7 @@ TfrmDBConnEditor::TfrmDBConnEditor(QWidget* AOwner) : QDialog(AOwner)
     auto* layout = new QVBoxLayout(this);
     FframeConnSettings = new TframeConnSettings(this);
     layout->addWidget(FframeConnSettings, 1);
-    auto* footer = new QHBoxLayout;
-    footer->addStretch(1);
-    CreateOKCancelButtons(this, btnOK, btnCancel);
-    footer->addWidget(btnOK);
-    footer->addWidget(btnCancel);
-    layout->addLayout(footer);
+    AddOKCancelFooter(this, layout, btnOK, btnCancel);
     connect(btnOK, &QPushButton::clicked, this, &TfrmDBConnEditor::OKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     tmrWidth = new QTimer(this);

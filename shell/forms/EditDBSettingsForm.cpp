@@ -15,12 +15,7 @@ TfrmEditDBSettings::TfrmEditDBSettings(QWidget* AOwner) : TPELXBaseForm(AOwner, 
     auto* layout = new QVBoxLayout(this);
     FframeConnSettings = new TframeConnSettings(this);
     layout->addWidget(FframeConnSettings, 1);
-    auto* footer = new QHBoxLayout;
-    footer->addStretch(1);
-    CreateOKCancelButtons(this, btnOK, btnCancel);
-    footer->addWidget(btnOK);
-    footer->addWidget(btnCancel);
-    layout->addLayout(footer);
+    AddOKCancelFooter(this, layout, btnOK, btnCancel);
     connect(btnOK, &QPushButton::clicked, this, &TfrmEditDBSettings::OKClick);
     connect(btnCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
     FframeConnSettings->LoadSettings();

@@ -72,3 +72,13 @@ QCheckBox* AddLayoutCheckBox(TLayoutGroup* aGroup, const QString& aName, const Q
     aGroup->Add(box);
     return box;
 }
+
+void AddOKCancelFooter(QWidget* aParent, QBoxLayout* aLayout, QPushButton*& aOK, QPushButton*& aCancel)
+{
+    auto* footer = new QHBoxLayout;
+    footer->addStretch(1);
+    CreateOKCancelButtons(aParent, aOK, aCancel);
+    footer->addWidget(aOK);
+    footer->addWidget(aCancel);
+    aLayout->addLayout(footer);
+}

@@ -2,6 +2,7 @@
 // Helpers the shell's windows share: the dimmed modal display of a base
 // window, and button glyphs from the program's pictures.
 class QAbstractButton;
+class QBoxLayout;
 class QCheckBox;
 class QPushButton;
 class QWidget;
@@ -23,6 +24,9 @@ void LoadGlyphFromResource(QAbstractButton* aButton, const QString& aResourceNam
 // of a window, named btnOK and btnCancel, with aParent as their parent; the
 // caller places and connects them.
 void CreateOKCancelButtons(QWidget* aParent, QPushButton*& aOK, QPushButton*& aCancel);
+// The same buttons in a row at the right, added at the end of aLayout (the
+// layout of aParent).
+void AddOKCancelFooter(QWidget* aParent, QBoxLayout* aLayout, QPushButton*& aOK, QPushButton*& aCancel);
 
 // Fills aOwner with the skinned layout control that holds a window's or a
 // settings page's controls ("lctrlData").
