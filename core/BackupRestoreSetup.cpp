@@ -1,6 +1,6 @@
 #include "core/BackupRestoreSetup.h"
 #include "core/FileUtils.h"
-#include "core/SpecialFolders.h"
+#include "core/SystemFolders.h"
 #include "core/types/IniFiles.h"
 #include "platform/registry/Registry.h"
 #include "platform/trace/Trace.h"

@@ -2,7 +2,7 @@
 
 #include "core/NumberRoutines.h"
 #include "core/RegistryLists.h"
-#include "core/SpecialFolders.h"
+#include "core/SystemFolders.h"
 #include "core/SystemInfo.h"
 #include "core/types/IniFiles.h"
 #include "core/types/SysUtils.h"

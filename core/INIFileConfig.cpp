@@ -4,7 +4,7 @@
 #include "core/Config.h"
 #include "core/FileUtils.h"
 #include "core/RegistryLists.h"
-#include "core/SpecialFolders.h"
+#include "core/SystemFolders.h"
 #include "core/UiMessages.h"
 #include "core/types/IniFiles.h"
 #include "core/types/SysUtils.h"

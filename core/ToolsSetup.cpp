@@ -1,7 +1,7 @@
 #include "core/ToolsSetup.h"
 
 #include "core/NumberedSections.h"
-#include "core/SpecialFolders.h"
+#include "core/SystemFolders.h"
 #include "core/types/Exception.h"
 #include "core/types/IniFiles.h"
 #include "core/types/SysUtils.h"

@@ -1,7 +1,7 @@
 #include "core/Tracing.h"
 
 #include "core/CmdLine.h"
-#include "core/SpecialFolders.h"
+#include "core/SystemFolders.h"
 #include "platform/trace/Trace.h"
 
 #include <QDir>

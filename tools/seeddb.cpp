@@ -3,7 +3,7 @@
 //   pelx-seed-db <file>            writes a new database to <file>
 //   pelx-seed-db --install-default puts one into the program's data folder
 //                                  unless a database is there already
-#include "core/SpecialFolders.h"
+#include "core/SystemFolders.h"
 #include "core/types/Exception.h"
 #include "database/ClientDatabaseCreate.h"
 

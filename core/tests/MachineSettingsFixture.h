@@ -5,7 +5,7 @@
 #include "core/CmdLine.h"
 #include "core/Config.h"
 #include "core/INIFileConfig.h"
-#include "core/SpecialFolders.h"
+#include "core/SystemFolders.h"
 #include "core/UiMessages.h"
 #include "platform/protect/Protect.h"
 #include "platform/registry/Registry.h"

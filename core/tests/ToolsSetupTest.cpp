@@ -1,7 +1,7 @@
 #include "core/ToolsSetup.h"
 
 #include "core/ConfigRegistration.h"
-#include "core/SpecialFolders.h"
+#include "core/SystemFolders.h"
 #include "core/types/IniFiles.h"
 
 #include <QDir>

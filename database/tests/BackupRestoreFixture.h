@@ -6,7 +6,7 @@
 #include "core/CmdLine.h"
 #include "core/Config.h"
 #include "core/INIFileConfig.h"
-#include "core/SpecialFolders.h"
+#include "core/SystemFolders.h"
 #include "database/ClientDatabaseCreate.h"
 #include "database/FBBackupRestore.h"
 #include "platform/fb/FBConnection.h"

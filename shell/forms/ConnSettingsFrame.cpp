@@ -2,7 +2,7 @@
 #include "core/CmdLine.h"
 #include "core/Config.h"
 #include "core/INIFileConfig.h"
-#include "core/SpecialFolders.h"
+#include "core/SystemFolders.h"
 #include "core/SystemSetup.h"
 #include "core/ui/ChartPictures.h"
 #include "core/ui/LayoutLAF.h"

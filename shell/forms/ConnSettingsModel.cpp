@@ -1,7 +1,7 @@
 #include "shell/forms/ConnSettingsModel.h"
 #include "core/FileUtils.h"
 #include "core/INIFileConfig.h"
-#include "core/SpecialFolders.h"
+#include "core/SystemFolders.h"
 #include "core/types/Exception.h"
 #include "database/DBAccess.h"
 #include "database/FBConnLibConfig.h"

@@ -3,7 +3,7 @@
 #include "core/FileUtils.h"
 #include "core/IUi.h"
 #include "core/INIFileConfig.h"
-#include "core/SpecialFolders.h"
+#include "core/SystemFolders.h"
 #include "core/types/Exception.h"
 #include "core/ui/DialogHelpers.h"
 #include "database/FBBackupRestore.h"

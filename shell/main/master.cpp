@@ -7,7 +7,7 @@
 #include "core/FileUtils.h"
 #include "core/INIFileConfig.h"
 #include "core/MRUClients.h"
-#include "core/SpecialFolders.h"
+#include "core/SystemFolders.h"
 #include "core/SystemSetup.h"
 #include "core/Tracing.h"
 #include "core/UISettings.h"

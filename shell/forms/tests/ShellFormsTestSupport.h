@@ -4,7 +4,7 @@
 // message boxes, and helpers that drive modal windows.
 #include "core/CmdLine.h"
 #include "core/INIFileConfig.h"
-#include "core/SpecialFolders.h"
+#include "core/SystemFolders.h"
 #include "core/UiMessages.h"
 #include "platform/protect/Protect.h"
 #include "platform/registry/Registry.h"

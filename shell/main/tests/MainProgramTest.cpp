@@ -11,7 +11,7 @@
 #include "core/Config.h"
 #include "core/Diagnostics.h"
 #include "core/INIFileConfig.h"
-#include "core/SpecialFolders.h"
+#include "core/SystemFolders.h"
 #include "core/types/Exception.h"
 #include "database/Masterdm.h"
 #include "database/DBEditDataSet.h"

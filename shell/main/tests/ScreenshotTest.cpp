@@ -7,7 +7,7 @@
 #include "core/BackupRestoreSetup.h"
 #include "core/CmdLine.h"
 #include "core/Config.h"
-#include "core/SpecialFolders.h"
+#include "core/SystemFolders.h"
 #include "platform/registry/Registry.h"
 #include "shell/forms/SplashScreen.h"
 #include "shell/main/PELXMain.h"

@@ -1,4 +1,4 @@
-#include "core/SpecialFolders.h"
+#include "core/SystemFolders.h"
 
 #include "core/types/Exception.h"
 

@@ -1,4 +1,4 @@
-#include "core/SpecialFolders.h"
+#include "core/SystemFolders.h"
 
 #include "core/types/Exception.h"
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-class SpecialFoldersTest : public ::testing::Test
+class SystemFoldersTest : public ::testing::Test
 {
 protected:
     void SetUp() override { ASSERT_TRUE(FDir.isValid()); }
@@ -25,7 +25,7 @@ protected:
     QTemporaryDir FDir;
 };
 
-TEST_F(SpecialFoldersTest, FoldersAreComposedOnTheSystemFolders)
+TEST_F(SystemFoldersTest, FoldersAreComposedOnTheSystemFolders)
 {
     const QString root = FDir.path();
     SetSpecialFolderPathOverride(CSIDL_PERSONAL, root + "/docs");
@@ -49,7 +49,7 @@ TEST_F(SpecialFoldersTest, FoldersAreComposedOnTheSystemFolders)
     EXPECT_TRUE(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
-TEST_F(SpecialFoldersTest, SystemFolderMapping)
+TEST_F(SystemFoldersTest, SystemFolderMapping)
 {
     EXPECT_EQ(GetSpecialFolderPath(CSIDL_PERSONAL),
               QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
@@ -64,7 +64,7 @@ TEST_F(SpecialFoldersTest, SystemFolderMapping)
     EXPECT_EQ(GetDataFolder(), GetSpecialFolderPath(CSIDL_COMMON_APPDATA) + "/Fenwold/Data/");
 }
 
-TEST_F(SpecialFoldersTest, ScriptErrorsFolderIsCreated)
+TEST_F(SystemFoldersTest, ScriptErrorsFolderIsCreated)
 {
     SetSpecialFolderPathOverride(CSIDL_PERSONAL, FDir.path() + "/Documents");
     const QString expected = FDir.path() + "/Documents/Fenwold/Script Errors/";
@@ -82,7 +82,7 @@ private:
     QString FOld;
 };
 
-TEST_F(SpecialFoldersTest, ResolveShellPathUsesTheCurrentFolder)
+TEST_F(SystemFoldersTest, ResolveShellPathUsesTheCurrentFolder)
 {
     QDir(FDir.path()).mkpath("tools");
     QFile f(FDir.path() + "/tools/calc.sh");
@@ -95,7 +95,7 @@ TEST_F(SpecialFoldersTest, ResolveShellPathUsesTheCurrentFolder)
     EXPECT_EQ(ResolveShellPath(FDir.path() + "/tools/calc.sh"), FDir.path() + "/tools/calc.sh");
 }
 
-TEST_F(SpecialFoldersTest, ResolveShellPathRaisesForMissingPath)
+TEST_F(SystemFoldersTest, ResolveShellPathRaisesForMissingPath)
 {
     EXPECT_THROW(ResolveShellPath(FDir.path() + "/missing.sh"), EOSError);
     EXPECT_THROW(ResolveShellPath(""), EOSError);
@@ -109,13 +109,13 @@ TEST_F(SpecialFoldersTest, ResolveShellPathRaisesForMissingPath)
     }
 }
 
-TEST_F(SpecialFoldersTest, ShowFileInExplorerRefusesMissingFile)
+TEST_F(SystemFoldersTest, ShowFileInExplorerRefusesMissingFile)
 {
     EXPECT_FALSE(ShowFileInExplorer(FDir.path() + "/no such file.pdf"));
     EXPECT_FALSE(ShowFileInExplorer(""));
 }
 
-TEST_F(SpecialFoldersTest, ShellOpenUrls)
+TEST_F(SystemFoldersTest, ShellOpenUrls)
 {
     EXPECT_EQ(ShellOpenUrl("https://example.com/help?x=1"), QUrl("https://example.com/help?x=1"));
     EXPECT_EQ(ShellOpenUrl("mailto:help@example.com"), QUrl("mailto:help@example.com"));
