@@ -28,6 +28,19 @@ void Trace(const QString& aMsg)
         TTrace::Instance().Send(aMsg);
 }
 
+// The main window's hourglass for the life of the object.
+class TMasterBusy
+{
+public:
+    explicit TMasterBusy(TfrmMaster& aWindow) : FWindow(aWindow) { FWindow.BeginBusy(); }
+    ~TMasterBusy() { FWindow.EndBusy(); }
+    TMasterBusy(const TMasterBusy&) = delete;
+    TMasterBusy& operator=(const TMasterBusy&) = delete;
+
+private:
+    TfrmMaster& FWindow;
+};
+
 }  // namespace
 
 // ---- configuration editor ---------------------------------------------------------------
@@ -46,41 +59,25 @@ void TfrmMaster::EditSystemSetup(const QString& aPage, const QString& aDetails)
     setup->SetSetupDetails(aDetails);
     if (ShowModalDimmed(setup.get()) == mrOk)
     {
-        BeginBusy();
-        try
         {
+            TMasterBusy busy(*this);
             RestartStatusBarTimer();
             if (setup->EmployerChanged())
                 EmployerFileChanged(-1);
             ApplySetupChanges(setup->SetupChangedDataSet());
         }
-        catch (...)
-        {
-            EndBusy();
-            throw;
-        }
-        EndBusy();
         FLastSetupPage = setup->ActiveSetup();
     }
 }
 
 void TfrmMaster::ApplySetupChanges(TSetupChangedDataSet aChanged)
 {
-    BeginBusy();
-    try
-    {
-        if (aChanged.Contains(scdToolbarConfig) || aChanged.Contains(scdProgramList))
-            CreateProgramList(true);
-        if (aChanged.Contains(scdPensionPlanList) && FLoggedIn && DBConnected())
-            GetMasterDM()->UpdatePensionPlanList();
-        SetupDataChangedBroadcast(aChanged);
-    }
-    catch (...)
-    {
-        EndBusy();
-        throw;
-    }
-    EndBusy();
+    TMasterBusy busy(*this);
+    if (aChanged.Contains(scdToolbarConfig) || aChanged.Contains(scdProgramList))
+        CreateProgramList(true);
+    if (aChanged.Contains(scdPensionPlanList) && FLoggedIn && DBConnected())
+        GetMasterDM()->UpdatePensionPlanList();
+    SetupDataChangedBroadcast(aChanged);
 }
 
 void TfrmMaster::ConfigClick()
