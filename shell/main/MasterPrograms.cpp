@@ -1,7 +1,7 @@
 // The main window's calculators: the commands and buttons built from the
 // calculator registry, opening a calculator as a tabbed child window,
 // closing, and the broadcasts to the open calculators.
-#include "shell/main/master.h"
+#include "shell/main/Master.h"
 
 #include "core/Config.h"
 #include "core/SystemSetup.h"

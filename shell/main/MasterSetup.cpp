@@ -1,7 +1,7 @@
 // The main window's configuration editor and the broadcast of setup
 // changes, and the merging of the active calculator's own ribbon tabs into
 // the main ribbon.
-#include "shell/main/master.h"
+#include "shell/main/Master.h"
 
 #include "core/Tracing.h"
 #include "database/Masterdm.h"

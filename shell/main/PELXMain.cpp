@@ -31,7 +31,7 @@
 #include "shell/forms/SplashScreen.h"
 #include "shell/main/MasterMessages.h"
 #include "shell/main/ShellUi.h"
-#include "shell/main/master.h"
+#include "shell/main/Master.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -25,7 +25,7 @@
 #include "shell/forms/SetupBaseForm.h"
 #include "shell/forms/PELXLoginDlg.h"
 #include "shell/main/PELXMain.h"
-#include "shell/main/master.h"
+#include "shell/main/Master.h"
 #include "shell/main/MasterWidgets.h"
 
 #include "ProgramTestUi.h"

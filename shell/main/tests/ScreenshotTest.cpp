@@ -11,7 +11,7 @@
 #include "platform/registry/Registry.h"
 #include "shell/forms/SplashScreen.h"
 #include "shell/main/PELXMain.h"
-#include "shell/main/master.h"
+#include "shell/main/Master.h"
 
 #include "ProgramTestUi.h"
 

@@ -1,4 +1,4 @@
-#include "shell/main/master.h"
+#include "shell/main/Master.h"
 
 #include "core/BackupRestoreSetup.h"
 #include "core/CmdLine.h"
