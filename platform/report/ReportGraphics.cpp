@@ -1,4 +1,4 @@
-#include "core/ReportGraphics.h"
+#include "platform/report/ReportGraphics.h"
 
 #include "core/types/SysUtils.h"
 
