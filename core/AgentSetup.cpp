@@ -6,7 +6,6 @@
 #include "platform/registry/Registry.h"
 #include "platform/trace/Trace.h"
 
-#include <QColor>
 
 namespace {
 
@@ -23,7 +22,7 @@ TAgentNameProvider& NameProvider()
 void TraceAgent(const QString& aMsg)
 {
     if (TracingOn)
-        SendCategoryLogMsg(QStringLiteral("Agent"), QColor(0x00, 0x80, 0x80), aMsg);
+        SendCategoryLogMsg(QStringLiteral("Agent"), TTraceColor(0x00, 0x80, 0x80), aMsg);
 }
 
 // The maker's key, then its sub-key "Agent" (created when the registry may

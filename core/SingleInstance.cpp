@@ -4,7 +4,6 @@
 #include "platform/instance/SingleInstance.h"
 #include "platform/trace/Trace.h"
 
-#include <QColor>
 
 namespace {
 
@@ -28,7 +27,7 @@ TqvmOneInstanceApp::TqvmOneInstanceApp(std::function<void()> aOnActivate)
 
     FInstance->SetActivationHandler([this] {
         if (TracingOn)
-            SendCategoryLogMsg(StartupCategory, QColor(), QStringLiteral("Activation requested by another copy"));
+            SendCategoryLogMsg(StartupCategory, TTraceColor(), QStringLiteral("Activation requested by another copy"));
         if (FOnActivate)
             FOnActivate();
     });
@@ -37,7 +36,7 @@ TqvmOneInstanceApp::TqvmOneInstanceApp(std::function<void()> aOnActivate)
     {
     case TInstanceCheck::First:
         if (TracingOn && !FInstance->ServerListening())
-            SendCategoryLogValue(StartupCategory, QColor(), QStringLiteral("Activation requests cannot be received"),
+            SendCategoryLogValue(StartupCategory, TTraceColor(), QStringLiteral("Activation requests cannot be received"),
                                  FInstance->ServerPath());
         break;
     case TInstanceCheck::Second:
@@ -45,15 +44,15 @@ TqvmOneInstanceApp::TqvmOneInstanceApp(std::function<void()> aOnActivate)
         FAcknowledged = FInstance->ActivateFirst();
         if (TracingOn)
         {
-            SendCategoryLogValue(StartupCategory, QColor(), QStringLiteral("Found running copy"),
+            SendCategoryLogValue(StartupCategory, TTraceColor(), QStringLiteral("Found running copy"),
                                  FInstance->LockFilePath());
-            SendCategoryLogValue(StartupCategory, QColor(), QStringLiteral("Running copy acknowledged"),
+            SendCategoryLogValue(StartupCategory, TTraceColor(), QStringLiteral("Running copy acknowledged"),
                                  FAcknowledged ? QStringLiteral("True") : QStringLiteral("False"));
         }
         break;
     case TInstanceCheck::Unavailable:
         if (TracingOn)
-            SendCategoryLogValue(StartupCategory, QColor(), QStringLiteral("Single-instance lock unavailable"),
+            SendCategoryLogValue(StartupCategory, TTraceColor(), QStringLiteral("Single-instance lock unavailable"),
                                  FInstance->LockFilePath());
         break;
     }

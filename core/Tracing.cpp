@@ -18,7 +18,7 @@ namespace {
 class TCategoryScope
 {
 public:
-    TCategoryScope(const QString& aCategory, const QColor& aColor)
+    TCategoryScope(const QString& aCategory, const TTraceColor& aColor)
         : FCategory(TTrace::Instance().Category()), FColor(TTrace::Instance().CategoryColor())
     {
         TTrace::Instance().SetCategory(aCategory, aColor);
@@ -29,7 +29,7 @@ public:
 
 private:
     QString FCategory;
-    QColor FColor;
+    TTraceColor FColor;
 };
 
 } // namespace
@@ -124,7 +124,7 @@ QString CodeSiteDestinationText(const TTraceDestination& aDestination)
         .arg(boolText(aDestination.ViewerActive), boolText(aDestination.LogFileActive), folder + aDestination.LogFileName);
 }
 
-void SendCategoryLogMsg(const QString& aCategory, const QColor& aColor, const QString& aMsg)
+void SendCategoryLogMsg(const QString& aCategory, const TTraceColor& aColor, const QString& aMsg)
 {
     if (!TracingOn)
         return;
@@ -132,7 +132,7 @@ void SendCategoryLogMsg(const QString& aCategory, const QColor& aColor, const QS
     TTrace::Instance().Send(aMsg);
 }
 
-void SendCategoryLogValue(const QString& aCategory, const QColor& aColor, const QString& aName, const QString& aValue)
+void SendCategoryLogValue(const QString& aCategory, const TTraceColor& aColor, const QString& aName, const QString& aValue)
 {
     TCategoryScope scope(aCategory, aColor);
     TTrace::Instance().SendValue(aName, aValue);

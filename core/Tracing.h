@@ -3,7 +3,7 @@
 // the developer trace (platform/trace).
 #include <QString>
 
-class QColor;
+class TTraceColor;
 struct TTraceDestination;
 
 // The edition suffix that follows the version number.
@@ -40,7 +40,7 @@ QString CodeSiteDestinationText(const TTraceDestination& aDestination);
 // When tracing is on, sends aMsg under the category and colour given; the
 // trace's previous category and colour are restored afterwards, also when
 // sending fails.
-void SendCategoryLogMsg(const QString& aCategory, const QColor& aColor, const QString& aMsg);
+void SendCategoryLogMsg(const QString& aCategory, const TTraceColor& aColor, const QString& aMsg);
 // Sends a name/value pair the same way, without testing TracingOn (its
 // callers do).
-void SendCategoryLogValue(const QString& aCategory, const QColor& aColor, const QString& aName, const QString& aValue);
+void SendCategoryLogValue(const QString& aCategory, const TTraceColor& aColor, const QString& aName, const QString& aValue);

@@ -206,7 +206,7 @@ void TDBAccess::MonitorOutputItem(const QString& aLine)
         return;
     TTrace& trace = TTrace::Instance();
     const QString category = trace.Category();
-    const QColor color = trace.CategoryColor();
+    const TTraceColor color = trace.CategoryColor();
     trace.SetCategory(QStringLiteral("DB Monitor"), color);
     trace.Send(aLine);
     trace.SetCategory(category, color);

@@ -7,7 +7,6 @@
 #include "core/types/SysUtils.h"
 #include "platform/trace/Trace.h"
 
-#include <QColor>
 #include <cmath>
 
 namespace {
@@ -246,7 +245,7 @@ void DebugMessage(const QString& aMsg)
 {
     Send(PensionLog(), aMsg);
     if (TracingOn)
-        SendCategoryLogMsg(QStringLiteral("Pension Script"), QColor::fromRgb(0xD4, 0xD0, 0xC8),
+        SendCategoryLogMsg(QStringLiteral("Pension Script"), TTraceColor(0xD4, 0xD0, 0xC8),
                            QStringLiteral("Pension Script Msg: ") + aMsg);
 }
 
@@ -254,12 +253,12 @@ void TaxDebugMessage(const QString& aMsg, const QString& aText)
 {
     Send(TaxLog(), aMsg);
     if (TracingOn)
-        SendCategoryLogValue(QStringLiteral("Tax Script"), QColor::fromRgb(0xD9, 0xD0, 0xCF), aMsg, aText);
+        SendCategoryLogValue(QStringLiteral("Tax Script"), TTraceColor(0xD9, 0xD0, 0xCF), aMsg, aText);
 }
 
 void InsDebugMessage(const QString& aMsg)
 {
     if (TracingOn)
-        SendCategoryLogMsg(QStringLiteral("InsIncome Script"), QColor::fromRgb(0xD9, 0xD0, 0xCF),
+        SendCategoryLogMsg(QStringLiteral("InsIncome Script"), TTraceColor(0xD9, 0xD0, 0xCF),
                            QStringLiteral("InsIncome Script: ") + aMsg);
 }

@@ -4,7 +4,6 @@
 #include "core/SystemFolders.h"
 #include "platform/trace/Trace.h"
 
-#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,7 +27,7 @@ protected:
         SetCommandLineArgs({});
         TracingOn = false;
         TTrace::Instance().SetDestination(TTraceDestination());
-        TTrace::Instance().SetCategory(QString(), QColor());
+        TTrace::Instance().SetCategory(QString(), TTraceColor());
     }
     QString LogFolder() const { return FDir.path() + "/Documents/Fenwold/LogFiles/"; }
 
@@ -152,16 +151,16 @@ TEST_F(TracingTest, CategoryMessagesRestoreTheCategory)
     d.LogFileFolder = FDir.path() + "/";
     d.LogFileName = "trace.csl";
     TTrace::Instance().SetDestination(d);
-    TTrace::Instance().SetCategory("Before", QColor(0, 0, 255));
+    TTrace::Instance().SetCategory("Before", TTraceColor(0, 0, 255));
 
     TracingOn = false;
-    SendCategoryLogMsg("Script", QColor(255, 0, 0), "not sent");
-    SendCategoryLogValue("Script", QColor(255, 0, 0), "Total", "12");   // sent: its callers test TracingOn
+    SendCategoryLogMsg("Script", TTraceColor(255, 0, 0), "not sent");
+    SendCategoryLogValue("Script", TTraceColor(255, 0, 0), "Total", "12");   // sent: its callers test TracingOn
     TracingOn = true;
-    SendCategoryLogMsg("Script", QColor(255, 0, 0), "sent");
+    SendCategoryLogMsg("Script", TTraceColor(255, 0, 0), "sent");
 
     EXPECT_EQ(TTrace::Instance().Category(), "Before");
-    EXPECT_EQ(TTrace::Instance().CategoryColor(), QColor(0, 0, 255));
+    EXPECT_EQ(TTrace::Instance().CategoryColor(), TTraceColor(0, 0, 255));
     const QStringList lines = ReadLines(FDir.path() + "/trace.csl");
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0].section('\t', 1), "Value\tScript #ff0000\tTotal = 12");

@@ -17,7 +17,7 @@ TEST(DBMonitor, StatementsGoToTheTraceUnderTheirOwnCategory)
     dest.LogFileName = QStringLiteral("monitor.csl");
     const TTraceDestination before = TTrace::Instance().Destination();
     TTrace::Instance().SetDestination(dest);
-    TTrace::Instance().SetCategory(QStringLiteral("Before"), QColor(Qt::black));
+    TTrace::Instance().SetCategory(QStringLiteral("Before"), TTraceColor(0, 0, 0));
     const bool wasOn = TracingOn;
     TracingOn = true;
 

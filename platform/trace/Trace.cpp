@@ -174,7 +174,7 @@ struct TTrace::Impl
     mutable QMutex Mutex;
     TTraceDestination Dest;
     QString Category;
-    QColor Color;
+    TTraceColor Color;
 
     QFile LogFile;
     bool LogFileFailed = false;   // could not be opened; tried again after SetDestination
@@ -328,13 +328,20 @@ QString TTrace::Category() const
     return d->Category;
 }
 
-QColor TTrace::CategoryColor() const
+QString TTraceColor::Name() const
+{
+    if (!FValid)
+        return QString();
+    return QStringLiteral("#%1").arg(FRgb, 6, 16, QLatin1Char('0'));
+}
+
+TTraceColor TTrace::CategoryColor() const
 {
     QMutexLocker lock(&d->Mutex);
     return d->Color;
 }
 
-void TTrace::SetCategory(const QString& aCategory, const QColor& aColor)
+void TTrace::SetCategory(const QString& aCategory, const TTraceColor& aColor)
 {
     QMutexLocker lock(&d->Mutex);
     d->Category = aCategory;
@@ -349,8 +356,8 @@ void TTrace::Write(const QString& aKind, const QString& aText)
     if (!(d->Dest.LogFileActive || d->Tcp))
         return;
     QString category = d->Category;
-    if (d->Color.isValid())
-        category = (category + QLatin1Char(' ') + d->Color.name()).trimmed();
+    if (d->Color.IsValid())
+        category = (category + QLatin1Char(' ') + d->Color.Name()).trimmed();
     const QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"))
         + QLatin1Char('\t') + aKind + QLatin1Char('\t') + OneLine(category) + QLatin1Char('\t') + OneLine(aText)
         + QLatin1Char('\n');

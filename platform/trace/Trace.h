@@ -25,7 +25,6 @@
 // application object exists and is closed when it is destroyed.
 //
 // All members may be called from any thread.
-#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +45,31 @@ struct TTraceDestination
     QString TcpHost;            // "host" or "host:port"
 };
 
+// A category's colour: red, green and blue, or none. Written after the
+// category's name as #rrggbb (lower-case hexadecimal digits).
+class TTraceColor
+{
+public:
+    // No colour.
+    constexpr TTraceColor() = default;
+    constexpr TTraceColor(quint8 aRed, quint8 aGreen, quint8 aBlue)
+        : FRgb((quint32(aRed) << 16) | (quint32(aGreen) << 8) | aBlue), FValid(true)
+    {
+    }
+
+    constexpr bool IsValid() const { return FValid; }
+    // 0xRRGGBB; 0 for no colour.
+    constexpr quint32 Rgb() const { return FRgb; }
+    // "#rrggbb"; empty for no colour.
+    QString Name() const;
+
+    friend constexpr bool operator==(const TTraceColor&, const TTraceColor&) = default;
+
+private:
+    quint32 FRgb = 0;
+    bool FValid = false;
+};
+
 class TTrace
 {
 public:
@@ -59,8 +83,8 @@ public:
     void SetDestination(const TTraceDestination& aDest);
 
     QString Category() const;
-    QColor CategoryColor() const;
-    void SetCategory(const QString& aCategory, const QColor& aColor);
+    TTraceColor CategoryColor() const;
+    void SetCategory(const QString& aCategory, const TTraceColor& aColor);
 
     void Send(const QString& aMsg);
     void SendValue(const QString& aName, const QString& aValue);

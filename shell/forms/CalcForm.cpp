@@ -73,7 +73,7 @@ TCalculateForm::TCalculateForm(const TCalculateFormClass& aClass, QWidget* aOwne
         setWindowIcon(QIcon(icon));
 
     if (TracingOn)
-        SendCategoryLogMsg(TraceCategory, QColor(), QStringLiteral("Creating Calc Form: ") + aClass.ClassName);
+        SendCategoryLogMsg(TraceCategory, TTraceColor(), QStringLiteral("Creating Calc Form: ") + aClass.ClassName);
     QString caption = aClass.ClassGetName();
     caption.remove(QLatin1Char('&'));
     setWindowTitle(caption);
@@ -85,7 +85,7 @@ TCalculateForm::TCalculateForm(const TCalculateFormClass& aClass, QWidget* aOwne
 TCalculateForm::~TCalculateForm()
 {
     if (TracingOn)
-        SendCategoryLogMsg(TraceCategory, QColor(), QStringLiteral("Destroying Calc Form: ") + FClass->ClassName);
+        SendCategoryLogMsg(TraceCategory, TTraceColor(), QStringLiteral("Destroying Calc Form: ") + FClass->ClassName);
 }
 
 void TCalculateForm::EnsureHeaderConfigured()

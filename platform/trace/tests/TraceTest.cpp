@@ -22,12 +22,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(FDir.isValid());
-        TTrace::Instance().SetCategory(QString(), QColor());
+        TTrace::Instance().SetCategory(QString(), TTraceColor());
     }
     void TearDown() override
     {
         TTrace::Instance().SetDestination(TTraceDestination());
-        TTrace::Instance().SetCategory(QString(), QColor());
+        TTrace::Instance().SetCategory(QString(), TTraceColor());
     }
 
     TTraceDestination FileDest(int aMaxKB = 1000, int aMaxParts = 5) const
@@ -60,14 +60,14 @@ TEST_F(TraceTest, EachEntryIsOneLineWithTimeKindCategoryAndText)
 {
     TTrace& t = TTrace::Instance();
     t.SetDestination(FileDest());
-    t.SetCategory("Database", QColor(255, 0, 0));
+    t.SetCategory("Database", TTraceColor(255, 0, 0));
     t.Send("first\r\nsecond\tthird");
     t.SendValue("Count", 5LL);
     t.SendValue("Rate", 0.5);
     t.SendValue("On", true);
     t.SendValue("Name", QString("Smith"));
     t.SendLines("List", {"a", "b"});
-    t.SetCategory("Plain", QColor());
+    t.SetCategory("Plain", TTraceColor());
     t.SendError("failed");
     t.Flush();
 
@@ -93,6 +93,37 @@ TEST_F(TraceTest, EachEntryIsOneLineWithTimeKindCategoryAndText)
         EXPECT_EQ(f[2], expected[i].category);
         EXPECT_EQ(f[3], expected[i].text);
     }
+}
+
+// The colour follows the category's name as six lower-case hexadecimal
+// digits, leading zeros kept; black is a colour, no colour writes nothing.
+TEST_F(TraceTest, CategoryColourIsWrittenAsSixHexDigits)
+{
+    struct Case { TTraceColor color; const char* category; const char* written; };
+    const Case cases[] = {
+        {TTraceColor(0x00, 0x80, 0x80), "Agent", "Agent #008080"},
+        {TTraceColor(0xD4, 0xD0, 0xC8), "Pension Script", "Pension Script #d4d0c8"},
+        {TTraceColor(0, 0, 0), "Black", "Black #000000"},
+        {TTraceColor(0xFF, 0xFF, 0xFF), "White", "White #ffffff"},
+        {TTraceColor(), "None", "None"},
+        {TTraceColor(0, 0, 0x0A), "", "#00000a"},
+    };
+    TTrace& t = TTrace::Instance();
+    t.SetDestination(FileDest());
+    for (const Case& c : cases)
+    {
+        t.SetCategory(c.category, c.color);
+        EXPECT_EQ(t.CategoryColor(), c.color);
+        t.Send("x");
+    }
+    t.Flush();
+
+    const QStringList lines = ReadLines(LogPath());
+    ASSERT_EQ(lines.size(), int(std::size(cases)));
+    for (int i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].split('\t').value(2), cases[i].written) << i;
+    EXPECT_FALSE(TTraceColor().IsValid());
+    EXPECT_NE(TTraceColor(), TTraceColor(0, 0, 0));
 }
 
 TEST_F(TraceTest, MethodTracesAreIndentedByNesting)
@@ -261,7 +292,7 @@ TEST_F(TraceTcpTest, LinesReachLocalServer)
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
     TTrace& t = TTrace::Instance();
     t.SetDestination(TcpDest(QString("127.0.0.1:%1").arg(server.serverPort())));
-    t.SetCategory("Net", QColor());
+    t.SetCategory("Net", TTraceColor());
     t.Send("one");
     t.SendValue("two", 2LL);
     t.Flush();
@@ -279,7 +310,7 @@ TEST_F(TraceTcpTest, LinesReachLocalServer)
     EXPECT_EQ(lines[0].section('\t', 1), "Msg\tNet\tone");
     EXPECT_EQ(lines[1].section('\t', 1), "Value\tNet\ttwo = 2");
     EXPECT_FALSE(t.TcpFailed());
-    t.SetCategory(QString(), QColor());
+    t.SetCategory(QString(), TTraceColor());
 }
 
 TEST_F(TraceTcpTest, UnreachableHostDropsOutputWithoutHarm)
