@@ -3,6 +3,7 @@
 #include "core/CmdLine.h"
 #include "core/Config.h"
 #include "core/FileUtils.h"
+#include "core/IUi.h"
 #include "core/RegistryLists.h"
 #include "core/SystemFolders.h"
 #include "core/UiMessages.h"
@@ -14,9 +15,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QRandomGenerator>
-#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -101,15 +100,11 @@ QString SupportDBFileName(TPELXDBConnType aConnType)
 TDesktopMetrics TDesktopMetrics::Current()
 {
     TDesktopMetrics m;
-    QScreen* screen = nullptr;
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        screen = QGuiApplication::primaryScreen();
-    if (screen && screen->geometry().isValid())
+    TUiScreens screens;
+    if (Ui().Screens(screens) && screens.PrimaryScreen.isValid())
     {
-        m.PrimaryScreen = screen->geometry();
-        m.Desktop = screen->virtualGeometry();
-        if (!m.Desktop.isValid())
-            m.Desktop = m.PrimaryScreen;
+        m.PrimaryScreen = screens.PrimaryScreen;
+        m.Desktop = screens.Desktop.isValid() ? screens.Desktop : screens.PrimaryScreen;
     }
     else
     {

@@ -56,8 +56,8 @@ struct TDesktopMetrics
     QRect PrimaryScreen;   // the primary monitor
     QRect Desktop;         // all monitors together
 
-    // The current screens; 1024 x 768 at the origin when there is no
-    // screen (no GUI application, or none connected).
+    // The current screens, as the installed IUi reports them; 1024 x 768 at
+    // the origin when there is no screen (no desktop, or none connected).
     static TDesktopMetrics Current();
 };
 

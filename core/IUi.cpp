@@ -2,6 +2,7 @@
 
 #include "core/UiMessages.h"
 
+#include <QUrl>
 #include <QtGlobal>
 
 namespace {
@@ -54,6 +55,23 @@ TModalResult IUi::DefaultAnswer(const TUiQuestion& aQuestion)
         if (aQuestion.Buttons & b)
             return ModalResultOf(static_cast<TMsgDlgBtn>(b));
     return mrNone;
+}
+
+bool IUi::Screens(TUiScreens& aScreens)
+{
+    Q_UNUSED(aScreens);
+    return false;
+}
+
+bool IUi::IsShiftDown()
+{
+    return false;
+}
+
+bool IUi::OpenUrl(const QUrl& aUrl)
+{
+    qInfo("Not opened without a desktop: %s", qUtf8Printable(aUrl.toDisplayString()));
+    return false;
 }
 
 TModalResult TDefaultUi::MessageDlg(const TUiQuestion& aQuestion)

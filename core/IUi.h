@@ -1,12 +1,18 @@
 #pragma once
 // What model code and data modules ask of the user: questions, messages,
-// progress and the busy cursor. They never show a window themselves; the
-// shell installs an implementation (SetUi) that shows the program's message
-// dialogs, and tests install one that answers from a script. Until one is
-// installed the default answers every question with its default button and
-// logs what it was asked.
+// progress and the busy cursor; and what they ask of the desktop: the
+// screen's size, the Shift key, opening a file or web address. They never
+// show a window or reach the desktop themselves; the shell installs an
+// implementation (SetUi) that shows the program's message dialogs and asks
+// the windowing system, and tests install one that answers from a script.
+// Until one is installed the default answers every question with its
+// default button, logs what it was asked and behaves as a session without a
+// screen.
+#include <QRect>
 #include <QString>
 #include <memory>
+
+class QUrl;
 
 // The buttons of a question (a set of bits) and the answer.
 enum TMsgDlgBtn : int
@@ -24,6 +30,13 @@ using TMsgDlgButtons = int;
 inline constexpr TMsgDlgButtons mbYesNo = mbYes | mbNo;
 inline constexpr TMsgDlgButtons mbOKCancel = mbOK | mbCancel;
 inline constexpr TMsgDlgButtons mbYesNoCancel = mbYes | mbNo | mbCancel;
+
+// The primary screen and the whole desktop (every screen), in pixels.
+struct TUiScreens
+{
+    QRect PrimaryScreen;
+    QRect Desktop;
+};
 
 // The result of a modal window or of a question (the button chosen).
 enum TModalResult : int
@@ -81,6 +94,15 @@ public:
     // The hourglass cursor on and off (calls nest).
     virtual void BeginBusy() = 0;
     virtual void EndBusy() = 0;
+
+    // The desktop. The answers here are those of a session without a
+    // screen: no screens (false, aScreens untouched), Shift not held, and
+    // nothing opened (false).
+    virtual bool Screens(TUiScreens& aScreens);
+    virtual bool IsShiftDown();
+    // Hands a file (file: address) or web address to the desktop's program
+    // for it; false when it could not be handed over.
+    virtual bool OpenUrl(const QUrl& aUrl);
 
     // The default button, or the first button of the set when none is given.
     static TModalResult DefaultAnswer(const TUiQuestion& aQuestion);

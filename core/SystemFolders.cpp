@@ -1,8 +1,8 @@
 #include "core/SystemFolders.h"
 
+#include "core/IUi.h"
 #include "core/types/Exception.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -131,7 +131,7 @@ bool ShowFileInExplorer(const QString& aFile)
     const QFileInfo info(aFile);
     if (aFile.isEmpty() || !info.exists())
         return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absolutePath()));
+    return Ui().OpenUrl(QUrl::fromLocalFile(info.absolutePath()));
 }
 
 QUrl ShellOpenUrl(const QString& aFile)
@@ -147,5 +147,5 @@ void ShellOpen(QWidget* aWindow, const QString& aFile)
     Q_UNUSED(aWindow);
     if (aFile.trimmed().isEmpty())
         return;
-    QDesktopServices::openUrl(ShellOpenUrl(aFile));
+    Ui().OpenUrl(ShellOpenUrl(aFile));
 }

@@ -54,7 +54,8 @@ QString ResolveShellPath(const QString& aPath);
 // no common way to select the file itself.)
 bool ShowFileInExplorer(const QString& aFile);
 // Opens the file or web address with the program the desktop associates
-// with it. Failures are not reported. aWindow is not used.
+// with it. Failures are not reported. aWindow is not used. Both go through
+// the installed IUi (Ui().OpenUrl), so nothing opens without a desktop.
 void ShellOpen(QWidget* aWindow, const QString& aFile);
 // What ShellOpen hands to the desktop: a web address (a scheme of two or
 // more letters, such as "https:" or "mailto:") as it is, anything else as a

@@ -2,13 +2,12 @@
 
 #include "core/CmdLine.h"
 #include "core/FileUtils.h"
+#include "core/IUi.h"
 #include "core/types/Exception.h"
 #include "core/types/SysUtils.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QSysInfo>
 
 #include <arpa/inet.h>
@@ -240,10 +239,11 @@ QString GetSystemInfoText()
     }
     try
     {
-        QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen() : nullptr;
-        if (!screen)
+        TUiScreens screens;
+        if (!Ui().Screens(screens))
             throw EInvalidOperation(QStringLiteral("There is no screen."));
-        text += QStringLiteral("Screen: %1, %2").arg(screen->geometry().width()).arg(screen->geometry().height()) + CrLf;
+        text += QStringLiteral("Screen: %1, %2").arg(screens.PrimaryScreen.width()).arg(screens.PrimaryScreen.height())
+            + CrLf;
     }
     catch (const std::exception& e)
     {
@@ -300,9 +300,7 @@ QString BytesToDisplayText(const QByteArray& aBytes, int aCount)
 
 bool IsShiftDown()
 {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return false;
-    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+    return Ui().IsShiftDown();
 }
 
 bool UseSkins()

@@ -50,7 +50,8 @@ QString GetSystemInfoText();
 // " $" and two hexadecimal digits.
 QString BytesToDisplayText(const QByteArray& aBytes, int aCount);
 
-// The Shift key is held down (false without a GUI application).
+// The Shift key is held down (asked of the installed IUi; false without a
+// desktop).
 bool IsShiftDown();
 // False when the command line holds "/NoSkin".
 bool UseSkins();

@@ -1,5 +1,6 @@
 #include "core/ToolsSetup.h"
 
+#include "core/IUi.h"
 #include "core/NumberedSections.h"
 #include "core/SystemFolders.h"
 #include "core/types/Exception.h"
@@ -8,7 +9,6 @@
 #include "platform/trace/Trace.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -498,7 +498,7 @@ bool TToolLauncher::StartProgram(const QString& aProgram, const QStringList& aAr
 
 bool TToolLauncher::OpenFolder(const QString& aFolder)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(aFolder));
+    return Ui().OpenUrl(QUrl::fromLocalFile(aFolder));
 }
 
 bool RunToolItem(const TToolItem& aItem, TToolLauncher& aLauncher, QString* aError)

@@ -1,5 +1,6 @@
 #include "core/INIFileConfig.h"
 
+#include "DesktopTestUi.h"
 #include "MachineSettingsFixture.h"
 #include "core/FileUtils.h"
 #include "core/NumberRoutines.h"
@@ -245,6 +246,36 @@ TEST_F(INIFileConfigTest, WindowPlacementStaysOnTheDesktop)
     p.SetHeight(-3);
     EXPECT_EQ(p.Width(), 400);
     EXPECT_EQ(p.Height(), 300);
+}
+
+// The screens come from the installed user interface; without a screen the
+// window placement works on 1024 x 768, and a desktop it cannot tell is the
+// primary screen alone.
+TEST(DesktopMetrics, CurrentScreensAreAskedOfTheDesktop)
+{
+    struct Case
+    {
+        bool HasScreen;
+        QRect Primary, Desktop;
+        QRect ExpectedPrimary, ExpectedDesktop;
+    };
+    const Case cases[] = {
+        {false, QRect(), QRect(), QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768)},
+        {true, QRect(0, 0, 1920, 1080), QRect(-1280, 0, 3200, 1080), QRect(0, 0, 1920, 1080),
+         QRect(-1280, 0, 3200, 1080)},
+        {true, QRect(0, 0, 1600, 900), QRect(), QRect(0, 0, 1600, 900), QRect(0, 0, 1600, 900)},
+        {true, QRect(), QRect(0, 0, 800, 600), QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768)},   // no size
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Primary.width());
+        TDesktopTestUi ui;
+        ui.HasScreen = c.HasScreen;
+        ui.Screen = {c.Primary, c.Desktop};
+        const TDesktopMetrics m = TDesktopMetrics::Current();
+        EXPECT_EQ(m.PrimaryScreen, c.ExpectedPrimary);
+        EXPECT_EQ(m.Desktop, c.ExpectedDesktop);
+    }
 }
 
 TEST_F(INIFileConfigTest, SettingsSurviveSaveAndLoad)

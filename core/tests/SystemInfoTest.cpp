@@ -1,6 +1,7 @@
 #include "core/SystemInfo.h"
 
 #include "core/CmdLine.h"
+#include "DesktopTestUi.h"
 #include "core/types/Exception.h"
 
 #include <QRegularExpression>
@@ -63,6 +64,9 @@ TEST(SystemInfo, MemoryText)
 
 TEST(SystemInfo, SystemInfoTextLines)
 {
+    TDesktopTestUi ui;
+    ui.HasScreen = true;
+    ui.Screen.PrimaryScreen = QRect(0, 0, 1280, 1024);
     const QString text = GetSystemInfoText();
     const QStringList lines = text.split("\r\n");
     ASSERT_GE(lines.size(), 8);
@@ -76,6 +80,27 @@ TEST(SystemInfo, SystemInfoTextLines)
     for (int i = 7; i < lines.size() - 1; ++i)
         EXPECT_TRUE(lines[i].startsWith("System:")) << lines[i].toStdString();
     EXPECT_TRUE(lines.last().isEmpty());   // every line ends with CR LF
+}
+
+// The screen line comes from the installed user interface: its primary
+// screen's size, or "Unavailable" when it has no screen.
+TEST(SystemInfo, ScreenLineFollowsTheDesktop)
+{
+    TDesktopTestUi ui;
+    EXPECT_EQ(GetSystemInfoText().split("\r\n").value(2), "Screen: Unavailable (EInvalidOperation)");
+    ui.HasScreen = true;
+    ui.Screen.PrimaryScreen = QRect(100, 50, 1920, 1080);
+    ui.Screen.Desktop = QRect(0, 0, 3840, 1080);
+    EXPECT_EQ(GetSystemInfoText().split("\r\n").value(2), "Screen: 1920, 1080");
+}
+
+TEST(SystemInfo, ShiftKeyIsAskedOfTheDesktop)
+{
+    EXPECT_FALSE(IsShiftDown());   // the default user interface has no keyboard
+    TDesktopTestUi ui;
+    EXPECT_FALSE(IsShiftDown());
+    ui.ShiftDown = true;
+    EXPECT_TRUE(IsShiftDown());
 }
 
 TEST(SystemInfo, UserAndAddress)

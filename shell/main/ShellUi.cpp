@@ -6,9 +6,12 @@
 #include "platform/ui/MainForm.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QUrl>
 
 namespace {
 
@@ -99,6 +102,9 @@ public:
     std::unique_ptr<IUiProgress> BeginProgress(const QString& aTitle) override;
     void BeginBusy() override;
     void EndBusy() override;
+    bool Screens(TUiScreens& aScreens) override;
+    bool IsShiftDown() override;
+    bool OpenUrl(const QUrl& aUrl) override;
 };
 
 }  // namespace
@@ -156,6 +162,26 @@ void TShellUi::BeginBusy()
 void TShellUi::EndBusy()
 {
     QApplication::restoreOverrideCursor();
+}
+
+bool TShellUi::Screens(TUiScreens& aScreens)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return false;
+    aScreens.PrimaryScreen = screen->geometry();
+    aScreens.Desktop = screen->virtualGeometry();
+    return true;
+}
+
+bool TShellUi::IsShiftDown()
+{
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+}
+
+bool TShellUi::OpenUrl(const QUrl& aUrl)
+{
+    return QDesktopServices::openUrl(aUrl);
 }
 
 TUiInstallation::TUiInstallation(IUi* aUi)
