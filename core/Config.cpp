@@ -8,7 +8,6 @@
 
 #include <QBuffer>
 #include <QIODevice>
-#include <QImage>
 
 #include <cxxabi.h>
 #include <cstdlib>
@@ -85,47 +84,6 @@ std::unique_ptr<TRegistry> TBaseConfig::OpenMakerRegistryKey()
     reg->SetRootKey(HKEY_CURRENT_USER);
     reg->OpenKey(QString::fromLatin1(MakerRegistryKey), true);
     return reg;
-}
-
-void TBaseConfig::WriteJPEGToINI(TCustomIniFile& aINIFile, const QImage& aImage, const QString& aSection,
-                                 const QString& aKey)
-{
-    QByteArray bytes;
-    if (!aImage.isNull())
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!aImage.save(&buffer, "JPG"))
-            throw EWriteError(QStringLiteral("The picture cannot be saved as JPEG."));
-    }
-    aINIFile.WriteBinary(aSection, aKey, bytes);
-}
-
-void TBaseConfig::ReadJPEGFromINI(TCustomIniFile& aINIFile, QImage& aImage, const QString& aSection,
-                                  const QString& aKey)
-{
-    TTraceMethod trace(QStringLiteral("information to send"));
-    try
-    {
-        const QByteArray bytes = aINIFile.ReadBinary(aSection, aKey);
-        if (TracingOn)
-            TTrace::Instance().SendValue(QStringLiteral("lMS.Size"), static_cast<long long>(bytes.size()));
-        if (bytes.isEmpty())
-            return;
-        // Loading into a separate picture: a failed load would empty the
-        // caller's.
-        QImage picture;
-        if (!picture.loadFromData(bytes, "JPG"))
-            return;
-        aImage = picture;
-        if (TracingOn)
-            TTrace::Instance().SendValue(QStringLiteral("aJPEG"),
-                                         QStringLiteral("JPEG %1 x %2").arg(aImage.width()).arg(aImage.height()));
-    }
-    catch (const std::exception& e)
-    {
-        TraceError(e);
-    }
 }
 
 QString ConfigDetail::ClassNameOf(const std::type_info& aType)

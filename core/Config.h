@@ -18,7 +18,6 @@
 #include <type_traits>
 #include <typeinfo>
 
-class QImage;
 class QIODevice;
 class TCustomIniFile;
 class TMemIniFile;
@@ -72,15 +71,6 @@ public:
     // A registry object with read and write access on the current user's
     // hive, opened at MakerRegistryKey (created when missing).
     static std::unique_ptr<TRegistry> OpenMakerRegistryKey();
-    // Writes the picture's JPEG bytes as a binary value (a null picture as no
-    // bytes). Raises EWriteError, leaving the value as it was, when the
-    // picture cannot be encoded.
-    static void WriteJPEGToINI(TCustomIniFile& aINIFile, const QImage& aImage, const QString& aSection,
-                               const QString& aKey);
-    // Loads the picture from the binary value when it holds at least one
-    // byte. Anything unreadable leaves the picture as it was.
-    static void ReadJPEGFromINI(TCustomIniFile& aINIFile, QImage& aImage, const QString& aSection,
-                                const QString& aKey);
 
 protected:
     // Free for a settings class to mark that it is loading; the framework
