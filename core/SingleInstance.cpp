@@ -36,8 +36,8 @@ TqvmOneInstanceApp::TqvmOneInstanceApp(std::function<void()> aOnActivate)
     {
     case TInstanceCheck::First:
         if (TracingOn && !FInstance->ServerListening())
-            SendCategoryLogValue(StartupCategory, TTraceColor(), QStringLiteral("Activation requests cannot be received"),
-                                 FInstance->ServerPath());
+            SendCategoryLogValue(StartupCategory, TTraceColor(),
+                                 QStringLiteral("Activation requests cannot be received"), FInstance->ServerPath());
         break;
     case TInstanceCheck::Second:
         FSecond = true;

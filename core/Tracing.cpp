@@ -132,7 +132,8 @@ void SendCategoryLogMsg(const QString& aCategory, const TTraceColor& aColor, con
     TTrace::Instance().Send(aMsg);
 }
 
-void SendCategoryLogValue(const QString& aCategory, const TTraceColor& aColor, const QString& aName, const QString& aValue)
+void SendCategoryLogValue(const QString& aCategory, const TTraceColor& aColor, const QString& aName,
+                          const QString& aValue)
 {
     TCategoryScope scope(aCategory, aColor);
     TTrace::Instance().SendValue(aName, aValue);

@@ -43,4 +43,5 @@ QString CodeSiteDestinationText(const TTraceDestination& aDestination);
 void SendCategoryLogMsg(const QString& aCategory, const TTraceColor& aColor, const QString& aMsg);
 // Sends a name/value pair the same way, without testing TracingOn (its
 // callers do).
-void SendCategoryLogValue(const QString& aCategory, const TTraceColor& aColor, const QString& aName, const QString& aValue);
+void SendCategoryLogValue(const QString& aCategory, const TTraceColor& aColor, const QString& aName,
+                          const QString& aValue);
