@@ -42,10 +42,11 @@ macro(pelx_violation where from to text)
   endif()
 endmacro()
 
-# A text's lines as a list (list separators in the text kept out of the way).
+# A text's lines as a list (its own ';' and brackets, which lists would take
+# for separators, become ',' and parentheses).
 function(pelx_read_lines file out)
   file(READ "${file}" content)
-  string(REPLACE ";" "\\;" content "${content}")
+  string(REPLACE ";" "," content "${content}")
   string(REPLACE "[" "(" content "${content}")
   string(REPLACE "]" ")" content "${content}")
   string(REPLACE "\n" ";" content "${content}")
