@@ -351,6 +351,8 @@ void TTrace::Write(const QString& aKind, const QString& aText)
     QString category = d->Category;
     if (d->Color.isValid())
         category = (category + QLatin1Char(' ') + d->Color.name()).trimmed();
+    // The time stamp records when the line was written, so it reads the
+    // system clock, not the program's (settable) one.
     const QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"))
         + QLatin1Char('\t') + aKind + QLatin1Char('\t') + OneLine(category) + QLatin1Char('\t') + OneLine(aText)
         + QLatin1Char('\n');

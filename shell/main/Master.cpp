@@ -1050,7 +1050,7 @@ void TfrmMaster::UpdateDateTimePanel()
     const bool showDate = system->ShowDateInStatusBar();
     const bool showTime = system->ShowTimeInStatusBar();
     RibbonStatusBar->SetPanelVisible(4, showDate || showTime);
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = DateTimeToQDateTime(Now());
     QString text = showDate ? QLocale::system().toString(now.date(), QLocale::ShortFormat) : QString();
     if (showTime)
         text = (text + QLatin1Char(' ') + now.time().toString(FTimeFormat)).trimmed();
