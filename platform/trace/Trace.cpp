@@ -475,6 +475,19 @@ bool TTrace::ParseTcpHost(const QString& aText, QString& aHost, quint16& aPort)
     return !aHost.isEmpty();
 }
 
+TTraceMethod::~TTraceMethod()
+{
+    if (!FActive)
+        return;
+    if (std::uncaught_exceptions() > FUncaught)
+    {
+        // The exception object cannot be reached while the stack unwinds;
+        // the handler that catches it reports what it was.
+        TTrace::Instance().SendError(FName + QLatin1String(" left by an exception"));
+    }
+    TTrace::Instance().ExitMethod(FName);
+}
+
 void TraceError(const std::exception& aError)
 {
     if (!TracingOn)
