@@ -304,6 +304,11 @@ TMemIniFile* TConfig::MachineINIFile()
 
 void RegisterSetupClass(const QString& aName, const TBaseConfigClass& aConfigClass)
 {
+    // The same key with the same class again is the registration made before.
+    if (Registrations())
+        for (TConfigClass* entry : *Registrations())
+            if (SameText(entry->Name(), aName) && entry->ConfigClass().SameClass(aConfigClass))
+                return;
     if (TracingOn)
         TTrace::Instance().SendValue(QStringLiteral("Registering Setup Class"), aConfigClass.ClassName);
     auto entry = std::make_unique<TConfigClass>(aName, aConfigClass);   // checks the class

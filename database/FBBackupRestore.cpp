@@ -6,6 +6,7 @@
 #include "core/INIFileConfig.h"
 #include "core/SystemInfo.h"
 #include "core/types/AnsiText.h"
+#include "core/types/DateTime.h"
 #include "core/types/Exception.h"
 #include "platform/fb/FBConnection.h"
 #include "platform/fb/FBServices.h"
@@ -244,7 +245,7 @@ QString TFBBackupData::ArchiveComment(const QString& aDatabase, const QString& a
     QString agent;
     if (TAgentSetup* agents = GetConfigAs<TAgentSetup>(QStringLiteral("Agents")))
         agent = agents->GetName();
-    const QString date = QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("MMM dd, yyyy hh:mm"));
+    const QString date = QLocale::c().toString(DateTimeToQDateTime(Now()), QStringLiteral("MMM dd, yyyy hh:mm"));
     return QStringLiteral("%1 backup data.\r\nDate: %2.\r\nAgent: %3.\r\n%4%5\r\n%6\r\n%7=%8\r\n")
         .arg(ProgramShortName, date, agent, QStringLiteral("DB_NAME:"), aDatabase, GetSystemInfoText(),
              QStringLiteral("BACKUP_FILE"), aEntryName);

@@ -2,6 +2,7 @@
 
 #include "core/FileUtils.h"
 #include "core/NumberRoutines.h"
+#include "core/types/DateTime.h"
 #include "core/types/Exception.h"
 #include "database/FBBackupRestore.h"
 #include "platform/fb/FBConnection.h"
@@ -228,7 +229,7 @@ QString TUpdateFBDatabase::UpdateDB(const std::function<void(const QString&)>& a
 
 void TDatabaseUpdateLog::Add(const QString& aStatus)
 {
-    FLines << QStringLiteral("%1 -  %2").arg(QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat),
+    FLines << QStringLiteral("%1 -  %2").arg(QLocale::system().toString(DateTimeToQDateTime(Now()), QLocale::ShortFormat),
                                             aStatus);
 }
 

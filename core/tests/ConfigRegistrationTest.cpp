@@ -97,3 +97,33 @@ TEST_F(ConfigRegistrationTest, AnotherSubsystemCannotTakeCoresKeys)
 }
 
 }  // namespace
+
+TEST_F(ConfigRegistrationTest, TheSameRegistrationAgainHasNoEffect)
+{
+    class TOtherSetup : public TBaseConfig
+    {
+    public:
+        using TBaseConfig::TBaseConfig;
+    };
+    const TBaseConfigClass cls = ConfigClassOf<TKeySetup>();
+    RegisterSetupClass("System", cls);
+    RegisterSetupClass("System", cls);
+    RegisterSetupClass("SYSTEM", cls);   // the key's letter case does not make it another
+    EXPECT_EQ(RegisteredKeys(), QStringList({"System"}));
+    // Made again after the container exists: it does not get a second entry.
+    RegisterSetupClass("System", cls);
+    EXPECT_EQ(RegisteredKeys(), QStringList({"System"}));
+    // Another class under the key is another registration (the first is found).
+    RegisterSetupClass("System", ConfigClassOf<TOtherSetup>());
+    EXPECT_EQ(RegisteredKeys(), QStringList({"System", "System"}));
+    EXPECT_NE(dynamic_cast<TKeySetup*>(GetConfig()->GetBaseConfig("System")), nullptr);
+}
+
+TEST_F(ConfigRegistrationTest, TheProgramsRegistrationsMadeTwiceAreListedOnce)
+{
+    RegisterSettingsClasses();
+    const QStringList once = RegisteredKeys();
+    RegisterSettingsClasses();
+    EXPECT_EQ(RegisteredKeys(), once);
+    EXPECT_FALSE(once.isEmpty());
+}

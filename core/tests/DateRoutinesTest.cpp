@@ -1,5 +1,6 @@
 // Date routines: worked examples and edge cases.
 #include "core/DateRoutines.h"
+#include "core/types/Clock.h"
 #include "core/types/Exception.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,33 @@ TEST(DateRoutines, RetireAndEmploymentDates)
     EXPECT_EQ(LatestEmploymentDate(D(1990, 1, 1), D(2200, 1, 1)), limit);
     for (int y = 1900; y <= 2100; y += 7)
         ASSERT_LE(LatestEmploymentDate(D(y, 6, 15), D(2300, 1, 1)), limit);
+}
+
+TEST(DateRoutines, RoutinesOnTodayFollowTheClock)
+{
+    struct Case
+    {
+        TDateTime Today;
+        TDateTime EndOfYear;
+        int DaysInYear;
+        TDateTime LatestEmployment;   // a year on from today, clipped to the month
+    };
+    const Case cases[] = {
+        {D(2024, 2, 29) + 0.75, D(2024, 12, 31), 366, D(2025, 2, 28)},
+        {D(2023, 6, 15), D(2023, 12, 31), 365, D(2024, 6, 15)},
+        {D(1999, 12, 31), D(1999, 12, 31), 365, D(2000, 12, 31)},
+    };
+    for (const Case& c : cases)
+    {
+        TFixedClock clock(c.Today);
+        SCOPED_TRACE(DateToStr(c.Today).toStdString());
+        EXPECT_EQ(EndOfThisYearDate(), c.EndOfYear);
+        EXPECT_EQ(DaysInCurrentYear(), c.DaysInYear);
+        EXPECT_EQ(LatestEmploymentDate(D(1990, 1, 1), D(2200, 1, 1)), c.LatestEmployment);
+        // An earlier date or the 90th birthday still wins over today's limit.
+        EXPECT_EQ(LatestEmploymentDate(D(1990, 1, 1), D(1995, 3, 3)), D(1995, 3, 3));
+        EXPECT_EQ(LatestEmploymentDate(D(1900, 1, 1), D(2200, 1, 1)), D(1990, 1, 1));
+    }
 }
 
 TEST(DateRoutines, IncDateByYears)

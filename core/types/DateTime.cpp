@@ -120,9 +120,6 @@ int DayOfTheYear(TDateTime aDate)
 TDateTime DateOf(TDateTime aDateTime) { return std::trunc(aDateTime); }
 TDateTime TimeOf(TDateTime aDateTime) { return std::fabs(aDateTime - std::trunc(aDateTime)); }
 
-TDateTime Date() { return QDateToDateTime(QDate::currentDate()); }
-TDateTime Now() { return QDateTimeToDateTime(QDateTime::currentDateTime()); }
-
 TDateTime IncMonth(TDateTime aDate, int aMonths)
 {
     int y, m, d;
@@ -191,7 +188,7 @@ bool TryStrToDate(const QString& aText, TDateTime& aResult)
     if (m.captured(3).size() == 2)
     {
         // Two-digit years fall within 50 years of the current one.
-        int cur = QDate::currentDate().year();
+        int cur = YearOf(Date());
         int century = cur / 100 * 100;
         y += century;
         if (y > cur + 50)

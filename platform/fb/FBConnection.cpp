@@ -2,6 +2,8 @@
 
 #include "core/types/AnsiText.h"
 
+#include <QScopeGuard>
+
 using namespace fbi;
 
 namespace {
@@ -72,36 +74,27 @@ QByteArray TFBConnection::TImpl::BuildDpb(int aPageSize, bool aCreate) const
     TStatus st;
     return Call([&] {
         Firebird::IXpbBuilder* dpb = Util()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0);
-        try
+        const auto dispose = qScopeGuard([dpb] { dpb->dispose(); });
+        dpb->insertString(&st, isc_dpb_user_name, Local8(UserName).constData());
+        if (!Password.isEmpty())
+            dpb->insertString(&st, isc_dpb_password, Local8(Password).constData());
+        if (!Role.isEmpty())
+            dpb->insertString(&st, isc_dpb_sql_role_name, Local8(Role).constData());
+        if (!CharSet.isEmpty())
+            dpb->insertString(&st, isc_dpb_lc_ctype, Local8(CharSet).constData());
+        dpb->insertInt(&st, isc_dpb_sql_dialect, Dialect);
+        if (aCreate)
         {
-            dpb->insertString(&st, isc_dpb_user_name, Local8(UserName).constData());
-            if (!Password.isEmpty())
-                dpb->insertString(&st, isc_dpb_password, Local8(Password).constData());
-            if (!Role.isEmpty())
-                dpb->insertString(&st, isc_dpb_sql_role_name, Local8(Role).constData());
-            if (!CharSet.isEmpty())
-                dpb->insertString(&st, isc_dpb_lc_ctype, Local8(CharSet).constData());
-            dpb->insertInt(&st, isc_dpb_sql_dialect, Dialect);
-            if (aCreate)
-            {
-                dpb->insertInt(&st, isc_dpb_set_db_sql_dialect, Dialect);
-                if (aPageSize > 0)
-                    dpb->insertInt(&st, isc_dpb_page_size, aPageSize);
-            }
-            // A file path opens through the engine inside this process,
-            // never through a server that may or may not run.
-            if (!IsRemoteDatabase(Database))
-                dpb->insertString(&st, isc_dpb_config, "Providers=Engine12");
-            QByteArray out(reinterpret_cast<const char*>(dpb->getBuffer(&st)),
-                           static_cast<qsizetype>(dpb->getBufferLength(&st)));
-            dpb->dispose();
-            return out;
+            dpb->insertInt(&st, isc_dpb_set_db_sql_dialect, Dialect);
+            if (aPageSize > 0)
+                dpb->insertInt(&st, isc_dpb_page_size, aPageSize);
         }
-        catch (...)
-        {
-            dpb->dispose();
-            throw;
-        }
+        // A file path opens through the engine inside this process,
+        // never through a server that may or may not run.
+        if (!IsRemoteDatabase(Database))
+            dpb->insertString(&st, isc_dpb_config, "Providers=Engine12");
+        return QByteArray(reinterpret_cast<const char*>(dpb->getBuffer(&st)),
+                          static_cast<qsizetype>(dpb->getBufferLength(&st)));
     });
 }
 
@@ -227,19 +220,11 @@ void TFBConnection::CreateDatabase(int aPageSize)
     const QByteArray name = Local8(FImpl->Database);
     TStatus st;
     Firebird::IProvider* prov = Master()->getDispatcher();
-    try
-    {
-        FImpl->Att = Call([&] {
-            return prov->createDatabase(&st, name.constData(), static_cast<unsigned>(dpb.size()),
-                                        reinterpret_cast<const unsigned char*>(dpb.constData()));
-        });
-    }
-    catch (...)
-    {
-        prov->release();
-        throw;
-    }
-    prov->release();
+    const auto release = qScopeGuard([prov] { prov->release(); });
+    FImpl->Att = Call([&] {
+        return prov->createDatabase(&st, name.constData(), static_cast<unsigned>(dpb.size()),
+                                reinterpret_cast<const unsigned char*>(dpb.constData()));
+    });
 }
 
 void TFBConnection::Connect()
@@ -252,19 +237,11 @@ void TFBConnection::Connect()
     const QByteArray name = Local8(FImpl->Database);
     TStatus st;
     Firebird::IProvider* prov = Master()->getDispatcher();
-    try
-    {
-        FImpl->Att = Call([&] {
-            return prov->attachDatabase(&st, name.constData(), static_cast<unsigned>(dpb.size()),
-                                        reinterpret_cast<const unsigned char*>(dpb.constData()));
-        });
-    }
-    catch (...)
-    {
-        prov->release();
-        throw;
-    }
-    prov->release();
+    const auto release = qScopeGuard([prov] { prov->release(); });
+    FImpl->Att = Call([&] {
+        return prov->attachDatabase(&st, name.constData(), static_cast<unsigned>(dpb.size()),
+                                reinterpret_cast<const unsigned char*>(dpb.constData()));
+    });
 }
 
 void TFBConnection::Disconnect()

@@ -1,5 +1,7 @@
 #include "platform/fb/FBInternal.h"
 
+#include <QScopeGuard>
+
 #include <cmath>
 
 // The codes of FBError.h must stay Firebird's.
@@ -107,25 +109,20 @@ QByteArray ReadBlob(Firebird::IAttachment* aAtt, Firebird::ITransaction* aTra, c
     TStatus st;
     ISC_QUAD id = aId;
     Firebird::IBlob* blob = aAtt->openBlob(&st, aTra, &id, 0, nullptr);
+    // Closing releases the interface; only a failure leaves it to us.
+    auto release = qScopeGuard([blob] { blob->release(); });
     QByteArray data;
-    try
+    char buf[32768];
+    for (;;)
     {
-        char buf[32768];
-        for (;;)
-        {
-            unsigned got = 0;
-            const int rc = blob->getSegment(&st, sizeof(buf), buf, &got);
-            if (rc == Firebird::IStatus::RESULT_NO_DATA)
-                break;
-            data.append(buf, static_cast<qsizetype>(got));
-        }
-        blob->close(&st);
+        unsigned got = 0;
+        const int rc = blob->getSegment(&st, sizeof(buf), buf, &got);
+        if (rc == Firebird::IStatus::RESULT_NO_DATA)
+            break;
+        data.append(buf, static_cast<qsizetype>(got));
     }
-    catch (...)
-    {
-        blob->release();
-        throw;
-    }
+    blob->close(&st);
+    release.dismiss();
     return data;
 }
 
@@ -134,21 +131,15 @@ ISC_QUAD WriteBlob(Firebird::IAttachment* aAtt, Firebird::ITransaction* aTra, co
     TStatus st;
     ISC_QUAD id{};
     Firebird::IBlob* blob = aAtt->createBlob(&st, aTra, &id, 0, nullptr);
-    try
+    auto release = qScopeGuard([blob] { blob->release(); });
+    constexpr qsizetype kSegment = 32768;
+    for (qsizetype pos = 0; pos < aData.size(); pos += kSegment)
     {
-        constexpr qsizetype kSegment = 32768;
-        for (qsizetype pos = 0; pos < aData.size(); pos += kSegment)
-        {
-            const qsizetype len = std::min(kSegment, aData.size() - pos);
-            blob->putSegment(&st, static_cast<unsigned>(len), aData.constData() + pos);
-        }
-        blob->close(&st);
+        const qsizetype len = std::min(kSegment, aData.size() - pos);
+        blob->putSegment(&st, static_cast<unsigned>(len), aData.constData() + pos);
     }
-    catch (...)
-    {
-        blob->release();
-        throw;
-    }
+    blob->close(&st);
+    release.dismiss();
     return id;
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/fb/FBInternal.h"
 
+#include <QScopeGuard>
+
 using namespace fbi;
 
 namespace {
@@ -13,19 +15,10 @@ QByteArray BuildSpb(unsigned aKind, F&& aFill)
     TStatus st;
     return Call([&] {
         Firebird::IXpbBuilder* spb = Util()->getXpbBuilder(&st, aKind, nullptr, 0);
-        try
-        {
-            aFill(spb, st);
-            QByteArray out(reinterpret_cast<const char*>(spb->getBuffer(&st)),
-                           static_cast<qsizetype>(spb->getBufferLength(&st)));
-            spb->dispose();
-            return out;
-        }
-        catch (...)
-        {
-            spb->dispose();
-            throw;
-        }
+        const auto dispose = qScopeGuard([spb] { spb->dispose(); });
+        aFill(spb, st);
+        return QByteArray(reinterpret_cast<const char*>(spb->getBuffer(&st)),
+                          static_cast<qsizetype>(spb->getBufferLength(&st)));
     });
 }
 
@@ -45,23 +38,18 @@ bool RunService(const TFBServices& aServices, const QByteArray& aStart, const TF
     TStatus st;
     Firebird::IProvider* prov = Master()->getDispatcher();
     Firebird::IService* svc = nullptr;
-    try
     {
+        const auto release = qScopeGuard([prov] { prov->release(); });
         svc = Call([&] {
             return prov->attachServiceManager(&st, name.constData(), static_cast<unsigned>(attachSpb.size()),
                                               reinterpret_cast<const unsigned char*>(attachSpb.constData()));
         });
     }
-    catch (...)
-    {
-        prov->release();
-        throw;
-    }
-    prov->release();
 
     bool cancelled = false;
-    try
     {
+        // Detaching releases the interface; only a failure leaves it to us.
+        auto release = qScopeGuard([svc] { svc->release(); });
         Call([&] {
             svc->start(&st, static_cast<unsigned>(aStart.size()),
                        reinterpret_cast<const unsigned char*>(aStart.constData()));
@@ -90,15 +78,9 @@ bool RunService(const TFBServices& aServices, const QByteArray& aStart, const TF
                     p += len;
                 }
             }
-            svc->detach(&st);   // releases the interface on success
-            svc = nullptr;
+            svc->detach(&st);
+            release.dismiss();
         });
-    }
-    catch (...)
-    {
-        if (svc)
-            svc->release();
-        throw;
     }
     return !cancelled;
 }

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QScopeGuard>
 #include <cstring>
 
 using namespace fbi;
@@ -340,10 +341,10 @@ void BuildInput(TFBStatement::TImpl& aImpl, Firebird::ITransaction* aTra, TInput
     std::vector<QByteArray> bytes(n);
     std::vector<ISC_QUAD> blobs(n);
     std::vector<unsigned> types(n);
-    Firebird::IMetadataBuilder* b = nullptr;
-    try
     {
-        b = server->getBuilder(&st);
+        const auto releaseServer = qScopeGuard([server] { server->release(); });
+        Firebird::IMetadataBuilder* b = server->getBuilder(&st);
+        const auto releaseBuilder = qScopeGuard([b] { b->release(); });
         for (unsigned i = 0; i < n; ++i)
         {
             const TFBParam& p = *aImpl.Positions[i];
@@ -421,17 +422,7 @@ void BuildInput(TFBStatement::TImpl& aImpl, Firebird::ITransaction* aTra, TInput
             types[i] = type;
         }
         aIn.Meta = b->getMetadata(&st);
-        b->release();
-        b = nullptr;
     }
-    catch (...)
-    {
-        if (b)
-            b->release();
-        server->release();
-        throw;
-    }
-    server->release();
 
     aIn.Buffer.assign(aIn.Meta->getMessageLength(&st), 0);
     unsigned char* buf = aIn.Buffer.data();
@@ -541,29 +532,24 @@ void TFBStatement::Prepare()
     if (conn.Monitor())
         conn.Monitor()(QStringLiteral("Prepare: ") + FImpl->Parsed.Text);
     TStatus st;
-    try
-    {
-        Call([&] {
-            FImpl->Stmt = att->prepare(&st, tra, static_cast<unsigned>(sql.size()), sql.constData(),
-                                       conn.SqlDialect(), Firebird::IStatement::PREPARE_PREFETCH_METADATA);
-            FImpl->Type = FImpl->Stmt->getType(&st);
-            // Texts passed unchanged may hold '?' of their own.
-            Firebird::IMessageMetadata* in = FImpl->Stmt->getInputMetadata(&st);
-            const unsigned n = in->getCount(&st);
-            in->release();
-            while (FImpl->Positions.size() < n)
-            {
-                FImpl->Params.push_back(std::make_unique<TFBParam>());
-                FImpl->Positions.push_back(FImpl->Params.back().get());
-            }
-        });
-        FImpl->DescribeOutput();
-    }
-    catch (...)
-    {
-        FImpl->ReleaseHandles();
-        throw;
-    }
+    // A statement half prepared is no statement.
+    auto release = qScopeGuard([this] { FImpl->ReleaseHandles(); });
+    Call([&] {
+        FImpl->Stmt = att->prepare(&st, tra, static_cast<unsigned>(sql.size()), sql.constData(),
+                                   conn.SqlDialect(), Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        FImpl->Type = FImpl->Stmt->getType(&st);
+        // Texts passed unchanged may hold '?' of their own.
+        Firebird::IMessageMetadata* in = FImpl->Stmt->getInputMetadata(&st);
+        const unsigned n = in->getCount(&st);
+        in->release();
+        while (FImpl->Positions.size() < n)
+        {
+            FImpl->Params.push_back(std::make_unique<TFBParam>());
+            FImpl->Positions.push_back(FImpl->Params.back().get());
+        }
+    });
+    FImpl->DescribeOutput();
+    release.dismiss();
 }
 
 bool TFBStatement::Prepared() const { return FImpl->Stmt != nullptr; }
@@ -688,25 +674,20 @@ void TFBStatement::Next()
     }
     TFBTransaction& tx = Transaction();
     TStatus st;
-    try
-    {
-        Call([&] {
-            if (FImpl->Cursor->fetchNext(&st, FImpl->OutBuffer.data()) == Firebird::IStatus::RESULT_OK)
-            {
-                FImpl->ReadRow(tx.Impl().Handle(tx));
-                FImpl->HasRow = true;
-                FImpl->Eof = false;
-                ++FImpl->RowsAffected;
-            }
-            else
-                FImpl->CloseCursor();
-        });
-    }
-    catch (...)
-    {
-        FImpl->CloseCursor();
-        throw;
-    }
+    // A cursor that failed to fetch is closed.
+    auto close = qScopeGuard([this] { FImpl->CloseCursor(); });
+    Call([&] {
+        if (FImpl->Cursor->fetchNext(&st, FImpl->OutBuffer.data()) == Firebird::IStatus::RESULT_OK)
+        {
+            FImpl->ReadRow(tx.Impl().Handle(tx));
+            FImpl->HasRow = true;
+            FImpl->Eof = false;
+            ++FImpl->RowsAffected;
+        }
+        else
+            FImpl->CloseCursor();
+    });
+    close.dismiss();
 }
 
 bool TFBStatement::Eof() const { return FImpl->Eof; }

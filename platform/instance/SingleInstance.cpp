@@ -118,7 +118,8 @@ TInstanceCheck TSingleInstance::TryBecomeFirst(const QString& aName)
         // The recorded process may be running under a reused id. A live
         // owner keeps a system lock on the file, which removeStaleLockFile
         // respects; a lock only just made is left alone, as its owner may
-        // not have taken the system lock yet.
+        // not have taken the system lock yet. The file's age is real elapsed
+        // time, so it is measured on the system clock, not the program's.
         const QFileInfo info(LockFilePath());
         const bool old = info.exists() && info.lastModified().secsTo(QDateTime::currentDateTime()) > MinStaleSeconds;
         if (!old || !lock->removeStaleLockFile() || !lock->tryLock(0))

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QtEndian>
 
@@ -215,16 +216,10 @@ struct TRegistry::Hive
     // and the failure raised.
     void Save()
     {
-        try
-        {
-            QDir().mkpath(QFileInfo(FileName).absolutePath());
-            Ini.UpdateFile();
-        }
-        catch (const Exception&)
-        {
-            Reload();
-            throw;
-        }
+        auto reload = qScopeGuard([this] { Reload(); });
+        QDir().mkpath(QFileInfo(FileName).absolutePath());
+        Ini.UpdateFile();
+        reload.dismiss();
     }
 
     bool KeyExists(const QString& aSection) const

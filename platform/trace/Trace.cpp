@@ -358,6 +358,8 @@ void TTrace::Write(const QString& aKind, const QString& aText)
     QString category = d->Category;
     if (d->Color.IsValid())
         category = (category + QLatin1Char(' ') + d->Color.Name()).trimmed();
+    // The time stamp records when the line was written, so it reads the
+    // system clock, not the program's (settable) one.
     const QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"))
         + QLatin1Char('\t') + aKind + QLatin1Char('\t') + OneLine(category) + QLatin1Char('\t') + OneLine(aText)
         + QLatin1Char('\n');
@@ -478,6 +480,19 @@ bool TTrace::ParseTcpHost(const QString& aText, QString& aHost, quint16& aPort)
         aPort = static_cast<quint16>(port);
     }
     return !aHost.isEmpty();
+}
+
+TTraceMethod::~TTraceMethod()
+{
+    if (!FActive)
+        return;
+    if (std::uncaught_exceptions() > FUncaught)
+    {
+        // The exception object cannot be reached while the stack unwinds;
+        // the handler that catches it reports what it was.
+        TTrace::Instance().SendError(FName + QLatin1String(" left by an exception"));
+    }
+    TTrace::Instance().ExitMethod(FName);
 }
 
 void TraceError(const std::exception& aError)

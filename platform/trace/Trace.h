@@ -118,29 +118,31 @@ private:
     Impl* d;
 };
 
+#include <exception>
+
 // Method trace for a scope: enter on construction, exit on destruction,
-// only when tracing is on.
+// only when tracing is on. A scope left by an exception first sends an
+// Error entry, "<name> left by an exception", so a method need not catch a
+// failure only to trace it.
 class TTraceMethod
 {
 public:
-    explicit TTraceMethod(const QString& aName) : FActive(TracingOn), FName(aName)
+    explicit TTraceMethod(const QString& aName)
+        : FActive(TracingOn), FUncaught(std::uncaught_exceptions()), FName(aName)
     {
         if (FActive)
             TTrace::Instance().EnterMethod(FName);
     }
-    ~TTraceMethod()
-    {
-        if (FActive)
-            TTrace::Instance().ExitMethod(FName);
-    }
+    ~TTraceMethod();
     TTraceMethod(const TTraceMethod&) = delete;
     TTraceMethod& operator=(const TTraceMethod&) = delete;
 private:
     bool FActive;
+    // Failures in flight when the scope began: more of them at its end
+    // means this scope is being unwound.
+    int FUncaught;
     QString FName;
 };
-
-#include <exception>
 
 // Sends a caught failure to the trace as an error (its message for the
 // program's own exceptions), only when tracing is on.

@@ -41,6 +41,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusTipEvent>
@@ -697,21 +698,16 @@ void TfrmMaster::CloseChildren()
     const QList<QWidget*> children = FMDIArea->Children();
     if (TracingOn)
         TTrace::Instance().SendValue(QStringLiteral("MDIChildCount"), static_cast<long long>(children.size()));
-    try
+    // A window that fails to close takes the splash screen down with it, so
+    // that the failure's message is not hidden behind it.
+    auto closeSplash = qScopeGuard([this] { CloseSplash(); });
+    for (auto it = children.crbegin(); it != children.crend(); ++it)
     {
-        for (auto it = children.crbegin(); it != children.crend(); ++it)
-        {
-            Trace(QStringLiteral("Closing ") + (*it)->objectName());
-            delete *it;
-            Trace(QStringLiteral("Child Closed"));
-        }
+        Trace(QStringLiteral("Closing ") + (*it)->objectName());
+        delete *it;
+        Trace(QStringLiteral("Child Closed"));
     }
-    catch (const Exception& e)
-    {
-        Trace(e.Message());
-        CloseSplash();
-        throw;
-    }
+    closeSplash.dismiss();
     Trace(QStringLiteral("Children Closed"));
 }
 
@@ -1050,7 +1046,7 @@ void TfrmMaster::UpdateDateTimePanel()
     const bool showDate = system->ShowDateInStatusBar();
     const bool showTime = system->ShowTimeInStatusBar();
     RibbonStatusBar->SetPanelVisible(4, showDate || showTime);
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = DateTimeToQDateTime(Now());
     QString text = showDate ? QLocale::system().toString(now.date(), QLocale::ShortFormat) : QString();
     if (showTime)
         text = (text + QLatin1Char(' ') + now.time().toString(FTimeFormat)).trimmed();

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QKeySequence>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -246,79 +247,72 @@ void TfrmMaster::UMOpenProgram(const TCalculateFormClass* aClass)
     BeginBusy();
     FOpeningProgram = true;
     setUpdatesEnabled(false);
-    try
-    {
-        const QList<QWidget*> children = FMDIArea->Children();
-        QList<const TCalculateFormClass*> openClasses;
-        for (QWidget* child : children)
-        {
-            auto* calc = qobject_cast<TCalculateForm*>(child);
-            openClasses << (calc ? &calc->CalcClass() : nullptr);
-        }
-        const TOpenProgramPlan plan =
-            PlanOpenProgram(*aClass, openClasses, static_cast<int>(children.indexOf(FMDIArea->ActiveChild())));
-        if (plan.ExistingIndex >= 0)
-        {
-            if (plan.BringToFront)
-                FMDIArea->SetActiveChild(children[plan.ExistingIndex]);
-        }
-        else
-        {
-            for (int index : plan.CloseIndexes)
-            {
-                SaveClientData(true);
-                delete children[index];
-            }
-            EnableProgramActions(false);
-            if (plan.CloseAllChildren && !GetCalculatorList(false).isEmpty())
-            {
-                SaveClientData(false);
-                CloseChildren();
-            }
-
-            TCalculateForm* form = nullptr;
-            try
-            {
-                form = aClass->CreateInstance(this);
-                Trace(QStringLiteral("Program created"));
-            }
-            catch (const Exception& e)
-            {
-                CloseSplash();
-                MasterShowMessage(QStringLiteral("Exception occurred in creation: ") + e.Message());
-            }
-            if (form)
-            {
-                WireCalculator(form);
-                form->SetMinimizedHeader(dxbbMinProgHeader->isChecked());
-                bool doContinue = true;
-                form->LoadClient(doContinue);
-                if (doContinue)
-                {
-                    FMDIArea->AddChild(form);
-                    form->show();
-                    UpdateBackgroundPanel(0);
-                }
-                UpdateCloseButtons(0);
-                const int calcType = static_cast<int>(aClass->ClassCalcType()) & 0x7F;
-                const int clientID = aClass->ClassUsesClientID() && FLoggedIn ? GetMasterDM()->ClientID() : 0;
-                QMetaObject::invokeMethod(
-                    this, [this, calcType, clientID] { UMLogProgramUse(calcType, clientID); }, Qt::QueuedConnection);
-            }
-        }
-    }
-    catch (...)
-    {
+    // Opened, refused or failed: the window paints again, the hourglass goes
+    // and the program buttons come back.
+    const auto restore = qScopeGuard([this] {
         setUpdatesEnabled(true);
         EndBusy();
         EnableProgramActions(true);
         FOpeningProgram = false;
-        throw;
+    });
+    const QList<QWidget*> children = FMDIArea->Children();
+    QList<const TCalculateFormClass*> openClasses;
+    for (QWidget* child : children)
+    {
+        auto* calc = qobject_cast<TCalculateForm*>(child);
+        openClasses << (calc ? &calc->CalcClass() : nullptr);
     }
-    setUpdatesEnabled(true);
-    EndBusy();
-    EnableProgramActions(true);
-    FOpeningProgram = false;
+    const TOpenProgramPlan plan =
+        PlanOpenProgram(*aClass, openClasses, static_cast<int>(children.indexOf(FMDIArea->ActiveChild())));
+    if (plan.ExistingIndex >= 0)
+    {
+        if (plan.BringToFront)
+            FMDIArea->SetActiveChild(children[plan.ExistingIndex]);
+    }
+    else
+    {
+        for (int index : plan.CloseIndexes)
+        {
+            SaveClientData(true);
+            delete children[index];
+        }
+        EnableProgramActions(false);
+        if (plan.CloseAllChildren && !GetCalculatorList(false).isEmpty())
+        {
+            SaveClientData(false);
+            CloseChildren();
+        }
+
+        TCalculateForm* form = nullptr;
+        try
+        {
+            form = aClass->CreateInstance(this);
+            Trace(QStringLiteral("Program created"));
+        }
+        catch (const Exception& e)
+        {
+            CloseSplash();
+            MasterShowMessage(QStringLiteral("Exception occurred in creation: ") + e.Message());
+        }
+        if (form)
+        {
+            WireCalculator(form);
+            form->SetMinimizedHeader(dxbbMinProgHeader->isChecked());
+            bool doContinue = true;
+            form->LoadClient(doContinue);
+            if (doContinue)
+            {
+                FMDIArea->AddChild(form);
+                form->show();
+                UpdateBackgroundPanel(0);
+            }
+            UpdateCloseButtons(0);
+            const int calcType = static_cast<int>(aClass->ClassCalcType()) & 0x7F;
+            const int clientID = aClass->ClassUsesClientID() && FLoggedIn ? GetMasterDM()->ClientID() : 0;
+            QMetaObject::invokeMethod(
+                this, [this, calcType, clientID] { UMLogProgramUse(calcType, clientID); }, Qt::QueuedConnection);
+        }
+    }
 }
 
 void TfrmMaster::WireCalculator(TCalculateForm* aForm)

@@ -15,9 +15,11 @@
 #include "core/ui/SystemSetupHookup.h"
 #include "core/ui/WindowActivation.h"
 #include "database/WordListClass.h"
+#include "database/WordLists.h"
 #include "gap/GapRegistration.h"
 #include "reports/ReportsRegistration.h"
 #include "shell/forms/SetupAgent.h"
+#include "shell/forms/SetupBaseForm.h"
 #include "shell/forms/SetupCalculatorClasses.h"
 #include "shell/forms/SetupDatabaseConfig.h"
 #include "shell/forms/SetupReports.h"
@@ -27,7 +29,6 @@
 #include "platform/trace/Trace.h"
 #include "platform/ui/Fonts.h"
 #include "scripting/ap_ScriptedFunctions.h"
-#include "shell/forms/SetupDatabaseConfig.h"
 #include "shell/forms/SplashScreen.h"
 #include "shell/main/MasterMessages.h"
 #include "shell/main/ShellUi.h"
@@ -35,6 +36,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -53,7 +55,7 @@ void StartMsg(const QString& aText)
 }
 
 // The registrations the modules make when the program loads, in module
-// order. The word lists are registered once per process.
+// order.
 void RegisterModules()
 {
     // Gap result pages register before this: the gap settings object lists
@@ -66,37 +68,53 @@ void RegisterModules()
     RegisterSettingsClasses(subsystems);
     // The settings pages and the ribbon order see the registered calculators.
     UseCalculatorRegistryForSetup();
-    static bool registeredOnce = false;
-    const bool first = !registeredOnce;
-    registeredOnce = true;
-    if (first)
-        RegisterClientWordLists();
+    RegisterClientWordLists();
     InstallModalSettingsFromSystemSetup();
     RegisterMachineINIFile();
     RegisterScriptedFunctionsLibrary();
     // The settings editor's pages, in the order their modules register them.
-    if (first)
-    {
-        RegisterSetupReports();
-        RegisterSetupSystem();
-        RegisterSetupAgent();
-        RegisterSetupRibbonBar();
-        RegisterSetupDatabaseConfig();
-    }
+    RegisterSetupReports();
+    RegisterSetupSystem();
+    RegisterSetupAgent();
+    RegisterSetupRibbonBar();
+    RegisterSetupDatabaseConfig();
     // The main window's module.
     if (TracingOn)
         TTrace::Instance().Send(QStringLiteral("master"));
 }
 
-// Frees the program-wide objects in reverse order of their making.
-struct TProgramObjects
+// The program-wide objects of one run of the main routine. Made with the
+// run: the registrations, in module order; the objects themselves (machine
+// settings, settings container, appearance, layout) are made by their Get...
+// functions when the start-up first asks for them. Freed with the run, in
+// reverse order: the look of the windows, the settings objects with the
+// settings class registrations, the machine settings, then the registries.
+// So every run, also a second one in the same process (as the tests start
+// the main routine), begins from the same empty state and registers each
+// class once.
+class TProgramObjects
 {
-    ~TProgramObjects()
+public:
+    TProgramObjects()
+    {
+        // A registration that fails leaves nothing behind for the next run.
+        auto free = qScopeGuard([this] { Free(); });
+        RegisterModules();
+        free.dismiss();
+    }
+    ~TProgramObjects() { Free(); }
+    TProgramObjects(const TProgramObjects&) = delete;
+    TProgramObjects& operator=(const TProgramObjects&) = delete;
+
+private:
+    void Free()
     {
         FreeLayoutLAF();
-        FreeAppearance();
-        FreeConfig();
+        FreeAppearance();   // with the UI settings
+        FreeConfig();       // with the settings class registrations
         FreeINIFileConfig();
+        ClearSetupFormClasses();
+        WordListClasses().Clear();
     }
 };
 
@@ -123,7 +141,6 @@ int PELXMain(QApplication& aApp, IUi* aUi)
 
     TUiInstallation ui(aUi);
     TProgramObjects programObjects;
-    RegisterModules();
 
     // 1. The application's default font.
     QFont font = QApplication::font();

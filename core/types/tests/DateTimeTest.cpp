@@ -1,8 +1,13 @@
 #include "core/types/DateTime.h"
+#include "core/types/Clock.h"
 #include "core/types/Exception.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <thread>
 
 TEST(DateTime, EncodeMatchesTheDayNumbering)
 {
@@ -45,4 +50,58 @@ TEST(DateTime, ShortDateText)
     EXPECT_EQ(StrToDate(QStringLiteral("12/31/1999")), EncodeDate(1999, 12, 31));
     EXPECT_THROW(StrToDate(QStringLiteral("2/30/2020")), EConvertError);
     EXPECT_THROW(StrToDate(QStringLiteral("tomorrow")), EConvertError);
+}
+
+TEST(DateTime, FixedClockHoldsForItsScopeAndRestoresTheOuterOne)
+{
+    const TDateTime outer = EncodeDate(2024, 2, 29) + EncodeTime(13, 45, 10, 0);
+    const TDateTime inner = EncodeDate(1999, 12, 31) + EncodeTime(23, 59, 59, 999);
+    {
+        TFixedClock clock(outer);
+        EXPECT_EQ(Now(), outer);
+        EXPECT_EQ(Date(), EncodeDate(2024, 2, 29));
+        {
+            TFixedClock nested(inner);
+            EXPECT_EQ(Now(), inner);
+            EXPECT_EQ(Date(), EncodeDate(1999, 12, 31));
+            nested.Set(EncodeDate(2000, 1, 1));
+            EXPECT_EQ(Date(), EncodeDate(2000, 1, 1));
+        }
+        EXPECT_EQ(Now(), outer);
+        // Another thread reads the same clock.
+        TDateTime seen = 0;
+        std::thread([&seen] { seen = Now(); }).join();
+        EXPECT_EQ(seen, outer);
+    }
+    // Back on the system clock: neither fixed time, and today's date within a
+    // day of the system's (the test may straddle midnight).
+    const TDateTime now = Now();
+    EXPECT_NE(now, outer);
+    EXPECT_NE(now, inner);
+    EXPECT_LE(std::fabs(Date() - QDateToDateTime(QDate::currentDate())), 1.0);
+    EXPECT_EQ(Date(), DateOf(Date()));
+}
+
+TEST(DateTime, TwoDigitYearsFallWithinFiftyYearsOfToday)
+{
+    struct Case
+    {
+        int Today;
+        const char* Text;
+        TDateTime Expected;
+    };
+    const Case cases[] = {
+        {2024, "1/1/74", EncodeDate(2074, 1, 1)},
+        {2024, "1/1/75", EncodeDate(1975, 1, 1)},
+        {2024, "6/15/24", EncodeDate(2024, 6, 15)},
+        {1990, "1/1/30", EncodeDate(2030, 1, 1)},   // 1930 is 60 years back
+        {1990, "1/1/45", EncodeDate(1945, 1, 1)},
+        {1990, "1/1/41", EncodeDate(1941, 1, 1)},
+        {1990, "1/1/40", EncodeDate(2040, 1, 1)},
+    };
+    for (const Case& c : cases)
+    {
+        TFixedClock clock(EncodeDate(c.Today, 7, 1));
+        EXPECT_EQ(StrToDate(QString::fromLatin1(c.Text)), c.Expected) << c.Today << " " << c.Text;
+    }
 }

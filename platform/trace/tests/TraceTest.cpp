@@ -1,4 +1,5 @@
 #include "platform/trace/Trace.h"
+#include "core/types/Exception.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -148,6 +151,108 @@ TEST_F(TraceTest, MethodTracesAreIndentedByNesting)
         EXPECT_EQ(f[1], expected[i][0]);
         EXPECT_EQ(f[3], expected[i][1]);
     }
+}
+
+using TLines = std::vector<std::pair<QString, QString>>;
+
+// Kind and text of each line of the log file.
+static TLines KindsAndTexts(const QStringList& aLines)
+{
+    TLines result;
+    for (const QString& line : aLines)
+    {
+        const QStringList f = line.split('\t');
+        result.emplace_back(f.value(1), f.value(3));
+    }
+    return result;
+}
+
+TEST_F(TraceTest, MethodLeftByAnExceptionWritesAnErrorBeforeItsExit)
+{
+    struct Case
+    {
+        const char* Name;
+        std::function<void()> Throw;
+        TLines Expected;
+    };
+    const Case cases[] = {
+        {"Own",
+         [] { throw EConvertError("'x' is not a valid date"); },
+         {{"Enter", "Own"}, {"Error", "Own left by an exception"}, {"Exit", "Own"}}},
+        {"Foreign",
+         [] { throw std::runtime_error("not ours"); },
+         {{"Enter", "Foreign"}, {"Error", "Foreign left by an exception"}, {"Exit", "Foreign"}}},
+        // Every method the failure passes through says so.
+        {"Outer",
+         [] {
+             TTraceMethod inner("Inner");
+             throw ECancel("cancelled");
+         },
+         {{"Enter", "Outer"},
+          {"Enter", "  Inner"},
+          {"Error", "Inner left by an exception"},
+          {"Exit", "  Inner"},
+          {"Error", "Outer left by an exception"},
+          {"Exit", "Outer"}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        QFile::remove(LogPath());
+        TracingOn = true;
+        TTrace::Instance().SetDestination(FileDest());
+        bool caught = false;
+        try
+        {
+            TTraceMethod method(c.Name);
+            c.Throw();
+        }
+        catch (const std::exception&)
+        {
+            caught = true;
+        }
+        TracingOn = false;
+        TTrace::Instance().SetDestination(TTraceDestination());
+        EXPECT_TRUE(caught);
+        EXPECT_EQ(KindsAndTexts(ReadLines(LogPath())), c.Expected);
+    }
+}
+
+TEST_F(TraceTest, MethodLeftNormallyWritesNoError)
+{
+    // A failure handled inside the scope, and a scope that runs while
+    // another failure unwinds the stack (a clean-up in a destructor), both
+    // end normally.
+    struct TCleanup
+    {
+        ~TCleanup()
+        {
+            TTraceMethod cleanup("Cleanup");
+        }
+    };
+    TracingOn = true;
+    TTrace::Instance().SetDestination(FileDest());
+    {
+        TTraceMethod method("Handled");
+        try
+        {
+            throw EConvertError("handled");
+        }
+        catch (const Exception&)
+        {
+        }
+    }
+    try
+    {
+        TCleanup cleanup;
+        throw std::runtime_error("unwinding");
+    }
+    catch (const std::exception&)
+    {
+    }
+    TracingOn = false;
+    const TLines expected = {{"Enter", "Handled"}, {"Exit", "Handled"}, {"Enter", "Cleanup"}, {"Exit", "Cleanup"}};
+    EXPECT_EQ(KindsAndTexts(ReadLines(LogPath())), expected);
 }
 
 TEST_F(TraceTest, NothingIsWrittenWithoutAnActiveDestination)

@@ -15,6 +15,7 @@
 #include "core/types/Exception.h"
 #include "database/Masterdm.h"
 #include "database/DBEditDataSet.h"
+#include "database/WordLists.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/Backstage.h"
 #include "platform/ui/Ribbon.h"
@@ -36,6 +37,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 #include <QCheckBox>
 #include <QTabBar>
@@ -216,6 +218,51 @@ TEST_F(MainProgramTest, StartsOnACopyOfTheBaselineAndReachesTheLoggedInMainWindo
     // The agent logged in and the agent's settings were saved at the close.
     EXPECT_GE(Value("select count(*) from AgentInfo").toInt(), std::max(agentsBefore, 1));
     EXPECT_EQ(Value("select count(*) from AgentInfo where Settings is not null").toInt(), 1);
+}
+
+TEST_F(MainProgramTest, EachRunRegistersEveryClassOnceAndLeavesTheRegistriesEmpty)
+{
+    // The program's registrations as a run sees them: settings keys, settings
+    // pages and word lists.
+    struct TSeen
+    {
+        QStringList SettingsKeys;
+        QStringList Pages;
+        QStringList WordLists;
+    };
+    auto seen = [] {
+        TSeen r;
+        for (TConfigClass* entry : GetConfig()->Configs())
+            r.SettingsKeys << entry->Name();
+        for (const TSetupFormClass& c : GetSetupFormClasses())
+            r.Pages << c.ClassName;
+        for (int i = 0; i < WordListClasses().Count(); ++i)
+            r.WordLists << WordListClasses()[i].Description;
+        return r;
+    };
+    std::vector<TSeen> runs;
+    for (int run = 0; run < 2; ++run)
+    {
+        bool ran = false;
+        EXPECT_EQ(RunScript({"/DB:" + FDatabase}, [&](TfrmMaster*) { runs.push_back(seen()); }, ran), 0);
+        ASSERT_TRUE(ran) << "run " << run;
+        // The run's end empties the registries it filled.
+        EXPECT_TRUE(GetSetupFormClasses().empty());
+        EXPECT_EQ(WordListClasses().Count(), 0);
+    }
+    ASSERT_EQ(runs.size(), 2u);
+    const QStringList pages = {"TfrmSetupReports", "TfrmSetupSystem", "TfrmSetupAgent", "TfrmSetupRibbonBar",
+                               "TfrmSetupDatabaseConfig"};
+    for (const TSeen& r : runs)
+    {
+        EXPECT_EQ(r.Pages, pages);
+        EXPECT_EQ(r.WordLists.size(), 4);
+        EXPECT_EQ(QSet<QString>(r.WordLists.begin(), r.WordLists.end()).size(), r.WordLists.size());
+        EXPECT_TRUE(r.SettingsKeys.contains("System"));
+        EXPECT_EQ(QSet<QString>(r.SettingsKeys.begin(), r.SettingsKeys.end()).size(), r.SettingsKeys.size());
+    }
+    EXPECT_EQ(runs[1].SettingsKeys, runs[0].SettingsKeys);
+    EXPECT_EQ(runs[1].WordLists, runs[0].WordLists);
 }
 
 TEST_F(MainProgramTest, AMissingDatabaseIsReportedThenTheLoginDialogComesAgainUntilCancelled)
