@@ -3,7 +3,7 @@
 #include "core/Config.h"
 #include "core/ui/LayoutLAF.h"
 #include "platform/ui/Layout.h"
-#include "reports/SetupReportsClass.h"
+#include "database/SetupReportsClass.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 // section "Pension".
 #include "core/Config.h"
 #include "core/PensionTypes.h"
-#include "gap/input/RetireActDistPriority.h"
+#include "core/RetireActDistPriority.h"
 
 #include <QLatin1String>
 #include <QList>

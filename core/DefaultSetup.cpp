@@ -1,7 +1,7 @@
-#include "gap/results/DefaultSetup.h"
+#include "core/DefaultSetup.h"
 
+#include "core/SetupPensionClass.h"
 #include "core/types/IniFiles.h"
-#include "gap/input/SetupPensionClass.h"
 #include "platform/trace/Trace.h"
 
 #include <cmath>

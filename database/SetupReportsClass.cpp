@@ -1,4 +1,4 @@
-#include "reports/SetupReportsClass.h"
+#include "database/SetupReportsClass.h"
 
 #include "core/types/AnsiText.h"
 #include "core/types/IniFiles.h"

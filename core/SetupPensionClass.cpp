@@ -1,8 +1,8 @@
-#include "gap/input/SetupPensionClass.h"
+#include "core/SetupPensionClass.h"
 
+#include "core/DBCalcPageClasses.h"
 #include "core/types/IniFiles.h"
 #include "core/types/SysUtils.h"
-#include "gap/input/DBCalcPageClasses.h"
 #include "platform/trace/Trace.h"
 
 #include <algorithm>
