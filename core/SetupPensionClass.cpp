@@ -1,5 +1,6 @@
 #include "core/SetupPensionClass.h"
 
+#include "core/ConfigFields.h"
 #include "core/DBCalcPageClasses.h"
 #include "core/types/IniFiles.h"
 #include "core/types/SysUtils.h"
@@ -51,15 +52,6 @@ const QString KeyCount = u"Count"_s;
 QString ItemKey(int aIndex)
 {
     return u"Item_"_s + QString::number(aIndex);
-}
-
-// An enumeration stored as its ordinal; a value outside 0..aHigh (taken
-// as unsigned) becomes aDefault, as does a missing one.
-template <typename E>
-E ReadEnum(const TMemIniFile& aINIFile, const QString& aSection, const QString& aKey, E aDefault, int aHigh)
-{
-    const int value = aINIFile.ReadInteger(aSection, aKey, static_cast<int>(aDefault));
-    return static_cast<unsigned>(value) > static_cast<unsigned>(aHigh) ? aDefault : static_cast<E>(value);
 }
 
 // A comma list as the settings text keeps it.
@@ -186,13 +178,13 @@ void TRetireSolutionsConfig::SetPrintConfigOption(TRetireSavingsSolution aSoluti
     FPrint.at(static_cast<std::size_t>(aSolution)) = aValue;
 }
 
-void TRetireSolutionsConfig::LoadSettings(const TMemIniFile& aINIFile)
+void TRetireSolutionsConfig::LoadSettings(const TCustomIniFile& aINIFile)
 {
     for (std::size_t i = 0; i < FPrint.size(); ++i)
         FPrint[i] = aINIFile.ReadBool(SectionSolutions, RetireSavingsSolutionText[i], true);
 }
 
-void TRetireSolutionsConfig::SaveSettings(TMemIniFile& aINIFile) const
+void TRetireSolutionsConfig::SaveSettings(TCustomIniFile& aINIFile) const
 {
     for (std::size_t i = 0; i < FPrint.size(); ++i)
         aINIFile.WriteBool(SectionSolutions, RetireSavingsSolutionText[i], FPrint[i]);
@@ -257,140 +249,182 @@ void TPensionConfig::SetShowStateIDs(const QList<int>& aValue)
     FShowStateIDs = FromIntegers(aValue);
 }
 
-void TPensionConfig::LoadSettings(TMemIniFile& aINIFile)
+// Every plain key of the gap settings, in the order it is written; the
+// analysis windows, page order, groups, payout methods and distribution
+// orders keep their places as fields of their own.
+TConfigFields TPensionConfig::Fields()
 {
-    TBaseConfig::LoadSettings(aINIFile);
-    try
-    {
-        const TMemIniFile& ini = aINIFile;
-        FPensionGenderMethod = ReadEnum(ini, SectionPension, u"PensionGenderMethod"_s, gmGenderNeutral, 1);
-        FGapAnalysisUseLargeCalcIcons = ini.ReadBool(SectionPension, u"GapAnalysisUseLargeCalcIcons"_s, false);
-        FShowAllAnalysisPages = ini.ReadBool(SectionPension, u"Show All Analysis"_s, true);
-
-        for (int i = 0; i < FAnalysisWindows.Count(); ++i)
-        {
-            TPensionAnalysisWindow& w = FAnalysisWindows[i];
-            // The section of earlier versions wins while it is there; the
-            // next save drops it.
-            const QString& showSection =
-                ini.ValueExists(SectionUpFront, w.Name()) ? SectionUpFront : SectionQuickGapTabVisible;
-            w.SetShowInQuickGap(ini.ReadBool(showSection, w.Name(), w.DefaultVisibleInQuickGap()));
-            w.SetAdvancedCalc(ini.ReadBool(SectionAdvancedCalc, w.Name(), w.AdvancedCalc()));
-            w.SetSortOrder(ini.ReadInteger(SectionSortOrder, w.Name(), w.SortOrder()));
-        }
-        if (ini.ValueExists(SectionPension, u"InitialAnalysisPage"_s))
-        {
-            if (TPensionAnalysisWindow* w =
-                    FAnalysisWindows.GetByName(ini.ReadString(SectionPension, u"InitialAnalysisPage"_s, QString())))
-                w->SetSortOrder(-1);
-            aINIFile.DeleteKey(SectionPension, u"InitialAnalysisPage"_s);
-            try
-            {
-                aINIFile.UpdateFile();
-            }
-            catch (const std::exception&)
-            {
-                if (TracingOn)
-                    TTrace::Instance().Send(
-                        u"Unable to update INI File while loading Pension File Settings"_s);
-            }
-        }
-        FAnalysisWindows.UpdateOrder();
-
-        FOptionErrorOccurred = false;
-        FOptionErrorAction = ReadEnum(ini, SectionPension, u"OptionErrorAction"_s, oeaHideOption, 1);
-        FMainReportOrder = ReadEnum(ini, SectionPension, u"MainReportOrder"_s, pmroDataThenCalcs, 1);
-        FReportCaption = ReadEnum(ini, SectionPension, u"ReportTitle"_s, prtGapAnalysis, 4);
-        FAllowSavingsSolutionsOneChartReport =
-            ini.ReadBool(SectionPension, u"AllowSavingsSolutionsOneChartReport"_s, false);
-        FIndexAnnualLimits = ini.ReadBool(SectionPension, u"IndexAnnualLimits"_s, true);
-        FAlwaysShowTSPTab = ini.ReadBool(SectionPension, u"AlwaysShowTSPTab"_s, true);
-        FFEGLISummaryPremiumCalcs = ReadEnum(ini, SectionPension, u"FEGLISummaryPremiumCalcs"_s, fspcDetail, 1);
-        FFEGLIYearDisplayMethod = ReadEnum(ini, SectionPension, u"FEGLIYearDisplayMethod"_s, fydmShowKeyYears, 2);
-        // The one flag of earlier versions is the default of its three successors.
-        const bool printCharts = ini.ReadBool(SectionPension, u"PrintFEGLICharts"_s, false);
-        FPrintFEGLIPremium = ini.ReadBool(SectionPension, u"PrintFEGLIPremium"_s, printCharts);
-        FPrintFEGLIAccumPremium = ini.ReadBool(SectionPension, u"PrintFEGLIAccumPremium"_s, printCharts);
-        FPrintFEGLICoverage = ini.ReadBool(SectionPension, u"PrintFEGLICoverage"_s, printCharts);
-        FFEGLICustomDefineKeyYears = ini.ReadBool(SectionPension, u"FEGLICustomDefineKeyYears"_s, false);
-        FFEGLIShowCurrentYear = ini.ReadBool(SectionPension, u"FEGLIShowCurrentYear"_s, false);
-        FFEGLIShowAgesDivisibleBy = ini.ReadBool(SectionPension, u"FEGLIShowAgesDivisibleBy"_s, true);
-        FFEGLIAgesDivisibleBy = ini.ReadInteger(SectionPension, u"FEGLIAgesDivisibleBy"_s, 5);
-        FFEGLIShowYearsDivisibleBy = ini.ReadBool(SectionPension, u"FEGLIShowYearsDivisibleBy"_s, false);
-        FFEGLIYearsDivisibleBy = ini.ReadInteger(SectionPension, u"FEGLIYearsDivisibleBy"_s, 5);
-        FFEGLIShowAllYearsBetween = ini.ReadBool(SectionPension, u"FEGLIShowAllYearsBetween"_s, true);
-        FFEGLIAllYearsStartAge = ini.ReadInteger(SectionPension, u"FEGLIAllYearsStartAge"_s, 55);
-        FFEGLIAllYearsEndAge = ini.ReadInteger(SectionPension, u"FEGLIAllYearsEndAge"_s, 65);
-        FFEGLIShowAgesNearRetire = ini.ReadBool(SectionPension, u"FEGLIShowAgesNearRetire"_s, true);
-        FFEGLIShowAgesBeforeRetire = ini.ReadInteger(SectionPension, u"FEGLIShowAgesBeforeRetire"_s, 5);
-        FFEGLIShowAgesAfterRetire = ini.ReadInteger(SectionPension, u"FEGLIShowAgesAfterRetire"_s, 2);
-        FUseDefaultSettingsOnTSP = ini.ReadBool(SectionPension, u"UseDefaultValuesOnTSP"_s, true);
-        FGridPageOrientation = ReadEnum(ini, SectionPension, u"GridPageOrientation"_s, gpoPortrait, 2);
-        FFEGLIChartColors = ReadEnum(ini, SectionPension, u"FEGLIChartColors"_s, fccmReportTheme, 1);
-        FGraphWindowState = ReadEnum(ini, SectionPension, u"GraphWindowState"_s, wsNormal, 2);
-        FGraphSelected = ReadEnum(ini, SectionPension, u"GraphSelected"_s, pgPrimary, 2);
-        FShowAllPlans = ini.ReadBool(SectionPension, u"ShowAllPlans"_s, true);
-        FShowPlanCateogryColumn = ini.ReadBool(SectionPension, u"howPlanCateogryColumn"_s, false);
-        FShowPlanIDS = FromCommaText(ini.ReadString(SectionPension, u"ShowPlanIDS"_s, QString()));
-        FShowStateIDs = ini.ValueExists(SectionPension, u"ShowStateIDs"_s)
-                            ? FromCommaText(ini.ReadString(SectionPension, u"ShowStateIDs"_s, QString()))
-                            : QStringList{u"0"_s, u"100"_s};
-        FDefaultPlanID = ini.ReadInteger(SectionPension, u"DefaultPlanID"_s, 156);
-        FDefaultPlanTypeID = ini.ReadInteger(SectionPension, u"DefaultPlanTypeID"_s, 2);
-        ini.ReadSection(SectionPageOrder, FGAPageOrder);
-        ini.ReadSection(SectionVisibleGroups, FGAVisibleGroups);
-        FAppendPlanNameWithID = ini.ReadBool(SectionPension, u"AppendPlanNameWithID"_s, false);
-        // The key of earlier versions held another meaning; it goes.
-        if (ini.ValueExists(SectionPension, u"RetirementYearsGridContents"_s))
-            aINIFile.DeleteKey(SectionPension, u"RetirementYearsGridContents"_s);
-        FRetirementYearsGridContents = ReadEnum(ini, SectionPension, u"RetirementYearsDisplayMode"_s, rccByAct, 1);
-        FTopTaxTierMinPercentIncome = 2.0;
-        FShowDetailAccum = ini.ReadBool(SectionPensionConfig, u"ShowAccumBalanceDetail"_s, false);
-        FShowInterestClms = ini.ReadBool(SectionPensionConfig, u"ShowInterestColumns"_s, false);
-        FAccumPreRetireValueType = ReadEnum(ini, SectionPensionConfig, u"AccumDisplayMethod"_s, aprvtAnnualized, 1);
-        FReportVerticalLayout = ReadEnum(ini, SectionPensionConfig, u"ReportVertLayout"_s, grvlNormal, 2);
-        FQG2COLAs = ini.ReadBool(SectionPensionConfig, u"QuickGap2COLAS"_s, false);
-        FRetireSolutions.LoadSettings(ini);
-        FRetireYearsGridShowYear = ini.ReadBool(SectionRetireYears, u"ShowYearColumn"_s, true);
-        FRetireYearsGridShowDate = ini.ReadBool(SectionRetireYears, u"ShowDate"_s, true);
-        FRetireYearsGridAgeOption = ReadEnum(ini, SectionRetireYears, u"AgeOption"_s, ryghacClientOnly, 3);
-        FRetireYearsGridAgeDecimals = ini.ReadInteger(SectionRetireYears, u"AgeDecimals"_s, 0);
-        FRetireYearsChartsFullPage = ini.ReadBool(SectionPension, u"RetireYearsChartsFullPage"_s, false);
-        FShowIncomeInOneColumn = ini.ReadBool(SectionPension, u"ShowIncomeInOneColumn"_s, false);
-        FShowSpecialExpenses = ReadEnum(ini, SectionPension, u"ShowSpecialExpenses"_s, sseInIneed, 2);
-        FGapCalcNavBarMaxVisibleGroups = ini.ReadInteger(SectionPension, u"GapCalcNavBarMaxVisibleGroups"_s, -1);
-        FGapAnalysisHideDisabledPages = ini.ReadBool(SectionPension, u"GapAnalysisHideDisabledPages"_s, true);
-        FQuickGapDBAlwaysShowAddFundsYOSPrompts =
-            ini.ReadBool(SectionPension, u"QuickGapDBAlwaysShowAddFundsYOSPrompts"_s, false);
-        FQuickGapAlwaysShowCashActPayoutStartMethod =
-            ini.ReadBool(SectionPension, u"QuickGapAlwaysShowCashActPayoutStartMethod"_s, false);
-        FLifeExpectDisplayOption =
-            ReadEnum(ini, SectionPension, u"LifeExpectDisplayOption"_s, ledoLifeExpectAge, 1);
-        FDBOptionGridFullSize = ini.ReadBool(SectionPension, u"DBOptionGridFullSize"_s, false);
-        FDBOptionGridAllowHSizing = ini.ReadBool(SectionPension, u"FDBOptionGridAllowHSizing"_s, false);
-        FDBOptionGridHSizing = ini.ReadInteger(SectionPension, u"FDBOptionGridHSizing"_s, 0);
-        FAddSavingsFreq = ReadEnum(ini, SectionPension, u"AddSavingsFreq"_s, asfMonthly, 1);
-
-        FActivePayoutMethods.Clear();
-        for (int m = 0; m <= RetirePayoutMethodHigh; ++m)
-            if (!ini.ValueExists(SectionExcludedPayout, QString::number(m)))
-                FActivePayoutMethods.Include(static_cast<TRetirePayoutMethod>(m));
-
-        LoadActDist(ini);
-
-        FRMDsFrom401kRoth = ini.ReadBool(SectionPension, u"RMDsFrom401kRoth"_s, false);
-        FRMDsFromTSPRoth = ini.ReadBool(SectionPension, u"RMDsFromTSPRoth"_s, false);
-        FShortfallCalcMethod = ReadEnum(ini, SectionPension, u"ShortfallCalcMethod"_s, gscmPercentFunded, 1);
-    }
-    catch (const std::exception& e)
-    {
-        if (TracingOn)
-            TTrace::Instance().SendError(QString::fromUtf8(e.what()));
-        throw;
-    }
+    const QString& p = SectionPension;
+    const QString& c = SectionPensionConfig;
+    const QString& y = SectionRetireYears;
+    // The one flag of earlier versions is the default of its three successors.
+    const auto printCharts = [p](const TCustomIniFile& aINIFile) {
+        return aINIFile.ReadBool(p, u"PrintFEGLICharts"_s, false);
+    };
+    return {
+        {p, u"PensionGenderMethod"_s, FPensionGenderMethod, gmGenderNeutral, 1},
+        {p, u"GapAnalysisUseLargeCalcIcons"_s, FGapAnalysisUseLargeCalcIcons, false},
+        {p, u"Show All Analysis"_s, FShowAllAnalysisPages, true},
+        TConfigField::Custom(SectionQuickGapTabVisible, QString(), {},
+                             [this](TCustomIniFile& aINIFile) { SaveAnalysisWindows(aINIFile); }),
+        {p, u"OptionErrorAction"_s, FOptionErrorAction, oeaHideOption, 1},
+        {p, u"MainReportOrder"_s, FMainReportOrder, pmroDataThenCalcs, 1},
+        {p, u"ReportTitle"_s, FReportCaption, prtGapAnalysis, 4},
+        {p, u"AllowSavingsSolutionsOneChartReport"_s, FAllowSavingsSolutionsOneChartReport, false},
+        {p, u"IndexAnnualLimits"_s, FIndexAnnualLimits, true},
+        {p, u"AlwaysShowTSPTab"_s, FAlwaysShowTSPTab, true},
+        {p, u"FEGLISummaryPremiumCalcs"_s, FFEGLISummaryPremiumCalcs, fspcDetail, 1},
+        {p, u"FEGLIYearDisplayMethod"_s, FFEGLIYearDisplayMethod, fydmShowKeyYears, 2},
+        {p, u"PrintFEGLIPremium"_s, FPrintFEGLIPremium, printCharts},
+        {p, u"PrintFEGLIAccumPremium"_s, FPrintFEGLIAccumPremium, printCharts},
+        {p, u"PrintFEGLICoverage"_s, FPrintFEGLICoverage, printCharts},
+        {p, u"FEGLICustomDefineKeyYears"_s, FFEGLICustomDefineKeyYears, false},
+        {p, u"FEGLIShowCurrentYear"_s, FFEGLIShowCurrentYear, false},
+        {p, u"FEGLIShowAgesDivisibleBy"_s, FFEGLIShowAgesDivisibleBy, true},
+        {p, u"FEGLIAgesDivisibleBy"_s, FFEGLIAgesDivisibleBy, 5},
+        {p, u"FEGLIShowYearsDivisibleBy"_s, FFEGLIShowYearsDivisibleBy, false},
+        {p, u"FEGLIYearsDivisibleBy"_s, FFEGLIYearsDivisibleBy, 5},
+        {p, u"FEGLIShowAllYearsBetween"_s, FFEGLIShowAllYearsBetween, true},
+        {p, u"FEGLIAllYearsStartAge"_s, FFEGLIAllYearsStartAge, 55},
+        {p, u"FEGLIAllYearsEndAge"_s, FFEGLIAllYearsEndAge, 65},
+        {p, u"FEGLIShowAgesNearRetire"_s, FFEGLIShowAgesNearRetire, true},
+        {p, u"FEGLIShowAgesBeforeRetire"_s, FFEGLIShowAgesBeforeRetire, 5},
+        {p, u"FEGLIShowAgesAfterRetire"_s, FFEGLIShowAgesAfterRetire, 2},
+        {p, u"UseDefaultValuesOnTSP"_s, FUseDefaultSettingsOnTSP, true},
+        {p, u"GridPageOrientation"_s, FGridPageOrientation, gpoPortrait, 2},
+        {p, u"FEGLIChartColors"_s, FFEGLIChartColors, fccmReportTheme, 1},
+        {p, u"GraphWindowState"_s, FGraphWindowState, wsNormal, 2},
+        {p, u"GraphSelected"_s, FGraphSelected, pgPrimary, 2},
+        {p, u"ShowAllPlans"_s, FShowAllPlans, true},
+        {p, u"howPlanCateogryColumn"_s, FShowPlanCateogryColumn, false},
+        TConfigField::Custom(
+            p, u"ShowPlanIDS"_s,
+            [this, p](const TCustomIniFile& aINIFile) {
+                FShowPlanIDS = FromCommaText(aINIFile.ReadString(p, u"ShowPlanIDS"_s, QString()));
+            },
+            [this, p](TCustomIniFile& aINIFile) {
+                aINIFile.WriteString(p, u"ShowPlanIDS"_s, FShowPlanIDS.join(QLatin1Char(',')));
+            }),
+        TConfigField::Custom(
+            p, u"ShowStateIDs"_s,
+            [this, p](const TCustomIniFile& aINIFile) {
+                FShowStateIDs = aINIFile.ValueExists(p, u"ShowStateIDs"_s)
+                                    ? FromCommaText(aINIFile.ReadString(p, u"ShowStateIDs"_s, QString()))
+                                    : QStringList{u"0"_s, u"100"_s};
+            },
+            [this, p](TCustomIniFile& aINIFile) {
+                aINIFile.WriteString(p, u"ShowStateIDs"_s, FShowStateIDs.join(QLatin1Char(',')));
+            }),
+        {p, u"DefaultPlanID"_s, FDefaultPlanID, 156},
+        {p, u"DefaultPlanTypeID"_s, FDefaultPlanTypeID, 2},
+        TConfigField::Custom(
+            SectionPageOrder, QString(),
+            [this](const TCustomIniFile& aINIFile) { aINIFile.ReadSection(SectionPageOrder, FGAPageOrder); },
+            [this](TCustomIniFile& aINIFile) {
+                aINIFile.EraseSection(SectionPageOrder);
+                for (int i = 0; i < FGAPageOrder.size(); ++i)
+                    aINIFile.WriteInteger(SectionPageOrder, FGAPageOrder[i], i);
+            }),
+        TConfigField::Custom(
+            SectionVisibleGroups, QString(),
+            [this](const TCustomIniFile& aINIFile) { aINIFile.ReadSection(SectionVisibleGroups, FGAVisibleGroups); },
+            [this](TCustomIniFile& aINIFile) {
+                aINIFile.EraseSection(SectionVisibleGroups);
+                for (const QString& group : FGAVisibleGroups)
+                    aINIFile.WriteInteger(SectionVisibleGroups, group, 0);
+            }),
+        {p, u"AppendPlanNameWithID"_s, FAppendPlanNameWithID, false},
+        {p, u"RetirementYearsDisplayMode"_s, FRetirementYearsGridContents, rccByAct, 1},
+        {c, u"ShowAccumBalanceDetail"_s, FShowDetailAccum, false},
+        {c, u"ShowInterestColumns"_s, FShowInterestClms, false},
+        {c, u"AccumDisplayMethod"_s, FAccumPreRetireValueType, aprvtAnnualized, 1},
+        {c, u"ReportVertLayout"_s, FReportVerticalLayout, grvlNormal, 2},
+        {c, u"QuickGap2COLAS"_s, FQG2COLAs, false},
+        TConfigField::Custom(
+            SectionSolutions, QString(),
+            [this](const TCustomIniFile& aINIFile) { FRetireSolutions.LoadSettings(aINIFile); },
+            [this](TCustomIniFile& aINIFile) { FRetireSolutions.SaveSettings(aINIFile); }),
+        {y, u"ShowYearColumn"_s, FRetireYearsGridShowYear, true},
+        {y, u"ShowDate"_s, FRetireYearsGridShowDate, true},
+        {y, u"AgeOption"_s, FRetireYearsGridAgeOption, ryghacClientOnly, 3},
+        {y, u"AgeDecimals"_s, FRetireYearsGridAgeDecimals, 0},
+        {p, u"RetireYearsChartsFullPage"_s, FRetireYearsChartsFullPage, false},
+        {p, u"ShowIncomeInOneColumn"_s, FShowIncomeInOneColumn, false},
+        {p, u"ShowSpecialExpenses"_s, FShowSpecialExpenses, sseInIneed, 2},
+        {p, u"GapCalcNavBarMaxVisibleGroups"_s, FGapCalcNavBarMaxVisibleGroups, -1},
+        {p, u"GapAnalysisHideDisabledPages"_s, FGapAnalysisHideDisabledPages, true},
+        {p, u"QuickGapDBAlwaysShowAddFundsYOSPrompts"_s, FQuickGapDBAlwaysShowAddFundsYOSPrompts, false},
+        {p, u"QuickGapAlwaysShowCashActPayoutStartMethod"_s, FQuickGapAlwaysShowCashActPayoutStartMethod, false},
+        {p, u"LifeExpectDisplayOption"_s, FLifeExpectDisplayOption, ledoLifeExpectAge, 1},
+        {p, u"DBOptionGridFullSize"_s, FDBOptionGridFullSize, false},
+        {p, u"FDBOptionGridAllowHSizing"_s, FDBOptionGridAllowHSizing, false},
+        {p, u"FDBOptionGridHSizing"_s, FDBOptionGridHSizing, 0},
+        {p, u"AddSavingsFreq"_s, FAddSavingsFreq, asfMonthly, 1},
+        TConfigField::Custom(
+            SectionExcludedPayout, QString(),
+            [this](const TCustomIniFile& aINIFile) {
+                FActivePayoutMethods.Clear();
+                for (int m = 0; m <= RetirePayoutMethodHigh; ++m)
+                    if (!aINIFile.ValueExists(SectionExcludedPayout, QString::number(m)))
+                        FActivePayoutMethods.Include(static_cast<TRetirePayoutMethod>(m));
+            },
+            [this](TCustomIniFile& aINIFile) {
+                aINIFile.EraseSection(SectionExcludedPayout);
+                for (int m = 0; m <= RetirePayoutMethodHigh; ++m)
+                    if (!FActivePayoutMethods.Contains(static_cast<TRetirePayoutMethod>(m)))
+                        aINIFile.WriteString(SectionExcludedPayout, QString::number(m), u"0"_s);
+            }),
+        TConfigField::Custom(
+            SectionTaxNeutralPriority, QString(), [this](const TCustomIniFile& aINIFile) { LoadActDist(aINIFile); },
+            [this](TCustomIniFile& aINIFile) { SaveActDist(aINIFile); }),
+        {p, u"RMDsFrom401kRoth"_s, FRMDsFrom401kRoth, false},
+        {p, u"RMDsFromTSPRoth"_s, FRMDsFromTSPRoth, false},
+        {p, u"ShortfallCalcMethod"_s, FShortfallCalcMethod, gscmPercentFunded, 1},
+    };
 }
 
-void TPensionConfig::LoadActDist(const TMemIniFile& aINIFile)
+void TPensionConfig::LoadSettings(TMemIniFile& aINIFile)
+{
+    TTraceMethod trace(u"TPensionConfig.LoadSettings"_s);
+    TBaseConfig::LoadSettings(aINIFile);
+    Fields().Load(aINIFile);
+
+    for (int i = 0; i < FAnalysisWindows.Count(); ++i)
+    {
+        TPensionAnalysisWindow& w = FAnalysisWindows[i];
+        // The section of earlier versions wins while it is there; the
+        // next save drops it.
+        const QString& showSection =
+            aINIFile.ValueExists(SectionUpFront, w.Name()) ? SectionUpFront : SectionQuickGapTabVisible;
+        w.SetShowInQuickGap(aINIFile.ReadBool(showSection, w.Name(), w.DefaultVisibleInQuickGap()));
+        w.SetAdvancedCalc(aINIFile.ReadBool(SectionAdvancedCalc, w.Name(), w.AdvancedCalc()));
+        w.SetSortOrder(aINIFile.ReadInteger(SectionSortOrder, w.Name(), w.SortOrder()));
+    }
+    if (aINIFile.ValueExists(SectionPension, u"InitialAnalysisPage"_s))
+    {
+        if (TPensionAnalysisWindow* w =
+                FAnalysisWindows.GetByName(aINIFile.ReadString(SectionPension, u"InitialAnalysisPage"_s, QString())))
+            w->SetSortOrder(-1);
+        aINIFile.DeleteKey(SectionPension, u"InitialAnalysisPage"_s);
+        try
+        {
+            aINIFile.UpdateFile();
+        }
+        catch (const std::exception&)
+        {
+            if (TracingOn)
+                TTrace::Instance().Send(u"Unable to update INI File while loading Pension File Settings"_s);
+        }
+    }
+    FAnalysisWindows.UpdateOrder();
+
+    FOptionErrorOccurred = false;
+    FTopTaxTierMinPercentIncome = 2.0;
+    // The key of earlier versions held another meaning; it goes.
+    aINIFile.DeleteKey(SectionPension, u"RetirementYearsGridContents"_s);
+}
+
+void TPensionConfig::LoadActDist(const TCustomIniFile& aINIFile)
 {
     // Tax-neutral account order: the stored items are appended to what the
     // list holds; an empty list gets the default order.
@@ -463,10 +497,11 @@ void TPensionConfig::LoadActDist(const TMemIniFile& aINIFile)
 void TPensionConfig::SaveSettings(TMemIniFile& aINIFile)
 {
     TBaseConfig::SaveSettings(aINIFile);
-    aINIFile.WriteInteger(SectionPension, u"PensionGenderMethod"_s, FPensionGenderMethod);
-    aINIFile.WriteBool(SectionPension, u"GapAnalysisUseLargeCalcIcons"_s, FGapAnalysisUseLargeCalcIcons);
-    aINIFile.WriteBool(SectionPension, u"Show All Analysis"_s, FShowAllAnalysisPages);
+    Fields().Save(aINIFile);
+}
 
+void TPensionConfig::SaveAnalysisWindows(TCustomIniFile& aINIFile) const
+{
     aINIFile.EraseSection(SectionUpFront);
     for (int i = 0; i < FAnalysisWindows.Count(); ++i)
     {
@@ -475,87 +510,9 @@ void TPensionConfig::SaveSettings(TMemIniFile& aINIFile)
         aINIFile.WriteBool(SectionAdvancedCalc, w.Name(), w.AdvancedCalc());
         aINIFile.WriteInteger(SectionSortOrder, w.Name(), w.SortOrder());
     }
-
-    aINIFile.WriteInteger(SectionPension, u"OptionErrorAction"_s, FOptionErrorAction);
-    aINIFile.WriteInteger(SectionPension, u"MainReportOrder"_s, FMainReportOrder);
-    aINIFile.WriteInteger(SectionPension, u"ReportTitle"_s, FReportCaption);
-    aINIFile.WriteBool(SectionPension, u"AllowSavingsSolutionsOneChartReport"_s, FAllowSavingsSolutionsOneChartReport);
-    aINIFile.WriteBool(SectionPension, u"IndexAnnualLimits"_s, FIndexAnnualLimits);
-    aINIFile.WriteBool(SectionPension, u"AlwaysShowTSPTab"_s, FAlwaysShowTSPTab);
-    aINIFile.WriteInteger(SectionPension, u"FEGLISummaryPremiumCalcs"_s, FFEGLISummaryPremiumCalcs);
-    aINIFile.WriteInteger(SectionPension, u"FEGLIYearDisplayMethod"_s, FFEGLIYearDisplayMethod);
-    aINIFile.WriteBool(SectionPension, u"PrintFEGLIPremium"_s, FPrintFEGLIPremium);
-    aINIFile.WriteBool(SectionPension, u"PrintFEGLIAccumPremium"_s, FPrintFEGLIAccumPremium);
-    aINIFile.WriteBool(SectionPension, u"PrintFEGLICoverage"_s, FPrintFEGLICoverage);
-    aINIFile.WriteBool(SectionPension, u"FEGLICustomDefineKeyYears"_s, FFEGLICustomDefineKeyYears);
-    aINIFile.WriteBool(SectionPension, u"FEGLIShowCurrentYear"_s, FFEGLIShowCurrentYear);
-    aINIFile.WriteBool(SectionPension, u"FEGLIShowAgesDivisibleBy"_s, FFEGLIShowAgesDivisibleBy);
-    aINIFile.WriteInteger(SectionPension, u"FEGLIAgesDivisibleBy"_s, FFEGLIAgesDivisibleBy);
-    aINIFile.WriteBool(SectionPension, u"FEGLIShowYearsDivisibleBy"_s, FFEGLIShowYearsDivisibleBy);
-    aINIFile.WriteInteger(SectionPension, u"FEGLIYearsDivisibleBy"_s, FFEGLIYearsDivisibleBy);
-    aINIFile.WriteBool(SectionPension, u"FEGLIShowAllYearsBetween"_s, FFEGLIShowAllYearsBetween);
-    aINIFile.WriteInteger(SectionPension, u"FEGLIAllYearsStartAge"_s, FFEGLIAllYearsStartAge);
-    aINIFile.WriteInteger(SectionPension, u"FEGLIAllYearsEndAge"_s, FFEGLIAllYearsEndAge);
-    aINIFile.WriteBool(SectionPension, u"FEGLIShowAgesNearRetire"_s, FFEGLIShowAgesNearRetire);
-    aINIFile.WriteInteger(SectionPension, u"FEGLIShowAgesBeforeRetire"_s, FFEGLIShowAgesBeforeRetire);
-    aINIFile.WriteInteger(SectionPension, u"FEGLIShowAgesAfterRetire"_s, FFEGLIShowAgesAfterRetire);
-    aINIFile.WriteBool(SectionPension, u"UseDefaultValuesOnTSP"_s, FUseDefaultSettingsOnTSP);
-    aINIFile.WriteInteger(SectionPension, u"GridPageOrientation"_s, FGridPageOrientation);
-    aINIFile.WriteInteger(SectionPension, u"FEGLIChartColors"_s, FFEGLIChartColors);
-    aINIFile.WriteInteger(SectionPension, u"GraphWindowState"_s, FGraphWindowState);
-    aINIFile.WriteInteger(SectionPension, u"GraphSelected"_s, FGraphSelected);
-    aINIFile.WriteBool(SectionPension, u"ShowAllPlans"_s, FShowAllPlans);
-    aINIFile.WriteBool(SectionPension, u"howPlanCateogryColumn"_s, FShowPlanCateogryColumn);
-    aINIFile.WriteString(SectionPension, u"ShowPlanIDS"_s, FShowPlanIDS.join(QLatin1Char(',')));
-    aINIFile.WriteString(SectionPension, u"ShowStateIDs"_s, FShowStateIDs.join(QLatin1Char(',')));
-    aINIFile.WriteInteger(SectionPension, u"DefaultPlanID"_s, FDefaultPlanID);
-    aINIFile.WriteInteger(SectionPension, u"DefaultPlanTypeID"_s, FDefaultPlanTypeID);
-    aINIFile.EraseSection(SectionPageOrder);
-    for (int i = 0; i < FGAPageOrder.size(); ++i)
-        aINIFile.WriteInteger(SectionPageOrder, FGAPageOrder[i], i);
-    aINIFile.EraseSection(SectionVisibleGroups);
-    for (const QString& group : FGAVisibleGroups)
-        aINIFile.WriteInteger(SectionVisibleGroups, group, 0);
-    aINIFile.WriteBool(SectionPension, u"AppendPlanNameWithID"_s, FAppendPlanNameWithID);
-    aINIFile.WriteInteger(SectionPension, u"RetirementYearsDisplayMode"_s, FRetirementYearsGridContents);
-    aINIFile.WriteBool(SectionPensionConfig, u"ShowAccumBalanceDetail"_s, FShowDetailAccum);
-    aINIFile.WriteBool(SectionPensionConfig, u"ShowInterestColumns"_s, FShowInterestClms);
-    aINIFile.WriteInteger(SectionPensionConfig, u"AccumDisplayMethod"_s, FAccumPreRetireValueType);
-    aINIFile.WriteInteger(SectionPensionConfig, u"ReportVertLayout"_s, FReportVerticalLayout);
-    aINIFile.WriteBool(SectionPensionConfig, u"QuickGap2COLAS"_s, FQG2COLAs);
-    FRetireSolutions.SaveSettings(aINIFile);
-    aINIFile.WriteBool(SectionRetireYears, u"ShowYearColumn"_s, FRetireYearsGridShowYear);
-    aINIFile.WriteBool(SectionRetireYears, u"ShowDate"_s, FRetireYearsGridShowDate);
-    aINIFile.WriteInteger(SectionRetireYears, u"AgeOption"_s, FRetireYearsGridAgeOption);
-    aINIFile.WriteInteger(SectionRetireYears, u"AgeDecimals"_s, FRetireYearsGridAgeDecimals);
-    aINIFile.WriteBool(SectionPension, u"RetireYearsChartsFullPage"_s, FRetireYearsChartsFullPage);
-    aINIFile.WriteBool(SectionPension, u"ShowIncomeInOneColumn"_s, FShowIncomeInOneColumn);
-    aINIFile.WriteInteger(SectionPension, u"ShowSpecialExpenses"_s, FShowSpecialExpenses);
-    aINIFile.WriteInteger(SectionPension, u"GapCalcNavBarMaxVisibleGroups"_s, FGapCalcNavBarMaxVisibleGroups);
-    aINIFile.WriteBool(SectionPension, u"GapAnalysisHideDisabledPages"_s, FGapAnalysisHideDisabledPages);
-    aINIFile.WriteBool(SectionPension, u"QuickGapDBAlwaysShowAddFundsYOSPrompts"_s,
-                       FQuickGapDBAlwaysShowAddFundsYOSPrompts);
-    aINIFile.WriteBool(SectionPension, u"QuickGapAlwaysShowCashActPayoutStartMethod"_s,
-                       FQuickGapAlwaysShowCashActPayoutStartMethod);
-    aINIFile.WriteInteger(SectionPension, u"LifeExpectDisplayOption"_s, FLifeExpectDisplayOption);
-    aINIFile.WriteBool(SectionPension, u"DBOptionGridFullSize"_s, FDBOptionGridFullSize);
-    aINIFile.WriteBool(SectionPension, u"FDBOptionGridAllowHSizing"_s, FDBOptionGridAllowHSizing);
-    aINIFile.WriteInteger(SectionPension, u"FDBOptionGridHSizing"_s, FDBOptionGridHSizing);
-    aINIFile.WriteInteger(SectionPension, u"AddSavingsFreq"_s, FAddSavingsFreq);
-
-    aINIFile.EraseSection(SectionExcludedPayout);
-    for (int m = 0; m <= RetirePayoutMethodHigh; ++m)
-        if (!FActivePayoutMethods.Contains(static_cast<TRetirePayoutMethod>(m)))
-            aINIFile.WriteString(SectionExcludedPayout, QString::number(m), u"0"_s);
-
-    SaveActDist(aINIFile);
-
-    aINIFile.WriteBool(SectionPension, u"RMDsFrom401kRoth"_s, FRMDsFrom401kRoth);
-    aINIFile.WriteBool(SectionPension, u"RMDsFromTSPRoth"_s, FRMDsFromTSPRoth);
-    aINIFile.WriteInteger(SectionPension, u"ShortfallCalcMethod"_s, FShortfallCalcMethod);
 }
 
-void TPensionConfig::SaveActDist(TMemIniFile& aINIFile) const
+void TPensionConfig::SaveActDist(TCustomIniFile& aINIFile) const
 {
     const TTaxNeutralDistPriroties& priorities = FActDist.TaxNeutral().Priorities();
     aINIFile.WriteInteger(SectionTaxNeutralPriority, KeyCount, priorities.Count());
