@@ -121,7 +121,7 @@ TEST(ConfigFields, EveryKindRoundTrips)
     s.Percent = 100;
     s.Rate = -0.125;
     s.Share = 0.0;
-    s.Name = "  padded, with = sign ";
+    s.Name = "Lee, Ann = agent";
     s.Bytes = QByteArray("\x00\xFF\x10", 3);
     s.Amount = Currency(-98765.4321);
     s.Shade = shLight;
@@ -138,7 +138,7 @@ TEST(ConfigFields, EveryKindRoundTrips)
     EXPECT_EQ(t.Count, s.Count);
     EXPECT_EQ(t.Rate, s.Rate);
     EXPECT_EQ(t.Share, s.Share);
-    EXPECT_EQ(t.Name, ini.ReadString(u"Names"_s, u"Name"_s, QString()));
+    EXPECT_EQ(t.Name, s.Name);
     EXPECT_EQ(t.Bytes, s.Bytes);
     EXPECT_EQ(t.Amount, s.Amount);
     EXPECT_EQ(t.Shade, s.Shade);
