@@ -48,37 +48,28 @@ QString TBackupRestoreSetup::AutoUpdateBackupDir()
 void TBackupRestoreSetup::LoadSettings(TMemIniFile& aINIFile)
 {
     TTraceMethod trace(QStringLiteral("TBackupRestoreSetup.LoadSettings"));
-    try
-    {
-        const QString backupFolder = GetBackupFolder();
-        std::unique_ptr<TRegistry> reg = OpenMakerRegistryKey();
-        const bool haveKey = reg->HasCurrentKey() && reg->OpenKey(RegistryKeyName(), true);
+    const QString backupFolder = GetBackupFolder();
+    std::unique_ptr<TRegistry> reg = OpenMakerRegistryKey();
+    const bool haveKey = reg->HasCurrentKey() && reg->OpenKey(RegistryKeyName(), true);
 
-        auto readFolder = [&](const QString& aName) {
-            QString folder = haveKey && reg->ValueExists(aName) ? reg->ReadStringDef(aName, backupFolder) : backupFolder;
-            folder = WithSlash(folder);
-            EnsureFolderOrDefault(folder, backupFolder);
-            return folder;
-        };
-        FAutoUpdateBackupPath = readFolder(ValueBackupPath);
-        FLastBackupDir = readFolder(ValueLastBackupDir);
+    auto readFolder = [&](const QString& aName) {
+        QString folder = haveKey && reg->ValueExists(aName) ? reg->ReadStringDef(aName, backupFolder) : backupFolder;
+        folder = WithSlash(folder);
+        EnsureFolderOrDefault(folder, backupFolder);
+        return folder;
+    };
+    FAutoUpdateBackupPath = readFolder(ValueBackupPath);
+    FLastBackupDir = readFolder(ValueLastBackupDir);
 
-        if (aINIFile.ValueExists(SectionBackup, ValueAutoBackup))
-            FAutoBackup = aINIFile.ReadBool(SectionBackup, ValueAutoBackup, true);
-        else
-            FAutoBackup = haveKey ? reg->ReadBoolDef(ValueAutoBackup, true) : true;
+    if (aINIFile.ValueExists(SectionBackup, ValueAutoBackup))
+        FAutoBackup = aINIFile.ReadBool(SectionBackup, ValueAutoBackup, true);
+    else
+        FAutoBackup = haveKey ? reg->ReadBoolDef(ValueAutoBackup, true) : true;
 
-        if (aINIFile.ValueExists(SectionBackup, ValueFrequency))
-            FBackUpFrequency = aINIFile.ReadInteger(SectionBackup, ValueFrequency, 1);
-        else
-            FBackUpFrequency = haveKey ? reg->ReadIntegerDef(ValueFrequency, 1) : 1;
-    }
-    catch (const std::exception& e)
-    {
-        if (TracingOn)
-            TTrace::Instance().SendError(QString::fromUtf8(e.what()));
-        throw;
-    }
+    if (aINIFile.ValueExists(SectionBackup, ValueFrequency))
+        FBackUpFrequency = aINIFile.ReadInteger(SectionBackup, ValueFrequency, 1);
+    else
+        FBackUpFrequency = haveKey ? reg->ReadIntegerDef(ValueFrequency, 1) : 1;
 }
 
 void TBackupRestoreSetup::SaveSettings(TMemIniFile& aINIFile)

@@ -165,41 +165,25 @@ void TConfigClasses::LoadSettings(TMemIniFile& aINIFile)
     TTraceMethod trace(QStringLiteral("LoadSettings"));
     if (TracingOn)
         TTrace::Instance().SendValue(QStringLiteral("Config Count"), static_cast<long long>(Count()));
-    try
+    for (TConfigClass* entry : *this)
     {
-        for (TConfigClass* entry : *this)
-        {
-            TBaseConfig* config = entry->Config();
-            config->FDBINIFile = &aINIFile;
-            config->FFileINIFile = TConfig::MachineINIFile();
-            config->LoadSettings(aINIFile);
-        }
-    }
-    catch (const std::exception& e)
-    {
-        TraceError(e);
-        throw;
+        TBaseConfig* config = entry->Config();
+        config->FDBINIFile = &aINIFile;
+        config->FFileINIFile = TConfig::MachineINIFile();
+        config->LoadSettings(aINIFile);
     }
 }
 
 void TConfigClasses::SaveSettings(TMemIniFile& aINIFile)
 {
     TTraceMethod trace(QStringLiteral("SaveSettings"));
-    try
+    for (TConfigClass* entry : *this)
     {
-        for (TConfigClass* entry : *this)
-        {
-            if (!entry->Initialized())
-                continue;
-            if (TracingOn)
-                TTrace::Instance().Send(QStringLiteral("Saving settings for ") + entry->ConfigClass().ClassName);
-            entry->Config()->SaveSettings(aINIFile);
-        }
-    }
-    catch (const std::exception& e)
-    {
-        TraceError(e);
-        throw;
+        if (!entry->Initialized())
+            continue;
+        if (TracingOn)
+            TTrace::Instance().Send(QStringLiteral("Saving settings for ") + entry->ConfigClass().ClassName);
+        entry->Config()->SaveSettings(aINIFile);
     }
 }
 
@@ -257,26 +241,18 @@ void TConfig::SaveSettings() { FConfigs.SaveSettings(*FDBINIFile); }
 void TConfig::LoadFromStream(QIODevice* aStream)
 {
     TTraceMethod trace(QStringLiteral("LoadFromStream"));
-    try
+    QByteArray bytes;
+    if (aStream)
     {
-        QByteArray bytes;
-        if (aStream)
-        {
-            bytes = ReadStream(*aStream);
-            if (TracingOn)
-                TTrace::Instance().SendValue(QStringLiteral("Stream Size"), static_cast<long long>(aStream->size()));
-        }
+        bytes = ReadStream(*aStream);
         if (TracingOn)
-            TTrace::Instance().SendLines(QStringLiteral("Loading from Stream"), SplitTextLines(AnsiToString(bytes)));
-        FDBINIFile->Clear();
-        SetIniBytes(*FDBINIFile, bytes);
-        LoadSettings();
+            TTrace::Instance().SendValue(QStringLiteral("Stream Size"), static_cast<long long>(aStream->size()));
     }
-    catch (const std::exception& e)
-    {
-        TraceError(e);
-        throw;
-    }
+    if (TracingOn)
+        TTrace::Instance().SendLines(QStringLiteral("Loading from Stream"), SplitTextLines(AnsiToString(bytes)));
+    FDBINIFile->Clear();
+    SetIniBytes(*FDBINIFile, bytes);
+    LoadSettings();
 }
 
 void TConfig::SaveToStream(QIODevice* aStream)

@@ -1,5 +1,6 @@
 #include "core/EmployerSetup.h"
 
+#include "core/ConfigFields.h"
 #include "core/types/Exception.h"
 #include "core/types/IniFiles.h"
 #include "platform/trace/Trace.h"
@@ -9,43 +10,33 @@ namespace {
 const QString Section = QStringLiteral("Employer");
 
 // A rate in percent; anything outside 0..100 is not one.
-double ReadRate(const TMemIniFile& aINIFile, const QString& aKey, double aDefault)
-{
-    const double value = aINIFile.ReadFloat(Section, aKey, aDefault);
-    return value >= 0.0 && value <= 100.0 ? value : aDefault;
-}
+const TConfigRange<double> Percent(0.0, 100.0);
 
 }  // namespace
 
 TEmployerSetup::TEmployerSetup(TMemIniFile* aIF) : TBaseConfig(aIF) {}
 
+TConfigFields TEmployerSetup::Fields()
+{
+    return {
+        {Section, QStringLiteral("UseDefaultER"), FUseDefaultER, false},
+        {Section, QStringLiteral("Default"), FDefaultEmployer, 4},
+        {Section, QStringLiteral("UseDefaultFICAMedicareRates"), FUseDefaultFICAMedicareRates, true},
+        {Section, QStringLiteral("MedicareRate"), FDefaultMedicareRate, 1.45, Percent},
+        {Section, QStringLiteral("FICARate"), FDefaultFICARate, 4.2, Percent},
+        {Section, QStringLiteral("LastID"), FLastERFile, -1},
+    };
+}
+
 void TEmployerSetup::LoadSettings(TMemIniFile& aINIFile)
 {
-    try
-    {
-        FUseDefaultER = aINIFile.ReadBool(Section, QStringLiteral("UseDefaultER"), false);
-        FDefaultEmployer = aINIFile.ReadInteger(Section, QStringLiteral("Default"), 4);
-        FUseDefaultFICAMedicareRates = aINIFile.ReadBool(Section, QStringLiteral("UseDefaultFICAMedicareRates"), true);
-        FDefaultFICARate = ReadRate(aINIFile, QStringLiteral("FICARate"), 4.2);
-        FDefaultMedicareRate = ReadRate(aINIFile, QStringLiteral("MedicareRate"), 1.45);
-        FLastERFile = aINIFile.ReadInteger(Section, QStringLiteral("LastID"), -1);
-    }
-    catch (const std::exception& e)
-    {
-        if (TracingOn)
-            TTrace::Instance().SendError(QString::fromUtf8(e.what()));
-        throw;
-    }
+    TTraceMethod trace(QStringLiteral("TEmployerSetup.LoadSettings"));
+    Fields().Load(aINIFile);
 }
 
 void TEmployerSetup::SaveSettings(TMemIniFile& aINIFile)
 {
-    aINIFile.WriteBool(Section, QStringLiteral("UseDefaultER"), FUseDefaultER);
-    aINIFile.WriteInteger(Section, QStringLiteral("Default"), FDefaultEmployer);
-    aINIFile.WriteBool(Section, QStringLiteral("UseDefaultFICAMedicareRates"), FUseDefaultFICAMedicareRates);
-    aINIFile.WriteFloat(Section, QStringLiteral("MedicareRate"), FDefaultMedicareRate);
-    aINIFile.WriteFloat(Section, QStringLiteral("FICARate"), FDefaultFICARate);
-    aINIFile.WriteInteger(Section, QStringLiteral("LastID"), FLastERFile);
+    Fields().Save(aINIFile);
 }
 
 double TEmployerSetup::UsedFICARate() const

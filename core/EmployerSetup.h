@@ -5,6 +5,8 @@
 // agent. Registered as "Employer"; section "Employer" of the settings text.
 #include "core/Config.h"
 
+class TConfigFields;
+
 // The employer records as far as the default employer needs them; the
 // employer data module of the client database answers these.
 class TEmployerRecords
@@ -59,6 +61,8 @@ public:
     int VerifyDefaultEmployer(const TEmployerRecords& aRecords);
 
 private:
+    TConfigFields Fields();
+
     bool FUseDefaultER = false;
     int FDefaultEmployer = 4;
     bool FUseDefaultFICAMedicareRates = true;

@@ -1,8 +1,10 @@
 #include "core/MRUClients.h"
+#include "core/ConfigFields.h"
 #include "core/types/IniFiles.h"
 #include "platform/trace/Trace.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 const QString SectionMRUClients = QStringLiteral("MRUClients");
@@ -44,39 +46,44 @@ void TMRUClientsSetup::SetSaveCount(int aValue)
     CutList();
 }
 
+// The section "MRUClients"; the list itself is in "MRUClient".
+TConfigFields TMRUClientsSetup::Fields()
+{
+    return {
+        // A negative count keeps the one in memory.
+        {SectionMRUClients, QStringLiteral("SaveCount"), FSaveCount, [this] { return FSaveCount; },
+         {0, std::numeric_limits<int>::max()}},
+        // How many clients the list holds: written from the list, read by
+        // LoadSettings with it.
+        TConfigField::Custom(
+            SectionMRUClients, QStringLiteral("Count"), {},
+            [this](TCustomIniFile& aINIFile) {
+                aINIFile.WriteInteger(SectionMRUClients, QStringLiteral("Count"), Count());
+            }),
+        {SectionMRUClients, QStringLiteral("Enabled"), FEnabled, true},
+    };
+}
+
 void TMRUClientsSetup::LoadSettings(TMemIniFile& aINIFile)
 {
     TTraceMethod trace(QStringLiteral("TMRUClientsSetup.LoadSettings"));
-    try
-    {
-        const int saveCount = aINIFile.ReadInteger(SectionMRUClients, QStringLiteral("SaveCount"), FSaveCount);
-        if (saveCount >= 0)
-            SetSaveCount(saveCount);
-        const int count = std::min(aINIFile.ReadInteger(SectionMRUClients, QStringLiteral("Count"), 0), MaxMRUCount);
-        FEnabled = aINIFile.ReadBool(SectionMRUClients, QStringLiteral("Enabled"), true);
+    Fields().Load(aINIFile);
+    SetSaveCount(FSaveCount);
 
-        FIDList.clear();
-        for (int i = 1; i <= count; ++i)
-        {
-            const int id = aINIFile.ReadInteger(SectionMRUClient, ClientIDKey(i), -1);
-            // A hand-edited text may repeat an id; the menu lists a client once.
-            if (id > 0 && !FIDList.contains(id))
-                FIDList.append(id);
-        }
-    }
-    catch (const std::exception& e)
+    const int count = std::min(aINIFile.ReadInteger(SectionMRUClients, QStringLiteral("Count"), 0), MaxMRUCount);
+    FIDList.clear();
+    for (int i = 1; i <= count; ++i)
     {
-        if (TracingOn)
-            TTrace::Instance().SendError(QString::fromUtf8(e.what()));
-        throw;
+        const int id = aINIFile.ReadInteger(SectionMRUClient, ClientIDKey(i), -1);
+        // A hand-edited text may repeat an id; the menu lists a client once.
+        if (id > 0 && !FIDList.contains(id))
+            FIDList.append(id);
     }
 }
 
 void TMRUClientsSetup::SaveSettings(TMemIniFile& aINIFile)
 {
-    aINIFile.WriteInteger(SectionMRUClients, QStringLiteral("SaveCount"), FSaveCount);
-    aINIFile.WriteInteger(SectionMRUClients, QStringLiteral("Count"), Count());
-    aINIFile.WriteBool(SectionMRUClients, QStringLiteral("Enabled"), FEnabled);
+    Fields().Save(aINIFile);
     aINIFile.EraseSection(SectionMRUClient);
     const int n = std::min(Count(), static_cast<int>(MaxMRUCount));
     for (int i = 0; i < n; ++i)

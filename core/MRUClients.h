@@ -6,6 +6,8 @@
 
 #include <QList>
 
+class TConfigFields;
+
 class TMRUClientsSetup : public TBaseConfig
 {
 public:
@@ -40,6 +42,7 @@ public:
     void SetEnabled(bool aValue) { FEnabled = aValue; }
 
 private:
+    TConfigFields Fields();
     void CutList();
 
     QList<int> FIDList;

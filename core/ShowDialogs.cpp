@@ -1,4 +1,5 @@
 #include "core/ShowDialogs.h"
+#include "core/ConfigFields.h"
 #include "core/types/IniFiles.h"
 #include "platform/trace/Trace.h"
 
@@ -12,25 +13,24 @@ TShowDialogs::TShowDialogs(TMemIniFile* aIF) : TBaseConfig(aIF) {}
 
 TShowDialogs::~TShowDialogs() = default;
 
+TConfigFields TShowDialogs::Fields()
+{
+    return {
+        {SectionDialogs, KeyShortDateFormat, FShortDateFormat, true},
+    };
+}
+
 void TShowDialogs::LoadSettings(TMemIniFile& aINIFile)
 {
-    try
-    {
-        TBaseConfig::LoadSettings(aINIFile);
-        FShortDateFormat = aINIFile.ReadBool(SectionDialogs, KeyShortDateFormat, true);
-    }
-    catch (const std::exception& e)
-    {
-        if (TracingOn)
-            TTrace::Instance().SendError(QString::fromUtf8(e.what()));
-        throw;
-    }
+    TTraceMethod trace(QStringLiteral("TShowDialogs.LoadSettings"));
+    TBaseConfig::LoadSettings(aINIFile);
+    Fields().Load(aINIFile);
 }
 
 void TShowDialogs::SaveSettings(TMemIniFile& aINIFile)
 {
     TBaseConfig::SaveSettings(aINIFile);
-    aINIFile.WriteBool(SectionDialogs, KeyShortDateFormat, FShortDateFormat);
+    Fields().Save(aINIFile);
 }
 
 void TShowDialogs::Reset()

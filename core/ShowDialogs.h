@@ -3,6 +3,8 @@
 // settings). Saving the system settings page shows them all again (Reset).
 #include "core/Config.h"
 
+class TConfigFields;
+
 class TShowDialogs : public TBaseConfig
 {
 public:
@@ -20,5 +22,7 @@ public:
     void Reset();
 
 private:
+    TConfigFields Fields();
+
     bool FShortDateFormat = true;
 };

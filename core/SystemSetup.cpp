@@ -1,9 +1,12 @@
 #include "core/SystemSetup.h"
+#include "core/ConfigFields.h"
 #include "core/types/IniFiles.h"
 #include "platform/registry/Registry.h"
 #include "platform/trace/Trace.h"
 
 #include <QDir>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -52,93 +55,63 @@ void TSystemSetup::SetClientEditDisplayMode(TClientEditDisplayMode aValue)
     FClientEditDisplayMode = aValue == cedmDetail ? cedmDetail : cedmSimple;
 }
 
-void TSystemSetup::LoadSettings(TMemIniFile& aINIFile)
+// Every key of the agent's settings text, in the order it is written.
+TConfigFields TSystemSetup::Fields()
 {
-    TTraceMethod trace(QStringLiteral("TSystemSetup.LoadSettings"));
-    try
-    {
-        FImportedBDEData = aINIFile.ReadBool(SectionMain, QStringLiteral("ImportedBDEData"), false);
-        if (TracingOn)
-            TTrace::Instance().SendValue(QStringLiteral("Loaded ImportedBDEData"), FImportedBDEData);
-        FBackupFile = aINIFile.ReadString(SectionBackup, QStringLiteral("File Name"), DefaultBackupFile());
-        FIconBarCaptions = aINIFile.ReadBool(SectionMain, QStringLiteral("CaptionsVisible"), true);
-        FLargeIconCount = aINIFile.ReadInteger(SectionMain, QStringLiteral("LargeIconCount"), 4);
-        FShowDateInStatusBar = aINIFile.ReadBool(SectionMain, QStringLiteral("ShowDateInStatusBar"), true);
-        FShowTimeInStatusBar = aINIFile.ReadBool(SectionMain, QStringLiteral("ShowTimeInStatusBar"), true);
-        FShowSSNInNewClientDlg = aINIFile.ReadBool(SectionMain, QStringLiteral("ShowSSNInNewClientDlg"), false);
-        FPieChartsIn2D = aINIFile.ReadBool(SectionMain, QStringLiteral("PieChartsIn2D"), true);
-        FStatusVisible = aINIFile.ReadBool(SectionMain, QStringLiteral("StatusBar"), true);
-        FShowQuickAccessToolbar = aINIFile.ReadBool(SectionMain, QStringLiteral("QuickAccessToolbar"), true);
-        FTurnNumLocksOn = aINIFile.ReadBool(SectionMain, QStringLiteral("NumLocksOn"), false);
-        FFileNumber = aINIFile.ReadInteger(SectionMain, QStringLiteral("FileNumber"), -1);
-
-        aINIFile.EraseSection(SectionBackupDirs);
-
-        if (FTurnNumLocksOn && NumLockOnHandler())
-            NumLockOnHandler()();
-
-        // Missing keys take the fixed defaults, not the values in memory: a
-        // reset at the next agent's login must not carry the previous
-        // agent's choices over.
-        FShowFractionalMonthsInYearDescrip =
-            aINIFile.ReadBool(SectionMain, QStringLiteral("ShowFractionalMonthsInYearDescrip"), false);
-        FShowZorazAdaFields = aINIFile.ReadBool(SectionMain, QStringLiteral("ShowZorazAdaFields"), true);
-        const int mode = aINIFile.ReadInteger(SectionMain, QStringLiteral("ClientEditDisplayMode"), cedmSimple);
-        FClientEditDisplayMode = mode == cedmDetail ? cedmDetail : cedmSimple;
-        FShowArchivedCalculators = aINIFile.ReadBool(SectionMain, QStringLiteral("ShowArchivedCalculators"), false);
+    return {
+        {SectionBackup, u"File Name"_s, FBackupFile, DefaultBackupFile},
+        {SectionMain, u"ImportedBDEData"_s, FImportedBDEData, false},
+        {SectionMain, u"CaptionsVisible"_s, FIconBarCaptions, true},
+        {SectionMain, u"LargeIconCount"_s, FLargeIconCount, 4},
+        {SectionMain, u"ShowDateInStatusBar"_s, FShowDateInStatusBar, true},
+        {SectionMain, u"ShowTimeInStatusBar"_s, FShowTimeInStatusBar, true},
+        {SectionMain, u"ShowSSNInNewClientDlg"_s, FShowSSNInNewClientDlg, false},
+        {SectionMain, u"PieChartsIn2D"_s, FPieChartsIn2D, true},
+        {SectionMain, u"StatusBar"_s, FStatusVisible, true},
+        {SectionMain, u"QuickAccessToolbar"_s, FShowQuickAccessToolbar, true},
+        {SectionMain, u"NumLocksOn"_s, FTurnNumLocksOn, false},
+        {SectionMain, u"FileNumber"_s, FFileNumber, -1},
+        {SectionMain, u"ShowFractionalMonthsInYearDescrip"_s, FShowFractionalMonthsInYearDescrip, false},
+        {SectionMain, u"ShowZorazAdaFields"_s, FShowZorazAdaFields, true},
+        {SectionMain, u"ClientEditDisplayMode"_s, FClientEditDisplayMode, cedmSimple, cedmDetail},
+        {SectionMain, u"ShowArchivedCalculators"_s, FShowArchivedCalculators, false},
         // An agent without stored settings has never seen the TSP allocation
         // method change, so there is nothing to point out to them.
-        FShowTSPAllocMethodChange =
-            aINIFile.ReadBool(SectionMain, QStringLiteral("ShowTSPAllocMethodChange"), !FirstTimeLoadingConfig());
-        FSetPopupMode = aINIFile.ReadBool(SectionMain, QStringLiteral("SetPopupMode"), true);
-        FDimBackgroundForModals = aINIFile.ReadBool(SectionMain, QStringLiteral("DimBackgroundForModals"), true);
+        {SectionMain, u"ShowTSPAllocMethodChange"_s, FShowTSPAllocMethodChange,
+         [] { return !FirstTimeLoadingConfig(); }},
+        {SectionMain, u"SetPopupMode"_s, FSetPopupMode, true},
+        {SectionMain, u"DimBackgroundForModals"_s, FDimBackgroundForModals, true},
+        {SectionMain, u"AllowGenderPronouns"_s, FAllowGenderPronouns, true},
+        {SectionMain, u"DisableDateEditorAnnimation"_s, FDisableDateEditorAnnimation, false},
+        {SectionMain, u"MinProgHeaders"_s, FMinProgHeaders, false},
+        {SectionMain, u"HideProgTabs"_s, FHideProgTabs, false},
+    };
+}
 
-        {
-            std::unique_ptr<TRegistry> reg = OpenMakerRegistryKey();
-            FUseLatestCommonDialogs = OpenDialogsKey(*reg) ? reg->ReadBoolDef(UseLatestValue, true) : true;
-        }
+void TSystemSetup::LoadSettings(TMemIniFile& aINIFile)
+{
+    TTraceMethod trace(u"TSystemSetup.LoadSettings"_s);
+    // Missing keys take the fixed defaults, not the values in memory: a
+    // reset at the next agent's login must not carry the previous agent's
+    // choices over.
+    Fields().Load(aINIFile);
+    if (TracingOn)
+        TTrace::Instance().SendValue(u"Loaded ImportedBDEData"_s, FImportedBDEData);
 
-        FAllowGenderPronouns = aINIFile.ReadBool(SectionMain, QStringLiteral("AllowGenderPronouns"), true);
-        FDisableDateEditorAnnimation =
-            aINIFile.ReadBool(SectionMain, QStringLiteral("DisableDateEditorAnnimation"), false);
-        FMinProgHeaders = aINIFile.ReadBool(SectionMain, QStringLiteral("MinProgHeaders"), false);
-        FHideProgTabs = aINIFile.ReadBool(SectionMain, QStringLiteral("HideProgTabs"), false);
-    }
-    catch (const std::exception& e)
-    {
-        TraceError(e);
-        throw;
-    }
+    aINIFile.EraseSection(SectionBackupDirs);
+
+    if (FTurnNumLocksOn && NumLockOnHandler())
+        NumLockOnHandler()();
+
+    std::unique_ptr<TRegistry> reg = OpenMakerRegistryKey();
+    FUseLatestCommonDialogs = OpenDialogsKey(*reg) ? reg->ReadBoolDef(UseLatestValue, true) : true;
 }
 
 void TSystemSetup::SaveSettings(TMemIniFile& aINIFile)
 {
-    aINIFile.WriteString(SectionBackup, QStringLiteral("File Name"), FBackupFile);
     if (TracingOn)
-        TTrace::Instance().SendValue(QStringLiteral("Saving ImportedBDEData"), FImportedBDEData);
-    aINIFile.WriteBool(SectionMain, QStringLiteral("ImportedBDEData"), FImportedBDEData);
-    aINIFile.WriteBool(SectionMain, QStringLiteral("CaptionsVisible"), FIconBarCaptions);
-    aINIFile.WriteInteger(SectionMain, QStringLiteral("LargeIconCount"), FLargeIconCount);
-    aINIFile.WriteBool(SectionMain, QStringLiteral("ShowDateInStatusBar"), FShowDateInStatusBar);
-    aINIFile.WriteBool(SectionMain, QStringLiteral("ShowTimeInStatusBar"), FShowTimeInStatusBar);
-    aINIFile.WriteBool(SectionMain, QStringLiteral("ShowSSNInNewClientDlg"), FShowSSNInNewClientDlg);
-    aINIFile.WriteBool(SectionMain, QStringLiteral("PieChartsIn2D"), FPieChartsIn2D);
-    aINIFile.WriteBool(SectionMain, QStringLiteral("StatusBar"), FStatusVisible);
-    aINIFile.WriteBool(SectionMain, QStringLiteral("QuickAccessToolbar"), FShowQuickAccessToolbar);
-    aINIFile.WriteBool(SectionMain, QStringLiteral("NumLocksOn"), FTurnNumLocksOn);
-    aINIFile.WriteInteger(SectionMain, QStringLiteral("FileNumber"), FFileNumber);
-    aINIFile.WriteBool(SectionMain, QStringLiteral("ShowFractionalMonthsInYearDescrip"),
-                       FShowFractionalMonthsInYearDescrip);
-    aINIFile.WriteBool(SectionMain, QStringLiteral("ShowZorazAdaFields"), FShowZorazAdaFields);
-    aINIFile.WriteInteger(SectionMain, QStringLiteral("ClientEditDisplayMode"), FClientEditDisplayMode);
-    aINIFile.WriteBool(SectionMain, QStringLiteral("ShowArchivedCalculators"), FShowArchivedCalculators);
-    aINIFile.WriteBool(SectionMain, QStringLiteral("ShowTSPAllocMethodChange"), FShowTSPAllocMethodChange);
-    aINIFile.WriteBool(SectionMain, QStringLiteral("SetPopupMode"), FSetPopupMode);
-    aINIFile.WriteBool(SectionMain, QStringLiteral("DimBackgroundForModals"), FDimBackgroundForModals);
-    aINIFile.WriteBool(SectionMain, QStringLiteral("AllowGenderPronouns"), FAllowGenderPronouns);
-    aINIFile.WriteBool(SectionMain, QStringLiteral("DisableDateEditorAnnimation"), FDisableDateEditorAnnimation);
-    aINIFile.WriteBool(SectionMain, QStringLiteral("MinProgHeaders"), FMinProgHeaders);
-    aINIFile.WriteBool(SectionMain, QStringLiteral("HideProgTabs"), FHideProgTabs);
+        TTrace::Instance().SendValue(u"Saving ImportedBDEData"_s, FImportedBDEData);
+    Fields().Save(aINIFile);
     aINIFile.EraseSection(SectionBackupDirs);
     // UseLatestCommonDialogs is not part of the agent's settings: its setter
     // writes it to the registry.
@@ -183,20 +156,23 @@ TIntCalcSetup::TIntCalcSetup(TMemIniFile* aIF) : TBaseConfig(aIF) {}
 
 TIntCalcSetup::~TIntCalcSetup() = default;
 
+TConfigFields TIntCalcSetup::Fields()
+{
+    return {
+        {SectionInterestCalc, u"ChartSeries1Area"_s, FChartSeries1Area, false},
+        {SectionInterestCalc, u"ChartSeries2Area"_s, FChartSeries2Area, false},
+        {SectionInterestCalc, u"UseDates"_s, FUseDates, false},
+        {SectionInterestCalc, u"IncludeTaxRate"_s, FIncludeTaxRate, false},
+        {SectionInterestCalc, u"GridDisplayType"_s, FGridDisplayType, 0},
+    };
+}
+
 void TIntCalcSetup::LoadSettings(TMemIniFile& aINIFile)
 {
-    FChartSeries1Area = aINIFile.ReadBool(SectionInterestCalc, QStringLiteral("ChartSeries1Area"), false);
-    FChartSeries2Area = aINIFile.ReadBool(SectionInterestCalc, QStringLiteral("ChartSeries2Area"), false);
-    FUseDates = aINIFile.ReadBool(SectionInterestCalc, QStringLiteral("UseDates"), false);
-    FIncludeTaxRate = aINIFile.ReadBool(SectionInterestCalc, QStringLiteral("IncludeTaxRate"), false);
-    FGridDisplayType = aINIFile.ReadInteger(SectionInterestCalc, QStringLiteral("GridDisplayType"), 0);
+    Fields().Load(aINIFile);
 }
 
 void TIntCalcSetup::SaveSettings(TMemIniFile& aINIFile)
 {
-    aINIFile.WriteBool(SectionInterestCalc, QStringLiteral("ChartSeries1Area"), FChartSeries1Area);
-    aINIFile.WriteBool(SectionInterestCalc, QStringLiteral("ChartSeries2Area"), FChartSeries2Area);
-    aINIFile.WriteBool(SectionInterestCalc, QStringLiteral("UseDates"), FUseDates);
-    aINIFile.WriteBool(SectionInterestCalc, QStringLiteral("IncludeTaxRate"), FIncludeTaxRate);
-    aINIFile.WriteInteger(SectionInterestCalc, QStringLiteral("GridDisplayType"), FGridDisplayType);
+    Fields().Save(aINIFile);
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <functional>
 
+class TConfigFields;
+
 // How the client windows show a client. Stored as its ordinal.
 enum TClientEditDisplayMode { cedmSimple = 0, cedmDetail = 1 };
 
@@ -108,6 +110,8 @@ public:
     static void SetNumLockOnHandler(std::function<void()> aHandler);
 
 private:
+    TConfigFields Fields();
+
     bool FImportedBDEData = false;
     QString FBackupFile;
     bool FIconBarCaptions = false;   // kept and stored; it has no accessor
@@ -182,6 +186,8 @@ public:
     void SetGridDisplayType(int aValue) { FGridDisplayType = aValue; }
 
 private:
+    TConfigFields Fields();
+
     bool FChartSeries1Area = false;
     bool FChartSeries2Area = false;
     bool FUseDates = false;

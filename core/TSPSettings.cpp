@@ -114,37 +114,30 @@ TTSPHistoricalData::~TTSPHistoricalData() = default;
 
 void TTSPHistoricalData::LoadSettings(TMemIniFile& aINIFile)
 {
-    try
-    {
-        TBaseConfig::LoadSettings(aINIFile);
-        FMonthlyData.Clear();
-        FAnnualData.Clear();
-        FDataChanged = false;
+    TTraceMethod trace(QStringLiteral("TTSPHistoricalData.LoadSettings"));
+    TBaseConfig::LoadSettings(aINIFile);
+    FMonthlyData.Clear();
+    FAnnualData.Clear();
+    FDataChanged = false;
 
-        const int count = aINIFile.ReadInteger(HistorySection, QStringLiteral("Count"), 0);
-        FHasData = count > 0;
-        for (int i : NumberedSections(aINIFile, HistorySection, 0, count - 1))
-        {
-            const QString section = HistorySection + IntToStr(i);
-            const int date = aINIFile.ReadInteger(section, QStringLiteral("Date"), -1);
-            if (date < 0 || date > LastDateNumber)
-                continue;
-            const double g = ReadReturn(aINIFile, section, QStringLiteral("G"));
-            const double f = ReadReturn(aINIFile, section, QStringLiteral("F"));
-            const double c = ReadReturn(aINIFile, section, QStringLiteral("C"));
-            const bool hasS = aINIFile.ValueExists(section, QStringLiteral("S"));
-            const double s = ReadReturn(aINIFile, section, QStringLiteral("S"));
-            const bool hasI = aINIFile.ValueExists(section, QStringLiteral("I"));
-            const double rateI = ReadReturn(aINIFile, section, QStringLiteral("I"));
-            FMonthlyData.Add(date, g, f, c, s, rateI, hasS, hasI);
-        }
-        BuildAnnualData();
-    }
-    catch (const std::exception& e)
+    const int count = aINIFile.ReadInteger(HistorySection, QStringLiteral("Count"), 0);
+    FHasData = count > 0;
+    for (int i : NumberedSections(aINIFile, HistorySection, 0, count - 1))
     {
-        TraceError(e);
-        throw;
+        const QString section = HistorySection + IntToStr(i);
+        const int date = aINIFile.ReadInteger(section, QStringLiteral("Date"), -1);
+        if (date < 0 || date > LastDateNumber)
+            continue;
+        const double g = ReadReturn(aINIFile, section, QStringLiteral("G"));
+        const double f = ReadReturn(aINIFile, section, QStringLiteral("F"));
+        const double c = ReadReturn(aINIFile, section, QStringLiteral("C"));
+        const bool hasS = aINIFile.ValueExists(section, QStringLiteral("S"));
+        const double s = ReadReturn(aINIFile, section, QStringLiteral("S"));
+        const bool hasI = aINIFile.ValueExists(section, QStringLiteral("I"));
+        const double rateI = ReadReturn(aINIFile, section, QStringLiteral("I"));
+        FMonthlyData.Add(date, g, f, c, s, rateI, hasS, hasI);
     }
+    BuildAnnualData();
 }
 
 void TTSPHistoricalData::SaveSettings(TMemIniFile& aINIFile)

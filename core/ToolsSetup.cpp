@@ -409,45 +409,38 @@ void TToolsSetup::SetShowToolsMenu(bool aValue)
 
 void TToolsSetup::LoadSettings(TMemIniFile& aINIFile)
 {
-    try
-    {
-        TBaseConfig::LoadSettings(aINIFile);
-        // The tree is the loaded text's: at a second login the previous
-        // agent's tools must not stay behind or merge into the next one's.
-        FToolsFolder->Clear();
-        SetShowToolsMenu(aINIFile.ReadBool(ToolsSection, QStringLiteral("Visible"), true));
-        const int count = aINIFile.ReadInteger(ToolsSection, QStringLiteral("Count"), -1);
-        if (count > 0)
-            LoadFolder(aINIFile, ItemPrefix, *FToolsFolder, count);
+    TTraceMethod trace(QStringLiteral("TToolsSetup.LoadSettings"));
+    TBaseConfig::LoadSettings(aINIFile);
+    // The tree is the loaded text's: at a second login the previous
+    // agent's tools must not stay behind or merge into the next one's.
+    FToolsFolder->Clear();
+    SetShowToolsMenu(aINIFile.ReadBool(ToolsSection, QStringLiteral("Visible"), true));
+    const int count = aINIFile.ReadInteger(ToolsSection, QStringLiteral("Count"), -1);
+    if (count > 0)
+        LoadFolder(aINIFile, ItemPrefix, *FToolsFolder, count);
 
-        const QString macroFile = ToolsMacroFileName();
-        if (TrustedMacroFile(macroFile))
-        {
-            {
-                const TMemIniFile macros(macroFile);
-                const int removals = macros.ReadInteger(RemoveSection, QStringLiteral("Count"), 0);
-                if (removals > 0)
-                    for (int i : NumberedSections(macros, RemoveSection, 0, removals - 1))
-                    {
-                        const QString section = RemoveSection + IntToStr(i);
-                        const int type = macros.ReadInteger(section, QStringLiteral("Type"), -1);
-                        const QString value = macros.ReadString(section, QStringLiteral("Value"), QString());
-                        if ((type == 0 || type == 1) && !value.trimmed().isEmpty())
-                            RemoveTools(*FToolsFolder, type, value);
-                    }
-                const int added = macros.ReadInteger(ToolsSection, QStringLiteral("Count"), 0);
-                if (added > 0)
-                    LoadFolder(macros, ItemPrefix, *FToolsFolder, added);
-            }
-            // Its instructions apply once; a file that cannot be deleted is
-            // applied again at the next load.
-            QFile::remove(macroFile);
-        }
-    }
-    catch (const std::exception& e)
+    const QString macroFile = ToolsMacroFileName();
+    if (TrustedMacroFile(macroFile))
     {
-        TraceError(e);
-        throw;
+        {
+            const TMemIniFile macros(macroFile);
+            const int removals = macros.ReadInteger(RemoveSection, QStringLiteral("Count"), 0);
+            if (removals > 0)
+                for (int i : NumberedSections(macros, RemoveSection, 0, removals - 1))
+                {
+                    const QString section = RemoveSection + IntToStr(i);
+                    const int type = macros.ReadInteger(section, QStringLiteral("Type"), -1);
+                    const QString value = macros.ReadString(section, QStringLiteral("Value"), QString());
+                    if ((type == 0 || type == 1) && !value.trimmed().isEmpty())
+                        RemoveTools(*FToolsFolder, type, value);
+                }
+            const int added = macros.ReadInteger(ToolsSection, QStringLiteral("Count"), 0);
+            if (added > 0)
+                LoadFolder(macros, ItemPrefix, *FToolsFolder, added);
+        }
+        // Its instructions apply once; a file that cannot be deleted is
+        // applied again at the next load.
+        QFile::remove(macroFile);
     }
 }
 

@@ -6,10 +6,10 @@
 #include "database/DBEditDataSet.h"
 #include "database/DBPipelineSource.h"
 #include "database/Masterdm.h"
+#include "database/PELXPrintClass.h"
+#include "database/SetupReportsClass.h"
 #include "platform/report/RTFPreparer.h"
 #include "platform/report/ReportPipeline.h"
-#include "reports/PELXPrintClass.h"
-#include "reports/SetupReportsClass.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #include "gap/GapRegistration.h"
 
-#include "gap/input/SetupPensionClass.h"
-#include "gap/results/DefaultSetup.h"
+#include "core/DefaultSetup.h"
+#include "core/SetupPensionClass.h"
 
 std::vector<TSettingsRegistration> GapSettingsRegistrations()
 {

@@ -1,6 +1,6 @@
 #include "reports/ReportsRegistration.h"
 
-#include "reports/SetupReportsClass.h"
+#include "database/SetupReportsClass.h"
 
 std::vector<TSettingsRegistration> ReportsSettingsRegistrations()
 {

@@ -5,11 +5,10 @@
 #include "DBTestSupport.h"
 
 #include "core/ConfigRegistration.h"
+#include "core/DefaultSetup.h"
 #include "core/EmployerSetup.h"
+#include "core/SetupPensionClass.h"
 #include "database/DBInit.h"
-#include "gap/GapRegistration.h"
-#include "gap/input/SetupPensionClass.h"
-#include "gap/results/DefaultSetup.h"
 
 #include <QMap>
 #include <cmath>
@@ -26,7 +25,10 @@ protected:
     {
         DBAccessTest::SetUp();
         FreeConfig();
-        RegisterSettingsClasses(GapSettingsRegistrations());
+        // The gap analysis settings the new-record defaults read, registered
+        // under their keys as the program's gap analysis registers them.
+        RegisterSettingsClasses({{QStringLiteral("PENSION_CONFIG"), ConfigClassOf<TPensionConfig>()},
+                                 {QStringLiteral("Default"), ConfigClassOf<TDefaultSetup>()}});
         ASSERT_NE(GetConfig(), nullptr);
         SetLibraryPlanIdExists({});
         SetPaycheckEmployerLoader({});

@@ -7,11 +7,10 @@
 #include "core/types/AnsiText.h"
 #include "core/types/IniFiles.h"
 #include "database/MasterdmReports.h"
+#include "database/PELXPrintClass.h"
+#include "database/SetupReportsClass.h"
 #include "platform/report/RTFPreparer.h"
 #include "platform/report/ReportPipeline.h"
-#include "reports/PELXPrintClass.h"
-#include "reports/ReportsRegistration.h"
-#include "reports/SetupReportsClass.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -28,7 +27,7 @@ protected:
         // has them.
         FDM.reset();
         FreeConfig();
-        RegisterSettingsClasses(ReportsSettingsRegistrations());
+        RegisterSettingsClasses({{QStringLiteral("Reports"), ConfigClassOf<TReportsSetup>()}});
         FDM = std::make_unique<TdmMaster>(*FDB);
         ASSERT_NE(FDM->AgentSetup(), nullptr);
         ASSERT_NE(Reports(), nullptr);

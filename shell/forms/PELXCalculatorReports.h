@@ -9,7 +9,7 @@
 // Every search is linear in list order and the first match wins; report
 // ids and category names compare with ASCII letter case ignored.
 #include "core/types/ObjectList.h"
-#include "reports/PELXPrintClass.h"
+#include "database/PELXPrintClass.h"
 
 #include <QString>
 #include <QStringList>

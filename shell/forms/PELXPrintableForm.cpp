@@ -2,7 +2,7 @@
 #include "core/Config.h"
 #include "core/TypedLists.h"
 #include "platform/trace/Trace.h"
-#include "reports/SetupReportsClass.h"
+#include "database/SetupReportsClass.h"
 
 TfrmPELXPrintable::TfrmPELXPrintable(QWidget* AOwner, const QString& aName)
     : TPELXBaseForm(AOwner, aName), FLanguageIDs(std::make_unique<TIntegerList>())

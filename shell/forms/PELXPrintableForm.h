@@ -16,7 +16,7 @@
 //   AfterPrint.
 // A window starts with printing unavailable; it makes printing available
 // itself (a calculator once it has been shown).
-#include "reports/PELXPrintClass.h"
+#include "database/PELXPrintClass.h"
 #include "shell/forms/PELXBaseForm.h"
 
 #include <QList>

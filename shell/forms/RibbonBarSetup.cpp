@@ -1,4 +1,5 @@
 #include "shell/forms/RibbonBarSetup.h"
+#include "core/ConfigFields.h"
 #include "core/types/IniFiles.h"
 #include "platform/trace/Trace.h"
 
@@ -60,6 +61,14 @@ void TRibbonBarSetup::SetVisibleOnRibbon(const TSetupCalculatorClass& aClass, bo
         FVisibleOnRibbon.append({aClass.ClassName, aValue});
 }
 
+// The one plain key; the order and visibility lists follow it.
+TConfigFields TRibbonBarSetup::Fields()
+{
+    return {
+        {SectionProgramToolbar, KeyCustomOrder, FCustomizePrograms, false},
+    };
+}
+
 void TRibbonBarSetup::LoadSettings(TMemIniFile& aINIFile)
 {
     TTraceMethod trace(QStringLiteral("TRibbonBarSetup.LoadSettings"));
@@ -68,7 +77,7 @@ void TRibbonBarSetup::LoadSettings(TMemIniFile& aINIFile)
     // what the previously logged-in agent chose.
     FToolOrderList = GetIndividualCalculatorClasses();
     FVisibleOnRibbon.clear();
-    FCustomizePrograms = aINIFile.ReadBool(SectionProgramToolbar, KeyCustomOrder, false);
+    Fields().Load(aINIFile);
     const int count = aINIFile.ReadInteger(SectionProgramToolbar, KeyCount, 0);
     int position = 0;
     for (int j = 0; j < count; ++j)
@@ -90,7 +99,7 @@ void TRibbonBarSetup::SaveSettings(TMemIniFile& aINIFile)
 {
     aINIFile.EraseSection(SectionProgramToolbar);
     aINIFile.EraseSection(SectionProgramToolbarVisible);
-    aINIFile.WriteBool(SectionProgramToolbar, KeyCustomOrder, FCustomizePrograms);
+    Fields().Save(aINIFile);
     aINIFile.WriteInteger(SectionProgramToolbar, KeyCount, static_cast<int>(FToolOrderList.size()));
     for (int i = 0; i < static_cast<int>(FToolOrderList.size()); ++i)
     {

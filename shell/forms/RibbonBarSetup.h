@@ -9,6 +9,8 @@
 #include <QList>
 #include <QPair>
 
+class TConfigFields;
+
 class TRibbonBarSetup : public TBaseConfig
 {
 public:
@@ -43,6 +45,7 @@ public:
     void SetVisibleOnRibbon(const TSetupCalculatorClass& aClass, bool aValue);
 
 private:
+    TConfigFields Fields();
     // The stored flag's position in FVisibleOnRibbon; -1.
     int IndexOfVisible(const QString& aClassName) const;
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 TfrmSetupAgent::TfrmSetupAgent(QWidget* AOwner) : TfrmSetupBase(AOwner, QStringLiteral("frmSetupAgent"))
@@ -57,6 +58,34 @@ TfrmSetupAgent::TfrmSetupAgent(QWidget* AOwner) : TfrmSetupBase(AOwner, QStringL
     edtBDPhone = AddEdit(lgBrokerDealer, QStringLiteral("edtBDPhone"), QStringLiteral("Phone Number"), 0);
     hleBDWebsite = AddEdit(lgBrokerDealer, QStringLiteral("hleBDWebsite"), QStringLiteral("Website"), 0);
     lctrlData->ContentLayout()->addStretch(1);
+
+    using A = TAgentSetup;
+    // The names come from the login record: shown, never saved.
+    Bind(lblFirstName, FAgentSetup, &A::FirstName, nullptr);
+    Bind(lblLastName, FAgentSetup, &A::LastName, nullptr);
+    Bind(edtDesignations, FAgentSetup, &A::Designations, &A::SetDesignations);
+    Bind(edtCompany, FAgentSetup, &A::CompanyName, &A::SetCompanyName);
+    // The profile keeps the address's lines with CR LF breaks, the editor
+    // with line feeds.
+    Bind(
+        memAddress, FAgentSetup,
+        [](const A* aAgent) {
+            QString address = aAgent->Address();
+            return address.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        },
+        [](A* aAgent, QString aAddress) {
+            aAgent->SetAddress(aAddress.replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+        });
+    Bind(edtCity, FAgentSetup, &A::City, &A::SetCity);
+    Bind(edtState, FAgentSetup, &A::State, &A::SetState);
+    Bind(edtZIP, FAgentSetup, &A::Zip, &A::SetZip);
+    Bind(edtEMail, FAgentSetup, &A::EMail, &A::SetEMail);
+    Bind(edtPhone, FAgentSetup, &A::Phone, &A::SetPhone);
+    Bind(edtFax, FAgentSetup, &A::Fax, &A::SetFax);
+    Bind(edtBDName, FAgentSetup, &A::BDName, &A::SetBDName);
+    Bind(edtBDAddress, FAgentSetup, &A::BDAddress, &A::SetBDAddress);
+    Bind(edtBDPhone, FAgentSetup, &A::BDPhone, &A::SetBDPhone);
+    Bind(hleBDWebsite, FAgentSetup, &A::BDWebsite, &A::SetBDWebsite);
 }
 
 QLineEdit* TfrmSetupAgent::AddEdit(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption,
@@ -83,49 +112,18 @@ void TfrmSetupAgent::LoadSettings()
 {
     if (!FAgentSetup)
         return;
-    FLoading = true;
-    lblFirstName->setText(FAgentSetup->FirstName());
-    lblLastName->setText(FAgentSetup->LastName());
-    edtDesignations->setText(FAgentSetup->Designations());
-    edtCompany->setText(FAgentSetup->CompanyName());
-    QString address = FAgentSetup->Address();
-    address.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    memAddress->setPlainText(address);
-    edtCity->setText(FAgentSetup->City());
-    edtState->setText(FAgentSetup->State());
-    edtZIP->setText(FAgentSetup->Zip());
-    edtEMail->setText(FAgentSetup->EMail());
-    edtPhone->setText(FAgentSetup->Phone());
-    edtFax->setText(FAgentSetup->Fax());
-    edtBDName->setText(FAgentSetup->BDName());
-    edtBDAddress->setText(FAgentSetup->BDAddress());
-    edtBDPhone->setText(FAgentSetup->BDPhone());
-    hleBDWebsite->setText(FAgentSetup->BDWebsite());
+    {
+        const QScopedValueRollback<bool> loading(FLoading, true);
+        TfrmSetupBase::LoadSettings();
+    }
     FDataChanged = false;
-    FLoading = false;
 }
 
 void TfrmSetupAgent::SaveSettings()
 {
     // The edits hold their values as typed; nothing is pending to post.
-    if (!FAgentSetup || !FDataChanged)
-        return;
-    FAgentSetup->SetDesignations(edtDesignations->text());
-    FAgentSetup->SetCompanyName(edtCompany->text());
-    // The profile keeps the address's lines with CR LF breaks.
-    QString address = memAddress->toPlainText();
-    address.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    FAgentSetup->SetAddress(address);
-    FAgentSetup->SetCity(edtCity->text());
-    FAgentSetup->SetState(edtState->text());
-    FAgentSetup->SetZip(edtZIP->text());
-    FAgentSetup->SetEMail(edtEMail->text());
-    FAgentSetup->SetPhone(edtPhone->text());
-    FAgentSetup->SetFax(edtFax->text());
-    FAgentSetup->SetBDName(edtBDName->text());
-    FAgentSetup->SetBDAddress(edtBDAddress->text());
-    FAgentSetup->SetBDPhone(edtBDPhone->text());
-    FAgentSetup->SetBDWebsite(hleBDWebsite->text());
+    if (FDataChanged)
+        TfrmSetupBase::SaveSettings();
 }
 
 void RegisterSetupAgent()

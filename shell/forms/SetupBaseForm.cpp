@@ -18,6 +18,16 @@ TfrmSetupBase::TfrmSetupBase(QWidget* AOwner, const QString& aName) : TPELXBaseF
     resize(312, 213);
 }
 
+void TfrmSetupBase::LoadSettings()
+{
+    FBindings.Load();
+}
+
+void TfrmSetupBase::SaveSettings()
+{
+    FBindings.Save();
+}
+
 void TfrmSetupBase::DoEmployerChanged()
 {
     if (FOnEmployerChanged)

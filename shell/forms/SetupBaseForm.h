@@ -11,6 +11,7 @@
 // the module's registration function.
 #include "core/SharedConsts.h"
 #include "shell/forms/PELXBaseForm.h"
+#include "shell/forms/SettingsBinder.h"
 
 #include <QList>
 
@@ -58,9 +59,11 @@ public:
     // the caller.
     virtual void SetInitDetails(const QString& aValue) { FInitDetails = aValue; }
     const QString& InitDetails() const { return FInitDetails; }
-    // Copy the settings objects into the controls, and back.
-    virtual void LoadSettings() = 0;
-    virtual void SaveSettings() = 0;
+    // Copy the settings objects into the controls, and back: the base
+    // loads and saves every binding (see Bind); a page with special cases
+    // overrides them and calls the base's first.
+    virtual void LoadSettings();
+    virtual void SaveSettings();
     // Each time the page becomes the visible page; nothing in the base.
     virtual void ActivatePage() {}
 
@@ -87,7 +90,21 @@ public:
     void DoEmployerChanged();
     void DoSetupDataChanged(TSetupChangedData aSetupData);
 
+    // The page's bindings of controls to settings values.
+    const TSettingsBinder& Bindings() const { return FBindings; }
+
+protected:
+    // Binds aControl to a value of aSettings once, usually in the page's
+    // constructor: LoadSettings shows aGet's value, SaveSettings hands the
+    // control's value to aSet (see TSettingsBinder for the controls).
+    template <class TControl, class TObject, class TGet, class TSet>
+    void Bind(TControl* aControl, TObject* aSettings, TGet aGet, TSet aSet)
+    {
+        FBindings.Bind(aControl, aSettings, aGet, aSet);
+    }
+
 private:
+    TSettingsBinder FBindings;
     QString FInitialSettings;
     TfrmSetupBaseList* FSetupScreens = nullptr;
     TSetupNotifyEvent FOnEmployerChanged;

@@ -19,8 +19,8 @@ public:
     // Only in debug mode.
     static bool ClassSetupVisible();
 
-    void LoadSettings() override {}
-    void SaveSettings() override {}
+    // The page binds no settings: the base's LoadSettings and SaveSettings
+    // have nothing to do.
 
     // The database the statements run on; by default the main data
     // module's.

@@ -3,10 +3,11 @@
 #include "core/Config.h"
 #include "core/ui/LayoutLAF.h"
 #include "platform/ui/Layout.h"
-#include "reports/SetupReportsClass.h"
+#include "database/SetupReportsClass.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 TfrmSetupReports::TfrmSetupReports(QWidget* AOwner) : TfrmSetupBase(AOwner, QStringLiteral("frmSetupReports"))
@@ -58,6 +59,20 @@ TfrmSetupReports::TfrmSetupReports(QWidget* AOwner) : TfrmSetupBase(AOwner, QStr
                                                     QStringLiteral("Automatically Select Default Reports"));
     lctrlData->ContentLayout()->addStretch(1);
 
+    using R = TReportsSetup;
+    Bind(lcbShowReportTitleOnCover, FSetup, &R::ShowReportTitleOnCover, &R::SetShowReportTitleOnCover);
+    Bind(lcbCoverHasFaxNumber, FSetup, &R::CoverHasFaxNumber, &R::SetCoverHasFaxNumber);
+    Bind(lcbAlwaysSelectCoverPage, FSetup, &R::AlwaysSelectCoverPage, &R::SetAlwaysSelectCoverPage);
+    Bind(cbCoverPageLayout, FSetup, &R::CoverPageLayout, nullptr);   // saved by SaveSettings
+    Bind(lcbShowReportPreview, FSetup, &R::ShowReportPreview, &R::SetShowReportPreview);
+    Bind(cbPreviewTime, FSetup, &R::PreviewTime, &R::SetPreviewTime);
+    Bind(lcbForceDirectDraw, FSetup, &R::ForceDirectDraw, &R::SetForceDirectDraw);
+    Bind(lcbAllowTransparentImages, FSetup, &R::AllowTransparentImages, &R::SetAllowTransparentImages);
+    Bind(lcbFooterShowContinue, FSetup, &R::FooterShowContinue, &R::SetFooterShowContinue);
+    Bind(cbFooterContinueLocation, FSetup, &R::FooterContinueLocation, &R::SetFooterContinueLocation);
+    Bind(lcbAllowArchiveToFile, FSetup, &R::AllowArchiveToFile, &R::SetAllowArchiveToFile);
+    Bind(lcbAutoSelectDefaultReports, FSetup, &R::AutoSelectDefaultReports, &R::SetAutoSelectDefaultReports);
+
     for (QCheckBox* box : {lcbShowReportPreview, lcbFooterShowContinue})
         connect(box, &QCheckBox::toggled, this, [this] {
             if (FLoading == 0)
@@ -90,20 +105,10 @@ void TfrmSetupReports::LoadSettings()
 {
     if (!FSetup)
         return;
-    ++FLoading;
-    lcbShowReportTitleOnCover->setChecked(FSetup->ShowReportTitleOnCover());
-    lcbCoverHasFaxNumber->setChecked(FSetup->CoverHasFaxNumber());
-    lcbAlwaysSelectCoverPage->setChecked(FSetup->AlwaysSelectCoverPage());
-    cbCoverPageLayout->setCurrentIndex(FSetup->CoverPageLayout());
-    lcbShowReportPreview->setChecked(FSetup->ShowReportPreview());
-    cbPreviewTime->setCurrentIndex(FSetup->PreviewTime());
-    lcbForceDirectDraw->setChecked(FSetup->ForceDirectDraw());
-    lcbAllowTransparentImages->setChecked(FSetup->AllowTransparentImages());
-    lcbFooterShowContinue->setChecked(FSetup->FooterShowContinue());
-    cbFooterContinueLocation->setCurrentIndex(FSetup->FooterContinueLocation());
-    lcbAllowArchiveToFile->setChecked(FSetup->AllowArchiveToFile());
-    lcbAutoSelectDefaultReports->setChecked(FSetup->AutoSelectDefaultReports());
-    --FLoading;
+    {
+        const QScopedValueRollback<int> loading(FLoading, FLoading + 1);
+        TfrmSetupBase::LoadSettings();
+    }
     UpdateControls();
 }
 
@@ -111,21 +116,10 @@ void TfrmSetupReports::SaveSettings()
 {
     if (!FSetup)
         return;
-    FSetup->SetShowReportTitleOnCover(lcbShowReportTitleOnCover->isChecked());
-    FSetup->SetCoverHasFaxNumber(lcbCoverHasFaxNumber->isChecked());
-    FSetup->SetAlwaysSelectCoverPage(lcbAlwaysSelectCoverPage->isChecked());
+    TfrmSetupBase::SaveSettings();
+    // A layout box without a selection means the automatic layout.
     const int layout = cbCoverPageLayout->currentIndex();
     FSetup->SetCoverPageLayout(layout < 0 ? rcplAuto : static_cast<TReportCoverPageLayout>(layout));
-    FSetup->SetShowReportPreview(lcbShowReportPreview->isChecked());
-    if (cbPreviewTime->currentIndex() >= 0)
-        FSetup->SetPreviewTime(static_cast<TReportPreviewTime>(cbPreviewTime->currentIndex()));
-    FSetup->SetForceDirectDraw(lcbForceDirectDraw->isChecked());
-    FSetup->SetAllowTransparentImages(lcbAllowTransparentImages->isChecked());
-    FSetup->SetFooterShowContinue(lcbFooterShowContinue->isChecked());
-    if (cbFooterContinueLocation->currentIndex() >= 0)
-        FSetup->SetFooterContinueLocation(static_cast<TReportFooterContinuePos>(cbFooterContinueLocation->currentIndex()));
-    FSetup->SetAllowArchiveToFile(lcbAllowArchiveToFile->isChecked());
-    FSetup->SetAutoSelectDefaultReports(lcbAutoSelectDefaultReports->isChecked());
 }
 
 void RegisterSetupReports()

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QListView>
+#include <QScopedValueRollback>
 #include <QStringListModel>
 #include <QVBoxLayout>
 
@@ -78,6 +79,33 @@ TfrmSetupSystem::TfrmSetupSystem(QWidget* AOwner) : TfrmSetupBase(AOwner, QStrin
     lgArchivedCalcs->setVisible(!archived.isEmpty());
     lctrlData->ContentLayout()->addStretch(1);
 
+    using S = TSystemSetup;
+    Bind(lcbShowSSNInNewClientDlg, FConfig, &S::ShowSSNInNewClientDlg, &S::SetShowSSNInNewClientDlg);
+    Bind(lcbStatusVisible, FConfig, &S::StatusVisible, &S::SetStatusVisible);
+    Bind(lcbShowDateInStatusBar, FConfig, &S::ShowDateInStatusBar, &S::SetShowDateInStatusBar);
+    Bind(lcbShowTimeInStatusBar, FConfig, &S::ShowTimeInStatusBar, &S::SetShowTimeInStatusBar);
+    Bind(lcbAllowGenderPronouns, FConfig, &S::AllowGenderPronouns, &S::SetAllowGenderPronouns);
+    Bind(lcbPieChartsIn2D, FConfig, &S::PieChartsIn2D, &S::SetPieChartsIn2D);
+    Bind(lcbTurnNumLocksOn, FConfig, &S::TurnNumLocksOn, &S::SetTurnNumLocksOn);
+    Bind(lcbShowFractionalMonths, FConfig, &S::ShowFractionalMonthsInYearDescrip,
+         &S::SetShowFractionalMonthsInYearDescrip);
+    Bind(lcbShowArchivedCalculators, FConfig, &S::ShowArchivedCalculators, &S::SetShowArchivedCalculators);
+    Bind(lcbDimBackgroundForModals, FConfig, &S::DimBackgroundForModals, &S::SetDimBackgroundForModals);
+    Bind(lcbUseLatestCommonDialogs, FConfig, &S::UseLatestCommonDialogs, [](S* aConfig, bool aValue) {
+        try
+        {
+            aConfig->SetUseLatestCommonDialogs(aValue);
+        }
+        catch (const Exception& e)
+        {
+            // The choice holds for this run; the options after it are still
+            // saved.
+            ShowErrorBox(QStringLiteral("Error"), e.Message());
+        }
+    });
+    Bind(lcbSetPopupMode, FConfig, &S::SetPopupMode, &S::SetSetPopupMode);
+    Bind(lcbDisableDateEditorAnimation, FConfig, &S::DisableDateEditorAnnimation, &S::SetDisableDateEditorAnnimation);
+
     connect(lcbStatusVisible, &QCheckBox::toggled, this, [this] {
         if (!FLoading)
             UpdateStatusBarOptions();
@@ -100,21 +128,10 @@ void TfrmSetupSystem::LoadSettings()
 {
     if (!FConfig)
         return;
-    FLoading = true;
-    lcbShowSSNInNewClientDlg->setChecked(FConfig->ShowSSNInNewClientDlg());
-    lcbStatusVisible->setChecked(FConfig->StatusVisible());
-    lcbShowDateInStatusBar->setChecked(FConfig->ShowDateInStatusBar());
-    lcbShowTimeInStatusBar->setChecked(FConfig->ShowTimeInStatusBar());
-    lcbAllowGenderPronouns->setChecked(FConfig->AllowGenderPronouns());
-    lcbPieChartsIn2D->setChecked(FConfig->PieChartsIn2D());
-    lcbTurnNumLocksOn->setChecked(FConfig->TurnNumLocksOn());
-    lcbShowFractionalMonths->setChecked(FConfig->ShowFractionalMonthsInYearDescrip());
-    lcbShowArchivedCalculators->setChecked(FConfig->ShowArchivedCalculators());
-    lcbDimBackgroundForModals->setChecked(FConfig->DimBackgroundForModals());
-    lcbUseLatestCommonDialogs->setChecked(FConfig->UseLatestCommonDialogs());
-    lcbSetPopupMode->setChecked(FConfig->SetPopupMode());
-    lcbDisableDateEditorAnimation->setChecked(FConfig->DisableDateEditorAnnimation());
-    FLoading = false;
+    {
+        const QScopedValueRollback<bool> loading(FLoading, true);
+        TfrmSetupBase::LoadSettings();
+    }
     UpdateStatusBarOptions();
 }
 
@@ -122,34 +139,14 @@ void TfrmSetupSystem::SaveSettings()
 {
     if (!FConfig)
         return;
-    FConfig->SetShowSSNInNewClientDlg(lcbShowSSNInNewClientDlg->isChecked());
-    FConfig->SetStatusVisible(lcbStatusVisible->isChecked());
-    // Disabled with the status bar off, the date and time options keep
-    // what they show.
-    FConfig->SetShowDateInStatusBar(lcbShowDateInStatusBar->isChecked());
-    FConfig->SetShowTimeInStatusBar(lcbShowTimeInStatusBar->isChecked());
-    FConfig->SetAllowGenderPronouns(lcbAllowGenderPronouns->isChecked());
-    FConfig->SetPieChartsIn2D(lcbPieChartsIn2D->isChecked());
-    if (FShowDialogs)
-        FShowDialogs->Reset();
-    FConfig->SetTurnNumLocksOn(lcbTurnNumLocksOn->isChecked());
-    FConfig->SetShowFractionalMonthsInYearDescrip(lcbShowFractionalMonths->isChecked());
+    // Reported while the option still holds its old value.
     if (lcbShowArchivedCalculators->isChecked() != FConfig->ShowArchivedCalculators())
         DoSetupDataChanged(scdProgramList);
-    FConfig->SetShowArchivedCalculators(lcbShowArchivedCalculators->isChecked());
-    FConfig->SetDimBackgroundForModals(lcbDimBackgroundForModals->isChecked());
-    try
-    {
-        FConfig->SetUseLatestCommonDialogs(lcbUseLatestCommonDialogs->isChecked());
-    }
-    catch (const Exception& e)
-    {
-        // The choice holds for this run; the options after it are still
-        // saved.
-        ShowErrorBox(QStringLiteral("Error"), e.Message());
-    }
-    FConfig->SetSetPopupMode(lcbSetPopupMode->isChecked());
-    FConfig->SetDisableDateEditorAnnimation(lcbDisableDateEditorAnimation->isChecked());
+    // Disabled with the status bar off, the date and time options keep
+    // what they show.
+    TfrmSetupBase::SaveSettings();
+    if (FShowDialogs)
+        FShowDialogs->Reset();
 }
 
 void RegisterSetupSystem()

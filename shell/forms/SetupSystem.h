@@ -19,6 +19,8 @@ public:
 
     static QString ClassCalculatorName() { return QStringLiteral("System:Miscellaneous"); }
 
+    // Every option is a check box bound to its value of the "System"
+    // settings.
     void LoadSettings() override;
     // Writes the options in their order; saving also shows every
     // suppressed message again, and a change of "Show Archived

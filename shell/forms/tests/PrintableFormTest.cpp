@@ -3,7 +3,7 @@
 #include "shell/forms/PELXPrintableForm.h"
 #include "core/Config.h"
 #include "core/TypedLists.h"
-#include "reports/SetupReportsClass.h"
+#include "database/SetupReportsClass.h"
 #include "shell/forms/PELXCalculatorReports.h"
 
 #include <QCoreApplication>

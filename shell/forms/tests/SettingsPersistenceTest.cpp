@@ -16,7 +16,7 @@
 #include "database/DBAccess.h"
 #include "database/Masterdm.h"
 #include "platform/ui/Editors.h"
-#include "reports/SetupReportsClass.h"
+#include "database/SetupReportsClass.h"
 #include "shell/forms/RibbonBarSetup.h"
 
 #include <QCheckBox>

@@ -12,7 +12,7 @@
 #include "core/SystemSetup.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/LayoutLookAndFeel.h"
-#include "reports/SetupReportsClass.h"
+#include "database/SetupReportsClass.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "gap/input/RetireActDistPriority.h"
+#include "core/RetireActDistPriority.h"
 
 void TTaxNeutralDistPriroties::Add(std::initializer_list<TRetireTaxNeutralDistPriority> aItems)
 {

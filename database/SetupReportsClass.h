@@ -14,6 +14,7 @@
 #include <QList>
 #include <QString>
 
+class TConfigFields;
 class TMemIniFile;
 
 // A colour as $00BBGGRR.
@@ -106,8 +107,7 @@ public:
     // Reads the keys of section "Reports" and the colour definitions; an
     // enumeration out of its range takes its default. A disclaimer page text
     // of earlier versions (rich text under "DisclaimerPageText") becomes the
-    // plain custom text under "DisclaimerPageText2". Errors are traced and
-    // raised again.
+    // plain custom text under "DisclaimerPageText2".
     void LoadSettings(TMemIniFile& aINIFile) override;
     void SaveSettings(TMemIniFile& aINIFile) override;
 
@@ -155,6 +155,8 @@ public:
     bool CustomDisclaimerUpdated() const { return FCustomDisclaimerUpdated; }
 
 private:
+    TConfigFields Fields();
+
     TDisclaimerPageOption FDisclaimerPageInclusion = dpoRequired;
     bool FUseDefaultPageDisclaimer = true;
     QString FCustomPageDisclaimerHeader;

@@ -1,9 +1,8 @@
 // Report settings: keys, defaults and ranges of section "Reports", the
-// disclaimer text of earlier versions, the colour definitions, the settings
-// registration and the report variables.
-#include "reports/PELXPrintClass.h"
-#include "reports/ReportsRegistration.h"
-#include "reports/SetupReportsClass.h"
+// disclaimer text of earlier versions, the colour definitions and the
+// report variables.
+#include "database/PELXPrintClass.h"
+#include "database/SetupReportsClass.h"
 
 #include "core/types/AnsiText.h"
 #include "core/types/IniFiles.h"
@@ -248,21 +247,6 @@ TEST(ReportDefs, BuiltInDefinitionsSpotChecks)
     EXPECT_EQ(BuiltInReportDef(rdtGreen).VertLineColor, 0xCFC6BD);
     EXPECT_EQ(BuiltInReportDef(rdtCustom1).PrimaryColorOrder, TReportDefIntegerArray({0, 1, 2, 3}));
     EXPECT_TRUE(BuiltInReportDef(rdtCustom1).ContrastColorArray.isEmpty());
-}
-
-TEST(ReportsRegistration, ReportsTakesItsPlaceAmongTheProgramsSettings)
-{
-    FreeConfig();
-    RegisterSettingsClasses(ReportsSettingsRegistrations());
-    QStringList keys;
-    for (TConfigClass* entry : GetConfig()->Configs())
-        keys << entry->Name();
-    const int reports = keys.indexOf("Reports");
-    ASSERT_GE(reports, 0);
-    EXPECT_EQ(keys.value(reports - 1), "Employer");
-    EXPECT_EQ(keys.value(reports + 1), "MRU");
-    EXPECT_NE(dynamic_cast<TReportsSetup*>(GetConfig()->GetBaseConfig("reports")), nullptr);
-    FreeConfig();
 }
 
 TEST(ReportVariables, OneListFoundByNameIgnoringCase)

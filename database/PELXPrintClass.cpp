@@ -1,4 +1,4 @@
-#include "reports/PELXPrintClass.h"
+#include "database/PELXPrintClass.h"
 
 TPELXReportVariable* TPELXReportVariables::Add(const QString& aName)
 {

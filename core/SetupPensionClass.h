@@ -7,7 +7,7 @@
 // section "Pension".
 #include "core/Config.h"
 #include "core/PensionTypes.h"
-#include "gap/input/RetireActDistPriority.h"
+#include "core/RetireActDistPriority.h"
 
 #include <QLatin1String>
 #include <QList>
@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+class TConfigFields;
+class TCustomIniFile;
 class TfrmDBCalcBaseFrameClasses;
 
 enum TOptionErrorAction { oeaCloseWindow = 0, oeaHideOption = 1 };
@@ -125,8 +127,8 @@ public:
     bool GetPrintConfigOption(TRetireSavingsSolution aSolution) const;
     void SetPrintConfigOption(TRetireSavingsSolution aSolution, bool aValue);
     // Section "RetireSolutions_PrintChart", one Boolean per solution.
-    void LoadSettings(const TMemIniFile& aINIFile);
-    void SaveSettings(TMemIniFile& aINIFile) const;
+    void LoadSettings(const TCustomIniFile& aINIFile);
+    void SaveSettings(TCustomIniFile& aINIFile) const;
 
 private:
     std::array<bool, RetireSavingsSolutionHigh + 1> FPrint;
@@ -315,8 +317,10 @@ public:
     void SetYOSMethod(TPensionYOSMethod aValue) { FYOSMethod = aValue; }
 
 private:
-    void LoadActDist(const TMemIniFile& aINIFile);
-    void SaveActDist(TMemIniFile& aINIFile) const;
+    TConfigFields Fields();
+    void SaveAnalysisWindows(TCustomIniFile& aINIFile) const;
+    void LoadActDist(const TCustomIniFile& aINIFile);
+    void SaveActDist(TCustomIniFile& aINIFile) const;
 
     TGenderMethod FPensionGenderMethod = gmGenderNeutral;
     bool FGapAnalysisUseLargeCalcIcons = false;

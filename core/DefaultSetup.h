@@ -12,6 +12,9 @@
 #include <QString>
 #include <array>
 
+class TConfigField;
+class TConfigFields;
+class TCustomIniFile;
 class TfrmSetupDefaults;
 
 class TDefaultSetup : public TBaseConfig
@@ -20,8 +23,7 @@ public:
     explicit TDefaultSetup(TMemIniFile* aIF);
 
     // Every key with its default and load rule, and the keys of earlier
-    // versions ("LifeExpectValue", "TSPContribMethod"). Errors are traced
-    // and raised again.
+    // versions ("LifeExpectValue", "TSPContribMethod").
     void LoadSettings(TMemIniFile& aINIFile) override;
     // Erases the section, then writes every value.
     void SaveSettings(TMemIniFile& aINIFile) override;
@@ -134,6 +136,10 @@ public:
 
 private:
     friend class TfrmSetupDefaults;
+
+    TConfigFields Fields();
+    static TConfigField BlankKeyNumber(const QString& aKey, double& aMember, double aDefault);
+    void LoadTSPContribMethod(const TCustomIniFile& aINIFile);
 
     bool FUseNullDOB = true;
     TDateTime FDOB;

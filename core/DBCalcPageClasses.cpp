@@ -1,4 +1,4 @@
-#include "gap/input/DBCalcPageClasses.h"
+#include "core/DBCalcPageClasses.h"
 
 #include "core/types/SysUtils.h"
 

@@ -1,9 +1,8 @@
-#include "gap/results/DefaultSetup.h"
+#include "core/DefaultSetup.h"
 
 #include "core/ConfigRegistration.h"
+#include "core/SetupPensionClass.h"
 #include "core/types/IniFiles.h"
-#include "gap/GapRegistration.h"
-#include "gap/input/SetupPensionClass.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -363,7 +362,8 @@ TEST(DefaultSetupTest, SettingAnExcludedPayoutMethodStoresUseFundsAsNeeded)
 TEST(DefaultSetupTest, GapPayoutMethodAsksTheGapSettings)
 {
     FreeConfig();
-    RegisterSettingsClasses(GapSettingsRegistrations());
+    RegisterSettingsClasses({{QStringLiteral("PENSION_CONFIG"), ConfigClassOf<TPensionConfig>()},
+                             {QStringLiteral("Default"), ConfigClassOf<TDefaultSetup>()}});
     TConfig* config = GetConfig();
     ASSERT_NE(config, nullptr);
     // The gap settings switch off the stored method and "Use Funds as Needed".

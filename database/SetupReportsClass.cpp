@@ -1,5 +1,6 @@
-#include "reports/SetupReportsClass.h"
+#include "database/SetupReportsClass.h"
 
+#include "core/ConfigFields.h"
 #include "core/types/AnsiText.h"
 #include "core/types/IniFiles.h"
 #include "platform/report/RTFPreparer.h"
@@ -246,72 +247,52 @@ TReportsSetup::TReportsSetup(TMemIniFile* aIF) : TBaseConfig(aIF), FCustomPageDi
 
 TReportsSetup::~TReportsSetup() = default;
 
+// Every key of section "Reports", in the order it is written.
+TConfigFields TReportsSetup::Fields()
+{
+    const QString& s = SectionReports;
+    return {
+        {s, u"ForceDirectDraw"_s, FForceDirectDraw, true},
+        // Missing, it keeps the value in memory.
+        {s, u"AllowTransparentImages"_s, FAllowTransparentImages, [this] { return FAllowTransparentImages; }},
+        {s, u"AutoSelectDefaultReports"_s, FAutoSelectDefaultReports, true},
+        {s, u"ShowPreview"_s, FShowReportPreview, true},
+        {s, u"PreviewTime"_s, FPreviewTime, rptFast, rptInstant},
+        {s, u"ShowTitleOnCover"_s, FShowReportTitleOnCover, true},
+        {s, u"CoverHasFaxNumber"_s, FCoverHasFaxNumber, true},
+        {s, u"AlwaysSelectCoverPage"_s, FAlwaysSelectCoverPage, true},
+        {s, u"CoverPageLayout"_s, FCoverPageLayout, rcplAuto, rcplPortrait},
+        {s, u"AllowArchiveToFile"_s, FAllowArchiveToFile, false},
+        {s, u"FooterShowContinue"_s, FFooterShowContinue, false},
+        {s, u"FooterContinueLocation"_s, FFooterContinueLocation, rfcpLeft, rfcpRight},
+        {s, u"DisclaimerPageInclusion"_s, FDisclaimerPageInclusion, dpoRequired, dpoDoNotShow},
+        {s, u"UseDefaultPageDisclaimer"_s, FUseDefaultPageDisclaimer, true},
+        {s, u"DisclaimerHeader"_s, FCustomPageDisclaimerHeader, u"Disclaimer"_s},
+        {s, KeyDisclaimerText, FCustomPageDisclaimerText},
+    };
+}
+
 void TReportsSetup::LoadSettings(TMemIniFile& aINIFile)
 {
-    try
+    TTraceMethod trace(u"TReportsSetup.LoadSettings"_s);
+    Fields().Load(aINIFile);
+    FCustomDisclaimerUpdated = false;
+    if (aINIFile.ValueExists(SectionReports, KeyOldDisclaimerText))
     {
-        const QString& s = SectionReports;
-        FForceDirectDraw = true;
-        FShowReportTitleOnCover = aINIFile.ReadBool(s, u"ShowTitleOnCover"_s, true);
-        FCoverHasFaxNumber = aINIFile.ReadBool(s, u"CoverHasFaxNumber"_s, true);
-        FAlwaysSelectCoverPage = aINIFile.ReadBool(s, u"AlwaysSelectCoverPage"_s, true);
-        FCoverPageLayout = ReadEnum(aINIFile, s, u"CoverPageLayout"_s, rcplAuto, rcplPortrait);
-        FForceDirectDraw = aINIFile.ReadBool(s, u"ForceDirectDraw"_s, FForceDirectDraw);
-        FAllowTransparentImages = aINIFile.ReadBool(s, u"AllowTransparentImages"_s, FAllowTransparentImages);
-        FFooterShowContinue = aINIFile.ReadBool(s, u"FooterShowContinue"_s, false);
-        FFooterContinueLocation = ReadEnum(aINIFile, s, u"FooterContinueLocation"_s, rfcpLeft, rfcpRight);
-        FDisclaimerPageInclusion = ReadEnum(aINIFile, s, u"DisclaimerPageInclusion"_s, dpoRequired, dpoDoNotShow);
-        FUseDefaultPageDisclaimer = aINIFile.ReadBool(s, u"UseDefaultPageDisclaimer"_s, true);
-        FCustomPageDisclaimerHeader = aINIFile.ReadString(s, u"DisclaimerHeader"_s, u"Disclaimer"_s);
-
-        if (aINIFile.ValueExists(s, KeyOldDisclaimerText))
-        {
-            // Earlier versions kept rich text; the page now keeps plain text.
-            const QString rich = AnsiToString(aINIFile.ReadBinary(s, KeyOldDisclaimerText));
-            FCustomPageDisclaimerText = StringToAnsi(RTFToPlainText(rich));
-            aINIFile.DeleteKey(s, KeyOldDisclaimerText);
-            aINIFile.DeleteKey(s, KeyDisclaimerText);
-            aINIFile.WriteBinary(s, KeyDisclaimerText, FCustomPageDisclaimerText);
-            FCustomDisclaimerUpdated = !FUseDefaultPageDisclaimer;
-        }
-        else
-        {
-            FCustomPageDisclaimerText = aINIFile.ReadBinary(s, KeyDisclaimerText);
-            FCustomDisclaimerUpdated = false;
-        }
-        FAllowArchiveToFile = aINIFile.ReadBool(s, u"AllowArchiveToFile"_s, false);
-        FAutoSelectDefaultReports = aINIFile.ReadBool(s, u"AutoSelectDefaultReports"_s, true);
-        FShowReportPreview = aINIFile.ReadBool(s, u"ShowPreview"_s, true);
-        FPreviewTime = ReadEnum(aINIFile, s, u"PreviewTime"_s, rptFast, rptInstant);
-        FReportDefs.LoadSettings(aINIFile);
+        // Earlier versions kept rich text; the page now keeps plain text.
+        const QString rich = AnsiToString(aINIFile.ReadBinary(SectionReports, KeyOldDisclaimerText));
+        FCustomPageDisclaimerText = StringToAnsi(RTFToPlainText(rich));
+        aINIFile.DeleteKey(SectionReports, KeyOldDisclaimerText);
+        aINIFile.DeleteKey(SectionReports, KeyDisclaimerText);
+        aINIFile.WriteBinary(SectionReports, KeyDisclaimerText, FCustomPageDisclaimerText);
+        FCustomDisclaimerUpdated = !FUseDefaultPageDisclaimer;
     }
-    catch (const std::exception& e)
-    {
-        if (TracingOn)
-            TTrace::Instance().SendError(QString::fromUtf8(e.what()));
-        throw;
-    }
+    FReportDefs.LoadSettings(aINIFile);
 }
 
 void TReportsSetup::SaveSettings(TMemIniFile& aINIFile)
 {
     TBaseConfig::SaveSettings(aINIFile);
-    const QString& s = SectionReports;
-    aINIFile.WriteBool(s, u"ForceDirectDraw"_s, FForceDirectDraw);
-    aINIFile.WriteBool(s, u"AllowTransparentImages"_s, FAllowTransparentImages);
-    aINIFile.WriteBool(s, u"AutoSelectDefaultReports"_s, FAutoSelectDefaultReports);
-    aINIFile.WriteBool(s, u"ShowPreview"_s, FShowReportPreview);
-    aINIFile.WriteInteger(s, u"PreviewTime"_s, static_cast<int>(FPreviewTime));
-    aINIFile.WriteBool(s, u"ShowTitleOnCover"_s, FShowReportTitleOnCover);
-    aINIFile.WriteBool(s, u"CoverHasFaxNumber"_s, FCoverHasFaxNumber);
-    aINIFile.WriteBool(s, u"AlwaysSelectCoverPage"_s, FAlwaysSelectCoverPage);
-    aINIFile.WriteInteger(s, u"CoverPageLayout"_s, static_cast<int>(FCoverPageLayout));
-    aINIFile.WriteBool(s, u"AllowArchiveToFile"_s, FAllowArchiveToFile);
-    aINIFile.WriteBool(s, u"FooterShowContinue"_s, FFooterShowContinue);
-    aINIFile.WriteInteger(s, u"FooterContinueLocation"_s, static_cast<int>(FFooterContinueLocation));
-    aINIFile.WriteInteger(s, u"DisclaimerPageInclusion"_s, static_cast<int>(FDisclaimerPageInclusion));
-    aINIFile.WriteBool(s, u"UseDefaultPageDisclaimer"_s, FUseDefaultPageDisclaimer);
-    aINIFile.WriteString(s, u"DisclaimerHeader"_s, FCustomPageDisclaimerHeader);
-    aINIFile.WriteBinary(s, KeyDisclaimerText, FCustomPageDisclaimerText);
+    Fields().Save(aINIFile);
     FReportDefs.SaveSettings(aINIFile);
 }

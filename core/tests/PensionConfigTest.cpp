@@ -1,7 +1,7 @@
-#include "gap/input/SetupPensionClass.h"
+#include "core/SetupPensionClass.h"
 
+#include "core/DBCalcPageClasses.h"
 #include "core/types/IniFiles.h"
-#include "gap/input/DBCalcPageClasses.h"
 
 #include <functional>
 #include <gtest/gtest.h>
