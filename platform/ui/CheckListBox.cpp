@@ -1,51 +1,49 @@
 #include "platform/ui/CheckListBox.h"
+#include "core/types/ColumnModel.h"
 
-namespace {
-
-constexpr int TagRole = Qt::UserRole;
-
-}  // namespace
-
-TCheckListBox::TCheckListBox(QWidget* aParent) : QListWidget(aParent)
+TCheckListBox::TCheckListBox(QWidget* aParent) : QListView(aParent)
 {
-    connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem* aItem) { emit CheckChanged(row(aItem)); });
+    TColumn<TItem> item = CheckColumn<TItem>(QString(), &TItem::Checked);
+    item.Text = [](const TItem& aItem) { return aItem.Text; };
+    FItems = new TColumnModel<TItem>({item}, this);
+    setModel(FItems);
+    // A tick by the agent and by SetChecked both arrive here; setting the
+    // state an item already has sends nothing.
+    FItems->OnEdited = [this](int aRow, int) { emit CheckChanged(aRow); };
 }
 
 int TCheckListBox::AddItem(const QString& aText, int aTag)
 {
-    auto* entry = new QListWidgetItem(aText);
-    entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    entry->setData(TagRole, aTag);
-    entry->setCheckState(Qt::Unchecked);
-    addItem(entry);
-    return count() - 1;
+    return FItems->Append({aText, aTag, false});
 }
 
 void TCheckListBox::ClearItems()
 {
-    clear();
+    FItems->Clear();
+}
+
+int TCheckListBox::ItemCount() const
+{
+    return FItems->RowCount();
 }
 
 QString TCheckListBox::ItemText(int aIndex) const
 {
-    const QListWidgetItem* entry = item(aIndex);
-    return entry ? entry->text() : QString();
+    return Valid(aIndex) ? FItems->At(aIndex).Text : QString();
 }
 
 int TCheckListBox::Tag(int aIndex) const
 {
-    const QListWidgetItem* entry = item(aIndex);
-    return entry ? entry->data(TagRole).toInt() : 0;
+    return Valid(aIndex) ? FItems->At(aIndex).Tag : 0;
 }
 
 bool TCheckListBox::Checked(int aIndex) const
 {
-    const QListWidgetItem* entry = item(aIndex);
-    return entry && entry->checkState() == Qt::Checked;
+    return Valid(aIndex) && FItems->At(aIndex).Checked;
 }
 
 void TCheckListBox::SetChecked(int aIndex, bool aChecked)
 {
-    if (QListWidgetItem* entry = item(aIndex); entry && (entry->checkState() == Qt::Checked) != aChecked)
-        entry->setCheckState(aChecked ? Qt::Checked : Qt::Unchecked);
+    if (Valid(aIndex))
+        FItems->setData(FItems->index(aIndex, 0), aChecked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
 }

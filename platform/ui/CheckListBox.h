@@ -1,9 +1,12 @@
 #pragma once
 // A list of items the agent ticks, each with a text and a number the owner
 // keeps with it (a record's id).
-#include <QListWidget>
+#include <QListView>
 
-class TCheckListBox : public QListWidget
+template <class Row>
+class TColumnModel;
+
+class TCheckListBox : public QListView
 {
     Q_OBJECT
 public:
@@ -12,7 +15,7 @@ public:
     // Appends an unticked item; returns its position.
     int AddItem(const QString& aText, int aTag = 0);
     void ClearItems();
-    int ItemCount() const { return count(); }
+    int ItemCount() const;
     // Empty text, tag 0 and unticked for a position out of range.
     QString ItemText(int aIndex) const;
     int Tag(int aIndex) const;
@@ -22,4 +25,14 @@ public:
 signals:
     // An item was ticked or unticked, by the agent or the program.
     void CheckChanged(int aIndex);
+
+private:
+    struct TItem
+    {
+        QString Text;
+        int Tag = 0;
+        bool Checked = false;
+    };
+    bool Valid(int aIndex) const { return aIndex >= 0 && aIndex < ItemCount(); }
+    TColumnModel<TItem>* FItems;
 };

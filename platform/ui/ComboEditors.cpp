@@ -1,8 +1,8 @@
 #include "platform/ui/ComboEditors.h"
+#include "core/types/ColumnModel.h"
 
 #include <QAbstractItemView>
 #include <QMouseEvent>
-#include <QStandardItemModel>
 #include <QStylePainter>
 
 namespace {
@@ -80,46 +80,45 @@ void TImageComboBox::UpdateIcons()
 
 TCheckComboBox::TCheckComboBox(QWidget* aParent) : QComboBox(aParent)
 {
-    FModel = new QStandardItemModel(this);
+    TColumn<TItem> item = CheckColumn<TItem>(QString(), &TItem::Checked);
+    item.Text = [](const TItem& aItem) { return aItem.Description; };
+    item.Selectable = false;
+    FModel = new TColumnModel<TItem>({item}, this);
     setModel(FModel);
     view()->viewport()->installEventFilter(this);
-    connect(FModel, &QStandardItemModel::itemChanged, this, [this] {
+    // A tick from the list or from SetChecked; setting the state an item
+    // already has sends nothing.
+    FModel->OnEdited = [this](int, int) {
         update();
         emit EditValueChanged();
-    });
+    };
 }
 
 void TCheckComboBox::AddItem(const QString& aDescription, int aTag)
 {
-    auto* item = new QStandardItem(aDescription);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-    item->setData(Qt::Unchecked, Qt::CheckStateRole);
-    item->setData(aTag, ValueRole);
-    FModel->appendRow(item);
+    FModel->Append({aDescription, aTag, false});
 }
 
 int TCheckComboBox::Tag(int aIndex) const
 {
-    const QStandardItem* item = FModel->item(aIndex);
-    return item ? item->data(ValueRole).toInt() : 0;
+    return Valid(aIndex) ? FModel->At(aIndex).Tag : 0;
 }
 
 void TCheckComboBox::ClearItems()
 {
-    FModel->clear();
+    FModel->Clear();
     update();
 }
 
 bool TCheckComboBox::Checked(int aIndex) const
 {
-    const QStandardItem* item = FModel->item(aIndex);
-    return item && item->checkState() == Qt::Checked;
+    return Valid(aIndex) && FModel->At(aIndex).Checked;
 }
 
 void TCheckComboBox::SetChecked(int aIndex, bool aChecked)
 {
-    if (QStandardItem* item = FModel->item(aIndex); item && (item->checkState() == Qt::Checked) != aChecked)
-        item->setCheckState(aChecked ? Qt::Checked : Qt::Unchecked);
+    if (Valid(aIndex))
+        FModel->setData(FModel->index(aIndex, 0), aChecked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
 }
 
 qulonglong TCheckComboBox::EditValue() const

@@ -7,7 +7,8 @@
 #include <QPixmap>
 #include <QVariant>
 
-class QStandardItemModel;
+template <class Row>
+class TColumnModel;
 
 struct TImageComboBoxItem
 {
@@ -93,7 +94,14 @@ protected:
     bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
 private:
-    QStandardItemModel* FModel;
+    struct TItem
+    {
+        QString Description;
+        int Tag = 0;
+        bool Checked = false;
+    };
+    bool Valid(int aIndex) const { return aIndex >= 0 && aIndex < count(); }
+    TColumnModel<TItem>* FModel;
     QString FDelimiter = QStringLiteral(";");
     QString FEmptySelectionText = QLatin1String(DefaultEmptySelectionText);
 };

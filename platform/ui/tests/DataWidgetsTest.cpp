@@ -39,7 +39,7 @@ TEST(CheckListBox, ItemsCarryTextTagAndTick)
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.at(0).at(0).toInt(), 1);
     // The agent's tick counts the same.
-    list.item(0)->setCheckState(Qt::Checked);
+    list.model()->setData(list.model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
     EXPECT_TRUE(list.Checked(0));
     EXPECT_EQ(changed.count(), 2);
 
