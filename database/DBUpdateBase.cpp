@@ -345,20 +345,23 @@ void TBasePELXDBUpgrade::Report(const TDBUpdateStatusMsg& aStatus, const QString
         aStatus(aMsg);
 }
 
-QVariant TBasePELXDBUpgrade::FirstValue(const QString& aSQL, const QList<QPair<QString, QVariant>>& aParams)
+QVariant TBasePELXDBUpgrade::FirstValue(const QString& aSQL, const TDBParams& aParams)
 {
-    auto q = CreateCursor(aSQL);
-    for (const auto& p : aParams)
-        q->ParamByName(p.first).SetValue(p.second);
-    q->Open();
-    return q->Eof() ? QVariant() : q->Field(0).AsVariant();
+    return FDBAccess.SelectValue(aSQL, aParams, &FDBAccess.IBConn().DefaultTransaction());
+}
+
+qint64 TBasePELXDBUpgrade::Exec(const QString& aSQL, const TDBParams& aParams, bool aAutoCommit)
+{
+    TraceName("Exec");
+    const qint64 rows = FDBAccess.Exec(aSQL, aParams, &FDBAccess.IBConn().DefaultTransaction());
+    if (aAutoCommit)
+        Commit();
+    return rows;
 }
 
 bool TBasePELXDBUpgrade::HasRow(const QString& aSQL)
 {
-    auto q = CreateCursor(aSQL);
-    q->Open();
-    return !q->Eof();
+    return FDBAccess.SelectRow(aSQL, {}, &FDBAccess.IBConn().DefaultTransaction()).has_value();
 }
 
 bool TBasePELXDBUpgrade::FieldHasDomain(const QString& aTableName, const QString& aFieldName, const QString& aDomain)

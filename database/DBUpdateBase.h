@@ -7,6 +7,7 @@
 // TBasePELXDBUpgradeClass, made with MakeDBUpgradeClass<TStep>(). Statements
 // of the services run in the connection's default transaction, each
 // committed on its own when auto-commit is asked (TDBAccess::ExecuteSQL).
+#include "database/DBQuery.h"
 #include "database/DBUpdateTypes.h"
 
 #include <QByteArray>
@@ -124,8 +125,12 @@ protected:
     static void Report(const TDBUpdateStatusMsg& aStatus, const QString& aMsg, TReportLevel aLevel = rlInfo);
     // The first column of the first row of a query (with its parameters);
     // null when there is no row. For the counts, keys and flags the steps
-    // test; read in the default transaction.
-    QVariant FirstValue(const QString& aSQL, const QList<QPair<QString, QVariant>>& aParams = {});
+    // test; read in the default transaction, so it sees what the step
+    // changed before committing.
+    QVariant FirstValue(const QString& aSQL, const TDBParams& aParams = {});
+    // Runs a statement with parameters (TDBAccess::Exec) in the default
+    // transaction and commits it when asked; the number of rows changed.
+    qint64 Exec(const QString& aSQL, const TDBParams& aParams, bool aAutoCommit = true);
     // True when the query returns a row: whether a step still finds rows
     // to convert.
     bool HasRow(const QString& aSQL);

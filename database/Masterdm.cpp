@@ -376,8 +376,8 @@ bool TdmMaster::HasSpouse() const
 
 bool TdmMaster::SpouseDOBValid()
 {
-    QVariantList v;
-    return PersonRow(csSpouse, QStringLiteral("DOB"), v) && v.at(0).isValid() && DateInValidRange(v.at(0).toDouble());
+    const auto row = PersonRow(csSpouse, QStringLiteral("DOB"));
+    return row && row->at(0).isValid() && DateInValidRange(row->at(0).toDouble());
 }
 
 TDateTime TdmMaster::ClientRetireDate() const

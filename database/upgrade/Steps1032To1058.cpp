@@ -48,20 +48,6 @@ public:
     using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
 
 protected:
-    // Runs a statement with parameters in the default transaction.
-    qint64 ExecParams(const QString& aSQL, const QList<QPair<QString, QVariant>>& aParams, bool aAutoCommit = true)
-    {
-        auto st = CreateDSQL(aSQL);
-        for (const auto& p : aParams)
-            st->ParamByName(p.first).SetValue(p.second);
-        st->Execute();
-        const qint64 rows = st->RowsAffected();
-        st.reset();
-        if (aAutoCommit)
-            Commit();
-        return rows;
-    }
-
     // The largest value of a column; none when the table is missing or empty.
     std::optional<qint64> MaxValue(const QString& aTable, const QString& aField)
     {
@@ -121,15 +107,15 @@ protected:
         for (const QString& table : tables)
         {
             QStringList sets;
-            QList<QPair<QString, QVariant>> params;
+            TDBParams params;
             for (const TTableColumn& c : aAdded)
                 if (!c.Fill.isNull() && c.Table.compare(table, Qt::CaseInsensitive) == 0)
                 {
                     sets << QStringLiteral("%1 = :%1").arg(CheckSQLName(c.Column));
-                    params << qMakePair(c.Column, c.Fill);
+                    params.emplace_back(c.Column, c.Fill);
                 }
-            ExecParams(QStringLiteral("UPDATE %1 SET %2").arg(CheckSQLName(table), sets.join(QStringLiteral(", "))),
-                       params);
+            Exec(QStringLiteral("UPDATE %1 SET %2").arg(CheckSQLName(table), sets.join(QStringLiteral(", "))),
+                 params);
         }
     }
 };
@@ -273,16 +259,16 @@ void TFixCustomPlansTable::UpdateDB(const TDBUpdateStatusMsg& aStatus)
         for (int i = 0; i < rows; ++i)
         {
             lastNumber = DBAccess().GeneratorValue(gen, 1);
-            ExecParams(QStringLiteral("UPDATE CustomPlanInfo SET CustomPlan_ID = :NewID WHERE CustomPlan_ID = :OldID "
-                                      "ROWS 1"),
-                       {{QStringLiteral("NewID"), lastNumber}, {QStringLiteral("OldID"), duplicate}}, false);
+            Exec(QStringLiteral("UPDATE CustomPlanInfo SET CustomPlan_ID = :NewID WHERE CustomPlan_ID = :OldID "
+                                "ROWS 1"),
+                 {{QStringLiteral("NewID"), lastNumber}, {QStringLiteral("OldID"), duplicate}}, false);
             numbers << QString::number(lastNumber);
         }
         if (TableExists(QStringLiteral("PersonInfo")))
-            ExecParams(QStringLiteral("UPDATE PersonInfo SET PensionPlan_ID = :NewID WHERE PensionPlan_ID = :OldID"),
-                       {{QStringLiteral("NewID"), lastNumber}, {QStringLiteral("OldID"), duplicate}}, false);
-        ExecParams(QStringLiteral("DELETE FROM CustomPlanInfo WHERE CustomPlan_ID = :OldID"),
-                   {{QStringLiteral("OldID"), duplicate}}, false);
+            Exec(QStringLiteral("UPDATE PersonInfo SET PensionPlan_ID = :NewID WHERE PensionPlan_ID = :OldID"),
+                 {{QStringLiteral("NewID"), lastNumber}, {QStringLiteral("OldID"), duplicate}}, false);
+        Exec(QStringLiteral("DELETE FROM CustomPlanInfo WHERE CustomPlan_ID = :OldID"),
+             {{QStringLiteral("OldID"), duplicate}}, false);
         Report(aStatus, QStringLiteral("Custom plan number %1 was shared by %2 plans; they are now numbered %3.")
                             .arg(duplicate)
                             .arg(rows)
@@ -290,7 +276,7 @@ void TFixCustomPlansTable::UpdateDB(const TDBUpdateStatusMsg& aStatus)
     }
     // A plan without a number cannot be chosen; it gets one rather than
     // stopping the primary key.
-    const qint64 unnumbered = ExecParams(
+    const qint64 unnumbered = Exec(
         QStringLiteral("UPDATE CustomPlanInfo SET CustomPlan_ID = GEN_ID(GEN_CUSTOMPLAN_ID, 1) "
                        "WHERE CustomPlan_ID IS NULL"),
         {}, false);
@@ -326,10 +312,10 @@ void TRothFK::UpdateDB(const TDBUpdateStatusMsg& aStatus)
 {
     // Rows of clients that no longer exist cannot be reached; rows without a
     // client are allowed by the key and stay.
-    const qint64 orphans = ExecParams(QStringLiteral("DELETE FROM RothIRAInfo r WHERE r.Client_ID IS NOT NULL AND "
-                                                     "NOT EXISTS (SELECT 1 FROM ClientInfo c "
-                                                     "WHERE c.Client_ID = r.Client_ID)"),
-                                      {});
+    const qint64 orphans = Exec(QStringLiteral("DELETE FROM RothIRAInfo r WHERE r.Client_ID IS NOT NULL AND "
+                                               "NOT EXISTS (SELECT 1 FROM ClientInfo c "
+                                               "WHERE c.Client_ID = r.Client_ID)"),
+                                {});
     if (orphans > 0)
         Report(aStatus, QStringLiteral("Removed %1 Roth IRA row(s) of clients that no longer exist.").arg(orphans));
     ReConnect();
@@ -405,13 +391,13 @@ void TCollegeTables::UpdateDB(const TDBUpdateStatusMsg&)
                         {{QStringLiteral("ID"), t.ID}})
                  .isNull())
             continue;
-        ExecParams(QStringLiteral("INSERT INTO CollegeTypes (CollegeType_ID, CollegeTypeName, Visible, AnnualCost) "
-                                  "VALUES (:ID, :Name, :Visible, :AnnualCost)"),
-                   {{QStringLiteral("ID"), t.ID},
-                    {QStringLiteral("Name"), QString::fromLatin1(t.Name)},
-                    {QStringLiteral("Visible"), FlagT},
-                    {QStringLiteral("AnnualCost"), t.AnnualCost}},
-                   false);
+        Exec(QStringLiteral("INSERT INTO CollegeTypes (CollegeType_ID, CollegeTypeName, Visible, AnnualCost) "
+                            "VALUES (:ID, :Name, :Visible, :AnnualCost)"),
+             {{QStringLiteral("ID"), t.ID},
+              {QStringLiteral("Name"), QString::fromLatin1(t.Name)},
+              {QStringLiteral("Visible"), FlagT},
+              {QStringLiteral("AnnualCost"), t.AnnualCost}},
+             false);
     }
     Commit();
 }
@@ -1109,11 +1095,11 @@ void TPaycheck125AndAfterTaxLists::UpdateDB(const TDBUpdateStatusMsg&)
             if (table == QLatin1String("AltPaycheckInfo") && !hasAlt)
                 continue;
             if (!row.Sec125.isEmpty())
-                ExecParams(QStringLiteral("UPDATE %1 SET Sec125Items = :Items WHERE Paycheck_ID = :ID").arg(table),
-                           {{QStringLiteral("Items"), row.Sec125}, {QStringLiteral("ID"), row.PaycheckID}}, false);
+                Exec(QStringLiteral("UPDATE %1 SET Sec125Items = :Items WHERE Paycheck_ID = :ID").arg(table),
+                     {{QStringLiteral("Items"), row.Sec125}, {QStringLiteral("ID"), row.PaycheckID}}, false);
             if (!row.AfterTax.isEmpty())
-                ExecParams(QStringLiteral("UPDATE %1 SET AfterTaxItems = :Items WHERE Paycheck_ID = :ID").arg(table),
-                           {{QStringLiteral("Items"), row.AfterTax}, {QStringLiteral("ID"), row.PaycheckID}}, false);
+                Exec(QStringLiteral("UPDATE %1 SET AfterTaxItems = :Items WHERE Paycheck_ID = :ID").arg(table),
+                     {{QStringLiteral("Items"), row.AfterTax}, {QStringLiteral("ID"), row.PaycheckID}}, false);
         }
     Commit();
 }
@@ -1241,22 +1227,22 @@ void TAdditionalClientInfo::UpdateDB(const TDBUpdateStatusMsg& aStatus)
     int count = 0;
     for (const TClientPhones& client : clients)
     {
-        const QList<QPair<QString, QVariant>> id = {{QStringLiteral("ID"), client.ClientID}};
+        const TDBParams id = {{QStringLiteral("ID"), client.ClientID}};
         if (client.HasPhone)
         {
-            const qint64 persons = ExecParams(
+            const qint64 persons = Exec(
                 QStringLiteral("UPDATE PersonInfo p SET "
                                "WorkPhone = (SELECT c.WorkPhone FROM ClientInfo c WHERE c.Client_ID = :ID), "
                                "CellPhone = (SELECT c.MobilePhone FROM ClientInfo c WHERE c.Client_ID = :ID) "
                                "WHERE p.Client_ID = :ID AND p.Person_Type_ID = 0"),
                 id, false);
             if (persons > 0)
-                ExecParams(QStringLiteral("UPDATE ClientInfo SET WorkPhone = '', MobilePhone = '' WHERE Client_ID = :ID"),
-                           id, false);
+                Exec(QStringLiteral("UPDATE ClientInfo SET WorkPhone = '', MobilePhone = '' WHERE Client_ID = :ID"),
+                     id, false);
             else
                 kept << client.ClientID;
         }
-        ExecParams(QStringLiteral("UPDATE ClientInfo SET SPOUSE_LASTNAME = LASTNAME WHERE Client_ID = :ID"), id, false);
+        Exec(QStringLiteral("UPDATE ClientInfo SET SPOUSE_LASTNAME = LASTNAME WHERE Client_ID = :ID"), id, false);
         if (++count % 10 == 0)
             Report(aStatus, QStringLiteral("Processed Record #%1").arg(count));
     }
