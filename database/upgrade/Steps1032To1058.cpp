@@ -387,7 +387,8 @@ void TEmployerFileRaiseCheckNo::UpdateDB(const TDBUpdateStatusMsg&)
     ExecSQL(QStringLiteral("UPDATE EmployerInfo SET RaiseCheckNu = 1 WHERE RaiseCheckNu = 0 OR RaiseCheckNu IS NULL"));
 }
 
-class TDBFASMethod : public TBasePELXDBUpgrade
+// Recorded as TDBFASMethod; the C++ name stays clear of the FAS method enum.
+class TDBFASMethodStep : public TBasePELXDBUpgrade
 {
 public:
     using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
@@ -1442,7 +1443,7 @@ void AddDBUpdates1032To1058(TDBUpgradeClassList& aList)
     aList.push_back(MakeDBUpgradeClass<TRetireDistInfoFields>());
     aList.push_back(MakeDBUpgradeClass<TCollegeTables>());
     aList.push_back(MakeDBUpgradeClass<TEmployerFileRaiseCheckNo>());
-    aList.push_back(MakeDBUpgradeClass<TDBFASMethod>());
+    aList.push_back(MakeDBUpgradeClass<TDBFASMethodStep>());
     aList.push_back(MakeDBUpgradeClass<TGapAnalaysisIncMonthlySavings>());
     aList.push_back(MakeDBUpgradeClass<TRateOfReturnTbl>());
     aList.push_back(MakeDBUpgradeClass<TCustomTSPAllocTbl>());
