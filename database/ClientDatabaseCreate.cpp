@@ -6,6 +6,7 @@
 #include "platform/fb/FBScript.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 QString ClientDatabaseSchemaScript()
 {
@@ -25,15 +26,8 @@ void CreateClientDatabase(const QString& aPath, const QString& aUserName, const 
     conn.SetUserName(aUserName);
     conn.SetPassword(aPassword);
     conn.CreateDatabase(8192);
-    try
-    {
-        TFBScript runner(conn);
-        runner.Execute(script);
-        conn.Disconnect();
-    }
-    catch (...)
-    {
-        // Leave no half-built database behind.
+    // Leave no half-built database behind.
+    auto dropAfterFailure = qScopeGuard([&] {
         try
         {
             conn.DropDatabase();
@@ -43,6 +37,9 @@ void CreateClientDatabase(const QString& aPath, const QString& aUserName, const 
             conn.Disconnect();
             QFile::remove(aPath);
         }
-        throw;
-    }
+    });
+    TFBScript runner(conn);
+    runner.Execute(script);
+    conn.Disconnect();
+    dropAfterFailure.dismiss();
 }

@@ -20,9 +20,7 @@
 #include <QSysInfo>
 
 namespace {
-const char* const CR = "\r";
-
-void Trace(const QString& aMsg)
+void TraceAccess(const QString& aMsg)
 {
     if (TracingOn)
         TTrace::Instance().Send(aMsg);
@@ -195,7 +193,7 @@ QString TDBAccess::TableGenerator(const QString& aTablename)
 
 TDBAccess::TDBAccess() : FConnection(std::make_unique<TFBConnection>())
 {
-    Trace(QStringLiteral("Client library: ") + FBConnLibConfig().ClientDBLibFileName());
+    TraceAccess(QStringLiteral("Client library: ") + FBConnLibConfig().ClientDBLibFileName());
     if (CmdLineSwitchExists(QStringLiteral("/DBMonitor")))
         FConnection->SetMonitor(&TDBAccess::MonitorOutputItem);
 }
@@ -428,7 +426,7 @@ void TDBAccess::LogAppVersion()
     if (!found)
     {
         TFBStatement ins(*FConnection, &tx,
-                         QStringLiteral("Insert into AppVersionLog(APPVERSION, EXE_DATE, APP_TYPE)") + CR +
+                         QStringLiteral("Insert into AppVersionLog(APPVERSION, EXE_DATE, APP_TYPE)\r") +
                              QStringLiteral("values (:AppVersion, :ExeDate, :AppType)"));
         ins.ParamByName(QStringLiteral("AppVersion")).SetString(version);
         ins.ParamByName(QStringLiteral("ExeDate")).SetDateTime(GetProgramFileDate());
@@ -622,7 +620,7 @@ void TDBAccess::UpdateDB(bool aCheckAll, const TDBUpdateStatusMsg& aStatus)
                     // apart from a failed upgrade.
                     if (!WrongStructure(e))
                     {
-                        Trace(QStringLiteral("Update DB could not connect: ") + e.Message());
+                        TraceAccess(QStringLiteral("Update DB could not connect: ") + e.Message());
                         ClassifyConnectError(e);
                         return;
                     }
@@ -638,28 +636,28 @@ void TDBAccess::UpdateDB(bool aCheckAll, const TDBUpdateStatusMsg& aStatus)
         }
         catch (const EEncryptedDatabase& e)
         {
-            Trace(QStringLiteral("EEncryptedDatabase: ") + e.Message());
+            TraceAccess(QStringLiteral("EEncryptedDatabase: ") + e.Message());
             FError = QStringLiteral("Encrypted Database ") + e.Message();
             FErrorCode = DBError::General;
             throw;
         }
         catch (const ENotSingleConnection& e)
         {
-            Trace(QStringLiteral("ENotSingleConnection: ") + e.Message());
+            TraceAccess(QStringLiteral("ENotSingleConnection: ") + e.Message());
             FError = QStringLiteral("Exception in Update DB: %1").arg(e.Message());
             FErrorCode = DBError::General;
             throw;
         }
         catch (const EFBError& e)
         {
-            Trace(QStringLiteral("Exception in Update DB: ") + e.Message());
+            TraceAccess(QStringLiteral("Exception in Update DB: ") + e.Message());
             FError = QStringLiteral("Exception in Update DB: %1")
                          .arg(WrongStructure(e) ? WrongOdsMessage(FConnection->Database(), e) : e.Message());
             FErrorCode = DBError::General;
         }
         catch (const Exception& e)
         {
-            Trace(QStringLiteral("Exception in Update DB: ") + e.Message());
+            TraceAccess(QStringLiteral("Exception in Update DB: ") + e.Message());
             FError = QStringLiteral("Exception in Update DB: %1").arg(e.Message());
             FErrorCode = DBError::General;
         }

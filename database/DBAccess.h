@@ -14,9 +14,14 @@
 // against [A-Za-z0-9_$]{1,31} first (CheckSQLName); a name that fails
 // raises EInvalidSQLName. Conditions (aWhere) are SQL written by the
 // program; they take values as ':Name' parameters.
+//
+// Queries of data modules and upgrade steps go through the query helpers
+// (SelectValue, SelectRow, ForEachRow, Exec; DBQuery.h has their contract
+// and examples), not through hand-made cursors.
 #include "core/DBConnParams.h"
 #include "core/types/DateTime.h"
 #include "core/types/Exception.h"
+#include "database/DBQuery.h"
 #include "database/DBUpdateTypes.h"
 #include "database/FBConnLibConfig.h"
 
@@ -26,6 +31,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QIODevice;
 class TFBConnection;
@@ -150,6 +156,22 @@ public:
     std::unique_ptr<TDBThreadTransaction> CreateTransactionForThread(bool aReadOnly);
     static void DestroyTransactionForThread(std::unique_ptr<TDBThreadTransaction> aTx);
 
+    // --- query helpers (DBQuery.h: contract and examples) --------------------
+    // aTx null: a short transaction of the helper's own (read-only for the
+    // selects, committed by Exec); otherwise aTx, neither committed nor
+    // rolled back.
+    //
+    // The first column of the first row; a null QVariant when there is no row.
+    QVariant SelectValue(const QString& aSQL, const TDBParams& aParams = {}, TFBTransaction* aTx = nullptr);
+    // The values of the first row (TFBField::AsVariant); none when there is no row.
+    std::optional<QVariantList> SelectRow(const QString& aSQL, const TDBParams& aParams = {},
+                                          TFBTransaction* aTx = nullptr);
+    // Calls aFn for every row, in the order of the query.
+    void ForEachRow(const QString& aSQL, const TDBParams& aParams, const std::function<void(const TDBRow& aRow)>& aFn,
+                    TFBTransaction* aTx = nullptr);
+    // Runs one statement; the number of rows it changed.
+    qint64 Exec(const QString& aSQL, const TDBParams& aParams = {}, TFBTransaction* aTx = nullptr);
+
     // --- statements ---------------------------------------------------------
     // Every object returned belongs to the caller. aTx null: the module's
     // connection and its default transaction; a transaction of another
@@ -233,6 +255,10 @@ private:
     void LogAppVersion();
     void UpdateConnectString();
     bool IsLocalServer() const;
+    std::unique_ptr<TFBStatement> PrepareQuery(TFBTransaction* aTx, const QString& aSQL, const TDBParams& aParams);
+    // ForEachRow until aFn returns false.
+    void ForEachRowUntil(const QString& aSQL, const TDBParams& aParams, TFBTransaction* aTx,
+                         const std::function<bool(const TDBRow& aRow)>& aFn);
     bool QueryHasRow(const QString& aSQL, const QList<QPair<QString, QString>>& aParams,
                      QStringList* aValues = nullptr);
 

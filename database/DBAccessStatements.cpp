@@ -13,7 +13,8 @@
 #include <QIODevice>
 
 namespace {
-const QString CR = QStringLiteral("\r");
+// The line end of the statement texts the module writes.
+const QString StatementCR = QStringLiteral("\r");
 
 QString Upper(const QString& aName)
 {
@@ -356,11 +357,11 @@ bool TDBAccess::TableExists(const QString& aTableName)
 
 bool TDBAccess::FieldExists(const QString& aTableName, const QString& aFieldName)
 {
-    const QString sql = QStringLiteral("select first 1 Rl.RDB$FIELD_NAME") + CR +
-                        QStringLiteral("from RDB$relation_fields Rl") + CR +
-                        QStringLiteral("join RDB$Fields Fl on Rl.RDB$Field_Source = Fl.RDB$Field_Name") + CR +
-                        QStringLiteral("where (Rl.RDB$Base_Field is null) and (Rl.RDB$System_Flag = 0)") + CR +
-                        QStringLiteral("and Upper(Rl.RDB$Relation_Name) = :Relation_Name") + CR +
+    const QString sql = QStringLiteral("select first 1 Rl.RDB$FIELD_NAME") + StatementCR +
+                        QStringLiteral("from RDB$relation_fields Rl") + StatementCR +
+                        QStringLiteral("join RDB$Fields Fl on Rl.RDB$Field_Source = Fl.RDB$Field_Name") + StatementCR +
+                        QStringLiteral("where (Rl.RDB$Base_Field is null) and (Rl.RDB$System_Flag = 0)") + StatementCR +
+                        QStringLiteral("and Upper(Rl.RDB$Relation_Name) = :Relation_Name") + StatementCR +
                         QStringLiteral("and Upper(Rl.RDB$Field_Name) = :Field_Name");
     return QueryHasRow(sql, {{QStringLiteral("Relation_Name"), Upper(aTableName)},
                              {QStringLiteral("Field_Name"), Upper(aFieldName)}});
@@ -369,8 +370,9 @@ bool TDBAccess::FieldExists(const QString& aTableName, const QString& aFieldName
 bool TDBAccess::FieldDomain(const QString& aTableName, const QString& aFieldName, QString& aDomain)
 {
     aDomain.clear();
-    const QString sql = QStringLiteral("select RDB$FIELD_SOURCE") + CR + QStringLiteral("from RDB$RELATION_FIELDS") +
-                        CR + QStringLiteral("where (RDB$RELATION_NAME = :Relation_Name) and") + CR +
+    const QString sql = QStringLiteral("select RDB$FIELD_SOURCE") + StatementCR +
+                        QStringLiteral("from RDB$RELATION_FIELDS") + StatementCR +
+                        QStringLiteral("where (RDB$RELATION_NAME = :Relation_Name) and") + StatementCR +
                         QStringLiteral("(RDB$FIELD_NAME = :Field_Name)");
     QStringList values;
     if (!QueryHasRow(sql,

@@ -6,6 +6,7 @@
 #include "platform/fb/FBStatement.h"
 #include "platform/fb/FBTransaction.h"
 
+#include <QScopeGuard>
 #include <cmath>
 
 namespace {
@@ -559,16 +560,8 @@ void TDBEditDataSet::CalculateFields()
         return;
     FCalcState = s;
     FState = dsCalcFields;
-    try
-    {
-        OnCalcFields(*this);
-    }
-    catch (...)
-    {
-        FState = s;
-        throw;
-    }
-    FState = s;
+    const auto restore = qScopeGuard([this, s] { FState = s; });
+    OnCalcFields(*this);
 }
 
 void TDBEditDataSet::Edit()
@@ -601,15 +594,10 @@ void TDBEditDataSet::Append()
     CalculateFields();
     if (OnNewRecord)
     {
-        try
-        {
-            OnNewRecord(*this);
-        }
-        catch (...)
-        {
-            Cancel();
-            throw;
-        }
+        // A failing handler leaves no half-made row behind.
+        auto cancel = qScopeGuard([this] { Cancel(); });
+        OnNewRecord(*this);
+        cancel.dismiss();
     }
 }
 

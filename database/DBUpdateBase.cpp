@@ -13,7 +13,6 @@
 #include <algorithm>
 
 namespace {
-const QString CR = QStringLiteral("\r");
 
 void TraceName(const char* aName)
 {
@@ -345,20 +344,29 @@ void TBasePELXDBUpgrade::Report(const TDBUpdateStatusMsg& aStatus, const QString
         aStatus(aMsg);
 }
 
-QVariant TBasePELXDBUpgrade::FirstValue(const QString& aSQL, const QList<QPair<QString, QVariant>>& aParams)
+QVariant TBasePELXDBUpgrade::FirstValue(const QString& aSQL, const TDBParams& aParams)
 {
-    auto q = CreateCursor(aSQL);
-    for (const auto& p : aParams)
-        q->ParamByName(p.first).SetValue(p.second);
-    q->Open();
-    return q->Eof() ? QVariant() : q->Field(0).AsVariant();
+    return FDBAccess.SelectValue(aSQL, aParams, &FDBAccess.IBConn().DefaultTransaction());
+}
+
+void TBasePELXDBUpgrade::ForEachRow(const QString& aSQL, const TDBParams& aParams,
+                                    const std::function<void(const TDBRow& aRow)>& aFn)
+{
+    FDBAccess.ForEachRow(aSQL, aParams, aFn, &FDBAccess.IBConn().DefaultTransaction());
+}
+
+qint64 TBasePELXDBUpgrade::Exec(const QString& aSQL, const TDBParams& aParams, bool aAutoCommit)
+{
+    TraceName("Exec");
+    const qint64 rows = FDBAccess.Exec(aSQL, aParams, &FDBAccess.IBConn().DefaultTransaction());
+    if (aAutoCommit)
+        Commit();
+    return rows;
 }
 
 bool TBasePELXDBUpgrade::HasRow(const QString& aSQL)
 {
-    auto q = CreateCursor(aSQL);
-    q->Open();
-    return !q->Eof();
+    return FDBAccess.SelectRow(aSQL, {}, &FDBAccess.IBConn().DefaultTransaction()).has_value();
 }
 
 bool TBasePELXDBUpgrade::FieldHasDomain(const QString& aTableName, const QString& aFieldName, const QString& aDomain)
@@ -509,6 +517,270 @@ void TBasePELXDBUpgrade::AddKeyGeneratorIfMissing(const QString& aTableName, con
                         .arg(CheckSQLName(aKeyField), CheckSQLName(gen)) +
                     aExtraTriggerText + QStringLiteral("END;"),
                 aAutoCommit);
+}
+
+// --- tables and columns ---------------------------------------------------------
+
+void TBasePELXDBUpgrade::CreateTable(const QString& aTableName, const QString& aBody)
+{
+    if (!TableExists(aTableName))
+        ExecSQLFmt(QStringLiteral("CREATE TABLE %1 (") + aBody + QStringLiteral(")"), {aTableName});
+}
+
+QList<TBasePELXDBUpgrade::TNewColumn> TBasePELXDBUpgrade::AddColumns(const QString& aTableName,
+                                                                     const QList<TNewColumn>& aColumns)
+{
+    QList<TNewColumn> added;
+    for (const TNewColumn& c : aColumns)
+        if (AddColumn(aTableName, c.Name, c.Declaration))
+            added << c;
+    return added;
+}
+
+QList<TBasePELXDBUpgrade::TTableColumn> TBasePELXDBUpgrade::AddColumns(const QList<TTableColumn>& aColumns)
+{
+    QList<TTableColumn> added;
+    for (const TTableColumn& c : aColumns)
+        if (AddColumn(c.Table, c.Column, c.Domain))
+            added << c;
+    return added;
+}
+
+void TBasePELXDBUpgrade::FillColumns(const QList<TTableColumn>& aAdded)
+{
+    QStringList tables;
+    for (const TTableColumn& c : aAdded)
+        if (!c.Fill.isNull() && !tables.contains(c.Table, Qt::CaseInsensitive))
+            tables << c.Table;
+    for (const QString& table : tables)
+    {
+        QStringList sets;
+        TDBParams params;
+        for (const TTableColumn& c : aAdded)
+            if (!c.Fill.isNull() && c.Table.compare(table, Qt::CaseInsensitive) == 0)
+            {
+                sets << QStringLiteral("%1 = :%1").arg(CheckSQLName(c.Column));
+                params.emplace_back(c.Column, c.Fill);
+            }
+        Exec(QStringLiteral("UPDATE %1 SET %2").arg(CheckSQLName(table), sets.join(QStringLiteral(", "))), params);
+    }
+}
+
+void TBasePELXDBUpgrade::FillNulls(const QString& aTableName, const QList<TColumnValue>& aValues, bool aAutoCommit)
+{
+    QStringList sets;
+    for (const TColumnValue& v : aValues)
+        sets << QStringLiteral("%1 = COALESCE(%1, %2)").arg(CheckSQLName(v.Name), v.Value);
+    ExecSQL(QStringLiteral("UPDATE ") + CheckSQLName(aTableName) + QStringLiteral(" SET ") +
+                sets.join(QStringLiteral(", ")),
+            aAutoCommit);
+}
+
+QList<QList<TBasePELXDBUpgrade::TNewColumn>> TBasePELXDBUpgrade::AddAndFillColumns(const QList<TTableColumns>& aTables,
+                                                                                   bool aCommit)
+{
+    QList<QList<TNewColumn>> added;
+    for (const TTableColumns& t : aTables)
+        added << AddMissingColumns(t.Table, t.Columns);
+    ReConnect();
+    for (int i = 0; i < aTables.count(); ++i)
+        FillFirstValues(aTables[i].Table, added[i], false);
+    if (aCommit)
+        Commit();
+    return added;
+}
+
+void TBasePELXDBUpgrade::AddClientDataTable(const QString& aTableName, const QString& aKeyField,
+                                            const QString& aPrimaryKey, const QString& aForeignKey,
+                                            const QString& aUpdateTrigger)
+{
+    const QString table = CheckSQLName(aTableName);
+    const QString key = CheckSQLName(aKeyField);
+    if (!TableExists(table))
+        ExecSQL(QStringLiteral("CREATE TABLE ") + table + QStringLiteral(" (") + CR + QStringLiteral("  ") + key +
+                QStringLiteral(" DM_KEY NOT NULL,") + CR + QStringLiteral("  CLIENT_ID DM_KEY,") + CR +
+                QStringLiteral("  DATA DM_MEMO)"));
+    AddPrimaryKeyIfMissing(table, aPrimaryKey, key);
+    AddForeignKeyIfMissing(table, aForeignKey, QStringLiteral("CLIENT_ID"), QStringLiteral("CLIENTINFO"),
+                           QStringLiteral("CLIENT_ID"));
+    const QString stamp = QStringLiteral("  execute procedure ClientInfoChanged(New.CLIENT_ID);") + CR;
+    AddKeyGeneratorIfMissing(table, key, true, CR + stamp);
+    if (!TriggerExists(aUpdateTrigger))
+        ExecSQL(QStringLiteral("CREATE TRIGGER ") + CheckSQLName(aUpdateTrigger) + QStringLiteral(" FOR ") + table +
+                QStringLiteral(" BEFORE UPDATE") + CR + QStringLiteral("AS BEGIN") + CR + stamp +
+                QStringLiteral("END;"));
+}
+
+// --- values and catalogue ----------------------------------------------------------
+
+std::optional<qint64> TBasePELXDBUpgrade::MaxValue(const QString& aTableName, const QString& aFieldName)
+{
+    if (!TableExists(aTableName))
+        return std::nullopt;
+    const QVariant v =
+        FirstValue(QStringLiteral("select max(%1) from %2").arg(CheckSQLName(aFieldName), CheckSQLName(aTableName)));
+    if (v.isNull())
+        return std::nullopt;
+    return v.toLongLong();
+}
+
+int TBasePELXDBUpgrade::CountRows(const QString& aTableName, const QString& aWhere)
+{
+    return FirstValue(QStringLiteral("select count(*) from ") + CheckSQLName(aTableName) + QStringLiteral(" where ") +
+                      aWhere)
+        .toInt();
+}
+
+bool TBasePELXDBUpgrade::TableHasRows(const QString& aTableName)
+{
+    return HasRow(QStringLiteral("select first 1 1 from %1").arg(CheckSQLName(aTableName)));
+}
+
+bool TBasePELXDBUpgrade::IndexExists(const QString& aIndexName)
+{
+    return !FirstValue(QStringLiteral("select 1 from RDB$INDICES where RDB$INDEX_NAME = :Name"),
+                       {{QStringLiteral("Name"), aIndexName.toUpper()}})
+                .isNull();
+}
+
+bool TBasePELXDBUpgrade::ProcedureExists(const QString& aName)
+{
+    return !FirstValue(QStringLiteral("select 1 from RDB$PROCEDURES where RDB$PROCEDURE_NAME = :Name"),
+                       {{QStringLiteral("Name"), aName.toUpper()}})
+                .isNull();
+}
+
+bool TBasePELXDBUpgrade::HasPrimaryKey(const QString& aTableName)
+{
+    QStringList names;
+    GetPrimaryKeys(aTableName, false, names);
+    return !names.isEmpty();
+}
+
+bool TBasePELXDBUpgrade::TriggerSourceContains(const QString& aTriggerName, const QString& aText)
+{
+    QString table, source;
+    return GetTriggerExists(aTriggerName, table, source) && source.contains(aText, Qt::CaseInsensitive);
+}
+
+int TBasePELXDBUpgrade::DomainCharLength(const QString& aDomain)
+{
+    const auto row = FDBAccess.SelectRow(QStringLiteral("select RDB$CHARACTER_LENGTH, RDB$FIELD_TYPE from RDB$FIELDS "
+                                                        "where RDB$FIELD_NAME = :Name"),
+                                         {{QStringLiteral("Name"), CheckSQLName(aDomain).toUpper()}},
+                                         &FDBAccess.IBConn().DefaultTransaction());
+    if (!row)
+        throw EPELXException(QStringLiteral("Domain %1 does not exist.").arg(aDomain));
+    constexpr int Text = 14;
+    constexpr int VarText = 37;
+    const int type = row->at(1).toInt();
+    return (type == Text || type == VarText) ? row->at(0).toInt() : 0;
+}
+
+// --- generators, triggers, domains, keys -------------------------------------------
+
+void TBasePELXDBUpgrade::SetGenerator(const QString& aName, qint64 aValue)
+{
+    ExecSQL(QStringLiteral("SET GENERATOR %1 TO %2").arg(CheckSQLName(aName)).arg(aValue));
+}
+
+void TBasePELXDBUpgrade::RaiseGeneratorTo(const QString& aName, int aValue)
+{
+    const int current = FDBAccess.GeneratorValue(aName, 0);
+    if (current < aValue)
+        FDBAccess.GeneratorValue(aName, aValue - current);
+    Commit();
+}
+
+void TBasePELXDBUpgrade::AddUpdateStampTrigger(const QString& aTriggerName, const QString& aTableName,
+                                               const QString& aFieldName)
+{
+    if (TriggerExists(aTriggerName))
+        return;
+    ExecSQL(QStringLiteral("CREATE TRIGGER %1 FOR %2 BEFORE UPDATE").arg(CheckSQLName(aTriggerName),
+                                                                          CheckSQLName(aTableName)) +
+            CR + QStringLiteral("AS BEGIN") + CR +
+            QStringLiteral("  NEW.%1 = CURRENT_TIMESTAMP;").arg(CheckSQLName(aFieldName)) + CR + QStringLiteral("END"));
+}
+
+void TBasePELXDBUpgrade::DropDomainCheck(const QString& aDomain, const QString& aCheck)
+{
+    QString current;
+    if (!GetDomainExists(aDomain, current))
+        return;
+    if (!current.trimmed().isEmpty() && current.trimmed().compare(aCheck, Qt::CaseInsensitive) != 0)
+        ExecSQLFmt(QStringLiteral("ALTER DOMAIN %1 DROP CONSTRAINT"), {aDomain});
+}
+
+void TBasePELXDBUpgrade::ReplaceDomainCheck(const QString& aDomain, const QString& aCheck)
+{
+    QString current;
+    if (!GetDomainExists(aDomain, current))
+        return;
+    if (current.trimmed().compare(aCheck, Qt::CaseInsensitive) == 0)
+        return;
+    if (!current.trimmed().isEmpty())
+        ExecSQLFmt(QStringLiteral("ALTER DOMAIN %1 DROP CONSTRAINT"), {aDomain});
+    ExecSQLFmt(QStringLiteral("ALTER DOMAIN %1 ADD ") + aCheck, {aDomain});
+}
+
+bool TBasePELXDBUpgrade::SwitchTextDomain(const QString& aTableName, const QString& aFieldName,
+                                          const QString& aDomain, const TDBUpdateStatusMsg& aStatus)
+{
+    const int limit = DomainCharLength(aDomain);
+    if (limit > 0)
+    {
+        const int longest = FirstValue(QStringLiteral("select max(char_length(") + CheckSQLName(aFieldName) +
+                                       QStringLiteral(")) from ") + CheckSQLName(aTableName))
+                                .toInt();
+        if (longest > limit)
+        {
+            Report(aStatus, QStringLiteral("%1.%2 keeps its size: a stored name has %3 characters, more than "
+                                           "the %4 of %5.")
+                                .arg(aTableName, aFieldName)
+                                .arg(longest)
+                                .arg(limit)
+                                .arg(aDomain));
+            return false;
+        }
+    }
+    SwitchFieldDomain(aTableName, aFieldName, aDomain);
+    return true;
+}
+
+void TBasePELXDBUpgrade::MakeKeyNotNull(const QString& aTableName, const QString& aFieldName,
+                                        const QString& aGenerator, const TDBUpdateStatusMsg& aStatus)
+{
+    if (FieldIsNotNull(aTableName, aFieldName))
+        return;
+    const QString table = CheckSQLName(aTableName);
+    const QString field = CheckSQLName(aFieldName);
+    const int missing =
+        FirstValue(QStringLiteral("select count(*) from %1 where %2 is null").arg(table, field)).toInt();
+    if (missing > 0)
+    {
+        if (!GeneratorExists(aGenerator))
+            throw EPELXException(QStringLiteral("%1 rows of %2 have no %3 and there is no generator %4 to give "
+                                                "them one; the primary key cannot be added.")
+                                     .arg(missing)
+                                     .arg(table, field, aGenerator));
+        ExecSQL(QStringLiteral("UPDATE %1 SET %2 = GEN_ID(%3, 1) WHERE %2 IS NULL")
+                    .arg(table, field, CheckSQLName(aGenerator)));
+        Report(aStatus, QStringLiteral("%1 rows of %2 had no %3; they were given new keys from %4.")
+                            .arg(missing)
+                            .arg(table, field, aGenerator));
+    }
+    ExecSQL(QStringLiteral("ALTER TABLE %1 ALTER %2 SET NOT NULL").arg(table, field));
+}
+
+void TBasePELXDBUpgrade::AddPrimaryKey(const QString& aTableName, const QString& aConstraint,
+                                       const QString& aFieldName, const QString& aGenerator,
+                                       const TDBUpdateStatusMsg& aStatus, bool aAutoCommit)
+{
+    MakeKeyNotNull(aTableName, aFieldName, aGenerator, aStatus);
+    ExecSQL(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 PRIMARY KEY (%3)")
+                .arg(CheckSQLName(aTableName), CheckSQLName(aConstraint), CheckSQLName(aFieldName)),
+            aAutoCommit);
 }
 
 void TBasePELXDBUpgrade::WriteBlobField(const QString& aTableName, const QString& aKeyField, int aKey,

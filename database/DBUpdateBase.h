@@ -7,6 +7,7 @@
 // TBasePELXDBUpgradeClass, made with MakeDBUpgradeClass<TStep>(). Statements
 // of the services run in the connection's default transaction, each
 // committed on its own when auto-commit is asked (TDBAccess::ExecuteSQL).
+#include "database/DBQuery.h"
 #include "database/DBUpdateTypes.h"
 
 #include <QByteArray>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TDBAccess;
@@ -39,6 +41,10 @@ public:
     // Applies the step; progress texts may go to aStatus (may be empty).
     virtual void UpdateDB(const TDBUpdateStatusMsg& aStatus) = 0;
 
+    // The line end of the statement texts the steps write; trigger and
+    // procedure sources keep it as written.
+    static inline const QString CR = QStringLiteral("\r");
+
     // A column a step adds: its name, its declaration (a domain or an SQL
     // type, with DEFAULT when any) and the SQL value that rows already
     // stored receive (an SQL literal or expression; empty for none).
@@ -47,6 +53,27 @@ public:
         QString Name;
         QString Declaration;
         QString FirstValue = QString();
+    };
+    // The columns a step adds to one table.
+    struct TTableColumns
+    {
+        QString Table;
+        QList<TNewColumn> Columns;
+    };
+    // A column a step adds with the value rows already stored receive as a
+    // parameter (a null QVariant: none).
+    struct TTableColumn
+    {
+        QString Table;
+        QString Column;
+        QString Domain;
+        QVariant Fill = QVariant();
+    };
+    // A column and the SQL constant that its NULL values become (FillNulls).
+    struct TColumnValue
+    {
+        QString Name;
+        QString Value;
     };
 
     // The old local-tax columns of one employer, as the settings text of
@@ -124,8 +151,15 @@ protected:
     static void Report(const TDBUpdateStatusMsg& aStatus, const QString& aMsg, TReportLevel aLevel = rlInfo);
     // The first column of the first row of a query (with its parameters);
     // null when there is no row. For the counts, keys and flags the steps
-    // test; read in the default transaction.
-    QVariant FirstValue(const QString& aSQL, const QList<QPair<QString, QVariant>>& aParams = {});
+    // test; read in the default transaction, so it sees what the step
+    // changed before committing.
+    QVariant FirstValue(const QString& aSQL, const TDBParams& aParams = {});
+    // Calls aFn for every row of a query (with its parameters), read in the
+    // default transaction.
+    void ForEachRow(const QString& aSQL, const TDBParams& aParams, const std::function<void(const TDBRow& aRow)>& aFn);
+    // Runs a statement with parameters (TDBAccess::Exec) in the default
+    // transaction and commits it when asked; the number of rows changed.
+    qint64 Exec(const QString& aSQL, const TDBParams& aParams, bool aAutoCommit = true);
     // True when the query returns a row: whether a step still finds rows
     // to convert.
     bool HasRow(const QString& aSQL);
@@ -185,6 +219,74 @@ protected:
     // completes the pair.
     void AddKeyGeneratorIfMissing(const QString& aTableName, const QString& aKeyField, bool aAutoCommit = true,
                                   const QString& aExtraTriggerText = QString());
+
+    // --- tables and columns -----------------------------------------------------
+    // "CREATE TABLE aTable (aBody)" unless the table exists; the body holds
+    // the columns and the constraints, so the table comes complete or not at
+    // all.
+    void CreateTable(const QString& aTableName, const QString& aBody);
+    // Each column the table lacks, one committed statement a column; the
+    // columns added.
+    QList<TNewColumn> AddColumns(const QString& aTableName, const QList<TNewColumn>& aColumns);
+    QList<TTableColumn> AddColumns(const QList<TTableColumn>& aColumns);
+    // Gives the columns a step added (AddColumns) their Fill value in every
+    // row, as parameters: one committed UPDATE per table.
+    void FillColumns(const QList<TTableColumn>& aAdded);
+    // Gives each column its value in the rows where it is NULL, in one
+    // UPDATE; the values are SQL constants of the program.
+    void FillNulls(const QString& aTableName, const QList<TColumnValue>& aValues, bool aAutoCommit = true);
+    // The columns of several tables: AddMissingColumns of each, one
+    // ReConnect, then FillFirstValues of the columns added, committed when
+    // asked (a step that changes more in the same transaction commits
+    // itself). The columns added, table by table.
+    QList<QList<TNewColumn>> AddAndFillColumns(const QList<TTableColumns>& aTables, bool aCommit = true);
+    // A table of per-client data (a key, CLIENT_ID and a DATA text) with its
+    // primary and foreign keys, its key generator and an update trigger;
+    // each made only when missing. New and changed rows stamp their client.
+    void AddClientDataTable(const QString& aTableName, const QString& aKeyField, const QString& aPrimaryKey,
+                            const QString& aForeignKey, const QString& aUpdateTrigger);
+
+    // --- values and catalogue ------------------------------------------------------
+    // The largest value of a column; none when the table is missing or has
+    // no value.
+    std::optional<qint64> MaxValue(const QString& aTableName, const QString& aFieldName);
+    // The number of rows of the table that match aWhere (SQL of the program).
+    int CountRows(const QString& aTableName, const QString& aWhere);
+    bool TableHasRows(const QString& aTableName);
+    bool IndexExists(const QString& aIndexName);
+    bool ProcedureExists(const QString& aName);
+    bool HasPrimaryKey(const QString& aTableName);
+    // True when the trigger exists and its source holds aText (any case).
+    bool TriggerSourceContains(const QString& aTriggerName, const QString& aText);
+    // Characters a text domain holds; 0 when it is no text domain. Raises
+    // when the domain does not exist.
+    int DomainCharLength(const QString& aDomain);
+
+    // --- generators, triggers, domains, keys -----------------------------------
+    void SetGenerator(const QString& aName, qint64 aValue);
+    // Advances the generator to aValue when it stands below it; commits.
+    void RaiseGeneratorTo(const QString& aName, int aValue);
+    // A before-update trigger that stamps aFieldName with the current time,
+    // unless the trigger exists.
+    void AddUpdateStampTrigger(const QString& aTriggerName, const QString& aTableName, const QString& aFieldName);
+    // Drops the CHECK of a domain unless it is aCheck already.
+    void DropDomainCheck(const QString& aDomain, const QString& aCheck);
+    // Replaces the CHECK of a domain (when the domain exists and its check
+    // differs); the new check applies to values written from now on.
+    void ReplaceDomainCheck(const QString& aDomain, const QString& aCheck);
+    // Switches a text column to a text domain unless a stored value is
+    // longer than the domain holds: the column then keeps its type, so that
+    // no value is cut, and the case is reported. True when switched.
+    bool SwitchTextDomain(const QString& aTableName, const QString& aFieldName, const QString& aDomain,
+                          const TDBUpdateStatusMsg& aStatus);
+    // A primary key needs a NOT NULL column. Rows without a key get one from
+    // aGenerator (as the insert trigger would have given them), which is
+    // reported; without the generator it raises and changes nothing.
+    void MakeKeyNotNull(const QString& aTableName, const QString& aFieldName, const QString& aGenerator,
+                        const TDBUpdateStatusMsg& aStatus);
+    // Adds a primary key, making its column NOT NULL first (MakeKeyNotNull).
+    void AddPrimaryKey(const QString& aTableName, const QString& aConstraint, const QString& aFieldName,
+                       const QString& aGenerator, const TDBUpdateStatusMsg& aStatus, bool aAutoCommit = true);
 
     // Stores aBytes in the blob column of the row whose key column holds
     // aKey, through a stream as the engine takes blob values.

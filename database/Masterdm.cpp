@@ -19,6 +19,7 @@
 
 
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <cmath>
 
 namespace {
@@ -48,7 +49,7 @@ const QStringList LeftAlignedPersonFields = {
     QStringLiteral("SSMinimumAnnualRaise"),
 };
 
-bool Editing(const TDBEditDataSet& aDS)
+bool InEditState(const TDBEditDataSet& aDS)
 {
     const TDataSetState s = aDS.State();
     return s == dsEdit || s == dsInsert || s == dsSetKey;
@@ -252,30 +253,22 @@ void TdmMaster::MasterNewRecord(TDBEditDataSet& aDS)
 void TdmMaster::PersonNewRecord(TDBEditDataSet& aDS)
 {
     ++FSettingSpouseDOB;
-    try
+    const auto restore = qScopeGuard([this] { --FSettingSpouseDOB; });
+    TPersonInfoInit::Initialize(aDS);
+    aDS.FieldByName(QStringLiteral("Person_Id")).SetAsInteger(FDBAccess.GeneratorValue(QStringLiteral("GEN_PERSON_ID"), 1));
+    if (aDS.Tag() == csSpouse)
     {
-        TPersonInfoInit::Initialize(aDS);
-        aDS.FieldByName(QStringLiteral("Person_Id")).SetAsInteger(FDBAccess.GeneratorValue(QStringLiteral("GEN_PERSON_ID"), 1));
-        if (aDS.Tag() == csSpouse)
+        aDS.FieldByName(QStringLiteral("PERSON_TYPE_ID")).SetAsInteger(1);
+        aDS.FieldByName(QStringLiteral("GENDER_ID")).SetAsInteger(GetGender(csClient) == geFemale ? geMale : geFemale);
+        if (OnRow(*FClient))
         {
-            aDS.FieldByName(QStringLiteral("PERSON_TYPE_ID")).SetAsInteger(1);
-            aDS.FieldByName(QStringLiteral("GENDER_ID")).SetAsInteger(GetGender(csClient) == geFemale ? geMale : geFemale);
-            if (OnRow(*FClient))
-            {
-                TDBField& spouseDOB = FClient->FieldByName(QStringLiteral("SpouseDOB"));
-                if (!spouseDOB.IsNull())
-                    SetFieldFloat(aDS.FieldByName(QStringLiteral("DOB")), spouseDOB.AsFloat());
-            }
+            TDBField& spouseDOB = FClient->FieldByName(QStringLiteral("SpouseDOB"));
+            if (!spouseDOB.IsNull())
+                SetFieldFloat(aDS.FieldByName(QStringLiteral("DOB")), spouseDOB.AsFloat());
         }
-        else
-            aDS.FieldByName(QStringLiteral("PERSON_TYPE_ID")).SetAsInteger(0);
     }
-    catch (...)
-    {
-        --FSettingSpouseDOB;
-        throw;
-    }
-    --FSettingSpouseDOB;
+    else
+        aDS.FieldByName(QStringLiteral("PERSON_TYPE_ID")).SetAsInteger(0);
 }
 
 void TdmMaster::SpouseDOBChanged(TDBField& aField)
@@ -283,20 +276,12 @@ void TdmMaster::SpouseDOBChanged(TDBField& aField)
     if (FSettingSpouseDOB != 0 || !OnRow(*FClient))
         return;
     ++FSettingSpouseDOB;
-    try
-    {
-        TDBField& spouseDOB = FClient->FieldByName(QStringLiteral("SpouseDOB"));
-        if (!aField.IsNull() && DateInValidRange(aField.AsDateTime()))
-            SetFieldDate(spouseDOB, std::trunc(aField.AsDateTime()));
-        else
-            ClearFieldValue(spouseDOB);
-    }
-    catch (...)
-    {
-        --FSettingSpouseDOB;
-        throw;
-    }
-    --FSettingSpouseDOB;
+    const auto restore = qScopeGuard([this] { --FSettingSpouseDOB; });
+    TDBField& spouseDOB = FClient->FieldByName(QStringLiteral("SpouseDOB"));
+    if (!aField.IsNull() && DateInValidRange(aField.AsDateTime()))
+        SetFieldDate(spouseDOB, std::trunc(aField.AsDateTime()));
+    else
+        ClearFieldValue(spouseDOB);
 }
 
 void TdmMaster::ClientSpouseDOBChanged(TDBField& aField)
@@ -304,17 +289,9 @@ void TdmMaster::ClientSpouseDOBChanged(TDBField& aField)
     if (FSettingSpouseDOB != 0)
         return;
     ++FSettingSpouseDOB;
-    try
-    {
-        if (FSpouse->Active() && OnRow(*FSpouse) && !aField.IsNull())
-            SetFieldFloat(FSpouse->FieldByName(QStringLiteral("DOB")), aField.AsFloat());
-    }
-    catch (...)
-    {
-        --FSettingSpouseDOB;
-        throw;
-    }
-    --FSettingSpouseDOB;
+    const auto restore = qScopeGuard([this] { --FSettingSpouseDOB; });
+    if (FSpouse->Active() && OnRow(*FSpouse) && !aField.IsNull())
+        SetFieldFloat(FSpouse->FieldByName(QStringLiteral("DOB")), aField.AsFloat());
 }
 
 // ---------------------------------------------------------------------------
@@ -364,7 +341,7 @@ int TdmMaster::ClientCount()
 bool TdmMaster::EditingData() const
 {
     for (const TDBEditDataSet* ds : FDatasets)
-        if (Editing(*ds))
+        if (InEditState(*ds))
             return true;
     return false;
 }
@@ -376,8 +353,8 @@ bool TdmMaster::HasSpouse() const
 
 bool TdmMaster::SpouseDOBValid()
 {
-    QVariantList v;
-    return PersonRow(csSpouse, QStringLiteral("DOB"), v) && v.at(0).isValid() && DateInValidRange(v.at(0).toDouble());
+    const auto row = PersonRow(csSpouse, QStringLiteral("DOB"));
+    return row && row->at(0).isValid() && DateInValidRange(row->at(0).toDouble());
 }
 
 TDateTime TdmMaster::ClientRetireDate() const
@@ -579,7 +556,7 @@ void TdmMaster::SetHasSpouse(bool aValue)
 void TdmMaster::SaveData()
 {
     for (TDBEditDataSet* ds : FDatasets)
-        if (Editing(*ds))
+        if (InEditState(*ds))
             ds->Post();
 }
 

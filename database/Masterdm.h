@@ -28,6 +28,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TAgentSetup;
@@ -260,10 +261,8 @@ private:
     void ConfigPersonFields(TDBEditDataSet& aDS);
     void MapPersonPlan(TDBEditDataSet& aDS);
     // A person look-up: the first row of "select <aColumns> from PersonInfo"
-    // for the open client and aCS; false when none.
-    bool PersonRow(TClientSpouse aCS, const QString& aColumns, QVariantList& aValues);
-    // The trimmed first names of the open client's row (first, spouse).
-    bool ClientNames(QString& aFirst, QString& aSpouse);
+    // for the open client and aCS; none when the person has no row.
+    std::optional<QVariantList> PersonRow(TClientSpouse aCS, const QString& aColumns);
     bool AllowGenderPronouns() const;
     static TDateTime PersonRetireDate(const TDBEditDataSet& aDS);
     void DeleteClientRows(TFBTransaction* aTx, const QList<int>& aIDs,

@@ -6,34 +6,27 @@
 #include "database/DBAccess.h"
 #include "database/DBEditDataSet.h"
 #include "database/MasterPlanServices.h"
-#include "platform/fb/FBStatement.h"
-#include "platform/fb/FBTransaction.h"
 
+#include <QHash>
+#include <QSet>
 #include <cmath>
 
-bool TdmMaster::PersonRow(TClientSpouse aCS, const QString& aColumns, QVariantList& aValues)
+// The example of a data module on the query helpers of TDBAccess: each
+// look-up is one call with its ':Name' parameters, in a short read-only
+// transaction of its own.
+
+std::optional<QVariantList> TdmMaster::PersonRow(TClientSpouse aCS, const QString& aColumns)
 {
-    aValues.clear();
-    auto tx = FDBAccess.CreateTransaction(true);
-    auto q = FDBAccess.CreateCursor(tx.get(), QStringLiteral("select ") + aColumns +
-                                                  QStringLiteral(" from PersonInfo where client_Id=:clientid and "
-                                                                 "person_type_id=:persontype"));
-    q->ParamByName(QStringLiteral("clientid")).SetInt(FClientID);
-    q->ParamByName(QStringLiteral("persontype")).SetInt(aCS);
-    q->Open();
-    const bool found = !q->Eof();
-    if (found)
-        for (int i = 0; i < q->FieldCount(); ++i)
-            aValues << q->Field(i).AsVariant();
-    q->Close();
-    tx->Commit();
-    return found;
+    return FDBAccess.SelectRow(QStringLiteral("select ") + aColumns +
+                                   QStringLiteral(" from PersonInfo where Client_Id = :ClientID and "
+                                                  "Person_Type_Id = :PersonType"),
+                               {{QStringLiteral("ClientID"), FClientID}, {QStringLiteral("PersonType"), int(aCS)}});
 }
 
 TDateTime TdmMaster::GetDOB(TClientSpouse aIndex)
 {
-    QVariantList v;
-    return PersonRow(aIndex, QStringLiteral("DOB"), v) && v.at(0).isValid() ? v.at(0).toDouble() : 0.0;
+    const auto row = PersonRow(aIndex, QStringLiteral("DOB"));
+    return row && row->at(0).isValid() ? row->at(0).toDouble() : 0.0;
 }
 
 int TdmMaster::GetPersonDOB(TClientSpouse aCS)
@@ -43,44 +36,43 @@ int TdmMaster::GetPersonDOB(TClientSpouse aCS)
 
 TDateTime TdmMaster::GetPersonDOE(TClientSpouse aCS)
 {
-    QVariantList v;
-    return PersonRow(aCS, QStringLiteral("DOE"), v) && v.at(0).isValid() ? v.at(0).toDouble() : 0.0;
+    const auto row = PersonRow(aCS, QStringLiteral("DOE"));
+    return row && row->at(0).isValid() ? row->at(0).toDouble() : 0.0;
 }
 
 int TdmMaster::GetPersonRetireAge(TClientSpouse aCS)
 {
-    QVariantList v;
-    if (!PersonRow(aCS, QStringLiteral("RetireAge"), v))
+    const auto row = PersonRow(aCS, QStringLiteral("RetireAge"));
+    if (!row)
         return 65;
-    return v.at(0).isValid() ? v.at(0).toInt() : 0;
+    return row->at(0).toInt();
 }
 
 TMonth TdmMaster::GetPersonRetireMonth(TClientSpouse aCS)
 {
-    QVariantList v;
-    if (!PersonRow(aCS, QStringLiteral("RetireMonth"), v) || !v.at(0).isValid())
+    const auto row = PersonRow(aCS, QStringLiteral("RetireMonth"));
+    if (!row || !row->at(0).isValid())
         return moJanuary;
-    const int month = v.at(0).toInt() - 1;
+    const int month = row->at(0).toInt() - 1;
     return month >= moJanuary && month <= moDecember ? static_cast<TMonth>(month) : moJanuary;
 }
 
 QString TdmMaster::GetPersonSalutation(TClientSpouse aCS)
 {
-    QVariantList v;
-    return PersonRow(aCS, QStringLiteral("Salutation"), v) ? v.at(0).toString().trimmed() : QString();
+    const auto row = PersonRow(aCS, QStringLiteral("Salutation"));
+    return row ? row->at(0).toString().trimmed() : QString();
 }
 
 int TdmMaster::GetPersonID(TClientSpouse aCS)
 {
-    QVariantList v;
-    return PersonRow(aCS, QStringLiteral("person_id"), v) ? v.at(0).toInt() : 0;
+    const auto row = PersonRow(aCS, QStringLiteral("Person_Id"));
+    return row ? row->at(0).toInt() : 0;
 }
 
 TGender TdmMaster::GetGender(TClientSpouse aCS)
 {
-    QVariantList v;
-    if (PersonRow(aCS, QStringLiteral("Gender_Id"), v))
-        return v.at(0).toInt() == geMale ? geMale : geFemale;
+    if (const auto row = PersonRow(aCS, QStringLiteral("Gender_Id")))
+        return row->at(0).toInt() == geMale ? geMale : geFemale;
     if (aCS == csClient)
         return geFemale;
     return GetGender(csClient) == geFemale ? geMale : geFemale;
@@ -88,66 +80,39 @@ TGender TdmMaster::GetGender(TClientSpouse aCS)
 
 TClientSpouse TdmMaster::GetPersonTypeByID(int aID)
 {
-    auto tx = FDBAccess.CreateTransaction(true);
-    auto q = FDBAccess.CreateCursor(tx.get(), QStringLiteral("select Person_Type_Id from PersonInfo where person_Id=:personid"));
-    q->ParamByName(QStringLiteral("personid")).SetInt(aID);
-    q->Open();
-    const TClientSpouse result = !q->Eof() && q->Field(0).AsInteger() == csSpouse ? csSpouse : csClient;
-    q->Close();
-    tx->Commit();
-    return result;
+    const QVariant type =
+        FDBAccess.SelectValue(QStringLiteral("select Person_Type_Id from PersonInfo where Person_Id = :PersonID"),
+                              {{QStringLiteral("PersonID"), aID}});
+    return type.isValid() && type.toInt() == csSpouse ? csSpouse : csClient;
 }
 
 QString TdmMaster::GetPersonName(TClientSpouse aCS)
 {
-    auto tx = FDBAccess.CreateTransaction(true);
-    auto q = FDBAccess.CreateCursor(tx.get(), QStringLiteral("select firstname,lastname,spousename from clientinfo "
-                                                             "where client_Id=:clientid"));
-    q->ParamByName(QStringLiteral("clientid")).SetInt(FClientID);
-    q->Open();
-    QString result;
-    if (!q->Eof())
-    {
-        const QString first = q->Field(0).AsString();
-        const QString last = q->Field(1).AsString();
-        const QString spouse = q->Field(2).AsString();
-        if (aCS == csClient)
-            result = (first + QStringLiteral(" ") + last).trimmed();
-        else if (!spouse.trimmed().isEmpty())
-            result = (spouse + QStringLiteral(" ") + last).trimmed();
-        else
-            result = last + QStringLiteral(" (Spouse)");
-    }
-    q->Close();
-    tx->Commit();
-    return result;
-}
-
-bool TdmMaster::ClientNames(QString& aFirst, QString& aSpouse)
-{
-    auto tx = FDBAccess.CreateTransaction(true);
-    auto q = FDBAccess.CreateCursor(tx.get(), QStringLiteral("select firstname,spousename from clientinfo "
-                                                             "where client_Id=:clientid"));
-    q->ParamByName(QStringLiteral("clientid")).SetInt(FClientID);
-    q->Open();
-    const bool found = !q->Eof();
-    if (found)
-    {
-        aFirst = q->Field(0).AsString().trimmed();
-        aSpouse = q->Field(1).AsString().trimmed();
-    }
-    q->Close();
-    tx->Commit();
-    return found;
+    const auto row = FDBAccess.SelectRow(QStringLiteral("select FirstName, LastName, SpouseName from ClientInfo "
+                                                        "where Client_Id = :ClientID"),
+                                         {{QStringLiteral("ClientID"), FClientID}});
+    if (!row)
+        return QString();
+    const QString first = row->at(0).toString();
+    const QString last = row->at(1).toString();
+    const QString spouse = row->at(2).toString();
+    if (aCS == csClient)
+        return (first + QStringLiteral(" ") + last).trimmed();
+    if (!spouse.trimmed().isEmpty())
+        return (spouse + QStringLiteral(" ") + last).trimmed();
+    return last + QStringLiteral(" (Spouse)");
 }
 
 QString TdmMaster::GetPersonsFirstName(TClientSpouse aCS, const QString& aDefault)
 {
     const QString def = !aDefault.isEmpty() ? aDefault : QString(ClientSpouseText[aCS == csSpouse ? 1 : 0]);
-    QString first;
-    QString spouse;
-    if (!ClientNames(first, spouse))
+    const auto row = FDBAccess.SelectRow(QStringLiteral("select FirstName, SpouseName from ClientInfo "
+                                                        "where Client_Id = :ClientID"),
+                                         {{QStringLiteral("ClientID"), FClientID}});
+    if (!row)
         return def;
+    const QString first = row->at(0).toString().trimmed();
+    const QString spouse = row->at(1).toString().trimmed();
     const QString name = aCS == csSpouse ? spouse : first;
     if (name.isEmpty() || SameText(first, spouse))
         return def;
@@ -156,50 +121,39 @@ QString TdmMaster::GetPersonsFirstName(TClientSpouse aCS, const QString& aDefaul
 
 QString TdmMaster::GetPersonsLastName(TClientSpouse aCS)
 {
-    auto tx = FDBAccess.CreateTransaction(true);
-    auto q = FDBAccess.CreateCursor(tx.get(), QStringLiteral("select LastName, Spouse_Lastname from clientinfo "
-                                                             "where client_Id=:clientid"));
-    q->ParamByName(QStringLiteral("clientid")).SetInt(FClientID);
-    q->Open();
-    const QString result = q->Eof() ? QString() : q->Field(aCS == csSpouse ? 1 : 0).AsString();
-    q->Close();
-    tx->Commit();
-    return result;
+    const QString column = aCS == csSpouse ? QStringLiteral("Spouse_LastName") : QStringLiteral("LastName");
+    const QString sql = QStringLiteral("select ") + column + QStringLiteral(" from ClientInfo where Client_Id = :ClientID");
+    return FDBAccess.SelectValue(sql, {{QStringLiteral("ClientID"), FClientID}}).toString();
 }
 
 void TdmMaster::GetClientNames(const TIntegerArray& aClientIDArray, TClientNameList& aStrs)
 {
+    // Only the clients asked for, a statement per chunk the engine takes.
+    QHash<int, QString> names;
+    for (const TDBIdList& chunk : TDBIdList(aClientIDArray).Chunks())
+        FDBAccess.ForEachRow(QStringLiteral("select Client_Id, FirstName, SpouseName, LastName from ClientInfo "
+                                            "where Client_Id in (:ClientIDs)"),
+                             {{QStringLiteral("ClientIDs"), chunk}}, [&names](const TDBRow& aRow) {
+                                 const QString first = aRow.String(1);
+                                 const QString spouse = aRow.String(2);
+                                 const QString last = aRow.String(3);
+                                 names.insert(aRow.Int(0), !spouse.isEmpty()
+                                                               ? (first + QStringLiteral(" & ") + spouse +
+                                                                  QStringLiteral(" ") + last).trimmed()
+                                                               : (first + QStringLiteral(" ") + last).trimmed());
+                             });
+    // The array's order, each client once; ids without a name are skipped.
     aStrs.clear();
-    if (aClientIDArray.empty())
-        return;
+    QSet<int> listed;
+    for (const int id : aClientIDArray)
     {
-        auto tx = FDBAccess.CreateTransaction(true);
-        auto q = FDBAccess.CreateCursor(tx.get(), QStringLiteral("select Client_id,Firstname,Spousename,Lastname from clientinfo"));
-        for (q->Open(); !q->Eof(); q->Next())
+        const QString name = names.value(id);
+        if (!name.isEmpty() && !listed.contains(id))
         {
-            const int id = q->Field(0).AsInteger();
-            if (std::find(aClientIDArray.begin(), aClientIDArray.end(), id) == aClientIDArray.end())
-                continue;
-            const QString first = q->Field(1).AsString();
-            const QString spouse = q->Field(2).AsString();
-            const QString last = q->Field(3).AsString();
-            const QString name = !spouse.isEmpty()
-                                     ? (first + QStringLiteral(" & ") + spouse + QStringLiteral(" ") + last).trimmed()
-                                     : (first + QStringLiteral(" ") + last).trimmed();
-            if (!name.isEmpty())
-                aStrs.append({name, id});
+            aStrs.append({name, id});
+            listed.insert(id);
         }
-        q->Close();
-        tx->Commit();
     }
-    // The array's order; ids without a name are skipped.
-    for (int i = 0; i < static_cast<int>(aClientIDArray.size()) && i < aStrs.size(); ++i)
-        for (int j = i + 1; j < aStrs.size(); ++j)
-            if (aStrs[j].second == aClientIDArray[i])
-            {
-                aStrs.move(j, i);
-                break;
-            }
 }
 
 bool TdmMaster::AllowGenderPronouns() const

@@ -9,12 +9,14 @@
 #include "platform/fb/FBTransaction.h"
 #include "platform/trace/Trace.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace {
-const QString CR = QStringLiteral("\r");
+// The line end of the statements the runner writes, as the steps write them.
+const QString& RunnerCR = TBasePELXDBUpgrade::CR;
 
-void Trace(const QString& aMsg)
+void TraceRunner(const QString& aMsg)
 {
     if (TracingOn)
         TTrace::Instance().Send(aMsg);
@@ -32,7 +34,7 @@ const QStringList& TUpdatePELXDB::UpdateTriggers()
 
 QString TUpdatePELXDB::EncryptedMessage()
 {
-    return QStringLiteral("Database is encrypted, unable to update database.") + CR +
+    return QStringLiteral("Database is encrypted, unable to update database.") + RunnerCR +
            QStringLiteral("Contact Zelvora Solutions\u00AE at %1 for help.").arg(SupportTelephoneNumber());
 }
 
@@ -105,10 +107,10 @@ bool ClientStampProcedureExists(TDBAccess& aDBAccess)
 
 void TUpdatePELXDB::PrepareForUpdate()
 {
-    Trace(QStringLiteral("PrepareForUpdate"));
+    TraceRunner(QStringLiteral("PrepareForUpdate"));
     if (ClientStampProcedureExists(FDBAccess))
-        FDBAccess.ExecuteSQL(QStringLiteral("ALTER PROCEDURE CLIENTINFOCHANGED (clientid integer)") + CR +
-                                 QStringLiteral("as BEGIN") + CR + QStringLiteral(" exit;") + CR +
+        FDBAccess.ExecuteSQL(QStringLiteral("ALTER PROCEDURE CLIENTINFOCHANGED (clientid integer)") + RunnerCR +
+                                 QStringLiteral("as BEGIN") + RunnerCR + QStringLiteral(" exit;") + RunnerCR +
                                  QStringLiteral("END"),
                              true);
     for (const QString& trigger : UpdateTriggers())
@@ -118,14 +120,15 @@ void TUpdatePELXDB::PrepareForUpdate()
 
 void TUpdatePELXDB::RestoreAfterUpdate()
 {
-    Trace(QStringLiteral("RestoreAfterUpdate"));
+    TraceRunner(QStringLiteral("RestoreAfterUpdate"));
     if (ClientStampProcedureExists(FDBAccess))
-        FDBAccess.ExecuteScript(QStringLiteral("Set Term ^ ;") + CR + CR +
-                                QStringLiteral("ALTER PROCEDURE CLIENTINFOCHANGED (clientid integer)") + CR +
-                                QStringLiteral("as BEGIN") + CR +
+        FDBAccess.ExecuteScript(QStringLiteral("Set Term ^ ;") + RunnerCR + RunnerCR +
+                                QStringLiteral("ALTER PROCEDURE CLIENTINFOCHANGED (clientid integer)") + RunnerCR +
+                                QStringLiteral("as BEGIN") + RunnerCR +
                                 QStringLiteral(" UPDATE CLIENTINFO SET UPDATED_DATETIME = CURRENT_TIMESTAMP WHERE "
                                                "CLIENT_ID = :CLIENTID;") +
-                                CR + QStringLiteral("END^") + CR + CR + QStringLiteral("Set Term ; ^"));
+                                RunnerCR + QStringLiteral("END^") + RunnerCR + RunnerCR +
+                                QStringLiteral("Set Term ; ^"));
     for (const QString& trigger : UpdateTriggers())
         if (FDBAccess.TriggerExists(trigger))
             FDBAccess.ExecuteSQL(QStringLiteral("Alter trigger ") + trigger + QStringLiteral(" ACTIVE;"), true);
@@ -133,7 +136,7 @@ void TUpdatePELXDB::RestoreAfterUpdate()
 
 bool TUpdatePELXDB::Execute(bool aCheckAll, const TDBUpdateStatusMsg& aStatus)
 {
-    Trace(QStringLiteral("Execute"));
+    TraceRunner(QStringLiteral("Execute"));
     FHasPassword = false;
     QList<int> applied;
     FUpdates.Clear();
@@ -197,30 +200,28 @@ bool TUpdatePELXDB::Execute(bool aCheckAll, const TDBUpdateStatusMsg& aStatus)
         throw ENotSingleConnection(NotSingleConnectionMessage());
 
     if (TracingOn)
-        Trace(QStringLiteral("Reviewing %1 updates").arg(FUpdates.Count()));
+        TraceRunner(QStringLiteral("Reviewing %1 updates").arg(FUpdates.Count()));
     PrepareForUpdate();
-    try
     {
+        // What a failed step left uncommitted goes; the procedure and the
+        // triggers are put back before the failure travels on.
+        auto restoreAfterFailure = qScopeGuard([&] {
+            try
+            {
+                if (conn.Connected())
+                    conn.DefaultTransaction().Rollback();
+                else
+                    conn.Connect();
+                RestoreAfterUpdate();
+            }
+            catch (const Exception& e)
+            {
+                TraceRunner(QStringLiteral("RestoreAfterUpdate failed: ") + e.Message());
+            }
+        });
         for (int i = 0; i < FUpdates.Count(); ++i)
             RunUpdate(FUpdates[i], applied.contains(FUpdates[i].UpdateNumber), aStatus);
-    }
-    catch (...)
-    {
-        // What the failed step left uncommitted goes; the procedure and the
-        // triggers are put back before the failure travels on.
-        try
-        {
-            if (conn.Connected())
-                conn.DefaultTransaction().Rollback();
-            else
-                conn.Connect();
-            RestoreAfterUpdate();
-        }
-        catch (const Exception& e)
-        {
-            Trace(QStringLiteral("RestoreAfterUpdate failed: ") + e.Message());
-        }
-        throw;
+        restoreAfterFailure.dismiss();
     }
     RestoreAfterUpdate();
     return pending;
@@ -238,11 +239,11 @@ void TUpdatePELXDB::RunUpdate(const TBasePELXDBUpgradeClass& aClass, bool aAlrea
     {
         FActive = aClass.Create(FDBAccess, FDBEncrypted);
         if (TracingOn)
-            Trace(QStringLiteral("Checing Update #%1 %2").arg(aClass.UpdateNumber).arg(aClass.ClassName));
+            TraceRunner(QStringLiteral("Checing Update #%1 %2").arg(aClass.UpdateNumber).arg(aClass.ClassName));
         const bool needed = FActive->RequiresUpdate();
         if (TracingOn)
-            Trace(QStringLiteral("Update '%1' required: %2")
-                      .arg(aClass.ClassName, needed ? QStringLiteral("True") : QStringLiteral("False")));
+            TraceRunner(QStringLiteral("Update '%1' required: %2")
+                            .arg(aClass.ClassName, needed ? QStringLiteral("True") : QStringLiteral("False")));
         if (needed)
         {
             if (aStatus)
@@ -257,8 +258,8 @@ void TUpdatePELXDB::RunUpdate(const TBasePELXDBUpgradeClass& aClass, bool aAlrea
         {
             TFBConnection& conn = FDBAccess.IBConn();
             TFBStatement ins(conn, nullptr,
-                             QStringLiteral("Insert into VersionInfo (VERSION_ID, VersionNumber, Description)") + CR +
-                                 QStringLiteral("values (:Version_ID, :VersionNumber, :Description)"));
+                             QStringLiteral("Insert into VersionInfo (VERSION_ID, VersionNumber, Description)") +
+                                 RunnerCR + QStringLiteral("values (:Version_ID, :VersionNumber, :Description)"));
             ins.ParamByName(QStringLiteral("Version_ID")).SetInt(aClass.UpdateNumber);
             ins.ParamByName(QStringLiteral("VersionNumber")).SetInt(aClass.UpdateNumber);
             ins.ParamByName(QStringLiteral("Description")).SetString(aClass.ClassName);
@@ -268,8 +269,8 @@ void TUpdatePELXDB::RunUpdate(const TBasePELXDBUpgradeClass& aClass, bool aAlrea
     }
     catch (const Exception& e)
     {
-        Trace(QStringLiteral("Exception upgrading Database. Attempting to apply update object ") + aClass.ClassName +
-              QStringLiteral(": ") + e.Message());
+        TraceRunner(QStringLiteral("Exception upgrading Database. Attempting to apply update object ") +
+                    aClass.ClassName + QStringLiteral(": ") + e.Message());
         throw;
     }
 }

@@ -21,101 +21,6 @@
 #include <vector>
 
 namespace {
-const QString CR = QStringLiteral("\r");
-
-struct TFieldFill
-{
-    const char* Name;
-    const char* Value;         // an SQL constant
-};
-
-// The services the steps of this run share.
-class TUpgradeStep : public TBasePELXDBUpgrade
-{
-public:
-    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
-
-protected:
-    // "CREATE TABLE aTable (aBody)" unless the table exists; the body holds
-    // the columns and the constraints, so the table comes complete or not at all.
-    void CreateTable(const QString& aTable, const QString& aBody)
-    {
-        if (!TableExists(aTable))
-            ExecSQLFmt(QStringLiteral("CREATE TABLE %1 (") + aBody + QStringLiteral(")"), {aTable});
-    }
-
-    // Each column the table lacks, one statement a column.
-    void AddFields(const QString& aTable, std::initializer_list<TNewColumn> aFields)
-    {
-        for (const TNewColumn& f : aFields)
-            AddColumn(aTable, f.Name, f.Declaration);
-    }
-
-    // Gives each column its value in the rows where it is null (one statement).
-    void FillFields(const QString& aTable, std::initializer_list<TFieldFill> aFields, bool aAutoCommit = true)
-    {
-        QStringList sets;
-        for (const TFieldFill& f : aFields)
-        {
-            const QString name = CheckSQLName(QString::fromLatin1(f.Name));
-            sets << QStringLiteral("%1 = COALESCE(%1, %2)").arg(name, QString::fromLatin1(f.Value));
-        }
-        ExecSQL(QStringLiteral("UPDATE ") + CheckSQLName(aTable) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")),
-                aAutoCommit);
-    }
-
-    // A before-update trigger that stamps aField with the current time.
-    void AddUpdateStampTrigger(const QString& aTrigger, const QString& aTable, const QString& aField)
-    {
-        if (TriggerExists(aTrigger))
-            return;
-        ExecSQL(QStringLiteral("CREATE TRIGGER %1 FOR %2 BEFORE UPDATE").arg(CheckSQLName(aTrigger), CheckSQLName(aTable)) +
-                CR + QStringLiteral("AS BEGIN") + CR +
-                QStringLiteral("  NEW.%1 = CURRENT_TIMESTAMP;").arg(CheckSQLName(aField)) + CR + QStringLiteral("END"));
-    }
-
-    // Drops the CHECK of a domain unless it is aCheck already.
-    void DropDomainCheck(const QString& aDomain, const QString& aCheck)
-    {
-        QString current;
-        if (!GetDomainExists(aDomain, current))
-            return;
-        if (!current.trimmed().isEmpty() && current.trimmed().compare(aCheck, Qt::CaseInsensitive) != 0)
-            ExecSQLFmt(QStringLiteral("ALTER DOMAIN %1 DROP CONSTRAINT"), {aDomain});
-    }
-
-    // Replaces the CHECK of a domain (when the domain exists and its check
-    // differs); the new check applies to values written from now on.
-    void ReplaceDomainCheck(const QString& aDomain, const QString& aCheck)
-    {
-        QString current;
-        if (!GetDomainExists(aDomain, current))
-            return;
-        if (current.trimmed().compare(aCheck, Qt::CaseInsensitive) == 0)
-            return;
-        if (!current.trimmed().isEmpty())
-            ExecSQLFmt(QStringLiteral("ALTER DOMAIN %1 DROP CONSTRAINT"), {aDomain});
-        ExecSQLFmt(QStringLiteral("ALTER DOMAIN %1 ADD ") + aCheck, {aDomain});
-    }
-
-    // Adds a generator's difference to aValue when it stands below it.
-    void RaiseGeneratorTo(const QString& aGenerator, int aValue)
-    {
-        const int current = DBAccess().GeneratorValue(aGenerator, 0);
-        if (current < aValue)
-            DBAccess().GeneratorValue(aGenerator, aValue - current);
-        Commit();
-    }
-
-    // The number of rows of aTable that match aWhere (SQL of the program).
-    int CountRows(const QString& aTable, const QString& aWhere)
-    {
-        auto q = CreateCursor(QStringLiteral("select count(*) from ") + CheckSQLName(aTable) + QStringLiteral(" where ") +
-                              aWhere);
-        q->Open();
-        return q->Eof() ? 0 : q->Field(0).AsInteger();
-    }
-};
 
 // ---------------------------------------------------------------------------
 
@@ -123,10 +28,10 @@ const char* const PreTaxFlagFields[] = {"SUBTRACTSTATEAFTER125",   "SUBTRACTSTAT
                                         "SUBTRACTSTATEAFTERTSA",   "SUBTRACTLOCALAFTER125",  "SUBTRACTLOCALAFTER457",
                                         "SUBTRACTLOCALAFTERPRETAX", "SUBTRACTLOCALAFTERTSA"};
 
-class TUpdateEmloyerInfoDefaultPreTaxValues : public TUpgradeStep
+class TUpdateEmloyerInfoDefaultPreTaxValues : public TBasePELXDBUpgrade
 {
 public:
-    using TUpgradeStep::TUpgradeStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1001; }
     static QString ClassName() { return QStringLiteral("TUpdateEmloyerInfoDefaultPreTaxValues"); }
     static QString Description() { return QStringLiteral("Updating database for employer contributions per-year table"); }
@@ -160,10 +65,10 @@ public:
     }
 };
 
-class TAddPersonCustomER401kFields : public TUpgradeStep
+class TAddPersonCustomER401kFields : public TBasePELXDBUpgrade
 {
 public:
-    using TUpgradeStep::TUpgradeStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1003; }
     static QString ClassName() { return QStringLiteral("TAddPersonCustomER401kFields"); }
     static QString Description()
@@ -179,17 +84,17 @@ public:
 
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
-        AddFields(QStringLiteral("PersonInfo"), {{"DCERPercent", "DM_FLOAT"},
+        AddColumns(QStringLiteral("PersonInfo"), {{"DCERPercent", "DM_FLOAT"},
                                                  {"DCERMatchPercent", "DM_FLOAT"},
                                                  {"DCERPercentMatchMax", "DM_FLOAT"},
                                                  {"DCERDollarMatchMax", "DM_FLOAT"}});
     }
 };
 
-class TUpdateEmployerInfoERTSATypes : public TUpgradeStep
+class TUpdateEmployerInfoERTSATypes : public TBasePELXDBUpgrade
 {
 public:
-    using TUpgradeStep::TUpgradeStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1004; }
     static QString ClassName() { return QStringLiteral("TUpdateEmployerInfoERTSATypes"); }
     static QString Description() { return QStringLiteral("Updating database for Employer qualified plan types."); }
@@ -211,16 +116,16 @@ public:
     {
         const QString table = QStringLiteral("EmployerInfo");
         if (AddColumn(table, QStringLiteral("PrimaryTSAType"), QStringLiteral("INTEGER DEFAULT 0")))
-            FillFields(table, {{"PrimaryTSAType", "0"}});
+            FillNulls(table, {{"PrimaryTSAType", "0"}});
         if (AddColumn(table, QStringLiteral("SecondaryTSAType"), QStringLiteral("INTEGER DEFAULT 0")))
-            FillFields(table, {{"SecondaryTSAType", "0"}});
+            FillNulls(table, {{"SecondaryTSAType", "0"}});
     }
 };
 
-class TAddGroupTableList : public TUpgradeStep
+class TAddGroupTableList : public TBasePELXDBUpgrade
 {
 public:
-    using TUpgradeStep::TUpgradeStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1005; }
     static QString ClassName() { return QStringLiteral("TAddGroupTableList"); }
     static QString Description() { return QStringLiteral("Updating database for Batch Paycheck data."); }
@@ -245,10 +150,10 @@ public:
     }
 };
 
-class TAddPersonDBDropFields : public TUpgradeStep
+class TAddPersonDBDropFields : public TBasePELXDBUpgrade
 {
 public:
-    using TUpgradeStep::TUpgradeStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1006; }
     static QString ClassName() { return QStringLiteral("TAddPersonDBDropFields"); }
     static QString Description() { return QStringLiteral("Updating database for pension plan DROP plans."); }
@@ -263,24 +168,24 @@ public:
     {
         if (!FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("DB_DROP_Months")))
         {
-            AddFields(QStringLiteral("PersonInfo"), {{"DB_DROP_Months", "INTEGER DEFAULT 0"},
+            AddColumns(QStringLiteral("PersonInfo"), {{"DB_DROP_Months", "INTEGER DEFAULT 0"},
                                                      {"DB_DROP_Rate", "DM_FLOAT DEFAULT 0"},
                                                      {"DB_DROP_Balance_Known", "DM_TF"},
                                                      {"DB_DROP_Balance", "DM_FLOAT DEFAULT 0"}});
             ReConnect();
-            FillFields(QStringLiteral("PersonInfo"), {{"DB_DROP_Months", "0"},
+            FillNulls(QStringLiteral("PersonInfo"), {{"DB_DROP_Months", "0"},
                                                       {"DB_DROP_Rate", "0"},
                                                       {"DB_DROP_Balance_Known", "'F'"},
                                                       {"DB_DROP_Balance", "0"}});
         }
         if (!FieldExists(QStringLiteral("PensionInfo"), QStringLiteral("Client_Need")))
         {
-            AddFields(QStringLiteral("PensionInfo"), {{"Client_Need", "DM_FLOAT DEFAULT 80"},
+            AddColumns(QStringLiteral("PensionInfo"), {{"Client_Need", "DM_FLOAT DEFAULT 80"},
                                                       {"FirstRetireNeed", "DM_FLOAT DEFAULT 80"},
                                                       {"BothRetireNeed", "DM_FLOAT DEFAULT 80"},
                                                       {"LastSurvivorNeed", "DM_FLOAT DEFAULT 80"}});
             ReConnect();
-            FillFields(QStringLiteral("PensionInfo"), {{"Client_Need", "80"},
+            FillNulls(QStringLiteral("PensionInfo"), {{"Client_Need", "80"},
                                                        {"FirstRetireNeed", "80"},
                                                        {"BothRetireNeed", "80"},
                                                        {"LastSurvivorNeed", "80"}});
@@ -288,10 +193,10 @@ public:
     }
 };
 
-class TAddPersonDBSelectedDBOptionField : public TUpgradeStep
+class TAddPersonDBSelectedDBOptionField : public TBasePELXDBUpgrade
 {
 public:
-    using TUpgradeStep::TUpgradeStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1007; }
     static QString ClassName() { return QStringLiteral("TAddPersonDBSelectedDBOptionField"); }
     static QString Description()
@@ -308,14 +213,14 @@ public:
     {
         AddColumn(QStringLiteral("PersonInfo"), QStringLiteral("DB_Selected_Option"),
                   QStringLiteral("INTEGER DEFAULT 0"));
-        FillFields(QStringLiteral("PersonInfo"), {{"DB_Selected_Option", "0"}});
+        FillNulls(QStringLiteral("PersonInfo"), {{"DB_Selected_Option", "0"}});
     }
 };
 
-class TAddClientNoteTables : public TUpgradeStep
+class TAddClientNoteTables : public TBasePELXDBUpgrade
 {
 public:
-    using TUpgradeStep::TUpgradeStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1008; }
     static QString ClassName() { return QStringLiteral("TAddClientNoteTables"); }
     static QString Description() { return QStringLiteral("Updating database for using Client notes."); }
@@ -385,10 +290,10 @@ private:
     }
 };
 
-class TAlterSplitAnnnuity : public TUpgradeStep
+class TAlterSplitAnnnuity : public TBasePELXDBUpgrade
 {
 public:
-    using TUpgradeStep::TUpgradeStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1010; }
     static QString ClassName() { return QStringLiteral("TAlterSplitAnnnuity"); }
     static QString Description() { return QStringLiteral("Updating database for Split Annuity account tables."); }
@@ -401,16 +306,16 @@ public:
 
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
-        AddFields(QStringLiteral("SplitAnnuityInfo"),
+        AddColumns(QStringLiteral("SplitAnnuityInfo"),
                   {{"AnnuityRate", "DM_FLOAT DEFAULT 0"}, {"AnnuityMinValue", "DM_FLOAT DEFAULT 0"}});
-        FillFields(QStringLiteral("SplitAnnuityInfo"), {{"AnnuityRate", "0"}, {"AnnuityMinValue", "5000"}});
+        FillNulls(QStringLiteral("SplitAnnuityInfo"), {{"AnnuityRate", "0"}, {"AnnuityMinValue", "5000"}});
     }
 };
 
-class TIntegerDomain : public TUpgradeStep
+class TIntegerDomain : public TBasePELXDBUpgrade
 {
 public:
-    using TUpgradeStep::TUpgradeStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1011; }
     static QString ClassName() { return QStringLiteral("TIntegerDomain"); }
     static QString Description() { return QStringLiteral("Updating database for defining data type."); }
@@ -424,10 +329,10 @@ public:
     }
 };
 
-class TRothPaycheckActs : public TUpgradeStep
+class TRothPaycheckActs : public TBasePELXDBUpgrade
 {
 public:
-    using TUpgradeStep::TUpgradeStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1012; }
     static QString ClassName() { return QStringLiteral("TRothPaycheckActs"); }
     static QString Description() { return QStringLiteral("Updating database to include Roth calculations."); }
@@ -446,24 +351,26 @@ public:
             const QString name = QString::fromLatin1(table);
             if (FieldExists(name, QStringLiteral("RothTSADollar")))
                 continue;
-            AddFields(name, {{"RothTSADollar", "DM_FLOAT"},
+            AddColumns(name, {{"RothTSADollar", "DM_FLOAT"},
                              {"RothTSAPercent", "DM_FLOAT"},
                              {"Roth457Dollar", "DM_FLOAT"},
                              {"Roth457Percent", "DM_FLOAT"}});
-            FillFields(name, {{"RothTSADollar", "0"}, {"RothTSAPercent", "0"}, {"Roth457Dollar", "0"}, {"Roth457Percent", "0"}});
+            FillNulls(name,
+                      {{"RothTSADollar", "0"}, {"RothTSAPercent", "0"}, {"Roth457Dollar", "0"}, {"Roth457Percent", "0"}});
         }
         if (!FieldExists(QStringLiteral("EmployerInfo"), QStringLiteral("RothEETSAMethod")))
         {
-            AddFields(QStringLiteral("EmployerInfo"), {{"RothEETSAMethod", "DM_INTEGER"}, {"RothEE457Method", "DM_INTEGER"}});
-            FillFields(QStringLiteral("EmployerInfo"), {{"RothEETSAMethod", "0"}, {"RothEE457Method", "0"}});
+            AddColumns(QStringLiteral("EmployerInfo"),
+                       {{"RothEETSAMethod", "DM_INTEGER"}, {"RothEE457Method", "DM_INTEGER"}});
+            FillNulls(QStringLiteral("EmployerInfo"), {{"RothEETSAMethod", "0"}, {"RothEE457Method", "0"}});
         }
     }
 };
 
-class TGroupInfoUpdate : public TUpgradeStep
+class TGroupInfoUpdate : public TBasePELXDBUpgrade
 {
 public:
-    using TUpgradeStep::TUpgradeStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1014; }
     static QString ClassName() { return QStringLiteral("TGroupInfoUpdate"); }
     static QString Description() { return QStringLiteral("Updating database for adding information to groups."); }
@@ -484,10 +391,10 @@ public:
     }
 };
 
-class TPensionDCSingleAct : public TUpgradeStep
+class TPensionDCSingleAct : public TBasePELXDBUpgrade
 {
 public:
-    using TUpgradeStep::TUpgradeStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1015; }
     static QString ClassName() { return QStringLiteral("TPensionDCSingleAct"); }
     static QString Description() { return QStringLiteral("Updating database for pension plan DC accounts."); }
@@ -496,15 +403,16 @@ public:
 
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
-        AddFields(QStringLiteral("PersonInfo"), {{"DCRate", "DM_FLOAT DEFAULT 0"}, {"DCBalance", "DM_FLOAT DEFAULT 0"}});
-        FillFields(QStringLiteral("PersonInfo"), {{"DCRate", "0"}, {"DCBalance", "0"}});
+        AddColumns(QStringLiteral("PersonInfo"),
+                   {{"DCRate", "DM_FLOAT DEFAULT 0"}, {"DCBalance", "DM_FLOAT DEFAULT 0"}});
+        FillNulls(QStringLiteral("PersonInfo"), {{"DCRate", "0"}, {"DCBalance", "0"}});
     }
 };
 
-class TMEAEmployerNonProfit : public TUpgradeStep
+class TMEAEmployerNonProfit : public TBasePELXDBUpgrade
 {
 public:
-    using TUpgradeStep::TUpgradeStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1016; }
     static QString ClassName() { return QStringLiteral("TMEAEmployerNonProfit"); }
     static QString Description()
@@ -521,15 +429,16 @@ public:
     // A column that was there already keeps its values: only empty ones are set.
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
-        AddFields(QStringLiteral("MEAInfo"), {{"EmployerNonProfit", "DM_TF DEFAULT 'T'"}, {"PayPerYear", "DM_INTEGER"}});
-        FillFields(QStringLiteral("MEAInfo"), {{"EmployerNonProfit", "'T'"}, {"PayPerYear", "12"}});
+        AddColumns(QStringLiteral("MEAInfo"),
+                   {{"EmployerNonProfit", "DM_TF DEFAULT 'T'"}, {"PayPerYear", "DM_INTEGER"}});
+        FillNulls(QStringLiteral("MEAInfo"), {{"EmployerNonProfit", "'T'"}, {"PayPerYear", "12"}});
     }
 };
 
-class TCustomPensionPlans : public TUpgradeStep
+class TCustomPensionPlans : public TBasePELXDBUpgrade
 {
 public:
-    using TUpgradeStep::TUpgradeStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1017; }
     static QString ClassName() { return QStringLiteral("TCustomPensionPlans"); }
     static QString Description() { return QStringLiteral("Updating database for working with custom pension plans."); }
@@ -547,10 +456,10 @@ public:
     }
 };
 
-class TAgentLogin : public TUpgradeStep
+class TAgentLogin : public TBasePELXDBUpgrade
 {
 public:
-    using TUpgradeStep::TUpgradeStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1018; }
     static QString ClassName() { return QStringLiteral("TAgentLogin"); }
     static QString Description() { return QStringLiteral("Updating database for database login information."); }
@@ -570,17 +479,17 @@ public:
             return;
         // Firebird refuses a NOT NULL column added to a table with rows: the
         // columns come nullable, get their values, then NOT NULL.
-        AddFields(table, {{"LoginName", "DM_VARCHAR20"}, {"LoginPassword", "DM_VARCHAR20"}, {"AdminRights", "DM_TF"}});
-        FillFields(table, {{"LoginName", "''"}, {"LoginPassword", "''"}, {"AdminRights", "'T'"}});
+        AddColumns(table, {{"LoginName", "DM_VARCHAR20"}, {"LoginPassword", "DM_VARCHAR20"}, {"AdminRights", "DM_TF"}});
+        FillNulls(table, {{"LoginName", "''"}, {"LoginPassword", "''"}, {"AdminRights", "'T'"}});
         ExecSQL(QStringLiteral("ALTER TABLE AGENTINFO ALTER LOGINNAME SET NOT NULL"));
         ExecSQL(QStringLiteral("ALTER TABLE AGENTINFO ALTER LOGINPASSWORD SET NOT NULL"));
     }
 };
 
-class TERCustomTSAPlans : public TUpgradeStep
+class TERCustomTSAPlans : public TBasePELXDBUpgrade
 {
 public:
-    using TUpgradeStep::TUpgradeStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1019; }
     static QString ClassName() { return QStringLiteral("TERCustomTSAPlans"); }
     static QString Description()
@@ -598,7 +507,7 @@ public:
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
         if (!FieldExists(QStringLiteral("EmployerInfo"), QStringLiteral("CustomTSAPlan_ID")))
-            AddFields(QStringLiteral("EmployerInfo"),
+            AddColumns(QStringLiteral("EmployerInfo"),
                       {{"CustomTSAPlan_ID", "DM_INTEGER"}, {"Custom457Plan_ID", "DM_INTEGER"}});
         if (!CheckAllowsCustom() && DomainExists(QStringLiteral("DM_ERRETIREPLANMETHOD")))
             ReplaceDomainCheck(QStringLiteral("DM_ERRETIREPLANMETHOD"), QStringLiteral("CHECK (VALUE IN (0, 1, 2))"));
@@ -614,10 +523,10 @@ private:
     }
 };
 
-class TRothCalculators : public TUpgradeStep
+class TRothCalculators : public TBasePELXDBUpgrade
 {
 public:
-    using TUpgradeStep::TUpgradeStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1020; }
     static QString ClassName() { return QStringLiteral("TRothCalculators"); }
     static QString Description() { return QStringLiteral("Updating database for Roth data."); }
@@ -637,10 +546,10 @@ public:
     }
 };
 
-class TStretchIRABalanceDate : public TUpgradeStep
+class TStretchIRABalanceDate : public TBasePELXDBUpgrade
 {
 public:
-    using TUpgradeStep::TUpgradeStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1021; }
     static QString ClassName() { return QStringLiteral("TStretchIRABalanceDate"); }
     static QString Description()
@@ -656,14 +565,14 @@ public:
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
         AddColumn(QStringLiteral("StretchIRAInfo"), QStringLiteral("BalanceDate_ID"), QStringLiteral("DM_INTEGER"));
-        FillFields(QStringLiteral("StretchIRAInfo"), {{"BalanceDate_ID", "0"}});
+        FillNulls(QStringLiteral("StretchIRAInfo"), {{"BalanceDate_ID", "0"}});
     }
 };
 
-class TPaycheckProjectionRoth : public TUpgradeStep
+class TPaycheckProjectionRoth : public TBasePELXDBUpgrade
 {
 public:
-    using TUpgradeStep::TUpgradeStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1022; }
     static QString ClassName() { return QStringLiteral("TPaycheckProjectionRoth"); }
     static QString Description()
@@ -679,15 +588,15 @@ public:
 
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
-        AddFields(QStringLiteral("PaycheckProjInfo"), {{"Roth1", "DM_FLOAT"}, {"Roth2", "DM_FLOAT"}});
-        FillFields(QStringLiteral("PaycheckProjInfo"), {{"Roth1", "0"}, {"Roth2", "0"}});
+        AddColumns(QStringLiteral("PaycheckProjInfo"), {{"Roth1", "DM_FLOAT"}, {"Roth2", "DM_FLOAT"}});
+        FillNulls(QStringLiteral("PaycheckProjInfo"), {{"Roth1", "0"}, {"Roth2", "0"}});
     }
 };
 
-class TPensionSavingsStartDist : public TUpgradeStep
+class TPensionSavingsStartDist : public TBasePELXDBUpgrade
 {
 public:
-    using TUpgradeStep::TUpgradeStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1025; }
     static QString ClassName() { return QStringLiteral("TPensionSavingsStartDist"); }
     static QString Description()
@@ -702,9 +611,10 @@ public:
 
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
-        AddFields(QStringLiteral("SavingsInfo"), {{"DistStartMethod_ID", "DM_INTEGER"}, {"DistStartValue", "DM_FLOAT"}});
+        AddColumns(QStringLiteral("SavingsInfo"),
+                   {{"DistStartMethod_ID", "DM_INTEGER"}, {"DistStartValue", "DM_FLOAT"}});
         ReConnect();
-        FillFields(QStringLiteral("SavingsInfo"), {{"DistStartMethod_ID", "0"}});
+        FillNulls(QStringLiteral("SavingsInfo"), {{"DistStartMethod_ID", "0"}});
     }
 };
 
@@ -740,10 +650,10 @@ bool WholeNumber(const TFBField& aField, int& aValue)
     return true;
 }
 
-class TFederalPension : public TUpgradeStep
+class TFederalPension : public TBasePELXDBUpgrade
 {
 public:
-    using TUpgradeStep::TUpgradeStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1027; }
     static QString ClassName() { return QStringLiteral("TFederalPension"); }
     static QString Description()
@@ -751,7 +661,10 @@ public:
         return QStringLiteral("Updating database adding fields for working with new pension plan data structure.");
     }
 
-    bool RequiresUpdate() override { return !FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("PaycheckValue")); }
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("PaycheckValue"));
+    }
 
     void UpdateDB(const TDBUpdateStatusMsg& aStatus) override
     {
@@ -777,8 +690,8 @@ private:
     void ConvertData(const TDBUpdateStatusMsg& aStatus)
     {
         ConvertPersons(aStatus);
-        FillFields(QStringLiteral("EmploymentHistoryInfo"), {{"TemporarySvc", "'F'"}, {"BuyBackCost", "0"}}, false);
-        FillFields(QStringLiteral("PensionInfo"), {{"SavingsActive", "'T'"},
+        FillNulls(QStringLiteral("EmploymentHistoryInfo"), {{"TemporarySvc", "'F'"}, {"BuyBackCost", "0"}}, false);
+        FillNulls(QStringLiteral("PensionInfo"), {{"SavingsActive", "'T'"},
                                                    {"KnownIncomeActive", "'T'"},
                                                    {"CashInfusionActive", "'T'"},
                                                    {"LifeExpectBalance", "0"},
@@ -786,13 +699,13 @@ private:
                                                    {"IncomeNeedsMethod_ID", "0"},
                                                    {"IncomeAdjPercent", "0"}},
                    false);
-        FillFields(QStringLiteral("SavingsInfo"), {{"PayoutPercent", "4"}}, false);
+        FillNulls(QStringLiteral("SavingsInfo"), {{"PayoutPercent", "4"}}, false);
         Commit();
     }
 
     void AddMetadata()
     {
-        AddFields(QStringLiteral("PersonInfo"), {{"PaycheckValue", "DM_FLOAT"},
+        AddColumns(QStringLiteral("PersonInfo"), {{"PaycheckValue", "DM_FLOAT"},
                                                  {"PayPerYear", "DM_INTEGER DEFAULT 12"},
                                                  {"RaiseCheckNo", "DM_INTEGER DEFAULT 7"},
                                                  {"RetireStartMethod_ID", "DM_INTEGER DEFAULT 0"},
@@ -823,7 +736,7 @@ private:
                                                  {"CSRSSickAccumHours", "DM_INTEGER DEFAULT 0"},
                                                  {"DCPayoutPercent", "DM_FLOAT DEFAULT 0"},
                                                  {"LifeExpectAdj", "DM_FLOAT DEFAULT 0"}});
-        AddFields(QStringLiteral("PensionInfo"), {{"SavingsActive", "DM_TF_T"},
+        AddColumns(QStringLiteral("PensionInfo"), {{"SavingsActive", "DM_TF_T"},
                                                   {"KnownIncomeActive", "DM_TF_T"},
                                                   {"CashInfusionActive", "DM_TF_T"},
                                                   {"LifeExpectBalance", "DM_FLOAT DEFAULT 0"},
@@ -831,7 +744,7 @@ private:
                                                   {"IncomeNeedsMethod_ID", "DM_INTEGER DEFAULT 0"},
                                                   {"IncomeModel_ID", "DM_INTEGER DEFAULT 0"},
                                                   {"IncomeAdjPercent", "DM_FLOAT DEFAULT 0"}});
-        AddFields(QStringLiteral("EmploymentHistoryInfo"),
+        AddColumns(QStringLiteral("EmploymentHistoryInfo"),
                   {{"PENSIONPLAN_ID", "DM_INTEGER"}, {"TemporarySvc", "DM_TF"}, {"BuyBackCost", "DM_FLOAT"}});
 
         CreateTable(QStringLiteral("TSPAllocInfo"),
@@ -900,7 +813,7 @@ private:
     // is in that column and are reported.
     void ConvertPersons(const TDBUpdateStatusMsg& aStatus)
     {
-        FillFields(QStringLiteral("PersonInfo"), {{"PayPerYear", "12"},
+        FillNulls(QStringLiteral("PersonInfo"), {{"PayPerYear", "12"},
                                                   {"RetireStartMethod_ID", "0"},
                                                   {"RetireStartAge", "65"},
                                                   {"RaiseCheckNo", "7"},
@@ -1015,10 +928,10 @@ private:
 
 // ---------------------------------------------------------------------------
 
-class TLoanMinimizer : public TUpgradeStep
+class TLoanMinimizer : public TBasePELXDBUpgrade
 {
 public:
-    using TUpgradeStep::TUpgradeStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1028; }
     static QString ClassName() { return QStringLiteral("TLoanMinimizer"); }
     static QString Description() { return QStringLiteral("Updating database adding tables for loan minimizer calculation."); }
@@ -1047,10 +960,10 @@ public:
     }
 };
 
-class TPaycheckProjectionsID : public TUpgradeStep
+class TPaycheckProjectionsID : public TBasePELXDBUpgrade
 {
 public:
-    using TUpgradeStep::TUpgradeStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1029; }
     static QString ClassName() { return QStringLiteral("TPaycheckProjectionsID"); }
     static QString Description() { return QStringLiteral("Updating database fixing issue with importing data."); }
@@ -1090,10 +1003,10 @@ private:
     }
 };
 
-class TCashInfusionAct : public TUpgradeStep
+class TCashInfusionAct : public TBasePELXDBUpgrade
 {
 public:
-    using TUpgradeStep::TUpgradeStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1030; }
     static QString ClassName() { return QStringLiteral("TCashInfusionAct"); }
     static QString Description() { return QStringLiteral("Creating data structure for pension cash infusion accounts."); }
@@ -1111,10 +1024,10 @@ public:
     }
 };
 
-class TImportSettingsTable : public TUpgradeStep
+class TImportSettingsTable : public TBasePELXDBUpgrade
 {
 public:
-    using TUpgradeStep::TUpgradeStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1031; }
     static QString ClassName() { return QStringLiteral("TImportSettingsTable"); }
     static QString Description() { return QStringLiteral("Creating table for saving import settings"); }

@@ -20,6 +20,7 @@
 #include "platform/fb/FBTransaction.h"
 
 #include <QList>
+#include <QScopeGuard>
 #include <QVariant>
 #include <algorithm>
 #include <iterator>
@@ -27,164 +28,7 @@
 
 namespace {
 
-const QString CR = QStringLiteral("\r");
-
-// ---------------------------------------------------------------------------
-// Services shared by the steps of this run.
-
-// One column a step adds, with the value existing rows receive (a null
-// QVariant: none).
-struct TTableColumn
-{
-    QString Table;
-    QString Column;
-    QString Domain;
-    QVariant Fill;
-};
-
-class TRunStep : public TBasePELXDBUpgrade
-{
-public:
-    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
-
-protected:
-    // Runs a statement with parameters in the default transaction.
-    qint64 ExecParams(const QString& aSQL, const QList<QPair<QString, QVariant>>& aParams, bool aAutoCommit = true)
-    {
-        auto st = CreateDSQL(aSQL);
-        for (const auto& p : aParams)
-            st->ParamByName(p.first).SetValue(p.second);
-        st->Execute();
-        const qint64 rows = st->RowsAffected();
-        st.reset();
-        if (aAutoCommit)
-            Commit();
-        return rows;
-    }
-
-    // The largest value of a column; none when the table is missing or empty.
-    std::optional<qint64> MaxValue(const QString& aTable, const QString& aField)
-    {
-        if (!TableExists(aTable))
-            return std::nullopt;
-        const QVariant v =
-            FirstValue(QStringLiteral("select max(%1) from %2").arg(CheckSQLName(aField), CheckSQLName(aTable)));
-        if (v.isNull())
-            return std::nullopt;
-        return v.toLongLong();
-    }
-
-    void SetGenerator(const QString& aName, qint64 aValue)
-    {
-        ExecSQL(QStringLiteral("SET GENERATOR %1 TO %2").arg(CheckSQLName(aName)).arg(aValue));
-    }
-
-    bool TriggerSourceContains(const QString& aTrigger, const QString& aText)
-    {
-        QString table, source;
-        return GetTriggerExists(aTrigger, table, source) && source.contains(aText, Qt::CaseInsensitive);
-    }
-
-    bool IndexExists(const QString& aIndex)
-    {
-        return !FirstValue(QStringLiteral("select 1 from RDB$INDICES where RDB$INDEX_NAME = :Name"),
-                           {{QStringLiteral("Name"), aIndex.toUpper()}})
-                    .isNull();
-    }
-
-    bool ProcedureExists(const QString& aName)
-    {
-        return !FirstValue(QStringLiteral("select 1 from RDB$PROCEDURES where RDB$PROCEDURE_NAME = :Name"),
-                           {{QStringLiteral("Name"), aName.toUpper()}})
-                    .isNull();
-    }
-
-    // Adds the columns that are missing, one statement each (committed);
-    // returns those added.
-    QList<TTableColumn> AddColumns(const QList<TTableColumn>& aColumns)
-    {
-        QList<TTableColumn> added;
-        for (const TTableColumn& c : aColumns)
-            if (AddColumn(c.Table, c.Column, c.Domain))
-                added << c;
-        return added;
-    }
-
-    // Gives the columns this run added their first value in every row, one
-    // committed update per table.
-    void FillColumns(const QList<TTableColumn>& aAdded)
-    {
-        QStringList tables;
-        for (const TTableColumn& c : aAdded)
-            if (!c.Fill.isNull() && !tables.contains(c.Table, Qt::CaseInsensitive))
-                tables << c.Table;
-        for (const QString& table : tables)
-        {
-            QStringList sets;
-            QList<QPair<QString, QVariant>> params;
-            for (const TTableColumn& c : aAdded)
-                if (!c.Fill.isNull() && c.Table.compare(table, Qt::CaseInsensitive) == 0)
-                {
-                    sets << QStringLiteral("%1 = :%1").arg(CheckSQLName(c.Column));
-                    params << qMakePair(c.Column, c.Fill);
-                }
-            ExecParams(QStringLiteral("UPDATE %1 SET %2").arg(CheckSQLName(table), sets.join(QStringLiteral(", "))),
-                       params);
-        }
-    }
-};
-
-#define PELX_UPGRADE_STEP(Name, Number, Text)                                    \
-    class Name : public TRunStep                                                 \
-    {                                                                            \
-    public:                                                                      \
-        using TRunStep::TRunStep;                                                \
-        static int UpdateNumber() { return Number; }                             \
-        static QString ClassName() { return QStringLiteral(#Name); }             \
-        static QString Description() { return QStringLiteral(Text); }           \
-        bool RequiresUpdate() override;                                          \
-        void UpdateDB(const TDBUpdateStatusMsg& aStatus) override;               \
-    };
-
-// A step that adds columns when its first one is missing and gives the
-// added ones their first values (after a re-connect when asked).
-class TAddColumnsStep : public TRunStep
-{
-public:
-    using TRunStep::TRunStep;
-    bool RequiresUpdate() override
-    {
-        const TTableColumn test = Columns().at(TestColumn());
-        return !FieldExists(test.Table, test.Column);
-    }
-    void UpdateDB(const TDBUpdateStatusMsg&) override
-    {
-        const QList<TTableColumn> added = AddColumns(Columns());
-        if (ReConnectBeforeFill())
-            ReConnect();
-        FillColumns(added);
-    }
-
-protected:
-    virtual QList<TTableColumn> Columns() const = 0;
-    // The column whose absence makes the step needed (index into Columns).
-    virtual int TestColumn() const { return 0; }
-    virtual bool ReConnectBeforeFill() const { return false; }
-};
-
-#define PELX_ADD_COLUMNS_STEP(Name, Number, Text, ReConnectFirst, ...)           \
-    class Name : public TAddColumnsStep                                          \
-    {                                                                            \
-    public:                                                                      \
-        using TAddColumnsStep::TAddColumnsStep;                                  \
-        static int UpdateNumber() { return Number; }                             \
-        static QString ClassName() { return QStringLiteral(#Name); }             \
-        static QString Description() { return QStringLiteral(Text); }           \
-                                                                                 \
-    protected:                                                                   \
-        QList<TTableColumn> Columns() const override { return {__VA_ARGS__}; }   \
-        bool ReConnectBeforeFill() const override { return ReConnectFirst; }     \
-    };
+using TTableColumn = TBasePELXDBUpgrade::TTableColumn;
 
 const QVariant NoFill;
 const QVariant FlagT = QStringLiteral("T");
@@ -193,7 +37,17 @@ const QVariant FlagF = QStringLiteral("F");
 // ---------------------------------------------------------------------------
 // 1032
 
-PELX_UPGRADE_STEP(TRestoreGenerators, 1032, "Restoring generators")
+class TRestoreGenerators : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1032; }
+    static QString ClassName() { return QStringLiteral("TRestoreGenerators"); }
+    static QString Description() { return QStringLiteral("Restoring generators"); }
+
+    bool RequiresUpdate() override;
+    void UpdateDB(const TDBUpdateStatusMsg& aStatus) override;
+};
 
 bool TRestoreGenerators::RequiresUpdate()
 {
@@ -234,7 +88,17 @@ void TRestoreGenerators::UpdateDB(const TDBUpdateStatusMsg&)
 // ---------------------------------------------------------------------------
 // 1033
 
-PELX_UPGRADE_STEP(TFixCustomPlansTable, 1033, "Fix Custom Plans Table")
+class TFixCustomPlansTable : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1033; }
+    static QString ClassName() { return QStringLiteral("TFixCustomPlansTable"); }
+    static QString Description() { return QStringLiteral("Fix Custom Plans Table"); }
+
+    bool RequiresUpdate() override;
+    void UpdateDB(const TDBUpdateStatusMsg& aStatus) override;
+};
 
 bool TFixCustomPlansTable::RequiresUpdate()
 {
@@ -273,16 +137,16 @@ void TFixCustomPlansTable::UpdateDB(const TDBUpdateStatusMsg& aStatus)
         for (int i = 0; i < rows; ++i)
         {
             lastNumber = DBAccess().GeneratorValue(gen, 1);
-            ExecParams(QStringLiteral("UPDATE CustomPlanInfo SET CustomPlan_ID = :NewID WHERE CustomPlan_ID = :OldID "
-                                      "ROWS 1"),
-                       {{QStringLiteral("NewID"), lastNumber}, {QStringLiteral("OldID"), duplicate}}, false);
+            Exec(QStringLiteral("UPDATE CustomPlanInfo SET CustomPlan_ID = :NewID WHERE CustomPlan_ID = :OldID "
+                                "ROWS 1"),
+                 {{QStringLiteral("NewID"), lastNumber}, {QStringLiteral("OldID"), duplicate}}, false);
             numbers << QString::number(lastNumber);
         }
         if (TableExists(QStringLiteral("PersonInfo")))
-            ExecParams(QStringLiteral("UPDATE PersonInfo SET PensionPlan_ID = :NewID WHERE PensionPlan_ID = :OldID"),
-                       {{QStringLiteral("NewID"), lastNumber}, {QStringLiteral("OldID"), duplicate}}, false);
-        ExecParams(QStringLiteral("DELETE FROM CustomPlanInfo WHERE CustomPlan_ID = :OldID"),
-                   {{QStringLiteral("OldID"), duplicate}}, false);
+            Exec(QStringLiteral("UPDATE PersonInfo SET PensionPlan_ID = :NewID WHERE PensionPlan_ID = :OldID"),
+                 {{QStringLiteral("NewID"), lastNumber}, {QStringLiteral("OldID"), duplicate}}, false);
+        Exec(QStringLiteral("DELETE FROM CustomPlanInfo WHERE CustomPlan_ID = :OldID"),
+             {{QStringLiteral("OldID"), duplicate}}, false);
         Report(aStatus, QStringLiteral("Custom plan number %1 was shared by %2 plans; they are now numbered %3.")
                             .arg(duplicate)
                             .arg(rows)
@@ -290,7 +154,7 @@ void TFixCustomPlansTable::UpdateDB(const TDBUpdateStatusMsg& aStatus)
     }
     // A plan without a number cannot be chosen; it gets one rather than
     // stopping the primary key.
-    const qint64 unnumbered = ExecParams(
+    const qint64 unnumbered = Exec(
         QStringLiteral("UPDATE CustomPlanInfo SET CustomPlan_ID = GEN_ID(GEN_CUSTOMPLAN_ID, 1) "
                        "WHERE CustomPlan_ID IS NULL"),
         {}, false);
@@ -310,12 +174,38 @@ void TFixCustomPlansTable::UpdateDB(const TDBUpdateStatusMsg& aStatus)
 // ---------------------------------------------------------------------------
 // 1034 - 1038
 
-PELX_ADD_COLUMNS_STEP(TMEA457DoubleUpOptions, 1034, "MEA 457 Double Up Options", false,
-                      {"MEAInfo", "Unused457Contrib", "DM_FLOAT", 0},
-                      {"MEAInfo", "Start457Year", "DM_INTEGER", 1997},
-                      {"MEAInfo", "Historic457Contrib", "DM_MEMO", NoFill})
+class TMEA457DoubleUpOptions : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1034; }
+    static QString ClassName() { return QStringLiteral("TMEA457DoubleUpOptions"); }
+    static QString Description() { return QStringLiteral("MEA 457 Double Up Options"); }
 
-PELX_UPGRADE_STEP(TRothFK, 1035, "Roth IRA Table Update")
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("MEAInfo"), QStringLiteral("Unused457Contrib"));
+    }
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        const QList<TTableColumn> added = AddColumns({{"MEAInfo", "Unused457Contrib", "DM_FLOAT", 0},
+                                                      {"MEAInfo", "Start457Year", "DM_INTEGER", 1997},
+                                                      {"MEAInfo", "Historic457Contrib", "DM_MEMO", NoFill}});
+        FillColumns(added);
+    }
+};
+
+class TRothFK : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1035; }
+    static QString ClassName() { return QStringLiteral("TRothFK"); }
+    static QString Description() { return QStringLiteral("Roth IRA Table Update"); }
+
+    bool RequiresUpdate() override;
+    void UpdateDB(const TDBUpdateStatusMsg& aStatus) override;
+};
 
 bool TRothFK::RequiresUpdate()
 {
@@ -326,10 +216,10 @@ void TRothFK::UpdateDB(const TDBUpdateStatusMsg& aStatus)
 {
     // Rows of clients that no longer exist cannot be reached; rows without a
     // client are allowed by the key and stay.
-    const qint64 orphans = ExecParams(QStringLiteral("DELETE FROM RothIRAInfo r WHERE r.Client_ID IS NOT NULL AND "
-                                                     "NOT EXISTS (SELECT 1 FROM ClientInfo c "
-                                                     "WHERE c.Client_ID = r.Client_ID)"),
-                                      {});
+    const qint64 orphans = Exec(QStringLiteral("DELETE FROM RothIRAInfo r WHERE r.Client_ID IS NOT NULL AND "
+                                               "NOT EXISTS (SELECT 1 FROM ClientInfo c "
+                                               "WHERE c.Client_ID = r.Client_ID)"),
+                                {});
     if (orphans > 0)
         Report(aStatus, QStringLiteral("Removed %1 Roth IRA row(s) of clients that no longer exist.").arg(orphans));
     ReConnect();
@@ -337,7 +227,17 @@ void TRothFK::UpdateDB(const TDBUpdateStatusMsg& aStatus)
                            QStringLiteral("CLIENTINFO"), QStringLiteral("CLIENT_ID"));
 }
 
-PELX_UPGRADE_STEP(TPayProjectionActs, 1036, "Paycheck Projection Accounts")
+class TPayProjectionActs : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1036; }
+    static QString ClassName() { return QStringLiteral("TPayProjectionActs"); }
+    static QString Description() { return QStringLiteral("Paycheck Projection Accounts"); }
+
+    bool RequiresUpdate() override;
+    void UpdateDB(const TDBUpdateStatusMsg& aStatus) override;
+};
 
 bool TPayProjectionActs::RequiresUpdate()
 {
@@ -350,18 +250,60 @@ void TPayProjectionActs::UpdateDB(const TDBUpdateStatusMsg&)
     AddColumns({{"PaycheckProjInfo", "ActBalances", "DM_MEMO", NoFill}});
 }
 
-PELX_ADD_COLUMNS_STEP(TPersonDCDistMethod, 1037, "DC Distribution Start Fields", false,
-                      {"PersonInfo", "DCDistStartMethod_ID", "DM_INTEGER", 0},
-                      {"PersonInfo", "DCDistStartValue", "DM_FLOAT", 0})
+class TPersonDCDistMethod : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1037; }
+    static QString ClassName() { return QStringLiteral("TPersonDCDistMethod"); }
+    static QString Description() { return QStringLiteral("DC Distribution Start Fields"); }
 
-PELX_ADD_COLUMNS_STEP(TRetireDistInfoFields, 1038, "Retirement Distribution Fields", false,
-                      {"RetireDistInfo", "RetireDistName", "DM_VARCHAR20", NoFill},
-                      {"RetireDistInfo", "AnnualIncrease", "DM_FLOAT", 0})
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("DCDistStartMethod_ID"));
+    }
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        const QList<TTableColumn> added = AddColumns({{"PersonInfo", "DCDistStartMethod_ID", "DM_INTEGER", 0},
+                                                      {"PersonInfo", "DCDistStartValue", "DM_FLOAT", 0}});
+        FillColumns(added);
+    }
+};
+
+class TRetireDistInfoFields : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1038; }
+    static QString ClassName() { return QStringLiteral("TRetireDistInfoFields"); }
+    static QString Description() { return QStringLiteral("Retirement Distribution Fields"); }
+
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("RetireDistInfo"), QStringLiteral("RetireDistName"));
+    }
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        const QList<TTableColumn> added = AddColumns({{"RetireDistInfo", "RetireDistName", "DM_VARCHAR20", NoFill},
+                                                      {"RetireDistInfo", "AnnualIncrease", "DM_FLOAT", 0}});
+        FillColumns(added);
+    }
+};
 
 // ---------------------------------------------------------------------------
 // 1039
 
-PELX_UPGRADE_STEP(TCollegeTables, 1039, "College Tables")
+class TCollegeTables : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1039; }
+    static QString ClassName() { return QStringLiteral("TCollegeTables"); }
+    static QString Description() { return QStringLiteral("College Tables"); }
+
+    bool RequiresUpdate() override;
+    void UpdateDB(const TDBUpdateStatusMsg& aStatus) override;
+};
 
 bool TCollegeTables::RequiresUpdate()
 {
@@ -405,13 +347,13 @@ void TCollegeTables::UpdateDB(const TDBUpdateStatusMsg&)
                         {{QStringLiteral("ID"), t.ID}})
                  .isNull())
             continue;
-        ExecParams(QStringLiteral("INSERT INTO CollegeTypes (CollegeType_ID, CollegeTypeName, Visible, AnnualCost) "
-                                  "VALUES (:ID, :Name, :Visible, :AnnualCost)"),
-                   {{QStringLiteral("ID"), t.ID},
-                    {QStringLiteral("Name"), QString::fromLatin1(t.Name)},
-                    {QStringLiteral("Visible"), FlagT},
-                    {QStringLiteral("AnnualCost"), t.AnnualCost}},
-                   false);
+        Exec(QStringLiteral("INSERT INTO CollegeTypes (CollegeType_ID, CollegeTypeName, Visible, AnnualCost) "
+                            "VALUES (:ID, :Name, :Visible, :AnnualCost)"),
+             {{QStringLiteral("ID"), t.ID},
+              {QStringLiteral("Name"), QString::fromLatin1(t.Name)},
+              {QStringLiteral("Visible"), FlagT},
+              {QStringLiteral("AnnualCost"), t.AnnualCost}},
+             false);
     }
     Commit();
 }
@@ -419,7 +361,17 @@ void TCollegeTables::UpdateDB(const TDBUpdateStatusMsg&)
 // ---------------------------------------------------------------------------
 // 1040 - 1045
 
-PELX_UPGRADE_STEP(TEmployerFileRaiseCheckNo, 1040, "Employer File Update")
+class TEmployerFileRaiseCheckNo : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1040; }
+    static QString ClassName() { return QStringLiteral("TEmployerFileRaiseCheckNo"); }
+    static QString Description() { return QStringLiteral("Employer File Update"); }
+
+    bool RequiresUpdate() override;
+    void UpdateDB(const TDBUpdateStatusMsg& aStatus) override;
+};
 
 bool TEmployerFileRaiseCheckNo::RequiresUpdate()
 {
@@ -435,14 +387,55 @@ void TEmployerFileRaiseCheckNo::UpdateDB(const TDBUpdateStatusMsg&)
     ExecSQL(QStringLiteral("UPDATE EmployerInfo SET RaiseCheckNu = 1 WHERE RaiseCheckNu = 0 OR RaiseCheckNu IS NULL"));
 }
 
-PELX_ADD_COLUMNS_STEP(TDBFASMethod, 1041, "Defined Benefit FAS Method", false,
-                      {"PersonInfo", "DBFASMethod", "DM_INTEGER", 0},
-                      {"PersonInfo", "DBFASValue", "DM_FLOAT", NoFill})
+// Recorded as TDBFASMethod; the C++ name stays clear of the FAS method enum.
+class TDBFASMethodStep : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1041; }
+    static QString ClassName() { return QStringLiteral("TDBFASMethod"); }
+    static QString Description() { return QStringLiteral("Defined Benefit FAS Method"); }
 
-PELX_ADD_COLUMNS_STEP(TGapAnalaysisIncMonthlySavings, 1042, "Increase monthly savings in Gap Analysis", true,
-                      {"PensionInfo", "IncMonthlySavings", "DM_TF", FlagT})
+    bool RequiresUpdate() override { return !FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("DBFASMethod")); }
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        const QList<TTableColumn> added = AddColumns({{"PersonInfo", "DBFASMethod", "DM_INTEGER", 0},
+                                                      {"PersonInfo", "DBFASValue", "DM_FLOAT", NoFill}});
+        FillColumns(added);
+    }
+};
 
-PELX_UPGRADE_STEP(TRateOfReturnTbl, 1043, "Rate of Return Table")
+class TGapAnalaysisIncMonthlySavings : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1042; }
+    static QString ClassName() { return QStringLiteral("TGapAnalaysisIncMonthlySavings"); }
+    static QString Description() { return QStringLiteral("Increase monthly savings in Gap Analysis"); }
+
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("PensionInfo"), QStringLiteral("IncMonthlySavings"));
+    }
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        const QList<TTableColumn> added = AddColumns({{"PensionInfo", "IncMonthlySavings", "DM_TF", FlagT}});
+        ReConnect();
+        FillColumns(added);
+    }
+};
+
+class TRateOfReturnTbl : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1043; }
+    static QString ClassName() { return QStringLiteral("TRateOfReturnTbl"); }
+    static QString Description() { return QStringLiteral("Rate of Return Table"); }
+
+    bool RequiresUpdate() override;
+    void UpdateDB(const TDBUpdateStatusMsg& aStatus) override;
+};
 
 bool TRateOfReturnTbl::RequiresUpdate()
 {
@@ -458,7 +451,17 @@ void TRateOfReturnTbl::UpdateDB(const TDBUpdateStatusMsg&)
                            QStringLiteral("CLIENT_ID"), QStringLiteral("CLIENTINFO"), QStringLiteral("CLIENT_ID"));
 }
 
-PELX_UPGRADE_STEP(TCustomTSPAllocTbl, 1044, "Custom TSP Allocation Table")
+class TCustomTSPAllocTbl : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1044; }
+    static QString ClassName() { return QStringLiteral("TCustomTSPAllocTbl"); }
+    static QString Description() { return QStringLiteral("Custom TSP Allocation Table"); }
+
+    bool RequiresUpdate() override;
+    void UpdateDB(const TDBUpdateStatusMsg& aStatus) override;
+};
 
 bool TCustomTSPAllocTbl::RequiresUpdate()
 {
@@ -480,13 +483,39 @@ void TCustomTSPAllocTbl::UpdateDB(const TDBUpdateStatusMsg&)
     FillColumns(added);
 }
 
-PELX_ADD_COLUMNS_STEP(TDBKnownIncome, 1045, "DB Plan Known Income", false,
-                      {"PersonInfo", "DBKnownValue", "DM_FLOAT", NoFill})
+class TDBKnownIncome : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1045; }
+    static QString ClassName() { return QStringLiteral("TDBKnownIncome"); }
+    static QString Description() { return QStringLiteral("DB Plan Known Income"); }
+
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("DBKnownValue"));
+    }
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        const QList<TTableColumn> added = AddColumns({{"PersonInfo", "DBKnownValue", "DM_FLOAT", NoFill}});
+        FillColumns(added);
+    }
+};
 
 // ---------------------------------------------------------------------------
 // 1046
 
-PELX_UPGRADE_STEP(TGapTaxationModel, 1046, "Retirement Gap Taxation Model")
+class TGapTaxationModel : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1046; }
+    static QString ClassName() { return QStringLiteral("TGapTaxationModel"); }
+    static QString Description() { return QStringLiteral("Retirement Gap Taxation Model"); }
+
+    bool RequiresUpdate() override;
+    void UpdateDB(const TDBUpdateStatusMsg& aStatus) override;
+};
 
 bool TGapTaxationModel::RequiresUpdate()
 {
@@ -564,7 +593,17 @@ void TGapTaxationModel::UpdateDB(const TDBUpdateStatusMsg&)
 // ---------------------------------------------------------------------------
 // 1047
 
-PELX_UPGRADE_STEP(TClientModifiedTriggers, 1047, "Updating client modified trigger.")
+class TClientModifiedTriggers : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1047; }
+    static QString ClassName() { return QStringLiteral("TClientModifiedTriggers"); }
+    static QString Description() { return QStringLiteral("Updating client modified trigger."); }
+
+    bool RequiresUpdate() override;
+    void UpdateDB(const TDBUpdateStatusMsg& aStatus) override;
+};
 
 namespace ClientTriggers {
 
@@ -780,14 +819,40 @@ void TClientModifiedTriggers::UpdateDB(const TDBUpdateStatusMsg& aStatus)
 // ---------------------------------------------------------------------------
 // 1048
 
-PELX_ADD_COLUMNS_STEP(TSeventy2TDBUpdate, 1048, "Update 72(t) Tables", false,
-                      {"Seventy2tInfo", "CalcMethod_ID", "DM_INTEGER", 0},
-                      {"Seventy2tInfo", "REQUIRED_INCOME", "DM_FLOAT", 0})
+class TSeventy2TDBUpdate : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1048; }
+    static QString ClassName() { return QStringLiteral("TSeventy2TDBUpdate"); }
+    static QString Description() { return QStringLiteral("Update 72(t) Tables"); }
+
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("Seventy2tInfo"), QStringLiteral("CalcMethod_ID"));
+    }
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        const QList<TTableColumn> added = AddColumns({{"Seventy2tInfo", "CalcMethod_ID", "DM_INTEGER", 0},
+                                                      {"Seventy2tInfo", "REQUIRED_INCOME", "DM_FLOAT", 0}});
+        FillColumns(added);
+    }
+};
 
 // ---------------------------------------------------------------------------
 // 1049
 
-PELX_UPGRADE_STEP(TEncryptDataUpdate, 1049, "Encrypt Database Data")
+class TEncryptDataUpdate : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1049; }
+    static QString ClassName() { return QStringLiteral("TEncryptDataUpdate"); }
+    static QString Description() { return QStringLiteral("Encrypt Database Data"); }
+
+    bool RequiresUpdate() override;
+    void UpdateDB(const TDBUpdateStatusMsg& aStatus) override;
+};
 
 namespace EncryptColumns {
 
@@ -871,60 +936,9 @@ void TEncryptDataUpdate::UpdateDB(const TDBUpdateStatusMsg& aStatus)
                 QStringLiteral("  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);") + CR + QStringLiteral("END"));
     };
 
-    try
-    {
-        if (hasClientTrigger)
-            ExecSQL(QStringLiteral("ALTER TRIGGER TRIG_CLIENTINFO_BU INACTIVE"));
-        if (TriggerExists(QStringLiteral("TRIG_PERSONINFO_BI")))
-            ExecSQL(QStringLiteral("DROP TRIGGER TRIG_PERSONINFO_BI"));
-        if (TriggerExists(QStringLiteral("TRIG_PERSONINFO_BU")))
-            ExecSQL(QStringLiteral("DROP TRIGGER TRIG_PERSONINFO_BU"));
-
-        FillColumns(added);
-
-        // Into the temporary columns, byte for byte: the cast to octets
-        // keeps enciphered values from any conversion of character sets.
-        auto isOld = [&](const TWidenedColumn* c) {
-            const QString table = QString::fromLatin1(c->Table);
-            const QString column = QString::fromLatin1(c->Column);
-            return FieldExists(table, column) && !FieldHasDomain(table, column, Domain);
-        };
-        QList<const TWidenedColumn*> old;
-        for (const TWidenedColumn* c : widened)
-            if (isOld(c))
-                old << c;
-        for (const TWidenedColumn* c : old)
-            ExecSQLFmt(QStringLiteral("UPDATE %1 SET %2 = CAST(%3 AS VARCHAR(200) CHARACTER SET OCTETS)"),
-                       {QString::fromLatin1(c->Table), QString::fromLatin1(c->Temp), QString::fromLatin1(c->Column)});
-
-        const bool ssnWidened = std::any_of(widened.begin(), widened.end(), [](const TWidenedColumn* c) {
-            return QString::fromLatin1(c->Column) == QLatin1String("SSN");
-        });
-        if (ssnWidened && IndexExists(QStringLiteral("SSNIDX1")) &&
-            FieldExists(QStringLiteral("ClientInfo"), QStringLiteral("SSN")) &&
-            !FieldHasDomain(QStringLiteral("ClientInfo"), QStringLiteral("SSN"), Domain))
-            ExecSQL(QStringLiteral("DROP INDEX SSNIDX1"));
-        for (const TWidenedColumn* c : old)
-            ExecSQLFmt(QStringLiteral("ALTER TABLE %1 DROP %2"),
-                       {QString::fromLatin1(c->Table), QString::fromLatin1(c->Column)});
-        ReConnect();
-        for (const TWidenedColumn* c : widened)
-            AddColumn(QString::fromLatin1(c->Table), QString::fromLatin1(c->Column), Domain);
-        ReConnect();
-        for (const TWidenedColumn* c : widened)
-            ExecSQLFmt(QStringLiteral("UPDATE %1 SET %2 = %3"),
-                       {QString::fromLatin1(c->Table), QString::fromLatin1(c->Column), QString::fromLatin1(c->Temp)});
-        if (ssnWidened && !IndexExists(QStringLiteral("SSNIDX1")))
-            ExecSQL(QStringLiteral("CREATE INDEX SSNIDX1 ON CLIENTINFO (SSN)"));
-        ReConnect();
-        for (const TWidenedColumn* c : widened)
-            ExecSQLFmt(QStringLiteral("ALTER TABLE %1 DROP %2"),
-                       {QString::fromLatin1(c->Table), QString::fromLatin1(c->Temp)});
-    }
-    catch (const Exception& e)
-    {
-        // The triggers come back before the failure travels on; what the
-        // failed statement left open goes.
+    // The triggers come back before a failure travels on; what the failed
+    // statement left open goes first.
+    auto restoreAfterFailure = qScopeGuard([&] {
         try
         {
             TFBConnection& conn = DBAccess().IBConn();
@@ -939,35 +953,95 @@ void TEncryptDataUpdate::UpdateDB(const TDBUpdateStatusMsg& aStatus)
             Report(aStatus, QStringLiteral("Client and person triggers could not be restored: ") +
                                 restoreError.Message());
         }
-        throw;
-    }
+    });
+    if (hasClientTrigger)
+        ExecSQL(QStringLiteral("ALTER TRIGGER TRIG_CLIENTINFO_BU INACTIVE"));
+    if (TriggerExists(QStringLiteral("TRIG_PERSONINFO_BI")))
+        ExecSQL(QStringLiteral("DROP TRIGGER TRIG_PERSONINFO_BI"));
+    if (TriggerExists(QStringLiteral("TRIG_PERSONINFO_BU")))
+        ExecSQL(QStringLiteral("DROP TRIGGER TRIG_PERSONINFO_BU"));
+
+    FillColumns(added);
+
+    // Into the temporary columns, byte for byte: the cast to octets
+    // keeps enciphered values from any conversion of character sets.
+    auto isOld = [&](const TWidenedColumn* c) {
+        const QString table = QString::fromLatin1(c->Table);
+        const QString column = QString::fromLatin1(c->Column);
+        return FieldExists(table, column) && !FieldHasDomain(table, column, Domain);
+    };
+    QList<const TWidenedColumn*> old;
+    for (const TWidenedColumn* c : widened)
+        if (isOld(c))
+            old << c;
+    for (const TWidenedColumn* c : old)
+        ExecSQLFmt(QStringLiteral("UPDATE %1 SET %2 = CAST(%3 AS VARCHAR(200) CHARACTER SET OCTETS)"),
+                   {QString::fromLatin1(c->Table), QString::fromLatin1(c->Temp), QString::fromLatin1(c->Column)});
+
+    const bool ssnWidened = std::any_of(widened.begin(), widened.end(), [](const TWidenedColumn* c) {
+        return QString::fromLatin1(c->Column) == QLatin1String("SSN");
+    });
+    if (ssnWidened && IndexExists(QStringLiteral("SSNIDX1")) &&
+        FieldExists(QStringLiteral("ClientInfo"), QStringLiteral("SSN")) &&
+        !FieldHasDomain(QStringLiteral("ClientInfo"), QStringLiteral("SSN"), Domain))
+        ExecSQL(QStringLiteral("DROP INDEX SSNIDX1"));
+    for (const TWidenedColumn* c : old)
+        ExecSQLFmt(QStringLiteral("ALTER TABLE %1 DROP %2"),
+                   {QString::fromLatin1(c->Table), QString::fromLatin1(c->Column)});
+    ReConnect();
+    for (const TWidenedColumn* c : widened)
+        AddColumn(QString::fromLatin1(c->Table), QString::fromLatin1(c->Column), Domain);
+    ReConnect();
+    for (const TWidenedColumn* c : widened)
+        ExecSQLFmt(QStringLiteral("UPDATE %1 SET %2 = %3"),
+                   {QString::fromLatin1(c->Table), QString::fromLatin1(c->Column), QString::fromLatin1(c->Temp)});
+    if (ssnWidened && !IndexExists(QStringLiteral("SSNIDX1")))
+        ExecSQL(QStringLiteral("CREATE INDEX SSNIDX1 ON CLIENTINFO (SSN)"));
+    ReConnect();
+    for (const TWidenedColumn* c : widened)
+        ExecSQLFmt(QStringLiteral("ALTER TABLE %1 DROP %2"),
+                   {QString::fromLatin1(c->Table), QString::fromLatin1(c->Temp)});
+    restoreAfterFailure.dismiss();
     restoreTriggers();
 }
 
 // ---------------------------------------------------------------------------
 // 1050 - 1053
 
-class TGapAnalysisDollarIncome : public TAddColumnsStep
+class TGapAnalysisDollarIncome : public TBasePELXDBUpgrade
 {
 public:
-    using TAddColumnsStep::TAddColumnsStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1050; }
     static QString ClassName() { return QStringLiteral("TGapAnalysisDollarIncome"); }
     static QString Description() { return QStringLiteral("Gap Analysis's Income Needs Update"); }
 
-protected:
-    QList<TTableColumn> Columns() const override
+    // Needed while the dollar amounts are missing.
+    bool RequiresUpdate() override
     {
-        return {{"PensionInfo", "TaxNeutralIncomeNeedsMethod_ID", "DM_INTEGER", 0},
-                {"PensionInfo", "NeedDollarClient", "DM_FLOAT", 0},
-                {"PensionInfo", "NeedDollarFirst", "DM_FLOAT", 0},
-                {"PensionInfo", "NeedDollarBoth", "DM_FLOAT", 0},
-                {"PensionInfo", "NeedDollarSurvivor", "DM_FLOAT", 0}};
+        return !FieldExists(QStringLiteral("PensionInfo"), QStringLiteral("NeedDollarClient"));
     }
-    int TestColumn() const override { return 1; }
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        FillColumns(AddColumns({{"PensionInfo", "TaxNeutralIncomeNeedsMethod_ID", "DM_INTEGER", 0},
+                                {"PensionInfo", "NeedDollarClient", "DM_FLOAT", 0},
+                                {"PensionInfo", "NeedDollarFirst", "DM_FLOAT", 0},
+                                {"PensionInfo", "NeedDollarBoth", "DM_FLOAT", 0},
+                                {"PensionInfo", "NeedDollarSurvivor", "DM_FLOAT", 0}}));
+    }
 };
 
-PELX_UPGRADE_STEP(TTaxTierDistMethod, 1051, "Tax Tier Distribution Method for Accounts")
+class TTaxTierDistMethod : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1051; }
+    static QString ClassName() { return QStringLiteral("TTaxTierDistMethod"); }
+    static QString Description() { return QStringLiteral("Tax Tier Distribution Method for Accounts"); }
+
+    bool RequiresUpdate() override;
+    void UpdateDB(const TDBUpdateStatusMsg& aStatus) override;
+};
 
 namespace TaxTier {
 const QList<TTableColumn>& Columns()
@@ -1001,16 +1075,60 @@ void TTaxTierDistMethod::UpdateDB(const TDBUpdateStatusMsg&)
     FillColumns(added);
 }
 
-PELX_ADD_COLUMNS_STEP(TSSPercentTaxable, 1052, "Social Security Taxation", true,
-                      {"PersonInfo", "SSPercentTaxable", "DM_FLOAT", 85})
+class TSSPercentTaxable : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1052; }
+    static QString ClassName() { return QStringLiteral("TSSPercentTaxable"); }
+    static QString Description() { return QStringLiteral("Social Security Taxation"); }
 
-PELX_ADD_COLUMNS_STEP(TGapMarginalTaxBracket, 1053, "Client's marginal tax bracket", true,
-                      {"PensionInfo", "MarginalTaxBracket", "DM_FLOAT", 25})
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("SSPercentTaxable"));
+    }
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        const QList<TTableColumn> added = AddColumns({{"PersonInfo", "SSPercentTaxable", "DM_FLOAT", 85}});
+        ReConnect();
+        FillColumns(added);
+    }
+};
+
+class TGapMarginalTaxBracket : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1053; }
+    static QString ClassName() { return QStringLiteral("TGapMarginalTaxBracket"); }
+    static QString Description() { return QStringLiteral("Client's marginal tax bracket"); }
+
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("PensionInfo"), QStringLiteral("MarginalTaxBracket"));
+    }
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        const QList<TTableColumn> added = AddColumns({{"PensionInfo", "MarginalTaxBracket", "DM_FLOAT", 25}});
+        ReConnect();
+        FillColumns(added);
+    }
+};
 
 // ---------------------------------------------------------------------------
 // 1054
 
-PELX_UPGRADE_STEP(TPaycheck125AndAfterTaxLists, 1054, "Paycheck Section 125 and After Tax Custom Lists")
+class TPaycheck125AndAfterTaxLists : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1054; }
+    static QString ClassName() { return QStringLiteral("TPaycheck125AndAfterTaxLists"); }
+    static QString Description() { return QStringLiteral("Paycheck Section 125 and After Tax Custom Lists"); }
+
+    bool RequiresUpdate() override;
+    void UpdateDB(const TDBUpdateStatusMsg& aStatus) override;
+};
 
 namespace DeductLists {
 
@@ -1109,11 +1227,11 @@ void TPaycheck125AndAfterTaxLists::UpdateDB(const TDBUpdateStatusMsg&)
             if (table == QLatin1String("AltPaycheckInfo") && !hasAlt)
                 continue;
             if (!row.Sec125.isEmpty())
-                ExecParams(QStringLiteral("UPDATE %1 SET Sec125Items = :Items WHERE Paycheck_ID = :ID").arg(table),
-                           {{QStringLiteral("Items"), row.Sec125}, {QStringLiteral("ID"), row.PaycheckID}}, false);
+                Exec(QStringLiteral("UPDATE %1 SET Sec125Items = :Items WHERE Paycheck_ID = :ID").arg(table),
+                     {{QStringLiteral("Items"), row.Sec125}, {QStringLiteral("ID"), row.PaycheckID}}, false);
             if (!row.AfterTax.isEmpty())
-                ExecParams(QStringLiteral("UPDATE %1 SET AfterTaxItems = :Items WHERE Paycheck_ID = :ID").arg(table),
-                           {{QStringLiteral("Items"), row.AfterTax}, {QStringLiteral("ID"), row.PaycheckID}}, false);
+                Exec(QStringLiteral("UPDATE %1 SET AfterTaxItems = :Items WHERE Paycheck_ID = :ID").arg(table),
+                     {{QStringLiteral("Items"), row.AfterTax}, {QStringLiteral("ID"), row.PaycheckID}}, false);
         }
     Commit();
 }
@@ -1121,11 +1239,38 @@ void TPaycheck125AndAfterTaxLists::UpdateDB(const TDBUpdateStatusMsg&)
 // ---------------------------------------------------------------------------
 // 1055 - 1057
 
-PELX_ADD_COLUMNS_STEP(TPaycheckContribMethod, 1055, "Paycheck Contribution Method", true,
-                      {"PaycheckInfo", "TSAContribConfig", "DM_INTEGER", 0},
-                      {"PaycheckInfo", "Four57ContribConfig", "DM_INTEGER", 0})
+class TPaycheckContribMethod : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1055; }
+    static QString ClassName() { return QStringLiteral("TPaycheckContribMethod"); }
+    static QString Description() { return QStringLiteral("Paycheck Contribution Method"); }
 
-PELX_UPGRADE_STEP(TRMDComparison, 1056, "RMD Comparison")
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("PaycheckInfo"), QStringLiteral("TSAContribConfig"));
+    }
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        const QList<TTableColumn> added = AddColumns({{"PaycheckInfo", "TSAContribConfig", "DM_INTEGER", 0},
+                                                      {"PaycheckInfo", "Four57ContribConfig", "DM_INTEGER", 0}});
+        ReConnect();
+        FillColumns(added);
+    }
+};
+
+class TRMDComparison : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1056; }
+    static QString ClassName() { return QStringLiteral("TRMDComparison"); }
+    static QString Description() { return QStringLiteral("RMD Comparison"); }
+
+    bool RequiresUpdate() override;
+    void UpdateDB(const TDBUpdateStatusMsg& aStatus) override;
+};
 
 bool TRMDComparison::RequiresUpdate()
 {
@@ -1150,7 +1295,17 @@ void TRMDComparison::UpdateDB(const TDBUpdateStatusMsg&)
     FillColumns(added);
 }
 
-PELX_UPGRADE_STEP(TSavingsHasRMD, 1057, "Retirement Savings and RMD")
+class TSavingsHasRMD : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1057; }
+    static QString ClassName() { return QStringLiteral("TSavingsHasRMD"); }
+    static QString Description() { return QStringLiteral("Retirement Savings and RMD"); }
+
+    bool RequiresUpdate() override;
+    void UpdateDB(const TDBUpdateStatusMsg& aStatus) override;
+};
 
 bool TSavingsHasRMD::RequiresUpdate()
 {
@@ -1170,10 +1325,10 @@ void TSavingsHasRMD::UpdateDB(const TDBUpdateStatusMsg&)
 // ---------------------------------------------------------------------------
 // 1058
 
-class TAdditionalClientInfo : public TRunStep
+class TAdditionalClientInfo : public TBasePELXDBUpgrade
 {
 public:
-    using TRunStep::TRunStep;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1058; }
     static QString ClassName() { return QStringLiteral("TAdditionalClientInfo"); }
     static QString Description() { return QStringLiteral("Laser App Fields"); }
@@ -1241,22 +1396,22 @@ void TAdditionalClientInfo::UpdateDB(const TDBUpdateStatusMsg& aStatus)
     int count = 0;
     for (const TClientPhones& client : clients)
     {
-        const QList<QPair<QString, QVariant>> id = {{QStringLiteral("ID"), client.ClientID}};
+        const TDBParams id = {{QStringLiteral("ID"), client.ClientID}};
         if (client.HasPhone)
         {
-            const qint64 persons = ExecParams(
+            const qint64 persons = Exec(
                 QStringLiteral("UPDATE PersonInfo p SET "
                                "WorkPhone = (SELECT c.WorkPhone FROM ClientInfo c WHERE c.Client_ID = :ID), "
                                "CellPhone = (SELECT c.MobilePhone FROM ClientInfo c WHERE c.Client_ID = :ID) "
                                "WHERE p.Client_ID = :ID AND p.Person_Type_ID = 0"),
                 id, false);
             if (persons > 0)
-                ExecParams(QStringLiteral("UPDATE ClientInfo SET WorkPhone = '', MobilePhone = '' WHERE Client_ID = :ID"),
-                           id, false);
+                Exec(QStringLiteral("UPDATE ClientInfo SET WorkPhone = '', MobilePhone = '' WHERE Client_ID = :ID"),
+                     id, false);
             else
                 kept << client.ClientID;
         }
-        ExecParams(QStringLiteral("UPDATE ClientInfo SET SPOUSE_LASTNAME = LASTNAME WHERE Client_ID = :ID"), id, false);
+        Exec(QStringLiteral("UPDATE ClientInfo SET SPOUSE_LASTNAME = LASTNAME WHERE Client_ID = :ID"), id, false);
         if (++count % 10 == 0)
             Report(aStatus, QStringLiteral("Processed Record #%1").arg(count));
     }
@@ -1288,7 +1443,7 @@ void AddDBUpdates1032To1058(TDBUpgradeClassList& aList)
     aList.push_back(MakeDBUpgradeClass<TRetireDistInfoFields>());
     aList.push_back(MakeDBUpgradeClass<TCollegeTables>());
     aList.push_back(MakeDBUpgradeClass<TEmployerFileRaiseCheckNo>());
-    aList.push_back(MakeDBUpgradeClass<TDBFASMethod>());
+    aList.push_back(MakeDBUpgradeClass<TDBFASMethodStep>());
     aList.push_back(MakeDBUpgradeClass<TGapAnalaysisIncMonthlySavings>());
     aList.push_back(MakeDBUpgradeClass<TRateOfReturnTbl>());
     aList.push_back(MakeDBUpgradeClass<TCustomTSPAllocTbl>());

@@ -22,121 +22,25 @@
 
 namespace {
 
-const QString CR = QStringLiteral("\r");
-
 using TNewColumn = TBasePELXDBUpgrade::TNewColumn;
-
-// The columns a step adds to one table.
-struct TTableColumns
-{
-    QString Table;
-    QList<TNewColumn> Columns;
-};
-
-// The services the steps of this run share.
-class TStepBase : public TBasePELXDBUpgrade
-{
-public:
-    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
-
-protected:
-    // Characters a text domain holds; 0 when it is no text domain.
-    int DomainCharLength(const QString& aDomain)
-    {
-        auto q = CreateCursor(QStringLiteral("select RDB$CHARACTER_LENGTH, RDB$FIELD_TYPE from RDB$FIELDS "
-                                             "where RDB$FIELD_NAME = '") +
-                              CheckSQLName(aDomain).toUpper() + QStringLiteral("'"));
-        q->Open();
-        if (q->Eof())
-            throw EPELXException(QStringLiteral("Domain %1 does not exist.").arg(aDomain));
-        constexpr int Text = 14;
-        constexpr int VarText = 37;
-        const int type = q->Field(1).AsInteger();
-        return (type == Text || type == VarText) ? q->Field(0).AsInteger() : 0;
-    }
-
-    // Switches a text column to a text domain unless a stored value is
-    // longer than the domain holds: the column then keeps its type, so that
-    // no value is cut, and the case is reported. True when switched.
-    bool SwitchTextDomain(const QString& aTable, const QString& aField, const QString& aDomain,
-                          const TDBUpdateStatusMsg& aStatus)
-    {
-        const int limit = DomainCharLength(aDomain);
-        if (limit > 0)
-        {
-            const int longest = FirstValue(QStringLiteral("select max(char_length(") + CheckSQLName(aField) +
-                                           QStringLiteral(")) from ") + CheckSQLName(aTable))
-                                    .toInt();
-            if (longest > limit)
-            {
-                Report(aStatus, QStringLiteral("%1.%2 keeps its size: a stored name has %3 characters, more than "
-                                               "the %4 of %5.")
-                                    .arg(aTable, aField)
-                                    .arg(longest)
-                                    .arg(limit)
-                                    .arg(aDomain));
-                return false;
-            }
-        }
-        SwitchFieldDomain(aTable, aField, aDomain);
-        return true;
-    }
-};
-
-// A step that adds columns to one or more tables and gives existing rows
-// their values. Needed while the first column of the first table is
-// missing; each column is added only when missing and only added columns
-// are filled.
-class TAddColumnsStep : public TStepBase
-{
-public:
-    using TStepBase::TStepBase;
-
-    bool RequiresUpdate() override
-    {
-        const QList<TTableColumns> tables = Tables();
-        return !FieldExists(tables.first().Table, tables.first().Columns.first().Name);
-    }
-
-    void UpdateDB(const TDBUpdateStatusMsg& aStatus) override
-    {
-        const QList<TTableColumns> tables = Tables();
-        QList<QList<TNewColumn>> added;
-        for (const TTableColumns& t : tables)
-            added << AddMissingColumns(t.Table, t.Columns);
-        ReConnect();
-        for (int i = 0; i < tables.count(); ++i)
-            FillFirstValues(tables[i].Table, added[i], false);
-        AfterFill(added, aStatus);
-        Commit();
-    }
-
-protected:
-    virtual QList<TTableColumns> Tables() const = 0;
-    // Further updates after the fills, in the same transaction.
-    virtual void AfterFill(const QList<QList<TNewColumn>>& aAdded, const TDBUpdateStatusMsg& aStatus)
-    {
-        (void)aAdded;
-        (void)aStatus;
-    }
-};
-
-#define PELX_STEP_FACTS(aNumber, aClass, aDescription)                  \
-    static int UpdateNumber() { return aNumber; }                       \
-    static QString ClassName() { return QStringLiteral(#aClass); }      \
-    static QString Description() { return QStringLiteral(aDescription); }
+using TTableColumns = TBasePELXDBUpgrade::TTableColumns;
 
 // ---------------------------------------------------------------------------
 // 1059
 
-class TEmployerContactInfo : public TAddColumnsStep
+class TEmployerContactInfo : public TBasePELXDBUpgrade
 {
 public:
-    using TAddColumnsStep::TAddColumnsStep;
-    PELX_STEP_FACTS(1059, TEmployerContactInfo, "Employer Contact Fields")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1059; }
+    static QString ClassName() { return QStringLiteral("TEmployerContactInfo"); }
+    static QString Description() { return QStringLiteral("Employer Contact Fields"); }
 
-protected:
-    QList<TTableColumns> Tables() const override
+    bool RequiresUpdate() override { return !FieldExists(QStringLiteral("EmployerInfo"), QStringLiteral("Address")); }
+    void UpdateDB(const TDBUpdateStatusMsg&) override { AddAndFillColumns(Tables()); }
+
+private:
+    static QList<TTableColumns> Tables()
     {
         return {{QStringLiteral("EmployerInfo"),
                  {{QStringLiteral("Address"), QStringLiteral("DM_MEMO"), {}},
@@ -153,11 +57,13 @@ protected:
 // ---------------------------------------------------------------------------
 // 1060: the report archive's generator had fallen behind its keys.
 
-class TUpdateReportArchiveID : public TStepBase
+class TUpdateReportArchiveID : public TBasePELXDBUpgrade
 {
 public:
-    using TStepBase::TStepBase;
-    PELX_STEP_FACTS(1060, TUpdateReportArchiveID, "Update Report Archive ID")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1060; }
+    static QString ClassName() { return QStringLiteral("TUpdateReportArchiveID"); }
+    static QString Description() { return QStringLiteral("Update Report Archive ID"); }
 
     bool RequiresUpdate() override
     {
@@ -185,14 +91,22 @@ private:
 // ---------------------------------------------------------------------------
 // 1061
 
-class TDBCashActIncomeOption : public TAddColumnsStep
+class TDBCashActIncomeOption : public TBasePELXDBUpgrade
 {
 public:
-    using TAddColumnsStep::TAddColumnsStep;
-    PELX_STEP_FACTS(1061, TDBCashActIncomeOption, "Defined Benefit Cash Account")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1061; }
+    static QString ClassName() { return QStringLiteral("TDBCashActIncomeOption"); }
+    static QString Description() { return QStringLiteral("Defined Benefit Cash Account"); }
 
-protected:
-    QList<TTableColumns> Tables() const override
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("DBCashActAsIncome"));
+    }
+    void UpdateDB(const TDBUpdateStatusMsg&) override { AddAndFillColumns(Tables()); }
+
+private:
+    static QList<TTableColumns> Tables()
     {
         return {{QStringLiteral("PersonInfo"),
                  {{QStringLiteral("DBCashActAsIncome"), QStringLiteral("DM_TF"), QStringLiteral("'T'")}}}};
@@ -203,14 +117,19 @@ protected:
 // 1062: contact type, lead source and key words move to new columns; the
 // stored values are copied as they are (no password is used).
 
-class TEncryptSpouseLastname : public TStepBase
+class TEncryptSpouseLastname : public TBasePELXDBUpgrade
 {
 public:
-    using TStepBase::TStepBase;
-    PELX_STEP_FACTS(1062, TEncryptSpouseLastname, "Update encryption")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1062; }
+    static QString ClassName() { return QStringLiteral("TEncryptSpouseLastname"); }
+    static QString Description() { return QStringLiteral("Update encryption"); }
     static bool RequiresEncryptionPassword() { return true; }
 
-    bool RequiresUpdate() override { return !FieldExists(QStringLiteral("ClientInfo"), QStringLiteral("Contact_Type")); }
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("ClientInfo"), QStringLiteral("Contact_Type"));
+    }
 
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
@@ -244,11 +163,13 @@ public:
 // ---------------------------------------------------------------------------
 // 1063
 
-class TRetireFundNameSize : public TStepBase
+class TRetireFundNameSize : public TBasePELXDBUpgrade
 {
 public:
-    using TStepBase::TStepBase;
-    PELX_STEP_FACTS(1063, TRetireFundNameSize, "Retirement fund name size")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1063; }
+    static QString ClassName() { return QStringLiteral("TRetireFundNameSize"); }
+    static QString Description() { return QStringLiteral("Retirement fund name size"); }
 
     bool RequiresUpdate() override
     {
@@ -271,14 +192,22 @@ public:
 // ---------------------------------------------------------------------------
 // 1064
 
-class TPersonRothAct : public TAddColumnsStep
+class TPersonRothAct : public TBasePELXDBUpgrade
 {
 public:
-    using TAddColumnsStep::TAddColumnsStep;
-    PELX_STEP_FACTS(1064, TPersonRothAct, "Roth Account Info")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1064; }
+    static QString ClassName() { return QStringLiteral("TPersonRothAct"); }
+    static QString Description() { return QStringLiteral("Roth Account Info"); }
 
-protected:
-    QList<TTableColumns> Tables() const override
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("DCRothBalance"));
+    }
+    void UpdateDB(const TDBUpdateStatusMsg&) override { AddAndFillColumns(Tables()); }
+
+private:
+    static QList<TTableColumns> Tables()
     {
         return {{QStringLiteral("PersonInfo"),
                  {{QStringLiteral("DCRothBalance"), QStringLiteral("DM_FLOAT"), QStringLiteral("0")},
@@ -302,14 +231,22 @@ protected:
 // ---------------------------------------------------------------------------
 // 1065
 
-class TPaycheckRothAct : public TAddColumnsStep
+class TPaycheckRothAct : public TBasePELXDBUpgrade
 {
 public:
-    using TAddColumnsStep::TAddColumnsStep;
-    PELX_STEP_FACTS(1065, TPaycheckRothAct, "Paycheck Roth Accounts")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1065; }
+    static QString ClassName() { return QStringLiteral("TPaycheckRothAct"); }
+    static QString Description() { return QStringLiteral("Paycheck Roth Accounts"); }
 
-protected:
-    QList<TTableColumns> Tables() const override
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("PaycheckInfo"), QStringLiteral("TSARothContribConfig"));
+    }
+    void UpdateDB(const TDBUpdateStatusMsg&) override { AddAndFillColumns(Tables()); }
+
+private:
+    static QList<TTableColumns> Tables()
     {
         return {{QStringLiteral("PaycheckInfo"),
                  {{QStringLiteral("TSARothContribConfig"), QStringLiteral("DM_INTEGER"), QStringLiteral("0")},
@@ -333,11 +270,13 @@ QList<TNewColumn> TransferColumns(const QString& aPrefix)
             {aPrefix + QStringLiteral("TargetAct"), QStringLiteral("DM_VARCHAR50"), QStringLiteral("'0'")}};
 }
 
-class TPensionActTransferOptions : public TStepBase
+class TPensionActTransferOptions : public TBasePELXDBUpgrade
 {
 public:
-    using TStepBase::TStepBase;
-    PELX_STEP_FACTS(1067, TPensionActTransferOptions, "Retire Account Transfer Options")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1067; }
+    static QString ClassName() { return QStringLiteral("TPensionActTransferOptions"); }
+    static QString Description() { return QStringLiteral("Retire Account Transfer Options"); }
 
     bool RequiresUpdate() override
     {
@@ -369,14 +308,22 @@ public:
 // ---------------------------------------------------------------------------
 // 1068
 
-class TEmployerRoundTaxes : public TAddColumnsStep
+class TEmployerRoundTaxes : public TBasePELXDBUpgrade
 {
 public:
-    using TAddColumnsStep::TAddColumnsStep;
-    PELX_STEP_FACTS(1068, TEmployerRoundTaxes, "Employer Tax Rounding")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1068; }
+    static QString ClassName() { return QStringLiteral("TEmployerRoundTaxes"); }
+    static QString Description() { return QStringLiteral("Employer Tax Rounding"); }
 
-protected:
-    QList<TTableColumns> Tables() const override
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("EmployerInfo"), QStringLiteral("StateTaxRounding_ID"));
+    }
+    void UpdateDB(const TDBUpdateStatusMsg&) override { AddAndFillColumns(Tables()); }
+
+private:
+    static QList<TTableColumns> Tables()
     {
         return {{QStringLiteral("EmployerInfo"),
                  {{QStringLiteral("StateTaxRounding_ID"), QStringLiteral("DM_INTEGER"), QStringLiteral("0")},
@@ -387,11 +334,13 @@ protected:
 // ---------------------------------------------------------------------------
 // 1069: the tax-wise distribution columns, completed part by part.
 
-class TCheckTaxWiseFiels : public TStepBase
+class TCheckTaxWiseFiels : public TBasePELXDBUpgrade
 {
 public:
-    using TStepBase::TStepBase;
-    PELX_STEP_FACTS(1069, TCheckTaxWiseFiels, "Tax Wise Distribution Strategy Update")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1069; }
+    static QString ClassName() { return QStringLiteral("TCheckTaxWiseFiels"); }
+    static QString Description() { return QStringLiteral("Tax Wise Distribution Strategy Update"); }
 
     bool RequiresUpdate() override
     {
@@ -450,11 +399,13 @@ public:
 // ---------------------------------------------------------------------------
 // 1070: birth dates before 1900 cannot be right.
 
-class TCheckClientDOB : public TStepBase
+class TCheckClientDOB : public TBasePELXDBUpgrade
 {
 public:
-    using TStepBase::TStepBase;
-    PELX_STEP_FACTS(1070, TCheckClientDOB, "Check Client DOB")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1070; }
+    static QString ClassName() { return QStringLiteral("TCheckClientDOB"); }
+    static QString Description() { return QStringLiteral("Check Client DOB"); }
 
     bool RequiresUpdate() override
     {
@@ -477,11 +428,13 @@ public:
 // ---------------------------------------------------------------------------
 // 1071
 
-class TCustomPensionPlanName : public TStepBase
+class TCustomPensionPlanName : public TBasePELXDBUpgrade
 {
 public:
-    using TStepBase::TStepBase;
-    PELX_STEP_FACTS(1071, TCustomPensionPlanName, "Add custom naming of retirement plan")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1071; }
+    static QString ClassName() { return QStringLiteral("TCustomPensionPlanName"); }
+    static QString Description() { return QStringLiteral("Add custom naming of retirement plan"); }
 
     bool RequiresUpdate() override
     {
@@ -502,11 +455,13 @@ public:
 // ---------------------------------------------------------------------------
 // 1072: account names longer than 30 characters need room again.
 
-class TCheckOtherActNames : public TStepBase
+class TCheckOtherActNames : public TBasePELXDBUpgrade
 {
 public:
-    using TStepBase::TStepBase;
-    PELX_STEP_FACTS(1072, TCheckOtherActNames, "Checking Account Names")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1072; }
+    static QString ClassName() { return QStringLiteral("TCheckOtherActNames"); }
+    static QString Description() { return QStringLiteral("Checking Account Names"); }
 
     bool RequiresUpdate() override
     {
@@ -536,14 +491,22 @@ private:
 // ---------------------------------------------------------------------------
 // 1073
 
-class TRetireActContribChanges : public TAddColumnsStep
+class TRetireActContribChanges : public TBasePELXDBUpgrade
 {
 public:
-    using TAddColumnsStep::TAddColumnsStep;
-    PELX_STEP_FACTS(1073, TRetireActContribChanges, "Changes to Retirement Account Contributions")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1073; }
+    static QString ClassName() { return QStringLiteral("TRetireActContribChanges"); }
+    static QString Description() { return QStringLiteral("Changes to Retirement Account Contributions"); }
 
-protected:
-    QList<TTableColumns> Tables() const override
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("SavingsInfo"), QStringLiteral("LimitClass_ID"));
+    }
+    void UpdateDB(const TDBUpdateStatusMsg&) override { AddAndFillColumns(Tables()); }
+
+private:
+    static QList<TTableColumns> Tables()
     {
         return {{QStringLiteral("SavingsInfo"),
                  {{QStringLiteral("LimitClass_ID"), QStringLiteral("DM_INTEGER"), {}},
@@ -567,27 +530,40 @@ protected:
 // ---------------------------------------------------------------------------
 // 1074, 1075, 1077, 1078, 1080
 
-class TFedLTCInsInfo : public TAddColumnsStep
+class TFedLTCInsInfo : public TBasePELXDBUpgrade
 {
 public:
-    using TAddColumnsStep::TAddColumnsStep;
-    PELX_STEP_FACTS(1074, TFedLTCInsInfo, "Federal LTC Insurance")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1074; }
+    static QString ClassName() { return QStringLiteral("TFedLTCInsInfo"); }
+    static QString Description() { return QStringLiteral("Federal LTC Insurance"); }
 
-protected:
-    QList<TTableColumns> Tables() const override
+    bool RequiresUpdate() override { return !FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("FedLTCI")); }
+    void UpdateDB(const TDBUpdateStatusMsg&) override { AddAndFillColumns(Tables()); }
+
+private:
+    static QList<TTableColumns> Tables()
     {
         return {{QStringLiteral("PersonInfo"), {{QStringLiteral("FedLTCI"), QStringLiteral("DM_MEMO"), {}}}}};
     }
 };
 
-class TFedDistStartTime : public TAddColumnsStep
+class TFedDistStartTime : public TBasePELXDBUpgrade
 {
 public:
-    using TAddColumnsStep::TAddColumnsStep;
-    PELX_STEP_FACTS(1075, TFedDistStartTime, "FERS/CSRS Fields")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1075; }
+    static QString ClassName() { return QStringLiteral("TFedDistStartTime"); }
+    static QString Description() { return QStringLiteral("FERS/CSRS Fields"); }
 
-protected:
-    QList<TTableColumns> Tables() const override
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("FedDistStartMethod_ID"));
+    }
+    void UpdateDB(const TDBUpdateStatusMsg&) override { AddAndFillColumns(Tables()); }
+
+private:
+    static QList<TTableColumns> Tables()
     {
         return {{QStringLiteral("PersonInfo"),
                  {{QStringLiteral("FedDistStartMethod_ID"), QStringLiteral("DM_INTEGER"), QStringLiteral("0")},
@@ -596,43 +572,68 @@ protected:
     }
 };
 
-class TKnownIncomeInfoTaxTierPriority : public TAddColumnsStep
+class TKnownIncomeInfoTaxTierPriority : public TBasePELXDBUpgrade
 {
 public:
-    using TAddColumnsStep::TAddColumnsStep;
-    PELX_STEP_FACTS(1077, TKnownIncomeInfoTaxTierPriority, "Known Income Accounts Tax Information")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1077; }
+    static QString ClassName() { return QStringLiteral("TKnownIncomeInfoTaxTierPriority"); }
+    static QString Description() { return QStringLiteral("Known Income Accounts Tax Information"); }
 
-protected:
-    QList<TTableColumns> Tables() const override
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("KnownIncomeInfo"), QStringLiteral("TaxTierPriorityMethod_ID"));
+    }
+    void UpdateDB(const TDBUpdateStatusMsg&) override { AddAndFillColumns(Tables()); }
+
+private:
+    static QList<TTableColumns> Tables()
     {
         return {{QStringLiteral("KnownIncomeInfo"),
                  {{QStringLiteral("TaxTierPriorityMethod_ID"), QStringLiteral("DM_INTEGER"), {}}}}};
     }
 };
 
-class TKnownIncomeCompoundGrowth : public TAddColumnsStep
+class TKnownIncomeCompoundGrowth : public TBasePELXDBUpgrade
 {
 public:
-    using TAddColumnsStep::TAddColumnsStep;
-    PELX_STEP_FACTS(1078, TKnownIncomeCompoundGrowth, "Known income compounding")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1078; }
+    static QString ClassName() { return QStringLiteral("TKnownIncomeCompoundGrowth"); }
+    static QString Description() { return QStringLiteral("Known income compounding"); }
 
-protected:
-    QList<TTableColumns> Tables() const override
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("KnownIncomeInfo"), QStringLiteral("COMPOUNDGROWTH"));
+    }
+    void UpdateDB(const TDBUpdateStatusMsg&) override { AddAndFillColumns(Tables()); }
+
+private:
+    static QList<TTableColumns> Tables()
     {
         return {{QStringLiteral("KnownIncomeInfo"),
                  {{QStringLiteral("COMPOUNDGROWTH"), QStringLiteral("DM_TF_T"), QStringLiteral("'T'")}}}};
     }
 };
 
-class TFedFERSVATitle38Worker : public TAddColumnsStep
+class TFedFERSVATitle38Worker : public TBasePELXDBUpgrade
 {
 public:
-    using TAddColumnsStep::TAddColumnsStep;
-    PELX_STEP_FACTS(1080, TFedFERSVATitle38Worker, "Federal FERS Sick Leave")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1080; }
+    static QString ClassName() { return QStringLiteral("TFedFERSVATitle38Worker"); }
+    static QString Description() { return QStringLiteral("Federal FERS Sick Leave"); }
 
-protected:
+
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("FedFERSVATitle38Worker"));
+    }
+    void UpdateDB(const TDBUpdateStatusMsg&) override { AddAndFillColumns(Tables()); }
+
+private:
     // The domain defaults new rows to T; existing persons get F.
-    QList<TTableColumns> Tables() const override
+    static QList<TTableColumns> Tables()
     {
         return {{QStringLiteral("PersonInfo"),
                  {{QStringLiteral("FedFERSVATitle38Worker"), QStringLiteral("DM_TF_T"), QStringLiteral("'F'")}}}};
@@ -642,91 +643,70 @@ protected:
 // ---------------------------------------------------------------------------
 // 1079, 1081, 1082: per-client data tables (a key, the client, a text).
 
-class TClientDataTableStep : public TStepBase
+class TNTierSplitAnnuity : public TBasePELXDBUpgrade
 {
 public:
-    using TStepBase::TStepBase;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1079; }
+    static QString ClassName() { return QStringLiteral("TNTierSplitAnnuity"); }
+    static QString Description() { return QStringLiteral("N-tier Split Annuity"); }
 
-    bool RequiresUpdate() override { return !TableExists(Table()); }
-
+    bool RequiresUpdate() override { return !TableExists(QStringLiteral("NTierAnnuityInfo")); }
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
-        const QString table = CheckSQLName(Table());
-        const QString key = CheckSQLName(KeyField());
-        if (!TableExists(table))
-            ExecSQL(QStringLiteral("CREATE TABLE ") + table + QStringLiteral(" (") + CR + QStringLiteral("  ") + key +
-                    QStringLiteral(" DM_KEY NOT NULL,") + CR + QStringLiteral("  CLIENT_ID DM_KEY,") + CR +
-                    QStringLiteral("  DATA DM_MEMO)"));
-        AddPrimaryKeyIfMissing(table, PrimaryKey(), key);
-        AddForeignKeyIfMissing(table, ForeignKey(), QStringLiteral("CLIENT_ID"), QStringLiteral("CLIENTINFO"),
-                               QStringLiteral("CLIENT_ID"));
-        const QString stamp = QStringLiteral("  execute procedure ClientInfoChanged(New.CLIENT_ID);") + CR;
-        AddKeyGeneratorIfMissing(table, key, true, CR + stamp);
-        if (!TriggerExists(UpdateTrigger()))
-            ExecSQL(QStringLiteral("CREATE TRIGGER ") + CheckSQLName(UpdateTrigger()) + QStringLiteral(" FOR ") +
-                    table + QStringLiteral(" BEFORE UPDATE") + CR + QStringLiteral("AS BEGIN") + CR + stamp +
-                    QStringLiteral("END;"));
+        AddClientDataTable(QStringLiteral("NTierAnnuityInfo"), QStringLiteral("NTier_ID"),
+                           QStringLiteral("NTierAnnuityInfo_PK"), QStringLiteral("NTierAnnuityInfo_FK1"),
+                           QStringLiteral("TRIG_NTierAnnuityInfo_BU"));
         ReConnect();
     }
-
-protected:
-    virtual QString Table() const = 0;
-    virtual QString KeyField() const = 0;
-    virtual QString PrimaryKey() const = 0;
-    virtual QString ForeignKey() const = 0;
-    virtual QString UpdateTrigger() const = 0;
 };
 
-class TNTierSplitAnnuity : public TClientDataTableStep
+class TRothConversionData : public TBasePELXDBUpgrade
 {
 public:
-    using TClientDataTableStep::TClientDataTableStep;
-    PELX_STEP_FACTS(1079, TNTierSplitAnnuity, "N-tier Split Annuity")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1081; }
+    static QString ClassName() { return QStringLiteral("TRothConversionData"); }
+    static QString Description() { return QStringLiteral("Roth Conversion Data"); }
 
-protected:
-    QString Table() const override { return QStringLiteral("NTierAnnuityInfo"); }
-    QString KeyField() const override { return QStringLiteral("NTier_ID"); }
-    QString PrimaryKey() const override { return QStringLiteral("NTierAnnuityInfo_PK"); }
-    QString ForeignKey() const override { return QStringLiteral("NTierAnnuityInfo_FK1"); }
-    QString UpdateTrigger() const override { return QStringLiteral("TRIG_NTierAnnuityInfo_BU"); }
+    bool RequiresUpdate() override { return !TableExists(QStringLiteral("RothConversionInfo")); }
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        AddClientDataTable(QStringLiteral("RothConversionInfo"), QStringLiteral("RothConversion_ID"),
+                           QStringLiteral("RothConversionInfo_PK"), QStringLiteral("RothConversion_FK1"),
+                           QStringLiteral("RothConversionInfo_BU"));
+        ReConnect();
+    }
 };
 
-class TRothConversionData : public TClientDataTableStep
+class TLifeInsNeedData : public TBasePELXDBUpgrade
 {
 public:
-    using TClientDataTableStep::TClientDataTableStep;
-    PELX_STEP_FACTS(1081, TRothConversionData, "Roth Conversion Data")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1082; }
+    static QString ClassName() { return QStringLiteral("TLifeInsNeedData"); }
+    static QString Description() { return QStringLiteral("Life Insurance Need Data"); }
 
-protected:
-    QString Table() const override { return QStringLiteral("RothConversionInfo"); }
-    QString KeyField() const override { return QStringLiteral("RothConversion_ID"); }
-    QString PrimaryKey() const override { return QStringLiteral("RothConversionInfo_PK"); }
-    QString ForeignKey() const override { return QStringLiteral("RothConversion_FK1"); }
-    QString UpdateTrigger() const override { return QStringLiteral("RothConversionInfo_BU"); }
-};
-
-class TLifeInsNeedData : public TClientDataTableStep
-{
-public:
-    using TClientDataTableStep::TClientDataTableStep;
-    PELX_STEP_FACTS(1082, TLifeInsNeedData, "Life Insurance Need Data")
-
-protected:
-    QString Table() const override { return QStringLiteral("LifeInsNeedInfo"); }
-    QString KeyField() const override { return QStringLiteral("LifeInsNeed_ID"); }
-    QString PrimaryKey() const override { return QStringLiteral("LifeInsNeedInfo_PK"); }
-    QString ForeignKey() const override { return QStringLiteral("LifeInsNeed_FK1"); }
-    QString UpdateTrigger() const override { return QStringLiteral("LifeInsNeedInfo_BU"); }
+    bool RequiresUpdate() override { return !TableExists(QStringLiteral("LifeInsNeedInfo")); }
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        AddClientDataTable(QStringLiteral("LifeInsNeedInfo"), QStringLiteral("LifeInsNeed_ID"),
+                           QStringLiteral("LifeInsNeedInfo_PK"), QStringLiteral("LifeInsNeed_FK1"),
+                           QStringLiteral("LifeInsNeedInfo_BU"));
+        ReConnect();
+    }
 };
 
 // ---------------------------------------------------------------------------
 // 1083
 
-class TTaxDeferralFields : public TStepBase
+class TTaxDeferralFields : public TBasePELXDBUpgrade
 {
 public:
-    using TStepBase::TStepBase;
-    PELX_STEP_FACTS(1083, TTaxDeferralFields, "Add Tax Deferral fields")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1083; }
+    static QString ClassName() { return QStringLiteral("TTaxDeferralFields"); }
+    static QString Description() { return QStringLiteral("Add Tax Deferral fields"); }
 
     bool RequiresUpdate() override
     {
@@ -756,11 +736,13 @@ public:
 // ---------------------------------------------------------------------------
 // 1084, 1085
 
-class TPaycheckSelfEmployTaxDue : public TAddColumnsStep
+class TPaycheckSelfEmployTaxDue : public TBasePELXDBUpgrade
 {
 public:
-    using TAddColumnsStep::TAddColumnsStep;
-    PELX_STEP_FACTS(1084, TPaycheckSelfEmployTaxDue, "Self Employment Tax Field")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1084; }
+    static QString ClassName() { return QStringLiteral("TPaycheckSelfEmployTaxDue"); }
+    static QString Description() { return QStringLiteral("Self Employment Tax Field"); }
 
     // Step 1097 drops the column again; once it has run (EmployerInfo has
     // its Config), a repeated test must not bring the column back.
@@ -770,27 +752,33 @@ public:
                !FieldExists(QStringLiteral("EmployerInfo"), QStringLiteral("Config"));
     }
 
-protected:
-    QList<TTableColumns> Tables() const override
+    void UpdateDB(const TDBUpdateStatusMsg&) override { AddAndFillColumns(Tables()); }
+
+private:
+    static QList<TTableColumns> Tables()
     {
         return {{QStringLiteral("PaycheckFederalInfo"),
                  {{QStringLiteral("SelfEmploymentTaxDue"), QStringLiteral("DM_FLOAT"), {}}}}};
     }
 };
 
-class TCSRSOffsetSSWEBFields : public TAddColumnsStep
+class TCSRSOffsetSSWEBFields : public TBasePELXDBUpgrade
 {
 public:
-    using TAddColumnsStep::TAddColumnsStep;
-    PELX_STEP_FACTS(1085, TCSRSOffsetSSWEBFields, "SS Windfall Elimination Provision and CSRS Offset Fields")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1085; }
+    static QString ClassName() { return QStringLiteral("TCSRSOffsetSSWEBFields"); }
+    static QString Description() { return QStringLiteral("SS Windfall Elimination Provision and CSRS Offset Fields"); }
 
     bool RequiresUpdate() override
     {
         return !FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("CSRSOffset62SS"));
     }
 
-protected:
-    QList<TTableColumns> Tables() const override
+    void UpdateDB(const TDBUpdateStatusMsg&) override { AddAndFillColumns(Tables()); }
+
+private:
+    static QList<TTableColumns> Tables()
     {
         // 30317: 1 January 1983 as a day number from 30 December 1899.
         return {{QStringLiteral("PersonInfo"),
@@ -808,11 +796,13 @@ protected:
 // ---------------------------------------------------------------------------
 // 1086: only while the paycheck projection tables exist.
 
-class TPayProjRothBalance : public TAddColumnsStep
+class TPayProjRothBalance : public TBasePELXDBUpgrade
 {
 public:
-    using TAddColumnsStep::TAddColumnsStep;
-    PELX_STEP_FACTS(1086, TPayProjRothBalance, "Paycheck Projection Roth Account Balance")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1086; }
+    static QString ClassName() { return QStringLiteral("TPayProjRothBalance"); }
+    static QString Description() { return QStringLiteral("Paycheck Projection Roth Account Balance"); }
 
     bool RequiresUpdate() override
     {
@@ -820,8 +810,10 @@ public:
                !FieldExists(QStringLiteral("PaycheckProjInfo"), QStringLiteral("RothActBalance"));
     }
 
-protected:
-    QList<TTableColumns> Tables() const override
+    void UpdateDB(const TDBUpdateStatusMsg&) override { AddAndFillColumns(Tables()); }
+
+private:
+    static QList<TTableColumns> Tables()
     {
         return {{QStringLiteral("PaycheckProjInfo"),
                  {{QStringLiteral("RothActBalance"), QStringLiteral("DM_FLOAT"), QStringLiteral("0")}}}};
@@ -831,40 +823,61 @@ protected:
 // ---------------------------------------------------------------------------
 // 1087 to 1095: one to six columns each.
 
-class TCBPOOptOut : public TAddColumnsStep
+class TCBPOOptOut : public TBasePELXDBUpgrade
 {
 public:
-    using TAddColumnsStep::TAddColumnsStep;
-    PELX_STEP_FACTS(1087, TCBPOOptOut, "Customs and Border Patrol Officers")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1087; }
+    static QString ClassName() { return QStringLiteral("TCBPOOptOut"); }
+    static QString Description() { return QStringLiteral("Customs and Border Patrol Officers"); }
 
-protected:
-    QList<TTableColumns> Tables() const override
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("FedCBPOOptOut"));
+    }
+    void UpdateDB(const TDBUpdateStatusMsg&) override { AddAndFillColumns(Tables()); }
+
+private:
+    static QList<TTableColumns> Tables()
     {
         return {{QStringLiteral("PersonInfo"), {{QStringLiteral("FedCBPOOptOut"), QStringLiteral("DM_TF"), QStringLiteral("'F'")}}}};
     }
 };
 
-class TPensionSettingsField : public TAddColumnsStep
+class TPensionSettingsField : public TBasePELXDBUpgrade
 {
 public:
-    using TAddColumnsStep::TAddColumnsStep;
-    PELX_STEP_FACTS(1088, TPensionSettingsField, "Duruz Edi and Gap Analysis Settings")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1088; }
+    static QString ClassName() { return QStringLiteral("TPensionSettingsField"); }
+    static QString Description() { return QStringLiteral("Duruz Edi and Gap Analysis Settings"); }
 
-protected:
-    QList<TTableColumns> Tables() const override
+    bool RequiresUpdate() override { return !FieldExists(QStringLiteral("PensionInfo"), QStringLiteral("Settings")); }
+    void UpdateDB(const TDBUpdateStatusMsg&) override { AddAndFillColumns(Tables()); }
+
+private:
+    static QList<TTableColumns> Tables()
     {
         return {{QStringLiteral("PensionInfo"), {{QStringLiteral("Settings"), QStringLiteral("DM_MEMO"), {}}}}};
     }
 };
 
-class TFERSupplementSSValueMethod : public TAddColumnsStep
+class TFERSupplementSSValueMethod : public TBasePELXDBUpgrade
 {
 public:
-    using TAddColumnsStep::TAddColumnsStep;
-    PELX_STEP_FACTS(1089, TFERSupplementSSValueMethod, "FERS Supplement Age 62 Value Method")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1089; }
+    static QString ClassName() { return QStringLiteral("TFERSupplementSSValueMethod"); }
+    static QString Description() { return QStringLiteral("FERS Supplement Age 62 Value Method"); }
 
-protected:
-    QList<TTableColumns> Tables() const override
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("FERSuppAge62Method_ID"));
+    }
+    void UpdateDB(const TDBUpdateStatusMsg&) override { AddAndFillColumns(Tables()); }
+
+private:
+    static QList<TTableColumns> Tables()
     {
         return {{QStringLiteral("PersonInfo"),
                  {{QStringLiteral("FERSuppAge62Method_ID"), QStringLiteral("DM_INTEGER"), QStringLiteral("0")},
@@ -872,40 +885,64 @@ protected:
     }
 };
 
-class TMACAllow15YearCatchup : public TAddColumnsStep
+class TMACAllow15YearCatchup : public TBasePELXDBUpgrade
 {
 public:
-    using TAddColumnsStep::TAddColumnsStep;
-    PELX_STEP_FACTS(1090, TMACAllow15YearCatchup, "MEA 15 Year Catchup Option")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1090; }
+    static QString ClassName() { return QStringLiteral("TMACAllow15YearCatchup"); }
+    static QString Description() { return QStringLiteral("MEA 15 Year Catchup Option"); }
 
-protected:
-    QList<TTableColumns> Tables() const override
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("MEAInfo"), QStringLiteral("Allow15YearCatchUp"));
+    }
+    void UpdateDB(const TDBUpdateStatusMsg&) override { AddAndFillColumns(Tables()); }
+
+private:
+    static QList<TTableColumns> Tables()
     {
         return {{QStringLiteral("MEAInfo"), {{QStringLiteral("Allow15YearCatchUp"), QStringLiteral("DM_TF"), QStringLiteral("'T'")}}}};
     }
 };
 
-class TClientRiskProfile : public TAddColumnsStep
+class TClientRiskProfile : public TBasePELXDBUpgrade
 {
 public:
-    using TAddColumnsStep::TAddColumnsStep;
-    PELX_STEP_FACTS(1091, TClientRiskProfile, "Client Risk Profile")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1091; }
+    static QString ClassName() { return QStringLiteral("TClientRiskProfile"); }
+    static QString Description() { return QStringLiteral("Client Risk Profile"); }
 
-protected:
-    QList<TTableColumns> Tables() const override
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("ClientInfo"), QStringLiteral("RiskProfile_ID"));
+    }
+    void UpdateDB(const TDBUpdateStatusMsg&) override { AddAndFillColumns(Tables()); }
+
+private:
+    static QList<TTableColumns> Tables()
     {
         return {{QStringLiteral("ClientInfo"), {{QStringLiteral("RiskProfile_ID"), QStringLiteral("DM_INTEGER"), {}}}}};
     }
 };
 
-class TPensionInflatoinOneNumber : public TAddColumnsStep
+class TPensionInflatoinOneNumber : public TBasePELXDBUpgrade
 {
 public:
-    using TAddColumnsStep::TAddColumnsStep;
-    PELX_STEP_FACTS(1092, TPensionInflatoinOneNumber, "Gap Analysis Inflation Option and Input Mode")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1092; }
+    static QString ClassName() { return QStringLiteral("TPensionInflatoinOneNumber"); }
+    static QString Description() { return QStringLiteral("Gap Analysis Inflation Option and Input Mode"); }
 
-protected:
-    QList<TTableColumns> Tables() const override
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("PensionInfo"), QStringLiteral("OneInflation"));
+    }
+    void UpdateDB(const TDBUpdateStatusMsg&) override { AddAndFillColumns(Tables()); }
+
+private:
+    static QList<TTableColumns> Tables()
     {
         return {{QStringLiteral("PensionInfo"),
                  {{QStringLiteral("OneInflation"), QStringLiteral("DM_FLOAT"), QStringLiteral("Inflation")},
@@ -913,29 +950,46 @@ protected:
     }
 };
 
-class TPersonDCSpouseAnnuityRate : public TAddColumnsStep
+class TPersonDCSpouseAnnuityRate : public TBasePELXDBUpgrade
 {
 public:
-    using TAddColumnsStep::TAddColumnsStep;
-    PELX_STEP_FACTS(1093, TPersonDCSpouseAnnuityRate, "Spouse Annuity Rate")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1093; }
+    static QString ClassName() { return QStringLiteral("TPersonDCSpouseAnnuityRate"); }
+    static QString Description() { return QStringLiteral("Spouse Annuity Rate"); }
 
-protected:
-    QList<TTableColumns> Tables() const override
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("DCSpouseAnnuityRate"));
+    }
+    void UpdateDB(const TDBUpdateStatusMsg&) override { AddAndFillColumns(Tables()); }
+
+private:
+    static QList<TTableColumns> Tables()
     {
         return {{QStringLiteral("PersonInfo"),
                  {{QStringLiteral("DCSpouseAnnuityRate"), QStringLiteral("DM_FLOAT"), QStringLiteral("0")}}}};
     }
 };
 
-class TPersonRaiseFrequency : public TAddColumnsStep
+class TPersonRaiseFrequency : public TBasePELXDBUpgrade
 {
 public:
-    using TAddColumnsStep::TAddColumnsStep;
-    PELX_STEP_FACTS(1094, TPersonRaiseFrequency, "Gap Analysis Raise Config")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1094; }
+    static QString ClassName() { return QStringLiteral("TPersonRaiseFrequency"); }
+    static QString Description() { return QStringLiteral("Gap Analysis Raise Config"); }
 
-protected:
+
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("RaiseMethod_ID"));
+    }
+    void UpdateDB(const TDBUpdateStatusMsg&) override { AddAndFillColumns(Tables()); }
+
+private:
     // The raise start date stays null.
-    QList<TTableColumns> Tables() const override
+    static QList<TTableColumns> Tables()
     {
         return {{QStringLiteral("PersonInfo"),
                  {{QStringLiteral("RaiseMethod_ID"), QStringLiteral("DM_INTEGER"), QStringLiteral("0")},
@@ -943,14 +997,22 @@ protected:
     }
 };
 
-class TPersonCustomDBCOLA : public TAddColumnsStep
+class TPersonCustomDBCOLA : public TBasePELXDBUpgrade
 {
 public:
-    using TAddColumnsStep::TAddColumnsStep;
-    PELX_STEP_FACTS(1095, TPersonCustomDBCOLA, "Custom COLA for DB plans")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1095; }
+    static QString ClassName() { return QStringLiteral("TPersonCustomDBCOLA"); }
+    static QString Description() { return QStringLiteral("Custom COLA for DB plans"); }
 
-protected:
-    QList<TTableColumns> Tables() const override
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("DBOverrideCOLA"));
+    }
+    void UpdateDB(const TDBUpdateStatusMsg&) override { AddAndFillColumns(Tables()); }
+
+private:
+    static QList<TTableColumns> Tables()
     {
         return {{QStringLiteral("PersonInfo"),
                  {{QStringLiteral("DBOverrideCOLA"), QStringLiteral("DM_TF"), QStringLiteral("'F'")},
@@ -965,23 +1027,32 @@ protected:
 // ---------------------------------------------------------------------------
 // 1096: employers at the standard FICA rate use the default rates.
 
-class TERDefaultFICAMedicareRates : public TAddColumnsStep
+class TERDefaultFICAMedicareRates : public TBasePELXDBUpgrade
 {
 public:
-    using TAddColumnsStep::TAddColumnsStep;
-    PELX_STEP_FACTS(1096, TERDefaultFICAMedicareRates, "Employer default FICA and Medicare rates")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1096; }
+    static QString ClassName() { return QStringLiteral("TERDefaultFICAMedicareRates"); }
+    static QString Description() { return QStringLiteral("Employer default FICA and Medicare rates"); }
 
-protected:
-    QList<TTableColumns> Tables() const override
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("EmployerInfo"), QStringLiteral("UseDefaultFICAMedicareRate"));
+    }
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        const QList<QList<TNewColumn>> added = AddAndFillColumns(Tables(), false);
+        if (!added.first().isEmpty() && FieldExists(QStringLiteral("EmployerInfo"), QStringLiteral("FICA")))
+            ExecSQL(QStringLiteral("update EmployerInfo set UseDefaultFICAMedicareRate = 'F' where FICA <> 6.2"),
+                    false);
+        Commit();
+    }
+
+private:
+    static QList<TTableColumns> Tables()
     {
         return {{QStringLiteral("EmployerInfo"),
                  {{QStringLiteral("UseDefaultFICAMedicareRate"), QStringLiteral("DM_TF"), QStringLiteral("'T'")}}}};
-    }
-
-    void AfterFill(const QList<QList<TNewColumn>>& aAdded, const TDBUpdateStatusMsg&) override
-    {
-        if (!aAdded.first().isEmpty() && FieldExists(QStringLiteral("EmployerInfo"), QStringLiteral("FICA")))
-            ExecSQL(QStringLiteral("update EmployerInfo set UseDefaultFICAMedicareRate = 'F' where FICA <> 6.2"), false);
     }
 };
 
@@ -989,11 +1060,13 @@ protected:
 // 1097: employer and paycheck local-tax settings move into settings texts;
 // the paycheck projection tables go.
 
-class TERConfigMemoField : public TStepBase
+class TERConfigMemoField : public TBasePELXDBUpgrade
 {
 public:
-    using TStepBase::TStepBase;
-    PELX_STEP_FACTS(1097, TERConfigMemoField, "State and Local Tax Options")
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1097; }
+    static QString ClassName() { return QStringLiteral("TERConfigMemoField"); }
+    static QString Description() { return QStringLiteral("State and Local Tax Options"); }
 
     // One employer's facts for the conversion.
     class TEmployer
@@ -1218,8 +1291,6 @@ private:
         }
     }
 };
-
-#undef PELX_STEP_FACTS
 
 } // namespace
 

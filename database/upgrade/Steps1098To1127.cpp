@@ -13,26 +13,26 @@
 #include "platform/fb/FBTransaction.h"
 
 #include <QMap>
+#include <QScopeGuard>
 #include <cmath>
 #include <optional>
 
 namespace {
-const QString CR = QStringLiteral("\r");
-
-#define PELX_STEP_FACTS(aNumber, aClass, aDescription)                  \
-public:                                                                  \
-    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;                        \
-    static int UpdateNumber() { return aNumber; }                        \
-    static QString ClassName() { return QStringLiteral(#aClass); }       \
-    static QString Description() { return QStringLiteral(aDescription); }
 
 // ---------------------------------------------------------------------------
 
 class TStretchIRAActType : public TBasePELXDBUpgrade
 {
-    PELX_STEP_FACTS(1098, TStretchIRAActType, "Strech IRA Account Type")
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1098; }
+    static QString ClassName() { return QStringLiteral("TStretchIRAActType"); }
+    static QString Description() { return QStringLiteral("Strech IRA Account Type"); }
 
-    bool RequiresUpdate() override { return !FieldExists(QStringLiteral("StretchIRAInfo"), QStringLiteral("ActTypeID")); }
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("StretchIRAInfo"), QStringLiteral("ActTypeID"));
+    }
 
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
@@ -48,7 +48,11 @@ class TStretchIRAActType : public TBasePELXDBUpgrade
 // and a difference stops the step with the data still in place.
 class TAgentInfoSettingsToBinary : public TBasePELXDBUpgrade
 {
-    PELX_STEP_FACTS(1099, TAgentInfoSettingsToBinary, "Update Agent Settings")
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1099; }
+    static QString ClassName() { return QStringLiteral("TAgentInfoSettingsToBinary"); }
+    static QString Description() { return QStringLiteral("Update Agent Settings"); }
 
     bool RequiresUpdate() override
     {
@@ -133,7 +137,11 @@ private:
 
 class TDefaultPersonInfoValues : public TBasePELXDBUpgrade
 {
-    PELX_STEP_FACTS(1100, TDefaultPersonInfoValues, "Default Person Info Field Values")
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1100; }
+    static QString ClassName() { return QStringLiteral("TDefaultPersonInfoValues"); }
+    static QString Description() { return QStringLiteral("Default Person Info Field Values"); }
 
     bool RequiresUpdate() override { return true; }
 
@@ -151,7 +159,11 @@ class TDefaultPersonInfoValues : public TBasePELXDBUpgrade
 
 class TClientFederalAddIncome : public TBasePELXDBUpgrade
 {
-    PELX_STEP_FACTS(1101, TClientFederalAddIncome, "Client Federal Add Incomes")
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1101; }
+    static QString ClassName() { return QStringLiteral("TClientFederalAddIncome"); }
+    static QString Description() { return QStringLiteral("Client Federal Add Incomes"); }
 
     bool RequiresUpdate() override
     {
@@ -176,7 +188,11 @@ class TClientFederalAddIncome : public TBasePELXDBUpgrade
 // repair of domains and keys.
 class TPensionMaxTable : public TBasePELXDBUpgrade
 {
-    PELX_STEP_FACTS(1102, TPensionMaxTable, "Add Pension Max table")
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1102; }
+    static QString ClassName() { return QStringLiteral("TPensionMaxTable"); }
+    static QString Description() { return QStringLiteral("Add Pension Max table"); }
 
     bool RequiresUpdate() override { return !TableExists(QStringLiteral("PensionMaxInfo")); }
 
@@ -203,7 +219,11 @@ class TPensionMaxTable : public TBasePELXDBUpgrade
 
 class TSettingsInfoTable : public TBasePELXDBUpgrade
 {
-    PELX_STEP_FACTS(1103, TSettingsInfoTable, "Create Settings Info Table")
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1103; }
+    static QString ClassName() { return QStringLiteral("TSettingsInfoTable"); }
+    static QString Description() { return QStringLiteral("Create Settings Info Table"); }
 
     bool RequiresUpdate() override { return !TableExists(QStringLiteral("SettingsInfo")); }
 
@@ -218,7 +238,11 @@ class TSettingsInfoTable : public TBasePELXDBUpgrade
 
 class TGroupHistTable : public TBasePELXDBUpgrade
 {
-    PELX_STEP_FACTS(1104, TGroupHistTable, "Create Group Historical Table")
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1104; }
+    static QString ClassName() { return QStringLiteral("TGroupHistTable"); }
+    static QString Description() { return QStringLiteral("Create Group Historical Table"); }
 
     bool RequiresUpdate() override { return !TableExists(QStringLiteral("GroupHist")); }
 
@@ -233,7 +257,11 @@ class TGroupHistTable : public TBasePELXDBUpgrade
 
 class TGroupHistDescription : public TBasePELXDBUpgrade
 {
-    PELX_STEP_FACTS(1105, TGroupHistDescription, "Add Description to Group Historical Table")
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1105; }
+    static QString ClassName() { return QStringLiteral("TGroupHistDescription"); }
+    static QString Description() { return QStringLiteral("Add Description to Group Historical Table"); }
 
     bool RequiresUpdate() override { return !FieldExists(QStringLiteral("GroupHist"), QStringLiteral("Description")); }
 
@@ -245,7 +273,11 @@ class TGroupHistDescription : public TBasePELXDBUpgrade
 
 class TGroupHistGenerator : public TBasePELXDBUpgrade
 {
-    PELX_STEP_FACTS(1106, TGroupHistGenerator, "Add Generator to Group Historical Table")
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1106; }
+    static QString ClassName() { return QStringLiteral("TGroupHistGenerator"); }
+    static QString Description() { return QStringLiteral("Add Generator to Group Historical Table"); }
 
     bool RequiresUpdate() override { return !GeneratorExists(QStringLiteral("GEN_GROUPHIST_ID")); }
 
@@ -257,9 +289,16 @@ class TGroupHistGenerator : public TBasePELXDBUpgrade
 
 class TTSPRothAct : public TBasePELXDBUpgrade
 {
-    PELX_STEP_FACTS(1107, TTSPRothAct, "TSP Roth Account")
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1107; }
+    static QString ClassName() { return QStringLiteral("TTSPRothAct"); }
+    static QString Description() { return QStringLiteral("TSP Roth Account"); }
 
-    bool RequiresUpdate() override { return !FieldExists(QStringLiteral("TSPAllocInfo"), QStringLiteral("RothAllocation")); }
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("TSPAllocInfo"), QStringLiteral("RothAllocation"));
+    }
 
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
@@ -290,7 +329,11 @@ class TTSPRothAct : public TBasePELXDBUpgrade
 
 class TFed1040UseYTD : public TBasePELXDBUpgrade
 {
-    PELX_STEP_FACTS(1109, TFed1040UseYTD, "Federal 1040 YTD Option")
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1109; }
+    static QString ClassName() { return QStringLiteral("TFed1040UseYTD"); }
+    static QString Description() { return QStringLiteral("Federal 1040 YTD Option"); }
 
     bool RequiresUpdate() override
     {
@@ -311,7 +354,11 @@ class TFed1040UseYTD : public TBasePELXDBUpgrade
 
 class TFed1040UpdateClientSpouseAnnuals : public TBasePELXDBUpgrade
 {
-    PELX_STEP_FACTS(1110, TFed1040UpdateClientSpouseAnnuals, "Set default values for 1040 fields")
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1110; }
+    static QString ClassName() { return QStringLiteral("TFed1040UpdateClientSpouseAnnuals"); }
+    static QString Description() { return QStringLiteral("Set default values for 1040 fields"); }
 
     bool RequiresUpdate() override
     {
@@ -342,9 +389,16 @@ class TFed1040UpdateClientSpouseAnnuals : public TBasePELXDBUpgrade
 
 class TGapAnalysisBudget : public TBasePELXDBUpgrade
 {
-    PELX_STEP_FACTS(1111, TGapAnalysisBudget, "Gap Analysis Budget")
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1111; }
+    static QString ClassName() { return QStringLiteral("TGapAnalysisBudget"); }
+    static QString Description() { return QStringLiteral("Gap Analysis Budget"); }
 
-    bool RequiresUpdate() override { return !FieldExists(QStringLiteral("PensionInfo"), QStringLiteral("RetireBudget")); }
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("PensionInfo"), QStringLiteral("RetireBudget"));
+    }
 
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
@@ -357,7 +411,11 @@ class TGapAnalysisBudget : public TBasePELXDBUpgrade
 // old paycheck local-tax and projection data.
 class TFixERConfigMemoField : public TBasePELXDBUpgrade
 {
-    PELX_STEP_FACTS(1112, TFixERConfigMemoField, "Fix Employer Config")
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1112; }
+    static QString ClassName() { return QStringLiteral("TFixERConfigMemoField"); }
+    static QString Description() { return QStringLiteral("Fix Employer Config"); }
 
     bool RequiresUpdate() override
     {
@@ -474,7 +532,11 @@ private:
 
 class TReportLogTable : public TBasePELXDBUpgrade
 {
-    PELX_STEP_FACTS(1113, TReportLogTable, "Report Log")
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1113; }
+    static QString ClassName() { return QStringLiteral("TReportLogTable"); }
+    static QString Description() { return QStringLiteral("Report Log"); }
 
     bool RequiresUpdate() override { return !TableExists(QStringLiteral("ReportLogInfo")); }
 
@@ -495,7 +557,11 @@ class TReportLogTable : public TBasePELXDBUpgrade
 
 class TPersonFERSMilitarySvc : public TBasePELXDBUpgrade
 {
-    PELX_STEP_FACTS(1114, TPersonFERSMilitarySvc, "FERS Military Service")
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1114; }
+    static QString ClassName() { return QStringLiteral("TPersonFERSMilitarySvc"); }
+    static QString Description() { return QStringLiteral("FERS Military Service"); }
 
     bool RequiresUpdate() override { return FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("MilitaryYOS")); }
 
@@ -509,7 +575,11 @@ class TPersonFERSMilitarySvc : public TBasePELXDBUpgrade
 
 class TIntCalcDatesAndTaxes : public TBasePELXDBUpgrade
 {
-    PELX_STEP_FACTS(1115, TIntCalcDatesAndTaxes, "Interest Calculator Dates and Taxes")
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1115; }
+    static QString ClassName() { return QStringLiteral("TIntCalcDatesAndTaxes"); }
+    static QString Description() { return QStringLiteral("Interest Calculator Dates and Taxes"); }
 
     bool RequiresUpdate() override
     {
@@ -529,7 +599,11 @@ class TIntCalcDatesAndTaxes : public TBasePELXDBUpgrade
 
 class TGapLifeExpectPercentileAndRothAct : public TBasePELXDBUpgrade
 {
-    PELX_STEP_FACTS(1116, TGapLifeExpectPercentileAndRothAct, "Life Expectancy Percentile Option and Roth Account")
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1116; }
+    static QString ClassName() { return QStringLiteral("TGapLifeExpectPercentileAndRothAct"); }
+    static QString Description() { return QStringLiteral("Life Expectancy Percentile Option and Roth Account"); }
 
     bool RequiresUpdate() override
     {
@@ -567,7 +641,11 @@ class TGapLifeExpectPercentileAndRothAct : public TBasePELXDBUpgrade
 // converted person.
 class TTSPAllocationUpdate : public TBasePELXDBUpgrade
 {
-    PELX_STEP_FACTS(1117, TTSPAllocationUpdate, "Update TSP Allocation")
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1117; }
+    static QString ClassName() { return QStringLiteral("TTSPAllocationUpdate"); }
+    static QString Description() { return QStringLiteral("Update TSP Allocation"); }
 
     bool RequiresUpdate() override
     {
@@ -586,12 +664,8 @@ class TTSPAllocationUpdate : public TBasePELXDBUpgrade
         ExecSQL(QStringLiteral("UPDATE tspcustomallocinfo SET allocation = 0, rothallocation = 0"));
         AddColumn(alloc, QStringLiteral("tempalloc"), QStringLiteral("DM_FLOAT"));
         ReConnect();
-        try
-        {
-            Convert();
-        }
-        catch (...)
-        {
+        // A conversion that fails takes the new columns away again.
+        auto undo = qScopeGuard([&] {
             try
             {
                 DBAccess().IBConn().DefaultTransaction().Rollback();
@@ -604,8 +678,9 @@ class TTSPAllocationUpdate : public TBasePELXDBUpgrade
             {
                 Report({}, e.Message(), rlError);
             }
-            throw;
-        }
+        });
+        Convert();
+        undo.dismiss();
         Commit();
         DropExistingColumns(alloc, {QStringLiteral("tempalloc")});
         ReConnect();
@@ -698,7 +773,11 @@ private:
 
 class TAddSocialSecurityCalcTable : public TBasePELXDBUpgrade
 {
-    PELX_STEP_FACTS(1118, TAddSocialSecurityCalcTable, "Create Social Security Calculation Table")
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1118; }
+    static QString ClassName() { return QStringLiteral("TAddSocialSecurityCalcTable"); }
+    static QString Description() { return QStringLiteral("Create Social Security Calculation Table"); }
 
     bool RequiresUpdate() override { return !TableExists(QStringLiteral("SocialSecurityInfo")); }
 
@@ -737,7 +816,11 @@ class TAddSocialSecurityCalcTable : public TBasePELXDBUpgrade
 
 class TRemoveSplitAnnuityAnd9024Tables : public TBasePELXDBUpgrade
 {
-    PELX_STEP_FACTS(1119, TRemoveSplitAnnuityAnd9024Tables, "Remove old tables (Split Annuity and 90/24 Client Data)")
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1119; }
+    static QString ClassName() { return QStringLiteral("TRemoveSplitAnnuityAnd9024Tables"); }
+    static QString Description() { return QStringLiteral("Remove old tables (Split Annuity and 90/24 Client Data)"); }
 
     bool RequiresUpdate() override
     {
@@ -760,7 +843,11 @@ struct TDBAddFieldRec
 
 class TGapAnalysisDefaultCashActOptions : public TBasePELXDBUpgrade
 {
-    PELX_STEP_FACTS(1120, TGapAnalysisDefaultCashActOptions, "Gap Analysis Default Distribution Otpions")
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1120; }
+    static QString ClassName() { return QStringLiteral("TGapAnalysisDefaultCashActOptions"); }
+    static QString Description() { return QStringLiteral("Gap Analysis Default Distribution Otpions"); }
 
     static constexpr TDBAddFieldRec Fields[] = {
         {"UseDefaultAccumRate", "DM_TF", "'F'"},   {"DefaultAccumRate", "DM_FLOAT", "6"},
@@ -793,7 +880,11 @@ class TGapAnalysisDefaultCashActOptions : public TBasePELXDBUpgrade
 
 class TKnownIncomePercentToSave : public TBasePELXDBUpgrade
 {
-    PELX_STEP_FACTS(1121, TKnownIncomePercentToSave, "Known Income Accounts--Save Percent")
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1121; }
+    static QString ClassName() { return QStringLiteral("TKnownIncomePercentToSave"); }
+    static QString Description() { return QStringLiteral("Known Income Accounts--Save Percent"); }
 
     bool RequiresUpdate() override
     {
@@ -810,7 +901,11 @@ class TKnownIncomePercentToSave : public TBasePELXDBUpgrade
 
 class TSocialSecurityCalcTableUpdate : public TBasePELXDBUpgrade
 {
-    PELX_STEP_FACTS(1122, TSocialSecurityCalcTableUpdate, "Social Security Timing")
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1122; }
+    static QString ClassName() { return QStringLiteral("TSocialSecurityCalcTableUpdate"); }
+    static QString Description() { return QStringLiteral("Social Security Timing"); }
 
     bool RequiresUpdate() override
     {
@@ -833,9 +928,16 @@ class TSocialSecurityCalcTableUpdate : public TBasePELXDBUpgrade
 
 class TFERSSuppHasCOLA : public TBasePELXDBUpgrade
 {
-    PELX_STEP_FACTS(1123, TFERSSuppHasCOLA, "FERS Supplement COLA")
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1123; }
+    static QString ClassName() { return QStringLiteral("TFERSSuppHasCOLA"); }
+    static QString Description() { return QStringLiteral("FERS Supplement COLA"); }
 
-    bool RequiresUpdate() override { return !FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("FERSSuppHasCOLA")); }
+    bool RequiresUpdate() override
+    {
+        return !FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("FERSSuppHasCOLA"));
+    }
 
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
@@ -852,7 +954,11 @@ class TFERSSuppHasCOLA : public TBasePELXDBUpgrade
 // since the row can then only be saved again with a valid owner.
 class TKnownIncomeActOwner : public TBasePELXDBUpgrade
 {
-    PELX_STEP_FACTS(1124, TKnownIncomeActOwner, "Known Income Account Owner")
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1124; }
+    static QString ClassName() { return QStringLiteral("TKnownIncomeActOwner"); }
+    static QString Description() { return QStringLiteral("Known Income Account Owner"); }
 
     bool RequiresUpdate() override { return !DomainExists(QStringLiteral("DM_RETIREACTOWNER")); }
 
@@ -883,7 +989,11 @@ class TKnownIncomeActOwner : public TBasePELXDBUpgrade
 
 class TPersonSocialSecurityModel : public TBasePELXDBUpgrade
 {
-    PELX_STEP_FACTS(1125, TPersonSocialSecurityModel, "Social Security Model")
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1125; }
+    static QString ClassName() { return QStringLiteral("TPersonSocialSecurityModel"); }
+    static QString Description() { return QStringLiteral("Social Security Model"); }
 
     bool RequiresUpdate() override { return !FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("SSModelID")); }
 
@@ -899,7 +1009,11 @@ class TPersonSocialSecurityModel : public TBasePELXDBUpgrade
 
 class TPersonDBDivorceReduction : public TBasePELXDBUpgrade
 {
-    PELX_STEP_FACTS(1126, TPersonDBDivorceReduction, "DB Plan Divorce Reduction")
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1126; }
+    static QString ClassName() { return QStringLiteral("TPersonDBDivorceReduction"); }
+    static QString Description() { return QStringLiteral("DB Plan Divorce Reduction"); }
 
     bool RequiresUpdate() override
     {
@@ -922,7 +1036,11 @@ class TPersonDBDivorceReduction : public TBasePELXDBUpgrade
 
 class TPersonProfitSharingEmployeeClass : public TBasePELXDBUpgrade
 {
-    PELX_STEP_FACTS(1127, TPersonProfitSharingEmployeeClass, "Profit Sharing Employee Clsas")
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1127; }
+    static QString ClassName() { return QStringLiteral("TPersonProfitSharingEmployeeClass"); }
+    static QString Description() { return QStringLiteral("Profit Sharing Employee Clsas"); }
 
     bool RequiresUpdate() override
     {
@@ -940,7 +1058,6 @@ class TPersonProfitSharingEmployeeClass : public TBasePELXDBUpgrade
     }
 };
 
-#undef PELX_STEP_FACTS
 }
 
 void AddDBUpdates1098To1127(TDBUpgradeClassList& aList)

@@ -25,79 +25,17 @@
 #include "platform/fb/FBStatement.h"
 
 namespace {
-const QString CR = QStringLiteral("\r");
-
-// The services the steps of this run share.
-class TStep1128Base : public TBasePELXDBUpgrade
-{
-public:
-    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
-
-protected:
-    bool HasPrimaryKey(const QString& aTable)
-    {
-        QStringList names;
-        GetPrimaryKeys(aTable, false, names);
-        return !names.isEmpty();
-    }
-
-    bool TableHasRows(const QString& aTable)
-    {
-        return HasRow(QStringLiteral("select first 1 1 from %1").arg(CheckSQLName(aTable)));
-    }
-
-    // A primary key needs a NOT NULL column. Rows without a key get one from
-    // the table's generator (as its insert trigger would have given them);
-    // without a generator the step stops with a message and changes nothing.
-    void MakeKeyNotNull(const QString& aTable, const QString& aField, const QString& aGenerator,
-                        const TDBUpdateStatusMsg& aStatus)
-    {
-        if (FieldIsNotNull(aTable, aField))
-            return;
-        const QString table = CheckSQLName(aTable);
-        const QString field = CheckSQLName(aField);
-        const int missing =
-            FirstValue(QStringLiteral("select count(*) from %1 where %2 is null").arg(table, field)).toInt();
-        if (missing > 0)
-        {
-            if (!GeneratorExists(aGenerator))
-                throw EPELXException(QStringLiteral("%1 rows of %2 have no %3 and there is no generator %4 to give "
-                                                    "them one; the primary key cannot be added.")
-                                         .arg(missing)
-                                         .arg(table, field, aGenerator));
-            ExecSQL(QStringLiteral("UPDATE %1 SET %2 = GEN_ID(%3, 1) WHERE %2 IS NULL")
-                        .arg(table, field, CheckSQLName(aGenerator)));
-            Report(aStatus, QStringLiteral("%1 rows of %2 had no %3; they were given new keys from %4.")
-                                .arg(missing)
-                                .arg(table, field, aGenerator));
-        }
-        ExecSQL(QStringLiteral("ALTER TABLE %1 ALTER %2 SET NOT NULL").arg(table, field));
-    }
-
-    // Adds a primary key, making its column NOT NULL first.
-    void AddPrimaryKey(const QString& aTable, const QString& aConstraint, const QString& aField,
-                       const QString& aGenerator, const TDBUpdateStatusMsg& aStatus, bool aAutoCommit)
-    {
-        MakeKeyNotNull(aTable, aField, aGenerator, aStatus);
-        ExecSQL(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 PRIMARY KEY (%3)")
-                    .arg(CheckSQLName(aTable), CheckSQLName(aConstraint), CheckSQLName(aField)),
-                aAutoCommit);
-    }
-
-    // The foreign key from custom plans to their agent (steps 1137, 1139).
-    void AddCustomPlanAgentKey()
-    {
-        ExecSQL(QStringLiteral("ALTER TABLE CustomPlanInfo ADD CONSTRAINT CustomPlanInfo_FK1 FOREIGN KEY (Agent_Id) "
-                               "REFERENCES AGENTINFO (AGENT_ID) ON DELETE CASCADE"));
-    }
-};
+// The foreign key from custom plans to their agent (steps 1137 and 1139).
+const QString CustomPlanAgentKeySQL = QStringLiteral("ALTER TABLE CustomPlanInfo ADD CONSTRAINT CustomPlanInfo_FK1 "
+                                                     "FOREIGN KEY (Agent_Id) REFERENCES AGENTINFO (AGENT_ID) "
+                                                     "ON DELETE CASCADE");
 
 // 1128 ----------------------------------------------------------------------
 
-class TImportSettingsInfoPK : public TStep1128Base
+class TImportSettingsInfoPK : public TBasePELXDBUpgrade
 {
 public:
-    using TStep1128Base::TStep1128Base;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1128; }
     static QString ClassName() { return QStringLiteral("TImportSettingsInfoPK"); }
     static QString Description() { return QStringLiteral("Add primary key to ImportSettingsInfo"); }
@@ -118,10 +56,10 @@ public:
 
 // 1129 ----------------------------------------------------------------------
 
-class TSavingsInfoInheritedRMD : public TStep1128Base
+class TSavingsInfoInheritedRMD : public TBasePELXDBUpgrade
 {
 public:
-    using TStep1128Base::TStep1128Base;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1129; }
     static QString ClassName() { return QStringLiteral("TSavingsInfoInheritedRMD"); }
     static QString Description() { return QStringLiteral("Retirement Investments Inherited RMD"); }
@@ -153,10 +91,10 @@ public:
 
 // 1130 ----------------------------------------------------------------------
 
-class TRetireActsAssetType : public TStep1128Base
+class TRetireActsAssetType : public TBasePELXDBUpgrade
 {
 public:
-    using TStep1128Base::TStep1128Base;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1130; }
     static QString ClassName() { return QStringLiteral("TRetireActsAssetType"); }
     static QString Description() { return QStringLiteral("Retire Account Income Type"); }
@@ -199,10 +137,10 @@ private:
 
 // 1131 ----------------------------------------------------------------------
 
-class TSocialSecurityGPOandWEP : public TStep1128Base
+class TSocialSecurityGPOandWEP : public TBasePELXDBUpgrade
 {
 public:
-    using TStep1128Base::TStep1128Base;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1131; }
     static QString ClassName() { return QStringLiteral("TSocialSecurityGPOandWEP"); }
     static QString Description() { return QStringLiteral("Added fields for GPO and WEP"); }
@@ -231,10 +169,10 @@ public:
 
 // 1132 ----------------------------------------------------------------------
 
-class TCashActPayoutOptions : public TStep1128Base
+class TCashActPayoutOptions : public TBasePELXDBUpgrade
 {
 public:
-    using TStep1128Base::TStep1128Base;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1132; }
     static QString ClassName() { return QStringLiteral("TCashActPayoutOptions"); }
     static QString Description() { return QStringLiteral("New Cash Balance Account Distribiont Options"); }
@@ -265,10 +203,10 @@ public:
 
 // 1133 ----------------------------------------------------------------------
 
-class TRetireDBAddAnnuityIncomeAct : public TStep1128Base
+class TRetireDBAddAnnuityIncomeAct : public TBasePELXDBUpgrade
 {
 public:
-    using TStep1128Base::TStep1128Base;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1133; }
     static QString ClassName() { return QStringLiteral("TRetireDBAddAnnuityIncomeAct"); }
     static QString Description() { return QStringLiteral("Annuity Incomes Accounts"); }
@@ -293,10 +231,10 @@ public:
 
 // 1134 ----------------------------------------------------------------------
 
-class TMarketResponsivePayoutOptionUpdate : public TStep1128Base
+class TMarketResponsivePayoutOptionUpdate : public TBasePELXDBUpgrade
 {
 public:
-    using TStep1128Base::TStep1128Base;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1134; }
     static QString ClassName() { return QStringLiteral("TMarketResponsivePayoutOptionUpdate"); }
     static QString Description() { return QStringLiteral("Market Responsive Payout Option"); }
@@ -332,10 +270,10 @@ public:
 
 // 1135 ----------------------------------------------------------------------
 
-class TUpdatedFlagsUpdate : public TStep1128Base
+class TUpdatedFlagsUpdate : public TBasePELXDBUpgrade
 {
 public:
-    using TStep1128Base::TStep1128Base;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1135; }
     static QString ClassName() { return QStringLiteral("TUpdatedFlagsUpdate"); }
     static QString Description()
@@ -413,10 +351,10 @@ public:
 
 // 1136 ----------------------------------------------------------------------
 
-class TArchiveErasedFlag : public TStep1128Base
+class TArchiveErasedFlag : public TBasePELXDBUpgrade
 {
 public:
-    using TStep1128Base::TStep1128Base;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1136; }
     static QString ClassName() { return QStringLiteral("TArchiveErasedFlag"); }
     static QString Description() { return QStringLiteral("Archive erased flag"); }
@@ -458,10 +396,10 @@ public:
 
 // 1137 ----------------------------------------------------------------------
 
-class TCustomPlansAgentId : public TStep1128Base
+class TCustomPlansAgentId : public TBasePELXDBUpgrade
 {
 public:
-    using TStep1128Base::TStep1128Base;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1137; }
     static QString ClassName() { return QStringLiteral("TCustomPlansAgentId"); }
     static QString Description() { return QStringLiteral("Add Agent Id to CustomPlanInfo"); }
@@ -486,16 +424,16 @@ public:
                     (keyNotNull ? QStringLiteral("DM_INTEGER") : QStringLiteral("DM_KEY")));
         }
         ReConnect();
-        AddCustomPlanAgentKey();
+        ExecSQL(CustomPlanAgentKeySQL);
     }
 };
 
 // 1138 ----------------------------------------------------------------------
 
-class TEmployerSimpleMode : public TStep1128Base
+class TEmployerSimpleMode : public TBasePELXDBUpgrade
 {
 public:
-    using TStep1128Base::TStep1128Base;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1138; }
     static QString ClassName() { return QStringLiteral("TEmployerSimpleMode"); }
     static QString Description() { return QStringLiteral("Emloyer simple mode"); }
@@ -516,10 +454,10 @@ public:
 
 // 1139 ----------------------------------------------------------------------
 
-class TCustmPlanAgentIdMod : public TStep1128Base
+class TCustmPlanAgentIdMod : public TBasePELXDBUpgrade
 {
 public:
-    using TStep1128Base::TStep1128Base;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1139; }
     static QString ClassName() { return QStringLiteral("TCustmPlanAgentIdMod"); }
     static QString Description()
@@ -548,16 +486,16 @@ public:
         SwitchFieldDomain(table, QStringLiteral("Agent_Id"), QStringLiteral("DM_INTEGER"));
         ReConnect();
         if (!ConstraintExists(table, fk))
-            AddCustomPlanAgentKey();
+            ExecSQL(CustomPlanAgentKeySQL);
     }
 };
 
 // 1141 ----------------------------------------------------------------------
 
-class TSavingsActRetireTx : public TStep1128Base
+class TSavingsActRetireTx : public TBasePELXDBUpgrade
 {
 public:
-    using TStep1128Base::TStep1128Base;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1141; }
     static QString ClassName() { return QStringLiteral("TSavingsActRetireTx"); }
     static QString Description() { return QStringLiteral("Savings Account Transfers"); }
@@ -580,10 +518,10 @@ public:
 
 // 1142 ----------------------------------------------------------------------
 
-class TRateOfReturnPrimaryKey : public TStep1128Base
+class TRateOfReturnPrimaryKey : public TBasePELXDBUpgrade
 {
 public:
-    using TStep1128Base::TStep1128Base;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1142; }
     static QString ClassName() { return QStringLiteral("TRateOfReturnPrimaryKey"); }
     static QString Description() { return QStringLiteral("Rate of Return Primary Key"); }
@@ -602,10 +540,10 @@ public:
 
 // 1143 ----------------------------------------------------------------------
 
-class TTableGuids : public TStep1128Base
+class TTableGuids : public TBasePELXDBUpgrade
 {
 public:
-    using TStep1128Base::TStep1128Base;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1143; }
     static QString ClassName() { return QStringLiteral("TTableGuids"); }
     static QString Description() { return QStringLiteral("GUIDs for Clientinfo, Employerinfo, Customplaninfo"); }
@@ -659,10 +597,10 @@ public:
 
 // 1144 ----------------------------------------------------------------------
 
-class TSavingsActRetireTx2 : public TStep1128Base
+class TSavingsActRetireTx2 : public TBasePELXDBUpgrade
 {
 public:
-    using TStep1128Base::TStep1128Base;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1144; }
     static QString ClassName() { return QStringLiteral("TSavingsActRetireTx2"); }
     static QString Description() { return QStringLiteral("Savings Account Transfers Update"); }
@@ -681,10 +619,10 @@ public:
 
 // 1145 ----------------------------------------------------------------------
 
-class TSocialSecuritySurvivorBenes : public TStep1128Base
+class TSocialSecuritySurvivorBenes : public TBasePELXDBUpgrade
 {
 public:
-    using TStep1128Base::TStep1128Base;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1145; }
     static QString ClassName() { return QStringLiteral("TSocialSecuritySurvivorBenes"); }
     static QString Description() { return QStringLiteral("Social Security Survivor Benefits"); }
@@ -703,10 +641,10 @@ public:
 
 // 1146 ----------------------------------------------------------------------
 
-class TOSSPensionFields : public TStep1128Base
+class TOSSPensionFields : public TBasePELXDBUpgrade
 {
 public:
-    using TStep1128Base::TStep1128Base;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1146; }
     static QString ClassName() { return QStringLiteral("TOSSPensionFields"); }
     static QString Description()
@@ -740,10 +678,10 @@ public:
 
 // 1147 ----------------------------------------------------------------------
 
-class TOSSUpdateFields : public TStep1128Base
+class TOSSUpdateFields : public TBasePELXDBUpgrade
 {
 public:
-    using TStep1128Base::TStep1128Base;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1147; }
     static QString ClassName() { return QStringLiteral("TOSSUpdateFields"); }
     static QString Description() { return QStringLiteral("Social Security Features"); }
@@ -811,10 +749,10 @@ public:
 
 // 1148 ----------------------------------------------------------------------
 
-class TAddPELXConfigsTable : public TStep1128Base
+class TAddPELXConfigsTable : public TBasePELXDBUpgrade
 {
 public:
-    using TStep1128Base::TStep1128Base;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1148; }
     static QString ClassName() { return QStringLiteral("TAddPELXConfigsTable"); }
     static QString Description() { return QStringLiteral("Configurations for various parts of PELX"); }
@@ -848,10 +786,10 @@ public:
 
 // 1150 ----------------------------------------------------------------------
 
-class TIntCalcDistOptions : public TStep1128Base
+class TIntCalcDistOptions : public TBasePELXDBUpgrade
 {
 public:
-    using TStep1128Base::TStep1128Base;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1150; }
     static QString ClassName() { return QStringLiteral("TIntCalcDistOptions"); }
     static QString Description()
@@ -885,10 +823,10 @@ public:
 
 // 1151 ----------------------------------------------------------------------
 
-class TMEAInfoUpdate : public TStep1128Base
+class TMEAInfoUpdate : public TBasePELXDBUpgrade
 {
 public:
-    using TStep1128Base::TStep1128Base;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1151; }
     static QString ClassName() { return QStringLiteral("TMEAInfoUpdate"); }
     static QString Description() { return QStringLiteral("Update Maximum Allowable Contribution table"); }
@@ -941,10 +879,10 @@ public:
 
 // 1152 ----------------------------------------------------------------------
 
-class TPELXUsageLogging : public TStep1128Base
+class TPELXUsageLogging : public TBasePELXDBUpgrade
 {
 public:
-    using TStep1128Base::TStep1128Base;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1152; }
     static QString ClassName() { return QStringLiteral("TPELXUsageLogging"); }
     static QString Description() { return QStringLiteral("Usage Logging"); }
@@ -990,10 +928,10 @@ public:
 
 // 1153 ----------------------------------------------------------------------
 
-class TRemoveDunmereTables : public TStep1128Base
+class TRemoveDunmereTables : public TBasePELXDBUpgrade
 {
 public:
-    using TStep1128Base::TStep1128Base;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1153; }
     static QString ClassName() { return QStringLiteral("TRemoveDunmereTables"); }
     static QString Description() { return QStringLiteral("Remove unused tables"); }
@@ -1012,10 +950,10 @@ public:
 
 // 1154 ----------------------------------------------------------------------
 
-class TUpdateAnnuityActInfo : public TStep1128Base
+class TUpdateAnnuityActInfo : public TBasePELXDBUpgrade
 {
 public:
-    using TStep1128Base::TStep1128Base;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1154; }
     static QString ClassName() { return QStringLiteral("TUpdateAnnuityActInfo"); }
     static QString Description() { return QStringLiteral("Update Annuity Account Info table"); }
@@ -1041,10 +979,10 @@ public:
 
 // 1155 ----------------------------------------------------------------------
 
-class TCollegeFundngPrimaryKey : public TStep1128Base
+class TCollegeFundngPrimaryKey : public TBasePELXDBUpgrade
 {
 public:
-    using TStep1128Base::TStep1128Base;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1155; }
     static QString ClassName() { return QStringLiteral("TCollegeFundngPrimaryKey"); }
     static QString Description() { return QStringLiteral("Primary Key for College Funding"); }
@@ -1065,10 +1003,10 @@ public:
 
 // 1156 ----------------------------------------------------------------------
 
-class TPensionRetireAllocs : public TStep1128Base
+class TPensionRetireAllocs : public TBasePELXDBUpgrade
 {
 public:
-    using TStep1128Base::TStep1128Base;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1156; }
     static QString ClassName() { return QStringLiteral("TPensionRetireAllocs"); }
     static QString Description() { return QStringLiteral("Retire Income Bucket Data"); }
@@ -1091,10 +1029,10 @@ public:
 
 // 1157 ----------------------------------------------------------------------
 
-class TRemoveUnneededGenerators : public TStep1128Base
+class TRemoveUnneededGenerators : public TBasePELXDBUpgrade
 {
 public:
-    using TStep1128Base::TStep1128Base;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1157; }
     static QString ClassName() { return QStringLiteral("TRemoveUnneededGenerators"); }
     static QString Description() { return QStringLiteral("Remove Unneeded Generators"); }
@@ -1111,10 +1049,10 @@ public:
 
 // 1158 ----------------------------------------------------------------------
 
-class TClientInfoImportIDField : public TStep1128Base
+class TClientInfoImportIDField : public TBasePELXDBUpgrade
 {
 public:
-    using TStep1128Base::TStep1128Base;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1158; }
     static QString ClassName() { return QStringLiteral("TClientInfoImportIDField"); }
     static QString Description() { return QStringLiteral("Client Info Import ID Field"); }
@@ -1130,10 +1068,10 @@ public:
 
 // 1159 ----------------------------------------------------------------------
 
-class TPaperTrail : public TStep1128Base
+class TPaperTrail : public TBasePELXDBUpgrade
 {
 public:
-    using TStep1128Base::TStep1128Base;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1159; }
     static QString ClassName() { return QStringLiteral("TPaperTrail"); }
     static QString Description() { return QStringLiteral("Paper Trail"); }
@@ -1161,10 +1099,10 @@ public:
 
 // 1160 ----------------------------------------------------------------------
 
-class TFixTSPAllocInfo : public TStep1128Base
+class TFixTSPAllocInfo : public TBasePELXDBUpgrade
 {
 public:
-    using TStep1128Base::TStep1128Base;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1160; }
     static QString ClassName() { return QStringLiteral("TFixTSPAllocInfo"); }
     static QString Description() { return QStringLiteral("Fix TSPAllocInfo table records"); }

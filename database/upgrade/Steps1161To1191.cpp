@@ -5,6 +5,15 @@
 // deposits, glide paths, future and increasing contributions, the Social
 // Security retirement COLA, loans, the tax-wise priority and the print
 // event version.
+//
+// The pattern for new steps: one class per step, derived from
+// TBasePELXDBUpgrade, with its facts (number, class name, description), a
+// catalogue test in RequiresUpdate and the work in UpdateDB, written with
+// the step services of the base (AddMissingColumns, AddColumns and
+// FillColumns, ExecSQL, Exec with ':Name' parameters, FirstValue,
+// ForEachRow, the ...IfMissing services). Each object a step makes is
+// tested on its own, so that a step run again completes what is missing;
+// ReConnect before filling columns added in the same step.
 #include "database/upgrade/UpgradeSteps.h"
 
 #include "core/types/DateTime.h"
@@ -310,11 +319,8 @@ public:
             double Days;
         };
         std::vector<TRow> rows;
-        {
-            auto q = CreateCursor(u"SELECT RetireDist_ID, EventStartValue FROM RETIREDISTINFO WHERE EventType_ID = 1"_s);
-            for (q->Open(); !q->Eof(); q->Next())
-                rows.push_back({q->Field(0).AsInteger(), q->Field(1).IsNull(), q->Field(1).AsDouble()});
-        }
+        ForEachRow(u"SELECT RetireDist_ID, EventStartValue FROM RETIREDISTINFO WHERE EventType_ID = 1"_s, {},
+                   [&rows](const TDBRow& aRow) { rows.push_back({aRow.Int(0), aRow.IsNull(1), aRow.Double(1)}); });
         // The range of the engine's dates: 1 January 1 to 31 December 9999.
         constexpr double FirstDay = -693593.0;
         constexpr double LastDay = 2958465.0;
@@ -673,16 +679,9 @@ public:
 
     bool RequiresUpdate() override
     {
-        auto q = CreateCursor(QString());
         for (const auto& column : Columns())
-        {
-            q->SetSQL(u"SELECT FIRST 1 Client_ID FROM SocialSecurityInfo WHERE %1 IS NULL"_s.arg(column.first));
-            q->Open();
-            const bool found = !q->Eof();
-            q->Close();
-            if (found)
+            if (HasRow(u"SELECT FIRST 1 Client_ID FROM SocialSecurityInfo WHERE %1 IS NULL"_s.arg(column.first)))
                 return true;
-        }
         return false;
     }
     void UpdateDB(const TDBUpdateStatusMsg&) override

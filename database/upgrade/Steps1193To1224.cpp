@@ -614,6 +614,11 @@ public:
 };
 
 // ---------------------------------------------------------------- 1214
+// The matching columns that the maximum-allowable-contribution calculator
+// no longer uses, dropped in one statement (steps 1214 and 1221).
+const QStringList UnusedMEAMatchColumns = {u"ERIs401kMatched"_s, u"ER401kMatch"_s,      u"ER401kMaxMatch"_s,
+                                           u"EROtherMatch"_s,    u"EROtherMaxMatch"_s, u"ERIsOtherMatched"_s};
+
 class TMEACalcRemoveUnusedFields : public TBasePELXDBUpgrade
 {
 public:
@@ -625,17 +630,8 @@ public:
     bool RequiresUpdate() override { return FieldExists(u"MEAInfo"_s, u"ERIs401kMatched"_s); }
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
-        DropMatchColumns();
+        DropExistingColumns(u"MEAInfo"_s, UnusedMEAMatchColumns);
         ReConnect();
-    }
-
-protected:
-    // The matching columns that the maximum-allowable-contribution
-    // calculator no longer uses, in one statement.
-    void DropMatchColumns()
-    {
-        DropExistingColumns(u"MEAInfo"_s, {u"ERIs401kMatched"_s, u"ER401kMatch"_s, u"ER401kMaxMatch"_s,
-                                           u"EROtherMatch"_s, u"EROtherMaxMatch"_s, u"ERIsOtherMatched"_s});
     }
 };
 
@@ -785,19 +781,20 @@ public:
 
 // ---------------------------------------------------------------- 1221
 // The same columns as step 1214, for databases that step left behind.
-class TMEAInfoRemoveFields : public TMEACalcRemoveUnusedFields
+class TMEAInfoRemoveFields : public TBasePELXDBUpgrade
 {
 public:
-    using TMEACalcRemoveUnusedFields::TMEACalcRemoveUnusedFields;
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
     static int UpdateNumber() { return 1221; }
     static QString ClassName() { return u"TMEAInfoRemoveFields"_s; }
     static QString Description() { return u"Remove unneeded MEA fields"_s; }
 
+    bool RequiresUpdate() override { return FieldExists(u"MEAInfo"_s, u"ERIs401kMatched"_s); }
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
         if (!RequiresUpdate())
             return;
-        DropMatchColumns();
+        DropExistingColumns(u"MEAInfo"_s, UnusedMEAMatchColumns);
         ReConnect();
     }
 };

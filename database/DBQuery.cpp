@@ -1,0 +1,278 @@
+// The query helpers of TDBAccess and their parameters and rows.
+#include "database/DBQuery.h"
+
+#include "core/types/Exception.h"
+#include "database/DBAccess.h"
+#include "platform/fb/FBError.h"
+#include "platform/fb/FBField.h"
+#include "platform/fb/FBSqlText.h"
+#include "platform/fb/FBStatement.h"
+#include "platform/fb/FBTransaction.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsParamNameStart(QChar c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+bool IsParamNameChar(QChar c)
+{
+    return IsParamNameStart(c) || (c >= '0' && c <= '9') || c == '$';
+}
+
+bool SameParamName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The ':Name, :Name_0, ...' that stand for an id list in the text: numbered
+// names only, NULL for an empty list.
+QString IdListPlaceholders(const QString& aName, int aCount)
+{
+    if (aCount == 0)
+        return QStringLiteral("null");
+    QStringList names;
+    names.reserve(aCount);
+    for (int i = 0; i < aCount; ++i)
+        names << QStringLiteral(":%1_%2").arg(aName).arg(i);
+    return names.join(QStringLiteral(", "));
+}
+
+// aSQL with every ':aName' outside quoted text and comments replaced by
+// aReplacement (the way FBParseSQL finds parameters); aFound counts them.
+QString ReplaceParam(const QString& aSQL, const QString& aName, const QString& aReplacement, int& aFound)
+{
+    aFound = 0;
+    QString result;
+    result.reserve(aSQL.size());
+    const int n = aSQL.size();
+    int i = 0;
+    while (i < n)
+    {
+        const int skipped = FBSkipQuotedOrComment(aSQL, i);
+        if (skipped != i)
+        {
+            result += QStringView(aSQL).mid(i, skipped - i);
+            i = skipped;
+            continue;
+        }
+        const QChar c = aSQL[i];
+        if (c == ':' && i + 1 < n && IsParamNameStart(aSQL[i + 1]))
+        {
+            int j = i + 1;
+            while (j < n && IsParamNameChar(aSQL[j]))
+                ++j;
+            if (SameParamName(aSQL.mid(i + 1, j - i - 1), aName))
+            {
+                result += aReplacement;
+                ++aFound;
+            }
+            else
+                result += QStringView(aSQL).mid(i, j - i);
+            i = j;
+            continue;
+        }
+        if (IsParamNameChar(c))
+        {
+            // A whole word, so that the q of "seq'..." never starts a Q'...' literal.
+            int j = i;
+            while (j < n && IsParamNameChar(aSQL[j]))
+                ++j;
+            result += QStringView(aSQL).mid(i, j - i);
+            i = j;
+            continue;
+        }
+        result += c;
+        ++i;
+    }
+    return result;
+}
+
+// Binds the expanded values to a statement made for the expanded text.
+void BindValues(TFBStatement& aStatement, const TDBExpandedSQL& aExpanded)
+{
+    for (const auto& v : aExpanded.Values)
+        aStatement.ParamByName(v.first).SetValue(v.second);
+}
+
+}
+
+// ---------------------------------------------------------------------------
+// parameters
+
+std::vector<TDBIdList> TDBIdList::Chunks(int aSize) const
+{
+    if (aSize < 1)
+        aSize = MaxIDs;
+    std::vector<TDBIdList> result;
+    for (std::size_t from = 0; from < FIDs.size(); from += static_cast<std::size_t>(aSize))
+    {
+        const auto first = FIDs.begin() + static_cast<std::ptrdiff_t>(from);
+        const auto last = FIDs.begin() + static_cast<std::ptrdiff_t>(std::min(FIDs.size(), from + aSize));
+        result.emplace_back(std::vector<int>(first, last));
+    }
+    return result;
+}
+
+TDBExpandedSQL ExpandDBParams(const QString& aSQL, const TDBParams& aParams)
+{
+    TDBExpandedSQL result;
+    result.SQL = aSQL;
+    for (const TDBParam& p : aParams)
+    {
+        CheckSQLName(p.Name());
+        if (!p.IsIdList())
+        {
+            result.Values << qMakePair(p.Name(), p.Value());
+            continue;
+        }
+        const std::vector<int>& ids = p.IDs().IDs();
+        if (p.IDs().Count() > TDBIdList::MaxIDs)
+            throw EPELXException(QStringLiteral("The id list :%1 holds %2 ids; a statement takes at most %3.")
+                                     .arg(p.Name())
+                                     .arg(p.IDs().Count())
+                                     .arg(TDBIdList::MaxIDs));
+        for (int i = 0; i < p.IDs().Count(); ++i)
+        {
+            const QString name = QStringLiteral("%1_%2").arg(p.Name()).arg(i);
+            for (const TDBParam& other : aParams)
+                if (SameParamName(other.Name(), name))
+                    throw EPELXException(QStringLiteral("The parameter :%1 clashes with the id list :%2.")
+                                             .arg(other.Name(), p.Name()));
+            result.Values << qMakePair(name, QVariant(ids[static_cast<std::size_t>(i)]));
+        }
+        int found = 0;
+        result.SQL = ReplaceParam(result.SQL, p.Name(), IdListPlaceholders(p.Name(), p.IDs().Count()), found);
+        if (found == 0)
+            throw EFBError(QStringLiteral("The statement has no parameter :%1.").arg(p.Name()), 0, {});
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// rows
+
+int TDBRow::Count() const
+{
+    return FStatement.FieldCount();
+}
+
+const TFBField& TDBRow::Field(int aIndex) const
+{
+    return FStatement.Field(aIndex);
+}
+
+const TFBField& TDBRow::Field(const QString& aName) const
+{
+    return FStatement.FieldByName(aName);
+}
+
+bool TDBRow::IsNull(int aIndex) const
+{
+    return Field(aIndex).IsNull();
+}
+
+QVariant TDBRow::Value(int aIndex) const
+{
+    return Field(aIndex).AsVariant();
+}
+
+QVariant TDBRow::Value(const QString& aName) const
+{
+    return Field(aName).AsVariant();
+}
+
+QString TDBRow::String(int aIndex) const
+{
+    return Field(aIndex).AsString();
+}
+
+QString TDBRow::Trimmed(int aIndex) const
+{
+    return Field(aIndex).AsTrimmedString();
+}
+
+int TDBRow::Int(int aIndex) const
+{
+    return Field(aIndex).AsInteger();
+}
+
+double TDBRow::Double(int aIndex) const
+{
+    return Field(aIndex).AsDouble();
+}
+
+// ---------------------------------------------------------------------------
+// the helpers
+
+std::unique_ptr<TFBStatement> TDBAccess::PrepareQuery(TFBTransaction* aTx, const QString& aSQL,
+                                                      const TDBParams& aParams)
+{
+    const TDBExpandedSQL expanded = ExpandDBParams(aSQL, aParams);
+    auto statement = CreateCursor(aTx, expanded.SQL);
+    BindValues(*statement, expanded);
+    return statement;
+}
+
+QVariant TDBAccess::SelectValue(const QString& aSQL, const TDBParams& aParams, TFBTransaction* aTx)
+{
+    QVariant result;
+    ForEachRowUntil(aSQL, aParams, aTx, [&result](const TDBRow& aRow) {
+        result = aRow.Value(0);
+        return false;
+    });
+    return result;
+}
+
+std::optional<QVariantList> TDBAccess::SelectRow(const QString& aSQL, const TDBParams& aParams, TFBTransaction* aTx)
+{
+    std::optional<QVariantList> result;
+    ForEachRowUntil(aSQL, aParams, aTx, [&result](const TDBRow& aRow) {
+        QVariantList values;
+        values.reserve(aRow.Count());
+        for (int i = 0; i < aRow.Count(); ++i)
+            values << aRow.Value(i);
+        result = std::move(values);
+        return false;
+    });
+    return result;
+}
+
+void TDBAccess::ForEachRow(const QString& aSQL, const TDBParams& aParams,
+                           const std::function<void(const TDBRow& aRow)>& aFn, TFBTransaction* aTx)
+{
+    ForEachRowUntil(aSQL, aParams, aTx, [&aFn](const TDBRow& aRow) {
+        aFn(aRow);
+        return true;
+    });
+}
+
+void TDBAccess::ForEachRowUntil(const QString& aSQL, const TDBParams& aParams, TFBTransaction* aTx,
+                                const std::function<bool(const TDBRow& aRow)>& aFn)
+{
+    std::unique_ptr<TFBTransaction> own = aTx ? nullptr : CreateTransaction(true);
+    auto q = PrepareQuery(aTx ? aTx : own.get(), aSQL, aParams);
+    const TDBRow row(*q);
+    for (q->Open(); !q->Eof(); q->Next())
+        if (!aFn(row))
+            break;
+    q->Close();
+    if (own)
+        own->Commit();
+}
+
+qint64 TDBAccess::Exec(const QString& aSQL, const TDBParams& aParams, TFBTransaction* aTx)
+{
+    // Rolled back when the statement fails, at the end of the scope.
+    std::unique_ptr<TFBTransaction> own = aTx ? nullptr : CreateTransaction(false);
+    auto st = PrepareQuery(aTx ? aTx : own.get(), aSQL, aParams);
+    st->Execute();
+    const qint64 rows = st->RowsAffected();
+    st.reset();
+    if (own)
+        own->Commit();
+    return rows;
+}

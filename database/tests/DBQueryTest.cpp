@@ -1,0 +1,250 @@
+// The query helpers of TDBAccess on a copy of the baseline database.
+#include "DBTestSupport.h"
+
+#include "core/types/Exception.h"
+#include "database/DBQuery.h"
+#include "platform/fb/FBField.h"
+
+// A table of its own (ID, NAME, N) with rows 1..5 named A..E, N = 10 * ID.
+class DBQueryTest : public DBAccessTest
+{
+protected:
+    void SetUp() override
+    {
+        DBAccessTest::SetUp();
+        Exec("create table QT (ID integer not null primary key, NAME varchar(60), N integer)");
+        Exec("insert into QT select 1, 'A', 10 from rdb$database union all select 2, 'B', 20 from rdb$database "
+             "union all select 3, 'C', 30 from rdb$database union all select 4, 'D', 40 from rdb$database "
+             "union all select 5, 'E', 50 from rdb$database");
+        ConnectOrFail();
+    }
+
+    // The names the query finds, in its order.
+    QStringList Names(const QString& aSQL, const TDBParams& aParams, TFBTransaction* aTx = nullptr)
+    {
+        QStringList names;
+        FDB->ForEachRow(aSQL, aParams, [&names](const TDBRow& aRow) { names << aRow.String(0); }, aTx);
+        return names;
+    }
+
+    // The rows of QT as another attachment sees them (committed work only).
+    int CommittedCount(const QString& aWhere = "1=1")
+    {
+        return Value("select count(*) from QT where " + aWhere).toInt();
+    }
+};
+
+TEST_F(DBQueryTest, SelectValueGivesTheFirstColumnOrNull)
+{
+    EXPECT_EQ(FDB->SelectValue("select N from QT where ID = :ID", {{"ID", 3}}).toInt(), 30);
+    EXPECT_EQ(FDB->SelectValue("select NAME, N from QT where N > :Low order by ID", {{"Low", 15}}).toString(), "B");
+    EXPECT_FALSE(FDB->SelectValue("select N from QT where ID = :ID", {{"ID", 99}}).isValid());
+    // A NULL value is as invalid as no row.
+    EXPECT_FALSE(FDB->SelectValue("select max(N) from QT where ID < 0").isValid());
+}
+
+TEST_F(DBQueryTest, SelectRowGivesTheFirstRowOrNone)
+{
+    const auto row = FDB->SelectRow("select ID, NAME, N from QT where NAME = :Name", {{"Name", "D"}});
+    ASSERT_TRUE(row.has_value());
+    ASSERT_EQ(row->size(), 3);
+    EXPECT_EQ(row->at(0).toInt(), 4);
+    EXPECT_EQ(row->at(1).toString(), "D");
+    EXPECT_EQ(row->at(2).toInt(), 40);
+    EXPECT_FALSE(FDB->SelectRow("select ID from QT where NAME = :Name", {{"Name", "Z"}}).has_value());
+}
+
+TEST_F(DBQueryTest, ForEachRowVisitsEveryRowInOrder)
+{
+    EXPECT_EQ(Names("select NAME from QT where N >= :Low order by ID desc", {{"Low", 30}}),
+              QStringList({"E", "D", "C"}));
+    std::vector<std::pair<int, int>> seen;
+    FDB->ForEachRow("select ID, N from QT order by ID", {}, [&seen](const TDBRow& aRow) {
+        EXPECT_EQ(aRow.Count(), 2);
+        EXPECT_EQ(aRow.Value("n").toInt(), aRow.Int(1));
+        seen.emplace_back(aRow.Int(0), aRow.Field("N").AsInteger());
+    });
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{1, 10}, {2, 20}, {3, 30}, {4, 40}, {5, 50}}));
+}
+
+TEST_F(DBQueryTest, IdListsSelectExactlyTheGivenIds)
+{
+    const QString sql = "select NAME from QT where ID in (:IDs) order by ID";
+    struct TCase
+    {
+        TDBIdList IDs;
+        QStringList Expected;
+    };
+    const TCase cases[] = {
+        {TDBIdList{4, 1, 99}, {"A", "D"}},
+        {TDBIdList{2}, {"B"}},
+        {TDBIdList{3, 3, 3}, {"C"}},
+        {TDBIdList(std::vector<int>{5, 4, 3, 2, 1}), {"A", "B", "C", "D", "E"}},
+        // An empty list selects nothing and does not fail.
+        {TDBIdList(), {}},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(Names(sql, {{"IDs", c.IDs}}), c.Expected) << c.IDs.Count();
+    // With other parameters around it, and "not in" of an empty list keeps
+    // nothing either (NULL is unknown, never true).
+    EXPECT_EQ(Names("select NAME from QT where N > :Low and ID in (:IDs) order by ID",
+                    {{"Low", 15}, {"IDs", TDBIdList(QList<int>{1, 2, 3})}}),
+              QStringList({"B", "C"}));
+    EXPECT_EQ(Names("select NAME from QT where ID not in (:IDs)", {{"IDs", TDBIdList()}}), QStringList());
+    EXPECT_EQ(FDB->Exec("delete from QT where ID in (:IDs)", {{"IDs", TDBIdList()}}), 0);
+    EXPECT_EQ(FDB->Exec("delete from QT where ID in (:IDs)", {{"IDs", TDBIdList{2, 4}}}), 2);
+    EXPECT_EQ(CommittedCount(), 3);
+}
+
+TEST(DBQueryParams, IdListsBecomeNumberedParametersNeverText)
+{
+    const TDBExpandedSQL e = ExpandDBParams("select 1 from T where A in (:IDs) and B = :b and C in (:ids) "
+                                            "and D = ':IDs' /* :IDs */ and E = :IDsX",
+                                            {{"IDs", TDBIdList{734, 912}}, {"b", 5}, {"IDsX", 6}});
+    EXPECT_EQ(e.SQL, "select 1 from T where A in (:IDs_0, :IDs_1) and B = :b and C in (:IDs_0, :IDs_1) "
+                     "and D = ':IDs' /* :IDs */ and E = :IDsX");
+    EXPECT_FALSE(e.SQL.contains("734"));
+    EXPECT_FALSE(e.SQL.contains("912"));
+    ASSERT_EQ(e.Values.size(), 4);
+    EXPECT_EQ(e.Values[0], qMakePair(QString("IDs_0"), QVariant(734)));
+    EXPECT_EQ(e.Values[1], qMakePair(QString("IDs_1"), QVariant(912)));
+    EXPECT_EQ(e.Values[2], qMakePair(QString("b"), QVariant(5)));
+    EXPECT_EQ(e.Values[3], qMakePair(QString("IDsX"), QVariant(6)));
+    EXPECT_EQ(ExpandDBParams("select 1 from T where A in (:IDs)", {{"IDs", TDBIdList()}}).SQL,
+              "select 1 from T where A in (null)");
+}
+
+TEST(DBQueryParams, MisusedParametersAreRefused)
+{
+    EXPECT_THROW(ExpandDBParams("select 1 from T where A = :A", {{"A; drop table T", 1}}), EInvalidSQLName);
+    EXPECT_THROW(ExpandDBParams("select 1 from T where A in (:IDs)", {{"I-Ds", TDBIdList{1}}}), EInvalidSQLName);
+    // An id list the text does not use.
+    EXPECT_THROW(ExpandDBParams("select 1 from T where A in (:Other)", {{"IDs", TDBIdList{1}}}), EFBError);
+    // A numbered name of the list that another parameter has.
+    EXPECT_THROW(ExpandDBParams("select 1 from T where A in (:IDs) and B = :IDs_1",
+                                {{"IDs", TDBIdList{1, 2}}, {"ids_1", 3}}),
+                 EPELXException);
+    std::vector<int> many(TDBIdList::MaxIDs + 1);
+    EXPECT_THROW(ExpandDBParams("select 1 from T where A in (:IDs)", {{"IDs", TDBIdList(many)}}), EPELXException);
+    many.pop_back();
+    EXPECT_EQ(ExpandDBParams("select 1 from T where A in (:IDs)", {{"IDs", TDBIdList(many)}}).Values.size(),
+              TDBIdList::MaxIDs);
+}
+
+TEST(DBQueryParams, ChunksKeepTheOrder)
+{
+    const TDBIdList ids{1, 2, 3, 4, 5};
+    const std::vector<TDBIdList> chunks = ids.Chunks(2);
+    ASSERT_EQ(chunks.size(), 3u);
+    EXPECT_EQ(chunks[0].IDs(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(chunks[1].IDs(), (std::vector<int>{3, 4}));
+    EXPECT_EQ(chunks[2].IDs(), (std::vector<int>{5}));
+    EXPECT_TRUE(TDBIdList().Chunks().empty());
+    EXPECT_EQ(ids.Chunks().size(), 1u);
+}
+
+TEST_F(DBQueryTest, InvalidParameterNamesRunNothing)
+{
+    EXPECT_THROW(FDB->Exec("delete from QT where ID = :ID", {{"ID or 1=1", 1}}), EInvalidSQLName);
+    EXPECT_THROW(FDB->SelectValue("select N from QT where ID = :ID", {{"", 1}}), EInvalidSQLName);
+    // A parameter the text does not have is refused, not ignored.
+    EXPECT_THROW(FDB->Exec("delete from QT where ID = :ID", {{"ID", 1}, {"Other", 2}}), EFBError);
+    EXPECT_EQ(CommittedCount(), 5);
+}
+
+TEST_F(DBQueryTest, ValuesAreNeverPastedIntoTheText)
+{
+    const QStringList values = {"O'Brien'); delete from QT; --", ":ID", "' or '1'='1", "a \" b /* c"};
+    int id = 100;
+    for (const QString& v : values)
+    {
+        EXPECT_EQ(FDB->Exec("insert into QT (ID, NAME) values (:ID, :Name)", {{"ID", id}, {"Name", v}}), 1)
+            << v.toStdString();
+        EXPECT_EQ(FDB->SelectValue("select NAME from QT where ID = :ID", {{"ID", id}}).toString(), v);
+        EXPECT_EQ(FDB->SelectValue("select count(*) from QT where NAME = :Name", {{"Name", v}}).toInt(), 1)
+            << v.toStdString();
+        ++id;
+    }
+    EXPECT_EQ(CommittedCount(), 5 + values.size());
+}
+
+TEST_F(DBQueryTest, ExecCommitsItsOwnTransaction)
+{
+    EXPECT_EQ(FDB->Exec("update QT set N = N + :Step where ID <= :Last", {{"Step", 1}, {"Last", 3}}), 3);
+    // Another attachment sees the change at once: it was committed.
+    EXPECT_EQ(CommittedCount("N in (11, 21, 31, 40, 50)"), 5);
+    EXPECT_EQ(FDB->Exec("update QT set N = 0 where ID = :ID", {{"ID", 99}}), 0);
+}
+
+TEST_F(DBQueryTest, AGivenTransactionIsUsedAndLeftToItsOwner)
+{
+    auto tx = FDB->CreateTransaction(false);
+    EXPECT_EQ(FDB->Exec("delete from QT where ID = :ID", {{"ID", 1}}, tx.get()), 1);
+    EXPECT_EQ(FDB->Exec("insert into QT (ID, NAME) values (:ID, :Name)", {{"ID", 6}, {"Name", "F"}}, tx.get()), 1);
+    EXPECT_TRUE(tx->Active());
+    // Inside the transaction the changes are seen ...
+    EXPECT_EQ(FDB->SelectValue("select count(*) from QT", {}, tx.get()).toInt(), 5);
+    EXPECT_EQ(Names("select NAME from QT order by ID", {}, tx.get()), QStringList({"B", "C", "D", "E", "F"}));
+    EXPECT_EQ(FDB->SelectRow("select NAME from QT where ID = :ID", {{"ID", 6}}, tx.get())->at(0).toString(), "F");
+    // ... outside it they are not: nothing was committed.
+    EXPECT_FALSE(FDB->SelectValue("select NAME from QT where ID = :ID", {{"ID", 6}}).isValid());
+    EXPECT_EQ(CommittedCount(), 5);
+    EXPECT_EQ(CommittedCount("ID = 1"), 1);
+    tx->Rollback();
+    EXPECT_EQ(Names("select NAME from QT order by ID", {}), QStringList({"A", "B", "C", "D", "E"}));
+
+    auto kept = FDB->CreateTransaction(false);
+    FDB->Exec("delete from QT where ID = :ID", {{"ID", 5}}, kept.get());
+    kept->Commit();
+    EXPECT_EQ(CommittedCount(), 4);
+}
+
+TEST_F(DBQueryTest, AFailingExecLeavesNothing)
+{
+    // The update divides by zero at ID 3, after it changed rows 1 and 2.
+    EXPECT_THROW(FDB->Exec("update QT set N = :Big / (3 - ID)", {{"Big", 600}}), EFBError);
+    EXPECT_EQ(CommittedCount("N = 10 * ID"), 5);
+    EXPECT_EQ(FDB->SelectValue("select count(*) from QT where N = 10 * ID").toInt(), 5);
+    // No transaction of the helper stays open holding the rows: another
+    // attachment can change them at once.
+    Exec("update QT set N = 0 where ID = 1");
+    EXPECT_EQ(FDB->SelectValue("select N from QT where ID = :ID", {{"ID", 1}}).toInt(), 0);
+}
+
+TEST_F(DBQueryTest, SelectsReadInAReadOnlyTransaction)
+{
+    const QString sql = "select MON$READ_ONLY from MON$TRANSACTIONS where MON$TRANSACTION_ID = CURRENT_TRANSACTION";
+    EXPECT_EQ(FDB->SelectValue(sql).toInt(), 1);
+    EXPECT_EQ(FDB->SelectRow(sql)->at(0).toInt(), 1);
+    int readOnly = -1;
+    FDB->ForEachRow(sql, {}, [&readOnly](const TDBRow& aRow) { readOnly = aRow.Int(0); });
+    EXPECT_EQ(readOnly, 1);
+    auto tx = FDB->CreateTransaction(false);
+    EXPECT_EQ(FDB->SelectValue(sql, {}, tx.get()).toInt(), 0);
+}
+
+TEST_F(DBQueryTest, ATransactionOfAnotherAttachmentWorksToo)
+{
+    auto thread = FDB->CreateTransactionForThread(false);
+    EXPECT_EQ(FDB->Exec("update QT set NAME = :Name where ID = :ID", {{"Name", "Z"}, {"ID", 2}},
+                        &thread->Transaction()),
+              1);
+    EXPECT_EQ(FDB->SelectValue("select NAME from QT where ID = :ID", {{"ID", 2}}, &thread->Transaction()).toString(),
+              "Z");
+    EXPECT_EQ(FDB->SelectValue("select NAME from QT where ID = :ID", {{"ID", 2}}).toString(), "B");
+    thread->Transaction().Commit();
+    EXPECT_EQ(FDB->SelectValue("select NAME from QT where ID = :ID", {{"ID", 2}}).toString(), "Z");
+}
+
+TEST_F(DBQueryTest, AFailingCallbackEndsTheReadCleanly)
+{
+    int calls = 0;
+    EXPECT_THROW(FDB->ForEachRow("select ID from QT order by ID", {},
+                                 [&calls](const TDBRow&) {
+                                     if (++calls == 2)
+                                         throw EPELXException("stop");
+                                 }),
+                 EPELXException);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(FDB->SelectValue("select count(*) from QT").toInt(), 5);
+}
