@@ -20,7 +20,7 @@ bool SameValue(const QString& a, const QString& b, Qt::CaseSensitivity aCase)
     return aCase == Qt::CaseSensitive ? a == b : SameText(a, b);
 }
 
-QString WithTrailingSlash(const QString& aPath)
+QString FolderWithSlash(const QString& aPath)
 {
     return aPath.endsWith(QLatin1Char('/')) ? aPath : aPath + QLatin1Char('/');
 }
@@ -86,7 +86,7 @@ void TBaseConnSettings::SaveSettings(TCustomIniFile& aReg)
 
 void TBaseConnSettings::SetSupportPath(const QString& aValue)
 {
-    const QString value = WithTrailingSlash(aValue);
+    const QString value = FolderWithSlash(aValue);
     if (value == FSupportPath)
         return;
     FSupportPath = value;

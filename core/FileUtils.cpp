@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString WithSlash(const QString& aPath)
+QString PathWithSlash(const QString& aPath)
 {
     return aPath.endsWith(QLatin1Char('/')) ? aPath : aPath + QLatin1Char('/');
 }
@@ -228,7 +228,7 @@ void DeleteFilesInFolder(const QString& aFolder, const QString& aMask)
 
 QString GetTempFolder()
 {
-    return WithSlash(QDir::tempPath().trimmed());
+    return PathWithSlash(QDir::tempPath().trimmed());
 }
 
 QString CreateTempFileName(const QString& aPrefix)
@@ -248,7 +248,7 @@ bool IsFolderWritable(const QString& aFolder)
 {
     if (aFolder.isEmpty() || !QFileInfo(aFolder).isDir())
         return false;
-    const QString base = WithSlash(aFolder);
+    const QString base = PathWithSlash(aFolder);
     auto taken = [](const QString& aName) {
         const QFileInfo info(aName);
         return info.exists() || info.isSymLink();
@@ -287,7 +287,7 @@ bool MoveFileReplacing(const QString& aSource, const QString& aDest)
     if (source.absolutePath() == dest.absolutePath())
         return MoveReplacing(aSource, aDest, error);
 
-    const QString intermediate = WithSlash(dest.absolutePath()) + source.fileName();
+    const QString intermediate = PathWithSlash(dest.absolutePath()) + source.fileName();
     if (QFileInfo(intermediate).exists() || QFileInfo(intermediate).isSymLink())
     {
         QFile old(intermediate);

@@ -9,7 +9,7 @@ namespace {
 
 const QString AppearanceKey = QStringLiteral("Appearance");
 
-std::unique_ptr<TPELXUISettings>& Instance()
+std::unique_ptr<TPELXUISettings>& UISettingsInstance()
 {
     static std::unique_ptr<TPELXUISettings> instance;
     return instance;
@@ -66,12 +66,12 @@ void TPELXUISettings::SaveToRegistry()
 
 TPELXUISettings* GetUISettings()
 {
-    if (!Instance())
-        Instance() = std::make_unique<TPELXUISettings>();
-    return Instance().get();
+    if (!UISettingsInstance())
+        UISettingsInstance() = std::make_unique<TPELXUISettings>();
+    return UISettingsInstance().get();
 }
 
 void FreeUISettings()
 {
-    Instance().reset();
+    UISettingsInstance().reset();
 }

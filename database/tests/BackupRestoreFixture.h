@@ -7,13 +7,13 @@
 #include "core/Config.h"
 #include "core/INIFileConfig.h"
 #include "core/SystemFolders.h"
-#include "database/ClientDatabaseCreate.h"
 #include "database/FBBackupRestore.h"
 #include "platform/fb/FBConnection.h"
 #include "platform/fb/FBStatement.h"
 #include "platform/fb/FBTransaction.h"
 #include "platform/protect/Protect.h"
 #include "platform/registry/Registry.h"
+#include "tests/support/BaselineDatabase.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -53,7 +53,7 @@ protected:
             // not meet the "-R" rule by chance.
             BaselineDir() = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/pelxbase_XXXXXX"));
             const QString path = BaselineDir()->filePath(QStringLiteral("Baseline.FDB"));
-            CreateClientDatabase(path);
+            CopyBaseline(path);
             AddRows(path);
         }
     }

@@ -1,27 +1,20 @@
 #pragma once
-// One baseline client database per test program run, built at the latest
-// schema in a temporary folder; each test works on its own copy.
+// The real-database test fixture: the build's baseline client database at
+// the latest schema (tests/support/BaselineDatabase.h); each test works on its
+// own copy.
 #include "database/DBAccess.h"
 #include "platform/fb/FBConnection.h"
 #include "platform/fb/FBError.h"
 #include "platform/fb/FBStatement.h"
 #include "platform/fb/FBTransaction.h"
+#include "tests/support/BaselineDatabase.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QTemporaryDir>
 #include <QVariant>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& aText, std::ostream* aOut)
-{
-    *aOut << '"' << aText.toStdString() << '"';
-}
-
-// The baseline database file (made once by the test environment).
-QString BaselineDatabasePath();
-// Copies the baseline to aPath (writable).
-void CopyBaseline(const QString& aPath);
 
 // A copy of the baseline and a TDBAccess pointed at it (not connected).
 class DBAccessTest : public ::testing::Test

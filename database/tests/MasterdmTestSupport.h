@@ -8,72 +8,7 @@
 #include "core/IUi.h"
 #include "database/DBEditDataSet.h"
 #include "database/Masterdm.h"
-
-#include <deque>
-
-// Answers questions from a script (the default button when the script is
-// empty) and records everything it was shown.
-class TScriptedUi : public IUi
-{
-public:
-    struct TProgressEvent
-    {
-        QString Kind;   // "title", "status", "progress", "progress2", "close"
-        QString Text;
-        int Value = 0;
-    };
-
-    TModalResult MessageDlg(const TUiQuestion& aQuestion) override
-    {
-        Questions.push_back(aQuestion);
-        if (Answers.empty())
-            return DefaultAnswer(aQuestion);
-        const TModalResult a = Answers.front();
-        Answers.pop_front();
-        return a;
-    }
-    void ShowMessage(const QString& aText) override { Messages << aText; }
-    void ShowError(const QString& aCaption, const QString& aText) override { Errors << aCaption + "|" + aText; }
-    std::unique_ptr<IUiProgress> BeginProgress(const QString& aTitle) override
-    {
-        Progress.push_back({"title", aTitle, 0});
-        return std::make_unique<TProgress>(*this);
-    }
-    void BeginBusy() override { ++BusyDepth; ++BusyCalls; }
-    void EndBusy() override { --BusyDepth; }
-
-    // The status texts shown, in order.
-    QStringList Statuses() const
-    {
-        QStringList s;
-        for (const auto& e : Progress)
-            if (e.Kind == "status")
-                s << e.Text;
-        return s;
-    }
-
-    std::deque<TModalResult> Answers;
-    std::vector<TUiQuestion> Questions;
-    QStringList Messages;
-    QStringList Errors;
-    std::vector<TProgressEvent> Progress;
-    int BusyDepth = 0;
-    int BusyCalls = 0;
-
-private:
-    class TProgress : public IUiProgress
-    {
-    public:
-        explicit TProgress(TScriptedUi& aUi) : FUi(aUi) {}
-        ~TProgress() override { FUi.Progress.push_back({"close", QString(), 0}); }
-        void SetStatus(const QString& aText) override { FUi.Progress.push_back({"status", aText, 0}); }
-        void SetProgress(int aValue) override { FUi.Progress.push_back({"progress", QString(), aValue}); }
-        void SetProgress2(int aValue) override { FUi.Progress.push_back({"progress2", QString(), aValue}); }
-
-    private:
-        TScriptedUi& FUi;
-    };
-};
+#include "tests/support/ScriptedUi.h"
 
 class MasterdmTest : public DBAccessTest
 {

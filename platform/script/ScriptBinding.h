@@ -22,9 +22,11 @@ namespace script {
 namespace binding {
 
 template <typename T>
-struct IsObjectPtr : std::false_type {};
+struct IsObjectPtr : std::false_type
+{};
 template <typename T>
-struct IsObjectPtr<T*> : std::bool_constant<std::is_class_v<T>> {};
+struct IsObjectPtr<T*> : std::bool_constant<std::is_class_v<T>>
+{};
 
 [[noreturn]] void WrongClass(const QString& aExpected, const QString& aActual);
 [[noreturn]] void StaleObject();
@@ -48,7 +50,8 @@ std::decay_t<T> FromValue(TatScripter& s, const Value& v)
         return v.ToCurrency();
     else if constexpr (std::is_same_v<D, QString>)
         return v.ToString();
-    else if constexpr (IsObjectPtr<D>::value) {
+    else if constexpr (IsObjectPtr<D>::value)
+    {
         using C = std::remove_cv_t<std::remove_pointer_t<D>>;
         const ObjectHandle h = v.ToInt();
         if (h == 0)
@@ -61,7 +64,9 @@ std::decay_t<T> FromValue(TatScripter& s, const Value& v)
         if (expected && (!actual || !actual->InheritsFrom(expected)))
             WrongClass(expected->Name(), e->ClassName);
         return static_cast<D>(e->Object);
-    } else {
+    }
+    else
+    {
         static_assert(sizeof(D) == 0, "unsupported script argument type");
     }
 }
@@ -84,7 +89,8 @@ Value ToValue(TatScripter& s, const T& x)
         return Value(x);
     else if constexpr (std::is_same_v<D, QString>)
         return Value(x);
-    else if constexpr (IsObjectPtr<D>::value) {
+    else if constexpr (IsObjectPtr<D>::value)
+    {
         using C = std::remove_cv_t<std::remove_pointer_t<D>>;
         if (!x)
             return Value::Nil();
@@ -94,7 +100,9 @@ Value ToValue(TatScripter& s, const T& x)
         if constexpr (std::is_polymorphic_v<C>)
             dyn = typeid(*x);
         return Value::Object(ScriptObjects::Register(const_cast<C*>(x), ClassNameFor(s, dyn, typeid(C))));
-    } else {
+    }
+    else
+    {
         static_assert(sizeof(D) == 0, "unsupported script result type");
     }
 }
@@ -104,19 +112,43 @@ constexpr bool IsVarParam = std::is_lvalue_reference_v<T> && !std::is_const_v<st
 
 // Signature of free functions, lambdas and member functions.
 template <typename F>
-struct Sig : Sig<decltype(&F::operator())> { static constexpr bool Member = false; };
+struct Sig : Sig<decltype(&F::operator())>
+{
+    static constexpr bool Member = false;
+};
 template <typename R, typename... A>
-struct Sig<R (*)(A...)> { using Ret = R; using Args = std::tuple<A...>; using Class = void; static constexpr bool Member = false; };
+struct Sig<R (*)(A...)>
+{
+    using Ret = R;
+    using Args = std::tuple<A...>;
+    using Class = void;
+    static constexpr bool Member = false;
+};
 template <typename R, typename... A>
-struct Sig<R (*)(A...) noexcept> : Sig<R (*)(A...)> {};
+struct Sig<R (*)(A...) noexcept> : Sig<R (*)(A...)>
+{};
 template <typename R, typename C, typename... A>
-struct Sig<R (C::*)(A...)> { using Ret = R; using Args = std::tuple<A...>; using Class = C; static constexpr bool Member = true; };
+struct Sig<R (C::*)(A...)>
+{
+    using Ret = R;
+    using Args = std::tuple<A...>;
+    using Class = C;
+    static constexpr bool Member = true;
+};
 template <typename R, typename C, typename... A>
-struct Sig<R (C::*)(A...) const> { using Ret = R; using Args = std::tuple<A...>; using Class = C; static constexpr bool Member = true; };
+struct Sig<R (C::*)(A...) const>
+{
+    using Ret = R;
+    using Args = std::tuple<A...>;
+    using Class = C;
+    static constexpr bool Member = true;
+};
 template <typename R, typename C, typename... A>
-struct Sig<R (C::*)(A...) noexcept> : Sig<R (C::*)(A...)> {};
+struct Sig<R (C::*)(A...) noexcept> : Sig<R (C::*)(A...)>
+{};
 template <typename R, typename C, typename... A>
-struct Sig<R (C::*)(A...) const noexcept> : Sig<R (C::*)(A...) const> {};
+struct Sig<R (C::*)(A...) const noexcept> : Sig<R (C::*)(A...) const>
+{};
 
 template <typename F>
 using SigOf = Sig<std::decay_t<F>>;
@@ -160,19 +192,25 @@ TMachineProc MakeCall(F f, std::vector<Value> defaults, QString name)
     return [f, defaults = std::move(defaults), name](TatVirtualMachine& vm) {
         auto args = ReadArgs<Args>(vm, defaults, std::make_index_sequence<N>());
         auto call = [&](auto&... a) -> decltype(auto) {
-            if constexpr (S::Member) {
+            if constexpr (S::Member)
+            {
                 auto* obj = static_cast<typename S::Class*>(vm.CurrentObject());
                 if (!obj)
                     NoObject(name);
                 return (obj->*f)(a...);
-            } else {
+            }
+            else
+            {
                 return f(a...);
             }
         };
-        if constexpr (std::is_void_v<R>) {
+        if constexpr (std::is_void_v<R>)
+        {
             std::apply(call, args);
             WriteBack<Args>(vm, args, std::make_index_sequence<N>());
-        } else {
+        }
+        else
+        {
             Value result = ToValue(vm.Scripter(), std::apply(call, args));
             WriteBack<Args>(vm, args, std::make_index_sequence<N>());
             vm.ReturnOutputArg(result);
@@ -198,7 +236,7 @@ TatMethod& Add(TatClass& c, const QString& aName, F f, const QString& aText, boo
     return m;
 }
 
-} // namespace binding
+}   // namespace binding
 
 template <typename F>
 TatMethod& TatClass::AddMethod(const QString& aName, F aFunction, const QString& aParamText)
@@ -227,11 +265,14 @@ TatMethod& TatClass::AddConstructor(const QString& aParamText, const QString& aN
         // Create called on a registered descendant builds the descendant
         // (through its own parameterless constructor when the script gives
         // no arguments; with arguments the registering class is built).
-        if (cls && cls != self && cls->Factory && cls->Deleter && vm.InputArgCount() == 0) {
+        if (cls && cls != self && cls->Factory && cls->Deleter && vm.InputArgCount() == 0)
+        {
             obj = cls->Factory();
             deleter = cls->Deleter;
             name = cls->Name();
-        } else {
+        }
+        else
+        {
             auto args = binding::ReadArgs<std::tuple<Args...>>(vm, defaults, std::index_sequence_for<Args...>());
             obj = std::apply([](auto&... a) { return new T(a...); }, args);
             deleter = [](void* p) { delete static_cast<T*>(p); };
@@ -253,10 +294,12 @@ TMachineProc MakeGetter(G g)
         auto* obj = static_cast<typename S::Class*>(vm.CurrentObject());
         if (!obj)
             NoObject(QStringLiteral("property"));
-        auto idx = [&]<std::size_t... I>(std::index_sequence<I...>) {
+        auto idx = [&]<std::size_t... I>(std::index_sequence<I...>)
+        {
             return std::tuple<std::decay_t<std::tuple_element_t<I, Args>>...>{
                 FromValue<std::tuple_element_t<I, Args>>(vm.Scripter(), vm.GetArrayIndex(static_cast<int>(I)))...};
-        }(std::make_index_sequence<N>());
+        }
+        (std::make_index_sequence<N>());
         vm.ReturnOutputArg(ToValue(vm.Scripter(), std::apply([&](auto&... a) { return (obj->*g)(a...); }, idx)));
     };
 }
@@ -273,10 +316,12 @@ TMachineProc MakeSetter(SetF st)
         if (!obj)
             NoObject(QStringLiteral("property"));
         // The value is converted before anything is stored.
-        auto all = [&]<std::size_t... I>(std::index_sequence<I...>) {
+        auto all = [&]<std::size_t... I>(std::index_sequence<I...>)
+        {
             return std::tuple<std::decay_t<std::tuple_element_t<I, Args>>...>{FromValue<std::tuple_element_t<I, Args>>(
                 vm.Scripter(), I + 1 == N ? vm.GetInputArg(0) : vm.GetArrayIndex(static_cast<int>(I)))...};
-        }(std::make_index_sequence<N>());
+        }
+        (std::make_index_sequence<N>());
         std::apply([&](auto&... a) { (obj->*st)(a...); }, all);
     };
 }
@@ -312,17 +357,20 @@ int IndexCountOf()
         return 0;
 }
 
-} // namespace binding
+}   // namespace binding
 
 template <typename G, typename S>
 TatProperty& TatClass::AddProperty(const QString& aName, G aGetter, S aSetter)
 {
     TMachineProc get, set;
-    if constexpr (std::is_member_object_pointer_v<G>) {
+    if constexpr (std::is_member_object_pointer_v<G>)
+    {
         get = binding::MakeFieldGetter(aGetter);
         if constexpr (std::is_same_v<S, std::nullptr_t>)
             set = binding::MakeFieldSetter(aGetter);   // a field is read and written
-    } else {
+    }
+    else
+    {
         if constexpr (!std::is_same_v<G, std::nullptr_t>)
             get = binding::MakeGetter(aGetter);
         if constexpr (!std::is_same_v<S, std::nullptr_t>)
@@ -331,4 +379,4 @@ TatProperty& TatClass::AddProperty(const QString& aName, G aGetter, S aSetter)
     return DefineProp(aName, std::move(get), std::move(set), QString(), false, binding::IndexCountOf<G>());
 }
 
-} // namespace script
+}   // namespace script

@@ -18,23 +18,85 @@ struct SrcPos
 
 // ------------------------------------------------------------------ tokens
 
-enum class Tok : std::uint8_t {
-    Eof, Ident, Int, Float, Str,
+enum class Tok : std::uint8_t
+{
+    Eof,
+    Ident,
+    Int,
+    Float,
+    Str,
     // symbols
-    Assign, Plus, Minus, Star, Slash, Eq, Ne, Lt, Gt, Le, Ge,
-    LParen, RParen, LBracket, RBracket, Comma, Semi, Colon, Dot, DotDot, Caret, At,
+    Assign,
+    Plus,
+    Minus,
+    Star,
+    Slash,
+    Eq,
+    Ne,
+    Lt,
+    Gt,
+    Le,
+    Ge,
+    LParen,
+    RParen,
+    LBracket,
+    RBracket,
+    Comma,
+    Semi,
+    Colon,
+    Dot,
+    DotDot,
+    Caret,
+    At,
     // keywords
-    KwAnd, KwArray, KwAs, KwBegin, KwCase, KwConst, KwDiv, KwDo, KwDownto, KwElse, KwEnd,
-    KwExcept, KwFinally, KwFor, KwFunction, KwIf, KwImports, KwIn, KwIs, KwMod, KwNil, KwNot,
-    KwOf, KwOr, KwProcedure, KwProgram, KwRaise, KwRepeat, KwShl, KwShr, KwThen, KwTo, KwTry,
-    KwType, KwUntil, KwUses, KwVar, KwWhile, KwWith, KwXor, KwForward,
+    KwAnd,
+    KwArray,
+    KwAs,
+    KwBegin,
+    KwCase,
+    KwConst,
+    KwDiv,
+    KwDo,
+    KwDownto,
+    KwElse,
+    KwEnd,
+    KwExcept,
+    KwFinally,
+    KwFor,
+    KwFunction,
+    KwIf,
+    KwImports,
+    KwIn,
+    KwIs,
+    KwMod,
+    KwNil,
+    KwNot,
+    KwOf,
+    KwOr,
+    KwProcedure,
+    KwProgram,
+    KwRaise,
+    KwRepeat,
+    KwShl,
+    KwShr,
+    KwThen,
+    KwTo,
+    KwTry,
+    KwType,
+    KwUntil,
+    KwUses,
+    KwVar,
+    KwWhile,
+    KwWith,
+    KwXor,
+    KwForward,
 };
 
 struct Token
 {
     Tok Kind = Tok::Eof;
     SrcPos Pos;
-    QString Text;       // identifier spelling or string value
+    QString Text;   // identifier spelling or string value
     std::int64_t Int = 0;
     double Float = 0;
 };
@@ -46,17 +108,64 @@ QString TokenText(const Token& t);
 
 // ------------------------------------------------------------ syntax tree
 
-enum class NK : std::uint8_t {
+enum class NK : std::uint8_t
+{
     // expressions
-    Literal, Ident, Call, Member, Index, Unary, Binary, In, Is, As, SetCtor, Range,
+    Literal,
+    Ident,
+    Call,
+    Member,
+    Index,
+    Unary,
+    Binary,
+    In,
+    Is,
+    As,
+    SetCtor,
+    Range,
     // resolved expressions
-    Local, LocalRef, Global, RoutineCall, HostCall, HostProp, ClassRef, LibraryRef, Builtin,
+    Local,
+    LocalRef,
+    Global,
+    RoutineCall,
+    HostCall,
+    HostProp,
+    ClassRef,
+    LibraryRef,
+    Builtin,
     // statements
-    Compound, Assign, ExprStmt, If, Case, CaseBranch, For, While, Repeat, Break, Continue,
-    Exit, TryExcept, TryFinally, OnHandler, Raise, Empty,
+    Compound,
+    Assign,
+    ExprStmt,
+    If,
+    Case,
+    CaseBranch,
+    For,
+    While,
+    Repeat,
+    Break,
+    Continue,
+    Exit,
+    TryExcept,
+    TryFinally,
+    OnHandler,
+    Raise,
+    Empty,
 };
 
-enum class Builtin : std::uint8_t { None, Inc, Dec, SetLength, Length, High, Low, Assigned, Ord, Chr };
+enum class Builtin : std::uint8_t
+{
+    None,
+    Inc,
+    Dec,
+    SetLength,
+    Length,
+    High,
+    Low,
+    Assigned,
+    Ord,
+    Chr
+};
 
 struct Routine;
 struct Node;
@@ -67,11 +176,11 @@ struct Node
     NK Kind;
     SrcPos Pos;
     Tok Op = Tok::Eof;
-    bool HasArgs = false;           // Member / Ident written with parentheses
-    bool Flag = false;              // For: downto; Case: has else; Exit: has value
-    ValueKind ConvKind = ValueKind::Empty; // Assign/For: kind of a typed target
+    bool HasArgs = false;                    // Member / Ident written with parentheses
+    bool Flag = false;                       // For: downto; Case: has else; Exit: has value
+    ValueKind ConvKind = ValueKind::Empty;   // Assign/For: kind of a typed target
     QString Name;
-    QString Key;                    // lower-cased name
+    QString Key;   // lower-cased name
     Value Lit;
     std::vector<NodePtr> Kids;
 
@@ -96,13 +205,13 @@ struct LocalVar
 {
     QString Name;
     QString Key;
-    ValueKind Kind = ValueKind::Empty;  // Empty: untyped (variant)
+    ValueKind Kind = ValueKind::Empty;   // Empty: untyped (variant)
     bool IsArray = false;
     bool IsConst = false;
     bool IsVarParam = false;
     bool HasDefault = false;
-    Value Default;                       // parameter default or constant value
-    NodePtr Init;                        // initialiser of a typed var or const
+    Value Default;   // parameter default or constant value
+    NodePtr Init;    // initialiser of a typed var or const
     SrcPos Pos;
 };
 
@@ -115,7 +224,7 @@ struct Routine
     int ParamCount = 0;
     int RequiredCount = 0;
     int ResultSlot = -1;
-    std::vector<LocalVar> Locals;       // parameters, Result, then locals
+    std::vector<LocalVar> Locals;   // parameters, Result, then locals
     NodePtr Body;
     bool Forward = false;
 };
@@ -126,9 +235,9 @@ struct ParsedScript
     QStringList Uses;
     QStringList Imports;
     std::vector<SrcPos> UsesPos;
-    std::vector<LocalVar> Globals;       // vars and consts, in order
+    std::vector<LocalVar> Globals;   // vars and consts, in order
     std::vector<std::unique_ptr<Routine>> Routines;
-    NodePtr Main;                        // may be null
+    NodePtr Main;   // may be null
 };
 
 ParsedScript Parse(const std::vector<Token>& aTokens);
@@ -137,7 +246,7 @@ ParsedScript Parse(const std::vector<Token>& aTokens);
 // unknown or class type (class types hold nil).
 ValueKind KindOfTypeName(const QString& aKey, bool* aIsObject = nullptr);
 
-} // namespace script::engine
+}   // namespace script::engine
 
 namespace script {
 
@@ -181,12 +290,12 @@ struct TatScripter::Impl
     std::int64_t StepBudget = 50'000'000;
     int MaxCallDepth = 1000;
 
-    TatClass* ObjectClass = nullptr;     // TObject
-    TatClass* ExceptionClass = nullptr;  // Exception
+    TatClass* ObjectClass = nullptr;      // TObject
+    TatClass* ExceptionClass = nullptr;   // Exception
 
     TatClass* EnsureClass(const QString& aName, const QString& aAncestor);
     void ResetScript();
-    void CompileScript();                      // throws EScriptError
+    void CompileScript();   // throws EScriptError
     Value Run(engine::Routine* aRoutine, std::span<Value> aArgs, bool aMain);
     [[noreturn]] void Fail(const QString& aMessage, int aRow, int aCol, bool aCompile,
                            const QString& aExceptionClass = QString());
@@ -205,4 +314,4 @@ void RegisterSystemClasses(TatScripter& aScripter);
 // Makes a script exception object for a host failure or an engine error.
 ObjectHandle MakeScriptException(TatScripter& aScripter, const QString& aClassName, const QString& aMessage);
 
-} // namespace script
+}   // namespace script

@@ -13,7 +13,13 @@ using namespace engine;
 
 namespace {
 
-enum class Flow { Normal, Break, Continue, Exit };
+enum class Flow
+{
+    Normal,
+    Break,
+    Continue,
+    Exit
+};
 
 // A script's raise: the exception object travels up to an except handler.
 struct ScriptRaise
@@ -37,11 +43,23 @@ struct Frame
 
 constexpr std::ptrdiff_t StackLimitBytes = 3 * 1024 * 1024;
 
-std::int64_t WrapAdd(std::int64_t a, std::int64_t b) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b)); }
-std::int64_t WrapSub(std::int64_t a, std::int64_t b) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b)); }
-std::int64_t WrapMul(std::int64_t a, std::int64_t b) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b)); }
+std::int64_t WrapAdd(std::int64_t a, std::int64_t b)
+{
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
+}
+std::int64_t WrapSub(std::int64_t a, std::int64_t b)
+{
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b));
+}
+std::int64_t WrapMul(std::int64_t a, std::int64_t b)
+{
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b));
+}
 
-bool IsIntLike(ValueKind k) { return k == ValueKind::Int || k == ValueKind::Bool || k == ValueKind::Empty; }
+bool IsIntLike(ValueKind k)
+{
+    return k == ValueKind::Int || k == ValueKind::Bool || k == ValueKind::Empty;
+}
 
 class Interp
 {
@@ -60,12 +78,15 @@ public:
     void Step()
     {
         if (++steps > S.StepBudget)
-            throw ScriptAbort{QStringLiteral("Script stopped: the limit of %1 steps was reached (endless loop?)").arg(S.StepBudget), cur};
+            throw ScriptAbort{
+                QStringLiteral("Script stopped: the limit of %1 steps was reached (endless loop?)").arg(S.StepBudget),
+                cur};
     }
 
     void CheckStack()
     {
-        const std::ptrdiff_t used = static_cast<std::ptrdiff_t>(stackBase - reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
+        const std::ptrdiff_t used =
+            static_cast<std::ptrdiff_t>(stackBase - reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
         if (used > StackLimitBytes || used < -StackLimitBytes)
             throw ScriptAbort{QStringLiteral("Script stopped: out of stack space (recursion too deep)"), cur};
     }
@@ -77,13 +98,17 @@ public:
         const int given = call ? static_cast<int>(call->Kids.size() - first) : 0;
         std::vector<Value> locals(r->Locals.size());
         std::vector<Value*> refs(r->ParamCount, nullptr);
-        for (int i = 0; i < given; ++i) {
+        for (int i = 0; i < given; ++i)
+        {
             Node* a = call->Kids[first + i].get();
-            if (r->Locals[i].IsVarParam) {
+            if (r->Locals[i].IsVarParam)
+            {
                 refs[i] = Ref(a, caller);
                 if (!refs[i])
                     Fail(QStringLiteral("Variable required for var parameter '%1'").arg(r->Locals[i].Name));
-            } else {
+            }
+            else
+            {
                 locals[i] = ConvertTo(Eval(a, caller), r->Locals[i].Kind);
             }
         }
@@ -92,13 +117,22 @@ public:
 
     Value Invoke(Routine* r, std::vector<Value>& locals, std::vector<Value*>& refs, int given)
     {
-        if (++depth > S.MaxCallDepth) {
+        if (++depth > S.MaxCallDepth)
+        {
             --depth;
-            throw ScriptAbort{QStringLiteral("Script stopped: the call depth limit of %1 was reached (endless recursion?)").arg(S.MaxCallDepth), cur};
+            throw ScriptAbort{
+                QStringLiteral("Script stopped: the call depth limit of %1 was reached (endless recursion?)")
+                    .arg(S.MaxCallDepth),
+                cur};
         }
         CheckStack();
-        struct DepthGuard { int& d; ~DepthGuard() { --d; } } guard{depth};
-        for (int i = given; i < r->ParamCount; ++i) {
+        struct DepthGuard
+        {
+            int& d;
+            ~DepthGuard() { --d; }
+        } guard{depth};
+        for (int i = given; i < r->ParamCount; ++i)
+        {
             if (r->Locals[i].IsVarParam)
                 refs[i] = &locals[i];   // missing var argument: a scratch variable
             locals[i] = r->Locals[i].Default;
@@ -128,16 +162,24 @@ public:
     [[noreturn]] void BadArgCount(const TatMethod* m, int given)
     {
         const int required = m->ArgCount - m->OptArgCount;
-        if (given < required) {
+        if (given < required)
+        {
             if (m->OptArgCount > 0)
                 Fail(QStringLiteral("Not enough actual parameters for method '%1'. Expected %2 to %3 parameters")
-                         .arg(m->Name).arg(required).arg(m->ArgCount));
-            Fail(QStringLiteral("Not enough actual parameters for method '%1'. Expected %2 parameters").arg(m->Name).arg(m->ArgCount));
+                         .arg(m->Name)
+                         .arg(required)
+                         .arg(m->ArgCount));
+            Fail(QStringLiteral("Not enough actual parameters for method '%1'. Expected %2 parameters")
+                     .arg(m->Name)
+                     .arg(m->ArgCount));
         }
-        Fail(QStringLiteral("Too many parameters for method '%1'. Expected %2 parameters").arg(m->Name).arg(m->ArgCount));
+        Fail(QStringLiteral("Too many parameters for method '%1'. Expected %2 parameters")
+                 .arg(m->Name)
+                 .arg(m->ArgCount));
     }
 
-    Value CallHost(const TatMethod* m, void* obj, ObjectHandle h, const TatClass* cls, Node* call, std::size_t first, Frame& f)
+    Value CallHost(const TatMethod* m, void* obj, ObjectHandle h, const TatClass* cls, Node* call, std::size_t first,
+                   Frame& f)
     {
         const int given = static_cast<int>(call->Kids.size() - first);
         if (given < m->ArgCount - m->OptArgCount || given > m->ArgCount)
@@ -149,18 +191,23 @@ public:
         std::vector<Value*> refVec;
         Value* args = argBuf;
         Value** refs = refBuf;
-        if (given > Small) {
+        if (given > Small)
+        {
             argVec.resize(given);
             refVec.assign(given, nullptr);
             args = argVec.data();
             refs = refVec.data();
         }
-        for (int i = 0; i < given; ++i) {
+        for (int i = 0; i < given; ++i)
+        {
             Node* a = call->Kids[first + i].get();
-            if (m->VarArgMask && m->IsVarArg(i)) {
+            if (m->VarArgMask && m->IsVarArg(i))
+            {
                 refs[i] = Ref(a, f);
                 args[i] = refs[i] ? *refs[i] : Eval(a, f);
-            } else {
+            }
+            else
+            {
                 args[i] = Eval(a, f);
             }
         }
@@ -194,7 +241,8 @@ public:
         return std::move(vm.FResult);
     }
 
-    void SetProp(const TatProperty* p, void* obj, ObjectHandle h, const TatClass* cls, const Value* idx, int nidx, const Value& v)
+    void SetProp(const TatProperty* p, void* obj, ObjectHandle h, const TatClass* cls, const Value* idx, int nidx,
+                 const Value& v)
     {
         if (!p->Setter)
             Fail(QStringLiteral("Cannot assign to a read-only property: '%1'").arg(p->Name));
@@ -224,7 +272,8 @@ public:
     Target ObjectOf(const Value& v, const QString& member, bool method)
     {
         Target t;
-        if (v.Kind() == ValueKind::Class) {
+        if (v.Kind() == ValueKind::Class)
+        {
             t.Class = v.AsClass();
             t.IsClass = true;
             return t;
@@ -233,12 +282,15 @@ public:
         if (v.Kind() == ValueKind::Object || v.Kind() == ValueKind::Int)
             h = v.AsInt();
         else if (!v.IsEmpty() && !v.IsNull())
-            Fail(QStringLiteral("Object or Record required to access %1: '%2'").arg(method ? "method" : "property", member));
+            Fail(QStringLiteral("Object or Record required to access %1: '%2'")
+                     .arg(method ? "method" : "property", member));
         if (h == 0)
-            Fail(QStringLiteral("Object or Record required to access %1: '%2'").arg(method ? "method" : "property", member));
+            Fail(QStringLiteral("Object or Record required to access %1: '%2'")
+                     .arg(method ? "method" : "property", member));
         const ScriptObjectEntry* e = ScriptObjects::Lookup(h);
         if (!e)
-            Fail(QStringLiteral("Invalid object reference: the object was freed or does not exist (accessing '%1')").arg(member));
+            Fail(QStringLiteral("Invalid object reference: the object was freed or does not exist (accessing '%1')")
+                     .arg(member));
         t.Obj = e->Object;
         t.Handle = h;
         t.Class = S.Self->ClassOf(h);
@@ -261,15 +313,17 @@ public:
         if (base.Kind() == ValueKind::Array && n->Key == QLatin1String("length") && !n->HasArgs)
             return Value(static_cast<std::int64_t>(base.AsArray()->size()));
         // Free on nil does nothing, as scripts expect in finally blocks.
-        if ((base.Kind() == ValueKind::Object || base.Kind() == ValueKind::Int) && base.AsInt() == 0
-            && n->Key == QLatin1String("free") && n->Kids.size() == 1)
+        if ((base.Kind() == ValueKind::Object || base.Kind() == ValueKind::Int) && base.AsInt() == 0 &&
+            n->Key == QLatin1String("free") && n->Kids.size() == 1)
             return Value();
         Target t = ObjectOf(base, n->Name, n->HasArgs);
         LookupMember(n, t.Class);
         if (n->CacheMethod)
             return CallHost(n->CacheMethod, t.Obj, t.Handle, t.Class, n, 1, f);
-        if (n->CacheProp) {
-            if (n->HasArgs) {
+        if (n->CacheProp)
+        {
+            if (n->HasArgs)
+            {
                 std::vector<Value> idx;
                 for (std::size_t i = 1; i < n->Kids.size(); ++i)
                     idx.push_back(Eval(n->Kids[i].get(), f));
@@ -287,20 +341,26 @@ public:
     Value IndexValue(const Value& base, const Value* idx, int nidx, Node* n)
     {
         Value v = base;
-        for (int i = 0; i < nidx; ++i) {
-            if (v.Kind() == ValueKind::Array) {
+        for (int i = 0; i < nidx; ++i)
+        {
+            if (v.Kind() == ValueKind::Array)
+            {
                 const auto& a = v.AsArray();
                 const std::int64_t k = idx[i].ToInt();
                 if (k < 0 || k >= static_cast<std::int64_t>(a->size()))
                     Fail(QStringLiteral("Array index out of bounds: %1 (length %2)").arg(k).arg(a->size()));
                 Value next = (*a)[k];
                 v = std::move(next);
-            } else if (v.Kind() == ValueKind::String) {
+            }
+            else if (v.Kind() == ValueKind::String)
+            {
                 const std::int64_t k = idx[i].ToInt();
                 if (k < 1 || k > v.AsString().size())
                     Fail(QStringLiteral("String index out of range: %1 (length %2)").arg(k).arg(v.AsString().size()));
                 v = Value(v.AsString()[static_cast<int>(k - 1)]);
-            } else {
+            }
+            else
+            {
                 // The object's default property takes all remaining indexes.
                 Target t = ObjectOf(v, QStringLiteral("[]"), false);
                 const TatProperty* p = t.Class->DefaultProperty();
@@ -318,13 +378,16 @@ public:
         Node* base = n->Kids[0].get();
         const int nidx = static_cast<int>(n->Kids.size() - 1);
         // An indexed property written obj.Items[i].
-        if (base->Kind == NK::Member && !base->HasArgs) {
+        if (base->Kind == NK::Member && !base->HasArgs)
+        {
             const Value obj = Eval(base->Kids[0].get(), f);
             cur = base->Pos;
-            if (obj.Kind() == ValueKind::Object || obj.Kind() == ValueKind::Int || obj.Kind() == ValueKind::Class) {
+            if (obj.Kind() == ValueKind::Object || obj.Kind() == ValueKind::Int || obj.Kind() == ValueKind::Class)
+            {
                 Target t = ObjectOf(obj, base->Name, false);
                 LookupMember(base, t.Class);
-                if (base->CacheProp && base->CacheProp->IndexCount > 0) {
+                if (base->CacheProp && base->CacheProp->IndexCount > 0)
+                {
                     std::vector<Value> idx(nidx);
                     for (int i = 0; i < nidx; ++i)
                         idx[i] = Eval(n->Kids[i + 1].get(), f);
@@ -346,7 +409,8 @@ public:
     // when the expression is not a variable.
     Value* Ref(Node* n, Frame& f)
     {
-        switch (n->Kind) {
+        switch (n->Kind)
+        {
         case NK::Local: return &f.Locals[n->Slot];
         case NK::LocalRef: return f.Refs[n->Slot];
         case NK::Global: return S.GlobalInfo[n->Slot].IsConst ? nullptr : &S.Globals[n->Slot];
@@ -368,7 +432,8 @@ public:
 
     void Assign(Node* target, Value v, Frame& f)
     {
-        switch (target->Kind) {
+        switch (target->Kind)
+        {
         case NK::Local: f.Locals[target->Slot] = std::move(v); return;
         case NK::LocalRef: *f.Refs[target->Slot] = std::move(v); return;
         case NK::Global: S.Globals[target->Slot] = std::move(v); return;
@@ -396,13 +461,16 @@ public:
             Node* base = target->Kids[0].get();
             const int nidx = static_cast<int>(target->Kids.size() - 1);
             std::vector<Value> idx(nidx);
-            if (base->Kind == NK::Member && !base->HasArgs) {
+            if (base->Kind == NK::Member && !base->HasArgs)
+            {
                 const Value obj = Eval(base->Kids[0].get(), f);
                 cur = base->Pos;
-                if (obj.Kind() == ValueKind::Object || obj.Kind() == ValueKind::Int) {
+                if (obj.Kind() == ValueKind::Object || obj.Kind() == ValueKind::Int)
+                {
                     Target t = ObjectOf(obj, base->Name, false);
                     LookupMember(base, t.Class);
-                    if (base->CacheProp && base->CacheProp->IndexCount == nidx) {
+                    if (base->CacheProp && base->CacheProp->IndexCount == nidx)
+                    {
                         for (int i = 0; i < nidx; ++i)
                             idx[i] = Eval(target->Kids[i + 1].get(), f);
                         SetProp(base->CacheProp, t.Obj, t.Handle, t.Class, idx.data(), nidx, v);
@@ -419,7 +487,8 @@ public:
             if (nidx > 1)
                 container = IndexValue(container, idx.data(), nidx - 1, target);
             const Value& last = idx[nidx - 1];
-            if (container.Kind() == ValueKind::Array) {
+            if (container.Kind() == ValueKind::Array)
+            {
                 const auto& a = container.AsArray();
                 const std::int64_t k = last.ToInt();
                 if (k < 0 || k >= static_cast<std::int64_t>(a->size()))
@@ -427,7 +496,8 @@ public:
                 (*a)[k] = std::move(v);
                 return;
             }
-            if (container.Kind() == ValueKind::String) {
+            if (container.Kind() == ValueKind::String)
+            {
                 if (!ref || nidx != 1)
                     Fail(QStringLiteral("Left side cannot be assigned to"));
                 const std::int64_t k = last.ToInt();
@@ -447,8 +517,7 @@ public:
             SetProp(p, t.Obj, t.Handle, t.Class, &last, 1, v);
             return;
         }
-        default:
-            Fail(QStringLiteral("Left side cannot be assigned to"));
+        default: Fail(QStringLiteral("Left side cannot be assigned to"));
         }
     }
 
@@ -461,10 +530,11 @@ public:
             Fail(QStringLiteral("Invalid variant operation: Null in an expression"));
         if (op == Tok::Plus && (ka == ValueKind::String || kb == ValueKind::String))
             return Value(a.ToString() + b.ToString());
-        if (ka == ValueKind::Array || kb == ValueKind::Array || ka == ValueKind::Object || kb == ValueKind::Object
-            || ka == ValueKind::Class || kb == ValueKind::Class)
+        if (ka == ValueKind::Array || kb == ValueKind::Array || ka == ValueKind::Object || kb == ValueKind::Object ||
+            ka == ValueKind::Class || kb == ValueKind::Class)
             Fail(QStringLiteral("Invalid operands for operator"));
-        switch (op) {
+        switch (op)
+        {
         case Tok::KwDiv:
         case Tok::KwMod: {
             const std::int64_t x = a.ToInt(), y = b.ToInt();
@@ -474,8 +544,10 @@ public:
                 return Value(op == Tok::KwDiv ? WrapSub(0, x) : std::int64_t(0));
             return Value(op == Tok::KwDiv ? x / y : x % y);
         }
-        case Tok::KwShl: return Value(static_cast<std::int64_t>(static_cast<std::uint64_t>(a.ToInt()) << (b.ToInt() & 63)));
-        case Tok::KwShr: return Value(static_cast<std::int64_t>(static_cast<std::uint64_t>(a.ToInt()) >> (b.ToInt() & 63)));
+        case Tok::KwShl:
+            return Value(static_cast<std::int64_t>(static_cast<std::uint64_t>(a.ToInt()) << (b.ToInt() & 63)));
+        case Tok::KwShr:
+            return Value(static_cast<std::int64_t>(static_cast<std::uint64_t>(a.ToInt()) >> (b.ToInt() & 63)));
         case Tok::Slash: {
             const double y = b.ToDouble();
             if (y == 0.0)
@@ -484,24 +556,29 @@ public:
         }
         default: break;
         }
-        if (IsIntLike(ka) && IsIntLike(kb)) {
+        if (IsIntLike(ka) && IsIntLike(kb))
+        {
             const std::int64_t x = a.ToInt(), y = b.ToInt();
-            switch (op) {
+            switch (op)
+            {
             case Tok::Plus: return Value(WrapAdd(x, y));
             case Tok::Minus: return Value(WrapSub(x, y));
             case Tok::Star: return Value(WrapMul(x, y));
             default: break;
             }
         }
-        if (ka == ValueKind::String || kb == ValueKind::String) {
+        if (ka == ValueKind::String || kb == ValueKind::String)
+        {
             // Text in arithmetic is read as a number (standard conversion).
         }
         const bool curA = ka == ValueKind::Currency, curB = kb == ValueKind::Currency;
-        if ((curA || curB) && (curA || IsIntLike(ka)) && (curB || IsIntLike(kb))) {
+        if ((curA || curB) && (curA || IsIntLike(ka)) && (curB || IsIntLike(kb)))
+        {
             const Currency x = a.ToCurrency(), y = b.ToCurrency();
             std::int64_t r = 0;
             bool overflow = false;
-            switch (op) {
+            switch (op)
+            {
             case Tok::Plus: overflow = __builtin_add_overflow(x.Raw(), y.Raw(), &r); break;
             case Tok::Minus: overflow = __builtin_sub_overflow(x.Raw(), y.Raw(), &r); break;
             case Tok::Star:
@@ -518,7 +595,8 @@ public:
         }
         const double x = a.ToDouble(), y = b.ToDouble();
         double r = 0;
-        switch (op) {
+        switch (op)
+        {
         case Tok::Plus: r = x + y; break;
         case Tok::Minus: r = x - y; break;
         case Tok::Star: r = x * y; break;
@@ -532,12 +610,16 @@ public:
 
     bool InSet(const Value& x, Node* set, Frame& f)
     {
-        for (NodePtr& e : set->Kids) {
-            if (e->Kind == NK::Range) {
+        for (NodePtr& e : set->Kids)
+        {
+            if (e->Kind == NK::Range)
+            {
                 const Value lo = Eval(e->Kids[0].get(), f), hi = Eval(e->Kids[1].get(), f);
                 if (CompareValues(x, lo) >= 0 && CompareValues(x, hi) <= 0)
                     return true;
-            } else if (ValuesEqual(x, Eval(e.get(), f))) {
+            }
+            else if (ValuesEqual(x, Eval(e.get(), f)))
+            {
                 return true;
             }
         }
@@ -546,19 +628,15 @@ public:
 
     Value Eval(Node* n, Frame& f)
     {
-        switch (n->Kind) {
+        switch (n->Kind)
+        {
         case NK::Literal:
-        case NK::ClassRef:
-            return n->Lit;
+        case NK::ClassRef: return n->Lit;
         case NK::Local: return f.Locals[n->Slot];
         case NK::LocalRef: return *f.Refs[n->Slot];
         case NK::Global: return S.Globals[n->Slot];
-        case NK::RoutineCall:
-            cur = n->Pos;
-            return CallRoutine(n->Target, n, 0, f);
-        case NK::HostCall:
-            cur = n->Pos;
-            return CallHost(n->Method, nullptr, 0, n->Class, n, n->Slot, f);
+        case NK::RoutineCall: cur = n->Pos; return CallRoutine(n->Target, n, 0, f);
+        case NK::HostCall: cur = n->Pos; return CallHost(n->Method, nullptr, 0, n->Class, n, n->Slot, f);
         case NK::HostProp: {
             cur = n->Pos;
             std::vector<Value> idx;
@@ -571,27 +649,30 @@ public:
         case NK::Unary: {
             const Value v = Eval(n->Kids[0].get(), f);
             cur = n->Pos;
-            switch (n->Op) {
+            switch (n->Op)
+            {
             case Tok::KwNot:
                 if (v.Kind() == ValueKind::Bool)
                     return Value(!v.AsBool());
                 return Value(~v.ToInt());
             case Tok::Minus:
-                switch (v.Kind()) {
+                switch (v.Kind())
+                {
                 case ValueKind::Int: return Value(WrapSub(0, v.AsInt()));
                 case ValueKind::Currency: return Value(-v.AsCurrency());
                 case ValueKind::Empty: return Value(0);
                 default: return Value(-v.ToDouble());
                 }
-            default:
-                return v.Kind() == ValueKind::String ? Value(v.ToDouble()) : v;
+            default: return v.Kind() == ValueKind::String ? Value(v.ToDouble()) : v;
             }
         }
         case NK::Binary: {
             const Tok op = n->Op;
             Value a = Eval(n->Kids[0].get(), f);
-            if (op == Tok::KwAnd || op == Tok::KwOr || op == Tok::KwXor) {
-                if (a.Kind() == ValueKind::Bool) {
+            if (op == Tok::KwAnd || op == Tok::KwOr || op == Tok::KwXor)
+            {
+                if (a.Kind() == ValueKind::Bool)
+                {
                     if (op == Tok::KwAnd && !a.AsBool())
                         return Value(false);
                     if (op == Tok::KwOr && a.AsBool())
@@ -611,7 +692,8 @@ public:
             }
             const Value b = Eval(n->Kids[1].get(), f);
             cur = n->Pos;
-            switch (op) {
+            switch (op)
+            {
             case Tok::Eq: return Value(CompareValues(a, b) == 0);
             case Tok::Ne: return Value(CompareValues(a, b) != 0);
             case Tok::Lt: return Value(CompareValues(a, b) < 0);
@@ -628,7 +710,8 @@ public:
                 return Value(InSet(x, set, f));
             const Value s = Eval(set, f);
             cur = n->Pos;
-            if (s.Kind() == ValueKind::Array) {
+            if (s.Kind() == ValueKind::Array)
+            {
                 for (const Value& e : *s.AsArray())
                     if (ValuesEqual(x, e))
                         return Value(true);
@@ -650,30 +733,33 @@ public:
             cur = n->Pos;
             if ((v.Kind() == ValueKind::Object || v.Kind() == ValueKind::Int) && v.AsInt() == 0)
                 return v;
-            const TatClass* c = (v.Kind() == ValueKind::Object || v.Kind() == ValueKind::Int) ? S.Self->ClassOf(v.AsInt()) : nullptr;
+            const TatClass* c =
+                (v.Kind() == ValueKind::Object || v.Kind() == ValueKind::Int) ? S.Self->ClassOf(v.AsInt()) : nullptr;
             if (!c || !c->InheritsFrom(n->Class))
                 Fail(QStringLiteral("Invalid class typecast"));
             return v;
         }
         case NK::SetCtor: {
             auto arr = std::make_shared<ValueArray>();
-            for (NodePtr& e : n->Kids) {
-                if (e->Kind == NK::Range) {
+            for (NodePtr& e : n->Kids)
+            {
+                if (e->Kind == NK::Range)
+                {
                     const std::int64_t lo = Eval(e->Kids[0].get(), f).ToInt(), hi = Eval(e->Kids[1].get(), f).ToInt();
                     if (hi - lo > 100000)
                         Fail(QStringLiteral("Range too large"));
                     for (std::int64_t k = lo; k <= hi; ++k)
                         arr->push_back(Value(k));
-                } else {
+                }
+                else
+                {
                     arr->push_back(Eval(e.get(), f));
                 }
             }
             return Value::Array(std::move(arr));
         }
-        case NK::LibraryRef:
-            Fail(QStringLiteral("Library name cannot be used as a value: '%1'").arg(n->Name));
-        default:
-            Fail(QStringLiteral("Expression expected"));
+        case NK::LibraryRef: Fail(QStringLiteral("Library name cannot be used as a value: '%1'").arg(n->Name));
+        default: Fail(QStringLiteral("Expression expected"));
         }
     }
 
@@ -682,16 +768,17 @@ public:
     Flow Exec(Node* n, Frame& f)
     {
         Step();
-        switch (n->Kind) {
+        switch (n->Kind)
+        {
         case NK::Compound:
-            for (NodePtr& k : n->Kids) {
+            for (NodePtr& k : n->Kids)
+            {
                 const Flow fl = Exec(k.get(), f);
                 if (fl != Flow::Normal)
                     return fl;
             }
             return Flow::Normal;
-        case NK::Empty:
-            return Flow::Normal;
+        case NK::Empty: return Flow::Normal;
         case NK::Assign: {
             cur = n->Pos;
             Value v = Eval(n->Kids[1].get(), f);
@@ -716,7 +803,8 @@ public:
             cur = n->Pos;
             const Value sel = Eval(n->Kids[0].get(), f);
             const std::size_t branches = n->Kids.size() - (n->Flag ? 1 : 0);
-            for (std::size_t i = 1; i < branches; ++i) {
+            for (std::size_t i = 1; i < branches; ++i)
+            {
                 Node* br = n->Kids[i].get();
                 if (InSet(sel, br->Kids[0].get(), f))
                     return Exec(br->Kids[1].get(), f);
@@ -731,7 +819,8 @@ public:
             const std::int64_t from = Eval(n->Kids[1].get(), f).ToInt();
             const std::int64_t to = Eval(n->Kids[2].get(), f).ToInt();
             const bool down = n->Flag;
-            for (std::int64_t i = from; down ? i >= to : i <= to; down ? --i : ++i) {
+            for (std::int64_t i = from; down ? i >= to : i <= to; down ? --i : ++i)
+            {
                 *Ref(var, f) = Value(i);
                 const Flow fl = Exec(n->Kids[3].get(), f);
                 if (fl == Flow::Break)
@@ -744,7 +833,8 @@ public:
             return Flow::Normal;
         }
         case NK::While:
-            for (;;) {
+            for (;;)
+            {
                 cur = n->Pos;
                 if (!Eval(n->Kids[0].get(), f).ToBool())
                     return Flow::Normal;
@@ -756,7 +846,8 @@ public:
                 Step();
             }
         case NK::Repeat:
-            for (;;) {
+            for (;;)
+            {
                 const Flow fl = Exec(n->Kids[0].get(), f);
                 if (fl == Flow::Break)
                     return Flow::Normal;
@@ -770,14 +861,16 @@ public:
         case NK::Break: return Flow::Break;
         case NK::Continue: return Flow::Continue;
         case NK::Exit:
-            if (n->Flag) {
+            if (n->Flag)
+            {
                 cur = n->Pos;
                 f.Locals[n->Slot] = ConvertTo(Eval(n->Kids[0].get(), f), n->ConvKind);
             }
             return Flow::Exit;
         case NK::Raise: {
             cur = n->Pos;
-            if (n->Kids.empty()) {
+            if (n->Kids.empty())
+            {
                 if (handling.empty())
                     Fail(QStringLiteral("Re-raising an exception only allowed in exception handler"));
                 throw ScriptRaise{handling.back(), n->Pos};
@@ -792,11 +885,16 @@ public:
         }
         case NK::TryFinally: {
             Flow fl;
-            try {
+            try
+            {
                 fl = Exec(n->Kids[0].get(), f);
-            } catch (const ScriptAbort&) {
+            }
+            catch (const ScriptAbort&)
+            {
                 throw;
-            } catch (...) {
+            }
+            catch (...)
+            {
                 const SrcPos saved = cur;
                 Exec(n->Kids[1].get(), f);
                 cur = saved;
@@ -806,8 +904,7 @@ public:
             return fin != Flow::Normal ? fin : fl;
         }
         case NK::TryExcept: return ExecTryExcept(n, f);
-        default:
-            Fail(QStringLiteral("Statement expected"));
+        default: Fail(QStringLiteral("Statement expected"));
         }
     }
 
@@ -815,24 +912,38 @@ public:
     {
         Value exc;
         SrcPos errPos;
-        try {
+        try
+        {
             return Exec(n->Kids[0].get(), f);
-        } catch (const ScriptAbort&) {
+        }
+        catch (const ScriptAbort&)
+        {
             throw;
-        } catch (const ScriptRaise& r) {
+        }
+        catch (const ScriptRaise& r)
+        {
             exc = r.Object;
             errPos = r.Pos;
-        } catch (const EScriptError& e) {
+        }
+        catch (const EScriptError& e)
+        {
             exc = Value::Object(MakeScriptException(*S.Self, QStringLiteral("Exception"), e.Message()));
-        } catch (const Exception& e) {
+        }
+        catch (const Exception& e)
+        {
             exc = Value::Object(MakeScriptException(*S.Self, QString::fromLatin1(e.ClassName()), e.Message()));
-        } catch (const std::bad_alloc&) {
+        }
+        catch (const std::bad_alloc&)
+        {
             throw ScriptAbort{QStringLiteral("Script stopped: out of memory"), cur};
-        } catch (const std::exception& e) {
+        }
+        catch (const std::exception& e)
+        {
             exc = Value::Object(MakeScriptException(*S.Self, QStringLiteral("Exception"), QString::fromUtf8(e.what())));
         }
         const TatClass* cls = S.Self->ClassOf(exc.AsObject());
-        for (std::size_t i = 1; i < n->Kids.size(); ++i) {
+        for (std::size_t i = 1; i < n->Kids.size(); ++i)
+        {
             Node* h = n->Kids[i].get();
             const bool catchAll = h->Kind != NK::OnHandler;
             if (!catchAll && !(cls && cls->InheritsFrom(h->Class)))
@@ -841,14 +952,19 @@ public:
                 f.Locals[h->Slot] = exc;
             handling.push_back(exc);
             Flow fl;
-            try {
+            try
+            {
                 fl = Exec(catchAll ? h : h->Kids[1].get(), f);
-            } catch (const ScriptRaise& r) {
+            }
+            catch (const ScriptRaise& r)
+            {
                 handling.pop_back();
                 if (r.Object.AsObject() != exc.AsObject())
                     ScriptObjects::Free(exc.AsObject());
                 throw;
-            } catch (...) {
+            }
+            catch (...)
+            {
                 handling.pop_back();
                 ScriptObjects::Free(exc.AsObject());
                 throw;
@@ -864,8 +980,10 @@ public:
 
     Value Run(Routine* r, std::span<Value> args, bool main)
     {
-        try {
-            if (main) {
+        try
+        {
+            if (main)
+            {
                 std::vector<Value> locals(r->Locals.size());
                 std::vector<Value*> refs;
                 return Invoke(r, locals, refs, 0);
@@ -873,22 +991,32 @@ public:
             const int given = static_cast<int>(args.size());
             if (given < r->RequiredCount || given > r->ParamCount)
                 throw EScriptError(QStringLiteral("Routine '%1' expects %2 to %3 parameters, %4 given")
-                                       .arg(r->Name).arg(r->RequiredCount).arg(r->ParamCount).arg(given), r->Pos.Row, r->Pos.Col);
+                                       .arg(r->Name)
+                                       .arg(r->RequiredCount)
+                                       .arg(r->ParamCount)
+                                       .arg(given),
+                                   r->Pos.Row, r->Pos.Col);
             std::vector<Value> locals(r->Locals.size());
             std::vector<Value*> refs(r->ParamCount, nullptr);
-            for (int i = 0; i < given; ++i) {
+            for (int i = 0; i < given; ++i)
+            {
                 if (r->Locals[i].IsVarParam)
                     refs[i] = &args[i];
                 else
                     locals[i] = ConvertTo(args[i], r->Locals[i].Kind);
             }
             return Invoke(r, locals, refs, given);
-        } catch (const ScriptAbort& a) {
+        }
+        catch (const ScriptAbort& a)
+        {
             S.Fail(a.Message, a.Pos.Row, a.Pos.Col, false);
-        } catch (const ScriptRaise& r) {
+        }
+        catch (const ScriptRaise& r)
+        {
             const ScriptObjectEntry* e = ScriptObjects::Lookup(r.Object.AsObject());
             QString msg, cls;
-            if (e) {
+            if (e)
+            {
                 cls = e->ClassName;
                 if (const TatClass* c = S.Self->ClassOf(r.Object.AsObject()); c && c->InheritsFrom(S.ExceptionClass))
                     msg = static_cast<ScriptExceptionObject*>(e->Object)->Message;
@@ -897,33 +1025,50 @@ public:
                 ScriptObjects::Free(r.Object.AsObject());
             }
             S.Fail(msg, r.Pos.Row, r.Pos.Col, false, cls);
-        } catch (const EScriptError& e) {
+        }
+        catch (const EScriptError& e)
+        {
             S.Fail(e.Message(), e.Row() ? e.Row() : cur.Row, e.Row() ? e.Col() : cur.Col, false);
-        } catch (const Exception& e) {
+        }
+        catch (const Exception& e)
+        {
             S.Fail(e.Message(), cur.Row, cur.Col, false, QString::fromLatin1(e.ClassName()));
-        } catch (const std::bad_alloc&) {
+        }
+        catch (const std::bad_alloc&)
+        {
             S.Fail(QStringLiteral("Script stopped: out of memory"), cur.Row, cur.Col, false);
-        } catch (const std::exception& e) {
+        }
+        catch (const std::exception& e)
+        {
             S.Fail(QString::fromUtf8(e.what()), cur.Row, cur.Col, false);
         }
     }
 };
 
-} // namespace
+}   // namespace
 
 Value EvalConstant(TatScripter::Impl& s, Node* n)
 {
     Interp in(s);
     Frame f;
-    try {
+    try
+    {
         return in.Eval(n, f);
-    } catch (const EScriptError&) {
+    }
+    catch (const EScriptError&)
+    {
         throw;
-    } catch (const Exception& e) {
+    }
+    catch (const Exception& e)
+    {
         throw EScriptError(e.Message(), n->Pos.Row, n->Pos.Col);
-    } catch (const ScriptRaise&) {
+    }
+    catch (const ScriptRaise&)
+    {
         throw EScriptError(QStringLiteral("Constant expression expected"), n->Pos.Row, n->Pos.Col);
-    } catch (const ScriptAbort& a) {
+    }
+    catch (const ScriptAbort& a)
+    {
         throw EScriptError(a.Message, n->Pos.Row, n->Pos.Col);
     }
 }
@@ -934,4 +1079,4 @@ Value TatScripter::Impl::Run(Routine* aRoutine, std::span<Value> aArgs, bool aMa
     return in.Run(aRoutine, aArgs, aMain);
 }
 
-} // namespace script
+}   // namespace script

@@ -12,17 +12,47 @@ namespace {
 const QHash<QString, Tok>& Keywords()
 {
     static const QHash<QString, Tok> k = {
-        {"and", Tok::KwAnd}, {"array", Tok::KwArray}, {"as", Tok::KwAs}, {"begin", Tok::KwBegin},
-        {"case", Tok::KwCase}, {"const", Tok::KwConst}, {"div", Tok::KwDiv}, {"do", Tok::KwDo},
-        {"downto", Tok::KwDownto}, {"else", Tok::KwElse}, {"end", Tok::KwEnd}, {"except", Tok::KwExcept},
-        {"finally", Tok::KwFinally}, {"for", Tok::KwFor}, {"function", Tok::KwFunction}, {"if", Tok::KwIf},
-        {"imports", Tok::KwImports}, {"in", Tok::KwIn}, {"is", Tok::KwIs}, {"mod", Tok::KwMod},
-        {"nil", Tok::KwNil}, {"not", Tok::KwNot}, {"of", Tok::KwOf}, {"or", Tok::KwOr},
-        {"procedure", Tok::KwProcedure}, {"program", Tok::KwProgram}, {"raise", Tok::KwRaise},
-        {"repeat", Tok::KwRepeat}, {"shl", Tok::KwShl}, {"shr", Tok::KwShr}, {"then", Tok::KwThen},
-        {"to", Tok::KwTo}, {"try", Tok::KwTry}, {"type", Tok::KwType}, {"until", Tok::KwUntil},
-        {"uses", Tok::KwUses}, {"var", Tok::KwVar}, {"while", Tok::KwWhile}, {"with", Tok::KwWith},
-        {"xor", Tok::KwXor}, {"forward", Tok::KwForward},
+        {"and", Tok::KwAnd},
+        {"array", Tok::KwArray},
+        {"as", Tok::KwAs},
+        {"begin", Tok::KwBegin},
+        {"case", Tok::KwCase},
+        {"const", Tok::KwConst},
+        {"div", Tok::KwDiv},
+        {"do", Tok::KwDo},
+        {"downto", Tok::KwDownto},
+        {"else", Tok::KwElse},
+        {"end", Tok::KwEnd},
+        {"except", Tok::KwExcept},
+        {"finally", Tok::KwFinally},
+        {"for", Tok::KwFor},
+        {"function", Tok::KwFunction},
+        {"if", Tok::KwIf},
+        {"imports", Tok::KwImports},
+        {"in", Tok::KwIn},
+        {"is", Tok::KwIs},
+        {"mod", Tok::KwMod},
+        {"nil", Tok::KwNil},
+        {"not", Tok::KwNot},
+        {"of", Tok::KwOf},
+        {"or", Tok::KwOr},
+        {"procedure", Tok::KwProcedure},
+        {"program", Tok::KwProgram},
+        {"raise", Tok::KwRaise},
+        {"repeat", Tok::KwRepeat},
+        {"shl", Tok::KwShl},
+        {"shr", Tok::KwShr},
+        {"then", Tok::KwThen},
+        {"to", Tok::KwTo},
+        {"try", Tok::KwTry},
+        {"type", Tok::KwType},
+        {"until", Tok::KwUntil},
+        {"uses", Tok::KwUses},
+        {"var", Tok::KwVar},
+        {"while", Tok::KwWhile},
+        {"with", Tok::KwWith},
+        {"xor", Tok::KwXor},
+        {"forward", Tok::KwForward},
     };
     return k;
 }
@@ -35,11 +65,13 @@ public:
     std::vector<Token> Run()
     {
         std::vector<Token> out;
-        for (;;) {
+        for (;;)
+        {
             SkipBlanks();
             Token t;
             t.Pos = {row, col};
-            if (i >= s.size()) {
+            if (i >= s.size())
+            {
                 t.Kind = Tok::Eof;
                 out.push_back(t);
                 return out;
@@ -67,15 +99,19 @@ private:
 
     static bool IsHex(QChar c)
     {
-        return c.isDigit() || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+        return c.isDigit() || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+               (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
     }
 
     void Advance()
     {
-        if (s[i] == QLatin1Char('\n')) {
+        if (s[i] == QLatin1Char('\n'))
+        {
             ++row;
             col = 1;
-        } else if (s[i] != QLatin1Char('\r')) {
+        }
+        else if (s[i] != QLatin1Char('\r'))
+        {
             ++col;
         }
         ++i;
@@ -91,20 +127,26 @@ private:
 
     void SkipBlanks()
     {
-        for (;;) {
+        for (;;)
+        {
             while (i < s.size() && s[i].isSpace())
                 Advance();
-            if (At("//")) {
+            if (At("//"))
+            {
                 while (i < s.size() && s[i] != QLatin1Char('\n'))
                     Advance();
-            } else if (At("{")) {
+            }
+            else if (At("{"))
+            {
                 const SrcPos p{row, col};
                 while (i < s.size() && s[i] != QLatin1Char('}'))
                     Advance();
                 if (i >= s.size())
                     Error(QStringLiteral("Unterminated comment"), p);
                 Advance();
-            } else if (At("(*")) {
+            }
+            else if (At("(*"))
+            {
                 const SrcPos p{row, col};
                 Advance();
                 Advance();
@@ -114,7 +156,9 @@ private:
                     Error(QStringLiteral("Unterminated comment"), p);
                 Advance();
                 Advance();
-            } else {
+            }
+            else
+            {
                 return;
             }
         }
@@ -133,7 +177,8 @@ private:
     void Number(Token& t)
     {
         const SrcPos p{row, col};
-        if (s[i] == QLatin1Char('$')) {
+        if (s[i] == QLatin1Char('$'))
+        {
             Advance();
             const int start = i;
             while (i < s.size() && IsHex(s[i]))
@@ -150,17 +195,20 @@ private:
         bool isFloat = false;
         while (i < s.size() && s[i].isDigit())
             Advance();
-        if (i + 1 < s.size() && s[i] == QLatin1Char('.') && s[i + 1].isDigit()) {
+        if (i + 1 < s.size() && s[i] == QLatin1Char('.') && s[i + 1].isDigit())
+        {
             isFloat = true;
             Advance();
             while (i < s.size() && s[i].isDigit())
                 Advance();
         }
-        if (i < s.size() && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {
+        if (i < s.size() && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E')))
+        {
             int j = i + 1;
             if (j < s.size() && (s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-')))
                 ++j;
-            if (j < s.size() && s[j].isDigit()) {
+            if (j < s.size() && s[j].isDigit())
+            {
                 isFloat = true;
                 while (i < j)
                     Advance();
@@ -170,9 +218,11 @@ private:
         }
         const QString text = s.mid(start, i - start);
         bool ok = false;
-        if (!isFloat) {
+        if (!isFloat)
+        {
             t.Int = text.toLongLong(&ok);
-            if (ok) {
+            if (ok)
+            {
                 t.Kind = Tok::Int;
                 return;
             }
@@ -186,15 +236,20 @@ private:
     void String(Token& t)
     {
         t.Kind = Tok::Str;
-        for (;;) {
-            if (i < s.size() && s[i] == QLatin1Char('\'')) {
+        for (;;)
+        {
+            if (i < s.size() && s[i] == QLatin1Char('\''))
+            {
                 const SrcPos p{row, col};
                 Advance();
-                for (;;) {
+                for (;;)
+                {
                     if (i >= s.size() || s[i] == QLatin1Char('\n') || s[i] == QLatin1Char('\r'))
                         Error(QStringLiteral("Unterminated string"), p);
-                    if (s[i] == QLatin1Char('\'')) {
-                        if (i + 1 < s.size() && s[i + 1] == QLatin1Char('\'')) {
+                    if (s[i] == QLatin1Char('\''))
+                    {
+                        if (i + 1 < s.size() && s[i + 1] == QLatin1Char('\''))
+                        {
                             t.Text += QLatin1Char('\'');
                             Advance();
                             Advance();
@@ -206,20 +261,29 @@ private:
                     t.Text += s[i];
                     Advance();
                 }
-            } else if (i < s.size() && s[i] == QLatin1Char('#')) {
+            }
+            else if (i < s.size() && s[i] == QLatin1Char('#'))
+            {
                 const SrcPos p{row, col};
                 Advance();
                 std::uint32_t code = 0;
                 int digits = 0;
-                if (i < s.size() && s[i] == QLatin1Char('$')) {
+                if (i < s.size() && s[i] == QLatin1Char('$'))
+                {
                     Advance();
-                    while (i < s.size() && IsHex(s[i]) && digits < 8) {
-                        code = code * 16 + static_cast<std::uint32_t>(s[i].digitValue() >= 0 ? s[i].digitValue() : s[i].toLower().unicode() - 'a' + 10);
+                    while (i < s.size() && IsHex(s[i]) && digits < 8)
+                    {
+                        code = code * 16 + static_cast<std::uint32_t>(s[i].digitValue() >= 0
+                                                                          ? s[i].digitValue()
+                                                                          : s[i].toLower().unicode() - 'a' + 10);
                         ++digits;
                         Advance();
                     }
-                } else {
-                    while (i < s.size() && s[i].isDigit() && digits < 8) {
+                }
+                else
+                {
+                    while (i < s.size() && s[i].isDigit() && digits < 8)
+                    {
                         code = code * 10 + static_cast<std::uint32_t>(s[i].digitValue());
                         ++digits;
                         Advance();
@@ -228,7 +292,9 @@ private:
                 if (digits == 0 || code > 0xFFFF)
                     Error(QStringLiteral("Invalid character code"), p);
                 t.Text += QChar(static_cast<char16_t>(code));
-            } else {
+            }
+            else
+            {
                 return;
             }
         }
@@ -237,16 +303,22 @@ private:
     void Symbol(Token& t)
     {
         const SrcPos p{row, col};
-        struct S { const char* text; Tok kind; };
-        static const S symbols[] = {
-            {":=", Tok::Assign}, {"<>", Tok::Ne}, {"<=", Tok::Le}, {">=", Tok::Ge}, {"..", Tok::DotDot},
-            {"+", Tok::Plus}, {"-", Tok::Minus}, {"*", Tok::Star}, {"/", Tok::Slash}, {"=", Tok::Eq},
-            {"<", Tok::Lt}, {">", Tok::Gt}, {"(", Tok::LParen}, {")", Tok::RParen}, {"[", Tok::LBracket},
-            {"]", Tok::RBracket}, {",", Tok::Comma}, {";", Tok::Semi}, {":", Tok::Colon}, {".", Tok::Dot},
-            {"^", Tok::Caret}, {"@", Tok::At},
+        struct S
+        {
+            const char* text;
+            Tok kind;
         };
-        for (const S& sym : symbols) {
-            if (At(sym.text)) {
+        static const S symbols[] = {
+            {":=", Tok::Assign},  {"<>", Tok::Ne},   {"<=", Tok::Le},    {">=", Tok::Ge},    {"..", Tok::DotDot},
+            {"+", Tok::Plus},     {"-", Tok::Minus}, {"*", Tok::Star},   {"/", Tok::Slash},  {"=", Tok::Eq},
+            {"<", Tok::Lt},       {">", Tok::Gt},    {"(", Tok::LParen}, {")", Tok::RParen}, {"[", Tok::LBracket},
+            {"]", Tok::RBracket}, {",", Tok::Comma}, {";", Tok::Semi},   {":", Tok::Colon},  {".", Tok::Dot},
+            {"^", Tok::Caret},    {"@", Tok::At},
+        };
+        for (const S& sym : symbols)
+        {
+            if (At(sym.text))
+            {
                 t.Kind = sym.kind;
                 t.Text = QString::fromLatin1(sym.text);
                 for (const char* c = sym.text; *c; ++c)
@@ -258,7 +330,7 @@ private:
     }
 };
 
-} // namespace
+}   // namespace
 
 std::vector<Token> Tokenize(const QString& aText)
 {
@@ -267,7 +339,8 @@ std::vector<Token> Tokenize(const QString& aText)
 
 QString TokenText(const Token& t)
 {
-    switch (t.Kind) {
+    switch (t.Kind)
+    {
     case Tok::Eof: return QStringLiteral("end of file");
     case Tok::Str: return QStringLiteral("string constant");
     case Tok::Int: return QString::number(t.Int);
@@ -276,4 +349,4 @@ QString TokenText(const Token& t)
     }
 }
 
-} // namespace script::engine
+}   // namespace script::engine

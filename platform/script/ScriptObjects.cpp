@@ -48,7 +48,7 @@ Slot* SlotOf(ObjectHandle h)
     return s.Live && s.Generation == gen ? &s : nullptr;
 }
 
-} // namespace
+}   // namespace
 
 namespace ScriptObjects {
 
@@ -58,17 +58,21 @@ ObjectHandle Register(void* aObject, const QString& aClassName, std::function<vo
         return 0;
     Table& t = TheTable();
     auto it = t.ByPointer.constFind(aObject);
-    if (it != t.ByPointer.constEnd()) {
+    if (it != t.ByPointer.constEnd())
+    {
         Slot* s = SlotOf(it.value());
         if (s && aDeleter && !s->Entry.Deleter)
             s->Entry.Deleter = std::move(aDeleter);
         return it.value();
     }
     std::uint32_t index;
-    if (!t.FreeSlots.empty()) {
+    if (!t.FreeSlots.empty())
+    {
         index = t.FreeSlots.back();
         t.FreeSlots.pop_back();
-    } else {
+    }
+    else
+    {
         index = static_cast<std::uint32_t>(t.Slots.size());
         t.Slots.emplace_back();
     }
@@ -130,5 +134,5 @@ int Count()
     return TheTable().Live;
 }
 
-} // namespace ScriptObjects
-} // namespace script
+}   // namespace ScriptObjects
+}   // namespace script

@@ -15,8 +15,8 @@ namespace script {
 struct ScriptObjectEntry
 {
     void* Object = nullptr;
-    QString ClassName;                 // the object's own class as scripts name it
-    std::function<void(void*)> Deleter; // set for objects a script may free
+    QString ClassName;                    // the object's own class as scripts name it
+    std::function<void(void*)> Deleter;   // set for objects a script may free
     // The class the last scripter to look at the object found for it.
     mutable std::uint64_t CacheOwner = 0;
     mutable const void* CacheClass = nullptr;
@@ -39,7 +39,7 @@ bool Free(ObjectHandle aHandle);
 // Number of live entries (for tests).
 int Count();
 
-} // namespace ScriptObjects
+}   // namespace ScriptObjects
 
 // Registers an object for its lifetime: unregisters it on destruction.
 template <typename T>
@@ -60,4 +60,4 @@ private:
     ObjectHandle FHandle = 0;
 };
 
-} // namespace script
+}   // namespace script

@@ -19,23 +19,29 @@ public:
     ParsedScript Script()
     {
         ParsedScript ps;
-        if (Is(Tok::KwProgram)) {
+        if (Is(Tok::KwProgram))
+        {
             Next();
             ExpectIdent();
             Expect(Tok::Semi, "';'");
         }
-        for (;;) {
-            if (Is(Tok::KwUses) || Is(Tok::KwImports)) {
+        for (;;)
+        {
+            if (Is(Tok::KwUses) || Is(Tok::KwImports))
+            {
                 const bool isUses = Is(Tok::KwUses);
                 Next();
-                for (;;) {
+                for (;;)
+                {
                     const Token& name = ExpectIdent();
                     QString full = name.Text;
-                    while (Is(Tok::Dot)) {   // dotted unit names
+                    while (Is(Tok::Dot))
+                    {   // dotted unit names
                         Next();
                         full += QLatin1Char('.') + ExpectIdent().Text;
                     }
-                    if (Is(Tok::KwIn)) {     // "uses X in 'file'" is not supported: no files
+                    if (Is(Tok::KwIn))
+                    {   // "uses X in 'file'" is not supported: no files
                         Error(QStringLiteral("Loading script files is not supported"), Cur().Pos);
                     }
                     (isUses ? ps.Uses : ps.Imports).append(full);
@@ -45,25 +51,38 @@ public:
                     Next();
                 }
                 Expect(Tok::Semi, "';'");
-            } else if (Is(Tok::KwVar)) {
+            }
+            else if (Is(Tok::KwVar))
+            {
                 Next();
                 VarSection(ps.Globals);
-            } else if (Is(Tok::KwConst)) {
+            }
+            else if (Is(Tok::KwConst))
+            {
                 Next();
                 ConstSection(ps.Globals);
-            } else if (Is(Tok::KwProcedure) || Is(Tok::KwFunction)) {
+            }
+            else if (Is(Tok::KwProcedure) || Is(Tok::KwFunction))
+            {
                 ps.Routines.push_back(RoutineDecl());
-            } else if (Is(Tok::KwType)) {
+            }
+            else if (Is(Tok::KwType))
+            {
                 Error(QStringLiteral("Type declarations are not supported"), Cur().Pos);
-            } else {
+            }
+            else
+            {
                 break;
             }
         }
-        if (Is(Tok::KwBegin)) {
+        if (Is(Tok::KwBegin))
+        {
             ps.Main = Compound();
             if (Is(Tok::Dot))
                 Next();
-        } else if (!Is(Tok::Eof)) {
+        }
+        else if (!Is(Tok::Eof))
+        {
             // A script may also be a plain list of statements.
             auto block = std::make_unique<Node>(NK::Compound, Cur().Pos);
             StatementList(block->Kids, {Tok::Eof});
@@ -93,8 +112,17 @@ private:
     const Token& Cur() const { return t[p]; }
     const Token& Peek(int k = 1) const { return t[std::min(p + k, t.size() - 1)]; }
     bool Is(Tok k) const { return t[p].Kind == k; }
-    const Token& Next() { const Token& c = t[p]; if (p + 1 < t.size()) ++p; return c; }
-    bool IsWord(const char* w) const { return Is(Tok::Ident) && Cur().Text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0; }
+    const Token& Next()
+    {
+        const Token& c = t[p];
+        if (p + 1 < t.size())
+            ++p;
+        return c;
+    }
+    bool IsWord(const char* w) const
+    {
+        return Is(Tok::Ident) && Cur().Text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+    }
 
     [[noreturn]] void Error(const QString& m, SrcPos pos) { throw EScriptError(m, pos.Row, pos.Col); }
     [[noreturn]] void Unexpected(const char* what)
@@ -120,7 +148,8 @@ private:
     std::vector<LocalVar> IdentGroup(bool aIsVarParam)
     {
         std::vector<LocalVar> group;
-        for (;;) {
+        for (;;)
+        {
             const Token& n = ExpectIdent();
             LocalVar v;
             v.Name = n.Text;
@@ -138,15 +167,19 @@ private:
     // Values and ranges separated by commas: case labels and set constructors.
     void ElementList(Node& aTarget)
     {
-        for (;;) {
+        for (;;)
+        {
             NodePtr lo = Expression();
-            if (Is(Tok::DotDot)) {
+            if (Is(Tok::DotDot))
+            {
                 auto r = Make(NK::Range, lo->Pos);
                 Next();
                 r->Kids.push_back(std::move(lo));
                 r->Kids.push_back(Expression());
                 aTarget.Kids.push_back(std::move(r));
-            } else {
+            }
+            else
+            {
                 aTarget.Kids.push_back(std::move(lo));
             }
             if (!Is(Tok::Comma))
@@ -158,15 +191,19 @@ private:
     // Type after a colon: a name, "array of T" or "array[lo..hi] of T".
     void TypeSpec(LocalVar& v)
     {
-        if (Is(Tok::KwArray)) {
+        if (Is(Tok::KwArray))
+        {
             Next();
             if (Is(Tok::LBracket))
                 Error(QStringLiteral("Only dynamic arrays (array of T) are supported"), Cur().Pos);
             Expect(Tok::KwOf, "'of'");
-            if (Is(Tok::KwArray)) {
+            if (Is(Tok::KwArray))
+            {
                 LocalVar inner;
                 TypeSpec(inner);
-            } else {
+            }
+            else
+            {
                 ExpectIdent();
             }
             v.IsArray = true;
@@ -175,7 +212,8 @@ private:
         }
         const Token& name = ExpectIdent();
         QString key = name.Text.toLower();
-        while (Is(Tok::Dot)) {   // Unit.TypeName
+        while (Is(Tok::Dot))
+        {   // Unit.TypeName
             Next();
             key = ExpectIdent().Text.toLower();
         }
@@ -187,27 +225,32 @@ private:
 
     void VarSection(std::vector<LocalVar>& out)
     {
-        do {
+        do
+        {
             std::vector<LocalVar> group = IdentGroup(false);
             LocalVar type;
-            if (Is(Tok::Colon)) {
+            if (Is(Tok::Colon))
+            {
                 Next();
                 TypeSpec(type);
             }
             NodePtr init;
-            if (Is(Tok::Eq)) {
+            if (Is(Tok::Eq))
+            {
                 Next();
                 init = Expression();
             }
             Expect(Tok::Semi, "';'");
-            for (LocalVar& v : group) {
+            for (LocalVar& v : group)
+            {
                 v.Kind = type.Kind;
                 v.IsArray = type.IsArray;
                 if (init)
                     v.Init = CloneLiteralOrShare(init, group.size() == 1);
                 out.push_back(std::move(v));
             }
-        } while (Is(Tok::Ident) && (Peek().Kind == Tok::Colon || Peek().Kind == Tok::Comma || Peek().Kind == Tok::Semi || Peek().Kind == Tok::Eq));
+        } while (Is(Tok::Ident) && (Peek().Kind == Tok::Colon || Peek().Kind == Tok::Comma ||
+                                    Peek().Kind == Tok::Semi || Peek().Kind == Tok::Eq));
     }
 
     // Initialisers are evaluated once at compile time; a shared initialiser
@@ -221,14 +264,16 @@ private:
 
     void ConstSection(std::vector<LocalVar>& out)
     {
-        do {
+        do
+        {
             const Token& n = ExpectIdent();
             LocalVar v;
             v.Name = n.Text;
             v.Key = n.Text.toLower();
             v.Pos = n.Pos;
             v.IsConst = true;
-            if (Is(Tok::Colon)) {
+            if (Is(Tok::Colon))
+            {
                 Next();
                 TypeSpec(v);
             }
@@ -248,25 +293,33 @@ private:
         r->Name = n.Text;
         r->Key = n.Text.toLower();
         r->Pos = n.Pos;
-        if (Is(Tok::LParen)) {
+        if (Is(Tok::LParen))
+        {
             Next();
-            if (!Is(Tok::RParen)) {
-                for (;;) {
+            if (!Is(Tok::RParen))
+            {
+                for (;;)
+                {
                     bool isVar = false;
-                    if (Is(Tok::KwVar) || IsWord("out")) {
+                    if (Is(Tok::KwVar) || IsWord("out"))
+                    {
                         isVar = true;
                         Next();
-                    } else if (Is(Tok::KwConst)) {
+                    }
+                    else if (Is(Tok::KwConst))
+                    {
                         Next();
                     }
                     std::vector<LocalVar> group = IdentGroup(isVar);
                     LocalVar type;
-                    if (Is(Tok::Colon)) {
+                    if (Is(Tok::Colon))
+                    {
                         Next();
                         TypeSpec(type);
                     }
                     NodePtr def;
-                    if (Is(Tok::Eq)) {
+                    if (Is(Tok::Eq))
+                    {
                         if (isVar)
                             Error(QStringLiteral("A var parameter cannot have a default value"), Cur().Pos);
                         Next();
@@ -274,10 +327,12 @@ private:
                         if (group.size() != 1)
                             Error(QStringLiteral("Only one parameter can have a default value"), def->Pos);
                     }
-                    for (LocalVar& v : group) {
+                    for (LocalVar& v : group)
+                    {
                         v.Kind = type.Kind;
                         v.IsArray = type.IsArray;
-                        if (def) {
+                        if (def)
+                        {
                             v.HasDefault = true;
                             v.Init = std::move(def);
                         }
@@ -291,7 +346,8 @@ private:
             Expect(Tok::RParen, "')'");
         }
         r->ParamCount = static_cast<int>(r->Locals.size());
-        if (r->IsFunction && Is(Tok::Colon)) {
+        if (r->IsFunction && Is(Tok::Colon))
+        {
             Next();
             LocalVar res;
             TypeSpec(res);
@@ -302,7 +358,9 @@ private:
             v.IsArray = res.IsArray;
             v.Pos = r->Pos;
             r->Locals.push_back(std::move(v));
-        } else if (r->IsFunction) {
+        }
+        else if (r->IsFunction)
+        {
             LocalVar v;
             v.Name = QStringLiteral("Result");
             v.Key = QStringLiteral("result");
@@ -312,20 +370,27 @@ private:
         if (r->IsFunction)
             r->ResultSlot = r->ParamCount;
         Expect(Tok::Semi, "';'");
-        if (Is(Tok::KwForward)) {
+        if (Is(Tok::KwForward))
+        {
             Next();
             Expect(Tok::Semi, "';'");
             r->Forward = true;
             return r;
         }
-        for (;;) {
-            if (Is(Tok::KwVar)) {
+        for (;;)
+        {
+            if (Is(Tok::KwVar))
+            {
                 Next();
                 VarSection(r->Locals);
-            } else if (Is(Tok::KwConst)) {
+            }
+            else if (Is(Tok::KwConst))
+            {
                 Next();
                 ConstSection(r->Locals);
-            } else {
+            }
+            else
+            {
                 break;
             }
         }
@@ -352,13 +417,15 @@ private:
                     return true;
             return false;
         };
-        for (;;) {
+        for (;;)
+        {
             if (atEnd())
                 return;
             NodePtr s = Statement();
             if (s->Kind != NK::Empty)
                 out.push_back(std::move(s));
-            if (Is(Tok::Semi)) {
+            if (Is(Tok::Semi))
+            {
                 Next();
                 continue;
             }
@@ -371,7 +438,8 @@ private:
     {
         const SrcPos pos = Cur().Pos;
         Nest nest(*this, pos);
-        switch (Cur().Kind) {
+        switch (Cur().Kind)
+        {
         case Tok::KwBegin: return Compound();
         case Tok::KwIf: {
             Next();
@@ -379,7 +447,8 @@ private:
             n->Kids.push_back(Expression());
             Expect(Tok::KwThen, "'then'");
             n->Kids.push_back(StatementOrEmpty());
-            if (Is(Tok::KwElse)) {
+            if (Is(Tok::KwElse))
+            {
                 Next();
                 n->Kids.push_back(StatementOrEmpty());
             }
@@ -428,30 +497,41 @@ private:
         case Tok::KwRaise: {
             Next();
             auto n = Make(NK::Raise, pos);
-            if (!Is(Tok::Semi) && !Is(Tok::KwEnd) && !Is(Tok::KwElse) && !Is(Tok::KwExcept) && !Is(Tok::KwFinally) && !Is(Tok::KwUntil))
+            if (!Is(Tok::Semi) && !Is(Tok::KwEnd) && !Is(Tok::KwElse) && !Is(Tok::KwExcept) && !Is(Tok::KwFinally) &&
+                !Is(Tok::KwUntil))
                 n->Kids.push_back(Expression());
             return n;
         }
-        case Tok::KwWith:
-            Error(QStringLiteral("'with' statements are not supported"), pos);
+        case Tok::KwWith: Error(QStringLiteral("'with' statements are not supported"), pos);
         case Tok::Semi:
         case Tok::KwEnd:
         case Tok::KwElse:
         case Tok::KwUntil:
         case Tok::KwExcept:
-        case Tok::KwFinally:
-            return Make(NK::Empty, pos);
+        case Tok::KwFinally: return Make(NK::Empty, pos);
         default: break;
         }
-        if (Is(Tok::Ident) && Peek().Kind != Tok::Assign && Peek().Kind != Tok::Dot && Peek().Kind != Tok::LBracket) {
-            if (IsWord("break")) { Next(); return Make(NK::Break, pos); }
-            if (IsWord("continue")) { Next(); return Make(NK::Continue, pos); }
-            if (IsWord("exit")) {
+        if (Is(Tok::Ident) && Peek().Kind != Tok::Assign && Peek().Kind != Tok::Dot && Peek().Kind != Tok::LBracket)
+        {
+            if (IsWord("break"))
+            {
+                Next();
+                return Make(NK::Break, pos);
+            }
+            if (IsWord("continue"))
+            {
+                Next();
+                return Make(NK::Continue, pos);
+            }
+            if (IsWord("exit"))
+            {
                 Next();
                 auto n = Make(NK::Exit, pos);
-                if (Is(Tok::LParen)) {
+                if (Is(Tok::LParen))
+                {
                     Next();
-                    if (!Is(Tok::RParen)) {
+                    if (!Is(Tok::RParen))
+                    {
                         n->Kids.push_back(Expression());
                         n->Flag = true;
                     }
@@ -461,7 +541,8 @@ private:
             }
         }
         NodePtr lhs = Expression();
-        if (Is(Tok::Assign)) {
+        if (Is(Tok::Assign))
+        {
             Next();
             auto n = Make(NK::Assign, Cur().Pos);
             n->Pos = pos;
@@ -480,17 +561,15 @@ private:
         return n;
     }
 
-    NodePtr StatementOrEmpty()
-    {
-        return Statement();
-    }
+    NodePtr StatementOrEmpty() { return Statement(); }
 
     NodePtr CaseStatement()
     {
         auto n = Make(NK::Case, Next().Pos);
         n->Kids.push_back(Expression());
         Expect(Tok::KwOf, "'of'");
-        while (!Is(Tok::KwElse) && !Is(Tok::KwEnd)) {
+        while (!Is(Tok::KwElse) && !Is(Tok::KwEnd))
+        {
             auto br = Make(NK::CaseBranch, Cur().Pos);
             auto labels = Make(NK::SetCtor, Cur().Pos);
             ElementList(*labels);
@@ -503,7 +582,8 @@ private:
             else if (!Is(Tok::KwElse) && !Is(Tok::KwEnd))
                 Unexpected("';'");
         }
-        if (Is(Tok::KwElse)) {
+        if (Is(Tok::KwElse))
+        {
             auto els = Make(NK::Compound, Next().Pos);
             StatementList(els->Kids, {Tok::KwEnd});
             n->Kids.push_back(std::move(els));
@@ -518,7 +598,8 @@ private:
         const SrcPos pos = Next().Pos;
         auto body = Make(NK::Compound, pos);
         StatementList(body->Kids, {Tok::KwExcept, Tok::KwFinally});
-        if (Is(Tok::KwFinally)) {
+        if (Is(Tok::KwFinally))
+        {
             Next();
             auto n = Make(NK::TryFinally, pos);
             auto fin = Make(NK::Compound, Cur().Pos);
@@ -531,10 +612,13 @@ private:
         Expect(Tok::KwExcept, "'except' or 'finally'");
         auto n = Make(NK::TryExcept, pos);
         n->Kids.push_back(std::move(body));
-        if (IsWord("on")) {
-            while (IsWord("on")) {
+        if (IsWord("on"))
+        {
+            while (IsWord("on"))
+            {
                 auto h = Make(NK::OnHandler, Next().Pos);
-                if (Peek().Kind == Tok::Colon) {
+                if (Peek().Kind == Tok::Colon)
+                {
                     h->Name = ExpectIdent().Text;
                     h->Key = h->Name.toLower();
                     Next();
@@ -550,13 +634,16 @@ private:
                 if (Is(Tok::Semi))
                     Next();
             }
-            if (Is(Tok::KwElse)) {
+            if (Is(Tok::KwElse))
+            {
                 auto els = Make(NK::Compound, Next().Pos);
                 StatementList(els->Kids, {Tok::KwEnd});
                 n->Kids.push_back(std::move(els));
                 n->Flag = true;
             }
-        } else {
+        }
+        else
+        {
             auto all = Make(NK::Compound, Cur().Pos);
             StatementList(all->Kids, {Tok::KwEnd});
             n->Kids.push_back(std::move(all));
@@ -574,26 +661,34 @@ public:
         Nest nest(*this, Cur().Pos);
         NodePtr l = Simple();
         int chain = 0;
-        for (;;) {
+        for (;;)
+        {
             CheckChain(chain, Cur().Pos);
             const Tok k = Cur().Kind;
-            if (k == Tok::Eq || k == Tok::Ne || k == Tok::Lt || k == Tok::Gt || k == Tok::Le || k == Tok::Ge) {
+            if (k == Tok::Eq || k == Tok::Ne || k == Tok::Lt || k == Tok::Gt || k == Tok::Le || k == Tok::Ge)
+            {
                 auto n = Make(NK::Binary, Next().Pos);
                 n->Op = k;
                 n->Kids.push_back(std::move(l));
                 n->Kids.push_back(Simple());
                 l = std::move(n);
-            } else if (k == Tok::KwIn) {
+            }
+            else if (k == Tok::KwIn)
+            {
                 auto n = Make(NK::In, Next().Pos);
                 n->Kids.push_back(std::move(l));
                 n->Kids.push_back(Simple());
                 l = std::move(n);
-            } else if (k == Tok::KwIs) {
+            }
+            else if (k == Tok::KwIs)
+            {
                 auto n = Make(NK::Is, Next().Pos);
                 n->Kids.push_back(std::move(l));
                 n->Kids.push_back(Simple());
                 l = std::move(n);
-            } else {
+            }
+            else
+            {
                 return l;
             }
         }
@@ -610,7 +705,8 @@ private:
     {
         NodePtr l = Term();
         int chain = 0;
-        for (;;) {
+        for (;;)
+        {
             CheckChain(chain, Cur().Pos);
             const Tok k = Cur().Kind;
             if (k != Tok::Plus && k != Tok::Minus && k != Tok::KwOr && k != Tok::KwXor)
@@ -627,18 +723,20 @@ private:
     {
         NodePtr l = Factor();
         int chain = 0;
-        for (;;) {
+        for (;;)
+        {
             CheckChain(chain, Cur().Pos);
             const Tok k = Cur().Kind;
-            if (k == Tok::KwAs) {
+            if (k == Tok::KwAs)
+            {
                 auto n = Make(NK::As, Next().Pos);
                 n->Kids.push_back(std::move(l));
                 n->Kids.push_back(Factor());
                 l = std::move(n);
                 continue;
             }
-            if (k != Tok::Star && k != Tok::Slash && k != Tok::KwDiv && k != Tok::KwMod && k != Tok::KwAnd
-                && k != Tok::KwShl && k != Tok::KwShr)
+            if (k != Tok::Star && k != Tok::Slash && k != Tok::KwDiv && k != Tok::KwMod && k != Tok::KwAnd &&
+                k != Tok::KwShl && k != Tok::KwShr)
                 return l;
             auto n = Make(NK::Binary, Next().Pos);
             n->Op = k;
@@ -652,7 +750,8 @@ private:
     {
         const SrcPos pos = Cur().Pos;
         Nest nest(*this, pos);
-        if (Is(Tok::KwNot) || Is(Tok::Minus) || Is(Tok::Plus)) {
+        if (Is(Tok::KwNot) || Is(Tok::Minus) || Is(Tok::Plus))
+        {
             auto n = Make(NK::Unary, pos);
             n->Op = Next().Kind;
             n->Kids.push_back(Factor());
@@ -665,11 +764,29 @@ private:
     {
         const Token& c = Cur();
         const SrcPos pos = c.Pos;
-        switch (c.Kind) {
-        case Tok::Int: { auto n = Make(NK::Literal, pos); n->Lit = Value(Next().Int); return n; }
-        case Tok::Float: { auto n = Make(NK::Literal, pos); n->Lit = Value(Next().Float); return n; }
-        case Tok::Str: { auto n = Make(NK::Literal, pos); n->Lit = Value(Next().Text); return n; }
-        case Tok::KwNil: { Next(); auto n = Make(NK::Literal, pos); n->Lit = Value::Nil(); return n; }
+        switch (c.Kind)
+        {
+        case Tok::Int: {
+            auto n = Make(NK::Literal, pos);
+            n->Lit = Value(Next().Int);
+            return n;
+        }
+        case Tok::Float: {
+            auto n = Make(NK::Literal, pos);
+            n->Lit = Value(Next().Float);
+            return n;
+        }
+        case Tok::Str: {
+            auto n = Make(NK::Literal, pos);
+            n->Lit = Value(Next().Text);
+            return n;
+        }
+        case Tok::KwNil: {
+            Next();
+            auto n = Make(NK::Literal, pos);
+            n->Lit = Value::Nil();
+            return n;
+        }
         case Tok::LParen: {
             Next();
             NodePtr e = Expression();
@@ -688,22 +805,24 @@ private:
             auto n = Make(NK::Ident, pos);
             n->Name = Next().Text;
             n->Key = n->Name.toLower();
-            if (Is(Tok::LParen)) {
+            if (Is(Tok::LParen))
+            {
                 n->HasArgs = true;
                 Arguments(n->Kids, Tok::RParen);
             }
             return n;
         }
-        default:
-            Unexpected("Expression");
+        default: Unexpected("Expression");
         }
     }
 
     void Arguments(std::vector<NodePtr>& out, Tok closer)
     {
         Next();
-        if (!Is(closer)) {
-            for (;;) {
+        if (!Is(closer))
+        {
+            for (;;)
+            {
                 out.push_back(Expression());
                 if (!Is(Tok::Comma))
                     break;
@@ -716,40 +835,51 @@ private:
     NodePtr Postfix(NodePtr e)
     {
         int chain = 0;
-        for (;;) {
+        for (;;)
+        {
             CheckChain(chain, Cur().Pos);
-            if (Is(Tok::Dot)) {
+            if (Is(Tok::Dot))
+            {
                 const SrcPos pos = Next().Pos;
                 const Token& name = ExpectIdent();
                 auto n = Make(NK::Member, name.Pos);
                 n->Name = name.Text;
                 n->Key = name.Text.toLower();
                 n->Kids.push_back(std::move(e));
-                if (Is(Tok::LParen)) {
+                if (Is(Tok::LParen))
+                {
                     n->HasArgs = true;
                     Arguments(n->Kids, Tok::RParen);
                 }
                 (void)pos;
                 e = std::move(n);
-            } else if (Is(Tok::LBracket)) {
+            }
+            else if (Is(Tok::LBracket))
+            {
                 auto n = Make(NK::Index, Cur().Pos);
                 n->Kids.push_back(std::move(e));
                 Arguments(n->Kids, Tok::RBracket);
                 if (n->Kids.size() < 2)
                     Error(QStringLiteral("Index expected"), n->Pos);
                 e = std::move(n);
-            } else if (Is(Tok::LParen)) {
+            }
+            else if (Is(Tok::LParen))
+            {
                 Error(QStringLiteral("';' expected but '(' found"), Cur().Pos);
-            } else if (Is(Tok::Caret)) {
+            }
+            else if (Is(Tok::Caret))
+            {
                 Error(QStringLiteral("Pointers are not supported"), Cur().Pos);
-            } else {
+            }
+            else
+            {
                 return e;
             }
         }
     }
 };
 
-} // namespace
+}   // namespace
 
 ParsedScript Parse(const std::vector<Token>& aTokens)
 {
@@ -759,25 +889,43 @@ ParsedScript Parse(const std::vector<Token>& aTokens)
 ValueKind KindOfTypeName(const QString& k, bool* aIsObject)
 {
     static const QHash<QString, ValueKind> kinds = {
-        {"integer", ValueKind::Int}, {"int64", ValueKind::Int}, {"longint", ValueKind::Int},
-        {"cardinal", ValueKind::Int}, {"longword", ValueKind::Int}, {"word", ValueKind::Int},
-        {"byte", ValueKind::Int}, {"smallint", ValueKind::Int}, {"shortint", ValueKind::Int},
-        {"uint64", ValueKind::Int}, {"nativeint", ValueKind::Int},
-        {"double", ValueKind::Double}, {"extended", ValueKind::Double}, {"single", ValueKind::Double},
+        {"integer", ValueKind::Int},
+        {"int64", ValueKind::Int},
+        {"longint", ValueKind::Int},
+        {"cardinal", ValueKind::Int},
+        {"longword", ValueKind::Int},
+        {"word", ValueKind::Int},
+        {"byte", ValueKind::Int},
+        {"smallint", ValueKind::Int},
+        {"shortint", ValueKind::Int},
+        {"uint64", ValueKind::Int},
+        {"nativeint", ValueKind::Int},
+        {"double", ValueKind::Double},
+        {"extended", ValueKind::Double},
+        {"single", ValueKind::Double},
         {"real", ValueKind::Double},
         {"currency", ValueKind::Currency},
-        {"tdatetime", ValueKind::Date}, {"tdate", ValueKind::Date}, {"ttime", ValueKind::Date},
-        {"string", ValueKind::String}, {"ansistring", ValueKind::String}, {"widestring", ValueKind::String},
-        {"unicodestring", ValueKind::String}, {"shortstring", ValueKind::String}, {"char", ValueKind::String},
-        {"widechar", ValueKind::String}, {"ansichar", ValueKind::String},
-        {"boolean", ValueKind::Bool}, {"bytebool", ValueKind::Bool}, {"wordbool", ValueKind::Bool},
+        {"tdatetime", ValueKind::Date},
+        {"tdate", ValueKind::Date},
+        {"ttime", ValueKind::Date},
+        {"string", ValueKind::String},
+        {"ansistring", ValueKind::String},
+        {"widestring", ValueKind::String},
+        {"unicodestring", ValueKind::String},
+        {"shortstring", ValueKind::String},
+        {"char", ValueKind::String},
+        {"widechar", ValueKind::String},
+        {"ansichar", ValueKind::String},
+        {"boolean", ValueKind::Bool},
+        {"bytebool", ValueKind::Bool},
+        {"wordbool", ValueKind::Bool},
         {"longbool", ValueKind::Bool},
     };
     auto it = kinds.constFind(k);
     if (aIsObject)
-        *aIsObject = it == kinds.constEnd() && k != QLatin1String("variant") && k != QLatin1String("olevariant")
-            && k.startsWith(QLatin1Char('t'));
+        *aIsObject = it == kinds.constEnd() && k != QLatin1String("variant") && k != QLatin1String("olevariant") &&
+                     k.startsWith(QLatin1Char('t'));
     return it == kinds.constEnd() ? ValueKind::Empty : it.value();
 }
 
-} // namespace script::engine
+}   // namespace script::engine

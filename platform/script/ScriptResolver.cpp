@@ -28,12 +28,16 @@ public:
     {
         R = &r;
         scopes.clear();
-        for (int i = 0; i < static_cast<int>(r.Locals.size()); ++i) {
+        for (int i = 0; i < static_cast<int>(r.Locals.size()); ++i)
+        {
             LocalVar& v = r.Locals[i];
-            if (v.HasDefault && v.Init) {
+            if (v.HasDefault && v.Init)
+            {
                 ResolveExpr(v.Init);
                 v.Default = ConvertTo(EvalConstant(S, v.Init.get()), v.Kind);
-            } else if (v.Init) {
+            }
+            else if (v.Init)
+            {
                 ResolveExpr(v.Init);
                 v.Default = ConvertTo(EvalConstant(S, v.Init.get()), v.Kind);
             }
@@ -48,15 +52,11 @@ public:
 
     void ResolveExpr(NodePtr& n)
     {
-        switch (n->Kind) {
-        case NK::Literal:
-            return;
-        case NK::Ident:
-            ResolveIdent(n);
-            return;
-        case NK::Member:
-            ResolveMember(n);
-            return;
+        switch (n->Kind)
+        {
+        case NK::Literal: return;
+        case NK::Ident: ResolveIdent(n); return;
+        case NK::Member: ResolveMember(n); return;
         case NK::Index:
         case NK::Unary:
         case NK::Binary:
@@ -75,8 +75,7 @@ public:
             n->Class = n->Kids[1]->Class;
             return;
         }
-        default:
-            CompileError(QStringLiteral("Expression expected"), n->Pos);
+        default: CompileError(QStringLiteral("Expression expected"), n->Pos);
         }
     }
 
@@ -100,33 +99,46 @@ private:
     void CheckHostArgs(const TatMethod* m, int given, SrcPos pos)
     {
         const int required = m->ArgCount - m->OptArgCount;
-        if (given < required) {
+        if (given < required)
+        {
             if (m->OptArgCount > 0)
-                CompileError(QStringLiteral("Not enough actual parameters for method '%1'. Expected %2 to %3 parameters")
-                                 .arg(m->Name).arg(required).arg(m->ArgCount), pos);
+                CompileError(
+                    QStringLiteral("Not enough actual parameters for method '%1'. Expected %2 to %3 parameters")
+                        .arg(m->Name)
+                        .arg(required)
+                        .arg(m->ArgCount),
+                    pos);
             CompileError(QStringLiteral("Not enough actual parameters for method '%1'. Expected %2 parameters")
-                             .arg(m->Name).arg(m->ArgCount), pos);
+                             .arg(m->Name)
+                             .arg(m->ArgCount),
+                         pos);
         }
         if (given > m->ArgCount)
             CompileError(QStringLiteral("Too many parameters for method '%1'. Expected %2 parameters")
-                             .arg(m->Name).arg(m->ArgCount), pos);
+                             .arg(m->Name)
+                             .arg(m->ArgCount),
+                         pos);
     }
 
     // Where an expression starts in the text (operators sit at their symbol).
     static SrcPos StartPos(const Node* n)
     {
-        switch (n->Kind) {
-        case NK::Binary: case NK::In: case NK::Is: case NK::As: case NK::Member: case NK::Index:
-            return n->Kids.empty() ? n->Pos : StartPos(n->Kids[0].get());
-        default:
-            return n->Pos;
+        switch (n->Kind)
+        {
+        case NK::Binary:
+        case NK::In:
+        case NK::Is:
+        case NK::As:
+        case NK::Member:
+        case NK::Index: return n->Kids.empty() ? n->Pos : StartPos(n->Kids[0].get());
+        default: return n->Pos;
         }
     }
 
     static bool IsVariable(const Node* n)
     {
-        return n->Kind == NK::Local || n->Kind == NK::LocalRef || n->Kind == NK::Global
-            || (n->Kind == NK::Index && IsVariable(n->Kids[0].get()));
+        return n->Kind == NK::Local || n->Kind == NK::LocalRef || n->Kind == NK::Global ||
+               (n->Kind == NK::Index && IsVariable(n->Kids[0].get()));
     }
 
     void ResolveArgs(NodePtr& n, std::size_t first)
@@ -138,7 +150,8 @@ private:
     // A name found in a library block (method, property or constant).
     bool BindInBlock(NodePtr& n, const TatClass* block, std::size_t firstArg)
     {
-        if (const TatMethod* m = block->FindMethod(n->Key)) {
+        if (const TatMethod* m = block->FindMethod(n->Key))
+        {
             ResolveArgs(n, firstArg);
             CheckHostArgs(m, static_cast<int>(n->Kids.size() - firstArg), n->Pos);
             n->Kind = NK::HostCall;
@@ -147,7 +160,8 @@ private:
             n->Slot = static_cast<int>(firstArg);
             return true;
         }
-        if (const TatProperty* p = block->FindProperty(n->Key)) {
+        if (const TatProperty* p = block->FindProperty(n->Key))
+        {
             ResolveArgs(n, firstArg);
             n->Kind = NK::HostProp;
             n->Prop = p;
@@ -155,7 +169,8 @@ private:
             n->Slot = static_cast<int>(firstArg);
             return true;
         }
-        if (const Value* c = block->FindConstant(n->Key)) {
+        if (const Value* c = block->FindConstant(n->Key))
+        {
             if (n->HasArgs)
                 CompileError(QStringLiteral("Unknown method: '%1'").arg(n->Name), n->Pos);
             n->Kind = NK::Literal;
@@ -169,36 +184,45 @@ private:
     void ResolveIdent(NodePtr& n)
     {
         const QString& key = n->Key;
-        if (!n->HasArgs) {
+        if (!n->HasArgs)
+        {
             const int local = FindLocal(key);
-            if (local >= 0) {
+            if (local >= 0)
+            {
                 n->Kind = R->Locals[local].IsVarParam ? NK::LocalRef : NK::Local;
                 n->Slot = local;
                 return;
             }
-            if (R->IsFunction && key == R->Key) {
+            if (R->IsFunction && key == R->Key)
+            {
                 n->Kind = NK::Local;
                 n->Slot = R->ResultSlot;
                 return;
             }
             auto g = S.GlobalIndex.constFind(key);
-            if (g != S.GlobalIndex.constEnd()) {
+            if (g != S.GlobalIndex.constEnd())
+            {
                 n->Kind = NK::Global;
                 n->Slot = g.value();
                 return;
             }
         }
         auto rt = S.RoutineIndex.constFind(key);
-        if (rt != S.RoutineIndex.constEnd()) {
+        if (rt != S.RoutineIndex.constEnd())
+        {
             Routine* target = S.Routines[rt.value()].get();
             ResolveArgs(n, 0);
             const int given = static_cast<int>(n->Kids.size());
             if (given < target->RequiredCount)
                 CompileError(QStringLiteral("Not enough actual parameters for method '%1'. Expected %2 parameters")
-                                 .arg(target->Name).arg(target->RequiredCount), n->Pos);
+                                 .arg(target->Name)
+                                 .arg(target->RequiredCount),
+                             n->Pos);
             if (given > target->ParamCount)
                 CompileError(QStringLiteral("Too many parameters for method '%1'. Expected %2 parameters")
-                                 .arg(target->Name).arg(target->ParamCount), n->Pos);
+                                 .arg(target->Name)
+                                 .arg(target->ParamCount),
+                             n->Pos);
             for (int i = 0; i < given; ++i)
                 if (target->Locals[i].IsVarParam && !IsVariable(n->Kids[i].get()))
                     CompileError(QStringLiteral("Variable required for var parameter '%1'").arg(target->Locals[i].Name),
@@ -210,8 +234,10 @@ private:
         for (const LibraryInstance& lib : S.Libraries)
             if (lib.Default && BindInBlock(n, lib.Block, 0))
                 return;
-        if (TatClass* c = S.Self->FindClass(n->Name)) {
-            if (n->HasArgs) {
+        if (TatClass* c = S.Self->FindClass(n->Name))
+        {
+            if (n->HasArgs)
+            {
                 // A typecast TFoo(obj) passes the object on.
                 if (n->Kids.size() != 1)
                     CompileError(QStringLiteral("Unknown method: '%1'").arg(n->Name), n->Pos);
@@ -225,7 +251,8 @@ private:
             n->Lit = Value::ClassRef(c);
             return;
         }
-        if (TatScripterLibrary* lib = S.Self->FindLibrary(n->Name)) {
+        if (TatScripterLibrary* lib = S.Self->FindLibrary(n->Name))
+        {
             if (n->HasArgs)
                 CompileError(QStringLiteral("Unknown method: '%1'").arg(n->Name), n->Pos);
             n->Kind = NK::LibraryRef;
@@ -241,16 +268,19 @@ private:
     {
         ResolveExpr(n->Kids[0]);
         Node* base = n->Kids[0].get();
-        if (base->Kind == NK::LibraryRef) {
+        if (base->Kind == NK::LibraryRef)
+        {
             TatScripterLibrary* lib = base->Library;
             for (const LibraryInstance& li : S.Libraries)
                 if (li.Library.get() == lib && BindInBlock(n, li.Block, 1))
                     return;
             CompileError(QStringLiteral("Unknown method: '%1'").arg(n->Name), n->Pos);
         }
-        if (base->Kind == NK::ClassRef) {
+        if (base->Kind == NK::ClassRef)
+        {
             const TatClass* c = base->Class;
-            if (const TatMethod* m = c->FindMethod(n->Key)) {
+            if (const TatMethod* m = c->FindMethod(n->Key))
+            {
                 ResolveArgs(n, 1);
                 CheckHostArgs(m, static_cast<int>(n->Kids.size() - 1), n->Pos);
                 n->Kind = NK::HostCall;
@@ -259,7 +289,8 @@ private:
                 n->Slot = 1;
                 return;
             }
-            if (const Value* k = c->FindConstant(n->Key)) {
+            if (const Value* k = c->FindConstant(n->Key))
+            {
                 n->Kind = NK::Literal;
                 n->Lit = *k;
                 n->Kids.clear();
@@ -272,13 +303,13 @@ private:
 
     void ResolveStmt(NodePtr& n)
     {
-        switch (n->Kind) {
+        switch (n->Kind)
+        {
         case NK::Compound:
             for (NodePtr& k : n->Kids)
                 ResolveStmt(k);
             return;
-        case NK::Empty:
-            return;
+        case NK::Empty: return;
         case NK::Assign: {
             ResolveTarget(n->Kids[0]);
             ResolveExpr(n->Kids[1]);
@@ -289,8 +320,8 @@ private:
             Node* e = n->Kids[0].get();
             ResolveExpr(n->Kids[0]);
             e = n->Kids[0].get();
-            if (e->Kind != NK::RoutineCall && e->Kind != NK::HostCall && e->Kind != NK::Member && e->Kind != NK::HostProp
-                && e->Kind != NK::Index)
+            if (e->Kind != NK::RoutineCall && e->Kind != NK::HostCall && e->Kind != NK::Member &&
+                e->Kind != NK::HostProp && e->Kind != NK::Index)
                 CompileError(QStringLiteral("Statement expected"), n->Pos);
             return;
         }
@@ -301,12 +332,16 @@ private:
             return;
         case NK::Case:
             ResolveExpr(n->Kids[0]);
-            for (std::size_t i = 1; i < n->Kids.size(); ++i) {
+            for (std::size_t i = 1; i < n->Kids.size(); ++i)
+            {
                 Node* br = n->Kids[i].get();
-                if (br->Kind == NK::CaseBranch) {
+                if (br->Kind == NK::CaseBranch)
+                {
                     ResolveExpr(br->Kids[0]);
                     ResolveStmt(br->Kids[1]);
-                } else {
+                }
+                else
+                {
                     ResolveStmt(n->Kids[i]);
                 }
             }
@@ -343,7 +378,8 @@ private:
                 CompileError(QStringLiteral("BREAK or CONTINUE outside of loop"), n->Pos);
             return;
         case NK::Exit:
-            if (n->Flag) {
+            if (n->Flag)
+            {
                 if (!R->IsFunction)
                     CompileError(QStringLiteral("Exit with a value is allowed only in functions"), n->Pos);
                 ResolveExpr(n->Kids[0]);
@@ -361,9 +397,11 @@ private:
             return;
         case NK::TryExcept:
             ResolveStmt(n->Kids[0]);
-            for (std::size_t i = 1; i < n->Kids.size(); ++i) {
+            for (std::size_t i = 1; i < n->Kids.size(); ++i)
+            {
                 Node* h = n->Kids[i].get();
-                if (h->Kind != NK::OnHandler) {
+                if (h->Kind != NK::OnHandler)
+                {
                     ResolveStmt(n->Kids[i]);
                     continue;
                 }
@@ -371,7 +409,8 @@ private:
                 if (h->Kids[0]->Kind != NK::ClassRef)
                     CompileError(QStringLiteral("Exception class expected"), h->Kids[0]->Pos);
                 h->Class = h->Kids[0]->Class;
-                if (!h->Key.isEmpty()) {
+                if (!h->Key.isEmpty())
+                {
                     LocalVar v;
                     v.Name = h->Name;
                     v.Key = QLatin1Char(' ') + h->Key;   // hidden from ordinary look-ups
@@ -381,25 +420,28 @@ private:
                     scopes.emplace_back(h->Key, h->Slot);
                     ResolveStmt(h->Kids[1]);
                     scopes.pop_back();
-                } else {
+                }
+                else
+                {
                     ResolveStmt(h->Kids[1]);
                 }
             }
             return;
-        default:
-            CompileError(QStringLiteral("Statement expected"), n->Pos);
+        default: CompileError(QStringLiteral("Statement expected"), n->Pos);
         }
     }
 
     void ResolveTarget(NodePtr& n)
     {
-        if (n->Kind == NK::Ident && R->IsFunction && n->Key == R->Key && FindLocal(n->Key) < 0) {
+        if (n->Kind == NK::Ident && R->IsFunction && n->Key == R->Key && FindLocal(n->Key) < 0)
+        {
             n->Kind = NK::Local;
             n->Slot = R->ResultSlot;
             return;
         }
         ResolveExpr(n);
-        switch (n->Kind) {
+        switch (n->Kind)
+        {
         case NK::Local:
             if (R->Locals[n->Slot].IsConst)
                 CompileError(QStringLiteral("Cannot assign to a constant"), n->Pos);
@@ -410,20 +452,19 @@ private:
             return;
         case NK::LocalRef:
         case NK::Index:
-        case NK::Member:
-            return;
+        case NK::Member: return;
         case NK::HostProp:
             if (!n->Prop->Setter)
                 CompileError(QStringLiteral("Cannot assign to a read-only property: '%1'").arg(n->Prop->Name), n->Pos);
             return;
-        default:
-            CompileError(QStringLiteral("Left side cannot be assigned to"), n->Pos);
+        default: CompileError(QStringLiteral("Left side cannot be assigned to"), n->Pos);
         }
     }
 
     ValueKind TargetKind(const Node* t) const
     {
-        switch (t->Kind) {
+        switch (t->Kind)
+        {
         case NK::Local:
         case NK::LocalRef: return R->Locals[t->Slot].Kind;
         case NK::Global: return S.GlobalInfo[t->Slot].Kind;
@@ -432,7 +473,7 @@ private:
     }
 };
 
-} // namespace
+}   // namespace
 
 void TatScripter::Impl::CompileScript()
 {
@@ -442,8 +483,10 @@ void TatScripter::Impl::CompileScript()
 
     for (int i = 0; i < ps.Uses.size(); ++i)
         if (!Self->LoadLibrary(ps.Uses[i]))
-            throw EScriptError(QStringLiteral("Library not found: '%1'").arg(ps.Uses[i]), ps.UsesPos[i].Row, ps.UsesPos[i].Col);
-    for (int i = 0; i < ps.Imports.size(); ++i) {
+            throw EScriptError(QStringLiteral("Library not found: '%1'").arg(ps.Uses[i]), ps.UsesPos[i].Row,
+                               ps.UsesPos[i].Col);
+    for (int i = 0; i < ps.Imports.size(); ++i)
+    {
         const SrcPos pos = ps.UsesPos[ps.Uses.size() + i];
         if (!Self->AddLibrary(ps.Imports[i], false))
             throw EScriptError(QStringLiteral("Library not found: '%1'").arg(ps.Imports[i]), pos.Row, pos.Col);
@@ -451,11 +494,14 @@ void TatScripter::Impl::CompileScript()
 
     // Script routines first, so that globals' initialisers and every body
     // can call them in any order.
-    for (auto& r : ps.Routines) {
+    for (auto& r : ps.Routines)
+    {
         auto it = RoutineIndex.constFind(r->Key);
-        if (it != RoutineIndex.constEnd()) {
+        if (it != RoutineIndex.constEnd())
+        {
             Routine* prev = Routines[it.value()].get();
-            if (prev->Forward && !r->Forward) {
+            if (prev->Forward && !r->Forward)
+            {
                 Routines[it.value()] = std::move(r);
                 continue;
             }
@@ -466,25 +512,34 @@ void TatScripter::Impl::CompileScript()
     }
     for (auto& r : Routines)
         if (r->Forward)
-            throw EScriptError(QStringLiteral("Unsatisfied forward declaration: '%1'").arg(r->Name), r->Pos.Row, r->Pos.Col);
+            throw EScriptError(QStringLiteral("Unsatisfied forward declaration: '%1'").arg(r->Name), r->Pos.Row,
+                               r->Pos.Col);
 
     // Globals are declared in order; an initialiser may use those before it.
     Routine mainRoutine;
     mainRoutine.Name = QStringLiteral("(main)");
     Resolver globalsResolver(*this);
     globalsResolver.ResolveRoutine(mainRoutine);
-    for (LocalVar& v : ps.Globals) {
+    for (LocalVar& v : ps.Globals)
+    {
         if (GlobalIndex.contains(v.Key) && GlobalIndex.value(v.Key) >= HostGlobalCount)
             throw EScriptError(QStringLiteral("Identifier redeclared: '%1'").arg(v.Name), v.Pos.Row, v.Pos.Col);
         Value init;
-        if (v.Init) {
+        if (v.Init)
+        {
             globalsResolver.ResolveExpr(v.Init);
             init = ConvertTo(EvalConstant(*this, v.Init.get()), v.Kind);
-        } else if (v.IsArray) {
+        }
+        else if (v.IsArray)
+        {
             init = Value::NewArray(0);
-        } else if (v.Kind == ValueKind::Object) {
+        }
+        else if (v.Kind == ValueKind::Object)
+        {
             init = Value::Nil();
-        } else if (v.Kind != ValueKind::Empty) {
+        }
+        else if (v.Kind != ValueKind::Empty)
+        {
             init = ConvertTo(Value(), v.Kind);
         }
         GlobalSlot slot;
@@ -496,11 +551,13 @@ void TatScripter::Impl::CompileScript()
         Globals.push_back(init);
     }
 
-    for (auto& r : Routines) {
+    for (auto& r : Routines)
+    {
         Resolver res(*this);
         res.ResolveRoutine(*r);
     }
-    if (ps.Main) {
+    if (ps.Main)
+    {
         auto main = std::make_unique<Routine>();
         main->Name = QStringLiteral("(main)");
         main->Body = std::move(ps.Main);
@@ -510,4 +567,4 @@ void TatScripter::Impl::CompileScript()
     }
 }
 
-} // namespace script
+}   // namespace script

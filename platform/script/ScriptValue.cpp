@@ -38,11 +38,12 @@ double TextToDouble(const Value& v)
     throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(v.AsString()));
 }
 
-} // namespace
+}   // namespace
 
 const char* Value::KindName(ValueKind k)
 {
-    switch (k) {
+    switch (k)
+    {
     case ValueKind::Empty: return "Empty";
     case ValueKind::Null: return "Null";
     case ValueKind::Bool: return "Boolean";
@@ -76,7 +77,8 @@ std::int64_t TolerantTextToInt(const QString& aText)
     while (i < n && t[i].isDigit())
         ++i;
     bool any = i > digitsStart;
-    if (i < n && t[i] == QLatin1Char('.')) {
+    if (i < n && t[i] == QLatin1Char('.'))
+    {
         ++i;
         const int fracStart = i;
         while (i < n && t[i].isDigit())
@@ -85,11 +87,13 @@ std::int64_t TolerantTextToInt(const QString& aText)
     }
     if (!any)
         return 0;
-    if (i < n && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
+    if (i < n && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E')))
+    {
         int j = i + 1;
         if (j < n && (t[j] == QLatin1Char('-') || t[j] == QLatin1Char('+')))
             ++j;
-        if (j < n && t[j].isDigit()) {
+        if (j < n && t[j].isDigit())
+        {
             while (j < n && t[j].isDigit())
                 ++j;
             i = j;
@@ -102,7 +106,8 @@ std::int64_t TolerantTextToInt(const QString& aText)
 
 std::int64_t StoreSetMask(std::int64_t aMask, int aSizeBytes)
 {
-    switch (aSizeBytes) {
+    switch (aSizeBytes)
+    {
     case 1: return static_cast<std::uint8_t>(aMask);
     case 2: return static_cast<std::uint16_t>(aMask);
     default: return static_cast<std::uint32_t>(aMask);
@@ -111,31 +116,27 @@ std::int64_t StoreSetMask(std::int64_t aMask, int aSizeBytes)
 
 std::int64_t Value::ToInt() const
 {
-    switch (FKind) {
+    switch (FKind)
+    {
     case ValueKind::Int:
     case ValueKind::Bool:
-    case ValueKind::Object:
-        return FInt;
+    case ValueKind::Object: return FInt;
     case ValueKind::Double:
-    case ValueKind::Date:
-        return RoundDouble(FDouble);
-    case ValueKind::Currency:
-        return RoundDouble(static_cast<long double>(FInt) / Currency::Scale);
-    case ValueKind::String:
-        return TolerantTextToInt(FString);
+    case ValueKind::Date: return RoundDouble(FDouble);
+    case ValueKind::Currency: return RoundDouble(static_cast<long double>(FInt) / Currency::Scale);
+    case ValueKind::String: return TolerantTextToInt(FString);
     case ValueKind::Empty:
     case ValueKind::Null:
-    case ValueKind::Class:
-        return 0;
-    case ValueKind::Array:
-        break;
+    case ValueKind::Class: return 0;
+    case ValueKind::Array: break;
     }
     CannotConvert(*this, "Integer");
 }
 
 double Value::ToDouble() const
 {
-    switch (FKind) {
+    switch (FKind)
+    {
     case ValueKind::Int: return static_cast<double>(FInt);
     case ValueKind::Bool: return FInt ? -1.0 : 0.0;
     case ValueKind::Double:
@@ -150,7 +151,8 @@ double Value::ToDouble() const
 
 Currency Value::ToCurrency() const
 {
-    switch (FKind) {
+    switch (FKind)
+    {
     case ValueKind::Currency: return AsCurrency();
     case ValueKind::Int: return Currency::FromRaw(FInt * Currency::Scale);
     case ValueKind::Bool: return Currency(FInt ? -1 : 0);
@@ -165,7 +167,8 @@ Currency Value::ToCurrency() const
 
 bool Value::ToBool() const
 {
-    switch (FKind) {
+    switch (FKind)
+    {
     case ValueKind::Bool:
     case ValueKind::Int:
     case ValueKind::Currency: return FInt != 0;
@@ -190,7 +193,8 @@ bool Value::ToBool() const
 
 QString Value::ToString() const
 {
-    switch (FKind) {
+    switch (FKind)
+    {
     case ValueKind::String: return FString;
     case ValueKind::Int: return IntToStr(FInt);
     case ValueKind::Bool: return FInt ? QStringLiteral("True") : QStringLiteral("False");
@@ -208,7 +212,8 @@ Value ConvertTo(const Value& v, ValueKind aKind)
 {
     if (v.Kind() == aKind)
         return v;
-    switch (aKind) {
+    switch (aKind)
+    {
     case ValueKind::Bool: return Value(v.ToBool());
     case ValueKind::Int: return Value(v.ToInt());
     case ValueKind::Double: return Value(v.ToDouble());
@@ -221,8 +226,11 @@ Value ConvertTo(const Value& v, ValueKind aKind)
 
 namespace {
 template <typename T>
-int Cmp3(T a, T b) { return a < b ? -1 : (b < a ? 1 : 0); }
+int Cmp3(T a, T b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
 }
+}   // namespace
 
 int CompareValues(const Value& a, const Value& b)
 {
@@ -257,4 +265,4 @@ bool ValuesEqual(const Value& a, const Value& b)
     return CompareValues(a, b) == 0;
 }
 
-} // namespace script
+}   // namespace script

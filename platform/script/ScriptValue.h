@@ -22,8 +22,19 @@ class Value;
 class TatClass;
 using ValueArray = std::vector<Value>;
 
-enum class ValueKind : std::uint8_t {
-    Empty, Null, Bool, Int, Double, Currency, Date, String, Object, Class, Array
+enum class ValueKind : std::uint8_t
+{
+    Empty,
+    Null,
+    Bool,
+    Int,
+    Double,
+    Currency,
+    Date,
+    String,
+    Object,
+    Class,
+    Array
 };
 
 // An object travels as a handle into the object table (ScriptObjects.h);
@@ -46,12 +57,41 @@ public:
     Value(const char* s) : FKind(ValueKind::String), FString(QString::fromUtf8(s)) {}
     Value(QChar c) : FKind(ValueKind::String), FString(c) {}
 
-    static Value Null() { Value v; v.FKind = ValueKind::Null; return v; }
-    static Value Date(TDateTime d) { Value v; v.FKind = ValueKind::Date; v.FDouble = d; return v; }
-    static Value Object(ObjectHandle h) { Value v; v.FKind = ValueKind::Object; v.FInt = h; return v; }
+    static Value Null()
+    {
+        Value v;
+        v.FKind = ValueKind::Null;
+        return v;
+    }
+    static Value Date(TDateTime d)
+    {
+        Value v;
+        v.FKind = ValueKind::Date;
+        v.FDouble = d;
+        return v;
+    }
+    static Value Object(ObjectHandle h)
+    {
+        Value v;
+        v.FKind = ValueKind::Object;
+        v.FInt = h;
+        return v;
+    }
     static Value Nil() { return Object(0); }
-    static Value ClassRef(const TatClass* c) { Value v; v.FKind = ValueKind::Class; v.FClass = c; return v; }
-    static Value Array(std::shared_ptr<ValueArray> a) { Value v; v.FKind = ValueKind::Array; v.FArray = std::move(a); return v; }
+    static Value ClassRef(const TatClass* c)
+    {
+        Value v;
+        v.FKind = ValueKind::Class;
+        v.FClass = c;
+        return v;
+    }
+    static Value Array(std::shared_ptr<ValueArray> a)
+    {
+        Value v;
+        v.FKind = ValueKind::Array;
+        v.FArray = std::move(a);
+        return v;
+    }
     static Value NewArray(std::size_t n) { return Array(std::make_shared<ValueArray>(n)); }
 
     ValueKind Kind() const { return FKind; }
@@ -59,8 +99,8 @@ public:
     bool IsNull() const { return FKind == ValueKind::Null; }
     bool IsNumber() const
     {
-        return FKind == ValueKind::Int || FKind == ValueKind::Double || FKind == ValueKind::Currency
-            || FKind == ValueKind::Date;
+        return FKind == ValueKind::Int || FKind == ValueKind::Double || FKind == ValueKind::Currency ||
+               FKind == ValueKind::Date;
     }
 
     // Raw access; the caller has checked the kind.
@@ -75,11 +115,11 @@ public:
     const std::shared_ptr<ValueArray>& AsArray() const { return FArray; }
 
     // Conversions (see the file comment).
-    std::int64_t ToInt() const;      // tolerant
-    double ToDouble() const;         // standard
-    Currency ToCurrency() const;     // standard; doubles rounded to four decimals
-    bool ToBool() const;             // standard
-    QString ToString() const;        // standard
+    std::int64_t ToInt() const;    // tolerant
+    double ToDouble() const;       // standard
+    Currency ToCurrency() const;   // standard; doubles rounded to four decimals
+    bool ToBool() const;           // standard
+    QString ToString() const;      // standard
     TDateTime ToDate() const { return ToDouble(); }
 
     // The kind's name as conversion errors show it ("Double", "String" ...).
@@ -87,7 +127,8 @@ public:
 
 private:
     ValueKind FKind = ValueKind::Empty;
-    union {
+    union
+    {
         std::int64_t FInt = 0;
         double FDouble;
         const TatClass* FClass;
@@ -114,4 +155,4 @@ Value ConvertTo(const Value& aValue, ValueKind aKind);
 int CompareValues(const Value& a, const Value& b);
 bool ValuesEqual(const Value& a, const Value& b);
 
-} // namespace script
+}   // namespace script

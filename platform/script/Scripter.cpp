@@ -13,38 +13,46 @@ std::vector<TatParam> ParseParamText(const QString& aText, int aArgCount)
 {
     std::vector<TatParam> out;
     const QStringList groups = aText.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    for (const QString& g0 : groups) {
+    for (const QString& g0 : groups)
+    {
         QString g = g0.trimmed();
         if (g.isEmpty())
             continue;
         TatParam p;
-        if (g.startsWith(QLatin1String("var "), Qt::CaseInsensitive)) {
+        if (g.startsWith(QLatin1String("var "), Qt::CaseInsensitive))
+        {
             p.IsVar = true;
             g = g.mid(4).trimmed();
-        } else if (g.startsWith(QLatin1String("const "), Qt::CaseInsensitive)) {
+        }
+        else if (g.startsWith(QLatin1String("const "), Qt::CaseInsensitive))
+        {
             g = g.mid(6).trimmed();
         }
         const int eq = g.indexOf(QLatin1Char('='));
-        if (eq >= 0) {
+        if (eq >= 0)
+        {
             p.HasDefault = true;
             p.DefaultText = g.mid(eq + 1).trimmed();
             g = g.left(eq).trimmed();
         }
         const int colon = g.indexOf(QLatin1Char(':'));
-        if (colon >= 0) {
+        if (colon >= 0)
+        {
             p.TypeName = g.mid(colon + 1).trimmed();
             g = g.left(colon).trimmed();
         }
         // "a, b: integer" names two arguments of one type.
         const QStringList names = g.split(QLatin1Char(','), Qt::SkipEmptyParts);
-        for (const QString& n : names) {
+        for (const QString& n : names)
+        {
             TatParam q = p;
             q.Name = n.trimmed();
             out.push_back(q);
         }
     }
     if (aArgCount >= 0)
-        while (static_cast<int>(out.size()) < aArgCount) {
+        while (static_cast<int>(out.size()) < aArgCount)
+        {
             TatParam q;
             q.Name = QStringLiteral("Param%1").arg(out.size());
             out.push_back(q);
@@ -64,8 +72,7 @@ TatMethod& TatMethod::SetVarArgs(std::initializer_list<int> aPositions)
 
 TatClass::TatClass(TatScripter* aScripter, const QString& aName, TatClass* aAncestor, bool aLibraryBlock)
     : FScripter(aScripter), FName(aName), FAncestor(aAncestor), FLibraryBlock(aLibraryBlock)
-{
-}
+{}
 
 TatClass::~TatClass() = default;
 
@@ -131,7 +138,8 @@ const TatProperty* TatClass::DefaultProperty() const
 const TatMethod* TatClass::FindMethod(const QString& aName) const
 {
     const QString key = aName.toLower();
-    for (const TatClass* c = this; c; c = c->FAncestor) {
+    for (const TatClass* c = this; c; c = c->FAncestor)
+    {
         auto it = c->FMethods.constFind(key);
         if (it != c->FMethods.constEnd())
             return it.value().get();
@@ -142,7 +150,8 @@ const TatMethod* TatClass::FindMethod(const QString& aName) const
 const TatProperty* TatClass::FindProperty(const QString& aName) const
 {
     const QString key = aName.toLower();
-    for (const TatClass* c = this; c; c = c->FAncestor) {
+    for (const TatClass* c = this; c; c = c->FAncestor)
+    {
         auto it = c->FProps.constFind(key);
         if (it != c->FProps.constEnd())
             return it.value().get();
@@ -153,7 +162,8 @@ const TatProperty* TatClass::FindProperty(const QString& aName) const
 const Value* TatClass::FindConstant(const QString& aName) const
 {
     const QString key = aName.toLower();
-    for (const TatClass* c = this; c; c = c->FAncestor) {
+    for (const TatClass* c = this; c; c = c->FAncestor)
+    {
         auto it = c->FConstants.constFind(key);
         if (it != c->FConstants.constEnd())
             return &it.value();
@@ -207,7 +217,8 @@ TatLibraryList& TatLibraryList::Global()
 {
     static TatLibraryList list;
     static bool standard = false;
-    if (!standard) {
+    if (!standard)
+    {
         standard = true;
         RegisterStandardLibraries(list);
     }
@@ -217,7 +228,8 @@ TatLibraryList& TatLibraryList::Global()
 void TatLibraryList::Add(const QString& aLibraryName, TatLibraryFactory aFactory, bool aExplicitLoad)
 {
     for (TatLibraryItem& item : FItems)
-        if (item.LibraryName.compare(aLibraryName, Qt::CaseInsensitive) == 0) {
+        if (item.LibraryName.compare(aLibraryName, Qt::CaseInsensitive) == 0)
+        {
             item.LibraryClass = std::move(aFactory);
             item.ExplicitLoad = aExplicitLoad;
             return;
@@ -241,7 +253,7 @@ std::uint64_t NextSerial()
     static std::uint64_t serial = 0;
     return ++serial;
 }
-} // namespace
+}   // namespace
 
 TatScripter::TatScripter() : d(std::make_unique<Impl>())
 {
@@ -261,7 +273,8 @@ TatScripter::~TatScripter()
 
 bool TatScripter::AddLibrary(const QString& aLibraryName, bool aDefaultInstance)
 {
-    if (TatScripterLibrary* lib = FindLibrary(aLibraryName)) {
+    if (TatScripterLibrary* lib = FindLibrary(aLibraryName))
+    {
         if (aDefaultInstance)
             for (LibraryInstance& li : d->Libraries)
                 if (li.Library.get() == lib)
@@ -319,7 +332,8 @@ TatClass* TatScripter::Impl::EnsureClass(const QString& aName, const QString& aA
     if (it != Classes.end())
         return it.value().get();
     TatClass* ancestor = nullptr;
-    if (!aAncestor.isEmpty() && aAncestor.compare(aName, Qt::CaseInsensitive) != 0) {
+    if (!aAncestor.isEmpty() && aAncestor.compare(aName, Qt::CaseInsensitive) != 0)
+    {
         const bool root = aAncestor.compare(QLatin1String("TObject"), Qt::CaseInsensitive) == 0;
         ancestor = EnsureClass(aAncestor, root ? QString() : QStringLiteral("TObject"));
     }
@@ -333,7 +347,8 @@ TatClass& TatScripter::DefineClass(const QString& aClassName, const QString& aAn
 {
     TatClass* c = d->EnsureClass(aClassName, aAncestor);
     // A class first made as someone's ancestor gets its real ancestor now.
-    if (!aAncestor.isEmpty() && c != d->ObjectClass && (!c->FAncestor || c->FAncestor == d->ObjectClass)) {
+    if (!aAncestor.isEmpty() && c != d->ObjectClass && (!c->FAncestor || c->FAncestor == d->ObjectClass))
+    {
         const bool root = aAncestor.compare(QLatin1String("TObject"), Qt::CaseInsensitive) == 0;
         TatClass* anc = d->EnsureClass(aAncestor, root ? QString() : QStringLiteral("TObject"));
         if (!anc->InheritsFrom(c))
@@ -382,7 +397,8 @@ void TatScripter::AddVariable(const QString& aName, const Value& aValue)
 {
     const QString key = aName.toLower();
     auto it = d->GlobalIndex.constFind(key);
-    if (it != d->GlobalIndex.constEnd()) {
+    if (it != d->GlobalIndex.constEnd())
+    {
         d->Globals[it.value()] = aValue;
         return;
     }
@@ -417,7 +433,8 @@ void TatScripter::Impl::ResetScript()
     MainRoutine.reset();
     Globals.resize(HostGlobalCount);
     GlobalInfo.resize(HostGlobalCount);
-    for (auto it = GlobalIndex.begin(); it != GlobalIndex.end();) {
+    for (auto it = GlobalIndex.begin(); it != GlobalIndex.end();)
+    {
         if (it.value() >= HostGlobalCount)
             it = GlobalIndex.erase(it);
         else
@@ -428,10 +445,13 @@ void TatScripter::Impl::ResetScript()
 void TatScripter::Impl::Fail(const QString& aMessage, int aRow, int aCol, bool aCompile, const QString& aExceptionClass)
 {
     LastError = TatScriptErrorInfo{aMessage, aRow, aCol};
-    if (aCompile) {
+    if (aCompile)
+    {
         if (Self->OnCompileError)
             Self->OnCompileError(LastError);
-    } else if (Self->OnRuntimeError) {
+    }
+    else if (Self->OnRuntimeError)
+    {
         Self->OnRuntimeError(LastError);
     }
     throw EScriptError(aMessage, aRow, aCol, aExceptionClass);
@@ -439,15 +459,20 @@ void TatScripter::Impl::Fail(const QString& aMessage, int aRow, int aCol, bool a
 
 bool TatScripter::Compile()
 {
-    try {
+    try
+    {
         d->CompileScript();
         d->IsCompiled = true;
         d->LastError = {};
         return true;
-    } catch (const EScriptError& e) {
+    }
+    catch (const EScriptError& e)
+    {
         d->ResetScript();
         d->LastError = TatScriptErrorInfo{e.Message(), e.Row(), e.Col()};
-    } catch (const Exception& e) {
+    }
+    catch (const Exception& e)
+    {
         d->ResetScript();
         d->LastError = TatScriptErrorInfo{e.Message(), 0, 0};
     }
@@ -552,10 +577,22 @@ const TatScriptErrorInfo& TatScripter::LastError() const
     return d->LastError;
 }
 
-void TatScripter::SetStepBudget(std::int64_t aSteps) { d->StepBudget = std::max<std::int64_t>(1, aSteps); }
-std::int64_t TatScripter::StepBudget() const { return d->StepBudget; }
-void TatScripter::SetMaxCallDepth(int aDepth) { d->MaxCallDepth = std::max(1, aDepth); }
-int TatScripter::MaxCallDepth() const { return d->MaxCallDepth; }
+void TatScripter::SetStepBudget(std::int64_t aSteps)
+{
+    d->StepBudget = std::max<std::int64_t>(1, aSteps);
+}
+std::int64_t TatScripter::StepBudget() const
+{
+    return d->StepBudget;
+}
+void TatScripter::SetMaxCallDepth(int aDepth)
+{
+    d->MaxCallDepth = std::max(1, aDepth);
+}
+int TatScripter::MaxCallDepth() const
+{
+    return d->MaxCallDepth;
+}
 
 // ------------------------------------------------------- script kinds
 
@@ -566,11 +603,26 @@ QStringList ScriptLibrariesOfKind(int aKind)
     if (aKind == skCustomPrompt)
         out << QStringLiteral("Controls");
     if (aKind == skPlan || aKind == skCustomPrompt)
-        out << QStringList{"DateUtils", "SysUtils", "CustomCalcTableClass", "PensionAccountClass", "PensionFunctions",
-                           "PensionPlanClass", "PromptCustomDefine", "PensionTypes", "RetireActSocialSecurity",
-                           "RetireBaseClass", "RetireCalcClass", "RetirePerson", "SocialSecurityTypes",
-                           "RetireAccumDBCashAct", "RetireCashValueCalc", "RetireBaseAccum", "CustomCalcVariables",
-                           "RetireEEContribYOSIncomeTier", "PensionPlanEEContrib", "RetireSettingsClass"};
+        out << QStringList{"DateUtils",
+                           "SysUtils",
+                           "CustomCalcTableClass",
+                           "PensionAccountClass",
+                           "PensionFunctions",
+                           "PensionPlanClass",
+                           "PromptCustomDefine",
+                           "PensionTypes",
+                           "RetireActSocialSecurity",
+                           "RetireBaseClass",
+                           "RetireCalcClass",
+                           "RetirePerson",
+                           "SocialSecurityTypes",
+                           "RetireAccumDBCashAct",
+                           "RetireCashValueCalc",
+                           "RetireBaseAccum",
+                           "CustomCalcVariables",
+                           "RetireEEContribYOSIncomeTier",
+                           "PensionPlanEEContrib",
+                           "RetireSettingsClass"};
     if (aKind == skTaxTable)
         out << QStringLiteral("TaxCalcClass");
     return out;
@@ -585,4 +637,4 @@ QStringList AddScriptLibraries(TatScripter& aScripter, int aKind)
     return missing;
 }
 
-} // namespace script
+}   // namespace script

@@ -40,7 +40,8 @@ class EScriptError : public Exception
 {
 public:
     EScriptError(const QString& aMessage, int aRow, int aCol, const QString& aExceptionClass = QString())
-        : Exception(aMessage), FRow(aRow), FCol(aCol), FExceptionClass(aExceptionClass) {}
+        : Exception(aMessage), FRow(aRow), FCol(aCol), FExceptionClass(aExceptionClass)
+    {}
     const char* ClassName() const noexcept override { return "EScriptError"; }
     int Row() const { return FRow; }
     int Col() const { return FCol; }
@@ -60,7 +61,7 @@ struct TatParam
     QString TypeName;
     QString DefaultText;   // empty without a default
     bool HasDefault = false;
-    bool IsVar = false;    // written "var aX: integer"
+    bool IsVar = false;   // written "var aX: integer"
 };
 // Parses a parameter text; arguments missing from the text (fewer than
 // aArgCount) are named "Param%d".
@@ -90,7 +91,7 @@ class TatProperty
 public:
     QString Name;
     QString PropClass;
-    int IndexCount = 0;    // 0 to 6
+    int IndexCount = 0;   // 0 to 6
     bool IsClassProp = false;
     TMachineProc Getter;   // absent for a write-only property
     TMachineProc Setter;   // absent for a read-only property
@@ -179,7 +180,7 @@ public:
     ObjectHandle FHandle = 0;
     const TatClass* FClass = nullptr;
     const Value* FArgs = nullptr;
-    Value** FRefs = nullptr;        // per argument: the variable, or nullptr
+    Value** FRefs = nullptr;   // per argument: the variable, or nullptr
     int FArgCount = 0;
     const Value* FIndexes = nullptr;
     int FIndexCount = 0;
@@ -226,7 +227,8 @@ public:
     void Add(bool aExplicitLoad = true)
     {
         const QString name = L(nullptr).LibraryName();
-        Add(name, [](TatScripter* s) { return std::make_unique<L>(s); }, aExplicitLoad);
+        Add(
+            name, [](TatScripter* s) { return std::make_unique<L>(s); }, aExplicitLoad);
     }
 
 private:
@@ -331,14 +333,19 @@ private:
 using TatCustomScripter = TatScripter;
 
 // Script kinds of the program's hosts.
-enum TScriptKind { skPlan = 0, skTaxTable = 1, skCustomPrompt = 2 };
+enum TScriptKind
+{
+    skPlan = 0,
+    skTaxTable = 1,
+    skCustomPrompt = 2
+};
 // The library names a script kind receives, in the order they are added.
 QStringList ScriptLibrariesOfKind(int aKind);
 // Adds those libraries of the kind that are registered, as default
 // instances; returns the names that are not registered.
 QStringList AddScriptLibraries(TatScripter& aScripter, int aKind);
 
-} // namespace script
+}   // namespace script
 
 #include "platform/script/ScriptObjects.h"
 #include <type_traits>
@@ -363,4 +370,4 @@ void TatScripter::AddObject(const QString& aName, T* aObject, const QString& aCl
     AddObject(aName, ScriptObjects::Register(aObject, aClassName));
 }
 
-} // namespace script
+}   // namespace script

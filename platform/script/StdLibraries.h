@@ -91,4 +91,4 @@ public:
     void Sort();
 };
 
-} // namespace script
+}   // namespace script

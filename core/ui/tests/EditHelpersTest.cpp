@@ -14,6 +14,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/LayoutLookAndFeel.h"
 #include "platform/ui/MemData.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -34,11 +35,6 @@
 #include <gtest/gtest.h>
 #include <ostream>
 #include <utility>
-
-inline void PrintTo(const QString& aText, std::ostream* aOut)
-{
-    *aOut << '"' << aText.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Export of a grid's data: the four formats read back, the limits of an
 // Excel sheet, and a failed write that leaves the old file alone.
 #include "core/ui/GridExport.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,11 +13,6 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <ostream>
-
-inline void PrintTo(const QString& aText, std::ostream* aOut)
-{
-    *aOut << '"' << aText.toStdString() << '"';
-}
 
 namespace {
 

@@ -4,16 +4,11 @@
 #include "platform/fb/FBError.h"
 #include "platform/fb/FBStatement.h"
 #include "platform/fb/FBTransaction.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <ostream>
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& aText, std::ostream* aOut)
-{
-    *aOut << '"' << aText.toStdString() << '"';
-}
 
 class FBDatabaseTest : public ::testing::Test
 {

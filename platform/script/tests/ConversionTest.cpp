@@ -7,20 +7,24 @@ using namespace script;
 
 TEST(ScriptConversion, TolerantIntegerTable)
 {
-    struct Case { Value in; std::int64_t out; };
+    struct Case
+    {
+        Value in;
+        std::int64_t out;
+    };
     const Case cases[] = {
         {Value(7), 7},
-        {Value(2.5), 2},          // halves to the even neighbour
+        {Value(2.5), 2},   // halves to the even neighbour
         {Value(3.5), 4},
         {Value(-2.5), -2},
         {Value(Currency(2.5)), 2},
         {Value::Date(45000.5), 45000},
-        {Value("7,6"), 8},        // first comma read as a point
+        {Value("7,6"), 8},   // first comma read as a point
         {Value("1,5,9"), 2},
         {Value("  12.4"), 12},
         {Value("-3"), -3},
-        {Value("12abc"), 12},     // the leading number counts
-        {Value("abc"), 0},        // no leading digit
+        {Value("12abc"), 12},   // the leading number counts
+        {Value("abc"), 0},      // no leading digit
         {Value(""), 0},
         {Value(true), 1},
         {Value(false), 0},

@@ -6,7 +6,13 @@ using namespace script::test;
 
 TEST(ScriptErrors, CompileErrorsCarryRowAndColumn)
 {
-    struct Case { const char* text; const char* message; int row; int col; };
+    struct Case
+    {
+        const char* text;
+        const char* message;
+        int row;
+        int col;
+    };
     const Case cases[] = {
         {"begin\n  x := 1;\nend.", "Undeclared identifier: 'x'", 2, 3},
         {"var a;\nbegin\n  a := Foo(1);\nend.", "Unknown method: 'Foo'", 3, 8},
@@ -15,14 +21,16 @@ TEST(ScriptErrors, CompileErrorsCarryRowAndColumn)
         {"{ never closed\nbegin end.", "Unterminated comment", 1, 1},
         {"begin\n  break;\nend.", "BREAK or CONTINUE outside of loop", 2, 3},
         {"const C = 1;\nbegin\n  C := 2;\nend.", "Cannot assign to a constant", 3, 3},
-        {"procedure P(var a: Integer); begin end;\nbegin\n  P(1 + 2);\nend.", "Variable required for var parameter 'a'", 3, 5},
+        {"procedure P(var a: Integer); begin end;\nbegin\n  P(1 + 2);\nend.", "Variable required for var parameter 'a'",
+         3, 5},
         {"var a;\nbegin\n  a := 1 +;\nend.", "Expression expected but ';' found", 3, 11},
         {"var a;\nvar a;\nbegin end.", "Identifier redeclared: 'a'", 2, 5},
         {"begin\n  with x do ;\nend.", "'with' statements are not supported", 2, 3},
         {"uses NoSuchLibrary;\nbegin end.", "Library not found: 'NoSuchLibrary'", 1, 6},
         {"var a;\nbegin a := 1 ? 2; end.", "Illegal character in input: '?'", 2, 14},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         TatScripter s;
         TatScriptErrorInfo seen;
         s.OnCompileError = [&](const TatScriptErrorInfo& e) { seen = e; };
@@ -37,17 +45,24 @@ TEST(ScriptErrors, CompileErrorsCarryRowAndColumn)
 
 TEST(ScriptErrors, RunTimeErrorsCarryRowAndColumn)
 {
-    struct Case { const char* text; const char* message; int row; };
+    struct Case
+    {
+        const char* text;
+        const char* message;
+        int row;
+    };
     const Case cases[] = {
         {"var a, b;\nbegin\n  b := 0;\n  a := 1 div b;\nend.", "Division by zero", 4},
-        {"var a: array of Integer;\nbegin\n  SetLength(a, 2);\n  a[2] := 1;\nend.", "Array index out of bounds: 2 (length 2)", 4},
+        {"var a: array of Integer;\nbegin\n  SetLength(a, 2);\n  a[2] := 1;\nend.",
+         "Array index out of bounds: 2 (length 2)", 4},
         {"var s;\nbegin\n  s := 'ab';\n  s := s[3];\nend.", "String index out of range: 3 (length 2)", 4},
         {"begin\n  raise Exception.Create('Plan has no options');\nend.", "Plan has no options", 2},
         {"var n;\nbegin\n  n := StrToInt('12x');\nend.", "'12x' is not a valid integer value", 3},
         {"var d: Double;\nbegin\n  d := 'abc';\nend.", "'abc' is not a valid floating point value", 3},
         {"procedure P;\nbegin\n  raise EConvertError.Create('deep');\nend;\nbegin\n  P;\nend.", "deep", 3},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         TatScripter s;
         const TatScriptErrorInfo e = RunError(s, QString::fromUtf8(c.text));
         EXPECT_EQ(e.Message.toStdString(), c.message) << c.text;
@@ -60,10 +75,13 @@ TEST(ScriptErrors, UnhandledRaiseReportsTheExceptionClass)
     TatScripter s;
     s.SetSourceCode("begin raise EListError.Create('gone'); end.");
     ASSERT_TRUE(s.Compile());
-    try {
+    try
+    {
         s.Execute();
         FAIL();
-    } catch (const EScriptError& e) {
+    }
+    catch (const EScriptError& e)
+    {
         EXPECT_EQ(e.ExceptionClass(), "EListError");
         EXPECT_EQ(e.Message(), "gone");
     }
@@ -98,18 +116,41 @@ TEST(ScriptErrors, LongOperatorChainsAreBoundedButOrdinaryOnesRun)
 
 TEST(ScriptErrors, GarbageNeverCrashes)
 {
-    const char* inputs[] = {"", ".", "begin", "end.", "'", "#", "#$", "(*", "var", "function", "procedure P(",
-                            "begin a[ end.", "begin if then else end.", "x := := 1", "case of end", "try finally",
-                            "begin raise; end.", "$", "1e", "begin for i := 1 to do ; end."};
-    for (const char* in : inputs) {
+    const char* inputs[] = {"",
+                            ".",
+                            "begin",
+                            "end.",
+                            "'",
+                            "#",
+                            "#$",
+                            "(*",
+                            "var",
+                            "function",
+                            "procedure P(",
+                            "begin a[ end.",
+                            "begin if then else end.",
+                            "x := := 1",
+                            "case of end",
+                            "try finally",
+                            "begin raise; end.",
+                            "$",
+                            "1e",
+                            "begin for i := 1 to do ; end."};
+    for (const char* in : inputs)
+    {
         TatScripter s;
         s.SetSourceCode(QString::fromUtf8(in));
-        if (s.Compile()) {
-            try {
+        if (s.Compile())
+        {
+            try
+            {
                 s.Execute();
-            } catch (const EScriptError&) {
             }
-        } else {
+            catch (const EScriptError&)
+            {}
+        }
+        else
+        {
             EXPECT_FALSE(s.LastError().Message.isEmpty()) << in;
         }
     }
@@ -117,10 +158,12 @@ TEST(ScriptErrors, GarbageNeverCrashes)
 
 TEST(ScriptLimits, EndlessLoopsStopAtTheStepBudget)
 {
-    const char* loops[] = {"begin while true do ; end.", "begin repeat until false; end.",
-                           "var i;\nbegin i := 0;\n  while i >= 0 do i := i + 1;\nend.",
-                           "begin\n  while true do\n    try\n      raise Exception.Create('x');\n    except\n    end;\nend."};
-    for (const char* text : loops) {
+    const char* loops[] = {
+        "begin while true do ; end.", "begin repeat until false; end.",
+        "var i;\nbegin i := 0;\n  while i >= 0 do i := i + 1;\nend.",
+        "begin\n  while true do\n    try\n      raise Exception.Create('x');\n    except\n    end;\nend."};
+    for (const char* text : loops)
+    {
         TatScripter s;
         s.SetStepBudget(20000);
         const TatScriptErrorInfo e = RunError(s, QString::fromUtf8(text));
@@ -137,8 +180,9 @@ TEST(ScriptLimits, EndlessRecursionStopsAtTheDepthLimit)
     EXPECT_EQ(e.Message, "Script stopped: the call depth limit of 100 was reached (endless recursion?)");
     EXPECT_EQ(e.Row, 3);
     // A handler cannot swallow the stop.
-    const TatScriptErrorInfo e2 = RunError(s, "function F(n: Integer): Integer;\nbegin\n  try Result := F(n + 1); except Result := 0; end;\nend;\n"
-                                              "begin\n  F(0);\nend.");
+    const TatScriptErrorInfo e2 = RunError(
+        s, "function F(n: Integer): Integer;\nbegin\n  try Result := F(n + 1); except Result := 0; end;\nend;\n"
+           "begin\n  F(0);\nend.");
     EXPECT_TRUE(e2.Message.startsWith("Script stopped"));
 }
 
@@ -162,9 +206,11 @@ TEST(ScriptLimits, OverflowsWrapOrFailButNeverCrash)
     RunOk(s, "var i, j, k;\nbegin i := $7FFFFFFFFFFFFFFF; j := i + 1; k := i * i; Inc(i); end.");
     EXPECT_EQ(s.GetVariable("j").ToInt(), std::numeric_limits<std::int64_t>::min());
     EXPECT_EQ(s.GetVariable("i").ToInt(), std::numeric_limits<std::int64_t>::min());
-    const TatScriptErrorInfo e = RunError(s, "var c: Currency; i: Integer;\nbegin c := 900000000000000; for i := 1 to 20 do c := c + c; end.");
+    const TatScriptErrorInfo e =
+        RunError(s, "var c: Currency; i: Integer;\nbegin c := 900000000000000; for i := 1 to 20 do c := c + c; end.");
     EXPECT_TRUE(e.Message == "Currency overflow" || e.Message == "Floating point overflow") << e.Message.toStdString();
-    const TatScriptErrorInfo f = RunError(s, "var i;\nbegin i := -9223372036854775807 - 1; i := i div -1; i := 1 shl 70; i := Round(1e300); end.");
+    const TatScriptErrorInfo f = RunError(
+        s, "var i;\nbegin i := -9223372036854775807 - 1; i := i div -1; i := 1 shl 70; i := Round(1e300); end.");
     EXPECT_EQ(f.Message, "Invalid floating point operation");
 }
 
@@ -203,12 +249,15 @@ TEST(ScriptErrors, DamagedScriptsNeverCrash)
         return static_cast<int>((seed >> 8) % static_cast<quint32>(n));
     };
     const QString alphabet = QStringLiteral(";:=()[]'#$.,beginend 0123456789+-*/<>");
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 400; ++round)
+    {
         QString text = good;
         const int edits = 1 + next(3);
-        for (int e = 0; e < edits; ++e) {
+        for (int e = 0; e < edits; ++e)
+        {
             const int at = next(static_cast<int>(text.size()));
-            switch (next(3)) {
+            switch (next(3))
+            {
             case 0: text.remove(at, 1 + next(4)); break;
             case 1: text.insert(at, text.mid(at, 1 + next(6))); break;
             default: text[at] = alphabet[next(static_cast<int>(alphabet.size()))]; break;
@@ -218,14 +267,18 @@ TEST(ScriptErrors, DamagedScriptsNeverCrash)
         s.SetStepBudget(20000);
         s.SetMaxCallDepth(50);
         s.SetSourceCode(text);
-        if (!s.Compile()) {
+        if (!s.Compile())
+        {
             EXPECT_FALSE(s.LastError().Message.isEmpty());
             continue;
         }
         ++compiled;
-        try {
+        try
+        {
             s.Execute();
-        } catch (const EScriptError& e) {
+        }
+        catch (const EScriptError& e)
+        {
             EXPECT_FALSE(e.Message().isEmpty());
         }
     }

@@ -10,7 +10,12 @@ using namespace script::test;
 
 namespace {
 
-enum TFlag { fA = 0, fB = 1, fC = 2 };
+enum TFlag
+{
+    fA = 0,
+    fB = 1,
+    fC = 2
+};
 
 class TAccount
 {
@@ -20,7 +25,11 @@ public:
     virtual ~TAccount() = default;
 
     Currency Balance() const { return FBalance; }
-    void SetBalance(Currency v) { FBalance = v; ++FChanges; }
+    void SetBalance(Currency v)
+    {
+        FBalance = v;
+        ++FChanges;
+    }
     double Rate() const { return FRate; }
     void SetRate(double v) { FRate = v; }
     QString Name() const { return FName; }
@@ -31,7 +40,11 @@ public:
     double Month(int aYear, int aMonth) const { return aYear * 100 + aMonth; }
     void SetMonth(int aYear, int aMonth, double v) { FLastSet = aYear * 100 + aMonth + v; }
 
-    int TakeInt(int v) { FLastInt = v; return v; }
+    int TakeInt(int v)
+    {
+        FLastInt = v;
+        return v;
+    }
     QString Describe(double aYears, bool aShort, bool aFrac, bool aZero)
     {
         return QStringLiteral("%1/%2/%3/%4").arg(aYears).arg(aShort).arg(aFrac).arg(aZero);
@@ -80,14 +93,16 @@ public:
         c.AddProperty("Month", &TAccount::Month, &TAccount::SetMonth);
         c.SetDefaultProperty(QStringLiteral("Month"));
         c.AddMethod("TakeInt", &TAccount::TakeInt, "aValue: integer");
-        c.AddMethod("Describe", &TAccount::Describe,
-                    "aYears: double; aShortYMFormat: boolean = True; aShowFracMonths: boolean = false; aShowZeroYears: boolean = True");
+        c.AddMethod(
+            "Describe", &TAccount::Describe,
+            "aYears: double; aShortYMFormat: boolean = True; aShowFracMonths: boolean = false; aShowZeroYears: boolean = True");
         c.AddMethod("Split", &TAccount::Split, "aValue: double; aWhole: integer; aTenths: integer");
         c.AddMethod("Fail", &TAccount::Fail);
         c.AddMethod("Kind", &TAccount::Kind);
         FScripter->DefineClass<TCashAccount>(QStringLiteral("TCashAccount"), QStringLiteral("TAccount"));
         Block().AddConstant(QStringLiteral("acMax"), Value(3));
-        Block().AddMethod("Twice", [](double v) { return 2 * v; }, "aValue: double");
+        Block().AddMethod(
+            "Twice", [](double v) { return 2 * v; }, "aValue: double");
     }
 };
 
@@ -114,8 +129,9 @@ public:
     QString LibraryName() const override { return QStringLiteral("ScriptedFunctions"); }
     void Init() override
     {
-        Block().AddMethod("MoneyRound", [](double v) { return static_cast<double>(RoundHalfEven(v * 100.0L)) / 100.0; },
-                          "aValue: double");
+        Block().AddMethod(
+            "MoneyRound", [](double v) { return static_cast<double>(RoundHalfEven(v * 100.0L)) / 100.0; },
+            "aValue: double");
     }
 };
 
@@ -155,7 +171,7 @@ protected:
     TCashAccount cash;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(HostBinding, PropertiesMethodsAndContextObjects)
 {
@@ -202,7 +218,11 @@ TEST_F(HostBinding, OptionalArgumentsTakeTheParameterTextDefaults)
 
 TEST_F(HostBinding, ArgumentCountsAreRefusedWithTheEngineMessages)
 {
-    struct Case { const char* call; const char* message; };
+    struct Case
+    {
+        const char* call;
+        const char* message;
+    };
     const Case cases[] = {
         {"Acct.Describe()", "Not enough actual parameters for method 'Describe'. Expected 1 to 4 parameters"},
         {"Acct.Describe(1, true, true, true, 5)", "Too many parameters for method 'Describe'. Expected 4 parameters"},
@@ -210,8 +230,10 @@ TEST_F(HostBinding, ArgumentCountsAreRefusedWithTheEngineMessages)
         {"Acct.TakeInt(1, 2)", "Too many parameters for method 'TakeInt'. Expected 1 parameters"},
         {"Acct.NoSuch(1)", "Unknown property or method: 'NoSuch'"},
     };
-    for (const Case& c : cases) {
-        const TatScriptErrorInfo e = RunError(s, QStringLiteral("begin\n  R := %1;\nend.").arg(QString::fromUtf8(c.call)));
+    for (const Case& c : cases)
+    {
+        const TatScriptErrorInfo e =
+            RunError(s, QStringLiteral("begin\n  R := %1;\nend.").arg(QString::fromUtf8(c.call)));
         EXPECT_EQ(e.Message.toStdString(), c.message) << c.call;
         EXPECT_EQ(e.Row, 2) << c.call;
     }
@@ -225,9 +247,14 @@ TEST_F(HostBinding, ArgumentCountsAreRefusedWithTheEngineMessages)
 
 TEST_F(HostBinding, IntegerArgumentsUseTheTolerantConversion)
 {
-    struct Case { const char* arg; int expected; };
+    struct Case
+    {
+        const char* arg;
+        int expected;
+    };
     const Case cases[] = {{"2.5", 2}, {"3.5", 4}, {"'7,6'", 8}, {"True", 1}, {"'x'", 0}, {"'12abc'", 12}};
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         RunOk(s, QStringLiteral("begin R := Acct.TakeInt(%1); end.").arg(QString::fromUtf8(c.arg)));
         EXPECT_EQ(acct.FLastInt, c.expected) << c.arg;
     }
@@ -319,10 +346,13 @@ TEST_F(HostBinding, AFreedObjectGivesAClearErrorNotACrash)
     s.ExecuteSubroutine("Grab");
     ScriptObjects::Unregister(temp);
     delete temp;
-    try {
+    try
+    {
         s.ExecuteSubroutine("Use");
         FAIL() << "no error";
-    } catch (const EScriptError& e) {
+    }
+    catch (const EScriptError& e)
+    {
         EXPECT_EQ(e.Message(), "Invalid object reference: the object was freed or does not exist (accessing 'Name')");
         EXPECT_EQ(e.Row(), 3);
     }

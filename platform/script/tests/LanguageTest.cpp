@@ -21,11 +21,15 @@ QString EvalText(const QString& aBody, const QString& aDecls = QString())
     return Eval(aBody, aDecls).ToString();
 }
 
-} // namespace
+}   // namespace
 
 TEST(ScriptLanguage, ExpressionsTable)
 {
-    struct Case { const char* body; const char* expected; };
+    struct Case
+    {
+        const char* body;
+        const char* expected;
+    };
     const Case cases[] = {
         {"R := 1 + 2 * 3", "7"},
         {"R := (1 + 2) * 3", "9"},
@@ -48,7 +52,7 @@ TEST(ScriptLanguage, ExpressionsTable)
         {"R := (3 > 2) and not (2 > 3)", "True"},
         {"R := 3 in [1, 3, 5]", "True"},
         {"R := 4 in [1, 2..3, 5]", "False"},
-        {"R := 2 in 5", "True"},     // bit 2 of the mask 5
+        {"R := 2 in 5", "True"},   // bit 2 of the mask 5
         {"R := 1 in 5", "False"},
         {"R := 'b' in ['a', 'b']", "True"},
         {"R := 'abc' < 'abd'", "True"},
@@ -63,7 +67,9 @@ TEST(ScriptLanguage, ExpressionsTable)
 TEST(ScriptLanguage, CommentsAndCaseInsensitiveNames)
 {
     EXPECT_EQ(EvalText("// line comment\n{ brace\ncomment } (* paren\ncomment *)\nr := MYVAR + myvar;",
-                       "var MyVar: Integer = 21;").toStdString(), "42");
+                       "var MyVar: Integer = 21;")
+                  .toStdString(),
+              "42");
 }
 
 TEST(ScriptLanguage, ShortCircuitSkipsTheRightSide)
@@ -92,7 +98,10 @@ TEST(ScriptLanguage, ControlFlow)
                        "  if i mod 2 = 0 then continue;\n"
                        "  if i > 7 then break;\n"
                        "  R := R + i;\n"
-                       "end;", "var i: Integer;").toStdString(), "16");
+                       "end;",
+                       "var i: Integer;")
+                  .toStdString(),
+              "16");
 }
 
 TEST(ScriptLanguage, LoopsOfEveryKind)
@@ -131,14 +140,17 @@ TEST(ScriptLanguage, DynamicArraysAndStrings)
                        "a[0] := 'x'; a[1] := 'y'; a[2] := 'z';\n"
                        "SetLength(a, 4); a[3] := 'w';\n"
                        "R := IntToStr(Length(a)) + a[0] + a[3] + IntToStr(High(a));",
-                       "var a: array of string;"), "4xw3");
-    EXPECT_EQ(EvalText("s := 'abc'; s[2] := 'X'; R := s + Copy(s, 2, 5) + IntToStr(Pos('c', s));", "var s: string;"), "aXcXc3");
+                       "var a: array of string;"),
+              "4xw3");
+    EXPECT_EQ(EvalText("s := 'abc'; s[2] := 'X'; R := s + Copy(s, 2, 5) + IntToStr(Pos('c', s));", "var s: string;"),
+              "aXcXc3");
 }
 
 TEST(ScriptLanguage, TypedVariablesConvertOnAssignment)
 {
     EXPECT_EQ(EvalText("i := 2.5; d := 3; s := 12; R := IntToStr(i) + '|' + FloatToStr(d / 2) + '|' + s;",
-                       "var i: Integer; d: Double; s: string;"), "2|1.5|12");
+                       "var i: Integer; d: Double; s: string;"),
+              "2|1.5|12");
 }
 
 TEST(ScriptLanguage, ConstantsAndGlobals)
@@ -158,21 +170,25 @@ TEST(ScriptLanguage, ExceptionsRaiseExceptFinally)
                        "except\n"
                        "  on E: EListError do R := R + 'list';\n"
                        "  on E: Exception do R := R + E.ClassName + ':' + E.Message;\n"
-                       "end;"), "fEConvertError:bad");
+                       "end;"),
+              "fEConvertError:bad");
     // A host failure (the runtime's conversion error) is caught by class.
     EXPECT_EQ(EvalText("try R := StrToInt('x1'); except on E: EConvertError do R := 'caught'; end;"), "caught");
     // Engine errors are catchable as Exception.
     EXPECT_EQ(EvalText("try R := 1 div Zero; except R := 'div'; end;", "var Zero: Integer;"), "div");
     // A bare raise in a handler passes the same exception on.
     EXPECT_EQ(EvalText("try\n try raise Exception.Create('inner'); except R := 'x'; raise; end;\n"
-                       "except on E: Exception do R := R + E.Message; end;"), "xinner");
+                       "except on E: Exception do R := R + E.Message; end;"),
+              "xinner");
 }
 
 TEST(ScriptLanguage, IsAndClassReferences)
 {
     EXPECT_EQ(EvalText("e := EStringListError.Create('m');\n"
                        "R := (e is EListError) and (e is Exception) and not (e is EConvertError);\n"
-                       "e.Free;", "var e;"), "True");
+                       "e.Free;",
+                       "var e;"),
+              "True");
 }
 
 TEST(ScriptLanguage, ProgramHeaderAndPlainStatementList)

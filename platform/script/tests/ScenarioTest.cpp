@@ -66,7 +66,7 @@ void DefineModel(TatScripter& s)
     c.AddProperty("Visible", &TPromptScreen::Visible, &TPromptScreen::SetVisible);
 }
 
-} // namespace
+}   // namespace
 
 TEST(ScriptScenario, PlanHookReadsAndWritesSharedGlobals)
 {
@@ -76,21 +76,20 @@ TEST(ScriptScenario, PlanHookReadsAndWritesSharedGlobals)
     DefineModel(s);
     TPerson person;
     s.AddObject("Person", &person, "TPerson");
-    s.SetSourceCode(
-        "var\n"
-        "  gv_Runs: Integer;\n"
-        "  gv_Total: Double;\n"
-        "\n"
-        "procedure CalcBenefit;\n"
-        "var Factor: Double;\n"
-        "begin\n"
-        "  gv_Runs := gv_Runs + 1;\n"
-        "  if Person.Age >= 65 then Factor := 0.02\n"
-        "  else if Person.Age >= 60 then Factor := 0.02 - (65 - Person.Age) * 0.001\n"
-        "  else Factor := 0;\n"
-        "  Person.Benefit := RoundTo(Person.Salary * Factor, -2);\n"
-        "  gv_Total := gv_Total + Person.Benefit;\n"
-        "end;\n");
+    s.SetSourceCode("var\n"
+                    "  gv_Runs: Integer;\n"
+                    "  gv_Total: Double;\n"
+                    "\n"
+                    "procedure CalcBenefit;\n"
+                    "var Factor: Double;\n"
+                    "begin\n"
+                    "  gv_Runs := gv_Runs + 1;\n"
+                    "  if Person.Age >= 65 then Factor := 0.02\n"
+                    "  else if Person.Age >= 60 then Factor := 0.02 - (65 - Person.Age) * 0.001\n"
+                    "  else Factor := 0;\n"
+                    "  Person.Benefit := RoundTo(Person.Salary * Factor, -2);\n"
+                    "  gv_Total := gv_Total + Person.Benefit;\n"
+                    "end;\n");
     ASSERT_TRUE(s.Compile()) << s.LastError().Message.toStdString();
     // The host loads the shared values before the run and stores them after it.
     s.SetVariable("gv_Runs", Value(4));
@@ -111,34 +110,36 @@ TEST(ScriptScenario, TaxTableRoutineAdjustsThePaycheck)
     DefineModel(s);
     TTaxedPaycheck pay;
     s.AddObject("Taxes", &pay, "TTaxedPaycheck");
-    s.SetSourceCode(
-        "const\n"
-        "  fsSingle = 1;\n"
-        "  fsMarried = 2;\n"
-        "\n"
-        "procedure BeforeCalculate;\n"
-        "var Extra: Currency;\n"
-        "begin\n"
-        "  case Taxes.FilingStatus of\n"
-        "    fsSingle: Extra := Taxes.Gross * 0.01;\n"
-        "    fsMarried: Extra := 0;\n"
-        "  else\n"
-        "    raise Exception.Create('Unknown filing status ' + IntToStr(Taxes.FilingStatus));\n"
-        "  end;\n"
-        "  if Extra > 0 then begin\n"
-        "    Taxes.Withholding := Taxes.Withholding + Extra;\n"
-        "    Taxes.AddAdjustment('State surcharge', Extra);\n"
-        "  end;\n"
-        "end;\n");
+    s.SetSourceCode("const\n"
+                    "  fsSingle = 1;\n"
+                    "  fsMarried = 2;\n"
+                    "\n"
+                    "procedure BeforeCalculate;\n"
+                    "var Extra: Currency;\n"
+                    "begin\n"
+                    "  case Taxes.FilingStatus of\n"
+                    "    fsSingle: Extra := Taxes.Gross * 0.01;\n"
+                    "    fsMarried: Extra := 0;\n"
+                    "  else\n"
+                    "    raise Exception.Create('Unknown filing status ' + IntToStr(Taxes.FilingStatus));\n"
+                    "  end;\n"
+                    "  if Extra > 0 then begin\n"
+                    "    Taxes.Withholding := Taxes.Withholding + Extra;\n"
+                    "    Taxes.AddAdjustment('State surcharge', Extra);\n"
+                    "  end;\n"
+                    "end;\n");
     ASSERT_TRUE(s.Compile()) << s.LastError().Message.toStdString();
     s.ExecuteSubroutine("BeforeCalculate");
     EXPECT_EQ(pay.FWithholding, Currency(325));
     EXPECT_EQ(pay.FAdjustments, QStringList({"State surcharge=25"}));
     pay.FStatus = 7;
-    try {
+    try
+    {
         s.ExecuteSubroutine("BeforeCalculate");
         FAIL();
-    } catch (const EScriptError& e) {
+    }
+    catch (const EScriptError& e)
+    {
         EXPECT_EQ(e.Message(), "Unknown filing status 7");
         EXPECT_EQ(e.Row(), 12);
         EXPECT_EQ(e.Col(), 5);
@@ -155,20 +156,19 @@ TEST(ScriptScenario, ScreenScriptMainBlock)
     TPromptScreen screen;
     s.AddObject("Screen", &screen, "TPromptScreen");
     s.AddVariable("Answer", Value("Yes, lump sum"));
-    RunOk(s,
-          "uses SysUtils;\n"
-          "var Parts: TStringList; i: Integer;\n"
-          "begin\n"
-          "  Parts := TStringList.Create;\n"
-          "  try\n"
-          "    Parts.CommaText := 'Spouse,Beneficiary,Survivor';\n"
-          "    for i := 0 to Parts.Count - 1 do\n"
-          "      Screen.Visible[Parts[i]] := not StartsText('Yes', Answer) or (i = 0);\n"
-          "    Screen.Caption := Format('%s options (%d)', [UpperCase(LeftStr(Answer, 3)), Parts.Count]);\n"
-          "  finally\n"
-          "    Parts.Free;\n"
-          "  end;\n"
-          "end.");
+    RunOk(s, "uses SysUtils;\n"
+             "var Parts: TStringList; i: Integer;\n"
+             "begin\n"
+             "  Parts := TStringList.Create;\n"
+             "  try\n"
+             "    Parts.CommaText := 'Spouse,Beneficiary,Survivor';\n"
+             "    for i := 0 to Parts.Count - 1 do\n"
+             "      Screen.Visible[Parts[i]] := not StartsText('Yes', Answer) or (i = 0);\n"
+             "    Screen.Caption := Format('%s options (%d)', [UpperCase(LeftStr(Answer, 3)), Parts.Count]);\n"
+             "  finally\n"
+             "    Parts.Free;\n"
+             "  end;\n"
+             "end.");
     EXPECT_EQ(screen.FCaption, "YES options (3)");
     EXPECT_EQ(screen.FHidden, QStringList({"Beneficiary", "Survivor"}));
     ScriptObjects::Unregister(&screen);

@@ -13,9 +13,12 @@ inline void RunOk(TatScripter& s, const QString& aText)
     s.SetSourceCode(aText);
     ASSERT_TRUE(s.Compile()) << s.LastError().Message.toStdString() << " at " << s.LastError().Row << ":"
                              << s.LastError().Col;
-    try {
+    try
+    {
         s.Execute();
-    } catch (const EScriptError& e) {
+    }
+    catch (const EScriptError& e)
+    {
         FAIL() << "run-time error: " << e.Message().toStdString() << " at " << e.Row() << ":" << e.Col();
     }
 }
@@ -24,17 +27,21 @@ inline void RunOk(TatScripter& s, const QString& aText)
 inline TatScriptErrorInfo RunError(TatScripter& s, const QString& aText)
 {
     s.SetSourceCode(aText);
-    if (!s.Compile()) {
+    if (!s.Compile())
+    {
         ADD_FAILURE() << "compile error: " << s.LastError().Message.toStdString();
         return s.LastError();
     }
-    try {
+    try
+    {
         s.Execute();
-    } catch (const EScriptError& e) {
+    }
+    catch (const EScriptError& e)
+    {
         return TatScriptErrorInfo{e.Message(), e.Row(), e.Col()};
     }
     ADD_FAILURE() << "no run-time error";
     return {};
 }
 
-} // namespace script::test
+}   // namespace script::test

@@ -17,11 +17,15 @@ QString Eval(const QString& aExpr)
     return s.GetVariable("R").ToString();
 }
 
-} // namespace
+}   // namespace
 
 TEST(ScriptStdLib, RoutinesTable)
 {
-    struct Case { const char* expr; const char* expected; };
+    struct Case
+    {
+        const char* expr;
+        const char* expected;
+    };
     const Case cases[] = {
         {"Copy('abcdef', 2, 3)", "bcd"},
         {"Copy('abc', 2)", "bc"},
@@ -62,7 +66,8 @@ TEST(ScriptStdLib, RoutinesTable)
         {"DateToStr(IncYear(EncodeDate(2024, 2, 29)))", "2/28/2025"},
         {"DaysBetween(EncodeDate(2025, 3, 1), EncodeDate(2025, 2, 1))", "28"},
         {"DaysInAMonth(2024, 2) + DaysInYear(EncodeDate(2024, 1, 1))", "395"},
-        {"DateToStr(StartOfTheMonth(EncodeDate(2025, 3, 15))) + ' ' + DateToStr(EndOfTheMonth(EncodeDate(2025, 2, 3)))", "3/1/2025 2/28/2025"},
+        {"DateToStr(StartOfTheMonth(EncodeDate(2025, 3, 15))) + ' ' + DateToStr(EndOfTheMonth(EncodeDate(2025, 2, 3)))",
+         "3/1/2025 2/28/2025"},
         {"FormatDateTime('yyyy-mm-dd', EncodeDate(2025, 3, 5))", "2025-03-05"},
         {"FormatDateTime('mmmm d, yyyy', EncodeDate(2025, 3, 5))", "March 5, 2025"},
         {"FormatDateTime('hh:nn', EncodeTime(14, 7, 0, 0))", "14:07"},
@@ -93,7 +98,8 @@ TEST(ScriptStdLib, VarParameterRoutines)
              "end.");
     EXPECT_EQ(s.GetVariable("s").ToString(), "XYadef");
     EXPECT_EQ(s.GetVariable("i").ToInt(), 14);
-    EXPECT_EQ(s.GetVariable("y").ToInt() * 10000 + s.GetVariable("m").ToInt() * 100 + s.GetVariable("d").ToInt(), 20250315);
+    EXPECT_EQ(s.GetVariable("y").ToInt() * 10000 + s.GetVariable("m").ToInt() * 100 + s.GetVariable("d").ToInt(),
+              20250315);
     EXPECT_TRUE(s.GetVariable("ok").ToBool());
 }
 

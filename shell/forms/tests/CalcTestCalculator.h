@@ -6,7 +6,7 @@
 #include "ShellFormsTestSupport.h"
 
 #include "core/ConfigRegistration.h"
-#include "database/ClientDatabaseCreate.h"
+#include "tests/support/BaselineDatabase.h"
 #include "database/DBAccess.h"
 #include "database/Masterdm.h"
 #include "reports/ReportsRegistration.h"
@@ -118,7 +118,7 @@ protected:
     static void SetUpTestSuite()
     {
         BaselineDir() = std::make_unique<QTemporaryDir>();
-        CreateClientDatabase(BaselineDir()->filePath(QStringLiteral("Baseline.FDB")));
+        CopyBaseline(BaselineDir()->filePath(QStringLiteral("Baseline.FDB")));
     }
     static void TearDownTestSuite() { BaselineDir().reset(); }
 

@@ -12,7 +12,7 @@
 #include "core/AgentSetup.h"
 #include "core/SystemSetup.h"
 #include "core/types/IniFiles.h"
-#include "database/ClientDatabaseCreate.h"
+#include "tests/support/BaselineDatabase.h"
 #include "database/DBAccess.h"
 #include "database/Masterdm.h"
 #include "platform/ui/Editors.h"
@@ -43,7 +43,7 @@ protected:
     static void SetUpTestSuite()
     {
         BaselineDir() = std::make_unique<QTemporaryDir>();
-        CreateClientDatabase(BaselineDir()->filePath("baseline.fdb"));
+        CopyBaseline(BaselineDir()->filePath("baseline.fdb"));
     }
     static void TearDownTestSuite() { BaselineDir().reset(); }
     static std::unique_ptr<QTemporaryDir>& BaselineDir()

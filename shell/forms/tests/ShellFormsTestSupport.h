@@ -9,6 +9,7 @@
 #include "platform/protect/Protect.h"
 #include "platform/registry/Registry.h"
 #include "platform/trace/Trace.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,16 +23,6 @@
 #include <memory>
 #include <ostream>
 #include <functional>
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString& aText, std::ostream* aOut)
-{
-    *aOut << '"' << aText.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& aList, std::ostream* aOut)
-{
-    *aOut << '{' << aList.join(", ").toStdString() << '}';
-}
 
 // The first visible window named aName; null when there is none.
 inline QWidget* FindWindow(const QString& aName)
