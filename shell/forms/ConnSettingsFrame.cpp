@@ -43,26 +43,6 @@ QStringList ComboItems(const QComboBox* aCombo)
     return items;
 }
 
-QLineEdit* CreateEdit(const QString& aName, bool aPassword = false)
-{
-    auto* edit = new QLineEdit;
-    edit->setObjectName(aName);
-    if (aPassword)
-    {
-        edit->setEchoMode(QLineEdit::Password);
-        edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    }
-    return edit;
-}
-
-TLayoutItem* AddItem(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption, QWidget* aControl)
-{
-    auto* item = new TLayoutItem(aCaption, aControl);
-    item->setObjectName(aName);
-    aGroup->Add(item);
-    return item;
-}
-
 // A control with a small button at its right.
 QWidget* WithButton(QWidget* aControl, QToolButton* aButton)
 {
@@ -116,17 +96,17 @@ QComboBox* TframeConnSettings::CreateCombo(const QString& aName)
     auto* combo = new QComboBox;
     combo->setObjectName(aName);
     combo->setEditable(true);
-    // The lists are kept by the frame: typed texts are put at the top when
-    // the combo box is left, and nothing is completed inline.
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setCompleter(nullptr);
-    combo->setMinimumContentsLength(30);
     WatchCombo(combo);
     return combo;
 }
 
 void TframeConnSettings::WatchCombo(QComboBox* aCombo)
 {
+    // The lists are kept by the frame: typed texts are put at the top when
+    // the combo box is left, and nothing is completed inline.
+    aCombo->setInsertPolicy(QComboBox::NoInsert);
+    aCombo->setCompleter(nullptr);
+    aCombo->setMinimumContentsLength(30);
     aCombo->installEventFilter(this);
     aCombo->lineEdit()->installEventFilter(this);
     connect(aCombo->lineEdit(), &QLineEdit::textEdited, this, [aCombo] { aCombo->setProperty(EditedProperty, true); });
@@ -150,23 +130,15 @@ TLayoutGroup* TframeConnSettings::CreateCustomDBGroup(const QString& aName, cons
     TCustomDBControls* c = aPrefix == QLatin1String("Pension")   ? &FPension
                            : aPrefix == QLatin1String("Reports") ? &FReports
                                                                  : &FLanguages;
-    c->Group = new TLayoutGroup(aCaption);
-    c->Group->setObjectName(aName);
-    c->Use = new QCheckBox(aCheckCaption);
-    c->Use->setObjectName(QStringLiteral("chkUseCustom%1DB").arg(aPrefix));
-    c->Group->Add(c->Use);
-    c->Fields = new TLayoutGroup;
-    c->Fields->setObjectName(QStringLiteral("lg%1DBFields").arg(aPrefix));
-    c->Server = CreateEdit(QStringLiteral("edt%1Server").arg(aPrefix));
-    c->PathDBName = CreateEdit(QStringLiteral("edt%1PathDBName").arg(aPrefix));
-    c->UserName = CreateEdit(QStringLiteral("edt%1DBUserName").arg(aPrefix));
-    c->Password = CreateEdit(QStringLiteral("edt%1DBPassword").arg(aPrefix), true);
-    AddItem(c->Fields, QStringLiteral("lli%1Server").arg(aPrefix), QStringLiteral("Server Name"), c->Server);
-    AddItem(c->Fields, QStringLiteral("lli%1PathDBName").arg(aPrefix), QStringLiteral("DB Path && Name"),
-            c->PathDBName);
-    AddItem(c->Fields, QStringLiteral("lli%1DBUserName").arg(aPrefix), QStringLiteral("User Name"), c->UserName);
-    AddItem(c->Fields, QStringLiteral("lli%1DBPassword").arg(aPrefix), QStringLiteral("Password"), c->Password);
-    c->Group->Add(c->Fields);
+    c->Group = AddLayoutGroup(FLayout, aName, aCaption);
+    c->Use = AddLayoutCheckBox(c->Group, QStringLiteral("chkUseCustom%1DB").arg(aPrefix), aCheckCaption);
+    c->Fields = AddLayoutGroup(c->Group, QStringLiteral("lg%1DBFields").arg(aPrefix), QString());
+    c->Server = AddTextEdit(c->Fields, QStringLiteral("edt%1Server").arg(aPrefix), QStringLiteral("Server Name"));
+    c->PathDBName =
+        AddTextEdit(c->Fields, QStringLiteral("edt%1PathDBName").arg(aPrefix), QStringLiteral("DB Path && Name"));
+    c->UserName = AddTextEdit(c->Fields, QStringLiteral("edt%1DBUserName").arg(aPrefix), QStringLiteral("User Name"));
+    c->Password =
+        AddPasswordEdit(c->Fields, QStringLiteral("edt%1DBPassword").arg(aPrefix), QStringLiteral("Password"));
     for (QLineEdit* e : {c->Server, c->PathDBName, c->UserName, c->Password})
         WatchEdit(e);
     connect(c->Use, &QCheckBox::clicked, this, [this] {
@@ -189,17 +161,13 @@ void TframeConnSettings::CreateControls()
     FLayout->SetLookAndFeel(laf->Skin());
 
     // Connection type, warnings and the note.
-    lgDBConn = new TLayoutGroup(QStringLiteral("Database Connection"));
-    lgDBConn->setObjectName(QStringLiteral("lgDBConn"));
-    FLayout->Add(lgDBConn);
-    icbDBConnectionType = new TImageComboBox;
-    icbDBConnectionType->setObjectName(QStringLiteral("icbDBConnectionType"));
+    lgDBConn = AddLayoutGroup(FLayout, QStringLiteral("lgDBConn"), QStringLiteral("Database Connection"));
+    icbDBConnectionType = AddImageComboBox(lgDBConn, QStringLiteral("icbDBConnectionType"),
+                                           QStringLiteral("Database Connection Type"));
     icbDBConnectionType->SetImages({FpngDatabase, FpngServer});
     icbDBConnectionType->AddItem(QLatin1String(DBConnTypeNames[dbctLocal]), int(dbctLocal), 0);
     icbDBConnectionType->AddItem(QLatin1String(DBConnTypeNames[dbctRemote]), int(dbctRemote), 1);
     icbDBConnectionType->setCurrentIndex(0);
-    AddItem(lgDBConn, QStringLiteral("lliDBConnectionType"), QStringLiteral("Database Connection Type"),
-            icbDBConnectionType);
     connect(icbDBConnectionType, &TImageComboBox::EditValueChanged, this, [this] {
         if (FLoading)
             return;
@@ -207,34 +175,29 @@ void TframeConnSettings::CreateControls()
         UpdateControls();
     });
 
-    lgWarning = new TLayoutGroup(QStringLiteral("Warning"));
-    lgWarning->setObjectName(QStringLiteral("lgWarning"));
+    lgWarning = AddLayoutGroup(lgDBConn, QStringLiteral("lgWarning"), QStringLiteral("Warning"));
     lgWarning->SetLookAndFeel(laf->SkinError());
-    lliDBOverride = AddItem(lgWarning, QStringLiteral("lliDBOverride"),
-                            QStringLiteral("Command Line May Override Database Connection Settings"), nullptr);
+    lliDBOverride = AddLayoutItem(lgWarning, QStringLiteral("lliDBOverride"),
+                                  QStringLiteral("Command Line May Override Database Connection Settings"));
     lliSupportDBOverride =
-        AddItem(lgWarning, QStringLiteral("lliSupportDBOverride"),
-                QStringLiteral("Command Line May Override Support Database Connection Settings"), nullptr);
-    lgDBConn->Add(lgWarning);
+        AddLayoutItem(lgWarning, QStringLiteral("lliSupportDBOverride"),
+                      QStringLiteral("Command Line May Override Support Database Connection Settings"));
 
-    auto* note = AddItem(lgDBConn, QStringLiteral("lliDBUserNote"),
-                         QStringLiteral("The \"Database Username\" and \"Database Password\" below are for the "
-                                        "database, not for the agent. Incorrect information here may result in not "
-                                        "being able to connect to the database."),
-                         nullptr);
+    auto* note = AddLayoutItem(lgDBConn, QStringLiteral("lliDBUserNote"),
+                               QStringLiteral("The \"Database Username\" and \"Database Password\" below are for the "
+                                              "database, not for the agent. Incorrect information here may result in "
+                                              "not being able to connect to the database."));
     note->CaptionLabel()->setWordWrap(true);
 
     // Local database.
-    lgLocalDB = new TLayoutGroup(QStringLiteral("Local Database"));
-    lgLocalDB->setObjectName(QStringLiteral("lgLocalDB"));
-    FLayout->Add(lgLocalDB);
+    lgLocalDB = AddLayoutGroup(FLayout, QStringLiteral("lgLocalDB"), QStringLiteral("Local Database"));
     comLocalClientDB = CreateCombo(QStringLiteral("comLocalClientDB"));
     auto* openFile = new QToolButton;
     openFile->setObjectName(QStringLiteral("btnLocalClientDBOpen"));
     openFile->setText(QStringLiteral("..."));
     LoadGlyphFromResource(openFile, QStringLiteral("OPEN_16"));
-    AddItem(lgLocalDB, QStringLiteral("lliLocalClientDB"), QStringLiteral("Client Database"),
-            WithButton(comLocalClientDB, openFile));
+    AddLayoutItem(lgLocalDB, QStringLiteral("lliLocalClientDB"), QStringLiteral("Client Database"),
+                  WithButton(comLocalClientDB, openFile));
     connect(openFile, &QToolButton::clicked, this, &TframeConnSettings::OpenClientDBFile);
     connect(comLocalClientDB->lineEdit(), &QLineEdit::textEdited, this, &TframeConnSettings::LocalClientDBChanged);
     // A choice from the list is handled once the combo box has finished
@@ -242,23 +205,23 @@ void TframeConnSettings::CreateControls()
     connect(comLocalClientDB, &QComboBox::activated, this,
             [this] { QMetaObject::invokeMethod(this, [this] { LocalClientDBChanged(); }, Qt::QueuedConnection); });
 
-    edtLocalDBUserName = CreateEdit(QStringLiteral("edtLocalDBUserName"));
-    edtLocalDBPassword = CreateEdit(QStringLiteral("edtLocalDBPassword"), true);
-    AddItem(lgLocalDB, QStringLiteral("lliLocalDBUserName"), QStringLiteral("Database User Name"), edtLocalDBUserName);
-    AddItem(lgLocalDB, QStringLiteral("lliLocalDBPassword"), QStringLiteral("Database Password"), edtLocalDBPassword);
+    edtLocalDBUserName =
+        AddTextEdit(lgLocalDB, QStringLiteral("edtLocalDBUserName"), QStringLiteral("Database User Name"));
+    edtLocalDBPassword =
+        AddPasswordEdit(lgLocalDB, QStringLiteral("edtLocalDBPassword"), QStringLiteral("Database Password"));
     WatchEdit(edtLocalDBUserName);
     WatchEdit(edtLocalDBPassword);
 
-    lcbLocalUseCustomDBSupportDir = new QCheckBox(QStringLiteral("Use Custom Support-Data Directory"));
-    lcbLocalUseCustomDBSupportDir->setObjectName(QStringLiteral("lcbLocalUseCustomDBSupportDir"));
-    lgLocalDB->Add(lcbLocalUseCustomDBSupportDir);
+    lcbLocalUseCustomDBSupportDir = AddLayoutCheckBox(lgLocalDB, QStringLiteral("lcbLocalUseCustomDBSupportDir"),
+                                                      QStringLiteral("Use Custom Support-Data Directory"));
     comLocalSupportDir = CreateCombo(QStringLiteral("comLocalSupportDir"));
     auto* chooseDir = new QToolButton;
     chooseDir->setObjectName(QStringLiteral("btnLocalSupportDirOpen"));
     chooseDir->setText(QStringLiteral("..."));
     LoadGlyphFromResource(chooseDir, QStringLiteral("OPEN_16"));
-    lliLocalSupportDir = AddItem(lgLocalDB, QStringLiteral("lliLocalSupportDir"),
-                                 QStringLiteral("Custom Support-Data Directory"), WithButton(comLocalSupportDir, chooseDir));
+    lliLocalSupportDir = AddLayoutItem(lgLocalDB, QStringLiteral("lliLocalSupportDir"),
+                                       QStringLiteral("Custom Support-Data Directory"),
+                                       WithButton(comLocalSupportDir, chooseDir));
     connect(chooseDir, &QToolButton::clicked, this, &TframeConnSettings::ChooseSupportDir);
     connect(comLocalSupportDir->lineEdit(), &QLineEdit::textEdited, this, &TframeConnSettings::LocalSupportDirChanged);
     btnLocalDBSupportToDefalt = new QPushButton(QStringLiteral("Set Support Directory to Default"));
@@ -308,40 +271,35 @@ void TframeConnSettings::CreateControls()
     lgLocalDB->Add(localButtons);
 
     // Remote database.
-    lgRemoteDB = new TLayoutGroup(QStringLiteral("Remote Database"));
-    lgRemoteDB->setObjectName(QStringLiteral("lgRemoteDB"));
-    FLayout->Add(lgRemoteDB);
-    comRemoteDBServer = CreateCombo(QStringLiteral("comRemoteDBServer"));
-    AddItem(lgRemoteDB, QStringLiteral("lliRemoteDBServer"), QStringLiteral("Server"), comRemoteDBServer);
-    comRemoteClientDB = CreateCombo(QStringLiteral("comRemoteClientDB"));
-    AddItem(lgRemoteDB, QStringLiteral("lliRemoteClientDB"), QStringLiteral("Client Database"), comRemoteClientDB);
-    edtRemoteClientDBUserName = CreateEdit(QStringLiteral("edtRemoteClientDBUserName"));
-    edtRemoteClientDBPassword = CreateEdit(QStringLiteral("edtRemoteClientDBPassword"), true);
-    AddItem(lgRemoteDB, QStringLiteral("lliRemoteClientDBUserName"), QStringLiteral("Database User Name"),
-            edtRemoteClientDBUserName);
-    AddItem(lgRemoteDB, QStringLiteral("lliRemoteClientDBPassword"), QStringLiteral("Database Password"),
-            edtRemoteClientDBPassword);
-    lcbRemoteSuportDBsLocal = new QCheckBox(QStringLiteral("Support Database Files are Located on the Local Machine"));
-    lcbRemoteSuportDBsLocal->setObjectName(QStringLiteral("lcbRemoteSuportDBsLocal"));
-    lgRemoteDB->Add(lcbRemoteSuportDBsLocal);
+    lgRemoteDB = AddLayoutGroup(FLayout, QStringLiteral("lgRemoteDB"), QStringLiteral("Remote Database"));
+    comRemoteDBServer = AddComboBox(lgRemoteDB, QStringLiteral("comRemoteDBServer"), QStringLiteral("Server"), true);
+    WatchCombo(comRemoteDBServer);
+    comRemoteClientDB =
+        AddComboBox(lgRemoteDB, QStringLiteral("comRemoteClientDB"), QStringLiteral("Client Database"), true);
+    WatchCombo(comRemoteClientDB);
+    edtRemoteClientDBUserName =
+        AddTextEdit(lgRemoteDB, QStringLiteral("edtRemoteClientDBUserName"), QStringLiteral("Database User Name"));
+    edtRemoteClientDBPassword =
+        AddPasswordEdit(lgRemoteDB, QStringLiteral("edtRemoteClientDBPassword"), QStringLiteral("Database Password"));
+    lcbRemoteSuportDBsLocal =
+        AddLayoutCheckBox(lgRemoteDB, QStringLiteral("lcbRemoteSuportDBsLocal"),
+                          QStringLiteral("Support Database Files are Located on the Local Machine"));
     connect(lcbRemoteSuportDBsLocal, &QCheckBox::clicked, this, [this] {
         if (FLoading)
             return;
         FDataChanged = true;
         UpdateControls();
     });
-    edtRemoteSupportServer = CreateEdit(QStringLiteral("edtRemoteSupportServer"));
-    lliRemoteSupportServer =
-        AddItem(lgRemoteDB, QStringLiteral("lliRemoteSupportServer"), QStringLiteral("Server"), edtRemoteSupportServer);
-    comRemoteDBSupportDir = CreateCombo(QStringLiteral("comRemoteDBSupportDir"));
-    AddItem(lgRemoteDB, QStringLiteral("lliRemoteDBSupportDir"), QStringLiteral("Support-Data Directory"),
-            comRemoteDBSupportDir);
-    edtRemoteSupportDBUserName = CreateEdit(QStringLiteral("edtRemoteSupportDBUserName"));
-    edtRemoteSupportDBPassword = CreateEdit(QStringLiteral("edtRemoteSupportDBPassword"), true);
-    AddItem(lgRemoteDB, QStringLiteral("lliRemoteSupportDBUserName"), QStringLiteral("User Name"),
-            edtRemoteSupportDBUserName);
-    AddItem(lgRemoteDB, QStringLiteral("lliRemoteSupportDBPassword"), QStringLiteral("Password"),
-            edtRemoteSupportDBPassword);
+    edtRemoteSupportServer =
+        AddTextEdit(lgRemoteDB, QStringLiteral("edtRemoteSupportServer"), QStringLiteral("Server"));
+    lliRemoteSupportServer = LayoutItemOf(edtRemoteSupportServer);
+    comRemoteDBSupportDir = AddComboBox(lgRemoteDB, QStringLiteral("comRemoteDBSupportDir"),
+                                        QStringLiteral("Support-Data Directory"), true);
+    WatchCombo(comRemoteDBSupportDir);
+    edtRemoteSupportDBUserName =
+        AddTextEdit(lgRemoteDB, QStringLiteral("edtRemoteSupportDBUserName"), QStringLiteral("User Name"));
+    edtRemoteSupportDBPassword =
+        AddPasswordEdit(lgRemoteDB, QStringLiteral("edtRemoteSupportDBPassword"), QStringLiteral("Password"));
     for (QLineEdit* e : {edtRemoteClientDBUserName, edtRemoteClientDBPassword, edtRemoteSupportServer,
                          edtRemoteSupportDBUserName, edtRemoteSupportDBPassword})
         WatchEdit(e);
@@ -363,10 +321,7 @@ void TframeConnSettings::CreateControls()
         QStringLiteral("Use Custom Languages Database Connection"), QStringLiteral("Languages"));
     const bool debug = DebugSwitchOn();
     for (TLayoutGroup* g : {lgDebugPensionSettings, lgDebugReportsSettings, lgDebugLanguagesSettings})
-    {
-        FLayout->Add(g);
         g->setVisible(debug);
-    }
     FLayout->ContentLayout()->addStretch(1);
 }
 

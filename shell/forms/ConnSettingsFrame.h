@@ -72,7 +72,10 @@ private:
     void CreateControls();
     TLayoutGroup* CreateCustomDBGroup(const QString& aName, const QString& aCaption, const QString& aCheckCaption,
                                       const QString& aPrefix);
+    // An editable combo box whose list the frame keeps (WatchCombo).
     QComboBox* CreateCombo(const QString& aName);
+    // Sets an editable combo box up for the frame: no inline completion, no
+    // inserting of typed texts, and a leave of the box handled by ComboExit.
     void WatchCombo(QComboBox* aCombo);
     void WatchEdit(QLineEdit* aEdit);
     void LocalClientDBChanged();

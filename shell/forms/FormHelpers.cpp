@@ -3,15 +3,24 @@
 #include "core/ui/ChartPictures.h"
 #include "core/ui/DialogHelpers.h"
 #include "core/ui/LayoutLAF.h"
+#include "platform/ui/CheckListBox.h"
+#include "platform/ui/ComboEditors.h"
+#include "platform/ui/Editors.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/ModalBackground.h"
+#include "platform/ui/RadioGroup.h"
 #include "shell/forms/PELXBaseForm.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -81,4 +90,138 @@ void AddOKCancelFooter(QWidget* aParent, QBoxLayout* aLayout, QPushButton*& aOK,
     footer->addWidget(aOK);
     footer->addWidget(aCancel);
     aLayout->addLayout(footer);
+}
+
+// ---------------------------------------------------------------- form builder
+
+namespace {
+
+// Names aControl, puts it into an item of aGroup and hands it back.
+template <class T>
+T* AddNamed(T* aControl, TLayoutGroup* aGroup, const QString& aName, const QString& aCaption,
+            const QString& aItemName, TLayoutCaptionPosition aPosition = lcpLeft)
+{
+    aControl->setObjectName(aName);
+    TLayoutItem* item =
+        AddLayoutItem(aGroup, aItemName.isEmpty() ? DefaultLayoutItemName(aName) : aItemName, aCaption, aControl);
+    item->SetCaptionPosition(aPosition);
+    return aControl;
+}
+
+}  // namespace
+
+QString DefaultLayoutItemName(const QString& aControlName)
+{
+    return QStringLiteral("lli") + aControlName.mid(3);
+}
+
+TLayoutItem* LayoutItemOf(const QWidget* aControl)
+{
+    for (QWidget* w = aControl ? aControl->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (auto* item = qobject_cast<TLayoutItem*>(w))
+            return item;
+    return nullptr;
+}
+
+TLayoutItem* AddLayoutItem(TLayoutGroup* aGroup, const QString& aItemName, const QString& aCaption, QWidget* aControl)
+{
+    auto* item = new TLayoutItem(aCaption, aControl, aGroup);
+    item->setObjectName(aItemName);
+    if (aCaption.isEmpty() && aControl)
+        item->CaptionLabel()->hide();
+    aGroup->Add(item);
+    return item;
+}
+
+TCurrencyEdit* AddCurrencyEdit(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption,
+                               const QString& aItemName)
+{
+    return AddNamed(new TCurrencyEdit, aGroup, aName, aCaption, aItemName);
+}
+
+TPercentEdit* AddPercentEdit(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption,
+                             const QString& aItemName)
+{
+    return AddNamed(new TPercentEdit, aGroup, aName, aCaption, aItemName);
+}
+
+TSpinEdit* AddSpinEdit(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption, double aMin, double aMax,
+                       const QString& aItemName)
+{
+    auto* spin = new TSpinEdit;
+    spin->Properties().SetMinValue(aMin);
+    spin->Properties().SetMaxValue(aMax);
+    return AddNamed(spin, aGroup, aName, aCaption, aItemName);
+}
+
+TDateEdit* AddDateEdit(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption, const QString& aItemName)
+{
+    return AddNamed(new TDateEdit, aGroup, aName, aCaption, aItemName);
+}
+
+TImageComboBox* AddImageComboBox(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption,
+                                 const QString& aItemName)
+{
+    return AddNamed(new TImageComboBox, aGroup, aName, aCaption, aItemName);
+}
+
+TCheckComboBox* AddCheckComboBox(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption,
+                                 const QString& aItemName)
+{
+    return AddNamed(new TCheckComboBox, aGroup, aName, aCaption, aItemName);
+}
+
+TCheckListBox* AddCheckListBox(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption,
+                               const QString& aItemName)
+{
+    return AddNamed(new TCheckListBox, aGroup, aName, aCaption, aItemName, lcpTop);
+}
+
+QComboBox* AddComboBox(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption, bool aEditable,
+                       const QString& aItemName)
+{
+    auto* combo = new QComboBox;
+    combo->setEditable(aEditable);
+    return AddNamed(combo, aGroup, aName, aCaption, aItemName);
+}
+
+QLineEdit* AddTextEdit(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption, const QString& aItemName)
+{
+    return AddNamed(new QLineEdit, aGroup, aName, aCaption, aItemName);
+}
+
+QLineEdit* AddPasswordEdit(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption,
+                           const QString& aItemName)
+{
+    auto* edit = new QLineEdit;
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    return AddNamed(edit, aGroup, aName, aCaption, aItemName);
+}
+
+QPlainTextEdit* AddMemo(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption, const QString& aItemName)
+{
+    return AddNamed(new QPlainTextEdit, aGroup, aName, aCaption, aItemName, lcpTop);
+}
+
+TRadioGroup* AddRadioGroup(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption,
+                           const QStringList& aItems, const QString& aItemName)
+{
+    auto* radios = new TRadioGroup;
+    // The buttons are named after the group.
+    radios->setObjectName(aName);
+    radios->SetItems(aItems);
+    return AddNamed(radios, aGroup, aName, aCaption, aItemName, lcpTop);
+}
+
+QTableView* AddGrid(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption, QAbstractItemModel* aModel,
+                    const QString& aItemName)
+{
+    auto* grid = new QTableView;
+    grid->setModel(aModel);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setStretchLastSection(true);
+    return AddNamed(grid, aGroup, aName, aCaption, aItemName, lcpTop);
 }

@@ -10,20 +10,21 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
-// The tree's columns: the caption (with the tree), the page class of the
-// node (none for a folder) and the page once made, both hidden.
-enum TSetupColumn { colDescription = 0, colClass = 1, colObject = 2 };
+// The tree's one column: the caption.
+constexpr int colDescription = 0;
 
 // The dynamic property that names a page's class.
 constexpr const char* PageClassProperty = "PELXSetupClass";
@@ -36,6 +37,103 @@ bool SameCaption(const QString& a, const QString& b)
 }
 
 }  // namespace
+
+// The navigator's nodes: folders and pages under their captions; a page's
+// node knows the page class and, once made, the page.
+class TSetupNodeModel : public QAbstractItemModel
+{
+public:
+    struct TNode
+    {
+        QString Caption;
+        QString ClassName;   // empty for a folder
+        QPointer<TfrmSetupBase> Page;
+        TNode* Parent = nullptr;
+        std::vector<std::unique_ptr<TNode>> Children;
+    };
+
+    explicit TSetupNodeModel(QObject* aParent) : QAbstractItemModel(aParent) {}
+
+    // The node of an index; the invisible root for an invalid one.
+    TNode* Node(const QModelIndex& aIndex) const
+    {
+        return aIndex.isValid() ? static_cast<TNode*>(aIndex.internalPointer()) : const_cast<TNode*>(&FRoot);
+    }
+    void Clear()
+    {
+        beginResetModel();
+        FRoot.Children.clear();
+        endResetModel();
+    }
+    // A new last child of aParent.
+    QModelIndex Append(const QModelIndex& aParent, const QString& aCaption)
+    {
+        TNode* parent = Node(aParent);
+        const int row = static_cast<int>(parent->Children.size());
+        beginInsertRows(aParent, row, row);
+        auto node = std::make_unique<TNode>();
+        node->Caption = aCaption;
+        node->Parent = parent;
+        parent->Children.push_back(std::move(node));
+        endInsertRows();
+        return index(row, colDescription, aParent);
+    }
+    void Remove(const QModelIndex& aIndex)
+    {
+        if (!aIndex.isValid())
+            return;
+        const QModelIndex parentIndex = aIndex.parent();
+        TNode* parent = Node(parentIndex);
+        beginRemoveRows(parentIndex, aIndex.row(), aIndex.row());
+        parent->Children.erase(parent->Children.begin() + aIndex.row());
+        endRemoveRows();
+    }
+
+    QModelIndex index(int aRow, int aColumn, const QModelIndex& aParent = QModelIndex()) const override
+    {
+        const TNode* parent = Node(aParent);
+        if (aColumn != colDescription || aRow < 0 || aRow >= static_cast<int>(parent->Children.size()))
+            return QModelIndex();
+        return createIndex(aRow, aColumn, parent->Children[static_cast<size_t>(aRow)].get());
+    }
+    QModelIndex parent(const QModelIndex& aChild) const override
+    {
+        if (!aChild.isValid())
+            return QModelIndex();
+        TNode* parent = Node(aChild)->Parent;
+        if (!parent || parent == &FRoot)
+            return QModelIndex();
+        const auto& siblings = parent->Parent->Children;
+        for (size_t r = 0; r < siblings.size(); ++r)
+            if (siblings[r].get() == parent)
+                return createIndex(static_cast<int>(r), colDescription, parent);
+        return QModelIndex();
+    }
+    int rowCount(const QModelIndex& aParent = QModelIndex()) const override
+    {
+        return aParent.column() > colDescription ? 0 : static_cast<int>(Node(aParent)->Children.size());
+    }
+    int columnCount(const QModelIndex& = QModelIndex()) const override { return 1; }
+    QVariant data(const QModelIndex& aIndex, int aRole = Qt::DisplayRole) const override
+    {
+        if (!aIndex.isValid() || (aRole != Qt::DisplayRole && aRole != Qt::EditRole))
+            return QVariant();
+        return Node(aIndex)->Caption;
+    }
+    QVariant headerData(int aSection, Qt::Orientation aOrientation, int aRole = Qt::DisplayRole) const override
+    {
+        if (aSection == colDescription && aOrientation == Qt::Horizontal && aRole == Qt::DisplayRole)
+            return QStringLiteral("Navigator");
+        return QAbstractItemModel::headerData(aSection, aOrientation, aRole);
+    }
+    Qt::ItemFlags flags(const QModelIndex& aIndex) const override
+    {
+        return aIndex.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+private:
+    TNode FRoot;
+};
 
 // The navigator: a click reports the focus change at once.
 class TSetupTree : public QTreeView
@@ -73,7 +171,7 @@ TfrmSetup::TfrmSetup(QWidget* aComp) : TPELXBaseForm(aComp, QStringLiteral("frmS
     treeSetups = new TSetupTree(this);
     treeSetups->setObjectName(QStringLiteral("treeSetups"));
     treeSetups->setFixedWidth(177);
-    FNodes = new QStandardItemModel(0, 3, this);
+    FNodes = new TSetupNodeModel(this);
     treeSetups->setModel(FNodes);
     treeSetups->setEditTriggers(QAbstractItemView::NoEditTriggers);
     treeSetups->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -136,19 +234,20 @@ TfrmSetup::~TfrmSetup()
 
 QString TfrmSetup::NodeClassName(const QModelIndex& aIndex) const
 {
-    return aIndex.isValid() ? aIndex.siblingAtColumn(colClass).data(Qt::UserRole).toString() : QString();
+    return aIndex.isValid() ? FNodes->Node(aIndex)->ClassName : QString();
 }
 
 TfrmSetupBase* TfrmSetup::NodePage(const QModelIndex& aIndex) const
 {
     if (!aIndex.isValid())
         return nullptr;
-    return qobject_cast<TfrmSetupBase*>(aIndex.siblingAtColumn(colObject).data(Qt::UserRole).value<QObject*>());
+    return FNodes->Node(aIndex)->Page;
 }
 
 void TfrmSetup::SetNodePage(const QModelIndex& aIndex, TfrmSetupBase* aPage)
 {
-    FNodes->setData(aIndex.siblingAtColumn(colObject), QVariant::fromValue<QObject*>(aPage), Qt::UserRole);
+    if (aIndex.isValid())
+        FNodes->Node(aIndex)->Page = aPage;
 }
 
 QString TfrmSetup::NodePath(const QModelIndex& aIndex) const
@@ -159,26 +258,21 @@ QString TfrmSetup::NodePath(const QModelIndex& aIndex) const
     return parts.join(QLatin1Char(':'));
 }
 
-QStandardItem* TfrmSetup::InsertPath(const QString& aPath)
+QModelIndex TfrmSetup::InsertPath(const QString& aPath)
 {
     const QStringList segments = aPath.split(QLatin1Char(':'));
-    QStandardItem* parent = FNodes->invisibleRootItem();
+    QModelIndex parent;
     for (int s = 0; s < segments.size() - 1; ++s)
     {
-        QStandardItem* group = nullptr;
-        for (int r = 0; r < parent->rowCount() && !group; ++r)
-            if (SameCaption(parent->child(r, colDescription)->text(), segments[s]))
-                group = parent->child(r, colDescription);
-        if (!group)
-        {
-            group = new QStandardItem(segments[s]);
-            parent->appendRow({group, new QStandardItem, new QStandardItem});
-        }
+        QModelIndex group;
+        for (int r = 0; r < FNodes->rowCount(parent) && !group.isValid(); ++r)
+            if (SameCaption(FNodes->Node(FNodes->index(r, colDescription, parent))->Caption, segments[s]))
+                group = FNodes->index(r, colDescription, parent);
+        if (!group.isValid())
+            group = FNodes->Append(parent, segments[s]);
         parent = group;
     }
-    auto* node = new QStandardItem(segments.last());
-    parent->appendRow({node, new QStandardItem, new QStandardItem});
-    return node;
+    return FNodes->Append(parent, segments.last());
 }
 
 void TfrmSetup::BuildTree()
@@ -191,11 +285,7 @@ void TfrmSetup::BuildTree()
         FActiveSetup->hide();
         FActiveSetup = nullptr;
     }
-    FNodes->clear();
-    FNodes->setColumnCount(3);
-    FNodes->setHorizontalHeaderLabels({QStringLiteral("Navigator"), QString(), QString()});
-    treeSetups->setColumnHidden(colClass, true);
-    treeSetups->setColumnHidden(colObject, true);
+    FNodes->Clear();
     treeSetups->setColumnWidth(colDescription, 300);
 
     // The registry by page path. A class whose path cannot be had is left
@@ -227,15 +317,14 @@ void TfrmSetup::BuildTree()
         const TSetupFormClass* c = FindSetupFormClass(entry.ClassName);
         if (!c)
             continue;
-        QStandardItem* node = nullptr;
+        QPersistentModelIndex node;
         try
         {
             if (!((FAllowDB || !c->ClassRequiresDB()) && c->ClassSetupVisible()))
                 continue;
             node = InsertPath(c->ClassCalculatorName());
-            const QModelIndex index = node->index();
-            FNodes->setData(index.siblingAtColumn(colClass), c->ClassName, Qt::UserRole);
-            FNodes->setData(index.siblingAtColumn(colClass), c->ClassName);
+            const QModelIndex index = node;
+            FNodes->Node(index)->ClassName = c->ClassName;
             // A page made at an earlier show of the window is the node's.
             TfrmSetupBase* page = nullptr;
             for (TfrmSetupBase* p : FSetupScreens)
@@ -247,11 +336,8 @@ void TfrmSetup::BuildTree()
         {
             if (TracingOn)
                 TTrace::Instance().SendError(entry.ClassName + QStringLiteral(": ") + QString::fromUtf8(e.what()));
-            if (node)
-            {
-                QStandardItem* parent = node->parent() ? node->parent() : FNodes->invisibleRootItem();
-                parent->removeRow(node->row());
-            }
+            if (node.isValid())
+                FNodes->Remove(node);
         }
     }
     treeSetups->collapseAll();

@@ -12,12 +12,11 @@
 #include <QModelIndex>
 
 class QPushButton;
-class QStandardItem;
-class QStandardItemModel;
 class QTimer;
 class QTreeView;
 class TLayoutGroup;
 class TLayoutItem;
+class TSetupNodeModel;
 
 class TfrmSetup : public TPELXBaseForm
 {
@@ -74,7 +73,9 @@ protected:
 private:
     friend class TSetupTree;
     void BuildTree();
-    QStandardItem* InsertPath(const QString& aPath);
+    // Adds a page's node under the folder nodes of its path (made where
+    // missing) and returns it.
+    QModelIndex InsertPath(const QString& aPath);
     void SelectFirstPage();
     void ShowSetupPage();
     // Focuses a node and reports the change at once.
@@ -97,7 +98,7 @@ private:
     TfrmSetupBaseList FSetupScreens;
 
     QTreeView* treeSetups = nullptr;
-    QStandardItemModel* FNodes = nullptr;
+    TSetupNodeModel* FNodes = nullptr;
     TLayoutItem* liHeader = nullptr;
     TLayoutGroup* lgSetupEditor = nullptr;
     TLayoutGroup* lgFooter = nullptr;

@@ -2,6 +2,7 @@
 #include "core/Config.h"
 #include "core/MRUClients.h"
 #include "core/SystemSetup.h"
+#include "core/types/ColumnModel.h"
 #include "core/ui/LayoutLAF.h"
 #include "platform/ui/Editors.h"
 #include "platform/ui/Layout.h"
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -79,18 +79,6 @@ private:
     TfrmSetupRibbonBar* FPage;
 };
 
-TSpinEdit* AddSpinEdit(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption, int aMin, int aMax)
-{
-    auto* spin = new TSpinEdit;
-    spin->setObjectName(aName);
-    spin->Properties().SetMinValue(aMin);
-    spin->Properties().SetMaxValue(aMax);
-    auto* item = new TLayoutItem(aCaption, spin, aGroup);
-    item->setObjectName(QStringLiteral("li") + aName.mid(3));
-    aGroup->Add(item);
-    return spin;
-}
-
 QPushButton* CreateButton(const QString& aName, const QString& aCaption, const QString& aHint, const QString& aGlyph)
 {
     auto* button = new QPushButton(aCaption);
@@ -119,8 +107,14 @@ TfrmSetupRibbonBar::TfrmSetupRibbonBar(QWidget* AOwner) : TfrmSetupBase(AOwner, 
     gridLayout->setContentsMargins(0, 0, 0, 0);
     tbvwPrograms = new TProgramsGrid(this);
     tbvwPrograms->setObjectName(QStringLiteral("tbvwPrograms"));
-    FPrograms = new QStandardItemModel(0, 3, this);
-    FPrograms->setHorizontalHeaderLabels({QStringLiteral("Visible"), QStringLiteral("Program"), QString()});
+    // The class name travels in a hidden column.
+    FPrograms = new TColumnModel<TProgramRow>(
+        {CheckColumn<TProgramRow>(QStringLiteral("Visible"), &TProgramRow::Visible),
+         TextColumn<TProgramRow>(QStringLiteral("Program"), &TProgramRow::Name),
+         TextColumn<TProgramRow>(QString(), &TProgramRow::ClassName)},
+        this);
+    // Rows are dragged onto other rows (the grid moves them itself).
+    FPrograms->SetExtraFlags(Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
     tbvwPrograms->setModel(FPrograms);
     tbvwPrograms->setColumnHidden(pcClassName, true);
     tbvwPrograms->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -147,7 +141,8 @@ TfrmSetupRibbonBar::TfrmSetupRibbonBar(QWidget* AOwner) : TfrmSetupBase(AOwner, 
     auto* lgOtherFeatures = AddLayoutGroup(lctrlData, QStringLiteral("lgOtherFeatures"),
                                            QStringLiteral("Other Features"));
     spnLargeIcons = AddSpinEdit(lgOtherFeatures, QStringLiteral("spnLargeIcons"),
-                                QStringLiteral("Number of Programs Using Large Icons"), 0, 10);
+                                QStringLiteral("Number of Programs Using Large Icons"), 0, 10,
+                                QStringLiteral("liLargeIcons"));
     lcbStatusBar = AddLayoutCheckBox(lgOtherFeatures, QStringLiteral("lcbStatusBar"),
                                      QStringLiteral("Show Status Bar"));
     lcbShowQuickAccessToollbar = AddLayoutCheckBox(lgOtherFeatures, QStringLiteral("lcbShowQuickAccessToollbar"),
@@ -156,8 +151,8 @@ TfrmSetupRibbonBar::TfrmSetupRibbonBar(QWidget* AOwner) : TfrmSetupBase(AOwner, 
     auto* lgMRU = AddLayoutGroup(lctrlData, QStringLiteral("lgMRU"), QStringLiteral("Most-Recent-Client List"));
     lcbMRUActive = AddLayoutCheckBox(lgMRU, QStringLiteral("lcbMRUActive"),
                                      QStringLiteral("Show Most-Recent-Client List"));
-    spnMRUNumber =
-        AddSpinEdit(lgMRU, QStringLiteral("spnMRUNumber"), QStringLiteral("Number of Clients in List"), 1, 18);
+    spnMRUNumber = AddSpinEdit(lgMRU, QStringLiteral("spnMRUNumber"), QStringLiteral("Number of Clients in List"), 1,
+                               18, QStringLiteral("liMRUNumber"));
 
     for (QCheckBox* box : {lcbUseCustomOrder, lcbMRUActive})
         connect(box, &QCheckBox::toggled, this, [this] {
@@ -182,21 +177,12 @@ TfrmSetupRibbonBar::TfrmSetupRibbonBar(QWidget* AOwner) : TfrmSetupBase(AOwner, 
 
 void TfrmSetupRibbonBar::FillGrid(const TSetupCalculatorClasses& aClasses)
 {
-    FPrograms->removeRows(0, FPrograms->rowCount());
+    std::vector<TProgramRow> rows;
     for (const TSetupCalculatorClass& c : aClasses)
-    {
-        auto* visible = new QStandardItem;
-        visible->setCheckable(true);
-        visible->setEditable(false);
-        const bool shown = FSetupRibbonBar ? FSetupRibbonBar->GetVisibleOnRibbon(c) : c.VisibleOnRibbon;
-        visible->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
-        auto* program = new QStandardItem(c.Name);
-        program->setEditable(false);
-        auto* className = new QStandardItem(c.ClassName);
-        className->setEditable(false);
-        FPrograms->appendRow({visible, program, className});
-    }
-    if (FPrograms->rowCount() > 0)
+        rows.push_back(
+            {c.ClassName, c.Name, FSetupRibbonBar ? FSetupRibbonBar->GetVisibleOnRibbon(c) : c.VisibleOnRibbon});
+    FPrograms->Reset(std::move(rows));
+    if (FPrograms->RowCount() > 0)
         FocusRow(0);
 }
 
@@ -213,25 +199,23 @@ void TfrmSetupRibbonBar::FocusRow(int aRow)
 QStringList TfrmSetupRibbonBar::ShownClassNames() const
 {
     QStringList names;
-    for (int i = 0; i < FPrograms->rowCount(); ++i)
-        names << FPrograms->item(i, pcClassName)->text();
+    for (const TProgramRow& row : FPrograms->Rows())
+        names << row.ClassName;
     return names;
 }
 
 QList<bool> TfrmSetupRibbonBar::ShownVisibleFlags() const
 {
     QList<bool> flags;
-    for (int i = 0; i < FPrograms->rowCount(); ++i)
-        flags << (FPrograms->item(i, pcVisible)->checkState() == Qt::Checked);
+    for (const TProgramRow& row : FPrograms->Rows())
+        flags << row.Visible;
     return flags;
 }
 
 void TfrmSetupRibbonBar::MoveRow(int aFrom, int aTo)
 {
-    const int count = FPrograms->rowCount();
-    if (aFrom < 0 || aFrom >= count || aTo < 0 || aTo >= count || aFrom == aTo)
+    if (!FPrograms->Move(aFrom, aTo))
         return;
-    FPrograms->insertRow(aTo, FPrograms->takeRow(aFrom));
     FocusRow(aTo);
     UpdateControlStates();
 }
@@ -305,13 +289,14 @@ void TfrmSetupRibbonBar::SaveSettings()
     {
         changed = changed || lcbUseCustomOrder->isChecked() != FSetupRibbonBar->CustomizePrograms();
         FSetupRibbonBar->SetCustomizePrograms(lcbUseCustomOrder->isChecked());
-        for (int row = 0; row < FPrograms->rowCount(); ++row)
+        for (int row = 0; row < FPrograms->RowCount(); ++row)
         {
-            const int index = FSetupRibbonBar->IndexOfTool(FPrograms->item(row, pcClassName)->text());
+            const TProgramRow& shown = FPrograms->At(row);
+            const int index = FSetupRibbonBar->IndexOfTool(shown.ClassName);
             if (index < 0)
                 continue;
             const TSetupCalculatorClass c = FSetupRibbonBar->TooolOrderList()[index];
-            const bool visible = FPrograms->item(row, pcVisible)->checkState() == Qt::Checked;
+            const bool visible = shown.Visible;
             if (visible != FSetupRibbonBar->GetVisibleOnRibbon(c))
             {
                 FSetupRibbonBar->SetVisibleOnRibbon(c, visible);

@@ -8,12 +8,13 @@
 
 class QCheckBox;
 class QPushButton;
-class QStandardItemModel;
 class QTableView;
 class TMRUClientsSetup;
 class TRibbonBarSetup;
 class TSpinEdit;
 class TSystemSetup;
+template <class Row>
+class TColumnModel;
 
 class TfrmSetupRibbonBar : public TfrmSetupBase
 {
@@ -49,12 +50,20 @@ public:
     void EndRowDrag();
 
 private:
+    // A row of the programs grid.
+    struct TProgramRow
+    {
+        QString ClassName;
+        QString Name;
+        bool Visible = true;
+    };
+
     void FillGrid(const TSetupCalculatorClasses& aClasses);
     void UpdateControlStates();
 
     QCheckBox* lcbUseCustomOrder = nullptr;
     QTableView* tbvwPrograms = nullptr;
-    QStandardItemModel* FPrograms = nullptr;
+    TColumnModel<TProgramRow>* FPrograms = nullptr;
     QPushButton* btnMoveUp = nullptr;
     QPushButton* btnMoveDn = nullptr;
     QPushButton* btnResetOrder = nullptr;
