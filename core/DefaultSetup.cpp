@@ -12,7 +12,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString Section = u"Default"_s;
+const QString SectionDefault = u"Default"_s;
 // Stored with a trailing blank, as agents' settings hold them.
 const QString KeySlushFundThreshhold = u"SlushFundThreshhold "_s;
 const QString KeySlushFundROR = u"SlushFundROR "_s;
@@ -37,66 +37,66 @@ TDefaultSetup::TDefaultSetup(TMemIniFile* aIF)
 TConfigFields TDefaultSetup::Fields()
 {
     return {
-        {Section, u"UseNullDOB"_s, FUseNullDOB, true},
-        TConfigField::Date(Section, u"DOB"_s, FDOB, EncodeDate(1980, 1, 1)),
-        {Section, u"Inflation"_s, FInflation, 3.0, Number},
-        {Section, u"RetireAge"_s, FRetireAge, 65},
+        {SectionDefault, u"UseNullDOB"_s, FUseNullDOB, true},
+        TConfigField::Date(SectionDefault, u"DOB"_s, FDOB, EncodeDate(1980, 1, 1)),
+        {SectionDefault, u"Inflation"_s, FInflation, 3.0, Number},
+        {SectionDefault, u"RetireAge"_s, FRetireAge, 65},
         TConfigField::Custom(
-            Section, u"RetireMonth"_s,
+            SectionDefault, u"RetireMonth"_s,
             [this](const TCustomIniFile& aINIFile) {
-                const int month = aINIFile.ReadInteger(Section, u"RetireMonth"_s, 6);
+                const int month = aINIFile.ReadInteger(SectionDefault, u"RetireMonth"_s, 6);
                 FRetireMonth = static_cast<Word>(month >= 1 && month <= 12 ? month : 6);
             },
-            [this](TCustomIniFile& aINIFile) { aINIFile.WriteInteger(Section, u"RetireMonth"_s, FRetireMonth); }),
-        TConfigField::Date(Section, u"ChildDOB"_s, FChildDOB, EncodeDate(2000, 1, 1)),
-        {Section, u"Gender"_s, FGender, geFemale, geMale},
-        {Section, u"FedMultipleJobs"_s, FFedMultipleJobs, true},
-        {Section, u"FedUSePre2020W4"_s, FFedUsePre2020W4, true},
-        {Section, u"FedStatus"_s, FFedStatus, u"Married"_s},
-        {Section, u"LifeExpectMethod"_s, FLifeExpectMethod, lemIRSTables, lemPercentile},
-        {Section, u"LifeExpectAge"_s, FLifeExpectAge, 95.0, Number},
-        {Section, u"LifeExpectAddYears"_s, FLifeExpectAddYears, 10.0, Number},
-        {Section, u"LifeExpectPercent"_s, FLifeExpectPercent, 60.0, Number},
-        {Section, u"PayPerYear"_s, FPayPerYear, 12},
-        {Section, u"Raises"_s, FRaises, 3.0, Number},
-        {Section, u"PercentOfIncome"_s, FPercentOfIncome, 80.0, Number},
-        {Section, u"Fed1040Deduct"_s, FFed1040Deduct, Currency()},
-        {Section, u"SSStartMethod"_s, FSSStartMethod, sssmRetireAge, sssmScenario},
+            [this](TCustomIniFile& aINIFile) { aINIFile.WriteInteger(SectionDefault, u"RetireMonth"_s, FRetireMonth); }),
+        TConfigField::Date(SectionDefault, u"ChildDOB"_s, FChildDOB, EncodeDate(2000, 1, 1)),
+        {SectionDefault, u"Gender"_s, FGender, geFemale, geMale},
+        {SectionDefault, u"FedMultipleJobs"_s, FFedMultipleJobs, true},
+        {SectionDefault, u"FedUSePre2020W4"_s, FFedUsePre2020W4, true},
+        {SectionDefault, u"FedStatus"_s, FFedStatus, u"Married"_s},
+        {SectionDefault, u"LifeExpectMethod"_s, FLifeExpectMethod, lemIRSTables, lemPercentile},
+        {SectionDefault, u"LifeExpectAge"_s, FLifeExpectAge, 95.0, Number},
+        {SectionDefault, u"LifeExpectAddYears"_s, FLifeExpectAddYears, 10.0, Number},
+        {SectionDefault, u"LifeExpectPercent"_s, FLifeExpectPercent, 60.0, Number},
+        {SectionDefault, u"PayPerYear"_s, FPayPerYear, 12},
+        {SectionDefault, u"Raises"_s, FRaises, 3.0, Number},
+        {SectionDefault, u"PercentOfIncome"_s, FPercentOfIncome, 80.0, Number},
+        {SectionDefault, u"Fed1040Deduct"_s, FFed1040Deduct, Currency()},
+        {SectionDefault, u"SSStartMethod"_s, FSSStartMethod, sssmRetireAge, sssmScenario},
         // Social Security starts between 62 and 70.
-        {Section, u"SSStartAge"_s, FSSStartAge, 67.0, {62.0, 70.0}},
-        {Section, u"SSValueMethod"_s, FSSValueMethod, ssvmCalculate, ssvmManualToday},
-        {Section, u"SSPercentOfCalc"_s, FSSPercentOfCalc, 100.0, Number},
-        {Section, u"SSUseHistoricalMinRaises"_s, FSSUseHistoricalMinRaises, true},
-        {Section, u"SSHistoricalMinRaises"_s, FSSHistoricalMinRaises, 2.5, Number},
-        {Section, u"GapPayoutMethod"_s, FGapPayoutMethod, rpmAsNeeded, RetirePayoutMethodHigh},
-        {Section, u"DBFASMethod"_s, FDBFASMethod, fasmExact, fasmManual},
-        {Section, u"QuickGapUsesFlatTax"_s, FQuickGapUsesFlatTax, false},
-        {Section, u"GapFlatTax"_s, FGapFlatTax, 20.0, Number},
-        {Section, u"GapAnalysisTaxMethod"_s, FGapAnalysisTaxMethod, rtmNone, rtmTaxWise},
-        {Section, u"AnnualIncAddSavigns"_s, FAnnuallyIncAddSavings, true},
-        {Section, u"PreRetireRate"_s, FPreRetireRate, 6.0, Number},
-        {Section, u"AfterRetireRate"_s, FRetireRate, 4.0, Number},
-        {Section, u"PayoutPercent"_s, FPayoutPercent, 4.0, Number},
-        {Section, u"LifeInsRothROR"_s, FLifeInsRothROR, 6.0, Number},
-        {Section, u"LifeInsRothFee"_s, FLifeInsRothFee, 1.0, Number},
+        {SectionDefault, u"SSStartAge"_s, FSSStartAge, 67.0, {62.0, 70.0}},
+        {SectionDefault, u"SSValueMethod"_s, FSSValueMethod, ssvmCalculate, ssvmManualToday},
+        {SectionDefault, u"SSPercentOfCalc"_s, FSSPercentOfCalc, 100.0, Number},
+        {SectionDefault, u"SSUseHistoricalMinRaises"_s, FSSUseHistoricalMinRaises, true},
+        {SectionDefault, u"SSHistoricalMinRaises"_s, FSSHistoricalMinRaises, 2.5, Number},
+        {SectionDefault, u"GapPayoutMethod"_s, FGapPayoutMethod, rpmAsNeeded, RetirePayoutMethodHigh},
+        {SectionDefault, u"DBFASMethod"_s, FDBFASMethod, fasmExact, fasmManual},
+        {SectionDefault, u"QuickGapUsesFlatTax"_s, FQuickGapUsesFlatTax, false},
+        {SectionDefault, u"GapFlatTax"_s, FGapFlatTax, 20.0, Number},
+        {SectionDefault, u"GapAnalysisTaxMethod"_s, FGapAnalysisTaxMethod, rtmNone, rtmTaxWise},
+        {SectionDefault, u"AnnualIncAddSavigns"_s, FAnnuallyIncAddSavings, true},
+        {SectionDefault, u"PreRetireRate"_s, FPreRetireRate, 6.0, Number},
+        {SectionDefault, u"AfterRetireRate"_s, FRetireRate, 4.0, Number},
+        {SectionDefault, u"PayoutPercent"_s, FPayoutPercent, 4.0, Number},
+        {SectionDefault, u"LifeInsRothROR"_s, FLifeInsRothROR, 6.0, Number},
+        {SectionDefault, u"LifeInsRothFee"_s, FLifeInsRothFee, 1.0, Number},
         TConfigField::Custom(
-            Section, u"TSPContributionMethod"_s,
+            SectionDefault, u"TSPContributionMethod"_s,
             [this](const TCustomIniFile& aINIFile) { LoadTSPContribMethod(aINIFile); },
             [this](TCustomIniFile& aINIFile) {
-                aINIFile.WriteInteger(Section, u"TSPContributionMethod"_s, FTSPContribMethod);
+                aINIFile.WriteInteger(SectionDefault, u"TSPContributionMethod"_s, FTSPContribMethod);
             }),
-        {Section, u"TSP_G"_s, FTSP[tspG], 4.497, Number},
-        {Section, u"TSP_F"_s, FTSP[tspF], 5.247, Number},
-        {Section, u"TSP_C"_s, FTSP[tspC], 9.66, Number},
-        {Section, u"TSP_S"_s, FTSP[tspS], 10.543, Number},
-        {Section, u"TSP_I"_s, FTSP[tspI], 6.398, Number},
-        {Section, u"UseDefaultAccumROR"_s, FUseDefaultAccumRate, false},
+        {SectionDefault, u"TSP_G"_s, FTSP[tspG], 4.497, Number},
+        {SectionDefault, u"TSP_F"_s, FTSP[tspF], 5.247, Number},
+        {SectionDefault, u"TSP_C"_s, FTSP[tspC], 9.66, Number},
+        {SectionDefault, u"TSP_S"_s, FTSP[tspS], 10.543, Number},
+        {SectionDefault, u"TSP_I"_s, FTSP[tspI], 6.398, Number},
+        {SectionDefault, u"UseDefaultAccumROR"_s, FUseDefaultAccumRate, false},
         // Without its own rate, accumulation takes the pre-retirement rate.
-        {Section, u"DefaultAccumROR"_s, FDefaultAccumRate, [this] { return FPreRetireRate; }, Number},
-        {Section, u"UseSlushFund"_s, FUseSlushFund, false},
+        {SectionDefault, u"DefaultAccumROR"_s, FDefaultAccumRate, [this] { return FPreRetireRate; }, Number},
+        {SectionDefault, u"UseSlushFund"_s, FUseSlushFund, false},
         BlankKeyNumber(KeySlushFundThreshhold, FSlushFundThreshhold, 2.0),
         BlankKeyNumber(KeySlushFundROR, FSlushFundROR, 2.0),
-        {Section, u"TaxWiseBracketTreshold"_s, FTaxWiseBracketTreshold, 20.0, Number},
+        {SectionDefault, u"TaxWiseBracketTreshold"_s, FTaxWiseBracketTreshold, 20.0, Number},
     };
 }
 
@@ -106,13 +106,13 @@ TConfigFields TDefaultSetup::Fields()
 TConfigField TDefaultSetup::BlankKeyNumber(const QString& aKey, double& aMember, double aDefault)
 {
     return TConfigField::Custom(
-        Section, aKey,
+        SectionDefault, aKey,
         [aKey, &aMember, aDefault](const TCustomIniFile& aINIFile) {
-            const QString key = aINIFile.ValueExists(Section, aKey) ? aKey : aKey.trimmed();
-            const double value = aINIFile.ReadFloat(Section, key, aDefault);
+            const QString key = aINIFile.ValueExists(SectionDefault, aKey) ? aKey : aKey.trimmed();
+            const double value = aINIFile.ReadFloat(SectionDefault, key, aDefault);
             aMember = std::isfinite(value) ? value : aDefault;
         },
-        [aKey, &aMember](TCustomIniFile& aINIFile) { aINIFile.WriteFloat(Section, aKey, aMember); });
+        [aKey, &aMember](TCustomIniFile& aINIFile) { aINIFile.WriteFloat(SectionDefault, aKey, aMember); });
 }
 
 // Earlier versions stored the method under another key, with a value since
@@ -120,14 +120,14 @@ TConfigField TDefaultSetup::BlankKeyNumber(const QString& aKey, double& aMember,
 void TDefaultSetup::LoadTSPContribMethod(const TCustomIniFile& aINIFile)
 {
     int depMethod = 0;
-    if (aINIFile.ValueExists(Section, u"TSPContribMethod"_s))
+    if (aINIFile.ValueExists(SectionDefault, u"TSPContribMethod"_s))
     {
-        depMethod = aINIFile.ReadInteger(Section, u"TSPContribMethod"_s, 0);
+        depMethod = aINIFile.ReadInteger(SectionDefault, u"TSPContribMethod"_s, 0);
         if (depMethod > 1)
             --depMethod;
     }
     else
-        depMethod = aINIFile.ReadInteger(Section, u"TSPContributionMethod"_s, radmPercentOfPay);
+        depMethod = aINIFile.ReadInteger(SectionDefault, u"TSPContributionMethod"_s, radmPercentOfPay);
     FTSPContribMethod =
         depMethod >= 0 && depMethod <= radmMaximum ? static_cast<TRetireActDepMethod>(depMethod) : radmPercentOfPay;
 }
@@ -136,14 +136,14 @@ void TDefaultSetup::LoadSettings(TMemIniFile& aINIFile)
 {
     TTraceMethod trace(u"TDefaultSetup.LoadSettings"_s);
     Fields().Load(aINIFile);
-    aINIFile.DeleteKey(Section, u"TSPContribMethod"_s);
+    aINIFile.DeleteKey(SectionDefault, u"TSPContribMethod"_s);
 
     // Earlier versions kept one value for the two methods that take one; a
     // value that is no number leaves the method's own.
-    if (aINIFile.ValueExists(Section, u"LifeExpectValue"_s))
+    if (aINIFile.ValueExists(SectionDefault, u"LifeExpectValue"_s))
     {
         const double value =
-            aINIFile.ReadFloat(Section, u"LifeExpectValue"_s, std::numeric_limits<double>::quiet_NaN());
+            aINIFile.ReadFloat(SectionDefault, u"LifeExpectValue"_s, std::numeric_limits<double>::quiet_NaN());
         if (std::isfinite(value) && FLifeExpectMethod == lemIRSTablesPlusYears)
             FLifeExpectAddYears = value;
         else if (std::isfinite(value) && FLifeExpectMethod == lemAge)
@@ -153,7 +153,7 @@ void TDefaultSetup::LoadSettings(TMemIniFile& aINIFile)
 
 void TDefaultSetup::SaveSettings(TMemIniFile& aINIFile)
 {
-    aINIFile.EraseSection(Section);
+    aINIFile.EraseSection(SectionDefault);
     Fields().Save(aINIFile);
 }
 

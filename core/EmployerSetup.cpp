@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString Section = QStringLiteral("Employer");
+const QString SectionEmployer = QStringLiteral("Employer");
 
 // A rate in percent; anything outside 0..100 is not one.
 const TConfigRange<double> Percent(0.0, 100.0);
@@ -19,12 +19,12 @@ TEmployerSetup::TEmployerSetup(TMemIniFile* aIF) : TBaseConfig(aIF) {}
 TConfigFields TEmployerSetup::Fields()
 {
     return {
-        {Section, QStringLiteral("UseDefaultER"), FUseDefaultER, false},
-        {Section, QStringLiteral("Default"), FDefaultEmployer, 4},
-        {Section, QStringLiteral("UseDefaultFICAMedicareRates"), FUseDefaultFICAMedicareRates, true},
-        {Section, QStringLiteral("MedicareRate"), FDefaultMedicareRate, 1.45, Percent},
-        {Section, QStringLiteral("FICARate"), FDefaultFICARate, 4.2, Percent},
-        {Section, QStringLiteral("LastID"), FLastERFile, -1},
+        {SectionEmployer, QStringLiteral("UseDefaultER"), FUseDefaultER, false},
+        {SectionEmployer, QStringLiteral("Default"), FDefaultEmployer, 4},
+        {SectionEmployer, QStringLiteral("UseDefaultFICAMedicareRates"), FUseDefaultFICAMedicareRates, true},
+        {SectionEmployer, QStringLiteral("MedicareRate"), FDefaultMedicareRate, 1.45, Percent},
+        {SectionEmployer, QStringLiteral("FICARate"), FDefaultFICARate, 4.2, Percent},
+        {SectionEmployer, QStringLiteral("LastID"), FLastERFile, -1},
     };
 }
 

@@ -20,6 +20,7 @@
 #include "core/DataConnSettings.h"
 #include "core/NotifyEvents.h"
 #include "core/types/DateTime.h"
+#include "core/WindowState.h"
 
 #include <QRect>
 #include <QString>
@@ -42,8 +43,6 @@ enum TPELXDBConnType {
     tdbctLanguages = 6
 };
 
-// The main window's state as stored.
-enum TWindowState { wsNormal = 0, wsMinimized = 1, wsMaximized = 2 };
 
 // The file names of the support databases in the support folder
 // ("AssetAllocation.FDB", "KTWLanguages.FDB", "KTWReports.FDB"); empty for

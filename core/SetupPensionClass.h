@@ -8,6 +8,7 @@
 #include "core/Config.h"
 #include "core/PensionTypes.h"
 #include "core/RetireActDistPriority.h"
+#include "core/WindowState.h"
 
 #include <QLatin1String>
 #include <QList>
@@ -50,8 +51,6 @@ enum TShowSpecialExpenses { sseInIneed = 0, sseSingleColumn = 1, sseColumnPerExp
 enum TPensionGraph { pgSurvivor = 0, pgPrimary = 1, pgNeedsIncome = 2 };
 // How the life expectancy is shown: as an age or as a number of years.
 enum TLifeExpectDisplayOption { ledoLifeExpectAge = 0, ledoNumYears = 1 };
-// The state of the graph window.
-enum TWindowState { wsNormal = 0, wsMinimized = 1, wsMaximized = 2 };
 // The page orientation of printed grids.
 enum TGridPrinterOrientation { gpoPortrait = 0, gpoLandscape = 1, gpoAuto = 2 };
 
