@@ -25,11 +25,10 @@
 # silently compiles without the header (-Winvalid-pch names the difference).
 
 option(PELX_UNITY_BUILD "Build the libraries of PELX_UNITY_TARGETS as unity builds" ON)
-# The libraries without clashing file-local names. database joins once the
-# names its files share are gone:
-#   list(APPEND PELX_UNITY_TARGETS database)
-set(PELX_UNITY_TARGETS core platform_registry platform_trace platform_protect platform_instance platform_fb
-  platform_script platform_report platform_ui)
+# The libraries built as unity builds: their files keep no clashing
+# file-local names.
+set(PELX_UNITY_TARGETS core database platform_registry platform_trace platform_protect platform_instance
+  platform_fb platform_script platform_report platform_ui)
 
 set(PELX_PCH_HEADERS
   <QString> <QStringList> <QByteArray> <QList> <QHash> <QMap> <QVariant>

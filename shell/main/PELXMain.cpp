@@ -16,7 +16,7 @@
 #include "core/ui/WindowActivation.h"
 #include "database/WordListClass.h"
 #include "database/WordLists.h"
-#include "gap/GapRegistration.h"
+#include "core/GapSettingsRegistration.h"
 #include "reports/ReportsRegistration.h"
 #include "shell/forms/SetupAgent.h"
 #include "shell/forms/SetupBaseForm.h"

@@ -1,4 +1,4 @@
-#include "gap/GapRegistration.h"
+#include "core/GapSettingsRegistration.h"
 
 #include "core/DefaultSetup.h"
 #include "core/SetupPensionClass.h"

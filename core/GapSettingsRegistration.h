@@ -1,7 +1,7 @@
 #pragma once
-// Start-up registrations of the gap analysis model: its settings classes,
-// which take their places among the program's settings
-// (RegisterSettingsClasses). The result pages register with
+// Start-up registrations of the gap analysis settings classes, which take
+// their places among the program's settings (RegisterSettingsClasses). They
+// live in core because the client database's new-record defaults read them. The result pages register with
 // GetDBCalcFormClasses before the settings container makes the
 // "PENSION_CONFIG" object, which lists them once when it is made.
 #include "core/ConfigRegistration.h"
