@@ -115,6 +115,14 @@ std::vector<TDataSetModel::TCell> TDataSetModel::ReadRow()
     return cells;
 }
 
+void TDataSetModel::FinishPendingChange()
+{
+    if (FDataSet.State() == dsEdit || FDataSet.State() == dsInsert)
+        FDataSet.Post();
+    else if (FDataSet.State() == dsSetKey)
+        FDataSet.Cancel();
+}
+
 void TDataSetModel::Reload()
 {
     beginResetModel();
@@ -123,10 +131,7 @@ void TDataSetModel::Reload()
     FRows.clear();
     if (!FDataSet.Active())
         return;
-    if (FDataSet.State() == dsEdit || FDataSet.State() == dsInsert)
-        FDataSet.Post();
-    else if (FDataSet.State() == dsSetKey)
-        FDataSet.Cancel();
+    FinishPendingChange();
 
     std::vector<TDBField*> fields;
     if (FFieldNames.isEmpty())
@@ -165,10 +170,7 @@ void TDataSetModel::GoToRow(int aRow)
     if (!FDataSet.Active())
         return;
     // Moving would carry a pending change over to another row.
-    if (FDataSet.State() == dsEdit || FDataSet.State() == dsInsert)
-        FDataSet.Post();
-    else if (FDataSet.State() == dsSetKey)
-        FDataSet.Cancel();
+    FinishPendingChange();
     if (FDataSet.RecNo() > aRow)
         FDataSet.First();
     while (FDataSet.RecNo() < aRow && !FDataSet.Eof())

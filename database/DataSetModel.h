@@ -74,6 +74,8 @@ public:
     QVariant headerData(int aSection, Qt::Orientation aOrientation, int aRole = Qt::DisplayRole) const override;
 
 private:
+    // Posts a change being edited or inserted; leaves a key search.
+    void FinishPendingChange();
     struct TColumnInfo
     {
         QString FieldName;
