@@ -9,6 +9,26 @@ namespace {
 // Money is kept to 1/10000 in 64 bits; beyond this an amount is no amount.
 constexpr double CurrencyLimit = 9.0e14;
 
+// A number read with aRead; a value outside aRange takes the default.
+template <class T>
+TConfigField::TLoad RangedLoad(const QString& aSection, const QString& aKey, T& aMember, TConfigDefault<T> aDefault,
+                               TConfigRange<T> aRange,
+                               T (TCustomIniFile::*aRead)(const QString&, const QString&, T) const)
+{
+    return [s = aSection, k = aKey, &aMember, aDefault, aRange, aRead](const TCustomIniFile& aINIFile) {
+        const T fallback = aDefault(aINIFile);
+        const T value = (aINIFile.*aRead)(s, k, fallback);
+        aMember = aRange.Contains(value) ? value : fallback;
+    };
+}
+
+template <class T>
+TConfigField::TSave MemberSave(const QString& aSection, const QString& aKey, T& aMember,
+                               void (TCustomIniFile::*aWrite)(const QString&, const QString&, T))
+{
+    return [s = aSection, k = aKey, &aMember, aWrite](TCustomIniFile& aINIFile) { (aINIFile.*aWrite)(s, k, aMember); };
+}
+
 }  // namespace
 
 // The readers and writers keep their own copies of the section and key:
@@ -32,24 +52,16 @@ TConfigField::TConfigField(QString aSection, QString aKey, int& aMember, TConfig
                            TConfigRange<int> aRange)
     : FSection(std::move(aSection)), FKey(std::move(aKey))
 {
-    FLoad = [s = FSection, k = FKey, &aMember, aDefault, aRange](const TCustomIniFile& aINIFile) {
-        const int fallback = aDefault(aINIFile);
-        const int value = aINIFile.ReadInteger(s, k, fallback);
-        aMember = aRange.Contains(value) ? value : fallback;
-    };
-    FSave = [s = FSection, k = FKey, &aMember](TCustomIniFile& aINIFile) { aINIFile.WriteInteger(s, k, aMember); };
+    FLoad = RangedLoad(FSection, FKey, aMember, aDefault, aRange, &TCustomIniFile::ReadInteger);
+    FSave = MemberSave(FSection, FKey, aMember, &TCustomIniFile::WriteInteger);
 }
 
 TConfigField::TConfigField(QString aSection, QString aKey, double& aMember, TConfigDefault<double> aDefault,
                            TConfigRange<double> aRange)
     : FSection(std::move(aSection)), FKey(std::move(aKey))
 {
-    FLoad = [s = FSection, k = FKey, &aMember, aDefault, aRange](const TCustomIniFile& aINIFile) {
-        const double fallback = aDefault(aINIFile);
-        const double value = aINIFile.ReadFloat(s, k, fallback);
-        aMember = aRange.Contains(value) ? value : fallback;
-    };
-    FSave = [s = FSection, k = FKey, &aMember](TCustomIniFile& aINIFile) { aINIFile.WriteFloat(s, k, aMember); };
+    FLoad = RangedLoad(FSection, FKey, aMember, aDefault, aRange, &TCustomIniFile::ReadFloat);
+    FSave = MemberSave(FSection, FKey, aMember, &TCustomIniFile::WriteFloat);
 }
 
 TConfigField::TConfigField(QString aSection, QString aKey, QString& aMember, TConfigDefault<QString> aDefault)
