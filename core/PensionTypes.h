@@ -80,3 +80,31 @@ inline constexpr int AnnuitySurvivorReduceMethodHigh = asrmOwnerDemise;
 // calendar year, or ignore it.
 enum TRetireHandleExcessIncome { rheiDepositSideFund = 0, rheiSideFundForYear = 1, rheiIgnore = 2 };
 inline constexpr int RetireHandleExcessIncomeHigh = rheiIgnore;
+
+// Client or spouse: indexes every per-person value. Stored as the person
+// type of a person row; a stored value other than 0 or 1 reads as csClient.
+enum TClientSpouse { csClient = 0, csSpouse = 1 };
+// Who is retired at a date.
+using TRetirementStatusSet = TSet<TClientSpouse, 2>;
+
+// The legal kind of a defined-contribution fund; plan texts store the
+// ordinal.
+enum TDCFundType
+{
+    dcftNone = 0,
+    dcft401k = 1,
+    dcft457 = 2,
+    dcftSEP_IRA = 3,
+    dcftSimpleIRA = 4,
+    dcft403b = 5,
+    dcftTSA = 6,
+    dcft403b7 = 7,
+    dcftTDA = 8,
+    dcftTSP = 9,
+    dcft401a = 10,
+    dcftIRA = 11,
+    dcftCustom = 12,
+    dcftCashBalanceER = 13
+};
+inline constexpr int DCFundTypeHigh = dcftCashBalanceER;
+using TDCFundTypes = TSet<TDCFundType, 16>;

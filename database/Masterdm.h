@@ -17,6 +17,7 @@
 // (groups, plan pickers, word lists), MasterdmMaintenance.cpp (deleting
 // clients, SSNs, anonymising, event log), MasterdmReports.cpp (the report
 // pipelines, TdmMasterReports).
+#include "core/PensionTypes.h"
 #include "core/SharedConsts.h"
 #include "core/TypedLists.h"
 #include "core/types/DateTime.h"
@@ -43,8 +44,6 @@ class TSystemSetup;
 class TdmMasterReports;
 class TppDataPipeline;
 
-// Stored as Person_Type_Id of PersonInfo.
-enum TClientSpouse { csClient = 0, csSpouse = 1 };
 // PersonInfo.RetireMonth stores the month number 1..12.
 enum TMonth
 {
