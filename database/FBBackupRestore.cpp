@@ -4,6 +4,7 @@
 #include "core/Config.h"
 #include "core/FileUtils.h"
 #include "core/INIFileConfig.h"
+#include "core/NumberRoutines.h"
 #include "core/SystemInfo.h"
 #include "core/types/AnsiText.h"
 #include "core/types/DateTime.h"
@@ -20,6 +21,7 @@
 #include <QLocale>
 #include <QLockFile>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 
 #include <zip.h>
@@ -866,7 +868,10 @@ bool ExtractEntry(zip_t* aZip, zip_int64_t aIndex, const QString& aTarget, const
         {
             zip_error_t* error = zip_file_get_error(in.F);
             const int code = zip_error_code_zip(error);
-            if (encrypted && (code == ZIP_ER_CRC || code == ZIP_ER_WRONGPASSWD))
+            // The password check of a traditionally encrypted entry is one
+            // byte, so about one wrong password in 256 gets past it and
+            // surfaces as a decompression or checksum error instead.
+            if (encrypted && (code == ZIP_ER_CRC || code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_ZLIB))
                 aErrors << QStringLiteral("Unable to extract database: Incorrect password assigned for compressed file.");
             else
                 aErrors << failure(error);
@@ -1039,6 +1044,15 @@ QString TFBRestoreData::ServiceRestore(const QString& aBackupFile)
     const QString folder = QFileInfo(FDestFileName).absolutePath();
     if (!IsFolderWritable(folder))
         return QStringLiteral("Destination directory (%1) not writable").arg(folder);
+    // The engine's restore cannot be stopped cleanly when the disk fills up
+    // underneath it, so a folder without room for the backup's contents is
+    // refused before anything is written.
+    const qint64 needed = QFileInfo(aBackupFile).size();
+    const QStorageInfo storage(folder);
+    if (storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < needed)
+        return QStringLiteral("There is not enough free space in %1 to restore the database: the backup holds %2 "
+                              "and only %3 is free.")
+            .arg(QDir::toNativeSeparators(folder), FormatByteSize(needed), FormatByteSize(storage.bytesAvailable()));
     const QString work = RestoreWorkName(FDestFileName);
     if (FWorkRun)
         FWorkRun->Claim(work);

@@ -3,6 +3,9 @@
 #include "core/FileUtils.h"
 #include "core/types/Exception.h"
 
+#include <QScopeGuard>
+
+#include <cstdlib>
 #include <zip.h>
 
 namespace {
@@ -212,6 +215,43 @@ TEST_F(FBBackupRestoreTest, AnUncompressedBackupIsABareFbkThatRestores)
     EXPECT_EQ(Snapshot(Path("new/Client.FDB")), Snapshot(live));
 }
 
+// A restore over an existing database on a disk with room for the old file
+// but not for the new one used to end the whole program inside the engine's
+// restore; it is refused up front and the old file is left as it was.
+TEST_F(FBBackupRestoreTest, ADiskWithoutRoomForTheBackupIsRefusedBeforeTheEngineRuns)
+{
+    const QString live = NewDatabase("PELXClientData.FDB");
+    TFBBackupData backup;
+    backup.SetDBUserName("SYSDBA");
+    backup.SetCompressBackup(false);
+    QString msg;
+    backup.BackupData(live, Path("out/DB.FBK"), {}, msg);
+    ASSERT_EQ(msg, QString());
+    const qint64 fbkSize = QFileInfo(backup.DestFileName()).size();
+    const qint64 fdbSize = QFileInfo(live).size();
+
+    // A file system that holds the live database and half of the backup.
+    const QString small = Path("small");
+    ASSERT_TRUE(QDir().mkpath(small));
+    const qint64 page = 4096;
+    const qint64 size = ((fdbSize + fbkSize / 2) / page + 1) * page;
+    const QString mount = QStringLiteral("mount -t tmpfs -o size=%1 tmpfs '%2' 2>/dev/null").arg(size).arg(small);
+    if (std::system(mount.toLocal8Bit().constData()) != 0)
+        GTEST_SKIP() << "Mounting a small file system is not allowed here; the free-space check is not exercised.";
+    const auto unmount = qScopeGuard([&] { std::system(QStringLiteral("umount '%1'").arg(small).toLocal8Bit().constData()); });
+    const QString target = small + "/PELXClientData.FDB";
+    ASSERT_TRUE(QFile::copy(live, target));
+    const QStringList before = Snapshot(target);
+
+    const TRestoreResult r = Restore(backup.DestFileName(), target);
+    EXPECT_FALSE(r.Success);
+    EXPECT_TRUE(r.Message.startsWith(QStringLiteral("There is not enough free space in %1 to restore the database")
+                                         .arg(small)))
+        << r.Message.toStdString();
+    EXPECT_EQ(Snapshot(target), before);
+    EXPECT_EQ(FilesIn(small), QStringList({"PELXClientData.FDB"}));
+}
+
 TEST_F(FBBackupRestoreTest, CancelDuringTheBackupLeavesNoFile)
 {
     const QString live = NewDatabase("PELXClientData.FDB");
@@ -369,6 +409,37 @@ TEST_F(FBBackupRestoreTest, BadArchivesGiveAClearMessageAndLeaveTheLiveDatabaseA
     }
     EXPECT_FALSE(QFile::exists(GetTempFolder() + "../x.fbk"));
     EXPECT_FALSE(QFile::exists("/tmp/pelx_abs.fdb"));
+}
+
+// A wrong password that happens to pass the archive's one-byte password
+// check is still reported as a password problem, not as a damaged stream.
+TEST_F(FBBackupRestoreTest, AWrongPasswordPastTheQuickCheckIsStillCalledAPasswordProblem)
+{
+    const QString live = NewDatabase("PELXClientData.FDB");
+    const QString good = Backup(live, Path("good/PELX.zip"), "s3cret");
+    QString lucky;
+    {
+        int err = 0;
+        zip_t* z = zip_open(QFile::encodeName(good).constData(), ZIP_RDONLY, &err);
+        ASSERT_NE(z, nullptr);
+        for (int i = 0; i < 100000 && lucky.isEmpty(); ++i)
+        {
+            const QByteArray candidate = "wrong" + QByteArray::number(i);
+            zip_file_t* f = zip_fopen_index_encrypted(z, 0, 0, candidate.constData());
+            if (f)
+            {
+                zip_fclose(f);
+                lucky = QString::fromLatin1(candidate);
+            }
+        }
+        zip_close(z);
+    }
+    ASSERT_FALSE(lucky.isEmpty());
+
+    const TRestoreResult r = Restore(good, Path("new/Client.FDB"), lucky, draRename);
+    EXPECT_FALSE(r.Success);
+    EXPECT_TRUE(r.Message.contains("Incorrect password")) << r.Message.toStdString();
+    EXPECT_FALSE(QFile::exists(Path("new/Client.FDB")));
 }
 
 TEST_F(FBBackupRestoreTest, TheRetryDialogTakesTheCorrectedPassword)
