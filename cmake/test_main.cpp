@@ -8,6 +8,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("PELX_FBSERVICE_WORKER"))
+        qputenv("PELX_FBSERVICE_WORKER", PELX_FBSERVICE_WORKER);
     // Keep the tests away from the real user's folders.
     QStandardPaths::setTestModeEnabled(true);
     ::testing::InitGoogleTest(&argc, argv);

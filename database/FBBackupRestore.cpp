@@ -10,6 +10,7 @@
 #include "core/types/DateTime.h"
 #include "core/types/Exception.h"
 #include "platform/fb/FBConnection.h"
+#include "platform/fb/FBServiceProcess.h"
 #include "platform/fb/FBServices.h"
 #include "platform/trace/Trace.h"
 
@@ -54,6 +55,24 @@ void Trace(const QString& aText)
 {
     if (TracingOn)
         TTrace::Instance().Send(aText);
+}
+
+// Runs a backup or restore (aWork, given the services object) in the child
+// program, so that an engine failure cannot end this program; in this
+// process's own engine only when the child program is missing (a copy of
+// the program without it).
+template <class F>
+bool RunServiceWork(const TFBServiceLogin& aLogin, F&& aWork)
+{
+    const QString worker = TFBServiceProcess::WorkerProgram();
+    if (!worker.isEmpty())
+    {
+        TFBServiceProcess services(aLogin, worker);
+        return aWork(services);
+    }
+    Trace(QStringLiteral("pelx-fbservice not found: the engine's work runs in this process"));
+    TFBServices services(aLogin);
+    return aWork(services);
 }
 
 QString SystemErrorText()
@@ -684,17 +703,18 @@ bool TFBBackupData::RunServiceBackup(const QString& aBackupFile)
     bool cancelRequested = false;
     try
     {
-        TFBServices services(login);
-        services.Backup(FSourceFileName, aBackupFile, [&](const QString&, bool&) {
-            if (cancelRequested)
-                return;
-            ++lines;
-            if (FOnBackupProcess && lines % 10 == 0)
-            {
-                bool cancel = false;
-                FOnBackupProcess(this, cancel);
-                cancelRequested = cancel;
-            }
+        RunServiceWork(login, [&](auto& aServices) {
+            return aServices.Backup(FSourceFileName, aBackupFile, [&](const QString&, bool&) {
+                if (cancelRequested)
+                    return;
+                ++lines;
+                if (FOnBackupProcess && lines % 10 == 0)
+                {
+                    bool cancel = false;
+                    FOnBackupProcess(this, cancel);
+                    cancelRequested = cancel;
+                }
+            });
         });
     }
     catch (const Exception& e)
@@ -1065,13 +1085,14 @@ QString TFBRestoreData::ServiceRestore(const QString& aBackupFile)
     int lines = 0;
     try
     {
-        TFBServices services(login);
         TFBRestoreOptions options;
         options.Replace = false;   // create only: an existing file is never replaced
         options.PageSize = 4096;
-        services.Restore(aBackupFile, work, options, [&](const QString& aLine, bool&) {
-            if (++lines % 10 == 0)
-                Progress(bratRestoringDB, aLine, 101);   // cancel answers are not honoured
+        RunServiceWork(login, [&](auto& aServices) {
+            return aServices.Restore(aBackupFile, work, options, [&](const QString& aLine, bool&) {
+                if (++lines % 10 == 0)
+                    Progress(bratRestoringDB, aLine, 101);   // cancel answers are not honoured
+            });
         });
     }
     catch (const Exception& e)

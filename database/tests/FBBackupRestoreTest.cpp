@@ -252,6 +252,77 @@ TEST_F(FBBackupRestoreTest, ADiskWithoutRoomForTheBackupIsRefusedBeforeTheEngine
     EXPECT_EQ(FilesIn(small), QStringList({"PELXClientData.FDB"}));
 }
 
+// The engine's backup and restore run in a child program: when the child
+// dies (here a stand-in that aborts after its first line) the restore
+// reports it, leaves no work file and the program goes on.
+TEST_F(FBBackupRestoreTest, AnEngineThatDiesDuringTheRestoreEndsOnlyTheChild)
+{
+    const QString live = NewDatabase("PELXClientData.FDB");
+    const QString archive = Backup(live, Path("b/PELX.zip"));
+    const QStringList before = Snapshot(live);
+
+    const QString fake = Path("fake-fbservice");
+    WriteFile(fake, "#!/bin/sh\ncat >/dev/null\necho 'L gbak: restoring'\necho 'engine failure' >&2\nkill -ABRT $$\n");
+    ASSERT_TRUE(QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray worker = qgetenv("PELX_FBSERVICE_WORKER");
+    qputenv("PELX_FBSERVICE_WORKER", QFile::encodeName(fake));
+    const auto restoreWorker = qScopeGuard([&] { qputenv("PELX_FBSERVICE_WORKER", worker); });
+
+    const TRestoreResult r = Restore(archive, live);
+    EXPECT_FALSE(r.Success);
+    EXPECT_TRUE(r.Message.contains("The database engine stopped unexpectedly")) << r.Message.toStdString();
+    EXPECT_TRUE(r.Message.contains("engine failure")) << r.Message.toStdString();
+    EXPECT_EQ(Snapshot(live), before);
+    EXPECT_EQ(FilesIn(Path(".")).filter(".restoring"), QStringList());
+
+    // Backups go the same way.
+    TFBBackupData backup;
+    backup.SetDBUserName("SYSDBA");
+    QString msg;
+    backup.BackupData(live, Path("out/PELX.zip"), {}, msg);
+    EXPECT_TRUE((msg + backup.Errors().join("\n")).contains("The database engine stopped unexpectedly"));
+    EXPECT_EQ(FilesIn(Path("out")), QStringList());
+}
+
+// The fault as it happened: a restore over an existing database on a disk
+// with room for the backup but not for the restored database. The engine
+// gives up inside its own thread; the program stays, the old file stays.
+TEST_F(FBBackupRestoreTest, ADiskThatFillsUpDuringTheRestoreLeavesTheOldDatabase)
+{
+    const QString live = NewDatabase("PELXClientData.FDB");
+    TFBBackupData backup;
+    backup.SetDBUserName("SYSDBA");
+    backup.SetCompressBackup(false);
+    QString msg;
+    backup.BackupData(live, Path("out/DB.FBK"), {}, msg);
+    ASSERT_EQ(msg, QString());
+    const qint64 fbkSize = QFileInfo(backup.DestFileName()).size();
+    const TRestoreResult full = Restore(backup.DestFileName(), Path("new/Client.FDB"), {}, draRename);
+    ASSERT_TRUE(full.Success) << full.Message.toStdString();
+    const qint64 restoredSize = QFileInfo(Path("new/Client.FDB")).size();
+    if (restoredSize < fbkSize + 256 * 1024)
+        GTEST_SKIP() << "The restored database is not enough larger than its backup to fill the disk between them.";
+
+    const QString small = Path("small");
+    ASSERT_TRUE(QDir().mkpath(small));
+    const qint64 page = 4096;
+    const qint64 liveSize = QFileInfo(live).size();
+    const qint64 size = ((liveSize + fbkSize + (restoredSize - fbkSize) / 2) / page + 1) * page;
+    const QString mount = QStringLiteral("mount -t tmpfs -o size=%1 tmpfs '%2' 2>/dev/null").arg(size).arg(small);
+    if (std::system(mount.toLocal8Bit().constData()) != 0)
+        GTEST_SKIP() << "Mounting a small file system is not allowed here; the full-disk restore is not exercised.";
+    const auto unmount = qScopeGuard([&] { std::system(QStringLiteral("umount '%1'").arg(small).toLocal8Bit().constData()); });
+    const QString target = small + "/PELXClientData.FDB";
+    ASSERT_TRUE(QFile::copy(live, target));
+    const QStringList before = Snapshot(target);
+
+    const TRestoreResult r = Restore(backup.DestFileName(), target);
+    EXPECT_FALSE(r.Success);
+    EXPECT_FALSE(r.Message.isEmpty());
+    EXPECT_EQ(Snapshot(target), before);
+    EXPECT_EQ(FilesIn(small), QStringList({"PELXClientData.FDB"}));
+}
+
 TEST_F(FBBackupRestoreTest, CancelDuringTheBackupLeavesNoFile)
 {
     const QString live = NewDatabase("PELXClientData.FDB");
