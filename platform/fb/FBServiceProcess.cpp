@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <sys/prctl.h>
+
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -173,6 +176,9 @@ bool TFBServiceProcess::Run(const QStringList& aRequest, const TFBServiceOutput&
 
 int FBServiceWorkerMain()
 {
+    // Work whose program has gone is of no use to anybody: the child ends
+    // with it, and the next start removes what it had begun.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     QStringList fields;
     std::string line;
     while (fields.size() < 9 && std::getline(std::cin, line))
