@@ -8,8 +8,7 @@
 #include <array>
 #include <cmath>
 
-namespace RetireFundTypes
-{
+namespace RetireFundTypes {
 
 // Columns: year, deferral, total, catch-up, IRA, IRA catch-up, compensation,
 // SIMPLE deferral, SIMPLE catch-up.
@@ -36,7 +35,7 @@ const std::array<TYearContribLimits, kContribLimitCount>& Table()
             if (static_cast<int>(r[0]) != ContribLimitsFirstYear + i)
                 throw ERangeError(QStringLiteral("The limit table skips the year %1").arg(ContribLimitsFirstYear + i));
             t[i] = {static_cast<int>(r[0]), Currency(r[1]), Currency(r[2]), Currency(r[3]), Currency(r[4]),
-                    Currency(r[5]), Currency(r[6]), Currency(r[7]), Currency(r[8])};
+                    Currency(r[5]),         Currency(r[6]), Currency(r[7]), Currency(r[8])};
         }
         return t;
     }();
@@ -90,8 +89,7 @@ QString Money(Currency aValue)
     return FormatCurrencyText(aValue.ToDouble(), 0);
 }
 
-}  // namespace RetireFundTypes
-
+}   // namespace RetireFundTypes
 
 // ------------------------------------------------------------ yearly tables
 
@@ -165,7 +163,8 @@ QString TBaseRetireFundType::Description(bool aAllowEE, bool aEEAgeBased, bool a
             text = QStringLiteral("Participant contributions limits are based on the employees age.");
         else
         {
-            text = QStringLiteral("Participant contributions are limited to %1").arg(RetireFundTypes::Money(aAnnualEELimit));
+            text = QStringLiteral("Participant contributions are limited to %1")
+                       .arg(RetireFundTypes::Money(aAnnualEELimit));
             if (aAnnualEECatchup > 0)
                 text = QStringLiteral("%1 with an additional %2 of contribution allowed when the participant is age "
                                       "50 or over.")
@@ -189,7 +188,9 @@ QString TBaseRetireFundType::Description(bool aAllowEE, bool aEEAgeBased, bool a
     }
     else
         text = QStringLiteral("%1 No employer contributions are allowed.").arg(text);
-    return QStringLiteral("%1 Base year for limits is %2.").arg(RetireFundTypes::TrimControl(text)).arg(aContribLimitYear);
+    return QStringLiteral("%1 Base year for limits is %2.")
+        .arg(RetireFundTypes::TrimControl(text))
+        .arg(aContribLimitYear);
 }
 
 // ------------------------------------------------------------------ registry
@@ -272,8 +273,7 @@ TRetireFundTypeClasses& RetireFundTypeClasses()
 
 TAnnualContribInfo::TAnnualContribInfo(const TNotifyEvent& aOnChange)
     : FOnChanged(aOnChange), FAnnualSalaryLimit(ContribLimitsForYear(ContribLimitsLastYear).AnnualCompensation)
-{
-}
+{}
 
 void TAnnualContribInfo::Assign(const TAnnualContribInfo& aItem)
 {
@@ -450,7 +450,8 @@ void TAnnualContribInfo::UpdateLimitsForYear(int aYear, int aBirthYear, bool aRe
                 FEEAnnualLimit = RetireFundTypes::RoundDownTo500(RetireFundTypes::Times(FEEAnnualLimit, f));
             if (FIndexContribLimits && FIndexERContribLimits && FERAnnualLimit > 0)
                 FERAnnualLimit = FCustomERLimitStepValue > 0
-                                     ? RetireFundTypes::RoundDownToStep(RetireFundTypes::Times(FERAnnualLimit, f), FCustomERLimitStepValue)
+                                     ? RetireFundTypes::RoundDownToStep(RetireFundTypes::Times(FERAnnualLimit, f),
+                                                                        FCustomERLimitStepValue)
                                      : RetireFundTypes::RoundDownTo500(RetireFundTypes::Times(FERAnnualLimit, f));
             if (FTotalAnnualLimit > 0)
                 FTotalAnnualLimit = RetireFundTypes::RoundDownTo500(RetireFundTypes::Times(FTotalAnnualLimit, f));
@@ -466,9 +467,9 @@ void TAnnualContribInfo::UpdateLimitsForYear(int aYear, int aBirthYear, bool aRe
         }
 
         if (FMaxActValueCOLA > 1 && FMaxActValue > 0)
-            FMaxActValue =
-                RetireFundTypes::TimesToDollars(FMaxActValue, std::pow(static_cast<long double>(FMaxActValueCOLA),
-                                                      static_cast<long double>(aYear - EffectiveBaseYear())));
+            FMaxActValue = RetireFundTypes::TimesToDollars(
+                FMaxActValue, std::pow(static_cast<long double>(FMaxActValueCOLA),
+                                       static_cast<long double>(aYear - EffectiveBaseYear())));
     }
     FAnnualSalaryLimit = TAnnualSalaryLimit::GetSalaryLimitForYear(aYear, aCOLA);
     if (aResetYTDContrib)
@@ -561,8 +562,8 @@ QString TAnnualContribInfo::Description() const
     {
         // The employee limit named is the one in force: the plan's own only
         // when it customises it.
-        const Currency eeLimit = (FCustomizeEEContribLimit || !FFundClass) ? FCustomEELimit
-                                                                           : FFundClass->AnnualEEContribLimit();
+        const Currency eeLimit =
+            (FCustomizeEEContribLimit || !FFundClass) ? FCustomEELimit : FFundClass->AnnualEEContribLimit();
         return TBaseRetireFundType::Description(FCustomAllowEEContrib, false, FCustomAllowERContrib,
                                                 FCustomContribLimitYear, eeLimit, FCustomEECatchupLimit,
                                                 FCustomTotalLimit);
@@ -581,7 +582,8 @@ Currency TAnnualSalaryLimit::GetSalaryLimitForYear(int aYear, double aCOLA)
     if (aYear <= ContribLimitsLastYear)
         return ContribLimitsForYear(aYear).AnnualCompensation;
     const long double growth = std::pow(1 + aCOLA * 0.01L, static_cast<long double>(aYear - ContribLimitsLastYear));
-    return RetireFundTypes::RoundDownTo500(RetireFundTypes::Times(ContribLimitsForYear(ContribLimitsLastYear).AnnualCompensation, growth));
+    return RetireFundTypes::RoundDownTo500(
+        RetireFundTypes::Times(ContribLimitsForYear(ContribLimitsLastYear).AnnualCompensation, growth));
 }
 
 Currency TContribLimits::AnnualCompensationLimit(Word aYear)

@@ -38,14 +38,14 @@
 struct TYearContribLimits
 {
     int Year = 0;
-    Currency ElectiveDeferral;      // employee elective deferral (401(k), 403(b), 457(b), TSP)
-    Currency TotalContrib;          // employee and employer contributions together
-    Currency Catchup;               // catch-up at age 50 or over
-    Currency IRAContrib;            // IRA contribution
-    Currency IRACatchup;            // IRA catch-up at age 50 or over
-    Currency AnnualCompensation;    // compensation that may be taken into account
-    Currency SimpleIRADeferral;     // SIMPLE IRA deferral
-    Currency SimpleIRACatchup;      // SIMPLE IRA catch-up
+    Currency ElectiveDeferral;     // employee elective deferral (401(k), 403(b), 457(b), TSP)
+    Currency TotalContrib;         // employee and employer contributions together
+    Currency Catchup;              // catch-up at age 50 or over
+    Currency IRAContrib;           // IRA contribution
+    Currency IRACatchup;           // IRA catch-up at age 50 or over
+    Currency AnnualCompensation;   // compensation that may be taken into account
+    Currency SimpleIRADeferral;    // SIMPLE IRA deferral
+    Currency SimpleIRACatchup;     // SIMPLE IRA catch-up
 };
 
 inline constexpr int ContribLimitsFirstYear = 2008;

@@ -114,9 +114,15 @@ TEST_F(PlanFundRegistry, LookupsByIDAndName)
 {
     const TRetireFundTypeClasses& list = RetireFundTypeClasses();
     const std::pair<int, TBaseRetireFundTypeClass> byID[] = {
-        {0, T403bFund::ClassRef()},   {1, T457Fund::ClassRef()}, {2, T401kFund::ClassRef()},
-        {3, TTDAFund::ClassRef()},    {9, TIRAFund::ClassRef()}, {10000, TCustomFund::ClassRef()},
-        {5, nullptr},                 {7, nullptr},              {8, nullptr},
+        {0, T403bFund::ClassRef()},
+        {1, T457Fund::ClassRef()},
+        {2, T401kFund::ClassRef()},
+        {3, TTDAFund::ClassRef()},
+        {9, TIRAFund::ClassRef()},
+        {10000, TCustomFund::ClassRef()},
+        {5, nullptr},
+        {7, nullptr},
+        {8, nullptr},
         {-9999, nullptr},
     };
     for (const auto& [id, fund] : byID)
@@ -137,9 +143,10 @@ TEST_F(PlanFundRegistry, FundTypeListsForTheAgent)
 {
     QList<QPair<QString, int>> lines;
     RetireFundTypeClasses().GetFundTypes(false, lines, TDCFundTypes{dcftIRA});
-    const QList<QPair<QString, int>> noIRA = {
-        {QStringLiteral("401(k)"), 2}, {QStringLiteral("403(b)"), 0}, {QStringLiteral("457(b)"), 1},
-        {QStringLiteral("Other"), 3}};
+    const QList<QPair<QString, int>> noIRA = {{QStringLiteral("401(k)"), 2},
+                                              {QStringLiteral("403(b)"), 0},
+                                              {QStringLiteral("457(b)"), 1},
+                                              {QStringLiteral("Other"), 3}};
     EXPECT_EQ(lines, noIRA);
 
     lines.clear();
@@ -152,7 +159,8 @@ TEST_F(PlanFundRegistry, FundTypeListsForTheAgent)
 TEST_F(PlanFundRegistry, ContribInfoFindsItsFundTypeByID)
 {
     int calls = 0;
-    TAnnualContribInfo info(TNotifyEvent(nullptr, [&](void*) { ++calls; }, "test"));
+    TAnnualContribInfo info(TNotifyEvent(
+        nullptr, [&](void*) { ++calls; }, "test"));
     info.SetFundClassID(0);
     EXPECT_EQ(info.FundClass(), T403bFund::ClassRef());
     EXPECT_EQ(info.FundClassID(), 0);
@@ -392,4 +400,4 @@ TEST(PlanFundPaychecks, EmployerMoneyOfAnIRAIsHeldOnlyByPayAndTotals)
     EXPECT_EQ(info.YTDERContrib(), Currency(4000));
 }
 
-}  // namespace
+}   // namespace

@@ -21,9 +21,7 @@ namespace {
 class TTestFund : public TBaseRetireFundType
 {
 public:
-    TTestFund(int aID, QString aName, TDCFundType aType = dcft401a) : FID(aID), FName(std::move(aName)), FType(aType)
-    {
-    }
+    TTestFund(int aID, QString aName, TDCFundType aType = dcft401a) : FID(aID), FName(std::move(aName)), FType(aType) {}
     int ID() const override { return FID; }
     QString FundName() const override { return FName; }
     TDCFundType FundType() const override { return FType; }
@@ -104,9 +102,8 @@ TEST(FundLimitTables, EveryYearOfTheTableIsThereAndNoOther)
 TEST(FundLimitTables, HCEThresholdByYearHoldsTheEndsOutside)
 {
     const std::vector<std::pair<int, int>> cases = {
-        {1999, 110000}, {2010, 110000}, {2012, 110000}, {2013, 115000}, {2014, 115000}, {2015, 120000},
-        {2018, 120000}, {2019, 125000}, {2021, 130000}, {2022, 135000}, {2023, 150000}, {2024, 155000},
-        {2040, 155000},
+        {1999, 110000}, {2010, 110000}, {2012, 110000}, {2013, 115000}, {2014, 115000}, {2015, 120000}, {2018, 120000},
+        {2019, 125000}, {2021, 130000}, {2022, 135000}, {2023, 150000}, {2024, 155000}, {2040, 155000},
     };
     for (const auto& [year, threshold] : cases)
         EXPECT_EQ(HCEThresholdForYear(year), Currency(threshold)) << year;
@@ -123,13 +120,10 @@ TEST(FundCompensationLimit, SalaryLimitFollowsTheTableThenGrowsByTheCOLA)
         int Expected;
     } const cases[] = {
         {1990, 4, 230000},   // before the table: its first year
-        {2007, 2.5, 230000},
-        {2011, 9, 245000},
-        {2024, 7, 345000},
-        {2025, 2.5, 353500},   // 353,625 rounded down to $500
-        {2026, 2.5, 362000},   // 362,465.63
-        {2025, 0, 345000},
-        {2030, 3, 411500},   // 411,948.04
+        {2007, 2.5, 230000}, {2011, 9, 245000},
+        {2024, 7, 345000},   {2025, 2.5, 353500},   // 353,625 rounded down to $500
+        {2026, 2.5, 362000},                        // 362,465.63
+        {2025, 0, 345000},   {2030, 3, 411500},     // 411,948.04
     };
     for (const auto& c : cases)
         EXPECT_EQ(TAnnualSalaryLimit::GetSalaryLimitForYear(c.Year, c.COLA), Currency(c.Expected))
@@ -139,8 +133,7 @@ TEST(FundCompensationLimit, SalaryLimitFollowsTheTableThenGrowsByTheCOLA)
 TEST(FundCompensationLimit, AnnualCompensationLimitExtrapolatesBothWaysToTheNearest500)
 {
     const std::vector<std::pair<int, int>> cases = {
-        {2000, 188000}, {2007, 224000}, {2008, 230000}, {2016, 265000},
-        {2024, 345000}, {2025, 354000}, {2030, 401500},
+        {2000, 188000}, {2007, 224000}, {2008, 230000}, {2016, 265000}, {2024, 345000}, {2025, 354000}, {2030, 401500},
     };
     for (const auto& [year, limit] : cases)
         EXPECT_EQ(TContribLimits::AnnualCompensationLimit(static_cast<Word>(year)), Currency(limit)) << year;
@@ -151,9 +144,9 @@ TEST(FundCompensationLimit, TheCOLAIsTheAverageGrowthOfTheTable)
     const double first = ContribLimitsForYear(ContribLimitsFirstYear).AnnualCompensation.ToDouble();
     const double last = ContribLimitsForYear(ContribLimitsLastYear).AnnualCompensation.ToDouble();
     EXPECT_EQ(TContribLimits::AnnualCompensationYears(), ContribLimitsLastYear - ContribLimitsFirstYear);
-    EXPECT_NEAR(first * std::pow(1 + TContribLimits::AnnualCompensationCOLA() / 100,
-                                 TContribLimits::AnnualCompensationYears()),
-                last, 0.01);
+    EXPECT_NEAR(
+        first * std::pow(1 + TContribLimits::AnnualCompensationCOLA() / 100, TContribLimits::AnnualCompensationYears()),
+        last, 0.01);
 }
 
 TEST(FundCompensationLimit, CurrentHCEIsTheThresholdOfTodaysYear)
@@ -343,7 +336,13 @@ TEST(AnnualContribInfoBasics, ChangingTheFundTypeNotifiesOnce)
     TTestFund fund(1, QStringLiteral("Test"));
     int calls = 0;
     void* sender = nullptr;
-    TNotifyEvent onChange(nullptr, [&](void* aSender) { ++calls; sender = aSender; }, "test");
+    TNotifyEvent onChange(
+        nullptr,
+        [&](void* aSender) {
+            ++calls;
+            sender = aSender;
+        },
+        "test");
     TAnnualContribInfo info(onChange);
     info.SetFundClass(&fund);
     info.SetFundClass(&fund);
@@ -382,7 +381,8 @@ TEST(AnnualContribInfoBasics, AssignCopiesValuesButNotTheHandler)
     source.GetEEActualContrib(Currency(1000), 0);
 
     int calls = 0;
-    TAnnualContribInfo copy(TNotifyEvent(nullptr, [&](void*) { ++calls; }, "copy"));
+    TAnnualContribInfo copy(TNotifyEvent(
+        nullptr, [&](void*) { ++calls; }, "copy"));
     copy.Assign(source);
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(copy.OnChanged().Assigned());
@@ -444,8 +444,8 @@ TEST(AnnualContribInfoBasics, EmployerMoneyNeverPassesThePaySoFar)
     info.SetFundClass(&fund);
     info.UpdateLimitsForYear(2024, 1980, true, false, false, false, 0);
     // (request, pay so far, granted)
-    const int paychecks[][3] = {{1500, 1000, 1000}, {1500, 2000, 1000}, {500, 2000, 0}, {800, 4000, 800},
-                                {3000, 0, 3000}};
+    const int paychecks[][3] = {
+        {1500, 1000, 1000}, {1500, 2000, 1000}, {500, 2000, 0}, {800, 4000, 800}, {3000, 0, 3000}};
     Currency ytd = 0;
     for (const auto& p : paychecks)
     {
@@ -537,4 +537,4 @@ TEST(AnnualContribInfoBasics, ALimitAlreadyPassedAllowsNothingButTakesNothingBac
     EXPECT_EQ(info.YTDTotalContrib(), Currency(60000));
 }
 
-}  // namespace
+}   // namespace
