@@ -117,8 +117,8 @@ TEST_F(PersonFixture, RetireDateIsNeverBeforeTheEndOfTheCurrentMonth)
         EXPECT_EQ(Client.RetireYear(), YearOf(c.Expected));
         EXPECT_DOUBLE_EQ(Client.RetireAgeDbl(), TRetirePersonBase::CalcRetireAge(c.DOB, c.Expected));
     }
-    // Retiring now leaves no years to work.
-    EXPECT_EQ(Client.YearsUntilRetire(), 0);
+    // Retiring at the end of this month leaves 16..31 December to work.
+    EXPECT_DOUBLE_EQ(Client.YearsUntilRetire(), 15.0 / 360);
 }
 
 TEST_F(PersonFixture, AgesFollowTheDateOfBirth)
@@ -150,19 +150,20 @@ TEST_F(PersonFixture, LifeExpectancyDateMovesToAMonthEndByTheDayItFallsOn)
     struct Case
     {
         const char* Name;
+        int RetireAge;
         int RetireMonth;
         double AgeData;
         TDateTime RetireDate;
         TDateTime Expected;
         int Months;
     };
-    // Born 10 Mar 1965, retiring at 65 and living to a fixed age.
+    // Born 10 Mar 1965, living to a fixed age.
     const Case cases[] = {
         // 28 Feb 2048 + 18.01 years' fraction (4 days of a leap year) is
         // 3 Mar 2048: the end of the month before.
-        {"third of the month", 2, 82.98, D(2030, 2, 28), D(2048, 2, 29), 216},
+        {"third of the month", 64, 2, 82.98, D(2030, 2, 28), D(2048, 2, 29), 216},
         // 30 Nov 2050 + 0.10 years is 5 Jan 2051: the end of that month.
-        {"fifth of the month", 11, 85.82, D(2030, 11, 30), D(2051, 1, 31), 242},
+        {"fifth of the month", 65, 11, 85.82, D(2030, 11, 30), D(2051, 1, 31), 242},
     };
     for (const Case& c : cases)
     {
@@ -170,7 +171,7 @@ TEST_F(PersonFixture, LifeExpectancyDateMovesToAMonthEndByTheDayItFallsOn)
         TRetireActMgr mgr;
         TTestPerson p(&mgr, csClient, &Life);
         p.SetDOB(D(1965, 3, 10));
-        p.SetRetireAgeInt(65);
+        p.SetRetireAgeInt(c.RetireAge);
         p.SetRetireMonth(c.RetireMonth);
         p.SetRetireLifeExpectMethod(lemAge);
         p.SetRetireLifeExpectAgeData(c.AgeData);
