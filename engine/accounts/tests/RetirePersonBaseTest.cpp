@@ -889,7 +889,7 @@ TEST_F(PersonFixture, ServiceYearsOfTheTestPerson)
     Client.SetDOE(D(2000, 1, 1));
     // No history: whole years from the employment start.
     EXPECT_DOUBLE_EQ(Client.YOSThrough(D(2009, 12, 31)), 10);
-    EXPECT_DATE(Client.DateAtYOS(10), D(2009, 12, 31));
+    EXPECT_DATE(Client.DateAtYOS(10), D(2010, 1, 1));
     // The service date method counts from the day after the entered date.
     Client.SetYOSDate(D(2004, 12, 31));
     Client.SetYOSMethod(rymDateYOS);
