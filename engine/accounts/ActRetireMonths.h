@@ -1,0 +1,258 @@
+#pragma once
+// The month records of an account's retirement phase, the transfer records
+// between accounts and the list of balances a re-request changed.
+//
+// Every account keeps one TActRetireMonth per month from the first month of
+// its owner's retirement: the balance at the month's end (after the month's
+// distributions), the month's growth factor and interest, distributions by
+// request type, deposits by kind and fees. Records are consecutive calendar
+// months in ascending order, so a month's position follows from its date:
+//
+//     TActRetireMonths months(&account, {});
+//     months.AddMonth(1.0, 0, Currency(100000), 65.0, EncodeDate(2030, 6, 30));
+//     months.AddMonth(1.004, Currency(400), Currency(100400), 65.08, EncodeDate(2030, 7, 31));
+//     months.IndexOfYear(2031);              // 7: January 2031
+//     months.Last()->IncDist(rartUnrestrictedNeed, Currency(500), true, false);
+//
+// Money is Currency rounded to cents (half to even) at every step the
+// comments name.
+#include "core/NotifyEvents.h"
+#include "core/types/Currency.h"
+#include "core/types/DateTime.h"
+#include "core/types/ObjectList.h"
+#include "engine/accounts/RetireTypes.h"
+
+#include <QString>
+#include <array>
+
+class TActRetireMonths;
+class TRetireAccount;
+
+class TActRetireMonth
+{
+public:
+    TActRetireMonth(TActRetireMonths* aOwner, TDateTime aDate, double aAge, Currency aBalance, Currency aInterest,
+                    double aMonthlyRate);
+    // A copy of aItem belonging to aOwner.
+    TActRetireMonth(TActRetireMonths* aOwner, const TActRetireMonth& aItem);
+
+    // Copies every value but the owner and the position.
+    void Assign(const TActRetireMonth& aItem);
+
+    // Records min(aValue, Balance) as distributed; with aAdjustBalance lowers
+    // Balance by the whole aValue (not below 0) and, unless this is the last
+    // record, rolls the later balances forward (RecalcBalancesFrom).
+    void IncDist(TRetireAccountRequestType aRequestType, Currency aValue, bool aAdjustBalance,
+                 bool aExcludeRequired);
+    void SetDistNoBalanceAdj(TRetireAccountRequestType aRequestType, Currency aValue);
+    void SetBalance(Currency aValue) { FBalance = aValue; }
+    void SetInterest(Currency aValue) { FInterest = aValue; }
+    void DepositFunds(TReitreActDepositType aDepositType, Currency aValue);
+    void AddDists(const std::array<Currency, RetireAccountRequestTypeCount>& aValues);
+    void AddDeposits(const std::array<Currency, ReitreActDepositTypeCount>& aValues);
+    void SetDists(const std::array<Currency, RetireAccountRequestTypeCount>& aValues);
+    // Balance := round2(Balance + aChange), 0 when that is negative.
+    void ChangeBalance(Currency aChange);
+    // aPercent > 0: Fee := round2(aPercent x Balance / 100), taken from Balance.
+    void AssessFee(double aPercent);
+
+    // Dist[0] + ... + Dist[6]; the guaranteed adjustment is not counted.
+    Currency TotalDist() const;
+    Currency TotalDeposits() const { return FDeposit[0] + FDeposit[1]; }
+    Currency DistsExcept(const TRetireAccountRequestTypeSet& aTypes) const;
+
+    TActRetireMonths* Owner() const { return FOwner; }
+    TDateTime Date() const { return FDate; }
+    int DateInt() const { return FDateInt; }
+    Word Year() const { return FYear; }
+    Word Month() const { return FMonth; }
+    bool LeapYear() const { return FLeapYear; }
+    int Days() const { return FDays; }
+    void SetDays(int aValue) { FDays = aValue; }
+    double Age() const { return FAge; }
+    double MonthlyRate() const { return FMonthlyRate; }
+    double MonthlyRateInverse() const { return FMonthlyRateInverse; }
+    bool HasMonthlyRate() const { return FHasMonthlyRate; }
+    Currency Dist(TRetireAccountRequestType aType) const { return FDist[aType]; }
+    Currency Balance() const { return FBalance; }
+    double PercentTaxable() const { return FPercentTaxable; }
+    void SetPercentTaxable(double aValue) { FPercentTaxable = aValue; }
+    Currency Fee() const { return FFee; }
+    Currency Interest() const { return FInterest; }
+    Currency Deposit(TReitreActDepositType aType) const { return FDeposit[aType]; }
+    int Index() const { return FIndex; }
+    void SetIndex(int aValue) { FIndex = aValue; }
+
+private:
+    // The list folds months into year records (AnnualizeValues).
+    friend class TActRetireMonths;
+
+    void SetDate(TDateTime aDate);
+    void SetMonthlyRate(double aValue);
+
+    TActRetireMonths* FOwner;
+    TDateTime FDate = 0;
+    int FDateInt = 0;
+    Word FYear = 0;
+    bool FLeapYear = false;
+    Word FMonth = 0;
+    int FDays = 0;
+    double FAge = 0;
+    double FMonthlyRate = 1;
+    double FMonthlyRateInverse = 1;
+    bool FHasMonthlyRate = false;
+    std::array<Currency, RetireAccountRequestTypeCount> FDist{};
+    Currency FBalance;
+    double FPercentTaxable = -1;
+    Currency FFee;
+    Currency FInterest;
+    std::array<Currency, ReitreActDepositTypeCount> FDeposit{};
+    int FIndex = -1;
+};
+
+class TActRetireMonths : public TObjectList<TActRetireMonth>
+{
+public:
+    // aOnCleared is called (with this list as sender) after every Clear.
+    TActRetireMonths(TRetireAccount* aAccount, const TNotifyEvent& aOnCleared);
+
+    TRetireAccount* Account() const { return FAccount; }
+
+    // Appends; sets the record's Days (since the previous record, 0 for the
+    // first) and Index.
+    TActRetireMonth* Add(TActRetireMonth* aItem);
+    TActRetireMonth* AddMonth(double aMonthlyRate, Currency aInterest, Currency aBalance, double aAge,
+                              TDateTime aDate);
+    void Clear();
+    // Clear, then copies of aValues' records and totals.
+    void Assign(const TActRetireMonths& aValues);
+
+    // Binary search by whole date; -1 when absent.
+    int IndexOfDate(TDateTime aDate) const;
+    TActRetireMonth* ItemByDate(TDateTime aDate) const;
+    bool DateInRange(TDateTime aDate) const;
+    // The index of January of aYear (0 for the first record's year); -1 when
+    // aYear is earlier or past the last record.
+    int IndexOfYear(int aYear) const;
+    // The index of the December (or last) record of the year containing
+    // record aIndex.
+    int IndexOfYearEnd(int aIndex) const;
+
+    void UpdateTotals();
+    TDateTime FirstDistDate();
+    bool HasBalance();
+    bool HasDists();
+    Currency InitialBalance();
+    Currency TotalDist() const { return FTotalDist; }
+    TDateTime DistEndDate() const { return FDistEndDate; }
+    TDateTime BalanceStartDate() const { return FBalanceStartDate; }
+    TDateTime BalanceEndDate() const { return FBalanceEndDate; }
+    Currency SumOfDists() const;
+    bool UsesFixedDistROR() const { return FUsesFixedDistROR; }
+    void SetUsesFixedDistROR(bool aValue) { FUsesFixedDistROR = aValue; }
+
+    Currency BalanceForDate(TDateTime aDate) const;
+    Currency TotalDistsForYear(int aYear) const;
+    Currency TotalDepForYear(int aYear) const;
+    Currency AvgDepForYear(int aYear) const;
+    Currency EOYBalance(int aYear) const;
+    Currency YTDWithdrawls(int aYear) const;
+    Currency DepositedToAct(TRetireMoneyType aTimePeriodType, TDateTime aDate) const;
+    Currency GetMaximumWithdrawal(int aIndex) const;
+    Currency EstMaxDist(int aIndex, const TRetireAccountRequestTypeSet& aExclude) const;
+
+    void RecalcBalancesFrom(int aIndex, bool aExcludeRequired);
+    // aValue is not used; the balances after the date (index) are rolled
+    // forward. A date without a record raises the list's range error.
+    void ChangeBalance(TDateTime aDate, bool aExcludeRequired, Currency aValue);
+    void ChangeBalanceByIdx(int aStartIdx, bool aExcludeRequired, Currency aValue);
+    void DepositFundsByIdx(int aStartIdx, bool aExcludeRequired, TReitreActDepositType aDepositType,
+                           Currency aDeposit);
+    void DepositFundsByDate(TDateTime aDate, bool aExcludeRequired, TReitreActDepositType aDepositType,
+                            Currency aDeposit);
+    // Balance := 0 from the record at aDate on; a date without a record
+    // raises the list's range error.
+    void ClearBalances(TDateTime aDate);
+    // One record per calendar year into aAnnualValues (cleared first).
+    void AnnualizeValues(TActRetireMonths& aAnnualValues) const;
+
+private:
+    // The index of the record at aDate; raises EListError when none is.
+    int CheckedIndexOfDate(TDateTime aDate) const;
+
+    TRetireAccount* FAccount;
+    TNotifyEvent FOnCleared;
+    TDateTime FFirstDistDate = -1;
+    TDateTime FDistEndDate = -1;
+    Currency FTotalDist;
+    bool FHasBalance = false;
+    bool FHasDists = false;
+    TDateTime FBalanceStartDate = -1;
+    TDateTime FBalanceEndDate = -1;
+    Currency FInitialBalance;
+    bool FTotalsUpdated = false;
+    bool FUsesFixedDistROR = true;
+};
+
+class TRetireActTx
+{
+public:
+    TRetireActTx(TDateTime aDate, bool aIsDeposit, TRetireAccount* aFromAccount, TRetireAccount* aToAccount,
+                 Currency aSecondaryAmount, Currency aAmount);
+
+    // "Deposit to " + the receiving account's name, or "Withdrawal from " +
+    // the paying account's name.
+    QString Description() const;
+
+    TDateTime Date() const { return FDate; }
+    bool IsDeposit() const { return FIsDeposit; }
+    TRetireAccount* FromAccount() const { return FFromAccount; }
+    TRetireAccount* ToAccount() const { return FToAccount; }
+    Currency Amount() const { return FAmount; }
+    Currency SecondaryAmount() const { return FSecondaryAmount; }
+    Currency DepositAmount() const { return FDepositAmount; }
+    void SetDepositAmount(Currency aValue) { FDepositAmount = aValue; }
+
+private:
+    TDateTime FDate;
+    bool FIsDeposit;
+    TRetireAccount* FFromAccount;
+    TRetireAccount* FToAccount;
+    Currency FAmount;
+    Currency FSecondaryAmount;
+    Currency FDepositAmount;
+};
+
+class TRetireActTxs : public TObjectList<TRetireActTx>
+{
+public:
+    using TObjectList<TRetireActTx>::Add;
+    TRetireActTx* AddWithdrawal(TRetireAccount* aFrom, TRetireAccount* aTo, Currency aSecondaryAmount,
+                                Currency aAmount, TDateTime aDate);
+    TRetireActTx* AddDeposit(TRetireAccount* aFrom, TRetireAccount* aTo, Currency aSecondaryAmount,
+                             Currency aAmount, TDateTime aDate);
+    Currency TotalFor(bool aIsDeposit, bool aUseDepositAmount) const;
+    Currency DepositTo(const TRetireAccount* aAccount) const;
+    Currency WithdrawnFrom(const TRetireAccount* aAccount) const;
+    void Assign(const TRetireActTxs& aList);
+    void AddCopies(const TRetireActTxs& aList);
+};
+
+class TRetireUpdatedBalance
+{
+public:
+    TRetireUpdatedBalance(TDateTime aDate, Currency aBalance) : FDate(aDate), FBalance(aBalance) {}
+    TDateTime Date() const { return FDate; }
+    Currency Balance() const { return FBalance; }
+
+private:
+    TDateTime FDate;
+    Currency FBalance;
+};
+
+class TRetireUpdatedBalances : public TObjectList<TRetireUpdatedBalance>
+{
+public:
+    using TObjectList<TRetireUpdatedBalance>::Add;
+    TRetireUpdatedBalance* Add(TDateTime aDate, Currency aBalance);
+};
