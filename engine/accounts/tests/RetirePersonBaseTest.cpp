@@ -7,12 +7,14 @@
 #include "core/types/Clock.h"
 #include "core/types/Exception.h"
 #include "engine/accounts/RetireActMgr.h"
+#include "engine/accounts/tests/AccountTestSupport.h"
 #include "engine/accounts/tests/TestPerson.h"
 #include "engine/rules/EmploymentHistory.h"
 #include "engine/rules/LifeExpectancy.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -897,4 +899,29 @@ TEST_F(PersonFixture, ServiceYearsOfTheTestPerson)
     EXPECT_DOUBLE_EQ(Client.YOSThrough(D(2009, 12, 31)), 5);
     Client.SetYOSMethod(rymDOE);
     EXPECT_DATE(Client.PlanHistory().StartDate(), D(2000, 1, 1));
+}
+
+TEST(PersonAccounts, ChangesReachThePersonsAccountsAndTheLinksAreUndone)
+{
+    TFixedClock clock(D(2026, 12, 16));
+    TRetireActMgr mgr;
+    TLifeExpectancyValues life;
+    auto person = std::make_unique<TTestPerson>(&mgr, csClient, &life);
+    TTestAccount kept(&mgr, person.get());
+    {
+        TTestAccount gone(&mgr, person.get());
+        ASSERT_EQ(person->Accounts().Count(), 2);
+        const int before = kept.ChangeNotices;
+        person->SetPayrollIncome(Currency(100));
+        EXPECT_EQ(kept.ChangeNotices, before + 1);
+        EXPECT_EQ(gone.ChangeNotices, before + 1);
+    }
+    // An account going away leaves the person's list.
+    ASSERT_EQ(person->Accounts().Count(), 1);
+    EXPECT_EQ(person->Accounts()[0], &kept);
+
+    // A person going away leaves its accounts without a person.
+    person.reset();
+    EXPECT_EQ(kept.Person(), nullptr);
+    EXPECT_EQ(mgr.Client(), nullptr);
 }
