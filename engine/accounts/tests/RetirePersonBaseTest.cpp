@@ -12,8 +12,8 @@
 #include "engine/rules/EmploymentHistory.h"
 #include "engine/rules/LifeExpectancy.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -38,7 +38,8 @@ struct ChangeCounter
     int Count = 0;
     TNotifyEvent Event()
     {
-        return TNotifyEvent(this, [this](void*) { ++Count; }, "ChangeCounter");
+        return TNotifyEvent(
+            this, [this](void*) { ++Count; }, "ChangeCounter");
     }
 };
 
@@ -303,6 +304,10 @@ TEST_F(PersonFixture, PayPerYearIsAtLeastOneAndRebuildsThePaySchedule)
     EXPECT_EQ(Client.PayPerYearInverse(), 1);
     EXPECT_EQ(Client.PaySchedule().Count(), 1);
     EXPECT_EQ(Client.NextCheckNo(), 1);
+    // At most one a day.
+    Client.SetPayPerYear(400);
+    EXPECT_EQ(Client.PayPerYear(), 365);
+    EXPECT_EQ(Client.PaySchedule().Count(), 365);
 }
 
 TEST(PersonPaychecks, NextCheckNoIsTheFirstPayDateNotBeforeToday)
@@ -624,8 +629,8 @@ TEST_F(PersonFixture, SpouseDateOfBirthValidity)
         TDateTime DOB;
         bool Valid;
     };
-    const Case cases[] = {{D(1919, 12, 31), false}, {D(1920, 1, 1), true}, {D(2007, 1, 1), true},
-                          {D(2007, 1, 2), false}};
+    const Case cases[] = {
+        {D(1919, 12, 31), false}, {D(1920, 1, 1), true}, {D(2007, 1, 1), true}, {D(2007, 1, 2), false}};
     for (const Case& c : cases)
     {
         Client.SetSpousesDOB(c.DOB);
@@ -672,8 +677,7 @@ TEST_F(PersonFixture, RetireValuesHoldTheMonthEndsAndAges)
     // Fewer entries after a shorter life expectancy.
     Client.SetRetireLifeExpectAgeData(70);
     EXPECT_EQ(Client.RetireValues().Count(), Client.RetireMonths() + 1);
-    EXPECT_DATE(Client.RetireValues().Items(Client.RetireValues().Count() - 1)->Date(),
-                Client.RetireLifeExpectDate());
+    EXPECT_DATE(Client.RetireValues().Items(Client.RetireValues().Count() - 1)->Date(), Client.RetireLifeExpectDate());
 }
 
 TEST(DateDaysRaiseItems, KeepTheDateFields)
@@ -698,10 +702,8 @@ TEST(PersonLivingStatus, ReadFromThePersonsPointOfView)
         TRetireLivingStatus Expected;
     };
     const Case cases[] = {
-        {spouseEnd, ownEnd, D(2050, 6, 30), rlsBothAlive},
-        {spouseEnd, ownEnd, D(2050, 7, 31), rlsClientAlone},
-        {spouseEnd, ownEnd, D(2055, 6, 30), rlsClientAlone},
-        {spouseEnd, ownEnd, D(2055, 7, 31), rlsBothAlive},
+        {spouseEnd, ownEnd, D(2050, 6, 30), rlsBothAlive},   {spouseEnd, ownEnd, D(2050, 7, 31), rlsClientAlone},
+        {spouseEnd, ownEnd, D(2055, 6, 30), rlsClientAlone}, {spouseEnd, ownEnd, D(2055, 7, 31), rlsBothAlive},
         {ownEnd, spouseEnd, D(2050, 7, 31), rlsSpouseAlone},
     };
     for (const Case& c : cases)
@@ -872,7 +874,8 @@ TEST_F(HouseholdFixture, AssignCopiesValuesButNotTheLinks)
 TEST_F(PersonFixture, UpdateAsksForThePlanValuesAndReportsTheRecalculation)
 {
     int recalculated = 0;
-    Client.SetOnRecalculated(TNotifyEvent(&recalculated, [&recalculated](void*) { ++recalculated; }, "count"));
+    Client.SetOnRecalculated(TNotifyEvent(
+        &recalculated, [&recalculated](void*) { ++recalculated; }, "count"));
     Client.SetPayrollIncome(Currency(100));
     Client.RetireMonthlyIncome();
     Client.RetireAnnualIncome();
