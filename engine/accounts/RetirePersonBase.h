@@ -35,6 +35,11 @@ class TLifeExpectancyValues;
 class TRetireAccounts;
 class TRetireActMgr;
 
+// The year an every-other-year or every-third-year raise cycle counts from:
+// the year of today plus 2 or 3, one less when no raise was had this year;
+// 0 for the other raise methods.
+int GetRaiseOffsetYear(TPreRetireRaiseMethod aRaiseMethod, bool aHadRaiseThisYear);
+
 // One month end of the retirement period with the age reached.
 class TDatesAndAgesItem
 {
@@ -154,7 +159,11 @@ public:
     TEmploymentHistory& PlanHistory() const { return *FPlanHistory; }
     TLifeExpectancyValues* LifeValues() const { return FLifeValues; }
     TDatesAndAgesItems& RetireValues();
+    // The household has the other person: the case sets the flag, and the
+    // other person must be registered with the manager.
     bool HasSpouse() const;
+    void SetHasSpouse(bool aValue);
+    // The other person of the manager (whatever the flag says), or nil.
     TRetirePersonBase* Spouse() const;
     int CurrentYear() const { return FCurrentYear; }
     QString FirstName() const;
@@ -276,6 +285,14 @@ public:
     Currency AnnualIncomeForYear(int aYear);
     double YTDIncome();
     TDateTimeList& PaySchedule();
+    // The raise paycheck of the current year and what follows from it.
+    TDateTime RaiseDate();
+    Word RaiseMonth();
+    Word RaiseDay();
+    Word RaiseDayOfTheYear();
+    bool HadRaiseThisYear();
+    int FirstRaiseYear();
+    Word RaiseStartYear() const { return FRaiseStartYear; }
 
     // Life-expectancy adjustments of the result pages.
     void IncLifeExpectDate();
@@ -284,6 +301,7 @@ public:
 
     bool NeedsUpdate() const { return FNeedsUpdate; }
     bool DatesDirty() const { return FDatesDirty; }
+    bool RaiseDatesDirty() const { return FRaiseDatesDirty; }
     bool InRecalc() const { return FInRecalc; }
 
     const TNotifyEvent& OnChange() const { return FOnChange; }
@@ -299,6 +317,25 @@ protected:
     void UpdateValues();
 
 private:
+    void PlanHistoryChanged(void* aSender);
+    void EnsureDates()
+    {
+        if (FDatesDirty)
+            UpdateDates();
+    }
+    void EnsureUpdated();
+    void EnsureRaiseDates();
+    void CalcNextCheckNo();
+    // The aIndex-th (from 0) pay date of the generic schedule in aYear.
+    TDateTime PayDateInYear(int aIndex, int aYear);
+    // aPay raised (or lowered) over the raise anniversaries from tomorrow to
+    // aDate, the raised years counted from aFirstYear.
+    Currency RaisePay(TDateTime aDate, Currency aPay, int aFirstYear);
+    // The life expectancy of the other person by this person's settings or
+    // the spouse settings, at aAge.
+    double OtherLifeExpectYears(double aAge) const;
+    TDateTime OtherDOB() const;
+
     // The implementation adds what it needs; these are the entered values
     // and the objects the interface above hands out.
     TRetireActMgr* FActMgr;
@@ -346,6 +383,42 @@ private:
     double FRetireSpouseLifeExpectAgeData = 0;
     double FRetireSpouseLifeExpectProb = 0;
     TDateTime FSpousesDOB = 0;
+    bool FHasSpouse = false;
+
+    // Derived dates.
+    TDateTime FRetireDate = 0;
+    double FRetireAgeDbl = 0;
+    Word FRetireYear = 0;
+    double FYearsUntilRetire = 0;
+    double FCurrentAge = 0;
+    double FCurrentLifeExpect = 0;
+    int FRetireMonths = 0;
+    TDateTime FRetireLifeExpectDate = 0;
+    double FRetireLifeExpectYears = 0;
+    Word FRetireLifeExpectYear = 0;
+    double FRetireLifeExpectIRSTableValue = 0;
+    double FEOYAgeCurrYear = 0;
+    double FAgeAtHire = 0;
+
+    // Derived incomes and spouse values.
+    Currency FRetireMonthlyIncome;
+    Currency FRetireAnnualIncome;
+    double FSpousesLifeExpect = 0;
+    double FRetireSpouseLifeExpectYears = 0;
+    double FRetireSpouseLifeExpectAgeCalc = 0;
+    TDateTime FRetireSpouseLifeExpectDate = 0;
+
+    // Paychecks and raises.
+    int FNextCheckNo = 1;
+    bool FRaiseDatesDirty = true;
+    TDateTime FRaiseDate = 0;
+    Word FRaiseMonth = 0;
+    Word FRaiseDay = 0;
+    Word FRaiseDayOfTheYear = 0;
+    bool FHadRaiseThisYear = false;
+    int FFirstRaiseYear = 0;
+    Word FRaiseStartYear = 0;
+
     bool FNeedsUpdate = true;
     bool FDatesDirty = true;
     bool FInRecalc = false;
