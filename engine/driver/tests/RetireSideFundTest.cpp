@@ -8,8 +8,11 @@
 #include "engine/driver/RetireSideFund.h"
 
 #include "core/DateRoutines.h"
+#include "core/types/Clock.h"
 #include "engine/accounts/ActRetireMonths.h"
 #include "engine/accounts/RetireActMgr.h"
+#include "engine/accounts/tests/TestPerson.h"
+#include "engine/rules/LifeExpectancy.h"
 #include "tests/support/QtPrinters.h"
 
 #include <cmath>
@@ -611,6 +614,52 @@ TEST_F(SideFund, YearEndNeverHandsBackMoreThanTheFundHolds)
     fund.ComputeYearEndAdjBalances(adj);
     EXPECT_EQ(adj.ByAct(&savings)->Balance(), Money(118.49));
     EXPECT_EQ(Balance(2030, 3), Currency());
+}
+
+// -------------------------------------------------------------- a new run
+
+TEST(SideFundRun, CalculateStartsEmptyAtTheHouseholdsFirstRetirement)
+{
+    // Retirement dates never fall before the end of the current month.
+    TFixedClock clock(EncodeDate(2026, 1, 15));
+    TRetireActMgr mgr;
+    TLifeExpectancyValues life;
+    TTestPerson client(&mgr, csClient, &life);
+    TTestPerson spouse(&mgr, csSpouse, &life);
+    client.SetDOB(EncodeDate(1965, 3, 14));
+    client.SetRetireAgeInt(65);
+    client.SetRetireMonth(6);
+    client.SetSpousesDOB(EncodeDate(1967, 9, 1));
+    spouse.SetDOB(EncodeDate(1967, 9, 1));
+    spouse.SetRetireAgeInt(62);
+    spouse.SetRetireMonth(3);
+    spouse.SetSpousesDOB(EncodeDate(1965, 3, 14));
+    ASSERT_EQ(client.RetireDate(), EncodeDate(2030, 6, 30));
+    ASSERT_EQ(spouse.RetireDate(), EncodeDate(2030, 3, 31));
+
+    TRetireSideFundAct fund(&mgr);
+    TDepositingAct savings(&mgr, u"Savings"_s);
+    fund.SetRetireROR(5);
+    fund.RecordDeposit(&savings, rartUnrestrictedNeed, Money(10), EncodeDate(2030, 3, 1));
+    TRetirePersonMonth pm;
+    pm.Date = EncodeDate(2030, 3, 31);
+    pm.Days = 31;
+    double pct = 0;
+    fund.RequestFunds(pm, pct);
+    fund.RecordDeposit(&savings, rartUnrestrictedNeed, Money(20), EncodeDate(2030, 3, 31));
+    fund.SetPendingBalance(Money(5));
+    ASSERT_TRUE(fund.HasDeposits());
+
+    fund.Calculate();
+    EXPECT_FALSE(fund.Dirty());
+    EXPECT_FALSE(fund.HasDeposits());
+    EXPECT_EQ(fund.CurrYearDeposits().Count(), 0);
+    EXPECT_EQ(fund.MonthlyValues().Count(), 0);
+    EXPECT_EQ(fund.PendingBalance(), Currency());
+    EXPECT_EQ(fund.DistStartDate(), EncodeDate(2030, 3, 31));
+    EXPECT_EQ(fund.GetDistRequestStartDate(), EncodeDate(2030, 3, 31));
+    // The rate survives a run.
+    EXPECT_NEAR(static_cast<double>(fund.GetGrowthFactor(365, false)), 1.05, 1e-15);
 }
 
 // ------------------------------------------------------------ copying
