@@ -270,13 +270,15 @@ Currency TRetireSideFundAct::ReRequestFunds(TRetireAccountRequestType aRequestTy
         return Currency();
     }
     TActRetireMonth* row = months.Items(idx);
-    Currency amount = std::min(row->Balance(), aRequested);
+    // Never more than the month holds, nor than the later months allow; a
+    // grant is never negative.
+    const Currency amount =
+        std::min({row->Balance(), aRequested, months.EstMaxDist(idx, TRetireAccountRequestTypeSet())});
     if (amount <= Currency())
     {
         aBalance = row->Balance();
-        return amount;
+        return Currency();
     }
-    amount = std::min(amount, months.EstMaxDist(idx, TRetireAccountRequestTypeSet()));
     row->IncDist(aRequestType, amount, true, false);
     aBalance = row->Balance();
     Currency prev = aBalance;

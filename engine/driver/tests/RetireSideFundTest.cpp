@@ -529,6 +529,10 @@ TEST_F(SideFund, ReRequestGrantsNoMoreThanTheMonthHolds)
     fund.RecordDeposit(&savings, rartUnrestrictedNeed, Money(250), MonthEnd(2030, 2));
 
     Currency balance;
+    // A negative request grants nothing and takes nothing.
+    EXPECT_EQ(fund.ReRequestFunds(rartUnrestrictedNeed, MonthEnd(2030, 2), Money(-5), 0, balance, nullptr), Currency());
+    EXPECT_EQ(balance, Money(250));
+    EXPECT_EQ(Row(2030, 2)->TotalDist(), Currency());
     EXPECT_EQ(fund.ReRequestFunds(rartUnrestrictedNeed, MonthEnd(2030, 2), Money(400), 0, balance, nullptr),
               Money(250));
     EXPECT_EQ(balance, Currency());
