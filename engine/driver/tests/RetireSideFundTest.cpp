@@ -633,11 +633,10 @@ TEST(SideFundRun, CalculateStartsEmptyAtTheHouseholdsFirstRetirement)
     client.SetDOB(EncodeDate(1965, 3, 14));
     client.SetRetireAgeInt(65);
     client.SetRetireMonth(6);
-    client.SetSpousesDOB(EncodeDate(1967, 9, 1));
+    client.SetHasSpouse(true);
     spouse.SetDOB(EncodeDate(1967, 9, 1));
     spouse.SetRetireAgeInt(62);
     spouse.SetRetireMonth(3);
-    spouse.SetSpousesDOB(EncodeDate(1965, 3, 14));
     ASSERT_EQ(client.RetireDate(), EncodeDate(2030, 6, 30));
     ASSERT_EQ(spouse.RetireDate(), EncodeDate(2030, 3, 31));
 
