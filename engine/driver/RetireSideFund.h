@@ -1,0 +1,244 @@
+#pragma once
+// TRetireSideFundAct: the household's holding account for income above the
+// monthly need. The driver deposits a month's excess into it, recorded per
+// depositing account; the fund grows daily at its own rate of return; later
+// in the same calendar year the deposits pay restricted need before any
+// other account is asked; and, when the settings say so, whatever the year's
+// deposits are still worth at year end is handed back to the depositing
+// accounts (ComputeYearEndAdjBalances).
+//
+//     TRetireSideFundAct fund(&mgr);
+//     fund.SetRetireROR(4.0);
+//     fund.Calculate();                                    // empty lists and months
+//     fund.RequestFunds(personMonth, pct);                 // one month row per retirement month
+//     fund.RecordDeposit(&savings, rartUnrestrictedNeed, Currency(250), monthEnd);
+//     fund.WithdrawForNeed(balance, used, Currency(100), laterMonthEnd);
+//
+// Two deposit lists are kept: Deposits holds every deposit of the run (for
+// reports), CurrYearDeposits the deposits of the current calendar year with
+// the part of each not yet used to pay need; the driver empties the latter
+// at the start of every projection year.
+#include "core/types/Currency.h"
+#include "core/types/DateTime.h"
+#include "core/types/ObjectList.h"
+#include "engine/accounts/RetireAccount.h"
+#include "engine/accounts/RetireTypes.h"
+
+#include <QString>
+#include <array>
+#include <vector>
+
+class TRetireActMgr;
+
+// One deposit of the run.
+class TSideFundActDep
+{
+public:
+    TSideFundActDep(TDateTime aDate, TRetireAccount* aAct, TRetireAccountRequestType aRequestType, Currency aDeposit);
+
+    void AddDeposit(Currency aDeposit) { FDeposit += aDeposit; }
+
+    TDateTime Date() const { return FDate; }
+    Word Year() const { return FYear; }
+    Word Month() const { return FMonth; }
+    TRetireAccount* Act() const { return FAct; }
+    Currency Deposit() const { return FDeposit; }
+    TRetireAccountRequestType RequestType() const { return FRequestType; }
+
+private:
+    TDateTime FDate;
+    Word FYear = 0;
+    Word FMonth = 0;
+    TRetireAccount* FAct;
+    Currency FDeposit;
+    TRetireAccountRequestType FRequestType;
+};
+
+// Every deposit of the run; one entry per date, account and request type.
+class TSideFundActDeps : public TObjectList<TSideFundActDep>
+{
+public:
+    // Appends; the list is no longer known to be in date order.
+    int Add(TSideFundActDep* aItem);
+    // Adds to the entry of the same date, account and request type, or
+    // appends a new one.
+    TSideFundActDep* Add(TDateTime aDate, TRetireAccount* aAct, TRetireAccountRequestType aRequestType,
+                         Currency aDeposit);
+    // The first entry of that date (whole day), account and request type;
+    // nullptr when none.
+    TSideFundActDep* GetIndexOf(TDateTime aDate, const TRetireAccount* aAct,
+                                TRetireAccountRequestType aRequestType) const;
+    // The total of the entries of that date.
+    Currency DepositByDate(TDateTime aDate) const;
+    // Puts the entries in date order.
+    void SortByDate();
+    bool Sorted() const { return FSorted; }
+
+private:
+    bool FSorted = false;
+};
+
+// One deposit of the current calendar year with the part not yet used.
+class TSideFundCurrYearActDeposit
+{
+public:
+    TSideFundCurrYearActDeposit(TDateTime aDate, TRetireAccount* aAct, TRetireAccountRequestType aRequestType,
+                                Currency aDeposit)
+        : FDate(aDate), FAct(aAct), FDepositOnDate(aDeposit), FRequestType(aRequestType)
+    {}
+
+    TDateTime Date() const { return FDate; }
+    TRetireAccount* Act() const { return FAct; }
+    Currency DepositOnDate() const { return FDepositOnDate; }
+    void SetDepositOnDate(Currency aValue) { FDepositOnDate = aValue; }
+    TRetireAccountRequestType RequestType() const { return FRequestType; }
+
+private:
+    TDateTime FDate;
+    TRetireAccount* FAct;
+    Currency FDepositOnDate;
+    TRetireAccountRequestType FRequestType;
+};
+
+// The deposits of the current calendar year, always in date order; one
+// entry per date and account, whatever the request types.
+class TSideFundCurrYearActDeposits : public TObjectList<TSideFundCurrYearActDeposit>
+{
+public:
+    // Appends, then restores date order (entries of one day keep the order
+    // they came in).
+    int Add(TSideFundCurrYearActDeposit* aItem);
+    TSideFundCurrYearActDeposit* Add(TDateTime aDate, TRetireAccount* aAct, TRetireAccountRequestType aRequestType,
+                                     Currency aDeposit);
+    // There is a deposit and aDate is not before the earliest one.
+    bool HasDepositsForDate(TDateTime aDate) const;
+    // Removes every entry with less than 0.05 left.
+    void ClearLowBalances();
+    Currency TotalDeposits() const;
+};
+
+// What one depositing account gets back at year end.
+class TSideFundActAdjBalance
+{
+public:
+    TSideFundActAdjBalance(TRetireAccount* aAct, Currency aBalance) : FAct(aAct), FBalance(aBalance) {}
+    TRetireAccount* Act() const { return FAct; }
+    Currency Balance() const { return FBalance; }
+    void AddBalance(Currency aValue) { FBalance += aValue; }
+
+private:
+    TRetireAccount* FAct;
+    Currency FBalance;
+};
+
+class TSideFundActAdjBalances : public TObjectList<TSideFundActAdjBalance>
+{
+public:
+    using TObjectList<TSideFundActAdjBalance>::Add;
+    // The account's entry; nullptr when none.
+    TSideFundActAdjBalance* ByAct(const TRetireAccount* aAct) const;
+    // Adds to the account's entry, or appends one.
+    TSideFundActAdjBalance* Add(TRetireAccount* aAct, Currency aBalance);
+};
+
+class TRetireSideFundAct : public TRetireAccount, public IRetireActDistOptions
+{
+public:
+    explicit TRetireSideFundAct(TRetireActMgr* aActMgr);
+    ~TRetireSideFundAct() override;
+
+    static QString StaticClassName() { return QStringLiteral("TRetireSideFundAct"); }
+    QString ClassName() const override { return StaticClassName(); }
+    TRetireAccountType RetireAccountType() const override { return ratSideFund; }
+
+    // The base's copy, then the pending balance and the rate of another side
+    // fund.
+    void Assign(const TRetireAccount& aSource) override;
+
+    bool GetActHasAccum() override { return false; }
+    bool GetActHasDist() override { return true; }
+    QString GetActName(int aIndex) override;
+    QString GetName() override;
+    bool GetHasBalance() override { return true; }
+    bool GetHasRetireBalance() override { return false; }
+    bool GetHasPerson() override { return false; }
+    bool GetHasRMDMoney() override { return false; }
+    bool GetSupportsTransferDeposits() override { return true; }
+    bool GetSupportsTransferWithdrawals() override { return false; }
+    QString GetUniqueName() override { return ClassName(); }
+    bool GetPostsPeriodBalances() override { return true; }
+
+    // IRetireActDistOptions.
+    Currency GetRetireBalance() override { return Currency(); }
+    bool GetHasRetireROR() override { return true; }
+    double GetRetireROR() override { return FRetireROR; }
+    TRetireAccount* GetAccount() override { return this; }
+    TRetirePayoutMethod GetPayoutMethod() override { return rpmAsNeeded; }
+    bool GetHasPayoutMethod() override { return true; }
+    int GetActID() const override { return TRetireAccount::GetActID(); }
+    bool GetDistFlag() override { return false; }
+
+    // Empties both deposit lists and the months; distributions and requests
+    // start at the household's first retirement date.
+    void Calculate() override;
+    // Appends the month's row (grown from the previous row) and returns 0:
+    // the fund never contributes required income.
+    Currency RequestFunds(TRetirePersonMonth& aPersonMonth, double& aPercentTaxable) override;
+    // Takes up to aRequested from the row of aDate (as far as the later rows
+    // allow) and rolls the later rows forward; aBalance receives the row's
+    // balance after it. No row for aDate: 0, and aBalance 0.
+    Currency ReRequestFunds(TRetireAccountRequestType aRequestType, TDateTime aDate, Currency aRequested,
+                            double aPercentTaxable, Currency& aBalance,
+                            TRetireUpdatedBalances* aUpdatedBalances) override;
+    // Into the last row, as a deposit of the after-tax kind.
+    void MakeTaxTransferDeposit(TDateTime aDate, Currency aAfterTaxValue) override;
+
+    // The annual rate of return in percent; -1 before the first setting.
+    double RetireROR() const { return FRetireROR; }
+    void SetRetireROR(double aValue);
+    Currency PendingBalance() const { return FPendingBalance; }
+    void SetPendingBalance(Currency aValue) { FPendingBalance = aValue; }
+
+    // The driver empties the current-year list at the start of every year.
+    void ClearCurrYearDeposits() { FCurrYearDeposits.Clear(); }
+    bool HasDeposits() const { return !FDeposits.IsEmpty(); }
+    bool HasDepositsForDate(TDateTime aDate) const { return FCurrYearDeposits.HasDepositsForDate(aDate); }
+    // A month's excess income from aAct; nothing for 0 or less.
+    void RecordDeposit(TRetireAccount* aAct, TRetireAccountRequestType aRequestType, Currency aDeposit,
+                       TDateTime aDate);
+    // Pays need at aDate from the current year's deposits made on or before
+    // it, oldest first, as far as they (grown to aDate) reach; the amount
+    // paid. aUsed is returned empty.
+    Currency WithdrawForNeed(Currency& aBalance, std::vector<int>& aUsed, Currency aNeed, TDateTime aDate);
+    // What each account's current-year deposits are worth at the last row's
+    // date, taken out of the fund and added to aBalances; the fund's last
+    // row is left at 0.
+    void ComputeYearEndAdjBalances(TSideFundActAdjBalances& aBalances);
+    // The sum of aAct's deposits: rmtMonthly those dated aDate,
+    // rmtAnnualTotal and rmtMonthlyAverage those of aDate's year,
+    // rmtRetireAverage all. A deposit counts when aInclude is empty or holds
+    // its request type, and aExclude is empty or does not.
+    Currency GetDepositsForAct(const TRetireAccount* aAct, TRetireMoneyType aMoneyType,
+                               const TRetireAccountRequestTypeSet& aExclude,
+                               const TRetireAccountRequestTypeSet& aInclude, TDateTime aDate) const;
+    // (1 + RetireROR/100)^(aDays/365), or /366 when aLeap.
+    long double GetGrowthFactor(int aDays, bool aLeap) const;
+    long double DailyFactor(bool aLeap) const { return FDailyFactor[aLeap ? 1 : 0]; }
+
+    const TSideFundActDeps& Deposits() const { return FDeposits; }
+    const TSideFundCurrYearActDeposits& CurrYearDeposits() const { return FCurrYearDeposits; }
+
+private:
+    void FillFactors();
+
+    static constexpr int GrowthTableLow = 2;
+    static constexpr int GrowthTableHigh = 366;
+
+    std::array<long double, 2> FDailyFactor{1.0L, 1.0L};
+    // [days - GrowthTableLow][0: 365-day year, 1: 366-day year]
+    std::array<std::array<long double, 2>, GrowthTableHigh - GrowthTableLow + 1> FGrowthTable{};
+    double FRetireROR = -1;
+    Currency FPendingBalance;
+    TSideFundCurrYearActDeposits FCurrYearDeposits;
+    TSideFundActDeps FDeposits;
+};
