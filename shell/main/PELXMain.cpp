@@ -18,6 +18,7 @@
 #include "database/WordListClass.h"
 #include "database/WordLists.h"
 #include "engine/EngineRegistration.h"
+#include "plans/FundTypes.h"
 #include "core/GapSettingsRegistration.h"
 #include "reports/ReportsRegistration.h"
 #include "shell/forms/SetupAgent.h"
@@ -72,6 +73,8 @@ void RegisterModules()
     RegisterSettingsClasses(subsystems);
     // The engine's built-in federal tax tables.
     RegisterEngineFederalTaxTableModels();
+    // The defined-contribution fund types offered to the agent.
+    RegisterPlanFundTypes();
     // The settings pages and the ribbon order see the registered calculators.
     UseCalculatorRegistryForSetup();
     RegisterClientWordLists();

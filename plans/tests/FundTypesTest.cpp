@@ -1,0 +1,403 @@
+// The plan fund types: what each answers, the registry the start-up fills,
+// and the year's limits TAnnualContribInfo makes of them.
+#include "plans/FundTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+// ---------------------------------------------------------------- classes
+
+struct TFundClassCase
+{
+    TBaseRetireFundTypeClass Fund;
+    int ID;
+    const char* Name;
+    TDCFundType Type;
+    bool Roth, Loans, Stretch, Default, ERAct, AllowER, StopAtRMD, Custom;
+    int EELimit, Catchup, HigherMin;
+    double HigherPercent;
+    int Total;
+};
+
+TEST(PlanFundTypes, EachClassAnswersItsOwnValues)
+{
+    // clang-format off
+    const TFundClassCase cases[] = {
+        // fund                      ID     name           type           Roth   Loans  Stretch Default ERAct  ER     RMD    Custom EE     catch  min    pct  total
+        {T401kFund::ClassRef(),      2,     "401(k)",      dcft401k,      true,  true,  true,  false, true,  true,  false, false, 23000, 7500, 10000, 150, 69000},
+        {T457Fund::ClassRef(),       1,     "457(b)",      dcft457,       true,  true,  true,  false, true,  true,  false, false, 23000, 7500, 10000, 150, 69000},
+        {T403bFund::ClassRef(),      0,     "403(b)",      dcft403b,      true,  true,  true,  false, true,  true,  false, false, 23000, 7500, 10000, 150, 69000},
+        {TTSAFund::ClassRef(),       0,     "TSA",         dcftTSA,       true,  true,  false, true,  true,  true,  false, false, 23000, 7500, 10000, 150, 69000},
+        {T403b7Fund::ClassRef(),     5,     "403(b)(7)",   dcft403b7,     true,  false, false, false, true,  true,  false, false, 23000, 7500, 10000, 150, 69000},
+        {TTDAFund::ClassRef(),       3,     "Other",       dcftTDA,       true,  true,  false, false, true,  true,  false, false, 23000, 7500, 10000, 150, 69000},
+        {TTSPFundLimits::ClassRef(), 7,     "TSP",         dcftTSP,       true,  false, true,  false, true,  true,  false, false, 23000, 7500, 10000, 150, 69000},
+        {TSimpleIRA::ClassRef(),     8,     "SIMPLE IRA",  dcftSimpleIRA, true,  false, false, false, true,  true,  true,  false, 16000, 3500, 5000,  150, 0},
+        {TIRAFund::ClassRef(),       9,     "IRA",         dcftIRA,       false, false, true,  false, false, false, true,  false, 7000,  1000, 0,     0,   0},
+        {TCustomFund::ClassRef(),    10000, "Custom Plan", dcftCustom,    false, false, false, false, true,  true,  false, true,  23000, 7500, 10000, 150, 69000},
+    };
+    // clang-format on
+    for (const TFundClassCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        ASSERT_NE(c.Fund, nullptr);
+        EXPECT_EQ(c.Fund->ID(), c.ID);
+        EXPECT_EQ(c.Fund->FundName(), QString::fromLatin1(c.Name));
+        EXPECT_EQ(c.Fund->FundType(), c.Type);
+        EXPECT_EQ(c.Fund->SupportsRoth(), c.Roth);
+        EXPECT_EQ(c.Fund->SupportsLoans(), c.Loans);
+        EXPECT_EQ(c.Fund->SupportsStrechIRA(), c.Stretch);
+        EXPECT_EQ(c.Fund->DefaultFundClass(), c.Default);
+        EXPECT_EQ(c.Fund->AllowedAsERAct(), c.ERAct);
+        EXPECT_EQ(c.Fund->AllowERContrib(), c.AllowER);
+        EXPECT_TRUE(c.Fund->AllowEEContrib());
+        EXPECT_EQ(c.Fund->ContribsStopAtRMDAge(), c.StopAtRMD);
+        EXPECT_EQ(c.Fund->Custom(), c.Custom);
+        EXPECT_EQ(c.Fund->ContribLimitYear(), 2024);
+        EXPECT_EQ(c.Fund->AnnualEEContribLimit(), Currency(c.EELimit));
+        EXPECT_EQ(c.Fund->AnnualEECatchup(), Currency(c.Catchup));
+        EXPECT_EQ(c.Fund->AnnualEEHigherCatchUpMinDollar(), Currency(c.HigherMin));
+        EXPECT_EQ(c.Fund->AnnualEEHigherCatchUpMinPercentOfBase(), c.HigherPercent);
+        EXPECT_EQ(c.Fund->AnnualTotalContribLimit(55), Currency(c.Total));
+        EXPECT_EQ(c.Fund->ERContribLimit(55), Currency(-1));
+        EXPECT_EQ(c.Fund->MaxActValue(), Currency(-1));
+        EXPECT_FALSE(c.Fund->RequiresEOYAge());
+        EXPECT_FALSE(c.Fund->EEContribBasedOnAge());
+    }
+    // One object per class.
+    EXPECT_EQ(T401kFund::ClassRef(), T401kFund::ClassRef());
+}
+
+TEST(PlanFundTypes, LimitSentences)
+{
+    EXPECT_EQ(T401kFund::ClassRef()->Description(),
+              QStringLiteral("Participant contributions are limited to $23,000 with an additional $7,500 of "
+                             "contribution allowed when the participant is age 50 or over. The total combined employee "
+                             "and employer contributions may not exceed $69,000. Base year for limits is 2024."));
+    EXPECT_EQ(TIRAFund::ClassRef()->Description(),
+              QStringLiteral("Participant contributions are limited to $7,000 with an additional $1,000 of "
+                             "contribution allowed when the participant is age 50 or over. No employer contributions "
+                             "are allowed. Base year for limits is 2024."));
+    EXPECT_EQ(TSimpleIRA::ClassRef()->Description(),
+              QStringLiteral("Participant contributions are limited to $16,000 with an additional $3,500 of "
+                             "contribution allowed when the participant is age 50 or over. Base year for limits is "
+                             "2024."));
+}
+
+// --------------------------------------------------------------- registry
+
+class PlanFundRegistry : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RetireFundTypeClasses().Clear();
+        RegisterPlanFundTypes();
+    }
+    void TearDown() override { RetireFundTypeClasses().Clear(); }
+};
+
+TEST_F(PlanFundRegistry, OffersSixTypesSortedByNameOnceOnly)
+{
+    RegisterPlanFundTypes();
+    const TRetireFundTypeClasses& list = RetireFundTypeClasses();
+    QStringList names;
+    for (TBaseRetireFundTypeClass c : list)
+        names << c->FundName();
+    EXPECT_EQ(names, QStringList({"401(k)", "403(b)", "457(b)", "Custom Plan", "IRA", "Other"}));
+    EXPECT_EQ(list.DefaultFundClass(), T401kFund::ClassRef());
+}
+
+TEST_F(PlanFundRegistry, LookupsByIDAndName)
+{
+    const TRetireFundTypeClasses& list = RetireFundTypeClasses();
+    const std::pair<int, TBaseRetireFundTypeClass> byID[] = {
+        {0, T403bFund::ClassRef()},
+        {1, T457Fund::ClassRef()},
+        {2, T401kFund::ClassRef()},
+        {3, TTDAFund::ClassRef()},
+        {9, TIRAFund::ClassRef()},
+        {10000, TCustomFund::ClassRef()},
+        {5, nullptr},
+        {7, nullptr},
+        {8, nullptr},
+        {-9999, nullptr},
+    };
+    for (const auto& [id, fund] : byID)
+    {
+        EXPECT_EQ(list.GetByID(id), fund) << id;
+        EXPECT_EQ(list.GetIdxByID(id), fund ? list.IndexOf(fund) : -1) << id;
+    }
+    const std::pair<const char*, int> byName[] = {
+        {"ira", 9}, {"OTHER", 3}, {"custom plan", 10000}, {"403(B)", 0}, {"none", 2}, {"TSP", 2}, {"", 2},
+    };
+    for (const auto& [name, id] : byName)
+        EXPECT_EQ(list.GetIDByName(QString::fromLatin1(name)), id) << name;
+    EXPECT_EQ(list.GetIdxByName(QStringLiteral("457(B)")), 2);
+    EXPECT_EQ(list.GetIdxByName(QStringLiteral("TSA")), -1);
+}
+
+TEST_F(PlanFundRegistry, FundTypeListsForTheAgent)
+{
+    QList<QPair<QString, int>> lines;
+    RetireFundTypeClasses().GetFundTypes(false, lines, TDCFundTypes{dcftIRA});
+    const QList<QPair<QString, int>> noIRA = {{QStringLiteral("401(k)"), 2},
+                                              {QStringLiteral("403(b)"), 0},
+                                              {QStringLiteral("457(b)"), 1},
+                                              {QStringLiteral("Other"), 3}};
+    EXPECT_EQ(lines, noIRA);
+
+    lines.clear();
+    RetireFundTypeClasses().GetFundTypes(true, lines, TDCFundTypes{dcft401k, dcft403b, dcft457});
+    const QList<QPair<QString, int>> rest = {
+        {QStringLiteral("Custom Plan"), 10000}, {QStringLiteral("IRA"), 9}, {QStringLiteral("Other"), 3}};
+    EXPECT_EQ(lines, rest);
+}
+
+TEST_F(PlanFundRegistry, ContribInfoFindsItsFundTypeByID)
+{
+    int calls = 0;
+    TAnnualContribInfo info(TNotifyEvent(
+        nullptr, [&](void*) { ++calls; }, "test"));
+    info.SetFundClassID(0);
+    EXPECT_EQ(info.FundClass(), T403bFund::ClassRef());
+    EXPECT_EQ(info.FundClassID(), 0);
+    // The TSP type is not offered: its ID finds nothing.
+    info.SetFundClassID(7);
+    EXPECT_EQ(info.FundClass(), nullptr);
+    EXPECT_EQ(info.FundClassID(), NoFundClassID);
+    EXPECT_EQ(calls, 2);
+}
+
+// ---------------------------------------------------- limits of one year
+
+struct TYearLimitCase
+{
+    const char* Name;
+    TBaseRetireFundTypeClass Fund;
+    int Year;
+    bool Catchup, Higher, RMDAge, Index;
+    double COLA;
+    int EE, ER, Total;
+};
+
+TEST(PlanFundYearLimits, LimitsOfTheYear)
+{
+    // clang-format off
+    const TYearLimitCase cases[] = {
+        {"401(k) with catch-up",             T401kFund::ClassRef(),      2024, true,  false, false, false, 0,   30500, -1, 76500},
+        {"401(k) without catch-up",          T401kFund::ClassRef(),      2024, false, false, false, false, 0,   23000, -1, 69000},
+        {"401(k) not stopped at RMD age",    T401kFund::ClassRef(),      2024, true,  false, true,  false, 0,   30500, -1, 76500},
+        // 1.025^2 = 1.050625: 24,164.38 -> 24,000; 7,879.69 -> 7,500;
+        // 72,493.13 -> 72,000.
+        {"401(k) indexed two years",         T401kFund::ClassRef(),      2026, true,  false, false, true,  2.5, 31500, -1, 79500},
+        {"401(k) indexing off",              T401kFund::ClassRef(),      2026, true,  false, false, false, 2.5, 30500, -1, 76500},
+        {"401(k) no COLA",                   T401kFund::ClassRef(),      2026, true,  false, false, true,  0,   30500, -1, 76500},
+        // Higher catch-up: the larger of 10,000 and 150 % of 7,500.
+        {"401(k) higher catch-up",           T401kFund::ClassRef(),      2025, true,  true,  false, false, 0,   34250, -1, 76500},
+        // 1.025^3: 24,768.48 -> 24,500; catch-up 8,076.68 -> 8,000; the
+        // minimum 10,000 x 1.025^2 -> 10,500; 150 % of 8,000 = 12,000;
+        // total 74,305.45 -> 74,000 + 8,000.
+        {"401(k) higher catch-up indexed",   T401kFund::ClassRef(),      2027, true,  true,  false, true,  2.5, 36500, -1, 82000},
+        {"higher catch-up before 2025",      T401kFund::ClassRef(),      2024, true,  true,  false, false, 0,   30500, -1, 76500},
+        {"higher catch-up needs catch-up",   T401kFund::ClassRef(),      2025, false, true,  false, false, 0,   23000, -1, 69000},
+        {"TSP",                              TTSPFundLimits::ClassRef(), 2024, true,  false, false, false, 0,   30500, -1, 76500},
+        {"IRA",                              TIRAFund::ClassRef(),       2024, true,  false, false, false, 0,   8000,  -1, 0},
+        {"IRA at RMD age",                   TIRAFund::ClassRef(),       2024, true,  false, true,  false, 0,   0,     -1, 0},
+        {"IRA higher catch-up is the regular", TIRAFund::ClassRef(),     2025, true,  true,  false, false, 0,   8000,  -1, 0},
+        {"IRA indexed",                      TIRAFund::ClassRef(),       2030, true,  false, false, true,  3,   9000,  -1, 0},
+        {"SIMPLE IRA",                       TSimpleIRA::ClassRef(),     2024, true,  false, false, false, 0,   19500, -1, 0},
+        {"SIMPLE IRA at RMD age",            TSimpleIRA::ClassRef(),     2024, true,  false, true,  false, 0,   0,     -1, 0},
+        // The larger of 5,000 and 150 % of 3,500.
+        {"SIMPLE IRA higher catch-up",       TSimpleIRA::ClassRef(),     2025, true,  true,  false, false, 0,   21250, -1, 0},
+    };
+    // clang-format on
+    for (const TYearLimitCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        TAnnualContribInfo info;
+        info.SetFundClass(c.Fund);
+        info.SetIndexContribLimits(c.Index);
+        info.UpdateLimitsForYear(c.Year, c.Year - 62, true, c.Catchup, c.Higher, c.RMDAge, c.COLA);
+        EXPECT_EQ(info.EEAnnualLimit(), Currency(c.EE));
+        EXPECT_EQ(info.ERAnnualLimit(), Currency(c.ER));
+        EXPECT_EQ(info.TotalAnnualLimit(), Currency(c.Total));
+        EXPECT_EQ(info.EOYAge(), 62);
+        EXPECT_EQ(info.AnnualSalaryLimit(), TAnnualSalaryLimit::GetSalaryLimitForYear(c.Year, c.COLA));
+    }
+}
+
+TEST(PlanFundYearLimits, AllowancesFollowTheFundTypeUnlessCustom)
+{
+    TAnnualContribInfo info;
+    info.SetFundClass(TIRAFund::ClassRef());
+    EXPECT_TRUE(info.AllowEEContrib());
+    EXPECT_FALSE(info.AllowERContrib());
+    EXPECT_EQ(info.Description(), TIRAFund::ClassRef()->Description());
+
+    info.SetCustomLimits(true);
+    info.SetCustomAllowEEContrib(false);
+    info.SetCustomAllowERContrib(true);
+    EXPECT_FALSE(info.AllowEEContrib());
+    EXPECT_TRUE(info.AllowERContrib());
+}
+
+// A custom plan's own limits, from their own base year.
+class PlanFundCustomLimits : public ::testing::Test
+{
+protected:
+    TAnnualContribInfo FInfo;
+
+    void SetUp() override
+    {
+        FInfo.SetFundClass(TCustomFund::ClassRef());
+        FInfo.SetCustomLimits(true);
+        FInfo.SetCustomContribLimitYear(2020);
+        FInfo.SetCustomAllowEEContrib(true);
+        FInfo.SetCustomAllowERContrib(true);
+        FInfo.SetCustomEELimit(15000);
+        FInfo.SetCustomEECatchupLimit(2000);
+        FInfo.SetCustomERLimit(10000);
+        FInfo.SetCustomTotalLimit(40000);
+    }
+};
+
+TEST_F(PlanFundCustomLimits, EmployeeLimitIsTheFundTypesUnlessCustomised)
+{
+    FInfo.UpdateLimitsForYear(2024, 1970, true, true, false, false, 0);
+    EXPECT_EQ(FInfo.EEAnnualLimit(), Currency(23000 + 2000));
+    EXPECT_EQ(FInfo.ERAnnualLimit(), Currency(10000));
+    EXPECT_EQ(FInfo.TotalAnnualLimit(), Currency(42000));
+    EXPECT_EQ(FInfo.Description(),
+              QStringLiteral("Participant contributions are limited to $23,000 with an additional $2,000 of "
+                             "contribution allowed when the participant is age 50 or over. The total combined employee "
+                             "and employer contributions may not exceed $40,000. Base year for limits is 2020."));
+
+    FInfo.SetCustomizeEEContribLimit(true);
+    FInfo.UpdateLimitsForYear(2024, 1970, true, true, false, false, 0);
+    EXPECT_EQ(FInfo.EEAnnualLimit(), Currency(17000));
+    EXPECT_TRUE(FInfo.Description().startsWith(QStringLiteral("Participant contributions are limited to $15,000 ")));
+}
+
+TEST_F(PlanFundCustomLimits, IndexingStartsAtTheCustomBaseYearAndEmployerLimitRoundsToItsStep)
+{
+    FInfo.SetCustomizeEEContribLimit(true);
+    FInfo.SetIndexContribLimits(true);
+    // 1.03^3 = 1.092727: 15,000 -> 16,390.91 -> 16,000; total 43,709.08 ->
+    // 43,500; the employer limit is not indexed without its own switch.
+    FInfo.UpdateLimitsForYear(2023, 1980, true, false, false, false, 3);
+    EXPECT_EQ(FInfo.EEAnnualLimit(), Currency(16000));
+    EXPECT_EQ(FInfo.ERAnnualLimit(), Currency(10000));
+    EXPECT_EQ(FInfo.TotalAnnualLimit(), Currency(43500));
+
+    // 10,927.27 -> 10,500 in $500 steps, 10,750 in $250 steps.
+    FInfo.SetIndexERContribLimits(true);
+    FInfo.UpdateLimitsForYear(2023, 1980, true, false, false, false, 3);
+    EXPECT_EQ(FInfo.ERAnnualLimit(), Currency(10500));
+    FInfo.SetCustomERLimitStepValue(250);
+    FInfo.UpdateLimitsForYear(2023, 1980, true, false, false, false, 3);
+    EXPECT_EQ(FInfo.ERAnnualLimit(), Currency(10750));
+}
+
+TEST_F(PlanFundCustomLimits, HigherCatchupUsesThePlansOwnMinimumAndPercent)
+{
+    FInfo.SetCustomEECatchUpAge60Dollar(3000);
+    FInfo.SetCustomEECatchupAge60IncPercent(125);
+    FInfo.UpdateLimitsForYear(2025, 1963, true, true, true, false, 0);
+    EXPECT_EQ(FInfo.EEAnnualLimit(), Currency(23000 + 3000));
+    FInfo.SetCustomEECatchupAge60IncPercent(175);
+    FInfo.UpdateLimitsForYear(2025, 1963, true, true, true, false, 0);
+    EXPECT_EQ(FInfo.EEAnnualLimit(), Currency(23000 + 3500));
+    // The combined limit grows by the regular catch-up only.
+    EXPECT_EQ(FInfo.TotalAnnualLimit(), Currency(42000));
+}
+
+TEST_F(PlanFundCustomLimits, StopAtRMDAgeIsThePlansOwnChoice)
+{
+    FInfo.UpdateLimitsForYear(2024, 1951, true, true, false, true, 0);
+    EXPECT_EQ(FInfo.EEAnnualLimit(), Currency(25000));
+    FInfo.SetCustomContribsStopAfterRMDAge(true);
+    FInfo.UpdateLimitsForYear(2024, 1951, true, true, false, true, 0);
+    EXPECT_EQ(FInfo.EEAnnualLimit(), Currency(0));
+    EXPECT_EQ(FInfo.GetEEActualContrib(Currency(500), 0), Currency(0));
+}
+
+// ------------------------------------------------------ paychecks of a year
+
+TEST(PlanFundPaychecks, EmployeeContributionsStopAtTheYearsLimit)
+{
+    TAnnualContribInfo info;
+    info.SetFundClass(T401kFund::ClassRef());
+    info.UpdateLimitsForYear(2024, 1980, true, false, false, false, 0);
+    // Paychecks of 2,500 against 23,000.
+    const int granted[] = {2500, 2500, 2500, 2500, 2500, 2500, 2500, 2500, 2500, 500, 0};
+    for (int expected : granted)
+        EXPECT_EQ(info.GetEEActualContrib(Currency(2500), 0), Currency(expected));
+    EXPECT_EQ(info.YTDEEContrib(), Currency(23000));
+    EXPECT_EQ(info.RemainingEEContrib(), Currency(0));
+    // A request of nothing, or a refund, passes unrecorded.
+    EXPECT_EQ(info.GetEEActualContrib(Currency(-100), 0), Currency(-100));
+    EXPECT_EQ(info.YTDEEContrib(), Currency(23000));
+
+    // A new year starts from nothing only when asked.
+    info.UpdateLimitsForYear(2024, 1980, false, false, false, false, 0);
+    EXPECT_EQ(info.YTDEEContrib(), Currency(23000));
+    info.UpdateLimitsForYear(2024, 1980, true, false, false, false, 0);
+    EXPECT_EQ(info.YTDEEContrib(), Currency(0));
+    EXPECT_EQ(info.RemainingEEContrib(), Currency(23000));
+}
+
+struct TEELimitCase
+{
+    const char* Name;
+    std::optional<int> CustomEELimit;   // none: the fund type's
+    int CustomTotal;
+    int Request, YTDEE, YTDER;
+    int Granted;
+};
+
+TEST(PlanFundPaychecks, EmployeeContributionAgainstEachLimit)
+{
+    const TEELimitCase cases[] = {
+        {"within the limits", std::nullopt, 0, 1000, 0, 0, 1000},
+        {"employee limit", std::nullopt, 0, 5000, 20000, 0, 3000},
+        {"employee limit of 0", 0, 0, 5000, 0, 0, 0},
+        {"no employee limit, no total", -1, 0, 50000, 40000, 0, 50000},
+        {"total limit", -1, 30000, 5000, 20000, 8000, 2000},
+        {"total limit before the employee limit", std::nullopt, 25000, 5000, 10000, 14000, 1000},
+    };
+    for (const TEELimitCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        TAnnualContribInfo info;
+        info.SetFundClass(TCustomFund::ClassRef());
+        info.SetCustomLimits(true);
+        info.SetCustomContribLimitYear(2024);
+        info.SetCustomAllowEEContrib(true);
+        info.SetCustomAllowERContrib(true);
+        info.SetCustomizeEEContribLimit(c.CustomEELimit.has_value());
+        info.SetCustomEELimit(c.CustomEELimit.value_or(0));
+        info.SetCustomTotalLimit(c.CustomTotal);
+        info.UpdateLimitsForYear(2024, 1980, true, false, false, false, 0);
+        info.SetYTDValues(c.YTDEE, c.YTDER);
+        EXPECT_EQ(info.GetEEActualContrib(Currency(c.Request), 0), Currency(c.Granted));
+        EXPECT_EQ(info.YTDEEContrib(), Currency(c.YTDEE + c.Granted));
+        EXPECT_EQ(info.YTDTotalContrib(), Currency(c.YTDEE + c.YTDER + c.Granted));
+    }
+}
+
+TEST(PlanFundPaychecks, EmployerMoneyOfAnIRAIsHeldOnlyByPayAndTotals)
+{
+    // The IRA allows no employer money, but the cap itself is the caller's
+    // to respect (AllowERContrib); the amounts are still held to the pay.
+    TAnnualContribInfo info;
+    info.SetFundClass(TIRAFund::ClassRef());
+    info.UpdateLimitsForYear(2024, 1980, true, false, false, false, 0);
+    EXPECT_FALSE(info.AllowERContrib());
+    EXPECT_EQ(info.GetERActualContrib(Currency(5000), Currency(4000), 0), Currency(4000));
+    EXPECT_EQ(info.YTDERContrib(), Currency(4000));
+}
+
+}   // namespace
