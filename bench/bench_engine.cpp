@@ -1,12 +1,21 @@
 // Measures the engine's rules that run inside every projection: the December
 // minimum distribution of each tax-deferred account, the RMD calculator's
-// 40-year schedule of one account, and the tax due on a federal table (the
-// Roth conversion calculator asks it for every year, with grown brackets).
+// 40-year schedule of one account, the tax due on a federal table (the
+// Roth conversion calculator asks it for every year, with grown brackets),
+// and the month step of a cash account through a 35-year retirement.
+#include "core/DateRoutines.h"
 #include "core/types/Clock.h"
+#include "engine/accounts/ActRetireMonths.h"
+#include "engine/accounts/CashValueAccount.h"
+#include "engine/accounts/RetireActMgr.h"
+#include "engine/accounts/RetirePersonBase.h"
+#include "engine/rules/LifeExpectancy.h"
 #include "engine/rules/FederalTaxTableModels.h"
 #include "engine/rules/RMDCalc.h"
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 static void BM_QuickCalcRMD(benchmark::State& state)
 {
@@ -69,5 +78,92 @@ static void BM_TaxDueWithGrownBrackets(benchmark::State& state)
         benchmark::DoNotOptimize(tiers.TaxDue(Currency(185000), 0.2155));
 }
 BENCHMARK(BM_TaxDueWithGrownBrackets);
+
+namespace bench_engine
+{
+
+// A household member without a pension plan.
+class TBenchPerson : public TRetirePersonBase
+{
+public:
+    using TRetirePersonBase::TRetirePersonBase;
+    double GetRetireYOS() override { return 0; }
+    double GetPlanValueA() override { return 0; }
+    double GetPlanValueB() override { return 0; }
+    bool GetUsingSSModel() override { return false; }
+    bool GetPlanFlag() override { return false; }
+    void UpdatePlanValues() override {}
+    double CalcBaseYOS(TYOSCalcType) override { return 0; }
+    double YOSBetween(TDateTime, TDateTime) override { return 0; }
+    double YOSThrough(TDateTime) override { return 0; }
+    double YOSAtAge(double) override { return 0; }
+    double AgeAtYOS(double, double aMaxValue) override { return aMaxValue; }
+    double AgeAtQualifingYOS(double, double aMaxAge, bool) override { return aMaxAge; }
+    TDateTime DateAtYOS(double) override { return DOB(); }
+    TDateTime DateAtQualifingYOS(double, double) override { return DOB(); }
+};
+
+// A savings account with a fixed balance at retirement.
+class TBenchCashAccount : public TCashValueAccount
+{
+public:
+    using TCashValueAccount::TCashValueAccount;
+    QString ClassName() const override { return QStringLiteral("TBenchCashAccount"); }
+    TRetireAccountType RetireAccountType() const override { return ratSavings; }
+    QString GetActName(int) override { return GetName(); }
+    bool GetSupportsTransferWithdrawals() override { return true; }
+    QString GetUniqueName() override { return InternalName(); }
+    int GetRMDMethod() override { return 1; }
+    void Calculate() override
+    {
+        TCashValueAccount::Calculate();
+        SetRetireBalance(Currency(850000));
+        CalcPayout();
+        CalculateDone();
+    }
+};
+
+}  // namespace bench_engine
+
+// 420 months from retirement: the scheduled step, then a need taken from
+// the month just recorded, as the withdrawal loop does for an as-needed
+// account.
+static void BM_CashAccount420Months(benchmark::State& state)
+{
+    using namespace bench_engine;
+    TFixedClock clock(EncodeDate(2026, 6, 15));
+    TRetireActMgr mgr;
+    TLifeExpectancyValues life;
+    TBenchPerson owner(&mgr, csClient, &life);
+    owner.SetDOB(EncodeDate(1962, 5, 20));
+    owner.SetRetireAgeInt(65);
+    owner.SetRetireMonth(6);
+    TBenchCashAccount account(&mgr, &owner, 5.5, rpmAsNeeded, sdsmAtRetirement, 0);
+    account.Calculate();
+    std::vector<TRetirePersonMonth> months(420);
+    TDateTime previous = LastDayOfPriorMonth(owner.RetireDate());
+    for (int i = 0; i < 420; ++i)
+    {
+        const TDateTime date = LastDayOfMonthAfter(i, owner.RetireDate());
+        owner.InitPersonMonth(months[static_cast<std::size_t>(i)], date, previous);
+        previous = date;
+    }
+    Currency taken;
+    for (auto _ : state)
+    {
+        account.ResetRequests();
+        taken = Currency();
+        for (TRetirePersonMonth& month : months)
+        {
+            double taxable = 0;
+            Currency balance;
+            taken += account.RequestFunds(month, taxable);
+            taken += account.ReRequestFunds(rartUnrestrictedNeed, month.Date, Currency(2900), 0, balance, nullptr);
+        }
+        benchmark::DoNotOptimize(taken);
+    }
+    state.counters["records"] = account.MonthlyValues().Count();
+}
+BENCHMARK(BM_CashAccount420Months);
 
 BENCHMARK_MAIN();
