@@ -84,6 +84,9 @@ public:
     void SetIndex(int aValue) { FIndex = aValue; }
 
 private:
+    // The list folds months into year records (AnnualizeValues).
+    friend class TActRetireMonths;
+
     void SetDate(TDateTime aDate);
     void SetMonthlyRate(double aValue);
 
@@ -167,11 +170,16 @@ public:
                            Currency aDeposit);
     void DepositFundsByDate(TDateTime aDate, bool aExcludeRequired, TReitreActDepositType aDepositType,
                             Currency aDeposit);
+    // Balance := 0 from the record at aDate on; a date without a record
+    // raises the list's range error.
     void ClearBalances(TDateTime aDate);
     // One record per calendar year into aAnnualValues (cleared first).
     void AnnualizeValues(TActRetireMonths& aAnnualValues) const;
 
 private:
+    // The index of the record at aDate; raises EListError when none is.
+    int CheckedIndexOfDate(TDateTime aDate) const;
+
     TRetireAccount* FAccount;
     TNotifyEvent FOnCleared;
     TDateTime FFirstDistDate = -1;

@@ -72,6 +72,17 @@ public:
     virtual void SetFeeFunc(const TFeeFunc& aFunc) = 0;
 };
 
+// The caption of the edit that takes a distribution start method's value.
+class TDistStartMethodPrompt
+{
+public:
+    // "Start Date", "Owner's Age" or "Years After Retirement" by method; for
+    // the other methods "Start Date" when aAssignDefault, otherwise aCaption
+    // unchanged.
+    static QString Prompt(TSavingsDistStartMethods aStartMethod, bool aAssignDefault,
+                          const QString& aCaption = QString());
+};
+
 class TRetireAccount
 {
 public:

@@ -14,10 +14,13 @@
 // The generic account lists: TBaseRetireAccounts<T> does not own its
 // accounts, TBaseRetireOtherAccounts<T> owns them.
 #include "core/NotifyEvents.h"
+#include "core/PensionTypes.h"
 #include "core/types/DateTime.h"
+#include "core/types/ObjectList.h"
 #include "engine/accounts/RetireTypes.h"
 
 #include <QString>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -65,6 +68,11 @@ public:
     virtual bool GetHasFooter() const { return false; }
     virtual bool GetMonthsOutOfDate() const { return false; }
     virtual void CalculateAll();
+    // Hooks of the lists that show footers and keep settings; nothing here.
+    virtual void ListHook(int aValue) {}
+    virtual void SetFooterType(int aType, int aValue) {}
+    virtual void SaveListSettings(QString& aSettings) const {}
+    virtual void LoadListSettings(const QString& aSettings) {}
 
 protected:
     std::vector<T*> FItems;
@@ -101,6 +109,71 @@ class TRetireOtherAccounts : public TBaseRetireOtherAccounts<TRetireAccount>
 {
 public:
     using TBaseRetireOtherAccounts<TRetireAccount>::TBaseRetireOtherAccounts;
+};
+
+// One entry of the account menus of the result windows. Value is used by
+// the entries of Kind 3 only.
+class TActsPopupMenuItem
+{
+public:
+    TActsPopupMenuItem() = default;
+    TActsPopupMenuItem(int aKind, int aID, const QString& aCaption, int aValue = 0)
+        : FKind(aKind), FValue(aValue), FID(aID), FCaption(aCaption)
+    {
+    }
+    // "ID,Kind,Caption" and, for Kind 3, ",Value".
+    QString ToString() const;
+
+    int Kind() const { return FKind; }
+    void SetKind(int aValue) { FKind = aValue; }
+    int Value() const { return FValue; }
+    void SetValue(int aValue) { FValue = aValue; }
+    int ID() const { return FID; }
+    void SetID(int aValue) { FID = aValue; }
+    const QString& Caption() const { return FCaption; }
+    void SetCaption(const QString& aValue) { FCaption = aValue; }
+
+private:
+    int FKind = 0;
+    int FValue = 0;
+    int FID = 0;
+    QString FCaption;
+};
+
+class TActsPopupMenuItems : public TObjectList<TActsPopupMenuItem>
+{
+public:
+    using TObjectList<TActsPopupMenuItem>::Add;
+    TActsPopupMenuItem* Add(int aKind, int aID, const QString& aCaption, int aValue = 0);
+    // The items' texts joined by CR LF; empty for an empty list.
+    QString ToString() const;
+};
+
+// The sentence that says how the additional savings of a plan are made.
+class TRetireAddSavingsMsg
+{
+public:
+    // "Additional Savings is Monthly and Occurs Until Retirement.",
+    // "Additional Savings is per Client's Paycheck and Occurs Until the
+    // First Retirement.", ...
+    static QString AddSavingsMsg(bool aHasSpouse, bool aDiffRetireDates, TClientSpouse aCS, int aPayPerYear,
+                                 TAddSavingsFreq aAddPayConfig);
+};
+
+// A holder scripts fill for their own tax calculations: a tax table object
+// and a handle of accounts. It has no behaviour of its own.
+class TRetireTaxCalcClass
+{
+public:
+    TRetireTaxCalcClass() = default;
+    explicit TRetireTaxCalcClass(int aAccounts) : FAccounts(aAccounts) {}
+    void* TaxTable() const { return FTaxTable; }
+    void SetTaxTable(void* aValue) { FTaxTable = aValue; }
+    int Accounts() const { return FAccounts; }
+
+private:
+    void* FTaxTable = nullptr;
+    int FAccounts = 0;
 };
 
 class TRetireActMgr
@@ -165,6 +238,9 @@ public:
                          const std::function<bool(TRetireAccount*)>& aFilter = {}) const;
 
 private:
+    // The settings' change handler.
+    void SettingsChanged(void* aSettings);
+
     std::unique_ptr<TRetireAccounts> FAccounts;
     int FAccumTrackingMethod = 2;
     TNotifyEvent FOnInvalidate;
@@ -176,3 +252,187 @@ private:
     int FCurrentYear = 0;
     int FLockDepth = 0;
 };
+
+// ----------------------------------------------------- list implementation
+// The parts that need an account or a person go through these routines
+// (RetireActMgr.cpp), so that this header needs neither class.
+namespace RetireAccountLists
+{
+int ActID(const TRetireAccount* aAccount);
+QString Name(TRetireAccount* aAccount);
+TRetireAccountType AccountType(const TRetireAccount* aAccount);
+bool Active(TRetireAccount* aAccount);
+bool HasRMDMoney(TRetireAccount* aAccount);
+void Changed(TRetireAccount* aAccount);
+void Invalidate(TRetireAccount* aAccount);
+void Calculate(TRetireAccount* aAccount);
+void Destroy(TRetireAccount* aAccount);
+bool MonthsOutOfDate(const TRetireActMgr* aManager, const std::vector<TRetireAccount*>& aAccounts);
+void TraceOwnedListDestroyed(int aCount);
+} // namespace RetireAccountLists
+
+template <typename T>
+TBaseRetireAccounts<T>::TBaseRetireAccounts(TRetireActMgr* aManager, bool aOwns) : FManager(aManager), FOwns(aOwns)
+{
+}
+
+template <typename T>
+TBaseRetireAccounts<T>::~TBaseRetireAccounts()
+{
+    if (FOwns)
+    {
+        RetireAccountLists::TraceOwnedListDestroyed(Count());
+        Clear();
+    }
+}
+
+template <typename T>
+T* TBaseRetireAccounts<T>::Items(int aIndex) const
+{
+    if (aIndex < 0 || aIndex >= Count())
+        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(aIndex));
+    return FItems[static_cast<std::size_t>(aIndex)];
+}
+
+template <typename T>
+int TBaseRetireAccounts<T>::IndexOf(const T* aAccount) const
+{
+    auto it = std::find(FItems.begin(), FItems.end(), aAccount);
+    return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
+}
+
+template <typename T>
+int TBaseRetireAccounts<T>::AddAct(T* aAccount)
+{
+    const int index = IndexOf(aAccount);
+    if (index >= 0)
+        return index;
+    FItems.push_back(aAccount);
+    return Count() - 1;
+}
+
+template <typename T>
+void TBaseRetireAccounts<T>::Extract(const T* aAccount)
+{
+    const int index = IndexOf(aAccount);
+    if (index >= 0)
+        FItems.erase(FItems.begin() + index);
+}
+
+template <typename T>
+void TBaseRetireAccounts<T>::Remove(const T* aAccount)
+{
+    const int index = IndexOf(aAccount);
+    if (index < 0)
+        return;
+    T* account = FItems[static_cast<std::size_t>(index)];
+    FItems.erase(FItems.begin() + index);
+    if (FOwns)
+        RetireAccountLists::Destroy(account);
+}
+
+template <typename T>
+void TBaseRetireAccounts<T>::Clear()
+{
+    // Taken out one by one from the end: an account being freed may look
+    // for itself in lists.
+    while (!FItems.empty())
+    {
+        T* account = FItems.back();
+        FItems.pop_back();
+        if (FOwns)
+            RetireAccountLists::Destroy(account);
+    }
+}
+
+template <typename T>
+int TBaseRetireAccounts<T>::IndexOfActID(int aActID) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (RetireAccountLists::ActID(FItems[static_cast<std::size_t>(i)]) == aActID)
+            return i;
+    return -1;
+}
+
+template <typename T>
+int TBaseRetireAccounts<T>::DeleteActID(int aActID)
+{
+    const int index = IndexOfActID(aActID);
+    if (index >= 0)
+    {
+        T* account = FItems[static_cast<std::size_t>(index)];
+        RetireAccountLists::Changed(account);
+        Remove(account);
+    }
+    return index;
+}
+
+template <typename T>
+int TBaseRetireAccounts<T>::IndexOfName(const QString& aName) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (RetireAccountLists::Name(FItems[static_cast<std::size_t>(i)]).compare(aName, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+template <typename T>
+T* TBaseRetireAccounts<T>::ItemOfType(TRetireAccountType aType, int aIndex) const
+{
+    int found = 0;
+    for (T* account : FItems)
+        if (RetireAccountLists::AccountType(account) == aType && found++ == aIndex)
+            return account;
+    return nullptr;
+}
+
+template <typename T>
+int TBaseRetireAccounts<T>::ActiveCount() const
+{
+    int count = 0;
+    for (T* account : FItems)
+        if (RetireAccountLists::Active(account))
+            ++count;
+    return count;
+}
+
+template <typename T>
+void TBaseRetireAccounts<T>::InvalidateAll()
+{
+    for (T* account : FItems)
+        RetireAccountLists::Invalidate(account);
+}
+
+template <typename T>
+bool TBaseRetireAccounts<T>::HasRMDMoney() const
+{
+    for (T* account : FItems)
+        if (RetireAccountLists::HasRMDMoney(account))
+            return true;
+    return false;
+}
+
+template <typename T>
+void TBaseRetireAccounts<T>::CalculateAll()
+{
+    for (T* account : FItems)
+        RetireAccountLists::Calculate(account);
+}
+
+template <typename T>
+QString TBaseRetireOtherAccounts<T>::GetNewActName() const
+{
+    const QString base = this->GetNewActBaseName();
+    int number = this->Count() + 1;
+    QString name = QString::asprintf(STR_FORMAT_NEW_ACT_NAME, qUtf8Printable(base), number);
+    while (this->IndexOfName(name) >= 0)
+        name = QString::asprintf(STR_FORMAT_NEW_ACT_NAME, qUtf8Printable(base), ++number);
+    return name;
+}
+
+template <typename T>
+bool TBaseRetireOtherAccounts<T>::GetMonthsOutOfDate() const
+{
+    std::vector<TRetireAccount*> accounts(this->FItems.begin(), this->FItems.end());
+    return RetireAccountLists::MonthsOutOfDate(this->Manager(), accounts);
+}

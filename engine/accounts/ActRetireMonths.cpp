@@ -1,0 +1,649 @@
+#include "engine/accounts/ActRetireMonths.h"
+
+#include "core/types/Exception.h"
+#include "engine/accounts/RetireAccount.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ActRetireMonths
+{
+// Money rounded to whole cents, half a cent to the even cent.
+Currency Round2(long double aValue)
+{
+    return Currency::FromRaw(RoundHalfEven(aValue * 100.0L) * (Currency::Scale / 100));
+}
+
+int WholeDate(TDateTime aDate)
+{
+    return static_cast<int>(std::trunc(aDate));
+}
+
+const TRetireAccountRequestTypeSet NoRequestTypes{};
+const TRetireAccountRequestTypeSet RequiredOnly{rartRequired};
+} // namespace ActRetireMonths
+
+using ActRetireMonths::Round2;
+using ActRetireMonths::WholeDate;
+
+// ------------------------------------------------------------ TActRetireMonth
+
+TActRetireMonth::TActRetireMonth(TActRetireMonths* aOwner, TDateTime aDate, double aAge, Currency aBalance,
+                                 Currency aInterest, double aMonthlyRate)
+    : FOwner(aOwner), FAge(aAge), FBalance(aBalance), FInterest(aInterest)
+{
+    SetDate(aDate);
+    SetMonthlyRate(aMonthlyRate);
+}
+
+TActRetireMonth::TActRetireMonth(TActRetireMonths* aOwner, const TActRetireMonth& aItem) : FOwner(aOwner)
+{
+    Assign(aItem);
+}
+
+void TActRetireMonth::SetDate(TDateTime aDate)
+{
+    FDate = aDate;
+    FDateInt = WholeDate(aDate);
+    Word day = 0;
+    DecodeDate(aDate, FYear, FMonth, day);
+    FLeapYear = IsLeapYear(FYear);
+}
+
+void TActRetireMonth::SetMonthlyRate(double aValue)
+{
+    FMonthlyRate = aValue;
+    FMonthlyRateInverse = aValue > 0 ? 1.0 / aValue : 1.0;
+    FHasMonthlyRate = aValue != 1.0;
+}
+
+void TActRetireMonth::Assign(const TActRetireMonth& aItem)
+{
+    FDate = aItem.FDate;
+    FDateInt = aItem.FDateInt;
+    FYear = aItem.FYear;
+    FLeapYear = aItem.FLeapYear;
+    FMonth = aItem.FMonth;
+    FDays = aItem.FDays;
+    FAge = aItem.FAge;
+    FMonthlyRate = aItem.FMonthlyRate;
+    FMonthlyRateInverse = aItem.FMonthlyRateInverse;
+    FHasMonthlyRate = aItem.FHasMonthlyRate;
+    FDist = aItem.FDist;
+    FBalance = aItem.FBalance;
+    FPercentTaxable = aItem.FPercentTaxable;
+    FFee = aItem.FFee;
+    FInterest = aItem.FInterest;
+    FDeposit = aItem.FDeposit;
+}
+
+void TActRetireMonth::IncDist(TRetireAccountRequestType aRequestType, Currency aValue, bool aAdjustBalance,
+                              bool aExcludeRequired)
+{
+    // Only what the account holds counts as distributed, but the balance
+    // drops by the whole request (never below 0).
+    FDist[aRequestType] += std::min(aValue, FBalance);
+    if (!aAdjustBalance)
+        return;
+    FBalance = std::max(Currency(), FBalance - aValue);
+    if (FOwner && FIndex >= 0 && FIndex < FOwner->Count() - 1)
+        FOwner->RecalcBalancesFrom(FIndex, aExcludeRequired);
+}
+
+void TActRetireMonth::SetDistNoBalanceAdj(TRetireAccountRequestType aRequestType, Currency aValue)
+{
+    FDist[aRequestType] = aValue;
+}
+
+void TActRetireMonth::DepositFunds(TReitreActDepositType aDepositType, Currency aValue)
+{
+    FDeposit[aDepositType] += aValue;
+    FBalance += aValue;
+}
+
+void TActRetireMonth::AddDists(const std::array<Currency, RetireAccountRequestTypeCount>& aValues)
+{
+    for (int i = 0; i < RetireAccountRequestTypeCount; ++i)
+        FDist[i] += aValues[i];
+}
+
+void TActRetireMonth::AddDeposits(const std::array<Currency, ReitreActDepositTypeCount>& aValues)
+{
+    for (int i = 0; i < ReitreActDepositTypeCount; ++i)
+        FDeposit[i] += aValues[i];
+}
+
+void TActRetireMonth::SetDists(const std::array<Currency, RetireAccountRequestTypeCount>& aValues)
+{
+    FDist = aValues;
+}
+
+void TActRetireMonth::ChangeBalance(Currency aChange)
+{
+    FBalance = Round2((FBalance + aChange).ToExtended());
+    if (FBalance < Currency())
+        FBalance = Currency();
+}
+
+void TActRetireMonth::AssessFee(double aPercent)
+{
+    if (aPercent <= 0)
+        return;
+    FFee = Round2(static_cast<long double>(aPercent) * FBalance.ToExtended() / 100.0L);
+    FBalance -= FFee;
+}
+
+Currency TActRetireMonth::TotalDist() const
+{
+    Currency total;
+    for (int i = 0; i < rartGuaranteedAdj; ++i)
+        total += FDist[i];
+    return total;
+}
+
+Currency TActRetireMonth::DistsExcept(const TRetireAccountRequestTypeSet& aTypes) const
+{
+    Currency total;
+    for (int i = 0; i < RetireAccountRequestTypeCount; ++i)
+        if (!aTypes.Contains(static_cast<TRetireAccountRequestType>(i)))
+            total += FDist[i];
+    return total;
+}
+
+// ----------------------------------------------------------- TActRetireMonths
+
+TActRetireMonths::TActRetireMonths(TRetireAccount* aAccount, const TNotifyEvent& aOnCleared)
+    : FAccount(aAccount), FOnCleared(aOnCleared)
+{
+}
+
+TActRetireMonth* TActRetireMonths::Add(TActRetireMonth* aItem)
+{
+    FTotalsUpdated = false;
+    const int previous = Count() - 1;
+    TObjectList<TActRetireMonth>::Add(aItem);
+    aItem->FOwner = this;
+    aItem->SetDays(previous >= 0 ? aItem->DateInt() - Items(previous)->DateInt() : 0);
+    aItem->SetIndex(Count() - 1);
+    return aItem;
+}
+
+TActRetireMonth* TActRetireMonths::AddMonth(double aMonthlyRate, Currency aInterest, Currency aBalance, double aAge,
+                                            TDateTime aDate)
+{
+    return Add(new TActRetireMonth(this, aDate, aAge, aBalance, aInterest, aMonthlyRate));
+}
+
+void TActRetireMonths::Clear()
+{
+    TObjectList<TActRetireMonth>::Clear();
+    FTotalsUpdated = false;
+    FOnCleared(this);
+}
+
+void TActRetireMonths::Assign(const TActRetireMonths& aValues)
+{
+    if (&aValues == this)
+        return;
+    Clear();
+    Reserve(aValues.Count());
+    for (const TActRetireMonth* item : aValues)
+    {
+        auto* copy = new TActRetireMonth(this, *item);
+        TObjectList<TActRetireMonth>::Add(copy);
+        copy->SetIndex(Count() - 1);
+    }
+    FAccount = aValues.FAccount;
+    FFirstDistDate = aValues.FFirstDistDate;
+    FDistEndDate = aValues.FDistEndDate;
+    FTotalDist = aValues.FTotalDist;
+    FHasBalance = aValues.FHasBalance;
+    FHasDists = aValues.FHasDists;
+    FBalanceStartDate = aValues.FBalanceStartDate;
+    FBalanceEndDate = aValues.FBalanceEndDate;
+    FInitialBalance = aValues.FInitialBalance;
+    FTotalsUpdated = aValues.FTotalsUpdated;
+    FUsesFixedDistROR = aValues.FUsesFixedDistROR;
+}
+
+int TActRetireMonths::IndexOfDate(TDateTime aDate) const
+{
+    const int key = WholeDate(aDate);
+    int lo = 0;
+    int hi = Count() - 1;
+    while (lo <= hi)
+    {
+        const int mid = (lo + hi) / 2;
+        const int value = FItems[static_cast<std::size_t>(mid)]->DateInt();
+        if (value == key)
+            return mid;
+        if (value < key)
+            lo = mid + 1;
+        else
+            hi = mid - 1;
+    }
+    return -1;
+}
+
+int TActRetireMonths::CheckedIndexOfDate(TDateTime aDate) const
+{
+    const int index = IndexOfDate(aDate);
+    if (index < 0)
+        throw EListError(QStringLiteral("Argument out of range: the account has no month record dated %1")
+                             .arg(DateToStr(aDate)));
+    return index;
+}
+
+TActRetireMonth* TActRetireMonths::ItemByDate(TDateTime aDate) const
+{
+    if (IsEmpty())
+        return nullptr;
+    if (Last()->Date() == aDate)
+        return Last();
+    const int index = IndexOfDate(aDate);
+    return index >= 0 ? Items(index) : nullptr;
+}
+
+bool TActRetireMonths::DateInRange(TDateTime aDate) const
+{
+    return !IsEmpty() && First()->Date() <= aDate && aDate <= Last()->Date();
+}
+
+int TActRetireMonths::IndexOfYear(int aYear) const
+{
+    if (IsEmpty())
+        return -1;
+    const TActRetireMonth* first = First();
+    if (aYear < first->Year())
+        return -1;
+    if (aYear == first->Year())
+        return 0;
+    const int index = (aYear - first->Year()) * 12 - first->Month() + 1;
+    return index < Count() ? index : -1;
+}
+
+int TActRetireMonths::IndexOfYearEnd(int aIndex) const
+{
+    return std::min(aIndex - Items(aIndex)->Month() + 12, Count() - 1);
+}
+
+void TActRetireMonths::UpdateTotals()
+{
+    FFirstDistDate = -1;
+    FDistEndDate = -1;
+    FTotalDist = Currency();
+    FHasBalance = false;
+    FBalanceStartDate = -1;
+    FBalanceEndDate = -1;
+    FInitialBalance = IsEmpty() ? Currency() : First()->Balance();
+    for (const TActRetireMonth* item : *this)
+    {
+        const Currency dist = item->TotalDist();
+        if (dist > Currency())
+        {
+            if (FFirstDistDate < 0)
+                FFirstDistDate = item->Date();
+            FDistEndDate = item->Date();
+            FTotalDist += dist;
+        }
+        if (item->Balance() > Currency())
+        {
+            FHasBalance = true;
+            if (FBalanceStartDate < 0)
+                FBalanceStartDate = item->Date();
+            FBalanceEndDate = item->Date();
+        }
+    }
+    FHasDists = FFirstDistDate > 0;
+    FTotalsUpdated = true;
+}
+
+TDateTime TActRetireMonths::FirstDistDate()
+{
+    if (!FTotalsUpdated)
+        UpdateTotals();
+    return FFirstDistDate;
+}
+
+bool TActRetireMonths::HasBalance()
+{
+    if (!FTotalsUpdated)
+        UpdateTotals();
+    return FHasBalance;
+}
+
+bool TActRetireMonths::HasDists()
+{
+    if (!FTotalsUpdated)
+        UpdateTotals();
+    return FHasDists;
+}
+
+Currency TActRetireMonths::InitialBalance()
+{
+    if (!FTotalsUpdated)
+        UpdateTotals();
+    return FInitialBalance;
+}
+
+Currency TActRetireMonths::SumOfDists() const
+{
+    Currency total;
+    for (const TActRetireMonth* item : *this)
+        total += item->TotalDist();
+    return total;
+}
+
+Currency TActRetireMonths::BalanceForDate(TDateTime aDate) const
+{
+    if (!DateInRange(aDate))
+        return Currency();
+    const int exact = IndexOfDate(aDate);
+    if (exact >= 0)
+        return Items(exact)->Balance();
+    // The last record dated before aDate (there is one: aDate is in range).
+    int lo = 0;
+    int hi = Count() - 1;
+    while (lo < hi)
+    {
+        const int mid = (lo + hi + 1) / 2;
+        if (Items(mid)->Date() < aDate)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    const TActRetireMonth* q = Items(lo);
+    if (lo == Count() - 1)
+        return q->Balance();
+    const TActRetireMonth* r = Items(lo + 1);
+    const long double change = (r->TotalDist() + r->Balance() - q->Balance()).ToExtended();
+    const long double share = (static_cast<long double>(aDate) - q->Date()) / (r->Date() - q->Date());
+    return q->Balance() + Round2(change * share);
+}
+
+Currency TActRetireMonths::TotalDistsForYear(int aYear) const
+{
+    const int start = IndexOfYear(aYear);
+    if (start < 0)
+        return Currency();
+    Currency total;
+    for (int i = start, last = IndexOfYearEnd(start); i <= last; ++i)
+        total += Items(i)->TotalDist();
+    return total;
+}
+
+Currency TActRetireMonths::TotalDepForYear(int aYear) const
+{
+    const int start = IndexOfYear(aYear);
+    if (start < 0)
+        return Currency();
+    Currency total;
+    for (int i = start, last = IndexOfYearEnd(start); i <= last; ++i)
+        total += Items(i)->TotalDeposits();
+    return total;
+}
+
+Currency TActRetireMonths::AvgDepForYear(int aYear) const
+{
+    const int start = IndexOfYear(aYear);
+    if (start < 0)
+        return Currency();
+    const int records = IndexOfYearEnd(start) - start + 1;
+    const Currency total = TotalDepForYear(aYear);
+    if (total > Currency() && records > 1)
+        return Round2(total.ToExtended() / records);
+    return total;
+}
+
+Currency TActRetireMonths::EOYBalance(int aYear) const
+{
+    const int start = IndexOfYear(aYear);
+    if (start < 0)
+        return IsEmpty() ? Currency() : First()->Balance();
+    return Items(IndexOfYearEnd(start))->Balance();
+}
+
+Currency TActRetireMonths::YTDWithdrawls(int aYear) const
+{
+    Currency total;
+    for (int i = Count() - 1; i > 0 && Items(i)->Year() == aYear; --i)
+        total += Items(i)->TotalDist();
+    return total;
+}
+
+Currency TActRetireMonths::DepositedToAct(TRetireMoneyType aTimePeriodType, TDateTime aDate) const
+{
+    Currency total;
+    switch (aTimePeriodType)
+    {
+    case rmtMonthly:
+        if (const TActRetireMonth* item = ItemByDate(aDate))
+            total = item->TotalDeposits();
+        break;
+    case rmtAnnualTotal:
+    case rmtMonthlyAverage:
+    {
+        const int year = YearOf(aDate);
+        for (const TActRetireMonth* item : *this)
+            if (item->Year() == year)
+                total += item->TotalDeposits();
+        break;
+    }
+    case rmtRetireAverage:
+        for (const TActRetireMonth* item : *this)
+            total += item->TotalDeposits();
+        break;
+    }
+    return total;
+}
+
+Currency TActRetireMonths::GetMaximumWithdrawal(int aIndex) const
+{
+    if (IsEmpty())
+        return Currency();
+    Currency balance = Last()->Balance();
+    if (balance > Currency())
+        for (int j = Count() - 1; j > aIndex; --j)
+            balance = Round2(balance.ToExtended() * Items(j)->MonthlyRateInverse());
+    return balance;
+}
+
+Currency TActRetireMonths::EstMaxDist(int aIndex, const TRetireAccountRequestTypeSet& aExclude) const
+{
+    if (IsEmpty())
+        return Currency();
+    // The most that can leave record aIndex: no later balance may go below
+    // 0, each one seen from aIndex through the months' growth in between.
+    const int last = Count() - 1;
+    Currency most = Items(last)->Balance();
+    for (int j = last - 1; j >= aIndex; --j)
+    {
+        most = Round2(most.ToExtended() * Items(j + 1)->MonthlyRateInverse());
+        most = std::min(most, Items(j)->Balance());
+    }
+    Currency result = most;
+    if (most > Currency())
+    {
+        // What is left after taking it, carried forward through the later
+        // months' deposits and distributions.
+        Currency left = Items(aIndex)->Balance() - most;
+        for (int j = aIndex + 1; j <= last; ++j)
+        {
+            const TActRetireMonth* item = Items(j);
+            const Currency dists = aExclude.IsEmpty() ? item->TotalDist() : item->DistsExcept(aExclude);
+            left = Round2(left.ToExtended() * item->MonthlyRate()) + item->TotalDeposits() - dists;
+        }
+        if (left < Currency())
+            result = most + left;
+    }
+    return result;
+}
+
+void TActRetireMonths::RecalcBalancesFrom(int aIndex, bool aExcludeRequired)
+{
+    if (aIndex >= Count() - 1)
+        return;
+    Currency balance = Items(aIndex)->Balance();
+    const TRetireAccountRequestTypeSet& excluded =
+        aExcludeRequired ? ActRetireMonths::RequiredOnly : ActRetireMonths::NoRequestTypes;
+    for (int j = aIndex + 1; j < Count(); ++j)
+    {
+        TActRetireMonth* item = Items(j);
+        if (item->HasMonthlyRate())
+        {
+            item->FInterest = Round2(static_cast<long double>(item->MonthlyRate() - 1) * balance.ToExtended());
+            balance += item->FInterest;
+        }
+        balance = balance - item->DistsExcept(excluded) + item->TotalDeposits();
+        item->FBalance = balance;
+    }
+}
+
+void TActRetireMonths::ChangeBalance(TDateTime aDate, bool aExcludeRequired, Currency aValue)
+{
+    ChangeBalanceByIdx(CheckedIndexOfDate(aDate), aExcludeRequired, aValue);
+}
+
+void TActRetireMonths::ChangeBalanceByIdx(int aStartIdx, bool aExcludeRequired, Currency /*aValue*/)
+{
+    RecalcBalancesFrom(aStartIdx, aExcludeRequired);
+}
+
+void TActRetireMonths::DepositFundsByIdx(int aStartIdx, bool aExcludeRequired, TReitreActDepositType aDepositType,
+                                         Currency aDeposit)
+{
+    if (aStartIdx < 0 || aStartIdx >= Count())
+        return;
+    Items(aStartIdx)->DepositFunds(aDepositType, aDeposit);
+    RecalcBalancesFrom(aStartIdx, aExcludeRequired);
+}
+
+void TActRetireMonths::DepositFundsByDate(TDateTime aDate, bool aExcludeRequired, TReitreActDepositType aDepositType,
+                                          Currency aDeposit)
+{
+    DepositFundsByIdx(CheckedIndexOfDate(aDate), aExcludeRequired, aDepositType, aDeposit);
+}
+
+void TActRetireMonths::ClearBalances(TDateTime aDate)
+{
+    for (int j = CheckedIndexOfDate(aDate); j < Count(); ++j)
+        Items(j)->FBalance = Currency();
+}
+
+void TActRetireMonths::AnnualizeValues(TActRetireMonths& aAnnualValues) const
+{
+    aAnnualValues.Clear();
+    int start = 0;
+    while (start < Count())
+    {
+        int end = start;
+        while (end + 1 < Count() && Items(end + 1)->Year() == Items(start)->Year())
+            ++end;
+        // The year's last month gives the closing values; the earlier months
+        // of the year are folded in.
+        auto* year = new TActRetireMonth(&aAnnualValues, *Items(end));
+        for (int i = start; i < end; ++i)
+        {
+            const TActRetireMonth* month = Items(i);
+            year->FDays += month->Days();
+            year->FPercentTaxable = (year->FPercentTaxable + 1) * (month->PercentTaxable() + 1) - 1;
+            year->SetMonthlyRate(year->FMonthlyRate * month->MonthlyRate());
+            year->FInterest += month->Interest();
+            year->AddDists(month->FDist);
+            year->FFee += month->Fee();
+            year->AddDeposits(month->FDeposit);
+        }
+        aAnnualValues.TObjectList<TActRetireMonth>::Add(year);
+        year->SetIndex(aAnnualValues.Count() - 1);
+        aAnnualValues.FTotalsUpdated = false;
+        start = end + 1;
+    }
+}
+
+// ---------------------------------------------------------------- transfers
+
+TRetireActTx::TRetireActTx(TDateTime aDate, bool aIsDeposit, TRetireAccount* aFromAccount,
+                           TRetireAccount* aToAccount, Currency aSecondaryAmount, Currency aAmount)
+    : FDate(aDate),
+      FIsDeposit(aIsDeposit),
+      FFromAccount(aFromAccount),
+      FToAccount(aToAccount),
+      FAmount(aAmount),
+      FSecondaryAmount(aSecondaryAmount),
+      FDepositAmount(aAmount)
+{
+}
+
+QString TRetireActTx::Description() const
+{
+    if (FIsDeposit)
+        return QStringLiteral("Deposit to ") + (FToAccount ? FToAccount->GetName() : QString());
+    return QStringLiteral("Withdrawal from ") + (FFromAccount ? FFromAccount->GetName() : QString());
+}
+
+TRetireActTx* TRetireActTxs::AddWithdrawal(TRetireAccount* aFrom, TRetireAccount* aTo, Currency aSecondaryAmount,
+                                           Currency aAmount, TDateTime aDate)
+{
+    auto* tx = new TRetireActTx(aDate, false, aFrom, aTo, aSecondaryAmount, aAmount);
+    Add(tx);
+    return tx;
+}
+
+TRetireActTx* TRetireActTxs::AddDeposit(TRetireAccount* aFrom, TRetireAccount* aTo, Currency aSecondaryAmount,
+                                        Currency aAmount, TDateTime aDate)
+{
+    auto* tx = new TRetireActTx(aDate, true, aFrom, aTo, aSecondaryAmount, aAmount);
+    Add(tx);
+    return tx;
+}
+
+Currency TRetireActTxs::TotalFor(bool aIsDeposit, bool aUseDepositAmount) const
+{
+    Currency total;
+    for (const TRetireActTx* tx : *this)
+        if (tx->IsDeposit() == aIsDeposit)
+            total += aUseDepositAmount ? tx->DepositAmount() : tx->Amount();
+    return total;
+}
+
+Currency TRetireActTxs::DepositTo(const TRetireAccount* aAccount) const
+{
+    for (int i = Count() - 1; i >= 0; --i)
+    {
+        const TRetireActTx* tx = Items(i);
+        if (tx->IsDeposit() && tx->ToAccount() == aAccount)
+            return tx->DepositAmount();
+    }
+    return Currency();
+}
+
+Currency TRetireActTxs::WithdrawnFrom(const TRetireAccount* aAccount) const
+{
+    Currency total;
+    for (const TRetireActTx* tx : *this)
+        if (!tx->IsDeposit() && tx->FromAccount() == aAccount)
+            total += tx->Amount();
+    return total;
+}
+
+void TRetireActTxs::Assign(const TRetireActTxs& aList)
+{
+    if (&aList == this)
+        return;
+    Clear();
+    AddCopies(aList);
+}
+
+void TRetireActTxs::AddCopies(const TRetireActTxs& aList)
+{
+    const int count = aList.Count();   // the list may be this one
+    for (int i = 0; i < count; ++i)
+        Add(new TRetireActTx(*aList.Items(i)));
+}
+
+TRetireUpdatedBalance* TRetireUpdatedBalances::Add(TDateTime aDate, Currency aBalance)
+{
+    auto* item = new TRetireUpdatedBalance(aDate, aBalance);
+    TObjectList<TRetireUpdatedBalance>::Add(item);
+    return item;
+}

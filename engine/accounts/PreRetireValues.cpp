@@ -1,0 +1,386 @@
+#include "engine/accounts/PreRetireValues.h"
+
+#include "engine/accounts/ActRetireMonths.h"
+#include "engine/accounts/RetireActMgr.h"
+
+#include <cmath>
+
+namespace PreRetireValues
+{
+Currency Round2(long double aValue)
+{
+    return Currency::FromRaw(RoundHalfEven(aValue * 100.0L) * (Currency::Scale / 100));
+}
+
+long long WholeDays(TDateTime aDate)
+{
+    return static_cast<long long>(std::trunc(aDate));
+}
+} // namespace PreRetireValues
+
+using PreRetireValues::WholeDays;
+
+// ---------------------------------------------------------- TPreRetireBalance
+
+TPreRetireBalance::TPreRetireBalance(TDateTime aDate) : FTxs(std::make_unique<TRetireActTxs>())
+{
+    SetDate(aDate);
+}
+
+TPreRetireBalance::TPreRetireBalance(TDateTime aDate, double aROR, Currency aEEContrib, Currency aEEInterest,
+                                     Currency aEEBalance, Currency aERContrib, Currency aERInterest,
+                                     Currency aERBalance, Currency aLoanPayment, Currency aInterest,
+                                     Currency aBalance, Currency aFee, Currency aRMD)
+    : FROR(aROR),
+      FEEContrib(aEEContrib),
+      FEEInterest(aEEInterest),
+      FEEBalance(aEEBalance),
+      FERContrib(aERContrib),
+      FERInterest(aERInterest),
+      FERBalance(aERBalance),
+      FLoanPayment(aLoanPayment),
+      FInterest(aInterest),
+      FBalance(aBalance),
+      FTotalContrib(aEEContrib + aERContrib + aLoanPayment),
+      FFee(aFee),
+      FRMD(aRMD),
+      FTxs(std::make_unique<TRetireActTxs>())
+{
+    SetDate(aDate);
+}
+
+TPreRetireBalance::TPreRetireBalance(const TPreRetireBalance& aItem)
+    : FDate(aItem.FDate),
+      FMonth(aItem.FMonth),
+      FYear(aItem.FYear),
+      FROR(aItem.FROR),
+      FEEContrib(aItem.FEEContrib),
+      FEEInterest(aItem.FEEInterest),
+      FEEBalance(aItem.FEEBalance),
+      FERContrib(aItem.FERContrib),
+      FERInterest(aItem.FERInterest),
+      FERBalance(aItem.FERBalance),
+      FLoanPayment(aItem.FLoanPayment),
+      FInterest(aItem.FInterest),
+      FBalance(aItem.FBalance),
+      FTotalContrib(aItem.FTotalContrib),
+      FFee(aItem.FFee),
+      FRMD(aItem.FRMD),
+      FTxs(std::make_unique<TRetireActTxs>())
+{
+    FTxs->AddCopies(*aItem.FTxs);
+}
+
+TPreRetireBalance::~TPreRetireBalance() = default;
+
+void TPreRetireBalance::SetDate(TDateTime aValue)
+{
+    FDate = aValue;
+    Word day = 0;
+    DecodeDate(aValue, FYear, FMonth, day);
+}
+
+void TPreRetireBalance::AddValues(const TPreRetireBalance& aItem, bool aAddBalances)
+{
+    FROR = (FROR + 1) * (aItem.FROR + 1) - 1;
+    FLoanPayment += aItem.FLoanPayment;
+    FEEInterest += aItem.FEEInterest;
+    FEEContrib += aItem.FEEContrib;
+    FERInterest += aItem.FERInterest;
+    FERContrib += aItem.FERContrib;
+    FTotalContrib += aItem.FTotalContrib;
+    FInterest += aItem.FInterest;
+    FFee += aItem.FFee;
+    FRMD += aItem.FRMD;
+    if (aAddBalances)
+    {
+        FEEBalance += aItem.FEEBalance;
+        FERBalance += aItem.FERBalance;
+        FBalance += aItem.FBalance;
+    }
+    FTxs->AddCopies(*aItem.FTxs);
+}
+
+void TPreRetireBalance::AssignDateValues(const TPreRetireBalance& aItem)
+{
+    SetDate(aItem.FDate);
+    FEEBalance = aItem.FEEBalance;
+    FERBalance = aItem.FERBalance;
+    FBalance = aItem.FBalance;
+    FTxs->Assign(*aItem.FTxs);
+}
+
+void TPreRetireBalance::SetBalances(Currency aERBalance, Currency aEEBalance)
+{
+    FERBalance = aERBalance;
+    FEEBalance = aEEBalance;
+}
+
+// --------------------------------------------------------- TPreRetireBalances
+
+TPreRetireBalance* TPreRetireBalances::AddEntry(TDateTime aDate, double aROR, Currency aEEContrib,
+                                                Currency aEEInterest, Currency aEEBalance, Currency aERContrib,
+                                                Currency aERInterest, Currency aERBalance, Currency aLoanPayment,
+                                                Currency aInterest, Currency aBalance, Currency aFee, Currency aRMD)
+{
+    auto* entry = new TPreRetireBalance(aDate, aROR, aEEContrib, aEEInterest, aEEBalance, aERContrib, aERInterest,
+                                        aERBalance, aLoanPayment, aInterest, aBalance, aFee, aRMD);
+    Add(entry);
+    return entry;
+}
+
+TPreRetireBalance* TPreRetireBalances::AddDate(TDateTime aDate)
+{
+    auto* entry = new TPreRetireBalance(aDate);
+    Add(entry);
+    return entry;
+}
+
+TPreRetireBalance* TPreRetireBalances::Add(TDateTime aDate, Currency aBalance)
+{
+    TPreRetireBalance* entry = AddDate(aDate);
+    entry->SetBalance(aBalance);
+    return entry;
+}
+
+int TPreRetireBalances::IndexOfDate(TDateTime aDate) const
+{
+    const long long key = WholeDays(aDate);
+    int lo = 0;
+    int hi = Count() - 1;
+    while (lo <= hi)
+    {
+        const int mid = (lo + hi) / 2;
+        const long long value = WholeDays(Items(mid)->Date());
+        if (value == key)
+            return mid;
+        if (value < key)
+            lo = mid + 1;
+        else
+            hi = mid - 1;
+    }
+    return -1;
+}
+
+int TPreRetireBalances::IndexNearDate(TDateTime aDate) const
+{
+    const int exact = IndexOfDate(aDate);
+    if (exact >= 0 || IsEmpty())
+        return exact;
+    const long long key = WholeDays(aDate);
+    int best = 0;
+    long long bestDistance = std::llabs(WholeDays(Items(0)->Date()) - key);
+    for (int i = 1; i < Count(); ++i)
+    {
+        const long long distance = std::llabs(WholeDays(Items(i)->Date()) - key);
+        if (distance > bestDistance)
+            break;
+        if (distance < bestDistance)
+        {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+TPreRetireBalance* TPreRetireBalances::ItemNearDate(TDateTime aDate) const
+{
+    const int index = IndexNearDate(aDate);
+    return index >= 0 ? Items(index) : nullptr;
+}
+
+int TPreRetireBalances::IndexBeforeDate(TDateTime aDate) const
+{
+    for (int i = Count() - 1; i >= 0; --i)
+        if (Items(i)->Date() < aDate)
+            return i;
+    return -1;
+}
+
+Currency TPreRetireBalances::BalanceForDate(TDateTime aDate) const
+{
+    if (IsEmpty())
+        return Currency();
+    const int exact = IndexOfDate(aDate);
+    if (exact >= 0)
+        return Items(exact)->TotalBalance();
+    const int before = std::max(IndexBeforeDate(aDate), 0);
+    const TPreRetireBalance* q = Items(before);
+    if (before + 1 >= Count())
+        return q->TotalBalance();
+    const TPreRetireBalance* r = Items(before + 1);
+    const long long days = WholeDays(r->Date()) - WholeDays(q->Date());
+    if (days <= 0)
+        return q->TotalBalance();
+    // The later entry's growth in proportion to the days elapsed; its
+    // contributions arrive on its own date.
+    const long double growth = (r->TotalBalance() - r->TotalContrib() - q->TotalBalance()).ToExtended();
+    return q->TotalBalance() +
+           PreRetireValues::Round2(growth * (static_cast<long double>(aDate) - q->Date()) / days);
+}
+
+Currency TPreRetireBalances::EOYBalance(int aYear) const
+{
+    for (int i = Count() - 1; i >= 0; --i)
+        if (Items(i)->Year() == aYear)
+            return Items(i)->TotalBalance();
+    return Currency();
+}
+
+Currency TPreRetireBalances::ContribsForYear(int aYear) const
+{
+    Currency total;
+    for (const TPreRetireBalance* entry : *this)
+        if (entry->Year() == aYear)
+            total += entry->LoanPayment() + entry->EEContrib() + entry->ERContrib();
+    return total;
+}
+
+Currency TPreRetireBalances::EEContribForYear(int aYear) const
+{
+    Currency total;
+    for (const TPreRetireBalance* entry : *this)
+    {
+        if (entry->Year() > aYear)
+            break;
+        if (entry->Year() == aYear)
+            total += entry->EEContrib();
+    }
+    return total;
+}
+
+bool TPreRetireBalances::HasTxs() const
+{
+    for (const TPreRetireBalance* entry : *this)
+        if (entry->Txs().Count() > 0)
+            return true;
+    return false;
+}
+
+void TPreRetireBalances::AddAllValues(const TPreRetireBalances& aPreRetireValues)
+{
+    const int count = aPreRetireValues.Count();
+    for (int i = 0; i < count; ++i)
+    {
+        const TPreRetireBalance* other = aPreRetireValues.Items(i);
+        const int index = IndexOfDate(other->Date());
+        if (index >= 0)
+            Items(index)->AddValues(*other, true);
+        else
+            TObjectList<TPreRetireBalance>::Add(new TPreRetireBalance(*other));
+    }
+}
+
+// ----------------------------------------------------------- TPreRetireValues
+
+TPreRetireValues::TPreRetireValues(TRetireActMgr* aActMgr)
+    : FAnnualValues(std::make_unique<TPreRetireBalances>()),
+      FItemizedValues(std::make_unique<TPreRetireBalances>()),
+      FActMgr(aActMgr)
+{
+}
+
+TPreRetireValues::~TPreRetireValues() = default;
+
+void TPreRetireValues::Clear()
+{
+    FItemizedValues->Clear();
+    FAnnualValues->Clear();
+}
+
+void TPreRetireValues::SetHasEEContrib(bool aValue)
+{
+    FHasEEContrib = aValue;
+    FHasEEBalance = aValue;
+}
+
+void TPreRetireValues::SetHasERContrib(bool aValue)
+{
+    FHasERContrib = aValue;
+    FHasERBalance = aValue;
+}
+
+bool TPreRetireValues::HasLoanPayment() const
+{
+    return FItemizedValues->Count() >= 2 && FItemizedValues->Items(1)->LoanPayment() > Currency();
+}
+
+Currency TPreRetireValues::RetireBalance() const
+{
+    return FItemizedValues->IsEmpty() ? Currency() : FItemizedValues->Last()->TotalBalance();
+}
+
+bool TPreRetireValues::HasTxs() const
+{
+    return FAnnualValues->HasTxs();
+}
+
+void TPreRetireValues::UpdateAnnualizedList(int aPayPerYear)
+{
+    FAnnualValues->Clear();
+    FAnnualValues->Reserve(static_cast<int>(std::ceil(FItemizedValues->Count() / 12.0)) + 2);
+    const int method = FActMgr ? FActMgr->AccumTrackingMethod() : 2;
+    if (method != 1)
+        AnnualizeByCalendarYear();
+    else if (!FItemizedValues->IsEmpty() && aPayPerYear > 0)
+        AnnualizeByPayPeriods(aPayPerYear);
+
+    FHasRMD = false;
+    FHasBalance = false;
+    for (const TPreRetireBalance* row : *FAnnualValues)
+    {
+        FHasRMD = FHasRMD || row->RMD() > Currency();
+        FHasBalance = FHasBalance || row->TotalBalance() > Currency();
+    }
+}
+
+void TPreRetireValues::AnnualizeByCalendarYear()
+{
+    const int thisYear = YearOf(Date());
+    TPreRetireBalance* row = nullptr;
+    const TPreRetireBalance* previous = nullptr;
+    for (const TPreRetireBalance* entry : *FItemizedValues)
+    {
+        if (entry->Year() < thisYear)
+            continue;
+        if (row && entry->Year() != row->Year())
+        {
+            row->AssignDateValues(*previous);
+            row = nullptr;
+        }
+        if (!row)
+            row = FAnnualValues->AddDate(entry->Date());
+        row->AddValues(*entry, false);
+        previous = entry;
+    }
+    if (row)
+        row->AssignDateValues(*previous);
+}
+
+void TPreRetireValues::AnnualizeByPayPeriods(int aPayPerYear)
+{
+    // The first pay period stands alone; the following ones are grouped a
+    // year of pay periods at a time.
+    const TPreRetireBalance* first = FItemizedValues->First();
+    TPreRetireBalance* row = FAnnualValues->AddDate(first->Date());
+    row->AddValues(*first, false);
+    row->AssignDateValues(*first);
+
+    row = nullptr;
+    const TPreRetireBalance* previous = nullptr;
+    for (int i = 1; i < FItemizedValues->Count(); ++i)
+    {
+        const TPreRetireBalance* entry = FItemizedValues->Items(i);
+        if (aPayPerYear == 1 || i % aPayPerYear == 1)
+        {
+            if (row)
+                row->AssignDateValues(*previous);
+            row = FAnnualValues->AddDate(entry->Date());
+        }
+        row->AddValues(*entry, false);
+        previous = entry;
+    }
+    if (row)
+        row->AssignDateValues(*previous);
+}
