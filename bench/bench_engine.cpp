@@ -9,8 +9,8 @@
 #include "engine/accounts/CashValueAccount.h"
 #include "engine/accounts/RetireActMgr.h"
 #include "engine/accounts/RetirePersonBase.h"
-#include "engine/rules/LifeExpectancy.h"
 #include "engine/rules/FederalTaxTableModels.h"
+#include "engine/rules/LifeExpectancy.h"
 #include "engine/rules/RMDCalc.h"
 
 #include <benchmark/benchmark.h>
@@ -79,8 +79,7 @@ static void BM_TaxDueWithGrownBrackets(benchmark::State& state)
 }
 BENCHMARK(BM_TaxDueWithGrownBrackets);
 
-namespace bench_engine
-{
+namespace bench_engine {
 
 // A household member without a pension plan.
 class TBenchPerson : public TRetirePersonBase
@@ -123,7 +122,7 @@ public:
     }
 };
 
-}  // namespace bench_engine
+}   // namespace bench_engine
 
 // 420 months from retirement: the scheduled step, then a need taken from
 // the month just recorded, as the withdrawal loop does for an as-needed

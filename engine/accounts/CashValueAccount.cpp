@@ -15,8 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace CashValueAccount
-{
+namespace CashValueAccount {
 
 // Cents, half to even, from the extended-precision value.
 Currency Round2(long double aValue)
@@ -40,9 +39,9 @@ Currency MaxCurr(Currency a, Currency b)
 }
 
 const char* const PayoutMethodNames[] = {
-    "rpmAnnuitize",    "rpmInterest",           "rpmAsNeeded",     "rpmAmortizeNoInflation",
-    "rpmAmortizeWithInflation", "rpmPercentOfAct", "rpmOnlyRMD", "rpmTSPAnnuity",
-    "rpmDollarFlat",   "rpmDollarCOLA",         "rpmMarketResponsive"};
+    "rpmAnnuitize",       "rpmInterest", "rpmAsNeeded",   "rpmAmortizeNoInflation", "rpmAmortizeWithInflation",
+    "rpmPercentOfAct",    "rpmOnlyRMD",  "rpmTSPAnnuity", "rpmDollarFlat",          "rpmDollarCOLA",
+    "rpmMarketResponsive"};
 
 QString PayoutMethodName(TRetirePayoutMethod aMethod)
 {
@@ -70,7 +69,7 @@ bool MarketPayoutPairValid(TRetirePayoutTimeHorizons aTimeHorz, TRetirePayoutAss
     return false;
 }
 
-}  // namespace CashValueAccount
+}   // namespace CashValueAccount
 
 using namespace CashValueAccount;
 
@@ -81,7 +80,8 @@ TCashValueAccount::TCashValueAccount(TRetireActMgr* aActMgr, TRetirePersonBase* 
       FDistStartValue(aDistStartValue), FDistStartMethod(aDistStartMethod)
 {
     FCustomContribChanges = std::make_unique<TCustomContribConfig>(
-        aPerson, TNotifyEvent(this, [this](void*) { Changed(); }, "TCashValueAccount::CustomContribChanged"));
+        aPerson, TNotifyEvent(
+                     this, [this](void*) { Changed(); }, "TCashValueAccount::CustomContribChanged"));
 }
 
 TCashValueAccount::~TCashValueAccount() = default;
@@ -387,9 +387,9 @@ void TCashValueAccount::CalcFirstYearRMD(TDateTime aDate)
     case 1:
         if (RMDAgeReached(owner.BirthYear(), owner.RetireAgeDbl()) && GetRetireBalanceAfterTx() > Currency() &&
             owner.RetireMonth() < 12)
-            FEOYRMDMoney = RMDCalc().QuickCalcRMD(owner.BirthYear(),
-                                                  YearFractionUntil(owner.DOB(), EndOfPriorYearDate(aDate)),
-                                                  GetRetireBalanceAfterTx());
+            FEOYRMDMoney =
+                RMDCalc().QuickCalcRMD(owner.BirthYear(), YearFractionUntil(owner.DOB(), EndOfPriorYearDate(aDate)),
+                                       GetRetireBalanceAfterTx());
         break;
     case 2:
         if (owner.RetireMonth() < 12)
@@ -400,8 +400,7 @@ void TCashValueAccount::CalcFirstYearRMD(TDateTime aDate)
                                                                     owner.RetireYear(), balance);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -433,8 +432,7 @@ void TCashValueAccount::CalcPayout()
             FMonthlyPayout = Round2(GetRetireBalance().ToExtended() * 0.001L * GetCalcROR());
         break;
     case rpmAmortizeNoInflation:
-    case rpmAmortizeWithInflation:
-    {
+    case rpmAmortizeWithInflation: {
         Currency balance = GetRetireBalanceAfterTx();
         TDateTime date = retireDate;
         while (date < DistStartDate())
@@ -449,15 +447,11 @@ void TCashValueAccount::CalcPayout()
         break;
     }
     case rpmDollarFlat:
-    case rpmDollarCOLA:
-        FMonthlyPayout = FPayoutDollar;
-        break;
+    case rpmDollarCOLA: FMonthlyPayout = FPayoutDollar; break;
     case rpmInterest:
     case rpmAsNeeded:
     case rpmPercentOfAct:
-    case rpmOnlyRMD:
-        FMonthlyPayout = Currency();
-        break;
+    case rpmOnlyRMD: FMonthlyPayout = Currency(); break;
     case rpmMarketResponsive:
         if (MarketPayoutPairValid(FPayoutTimeHorz, FPayoutAssetAlloc))
         {
@@ -591,8 +585,7 @@ Currency TCashValueAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, doubl
                 }
                 break;
             case rpmAmortizeNoInflation:
-            case rpmAmortizeWithInflation:
-            {
+            case rpmAmortizeWithInflation: {
                 const bool withInflation = method == rpmAmortizeWithInflation;
                 if (withInflation && m.Date > distStart && m.Month == Person()->RetireRaiseMonth())
                     FMonthlyPayout = Round2(FMonthlyPayout.ToExtended() * Person()->RetireEffectiveCOLA());
@@ -618,8 +611,9 @@ Currency TCashValueAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, doubl
                         // Raised on every anniversary of the first payment.
                         const int raises = CountDayOfYearBetween(MonthOf(distStart + 1), 1, distStart, m.Date) - 1;
                         if (raises > 0)
-                            result = Round2(std::pow(static_cast<long double>(Person()->RetireEffectiveCOLA()), raises) *
-                                            FMonthlyPayout.ToExtended());
+                            result =
+                                Round2(std::pow(static_cast<long double>(Person()->RetireEffectiveCOLA()), raises) *
+                                       FMonthlyPayout.ToExtended());
                     }
                 }
                 result = MinCurr(result, balance);
@@ -652,8 +646,8 @@ Currency TCashValueAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, doubl
                 break;
             default:
                 if (!RequestCustomFunds(m, result, factor, interest, balance))
-                    throw Exception(QStringLiteral("undefined method to handle request funds: %1")
-                                        .arg(static_cast<int>(method)));
+                    throw Exception(
+                        QStringLiteral("undefined method to handle request funds: %1").arg(static_cast<int>(method)));
                 break;
             }
         }
@@ -684,8 +678,8 @@ Currency TCashValueAccount::GetEOYRMDDist(TDateTime aDate)
     return Currency();
 }
 
-Currency TCashValueAccount::ReRequestFunds(TRetireAccountRequestType aRequestType, TDateTime aDate,
-                                           Currency aRequested, double aPercentTaxable, Currency& aBalance,
+Currency TCashValueAccount::ReRequestFunds(TRetireAccountRequestType aRequestType, TDateTime aDate, Currency aRequested,
+                                           double aPercentTaxable, Currency& aBalance,
                                            TRetireUpdatedBalances* aUpdatedBalances)
 {
     TActRetireMonths& months = MonthlyValues();
@@ -710,8 +704,7 @@ Currency TCashValueAccount::ReRequestFunds(TRetireAccountRequestType aRequestTyp
             if (FEOYRMDMoney > Currency())
                 granted = MinCurr(FEOYRMDMoney, aRequested);
             break;
-        case rartRestrictedNeed:
-        {
+        case rartRestrictedNeed: {
             const TRetirePayoutMethod method = PayoutMethod();
             if (method == rpmInterest)
                 granted = MinCurr(aRequested, MaxCurr(Currency(), month->Balance() - FStartBalance));
@@ -720,11 +713,8 @@ Currency TCashValueAccount::ReRequestFunds(TRetireAccountRequestType aRequestTyp
             break;
         }
         case rartUnrestrictedNeed:
-        case rartTransfer:
-            granted = MinCurr(month->Balance(), aRequested);
-            break;
-        default:
-            break;
+        case rartTransfer: granted = MinCurr(month->Balance(), aRequested); break;
+        default: break;
         }
     }
 

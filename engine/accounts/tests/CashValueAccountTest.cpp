@@ -21,8 +21,7 @@
 #include <functional>
 #include <vector>
 
-namespace CashValueAccountTest
-{
+namespace CashValueAccountTest {
 
 // A savings-like account whose balance at retirement and RMD rule the test
 // sets.
@@ -175,8 +174,7 @@ TEST_F(CashValueAccountFixture, EveryPayoutMethodPaysItsFirstMonth)
              a.SetPayoutDollar(Currency(1500));
          },
          [](Currency g) { return g; }, false},
-        {"market responsive without a valid pair", rpmMarketResponsive, {}, [](Currency) { return Currency(); },
-         false},
+        {"market responsive without a valid pair", rpmMarketResponsive, {}, [](Currency) { return Currency(); }, false},
     };
     for (const TPayoutCase& c : cases)
     {
@@ -441,8 +439,7 @@ TEST_F(CashValueAccountFixture, ReRequestGrantsByRequestTypeAndPayoutMethod)
         {"transfer", rpmAsNeeded, rartTransfer, Currency(2500), false, Currency(2500)},
         {"restricted need keeps the principal", rpmInterest, rartRestrictedNeed, Currency(10000), true, Currency()},
         {"restricted need below the interest", rpmInterest, rartRestrictedNeed, Currency(100), false, Currency(100)},
-        {"unrestricted need from principal", rpmInterest, rartUnrestrictedNeed, Currency(5000), false,
-         Currency(5000)},
+        {"unrestricted need from principal", rpmInterest, rartUnrestrictedNeed, Currency(5000), false, Currency(5000)},
         {"restricted need from flat dollars", rpmDollarFlat, rartRestrictedNeed, Currency(100), false, Currency()},
         {"RMD with nothing due", rpmAsNeeded, rartRMDRequirements, Currency(100), false, Currency()},
         {"a final distribution is not granted", rpmAsNeeded, rartFinalDist, Currency(100), false, Currency()},
@@ -501,8 +498,7 @@ TEST_F(CashValueAccountFixture, ReRequestGrantsNothingOnTheRetirementDateOrBefor
     TTestCashAccount account(&Mgr, &Client, 6, rpmAsNeeded);
     Step(account, 3);
     Currency balance = Currency(-1);
-    EXPECT_EQ(account.ReRequestFunds(rartUnrestrictedNeed, Retire(), Currency(500), 0, balance, nullptr),
-              Currency());
+    EXPECT_EQ(account.ReRequestFunds(rartUnrestrictedNeed, Retire(), Currency(500), 0, balance, nullptr), Currency());
     EXPECT_EQ(balance, Currency(120000));
     EXPECT_EQ(account.MonthlyValues()[0]->TotalDist(), Currency());
 
@@ -517,8 +513,7 @@ TEST_F(CashValueAccountFixture, ReRequestGrantsNothingOnTheRetirementDateOrBefor
     // Nor before the account's distributions start.
     TTestCashAccount later(&Mgr, &Client, 6, rpmAsNeeded, sdsmYearsAfterRetirement, 1);
     Step(later, 3);
-    EXPECT_EQ(later.ReRequestFunds(rartUnrestrictedNeed, MonthEnd(2), Currency(500), 0, balance, nullptr),
-              Currency());
+    EXPECT_EQ(later.ReRequestFunds(rartUnrestrictedNeed, MonthEnd(2), Currency(500), 0, balance, nullptr), Currency());
     EXPECT_EQ(balance, later.MonthlyValues().Last()->Balance());
 }
 
@@ -575,8 +570,7 @@ TEST(CashValueAccountRMD, TheYearsRMDIsTakenAtYearEndWhatTheMonthsLeft)
     EXPECT_EQ(account.EOYRMDMoney(), firstYear);
     EXPECT_TRUE(account.GetHasRMDMoney());
 
-    auto month = [&](int i)
-    {
+    auto month = [&](int i) {
         TRetirePersonMonth m;
         m.Person = &owner;
         m.Date = LastDayOfMonthAfter(i, owner.RetireDate());
@@ -616,8 +610,7 @@ TEST(CashValueAccountRMD, TheYearsRMDIsTakenAtYearEndWhatTheMonthsLeft)
     // payment counts toward it.
     TRetirePersonMonth january = month(7);
     account.RequestFunds(january, taxable);
-    EXPECT_EQ(account.EOYRMDMoney(),
-              calc.QuickCalcRMD(1950, january.RMDAge, december->Balance()) - Currency(500));
+    EXPECT_EQ(account.EOYRMDMoney(), calc.QuickCalcRMD(1950, january.RMDAge, december->Balance()) - Currency(500));
 }
 
 TEST_F(CashValueAccountFixture, HasRMDMoneyFromACent)
@@ -626,8 +619,11 @@ TEST_F(CashValueAccountFixture, HasRMDMoneyFromACent)
     {
         Currency Due;
         bool Has;
-    } cases[] = {{Currency::FromRaw(90), false}, {Currency::FromRaw(99), false}, {Currency::FromRaw(100), true},
-                 {Currency(), false}, {Currency(25), true}};
+    } cases[] = {{Currency::FromRaw(90), false},
+                 {Currency::FromRaw(99), false},
+                 {Currency::FromRaw(100), true},
+                 {Currency(), false},
+                 {Currency(25), true}};
     TTestCashAccount account(&Mgr, &Client, 6, rpmAsNeeded);
     for (const auto& c : cases)
     {
@@ -774,10 +770,8 @@ TEST_F(CashValueAccountFixture, EffectiveSettingsComeFromTheCaseWhenItSaysSo)
         int ReduceMethod;
         double ReduceValue;
     } cases[] = {
-        {false, false, rpmAsNeeded, rpmInterest, 4, 1, 25},
-        {false, true, rpmAsNeeded, rpmInterest, 4, 1, 25},
-        {true, false, rpmAsNeeded, rpmAsNeeded, 4, 1, 25},
-        {true, true, rpmAsNeeded, rpmAsNeeded, 7, 2, 50},
+        {false, false, rpmAsNeeded, rpmInterest, 4, 1, 25},   {false, true, rpmAsNeeded, rpmInterest, 4, 1, 25},
+        {true, false, rpmAsNeeded, rpmAsNeeded, 4, 1, 25},    {true, true, rpmAsNeeded, rpmAsNeeded, 7, 2, 50},
         {true, true, rpmAnnuitize, rpmAnnuitize, 5.5, 2, 50},
     };
     for (const auto& c : cases)
@@ -886,4 +880,4 @@ TEST_F(CashValueAccountFixture, BalancesBeforeAndDuringTheMonths)
     EXPECT_EQ(empty.EOYBalanceForYear(2027), Currency());
 }
 
-}  // namespace CashValueAccountTest
+}   // namespace CashValueAccountTest
