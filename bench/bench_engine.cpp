@@ -2,10 +2,13 @@
 // minimum distribution of each tax-deferred account, the RMD calculator's
 // 40-year schedule of one account, the tax due on a federal table (the
 // Roth conversion calculator asks it for every year, with grown brackets),
-// and the level payment that amortizes an account over 35 years of
-// retirement (the amortizing payout methods ask it for every run).
+// the level payment that amortizes an account over 35 years of retirement
+// (the amortizing payout methods ask it for every run) and the month step
+// of a cash account through a 35-year retirement.
 #include "core/DateRoutines.h"
 #include "core/types/Clock.h"
+#include "engine/accounts/ActRetireMonths.h"
+#include "engine/accounts/CashValueAccount.h"
 #include "engine/accounts/RetireAccount.h"
 #include "engine/accounts/RetireActMgr.h"
 #include "engine/accounts/RetirePersonBase.h"
@@ -14,6 +17,8 @@
 #include "engine/rules/RMDCalc.h"
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 static void BM_QuickCalcRMD(benchmark::State& state)
 {
@@ -77,9 +82,9 @@ static void BM_TaxDueWithGrownBrackets(benchmark::State& state)
 }
 BENCHMARK(BM_TaxDueWithGrownBrackets);
 
-namespace
-{
-// A person without a pension plan: only the dates matter here.
+namespace bench_engine {
+
+// A household member without a pension plan: only the dates matter here.
 class TBenchPerson : public TRetirePersonBase
 {
 public:
@@ -96,10 +101,11 @@ public:
     double YOSAtAge(double) override { return 0; }
     double AgeAtYOS(double, double aMaxValue) override { return aMaxValue; }
     double AgeAtQualifingYOS(double, double aMaxAge, bool) override { return aMaxAge; }
-    TDateTime DateAtYOS(double) override { return 0; }
-    TDateTime DateAtQualifingYOS(double, double) override { return 0; }
+    TDateTime DateAtYOS(double) override { return DOB(); }
+    TDateTime DateAtQualifingYOS(double, double) override { return DOB(); }
 };
 
+// An account of its own kind: only the payment calculation of the base runs.
 class TBenchAccount : public TRetireAccount
 {
 public:
@@ -123,10 +129,32 @@ public:
         return Currency();
     }
 };
-} // namespace
+
+// A savings account with a fixed balance at retirement.
+class TBenchCashAccount : public TCashValueAccount
+{
+public:
+    using TCashValueAccount::TCashValueAccount;
+    QString ClassName() const override { return QStringLiteral("TBenchCashAccount"); }
+    TRetireAccountType RetireAccountType() const override { return ratSavings; }
+    QString GetActName(int) override { return GetName(); }
+    bool GetSupportsTransferWithdrawals() override { return true; }
+    QString GetUniqueName() override { return InternalName(); }
+    int GetRMDMethod() override { return 1; }
+    void Calculate() override
+    {
+        TCashValueAccount::Calculate();
+        SetRetireBalance(Currency(850000));
+        CalcPayout();
+        CalculateDone();
+    }
+};
+
+}   // namespace bench_engine
 
 static void BM_CalcAmortizedPayment35Years(benchmark::State& state)
 {
+    using namespace bench_engine;
     // Retiring at 65 at the end of June 2026 and living to 100: 420 monthly
     // steps, with yearly raises of the payment and a December fee.
     TFixedClock clock(EncodeDate(2026, 6, 15));
@@ -147,5 +175,46 @@ static void BM_CalcAmortizedPayment35Years(benchmark::State& state)
     state.counters["months"] = CalendarMonthsBetween(start, client.RetireLifeExpectDate());
 }
 BENCHMARK(BM_CalcAmortizedPayment35Years);
+
+// 420 months from retirement: the scheduled step, then a need taken from
+// the month just recorded, as the withdrawal loop does for an as-needed
+// account.
+static void BM_CashAccount420Months(benchmark::State& state)
+{
+    using namespace bench_engine;
+    TFixedClock clock(EncodeDate(2026, 6, 15));
+    TRetireActMgr mgr;
+    TLifeExpectancyValues life;
+    TBenchPerson owner(&mgr, csClient, &life);
+    owner.SetDOB(EncodeDate(1962, 5, 20));
+    owner.SetRetireAgeInt(65);
+    owner.SetRetireMonth(6);
+    TBenchCashAccount account(&mgr, &owner, 5.5, rpmAsNeeded, sdsmAtRetirement, 0);
+    account.Calculate();
+    std::vector<TRetirePersonMonth> months(420);
+    TDateTime previous = LastDayOfPriorMonth(owner.RetireDate());
+    for (int i = 0; i < 420; ++i)
+    {
+        const TDateTime date = LastDayOfMonthAfter(i, owner.RetireDate());
+        owner.InitPersonMonth(months[static_cast<std::size_t>(i)], date, previous);
+        previous = date;
+    }
+    Currency taken;
+    for (auto _ : state)
+    {
+        account.ResetRequests();
+        taken = Currency();
+        for (TRetirePersonMonth& month : months)
+        {
+            double taxable = 0;
+            Currency balance;
+            taken += account.RequestFunds(month, taxable);
+            taken += account.ReRequestFunds(rartUnrestrictedNeed, month.Date, Currency(2900), 0, balance, nullptr);
+        }
+        benchmark::DoNotOptimize(taken);
+    }
+    state.counters["records"] = account.MonthlyValues().Count();
+}
+BENCHMARK(BM_CashAccount420Months);
 
 BENCHMARK_MAIN();

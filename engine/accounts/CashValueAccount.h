@@ -1,0 +1,241 @@
+#pragma once
+// TCashValueAccount: an account with a cash balance that keeps growing in
+// retirement and pays out by a payout method. Savings accounts, the
+// defined-contribution Roth account, the TSP accounts and the cash-balance
+// pension derive from it; each descendant works out the balance at
+// retirement in its Calculate and answers GetRMDMethod.
+//
+// A run: the descendant's Calculate calls this class's Calculate first, then
+// sets RetireBalance, calls CalcPayout and ends with CalculateDone. The
+// driver then steps the account month by month:
+//
+//     account.ResetRequests();
+//     for (each month end M of the retirement period)
+//     {
+//         double taxable;
+//         income += account.RequestFunds(month, taxable);          // the scheduled payout
+//         got = account.ReRequestFunds(rartUnrestrictedNeed, M,     // more when the need asks
+//                                      shortfall, 0, balance, nullptr);
+//     }
+//     rmd = account.GetEOYRMDDist(december);                        // what is left of the year's RMD
+//
+// The effective payout method and rate come from the manager's settings
+// when the case uses the default payout method (TRetireCalcSettings), else
+// from the account's own values. Money is rounded to cents at every step
+// (growth, payout, fee), half to even.
+#include "engine/accounts/RetireAccount.h"
+
+#include <array>
+#include <memory>
+
+class TCustomContribConfig;
+
+class TCashValueAccount : public TRetireAccount, public ICashActRateSources, public IRetireActDistOptions
+{
+public:
+    TCashValueAccount(TRetireActMgr* aActMgr, TRetirePersonBase* aPerson, double aPayoutROR,
+                      TRetirePayoutMethod aPayoutMethod, TSavingsDistStartMethods aDistStartMethod,
+                      double aDistStartValue);
+    ~TCashValueAccount() override;
+
+    QString ClassName() const override { return QStringLiteral("TCashValueAccount"); }
+
+    // Operations descendants refine.
+    // The RMD still due in the year of aDate when retirement starts
+    // mid-year.
+    virtual void CalcFirstYearRMD(TDateTime aDate);
+    // Calculates first when dirty (and not already calculating).
+    Currency GetRetireBalance() override;
+    // Works out MonthlyPayout and the distribution start date.
+    virtual void CalcPayout();
+    // The payout-phase rate of return (percent a year).
+    virtual double GetCalcROR() { return PayoutROR(); }
+    virtual Currency GetCurrentBalance() { return Currency(); }
+    virtual Currency GetAccumStartBalance() { return Currency(); }
+    // 0 none, 1 the owner's own RMD, 2 an inherited account.
+    virtual int GetRMDMethod() = 0;
+    virtual int GetRMDYearInherited() { return 0; }
+    virtual bool HandlesCustomPayout() { return false; }
+    // The month step of a payout method this class does not know; true when
+    // the descendant handled it and filled the values of the month record.
+    virtual bool RequestCustomFunds(TRetirePersonMonth& aPersonMonth, Currency& aResult, double& aGrowth,
+                                    Currency& aInterest, Currency& aBalance)
+    {
+        return false;
+    }
+    virtual Currency GetRetireBalanceAfterTx() { return FRetireBalance; }
+    virtual bool GetCashFlagA() { return false; }
+    virtual TClientSpouse GetActOwner();
+    virtual bool GetCashFlagB() { return true; }
+    // The scheduled distribution of an account inherited after 2019 from
+    // the month it is asked in; nothing here.
+    virtual Currency CalcTenYearRuleDist(int aYear, int aMonth, Currency aLastBalance, TDateTime aDate)
+    {
+        return Currency();
+    }
+    virtual int GetAnnuityReduceMethod();
+    virtual double GetAnnuityReduceValue();
+    // True: the month grows at the standard rate; false: aFactor holds the
+    // descendant's own factor.
+    virtual bool GetMonthGrowthFactor(TRetirePersonMonth& aPersonMonth, double& aFactor) { return true; }
+    virtual bool AllowRMDCalc(TRetirePersonMonth& aPersonMonth) { return true; }
+    virtual bool GetCashFlagC(int aValue) { return true; }
+    // What the descendants' cash-account interfaces answer by default.
+    virtual TCashValueAccount* GetCashAccountA(int aValue) { return this; }
+    virtual TCashValueAccount* GetCashAccountB(int aValue) { return this; }
+    virtual int GetCashLinkID() { return -1; }
+
+    // Overrides of the account base.
+    void Assign(const TRetireAccount& aSource) override;
+    bool GetActHasAccum() override { return FHasAccumValues; }
+    bool GetActHasDist() override { return GetActive(); }
+    void MonthsCleared(void* aSender) override { FMonthsStarted = false; }
+    void CalculateDone() override;
+    bool GetHasBalance() override;
+    bool GetHasRetireBalance() override;
+    bool GetHasRMDMoney() override { return FEOYRMDMoney >= Currency::FromRaw(100); }
+    int GetActID() const override { return TRetireAccount::GetActID(); }
+    void Calculate() override;
+    Currency GetEOYRMDDist(TDateTime aDate) override;
+    Currency RequestFunds(TRetirePersonMonth& aPersonMonth, double& aPercentTaxable) override;
+    // A date without a month record raises EListError and changes nothing.
+    Currency ReRequestFunds(TRetireAccountRequestType aRequestType, TDateTime aDate, Currency aRequested,
+                            double aPercentTaxable, Currency& aBalance,
+                            TRetireUpdatedBalances* aUpdatedBalances) override;
+    bool AllowReRequest() override { return !AnnuityStyle(); }
+    void Changed() override;
+    void Invalidate() override;
+    void DepositTransfer(TRetireActTx& aTx, TRetireActTxs& aTxs, TDateTime aDate) override;
+
+    // ICashActRateSources
+    void SetRateForPeriodFunc(const TRateForPeriodFunc& aFunc) override { FRateForPeriodFunc = aFunc; }
+    // The month records use a fixed rate exactly while no function is set.
+    void SetMonthRateFunc(const TRateForPeriodFunc& aFunc) override;
+    void SetExtraRateFunc(const TRateForPeriodFunc& aFunc) override { FExtraRateFunc = aFunc; }
+    void SetFeeFunc(const TFeeFunc& aFunc) override { FFeeFunc = aFunc; }
+    const TRateForPeriodFunc& RateForPeriodFunc() const { return FRateForPeriodFunc; }
+    const TRateForPeriodFunc& MonthRateFunc() const { return FMonthRateFunc; }
+    const TRateForPeriodFunc& ExtraRateFunc() const { return FExtraRateFunc; }
+    const TFeeFunc& FeeFunc() const { return FFeeFunc; }
+
+    // IRetireActDistOptions
+    bool GetHasRetireROR() override { return true; }
+    double GetRetireROR() override { return GetCalcROR(); }
+    TRetireAccount* GetAccount() override { return this; }
+    TRetirePayoutMethod GetPayoutMethod() override { return PayoutMethod(); }
+    bool GetHasPayoutMethod() override { return true; }
+    bool GetDistFlag() override { return false; }
+
+    // Effective settings: the case's defaults when it says so, else the
+    // account's own.
+    TRetirePayoutMethod PayoutMethod() const;
+    double PayoutROR() const;
+    // Annuitized: the balance becomes a monthly payment and takes no
+    // further requests.
+    bool AnnuityStyle() const;
+
+    // The account's own settings (setters store a changed value, then
+    // Changed).
+    TRetirePayoutMethod OwnPayoutMethod() const { return FOwnPayoutMethod; }
+    void SetPayoutMethod(TRetirePayoutMethod aValue);
+    double OwnPayoutROR() const { return FOwnPayoutROR; }
+    void SetPayoutROR(double aValue);
+    TSavingsDistStartMethods DistStartMethod() const { return FDistStartMethod; }
+    void SetDistStartMethod(TSavingsDistStartMethods aValue);
+    double DistStartValue() const { return FDistStartValue; }
+    void SetDistStartValue(double aValue);
+    double PayoutPercent() const { return FPayoutPercent; }
+    void SetPayoutPercent(double aValue);
+    double MonthlyPayoutRate() const { return FMonthlyPayoutRate; }
+    Currency PayoutDollar() const { return FPayoutDollar; }
+    void SetPayoutDollar(Currency aValue);
+    Currency AmortizeEndingBalance() const { return FAmortizeEndingBalance; }
+    void SetAmortizeEndingBalance(Currency aValue);
+    TRetirePayoutTimeHorizons PayoutTimeHorz() const { return FPayoutTimeHorz; }
+    void SetPayoutTimeHorz(TRetirePayoutTimeHorizons aValue);
+    TRetirePayoutAssetAlloc PayoutAssetAlloc() const { return FPayoutAssetAlloc; }
+    void SetPayoutAssetAlloc(TRetirePayoutAssetAlloc aValue);
+    // 0 none, 1 reduce when either person has died, 2 only when the spouse
+    // survives alone.
+    int OwnAnnuityReduceMethod() const { return FOwnAnnuityReduceMethod; }
+    void SetAnnuityReduceMethod(int aValue);
+    // Kept within 0..100.
+    double OwnAnnuityReduceValue() const { return FOwnAnnuityReduceValue; }
+    void SetAnnuityReduceValue(double aValue);
+    // Money deposited since the last month step; no change notice.
+    Currency PendingBalance() const { return FPendingBalance; }
+    void SetPendingBalance(Currency aValue) { FPendingBalance = aValue; }
+
+    int RMDMethod() { return GetRMDMethod(); }
+    int RMDYearInherited() { return GetRMDYearInherited(); }
+    Currency RetireBalance() { return GetRetireBalance(); }
+    Currency RetireBalanceAfterTx() { return GetRetireBalanceAfterTx(); }
+    TCustomContribConfig& CustomContribChanges() const { return *FCustomContribChanges; }
+
+    // Run values.
+    Currency MonthlyPayout() const { return FMonthlyPayout; }
+    Currency StartBalance() const { return FStartBalance; }
+    Currency PendingTransfers() const { return FPendingTransfers; }
+    Currency EOYRMDMoney() const { return FEOYRMDMoney; }
+    double SurvivorFactor() const { return FSurvivorFactor; }
+    double MarketPayoutPercent() const { return FMarketPayoutPercent; }
+    Word DistStartYear() const { return FDistStartYear; }
+    TDateTime RetireDateAtDone() const { return FRetireDateAtDone; }
+    bool MonthsStarted() const { return FMonthsStarted; }
+    bool RatesReady() const { return FRatesReady; }
+    bool InCalculateDone() const { return FCalcDoneDepth > 0; }
+
+    // The growth factor of a month of aDays days (in a leap year or not)
+    // at the payout-phase rate; the table is rebuilt first when that rate
+    // is no longer the one it was built with.
+    double MonthGrowthFactor(int aDays, bool aLeapYear);
+    // The balance at the end of aYear: from the month records once they
+    // cover it, before that from the pre-retirement values; 0 otherwise.
+    Currency EOYBalanceForYear(int aYear);
+
+protected:
+    void SetRetireBalance(Currency aValue) { FRetireBalance = aValue; }
+    void SetMonthlyPayout(Currency aValue) { FMonthlyPayout = aValue; }
+    void SetEOYRMDMoney(Currency aValue) { FEOYRMDMoney = aValue; }
+    void UpdateDistStartDate();
+    // Builds the daily table for the current payout-phase rate.
+    void BuildDailyGrowth();
+
+private:
+    double FMonthlyPayoutRate = 0;
+    bool FMonthsStarted = false;
+    Currency FStartBalance;
+    TRetirePayoutMethod FOwnPayoutMethod;
+    double FOwnPayoutROR;
+    Currency FPendingBalance;
+    double FDistStartValue;
+    TSavingsDistStartMethods FDistStartMethod;
+    double FPayoutPercent = 0;
+    std::unique_ptr<TCustomContribConfig> FCustomContribChanges;
+    Currency FAmortizeEndingBalance;
+    Currency FPayoutDollar;
+    TRetirePayoutTimeHorizons FPayoutTimeHorz = rpthNone;
+    TRetirePayoutAssetAlloc FPayoutAssetAlloc = rpaaNone;
+    Word FDistStartYear = 0;
+    double FMarketPayoutPercent = 0;
+    bool FHasAccumValues = false;
+    double FSurvivorFactor = 1;
+    bool FRatesReady = false;
+    // The rate the daily table was built with.
+    double FRatesROR = 0;
+    int FCalcDoneDepth = 0;
+    Currency FPendingTransfers;
+    Currency FEOYRMDMoney;
+    Currency FRetireBalance;
+    std::array<double, 2> FDayFactor{1, 1};
+    Currency FMonthlyPayout;
+    TDateTime FRetireDateAtDone = -1;
+    // [days][leap]: DayFactor[leap]^days for 2..366 days.
+    std::array<std::array<double, 2>, 367> FDailyGrowth{};
+    int FOwnAnnuityReduceMethod = 0;
+    double FOwnAnnuityReduceValue = 0;
+    TRateForPeriodFunc FRateForPeriodFunc;
+    TRateForPeriodFunc FMonthRateFunc;
+    TRateForPeriodFunc FExtraRateFunc;
+    TFeeFunc FFeeFunc;
+};
