@@ -453,7 +453,9 @@ TEST(AnnualContribInfoBasics, EmployerMoneyNeverPassesThePaySoFar)
         EXPECT_EQ(granted, Currency(p[2])) << p[0] << " " << p[1];
         ytd += granted;
         if (p[1] > 0)
+        {
             EXPECT_LE(info.YTDERContrib(), Currency(p[1]));
+        }
     }
     EXPECT_EQ(info.YTDERContrib(), ytd);
     EXPECT_EQ(info.YTDTotalContrib(), ytd);
