@@ -77,8 +77,7 @@ static void BM_TaxDueWithGrownBrackets(benchmark::State& state)
 }
 BENCHMARK(BM_TaxDueWithGrownBrackets);
 
-namespace
-{
+namespace {
 // A person without a pension plan: only the dates matter here.
 class TBenchPerson : public TRetirePersonBase
 {
@@ -123,7 +122,7 @@ public:
         return Currency();
     }
 };
-} // namespace
+}   // namespace
 
 static void BM_CalcAmortizedPayment35Years(benchmark::State& state)
 {

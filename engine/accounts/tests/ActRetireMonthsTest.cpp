@@ -91,7 +91,7 @@ TEST(ActRetireMonthTest, ChangeBalanceRoundsToCentsAndStopsAtZero)
     TActRetireMonth month(nullptr, EncodeDate(2031, 1, 31), 66, Currency(100), Currency(), 1);
     month.ChangeBalance(Currency::FromRaw(12345));   // 1.2345: half a cent and less goes down
     EXPECT_EQ(month.Balance(), Cents(10123));
-    month.ChangeBalance(Currency::FromRaw(50));      // 101.235 goes to the even cent
+    month.ChangeBalance(Currency::FromRaw(50));   // 101.235 goes to the even cent
     EXPECT_EQ(month.Balance(), Cents(10124));
     month.ChangeBalance(Currency(-500));
     EXPECT_EQ(month.Balance(), Currency());
@@ -149,7 +149,7 @@ TEST(ActRetireMonthsTest, IndexOfYearForListStartingInJuly)
 
     TActRetireMonths shorter(nullptr, {});
     FillMonths(shorter, 2030, 7, std::vector<TMonthSpec>(10, {1.0, 0}));   // July 2030 .. April 2031
-    EXPECT_EQ(shorter.IndexOfYearEnd(7), 9);                                // limited to the last record
+    EXPECT_EQ(shorter.IndexOfYearEnd(7), 9);                               // limited to the last record
 
     TActRetireMonths empty(nullptr, {});
     EXPECT_EQ(empty.IndexOfYear(2030), -1);
@@ -183,10 +183,10 @@ TEST(ActRetireMonthsTest, BalanceForDateInterpolatesWithNextMonthsDistributions)
     };
     const TCase cases[] = {
         {jan, Currency(1000)},
-        {jan + 14, Currency(1075)},    // halfway: 1000 + (50 + 1100 - 1000) / 2
-        {jan + 7, Cents(103750)},      // a quarter of the way
+        {jan + 14, Currency(1075)},   // halfway: 1000 + (50 + 1100 - 1000) / 2
+        {jan + 7, Cents(103750)},     // a quarter of the way
         {EncodeDate(2031, 2, 28), Currency(1100)},
-        {jan - 1, Currency()},         // before the first record
+        {jan - 1, Currency()},   // before the first record
         {EncodeDate(2031, 3, 1), Currency()},
     };
     for (const TCase& c : cases)
@@ -208,7 +208,7 @@ TEST(ActRetireMonthsTest, EstMaxDistKeepsLaterBalancesAboveZero)
     {
         const char* Name;
         std::vector<TMonthSpec> Months;
-        std::int64_t LaterDistCents;             // recorded in month 1 as required money
+        std::int64_t LaterDistCents;   // recorded in month 1 as required money
         TRetireAccountRequestTypeSet Exclude;
         std::int64_t ExpectedCents;
     };
@@ -293,7 +293,8 @@ TEST(ActRetireMonthsTest, YearlyValues)
 TEST(ActRetireMonthsTest, UpdateTotalsAndClearNotice)
 {
     int cleared = 0;
-    TActRetireMonths months(nullptr, TNotifyEvent(nullptr, [&](void*) { ++cleared; }, "cleared"));
+    TActRetireMonths months(nullptr, TNotifyEvent(
+                                         nullptr, [&](void*) { ++cleared; }, "cleared"));
     FillMonths(months, 2031, 1, {{1.0, 0}, {1.0, 50000}, {1.0, 20000}, {1.0, 0}});
     months.Items(2)->SetDistNoBalanceAdj(rartUnrestrictedNeed, Currency(300));
     months.Items(3)->SetDistNoBalanceAdj(rartGuaranteedAdj, Currency(5));   // not a distribution
@@ -476,4 +477,4 @@ TEST(RetireActTxsTest, TotalsAndLookups)
     EXPECT_EQ(balances.First()->Balance(), Currency(5));
 }
 
-} // namespace
+}   // namespace
