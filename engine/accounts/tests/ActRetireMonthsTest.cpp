@@ -18,18 +18,18 @@ Currency Cents(std::int64_t aCents)
     return Currency::FromRaw(aCents * 100);
 }
 
-struct TMonthSpec
+struct TMonthValues
 {
     double Rate;
     std::int64_t BalanceCents;
 };
 
 // Consecutive month ends from the end of aFirstMonth/aFirstYear.
-void FillMonths(TActRetireMonths& aMonths, int aFirstYear, int aFirstMonth, const std::vector<TMonthSpec>& aSpecs)
+void FillMonths(TActRetireMonths& aMonths, int aFirstYear, int aFirstMonth, const std::vector<TMonthValues>& aValues)
 {
     const TDateTime first = LastDayOfMonthDate(EncodeDate(aFirstYear, aFirstMonth, 1));
-    for (int i = 0; i < static_cast<int>(aSpecs.size()); ++i)
-        aMonths.AddMonth(aSpecs[i].Rate, Currency(), Cents(aSpecs[i].BalanceCents), 65 + i / 12.0,
+    for (int i = 0; i < static_cast<int>(aValues.size()); ++i)
+        aMonths.AddMonth(aValues[i].Rate, Currency(), Cents(aValues[i].BalanceCents), 65 + i / 12.0,
                          LastDayOfMonthAfter(i, first));
 }
 
@@ -134,7 +134,7 @@ TEST(ActRetireMonthsTest, AddSetsDaysAndIndex)
 TEST(ActRetireMonthsTest, IndexOfYearForListStartingInJuly)
 {
     TActRetireMonths months(nullptr, {});
-    FillMonths(months, 2030, 7, std::vector<TMonthSpec>(18, {1.0, 0}));
+    FillMonths(months, 2030, 7, std::vector<TMonthValues>(18, {1.0, 0}));
     struct TCase
     {
         int Year;
@@ -148,8 +148,8 @@ TEST(ActRetireMonthsTest, IndexOfYearForListStartingInJuly)
     EXPECT_EQ(months.Items(5)->Month(), 12);
 
     TActRetireMonths shorter(nullptr, {});
-    FillMonths(shorter, 2030, 7, std::vector<TMonthSpec>(10, {1.0, 0}));   // July 2030 .. April 2031
-    EXPECT_EQ(shorter.IndexOfYearEnd(7), 9);                               // limited to the last record
+    FillMonths(shorter, 2030, 7, std::vector<TMonthValues>(10, {1.0, 0}));   // July 2030 .. April 2031
+    EXPECT_EQ(shorter.IndexOfYearEnd(7), 9);                                 // limited to the last record
 
     TActRetireMonths empty(nullptr, {});
     EXPECT_EQ(empty.IndexOfYear(2030), -1);
@@ -159,7 +159,7 @@ TEST(ActRetireMonthsTest, IndexOfDateAndItemByDate)
 {
     TActRetireMonths months(nullptr, {});
     EXPECT_EQ(months.ItemByDate(EncodeDate(2031, 1, 31)), nullptr);
-    FillMonths(months, 2031, 1, std::vector<TMonthSpec>(7, {1.0, 0}));
+    FillMonths(months, 2031, 1, std::vector<TMonthValues>(7, {1.0, 0}));
     for (int i = 0; i < months.Count(); ++i)
         EXPECT_EQ(months.IndexOfDate(months.Items(i)->Date() + 0.75), i);
     EXPECT_EQ(months.IndexOfDate(EncodeDate(2031, 2, 15)), -1);
@@ -207,7 +207,7 @@ TEST(ActRetireMonthsTest, EstMaxDistKeepsLaterBalancesAboveZero)
     struct TCase
     {
         const char* Name;
-        std::vector<TMonthSpec> Months;
+        std::vector<TMonthValues> Months;
         std::int64_t LaterDistCents;   // recorded in month 1 as required money
         TRetireAccountRequestTypeSet Exclude;
         std::int64_t ExpectedCents;
@@ -250,7 +250,7 @@ TEST(ActRetireMonthsTest, YTDWithdrawlsCountsTrailingRecordsOfYear)
     EXPECT_EQ(single.YTDWithdrawls(2031), Currency());
 
     TActRetireMonths months(nullptr, {});
-    FillMonths(months, 2030, 11, std::vector<TMonthSpec>(4, {1.0, 100000}));
+    FillMonths(months, 2030, 11, std::vector<TMonthValues>(4, {1.0, 100000}));
     for (int i = 0; i < 4; ++i)
         months.Items(i)->SetDistNoBalanceAdj(rartUnrestrictedNeed, Currency(10 * (i + 1)));
     EXPECT_EQ(months.YTDWithdrawls(2031), Currency(30 + 40));
@@ -260,7 +260,7 @@ TEST(ActRetireMonthsTest, YTDWithdrawlsCountsTrailingRecordsOfYear)
 TEST(ActRetireMonthsTest, YearlyValues)
 {
     TActRetireMonths months(nullptr, {});
-    FillMonths(months, 2030, 11, std::vector<TMonthSpec>(5, {1.0, 100000}));   // Nov 2030 .. Mar 2031
+    FillMonths(months, 2030, 11, std::vector<TMonthValues>(5, {1.0, 100000}));   // Nov 2030 .. Mar 2031
     for (int i = 0; i < 5; ++i)
     {
         TActRetireMonth* m = months.Items(i);
