@@ -2,11 +2,14 @@
 // minimum distribution of each tax-deferred account, the RMD calculator's
 // 40-year schedule of one account, the tax due on a federal table (the
 // Roth conversion calculator asks it for every year, with grown brackets),
-// and the month step of a cash account through a 35-year retirement.
+// the level payment that amortizes an account over 35 years of retirement
+// (the amortizing payout methods ask it for every run), and the month step
+// of a cash account through a 35-year retirement.
 #include "core/DateRoutines.h"
 #include "core/types/Clock.h"
 #include "engine/accounts/ActRetireMonths.h"
 #include "engine/accounts/CashValueAccount.h"
+#include "engine/accounts/RetireAccount.h"
 #include "engine/accounts/RetireActMgr.h"
 #include "engine/accounts/RetirePersonBase.h"
 #include "engine/rules/FederalTaxTableModels.h"
@@ -81,7 +84,7 @@ BENCHMARK(BM_TaxDueWithGrownBrackets);
 
 namespace bench_engine {
 
-// A household member without a pension plan.
+// A person without a pension plan: only the dates matter here.
 class TBenchPerson : public TRetirePersonBase
 {
 public:
@@ -122,7 +125,55 @@ public:
     }
 };
 
+class TBenchAccount : public TRetireAccount
+{
+public:
+    using TRetireAccount::TRetireAccount;
+    QString ClassName() const override { return QStringLiteral("TBenchAccount"); }
+    TRetireAccountType RetireAccountType() const override { return ratSavings; }
+    QString GetActName(int) override { return GetName(); }
+    bool GetHasBalance() override { return true; }
+    bool GetHasRetireBalance() override { return true; }
+    bool GetSupportsTransferWithdrawals() override { return false; }
+    QString GetUniqueName() override { return InternalName(); }
+    Currency RequestFunds(TRetirePersonMonth&, double& aPercentTaxable) override
+    {
+        aPercentTaxable = 1;
+        return Currency();
+    }
+    Currency ReRequestFunds(TRetireAccountRequestType, TDateTime, Currency, double, Currency& aBalance,
+                            TRetireUpdatedBalances*) override
+    {
+        aBalance = Currency();
+        return Currency();
+    }
+};
+
 }   // namespace bench_engine
+
+static void BM_CalcAmortizedPayment35Years(benchmark::State& state)
+{
+    using namespace bench_engine;
+    // Retiring at 65 at the end of June 2026 and living to 100: 420 monthly
+    // steps, with yearly raises of the payment and a December fee.
+    TFixedClock clock(EncodeDate(2026, 6, 15));
+    TLifeExpectancyValues life;
+    TRetireActMgr mgr;
+    TBenchPerson client(&mgr, csClient, &life);
+    client.SetDOB(EncodeDate(1961, 6, 15));
+    client.SetRetireAgeInt(65);
+    client.SetRetireMonth(6);
+    client.SetRetireLifeExpectMethod(lemAge);
+    client.SetRetireLifeExpectAgeData(100);
+    client.SetRetireCOLA(2.5);
+    TBenchAccount account(&mgr, &client);
+    const TDateTime start = client.RetireDate();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            account.CalcAmortizedPayment(true, start, Currency::FromRaw(5000), Currency(), 5.5, Currency(750000)));
+    state.counters["months"] = CalendarMonthsBetween(start, client.RetireLifeExpectDate());
+}
+BENCHMARK(BM_CalcAmortizedPayment35Years);
 
 // 420 months from retirement: the scheduled step, then a need taken from
 // the month just recorded, as the withdrawal loop does for an as-needed

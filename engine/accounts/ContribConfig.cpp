@@ -31,6 +31,8 @@ Currency Round2(long double aValue)
 constexpr double MaxTriggerYears = 200;
 constexpr int MaxCalendarYear = 9999;
 constexpr double MaxDateValue = 2958465;   // 31 December 9999
+// More than any contribution; beyond it a stored amount is taken as damage.
+constexpr double MaxDollars = 1e12;
 
 bool TriggerInRange(TContribChangesEventTypes aKind, double aValue)
 {
@@ -632,11 +634,10 @@ void TContribChangeEvents::LoadFromString(TRetireActDepMethod aContribMethod, TC
         const double dollar = ini.ReadFloat(section, QString::fromLatin1(STR_DOLLAR), -1);
         if (method == radmPercentOfPay && !(percent > -1))
             continue;
-        if (method == radmDollar && !(dollar > -1))
+        if (method == radmDollar && !(dollar > -1 && dollar < ContribConfig::MaxDollars))
             continue;
-        // A maximum item may lack the values; they count as none. Values
-        // beyond what money can hold count as none too.
-        const double dollars = (dollar > 0 && dollar < 1e12) ? dollar : 0;
+        // A maximum item may lack the values; they count as none.
+        const double dollars = (dollar > 0 && dollar < ContribConfig::MaxDollars) ? dollar : 0;
         AddEvent(aChangeMethod, method, std::max(0.0, percent), Currency(dollars), value);
     }
 }

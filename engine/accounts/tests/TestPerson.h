@@ -65,7 +65,7 @@ public:
             return PlanHistory().DateAtYOS(aYOS);
         if (!(aYOS > 0))
             return PlanHistory().StartDate();
-        return IncDateByYears(PlanHistory().StartDate(), aYOS) - 1;
+        return IncDateByYears(PlanHistory().StartDate(), aYOS);
     }
     TDateTime DateAtQualifingYOS(double aYOS, double aQualifingYOS) override
     {
