@@ -8,8 +8,7 @@
 
 TRetirePerson::TRetirePerson(TRetireActMgr* aActMgr, TLifeExpectancyValues* aLifeExpect, TClientSpouse aClientSpouse)
     : TRetirePersonBase(aActMgr, aClientSpouse, aLifeExpect)
-{
-}
+{}
 
 TDateTime TRetirePerson::ServiceStart() const
 {

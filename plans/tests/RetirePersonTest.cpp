@@ -97,8 +97,7 @@ TEST_F(RetirePersonFixture, ServiceYearsFollowTheEmploymentHistory)
     Person.PlanHistory().AddTier(D(2000, 1, 1), D(2009, 12, 31), 100);
     Person.PlanHistory().AddTier(D(2010, 1, 1), EmploymentDateNotGiven, 50);
     ASSERT_TRUE(Person.PlanHistory().HasHistory());
-    EXPECT_DOUBLE_EQ(Person.YOSThrough(D(2019, 12, 31)),
-                     Person.PlanHistory().YOSThrough(D(2019, 12, 31)));
+    EXPECT_DOUBLE_EQ(Person.YOSThrough(D(2019, 12, 31)), Person.PlanHistory().YOSThrough(D(2019, 12, 31)));
     // The half-time years count half.
     EXPECT_DOUBLE_EQ(Person.YOSThrough(D(2019, 12, 31)), 15);
     EXPECT_DOUBLE_EQ(Person.YOSBetween(D(2010, 1, 1), D(2019, 12, 31)), 5);

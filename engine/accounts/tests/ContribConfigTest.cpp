@@ -24,7 +24,8 @@ struct Counter
     int Count = 0;
     TNotifyEvent Event()
     {
-        return TNotifyEvent(this, [this](void*) { ++Count; }, "Counter");
+        return TNotifyEvent(
+            this, [this](void*) { ++Count; }, "Counter");
     }
 };
 
@@ -110,26 +111,25 @@ TEST(CalcElectiveContribValue, IncreasesLimitsAndCaps)
     const TDateTime three = D(2030, 3, 1);
     const TDateTime five = D(2032, 3, 1);
     const Case cases[] = {
-        {"percent of pay", radmPercentOfPay, 10, Currency(), sadimNone, 0, 0, saditYears, 0, 0, 0, five,
-         Currency(200)},
+        {"percent of pay", radmPercentOfPay, 10, Currency(), sadimNone, 0, 0, saditYears, 0, 0, 0, five, Currency(200)},
         {"percent above 90 is cut", radmPercentOfPay, 95, Currency(), sadimNone, 0, 0, saditYears, 0, 0, 0, five,
          Currency(1800)},
         {"percent increased to 95 is capped at 90", radmPercentOfPay, 80, Currency(), sadimIncContribValue, 5, 0,
          saditYears, 5, 0, 0, three, Currency(1800)},
         {"percent compounded", radmPercentOfPay, 6, Currency(), sadimIncContribPercent, 0, 50, saditYears, 1, 0, 0,
          three, Currency(180)},
-        {"dollars 100 to 130 in three increases", radmDollar, 0, Currency(100), sadimIncContribValue, 10, 0,
-         saditYears, 3, 0, 0, five, Currency(130)},
+        {"dollars 100 to 130 in three increases", radmDollar, 0, Currency(100), sadimIncContribValue, 10, 0, saditYears,
+         3, 0, 0, five, Currency(130)},
         {"dollars compounded twice", radmDollar, 0, Currency(100), sadimIncContribPercent, 0, 10, saditYears, 2, 0, 0,
          five, Currency(121)},
         {"total increase limited", radmDollar, 0, Currency(100), sadimIncContribValue, 10, 0, saditMaxIncrease, 0, 25,
          0, five, Currency(125)},
-        {"capped contribution", radmDollar, 0, Currency(100), sadimIncContribValue, 10, 0, saditYears, 5, 0, 120,
-         five, Currency(120)},
+        {"capped contribution", radmDollar, 0, Currency(100), sadimIncContribValue, 10, 0, saditYears, 5, 0, 120, five,
+         Currency(120)},
         {"no limit set: no increase", radmDollar, 0, Currency(100), sadimIncContribValue, 10, 0, saditYears, 0, 0, 0,
          five, Currency(100)},
-        {"before the base date: no increase", radmDollar, 0, Currency(100), sadimIncContribValue, 10, 0, saditYears,
-         5, 0, 0, D(2026, 6, 1), Currency(100)},
+        {"before the base date: no increase", radmDollar, 0, Currency(100), sadimIncContribValue, 10, 0, saditYears, 5,
+         0, 0, D(2026, 6, 1), Currency(100)},
         {"customised changes: no increase", radmDollar, 0, Currency(100), sadimCustomize, 10, 0, saditYears, 5, 0, 0,
          five, Currency(100)},
     };
@@ -190,10 +190,9 @@ TEST(CalcElectiveContribValue, AnUnknownMethodRaises)
     TMaxContribMgr maxMgr;
     try
     {
-        TCalcContributionValue::CalcElectiveContribValue(D(2027, 1, 31), D(2027, 1, 1), Currency(24000),
-                                                         Currency(5000), Currency(),
-                                                         static_cast<TRetireActDepMethod>(3), 10, Currency(10),
-                                                         nullptr, 100, maxMgr);
+        TCalcContributionValue::CalcElectiveContribValue(D(2027, 1, 31), D(2027, 1, 1), Currency(24000), Currency(5000),
+                                                         Currency(), static_cast<TRetireActDepMethod>(3), 10,
+                                                         Currency(10), nullptr, 100, maxMgr);
         FAIL() << "no exception";
     }
     catch (const Exception& e)
@@ -392,11 +391,8 @@ TEST_F(ContribFixture, EventForADate)
         TContribChangeEvent* Expected;
     };
     const Case cases[] = {
-        {D(2027, 12, 31), nullptr},
-        {D(2028, 1, 1), first},
-        {D(2029, 6, 30), first},
-        {D(2030, 1, 1), second},
-        {D(2040, 1, 1), second},
+        {D(2027, 12, 31), nullptr}, {D(2028, 1, 1), first},  {D(2029, 6, 30), first},
+        {D(2030, 1, 1), second},    {D(2040, 1, 1), second},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Config.Events().GetEventForDate(c.Date), c.Expected) << c.Date;
@@ -522,8 +518,9 @@ TEST_F(ContribFixture, ADamagedTextLoadsWhatItCan)
     EXPECT_DOUBLE_EQ(Config.Events()[0]->Age(), 66);
     EXPECT_DOUBLE_EQ(Config.Events()[0]->PercentContrib(), 7);
 
-    const QString garbage[] = {QString(), QStringLiteral("no ini here"), QStringLiteral("[Main]\nCount=-5\n"),
-                               QStringLiteral("[Item_0]\nDate=99999999999\nContribMethod=1\nDollar=5\n[Main]\nCount=1")};
+    const QString garbage[] = {
+        QString(), QStringLiteral("no ini here"), QStringLiteral("[Main]\nCount=-5\n"),
+        QStringLiteral("[Item_0]\nDate=99999999999\nContribMethod=1\nDollar=5\n[Main]\nCount=1")};
     for (const QString& g : garbage)
     {
         Config.Events().LoadFromString(radmDollar, ccetDate, g);
@@ -582,8 +579,7 @@ struct TFakeCashAccount : ICashAccount
 {
     TFakeCashAccount(TRetireActDepMethod aMethod, double aPercent, Currency aDollar, Currency aBalance)
         : Method(aMethod), Percent(aPercent), Dollar(aDollar), Balance(aBalance)
-    {
-    }
+    {}
     TRetireActDepMethod GetContribMethod() override { return Method; }
     double GetElectivePercent() override { return Percent; }
     Currency GetElectiveDollar() override { return Dollar; }

@@ -7,12 +7,14 @@
 #include "core/types/Clock.h"
 #include "core/types/Exception.h"
 #include "engine/accounts/RetireActMgr.h"
+#include "engine/accounts/tests/AccountTestSupport.h"
 #include "engine/accounts/tests/TestPerson.h"
 #include "engine/rules/EmploymentHistory.h"
 #include "engine/rules/LifeExpectancy.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -36,7 +38,8 @@ struct ChangeCounter
     int Count = 0;
     TNotifyEvent Event()
     {
-        return TNotifyEvent(this, [this](void*) { ++Count; }, "ChangeCounter");
+        return TNotifyEvent(
+            this, [this](void*) { ++Count; }, "ChangeCounter");
     }
 };
 
@@ -301,6 +304,10 @@ TEST_F(PersonFixture, PayPerYearIsAtLeastOneAndRebuildsThePaySchedule)
     EXPECT_EQ(Client.PayPerYearInverse(), 1);
     EXPECT_EQ(Client.PaySchedule().Count(), 1);
     EXPECT_EQ(Client.NextCheckNo(), 1);
+    // At most one a day.
+    Client.SetPayPerYear(400);
+    EXPECT_EQ(Client.PayPerYear(), 365);
+    EXPECT_EQ(Client.PaySchedule().Count(), 365);
 }
 
 TEST(PersonPaychecks, NextCheckNoIsTheFirstPayDateNotBeforeToday)
@@ -622,8 +629,8 @@ TEST_F(PersonFixture, SpouseDateOfBirthValidity)
         TDateTime DOB;
         bool Valid;
     };
-    const Case cases[] = {{D(1919, 12, 31), false}, {D(1920, 1, 1), true}, {D(2007, 1, 1), true},
-                          {D(2007, 1, 2), false}};
+    const Case cases[] = {
+        {D(1919, 12, 31), false}, {D(1920, 1, 1), true}, {D(2007, 1, 1), true}, {D(2007, 1, 2), false}};
     for (const Case& c : cases)
     {
         Client.SetSpousesDOB(c.DOB);
@@ -670,8 +677,7 @@ TEST_F(PersonFixture, RetireValuesHoldTheMonthEndsAndAges)
     // Fewer entries after a shorter life expectancy.
     Client.SetRetireLifeExpectAgeData(70);
     EXPECT_EQ(Client.RetireValues().Count(), Client.RetireMonths() + 1);
-    EXPECT_DATE(Client.RetireValues().Items(Client.RetireValues().Count() - 1)->Date(),
-                Client.RetireLifeExpectDate());
+    EXPECT_DATE(Client.RetireValues().Items(Client.RetireValues().Count() - 1)->Date(), Client.RetireLifeExpectDate());
 }
 
 TEST(DateDaysRaiseItems, KeepTheDateFields)
@@ -696,10 +702,8 @@ TEST(PersonLivingStatus, ReadFromThePersonsPointOfView)
         TRetireLivingStatus Expected;
     };
     const Case cases[] = {
-        {spouseEnd, ownEnd, D(2050, 6, 30), rlsBothAlive},
-        {spouseEnd, ownEnd, D(2050, 7, 31), rlsClientAlone},
-        {spouseEnd, ownEnd, D(2055, 6, 30), rlsClientAlone},
-        {spouseEnd, ownEnd, D(2055, 7, 31), rlsBothAlive},
+        {spouseEnd, ownEnd, D(2050, 6, 30), rlsBothAlive},   {spouseEnd, ownEnd, D(2050, 7, 31), rlsClientAlone},
+        {spouseEnd, ownEnd, D(2055, 6, 30), rlsClientAlone}, {spouseEnd, ownEnd, D(2055, 7, 31), rlsBothAlive},
         {ownEnd, spouseEnd, D(2050, 7, 31), rlsSpouseAlone},
     };
     for (const Case& c : cases)
@@ -870,7 +874,8 @@ TEST_F(HouseholdFixture, AssignCopiesValuesButNotTheLinks)
 TEST_F(PersonFixture, UpdateAsksForThePlanValuesAndReportsTheRecalculation)
 {
     int recalculated = 0;
-    Client.SetOnRecalculated(TNotifyEvent(&recalculated, [&recalculated](void*) { ++recalculated; }, "count"));
+    Client.SetOnRecalculated(TNotifyEvent(
+        &recalculated, [&recalculated](void*) { ++recalculated; }, "count"));
     Client.SetPayrollIncome(Currency(100));
     Client.RetireMonthlyIncome();
     Client.RetireAnnualIncome();
@@ -897,4 +902,29 @@ TEST_F(PersonFixture, ServiceYearsOfTheTestPerson)
     EXPECT_DOUBLE_EQ(Client.YOSThrough(D(2009, 12, 31)), 5);
     Client.SetYOSMethod(rymDOE);
     EXPECT_DATE(Client.PlanHistory().StartDate(), D(2000, 1, 1));
+}
+
+TEST(PersonAccounts, ChangesReachThePersonsAccountsAndTheLinksAreUndone)
+{
+    TFixedClock clock(D(2026, 12, 16));
+    TRetireActMgr mgr;
+    TLifeExpectancyValues life;
+    auto person = std::make_unique<TTestPerson>(&mgr, csClient, &life);
+    TTestAccount kept(&mgr, person.get());
+    {
+        TTestAccount gone(&mgr, person.get());
+        ASSERT_EQ(person->Accounts().Count(), 2);
+        const int before = kept.ChangeNotices;
+        person->SetPayrollIncome(Currency(100));
+        EXPECT_EQ(kept.ChangeNotices, before + 1);
+        EXPECT_EQ(gone.ChangeNotices, before + 1);
+    }
+    // An account going away leaves the person's list.
+    ASSERT_EQ(person->Accounts().Count(), 1);
+    EXPECT_EQ(person->Accounts()[0], &kept);
+
+    // A person going away leaves its accounts without a person.
+    person.reset();
+    EXPECT_EQ(kept.Person(), nullptr);
+    EXPECT_EQ(mgr.Client(), nullptr);
 }

@@ -20,8 +20,7 @@ class TTestPerson : public TRetirePersonBase
 public:
     TTestPerson(TRetireActMgr* aActMgr, TClientSpouse aClientSpouse, TLifeExpectancyValues* aLifeValues)
         : TRetirePersonBase(aActMgr, aClientSpouse, aLifeValues)
-    {
-    }
+    {}
 
     double GetRetireYOS() override { return YOSThrough(RetireDate()); }
     double GetPlanValueA() override { return 0; }
