@@ -150,30 +150,6 @@ public:
     }
 };
 
-class TBenchAccount : public TRetireAccount
-{
-public:
-    using TRetireAccount::TRetireAccount;
-    QString ClassName() const override { return QStringLiteral("TBenchAccount"); }
-    TRetireAccountType RetireAccountType() const override { return ratSavings; }
-    QString GetActName(int) override { return GetName(); }
-    bool GetHasBalance() override { return true; }
-    bool GetHasRetireBalance() override { return true; }
-    bool GetSupportsTransferWithdrawals() override { return false; }
-    QString GetUniqueName() override { return InternalName(); }
-    Currency RequestFunds(TRetirePersonMonth&, double& aPercentTaxable) override
-    {
-        aPercentTaxable = 1;
-        return Currency();
-    }
-    Currency ReRequestFunds(TRetireAccountRequestType, TDateTime, Currency, double, Currency& aBalance,
-                            TRetireUpdatedBalances*) override
-    {
-        aBalance = Currency();
-        return Currency();
-    }
-};
-
 }   // namespace bench_engine
 
 static void BM_CalcAmortizedPayment35Years(benchmark::State& state)
