@@ -7,8 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ActRetireMonths
-{
+namespace ActRetireMonths {
 // Money rounded to whole cents, half a cent to the even cent.
 Currency Round2(long double aValue)
 {
@@ -22,7 +21,7 @@ int WholeDate(TDateTime aDate)
 
 const TRetireAccountRequestTypeSet NoRequestTypes{};
 const TRetireAccountRequestTypeSet RequiredOnly{rartRequired};
-} // namespace ActRetireMonths
+}   // namespace ActRetireMonths
 
 using ActRetireMonths::Round2;
 using ActRetireMonths::WholeDate;
@@ -155,8 +154,7 @@ Currency TActRetireMonth::DistsExcept(const TRetireAccountRequestTypeSet& aTypes
 
 TActRetireMonths::TActRetireMonths(TRetireAccount* aAccount, const TNotifyEvent& aOnCleared)
     : FAccount(aAccount), FOnCleared(aOnCleared)
-{
-}
+{}
 
 TActRetireMonth* TActRetireMonths::Add(TActRetireMonth* aItem)
 {
@@ -230,8 +228,8 @@ int TActRetireMonths::CheckedIndexOfDate(TDateTime aDate) const
 {
     const int index = IndexOfDate(aDate);
     if (index < 0)
-        throw EListError(QStringLiteral("Argument out of range: the account has no month record dated %1")
-                             .arg(DateToStr(aDate)));
+        throw EListError(
+            QStringLiteral("Argument out of range: the account has no month record dated %1").arg(DateToStr(aDate)));
     return index;
 }
 
@@ -422,8 +420,7 @@ Currency TActRetireMonths::DepositedToAct(TRetireMoneyType aTimePeriodType, TDat
             total = item->TotalDeposits();
         break;
     case rmtAnnualTotal:
-    case rmtMonthlyAverage:
-    {
+    case rmtMonthlyAverage: {
         const int year = YearOf(aDate);
         for (const TActRetireMonth* item : *this)
             if (item->Year() == year)
@@ -563,17 +560,11 @@ void TActRetireMonths::AnnualizeValues(TActRetireMonths& aAnnualValues) const
 
 // ---------------------------------------------------------------- transfers
 
-TRetireActTx::TRetireActTx(TDateTime aDate, bool aIsDeposit, TRetireAccount* aFromAccount,
-                           TRetireAccount* aToAccount, Currency aSecondaryAmount, Currency aAmount)
-    : FDate(aDate),
-      FIsDeposit(aIsDeposit),
-      FFromAccount(aFromAccount),
-      FToAccount(aToAccount),
-      FAmount(aAmount),
-      FSecondaryAmount(aSecondaryAmount),
-      FDepositAmount(aAmount)
-{
-}
+TRetireActTx::TRetireActTx(TDateTime aDate, bool aIsDeposit, TRetireAccount* aFromAccount, TRetireAccount* aToAccount,
+                           Currency aSecondaryAmount, Currency aAmount)
+    : FDate(aDate), FIsDeposit(aIsDeposit), FFromAccount(aFromAccount), FToAccount(aToAccount), FAmount(aAmount),
+      FSecondaryAmount(aSecondaryAmount), FDepositAmount(aAmount)
+{}
 
 QString TRetireActTx::Description() const
 {

@@ -42,8 +42,7 @@ public:
     // Records min(aValue, Balance) as distributed; with aAdjustBalance lowers
     // Balance by the whole aValue (not below 0) and, unless this is the last
     // record, rolls the later balances forward (RecalcBalancesFrom).
-    void IncDist(TRetireAccountRequestType aRequestType, Currency aValue, bool aAdjustBalance,
-                 bool aExcludeRequired);
+    void IncDist(TRetireAccountRequestType aRequestType, Currency aValue, bool aAdjustBalance, bool aExcludeRequired);
     void SetDistNoBalanceAdj(TRetireAccountRequestType aRequestType, Currency aValue);
     void SetBalance(Currency aValue) { FBalance = aValue; }
     void SetInterest(Currency aValue) { FInterest = aValue; }
@@ -121,8 +120,7 @@ public:
     // Appends; sets the record's Days (since the previous record, 0 for the
     // first) and Index.
     TActRetireMonth* Add(TActRetireMonth* aItem);
-    TActRetireMonth* AddMonth(double aMonthlyRate, Currency aInterest, Currency aBalance, double aAge,
-                              TDateTime aDate);
+    TActRetireMonth* AddMonth(double aMonthlyRate, Currency aInterest, Currency aBalance, double aAge, TDateTime aDate);
     void Clear();
     // Clear, then copies of aValues' records and totals.
     void Assign(const TActRetireMonths& aValues);
@@ -166,8 +164,7 @@ public:
     // forward. A date without a record raises the list's range error.
     void ChangeBalance(TDateTime aDate, bool aExcludeRequired, Currency aValue);
     void ChangeBalanceByIdx(int aStartIdx, bool aExcludeRequired, Currency aValue);
-    void DepositFundsByIdx(int aStartIdx, bool aExcludeRequired, TReitreActDepositType aDepositType,
-                           Currency aDeposit);
+    void DepositFundsByIdx(int aStartIdx, bool aExcludeRequired, TReitreActDepositType aDepositType, Currency aDeposit);
     void DepositFundsByDate(TDateTime aDate, bool aExcludeRequired, TReitreActDepositType aDepositType,
                             Currency aDeposit);
     // Balance := 0 from the record at aDate on; a date without a record
@@ -227,10 +224,10 @@ class TRetireActTxs : public TObjectList<TRetireActTx>
 {
 public:
     using TObjectList<TRetireActTx>::Add;
-    TRetireActTx* AddWithdrawal(TRetireAccount* aFrom, TRetireAccount* aTo, Currency aSecondaryAmount,
-                                Currency aAmount, TDateTime aDate);
-    TRetireActTx* AddDeposit(TRetireAccount* aFrom, TRetireAccount* aTo, Currency aSecondaryAmount,
-                             Currency aAmount, TDateTime aDate);
+    TRetireActTx* AddWithdrawal(TRetireAccount* aFrom, TRetireAccount* aTo, Currency aSecondaryAmount, Currency aAmount,
+                                TDateTime aDate);
+    TRetireActTx* AddDeposit(TRetireAccount* aFrom, TRetireAccount* aTo, Currency aSecondaryAmount, Currency aAmount,
+                             TDateTime aDate);
     Currency TotalFor(bool aIsDeposit, bool aUseDepositAmount) const;
     Currency DepositTo(const TRetireAccount* aAccount) const;
     Currency WithdrawnFrom(const TRetireAccount* aAccount) const;

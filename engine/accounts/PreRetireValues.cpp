@@ -5,8 +5,7 @@
 
 #include <cmath>
 
-namespace PreRetireValues
-{
+namespace PreRetireValues {
 Currency Round2(long double aValue)
 {
     return Currency::FromRaw(RoundHalfEven(aValue * 100.0L) * (Currency::Scale / 100));
@@ -16,7 +15,7 @@ long long WholeDays(TDateTime aDate)
 {
     return static_cast<long long>(std::trunc(aDate));
 }
-} // namespace PreRetireValues
+}   // namespace PreRetireValues
 
 using PreRetireValues::WholeDays;
 
@@ -29,44 +28,22 @@ TPreRetireBalance::TPreRetireBalance(TDateTime aDate) : FTxs(std::make_unique<TR
 
 TPreRetireBalance::TPreRetireBalance(TDateTime aDate, double aROR, Currency aEEContrib, Currency aEEInterest,
                                      Currency aEEBalance, Currency aERContrib, Currency aERInterest,
-                                     Currency aERBalance, Currency aLoanPayment, Currency aInterest,
-                                     Currency aBalance, Currency aFee, Currency aRMD)
-    : FROR(aROR),
-      FEEContrib(aEEContrib),
-      FEEInterest(aEEInterest),
-      FEEBalance(aEEBalance),
-      FERContrib(aERContrib),
-      FERInterest(aERInterest),
-      FERBalance(aERBalance),
-      FLoanPayment(aLoanPayment),
-      FInterest(aInterest),
-      FBalance(aBalance),
-      FTotalContrib(aEEContrib + aERContrib + aLoanPayment),
-      FFee(aFee),
-      FRMD(aRMD),
+                                     Currency aERBalance, Currency aLoanPayment, Currency aInterest, Currency aBalance,
+                                     Currency aFee, Currency aRMD)
+    : FROR(aROR), FEEContrib(aEEContrib), FEEInterest(aEEInterest), FEEBalance(aEEBalance), FERContrib(aERContrib),
+      FERInterest(aERInterest), FERBalance(aERBalance), FLoanPayment(aLoanPayment), FInterest(aInterest),
+      FBalance(aBalance), FTotalContrib(aEEContrib + aERContrib + aLoanPayment), FFee(aFee), FRMD(aRMD),
       FTxs(std::make_unique<TRetireActTxs>())
 {
     SetDate(aDate);
 }
 
 TPreRetireBalance::TPreRetireBalance(const TPreRetireBalance& aItem)
-    : FDate(aItem.FDate),
-      FMonth(aItem.FMonth),
-      FYear(aItem.FYear),
-      FROR(aItem.FROR),
-      FEEContrib(aItem.FEEContrib),
-      FEEInterest(aItem.FEEInterest),
-      FEEBalance(aItem.FEEBalance),
-      FERContrib(aItem.FERContrib),
-      FERInterest(aItem.FERInterest),
-      FERBalance(aItem.FERBalance),
-      FLoanPayment(aItem.FLoanPayment),
-      FInterest(aItem.FInterest),
-      FBalance(aItem.FBalance),
-      FTotalContrib(aItem.FTotalContrib),
-      FFee(aItem.FFee),
-      FRMD(aItem.FRMD),
-      FTxs(std::make_unique<TRetireActTxs>())
+    : FDate(aItem.FDate), FMonth(aItem.FMonth), FYear(aItem.FYear), FROR(aItem.FROR), FEEContrib(aItem.FEEContrib),
+      FEEInterest(aItem.FEEInterest), FEEBalance(aItem.FEEBalance), FERContrib(aItem.FERContrib),
+      FERInterest(aItem.FERInterest), FERBalance(aItem.FERBalance), FLoanPayment(aItem.FLoanPayment),
+      FInterest(aItem.FInterest), FBalance(aItem.FBalance), FTotalContrib(aItem.FTotalContrib), FFee(aItem.FFee),
+      FRMD(aItem.FRMD), FTxs(std::make_unique<TRetireActTxs>())
 {
     FTxs->AddCopies(*aItem.FTxs);
 }
@@ -118,10 +95,10 @@ void TPreRetireBalance::SetBalances(Currency aERBalance, Currency aEEBalance)
 
 // --------------------------------------------------------- TPreRetireBalances
 
-TPreRetireBalance* TPreRetireBalances::AddEntry(TDateTime aDate, double aROR, Currency aEEContrib,
-                                                Currency aEEInterest, Currency aEEBalance, Currency aERContrib,
-                                                Currency aERInterest, Currency aERBalance, Currency aLoanPayment,
-                                                Currency aInterest, Currency aBalance, Currency aFee, Currency aRMD)
+TPreRetireBalance* TPreRetireBalances::AddEntry(TDateTime aDate, double aROR, Currency aEEContrib, Currency aEEInterest,
+                                                Currency aEEBalance, Currency aERContrib, Currency aERInterest,
+                                                Currency aERBalance, Currency aLoanPayment, Currency aInterest,
+                                                Currency aBalance, Currency aFee, Currency aRMD)
 {
     auto* entry = new TPreRetireBalance(aDate, aROR, aEEContrib, aEEInterest, aEEBalance, aERContrib, aERInterest,
                                         aERBalance, aLoanPayment, aInterest, aBalance, aFee, aRMD);
@@ -216,8 +193,7 @@ Currency TPreRetireBalances::BalanceForDate(TDateTime aDate) const
     // The later entry's growth in proportion to the days elapsed; its
     // contributions arrive on its own date.
     const long double growth = (r->TotalBalance() - r->TotalContrib() - q->TotalBalance()).ToExtended();
-    return q->TotalBalance() +
-           PreRetireValues::Round2(growth * (static_cast<long double>(aDate) - q->Date()) / days);
+    return q->TotalBalance() + PreRetireValues::Round2(growth * (static_cast<long double>(aDate) - q->Date()) / days);
 }
 
 Currency TPreRetireBalances::EOYBalance(int aYear) const
@@ -275,11 +251,9 @@ void TPreRetireBalances::AddAllValues(const TPreRetireBalances& aPreRetireValues
 // ----------------------------------------------------------- TPreRetireValues
 
 TPreRetireValues::TPreRetireValues(TRetireActMgr* aActMgr)
-    : FAnnualValues(std::make_unique<TPreRetireBalances>()),
-      FItemizedValues(std::make_unique<TPreRetireBalances>()),
+    : FAnnualValues(std::make_unique<TPreRetireBalances>()), FItemizedValues(std::make_unique<TPreRetireBalances>()),
       FActMgr(aActMgr)
-{
-}
+{}
 
 TPreRetireValues::~TPreRetireValues() = default;
 

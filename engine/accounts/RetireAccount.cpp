@@ -16,8 +16,7 @@
 
 #include <cmath>
 
-namespace RetireAccount
-{
+namespace RetireAccount {
 Currency Round2(long double aValue)
 {
     return Currency::FromRaw(RoundHalfEven(aValue * 100.0L) * (Currency::Scale / 100));
@@ -28,7 +27,7 @@ QString Money(Currency aValue)
 {
     return FormatCurrencyText(aValue.ToDouble(), 2);
 }
-} // namespace RetireAccount
+}   // namespace RetireAccount
 
 using RetireAccount::Money;
 using RetireAccount::Round2;
@@ -40,14 +39,10 @@ QString TDistStartMethodPrompt::Prompt(TSavingsDistStartMethods aStartMethod, bo
 {
     switch (aStartMethod)
     {
-    case sdsmDate:
-        return QStringLiteral("Start Date");
-    case sdsmOwnersAge:
-        return QStringLiteral("Owner's Age");
-    case sdsmYearsAfterRetirement:
-        return QStringLiteral("Years After Retirement");
-    default:
-        return aAssignDefault ? QStringLiteral("Start Date") : aCaption;
+    case sdsmDate: return QStringLiteral("Start Date");
+    case sdsmOwnersAge: return QStringLiteral("Owner's Age");
+    case sdsmYearsAfterRetirement: return QStringLiteral("Years After Retirement");
+    default: return aAssignDefault ? QStringLiteral("Start Date") : aCaption;
     }
 }
 
@@ -59,15 +54,14 @@ TRetireAccount::TRetireAccount(TRetireActMgr* aActMgr, TRetirePersonBase* aPerso
     FPerson = aPerson;
     if (aPerson)
         aPerson->Accounts().AddAct(this);
-    FMonthlyValues =
-        std::make_unique<TActRetireMonths>(this, MakeNotifyEvent(this, &TRetireAccount::MonthsCleared));
+    FMonthlyValues = std::make_unique<TActRetireMonths>(this, MakeNotifyEvent(this, &TRetireAccount::MonthsCleared));
     FPreRetireValues = std::make_unique<TPreRetireValues>(aActMgr);
     FRMDCalc = std::make_unique<TRMDCalcClass>();
     FActMgr = aActMgr;
     if (aActMgr)
         aActMgr->RegisterAct(this);
-    FContribInfo = std::make_unique<TAnnualContribInfo>(
-        TNotifyEvent(this, [this](void*) { Changed(); }, "TRetireAccount::ContribInfoChanged"));
+    FContribInfo = std::make_unique<TAnnualContribInfo>(TNotifyEvent(
+        this, [this](void*) { Changed(); }, "TRetireAccount::ContribInfoChanged"));
     FErrors = std::make_unique<TRetireActMsgs>();
 }
 
@@ -180,7 +174,8 @@ void TRetireAccount::MakeTaxTransferDeposit(TDateTime /*aDate*/, Currency /*aAft
 
 void TRetireAccount::DepositExcessFunds(TDateTime /*aDate*/, Currency /*aFunds*/)
 {
-    throw Exception(ClassName() + QStringLiteral(" does not support depositing excess funds. Unable to process request."));
+    throw Exception(ClassName() +
+                    QStringLiteral(" does not support depositing excess funds. Unable to process request."));
 }
 
 void TRetireAccount::ResetRequests()
@@ -208,7 +203,8 @@ void TRetireAccount::Invalidate()
 
 void TRetireAccount::DepositTransfer(TRetireActTx& /*aTx*/, TRetireActTxs& /*aTxs*/, TDateTime /*aDate*/)
 {
-    throw Exception(QStringLiteral("Account type") + ClassName() + QStringLiteral(" does not handle deposit transfers"));
+    throw Exception(QStringLiteral("Account type") + ClassName() +
+                    QStringLiteral(" does not handle deposit transfers"));
 }
 
 TDateTime TRetireAccount::GetDistRequestStartDate()
@@ -271,20 +267,11 @@ TDateTime TRetireAccount::DistStartDateFor(TSavingsDistStartMethods aMethod, dou
         TDateTime start = aRetireDate;
         switch (aMethod)
         {
-        case sdsmDate:
-            start = std::trunc(aValue);
-            break;
-        case sdsmOwnersAge:
-            start = std::trunc(IncDateByYears(aDOB, aValue));
-            break;
-        case sdsmYearsAfterRetirement:
-            start = std::trunc(IncDateByYears(aRetireDate, aValue));
-            break;
-        case sdsm59Half:
-            start = EncodeDate(YearOf(aDOB) + 59 + (MonthOf(aDOB) > 6 ? 1 : 0), 1, 31);
-            break;
-        default:
-            break;
+        case sdsmDate: start = std::trunc(aValue); break;
+        case sdsmOwnersAge: start = std::trunc(IncDateByYears(aDOB, aValue)); break;
+        case sdsmYearsAfterRetirement: start = std::trunc(IncDateByYears(aRetireDate, aValue)); break;
+        case sdsm59Half: start = EncodeDate(YearOf(aDOB) + 59 + (MonthOf(aDOB) > 6 ? 1 : 0), 1, 31); break;
+        default: break;
         }
         start = LastDayOfMonthInt(start);
         // Distributions never start before retirement.
@@ -335,15 +322,14 @@ Currency TRetireAccount::CalcAmortizedPayment(bool aUseCOLA, TDateTime aStartDat
     const long double colaFactor = aUseCOLA ? 1.0L + FPerson->RetireCOLA() / 100.0L : 1.0L;
     const bool firstStepPays = !(retireDate >= start);
 
-    auto simulate = [&](Currency aPayment) -> Currency
-    {
+    auto simulate = [&](Currency aPayment) -> Currency {
         Currency balance = aBalance;
         Currency payment = aPayment;
         for (int i = 0; i < stepCount; ++i)
         {
             const TDateDaysRaiseItem* step = steps.Items(i);
-            const double rate = GetRateForDate(
-                0, static_cast<double>(step->LeapYear() ? dailyRate366 : dailyRate365), step->Date());
+            const double rate =
+                GetRateForDate(0, static_cast<double>(step->LeapYear() ? dailyRate366 : dailyRate365), step->Date());
             const Currency grown = Round2(std::pow(1.0L + rate, step->Days()) * balance.ToExtended());
             if (aUseCOLA && step->DoRaise())
                 payment = Round2(payment.ToExtended() * colaFactor);
@@ -354,10 +340,9 @@ Currency TRetireAccount::CalcAmortizedPayment(bool aUseCOLA, TDateTime aStartDat
         return balance;
     };
 
-    Currency low = Currency(static_cast<int>(
-        std::trunc((aBalance - aEndBalance).ToExtended() / (3.0L * stepCount))));
-    Currency high = Currency(static_cast<double>(std::fabs(aBalance.ToExtended()) * (1.0L + aROR / 100.0L) *
-                                                 (1.0L / 12) * 3));
+    Currency low = Currency(static_cast<int>(std::trunc((aBalance - aEndBalance).ToExtended() / (3.0L * stepCount))));
+    Currency high =
+        Currency(static_cast<double>(std::fabs(aBalance.ToExtended()) * (1.0L + aROR / 100.0L) * (1.0L / 12) * 3));
     Currency highResult = simulate(high);
     if (highResult > aEndBalance)
     {
@@ -370,15 +355,14 @@ Currency TRetireAccount::CalcAmortizedPayment(bool aUseCOLA, TDateTime aStartDat
         // Even ten times the first high estimate leaves more than the target:
         // no level payment reaches it.
         if (highResult > aEndBalance)
-            throw Exception(
-                QStringLiteral("Unable to calculate amortized balance of %1 over %2 months.\r"
-                               "Calculations included low estimates of %3, %4 (result: %5), and a high \r"
-                               "estimate of %6 (result: %7). Rate of return: %8")
-                    .arg(Money(aBalance))
-                    .arg(stepCount)
-                    .arg(QStringLiteral("%1 (result: %2)").arg(Money(firstLow), Money(firstLowResult)))
-                    .arg(Money(low), Money(lowResult), Money(high), Money(highResult))
-                    .arg(QString::number(aROR, 'f', 4)));
+            throw Exception(QStringLiteral("Unable to calculate amortized balance of %1 over %2 months.\r"
+                                           "Calculations included low estimates of %3, %4 (result: %5), and a high \r"
+                                           "estimate of %6 (result: %7). Rate of return: %8")
+                                .arg(Money(aBalance))
+                                .arg(stepCount)
+                                .arg(QStringLiteral("%1 (result: %2)").arg(Money(firstLow), Money(firstLowResult)))
+                                .arg(Money(low), Money(lowResult), Money(high), Money(highResult))
+                                .arg(QString::number(aROR, 'f', 4)));
     }
 
     for (int iteration = 1; iteration <= 500; ++iteration)

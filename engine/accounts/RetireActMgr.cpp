@@ -12,8 +12,7 @@
 
 // ------------------------------------------------------------ list routines
 
-namespace RetireAccountLists
-{
+namespace RetireAccountLists {
 int ActID(const TRetireAccount* aAccount)
 {
     return aAccount->GetActID();
@@ -70,8 +69,8 @@ bool MonthsOutOfDate(const TRetireActMgr* aManager, const std::vector<TRetireAcc
         const TDateTime end = aManager->RetireEndDate();
         int expected[2];
         for (TClientSpouse cs : {csClient, csSpouse})
-            expected[cs] = static_cast<int>(
-                std::ceil(Years360Between(end, aManager->GetPerson(cs)->RetireDate()) * 12));
+            expected[cs] =
+                static_cast<int>(std::ceil(Years360Between(end, aManager->GetPerson(cs)->RetireDate()) * 12));
         for (TRetireAccount* account : aAccounts)
             if (account->GetActive() && account->Person() &&
                 std::abs(account->MonthlyValues().Count() - expected[account->Person()->ClientSpouse()]) > 1)
@@ -91,12 +90,11 @@ void TraceOwnedListDestroyed(int aCount)
         TTrace::Instance().SendValue(QStringLiteral("Destroying Other Accounts List"),
                                      QStringLiteral("%1 [%2]").arg(QStringLiteral("TRetireOtherAccounts")).arg(aCount));
 }
-} // namespace RetireAccountLists
+}   // namespace RetireAccountLists
 
 // ------------------------------------------------------------ TRetireAccounts
 
-namespace RetireActMgr
-{
+namespace RetireActMgr {
 // Whole days of a date; -1 (no date) stays below every real date.
 long long WholeDays(TDateTime aDate)
 {
@@ -107,48 +105,45 @@ long long WholeDollars(Currency aValue)
 {
     return aValue.Raw() / Currency::Scale;
 }
-} // namespace RetireActMgr
+}   // namespace RetireActMgr
 
 void TRetireAccounts::SortByName()
 {
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(FItems.begin(), FItems.end(), [&](TRetireAccount* a, TRetireAccount* b)
-                     { return collator.compare(a->GetName(), b->GetName()) < 0; });
+    std::stable_sort(FItems.begin(), FItems.end(), [&](TRetireAccount* a, TRetireAccount* b) {
+        return collator.compare(a->GetName(), b->GetName()) < 0;
+    });
 }
 
 void TRetireAccounts::SortForRetireYearsBalanceChart()
 {
     using RetireActMgr::WholeDays;
     using RetireActMgr::WholeDollars;
-    std::stable_sort(FItems.begin(), FItems.end(),
-                     [](TRetireAccount* a, TRetireAccount* b)
-                     {
-                         TActRetireMonths& ma = a->MonthlyValues();
-                         TActRetireMonths& mb = b->MonthlyValues();
-                         if (WholeDays(ma.BalanceStartDate()) != WholeDays(mb.BalanceStartDate()))
-                             return WholeDays(ma.BalanceStartDate()) < WholeDays(mb.BalanceStartDate());
-                         if (WholeDays(ma.BalanceEndDate()) != WholeDays(mb.BalanceEndDate()))
-                             return WholeDays(ma.BalanceEndDate()) > WholeDays(mb.BalanceEndDate());
-                         return WholeDollars(ma.InitialBalance()) < WholeDollars(mb.InitialBalance());
-                     });
+    std::stable_sort(FItems.begin(), FItems.end(), [](TRetireAccount* a, TRetireAccount* b) {
+        TActRetireMonths& ma = a->MonthlyValues();
+        TActRetireMonths& mb = b->MonthlyValues();
+        if (WholeDays(ma.BalanceStartDate()) != WholeDays(mb.BalanceStartDate()))
+            return WholeDays(ma.BalanceStartDate()) < WholeDays(mb.BalanceStartDate());
+        if (WholeDays(ma.BalanceEndDate()) != WholeDays(mb.BalanceEndDate()))
+            return WholeDays(ma.BalanceEndDate()) > WholeDays(mb.BalanceEndDate());
+        return WholeDollars(ma.InitialBalance()) < WholeDollars(mb.InitialBalance());
+    });
 }
 
 void TRetireAccounts::SortForRetireYearsIncomeChart()
 {
     using RetireActMgr::WholeDays;
     using RetireActMgr::WholeDollars;
-    std::stable_sort(FItems.begin(), FItems.end(),
-                     [](TRetireAccount* a, TRetireAccount* b)
-                     {
-                         TActRetireMonths& ma = a->MonthlyValues();
-                         TActRetireMonths& mb = b->MonthlyValues();
-                         if (WholeDays(ma.FirstDistDate()) != WholeDays(mb.FirstDistDate()))
-                             return WholeDays(ma.FirstDistDate()) < WholeDays(mb.FirstDistDate());
-                         if (WholeDays(ma.DistEndDate()) != WholeDays(mb.DistEndDate()))
-                             return WholeDays(ma.DistEndDate()) > WholeDays(mb.DistEndDate());
-                         return WholeDollars(ma.TotalDist()) < WholeDollars(mb.TotalDist());
-                     });
+    std::stable_sort(FItems.begin(), FItems.end(), [](TRetireAccount* a, TRetireAccount* b) {
+        TActRetireMonths& ma = a->MonthlyValues();
+        TActRetireMonths& mb = b->MonthlyValues();
+        if (WholeDays(ma.FirstDistDate()) != WholeDays(mb.FirstDistDate()))
+            return WholeDays(ma.FirstDistDate()) < WholeDays(mb.FirstDistDate());
+        if (WholeDays(ma.DistEndDate()) != WholeDays(mb.DistEndDate()))
+            return WholeDays(ma.DistEndDate()) > WholeDays(mb.DistEndDate());
+        return WholeDollars(ma.TotalDist()) < WholeDollars(mb.TotalDist());
+    });
 }
 
 TRetireAccount* TRetireAccounts::FindActByUniqueName(const QString& aName) const
@@ -184,8 +179,8 @@ QString TActsPopupMenuItems::ToString() const
     return lines.join(QStringLiteral("\r\n"));
 }
 
-QString TRetireAddSavingsMsg::AddSavingsMsg(bool aHasSpouse, bool aDiffRetireDates, TClientSpouse aCS,
-                                            int aPayPerYear, TAddSavingsFreq aAddPayConfig)
+QString TRetireAddSavingsMsg::AddSavingsMsg(bool aHasSpouse, bool aDiffRetireDates, TClientSpouse aCS, int aPayPerYear,
+                                            TAddSavingsFreq aAddPayConfig)
 {
     QString freq;
     if (aAddPayConfig == asfMonthly || aPayPerYear == 12)
@@ -207,8 +202,7 @@ TRetireActMgr::TRetireActMgr()
     : FAccounts(std::make_unique<TRetireAccounts>(nullptr)),
       FSettings(std::make_unique<TRetireCalcSettings>(MakeNotifyEvent(this, &TRetireActMgr::SettingsChanged))),
       FCurrentYear(YearOf(Date()))
-{
-}
+{}
 
 TRetireActMgr::~TRetireActMgr() = default;
 

@@ -119,8 +119,7 @@ public:
     TActsPopupMenuItem() = default;
     TActsPopupMenuItem(int aKind, int aID, const QString& aCaption, int aValue = 0)
         : FKind(aKind), FValue(aValue), FID(aID), FCaption(aCaption)
-    {
-    }
+    {}
     // "ID,Kind,Caption" and, for Kind 3, ",Value".
     QString ToString() const;
 
@@ -256,8 +255,7 @@ private:
 // ----------------------------------------------------- list implementation
 // The parts that need an account or a person go through these routines
 // (RetireActMgr.cpp), so that this header needs neither class.
-namespace RetireAccountLists
-{
+namespace RetireAccountLists {
 int ActID(const TRetireAccount* aAccount);
 QString Name(TRetireAccount* aAccount);
 TRetireAccountType AccountType(const TRetireAccount* aAccount);
@@ -269,12 +267,11 @@ void Calculate(TRetireAccount* aAccount);
 void Destroy(TRetireAccount* aAccount);
 bool MonthsOutOfDate(const TRetireActMgr* aManager, const std::vector<TRetireAccount*>& aAccounts);
 void TraceOwnedListDestroyed(int aCount);
-} // namespace RetireAccountLists
+}   // namespace RetireAccountLists
 
 template <typename T>
 TBaseRetireAccounts<T>::TBaseRetireAccounts(TRetireActMgr* aManager, bool aOwns) : FManager(aManager), FOwns(aOwns)
-{
-}
+{}
 
 template <typename T>
 TBaseRetireAccounts<T>::~TBaseRetireAccounts()

@@ -20,11 +20,10 @@
 class TTestAccount : public TRetireAccount
 {
 public:
-    TTestAccount(TRetireActMgr* aActMgr, TRetirePersonBase* aPerson,
-                 TRetireAccountType aType = ratSavings, bool aActive = true)
+    TTestAccount(TRetireActMgr* aActMgr, TRetirePersonBase* aPerson, TRetireAccountType aType = ratSavings,
+                 bool aActive = true)
         : TRetireAccount(aActMgr, aPerson), FType(aType), FActive(aActive)
-    {
-    }
+    {}
 
     QString ClassName() const override { return QStringLiteral("TTestAccount"); }
     TRetireAccountType RetireAccountType() const override { return FType; }

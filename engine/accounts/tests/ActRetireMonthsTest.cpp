@@ -18,18 +18,18 @@ Currency Cents(std::int64_t aCents)
     return Currency::FromRaw(aCents * 100);
 }
 
-struct TMonthSpec
+struct TMonthValues
 {
     double Rate;
     std::int64_t BalanceCents;
 };
 
 // Consecutive month ends from the end of aFirstMonth/aFirstYear.
-void FillMonths(TActRetireMonths& aMonths, int aFirstYear, int aFirstMonth, const std::vector<TMonthSpec>& aSpecs)
+void FillMonths(TActRetireMonths& aMonths, int aFirstYear, int aFirstMonth, const std::vector<TMonthValues>& aValues)
 {
     const TDateTime first = LastDayOfMonthDate(EncodeDate(aFirstYear, aFirstMonth, 1));
-    for (int i = 0; i < static_cast<int>(aSpecs.size()); ++i)
-        aMonths.AddMonth(aSpecs[i].Rate, Currency(), Cents(aSpecs[i].BalanceCents), 65 + i / 12.0,
+    for (int i = 0; i < static_cast<int>(aValues.size()); ++i)
+        aMonths.AddMonth(aValues[i].Rate, Currency(), Cents(aValues[i].BalanceCents), 65 + i / 12.0,
                          LastDayOfMonthAfter(i, first));
 }
 
@@ -91,7 +91,7 @@ TEST(ActRetireMonthTest, ChangeBalanceRoundsToCentsAndStopsAtZero)
     TActRetireMonth month(nullptr, EncodeDate(2031, 1, 31), 66, Currency(100), Currency(), 1);
     month.ChangeBalance(Currency::FromRaw(12345));   // 1.2345: half a cent and less goes down
     EXPECT_EQ(month.Balance(), Cents(10123));
-    month.ChangeBalance(Currency::FromRaw(50));      // 101.235 goes to the even cent
+    month.ChangeBalance(Currency::FromRaw(50));   // 101.235 goes to the even cent
     EXPECT_EQ(month.Balance(), Cents(10124));
     month.ChangeBalance(Currency(-500));
     EXPECT_EQ(month.Balance(), Currency());
@@ -134,7 +134,7 @@ TEST(ActRetireMonthsTest, AddSetsDaysAndIndex)
 TEST(ActRetireMonthsTest, IndexOfYearForListStartingInJuly)
 {
     TActRetireMonths months(nullptr, {});
-    FillMonths(months, 2030, 7, std::vector<TMonthSpec>(18, {1.0, 0}));
+    FillMonths(months, 2030, 7, std::vector<TMonthValues>(18, {1.0, 0}));
     struct TCase
     {
         int Year;
@@ -148,8 +148,8 @@ TEST(ActRetireMonthsTest, IndexOfYearForListStartingInJuly)
     EXPECT_EQ(months.Items(5)->Month(), 12);
 
     TActRetireMonths shorter(nullptr, {});
-    FillMonths(shorter, 2030, 7, std::vector<TMonthSpec>(10, {1.0, 0}));   // July 2030 .. April 2031
-    EXPECT_EQ(shorter.IndexOfYearEnd(7), 9);                                // limited to the last record
+    FillMonths(shorter, 2030, 7, std::vector<TMonthValues>(10, {1.0, 0}));   // July 2030 .. April 2031
+    EXPECT_EQ(shorter.IndexOfYearEnd(7), 9);                                 // limited to the last record
 
     TActRetireMonths empty(nullptr, {});
     EXPECT_EQ(empty.IndexOfYear(2030), -1);
@@ -159,7 +159,7 @@ TEST(ActRetireMonthsTest, IndexOfDateAndItemByDate)
 {
     TActRetireMonths months(nullptr, {});
     EXPECT_EQ(months.ItemByDate(EncodeDate(2031, 1, 31)), nullptr);
-    FillMonths(months, 2031, 1, std::vector<TMonthSpec>(7, {1.0, 0}));
+    FillMonths(months, 2031, 1, std::vector<TMonthValues>(7, {1.0, 0}));
     for (int i = 0; i < months.Count(); ++i)
         EXPECT_EQ(months.IndexOfDate(months.Items(i)->Date() + 0.75), i);
     EXPECT_EQ(months.IndexOfDate(EncodeDate(2031, 2, 15)), -1);
@@ -183,10 +183,10 @@ TEST(ActRetireMonthsTest, BalanceForDateInterpolatesWithNextMonthsDistributions)
     };
     const TCase cases[] = {
         {jan, Currency(1000)},
-        {jan + 14, Currency(1075)},    // halfway: 1000 + (50 + 1100 - 1000) / 2
-        {jan + 7, Cents(103750)},      // a quarter of the way
+        {jan + 14, Currency(1075)},   // halfway: 1000 + (50 + 1100 - 1000) / 2
+        {jan + 7, Cents(103750)},     // a quarter of the way
         {EncodeDate(2031, 2, 28), Currency(1100)},
-        {jan - 1, Currency()},         // before the first record
+        {jan - 1, Currency()},   // before the first record
         {EncodeDate(2031, 3, 1), Currency()},
     };
     for (const TCase& c : cases)
@@ -207,8 +207,8 @@ TEST(ActRetireMonthsTest, EstMaxDistKeepsLaterBalancesAboveZero)
     struct TCase
     {
         const char* Name;
-        std::vector<TMonthSpec> Months;
-        std::int64_t LaterDistCents;             // recorded in month 1 as required money
+        std::vector<TMonthValues> Months;
+        std::int64_t LaterDistCents;   // recorded in month 1 as required money
         TRetireAccountRequestTypeSet Exclude;
         std::int64_t ExpectedCents;
     };
@@ -250,7 +250,7 @@ TEST(ActRetireMonthsTest, YTDWithdrawlsCountsTrailingRecordsOfYear)
     EXPECT_EQ(single.YTDWithdrawls(2031), Currency());
 
     TActRetireMonths months(nullptr, {});
-    FillMonths(months, 2030, 11, std::vector<TMonthSpec>(4, {1.0, 100000}));
+    FillMonths(months, 2030, 11, std::vector<TMonthValues>(4, {1.0, 100000}));
     for (int i = 0; i < 4; ++i)
         months.Items(i)->SetDistNoBalanceAdj(rartUnrestrictedNeed, Currency(10 * (i + 1)));
     EXPECT_EQ(months.YTDWithdrawls(2031), Currency(30 + 40));
@@ -260,7 +260,7 @@ TEST(ActRetireMonthsTest, YTDWithdrawlsCountsTrailingRecordsOfYear)
 TEST(ActRetireMonthsTest, YearlyValues)
 {
     TActRetireMonths months(nullptr, {});
-    FillMonths(months, 2030, 11, std::vector<TMonthSpec>(5, {1.0, 100000}));   // Nov 2030 .. Mar 2031
+    FillMonths(months, 2030, 11, std::vector<TMonthValues>(5, {1.0, 100000}));   // Nov 2030 .. Mar 2031
     for (int i = 0; i < 5; ++i)
     {
         TActRetireMonth* m = months.Items(i);
@@ -293,7 +293,8 @@ TEST(ActRetireMonthsTest, YearlyValues)
 TEST(ActRetireMonthsTest, UpdateTotalsAndClearNotice)
 {
     int cleared = 0;
-    TActRetireMonths months(nullptr, TNotifyEvent(nullptr, [&](void*) { ++cleared; }, "cleared"));
+    TActRetireMonths months(nullptr, TNotifyEvent(
+                                         nullptr, [&](void*) { ++cleared; }, "cleared"));
     FillMonths(months, 2031, 1, {{1.0, 0}, {1.0, 50000}, {1.0, 20000}, {1.0, 0}});
     months.Items(2)->SetDistNoBalanceAdj(rartUnrestrictedNeed, Currency(300));
     months.Items(3)->SetDistNoBalanceAdj(rartGuaranteedAdj, Currency(5));   // not a distribution
@@ -476,4 +477,4 @@ TEST(RetireActTxsTest, TotalsAndLookups)
     EXPECT_EQ(balances.First()->Balance(), Currency(5));
 }
 
-} // namespace
+}   // namespace

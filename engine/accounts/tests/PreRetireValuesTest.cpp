@@ -32,8 +32,7 @@ TPreRetireBalance* AddPay(TPreRetireBalances& aList, TDateTime aDate, int aEE, i
 TEST(PreRetireBalanceTest, AddValuesCompoundsRatesAndAddsFlows)
 {
     TPreRetireBalance a(EncodeDate(2027, 1, 31), 0.01, Currency(100), Currency(2), Currency(1000), Currency(50),
-                        Currency(1), Currency(500), Currency(10), Currency(5), Currency(300), Currency(3),
-                        Currency(7));
+                        Currency(1), Currency(500), Currency(10), Currency(5), Currency(300), Currency(3), Currency(7));
     EXPECT_EQ(a.TotalContrib(), Currency(160));
     EXPECT_EQ(a.TotalBalance(), Currency(1800));
     EXPECT_EQ(a.Year(), 2027);
@@ -91,8 +90,8 @@ TEST(PreRetireBalancesTest, SearchesByDate)
         int Before;
     };
     const TCase cases[] = {
-        {d0, 0, 0, -1},          {d0 + 14.5, 1, 1, 1},   {d0 + 3, -1, 0, 0},     {d0 + 12, -1, 1, 0},
-        {d0 - 30, -1, 0, -1},    {d0 + 100, -1, 3, 3},   {d0 + 35, -1, 2, 2},    {d0 + 36, -1, 3, 2},
+        {d0, 0, 0, -1},       {d0 + 14.5, 1, 1, 1}, {d0 + 3, -1, 0, 0},  {d0 + 12, -1, 1, 0},
+        {d0 - 30, -1, 0, -1}, {d0 + 100, -1, 3, 3}, {d0 + 35, -1, 2, 2}, {d0 + 36, -1, 3, 2},
     };
     for (const TCase& c : cases)
     {
@@ -119,12 +118,9 @@ TEST(PreRetireBalancesTest, BalanceForDateProratesGrowthButNotContributions)
         Currency Expected;
     };
     const TCase cases[] = {
-        {jan, Currency(1000)},
-        {jan + 14, Currency(1040)},        // half of 1180 - 100 - 1000
-        {jan + 7, Currency(1020)},
-        {jan + 1, Cents(100286)},          // 80 / 28 = 2.857...
-        {feb, Currency(1180)},
-        {feb + 10, Currency(1180)},        // after the last entry
+        {jan, Currency(1000)},     {jan + 14, Currency(1040)},   // half of 1180 - 100 - 1000
+        {jan + 7, Currency(1020)}, {jan + 1, Cents(100286)},     // 80 / 28 = 2.857...
+        {feb, Currency(1180)},     {feb + 10, Currency(1180)},   // after the last entry
     };
     for (const TCase& c : cases)
         EXPECT_EQ(list.BalanceForDate(c.Date), c.Expected) << c.Date - jan;
@@ -262,10 +258,7 @@ TEST(PreRetireValuesTest, PayPeriodRowsAfterFirstPeriodAlone)
         std::vector<int> RowSizes;
     };
     const TCase cases[] = {
-        {9, 4, {1, 4, 4}},
-        {10, 4, {1, 4, 4, 1}},
-        {3, 1, {1, 1, 1}},
-        {5, 12, {1, 4}},
+        {9, 4, {1, 4, 4}}, {10, 4, {1, 4, 4, 1}}, {3, 1, {1, 1, 1}}, {5, 12, {1, 4}},
         {4, 0, {}},   // no pay periods: no rows
     };
     for (const TCase& c : cases)
@@ -287,4 +280,4 @@ TEST(PreRetireValuesTest, PayPeriodRowsAfterFirstPeriodAlone)
     }
 }
 
-} // namespace
+}   // namespace

@@ -110,13 +110,13 @@ TEST(RetireAccountTest, SettersNotifyOnlyOnChange)
         SCOPED_TRACE(c.Name);
         THome h;
         int ownerNotices = 0;
-        h.Client.SetOnAccountChanged(TNotifyEvent(nullptr,
-                                                  [&](void* aSender)
-                                                  {
-                                                      EXPECT_EQ(aSender, &h.Client);
-                                                      ++ownerNotices;
-                                                  },
-                                                  "owner"));
+        h.Client.SetOnAccountChanged(TNotifyEvent(
+            nullptr,
+            [&](void* aSender) {
+                EXPECT_EQ(aSender, &h.Client);
+                ++ownerNotices;
+            },
+            "owner"));
         TTestAccount act(&h.Home.Mgr, &h.Client);
         c.Prepare(act);
         act.MarkClean();
@@ -163,8 +163,7 @@ TEST(RetireAccountTest, ChangeInvalidateAndResetClearWhatTheyShould)
 {
     THome h;
     TTestAccount act(&h.Home.Mgr, &h.Client);
-    auto fill = [&]
-    {
+    auto fill = [&] {
         act.MarkClean();
         act.MonthlyValues().AddMonth(1, Currency(), Currency(10), 65, EncodeDate(2026, 6, 30));
         act.PreRetireValues().ItemizedValues().Add(EncodeDate(2026, 5, 31), Currency(10));
@@ -277,7 +276,8 @@ TEST(RetireAccountTest, UnsupportedOperationsRaiseTheirMessages)
         QString Message;
     };
     const TCase cases[] = {
-        {[&] { act.MakeTaxTransferDeposit(Today, Currency(10)); }, QStringLiteral("MakeTaxTransferDeposit not accessible.")},
+        {[&] { act.MakeTaxTransferDeposit(Today, Currency(10)); },
+         QStringLiteral("MakeTaxTransferDeposit not accessible.")},
         {[&] { act.DepositExcessFunds(Today, Currency(10)); },
          QStringLiteral("TTestAccount does not support depositing excess funds. Unable to process request.")},
         {[&] { act.DepositTransfer(*tx, txs, Today); },
@@ -325,10 +325,10 @@ TEST(RetireAccountTest, BalanceForDateAsksRetirementOrPreRetirementValuesFirst)
     const TCase cases[] = {
         {true, EncodeDate(2026, 6, 30), Currency(2100)},   // both can answer
         {false, EncodeDate(2026, 6, 30), Currency(1000)},
-        {true, EncodeDate(2026, 4, 30), Currency(900)},    // before the first month record
-        {false, EncodeDate(2026, 7, 31), Currency(2200)},  // after the last pre-retirement entry
-        {true, EncodeDate(2026, 9, 30), Currency()},       // past the month records
-        {false, EncodeDate(2026, 3, 31), Currency()},      // before both
+        {true, EncodeDate(2026, 4, 30), Currency(900)},     // before the first month record
+        {false, EncodeDate(2026, 7, 31), Currency(2200)},   // after the last pre-retirement entry
+        {true, EncodeDate(2026, 9, 30), Currency()},        // past the month records
+        {false, EncodeDate(2026, 3, 31), Currency()},       // before both
     };
     for (const TCase& c : cases)
         EXPECT_EQ(act.GetBalanceForDate(c.RetireFirst, c.Date), c.Expected)
@@ -486,8 +486,8 @@ TEST(RetireAccountTest, CalcAmortizedPaymentMatchesExactAnnuityPayment)
         h.Client.SetRetireCOLA(c.COLA);
         TTestAccount act(&h.Home.Mgr, &h.Client);
         const TDateTime start = LastDayOfMonthAfter(c.StartMonthsAfterRetirement, h.Client.RetireDate());
-        const Currency payment = act.CalcAmortizedPayment(c.UseCOLA, start, Cents(c.FeeCents), Currency(c.End), c.ROR,
-                                                          Currency(c.Balance));
+        const Currency payment =
+            act.CalcAmortizedPayment(c.UseCOLA, start, Cents(c.FeeCents), Currency(c.End), c.ROR, Currency(c.Balance));
         const TExactPayment exact = ExactPayment(h.Client, start, c.ROR, c.UseCOLA ? c.COLA : 0, c.FeeCents / 100.0,
                                                  Currency(c.Balance), Currency(c.End));
         // The search stops once the final balance is within $100 above the
@@ -512,8 +512,8 @@ TEST(RetireAccountTest, CalcAmortizedPaymentCloseToTextbookAnnuity)
     ASSERT_GT(months, 340);
     const double i = std::pow(1.06, 1.0 / 12) - 1;
     const double textbook = 300000 * i / (1 - std::pow(1 + i, -months));
-    const Currency payment = act.CalcAmortizedPayment(false, h.Client.RetireDate(), Currency(), Currency(), 6,
-                                                      Currency(300000));
+    const Currency payment =
+        act.CalcAmortizedPayment(false, h.Client.RetireDate(), Currency(), Currency(), 6, Currency(300000));
     EXPECT_NEAR(payment.ToDouble(), textbook, 0.5);
 }
 
@@ -574,4 +574,4 @@ TEST(RetireAccountTest, CalcAmortizedPaymentFailsWhenNoPaymentReachesTarget)
     }
 }
 
-} // namespace
+}   // namespace

@@ -44,12 +44,13 @@ TEST(RetireActMgrTest, SettingsChangeInvalidatesUnlessLocked)
 {
     TTestHousehold home(Today);
     int invalidations = 0;
-    home.Mgr.SetOnInvalidate(TNotifyEvent(nullptr, [&](void* aSender)
-                                          {
-                                              EXPECT_EQ(aSender, &home.Mgr);
-                                              ++invalidations;
-                                          },
-                                          "invalidate"));
+    home.Mgr.SetOnInvalidate(TNotifyEvent(
+        nullptr,
+        [&](void* aSender) {
+            EXPECT_EQ(aSender, &home.Mgr);
+            ++invalidations;
+        },
+        "invalidate"));
     home.Mgr.Settings().SetIndexContribLimits(true);
     EXPECT_EQ(invalidations, 1);
     home.Mgr.Settings().SetIndexContribLimits(true);   // no change
@@ -235,7 +236,8 @@ TEST(RetireAccountsTest, OwningListFreesItsAccounts)
         EXPECT_EQ(list.Count(), 2);
 
         int notices = 0;
-        client.SetOnAccountChanged(TNotifyEvent(nullptr, [&](void*) { ++notices; }, "changed"));
+        client.SetOnAccountChanged(TNotifyEvent(
+            nullptr, [&](void*) { ++notices; }, "changed"));
         EXPECT_EQ(list.DeleteActID(7), 0);
         EXPECT_EQ(notices, 1);   // the account's change notice went out before it went
         EXPECT_EQ(list.DeleteActID(7), -1);
@@ -296,12 +298,12 @@ TEST(RetireAccountsTest, SortsForNamesAndCharts)
     b.SetName(QStringLiteral("Alpha"));
     c.SetName(QStringLiteral("beta"));
     // Balances: b from March, a and c from January; a lasts longer than c.
-    auto months = [](TTestAccount& aAct, int aFirstMonth, int aCount, int aBalance, int aDist)
-    {
+    auto months = [](TTestAccount& aAct, int aFirstMonth, int aCount, int aBalance, int aDist) {
         for (int i = 0; i < aCount; ++i)
         {
-            TActRetireMonth* m = aAct.MonthlyValues().AddMonth(1, Currency(), i < aFirstMonth ? Currency() : Currency(aBalance),
-                                                               65, LastDayOfMonthAfter(i, EncodeDate(2030, 1, 31)));
+            TActRetireMonth* m =
+                aAct.MonthlyValues().AddMonth(1, Currency(), i < aFirstMonth ? Currency() : Currency(aBalance), 65,
+                                              LastDayOfMonthAfter(i, EncodeDate(2030, 1, 31)));
             if (i >= aFirstMonth)
                 m->SetDistNoBalanceAdj(rartUnrestrictedNeed, Currency(aDist));
         }
@@ -341,14 +343,15 @@ TEST(RetireAccountsTest, MonthsOutOfDateComparesRecordCountsWithRetirementMonths
         auto* act = new TTestAccount(&home.Mgr, married ? static_cast<TRetirePersonBase*>(&spouse) : &client);
         list.AddAct(act);
 
-        const int expected = married ? static_cast<int>(std::ceil(
-                                           Years360Between(home.Mgr.RetireEndDate(), spouse.RetireDate()) * 12))
-                                     : client.RetireMonths();
+        const int expected =
+            married ? static_cast<int>(std::ceil(Years360Between(home.Mgr.RetireEndDate(), spouse.RetireDate()) * 12))
+                    : client.RetireMonths();
         for (int extra : {-2, -1, 0, 1, 2})
         {
             act->MonthlyValues().Clear();
             for (int i = 0; i < expected + extra; ++i)
-                act->MonthlyValues().AddMonth(1, Currency(), Currency(), 65, LastDayOfMonthAfter(i, EncodeDate(2030, 1, 31)));
+                act->MonthlyValues().AddMonth(1, Currency(), Currency(), 65,
+                                              LastDayOfMonthAfter(i, EncodeDate(2030, 1, 31)));
             EXPECT_EQ(list.GetMonthsOutOfDate(), std::abs(extra) > 1) << married << " " << extra;
         }
         act->SetActive(false);
@@ -388,8 +391,7 @@ TEST(RetireAddSavingsMsgTest, Sentences)
         {false, false, csClient, 26, asfMonthly, "Additional Savings is Monthly and Occurs Until Retirement."},
         {true, true, csSpouse, 12, asfPrePaycheck,
          "Additional Savings is Monthly and Occurs Until the First Retirement."},
-        {false, false, csClient, 26, asfPrePaycheck,
-         "Additional Savings is per Paycheck and Occurs Until Retirement."},
+        {false, false, csClient, 26, asfPrePaycheck, "Additional Savings is per Paycheck and Occurs Until Retirement."},
         {true, false, csSpouse, 24, asfPrePaycheck,
          "Additional Savings is per Spouse's Paycheck and Occurs Until Retirement."},
         {true, true, csClient, 52, asfPrePaycheck,
@@ -409,4 +411,4 @@ TEST(RetireTaxCalcClassTest, HoldsWhatScriptsGiveIt)
     EXPECT_EQ(holder.Accounts(), 3);
 }
 
-} // namespace
+}   // namespace
