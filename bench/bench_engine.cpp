@@ -1,9 +1,16 @@
 // Measures the engine's rules that run inside every projection: the December
 // minimum distribution of each tax-deferred account, the RMD calculator's
-// 40-year schedule of one account, and the tax due on a federal table (the
-// Roth conversion calculator asks it for every year, with grown brackets).
+// 40-year schedule of one account, the tax due on a federal table (the
+// Roth conversion calculator asks it for every year, with grown brackets),
+// and the level payment that amortizes an account over 35 years of
+// retirement (the amortizing payout methods ask it for every run).
+#include "core/DateRoutines.h"
 #include "core/types/Clock.h"
+#include "engine/accounts/RetireAccount.h"
+#include "engine/accounts/RetireActMgr.h"
+#include "engine/accounts/RetirePersonBase.h"
 #include "engine/rules/FederalTaxTableModels.h"
+#include "engine/rules/LifeExpectancy.h"
 #include "engine/rules/RMDCalc.h"
 
 #include <benchmark/benchmark.h>
@@ -69,5 +76,76 @@ static void BM_TaxDueWithGrownBrackets(benchmark::State& state)
         benchmark::DoNotOptimize(tiers.TaxDue(Currency(185000), 0.2155));
 }
 BENCHMARK(BM_TaxDueWithGrownBrackets);
+
+namespace
+{
+// A person without a pension plan: only the dates matter here.
+class TBenchPerson : public TRetirePersonBase
+{
+public:
+    using TRetirePersonBase::TRetirePersonBase;
+    double GetRetireYOS() override { return 0; }
+    double GetPlanValueA() override { return 0; }
+    double GetPlanValueB() override { return 0; }
+    bool GetUsingSSModel() override { return false; }
+    bool GetPlanFlag() override { return false; }
+    void UpdatePlanValues() override {}
+    double CalcBaseYOS(TYOSCalcType) override { return 0; }
+    double YOSBetween(TDateTime, TDateTime) override { return 0; }
+    double YOSThrough(TDateTime) override { return 0; }
+    double YOSAtAge(double) override { return 0; }
+    double AgeAtYOS(double, double aMaxValue) override { return aMaxValue; }
+    double AgeAtQualifingYOS(double, double aMaxAge, bool) override { return aMaxAge; }
+    TDateTime DateAtYOS(double) override { return 0; }
+    TDateTime DateAtQualifingYOS(double, double) override { return 0; }
+};
+
+class TBenchAccount : public TRetireAccount
+{
+public:
+    using TRetireAccount::TRetireAccount;
+    QString ClassName() const override { return QStringLiteral("TBenchAccount"); }
+    TRetireAccountType RetireAccountType() const override { return ratSavings; }
+    QString GetActName(int) override { return GetName(); }
+    bool GetHasBalance() override { return true; }
+    bool GetHasRetireBalance() override { return true; }
+    bool GetSupportsTransferWithdrawals() override { return false; }
+    QString GetUniqueName() override { return InternalName(); }
+    Currency RequestFunds(TRetirePersonMonth&, double& aPercentTaxable) override
+    {
+        aPercentTaxable = 1;
+        return Currency();
+    }
+    Currency ReRequestFunds(TRetireAccountRequestType, TDateTime, Currency, double, Currency& aBalance,
+                            TRetireUpdatedBalances*) override
+    {
+        aBalance = Currency();
+        return Currency();
+    }
+};
+} // namespace
+
+static void BM_CalcAmortizedPayment35Years(benchmark::State& state)
+{
+    // Retiring at 65 at the end of June 2026 and living to 100: 420 monthly
+    // steps, with yearly raises of the payment and a December fee.
+    TFixedClock clock(EncodeDate(2026, 6, 15));
+    TLifeExpectancyValues life;
+    TRetireActMgr mgr;
+    TBenchPerson client(&mgr, csClient, &life);
+    client.SetDOB(EncodeDate(1961, 6, 15));
+    client.SetRetireAgeInt(65);
+    client.SetRetireMonth(6);
+    client.SetRetireLifeExpectMethod(lemAge);
+    client.SetRetireLifeExpectAgeData(100);
+    client.SetRetireCOLA(2.5);
+    TBenchAccount account(&mgr, &client);
+    const TDateTime start = client.RetireDate();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            account.CalcAmortizedPayment(true, start, Currency::FromRaw(5000), Currency(), 5.5, Currency(750000)));
+    state.counters["months"] = CalendarMonthsBetween(start, client.RetireLifeExpectDate());
+}
+BENCHMARK(BM_CalcAmortizedPayment35Years);
 
 BENCHMARK_MAIN();

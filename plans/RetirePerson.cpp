@@ -8,8 +8,7 @@
 
 TRetirePerson::TRetirePerson(TRetireActMgr* aActMgr, TLifeExpectancyValues* aLifeExpect, TClientSpouse aClientSpouse)
     : TRetirePersonBase(aActMgr, aClientSpouse, aLifeExpect)
-{
-}
+{}
 
 TDateTime TRetirePerson::ServiceStart() const
 {
@@ -19,6 +18,12 @@ TDateTime TRetirePerson::ServiceStart() const
 TDateTime TRetirePerson::ServiceEnd() const
 {
     return YOSThroughDate() > 0 ? YOSThroughDate() : EmploymentNoEndDate;
+}
+
+bool TRetirePerson::Reached(TDateTime aDate) const
+{
+    // The years are reached the day after the last day of service counted.
+    return aDate <= ServiceEnd() + 1;
 }
 
 double TRetirePerson::GetRetireYOS()
@@ -60,8 +65,8 @@ TDateTime TRetirePerson::DateAtYOS(double aYOS)
     else if (!(aYOS > 0))
         result = ServiceStart();
     else
-        result = IncDateByYears(ServiceStart(), aYOS) - 1;
-    return result > ServiceEnd() ? EmploymentNoEndDate : result;
+        result = IncDateByYears(ServiceStart(), aYOS);
+    return Reached(result) ? result : EmploymentNoEndDate;
 }
 
 TDateTime TRetirePerson::DateAtQualifingYOS(double aYOS, double aQualifingYOS)
@@ -69,7 +74,7 @@ TDateTime TRetirePerson::DateAtQualifingYOS(double aYOS, double aQualifingYOS)
     if (!PlanHistory().HasHistory())
         return DateAtYOS(aYOS);
     const TDateTime result = PlanHistory().DateAtQualifingYOS(aYOS, aQualifingYOS);
-    return result > ServiceEnd() ? EmploymentNoEndDate : result;
+    return Reached(result) ? result : EmploymentNoEndDate;
 }
 
 double TRetirePerson::AgeAtYOS(double aYOS, double aMaxValue)

@@ -40,8 +40,8 @@ public:
     // As AgeAtYOS; with aQualifyForYOS a part-time period counts its share
     // of each year, otherwise every period counts whole years.
     double AgeAtQualifingYOS(double aYOS, double aMaxAge, bool aQualifyForYOS) override;
-    // The day on which aYOS years of service are complete; 31 December 2199
-    // when that day never comes.
+    // The date at which aYOS years of service are reached (the day after the
+    // last day they count); 31 December 2199 when it never comes.
     TDateTime DateAtYOS(double aYOS) override;
     TDateTime DateAtQualifingYOS(double aYOS, double aQualifingYOS) override;
 
@@ -58,6 +58,7 @@ private:
     // The first day of service and the last (31 December 2199 when open).
     TDateTime ServiceStart() const;
     TDateTime ServiceEnd() const;
+    bool Reached(TDateTime aDate) const;
 };
 
 // The persons of a projection case: the client at 0, the spouse at 1.

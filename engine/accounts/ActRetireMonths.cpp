@@ -1,5 +1,6 @@
 #include "engine/accounts/ActRetireMonths.h"
 
+#include "core/NumberRoutines.h"
 #include "core/types/Exception.h"
 #include "engine/accounts/RetireAccount.h"
 
@@ -120,7 +121,7 @@ void TActRetireMonth::SetDists(const std::array<Currency, RetireAccountRequestTy
 
 void TActRetireMonth::ChangeBalance(Currency aChange)
 {
-    FBalance = Round2((FBalance + aChange).ToExtended());
+    FBalance = RoundCurrencyToCents(FBalance + aChange);
     if (FBalance < Currency())
         FBalance = Currency();
 }

@@ -31,18 +31,17 @@ Currency Round2(long double aValue)
 constexpr double MaxTriggerYears = 200;
 constexpr int MaxCalendarYear = 9999;
 constexpr double MaxDateValue = 2958465;   // 31 December 9999
+// More than any contribution; beyond it a stored amount is taken as damage.
+constexpr double MaxDollars = 1e12;
 
 bool TriggerInRange(TContribChangesEventTypes aKind, double aValue)
 {
     switch (aKind)
     {
     case ccetAge:
-    case ccetYears:
-        return aValue <= MaxTriggerYears;
-    case ccetCalendarYear:
-        return aValue >= 1 && aValue <= MaxCalendarYear;
-    case ccetDate:
-        return aValue <= MaxDateValue;
+    case ccetYears: return aValue <= MaxTriggerYears;
+    case ccetCalendarYear: return aValue >= 1 && aValue <= MaxCalendarYear;
+    case ccetDate: return aValue <= MaxDateValue;
     }
     return false;
 }
@@ -51,14 +50,10 @@ const char* TriggerKey(TContribChangesEventTypes aKind)
 {
     switch (aKind)
     {
-    case ccetAge:
-        return STR_AGE;
-    case ccetCalendarYear:
-        return STR_CALENDAR_YEAR;
-    case ccetDate:
-        return STR_DATE;
-    case ccetYears:
-        return STR_YEARS;
+    case ccetAge: return STR_AGE;
+    case ccetCalendarYear: return STR_CALENDAR_YEAR;
+    case ccetDate: return STR_DATE;
+    case ccetYears: return STR_YEARS;
     }
     return STR_AGE;
 }
@@ -234,18 +229,16 @@ double TCashContribDepositInc::IncValue(TRetireActDepMethod aContribMethod) cons
 {
     switch (aContribMethod)
     {
-    case radmPercentOfPay:
-        return FIncPercent;
-    case radmDollar:
-        return FIncDollar.ToDouble();
-    default:
-        return 0;
+    case radmPercentOfPay: return FIncPercent;
+    case radmDollar: return FIncDollar.ToDouble();
+    default: return 0;
     }
 }
 
 bool TCashContribDepositInc::Limited() const
 {
-    return (FIncLimitMethod == saditYears && FIncYears > 0) || (FIncLimitMethod == saditMaxIncrease && FMaxIncValue > 0);
+    return (FIncLimitMethod == saditYears && FIncYears > 0) ||
+           (FIncLimitMethod == saditMaxIncrease && FMaxIncValue > 0);
 }
 
 bool TCashContribDepositInc::HasDepositIncrease(double aRaises, TRetireActDepMethod aContribMethod,
@@ -259,14 +252,10 @@ bool TCashContribDepositInc::HasDepositIncrease(double aRaises, TRetireActDepMet
         return false;
     switch (FMethod)
     {
-    case sadimIncContribValue:
-        return IncValue(aContribMethod) > 0 && Limited();
-    case sadimIncContribPercent:
-        return aContribValue > 0 && FIncPercentage > 0 && Limited();
-    case sadimCustomize:
-        return aEvents && aEvents->Count() > 0;
-    default:
-        return false;
+    case sadimIncContribValue: return IncValue(aContribMethod) > 0 && Limited();
+    case sadimIncContribPercent: return aContribValue > 0 && FIncPercentage > 0 && Limited();
+    case sadimCustomize: return aEvents && aEvents->Count() > 0;
+    default: return false;
     }
 }
 
@@ -277,8 +266,8 @@ TContribChangeEvent::TContribChangeEvent(const TNotifyEvent& aOnDateChanged, con
                                          const TInitEventValuesEvent& aInit)
     : FOnDateChanged(aOnDateChanged), FOnChange(aOnChange)
 {
-    FIncInfo = std::make_unique<TCashContribDepositInc>(
-        TNotifyEvent(this, [this](void*) { Changed(); }, "TContribChangeEvent::IncInfoChanged"));
+    FIncInfo = std::make_unique<TCashContribDepositInc>(TNotifyEvent(
+        this, [this](void*) { Changed(); }, "TContribChangeEvent::IncInfoChanged"));
     if (aInit)
         aInit(*this);
     DateChanged();
@@ -368,12 +357,9 @@ double TContribChangeEvent::ContribValue() const
 {
     switch (FContribMethod)
     {
-    case radmPercentOfPay:
-        return FPercentContrib;
-    case radmDollar:
-        return FDollarContrib.ToDouble();
-    default:
-        return 0;
+    case radmPercentOfPay: return FPercentContrib;
+    case radmDollar: return FDollarContrib.ToDouble();
+    default: return 0;
     }
 }
 
@@ -381,14 +367,9 @@ void TContribChangeEvent::SetContribValue(double aValue)
 {
     switch (FContribMethod)
     {
-    case radmPercentOfPay:
-        SetPercentContrib(aValue);
-        break;
-    case radmDollar:
-        SetDollarContrib(Currency(aValue));
-        break;
-    default:
-        break;
+    case radmPercentOfPay: SetPercentContrib(aValue); break;
+    case radmDollar: SetDollarContrib(Currency(aValue)); break;
+    default: break;
     }
 }
 
@@ -402,14 +383,9 @@ void TContribChangeEvent::UpdateValues(TContribChangesEventTypes aChangeMethod, 
         if (aPerson)
             FDate = std::trunc(IncDateByYears(aPerson->DOB(), FAge));
         break;
-    case ccetCalendarYear:
-        FDate = EncodeDate(FCalendarYear, 1, 1);
-        break;
-    case ccetYears:
-        FDate = IncDateByYears(today, FYears);
-        break;
-    case ccetDate:
-        break;
+    case ccetCalendarYear: FDate = EncodeDate(FCalendarYear, 1, 1); break;
+    case ccetYears: FDate = IncDateByYears(today, FYears); break;
+    case ccetDate: break;
     }
     if (aChangeMethod != ccetAge && aPerson)
         FAge = RoundTo(Years360Between(FDate, aPerson->DOB()), -2);
@@ -447,15 +423,15 @@ void TContribChangeEvent::Assign(const TContribChangeEvent& aItem)
 
 TContribChangeEvents::TContribChangeEvents(TBaseContribConfig* aCustomContribConfig)
     : FCustomContribConfig(aCustomContribConfig)
-{
-}
+{}
 
 TContribChangeEvent* TContribChangeEvents::NewEvent(bool aInit)
 {
     TBaseContribConfig* config = FCustomContribConfig;
     TNotifyEvent onChange;
     if (config)
-        onChange = TNotifyEvent(config, [config](void*) { config->Changed(); }, "TBaseContribConfig::Changed");
+        onChange = TNotifyEvent(
+            config, [config](void*) { config->Changed(); }, "TBaseContribConfig::Changed");
     const TNotifyEvent onDateChanged(
         this, [this](void* aSender) { EventDateChanged(*static_cast<TContribChangeEvent*>(aSender)); },
         "TContribChangeEvents::EventDateChanged");
@@ -486,18 +462,10 @@ TContribChangeEvent* TContribChangeEvents::AddEvent(TContribChangesEventTypes aC
     event->FContribMethod = aContribMethod;
     switch (aChangeMethod)
     {
-    case ccetAge:
-        event->FAge = aValue;
-        break;
-    case ccetCalendarYear:
-        event->FCalendarYear = static_cast<Word>(std::trunc(aValue));
-        break;
-    case ccetDate:
-        event->FDate = std::trunc(aValue);
-        break;
-    case ccetYears:
-        event->FYears = aValue;
-        break;
+    case ccetAge: event->FAge = aValue; break;
+    case ccetCalendarYear: event->FCalendarYear = static_cast<Word>(std::trunc(aValue)); break;
+    case ccetDate: event->FDate = std::trunc(aValue); break;
+    case ccetYears: event->FYears = aValue; break;
     }
     event->FPercentContrib = aPercent;
     event->FDollarContrib = aDollar;
@@ -632,11 +600,10 @@ void TContribChangeEvents::LoadFromString(TRetireActDepMethod aContribMethod, TC
         const double dollar = ini.ReadFloat(section, QString::fromLatin1(STR_DOLLAR), -1);
         if (method == radmPercentOfPay && !(percent > -1))
             continue;
-        if (method == radmDollar && !(dollar > -1))
+        if (method == radmDollar && !(dollar > -1 && dollar < ContribConfig::MaxDollars))
             continue;
-        // A maximum item may lack the values; they count as none. Values
-        // beyond what money can hold count as none too.
-        const double dollars = (dollar > 0 && dollar < 1e12) ? dollar : 0;
+        // A maximum item may lack the values; they count as none.
+        const double dollars = (dollar > 0 && dollar < ContribConfig::MaxDollars) ? dollar : 0;
         AddEvent(aChangeMethod, method, std::max(0.0, percent), Currency(dollars), value);
     }
 }
@@ -652,18 +619,10 @@ void TContribChangeEvents::SaveToString(TContribChangesEventTypes aChangeMethod,
         const QString section = QString::fromLatin1(STR_ITEM) + QString::number(i);
         switch (aChangeMethod)
         {
-        case ccetAge:
-            ini.WriteFloat(section, triggerKey, e->Age());
-            break;
-        case ccetCalendarYear:
-            ini.WriteInteger(section, triggerKey, e->CalendarYear());
-            break;
-        case ccetDate:
-            ini.WriteInteger(section, triggerKey, static_cast<int>(std::trunc(e->Date())));
-            break;
-        case ccetYears:
-            ini.WriteFloat(section, triggerKey, e->Years());
-            break;
+        case ccetAge: ini.WriteFloat(section, triggerKey, e->Age()); break;
+        case ccetCalendarYear: ini.WriteInteger(section, triggerKey, e->CalendarYear()); break;
+        case ccetDate: ini.WriteInteger(section, triggerKey, static_cast<int>(std::trunc(e->Date()))); break;
+        case ccetYears: ini.WriteFloat(section, triggerKey, e->Years()); break;
         }
         ini.WriteInteger(section, QString::fromLatin1(STR_CONTRIB_METHOD_INI), static_cast<int>(e->ContribMethod()));
         ini.WriteFloat(section, QString::fromLatin1(STR_PERCENT), e->PercentContrib());
@@ -679,8 +638,7 @@ void TContribChangeEvents::SaveToString(TContribChangesEventTypes aChangeMethod,
 
 TCustomContribConfig::TCustomContribConfig(TRetirePersonBase* aPerson, const TNotifyEvent& aOnChange)
     : FEvents(std::make_unique<TContribChangeEvents>(this)), FPerson(aPerson), FOnChange(aOnChange)
-{
-}
+{}
 
 TCustomContribConfig::~TCustomContribConfig()
 {
@@ -736,18 +694,10 @@ void TCustomContribConfig::InitNewEvent(TContribChangeEvent& aEvent)
             basis = std::max(basis, e->Date());
     switch (FChangeMethodID)
     {
-    case ccetAge:
-        aEvent.FAge = FPerson ? RoundTo(Years360Between(basis, FPerson->DOB()), -2) : 40;
-        break;
-    case ccetCalendarYear:
-        aEvent.FCalendarYear = static_cast<Word>(YearOf(basis));
-        break;
-    case ccetDate:
-        aEvent.FDate = basis;
-        break;
-    case ccetYears:
-        aEvent.FYears = RoundTo(Years360Between(basis, today), -1);
-        break;
+    case ccetAge: aEvent.FAge = FPerson ? RoundTo(Years360Between(basis, FPerson->DOB()), -2) : 40; break;
+    case ccetCalendarYear: aEvent.FCalendarYear = static_cast<Word>(YearOf(basis)); break;
+    case ccetDate: aEvent.FDate = basis; break;
+    case ccetYears: aEvent.FYears = RoundTo(Years360Between(basis, today), -1); break;
     }
     aEvent.FPercentContrib = 0;
     aEvent.FDollarContrib = Currency();
@@ -790,8 +740,8 @@ Currency TCalcContributionValue::CalcElectiveContribValue(TDateTime aDate, TDate
                                                           Currency aAnnualLimit, Currency aSalary,
                                                           Currency aOtherDeposits, TRetireActDepMethod aContribMethod,
                                                           double aElectivePercent, Currency aElectiveDollar,
-                                                          const TCashContribDepositInc* aIncInfo,
-                                                          double aPercentOfMax, const TMaxContribMgr& aMaxContribMgr)
+                                                          const TCashContribDepositInc* aIncInfo, double aPercentOfMax,
+                                                          const TMaxContribMgr& aMaxContribMgr)
 {
     if (aContribMethod == radmMaximum)
     {
@@ -806,8 +756,7 @@ Currency TCalcContributionValue::CalcElectiveContribValue(TDateTime aDate, TDate
     else if (aContribMethod == radmDollar)
         value = aElectiveDollar.ToDouble();
 
-    if (aIncInfo &&
-        (aIncInfo->Method() == sadimIncContribValue || aIncInfo->Method() == sadimIncContribPercent) &&
+    if (aIncInfo && (aIncInfo->Method() == sadimIncContribValue || aIncInfo->Method() == sadimIncContribPercent) &&
         aIncInfo->Limited())
     {
         int n = CountDayOfYearBetween(aIncInfo->IncMonth(), aIncInfo->IncDay(), aBaseIncDate, aDate);
@@ -832,8 +781,7 @@ Currency TCalcContributionValue::CalcElectiveContribValue(TDateTime aDate, TDate
     case radmPercentOfPay:
         value = RoundTo(std::min(value, 90.0), -4);
         return Round2(static_cast<long double>(value) / 100 * aSalary.ToExtended());
-    case radmDollar:
-        return Round2(value);
+    case radmDollar: return Round2(value);
     default:
         throw Exception(QStringLiteral("unknown value for aContribMethod: %1").arg(static_cast<int>(aContribMethod)));
     }
@@ -861,11 +809,8 @@ double TICashAccountList::GetTotalPercent(Currency aIncome) const
             if (aIncome > Currency())
                 total += RoundTo(100 * account->GetElectiveDollar().ToExtended() / aIncome.ToExtended(), -4);
             break;
-        case radmPercentOfPay:
-            total += account->GetElectivePercent();
-            break;
-        default:
-            break;
+        case radmPercentOfPay: total += account->GetElectivePercent(); break;
+        default: break;
         }
     }
     return total;

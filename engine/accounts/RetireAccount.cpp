@@ -15,7 +15,6 @@
 #include "platform/trace/Trace.h"
 
 #include <cmath>
-#include <vector>
 
 namespace RetireAccount
 {
@@ -29,17 +28,6 @@ QString Money(Currency aValue)
 {
     return FormatCurrencyText(aValue.ToDouble(), 2);
 }
-
-// One dated step of the amortization: the days since the previous step and
-// whether the yearly raise falls on it.
-struct TAmortizeStep
-{
-    TDateTime Date;
-    int Days;
-    bool DoRaise;
-    bool LeapYear;
-    int Month;
-};
 } // namespace RetireAccount
 
 using RetireAccount::Money;
@@ -312,7 +300,10 @@ Currency TRetireAccount::CalcAmortizedPayment(bool aUseCOLA, TDateTime aStartDat
                                               Currency aEndBalance, double aROR, Currency aBalance)
 {
     TTraceMethod trace(QStringLiteral("CalcAmortizedPayment"));
-    using RetireAccount::TAmortizeStep;
+    // The payment runs to the owner's life expectancy; without an owner
+    // there is none.
+    if (!FPerson)
+        return Currency();
 
     const bool hasFee = aFeePercent > Currency();
     const long double feeFactor = 1.0L - aFeePercent.ToExtended() / 100.0L;
@@ -327,23 +318,17 @@ Currency TRetireAccount::CalcAmortizedPayment(bool aUseCOLA, TDateTime aStartDat
     // The month ends from the start to the first one not before the
     // life-expectancy date, after a first step at the start date itself.
     const int raiseMonth = FPerson->RetireRaiseMonth();
-    std::vector<TAmortizeStep> steps;
-    auto addStep = [&](TDateTime aDate, int aDays, bool aCanRaise)
-    {
-        Word y = 0, m = 0, d = 0;
-        DecodeDate(aDate, y, m, d);
-        steps.push_back({aDate, aDays, aCanRaise && m == raiseMonth, IsLeapYear(y), m});
-    };
-    addStep(aStartDate, 0, false);
+    TDateDaysRaiseItems steps;
+    steps.Add(aStartDate, 0, false);
     TDateTime date = start;
     TDateTime previous = aStartDate;
     do
     {
         date = LastDayOfMonthAfter(1, date);
-        addStep(date, static_cast<int>(std::trunc(date) - std::trunc(previous)), true);
+        steps.Add(date, static_cast<int>(std::trunc(date) - std::trunc(previous)), MonthOf(date) == raiseMonth);
         previous = date;
     } while (date < lifeExpectDate);
-    const int stepCount = static_cast<int>(steps.size());
+    const int stepCount = steps.Count();
 
     const long double dailyRate365 = std::pow(1.0L + aROR / 100.0L, 1.0L / 365) - 1;
     const long double dailyRate366 = std::pow(1.0L + aROR / 100.0L, 1.0L / 366) - 1;
@@ -356,14 +341,14 @@ Currency TRetireAccount::CalcAmortizedPayment(bool aUseCOLA, TDateTime aStartDat
         Currency payment = aPayment;
         for (int i = 0; i < stepCount; ++i)
         {
-            const TAmortizeStep& step = steps[static_cast<std::size_t>(i)];
-            const double rate = GetRateForDate(0, static_cast<double>(step.LeapYear ? dailyRate366 : dailyRate365),
-                                               step.Date);
-            const Currency grown = Round2(std::pow(1.0L + rate, step.Days) * balance.ToExtended());
-            if (aUseCOLA && step.DoRaise)
+            const TDateDaysRaiseItem* step = steps.Items(i);
+            const double rate = GetRateForDate(
+                0, static_cast<double>(step->LeapYear() ? dailyRate366 : dailyRate365), step->Date());
+            const Currency grown = Round2(std::pow(1.0L + rate, step->Days()) * balance.ToExtended());
+            if (aUseCOLA && step->DoRaise())
                 payment = Round2(payment.ToExtended() * colaFactor);
             balance = (i == 0 && !firstStepPays) ? grown : grown - payment;
-            if (hasFee && step.Month == 12)
+            if (hasFee && step->Month() == 12)
                 balance = Round2(balance.ToExtended() * feeFactor);
         }
         return balance;

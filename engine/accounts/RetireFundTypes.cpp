@@ -189,8 +189,7 @@ QString TBaseRetireFundType::Description(bool aAllowEE, bool aEEAgeBased, bool a
     else
         text = QStringLiteral("%1 No employer contributions are allowed.").arg(text);
     return QStringLiteral("%1 Base year for limits is %2.")
-        .arg(RetireFundTypes::TrimControl(text))
-        .arg(aContribLimitYear);
+        .arg(RetireFundTypes::TrimControl(text), QString::number(aContribLimitYear));
 }
 
 // ------------------------------------------------------------------ registry

@@ -39,9 +39,10 @@ const TLifeExpectancyValues& DefaultLifeValues()
 
 const char* const LifeExpectMethodNames[] = {"IRS Tables", "IRS Tables plus Years", "Specified Age", "Percentile"};
 
-constexpr TDateTime EarliestHireDate = 18264;    // 1 January 1950
-constexpr TDateTime LatestHireDate = 73415;      // 31 December 2099
-constexpr TDateTime InvalidSpouseDOB = 7305;     // 31 December 1919
+constexpr TDateTime EarliestHireDate = 18264;   // 1 January 1950
+constexpr TDateTime LatestHireDate = 73415;     // 31 December 2099
+constexpr TDateTime InvalidSpouseDOB = 7305;    // 31 December 1919
+constexpr int MaxPayPerYear = 365;
 
 }   // namespace RetirePersonBase
 
@@ -53,12 +54,9 @@ int GetRaiseOffsetYear(TPreRetireRaiseMethod aRaiseMethod, bool aHadRaiseThisYea
     const int year = YearOf(Date());
     switch (aRaiseMethod)
     {
-    case prrmEveryOtherYear:
-        return year + (aHadRaiseThisYear ? 2 : 1);
-    case prrmEveryThirdYear:
-        return year + (aHadRaiseThisYear ? 3 : 2);
-    default:
-        return 0;
+    case prrmEveryOtherYear: return year + (aHadRaiseThisYear ? 2 : 1);
+    case prrmEveryThirdYear: return year + (aHadRaiseThisYear ? 3 : 2);
+    default: return 0;
     }
 }
 
@@ -139,8 +137,7 @@ void TDatesAndAgesItems::Assign(const TDatesAndAgesItems& aSource)
 TDateDaysRaiseItem::TDateDaysRaiseItem(TDateTime aDate, int aDays, bool aDoRaise)
     : FDoRaise(aDoRaise), FDays(aDays), FDate(aDate), FLeapYear(IsLeapYearOfDate(aDate)),
       FMonth(static_cast<Word>(MonthOf(aDate)))
-{
-}
+{}
 
 TDateDaysRaiseItem* TDateDaysRaiseItems::Add(TDateTime aDate, int aDays, bool aDoRaise)
 {
@@ -528,7 +525,8 @@ void TRetirePersonBase::SetRaiseStartDate(TDateTime aValue)
 
 void TRetirePersonBase::SetPayPerYear(int aValue)
 {
-    aValue = std::max(1, aValue);
+    // At most one paycheck a day: the pay schedule has no more dates.
+    aValue = std::clamp(aValue, 1, RetirePersonBase::MaxPayPerYear);
     if (aValue == FPayPerYear)
         return;
     FPayPerYear = aValue;
@@ -923,8 +921,8 @@ void TRetirePersonBase::UpdateValues()
         Currency check = PaycheckIncomeForDate(FRetireDate);
         const Currency monthly =
             FPayPerYear == 12 ? check : Round2(static_cast<long double>(FPayPerYear) / 12 * check.ToExtended());
-        FRetireMonthlyIncome = Round2(
-            (MonthFractionFactor(FRaiseCheckNo, FPayPerYear, month, FRaises / 100) + 1) * monthly.ToExtended());
+        FRetireMonthlyIncome =
+            Round2((MonthFractionFactor(FRaiseCheckNo, FPayPerYear, month, FRaises / 100) + 1) * monthly.ToExtended());
 
         // The last PayPerYear checks before retirement, counted backward;
         // the checks before a raise paycheck were paid without that raise.
@@ -1160,14 +1158,10 @@ bool TRetirePersonBase::AllowRaiseForYear(int aYear)
     EnsureRaiseDates();
     switch (FRaiseMethod)
     {
-    case prrmEveryYear:
-        return true;
-    case prrmEveryOtherYear:
-        return aYear > FCurrentYear && (aYear - FFirstRaiseYear) % 2 == 0;
-    case prrmEveryThirdYear:
-        return aYear > FCurrentYear && (aYear - FFirstRaiseYear) % 3 == 0;
-    case prrmWaitUntilDate:
-    {
+    case prrmEveryYear: return true;
+    case prrmEveryOtherYear: return aYear > FCurrentYear && (aYear - FFirstRaiseYear) % 2 == 0;
+    case prrmEveryThirdYear: return aYear > FCurrentYear && (aYear - FFirstRaiseYear) % 3 == 0;
+    case prrmWaitUntilDate: {
         if (aYear != FRaiseStartYear)
             return aYear > FRaiseStartYear;
         // In the start year the raise paycheck must not come before the
@@ -1184,14 +1178,10 @@ bool TRetirePersonBase::AllowRaiseForDate(TDateTime aDate)
     EnsureRaiseDates();
     switch (FRaiseMethod)
     {
-    case prrmEveryYear:
-        return true;
-    case prrmEveryOtherYear:
-        return (YearOf(aDate) - FFirstRaiseYear) % 2 == 0;
-    case prrmEveryThirdYear:
-        return (YearOf(aDate) - FFirstRaiseYear) % 3 == 0;
-    case prrmWaitUntilDate:
-        return aDate >= FRaiseStartDate;
+    case prrmEveryYear: return true;
+    case prrmEveryOtherYear: return (YearOf(aDate) - FFirstRaiseYear) % 2 == 0;
+    case prrmEveryThirdYear: return (YearOf(aDate) - FFirstRaiseYear) % 3 == 0;
+    case prrmWaitUntilDate: return aDate >= FRaiseStartDate;
     }
     return false;
 }
@@ -1330,8 +1320,7 @@ void TRetirePersonBase::SetLifeExpectDate(TDateTime aValue)
 {
     switch (FRetireLifeExpectMethod)
     {
-    case lemIRSTablesPlusYears:
-    {
+    case lemIRSTablesPlusYears: {
         const TDateTime current = RetireLifeExpectDate();
         double d = Years360Between(aValue - 4, current);
         if (aValue < current)
@@ -1339,9 +1328,7 @@ void TRetirePersonBase::SetLifeExpectDate(TDateTime aValue)
         FRetireLifeExpectAddYears += d - 4.0 / 365;
         break;
     }
-    case lemAge:
-        FRetireLifeExpectAgeData = RoundTo(Years360Between(aValue - 4, FDOB), -2);
-        break;
+    case lemAge: FRetireLifeExpectAgeData = RoundTo(Years360Between(aValue - 4, FDOB), -2); break;
     case lemPercentile:
         // The percentile of dying before the age reached at the new date,
         // seen from the retirement age (the method turns it back into that
@@ -1349,11 +1336,10 @@ void TRetirePersonBase::SetLifeExpectDate(TDateTime aValue)
         FRetireLifeExpectProb =
             100 * TLifeExpectancyValues::GetProbabilityOfLifeExpect(RetireAgeDbl(), Years360Between(aValue + 4, FDOB));
         break;
-    default:
-    {
+    default: {
         const int id = static_cast<int>(FRetireLifeExpectMethod);
-        const QString name = id >= 0 && id <= 3 ? QString::fromLatin1(RetirePersonBase::LifeExpectMethodNames[id])
-                                                : QString();
+        const QString name =
+            id >= 0 && id <= 3 ? QString::fromLatin1(RetirePersonBase::LifeExpectMethodNames[id]) : QString();
         throw Exception(
             QStringLiteral("Unable to set life expectancy date when using \"%1\" life expectancy method [ID: %2]")
                 .arg(name)
@@ -1376,8 +1362,8 @@ void TRetirePersonBase::InitPersonMonth(TRetirePersonMonth& aRec, TDateTime aDat
     aRec.Month = month;
     aRec.LeapYear = IsLeapYear(year);
     const bool hasSpouse = HasSpouse();
-    aRec.LivingStatus = hasSpouse ? LivingStatusAt(RetireSpouseLifeExpectDate(), RetireLifeExpectDate(), aDate)
-                                  : rlsBothAlive;
+    aRec.LivingStatus =
+        hasSpouse ? LivingStatusAt(RetireSpouseLifeExpectDate(), RetireLifeExpectDate(), aDate) : rlsBothAlive;
     aRec.RetireStatus = FActMgr ? FActMgr->RetireStatusAt(aDate) : TRetirementStatusSet();
     const TDateTime yearEnd = EncodeDate(year, 12, 31);
     aRec.Age = Years360Between(aDate, FDOB);

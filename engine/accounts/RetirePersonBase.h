@@ -46,8 +46,7 @@ class TDatesAndAgesItem
 public:
     TDatesAndAgesItem(TDateTime aDate, int aDays, double aAge, bool aLeapYear)
         : FDays(aDays), FDate(aDate), FAge(aAge), FLeapYear(aLeapYear)
-    {
-    }
+    {}
     int Days() const { return FDays; }
     TDateTime Date() const { return FDate; }
     double Age() const { return FAge; }
@@ -205,6 +204,7 @@ public:
     TDateTime RaiseStartDate() const { return FRaiseStartDate; }
     void SetRaiseStartDate(TDateTime aValue);
     int PayPerYear() const { return FPayPerYear; }
+    // 1 to 365 paychecks a year.
     void SetPayPerYear(int aValue);
     double PayPerYearInverse() const { return FPayPerYearInverse; }
     TRetireYOSMethod YOSMethod() const { return FYOSMethod; }

@@ -20,8 +20,7 @@ class TTestPerson : public TRetirePersonBase
 public:
     TTestPerson(TRetireActMgr* aActMgr, TClientSpouse aClientSpouse, TLifeExpectancyValues* aLifeValues)
         : TRetirePersonBase(aActMgr, aClientSpouse, aLifeValues)
-    {
-    }
+    {}
 
     double GetRetireYOS() override { return YOSThrough(RetireDate()); }
     double GetPlanValueA() override { return 0; }
@@ -65,7 +64,7 @@ public:
             return PlanHistory().DateAtYOS(aYOS);
         if (!(aYOS > 0))
             return PlanHistory().StartDate();
-        return IncDateByYears(PlanHistory().StartDate(), aYOS) - 1;
+        return IncDateByYears(PlanHistory().StartDate(), aYOS);
     }
     TDateTime DateAtQualifingYOS(double aYOS, double aQualifingYOS) override
     {

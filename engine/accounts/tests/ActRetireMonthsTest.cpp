@@ -1,0 +1,479 @@
+// Month records of the retirement phase: the record's own arithmetic, the
+// month index scheme, balances between month ends, the most that can still
+// be taken, rolling balances forward, yearly values and the transfer lists.
+#include "engine/accounts/ActRetireMonths.h"
+
+#include "core/DateRoutines.h"
+#include "core/types/Exception.h"
+#include "engine/accounts/tests/AccountTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+Currency Cents(std::int64_t aCents)
+{
+    return Currency::FromRaw(aCents * 100);
+}
+
+struct TMonthSpec
+{
+    double Rate;
+    std::int64_t BalanceCents;
+};
+
+// Consecutive month ends from the end of aFirstMonth/aFirstYear.
+void FillMonths(TActRetireMonths& aMonths, int aFirstYear, int aFirstMonth, const std::vector<TMonthSpec>& aSpecs)
+{
+    const TDateTime first = LastDayOfMonthDate(EncodeDate(aFirstYear, aFirstMonth, 1));
+    for (int i = 0; i < static_cast<int>(aSpecs.size()); ++i)
+        aMonths.AddMonth(aSpecs[i].Rate, Currency(), Cents(aSpecs[i].BalanceCents), 65 + i / 12.0,
+                         LastDayOfMonthAfter(i, first));
+}
+
+TEST(ActRetireMonthTest, MonthlyRateGivesInverseAndFlag)
+{
+    struct TCase
+    {
+        double Rate;
+        double Inverse;
+        bool HasRate;
+    };
+    const TCase cases[] = {{1.0, 1.0, false}, {1.005, 1.0 / 1.005, true}, {0.0, 1.0, true}, {0.98, 1.0 / 0.98, true}};
+    for (const TCase& c : cases)
+    {
+        TActRetireMonth month(nullptr, EncodeDate(2031, 1, 31), 66, Currency(1000), Currency(), c.Rate);
+        EXPECT_DOUBLE_EQ(month.MonthlyRateInverse(), c.Inverse) << c.Rate;
+        EXPECT_EQ(month.HasMonthlyRate(), c.HasRate) << c.Rate;
+        EXPECT_EQ(month.PercentTaxable(), -1);
+        EXPECT_EQ(month.Year(), 2031);
+        EXPECT_EQ(month.Month(), 1);
+        EXPECT_EQ(month.DateInt(), static_cast<int>(EncodeDate(2031, 1, 31)));
+    }
+}
+
+TEST(ActRetireMonthTest, IncDistAboveBalanceRecordsBalanceAndEmptiesAccount)
+{
+    TActRetireMonths months(nullptr, {});
+    FillMonths(months, 2030, 6, {{1.0, 30000}, {1.0, 30000}});
+    TActRetireMonth* first = months.First();
+
+    first->IncDist(rartUnrestrictedNeed, Currency(500), true, false);
+    EXPECT_EQ(first->Dist(rartUnrestrictedNeed), Currency(300));
+    EXPECT_EQ(first->Balance(), Currency());
+    // The later month is rolled forward from the emptied balance.
+    EXPECT_EQ(months.Last()->Balance(), Currency());
+
+    // Without adjusting, only the record of the distribution changes.
+    TActRetireMonth* last = months.Last();
+    last->SetBalance(Currency(200));
+    last->IncDist(rartRequired, Currency(250), false, false);
+    EXPECT_EQ(last->Dist(rartRequired), Currency(200));
+    EXPECT_EQ(last->Balance(), Currency(200));
+}
+
+TEST(ActRetireMonthTest, IncDistRollsLaterBalancesForward)
+{
+    TActRetireMonths months(nullptr, {});
+    FillMonths(months, 2030, 6, {{1.0, 100000}, {1.01, 101000}, {1.01, 102010}});
+    months.First()->IncDist(rartRestrictedNeed, Currency(100), true, false);
+    EXPECT_EQ(months.First()->Balance(), Currency(900));
+    EXPECT_EQ(months.Items(1)->Interest(), Currency(9));
+    EXPECT_EQ(months.Items(1)->Balance(), Currency(909));
+    EXPECT_EQ(months.Items(2)->Interest(), Cents(909));
+    EXPECT_EQ(months.Items(2)->Balance(), Cents(91809));
+}
+
+TEST(ActRetireMonthTest, ChangeBalanceRoundsToCentsAndStopsAtZero)
+{
+    TActRetireMonth month(nullptr, EncodeDate(2031, 1, 31), 66, Currency(100), Currency(), 1);
+    month.ChangeBalance(Currency::FromRaw(12345));   // 1.2345: half a cent and less goes down
+    EXPECT_EQ(month.Balance(), Cents(10123));
+    month.ChangeBalance(Currency::FromRaw(50));      // 101.235 goes to the even cent
+    EXPECT_EQ(month.Balance(), Cents(10124));
+    month.ChangeBalance(Currency(-500));
+    EXPECT_EQ(month.Balance(), Currency());
+}
+
+TEST(ActRetireMonthTest, AssessFeeTakesRoundedPercentOfBalance)
+{
+    TActRetireMonth month(nullptr, EncodeDate(2031, 1, 31), 66, Cents(123457), Currency(), 1);
+    month.AssessFee(0);
+    EXPECT_EQ(month.Fee(), Currency());
+    month.AssessFee(1.5);   // 18.51855
+    EXPECT_EQ(month.Fee(), Cents(1852));
+    EXPECT_EQ(month.Balance(), Cents(123457 - 1852));
+}
+
+TEST(ActRetireMonthTest, TotalsLeaveOutGuaranteedAdjustment)
+{
+    TActRetireMonth month(nullptr, EncodeDate(2031, 1, 31), 66, Currency(1000), Currency(), 1);
+    for (int t = 0; t <= rartGuaranteedAdj; ++t)
+        month.SetDistNoBalanceAdj(static_cast<TRetireAccountRequestType>(t), Currency(t + 1));
+    EXPECT_EQ(month.TotalDist(), Currency(1 + 2 + 3 + 4 + 5 + 6 + 7));
+    EXPECT_EQ(month.DistsExcept({rartRequired, rartTransfer}), Currency(2 + 3 + 4 + 6 + 7 + 8));
+    month.DepositFunds(radtDeposit, Currency(10));
+    month.DepositFunds(radtTaxTransfer, Currency(5));
+    EXPECT_EQ(month.TotalDeposits(), Currency(15));
+    EXPECT_EQ(month.Balance(), Currency(1015));
+}
+
+TEST(ActRetireMonthsTest, AddSetsDaysAndIndex)
+{
+    TActRetireMonths months(nullptr, {});
+    FillMonths(months, 2031, 1, {{1, 0}, {1, 0}, {1, 0}});
+    EXPECT_EQ(months.Items(0)->Days(), 0);
+    EXPECT_EQ(months.Items(1)->Days(), 28);
+    EXPECT_EQ(months.Items(2)->Days(), 31);
+    for (int i = 0; i < months.Count(); ++i)
+        EXPECT_EQ(months.Items(i)->Index(), i);
+}
+
+TEST(ActRetireMonthsTest, IndexOfYearForListStartingInJuly)
+{
+    TActRetireMonths months(nullptr, {});
+    FillMonths(months, 2030, 7, std::vector<TMonthSpec>(18, {1.0, 0}));
+    struct TCase
+    {
+        int Year;
+        int Index;
+    };
+    for (const TCase& c : {TCase{2029, -1}, TCase{2030, 0}, TCase{2031, 6}, TCase{2032, -1}})
+        EXPECT_EQ(months.IndexOfYear(c.Year), c.Index) << c.Year;
+    EXPECT_EQ(months.Items(6)->Month(), 1);
+    EXPECT_EQ(months.IndexOfYearEnd(0), 5);
+    EXPECT_EQ(months.IndexOfYearEnd(6), 17);
+    EXPECT_EQ(months.Items(5)->Month(), 12);
+
+    TActRetireMonths shorter(nullptr, {});
+    FillMonths(shorter, 2030, 7, std::vector<TMonthSpec>(10, {1.0, 0}));   // July 2030 .. April 2031
+    EXPECT_EQ(shorter.IndexOfYearEnd(7), 9);                                // limited to the last record
+
+    TActRetireMonths empty(nullptr, {});
+    EXPECT_EQ(empty.IndexOfYear(2030), -1);
+}
+
+TEST(ActRetireMonthsTest, IndexOfDateAndItemByDate)
+{
+    TActRetireMonths months(nullptr, {});
+    EXPECT_EQ(months.ItemByDate(EncodeDate(2031, 1, 31)), nullptr);
+    FillMonths(months, 2031, 1, std::vector<TMonthSpec>(7, {1.0, 0}));
+    for (int i = 0; i < months.Count(); ++i)
+        EXPECT_EQ(months.IndexOfDate(months.Items(i)->Date() + 0.75), i);
+    EXPECT_EQ(months.IndexOfDate(EncodeDate(2031, 2, 15)), -1);
+    EXPECT_EQ(months.ItemByDate(EncodeDate(2031, 3, 31)), months.Items(2));
+    EXPECT_EQ(months.ItemByDate(EncodeDate(2031, 3, 30)), nullptr);
+    EXPECT_TRUE(months.DateInRange(EncodeDate(2031, 3, 30)));
+    EXPECT_FALSE(months.DateInRange(EncodeDate(2031, 8, 1)));
+}
+
+TEST(ActRetireMonthsTest, BalanceForDateInterpolatesWithNextMonthsDistributions)
+{
+    TActRetireMonths months(nullptr, {});
+    FillMonths(months, 2031, 1, {{1.0, 100000}, {1.0, 110000}});
+    months.Last()->SetDistNoBalanceAdj(rartUnrestrictedNeed, Currency(50));
+    const TDateTime jan = EncodeDate(2031, 1, 31);
+
+    struct TCase
+    {
+        TDateTime Date;
+        Currency Expected;
+    };
+    const TCase cases[] = {
+        {jan, Currency(1000)},
+        {jan + 14, Currency(1075)},    // halfway: 1000 + (50 + 1100 - 1000) / 2
+        {jan + 7, Cents(103750)},      // a quarter of the way
+        {EncodeDate(2031, 2, 28), Currency(1100)},
+        {jan - 1, Currency()},         // before the first record
+        {EncodeDate(2031, 3, 1), Currency()},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(months.BalanceForDate(c.Date), c.Expected) << DateToStr(c.Date).toStdString();
+    EXPECT_EQ(TActRetireMonths(nullptr, {}).BalanceForDate(jan), Currency());
+}
+
+TEST(ActRetireMonthsTest, EstMaxDistOfEmptyListAndLastRecord)
+{
+    TActRetireMonths months(nullptr, {});
+    EXPECT_EQ(months.EstMaxDist(0, {}), Currency());
+    FillMonths(months, 2031, 1, {{1.0, 100000}, {1.0, 70000}});
+    EXPECT_EQ(months.EstMaxDist(1, {}), Currency(700));
+}
+
+TEST(ActRetireMonthsTest, EstMaxDistKeepsLaterBalancesAboveZero)
+{
+    struct TCase
+    {
+        const char* Name;
+        std::vector<TMonthSpec> Months;
+        std::int64_t LaterDistCents;             // recorded in month 1 as required money
+        TRetireAccountRequestTypeSet Exclude;
+        std::int64_t ExpectedCents;
+    };
+    const TCase cases[] = {
+        // The later balances limit the amount; what is left covers the rest.
+        {"no growth", {{1.0, 100000}, {1.0, 70000}, {1.0, 40000}}, 0, {}, 40000},
+        // The later month pays out more than its balance shows: the excess
+        // comes off the estimate ...
+        {"short later", {{1.0, 100000}, {1.0, 70000}, {1.0, 40000}}, 90000, {}, 10000},
+        // ... unless the caller leaves that kind of distribution out.
+        {"excluded", {{1.0, 100000}, {1.0, 70000}, {1.0, 40000}}, 90000, {rartRequired}, 40000},
+        // Growth: the final balance is discounted back month by month.
+        {"growth", {{1.0, 100000}, {1.01, 100500}, {1.01, 101000}}, 0, {}, 99010},
+    };
+    for (const TCase& c : cases)
+    {
+        TActRetireMonths months(nullptr, {});
+        FillMonths(months, 2031, 1, c.Months);
+        months.Items(1)->SetDistNoBalanceAdj(rartRequired, Cents(c.LaterDistCents));
+        EXPECT_EQ(months.EstMaxDist(0, c.Exclude), Cents(c.ExpectedCents)) << c.Name;
+    }
+}
+
+TEST(ActRetireMonthsTest, GetMaximumWithdrawalDiscountsFinalBalance)
+{
+    TActRetireMonths months(nullptr, {});
+    EXPECT_EQ(months.GetMaximumWithdrawal(0), Currency());
+    FillMonths(months, 2031, 1, {{1.0, 500000}, {1.02, 500000}, {1.02, 104040}});
+    EXPECT_EQ(months.GetMaximumWithdrawal(2), Cents(104040));
+    EXPECT_EQ(months.GetMaximumWithdrawal(1), Currency(1020));
+    EXPECT_EQ(months.GetMaximumWithdrawal(0), Currency(1000));
+}
+
+TEST(ActRetireMonthsTest, YTDWithdrawlsCountsTrailingRecordsOfYear)
+{
+    TActRetireMonths single(nullptr, {});
+    FillMonths(single, 2031, 5, {{1.0, 100000}});
+    single.First()->SetDistNoBalanceAdj(rartUnrestrictedNeed, Currency(100));
+    EXPECT_EQ(single.YTDWithdrawls(2031), Currency());
+
+    TActRetireMonths months(nullptr, {});
+    FillMonths(months, 2030, 11, std::vector<TMonthSpec>(4, {1.0, 100000}));
+    for (int i = 0; i < 4; ++i)
+        months.Items(i)->SetDistNoBalanceAdj(rartUnrestrictedNeed, Currency(10 * (i + 1)));
+    EXPECT_EQ(months.YTDWithdrawls(2031), Currency(30 + 40));
+    EXPECT_EQ(months.YTDWithdrawls(2030), Currency());   // not the trailing year
+}
+
+TEST(ActRetireMonthsTest, YearlyValues)
+{
+    TActRetireMonths months(nullptr, {});
+    FillMonths(months, 2030, 11, std::vector<TMonthSpec>(5, {1.0, 100000}));   // Nov 2030 .. Mar 2031
+    for (int i = 0; i < 5; ++i)
+    {
+        TActRetireMonth* m = months.Items(i);
+        m->SetDistNoBalanceAdj(rartRestrictedNeed, Currency(100 * (i + 1)));
+        m->SetBalance(Currency(1000 - i));
+    }
+    months.Items(0)->DepositFunds(radtDeposit, Currency(7));
+    months.Items(1)->DepositFunds(radtDeposit, Currency(8));
+    months.Items(4)->DepositFunds(radtTaxTransfer, Currency(9));
+
+    EXPECT_EQ(months.TotalDistsForYear(2030), Currency(300));
+    EXPECT_EQ(months.TotalDistsForYear(2031), Currency(1200));
+    EXPECT_EQ(months.TotalDistsForYear(2032), Currency());
+    EXPECT_EQ(months.TotalDepForYear(2030), Currency(15));
+    EXPECT_EQ(months.AvgDepForYear(2030), Cents(750));
+    EXPECT_EQ(months.AvgDepForYear(2031), Currency(3));
+    EXPECT_EQ(months.EOYBalance(2030), Currency(1000 - 1 + 8));
+    EXPECT_EQ(months.EOYBalance(2031), Currency(1000 - 4 + 9));
+    EXPECT_EQ(months.EOYBalance(2029), Currency(1000 + 7));   // no January index: the first balance
+    EXPECT_EQ(months.SumOfDists(), Currency(1500));
+
+    const TDateTime feb = EncodeDate(2031, 2, 28);
+    EXPECT_EQ(months.DepositedToAct(rmtMonthly, feb), Currency());
+    EXPECT_EQ(months.DepositedToAct(rmtMonthly, EncodeDate(2030, 12, 31)), Currency(8));
+    EXPECT_EQ(months.DepositedToAct(rmtAnnualTotal, feb), Currency(9));
+    EXPECT_EQ(months.DepositedToAct(rmtMonthlyAverage, EncodeDate(2030, 11, 30)), Currency(15));
+    EXPECT_EQ(months.DepositedToAct(rmtRetireAverage, feb), Currency(24));
+}
+
+TEST(ActRetireMonthsTest, UpdateTotalsAndClearNotice)
+{
+    int cleared = 0;
+    TActRetireMonths months(nullptr, TNotifyEvent(nullptr, [&](void*) { ++cleared; }, "cleared"));
+    FillMonths(months, 2031, 1, {{1.0, 0}, {1.0, 50000}, {1.0, 20000}, {1.0, 0}});
+    months.Items(2)->SetDistNoBalanceAdj(rartUnrestrictedNeed, Currency(300));
+    months.Items(3)->SetDistNoBalanceAdj(rartGuaranteedAdj, Currency(5));   // not a distribution
+
+    EXPECT_EQ(months.FirstDistDate(), months.Items(2)->Date());
+    EXPECT_TRUE(months.HasDists());
+    EXPECT_TRUE(months.HasBalance());
+    EXPECT_EQ(months.InitialBalance(), Currency());
+    EXPECT_EQ(months.DistEndDate(), months.Items(2)->Date());
+    EXPECT_EQ(months.TotalDist(), Currency(300));
+    EXPECT_EQ(months.BalanceStartDate(), months.Items(1)->Date());
+    EXPECT_EQ(months.BalanceEndDate(), months.Items(2)->Date());
+
+    months.Clear();
+    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(months.FirstDistDate(), -1);
+    EXPECT_FALSE(months.HasBalance());
+    EXPECT_FALSE(months.HasDists());
+}
+
+TEST(ActRetireMonthsTest, RecalcBalancesFromAddsInterestDepositsAndDistributions)
+{
+    TActRetireMonths months(nullptr, {});
+    FillMonths(months, 2031, 1, {{1.0, 100000}, {1.005, 0}, {1.0, 0}});
+    months.Items(1)->SetDistNoBalanceAdj(rartRequired, Currency(100));
+    months.Items(1)->SetDistNoBalanceAdj(rartUnrestrictedNeed, Currency(50));
+    months.Items(2)->AddDeposits({Currency(25), Currency()});
+
+    months.RecalcBalancesFrom(0, false);
+    EXPECT_EQ(months.Items(1)->Interest(), Currency(5));
+    EXPECT_EQ(months.Items(1)->Balance(), Currency(1005 - 150));
+    EXPECT_EQ(months.Items(2)->Balance(), Currency(855 + 25));
+
+    months.RecalcBalancesFrom(0, true);   // the required money stays in the account
+    EXPECT_EQ(months.Items(1)->Balance(), Currency(1005 - 50));
+    EXPECT_EQ(months.Items(2)->Balance(), Currency(955 + 25));
+
+    // No floor at zero while rolling forward.
+    months.Items(1)->SetDistNoBalanceAdj(rartUnrestrictedNeed, Currency(2000));
+    months.ChangeBalanceByIdx(0, false, Currency(12345));
+    EXPECT_EQ(months.Items(1)->Balance(), Currency(1005 - 2100));
+
+    // From the last record nothing is rolled.
+    months.Items(2)->SetBalance(Currency(1));
+    months.RecalcBalancesFrom(2, false);
+    EXPECT_EQ(months.Items(2)->Balance(), Currency(1));
+}
+
+TEST(ActRetireMonthsTest, DepositAndClearByDate)
+{
+    TActRetireMonths months(nullptr, {});
+    FillMonths(months, 2031, 1, {{1.0, 100000}, {1.0, 100000}, {1.0, 100000}});
+    months.DepositFundsByDate(EncodeDate(2031, 2, 28), false, radtTaxTransfer, Currency(250));
+    EXPECT_EQ(months.Items(1)->Deposit(radtTaxTransfer), Currency(250));
+    EXPECT_EQ(months.Items(1)->Balance(), Currency(1250));
+    EXPECT_EQ(months.Items(2)->Balance(), Currency(1250));
+    EXPECT_EQ(months.Items(0)->Balance(), Currency(1000));
+
+    months.DepositFundsByIdx(7, false, radtDeposit, Currency(1));   // outside the list: nothing
+    EXPECT_EQ(months.Items(2)->Balance(), Currency(1250));
+
+    months.ClearBalances(EncodeDate(2031, 2, 28));
+    EXPECT_EQ(months.Items(0)->Balance(), Currency(1000));
+    EXPECT_EQ(months.Items(1)->Balance(), Currency());
+    EXPECT_EQ(months.Items(2)->Balance(), Currency());
+}
+
+TEST(ActRetireMonthsTest, DateWithoutRecordRaisesAndChangesNothing)
+{
+    TActRetireMonths months(nullptr, {});
+    FillMonths(months, 2031, 1, {{1.01, 100000}, {1.01, 90000}, {1.01, 80000}});
+    const TDateTime midMonth = EncodeDate(2031, 2, 14);
+    EXPECT_THROW(months.ChangeBalance(midMonth, false, Currency()), EListError);
+    EXPECT_THROW(months.DepositFundsByDate(midMonth, false, radtDeposit, Currency(100)), EListError);
+    EXPECT_THROW(months.ClearBalances(midMonth), EListError);
+    try
+    {
+        months.ClearBalances(midMonth);
+    }
+    catch (const EListError& e)
+    {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("out of range"))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(months.Items(0)->Balance(), Currency(1000));
+    EXPECT_EQ(months.Items(1)->Balance(), Currency(900));
+    EXPECT_EQ(months.Items(2)->Balance(), Currency(800));
+    EXPECT_EQ(months.Items(1)->TotalDeposits(), Currency());
+}
+
+TEST(ActRetireMonthsTest, AnnualizeValuesFoldsMonthsOfEachYear)
+{
+    TActRetireMonths months(nullptr, {});
+    FillMonths(months, 2030, 11, {{1.01, 100000}, {1.02, 101000}, {1.03, 102000}, {1.0, 103000}});
+    for (int i = 0; i < 4; ++i)
+    {
+        TActRetireMonth* m = months.Items(i);
+        m->SetInterest(Currency(i + 1));
+        m->SetDistNoBalanceAdj(rartUnrestrictedNeed, Currency(10 * (i + 1)));
+        m->AddDeposits({Currency(i), Currency()});
+        m->SetPercentTaxable(0.5);
+    }
+    months.Items(3)->SetPercentTaxable(-1);   // one unset month makes its year unset
+
+    TActRetireMonths years(nullptr, {});
+    months.AnnualizeValues(years);
+    ASSERT_EQ(years.Count(), 2);
+    const TActRetireMonth* y2030 = years.Items(0);
+    EXPECT_EQ(y2030->Date(), EncodeDate(2030, 12, 31));
+    EXPECT_EQ(y2030->Balance(), Currency(1010));
+    EXPECT_EQ(y2030->Interest(), Currency(3));
+    EXPECT_EQ(y2030->Dist(rartUnrestrictedNeed), Currency(30));
+    EXPECT_EQ(y2030->Deposit(radtDeposit), Currency(1));
+    EXPECT_DOUBLE_EQ(y2030->MonthlyRate(), 1.01 * 1.02);
+    EXPECT_DOUBLE_EQ(y2030->PercentTaxable(), 1.5 * 1.5 - 1);
+    EXPECT_EQ(y2030->Days(), 31);   // the first month counts no days
+
+    const TActRetireMonth* y2031 = years.Items(1);
+    EXPECT_EQ(y2031->Date(), EncodeDate(2031, 2, 28));
+    EXPECT_EQ(y2031->Days(), 31 + 28);
+    EXPECT_DOUBLE_EQ(y2031->PercentTaxable(), -1);
+    EXPECT_EQ(y2031->Dist(rartUnrestrictedNeed), Currency(70));
+    EXPECT_EQ(y2031->Index(), 1);
+}
+
+TEST(ActRetireMonthsTest, AssignCopiesRecordsAndTotals)
+{
+    TActRetireMonths months(nullptr, {});
+    FillMonths(months, 2031, 1, {{1.0, 100000}, {1.005, 50000}});
+    months.Last()->SetDistNoBalanceAdj(rartTransfer, Currency(40));
+    months.Last()->SetPercentTaxable(0.25);
+    months.UpdateTotals();
+
+    TActRetireMonths copy(nullptr, {});
+    copy.Assign(months);
+    ASSERT_EQ(copy.Count(), 2);
+    EXPECT_NE(copy.Last(), months.Last());
+    EXPECT_EQ(copy.Last()->Dist(rartTransfer), Currency(40));
+    EXPECT_EQ(copy.Last()->Days(), 28);
+    EXPECT_EQ(copy.Last()->Index(), 1);
+    EXPECT_DOUBLE_EQ(copy.Last()->PercentTaxable(), 0.25);
+    EXPECT_EQ(copy.TotalDist(), Currency(40));
+    EXPECT_EQ(copy.FirstDistDate(), months.Last()->Date());
+}
+
+TEST(RetireActTxsTest, TotalsAndLookups)
+{
+    TTestHousehold home(EncodeDate(2026, 6, 15));
+    TTestAccount from(&home.Mgr, nullptr);
+    TTestAccount to(&home.Mgr, nullptr);
+    from.SetName(QStringLiteral("Brokerage"));
+    to.SetName(QStringLiteral("Roth IRA"));
+
+    TRetireActTxs txs;
+    const TDateTime d = EncodeDate(2031, 3, 31);
+    txs.AddWithdrawal(&from, &to, Currency(20), Currency(100), d);
+    txs.AddWithdrawal(&from, &to, Currency(10), Currency(50), d);
+    TRetireActTx* first = txs.AddDeposit(&from, &to, Currency(0), Currency(80), d);
+    txs.AddDeposit(&from, &to, Currency(0), Currency(70), d)->SetDepositAmount(Currency(60));
+
+    EXPECT_EQ(first->DepositAmount(), Currency(80));
+    EXPECT_EQ(txs.TotalFor(false, false), Currency(150));
+    EXPECT_EQ(txs.TotalFor(true, false), Currency(150));
+    EXPECT_EQ(txs.TotalFor(true, true), Currency(140));
+    EXPECT_EQ(txs.DepositTo(&to), Currency(60));
+    EXPECT_EQ(txs.DepositTo(&from), Currency());
+    EXPECT_EQ(txs.WithdrawnFrom(&from), Currency(150));
+    EXPECT_EQ(txs.WithdrawnFrom(&to), Currency());
+    EXPECT_EQ(txs.Items(0)->Description(), QStringLiteral("Withdrawal from Brokerage"));
+    EXPECT_EQ(first->Description(), QStringLiteral("Deposit to Roth IRA"));
+
+    TRetireActTxs copy;
+    copy.Assign(txs);
+    copy.AddCopies(txs);
+    EXPECT_EQ(copy.Count(), 8);
+    EXPECT_EQ(copy.TotalFor(true, true), Currency(280));
+
+    TRetireUpdatedBalances balances;
+    balances.Add(d, Currency(5));
+    EXPECT_EQ(balances.Count(), 1);
+    EXPECT_EQ(balances.First()->Balance(), Currency(5));
+}
+
+} // namespace
