@@ -80,11 +80,16 @@ void TPreRetireBalance::AddValues(const TPreRetireBalance& aItem, bool aAddBalan
 
 void TPreRetireBalance::AssignDateValues(const TPreRetireBalance& aItem)
 {
+    AssignClosingBalances(aItem);
+    FTxs->Assign(*aItem.FTxs);
+}
+
+void TPreRetireBalance::AssignClosingBalances(const TPreRetireBalance& aItem)
+{
     SetDate(aItem.FDate);
     FEEBalance = aItem.FEEBalance;
     FERBalance = aItem.FERBalance;
     FBalance = aItem.FBalance;
-    FTxs->Assign(*aItem.FTxs);
 }
 
 void TPreRetireBalance::SetBalances(Currency aERBalance, Currency aEEBalance)
@@ -320,7 +325,7 @@ void TPreRetireValues::AnnualizeByCalendarYear()
             continue;
         if (row && entry->Year() != row->Year())
         {
-            row->AssignDateValues(*previous);
+            row->AssignClosingBalances(*previous);
             row = nullptr;
         }
         if (!row)
@@ -329,7 +334,7 @@ void TPreRetireValues::AnnualizeByCalendarYear()
         previous = entry;
     }
     if (row)
-        row->AssignDateValues(*previous);
+        row->AssignClosingBalances(*previous);
 }
 
 void TPreRetireValues::AnnualizeByPayPeriods(int aPayPerYear)
@@ -339,7 +344,7 @@ void TPreRetireValues::AnnualizeByPayPeriods(int aPayPerYear)
     const TPreRetireBalance* first = FItemizedValues->First();
     TPreRetireBalance* row = FAnnualValues->AddDate(first->Date());
     row->AddValues(*first, false);
-    row->AssignDateValues(*first);
+    row->AssignClosingBalances(*first);
 
     row = nullptr;
     const TPreRetireBalance* previous = nullptr;
@@ -349,12 +354,12 @@ void TPreRetireValues::AnnualizeByPayPeriods(int aPayPerYear)
         if (aPayPerYear == 1 || i % aPayPerYear == 1)
         {
             if (row)
-                row->AssignDateValues(*previous);
+                row->AssignClosingBalances(*previous);
             row = FAnnualValues->AddDate(entry->Date());
         }
         row->AddValues(*entry, false);
         previous = entry;
     }
     if (row)
-        row->AssignDateValues(*previous);
+        row->AssignClosingBalances(*previous);
 }

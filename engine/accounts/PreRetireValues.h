@@ -42,6 +42,9 @@ public:
     // The closing values of a group: date, the three balances and a copy of
     // aItem's transactions in place of this row's.
     void AssignDateValues(const TPreRetireBalance& aItem);
+    // The closing date and balances only: a yearly row keeps the transfers
+    // of every period it folded in, not just those of its last one.
+    void AssignClosingBalances(const TPreRetireBalance& aItem);
     void SetBalances(Currency aERBalance, Currency aEEBalance);
 
     TDateTime Date() const { return FDate; }

@@ -15,6 +15,7 @@
 #include "platform/trace/Trace.h"
 
 #include <cmath>
+#include <vector>
 
 namespace RetireAccount {
 Currency Round2(long double aValue)
@@ -322,15 +323,24 @@ Currency TRetireAccount::CalcAmortizedPayment(bool aUseCOLA, TDateTime aStartDat
     const long double colaFactor = aUseCOLA ? 1.0L + FPerson->RetireCOLA() / 100.0L : 1.0L;
     const bool firstStepPays = !(retireDate >= start);
 
+    // A step's growth does not depend on the trial payment: worked out once
+    // for the hundreds of trials of the search below.
+    std::vector<long double> growth(static_cast<std::size_t>(stepCount));
+    for (int i = 0; i < stepCount; ++i)
+    {
+        const TDateDaysRaiseItem* step = steps.Items(i);
+        const double rate =
+            GetRateForDate(0, static_cast<double>(step->LeapYear() ? dailyRate366 : dailyRate365), step->Date());
+        growth[static_cast<std::size_t>(i)] = std::pow(1.0L + rate, step->Days());
+    }
+
     auto simulate = [&](Currency aPayment) -> Currency {
         Currency balance = aBalance;
         Currency payment = aPayment;
         for (int i = 0; i < stepCount; ++i)
         {
             const TDateDaysRaiseItem* step = steps.Items(i);
-            const double rate =
-                GetRateForDate(0, static_cast<double>(step->LeapYear() ? dailyRate366 : dailyRate365), step->Date());
-            const Currency grown = Round2(std::pow(1.0L + rate, step->Days()) * balance.ToExtended());
+            const Currency grown = Round2(growth[static_cast<std::size_t>(i)] * balance.ToExtended());
             if (aUseCOLA && step->DoRaise())
                 payment = Round2(payment.ToExtended() * colaFactor);
             balance = (i == 0 && !firstStepPays) ? grown : grown - payment;

@@ -51,8 +51,8 @@ void WriteAnswer(const char* aTag, const QString& aText = QString())
 
 void WriteFailure(const QString& aMessage, int aSQLCode, const QString& aCodes)
 {
-    const std::string line = "E " + Encode(aMessage).toStdString() + ' ' + std::to_string(aSQLCode) + ' ' +
-                             aCodes.toStdString() + '\n';
+    const std::string line =
+        "E " + Encode(aMessage).toStdString() + ' ' + std::to_string(aSQLCode) + ' ' + aCodes.toStdString() + '\n';
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
 }
@@ -67,14 +67,13 @@ QString ErrorTail(QProcess& aProcess)
     return text;
 }
 
-}  // namespace FBServiceProcess
+}   // namespace FBServiceProcess
 
 using namespace FBServiceProcess;
 
 TFBServiceProcess::TFBServiceProcess(const TFBServiceLogin& aLogin, const QString& aProgram)
     : FLogin(aLogin), FProgram(aProgram)
-{
-}
+{}
 
 QString TFBServiceProcess::WorkerProgram()
 {
@@ -92,8 +91,8 @@ bool TFBServiceProcess::Backup(const QString& aDatabase, const QString& aBackupF
                aOutput);
 }
 
-bool TFBServiceProcess::Restore(const QString& aBackupFile, const QString& aDatabase,
-                                const TFBRestoreOptions& aOptions, const TFBServiceOutput& aOutput)
+bool TFBServiceProcess::Restore(const QString& aBackupFile, const QString& aDatabase, const TFBRestoreOptions& aOptions,
+                                const TFBServiceOutput& aOutput)
 {
     return Run({QStringLiteral("restore"), FLogin.Server, FLogin.UserName, FLogin.Password, aBackupFile, aDatabase,
                 aOptions.Replace ? QStringLiteral("1") : QStringLiteral("0"), QString::number(aOptions.PageSize),

@@ -214,6 +214,7 @@ TEST(PreRetireValuesTest, CalendarRowsFromThisYearOn)
         for (int month = 3; month <= 12; month += 3)
             AddPay(items, LastDayOfMonthDate(EncodeDate(year, month, 1)), 100, 50, 10, balance += 160, 0.01, 0,
                    year == 2028 ? 20 : 0);
+    items.Items(5)->Txs().AddWithdrawal(nullptr, nullptr, Currency(), Currency(4), items.Items(5)->Date());
     items.Items(7)->Txs().AddDeposit(nullptr, nullptr, Currency(), Currency(9), items.Items(7)->Date());
 
     values.UpdateAnnualizedList(4);
@@ -233,9 +234,12 @@ TEST(PreRetireValuesTest, CalendarRowsFromThisYearOn)
     EXPECT_EQ(rows.Items(1)->RMD(), Currency(80));
     EXPECT_TRUE(values.HasRMD());
     EXPECT_TRUE(values.HasBalance());
-    // The closing entry's transfer appears once in its year's row.
+    // A year's row holds the transfers of every period of the year, each
+    // once: the mid-year withdrawal as well as the closing deposit.
     EXPECT_TRUE(values.HasTxs());
-    EXPECT_EQ(rows.Items(0)->Txs().Count(), 1);
+    ASSERT_EQ(rows.Items(0)->Txs().Count(), 2);
+    EXPECT_EQ(rows.Items(0)->Txs().TotalFor(false, false), Currency(4));
+    EXPECT_EQ(rows.Items(0)->Txs().TotalFor(true, false), Currency(9));
     EXPECT_EQ(rows.Items(1)->Txs().Count(), 0);
 
     // Every entry in a past year: no rows, and the flags follow.
