@@ -155,7 +155,8 @@ void RenameBackup(const QString& aSource, const QString& aTarget, bool aCancelOn
     }
     if (failure.isEmpty())
         return;
-    const QString msg = QStringLiteral("Unable to rename backup file \"%1\" to \"%2\": %3").arg(aSource, aTarget, failure);
+    const QString msg =
+        QStringLiteral("Unable to rename backup file \"%1\" to \"%2\": %3").arg(aSource, aTarget, failure);
     if (aCancelOnError)
         throw EOSError(msg);
     aErrors << msg;
@@ -190,7 +191,7 @@ struct TZipWriteState
     bool Cancel = false;
 };
 
-}  // namespace
+}   // namespace
 
 // ------------------------------------------------------------ the work folder
 
@@ -480,8 +481,8 @@ QString TFBBackupRestore::RotateBackupFiles(QString& aErrorMsg)
         QFile f(oldest);
         if (!f.remove())
         {
-            const QString msg =
-                QStringLiteral("Unable to delete backup file \"%1\". [System Message: %2]").arg(oldest, f.errorString());
+            const QString msg = QStringLiteral("Unable to delete backup file \"%1\". [System Message: %2]")
+                                    .arg(oldest, f.errorString());
             if (FCancelOnError)
             {
                 aErrorMsg = msg;
@@ -538,7 +539,7 @@ QString TempArchiveName(const TBackupWorkRun& aRun, bool aStays)
     return file.fileName();
 }
 
-}  // namespace
+}   // namespace
 
 void TFBBackupData::BackupData(const QString& aSourceFile, const QString& aDestFile,
                                const TProgressEvent& aProgressCallback, QString& aErrorMsg)
@@ -556,13 +557,22 @@ void TFBBackupData::BackupData(const QString& aSourceFile, const QString& aDestF
     const QString folder = QFileInfo(FDestFileName).absolutePath();
     if (FDestFileName.isEmpty() || !IsFolderWritable(folder))
         throw EOSError(QStringLiteral("Destination directory (%1) not writable").arg(folder));
-    FDestFileName = folder + QLatin1Char('/') + BackupBaseName(FDestFileName) + QLatin1Char('1') + FileExt(FDestFileName);
+    FDestFileName =
+        folder + QLatin1Char('/') + BackupBaseName(FDestFileName) + QLatin1Char('1') + FileExt(FDestFileName);
 
     struct TBusy
     {
         IBackupRestoreUi* Ui;
-        explicit TBusy(IBackupRestoreUi* aUi) : Ui(aUi) { if (Ui) Ui->SetBusy(true); }
-        ~TBusy() { if (Ui) Ui->SetBusy(false); }
+        explicit TBusy(IBackupRestoreUi* aUi) : Ui(aUi)
+        {
+            if (Ui)
+                Ui->SetBusy(true);
+        }
+        ~TBusy()
+        {
+            if (Ui)
+                Ui->SetBusy(false);
+        }
     } busy(FUi);
 
     // What killed runs left goes first; this run's work is noted in a
@@ -591,7 +601,7 @@ void TFBBackupData::BackupData(const QString& aSourceFile, const QString& aDestF
         QFileInfo(destIsFbk ? FDestFileName : ChangeFileExt(FDestFileName, QStringLiteral(".fbk"))).fileName();
     // An archive that itself ends in ".fbk" needs the backup file under
     // another name while it is packed.
-    const QString fbk = !destIsFbk ? ChangeFileExt(FDestFileName, QStringLiteral(".fbk"))
+    const QString fbk = !destIsFbk        ? ChangeFileExt(FDestFileName, QStringLiteral(".fbk"))
                         : FCompressBackup ? RestoreWorkName(FDestFileName)
                                           : FDestFileName;
     Trace(QStringLiteral("Backup file: ") + fbk);
@@ -792,8 +802,7 @@ bool TFBBackupData::Compress(const QString& aBackupFile, const QString& aEntryNa
         },
         nullptr, &state);
     zip_register_cancel_callback_with_state(
-        z, [](zip_t*, void* aState) { return static_cast<TZipWriteState*>(aState)->Cancel ? 1 : 0; }, nullptr,
-        &state);
+        z, [](zip_t*, void* aState) { return static_cast<TZipWriteState*>(aState)->Cancel ? 1 : 0; }, nullptr, &state);
 
     if (zip_close(z) != 0)
     {
@@ -892,7 +901,8 @@ bool ExtractEntry(zip_t* aZip, zip_int64_t aIndex, const QString& aTarget, const
             // byte, so about one wrong password in 256 gets past it and
             // surfaces as a decompression or checksum error instead.
             if (encrypted && (code == ZIP_ER_CRC || code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_ZLIB))
-                aErrors << QStringLiteral("Unable to extract database: Incorrect password assigned for compressed file.");
+                aErrors << QStringLiteral(
+                    "Unable to extract database: Incorrect password assigned for compressed file.");
             else
                 aErrors << failure(error);
             break;
@@ -936,7 +946,7 @@ zip_int64_t FirstEntryMatching(zip_t* aZip, const QString& aExt)
     return -1;
 }
 
-}  // namespace
+}   // namespace
 
 QString TFBRestoreData::ExtractFromArchive(bool aOnlyCheckZip, QString& aFileToRestore, bool& aDatabaseDone)
 {

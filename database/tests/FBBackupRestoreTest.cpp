@@ -238,15 +238,16 @@ TEST_F(FBBackupRestoreTest, ADiskWithoutRoomForTheBackupIsRefusedBeforeTheEngine
     const QString mount = QStringLiteral("mount -t tmpfs -o size=%1 tmpfs '%2' 2>/dev/null").arg(size).arg(small);
     if (std::system(mount.toLocal8Bit().constData()) != 0)
         GTEST_SKIP() << "Mounting a small file system is not allowed here; the free-space check is not exercised.";
-    const auto unmount = qScopeGuard([&] { std::system(QStringLiteral("umount '%1'").arg(small).toLocal8Bit().constData()); });
+    const auto unmount =
+        qScopeGuard([&] { std::system(QStringLiteral("umount '%1'").arg(small).toLocal8Bit().constData()); });
     const QString target = small + "/PELXClientData.FDB";
     ASSERT_TRUE(QFile::copy(live, target));
     const QStringList before = Snapshot(target);
 
     const TRestoreResult r = Restore(backup.DestFileName(), target);
     EXPECT_FALSE(r.Success);
-    EXPECT_TRUE(r.Message.startsWith(QStringLiteral("There is not enough free space in %1 to restore the database")
-                                         .arg(small)))
+    EXPECT_TRUE(
+        r.Message.startsWith(QStringLiteral("There is not enough free space in %1 to restore the database").arg(small)))
         << r.Message.toStdString();
     EXPECT_EQ(Snapshot(target), before);
     EXPECT_EQ(FilesIn(small), QStringList({"PELXClientData.FDB"}));
@@ -311,7 +312,8 @@ TEST_F(FBBackupRestoreTest, ADiskThatFillsUpDuringTheRestoreLeavesTheOldDatabase
     const QString mount = QStringLiteral("mount -t tmpfs -o size=%1 tmpfs '%2' 2>/dev/null").arg(size).arg(small);
     if (std::system(mount.toLocal8Bit().constData()) != 0)
         GTEST_SKIP() << "Mounting a small file system is not allowed here; the full-disk restore is not exercised.";
-    const auto unmount = qScopeGuard([&] { std::system(QStringLiteral("umount '%1'").arg(small).toLocal8Bit().constData()); });
+    const auto unmount =
+        qScopeGuard([&] { std::system(QStringLiteral("umount '%1'").arg(small).toLocal8Bit().constData()); });
     const QString target = small + "/PELXClientData.FDB";
     ASSERT_TRUE(QFile::copy(live, target));
     const QStringList before = Snapshot(target);
@@ -355,12 +357,13 @@ TEST_F(FBBackupRestoreTest, CancelWhileCompressingLeavesNoFile)
     backup.SetDBUserName("SYSDBA");
     QString msg;
     QList<TBackupRestoreStepType> stages;
-    backup.BackupData(live, Path("out/PELX Backup.zip"),
-                      [&](void*, TBackupRestoreStepType aStage, const QString&, double, bool& aCancel) {
-                          stages << aStage;
-                          aCancel = aStage == bratCompressing;
-                      },
-                      msg);
+    backup.BackupData(
+        live, Path("out/PELX Backup.zip"),
+        [&](void*, TBackupRestoreStepType aStage, const QString&, double, bool& aCancel) {
+            stages << aStage;
+            aCancel = aStage == bratCompressing;
+        },
+        msg);
     EXPECT_EQ(stages, QList<TBackupRestoreStepType>({bratBackupDB, bratCompressing}));
     EXPECT_TRUE(backup.Cancelled());
     EXPECT_EQ(backup.Errors(), QStringList({"User cancelled backup."}));
@@ -408,7 +411,7 @@ TEST_F(FBBackupRestoreTest, BadArchivesGiveAClearMessageAndLeaveTheLiveDatabaseA
         const char* Name;
         std::function<QString()> Make;   // the source file
         QString Password;
-        QString Expected;                // part of the message
+        QString Expected;   // part of the message
     };
     const std::vector<TCase> cases = {
         {"damaged archive",
@@ -424,7 +427,8 @@ TEST_F(FBBackupRestoreTest, BadArchivesGiveAClearMessageAndLeaveTheLiveDatabaseA
              WriteFile(Path("bad/text.zip"), "hello");
              return Path("bad/text.zip");
          },
-         {}, "Unable to process archive file: "},
+         {},
+         "Unable to process archive file: "},
         {"wrong password", [&] { return good; }, "wrong", "assword"},
         {"no password", [&] { return good; }, {}, "Password is invalid. Unable to continue."},
         {"no backup in the archive",
@@ -432,39 +436,47 @@ TEST_F(FBBackupRestoreTest, BadArchivesGiveAClearMessageAndLeaveTheLiveDatabaseA
              MakeZip(Path("bad/readme.zip"), {{"readme.txt", "hello"}});
              return Path("bad/readme.zip");
          },
-         {}, "Database not found in comprssed file."},
+         {},
+         "Database not found in comprssed file."},
         {"comment names a missing entry",
          [&] {
              MakeZip(Path("bad/other.zip"), {{"other.fbk", fbk}}, "BACKUP_FILE=PELX1.fbk\r\n");
              return Path("bad/other.zip");
          },
-         {}, "Backup file not found in ZIP file.  Unable to proceed."},
+         {},
+         "Backup file not found in ZIP file.  Unable to proceed."},
         {"entry leaving the folder",
          [&] {
              MakeZip(Path("bad/escape.zip"), {{"../x.fbk", fbk}});
              return Path("bad/escape.zip");
          },
-         {}, "unsafe name (\"../x.fbk\")"},
+         {},
+         "unsafe name (\"../x.fbk\")"},
         {"absolute entry",
          [&] {
              MakeZip(Path("bad/absolute.zip"), {{"/tmp/pelx_abs.fdb", fbk}});
              return Path("bad/absolute.zip");
          },
-         {}, "unsafe name"},
+         {},
+         "unsafe name"},
         {"a backup file that is none",
          [&] {
              WriteFile(Path("bad/garbage.fbk"), fbk);
              return Path("bad/garbage.fbk");
          },
-         {}, "Exception restoring data: "},
+         {},
+         "Exception restoring data: "},
         {"neither ZIP nor FBK",
          [&] {
              WriteFile(Path("bad/file.txt"), "hello");
              return Path("bad/file.txt");
          },
-         {}, "Source file is not a ZIP or FBK file."},
+         {},
+         "Source file is not a ZIP or FBK file."},
         {"a bare database file",
-         [&] { return BaselineDir()->filePath("Baseline.FDB"); }, {}, "Source file is not a ZIP or FBK file."},
+         [&] { return BaselineDir()->filePath("Baseline.FDB"); },
+         {},
+         "Source file is not a ZIP or FBK file."},
     };
     for (const TCase& c : cases)
     {
@@ -575,7 +587,8 @@ TEST_F(FBBackupRestoreTest, AMissingSourceIsReported)
     restore.SetDestFileName(Path("x.FDB"));
     QString msg;
     restore.Execute(false, msg);
-    EXPECT_EQ(restore.Errors(), QStringList({QStringLiteral("File \"%1\" does not exist\r\nRestore failed.").arg(Path("none.zip"))}));
+    EXPECT_EQ(restore.Errors(),
+              QStringList({QStringLiteral("File \"%1\" does not exist\r\nRestore failed.").arg(Path("none.zip"))}));
     restore.Execute(true, msg);
     EXPECT_EQ(msg, QStringLiteral("File \"%1\" does not exist\r\nRestore failed.").arg(Path("none.zip")));
 }
@@ -687,4 +700,4 @@ TEST(FBBackupRestoreNames, BaseNamesAndCommentValues)
         EXPECT_EQ(TFBRestoreData::FileNameFromComment(c.Comment), QString(c.Name)) << c.Comment;
 }
 
-}  // namespace
+}   // namespace
