@@ -27,13 +27,42 @@ inline const TRetirePayoutMethodSet EXCLUDED_PAYOUT_METHODS{rpmTSPAnnuity, rpmMa
 // The annuity methods; the tax-neutral payout-method order never holds them.
 inline const TRetirePayoutMethodSet RETIRE_PAYOUT_ANNUITY_METHODS{rpmAnnuitize, rpmTSPAnnuity};
 
-enum TLifeExpectMethod { lemIRSTables = 0, lemIRSTablesPlusYears = 1, lemAge = 2, lemPercentile = 3 };
-enum TGenderMethod { gmGenderNeutral = 0, gmGenderSpecific = 1 };
-enum TAddSavingsFreq { asfMonthly = 0, asfPrePaycheck = 1 };
-enum TAccumPreRetireValueType { aprvtAnnualized = 0, aprvtItemized = 1 };
-enum TPensionYOSMethod { pymStandard = 0, pymFederal = 1 };
+enum TLifeExpectMethod
+{
+    lemIRSTables = 0,
+    lemIRSTablesPlusYears = 1,
+    lemAge = 2,
+    lemPercentile = 3
+};
+enum TGenderMethod
+{
+    gmGenderNeutral = 0,
+    gmGenderSpecific = 1
+};
+enum TAddSavingsFreq
+{
+    asfMonthly = 0,
+    asfPrePaycheck = 1
+};
+enum TAccumPreRetireValueType
+{
+    aprvtAnnualized = 0,
+    aprvtItemized = 1
+};
+enum TPensionYOSMethod
+{
+    pymStandard = 0,
+    pymFederal = 1
+};
 // The TSP's G, F, C, S and I funds.
-enum TGFCSIFundType { tspG = 0, tspF = 1, tspC = 2, tspS = 3, tspI = 4 };
+enum TGFCSIFundType
+{
+    tspG = 0,
+    tspF = 1,
+    tspC = 2,
+    tspS = 3,
+    tspI = 4
+};
 
 // The charts of the savings-solutions result page.
 enum TRetireSavingsSolution
@@ -61,31 +90,88 @@ enum TSocialSecurityStartMethod
     sssmManualAge = 3,
     sssmScenario = 4
 };
-enum TSocialSecurityValueMethod { ssvmCalculate = 0, ssvmManualRetirement = 1, ssvmManualToday = 2 };
+enum TSocialSecurityValueMethod
+{
+    ssvmCalculate = 0,
+    ssvmManualRetirement = 1,
+    ssvmManualToday = 2
+};
 // The final average salary of a defined-benefit plan: exact, rounded or entered.
-enum TDBFASMethod { fasmExact = 0, fasmSimple = 1, fasmManual = 2 };
+enum TDBFASMethod
+{
+    fasmExact = 0,
+    fasmSimple = 1,
+    fasmManual = 2
+};
 // How the gap analysis taxes retirement income.
-enum TRetireTaxMethod { rtmNone = 0, rtmFlatTax = 1, rtmTaxWise = 2 };
+enum TRetireTaxMethod
+{
+    rtmNone = 0,
+    rtmFlatTax = 1,
+    rtmTaxWise = 2
+};
 // How deposits to a retirement account are given.
-enum TRetireActDepMethod { radmPercentOfPay = 0, radmDollar = 1, radmMaximum = 2 };
+enum TRetireActDepMethod
+{
+    radmPercentOfPay = 0,
+    radmDollar = 1,
+    radmMaximum = 2
+};
 // The default time horizon and asset allocation of market-responsive
 // payouts; each has one member so far.
-enum TRetirePayoutTimeHorizons { rpthNone = 0 };
-enum TRetirePayoutAssetAlloc { rpaaNone = 0 };
+enum TRetirePayoutTimeHorizons
+{
+    rpthNone = 0
+};
+enum TRetirePayoutAssetAlloc
+{
+    rpaaNone = 0
+};
 // How an annuity's payment is reduced for the survivor.
-enum TAnnuitySurvivorReduceMethod { asrmNone = 0, asrmFirstDemise = 1, asrmOwnerDemise = 2 };
+enum TAnnuitySurvivorReduceMethod
+{
+    asrmNone = 0,
+    asrmFirstDemise = 1,
+    asrmOwnerDemise = 2
+};
 inline constexpr int AnnuitySurvivorReduceMethodHigh = asrmOwnerDemise;
 // What the projection does with retirement income beyond the month's need:
 // deposit it into the side fund, keep it there only until the end of the
 // calendar year, or ignore it.
-enum TRetireHandleExcessIncome { rheiDepositSideFund = 0, rheiSideFundForYear = 1, rheiIgnore = 2 };
+enum TRetireHandleExcessIncome
+{
+    rheiDepositSideFund = 0,
+    rheiSideFundForYear = 1,
+    rheiIgnore = 2
+};
 inline constexpr int RetireHandleExcessIncomeHigh = rheiIgnore;
 
 // Client or spouse: indexes every per-person value. Stored as the person
 // type of a person row; a stored value other than 0 or 1 reads as csClient.
-enum TClientSpouse { csClient = 0, csSpouse = 1 };
+enum TClientSpouse
+{
+    csClient = 0,
+    csSpouse = 1
+};
 // Who is retired at a date.
 using TRetirementStatusSet = TSet<TClientSpouse, 2>;
+
+// A calendar month, January first.
+enum TMonth
+{
+    moJanuary = 0,
+    moFebruary,
+    moMarch,
+    moApril,
+    moMay,
+    moJune,
+    moJuly,
+    moAugust,
+    moSeptember,
+    moOctober,
+    moNovember,
+    moDecember
+};
 
 // The legal kind of a defined-contribution fund; plan texts store the
 // ordinal.

@@ -44,12 +44,7 @@ class TSystemSetup;
 class TdmMasterReports;
 class TppDataPipeline;
 
-// PersonInfo.RetireMonth stores the month number 1..12.
-enum TMonth
-{
-    moJanuary = 0, moFebruary, moMarch, moApril, moMay, moJune,
-    moJuly, moAugust, moSeptember, moOctober, moNovember, moDecember
-};
+// PersonInfo.RetireMonth stores the month number 1..12 (TMonth + 1).
 
 // A plan picker list: the plan id and the text shown for it.
 struct TPlanPickerItem
