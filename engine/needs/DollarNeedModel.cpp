@@ -59,8 +59,7 @@ using namespace DollarNeedModel;
 TRetireIncomeLevelChange::TRetireIncomeLevelChange(TRetireIncomeChangeEvent aEventType, double aEventValue,
                                                    TRetireIncomeChangeMethod aChangeMethod, double aChangeValue)
     : FChangeValue(aChangeValue), FEventType(aEventType), FEventValue(aEventValue), FChangeMethod(aChangeMethod)
-{
-}
+{}
 
 void TRetireIncomeLevelChange::Assign(const TRetireIncomeLevelChange& aItem)
 {
@@ -74,8 +73,7 @@ void TRetireIncomeLevelChange::Assign(const TRetireIncomeLevelChange& aItem)
 QString TRetireIncomeLevelChange::Description() const
 {
     const double size = std::fabs(FChangeValue);
-    const QString amount =
-        FChangeMethod == ricmDollar ? FormatCurrencyText(size, 0) : FormatTrimmedPercent(size, 4);
+    const QString amount = FChangeMethod == ricmDollar ? FormatCurrencyText(size, 0) : FormatTrimmedPercent(size, 4);
     QString event;
     GetEventDescription(FEventType, event, FEventValue);
     return QStringLiteral("%1 income %2 by %3")
@@ -85,8 +83,7 @@ QString TRetireIncomeLevelChange::Description() const
 // ----------------------------------------------------------- level changes
 
 TRetireIncomeLevelChange* TRetireIncomeLevelChanges::Add(TRetireIncomeChangeEvent aEventType, double aEventValue,
-                                                         TRetireIncomeChangeMethod aChangeMethod,
-                                                         double aChangeValue)
+                                                         TRetireIncomeChangeMethod aChangeMethod, double aChangeValue)
 {
     auto* change = new TRetireIncomeLevelChange(aEventType, aEventValue, aChangeMethod, aChangeValue);
     Add(change);
@@ -156,26 +153,11 @@ bool TRetireIncomeLevelChanges::GetChangeBetweenDates(TDateTime aStartDate, TDat
 
 // ------------------------------------------------------------------ model
 
-TRetireIncomeDollarModel::TRetireIncomeDollarModel(TRetireActMgr* aActMgr, TNotifyEvent aOnChanged)
-    : TRetireNeedBase(aActMgr, std::move(aOnChanged))
-{
-}
+TRetireIncomeDollarModel::TRetireIncomeDollarModel(TRetireActMgr* aActMgr, const TNotifyEvent& aOnChanged)
+    : TRetireNeedBase(aActMgr, aOnChanged)
+{}
 
 TRetireIncomeDollarModel::~TRetireIncomeDollarModel() = default;
-
-TRetireNeedModelClass TRetireIncomeDollarModel::ModelClass()
-{
-    TRetireNeedModelClass result;
-    result.Name = StaticClassName();
-    result.Create = [](TRetireActMgr* aActMgr, TNotifyEvent aOnChanged) -> TRetireNeedBase* {
-        return new TRetireIncomeDollarModel(aActMgr, std::move(aOnChanged));
-    };
-    result.IsInstance = [](const TRetireNeedBase* aModel) {
-        return dynamic_cast<const TRetireIncomeDollarModel*>(aModel) != nullptr;
-    };
-    result.UseIncomeNeedMethod = ClassUseIncomeNeedMethod;
-    return result;
-}
 
 void TRetireIncomeDollarModel::CopyValuesFrom(const TRetireIncomeDollarModel& aSource)
 {
@@ -327,7 +309,7 @@ void TRetireIncomeDollarModel::UpdateDataAndIncomes(TRetireIncomeNeedList& aMont
     }
 }
 
-TRetireIncomeDollarModel* GetDollarModel(TRetireIncomeModels& aModels)
+TRetireIncomeDollarModel* DollarModelOf(TRetireIncomeModels& aModels)
 {
     return dynamic_cast<TRetireIncomeDollarModel*>(aModels.DollarModel());
 }

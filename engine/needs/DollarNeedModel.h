@@ -99,14 +99,13 @@ public:
 class TRetireIncomeDollarModel : public TRetireNeedBase
 {
 public:
-    TRetireIncomeDollarModel(TRetireActMgr* aActMgr, TNotifyEvent aOnChanged);
+    TRetireIncomeDollarModel(TRetireActMgr* aActMgr, const TNotifyEvent& aOnChanged);
     ~TRetireIncomeDollarModel() override;
 
     static QString StaticClassName() { return QStringLiteral("TRetireIncomeDollarModel"); }
     // The model of the income method ritnmDollar.
     static bool ClassUseIncomeNeedMethod(TRetireIncomeTaxNeutralMethod aMethod) { return aMethod == ritnmDollar; }
-    // The class as the need-model registry holds it.
-    static TRetireNeedModelClass ModelClass();
+    QString ClassName() const override { return StaticClassName(); }
 
     bool UseIncomeNeedMethod(TRetireIncomeTaxNeutralMethod aMethod) const override
     {
@@ -158,4 +157,4 @@ private:
 };
 
 // The container's dollar model (made on first use) as its own class.
-TRetireIncomeDollarModel* GetDollarModel(TRetireIncomeModels& aModels);
+TRetireIncomeDollarModel* DollarModelOf(TRetireIncomeModels& aModels);

@@ -28,13 +28,13 @@ constexpr double MaxDateValue = 2958465;
 constexpr double DefaultEventYears = 5;
 constexpr double DefaultEventPercent = 80;
 
-const char* const STR_ID = "ID";
-const char* const STR_NAME = "Name";
-const char* const STR_COUNT = "Count";
-const char* const STR_EVENT = "Event";
-const char* const STR_AGE = "Age";
-const char* const STR_YEARS = "Years";
-const char* const STR_PERCENT = "Percent";
+const char* const KEY_ID = "ID";
+const char* const KEY_NAME = "Name";
+const char* const KEY_COUNT = "Count";
+const char* const KEY_EVENT = "Event";
+const char* const KEY_AGE = "Age";
+const char* const KEY_YEARS = "Years";
+const char* const KEY_PERCENT = "Percent";
 
 QString Key(const char* aName, int aIndex)
 {
@@ -74,7 +74,7 @@ std::set<int> StoredEventIndexes(const TCustomIniFile& aIF, const QString& aSect
     std::set<int> result;
     QStringList keys;
     aIF.ReadSection(aSection, keys);
-    const QString prefix = QString::fromLatin1(STR_EVENT);
+    const QString prefix = QString::fromLatin1(KEY_EVENT);
     for (const QString& key : keys)
     {
         if (!key.startsWith(prefix, Qt::CaseInsensitive))
@@ -110,8 +110,7 @@ using namespace PercentNeedModel;
 TPercentIncomeLevelEvent::TPercentIncomeLevelEvent(TRetireIncomeEvent aEventType, double aAge, double aYears,
                                                    double aPercent)
     : FEventType(aEventType), FAge(aAge), FYears(aYears), FPercent(aPercent)
-{
-}
+{}
 
 void TPercentIncomeLevelEvent::AssignTo(TPercentIncomeLevelEvent& aItem) const
 {
@@ -166,18 +165,18 @@ void TPercentIncomeModel::Assign(const TPercentIncomeModel& aModel)
 
 void TPercentIncomeModel::LoadFromINIFile(const TCustomIniFile& aIF, const QString& aSection)
 {
-    FID = aIF.ReadInteger(aSection, QString::fromLatin1(STR_ID), -1);
-    FName = aIF.ReadString(aSection, QString::fromLatin1(STR_NAME), QStringLiteral("Untitled"));
+    FID = aIF.ReadInteger(aSection, QString::fromLatin1(KEY_ID), -1);
+    FName = aIF.ReadString(aSection, QString::fromLatin1(KEY_NAME), QStringLiteral("Untitled"));
     FEvents.Clear();
-    const int count = aIF.ReadInteger(aSection, QString::fromLatin1(STR_COUNT), 0);
+    const int count = aIF.ReadInteger(aSection, QString::fromLatin1(KEY_COUNT), 0);
     for (int i : StoredEventIndexes(aIF, aSection, count))
     {
-        const int event = aIF.ReadInteger(aSection, Key(STR_EVENT, i), -1);
+        const int event = aIF.ReadInteger(aSection, Key(KEY_EVENT, i), -1);
         if (event < rieFirstRetire || event > RetireIncomeEventHigh)
             continue;
-        const double age = aIF.ReadFloat(aSection, Key(STR_AGE, i), 0);
-        const double years = aIF.ReadFloat(aSection, Key(STR_YEARS, i), 0);
-        const double percent = aIF.ReadFloat(aSection, Key(STR_PERCENT, i), 0);
+        const double age = aIF.ReadFloat(aSection, Key(KEY_AGE, i), 0);
+        const double years = aIF.ReadFloat(aSection, Key(KEY_YEARS, i), 0);
+        const double percent = aIF.ReadFloat(aSection, Key(KEY_PERCENT, i), 0);
         if (!YearsInRange(age, MaxStoredYears) || !YearsInRange(years, MaxStoredYears))
             continue;
         FEvents.Add(static_cast<TRetireIncomeEvent>(event), age, years, percent);
@@ -186,16 +185,16 @@ void TPercentIncomeModel::LoadFromINIFile(const TCustomIniFile& aIF, const QStri
 
 void TPercentIncomeModel::SaveToINIfile(TCustomIniFile& aIF, const QString& aSection) const
 {
-    aIF.WriteInteger(aSection, QString::fromLatin1(STR_ID), FID);
-    aIF.WriteString(aSection, QString::fromLatin1(STR_NAME), FName);
-    aIF.WriteInteger(aSection, QString::fromLatin1(STR_COUNT), FEvents.Count());
+    aIF.WriteInteger(aSection, QString::fromLatin1(KEY_ID), FID);
+    aIF.WriteString(aSection, QString::fromLatin1(KEY_NAME), FName);
+    aIF.WriteInteger(aSection, QString::fromLatin1(KEY_COUNT), FEvents.Count());
     for (int i = 0; i < FEvents.Count(); ++i)
     {
         const TPercentIncomeLevelEvent* event = FEvents.Items(i);
-        aIF.WriteInteger(aSection, Key(STR_EVENT, i + 1), static_cast<int>(event->EventType()));
-        aIF.WriteFloat(aSection, Key(STR_AGE, i + 1), event->Age());
-        aIF.WriteFloat(aSection, Key(STR_YEARS, i + 1), event->Years());
-        aIF.WriteFloat(aSection, Key(STR_PERCENT, i + 1), event->Percent());
+        aIF.WriteInteger(aSection, Key(KEY_EVENT, i + 1), static_cast<int>(event->EventType()));
+        aIF.WriteFloat(aSection, Key(KEY_AGE, i + 1), event->Age());
+        aIF.WriteFloat(aSection, Key(KEY_YEARS, i + 1), event->Years());
+        aIF.WriteFloat(aSection, Key(KEY_PERCENT, i + 1), event->Percent());
     }
 }
 
@@ -248,34 +247,19 @@ double TPercentRetireEventDates::PercentForDate(TDateTime aDate) const
 
     if (TracingOn)
         for (int i = 0; i + 1 < Count(); ++i)
-            TTrace::Instance().SendValue(QStringLiteral("Date Range #") + QString::number(i + 1),
-                                         QStringLiteral("%1--%2").arg(DateText(Items(i)->Date()),
-                                                                      DateText(Items(i + 1)->Date())));
+            TTrace::Instance().SendValue(
+                QStringLiteral("Date Range #") + QString::number(i + 1),
+                QStringLiteral("%1--%2").arg(DateText(Items(i)->Date()), DateText(Items(i + 1)->Date())));
     throw Exception(QStringLiteral("unable to find income level for date: ") + DateText(aDate));
 }
 
 // ------------------------------------------------------------------ model
 
-TRetireIncomePercentModel::TRetireIncomePercentModel(TRetireActMgr* aActMgr, TNotifyEvent aOnChanged)
-    : TRetireNeedBase(aActMgr, std::move(aOnChanged))
-{
-}
+TRetireIncomePercentModel::TRetireIncomePercentModel(TRetireActMgr* aActMgr, const TNotifyEvent& aOnChanged)
+    : TRetireNeedBase(aActMgr, aOnChanged)
+{}
 
 TRetireIncomePercentModel::~TRetireIncomePercentModel() = default;
-
-TRetireNeedModelClass TRetireIncomePercentModel::ModelClass()
-{
-    TRetireNeedModelClass result;
-    result.Name = StaticClassName();
-    result.Create = [](TRetireActMgr* aActMgr, TNotifyEvent aOnChanged) -> TRetireNeedBase* {
-        return new TRetireIncomePercentModel(aActMgr, std::move(aOnChanged));
-    };
-    result.IsInstance = [](const TRetireNeedBase* aModel) {
-        return dynamic_cast<const TRetireIncomePercentModel*>(aModel) != nullptr;
-    };
-    result.UseIncomeNeedMethod = ClassUseIncomeNeedMethod;
-    return result;
-}
 
 void TRetireIncomePercentModel::AssignTo(TRetireNeedBase& aDest) const
 {
@@ -433,7 +417,7 @@ void TRetireIncomePercentModel::UpdateDataAndIncomes(TRetireIncomeNeedList& aMon
     }
 }
 
-TRetireIncomePercentModel* GetPercentModel(TRetireIncomeModels& aModels)
+TRetireIncomePercentModel* PercentModelOf(TRetireIncomeModels& aModels)
 {
     return dynamic_cast<TRetireIncomePercentModel*>(aModels.PercentModel());
 }

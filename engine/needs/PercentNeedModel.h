@@ -145,14 +145,13 @@ public:
 class TRetireIncomePercentModel : public TRetireNeedBase
 {
 public:
-    TRetireIncomePercentModel(TRetireActMgr* aActMgr, TNotifyEvent aOnChanged);
+    TRetireIncomePercentModel(TRetireActMgr* aActMgr, const TNotifyEvent& aOnChanged);
     ~TRetireIncomePercentModel() override;
 
     static QString StaticClassName() { return QStringLiteral("TRetireIncomePercentModel"); }
     // The model of the income method ritnmPercent.
     static bool ClassUseIncomeNeedMethod(TRetireIncomeTaxNeutralMethod aMethod) { return aMethod == ritnmPercent; }
-    // The class as the need-model registry holds it.
-    static TRetireNeedModelClass ModelClass();
+    QString ClassName() const override { return StaticClassName(); }
 
     bool UseIncomeNeedMethod(TRetireIncomeTaxNeutralMethod aMethod) const override
     {
@@ -210,4 +209,4 @@ private:
 };
 
 // The container's percent model (made on first use) as its own class.
-TRetireIncomePercentModel* GetPercentModel(TRetireIncomeModels& aModels);
+TRetireIncomePercentModel* PercentModelOf(TRetireIncomeModels& aModels);
