@@ -52,6 +52,13 @@ void CheckEventYears(double aYears)
         throw EConvertError(QStringLiteral("Invalid argument to date encode"));
 }
 
+// Years after a date count only when above 0.
+void CheckYearsAfter(double aYears)
+{
+    if (aYears > 0)
+        CheckEventYears(aYears);
+}
+
 int WholeDay(TDateTime aDate)
 {
     return static_cast<int>(std::trunc(aDate));
@@ -335,12 +342,12 @@ void TRetireIncomePercentModel::UpdateEventDates()
             {
             case rieFirstRetire: date = FirstRetireDate(); break;
             case rieYearsAfterFirstRetire:
-                CheckEventYears(event->Years());
+                CheckYearsAfter(event->Years());
                 date = DateAfterFirstRetire(event->Years());
                 break;
             case rieBothRetired: date = DateAfterBothRetired(0); break;
             case rieYearsAfterBothRetired:
-                CheckEventYears(event->Years());
+                CheckYearsAfter(event->Years());
                 date = DateAfterBothRetired(event->Years());
                 break;
             case rieClientAge:
