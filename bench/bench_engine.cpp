@@ -12,6 +12,9 @@
 #include "engine/accounts/RetireAccount.h"
 #include "engine/accounts/RetireActMgr.h"
 #include "engine/accounts/RetirePersonBase.h"
+#include "engine/needs/CustomExpenses.h"
+#include "engine/needs/DollarNeedModel.h"
+#include "engine/needs/RetireIncomeNeed.h"
 #include "engine/rules/FederalTaxTableModels.h"
 #include "engine/rules/LifeExpectancy.h"
 #include "engine/rules/RMDCalc.h"
@@ -216,5 +219,84 @@ static void BM_CashAccount420Months(benchmark::State& state)
     state.counters["records"] = account.MonthlyValues().Count();
 }
 BENCHMARK(BM_CashAccount420Months);
+
+namespace needs_bench {
+
+// The need months of a projection: a couple whose retirement runs 35 years
+// (420 months from the client's retirement in June 2026 to the client's
+// 100th year), the dollar model with its three amounts, two level changes
+// and a balance wanted at the end, and three custom expenses (long-term-care
+// insurance for life, a nursing home from 85 for 42 months, a car in 2035)
+// asked for every month as the withdrawal loop does.
+static void BM_NeedMonthsCouple35YearsThreeExpenses(benchmark::State& state)
+{
+    using bench_engine::TBenchPerson;
+    TFixedClock clock(EncodeDate(2026, 6, 15));
+    TLifeExpectancyValues life;
+    TRetireActMgr mgr;
+    TBenchPerson client(&mgr, csClient, &life);
+    client.SetDOB(EncodeDate(1961, 6, 15));
+    client.SetRetireAgeInt(65);
+    client.SetRetireMonth(6);
+    client.SetRetireLifeExpectMethod(lemAge);
+    client.SetRetireLifeExpectAgeData(100);
+    TBenchPerson spouse(&mgr, csSpouse, &life);
+    spouse.SetDOB(EncodeDate(1963, 1, 20));
+    spouse.SetRetireAgeInt(65);
+    spouse.SetRetireMonth(1);
+    spouse.SetRetireLifeExpectMethod(lemAge);
+    spouse.SetRetireLifeExpectAgeData(95);
+    client.SetHasSpouse(true);
+    spouse.SetHasSpouse(true);
+
+    TRetireIncomeDollarModel model(&mgr, TNotifyEvent());
+    model.SetHasSpouse(true);
+    model.SetFirstRetireIncome(Currency(6000));
+    model.SetBothRetiredIncome(Currency(7500));
+    model.SetSurvivorIncome(Currency(5000));
+    model.SetPreRetireCOLA(2.5);
+    model.SetRetireCOLA(2.5);
+    model.SetDesireLifeExpectBalance(25000);
+    model.IncomeLevelChanges().Add(riceAge, 75, ricmPercent, -10);
+    model.IncomeLevelChanges().Add(riceDate, EncodeDate(2040, 1, 1), ricmDollar, -500);
+
+    TRetireCustomExpenses& expenses = model.CustomExpenses();
+    auto addExpense = [&](int aID, TSpecialExpenseFreq aFreq, TSpecialExpenseStartMethod aStart, double aStartValue,
+                          TSpecialExpenseEndMethod aEnd, double aEndValue, Currency aAmount) {
+        auto* expense = new TRetireCustomExpense(&expenses, aID);
+        expense->SetFreq(aFreq);
+        expense->SetStartMethod(aStart);
+        expense->SetStartValue(aStartValue);
+        expense->SetEndMethod(aEnd);
+        expense->SetEndValue(aEndValue);
+        expense->SetExpense(aAmount);
+        expense->SetExpenseCOLA(3);
+        expense->SetTaxType(cettTaxed);
+        expense->SetActive(true);
+        expenses.Add(expense);
+    };
+    addExpense(1, sefMonthly, resmRetirement, 0, seemOwnersLife, 0, Currency(250));
+    addExpense(2, sefMonthly, resmAge, 85, seemmMonths, 42, Currency(8000));
+    addExpense(3, sefLumpSum, resmDate, EncodeDate(2035, 5, 15), seemOwnersLife, 0, Currency(30000));
+
+    TRetireIncomeNeeds months(rmtMonthly, &mgr, nullptr);
+    Currency total;
+    for (auto _ : state)
+    {
+        months.Clear();
+        model.UpdateDataAndIncomes(months);
+        total = Currency();
+        for (TRetireIncomeNeed* row : months)
+        {
+            expenses.ExpensesForDates(*row, row->CustomExpenses());
+            total += row->TotalNeed();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["months"] = months.Count();
+}
+BENCHMARK(BM_NeedMonthsCouple35YearsThreeExpenses);
+
+}   // namespace needs_bench
 
 BENCHMARK_MAIN();
