@@ -5,6 +5,10 @@
 // client database and scripted, so they keep their values.
 #include "engine/accounts/RetireTypes.h"
 
+#include <QString>
+#include <QVariant>
+#include <array>
+
 // The household's income period at a date.
 enum TIncomeTimePeriods
 {
@@ -94,8 +98,11 @@ enum TRetireIncomeEvent
 };
 inline constexpr int RetireIncomeEventHigh = rieFirstDeceased;
 
-// Custom and special expenses: how often, from when, until when.
-enum TSpecialExpenseFreq
+// Custom and special expenses: how often, from when, until when. Their
+// ordinals are read from INI text without a range check and only judged
+// where they are used ("Unknown event type: 9"), so the three types hold
+// any int.
+enum TSpecialExpenseFreq : int
 {
     sefLumpSum = 0,
     sefMonthly = 1,
@@ -103,7 +110,7 @@ enum TSpecialExpenseFreq
 };
 inline constexpr int SpecialExpenseFreqHigh = sefAnnaully;
 
-enum TSpecialExpenseStartMethod
+enum TSpecialExpenseStartMethod : int
 {
     resmAge = 0,
     resmDate = 1,
@@ -114,7 +121,7 @@ enum TSpecialExpenseStartMethod
 };
 inline constexpr int SpecialExpenseStartMethodHigh = resmFirstDeceased;
 
-enum TSpecialExpenseEndMethod
+enum TSpecialExpenseEndMethod : int
 {
     seemOwnersLife = 0,
     seemBothLifeExpect = 1,
@@ -208,3 +215,100 @@ enum TBadDataType
     bdtWarning = 0,
     bdtError = 1
 };
+
+// ------------------------------------------------------------ captions
+// The display names of the need inputs, in ordinal order; the texts are
+// shown as they stand.
+inline constexpr std::array<const char*, 2> AgeDateCaptions{"Age", "Date"};
+inline constexpr std::array<const char*, 3> OwnerCaptions{"Both", "Client", "Spouse"};
+inline constexpr std::array<const char*, 2> LifeStateCaptions{"Alive", "Retired"};
+inline constexpr std::array<const char*, 7> ExpenseFrequencyCaptions{
+    "Monthly", "Bi-Monthly", "Quarterly", "Semi-Annually", "Annually", "Customized", "One Time"};
+inline constexpr std::array<const char*, 13> PaymentMonthCaptions{
+    "At Retirement", "January", "February",  "March",   "April",    "May",     "June",
+    "July",          "August",  "September", "October", "November", "December"};
+inline constexpr std::array<const char*, 3> BiMonthlyMonthCaptions{"At Retirement", "Jan/Mar/May/July/Sep/Nov",
+                                                                   "Fed/Apr/June/Aug/Oct/Dec"};
+inline constexpr std::array<const char*, 7> SemiAnnualMonthCaptions{"At Retirement", "Jan/July", "Feb/Aug", "Mar/Sep",
+                                                                    "Apr/Oct",       "May/Nov",  "June/Dec"};
+inline constexpr std::array<const char*, 4> QuarterlyMonthCaptions{"At Retirement", "Jan/Apr/July/Oct",
+                                                                   "Feb/May/Aug/Nov", "Mar/June/Sep/Dec"};
+inline constexpr std::array<const char*, RetireBudgetPriorityCount> RetireBudgetPriorityCaptions{
+    "Essential", "Important", "Discretionary"};
+inline constexpr std::array<const char*, RetireBudgetCategoryCount> RetireBudgetCategoryCaptions{
+    "Housing", "Meals", "Personal", "Heath Care", "Familty Care", "Transport", "Taxes", "Leisure", "Miscellaneous"};
+inline constexpr std::array<const char*, RetireBudgetDescripCount> RetireBudgetDescripCaptions{
+    "Mortgage/Rent",
+    "Repairs/Maintenance",
+    "Utilities",
+    "Homeowners Insurance",
+    "Property Taxes",
+    "Food/Groceries",
+    "Beverages",
+    "Dining Out",
+    "Entertaining",
+    "Vacation",
+    "Hobbies",
+    "Clothing",
+    "Personal Products",
+    "Family Care",
+    "Education",
+    "Charity",
+    "Gifts",
+    "Clubs",
+    "Health Insurance",
+    "Medicare Insurance",
+    "Out of Pocket",
+    "Long Term Care Insurance",
+    "Life Insurance",
+    "Car Payment",
+    "Auto Insurance",
+    "Fuel",
+    "Federal and State Taxes",
+    "Other Taxes",
+    "Other",
+    "Other",
+    "Other",
+    "Homeowners Association",
+    "Registration",
+    "Public Transportation",
+    "Dental",
+    "Vision",
+    "Hearing",
+    "Movies",
+    "Sporting Events",
+    "Theater"};
+inline constexpr std::array<const char*, 2> RetireIncomeChangeMethodCaptions{"Percent", "Dollar"};
+inline constexpr std::array<const char*, RetireIncomeChangeEventHigh + 1> RetireIncomeChangeEventCaptions{
+    "Age", "Date", "Years After Client Retirement"};
+inline constexpr std::array<const char*, SpecialExpenseFreqHigh + 1> SpecialExpenseFreqCaptions{"Lump Sum", "Monthly",
+                                                                                                "Annually"};
+inline constexpr std::array<const char*, SpecialExpenseStartMethodHigh + 1> SpecialExpenseStartMethodCaptions{
+    "Age", "Date", "Years After Client Retirement", "Retirement", "Second Retirement", "First Deceased"};
+inline constexpr std::array<const char*, SpecialExpenseEndMethodHigh + 1> SpecialExpenseEndMethodCaptions{
+    "Owner's Life Expectancy",
+    "Both Life Expectancy",
+    "Number of Months",
+    "Number of Years",
+    "Both Retired",
+    "First Deceased",
+    "Owner's Age",
+    "Date"};
+inline constexpr std::array<const char*, 3> StateTaxationCaptions{"Do not consider state taxation",
+                                                                  "Use custom tax table", "Use flat percent"};
+
+// ------------------------------------------------------------ event texts
+// When an income change takes effect: "At age 65", "On Mar, 2035" (the
+// short month name and the year of the date number aValue), "2.5 years
+// after retirement". Ages and years show up to two decimals without
+// trailing zeros. Any other event raises Exception "GetEventDescription:
+// value undefined (<ordinal>)".
+void GetEventDescription(TRetireIncomeChangeEvent aEvent, QString& aText, double aValue);
+QString GetEventDescription(TRetireIncomeChangeEvent aEvent, double aValue);
+
+// ------------------------------------------------------ stored ordinals
+// A stored frequency or method: ordinal 0 when aValue is null, empty or
+// not a number, otherwise its integer value, in range or not.
+TSpecialExpenseFreq VarToSpecialExpenseFreq(const QVariant& aValue);
+TSpecialExpenseStartMethod VarToSpecialExpenseStartMethod(const QVariant& aValue);
+TSpecialExpenseEndMethod VarToSpecialExpenseEndMethod(const QVariant& aValue);

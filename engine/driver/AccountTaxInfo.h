@@ -1,0 +1,70 @@
+#pragma once
+// TRetireActTaxInfo: what one account paid in one period under one request
+// type, split by tax character (gross, taxable, the after-tax value of the
+// taxable part, non-taxable). The money table keeps one list per account
+// and period; the annual and average tables are built from the monthly
+// ones with AddIncomes and AverageValues.
+//
+//     TRetireActTaxInfos infos;
+//     infos.Add(rartRestrictedNeed, Currency(1000), Currency(800), Currency(680), Currency(200));
+//     infos.Add(rartRestrictedNeed, Currency(10), Currency(8), Currency(7), Currency(2));   // same entry
+//     infos.GetTotalIncome({}, {rartTransfer}, rittAfterTax);                               // 889.00
+#include "core/types/Currency.h"
+#include "core/types/ObjectList.h"
+#include "engine/accounts/RetireTypes.h"
+#include "engine/needs/RetireIncomeTypes.h"
+
+class TRetireActTaxInfo
+{
+public:
+    explicit TRetireActTaxInfo(TRetireAccountRequestType aRequestType, Currency aPreTaxIncome = Currency(),
+                               Currency aTaxableIncome = Currency(), Currency aTaxableAfterTaxIncome = Currency(),
+                               Currency aNontaxableIncome = Currency());
+
+    // The request type and the four amounts.
+    void Assign(const TRetireActTaxInfo& aItem);
+    void AddIncomes(Currency aPreTaxIncome, Currency aTaxableIncome, Currency aTaxableAfterTaxIncome,
+                    Currency aNontaxableIncome);
+    void AddIncomes(const TRetireActTaxInfo& aItem);
+    // Each amount times aReciprocal, to whole cents (a half cent to the even
+    // cent): a total becomes a per-period average.
+    void AverageValues(double aReciprocal);
+    // rittPreTax: the gross amount; rittAfterTax: the after-tax value of the
+    // taxable part plus the non-taxable part.
+    Currency GetTotalIncome(TRetireIncomeTaxType aIncomeType) const;
+    Currency TotalIncome(TRetireIncomeTaxType aIncomeType) const { return GetTotalIncome(aIncomeType); }
+
+    TRetireAccountRequestType RequestType() const { return FRequestType; }
+    Currency PreTaxIncome() const { return FPreTaxIncome; }
+    Currency TaxableIncome() const { return FTaxableIncome; }
+    Currency TaxableAfterTaxIncome() const { return FTaxableAfterTaxIncome; }
+    Currency NonTaxableIncome() const { return FNonTaxableIncome; }
+    Currency TotalAfterTaxIncome() const { return FTaxableAfterTaxIncome + FNonTaxableIncome; }
+
+private:
+    TRetireAccountRequestType FRequestType;
+    Currency FPreTaxIncome;
+    Currency FTaxableIncome;
+    Currency FTaxableAfterTaxIncome;
+    Currency FNonTaxableIncome;
+};
+
+// Owns its entries. Filled through Add with amounts it holds at most one
+// entry per request type.
+class TRetireActTaxInfos : public TObjectList<TRetireActTaxInfo>
+{
+public:
+    using TObjectList<TRetireActTaxInfo>::Add;
+    // Adds the amounts to the entry of that request type, or appends one.
+    TRetireActTaxInfo* Add(TRetireAccountRequestType aRequestType, Currency aPreTaxIncome, Currency aTaxableIncome,
+                           Currency aTaxableAfterTaxIncome, Currency aNonTaxableIncome);
+    // Appends a zero entry without looking for one of the same type.
+    TRetireActTaxInfo* Add(TRetireAccountRequestType aRequestType);
+    // The first entry of that type; nullptr when none.
+    TRetireActTaxInfo* ItemByType(TRetireAccountRequestType aRequestType) const;
+    // The sum over the entries whose type is in aIncludeRequestTypes (any
+    // type when it is empty) and not in aExcludeRequestTypes.
+    Currency GetTotalIncome(const TRetireAccountRequestTypeSet& aIncludeRequestTypes,
+                            const TRetireAccountRequestTypeSet& aExcludeRequestTypes,
+                            TRetireIncomeTaxType aIncomeType) const;
+};
