@@ -9,6 +9,7 @@
 #include "engine/needs/CustomExpenses.h"
 #include "engine/rules/RetireCalcSettings.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -802,12 +803,6 @@ void TRetireValuesTimePeriods::SetCount(int aValue)
     SetCapacity(aValue);
     while (Count() < aValue)
         Add(0, TRetirementStatusSet(), itpFirstRetired);
-}
-
-void TRetireValuesTimePeriods::Clear()
-{
-    TRetireIncomeBaseNeeds<TRetireValuesTimePeriod>::Clear();
-    UpdateAnnualIndexes();
 }
 
 void TRetireValuesTimePeriods::UpdateRateFactors()

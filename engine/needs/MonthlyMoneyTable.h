@@ -228,6 +228,7 @@ public:
     ~TRetireValuesTimePeriod() override;
 
     static QString StaticClassName() { return QStringLiteral("TRetireValuesTimePeriod"); }
+    QString ClassName() const override { return StaticClassName(); }
 
     TRetireAccountIncomes& Accounts() { return FAccounts1; }
     const TRetireAccountIncomes& Accounts() const { return FAccounts1; }
@@ -337,10 +338,9 @@ public:
 
     TRetireValuesTimePeriod* CreateItem() override;
 
-    // Cuts the table to aValue rows or appends rows without a date.
+    // Cuts the table to aValue rows or appends rows without a date
+    // (Clear, inherited, empties the rows and the year index).
     void SetCount(int aValue);
-    // Empties the rows and the year index.
-    void Clear();
 
     // The annual rate of return in percent during retirement; setting it
     // refreshes every row's MonthlyRate.
