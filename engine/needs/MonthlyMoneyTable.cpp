@@ -125,8 +125,8 @@ TRetireAccountIncome::TRetireAccountIncome(TRetireAccount* aAccount, Currency aB
 TRetireAccountIncome::~TRetireAccountIncome() = default;
 
 void TRetireAccountIncome::AddActValues(TRetireAccountRequestType aRequestType, Currency aPreTaxIncome,
-                                        Currency aTaxableIncome, Currency aAfterTaxIncome,
-                                        Currency aNonTaxableIncome, Currency aBalance)
+                                        Currency aTaxableIncome, Currency aAfterTaxIncome, Currency aNonTaxableIncome,
+                                        Currency aBalance)
 {
     FCashFlowTypes.Add(aRequestType, aPreTaxIncome, aTaxableIncome, aAfterTaxIncome, aNonTaxableIncome);
     FBalance = aBalance;
@@ -290,9 +290,8 @@ TRetireAccountIncome* TRetireAccountIncomes::ByAct(const TRetireAccount* aAct) c
 }
 
 void TRetireAccountIncomes::AddActValues(TRetireAccount* aAccount, TRetireAccountRequestType aRequestType,
-                                         Currency aPreTax, Currency aTaxable, Currency aAfterTax,
-                                         Currency aNontaxable, Currency aBalance,
-                                         const TTaxBracketTiers* /*aTaxTiers*/)
+                                         Currency aPreTax, Currency aTaxable, Currency aAfterTax, Currency aNontaxable,
+                                         Currency aBalance, const TTaxBracketTiers* /*aTaxTiers*/)
 {
     // The driver creates the record earlier in the month; a missing one is
     // a fault of the caller and raises the list's index error.
@@ -467,16 +466,17 @@ void TRetireAccountIncomes::SortForRetireYearsIncomeChart()
         const TDateTime first = months.FirstDistDate();
         return Key{WholeDays(first), WholeDays(months.DistEndDate()), WholeDollars(months.TotalDist())};
     };
-    std::stable_sort(FItems.begin(), FItems.end(),
-                     [&](const std::unique_ptr<TRetireAccountIncome>& a, const std::unique_ptr<TRetireAccountIncome>& b) {
-                         const Key ka = keyOf(*a);
-                         const Key kb = keyOf(*b);
-                         if (ka.First != kb.First)
-                             return ka.First < kb.First;
-                         if (ka.End != kb.End)
-                             return ka.End > kb.End;
-                         return ka.Dollars < kb.Dollars;
-                     });
+    std::stable_sort(
+        FItems.begin(), FItems.end(),
+        [&](const std::unique_ptr<TRetireAccountIncome>& a, const std::unique_ptr<TRetireAccountIncome>& b) {
+            const Key ka = keyOf(*a);
+            const Key kb = keyOf(*b);
+            if (ka.First != kb.First)
+                return ka.First < kb.First;
+            if (ka.End != kb.End)
+                return ka.End > kb.End;
+            return ka.Dollars < kb.Dollars;
+        });
 }
 
 QString TRetireAccountIncomes::Data() const
@@ -605,8 +605,7 @@ Currency TRetireValuesTimePeriod::IncomeByAccount(TRetireAccount* aAccount,
     return income;
 }
 
-bool TRetireValuesTimePeriod::PassesOwnersAndTypes(const TRetireAccountIncome& aRecord,
-                                                   const TClientSpouseSet& aOwners,
+bool TRetireValuesTimePeriod::PassesOwnersAndTypes(const TRetireAccountIncome& aRecord, const TClientSpouseSet& aOwners,
                                                    const TRetireAccountTypeSet& aActTypes) const
 {
     if (!TypeIn(aRecord, aActTypes))
@@ -672,8 +671,8 @@ Currency TRetireValuesTimePeriod::IncomeByAccountType(const TRetireAccountTypeSe
     return IncomeByTypesAndOwners({}, aActTypes, aInclude, aExclude, aIncomeType, aIncludeExcess);
 }
 
-Currency TRetireValuesTimePeriod::IncomeByAccountType(TRetireAccountType aAccountType,
-                                                      TRetireIncomeTaxType aIncomeType, bool aIncludeExcess) const
+Currency TRetireValuesTimePeriod::IncomeByAccountType(TRetireAccountType aAccountType, TRetireIncomeTaxType aIncomeType,
+                                                      bool aIncludeExcess) const
 {
     return IncomeByTypesAndOwners({}, {aAccountType}, {}, {}, aIncomeType, aIncludeExcess);
 }
@@ -713,8 +712,7 @@ Currency TRetireValuesTimePeriod::TotalBalance() const
 
 Currency TRetireValuesTimePeriod::Shortfall() const
 {
-    const Currency shortfall =
-        TotalNeed() - GetTotalIncome({}, {rartTransfer, rartGuaranteedAdj}, rittAfterTax, {});
+    const Currency shortfall = TotalNeed() - GetTotalIncome({}, {rartTransfer, rartGuaranteedAdj}, rittAfterTax, {});
     if (shortfall >= -MIN_SHORTFALL && shortfall <= MIN_SHORTFALL)
         return Currency();
     return shortfall;

@@ -159,9 +159,9 @@ public:
     // A new record with aBalance and one income record, or the existing
     // record's AddActValues; aTaxTiers (may be null) is merged into the
     // record's tiers and its rates noted. Returns the record.
-    TRetireAccountIncome* Add(TRetireAccount* aAccount, TRetireAccountRequestType aRequestType,
-                              Currency aPreTaxIncome, Currency aTaxableIncome, Currency aAfterTaxIncome,
-                              Currency aNonTaxableIncome, Currency aBalance, const TTaxBracketTiers* aTaxTiers);
+    TRetireAccountIncome* Add(TRetireAccount* aAccount, TRetireAccountRequestType aRequestType, Currency aPreTaxIncome,
+                              Currency aTaxableIncome, Currency aAfterTaxIncome, Currency aNonTaxableIncome,
+                              Currency aBalance, const TTaxBracketTiers* aTaxTiers);
     int IndexOfAct(const TRetireAccount* aAct) const;
     // The record of aAct; nullptr when none.
     TRetireAccountIncome* ByAct(const TRetireAccount* aAct) const;
