@@ -1,0 +1,702 @@
+#include "engine/needs/RetireIncomeNeed.h"
+
+#include "core/DateRoutines.h"
+#include "core/NumberRoutines.h"
+#include "core/TypedLists.h"
+#include "core/types/Exception.h"
+#include "engine/accounts/RetireActMgr.h"
+#include "engine/accounts/RetirePersonBase.h"
+#include "engine/needs/CustomExpenses.h"
+#include "engine/rules/RMDCalc.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// aAmount x aReciprocal to whole cents, a half cent to the even cent.
+Currency ShareToCents(Currency aAmount, double aReciprocal)
+{
+    return Currency(static_cast<double>(RoundMoneyExt(aAmount.ToExtended() * aReciprocal)));
+}
+
+TDateTime DecemberThirtyFirst(int aYear)
+{
+    return EncodeDate(aYear, 12, 31);
+}
+
+}   // namespace
+
+// ------------------------------------------------------------ configuration
+
+TRetireIncomeNeedConfig::TRetireIncomeNeedConfig(TRetireMoneyType aMoneyType, TRetireActMgr* aActMgr,
+                                                 TRetireSideFundAct* aSideFund)
+    : FMoneyType(aMoneyType), FSideFund(aSideFund), FActs(std::make_unique<TRetireAccounts>(aActMgr))
+{}
+
+TRetireIncomeNeedConfig::~TRetireIncomeNeedConfig() = default;
+
+TRetireYearIndex* TRetireYearIndexes::Add(Word aYear, int aStartIdx, int aEndIdx)
+{
+    auto* index = new TRetireYearIndex(aYear, aStartIdx, aEndIdx);
+    Add(index);
+    return index;
+}
+
+// ---------------------------------------------------------------------- row
+
+TRetireIncomeNeed::TRetireIncomeNeed(TRetireActMgr* aActMgr)
+    : FBudgetItems(std::make_unique<TRetireBudgetIncomeNeeds>()),
+      FCustomExpenses(std::make_unique<TRetireCustomExpenseItems>()), FActMgr(aActMgr)
+{}
+
+TRetireIncomeNeed::~TRetireIncomeNeed() = default;
+
+void TRetireIncomeNeed::Initialize(TDateTime aDate, TRetirementStatusSet aRetireStatus,
+                                   TIncomeTimePeriods aIncomeStatus)
+{
+    if (aDate > 0)
+    {
+        FDate = aDate;
+        Word day = 0;
+        DecodeDate(aDate, FYear, FMonth, day);
+        FCalendarMonth = static_cast<TMonth>(FMonth - 1);
+        FLeapYear = IsLeapYear(FYear);
+    }
+    FRetireStatus = aRetireStatus;
+    FIncomeStatus = aIncomeStatus;
+}
+
+void TRetireIncomeNeed::Assign(const TRetireIncomeNeed& aValues)
+{
+    if (&aValues == this)
+        return;
+    FDate = aValues.FDate;
+    FYear = aValues.FYear;
+    FMonth = aValues.FMonth;
+    FLeapYear = aValues.FLeapYear;
+    FNumMonths = aValues.FNumMonths;
+    FAge = aValues.FAge;
+    FEOYAge = aValues.FEOYAge;
+    FRMDRequired = aValues.FRMDRequired;
+    FAlive = aValues.FAlive;
+    FLivingStatus = aValues.FLivingStatus;
+    FRetireStatus = aValues.FRetireStatus;
+    FCSNeed = aValues.FCSNeed;
+    FDays = 0;
+    FBudgetItems->Assign(*aValues.FBudgetItems);
+    FCustomExpenses->Assign(*aValues.FCustomExpenses);
+}
+
+void TRetireIncomeNeed::Clear()
+{
+    FDate = 0;
+    FYear = 0;
+    FMonth = 0;
+    FDays = 0;
+    FLeapYear = false;
+    FAge = {0, 0};
+    FRMDRequired = {false, false};
+    FAlive = {true, true};
+    FLivingStatus = {rlsBothAlive, rlsBothAlive};
+    FRetireStatus = TRetirementStatusSet{csClient, csSpouse};
+    FCSNeed = {Currency(), Currency()};
+    FBudgetItems->Clear();
+    FCustomExpenses->Clear();
+}
+
+void TRetireIncomeNeed::AddValues(const TRetireIncomeNeed& aValues)
+{
+    FCSNeed[csClient] += aValues.FCSNeed[csClient];
+    FCSNeed[csSpouse] += aValues.FCSNeed[csSpouse];
+    FNumMonths += aValues.FNumMonths;
+    FBudgetItems->AddValues(*aValues.FBudgetItems);
+    FCustomExpenses->Add(*aValues.FCustomExpenses);
+}
+
+void TRetireIncomeNeed::AverageValues(int aCount)
+{
+    if (aCount < 1)
+        return;
+    const double reciprocal = 1.0 / aCount;
+    FCSNeed[csClient] = ShareToCents(FCSNeed[csClient], reciprocal);
+    FCSNeed[csSpouse] = ShareToCents(FCSNeed[csSpouse], reciprocal);
+    FBudgetItems->AverageValues(reciprocal);
+    FCustomExpenses->AverageValues(reciprocal);
+}
+
+Currency TRetireIncomeNeed::BudgetedNeed() const
+{
+    return FBudgetItems->TotalNeed();
+}
+
+Currency TRetireIncomeNeed::TotalNeed() const
+{
+    return BudgetedNeed() + FCSNeed[csClient] + FCSNeed[csSpouse] + FCustomExpenses->TotalExpense();
+}
+
+// ----------------------------------------------------------------- row list
+
+TRetireIncomeNeedList::TRetireIncomeNeedList(TRetireMoneyType aMoneyType, TRetireActMgr* aActMgr,
+                                             TRetireSideFundAct* aSideFund)
+    : FConfig(std::make_unique<TRetireIncomeNeedConfig>(aMoneyType, aActMgr, aSideFund)), FActMgr(aActMgr),
+      FAnnualIndexes(std::make_unique<TRetireYearIndexes>())
+{}
+
+TRetireIncomeNeedList::~TRetireIncomeNeedList() = default;
+
+TRetireMoneyType TRetireIncomeNeedList::MoneyType() const
+{
+    return FConfig->MoneyType();
+}
+
+void TRetireIncomeNeedList::BeforeAppend(TRetireIncomeNeed& aItem)
+{
+    if (Count() == 0)
+    {
+        FClientRetiredDate = -1;
+        FSpouseRetiredDate = -1;
+        aItem.SetDays(0);
+    }
+    else
+    {
+        const TDateTime last = Last()->Date();
+        if (aItem.Date() > 0 && last < aItem.Date())
+            aItem.SetDays(static_cast<int>(std::trunc(aItem.Date() - last)));
+        else
+            aItem.SetDays(0);
+    }
+    aItem.SetConfig(FConfig.get());
+}
+
+void TRetireIncomeNeedList::AfterAppend(const TRetireIncomeNeed& aItem)
+{
+    if (FClientRetiredDate == -1 && aItem.RetireStatus().Contains(csClient))
+        FClientRetiredDate = aItem.Date();
+    if (FSpouseRetiredDate == -1 && aItem.RetireStatus().Contains(csSpouse))
+        FSpouseRetiredDate = aItem.Date();
+}
+
+void TRetireIncomeNeedList::ClearAnnualIndexes()
+{
+    FAnnualIndexes->Clear();
+}
+
+void TRetireIncomeNeedList::UpdateAnnualIndexes()
+{
+    FAnnualIndexes->Clear();
+    const int count = Count();
+    if (count == 0)
+        return;
+
+    int years = 1;
+    for (int i = 1; i < count; ++i)
+        if (Items(i)->Year() != Items(i - 1)->Year())
+            ++years;
+    FAnnualIndexes->Reserve(years);
+
+    int year = Items(0)->Year();
+    int start = 0;
+    for (int i = 1; i < count; ++i)
+    {
+        const int rowYear = Items(i)->Year();
+        if (rowYear > year)
+        {
+            FAnnualIndexes->Add(static_cast<Word>(year), start, i - 1);
+            start = i;
+            year = rowYear;
+        }
+    }
+    FAnnualIndexes->Add(static_cast<Word>(year), start, count - 1);
+}
+
+int TRetireIncomeNeedList::IndexOfDate(TDateTime aDate) const
+{
+    const int count = Count();
+    if (count == 0)
+        return -1;
+    const TDateTime first = Items(0)->Date();
+    const TDateTime last = Items(count - 1)->Date();
+    if (aDate < first || aDate > last)
+        return -1;
+    if (aDate == first)
+        return 0;
+    if (aDate == last)
+        return count - 1;
+    int lo = 0;
+    int hi = count - 1;
+    while (hi - lo > 1)
+    {
+        const int mid = (lo + hi) / 2;
+        const TDateTime d = Items(mid)->Date();
+        if (aDate < d)
+            hi = mid;
+        else if (aDate > d)
+            lo = mid;
+        else
+            return mid;
+    }
+    return -1;
+}
+
+TRetireIncomeNeed* TRetireIncomeNeedList::ByDate(TDateTime aDate) const
+{
+    const int i = IndexOfDate(aDate);
+    return i < 0 ? nullptr : Items(i);
+}
+
+// --------------------------------------------------------------- model base
+
+TRetireNeedBase::TRetireNeedBase(TRetireActMgr* aActMgr, const TNotifyEvent& aOnChanged)
+    : FOnChanged(aOnChanged), FCustomExpenses(std::make_unique<TRetireCustomExpenses>(aActMgr)), FActMgr(aActMgr)
+{
+    FCustomExpenses->SetOnChanged(MakeNotifyEvent(this, &TRetireNeedBase::CustomExpensesChanged));
+}
+
+TRetireNeedBase::~TRetireNeedBase()
+{
+    // The expenses go without telling anyone.
+    FCustomExpenses->SetOnChanged(TNotifyEvent());
+}
+
+void TRetireNeedBase::CustomExpensesChanged(void*)
+{
+    Changed();
+}
+
+void TRetireNeedBase::Changed()
+{
+    FDirty = true;
+    if ((!FActMgr || !FActMgr->IsLocked()) && FOnChanged.Assigned())
+        FOnChanged(this);
+}
+
+void TRetireNeedBase::Invalidate()
+{
+    FDirty = true;
+    FCustomExpenses->Invalidate();
+}
+
+void TRetireNeedBase::AfterCalculate()
+{
+    FCustomExpenses->AfterCalculate();
+    FDirty = false;
+}
+
+void TRetireNeedBase::Assign(const TRetireNeedBase& aItem)
+{
+    aItem.AssignTo(*this);
+}
+
+void TRetireNeedBase::AssignTo(TRetireNeedBase& aDest) const
+{
+    // A model copied onto itself would empty its own expenses first.
+    if (&aDest == this)
+        return;
+    aDest.FHasSpouse = FHasSpouse;
+    aDest.FPercentOffset = FPercentOffset;
+    aDest.FEffectivePercentOffset = FEffectivePercentOffset;
+    aDest.FDirty = FDirty;
+    aDest.FDesireLifeExpectBalance = FDesireLifeExpectBalance;
+    aDest.FPreRetireCOLA = FPreRetireCOLA;
+    aDest.FRetireCOLA = FRetireCOLA;
+    aDest.FBothRetiredDate = FBothRetiredDate;
+    aDest.FFirstLifeExpectDate = FFirstLifeExpectDate;
+    aDest.FEffectivePreRetireCOLA = FEffectivePreRetireCOLA;
+    aDest.FEffectiveRetireCOLA = FEffectiveRetireCOLA;
+    FCustomExpenses->AssignTo(*aDest.FCustomExpenses);
+}
+
+bool TRetireNeedBase::UseIncomeNeedMethod(TRetireIncomeTaxNeutralMethod) const
+{
+    throw EAbstractError(QStringLiteral("Abstract Error: %1.UseIncomeNeedMethod").arg(ClassName()));
+}
+
+void TRetireNeedBase::ChangeIncomeLevel(double)
+{
+    throw EAbstractError(QStringLiteral("Abstract Error: %1.ChangeIncomeLevel").arg(ClassName()));
+}
+
+void TRetireNeedBase::SetHasSpouse(bool aValue)
+{
+    if (aValue == FHasSpouse)
+        return;
+    FHasSpouse = aValue;
+    Changed();
+}
+
+void TRetireNeedBase::SetPercentOffset(double aValue)
+{
+    if (!DoubleValuesDiffer(aValue, FPercentOffset))
+        return;
+    FPercentOffset = aValue;
+    FEffectivePercentOffset = 1 + aValue / 100;
+    Changed();
+}
+
+void TRetireNeedBase::SetPreRetireCOLA(double aValue)
+{
+    if (!DoubleValuesDiffer(aValue, FPreRetireCOLA))
+        return;
+    FPreRetireCOLA = aValue;
+    FEffectivePreRetireCOLA = 1 + aValue / 100;
+    Changed();
+}
+
+void TRetireNeedBase::SetRetireCOLA(double aValue)
+{
+    if (!DoubleValuesDiffer(aValue, FRetireCOLA))
+        return;
+    FRetireCOLA = aValue;
+    FEffectiveRetireCOLA = 1 + aValue / 100;
+    Changed();
+}
+
+void TRetireNeedBase::SetDesireLifeExpectBalance(double aValue)
+{
+    if (!CurrencyValuesDiffer(Currency(aValue), Currency(FDesireLifeExpectBalance)))
+        return;
+    FDesireLifeExpectBalance = aValue;
+    Changed();
+}
+
+bool TRetireNeedBase::HasCustomExpenses() const
+{
+    return FCustomExpenses->Count() > 0;
+}
+
+// The persons of the household as the model sees it: the client, and the
+// spouse when the model has one and the manager knows it.
+namespace {
+
+TRetirePersonBase* ClientOf(const TRetireActMgr* aActMgr)
+{
+    TRetirePersonBase* client = aActMgr ? aActMgr->Client() : nullptr;
+    if (!client)
+        throw Exception(QStringLiteral("The retirement income need has no client."));
+    return client;
+}
+
+TRetirePersonBase* SpouseOf(const TRetireActMgr* aActMgr, bool aHasSpouse)
+{
+    return aHasSpouse && aActMgr ? aActMgr->Spouse() : nullptr;
+}
+
+}   // namespace
+
+TDateTime TRetireNeedBase::FirstRetireDate() const
+{
+    TRetirePersonBase* client = ClientOf(FActMgr);
+    if (TRetirePersonBase* spouse = SpouseOf(FActMgr, FHasSpouse))
+        return std::min(client->RetireDate(), spouse->RetireDate());
+    return client->RetireDate();
+}
+
+TDateTime TRetireNeedBase::DateAfterFirstRetire(double aYears) const
+{
+    TDateTime date = FirstRetireDate();
+    if (aYears > 0)
+        date = IncDateByYears(date, aYears);
+    return date;
+}
+
+TDateTime TRetireNeedBase::DateAfterBothRetired(double aYears) const
+{
+    // The manager answers for the household (the client's life expectancy
+    // when there is no spouse); it needs its client.
+    TDateTime date = ClientOf(FActMgr) ? FActMgr->LatestRetireDate() : 0;
+    if (aYears > 0)
+        date = IncDateByYears(date, aYears);
+    return date;
+}
+
+TDateTime TRetireNeedBase::DateAtClientAge(double aAge) const
+{
+    return IncDateByYears(ClientOf(FActMgr)->DOB(), aAge);
+}
+
+TDateTime TRetireNeedBase::FirstLifeExpectDate() const
+{
+    TRetirePersonBase* client = ClientOf(FActMgr);
+    if (TRetirePersonBase* spouse = SpouseOf(FActMgr, FHasSpouse))
+        return std::min(client->RetireLifeExpectDate(), spouse->RetireLifeExpectDate());
+    return client->RetireLifeExpectDate();
+}
+
+TDateTime TRetireNeedBase::LastLifeExpectDate() const
+{
+    TRetirePersonBase* client = ClientOf(FActMgr);
+    if (TRetirePersonBase* spouse = SpouseOf(FActMgr, FHasSpouse))
+        return std::max(client->RetireLifeExpectDate(), spouse->RetireLifeExpectDate());
+    return client->RetireLifeExpectDate();
+}
+
+int TRetireNeedBase::YearsUntilYear(int aYear) const
+{
+    return std::max(0, aYear - YearOf(Date()));
+}
+
+TIncomeTimePeriods TRetireNeedBase::IncomeStatusForDate(TDateTime aDate) const
+{
+    if (!FHasSpouse)
+        return itpBothRetired;
+    if (aDate <= FBothRetiredDate)
+        return itpFirstRetired;
+    if (aDate <= FFirstLifeExpectDate)
+        return itpBothRetired;
+    return itpSurvivor;
+}
+
+TRetireLivingStatus TRetireNeedBase::LivingStatusFor(TClientSpouse aCS, bool aClientAlive, bool aSpouseAlive)
+{
+    if (aClientAlive && aSpouseAlive)
+        return rlsBothAlive;
+    if (aCS == csClient)
+        return aClientAlive ? rlsClientAlone : rlsSpouseAlone;
+    return aClientAlive ? rlsSpouseAlone : rlsClientAlone;
+}
+
+void TRetireNeedBase::UpdateDataAndIncomes(TRetireIncomeNeedList& aMonths)
+{
+    TRetirePersonBase* client = ClientOf(FActMgr);
+    TRetirePersonBase* spouse = SpouseOf(FActMgr, FHasSpouse);
+    // The persons the generation runs over, by TClientSpouse.
+    std::array<TRetirePersonBase*, 2> persons{client, spouse};
+    const int personCount = spouse ? 2 : 1;
+
+    FBothRetiredDate = DateAfterBothRetired(0);
+    FFirstLifeExpectDate = FirstLifeExpectDate();
+
+    const TDateTime start = FirstRetireDate();
+    const TDateTime end = LastLifeExpectDate();
+    TDateTimeList dates;
+    dates.GenerateDateList(12, start, end, false);
+
+    std::array<double, 2> age{};
+    std::array<double, 2> eoyAge{};
+    std::array<int, 2> monthsRetired{};
+    std::array<TDateTime, 2> retireDate{};
+    std::array<TDateTime, 2> lifeExpectDate{};
+    const int firstYear = dates.Items(0)->Year();
+    for (int p = 0; p < personCount; ++p)
+    {
+        age[p] = Years360Between(persons[p]->DOB(), start);
+        eoyAge[p] = YearFractionToYear(firstYear, persons[p]->DOB());
+        retireDate[p] = persons[p]->RetireDate();
+        lifeExpectDate[p] = persons[p]->RetireLifeExpectDate();
+    }
+    int curYear = firstYear;
+    TDateTime eoyDate = DecemberThirtyFirst(curYear);
+
+    // The table is laid out anew: rows left from an earlier run would come
+    // before the new ones and break the date order.
+    aMonths.Clear();
+    aMonths.SetCapacity(dates.Count());
+
+    const int last = dates.Count() - 1;
+    for (int i = 0; i <= last; ++i)
+    {
+        const TDateTime date = dates.Dates(i);
+        TRetireIncomeNeed* row = aMonths.Add(date, FActMgr->RetireStatusAt(date), IncomeStatusForDate(date));
+
+        if (row->Year() != curYear)
+        {
+            curYear = row->Year();
+            for (int p = 0; p < personCount; ++p)
+                eoyAge[p] += 1;
+            eoyDate = DecemberThirtyFirst(curYear);
+        }
+        const double step = row->Days() / (row->LeapYear() ? 366.0 : 365.0);
+
+        for (int p = 0; p < personCount; ++p)
+            row->SetAlive(static_cast<TClientSpouse>(p), date <= lifeExpectDate[p]);
+
+        for (int p = 0; p < personCount; ++p)
+        {
+            const auto cs = static_cast<TClientSpouse>(p);
+            age[p] += step;
+            row->SetLivingStatus(cs, FHasSpouse && spouse
+                                         ? LivingStatusFor(cs, row->Alive(csClient), row->Alive(csSpouse))
+                                         : rlsBothAlive);
+            row->SetEOYAge(cs, eoyAge[p]);
+            row->SetEOYDate(eoyDate);
+            if (retireDate[p] <= date)
+            {
+                row->SetAge(cs, age[p]);
+                row->SetRMDRequired(cs, RMDAgeReached(persons[p]->BirthYear(), eoyAge[p]));
+                if (retireDate[p] < date)
+                {
+                    ++monthsRetired[p];
+                    row->SetYearsRetired(cs, monthsRetired[p] / 12.0);
+                }
+            }
+        }
+
+        if (i == last && FDesireLifeExpectBalance > 0)
+            row->CustomExpenses().Add(-1, cettNotTaxed, Currency(FDesireLifeExpectBalance));
+    }
+
+    aMonths.UpdateAnnualIndexes();
+}
+
+// ----------------------------------------------------------- model classes
+
+void TRetireNeedsModelClasses::Register(const TRetireNeedModelClass& aClass)
+{
+    if (!ByName(aClass.Name))
+        FClasses.push_back(aClass);
+}
+
+const TRetireNeedModelClass& TRetireNeedsModelClasses::Items(int aIndex) const
+{
+    if (aIndex < 0 || aIndex >= Count())
+        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(aIndex));
+    return FClasses[static_cast<std::size_t>(aIndex)];
+}
+
+const TRetireNeedModelClass* TRetireNeedsModelClasses::ByName(const QString& aName) const
+{
+    for (const TRetireNeedModelClass& c : FClasses)
+        if (c.Name == aName)
+            return &c;
+    return nullptr;
+}
+
+const TRetireNeedModelClass* TRetireNeedsModelClasses::ClassOf(const TRetireNeedBase* aModel) const
+{
+    if (!aModel)
+        return nullptr;
+    if (const TRetireNeedModelClass* c = ByName(aModel->ClassName()))
+        return c;
+    for (const TRetireNeedModelClass& c : FClasses)
+        if (c.IsInstance && c.IsInstance(aModel))
+            return &c;
+    return nullptr;
+}
+
+TRetireNeedsModelClasses& NeedsModelClassRegistry()
+{
+    static TRetireNeedsModelClasses registry;
+    return registry;
+}
+
+void RegisterNeedsModelClass(const TRetireNeedModelClass& aClass)
+{
+    NeedsModelClassRegistry().Register(aClass);
+}
+
+const std::vector<TRetireNeedModelClass>& NeedsModelClasses()
+{
+    return NeedsModelClassRegistry().Classes();
+}
+
+// ------------------------------------------------------------- models list
+
+TRetireNeedsModels::TRetireNeedsModels(TRetireActMgr* aActMgr, const TNotifyEvent& aOnDataChanged,
+                                       const TRetireNeedsModelClasses* aClasses)
+    : FActMgr(aActMgr), FOnDataChanged(aOnDataChanged), FClasses(aClasses ? aClasses : &NeedsModelClassRegistry())
+{}
+
+TRetireNeedsModels::~TRetireNeedsModels()
+{
+    Clear();
+}
+
+void TRetireNeedsModels::ModelChanged(void*)
+{
+    if (FOnDataChanged.Assigned())
+        FOnDataChanged(this);
+}
+
+TRetireNeedBase* TRetireNeedsModels::GetByClass(const TRetireNeedModelClass& aModelClass)
+{
+    for (TRetireNeedBase* model : *this)
+        if (aModelClass.IsInstance && aModelClass.IsInstance(model))
+            return model;
+    if (!aModelClass.Create)
+        throw Exception(QStringLiteral("The need model class %1 cannot be created.").arg(aModelClass.Name));
+    std::unique_ptr<TRetireNeedBase> model(
+        aModelClass.Create(FActMgr, MakeNotifyEvent(this, &TRetireNeedsModels::ModelChanged)));
+    TRetireNeedBase* result = model.get();
+    TObjectList<TRetireNeedBase>::Add(std::move(model));
+    return result;
+}
+
+void TRetireNeedsModels::Assign(const TRetireNeedsModels& aItem)
+{
+    // Collected first: aItem may be this list, which GetByClass can grow.
+    std::vector<TRetireNeedBase*> sources;
+    for (TRetireNeedBase* source : aItem)
+        sources.push_back(source);
+    for (TRetireNeedBase* source : sources)
+        if (const TRetireNeedModelClass* c = FClasses->ClassOf(source))
+            GetByClass(*c)->Assign(*source);
+}
+
+// ---------------------------------------------------------------- container
+
+TRetireIncomeModels::TRetireIncomeModels(TRetireActMgr* aActMgr, const TNotifyEvent& aOnChanged,
+                                         const TRetireNeedsModelClasses* aClasses)
+    : FActMgr(aActMgr), FOnChanged(aOnChanged),
+      FModels(std::make_unique<TRetireNeedsModels>(aActMgr, MakeNotifyEvent(this, &TRetireIncomeModels::DataChanged),
+                                                   aClasses))
+{}
+
+TRetireIncomeModels::~TRetireIncomeModels() = default;
+
+void TRetireIncomeModels::DataChanged(void*)
+{
+    if (FOnChanged.Assigned())
+        FOnChanged(this);
+}
+
+void TRetireIncomeModels::SetIncomeMethod(TRetireIncomeTaxNeutralMethod aValue)
+{
+    if (aValue == FIncomeMethod)
+        return;
+    FIncomeMethod = aValue;
+    if (FOnChanged.Assigned())
+        FOnChanged(this);
+}
+
+TRetireNeedBase* TRetireIncomeModels::ModelOfClass(const char* aName)
+{
+    const QString name = QString::fromLatin1(aName);
+    const TRetireNeedModelClass* c = FModels->ModelClasses().ByName(name);
+    if (!c)
+        throw Exception(QStringLiteral("The need model class %1 is not registered.").arg(name));
+    return FModels->GetByClass(*c);
+}
+
+TRetireNeedBase* TRetireIncomeModels::DollarModel()
+{
+    return ModelOfClass(DollarModelClassName);
+}
+
+TRetireNeedBase* TRetireIncomeModels::PercentModel()
+{
+    return ModelOfClass(PercentModelClassName);
+}
+
+TRetireNeedBase* TRetireIncomeModels::ActiveModel()
+{
+    for (TRetireNeedBase* model : *FModels)
+        if (model->UseIncomeNeedMethod(FIncomeMethod))
+            return model;
+    for (const TRetireNeedModelClass& c : FModels->ModelClasses().Classes())
+        if (c.UseIncomeNeedMethod && c.UseIncomeNeedMethod(FIncomeMethod))
+            return FModels->GetByClass(c);
+    return nullptr;
+}
+
+void TRetireIncomeModels::Invalidate()
+{
+    if (TRetireNeedBase* model = ActiveModel())
+        model->Invalidate();
+}
+
+void TRetireIncomeModels::Assign(const TRetireIncomeModels& aItem)
+{
+    FIncomeMethod = aItem.FIncomeMethod;
+    FModels->Assign(*aItem.FModels);
+}
