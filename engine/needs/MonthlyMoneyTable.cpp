@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -583,7 +584,7 @@ Currency TRetireValuesTimePeriod::SideFundShareForAct(const TRetireAccount* aAcc
     return share;
 }
 
-Currency TRetireValuesTimePeriod::IncomeByAccount(TRetireAccount* aAccount,
+Currency TRetireValuesTimePeriod::IncomeByAccount(const TRetireAccount* aAccount,
                                                   const TRetireAccountRequestTypeSet& aInclude,
                                                   const TRetireAccountRequestTypeSet& aExclude,
                                                   TRetireIncomeTaxType aIncomeType, bool aIncludeExcess) const
@@ -883,12 +884,14 @@ void TRetireValuesTimePeriods::GetIndexesForYear(int aYear, int& aStartIdx, int&
         aStartIdx = aEndIdx - last->Month() + 1;
         return;
     }
-    const int off = (aYear - first->Year()) * 12;
+    // In 64 bits: any year the caller names gives a defined offset.
+    const long long off = (static_cast<long long>(aYear) - first->Year()) * 12;
     if (off < 0)
         return;   // a year before the table: both left as they are
-    // A year beyond the table raises the list's index error.
-    const TRetireValuesTimePeriod* row = Items(off);
-    aStartIdx = off - row->Month() + 1;
+    if (off >= Count())
+        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(off));
+    const int index = static_cast<int>(off);
+    aStartIdx = index - Items(index)->Month() + 1;
     aEndIdx = std::min(aStartIdx + 11, Count() - 1);
 }
 
@@ -1058,23 +1061,26 @@ Currency TRetireValuesMonthlyMonies::TotalIgnoredIncome() const
 void TRetireValuesMonthlyMonies::GeStartEndIndexes(int aYearBasis, int aStartYear, int aEndYear, int& aStartIdx,
                                                    int& aEndIdx) const
 {
-    aStartIdx = -1;
-    aEndIdx = -1;
-    const int last = Count() - 1;
+    // Worked out in 64 bits, so that no year the caller names overflows.
+    const long long last = Count() - 1;
+    long long start = -1;
+    long long end = -1;
     if (aYearBasis == 1)
     {
-        aStartIdx = aStartYear * 12 + 1;
-        aEndIdx = std::min(last, aEndYear * 12);
+        start = static_cast<long long>(aStartYear) * 12 + 1;
+        end = std::min(last, static_cast<long long>(aEndYear) * 12);
     }
     else if (aYearBasis == 2 && Count() > 1)
     {
-        const int m = Items(1)->Month();
-        aStartIdx = aStartYear == 0 ? 1 : aStartYear * 12 - m + 2;
-        aEndIdx = std::min(last, aEndYear * 12 + 1 - m);
+        const long long m = Items(1)->Month();
+        start = aStartYear == 0 ? 1 : static_cast<long long>(aStartYear) * 12 - m + 2;
+        end = std::min(last, static_cast<long long>(aEndYear) * 12 + 1 - m);
     }
-    if (aStartIdx > last)
+    if (start > last)
     {
-        aStartIdx = -1;
-        aEndIdx = -1;
+        start = -1;
+        end = -1;
     }
+    aStartIdx = static_cast<int>(std::max<long long>(start, std::numeric_limits<int>::min()));
+    aEndIdx = static_cast<int>(std::max<long long>(end, std::numeric_limits<int>::min()));
 }

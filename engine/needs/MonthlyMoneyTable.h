@@ -264,7 +264,7 @@ public:
     // of it when transfers pass and, for after-tax income with
     // aIncludeExcess, its side-fund share and (unless the year's side fund
     // is handed back) its ignored income.
-    Currency IncomeByAccount(TRetireAccount* aAccount, const TRetireAccountRequestTypeSet& aInclude,
+    Currency IncomeByAccount(const TRetireAccount* aAccount, const TRetireAccountRequestTypeSet& aInclude,
                              const TRetireAccountRequestTypeSet& aExclude, TRetireIncomeTaxType aIncomeType,
                              bool aIncludeExcess) const;
     // The side fund's deposits of aAccount for this row's period, scaled to

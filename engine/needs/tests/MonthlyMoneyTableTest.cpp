@@ -18,6 +18,7 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -761,7 +762,11 @@ TEST_F(MoneyTable, IndexesOfACalendarYear)
         int End;
     };
     const Case cases[] = {
-        {2030, 0, 9}, {2031, 10, 21}, {2032, 22, 27}, {2029, -7, -7},   // before the table: left as they were
+        {2030, 0, 9},
+        {2031, 10, 21},
+        {2032, 22, 27},
+        {2029, -7, -7},   // before the table: left as they were
+        {std::numeric_limits<int>::min(), -7, -7},
     };
     for (const Case& c : cases)
     {
@@ -775,6 +780,7 @@ TEST_F(MoneyTable, IndexesOfACalendarYear)
     int start = 0;
     int end = 0;
     EXPECT_THROW(Months->GetIndexesForYear(2033, start, end), EListError);
+    EXPECT_THROW(Months->GetIndexesForYear(std::numeric_limits<int>::max(), start, end), EListError);
 
     EXPECT_EQ(Months->GetYearEndIndex(10, 2031), 21);
     EXPECT_EQ(Months->GetYearEndIndex(9, 2031), 21);
@@ -845,6 +851,8 @@ TEST_F(MoneyTable, StartAndEndRowsOfRetirementYears)
         {2, 3, 4, 35, 36},   // 2033: January and February
         {2, 4, 5, -1, -1},
         {3, 0, 1, -1, -1},   // no such basis
+        {1, std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), -1, -1},
+        {2, std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), -1, -1},
     };
     for (const Case& c : cases)
     {
