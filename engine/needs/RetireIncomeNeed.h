@@ -131,7 +131,7 @@ public:
     int Month() const { return FMonth; }
     // Whole days since the previous row of its list; 0 for the first row.
     int Days() const { return FDays; }
-    void SetDays(int aValue) { FDays = static_cast<Word>(aValue); }
+    void SetDays(int aValue) { FDays = aValue; }
     // The monthly rows summed into this one.
     int NumberOfMonths() const { return FNumMonths; }
     void SetNumberOfMonths(int aValue) { FNumMonths = aValue; }
@@ -193,7 +193,7 @@ private:
     TDateTime FDate = 0;
     bool FLeapYear = false;
     Word FMonth = 0;
-    Word FDays = 0;
+    int FDays = 0;
     int FNumMonths = 1;
     TMonth FCalendarMonth = moJanuary;
     std::array<double, 2> FAge{};
