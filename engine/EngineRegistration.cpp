@@ -1,5 +1,7 @@
 #include "engine/EngineRegistration.h"
 
+#include "engine/needs/DollarNeedModel.h"
+#include "engine/needs/PercentNeedModel.h"
 #include "engine/rules/FederalTaxTableModels.h"
 #include "engine/rules/SetupRetireTaxTables.h"
 
@@ -17,4 +19,11 @@ void RegisterEngineFederalTaxTableModels()
         if (FederalTaxTableModelClasses().IndexOf(c) < 0)
             missing.append(c);
     RegisterFederalTaxTableModels(missing);
+}
+
+void RegisterNeedModelClasses()
+{
+    // The registry ignores a class whose name it holds already.
+    RegisterNeedsModelClass(MakeNeedModelClass<TRetireIncomePercentModel>());
+    RegisterNeedsModelClass(MakeNeedModelClass<TRetireIncomeDollarModel>());
 }

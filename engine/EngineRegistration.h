@@ -15,3 +15,9 @@ std::vector<TSettingsRegistration> EngineSettingsRegistrations();
 // as long as the process: a second call (a second run of the main routine
 // in one process) adds nothing.
 void RegisterEngineFederalTaxTableModels();
+
+// The need-model classes, in the registry NeedsModelClasses
+// (RetireIncomeNeed.h): the percent model first, then the dollar model, so
+// the active model for an income method is looked for in that order. A
+// second call adds nothing.
+void RegisterNeedModelClasses();

@@ -32,8 +32,10 @@ enum TRetireIncomeTaxType
     rittAfterTax = 1
 };
 
-// When a level change of the dollar model takes effect.
-enum TRetireIncomeChangeEvent
+// When a level change of the dollar model takes effect. Stored ordinals
+// outside the enumeration are judged where they are used, so the type holds
+// any int.
+enum TRetireIncomeChangeEvent : int
 {
     riceAge = 0,
     riceDate = 1,
@@ -86,8 +88,8 @@ enum TRetirePercentIncomeMethod
     rpimCustom = 2
 };
 
-// The events of a percent schedule.
-enum TRetireIncomeEvent
+// The events of a percent schedule; any int, as above.
+enum TRetireIncomeEvent : int
 {
     rieFirstRetire = 0,
     rieYearsAfterFirstRetire = 1,

@@ -73,6 +73,8 @@ void RegisterModules()
     RegisterSettingsClasses(subsystems);
     // The engine's built-in federal tax tables.
     RegisterEngineFederalTaxTableModels();
+    // The income-need models: percent, then dollar.
+    RegisterNeedModelClasses();
     // The defined-contribution fund types offered to the agent.
     RegisterPlanFundTypes();
     // The settings pages and the ribbon order see the registered calculators.
