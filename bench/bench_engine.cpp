@@ -300,3 +300,88 @@ BENCHMARK(BM_NeedMonthsCouple35YearsThreeExpenses);
 }   // namespace needs_bench
 
 BENCHMARK_MAIN();
+
+// The driver's summary of a projection: from a 35-year monthly money table
+// (420 month ends after the retirement-start row) with twelve accounts, one
+// annual row per year (Assign of the year's last month, AddValues of the
+// others) and one monthly-average row per year (Assign of the annual row,
+// AverageValues by its months).
+#include "engine/needs/MonthlyMoneyTable.h"
+
+namespace moneytable_bench {
+
+constexpr int AccountCount = 12;
+constexpr int MonthCount = 420;
+
+struct TFilledTable
+{
+    TFilledTable()
+    {
+        for (int a = 0; a < AccountCount; ++a)
+        {
+            Accounts.push_back(std::make_unique<bench_engine::TBenchAccount>(&Mgr, nullptr));
+            Accounts.back()->SetName(QStringLiteral("Account %1").arg(a + 1));
+        }
+        TTaxBracketTiers tiers;
+        tiers.Add(12, 10, Currency(150), Currency(17));
+        tiers.Add(22, 12, Currency(250), Currency(34));
+        const TDateTime start = EncodeDate(2026, 6, 15);
+        Months.Add(start, {csClient, csSpouse}, itpBothRetired);
+        for (int m = 0; m < MonthCount; ++m)
+            Months.Add(LastDayOfMonthAfter(m, start), {csClient, csSpouse}, itpBothRetired);
+        Months.UpdateAnnualIndexes();
+        Months.SetRetireRate(5.5);
+        for (int i = 0; i < Months.Count(); ++i)
+        {
+            TRetireValuesTimePeriod* row = Months.Items(i);
+            row->SetNeed(csClient, Currency(3100));
+            row->SetNeed(csSpouse, Currency(1900));
+            for (int a = 0; a < AccountCount; ++a)
+            {
+                const Currency income = Currency(200 + 25 * a);
+                row->AddAccount(Accounts[static_cast<std::size_t>(a)].get(),
+                                a % 3 == 0 ? rartRequired : rartUnrestrictedNeed, income, income,
+                                Currency(income.ToDouble() * 0.85), Currency(), Currency(250000 - 500 * i), &tiers);
+            }
+        }
+    }
+
+    TRetireActMgr Mgr;
+    std::vector<std::unique_ptr<bench_engine::TBenchAccount>> Accounts;
+    TRetireValuesMonthlyMonies Months{&Mgr, nullptr};
+};
+
+}   // namespace moneytable_bench
+
+static void BM_MoneyTableAnnualAndAverages420Months(benchmark::State& state)
+{
+    using namespace moneytable_bench;
+    TFilledTable table;
+    const TRetireYearIndexes& years = table.Months.AnnualIndexes();
+    TRetireValuesTimePeriods annual(rmtAnnualTotal, &table.Mgr, nullptr);
+    TRetireValuesTimePeriods averages(rmtMonthlyAverage, &table.Mgr, nullptr);
+    Currency shortfall;
+    for (auto _ : state)
+    {
+        annual.Clear();
+        averages.Clear();
+        annual.SetCount(years.Count());
+        averages.SetCount(years.Count());
+        for (int y = 0; y < years.Count(); ++y)
+        {
+            const TRetireYearIndex* year = years.Items(y);
+            TRetireValuesTimePeriod* total = annual.Items(y);
+            total->Assign(*table.Months.Items(year->EndIdx()));
+            for (int i = year->StartIdx(); i < year->EndIdx(); ++i)
+                total->AddValues(*table.Months.Items(i));
+            TRetireValuesTimePeriod* average = averages.Items(y);
+            average->Assign(*total);
+            average->AverageValues(total->NumberOfMonths());
+        }
+        shortfall = annual.GetTotalShortfall(false) + averages.GetTotalShortfall(true);
+        benchmark::DoNotOptimize(shortfall);
+    }
+    state.counters["rows"] = table.Months.Count();
+    state.counters["years"] = years.Count();
+}
+BENCHMARK(BM_MoneyTableAnnualAndAverages420Months);

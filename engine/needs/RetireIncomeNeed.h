@@ -131,7 +131,7 @@ public:
     int Month() const { return FMonth; }
     // Whole days since the previous row of its list; 0 for the first row.
     int Days() const { return FDays; }
-    void SetDays(int aValue) { FDays = static_cast<Word>(aValue); }
+    void SetDays(int aValue) { FDays = aValue; }
     // The monthly rows summed into this one.
     int NumberOfMonths() const { return FNumMonths; }
     void SetNumberOfMonths(int aValue) { FNumMonths = aValue; }
@@ -193,7 +193,7 @@ private:
     TDateTime FDate = 0;
     bool FLeapYear = false;
     Word FMonth = 0;
-    Word FDays = 0;
+    int FDays = 0;
     int FNumMonths = 1;
     TMonth FCalendarMonth = moJanuary;
     std::array<double, 2> FAge{};
@@ -235,7 +235,10 @@ public:
     TRetireIncomeNeed* First() const { return Items(0); }
     TRetireIncomeNeed* Last() const { return Items(Count() - 1); }
     // A new row of the list's row class, initialized with the three values
-    // and appended (see AppendRow); returns it.
+    // and appended: its Days count from the last row's date (0 for the
+    // first row, a row without a date or one dated before the last), it
+    // takes the list's configuration, and the first rows with the client
+    // or the spouse retired set the retired dates. Returns the row.
     virtual TRetireIncomeNeed* Add(TDateTime aDate, TRetirementStatusSet aRetireStatus,
                                    TIncomeTimePeriods aIncomeStatus) = 0;
     // Empties the rows and the year index.

@@ -1,0 +1,1086 @@
+#include "engine/needs/MonthlyMoneyTable.h"
+
+#include "core/NumberRoutines.h"
+#include "core/types/SysUtils.h"
+#include "engine/accounts/RetireAccount.h"
+#include "engine/accounts/RetireActMgr.h"
+#include "engine/accounts/RetirePersonBase.h"
+#include "engine/driver/RetireSideFund.h"
+#include "engine/needs/CustomExpenses.h"
+#include "engine/rules/RetireCalcSettings.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// aValue rounded to whole cents, a half cent to the even cent.
+Currency RoundToCents(long double aValue)
+{
+    return Currency::FromRaw(RoundHalfEven(aValue * 100.0L) * (Currency::Scale / 100));
+}
+
+bool Passes(TRetireAccountRequestType aType, const TRetireAccountRequestTypeSet& aInclude,
+            const TRetireAccountRequestTypeSet& aExclude)
+{
+    return (aInclude.IsEmpty() || aInclude.Contains(aType)) && (aExclude.IsEmpty() || !aExclude.Contains(aType));
+}
+
+bool TypeIn(const TRetireAccountIncome& aRecord, const TRetireAccountTypeSet& aActTypes)
+{
+    return aActTypes.IsEmpty() || aActTypes.Contains(aRecord.Account()->RetireAccountType());
+}
+
+long long WholeDays(TDateTime aDate)
+{
+    return static_cast<long long>(std::floor(aDate));
+}
+
+long long WholeDollars(Currency aValue)
+{
+    return aValue.Raw() / Currency::Scale;
+}
+
+QString TwoDecimals(double aValue)
+{
+    return QString::asprintf("%.2f", aValue);
+}
+
+QString TwoDecimals(Currency aValue)
+{
+    return TwoDecimals(aValue.ToDouble());
+}
+
+QString Flag(bool aValue)
+{
+    return aValue ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+}   // namespace
+
+// ------------------------------------------------------------ ignored income
+
+TActIgnoredIncome* TActIgnoredIncomes::Add(TRetireAccount* aAct, Currency aIgnoredIncome)
+{
+    for (int i = Count() - 1; i >= 0; --i)
+    {
+        TActIgnoredIncome* item = Items(i);
+        if (item->Act() == aAct)
+        {
+            item->AddIgnoredIncome(aIgnoredIncome);
+            return item;
+        }
+    }
+    auto* item = new TActIgnoredIncome(aAct, aIgnoredIncome);
+    TObjectList<TActIgnoredIncome>::Add(item);
+    return item;
+}
+
+void TActIgnoredIncomes::AddActs(const TActIgnoredIncomes& aActs)
+{
+    if (&aActs == this)
+    {
+        // Adding a list to itself doubles every entry.
+        for (TActIgnoredIncome* item : *this)
+            item->AddIgnoredIncome(item->IgnoredIncome());
+        return;
+    }
+    for (const TActIgnoredIncome* item : aActs)
+        Add(item->Act(), item->IgnoredIncome());
+}
+
+void TActIgnoredIncomes::Assign(const TActIgnoredIncomes& aActs)
+{
+    if (&aActs == this)
+        return;
+    Clear();
+    AddActs(aActs);
+}
+
+Currency TActIgnoredIncomes::Total() const
+{
+    Currency total;
+    for (const TActIgnoredIncome* item : *this)
+        total += item->IgnoredIncome();
+    return total;
+}
+
+Currency TActIgnoredIncomes::IncomeFromAct(const TRetireAccount* aAct) const
+{
+    Currency total;
+    for (const TActIgnoredIncome* item : *this)
+        if (item->Act() == aAct)
+            total += item->IgnoredIncome();
+    return total;
+}
+
+// ---------------------------------------------------------- account income
+
+TRetireAccountIncome::TRetireAccountIncome(TRetireAccount* aAccount, Currency aBalance)
+    : FAccount(aAccount), FBalance(aBalance)
+{}
+
+TRetireAccountIncome::~TRetireAccountIncome() = default;
+
+void TRetireAccountIncome::AddActValues(TRetireAccountRequestType aRequestType, Currency aPreTaxIncome,
+                                        Currency aTaxableIncome, Currency aAfterTaxIncome, Currency aNonTaxableIncome,
+                                        Currency aBalance)
+{
+    FCashFlowTypes.Add(aRequestType, aPreTaxIncome, aTaxableIncome, aAfterTaxIncome, aNonTaxableIncome);
+    FBalance = aBalance;
+}
+
+void TRetireAccountIncome::AddActValues(const TRetireAccountIncome& aAct)
+{
+    if (&aAct == this)
+    {
+        // Doubling itself: work from a copy so that the source does not grow
+        // while it is read.
+        TRetireAccountIncome copy(FAccount, FBalance);
+        copy.Assign(*this);
+        AddActValues(copy);
+        return;
+    }
+    for (const TRetireActTaxInfo* info : aAct.FCashFlowTypes)
+        FCashFlowTypes.Add(info->RequestType(), info->PreTaxIncome(), info->TaxableIncome(),
+                           info->TaxableAfterTaxIncome(), info->NonTaxableIncome());
+    FTaxTiers.AddTiers(aAct.FTaxTiers);
+}
+
+void TRetireAccountIncome::Assign(const TRetireAccountIncome& aAct)
+{
+    if (&aAct == this)
+        return;
+    FBalance = aAct.FBalance;
+    // A record holds one income record per request type: start from empty
+    // so that a copy never doubles what was there.
+    FCashFlowTypes.Clear();
+    for (const TRetireActTaxInfo* info : aAct.FCashFlowTypes)
+        FCashFlowTypes.Add(info->RequestType())->Assign(*info);
+    FTaxTiers.Assign(aAct.FTaxTiers);
+}
+
+void TRetireAccountIncome::AddBalance(Currency aValue)
+{
+    FBalance = std::max(Currency(), FBalance + aValue);
+}
+
+void TRetireAccountIncome::AverageValues(double aReciprocal)
+{
+    for (TRetireActTaxInfo* info : FCashFlowTypes)
+        info->AverageValues(aReciprocal);
+}
+
+Currency TRetireAccountIncome::GetTotalIncome(const TRetireAccountRequestTypeSet& aInclude,
+                                              const TRetireAccountRequestTypeSet& aExclude,
+                                              TRetireIncomeTaxType aIncomeType) const
+{
+    Currency total;
+    for (const TRetireActTaxInfo* info : FCashFlowTypes)
+        if (Passes(info->RequestType(), aInclude, aExclude))
+            total += info->GetTotalIncome(aIncomeType);
+    return total;
+}
+
+Currency TRetireAccountIncome::GetTotalAfterTaxIncome(const TRetireAccountRequestTypeSet& aInclude,
+                                                      const TRetireAccountRequestTypeSet& aExclude) const
+{
+    Currency total;
+    for (const TRetireActTaxInfo* info : FCashFlowTypes)
+        if (Passes(info->RequestType(), aInclude, aExclude))
+            total += info->TotalAfterTaxIncome();
+    return total;
+}
+
+Currency TRetireAccountIncome::GetTaxableAfterTaxIncome(const TRetireAccountRequestTypeSet& aInclude,
+                                                        const TRetireAccountRequestTypeSet& aExclude) const
+{
+    Currency total;
+    for (const TRetireActTaxInfo* info : FCashFlowTypes)
+        if (Passes(info->RequestType(), aInclude, aExclude))
+            total += info->TaxableAfterTaxIncome();
+    return total;
+}
+
+Currency TRetireAccountIncome::GetNonTaxableIncome(const TRetireAccountRequestTypeSet& aInclude,
+                                                   const TRetireAccountRequestTypeSet& aExclude) const
+{
+    Currency total;
+    for (const TRetireActTaxInfo* info : FCashFlowTypes)
+        if (Passes(info->RequestType(), aInclude, aExclude))
+            total += info->NonTaxableIncome();
+    return total;
+}
+
+Currency TRetireAccountIncome::AfterTaxIncomeByBrackets(double aWithdrawalBracket, double aTaxedBracket) const
+{
+    return FTaxTiers.AfterTaxIncomeByBrackets(aWithdrawalBracket, aTaxedBracket);
+}
+
+Currency TRetireAccountIncome::TaxableIncomeByBrackets(double aWithdrawalBracket, double aTaxedBracket) const
+{
+    return FTaxTiers.TaxableIncomeByBrackets(aWithdrawalBracket, aTaxedBracket);
+}
+
+Currency TRetireAccountIncome::TaxesPaidByBrackets(double aWithdrawalBracket, double aTaxedBracket) const
+{
+    return FTaxTiers.TaxesPaidByBrackets(aWithdrawalBracket, aTaxedBracket);
+}
+
+// --------------------------------------------------------- account incomes
+
+TRetireAccountIncomes::TRetireAccountIncomes()
+{
+    FTaxRates.SetDuplicates(dupIgnore);
+    FWithdrawalRates.SetDuplicates(dupIgnore);
+}
+
+TRetireAccountIncome* TRetireAccountIncomes::Add(TRetireAccount* aAct)
+{
+    auto* record = new TRetireAccountIncome(aAct, Currency());
+    TObjectList<TRetireAccountIncome>::Add(record);
+    return record;
+}
+
+TRetireAccountIncome* TRetireAccountIncomes::Add(TRetireAccount* aAccount, TRetireAccountRequestType aRequestType,
+                                                 Currency aPreTaxIncome, Currency aTaxableIncome,
+                                                 Currency aAfterTaxIncome, Currency aNonTaxableIncome,
+                                                 Currency aBalance, const TTaxBracketTiers* aTaxTiers)
+{
+    TRetireAccountIncome* record = ByAct(aAccount);
+    if (!record)
+    {
+        record = Add(aAccount);
+        record->SetBalance(aBalance);
+    }
+    record->AddActValues(aRequestType, aPreTaxIncome, aTaxableIncome, aAfterTaxIncome, aNonTaxableIncome, aBalance);
+    if (aTaxTiers)
+    {
+        record->TaxTiers().AddTiers(*aTaxTiers);
+        FWithdrawalRates.BeginUpdate();
+        FTaxRates.BeginUpdate();
+        for (const TTaxBracketTier* tier : *aTaxTiers)
+        {
+            if (FWithdrawalRates.IndexOf(tier->TaxRate()) < 0)
+                FWithdrawalRates.Add(tier->TaxRate());
+            const double bracket = tier->IncomeTaxBracket().ToDouble();
+            if (FTaxRates.IndexOf(bracket) < 0)
+                FTaxRates.Add(bracket);
+        }
+        FTaxRates.EndUpdate();
+        FWithdrawalRates.EndUpdate();
+    }
+    return record;
+}
+
+int TRetireAccountIncomes::IndexOfAct(const TRetireAccount* aAct) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (FItems[static_cast<std::size_t>(i)]->Account() == aAct)
+            return i;
+    return -1;
+}
+
+TRetireAccountIncome* TRetireAccountIncomes::ByAct(const TRetireAccount* aAct) const
+{
+    const int i = IndexOfAct(aAct);
+    return i >= 0 ? Items(i) : nullptr;
+}
+
+void TRetireAccountIncomes::AddActValues(TRetireAccount* aAccount, TRetireAccountRequestType aRequestType,
+                                         Currency aPreTax, Currency aTaxable, Currency aAfterTax, Currency aNontaxable,
+                                         Currency aBalance, const TTaxBracketTiers* /*aTaxTiers*/)
+{
+    // The driver creates the record earlier in the month; a missing one is
+    // a fault of the caller and raises the list's index error.
+    Items(IndexOfAct(aAccount))->AddActValues(aRequestType, aPreTax, aTaxable, aAfterTax, aNontaxable, aBalance);
+}
+
+void TRetireAccountIncomes::AddActValues(const TRetireAccountIncome& aAct)
+{
+    if (TRetireAccountIncome* record = ByAct(aAct.Account()))
+        record->AddActValues(aAct);
+    else
+        Add(aAct.Account())->Assign(aAct);
+}
+
+void TRetireAccountIncomes::AddActValues(const TRetireAccountIncomes& aAccounts)
+{
+    const int count = aAccounts.Count();   // the list may be this one
+    for (int i = 0; i < count; ++i)
+        AddActValues(*aAccounts.Items(i));
+    FTransfers.AddCopies(aAccounts.FTransfers);
+    const int rates = aAccounts.FTaxRates.Count();
+    for (int i = 0; i < rates; ++i)
+        if (FTaxRates.IndexOf(aAccounts.FTaxRates.Values(i)) < 0)
+            FTaxRates.Add(aAccounts.FTaxRates.Values(i));
+}
+
+void TRetireAccountIncomes::Assign(const TRetireAccountIncomes& aAccounts)
+{
+    if (&aAccounts == this)
+        return;
+    Clear();
+    for (const TRetireAccountIncome* record : aAccounts)
+        Add(record->Account())->Assign(*record);
+    FTransfers.Assign(aAccounts.FTransfers);
+}
+
+void TRetireAccountIncomes::Clear()
+{
+    TObjectList<TRetireAccountIncome>::Clear();
+    FWithdrawalRates.Clear();
+    FTaxRates.Clear();
+}
+
+void TRetireAccountIncomes::UpdateBalance(TRetireAccount* aAccount, Currency aBalance)
+{
+    TRetireAccountIncome* record = ByAct(aAccount);
+    if (!record)
+        record = Add(aAccount);
+    record->SetBalance(aBalance);
+}
+
+Currency TRetireAccountIncomes::BalanceByAccount(const TRetireAccount* aAccount) const
+{
+    const TRetireAccountIncome* record = ByAct(aAccount);
+    return record ? record->Balance() : Currency();
+}
+
+Currency TRetireAccountIncomes::BalanceByAccountType(TRetireAccountType aType) const
+{
+    Currency total;
+    for (const TRetireAccountIncome* record : *this)
+        if (record->Account()->RetireAccountType() == aType)
+            total += record->Balance();
+    return total;
+}
+
+Currency TRetireAccountIncomes::TotalBalance() const
+{
+    Currency total;
+    for (const TRetireAccountIncome* record : *this)
+        total += record->Balance();
+    return total;
+}
+
+Currency TRetireAccountIncomes::GetTotalIncome(const TRetireAccountRequestTypeSet& aInclude,
+                                               const TRetireAccountRequestTypeSet& aExclude,
+                                               TRetireIncomeTaxType aIncomeType,
+                                               const TRetireAccountTypeSet& aActTypes) const
+{
+    Currency total;
+    for (const TRetireAccountIncome* record : *this)
+        if (TypeIn(*record, aActTypes))
+            total += record->GetTotalIncome(aInclude, aExclude, aIncomeType);
+    return total;
+}
+
+Currency TRetireAccountIncomes::IncomeByAccountType(TRetireAccountType aType,
+                                                    const TRetireAccountRequestTypeSet& aInclude,
+                                                    const TRetireAccountRequestTypeSet& aExclude,
+                                                    TRetireIncomeTaxType aIncomeType) const
+{
+    Currency total;
+    for (const TRetireAccountIncome* record : *this)
+        if (record->Account()->RetireAccountType() == aType)
+            total += record->GetTotalIncome(aInclude, aExclude, aIncomeType);
+    return total;
+}
+
+int TRetireAccountIncomes::CountByType(TRetireAccountType aType) const
+{
+    int count = 0;
+    for (const TRetireAccountIncome* record : *this)
+        if (record->Account()->RetireAccountType() == aType)
+            ++count;
+    return count;
+}
+
+TRetireAccount* TRetireAccountIncomes::ByTypeIdx(TRetireAccountType aType, int aIdx) const
+{
+    int seen = 0;
+    for (const TRetireAccountIncome* record : *this)
+        if (record->Account()->RetireAccountType() == aType)
+        {
+            if (seen == aIdx)
+                return record->Account();
+            ++seen;
+        }
+    return nullptr;
+}
+
+TRetireAccount* TRetireAccountIncomes::GetAccountByType(TClientSpouse aCS, TRetireAccountType aType) const
+{
+    for (const TRetireAccountIncome* record : *this)
+    {
+        TRetireAccount* account = record->Account();
+        if (account->RetireAccountType() == aType && (!account->GetHasPerson() || account->GetUsesPerson(aCS)))
+            return account;
+    }
+    return nullptr;
+}
+
+Currency TRetireAccountIncomes::IncomeByAccountAndEffectiveBracket(const TRetireAccount* aAccount,
+                                                                   double aTaxBracket) const
+{
+    const TRetireAccountIncome* record = ByAct(aAccount);
+    return record ? record->TaxTiers().IncomeByIncomeTaxBracket(aTaxBracket) : Currency();
+}
+
+Currency TRetireAccountIncomes::IncomeByAccountAndWithdrawalBracket(const TRetireAccount* aAccount,
+                                                                    double aTaxBracket) const
+{
+    const TRetireAccountIncome* record = ByAct(aAccount);
+    return record ? record->TaxTiers().IncomeByWithdrawalRate(aTaxBracket) : Currency();
+}
+
+Currency TRetireAccountIncomes::TaxesPaid() const
+{
+    Currency total;
+    for (const TRetireAccountIncome* record : *this)
+        total += record->TaxTiers().TaxesPaid();
+    return total;
+}
+
+void TRetireAccountIncomes::AvgTaxes(double aMultiplier)
+{
+    for (TRetireAccountIncome* record : *this)
+        record->TaxTiers().AvgTaxes(aMultiplier);
+}
+
+void TRetireAccountIncomes::SortForRetireYearsIncomeChart()
+{
+    // The keys are read once per record: FirstDistDate works out the month
+    // records' totals on first use.
+    struct Key
+    {
+        long long First;
+        long long End;
+        long long Dollars;
+    };
+    auto keyOf = [](const TRetireAccountIncome& aRecord) {
+        TActRetireMonths& months = aRecord.Account()->MonthlyValues();
+        const TDateTime first = months.FirstDistDate();
+        return Key{WholeDays(first), WholeDays(months.DistEndDate()), WholeDollars(months.TotalDist())};
+    };
+    std::stable_sort(
+        FItems.begin(), FItems.end(),
+        [&](const std::unique_ptr<TRetireAccountIncome>& a, const std::unique_ptr<TRetireAccountIncome>& b) {
+            const Key ka = keyOf(*a);
+            const Key kb = keyOf(*b);
+            if (ka.First != kb.First)
+                return ka.First < kb.First;
+            if (ka.End != kb.End)
+                return ka.End > kb.End;
+            return ka.Dollars < kb.Dollars;
+        });
+}
+
+QString TRetireAccountIncomes::Data() const
+{
+    QString text;
+    for (const TRetireAccountIncome* record : *this)
+        for (const TTaxBracketTier* tier : record->TaxTiers())
+            text += QStringLiteral("%1 [%2], %3% [%4%], %5\r")
+                        .arg(record->Account()->GetName(), TRetireAccountIncome::StaticClassName(),
+                             TwoDecimals(tier->IncomeTaxBracket()), TwoDecimals(tier->TaxRate()),
+                             FormatCurrencyText(tier->AfterTaxIncome().ToDouble(), 2));
+    return text;
+}
+
+// ------------------------------------------------------------------ period
+
+TRetireValuesTimePeriod::TRetireValuesTimePeriod(TRetireActMgr* aActMgr) : TRetireIncomeNeed(aActMgr) {}
+
+TRetireValuesTimePeriod::~TRetireValuesTimePeriod() = default;
+
+void TRetireValuesTimePeriod::Assign(const TRetireIncomeNeed& aValues)
+{
+    if (&aValues == this)
+        return;
+    TRetireIncomeNeed::Assign(aValues);
+    FAccounts1.Clear();
+    if (const auto* period = dynamic_cast<const TRetireValuesTimePeriod*>(&aValues))
+    {
+        FAccounts1.Assign(period->FAccounts1);
+        FMonthlyRate = period->FMonthlyRate;
+        FNewSavingsBalance = period->FNewSavingsBalance;
+        FNewSavingsIncome = period->FNewSavingsIncome;
+        FIgnoredIncomes.Assign(period->FIgnoredIncomes);
+    }
+}
+
+void TRetireValuesTimePeriod::Clear()
+{
+    TRetireIncomeNeed::Clear();
+    FAccounts1.Clear();
+    FIgnoredIncomes.Clear();
+    FNewSavingsBalance = Currency();
+    FNewSavingsIncome = Currency();
+}
+
+void TRetireValuesTimePeriod::AddValues(const TRetireIncomeNeed& aValues)
+{
+    TRetireIncomeNeed::AddValues(aValues);
+    if (const auto* period = dynamic_cast<const TRetireValuesTimePeriod*>(&aValues))
+    {
+        FAccounts1.AddActValues(period->FAccounts1);
+        FIgnoredIncomes.AddActs(period->FIgnoredIncomes);
+    }
+}
+
+void TRetireValuesTimePeriod::AverageValues(int aCount)
+{
+    TRetireIncomeNeed::AverageValues(aCount);
+    // The need part ignores a count below 1; so do the incomes, or a bad
+    // count would turn the income negative beside an unchanged need.
+    if (aCount < 1)
+        return;
+    FReciprocal = 1.0 / aCount;
+    for (TRetireAccountIncome* record : FAccounts1)
+        record->AverageValues(FReciprocal);
+}
+
+TRetireAccountIncome* TRetireValuesTimePeriod::AddAccount(TRetireAccount* aAccount,
+                                                          TRetireAccountRequestType aRequestType,
+                                                          Currency aPreTaxIncome, Currency aTaxableIncome,
+                                                          Currency aAfterTaxIncome, Currency aNonTaxableIncome,
+                                                          Currency aBalance, const TTaxBracketTiers* aTaxTiers)
+{
+    return FAccounts1.Add(aAccount, aRequestType, aPreTaxIncome, aTaxableIncome, aAfterTaxIncome, aNonTaxableIncome,
+                          aBalance, aTaxTiers);
+}
+
+void TRetireValuesTimePeriod::AddIgnoredIncome(TRetireAccount* aAct, Currency aAfterTaxIncome)
+{
+    FIgnoredIncomes.Add(aAct, aAfterTaxIncome);
+}
+
+void TRetireValuesTimePeriod::AddBalanceToAct(TRetireAccount* aAccount, Currency aBalance)
+{
+    if (TRetireAccountIncome* record = FAccounts1.ByAct(aAccount))
+        record->AddBalance(aBalance);
+}
+
+Currency TRetireValuesTimePeriod::BalanceByAccount(const TRetireAccount* aAccount) const
+{
+    return FAccounts1.BalanceByAccount(aAccount);
+}
+
+Currency TRetireValuesTimePeriod::SideFundShareForAct(const TRetireAccount* aAccount,
+                                                      const TRetireAccountRequestTypeSet& aInclude,
+                                                      const TRetireAccountRequestTypeSet& aExclude) const
+{
+    const TRetireIncomeNeedConfig* config = Config();
+    if (!config || !config->SideFund())
+        return Currency();
+    Currency share = config->SideFund()->GetDepositsForAct(aAccount, config->MoneyType(), aExclude, aInclude, Date());
+    if (share > Currency() && FReciprocal != 1.0)
+        share = RoundToCents(share.ToExtended() * FReciprocal);
+    return share;
+}
+
+Currency TRetireValuesTimePeriod::IncomeByAccount(const TRetireAccount* aAccount,
+                                                  const TRetireAccountRequestTypeSet& aInclude,
+                                                  const TRetireAccountRequestTypeSet& aExclude,
+                                                  TRetireIncomeTaxType aIncomeType, bool aIncludeExcess) const
+{
+    Currency income;
+    if (const TRetireAccountIncome* record = FAccounts1.ByAct(aAccount))
+        income = record->GetTotalIncome(aInclude, aExclude, aIncomeType);
+    if (Passes(rartTransfer, aInclude, aExclude))
+        income += FAccounts1.Transfers().WithdrawnFrom(aAccount);
+    if (aIncomeType == rittAfterTax && aIncludeExcess)
+    {
+        income += SideFundShareForAct(aAccount, aInclude, aExclude);
+        // With the year's side fund handed back, the ignored income is that
+        // hand-back, counted already in the account's balance.
+        const bool sideFundForYear = ActMgr() && ActMgr()->Settings().HandleExcessIncome() == rheiSideFundForYear;
+        if (!sideFundForYear)
+            income += FIgnoredIncomes.IncomeFromAct(aAccount);
+    }
+    return income;
+}
+
+bool TRetireValuesTimePeriod::PassesOwnersAndTypes(const TRetireAccountIncome& aRecord, const TClientSpouseSet& aOwners,
+                                                   const TRetireAccountTypeSet& aActTypes) const
+{
+    if (!TypeIn(aRecord, aActTypes))
+        return false;
+    if (aOwners.IsEmpty())
+        return true;
+    const TRetirePersonBase* person = aRecord.Account()->Person();
+    return person && aOwners.Contains(person->ClientSpouse());
+}
+
+Currency TRetireValuesTimePeriod::IncomeByTypesAndOwners(const TClientSpouseSet& aOwners,
+                                                         const TRetireAccountTypeSet& aActTypes,
+                                                         const TRetireAccountRequestTypeSet& aInclude,
+                                                         const TRetireAccountRequestTypeSet& aExclude,
+                                                         TRetireIncomeTaxType aIncomeType, bool aIncludeExcess) const
+{
+    Currency total;
+    for (const TRetireAccountIncome* record : FAccounts1)
+    {
+        if (!PassesOwnersAndTypes(*record, aOwners, aActTypes))
+            continue;
+        total += record->GetTotalIncome(aInclude, aExclude, aIncomeType);
+        if (aIncomeType == rittAfterTax && aIncludeExcess)
+        {
+            total += SideFundShareForAct(record->Account(), aInclude, aExclude);
+            total += FIgnoredIncomes.IncomeFromAct(record->Account());
+        }
+    }
+    return total;
+}
+
+Currency TRetireValuesTimePeriod::BalanceByTypesAndOwners(const TClientSpouseSet& aOwners,
+                                                          const TRetireAccountTypeSet& aActTypes) const
+{
+    Currency total;
+    for (const TRetireAccountIncome* record : FAccounts1)
+        if (PassesOwnersAndTypes(*record, aOwners, aActTypes))
+            total += record->Balance();
+    return total;
+}
+
+Currency TRetireValuesTimePeriod::IncomeByAccountType(TClientSpouse aOwner, TRetireAccountType aAccountType,
+                                                      const TRetireAccountRequestTypeSet& aInclude,
+                                                      const TRetireAccountRequestTypeSet& aExclude,
+                                                      TRetireIncomeTaxType aIncomeType, bool aIncludeExcess) const
+{
+    return IncomeByTypesAndOwners({aOwner}, {aAccountType}, aInclude, aExclude, aIncomeType, aIncludeExcess);
+}
+
+Currency TRetireValuesTimePeriod::IncomeByAccountType(TRetireAccountType aAccountType,
+                                                      const TRetireAccountRequestTypeSet& aInclude,
+                                                      const TRetireAccountRequestTypeSet& aExclude,
+                                                      TRetireIncomeTaxType aIncomeType, bool aIncludeExcess) const
+{
+    return IncomeByTypesAndOwners({}, {aAccountType}, aInclude, aExclude, aIncomeType, aIncludeExcess);
+}
+
+Currency TRetireValuesTimePeriod::IncomeByAccountType(const TRetireAccountTypeSet& aActTypes,
+                                                      const TRetireAccountRequestTypeSet& aInclude,
+                                                      const TRetireAccountRequestTypeSet& aExclude,
+                                                      TRetireIncomeTaxType aIncomeType, bool aIncludeExcess) const
+{
+    return IncomeByTypesAndOwners({}, aActTypes, aInclude, aExclude, aIncomeType, aIncludeExcess);
+}
+
+Currency TRetireValuesTimePeriod::IncomeByAccountType(TRetireAccountType aAccountType, TRetireIncomeTaxType aIncomeType,
+                                                      bool aIncludeExcess) const
+{
+    return IncomeByTypesAndOwners({}, {aAccountType}, {}, {}, aIncomeType, aIncludeExcess);
+}
+
+Currency TRetireValuesTimePeriod::BalanceByAccountType(TClientSpouse aOwner, TRetireAccountType aAccountType) const
+{
+    return BalanceByTypesAndOwners({aOwner}, {aAccountType});
+}
+
+Currency TRetireValuesTimePeriod::BalanceByAccountType(TRetireAccountType aAccountType) const
+{
+    return BalanceByTypesAndOwners({}, {aAccountType});
+}
+
+Currency TRetireValuesTimePeriod::BalanceByAccountType(const TRetireAccountTypeSet& aActTypes) const
+{
+    return BalanceByTypesAndOwners({}, aActTypes);
+}
+
+Currency TRetireValuesTimePeriod::GetTotalIncome(const TRetireAccountRequestTypeSet& aInclude,
+                                                 const TRetireAccountRequestTypeSet& aExclude,
+                                                 TRetireIncomeTaxType aIncomeType,
+                                                 const TRetireAccountTypeSet& aActTypes) const
+{
+    return FAccounts1.GetTotalIncome(aInclude, aExclude, aIncomeType, aActTypes);
+}
+
+Currency TRetireValuesTimePeriod::GrossIncome() const
+{
+    return GetTotalIncome({}, {}, rittPreTax, {});
+}
+
+Currency TRetireValuesTimePeriod::TotalBalance() const
+{
+    return FAccounts1.TotalBalance();
+}
+
+Currency TRetireValuesTimePeriod::Shortfall() const
+{
+    const Currency shortfall = TotalNeed() - GetTotalIncome({}, {rartTransfer, rartGuaranteedAdj}, rittAfterTax, {});
+    if (shortfall >= -MIN_SHORTFALL && shortfall <= MIN_SHORTFALL)
+        return Currency();
+    return shortfall;
+}
+
+double TRetireValuesTimePeriod::ShortfallPercent() const
+{
+    const Currency need = TotalNeed();
+    if (need <= Currency())
+        return 0;
+    return Shortfall() / need * 100.0;
+}
+
+double TRetireValuesTimePeriod::PercentFunded() const
+{
+    const Currency need = TotalNeed();
+    if (need <= Currency())
+        return 0;
+    const double funded = GetTotalIncome({}, {rartTransfer}, rittAfterTax, {}) / need * 100.0;
+    return RoundMoney(std::clamp(funded, 0.0, 100.0));
+}
+
+double TRetireValuesTimePeriod::PercentShortfall() const
+{
+    const Currency need = TotalNeed();
+    if (need <= Currency())
+        return 0;
+    return RoundMoney(std::max(Shortfall(), Currency()) / need * 100.0);
+}
+
+Currency TRetireValuesTimePeriod::SideFundBalance() const
+{
+    return FAccounts1.BalanceByAccountType(ratSideFund);
+}
+
+Currency TRetireValuesTimePeriod::SideFundIncome(TRetireIncomeTaxType aTaxType) const
+{
+    return FAccounts1.IncomeByAccountType(ratSideFund, {}, {rartTransfer}, aTaxType);
+}
+
+Currency TRetireValuesTimePeriod::AfterTaxIncomeByBrackets(double aWithdrawalBracket, double aTaxedBracket) const
+{
+    Currency total;
+    for (const TRetireAccountIncome* record : FAccounts1)
+        total += record->AfterTaxIncomeByBrackets(aWithdrawalBracket, aTaxedBracket);
+    return total;
+}
+
+Currency TRetireValuesTimePeriod::TaxableIncomeByBrackets(double aWithdrawalBracket, double aTaxedBracket) const
+{
+    Currency total;
+    for (const TRetireAccountIncome* record : FAccounts1)
+        total += record->TaxableIncomeByBrackets(aWithdrawalBracket, aTaxedBracket);
+    return total;
+}
+
+Currency TRetireValuesTimePeriod::TaxesPaidByBrackets(double aWithdrawalBracket, double aTaxedBracket) const
+{
+    Currency total;
+    for (const TRetireAccountIncome* record : FAccounts1)
+        total += record->TaxesPaidByBrackets(aWithdrawalBracket, aTaxedBracket);
+    return total;
+}
+
+// ------------------------------------------------------------------ tables
+
+TRetireValuesTimePeriods::TRetireValuesTimePeriods(TRetireMoneyType aMoneyType, TRetireActMgr* aActMgr,
+                                                   TRetireSideFundAct* aSideFund)
+    : TRetireIncomeBaseNeeds<TRetireValuesTimePeriod>(aMoneyType, aActMgr, aSideFund), FSideFund(aSideFund)
+{
+    UpdateRateFactors();
+}
+
+TRetireValuesTimePeriods::~TRetireValuesTimePeriods() = default;
+
+TRetireValuesTimePeriod* TRetireValuesTimePeriods::CreateItem()
+{
+    return new TRetireValuesTimePeriod(ActMgr());
+}
+
+void TRetireValuesTimePeriods::SetCount(int aValue)
+{
+    aValue = std::max(0, aValue);
+    if (aValue < Count())
+        Truncate(aValue);
+    SetCapacity(aValue);
+    while (Count() < aValue)
+        Add(0, TRetirementStatusSet(), itpFirstRetired);
+}
+
+void TRetireValuesTimePeriods::UpdateRateFactors()
+{
+    const double l = std::log(1.0 + FRetireRate / 100.0);
+    FRetireRate365 = std::exp(l / 365.0);
+    FRetireRate366 = std::exp(l / 366.0);
+}
+
+void TRetireValuesTimePeriods::SetRetireRate(double aValue)
+{
+    if (DoubleValuesDiffer(aValue, FRetireRate))
+    {
+        FRetireRate = aValue;
+        UpdateRateFactors();
+    }
+    // The day counts between month ends, for both year lengths.
+    constexpr int LowDays = 28;
+    constexpr int HighDays = 31;
+    std::array<std::array<double, 2>, HighDays - LowDays + 1> powers{};
+    for (int d = LowDays; d <= HighDays; ++d)
+    {
+        powers[static_cast<std::size_t>(d - LowDays)][0] = std::pow(FRetireRate365, d);
+        powers[static_cast<std::size_t>(d - LowDays)][1] = std::pow(FRetireRate366, d);
+    }
+    for (int i = 0; i < Count(); ++i)
+    {
+        TRetireValuesTimePeriod* row = Items(i);
+        const int days = row->Days();
+        if (days <= 0)
+        {
+            row->SetMonthlyRate(0);
+            continue;
+        }
+        const int leap = row->LeapYear() ? 1 : 0;
+        if (days >= LowDays && days <= HighDays)
+            row->SetMonthlyRate(powers[static_cast<std::size_t>(days - LowDays)][static_cast<std::size_t>(leap)]);
+        else
+            row->SetMonthlyRate(std::pow(leap ? FRetireRate366 : FRetireRate365, days));
+    }
+}
+
+TRetireValuesTimePeriod* TRetireValuesTimePeriods::ByYear(int aYear) const
+{
+    // The first row of aYear by bisection.
+    int lo = 0;
+    int hi = Count();
+    while (lo < hi)
+    {
+        const int mid = lo + (hi - lo) / 2;
+        if (Items(mid)->Year() < aYear)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo < Count() && Items(lo)->Year() == aYear)
+        return Items(lo);
+    return nullptr;
+}
+
+void TRetireValuesTimePeriods::GetIndexesForYear(int aYear, int& aStartIdx, int& aEndIdx) const
+{
+    if (Count() == 0)
+    {
+        aStartIdx = 0;
+        aEndIdx = -1;
+        return;
+    }
+    const TRetireValuesTimePeriod* first = Items(0);
+    const TRetireValuesTimePeriod* last = Items(Count() - 1);
+    if (aYear == first->Year())
+    {
+        aStartIdx = 0;
+        aEndIdx = std::min(Count() - 1, 12 - first->Month());
+        return;
+    }
+    if (aYear == last->Year())
+    {
+        aEndIdx = Count() - 1;
+        aStartIdx = aEndIdx - last->Month() + 1;
+        return;
+    }
+    // In 64 bits: any year the caller names gives a defined offset.
+    const long long off = (static_cast<long long>(aYear) - first->Year()) * 12;
+    if (off < 0)
+        return;   // a year before the table: both left as they are
+    if (off >= Count())
+        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(off));
+    const int index = static_cast<int>(off);
+    aStartIdx = index - Items(index)->Month() + 1;
+    aEndIdx = std::min(aStartIdx + 11, Count() - 1);
+}
+
+int TRetireValuesTimePeriods::GetYearEndIndex(int aStartIdx, int aYear) const
+{
+    int result = aStartIdx;
+    for (int i = aStartIdx + 1; i < Count() && Items(i)->Year() == aYear; ++i)
+        result = i;
+    return result;
+}
+
+int TRetireValuesTimePeriods::GetStartOfYearIdx(int aYear) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i)->Year() == aYear)
+            return i;
+    return -1;
+}
+
+bool TRetireValuesTimePeriods::HasShortfallInRange(int aStartIdx, int aEndIdx) const
+{
+    if (aEndIdx < aStartIdx)
+        return false;
+    for (int i = aStartIdx; i <= aEndIdx; ++i)
+        if (Items(i)->Shortfall() > Currency())
+            return true;
+    return false;
+}
+
+int TRetireValuesTimePeriods::FirstShortfallIdx() const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i)->Shortfall() > MIN_SHORTFALL)
+            return i;
+    return -1;
+}
+
+Currency TRetireValuesTimePeriods::GetTotalShortfall(bool aIncludeExcess) const
+{
+    Currency total;
+    for (int i = 0; i < Count(); ++i)
+    {
+        const Currency shortfall = Items(i)->Shortfall();
+        total += aIncludeExcess ? shortfall : std::max(shortfall, Currency());
+    }
+    return total;
+}
+
+Currency TRetireValuesTimePeriods::GrossIncome() const
+{
+    Currency total;
+    for (int i = 0; i < Count(); ++i)
+        total += Items(i)->GrossIncome();
+    return total;
+}
+
+bool TRetireValuesTimePeriods::HasCustomExpenses() const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i)->CustomExpenses().TotalExpense() > Currency())
+            return true;
+    return false;
+}
+
+bool TRetireValuesTimePeriods::HasSidefundIncome() const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i)->SideFundIncome(rittPreTax) > Currency())
+            return true;
+    return false;
+}
+
+bool TRetireValuesTimePeriods::HasSideFundBalance() const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i)->SideFundBalance() > Currency())
+            return true;
+    return false;
+}
+
+bool TRetireValuesTimePeriods::ActHasIncome(TClientSpouse aCS, TRetireAccountType aType) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (TRetireAccount* account = Items(i)->Accounts().GetAccountByType(aCS, aType))
+            if (account->HasIncome())
+                return true;
+    return false;
+}
+
+bool TRetireValuesTimePeriods::ActHasBalance(TClientSpouse aCS, TRetireAccountType aType) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (TRetireAccount* account = Items(i)->Accounts().GetAccountByType(aCS, aType))
+            if (account->GetHasRetireBalance())
+                return true;
+    return false;
+}
+
+QString TRetireValuesTimePeriods::CommaText() const
+{
+    TRetireAccounts accounts(ActMgr());
+    for (int i = 0; i < Count(); ++i)
+        for (const TRetireAccountIncome* record : Items(i)->Accounts())
+            accounts.AddAct(record->Account());
+    accounts.SortByName();
+
+    const QString crlf = QStringLiteral("\r\n");
+    QString text = QStringLiteral("Date,Days,Client's Age,Client Alive, Client Retired, Spouse's Age, Spouse Alive, "
+                                  "Spouse Retire, Income Needed,Monthly ROR");
+    for (int a = 0; a < accounts.Count(); ++a)
+    {
+        const QString name = accounts[a]->GetName();
+        text += QStringLiteral(",%1 Income,%1 Balance").arg(name);
+    }
+    text += QStringLiteral(",Total Income,Shortfall,Total Need, Client Need, Spouse Need") + crlf;
+
+    for (int i = 0; i < Count(); ++i)
+    {
+        const TRetireValuesTimePeriod* row = Items(i);
+        QStringList fields;
+        fields << DateToStr(row->Date()) << QString::number(row->Days()) << TwoDecimals(row->Age(csClient))
+               << Flag(row->Alive(csClient)) << Flag(row->RetireStatus().Contains(csClient))
+               << TwoDecimals(row->Age(csSpouse)) << Flag(row->Alive(csSpouse))
+               << Flag(row->RetireStatus().Contains(csSpouse)) << TwoDecimals(row->TotalNeed())
+               << QString::asprintf("%.10f", row->MonthlyRate());
+        for (int a = 0; a < accounts.Count(); ++a)
+        {
+            TRetireAccount* account = accounts[a];
+            Currency income;
+            Currency balance;
+            if (const TRetireAccountIncome* record = row->Accounts().ByAct(account))
+            {
+                income = row->IncomeByAccount(account, {}, {}, rittAfterTax, false);
+                balance = record->Balance();
+            }
+            fields << TwoDecimals(income) << TwoDecimals(balance);
+        }
+        fields << TwoDecimals(row->GetTotalIncome({}, {}, rittAfterTax, {})) << TwoDecimals(row->Shortfall())
+               << TwoDecimals(row->TotalNeed()) << TwoDecimals(row->Need(csClient)) << TwoDecimals(row->Need(csSpouse));
+        text += fields.join(QLatin1Char(',')) + crlf;
+    }
+    return text;
+}
+
+// ----------------------------------------------------------- monthly table
+
+void TRetireValuesMonthlyMonies::AfterCalculate()
+{
+    FPercentIncomeIgnored = 0;
+    for (int i = 0; i < Count(); ++i)
+    {
+        const TRetireValuesTimePeriod* row = Items(i);
+        const Currency ignored = row->IgnoredIncome();
+        const Currency income = row->GetTotalIncome({}, {rartTransfer}, rittAfterTax, {});
+        FPercentIncomeIgnored = (ignored > Currency() && income > Currency()) ? ignored / income : 0.0;
+    }
+}
+
+Currency TRetireValuesMonthlyMonies::TotalIgnoredIncome() const
+{
+    Currency total;
+    for (int i = 0; i < Count(); ++i)
+        total += Items(i)->IgnoredIncome();
+    return total;
+}
+
+void TRetireValuesMonthlyMonies::GeStartEndIndexes(int aYearBasis, int aStartYear, int aEndYear, int& aStartIdx,
+                                                   int& aEndIdx) const
+{
+    // Worked out in 64 bits, so that no year the caller names overflows.
+    const long long last = Count() - 1;
+    long long start = -1;
+    long long end = -1;
+    if (aYearBasis == 1)
+    {
+        start = static_cast<long long>(aStartYear) * 12 + 1;
+        end = std::min(last, static_cast<long long>(aEndYear) * 12);
+    }
+    else if (aYearBasis == 2 && Count() > 1)
+    {
+        const long long m = Items(1)->Month();
+        start = aStartYear == 0 ? 1 : static_cast<long long>(aStartYear) * 12 - m + 2;
+        end = std::min(last, static_cast<long long>(aEndYear) * 12 + 1 - m);
+    }
+    if (start > last)
+    {
+        start = -1;
+        end = -1;
+    }
+    aStartIdx = static_cast<int>(std::max<long long>(start, std::numeric_limits<int>::min()));
+    aEndIdx = static_cast<int>(std::max<long long>(end, std::numeric_limits<int>::min()));
+}

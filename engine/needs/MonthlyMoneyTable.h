@@ -1,0 +1,411 @@
+#pragma once
+// The money table: what the withdrawal loop of a projection did, period by
+// period. Each period row (TRetireValuesTimePeriod) is a need row with, per
+// account, the income paid (split by the request type it was paid under
+// and by tax character), the balance at the end of the period and the tax
+// bracket tiers; beside them the transfers between accounts and the excess
+// income the projection dropped. The result pages ask the rows for total
+// income, shortfall, percent funded, and income and balance by account,
+// account type and owner.
+//
+// The driver keeps three tables: the monthly one (TRetireValuesMonthlyMonies,
+// row 0 the retirement start, rows 1.. month ends; the active need model
+// lays the rows out through AsIncomeNeeds, the withdrawal loop fills them),
+// and an annual and a monthly-average table built from it with Assign,
+// AddValues and AverageValues of the rows.
+//
+//     TRetireValuesMonthlyMonies months(&mgr, &sideFund);
+//     model.UpdateDataAndIncomes(months.AsIncomeNeeds());
+//     months.SetRetireRate(6.0);                      // every row's MonthlyRate
+//     months.Items(1)->AddAccount(&savings, rartUnrestrictedNeed, Currency(1000), Currency(), Currency(1000),
+//                                 Currency(), Currency(250000), nullptr);
+//     months.AfterCalculate();
+//     Currency short1 = months.Items(1)->Shortfall();
+//
+// Sums are Currency sums; a value worked out in floating point is rounded
+// to Currency before it is added. Request-type filters come in pairs
+// (aInclude, aExclude): a type passes when aInclude is empty or holds it and
+// aExclude is empty or does not. An empty account-type set and an empty
+// owner set stand for "all".
+#include "core/TypedLists.h"
+#include "core/types/Currency.h"
+#include "core/types/DateTime.h"
+#include "core/types/ObjectList.h"
+#include "engine/accounts/ActRetireMonths.h"
+#include "engine/accounts/RetireTypes.h"
+#include "engine/driver/AccountTaxInfo.h"
+#include "engine/needs/RetireIncomeNeed.h"
+#include "engine/needs/RetireIncomeTypes.h"
+#include "engine/rules/TaxBracketTiers.h"
+
+#include <QString>
+
+class TRetireAccount;
+class TRetireActMgr;
+class TRetireSideFundAct;
+
+using TClientSpouseSet = TRetirementStatusSet;
+
+// Excess after-tax income of one account that the projection dropped
+// (the settings say rheiIgnore).
+class TActIgnoredIncome
+{
+public:
+    TActIgnoredIncome(TRetireAccount* aAct, Currency aIgnoredIncome) : FIgnoredIncome(aIgnoredIncome), FAct(aAct) {}
+
+    void AddIgnoredIncome(Currency aValue) { FIgnoredIncome += aValue; }
+    Currency IgnoredIncome() const { return FIgnoredIncome; }
+    TRetireAccount* Act() const { return FAct; }
+
+private:
+    Currency FIgnoredIncome;
+    TRetireAccount* FAct;   // not owned
+};
+
+// At most one entry per account.
+class TActIgnoredIncomes : public TObjectList<TActIgnoredIncome>
+{
+public:
+    using TObjectList<TActIgnoredIncome>::Add;
+    // Adds to aAct's entry (searched from the last backwards) or appends
+    // one; returns the entry.
+    TActIgnoredIncome* Add(TRetireAccount* aAct, Currency aIgnoredIncome);
+    void AddActs(const TActIgnoredIncomes& aActs);
+    // Empties, then AddActs.
+    void Assign(const TActIgnoredIncomes& aActs);
+    Currency Total() const;
+    // The sum of aAct's entries; 0 when none.
+    Currency IncomeFromAct(const TRetireAccount* aAct) const;
+};
+
+// One account in one period.
+class TRetireAccountIncome
+{
+public:
+    TRetireAccountIncome(TRetireAccount* aAccount, Currency aBalance);
+    ~TRetireAccountIncome();
+    TRetireAccountIncome(const TRetireAccountIncome&) = delete;
+    TRetireAccountIncome& operator=(const TRetireAccountIncome&) = delete;
+
+    static QString StaticClassName() { return QStringLiteral("TRetireAccountIncome"); }
+
+    TRetireAccount* Account() const { return FAccount; }
+    // The account's balance at the end of the period: the last one written.
+    Currency Balance() const { return FBalance; }
+    void SetBalance(Currency aValue) { FBalance = aValue; }
+    TTaxBracketTiers& TaxTiers() { return FTaxTiers; }
+    const TTaxBracketTiers& TaxTiers() const { return FTaxTiers; }
+    // The income records, one per request type (read-only view).
+    const TRetireActTaxInfos& CashFlowTypes() const { return FCashFlowTypes; }
+
+    // Adds the four incomes to the record of aRequestType (created when
+    // missing); Balance := aBalance.
+    void AddActValues(TRetireAccountRequestType aRequestType, Currency aPreTaxIncome, Currency aTaxableIncome,
+                      Currency aAfterTaxIncome, Currency aNonTaxableIncome, Currency aBalance);
+    // Adds aAct's income records by request type and merges its tiers;
+    // Balance is left alone.
+    void AddActValues(const TRetireAccountIncome& aAct);
+    // Balance, income records and tiers become copies of aAct's.
+    void Assign(const TRetireAccountIncome& aAct);
+    // Balance := max(0, Balance + aValue).
+    void AddBalance(Currency aValue);
+    // Every income record averaged with aReciprocal; Balance and tiers stay.
+    void AverageValues(double aReciprocal);
+
+    Currency GetTotalIncome(const TRetireAccountRequestTypeSet& aInclude, const TRetireAccountRequestTypeSet& aExclude,
+                            TRetireIncomeTaxType aIncomeType) const;
+    Currency TotalIncome(const TRetireAccountRequestTypeSet& aInclude, const TRetireAccountRequestTypeSet& aExclude,
+                         TRetireIncomeTaxType aIncomeType) const
+    {
+        return GetTotalIncome(aInclude, aExclude, aIncomeType);
+    }
+    Currency TotalIncomeByType(TRetireIncomeTaxType aIncomeType) const { return GetTotalIncome({}, {}, aIncomeType); }
+    Currency GetTotalAfterTaxIncome(const TRetireAccountRequestTypeSet& aInclude,
+                                    const TRetireAccountRequestTypeSet& aExclude) const;
+    Currency GetTaxableAfterTaxIncome(const TRetireAccountRequestTypeSet& aInclude,
+                                      const TRetireAccountRequestTypeSet& aExclude) const;
+    Currency GetNonTaxableIncome(const TRetireAccountRequestTypeSet& aInclude,
+                                 const TRetireAccountRequestTypeSet& aExclude) const;
+
+    // The tiers' queries, rounded to Currency.
+    Currency AfterTaxIncomeByBrackets(double aWithdrawalBracket, double aTaxedBracket) const;
+    Currency TaxableIncomeByBrackets(double aWithdrawalBracket, double aTaxedBracket) const;
+    Currency TaxesPaidByBrackets(double aWithdrawalBracket, double aTaxedBracket) const;
+
+private:
+    TRetireAccount* FAccount;   // not owned
+    Currency FBalance;
+    TRetireActTaxInfos FCashFlowTypes;
+    TTaxBracketTiers FTaxTiers;
+};
+
+// The accounts of one period: at most one record per account, with the
+// period's transfers and the tax rates met.
+class TRetireAccountIncomes : public TObjectList<TRetireAccountIncome>
+{
+public:
+    TRetireAccountIncomes();
+
+    // Distinct income-tax brackets (percent, four decimals) of the tiers added.
+    const TDoubleList& TaxRates() const { return FTaxRates; }
+    // Distinct tier tax rates of the tiers added.
+    const TDoubleList& WithdrawalRates() const { return FWithdrawalRates; }
+    TRetireActTxs& Transfers() { return FTransfers; }
+    const TRetireActTxs& Transfers() const { return FTransfers; }
+
+    using TObjectList<TRetireAccountIncome>::Add;
+    // Appends a record for aAct with balance 0.
+    TRetireAccountIncome* Add(TRetireAccount* aAct);
+    // A new record with aBalance and one income record, or the existing
+    // record's AddActValues; aTaxTiers (may be null) is merged into the
+    // record's tiers and its rates noted. Returns the record.
+    TRetireAccountIncome* Add(TRetireAccount* aAccount, TRetireAccountRequestType aRequestType, Currency aPreTaxIncome,
+                              Currency aTaxableIncome, Currency aAfterTaxIncome, Currency aNonTaxableIncome,
+                              Currency aBalance, const TTaxBracketTiers* aTaxTiers);
+    int IndexOfAct(const TRetireAccount* aAct) const;
+    // The record of aAct; nullptr when none.
+    TRetireAccountIncome* ByAct(const TRetireAccount* aAct) const;
+
+    // The existing record of aAccount gets the values (aTaxTiers is not
+    // used); an account without a record raises EListError.
+    void AddActValues(TRetireAccount* aAccount, TRetireAccountRequestType aRequestType, Currency aPreTax,
+                      Currency aTaxable, Currency aAfterTax, Currency aNontaxable, Currency aBalance,
+                      const TTaxBracketTiers* aTaxTiers);
+    // Into the record of aAct's account; a missing record is added as a copy.
+    void AddActValues(const TRetireAccountIncome& aAct);
+    // Every record of aAccounts, then copies of its transfers, then its tax
+    // rates (withdrawal rates are not merged).
+    void AddActValues(const TRetireAccountIncomes& aAccounts);
+    // Clear, copies of the records, transfers replaced by copies.
+    void Assign(const TRetireAccountIncomes& aAccounts);
+    // Empties the records and both rate lists; Transfers is kept.
+    void Clear();
+    // The record's Balance := aBalance; a missing record is added.
+    void UpdateBalance(TRetireAccount* aAccount, Currency aBalance);
+
+    Currency BalanceByAccount(const TRetireAccount* aAccount) const;
+    Currency BalanceByAccountType(TRetireAccountType aType) const;
+    Currency TotalBalance() const;
+    Currency GetTotalIncome(const TRetireAccountRequestTypeSet& aInclude, const TRetireAccountRequestTypeSet& aExclude,
+                            TRetireIncomeTaxType aIncomeType, const TRetireAccountTypeSet& aActTypes) const;
+    Currency TotalIncome(const TRetireAccountRequestTypeSet& aInclude, const TRetireAccountRequestTypeSet& aExclude,
+                         TRetireIncomeTaxType aIncomeType, const TRetireAccountTypeSet& aActTypes) const
+    {
+        return GetTotalIncome(aInclude, aExclude, aIncomeType, aActTypes);
+    }
+    Currency IncomeByAccountType(TRetireAccountType aType, const TRetireAccountRequestTypeSet& aInclude,
+                                 const TRetireAccountRequestTypeSet& aExclude, TRetireIncomeTaxType aIncomeType) const;
+    int CountByType(TRetireAccountType aType) const;
+    // The account of the aIdx-th record of that type (from 0); nullptr when
+    // there is none.
+    TRetireAccount* ByTypeIdx(TRetireAccountType aType, int aIdx) const;
+    // The first account of that type that has no person or uses aCS;
+    // nullptr when none.
+    TRetireAccount* GetAccountByType(TClientSpouse aCS, TRetireAccountType aType) const;
+    Currency IncomeByAccountAndEffectiveBracket(const TRetireAccount* aAccount, double aTaxBracket) const;
+    Currency IncomeByAccountAndWithdrawalBracket(const TRetireAccount* aAccount, double aTaxBracket) const;
+    Currency TaxesPaid() const;
+    void AvgTaxes(double aMultiplier);
+
+    // By the account's first distribution date (whole days, ascending),
+    // distribution end date (whole days, descending), total distribution
+    // (whole dollars, ascending).
+    void SortForRetireYearsIncomeChart();
+    // One line per tier of each record, each ended by a carriage return.
+    QString Data() const;
+
+private:
+    TDoubleList FTaxRates;
+    TDoubleList FWithdrawalRates;
+    TRetireActTxs FTransfers;
+};
+
+// One period of a money table.
+class TRetireValuesTimePeriod : public TRetireIncomeNeed
+{
+public:
+    explicit TRetireValuesTimePeriod(TRetireActMgr* aActMgr);
+    ~TRetireValuesTimePeriod() override;
+
+    static QString StaticClassName() { return QStringLiteral("TRetireValuesTimePeriod"); }
+    QString ClassName() const override { return StaticClassName(); }
+
+    TRetireAccountIncomes& Accounts() { return FAccounts1; }
+    const TRetireAccountIncomes& Accounts() const { return FAccounts1; }
+    // The additional savings that would close the gap, and the income drawn
+    // from them.
+    Currency NewSavingsBalance() const { return FNewSavingsBalance; }
+    void SetNewSavingsBalance(Currency aValue) { FNewSavingsBalance = aValue; }
+    Currency NewSavingsIncome() const { return FNewSavingsIncome; }
+    void SetNewSavingsIncome(Currency aValue) { FNewSavingsIncome = aValue; }
+    // Growth factor over the period's days at the retirement rate of
+    // return (1.0042 is +0.42 %); 0 for a row of 0 days.
+    double MonthlyRate() const { return FMonthlyRate; }
+    void SetMonthlyRate(double aValue) { FMonthlyRate = aValue; }
+    // 1 / the number of periods averaged into this row; 1 until AverageValues.
+    double Reciprocal() const { return FReciprocal; }
+    const TActIgnoredIncomes& IgnoredIncomes() const { return FIgnoredIncomes; }
+
+    // Row base, then the accounts, ignored incomes and new savings.
+    void Assign(const TRetireIncomeNeed& aValues) override;
+    void Clear() override;
+    void AddValues(const TRetireIncomeNeed& aValues) override;
+    void AverageValues(int aCount) override;
+
+    TRetireAccountIncome* AddAccount(TRetireAccount* aAccount, TRetireAccountRequestType aRequestType,
+                                     Currency aPreTaxIncome, Currency aTaxableIncome, Currency aAfterTaxIncome,
+                                     Currency aNonTaxableIncome, Currency aBalance, const TTaxBracketTiers* aTaxTiers);
+    void AddIgnoredIncome(TRetireAccount* aAct, Currency aAfterTaxIncome);
+    // The record's AddBalance; nothing for an account without a record.
+    void AddBalanceToAct(TRetireAccount* aAccount, Currency aBalance);
+
+    Currency BalanceByAccount(const TRetireAccount* aAccount) const;
+    // The account's income of the period, with the money transferred out
+    // of it when transfers pass and, for after-tax income with
+    // aIncludeExcess, its side-fund share and (unless the year's side fund
+    // is handed back) its ignored income.
+    Currency IncomeByAccount(const TRetireAccount* aAccount, const TRetireAccountRequestTypeSet& aInclude,
+                             const TRetireAccountRequestTypeSet& aExclude, TRetireIncomeTaxType aIncomeType,
+                             bool aIncludeExcess) const;
+    // The side fund's deposits of aAccount for this row's period, scaled to
+    // a per-month amount on an averaged row.
+    Currency SideFundShareForAct(const TRetireAccount* aAccount, const TRetireAccountRequestTypeSet& aInclude,
+                                 const TRetireAccountRequestTypeSet& aExclude) const;
+
+    Currency IncomeByTypesAndOwners(const TClientSpouseSet& aOwners, const TRetireAccountTypeSet& aActTypes,
+                                    const TRetireAccountRequestTypeSet& aInclude,
+                                    const TRetireAccountRequestTypeSet& aExclude, TRetireIncomeTaxType aIncomeType,
+                                    bool aIncludeExcess) const;
+    Currency BalanceByTypesAndOwners(const TClientSpouseSet& aOwners, const TRetireAccountTypeSet& aActTypes) const;
+    Currency IncomeByAccountType(TClientSpouse aOwner, TRetireAccountType aAccountType,
+                                 const TRetireAccountRequestTypeSet& aInclude,
+                                 const TRetireAccountRequestTypeSet& aExclude, TRetireIncomeTaxType aIncomeType,
+                                 bool aIncludeExcess) const;
+    Currency IncomeByAccountType(TRetireAccountType aAccountType, const TRetireAccountRequestTypeSet& aInclude,
+                                 const TRetireAccountRequestTypeSet& aExclude, TRetireIncomeTaxType aIncomeType,
+                                 bool aIncludeExcess) const;
+    Currency IncomeByAccountType(const TRetireAccountTypeSet& aActTypes, const TRetireAccountRequestTypeSet& aInclude,
+                                 const TRetireAccountRequestTypeSet& aExclude, TRetireIncomeTaxType aIncomeType,
+                                 bool aIncludeExcess) const;
+    Currency IncomeByAccountType(TRetireAccountType aAccountType, TRetireIncomeTaxType aIncomeType,
+                                 bool aIncludeExcess) const;
+    Currency BalanceByAccountType(TClientSpouse aOwner, TRetireAccountType aAccountType) const;
+    Currency BalanceByAccountType(TRetireAccountType aAccountType) const;
+    Currency BalanceByAccountType(const TRetireAccountTypeSet& aActTypes) const;
+
+    Currency GetTotalIncome(const TRetireAccountRequestTypeSet& aInclude, const TRetireAccountRequestTypeSet& aExclude,
+                            TRetireIncomeTaxType aIncomeType, const TRetireAccountTypeSet& aActTypes) const;
+    Currency TotalIncome(const TRetireAccountRequestTypeSet& aInclude, const TRetireAccountRequestTypeSet& aExclude,
+                         TRetireIncomeTaxType aIncomeType, const TRetireAccountTypeSet& aActTypes) const
+    {
+        return GetTotalIncome(aInclude, aExclude, aIncomeType, aActTypes);
+    }
+    Currency GrossIncome() const;
+    Currency TotalBalance() const;
+    Currency IgnoredIncome() const { return FIgnoredIncomes.Total(); }
+
+    // Need minus after-tax income (transfers and guaranteed adjustments
+    // left out); within +-0.10 it is 0, below 0 it is income above the need.
+    Currency Shortfall() const;
+    double ShortfallPercent() const;
+    double PercentFunded() const;
+    double PercentShortfall() const;
+    Currency SideFundBalance() const;
+    Currency SideFundIncome(TRetireIncomeTaxType aTaxType) const;
+
+    Currency AfterTaxIncomeByBrackets(double aWithdrawalBracket, double aTaxedBracket) const;
+    Currency TaxableIncomeByBrackets(double aWithdrawalBracket, double aTaxedBracket) const;
+    Currency TaxesPaidByBrackets(double aWithdrawalBracket, double aTaxedBracket) const;
+
+private:
+    bool PassesOwnersAndTypes(const TRetireAccountIncome& aRecord, const TClientSpouseSet& aOwners,
+                              const TRetireAccountTypeSet& aActTypes) const;
+
+    TRetireAccountIncomes FAccounts1;
+    Currency FNewSavingsBalance;
+    Currency FNewSavingsIncome;
+    double FMonthlyRate = 0;
+    double FReciprocal = 1.0;
+    TActIgnoredIncomes FIgnoredIncomes;
+};
+
+// A table of periods of one money type.
+class TRetireValuesTimePeriods : public TRetireIncomeBaseNeeds<TRetireValuesTimePeriod>
+{
+public:
+    TRetireValuesTimePeriods(TRetireMoneyType aMoneyType, TRetireActMgr* aActMgr, TRetireSideFundAct* aSideFund);
+    ~TRetireValuesTimePeriods() override;
+
+    TRetireValuesTimePeriod* CreateItem() override;
+
+    // Cuts the table to aValue rows or appends rows without a date
+    // (Clear, inherited, empties the rows and the year index).
+    void SetCount(int aValue);
+
+    // The annual rate of return in percent during retirement; setting it
+    // refreshes every row's MonthlyRate.
+    double RetireRate() const { return FRetireRate; }
+    void SetRetireRate(double aValue);
+
+    // The row of aYear by bisection (rows in ascending year order); nullptr
+    // when none. Meant for the annual table.
+    TRetireValuesTimePeriod* ByYear(int aYear) const;
+    // The first and last row of a calendar year, counting one row per month.
+    void GetIndexesForYear(int aYear, int& aStartIdx, int& aEndIdx) const;
+    int GetYearEndIndex(int aStartIdx, int aYear) const;
+    int GetStartOfYearIdx(int aYear) const;
+
+    bool HasShortfallInRange(int aStartIdx, int aEndIdx) const;
+    // The first row with a shortfall above 0.10; -1 when none.
+    int FirstShortfallIdx() const;
+    // The rows' shortfalls; without aIncludeExcess a negative one counts 0.
+    Currency GetTotalShortfall(bool aIncludeExcess) const;
+    Currency GrossIncome() const;
+    bool HasCustomExpenses() const;
+    bool HasSidefundIncome() const;
+    bool HasSideFundBalance() const;
+    bool ActHasIncome(TClientSpouse aCS, TRetireAccountType aType) const;
+    bool ActHasBalance(TClientSpouse aCS, TRetireAccountType aType) const;
+
+    // A diagnostic dump of the table as comma-separated text.
+    QString CommaText() const;
+
+protected:
+    TRetireSideFundAct* TableSideFund() const { return FSideFund; }
+
+private:
+    void UpdateRateFactors();
+
+    double FRetireRate366 = 1;
+    double FRetireRate365 = 1;
+    double FRetireRate = 0;
+    TRetireSideFundAct* FSideFund;   // not owned
+};
+
+// The monthly table of a projection.
+class TRetireValuesMonthlyMonies : public TRetireValuesTimePeriods
+{
+public:
+    TRetireValuesMonthlyMonies(TRetireActMgr* aActMgr, TRetireSideFundAct* aSideFund)
+        : TRetireValuesTimePeriods(rmtMonthly, aActMgr, aSideFund)
+    {}
+    TRetireValuesMonthlyMonies(TRetireMoneyType aMoneyType, TRetireActMgr* aActMgr, TRetireSideFundAct* aSideFund)
+        : TRetireValuesTimePeriods(aMoneyType, aActMgr, aSideFund)
+    {}
+
+    // The ratio (a fraction) of ignored income to after-tax income of the
+    // last row; 0 when either is not above 0.
+    double PercentIncomeIgnored() const { return FPercentIncomeIgnored; }
+
+    // Called by the driver after every calculation.
+    void AfterCalculate();
+    Currency TotalIgnoredIncome() const;
+    // The rows of retirement years aStartYear .. aEndYear: aYearBasis 1
+    // counts years from the first month, 2 calendar years; -1 when none.
+    void GeStartEndIndexes(int aYearBasis, int aStartYear, int aEndYear, int& aStartIdx, int& aEndIdx) const;
+    // The table as the need models see it.
+    TRetireIncomeNeedList& AsIncomeNeeds() { return *this; }
+
+private:
+    double FPercentIncomeIgnored = 0;
+};

@@ -1,0 +1,1005 @@
+// The money table: account records of a period (incomes by request type,
+// balances, tiers, transfers), the shortfall and percents of a row, income
+// and balance by account, type and owner with the side-fund share and the
+// ignored income, the annual and average rows built from months, the
+// retirement rate's month factors, year ranges, CommaText and the ignored
+// income ratio.
+#include "engine/needs/MonthlyMoneyTable.h"
+
+#include "core/DateRoutines.h"
+#include "core/NumberRoutines.h"
+#include "engine/accounts/ActRetireMonths.h"
+#include "engine/accounts/tests/AccountTestSupport.h"
+#include "engine/driver/RetireSideFund.h"
+#include "engine/needs/CustomExpenses.h"
+#include "engine/rules/RetireCalcSettings.h"
+#include "tests/support/QtPrinters.h"
+
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <limits>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+static void PrintTo(const Currency& aValue, std::ostream* aOut)
+{
+    *aOut << aValue.ToString().toStdString();
+}
+
+namespace {
+
+Currency Money(double aDollars)
+{
+    return Currency(aDollars);
+}
+
+TDateTime MonthEnd(int aYear, int aMonth)
+{
+    return EncodeDate(aYear, aMonth, DaysInAMonth(aYear, aMonth));
+}
+
+using TReqSet = TRetireAccountRequestTypeSet;
+
+// A household of two with a savings account and a Social Security income
+// of the client's, a pension and a savings account of the spouse's, the
+// side fund and an empty monthly table.
+class MoneyTable : public ::testing::Test
+{
+protected:
+    MoneyTable() : Home(EncodeDate(2026, 6, 15))
+    {
+        Home.AddClient(EncodeDate(1965, 3, 14), 65, 3, 90);
+        Home.AddSpouse(EncodeDate(1967, 8, 2), 65, 8, 92);
+        Savings = MakeAccount(Home.Client.get(), ratSavings, u"Savings"_s);
+        SS = MakeAccount(Home.Client.get(), ratSS, u"Social Security"_s);
+        Pension = MakeAccount(Home.Spouse.get(), ratPension, u"Pension"_s);
+        SpouseSavings = MakeAccount(Home.Spouse.get(), ratSavings, u"Ben's Savings"_s);
+        SideFund = std::make_unique<TRetireSideFundAct>(&Home.Mgr);
+        Months = std::make_unique<TRetireValuesMonthlyMonies>(&Home.Mgr, SideFund.get());
+    }
+
+    std::unique_ptr<TTestAccount> MakeAccount(TRetirePersonBase* aOwner, TRetireAccountType aType, const QString& aName)
+    {
+        auto account = std::make_unique<TTestAccount>(&Home.Mgr, aOwner, aType);
+        account->SetName(aName);
+        return account;
+    }
+
+    TRetireValuesTimePeriod* AddRow(TDateTime aDate)
+    {
+        return Months->Add(aDate, {csClient, csSpouse}, itpBothRetired);
+    }
+
+    // After-tax income of aAmount under aType, nothing taxable, pre-tax the
+    // same amount.
+    static void AddIncome(TRetireValuesTimePeriod& aRow, TRetireAccount* aAccount, TRetireAccountRequestType aType,
+                          Currency aAmount, Currency aBalance = Currency())
+    {
+        aRow.AddAccount(aAccount, aType, aAmount, Currency(), aAmount, Currency(), aBalance, nullptr);
+    }
+
+    // Rows at the month ends from aFirstYear/aFirstMonth to aLastYear/aLastMonth.
+    void AddMonthEnds(int aFirstYear, int aFirstMonth, int aLastYear, int aLastMonth)
+    {
+        for (int y = aFirstYear, m = aFirstMonth; y < aLastYear || (y == aLastYear && m <= aLastMonth);)
+        {
+            AddRow(MonthEnd(y, m));
+            if (++m > 12)
+            {
+                m = 1;
+                ++y;
+            }
+        }
+    }
+
+    TTestHousehold Home;
+    std::unique_ptr<TTestAccount> Savings;
+    std::unique_ptr<TTestAccount> SS;
+    std::unique_ptr<TTestAccount> Pension;
+    std::unique_ptr<TTestAccount> SpouseSavings;
+    std::unique_ptr<TRetireSideFundAct> SideFund;
+    std::unique_ptr<TRetireValuesMonthlyMonies> Months;
+};
+
+// ------------------------------------------------------- account records
+
+TEST_F(MoneyTable, AddAccountTwiceForOneTypeKeepsOneRecordWithTheSumsAndTheLastBalance)
+{
+    TRetireValuesTimePeriod* row = AddRow(MonthEnd(2030, 4));
+    row->AddAccount(Savings.get(), rartRequired, Money(100), Money(80), Money(70), Money(20), Money(1000), nullptr);
+    row->AddAccount(Savings.get(), rartRequired, Money(10), Money(8), Money(7), Money(2), Money(900), nullptr);
+
+    ASSERT_EQ(row->Accounts().Count(), 1);
+    const TRetireAccountIncome& record = *row->Accounts().Items(0);
+    ASSERT_EQ(record.CashFlowTypes().Count(), 1);
+    const TRetireActTaxInfo& info = *record.CashFlowTypes().Items(0);
+    EXPECT_EQ(info.PreTaxIncome(), Money(110));
+    EXPECT_EQ(info.TaxableIncome(), Money(88));
+    EXPECT_EQ(info.TaxableAfterTaxIncome(), Money(77));
+    EXPECT_EQ(info.NonTaxableIncome(), Money(22));
+    EXPECT_EQ(record.Balance(), Money(900));
+
+    // A second request type gets a record of its own; the filters of the
+    // record's sums pick them apart.
+    row->AddAccount(Savings.get(), rartRMDRequirements, Money(5), Money(5), Money(4), Money(0), Money(850), nullptr);
+    EXPECT_EQ(record.CashFlowTypes().Count(), 2);
+    EXPECT_EQ(record.Balance(), Money(850));
+    EXPECT_EQ(record.TotalIncomeByType(rittPreTax), Money(115));
+    EXPECT_EQ(record.TotalIncomeByType(rittAfterTax), Money(103));
+    EXPECT_EQ(record.GetTotalAfterTaxIncome({rartRequired}, {}), Money(99));
+    EXPECT_EQ(record.GetTaxableAfterTaxIncome({}, {rartRequired}), Money(4));
+    EXPECT_EQ(record.GetNonTaxableIncome({}, {rartRMDRequirements}), Money(22));
+    EXPECT_EQ(record.GetTotalIncome({rartRequired, rartRMDRequirements}, {rartRequired}, rittPreTax), Money(5));
+}
+
+TEST_F(MoneyTable, TaxTiersAreMergedAndTheirRatesNotedOnce)
+{
+    TTaxBracketTiers tiers;
+    tiers.Add(22, 12, Money(500), Money(68));
+    tiers.Add(24, 12, Money(300), Money(41));
+    tiers.Add(22, 15, Money(100), Money(18));
+    TRetireAccountIncomes accounts;
+    accounts.Add(Savings.get(), rartUnrestrictedNeed, Money(900), Money(900), Money(900), Money(0), Money(5000),
+                 &tiers);
+    accounts.Add(Savings.get(), rartUnrestrictedNeed, Money(900), Money(900), Money(900), Money(0), Money(4000),
+                 &tiers);
+
+    ASSERT_EQ(accounts.Count(), 1);
+    const TRetireAccountIncome& record = *accounts.Items(0);
+    EXPECT_EQ(record.TaxTiers().Count(), 3);
+    EXPECT_EQ(record.AfterTaxIncomeByBrackets(22, 12), Money(1000));
+    EXPECT_EQ(record.TaxesPaidByBrackets(24, 12), Money(82));
+    EXPECT_EQ(accounts.TaxesPaid(), Money(254));
+    // The tiers' tax rates go to WithdrawalRates, their brackets to TaxRates.
+    ASSERT_EQ(accounts.WithdrawalRates().Count(), 2);
+    EXPECT_DOUBLE_EQ(accounts.WithdrawalRates().Values(0), 12);
+    EXPECT_DOUBLE_EQ(accounts.WithdrawalRates().Values(1), 15);
+    ASSERT_EQ(accounts.TaxRates().Count(), 2);
+    EXPECT_DOUBLE_EQ(accounts.TaxRates().Values(0), 22);
+    EXPECT_DOUBLE_EQ(accounts.TaxRates().Values(1), 24);
+    EXPECT_EQ(accounts.IncomeByAccountAndWithdrawalBracket(Savings.get(), 22), Money(1200));
+    EXPECT_EQ(accounts.IncomeByAccountAndWithdrawalBracket(Pension.get(), 22), Currency());
+}
+
+TEST_F(MoneyTable, AddActValuesByAccountNeedsAnExistingRecord)
+{
+    TRetireAccountIncomes accounts;
+    EXPECT_THROW(
+        accounts.AddActValues(Savings.get(), rartRequired, Money(1), Money(1), Money(1), Money(0), Money(10), nullptr),
+        EListError);
+    EXPECT_EQ(accounts.Count(), 0);
+
+    accounts.UpdateBalance(Savings.get(), Money(2500));   // adds the record, no income
+    ASSERT_EQ(accounts.Count(), 1);
+    EXPECT_EQ(accounts.Items(0)->CashFlowTypes().Count(), 0);
+    accounts.AddActValues(Savings.get(), rartRequired, Money(40), Money(0), Money(40), Money(0), Money(2460), nullptr);
+    EXPECT_EQ(accounts.BalanceByAccount(Savings.get()), Money(2460));
+    EXPECT_EQ(accounts.GetTotalIncome({}, {}, rittAfterTax, {}), Money(40));
+}
+
+TEST_F(MoneyTable, AddBalanceToActNeverGoesBelowZeroAndSkipsAccountsWithoutRecord)
+{
+    TRetireValuesTimePeriod* row = AddRow(MonthEnd(2030, 4));
+    row->Accounts().UpdateBalance(Savings.get(), Money(300));
+    row->AddBalanceToAct(Savings.get(), Money(-120.5));
+    EXPECT_EQ(row->BalanceByAccount(Savings.get()), Money(179.5));
+    row->AddBalanceToAct(Savings.get(), Money(-500));
+    EXPECT_EQ(row->BalanceByAccount(Savings.get()), Currency());
+    row->AddBalanceToAct(Pension.get(), Money(100));
+    EXPECT_EQ(row->Accounts().Count(), 1);
+    EXPECT_EQ(row->BalanceByAccount(Pension.get()), Currency());
+}
+
+TEST_F(MoneyTable, MergingAccountListsAddsRecordsTransfersAndTaxRatesButNotWithdrawalRates)
+{
+    TTaxBracketTiers tiersA;
+    tiersA.Add(22, 12, Money(100), Money(14));
+    TTaxBracketTiers tiersB;
+    tiersB.Add(24, 15, Money(50), Money(9));
+    TRetireAccountIncomes a;
+    a.Add(Savings.get(), rartRequired, Money(100), Money(100), Money(100), Money(0), Money(1000), &tiersA);
+    a.Transfers().AddWithdrawal(Savings.get(), Pension.get(), Currency(), Money(10), MonthEnd(2030, 4));
+    TRetireAccountIncomes b;
+    b.Add(Savings.get(), rartRequired, Money(50), Money(50), Money(50), Money(0), Money(500), &tiersB);
+    b.Add(Pension.get(), rartRestrictedNeed, Money(70), Money(0), Money(70), Money(0), Money(700), nullptr);
+    b.Transfers().AddWithdrawal(Pension.get(), Savings.get(), Currency(), Money(20), MonthEnd(2030, 5));
+
+    a.AddActValues(b);
+    ASSERT_EQ(a.Count(), 2);
+    EXPECT_EQ(a.Items(0)->TotalIncomeByType(rittAfterTax), Money(150));
+    EXPECT_EQ(a.BalanceByAccount(Savings.get()), Money(1000));   // merging leaves the balance
+    EXPECT_EQ(a.Items(0)->TaxTiers().Count(), 2);
+    EXPECT_EQ(a.BalanceByAccount(Pension.get()), Money(700));   // a missing record arrives as a copy
+    EXPECT_NE(a.ByAct(Pension.get()), b.ByAct(Pension.get()));
+    EXPECT_EQ(a.Transfers().Count(), 2);
+    EXPECT_EQ(a.TaxRates().Count(), 2);
+    EXPECT_EQ(a.WithdrawalRates().Count(), 1);
+
+    TRetireAccountIncomes copy;
+    copy.Assign(a);
+    ASSERT_EQ(copy.Count(), 2);
+    EXPECT_EQ(copy.GetTotalIncome({}, {}, rittAfterTax, {}), Money(220));
+    EXPECT_EQ(copy.Items(0)->TaxTiers().Count(), 2);
+    EXPECT_EQ(copy.Transfers().Count(), 2);
+    // A deep copy: changing the source leaves it alone.
+    a.Items(0)->AddActValues(rartRequired, Money(1), Money(1), Money(1), Money(0), Money(1));
+    EXPECT_EQ(copy.Items(0)->TotalIncomeByType(rittAfterTax), Money(150));
+    EXPECT_EQ(copy.BalanceByAccount(Savings.get()), Money(1000));
+
+    // Clear keeps the transfers.
+    a.Clear();
+    EXPECT_EQ(a.Count(), 0);
+    EXPECT_EQ(a.TaxRates().Count(), 0);
+    EXPECT_EQ(a.WithdrawalRates().Count(), 0);
+    EXPECT_EQ(a.Transfers().Count(), 2);
+}
+
+TEST_F(MoneyTable, RecordsByTypeIndexAndOwner)
+{
+    TRetireAccountIncomes accounts;
+    accounts.UpdateBalance(Savings.get(), Money(100));
+    accounts.UpdateBalance(SideFund.get(), Money(50));
+    accounts.UpdateBalance(SpouseSavings.get(), Money(200));
+
+    EXPECT_EQ(accounts.CountByType(ratSavings), 2);
+    EXPECT_EQ(accounts.CountByType(ratPension), 0);
+    EXPECT_EQ(accounts.ByTypeIdx(ratSavings, 0), Savings.get());
+    EXPECT_EQ(accounts.ByTypeIdx(ratSavings, 1), SpouseSavings.get());
+    EXPECT_EQ(accounts.ByTypeIdx(ratSavings, 2), nullptr);
+    EXPECT_EQ(accounts.ByTypeIdx(ratPension, 0), nullptr);
+    EXPECT_EQ(accounts.GetAccountByType(csSpouse, ratSavings), SpouseSavings.get());
+    EXPECT_EQ(accounts.GetAccountByType(csClient, ratSavings), Savings.get());
+    // An account without a person serves either person.
+    EXPECT_EQ(accounts.GetAccountByType(csSpouse, ratSideFund), SideFund.get());
+    EXPECT_EQ(accounts.GetAccountByType(csClient, ratPension), nullptr);
+    EXPECT_EQ(accounts.BalanceByAccountType(ratSavings), Money(300));
+    EXPECT_EQ(accounts.TotalBalance(), Money(350));
+    EXPECT_EQ(accounts.IndexOfAct(Pension.get()), -1);
+}
+
+TEST_F(MoneyTable, SortForIncomeChartByFirstDateThenEndDateThenTotal)
+{
+    // (account, first and last month of distributions, amount per month)
+    struct Dists
+    {
+        TTestAccount* Account;
+        int FirstMonth;
+        int LastMonth;
+        double Amount;
+    };
+    auto laterEnd = MakeAccount(Home.Client.get(), ratSavings, u"Later end"_s);
+    auto smaller = MakeAccount(Home.Client.get(), ratSavings, u"Smaller"_s);
+    const std::vector<Dists> setup = {
+        {Savings.get(), 5, 8, 100},    // May .. Aug, 400
+        {Pension.get(), 4, 6, 100},    // starts first
+        {laterEnd.get(), 5, 9, 100},   // same start, ends later
+        {smaller.get(), 5, 8, 75},     // same dates, 300
+    };
+    TRetireAccountIncomes accounts;
+    for (const Dists& d : setup)
+    {
+        for (int m = 3; m <= 10; ++m)
+        {
+            TActRetireMonth* month =
+                d.Account->MonthlyValues().AddMonth(1.0, Currency(), Money(10000), 65, MonthEnd(2030, m));
+            if (m >= d.FirstMonth && m <= d.LastMonth)
+                month->SetDistNoBalanceAdj(rartRequired, Money(d.Amount));
+        }
+        accounts.UpdateBalance(d.Account, Money(1));
+    }
+
+    accounts.SortForRetireYearsIncomeChart();
+    ASSERT_EQ(accounts.Count(), 4);
+    EXPECT_EQ(accounts.Items(0)->Account(), Pension.get());
+    EXPECT_EQ(accounts.Items(1)->Account(), laterEnd.get());
+    EXPECT_EQ(accounts.Items(2)->Account(), smaller.get());
+    EXPECT_EQ(accounts.Items(3)->Account(), Savings.get());
+}
+
+TEST_F(MoneyTable, DataListsEveryTierOfEveryRecord)
+{
+    TTaxBracketTiers savingsTiers;
+    savingsTiers.Add(22, 12, Money(1234.5), Money(168.34));
+    TTaxBracketTiers pensionTiers;
+    pensionTiers.Add(24, 15.5, Money(80), Money(14.67));
+    TRetireAccountIncomes accounts;
+    accounts.Add(Savings.get(), rartRequired, Money(1), Money(1), Money(1), Money(0), Money(1), &savingsTiers);
+    accounts.Add(Pension.get(), rartRequired, Money(1), Money(1), Money(1), Money(0), Money(1), &pensionTiers);
+    accounts.UpdateBalance(SS.get(), Money(5));   // no tiers, no line
+
+    EXPECT_EQ(accounts.Data(), u"Savings [TRetireAccountIncome], 22.00% [12.00%], $1,234.50\r"
+                               u"Pension [TRetireAccountIncome], 24.00% [15.50%], $80.00\r"_s);
+}
+
+// ------------------------------------------------- shortfall and percents
+
+TEST_F(MoneyTable, ShortfallAndPercents)
+{
+    struct Case
+    {
+        double Need;
+        double Income;
+        double Shortfall;
+        double ShortfallPercent;
+        double PercentFunded;
+        double PercentShortfall;
+    };
+    const Case cases[] = {
+        {1000, 999.90, 0, 0, 99.99, 0},   // 0.10 short is still funded
+        {1000, 999.80, 0.20, 0.02, 99.98, 0.02},
+        {1000, 1000.10, 0, 0, 100, 0},
+        {1000, 1000.11, -0.11, -0.011, 100, 0},
+        {1000, 1200, -200, -20, 100, 0},   // income above the need
+        {1000, 300, 700, 70, 30, 70},
+        {1000, 0, 1000, 100, 0, 100},
+        {333.33, 111.11, 222.22, 222.22 / 333.33 * 100, 33.33, 66.67},
+        {0, 500, -500, 0, 0, 0},   // no need: no percents
+        {0, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "need " << c.Need << ", income " << c.Income);
+        TRetireValuesMonthlyMonies table(&Home.Mgr, SideFund.get());
+        TRetireValuesTimePeriod* row = table.Add(MonthEnd(2030, 4), {csClient}, itpBothRetired);
+        row->SetNeed(csClient, Money(c.Need));
+        if (c.Income > 0)
+            AddIncome(*row, Savings.get(), rartUnrestrictedNeed, Money(c.Income));
+        EXPECT_EQ(row->Shortfall(), Money(c.Shortfall));
+        EXPECT_NEAR(row->ShortfallPercent(), c.ShortfallPercent, 1e-9);
+        EXPECT_DOUBLE_EQ(row->PercentFunded(), c.PercentFunded);
+        EXPECT_DOUBLE_EQ(row->PercentShortfall(), c.PercentShortfall);
+    }
+}
+
+TEST_F(MoneyTable, TransfersAndGuaranteedAdjustmentsDoNotFundTheNeed)
+{
+    TRetireValuesTimePeriod* row = AddRow(MonthEnd(2030, 4));
+    row->SetNeed(csClient, Money(700));
+    row->SetNeed(csSpouse, Money(300));
+    AddIncome(*row, Savings.get(), rartUnrestrictedNeed, Money(600));
+    AddIncome(*row, Savings.get(), rartTransfer, Money(300));
+    AddIncome(*row, Pension.get(), rartGuaranteedAdj, Money(100));
+
+    EXPECT_EQ(row->Shortfall(), Money(400));
+    EXPECT_DOUBLE_EQ(row->ShortfallPercent(), 40);
+    EXPECT_DOUBLE_EQ(row->PercentShortfall(), 40);
+    // The guaranteed adjustment counts as funding, the transfer does not.
+    EXPECT_DOUBLE_EQ(row->PercentFunded(), 70);
+    EXPECT_EQ(row->GrossIncome(), Money(1000));
+}
+
+// ------------------------------------------- income by account, type, owner
+
+TEST_F(MoneyTable, IncomeByAccountCountsMoneyTransferredOutOfTheAccount)
+{
+    TRetireValuesTimePeriod* row = AddRow(MonthEnd(2030, 4));
+    row->AddAccount(Savings.get(), rartUnrestrictedNeed, Money(600), Money(600), Money(500), Money(0), Money(9000),
+                    nullptr);
+    TRetireActTxs& txs = row->Accounts().Transfers();
+    txs.AddWithdrawal(Savings.get(), Pension.get(), Currency(), Money(200), row->Date());   // out of savings
+    txs.AddWithdrawal(Pension.get(), Savings.get(), Currency(), Money(70), row->Date());    // into savings
+    txs.AddDeposit(Pension.get(), Savings.get(), Currency(), Money(150), row->Date());
+    txs.AddDeposit(Savings.get(), Pension.get(), Currency(), Money(40), row->Date());
+
+    struct Case
+    {
+        const char* Name;
+        TRetireAccount* Account;
+        TReqSet Include;
+        TReqSet Exclude;
+        TRetireIncomeTaxType IncomeType;
+        double Expected;
+    };
+    const Case cases[] = {
+        {"all after tax", Savings.get(), {}, {}, rittAfterTax, 700},
+        {"all pre-tax", Savings.get(), {}, {}, rittPreTax, 800},
+        {"transfers excluded", Savings.get(), {}, {rartTransfer}, rittAfterTax, 500},
+        {"transfers only", Savings.get(), {rartTransfer}, {}, rittAfterTax, 200},
+        {"need only", Savings.get(), {rartUnrestrictedNeed}, {}, rittAfterTax, 500},
+        {"no record, transfers out", Pension.get(), {}, {}, rittAfterTax, 70},
+        {"nothing at all", SS.get(), {}, {}, rittAfterTax, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(row->IncomeByAccount(c.Account, c.Include, c.Exclude, c.IncomeType, false), Money(c.Expected));
+    }
+}
+
+TEST_F(MoneyTable, ExcessIncomeBySetting)
+{
+    const TDateTime april = MonthEnd(2030, 4);
+    TRetireValuesTimePeriod* row = AddRow(april);
+    AddIncome(*row, Savings.get(), rartUnrestrictedNeed, Money(500));
+    row->AddIgnoredIncome(Savings.get(), Money(45));
+    SideFund->RecordDeposit(Savings.get(), rartUnrestrictedNeed, Money(120), april);
+    SideFund->RecordDeposit(Savings.get(), rartRequired, Money(30), april);
+    SideFund->RecordDeposit(Savings.get(), rartUnrestrictedNeed, Money(1000), MonthEnd(2030, 5));   // not this month
+    SideFund->RecordDeposit(Pension.get(), rartUnrestrictedNeed, Money(80), april);                 // not this account
+
+    struct Case
+    {
+        TRetireHandleExcessIncome Setting;
+        double ByAccount;   // side-fund share, ignored income unless the year's fund is handed back
+        double ByType;      // both, whatever the setting
+    };
+    const Case cases[] = {
+        {rheiDepositSideFund, 695, 695},
+        {rheiSideFundForYear, 650, 695},
+        {rheiIgnore, 695, 695},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.Setting));
+        Home.Mgr.Settings().SetHandleExcessIncome(c.Setting);
+        EXPECT_EQ(row->IncomeByAccount(Savings.get(), {}, {}, rittAfterTax, true), Money(c.ByAccount));
+        EXPECT_EQ(row->IncomeByAccountType(ratSavings, rittAfterTax, true), Money(c.ByType));
+        EXPECT_EQ(row->IncomeByAccountType(csClient, ratSavings, {}, {}, rittAfterTax, true), Money(c.ByType));
+        // Without the excess, or before tax, only the account's own income.
+        EXPECT_EQ(row->IncomeByAccount(Savings.get(), {}, {}, rittAfterTax, false), Money(500));
+        EXPECT_EQ(row->IncomeByAccount(Savings.get(), {}, {}, rittPreTax, true), Money(500));
+        EXPECT_EQ(row->IncomeByAccountType(ratSavings, rittPreTax, true), Money(500));
+    }
+    // The request-type filter applies to the side fund's deposits too.
+    Home.Mgr.Settings().SetHandleExcessIncome(rheiDepositSideFund);
+    EXPECT_EQ(row->SideFundShareForAct(Savings.get(), {}, {rartRequired}), Money(120));
+    EXPECT_EQ(row->IncomeByAccount(Savings.get(), {}, {rartRequired}, rittAfterTax, true), Money(665));
+    EXPECT_EQ(row->SideFundShareForAct(SS.get(), {}, {}), Currency());
+}
+
+TEST_F(MoneyTable, IncomeAndBalanceByTypeAndOwner)
+{
+    TRetireValuesTimePeriod* row = AddRow(MonthEnd(2030, 4));
+    AddIncome(*row, Savings.get(), rartRequired, Money(100), Money(1000));
+    AddIncome(*row, SS.get(), rartRequired, Money(200));
+    AddIncome(*row, Pension.get(), rartRequired, Money(300), Money(3000));
+    AddIncome(*row, SpouseSavings.get(), rartUnrestrictedNeed, Money(400), Money(4000));
+    AddIncome(*row, SideFund.get(), rartUnrestrictedNeed, Money(50), Money(500));
+    AddIncome(*row, SideFund.get(), rartTransfer, Money(7), Money(500));
+
+    using Query = std::function<Currency(const TRetireValuesTimePeriod&)>;
+    struct Case
+    {
+        const char* Name;
+        Query Ask;
+        double Expected;
+    };
+    const Case cases[] = {
+        {"client's savings",
+         [](const auto& r) { return r.IncomeByAccountType(csClient, ratSavings, {}, {}, rittAfterTax, false); }, 100},
+        {"spouse's savings",
+         [](const auto& r) { return r.IncomeByAccountType(csSpouse, ratSavings, {}, {}, rittAfterTax, false); }, 400},
+        {"all savings", [](const auto& r) { return r.IncomeByAccountType(ratSavings, {}, {}, rittAfterTax, false); },
+         500},
+        {"savings, required only",
+         [](const auto& r) { return r.IncomeByAccountType(ratSavings, {rartRequired}, {}, rittAfterTax, false); }, 100},
+        {"savings and pensions",
+         [](const auto& r) {
+             return r.IncomeByAccountType(TRetireAccountTypeSet{ratSavings, ratPension}, {}, {}, rittAfterTax, false);
+         },
+         800},
+        {"every type",
+         [](const auto& r) { return r.IncomeByAccountType(TRetireAccountTypeSet{}, {}, {}, rittAfterTax, false); },
+         1057},
+        {"an account without person has no owner",
+         [](const auto& r) { return r.IncomeByAccountType(csClient, ratSideFund, {}, {}, rittAfterTax, false); }, 0},
+        {"side fund, all requests",
+         [](const auto& r) { return r.IncomeByAccountType(ratSideFund, rittAfterTax, false); }, 57},
+        {"side-fund income", [](const auto& r) { return r.SideFundIncome(rittAfterTax); }, 50},
+        {"spouse's savings balance", [](const auto& r) { return r.BalanceByAccountType(csSpouse, ratSavings); }, 4000},
+        {"client's pension balance", [](const auto& r) { return r.BalanceByAccountType(csClient, ratPension); }, 0},
+        {"savings balance", [](const auto& r) { return r.BalanceByAccountType(ratSavings); }, 5000},
+        {"every balance", [](const auto& r) { return r.BalanceByAccountType(TRetireAccountTypeSet{}); }, 8500},
+        {"SS and side-fund balance",
+         [](const auto& r) {
+             return r.BalanceByAccountType(TRetireAccountTypeSet{ratSS, ratSideFund});
+         },
+         500},
+        {"side-fund balance", [](const auto& r) { return r.SideFundBalance(); }, 500},
+        {"total balance", [](const auto& r) { return r.TotalBalance(); }, 8500},
+        {"total after-tax income of pensions and SS",
+         [](const auto& r) {
+             return r.GetTotalIncome({}, {}, rittAfterTax, {ratPension, ratSS});
+         },
+         500},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(c.Ask(*row), Money(c.Expected));
+    }
+}
+
+// ------------------------------------------------- annual and average rows
+
+TEST_F(MoneyTable, AnnualAndAverageRowsFromTwelveMonths)
+{
+    AddMonthEnds(2031, 1, 2031, 12);
+    for (int i = 0; i < 12; ++i)
+    {
+        TRetireValuesTimePeriod* row = Months->Items(i);
+        row->SetNeed(csClient, Money(1000));
+        row->SetNeed(csSpouse, Money(500.01));
+        const Currency income = i == 11 ? Money(1000.05) : Money(1000.01);
+        row->AddAccount(Savings.get(), rartUnrestrictedNeed, income, Currency(), income, Currency(),
+                        Money(10000 - 100 * (i + 1)), nullptr);
+        row->AddIgnoredIncome(Pension.get(), Money(1));
+        row->SetNewSavingsBalance(Money(50));
+    }
+    TRetireValuesTimePeriods annual(rmtAnnualTotal, &Home.Mgr, SideFund.get());
+    annual.SetCount(1);
+    TRetireValuesTimePeriod* year = annual.Items(0);
+    year->Assign(*Months->Items(11));
+    for (int i = 0; i < 11; ++i)
+        year->AddValues(*Months->Items(i));
+
+    EXPECT_EQ(year->NumberOfMonths(), 12);
+    EXPECT_EQ(year->Date(), MonthEnd(2031, 12));
+    EXPECT_EQ(year->BalanceByAccount(Savings.get()), Money(8800));   // December's
+    EXPECT_EQ(year->GetTotalIncome({}, {}, rittAfterTax, {}), Money(12000.16));
+    EXPECT_EQ(year->Need(csSpouse), Money(6000.12));
+    EXPECT_EQ(year->IgnoredIncome(), Money(12));
+    EXPECT_EQ(year->NewSavingsBalance(), Money(50));   // copied, not added
+    EXPECT_DOUBLE_EQ(year->Reciprocal(), 1.0);
+
+    TRetireValuesTimePeriods averages(rmtMonthlyAverage, &Home.Mgr, SideFund.get());
+    averages.SetCount(1);
+    TRetireValuesTimePeriod* average = averages.Items(0);
+    average->Assign(*year);
+    average->AverageValues(12);
+    EXPECT_EQ(average->GetTotalIncome({}, {}, rittAfterTax, {}), Money(1000.01));
+    EXPECT_EQ(average->GetTotalIncome({}, {}, rittPreTax, {}), Money(1000.01));
+    EXPECT_EQ(average->Need(csClient), Money(1000));
+    EXPECT_EQ(average->Need(csSpouse), Money(500.01));
+    EXPECT_EQ(average->BalanceByAccount(Savings.get()), Money(8800));
+    EXPECT_EQ(average->IgnoredIncome(), Money(12));   // not averaged
+    EXPECT_DOUBLE_EQ(average->Reciprocal(), 1.0 / 12);
+
+    // The reciprocal is not copied.
+    TRetireValuesTimePeriod copy(&Home.Mgr);
+    copy.Assign(*average);
+    EXPECT_DOUBLE_EQ(copy.Reciprocal(), 1.0);
+    EXPECT_EQ(copy.GetTotalIncome({}, {}, rittAfterTax, {}), Money(1000.01));
+}
+
+TEST_F(MoneyTable, AverageByNoPeriodsChangesNothing)
+{
+    for (int count : {0, -1, -12})
+    {
+        SCOPED_TRACE(count);
+        TRetireValuesTimePeriod row(&Home.Mgr);
+        row.SetNeed(csClient, Money(900));
+        AddIncome(row, Savings.get(), rartRequired, Money(600));
+        row.AverageValues(count);
+        EXPECT_EQ(row.Need(csClient), Money(900));
+        EXPECT_EQ(row.GetTotalIncome({}, {}, rittAfterTax, {}), Money(600));
+        EXPECT_DOUBLE_EQ(row.Reciprocal(), 1.0);
+    }
+}
+
+TEST_F(MoneyTable, SideFundShareOfAnAveragedRowIsPerMonth)
+{
+    SideFund->RecordDeposit(Savings.get(), rartUnrestrictedNeed, Money(150), MonthEnd(2031, 3));
+    SideFund->RecordDeposit(Savings.get(), rartUnrestrictedNeed, Money(1000), MonthEnd(2031, 9));
+    SideFund->RecordDeposit(Savings.get(), rartUnrestrictedNeed, Money(77), MonthEnd(2032, 1));   // next year
+    AddMonthEnds(2031, 9, 2031, 9);
+    AddIncome(*Months->Items(0), Savings.get(), rartUnrestrictedNeed, Money(500));
+    EXPECT_EQ(Months->Items(0)->SideFundShareForAct(Savings.get(), {}, {}), Money(1000));
+
+    TRetireValuesTimePeriods averages(rmtMonthlyAverage, &Home.Mgr, SideFund.get());
+    averages.SetCount(1);
+    TRetireValuesTimePeriod* average = averages.Items(0);
+    average->Assign(*Months->Items(0));
+    EXPECT_EQ(average->SideFundShareForAct(Savings.get(), {}, {}), Money(1150));   // the year's deposits
+    average->AverageValues(12);
+    EXPECT_EQ(average->SideFundShareForAct(Savings.get(), {}, {}), Money(95.83));
+    EXPECT_EQ(average->IncomeByAccount(Savings.get(), {}, {}, rittAfterTax, true), Money(41.67 + 95.83));
+}
+
+TEST_F(MoneyTable, ClearEmptiesTheRowsAccountsButKeepsTransfers)
+{
+    TRetireValuesTimePeriod* row = AddRow(MonthEnd(2030, 4));
+    row->SetNeed(csClient, Money(10));
+    AddIncome(*row, Savings.get(), rartRequired, Money(600), Money(100));
+    row->AddIgnoredIncome(Savings.get(), Money(5));
+    row->SetNewSavingsBalance(Money(7));
+    row->SetNewSavingsIncome(Money(8));
+    row->Accounts().Transfers().AddWithdrawal(Savings.get(), Pension.get(), Currency(), Money(1), row->Date());
+
+    row->Clear();
+    EXPECT_EQ(row->Accounts().Count(), 0);
+    EXPECT_EQ(row->IgnoredIncome(), Currency());
+    EXPECT_EQ(row->NewSavingsBalance(), Currency());
+    EXPECT_EQ(row->NewSavingsIncome(), Currency());
+    EXPECT_EQ(row->TotalNeed(), Currency());
+    EXPECT_EQ(row->Accounts().Transfers().Count(), 1);
+}
+
+// ------------------------------------------------------------ whole table
+
+TEST_F(MoneyTable, TotalShortfallWithAndWithoutExcess)
+{
+    const double needs[] = {100, 100, 0, 30};
+    const double incomes[] = {99.95, 0, 50, 0};   // shortfalls 0, 100, -50, 30
+    for (int i = 0; i < 4; ++i)
+    {
+        TRetireValuesTimePeriod* row = AddRow(MonthEnd(2030, 4 + i));
+        row->SetNeed(csClient, Money(needs[i]));
+        if (incomes[i] > 0)
+            AddIncome(*row, Savings.get(), rartRequired, Money(incomes[i]));
+    }
+    EXPECT_EQ(Months->GetTotalShortfall(false), Money(130));
+    EXPECT_EQ(Months->GetTotalShortfall(true), Money(80));
+    EXPECT_EQ(Months->FirstShortfallIdx(), 1);
+    EXPECT_EQ(Months->GrossIncome(), Money(149.95));
+    struct Range
+    {
+        int Start;
+        int End;
+        bool Expected;
+    };
+    for (const Range& r :
+         {Range{0, 0, false}, Range{2, 2, false}, Range{2, 3, true}, Range{3, 2, false}, Range{0, 3, true}})
+    {
+        SCOPED_TRACE(testing::Message() << r.Start << ".." << r.End);
+        EXPECT_EQ(Months->HasShortfallInRange(r.Start, r.End), r.Expected);
+    }
+}
+
+TEST_F(MoneyTable, FirstShortfallIsMinusOneWhenTheNeedIsMet)
+{
+    for (int i = 0; i < 3; ++i)
+        AddIncome(*AddRow(MonthEnd(2030, 4 + i)), Savings.get(), rartRequired, Money(10));
+    EXPECT_EQ(Months->FirstShortfallIdx(), -1);
+    EXPECT_EQ(Months->GetTotalShortfall(false), Currency());
+    EXPECT_EQ(Months->GetTotalShortfall(true), Money(-30));
+}
+
+TEST_F(MoneyTable, WhatTheTableHolds)
+{
+    AddMonthEnds(2030, 4, 2030, 6);
+    EXPECT_FALSE(Months->HasCustomExpenses());
+    EXPECT_FALSE(Months->HasSidefundIncome());
+    EXPECT_FALSE(Months->HasSideFundBalance());
+    EXPECT_FALSE(Months->ActHasBalance(csClient, ratSavings));
+
+    // A side-fund transfer is no side-fund income.
+    AddIncome(*Months->Items(0), SideFund.get(), rartTransfer, Money(25));
+    EXPECT_FALSE(Months->HasSidefundIncome());
+    AddIncome(*Months->Items(1), SideFund.get(), rartUnrestrictedNeed, Money(25), Money(75));
+    EXPECT_TRUE(Months->HasSidefundIncome());
+    EXPECT_TRUE(Months->HasSideFundBalance());
+    Months->Items(2)->CustomExpenses().Add(7, cettTaxed, Money(12));
+    EXPECT_TRUE(Months->HasCustomExpenses());
+
+    // Accounts answer for the table by their own month records.
+    Months->Items(2)->Accounts().UpdateBalance(Savings.get(), Money(10));
+    EXPECT_TRUE(Months->ActHasBalance(csClient, ratSavings));
+    EXPECT_FALSE(Months->ActHasBalance(csSpouse, ratSavings));
+    EXPECT_FALSE(Months->ActHasIncome(csClient, ratSavings));
+    Savings->MonthlyValues()
+        .AddMonth(1.0, Currency(), Money(100), 65, MonthEnd(2030, 5))
+        ->SetDistNoBalanceAdj(rartRequired, Money(5));
+    EXPECT_TRUE(Months->ActHasIncome(csClient, ratSavings));
+}
+
+TEST_F(MoneyTable, SetCountCutsOrAppendsRowsWithoutDate)
+{
+    Months->SetCount(3);
+    ASSERT_EQ(Months->Count(), 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(Months->Items(i)->Date(), 0);
+        EXPECT_EQ(Months->Items(i)->Days(), 0);
+        EXPECT_TRUE(Months->Items(i)->RetireStatus().IsEmpty());
+        EXPECT_EQ(Months->Items(i)->IncomeStatus(), itpFirstRetired);
+    }
+    TRetireValuesTimePeriod* first = Months->Items(0);
+    Months->SetCount(1);
+    EXPECT_EQ(Months->Count(), 1);
+    EXPECT_EQ(Months->Items(0), first);
+    Months->SetCount(-4);
+    EXPECT_EQ(Months->Count(), 0);
+}
+
+// ------------------------------------------------- rate of return per row
+
+TEST_F(MoneyTable, RetireRateGivesEachRowTheGrowthOfItsDays)
+{
+    // A first retirement date that is not a month end makes a short second row.
+    const TDateTime dates[] = {EncodeDate(2030, 3, 15), MonthEnd(2030, 3), MonthEnd(2030, 4),
+                               MonthEnd(2030, 5),       MonthEnd(2032, 1), MonthEnd(2032, 2)};
+    for (TDateTime d : dates)
+        AddRow(d);
+    Months->SetRetireRate(6);
+
+    EXPECT_EQ(Months->Items(0)->MonthlyRate(), 0);   // Days 0
+    EXPECT_NEAR(Months->Items(3)->MonthlyRate(), 1.004961, 5e-7);
+    for (int i = 1; i < Months->Count(); ++i)
+    {
+        const TRetireValuesTimePeriod* row = Months->Items(i);
+        SCOPED_TRACE(testing::Message() << "row " << i << ", " << row->Days() << " days");
+        const double yearDays = IsLeapYear(row->Year()) ? 366 : 365;
+        EXPECT_NEAR(row->MonthlyRate(), std::pow(1.06, row->Days() / yearDays), 1e-12);
+    }
+    EXPECT_EQ(Months->Items(1)->Days(), 16);
+    EXPECT_EQ(Months->Items(5)->Days(), 29);
+}
+
+TEST_F(MoneyTable, RetireRateRefreshesTheRowsEvenWhenUnchanged)
+{
+    Months->SetRetireRate(6);
+    AddMonthEnds(2030, 3, 2030, 5);
+    EXPECT_EQ(Months->Items(1)->MonthlyRate(), 0);   // rows added after the rate was set
+
+    Months->SetRetireRate(6.00001);   // the same rate within 0.0001
+    EXPECT_EQ(Months->RetireRate(), 6);
+    EXPECT_NEAR(Months->Items(1)->MonthlyRate(), std::pow(1.06, 30.0 / 365), 1e-12);
+
+    // Before any rate the factors are 1.
+    TRetireValuesMonthlyMonies fresh(&Home.Mgr, SideFund.get());
+    fresh.Add(MonthEnd(2030, 3), {csClient}, itpBothRetired);
+    fresh.Add(MonthEnd(2030, 4), {csClient}, itpBothRetired);
+    fresh.SetRetireRate(0);
+    EXPECT_EQ(fresh.Items(0)->MonthlyRate(), 0);
+    EXPECT_EQ(fresh.Items(1)->MonthlyRate(), 1);
+}
+
+// -------------------------------------------------------------- year ranges
+
+TEST_F(MoneyTable, IndexesOfACalendarYear)
+{
+    AddMonthEnds(2030, 3, 2032, 6);   // 2030: rows 0-9, 2031: 10-21, 2032: 22-27
+    ASSERT_EQ(Months->Count(), 28);
+    struct Case
+    {
+        int Year;
+        int Start;
+        int End;
+    };
+    const Case cases[] = {
+        {2030, 0, 9},
+        {2031, 10, 21},
+        {2032, 22, 27},
+        {2029, -7, -7},   // before the table: left as they were
+        {std::numeric_limits<int>::min(), -7, -7},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Year);
+        int start = -7;
+        int end = -7;
+        Months->GetIndexesForYear(c.Year, start, end);
+        EXPECT_EQ(start, c.Start);
+        EXPECT_EQ(end, c.End);
+    }
+    int start = 0;
+    int end = 0;
+    EXPECT_THROW(Months->GetIndexesForYear(2033, start, end), EListError);
+    EXPECT_THROW(Months->GetIndexesForYear(std::numeric_limits<int>::max(), start, end), EListError);
+
+    EXPECT_EQ(Months->GetYearEndIndex(10, 2031), 21);
+    EXPECT_EQ(Months->GetYearEndIndex(9, 2031), 21);
+    EXPECT_EQ(Months->GetYearEndIndex(21, 2031), 21);
+    EXPECT_EQ(Months->GetYearEndIndex(27, 2032), 27);
+    EXPECT_EQ(Months->GetStartOfYearIdx(2031), 10);
+    EXPECT_EQ(Months->GetStartOfYearIdx(2040), -1);
+
+    TRetireValuesMonthlyMonies empty(&Home.Mgr, SideFund.get());
+    start = 5;
+    end = 5;
+    empty.GetIndexesForYear(2030, start, end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, -1);
+}
+
+TEST_F(MoneyTable, IndexesOfAShortFirstYear)
+{
+    AddMonthEnds(2030, 11, 2031, 2);   // Nov, Dec, Jan, Feb
+    int start = -1;
+    int end = -1;
+    Months->GetIndexesForYear(2030, start, end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 1);
+    Months->GetIndexesForYear(2031, start, end);
+    EXPECT_EQ(start, 2);
+    EXPECT_EQ(end, 3);
+}
+
+TEST_F(MoneyTable, ByYearFindsTheAnnualRow)
+{
+    AddMonthEnds(2030, 3, 2032, 6);
+    TRetireValuesTimePeriods annual(rmtAnnualTotal, &Home.Mgr, SideFund.get());
+    EXPECT_EQ(annual.ByYear(2030), nullptr);
+    annual.SetCount(3);
+    annual.Items(0)->Assign(*Months->Items(9));
+    annual.Items(1)->Assign(*Months->Items(21));
+    annual.Items(2)->Assign(*Months->Items(27));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(annual.ByYear(2030 + i), annual.Items(i));
+    EXPECT_EQ(annual.ByYear(2029), nullptr);
+    EXPECT_EQ(annual.ByYear(2033), nullptr);
+}
+
+TEST_F(MoneyTable, StartAndEndRowsOfRetirementYears)
+{
+    // Row 0 the retirement start, rows 1.. month ends from March 2030 (36 months).
+    AddRow(EncodeDate(2030, 3, 15));
+    AddMonthEnds(2030, 3, 2033, 2);
+    ASSERT_EQ(Months->Count(), 37);
+    struct Case
+    {
+        int Basis;
+        int StartYear;
+        int EndYear;
+        int Start;
+        int End;
+    };
+    const Case cases[] = {
+        {1, 0, 1, 1, 12},   // the first twelve months
+        {1, 1, 2, 13, 24},
+        {1, 2, 5, 25, 36},   // the end limited to the table
+        {1, 3, 4, -1, -1},   // beyond the table
+        // A start year s opens calendar year s + 1, an end year e closes
+        // calendar year e.
+        {2, 0, 1, 1, 10},    // March .. December 2030
+        {2, 1, 2, 11, 22},   // 2031
+        {2, 3, 4, 35, 36},   // 2033: January and February
+        {2, 4, 5, -1, -1},
+        {3, 0, 1, -1, -1},   // no such basis
+        {1, std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), -1, -1},
+        {2, std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), -1, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "basis " << c.Basis << ", years " << c.StartYear << ".." << c.EndYear);
+        int start = 99;
+        int end = 99;
+        Months->GeStartEndIndexes(c.Basis, c.StartYear, c.EndYear, start, end);
+        EXPECT_EQ(start, c.Start);
+        EXPECT_EQ(end, c.End);
+    }
+
+    // Calendar years need a second row.
+    TRetireValuesMonthlyMonies single(&Home.Mgr, SideFund.get());
+    single.Add(EncodeDate(2030, 3, 15), {csClient}, itpBothRetired);
+    int start = 99;
+    int end = 99;
+    single.GeStartEndIndexes(2, 0, 1, start, end);
+    EXPECT_EQ(start, -1);
+    EXPECT_EQ(end, -1);
+}
+
+// ------------------------------------------------------ CommaText, ratios
+
+TEST_F(MoneyTable, CommaTextWithoutAccounts)
+{
+    AddMonthEnds(2030, 3, 2030, 5);
+    const QString text = Months->CommaText();
+    const QStringList lines = text.split(u"\r\n"_s);
+    ASSERT_EQ(lines.size(), 5);   // header, three rows, the empty rest after the last line end
+    EXPECT_EQ(lines[0], u"Date,Days,Client's Age,Client Alive, Client Retired, Spouse's Age, Spouse Alive, "
+                        u"Spouse Retire, Income Needed,Monthly ROR,Total Income,Shortfall,Total Need, Client Need, "
+                        u"Spouse Need"_s);
+    EXPECT_EQ(lines[1].count(u','), 14);
+    EXPECT_TRUE(lines[4].isEmpty());
+}
+
+TEST_F(MoneyTable, CommaTextListsAccountsByName)
+{
+    TRetireValuesTimePeriod* first = AddRow(MonthEnd(2030, 3));
+    first->SetAge(csClient, 65.0416);
+    first->SetAlive(csClient, true);
+    first->SetAlive(csSpouse, true);
+    first->SetNeed(csClient, Money(1000));
+    AddIncome(*first, Savings.get(), rartUnrestrictedNeed, Money(600), Money(1000));
+    first->Accounts().Transfers().AddWithdrawal(Savings.get(), Pension.get(), Currency(), Money(50), first->Date());
+    TRetireValuesTimePeriod* second = Months->Add(MonthEnd(2030, 4), {csSpouse}, itpFirstRetired);
+    second->SetAge(csSpouse, 62.5);
+    second->SetAlive(csSpouse, true);
+    second->SetNeed(csSpouse, Money(200.5));
+    AddIncome(*second, Pension.get(), rartRequired, Money(300), Money(2500.25));
+
+    const QStringList lines = Months->CommaText().split(u"\r\n"_s);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].endsWith(u"Monthly ROR,Pension Income,Pension Balance,Savings Income,Savings Balance,"
+                                  u"Total Income,Shortfall,Total Need, Client Need, Spouse Need"_s));
+    EXPECT_EQ(lines[1], u"3/31/2030,0,65.04,1,1,0.00,1,1,1000.00,0.0000000000,0.00,0.00,650.00,1000.00,"
+                        u"600.00,400.00,1000.00,1000.00,0.00"_s);
+    EXPECT_EQ(lines[2], u"4/30/2030,30,0.00,0,0,62.50,1,1,200.50,0.0000000000,300.00,2500.25,0.00,0.00,"
+                        u"300.00,-99.50,200.50,0.00,200.50"_s);
+}
+
+TEST_F(MoneyTable, IgnoredIncomeRatioIsThatOfTheLastRow)
+{
+    struct Month
+    {
+        double Ignored;
+        double Income;
+        double Transfer;
+    };
+    struct Case
+    {
+        const char* Name;
+        std::vector<Month> Months;
+        double Ratio;
+        double Total;
+    };
+    const Case cases[] = {
+        {"the last row has none", {{50, 200, 0}, {0, 100, 0}}, 0, 50},
+        {"a quarter in the last row", {{0, 100, 0}, {30, 120, 0}}, 0.25, 30},
+        {"transfers are no income", {{30, 120, 80}}, 0.25, 30},
+        {"no income", {{30, 0, 0}}, 0, 30},
+        {"no rows", {}, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        TRetireValuesMonthlyMonies table(&Home.Mgr, SideFund.get());
+        int month = 3;
+        for (const Month& m : c.Months)
+        {
+            TRetireValuesTimePeriod* row = table.Add(MonthEnd(2030, month++), {csClient}, itpBothRetired);
+            if (m.Ignored > 0)
+                row->AddIgnoredIncome(Savings.get(), Money(m.Ignored));
+            if (m.Income > 0)
+                AddIncome(*row, Savings.get(), rartUnrestrictedNeed, Money(m.Income));
+            if (m.Transfer > 0)
+                AddIncome(*row, Savings.get(), rartTransfer, Money(m.Transfer));
+        }
+        table.AfterCalculate();
+        EXPECT_DOUBLE_EQ(table.PercentIncomeIgnored(), c.Ratio);
+        EXPECT_EQ(table.TotalIgnoredIncome(), Money(c.Total));
+    }
+}
+
+TEST_F(MoneyTable, IgnoredIncomesKeepOneEntryPerAccount)
+{
+    TActIgnoredIncomes ignored;
+    ignored.Add(Savings.get(), Money(10));
+    ignored.Add(Pension.get(), Money(5));
+    TActIgnoredIncome* entry = ignored.Add(Savings.get(), Money(2.5));
+    EXPECT_EQ(ignored.Count(), 2);
+    EXPECT_EQ(entry->IgnoredIncome(), Money(12.5));
+    EXPECT_EQ(ignored.IncomeFromAct(Savings.get()), Money(12.5));
+    EXPECT_EQ(ignored.IncomeFromAct(SS.get()), Currency());
+    EXPECT_EQ(ignored.Total(), Money(17.5));
+
+    TActIgnoredIncomes other;
+    other.Add(SS.get(), Money(1));
+    other.AddActs(ignored);
+    EXPECT_EQ(other.Count(), 3);
+    EXPECT_EQ(other.Total(), Money(18.5));
+    other.Assign(ignored);
+    EXPECT_EQ(other.Count(), 2);
+    EXPECT_EQ(other.Total(), Money(17.5));
+}
+
+// ------------------------------------------------ the table as need months
+
+TEST_F(MoneyTable, NeedModelLaysOutMoneyTableRows)
+{
+    TRetireNeedBase model(&Home.Mgr, TNotifyEvent());
+    model.SetHasSpouse(true);
+    model.UpdateDataAndIncomes(Months->AsIncomeNeeds());
+
+    ASSERT_GT(Months->Count(), 300);
+    EXPECT_EQ(Months->ItemClassName(), u"TRetireValuesTimePeriod"_s);
+    EXPECT_EQ(Months->Items(0)->Date(), Home.Client->RetireDate());
+    EXPECT_EQ(Months->Items(0)->Config()->MoneyType(), rmtMonthly);
+    EXPECT_EQ(Months->Items(0)->Config()->SideFund(), SideFund.get());
+    Months->SetRetireRate(6);
+    const TRetireValuesTimePeriod* second = Months->Items(1);
+    EXPECT_NEAR(second->MonthlyRate(), std::pow(1.06, second->Days() / 365.0), 1e-12);
+    EXPECT_EQ(Months->AnnualIndexes().Items(0)->Year(), YearOf(Home.Client->RetireDate()));
+
+    Months->Clear();
+    EXPECT_EQ(Months->Count(), 0);
+    EXPECT_EQ(Months->AnnualIndexes().Count(), 0);
+}
+
+}   // namespace
