@@ -971,10 +971,10 @@ TEST_F(NeedModelBase, AHouseholdWithoutClientIsReportedNotFollowed)
 
 // ============================================================ models
 
-class NeedModels : public ::testing::Test
+class IncomeModelsContainer : public ::testing::Test
 {
 protected:
-    NeedModels()
+    IncomeModelsContainer()
     {
         Classes.Register(MakeNeedModelClass<TTestNeedModel>());     // "TRetireIncomePercentModel"
         Classes.Register(MakeNeedModelClass<TTestDollarModel>());   // "TRetireIncomeDollarModel"
@@ -987,7 +987,7 @@ protected:
     TRetireIncomeModels Models{&Mgr, Notices.Event(), &Classes};
 };
 
-TEST_F(NeedModels, TheRegistryKeepsOneClassPerNameInOrder)
+TEST_F(IncomeModelsContainer, TheRegistryKeepsOneClassPerNameInOrder)
 {
     Classes.Register(MakeNeedModelClass<TTestNeedModel>());
     ASSERT_EQ(Classes.Count(), 2);
@@ -1005,7 +1005,7 @@ TEST_F(NeedModels, TheRegistryKeepsOneClassPerNameInOrder)
     EXPECT_EQ(Classes.ClassOf(nullptr), nullptr);
 }
 
-TEST_F(NeedModels, ActiveModelServesTheIncomeMethod)
+TEST_F(IncomeModelsContainer, ActiveModelServesTheIncomeMethod)
 {
     EXPECT_EQ(Models.IncomeMethod(), ritnmPercent);
     EXPECT_FALSE(Models.UseDollarModel());
@@ -1037,7 +1037,7 @@ TEST_F(NeedModels, ActiveModelServesTheIncomeMethod)
     EXPECT_EQ(Models.Models().Count(), 2);
 }
 
-TEST_F(NeedModels, DollarAndPercentModelsAreMadeOnFirstAccess)
+TEST_F(IncomeModelsContainer, DollarAndPercentModelsAreMadeOnFirstAccess)
 {
     TRetireNeedBase* dollar = Models.DollarModel();
     EXPECT_NE(dynamic_cast<TTestDollarModel*>(dollar), nullptr);
@@ -1052,7 +1052,7 @@ TEST_F(NeedModels, DollarAndPercentModelsAreMadeOnFirstAccess)
     EXPECT_EQ(Notices.Sender, &Models);
 }
 
-TEST_F(NeedModels, WithoutAServingClassThereIsNoActiveModel)
+TEST_F(IncomeModelsContainer, WithoutAServingClassThereIsNoActiveModel)
 {
     TRetireNeedsModelClasses percentOnly;
     percentOnly.Register(MakeNeedModelClass<TTestNeedModel>());
@@ -1073,7 +1073,7 @@ TEST_F(NeedModels, WithoutAServingClassThereIsNoActiveModel)
     }
 }
 
-TEST_F(NeedModels, GetByClassCountsDerivedModels)
+TEST_F(IncomeModelsContainer, GetByClassCountsDerivedModels)
 {
     TRetireNeedsModels& list = Models.Models();
     auto* derived = new TDerivedTestNeedModel(&Mgr, TNotifyEvent());
@@ -1085,7 +1085,7 @@ TEST_F(NeedModels, GetByClassCountsDerivedModels)
     EXPECT_EQ(list.GetByClass(Classes.Items(1)), dollar);
 }
 
-TEST_F(NeedModels, ModelChangesReachTheContainerUnlessTheManagerIsLocked)
+TEST_F(IncomeModelsContainer, ModelChangesReachTheContainerUnlessTheManagerIsLocked)
 {
     TRetireNeedBase* active = Models.ActiveModel();
     active->SetRetireCOLA(2);
@@ -1101,7 +1101,7 @@ TEST_F(NeedModels, ModelChangesReachTheContainerUnlessTheManagerIsLocked)
     EXPECT_TRUE(active->Dirty());
 }
 
-TEST_F(NeedModels, AssignCopiesTheMethodAndEveryModel)
+TEST_F(IncomeModelsContainer, AssignCopiesTheMethodAndEveryModel)
 {
     TNotices sourceNotices;
     TRetireIncomeModels source(&Mgr, sourceNotices.Event(), &Classes);
