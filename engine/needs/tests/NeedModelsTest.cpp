@@ -25,7 +25,7 @@ struct TChangeCounter
     }
 };
 
-class NeedModels : public testing::Test
+class RegisteredNeedModels : public testing::Test
 {
 protected:
     void SetUp() override
@@ -40,7 +40,7 @@ protected:
 
 }   // namespace
 
-TEST_F(NeedModels, TheRegistryHoldsPercentThenDollarOnceEach)
+TEST_F(RegisteredNeedModels, TheRegistryHoldsPercentThenDollarOnceEach)
 {
     const int count = NeedsModelClassRegistry().Count();
     RegisterNeedModelClasses();   // a second run of the main routine
@@ -71,7 +71,7 @@ TEST_F(NeedModels, TheRegistryHoldsPercentThenDollarOnceEach)
     EXPECT_FALSE(classes[0].IsInstance(&dollar));
 }
 
-TEST_F(NeedModels, TheActiveModelServesTheIncomeMethodWhicheverWasMadeFirst)
+TEST_F(RegisteredNeedModels, TheActiveModelServesTheIncomeMethodWhicheverWasMadeFirst)
 {
     TChangeCounter notices;
     TRetireIncomeModels models(&Home.Mgr, notices.Event());
@@ -104,7 +104,7 @@ TEST_F(NeedModels, TheActiveModelServesTheIncomeMethodWhicheverWasMadeFirst)
     EXPECT_EQ(models.Models().Count(), 2);
 }
 
-TEST_F(NeedModels, SwitchingTheIncomeMethodKeepsTheOtherModelsValues)
+TEST_F(RegisteredNeedModels, SwitchingTheIncomeMethodKeepsTheOtherModelsValues)
 {
     TRetireIncomeModels models(&Home.Mgr, TNotifyEvent());
     models.SetIncomeMethod(ritnmDollar);
@@ -126,7 +126,7 @@ TEST_F(NeedModels, SwitchingTheIncomeMethodKeepsTheOtherModelsValues)
     EXPECT_EQ(percent->FirstRetired(), 75);
 }
 
-TEST_F(NeedModels, AModelsChangeReachesTheContainersOwnerUnlessTheManagerIsLocked)
+TEST_F(RegisteredNeedModels, AModelsChangeReachesTheContainersOwnerUnlessTheManagerIsLocked)
 {
     TChangeCounter notices;
     TRetireIncomeModels models(&Home.Mgr, notices.Event());
@@ -146,7 +146,7 @@ TEST_F(NeedModels, AModelsChangeReachesTheContainersOwnerUnlessTheManagerIsLocke
     EXPECT_TRUE(DollarModelOf(models)->Dirty());
 }
 
-TEST_F(NeedModels, ACopyOfTheContainerHoldsCopiesOfEachModel)
+TEST_F(RegisteredNeedModels, ACopyOfTheContainerHoldsCopiesOfEachModel)
 {
     TRetireIncomeModels source(&Home.Mgr, TNotifyEvent());
     source.SetIncomeMethod(ritnmDollar);
