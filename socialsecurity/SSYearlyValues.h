@@ -1,0 +1,93 @@
+#pragma once
+// The Social Security Administration's yearly program figures: the
+// contribution and benefit base (the "wage base", which pension-plan scripts
+// call the SSIL, the Social Security integration level), the WEP amounts of
+// substantial earnings, the earnings test's exempt amounts, the PIA bend
+// points, the national average wage index with its yearly growth, and the
+// cost-of-living adjustments (COLA).
+//
+// One constant table, SSYearlyValues, holds 1937 to 2024 as published
+// (data/ss/, compiled in). The readers answer for any year: a stored figure
+// inside the table, the last stored figure grown by a fixed yearly factor
+// beyond it (rounded with halves to the even multiple), and a fixed answer
+// before it. They are pure functions: no state, no allocation, no exception,
+// callable from any thread.
+//
+//   Currency base = SSWageBaseForYear(2025);                 // 174,200.00 (projected)
+//   Currency exempt = TSSEarningsTest::LoEarningsTest(2024); // 22,320.00
+//   Currency avg = SSAvgWageBase(35, 2024);                  // mean of 1990-2024
+#include "core/types/Currency.h"
+#include "core/types/DateTime.h"
+
+#include <array>
+#include <cstdint>
+
+// A cell of the table without a figure holds this marker (as Money -9999.0000
+// or as Double -9999.0).
+inline constexpr double SSNoFigure = -9999.0;
+inline constexpr Currency SSNoAmount = Currency(-9999);
+
+// One calendar year of figures. Amounts are dollars; WageIndexGrowth is the
+// growth of the average wage index over the previous year as a fraction
+// (0.0622 = 6.22 %); COLAPercent is the adjustment in percent that takes
+// effect in December of Year and is paid from January of the next (the
+// adjustments of 1975-1982, paid from June, under the year they took effect).
+struct TSSYearValues
+{
+    std::int64_t Year;
+    Currency SubstantialEarnings;   // 1937-2024
+    Currency LoEarningsTest;        // 2002-2024: exempt amount before the year of full retirement age
+    Currency HiEarningsTest;        // 2002-2024: exempt amount in the year full retirement age is reached
+    Currency BendPoint1;            // 1979-2024
+    Currency BendPoint2;            // 1979-2024
+    Currency WageBase;              // 1937-2024
+    Currency AvgWageIndex;          // 1951-2022
+    double WageIndexGrowth;         // 1952-2022
+    double COLAPercent;             // 1975-2023
+};
+
+inline constexpr int SSFirstTableYear = 1937;
+// The last year of the table; the readers project beyond it.
+inline constexpr int SSLastTableYear = 2024;
+inline constexpr int SSTableYearCount = SSLastTableYear - SSFirstTableYear + 1;
+
+// The year Y is element Y - SSFirstTableYear.
+extern const std::array<TSSYearValues, SSTableYearCount> SSYearlyValues;
+
+// The means of the table's COLA percentages over its last 10, 20 and 30
+// stored years (2014-2023, 2004-2023, 1994-2023), in percent.
+inline constexpr double SSAvg10YearCOLA = 2.75;
+inline constexpr double SSAvg20YearCOLA = 2.625;
+inline constexpr double SSAvg30YearCOLA = 2.54333;
+
+// The yearly growth of the wage base beyond the table, in percent.
+inline constexpr double SSWageBaseGrowthPercent = 3.310255;
+
+// The earnings test's annual exempt amounts: before the year in which full
+// retirement age is reached (Lo) and in that year (Hi). Years before 2002
+// answer the 2002 amounts; years after 2024 the 2024 amounts grown by
+// 1.031795 a year, to the nearest $10.
+class TSSEarningsTest
+{
+public:
+    static Currency LoEarningsTest(Word aYear);
+    static Currency HiEarningsTest(Word aYear);
+};
+
+// The wage base of aYear: 0 before 1937; after 2024 the 2024 base grown by
+// 1.03310255 a year, to the nearest $100.
+Currency SSWageBaseForYear(Word aYear);
+// The WEP amount of substantial earnings of aYear: 0 before 1937; after 2024
+// the 2024 amount grown by 1.0331986167 a year, to the nearest $100.
+Currency SSSubstantialEarningsForYear(Word aYear);
+// The mean of SSWageBaseForYear over the aCount years ending with aLastYear,
+// to a whole dollar (halves to the even dollar); 0 when aCount is 0. Years
+// before year 0 count as years before the table (0).
+Currency SSAvgWageBase(Word aCount, Word aLastYear);
+
+// The projection beyond the table that every reader shares: aLastValue x
+// aFactor^aYears, rounded to a multiple of aRoundTo whole dollars (10, 100,
+// or 1 for a whole dollar; less than 1 counts as 1) with halves going to the
+// even multiple. A result beyond the range of Currency gives the largest
+// multiple within it.
+Currency SSProjectedAmount(Currency aLastValue, long double aFactor, int aYears, int aRoundTo);
