@@ -81,6 +81,10 @@ void TLumpSumAct::Assign(const TRetireAccount& aSource)
 
 void TLumpSumAct::CalcIfDirty()
 {
+    // A receiving account freed since the calculation is never paid into:
+    // the calculation runs again and finds another way.
+    if (FEffectiveDistMethod == lsdmDeposit && !(ActMgr() && ActMgr()->IsValidAct(FDistAct)))
+        SetDirty(true);
     if (GetDirty() && !Calculating())
         Calculate();
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -277,6 +278,28 @@ TEST(LumpSumActTest, DepositGoesIntoTheReceivingAccount)
     TRetirePersonMonth june = MonthAt(EncodeDate(2028, 6, 30));
     act->AddMonthTransfers(june, none);
     EXPECT_EQ(none.Count(), 0);
+}
+
+TEST(LumpSumActTest, ReceivingAccountGoneAfterTheCalculationIsNotPaidInto)
+{
+    TRetiree home;
+    auto savings = std::make_unique<TDepositAccount>(&home.Home.Mgr, home.Client, 5, QStringLiteral("Brokerage"));
+    TLumpSumActs list(&home.Home.Mgr);
+    TLumpSumAct* act = list.AddAccount(Currency(700), 0, EncodeDate(2028, 5, 5), lstDate, QStringLiteral("House"), 1);
+    act->SetDistMethod(lsdmDeposit);
+    act->SetDistActUniqueName(savings->GetUniqueName());
+    EXPECT_TRUE(act->GetHasTransfers());
+    savings.reset();
+
+    TRetirePersonMonth month = MonthAt(EncodeDate(2028, 5, 31));
+    double taxable = 0;
+    EXPECT_EQ(act->RequestFunds(month, taxable), Currency(700));
+    TRetireActTxs txs;
+    act->AddMonthTransfers(month, txs);
+    EXPECT_EQ(txs.Count(), 0);
+    EXPECT_EQ(Texts(act->Errors()),
+              QStringList{QStringLiteral(
+                  "Unable to transfer funds: account not found. The normal distribution method will be used.")});
 }
 
 TEST(LumpSumActTest, DepositInTheFirstRetirementMonthIsAccepted)
