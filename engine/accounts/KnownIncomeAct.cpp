@@ -1,0 +1,631 @@
+#include "engine/accounts/KnownIncomeAct.h"
+
+#include "core/DateRoutines.h"
+#include "core/NumberRoutines.h"
+#include "core/TypedLists.h"
+#include "core/types/Exception.h"
+#include "engine/accounts/ActRetireMonths.h"
+#include "engine/accounts/RetirePersonBase.h"
+#include "engine/rules/RetireActMsgs.h"
+#include "engine/rules/RetireCalcSettings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// No end: the income runs to the end of the projection.
+constexpr TDateTime NoEndDate = 2147483647.0;
+// No reduction: 31 December 2999.
+const TDateTime NoReduceDate = EncodeDate(2999, 12, 31);
+
+// Cents, half to even. An amount beyond the range of money raises the
+// error a conversion to money raises, never an undefined conversion.
+Currency Round2(long double aValue)
+{
+    const long double cents = aValue * 100.0L;
+    if (!std::isfinite(cents) || std::fabs(cents) >= 9.2e16L)
+        throw EConvertError(QStringLiteral("Floating point overflow"));
+    return Currency::FromRaw(RoundHalfEven(cents) * (Currency::Scale / 100));
+}
+
+// Whole 30/360 years from aFrom to aTo, the end day counted; negative when
+// aTo is before aFrom.
+int WholeYears360(TDateTime aFrom, TDateTime aTo)
+{
+    if (std::trunc(aTo) < std::trunc(aFrom))
+        return -static_cast<int>(std::trunc(YOSYears360Between(aTo, aFrom)));
+    return static_cast<int>(std::trunc(YOSYears360Between(aFrom, aTo)));
+}
+
+// The month end of a date; the no-end marker stays as it is.
+TDateTime MonthEnd(TDateTime aDate)
+{
+    return aDate >= NoEndDate ? aDate : static_cast<TDateTime>(LastDayOfMonthInt(aDate));
+}
+
+// Entered ages, years and dates are held to what the calendar routines can
+// work with; a value beyond that gives a date far from the projection,
+// which the period messages then report.
+double SaneYears(double aYears)
+{
+    return std::isnan(aYears) ? 0 : std::clamp(aYears, -1000.0, 1000.0);
+}
+
+TDateTime SaneDate(TDateTime aDate)
+{
+    // 1 January 1900 .. 31 December 9998.
+    return std::isnan(aDate) ? 0 : std::clamp(aDate, 2.0, 2958099.0);
+}
+
+TDateTime AddYears(TDateTime aDate, double aYears)
+{
+    return IncDateByYears(SaneDate(aDate), SaneYears(aYears));
+}
+
+QString TextOf(int aIndex, std::initializer_list<const char*> aTexts)
+{
+    if (aIndex < 0 || aIndex >= static_cast<int>(aTexts.size()))
+        return QString();
+    return QString::fromLatin1(*(aTexts.begin() + aIndex));
+}
+
+}   // namespace
+
+QString RetireActOwnerText(int aOwner)
+{
+    return TextOf(aOwner, {"Client", "Spouse", "Both"});
+}
+
+QString KnownIncomeStartingText(int aMethod)
+{
+    return TextOf(aMethod, {"Owner's Retirement", "Today", "First Retirement", "Both Retired", "First Death",
+                            "Owner's Age", "Date"});
+}
+
+QString KnownIncomeEndingText(int aMethod)
+{
+    return TextOf(aMethod, {"Owner's Death", "Both Deceased", "Second Retirement", "First Deceased", "# of Years",
+                            "Date", "Owner's Age"});
+}
+
+QString KnownIncomeReduceEventText(int aEvent)
+{
+    return TextOf(aEvent, {"None", "Owner's Death", "First Death"});
+}
+
+QString KnownIncomePreRetireIncomeText(int aMethod)
+{
+    return TextOf(aMethod, {"Ignore", "Save for Retirement"});
+}
+
+// ------------------------------------------------------------ TKnownIncomeAct
+
+TKnownIncomeAct::TKnownIncomeAct(TRetireActMgr* aActMgr, const TKnownIncomeValues& aValues, TRetireActOwner aOwner,
+                                 int aActID, const QString& aName)
+    : TRetireAccount(aActMgr, nullptr), FPayMonths(std::make_unique<TIntegerList>())
+{
+    FPayMonths->SetAllowDuplicates(true);
+    FOwner = aOwner;
+    SetActID(aActID);
+    SetName(aName);
+    FPayPerYear = aValues.PayPerYear;
+    FPayValue = aValues.PayValue;
+    FGrowthPreRetire = aValues.GrowthPreRetire;
+    FGrowthPostRetire = aValues.GrowthPostRetire;
+    FGrowthPostRetireFactor = 1 + aValues.GrowthPostRetire / 100;
+    FCompoundGrowth = aValues.CompoundGrowth;
+    FStartingMethod = aValues.StartingMethod;
+    FStartingValue = aValues.StartingValue;
+    FEndingMethod = aValues.EndingMethod;
+    FEndingValue = aValues.EndingValue;
+    FPreRetireIncomeMethod = aValues.PreRetireIncomeMethod;
+    FReduceEvent = aValues.ReduceEvent;
+    FReducePercent = aValues.ReducePercent;
+    SetSavePercent(aValues.SavePercent);
+    UpdatePerson();
+}
+
+TKnownIncomeAct::~TKnownIncomeAct() = default;
+
+void TKnownIncomeAct::Assign(const TRetireAccount& aSource)
+{
+    if (const auto* src = dynamic_cast<const TKnownIncomeAct*>(&aSource); src && src != this)
+    {
+        FOwner = src->FOwner;
+        FPayPerYear = src->FPayPerYear;
+        FPayValue = src->FPayValue;
+        FGrowthPreRetire = src->FGrowthPreRetire;
+        FGrowthPostRetire = src->FGrowthPostRetire;
+        FGrowthPostRetireFactor = src->FGrowthPostRetireFactor;
+        FCompoundGrowth = src->FCompoundGrowth;
+        FStartingMethod = src->FStartingMethod;
+        FStartingValue = src->FStartingValue;
+        FEndingMethod = src->FEndingMethod;
+        FEndingValue = src->FEndingValue;
+        FPreRetireIncomeMethod = src->FPreRetireIncomeMethod;
+        FSavePercent = src->FSavePercent;
+        FSaveFraction = src->FSaveFraction;
+        FReduceEvent = src->FReduceEvent;
+        FReducePercent = src->FReducePercent;
+        FStartDate = src->FStartDate;
+        FEndDate = src->FEndDate;
+        FEndDateCopy = src->FEndDateCopy;
+        FAmountAtRetire = src->FAmountAtRetire;
+        FPayMonths->Assign(*src->FPayMonths);
+        FReduceDate = src->FReduceDate;
+        FReduceFactor = src->FReduceFactor;
+        FSavedIncomeBalance = src->FSavedIncomeBalance;
+    }
+    TRetireAccount::Assign(aSource);
+}
+
+void TKnownIncomeAct::CalcIfDirty()
+{
+    // The calculation itself reads incomes while it works out the saved
+    // income; it must not start over.
+    if (GetDirty() && !FInSavedIncome && !Calculating())
+        Calculate();
+}
+
+bool TKnownIncomeAct::GetActive()
+{
+    CalcIfDirty();
+    return TRetireAccount::GetActive() && Errors().Count() == 0;
+}
+
+bool TKnownIncomeAct::GetHasRetireBalance()
+{
+    const TDateTime firstRetire = ActMgr() ? ActMgr()->EarliestRetireDate() : 0;
+    return FPreRetireIncomeMethod == 1 && firstRetire > FStartDate && FSavePercent > 0;
+}
+
+TDateTime TKnownIncomeAct::GetDistRequestEndDate()
+{
+    CalcIfDirty();
+    return FEndDate;
+}
+
+TDateTime TKnownIncomeAct::OwnerRetireDate() const
+{
+    if (Person())
+        return Person()->RetireDate();
+    return ActMgr() ? ActMgr()->EarliestRetireDate() : 0;
+}
+
+TDateTime TKnownIncomeAct::OwnerDeathDate() const
+{
+    if (Person())
+        return Person()->RetireLifeExpectDate();
+    return ActMgr() ? ActMgr()->RetireEndDate() : 0;
+}
+
+TDateTime TKnownIncomeAct::OwnerDOB() const
+{
+    if (Person())
+        return Person()->DOB();
+    return ActMgr() && ActMgr()->Client() ? ActMgr()->Client()->DOB() : 0;
+}
+
+void TKnownIncomeAct::UpdatePerson()
+{
+    TRetirePersonBase* person = nullptr;
+    if (ActMgr())
+    {
+        if (FOwner == raoClient)
+            person = ActMgr()->Client();
+        else if (FOwner == raoSpouse)
+            person = ActMgr()->Spouse();
+    }
+    if (person == Person())
+        return;
+    // The account moves to its new owner's list.
+    if (Person())
+        Person()->RemoveAct(this);
+    SetPerson(person);
+    if (person)
+        person->Accounts().AddAct(this);
+}
+
+void TKnownIncomeAct::Calculate()
+{
+    ++FCalcDepth;
+    struct TDepthGuard
+    {
+        int& Depth;
+        ~TDepthGuard() { --Depth; }
+    } guard{FCalcDepth};
+
+    TRetireAccount::Calculate();
+    UpdatePerson();
+
+    TRetireActMgr* mgr = ActMgr();
+    const TDateTime today = Date();
+    const TDateTime firstRetire = mgr ? mgr->EarliestRetireDate() : 0;
+    const TDateTime bothRetired = mgr ? mgr->LatestRetireDate() : 0;
+    const TDateTime firstDeath = mgr ? mgr->EarliestLifeExpectDate() : 0;
+    const TDateTime retireEnd = mgr ? mgr->RetireEndDate() : 0;
+
+    TDateTime start = 0;
+    switch (FStartingMethod)
+    {
+    case kisOwnerRetire: start = OwnerRetireDate() + 1; break;
+    case kisToday: start = today; break;
+    case kisFirstRetire: start = firstRetire + 1; break;
+    case kisBothRetired: start = bothRetired + 1; break;
+    case kisFirstDeath: start = firstDeath + 1; break;
+    case kisAge: start = AddYears(OwnerDOB(), FStartingValue); break;
+    case kisDate: start = SaneDate(FStartingValue); break;
+    default:
+        throw Exception(QString::asprintf("Starting method (%d) for Known Income Account %s is out of range",
+                                          static_cast<int>(FStartingMethod), qUtf8Printable(Name())));
+    }
+    start = MonthEnd(start);
+
+    TDateTime end = NoEndDate;
+    switch (FEndingMethod)
+    {
+    case kieOwnersDeath: end = OwnerDeathDate(); break;
+    case kieBothDeceased: end = retireEnd; break;
+    case kieSecondRetired: end = bothRetired; break;
+    case kieFirstDeceased: end = firstDeath; break;
+    case kieYears: end = AddYears(start, FEndingValue) - 1; break;
+    case kieDate: end = SaneDate(FEndingValue); break;
+    case kieOwnersAge: end = AddYears(OwnerDOB(), FEndingValue); break;
+    default: end = NoEndDate; break;
+    }
+    end = MonthEnd(end);
+    FStartDate = start;
+    FEndDate = end;
+    FEndDateCopy = end;
+
+    if (start > retireEnd)
+        Errors().Add(rmtError, Name(),
+                     QStringLiteral("Income period occurs after retirement and is not taken into consideration."));
+    else if (start > end)
+        Errors().Add(rmtError, Name(), QStringLiteral("The end date for the income period is before the start date."));
+
+    // The amount at the owner's retirement, grown from today's money.
+    if (FOwner == raoBoth)
+        FAmountAtRetire = Currency();
+    else
+    {
+        const int years = WholeYears360(today, OwnerRetireDate());
+        const long double rate = FGrowthPreRetire / 100.0L;
+        if (FCompoundGrowth)
+            FAmountAtRetire = Round2(FPayValue.ToExtended() * std::pow(1.0L + rate, years));
+        else
+            FAmountAtRetire = Round2(FPayValue.ToExtended() * (1.0L + rate * years));
+    }
+
+    // The months of the year that pay, from the start month on.
+    FPayMonths->Clear();
+    const int step = 12 / std::max(1, FPayPerYear);
+    int month = MonthOf(start);
+    for (int i = 0; i < FPayPerYear; ++i)
+    {
+        FPayMonths->Add(month);
+        month += step;
+        if (month > 12)
+            month -= 12;
+    }
+
+    switch (FReduceEvent)
+    {
+    case kireOwnersDeath: FReduceDate = LastDayOfMonthAfter(1, OwnerDeathDate()); break;
+    case kireFristDeath: FReduceDate = LastDayOfMonthAfter(1, firstDeath); break;
+    default: FReduceDate = NoReduceDate; break;
+    }
+    FReduceFactor = std::clamp(1 - FReducePercent / 100, 0.0, 1.0);
+
+    // Income before the first retirement is never paid out: it is saved (in
+    // part) or ignored, and the income starts after the first retirement.
+    FSavedIncomeBalance = Currency();
+    if (firstRetire > FStartDate && !FInSavedIncome)
+    {
+        if (FPreRetireIncomeMethod == 1)
+        {
+            FInSavedIncome = true;
+            struct TFlagGuard
+            {
+                bool& Flag;
+                ~TFlagGuard() { Flag = false; }
+            } flagGuard{FInSavedIncome};
+            FSavedIncomeBalance = GetSavedIncomeBalance();
+        }
+        FStartDate = LastDayOfMonthInt(firstRetire + 1);
+    }
+
+    SetDistStartDate(FStartDate);
+    SetRetireDateAtCalc(OwnerRetireDate());
+    CalculateDone();
+}
+
+Currency TKnownIncomeAct::GetIncomeForDate(TDateTime aDate)
+{
+    CalcIfDirty();
+    const TDateTime date = std::trunc(aDate);
+    if (date < FStartDate || date > FEndDate)
+        return Currency();
+    if (FPayPerYear != 12 && !FPayMonths->ValueExists(MonthOf(date)))
+        return Currency();
+
+    Currency amount;
+    if (FOwner != raoBoth && date >= std::trunc(OwnerRetireDate()))
+    {
+        const int years = WholeYears360(OwnerRetireDate(), date);
+        if (years < 1 || FGrowthPostRetire == 0)
+            amount = FAmountAtRetire;
+        else if (FCompoundGrowth)
+            amount = Round2(FAmountAtRetire.ToExtended() * std::pow(1.0L + FGrowthPostRetire / 100.0L, years));
+        else
+            amount = Round2(FAmountAtRetire.ToExtended() + FGrowthPostRetire / 100.0L * FPayValue.ToExtended() * years);
+    }
+    else
+    {
+        const int years = WholeYears360(Date(), date);
+        if (years < 1 || FGrowthPreRetire == 0)
+            amount = FPayValue;
+        else if (FCompoundGrowth)
+            amount = Round2(FPayValue.ToExtended() * std::pow(1.0L + FGrowthPreRetire / 100.0L, years));
+        else
+            amount = Round2(FPayValue.ToExtended() * (1.0L + FGrowthPreRetire / 100.0L * years));
+    }
+    if (date >= FReduceDate)
+        amount = Round2(amount.ToExtended() * FReduceFactor);
+    return amount;
+}
+
+Currency TKnownIncomeAct::GetSavedIncomeBalance()
+{
+    CalcIfDirty();
+    if (!GetHasRetireBalance() || !ActMgr())
+        return Currency();
+    const TDateTime firstRetire = ActMgr()->EarliestRetireDate();
+    const long double monthlyRate = std::pow(1.0L + ActMgr()->Settings().PreRetireROR() / 100.0L, 1.0L / 12) - 1;
+    Currency balance;
+    for (TDateTime date = FStartDate; date <= firstRetire; date = LastDayOfMonthAfter(1, date))
+        balance = Round2(balance.ToExtended() * (1 + monthlyRate)) + GetIncomeForDate(date);
+    if (FSaveFraction >= 1)
+        return balance;
+    return Round2(balance.ToExtended() * FSaveFraction);
+}
+
+TDateTime TKnownIncomeAct::GetReduceDate()
+{
+    CalcIfDirty();
+    return FReduceDate;
+}
+
+QString TKnownIncomeAct::GetStartingValueText() const
+{
+    switch (FStartingMethod)
+    {
+    case kisAge: return FormatTrimmedValue(FStartingValue, 4);
+    case kisDate: return DateToStr(FStartingValue);
+    default: return QStringLiteral("N/A");
+    }
+}
+
+QString TKnownIncomeAct::GetEndingValueText() const
+{
+    switch (FEndingMethod)
+    {
+    case kieYears:
+    case kieOwnersAge: return FormatTrimmedValue(FEndingValue, 4);
+    case kieDate: return DateToStr(FEndingValue);
+    default: return QStringLiteral("N/A");
+    }
+}
+
+int TKnownIncomeAct::OwnerClientSpouse() const
+{
+    return Person() ? static_cast<int>(Person()->ClientSpouse()) : 0;
+}
+
+Currency TKnownIncomeAct::RequestFunds(TRetirePersonMonth& aPersonMonth, double& aPercentTaxable)
+{
+    CalcIfDirty();
+    const TDateTime date = std::trunc(aPersonMonth.Date);
+    Currency amount = GetIncomeForDate(date);
+    if (date == FStartDate && FSavedIncomeBalance > Currency())
+        amount += FSavedIncomeBalance;
+    aPercentTaxable = 0;
+
+    TActRetireMonths& months = MonthlyValues();
+    TActRetireMonth* record = months.Count() > 0 ? months.Last() : nullptr;
+    if (!record || date > std::trunc(record->Date()))
+        record = months.AddMonth(1.0, Currency(), Currency(), aPersonMonth.Age, date);
+    record->SetDistNoBalanceAdj(rartRequired, amount);
+    return amount;
+}
+
+Currency TKnownIncomeAct::ReRequestFunds(TRetireAccountRequestType /*aRequestType*/, TDateTime /*aDate*/,
+                                         Currency /*aRequested*/, double /*aPercentTaxable*/, Currency& aBalance,
+                                         TRetireUpdatedBalances* /*aUpdatedBalances*/)
+{
+    aBalance = Currency();
+    return Currency();
+}
+
+void TKnownIncomeAct::SetPayPerYear(int aValue)
+{
+    if (aValue == FPayPerYear)
+        return;
+    FPayPerYear = aValue;
+    Changed();
+}
+
+void TKnownIncomeAct::SetPayValue(Currency aValue)
+{
+    // Money holds four decimals: any change is at least 0.0001.
+    if (aValue == FPayValue)
+        return;
+    FPayValue = aValue;
+    Changed();
+}
+
+void TKnownIncomeAct::SetGrowthPreRetire(double aValue)
+{
+    if (!DoubleValuesDiffer(aValue, FGrowthPreRetire))
+        return;
+    FGrowthPreRetire = aValue;
+    Changed();
+}
+
+void TKnownIncomeAct::SetGrowthPostRetire(double aValue)
+{
+    if (!DoubleValuesDiffer(aValue, FGrowthPostRetire))
+        return;
+    FGrowthPostRetire = aValue;
+    FGrowthPostRetireFactor = 1 + aValue / 100;
+    Changed();
+}
+
+void TKnownIncomeAct::SetCompoundGrowth(bool aValue)
+{
+    if (aValue == FCompoundGrowth)
+        return;
+    FCompoundGrowth = aValue;
+    Changed();
+}
+
+void TKnownIncomeAct::SetStartingMethod(TKnownIncomeStarting aValue)
+{
+    if (aValue == FStartingMethod)
+        return;
+    FStartingMethod = aValue;
+    Changed();
+}
+
+void TKnownIncomeAct::SetStartingValue(double aValue)
+{
+    if (!DoubleValuesDiffer(aValue, FStartingValue))
+        return;
+    FStartingValue = aValue;
+    Changed();
+}
+
+void TKnownIncomeAct::SetEndingMethod(TKnownIncomeEnding aValue)
+{
+    if (aValue == FEndingMethod)
+        return;
+    FEndingMethod = aValue;
+    Changed();
+}
+
+void TKnownIncomeAct::SetEndingValue(double aValue)
+{
+    if (!DoubleValuesDiffer(aValue, FEndingValue))
+        return;
+    FEndingValue = aValue;
+    Changed();
+}
+
+void TKnownIncomeAct::SetPreRetireIncomeMethod(int aValue)
+{
+    if (aValue == FPreRetireIncomeMethod)
+        return;
+    FPreRetireIncomeMethod = aValue;
+    Changed();
+}
+
+void TKnownIncomeAct::SetSavePercent(double aValue)
+{
+    const double value = std::clamp(aValue, 0.0, 100.0);
+    if (!DoubleValuesDiffer(value, FSavePercent))
+        return;
+    FSavePercent = value;
+    FSaveFraction = value / 100;
+    Changed();
+}
+
+void TKnownIncomeAct::SetReduceEvent(TKnownIncomeReduceEvent aValue)
+{
+    if (aValue == FReduceEvent)
+        return;
+    FReduceEvent = aValue;
+    Changed();
+}
+
+void TKnownIncomeAct::SetReducePercent(double aValue)
+{
+    if (!DoubleValuesDiffer(aValue, FReducePercent))
+        return;
+    FReducePercent = aValue;
+    Changed();
+}
+
+// ----------------------------------------------------------- TKnownIncomeActs
+
+TKnownIncomeAct* TKnownIncomeActs::AddAccount(const TKnownIncomeValues& aValues, TRetireActOwner aOwner, int aActID,
+                                              const QString& aName)
+{
+    auto* account = new TKnownIncomeAct(Manager(), aValues, aOwner, aActID, aName);
+    AddAct(account);
+    std::stable_sort(FItems.begin(), FItems.end(), [](TKnownIncomeAct* a, TKnownIncomeAct* b) {
+        return QString::localeAwareCompare(a->Name().toLower(), b->Name().toLower()) < 0;
+    });
+    return account;
+}
+
+TKnownIncomeAct* TKnownIncomeActs::AddDefault(int aActID)
+{
+    TKnownIncomeValues values;
+    values.SavePercent = 100;
+    values.PayPerYear = 12;
+    values.CompoundGrowth = true;
+    return AddAccount(values, raoClient, aActID, GetNewActName());
+}
+
+void TKnownIncomeActs::Assign(const TKnownIncomeActs& aList)
+{
+    if (&aList == this)
+        return;
+    while (Count() > aList.Count())
+        Remove(FItems.back());
+    // Added one by one in the source's order; the name sort of AddAccount
+    // is undone by the copies below, which go position by position.
+    while (Count() < aList.Count())
+    {
+        auto* account = new TKnownIncomeAct(Manager(), TKnownIncomeValues(), raoClient,
+                                            aList.Items(Count())->GetActID(), QString());
+        AddAct(account);
+    }
+    for (int i = 0; i < Count(); ++i)
+    {
+        Items(i)->Assign(*aList.Items(i));
+        Items(i)->UpdatePerson();
+    }
+}
+
+bool TKnownIncomeActs::GetMonthsOutOfDate() const
+{
+    const TRetireActMgr* mgr = Manager();
+    if (!mgr)
+        return false;
+    for (TKnownIncomeAct* account : FItems)
+    {
+        const TDateTime start = std::max(account->GetDistStartDate(), mgr->EarliestRetireDate());
+        const TDateTime end = std::min(account->GetDistRequestEndDate(), mgr->RetireEndDate());
+        const int months = start < end ? CountMonthsBetweenDates(start, end) : -1;
+        if (account->MonthlyValues().Count() != months + 1)
+            return true;
+    }
+    return false;
+}
+
+bool TKnownIncomeActs::HasSavedIncome() const
+{
+    for (TKnownIncomeAct* account : FItems)
+        if (account->SavedIncomeBalance() > Currency())
+            return true;
+    return false;
+}
+
+void TKnownIncomeActs::MoveAccountsToClient()
+{
+    for (TKnownIncomeAct* account : FItems)
+        if (account->Owner() != raoClient)
+            account->SetOwner(raoClient);
+}
