@@ -1,0 +1,390 @@
+#include "engine/accounts/CashCalcRetireBalance.h"
+
+#include "core/TypedLists.h"
+#include "engine/accounts/PreRetireValues.h"
+#include "engine/accounts/RetireFundTypes.h"
+#include "engine/accounts/tests/AccountTestSupport.h"
+
+#include "core/NumberRoutines.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+
+// Amounts print as dollars in failure messages.
+inline void PrintTo(const Currency& aValue, std::ostream* aOut)
+{
+    *aOut << aValue.ToString().toStdString();
+}
+
+namespace {
+// A client who retires at the end of March 2027; today is 15 June 2026.
+struct CalcFixture : ::testing::Test
+{
+    CalcFixture()
+    {
+        Client.SetPayPerYear(12);
+        Client.SetPayrollIncome(5000);
+        Calc.SetPerson(&Client);
+        Calc.SetPayPerYear(12);
+        Acts.Add(&Accum);
+    }
+
+    int CountWhere(const std::function<bool(const TAccumDate&)>& aTest) const
+    {
+        int n = 0;
+        for (int i = 0; i < Calc.DateCount(); ++i)
+            n += aTest(Calc.Dates(i)) ? 1 : 0;
+        return n;
+    }
+
+    TTestHousehold Home{EncodeDate(2026, 6, 15)};
+    TTestPerson& Client = Home.AddClient(EncodeDate(1962, 1, 10), 65, 3, 90);
+    TTestAccount Account{&Home.Mgr, &Client};
+    TCashValueActAccumulator Accum{&Account, &Account.ContribInfo()};
+    TCashCalcRetireBalance Calc{&Account, &Account.ContribInfo()};
+    TActAccumulators Acts{&Home.Mgr};
+};
+}   // namespace
+
+TEST_F(CalcFixture, MonthlyScheduleRunsFromYesterdayToRetirement)
+{
+    Calc.Calculate(Acts);
+    const TDateTime retire = Client.RetireDate();
+    ASSERT_GE(Calc.DateCount(), 3);
+    const TAccumDate& first = Calc.Dates(0);
+    EXPECT_EQ(first.Date, EncodeDate(2026, 6, 14));
+    EXPECT_TRUE(first.FirstInYear);
+    EXPECT_TRUE(first.FirstInMonth);
+    const TAccumDate& second = Calc.Dates(1);
+    EXPECT_EQ(second.Date, EncodeDate(2026, 6, 30));
+    EXPECT_EQ(second.Days, 16);
+    EXPECT_EQ(second.FNumber, 2);
+    EXPECT_EQ(second.PrevDate, first.Date);
+    EXPECT_EQ(second.Salary, Currency(5000));
+    EXPECT_EQ(second.PaycheckNo, 6);
+    EXPECT_TRUE(second.HasDeposit);
+    const TAccumDate& last = Calc.Dates(Calc.DateCount() - 1);
+    EXPECT_EQ(last.Date, std::floor(retire));
+    EXPECT_TRUE(last.IsLastDate);
+    EXPECT_GT(last.NextDate, last.Date);
+    // one record a month end from June 2026 through the retirement month
+    EXPECT_EQ(Calc.DateCount(), 1 + CountMonthsBetweenDates(EncodeDate(2026, 6, 30), retire) + 1);
+
+    // the year ends and the salary sums of each year
+    const TAccumDate* dec = nullptr;
+    const TAccumDate* jan = nullptr;
+    for (int i = 0; i < Calc.DateCount(); ++i)
+    {
+        if (Calc.Dates(i).Date == EncodeDate(2026, 12, 31))
+            dec = &Calc.Dates(i);
+        if (Calc.Dates(i).Date == EncodeDate(2027, 1, 31))
+            jan = &Calc.Dates(i);
+    }
+    ASSERT_TRUE(dec && jan);
+    EXPECT_TRUE(dec->LastInYear);
+    EXPECT_EQ(dec->YTDSalary, Currency(7 * 5000));   // June to December
+    EXPECT_EQ(dec->PaycheckNo, 12);
+    EXPECT_TRUE(jan->FirstInYear);
+    EXPECT_EQ(jan->PaycheckNo, 1);
+    EXPECT_EQ(jan->YTDSalary, Currency(5000));
+    EXPECT_EQ(jan->MTDSalary, Currency(5000));
+    EXPECT_EQ(CountWhere([](const TAccumDate& d) { return d.LastInYear; }), 1);
+}
+
+TEST_F(CalcFixture, RetirementBetweenPayDatesEndsWithoutDeposit)
+{
+    Client.SetPayPerYear(26);
+    Calc.SetPayPerYear(26);
+    Calc.Calculate(Acts);
+    const TAccumDate& last = Calc.Dates(Calc.DateCount() - 1);
+    const TAccumDate& before = Calc.Dates(Calc.DateCount() - 2);
+    ASSERT_EQ(last.Date, std::floor(Client.RetireDate()));
+    TDateTimeList gen;
+    gen.CreateGenericYearSchedule(26);
+    ASSERT_NE(gen.GetNextDate(before.Date), last.Date) << "the retirement date must fall between pay dates";
+    EXPECT_FALSE(last.HasDeposit);
+    EXPECT_TRUE(last.IsLastDate);
+    EXPECT_EQ(last.Days, static_cast<int>(last.Date - before.Date));
+    EXPECT_TRUE(before.HasDeposit);
+    EXPECT_FALSE(before.IsLastDate);
+    // Every other record is a deposit.
+    EXPECT_EQ(CountWhere([](const TAccumDate& d) { return !d.HasDeposit; }), 2);   // the start and the end
+}
+
+TEST_F(CalcFixture, RaiseDepositScalesToTheDepositFrequency)
+{
+    // 26 paychecks, raise on the 14th; deposits 12 a year: the 7th deposit
+    // carries the raise.
+    Client.SetPayPerYear(26);
+    Client.SetPayrollIncome(2000);
+    Client.SetRaiseCheckNo(14);
+    Client.SetRaises(3);
+    Calc.SetPayPerYear(12);
+    Client.SetRetireAgeInt(66);   // retire in March 2028
+    Calc.Calculate(Acts);
+    Currency prev;
+    int raises = 0;
+    for (int i = 1; i < Calc.DateCount(); ++i)
+    {
+        const TAccumDate& d = Calc.Dates(i);
+        if (i > 1 && d.Salary != prev)
+        {
+            ++raises;
+            EXPECT_EQ(d.PaycheckNo, 7) << DateToStr(d.Date).toStdString();
+            EXPECT_EQ(d.Salary, Currency(static_cast<double>(RoundMoneyExt(prev.ToExtended() * 1.03L))));
+        }
+        prev = d.Salary;
+    }
+    EXPECT_EQ(raises, 2);   // July 2026 and July 2027
+}
+
+struct RaiseCase
+{
+    double Raises;
+    TPreRetireRaiseMethod Method;
+    std::vector<int> RaiseYears;
+};
+
+class CalcRaises : public CalcFixture, public ::testing::WithParamInterface<RaiseCase>
+{};
+
+TEST_P(CalcRaises, PayRisesOnTheFirstPaycheckOfAllowedYears)
+{
+    const RaiseCase& c = GetParam();
+    Client.SetPayPerYear(26);
+    Client.SetPayrollIncome(2000);
+    Client.SetRaiseCheckNo(1);
+    Client.SetRaises(c.Raises);
+    Client.SetRaiseMethod(c.Method);
+    Client.SetRetireAgeInt(69);   // March 2031
+    Calc.SetPayPerYear(26);
+    Calc.Calculate(Acts);
+    std::vector<int> years;
+    for (int i = 2; i < Calc.DateCount(); ++i)
+        if (Calc.Dates(i).Salary > Calc.Dates(i - 1).Salary)
+        {
+            EXPECT_EQ(Calc.Dates(i).PaycheckNo, 1);
+            years.push_back(Calc.Dates(i).Year);
+        }
+    EXPECT_EQ(years, c.RaiseYears);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, CalcRaises,
+                         ::testing::Values(RaiseCase{3, prrmEveryYear, {2027, 2028, 2029, 2030, 2031}},
+                                           RaiseCase{0, prrmEveryYear, {}}, RaiseCase{-2, prrmEveryYear, {}}));
+
+TEST_F(CalcFixture, ScheduledAdditionalIncomeGoesToItsPaychecksOnly)
+{
+    Client.SetPayPerYear(26);
+    Client.SetPayrollIncome(2000);
+    Client.SetPaycheckAmount(500);
+    Calc.SetPayPerYear(26);
+    Calc.Calculate(Acts);
+    // without a schedule: every paycheck
+    for (int i = 1; i < Calc.DateCount(); ++i)
+        EXPECT_EQ(Calc.Dates(i).Salary, Currency(2500));
+
+    Client.AddIncomeSchedule().Add(26);
+    Calc.Calculate(Acts);
+    int withExtra = 0;
+    for (int i = 1; i < Calc.DateCount(); ++i)
+    {
+        const TAccumDate& d = Calc.Dates(i);
+        EXPECT_EQ(d.Salary, Currency(d.PaycheckNo == 26 ? 2500 : 2000)) << d.PaycheckNo;
+        withExtra += d.PaycheckNo == 26 ? 1 : 0;
+    }
+    EXPECT_EQ(withExtra, 1);
+}
+
+TEST_F(CalcFixture, ScheduleIsKeptUntilAnInputOrTheDayChanges)
+{
+    Calc.Calculate(Acts);
+    Calc.Calculate(Acts);
+    EXPECT_EQ(Calc.ScheduleBuilds(), 1);
+    Client.SetPayrollIncome(5100);
+    Calc.Calculate(Acts);
+    EXPECT_EQ(Calc.ScheduleBuilds(), 2);
+    Accum.SetDirty(true);
+    Calc.Calculate(Acts);
+    EXPECT_EQ(Calc.ScheduleBuilds(), 3);
+    EXPECT_FALSE(Accum.Dirty());
+    Home.Clock.Set(EncodeDate(2026, 6, 16));
+    Calc.Calculate(Acts);
+    EXPECT_EQ(Calc.ScheduleBuilds(), 4);
+    Calc.Calculate(Acts);
+    EXPECT_EQ(Calc.ScheduleBuilds(), 4);
+}
+
+TEST_F(CalcFixture, ContributionsLoansAndGrowthReachTheRetirementBalance)
+{
+    Accum.SetBalance(10000);
+    Accum.SetOnGetEEContrib([](void*, PAccumDate aDate, Currency, Currency) { return Currency(aDate->Salary * 0.02); });
+    Accum.SetLoan(true, 3, 50);
+    Calc.Calculate(Acts);
+    // Deposits on the month ends from June 2026 through March 2027.
+    const int deposits = CountWhere([](const TAccumDate& d) { return d.HasDeposit; });
+    EXPECT_EQ(deposits, 10);
+    EXPECT_EQ(Accum.EEBalance(), Currency(100) * deposits);
+    // Repayments on records 2 and 3 go to the balance.
+    EXPECT_EQ(Accum.Balance(), Currency(10100));
+    EXPECT_EQ(Accum.TotalBalance(), Currency(11100));
+    const TPreRetireBalances& items = Account.PreRetireValues().ItemizedValues();
+    ASSERT_EQ(items.Count(), Calc.DateCount());
+    EXPECT_EQ(items[1]->LoanPayment(), Currency(50));
+    EXPECT_EQ(items[3]->LoanPayment(), Currency());
+    EXPECT_EQ(Account.PreRetireValues().RetireBalance(), Currency(11100));
+    EXPECT_GT(Account.PreRetireValues().AnnualValues().Count(), 0);
+
+    // The owner hands the starting balance to every run; contributions
+    // restart at 0.
+    Accum.SetBalance(10000);
+    Calc.Calculate(Acts);
+    EXPECT_EQ(Accum.TotalBalance(), Currency(11100));
+}
+
+TEST_F(CalcFixture, GrowthAtFivePercentCompoundsPerPeriod)
+{
+    Accum.SetBalance(10000);
+    Accum.SetROR(5);
+    Calc.Calculate(Acts);
+    Currency expected = 10000;
+    for (int i = 1; i < Calc.DateCount(); ++i)
+    {
+        const TAccumDate& d = Calc.Dates(i);
+        const double f = std::pow(std::pow(1.05, 1.0 / (d.IsLeapYear ? 366 : 365)), d.Days) - 1;
+        expected += Currency(static_cast<double>(RoundMoneyExt(expected.ToExtended() * f)));
+    }
+    EXPECT_EQ(Accum.Balance(), expected);
+}
+
+TEST_F(CalcFixture, WageBaseFollowsTheYear)
+{
+    SetAccumSSWageBaseSource([](Word aYear) { return Currency(aYear * 100); });
+    Accum.SetSSWBRequired(true);
+    Calc.Calculate(Acts);
+    SetAccumSSWageBaseSource({});
+    for (int i = 0; i < Calc.DateCount(); ++i)
+        EXPECT_EQ(Calc.Dates(i).SSWB, Currency(Calc.Dates(i).Year * 100));
+}
+
+TEST_F(CalcFixture, RetirementBeforeTheStartLeavesTheBalance)
+{
+    // A balance date after the retirement date.
+    Accum.SetInitialDate(EncodeDate(2027, 6, 30));
+    Accum.SetBalance(10000);
+    Accum.SetROR(5);
+    Accum.SetOnGetEEContrib([](void*, PAccumDate, Currency, Currency) { return Currency(100); });
+    Calc.Calculate(Acts);
+    ASSERT_EQ(Calc.DateCount(), 2);
+    const TAccumDate& last = Calc.Dates(1);
+    EXPECT_FALSE(last.HasDeposit);
+    EXPECT_TRUE(last.IsLastDate);
+    EXPECT_LE(last.Days, 0);
+    EXPECT_EQ(Accum.TotalBalance(), Currency(10000));
+}
+
+TEST_F(CalcFixture, NoPersonKeepsTheStartingBalance)
+{
+    TTestAccount orphan(&Home.Mgr, nullptr);
+    TCashValueActAccumulator accum(&orphan, &orphan.ContribInfo());
+    accum.SetBalance(700);
+    TCashCalcRetireBalance calc(&orphan, &orphan.ContribInfo());
+    TActAccumulators acts(&Home.Mgr);
+    acts.Add(&accum);
+    calc.Calculate(acts);
+    EXPECT_EQ(calc.DateCount(), 0);
+    EXPECT_EQ(accum.TotalBalance(), Currency(700));
+}
+
+namespace {
+// A DC plan part that deposits a fixed amount per paycheck.
+class TFlatDCSource : public IDCAccumSource
+{
+public:
+    explicit TFlatDCSource(TRetireActDepMethod aMethod) : Method(aMethod) {}
+    Currency GetAccumBalance() override { return {}; }
+    double GetAccumROR() override { return 0; }
+    TDCERDepositTiming GetERDepositTiming() override { return dedtWithDeposit; }
+    double GetProfitSharingRatePercent() override { return 0; }
+    int GetProfitSharingSSIMethod() override { return psiNone; }
+    double GetProfitSharingSSICustomPercent() override { return 0; }
+    Currency GetProfitSharingMaxDollar() override { return {}; }
+    double GetParticipationWaitYears() override { return 0; }
+    TRateForAnnualFee GetAnnualFeeFunc() override { return {}; }
+    bool GetHasLoan() override { return false; }
+    int GetNumLoanPayments() override { return 0; }
+    Currency GetLoanPayment() override { return {}; }
+    double GetPlanMaxYOSRequired() override { return 0; }
+    bool GetPlanRequiresAge() override { return false; }
+    TRetireActDepMethod GetDepMethodForDate(TDateTime) override { return Method; }
+    bool GetRequiresResort() override { return false; }
+    TRetireActDepMethod Method;
+};
+}   // namespace
+
+TEST_F(CalcFixture, RothPartDepositsBeforeThePreTaxPartAndPassesOnTheMatch)
+{
+    TFlatDCSource source(radmPercentOfPay);
+    TDCRothAccumulator roth(&Account, &Account.ContribInfo(), &source);
+    TDCPreTaxAccumulator pretax(&Account, &Account.ContribInfo(), &source);
+    pretax.SetRothActMgr(&roth);
+    roth.SetUseEEContribWithPreTax(true);
+    // The Roth part takes part in the employer pass only with an employer event.
+    roth.SetOnGetERContrib([](void*, PAccumDate, Currency, Currency, Currency, Currency) { return Currency(); });
+    std::vector<Currency> seenByPreTax;
+    roth.SetOnGetEEContrib([](void*, PAccumDate, Currency, Currency aOther) {
+        EXPECT_EQ(aOther, Currency());
+        return Currency(100);
+    });
+    pretax.SetOnGetEEContrib([&](void*, PAccumDate, Currency, Currency aOther) {
+        seenByPreTax.push_back(aOther);
+        return Currency(200);
+    });
+    // The employer matches half of the match base.
+    pretax.SetOnGetERContrib(
+        [](void*, PAccumDate, Currency aEE, Currency, Currency, Currency) { return Currency(aEE * 0.5); });
+    TActAccumulators acts(&Home.Mgr);
+    acts.Add(&pretax);
+    acts.Add(&roth);
+    Calc.Calculate(acts);
+    const int deposits = CountWhere([](const TAccumDate& d) { return d.HasDeposit; });
+    ASSERT_EQ(static_cast<int>(seenByPreTax.size()), deposits);
+    for (Currency c : seenByPreTax)
+        EXPECT_EQ(c, Currency(100));
+    EXPECT_EQ(roth.EEBalance(), Currency(100) * deposits);
+    EXPECT_EQ(roth.ERBalance(), Currency());
+    EXPECT_EQ(pretax.EEBalance(), Currency(200) * deposits);
+    EXPECT_EQ(pretax.ERBalance(), Currency(150) * deposits);   // half of 200 + 100
+}
+
+TEST_F(CalcFixture, AssignCopiesSettingsButNotTheSchedule)
+{
+    Calc.SetAnnualPercentFee(1.25);
+    Calc.Calculate(Acts);
+    TCashCalcRetireBalance copy(&Account, &Account.ContribInfo());
+    copy.Assign(Calc);
+    EXPECT_EQ(copy.PayPerYear(), 12);
+    EXPECT_DOUBLE_EQ(copy.PayPerYearInverse(), 1.0 / 12);
+    EXPECT_DOUBLE_EQ(copy.AnnualPercentFeeUsed(), 0.0125);
+    EXPECT_EQ(copy.LastData().PayPerYear, 12);
+    EXPECT_EQ(copy.DateCount(), 0);
+    copy.SetPerson(&Client);
+    copy.Calculate(Acts);
+    EXPECT_EQ(copy.DateCount(), Calc.DateCount());
+}
+
+TEST(AccumLastData, AddIncomeScheduleComparesByPosition)
+{
+    TAccumLastData data;
+    TIntegerList list(false);
+    list.SetAllowDuplicates(true);
+    list.Add(13);
+    list.Add(26);
+    EXPECT_TRUE(data.AddIncomeScheduleChanged(list));
+    data.AssignAddIncomeSchedule(list);
+    EXPECT_FALSE(data.AddIncomeScheduleChanged(list));
+    TIntegerList swapped(false);
+    swapped.Add(26);
+    swapped.Add(13);
+    EXPECT_TRUE(data.AddIncomeScheduleChanged(swapped));
+}
