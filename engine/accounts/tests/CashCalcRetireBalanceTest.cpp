@@ -143,6 +143,7 @@ struct RaiseCase
     double Raises;
     TPreRetireRaiseMethod Method;
     std::vector<int> RaiseYears;
+    TDateTime RaiseStartDate = 0;
 };
 
 class CalcRaises : public CalcFixture, public ::testing::WithParamInterface<RaiseCase>
@@ -156,6 +157,7 @@ TEST_P(CalcRaises, PayRisesOnTheFirstPaycheckOfAllowedYears)
     Client.SetRaiseCheckNo(1);
     Client.SetRaises(c.Raises);
     Client.SetRaiseMethod(c.Method);
+    Client.SetRaiseStartDate(c.RaiseStartDate);
     Client.SetRetireAgeInt(69);   // March 2031
     Calc.SetPayPerYear(26);
     Calc.Calculate(Acts);
@@ -171,6 +173,10 @@ TEST_P(CalcRaises, PayRisesOnTheFirstPaycheckOfAllowedYears)
 
 INSTANTIATE_TEST_SUITE_P(Methods, CalcRaises,
                          ::testing::Values(RaiseCase{3, prrmEveryYear, {2027, 2028, 2029, 2030, 2031}},
+                                           // this year's raise is past: the next is 2028
+                                           RaiseCase{3, prrmEveryOtherYear, {2028, 2030}},
+                                           RaiseCase{3, prrmEveryThirdYear, {2029}},
+                                           RaiseCase{3, prrmWaitUntilDate, {2030, 2031}, EncodeDate(2029, 6, 1)},
                                            RaiseCase{0, prrmEveryYear, {}}, RaiseCase{-2, prrmEveryYear, {}}));
 
 TEST_F(CalcFixture, ScheduledAdditionalIncomeGoesToItsPaychecksOnly)
@@ -387,4 +393,127 @@ TEST(AccumLastData, AddIncomeScheduleComparesByPosition)
     swapped.Add(26);
     swapped.Add(13);
     EXPECT_TRUE(data.AddIncomeScheduleChanged(swapped));
+}
+
+TEST_F(CalcFixture, QuarterlyEmployerDepositsArriveOnTheQuartersLastPaycheck)
+{
+    // Retire in the middle of a quarter: February 2027.
+    Client.SetRetireMonth(2);
+    struct TimingSource : TFlatDCSource
+    {
+        using TFlatDCSource::TFlatDCSource;
+        TDCERDepositTiming GetERDepositTiming() override { return dedtLastContribOfQuarter; }
+    } quarterly(radmPercentOfPay);
+    TDCPreTaxAccumulator held(&Account, &Account.ContribInfo(), &quarterly);
+    held.SetOnGetEEContrib([](void*, PAccumDate, Currency, Currency) { return Currency(100); });
+    held.SetOnGetERContrib([](void*, PAccumDate, Currency, Currency, Currency, Currency) { return Currency(40); });
+    TActAccumulators acts(&Home.Mgr);
+    acts.Add(&held);
+    Calc.Calculate(acts);
+    const TPreRetireBalances& items = Account.PreRetireValues().ItemizedValues();
+    struct Row
+    {
+        TDateTime Date;
+        Currency ER;
+    };
+    // June alone (its quarter ends with it), then July-September,
+    // October-December, and January-February deposited at retirement.
+    const Row rows[] = {{EncodeDate(2026, 6, 30), 40},   {EncodeDate(2026, 7, 31), 0},  {EncodeDate(2026, 8, 31), 0},
+                        {EncodeDate(2026, 9, 30), 120},  {EncodeDate(2026, 10, 31), 0}, {EncodeDate(2026, 11, 30), 0},
+                        {EncodeDate(2026, 12, 31), 120}, {EncodeDate(2027, 1, 31), 0},  {EncodeDate(2027, 2, 28), 80}};
+    ASSERT_EQ(items.Count(), 10);
+    for (int i = 0; i < 9; ++i)
+    {
+        EXPECT_EQ(items[i + 1]->Date(), rows[i].Date);
+        EXPECT_EQ(items[i + 1]->ERContrib(), rows[i].ER) << DateToStr(rows[i].Date).toStdString();
+    }
+    EXPECT_EQ(held.ERBalance(), Currency(360));
+    EXPECT_EQ(held.ERDelayedDeposit(), Currency());
+}
+
+namespace {
+// A 401(k)-like fund with the published limits of its base year.
+class TAccumTestFund : public TBaseRetireFundType
+{
+public:
+    int ID() const override { return 9101; }
+    QString FundName() const override { return QStringLiteral("Accumulation test fund"); }
+    TDCFundType FundType() const override { return dcft401a; }
+};
+}   // namespace
+
+TEST_F(CalcFixture, YearEndTrueUpTopsUpTheMatch)
+{
+    static const TAccumTestFund fund;
+    Account.ContribInfo().SetFundClass(&fund);
+    TFlatDCSource source(radmPercentOfPay);
+    TDCPreTaxAccumulator pretax(&Account, &Account.ContribInfo(), &source);
+    TAnnualContribInfo& limits = Account.ContribInfo();
+    pretax.SetOnGetEEContrib([&limits](void*, PAccumDate aDate, Currency, Currency aBalance) {
+        return limits.GetEEActualContrib(Currency(aDate->Salary * 0.06), aBalance);
+    });
+    pretax.SetOnGetERContrib([&limits](void*, PAccumDate aDate, Currency, Currency, Currency, Currency aBalance) {
+        return limits.GetERActualContrib(Currency(aDate->Salary * 0.035), aDate->YTDSalary, aBalance);
+    });
+    pretax.ERMatchTrueUpTiers().Add(0.03, 1.0);
+    pretax.ERMatchTrueUpTiers().Add(0.05, 0.5);
+    pretax.SetERMatchHasTrueUp(true);
+    TActAccumulators acts(&Home.Mgr);
+    acts.Add(&pretax);
+    Calc.Calculate(acts);
+    const TPreRetireBalances& items = Account.PreRetireValues().ItemizedValues();
+    const TPreRetireBalance* dec = items[items.IndexOfDate(EncodeDate(2026, 12, 31))];
+    // 2026: seven paychecks of 5,000: EE 2,100 (6 %), matched 1,225 (3.5 %);
+    // the tiers give 1,050 + 350 = 1,400, a true-up of 175.
+    ASSERT_EQ(limits.YTDEEContrib(), Currency(900));   // 2027 so far: three paychecks
+    EXPECT_EQ(dec->ERContrib(), Currency(175) + Currency(175));
+    EXPECT_EQ(items[items.IndexOfDate(EncodeDate(2026, 11, 30))]->ERContrib(), Currency(175));
+}
+
+namespace {
+// Moves a fixed amount to another account at each year end, as a plan
+// account with a year-end sweep does.
+class TSweepAccumulator : public TCashValueActAccumulator
+{
+public:
+    TSweepAccumulator(TRetireAccount* aParentAct, TRetireAccount* aTarget)
+        : TCashValueActAccumulator(aParentAct, &aParentAct->ContribInfo()), FTarget(aTarget)
+    {}
+    void ProcessTransfers(PAccumDate aAccumDate, TRetireActTxs&, TRetireActTxs& aNewTxs) override
+    {
+        FBalance -= Currency(1000);
+        aNewTxs.AddWithdrawal(FParentAct, FTarget, Currency(1), Currency(1000), aAccumDate->Date);
+    }
+
+private:
+    TRetireAccount* FTarget;
+};
+}   // namespace
+
+TEST_F(CalcFixture, YearEndTransfersReachTheTargetOncePerYear)
+{
+    Client.SetRetireAgeInt(66);   // two year ends: 2026 and 2027
+    TTestAccount target(&Home.Mgr, &Client);
+    TFlatDCSource source(radmPercentOfPay);
+    TDCPreTaxAccumulator pretax(&target, &target.ContribInfo(), &source);
+    pretax.SetHasEOYTransfer(true);
+    TSweepAccumulator sweep(&Account, &target);
+    sweep.SetBalance(5000);
+    sweep.SetHasEOYTransfer(true);
+    TActAccumulators acts(&Home.Mgr);
+    // The pre-tax part comes first in the list; the sweep still closes first.
+    acts.Add(&pretax);
+    acts.Add(&sweep);
+    Calc.Calculate(acts);
+    EXPECT_EQ(sweep.TotalBalance(), Currency(3000));
+    EXPECT_EQ(pretax.ERBalance(), Currency(2000));
+    const TPreRetireBalances& items = target.PreRetireValues().ItemizedValues();
+    const TPreRetireBalance* dec = items[items.IndexOfDate(EncodeDate(2026, 12, 31))];
+    ASSERT_EQ(dec->Txs().Count(), 1);
+    EXPECT_TRUE(dec->Txs()[0]->IsDeposit());
+    EXPECT_EQ(dec->Txs()[0]->FromAccount(), &Account);
+    EXPECT_EQ(dec->Txs()[0]->Amount(), Currency(1000));
+    // the sweep's own entry keeps the withdrawal
+    const TPreRetireBalances& swept = Account.PreRetireValues().ItemizedValues();
+    EXPECT_EQ(swept[swept.IndexOfDate(EncodeDate(2026, 12, 31))]->Txs().Count(), 1);
 }
