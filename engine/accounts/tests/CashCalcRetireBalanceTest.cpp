@@ -1,6 +1,7 @@
 #include "engine/accounts/CashCalcRetireBalance.h"
 
 #include "core/TypedLists.h"
+#include "engine/accounts/CashValueAccount.h"
 #include "engine/accounts/PreRetireValues.h"
 #include "engine/accounts/RetireFundTypes.h"
 #include "engine/accounts/tests/AccountTestSupport.h"
@@ -516,4 +517,70 @@ TEST_F(CalcFixture, YearEndTransfersReachTheTargetOncePerYear)
     // the sweep's own entry keeps the withdrawal
     const TPreRetireBalances& swept = Account.PreRetireValues().ItemizedValues();
     EXPECT_EQ(swept[swept.IndexOfDate(EncodeDate(2026, 12, 31))]->Txs().Count(), 1);
+}
+
+namespace {
+// A cash account that accumulates to retirement through its own
+// accumulator and balance calculation, as the savings accounts do.
+class TAccumulatingCashAccount : public TCashValueAccount
+{
+public:
+    TAccumulatingCashAccount(TRetireActMgr* aActMgr, TRetirePersonBase* aPerson)
+        : TCashValueAccount(aActMgr, aPerson, 5, rpmAsNeeded, sdsmAtRetirement, 0), Accum(this, &ContribInfo()),
+          Calc(this, &ContribInfo())
+    {}
+
+    QString ClassName() const override { return QStringLiteral("TAccumulatingCashAccount"); }
+    TRetireAccountType RetireAccountType() const override { return ratSavings; }
+    QString GetActName(int) override { return GetName(); }
+    bool GetSupportsTransferWithdrawals() override { return true; }
+    QString GetUniqueName() override { return InternalName(); }
+    int GetRMDMethod() override { return 1; }
+    Currency GetCurrentBalance() override { return Entered; }
+    Currency GetAccumStartBalance() override { return Entered; }
+
+    void Calculate() override
+    {
+        TCashValueAccount::Calculate();
+        Accum.SetBalance(GetAccumStartBalance());
+        Accum.SetRateForPeriodFunc(RateForPeriodFunc());
+        TActAccumulators acts(ActMgr());
+        acts.Add(&Accum);
+        Calc.SetPerson(Person());
+        Calc.SetPayPerYear(Person()->PayPerYear());
+        Calc.Calculate(acts);
+        SetRetireBalance(Accum.TotalBalance());
+        CalcPayout();
+        CalculateDone();
+    }
+
+    Currency Entered = 20000;
+    TCashValueActAccumulator Accum;
+    TCashCalcRetireBalance Calc;
+};
+}   // namespace
+
+TEST_F(CalcFixture, CashAccountReadsWhatItsAccumulatorWrote)
+{
+    TAccumulatingCashAccount account(&Home.Mgr, &Client);
+    account.Accum.SetOnGetEEContrib([](void*, PAccumDate, Currency, Currency) { return Currency(250); });
+    // The case's rate source reaches the accumulator: 1 % a period.
+    account.SetRateForPeriodFunc([](TDateTime, TDateTime, TDateTime) { return 1.01; });
+    account.Calculate();
+    EXPECT_TRUE(account.GetActHasAccum());
+    // Ten deposits, each period growing everything by 1 %.
+    // The period's growth as the accumulator holds it: factor less one.
+    const double rate = 1.01 - 1;
+    Currency ee;
+    Currency balance = account.Entered;
+    for (int i = 1; i < account.Calc.DateCount(); ++i)
+    {
+        ee += Currency(static_cast<double>(RoundMoneyExt(ee.ToExtended() * rate))) + Currency(250);
+        balance += Currency(static_cast<double>(RoundMoneyExt(balance.ToExtended() * rate)));
+    }
+    EXPECT_EQ(account.Accum.EEBalance(), ee);
+    EXPECT_EQ(account.RetireBalance(), balance + ee);
+    EXPECT_EQ(account.PreRetireValues().RetireBalance(), balance + ee);
+    const TPreRetireBalances& items = account.PreRetireValues().ItemizedValues();
+    EXPECT_EQ(account.EOYBalanceForYear(2026), items[items.IndexOfDate(EncodeDate(2026, 12, 31))]->TotalBalance());
 }
