@@ -59,8 +59,8 @@ Currency TERMatchTrueUpTiers::ERTrueUpMatch(Currency aEEContrib, Currency aSalar
     Currency total;
     for (const TERMatchTrueUpTier* tier : *this)
     {
-        const Currency part =
-            Cents(aSalary, (std::min(tier->PercentOfIncome(), ratio) - previous) * tier->ContribPercent());
+        const long double share = aSalary.ToExtended() * (std::min(tier->PercentOfIncome(), ratio) - previous);
+        const Currency part = Currency(static_cast<double>(RoundMoneyExt(share * tier->ContribPercent())));
         previous = tier->PercentOfIncome();
         if (ratio > previous)
             total += part;

@@ -290,6 +290,14 @@ TEST_F(CalcFixture, RetirementBeforeTheStartLeavesTheBalance)
     EXPECT_EQ(Accum.TotalBalance(), Currency(10000));
 }
 
+TEST_F(CalcFixture, EmptyListBuildsTheScheduleOnly)
+{
+    TActAccumulators none(&Home.Mgr);
+    Calc.Calculate(none);
+    EXPECT_GT(Calc.DateCount(), 2);
+    EXPECT_EQ(Account.PreRetireValues().ItemizedValues().Count(), 0);
+}
+
 TEST_F(CalcFixture, NoPersonKeepsTheStartingBalance)
 {
     TTestAccount orphan(&Home.Mgr, nullptr);
