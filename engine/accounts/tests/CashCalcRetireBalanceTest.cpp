@@ -592,3 +592,37 @@ TEST_F(CalcFixture, CashAccountReadsWhatItsAccumulatorWrote)
     const TPreRetireBalances& items = account.PreRetireValues().ItemizedValues();
     EXPECT_EQ(account.EOYBalanceForYear(2026), items[items.IndexOfDate(EncodeDate(2026, 12, 31))]->TotalBalance());
 }
+
+TEST_F(CalcFixture, AgesAndServiceYearsAreFilledWhenAnAccumulatorNeedsThem)
+{
+    Client.SetDOE(EncodeDate(2019, 12, 31));
+    Calc.Calculate(Acts);
+    EXPECT_EQ(Calc.Dates(1).Age, 0);
+    EXPECT_EQ(Calc.Dates(1).YOS, 0);
+    // The date of employment matters only when service years are needed.
+    Client.SetDOE(EncodeDate(2018, 12, 31));
+    Calc.Calculate(Acts);
+    EXPECT_EQ(Calc.ScheduleBuilds(), 1);
+
+    Accum.SetRequiresAge(true);
+    Accum.SetMaxYOSRequired(8.01);
+    Accum.SetDirty(true);
+    Calc.Calculate(Acts);
+    for (int i = 1; i < Calc.DateCount(); ++i)
+    {
+        const TAccumDate& d = Calc.Dates(i);
+        EXPECT_DOUBLE_EQ(d.Age, Years360Between(Client.DOB(), d.Date));
+        EXPECT_DOUBLE_EQ(d.PrevAge, Calc.Dates(i - 1).Age);
+        const double yos = Client.YOSThrough(d.Date);
+        // recomputed until the maximum is reached, then repeated
+        if (Calc.Dates(i - 1).YOS < 8.01)
+            EXPECT_DOUBLE_EQ(d.YOS, yos);
+        else
+            EXPECT_DOUBLE_EQ(d.YOS, Calc.Dates(i - 1).YOS);
+    }
+    EXPECT_GT(Calc.Dates(Calc.DateCount() - 1).YOS, 8.01);
+    const int builds = Calc.ScheduleBuilds();
+    Client.SetDOE(EncodeDate(2019, 6, 30));
+    Calc.Calculate(Acts);
+    EXPECT_EQ(Calc.ScheduleBuilds(), builds + 1);
+}
