@@ -385,3 +385,54 @@ static void BM_MoneyTableAnnualAndAverages420Months(benchmark::State& state)
     state.counters["years"] = years.Count();
 }
 BENCHMARK(BM_MoneyTableAnnualAndAverages420Months);
+// One account's accumulation before retirement: twenty years of biweekly
+// paychecks with a yearly raise, growth per period and employee and
+// employer contributions. Arg 0 reuses the cached pay-date schedule, as
+// every recalculation with unchanged pay does; arg 1 rebuilds it each time.
+#include "engine/accounts/ActAccumulators.h"
+#include "engine/accounts/CashCalcRetireBalance.h"
+
+namespace accum_bench {
+
+static void BM_Accumulate20YearsBiweekly(benchmark::State& state)
+{
+    using namespace bench_engine;
+    TFixedClock clock(EncodeDate(2026, 6, 15));
+    TRetireActMgr mgr;
+    TLifeExpectancyValues life;
+    TBenchPerson owner(&mgr, csClient, &life);
+    owner.SetDOB(EncodeDate(1981, 6, 15));
+    owner.SetRetireAgeInt(65);
+    owner.SetRetireMonth(6);
+    owner.SetPayPerYear(26);
+    owner.SetPayrollIncome(Currency(3200));
+    owner.SetRaises(3);
+    owner.SetRaiseCheckNo(1);
+    TBenchAccount account(&mgr, &owner);
+    TCashValueActAccumulator accum(&account, &account.ContribInfo());
+    accum.SetROR(6);
+    accum.SetOnGetEEContrib([](void*, PAccumDate aDate, Currency, Currency) {
+        return Currency(aDate->Salary * 0.06);
+    });
+    accum.SetOnGetERContrib([](void*, PAccumDate, Currency aEE, Currency, Currency, Currency) {
+        return Currency(aEE * 0.5);
+    });
+    TCashCalcRetireBalance calc(&account, &account.ContribInfo());
+    calc.SetPerson(&owner);
+    calc.SetPayPerYear(26);
+    TActAccumulators acts(&mgr);
+    acts.Add(&accum);
+    const bool rebuild = state.range(0) != 0;
+    for (auto _ : state)
+    {
+        accum.SetBalance(Currency(85000));
+        if (rebuild)
+            accum.SetDirty(true);
+        calc.Calculate(acts);
+        benchmark::DoNotOptimize(accum.TotalBalance());
+    }
+    state.counters["dates"] = calc.DateCount();
+}
+BENCHMARK(BM_Accumulate20YearsBiweekly)->Arg(0)->Arg(1);
+
+}   // namespace accum_bench
