@@ -18,9 +18,11 @@
 #include "database/WordListClass.h"
 #include "database/WordLists.h"
 #include "engine/EngineRegistration.h"
+#include "engine/accounts/ActAccumulators.h"
 #include "plans/FundTypes.h"
 #include "core/GapSettingsRegistration.h"
 #include "reports/ReportsRegistration.h"
+#include "socialsecurity/SSYearlyValues.h"
 #include "shell/forms/SetupAgent.h"
 #include "shell/forms/SetupBaseForm.h"
 #include "shell/forms/SetupCalculatorClasses.h"
@@ -75,6 +77,9 @@ void RegisterModules()
     RegisterEngineFederalTaxTableModels();
     // The income-need models: percent, then dollar.
     RegisterNeedModelClasses();
+    // Profit sharing integrated with Social Security reads the SSA's wage
+    // bases, which live above the engine.
+    SetAccumSSWageBaseSource(&SSWageBaseForYear);
     // The defined-contribution fund types offered to the agent.
     RegisterPlanFundTypes();
     // The settings pages and the ribbon order see the registered calculators.
