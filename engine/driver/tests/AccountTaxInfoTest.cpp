@@ -1,21 +1,12 @@
 // The income records of an account in one period: merging by request type,
 // totals over request-type filters, averaging to cents.
 #include "engine/driver/AccountTaxInfo.h"
+#include "engine/accounts/tests/EngineTestHelpers.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
 
-static void PrintTo(const Currency& aValue, std::ostream* aOut)
-{
-    *aOut << aValue.ToString().toStdString();
-}
-
 namespace {
-
-Currency Money(double aDollars)
-{
-    return Currency(aDollars);
-}
 
 // One entry per request type but the guaranteed adjustment, each with its
 // own amounts: pre-tax 1000 + n, taxable 800, taxable after tax 600,

@@ -6,6 +6,7 @@
 // growth over d days is (1 + rate/100)^(d/365) (366 in a leap year), each
 // step rounded to cents with a half cent to the even cent.
 #include "engine/driver/RetireSideFund.h"
+#include "engine/accounts/tests/EngineTestHelpers.h"
 
 #include "core/DateRoutines.h"
 #include "core/types/Clock.h"
@@ -22,22 +23,7 @@
 
 using namespace Qt::StringLiterals;
 
-static void PrintTo(const Currency& aValue, std::ostream* aOut)
-{
-    *aOut << aValue.ToString().toStdString();
-}
-
 namespace {
-
-Currency Money(double aDollars)
-{
-    return Currency(aDollars);
-}
-
-TDateTime MonthEnd(int aYear, int aMonth)
-{
-    return EncodeDate(aYear, aMonth, DaysInAMonth(aYear, aMonth));
-}
 
 // An account that only deposits into the fund.
 class TDepositingAct : public TRetireAccount

@@ -4,6 +4,7 @@
 // copying between lists; the per-month custom-expense items; budget items,
 // their identifiers, merging and averaging.
 #include "engine/needs/CustomExpenses.h"
+#include "engine/accounts/tests/EngineTestHelpers.h"
 
 #include "core/DateRoutines.h"
 #include "core/types/Exception.h"
@@ -23,11 +24,6 @@
 namespace {
 
 const TDateTime Today = EncodeDate(2025, 1, 15);
-
-Currency Money(double aDollars)
-{
-    return Currency(aDollars);
-}
 
 // Ann (born 1950-05-10) retires 2030-06-30; Ben, when asked for, retires
 // 2031-03-31.

@@ -6,6 +6,7 @@
 // Figures were worked out by hand with decimal arithmetic, each step
 // rounded to cents with a half cent to the even cent.
 #include "engine/needs/DollarNeedModel.h"
+#include "engine/accounts/tests/EngineTestHelpers.h"
 
 #include "core/DateRoutines.h"
 #include "core/types/Exception.h"
@@ -22,33 +23,7 @@
 
 using namespace Qt::StringLiterals;
 
-static void PrintTo(const Currency& aValue, std::ostream* aOut)
-{
-    *aOut << aValue.ToString().toStdString();
-}
-
 namespace {
-
-Currency Money(double aDollars)
-{
-    return Currency(aDollars);
-}
-
-TDateTime MonthEnd(int aYear, int aMonth)
-{
-    return EncodeDate(aYear, aMonth, DaysInAMonth(aYear, aMonth));
-}
-
-// Counts the change notices of a model.
-struct TChangeCounter
-{
-    int Count = 0;
-    TNotifyEvent Event()
-    {
-        return TNotifyEvent(
-            this, [this](void*) { ++Count; }, "TChangeCounter");
-    }
-};
 
 // A client without spouse, 62 today (15 June 2027), retiring at the end of
 // March 2030 and living to 90.

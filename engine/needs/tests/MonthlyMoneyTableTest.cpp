@@ -5,6 +5,7 @@
 // retirement rate's month factors, year ranges, CommaText and the ignored
 // income ratio.
 #include "engine/needs/MonthlyMoneyTable.h"
+#include "engine/accounts/tests/EngineTestHelpers.h"
 
 #include "core/DateRoutines.h"
 #include "core/NumberRoutines.h"
@@ -25,22 +26,7 @@
 
 using namespace Qt::StringLiterals;
 
-static void PrintTo(const Currency& aValue, std::ostream* aOut)
-{
-    *aOut << aValue.ToString().toStdString();
-}
-
 namespace {
-
-Currency Money(double aDollars)
-{
-    return Currency(aDollars);
-}
-
-TDateTime MonthEnd(int aYear, int aMonth)
-{
-    return EncodeDate(aYear, aMonth, DaysInAMonth(aYear, aMonth));
-}
 
 using TReqSet = TRetireAccountRequestTypeSet;
 

@@ -2,6 +2,7 @@
 // start-up (percent, then dollar), the container's active model for the
 // income method, one model per class, and copies of the whole container.
 #include "engine/EngineRegistration.h"
+#include "engine/accounts/tests/EngineTestHelpers.h"
 #include "engine/needs/CustomExpenses.h"
 #include "engine/needs/DollarNeedModel.h"
 #include "engine/needs/PercentNeedModel.h"
@@ -14,16 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct TChangeCounter
-{
-    int Count = 0;
-    TNotifyEvent Event()
-    {
-        return TNotifyEvent(
-            this, [this](void*) { ++Count; }, "TChangeCounter");
-    }
-};
 
 class RegisteredNeedModels : public testing::Test
 {

@@ -3,6 +3,7 @@
 // an event schedule, the percent offset, the level change of the whole
 // model, the schedule's INI form and the failures of a damaged schedule.
 #include "engine/needs/PercentNeedModel.h"
+#include "engine/accounts/tests/EngineTestHelpers.h"
 
 #include "core/DateRoutines.h"
 #include "core/types/Exception.h"
@@ -22,32 +23,7 @@
 
 using namespace Qt::StringLiterals;
 
-static void PrintTo(const Currency& aValue, std::ostream* aOut)
-{
-    *aOut << aValue.ToString().toStdString();
-}
-
 namespace {
-
-Currency Money(double aDollars)
-{
-    return Currency(aDollars);
-}
-
-TDateTime MonthEnd(int aYear, int aMonth)
-{
-    return EncodeDate(aYear, aMonth, DaysInAMonth(aYear, aMonth));
-}
-
-struct TChangeCounter
-{
-    int Count = 0;
-    TNotifyEvent Event()
-    {
-        return TNotifyEvent(
-            this, [this](void*) { ++Count; }, "TChangeCounter");
-    }
-};
 
 // A client without spouse (today 15 June 2027) earning 5,000.00 a month,
 // retiring at the end of March 2030 and living to 90.

@@ -1,6 +1,7 @@
 // The need rows, their list, the month generation of the model base and the
 // container of need models with its class registry.
 #include "engine/needs/RetireIncomeNeed.h"
+#include "engine/accounts/tests/EngineTestHelpers.h"
 
 #include "core/DateRoutines.h"
 #include "core/TypedLists.h"
@@ -15,26 +16,11 @@
 
 using namespace Qt::StringLiterals;
 
-static void PrintTo(const Currency& aValue, std::ostream* aOut)
-{
-    *aOut << aValue.ToString().toStdString();
-}
-
 namespace {
-
-Currency Money(double aDollars)
-{
-    return Currency(aDollars);
-}
 
 TDateTime Day(int aYear, int aMonth, int aDay)
 {
     return EncodeDate(aYear, aMonth, aDay);
-}
-
-TDateTime MonthEnd(int aYear, int aMonth)
-{
-    return EncodeDate(aYear, aMonth, DaysInAMonth(aYear, aMonth));
 }
 
 QString DateText(TDateTime aDate)

@@ -1,6 +1,7 @@
 // Required minimum distributions: start ages, divisors, the distribution of
 // one year and the schedule of an account.
 #include "engine/rules/RMDCalc.h"
+#include "engine/accounts/tests/EngineTestHelpers.h"
 
 #include "core/types/Clock.h"
 #include "core/types/Exception.h"
@@ -10,11 +11,6 @@
 #include <cmath>
 
 namespace {
-
-Currency Money(double aDollars)
-{
-    return Currency(aDollars);
-}
 
 // aBalance / aDivisor to cents.
 Currency Share(double aBalance, double aDivisor)

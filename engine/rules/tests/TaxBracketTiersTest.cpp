@@ -1,6 +1,7 @@
 // Income by tax bracket: the rows keyed by (withdrawal bracket, tax rate)
 // and the taxable income by withdrawal bracket.
 #include "engine/rules/TaxBracketTiers.h"
+#include "engine/accounts/tests/EngineTestHelpers.h"
 
 #include "core/types/Exception.h"
 
@@ -9,11 +10,6 @@
 #include <vector>
 
 // Amounts in failure messages as "1234.5".
-static void PrintTo(const Currency& aValue, std::ostream* aOut)
-{
-    *aOut << aValue.ToString().toStdString();
-}
-
 namespace {
 
 Currency C(const char* aText)

@@ -1,0 +1,36 @@
+#pragma once
+// Small helpers the engine's tests share: money printed in failure
+// messages, dollar amounts, month ends and a counter of change notices.
+#include "core/DateRoutines.h"
+#include "core/NotifyEvents.h"
+#include "core/types/Currency.h"
+#include "core/types/DateTime.h"
+
+#include <ostream>
+
+// GoogleTest prints a Currency that differs as its text, not as bytes.
+inline void PrintTo(const Currency& aValue, std::ostream* aOut)
+{
+    *aOut << aValue.ToString().toStdString();
+}
+
+inline Currency Money(double aDollars)
+{
+    return Currency(aDollars);
+}
+
+inline TDateTime MonthEnd(int aYear, int aMonth)
+{
+    return EncodeDate(aYear, aMonth, DaysInAMonth(aYear, aMonth));
+}
+
+// Counts the change notices of an object that takes a TNotifyEvent.
+struct TChangeCounter
+{
+    int Count = 0;
+    TNotifyEvent Event()
+    {
+        return TNotifyEvent(
+            this, [this](void*) { ++Count; }, "TChangeCounter");
+    }
+};
