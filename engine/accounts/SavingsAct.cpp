@@ -110,6 +110,7 @@ TSavingsAct::TSavingsAct(TRetireActMgr* aActMgr, const TSavingsActValues& aValue
     FDepositInc = std::make_unique<TCashContribDepositInc>(TNotifyEvent(
         this, [this](void*) { Changed(); }, "TSavingsAct::DepositIncChanged"));
     FSecureActDistYears = std::make_unique<TIntegerList>(false);
+    FSecureActDistYears->SetAllowDuplicates(true);
     FMaxContribMgr = std::make_unique<TMaxContribMgr>();
     if (FDepPerYear > 0)
         FMaxContribMgr->SetContribPerYear(FDepPerYear);
@@ -694,6 +695,7 @@ void TSavingsAct::SetSecureActDistMethod(TRetireActRMDSecureActDistMethod aValue
 void TSavingsAct::SetSecureActDistYearsText(const QString& aText)
 {
     TIntegerList weights(false);
+    weights.SetAllowDuplicates(true);
     const QStringList lines = aText.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
     for (const QString& line : lines)
     {
