@@ -273,7 +273,6 @@ void TSavingsAct::Calculate()
                 return GetContribForDate(aAccumDate, aActBalance, aOtherDeps, employer);
             });
         ContribInfo().SetMaxActValueCOLA(1 + FMaxActBalanceCOLA * 0.01);
-        FAccumulator->SetDirty(true);
         FBalanceCalc->Calculate(acts);
         SetRetireBalance(FAccumulator->TotalBalance());
         FInitialAnnualRMD = FAccumulator->InitialAnnualRMD();

@@ -354,6 +354,11 @@ TEST_F(SavingsFixture, TheMonthStepPaysTheInheritedShareAndEmptiesTheAccountInTh
         EXPECT_EQ(paid[static_cast<std::size_t>(i)], july) << i;
     EXPECT_EQ(paid[6], Money(100000) - july * 5);
     EXPECT_EQ(act.MonthlyValues().Last()->Balance(), Currency());
+
+    // An after-tax transfer lands in the last month record.
+    act.MakeTaxTransferDeposit(MonthEnd(2030, 12), Money(250));
+    EXPECT_EQ(act.MonthlyValues().Last()->Deposit(radtTaxTransfer), Money(250));
+    EXPECT_EQ(act.MonthlyValues().Last()->Balance(), Money(250));
 }
 
 // ------------------------------------------------- deposits and the schedule
@@ -375,6 +380,12 @@ TEST_F(SavingsFixture, DollarDepositsRunOnTheAccountsOwnScheduleAndPercentOnTheO
     EXPECT_GT(deposits, 12);
     EXPECT_EQ(retire, Money(10000) + Money(100) * deposits);
 
+    // A deposit count never set follows the owner's paychecks.
+    act.SetDepPerYear(-1);
+    act.RetireBalance();
+    EXPECT_EQ(act.BalanceCalc().PayPerYear(), 26);
+
+    act.SetDepPerYear(4);
     act.SetDepType(radmPercentOfPay);
     act.SetDepPercent(5);
     act.RetireBalance();
