@@ -442,17 +442,20 @@ void BuildEvenDistSteps(TSavingsAct& aAct, TInheritedIRADates& aSteps)
 }
 }   // namespace
 
-Currency TSavingsAct::EvenDistTrial(Currency aAnnual) const
+namespace {
+// The final balance of the simulation over aSteps when aAnnual is taken at a
+// year end with a distribution before retirement and aAnnual / 12 at a month
+// with one after it; stops once the balance is clearly negative or above
+// three times the start.
+Currency EvenDistTrialOn(const TInheritedIRADates& aSteps, Currency aStart, Currency aAnnual)
 {
-    TInheritedIRADates steps;
-    BuildEvenDistSteps(const_cast<TSavingsAct&>(*this), steps);
     const Currency monthly = Round2(aAnnual.ToExtended() / 12);
     const Currency stopLow = Currency::FromRaw(-100);
-    const Currency stopHigh = Currency::FromRaw(FBalance.Raw() * 3);
-    Currency balance = FBalance;
-    for (int i = 0; i < steps.Count(); ++i)
+    const Currency stopHigh = Currency::FromRaw(aStart.Raw() * 3);
+    Currency balance = aStart;
+    for (int i = 0; i < aSteps.Count(); ++i)
     {
-        const TInheritedIRADate& step = *steps[i];
+        const TInheritedIRADate& step = *aSteps[i];
         if (step.Days() > 0)
             balance = Round2(balance.ToExtended() * step.ROR());
         if (step.HasDist())
@@ -461,6 +464,16 @@ Currency TSavingsAct::EvenDistTrial(Currency aAnnual) const
             break;
     }
     return balance;
+}
+}   // namespace
+
+Currency TSavingsAct::EvenDistTrial(Currency aAnnual)
+{
+    if (!Person())
+        return FBalance;
+    TInheritedIRADates steps;
+    BuildEvenDistSteps(*this, steps);
+    return EvenDistTrialOn(steps, FBalance, aAnnual);
 }
 
 void TSavingsAct::CalcAnnualEvenDist()
@@ -473,18 +486,19 @@ void TSavingsAct::CalcAnnualEvenDist()
     BuildEvenDistSteps(*this, steps);
     if (!steps.HasDists())
         return;
+    const auto trial = [&steps, this](Currency aAnnual) { return EvenDistTrialOn(steps, FBalance, aAnnual); };
 
     const Currency cent = Currency::FromRaw(100);
     const Currency zero;
     Currency low = std::max(Round2(FBalance.ToExtended() / 120), zero) - cent;
     Currency found;
-    if (EvenDistTrial(low) < zero)
+    if (trial(low) < zero)
         found = low;
     else
     {
         Currency high = Round2(FBalance.ToExtended() * std::pow(1.12L, 10));
         int doublings = 0;
-        while (!(EvenDistTrial(high) < zero))
+        while (!(trial(high) < zero))
         {
             low = high;
             high = high + high;
@@ -500,7 +514,7 @@ void TSavingsAct::CalcAnnualEvenDist()
                 break;
             }
             const Currency mid = Round2((low + high).ToExtended() / 2);
-            const Currency end = EvenDistTrial(mid);
+            const Currency end = trial(mid);
             if (end < -cent)
                 high = mid;
             else if (end > cent)

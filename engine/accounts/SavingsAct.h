@@ -182,7 +182,7 @@ public:
     void CalcAnnualEvenDist();
     // The final balance of the even-distribution simulation when aAnnual is
     // taken a year (aAnnual / 12 a month after retirement).
-    Currency EvenDistTrial(Currency aAnnual) const;
+    Currency EvenDistTrial(Currency aAnnual);
 
     // Settings (setters store a changed value, then Changed).
     TRetireActOwner ClientSpouse() const { return FClientSpouse; }
