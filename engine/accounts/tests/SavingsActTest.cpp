@@ -392,6 +392,23 @@ TEST_F(SavingsFixture, DollarDepositsRunOnTheAccountsOwnScheduleAndPercentOnTheO
     EXPECT_EQ(act.BalanceCalc().PayPerYear(), 26);
 }
 
+TEST_F(SavingsFixture, ContributionEventsReplaceTheDepositFromTheirDateWhenCustomized)
+{
+    TSavingsAct& act = AddAccount(Money(0));
+    act.SetDepDollar(Money(100));
+    TCustomContribConfig& events = act.CustomContribChanges();
+    events.SetChangeEventType(ccetCalendarYear);
+    events.Events().AddEvent(ccetCalendarYear, radmDollar, 0, Money(300), 2028);
+    // Ignored until the increase method says to customize.
+    act.RetireBalance();
+    EXPECT_EQ(act.PreRetireValues().ItemizedValues().EEContribForYear(2029), Money(1200));
+    act.DepositInc().SetMethod(sadimCustomize);
+    act.RetireBalance();
+    const TPreRetireBalances& items = act.PreRetireValues().ItemizedValues();
+    EXPECT_EQ(items.EEContribForYear(2027), Money(1200));
+    EXPECT_EQ(items.EEContribForYear(2029), Money(3600));
+}
+
 TEST_F(SavingsFixture, DepositsPerYearReachTheMaximumContributionManagerAtOnce)
 {
     TSavingsAct& act = AddAccount(Money(10000));
