@@ -1,0 +1,579 @@
+// Savings accounts: the inherited-IRA distributions before retirement (the
+// RMD table before 2020, the ten-year rule's divide, even and custom
+// methods), the even-distribution search, the monthly inherited
+// distribution after retirement, deposits through the pay-date schedule,
+// the change protocol and the account list.
+#include "engine/accounts/SavingsAct.h"
+
+#include "core/DateRoutines.h"
+#include "core/TypedLists.h"
+#include "core/types/Exception.h"
+#include "engine/accounts/ActRetireMonths.h"
+#include "engine/accounts/CashCalcRetireBalance.h"
+#include "engine/accounts/ContribConfig.h"
+#include "engine/accounts/LumpSumAct.h"
+#include "engine/accounts/PreRetireValues.h"
+#include "engine/accounts/tests/AccountTestSupport.h"
+#include "engine/accounts/tests/EngineTestHelpers.h"
+#include "engine/rules/RMDCalc.h"
+#include "engine/rules/RetireCalcSettings.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace SavingsActTest {
+
+Currency Cents(long double aValue)
+{
+    return Currency::FromRaw(RoundHalfEven(aValue * 100) * 100);
+}
+
+// A client born 14 March 1965 who retires at 65 at the end of June 2030.
+struct SavingsFixture : ::testing::Test
+{
+    explicit SavingsFixture(TDateTime aToday = EncodeDate(2026, 6, 15)) : Home(aToday) {}
+
+    TSavingsAct& AddAccount(Currency aBalance, double aPreRetireInt = 0, double aPayoutROR = 0)
+    {
+        TSavingsActValues v;
+        v.ActID = 10 + static_cast<int>(Accounts.size());
+        v.Name = QStringLiteral("IRA");
+        v.Balance = aBalance;
+        v.PreRetireInt = aPreRetireInt;
+        v.PayoutROR = aPayoutROR;
+        v.PayoutMethod = rpmAsNeeded;
+        v.DepType = radmDollar;
+        v.DepPerYear = 12;
+        Accounts.push_back(std::make_unique<TSavingsAct>(&Home.Mgr, v));
+        return *Accounts.back();
+    }
+
+    // An inherited account under the ten-year rule.
+    TSavingsAct& AddInherited(Word aYear, TRetireActRMDSecureActDistMethod aMethod,
+                              TRetireActRMDSecureActDistStartMethod aStart, Currency aBalance, double aROR = 0)
+    {
+        TSavingsAct& act = AddAccount(aBalance, aROR, aROR);
+        act.SetRMDMethod(2);
+        act.SetYearInherited(aYear);
+        act.SetSecureActDistMethod(aMethod);
+        act.SetSecureActDistStartMethod(aStart);
+        return act;
+    }
+
+    static const TPreRetireBalance* YearEnd(const TSavingsAct& aAct, int aYear)
+    {
+        const TPreRetireBalances& items = aAct.PreRetireValues().ItemizedValues();
+        const int i = items.IndexOfDate(EncodeDate(aYear, 12, 31));
+        return i >= 0 ? items[i] : nullptr;
+    }
+
+    TTestHousehold Home;
+    TTestPerson& Client = Home.AddClient(EncodeDate(1965, 3, 14), 65, 6, 90);
+    std::vector<std::unique_ptr<TSavingsAct>> Accounts;
+};
+
+// ------------------------------------------------- distributions before retirement
+
+struct TInheritedRMDCase
+{
+    const char* Name;
+    Word Inherited;
+    TRetireActRMDSecureActDistMethod Method;
+    TRetireActRMDSecureActDistStartMethod Start;
+    const char* Weights;
+    int Year;
+    double PriorEOY;
+    double Balance;
+    double Expected;
+};
+
+class InheritedRMD : public SavingsFixture, public ::testing::WithParamInterface<TInheritedRMDCase>
+{};
+
+TEST_P(InheritedRMD, FollowsTheTenYearRule)
+{
+    const TInheritedRMDCase& c = GetParam();
+    TSavingsAct& act = AddInherited(c.Inherited, c.Method, c.Start, Money(c.Balance));
+    act.SetSecureActDistYearsText(QString::fromLatin1(c.Weights));
+    EXPECT_EQ(act.GetInheritedRMD(Money(c.PriorEOY), Money(c.Balance), c.Year), Money(c.Expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InheritedRMD,
+    ::testing::Values(
+        // the 2022 year-end balance / 8 at the end of 2023
+        TInheritedRMDCase{"divide_k2", 2021, rsadDivide, rsasImmediate, "", 2023, 80000, 81000, 10000},
+        TInheritedRMDCase{"divide_k0", 2021, rsadDivide, rsasImmediate, "", 2021, 55555.55, 60000, 5555.56},
+        TInheritedRMDCase{"divide_tenth_year", 2021, rsadDivide, rsasImmediate, "", 2030, 20000, 21000.37, 21000.37},
+        TInheritedRMDCase{"divide_after_window", 2021, rsadDivide, rsasImmediate, "", 2032, 20000, 700, 700},
+        TInheritedRMDCase{"waits_for_retirement", 2021, rsadDivide, rsasRetire, "", 2023, 80000, 81000, 0},
+        TInheritedRMDCase{"waits_year_after", 2021, rsadDivide, rsasYearAfterRetire, "", 2023, 80000, 81000, 0},
+        TInheritedRMDCase{"custom_even_weights_k0", 2022, rsadCustom, rsasImmediate, "1\n1\n1\n1\n1\n1\n1\n1\n1\n1",
+                          2022, 50000, 52000, 5000},
+        // k = 1 of 1,2,3,4: 2 / (2 + 3 + 4)
+        TInheritedRMDCase{"custom_weights_k1", 2022, rsadCustom, rsasImmediate, "1\n2\n3\n4", 2023, 90000, 91000,
+                          20000},
+        // k at the last weight takes everything of the prior year end
+        TInheritedRMDCase{"custom_last_weight", 2022, rsadCustom, rsasImmediate, "1\n2\n3\n4", 2025, 30000, 31000,
+                          30000},
+        TInheritedRMDCase{"custom_zero_weights", 2022, rsadCustom, rsasImmediate, "0\n0\n0", 2023, 30000, 31000, 30000},
+        TInheritedRMDCase{"custom_tenth_year", 2022, rsadCustom, rsasImmediate, "1\n1\n1\n1\n1\n1\n1\n1\n1\n1", 2031,
+                          30000, 31000, 31000},
+        TInheritedRMDCase{"before_inherited", 2028, rsadCustom, rsasImmediate, "1\n1", 2026, 30000, 31000, 0}),
+    [](const ::testing::TestParamInfo<TInheritedRMDCase>& aInfo) { return std::string(aInfo.param.Name); });
+
+TEST_F(SavingsFixture, InheritedBefore2020UsesTheRMDTableWhateverTheTenYearSettings)
+{
+    TSavingsAct& act = AddInherited(2019, rsadCustom, rsasYearAfterRetire, Money(100000));
+    act.SetSecureActDistYearsText(QStringLiteral("0\n0\n5"));
+    const Currency table = TRMDCalcClass::QuickCalcInheritedRMD(1965, 2019, 2024, Money(90000));
+    EXPECT_GT(table, Currency());
+    EXPECT_LT(table, Money(9000));
+    EXPECT_EQ(act.GetInheritedRMD(Money(90000), Money(95000), 2024), table);
+}
+
+TEST_F(SavingsFixture, AnUnknownTenYearMethodIsReportedByName)
+{
+    TSavingsAct& act =
+        AddInherited(2022, static_cast<TRetireActRMDSecureActDistMethod>(7), rsasImmediate, Money(100000));
+    try
+    {
+        act.GetInheritedRMD(Money(90000), Money(95000), 2024);
+        FAIL() << "no exception";
+    }
+    catch (const Exception& e)
+    {
+        EXPECT_EQ(e.Message(), QStringLiteral("Unhandled method for Secure Act Inherited RMD distribution method: 7"));
+    }
+    EXPECT_EQ(SecureActDistMethodName(rsadCustom), QStringLiteral("rsadCustom"));
+}
+
+// Today 15 June 2022: the 2023 year end sees the 2022 year-end balance.
+struct SavingsFrom2022 : SavingsFixture
+{
+    SavingsFrom2022() : SavingsFixture(EncodeDate(2022, 6, 15)) {}
+};
+
+TEST_F(SavingsFrom2022, DivideTakesThePriorYearEndOverTheYearsLeftThroughAccumulation)
+{
+    TSavingsAct& act = AddInherited(2021, rsadDivide, rsasImmediate, Money(100000), 5);
+    const Currency retire = act.RetireBalance();
+    // No prior year end in the first year.
+    ASSERT_NE(YearEnd(act, 2022), nullptr);
+    EXPECT_EQ(YearEnd(act, 2022)->RMD(), Currency());
+    for (int year = 2023; year <= 2029; ++year)
+    {
+        SCOPED_TRACE(year);
+        const Currency prior = YearEnd(act, year - 1)->TotalBalance();
+        EXPECT_EQ(YearEnd(act, year)->RMD(), Cents(prior.ToExtended() / (10 - (year - 2021))));
+    }
+    // 2023: k = 2, one eighth.
+    EXPECT_EQ(YearEnd(act, 2023)->RMD(), Cents(YearEnd(act, 2022)->TotalBalance().ToExtended() / 8));
+    EXPECT_GT(retire, Currency());
+    EXPECT_LT(retire, YearEnd(act, 2028)->TotalBalance());
+}
+
+TEST_F(SavingsFrom2022, StartAtRetirementTakesNothingBefore)
+{
+    TSavingsAct& act = AddInherited(2021, rsadDivide, rsasRetire, Money(100000), 0);
+    EXPECT_EQ(act.RetireBalance(), Money(100000));
+    for (int year = 2022; year <= 2029; ++year)
+        EXPECT_EQ(YearEnd(act, year)->RMD(), Currency()) << year;
+}
+
+// ------------------------------------------------- the even distribution
+
+struct TEvenCase
+{
+    const char* Name;
+    Word Inherited;
+    TRetireActRMDSecureActDistStartMethod Start;
+    double ROR;
+    double Balance;
+};
+
+class EvenDist : public SavingsFixture, public ::testing::WithParamInterface<TEvenCase>
+{};
+
+TEST_P(EvenDist, EmptiesTheAccountWithinACentOrNarrowsToTheLowerBound)
+{
+    const TEvenCase& c = GetParam();
+    TSavingsAct& act = AddInherited(c.Inherited, rsadEven, c.Start, Money(c.Balance), c.ROR);
+    act.CalcAnnualEvenDist();
+    const Currency monthly = act.MonthlyEvenDist();
+    ASSERT_GT(monthly, Currency());
+    // The amount found, as the trial takes it.
+    const Currency annual = c.Start == rsasImmediate ? act.AnnualEvenDist() : monthly * 12;
+    if (c.Start == rsasImmediate)
+        EXPECT_EQ(monthly, Cents(annual.ToExtended() / 12));
+    else
+        EXPECT_EQ(act.AnnualEvenDist(), Currency());
+    const Currency end = act.EvenDistTrial(annual);
+    const bool withinACent = end >= Money(-0.01) && end <= Money(0.01);
+    // Or the bracket narrowed below two cents: a little more empties it
+    // (after retirement a cent a month more).
+    const Currency more = c.Start == rsasImmediate ? Money(0.02) : Money(0.12);
+    const bool lowerBound = end > Currency() && act.EvenDistTrial(annual + more) < Currency();
+    EXPECT_TRUE(withinACent || lowerBound) << "left " << end.ToDouble();
+    // More a year leaves the account short.
+    EXPECT_LT(act.EvenDistTrial(annual + Money(12)), Currency());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EvenDist,
+                         ::testing::Values(TEvenCase{"immediate_growth", 2024, rsasImmediate, 5, 100000},
+                                           TEvenCase{"immediate_no_growth", 2025, rsasImmediate, 0, 100000},
+                                           TEvenCase{"immediate_small", 2026, rsasImmediate, 7, 1234.56},
+                                           TEvenCase{"at_retirement", 2025, rsasRetire, 4, 250000},
+                                           TEvenCase{"year_after", 2026, rsasYearAfterRetire, 6, 80000}),
+                         [](const ::testing::TestParamInfo<TEvenCase>& aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
+
+TEST_F(SavingsFixture, EvenDistributionWithoutAnyDistributionStepStaysZero)
+{
+    // The window ends (2029) before the June 2030 retirement and nothing is
+    // taken before retirement.
+    TSavingsAct& act = AddInherited(2020, rsadEven, rsasYearAfterRetire, Money(100000), 5);
+    act.CalcAnnualEvenDist();
+    EXPECT_EQ(act.AnnualEvenDist(), Currency());
+    EXPECT_EQ(act.MonthlyEvenDist(), Currency());
+}
+
+TEST_F(SavingsFixture, EvenDistributionGivesUpWhenNoAmountEmptiesTheAccount)
+{
+    // Growth so steep that the first year already triples the balance.
+    TSavingsAct& act = AddInherited(2024, rsadEven, rsasImmediate, Money(100000), 100000);
+    try
+    {
+        act.CalcAnnualEvenDist();
+        FAIL() << "no exception";
+    }
+    catch (const Exception& e)
+    {
+        EXPECT_EQ(e.Message(), QStringLiteral("Unable to find maximum distribution value for inherited IRA"));
+    }
+}
+
+TEST_F(SavingsFixture, EvenDistributionIsTakenEachYearEndBeforeRetirement)
+{
+    TSavingsAct& act = AddInherited(2024, rsadEven, rsasImmediate, Money(100000), 5);
+    act.RetireBalance();
+    const Currency annual = act.AnnualEvenDist();
+    ASSERT_GT(annual, Currency());
+    for (int year = 2027; year <= 2029; ++year)
+        EXPECT_EQ(YearEnd(act, year)->RMD(), annual) << year;
+}
+
+// ------------------------------------------------- the monthly inherited distribution
+
+struct TMonthlyCase
+{
+    const char* Name;
+    Word Inherited;
+    TRetireActRMDSecureActDistMethod Method;
+    TRetireActRMDSecureActDistStartMethod Start;
+    const char* Weights;
+    int Year;
+    int Month;
+    double Balance;
+    double Expected;
+};
+
+class MonthlyInherited : public SavingsFixture, public ::testing::WithParamInterface<TMonthlyCase>
+{};
+
+TEST_P(MonthlyInherited, SpreadsTheYearlyShareOverTheMonthsLeft)
+{
+    const TMonthlyCase& c = GetParam();
+    TSavingsAct& act = AddInherited(c.Inherited, c.Method, c.Start, Money(50000));
+    act.SetSecureActDistYearsText(QString::fromLatin1(c.Weights));
+    EXPECT_EQ(act.CalcTenYearRuleDist(c.Year, c.Month, Money(c.Balance), MonthEnd(c.Year, c.Month)), Money(c.Expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MonthlyInherited,
+    ::testing::Values(
+        // 1 / (2024 - 2031 + 10) of 60,000 over twelve months
+        TMonthlyCase{"divide_january", 2024, rsadDivide, rsasRetire, "", 2031, 1, 60000, 1666.67},
+        // retirement year (June): a quarter, times 6/12, over six months
+        TMonthlyCase{"divide_retirement_year", 2024, rsadDivide, rsasRetire, "", 2030, 7, 60000, 1250},
+        TMonthlyCase{"divide_april", 2024, rsadDivide, rsasRetire, "", 2031, 4, 60000, 2222.22},
+        TMonthlyCase{"tenth_december", 2024, rsadDivide, rsasRetire, "", 2033, 12, 1234.56, 1234.56},
+        TMonthlyCase{"zero_balance", 2024, rsadDivide, rsasRetire, "", 2031, 1, 0, 0},
+        // immediate: k = 2031 - 2024 - 1 = 6 of 1..10: 7 / 34
+        TMonthlyCase{"custom_immediate", 2024, rsadCustom, rsasImmediate, "1\n2\n3\n4\n5\n6\n7\n8\n9\n10", 2031, 1,
+                     34000, 583.33},
+        // at retirement: k = 1, end = 2024 - 2030 + 9 = 3: 2 / 9
+        TMonthlyCase{"custom_retire", 2024, rsadCustom, rsasRetire, "1\n2\n3\n4\n5\n6", 2031, 1, 36000, 666.67},
+        // year after retirement: k = 0, end = 2: 1 / 6
+        TMonthlyCase{"custom_year_after", 2024, rsadCustom, rsasYearAfterRetire, "1\n2\n3\n4\n5\n6", 2031, 1, 36000,
+                     500},
+        // at the last weight nothing is scheduled until December
+        TMonthlyCase{"custom_last_weight", 2024, rsadCustom, rsasRetire, "1\n2", 2031, 1, 36000, 0}),
+    [](const ::testing::TestParamInfo<TMonthlyCase>& aInfo) { return std::string(aInfo.param.Name); });
+
+TEST_F(SavingsFixture, YearAfterRetirementStartsInJanuaryAndEvenPaysTheMonthlyAmount)
+{
+    TSavingsAct& act = AddInherited(2026, rsadEven, rsasYearAfterRetire, Money(100000), 5);
+    act.RetireBalance();
+    EXPECT_EQ(act.InheritedDistStartDate(), EncodeDate(2031, 1, 31));
+    EXPECT_EQ(act.CalcTenYearRuleDist(2030, 11, Money(90000), MonthEnd(2030, 11)), Currency());
+    ASSERT_GT(act.MonthlyEvenDist(), Currency());
+    EXPECT_EQ(act.CalcTenYearRuleDist(2031, 1, Money(90000), MonthEnd(2031, 1)), act.MonthlyEvenDist());
+}
+
+TEST_F(SavingsFixture, TheMonthStepPaysTheInheritedShareAndEmptiesTheAccountInTheTenthDecember)
+{
+    // Inherited 2021, divided, nothing before retirement: 100,000 at the end
+    // of June 2030 (no growth); 2030 is the tenth year.
+    TSavingsAct& act = AddInherited(2021, rsadDivide, rsasRetire, Money(100000));
+    ASSERT_EQ(act.RetireBalance(), Money(100000));
+    std::vector<Currency> paid;
+    TDateTime prior = Client.RetireDate();
+    for (int i = 0; i <= 6; ++i)
+    {
+        TRetirePersonMonth m;
+        m.Person = &Client;
+        m.Date = LastDayOfMonthAfter(i, Client.RetireDate());
+        m.Year = static_cast<Word>(YearOf(m.Date));
+        m.Month = static_cast<Word>(MonthOf(m.Date));
+        m.LeapYear = IsLeapYear(m.Year);
+        m.Days = i == 0 ? 30 : static_cast<int>(m.Date - prior);
+        m.RetireStatus = TRetirementStatusSet{csClient};
+        m.LivingStatus = rlsBothAlive;
+        m.Age = Years360Between(m.Date, Client.DOB());
+        prior = m.Date;
+        double taxable = 0;
+        paid.push_back(act.RequestFunds(m, taxable));
+    }
+    // July: the whole year's share (1) for half a year (6/12), over six
+    // months: 50,000 / 6; kept through November; December takes the rest.
+    const Currency july = Money(8333.33);
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(paid[static_cast<std::size_t>(i)], july) << i;
+    EXPECT_EQ(paid[6], Money(100000) - july * 5);
+    EXPECT_EQ(act.MonthlyValues().Last()->Balance(), Currency());
+
+    // An after-tax transfer lands in the last month record.
+    act.MakeTaxTransferDeposit(MonthEnd(2030, 12), Money(250));
+    EXPECT_EQ(act.MonthlyValues().Last()->Deposit(radtTaxTransfer), Money(250));
+    EXPECT_EQ(act.MonthlyValues().Last()->Balance(), Money(250));
+}
+
+// ------------------------------------------------- deposits and the schedule
+
+TEST_F(SavingsFixture, DollarDepositsRunOnTheAccountsOwnScheduleAndPercentOnTheOwners)
+{
+    Client.SetPayPerYear(26);
+    TSavingsAct& act = AddAccount(Money(10000));
+    act.SetDepDollar(Money(100));
+    act.SetDepPerYear(4);
+    const Currency retire = act.RetireBalance();
+    EXPECT_EQ(act.BalanceCalc().PayPerYear(), 4);
+    // No growth: the balance plus one deposit per quarterly date after the
+    // balance date (the last, cut back to retirement, has none).
+    int deposits = 0;
+    for (int i = 1; i < act.BalanceCalc().DateCount(); ++i)
+        if (act.BalanceCalc().Dates(i).HasDeposit)
+            ++deposits;
+    EXPECT_GT(deposits, 12);
+    EXPECT_EQ(retire, Money(10000) + Money(100) * deposits);
+
+    // A deposit count never set follows the owner's paychecks.
+    act.SetDepPerYear(-1);
+    act.RetireBalance();
+    EXPECT_EQ(act.BalanceCalc().PayPerYear(), 26);
+
+    act.SetDepPerYear(4);
+    act.SetDepType(radmPercentOfPay);
+    act.SetDepPercent(5);
+    act.RetireBalance();
+    EXPECT_EQ(act.BalanceCalc().PayPerYear(), 26);
+}
+
+TEST_F(SavingsFixture, ContributionEventsReplaceTheDepositFromTheirDateWhenCustomized)
+{
+    TSavingsAct& act = AddAccount(Money(0));
+    act.SetDepDollar(Money(100));
+    TCustomContribConfig& events = act.CustomContribChanges();
+    events.SetChangeEventType(ccetCalendarYear);
+    events.Events().AddEvent(ccetCalendarYear, radmDollar, 0, Money(300), 2028);
+    // Ignored until the increase method says to customize.
+    act.RetireBalance();
+    EXPECT_EQ(act.PreRetireValues().ItemizedValues().EEContribForYear(2029), Money(1200));
+    act.DepositInc().SetMethod(sadimCustomize);
+    act.RetireBalance();
+    const TPreRetireBalances& items = act.PreRetireValues().ItemizedValues();
+    EXPECT_EQ(items.EEContribForYear(2027), Money(1200));
+    EXPECT_EQ(items.EEContribForYear(2029), Money(3600));
+}
+
+TEST_F(SavingsFixture, DepositsPerYearReachTheMaximumContributionManagerAtOnce)
+{
+    TSavingsAct& act = AddAccount(Money(10000));
+    act.SetDepPerYear(26);
+    EXPECT_EQ(act.MaxContribMgr().ContribPerYear(), 26);
+    act.SetDepType(radmMaximum);
+    EXPECT_EQ(act.GetDepValueText(), QStringLiteral("Maximum"));
+    EXPECT_TRUE(act.HasDeposit());
+}
+
+TEST_F(SavingsFixture, TheDefaultAccumulationRateReplacesTheOwnAndMakesTheAccountDirty)
+{
+    TSavingsAct& act = AddAccount(Money(10000), 0);
+    EXPECT_EQ(act.RetireBalance(), Money(10000));
+    EXPECT_FALSE(act.GetDirty());
+    Home.Mgr.Settings().SetUseDefaultAccumROR(true);
+    Home.Mgr.Settings().SetDefaultAccumROR(6);
+    EXPECT_TRUE(act.GetDirty());
+    EXPECT_DOUBLE_EQ(act.GetPreRetireInt(), 6);
+    const Currency grown = act.RetireBalance();
+    EXPECT_GT(grown, Money(12500));
+    EXPECT_FALSE(act.GetDirty());
+    Home.Mgr.Settings().SetDefaultAccumROR(6.00001);
+    EXPECT_FALSE(act.GetDirty());
+    Home.Mgr.Settings().SetDefaultAccumROR(6.5);
+    EXPECT_TRUE(act.GetDirty());
+}
+
+// ------------------------------------------------- change protocol and texts
+
+TEST_F(SavingsFixture, SettersIgnoreValuesWithinTheirTolerance)
+{
+    TSavingsAct& act = AddAccount(Money(10000), 4);
+    act.RetireBalance();
+    ASSERT_FALSE(act.GetDirty());
+    act.SetBalance(Money(10000.005));
+    act.SetPreRetireInt(4.00004);
+    act.SetMaxActBalanceCOLA(0.00005);
+    act.SetYearInherited(static_cast<Word>(YearOf(Date())));
+    act.SetYearInherited(0);   // the current year too
+    EXPECT_FALSE(act.GetDirty());
+    EXPECT_EQ(act.Balance(), Money(10000));
+    act.SetBalance(Money(10000.02));
+    EXPECT_TRUE(act.GetDirty());
+}
+
+TEST_F(SavingsFixture, WeightLinesThatAreNotNonNegativeIntegersAreDropped)
+{
+    TSavingsAct& act = AddAccount(Money(10000));
+    act.SetSecureActDistYearsText(QStringLiteral("3\r\n-1\r\nx\r\n2\r\n\r\n2\r\n1.5"));
+    EXPECT_EQ(act.SecureActDistYears().ToAnArray(), (TIntegerArray{3, 2, 2}));
+    EXPECT_EQ(act.SecureActDistYearsText(), QStringLiteral("3\r\n2\r\n2"));
+}
+
+TEST_F(SavingsFixture, DepositValueTexts)
+{
+    TSavingsAct& act = AddAccount(Money(10000));
+    act.SetDepDollar(Money(1200));
+    EXPECT_EQ(act.GetDepValueText(), QStringLiteral("$1,200"));
+    EXPECT_DOUBLE_EQ(act.GetDepValue(), 1200);
+    act.SetDepType(radmPercentOfPay);
+    act.SetDepPercent(2.125);
+    EXPECT_EQ(act.GetDepValueText(), QStringLiteral("2.125%"));
+    EXPECT_DOUBLE_EQ(act.DepFraction(), 0.02125);
+    act.SetDepPercent(0);
+    EXPECT_FALSE(act.HasDeposit());
+}
+
+TEST_F(SavingsFixture, AnInactiveAccountIsNotActive)
+{
+    TSavingsAct& act = AddAccount(Money(10000));
+    EXPECT_TRUE(act.GetActive());
+    act.SetActActive(false);
+    EXPECT_FALSE(act.GetActive());
+    EXPECT_EQ(act.RetireAccountType(), ratSavings);
+    EXPECT_EQ(act.GetUniqueName(), QStringLiteral("TSavingsAct_10"));
+}
+
+// ------------------------------------------------- the list
+
+TEST_F(SavingsFixture, NewDefaultAccountsTakeTheFirstFreeNumberFromCountPlusOne)
+{
+    TSavingsActs list(&Home.Mgr);
+    list.AddDefault(1);
+    list.AddDefault(2)->SetName(QStringLiteral("New Savings Account #3"));
+    EXPECT_EQ(list.AddDefault(3)->Name(), QStringLiteral("New Savings Account #4"));
+    EXPECT_EQ(list.Items(0)->Name(), QStringLiteral("New Savings Account #1"));
+    EXPECT_EQ(list.Items(0)->YearInherited(), YearOf(Date()));
+    EXPECT_EQ(list.Items(0)->DepPerYear(), 12);
+}
+
+TEST_F(SavingsFixture, TheListSortsByPayoutMethodAndCopiesEveryAccount)
+{
+    TSavingsActs list(&Home.Mgr);
+    TSavingsActValues v;
+    v.Name = QStringLiteral("B");
+    v.PayoutMethod = rpmPercentOfAct;
+    v.ActID = 1;
+    list.AddAccount(v);
+    v.Name = QStringLiteral("A");
+    v.PayoutMethod = rpmInterest;
+    v.ActID = 2;
+    v.Balance = Money(5000);
+    TSavingsAct* a = list.AddAccount(v);
+    a->SetRMDMethod(2);
+    a->SetSecureActDistYearsText(QStringLiteral("1\n2"));
+    ASSERT_EQ(list.Items(0), a);
+    EXPECT_TRUE(list.HasInheritedIRAs());
+
+    TSavingsActs copy(&Home.Mgr);
+    copy.Assign(list);
+    ASSERT_EQ(copy.Count(), 2);
+    EXPECT_EQ(copy.Items(0)->Name(), QStringLiteral("A"));
+    EXPECT_EQ(copy.Items(0)->GetActID(), 2);
+    EXPECT_EQ(copy.Items(0)->Balance(), Money(5000));
+    EXPECT_EQ(copy.Items(0)->SecureActDistYearsText(), QStringLiteral("1\r\n2"));
+    EXPECT_TRUE(copy.HasInheritedIRAs());
+}
+
+TEST_F(SavingsFixture, FooterTextAndType)
+{
+    TSavingsActs list(&Home.Mgr);
+    list.AddDefault(1)->SetBalance(Money(1234.56));
+    list.AddDefault(2)->SetBalance(Money(1000));
+    const QString footer = list.GetFooterText();
+    EXPECT_TRUE(footer.startsWith(QStringLiteral("Current Total Balance:\t$2,235\rTotal Est. Retire Balance:\t$")))
+        << footer.toStdString();
+
+    list.SetFooterType(0, 3);
+    EXPECT_EQ(list.FooterType(), 2);
+    QString settings;
+    list.SaveListSettings(settings);
+    EXPECT_TRUE(settings.contains(QStringLiteral("FooterType=2")));
+    list.LoadListSettings(QStringLiteral("[TSavingsActs]\r\nFooterType=9\r\n"));
+    EXPECT_EQ(list.FooterType(), 0);
+    list.LoadListSettings(settings);
+    EXPECT_EQ(list.FooterType(), 2);
+}
+
+TEST_F(SavingsFixture, RemovingTheSpouseMovesTheSpousesAccountsToTheClient)
+{
+    TTestPerson& spouse = Home.AddSpouse(EncodeDate(1967, 8, 1), 65, 12, 92);
+    TSavingsActs list(&Home.Mgr);
+    TSavingsActValues v;
+    v.ClientSpouse = raoSpouse;
+    TSavingsAct* act = list.AddAccount(v);
+    ASSERT_EQ(act->Person(), &spouse);
+    EXPECT_EQ(act->GetActOwner(), csSpouse);
+    ASSERT_GE(spouse.Accounts().IndexOf(act), 0);
+    list.MoveSpouseAccountsToClient();
+    EXPECT_EQ(act->Person(), &Client);
+    EXPECT_LT(spouse.Accounts().IndexOf(act), 0);
+    EXPECT_GE(Client.Accounts().IndexOf(act), 0);
+    EXPECT_EQ(act->CustomContribChanges().Person(), &Client);
+}
+
+TEST_F(SavingsFixture, LumpSumsDoNotDepositIntoInheritedIRAs)
+{
+    TSavingsAct& plain = AddAccount(Money(1000));
+    TSavingsAct& inherited = AddInherited(2022, rsadDivide, rsasImmediate, Money(1000));
+    TLumpSumActs lumps(&Home.Mgr);
+    TRetireAccounts targets(&Home.Mgr);
+    lumps.GetDistDepositActs(targets);
+    EXPECT_TRUE(targets.ContainsAct(&plain));
+    EXPECT_FALSE(targets.ContainsAct(&inherited));
+}
+
+}   // namespace SavingsActTest
