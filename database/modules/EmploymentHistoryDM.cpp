@@ -10,8 +10,7 @@
 #include <QDateTime>
 #include <cmath>
 
-namespace
-{
+namespace {
 const QString PersonParam = QStringLiteral("Person_Id");
 const QString KindParam = QStringLiteral("HistoryKind_Id");
 
