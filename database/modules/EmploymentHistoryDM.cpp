@@ -28,12 +28,15 @@ TDateTime StoredDay(const TDBRow& aRow, int aIndex)
 }
 }   // namespace
 
+// The tiers in the order they were saved (the keys ascend with every
+// insert).
 void TdmEmploymentHistory::GetHistory(int aPersonID, THistoryType aType, TEmploymentHistory& aHistory)
 {
     aHistory.Clear();
     FDBAccess.ForEachRow(QStringLiteral("select Person_Id, HistoryKind_Id, StartingDate, EndingDate, PercentEmployed "
                                         "from EmploymentHistoryInfo "
-                                        "where Person_Id = :Person_Id and HistoryKind_Id = :HistoryKind_Id"),
+                                        "where Person_Id = :Person_Id and HistoryKind_Id = :HistoryKind_Id "
+                                        "order by EmploymentHistory_Id"),
                          KeyParams(aPersonID, aType), [&](const TDBRow& aRow) {
                              aHistory.AddTier(StoredDay(aRow, 2), StoredDay(aRow, 3), aRow.Double(4));
                          });

@@ -34,7 +34,7 @@ public:
     TdmEmploymentHistory& operator=(const TdmEmploymentHistory&) = delete;
 
     // Empties aHistory, then adds one tier per stored row of the kind in
-    // the order the database returns them, both dates cut to whole days.
+    // the order they were saved, both dates cut to whole days.
     // A date stored as null loads as EmploymentDateNotGiven.
     void GetHistory(int aPersonID, THistoryType aType, TEmploymentHistory& aHistory);
     void GetEmploymentHistory(int aPersonID, TEmploymentHistory& aHistory);
