@@ -244,6 +244,16 @@ QString ChangeEventsText(TSavingsAct& aAct)
     return text;
 }
 
+// An update of the row of aAct over aFields.
+void RunSavingsUpdate(TDBAccess& aDB, TFBTransaction* aTx, const QString& aFields, TSavingsAct& aAct,
+                      const QString& aChangeData)
+{
+    auto stmt = aDB.CreateDSQL(aTx, TDBAccess::BuildUpdate(u"SavingsInfo"_s, aFields, u"Savings_Id=:Savings_Id"_s));
+    stmt->Prepare();
+    WriteSavingsValues(*stmt, aAct, aChangeData);
+    stmt->Execute();
+}
+
 bool SavingsRowExists(TDBAccess& aDB, TFBTransaction* aTx, int aActID)
 {
     return aDB
@@ -254,57 +264,20 @@ bool SavingsRowExists(TDBAccess& aDB, TFBTransaction* aTx, int aActID)
 
 }   // namespace
 
-TdmOtherActs::TdmOtherActs(TDBAccess& aDBAccess, int aCurrentClientID, TFBTransaction* aTx, bool aAdvanced)
-    : FDBAccess(aDBAccess), FCurrentClientID(aCurrentClientID), FTx(aTx), FInternalTx(aTx == nullptr),
-      FAdvanced(aAdvanced)
-{}
-
-TdmOtherActs::~TdmOtherActs() = default;
-
-// ------------------------------------------------------------ transactions
-
-TFBTransaction* TdmOtherActs::GetTransaction()
-{
-    if (FInternalTx && !FTx)
-    {
-        FOwnTx = FDBAccess.CreateTransaction(false);
-        FOwnTx->Start();
-        FTx = FOwnTx.get();
-    }
-    return FTx;
-}
-
-void TdmOtherActs::CommitTransaction()
-{
-    if (FInternalTx && FTx)
-        FTx->Commit();
-}
-
-void TdmOtherActs::ReleaseTransaction()
-{
-    if (!FInternalTx || !FTx)
-        return;
-    // Not committed: the operation failed and its work is undone.
-    if (FTx->Active())
-        FTx->Rollback();
-    FTx = nullptr;
-    FOwnTx.reset();
-}
-
 // ------------------------------------------------------------ full load and save
 
 void TdmOtherActs::LoadFullSavingsActs(int aClientID, TSavingsActs& aAccounts)
 {
     TTraceMethod trace(u"LoadFullSavingsActs"_s);
-    TFBTransaction* tx = GetTransaction();
-    const auto release = qScopeGuard([this] { ReleaseTransaction(); });
+    TTxScope scope(*this);
+    TFBTransaction* tx = scope.Tx();
     QList<int> ids;
     FDBAccess.ForEachRow(
         u"select Savings_Id from SavingsInfo where Client_Id=:Client_Id"_s,
         {{u"Client_Id"_s, ClientIDOrCurrent(aClientID)}}, [&ids](const TDBRow& aRow) { ids << aRow.Int(0); }, tx);
     for (int id : ids)
         LoadFullSavingsAct(tx, id, *aAccounts.AddDefault(id));
-    CommitTransaction();
+    scope.Commit();
 }
 
 void TdmOtherActs::LoadFullSavingsAct(TFBTransaction* aTx, int aActID, TSavingsAct& aAct)
@@ -396,17 +369,17 @@ void TdmOtherActs::AddSavingsAct(int aClientID, TSavingsActs& aAccounts, const Q
 {
     TTraceMethod trace(u"AddSavingsAct"_s);
     {
-        TFBTransaction* tx = GetTransaction();
-        const auto release = qScopeGuard([this] { ReleaseTransaction(); });
+        TTxScope scope(*this);
+        TFBTransaction* tx = scope.Tx();
         auto stmt = FDBAccess.CreateDSQL(
             tx, TDBAccess::BuildInsert(u"SavingsInfo"_s, TSavingsInfoInit::Fields() + u",Savings_Id,Client_Id"_s));
         stmt->Prepare();
         TSavingsInfoInit::Initialize(*stmt);
-        aActID = FDBAccess.GeneratorValue(u"GEN_SAVINGS_ID"_s, 1);
+        aActID = NextID(u"GEN_SAVINGS_ID"_s, tx);
         stmt->ParamByName(u"Client_Id"_s).SetInt(ClientIDOrCurrent(aClientID));
         stmt->ParamByName(u"Savings_Id"_s).SetInt(aActID);
         stmt->Execute();
-        CommitTransaction();
+        scope.Commit();
     }
     TSavingsAct* account = aAccounts.AddDefault(aActID);
     account->SetName(aActName);
@@ -418,16 +391,16 @@ void TdmOtherActs::UpdateFullSavingsAct(TSavingsAct& aAct)
     TTraceMethod trace(u"UpdateFullSavingsAct"_s);
     const QString changeData = ChangeEventsText(aAct);
     const QString fields = SavingsFields(FAdvanced);
-    TFBTransaction* tx = GetTransaction();
-    const auto release = qScopeGuard([this] { ReleaseTransaction(); });
+    TTxScope scope(*this);
+    TFBTransaction* tx = scope.Tx();
     std::unique_ptr<TFBStatement> stmt;
     if (!SavingsRowExists(FDBAccess, tx, aAct.GetActID()))
     {
         stmt = FDBAccess.CreateDSQL(tx, TDBAccess::BuildInsert(u"SavingsInfo"_s, fields + u",Savings_Id,Client_Id"_s));
         stmt->Prepare();
         TSavingsInfoInit::Initialize(*stmt);
-        stmt->ParamByName(u"Client_Id"_s).SetInt(FCurrentClientID);
-        aAct.SetActID(FDBAccess.GeneratorValue(u"GEN_SAVINGS_ID"_s, 1));
+        stmt->ParamByName(u"Client_Id"_s).SetInt(ClientIDOrCurrent(0));
+        aAct.SetActID(NextID(u"GEN_SAVINGS_ID"_s, tx));
     }
     else
     {
@@ -438,38 +411,28 @@ void TdmOtherActs::UpdateFullSavingsAct(TSavingsAct& aAct)
     }
     WriteSavingsValues(*stmt, aAct, changeData);
     stmt->Execute();
-    CommitTransaction();
-}
-
-void TdmOtherActs::RunSavingsUpdate(TFBTransaction* aTx, const QString& aFields, TSavingsAct& aAct,
-                                    const QString& aChangeData)
-{
-    auto stmt =
-        FDBAccess.CreateDSQL(aTx, TDBAccess::BuildUpdate(u"SavingsInfo"_s, aFields, u"Savings_Id=:Savings_Id"_s));
-    stmt->Prepare();
-    WriteSavingsValues(*stmt, aAct, aChangeData);
-    stmt->Execute();
+    scope.Commit();
 }
 
 void TdmOtherActs::UpdateContribValues(TSavingsAct& aAct)
 {
     TTraceMethod trace(u"UpdateContribValues"_s);
     const QString changeData = ChangeEventsText(aAct);
-    TFBTransaction* tx = GetTransaction();
-    const auto release = qScopeGuard([this] { ReleaseTransaction(); });
-    RunSavingsUpdate(tx,
+    TTxScope scope(*this);
+    TFBTransaction* tx = scope.Tx();
+    RunSavingsUpdate(FDBAccess, tx,
                      u"DepType,DepValue,DepIncMethod_Id,DepIncDollar,DepIncPercent,DetailCustomize_Id,"
                      "DetailCustomizeData"_s,
                      aAct, changeData);
-    CommitTransaction();
+    scope.Commit();
 }
 
 void TdmOtherActs::DeleteSavingsAct(int aActID)
 {
-    TFBTransaction* tx = GetTransaction();
-    const auto release = qScopeGuard([this] { ReleaseTransaction(); });
+    TTxScope scope(*this);
+    TFBTransaction* tx = scope.Tx();
     FDBAccess.DeleteRecord(tx, u"SavingsInfo"_s, u"Savings_Id"_s, aActID);
-    CommitTransaction();
+    scope.Commit();
 }
 
 // ------------------------------------------------------------ brief load and save
@@ -477,8 +440,8 @@ void TdmOtherActs::DeleteSavingsAct(int aActID)
 void TdmOtherActs::LoadLiteSavingsActs(int aClientID, TClientSpouse aCS, TSavingsActs& aAccounts)
 {
     TTraceMethod trace(u"LoadLiteSavingsActs"_s);
-    TFBTransaction* tx = GetTransaction();
-    const auto release = qScopeGuard([this] { ReleaseTransaction(); });
+    TTxScope scope(*this);
+    TFBTransaction* tx = scope.Tx();
     FDBAccess.ForEachRow(
         u"select Savings_Id,Fund_Name,ClientSpouse_Id,Balance from SavingsInfo "
         "where Client_Id=:Client_Id and ClientSpouse_Id=:ClientSpouse_Id"_s,
@@ -491,14 +454,14 @@ void TdmOtherActs::LoadLiteSavingsActs(int aClientID, TClientSpouse aCS, TSaving
             account->SetBalance(aRow.Field(3).AsCurrency());
         },
         tx);
-    CommitTransaction();
+    scope.Commit();
 }
 
 void TdmOtherActs::LiteUpdateDeleteSavingsActs(int aClientID, TClientSpouse aCS, TSavingsActs& aActs)
 {
     TTraceMethod trace(u"LiteUpdateDeleteSavingsActs"_s);
-    TFBTransaction* tx = GetTransaction();
-    const auto release = qScopeGuard([this] { ReleaseTransaction(); });
+    TTxScope scope(*this);
+    TFBTransaction* tx = scope.Tx();
     QList<int> ids;
     FDBAccess.ForEachRow(
         u"select Savings_Id from SavingsInfo "
@@ -522,7 +485,7 @@ void TdmOtherActs::LiteUpdateDeleteSavingsActs(int aClientID, TClientSpouse aCS,
                 AddLiteSavingsAct(account, false);
         }
     }
-    CommitTransaction();
+    scope.Commit();
 }
 
 namespace {
@@ -536,26 +499,26 @@ QString LiteFields(bool aIncludeDepAndInt)
 void TdmOtherActs::UpdateLiteSavingsAct(TSavingsAct& aAct, bool aIncludeDepAndInt)
 {
     TTraceMethod trace(u"UpdateLiteSavingsAct"_s);
-    TFBTransaction* tx = GetTransaction();
-    const auto release = qScopeGuard([this] { ReleaseTransaction(); });
-    RunSavingsUpdate(tx, LiteFields(aIncludeDepAndInt), aAct, {});
-    CommitTransaction();
+    TTxScope scope(*this);
+    TFBTransaction* tx = scope.Tx();
+    RunSavingsUpdate(FDBAccess, tx, LiteFields(aIncludeDepAndInt), aAct, {});
+    scope.Commit();
 }
 
 void TdmOtherActs::AddLiteSavingsAct(TSavingsAct& aAct, bool aIncludeDepAndInt)
 {
     TTraceMethod trace(u"AddLiteSavingsAct"_s);
-    TFBTransaction* tx = GetTransaction();
-    const auto release = qScopeGuard([this] { ReleaseTransaction(); });
+    TTxScope scope(*this);
+    TFBTransaction* tx = scope.Tx();
     auto stmt = FDBAccess.CreateDSQL(
         tx, TDBAccess::BuildInsert(u"SavingsInfo"_s, TSavingsInfoInit::Fields() + u",Savings_Id,Client_Id"_s));
     stmt->Prepare();
     TSavingsInfoInit::Initialize(*stmt);
-    aAct.SetActID(FDBAccess.GeneratorValue(u"GEN_SAVINGS_ID"_s, 1));
+    aAct.SetActID(NextID(u"GEN_SAVINGS_ID"_s, tx));
     const auto set = [&stmt](const QString& aName) -> TFBParam& { return stmt->ParamByName(aName); };
     set(u"FUND_NAME"_s).SetString(aAct.Name());
     set(u"BALANCE"_s).SetCurrency(aAct.Balance());
-    set(u"Client_Id"_s).SetInt(FCurrentClientID);
+    set(u"Client_Id"_s).SetInt(ClientIDOrCurrent(0));
     set(u"CLIENTSPOUSE_ID"_s).SetInt(aAct.ClientSpouse());
     set(u"Savings_Id"_s).SetInt(aAct.GetActID());
     if (aIncludeDepAndInt)
@@ -569,7 +532,7 @@ void TdmOtherActs::AddLiteSavingsAct(TSavingsAct& aAct, bool aIncludeDepAndInt)
         set(u"PAYOUTPERCENT"_s).SetDouble(aAct.PayoutPercent());
     }
     stmt->Execute();
-    CommitTransaction();
+    scope.Commit();
 }
 
 void TdmOtherActs::SavingsActScenarioUpdate(TSavingsAct& aAct)
@@ -581,8 +544,8 @@ void TdmOtherActs::SavingsActScenarioUpdate(TSavingsAct& aAct)
         fields.prepend(u"ACTACTIVE,"_s);
     if (aAct.DepType() != radmMaximum)
         fields += u",DEPVALUE"_s;
-    TFBTransaction* tx = GetTransaction();
-    const auto release = qScopeGuard([this] { ReleaseTransaction(); });
-    RunSavingsUpdate(tx, fields, aAct, {});
-    CommitTransaction();
+    TTxScope scope(*this);
+    TFBTransaction* tx = scope.Tx();
+    RunSavingsUpdate(FDBAccess, tx, fields, aAct, {});
+    scope.Commit();
 }

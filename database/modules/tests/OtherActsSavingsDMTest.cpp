@@ -140,7 +140,8 @@ protected:
 
     TdmOtherActs Module(bool aAdvanced = false, TFBTransaction* aTx = nullptr)
     {
-        return TdmOtherActs(*FDB, FClientID, aTx, aAdvanced);
+        return TdmOtherActs(
+            *FDB, [this] { return FClientID; }, aTx, aAdvanced);
     }
 
     // A stored savings row of the client with the given columns set.
@@ -250,8 +251,11 @@ TEST_F(OtherActsSavingsDMTest, StoredDollarsLoadAsCurrencyToTheNearestUnit)
     };
     // No stored double lies exactly half-way between two units of 1/10000,
     // so only the nearest unit can be seen here.
-    const Case cases[] = {
-        {"1250.5", 12505000}, {"0.00004", 0}, {"10.00006", 100001}, {"-1.23456", -12346}, {"1234567.8912", 12345678912}};
+    const Case cases[] = {{"1250.5", 12505000},
+                          {"0.00004", 0},
+                          {"10.00006", 100001},
+                          {"-1.23456", -12346},
+                          {"1234567.8912", 12345678912}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.Stored);
