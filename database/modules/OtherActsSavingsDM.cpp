@@ -266,6 +266,105 @@ bool SavingsRowExists(TDBAccess& aDB, TFBTransaction* aTx, int aActID)
 
 // ------------------------------------------------------------ full load and save
 
+namespace {
+// Sets the account from the current row of the full select, in the order
+// of its columns: the deposit type before the deposit value is read, the
+// change events after their kind and with the deposit type.
+void ReadFullSavingsAct(const TFBStatement& aRow, int aActID, TSavingsAct& aAct, bool aAdvanced)
+{
+    const auto f = [&aRow](const QString& aName) -> const TFBField& { return aRow.FieldByName(aName); };
+    TCashContribDepositInc& inc = aAct.DepositInc();
+
+    if (const auto owner = Ordinal(f(u"CLIENTSPOUSE_ID"_s), aActID, raoClient, raoSpouse))
+        aAct.SetClientSpouse(static_cast<TRetireActOwner>(*owner));
+    aAct.SetName(f(u"FUND_NAME"_s).AsTrimmedString());
+    aAct.SetActActive(aAdvanced ? FlagValue(f(u"ACTACTIVE"_s)) : true);
+    if (const auto depType = Ordinal(f(u"DEPTYPE"_s), aActID, radmPercentOfPay, radmMaximum))
+        aAct.SetDepType(static_cast<TRetireActDepMethod>(*depType));
+    aAct.SetDepPerYear(f(u"DEPPERYEAR"_s).AsInteger());
+    aAct.SetBalance(f(u"BALANCE"_s).AsCurrency());
+    if (aAct.DepType() == radmPercentOfPay)
+        aAct.SetDepPercent(f(u"DEPVALUE"_s).AsDouble());
+    else
+        aAct.SetDepDollar(f(u"DEPVALUE"_s).AsCurrency());
+    aAct.SetMaxActBalanceCOLA(f(u"MAXACTBALANCECOLA"_s).AsDouble());
+    if (const auto method = Ordinal(f(u"DEPINCMETHOD_ID"_s), aActID, sadimNone, sadimCustomize))
+        inc.SetMethod(static_cast<TSavingsActDepIncMethod>(*method));
+    inc.SetIncPercent(f(u"DEPINCPERCENT"_s).AsDouble());
+    inc.SetIncDollar(f(u"DEPINCDOLLAR"_s).AsCurrency());
+    if (const auto limit = Ordinal(f(u"CONTRIBINCTERMMETHOD_ID"_s), aActID, saditYears, saditMaxIncrease))
+        inc.SetIncLimitMethod(static_cast<TSavingsActIncLimiitMethod>(*limit));
+    // Kept as a float, used as whole years.
+    inc.SetIncYears(static_cast<int>(f(u"DEPINCTERM"_s).AsDouble()));
+    inc.SetMaxIncValue(f(u"CONTRIBINCMAXINC"_s).AsDouble());
+    inc.SetIncPercentage(f(u"DEPINCPERCENTAGE"_s).AsDouble());
+    inc.SetHasMaxContrib(FlagValue(f(u"CONTRIBINCHASMAXCONTRIB"_s)));
+    inc.SetMaxContrib(f(u"CONTRIBINCMAX"_s).AsDouble());
+    aAct.SetPreRetireInt(f(u"PRERETIREINT"_s).AsDouble());
+    aAct.SetPayoutROR(f(u"POSTRETIREINT"_s).AsDouble());
+    if (const auto payout = Ordinal(f(u"DISTMETHOD_ID"_s), aActID, rpmAnnuitize, RetirePayoutMethodHigh))
+        aAct.SetPayoutMethod(static_cast<TRetirePayoutMethod>(*payout));
+    aAct.SetAnnuityReduceMethod(f(u"ANNUITYREDUCEMETHOD"_s).AsInteger());
+    aAct.SetAnnuityReduceValue(f(u"ANNUITYREDUCEVALUE"_s).AsDouble());
+    if (const auto alloc = Ordinal(f(u"ASSETALLOC_ID"_s), aActID, rpaaNone, rpaaNone))
+        aAct.SetPayoutAssetAlloc(static_cast<TRetirePayoutAssetAlloc>(*alloc));
+    if (const auto horizon = Ordinal(f(u"TIMEHORIZON_ID"_s), aActID, rpthNone, rpthNone))
+        aAct.SetPayoutTimeHorz(static_cast<TRetirePayoutTimeHorizons>(*horizon));
+    if (const auto start = Ordinal(f(u"DISTSTARTMETHOD_ID"_s), aActID, sdsmAtRetirement, sdsm59Half))
+        aAct.SetDistStartMethod(static_cast<TSavingsDistStartMethods>(*start));
+    aAct.SetDistStartValue(f(u"DISTSTARTVALUE"_s).AsDouble());
+    aAct.SetPayoutPercent(f(u"PAYOUTPERCENT"_s).AsDouble());
+    aAct.SetRMDMethod(f(u"RMDMETHOD_ID"_s).AsInteger());
+    const int yearInherited = f(u"YEARINHERITED"_s).AsInteger();
+    if (yearInherited >= 0 && yearInherited <= 9999)
+        aAct.SetYearInherited(static_cast<Word>(yearInherited));
+    else
+        TraceBadValue(aActID, u"YEARINHERITED"_s, QString::number(yearInherited), u"the default"_s);
+    if (const auto secureStart =
+            Ordinal(f(u"SECUREACTDISTSTARTMETHOD_ID"_s), aActID, rsasImmediate, rsasYearAfterRetire))
+        aAct.SetSecureActDistStartMethod(static_cast<TRetireActRMDSecureActDistStartMethod>(*secureStart));
+    if (const auto secure = Ordinal(f(u"SECUREACTDISTMETHOD_ID"_s), aActID, rsadDivide, rsadCustom))
+        aAct.SetSecureActDistMethod(static_cast<TRetireActRMDSecureActDistMethod>(*secure));
+    LoadSecureActDistYears(f(u"SECUREACTDISTYEARS"_s).AsText(), aActID, aAct);
+    aAct.SetHasTaxTransfer(f(u"HASTRANSFER"_s).AsTrimmedString() == u"T"_s);
+    aAct.SetTaxTransferStartAge(f(u"TRANSFERSTARTAGE"_s).AsInteger());
+    aAct.SetTaxTransferYears(f(u"TRANSFERYEARS"_s).AsInteger());
+    if (const auto transfer = Ordinal(f(u"TRANSFERMETHOD_ID"_s), aActID, rttmDollar, rttmMinAnnualDist))
+        aAct.SetTaxTransferMethod(static_cast<TRetireTaxTransferMethod>(*transfer));
+    aAct.SetTaxTransferDollar(f(u"TRANSFERDOLLAR"_s).AsCurrency());
+    aAct.SetTaxTransferBracket(f(u"TRANSFERBRACKET"_s).AsDouble());
+    aAct.SetTaxTransferPreTransIncrease(f(u"TRANSFERPRETRANSINC"_s).AsDouble());
+    aAct.SetTaxTransferTransIncrease(f(u"TRANSFERDURINGINC"_s).AsDouble());
+    aAct.SetTaxTransferTargetInternalName(f(u"TARGETACT"_s).AsTrimmedString());
+    aAct.SetChangeContrib(FlagValue(f(u"CHANGECONTRIB"_s)));
+    aAct.SetContribLimitClassID(f(u"LIMITCLASS_ID"_s).AsInteger());
+    // The change events follow their kind and the deposit type.
+    TCustomContribConfig& config = aAct.CustomContribChanges();
+    if (const auto kind = Ordinal(f(u"DETAILCUSTOMIZE_ID"_s), aActID, ccetAge, ContribChangesEventTypesHigh))
+        config.SetChangeMethodID(*kind);
+    config.Events().LoadFromString(aAct.DepType(), static_cast<TContribChangesEventTypes>(config.ChangeMethodID()),
+                                   f(u"DETAILCUSTOMIZEDATA"_s).AsText());
+    aAct.SetPayoutDollar(f(u"PAYOUTDOLLAR"_s).AsCurrency());
+}
+
+QString FullSelect()
+{
+    return u"select "_s + TSavingsInfoInit::Fields() + u" from SavingsInfo where Savings_Id=:Savings_Id"_s;
+}
+
+// Opens aStmt (the full select) on the row of aActID and reads it into the
+// account; a row that vanished leaves the account as it was.
+void LoadFullRow(TFBStatement& aStmt, int aActID, TSavingsAct& aAct, bool aAdvanced)
+{
+    TTraceMethod trace(u"LoadFullSavingsAct"_s);
+    aStmt.ParamByName(u"Savings_Id"_s).SetInt(aActID);
+    aStmt.Open();
+    const auto close = qScopeGuard([&aStmt] { aStmt.Close(); });
+    if (!aStmt.Eof())
+        ReadFullSavingsAct(aStmt, aActID, aAct, aAdvanced);
+}
+}   // namespace
+
 void TdmOtherActs::LoadFullSavingsActs(int aClientID, TSavingsActs& aAccounts)
 {
     TTraceMethod trace(u"LoadFullSavingsActs"_s);
@@ -275,94 +374,19 @@ void TdmOtherActs::LoadFullSavingsActs(int aClientID, TSavingsActs& aAccounts)
     FDBAccess.ForEachRow(
         u"select Savings_Id from SavingsInfo where Client_Id=:Client_Id"_s,
         {{u"Client_Id"_s, ClientIDOrCurrent(aClientID)}}, [&ids](const TDBRow& aRow) { ids << aRow.Int(0); }, tx);
+    // One prepared statement serves every account of the list.
+    auto stmt = FDBAccess.CreateCursor(tx, FullSelect());
+    stmt->Prepare();
     for (int id : ids)
-        LoadFullSavingsAct(tx, id, *aAccounts.AddDefault(id));
+        LoadFullRow(*stmt, id, *aAccounts.AddDefault(id), FAdvanced);
     scope.Commit();
 }
 
 void TdmOtherActs::LoadFullSavingsAct(TFBTransaction* aTx, int aActID, TSavingsAct& aAct)
 {
-    TTraceMethod trace(u"LoadFullSavingsAct"_s);
-    FDBAccess.ForEachRow(
-        u"select "_s + TSavingsInfoInit::Fields() + u" from SavingsInfo where Savings_Id=:Savings_Id"_s,
-        {{u"Savings_Id"_s, aActID}},
-        [&](const TDBRow& aRow) {
-            const auto f = [&aRow](const QString& aName) -> const TFBField& { return aRow.Field(aName); };
-            TCashContribDepositInc& inc = aAct.DepositInc();
-
-            if (const auto owner = Ordinal(f(u"CLIENTSPOUSE_ID"_s), aActID, raoClient, raoSpouse))
-                aAct.SetClientSpouse(static_cast<TRetireActOwner>(*owner));
-            aAct.SetName(f(u"FUND_NAME"_s).AsTrimmedString());
-            aAct.SetActActive(FAdvanced ? FlagValue(f(u"ACTACTIVE"_s)) : true);
-            if (const auto depType = Ordinal(f(u"DEPTYPE"_s), aActID, radmPercentOfPay, radmMaximum))
-                aAct.SetDepType(static_cast<TRetireActDepMethod>(*depType));
-            aAct.SetDepPerYear(f(u"DEPPERYEAR"_s).AsInteger());
-            aAct.SetBalance(f(u"BALANCE"_s).AsCurrency());
-            if (aAct.DepType() == radmPercentOfPay)
-                aAct.SetDepPercent(f(u"DEPVALUE"_s).AsDouble());
-            else
-                aAct.SetDepDollar(f(u"DEPVALUE"_s).AsCurrency());
-            aAct.SetMaxActBalanceCOLA(f(u"MAXACTBALANCECOLA"_s).AsDouble());
-            if (const auto method = Ordinal(f(u"DEPINCMETHOD_ID"_s), aActID, sadimNone, sadimCustomize))
-                inc.SetMethod(static_cast<TSavingsActDepIncMethod>(*method));
-            inc.SetIncPercent(f(u"DEPINCPERCENT"_s).AsDouble());
-            inc.SetIncDollar(f(u"DEPINCDOLLAR"_s).AsCurrency());
-            if (const auto limit = Ordinal(f(u"CONTRIBINCTERMMETHOD_ID"_s), aActID, saditYears, saditMaxIncrease))
-                inc.SetIncLimitMethod(static_cast<TSavingsActIncLimiitMethod>(*limit));
-            // Kept as a float, used as whole years.
-            inc.SetIncYears(static_cast<int>(f(u"DEPINCTERM"_s).AsDouble()));
-            inc.SetMaxIncValue(f(u"CONTRIBINCMAXINC"_s).AsDouble());
-            inc.SetIncPercentage(f(u"DEPINCPERCENTAGE"_s).AsDouble());
-            inc.SetHasMaxContrib(FlagValue(f(u"CONTRIBINCHASMAXCONTRIB"_s)));
-            inc.SetMaxContrib(f(u"CONTRIBINCMAX"_s).AsDouble());
-            aAct.SetPreRetireInt(f(u"PRERETIREINT"_s).AsDouble());
-            aAct.SetPayoutROR(f(u"POSTRETIREINT"_s).AsDouble());
-            if (const auto payout = Ordinal(f(u"DISTMETHOD_ID"_s), aActID, rpmAnnuitize, RetirePayoutMethodHigh))
-                aAct.SetPayoutMethod(static_cast<TRetirePayoutMethod>(*payout));
-            aAct.SetAnnuityReduceMethod(f(u"ANNUITYREDUCEMETHOD"_s).AsInteger());
-            aAct.SetAnnuityReduceValue(f(u"ANNUITYREDUCEVALUE"_s).AsDouble());
-            if (const auto alloc = Ordinal(f(u"ASSETALLOC_ID"_s), aActID, rpaaNone, rpaaNone))
-                aAct.SetPayoutAssetAlloc(static_cast<TRetirePayoutAssetAlloc>(*alloc));
-            if (const auto horizon = Ordinal(f(u"TIMEHORIZON_ID"_s), aActID, rpthNone, rpthNone))
-                aAct.SetPayoutTimeHorz(static_cast<TRetirePayoutTimeHorizons>(*horizon));
-            if (const auto start = Ordinal(f(u"DISTSTARTMETHOD_ID"_s), aActID, sdsmAtRetirement, sdsm59Half))
-                aAct.SetDistStartMethod(static_cast<TSavingsDistStartMethods>(*start));
-            aAct.SetDistStartValue(f(u"DISTSTARTVALUE"_s).AsDouble());
-            aAct.SetPayoutPercent(f(u"PAYOUTPERCENT"_s).AsDouble());
-            aAct.SetRMDMethod(f(u"RMDMETHOD_ID"_s).AsInteger());
-            const int yearInherited = f(u"YEARINHERITED"_s).AsInteger();
-            if (yearInherited >= 0 && yearInherited <= 9999)
-                aAct.SetYearInherited(static_cast<Word>(yearInherited));
-            else
-                TraceBadValue(aActID, u"YEARINHERITED"_s, QString::number(yearInherited), u"the default"_s);
-            if (const auto secureStart =
-                    Ordinal(f(u"SECUREACTDISTSTARTMETHOD_ID"_s), aActID, rsasImmediate, rsasYearAfterRetire))
-                aAct.SetSecureActDistStartMethod(static_cast<TRetireActRMDSecureActDistStartMethod>(*secureStart));
-            if (const auto secure = Ordinal(f(u"SECUREACTDISTMETHOD_ID"_s), aActID, rsadDivide, rsadCustom))
-                aAct.SetSecureActDistMethod(static_cast<TRetireActRMDSecureActDistMethod>(*secure));
-            LoadSecureActDistYears(f(u"SECUREACTDISTYEARS"_s).AsText(), aActID, aAct);
-            aAct.SetHasTaxTransfer(f(u"HASTRANSFER"_s).AsTrimmedString() == u"T"_s);
-            aAct.SetTaxTransferStartAge(f(u"TRANSFERSTARTAGE"_s).AsInteger());
-            aAct.SetTaxTransferYears(f(u"TRANSFERYEARS"_s).AsInteger());
-            if (const auto transfer = Ordinal(f(u"TRANSFERMETHOD_ID"_s), aActID, rttmDollar, rttmMinAnnualDist))
-                aAct.SetTaxTransferMethod(static_cast<TRetireTaxTransferMethod>(*transfer));
-            aAct.SetTaxTransferDollar(f(u"TRANSFERDOLLAR"_s).AsCurrency());
-            aAct.SetTaxTransferBracket(f(u"TRANSFERBRACKET"_s).AsDouble());
-            aAct.SetTaxTransferPreTransIncrease(f(u"TRANSFERPRETRANSINC"_s).AsDouble());
-            aAct.SetTaxTransferTransIncrease(f(u"TRANSFERDURINGINC"_s).AsDouble());
-            aAct.SetTaxTransferTargetInternalName(f(u"TARGETACT"_s).AsTrimmedString());
-            aAct.SetChangeContrib(FlagValue(f(u"CHANGECONTRIB"_s)));
-            aAct.SetContribLimitClassID(f(u"LIMITCLASS_ID"_s).AsInteger());
-            // The change events follow their kind and the deposit type.
-            TCustomContribConfig& config = aAct.CustomContribChanges();
-            if (const auto kind = Ordinal(f(u"DETAILCUSTOMIZE_ID"_s), aActID, ccetAge, ContribChangesEventTypesHigh))
-                config.SetChangeMethodID(*kind);
-            config.Events().LoadFromString(aAct.DepType(),
-                                           static_cast<TContribChangesEventTypes>(config.ChangeMethodID()),
-                                           f(u"DETAILCUSTOMIZEDATA"_s).AsText());
-            aAct.SetPayoutDollar(f(u"PAYOUTDOLLAR"_s).AsCurrency());
-        },
-        aTx);
+    auto stmt = FDBAccess.CreateCursor(aTx, FullSelect());
+    stmt->Prepare();
+    LoadFullRow(*stmt, aActID, aAct, FAdvanced);
 }
 
 void TdmOtherActs::AddSavingsAct(int aClientID, TSavingsActs& aAccounts, const QString& aActName, int& aActID)
