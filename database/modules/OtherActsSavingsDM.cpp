@@ -295,7 +295,11 @@ void ReadFullSavingsAct(const TFBStatement& aRow, int aActID, TSavingsAct& aAct,
     if (const auto limit = Ordinal(f(u"CONTRIBINCTERMMETHOD_ID"_s), aActID, saditYears, saditMaxIncrease))
         inc.SetIncLimitMethod(static_cast<TSavingsActIncLimiitMethod>(*limit));
     // Kept as a float, used as whole years.
-    inc.SetIncYears(static_cast<int>(f(u"DEPINCTERM"_s).AsDouble()));
+    const double incTerm = f(u"DEPINCTERM"_s).AsDouble();
+    if (incTerm > -2147483648.0 && incTerm < 2147483648.0)
+        inc.SetIncYears(static_cast<int>(incTerm));
+    else
+        TraceBadValue(aActID, u"DEPINCTERM"_s, QString::number(incTerm), u"the default"_s);
     inc.SetMaxIncValue(f(u"CONTRIBINCMAXINC"_s).AsDouble());
     inc.SetIncPercentage(f(u"DEPINCPERCENTAGE"_s).AsDouble());
     inc.SetHasMaxContrib(FlagValue(f(u"CONTRIBINCHASMAXCONTRIB"_s)));

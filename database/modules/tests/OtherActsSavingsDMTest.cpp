@@ -555,9 +555,10 @@ TEST_F(OtherActsSavingsDMTest, OutOfRangeOrdinalsLoadWithDefaultsAndATraceLine)
         TTrace::Instance().SetDestination(oldDest);
     });
 
-    const int id = StoredRow(u"ClientSpouse_Id=5, DepType=7, DistMethod_ID=99, DepIncMethod_ID=-1, "
-                             "SecureActDistMethod_ID=12, TransferMethod_ID=3, DistStartMethod_ID=40, "
-                             "DetailCustomize_ID=9, YearInherited=70000, SecureActDistYears='5\r\nx'"_s);
+    const int id =
+        StoredRow(u"ClientSpouse_Id=5, DepType=7, DistMethod_ID=99, DepIncMethod_ID=-1, "
+                  "SecureActDistMethod_ID=12, TransferMethod_ID=3, DistStartMethod_ID=40, "
+                  "DetailCustomize_ID=9, YearInherited=70000, DepIncTerm=1e30, SecureActDistYears='5\r\nx'"_s);
     TSavingsActs accounts(&FHome.Mgr);
     Module().LoadFullSavingsActs(0, accounts);
     ASSERT_EQ(accounts.Count(), 1);
@@ -573,6 +574,7 @@ TEST_F(OtherActsSavingsDMTest, OutOfRangeOrdinalsLoadWithDefaultsAndATraceLine)
     EXPECT_EQ(a->DistStartMethod(), d->DistStartMethod());
     EXPECT_EQ(a->CustomContribChanges().ChangeMethodID(), d->CustomContribChanges().ChangeMethodID());
     EXPECT_EQ(a->YearInherited(), d->YearInherited());
+    EXPECT_EQ(a->DepositInc().IncYears(), d->DepositInc().IncYears());
     EXPECT_EQ(a->SecureActDistYearsText(), u"5"_s);
 
     TTrace::Instance().Flush();
@@ -582,6 +584,6 @@ TEST_F(OtherActsSavingsDMTest, OutOfRangeOrdinalsLoadWithDefaultsAndATraceLine)
     for (const char* column :
          {"CLIENTSPOUSE_ID holds 5", "DEPTYPE holds 7", "DISTMETHOD_ID holds 99", "DEPINCMETHOD_ID holds -1",
           "SECUREACTDISTMETHOD_ID holds 12", "TRANSFERMETHOD_ID holds 3", "DISTSTARTMETHOD_ID holds 40",
-          "DETAILCUSTOMIZE_ID holds 9", "YEARINHERITED holds 70000", "\"x\""})
+          "DETAILCUSTOMIZE_ID holds 9", "YEARINHERITED holds 70000", "DEPINCTERM holds 1e+30", "\"x\""})
         EXPECT_TRUE(text.contains(QString::fromLatin1(column), Qt::CaseInsensitive)) << column;
 }
