@@ -19,6 +19,7 @@
 #include "platform/fb/FBTransaction.h"
 #include "platform/trace/Trace.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStringList>
@@ -270,9 +271,30 @@ namespace {
 // Sets the account from the current row of the full select, in the order
 // of its columns: the deposit type before the deposit value is read, the
 // change events after their kind and with the deposit type.
-void ReadFullSavingsAct(const TFBStatement& aRow, int aActID, TSavingsAct& aAct, bool aAdvanced)
+// The columns of a prepared select by name, looked up once.
+class TColumnsByName
 {
-    const auto f = [&aRow](const QString& aName) -> const TFBField& { return aRow.FieldByName(aName); };
+public:
+    explicit TColumnsByName(TFBStatement& aStmt) : FStmt(aStmt)
+    {
+        for (int i = 0; i < aStmt.FieldCount(); ++i)
+            FIndex.insert(aStmt.Field(i).Name().toUpper(), i);
+    }
+    TFBStatement& Statement() const { return FStmt; }
+    // Raises EFBError for a name the select lacks.
+    const TFBField& operator()(const QString& aName) const
+    {
+        const auto it = FIndex.constFind(aName.toUpper());
+        return it == FIndex.cend() ? FStmt.FieldByName(aName) : FStmt.Field(*it);
+    }
+
+private:
+    TFBStatement& FStmt;
+    QHash<QString, int> FIndex;
+};
+
+void ReadFullSavingsAct(const TColumnsByName& f, int aActID, TSavingsAct& aAct, bool aAdvanced)
+{
     TCashContribDepositInc& inc = aAct.DepositInc();
 
     if (const auto owner = Ordinal(f(u"CLIENTSPOUSE_ID"_s), aActID, raoClient, raoSpouse))
@@ -358,14 +380,15 @@ QString FullSelect()
 
 // Opens aStmt (the full select) on the row of aActID and reads it into the
 // account; a row that vanished leaves the account as it was.
-void LoadFullRow(TFBStatement& aStmt, int aActID, TSavingsAct& aAct, bool aAdvanced)
+void LoadFullRow(const TColumnsByName& aColumns, int aActID, TSavingsAct& aAct, bool aAdvanced)
 {
     TTraceMethod trace(u"LoadFullSavingsAct"_s);
-    aStmt.ParamByName(u"Savings_Id"_s).SetInt(aActID);
-    aStmt.Open();
-    const auto close = qScopeGuard([&aStmt] { aStmt.Close(); });
-    if (!aStmt.Eof())
-        ReadFullSavingsAct(aStmt, aActID, aAct, aAdvanced);
+    TFBStatement& stmt = aColumns.Statement();
+    stmt.ParamByName(u"Savings_Id"_s).SetInt(aActID);
+    stmt.Open();
+    const auto close = qScopeGuard([&stmt] { stmt.Close(); });
+    if (!stmt.Eof())
+        ReadFullSavingsAct(aColumns, aActID, aAct, aAdvanced);
 }
 }   // namespace
 
@@ -381,8 +404,9 @@ void TdmOtherActs::LoadFullSavingsActs(int aClientID, TSavingsActs& aAccounts)
     // One prepared statement serves every account of the list.
     auto stmt = FDBAccess.CreateCursor(tx, FullSelect());
     stmt->Prepare();
+    const TColumnsByName columns(*stmt);
     for (int id : ids)
-        LoadFullRow(*stmt, id, *aAccounts.AddDefault(id), FAdvanced);
+        LoadFullRow(columns, id, *aAccounts.AddDefault(id), FAdvanced);
     scope.Commit();
 }
 
@@ -390,7 +414,7 @@ void TdmOtherActs::LoadFullSavingsAct(TFBTransaction* aTx, int aActID, TSavingsA
 {
     auto stmt = FDBAccess.CreateCursor(aTx, FullSelect());
     stmt->Prepare();
-    LoadFullRow(*stmt, aActID, aAct, FAdvanced);
+    LoadFullRow(TColumnsByName(*stmt), aActID, aAct, FAdvanced);
 }
 
 void TdmOtherActs::AddSavingsAct(int aClientID, TSavingsActs& aAccounts, const QString& aActName, int& aActID)
