@@ -69,6 +69,33 @@ QByteArray ReadAll(const QString& aPath)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A tmpfs of aBytes (rounded up to whole pages) mounted at aFolder for the
+// life of the object; Mounted() is false where mounting is not allowed.
+class TSmallFileSystem
+{
+public:
+    TSmallFileSystem(const QString& aFolder, qint64 aBytes) : FFolder(aFolder)
+    {
+        const qint64 page = 4096;
+        const qint64 size = (aBytes / page + 1) * page;
+        QDir().mkpath(aFolder);
+        const QString mount = QStringLiteral("mount -t tmpfs -o size=%1 tmpfs '%2' 2>/dev/null").arg(size).arg(aFolder);
+        FMounted = std::system(mount.toLocal8Bit().constData()) == 0;
+    }
+    ~TSmallFileSystem()
+    {
+        if (FMounted)
+            std::system(QStringLiteral("umount '%1'").arg(FFolder).toLocal8Bit().constData());
+    }
+    TSmallFileSystem(const TSmallFileSystem&) = delete;
+    TSmallFileSystem& operator=(const TSmallFileSystem&) = delete;
+    bool Mounted() const { return FMounted; }
+
+private:
+    QString FFolder;
+    bool FMounted = false;
+};
+
 class FBBackupRestoreTest : public DatabaseFilesTest
 {
 protected:
@@ -232,14 +259,9 @@ TEST_F(FBBackupRestoreTest, ADiskWithoutRoomForTheBackupIsRefusedBeforeTheEngine
 
     // A file system that holds the live database and half of the backup.
     const QString small = Path("small");
-    ASSERT_TRUE(QDir().mkpath(small));
-    const qint64 page = 4096;
-    const qint64 size = ((fdbSize + fbkSize / 2) / page + 1) * page;
-    const QString mount = QStringLiteral("mount -t tmpfs -o size=%1 tmpfs '%2' 2>/dev/null").arg(size).arg(small);
-    if (std::system(mount.toLocal8Bit().constData()) != 0)
+    const TSmallFileSystem fs(small, fdbSize + fbkSize / 2);
+    if (!fs.Mounted())
         GTEST_SKIP() << "Mounting a small file system is not allowed here; the free-space check is not exercised.";
-    const auto unmount =
-        qScopeGuard([&] { std::system(QStringLiteral("umount '%1'").arg(small).toLocal8Bit().constData()); });
     const QString target = small + "/PELXClientData.FDB";
     ASSERT_TRUE(QFile::copy(live, target));
     const QStringList before = Snapshot(target);
@@ -305,15 +327,10 @@ TEST_F(FBBackupRestoreTest, ADiskThatFillsUpDuringTheRestoreLeavesTheOldDatabase
         GTEST_SKIP() << "The restored database is not enough larger than its backup to fill the disk between them.";
 
     const QString small = Path("small");
-    ASSERT_TRUE(QDir().mkpath(small));
-    const qint64 page = 4096;
     const qint64 liveSize = QFileInfo(live).size();
-    const qint64 size = ((liveSize + fbkSize + (restoredSize - fbkSize) / 2) / page + 1) * page;
-    const QString mount = QStringLiteral("mount -t tmpfs -o size=%1 tmpfs '%2' 2>/dev/null").arg(size).arg(small);
-    if (std::system(mount.toLocal8Bit().constData()) != 0)
+    const TSmallFileSystem fs(small, liveSize + fbkSize + (restoredSize - fbkSize) / 2);
+    if (!fs.Mounted())
         GTEST_SKIP() << "Mounting a small file system is not allowed here; the full-disk restore is not exercised.";
-    const auto unmount =
-        qScopeGuard([&] { std::system(QStringLiteral("umount '%1'").arg(small).toLocal8Bit().constData()); });
     const QString target = small + "/PELXClientData.FDB";
     ASSERT_TRUE(QFile::copy(live, target));
     const QStringList before = Snapshot(target);

@@ -7,7 +7,7 @@
 #include "engine/accounts/RetireActMgr.h"
 #include "engine/accounts/RetirePersonBase.h"
 #include "engine/needs/RetireIncomeNeed.h"
-#include "engine/needs/SpecialExpenses.h"
+#include "engine/needs/ExpenseDefinitions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 // monthly or annual amount between a start and an end event (a nursing home
 // from age 85 for 42 months, long-term-care insurance from retirement for
 // life). The need model owns a list of them (TRetireCustomExpenses), made
-// from the special expenses the agent edits (SpecialExpenses.h). For every
+// from the special expenses the agent edits (ExpenseDefinitions.h). For every
 // month of the retirement period the withdrawal loop asks the list for the
 // month's amounts and stores them, by expense and tax type, in the month
 // row's TRetireCustomExpenseItems; they count into the row's TotalNeed.
@@ -16,7 +16,7 @@
 // The rows carry them, merge them when months are summed and average them.
 //
 //     TRetireCustomExpenses expenses(&mgr);
-//     TSpecialExpenseItem item(nullptr);           // defaults, see SpecialExpenses.h
+//     TSpecialExpenseItem item(nullptr);           // defaults, see ExpenseDefinitions.h
 //     item.SetName("LTCI"); item.SetStartMethod(resmRetirement);
 //     expenses.Add(item);
 //     for each month row:  expenses.ExpensesForDates(row, row.CustomExpenses());

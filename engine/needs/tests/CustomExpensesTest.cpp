@@ -11,7 +11,7 @@
 #include "core/types/IniFiles.h"
 #include "engine/accounts/tests/AccountTestSupport.h"
 #include "engine/needs/RetireIncomeNeed.h"
-#include "engine/needs/SpecialExpenses.h"
+#include "engine/needs/ExpenseDefinitions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Special expenses: the defaults of a new item, IDs and names, the INI form
 // (seeding of a list never saved, round trip, missing keys and damaged
 // values) and the validation texts.
-#include "engine/needs/SpecialExpenses.h"
+#include "engine/needs/ExpenseDefinitions.h"
 
 #include "core/DateRoutines.h"
 #include "core/types/IniFiles.h"
@@ -35,6 +35,26 @@ protected:
         return msgs.Items(0)->Description();
     }
 
+    // The values every new item starts with (today is the fixture's).
+    void ExpectDefaultValues(const TSpecialExpenseItem& aItem) const
+    {
+        EXPECT_TRUE(aItem.Active());
+        EXPECT_EQ(aItem.Person(), csClient);
+        EXPECT_EQ(aItem.Freq(), sefMonthly);
+        EXPECT_EQ(aItem.StartMethod(), resmAge);
+        EXPECT_EQ(aItem.StartYears(), 10);
+        EXPECT_EQ(aItem.StartDate(), Today);
+        EXPECT_EQ(aItem.StartAge(), 75);
+        EXPECT_EQ(aItem.EndMethod(), seemNumYears);
+        EXPECT_EQ(aItem.EndYears(), 10);
+        EXPECT_EQ(aItem.EndDate(), EncodeDate(2035, 12, 31));
+        EXPECT_EQ(aItem.EndAge(), 80);
+        EXPECT_EQ(aItem.EndMonths(), 60);
+        EXPECT_EQ(aItem.Value(), Currency());
+        EXPECT_EQ(aItem.COLA(), 0);
+        EXPECT_TRUE(aItem.Taxable());
+    }
+
     TTestHousehold Home;
     TSpecialExpenseItems Items;
 };
@@ -45,21 +65,7 @@ TEST_F(TSpecialExpenseTest, NewItemDefaults)
     EXPECT_EQ(item->ID(), -1);
     EXPECT_EQ(item->Items(), &Items);
     EXPECT_EQ(item->Name(), QString());
-    EXPECT_TRUE(item->Active());
-    EXPECT_EQ(item->Person(), csClient);
-    EXPECT_EQ(item->Freq(), sefMonthly);
-    EXPECT_EQ(item->StartMethod(), resmAge);
-    EXPECT_EQ(item->StartYears(), 10);
-    EXPECT_EQ(item->StartDate(), Today);
-    EXPECT_EQ(item->StartAge(), 75);
-    EXPECT_EQ(item->EndMethod(), seemNumYears);
-    EXPECT_EQ(item->EndYears(), 10);
-    EXPECT_EQ(item->EndDate(), EncodeDate(2035, 12, 31));
-    EXPECT_EQ(item->EndAge(), 80);
-    EXPECT_EQ(item->EndMonths(), 60);
-    EXPECT_EQ(item->Value(), Currency());
-    EXPECT_EQ(item->COLA(), 0);
-    EXPECT_TRUE(item->Taxable());
+    ExpectDefaultValues(*item);
     EXPECT_EQ(item->StartValue(), 75);
     EXPECT_EQ(item->EndValue(), 10);
 }
@@ -314,21 +320,7 @@ TEST_F(TSpecialExpenseTest, MissingKeysReadTheirDefaults)
     ASSERT_EQ(Items.Count(), 1);
     const TSpecialExpenseItem* item = Items.Items(0);
     EXPECT_EQ(item->Name(), QStringLiteral("New Item"));
-    EXPECT_TRUE(item->Active());
-    EXPECT_EQ(item->Person(), csClient);
-    EXPECT_EQ(item->Freq(), sefMonthly);
-    EXPECT_EQ(item->StartMethod(), resmAge);
-    EXPECT_EQ(item->StartYears(), 10);
-    EXPECT_EQ(item->StartDate(), Today);
-    EXPECT_EQ(item->StartAge(), 75);
-    EXPECT_EQ(item->EndMethod(), seemNumYears);
-    EXPECT_EQ(item->EndYears(), 10);
-    EXPECT_EQ(item->EndDate(), EncodeDate(2035, 12, 31));
-    EXPECT_EQ(item->EndAge(), 80);
-    EXPECT_EQ(item->EndMonths(), 60);
-    EXPECT_EQ(item->Value(), Currency());
-    EXPECT_EQ(item->COLA(), 0);
-    EXPECT_TRUE(item->Taxable());
+    ExpectDefaultValues(*item);
 }
 
 TEST_F(TSpecialExpenseTest, DamagedValuesLoadWithoutHarm)

@@ -1,4 +1,4 @@
-#include "engine/needs/SpecialExpenses.h"
+#include "engine/needs/ExpenseDefinitions.h"
 
 #include "core/DateRoutines.h"
 #include "core/NumberRoutines.h"
