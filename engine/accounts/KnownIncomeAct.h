@@ -28,15 +28,6 @@
 
 class TIntegerList;
 
-// Who owns an income of the household; both persons together have no
-// person of their own.
-enum TRetireActOwner : int
-{
-    raoClient = 0,
-    raoSpouse = 1,
-    raoBoth = 2
-};
-
 // The stored ordinals of these enumerations may come from a database
 // outside their range: the fixed underlying type makes such a value a
 // valid one, which the calculation then reports.

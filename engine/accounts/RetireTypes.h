@@ -68,6 +68,15 @@ enum TRetireLivingStatus
     rlsSpouseAlone = 2
 };
 
+// Who owns an account or income of the household; both persons together have no
+// person of their own.
+enum TRetireActOwner : int
+{
+    raoClient = 0,
+    raoSpouse = 1,
+    raoBoth = 2
+};
+
 // What a table of projection periods holds.
 enum TRetireMoneyType
 {

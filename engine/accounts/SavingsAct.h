@@ -26,7 +26,6 @@
 #include "core/types/ObjectList.h"
 #include "engine/accounts/ActAccumulators.h"
 #include "engine/accounts/CashValueAccount.h"
-#include "engine/accounts/KnownIncomeAct.h"
 #include "engine/accounts/RetireActMgr.h"
 
 #include <QString>
