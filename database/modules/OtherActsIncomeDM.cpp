@@ -53,59 +53,89 @@ double Dollars(Currency aValue)
 
 // --- known incomes ---------------------------------------------------------------
 
+namespace {
+const QString KnownIncomeColumns =
+    QStringLiteral("KnownIncome_Id,ActOwner_Id,Knownsavigns_Name,PayPerYear,PayValue,GrowthPreRetire,GrowthPostRetire,"
+                   "CompoundGrowth,Starting_Id,Starting_Value,Ending_Id,Ending_Value,PreRetireIncome_Id,SavePercent,"
+                   "ReduceEvent_ID,ReducePercent");
+
+// One row of KnownIncomeColumns into an account.
+void ReadKnownIncomeRow(const TDBRow& aRow, TKnownIncomeAct& aAct, bool aHasSpouse)
+{
+    const QString table = QStringLiteral("KnownIncomeInfo");
+    const TKnownIncomeValues defaults;
+    const int actID = aRow.Int(0);
+    aAct.SetName(aRow.Trimmed(2));
+    aAct.SetPayPerYear(aRow.Int(3));
+    aAct.SetPayValue(StoredDollars(aRow, 4));
+    aAct.SetGrowthPreRetire(aRow.Double(5));
+    aAct.SetGrowthPostRetire(aRow.Double(6));
+    aAct.SetCompoundGrowth(!aRow.IsNull(7) && aRow.Trimmed(7) == QStringLiteral("T"));
+    aAct.SetStartingMethod(static_cast<TKnownIncomeStarting>(CheckedOrdinal(
+        aRow.Int(8), kisOwnerRetire, kisDate, defaults.StartingMethod, table, QStringLiteral("Starting_Id"), actID)));
+    aAct.SetStartingValue(aRow.Double(9));
+    aAct.SetEndingMethod(static_cast<TKnownIncomeEnding>(CheckedOrdinal(
+        aRow.Int(10), kieOwnersDeath, kieOwnersAge, defaults.EndingMethod, table, QStringLiteral("Ending_Id"), actID)));
+    aAct.SetEndingValue(aRow.Double(11));
+    aAct.SetPreRetireIncomeMethod(aRow.Int(12));
+    aAct.SetSavePercent(aRow.Double(13));
+    aAct.SetReduceEvent(static_cast<TKnownIncomeReduceEvent>(CheckedOrdinal(
+        aRow.Int(14), kireNone, kireFristDeath, defaults.ReduceEvent, table, QStringLiteral("ReduceEvent_ID"), actID)));
+    aAct.SetReducePercent(aRow.Double(15));
+    // The owner goes in after the save percent, directly; without a spouse
+    // every income is the client's.
+    const int owner =
+        CheckedOrdinal(aRow.Int(1), raoClient, raoBoth, raoClient, table, QStringLiteral("ActOwner_Id"), actID);
+    aAct.SetOwner(aHasSpouse ? static_cast<TRetireActOwner>(owner) : raoClient);
+}
+
+const QString LumpSumColumns = QStringLiteral(
+    "CashInfusion_Id,Client_Id,Fund_Name,Trigger_Id,Trigger_Value,Growth,MovePreRetireEventToStart,DistValue,"
+    "DistMethod_Id,DistActUniqueName");
+
+// One row of LumpSumColumns into an account.
+void ReadLumpSumRow(const TDBRow& aRow, TLumpSumAct& aAct)
+{
+    const QString table = QStringLiteral("CashInfusionInfo");
+    const int actID = aRow.Int(0);
+    aAct.SetName(aRow.Trimmed(2));
+    // The trigger before its value: the value is held to the trigger's
+    // range.
+    aAct.SetTrigger(CheckedOrdinal(aRow.Int(3), lstClientAge, lstSpouseDeath, lstClientAge, table,
+                                   QStringLiteral("Trigger_Id"), actID));
+    aAct.SetTriggerValue(aRow.Double(4));
+    aAct.SetGrowth(aRow.Double(5));
+    aAct.SetMovePreRetireEventToStart(aRow.Trimmed(6) == QStringLiteral("T"));
+    aAct.SetDistValue(StoredDollars(aRow, 7));
+    aAct.SetDistMethod(CheckedOrdinal(aRow.Int(8), lsdmNormal, lsdmDeposit, lsdmNormal, table,
+                                      QStringLiteral("DistMethod_Id"), actID));
+    aAct.SetDistActUniqueName(aRow.Trimmed(9));
+}
+}   // namespace
+
+// A list loads in one query rather than one per account: the household's
+// accounts are read each time a projection opens.
 void TdmOtherActs::LoadKnownIncomeActs(int aClientID, TKnownIncomeActs& aAccounts, bool aHasSpouse)
 {
     TTraceMethod trace(QStringLiteral("LoadKnownIncomeActs"));
     TTxScope scope(*this);
-    std::vector<int> ids;
     FDBAccess.ForEachRow(
-        QStringLiteral("select KnownIncome_Id from KnownIncomeInfo where Client_Id=:Client_Id"),
+        QStringLiteral("select ") + KnownIncomeColumns +
+            QStringLiteral(" from KnownIncomeInfo where Client_Id=:Client_Id"),
         {{QStringLiteral("Client_Id"), ClientIDOrCurrent(aClientID)}},
-        [&](const TDBRow& aRow) { ids.push_back(aRow.Int(0)); }, scope.Tx());
-    for (const int id : ids)
-        LoadKnownIncomeAct(scope.Tx(), id, *aAccounts.AddDefault(id), aHasSpouse);
+        [&](const TDBRow& aRow) { ReadKnownIncomeRow(aRow, *aAccounts.AddDefault(aRow.Int(0)), aHasSpouse); },
+        scope.Tx());
     scope.Commit();
 }
 
 void TdmOtherActs::LoadKnownIncomeAct(TFBTransaction* aTx, int aActID, TKnownIncomeAct& aAct, bool aHasSpouse)
 {
     TTraceMethod trace(QStringLiteral("LoadKnownIncomeAct"));
-    const QString table = QStringLiteral("KnownIncomeInfo");
-    const TKnownIncomeValues defaults;
     FDBAccess.ForEachRow(
-        QStringLiteral("select first 1 KnownIncome_Id,ActOwner_Id,Knownsavigns_Name,PayPerYear,PayValue,"
-                       "GrowthPreRetire,GrowthPostRetire,CompoundGrowth,Starting_Id,Starting_Value,Ending_Id,"
-                       "Ending_Value,PreRetireIncome_Id,SavePercent,ReduceEvent_ID,ReducePercent "
-                       "from KnownIncomeInfo where KnownIncome_Id=:KnownIncome_Id"),
+        QStringLiteral("select first 1 ") + KnownIncomeColumns +
+            QStringLiteral(" from KnownIncomeInfo where KnownIncome_Id=:KnownIncome_Id"),
         {{QStringLiteral("KnownIncome_Id"), aActID}},
-        [&](const TDBRow& aRow) {
-            aAct.SetName(aRow.Trimmed(2));
-            aAct.SetPayPerYear(aRow.Int(3));
-            aAct.SetPayValue(StoredDollars(aRow, 4));
-            aAct.SetGrowthPreRetire(aRow.Double(5));
-            aAct.SetGrowthPostRetire(aRow.Double(6));
-            aAct.SetCompoundGrowth(!aRow.IsNull(7) && aRow.Trimmed(7) == QStringLiteral("T"));
-            aAct.SetStartingMethod(static_cast<TKnownIncomeStarting>(
-                CheckedOrdinal(aRow.Int(8), kisOwnerRetire, kisDate, defaults.StartingMethod, table,
-                               QStringLiteral("Starting_Id"), aActID)));
-            aAct.SetStartingValue(aRow.Double(9));
-            aAct.SetEndingMethod(static_cast<TKnownIncomeEnding>(
-                CheckedOrdinal(aRow.Int(10), kieOwnersDeath, kieOwnersAge, defaults.EndingMethod, table,
-                               QStringLiteral("Ending_Id"), aActID)));
-            aAct.SetEndingValue(aRow.Double(11));
-            aAct.SetPreRetireIncomeMethod(aRow.Int(12));
-            aAct.SetSavePercent(aRow.Double(13));
-            aAct.SetReduceEvent(static_cast<TKnownIncomeReduceEvent>(
-                CheckedOrdinal(aRow.Int(14), kireNone, kireFristDeath, defaults.ReduceEvent, table,
-                               QStringLiteral("ReduceEvent_ID"), aActID)));
-            aAct.SetReducePercent(aRow.Double(15));
-            // The owner goes in after the save percent, directly; without
-            // a spouse every income is the client's.
-            const int owner = CheckedOrdinal(aRow.Int(1), raoClient, raoBoth, raoClient, table,
-                                             QStringLiteral("ActOwner_Id"), aActID);
-            aAct.SetOwner(aHasSpouse ? static_cast<TRetireActOwner>(owner) : raoClient);
-        },
-        aTx ? aTx : FTx);
+        [&](const TDBRow& aRow) { ReadKnownIncomeRow(aRow, aAct, aHasSpouse); }, aTx ? aTx : FTx);
 }
 
 void TdmOtherActs::AddKnownIncomeAct(int aClientID, TKnownIncomeActs& aAccounts, const QString& aActName, int& aActID)
@@ -177,39 +207,21 @@ void TdmOtherActs::LoadLumpSumActs(int aClientID, TLumpSumActs& aAccounts)
 {
     TTraceMethod trace(QStringLiteral("LoadLumpSumActs"));
     TTxScope scope(*this);
-    std::vector<int> ids;
     FDBAccess.ForEachRow(
-        QStringLiteral("select CashInfusion_Id from CashInfusionInfo where Client_Id=:Client_Id"),
+        QStringLiteral("select ") + LumpSumColumns +
+            QStringLiteral(" from CashInfusionInfo where Client_Id=:Client_Id"),
         {{QStringLiteral("Client_Id"), ClientIDOrCurrent(aClientID)}},
-        [&](const TDBRow& aRow) { ids.push_back(aRow.Int(0)); }, scope.Tx());
-    for (const int id : ids)
-        LoadLumpSumAct(scope.Tx(), id, *aAccounts.AddDefault(id));
+        [&](const TDBRow& aRow) { ReadLumpSumRow(aRow, *aAccounts.AddDefault(aRow.Int(0))); }, scope.Tx());
     scope.Commit();
 }
 
 void TdmOtherActs::LoadLumpSumAct(TFBTransaction* aTx, int aActID, TLumpSumAct& aAct)
 {
     TTraceMethod trace(QStringLiteral("LoadLumpSumAct"));
-    const QString table = QStringLiteral("CashInfusionInfo");
     FDBAccess.ForEachRow(
-        QStringLiteral("select first 1 CashInfusion_Id,Client_Id,Fund_Name,Trigger_Id,Trigger_Value,Growth,"
-                       "MovePreRetireEventToStart,DistValue,DistMethod_Id,DistActUniqueName "
-                       "from CashInfusionInfo where CashInfusion_Id=:CashInfusion_Id"),
-        {{QStringLiteral("CashInfusion_Id"), aActID}},
-        [&](const TDBRow& aRow) {
-            aAct.SetName(aRow.Trimmed(2));
-            // The trigger before its value: the value is held to the
-            // trigger's range.
-            aAct.SetTrigger(CheckedOrdinal(aRow.Int(3), lstClientAge, lstSpouseDeath, lstClientAge, table,
-                                           QStringLiteral("Trigger_Id"), aActID));
-            aAct.SetTriggerValue(aRow.Double(4));
-            aAct.SetGrowth(aRow.Double(5));
-            aAct.SetMovePreRetireEventToStart(aRow.Trimmed(6) == QStringLiteral("T"));
-            aAct.SetDistValue(StoredDollars(aRow, 7));
-            aAct.SetDistMethod(CheckedOrdinal(aRow.Int(8), lsdmNormal, lsdmDeposit, lsdmNormal, table,
-                                              QStringLiteral("DistMethod_Id"), aActID));
-            aAct.SetDistActUniqueName(aRow.Trimmed(9));
-        },
+        QStringLiteral("select first 1 ") + LumpSumColumns +
+            QStringLiteral(" from CashInfusionInfo where CashInfusion_Id=:CashInfusion_Id"),
+        {{QStringLiteral("CashInfusion_Id"), aActID}}, [&](const TDBRow& aRow) { ReadLumpSumRow(aRow, aAct); },
         aTx ? aTx : FTx);
 }
 

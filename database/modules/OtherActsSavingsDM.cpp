@@ -392,21 +392,26 @@ void LoadFullRow(const TColumnsByName& aColumns, int aActID, TSavingsAct& aAct, 
 }
 }   // namespace
 
+// The list in one select: the household's accounts are read each time a
+// projection opens.
 void TdmOtherActs::LoadFullSavingsActs(int aClientID, TSavingsActs& aAccounts)
 {
     TTraceMethod trace(u"LoadFullSavingsActs"_s);
     TTxScope scope(*this);
-    TFBTransaction* tx = scope.Tx();
-    QList<int> ids;
-    FDBAccess.ForEachRow(
-        u"select Savings_Id from SavingsInfo where Client_Id=:Client_Id"_s,
-        {{u"Client_Id"_s, ClientIDOrCurrent(aClientID)}}, [&ids](const TDBRow& aRow) { ids << aRow.Int(0); }, tx);
-    // One prepared statement serves every account of the list.
-    auto stmt = FDBAccess.CreateCursor(tx, FullSelect());
+    auto stmt = FDBAccess.CreateCursor(scope.Tx(), u"select Savings_Id,"_s + TSavingsInfoInit::Fields() +
+                                                       u" from SavingsInfo where Client_Id=:Client_Id"_s);
     stmt->Prepare();
     const TColumnsByName columns(*stmt);
-    for (int id : ids)
-        LoadFullRow(columns, id, *aAccounts.AddDefault(id), FAdvanced);
+    stmt->ParamByName(u"Client_Id"_s).SetInt(ClientIDOrCurrent(aClientID));
+    stmt->Open();
+    {
+        const auto close = qScopeGuard([&stmt] { stmt->Close(); });
+        for (; !stmt->Eof(); stmt->Next())
+        {
+            const int id = stmt->Field(0).AsInteger();
+            ReadFullSavingsAct(columns, id, *aAccounts.AddDefault(id), FAdvanced);
+        }
+    }
     scope.Commit();
 }
 
