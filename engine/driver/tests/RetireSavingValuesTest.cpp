@@ -5,6 +5,7 @@
 #include "engine/driver/RetireSavingValues.h"
 #include "engine/driver/tests/DriverTestSupport.h"
 
+#include "engine/accounts/KnownIncomeAct.h"
 #include "engine/accounts/LumpSumAct.h"
 #include "engine/accounts/SavingsAct.h"
 #include "engine/driver/RetireSideFund.h"
@@ -435,6 +436,83 @@ TEST_F(SavingValues, GetAccountsListsTheSideFundFirstThenPersonsThenTheOtherAcco
     C.Values().GetAccounts(list, [](TRetireAccount* aAct) { return aAct->RetireAccountType() != ratSideFund; });
     EXPECT_FALSE(list.ContainsAct(&C.Values().SideFundAct()));
     EXPECT_TRUE(list.ContainsAct(&a));
+}
+
+// ------------------------------------------------- with the real accounts
+
+class SavingValuesWithAccounts : public ::testing::Test
+{
+protected:
+    SavingValuesWithAccounts()
+    {
+        C.SetNeed(Money(4000));
+        C.Values().SetRetireROR(5);
+        TSavingsActValues v;
+        v.ActID = 1;
+        v.Name = u"IRA"_s;
+        v.Balance = Money(300000);
+        v.PreRetireInt = 5;
+        v.PayoutROR = 5;
+        v.PayoutMethod = rpmAsNeeded;
+        v.DepType = radmDollar;
+        v.DepValue = 500;
+        v.DepPerYear = 12;
+        Ira = C.Calcs->SavingsActs().AddAccount(v);
+        TKnownIncomeValues k;
+        k.PayValue = Money(1500);
+        Pension = C.Calcs->KnownIncomeActs().AddAccount(k, raoClient, 20, u"Pension"_s);
+    }
+
+    TDriverCase C{90};
+    TSavingsAct* Ira = nullptr;
+    TKnownIncomeAct* Pension = nullptr;
+};
+
+TEST_F(SavingValuesWithAccounts, SavingsPayTheNeedUntilTheyRunDryAndNothingGoesNegative)
+{
+    TRetireValuesMonthlyMonies& months = C.Months();
+    ASSERT_EQ(months.Count(), C.Calcs->RetireMonthCount());
+    bool dry = false;
+    for (int i = 1; i < months.Count(); ++i)
+    {
+        TRetireValuesTimePeriod& m = *months.Items(i);
+        EXPECT_GE(m.Shortfall(), Money(0)) << i;
+        for (const TRetireAccountIncome* rec : m.Accounts())
+            EXPECT_GE(rec->Balance(), Money(0)) << i << " " << rec->Account()->GetName().toStdString();
+        // The need is met while the savings last; a shortfall only once
+        // they are gone, and from then on every month.
+        const Currency iraBalance = m.BalanceByAccount(Ira);
+        if (m.Shortfall() > Money(0.10))
+        {
+            EXPECT_EQ(iraBalance, Money(0)) << i;
+            dry = true;
+        }
+        else
+            EXPECT_FALSE(dry) << "covered again in month " << i;
+        EXPECT_EQ(C.IncomeOf(m, *Pension), Money(1500)) << i;
+    }
+    EXPECT_TRUE(dry);
+    EXPECT_GT(C.Values().RetireSavingsNeeded(), Money(-1));
+    EXPECT_EQ(C.Values().SavingsNeededPreTax(), Money(-1));
+    EXPECT_EQ(C.Values().SavingsNeededAfterTax(), Money(-1));
+}
+
+TEST_F(SavingValuesWithAccounts, AnUnknownInheritedDistributionMethodStopsTheRunWithItsMessage)
+{
+    Ira->SetRMDMethod(2);
+    Ira->SetYearInherited(2022);
+    Ira->SetSecureActDistMethod(static_cast<TRetireActRMDSecureActDistMethod>(7));
+    try
+    {
+        C.Values().Calculate();
+        ADD_FAILURE() << "the run did not fail";
+    }
+    catch (const Exception& e)
+    {
+        EXPECT_EQ(e.Message(), u"Unhandled method for Secure Act Inherited RMD distribution method: 7"_s);
+    }
+    EXPECT_FALSE(C.Calcs->ActMgr().Calculating());
+    EXPECT_TRUE(C.Values().GetDirty());
 }
 
 }   // namespace
