@@ -107,7 +107,7 @@ void TRetireCalcs::Assign(const TRetireCalcs& aCalcs)
         return;
     FAdvanced = aCalcs.FAdvanced;
     FDirty = true;
-    SetHasSpouse(aCalcs.FHasSpouse);
+    FHasSpouse = aCalcs.FHasSpouse;
     FClient->Assign(*aCalcs.FClient);
     FSpouse->Assign(*aCalcs.FSpouse);
     FActMgr->Assign(*aCalcs.FActMgr);
@@ -118,9 +118,9 @@ void TRetireCalcs::Assign(const TRetireCalcs& aCalcs)
     FRetireLifeExpectAutoCalc = aCalcs.FRetireLifeExpectAutoCalc;
     FRetireValues->Assign(*aCalcs.FRetireValues);
     FSavingsActs->Assign(*aCalcs.FSavingsActs);
-    // Destroying is not copied: the source may be going away, this case is not.
+    // Destroying is not copied: a source on its way out would leave this
+    // case deaf to every change.
     FActMgr->Assign(*aCalcs.FActMgr);
-    ApplyInflation();
 }
 
 // ------------------------------------------------------------------ change

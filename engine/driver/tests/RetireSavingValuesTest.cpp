@@ -516,3 +516,25 @@ TEST_F(SavingValuesWithAccounts, AnUnknownInheritedDistributionMethodStopsTheRun
 }
 
 }   // namespace
+
+namespace {
+
+TEST_F(SavingValuesWithAccounts, ACopiedCaseProjectsTheSameTable)
+{
+    C.Calcs->SetRetireInflation(2);
+    C.Values().SetEvenDistributions(true);
+    const QString expected = C.Months().CommaText();
+    ASSERT_GT(expected.count(u'\n'), 100);
+
+    TRetireCalcs copy(false, &C.Kind);
+    copy.Assign(*C.Calcs);
+    EXPECT_TRUE(copy.Dirty());
+    EXPECT_DOUBLE_EQ(copy.RetireInflation(), 2);
+    EXPECT_TRUE(copy.RetireValues().EvenDistributions());
+    EXPECT_DOUBLE_EQ(copy.RetireValues().RetireROR(), 5);
+    ASSERT_EQ(copy.SavingsActs().Count(), 1);
+    ASSERT_EQ(copy.KnownIncomeActs().Count(), 1);
+    EXPECT_EQ(copy.RetireValues().MonthlyValues().CommaText(), expected);
+}
+
+}   // namespace
