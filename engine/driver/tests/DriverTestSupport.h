@@ -95,6 +95,7 @@ public:
                             TRetireUpdatedBalances* aUpdatedBalances) override
     {
         Requests.push_back(aRequested);
+        RequestTypes.push_back(aRequestType);
         TActRetireMonths& months = MonthlyValues();
         const int index = months.IndexOfDate(aDate);
         if (index < 0 || aRequested <= Currency())
@@ -134,6 +135,7 @@ public:
     int Calculations = 0;
     Currency Deposited;
     std::vector<Currency> Requests;
+    std::vector<TRetireAccountRequestType> RequestTypes;
 
 private:
     Currency FStartBalance;

@@ -108,6 +108,33 @@ TEST_F(SavingValues, AnEvenShareRoundsUpAndTheOrdinaryPassTakesWhatTheSharesMiss
     EXPECT_EQ(Month(1).Shortfall(), Money(0));
 }
 
+TEST_F(SavingValues, AnInheritedAccountStartsTheMonthWithRMDRequestsUnlessDrawsAreEven)
+{
+    TScriptedAct& a = C.AddAct(u"A"_s, Money(100000));
+    a.YearEndRMD = Money(10);   // has RMD money
+    TScriptedAct& b = C.AddAct(u"B"_s, Money(100000));
+    TSavingsActValues inherited;
+    inherited.ActID = 40;
+    inherited.Name = u"Inherited"_s;
+    inherited.RMDMethod = 2;
+    C.Calcs->SavingsActs().AddAccount(inherited);
+    C.SetNeed(Money(1000));
+
+    C.Months();
+    ASSERT_FALSE(a.RequestTypes.empty());
+    EXPECT_EQ(a.RequestTypes.front(), rartRMDRequirements);
+    EXPECT_EQ(C.IncomeOf(Month(1), a), Money(1000));
+
+    C.Values().SetEvenDistributions(true);
+    C.Values().Invalidate();
+    a.RequestTypes.clear();
+    C.Months();
+    ASSERT_FALSE(a.RequestTypes.empty());
+    EXPECT_EQ(a.RequestTypes.front(), rartRestrictedNeed);
+    EXPECT_EQ(C.IncomeOf(Month(1), a), Money(500));
+    EXPECT_EQ(C.IncomeOf(Month(1), b), Money(500));
+}
+
 // ------------------------------------------------------ income above need
 
 TEST_F(SavingValues, RequiredIncomeAboveTheNeedGoesIntoTheSideFund)
