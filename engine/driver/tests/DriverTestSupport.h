@@ -149,10 +149,10 @@ private:
 class TDriverCase
 {
 public:
-    explicit TDriverCase(double aLifeExpectAge = 66) : Clock(EncodeDate(2026, 6, 15))
+    explicit TDriverCase(double aLifeExpectAge = 66, bool aAdvanced = false) : Clock(EncodeDate(2026, 6, 15))
     {
         RegisterNeedModelClasses();
-        Calcs = std::make_unique<TRetireCalcs>(false, &Kind);
+        Calcs = std::make_unique<TRetireCalcs>(aAdvanced, &Kind);
         SetupPerson(*Calcs->Client(), EncodeDate(1965, 1, 15), 65, 1, aLifeExpectAge);
         Values().IncomeModels().SetIncomeMethod(ritnmDollar);
     }

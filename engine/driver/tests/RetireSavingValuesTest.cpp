@@ -8,6 +8,7 @@
 #include "engine/accounts/KnownIncomeAct.h"
 #include "engine/accounts/LumpSumAct.h"
 #include "engine/accounts/SavingsAct.h"
+#include "engine/driver/RetireActDistMgr.h"
 #include "engine/driver/RetireSideFund.h"
 #include "engine/rules/RetireActMsgs.h"
 #include "engine/rules/RetireCalcSettings.h"
@@ -134,6 +135,50 @@ TEST_F(SavingValues, AnInheritedAccountStartsTheMonthWithRMDRequestsUnlessDrawsA
     EXPECT_EQ(C.IncomeOf(Month(1), a), Money(500));
     EXPECT_EQ(C.IncomeOf(Month(1), b), Money(500));
 }
+
+struct YearlyOrderCase
+{
+    const char* Name;
+    bool Advanced;
+    // Orders by year: true puts B before A.
+    std::vector<std::pair<int, bool>> Orders;
+    const char* Payer2030;
+    const char* Payer2031;
+};
+
+class YearlyOrder : public ::testing::TestWithParam<YearlyOrderCase>
+{};
+
+TEST_P(YearlyOrder, ACustomOrderTakesEffectFromJanuaryOfItsYear)
+{
+    const YearlyOrderCase& p = GetParam();
+    TDriverCase c(68, p.Advanced);
+    TScriptedAct& a = c.AddAct(u"A"_s, Money(100000));
+    TScriptedAct& b = c.AddAct(u"B"_s, Money(100000));
+    c.SetNeed(Money(1000));
+    for (const auto& [year, bFirst] : p.Orders)
+    {
+        QStringList names =
+            bFirst ? QStringList{b.InternalName(), a.InternalName()} : QStringList{a.InternalName(), b.InternalName()};
+        c.Values().DistMgr().TaxNeutral().SetOrder(year, &names);
+    }
+    TRetireValuesMonthlyMonies& months = c.Months();
+    auto payer = [&](TDateTime aDate) {
+        const TRetireValuesTimePeriod& m = *months.ByDate(aDate);
+        return TDriverCase::IncomeOf(m, a) > Currency() ? "A" : (TDriverCase::IncomeOf(m, b) > Currency() ? "B" : "-");
+    };
+    EXPECT_STREQ(payer(EncodeDate(2030, 2, 28)), p.Payer2030);
+    EXPECT_STREQ(payer(EncodeDate(2030, 12, 31)), p.Payer2030);
+    EXPECT_STREQ(payer(EncodeDate(2031, 1, 31)), p.Payer2031);
+    EXPECT_STREQ(payer(EncodeDate(2031, 6, 30)), p.Payer2031);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, YearlyOrder,
+    ::testing::Values(YearlyOrderCase{"from_the_next_year", true, {{2031, true}}, "A", "B"},
+                      YearlyOrderCase{"only_in_advanced_cases", false, {{2031, true}}, "A", "A"},
+                      YearlyOrderCase{"first_year_too", true, {{2030, true}, {2031, false}}, "B", "A"}),
+    [](const ::testing::TestParamInfo<YearlyOrderCase>& aInfo) { return std::string(aInfo.param.Name); });
 
 // ------------------------------------------------------ income above need
 
