@@ -50,6 +50,7 @@ TRetireCalcs::TRetireCalcs(bool aAdvanced, const TRetireCasePersonKind* aPersonK
     FDestroying = false;
     FActMgr = std::make_unique<TRetireActMgr>();
     FActMgr->SetOnInvalidate(MakeNotifyEvent(this, &TRetireCalcs::ManagerInvalidated));
+    FActMgr->SetOnHouseholdIncomeForYear([this](int aYear) { return HouseholdIncomeForYear(aYear); });
 
     FAdvanced = aAdvanced;
     FLifeExpectancy = std::make_unique<TLifeExpectancyValues>();
@@ -84,6 +85,7 @@ TRetireCalcs::~TRetireCalcs()
     FDestroying = true;
     // Nothing may call back into a half-destroyed case.
     FActMgr->SetOnInvalidate(TNotifyEvent());
+    FActMgr->SetOnHouseholdIncomeForYear({});
     for (TRetirePersonBase* person : {FClient, FSpouse})
     {
         person->SetOnChange(TNotifyEvent());
