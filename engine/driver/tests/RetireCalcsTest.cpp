@@ -257,3 +257,21 @@ TEST_F(RetireCalcs, TheHouseholdIncomeOfAYearIsPayUntilRetirementAndThenTheProje
 }
 
 }   // namespace
+
+namespace {
+
+TEST(RetireCalcsEmpty, AnEmptyCaseReadsWithoutFailing)
+{
+    TFixedClock clock(EncodeDate(2026, 6, 15));
+    RegisterNeedModelClasses();
+    TTestPersonKind kind;
+    TRetireCalcs calcs(false, &kind);
+    TRetireSavingValues& values = calcs.RetireValues();
+    const int count = values.MonthlyValues().Count();
+    EXPECT_GE(count, 0);
+    EXPECT_EQ(values.RetireSavingsNeeded(), Money(0));
+    EXPECT_FALSE(values.HasShortfall());
+    EXPECT_EQ(values.FinalBalanceTotal(), Money(0));
+}
+
+}   // namespace

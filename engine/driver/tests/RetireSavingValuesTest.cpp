@@ -569,6 +569,17 @@ TEST_F(SavingValuesWithAccounts, SavingsPayTheNeedUntilTheyRunDryAndNothingGoesN
     EXPECT_EQ(C.Values().SavingsNeededAfterTax(), Money(-1));
 }
 
+TEST_F(SavingValuesWithAccounts, TheBalancesOfTheSavingsAreTodaysAndThoseAtRetirement)
+{
+    EXPECT_EQ(C.Values().CurrBalance(), Money(300000));
+    // Five percent a year for 3.63 years (x 1.194) and 500 a month with
+    // their growth (about 23,800).
+    const Currency atRetirement = C.Values().RetireBalance();
+    EXPECT_EQ(atRetirement, Ira->RetireBalance());
+    EXPECT_GT(atRetirement, Money(375000));
+    EXPECT_LT(atRetirement, Money(390000));
+}
+
 TEST_F(SavingValuesWithAccounts, AnUnknownInheritedDistributionMethodStopsTheRunWithItsMessage)
 {
     Ira->SetRMDMethod(2);
