@@ -71,6 +71,19 @@ TEST_F(RetireCalcs, ASpouseWhoRetiresFirstStartsTheRetirement)
     EXPECT_DOUBLE_EQ(Calcs().GetYearsUntilFirstRetire(), Calcs().Spouse()->YearsUntilRetire());
 }
 
+TEST_F(RetireCalcs, ACouplesTableHasTheCasesMonthCountSoAReadDoesNotRecalculate)
+{
+    AddSpouse(63, 6, 88);
+    TScriptedAct& a = C.AddAct(u"A"_s, Money(100000));
+    C.SetNeed(Money(1000));
+    EXPECT_EQ(C.Months().Count(), Calcs().RetireMonthCount());
+    EXPECT_DATE(C.Months().Items(0)->Date(), EncodeDate(2029, 6, 30));
+    EXPECT_FALSE(C.Values().GetDirty());
+    const int runs = a.Calculations;
+    C.Months();
+    EXPECT_EQ(a.Calculations, runs);
+}
+
 TEST_F(RetireCalcs, TheMonthCountCountsBothEndMonths)
 {
     // Retirement starts with the client in January 2030; the spouse, who
