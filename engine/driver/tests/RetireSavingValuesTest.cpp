@@ -274,6 +274,8 @@ TEST_F(SavingValues, DecemberTakesTheYearEndRMDEvenWithoutAShortfall)
     TRetireValuesMonthlyMonies& months = C.Months();
 
     const int december = months.IndexOfDate(EncodeDate(2030, 12, 31));
+    // Its payment meets the need: nothing was ever requested of it.
+    EXPECT_TRUE(ira.Requests.empty());
     const TRetireAccountIncome* rec = months.Items(december)->Accounts().ByAct(&ira);
     ASSERT_NE(rec, nullptr);
     TRetireAccountRequestTypeSet rmd;
@@ -482,6 +484,7 @@ TEST_F(SavingValues, TheFinalBalanceTotalReadsTheLastMonthOfEveryActiveAccount)
 {
     C.AddAct(u"A"_s, Money(500000));
     C.AddAct(u"B"_s, Money(3000), Money(100));
+    C.AddAct(u"Closed"_s, Money(1000000)).Active = false;
     C.SetNeed(Money(1000));
     TRetireValuesMonthlyMonies& months = C.Months();
     // Without growth every dollar that left the accounts met the need (B's
