@@ -1,0 +1,556 @@
+#include "engine/driver/RetireSavingValues.h"
+
+#include "core/DateRoutines.h"
+#include "core/NumberRoutines.h"
+#include "core/types/Clock.h"
+#include "core/types/Exception.h"
+#include "engine/accounts/CashValueAccount.h"
+#include "engine/accounts/KnownIncomeAct.h"
+#include "engine/accounts/LumpSumAct.h"
+#include "engine/accounts/RetireAccount.h"
+#include "engine/accounts/RetireActMgr.h"
+#include "engine/accounts/RetirePersonBase.h"
+#include "engine/accounts/SavingsAct.h"
+#include "engine/driver/RetireActDistMgr.h"
+#include "engine/driver/RetireSideFund.h"
+#include "engine/needs/RetireIncomeNeed.h"
+#include "engine/rules/RetireCalcSettings.h"
+#include "engine/rules/TaxBracketTiers.h"
+#include "platform/trace/Trace.h"
+
+#include <cmath>
+
+namespace {
+
+// aValue rounded to 10^aDigit, halves to the even neighbour.
+double RoundTo(double aValue, int aDigit)
+{
+    const long double factor = std::pow(10.0L, -aDigit);
+    return static_cast<double>(static_cast<long double>(RoundHalfEven(static_cast<long double>(aValue) * factor)) /
+                               factor);
+}
+
+}   // namespace
+
+// --------------------------------------------------- retirement averages
+
+TRetireAverageValuesTimePeriod::TRetireAverageValuesTimePeriod(TRetireActMgr* aActMgr, TRetireSideFundAct* aSideFund)
+    : TRetireValuesTimePeriod(aActMgr),
+      FAvgConfig(std::make_unique<TRetireIncomeNeedConfig>(rmtRetireAverage, aActMgr, aSideFund))
+{
+    SetConfig(FAvgConfig.get());
+}
+
+TRetireAverageValuesTimePeriod::~TRetireAverageValuesTimePeriod()
+{
+    SetConfig(nullptr);
+}
+
+// ------------------------------------------------------------ construction
+
+TRetireSavingValues::TRetireSavingValues(TRetireCalcs* aRetireCalcs) : FRetireCalcs(aRetireCalcs)
+{
+    TRetireActMgr* mgr = &FRetireCalcs->ActMgr();
+    FIncomeModels =
+        std::make_unique<TRetireIncomeModels>(mgr, MakeNotifyEvent(this, &TRetireSavingValues::ModelsChanged));
+    FSettings = &mgr->Settings();
+    FEvenDistributions = false;
+    FAccounts = std::make_unique<TRetireAccounts>(mgr);
+    FSideFundAct = std::make_unique<TRetireSideFundAct>(mgr);
+    FAverages = std::make_unique<TRetireAverageValuesTimePeriod>(mgr, FSideFundAct.get());
+    FRetireTotals = std::make_unique<TRetireAverageValuesTimePeriod>(mgr, FSideFundAct.get());
+    FMonthlyValues = std::make_unique<TRetireValuesMonthlyMonies>(mgr, FSideFundAct.get());
+    FAnnualValues = std::make_unique<TRetireValuesTimePeriods>(rmtAnnualTotal, mgr, FSideFundAct.get());
+    FMonthlyAvgs = std::make_unique<TRetireValuesTimePeriods>(rmtMonthlyAverage, mgr, FSideFundAct.get());
+    FTaxCalc = std::make_unique<TRetireTaxCalcClass>();
+    FIncomeNeedBrackets = std::make_unique<TRetireIncomeTaxTiers>();
+    FDistMgr = std::make_unique<TRetireActDistMgr>();
+    FDistMgr->SetOnChanged(MakeNotifyEvent(FRetireCalcs, &TRetireCalcs::ValuesChanged));
+    FPreRetireROR = 0;
+    UpdateDailyRates();
+}
+
+TRetireSavingValues::~TRetireSavingValues()
+{
+    FPreRetireRORs.reset();
+    // The tables and the averages keep a pointer to the side fund: they go
+    // first.
+    FMonthlyAvgs.reset();
+    FAnnualValues.reset();
+    FMonthlyValues.reset();
+    FRetireTotals.reset();
+    FAverages.reset();
+    FSideFundAct.reset();
+    FDistMgr.reset();
+    FIncomeNeedBrackets.reset();
+    FTaxCalc.reset();
+    FAccounts.reset();
+    FIncomeModels.reset();
+}
+
+void TRetireSavingValues::Assign(const TRetireSavingValues& aItem)
+{
+    if (&aItem == this)
+        return;
+    FSavingsNeededPreTax = aItem.FSavingsNeededPreTax;
+    FSavingsNeededAfterTax = aItem.FSavingsNeededAfterTax;
+    FSideFundAct->Assign(*aItem.FSideFundAct);
+    FRetireSavingsNeeded = aItem.FRetireSavingsNeeded;
+    FDirty = true;
+    FInitialNeed = aItem.FInitialNeed;
+    FPreRetireROR = aItem.FPreRetireROR;
+    UpdateDailyRates();
+    FRetireROR = aItem.FRetireROR;
+    FYearsUntilRetire = aItem.FYearsUntilRetire;
+    FIncreaseMonthlySavings = aItem.FIncreaseMonthlySavings;
+    FEvenDistributions = aItem.FEvenDistributions;
+    FIncomeModels->Assign(*aItem.FIncomeModels);
+    FDistMgr->Assign(*aItem.FDistMgr);
+}
+
+// ----------------------------------------------------------- change control
+
+void TRetireSavingValues::Invalidate()
+{
+    FDirty = true;
+    if (FIncomeModels)
+        FIncomeModels->Invalidate();
+}
+
+void TRetireSavingValues::Changed()
+{
+    Invalidate();
+    if (FOnChanged.Assigned())
+        FOnChanged(this);
+}
+
+void TRetireSavingValues::ModelsChanged(void* /*aSender*/)
+{
+    Changed();
+}
+
+bool TRetireSavingValues::GetDirty()
+{
+    if (FDirty || FMonthlyValues->Count() != FRetireCalcs->RetireMonthCount())
+        return true;
+    if (TRetireNeedBase* model = FIncomeModels->ActiveModel(); model && model->Dirty())
+        return true;
+    auto anyDirty = [](auto& aList) {
+        for (int i = 0; i < aList.Count(); ++i)
+            if (aList.Items(i)->GetActive() && aList.Items(i)->GetDirty())
+                return true;
+        return false;
+    };
+    return anyDirty(FRetireCalcs->SavingsActs()) || anyDirty(FRetireCalcs->KnownIncomeActs()) ||
+           anyDirty(FRetireCalcs->LumpSumActs());
+}
+
+void TRetireSavingValues::CheckDirtyFlag()
+{
+    if (FDirty)
+        Calculate();
+}
+
+void TRetireSavingValues::CheckDirty()
+{
+    if (GetDirty())
+        Calculate();
+}
+
+// ------------------------------------------------------------------ inputs
+
+void TRetireSavingValues::SetInitialNeed(Currency aValue)
+{
+    if (!CurrencyValuesDiffer(FInitialNeed, aValue))
+        return;
+    FInitialNeed = aValue;
+    Changed();
+}
+
+void TRetireSavingValues::SetPreRetireROR(double aValue)
+{
+    if (!DoubleValuesDiffer(FPreRetireROR, aValue))
+        return;
+    FPreRetireROR = aValue;
+    UpdateDailyRates();
+    Changed();
+}
+
+void TRetireSavingValues::SetRetireROR(double aValue)
+{
+    if (!DoubleValuesDiffer(FRetireROR, aValue))
+        return;
+    FRetireROR = aValue;
+    Changed();
+}
+
+void TRetireSavingValues::SetIncreaseMonthlySavings(bool aValue)
+{
+    if (FIncreaseMonthlySavings == aValue)
+        return;
+    FIncreaseMonthlySavings = aValue;
+    Changed();
+}
+
+void TRetireSavingValues::UpdateDailyRates()
+{
+    for (int i = 0; i < 2; ++i)
+    {
+        FDailyFactor[i] = DeannualizeRate(i == 0 ? 365 : 366, FPreRetireROR) + 1;
+        for (int d = 2; d <= 366; ++d)
+            FDailyGrowth[i][d - 2] = std::pow(FDailyFactor[i], d);
+    }
+}
+
+double TRetireSavingValues::DailyGrowth(int aYearType, int aDays) const
+{
+    const int i = aYearType == 0 ? 0 : 1;
+    if (aDays >= 2 && aDays <= 366)
+        return FDailyGrowth[i][aDays - 2];
+    return std::pow(FDailyFactor[i], aDays);
+}
+
+// ----------------------------------------------------------------- results
+
+TRetireValuesMonthlyMonies& TRetireSavingValues::MonthlyValues()
+{
+    if (!FRetireCalcs->ActMgr().Calculating() && GetDirty())
+        Calculate();
+    return *FMonthlyValues;
+}
+
+TRetireValuesTimePeriods& TRetireSavingValues::AnnualValues()
+{
+    CheckDirtyFlag();
+    return *FAnnualValues;
+}
+
+TRetireValuesTimePeriods& TRetireSavingValues::MonthlyAvgs()
+{
+    CheckDirtyFlag();
+    return *FMonthlyAvgs;
+}
+
+TRetireAverageValuesTimePeriod& TRetireSavingValues::Averages()
+{
+    CheckDirtyFlag();
+    return *FAverages;
+}
+
+TRetireAverageValuesTimePeriod& TRetireSavingValues::GetRetireTotals()
+{
+    CheckDirtyFlag();
+    return *FRetireTotals;
+}
+
+double TRetireSavingValues::YearsUntilRetire()
+{
+    CheckDirtyFlag();
+    return FYearsUntilRetire;
+}
+
+Currency TRetireSavingValues::RetireSavingsNeeded()
+{
+    CheckDirty();
+    return FRetireSavingsNeeded;
+}
+
+Currency TRetireSavingValues::SavingsNeededPreTax()
+{
+    CheckDirty();
+    return FSavingsNeededPreTax;
+}
+
+Currency TRetireSavingValues::SavingsNeededAfterTax()
+{
+    CheckDirty();
+    return FSavingsNeededAfterTax;
+}
+
+bool TRetireSavingValues::HasShortfall()
+{
+    CheckDirty();
+    return FAverages->Shortfall() > Currency();
+}
+
+bool TRetireSavingValues::GetHasExcessIncome()
+{
+    return FSideFundAct->HasDeposits() || FAverages->IgnoredIncome() > Currency();
+}
+
+Currency TRetireSavingValues::FinalBalanceTotal()
+{
+    CheckDirty();
+    Currency total;
+    for (int i = 0; i < FAccounts->Count(); ++i)
+    {
+        TRetireAccount* act = FAccounts->Items(i);
+        if (act->GetActive() && act->MonthlyValues().Count() > 0)
+            total += act->MonthlyValues().Last()->Balance();
+    }
+    return total;
+}
+
+namespace {
+
+// The accounts whose balances make the household's savings: Roth and TSP
+// plan money, savings accounts, other defined-contribution money.
+IRetireActDistOptions* SavingsBalanceSource(TRetireAccount* aAct)
+{
+    if (aAct->IsDCRothAccount() || dynamic_cast<TSavingsAct*>(aAct) || aAct->IsTSPBaseAccount() || aAct->IsDCAccount())
+        return dynamic_cast<IRetireActDistOptions*>(aAct);
+    return nullptr;
+}
+
+}   // namespace
+
+Currency TRetireSavingValues::RetireBalance()
+{
+    CheckDirty();
+    TRetireAccounts acts(&FRetireCalcs->ActMgr());
+    GetAccounts(acts);
+    Currency total;
+    for (int i = 0; i < acts.Count(); ++i)
+        if (IRetireActDistOptions* source = SavingsBalanceSource(acts.Items(i)))
+            total += source->GetRetireBalance();
+    return total;
+}
+
+Currency TRetireSavingValues::CurrBalance()
+{
+    TRetireAccounts acts(&FRetireCalcs->ActMgr());
+    GetAccounts(acts);
+    Currency total;
+    for (int i = 0; i < acts.Count(); ++i)
+        if (SavingsBalanceSource(acts.Items(i)))
+            if (auto* cash = dynamic_cast<TCashValueAccount*>(acts.Items(i)))
+                total += cash->GetCurrentBalance();
+    return total;
+}
+
+int TRetireSavingValues::RerequestActListCount()
+{
+    CheckDirty();
+    TRetireAccounts acts(&FRetireCalcs->ActMgr());
+    GetAccounts(acts);
+    int count = 0;
+    for (int i = 0; i < acts.Count(); ++i)
+        if (acts.Items(i)->AllowReRequest())
+            ++count;
+    return count;
+}
+
+Currency TRetireSavingValues::GetTotalIncomeForYear(Word aYear)
+{
+    if (aYear < FRetireCalcs->GetFirstRetireYear())
+        return Currency();
+    if (FRetireCalcs->ActMgr().Calculating())
+    {
+        Currency total;
+        for (int i = 0; i < FMonthlyValues->Count(); ++i)
+        {
+            TRetireValuesTimePeriod* period = FMonthlyValues->Items(i);
+            if (period->Year() == aYear)
+                total += period->GetTotalIncome({}, {}, rittAfterTax, {});
+        }
+        return total;
+    }
+    TRetireValuesTimePeriod* annual = AnnualValues().ByYear(aYear);
+    return annual ? annual->GetTotalIncome({}, {}, rittAfterTax, {}) : Currency();
+}
+
+// ----------------------------------------------------------- account lists
+
+void TRetireSavingValues::GetAccounts(TRetireAccounts& aActs, const TCheckActFunc& aCheckAct)
+{
+    GetAccounts(aActs, false, aCheckAct);
+}
+
+void TRetireSavingValues::GetAccounts(TRetireAccounts& aActs, bool aIncludeInactive, const TCheckActFunc& aCheckAct)
+{
+    aActs.Clear();
+    if (!aCheckAct || aCheckAct(FSideFundAct.get()))
+        aActs.AddAct(FSideFundAct.get());
+    auto consider = [&](TRetireAccount* aAct) {
+        if (aActs.ContainsAct(aAct))
+            return;
+        if (!aIncludeInactive && !aAct->GetActive())
+            return;
+        if (aCheckAct && !aCheckAct(aAct))
+            return;
+        aActs.AddAct(aAct);
+    };
+    for (int cs = csClient; cs <= FRetireCalcs->HighCS(); ++cs)
+    {
+        TRetireAccounts& own = FRetireCalcs->Persons(cs)->Accounts();
+        for (int i = 0; i < own.Count(); ++i)
+            consider(own.Items(i));
+    }
+    TSavingsActs& savings = FRetireCalcs->SavingsActs();
+    for (int i = 0; i < savings.Count(); ++i)
+        consider(savings.Items(i));
+    TKnownIncomeActs& known = FRetireCalcs->KnownIncomeActs();
+    for (int i = 0; i < known.Count(); ++i)
+        consider(known.Items(i));
+    TLumpSumActs& lumps = FRetireCalcs->LumpSumActs();
+    for (int i = 0; i < lumps.Count(); ++i)
+        consider(lumps.Items(i));
+}
+
+// ------------------------------------------------------------- calculation
+
+void TRetireSavingValues::MoveSpouseActsToClient()
+{
+    if (FRetireCalcs->HasSpouse())
+        return;
+    FRetireCalcs->SavingsActs().MoveSpouseAccountsToClient();
+    FRetireCalcs->KnownIncomeActs().MoveAccountsToClient();
+}
+
+void TRetireSavingValues::Calculate()
+{
+    TTraceMethod trace(QStringLiteral("Calculate"));
+    GetAccounts(*FAccounts, true, {});
+    const TDateTime today = Date();
+    const TDateTime retireStart = FRetireCalcs->RetireStartDate();
+    FYearsUntilRetire = today < retireStart ? RoundTo(YOSYears360Between(today, retireStart), -2) : 0;
+    MoveSpouseActsToClient();
+
+    TRetireActMgr& mgr = FRetireCalcs->ActMgr();
+    mgr.EnterCalcs();
+    try
+    {
+        PrepareCalc();
+        FAnnualValues->Clear();
+        FMonthlyAvgs->Clear();
+        FRetireTotals->Clear();
+        FAverages->Clear();
+        CalcTaxNeutralIncome();
+        if (TRetireNeedBase* model = FIncomeModels->ActiveModel())
+            model->AfterCalculate();
+        FMonthlyValues->AfterCalculate();
+        SummarizePeriods(2, FAnnualValues.get(), FRetireTotals.get(), FAverages.get(), FMonthlyAvgs.get());
+    }
+    catch (...)
+    {
+        mgr.ExitCalcs();
+        FDirty = true;
+        throw;
+    }
+    mgr.ExitCalcs();
+
+    FRetireSavingsNeeded = RoundCurrencyToCents(GetAddSavingsNeeded(true));
+    FSavingsNeededPreTax = Currency::FromRaw(-10000);
+    FSavingsNeededAfterTax = Currency::FromRaw(-10000);
+    FDirty = false;
+}
+
+void TRetireSavingValues::PrepareCalc()
+{
+    FRetireCalcs->SetAccountIndexes();
+    TSavingsActs& savings = FRetireCalcs->SavingsActs();
+    for (int i = 0; i < savings.Count(); ++i)
+        savings.Items(i)->ResetRequests();
+    TKnownIncomeActs& known = FRetireCalcs->KnownIncomeActs();
+    for (int i = 0; i < known.Count(); ++i)
+        known.Items(i)->ResetRequests();
+    if (DoubleValuesDiffer(FPreRetireROR, FSettings->PreRetireROR()))
+    {
+        FSettings->SetPreRetireROR(FPreRetireROR);
+        for (int i = 0; i < known.Count(); ++i)
+            known.Items(i)->Invalidate();
+    }
+    TLumpSumActs& lumps = FRetireCalcs->LumpSumActs();
+    for (int i = 0; i < lumps.Count(); ++i)
+        lumps.Items(i)->ResetRequests();
+    FRetireCalcs->ResetRequests();
+
+    FMonthlyValues->Clear();
+    PrepareIncomeNeed();
+
+    FSideFundAct->ResetRequests();
+    FSideFundAct->SetRetireROR(FRetireROR);
+    FSideFundAct->Calculate();
+}
+
+void TRetireSavingValues::PrepareIncomeNeed()
+{
+    TRetireNeedBase* model = FIncomeModels->ActiveModel();
+    if (!model)
+        throw Exception(QStringLiteral("No income need model serves the selected income method."));
+    model->SetHasSpouse(FRetireCalcs->HasSpouse());
+    model->SetPreRetireCOLA(FRetireCalcs->PreRetireInflation());
+    model->SetRetireCOLA(FRetireCalcs->RetireInflation());
+    model->UpdateDataAndIncomes(FMonthlyValues->AsIncomeNeeds());
+}
+
+// --------------------------------------------------------------- summaries
+
+void TRetireSavingValues::SummarizePeriods(int aMode, TRetireValuesTimePeriods* aPeriods,
+                                           TRetireValuesTimePeriod* aTotals, TRetireValuesTimePeriod* aAverages,
+                                           TRetireValuesTimePeriods* aAvgPeriods)
+{
+    TRetireValuesMonthlyMonies& months = *FMonthlyValues;
+    const int count = months.Count();
+    std::unique_ptr<TRetireValuesTimePeriods> ownPeriods;
+    if (!aPeriods)
+    {
+        ownPeriods =
+            std::make_unique<TRetireValuesTimePeriods>(rmtAnnualTotal, &FRetireCalcs->ActMgr(), FSideFundAct.get());
+        aPeriods = ownPeriods.get();
+    }
+
+    int periodCount = 0;
+    if (count >= 2)
+    {
+        if (aMode == 1)
+            periodCount = (count + 10) / 12;
+        else
+            periodCount = months.Items(count - 1)->Year() - months.Items(1)->Year() + 1;
+    }
+    aPeriods->Clear();
+    aPeriods->SetCount(periodCount);
+    if (aAvgPeriods)
+    {
+        aAvgPeriods->Clear();
+        aAvgPeriods->SetCount(periodCount);
+    }
+
+    int prevEnd = 0;
+    for (int i = 0; i < periodCount; ++i)
+    {
+        const int start = prevEnd + 1;
+        if (start > count - 1)
+            break;
+        const int end =
+            aMode == 1 ? std::min(start + 11, count - 1) : months.GetYearEndIndex(start, months.Items(start)->Year());
+        TRetireValuesTimePeriod* summary = aPeriods->Items(i);
+        summary->Assign(*months.Items(end));
+        for (int m = start; m < end; ++m)
+            summary->AddValues(*months.Items(m));
+        if (i == 0)
+            summary->Accounts().Transfers().AddCopies(months.Items(0)->Accounts().Transfers());
+        if (aAvgPeriods)
+        {
+            TRetireValuesTimePeriod* avg = aAvgPeriods->Items(i);
+            avg->Assign(*summary);
+            avg->AverageValues(end - prevEnd);
+        }
+        prevEnd = end;
+    }
+
+    if (aTotals && aAverages)
+    {
+        aTotals->Clear();
+        aAverages->Clear();
+        if (periodCount > 0)
+        {
+            aTotals->Assign(*months.Items(count - 1));
+            for (int m = count - 2; m >= 1; --m)
+                aTotals->AddValues(*months.Items(m));
+            aTotals->Accounts().Transfers().AddCopies(months.Items(0)->Accounts().Transfers());
+            aAverages->Assign(*aTotals);
+            aAverages->AverageValues(count - 1);
+        }
+    }
+}

@@ -1,0 +1,235 @@
+#pragma once
+// TRetireSavingValues: the savings-gap driver of one projection case. It
+// owns the month-by-month money table of the household's retirement, runs
+// the projection of every account, meets the monthly income need by drawing
+// on the accounts in the configured order (the withdrawal loop), parks income
+// above the need in the side fund, records shortfalls, and derives annual
+// totals, retirement totals and averages; last it computes the savings that
+// would close the gap.
+//
+//     TRetireCalcs calcs(false, &kind);
+//     TRetireSavingValues& values = calcs.RetireValues();
+//     values.SetRetireROR(5.0);
+//     values.MonthlyValues().Items(1)->Shortfall();   // projects first when out of date
+//     values.RetireSavingsNeeded();
+//
+// Every result getter recalculates first when the values are out of date,
+// so a reader never sees stale values. The loop is tax-neutral: it computes
+// no income tax. A failed run (an account raising) leaves the values out of
+// date, so the next read calculates again.
+#include "core/NotifyEvents.h"
+#include "core/types/Currency.h"
+#include "core/types/DateTime.h"
+#include "engine/accounts/RetireTypes.h"
+#include "engine/driver/RetireCalcs.h"
+#include "engine/needs/MonthlyMoneyTable.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class TPreRetireRORs;
+class TRetireAccount;
+class TRetireAccounts;
+class TRetireActDistMgr;
+class TRetireActMgr;
+class TRetireCalcSettings;
+class TRetireIncomeModels;
+class TRetireIncomeTaxTiers;
+class TRetireSideFundAct;
+class TRetireTaxCalcClass;
+
+// Accepts or rejects an account for GetAccounts.
+using TCheckActFunc = std::function<bool(TRetireAccount*)>;
+
+// A period of sums or averages over the whole retirement; it keeps its own
+// need configuration of money type rmtRetireAverage.
+class TRetireAverageValuesTimePeriod : public TRetireValuesTimePeriod
+{
+public:
+    TRetireAverageValuesTimePeriod(TRetireActMgr* aActMgr, TRetireSideFundAct* aSideFund);
+    ~TRetireAverageValuesTimePeriod() override;
+
+private:
+    std::unique_ptr<TRetireIncomeNeedConfig> FAvgConfig;
+};
+
+class TRetireSavingValues
+{
+public:
+    explicit TRetireSavingValues(TRetireCalcs* aRetireCalcs);
+    ~TRetireSavingValues();
+    TRetireSavingValues(const TRetireSavingValues&) = delete;
+    TRetireSavingValues& operator=(const TRetireSavingValues&) = delete;
+
+    // Copies the inputs and the last measures of another driver (side
+    // fund, income models, distribution order); the copy is out of date.
+    void Assign(const TRetireSavingValues& aItem);
+
+    // ------------------------------------------------------- change control
+    // Dirty, and the active income model is invalidated.
+    void Invalidate();
+    // Invalidate, then OnChanged(this).
+    void Changed();
+    // Dirty, or the monthly table does not match the case's month count,
+    // or the active model or an account list of the case is dirty.
+    bool GetDirty();
+
+    // -------------------------------------------------------- calculation
+    // The whole projection; see the .cpp for the order of steps. Dirty is
+    // cleared only when the run completes.
+    void Calculate();
+
+    // --------------------------------------------------------------- inputs
+    Currency InitialNeed() const { return FInitialNeed; }
+    void SetInitialNeed(Currency aValue);
+    // Annual percents.
+    double PreRetireROR() const { return FPreRetireROR; }
+    void SetPreRetireROR(double aValue);
+    double RetireROR() const { return FRetireROR; }
+    void SetRetireROR(double aValue);
+    bool IncreaseMonthlySavings() const { return FIncreaseMonthlySavings; }
+    void SetIncreaseMonthlySavings(bool aValue);
+    // Written directly, without Changed.
+    bool EvenDistributions() const { return FEvenDistributions; }
+    void SetEvenDistributions(bool aValue) { FEvenDistributions = aValue; }
+    const TNotifyEvent& OnChanged() const { return FOnChanged; }
+    void SetOnChanged(const TNotifyEvent& aValue) { FOnChanged = aValue; }
+
+    // --------------------------------------------------------- owned parts
+    TRetireIncomeModels& IncomeModels() const { return *FIncomeModels; }
+    TRetireActDistMgr& DistMgr() const { return *FDistMgr; }
+    TRetireSideFundAct& SideFundAct() const { return *FSideFundAct; }
+    TRetireIncomeTaxTiers& IncomeNeedBrackets() const { return *FIncomeNeedBrackets; }
+    TRetireTaxCalcClass& TaxCalc() const { return *FTaxCalc; }
+    TRetireCalcs* RetireCalcs() const { return FRetireCalcs; }
+    TRetireCalcSettings& Settings() const { return *FSettings; }
+    // Every account of the case, refilled by Calculate; does not own them.
+    TRetireAccounts& Accounts() const { return *FAccounts; }
+
+    // -------------------------------------------- results (recalculate first)
+    // Recalculates only when dirty and the manager is not calculating.
+    TRetireValuesMonthlyMonies& MonthlyValues();
+    // These test the Dirty flag alone.
+    TRetireValuesTimePeriods& AnnualValues();
+    TRetireValuesTimePeriods& MonthlyAvgs();
+    TRetireAverageValuesTimePeriod& Averages();
+    TRetireAverageValuesTimePeriod& GetRetireTotals();
+    double YearsUntilRetire();
+    Currency RetireSavingsNeeded();
+    Currency SavingsNeededPreTax();
+    Currency SavingsNeededAfterTax();
+    // The Averages period's Shortfall is above 0.
+    bool HasShortfall();
+    // The side fund had deposits or some income was ignored; no recalculation.
+    bool GetHasExcessIncome();
+    // The last monthly balances of the active accounts that have month records.
+    Currency FinalBalanceTotal();
+    // The retirement balances of the cash-like accounts (DC Roth, savings,
+    // TSP, DC).
+    Currency RetireBalance();
+    // The same accounts' current balances; no recalculation.
+    Currency CurrBalance();
+    int RerequestActListCount();
+    // The after-tax income of aYear: 0 before the first retirement year;
+    // from the monthly rows while the manager calculates, else from the
+    // annual row.
+    Currency GetTotalIncomeForYear(Word aYear);
+
+    // The monthly table as it is, without recalculating (the loop's view).
+    TRetireValuesMonthlyMonies& MonthlyValuesNoCalc() const { return *FMonthlyValues; }
+    // 1 + the daily rate of PreRetireROR for a 365-day (0) and a 366-day (1) year.
+    double DailyFactor(int aYearType) const { return FDailyFactor[aYearType == 0 ? 0 : 1]; }
+    // DailyFactor(aYearType) to the power aDays, for aDays 2..366.
+    double DailyGrowth(int aYearType, int aDays) const;
+
+    // ---------------------------------------------------------- account lists
+    // GetAccounts(aActs, false, aCheckAct).
+    void GetAccounts(TRetireAccounts& aActs, const TCheckActFunc& aCheckAct = {});
+    // Clears aActs; the side fund (never tested for Active), then each
+    // person's accounts (client, then spouse when the case has one), then
+    // the savings, known-income and lump-sum accounts; duplicates, inactive
+    // ones (unless aIncludeInactive) and rejected ones are left out.
+    void GetAccounts(TRetireAccounts& aActs, bool aIncludeInactive, const TCheckActFunc& aCheckAct);
+
+    // -------------------------------------------------- the withdrawal loop
+    // Exposed for the tests of its parts.
+    void CalcTaxNeutralIncome();
+    // Fills one person's month from a table row.
+    void FillPersonMonth(TClientSpouse aCS, TRetireValuesTimePeriod& aPeriod, TRetirePersonBase* aPerson,
+                         TRetirePersonMonth& aRec);
+    // Summaries: aMode 1 rolling years, 2 calendar years.
+    void SummarizePeriods(int aMode, TRetireValuesTimePeriods* aPeriods, TRetireValuesTimePeriod* aTotals,
+                          TRetireValuesTimePeriod* aAverages, TRetireValuesTimePeriods* aAvgPeriods);
+
+    // ================================================================
+    // Savings needed and funding measures. The bodies live in
+    // RetireSavingsNeeded.cpp; members may be added inside this block.
+    // ================================================================
+    // The present value at retirement start of all monthly shortfalls; with
+    // aUpdateValues the rows' NewSavingsBalance / NewSavingsIncome are set.
+    // Works on the current table (Calculate calls it).
+    Currency GetAddSavingsNeeded(bool aUpdateValues);
+    // Level savings per period (paycheck or month) until retirement.
+    Currency CalcMonthlySavingsNeeded(TClientSpouse aCS, TRetireTaxSavingsMethod aTaxMethod, double aBracket,
+                                      double aDelayYears);
+    Currency GetMonthlySavingsNeeded(TClientSpouse aCS, double aDelayYears);
+    Currency GetLumpSumSavingsNeeded(TRetireTaxSavingsMethod aTaxMethod, bool aAtRetire, int aYears);
+    double GetPercentOfIncomeFunded(int aDigits);
+    void FullyFundedRetireDate(TDateTime& aClientDate, TDateTime& aSpouseDate);
+    // The household's current contributions per savings period; no
+    // recalculation.
+    Currency CurrRetireSavings();
+    // ================================================ end of savings needed
+
+private:
+    friend class TRetireTaxNeutralRun;   // the withdrawal loop (RetireSavingValuesLoop.cpp)
+
+    void PrepareCalc();
+    // The income models' change handler.
+    void ModelsChanged(void* aSender);
+    void PrepareIncomeNeed();
+    void UpdateDailyRates();
+    // Moves the spouse's savings and known incomes to the client when the
+    // case has no spouse.
+    void MoveSpouseActsToClient();
+    // Calculate when dirty (the Dirty flag alone).
+    void CheckDirtyFlag();
+    // Calculate when GetDirty.
+    void CheckDirty();
+
+    Currency FSavingsNeededPreTax = Currency::FromRaw(-10000);
+    Currency FSavingsNeededAfterTax = Currency::FromRaw(-10000);
+    std::unique_ptr<TRetireIncomeTaxTiers> FIncomeNeedBrackets;
+    std::unique_ptr<TRetireAccounts> FAccounts;
+    TNotifyEvent FOnChanged;
+    TRetireCalcs* FRetireCalcs;
+    Currency FRetireSavingsNeeded;
+    bool FDirty = true;
+    Currency FInitialNeed;
+    // The side fund first: the tables keep a pointer to it.
+    std::unique_ptr<TRetireIncomeModels> FIncomeModels;
+    std::unique_ptr<TRetireSideFundAct> FSideFundAct;
+    std::unique_ptr<TRetireValuesMonthlyMonies> FMonthlyValues;
+    std::unique_ptr<TRetireValuesTimePeriods> FAnnualValues;
+    std::unique_ptr<TRetireValuesTimePeriods> FMonthlyAvgs;
+    std::unique_ptr<TRetireAverageValuesTimePeriod> FAverages;
+    std::unique_ptr<TRetireAverageValuesTimePeriod> FRetireTotals;
+    double FPreRetireROR = 0;
+    double FRetireROR = 0;
+    double FYearsUntilRetire = 0;
+    bool FIncreaseMonthlySavings = false;
+    std::unique_ptr<TRetireTaxCalcClass> FTaxCalc;
+    std::unique_ptr<TRetireActDistMgr> FDistMgr;
+    bool FEvenDistributions = false;
+    std::array<double, 2> FDailyFactor{1.0, 1.0};
+    // [year type][days - 2], days 2..366.
+    std::array<std::array<double, 365>, 2> FDailyGrowth{};
+    TRetireCalcSettings* FSettings;
+
+    // ---------------------------------------- savings needed: private part
+    // The growth-factor cache; made on first use by the savings-needed
+    // code (shared_ptr: its deleter is bound where it is made).
+    std::shared_ptr<TPreRetireRORs> FPreRetireRORs;
+    // ----------------------------------------- end of savings needed part
+};

@@ -1,0 +1,471 @@
+// The withdrawal loop of the savings-gap driver: every account's month step,
+// then the household's need met from the accounts in the distribution
+// order, month by month, year by year.
+//
+// Each projection year is run in two passes. The first pass steps every
+// distributing account through the months of the year (its scheduled,
+// required income) and parks income above the need in the side fund. The
+// second pass asks the accounts, in priority order, for whatever need is
+// still open, and in December takes the year-end required distributions and
+// (when the settings say so) hands the year's unused side-fund deposits
+// back to their accounts.
+#include "engine/driver/RetireSavingValues.h"
+
+#include "core/types/Exception.h"
+#include "engine/accounts/ActRetireMonths.h"
+#include "engine/accounts/RetireAccount.h"
+#include "engine/accounts/RetireActMgr.h"
+#include "engine/accounts/RetirePersonBase.h"
+#include "engine/accounts/SavingsAct.h"
+#include "engine/driver/RetireActDistMgr.h"
+#include "engine/driver/RetireSideFund.h"
+#include "engine/needs/CustomExpenses.h"
+#include "engine/needs/RetireIncomeNeed.h"
+#include "engine/rules/RetireCalcSettings.h"
+#include "platform/trace/Trace.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// The RMD method of a savings account that inherited the money.
+constexpr int InheritedRMDMethod = 2;
+
+// The side fund before every other account; a cash-balance pension before a
+// defined-benefit one; every other pair keeps its order.
+int CompareDistActs(TRetireAccount* A, TRetireAccount* B)
+{
+    const bool aSide = A->RetireAccountType() == ratSideFund;
+    const bool bSide = B->RetireAccountType() == ratSideFund;
+    if (aSide != bSide)
+        return aSide ? -1 : 1;
+    if (A->IsDBCashAccount() && B->IsDBAccount() && !B->IsDBCashAccount())
+        return -1;
+    if (A->IsDBAccount() && !A->IsDBCashAccount() && B->IsDBCashAccount())
+        return 1;
+    return 0;
+}
+
+}   // namespace
+
+// One run of the loop: its working lists, freed when it ends however it ends.
+class TRetireTaxNeutralRun
+{
+public:
+    explicit TRetireTaxNeutralRun(TRetireSavingValues& aValues)
+        : FValues(aValues), FCalcs(*aValues.FRetireCalcs), FMgr(&FCalcs.ActMgr()), FSideFund(*aValues.FSideFundAct),
+          FMonths(*aValues.FMonthlyValues), FSettings(*aValues.FSettings), FDistActs(FMgr), FTransferActs(FMgr),
+          FRequestActs(FMgr), FEvenActs(FMgr)
+    {}
+
+    void Run();
+
+private:
+    void FillPersonMonths(TRetireValuesTimePeriod& aPeriod);
+    TRetirePersonMonth& PersonMonthOf(TRetireAccount* aAct);
+    void FirstPass(TRetireValuesTimePeriod& aPeriod);
+    void SecondPass(TRetireValuesTimePeriod& aPeriod, int aPeriodIdx, int aYearNo, bool aFirstOfYear);
+    void RequestPasses(TRetireValuesTimePeriod& aPeriod, int aPeriodIdx, Currency& aNeed);
+    void YearEndRMDs(TRetireValuesTimePeriod& aPeriod, Currency& aNeed);
+    void AddAccountIncome(TRetireAccountRequestType aRequestType, TRetireAccount* aAccount,
+                          TRetireValuesTimePeriod& aPeriod, Currency aPreTaxIncome, Currency& aNeed, Currency& aIncome);
+    void ProcessTransfers(TRetireValuesTimePeriod& aPeriod, TRetireActTxs& aTxs);
+    void ParkExcess(TRetireValuesTimePeriod& aPeriod, Currency aNeed);
+    void PostPeriodBalances();
+    bool TakesPart(TRetireAccount* aAct, TDateTime aDate);
+
+    TRetireSavingValues& FValues;
+    TRetireCalcs& FCalcs;
+    TRetireActMgr* FMgr;
+    TRetireSideFundAct& FSideFund;
+    TRetireValuesMonthlyMonies& FMonths;
+    TRetireCalcSettings& FSettings;
+
+    TRetireAccounts FDistActs;
+    TRetireAccounts FTransferActs;
+    TRetireAccounts FRequestActs;
+    TRetireAccounts FEvenActs;
+    TRetireUpdatedBalances FUpdatedBalances;
+    TRetireActTxs FTxs;
+    TSideFundActAdjBalances FAdjBalances;
+    // Kept across the accounts of a month.
+    Currency FBalance;
+    Currency FEvenTotal;
+
+    TRetireAccountRequestType FHighType = rartRestrictedNeed;
+    bool FYearlyOrder = false;
+    bool FHasExpenses = false;
+    TClientSpouse FHighCS = csClient;
+    TRetireCustomExpenses* FExpenses = nullptr;
+    std::array<TRetirePersonMonth, 2> FPersonMonths{};
+};
+
+void TRetireTaxNeutralRun::Run()
+{
+    FHighType = FValues.FDistMgr->HighRequestType();
+
+    // Accounts that must be ready before any distribution.
+    TRetireAccounts& all = *FValues.FAccounts;
+    for (int i = 0; i < all.Count(); ++i)
+        if (all.Items(i)->GetCalcBeforeDist())
+            all.Items(i)->Calculate();
+
+    TRetireAccounts active(FMgr);
+    FValues.GetAccounts(active);
+    std::vector<TRetireAccount*> dist;
+    for (int i = 0; i < active.Count(); ++i)
+    {
+        TRetireAccount* act = active.Items(i);
+        if (act->GetActHasDist())
+            dist.push_back(act);
+        if (act->GetHasTransfers())
+            FTransferActs.AddAct(act);
+    }
+    std::stable_sort(dist.begin(), dist.end(),
+                     [](TRetireAccount* a, TRetireAccount* b) { return CompareDistActs(a, b) < 0; });
+    for (TRetireAccount* act : dist)
+    {
+        FDistActs.AddAct(act);
+        if (act->GetDirty())
+            act->Calculate();
+    }
+    for (int i = 0; i < active.Count(); ++i)
+    {
+        TRetireAccount* act = active.Items(i);
+        if (act->AllowReRequest() && FDistActs.ContainsAct(act))
+            FRequestActs.AddAct(act);
+    }
+    const TTaxNeutralConfig& order = FValues.FDistMgr->TaxNeutral();
+    order.SortRetireActs(FRequestActs);
+
+    FYearlyOrder = FCalcs.Advanced() && order.HasPostRetirementSortOrder(FCalcs.GetFirstRetireYear());
+    if (TRetireNeedBase* model = FValues.FIncomeModels->ActiveModel())
+    {
+        FExpenses = &model->CustomExpenses();
+        FHasExpenses = FExpenses->HasActiveExpenses();
+    }
+    FHighCS = FCalcs.HighCS();
+
+    if (FMonths.AnnualIndexes().Count() == 0 && FMonths.Count() > 0)
+        FMonths.UpdateAnnualIndexes();
+    const TRetireYearIndexes& years = FMonths.AnnualIndexes();
+    for (int yearNo = 0; yearNo < years.Count(); ++yearNo)
+    {
+        const TRetireYearIndex* year = years.Items(yearNo);
+        FSideFund.ClearCurrYearDeposits();
+        for (int m = year->StartIdx(); m <= year->EndIdx(); ++m)
+            FirstPass(*FMonths.Items(m));
+        FEvenActs.Clear();
+        for (int m = year->StartIdx(); m <= year->EndIdx(); ++m)
+            SecondPass(*FMonths.Items(m), m, yearNo, m == year->StartIdx());
+    }
+
+    PostPeriodBalances();
+    for (int i = 0; i < FDistActs.Count(); ++i)
+        FDistActs.Items(i)->MonthlyValues().UpdateTotals();
+}
+
+bool TRetireTaxNeutralRun::TakesPart(TRetireAccount* aAct, TDateTime aDate)
+{
+    return aAct->GetDistRequestStartDate() <= aDate && aDate <= aAct->GetDistRequestEndDate();
+}
+
+void TRetireTaxNeutralRun::FillPersonMonths(TRetireValuesTimePeriod& aPeriod)
+{
+    for (int cs = csClient; cs <= FHighCS; ++cs)
+    {
+        const auto who = static_cast<TClientSpouse>(cs);
+        FValues.FillPersonMonth(who, aPeriod, FCalcs.Persons(cs), FPersonMonths[cs]);
+    }
+}
+
+TRetirePersonMonth& TRetireTaxNeutralRun::PersonMonthOf(TRetireAccount* aAct)
+{
+    // An account without a person, or of a person outside the household,
+    // steps with the client's month.
+    if (aAct->GetHasPerson() && aAct->Person() && aAct->Person()->ClientSpouse() <= FHighCS)
+        return FPersonMonths[aAct->Person()->ClientSpouse()];
+    return FPersonMonths[csClient];
+}
+
+void TRetireTaxNeutralRun::FirstPass(TRetireValuesTimePeriod& aPeriod)
+{
+    FillPersonMonths(aPeriod);
+    if (FHasExpenses)
+        FExpenses->ExpensesForDates(aPeriod, aPeriod.CustomExpenses());
+    Currency need = aPeriod.TotalNeed();
+
+    if (FTransferActs.Count() > 0)
+    {
+        FTxs.Clear();
+        for (int i = 0; i < FTransferActs.Count(); ++i)
+        {
+            TRetireAccount* act = FTransferActs.Items(i);
+            act->AddMonthTransfers(PersonMonthOf(act), FTxs);
+        }
+        if (FTxs.Count() > 0 && FTxs.TotalFor(false, false) > Currency())
+            ProcessTransfers(aPeriod, FTxs);
+    }
+
+    for (int i = 0; i < FDistActs.Count(); ++i)
+    {
+        TRetireAccount* act = FDistActs.Items(i);
+        if (act != &FSideFund && !TakesPart(act, aPeriod.Date()))
+            continue;
+        double percentTaxable = 0;
+        const Currency amount = act->RequestFunds(PersonMonthOf(act), percentTaxable);
+        Currency income;
+        AddAccountIncome(rartRequired, act, aPeriod, amount, need, income);
+    }
+    ParkExcess(aPeriod, need);
+}
+
+void TRetireTaxNeutralRun::ParkExcess(TRetireValuesTimePeriod& aPeriod, Currency aNeed)
+{
+    if (aNeed < Currency() && FSettings.HandleExcessIncome() != rheiIgnore)
+        aPeriod.AddBalanceToAct(&FSideFund, -aNeed);
+}
+
+void TRetireTaxNeutralRun::SecondPass(TRetireValuesTimePeriod& aPeriod, int aPeriodIdx, int aYearNo, bool aFirstOfYear)
+{
+    if (FYearlyOrder && (aPeriod.Month() == 1 || (aYearNo == 0 && aFirstOfYear)))
+        FValues.FDistMgr->TaxNeutral().SortRetireActs(aPeriod.Year(), FRequestActs);
+
+    TRetireAccountRequestTypeSet transfers;
+    transfers.Include(rartTransfer);
+    Currency need = aPeriod.TotalNeed() - aPeriod.GetTotalIncome({}, transfers, rittAfterTax, {});
+    if (aPeriod.Shortfall() > Currency())
+        RequestPasses(aPeriod, aPeriodIdx, need);
+    if (aPeriod.Month() == 12)
+        YearEndRMDs(aPeriod, need);
+    ParkExcess(aPeriod, need);
+}
+
+void TRetireTaxNeutralRun::YearEndRMDs(TRetireValuesTimePeriod& aPeriod, Currency& aNeed)
+{
+    for (int i = 0; i < FDistActs.Count(); ++i)
+    {
+        TRetireAccount* act = FDistActs.Items(i);
+        if (!(act->GetDistRequestStartDate() < aPeriod.Date()) || !act->GetHasRMDMoney())
+            continue;
+        const Currency amount = act->GetEOYRMDDist(aPeriod.Date());
+        if (amount > Currency())
+        {
+            Currency income;
+            AddAccountIncome(rartRMDRequirements, act, aPeriod, amount, aNeed, income);
+        }
+    }
+    if (FSettings.HandleExcessIncome() != rheiSideFundForYear)
+        return;
+    FSideFund.ComputeYearEndAdjBalances(FAdjBalances);
+    if (FAdjBalances.Count() > 0)
+    {
+        aPeriod.Accounts().UpdateBalance(&FSideFund, Currency());
+        for (int i = 0; i < FAdjBalances.Count(); ++i)
+        {
+            const TSideFundActAdjBalance* adj = FAdjBalances.Items(i);
+            aPeriod.AddIgnoredIncome(adj->Act(), adj->Balance());
+        }
+    }
+    FAdjBalances.Clear();
+}
+
+void TRetireTaxNeutralRun::RequestPasses(TRetireValuesTimePeriod& aPeriod, int aPeriodIdx, Currency& aNeed)
+{
+    bool inheritedRMD = false;
+    TSavingsActs& savings = FCalcs.SavingsActs();
+    for (int i = 0; i < savings.Count() && !inheritedRMD; ++i)
+        inheritedRMD = savings.Items(i)->RMDMethodValue() == InheritedRMDMethod;
+    const bool rmdFirst = inheritedRMD || aPeriod.RMDRequired(csClient) ||
+                          (aPeriod.RMDRequired(csSpouse) && FCalcs.HasSpouse() && FRequestActs.HasRMDMoney());
+    const TRetireAccountRequestType start = rmdFirst ? rartRMDRequirements : rartRestrictedNeed;
+    if (FHighType < start)
+        return;
+
+    const TDateTime date = aPeriod.Date();
+    bool even = false;
+    for (int type = start; type <= FHighType && aNeed > Currency(); ++type)
+    {
+        auto current = static_cast<TRetireAccountRequestType>(type);
+        do
+        {
+            if (FValues.FEvenDistributions && !even && type == start)
+            {
+                FEvenTotal = Currency();
+                FEvenActs.Clear();
+                for (int i = 0; i < FRequestActs.Count(); ++i)
+                {
+                    TRetireAccount* act = FRequestActs.Items(i);
+                    TActRetireMonths& months = act->MonthlyValues();
+                    if (act->GetHasBalance() && months.Count() > 0 && months.Last()->Balance() > Currency())
+                    {
+                        FEvenActs.AddAct(act);
+                        FEvenTotal += months.Last()->Balance();
+                    }
+                }
+                even = FEvenTotal > Currency();
+                current = rartRestrictedNeed;
+            }
+            else if (even)
+                even = false;
+
+            if (current == rartRestrictedNeed && FSideFund.HasDepositsForDate(date))
+            {
+                std::vector<int> used;
+                const Currency drawn = FSideFund.WithdrawForNeed(FBalance, used, aNeed, date);
+                if (drawn > Currency())
+                {
+                    aPeriod.Accounts().AddActValues(&FSideFund, current, drawn, Currency(), Currency(), drawn, FBalance,
+                                                    nullptr);
+                    aNeed -= drawn;
+                    if (aNeed <= Currency())
+                        return;
+                }
+            }
+
+            for (int i = 0; i < FRequestActs.Count(); ++i)
+            {
+                TRetireAccount* act = FRequestActs.Items(i);
+                if (!(even || current != rartRMDRequirements || act->GetHasRMDMoney()))
+                    continue;
+                if (!TakesPart(act, date) || !act->MonthlyValues().DateInRange(date))
+                    continue;
+                Currency request = aNeed;
+                if (even && FEvenTotal > Currency())
+                {
+                    if (FEvenActs.ContainsAct(act))
+                    {
+                        const TActRetireMonths& months = act->MonthlyValues();
+                        FBalance = act->GetHasBalance() && months.Count() > 0 ? months.Last()->Balance() : Currency();
+                        // The account's share of the need in whole dollars,
+                        // never more than the need.
+                        const double share = std::ceil(FBalance / FEvenTotal * aNeed.ToDouble());
+                        request = std::min(Currency(share), aNeed);
+                        FEvenTotal -= FBalance;
+                    }
+                    else
+                        request = Currency();
+                }
+                const Currency granted = act->ReRequestFunds(current, date, request, 0, FBalance, &FUpdatedBalances);
+                if (granted > Currency())
+                {
+                    Currency income;
+                    AddAccountIncome(current, act, aPeriod, granted, aNeed, income);
+                }
+                for (int u = 0; u < FUpdatedBalances.Count(); ++u)
+                {
+                    const int idx = aPeriodIdx + 1 + u;
+                    if (idx < FMonths.Count())
+                        FMonths.Items(idx)->Accounts().UpdateBalance(act, FUpdatedBalances.Items(u)->Balance());
+                }
+                FUpdatedBalances.Clear();
+                if (aNeed <= Currency())
+                    break;
+            }
+        } while (even);
+    }
+}
+
+void TRetireTaxNeutralRun::AddAccountIncome(TRetireAccountRequestType aRequestType, TRetireAccount* aAccount,
+                                            TRetireValuesTimePeriod& aPeriod, Currency aPreTaxIncome, Currency& aNeed,
+                                            Currency& aIncome)
+{
+    const Currency before = aNeed;
+    const Currency used = std::min(std::max(aNeed, Currency()), aPreTaxIncome);
+    aNeed -= aPreTaxIncome;
+    const bool ignore = FSettings.HandleExcessIncome() == rheiIgnore;
+    if (aNeed < Currency() && ignore)
+    {
+        aPeriod.AddIgnoredIncome(aAccount, -aNeed);
+        aNeed = Currency();
+    }
+    const Currency balance = aAccount->GetBalanceForDate(true, aPeriod.Date());
+    aPeriod.AddAccount(aAccount, aRequestType, aPreTaxIncome, Currency(), used, Currency(), balance, nullptr);
+    aIncome = used;
+    const Currency excess = std::max(-aNeed, Currency()) - std::max(-before, Currency());
+    if (excess > Currency() && !ignore)
+        FSideFund.RecordDeposit(aAccount, aRequestType, excess, aPeriod.Date());
+}
+
+void TRetireTaxNeutralRun::ProcessTransfers(TRetireValuesTimePeriod& aPeriod, TRetireActTxs& aTxs)
+{
+    TRetireActTxs newTxs;
+    for (int i = 0; i < aTxs.Count(); ++i)
+    {
+        TRetireActTx* tx = aTxs.Items(i);
+        if (TRetireAccount* target = tx->ToAccount())
+            target->DepositTransfer(*tx, newTxs, aPeriod.Date());
+    }
+    aPeriod.Accounts().Transfers().AddCopies(aTxs);
+    aPeriod.Accounts().Transfers().AddCopies(newTxs);
+}
+
+void TRetireTaxNeutralRun::PostPeriodBalances()
+{
+    for (int a = 0; a < FDistActs.Count(); ++a)
+    {
+        TRetireAccount* act = FDistActs.Items(a);
+        const TActRetireMonths& values = act->MonthlyValues();
+        if (!act->GetPostsPeriodBalances() || values.Count() == 0)
+            continue;
+        const int base = FMonths.IndexOfDate(values.First()->Date());
+        for (int j = 0; j < values.Count(); ++j)
+        {
+            const TActRetireMonth* value = values.Items(j);
+            TRetireValuesTimePeriod* period = nullptr;
+            const int idx = base + j;
+            if (base >= 0 && idx < FMonths.Count() && FMonths.Items(idx)->Date() == value->Date())
+                period = FMonths.Items(idx);
+            else
+                period = FMonths.ByDate(value->Date());
+            if (period)
+                period->Accounts().UpdateBalance(act, value->Balance());
+        }
+    }
+}
+
+// ------------------------------------------------------------- the driver
+
+void TRetireSavingValues::CalcTaxNeutralIncome()
+{
+    TTraceMethod trace(QStringLiteral("CalcTaxNeutralIncome"));
+    TRetireTaxNeutralRun run(*this);
+    run.Run();
+}
+
+void TRetireSavingValues::FillPersonMonth(TClientSpouse aCS, TRetireValuesTimePeriod& aPeriod,
+                                          TRetirePersonBase* aPerson, TRetirePersonMonth& aRec)
+{
+    const TClientSpouse other = aCS == csClient ? csSpouse : csClient;
+    aRec = TRetirePersonMonth();
+    aRec.Person = aPerson;
+    aRec.Date = aPeriod.Date();
+    aRec.Year = static_cast<Word>(aPeriod.Year());
+    aRec.Month = static_cast<Word>(aPeriod.Month());
+    aRec.LeapYear = aPeriod.LeapYear();
+    aRec.Days = aPeriod.Days();
+    aRec.RetireStatus = aPeriod.RetireStatus();
+    aRec.LivingStatus = aPeriod.GetLivingStatus(aCS);
+    aRec.Age = aPeriod.GetAge(aCS);
+    aRec.SpouseAge = aPeriod.GetAge(other);
+    aRec.EOYAge = aPeriod.GetEOYAge(aCS);
+    aRec.SpouseEOYAge = aPeriod.GetEOYAge(other);
+    aRec.YearsRetired = aPeriod.GetYearsRetired(aCS);
+    TRetirePersonBase* partner = FRetireCalcs->HasSpouse() ? FRetireCalcs->Persons(other) : nullptr;
+    if (aPerson && partner && aPerson->RetireLifeExpectDate() <= aPeriod.EOYDate())
+    {
+        // The owner has died by the year's end: the survivor's RMD rules.
+        aRec.RMDRequired = aPeriod.GetRMDRequired(other);
+        aRec.RMDAge = aRec.SpouseEOYAge;
+        aRec.RMDBirthYear = partner->BirthYear();
+    }
+    else
+    {
+        aRec.RMDRequired = aPeriod.GetRMDRequired(aCS);
+        aRec.RMDAge = aRec.EOYAge;
+        aRec.RMDBirthYear = aPerson ? aPerson->BirthYear() : 0;
+    }
+}
