@@ -4,6 +4,21 @@
 // that is funded, the fully funded retirement dates and the household's
 // current contributions.
 #include "engine/driver/PreRetireROR.h"
+#include "engine/driver/RetireSavingValues.h"
+#include "engine/driver/tests/HouseholdFixture.h"
+
+#include "core/DateRoutines.h"
+#include "core/types/Clock.h"
+#include "core/types/Exception.h"
+#include "engine/EngineRegistration.h"
+#include "engine/accounts/KnownIncomeAct.h"
+#include "engine/accounts/RetirePersonBase.h"
+#include "engine/needs/CustomExpenses.h"
+#include "engine/needs/DollarNeedModel.h"
+#include "engine/needs/MonthlyMoneyTable.h"
+#include "engine/needs/RetireIncomeNeed.h"
+#include "engine/rules/RetireCalcSettings.h"
+#include "tests/support/QtPrinters.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -68,6 +83,353 @@ TEST(PreRetireRORs, FindCachesByYearTypeDaysAndRateWithinATenThousandth)
     }
     EXPECT_EQ(rors.Count(), 5);
     EXPECT_EQ(rors.Find(0, 30, 6.0), rors.Items(2));
+}
+
+// ------------------------------------------------------------ a small case
+//
+// Figures marked "by hand" were worked out with 50-digit decimal
+// arithmetic: growth over d days is (1 + rate/100)^(d/365) (366 in a leap
+// year), each step rounded to cents with a half cent to the even cent.
+
+Currency Money(const char* aText)
+{
+    return Currency::FromString(QString::fromLatin1(aText));
+}
+
+// Today is 15 June 2026. A client alone, born 15 June 1966, retiring at 65
+// at the end of June 2031, with a dollar need and no inflation; no accounts
+// unless a test adds them.
+class SmallCase : public ::testing::Test
+{
+protected:
+    explicit SmallCase(double aLifeExpectAge = 65.5, TDateTime aToday = EncodeDate(2026, 6, 15)) : Clock(aToday)
+    {
+        Client.SetDOB(EncodeDate(1966, 6, 15));
+        Client.SetRetireAgeInt(65);
+        Client.SetRetireMonth(6);
+        Client.SetRetireLifeExpectMethod(lemAge);
+        Client.SetRetireLifeExpectAgeData(aLifeExpectAge);
+        Values.IncomeModels().SetIncomeMethod(ritnmDollar);
+    }
+
+    // Paid monthly from aStart (a date or the owner's retirement) to the
+    // owner's death.
+    TKnownIncomeAct* AddIncome(int aMonthly, TKnownIncomeStarting aStart = kisOwnerRetire, TDateTime aDate = 0)
+    {
+        TKnownIncomeValues v;
+        v.PayValue = Currency(aMonthly);
+        v.StartingMethod = aStart;
+        v.StartingValue = aDate;
+        return Calcs.KnownIncomeActs().AddAccount(v, raoClient, Calcs.KnownIncomeActs().Count() + 1,
+                                                  QStringLiteral("Income %1").arg(aMonthly));
+    }
+
+    // A one-time expense on aDate, not inflated.
+    void AddExpense(TDateTime aDate, int aAmount)
+    {
+        TRetireCustomExpenses& expenses = Need->CustomExpenses();
+        auto* expense = new TRetireCustomExpense(&expenses, expenses.Count() + 1);
+        expense->SetFreq(sefLumpSum);
+        expense->SetStartMethod(resmDate);
+        expense->SetStartValue(aDate);
+        expense->SetExpense(Currency(aAmount));
+        expense->SetExpenseCOLA(0);
+        expense->SetTaxType(cettTaxed);
+        expense->SetActive(true);
+        expenses.Add(expense);
+    }
+
+    TRetireValuesMonthlyMonies& Months() { return Values.MonthlyValues(); }
+
+    // The need models before the case that makes one.
+    bool Registered = (RegisterNeedModelClasses(), true);
+    TFixedClock Clock;
+    THouseholdPersonKind Kind;
+    TRetireCalcs Calcs{false, &Kind};
+    TRetirePersonBase& Client = *Calcs.Client();
+    TRetireSavingValues& Values = Calcs.RetireValues();
+    TRetireIncomeDollarModel* Need = DollarModelOf(Values.IncomeModels());
+};
+
+// ------------------------------------------------- the shortfalls' value
+
+TEST_F(SmallCase, NoShortfallNeedsNothingAndLeavesTheNewSavingsColumnsAlone)
+{
+    Need->SetClientIncome(Currency(0));
+    ASSERT_EQ(Values.RetireSavingsNeeded(), Currency());
+    TRetireValuesMonthlyMonies& months = Months();
+    ASSERT_GT(months.Count(), 2);
+    for (int i = 0; i < months.Count(); ++i)
+    {
+        months.Items(i)->SetNewSavingsBalance(Currency(7));
+        months.Items(i)->SetNewSavingsIncome(Currency(3));
+    }
+    EXPECT_EQ(Values.GetAddSavingsNeeded(true), Currency());
+    for (int i = 0; i < months.Count(); ++i)
+    {
+        EXPECT_EQ(months.Items(i)->NewSavingsBalance(), Currency(7)) << i;
+        EXPECT_EQ(months.Items(i)->NewSavingsIncome(), Currency(3)) << i;
+    }
+    EXPECT_EQ(Values.CalcMonthlySavingsNeeded(csClient, rtsmNoTaxes, -1, 0), Currency());
+    EXPECT_EQ(Values.GetMonthlySavingsNeeded(csClient, 0), Currency());
+}
+
+class SmallCaseTwoYears : public SmallCase
+{
+protected:
+    SmallCaseTwoYears() : SmallCase(67) {}
+};
+
+TEST_F(SmallCaseTwoYears, OneShortfallOfAThousandInMonthTwelveAtNoGrowthNeedsAThousand)
+{
+    Need->SetClientIncome(Currency(0));
+    AddExpense(EncodeDate(2032, 6, 15), 1000);
+    Values.SetRetireROR(0);
+    EXPECT_EQ(Values.RetireSavingsNeeded(), Currency(1000));
+
+    const TRetireValuesMonthlyMonies& months = Months();
+    ASSERT_EQ(months.Items(12)->Date(), EncodeDate(2032, 6, 30));
+    EXPECT_EQ(months.Items(12)->Shortfall(), Currency(1000));
+    EXPECT_EQ(months.Items(0)->NewSavingsBalance(), Currency(1000));
+    for (int i = 1; i <= 12; ++i)
+    {
+        EXPECT_EQ(months.Items(i)->NewSavingsBalance(), Currency(1000)) << i;
+        EXPECT_EQ(months.Items(i)->NewSavingsIncome(), i == 12 ? Currency(1000) : Currency()) << i;
+    }
+    // The months after the last shortfall are left as they were.
+    EXPECT_EQ(months.Items(13)->NewSavingsBalance(), Currency());
+}
+
+TEST_F(SmallCase, ShortfallsAreDiscountedMonthByMonthAtTheRetirementRate)
+{
+    // 1,000.00 short in each of the six months July to December 2031,
+    // discounted at 6 %: 5,898.11 by hand. The new-savings balance then
+    // pays each month's shortfall and ends at 0.00.
+    Need->SetClientIncome(Currency(1000));
+    Values.SetRetireROR(6);
+    EXPECT_EQ(Values.RetireSavingsNeeded(), Money("5898.11"));
+
+    const TRetireValuesMonthlyMonies& months = Months();
+    ASSERT_EQ(months.Count(), 7);
+    const char* balances[] = {"5898.11", "5927.37", "4951.82", "3970.79", "2985.53", "1995.06", "1000.00"};
+    for (int i = 0; i < 7; ++i)
+    {
+        EXPECT_EQ(months.Items(i)->NewSavingsBalance(), Money(balances[i])) << i;
+        EXPECT_EQ(months.Items(i)->NewSavingsIncome(), i == 0 ? Currency() : Currency(1000)) << i;
+    }
+}
+
+// ------------------------------------------------------------ level savings
+
+TEST_F(SmallCase, LevelSavingsAreTheSmallestCentThatGrowsToTheTarget)
+{
+    // 5,898.11 needed at the end of June 2031; 61 monthly deposits from the
+    // end of June 2026 (5.04 years, 60 payments counted for the first
+    // guess).
+    Need->SetClientIncome(Currency(1000));
+    Values.SetRetireROR(6);
+    ASSERT_DOUBLE_EQ(Values.YearsUntilRetire(), 5.04);
+
+    struct Case
+    {
+        double PreRetireROR;
+        bool Increase;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {0, false, "96.70"},   // 61 x 96.70 = 5,898.70; 61 x 96.69 falls short
+        {6, false, "83.29"},
+        {6, true, "77.67"},   // raised 3 % every January
+    };
+    Client.SetRaises(3);
+    Client.SetRaiseCheckNo(1);
+    for (const Case& c : cases)
+    {
+        Values.SetPreRetireROR(c.PreRetireROR);
+        Values.SetIncreaseMonthlySavings(c.Increase);
+        EXPECT_EQ(Values.RetireSavingsNeeded(), Money("5898.11"));
+        EXPECT_EQ(Values.GetMonthlySavingsNeeded(csClient, 0), Money(c.Expected))
+            << c.PreRetireROR << " " << c.Increase;
+    }
+}
+
+TEST_F(SmallCase, LevelSavingsWithoutTimeToSaveAreTheWholeTarget)
+{
+    Need->SetClientIncome(Currency(1000));
+    Values.SetRetireROR(6);
+    const Currency target = Values.RetireSavingsNeeded();
+    EXPECT_EQ(Values.GetMonthlySavingsNeeded(csClient, 5.04), target);
+    EXPECT_EQ(Values.GetMonthlySavingsNeeded(csClient, 30), target);
+    // Less than one payment left.
+    EXPECT_EQ(Values.GetMonthlySavingsNeeded(csClient, 4.96), target);
+}
+
+class SmallCaseRetiringToday : public SmallCase
+{
+protected:
+    SmallCaseRetiringToday() : SmallCase(65.5, EncodeDate(2031, 6, 30)) {}
+};
+
+TEST_F(SmallCaseRetiringToday, LevelSavingsWithNoYearsUntilRetirementAreTheWholeTarget)
+{
+    Need->SetClientIncome(Currency(1000));
+    Values.SetRetireROR(6);
+    EXPECT_EQ(Values.YearsUntilRetire(), 0.0);
+    EXPECT_EQ(Values.GetMonthlySavingsNeeded(csClient, 0), Money("5898.11"));
+}
+
+TEST_F(SmallCase, LevelSavingsOfAPersonOutsideTheCaseRaiseTheListError)
+{
+    Need->SetClientIncome(Currency(1000));
+    EXPECT_THROW(Values.GetMonthlySavingsNeeded(static_cast<TClientSpouse>(2), 0), EListError);
+}
+
+// ---------------------------------------------------------------- lump sums
+
+TEST_F(SmallCase, LumpSumIsDiscountedToTodayOrALaterDateBeforeRetirement)
+{
+    Need->SetClientIncome(Currency(1000));
+    Values.SetRetireROR(6);
+    Values.SetPreRetireROR(6);
+    const Currency atRetire = Money("5898.11");
+    EXPECT_EQ(Values.GetLumpSumSavingsNeeded(rtsmNoTaxes, true, 0), atRetire);
+    EXPECT_EQ(Values.GetLumpSumSavingsNeeded(rtsmNoTaxes, false, 0), Money("4396.88"));
+    EXPECT_EQ(Values.GetLumpSumSavingsNeeded(rtsmNoTaxes, false, 2), Money("4940.75"));
+    // Beyond the first retirement: the value at retirement, undiscounted.
+    EXPECT_EQ(Values.GetLumpSumSavingsNeeded(rtsmNoTaxes, false, 6), atRetire);
+    // A date in the past counts as today.
+    EXPECT_EQ(Values.GetLumpSumSavingsNeeded(rtsmNoTaxes, false, -3),
+              Values.GetLumpSumSavingsNeeded(rtsmNoTaxes, false, 0));
+    // The pre-tax and after-tax measures are -1 after every run.
+    EXPECT_EQ(Values.GetLumpSumSavingsNeeded(rtsmPreTaxMoney, false, 0), Currency(-1));
+    EXPECT_EQ(Values.GetLumpSumSavingsNeeded(rtsmAfterTaxMoney, true, 0), Currency(-1));
+}
+
+// ------------------------------------------------------------ percent funded
+
+TEST_F(SmallCase, PercentFundedFindsTheOffsetWhereIncomeMeetsTheNeed)
+{
+    // 1,000 of income against a need of 2,000: funded while the need is
+    // lowered by half (a shortfall within 0.10 counts as none).
+    Need->SetClientIncome(Currency(2000));
+    AddIncome(1000);
+    Need->SetPercentOffset(10);
+    const double funded = Values.GetPercentOfIncomeFunded(2);
+    EXPECT_GE(funded, 49.99);
+    EXPECT_LE(funded, 50.02);
+    EXPECT_EQ(Need->PercentOffset(), 10);
+    EXPECT_FALSE(Values.GetDirty());
+    EXPECT_GT(Values.RetireSavingsNeeded(), Currency(6000));   // the need at +10 %
+}
+
+TEST_F(SmallCase, PercentFundedIsMinusOneWhenATenthOfTheNeedIsNotFunded)
+{
+    Need->SetClientIncome(Currency(2000));
+    AddIncome(199);
+    EXPECT_EQ(Values.GetPercentOfIncomeFunded(2), -1);
+    EXPECT_EQ(Need->PercentOffset(), 0);
+}
+
+TEST_F(SmallCase, PercentFundedIsMinusTwoWhenThreeTimesTheNeedIsFunded)
+{
+    Need->SetClientIncome(Currency(2000));
+    AddIncome(6000);
+    EXPECT_EQ(Values.GetPercentOfIncomeFunded(2), -2);
+    EXPECT_EQ(Need->PercentOffset(), 0);
+}
+
+TEST_F(SmallCase, PercentFundedWithMoreDigitsThanADoubleHoldsEnds)
+{
+    Need->SetClientIncome(Currency(2000));
+    AddIncome(1000);
+    const double funded = Values.GetPercentOfIncomeFunded(40);
+    EXPECT_NEAR(funded, 50.0, 0.01);
+}
+
+// ------------------------------------------------------- fully funded dates
+
+class FundedDates : public SmallCase
+{
+protected:
+    FundedDates() : SmallCase(90) { Need->SetClientIncome(Currency(1000)); }
+};
+
+TEST_F(FundedDates, AnUnfundedCaseRetiresWhenTheIncomeStarts)
+{
+    // 2,000 a month from January 2033: retiring at the end of December 2032
+    // leaves no month short.
+    AddIncome(2000, kisDate, EncodeDate(2033, 1, 1));
+    const TDateTime start = Client.RetireDate();
+    ASSERT_GT(Values.RetireSavingsNeeded(), Currency());
+    TDateTime client = 0;
+    TDateTime spouse = 0;
+    Values.FullyFundedRetireDate(client, spouse);
+    EXPECT_EQ(DateTimeToQDate(client), QDate(2032, 12, 31));
+    EXPECT_EQ(spouse, -1);
+    EXPECT_EQ(Client.RetireDate(), start);
+    EXPECT_GT(Values.RetireSavingsNeeded(), Currency());
+}
+
+TEST_F(FundedDates, ACaseThatIsNeverFundedAnswersMinusTwo)
+{
+    TDateTime client = 0;
+    TDateTime spouse = 0;
+    Values.FullyFundedRetireDate(client, spouse);
+    EXPECT_EQ(client, -2);
+    EXPECT_EQ(spouse, -2);
+    EXPECT_EQ(DateTimeToQDate(Client.RetireDate()), QDate(2031, 6, 30));
+}
+
+TEST_F(FundedDates, AFundedCaseRetiresAtTheEndOfThisMonthAtTheEarliest)
+{
+    AddIncome(2000, kisToday);
+    TDateTime client = 0;
+    TDateTime spouse = 0;
+    Values.FullyFundedRetireDate(client, spouse);
+    EXPECT_EQ(DateTimeToQDate(client), QDate(2026, 6, 30));
+    EXPECT_EQ(spouse, -1);
+    EXPECT_EQ(DateTimeToQDate(Client.RetireDate()), QDate(2031, 6, 30));
+}
+
+TEST_F(FundedDates, ASpouseUnderFortyHoldsBothDatesToTheMonthTheSpouseTurnsForty)
+{
+    // Born in December 1990: forty at the end of December 2030, six months
+    // before the client's date; the spouse's date moves by the same months.
+    TRetirePersonBase& spouse = *Calcs.Spouse();
+    spouse.SetDOB(EncodeDate(1990, 12, 5));
+    spouse.SetRetireAgeInt(65);
+    spouse.SetRetireMonth(12);
+    spouse.SetRetireLifeExpectMethod(lemAge);
+    spouse.SetRetireLifeExpectAgeData(90);
+    Calcs.SetHasSpouse(true);
+    Need->SetBothRetiredIncome(Currency(1000));
+    Need->SetFirstRetireIncome(Currency(1000));
+    Need->SetSurvivorIncome(Currency(1000));
+    AddIncome(5000, kisToday);
+    ASSERT_EQ(DateTimeToQDate(spouse.RetireDate()), QDate(2055, 12, 31));
+
+    TDateTime clientDate = 0;
+    TDateTime spouseDate = 0;
+    Values.FullyFundedRetireDate(clientDate, spouseDate);
+    EXPECT_EQ(DateTimeToQDate(clientDate), QDate(2030, 12, 31));
+    EXPECT_EQ(DateTimeToQDate(spouseDate), QDate(2055, 6, 30));
+    EXPECT_EQ(DateTimeToQDate(Client.RetireDate()), QDate(2031, 6, 30));
+    EXPECT_EQ(DateTimeToQDate(spouse.RetireDate()), QDate(2055, 12, 31));
+}
+
+// ---------------------------------------------------- current contributions
+
+TEST(CurrRetireSavings, SumsTheDepositsPerMonthOrPerPaycheck)
+{
+    THouseholdFixture home;
+    TRetireSavingValues& values = home.Values();
+    values.MonthlyValues();   // the account list of the last run
+    // Ann: 6 % of 3,200 on 26 paychecks is 416.00 a month; Ben 500.00; the
+    // brokerage account 300.00; the other accounts take no deposits.
+    EXPECT_EQ(values.CurrRetireSavings(), Money("1216.00"));
+    // Per Ann's paycheck: 192.00 + 500 x 12 / 26 + 300 x 12 / 26.
+    home.Calcs().Settings().SetAddSavingsFreq(asfPrePaycheck);
+    EXPECT_EQ(values.CurrRetireSavings(), Money("561.23"));
 }
 
 }   // namespace
