@@ -89,9 +89,9 @@ THouseholdFixture::THouseholdFixture(TDateTime aToday) : FClock(aToday)
     values.SetRetireROR(5);
     values.IncomeModels().SetIncomeMethod(ritnmDollar);
     FNeed = DollarModelOf(values.IncomeModels());
-    FNeed->SetFirstRetireIncome(Currency(7000));
-    FNeed->SetBothRetiredIncome(Currency(8500));
-    FNeed->SetSurvivorIncome(Currency(6000));
+    FNeed->SetFirstRetireIncome(Currency(6000));
+    FNeed->SetBothRetiredIncome(Currency(7500));
+    FNeed->SetSurvivorIncome(Currency(5500));
 
     // Savings: the list sorts itself by payout method, so each account is
     // kept by its pointer.
