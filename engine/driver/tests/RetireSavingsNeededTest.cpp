@@ -13,6 +13,7 @@
 #include "engine/EngineRegistration.h"
 #include "engine/accounts/KnownIncomeAct.h"
 #include "engine/accounts/RetirePersonBase.h"
+#include "engine/accounts/tests/AccountTestSupport.h"
 #include "engine/needs/CustomExpenses.h"
 #include "engine/needs/DollarNeedModel.h"
 #include "engine/needs/MonthlyMoneyTable.h"
@@ -300,6 +301,8 @@ TEST_F(SmallCase, LumpSumIsDiscountedToTodayOrALaterDateBeforeRetirement)
     // A date in the past counts as today.
     EXPECT_EQ(Values.GetLumpSumSavingsNeeded(rtsmNoTaxes, false, -3),
               Values.GetLumpSumSavingsNeeded(rtsmNoTaxes, false, 0));
+    // A tax method outside the range reads the savings needed.
+    EXPECT_EQ(Values.GetLumpSumSavingsNeeded(static_cast<TRetireTaxSavingsMethod>(7), true, 0), atRetire);
     // The pre-tax and after-tax measures are -1 after every run.
     EXPECT_EQ(Values.GetLumpSumSavingsNeeded(rtsmPreTaxMoney, false, 0), Currency(-1));
     EXPECT_EQ(Values.GetLumpSumSavingsNeeded(rtsmAfterTaxMoney, true, 0), Currency(-1));
@@ -415,6 +418,58 @@ TEST_F(FundedDates, ASpouseUnderFortyHoldsBothDatesToTheMonthTheSpouseTurnsForty
     EXPECT_EQ(DateTimeToQDate(spouseDate), QDate(2055, 6, 30));
     EXPECT_EQ(DateTimeToQDate(Client.RetireDate()), QDate(2031, 6, 30));
     EXPECT_EQ(DateTimeToQDate(spouse.RetireDate()), QDate(2055, 12, 31));
+}
+
+// ------------------------------------------------- searches meeting a failure
+
+// An account whose calculation raises from its aFailAt-th run on.
+class TFailingAct : public TTestAccount
+{
+public:
+    TFailingAct(TRetireActMgr* aMgr, TRetirePersonBase* aPerson, int aFailAt)
+        : TTestAccount(aMgr, aPerson), FailAt(aFailAt)
+    {}
+    void Calculate() override
+    {
+        TTestAccount::Calculate();
+        if (FailAt > 0 && Calculations >= FailAt)
+            throw Exception(QStringLiteral("Scripted failure"));
+    }
+    int FailAt;
+};
+
+TEST_F(FundedDates, ADateSearchLeftByAFailingRunPutsTheDatesBack)
+{
+    AddIncome(2000, kisDate, EncodeDate(2033, 1, 1));
+    TFailingAct act(&Calcs.ActMgr(), &Client, 0);
+    const TDateTime start = Client.RetireDate();
+    ASSERT_GT(Values.RetireSavingsNeeded(), Currency());
+    act.FailAt = act.Calculations + 2;   // the first shifted date fails
+
+    TDateTime client = 0;
+    TDateTime spouse = 0;
+    EXPECT_THROW(Values.FullyFundedRetireDate(client, spouse), Exception);
+    EXPECT_EQ(Client.RetireDate(), start);
+    EXPECT_FALSE(Calcs.ActMgr().Calculating());
+    EXPECT_TRUE(Values.GetDirty());
+    act.FailAt = 0;
+    EXPECT_GT(Values.RetireSavingsNeeded(), Currency());
+}
+
+TEST_F(SmallCase, APercentSearchLeftByAFailingRunPutsTheOffsetBack)
+{
+    Need->SetClientIncome(Currency(2000));
+    AddIncome(1000);
+    Need->SetPercentOffset(10);
+    TFailingAct act(&Calcs.ActMgr(), &Client, 0);
+    const Currency needed = Values.RetireSavingsNeeded();
+    act.FailAt = act.Calculations + 2;
+
+    EXPECT_THROW(Values.GetPercentOfIncomeFunded(2), Exception);
+    EXPECT_EQ(Need->PercentOffset(), 10);
+    EXPECT_TRUE(Values.GetDirty());
+    act.FailAt = 0;
+    EXPECT_EQ(Values.RetireSavingsNeeded(), needed);
 }
 
 // ---------------------------------------------------- current contributions
