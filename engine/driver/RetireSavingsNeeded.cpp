@@ -28,7 +28,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <vector>
 
 namespace RetireSavingsNeeded {
@@ -281,44 +280,22 @@ bool IsFunded(TRetireSavingValues& aValues)
     return aValues.RetireSavingsNeeded() <= Currency();
 }
 
-}   // namespace
-
-double TRetireSavingValues::GetPercentOfIncomeFunded(int aDigits)
+// The bisection over the need's percent offset; the caller puts the offset
+// back.
+double SearchPercentFunded(TRetireSavingValues& aValues, TRetireNeedBase& aModel, double aStart, int aDigits)
 {
-    TRetireNeedBase* model = FIncomeModels->ActiveModel();
-    if (!model)
-        return -1;   // no need model: nothing to fund
-
-    const double start = model->PercentOffset();
-    // The offset goes back in any case; the values are recalculated unless
-    // an exception is on its way out (then they stay out of date and the
-    // next read recalculates).
-    struct TRestore
-    {
-        TRetireSavingValues& Values;
-        TRetireNeedBase* Model;
-        double Offset;
-        int Uncaught = std::uncaught_exceptions();
-        ~TRestore()
-        {
-            Model->SetPercentOffset(Offset);
-            if (std::uncaught_exceptions() == Uncaught)
-                Values.CheckDirty();
-        }
-    } restore{*this, model, start};
-
     auto funded = [&](double aOffset) {
-        model->SetPercentOffset(aOffset);
-        return IsFunded(*this);
+        aModel.SetPercentOffset(aOffset);
+        return IsFunded(aValues);
     };
 
     double lo = 0;
     double hi = 0;
-    if (funded(start))
+    if (funded(aStart))
     {
         if (funded(200))
             return -2;
-        lo = start;
+        lo = aStart;
         hi = 200;
     }
     else
@@ -326,7 +303,7 @@ double TRetireSavingValues::GetPercentOfIncomeFunded(int aDigits)
         if (!funded(-90))
             return -1;
         lo = -90;
-        hi = start;
+        hi = aStart;
     }
 
     const double tolerance = std::pow(10.0, -aDigits) * 0.9999999;
@@ -343,6 +320,31 @@ double TRetireSavingValues::GetPercentOfIncomeFunded(int aDigits)
             hi = mid;
     }
     return 100 + lo;
+}
+
+}   // namespace
+
+double TRetireSavingValues::GetPercentOfIncomeFunded(int aDigits)
+{
+    TRetireNeedBase* model = FIncomeModels->ActiveModel();
+    if (!model)
+        return -1;   // no need model: nothing to fund
+
+    const double start = model->PercentOffset();
+    double result = 0;
+    {
+        // The offset goes back also when an exception passes; the values
+        // then stay out of date and the next read recalculates.
+        struct TRestoreOffset
+        {
+            TRetireNeedBase* Model;
+            double Offset;
+            ~TRestoreOffset() { Model->SetPercentOffset(Offset); }
+        } restore{model, start};
+        result = SearchPercentFunded(*this, *model, start, aDigits);
+    }
+    CheckDirty();
+    return result;
 }
 
 void TRetireSavingValues::FullyFundedRetireDate(TDateTime& aClientDate, TDateTime& aSpouseDate)
@@ -387,10 +389,9 @@ void TRetireSavingValues::FullyFundedRetireDate(TDateTime& aClientDate, TDateTim
         for (const TPersonStart& p : persons)
             p.Person->SetRetireDate(std::max(IncMonth(p.RetireDate + 1, aMonths) - 1, endOfMonth));
     };
-    auto funded = [&]() {
-        Invalidate();
-        return IsFunded(*this);
-    };
+    // Moving a retirement date puts the values out of date: reading the
+    // savings needed projects again.
+    auto funded = [&]() { return IsFunded(*this); };
     auto bisect = [&](int aBad, int aGood) {
         while (aGood - aBad > 1)
         {
