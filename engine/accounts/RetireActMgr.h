@@ -15,6 +15,7 @@
 // accounts, TBaseRetireOtherAccounts<T> owns them.
 #include "core/NotifyEvents.h"
 #include "core/PensionTypes.h"
+#include "core/types/Currency.h"
 #include "core/types/DateTime.h"
 #include "core/types/ObjectList.h"
 #include "engine/accounts/RetireTypes.h"
@@ -194,6 +195,14 @@ public:
     void SetAccumTrackingMethod(int aValue) { FAccumTrackingMethod = aValue; }
     const TNotifyEvent& OnInvalidate() const { return FOnInvalidate; }
     void SetOnInvalidate(const TNotifyEvent& aValue) { FOnInvalidate = aValue; }
+    // The household's income of a calendar year, answered by the case that
+    // owns the manager; 0 while nobody answers.
+    using THouseholdIncomeForYearFunc = std::function<Currency(int aYear)>;
+    void SetOnHouseholdIncomeForYear(const THouseholdIncomeForYearFunc& aValue) { FOnHouseholdIncomeForYear = aValue; }
+    Currency HouseholdIncomeForYear(int aYear) const
+    {
+        return FOnHouseholdIncomeForYear ? FOnHouseholdIncomeForYear(aYear) : Currency();
+    }
     int CurrentYear() const { return FCurrentYear; }
     void SetCurrentYear(int aValue) { FCurrentYear = aValue; }
 
@@ -243,6 +252,7 @@ private:
     std::unique_ptr<TRetireAccounts> FAccounts;
     int FAccumTrackingMethod = 2;
     TNotifyEvent FOnInvalidate;
+    THouseholdIncomeForYearFunc FOnHouseholdIncomeForYear;
     std::unique_ptr<TRetireCalcSettings> FSettings;
     int FCalcDepth = 0;
     TRetirePersonBase* FClient = nullptr;

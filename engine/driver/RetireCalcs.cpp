@@ -50,6 +50,7 @@ TRetireCalcs::TRetireCalcs(bool aAdvanced, const TRetireCasePersonKind* aPersonK
     FDestroying = false;
     FActMgr = std::make_unique<TRetireActMgr>();
     FActMgr->SetOnInvalidate(MakeNotifyEvent(this, &TRetireCalcs::ManagerInvalidated));
+    FActMgr->SetOnHouseholdIncomeForYear([this](int aYear) { return HouseholdIncomeForYear(aYear); });
 
     FAdvanced = aAdvanced;
     FLifeExpectancy = std::make_unique<TLifeExpectancyValues>();
@@ -84,6 +85,7 @@ TRetireCalcs::~TRetireCalcs()
     FDestroying = true;
     // Nothing may call back into a half-destroyed case.
     FActMgr->SetOnInvalidate(TNotifyEvent());
+    FActMgr->SetOnHouseholdIncomeForYear({});
     for (TRetirePersonBase* person : {FClient, FSpouse})
     {
         person->SetOnChange(TNotifyEvent());
@@ -107,7 +109,7 @@ void TRetireCalcs::Assign(const TRetireCalcs& aCalcs)
         return;
     FAdvanced = aCalcs.FAdvanced;
     FDirty = true;
-    SetHasSpouse(aCalcs.FHasSpouse);
+    FHasSpouse = aCalcs.FHasSpouse;
     FClient->Assign(*aCalcs.FClient);
     FSpouse->Assign(*aCalcs.FSpouse);
     FActMgr->Assign(*aCalcs.FActMgr);
@@ -118,9 +120,9 @@ void TRetireCalcs::Assign(const TRetireCalcs& aCalcs)
     FRetireLifeExpectAutoCalc = aCalcs.FRetireLifeExpectAutoCalc;
     FRetireValues->Assign(*aCalcs.FRetireValues);
     FSavingsActs->Assign(*aCalcs.FSavingsActs);
-    // Destroying is not copied: the source may be going away, this case is not.
+    // Destroying is not copied: a source on its way out would leave this
+    // case deaf to every change.
     FActMgr->Assign(*aCalcs.FActMgr);
-    ApplyInflation();
 }
 
 // ------------------------------------------------------------------ change

@@ -95,6 +95,7 @@ public:
                             TRetireUpdatedBalances* aUpdatedBalances) override
     {
         Requests.push_back(aRequested);
+        RequestTypes.push_back(aRequestType);
         TActRetireMonths& months = MonthlyValues();
         const int index = months.IndexOfDate(aDate);
         if (index < 0 || aRequested <= Currency())
@@ -134,6 +135,7 @@ public:
     int Calculations = 0;
     Currency Deposited;
     std::vector<Currency> Requests;
+    std::vector<TRetireAccountRequestType> RequestTypes;
 
 private:
     Currency FStartBalance;
@@ -147,10 +149,10 @@ private:
 class TDriverCase
 {
 public:
-    explicit TDriverCase(double aLifeExpectAge = 66) : Clock(EncodeDate(2026, 6, 15))
+    explicit TDriverCase(double aLifeExpectAge = 66, bool aAdvanced = false) : Clock(EncodeDate(2026, 6, 15))
     {
         RegisterNeedModelClasses();
-        Calcs = std::make_unique<TRetireCalcs>(false, &Kind);
+        Calcs = std::make_unique<TRetireCalcs>(aAdvanced, &Kind);
         SetupPerson(*Calcs->Client(), EncodeDate(1965, 1, 15), 65, 1, aLifeExpectAge);
         Values().IncomeModels().SetIncomeMethod(ritnmDollar);
     }

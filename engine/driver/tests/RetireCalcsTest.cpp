@@ -252,6 +252,8 @@ TEST_F(RetireCalcs, TheHouseholdIncomeOfAYearIsPayUntilRetirementAndThenTheProje
     // After the retirement year: the projection's after-tax income only.
     EXPECT_EQ(Calcs().HouseholdIncomeForYear(2031), C.Values().GetTotalIncomeForYear(2031));
     EXPECT_GT(Calcs().HouseholdIncomeForYear(2031), Money(0));
+    // The accounts ask through the manager.
+    EXPECT_EQ(Calcs().ActMgr().HouseholdIncomeForYear(2031), Calcs().HouseholdIncomeForYear(2031));
 }
 
 }   // namespace

@@ -8,6 +8,7 @@
 #include "engine/accounts/KnownIncomeAct.h"
 #include "engine/accounts/LumpSumAct.h"
 #include "engine/accounts/SavingsAct.h"
+#include "engine/driver/RetireActDistMgr.h"
 #include "engine/driver/RetireSideFund.h"
 #include "engine/rules/RetireActMsgs.h"
 #include "engine/rules/RetireCalcSettings.h"
@@ -107,6 +108,77 @@ TEST_F(SavingValues, AnEvenShareRoundsUpAndTheOrdinaryPassTakesWhatTheSharesMiss
     EXPECT_EQ(C.IncomeOf(Month(1), b), Money(999));
     EXPECT_EQ(Month(1).Shortfall(), Money(0));
 }
+
+TEST_F(SavingValues, AnInheritedAccountStartsTheMonthWithRMDRequestsUnlessDrawsAreEven)
+{
+    TScriptedAct& a = C.AddAct(u"A"_s, Money(100000));
+    a.YearEndRMD = Money(10);   // has RMD money
+    TScriptedAct& b = C.AddAct(u"B"_s, Money(100000));
+    TSavingsActValues inherited;
+    inherited.ActID = 40;
+    inherited.Name = u"Inherited"_s;
+    inherited.RMDMethod = 2;
+    C.Calcs->SavingsActs().AddAccount(inherited);
+    C.SetNeed(Money(1000));
+
+    C.Months();
+    ASSERT_FALSE(a.RequestTypes.empty());
+    EXPECT_EQ(a.RequestTypes.front(), rartRMDRequirements);
+    EXPECT_EQ(C.IncomeOf(Month(1), a), Money(1000));
+
+    C.Values().SetEvenDistributions(true);
+    C.Values().Invalidate();
+    a.RequestTypes.clear();
+    C.Months();
+    ASSERT_FALSE(a.RequestTypes.empty());
+    EXPECT_EQ(a.RequestTypes.front(), rartRestrictedNeed);
+    EXPECT_EQ(C.IncomeOf(Month(1), a), Money(500));
+    EXPECT_EQ(C.IncomeOf(Month(1), b), Money(500));
+}
+
+struct YearlyOrderCase
+{
+    const char* Name;
+    bool Advanced;
+    // Orders by year: true puts B before A.
+    std::vector<std::pair<int, bool>> Orders;
+    const char* Payer2030;
+    const char* Payer2031;
+};
+
+class YearlyOrder : public ::testing::TestWithParam<YearlyOrderCase>
+{};
+
+TEST_P(YearlyOrder, ACustomOrderTakesEffectFromJanuaryOfItsYear)
+{
+    const YearlyOrderCase& p = GetParam();
+    TDriverCase c(68, p.Advanced);
+    TScriptedAct& a = c.AddAct(u"A"_s, Money(100000));
+    TScriptedAct& b = c.AddAct(u"B"_s, Money(100000));
+    c.SetNeed(Money(1000));
+    for (const auto& [year, bFirst] : p.Orders)
+    {
+        QStringList names =
+            bFirst ? QStringList{b.InternalName(), a.InternalName()} : QStringList{a.InternalName(), b.InternalName()};
+        c.Values().DistMgr().TaxNeutral().SetOrder(year, &names);
+    }
+    TRetireValuesMonthlyMonies& months = c.Months();
+    auto payer = [&](TDateTime aDate) {
+        const TRetireValuesTimePeriod& m = *months.ByDate(aDate);
+        return TDriverCase::IncomeOf(m, a) > Currency() ? "A" : (TDriverCase::IncomeOf(m, b) > Currency() ? "B" : "-");
+    };
+    EXPECT_STREQ(payer(EncodeDate(2030, 2, 28)), p.Payer2030);
+    EXPECT_STREQ(payer(EncodeDate(2030, 12, 31)), p.Payer2030);
+    EXPECT_STREQ(payer(EncodeDate(2031, 1, 31)), p.Payer2031);
+    EXPECT_STREQ(payer(EncodeDate(2031, 6, 30)), p.Payer2031);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, YearlyOrder,
+    ::testing::Values(YearlyOrderCase{"from_the_next_year", true, {{2031, true}}, "A", "B"},
+                      YearlyOrderCase{"only_in_advanced_cases", false, {{2031, true}}, "A", "A"},
+                      YearlyOrderCase{"first_year_too", true, {{2030, true}, {2031, false}}, "B", "A"}),
+    [](const ::testing::TestParamInfo<YearlyOrderCase>& aInfo) { return std::string(aInfo.param.Name); });
 
 // ------------------------------------------------------ income above need
 
@@ -513,6 +585,28 @@ TEST_F(SavingValuesWithAccounts, AnUnknownInheritedDistributionMethodStopsTheRun
     }
     EXPECT_FALSE(C.Calcs->ActMgr().Calculating());
     EXPECT_TRUE(C.Values().GetDirty());
+}
+
+}   // namespace
+
+namespace {
+
+TEST_F(SavingValuesWithAccounts, ACopiedCaseProjectsTheSameTable)
+{
+    C.Calcs->SetRetireInflation(2);
+    C.Values().SetEvenDistributions(true);
+    const QString expected = C.Months().CommaText();
+    ASSERT_GT(expected.count(u'\n'), 100);
+
+    TRetireCalcs copy(false, &C.Kind);
+    copy.Assign(*C.Calcs);
+    EXPECT_TRUE(copy.Dirty());
+    EXPECT_DOUBLE_EQ(copy.RetireInflation(), 2);
+    EXPECT_TRUE(copy.RetireValues().EvenDistributions());
+    EXPECT_DOUBLE_EQ(copy.RetireValues().RetireROR(), 5);
+    ASSERT_EQ(copy.SavingsActs().Count(), 1);
+    ASSERT_EQ(copy.KnownIncomeActs().Count(), 1);
+    EXPECT_EQ(copy.RetireValues().MonthlyValues().CommaText(), expected);
 }
 
 }   // namespace
