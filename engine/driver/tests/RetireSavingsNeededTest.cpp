@@ -11,8 +11,10 @@
 #include "core/types/Clock.h"
 #include "core/types/Exception.h"
 #include "engine/EngineRegistration.h"
+#include "engine/accounts/ContribConfig.h"
 #include "engine/accounts/KnownIncomeAct.h"
 #include "engine/accounts/RetirePersonBase.h"
+#include "engine/accounts/SavingsAct.h"
 #include "engine/accounts/tests/AccountTestSupport.h"
 #include "engine/needs/CustomExpenses.h"
 #include "engine/needs/DollarNeedModel.h"
@@ -485,6 +487,56 @@ TEST(CurrRetireSavings, SumsTheDepositsPerMonthOrPerPaycheck)
     // Per Ann's paycheck: 192.00 + 500 x 12 / 26 + 300 x 12 / 26.
     home.Calcs().Settings().SetAddSavingsFreq(asfPrePaycheck);
     EXPECT_EQ(values.CurrRetireSavings(), Money("561.23"));
+}
+
+// A defined-contribution account of the plans: its elective deferral.
+class TElectiveAct : public TTestAccount, public ICashAccount
+{
+public:
+    TElectiveAct(TRetireActMgr* aMgr, TRetirePersonBase* aPerson, bool aRoth, TRetireActDepMethod aMethod,
+                 double aPercent, Currency aDollar, bool aActive = true)
+        : TTestAccount(aMgr, aPerson, ratSavings, aActive), FRoth(aRoth), FMethod(aMethod), FPercent(aPercent),
+          FDollar(aDollar)
+    {}
+    bool IsDCAccount() const override { return !FRoth; }
+    bool IsDCRothAccount() const override { return FRoth; }
+    TRetireActDepMethod GetContribMethod() override { return FMethod; }
+    double GetElectivePercent() override { return FPercent; }
+    Currency GetElectiveDollar() override { return FDollar; }
+    Currency GetRetireBalance() override { return Currency(); }
+
+private:
+    bool FRoth;
+    TRetireActDepMethod FMethod;
+    double FPercent;
+    Currency FDollar;
+};
+
+TEST_F(SmallCase, CurrentSavingsCountElectiveDeferralsAndDepositsOfActiveAccounts)
+{
+    // Paid 2,000 on each of 26 paychecks.
+    Client.SetPayPerYear(26);
+    Client.SetPayrollIncome(Currency(2000));
+    Need->SetClientIncome(Currency(1000));
+    TElectiveAct dc(&Calcs.ActMgr(), &Client, false, radmPercentOfPay, 5, Currency());
+    TElectiveAct roth(&Calcs.ActMgr(), &Client, true, radmDollar, 0, Currency(150));
+    TElectiveAct idle(&Calcs.ActMgr(), &Client, false, radmDollar, 0, Currency(999), false);
+    // A dollar deposit without a schedule of its own follows the paychecks.
+    TSavingsActValues v;
+    v.ActID = 1;
+    v.Name = QStringLiteral("Savings");
+    v.DepType = radmDollar;
+    v.DepPerYear = -1;
+    v.DepValue = 60;
+    Calcs.SavingsActs().AddAccount(v);
+    Values.MonthlyValues();
+
+    // A month: 26 x 100 / 12 = 216.67, 26 x 150 / 12 = 325.00, 26 x 60 / 12
+    // = 130.00.
+    EXPECT_EQ(Values.CurrRetireSavings(), Money("671.67"));
+    // A paycheck: 100 + 150 + 60.
+    Calcs.Settings().SetAddSavingsFreq(asfPrePaycheck);
+    EXPECT_EQ(Values.CurrRetireSavings(), Currency(310));
 }
 
 }   // namespace
