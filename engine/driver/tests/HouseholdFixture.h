@@ -3,8 +3,8 @@
 // engine benchmark: Ann (born 14 March 1964, retiring at 65 at the end of
 // March 2029) and Ben (born 20 September 1966, retiring at 63 at the end of
 // September 2029), today being 15 June 2026. Ann is paid 26 times a year,
-// Ben monthly; both get 3 % raises. They want 7,000 a month while one of
-// them works, 8,500 while both are retired and 6,000 for the survivor, in
+// Ben monthly; both get 3 % raises. They want 6,000 a month while one of
+// them works, 7,500 while both are retired and 5,500 for the survivor, in
 // today's dollars, inflated at 2.5 % a year before and during retirement.
 // Income above the need goes to the side fund and is handed back at each
 // year end ("for year").
