@@ -102,6 +102,17 @@ TEST_F(HouseholdProjection, FirstYearByHand)
     for (int i = 7; i <= 12; ++i)
         EXPECT_EQ(Paid(i, Home.AnnIRA), Currency()) << i;
 
+    // Balances grow at 5 % over the month's days, then pay: from the
+    // retirement balances of the accumulation (380,635.18 and 81,672.74),
+    // 380,635.18 x 1.05^(30/365) = 382,164.65 less 884.97 is 381,279.68 in
+    // April, and 381,279.68 x 1.05^(31/365) - 884.97 = 381,977.94 in May; the
+    // brokerage account, paying nothing, 82,000.92 in April.
+    ASSERT_EQ(Balance(0, Home.AnnIRA), Money("380635.18"));
+    ASSERT_EQ(Balance(0, Home.Brokerage), Money("81672.74"));
+    EXPECT_EQ(Balance(1, Home.AnnIRA), Money("381279.68"));
+    EXPECT_EQ(Balance(2, Home.AnnIRA), Money("381977.94"));
+    EXPECT_EQ(Balance(1, Home.Brokerage), Money("82000.92"));
+
     // The side fund: October's and November's excess, December's hand-back.
     const TRetireSideFundAct& fund = Home.Values().SideFundAct();
     EXPECT_EQ(fund.Deposits().DepositByDate(Row(7).Date()), Money("742.58"));
