@@ -342,8 +342,9 @@ void TRetireTaxNeutralRun::RequestPasses(TRetireValuesTimePeriod& aPeriod, int a
                         FBalance = act->GetHasBalance() && months.Count() > 0 ? months.Last()->Balance() : Currency();
                         // The account's share of the need in whole dollars,
                         // never more than the need.
-                        const double share = std::ceil(FBalance / FEvenTotal * aNeed.ToDouble());
-                        request = std::min(Currency(share), aNeed);
+                        const long double share =
+                            std::ceil(FBalance.ToExtended() / FEvenTotal.ToExtended() * aNeed.ToExtended());
+                        request = std::min(Currency(static_cast<double>(share)), aNeed);
                         FEvenTotal -= FBalance;
                     }
                     else

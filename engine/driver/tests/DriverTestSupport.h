@@ -63,6 +63,7 @@ public:
     bool GetSupportsTransferWithdrawals() override { return false; }
     bool GetSupportsTransferDeposits() override { return AcceptsTransfers; }
     QString GetUniqueName() override { return InternalName(); }
+    bool GetActive() override { return Active; }
     bool GetHasRMDMoney() override { return YearEndRMD > Currency(); }
     Currency GetEOYRMDDist(TDateTime) override { return YearEndRMD; }
 
@@ -128,6 +129,7 @@ public:
     }
 
     Currency YearEndRMD;
+    bool Active = true;
     bool AcceptsTransfers = false;
     // Offers to take transfers but fails when one arrives.
     bool RefuseDeposits = false;

@@ -71,6 +71,19 @@ TEST_F(RetireCalcs, ASpouseWhoRetiresFirstStartsTheRetirement)
     EXPECT_DOUBLE_EQ(Calcs().GetYearsUntilFirstRetire(), Calcs().Spouse()->YearsUntilRetire());
 }
 
+TEST_F(RetireCalcs, ACouplesTableHasTheCasesMonthCountSoAReadDoesNotRecalculate)
+{
+    AddSpouse(63, 6, 88);
+    TScriptedAct& a = C.AddAct(u"A"_s, Money(100000));
+    C.SetNeed(Money(1000));
+    EXPECT_EQ(C.Months().Count(), Calcs().RetireMonthCount());
+    EXPECT_DATE(C.Months().Items(0)->Date(), EncodeDate(2029, 6, 30));
+    EXPECT_FALSE(C.Values().GetDirty());
+    const int runs = a.Calculations;
+    C.Months();
+    EXPECT_EQ(a.Calculations, runs);
+}
+
 TEST_F(RetireCalcs, TheMonthCountCountsBothEndMonths)
 {
     // Retirement starts with the client in January 2030; the spouse, who
@@ -254,6 +267,24 @@ TEST_F(RetireCalcs, TheHouseholdIncomeOfAYearIsPayUntilRetirementAndThenTheProje
     EXPECT_GT(Calcs().HouseholdIncomeForYear(2031), Money(0));
     // The accounts ask through the manager.
     EXPECT_EQ(Calcs().ActMgr().HouseholdIncomeForYear(2031), Calcs().HouseholdIncomeForYear(2031));
+}
+
+}   // namespace
+
+namespace {
+
+TEST(RetireCalcsEmpty, AnEmptyCaseReadsWithoutFailing)
+{
+    TFixedClock clock(EncodeDate(2026, 6, 15));
+    RegisterNeedModelClasses();
+    TTestPersonKind kind;
+    TRetireCalcs calcs(false, &kind);
+    TRetireSavingValues& values = calcs.RetireValues();
+    const int count = values.MonthlyValues().Count();
+    EXPECT_GE(count, 0);
+    EXPECT_EQ(values.RetireSavingsNeeded(), Money(0));
+    EXPECT_FALSE(values.HasShortfall());
+    EXPECT_EQ(values.FinalBalanceTotal(), Money(0));
 }
 
 }   // namespace

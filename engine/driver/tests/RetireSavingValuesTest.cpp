@@ -274,6 +274,8 @@ TEST_F(SavingValues, DecemberTakesTheYearEndRMDEvenWithoutAShortfall)
     TRetireValuesMonthlyMonies& months = C.Months();
 
     const int december = months.IndexOfDate(EncodeDate(2030, 12, 31));
+    // Its payment meets the need: nothing was ever requested of it.
+    EXPECT_TRUE(ira.Requests.empty());
     const TRetireAccountIncome* rec = months.Items(december)->Accounts().ByAct(&ira);
     ASSERT_NE(rec, nullptr);
     TRetireAccountRequestTypeSet rmd;
@@ -482,6 +484,7 @@ TEST_F(SavingValues, TheFinalBalanceTotalReadsTheLastMonthOfEveryActiveAccount)
 {
     C.AddAct(u"A"_s, Money(500000));
     C.AddAct(u"B"_s, Money(3000), Money(100));
+    C.AddAct(u"Closed"_s, Money(1000000)).Active = false;
     C.SetNeed(Money(1000));
     TRetireValuesMonthlyMonies& months = C.Months();
     // Without growth every dollar that left the accounts met the need (B's
@@ -567,6 +570,17 @@ TEST_F(SavingValuesWithAccounts, SavingsPayTheNeedUntilTheyRunDryAndNothingGoesN
     EXPECT_GT(C.Values().RetireSavingsNeeded(), Money(-1));
     EXPECT_EQ(C.Values().SavingsNeededPreTax(), Money(-1));
     EXPECT_EQ(C.Values().SavingsNeededAfterTax(), Money(-1));
+}
+
+TEST_F(SavingValuesWithAccounts, TheBalancesOfTheSavingsAreTodaysAndThoseAtRetirement)
+{
+    EXPECT_EQ(C.Values().CurrBalance(), Money(300000));
+    // Five percent a year for 3.63 years (x 1.194) and 500 a month with
+    // their growth (about 23,800).
+    const Currency atRetirement = C.Values().RetireBalance();
+    EXPECT_EQ(atRetirement, Ira->RetireBalance());
+    EXPECT_GT(atRetirement, Money(375000));
+    EXPECT_LT(atRetirement, Money(390000));
 }
 
 TEST_F(SavingValuesWithAccounts, AnUnknownInheritedDistributionMethodStopsTheRunWithItsMessage)
