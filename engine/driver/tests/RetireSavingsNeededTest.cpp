@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -420,6 +421,48 @@ TEST_F(FundedDates, ASpouseUnderFortyHoldsBothDatesToTheMonthTheSpouseTurnsForty
     EXPECT_EQ(DateTimeToQDate(spouseDate), QDate(2055, 6, 30));
     EXPECT_EQ(DateTimeToQDate(Client.RetireDate()), QDate(2031, 6, 30));
     EXPECT_EQ(DateTimeToQDate(spouse.RetireDate()), QDate(2055, 12, 31));
+}
+
+// A person kind whose persons have a defined-benefit plan with a selected
+// option, which moving the retirement date changes.
+class TDBPersonKind : public THouseholdPersonKind
+{
+public:
+    int PensionActType(TRetirePersonBase*) const override { return 1; }
+    int DBActiveOptionIdx(TRetirePersonBase* aPerson) const override
+    {
+        // The plan picks another option once the date has moved.
+        return aPerson->RetireDate() == Start ? Option : Option + 1;
+    }
+    void SetDBActiveOptionIdx(TRetirePersonBase*, int aValue) const override { Written.push_back(aValue); }
+
+    TDateTime Start = 0;
+    int Option = 3;
+    mutable std::vector<int> Written;
+};
+
+TEST(FundedDatesWithAPlan, TheSelectedOptionOfTheDefinedBenefitPlanIsWrittenBack)
+{
+    RegisterNeedModelClasses();
+    TFixedClock clock(EncodeDate(2026, 6, 15));
+    TDBPersonKind kind;
+    TRetireCalcs calcs(false, &kind);
+    TRetirePersonBase& client = *calcs.Client();
+    client.SetDOB(EncodeDate(1966, 6, 15));
+    client.SetRetireAgeInt(65);
+    client.SetRetireMonth(6);
+    client.SetRetireLifeExpectMethod(lemAge);
+    client.SetRetireLifeExpectAgeData(90);
+    calcs.RetireValues().IncomeModels().SetIncomeMethod(ritnmDollar);
+    DollarModelOf(calcs.RetireValues().IncomeModels())->SetClientIncome(Currency(1000));
+    kind.Start = client.RetireDate();
+
+    TDateTime clientDate = 0;
+    TDateTime spouseDate = 0;
+    calcs.RetireValues().FullyFundedRetireDate(clientDate, spouseDate);
+    EXPECT_EQ(clientDate, -2);
+    EXPECT_EQ(client.RetireDate(), kind.Start);
+    EXPECT_EQ(kind.Written, std::vector<int>{3});
 }
 
 // ------------------------------------------------- searches meeting a failure
