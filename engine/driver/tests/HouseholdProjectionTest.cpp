@@ -9,6 +9,12 @@
 //
 //     PELX_REGENERATE_GOLDEN=1 build/engine/engine_driver_tests --gtest_filter='HouseholdProjection.*'
 //
+// Reviewed in the golden file: the need steps (Ben's retirement, each
+// January, Ann's death in March 2064), the inherited IRA empty after 2032,
+// the home sale's 250,000 in the brokerage balance of June 2035, the life
+// insurance paying Ann's last month and filling the side fund, the side
+// fund empty at every December, shortfalls from 2059 on.
+//
 // The test finds the file from the source path it was compiled from, or by
 // walking up from the working folder; PELX_SOURCE_DIR (the source root)
 // overrides both.
