@@ -436,3 +436,61 @@ static void BM_Accumulate20YearsBiweekly(benchmark::State& state)
 BENCHMARK(BM_Accumulate20YearsBiweekly)->Arg(0)->Arg(1);
 
 }   // namespace accum_bench
+// The Gap Analysis household of the projection tests (Ann and Ben, twelve
+// accounts, to age 100): one whole projection after a change (every
+// account accumulated to retirement again, then about 450 months of the
+// withdrawal loop), the percent-funded search (some fifteen projections)
+// and the search for the fully funded retirement dates. The fixture is
+// compiled into this program from the engine's test folder.
+#include "engine/driver/RetireSavingValues.h"
+#include "engine/driver/tests/HouseholdFixture.cpp"
+
+namespace household_bench {
+
+static void BM_HouseholdProjectionTo100(benchmark::State& state)
+{
+    THouseholdFixture home;
+    TRetireSavingValues& values = home.Values();
+    for (auto _ : state)
+    {
+        home.Calcs().Invalidate();
+        values.Calculate();
+        benchmark::DoNotOptimize(values.RetireSavingsNeeded());
+    }
+    state.counters["months"] = values.MonthlyValuesNoCalc().Count() - 1;
+    state.counters["accounts"] = values.Accounts().Count();
+}
+BENCHMARK(BM_HouseholdProjectionTo100)->Unit(benchmark::kMillisecond);
+
+static void BM_HouseholdPercentFunded(benchmark::State& state)
+{
+    THouseholdFixture home;
+    TRetireSavingValues& values = home.Values();
+    values.MonthlyValues();
+    double funded = 0;
+    for (auto _ : state)
+    {
+        funded = values.GetPercentOfIncomeFunded(2);
+        benchmark::DoNotOptimize(funded);
+    }
+    state.counters["percent"] = funded;
+}
+BENCHMARK(BM_HouseholdPercentFunded)->Unit(benchmark::kMillisecond);
+
+static void BM_HouseholdFullyFundedDates(benchmark::State& state)
+{
+    THouseholdFixture home;
+    TRetireSavingValues& values = home.Values();
+    values.MonthlyValues();
+    TDateTime client = 0;
+    TDateTime spouse = 0;
+    for (auto _ : state)
+    {
+        values.FullyFundedRetireDate(client, spouse);
+        benchmark::DoNotOptimize(client);
+    }
+    state.counters["clientYear"] = client > 0 ? YearOf(client) : client;
+}
+BENCHMARK(BM_HouseholdFullyFundedDates)->Unit(benchmark::kMillisecond);
+
+}   // namespace household_bench

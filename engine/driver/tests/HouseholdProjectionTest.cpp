@@ -1,0 +1,269 @@
+// The twelve-account household projected to age 100 (HouseholdFixture.h):
+// its first year of retirement worked out by hand, rules that must hold in
+// every month, and the whole monthly table kept as a reviewed golden file.
+//
+// The golden file is engine/driver/tests/data/HouseholdProjection.csv, the
+// table's CommaText. After a deliberate change of the projection, rewrite it
+// by running this test with PELX_REGENERATE_GOLDEN=1 in the environment,
+// review the difference (git diff) and commit it with the change:
+//
+//     PELX_REGENERATE_GOLDEN=1 build/engine/engine_driver_tests --gtest_filter='HouseholdProjection.*'
+//
+// Reviewed in the golden file: the need steps (Ben's retirement, each
+// January, Ann's death in March 2064), the inherited IRA empty after 2032,
+// the home sale's 250,000 in the brokerage balance of June 2035, the life
+// insurance paying Ann's last month and filling the side fund, the side
+// fund empty at every December, shortfalls from 2059 on.
+//
+// The test finds the file from the source path it was compiled from, or by
+// walking up from the working folder; PELX_SOURCE_DIR (the source root)
+// overrides both.
+#include "engine/driver/tests/HouseholdFixture.h"
+
+#include "core/types/DateTime.h"
+#include "engine/accounts/KnownIncomeAct.h"
+#include "engine/accounts/LumpSumAct.h"
+#include "engine/accounts/RetirePersonBase.h"
+#include "engine/accounts/SavingsAct.h"
+#include "engine/driver/RetireSavingValues.h"
+#include "engine/driver/RetireSideFund.h"
+#include "engine/needs/MonthlyMoneyTable.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const GoldenRelPath = "engine/driver/tests/data/HouseholdProjection.csv";
+
+Currency Money(const char* aText)
+{
+    return Currency::FromString(QString::fromLatin1(aText));
+}
+
+class HouseholdProjection : public ::testing::Test
+{
+protected:
+    TRetireValuesMonthlyMonies& Months() { return Home.Values().MonthlyValues(); }
+    TRetireValuesTimePeriod& Row(int aIndex) { return *Months().Items(aIndex); }
+    // The gross amount an account paid in a row under every request type
+    // but transfers.
+    Currency Paid(int aRow, TRetireAccount* aAccount)
+    {
+        const TRetireAccountIncome* record = Row(aRow).Accounts().ByAct(aAccount);
+        return record ? record->GetTotalIncome({}, {rartTransfer}, rittPreTax) : Currency();
+    }
+    Currency Balance(int aRow, TRetireAccount* aAccount) { return Row(aRow).BalanceByAccount(aAccount); }
+
+    THouseholdFixture Home;
+};
+
+// ------------------------------------------------------------ the first year
+//
+// Retirement starts with Ann at the end of March 2029 (row 0); rows 1..12
+// are April 2029 to March 2030. Figures by hand:
+// - need: 6,000 x 1.025^3 = 6,461.34 while Ann alone is retired, 7,500 x
+//   1.025^3 = 8,076.68 from Ben's retirement (October), 8,076.68 x 1.025 =
+//   8,278.60 from January 2030;
+// - rental income: 1,200 grown 2 % at each June since today, 1,248.48 until
+//   May 2029 and 1,273.45 from June; Ann's consulting 2,000.00; Ben's
+//   pension 1,800.00 and his dollar payout 600.00 from October;
+// - until October Ann's IRA, asked first for the need, pays what the
+//   scheduled incomes leave: 6,461.34 - (503.87 + 2,000 + 1,824.02 +
+//   1,248.48) = 884.97 in April;
+// - from October the scheduled incomes exceed the need: 503.87 + 2,000 +
+//   817.92 + 600 + 1,800 + 1,824.02 + 1,273.45 = 8,819.26, so 742.58 goes
+//   to the side fund each month; November holds 742.58 grown 30 days at 5 %
+//   (745.56) plus November's 742.58 = 1,488.14; the December year end hands
+//   the fund back and leaves it empty.
+
+TEST_F(HouseholdProjection, FirstYearByHand)
+{
+    TRetireValuesMonthlyMonies& months = Months();
+    ASSERT_GT(months.Count(), 13);
+    EXPECT_EQ(DateTimeToQDate(Row(0).Date()), QDate(2029, 3, 31));
+    EXPECT_EQ(DateTimeToQDate(Row(12).Date()), QDate(2030, 3, 31));
+
+    for (int i = 1; i <= 12; ++i)
+    {
+        SCOPED_TRACE(DateTimeToQDate(Row(i).Date()).toString(Qt::ISODate).toStdString());
+        const bool benRetired = i >= 7;
+        const Currency need = i <= 6 ? Money("6461.34") : i <= 9 ? Money("8076.68") : Money("8278.60");
+        EXPECT_EQ(Row(i).TotalNeed(), need);
+        EXPECT_EQ(Row(i).Shortfall(), Currency());
+        EXPECT_EQ(Paid(i, Home.RentalIncome), i <= 2 ? Money("1248.48") : Money("1273.45"));
+        EXPECT_EQ(Paid(i, Home.AnnConsulting), Currency(2000));
+        EXPECT_EQ(Paid(i, Home.BenPension), benRetired ? Currency(1800) : Currency());
+        EXPECT_EQ(Paid(i, Home.BenCOLAPayout), benRetired ? Currency(600) : Currency());
+        EXPECT_EQ(Paid(i, Home.LifeInsurance), Currency());
+    }
+
+    // Ann's IRA fills the gap until Ben retires, then rests.
+    EXPECT_EQ(Paid(1, Home.AnnIRA), Money("884.97"));
+    EXPECT_EQ(Paid(3, Home.AnnIRA),
+              Money("6461.34") - Money("503.87") - Currency(2000) - Money("1824.02") - Money("1273.45"));
+    for (int i = 7; i <= 12; ++i)
+        EXPECT_EQ(Paid(i, Home.AnnIRA), Currency()) << i;
+
+    // Balances grow at 5 % over the month's days, then pay: from the
+    // retirement balances of the accumulation (380,635.18 and 81,672.74),
+    // 380,635.18 x 1.05^(30/365) = 382,164.65 less 884.97 is 381,279.68 in
+    // April, and 381,279.68 x 1.05^(31/365) - 884.97 = 381,977.94 in May; the
+    // brokerage account, paying nothing, 82,000.92 in April.
+    ASSERT_EQ(Balance(0, Home.AnnIRA), Money("380635.18"));
+    ASSERT_EQ(Balance(0, Home.Brokerage), Money("81672.74"));
+    EXPECT_EQ(Balance(1, Home.AnnIRA), Money("381279.68"));
+    EXPECT_EQ(Balance(2, Home.AnnIRA), Money("381977.94"));
+    EXPECT_EQ(Balance(1, Home.Brokerage), Money("82000.92"));
+
+    // The side fund: October's and November's excess, December's hand-back.
+    const TRetireSideFundAct& fund = Home.Values().SideFundAct();
+    EXPECT_EQ(fund.Deposits().DepositByDate(Row(7).Date()), Money("742.58"));
+    EXPECT_EQ(Row(7).SideFundBalance(), Money("742.58"));
+    EXPECT_EQ(Row(8).SideFundBalance(), Money("1488.14"));
+    EXPECT_EQ(Row(9).SideFundBalance(), Currency());
+}
+
+// ------------------------------------------------------ rules of every month
+
+TEST_F(HouseholdProjection, NoAccountEverShowsANegativeBalance)
+{
+    TRetireValuesMonthlyMonies& months = Months();
+    for (int i = 0; i < months.Count(); ++i)
+        for (const TRetireAccountIncome* record : Row(i).Accounts())
+            EXPECT_GE(record->Balance(), Currency())
+                << DateTimeToQDate(Row(i).Date()).toString(Qt::ISODate).toStdString() << " "
+                << record->Account()->GetName().toStdString();
+}
+
+// What the accounts paid (the side fund's payments included), plus what was
+// missing, less what went to the side fund, is the month's need (a
+// shortfall within 0.10 counts as none).
+TEST_F(HouseholdProjection, NeedIsIncomePlusShortfallLessExcessInEveryMonth)
+{
+    TRetireValuesMonthlyMonies& months = Months();
+    const TRetireSideFundAct& fund = Home.Values().SideFundAct();
+    int shortMonths = 0;
+    int excessMonths = 0;
+    for (int i = 1; i < months.Count(); ++i)
+    {
+        const TRetireValuesTimePeriod& row = Row(i);
+        const Currency income = row.GetTotalIncome({}, {rartTransfer}, rittPreTax, {});
+        const Currency shortfall = std::max(row.Shortfall(), Currency());
+        // Under "for year" a month's excess goes to the side fund; what a
+        // December records as ignored income is the year's deposits handed
+        // back, not income of that month.
+        const Currency excess = fund.Deposits().DepositByDate(row.Date());
+        const Currency gap = row.TotalNeed() - (income + shortfall - excess);
+        EXPECT_LE(gap, Money("0.10")) << DateTimeToQDate(row.Date()).toString(Qt::ISODate).toStdString();
+        EXPECT_GE(gap, Money("-0.10")) << DateTimeToQDate(row.Date()).toString(Qt::ISODate).toStdString();
+        shortMonths += shortfall > Currency();
+        excessMonths += excess > Currency();
+    }
+    // The household meets both cases.
+    EXPECT_GT(shortMonths, 12);
+    EXPECT_GT(excessMonths, 12);
+}
+
+TEST_F(HouseholdProjection, SideFundIsEmptyAfterEveryDecember)
+{
+    TRetireValuesMonthlyMonies& months = Months();
+    int decembers = 0;
+    bool used = false;
+    for (int i = 1; i < months.Count(); ++i)
+    {
+        used = used || Row(i).SideFundBalance() > Currency();
+        if (Row(i).Month() == 12)
+        {
+            ++decembers;
+            EXPECT_EQ(Row(i).SideFundBalance(), Currency()) << Row(i).Year();
+        }
+    }
+    EXPECT_EQ(decembers, 37);   // 2029 .. 2065
+    EXPECT_TRUE(used);
+}
+
+TEST_F(HouseholdProjection, EveryKindOfAccountTakesPart)
+{
+    TRetireValuesMonthlyMonies& months = Months();
+    auto totalPaid = [&](TRetireAccount* aAccount, TRetireAccountRequestType aType) {
+        Currency total;
+        for (int i = 1; i < months.Count(); ++i)
+            if (const TRetireAccountIncome* record = Row(i).Accounts().ByAct(aAccount))
+                total += record->GetTotalIncome({aType}, {}, rittPreTax);
+        return total;
+    };
+    // Year-end minimum distributions from both owners' accounts, the
+    // inherited account emptied by the end of 2032, the home sale deposited
+    // into the brokerage account in June 2035, the life insurance paid at
+    // Ann's death.
+    EXPECT_GT(totalPaid(Home.AnnIRA, rartRMDRequirements), Currency());
+    EXPECT_GT(totalPaid(Home.Ben403b, rartRMDRequirements), Currency());
+    int start2032 = -1;
+    int end2032 = -1;
+    months.GetIndexesForYear(2032, start2032, end2032);
+    ASSERT_GT(end2032, 0);
+    EXPECT_EQ(Balance(end2032 + 1, Home.InheritedIRA), Currency());
+    int june2035 = -1;
+    for (int i = 1; i < months.Count(); ++i)
+        if (DateTimeToQDate(Row(i).Date()) == QDate(2035, 6, 30))
+            june2035 = i;
+    ASSERT_GT(june2035, 0);
+    EXPECT_GT(Balance(june2035, Home.Brokerage) - Balance(june2035 - 1, Home.Brokerage), Currency(250000));
+    EXPECT_EQ(totalPaid(Home.LifeInsurance, rartRequired), Currency(100000));
+}
+
+// ----------------------------------------------------------------- golden
+
+QString SourceRoot()
+{
+    const QString fromEnv = qEnvironmentVariable("PELX_SOURCE_DIR");
+    if (!fromEnv.isEmpty())
+        return fromEnv;
+    const QFileInfo self(QStringLiteral(__FILE__));
+    if (self.isAbsolute() && self.exists())
+        return QDir::cleanPath(self.absolutePath() + QStringLiteral("/../../.."));
+    for (QDir dir = QDir::current();;)
+    {
+        if (QFileInfo::exists(dir.filePath(QStringLiteral("engine/driver/tests/HouseholdFixture.h"))))
+            return dir.absolutePath();
+        if (!dir.cdUp())
+            return QString();
+    }
+}
+
+TEST_F(HouseholdProjection, MonthlyTableMatchesTheReviewedGoldenFile)
+{
+    const QString root = SourceRoot();
+    ASSERT_FALSE(root.isEmpty()) << "source folder not found; set PELX_SOURCE_DIR";
+    const QString path = QDir(root).filePath(QString::fromLatin1(GoldenRelPath));
+    const QString text = Months().CommaText();
+
+    if (qEnvironmentVariableIsSet("PELX_REGENERATE_GOLDEN"))
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly)) << path.toStdString();
+        out.write(text.toUtf8());
+        GTEST_SKIP() << "rewrote " << path.toStdString();
+    }
+
+    QFile in(path);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << path.toStdString();
+    // Line ends as checked out; the table's own are CR LF.
+    QString golden = QString::fromUtf8(in.readAll());
+    golden.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QString actual = text;
+    actual.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+
+    const QStringList want = golden.split(QLatin1Char('\n'));
+    const QStringList got = actual.split(QLatin1Char('\n'));
+    // The first differing line says more than two whole tables.
+    for (int i = 0; i < std::min(want.size(), got.size()); ++i)
+        ASSERT_EQ(got[i].toStdString(), want[i].toStdString()) << "line " << i + 1;
+    EXPECT_EQ(got.size(), want.size());
+}
+
+}   // namespace
