@@ -135,9 +135,11 @@ bool TRetireSavingValues::GetDirty()
         return true;
     if (TRetireNeedBase* model = FIncomeModels->ActiveModel(); model && model->Dirty())
         return true;
+    // The mark first: asking a known income whether it is active works it
+    // out and clears the mark, which would hide a change from the driver.
     auto anyDirty = [](auto& aList) {
         for (int i = 0; i < aList.Count(); ++i)
-            if (aList.Items(i)->GetActive() && aList.Items(i)->GetDirty())
+            if (aList.Items(i)->GetDirty() && aList.Items(i)->GetActive())
                 return true;
         return false;
     };

@@ -583,3 +583,21 @@ TEST_F(SmallCase, CurrentSavingsCountElectiveDeferralsAndDepositsOfActiveAccount
 }
 
 }   // namespace
+
+namespace {
+
+// An income added after a run must reach the next read: the income works
+// itself out as soon as anyone asks whether it is active, so the question
+// whether the lists changed must look at its out-of-date mark first.
+TEST_F(SmallCaseTwoYears, AnIncomeAddedAfterARunIsProjectedByTheNextRead)
+{
+    Need->SetClientIncome(Currency(0));
+    AddExpense(EncodeDate(2032, 6, 15), 1000);
+    Values.SetRetireROR(0);
+    ASSERT_EQ(Values.RetireSavingsNeeded(), Currency(1000));
+
+    AddIncome(1000, kisDate, EncodeDate(2032, 6, 1));
+    EXPECT_EQ(Values.RetireSavingsNeeded(), Currency());
+}
+
+}   // namespace
