@@ -131,3 +131,28 @@ void TRetirePersons::Assign(const TRetirePersons& aSource)
     for (int i = 0; i < n; ++i)
         Items(i)->Assign(*aSource.Items(i));
 }
+
+std::unique_ptr<TRetirePersonBase> TRetirePersonKind::CreatePerson(TRetireActMgr* aActMgr,
+                                                                   TLifeExpectancyValues* aLifeExpect,
+                                                                   TClientSpouse aClientSpouse) const
+{
+    return std::make_unique<TRetirePerson>(aActMgr, aLifeExpect, aClientSpouse);
+}
+
+int TRetirePersonKind::PensionActType(TRetirePersonBase* aPerson) const
+{
+    const auto* person = dynamic_cast<const TRetirePerson*>(aPerson);
+    return person ? person->PensionActType() : 0;
+}
+
+TRetireAccount* TRetirePersonKind::PensionAct(TRetirePersonBase* aPerson) const
+{
+    const auto* person = dynamic_cast<const TRetirePerson*>(aPerson);
+    return person ? person->Pension() : nullptr;
+}
+
+void RegisterRetirePersonKind()
+{
+    static const TRetirePersonKind kind;
+    SetDefaultRetireCasePersonKind(&kind);
+}

@@ -15,6 +15,7 @@
 //     client->YOSThrough(EncodeDate(2030, 6, 30));
 #include "core/types/ObjectList.h"
 #include "engine/accounts/RetirePersonBase.h"
+#include "engine/driver/RetireCalcs.h"
 
 class TRetireAccount;
 
@@ -77,3 +78,19 @@ public:
     // Copies the persons' values position by position (equal counts).
     void Assign(const TRetirePersons& aSource);
 };
+
+// How projection cases make their persons in the program: as TRetirePerson,
+// answering the pension questions from the person's pension account (none
+// until a plan is attached).
+class TRetirePersonKind : public TRetireCasePersonKind
+{
+public:
+    std::unique_ptr<TRetirePersonBase> CreatePerson(TRetireActMgr* aActMgr, TLifeExpectancyValues* aLifeExpect,
+                                                    TClientSpouse aClientSpouse) const override;
+    int PensionActType(TRetirePersonBase* aPerson) const override;
+    TRetireAccount* PensionAct(TRetirePersonBase* aPerson) const override;
+};
+
+// Makes TRetirePersonKind the kind of every case that names none; called
+// once at start-up.
+void RegisterRetirePersonKind();

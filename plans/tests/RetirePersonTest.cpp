@@ -5,7 +5,9 @@
 #include "core/DateRoutines.h"
 #include "core/types/Clock.h"
 #include "core/types/Exception.h"
+#include "engine/EngineRegistration.h"
 #include "engine/accounts/RetireActMgr.h"
+#include "engine/driver/RetireCalcs.h"
 #include "engine/rules/EmploymentHistory.h"
 #include "engine/rules/LifeExpectancy.h"
 
@@ -148,4 +150,22 @@ TEST(RetirePersons, ClientFirstSpouseSecond)
     EXPECT_EQ(copy.Spouse()->FirstName(), QStringLiteral("Bob"));
     EXPECT_EQ(copy.Spouse()->DOB(), D(1968, 2, 1));
     EXPECT_EQ(copy.Client()->ActMgr(), &otherMgr);
+}
+
+// A case that names no kind of person gets the program's: plan persons,
+// both of them on the case's own manager.
+TEST(RetirePersonKind, ACaseWithoutItsOwnKindMakesPlanPersons)
+{
+    RegisterNeedModelClasses();
+    RegisterRetirePersonKind();
+    TRetireCalcs calcs(false);
+    calcs.SetHasSpouse(true);
+    auto* client = dynamic_cast<TRetirePerson*>(calcs.Client());
+    auto* spouse = dynamic_cast<TRetirePerson*>(calcs.Spouse());
+    ASSERT_NE(client, nullptr);
+    ASSERT_NE(spouse, nullptr);
+    EXPECT_EQ(client->ActMgr(), &calcs.ActMgr());
+    EXPECT_EQ(spouse->ClientSpouse(), csSpouse);
+    EXPECT_EQ(calcs.PersonKind().PensionActType(client), 0);
+    EXPECT_EQ(calcs.PersonKind().PensionAct(spouse), nullptr);
 }
