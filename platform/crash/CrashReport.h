@@ -143,8 +143,7 @@ public:
 
     // The report text of our layout for the given fields (used by the
     // constructor and for notes).
-    static QString BuildReportText(const TCrashReport& aReport, const QString& aThreadName,
-                                   const QDateTime& aWhen);
+    static QString BuildReportText(const TCrashReport& aReport, const QString& aThreadName, const QDateTime& aWhen);
     // The picture of the program's visible top-level windows, each at its
     // place; a small placeholder image when none is visible or no GUI runs.
     static QImage GrabProgramWindows();
@@ -186,10 +185,10 @@ public:
 // of it empty.
 struct TCrashReporterSettings
 {
-    QString AppName;            // %appname% of the dialog's caption; "" = the application's name
-    QString VersionText;        // "version" line; "" = the application's version
-    QString RegisteredOwner;    // "registered owner" line; "" = see the layout above
-    QString NoteFolder;         // where fatal notes go; "" = no notes
+    QString AppName;           // %appname% of the dialog's caption; "" = the application's name
+    QString VersionText;       // "version" line; "" = the application's version
+    QString RegisteredOwner;   // "registered owner" line; "" = see the layout above
+    QString NoteFolder;        // where fatal notes go; "" = no notes
     bool CatchFatalSignals = true;
     bool CatchTerminate = true;
 };

@@ -49,18 +49,12 @@ const char* SignalName(int aSignal)
 {
     switch (aSignal)
     {
-    case SIGSEGV:
-        return "SIGSEGV";
-    case SIGBUS:
-        return "SIGBUS";
-    case SIGFPE:
-        return "SIGFPE";
-    case SIGILL:
-        return "SIGILL";
-    case SIGABRT:
-        return "SIGABRT";
-    default:
-        return "signal";
+    case SIGSEGV: return "SIGSEGV";
+    case SIGBUS: return "SIGBUS";
+    case SIGFPE: return "SIGFPE";
+    case SIGILL: return "SIGILL";
+    case SIGABRT: return "SIGABRT";
+    default: return "signal";
     }
 }
 
@@ -267,7 +261,8 @@ void InstallSignalHandlers()
     }
     for (int sig : kFatalSignals)
     {
-        struct sigaction action{};
+        struct sigaction action
+        {};
         action.sa_sigaction = FatalSignalHandler;
         action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
         sigemptyset(&action.sa_mask);
