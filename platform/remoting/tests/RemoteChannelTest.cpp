@@ -244,6 +244,8 @@ TEST_F(HttpsChannelTest, FaultsAndWrongAnswers)
     {
         EXPECT_EQ(E.Message(), "Database offline");
         EXPECT_EQ(E.FaultClass(), "EServiceError");
+        // The crash report names the call that raised it, not this header.
+        EXPECT_TRUE(QString(E.ThrowFile()).endsWith("RemoteChannel.cpp")) << E.ThrowFile();
     }
 
     TRemoteMessage Other = Fault;
