@@ -1,0 +1,8 @@
+#include "shell/support/ShellSupportRegistration.h"
+
+void RegisterShellSupportClasses()
+{
+    // ---- Bug reporting ------------------------------------------------
+
+    // ---- Program update ("Updates") -----------------------------------
+}
