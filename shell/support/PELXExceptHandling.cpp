@@ -50,7 +50,7 @@ void WriteWholeFile(const QString& aFileName, const QByteArray& aBytes)
     if (!file.open(QIODevice::WriteOnly) || file.write(aBytes) != aBytes.size() || !file.commit())
         throw EWriteError(QStringLiteral("Cannot write the file %1: %2").arg(aFileName, file.errorString()));
 }
-} // namespace
+}   // namespace
 
 // ---- The log's lines ------------------------------------------------------
 
@@ -240,8 +240,7 @@ void TPELXExceptionsHandler::SavePELXException(TCrashReport& exceptIntf, QString
     SaveBugReportFiles(exceptIntf.BugReport(), png, aFileName);
 }
 
-void TPELXExceptionsHandler::SaveBugReportFiles(const QString& aReportText, const QByteArray& aPng,
-                                                QString& aFileName)
+void TPELXExceptionsHandler::SaveBugReportFiles(const QString& aReportText, const QByteArray& aPng, QString& aFileName)
 {
     const QString folder = GeBugRptPath();
     if (!QDir().mkpath(folder))
@@ -266,7 +265,7 @@ void TPELXExceptionsHandler::SaveBugReportFiles(const QString& aReportText, cons
     if (!aPng.isEmpty())
         WriteWholeFile(pngName, aPng);
     else
-        QFile::remove(pngName); // an older report's image of the same number
+        QFile::remove(pngName);   // an older report's image of the same number
 }
 
 void TPELXExceptionsHandler::SendBugReport(const QString& aFileName, bool aDeleteAfterSend,

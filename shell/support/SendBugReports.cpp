@@ -106,7 +106,7 @@ QString WithoutExtension(const QString& aFileName)
     const int dot = aFileName.lastIndexOf(QLatin1Char('.'));
     return dot > slash ? aFileName.left(dot) : aFileName;
 }
-} // namespace
+}   // namespace
 
 // ---- Report fields ----------------------------------------------------------
 
@@ -134,7 +134,7 @@ TDateTime BugReportDateTime(const QString& aValue, const QString& aSeparator)
         const int month = StrToIntDef(aValue.mid(dash1 + 1, dash2 - dash1 - 1), 0);
         const int day = sep > dash2 ? StrToIntDef(aValue.mid(dash2 + 1, sep - dash2 - 1), 0) : 0;
         if (year != 0 && month != 0 && day != 0 && !TryEncodeDate(year, month, day, date))
-            return result; // an impossible calendar date
+            return result;   // an impossible calendar date
     }
     if (sep < 0)
         return result;
@@ -197,8 +197,7 @@ TUploadExceptionFunc SetUploadExceptionFunc(TUploadExceptionFunc aFunc)
 
 TSendBugReports::TSendBugReports(const QString& aFileName, bool aDeleteFiles, TReportSentEvent aAfterReportSent)
     : FFileName(aFileName), FDeleteFiles(aDeleteFiles), FAfterReportSent(std::move(aAfterReportSent))
-{
-}
+{}
 
 TSendBugReports::~TSendBugReports() = default;
 
@@ -241,7 +240,7 @@ void TSendBugReports::Execute()
 
     TPELXExceptionInfo info;
     if (!FillExceptionInfo(FFileName, info, FEventDateTime))
-        return; // an unreadable report: no event, the log unchanged
+        return;   // an unreadable report: no event, the log unchanged
 
     QString error;
     try
@@ -255,7 +254,7 @@ void TSendBugReports::Execute()
         if (accepted)
             error.clear();
         else if (error.isEmpty())
-            error = QString::fromLatin1(SUploadRefusedNoText); // a refusal is never a success
+            error = QString::fromLatin1(SUploadRefusedNoText);   // a refusal is never a success
     }
     catch (...)
     {
@@ -351,8 +350,8 @@ void TDeleteOldBugReports::Execute()
                 log.SaveToFile(logName);
         }
     }
-    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("PELXBugReport*")},
-                                                           QDir::Files | QDir::Hidden | QDir::System);
+    const QFileInfoList files =
+        QDir(folder).entryInfoList({QStringLiteral("PELXBugReport*")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& info : files)
         if (GetFileWriteTime(info.absoluteFilePath()) < FOldestAllowed)
             QFile::remove(info.absoluteFilePath());
