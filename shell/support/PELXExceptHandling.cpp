@@ -7,7 +7,7 @@
 #include "platform/crash/CrashReport.h"
 #include "platform/trace/Trace.h"
 #include "shell/support/BugReportData.h"
-#include "shell/support/PELXRegLib.h"
+#include "platform/remoting/RemoteMessage.h"
 
 #include <QBuffer>
 #include <QDir>

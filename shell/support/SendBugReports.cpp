@@ -46,13 +46,13 @@ TUploadExceptionFunc GUpload;
 // The upload through the web-service channel.
 bool DefaultUploadException(const TPELXExceptionInfo& aInfo, QString& aErrorMsg)
 {
-    if (!WebServiceConfigured())
+    if (!ServerCommConfigured())
     {
         aErrorMsg = QString::fromLatin1(SNoWebServiceConfigured);
         return false;
     }
     TFWServerComm comm;
-    PELXExceptionsSvc svc(comm);
+    TPELXExceptionsSvc svc(comm);
     return svc.UploadException(aInfo, aErrorMsg);
 }
 

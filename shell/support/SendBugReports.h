@@ -45,8 +45,9 @@ struct TPELXExceptionInfo;
 using TReportSentEvent = std::function<void(TSendBugReports* Sender, const QString& aFileName, bool aSent,
                                             TDateTime aSentDateTime, const QString& aErrorMsg)>;
 
-// The error texts of an upload that did not happen or was refused.
-inline constexpr const char* SNoWebServiceConfigured = "No web service is configured for this installation.";
+// The error text of a refusal that came without a text of its own (the text
+// of an upload while no web service is configured is SNoWebServiceConfigured
+// of ServerCommClass.h).
 inline constexpr const char* SUploadRefusedNoText = "The web service did not accept the bug report.";
 
 // A field of a report text (see above); empty when no line has it.

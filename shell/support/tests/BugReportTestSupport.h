@@ -9,7 +9,9 @@
 #include "platform/crash/CrashReport.h"
 #include "shell/support/BugReportData.h"
 #include "shell/support/PELXExceptHandling.h"
+#include "shell/support/PELXRegLib.h"
 #include "shell/support/SendBugReports.h"
+#include "shell/support/ServerCommClass.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QCoreApplication>

@@ -5,6 +5,7 @@
 
 #include "core/NumberRoutines.h"
 #include "core/types/SysUtils.h"
+#include "platform/remoting/ChannelSettings.h"
 
 #include <stdexcept>
 
@@ -140,9 +141,11 @@ TEST_F(SendBugReportsTest, OutcomesOfAnUpload)
 
 TEST_F(SendBugReportsTest, WithoutAConfiguredWebServiceNothingIsSentAndTheReportStays)
 {
+    const TChannelSettings old = ChannelSettings();
+    SetChannelSettings(TChannelSettings()); // this installation names no web service
     const QString file = StoreReport();
-    // The default upload: this installation names no web service.
-    auto thread = Send(file, true, {});
+    auto thread = Send(file, true, {}); // the default upload
+    SetChannelSettings(old);
     EXPECT_FALSE(thread->Sent());
     EXPECT_EQ(thread->ErrorMsg(), SNoWebServiceConfigured);
     EXPECT_TRUE(QFileInfo::exists(file));
