@@ -1,6 +1,7 @@
 #include "shell/support/SetupSystemBugReporting.h"
 
 #include "core/INIFileConfig.h"
+#include "core/ui/LayoutLAF.h"
 #include "platform/ui/ComboEditors.h"
 #include "platform/ui/EditProperties.h"
 #include "platform/ui/Editors.h"

@@ -61,12 +61,12 @@ protected:
     void Upload(const QString& aFile, bool aDelete)
     {
         FCalled = false;
-        H::SendBugReport(aFile, aDelete, [this](TSendBugReports*, const QString&, bool aSent, TDateTime,
-                                                const QString& aError) {
-            FCalled = true;
-            FSent = aSent;
-            FError = aError;
-        });
+        H::SendBugReport(aFile, aDelete,
+                         [this](TSendBugReports*, const QString&, bool aSent, TDateTime, const QString& aError) {
+                             FCalled = true;
+                             FSent = aSent;
+                             FError = aError;
+                         });
         ASSERT_TRUE(WaitForBugReportThreads(30000));
         ASSERT_TRUE(WaitFor([this] { return FCalled; }));
     }
@@ -98,7 +98,7 @@ TEST_F(SendBugReportsTlsTest, AcceptedUploadCarriesTheReportAndIsRecordedSent)
     EXPECT_EQ(FReceived.Details, ReportText().toUtf8());
     EXPECT_EQ(FReceived.ScreenShot, QByteArray("PNGBYTES"));
     EXPECT_TRUE(ReadLog().Values("PELXBugReport00001").startsWith("1,"));
-    EXPECT_FALSE(QFileInfo::exists(file)); // sent and asked to delete
+    EXPECT_FALSE(QFileInfo::exists(file));   // sent and asked to delete
 }
 
 TEST_F(SendBugReportsTlsTest, RefusalsAreNotSentAndKeepTheReport)
@@ -154,7 +154,9 @@ TEST_F(SendBugReportsTlsTest, ChannelFailuresAreNotSentAndKeepTheReport)
         EXPECT_TRUE(QFileInfo::exists(file));
         EXPECT_TRUE(ReadLog().Values(QFileInfo(file).completeBaseName()).startsWith("0,"));
         if (!c.Trusted)
-            EXPECT_EQ(FServer.RequestCount(), before); // nothing reached the service
+        {
+            EXPECT_EQ(FServer.RequestCount(), before);   // nothing reached the service
+        }
     }
 }
 
@@ -170,4 +172,4 @@ TEST_F(SendBugReportsTlsTest, WithoutATargetNothingGoesOnTheNetwork)
     EXPECT_TRUE(QFileInfo::exists(file));
 }
 
-} // namespace
+}   // namespace
