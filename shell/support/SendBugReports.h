@@ -123,9 +123,10 @@ private:
 };
 
 // Waits until every started bug-report thread has ended, at most aMSecs
-// milliseconds (-1: no limit); true when none runs any more. The main
-// window calls it when it is destroyed, so that no thread outlives the
-// program's objects; tests call it before they look at the files.
+// milliseconds (-1: no limit); true when none runs any more. The
+// application object waits so (at most 15 s, longer than the channel's read
+// time-out) when it is destroyed, so that no thread runs on into the end of
+// the program; tests call it before they look at the files.
 bool WaitForBugReportThreads(int aMSecs = -1);
 // The number of bug-report threads started and not yet ended.
 int RunningBugReportThreads();
