@@ -23,6 +23,9 @@ TEST_F(PELXExceptHandlingTest, FirstReportInAnEmptyFolderIsNumberOneAndRecordedU
     EXPECT_TRUE(Folder().endsWith("/Bug Reports/"));
     EXPECT_EQ(ReadText(file), "the text");
     EXPECT_EQ(ReadText(Folder() + "PELXBugReport00001.PNG"), "picture");
+    for (const QString& f : {file, LogFile()})
+        EXPECT_EQ(QFileInfo(f).permissions(),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
     const TBugReportLogLines log = ReadLog();
     ASSERT_EQ(log.Count(), 2);
     EXPECT_EQ(log.Lines().at(0), "Index=1");
