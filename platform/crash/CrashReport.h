@@ -17,10 +17,10 @@
 //      "save bug report", "print bug report", "show bug report", "continue
 //      application", "restart application", "close application"). Each
 //      button is first offered to the components' OnAction; what none of
-//      them handles the reporter does itself: save writes the text to a file
-//      the user picks, print opens the text in the desktop's text viewer
-//      (from which it prints), show unfolds the text in the dialog, continue
-//      returns to the program, restart starts a new copy with the switch
+//      them handles is done as the button says: save writes the text to a
+//      file the user picks, print opens the text in the desktop's text
+//      viewer (from which it prints), show unfolds the text in the dialog,
+//      continue returns to the program, restart starts a new copy with the switch
 //      RestartWaitSwitch (it waits until this copy has let go of the
 //      single-instance lock) and ends this one, close ends the program.
 //      The upload itself is the program's: no component, no upload.
@@ -143,8 +143,7 @@ public:
 
     // The report text of our layout for the given fields (used by the
     // constructor and for notes).
-    static QString BuildReportText(const TCrashReport& aReport, const QString& aThreadName,
-                                   const QDateTime& aWhen);
+    static QString BuildReportText(const TCrashReport& aReport, const QString& aThreadName, const QDateTime& aWhen);
     // The picture of the program's visible top-level windows, each at its
     // place; a small placeholder image when none is visible or no GUI runs.
     static QImage GrabProgramWindows();
@@ -186,10 +185,10 @@ public:
 // of it empty.
 struct TCrashReporterSettings
 {
-    QString AppName;            // %appname% of the dialog's caption; "" = the application's name
-    QString VersionText;        // "version" line; "" = the application's version
-    QString RegisteredOwner;    // "registered owner" line; "" = see the layout above
-    QString NoteFolder;         // where fatal notes go; "" = no notes
+    QString AppName;           // %appname% of the dialog's caption; "" = the application's name
+    QString VersionText;       // "version" line; "" = the application's version
+    QString RegisteredOwner;   // "registered owner" line; "" = see the layout above
+    QString NoteFolder;        // where fatal notes go; "" = no notes
     bool CatchFatalSignals = true;
     bool CatchTerminate = true;
 };
@@ -210,15 +209,18 @@ void ReportException(std::exception_ptr aException, const QString& aReceiverAndE
 void RunGuarded(const std::function<void()>& aWork, const QString& aThreadName = {});
 
 // The dialog, or what stands in for it. It gets the report and a function
-// that performs a button's work: it offers the button to the components'
-// OnAction and answers true when one handled it; otherwise it does the
-// reporter's own work of "save" and "print" and answers false (the dialog
-// itself unfolds the text for "show"; "continue", "restart" and "close" are
-// done by the reporter once the dialog has ended). The dialog
-// returns the button that ended it: caContinueApplication,
-// caRestartApplication or caCloseApplication. Test programs install a
-// stand-in so that nothing blocks; the real dialog is ShowCrashDialog
-// (CrashDialog.h). Returns the previous one.
+// that offers a button to the components' OnAction and answers true when
+// one of them handled it. The dialog calls it for "upload", "save", "print"
+// and "show" and, when no component handled the button, does the button's
+// own work itself (upload: nothing). It returns the button that ended it:
+// caContinueApplication, caRestartApplication or caCloseApplication; the
+// reporter then offers that one to the components and, unless handled,
+// restarts or ends the program. Test programs install a stand-in so that
+// nothing blocks; the real dialog is ShowCrashDialog (CrashDialog.h). With no
+// stand-in and the environment variable PELX_CRASH_ACTION set to "continue"
+// or "close" (programs started by tests), no dialog is shown: the report
+// goes to the standard error stream and that answer is taken. Returns the
+// previous handler.
 using TCrashDialogHandler =
     std::function<TCrashAction(TCrashReport& aReport, const std::function<bool(TCrashAction)>& aDoAction)>;
 TCrashDialogHandler SetCrashDialogHandler(TCrashDialogHandler aHandler);
