@@ -727,7 +727,9 @@ TfrmPELXUpdater::TfrmPELXUpdater(QWidget* AOwner) : TPELXBaseForm(AOwner, u"frmP
     tvwErrors->setObjectName(u"tvwErrors"_s);
     tvwErrors->setModel(FErrorRows);
     tvwErrors->verticalHeader()->hide();
+    tvwErrors->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     tvwErrors->horizontalHeader()->setStretchLastSection(true);
+    tvwErrors->setMinimumWidth(500);
     tvwErrors->setWordWrap(true);
     tvwErrors->setMinimumHeight(90);
     tvwErrors->setVisible(false);
@@ -747,7 +749,10 @@ TfrmPELXUpdater::TfrmPELXUpdater(QWidget* AOwner) : TPELXBaseForm(AOwner, u"frmP
     tvwStatus->setObjectName(u"tvwStatus"_s);
     tvwStatus->setModel(FStatusRows);
     tvwStatus->verticalHeader()->hide();
+    tvwStatus->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tvwStatus->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    tvwStatus->setWordWrap(false);
+    tvwStatus->setMinimumWidth(600);
     tvwStatus->setMinimumHeight(120);
     tvwStatus->setContextMenuPolicy(Qt::CustomContextMenu);
     tvwStatus->setVisible(false);
@@ -961,11 +966,10 @@ void TfrmPELXUpdater::AfterCheckForUpdate(QObject*, const TUpdateCheckResult& aR
         close();
         return;
     }
-    // An error or a cancel: shown to an agent who asked; an automatic check
-    // stays silent.
-    if (FShowWindowAlways)
-        ShowWindowModal();
-    else
+    // An error or a cancel: the agent who asked sees it in the window that
+    // is already showing; an automatic check ends silently (its window was
+    // never shown).
+    if (!FShowWindowAlways)
         close();
 }
 

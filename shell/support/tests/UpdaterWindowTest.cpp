@@ -59,7 +59,9 @@ protected:
         FWindow = new TfrmPELXUpdater();
         FWindow->SetOnDisconnectData([this](QObject*) { ++FDisconnects; });
         FWindow->CheckForUpdates(aForce);
-        EXPECT_TRUE(QTest::qWaitFor([this] { return FModalShows > 0 || FWindow.isNull(); }, 20000));
+        // Close is enabled once the check is over.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] { return FWindow.isNull() || FWindow->findChild<QPushButton*>("btnClose")->isEnabled(); }, 20000));
     }
 
     template <class T>
@@ -149,6 +151,8 @@ TEST_F(UpdaterWindowTest, AFailedCheckListsItsErrorsAndKeepsTheLastCheckDate)
     Updates()->SetLastChecked(123);
     StartCheck(true);   // nothing served: 404
     ASSERT_TRUE(FWindow);
+    EXPECT_TRUE(FWindow->isVisible());
+    EXPECT_EQ(FModalShows, 0) << "the window shown at once stays as it is";
     EXPECT_EQ(FWindow->StatusText(),
               "The following excpetion(s) occurred attemping to download the update information:");
     ASSERT_EQ(FWindow->ErrorRows().size(), 1);
