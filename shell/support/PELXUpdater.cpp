@@ -322,7 +322,7 @@ void TBasePELXUpdate::Post(std::function<void()> aCall)
     // The thread object lives on the window thread; the call runs there,
     // and only while the event context (when one was given) still exists.
     // Calls still queued when the thread object goes are dropped with it.
-    const bool hasContext = !FEventContext.isNull();
+    const bool hasContext = FHasEventContext;
     QMetaObject::invokeMethod(
         this,
         [this, hasContext, call = std::move(aCall)] {

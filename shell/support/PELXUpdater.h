@@ -156,7 +156,11 @@ public:
 
     // The object queued calls go to (the window); the application when
     // none is set. Set before start.
-    void SetEventContext(QObject* aContext) { FEventContext = aContext; }
+    void SetEventContext(QObject* aContext)
+    {
+        FEventContext = aContext;
+        FHasEventContext = aContext != nullptr;
+    }
     // The update host (UpdateSourceURL() unless set).
     const QString& BaseURL() const { return FBaseURL; }
     void SetBaseURL(const QString& aValue) { FBaseURL = aValue; }
@@ -193,7 +197,9 @@ protected:
     bool HttpGet(const QString& aURL, qint64 aMaxSize, const std::function<bool(const QByteArray&)>& aSink,
                  const std::function<void(qint64, qint64)>& aProgress);
 
+    // Read on the window thread only; the worker reads FHasEventContext.
     QPointer<QObject> FEventContext;
+    bool FHasEventContext = false;
     QString FBaseURL;
     TWebUpdateStatus FOnStatusUpdate;
     mutable std::mutex FLock;   // guards the texts below

@@ -287,3 +287,15 @@ TEST_F(SetupUpdatesPageTest, SavingWritesActiveFrequencyAndTheCheckedIdsInListOr
     EXPECT_EQ(Updates()->Frequency(), cfufWeekly);
     EXPECT_EQ(Updates()->StateAbbrs(), "CA,NY,TX");
 }
+
+TEST_F(SetupUpdatesPageTest, ThePageIsRegisteredUnderItsPath)
+{
+    ClearSetupFormClasses();
+    RegisterSetupUpdates();
+    const TSetupFormClass* page = FindSetupFormClass("TfrmSetupUpdates");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->ClassCalculatorName(), "Updates");
+    std::unique_ptr<TfrmSetupBase> made(page->Create(nullptr));
+    EXPECT_NE(qobject_cast<TfrmSetupUpdates*>(made.get()), nullptr);
+    ClearSetupFormClasses();
+}
