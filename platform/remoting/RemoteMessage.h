@@ -56,7 +56,7 @@ private:
     QString FFaultClass;
 };
 
-inline constexpr qsizetype MaxRemoteMessageSize = 32 * 1024 * 1024;
+inline constexpr qsizetype MaxRemoteMessageSize = 16 * 1024 * 1024;
 inline constexpr int MaxRemoteNesting = 8;
 inline constexpr std::uint8_t RemoteMessageVersion = 1;
 

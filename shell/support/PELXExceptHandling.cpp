@@ -5,9 +5,9 @@
 #include "core/types/Exception.h"
 #include "core/types/SysUtils.h"
 #include "platform/crash/CrashReport.h"
+#include "platform/remoting/RemoteMessage.h"
 #include "platform/trace/Trace.h"
 #include "shell/support/BugReportData.h"
-#include "shell/support/PELXRegLib.h"
 
 #include <QBuffer>
 #include <QDir>

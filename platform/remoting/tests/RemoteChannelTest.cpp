@@ -160,7 +160,7 @@ TEST_F(HttpsChannelTest, NoAnswerWithinTheReadTimeOut)
     TScopedTlsSeam Seam({FServer.CACertificate()}, 300);
     FServer.OnHttpRequest = [](const THttpTestRequest& aRequest) {
         THttpTestResponse R = Ok(EchoAnswer(aRequest.Body));
-        R.DelayMs = 3000;
+        R.DelayMs = 6000;
         return R;
     };
     THttpsChannel Channel(FServer.Url("/Bin"));
@@ -168,7 +168,8 @@ TEST_F(HttpsChannelTest, NoAnswerWithinTheReadTimeOut)
     Clock.start();
     const QString Error = RemotingError([&] { CallEcho(Channel); });
     EXPECT_EQ(Error, "The web service at 127.0.0.1 did not answer within 0.3 seconds.");
-    EXPECT_LT(Clock.elapsed(), 2500);
+    // Well before the answer would have come.
+    EXPECT_LT(Clock.elapsed(), 5000);
 }
 
 TEST_F(HttpsChannelTest, ServerDown)

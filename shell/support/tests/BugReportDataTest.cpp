@@ -5,8 +5,7 @@
 namespace {
 
 class BugReportDataTest : public BugReportTest
-{
-};
+{};
 
 TEST_F(BugReportDataTest, ListStartsWithTheDiagnosticsLogWhichReportsOnlyWithLines)
 {
@@ -25,7 +24,7 @@ TEST_F(BugReportDataTest, LogsJoinInRegistrationOrderSkippingSilentOnes)
 {
     TOpenGLLog* gl = GetOpenGLLog();
     TPensionMVLog* mv = GetPensionMVLog();
-    EXPECT_EQ(GetOpenGLLog(), gl); // one instance each
+    EXPECT_EQ(GetOpenGLLog(), gl);   // one instance each
     EXPECT_EQ(GetPensionMVLog(), mv);
     EXPECT_EQ(GetCustomLogs()->Count(), 3);
 
@@ -75,4 +74,4 @@ TEST_F(BugReportDataTest, FreeingTheListStartsAfresh)
     EXPECT_FALSE(GetOpenGLLog()->HasLog());
 }
 
-} // namespace
+}   // namespace

@@ -9,7 +9,9 @@
 #include "platform/crash/CrashReport.h"
 #include "shell/support/BugReportData.h"
 #include "shell/support/PELXExceptHandling.h"
+#include "shell/support/PELXRegLib.h"
 #include "shell/support/SendBugReports.h"
+#include "shell/support/ServerCommClass.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QCoreApplication>
@@ -35,7 +37,7 @@ protected:
         FPreviousUi = SetUi(&FUi);
         FreeCustomLogs();
         FDiagnosticMax = GetDiagnostic()->MaxEntries();
-        GetDiagnostic()->SetMaxEntries(0); // no lines left from other tests
+        GetDiagnostic()->SetMaxEntries(0);   // no lines left from other tests
         GetDiagnostic()->SetMaxEntries(FDiagnosticMax);
         TPELXExceptionsHandler::SetSaveAllExceptions(false);
         FPreviousUpload = SetUploadExceptionFunc({});
@@ -102,7 +104,8 @@ protected:
     static std::unique_ptr<TCrashReport> MakeReport(const E& aException)
     {
         auto report = std::make_unique<TCrashReport>(std::make_exception_ptr(aException));
-        report->SetBugReport(ReportText(QString::fromUtf8(aException.what()), QString::fromLatin1(aException.ClassName())));
+        report->SetBugReport(
+            ReportText(QString::fromUtf8(aException.what()), QString::fromLatin1(aException.ClassName())));
         QImage image(8, 6, QImage::Format_RGB32);
         image.fill(Qt::blue);
         report->SetScreenShot(image);

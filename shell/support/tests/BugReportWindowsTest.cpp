@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
@@ -41,11 +42,17 @@ protected:
     void ThreeReports()
     {
         StoreReport("report one", "not a picture");
-        StoreReport("report two");
+        QImage image(5, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        StoreReport(ReportText("report two"), png);
         StoreReport("report three");
         QFile::remove(Folder() + "PELXBugReport00003.TXT");
-        WriteLog({"Index=3", "PELXBugReport00001=1,45300.5", "PELXBugReport00002=0,45301.5," +
-                                                                 EncodeINIValue("Host not found: x"),
+        WriteLog({"Index=3", "PELXBugReport00001=1,45300.5",
+                  "PELXBugReport00002=0,45301.5," + EncodeINIValue("Host not found: x"),
                   "PELXBugReport00003=0,45302.5"});
     }
 
@@ -89,7 +96,7 @@ TEST_F(BugReportWindowsTest, ViewerListsTheLogAndShowsTheFocusedReport)
     EXPECT_TRUE(Child<QLabel>(&viewer, "lblImageNotFound")->text().startsWith("Unble to Looad Bug Report Image"));
 
     viewer.SetFocusedRow(1);
-    EXPECT_EQ(Child<QPlainTextEdit>(&viewer, "memReport")->toPlainText(), "report two");
+    EXPECT_EQ(Child<QPlainTextEdit>(&viewer, "memReport")->toPlainText(), ReportText("report two"));
     EXPECT_TRUE(Child<QLabel>(&viewer, "lblImageNotFound")->isHidden());
     EXPECT_FALSE(Child<QLabel>(&viewer, "imgReport")->pixmap().isNull());
 }
@@ -99,7 +106,7 @@ TEST_F(BugReportWindowsTest, MissingReportTextIsShownAndDisablesTheLoadCommands)
     ThreeReports();
     TfrmBugReports viewer;
     viewer.LoadBugReportList();
-    viewer.SetFocusedRow(2); // its text is gone, its picture is there
+    viewer.SetFocusedRow(2);   // its text is gone, its picture is there
     ASSERT_TRUE(QFileInfo::exists(Folder() + "PELXBugReport00003.PNG"));
     EXPECT_FALSE(Child<QLabel>(&viewer, "lblReportNotFound")->isHidden());
     EXPECT_EQ(Child<QLabel>(&viewer, "lblReportNotFound")->text(), "File not Found for the Bug Report");
@@ -287,7 +294,7 @@ TEST_F(BugReportWindowsTest, ExceptionMessageWindowShowsCaptionAndMessageUntilOk
     EXPECT_EQ(message, "Line 3: <b>Unknown</b> identifier");
     QCoreApplication::processEvents();
     for (QWidget* w : QApplication::topLevelWidgets())
-        EXPECT_NE(w->objectName(), "frmPELXExceptMsg"); // freed
+        EXPECT_NE(w->objectName(), "frmPELXExceptMsg");   // freed
 }
 
-} // namespace
+}   // namespace

@@ -11,8 +11,7 @@ namespace {
 using H = TPELXExceptionsHandler;
 
 class PELXExceptHandlingTest : public BugReportTest
-{
-};
+{};
 
 TEST_F(PELXExceptHandlingTest, FirstReportInAnEmptyFolderIsNumberOneAndRecordedUnsent)
 {
@@ -37,9 +36,8 @@ TEST_F(PELXExceptHandlingTest, NumbersFollowTheIndexAndWrapAfter99999)
         QString Index;   // the log's "Index" before the store; null: no line
         QString Next;
     } cases[] = {
-        {QString(), "PELXBugReport00001"},      {"41", "PELXBugReport00042"},
-        {"99998", "PELXBugReport99999"},        {"99999", "PELXBugReport00001"},
-        {"not a number", "PELXBugReport00001"}, {"-7", "PELXBugReport00001"},
+        {QString(), "PELXBugReport00001"}, {"41", "PELXBugReport00042"},           {"99998", "PELXBugReport99999"},
+        {"99999", "PELXBugReport00001"},   {"not a number", "PELXBugReport00001"}, {"-7", "PELXBugReport00001"},
     };
     for (const auto& c : cases)
     {
@@ -169,7 +167,7 @@ TEST_F(PELXExceptHandlingTest, UnexpectedExceptionIsStoredWithCustomLogsAppended
     EXPECT_EQ(ReadText(Folder() + "PELXBugReport00001.TXT"), expected);
     QImage stored(Folder() + "PELXBugReport00001.PNG");
     EXPECT_EQ(stored.size(), QSize(8, 6));
-    EXPECT_EQ(RunningBugReportThreads(), 0); // nothing sent
+    EXPECT_EQ(RunningBugReportThreads(), 0);   // nothing sent
 }
 
 TEST_F(PELXExceptHandlingTest, ExpectedExceptionShowsItsMessageAndLeavesNoReport)
@@ -255,13 +253,13 @@ TEST_F(PELXExceptHandlingTest, SendFromTheCrashDialogStoresANewReportAndReportsO
     QString file;
     bool sent = false;
     QThread* thread = nullptr;
-    H::madSendBugReport(*report, [&](TSendBugReports*, const QString& aFileName, bool aSent, TDateTime,
-                                     const QString& aError) {
-        called = true;
-        file = aFileName;
-        sent = aSent && aError.isEmpty();
-        thread = QThread::currentThread();
-    });
+    H::madSendBugReport(*report,
+                        [&](TSendBugReports*, const QString& aFileName, bool aSent, TDateTime, const QString& aError) {
+                            called = true;
+                            file = aFileName;
+                            sent = aSent && aError.isEmpty();
+                            thread = QThread::currentThread();
+                        });
     ASSERT_TRUE(WaitFor([&] { return called; }));
     EXPECT_EQ(file, Folder() + "PELXBugReport00001");
     EXPECT_TRUE(sent);
@@ -277,4 +275,4 @@ TEST_F(PELXExceptHandlingTest, ThrowSiteIsTheUnitAndLine)
     EXPECT_EQ(H::GetExceptionLineNumber(none), -1);
 }
 
-} // namespace
+}   // namespace

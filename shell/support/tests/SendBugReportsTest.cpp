@@ -5,6 +5,7 @@
 
 #include "core/NumberRoutines.h"
 #include "core/types/SysUtils.h"
+#include "platform/remoting/ChannelSettings.h"
 
 #include <stdexcept>
 
@@ -49,13 +50,13 @@ TEST_F(SendBugReportsTest, DateAndTimeRule)
         double Expected;
     } cases[] = {
         {"2024-01-10, 12:34:56, 789ms", ", ", jan10 + EncodeTime(12, 34, 56, 0)},
-        {"2024-01-10 12:34:56, 789ms", ", ", 0},                      // no date/time separator
+        {"2024-01-10 12:34:56, 789ms", ", ", 0},   // no date/time separator
         {"2024-01-09 08:15", " ", EncodeDate(2024, 1, 9) + EncodeTime(8, 15, 0, 0)},
-        {"2024-01-10, 12:34:", ", ", jan10 + EncodeTime(12, 34, 0, 0)}, // nothing after the second colon
-        {"2024-01-10, 12", ", ", 0},                                  // no minutes
-        {"2024-01-10, xx:34:56", ", ", 0},                            // hours not a number
-        {"2024-02-30, 12:00:00", ", ", 0},                            // no such day
-        {"2024-xx-10, 06:00:00", ", ", 0.25},                         // unreadable date: the time alone
+        {"2024-01-10, 12:34:", ", ", jan10 + EncodeTime(12, 34, 0, 0)},   // nothing after the second colon
+        {"2024-01-10, 12", ", ", 0},                                      // no minutes
+        {"2024-01-10, xx:34:56", ", ", 0},                                // hours not a number
+        {"2024-02-30, 12:00:00", ", ", 0},                                // no such day
+        {"2024-xx-10, 06:00:00", ", ", 0.25},                             // unreadable date: the time alone
         {"", ", ", 0},
         {"garbage", " ", 0},
     };
@@ -140,9 +141,11 @@ TEST_F(SendBugReportsTest, OutcomesOfAnUpload)
 
 TEST_F(SendBugReportsTest, WithoutAConfiguredWebServiceNothingIsSentAndTheReportStays)
 {
+    const TChannelSettings old = ChannelSettings();
+    SetChannelSettings(TChannelSettings());   // this installation names no web service
     const QString file = StoreReport();
-    // The default upload: this installation names no web service.
-    auto thread = Send(file, true, {});
+    auto thread = Send(file, true, {});   // the default upload
+    SetChannelSettings(old);
     EXPECT_FALSE(thread->Sent());
     EXPECT_EQ(thread->ErrorMsg(), SNoWebServiceConfigured);
     EXPECT_TRUE(QFileInfo::exists(file));
@@ -175,11 +178,11 @@ TEST_F(SendBugReportsTest, NothingToSendEndsWithoutUploadOrEvent)
         return true;
     };
     auto event = [&](TSendBugReports*, const QString&, bool, TDateTime, const QString&) { called = true; };
-    Send(QString(), false, count, event); // no log
+    Send(QString(), false, count, event);   // no log
     WriteLog({"Index=1", "PELXBugReport00001=1,45000"});
-    Send(Folder() + "gone.TXT", false, count, event); // every report sent
+    Send(Folder() + "gone.TXT", false, count, event);   // every report sent
     WriteLog({"Index=1", "PELXBugReport00001=0,45000"});
-    Send(QString(), false, count, event); // its text file is missing
+    Send(QString(), false, count, event);   // its text file is missing
     QCoreApplication::processEvents();
     EXPECT_EQ(uploads, 0);
     EXPECT_FALSE(called);
@@ -190,7 +193,7 @@ TEST_F(SendBugReportsTest, AReportDeletedDuringTheUploadIsNotBroughtBack)
 {
     const QString file = StoreReport();
     Send(file, false, [&](const TPELXExceptionInfo&, QString&) {
-        H::DeleteBugReport(file); // the viewer's "Delete Report" meanwhile
+        H::DeleteBugReport(file);   // the viewer's "Delete Report" meanwhile
         return true;
     });
     EXPECT_EQ(ReadLog().IndexOfName("PELXBugReport00001"), -1);
@@ -208,16 +211,16 @@ TEST_F(SendBugReportsTest, CompletionEventIsQueuedToTheWindowThread)
         e = "Service unavailable";
         return false;
     });
-    H::SendBugReport(file, false, [&](TSendBugReports*, const QString& aFileName, bool aSent, TDateTime aAt,
-                                      const QString& aError) {
-        called = !aSent;
-        thread = QThread::currentThread();
-        name = aFileName;
-        error = aError;
-        at = aAt;
-    });
+    H::SendBugReport(file, false,
+                     [&](TSendBugReports*, const QString& aFileName, bool aSent, TDateTime aAt, const QString& aError) {
+                         called = !aSent;
+                         thread = QThread::currentThread();
+                         name = aFileName;
+                         error = aError;
+                         at = aAt;
+                     });
     ASSERT_TRUE(WaitForBugReportThreads(20000));
-    EXPECT_FALSE(called); // not before the window thread's event loop runs
+    EXPECT_FALSE(called);   // not before the window thread's event loop runs
     ASSERT_TRUE(WaitFor([&] { return called; }));
     EXPECT_EQ(thread, QCoreApplication::instance()->thread());
     EXPECT_EQ(name, Folder() + "PELXBugReport00001");
@@ -290,4 +293,4 @@ TEST_F(SendBugReportsTest, RetentionWithoutALogStartsNothing)
     EXPECT_TRUE(QFileInfo::exists(Folder() + "PELXBugReport00001.TXT"));
 }
 
-} // namespace
+}   // namespace
