@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -243,6 +244,8 @@ TEST_F(HttpsChannelTest, FaultsAndWrongAnswers)
     {
         EXPECT_EQ(E.Message(), "Database offline");
         EXPECT_EQ(E.FaultClass(), "EServiceError");
+        // The crash report names the call that raised it, not this header.
+        EXPECT_TRUE(QString(E.ThrowFile()).endsWith("RemoteChannel.cpp")) << E.ThrowFile();
     }
 
     TRemoteMessage Other = Fault;
@@ -394,4 +397,34 @@ TEST(TlsSettingsTest, SeamAddsTrustAndRestoresIt)
     }
     EXPECT_EQ(RemotingReadTimeoutMs(), DefaultReadTimeoutMs);
     EXPECT_FALSE(RemotingSslConfiguration().caCertificates().contains(Certs.CA));
+}
+
+TEST_F(HttpsChannelTest, ReadTimeOutCountsSilenceNotTheWholeTransfer)
+{
+    // A download (as the program update makes with the same TLS rules) that
+    // keeps arriving in parts takes longer than the time-out and still completes.
+    TScopedTlsSeam Seam({FServer.CACertificate()}, 400);
+    QByteArray Body;
+    for (int I = 0; I < 4096; ++I)
+        Body += QByteArray::number(I) + ',';
+    FServer.OnHttpRequest = [&Body](const THttpTestRequest&) {
+        THttpTestResponse R = Ok(Body);
+        R.ChunkSize = Body.size() / 8 + 1;
+        R.ChunkIntervalMs = 150;
+        return R;
+    };
+    QNetworkAccessManager Manager;
+    QNetworkRequest Request(QUrl(FServer.Url("/PELX.bin")));
+    PrepareRemotingRequest(Request);
+    std::unique_ptr<QNetworkReply> Reply(Manager.get(Request));
+    QElapsedTimer Clock;
+    Clock.start();
+    QEventLoop Loop;
+    QObject::connect(Reply.get(), &QNetworkReply::finished, &Loop, &QEventLoop::quit);
+    Loop.exec();
+    EXPECT_EQ(Reply->error(), QNetworkReply::NoError) << Reply->errorString().toStdString();
+    EXPECT_EQ(Reply->readAll(), Body);
+    EXPECT_GT(Clock.elapsed(), 400);
+    ASSERT_EQ(FServer.HttpRequests().size(), 1u);
+    EXPECT_EQ(FServer.HttpRequests()[0].Method, "GET");
 }
