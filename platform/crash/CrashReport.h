@@ -195,7 +195,11 @@ struct TCrashReporterSettings
 
 // Sets the reporter up (again): settings, terminate handler, fatal-signal
 // handlers (on an alternate stack, so that a stack overflow is noted too).
-// Call on the window thread after the application object exists.
+// Call on the window thread after the application object exists. Calling it
+// again puts the fatal-signal handlers back in front of those a library
+// installed meanwhile (the embedded database engine installs its own when
+// it loads); a signal is passed on to the handler that was in place before
+// ours after the note is written.
 void InstallCrashReporter(const TCrashReporterSettings& aSettings);
 const TCrashReporterSettings& CrashReporterSettings();
 
