@@ -491,3 +491,22 @@ TEST_F(CrashReporterTest, NoteOfAnEarlierRunGoesThroughTheSameFlow)
     ASSERT_EQ(Dialogs.size(), 1u);
     EXPECT_EQ(Dialogs[0].ExceptMessage, QStringLiteral("The program ended on the signal SIGSEGV."));
 }
+
+TEST_F(CrashReporterTest, AHandlerThatFailsItselfDoesNotStopTheReport)
+{
+    TCrashHandlerComponent failing;
+    failing.OnException = [](TCrashReport&, bool&) { throw EOSError(QStringLiteral("the log is locked")); };
+    failing.OnAction = [](TCrashAction, TCrashReport&, bool&) { throw std::runtime_error("no network"); };
+    bool laterAsked = false;
+    TCrashHandlerComponent later;
+    later.OnException = [&laterAsked](TCrashReport&, bool&) { laterAsked = true; };
+    ActionsInDialog = {caSendBugReport};
+    Answer = caCloseApplication;
+    ReportException(std::make_exception_ptr(EReadError(QStringLiteral("original"))), QString());
+    EXPECT_TRUE(laterAsked);
+    ASSERT_EQ(Dialogs.size(), 1u);
+    EXPECT_EQ(Dialogs[0].ExceptMessage, QStringLiteral("original"));
+    EXPECT_EQ(Handled, (std::vector<bool>{false}));
+    EXPECT_EQ(EndCodes, (std::vector<int>{1}));
+    EXPECT_FALSE(ReportingException());
+}
