@@ -27,6 +27,10 @@
 //      the single-instance lock) and ends this one, close ends the program
 //      at once (exit code 1).
 //      The upload itself is the program's: no component, no upload.
+//   Before the dialog, the report text is also appended to the file
+//   BugReportFileName() of the note folder (reports separated by a line of
+//   60 "-"; the oldest go when the file would pass BugReportFileLimit
+//   bytes).
 // An exception that arrives while one is being reported waits until the
 // first is done (the dialog runs its own event loop).
 //
@@ -268,3 +272,6 @@ QString TakeFatalSignalNote();
 void ReportFatalSignalNote(const QString& aNoteText);
 // The note file's name in the note folder: "FatalNote.txt".
 QString FatalNoteFileName();
+// The file of all reports shown in the note folder: "bugreport.txt".
+QString BugReportFileName();
+inline constexpr qsizetype BugReportFileLimit = 600000;
