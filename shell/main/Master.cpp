@@ -37,6 +37,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -408,6 +409,36 @@ void TfrmMaster::AfterShow()
         FRibbon->SetApplicationMenu(FFileMenu);
     }
     FStartupDone = true;
+    if (FQuietClosePending)
+        QMetaObject::invokeMethod(this, &TfrmMaster::CloseWithoutQuestions, Qt::QueuedConnection);
+}
+
+void TfrmMaster::CloseWithoutQuestions()
+{
+    Trace(QStringLiteral("CloseWithoutQuestions"));
+    FQuietClose = true;
+    FQuietClosePending = false;
+    if (FClosed)
+        return;
+    // A dialog's own loop must return before the window can go: it is
+    // dismissed (as Cancel), and the close comes back through the queue.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this)
+    {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        QMetaObject::invokeMethod(this, &TfrmMaster::CloseWithoutQuestions, Qt::QueuedConnection);
+        return;
+    }
+    // The start-up sequence runs on (it may be connecting); it closes the
+    // window when it is done.
+    if (FStartupRan && !FStartupDone)
+    {
+        FQuietClosePending = true;
+        return;
+    }
+    close();
 }
 
 void TfrmMaster::RunStartup()
@@ -630,6 +661,9 @@ QString TfrmMaster::DBDatabasePath() const
 
 bool TfrmMaster::ShowLoginDialog(QString& aUserName, QString& aPassword)
 {
+    // Closing without questions: as Cancel.
+    if (FQuietClose)
+        return false;
     CloseSplash();
     if (TfrmPELXLoginDlg::Execute(this, aUserName, aPassword))
         return true;
@@ -638,8 +672,21 @@ bool TfrmMaster::ShowLoginDialog(QString& aUserName, QString& aPassword)
     return false;
 }
 
+QString TfrmMaster::DBAccessProblem()
+{
+    GetINIFileConfig()->ConfigClientDBConn(*FDBAccess);
+    if (FDBAccess->IBConn().IsRemote())
+        return QString();
+    const QString path = FDBAccess->DatabasePath();
+    return ClientDatabaseAccessProblem(path, FileAccess(path), ProcessUserName());
+}
+
 void TfrmMaster::ShowError(const QString& aText, const QString& aCaption)
 {
+    Trace(QStringLiteral("ShowError: ") + aCaption + QStringLiteral(": ") + aText);
+    // Closing without questions: nobody is there to read it.
+    if (FQuietClose)
+        return;
     CloseSplash();
     MasterShowError(aCaption, aText);
 }
@@ -791,6 +838,9 @@ bool TfrmMaster::AnyDataChanged(bool aActiveOnly)
 
 TSaveChangesResult TfrmMaster::AskSaveChanges()
 {
+    // Closing without questions keeps the agent's work.
+    if (FQuietClose)
+        return scrYes;
     return MasterAskSaveChanges();
 }
 
@@ -915,11 +965,23 @@ void TfrmMaster::RunAutoBackup(const QString& aFolder, QString& aErrorMsg, bool&
 
 void TfrmMaster::ShowBackupError(const QString& aText)
 {
+    if (FQuietClose)
+    {
+        // Nobody is there to read it; the close goes on.
+        Trace(QStringLiteral("Backup error: ") + aText);
+        return;
+    }
     MasterShowError(QString::fromLatin1(CloseTexts::BackupErrorCaption), aText);
 }
 
 bool TfrmMaster::AskBackupFolderMissing(const QString& aCaption, const QString& aText)
 {
+    // Closing without questions: as OK, the program ends without a backup.
+    if (FQuietClose)
+    {
+        Trace(aCaption);
+        return false;
+    }
     return MasterAskOKCancelError(aCaption, aText);
 }
 
@@ -951,6 +1013,12 @@ void TfrmMaster::HideWindow()
 
 void TfrmMaster::closeEvent(QCloseEvent* aEvent)
 {
+    // Closed already (a second request queued behind the first).
+    if (FClosed)
+    {
+        aEvent->accept();
+        return;
+    }
     if (!CloseQuery(*this))
     {
         aEvent->ignore();
@@ -966,6 +1034,7 @@ void TfrmMaster::closeEvent(QCloseEvent* aEvent)
         SaveDiagnosticFile(GetLocalAppDataMakerFolder());
     TPELXBaseForm::closeEvent(aEvent);
     aEvent->accept();
+    FClosed = true;
     if (OnExitProgram)
         OnExitProgram(ProgramExitCode::Normal);
 }

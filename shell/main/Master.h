@@ -74,6 +74,17 @@ public:
     bool StartupChecksDone() const { return FStartupChecksDone; }
     // The idle processing (the deferred start-up checks).
     void ApplicationIdle();
+    // The close that a request to end from outside asks for (SIGTERM,
+    // SIGINT, SIGHUP): as "Exit", without questions. Changed client data is
+    // saved, the automatic backup runs when due (a missing backup folder is
+    // passed over), the agent's settings are saved and the database is
+    // disconnected; the program then ends with code 0. A dialog open at that
+    // moment (a question, the login dialog) is dismissed first, and the
+    // start-up sequence is let finish; the close follows once they have
+    // returned.
+    void CloseWithoutQuestions();
+    // Closing without questions was asked for.
+    bool QuietClose() const { return FQuietClose; }
     // The database-file check: offers the update of an old on-disk
     // structure once, after the start-up checks, unless postponed today.
     void tmrCheckDBVersionTimer();
@@ -113,6 +124,7 @@ public:
     void EndBusy() override;
     int StartClientID() const override;
     void LoadClientFile(int aClientID) override;
+    QString DBAccessProblem() override;
 
     // ---- IMasterShutdownHost -------------------------------------------------------
     bool GeneratingReport() const override { return false; }
@@ -313,4 +325,9 @@ private:
     bool FStartupRan = false;
     bool FStartupDone = false;
     int FBusyDepth = 0;
+    bool FQuietClose = false;
+    // A quiet close asked for while the start-up sequence ran.
+    bool FQuietClosePending = false;
+    // The close has run to its end (the window is closed).
+    bool FClosed = false;
 };

@@ -96,6 +96,10 @@ public:
     // The "System" settings' FileNumber.
     virtual int StartClientID() const = 0;
     virtual void LoadClientFile(int aClientID) = 0;
+    // What the user lacks to use the configured local database file (see
+    // ClientDatabaseAccessProblem); empty when nothing is missing or the
+    // database is on a server.
+    virtual QString DBAccessProblem() = 0;
 };
 
 // Texts of the connection loop.
@@ -119,7 +123,32 @@ inline constexpr char RetryLoadingCaption[] = "Exception Opening Database";
 inline constexpr char ConnectingStatus[] = "Connecting to Database";
 }
 
-// Connects with the login dialog between attempts: the first attempt is
+// ---- access to the client data -------------------------------------------------
+
+// What this process's user may do with a file (access(2)).
+struct TFileAccess
+{
+    bool Exists = false;
+    // False when a folder on the way denies this user entry (the file may
+    // well exist).
+    bool Reachable = true;
+    bool Readable = false;
+    bool Writable = false;
+};
+TFileAccess FileAccess(const QString& aPath);
+// The user name of this process, for the texts below.
+QString ProcessUserName();
+
+// The message for a local client database file the user cannot reach, read
+// or write (the engine opens it with this process's rights, and its own
+// text would only say "Permission denied"): it names the file or its
+// folder, the user and what is missing. Empty when the file is usable, or
+// missing (the connection reports a missing file).
+QString ClientDatabaseAccessProblem(const QString& aPath, const TFileAccess& aAccess, const QString& aUser);
+
+// Connects with the login dialog between attempts: a local database file
+// the user cannot read or write is reported (without an attempt) like a
+// missing one; the first attempt is
 // made without it; after a failure the failure is reported (not while the
 // window is closing), then the dialog is shown before every further attempt.
 // A refused database (encrypted, other users) and unreachable database

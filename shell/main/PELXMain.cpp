@@ -31,6 +31,8 @@
 #include "shell/forms/SetupRibbonBar.h"
 #include "shell/forms/SetupSystem.h"
 #include "shell/forms/ShellFormsRegistration.h"
+#include "platform/crash/ExitSignals.h"
+#include "platform/fb/FBEngineFolders.h"
 #include "platform/trace/Trace.h"
 #include "platform/ui/Fonts.h"
 #include "scripting/ap_ScriptedFunctions.h"
@@ -141,8 +143,19 @@ TfrmMaster* MainWindow()
     return TheMainWindow();
 }
 
+// The database client library takes SIGINT and SIGTERM at its first
+// attach; they are the program's.
+static void TakeBackExitSignals()
+{
+    if (TExitSignals::Reassert() && TracingOn)
+        TTrace::Instance().Send(QStringLiteral("Exit signal handlers restored after attach"));
+}
+
 int PELXMain(QApplication& aApp, IUi* aUi)
 {
+    // The database engine's lock and temporary folders are the user's own;
+    // they must be set before anything loads the engine.
+    PrepareEngineFolders();
     InitTracing();
     // The program ends when the main window has closed (or a part ends it
     // with its code), not when the last window goes: the splash and the
@@ -160,6 +173,20 @@ int PELXMain(QApplication& aApp, IUi* aUi)
 
     TUiInstallation ui(aUi);
     TProgramObjects programObjects;
+
+    // A request to end from outside (a logout, kill, Ctrl+C, the terminal
+    // closing) closes the main window as "Exit" does, without questions;
+    // before there is one, the program ends as soon as the start lets it.
+    bool exitRequested = false;
+    TExitSignals exitSignals([&exitRequested](int aSignal) {
+        exitRequested = true;
+        if (TracingOn)
+            TTrace::Instance().SendValue(QStringLiteral("Exit signal"), static_cast<long long>(aSignal));
+        if (TfrmMaster* window = TheMainWindow())
+            window->CloseWithoutQuestions();
+    });
+    SetEngineAttachedHook(&TakeBackExitSignals);
+    const auto unhook = qScopeGuard([] { SetEngineAttachedHook(nullptr); });
 
     // 1. The application's default font.
     QFont font = QApplication::font();
@@ -209,8 +236,11 @@ int PELXMain(QApplication& aApp, IUi* aUi)
         // 4.7, 4.8: the main window shows; its AfterShow runs the start-up
         // from the message loop.
         QCoreApplication::processEvents();
-        mainWindow->show();
-        exitCode = aApp.exec();
+        if (!exitRequested)
+        {
+            mainWindow->show();
+            exitCode = aApp.exec();
+        }
     }
     catch (const Exception& e)
     {

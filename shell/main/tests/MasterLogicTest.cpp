@@ -122,6 +122,16 @@ public:
     void EndBusy() override { --FBusy; }
     int StartClientID() const override { return StartClient; }
     void LoadClientFile(int aClientID) override { Log << QString("load client %1").arg(aClientID); }
+    QString DBAccessProblem() override
+    {
+        if (AccessProblems.empty())
+            return QString();
+        const QString problem = AccessProblems.front();
+        AccessProblems.pop_front();
+        return problem;
+    }
+    // What the database file lacks before each attempt; empty: nothing.
+    std::deque<QString> AccessProblems;
 
     int Busy() const { return FBusy; }
 
@@ -142,6 +152,55 @@ TAttempt Fail(int aCode, const QString& aError = "engine says no")
 }  // namespace
 
 // ---- connection loop -----------------------------------------------------------
+
+TEST(ConnectToDB, AFileTheUserCannotUseIsReportedWithoutAnAttemptThenTheLoginDialogComes)
+{
+    TScriptedConnectionHost host;
+    host.AccessProblems = {"no write", ""};
+    host.LoginAnswers = {true};
+    host.Attempts = {Ok()};
+    QString name, password;
+    EXPECT_TRUE(ConnectToDB(host, name, password));
+    EXPECT_EQ(host.Log, QStringList({"error Unable to Open Database", "login dialog", "attempt"}));
+    EXPECT_EQ(host.Errors, QStringList({"Unable to Open Database|no write"}));
+
+    // Cancel ends the loop; while closing nothing is reported.
+    TScriptedConnectionHost closing;
+    closing.IsClosing = true;
+    closing.AccessProblems = {"no read"};
+    closing.LoginAnswers = {false};
+    EXPECT_FALSE(ConnectToDB(closing, name, password));
+    EXPECT_EQ(closing.Log, QStringList({"login dialog"}));
+}
+
+TEST(ClientDatabaseAccessProblem, NamesTheFileTheUserAndWhatIsMissing)
+{
+    const QString file = "/srv/pelx/PELXClientData.FDB";
+    const QString advice = " Ask the administrator of this computer for access, or choose another database in the "
+                           "database connection settings.";
+    struct TCase
+    {
+        TFileAccess Access;
+        QString Expected;
+    };
+    for (const TCase& c : {
+             TCase{{true, true, true, true}, ""},
+             TCase{{false, true, false, false}, ""},   // missing: the connection says so
+             TCase{{true, true, true, false},
+                   "The client database file (/srv/pelx/PELXClientData.FDB) cannot be opened: your user account "
+                   "(agent) has no permission to write it." + advice},
+             TCase{{true, true, false, true},
+                   "The client database file (/srv/pelx/PELXClientData.FDB) cannot be opened: your user account "
+                   "(agent) has no permission to read it." + advice},
+             TCase{{true, true, false, false},
+                   "The client database file (/srv/pelx/PELXClientData.FDB) cannot be opened: your user account "
+                   "(agent) has no permission to read or write it." + advice},
+             TCase{{true, false, false, false},
+                   "The client database file (/srv/pelx/PELXClientData.FDB) cannot be opened: your user account "
+                   "(agent) has no permission to enter its folder (/srv/pelx)." + advice},
+         })
+        EXPECT_EQ(ClientDatabaseAccessProblem(file, c.Access, "agent"), c.Expected);
+}
 
 TEST(ConnectToDB, TheFirstAttemptIsMadeWithoutTheLoginDialog)
 {
