@@ -1,6 +1,10 @@
-// Shared main() of the test programs: a QApplication (offscreen in CI) so
-// that tests of pictures, fonts and windows can run, then GoogleTest.
-#include <QApplication>
+// Shared main() of the test programs: the program's application object
+// (offscreen in CI) so that tests of pictures, fonts and windows can run and
+// exceptions that escape into the event loop are caught as in the program,
+// then GoogleTest.
+#include "platform/crash/CrashReport.h"
+#include "platform/crash/PELXApplication.h"
+
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -13,6 +17,21 @@ int main(int argc, char** argv)
     // Keep the tests away from the real user's folders.
     QStandardPaths::setTestModeEnabled(true);
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    TPELXApplication app(argc, argv);
+
+    // No dialog may wait for an answer in a test. An exception that reaches
+    // the event loop fails the running test (before, it left the event loop
+    // and failed it that way); tests of the reporter install their own
+    // stand-in.
+    TCrashReporterSettings settings;
+    settings.CatchFatalSignals = false;   // the sanitizers and GoogleTest report those
+    settings.CatchTerminate = false;
+    InstallCrashReporter(settings);
+    SetCrashDialogHandler([](TCrashReport& aReport, const std::function<bool(TCrashAction)>&) {
+        ADD_FAILURE() << "An exception reached the event loop: " << aReport.ExceptClass().toStdString() << ": "
+                      << aReport.ExceptMessage().toStdString() << " ("
+                      << aReport.ReceiverAndEvent().toStdString() << ")";
+        return caContinueApplication;
+    });
     return RUN_ALL_TESTS();
 }

@@ -2,14 +2,22 @@
 // The program's failure types. Every failure carries a plain English message
 // meant for the agent; classes exist so that callers can tell a few kinds
 // apart (cancel, refusals of the schema upgrade, conversion errors ...).
+// Each failure also records where it was raised (the source file, line and
+// function of the throw expression that made it), for the crash report.
 #include <QString>
 #include <exception>
+#include <source_location>
 #include <string>
 
 class Exception : public std::exception
 {
 public:
-    explicit Exception(const QString& aMessage) : FMessage(aMessage), FUtf8(aMessage.toStdString()) {}
+    // aWhere defaults to the place of the expression that constructs the
+    // exception, also through the classes that inherit this constructor.
+    explicit Exception(const QString& aMessage, std::source_location aWhere = std::source_location::current())
+        : FMessage(aMessage), FUtf8(aMessage.toStdString()), FWhere(aWhere)
+    {
+    }
     ~Exception() override = default;
 
     const QString& Message() const noexcept { return FMessage; }
@@ -17,9 +25,16 @@ public:
     // The class name shown in brackets by the top-level handler.
     virtual const char* ClassName() const noexcept { return "Exception"; }
 
+    // Where the exception was made.
+    const std::source_location& Where() const noexcept { return FWhere; }
+    const char* ThrowFile() const noexcept { return FWhere.file_name(); }
+    int ThrowLine() const noexcept { return static_cast<int>(FWhere.line()); }
+    const char* ThrowFunction() const noexcept { return FWhere.function_name(); }
+
 private:
     QString FMessage;
     std::string FUtf8;
+    std::source_location FWhere;
 };
 
 #define PELX_DECLARE_EXCEPTION(Name, Base)                                   \
