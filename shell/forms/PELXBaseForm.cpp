@@ -6,6 +6,7 @@
 #include "core/types/Currency.h"
 #include "core/types/DateTime.h"
 #include "core/types/SysUtils.h"
+#include "platform/remoting/ChannelSettings.h"
 #include "platform/trace/Trace.h"
 #include "platform/ui/EditProperties.h"
 #include "platform/ui/Editors.h"
@@ -414,6 +415,22 @@ void TPELXBaseForm::SetDebugMode(bool aValue)
 {
     SetDebugSwitch(aValue);
 }
+
+QString TPELXBaseForm::TargetURL() const { return ChannelTargetURL(); }
+
+void TPELXBaseForm::SetTargetURL(const QString& aValue) { SetChannelTargetURL(aValue); }
+
+bool TPELXBaseForm::UseTCPIP() const { return ChannelUseTCPIP(); }
+
+void TPELXBaseForm::SetUseTCPIP(bool aValue) { SetChannelUseTCPIP(aValue); }
+
+QString TPELXBaseForm::TCPIPAddress() const { return ChannelTCPIPAddress(); }
+
+void TPELXBaseForm::SetTCPIPAddress(const QString& aValue) { SetChannelTCPIPAddress(aValue); }
+
+int TPELXBaseForm::TCPIPPort() const { return ChannelTCPIPPort(); }
+
+void TPELXBaseForm::SetTCPIPPort(int aValue) { SetChannelTCPIPPort(aValue); }
 
 void TPELXBaseForm::SetBorderStyle(TFormBorderStyle aValue)
 {

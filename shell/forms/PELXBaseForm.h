@@ -105,6 +105,17 @@ public:
     // The program-wide debug switch ("/debug" or the hidden debug tab).
     bool GetDebugMode() const;
     void SetDebugMode(bool aValue);
+    // The web-service channel's settings. Nothing is kept per window: each
+    // getter returns, and each setter replaces, the program-wide value
+    // (HTTPS target URL, TCP instead of HTTPS, TCP host, TCP port).
+    QString TargetURL() const;
+    void SetTargetURL(const QString& aValue);
+    bool UseTCPIP() const;
+    void SetUseTCPIP(bool aValue);
+    QString TCPIPAddress() const;
+    void SetTCPIPAddress(const QString& aValue);
+    int TCPIPPort() const;
+    void SetTCPIPPort(int aValue);
 
     bool AfterCreateCalled() const { return FAfterCreateCalled; }
     int LastPPI() const { return FLastPPI; }
