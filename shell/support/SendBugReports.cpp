@@ -1,0 +1,376 @@
+#include "shell/support/SendBugReports.h"
+
+#include "core/FileUtils.h"
+#include "core/NumberRoutines.h"
+#include "core/SystemInfo.h"
+#include "core/types/Exception.h"
+#include "core/types/SysUtils.h"
+#include "platform/crash/CrashReport.h"
+#include "platform/trace/Trace.h"
+#include "shell/support/PELXExceptHandling.h"
+#include "shell/support/PELXRegLib.h"
+#include "shell/support/ServerCommClass.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QWaitCondition>
+
+#include <cxxabi.h>
+#include <typeinfo>
+
+namespace {
+QMutex GThreadsLock;
+QWaitCondition GThreadsEnded;
+int GThreadsRunning = 0;
+
+void ThreadStarted()
+{
+    QMutexLocker lock(&GThreadsLock);
+    ++GThreadsRunning;
+}
+
+void ThreadEnded()
+{
+    QMutexLocker lock(&GThreadsLock);
+    --GThreadsRunning;
+    GThreadsEnded.wakeAll();
+}
+
+QMutex GUploadLock;
+TUploadExceptionFunc GUpload;
+
+// The upload through the web-service channel.
+bool DefaultUploadException(const TPELXExceptionInfo& aInfo, QString& aErrorMsg)
+{
+    if (!WebServiceConfigured())
+    {
+        aErrorMsg = QString::fromLatin1(SNoWebServiceConfigured);
+        return false;
+    }
+    TFWServerComm comm;
+    PELXExceptionsSvc svc(comm);
+    return svc.UploadException(aInfo, aErrorMsg);
+}
+
+QString ClassNameOf(const std::exception_ptr& aExcept)
+{
+    try
+    {
+        std::rethrow_exception(aExcept);
+    }
+    catch (const Exception& e)
+    {
+        return QString::fromLatin1(e.ClassName());
+    }
+    catch (const std::exception& e)
+    {
+        int status = 0;
+        char* name = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
+        const QString result = QString::fromLatin1(status == 0 && name ? name : typeid(e).name());
+        std::free(name);
+        return result;
+    }
+    catch (...)
+    {
+        return QStringLiteral("unknown exception");
+    }
+}
+
+QString MessageOf(const std::exception_ptr& aExcept)
+{
+    try
+    {
+        std::rethrow_exception(aExcept);
+    }
+    catch (const Exception& e)
+    {
+        return e.Message();
+    }
+    catch (const std::exception& e)
+    {
+        return QString::fromLocal8Bit(e.what());
+    }
+    catch (...)
+    {
+        return QString();
+    }
+}
+
+QString WithoutExtension(const QString& aFileName)
+{
+    const int slash = aFileName.lastIndexOf(QLatin1Char('/'));
+    const int dot = aFileName.lastIndexOf(QLatin1Char('.'));
+    return dot > slash ? aFileName.left(dot) : aFileName;
+}
+}   // namespace
+
+// ---- Report fields ----------------------------------------------------------
+
+QString GetBugReportField(const QStringList& aLines, const QString& aName)
+{
+    for (const QString& line : aLines)
+        if (line.startsWith(aName, Qt::CaseInsensitive))
+        {
+            const int colon = line.indexOf(QLatin1Char(':'), aName.size());
+            return colon >= 0 ? line.mid(colon + 1).trimmed() : QString();
+        }
+    return QString();
+}
+
+TDateTime BugReportDateTime(const QString& aValue, const QString& aSeparator)
+{
+    TDateTime result = 0;
+    TDateTime date = 0;
+    const int dash1 = aValue.indexOf(QLatin1Char('-'));
+    const int dash2 = dash1 >= 0 ? aValue.indexOf(QLatin1Char('-'), dash1 + 1) : -1;
+    const int sep = aValue.indexOf(aSeparator);
+    if (dash1 >= 0 && dash2 >= 0)
+    {
+        const int year = StrToIntDef(aValue.left(dash1), 0);
+        const int month = StrToIntDef(aValue.mid(dash1 + 1, dash2 - dash1 - 1), 0);
+        const int day = sep > dash2 ? StrToIntDef(aValue.mid(dash2 + 1, sep - dash2 - 1), 0) : 0;
+        if (year != 0 && month != 0 && day != 0 && !TryEncodeDate(year, month, day, date))
+            return result;   // an impossible calendar date
+    }
+    if (sep < 0)
+        return result;
+    QString time = aValue.mid(sep + aSeparator.size()).trimmed();
+    const int more = time.indexOf(QStringLiteral(", "));
+    if (more >= 0)
+        time = time.left(more);
+    const int colon1 = time.indexOf(QLatin1Char(':'));
+    const int colon2 = colon1 >= 0 ? time.indexOf(QLatin1Char(':'), colon1 + 1) : -1;
+    const int hours = StrToIntDef(colon1 >= 0 ? time.left(colon1) : time, -1);
+    int minutes = -1;
+    int seconds = 0;
+    if (colon1 >= 0)
+    {
+        minutes = StrToIntDef(colon2 >= 0 ? time.mid(colon1 + 1, colon2 - colon1 - 1) : time.mid(colon1 + 1), -1);
+        if (colon2 >= 0 && colon2 + 1 < time.size())
+            seconds = StrToIntDef(time.mid(colon2 + 1), -1);
+    }
+    if (hours >= 0 && minutes >= 0 && seconds >= 0)
+        result = date + hours / 24.0 + minutes / 1440.0 + seconds / 86400.0;
+    return result;
+}
+
+bool FillExceptionInfo(const QString& aTxtFile, TPELXExceptionInfo& aInfo, TDateTime& aEventDateTime)
+{
+    QFile file(aTxtFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray details = file.readAll();
+    file.close();
+    QStringList lines = QString::fromUtf8(details).split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+
+    aInfo.Header = QStringLiteral("%1 [%2]").arg(GetBugReportField(lines, QStringLiteral("exception message")),
+                                                 GetBugReportField(lines, QStringLiteral("exception class")));
+    aEventDateTime = BugReportDateTime(GetBugReportField(lines, QStringLiteral("date/time")), QStringLiteral(", "));
+    aInfo.EventDateTime = aEventDateTime;
+    aInfo.ExeDateTime =
+        BugReportDateTime(GetBugReportField(lines, QStringLiteral("exec. date/time")), QStringLiteral(" "));
+    aInfo.ExeName = QFileInfo(GetProgramFileName()).fileName();
+    aInfo.UserName = GetBugReportField(lines, QStringLiteral("registered owner"));
+    aInfo.MachineName = GetComputerNameStr();
+    aInfo.Details = details;
+    QFile png(WithoutExtension(aTxtFile) + QStringLiteral(".PNG"));
+    aInfo.ScreenShot = png.open(QIODevice::ReadOnly) ? png.readAll() : QByteArray();
+    return true;
+}
+
+TUploadExceptionFunc SetUploadExceptionFunc(TUploadExceptionFunc aFunc)
+{
+    QMutexLocker lock(&GUploadLock);
+    TUploadExceptionFunc previous = std::move(GUpload);
+    GUpload = std::move(aFunc);
+    return previous;
+}
+
+// ---- The upload thread --------------------------------------------------------
+
+TSendBugReports::TSendBugReports(const QString& aFileName, bool aDeleteFiles, TReportSentEvent aAfterReportSent)
+    : FFileName(aFileName), FDeleteFiles(aDeleteFiles), FAfterReportSent(std::move(aAfterReportSent))
+{}
+
+TSendBugReports::~TSendBugReports() = default;
+
+void TSendBugReports::Start()
+{
+    ThreadStarted();
+    connect(this, &QThread::finished, this, &QObject::deleteLater);
+    start();
+}
+
+void TSendBugReports::run()
+{
+    RunGuarded([this] { Execute(); });
+    ThreadEnded();
+}
+
+void TSendBugReports::Execute()
+{
+    const QString folder = TPELXExceptionsHandler::GeBugRptPath();
+    const QString logName = TPELXExceptionsHandler::GetBugRptLogFileName();
+    if (FFileName.isEmpty() || !QFileInfo::exists(FFileName))
+    {
+        // The first report of the log that has not been sent.
+        if (!QFileInfo::exists(logName))
+            return;
+        QString found;
+        {
+            QMutexLocker lock(&TPELXExceptionsHandler::LogLock());
+            TBugReportLogLines log;
+            log.LoadFromFile(logName);
+            for (int i = 0; i < log.Count() && found.isEmpty(); ++i)
+                if (log.Names(i).compare(QStringLiteral("Index"), Qt::CaseInsensitive) != 0 &&
+                    log.ValueFromIndex(i).startsWith(QLatin1Char('0')))
+                    found = folder + log.Names(i) + QStringLiteral(".TXT");
+        }
+        if (found.isEmpty())
+            return;
+        FFileName = found;
+    }
+
+    TPELXExceptionInfo info;
+    if (!FillExceptionInfo(FFileName, info, FEventDateTime))
+        return;   // an unreadable report: no event, the log unchanged
+
+    QString error;
+    try
+    {
+        TUploadExceptionFunc upload;
+        {
+            QMutexLocker lock(&GUploadLock);
+            upload = GUpload;
+        }
+        const bool accepted = upload ? upload(info, error) : DefaultUploadException(info, error);
+        if (accepted)
+            error.clear();
+        else if (error.isEmpty())
+            error = QString::fromLatin1(SUploadRefusedNoText);   // a refusal is never a success
+    }
+    catch (...)
+    {
+        const std::exception_ptr e = std::current_exception();
+        error = QStringLiteral("%1 [%2]").arg(MessageOf(e), ClassNameOf(e));
+    }
+    if (TracingOn && !error.isEmpty())
+        TTrace::Instance().SendValue(QStringLiteral("Sending Exception Error Msg"), error);
+    FErrorMsg = error;
+    FSent = FErrorMsg.isEmpty();
+
+    // Only a report that reached the service may go.
+    if (FDeleteFiles && FSent)
+    {
+        QFile::remove(WithoutExtension(FFileName) + QStringLiteral(".PNG"));
+        QFile::remove(FFileName);
+    }
+
+    {
+        QMutexLocker lock(&TPELXExceptionsHandler::LogLock());
+        TBugReportLogLines log;
+        log.LoadFromFile(logName);
+        const QString key = QFileInfo(WithoutExtension(FFileName)).fileName();
+        // A report deleted while it was being sent is not brought back.
+        if (log.IndexOfName(key) >= 0)
+        {
+            QString value = (FSent ? QStringLiteral("1,") : QStringLiteral("0,")) + FloatToStr(FEventDateTime);
+            if (!FSent && !FErrorMsg.isEmpty())
+                value += QLatin1Char(',') + EncodeINIValue(FErrorMsg);
+            log.SetValue(key, value);
+            log.SaveToFile(logName);
+        }
+    }
+
+    if (FAfterReportSent && QCoreApplication::instance())
+    {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [event = FAfterReportSent, self = this, name = WithoutExtension(FFileName), sent = FSent,
+             at = FEventDateTime, msg = FErrorMsg] { event(self, name, sent, at, msg); },
+            Qt::QueuedConnection);
+    }
+}
+
+// ---- The retention thread ------------------------------------------------------
+
+TDeleteOldBugReports::TDeleteOldBugReports(TDateTime aOldestFileAllowed) : FOldestAllowed(aOldestFileAllowed) {}
+
+TDeleteOldBugReports::~TDeleteOldBugReports() = default;
+
+void TDeleteOldBugReports::Start()
+{
+    ThreadStarted();
+    connect(this, &QThread::finished, this, &QObject::deleteLater);
+    start();
+}
+
+void TDeleteOldBugReports::run()
+{
+    RunGuarded([this] { Execute(); });
+    ThreadEnded();
+}
+
+void TDeleteOldBugReports::Execute()
+{
+    const QString folder = TPELXExceptionsHandler::GeBugRptPath();
+    const QString logName = TPELXExceptionsHandler::GetBugRptLogFileName();
+    {
+        QMutexLocker lock(&TPELXExceptionsHandler::LogLock());
+        if (QFileInfo::exists(logName))
+        {
+            TBugReportLogLines log;
+            log.LoadFromFile(logName);
+            bool changed = false;
+            for (int i = log.Count() - 1; i >= 0; --i)
+            {
+                const QString name = log.Names(i);
+                if (name.compare(QStringLiteral("Index"), Qt::CaseInsensitive) == 0)
+                    continue;
+                bool sent = false;
+                QString msg;
+                TDateTime at = 0;
+                TPELXExceptionsHandler::GetValuesFromLogFileRecord(log.ValueFromIndex(i), sent, msg, at);
+                if (at < FOldestAllowed)
+                {
+                    QFile::remove(folder + name + QStringLiteral(".TXT"));
+                    QFile::remove(folder + name + QStringLiteral(".PNG"));
+                    log.Delete(i);
+                    changed = true;
+                }
+            }
+            if (changed)
+                log.SaveToFile(logName);
+        }
+    }
+    const QFileInfoList files =
+        QDir(folder).entryInfoList({QStringLiteral("PELXBugReport*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& info : files)
+        if (GetFileWriteTime(info.absoluteFilePath()) < FOldestAllowed)
+            QFile::remove(info.absoluteFilePath());
+}
+
+// ---- Waiting for the threads ------------------------------------------------------
+
+bool WaitForBugReportThreads(int aMSecs)
+{
+    QMutexLocker lock(&GThreadsLock);
+    QDeadlineTimer deadline(aMSecs < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(aMSecs));
+    while (GThreadsRunning > 0)
+        if (!GThreadsEnded.wait(&GThreadsLock, deadline))
+            break;
+    return GThreadsRunning == 0;
+}
+
+int RunningBugReportThreads()
+{
+    QMutexLocker lock(&GThreadsLock);
+    return GThreadsRunning;
+}
