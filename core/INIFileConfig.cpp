@@ -161,6 +161,15 @@ QString DefaultServerURL()
     return reg.ReadStringDef(QStringLiteral("ServerURL"), QString()).trimmed();
 }
 
+QString DefaultUpdateURL()
+{
+    TRegistry reg(KEY_READ);
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    if (!reg.OpenKeyReadOnly(QLatin1String(InstallationRegistryKey)))
+        return QString();
+    return reg.ReadStringDef(QStringLiteral("UpdateURL"), QString()).trimmed();
+}
+
 QStringList OutdatedServerURLs()
 {
     TRegistryIniFile reg(QLatin1String(InstallationRegistryKey), KEY_READ, HKEY_LOCAL_MACHINE);

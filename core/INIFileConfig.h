@@ -99,6 +99,10 @@ private:
 // The maker's current web-service address: the installation's string value
 // "ServerURL"; empty when the installation names none.
 QString DefaultServerURL();
+// The host the program's updates come from: the installation's string value
+// "UpdateURL" (trimmed); empty when the installation names none, and then
+// nothing is looked for.
+QString DefaultUpdateURL();
 // Outdated web-service addresses that are replaced by the current one: the
 // installation's list "OutdatedServerURLs" (Count/Item format).
 QStringList OutdatedServerURLs();
