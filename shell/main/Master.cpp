@@ -1,5 +1,6 @@
 #include "shell/main/Master.h"
 
+#include "core/AgentSetup.h"
 #include "core/BackupRestoreSetup.h"
 #include "core/CmdLine.h"
 #include "core/Config.h"
@@ -17,6 +18,7 @@
 #include "database/DBAccess.h"
 #include "database/FBConnLibConfig.h"
 #include "database/Masterdm.h"
+#include "platform/crash/CrashReport.h"
 #include "platform/trace/Trace.h"
 #include "platform/ui/Backstage.h"
 #include "platform/ui/Fonts.h"
@@ -33,6 +35,9 @@
 #include "shell/main/MasterMessages.h"
 #include "shell/main/MasterWidgets.h"
 #include "shell/main/ProgramLauncher.h"
+#include "shell/support/PELXExceptHandling.h"
+#include "shell/support/PELXUpdater.h"
+#include "shell/support/SetupUpdates.h"
 
 #include <QAction>
 #include <QApplication>
@@ -95,6 +100,15 @@ QIcon CommandIcon(const QString& aName, QStyle::StandardPixmap aStandIn)
 
 }  // namespace
 
+namespace {
+bool gMainWindowDestroyed = false;
+}
+
+bool MainWindowDestroyed()
+{
+    return gMainWindowDestroyed;
+}
+
 // ---- construction ------------------------------------------------------------------
 
 TfrmMaster::TfrmMaster(QWidget* AOwner) : TPELXBaseForm(AOwner, QStringLiteral("frmMaster"))
@@ -102,6 +116,7 @@ TfrmMaster::TfrmMaster(QWidget* AOwner) : TPELXBaseForm(AOwner, QStringLiteral("
     Trace(QStringLiteral("Create"));
     StartMsg(QStringLiteral("1. Constructing main form."));
     SetSplashStatus(QStringLiteral("Creating Main Form"));
+    gMainWindowDestroyed = false;
     FAnimateBackImage = false;
     FOpeningProgram = false;
     FFormCreated = false;
@@ -138,6 +153,22 @@ TfrmMaster::TfrmMaster(QWidget* AOwner) : TPELXBaseForm(AOwner, QStringLiteral("
 
     FTimeFormat = QLocale::system().timeFormat(QLocale::ShortFormat);
     FRibbon->SetActiveTab(dxrtHome);
+
+    // The crash reporter's handler component: from here on every exception
+    // the reporter catches reaches this window's hook, until it is freed
+    // with the window.
+    FMadExceptHandler = new TCrashHandlerComponent(this);
+    FMadExceptHandler->setObjectName(QStringLiteral("MadExceptHandler"));
+    FMadExceptHandler->OnException = [this](TCrashReport& aReport, bool& aHandled) {
+        madExceptHandlerException(aReport, aHandled);
+    };
+    FMadExceptHandler->OnAction = [this](TCrashAction aAction, TCrashReport& aReport, bool& aHandled) {
+        BugReportActionHandler(aAction, aReport, aHandled);
+    };
+    FDeleteOldBugReports = true;
+    FOldBugReportsDeleted = false;
+    FBugReportCleanupTime = ::Now() + 1.0 / (24 * 60);   // a minute on
+    FSetupUpdates = GetConfigAs<TSetupUpdates>(QStringLiteral("Updates"));
 
     FMRUClients = GetConfigAs<TMRUClientsSetup>(QStringLiteral("MRU"));
     FUpdateCheckPending = false;
@@ -216,6 +247,9 @@ TfrmMaster::~TfrmMaster()
     {
         Trace(QStringLiteral("Exception before destroy inherited: ") + e.Message());
     }
+    // The last step this class takes; what the base classes do after it
+    // (the handler component goes with the children) reports nothing.
+    gMainWindowDestroyed = true;
 }
 
 QAction* TfrmMaster::NewBarItem(const QString& aName, const QString& aCaption, const QString& aHint)
@@ -409,6 +443,16 @@ void TfrmMaster::AfterShow()
         FRibbon->SetApplicationMenu(FFileMenu);
     }
     FStartupDone = true;
+    // A fatal failure of the previous run left a note: it is reported now,
+    // once the start-up has settled.
+    if (!FFatalNoteTaken)
+    {
+        FFatalNoteTaken = true;
+        const QString note = TakeFatalSignalNote();
+        if (!note.isEmpty())
+            QMetaObject::invokeMethod(
+                this, [note] { ReportFatalSignalNote(note); }, Qt::QueuedConnection);
+    }
     if (FQuietClosePending)
         QMetaObject::invokeMethod(this, &TfrmMaster::CloseWithoutQuestions, Qt::QueuedConnection);
 }
@@ -509,9 +553,92 @@ void TfrmMaster::RunStartup()
 
 void TfrmMaster::ApplicationIdle()
 {
-    // The automatic program-update check of these checks is not part of
-    // this build; what waits for them (the database-file check) runs.
-    RunDeferredStartupChecks(FUpdateCheckPending, FStartupChecksDone, FClosing, Now(), FUpdateCheckTime);
+    const TDateTime now = Now();
+    // Once per run, after the first login and ten seconds.
+    const bool pending = FUpdateCheckPending;
+    if (RunDeferredStartupChecks(FUpdateCheckPending, FStartupChecksDone, FClosing, now, FUpdateCheckTime) && pending &&
+        FSetupUpdates && FSetupUpdates->CheckForUpdate())
+        StartUpdateCheck(false);
+    // Once per run, a minute after the window was made.
+    if (BugReportCleanupDue(FOldBugReportsDeleted, FDeleteOldBugReports, now, FBugReportCleanupTime))
+    {
+        FOldBugReportsDeleted = true;
+        TPELXExceptionsHandler::DeleteOldBugReports(now - GetINIFileConfig()->BugReportDays());
+    }
+}
+
+void TfrmMaster::StartUpdateCheck(bool aForce)
+{
+    Trace(QStringLiteral("StartUpdateCheck"));
+    auto* updater = new TfrmPELXUpdater(this);
+    updater->SetOnDisconnectData([this](QObject*) { DisconnectData(true); });
+    updater->CheckForUpdates(aForce);
+}
+
+void TfrmMaster::madExceptHandlerException(TCrashReport& exceptIntf, bool& handled)
+{
+    Trace(QStringLiteral("madExceptHandlerException"));
+    if (gMainWindowDestroyed)
+    {
+        handled = true;
+        return;
+    }
+    if (!TPELXExceptionsHandler::GetExceptHandled(exceptIntf.ExceptObject(), false))
+    {
+        TBugReportHeader header;
+        header.ControlsVersion = QString::fromLatin1(qVersion());
+        header.DBConnInfo = GetINIFileConfig()->ActiveConnSettings().Descrip();
+        if (IsMasterDMCreated())
+        {
+            header.ClientName = GetMasterDM()->ClientName();
+            header.ClientID = GetMasterDM()->ClientID();
+        }
+        if (auto* agent = GetConfigAs<TAgentSetup>(QStringLiteral("Agents")))
+        {
+            header.RefNo = agent->RefNo();
+            header.EMail = agent->EMail();
+            header.Phone = agent->Phone();
+            header.LastName = agent->LastName();
+            header.FirstName = agent->FirstName();
+        }
+        AddBugReportHeaderLines(header, [&exceptIntf](const QString& aLabel, const std::optional<QString>& aValue) {
+            if (aValue)
+                exceptIntf.InsertHeaderLine(aLabel, *aValue);
+            else
+                exceptIntf.InsertHeaderLine(aLabel);
+        });
+    }
+    const TINIFileConfig* machine = GetINIFileConfig();
+    exceptIntf.SetPromptToSend(machine->BugReportAction() == braPrompt);
+    TPELXExceptionsHandler::madHandleException(exceptIntf, machine->SaveBugReports(),
+                                               machine->BugReportAction() == braAutomaticallySend, handled);
+    if (TracingOn)
+    {
+        TTrace::Instance().SendValue(QStringLiteral("exceptIntf.bugReport"), exceptIntf.BugReport());
+        TTrace::Instance().SendValue(QStringLiteral("exceptIntf.ExceptMessage"), exceptIntf.ExceptMessage());
+    }
+}
+
+void TfrmMaster::BugReportActionHandler(int aAction, TCrashReport& exceptIntf, bool& handled)
+{
+    if (aAction != caSendBugReport)
+        return;
+    QPointer<TfrmMaster> self(this);
+    TPELXExceptionsHandler::madSendBugReport(
+        exceptIntf, [self](TSendBugReports*, const QString&, bool aSent, TDateTime, const QString& aErrorMsg) {
+            if (self && !gMainWindowDestroyed)
+                self->ReportSentHandler(aSent, aErrorMsg);
+        });
+    handled = true;
+}
+
+void TfrmMaster::ReportSentHandler(bool aSent, const QString& aErrorMsg)
+{
+    if (aSent)
+        MasterShowInformation(QString::fromLatin1(BugReportTexts::SentCaption),
+                              QString::fromLatin1(BugReportTexts::SentText));
+    else
+        ShowError(BugReportTexts::NotSentText(aErrorMsg), QString::fromLatin1(BugReportTexts::NotSentCaption));
 }
 
 void TfrmMaster::tmrCheckDBVersionTimer()

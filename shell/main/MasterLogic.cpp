@@ -424,6 +424,37 @@ bool RunDeferredStartupChecks(bool& aUpdateCheckPending, bool& aStartupChecksDon
     return true;
 }
 
+bool BugReportCleanupDue(bool aDeleted, bool aWanted, TDateTime aNow, TDateTime aCleanupTime)
+{
+    return !aDeleted && aWanted && aNow > aCleanupTime;
+}
+
+void AddBugReportHeaderLines(const TBugReportHeader& aHeader, const THeaderLineInsert& aInsert)
+{
+    aInsert(QString(), std::nullopt);
+    aInsert(QStringLiteral("Developers Express Controls "), aHeader.ControlsVersion);
+    aInsert(QStringLiteral("db conn. info"), aHeader.DBConnInfo);
+    aInsert(QStringLiteral("active client file"),
+            QStringLiteral("%1 [%2]").arg(aHeader.ClientName).arg(aHeader.ClientID));
+    if (!aHeader.RefNo.isEmpty())
+        aInsert(QStringLiteral("  reference number"), aHeader.RefNo);
+    if (!aHeader.EMail.isEmpty())
+        aInsert(QStringLiteral("  email address"), aHeader.EMail);
+    aInsert(QStringLiteral("  phone"), aHeader.Phone);
+    aInsert(QStringLiteral("  last name"), aHeader.LastName);
+    aInsert(QStringLiteral("  first name"), aHeader.FirstName);
+    aInsert(QStringLiteral("Agent information"), std::nullopt);
+}
+
+namespace BugReportTexts {
+QString NotSentText(const QString& aError)
+{
+    return QStringLiteral("The bug report was not sent. The following exception occurred when attempting to send "
+                          "the bug report: ") +
+           aError;
+}
+}   // namespace BugReportTexts
+
 TDBVersionCheck CheckDBVersion(bool aStartupChecksDone, bool aConnected, bool aLatestStructure, bool aAllowedToday)
 {
     if (!aStartupChecksDone || !aConnected)

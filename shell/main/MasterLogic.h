@@ -14,6 +14,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 // The exit codes of the program.
 namespace ProgramExitCode {
 inline constexpr int Normal = 0;
@@ -261,6 +264,43 @@ bool DoClose(IMasterShutdownHost& aHost);
 // True when they ran now (aStartupChecksDone set, the pending flag cleared).
 bool RunDeferredStartupChecks(bool& aUpdateCheckPending, bool& aStartupChecksDone, bool aClosing, TDateTime aNow,
                               TDateTime aUpdateCheckTime);
+
+// The once-per-run deletion of old bug reports: due at the first idle pass
+// after aCleanupTime (a minute after the main window was made) while it is
+// wanted and has not run.
+bool BugReportCleanupDue(bool aDeleted, bool aWanted, TDateTime aNow, TDateTime aCleanupTime);
+
+// ---- bug reports ------------------------------------------------------------------
+
+// What the main window adds to the front of a bug report: the agent, the
+// client and the connection.
+struct TBugReportHeader
+{
+    QString ControlsVersion;   // version of the window toolkit (major.minor.release)
+    QString DBConnInfo;        // the active connection's description
+    QString ClientName;
+    int ClientID = 0;
+    QString RefNo;
+    QString EMail;
+    QString Phone;
+    QString LastName;
+    QString FirstName;
+};
+// The calls, each line above the ones before: an empty line, "Developers
+// Express Controls ", "db conn. info", "active client file" ("name [id]"),
+// "  reference number" and "  email address" (only when not empty),
+// "  phone", "  last name", "  first name", "Agent information". aInsert is
+// the report's InsertHeaderLine (label and value; no value: the label
+// alone).
+using THeaderLineInsert = std::function<void(const QString& aLabel, const std::optional<QString>& aValue)>;
+void AddBugReportHeaderLines(const TBugReportHeader& aHeader, const THeaderLineInsert& aInsert);
+
+namespace BugReportTexts {
+inline constexpr char SentText[] = "Bug report was successfully sent to the server";
+inline constexpr char SentCaption[] = "Bug Report Sent";
+inline constexpr char NotSentCaption[] = "Bug Report Not Sent";
+QString NotSentText(const QString& aError);
+}   // namespace BugReportTexts
 
 // What a tick of the database-file check timer does.
 enum class TDBVersionCheck

@@ -4,6 +4,7 @@
 #include "core/Config.h"
 #include "core/ConfigRegistration.h"
 #include "core/FileUtils.h"
+#include "core/GapSettingsRegistration.h"
 #include "core/INIFileConfig.h"
 #include "core/SingleInstance.h"
 #include "core/SystemInfo.h"
@@ -20,9 +21,12 @@
 #include "engine/EngineRegistration.h"
 #include "engine/accounts/ActAccumulators.h"
 #include "plans/FundTypes.h"
-#include "core/GapSettingsRegistration.h"
+#include "platform/crash/ExitSignals.h"
+#include "platform/fb/FBEngineFolders.h"
+#include "platform/trace/Trace.h"
+#include "platform/ui/Fonts.h"
 #include "reports/ReportsRegistration.h"
-#include "socialsecurity/SSYearlyValues.h"
+#include "scripting/ap_ScriptedFunctions.h"
 #include "shell/forms/SetupAgent.h"
 #include "shell/forms/SetupBaseForm.h"
 #include "shell/forms/SetupCalculatorClasses.h"
@@ -31,15 +35,13 @@
 #include "shell/forms/SetupRibbonBar.h"
 #include "shell/forms/SetupSystem.h"
 #include "shell/forms/ShellFormsRegistration.h"
-#include "platform/crash/ExitSignals.h"
-#include "platform/fb/FBEngineFolders.h"
-#include "platform/trace/Trace.h"
-#include "platform/ui/Fonts.h"
-#include "scripting/ap_ScriptedFunctions.h"
 #include "shell/forms/SplashScreen.h"
+#include "shell/main/Master.h"
 #include "shell/main/MasterMessages.h"
 #include "shell/main/ShellUi.h"
-#include "shell/main/Master.h"
+#include "shell/support/SetupUpdates.h"
+#include "shell/support/ShellSupportRegistration.h"
+#include "socialsecurity/SSYearlyValues.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -74,6 +76,7 @@ void RegisterModules()
         subsystems.push_back(r);
     for (const TSettingsRegistration& r : ShellFormsSettingsRegistrations())
         subsystems.push_back(r);
+    subsystems.push_back(SetupUpdatesRegistration());
     RegisterSettingsClasses(subsystems);
     // The engine's built-in federal tax tables.
     RegisterEngineFederalTaxTableModels();
@@ -96,6 +99,8 @@ void RegisterModules()
     RegisterSetupAgent();
     RegisterSetupRibbonBar();
     RegisterSetupDatabaseConfig();
+    // Bug reporting and program update.
+    RegisterShellSupportClasses();
     // The main window's module.
     if (TracingOn)
         TTrace::Instance().Send(QStringLiteral("master"));

@@ -77,7 +77,7 @@ TEST_P(ExitSignalsTest, TheFirstSignalReachesTheEventLoopOnceAndTheOldHandlerCom
     SetDisposition(sig, SIG_DFL);
     QList<int> requests;
     {
-        TExitSignals signals([&](int aSignal) { requests << aSignal; });
+        TExitSignals exitSignals([&](int aSignal) { requests << aSignal; });
         EXPECT_TRUE(TExitSignals::Handles(sig));
         EXPECT_EQ(TExitSignals::RequestedSignal(), 0);
         ASSERT_EQ(raise(sig), 0);
@@ -100,7 +100,7 @@ TEST_F(ExitSignalsTest, ReassertTakesTheSignalsBackFromAHandlerInstalledLater)
 {
     SetDisposition(SIGINT, SIG_DFL);
     SetDisposition(SIGHUP, SIG_DFL);
-    TExitSignals signals([](int) {});
+    TExitSignals exitSignals([](int) {});
     EXPECT_FALSE(TExitSignals::Reassert()) << "nothing was replaced yet";
     // The database client library's first attach.
     SetForeignHandler(SIGTERM);
@@ -125,7 +125,7 @@ TEST_F(ExitSignalsTest, ASignalIgnoredAtStartStaysIgnored)
     SetDisposition(SIGINT, SIG_IGN);
     SetDisposition(SIGTERM, SIG_IGN);
     QList<int> requests;
-    TExitSignals signals([&](int aSignal) { requests << aSignal; });
+    TExitSignals exitSignals([&](int aSignal) { requests << aSignal; });
     EXPECT_FALSE(TExitSignals::Handles(SIGHUP));
     EXPECT_FALSE(TExitSignals::Handles(SIGINT));
     // A request to end is never ignored.

@@ -734,3 +734,56 @@ TEST(CheckDBVersion, WaitsForTheStartupChecksAndAConnectionThenOffersAnOldFileOn
     EXPECT_EQ(CheckDBVersion(true, true, true, true), TDBVersionCheck::Done);
     EXPECT_EQ(CheckDBVersion(true, true, false, false), TDBVersionCheck::Done);
 }
+
+TEST(BugReportCleanupDue, OnceAfterTheMinuteWhileWanted)
+{
+    const TDateTime at = 45000.5;
+    const TDateTime after = at + 1.0 / 86400;
+    struct TCase
+    {
+        bool Deleted;
+        bool Wanted;
+        TDateTime Now;
+        bool Due;
+    };
+    for (const TCase& c :
+         {TCase{false, true, after, true}, TCase{false, true, at, false}, TCase{false, true, at - 1.0 / 86400, false},
+          TCase{true, true, after, false}, TCase{false, false, after, false}})
+        EXPECT_EQ(BugReportCleanupDue(c.Deleted, c.Wanted, c.Now, at), c.Due) << c.Deleted << c.Wanted << c.Now;
+}
+
+// ---- bug-report header ---------------------------------------------------------------------------
+
+TEST(AddBugReportHeaderLines, TheCallsComeInOrderAndEmptyReferenceAndMailAreLeftOut)
+{
+    TBugReportHeader header;
+    header.ControlsVersion = "6.4.2";
+    header.DBConnInfo = "Local: /data/PELXClientData.FDB";
+    header.ClientName = "Smith, John";
+    header.ClientID = 42;
+    header.Phone = "";
+    header.LastName = "Agent";
+    header.FirstName = "Alice";
+    QStringList calls;
+    const THeaderLineInsert record = [&](const QString& aLabel, const std::optional<QString>& aValue) {
+        calls << (aValue ? aLabel + "=" + *aValue : aLabel + "|");
+    };
+    AddBugReportHeaderLines(header, record);
+    EXPECT_EQ(calls,
+              QStringList({"|", "Developers Express Controls =6.4.2", "db conn. info=Local: /data/PELXClientData.FDB",
+                           "active client file=Smith, John [42]", "  phone=", "  last name=Agent", "  first name=Alice",
+                           "Agent information|"}));
+
+    header.RefNo = "R-7";
+    header.EMail = "alice@example.com";
+    calls.clear();
+    AddBugReportHeaderLines(header, record);
+    EXPECT_EQ(calls.mid(4, 2), QStringList({"  reference number=R-7", "  email address=alice@example.com"}));
+}
+
+TEST(BugReportTexts, TheNotSentTextCarriesTheError)
+{
+    EXPECT_EQ(BugReportTexts::NotSentText("No web service is configured for this installation."),
+              "The bug report was not sent. The following exception occurred when attempting to send the bug "
+              "report: No web service is configured for this installation.");
+}
