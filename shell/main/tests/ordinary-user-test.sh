@@ -48,6 +48,16 @@ if ! useradd --no-create-home --shell /usr/sbin/nologin "$USER_NAME"; then
 fi
 MADE_USER=1
 
+# The user must reach the programs: a build folder they cannot enter gets
+# its programs copied into the test's folder.
+if ! setpriv --reuid="$USER_NAME" --regid="$USER_NAME" --clear-groups -- test -x "$PELX"; then
+  mkdir -p "$WORK/bin"
+  cp "$PELX" "$(dirname "$PELX")/pelx-fbservice" "$SEED" "$WORK/bin/" || { echo "FAILED: copying the programs"; exit 1; }
+  chmod -R a+rX "$WORK/bin"
+  PELX="$WORK/bin/$(basename "$PELX")"
+  SEED="$WORK/bin/$(basename "$SEED")"
+fi
+
 fail() {
   echo "FAILED: $*"
   for log in "$WORK"/*/home/Documents/Fenwold/LogFiles/PELXLogFile.csl; do
