@@ -29,8 +29,8 @@ int main(int argc, char** argv)
     InstallCrashReporter(settings);
     SetCrashDialogHandler([](TCrashReport& aReport, const std::function<bool(TCrashAction)>&) {
         ADD_FAILURE() << "An exception reached the event loop: " << aReport.ExceptClass().toStdString() << ": "
-                      << aReport.ExceptMessage().toStdString() << " ("
-                      << aReport.ReceiverAndEvent().toStdString() << ")";
+                      << aReport.ExceptMessage().toStdString() << " (" << aReport.ReceiverAndEvent().toStdString()
+                      << ")";
         return caContinueApplication;
     });
     return RUN_ALL_TESTS();

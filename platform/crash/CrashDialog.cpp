@@ -26,14 +26,13 @@ struct TButtonInfo
     const char* Name;
 };
 
-constexpr TButtonInfo kButtons[] = {
-    {caSendBugReport, "upload bug report", "btnSendBugReport"},
-    {caSaveBugReport, "save bug report", "btnSaveBugReport"},
-    {caPrintBugReport, "print bug report", "btnPrintBugReport"},
-    {caShowBugReport, "show bug report", "btnShowBugReport"},
-    {caContinueApplication, "continue application", "btnContinueApplication"},
-    {caRestartApplication, "restart application", "btnRestartApplication"},
-    {caCloseApplication, "close application", "btnCloseApplication"}};
+constexpr TButtonInfo kButtons[] = {{caSendBugReport, "upload bug report", "btnSendBugReport"},
+                                    {caSaveBugReport, "save bug report", "btnSaveBugReport"},
+                                    {caPrintBugReport, "print bug report", "btnPrintBugReport"},
+                                    {caShowBugReport, "show bug report", "btnShowBugReport"},
+                                    {caContinueApplication, "continue application", "btnContinueApplication"},
+                                    {caRestartApplication, "restart application", "btnRestartApplication"},
+                                    {caCloseApplication, "close application", "btnCloseApplication"}};
 
 bool WriteText(const QString& aPath, const QString& aText)
 {
@@ -48,8 +47,7 @@ bool WriteText(const QString& aPath, const QString& aText)
 
 using namespace CrashDialogImpl;
 
-TfrmCrashDialog::TfrmCrashDialog(TCrashReport& aReport, std::function<bool(TCrashAction)> aDoAction,
-                                 QWidget* aParent)
+TfrmCrashDialog::TfrmCrashDialog(TCrashReport& aReport, std::function<bool(TCrashAction)> aDoAction, QWidget* aParent)
     : QDialog(aParent), FReport(aReport), FDoAction(std::move(aDoAction))
 {
     setObjectName(QStringLiteral("frmCrashDialog"));
@@ -175,19 +173,18 @@ void TfrmCrashDialog::Clicked(TCrashAction aAction)
             const QString path = ChooseSaveFileName ? ChooseSaveFileName() : QString();
             if (path.isEmpty())
                 break;
-            ShowStatus(WriteText(path, FReport.BugReport())
-                           ? QStringLiteral("The bug report was saved to %1.").arg(QDir::toNativeSeparators(path))
-                           : QStringLiteral("The bug report could not be saved to %1.")
-                                 .arg(QDir::toNativeSeparators(path)));
+            ShowStatus(
+                WriteText(path, FReport.BugReport())
+                    ? QStringLiteral("The bug report was saved to %1.").arg(QDir::toNativeSeparators(path))
+                    : QStringLiteral("The bug report could not be saved to %1.").arg(QDir::toNativeSeparators(path)));
         }
         break;
     case caPrintBugReport:
         if (!handled)
         {
-            const QString path = QDir::temp().filePath(
-                QStringLiteral("%1BugReport-%2.txt")
-                    .arg(AppNameText(CrashReporterSettings()))
-                    .arg(QCoreApplication::applicationPid()));
+            const QString path = QDir::temp().filePath(QStringLiteral("%1BugReport-%2.txt")
+                                                           .arg(AppNameText(CrashReporterSettings()))
+                                                           .arg(QCoreApplication::applicationPid()));
             const bool opened = WriteText(path, FReport.BugReport()) && OpenForPrinting && OpenForPrinting(path);
             if (!opened)
                 ShowStatus(QStringLiteral("The bug report could not be opened for printing."));
@@ -201,8 +198,7 @@ void TfrmCrashDialog::Clicked(TCrashAction aAction)
             adjustSize();
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -18,8 +18,7 @@ class TfrmCrashDialog : public QDialog
     Q_OBJECT
 public:
     // aDoAction performs a button's work (the reporter's function).
-    TfrmCrashDialog(TCrashReport& aReport, std::function<bool(TCrashAction)> aDoAction,
-                    QWidget* aParent = nullptr);
+    TfrmCrashDialog(TCrashReport& aReport, std::function<bool(TCrashAction)> aDoAction, QWidget* aParent = nullptr);
 
     // The button that ended the dialog (caContinueApplication while open or
     // when closed by the window's close button).

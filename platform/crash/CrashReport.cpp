@@ -139,20 +139,18 @@ bool IsSilentAbort(const std::exception_ptr& aException)
         return true;
     }
     catch (...)
-    {
-    }
+    {}
     return false;
 }
 
 void WriteToStderr(const TCrashReport& aReport)
 {
-    const QByteArray line = QStringLiteral("%1: unexpected exception %2: %3%4\n")
-                                .arg(QCoreApplication::applicationName(), aReport.ExceptClass(),
-                                     aReport.ExceptMessage(),
-                                     aReport.ReceiverAndEvent().isEmpty()
-                                         ? QString()
-                                         : QStringLiteral(" (%1)").arg(aReport.ReceiverAndEvent()))
-                                .toUtf8();
+    const QByteArray line =
+        QStringLiteral("%1: unexpected exception %2: %3%4\n")
+            .arg(QCoreApplication::applicationName(), aReport.ExceptClass(), aReport.ExceptMessage(),
+                 aReport.ReceiverAndEvent().isEmpty() ? QString()
+                                                      : QStringLiteral(" (%1)").arg(aReport.ReceiverAndEvent()))
+            .toUtf8();
     std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
     std::fflush(stderr);
 }
@@ -351,13 +349,13 @@ QString CurrentThreadName()
 
 TCrashReport::TCrashReport() = default;
 
-TCrashReport::TCrashReport(std::exception_ptr aException, const QString& aReceiverAndEvent,
-                           const QString& aThreadName, int aExceptionNumber)
+TCrashReport::TCrashReport(std::exception_ptr aException, const QString& aReceiverAndEvent, const QString& aThreadName,
+                           int aExceptionNumber)
     : FReceiverAndEvent(aReceiverAndEvent), FExceptionNumber(aExceptionNumber)
 {
     SetException(aException);
-    FBugReport = BuildReportText(*this, aThreadName.isEmpty() ? CurrentThreadName() : aThreadName,
-                                 QDateTime::currentDateTime());
+    FBugReport =
+        BuildReportText(*this, aThreadName.isEmpty() ? CurrentThreadName() : aThreadName, QDateTime::currentDateTime());
     FScreenShot = GrabProgramWindows();
 }
 
@@ -431,8 +429,7 @@ bool TCrashReport::SavePng(const QString& aPath) const
     return !FScreenShot.isNull() && FScreenShot.save(aPath, "PNG");
 }
 
-QString TCrashReport::BuildReportText(const TCrashReport& aReport, const QString& aThreadName,
-                                      const QDateTime& aWhen)
+QString TCrashReport::BuildReportText(const TCrashReport& aReport, const QString& aThreadName, const QDateTime& aWhen)
 {
     const TCrashReporterSettings& settings = CrashReporterSettings();
     const QString exe = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
@@ -448,12 +445,11 @@ QString TCrashReport::BuildReportText(const TCrashReport& aReport, const QString
                                 .arg(QSysInfo::prettyProductName(), QSysInfo::kernelType(), QSysInfo::kernelVersion()));
     add("program up time", FormatDuration(State().Started.secsTo(aWhen)));
     add("executable", exe);
-    add("exec. date/time", exe.isEmpty() ? QString()
-                                         : QFileInfo(exe).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    add("exec. date/time",
+        exe.isEmpty() ? QString() : QFileInfo(exe).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
     add("version", VersionText(settings));
     add("Qt version", QString::fromLatin1(qVersion()));
-    add("command line",
-        QuoteArguments(QCoreApplication::instance() ? QCoreApplication::arguments() : QStringList()));
+    add("command line", QuoteArguments(QCoreApplication::instance() ? QCoreApplication::arguments() : QStringList()));
     add("process id", QString::number(QCoreApplication::applicationPid()));
     add("thread", aThreadName);
     if (aReport.ExceptionNumber() > 0)
@@ -549,10 +545,8 @@ void RunGuarded(const std::function<void()>& aWork, const QString& aThreadName)
     {
         try
         {
-            Report(std::current_exception(), QString(), aThreadName.isEmpty() ? QString()
-                                                                              : QStringLiteral("%1 (%2)")
-                                                                                    .arg(aThreadName)
-                                                                                    .arg(::gettid()));
+            Report(std::current_exception(), QString(),
+                   aThreadName.isEmpty() ? QString() : QStringLiteral("%1 (%2)").arg(aThreadName).arg(::gettid()));
         }
         catch (...)
         {

@@ -143,8 +143,7 @@ public:
 
     // The report text of our layout for the given fields (used by the
     // constructor and for notes).
-    static QString BuildReportText(const TCrashReport& aReport, const QString& aThreadName,
-                                   const QDateTime& aWhen);
+    static QString BuildReportText(const TCrashReport& aReport, const QString& aThreadName, const QDateTime& aWhen);
     // The picture of the program's visible top-level windows, each at its
     // place; a small placeholder image when none is visible or no GUI runs.
     static QImage GrabProgramWindows();
@@ -186,17 +185,21 @@ public:
 // of it empty.
 struct TCrashReporterSettings
 {
-    QString AppName;            // %appname% of the dialog's caption; "" = the application's name
-    QString VersionText;        // "version" line; "" = the application's version
-    QString RegisteredOwner;    // "registered owner" line; "" = see the layout above
-    QString NoteFolder;         // where fatal notes go; "" = no notes
+    QString AppName;           // %appname% of the dialog's caption; "" = the application's name
+    QString VersionText;       // "version" line; "" = the application's version
+    QString RegisteredOwner;   // "registered owner" line; "" = see the layout above
+    QString NoteFolder;        // where fatal notes go; "" = no notes
     bool CatchFatalSignals = true;
     bool CatchTerminate = true;
 };
 
 // Sets the reporter up (again): settings, terminate handler, fatal-signal
 // handlers (on an alternate stack, so that a stack overflow is noted too).
-// Call on the window thread after the application object exists.
+// Call on the window thread after the application object exists. Calling it
+// again puts the fatal-signal handlers back in front of those a library
+// installed meanwhile (the embedded database engine installs its own when
+// it loads); a signal is passed on to the handler that was in place before
+// ours after the note is written.
 void InstallCrashReporter(const TCrashReporterSettings& aSettings);
 const TCrashReporterSettings& CrashReporterSettings();
 

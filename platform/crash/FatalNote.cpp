@@ -7,7 +7,8 @@
 // while the program runs (program, version, start time, command line ...) is
 // prepared at installation in a fixed buffer, so that the signal handler
 // only opens the file, writes that buffer and a few numbers, and closes it:
-// async-signal-safe calls only (open, write, close, time, signal, raise).
+// async-signal-safe calls only (open, write, close, time, sigaction, signal,
+// raise).
 #include "platform/crash/CrashReport.h"
 #include "platform/crash/CrashReporterState.h"
 
@@ -27,6 +28,7 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <iterator>
 #include <string>
 #include <typeinfo>
 
@@ -42,25 +44,30 @@ std::atomic<bool> gNoteWritten{false};
 std::terminate_handler gPreviousTerminate = nullptr;
 bool gTerminateInstalled = false;
 bool gSignalsInstalled = false;
+// What handled each fatal signal before the reporter.
+struct sigaction gPrevious[std::size(kFatalSignals)];
+bool gHavePrevious[std::size(kFatalSignals)] = {};
 // The alternate stack, so that a stack overflow can still be noted.
 alignas(16) char gAltStack[64 * 1024];
+
+int SignalIndex(int aSignal)
+{
+    for (size_t i = 0; i < std::size(kFatalSignals); ++i)
+        if (kFatalSignals[i] == aSignal)
+            return static_cast<int>(i);
+    return -1;
+}
 
 const char* SignalName(int aSignal)
 {
     switch (aSignal)
     {
-    case SIGSEGV:
-        return "SIGSEGV";
-    case SIGBUS:
-        return "SIGBUS";
-    case SIGFPE:
-        return "SIGFPE";
-    case SIGILL:
-        return "SIGILL";
-    case SIGABRT:
-        return "SIGABRT";
-    default:
-        return "signal";
+    case SIGSEGV: return "SIGSEGV";
+    case SIGBUS: return "SIGBUS";
+    case SIGFPE: return "SIGFPE";
+    case SIGILL: return "SIGILL";
+    case SIGABRT: return "SIGABRT";
+    default: return "signal";
     }
 }
 
@@ -173,11 +180,16 @@ void FatalSignalHandler(int aSignal, siginfo_t* aInfo, void*)
             ::close(fd);
         }
     }
-    // The handler was reset on entry (SA_RESETHAND): the signal, raised again
-    // or repeated by the faulting instruction, now ends the program as it
-    // would have without us.
-    ::signal(aSignal, SIG_DFL);
-    ::raise(aSignal);
+    // Then whatever handled the signal before us (the default action, or a
+    // sanitizer's report) takes it: a fault repeats when the handler returns,
+    // a signal that was sent (abort, kill) is raised again.
+    const int index = SignalIndex(aSignal);
+    if (index >= 0 && gHavePrevious[index])
+        ::sigaction(aSignal, &gPrevious[index], nullptr);
+    else
+        ::signal(aSignal, SIG_DFL);
+    if (!aInfo || aInfo->si_code <= 0)
+        ::raise(aSignal);
 }
 
 void OnTerminate()
@@ -265,13 +277,23 @@ void InstallSignalHandlers()
         stack.ss_size = sizeof gAltStack;
         ::sigaltstack(&stack, nullptr);
     }
-    for (int sig : kFatalSignals)
+    for (size_t i = 0; i < std::size(kFatalSignals); ++i)
     {
-        struct sigaction action{};
+        struct sigaction action
+        {};
         action.sa_sigaction = FatalSignalHandler;
         action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
         sigemptyset(&action.sa_mask);
-        ::sigaction(sig, &action, nullptr);
+        struct sigaction previous
+        {};
+        ::sigaction(kFatalSignals[i], &action, &previous);
+        // Installed again (after a library put its own handler in place): the
+        // handler before ours stays the one to pass the signal on to.
+        if (!(previous.sa_flags & SA_SIGINFO) || previous.sa_sigaction != FatalSignalHandler)
+        {
+            gPrevious[i] = previous;
+            gHavePrevious[i] = true;
+        }
     }
     gSignalsInstalled = true;
 }

@@ -184,8 +184,10 @@ TEST_F(CrashReporterTest, ClassAndMessageOfEveryKindOfException)
 TEST_F(CrashReporterTest, SilentAbortIsNotReported)
 {
     QObject target;
-    QMetaObject::invokeMethod(&target, [] { throw EAbort(QStringLiteral("Operation aborted")); }, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(&target, [] { throw ECancel(QStringLiteral("cancelled")); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &target, [] { throw EAbort(QStringLiteral("Operation aborted")); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &target, [] { throw ECancel(QStringLiteral("cancelled")); }, Qt::QueuedConnection);
     ProcessEventsUntil([this] { return !Dialogs.empty(); });
     QCoreApplication::processEvents();
     ASSERT_EQ(Dialogs.size(), 1u);
@@ -228,11 +230,13 @@ TEST_F(CrashReporterTest, AnExceptionDuringTheDialogIsReportedAfterIt)
     WhileDialogShows = [&] {
         if (Dialogs.size() != 1)
             return;
-        QMetaObject::invokeMethod(&target, [] { throw EWriteError(QStringLiteral("second")); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &target, [] { throw EWriteError(QStringLiteral("second")); }, Qt::QueuedConnection);
         QCoreApplication::processEvents();
         depthSeen = static_cast<int>(Dialogs.size());
     };
-    QMetaObject::invokeMethod(&target, [] { throw EReadError(QStringLiteral("first")); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &target, [] { throw EReadError(QStringLiteral("first")); }, Qt::QueuedConnection);
     ProcessEventsUntil([this] { return Dialogs.size() == 2; });
     EXPECT_EQ(depthSeen, 1) << "the second report must wait for the first dialog";
     ASSERT_EQ(Dialogs.size(), 2u);
@@ -465,7 +469,8 @@ TEST(CrashRestart, ArgumentsOfTheNewCopy)
         {{}, {QStringLiteral("/WaitForLock")}},
         {{QStringLiteral("/debug"), QStringLiteral("/TaxTableFile:a b.dat")},
          {QStringLiteral("/debug"), QStringLiteral("/TaxTableFile:a b.dat"), QStringLiteral("/WaitForLock")}},
-        {{QStringLiteral("/waitforlock"), QStringLiteral("/CS")}, {QStringLiteral("/CS"), QStringLiteral("/WaitForLock")}},
+        {{QStringLiteral("/waitforlock"), QStringLiteral("/CS")},
+         {QStringLiteral("/CS"), QStringLiteral("/WaitForLock")}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RestartArguments(c.In), c.Out) << c.In.join(' ').toStdString();

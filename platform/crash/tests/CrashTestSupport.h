@@ -29,9 +29,9 @@ protected:
     {
         ResetReportedExceptions();
         FPreviousDialog = SetCrashDialogHandler([this](TCrashReport& aReport, const auto& aDoAction) {
-            Dialogs.push_back({aReport.ExceptClass(), aReport.ExceptMessage(), aReport.ThrowFile(),
-                               aReport.ThrowLine(), aReport.ReceiverAndEvent(), aReport.BugReport(),
-                               aReport.PromptToSend(), !aReport.ScreenShot().isNull()});
+            Dialogs.push_back({aReport.ExceptClass(), aReport.ExceptMessage(), aReport.ThrowFile(), aReport.ThrowLine(),
+                               aReport.ReceiverAndEvent(), aReport.BugReport(), aReport.PromptToSend(),
+                               !aReport.ScreenShot().isNull()});
             for (TCrashAction action : ActionsInDialog)
                 Handled.push_back(aDoAction(action));
             if (WhileDialogShows)
