@@ -62,14 +62,20 @@ QByteArray THttpsChannel::Dispatch(const QByteArray& aRequest)
     QList<QSslError> SslErrors;
     QObject::connect(Reply.get(), &QNetworkReply::sslErrors,
                      [&SslErrors](const QList<QSslError>& aErrors) { SslErrors += aErrors; });
+    // An answer over the cap is dropped as soon as its size is known; the
+    // abort is queued so that the reply is not cancelled inside its own signal.
+    const auto CheckSize = [&TooLarge, &Reply](qint64 aSize) {
+        if (!TooLarge && aSize > MaxRemoteMessageSize)
+        {
+            TooLarge = true;
+            QMetaObject::invokeMethod(Reply.get(), &QNetworkReply::abort, Qt::QueuedConnection);
+        }
+    };
+    QObject::connect(Reply.get(), &QNetworkReply::metaDataChanged, [&Reply, CheckSize] {
+        CheckSize(Reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+    });
     QObject::connect(Reply.get(), &QNetworkReply::downloadProgress,
-                     [&TooLarge, &Reply](qint64 aReceived, qint64 aTotal) {
-                         if (!TooLarge && (aReceived > MaxRemoteMessageSize || aTotal > MaxRemoteMessageSize))
-                         {
-                             TooLarge = true;
-                             Reply->abort();
-                         }
-                     });
+                     [CheckSize](qint64 aReceived, qint64) { CheckSize(aReceived); });
     QEventLoop Loop;
     QObject::connect(Reply.get(), &QNetworkReply::finished, &Loop, &QEventLoop::quit);
     if (!Reply->isFinished())

@@ -37,6 +37,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <source_location>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -48,7 +49,10 @@ PELX_DECLARE_EXCEPTION(ERemotingError, Exception)
 class ERemoteFault : public Exception
 {
 public:
-    ERemoteFault(const QString& aMessage, const QString& aFaultClass) : Exception(aMessage), FFaultClass(aFaultClass) {}
+    ERemoteFault(const QString& aMessage, const QString& aFaultClass,
+                 std::source_location aWhere = std::source_location::current())
+        : Exception(aMessage, aWhere), FFaultClass(aFaultClass)
+    {}
     const char* ClassName() const noexcept override { return "ERemoteFault"; }
     const QString& FaultClass() const noexcept { return FFaultClass; }
 
@@ -56,7 +60,7 @@ private:
     QString FFaultClass;
 };
 
-inline constexpr qsizetype MaxRemoteMessageSize = 32 * 1024 * 1024;
+inline constexpr qsizetype MaxRemoteMessageSize = 16 * 1024 * 1024;
 inline constexpr int MaxRemoteNesting = 8;
 inline constexpr std::uint8_t RemoteMessageVersion = 1;
 
