@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -109,6 +110,9 @@ TfrmBugReports::TfrmBugReports(QWidget* AOwner) : TPELXBaseForm(AOwner, QStringL
     tblvwBugReports->horizontalHeader()->setStretchLastSection(true);
     tblvwBugReports->setColumnHidden(FileNameColumn, true);
     tblvwBugReports->setContextMenuPolicy(Qt::CustomContextMenu);
+    tblvwBugReports->setWordWrap(false);
+    tblvwBugReports->setColumnWidth(0, 170);
+    tblvwBugReports->setColumnWidth(1, 50);
 
     pgcReport = new QTabWidget(this);
     pgcReport->setObjectName(QStringLiteral("pgcReport"));
@@ -127,6 +131,8 @@ TfrmBugReports::TfrmBugReports(QWidget* AOwner) : TPELXBaseForm(AOwner, QStringL
     memReport->setObjectName(QStringLiteral("memReport"));
     memReport->setReadOnly(true);
     memReport->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The report lines up its values in columns.
+    memReport->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     reportLayout->addWidget(memReport, 2, 0, 1, 2);
     reportLayout->setColumnStretch(1, 1);
     reportLayout->setRowStretch(2, 1);

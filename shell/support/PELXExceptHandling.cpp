@@ -5,9 +5,9 @@
 #include "core/types/Exception.h"
 #include "core/types/SysUtils.h"
 #include "platform/crash/CrashReport.h"
+#include "platform/remoting/RemoteMessage.h"
 #include "platform/trace/Trace.h"
 #include "shell/support/BugReportData.h"
-#include "shell/support/PELXRegLib.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -44,10 +44,12 @@ QString ReportKey(const QString& aFileName)
     return dot >= 0 ? name.left(dot) : name;
 }
 
+// Reports name the agent and the client: readable by their owner only.
 void WriteWholeFile(const QString& aFileName, const QByteArray& aBytes)
 {
     QSaveFile file(aFileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(aBytes) != aBytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(aBytes) != aBytes.size() || !file.commit())
         throw EWriteError(QStringLiteral("Cannot write the file %1: %2").arg(aFileName, file.errorString()));
 }
 }   // namespace

@@ -85,7 +85,7 @@ public:
 
     // True for an expected exception, after showing its message when
     // aShowMsg:
-    //   a network failure of the web-service channel: "An exception occurred
+    //   ERemotingError (a failure of the web-service channel): "An exception occurred
     //     in accessing the network and/or Internet: %s [%s]" (plain message);
     //   EPensionRangeException: the message, "Value out of range";
     //   EOSError: the message, "System Error".

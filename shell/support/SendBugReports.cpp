@@ -23,36 +23,68 @@
 #include <typeinfo>
 
 namespace {
-QMutex GThreadsLock;
-QWaitCondition GThreadsEnded;
-int GThreadsRunning = 0;
+// The bookkeeping of the running threads and the upload seam are never
+// destroyed: a thread still ending while the program's statics go must not
+// find them gone.
+struct TThreadBook
+{
+    QMutex Lock;
+    QWaitCondition Ended;
+    int Running = 0;
+};
+TThreadBook& Book()
+{
+    static TThreadBook* book = new TThreadBook;
+    return *book;
+}
+
+struct TUploadSeam
+{
+    QMutex Lock;
+    TUploadExceptionFunc Func;
+};
+TUploadSeam& UploadSeam()
+{
+    static TUploadSeam* seam = new TUploadSeam;
+    return *seam;
+}
+
+// When the application object goes, a thread that is still sending (the
+// channel gives up after its read time-out) is waited for, so that it never
+// runs on into the end of the program.
+void WaitAtProgramEnd()
+{
+    WaitForBugReportThreads(15000);
+}
 
 void ThreadStarted()
 {
-    QMutexLocker lock(&GThreadsLock);
-    ++GThreadsRunning;
+    static const bool registered = [] {
+        qAddPostRoutine(WaitAtProgramEnd);
+        return true;
+    }();
+    Q_UNUSED(registered);
+    QMutexLocker lock(&Book().Lock);
+    ++Book().Running;
 }
 
 void ThreadEnded()
 {
-    QMutexLocker lock(&GThreadsLock);
-    --GThreadsRunning;
-    GThreadsEnded.wakeAll();
+    QMutexLocker lock(&Book().Lock);
+    --Book().Running;
+    Book().Ended.wakeAll();
 }
-
-QMutex GUploadLock;
-TUploadExceptionFunc GUpload;
 
 // The upload through the web-service channel.
 bool DefaultUploadException(const TPELXExceptionInfo& aInfo, QString& aErrorMsg)
 {
-    if (!WebServiceConfigured())
+    if (!ServerCommConfigured())
     {
         aErrorMsg = QString::fromLatin1(SNoWebServiceConfigured);
         return false;
     }
     TFWServerComm comm;
-    PELXExceptionsSvc svc(comm);
+    TPELXExceptionsSvc svc(comm);
     return svc.UploadException(aInfo, aErrorMsg);
 }
 
@@ -187,9 +219,9 @@ bool FillExceptionInfo(const QString& aTxtFile, TPELXExceptionInfo& aInfo, TDate
 
 TUploadExceptionFunc SetUploadExceptionFunc(TUploadExceptionFunc aFunc)
 {
-    QMutexLocker lock(&GUploadLock);
-    TUploadExceptionFunc previous = std::move(GUpload);
-    GUpload = std::move(aFunc);
+    QMutexLocker lock(&UploadSeam().Lock);
+    TUploadExceptionFunc previous = std::move(UploadSeam().Func);
+    UploadSeam().Func = std::move(aFunc);
     return previous;
 }
 
@@ -247,8 +279,8 @@ void TSendBugReports::Execute()
     {
         TUploadExceptionFunc upload;
         {
-            QMutexLocker lock(&GUploadLock);
-            upload = GUpload;
+            QMutexLocker lock(&UploadSeam().Lock);
+            upload = UploadSeam().Func;
         }
         const bool accepted = upload ? upload(info, error) : DefaultUploadException(info, error);
         if (accepted)
@@ -361,16 +393,16 @@ void TDeleteOldBugReports::Execute()
 
 bool WaitForBugReportThreads(int aMSecs)
 {
-    QMutexLocker lock(&GThreadsLock);
+    QMutexLocker lock(&Book().Lock);
     QDeadlineTimer deadline(aMSecs < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(aMSecs));
-    while (GThreadsRunning > 0)
-        if (!GThreadsEnded.wait(&GThreadsLock, deadline))
+    while (Book().Running > 0)
+        if (!Book().Ended.wait(&Book().Lock, deadline))
             break;
-    return GThreadsRunning == 0;
+    return Book().Running == 0;
 }
 
 int RunningBugReportThreads()
 {
-    QMutexLocker lock(&GThreadsLock);
-    return GThreadsRunning;
+    QMutexLocker lock(&Book().Lock);
+    return Book().Running;
 }

@@ -45,8 +45,9 @@ struct TPELXExceptionInfo;
 using TReportSentEvent = std::function<void(TSendBugReports* Sender, const QString& aFileName, bool aSent,
                                             TDateTime aSentDateTime, const QString& aErrorMsg)>;
 
-// The error texts of an upload that did not happen or was refused.
-inline constexpr const char* SNoWebServiceConfigured = "No web service is configured for this installation.";
+// The error text of a refusal that came without a text of its own (the text
+// of an upload while no web service is configured is SNoWebServiceConfigured
+// of ServerCommClass.h).
 inline constexpr const char* SUploadRefusedNoText = "The web service did not accept the bug report.";
 
 // A field of a report text (see above); empty when no line has it.
@@ -122,9 +123,10 @@ private:
 };
 
 // Waits until every started bug-report thread has ended, at most aMSecs
-// milliseconds (-1: no limit); true when none runs any more. The main
-// window calls it when it is destroyed, so that no thread outlives the
-// program's objects; tests call it before they look at the files.
+// milliseconds (-1: no limit); true when none runs any more. The
+// application object waits so (at most 15 s, longer than the channel's read
+// time-out) when it is destroyed, so that no thread runs on into the end of
+// the program; tests call it before they look at the files.
 bool WaitForBugReportThreads(int aMSecs = -1);
 // The number of bug-report threads started and not yet ended.
 int RunningBugReportThreads();

@@ -1,6 +1,7 @@
 #include "shell/support/SetupSystemBugReporting.h"
 
 #include "core/INIFileConfig.h"
+#include "core/ui/LayoutLAF.h"
 #include "platform/ui/ComboEditors.h"
 #include "platform/ui/EditProperties.h"
 #include "platform/ui/Editors.h"
@@ -34,6 +35,7 @@ TfrmSetupSystemBugReporting::TfrmSetupSystemBugReporting(QWidget* AOwner)
                                           QStringLiteral("Save Bug Reports to Log Files"));
     spnBugReportDays = AddSpinEdit(lgSettings, QStringLiteral("spnBugReportDays"),
                                    QStringLiteral("Number of Days to Store Bug Reports"), 1, 999);
+    spnBugReportDays->setMaximumWidth(90);
     imgBugReportAction = AddImageComboBox(lgSettings, QStringLiteral("imgBugReportAction"),
                                           QStringLiteral("Action to Take When a Bug Report Occurs"));
     imgBugReportAction->AddItem(QStringLiteral("Do Not Send"), braDoNotSend);
