@@ -8,8 +8,10 @@
 #include "core/types/Clock.h"
 #include "core/types/ColumnModel.h"
 #include "core/types/SysUtils.h"
+#include "platform/remoting/TlsSettings.h"
 #include "platform/trace/Trace.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LayoutLookAndFeel.h"
 #include "shell/forms/FormHelpers.h"
 #include "shell/support/SetupUpdates.h"
 
@@ -34,7 +36,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSslConfiguration>
 #include <QTableView>
 #include <QTimer>
 #include <QUrl>
@@ -50,26 +51,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int DefaultReadTimeout = 10000;
 const QString EditionShortName = u"QOR"_s;
-
-std::mutex& SeamLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-QList<QSslCertificate>& ExtraCaCertificates()
-{
-    static QList<QSslCertificate> certificates;
-    return certificates;
-}
-
-std::atomic<int>& ReadTimeout()
-{
-    static std::atomic<int> timeout{DefaultReadTimeout};
-    return timeout;
-}
 
 void TraceText(const QString& aText)
 {
@@ -90,7 +72,7 @@ bool ValidVersion(const QString& aVersion)
     return pattern.match(aVersion).hasMatch();
 }
 
-}  // namespace
+}   // namespace
 
 // ---------------------------------------------------------------- control file
 
@@ -291,17 +273,6 @@ bool StatesAllowUpdate(const QStringList& aStateLines, const QStringList& aState
     return false;
 }
 
-void SetUpdateExtraCaCertificates(const QList<QSslCertificate>& aCertificates)
-{
-    std::lock_guard<std::mutex> guard(SeamLock());
-    ExtraCaCertificates() = aCertificates;
-}
-
-void SetUpdateReadTimeout(int aMilliseconds)
-{
-    ReadTimeout() = aMilliseconds > 0 ? aMilliseconds : DefaultReadTimeout;
-}
-
 // ---------------------------------------------------------------- TBasePELXUpdate
 
 TBasePELXUpdate::TBasePELXUpdate(QObject* aParent) : QThread(aParent), FBaseURL(UpdateSourceURL()) {}
@@ -351,7 +322,7 @@ void TBasePELXUpdate::Post(std::function<void()> aCall)
     // The thread object lives on the window thread; the call runs there,
     // and only while the event context (when one was given) still exists.
     // Calls still queued when the thread object goes are dropped with it.
-    const bool hasContext = !FEventContext.isNull();
+    const bool hasContext = FHasEventContext;
     QMetaObject::invokeMethod(
         this,
         [this, hasContext, call = std::move(aCall)] {
@@ -361,8 +332,7 @@ void TBasePELXUpdate::Post(std::function<void()> aCall)
         Qt::QueuedConnection);
 }
 
-bool TBasePELXUpdate::HttpGet(const QString& aURL, qint64 aMaxSize,
-                              const std::function<bool(const QByteArray&)>& aSink,
+bool TBasePELXUpdate::HttpGet(const QString& aURL, qint64 aMaxSize, const std::function<bool(const QByteArray&)>& aSink,
                               const std::function<void(qint64, qint64)>& aProgress)
 {
     if (FCancelDownload)
@@ -373,16 +343,8 @@ bool TBasePELXUpdate::HttpGet(const QString& aURL, qint64 aMaxSize,
     }
     QNetworkAccessManager manager;
     QNetworkRequest request{QUrl(aURL)};
-    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-    {
-        std::lock_guard<std::mutex> guard(SeamLock());
-        if (!ExtraCaCertificates().isEmpty())
-            ssl.addCaCertificates(ExtraCaCertificates());
-    }
-    ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    request.setSslConfiguration(ssl);
-    const int timeout = ReadTimeout();
-    request.setTransferTimeout(timeout);
+    PrepareRemotingRequest(request);
+    const int timeout = request.transferTimeout();
     // A redirect may not leave https.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
 
@@ -457,8 +419,8 @@ bool TBasePELXUpdate::HttpGet(const QString& aURL, qint64 aMaxSize,
     }
     if (error == QNetworkReply::OperationCanceledError)
     {
-        StatusUpdate(u"No answer from %1 within %2 seconds."_s.arg(QUrl(aURL).host()).arg(timeout / 1000.0),
-                     wusError, wueTimeout);
+        StatusUpdate(u"No answer from %1 within %2 seconds."_s.arg(QUrl(aURL).host()).arg(timeout / 1000.0), wusError,
+                     wueTimeout);
         return false;
     }
     if (error != QNetworkReply::NoError)
@@ -501,10 +463,12 @@ void TCheckForPELXUpdate::run()
         const QString url = UpdateFileURL(FBaseURL, UpdateControlFileName(GetProgramFileName()));
         StatusUpdate(u"Connecting to %1"_s.arg(url), wusConnecting, wueNone);
         QByteArray body;
-        if (!HttpGet(url, MaxUpdateControlFileSize, [&body](const QByteArray& aData) {
-                body += aData;
-                return true;
-            }, {}))
+        if (!HttpGet(url, MaxUpdateControlFileSize,
+                     [&body](const QByteArray& aData) {
+                         body += aData;
+                         return true;
+                     },
+                     {}))
         {
             TraceText(u"WebUpdate.StartConnection - ERROR"_s);
             FErrorOccurred = true;
@@ -517,8 +481,7 @@ void TCheckForPELXUpdate::run()
                 StatusUpdate(error, wusError, wueMalformed);
             else
             {
-                StatusUpdate(u"Update description received: version %1"_s.arg(file.Version), wusControlFile,
-                             wueNone);
+                StatusUpdate(u"Update description received: version %1"_s.arg(file.Version), wusControlFile, wueNone);
                 const bool newer = CompareVersions(file.Version, FProgramVersion) > 0;
                 FNewVersionAvailable = newer && AllowUpdate(file);
                 if (FNewVersionAvailable)
@@ -560,8 +523,7 @@ QByteArray FileSHA256(const QString& aFileName)
 
 TDownlaodPELXUpdate::TDownlaodPELXUpdate(const TUpdateControlFile& aControlFile, QObject* aParent)
     : TBasePELXUpdate(aParent), FControlFile(aControlFile)
-{
-}
+{}
 
 TDownlaodPELXUpdate::~TDownlaodPELXUpdate()
 {
@@ -698,7 +660,7 @@ QPushButton* MakeButton(QWidget* aParent, const QString& aName, const QString& a
     return button;
 }
 
-}  // namespace
+}   // namespace
 
 void TfrmPELXUpdater::SetShowModalHandler(std::function<void(TfrmPELXUpdater&)> aHandler)
 {
@@ -758,31 +720,39 @@ TfrmPELXUpdater::TfrmPELXUpdater(QWidget* AOwner) : TPELXBaseForm(AOwner, u"frmP
     prgDownloads->setVisible(false);
     content->addWidget(prgDownloads);
 
-    FErrorRows = new TColumnModel<TErrorRow>({NumberColumn<TErrorRow>(u"#"_s, &TErrorRow::Number),
-                                              TextColumn<TErrorRow>(u"Error"_s, &TErrorRow::Error)},
-                                             this);
+    FErrorRows = new TColumnModel<TErrorRow>(
+        {NumberColumn<TErrorRow>(u"#"_s, &TErrorRow::Number), TextColumn<TErrorRow>(u"Error"_s, &TErrorRow::Error)},
+        this);
     tvwErrors = new QTableView(lctrlMain);
     tvwErrors->setObjectName(u"tvwErrors"_s);
     tvwErrors->setModel(FErrorRows);
     tvwErrors->verticalHeader()->hide();
+    tvwErrors->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     tvwErrors->horizontalHeader()->setStretchLastSection(true);
+    tvwErrors->setMinimumWidth(500);
     tvwErrors->setWordWrap(true);
     tvwErrors->setMinimumHeight(90);
     tvwErrors->setVisible(false);
     content->addWidget(tvwErrors);
 
-    FStatusRows = new TColumnModel<TStatusRow>(
-        {NumberColumn<TStatusRow>(u"#"_s, &TStatusRow::Number),
-         NumberColumn<TStatusRow>(u"Status ID"_s, &TStatusRow::StatusID),
-         TextColumn<TStatusRow>(u"Message"_s, &TStatusRow::Message),
-         Column<TStatusRow>(u"Error Code"_s,
-                            [](const TStatusRow& r) { return r.ErrorCode > 0 ? QString::number(r.ErrorCode) : QString(); })},
-        this);
+    FStatusRows = new TColumnModel<TStatusRow>({NumberColumn<TStatusRow>(u"#"_s, &TStatusRow::Number),
+                                                NumberColumn<TStatusRow>(u"Status ID"_s, &TStatusRow::StatusID),
+                                                TextColumn<TStatusRow>(u"Message"_s, &TStatusRow::Message),
+                                                Column<TStatusRow>(u"Error Code"_s,
+                                                                   [](const TStatusRow& r) {
+                                                                       return r.ErrorCode > 0
+                                                                                  ? QString::number(r.ErrorCode)
+                                                                                  : QString();
+                                                                   })},
+                                               this);
     tvwStatus = new QTableView(lctrlMain);
     tvwStatus->setObjectName(u"tvwStatus"_s);
     tvwStatus->setModel(FStatusRows);
     tvwStatus->verticalHeader()->hide();
+    tvwStatus->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tvwStatus->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    tvwStatus->setWordWrap(false);
+    tvwStatus->setMinimumWidth(600);
     tvwStatus->setMinimumHeight(120);
     tvwStatus->setContextMenuPolicy(Qt::CustomContextMenu);
     tvwStatus->setVisible(false);
@@ -996,11 +966,10 @@ void TfrmPELXUpdater::AfterCheckForUpdate(QObject*, const TUpdateCheckResult& aR
         close();
         return;
     }
-    // An error or a cancel: shown to an agent who asked; an automatic check
-    // stays silent.
-    if (FShowWindowAlways)
-        ShowWindowModal();
-    else
+    // An error or a cancel: the agent who asked sees it in the window that
+    // is already showing; an automatic check ends silently (its window was
+    // never shown).
+    if (!FShowWindowAlways)
         close();
 }
 
@@ -1029,13 +998,15 @@ void TfrmPELXUpdater::DownloadUpdate()
         FDownloadUpdate->SetDownloadFolder(test.DownloadFolder);
     FDownloadUpdate->SetOnDownloadProgress(
         [this](QObject* aSender, qint64 aPos, qint64 aSize) { DownloadProgress(aSender, aPos, aSize); });
-    FDownloadUpdate->SetOnFileDownloaded([this](QObject* aSender, const QString& aName) { FileDownloaded(aSender, aName); });
+    FDownloadUpdate->SetOnFileDownloaded(
+        [this](QObject* aSender, const QString& aName) { FileDownloaded(aSender, aName); });
     FDownloadUpdate->SetOnStatusUpdate([this](QObject* aSender, const QString& aText, int aCode, int aErr) {
         StatusUpdate(aSender, aText, aCode, aErr);
     });
     FDownloadUpdate->SetOnDownloadFailure([this](QObject* aSender) { DownloadFailure(aSender); });
     // Queued: the thread's last calls reach the window before its end.
-    connect(FDownloadUpdate, &QThread::finished, this, [this] { DownloadThreadEnded(); }, Qt::QueuedConnection);
+    connect(
+        FDownloadUpdate, &QThread::finished, this, [this] { DownloadThreadEnded(); }, Qt::QueuedConnection);
     if (FCancelDownload)
         FDownloadUpdate->CancelDownload();
     FDownloadUpdate->start();
@@ -1117,8 +1088,8 @@ void TfrmPELXUpdater::RunInstaller()
 {
     const bool exists = !FInstallerFile.isEmpty() && QFile::exists(FInstallerFile);
     // The installer runs only as the update description describes it.
-    const bool verified = exists && !FControlFile.SHA256.isEmpty() &&
-                          FileSHA256(FInstallerFile) == FControlFile.SHA256.toHex();
+    const bool verified =
+        exists && !FControlFile.SHA256.isEmpty() && FileSHA256(FInstallerFile) == FControlFile.SHA256.toHex();
     if (!verified)
     {
         if (exists)

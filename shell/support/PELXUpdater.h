@@ -7,8 +7,9 @@
 // used. With none (or another scheme) nothing goes on the network: the
 // automatic check does nothing and "Check for Update" says "No update source
 // is configured for this installation.". Certificate and host-name checks
-// are always on; tests trust their own certificate authority through the
-// web-service channel's TLS seam, never by ignoring errors.
+// are always on, with the web-service channel's TLS rules and its read
+// time-out (platform/remoting/TlsSettings.h); tests trust their own
+// certificate authority through that seam, never by ignoring errors.
 //
 // The control file. GET <UpdateURL>/<program file's name without extension>
 // ".INF" (for /opt/pelx/PELX: PELX.INF) returns the update description:
@@ -59,7 +60,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QPointer>
-#include <QSslCertificate>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -147,11 +147,6 @@ using TUpdateNotifyEvent = std::function<void(QObject* Sender)>;
 using TDownloadProgressEvent = std::function<void(QObject* Sender, qint64 aPos, qint64 aSize)>;
 using TFileDownloadedEvent = std::function<void(QObject* Sender, const QString& aFileName)>;
 
-// Test seams of the update channel: certificate authorities trusted besides
-// the system's, and the read time-out (10 s; 0 restores it).
-void SetUpdateExtraCaCertificates(const QList<QSslCertificate>& aCertificates);
-void SetUpdateReadTimeout(int aMilliseconds);
-
 class TBasePELXUpdate : public QThread
 {
     Q_OBJECT
@@ -161,7 +156,11 @@ public:
 
     // The object queued calls go to (the window); the application when
     // none is set. Set before start.
-    void SetEventContext(QObject* aContext) { FEventContext = aContext; }
+    void SetEventContext(QObject* aContext)
+    {
+        FEventContext = aContext;
+        FHasEventContext = aContext != nullptr;
+    }
     // The update host (UpdateSourceURL() unless set).
     const QString& BaseURL() const { return FBaseURL; }
     void SetBaseURL(const QString& aValue) { FBaseURL = aValue; }
@@ -198,7 +197,9 @@ protected:
     bool HttpGet(const QString& aURL, qint64 aMaxSize, const std::function<bool(const QByteArray&)>& aSink,
                  const std::function<void(qint64, qint64)>& aProgress);
 
+    // Read on the window thread only; the worker reads FHasEventContext.
     QPointer<QObject> FEventContext;
+    bool FHasEventContext = false;
     QString FBaseURL;
     TWebUpdateStatus FOnStatusUpdate;
     mutable std::mutex FLock;   // guards the texts below

@@ -10,6 +10,7 @@
 #include "platform/trace/Trace.h"
 #include "platform/ui/CheckListBox.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LayoutLookAndFeel.h"
 #include "shell/forms/FormHelpers.h"
 
 #include <QCheckBox>
@@ -54,18 +55,15 @@ QString StateIdsText(const TIntegerList& aList)
     return ids.join(QLatin1Char(','));
 }
 
-}  // namespace
+}   // namespace
 
 int CheckForUpdateFrequencyDays(TCheckForUpdateFrequency aFrequency)
 {
     switch (aFrequency)
     {
-    case cfufWeekly:
-        return 7;
-    case cfufMonthly:
-        return 30;
-    default:
-        return 1;
+    case cfufWeekly: return 7;
+    case cfufMonthly: return 30;
+    default: return 1;
     }
 }
 
@@ -73,12 +71,9 @@ QString CheckForUpdateFrequencyName(TCheckForUpdateFrequency aFrequency)
 {
     switch (aFrequency)
     {
-    case cfufWeekly:
-        return u"Weekly"_s;
-    case cfufMonthly:
-        return u"Monthly"_s;
-    default:
-        return u"Daily"_s;
+    case cfufWeekly: return u"Weekly"_s;
+    case cfufMonthly: return u"Monthly"_s;
+    default: return u"Daily"_s;
     }
 }
 
@@ -180,6 +175,9 @@ TfrmSetupUpdates::TfrmSetupUpdates(QWidget* AOwner) : TfrmSetupBase(AOwner, u"fr
     cbFrequency = AddComboBox(lgOptions, u"cbFrequency"_s, u"Frequency"_s);
     for (TCheckForUpdateFrequency f : {cfufDaily, cfufWeekly, cfufMonthly})
         cbFrequency->addItem(CheckForUpdateFrequencyName(f));
+    cbFrequency->setMaximumWidth(160);
+    // The options keep their height; the list of states takes the rest.
+    lgOptions->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 
     lgStates = AddLayoutGroup(lctrlData, u"lgStates"_s, QString());
     lblStatesHeader =

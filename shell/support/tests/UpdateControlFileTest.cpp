@@ -17,7 +17,7 @@ QByteArray FullUpdate()
     return "Version=24.2.0.31\nInstaller=PELX-setup.run\nSize=1234\nSHA256=" + Sha + "\n";
 }
 
-}  // namespace
+}   // namespace
 
 TEST(UpdateControlFileTest, ReadsTheFourValuesAndTheStateLines)
 {
@@ -25,7 +25,8 @@ TEST(UpdateControlFileTest, ReadsTheFourValuesAndTheStateLines)
     QString error;
     const QByteArray text = "\xEF\xBB\xBF; comment\r\n[Update]\r\nversion = 24.2.0.31\r\nINSTALLER=PELX-setup.run\r\n"
                             "Size=1234\r\nsha256=" +
-                            Sha.toUpper() + "\r\nOther=ignored\r\n\r\n[states]\r\n45000 CA;TX / tables\r\n  45100 ALL\r\n";
+                            Sha.toUpper() +
+                            "\r\nOther=ignored\r\n\r\n[states]\r\n45000 CA;TX / tables\r\n  45100 ALL\r\n";
     ASSERT_TRUE(TUpdateControlFile::Parse(text, f, error)) << error.toStdString();
     EXPECT_EQ(f.Version, "24.2.0.31");
     EXPECT_EQ(f.Installer, "PELX-setup.run");
@@ -106,9 +107,14 @@ TEST(UpdateControlFileTest, VersionsCompareAsNumbersPartByPart)
         int Sign;
     };
     const Case cases[] = {
-        {"24.2.0.31", "24.2.0.31", 0}, {"24.10", "24.9.9.9", 1}, {"24.2", "24.2.0.0", 0},
-        {"24.2.0.1", "24.2", 1},       {"1.0", "2", -1},         {"24.1.0.12TZN", "24.1.0.12", 0},
-        {"", "0.0.0.0", 0},            {"3", "", 1},
+        {"24.2.0.31", "24.2.0.31", 0},
+        {"24.10", "24.9.9.9", 1},
+        {"24.2", "24.2.0.0", 0},
+        {"24.2.0.1", "24.2", 1},
+        {"1.0", "2", -1},
+        {"24.1.0.12TZN", "24.1.0.12", 0},
+        {"", "0.0.0.0", 0},
+        {"3", "", 1},
     };
     for (const Case& c : cases)
     {
