@@ -18,6 +18,7 @@
 #include "database/DBAccess.h"
 #include "database/FBConnLibConfig.h"
 #include "database/Masterdm.h"
+#include "platform/fb/FBConnection.h"
 #include "platform/crash/CrashReport.h"
 #include "platform/trace/Trace.h"
 #include "platform/ui/Backstage.h"
@@ -1023,6 +1024,11 @@ bool TfrmMaster::DatabaseIsLocal() const
 
 bool TfrmMaster::AutoBackup() const
 {
+    // A close without questions (a logout, kill) may be cut short at any
+    // moment and has nobody to tell how the backup went: the backup waits
+    // for the next close by the agent.
+    if (FQuietClose)
+        return false;
     TBackupRestoreSetup* setup = BackupSettings();
     return setup && setup->AutoBackup();
 }

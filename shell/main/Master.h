@@ -84,9 +84,10 @@ public:
     void ApplicationIdle();
     // The close that a request to end from outside asks for (SIGTERM,
     // SIGINT, SIGHUP): as "Exit", without questions. Changed client data is
-    // saved, the automatic backup runs when due (a missing backup folder is
-    // passed over), the agent's settings are saved and the database is
-    // disconnected; the program then ends with code 0. A dialog open at that
+    // saved, the agent's settings are saved and the database is
+    // disconnected; the program then ends with code 0. The automatic backup
+    // is left for the next close by the agent (it would ask and report, and
+    // a logout may cut it short). A dialog open at that
     // moment (a question, the login dialog) is dismissed first, and the
     // start-up sequence is let finish; the close follows once they have
     // returned.

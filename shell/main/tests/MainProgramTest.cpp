@@ -1030,7 +1030,7 @@ TEST_F(MainProgramTest, TheCrashHookPutsTheAgentAndClientInFrontOfTheReportAndSt
     const QStringList lines = report.split('\n');
     ASSERT_GE(lines.size(), 8);
     EXPECT_EQ(lines[0], "Agent information");
-    EXPECT_TRUE(lines[1].startsWith("  first name        : ")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("  first name      : ")) << lines[1].toStdString();
     EXPECT_TRUE(report.contains(QString("active client file: "))) << report.toStdString();
     EXPECT_TRUE(report.contains(QString("[%1]").arg(clientID))) << report.toStdString();
     EXPECT_TRUE(report.contains("db conn. info     : ")) << report.toStdString();
