@@ -260,14 +260,17 @@ TEST_F(MainProgramTest, EachRunRegistersEveryClassOnceAndLeavesTheRegistriesEmpt
         EXPECT_EQ(WordListClasses().Count(), 0);
     }
     ASSERT_EQ(runs.size(), 2u);
-    const QStringList pages = {"TfrmSetupReports", "TfrmSetupSystem", "TfrmSetupAgent", "TfrmSetupRibbonBar",
-                               "TfrmSetupDatabaseConfig"};
+    const QStringList pages = {"TfrmSetupReports",        "TfrmSetupSystem",
+                               "TfrmSetupAgent",          "TfrmSetupRibbonBar",
+                               "TfrmSetupDatabaseConfig", "TfrmSetupSystemBugReporting",
+                               "TfrmSetupUpdates"};
     for (const TSeen& r : runs)
     {
         EXPECT_EQ(r.Pages, pages);
         EXPECT_EQ(r.WordLists.size(), 4);
         EXPECT_EQ(QSet<QString>(r.WordLists.begin(), r.WordLists.end()).size(), r.WordLists.size());
         EXPECT_TRUE(r.SettingsKeys.contains("System"));
+        EXPECT_TRUE(r.SettingsKeys.contains("Updates"));
         EXPECT_EQ(QSet<QString>(r.SettingsKeys.begin(), r.SettingsKeys.end()).size(), r.SettingsKeys.size());
     }
     EXPECT_EQ(runs[1].SettingsKeys, runs[0].SettingsKeys);

@@ -3,8 +3,8 @@
 #
 # Root runs it first (seed database in the shared data folder, start, end by
 # SIGTERM). Then a second user, made here with useradd:
-#   1. starts it on root's database, which that user may read but not
-#      write: the program says so, naming the file (not the engine's raw
+#   1. starts it on root's database, which that user may not use: the
+#      program says so, naming the file (not the engine's raw
 #      "Permission denied" on a lock folder of root's), and SIGTERM ends it
 #      with code 0 from that message;
 #   2. starts it on a database of their own: it reaches the logged-in main
@@ -122,13 +122,18 @@ setpriv --reuid="$USER_NAME" --regid="$USER_NAME" --clear-groups -- $(run_env "$
 PID=$!
 wait_for_trace "$USR" "ShowError" || fail "user on root's database: no message"
 LOG="$USR/home/Documents/Fenwold/LogFiles/PELXLogFile.csl"
-grep -qF "The client database file ($DB) cannot be opened: your user account ($USER_NAME) has no permission to write it." "$LOG" ||
-  fail "user on root's database: the message does not name the file and the missing write permission"
+# The engine makes database files for its owner alone: the user may neither
+# read nor write root's.
+grep -qF "The client database file ($DB) cannot be opened: your user account ($USER_NAME) has no permission to read or write it." "$LOG" ||
+  fail "user on root's database: the message does not name the file and the missing permission"
 if grep -qF "operating system directive" "$LOG"; then fail "user on root's database: the engine's raw error"; fi
 end_with_sigterm "user on root's database"
 
 # ---- the ordinary user on a database of their own -------------------------------------
-rm -f "$LOG"
+# Fresh folders: the first run remembered root's database in its settings.
+USR="$WORK/user2"
+make_user_folders "$USER_NAME" "$USR"
+LOG="$USR/home/Documents/Fenwold/LogFiles/PELXLogFile.csl"
 setpriv --reuid="$USER_NAME" --regid="$USER_NAME" --clear-groups -- $(run_env "$USR" "$USR/share") "$SEED" --install-default >/dev/null ||
   fail "user: the seed database"
 setpriv --reuid="$USER_NAME" --regid="$USER_NAME" --clear-groups -- $(run_env "$USR" "$USR/share") "$PELX" /CS >"$WORK/user2.out" 2>&1 &
