@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -92,8 +91,10 @@ TfrmCrashDialog::TfrmCrashDialog(TCrashReport& aReport, std::function<bool(TCras
     top->addWidget(icon);
     top->addLayout(texts, 1);
 
-    // The report's buttons on the left, the program's on the right.
-    auto* buttons = new QGridLayout;
+    // The report's buttons on the left, the program's on the right; a
+    // hidden upload button leaves no gap.
+    auto* reportButtons = new QVBoxLayout;
+    auto* programButtons = new QVBoxLayout;
     for (const TButtonInfo& info : kButtons)
     {
         auto* button = new QPushButton(QString::fromLatin1(info.Text), this);
@@ -101,13 +102,15 @@ TfrmCrashDialog::TfrmCrashDialog(TCrashReport& aReport, std::function<bool(TCras
         button->setAutoDefault(false);
         const int index = static_cast<int>(info.Action);
         FButtons[index] = button;
-        if (index < caContinueApplication)
-            buttons->addWidget(button, index, 0);
-        else
-            buttons->addWidget(button, index - caContinueApplication, 2);
+        (index < caContinueApplication ? reportButtons : programButtons)->addWidget(button);
         connect(button, &QPushButton::clicked, this, [this, action = info.Action] { Clicked(action); });
     }
-    buttons->setColumnStretch(1, 1);
+    reportButtons->addStretch();
+    programButtons->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addLayout(reportButtons);
+    buttons->addStretch(1);
+    buttons->addLayout(programButtons);
     FButtons[caSendBugReport]->setVisible(aReport.PromptToSend());
     FButtons[caContinueApplication]->setDefault(true);
 

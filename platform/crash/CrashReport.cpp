@@ -4,6 +4,8 @@
 #include "platform/crash/CrashReporterState.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
@@ -249,6 +251,37 @@ TCrashAction RunDialog(TCrashReport& aReport)
     return ShowCrashDialog(aReport, doAction);
 }
 
+// Keeps every report the dialog shows in one file of the note folder, the
+// newest last; the oldest reports go when the file would grow past its
+// limit. A file that cannot be written is skipped.
+void AppendToBugReportFile(const QString& aText)
+{
+    const QString folder = CrashReporterSettings().NoteFolder;
+    if (folder.isEmpty())
+        return;
+    QFile file(QDir(folder).filePath(BugReportFileName()));
+    QByteArray content;
+    if (file.open(QIODevice::ReadOnly))
+        content = file.read(BugReportFileLimit + 1);
+    file.close();
+    const QByteArray separator = QByteArray(60, '-') + '\n';
+    if (!content.isEmpty())
+        content += separator;
+    content += aText.toUtf8();
+    while (content.size() > BugReportFileLimit)
+    {
+        const qsizetype next = content.indexOf(separator);
+        if (next < 0)
+        {
+            content = content.right(BugReportFileLimit);
+            break;
+        }
+        content.remove(0, next + separator.size());
+    }
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(content);
+}
+
 void RunFlow(TCrashReport& aReport)
 {
     const QString key = KeyOf(aReport);
@@ -258,6 +291,7 @@ void RunFlow(TCrashReport& aReport)
     WriteToStderr(aReport);
     if (OfferException(aReport))
         return;
+    AppendToBugReportFile(aReport.BugReport());
     const TCrashAction action = RunDialog(aReport);
     if (OfferAction(action, aReport))
         return;
@@ -571,6 +605,11 @@ TProgramStartHandler SetProgramStartHandler(TProgramStartHandler aHandler)
 {
     std::swap(State().StartHandler, aHandler);
     return aHandler;
+}
+
+QString BugReportFileName()
+{
+    return QStringLiteral("bugreport.txt");
 }
 
 QStringList RestartArguments(const QStringList& aArguments)

@@ -4,7 +4,9 @@
 // Every exception that leaves an event handler, a slot, a timer or a queued
 // call is caught by the application class (PELXApplication.h) and handed to
 // ReportException; a worker thread runs its work through RunGuarded, which
-// passes what it throws on to the window thread. The reporter then
+// passes what it throws on to the window thread. EAbort, the silent abort
+// of an operation, ends the operation and is not reported. The reporter
+// writes one line on the standard error stream and then
 //   1. builds a TCrashReport: the exception, the report text (layout below)
 //      and a picture of the program's windows;
 //   2. skips an exception identical to one already reported in this run
@@ -20,10 +22,15 @@
 //      them handles is done as the button says: save writes the text to a
 //      file the user picks, print opens the text in the desktop's text
 //      viewer (from which it prints), show unfolds the text in the dialog,
-//      continue returns to the program, restart starts a new copy with the switch
-//      RestartWaitSwitch (it waits until this copy has let go of the
-//      single-instance lock) and ends this one, close ends the program.
+//      continue returns to the program, restart starts a new copy with
+//      the switch RestartWaitSwitch (it waits until this copy has let go of
+//      the single-instance lock) and ends this one, close ends the program
+//      at once (exit code 1).
 //      The upload itself is the program's: no component, no upload.
+//   Before the dialog, the report text is also appended to the file
+//   BugReportFileName() of the note folder (reports separated by a line of
+//   60 "-"; the oldest go when the file would pass BugReportFileLimit
+//   bytes).
 // An exception that arrives while one is being reported waits until the
 // first is done (the dialog runs its own event loop).
 //
@@ -62,8 +69,11 @@
 // top-level window (class, object name, title, geometry; the active one
 // marked "*"). The main window's hook puts its own lines above all of these
 // (InsertHeaderLine). A fatal-signal note becomes a text of the same layout
-// whose "exception class" is the signal's name (SIGSEGV ...) or, after
-// std::terminate, the class of the exception that was in flight.
+// (no thread, exception number, receiver or windows; "program up time" in
+// seconds) with the line "ended by" ("signal 11 (SIGSEGV)" or
+// "std::terminate") before "exception class", which is the signal's name
+// (SIGSEGV ...) or, after std::terminate, the class of the exception that
+// was in flight (with its "throw site" when it recorded one).
 #include "core/types/Exception.h"
 
 #include <QDateTime>
@@ -262,3 +272,6 @@ QString TakeFatalSignalNote();
 void ReportFatalSignalNote(const QString& aNoteText);
 // The note file's name in the note folder: "FatalNote.txt".
 QString FatalNoteFileName();
+// The file of all reports shown in the note folder: "bugreport.txt".
+QString BugReportFileName();
+inline constexpr qsizetype BugReportFileLimit = 600000;

@@ -117,6 +117,9 @@ TEST_F(CrashDialogTest, ShowUnfoldsTheReportUnlessAComponentShowedIt)
         if (!handled)
         {
             EXPECT_EQ(dialog.ReportView()->toPlainText(), Report.BugReport());
+            if (!qEnvironmentVariableIsEmpty("PELX_KEEP_PICTURES"))
+                dialog.grab().save(qEnvironmentVariable("PELX_KEEP_PICTURES") +
+                                   QStringLiteral("/CrashDialogShown.png"));
         }
     }
 }

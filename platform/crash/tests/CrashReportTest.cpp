@@ -5,6 +5,9 @@
 #include "platform/crash/PELXApplication.h"
 #include "platform/crash/tests/CrashTestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -490,4 +493,65 @@ TEST_F(CrashReporterTest, NoteOfAnEarlierRunGoesThroughTheSameFlow)
     EXPECT_EQ(seenClass, QStringLiteral("SIGSEGV"));
     ASSERT_EQ(Dialogs.size(), 1u);
     EXPECT_EQ(Dialogs[0].ExceptMessage, QStringLiteral("The program ended on the signal SIGSEGV."));
+}
+
+TEST_F(CrashReporterTest, AHandlerThatFailsItselfDoesNotStopTheReport)
+{
+    TCrashHandlerComponent failing;
+    failing.OnException = [](TCrashReport&, bool&) { throw EOSError(QStringLiteral("the log is locked")); };
+    failing.OnAction = [](TCrashAction, TCrashReport&, bool&) { throw std::runtime_error("no network"); };
+    bool laterAsked = false;
+    TCrashHandlerComponent later;
+    later.OnException = [&laterAsked](TCrashReport&, bool&) { laterAsked = true; };
+    ActionsInDialog = {caSendBugReport};
+    Answer = caCloseApplication;
+    ReportException(std::make_exception_ptr(EReadError(QStringLiteral("original"))), QString());
+    EXPECT_TRUE(laterAsked);
+    ASSERT_EQ(Dialogs.size(), 1u);
+    EXPECT_EQ(Dialogs[0].ExceptMessage, QStringLiteral("original"));
+    EXPECT_EQ(Handled, (std::vector<bool>{false}));
+    EXPECT_EQ(EndCodes, (std::vector<int>{1}));
+    EXPECT_FALSE(ReportingException());
+}
+
+TEST_F(CrashReporterTest, ShownReportsAreKeptInOneFileWithinItsLimit)
+{
+    QTemporaryDir folder;
+    const TCrashReporterSettings saved = CrashReporterSettings();
+    TCrashReporterSettings settings = saved;
+    settings.NoteFolder = folder.path();
+    settings.CatchFatalSignals = false;
+    settings.CatchTerminate = false;
+    InstallCrashReporter(settings);
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("bugreport.txt"));
+    auto content = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+
+    TCrashHandlerComponent component;
+    component.OnException = [](TCrashReport& aReport, bool& aHandled) {
+        aHandled = aReport.ExceptMessage() == QLatin1String("expected");
+    };
+    ReportException(std::make_exception_ptr(EOSError(QStringLiteral("first"))), QString());
+    ReportException(std::make_exception_ptr(EOSError(QStringLiteral("expected"))), QString());
+    ReportException(std::make_exception_ptr(EOSError(QStringLiteral("second"))), QString());
+    const QString both = content();
+    EXPECT_EQ(both.count(QStringLiteral("exception message : ")), 2);
+    EXPECT_LT(both.indexOf(QStringLiteral("exception message : first")),
+              both.indexOf(QStringLiteral("exception message : second")));
+    EXPECT_FALSE(both.contains(QStringLiteral("expected")));
+
+    // Near the limit the oldest reports go, the newest stays whole.
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(BugReportFileLimit - 100, 'x'));
+    }
+    ReportException(std::make_exception_ptr(EOSError(QStringLiteral("third"))), QString());
+    const QString last = content();
+    EXPECT_LE(QFileInfo(path).size(), BugReportFileLimit);
+    EXPECT_TRUE(last.startsWith(QStringLiteral("date/time")));
+    EXPECT_TRUE(last.contains(QStringLiteral("exception message : third")));
+    InstallCrashReporter(saved);
 }
