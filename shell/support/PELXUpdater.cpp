@@ -42,6 +42,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <set>
 
 #ifndef PELX_VERSION_TEXT
 #define PELX_VERSION_TEXT ""
@@ -52,6 +53,27 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString EditionShortName = u"QOR"_s;
+
+// The update threads that exist, so that the application object, when it
+// goes, stops and waits for one still running (a check frees itself and may
+// outlive its window). Never destroyed: a thread may still end while the
+// program's statics go. Touched on the window thread only.
+std::set<TBasePELXUpdate*>& UpdateThreads()
+{
+    static auto* threads = new std::set<TBasePELXUpdate*>;
+    return *threads;
+}
+
+void StopUpdateThreadsAtProgramEnd()
+{
+    for (TBasePELXUpdate* thread : UpdateThreads())
+    {
+        thread->CancelDownload();
+        // Cancelling ends a request within a poll (50 ms); the read time-out
+        // bounds anything else.
+        thread->wait(15000);
+    }
+}
 
 void TraceText(const QString& aText)
 {
@@ -275,9 +297,20 @@ bool StatesAllowUpdate(const QStringList& aStateLines, const QStringList& aState
 
 // ---------------------------------------------------------------- TBasePELXUpdate
 
-TBasePELXUpdate::TBasePELXUpdate(QObject* aParent) : QThread(aParent), FBaseURL(UpdateSourceURL()) {}
+TBasePELXUpdate::TBasePELXUpdate(QObject* aParent) : QThread(aParent), FBaseURL(UpdateSourceURL())
+{
+    static const bool routineAdded = [] {
+        qAddPostRoutine(StopUpdateThreadsAtProgramEnd);
+        return true;
+    }();
+    Q_UNUSED(routineAdded);
+    UpdateThreads().insert(this);
+}
 
-TBasePELXUpdate::~TBasePELXUpdate() = default;
+TBasePELXUpdate::~TBasePELXUpdate()
+{
+    UpdateThreads().erase(this);
+}
 
 QStringList TBasePELXUpdate::ErrorMsgs() const
 {

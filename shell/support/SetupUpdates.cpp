@@ -175,7 +175,8 @@ TfrmSetupUpdates::TfrmSetupUpdates(QWidget* AOwner) : TfrmSetupBase(AOwner, u"fr
     cbFrequency = AddComboBox(lgOptions, u"cbFrequency"_s, u"Frequency"_s);
     for (TCheckForUpdateFrequency f : {cfufDaily, cfufWeekly, cfufMonthly})
         cbFrequency->addItem(CheckForUpdateFrequencyName(f));
-    cbFrequency->setMaximumWidth(160);
+    if (TLayoutItem* item = LayoutItemOf(cbFrequency))
+        item->setMaximumWidth(260);
     // The options keep their height; the list of states takes the rest.
     lgOptions->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 

@@ -333,3 +333,20 @@ TEST_F(UpdaterWindowTest, ASmallDownloadKeepsTheBarAtZero)
     EXPECT_EQ(highest, 0);
     EXPECT_EQ(FWindow->StatusText(), "Update downloaded and ready to install.");
 }
+
+TEST_F(UpdaterWindowTest, ADownloadThatKeepsArrivingOutlastsTheReadTimeOut)
+{
+    const QByteArray steady(24000, 'c');
+    THttpTestResponse slow;
+    slow.Body = steady;
+    slow.ChunkSize = 2000;
+    slow.ChunkIntervalMs = 150;   // twelve parts: about 1.8 s in all
+    Serve(ControlFilePath(), ControlText("24.2.0.31", "PELX-setup.run", steady));
+    Serve("/updates/PELX-setup.run", slow);
+    TScopedTlsSeam shortTimeOut({FServer->CACertificate()}, 600);
+    StartCheck(true);
+    Download();
+    ASSERT_TRUE(FWindow);
+    EXPECT_EQ(FWindow->StatusText(), "Update downloaded and ready to install.");
+    EXPECT_TRUE(FWindow->ErrorRows().isEmpty());
+}
