@@ -260,9 +260,8 @@ TEST_F(MainProgramTest, EachRunRegistersEveryClassOnceAndLeavesTheRegistriesEmpt
         EXPECT_EQ(WordListClasses().Count(), 0);
     }
     ASSERT_EQ(runs.size(), 2u);
-    const QStringList pages = {"TfrmSetupReports",        "TfrmSetupSystem",
-                               "TfrmSetupAgent",          "TfrmSetupRibbonBar",
-                               "TfrmSetupDatabaseConfig", "TfrmSetupSystemBugReporting",
+    const QStringList pages = {"TfrmSetupReports",   "TfrmSetupSystem",         "TfrmSetupAgent",
+                               "TfrmSetupRibbonBar", "TfrmSetupDatabaseConfig", "TfrmSetupSystemBugReporting",
                                "TfrmSetupUpdates"};
     for (const TSeen& r : runs)
     {

@@ -188,16 +188,20 @@ TEST(ClientDatabaseAccessProblem, NamesTheFileTheUserAndWhatIsMissing)
              TCase{{false, true, false, false}, ""},   // missing: the connection says so
              TCase{{true, true, true, false},
                    "The client database file (/srv/pelx/PELXClientData.FDB) cannot be opened: your user account "
-                   "(agent) has no permission to write it." + advice},
+                   "(agent) has no permission to write it." +
+                       advice},
              TCase{{true, true, false, true},
                    "The client database file (/srv/pelx/PELXClientData.FDB) cannot be opened: your user account "
-                   "(agent) has no permission to read it." + advice},
+                   "(agent) has no permission to read it." +
+                       advice},
              TCase{{true, true, false, false},
                    "The client database file (/srv/pelx/PELXClientData.FDB) cannot be opened: your user account "
-                   "(agent) has no permission to read or write it." + advice},
+                   "(agent) has no permission to read or write it." +
+                       advice},
              TCase{{true, false, false, false},
                    "The client database file (/srv/pelx/PELXClientData.FDB) cannot be opened: your user account "
-                   "(agent) has no permission to enter its folder (/srv/pelx)." + advice},
+                   "(agent) has no permission to enter its folder (/srv/pelx)." +
+                       advice},
          })
         EXPECT_EQ(ClientDatabaseAccessProblem(file, c.Access, "agent"), c.Expected);
 }

@@ -142,8 +142,7 @@ TEST_F(ProgramProcessTest, AFreshMachineOpensTheSeedDatabaseAndASecondCopyEndsWi
 // library's own handler, which would shut the engine down under the running
 // program, is taken back after the attach.
 class ProgramExitSignalTest : public ProgramProcessTest, public ::testing::WithParamInterface<int>
-{
-};
+{};
 
 TEST_P(ProgramExitSignalTest, ClosesTheProgramAsExitDoesWithCode0)
 {
