@@ -18,12 +18,9 @@ build: deps
 	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELX_BUILD_TESTS=OFF >/dev/null
 	@cmake --build build -j $(JOBS)
 
+# Root is needed only by "deps", and only when packages are missing.
 run: build
-	@./build/tools/pelx-seed-db --install-default
-	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
-	  echo "No display found: running without windows (QT_QPA_PLATFORM=offscreen)."; \
-	  QT_QPA_PLATFORM=offscreen ./build/app/PELX $(ARGS); \
-	else ./build/app/PELX $(ARGS); fi
+	@bash scripts/run.sh build $(ARGS)
 
 build-test: deps
 	@cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELX_SANITIZE=ON -DPELX_BUILD_BENCH=OFF >/dev/null

@@ -1,12 +1,24 @@
 #include "platform/fb/FBInternal.h"
 
 #include "core/types/AnsiText.h"
+#include "platform/fb/FBEngineFolders.h"
 
 #include <QScopeGuard>
 
 using namespace fbi;
 
 namespace {
+
+// The embedded engine cannot work without its lock folder: say which
+// folder is missing rather than let the engine fail on a folder of its own.
+void CheckEngineFolders(const QString& aDatabase)
+{
+    if (TFBConnection::IsRemoteDatabase(aDatabase))
+        return;
+    const TFBEngineFolders& folders = PrepareEngineFolders();
+    if (!folders.Error.isEmpty())
+        Fail(QStringLiteral("The database engine cannot keep its lock files: ") + folders.Error);
+}
 
 QByteArray Local8(const QString& aText)
 {
@@ -216,6 +228,7 @@ void TFBConnection::CreateDatabase(int aPageSize)
 {
     if (Connected())
         Fail(QStringLiteral("Disconnect before creating a database."));
+    CheckEngineFolders(FImpl->Database);
     const QByteArray dpb = FImpl->BuildDpb(aPageSize, true);
     const QByteArray name = Local8(FImpl->Database);
     TStatus st;
@@ -225,6 +238,7 @@ void TFBConnection::CreateDatabase(int aPageSize)
         return prov->createDatabase(&st, name.constData(), static_cast<unsigned>(dpb.size()),
                                 reinterpret_cast<const unsigned char*>(dpb.constData()));
     });
+    RunEngineAttachedHook();
 }
 
 void TFBConnection::Connect()
@@ -233,6 +247,7 @@ void TFBConnection::Connect()
         return;
     if (FImpl->Database.trimmed().isEmpty())
         Fail(QStringLiteral("No database given to connect to."));
+    CheckEngineFolders(FImpl->Database);
     const QByteArray dpb = FImpl->BuildDpb(0, false);
     const QByteArray name = Local8(FImpl->Database);
     TStatus st;
@@ -242,6 +257,7 @@ void TFBConnection::Connect()
         return prov->attachDatabase(&st, name.constData(), static_cast<unsigned>(dpb.size()),
                                 reinterpret_cast<const unsigned char*>(dpb.constData()));
     });
+    RunEngineAttachedHook();
 }
 
 void TFBConnection::Disconnect()

@@ -1,5 +1,7 @@
 #include "platform/fb/FBInternal.h"
 
+#include "platform/fb/FBEngineFolders.h"
+
 #include <QScopeGuard>
 
 #include <cmath>
@@ -28,7 +30,8 @@ namespace fbi {
 
 Firebird::IMaster* Master()
 {
-    static Firebird::IMaster* master = Firebird::fb_get_master_interface();
+    // The engine's folders are read once, when the client library loads it.
+    static Firebird::IMaster* master = (PrepareEngineFolders(), Firebird::fb_get_master_interface());
     return master;
 }
 

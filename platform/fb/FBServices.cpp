@@ -2,6 +2,8 @@
 
 #include "platform/fb/FBInternal.h"
 
+#include "platform/fb/FBEngineFolders.h"
+
 #include <QScopeGuard>
 
 using namespace fbi;
@@ -34,6 +36,8 @@ bool RunService(const TFBServices& aServices, const QByteArray& aStart, const TF
             b->insertString(&st, isc_spb_config, "Providers=Engine12");
     });
     const QByteArray name = aServices.ServiceName().toLocal8Bit();
+    if (login.Server.isEmpty() && !PrepareEngineFolders().Error.isEmpty())
+        Fail(QStringLiteral("The database engine cannot keep its lock files: ") + PrepareEngineFolders().Error);
 
     TStatus st;
     Firebird::IProvider* prov = Master()->getDispatcher();
@@ -45,6 +49,7 @@ bool RunService(const TFBServices& aServices, const QByteArray& aStart, const TF
                                               reinterpret_cast<const unsigned char*>(attachSpb.constData()));
         });
     }
+    RunEngineAttachedHook();
 
     bool cancelled = false;
     {

@@ -1,5 +1,6 @@
 #include "shell/main/Master.h"
 
+#include "core/AgentSetup.h"
 #include "core/BackupRestoreSetup.h"
 #include "core/CmdLine.h"
 #include "core/Config.h"
@@ -17,6 +18,8 @@
 #include "database/DBAccess.h"
 #include "database/FBConnLibConfig.h"
 #include "database/Masterdm.h"
+#include "platform/crash/CrashReport.h"
+#include "platform/fb/FBConnection.h"
 #include "platform/trace/Trace.h"
 #include "platform/ui/Backstage.h"
 #include "platform/ui/Fonts.h"
@@ -33,10 +36,14 @@
 #include "shell/main/MasterMessages.h"
 #include "shell/main/MasterWidgets.h"
 #include "shell/main/ProgramLauncher.h"
+#include "shell/support/PELXExceptHandling.h"
+#include "shell/support/PELXUpdater.h"
+#include "shell/support/SetupUpdates.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -94,6 +101,15 @@ QIcon CommandIcon(const QString& aName, QStyle::StandardPixmap aStandIn)
 
 }  // namespace
 
+namespace {
+bool gMainWindowDestroyed = false;
+}
+
+bool MainWindowDestroyed()
+{
+    return gMainWindowDestroyed;
+}
+
 // ---- construction ------------------------------------------------------------------
 
 TfrmMaster::TfrmMaster(QWidget* AOwner) : TPELXBaseForm(AOwner, QStringLiteral("frmMaster"))
@@ -101,6 +117,7 @@ TfrmMaster::TfrmMaster(QWidget* AOwner) : TPELXBaseForm(AOwner, QStringLiteral("
     Trace(QStringLiteral("Create"));
     StartMsg(QStringLiteral("1. Constructing main form."));
     SetSplashStatus(QStringLiteral("Creating Main Form"));
+    gMainWindowDestroyed = false;
     FAnimateBackImage = false;
     FOpeningProgram = false;
     FFormCreated = false;
@@ -137,6 +154,22 @@ TfrmMaster::TfrmMaster(QWidget* AOwner) : TPELXBaseForm(AOwner, QStringLiteral("
 
     FTimeFormat = QLocale::system().timeFormat(QLocale::ShortFormat);
     FRibbon->SetActiveTab(dxrtHome);
+
+    // The crash reporter's handler component: from here on every exception
+    // the reporter catches reaches this window's hook, until it is freed
+    // with the window.
+    FMadExceptHandler = new TCrashHandlerComponent(this);
+    FMadExceptHandler->setObjectName(QStringLiteral("MadExceptHandler"));
+    FMadExceptHandler->OnException = [this](TCrashReport& aReport, bool& aHandled) {
+        madExceptHandlerException(aReport, aHandled);
+    };
+    FMadExceptHandler->OnAction = [this](TCrashAction aAction, TCrashReport& aReport, bool& aHandled) {
+        BugReportActionHandler(aAction, aReport, aHandled);
+    };
+    FDeleteOldBugReports = true;
+    FOldBugReportsDeleted = false;
+    FBugReportCleanupTime = ::Now() + 1.0 / (24 * 60);   // a minute on
+    FSetupUpdates = GetConfigAs<TSetupUpdates>(QStringLiteral("Updates"));
 
     FMRUClients = GetConfigAs<TMRUClientsSetup>(QStringLiteral("MRU"));
     FUpdateCheckPending = false;
@@ -215,6 +248,9 @@ TfrmMaster::~TfrmMaster()
     {
         Trace(QStringLiteral("Exception before destroy inherited: ") + e.Message());
     }
+    // The last step this class takes; what the base classes do after it
+    // (the handler component goes with the children) reports nothing.
+    gMainWindowDestroyed = true;
 }
 
 QAction* TfrmMaster::NewBarItem(const QString& aName, const QString& aCaption, const QString& aHint)
@@ -408,6 +444,46 @@ void TfrmMaster::AfterShow()
         FRibbon->SetApplicationMenu(FFileMenu);
     }
     FStartupDone = true;
+    // A fatal failure of the previous run left a note: it is reported now,
+    // once the start-up has settled.
+    if (!FFatalNoteTaken)
+    {
+        FFatalNoteTaken = true;
+        const QString note = TakeFatalSignalNote();
+        if (!note.isEmpty())
+            QMetaObject::invokeMethod(
+                this, [note] { ReportFatalSignalNote(note); }, Qt::QueuedConnection);
+    }
+    if (FQuietClosePending)
+        QMetaObject::invokeMethod(this, &TfrmMaster::CloseWithoutQuestions, Qt::QueuedConnection);
+}
+
+void TfrmMaster::CloseWithoutQuestions()
+{
+    Trace(QStringLiteral("CloseWithoutQuestions"));
+    FQuietClose = true;
+    FQuietClosePending = false;
+    if (FClosed)
+        return;
+    // A dialog's own loop must return before the window can go: it is
+    // dismissed (as Cancel), and the close comes back through the queue.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this)
+    {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        QMetaObject::invokeMethod(this, &TfrmMaster::CloseWithoutQuestions, Qt::QueuedConnection);
+        return;
+    }
+    // The start-up sequence runs on (it may be connecting); it closes the
+    // window when it is done.
+    if (FStartupRan && !FStartupDone)
+    {
+        FQuietClosePending = true;
+        return;
+    }
+    close();
 }
 
 void TfrmMaster::RunStartup()
@@ -478,9 +554,92 @@ void TfrmMaster::RunStartup()
 
 void TfrmMaster::ApplicationIdle()
 {
-    // The automatic program-update check of these checks is not part of
-    // this build; what waits for them (the database-file check) runs.
-    RunDeferredStartupChecks(FUpdateCheckPending, FStartupChecksDone, FClosing, Now(), FUpdateCheckTime);
+    const TDateTime now = Now();
+    // Once per run, after the first login and ten seconds.
+    const bool pending = FUpdateCheckPending;
+    if (RunDeferredStartupChecks(FUpdateCheckPending, FStartupChecksDone, FClosing, now, FUpdateCheckTime) && pending &&
+        FSetupUpdates && FSetupUpdates->CheckForUpdate())
+        StartUpdateCheck(false);
+    // Once per run, a minute after the window was made.
+    if (BugReportCleanupDue(FOldBugReportsDeleted, FDeleteOldBugReports, now, FBugReportCleanupTime))
+    {
+        FOldBugReportsDeleted = true;
+        TPELXExceptionsHandler::DeleteOldBugReports(now - GetINIFileConfig()->BugReportDays());
+    }
+}
+
+void TfrmMaster::StartUpdateCheck(bool aForce)
+{
+    Trace(QStringLiteral("StartUpdateCheck"));
+    auto* updater = new TfrmPELXUpdater(this);
+    updater->SetOnDisconnectData([this](QObject*) { DisconnectData(true); });
+    updater->CheckForUpdates(aForce);
+}
+
+void TfrmMaster::madExceptHandlerException(TCrashReport& exceptIntf, bool& handled)
+{
+    Trace(QStringLiteral("madExceptHandlerException"));
+    if (gMainWindowDestroyed)
+    {
+        handled = true;
+        return;
+    }
+    if (!TPELXExceptionsHandler::GetExceptHandled(exceptIntf.ExceptObject(), false))
+    {
+        TBugReportHeader header;
+        header.ControlsVersion = QString::fromLatin1(qVersion());
+        header.DBConnInfo = GetINIFileConfig()->ActiveConnSettings().Descrip();
+        if (IsMasterDMCreated())
+        {
+            header.ClientName = GetMasterDM()->ClientName();
+            header.ClientID = GetMasterDM()->ClientID();
+        }
+        if (auto* agent = GetConfigAs<TAgentSetup>(QStringLiteral("Agents")))
+        {
+            header.RefNo = agent->RefNo();
+            header.EMail = agent->EMail();
+            header.Phone = agent->Phone();
+            header.LastName = agent->LastName();
+            header.FirstName = agent->FirstName();
+        }
+        AddBugReportHeaderLines(header, [&exceptIntf](const QString& aLabel, const std::optional<QString>& aValue) {
+            if (aValue)
+                exceptIntf.InsertHeaderLine(aLabel, *aValue);
+            else
+                exceptIntf.InsertHeaderLine(aLabel);
+        });
+    }
+    const TINIFileConfig* machine = GetINIFileConfig();
+    exceptIntf.SetPromptToSend(machine->BugReportAction() == braPrompt);
+    TPELXExceptionsHandler::madHandleException(exceptIntf, machine->SaveBugReports(),
+                                               machine->BugReportAction() == braAutomaticallySend, handled);
+    if (TracingOn)
+    {
+        TTrace::Instance().SendValue(QStringLiteral("exceptIntf.bugReport"), exceptIntf.BugReport());
+        TTrace::Instance().SendValue(QStringLiteral("exceptIntf.ExceptMessage"), exceptIntf.ExceptMessage());
+    }
+}
+
+void TfrmMaster::BugReportActionHandler(int aAction, TCrashReport& exceptIntf, bool& handled)
+{
+    if (aAction != caSendBugReport)
+        return;
+    QPointer<TfrmMaster> self(this);
+    TPELXExceptionsHandler::madSendBugReport(
+        exceptIntf, [self](TSendBugReports*, const QString&, bool aSent, TDateTime, const QString& aErrorMsg) {
+            if (self && !gMainWindowDestroyed)
+                self->ReportSentHandler(aSent, aErrorMsg);
+        });
+    handled = true;
+}
+
+void TfrmMaster::ReportSentHandler(bool aSent, const QString& aErrorMsg)
+{
+    if (aSent)
+        MasterShowInformation(QString::fromLatin1(BugReportTexts::SentCaption),
+                              QString::fromLatin1(BugReportTexts::SentText));
+    else
+        ShowError(BugReportTexts::NotSentText(aErrorMsg), QString::fromLatin1(BugReportTexts::NotSentCaption));
 }
 
 void TfrmMaster::tmrCheckDBVersionTimer()
@@ -630,6 +789,9 @@ QString TfrmMaster::DBDatabasePath() const
 
 bool TfrmMaster::ShowLoginDialog(QString& aUserName, QString& aPassword)
 {
+    // Closing without questions: as Cancel.
+    if (FQuietClose)
+        return false;
     CloseSplash();
     if (TfrmPELXLoginDlg::Execute(this, aUserName, aPassword))
         return true;
@@ -638,8 +800,21 @@ bool TfrmMaster::ShowLoginDialog(QString& aUserName, QString& aPassword)
     return false;
 }
 
+QString TfrmMaster::DBAccessProblem()
+{
+    GetINIFileConfig()->ConfigClientDBConn(*FDBAccess);
+    if (FDBAccess->IBConn().IsRemote())
+        return QString();
+    const QString path = FDBAccess->DatabasePath();
+    return ClientDatabaseAccessProblem(path, FileAccess(path), ProcessUserName());
+}
+
 void TfrmMaster::ShowError(const QString& aText, const QString& aCaption)
 {
+    Trace(QStringLiteral("ShowError: ") + aCaption + QStringLiteral(": ") + aText);
+    // Closing without questions: nobody is there to read it.
+    if (FQuietClose)
+        return;
     CloseSplash();
     MasterShowError(aCaption, aText);
 }
@@ -791,6 +966,9 @@ bool TfrmMaster::AnyDataChanged(bool aActiveOnly)
 
 TSaveChangesResult TfrmMaster::AskSaveChanges()
 {
+    // Closing without questions keeps the agent's work.
+    if (FQuietClose)
+        return scrYes;
     return MasterAskSaveChanges();
 }
 
@@ -846,6 +1024,11 @@ bool TfrmMaster::DatabaseIsLocal() const
 
 bool TfrmMaster::AutoBackup() const
 {
+    // A close without questions (a logout, kill) may be cut short at any
+    // moment and has nobody to tell how the backup went: the backup waits
+    // for the next close by the agent.
+    if (FQuietClose)
+        return false;
     TBackupRestoreSetup* setup = BackupSettings();
     return setup && setup->AutoBackup();
 }
@@ -915,11 +1098,23 @@ void TfrmMaster::RunAutoBackup(const QString& aFolder, QString& aErrorMsg, bool&
 
 void TfrmMaster::ShowBackupError(const QString& aText)
 {
+    if (FQuietClose)
+    {
+        // Nobody is there to read it; the close goes on.
+        Trace(QStringLiteral("Backup error: ") + aText);
+        return;
+    }
     MasterShowError(QString::fromLatin1(CloseTexts::BackupErrorCaption), aText);
 }
 
 bool TfrmMaster::AskBackupFolderMissing(const QString& aCaption, const QString& aText)
 {
+    // Closing without questions: as OK, the program ends without a backup.
+    if (FQuietClose)
+    {
+        Trace(aCaption);
+        return false;
+    }
     return MasterAskOKCancelError(aCaption, aText);
 }
 
@@ -951,6 +1146,12 @@ void TfrmMaster::HideWindow()
 
 void TfrmMaster::closeEvent(QCloseEvent* aEvent)
 {
+    // Closed already (a second request queued behind the first).
+    if (FClosed)
+    {
+        aEvent->accept();
+        return;
+    }
     if (!CloseQuery(*this))
     {
         aEvent->ignore();
@@ -966,6 +1167,7 @@ void TfrmMaster::closeEvent(QCloseEvent* aEvent)
         SaveDiagnosticFile(GetLocalAppDataMakerFolder());
     TPELXBaseForm::closeEvent(aEvent);
     aEvent->accept();
+    FClosed = true;
     if (OnExitProgram)
         OnExitProgram(ProgramExitCode::Normal);
 }

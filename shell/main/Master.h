@@ -42,6 +42,14 @@ class TRibbonTab;
 class TRibbonStatusBar;
 class TTabbedMDIArea;
 class TClientNameStrip;
+class TCrashHandlerComponent;
+class TCrashReport;
+class TSetupUpdates;
+
+// Set as the very last step of the main window's destructor (cleared when a
+// main window is made): the crash reporter's hook then treats every further
+// exception as handled.
+bool MainWindowDestroyed();
 
 class TfrmMaster : public TPELXBaseForm, public IMasterConnectionHost, public IMasterShutdownHost
 {
@@ -74,6 +82,37 @@ public:
     bool StartupChecksDone() const { return FStartupChecksDone; }
     // The idle processing (the deferred start-up checks).
     void ApplicationIdle();
+    // The close that a request to end from outside asks for (SIGTERM,
+    // SIGINT, SIGHUP): as "Exit", without questions. Changed client data is
+    // saved, the agent's settings are saved and the database is
+    // disconnected; the program then ends with code 0. The automatic backup
+    // is left for the next close by the agent (it would ask and report, and
+    // a logout may cut it short). A dialog open at that
+    // moment (a question, the login dialog) is dismissed first, and the
+    // start-up sequence is let finish; the close follows once they have
+    // returned.
+    void CloseWithoutQuestions();
+    // Closing without questions was asked for.
+    bool QuietClose() const { return FQuietClose; }
+
+    // ---- crash reports and program update ------------------------------------------
+    // The crash reporter's handler component ("MadExceptHandler"), made with
+    // the window.
+    TCrashHandlerComponent* MadExceptHandler() const { return FMadExceptHandler; }
+    // Its exception event: unless the exception is an expected one, the
+    // agent, client and connection lines go in front of the report; the
+    // dialog offers the upload when the bug-report action is "prompt"; then
+    // the exception handler decides, stores and sends.
+    void madExceptHandlerException(TCrashReport& exceptIntf, bool& handled);
+    // Its action event: "upload bug report" stores and uploads the report,
+    // ReportSentHandler tells the result; other buttons are the reporter's.
+    void BugReportActionHandler(int aAction, TCrashReport& exceptIntf, bool& handled);
+    void ReportSentHandler(bool aSent, const QString& aErrorMsg);
+    // The update window: checks (aForce: the agent asked) and offers a new
+    // version; it disconnects the data before an installer starts.
+    void StartUpdateCheck(bool aForce);
+    bool OldBugReportsDeleted() const { return FOldBugReportsDeleted; }
+    TDateTime BugReportCleanupTime() const { return FBugReportCleanupTime; }
     // The database-file check: offers the update of an old on-disk
     // structure once, after the start-up checks, unless postponed today.
     void tmrCheckDBVersionTimer();
@@ -113,6 +152,7 @@ public:
     void EndBusy() override;
     int StartClientID() const override;
     void LoadClientFile(int aClientID) override;
+    QString DBAccessProblem() override;
 
     // ---- IMasterShutdownHost -------------------------------------------------------
     bool GeneratingReport() const override { return false; }
@@ -313,4 +353,16 @@ private:
     bool FStartupRan = false;
     bool FStartupDone = false;
     int FBusyDepth = 0;
+    TCrashHandlerComponent* FMadExceptHandler = nullptr;
+    TSetupUpdates* FSetupUpdates = nullptr;
+    TDateTime FBugReportCleanupTime = 0;
+    bool FOldBugReportsDeleted = false;
+    bool FDeleteOldBugReports = true;
+    // The note of a fatal failure of the previous run was looked at.
+    bool FFatalNoteTaken = false;
+    bool FQuietClose = false;
+    // A quiet close asked for while the start-up sequence ran.
+    bool FQuietClosePending = false;
+    // The close has run to its end (the window is closed).
+    bool FClosed = false;
 };

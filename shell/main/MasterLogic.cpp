@@ -4,6 +4,14 @@
 #include "database/DBAccess.h"
 #include "platform/trace/Trace.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+
+#include <pwd.h>
+#include <unistd.h>
+
 namespace {
 
 void Trace(const QString& aMsg)
@@ -119,6 +127,50 @@ QString RetryLoadingQuestion(const QString& aExceptionMessage)
 
 }  // namespace ConnectionTexts
 
+TFileAccess FileAccess(const QString& aPath)
+{
+    TFileAccess result;
+    if (aPath.isEmpty())
+        return result;
+    const QByteArray native = QFile::encodeName(aPath);
+    if (::access(native.constData(), F_OK) != 0)
+    {
+        result.Reachable = errno != EACCES;
+        result.Exists = !result.Reachable;
+        return result;
+    }
+    result.Exists = true;
+    result.Readable = ::access(native.constData(), R_OK) == 0;
+    result.Writable = ::access(native.constData(), W_OK) == 0;
+    return result;
+}
+
+QString ProcessUserName()
+{
+    const struct passwd* pw = ::getpwuid(::geteuid());
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(::geteuid());
+}
+
+QString ClientDatabaseAccessProblem(const QString& aPath, const TFileAccess& aAccess, const QString& aUser)
+{
+    const QString advice = QStringLiteral(" Ask the administrator of this computer for access, or choose another "
+                                          "database in the database connection settings.");
+    if (!aAccess.Reachable)
+        return QStringLiteral("The client database file (%1) cannot be opened: your user account (%2) has no "
+                              "permission to enter its folder (%3).")
+                   .arg(aPath, aUser, QFileInfo(aPath).absolutePath()) +
+               advice;
+    if (!aAccess.Exists || (aAccess.Readable && aAccess.Writable))
+        return QString();
+    const QString missing = !aAccess.Readable && !aAccess.Writable ? QStringLiteral("read or write")
+                            : !aAccess.Readable                    ? QStringLiteral("read")
+                                                                   : QStringLiteral("write");
+    return QStringLiteral("The client database file (%1) cannot be opened: your user account (%2) has no "
+                          "permission to %3 it.")
+               .arg(aPath, aUser, missing) +
+           advice;
+}
+
 bool ConnectToDB(IMasterConnectionHost& aHost, QString& aUserName, QString& aPassword)
 {
     Trace(QStringLiteral("ConnectToDB"));
@@ -127,6 +179,15 @@ bool ConnectToDB(IMasterConnectionHost& aHost, QString& aUserName, QString& aPas
     {
         if (tried && !aHost.ShowLoginDialog(aUserName, aPassword))
             return false;
+        // The engine's own text for this would be "Permission denied" at
+        // best; no attempt is made.
+        if (const QString problem = aHost.DBAccessProblem(); !problem.isEmpty())
+        {
+            if (!aHost.Closing())
+                aHost.ShowError(problem, QString::fromLatin1(ConnectionTexts::UnreadableCaption));
+            tried = true;
+            continue;
+        }
         try
         {
             aHost.ConnectToDataStore();
@@ -362,6 +423,37 @@ bool RunDeferredStartupChecks(bool& aUpdateCheckPending, bool& aStartupChecksDon
     aUpdateCheckPending = false;
     return true;
 }
+
+bool BugReportCleanupDue(bool aDeleted, bool aWanted, TDateTime aNow, TDateTime aCleanupTime)
+{
+    return !aDeleted && aWanted && aNow > aCleanupTime;
+}
+
+void AddBugReportHeaderLines(const TBugReportHeader& aHeader, const THeaderLineInsert& aInsert)
+{
+    aInsert(QString(), std::nullopt);
+    aInsert(QStringLiteral("Developers Express Controls "), aHeader.ControlsVersion);
+    aInsert(QStringLiteral("db conn. info"), aHeader.DBConnInfo);
+    aInsert(QStringLiteral("active client file"),
+            QStringLiteral("%1 [%2]").arg(aHeader.ClientName).arg(aHeader.ClientID));
+    if (!aHeader.RefNo.isEmpty())
+        aInsert(QStringLiteral("  reference number"), aHeader.RefNo);
+    if (!aHeader.EMail.isEmpty())
+        aInsert(QStringLiteral("  email address"), aHeader.EMail);
+    aInsert(QStringLiteral("  phone"), aHeader.Phone);
+    aInsert(QStringLiteral("  last name"), aHeader.LastName);
+    aInsert(QStringLiteral("  first name"), aHeader.FirstName);
+    aInsert(QStringLiteral("Agent information"), std::nullopt);
+}
+
+namespace BugReportTexts {
+QString NotSentText(const QString& aError)
+{
+    return QStringLiteral("The bug report was not sent. The following exception occurred when attempting to send "
+                          "the bug report: ") +
+           aError;
+}
+}   // namespace BugReportTexts
 
 TDBVersionCheck CheckDBVersion(bool aStartupChecksDone, bool aConnected, bool aLatestStructure, bool aAllowedToday)
 {

@@ -14,6 +14,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 // The exit codes of the program.
 namespace ProgramExitCode {
 inline constexpr int Normal = 0;
@@ -96,6 +99,10 @@ public:
     // The "System" settings' FileNumber.
     virtual int StartClientID() const = 0;
     virtual void LoadClientFile(int aClientID) = 0;
+    // What the user lacks to use the configured local database file (see
+    // ClientDatabaseAccessProblem); empty when nothing is missing or the
+    // database is on a server.
+    virtual QString DBAccessProblem() = 0;
 };
 
 // Texts of the connection loop.
@@ -119,7 +126,32 @@ inline constexpr char RetryLoadingCaption[] = "Exception Opening Database";
 inline constexpr char ConnectingStatus[] = "Connecting to Database";
 }
 
-// Connects with the login dialog between attempts: the first attempt is
+// ---- access to the client data -------------------------------------------------
+
+// What this process's user may do with a file (access(2)).
+struct TFileAccess
+{
+    bool Exists = false;
+    // False when a folder on the way denies this user entry (the file may
+    // well exist).
+    bool Reachable = true;
+    bool Readable = false;
+    bool Writable = false;
+};
+TFileAccess FileAccess(const QString& aPath);
+// The user name of this process, for the texts below.
+QString ProcessUserName();
+
+// The message for a local client database file the user cannot reach, read
+// or write (the engine opens it with this process's rights, and its own
+// text would only say "Permission denied"): it names the file or its
+// folder, the user and what is missing. Empty when the file is usable, or
+// missing (the connection reports a missing file).
+QString ClientDatabaseAccessProblem(const QString& aPath, const TFileAccess& aAccess, const QString& aUser);
+
+// Connects with the login dialog between attempts: a local database file
+// the user cannot read or write is reported (without an attempt) like a
+// missing one; the first attempt is
 // made without it; after a failure the failure is reported (not while the
 // window is closing), then the dialog is shown before every further attempt.
 // A refused database (encrypted, other users) and unreachable database
@@ -232,6 +264,43 @@ bool DoClose(IMasterShutdownHost& aHost);
 // True when they ran now (aStartupChecksDone set, the pending flag cleared).
 bool RunDeferredStartupChecks(bool& aUpdateCheckPending, bool& aStartupChecksDone, bool aClosing, TDateTime aNow,
                               TDateTime aUpdateCheckTime);
+
+// The once-per-run deletion of old bug reports: due at the first idle pass
+// after aCleanupTime (a minute after the main window was made) while it is
+// wanted and has not run.
+bool BugReportCleanupDue(bool aDeleted, bool aWanted, TDateTime aNow, TDateTime aCleanupTime);
+
+// ---- bug reports ------------------------------------------------------------------
+
+// What the main window adds to the front of a bug report: the agent, the
+// client and the connection.
+struct TBugReportHeader
+{
+    QString ControlsVersion;   // version of the window toolkit (major.minor.release)
+    QString DBConnInfo;        // the active connection's description
+    QString ClientName;
+    int ClientID = 0;
+    QString RefNo;
+    QString EMail;
+    QString Phone;
+    QString LastName;
+    QString FirstName;
+};
+// The calls, each line above the ones before: an empty line, "Developers
+// Express Controls ", "db conn. info", "active client file" ("name [id]"),
+// "  reference number" and "  email address" (only when not empty),
+// "  phone", "  last name", "  first name", "Agent information". aInsert is
+// the report's InsertHeaderLine (label and value; no value: the label
+// alone).
+using THeaderLineInsert = std::function<void(const QString& aLabel, const std::optional<QString>& aValue)>;
+void AddBugReportHeaderLines(const TBugReportHeader& aHeader, const THeaderLineInsert& aInsert);
+
+namespace BugReportTexts {
+inline constexpr char SentText[] = "Bug report was successfully sent to the server";
+inline constexpr char SentCaption[] = "Bug Report Sent";
+inline constexpr char NotSentCaption[] = "Bug Report Not Sent";
+QString NotSentText(const QString& aError);
+}   // namespace BugReportTexts
 
 // What a tick of the database-file check timer does.
 enum class TDBVersionCheck

@@ -12,6 +12,11 @@ void MasterShowMessage(const QString& aText)
     Ui().ShowMessage(aText);
 }
 
+void MasterShowInformation(const QString& aCaption, const QString& aText)
+{
+    MessageDlgCaption(aCaption, aText, mtInformation, mbOK);
+}
+
 bool MasterAskYesNoWarning(const QString& aCaption, const QString& aText)
 {
     return MessageDlgCaption(aCaption, aText, mtWarning, mbYesNo) == mrYes;

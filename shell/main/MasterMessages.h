@@ -11,6 +11,8 @@
 void MasterShowError(const QString& aCaption, const QString& aText);
 // A plain message with OK.
 void MasterShowMessage(const QString& aText);
+// An information box with a caption (OK).
+void MasterShowInformation(const QString& aCaption, const QString& aText);
 // A warning with Yes and No and a caption; true for Yes.
 bool MasterAskYesNoWarning(const QString& aCaption, const QString& aText);
 // An error-icon box with OK and Cancel and a caption; true for Cancel.

@@ -4,6 +4,7 @@
 #include "core/Config.h"
 #include "core/ConfigRegistration.h"
 #include "core/FileUtils.h"
+#include "core/GapSettingsRegistration.h"
 #include "core/INIFileConfig.h"
 #include "core/SingleInstance.h"
 #include "core/SystemInfo.h"
@@ -20,9 +21,12 @@
 #include "engine/EngineRegistration.h"
 #include "engine/accounts/ActAccumulators.h"
 #include "plans/FundTypes.h"
-#include "core/GapSettingsRegistration.h"
+#include "platform/crash/ExitSignals.h"
+#include "platform/fb/FBEngineFolders.h"
+#include "platform/trace/Trace.h"
+#include "platform/ui/Fonts.h"
 #include "reports/ReportsRegistration.h"
-#include "socialsecurity/SSYearlyValues.h"
+#include "scripting/ap_ScriptedFunctions.h"
 #include "shell/forms/SetupAgent.h"
 #include "shell/forms/SetupBaseForm.h"
 #include "shell/forms/SetupCalculatorClasses.h"
@@ -31,13 +35,13 @@
 #include "shell/forms/SetupRibbonBar.h"
 #include "shell/forms/SetupSystem.h"
 #include "shell/forms/ShellFormsRegistration.h"
-#include "platform/trace/Trace.h"
-#include "platform/ui/Fonts.h"
-#include "scripting/ap_ScriptedFunctions.h"
 #include "shell/forms/SplashScreen.h"
+#include "shell/main/Master.h"
 #include "shell/main/MasterMessages.h"
 #include "shell/main/ShellUi.h"
-#include "shell/main/Master.h"
+#include "shell/support/SetupUpdates.h"
+#include "shell/support/ShellSupportRegistration.h"
+#include "socialsecurity/SSYearlyValues.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -72,6 +76,7 @@ void RegisterModules()
         subsystems.push_back(r);
     for (const TSettingsRegistration& r : ShellFormsSettingsRegistrations())
         subsystems.push_back(r);
+    subsystems.push_back(SetupUpdatesRegistration());
     RegisterSettingsClasses(subsystems);
     // The engine's built-in federal tax tables.
     RegisterEngineFederalTaxTableModels();
@@ -94,6 +99,8 @@ void RegisterModules()
     RegisterSetupAgent();
     RegisterSetupRibbonBar();
     RegisterSetupDatabaseConfig();
+    // Bug reporting and program update.
+    RegisterShellSupportClasses();
     // The main window's module.
     if (TracingOn)
         TTrace::Instance().Send(QStringLiteral("master"));
@@ -141,8 +148,19 @@ TfrmMaster* MainWindow()
     return TheMainWindow();
 }
 
+// The database client library takes SIGINT and SIGTERM at its first
+// attach; they are the program's.
+static void TakeBackExitSignals()
+{
+    if (TExitSignals::Reassert() && TracingOn)
+        TTrace::Instance().Send(QStringLiteral("Exit signal handlers restored after attach"));
+}
+
 int PELXMain(QApplication& aApp, IUi* aUi)
 {
+    // The database engine's lock and temporary folders are the user's own;
+    // they must be set before anything loads the engine.
+    PrepareEngineFolders();
     InitTracing();
     // The program ends when the main window has closed (or a part ends it
     // with its code), not when the last window goes: the splash and the
@@ -160,6 +178,20 @@ int PELXMain(QApplication& aApp, IUi* aUi)
 
     TUiInstallation ui(aUi);
     TProgramObjects programObjects;
+
+    // A request to end from outside (a logout, kill, Ctrl+C, the terminal
+    // closing) closes the main window as "Exit" does, without questions;
+    // before there is one, the program ends as soon as the start lets it.
+    bool exitRequested = false;
+    TExitSignals exitSignals([&exitRequested](int aSignal) {
+        exitRequested = true;
+        if (TracingOn)
+            TTrace::Instance().SendValue(QStringLiteral("Exit signal"), static_cast<long long>(aSignal));
+        if (TfrmMaster* window = TheMainWindow())
+            window->CloseWithoutQuestions();
+    });
+    SetEngineAttachedHook(&TakeBackExitSignals);
+    const auto unhook = qScopeGuard([] { SetEngineAttachedHook(nullptr); });
 
     // 1. The application's default font.
     QFont font = QApplication::font();
@@ -209,8 +241,11 @@ int PELXMain(QApplication& aApp, IUi* aUi)
         // 4.7, 4.8: the main window shows; its AfterShow runs the start-up
         // from the message loop.
         QCoreApplication::processEvents();
-        mainWindow->show();
-        exitCode = aApp.exec();
+        if (!exitRequested)
+        {
+            mainWindow->show();
+            exitCode = aApp.exec();
+        }
     }
     catch (const Exception& e)
     {

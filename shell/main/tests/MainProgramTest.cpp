@@ -13,22 +13,24 @@
 #include "core/INIFileConfig.h"
 #include "core/SystemFolders.h"
 #include "core/types/Exception.h"
+#include "database/DBEditDataSet.h"
 #include "database/FBBackupRestore.h"
 #include "database/Masterdm.h"
-#include "database/DBEditDataSet.h"
 #include "database/WordLists.h"
+#include "platform/crash/CrashReport.h"
+#include "platform/fb/FBEngineFolders.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/Backstage.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/TabbedMDI.h"
 #include "shell/forms/CalcForm.h"
+#include "shell/forms/PELXLoginDlg.h"
+#include "shell/forms/SetupBaseForm.h"
 #include "shell/forms/SetupCalculatorClasses.h"
 #include "shell/forms/SetupForm.h"
-#include "shell/forms/SetupBaseForm.h"
-#include "shell/forms/PELXLoginDlg.h"
-#include "shell/main/PELXMain.h"
 #include "shell/main/Master.h"
 #include "shell/main/MasterWidgets.h"
+#include "shell/main/PELXMain.h"
 
 #include "ProgramTestUi.h"
 
@@ -49,6 +51,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <csignal>
 #include <deque>
 #include <functional>
 
@@ -68,6 +71,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(FDir.isValid());
+        // The engine's folders are decided once per process, before the
+        // runtime folder below (which goes with the test) is set.
+        ASSERT_EQ(PrepareEngineFolders().Error, "");
         const QString root = FDir.path();
         for (const char* sub : {"registry", "common", "documents", "local", "run"})
             ASSERT_TRUE(QDir().mkpath(root + "/" + sub));
@@ -254,14 +260,16 @@ TEST_F(MainProgramTest, EachRunRegistersEveryClassOnceAndLeavesTheRegistriesEmpt
         EXPECT_EQ(WordListClasses().Count(), 0);
     }
     ASSERT_EQ(runs.size(), 2u);
-    const QStringList pages = {"TfrmSetupReports", "TfrmSetupSystem", "TfrmSetupAgent", "TfrmSetupRibbonBar",
-                               "TfrmSetupDatabaseConfig"};
+    const QStringList pages = {"TfrmSetupReports",   "TfrmSetupSystem",         "TfrmSetupAgent",
+                               "TfrmSetupRibbonBar", "TfrmSetupDatabaseConfig", "TfrmSetupSystemBugReporting",
+                               "TfrmSetupUpdates"};
     for (const TSeen& r : runs)
     {
         EXPECT_EQ(r.Pages, pages);
         EXPECT_EQ(r.WordLists.size(), 4);
         EXPECT_EQ(QSet<QString>(r.WordLists.begin(), r.WordLists.end()).size(), r.WordLists.size());
         EXPECT_TRUE(r.SettingsKeys.contains("System"));
+        EXPECT_TRUE(r.SettingsKeys.contains("Updates"));
         EXPECT_EQ(QSet<QString>(r.SettingsKeys.begin(), r.SettingsKeys.end()).size(), r.SettingsKeys.size());
     }
     EXPECT_EQ(runs[1].SettingsKeys, runs[0].SettingsKeys);
@@ -964,4 +972,72 @@ TEST_F(MainProgramTest, TheConfigurationEditorRebuildsTheProgramsAndCalculatorRi
     EXPECT_TRUE(checked);
     EXPECT_EQ(setupsShown, 2);
     EXPECT_TRUE(FUi.Errors.isEmpty()) << FUi.Errors.join("\n").toStdString();
+}
+
+// SIGTERM while the agent has unsaved changes: the program closes as "Exit"
+// does, asks nothing, keeps the changes and ends with 0.
+TEST_F(MainProgramTest, AnExitSignalClosesWithoutQuestionsAndKeepsTheChangedData)
+{
+    bool sent = false;
+    const int code = Run({"/DB:" + FDatabase}, [&] {
+        TfrmMaster* window = MainWindow();
+        if (sent || !window || !window->StartupDone())
+            return;
+        sent = true;
+        GetConfigAs<TBackupRestoreSetup>("BackupRestore")->SetAutoBackup(false);
+        TDBEditDataSet& master = GetMasterDM()->dsqMaster();
+        master.Edit();
+        master.FieldByName("LastName").SetAsString("Signal-Test");
+        ASSERT_EQ(raise(SIGTERM), 0);
+    });
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(FUi.Questions.isEmpty()) << FUi.Questions.join("\n").toStdString();
+    EXPECT_TRUE(FUi.Errors.isEmpty()) << FUi.Errors.join("\n").toStdString();
+    EXPECT_EQ(Value("select count(*) from ClientInfo where LastName = 'Signal-Test'").toInt(), 1);
+    EXPECT_EQ(Value("select count(*) from AgentInfo where Settings is not null").toInt(), 1);
+}
+
+// The crash reporter's hook of the main window: the agent, the client and
+// the connection go in front of the report, the dialog offers the upload
+// in the "prompt" mode, the report is stored; once the window is gone,
+// nothing more is reported.
+TEST_F(MainProgramTest, TheCrashHookPutsTheAgentAndClientInFrontOfTheReportAndStoresIt)
+{
+    bool ran = false;
+    QString report;
+    bool prompt = false;
+    bool handled = true;
+    int clientID = 0;
+    const int code = RunScript(
+        {"/DB:" + FDatabase},
+        [&](TfrmMaster* aWindow) {
+            TCrashHandlerComponent* component = aWindow->MadExceptHandler();
+            ASSERT_NE(component, nullptr);
+            EXPECT_EQ(component->objectName(), "MadExceptHandler");
+            EXPECT_EQ(aWindow->findChild<TCrashHandlerComponent*>("MadExceptHandler"), component);
+            clientID = GetMasterDM()->ClientID();
+            TCrashReport r(std::make_exception_ptr(Exception("Manually created exception in debug mode")));
+            handled = false;
+            ASSERT_TRUE(component->OnException);
+            component->OnException(r, handled);
+            report = r.BugReport();
+            prompt = r.PromptToSend();
+        },
+        ran);
+    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(ran);
+    EXPECT_FALSE(handled) << "the dialog is the reporter's to show";
+    EXPECT_TRUE(prompt);
+    const QStringList lines = report.split('\n');
+    ASSERT_GE(lines.size(), 8);
+    EXPECT_EQ(lines[0], "Agent information");
+    EXPECT_TRUE(lines[1].startsWith("  first name      : ")) << lines[1].toStdString();
+    EXPECT_TRUE(report.contains(QString("active client file: "))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QString("[%1]").arg(clientID))) << report.toStdString();
+    EXPECT_TRUE(report.contains("db conn. info     : ")) << report.toStdString();
+    EXPECT_TRUE(QFile::exists(FDir.filePath("local/Fenwold/Bug Reports/PELXBugReport00001.TXT")));
+
+    // After the window: handled, nothing stored.
+    EXPECT_TRUE(MainWindowDestroyed());
 }

@@ -122,6 +122,16 @@ public:
     void EndBusy() override { --FBusy; }
     int StartClientID() const override { return StartClient; }
     void LoadClientFile(int aClientID) override { Log << QString("load client %1").arg(aClientID); }
+    QString DBAccessProblem() override
+    {
+        if (AccessProblems.empty())
+            return QString();
+        const QString problem = AccessProblems.front();
+        AccessProblems.pop_front();
+        return problem;
+    }
+    // What the database file lacks before each attempt; empty: nothing.
+    std::deque<QString> AccessProblems;
 
     int Busy() const { return FBusy; }
 
@@ -142,6 +152,59 @@ TAttempt Fail(int aCode, const QString& aError = "engine says no")
 }  // namespace
 
 // ---- connection loop -----------------------------------------------------------
+
+TEST(ConnectToDB, AFileTheUserCannotUseIsReportedWithoutAnAttemptThenTheLoginDialogComes)
+{
+    TScriptedConnectionHost host;
+    host.AccessProblems = {"no write", ""};
+    host.LoginAnswers = {true};
+    host.Attempts = {Ok()};
+    QString name, password;
+    EXPECT_TRUE(ConnectToDB(host, name, password));
+    EXPECT_EQ(host.Log, QStringList({"error Unable to Open Database", "login dialog", "attempt"}));
+    EXPECT_EQ(host.Errors, QStringList({"Unable to Open Database|no write"}));
+
+    // Cancel ends the loop; while closing nothing is reported.
+    TScriptedConnectionHost closing;
+    closing.IsClosing = true;
+    closing.AccessProblems = {"no read"};
+    closing.LoginAnswers = {false};
+    EXPECT_FALSE(ConnectToDB(closing, name, password));
+    EXPECT_EQ(closing.Log, QStringList({"login dialog"}));
+}
+
+TEST(ClientDatabaseAccessProblem, NamesTheFileTheUserAndWhatIsMissing)
+{
+    const QString file = "/srv/pelx/PELXClientData.FDB";
+    const QString advice = " Ask the administrator of this computer for access, or choose another database in the "
+                           "database connection settings.";
+    struct TCase
+    {
+        TFileAccess Access;
+        QString Expected;
+    };
+    for (const TCase& c : {
+             TCase{{true, true, true, true}, ""},
+             TCase{{false, true, false, false}, ""},   // missing: the connection says so
+             TCase{{true, true, true, false},
+                   "The client database file (/srv/pelx/PELXClientData.FDB) cannot be opened: your user account "
+                   "(agent) has no permission to write it." +
+                       advice},
+             TCase{{true, true, false, true},
+                   "The client database file (/srv/pelx/PELXClientData.FDB) cannot be opened: your user account "
+                   "(agent) has no permission to read it." +
+                       advice},
+             TCase{{true, true, false, false},
+                   "The client database file (/srv/pelx/PELXClientData.FDB) cannot be opened: your user account "
+                   "(agent) has no permission to read or write it." +
+                       advice},
+             TCase{{true, false, false, false},
+                   "The client database file (/srv/pelx/PELXClientData.FDB) cannot be opened: your user account "
+                   "(agent) has no permission to enter its folder (/srv/pelx)." +
+                       advice},
+         })
+        EXPECT_EQ(ClientDatabaseAccessProblem(file, c.Access, "agent"), c.Expected);
+}
 
 TEST(ConnectToDB, TheFirstAttemptIsMadeWithoutTheLoginDialog)
 {
@@ -674,4 +737,57 @@ TEST(CheckDBVersion, WaitsForTheStartupChecksAndAConnectionThenOffersAnOldFileOn
     // Current files and a postponed update are not offered.
     EXPECT_EQ(CheckDBVersion(true, true, true, true), TDBVersionCheck::Done);
     EXPECT_EQ(CheckDBVersion(true, true, false, false), TDBVersionCheck::Done);
+}
+
+TEST(BugReportCleanupDue, OnceAfterTheMinuteWhileWanted)
+{
+    const TDateTime at = 45000.5;
+    const TDateTime after = at + 1.0 / 86400;
+    struct TCase
+    {
+        bool Deleted;
+        bool Wanted;
+        TDateTime Now;
+        bool Due;
+    };
+    for (const TCase& c :
+         {TCase{false, true, after, true}, TCase{false, true, at, false}, TCase{false, true, at - 1.0 / 86400, false},
+          TCase{true, true, after, false}, TCase{false, false, after, false}})
+        EXPECT_EQ(BugReportCleanupDue(c.Deleted, c.Wanted, c.Now, at), c.Due) << c.Deleted << c.Wanted << c.Now;
+}
+
+// ---- bug-report header ---------------------------------------------------------------------------
+
+TEST(AddBugReportHeaderLines, TheCallsComeInOrderAndEmptyReferenceAndMailAreLeftOut)
+{
+    TBugReportHeader header;
+    header.ControlsVersion = "6.4.2";
+    header.DBConnInfo = "Local: /data/PELXClientData.FDB";
+    header.ClientName = "Smith, John";
+    header.ClientID = 42;
+    header.Phone = "";
+    header.LastName = "Agent";
+    header.FirstName = "Alice";
+    QStringList calls;
+    const THeaderLineInsert record = [&](const QString& aLabel, const std::optional<QString>& aValue) {
+        calls << (aValue ? aLabel + "=" + *aValue : aLabel + "|");
+    };
+    AddBugReportHeaderLines(header, record);
+    EXPECT_EQ(calls,
+              QStringList({"|", "Developers Express Controls =6.4.2", "db conn. info=Local: /data/PELXClientData.FDB",
+                           "active client file=Smith, John [42]", "  phone=", "  last name=Agent", "  first name=Alice",
+                           "Agent information|"}));
+
+    header.RefNo = "R-7";
+    header.EMail = "alice@example.com";
+    calls.clear();
+    AddBugReportHeaderLines(header, record);
+    EXPECT_EQ(calls.mid(4, 2), QStringList({"  reference number=R-7", "  email address=alice@example.com"}));
+}
+
+TEST(BugReportTexts, TheNotSentTextCarriesTheError)
+{
+    EXPECT_EQ(BugReportTexts::NotSentText("No web service is configured for this installation."),
+              "The bug report was not sent. The following exception occurred when attempting to send the bug "
+              "report: No web service is configured for this installation.");
 }

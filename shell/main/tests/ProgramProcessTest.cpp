@@ -11,6 +11,11 @@
 #include <QProcessEnvironment>
 #include <QThread>
 
+#include "platform/fb/FBConnection.h"
+#include "platform/fb/FBStatement.h"
+
+#include <csignal>
+
 namespace {
 
 class ProgramProcessTest : public ::testing::Test
@@ -62,6 +67,35 @@ protected:
         return false;
     }
 
+    // What "make run" does first: the seed database into the data folder.
+    QString InstallSeed()
+    {
+        QProcess seed;
+        seed.setProcessEnvironment(FEnv);
+        seed.start(PELX_SEED_TOOL, {"--install-default"});
+        EXPECT_TRUE(seed.waitForFinished(120000));
+        EXPECT_EQ(seed.exitCode(), 0) << seed.readAllStandardError().toStdString();
+        return FDir.filePath("share/Fenwold/Data/PELXClientData.FDB");
+    }
+
+    // Starts the program with the exit signals at their defaults, as a
+    // terminal would start it (a test runner may have them ignored).
+    void StartProgram(QProcess& aProcess, const QStringList& aArgs)
+    {
+        aProcess.setProcessEnvironment(FEnv);
+        aProcess.setChildProcessModifier([] {
+            for (int s : {SIGTERM, SIGINT, SIGHUP})
+                ::signal(s, SIG_DFL);
+        });
+        aProcess.start(PELX_PROGRAM, aArgs);
+    }
+
+    QByteArray TraceText() const
+    {
+        QFile log(TraceLog());
+        return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    }
+
     QTemporaryDir FDir;
     QProcessEnvironment FEnv;
     QProcess FFirst;
@@ -100,4 +134,62 @@ TEST_F(ProgramProcessTest, AFreshMachineOpensTheSeedDatabaseAndASecondCopyEndsWi
     EXPECT_EQ(FSecond.exitCode(), 2);
     EXPECT_TRUE(WaitForTrace("Activation requested by another copy", FFirst));
     EXPECT_EQ(FFirst.state(), QProcess::Running);
+}
+
+// SIGTERM (a logout, kill), SIGINT (Ctrl+C) and SIGHUP (the terminal closed)
+// close the program as "Exit" does: the agent's settings are saved, the
+// database is disconnected, the exit code is 0. The database client
+// library's own handler, which would shut the engine down under the running
+// program, is taken back after the attach.
+class ProgramExitSignalTest : public ProgramProcessTest, public ::testing::WithParamInterface<int>
+{};
+
+TEST_P(ProgramExitSignalTest, ClosesTheProgramAsExitDoesWithCode0)
+{
+    const QString database = InstallSeed();
+    StartProgram(FFirst, {"/CS"});
+    ASSERT_TRUE(FFirst.waitForStarted());
+    ASSERT_TRUE(WaitForTrace("CloseSplashScreen", FFirst)) << FFirst.readAllStandardError().toStdString();
+    ASSERT_TRUE(TraceText().contains("Exit signal handlers restored after attach"));
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(FFirst.processId()), GetParam()), 0);
+    ASSERT_TRUE(FFirst.waitForFinished(120000));
+    EXPECT_EQ(FFirst.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(FFirst.exitCode(), 0) << FFirst.readAllStandardError().toStdString();
+    const QByteArray trace = TraceText();
+    EXPECT_TRUE(trace.contains("CloseWithoutQuestions"));
+    EXPECT_TRUE(trace.contains("DisconnectData"));
+    EXPECT_FALSE(trace.contains("ShowError")) << trace.toStdString();
+
+    // The agent's settings reached the database before the disconnect.
+    TFBConnection conn(database);
+    conn.Connect();
+    TFBStatement q(conn, nullptr, "select count(*) from AgentInfo where Settings is not null");
+    q.Open();
+    EXPECT_EQ(q.Field(0).AsVariant().toInt(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(TermIntHup, ProgramExitSignalTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& aInfo) {
+                             return std::string(aInfo.param == SIGTERM  ? "SIGTERM"
+                                                : aInfo.param == SIGINT ? "SIGINT"
+                                                                        : "SIGHUP");
+                         });
+
+// A signal while a question is on the screen: the question goes (as
+// Cancel), then the program closes as above.
+TEST_F(ProgramProcessTest, ASignalDuringAMessageDismissesItAndEndsTheProgramWithCode0)
+{
+    // A database file the program cannot open (a directory of that name)
+    // leaves it at an error message and then the login dialog.
+    const QString database = FDir.filePath("share/Fenwold/Data/PELXClientData.FDB");
+    ASSERT_TRUE(QDir().mkpath(database));
+    StartProgram(FFirst, {"/CS"});
+    ASSERT_TRUE(FFirst.waitForStarted());
+    ASSERT_TRUE(WaitForTrace("ShowError", FFirst)) << FFirst.readAllStandardError().toStdString();
+    ASSERT_EQ(::kill(static_cast<pid_t>(FFirst.processId()), SIGTERM), 0);
+    ASSERT_TRUE(FFirst.waitForFinished(120000));
+    EXPECT_EQ(FFirst.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(FFirst.exitCode(), 0);
+    EXPECT_TRUE(TraceText().contains("CloseWithoutQuestions"));
 }

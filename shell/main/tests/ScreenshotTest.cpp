@@ -8,10 +8,11 @@
 #include "core/CmdLine.h"
 #include "core/Config.h"
 #include "core/SystemFolders.h"
+#include "platform/fb/FBEngineFolders.h"
 #include "platform/registry/Registry.h"
 #include "shell/forms/SplashScreen.h"
-#include "shell/main/PELXMain.h"
 #include "shell/main/Master.h"
+#include "shell/main/PELXMain.h"
 
 #include "ProgramTestUi.h"
 
@@ -29,6 +30,8 @@ TEST(MainWindowScreenshot, AfterLogin)
         GTEST_SKIP() << "needs an X display (run under Xvfb)";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    // The engine's folders, before the runtime folder becomes the test's.
+    ASSERT_EQ(PrepareEngineFolders().Error, "");
     const QString root = dir.path();
     for (const char* sub : {"registry", "common", "documents", "local", "run"})
         ASSERT_TRUE(QDir().mkpath(root + "/" + sub));

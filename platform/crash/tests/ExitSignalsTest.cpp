@@ -1,0 +1,199 @@
+// The exit signals with real signals: raised in this process, where the
+// event loop hands them on, and in a forked child for what must end a
+// process (the second signal).
+#include "platform/crash/ExitSignals.h"
+
+#include "core/types/Exception.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Keeps a signal's disposition as the test found it.
+class TKeepDisposition
+{
+public:
+    explicit TKeepDisposition(int aSignal) : FSignal(aSignal) { sigaction(aSignal, nullptr, &FSaved); }
+    ~TKeepDisposition() { sigaction(FSignal, &FSaved, nullptr); }
+    const struct sigaction& Saved() const { return FSaved; }
+
+private:
+    int FSignal;
+    struct sigaction FSaved;
+};
+
+void SetDisposition(int aSignal, void (*aHandler)(int))
+{
+    struct sigaction sa = {};
+    sa.sa_handler = aHandler;
+    sigemptyset(&sa.sa_mask);
+    sigaction(aSignal, &sa, nullptr);
+}
+
+// What the database client library installs: a handler with SA_SIGINFO.
+extern "C" void ForeignHandler(int, siginfo_t*, void*) {}
+
+void SetForeignHandler(int aSignal)
+{
+    struct sigaction sa = {};
+    sa.sa_sigaction = ForeignHandler;
+    sa.sa_flags = SA_SIGINFO;
+    sigemptyset(&sa.sa_mask);
+    sigaction(aSignal, &sa, nullptr);
+}
+
+// Processes events until aDone or 5 seconds have passed.
+template <class F>
+bool ProcessUntil(F aDone)
+{
+    QDeadlineTimer deadline(5000);
+    while (!aDone() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return aDone();
+}
+
+class ExitSignalsTest : public ::testing::TestWithParam<int>
+{
+protected:
+    TKeepDisposition FTerm{SIGTERM};
+    TKeepDisposition FInt{SIGINT};
+    TKeepDisposition FHup{SIGHUP};
+};
+
+}   // namespace
+
+TEST_P(ExitSignalsTest, TheFirstSignalReachesTheEventLoopOnceAndTheOldHandlerComesBack)
+{
+    const int sig = GetParam();
+    // Whatever the test runner had, the program starts with the defaults.
+    SetDisposition(sig, SIG_DFL);
+    QList<int> requests;
+    {
+        TExitSignals exitSignals([&](int aSignal) { requests << aSignal; });
+        EXPECT_TRUE(TExitSignals::Handles(sig));
+        EXPECT_EQ(TExitSignals::RequestedSignal(), 0);
+        ASSERT_EQ(raise(sig), 0);
+        // The handler only notes it; the request runs from the event loop.
+        EXPECT_TRUE(requests.isEmpty());
+        EXPECT_EQ(TExitSignals::RequestedSignal(), sig);
+        ASSERT_TRUE(ProcessUntil([&] { return !requests.isEmpty(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(requests, QList<int>{sig});
+    }
+    struct sigaction after;
+    sigaction(sig, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, SIG_DFL);
+    EXPECT_FALSE(TExitSignals::Handles(sig));
+}
+
+INSTANTIATE_TEST_SUITE_P(TermIntHup, ExitSignalsTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP));
+
+TEST_F(ExitSignalsTest, ReassertTakesTheSignalsBackFromAHandlerInstalledLater)
+{
+    SetDisposition(SIGINT, SIG_DFL);
+    SetDisposition(SIGHUP, SIG_DFL);
+    TExitSignals exitSignals([](int) {});
+    EXPECT_FALSE(TExitSignals::Reassert()) << "nothing was replaced yet";
+    // The database client library's first attach.
+    SetForeignHandler(SIGTERM);
+    SetForeignHandler(SIGINT);
+    EXPECT_FALSE(TExitSignals::Handles(SIGTERM));
+    EXPECT_TRUE(TExitSignals::Reassert());
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        EXPECT_TRUE(TExitSignals::Handles(sig)) << sig;
+    EXPECT_FALSE(TExitSignals::Reassert());
+}
+
+TEST_F(ExitSignalsTest, ReassertDoesNothingWithoutAnInstance)
+{
+    SetForeignHandler(SIGTERM);
+    EXPECT_FALSE(TExitSignals::Reassert());
+    EXPECT_FALSE(TExitSignals::Handles(SIGTERM));
+}
+
+TEST_F(ExitSignalsTest, ASignalIgnoredAtStartStaysIgnored)
+{
+    SetDisposition(SIGHUP, SIG_IGN);
+    SetDisposition(SIGINT, SIG_IGN);
+    SetDisposition(SIGTERM, SIG_IGN);
+    QList<int> requests;
+    TExitSignals exitSignals([&](int aSignal) { requests << aSignal; });
+    EXPECT_FALSE(TExitSignals::Handles(SIGHUP));
+    EXPECT_FALSE(TExitSignals::Handles(SIGINT));
+    // A request to end is never ignored.
+    EXPECT_TRUE(TExitSignals::Handles(SIGTERM));
+    ASSERT_EQ(raise(SIGHUP), 0);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    EXPECT_TRUE(requests.isEmpty());
+    EXPECT_EQ(TExitSignals::RequestedSignal(), 0);
+    // Put back: the ignored ones stay as they were.
+    SetForeignHandler(SIGHUP);
+    TExitSignals::Reassert();
+    EXPECT_FALSE(TExitSignals::Handles(SIGHUP));
+}
+
+TEST_F(ExitSignalsTest, OnlyOneInstanceAtATime)
+{
+    TExitSignals first([](int) {});
+    EXPECT_THROW(TExitSignals([](int) {}), EInvalidOperation);
+    EXPECT_TRUE(TExitSignals::Handles(SIGTERM));
+}
+
+TEST_F(ExitSignalsTest, ASecondSignalEndsTheProcessAtOnceAsThatSignalWould)
+{
+    struct TCase
+    {
+        int First;
+        int Second;
+    };
+    for (const TCase c : {TCase{SIGTERM, SIGTERM}, TCase{SIGTERM, SIGINT}, TCase{SIGHUP, SIGTERM}})
+    {
+        int signalPipe[2];
+        int reportPipe[2];
+        ASSERT_EQ(pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK), 0);
+        ASSERT_EQ(pipe2(reportPipe, O_CLOEXEC), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            // Only async-signal-safe calls in the child of a threaded test.
+            for (int s : {SIGTERM, SIGINT, SIGHUP})
+            {
+                struct sigaction dfl = {};
+                dfl.sa_handler = SIG_DFL;
+                sigaction(s, &dfl, nullptr);
+            }
+            ExitSignalsDetail::Install(signalPipe[1]);
+            raise(c.First);
+            unsigned char got = 0;
+            const bool noted = read(signalPipe[0], &got, 1) == 1 && got == c.First;
+            // Still alive after the first: tell the parent.
+            const char alive = noted ? 'A' : 'X';
+            (void)!write(reportPipe[1], &alive, 1);
+            raise(c.Second);
+            const char survived = 'S';
+            (void)!write(reportPipe[1], &survived, 1);
+            _exit(0);
+        }
+        close(reportPipe[1]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        char report[4] = {};
+        const ssize_t n = read(reportPipe[0], report, sizeof report);
+        close(reportPipe[0]);
+        close(signalPipe[0]);
+        close(signalPipe[1]);
+        EXPECT_EQ(QByteArray(report, static_cast<int>(std::max<ssize_t>(n, 0))), QByteArray("A"))
+            << "first " << c.First << ", second " << c.Second;
+        ASSERT_TRUE(WIFSIGNALED(status)) << "first " << c.First << ", second " << c.Second;
+        EXPECT_EQ(WTERMSIG(status), c.Second);
+    }
+}
