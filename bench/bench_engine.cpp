@@ -411,12 +411,9 @@ static void BM_Accumulate20YearsBiweekly(benchmark::State& state)
     TBenchAccount account(&mgr, &owner);
     TCashValueActAccumulator accum(&account, &account.ContribInfo());
     accum.SetROR(6);
-    accum.SetOnGetEEContrib([](void*, PAccumDate aDate, Currency, Currency) {
-        return Currency(aDate->Salary * 0.06);
-    });
-    accum.SetOnGetERContrib([](void*, PAccumDate, Currency aEE, Currency, Currency, Currency) {
-        return Currency(aEE * 0.5);
-    });
+    accum.SetOnGetEEContrib([](void*, PAccumDate aDate, Currency, Currency) { return Currency(aDate->Salary * 0.06); });
+    accum.SetOnGetERContrib(
+        [](void*, PAccumDate, Currency aEE, Currency, Currency, Currency) { return Currency(aEE * 0.5); });
     TCashCalcRetireBalance calc(&account, &account.ContribInfo());
     calc.SetPerson(&owner);
     calc.SetPayPerYear(26);
@@ -440,10 +437,10 @@ BENCHMARK(BM_Accumulate20YearsBiweekly)->Arg(0)->Arg(1);
 // accounts, to age 100): one whole projection after a change (every
 // account accumulated to retirement again, then about 450 months of the
 // withdrawal loop), the percent-funded search (some fifteen projections)
-// and the search for the fully funded retirement dates. The fixture is
-// compiled into this program from the engine's test folder.
+// and the search for the fully funded retirement dates. The fixture comes
+// from the engine's tests (bench/CMakeLists.txt compiles it in).
 #include "engine/driver/RetireSavingValues.h"
-#include "engine/driver/tests/HouseholdFixture.cpp"
+#include "engine/driver/tests/HouseholdFixture.h"
 
 namespace household_bench {
 

@@ -21,6 +21,7 @@
 #include "engine/EngineRegistration.h"
 #include "engine/accounts/ActAccumulators.h"
 #include "plans/FundTypes.h"
+#include "plans/RetirePerson.h"
 #include "platform/crash/ExitSignals.h"
 #include "platform/fb/FBEngineFolders.h"
 #include "platform/trace/Trace.h"
@@ -39,6 +40,7 @@
 #include "shell/main/Master.h"
 #include "shell/main/MasterMessages.h"
 #include "shell/main/ShellUi.h"
+#include "shell/support/ServerCommClass.h"
 #include "shell/support/SetupUpdates.h"
 #include "shell/support/ShellSupportRegistration.h"
 #include "socialsecurity/SSYearlyValues.h"
@@ -87,6 +89,8 @@ void RegisterModules()
     SetAccumSSWageBaseSource(&SSWageBaseForYear);
     // The defined-contribution fund types offered to the agent.
     RegisterPlanFundTypes();
+    // Projection cases make their persons as plan persons.
+    RegisterRetirePersonKind();
     // The settings pages and the ribbon order see the registered calculators.
     UseCalculatorRegistryForSetup();
     RegisterClientWordLists();
@@ -99,8 +103,10 @@ void RegisterModules()
     RegisterSetupAgent();
     RegisterSetupRibbonBar();
     RegisterSetupDatabaseConfig();
-    // Bug reporting and program update.
+    // Bug reporting and program update; the web-service channel takes its
+    // values from the machine INI file and the command line.
     RegisterShellSupportClasses();
+    LoadServerCommSettings();
     // The main window's module.
     if (TracingOn)
         TTrace::Instance().Send(QStringLiteral("master"));
@@ -132,6 +138,8 @@ public:
 private:
     void Free()
     {
+        // The channel's values go back unless a switch set them for this run.
+        SaveServerCommSettings();
         FreeLayoutLAF();
         FreeAppearance();   // with the UI settings
         FreeConfig();       // with the settings class registrations

@@ -13,6 +13,7 @@
 #include "core/INIFileConfig.h"
 #include "core/SystemFolders.h"
 #include "core/types/Exception.h"
+#include "core/types/IniFiles.h"
 #include "database/DBEditDataSet.h"
 #include "database/FBBackupRestore.h"
 #include "database/Masterdm.h"
@@ -20,6 +21,7 @@
 #include "platform/crash/CrashReport.h"
 #include "platform/fb/FBEngineFolders.h"
 #include "platform/registry/Registry.h"
+#include "platform/remoting/ChannelSettings.h"
 #include "platform/ui/Backstage.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/TabbedMDI.h"
@@ -31,21 +33,22 @@
 #include "shell/main/Master.h"
 #include "shell/main/MasterWidgets.h"
 #include "shell/main/PELXMain.h"
+#include "shell/support/ServerCommClass.h"
 
 #include "ProgramTestUi.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QMessageBox>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSet>
-#include <QTableView>
-#include <QCheckBox>
 #include <QTabBar>
+#include <QTableView>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -158,7 +161,7 @@ protected:
     TUiScript FUi;
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(MainProgramTest, StartsOnACopyOfTheBaselineAndReachesTheLoggedInMainWindow)
 {
@@ -253,7 +256,9 @@ TEST_F(MainProgramTest, EachRunRegistersEveryClassOnceAndLeavesTheRegistriesEmpt
     for (int run = 0; run < 2; ++run)
     {
         bool ran = false;
-        EXPECT_EQ(RunScript({"/DB:" + FDatabase}, [&](TfrmMaster*) { runs.push_back(seen()); }, ran), 0);
+        EXPECT_EQ(RunScript(
+                      {"/DB:" + FDatabase}, [&](TfrmMaster*) { runs.push_back(seen()); }, ran),
+                  0);
         ASSERT_TRUE(ran) << "run " << run;
         // The run's end empties the registries it filled.
         EXPECT_TRUE(GetSetupFormClasses().empty());
@@ -274,6 +279,32 @@ TEST_F(MainProgramTest, EachRunRegistersEveryClassOnceAndLeavesTheRegistriesEmpt
     }
     EXPECT_EQ(runs[1].SettingsKeys, runs[0].SettingsKeys);
     EXPECT_EQ(runs[1].WordLists, runs[0].WordLists);
+}
+
+// The web-service channel takes its values from the machine INI file at
+// start; a port given on the command line serves that run only, so the file
+// keeps its own.
+TEST_F(MainProgramTest, TheChannelReadsItsINIValuesAtStartAndKeepsASwitchOutOfTheFile)
+{
+    const auto restore = qScopeGuard([] { SetChannelSettings(TChannelSettings()); });
+    const QString ini = ServerCommIniFileName();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(ini).absolutePath()));
+    {
+        TMemIniFile file(ini);
+        file.WriteString("ServerComm", "TCPIPAddress", "10.1.2.3");
+        file.WriteInteger("ServerComm", "TCPIPPort", 9100);
+        file.UpdateFile();
+    }
+    bool ran = false;
+    TChannelSettings seen;
+    EXPECT_EQ(RunScript(
+                  {"/DB:" + FDatabase, "/TCPIPPort:9200"}, [&](TfrmMaster*) { seen = ChannelSettings(); }, ran),
+              0);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(seen.TCPIPAddress, "10.1.2.3");
+    EXPECT_EQ(seen.TCPIPPort, 9200);
+    const TMemIniFile after(ini);
+    EXPECT_EQ(after.ReadInteger("ServerComm", "TCPIPPort", 0), 9100);
 }
 
 TEST_F(MainProgramTest, AMissingDatabaseIsReportedThenTheLoginDialogComesAgainUntilCancelled)
@@ -358,8 +389,9 @@ TEST_F(MainProgramTest, ARefusedDatabaseGetsItsMessageTheLoginDialogAndIsLeftUnw
              ASSERT_TRUE(f.open(QIODevice::ReadWrite));
              f.write(QByteArray(4096, '\x5a'));   // the header page overwritten
          },
-         "Unable to Open Database|The database file (" + FDatabase + ") exists but cannot be read as a client "
-         "database",
+         "Unable to Open Database|The database file (" + FDatabase +
+             ") exists but cannot be read as a client "
+             "database",
          "is not a Firebird database"},
         {"newer schema",
          [this](const QString&) {
@@ -425,8 +457,8 @@ TEST_F(MainProgramTest, WithDebugTheDiagnosticsGoIntoTheConnectionInfoAndAFileAt
     GetDiagnostic()->Add("diagnostics of the debug test");
     QString info;
     bool checked = false;
-    const int code =
-        RunScript({"/debug", "/DB:" + FDatabase}, [&](TfrmMaster* aWindow) { info = aWindow->GetDBConnInfo(); }, checked);
+    const int code = RunScript(
+        {"/debug", "/DB:" + FDatabase}, [&](TfrmMaster* aWindow) { info = aWindow->GetDBConnInfo(); }, checked);
     SetDebugSwitch(false);
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(checked);
@@ -481,9 +513,14 @@ TEST_F(MainProgramTest, TheStartMessagesListTheCommandLine)
     EXPECT_EQ(FUi.Messages[0], "Starting");
     EXPECT_EQ(FUi.Messages[1], "Command Line: 0) " + QCoreApplication::applicationFilePath() +
                                    "\r\n1) /ShowStartMsgs\r\n2) /DB:" + missing);
-    const QStringList expected = {"Creating Splash Screen",  "Creating main form",  "1. Constructing main form.",
-                                  "2. Main Form Constructed.", "Main form created", "3. Starting DoShow.",
-                                  "4. Finsihed DoShow--posting for after show", "5. Starting AfterShow."};
+    const QStringList expected = {"Creating Splash Screen",
+                                  "Creating main form",
+                                  "1. Constructing main form.",
+                                  "2. Main Form Constructed.",
+                                  "Main form created",
+                                  "3. Starting DoShow.",
+                                  "4. Finsihed DoShow--posting for after show",
+                                  "5. Starting AfterShow."};
     QStringList order;
     for (const QString& m : FUi.Messages)
         if (expected.contains(m))
@@ -574,9 +611,10 @@ TEST_F(MainProgramTest, TheAutomaticBackupRunsAtCloseWhenDueAndIsRemembered)
     FreeINIFileConfig();
     bool ran = false;
     bool minimized = false;
-    EXPECT_EQ(RunScript({"/DB:" + FDatabase}, [&](TfrmMaster* aWindow) {
-        minimized = Action(aWindow, "dxbbMinProgHeader")->isChecked();
-    }, ran), 0);
+    EXPECT_EQ(RunScript(
+                  {"/DB:" + FDatabase},
+                  [&](TfrmMaster* aWindow) { minimized = Action(aWindow, "dxbbMinProgHeader")->isChecked(); }, ran),
+              0);
     EXPECT_TRUE(ran);
     EXPECT_EQ(minimized, wanted);
 }
@@ -711,7 +749,7 @@ struct TTestCalculators
     QList<const TCalculateFormClass*> FSaved;
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(MainProgramTest, TheLauncherOpensFocusesAndClosesCalculatorsAsTabs)
 {
@@ -786,8 +824,11 @@ TEST_F(MainProgramTest, TheLauncherOpensFocusesAndClosesCalculatorsAsTabs)
         // Opening another closes the exclusive one.
         QTest::mouseClick(buttonA, Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return area->ChildCount() == 1 && area->ActiveChild() &&
-                         area->ActiveChild()->objectName() == "frmLauncherTestA"; }, 10000));
+            [&] {
+                return area->ChildCount() == 1 && area->ActiveChild() &&
+                       area->ActiveChild()->objectName() == "frmLauncherTestA";
+            },
+            10000));
 
         // "Close All": the background is back, the close commands off.
         closeAll->trigger();
@@ -830,7 +871,6 @@ TEST_F(MainProgramTest, TheLauncherOpensFocusesAndClosesCalculatorsAsTabs)
     EXPECT_EQ(classes[2].CalculatorOrder, 9003);
 }
 
-
 namespace {
 
 // A test calculator with a ribbon of its own: one tab with a group, one
@@ -851,10 +891,10 @@ public:
         ribbon->SetTabVisible(ribbon->FindTab("rbtHidden"), false);
         ribbon->AddTab("rbtEmpty", "Empty")->AddGroup("barEmpty", "Empty")->hide();
     }
-    unsigned GetContextColor() override { return 0x0000FF; }  // red
+    unsigned GetContextColor() override { return 0x0000FF; }   // red
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(MainProgramTest, TheConfigurationEditorRebuildsTheProgramsAndCalculatorRibbonsJoinTheMainRibbon)
 {
