@@ -209,74 +209,47 @@ private:
 
 TRemoteValue TRemoteValue::Int32(std::int32_t aValue)
 {
-    TRemoteValue V;
-    V.FType = TRemoteType::Int32;
-    V.FValue = aValue;
-    return V;
+    return Of(TRemoteType::Int32, aValue);
 }
 
 TRemoteValue TRemoteValue::Int64(std::int64_t aValue)
 {
-    TRemoteValue V;
-    V.FType = TRemoteType::Int64;
-    V.FValue = aValue;
-    return V;
+    return Of(TRemoteType::Int64, aValue);
 }
 
 TRemoteValue TRemoteValue::Double(double aValue)
 {
-    TRemoteValue V;
-    V.FType = TRemoteType::Double;
-    V.FValue = aValue;
-    return V;
+    return Of(TRemoteType::Double, aValue);
 }
 
 TRemoteValue TRemoteValue::Bool(bool aValue)
 {
-    TRemoteValue V;
-    V.FType = TRemoteType::Bool;
-    V.FValue = aValue;
-    return V;
+    return Of(TRemoteType::Bool, aValue);
 }
 
 TRemoteValue TRemoteValue::String(const QString& aValue)
 {
-    TRemoteValue V;
-    V.FType = TRemoteType::String;
-    V.FValue = aValue;
-    return V;
+    return Of(TRemoteType::String, aValue);
 }
 
 TRemoteValue TRemoteValue::DateTime(TDateTime aValue)
 {
-    TRemoteValue V;
-    V.FType = TRemoteType::DateTime;
-    V.FValue = aValue;
-    return V;
+    return Of(TRemoteType::DateTime, aValue);
 }
 
 TRemoteValue TRemoteValue::Binary(const QByteArray& aValue)
 {
-    TRemoteValue V;
-    V.FType = TRemoteType::Binary;
-    V.FValue = aValue;
-    return V;
+    return Of(TRemoteType::Binary, aValue);
 }
 
 TRemoteValue TRemoteValue::Array(const std::vector<TRemoteRecord>& aValue)
 {
-    TRemoteValue V;
-    V.FType = TRemoteType::Array;
-    V.FValue = std::make_shared<const std::vector<TRemoteRecord>>(aValue);
-    return V;
+    return Of(TRemoteType::Array, std::make_shared<const std::vector<TRemoteRecord>>(aValue));
 }
 
 TRemoteValue TRemoteValue::Record(const TRemoteRecord& aValue)
 {
-    TRemoteValue V;
-    V.FType = TRemoteType::Record;
-    V.FValue = std::make_shared<const TRemoteRecord>(aValue);
-    return V;
+    return Of(TRemoteType::Record, std::make_shared<const TRemoteRecord>(aValue));
 }
 
 std::int32_t TRemoteValue::AsInt32() const

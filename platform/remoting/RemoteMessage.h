@@ -118,6 +118,16 @@ public:
 private:
     using TArray = std::shared_ptr<const std::vector<TRemoteRecord>>;
     using TRecordPtr = std::shared_ptr<const TRemoteRecord>;
+    // A value of aType holding aValue: what every named maker does.
+    template <typename T>
+    static TRemoteValue Of(TRemoteType aType, T&& aValue)
+    {
+        TRemoteValue V;
+        V.FType = aType;
+        V.FValue = std::forward<T>(aValue);
+        return V;
+    }
+
     TRemoteType FType = TRemoteType::Int32;
     std::variant<std::int32_t, std::int64_t, double, bool, QString, QByteArray, TArray, TRecordPtr> FValue;
 };

@@ -2,15 +2,9 @@
 // Shared parts of the update tests: the registry hives, the local folders
 // and the settings container in a temporary folder, the "Updates" settings
 // registered, a scripted user, and the installation's update host.
-#include "core/CmdLine.h"
 #include "core/Config.h"
 #include "core/ConfigRegistration.h"
-#include "core/DataConnSettings.h"
-#include "core/INIFileConfig.h"
-#include "core/SystemFolders.h"
-#include "core/UiMessages.h"
-#include "platform/registry/Registry.h"
-#include "platform/trace/Trace.h"
+#include "core/tests/MachineSettingsFixture.h"
 #include "shell/support/SetupUpdates.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedUi.h"
@@ -19,21 +13,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-class UpdateTest : public ::testing::Test
+class UpdateTest : public MachineSettingsTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(FTemp.isValid());
-        FUserDir = FTemp.filePath("user");
-        FMachineDir = FTemp.filePath("machine");
-        SetRegistryFolderOverride(HKEY_CURRENT_USER, FUserDir);
-        SetRegistryFolderOverride(HKEY_LOCAL_MACHINE, FMachineDir);
-        SetSpecialFolderPathOverride(CSIDL_COMMON_APPDATA, FTemp.filePath("common"));
-        SetSpecialFolderPathOverride(CSIDL_LOCAL_APPDATA, FTemp.filePath("local"));
-        SetCommandLineArgs({});
-        TracingOn = false;
-        FOldHandler = SetShowMessageHandler([this](const QString& aText) { FMessages << aText; });
+        MachineSettingsTest::SetUp();
         FOldUi = SetUi(&FUi);
         FreeConfig();
         RegisterSettingsClasses({SetupUpdatesRegistration()});
@@ -45,33 +30,11 @@ protected:
     {
         FreeConfig();
         SetUi(FOldUi);
-        SetShowMessageHandler(FOldHandler);
-        SetCommandLineArgs({});
-        SetSpecialFolderPathOverride(CSIDL_COMMON_APPDATA, QString());
-        SetSpecialFolderPathOverride(CSIDL_LOCAL_APPDATA, QString());
-        SetRegistryFolderOverride(HKEY_CURRENT_USER, QString());
-        SetRegistryFolderOverride(HKEY_LOCAL_MACHINE, QString());
-    }
-
-    // Writes an installation value (the machine hive is read-only to the
-    // program: it is written through the user hive's writer).
-    void SetInstallationValue(const QString& aName, const QString& aValue)
-    {
-        SetRegistryFolderOverride(HKEY_CURRENT_USER, FMachineDir);
-        {
-            TRegistryIniFile reg{QLatin1String(InstallationRegistryKey)};
-            reg.WriteString(QString(), aName, aValue);
-        }
-        SetRegistryFolderOverride(HKEY_CURRENT_USER, FUserDir);
+        MachineSettingsTest::TearDown();
     }
 
     static TSetupUpdates* Updates() { return GetConfigAs<TSetupUpdates>(QStringLiteral("Updates")); }
 
-    QTemporaryDir FTemp;
-    QString FUserDir;
-    QString FMachineDir;
-    QStringList FMessages;
-    TShowMessageHandler FOldHandler;
     TScriptedUi FUi;
     IUi* FOldUi = nullptr;
 };

@@ -274,18 +274,30 @@ TEST_F(UpdaterWindowTest, AnInstallerChangedAfterTheDownloadIsNotStarted)
     EXPECT_FALSE(QFile::exists(FWindow->InstallerFile()));
 }
 
-TEST_F(UpdaterWindowTest, CancelStopsTheDownloadAndDeletesThePart)
+// A forced check that finds an update of 400,000 bytes, sent 4,000 bytes
+// every 50 ms, and the download of it started.
+class UpdaterWindowSlowDownloadTest : public UpdaterWindowTest
 {
-    const QByteArray big(400000, 'a');
-    THttpTestResponse slow;
-    slow.Body = big;
-    slow.ChunkSize = 4000;
-    slow.ChunkIntervalMs = 50;
-    Serve(ControlFilePath(), ControlText("24.2.0.31", "PELX-setup.run", big));
-    Serve("/updates/PELX-setup.run", slow);
-    StartCheck(true);
+protected:
+    void StartSlowDownload()
+    {
+        const QByteArray big(400000, 'a');
+        THttpTestResponse slow;
+        slow.Body = big;
+        slow.ChunkSize = 4000;
+        slow.ChunkIntervalMs = 50;
+        Serve(ControlFilePath(), ControlText("24.2.0.31", "PELX-setup.run", big));
+        Serve("/updates/PELX-setup.run", slow);
+        StartCheck(true);
+        if (FWindow)
+            Button("btnDownload")->click();
+    }
+};
+
+TEST_F(UpdaterWindowSlowDownloadTest, CancelStopsTheDownloadAndDeletesThePart)
+{
+    StartSlowDownload();
     ASSERT_TRUE(FWindow);
-    Button("btnDownload")->click();
     ASSERT_TRUE(FWindow->DownloadRunning());
     EXPECT_FALSE(Button("btnCancel")->isHidden());
     EXPECT_TRUE(Button("btnClose")->isHidden());
@@ -300,18 +312,10 @@ TEST_F(UpdaterWindowTest, CancelStopsTheDownloadAndDeletesThePart)
     EXPECT_TRUE(Button("btnRunInstaller")->isHidden());
 }
 
-TEST_F(UpdaterWindowTest, ClosingDuringADownloadCancelsItAndClosesWhenItHasStopped)
+TEST_F(UpdaterWindowSlowDownloadTest, ClosingDuringADownloadCancelsItAndClosesWhenItHasStopped)
 {
-    const QByteArray big(400000, 'a');
-    THttpTestResponse slow;
-    slow.Body = big;
-    slow.ChunkSize = 4000;
-    slow.ChunkIntervalMs = 50;
-    Serve(ControlFilePath(), ControlText("24.2.0.31", "PELX-setup.run", big));
-    Serve("/updates/PELX-setup.run", slow);
-    StartCheck(true);
+    StartSlowDownload();
     ASSERT_TRUE(FWindow);
-    Button("btnDownload")->click();
     EXPECT_TRUE(QTest::qWaitFor([this] { return Child<QProgressBar>("prgDownloads")->value() > 0; }, 10000));
     EXPECT_FALSE(FWindow->close()) << "the close waits for the download";
     EXPECT_TRUE(FWindow->isVisible());
