@@ -9,6 +9,7 @@
 #include "database/modules/OtherActsDM.h"
 
 #include "core/TypedLists.h"
+#include "core/types/IniFiles.h"
 #include "database/DBAccess.h"
 #include "database/DBInit.h"
 #include "database/DBQuery.h"
@@ -20,7 +21,6 @@
 #include "platform/trace/Trace.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStringList>
 #include <optional>
@@ -106,13 +106,14 @@ QString SecureActDistYearsText(const TSavingsAct& aAct)
 
 void LoadSecureActDistYears(const QString& aText, int aActID, TSavingsAct& aAct)
 {
-    const QStringList lines = aText.split(QRegularExpression(u"\r\n|\r|\n"_s));
+    // Line by line, without a pattern: a household's accounts are read each
+    // time a projection opens.
+    const QStringList lines = SplitTextLines(aText);
     for (int i = 0; i < lines.size(); ++i)
     {
         bool ok = false;
         const int value = lines[i].trimmed().toInt(&ok);
-        const bool lastEmpty = i == lines.size() - 1 && lines[i].isEmpty();
-        if ((!ok || value < 0) && !lastEmpty)
+        if (!ok || value < 0)
             TraceBadValue(aActID, u"SECUREACTDISTYEARS"_s, u"the line \"%1\""_s.arg(lines[i]), u"nothing"_s);
     }
     // The account keeps the lines that are whole numbers of 0 or more.

@@ -17,7 +17,6 @@
 #include "engine/rules/RMDCalc.h"
 #include "engine/rules/RetireCalcSettings.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -709,7 +708,7 @@ void TSavingsAct::SetSecureActDistYearsText(const QString& aText)
 {
     TIntegerList weights(false);
     weights.SetAllowDuplicates(true);
-    const QStringList lines = aText.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    const QStringList lines = SplitTextLines(aText);
     for (const QString& line : lines)
     {
         bool ok = false;
