@@ -20,7 +20,9 @@
 
 bool TracingOn = false;
 
-namespace {
+// Named, not anonymous: TTrace::Impl, a class of the header's, holds the
+// sender as a field.
+namespace trace_detail {
 
 // How long a connection attempt may take before the host counts as
 // unreachable.
@@ -167,7 +169,9 @@ private:
     TTcpWorker* FWorker;
 };
 
-} // namespace
+} // namespace trace_detail
+
+using namespace trace_detail;
 
 struct TTrace::Impl
 {
