@@ -446,16 +446,20 @@ void TCrashReport::InsertHeaderLine(const QString& aLabel)
     FBugReport.prepend(aLabel + QLatin1Char('\n'));
 }
 
+QString BugReportField(const QStringList& aLines, const QString& aLabel)
+{
+    for (const QString& line : aLines)
+        if (line.startsWith(aLabel, Qt::CaseInsensitive))
+        {
+            const qsizetype colon = line.indexOf(QLatin1Char(':'), aLabel.size());
+            return colon >= 0 ? line.mid(colon + 1).trimmed() : QString();
+        }
+    return QString();
+}
+
 QString TCrashReport::FieldValue(const QString& aLabel) const
 {
-    for (QStringView line : QStringView(FBugReport).split(QLatin1Char('\n')))
-    {
-        if (!line.startsWith(aLabel, Qt::CaseInsensitive))
-            continue;
-        const qsizetype colon = line.indexOf(QLatin1Char(':'), aLabel.size());
-        return colon < 0 ? QString() : line.mid(colon + 1).trimmed().toString();
-    }
-    return {};
+    return BugReportField(FBugReport.split(QLatin1Char('\n')), aLabel);
 }
 
 bool TCrashReport::SavePng(const QString& aPath) const

@@ -97,6 +97,11 @@ enum TCrashAction
 };
 
 // The crash reporter's exception object: one per reported exception.
+// The value of a field of a report's lines as readers (the upload) find it:
+// the first line beginning with aLabel, without regard to case; the text
+// after the first colon that follows it, trimmed; "" when no line matches.
+QString BugReportField(const QStringList& aLines, const QString& aLabel);
+
 class TCrashReport
 {
 public:
@@ -132,9 +137,7 @@ public:
     // the label alone (an empty label gives an empty line).
     void InsertHeaderLine(const QString& aLabel, const QString& aValue);
     void InsertHeaderLine(const QString& aLabel);
-    // The value of a field of the report text as readers find it (first line
-    // beginning with aLabel, without regard to case; text after the first
-    // colon that follows it, trimmed); "" when no line matches.
+    // BugReportField of the report text's lines.
     QString FieldValue(const QString& aLabel) const;
 
     QImage ScreenShot() const { return FScreenShot; }

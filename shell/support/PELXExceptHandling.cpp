@@ -3,6 +3,7 @@
 #include "core/IUi.h"
 #include "core/SystemFolders.h"
 #include "core/types/Exception.h"
+#include "core/types/IniFiles.h"
 #include "core/types/SysUtils.h"
 #include "platform/crash/CrashReport.h"
 #include "platform/remoting/RemoteMessage.h"
@@ -62,16 +63,8 @@ void TBugReportLogLines::LoadFromFile(const QString& aFileName)
     QFile file(aFileName);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QString text = QString::fromUtf8(file.readAll());
-    for (QString line : text.split(QLatin1Char('\n')))
-    {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        FLines.append(line);
-    }
     // The line break that ends the last line leaves no line of its own.
-    if (!FLines.isEmpty() && FLines.last().isEmpty())
-        FLines.removeLast();
+    FLines = SplitTextLines(QString::fromUtf8(file.readAll()));
 }
 
 void TBugReportLogLines::SaveToFile(const QString& aFileName) const

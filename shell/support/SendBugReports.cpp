@@ -4,6 +4,7 @@
 #include "core/NumberRoutines.h"
 #include "core/SystemInfo.h"
 #include "core/types/Exception.h"
+#include "core/types/IniFiles.h"
 #include "core/types/SysUtils.h"
 #include "platform/crash/CrashReport.h"
 #include "platform/trace/Trace.h"
@@ -142,17 +143,6 @@ QString WithoutExtension(const QString& aFileName)
 
 // ---- Report fields ----------------------------------------------------------
 
-QString GetBugReportField(const QStringList& aLines, const QString& aName)
-{
-    for (const QString& line : aLines)
-        if (line.startsWith(aName, Qt::CaseInsensitive))
-        {
-            const int colon = line.indexOf(QLatin1Char(':'), aName.size());
-            return colon >= 0 ? line.mid(colon + 1).trimmed() : QString();
-        }
-    return QString();
-}
-
 TDateTime BugReportDateTime(const QString& aValue, const QString& aSeparator)
 {
     TDateTime result = 0;
@@ -197,19 +187,16 @@ bool FillExceptionInfo(const QString& aTxtFile, TPELXExceptionInfo& aInfo, TDate
         return false;
     const QByteArray details = file.readAll();
     file.close();
-    QStringList lines = QString::fromUtf8(details).split(QLatin1Char('\n'));
-    for (QString& line : lines)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    const QStringList lines = SplitTextLines(QString::fromUtf8(details));
 
-    aInfo.Header = QStringLiteral("%1 [%2]").arg(GetBugReportField(lines, QStringLiteral("exception message")),
-                                                 GetBugReportField(lines, QStringLiteral("exception class")));
-    aEventDateTime = BugReportDateTime(GetBugReportField(lines, QStringLiteral("date/time")), QStringLiteral(", "));
+    aInfo.Header = QStringLiteral("%1 [%2]").arg(BugReportField(lines, QStringLiteral("exception message")),
+                                                 BugReportField(lines, QStringLiteral("exception class")));
+    aEventDateTime = BugReportDateTime(BugReportField(lines, QStringLiteral("date/time")), QStringLiteral(", "));
     aInfo.EventDateTime = aEventDateTime;
     aInfo.ExeDateTime =
-        BugReportDateTime(GetBugReportField(lines, QStringLiteral("exec. date/time")), QStringLiteral(" "));
+        BugReportDateTime(BugReportField(lines, QStringLiteral("exec. date/time")), QStringLiteral(" "));
     aInfo.ExeName = QFileInfo(GetProgramFileName()).fileName();
-    aInfo.UserName = GetBugReportField(lines, QStringLiteral("registered owner"));
+    aInfo.UserName = BugReportField(lines, QStringLiteral("registered owner"));
     aInfo.MachineName = GetComputerNameStr();
     aInfo.Details = details;
     QFile png(WithoutExtension(aTxtFile) + QStringLiteral(".PNG"));

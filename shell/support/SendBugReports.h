@@ -9,9 +9,8 @@
 // event). An exception that escapes their work is reported by the crash
 // reporter on the window thread (RunGuarded).
 //
-// The fields of a report text that the upload reads (each found as the
-// first line beginning with the name, ignoring case; the value is the text
-// after the first colon that follows the name, trimmed):
+// The fields of a report text that the upload reads (each found by
+// BugReportField of platform/crash/CrashReport.h):
 //   "date/time"         2024-01-10, 12:34:56, 789ms   the exception's time
 //   "exec. date/time"   2024-01-09 08:15              the program file's time
 //   "exception message", "exception class"            the header
@@ -50,8 +49,6 @@ using TReportSentEvent = std::function<void(TSendBugReports* Sender, const QStri
 // of ServerCommClass.h).
 inline constexpr const char* SUploadRefusedNoText = "The web service did not accept the bug report.";
 
-// A field of a report text (see above); empty when no line has it.
-QString GetBugReportField(const QStringList& aLines, const QString& aName);
 // The date-and-time rule of the report's date fields: year-month-day, then
 // aSeparator, then hours:minutes[:seconds], optionally followed by ", " and
 // more. An unreadable field, a missing separator or an impossible calendar

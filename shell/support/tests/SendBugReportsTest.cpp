@@ -5,6 +5,7 @@
 
 #include "core/NumberRoutines.h"
 #include "core/types/SysUtils.h"
+#include "platform/crash/CrashReport.h"
 #include "platform/remoting/ChannelSettings.h"
 
 #include <stdexcept>
@@ -31,13 +32,13 @@ protected:
 TEST_F(SendBugReportsTest, FieldsAreFoundByTheBeginningOfTheirLine)
 {
     const QStringList lines = ReportText().split('\n');
-    EXPECT_EQ(GetBugReportField(lines, "date/time"), "2024-01-10, 12:34:56, 789ms");
-    EXPECT_EQ(GetBugReportField(lines, "exec. date/time"), "2024-01-09 08:15");
-    EXPECT_EQ(GetBugReportField(lines, "Registered Owner"), "Jane Adviser");
-    EXPECT_EQ(GetBugReportField(lines, "exception message"), "Division by zero");
-    EXPECT_EQ(GetBugReportField(lines, "thread"), "");
+    EXPECT_EQ(BugReportField(lines, "date/time"), "2024-01-10, 12:34:56, 789ms");
+    EXPECT_EQ(BugReportField(lines, "exec. date/time"), "2024-01-09 08:15");
+    EXPECT_EQ(BugReportField(lines, "Registered Owner"), "Jane Adviser");
+    EXPECT_EQ(BugReportField(lines, "exception message"), "Division by zero");
+    EXPECT_EQ(BugReportField(lines, "thread"), "");
     // The value begins after the first colon that follows the name.
-    EXPECT_EQ(GetBugReportField({"throw site        : a.cpp:12 (f)"}, "throw site"), "a.cpp:12 (f)");
+    EXPECT_EQ(BugReportField({"throw site        : a.cpp:12 (f)"}, "throw site"), "a.cpp:12 (f)");
 }
 
 TEST_F(SendBugReportsTest, DateAndTimeRule)
