@@ -16,6 +16,7 @@
 #include "engine/accounts/tests/TestPerson.h"
 #include "engine/driver/RetireCalcs.h"
 #include "engine/driver/RetireSavingValues.h"
+#include "engine/driver/tests/HouseholdFixture.h"
 #include "engine/needs/DollarNeedModel.h"
 #include "engine/needs/RetireIncomeNeed.h"
 
@@ -30,16 +31,6 @@ inline QString DateText(TDateTime aDate)
     return QStringLiteral("%1-%2-%3").arg(y).arg(m, 2, 10, QChar('0')).arg(d, 2, 10, QChar('0'));
 }
 #define EXPECT_DATE(actual, expected) EXPECT_EQ(DateText(actual).toStdString(), DateText(expected).toStdString())
-
-class TTestPersonKind : public TRetireCasePersonKind
-{
-public:
-    std::unique_ptr<TRetirePersonBase> CreatePerson(TRetireActMgr* aActMgr, TLifeExpectancyValues* aLifeExpect,
-                                                    TClientSpouse aClientSpouse) const override
-    {
-        return std::make_unique<TTestPerson>(aActMgr, aClientSpouse, aLifeExpect);
-    }
-};
 
 // A person's account with a fixed monthly payment (its required income)
 // and a balance that need requests draw down. Month records run from the
@@ -189,7 +180,7 @@ public:
     }
 
     TFixedClock Clock;
-    TTestPersonKind Kind;
+    THouseholdPersonKind Kind;
     std::unique_ptr<TRetireCalcs> Calcs;
     // Declared after the case: they go first.
     std::vector<std::unique_ptr<TScriptedAct>> Acts;

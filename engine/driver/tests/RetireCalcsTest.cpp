@@ -277,7 +277,7 @@ TEST(RetireCalcsEmpty, AnEmptyCaseReadsWithoutFailing)
 {
     TFixedClock clock(EncodeDate(2026, 6, 15));
     RegisterNeedModelClasses();
-    TTestPersonKind kind;
+    THouseholdPersonKind kind;
     TRetireCalcs calcs(false, &kind);
     TRetireSavingValues& values = calcs.RetireValues();
     const int count = values.MonthlyValues().Count();
