@@ -285,7 +285,8 @@ TEST_F(CrashReporterTest, ReportLinesAreReadBackByTheirLabels)
     // A message of several lines keeps its continuation inside the field.
     EXPECT_EQ(report->FieldValue(QStringLiteral("exception message")), QStringLiteral("first line"));
     EXPECT_TRUE(report->BugReport().contains(QStringLiteral("\n                    throw site: nowhere\n")));
-    EXPECT_TRUE(report->FieldValue(QStringLiteral("throw site")).startsWith(QStringLiteral("/")));
+    // The compiler names the file as the build gave it: absolute, or relative
+    // to the source folder when a compiler cache rewrites the paths.
     EXPECT_TRUE(report->FieldValue(QStringLiteral("throw site")).contains(QStringLiteral("CrashReportTest.cpp:")));
     EXPECT_EQ(report->FieldValue(QStringLiteral("receiver and event")), QStringLiteral("QWidget / Show"));
     EXPECT_EQ(report->FieldValue(QStringLiteral("process id")), QString::number(QCoreApplication::applicationPid()));
