@@ -2,11 +2,12 @@
 
 #include "core/CmdLine.h"
 #include "core/SystemFolders.h"
+#include "core/types/Exception.h"
 #include "platform/trace/Trace.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QCoreApplication>
 
 #ifndef PELX_VERSION_TEXT
 #define PELX_VERSION_TEXT ""
@@ -32,7 +33,7 @@ private:
     TTraceColor FColor;
 };
 
-} // namespace
+}   // namespace
 
 QString FormatAppVersionText(const QString& aVersion)
 {
@@ -121,7 +122,8 @@ QString CodeSiteDestinationText(const TTraceDestination& aDestination)
         folder += QLatin1Char('/');
     auto boolText = [](bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); };
     return QStringLiteral("Viewer: %1; Log File: %2 [File: %3]")
-        .arg(boolText(aDestination.ViewerActive), boolText(aDestination.LogFileActive), folder + aDestination.LogFileName);
+        .arg(boolText(aDestination.ViewerActive), boolText(aDestination.LogFileActive),
+             folder + aDestination.LogFileName);
 }
 
 void SendCategoryLogMsg(const QString& aCategory, const TTraceColor& aColor, const QString& aMsg)
@@ -137,4 +139,16 @@ void SendCategoryLogValue(const QString& aCategory, const TTraceColor& aColor, c
 {
     TCategoryScope scope(aCategory, aColor);
     TTrace::Instance().SendValue(aName, aValue);
+}
+
+void TraceException(const QString& aWhere, const Exception& aError)
+{
+    TraceException(aWhere, QString::fromLatin1(aError.ClassName()), aError.Message());
+}
+
+void TraceException(const QString& aWhere, const QString& aClassName, const QString& aMessage)
+{
+    if (!TracingOn)
+        return;
+    TTrace::Instance().Send(QStringLiteral("%1: %2: %3").arg(aWhere, aClassName, aMessage));
 }

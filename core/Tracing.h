@@ -3,6 +3,7 @@
 // the developer trace (platform/trace).
 #include <QString>
 
+class Exception;
 class TTraceColor;
 struct TTraceDestination;
 
@@ -45,3 +46,9 @@ void SendCategoryLogMsg(const QString& aCategory, const TTraceColor& aColor, con
 // callers do).
 void SendCategoryLogValue(const QString& aCategory, const TTraceColor& aColor, const QString& aName,
                           const QString& aValue);
+
+// The class of an exception is for the developers: it goes to the trace
+// (when tracing is on) with the message and where it was caught, never into
+// a window the agent reads, which shows the message in words.
+void TraceException(const QString& aWhere, const Exception& aError);
+void TraceException(const QString& aWhere, const QString& aClassName, const QString& aMessage);

@@ -6,6 +6,7 @@
 #include "core/INIFileConfig.h"
 #include "core/NumberRoutines.h"
 #include "core/SystemInfo.h"
+#include "core/Tracing.h"
 #include "core/types/AnsiText.h"
 #include "core/types/DateTime.h"
 #include "core/types/Exception.h"
@@ -984,9 +985,17 @@ QString TFBRestoreData::ExtractFromArchive(bool aOnlyCheckZip, QString& aFileToR
         if (ext != QLatin1String(".fbk") && ext != QLatin1String(".fdb"))
             return QStringLiteral("Database not found in comprssed file.");
         if (!IsPlainEntryName(name))
-            return QStringLiteral("The compressed file holds an entry with an unsafe name (\"%1\"): entries must be "
-                                  "plain file names. Unable to proceed.")
-                .arg(name);
+        {
+            // No password makes such an archive safe: it is reported in a
+            // window of its own, never in the password retry dialog.
+            const QString unsafe = QStringLiteral("The compressed file holds an entry with an unsafe name (\"%1\"): "
+                                                  "entries must be plain file names. Unable to proceed.")
+                                       .arg(name);
+            if (!aOnlyCheckZip)   // a check only reports
+                ShowError(QStringLiteral("Unsafe Compressed File"), unsafe);
+            FNoRetry = true;
+            return unsafe;
+        }
         if (index < 0)
             index = zip_name_locate(archive.Z, QFile::encodeName(name).constData(), ZIP_FL_NOCASE);
         if (index < 0)
@@ -1043,7 +1052,8 @@ QString TFBRestoreData::ExtractFromArchive(bool aOnlyCheckZip, QString& aFileToR
     }
     catch (const Exception& e)
     {
-        msg = QStringLiteral("Unable to process archive file: %1 [%2]").arg(e.Message(), QLatin1String(e.ClassName()));
+        TraceException(QStringLiteral("Restore: archive"), e);
+        msg = QStringLiteral("Unable to process archive file: %1").arg(e.Message());
     }
     return msg;
 }
@@ -1108,8 +1118,8 @@ QString TFBRestoreData::ServiceRestore(const QString& aBackupFile)
     catch (const Exception& e)
     {
         RemoveIfExists(work);
-        return QStringLiteral("Exception restoring data: %1 [Exception Class: %2]")
-            .arg(e.Message(), QLatin1String(e.ClassName()));
+        TraceException(QStringLiteral("Restore: engine"), e);
+        return QStringLiteral("Exception restoring data: %1").arg(e.Message());
     }
     return CheckAndInstall(work);
 }

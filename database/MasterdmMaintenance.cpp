@@ -4,6 +4,7 @@
 #include "database/Masterdm.h"
 
 #include "core/IUi.h"
+#include "core/Tracing.h"
 #include "core/types/Exception.h"
 #include "core/types/SysUtils.h"
 #include "database/DBAccess.h"
@@ -39,10 +40,10 @@ void TdmMaster::DeleteClients(const TIntegerList& aClientIDs)
     }
     catch (const Exception& e)
     {
+        TraceException(QStringLiteral("Deleting clients"), e);
         Ui().ShowError(QStringLiteral("Client files not deleted"),
                        QStringLiteral("An exception occurred deleting the client file(s): ") + e.Message() +
-                           QStringLiteral("\r\rClent files not deleted. (") + QString::fromLatin1(e.ClassName()) +
-                           QStringLiteral(")"));
+                           QStringLiteral("\r\rClent files not deleted."));
     }
 }
 
@@ -90,7 +91,8 @@ int TdmMaster::SSNExists(const QString& aSSN)
         return -1;
     TUiBusy busy;
     auto tx = FDBAccess.CreateTransaction(true);
-    auto q = FDBAccess.CreateCursor(tx.get(), QStringLiteral("select Client_Id from ClientInfo where SSN=:ssn or Spouse_SSN=:ssn"));
+    auto q = FDBAccess.CreateCursor(
+        tx.get(), QStringLiteral("select Client_Id from ClientInfo where SSN=:ssn or Spouse_SSN=:ssn"));
     q->ParamByName(QStringLiteral("ssn")).SetString(aSSN);
     q->Open();
     const int result = q->Eof() ? 0 : q->Field(0).AsInteger();
@@ -112,7 +114,8 @@ bool TdmMaster::HasSSNumbers()
     };
     const bool result =
         any(QStringLiteral("select first 1 Client_Id from ClientInfo where SSN is not null and SSN <> ''")) ||
-        any(QStringLiteral("select first 1 Client_Id from ClientInfo where Spouse_SSN is not null and Spouse_SSN <> ''"));
+        any(QStringLiteral(
+            "select first 1 Client_Id from ClientInfo where Spouse_SSN is not null and Spouse_SSN <> ''"));
     tx->Commit();
     return result;
 }
@@ -131,8 +134,9 @@ void TdmMaster::ClearPersonalData()
     auto tx = FDBAccess.CreateTransaction(false);
     {
         auto st = FDBAccess.CreateDSQL(
-            tx.get(), QStringLiteral("update Personinfo set Email=:email,CellPhone=:cellphone,WorkPhone=:workphone,"
-                                     "WorkPhoneExt=:workphoneext,Country_Of_Res=:countryofres,Citizenship=:citizenship"));
+            tx.get(),
+            QStringLiteral("update Personinfo set Email=:email,CellPhone=:cellphone,WorkPhone=:workphone,"
+                           "WorkPhoneExt=:workphoneext,Country_Of_Res=:countryofres,Citizenship=:citizenship"));
         for (const char* p : {"email", "cellphone", "workphone", "workphoneext", "countryofres", "citizenship"})
             st->ParamByName(QLatin1String(p)).SetString(QString());
         st->Execute();
@@ -145,7 +149,8 @@ void TdmMaster::ClearPersonalData()
     };
     std::vector<TRow> rows;
     {
-        auto q = FDBAccess.CreateCursor(tx.get(), QStringLiteral("select Client_Id,SpouseName,Spouse_LastName from Clientinfo"));
+        auto q = FDBAccess.CreateCursor(tx.get(),
+                                        QStringLiteral("select Client_Id,SpouseName,Spouse_LastName from Clientinfo"));
         for (q->Open(); !q->Eof(); q->Next())
             rows.push_back({q->Field(0).AsInteger(), !q->Field(1).AsString().trimmed().isEmpty(),
                             !q->Field(2).AsString().trimmed().isEmpty()});
@@ -167,7 +172,8 @@ void TdmMaster::ClearPersonalData()
         up->ParamByName(QStringLiteral("firstname")).SetString(pick(FirstNames()));
         up->ParamByName(QStringLiteral("lastname")).SetString(pick(LastNames()));
         up->ParamByName(QStringLiteral("spousename")).SetString(r.HasSpouseName ? pick(FirstNames()) : QString());
-        up->ParamByName(QStringLiteral("spouselastname")).SetString(r.HasSpouseLastName ? pick(LastNames()) : QString());
+        up->ParamByName(QStringLiteral("spouselastname"))
+            .SetString(r.HasSpouseLastName ? pick(LastNames()) : QString());
         up->ParamByName(QStringLiteral("Client_Id")).SetInt(r.ID);
         up->Execute();
     }
@@ -205,8 +211,9 @@ int TdmMaster::DBVersion()
 void TdmMaster::LogProgramEvent(int aEventType, int aCalculatorID, int aClientID, const QString& aDetails)
 {
     auto tx = FDBAccess.CreateTransaction(false);
-    auto ins = FDBAccess.CreateDSQL(tx.get(), TDBAccess::BuildInsert(QStringLiteral("CalculatorUseLog"),
-                                                                     QStringLiteral("EventType_Id,Calcualtor_Id,Client_Id,Details")));
+    auto ins = FDBAccess.CreateDSQL(
+        tx.get(), TDBAccess::BuildInsert(QStringLiteral("CalculatorUseLog"),
+                                         QStringLiteral("EventType_Id,Calcualtor_Id,Client_Id,Details")));
     ins->ParamByName(QStringLiteral("EventType_Id")).SetInt(aEventType);
     ins->ParamByName(QStringLiteral("Calcualtor_Id")).SetInt(aCalculatorID);
     ins->ParamByName(QStringLiteral("Client_Id")).SetInt(aClientID);
@@ -221,26 +228,31 @@ void TdmMaster::LogProgramEvent(int aEventType, int aCalculatorID, int aClientID
 const QStringList& TdmMaster::FirstNames()
 {
     static const QStringList names = {
-        "Mary", "Patricia", "Jennifer", "Linda", "Elizabeth", "Barbara", "Susan", "Jessica", "Sarah", "Karen",
-        "Nancy", "Lisa", "Betty", "Margaret", "Sandra", "Ashley", "Kimberly", "Emily", "Donna", "Michelle",
-        "Dorothy", "Carol", "Amanda", "Melissa", "Deborah", "Stephanie", "Rebecca", "Sharon", "Laura", "Cynthia",
-        "Kathleen", "Amy", "Shirley", "Angela", "Helen", "Anna", "Brenda", "Pamela", "Nicole", "Emma",
-        "Samantha", "Katherine", "Christine", "Debra", "Rachel", "Catherine", "Carolyn", "Janet", "Ruth", "Maria",
-        "Heather", "Diane", "Virginia", "Julie", "Joyce", "Victoria", "Olivia", "Kelly", "Christina", "Lauren",
-        "Joan", "Evelyn", "Judith", "Megan", "Cheryl", "Andrea", "Hannah", "Martha", "Jacqueline", "Frances",
-        "Gloria", "Ann", "Teresa", "Kathryn", "Sara", "Janice", "Jean", "Alice", "Madison", "Doris",
-        "Abigail", "Julia", "Judy", "Grace", "Denise", "Amber", "Marilyn", "Beverly", "Danielle", "Theresa",
-        "Sophia", "Marie", "Diana", "Brittany", "Natalie", "Isabella", "Charlotte", "Rose", "Alexis", "James",
-        "John", "Robert", "Michael", "William", "David", "Richard", "Joseph", "Thomas", "Charles", "Christopher",
-        "Daniel", "Matthew", "Anthony", "Mark", "Donald", "Steven", "Paul", "Andrew", "Joshua", "Kenneth",
-        "Kevin", "Brian", "George", "Timothy", "Ronald", "Edward", "Jason", "Jeffrey", "Ryan", "Jacob",
-        "Gary", "Nicholas", "Eric", "Jonathan", "Stephen", "Larry", "Justin", "Scott", "Brandon", "Benjamin",
-        "Samuel", "Gregory", "Alexander", "Frank", "Patrick", "Raymond", "Jack", "Dennis", "Jerry", "Tyler",
-        "Aaron", "Jose", "Adam", "Nathan", "Henry", "Douglas", "Zachary", "Peter", "Kyle", "Ethan",
-        "Walter", "Noah", "Jeremy", "Christian", "Keith", "Roger", "Terry", "Gerald", "Harold", "Sean",
-        "Austin", "Carl", "Arthur", "Lawrence", "Dylan", "Jesse", "Jordan", "Bryan", "Billy", "Joe",
-        "Bruce", "Gabriel", "Logan", "Albert", "Willie", "Alan", "Juan", "Wayne", "Elijah", "Randy",
-        "Roy", "Vincent", "Ralph", "Eugene", "Russell", "Bobby", "Mason", "Philip", "Louis", "Harry",
+        "Mary",      "Patricia",  "Jennifer",  "Linda",     "Elizabeth",  "Barbara",     "Susan",     "Jessica",
+        "Sarah",     "Karen",     "Nancy",     "Lisa",      "Betty",      "Margaret",    "Sandra",    "Ashley",
+        "Kimberly",  "Emily",     "Donna",     "Michelle",  "Dorothy",    "Carol",       "Amanda",    "Melissa",
+        "Deborah",   "Stephanie", "Rebecca",   "Sharon",    "Laura",      "Cynthia",     "Kathleen",  "Amy",
+        "Shirley",   "Angela",    "Helen",     "Anna",      "Brenda",     "Pamela",      "Nicole",    "Emma",
+        "Samantha",  "Katherine", "Christine", "Debra",     "Rachel",     "Catherine",   "Carolyn",   "Janet",
+        "Ruth",      "Maria",     "Heather",   "Diane",     "Virginia",   "Julie",       "Joyce",     "Victoria",
+        "Olivia",    "Kelly",     "Christina", "Lauren",    "Joan",       "Evelyn",      "Judith",    "Megan",
+        "Cheryl",    "Andrea",    "Hannah",    "Martha",    "Jacqueline", "Frances",     "Gloria",    "Ann",
+        "Teresa",    "Kathryn",   "Sara",      "Janice",    "Jean",       "Alice",       "Madison",   "Doris",
+        "Abigail",   "Julia",     "Judy",      "Grace",     "Denise",     "Amber",       "Marilyn",   "Beverly",
+        "Danielle",  "Theresa",   "Sophia",    "Marie",     "Diana",      "Brittany",    "Natalie",   "Isabella",
+        "Charlotte", "Rose",      "Alexis",    "James",     "John",       "Robert",      "Michael",   "William",
+        "David",     "Richard",   "Joseph",    "Thomas",    "Charles",    "Christopher", "Daniel",    "Matthew",
+        "Anthony",   "Mark",      "Donald",    "Steven",    "Paul",       "Andrew",      "Joshua",    "Kenneth",
+        "Kevin",     "Brian",     "George",    "Timothy",   "Ronald",     "Edward",      "Jason",     "Jeffrey",
+        "Ryan",      "Jacob",     "Gary",      "Nicholas",  "Eric",       "Jonathan",    "Stephen",   "Larry",
+        "Justin",    "Scott",     "Brandon",   "Benjamin",  "Samuel",     "Gregory",     "Alexander", "Frank",
+        "Patrick",   "Raymond",   "Jack",      "Dennis",    "Jerry",      "Tyler",       "Aaron",     "Jose",
+        "Adam",      "Nathan",    "Henry",     "Douglas",   "Zachary",    "Peter",       "Kyle",      "Ethan",
+        "Walter",    "Noah",      "Jeremy",    "Christian", "Keith",      "Roger",       "Terry",     "Gerald",
+        "Harold",    "Sean",      "Austin",    "Carl",      "Arthur",     "Lawrence",    "Dylan",     "Jesse",
+        "Jordan",    "Bryan",     "Billy",     "Joe",       "Bruce",      "Gabriel",     "Logan",     "Albert",
+        "Willie",    "Alan",      "Juan",      "Wayne",     "Elijah",     "Randy",       "Roy",       "Vincent",
+        "Ralph",     "Eugene",    "Russell",   "Bobby",     "Mason",      "Philip",      "Louis",     "Harry",
         "Kayla",
     };
     return names;
@@ -249,26 +261,31 @@ const QStringList& TdmMaster::FirstNames()
 const QStringList& TdmMaster::LastNames()
 {
     static const QStringList names = {
-        "Smith", "Johnson", "Williams", "Brown", "Jones", "Miller", "Davis", "Garcia", "Rodriguez", "Wilson",
-        "Martinez", "Anderson", "Taylor", "Thomas", "Hernandez", "Moore", "Martin", "Jackson", "Thompson", "White",
-        "Lopez", "Lee", "Gonzalez", "Harris", "Clark", "Lewis", "Robinson", "Walker", "Perez", "Hall",
-        "Young", "Allen", "Sanchez", "Wright", "King", "Scott", "Green", "Baker", "Adams", "Nelson",
-        "Hill", "Ramirez", "Campbell", "Mitchell", "Roberts", "Carter", "Phillips", "Evans", "Turner", "Torres",
-        "Parker", "Collins", "Edwards", "Stewart", "Flores", "Morris", "Nguyen", "Murphy", "Rivera", "Cook",
-        "Rogers", "Morgan", "Peterson", "Cooper", "Reed", "Bailey", "Bell", "Gomez", "Kelly", "Howard",
-        "Ward", "Cox", "Diaz", "Richardson", "Wood", "Watson", "Brooks", "Bennett", "Gray", "James",
-        "Reyes", "Cruz", "Hughes", "Price", "Myers", "Long", "Foster", "Sanders", "Ross", "Morales",
-        "Powell", "Sullivan", "Russell", "Ortiz", "Jenkins", "Gutierrez", "Perry", "Butler", "Barnes", "Fisher",
-        "Henderson", "Coleman", "Simmons", "Patterson", "Jordan", "Reynolds", "Hamilton", "Graham", "Kim", "Gonzales",
-        "Alexander", "Ramos", "Wallace", "Griffin", "West", "Cole", "Hayes", "Chavez", "Gibson", "Bryant",
-        "Ellis", "Stevens", "Murray", "Ford", "Marshall", "Owens", "Mcdonald", "Harrison", "Ruiz", "Kennedy",
-        "Wells", "Alvarez", "Woods", "Mendoza", "Castillo", "Olson", "Webb", "Washington", "Tucker", "Freeman",
-        "Burns", "Henry", "Vasquez", "Snyder", "Simpson", "Crawford", "Jimenez", "Porter", "Mason", "Shaw",
-        "Gordon", "Wagner", "Hunter", "Romero", "Hicks", "Dixon", "Hunt", "Palmer", "Robertson", "Black",
-        "Holmes", "Stone", "Meyer", "Boyd", "Mills", "Warren", "Fox", "Rose", "Rice", "Moreno",
-        "Schmidt", "Patel", "Ferguson", "Nichols", "Herrera", "Medina", "Ryan", "Fernandez", "Weaver", "Daniels",
-        "Stephens", "Gardner", "Payne", "Kelley", "Dunn", "Pierce", "Arnold", "Tran", "Spencer", "Peters",
-        "Lane", "Riley", "Carpenter", "Perkins", "Aguilar", "Silva", "Richards", "Willis", "Matthews", "Hawkins",
+        "Smith",     "Johnson",    "Williams", "Brown",    "Jones",     "Miller",   "Davis",     "Garcia",
+        "Rodriguez", "Wilson",     "Martinez", "Anderson", "Taylor",    "Thomas",   "Hernandez", "Moore",
+        "Martin",    "Jackson",    "Thompson", "White",    "Lopez",     "Lee",      "Gonzalez",  "Harris",
+        "Clark",     "Lewis",      "Robinson", "Walker",   "Perez",     "Hall",     "Young",     "Allen",
+        "Sanchez",   "Wright",     "King",     "Scott",    "Green",     "Baker",    "Adams",     "Nelson",
+        "Hill",      "Ramirez",    "Campbell", "Mitchell", "Roberts",   "Carter",   "Phillips",  "Evans",
+        "Turner",    "Torres",     "Parker",   "Collins",  "Edwards",   "Stewart",  "Flores",    "Morris",
+        "Nguyen",    "Murphy",     "Rivera",   "Cook",     "Rogers",    "Morgan",   "Peterson",  "Cooper",
+        "Reed",      "Bailey",     "Bell",     "Gomez",    "Kelly",     "Howard",   "Ward",      "Cox",
+        "Diaz",      "Richardson", "Wood",     "Watson",   "Brooks",    "Bennett",  "Gray",      "James",
+        "Reyes",     "Cruz",       "Hughes",   "Price",    "Myers",     "Long",     "Foster",    "Sanders",
+        "Ross",      "Morales",    "Powell",   "Sullivan", "Russell",   "Ortiz",    "Jenkins",   "Gutierrez",
+        "Perry",     "Butler",     "Barnes",   "Fisher",   "Henderson", "Coleman",  "Simmons",   "Patterson",
+        "Jordan",    "Reynolds",   "Hamilton", "Graham",   "Kim",       "Gonzales", "Alexander", "Ramos",
+        "Wallace",   "Griffin",    "West",     "Cole",     "Hayes",     "Chavez",   "Gibson",    "Bryant",
+        "Ellis",     "Stevens",    "Murray",   "Ford",     "Marshall",  "Owens",    "Mcdonald",  "Harrison",
+        "Ruiz",      "Kennedy",    "Wells",    "Alvarez",  "Woods",     "Mendoza",  "Castillo",  "Olson",
+        "Webb",      "Washington", "Tucker",   "Freeman",  "Burns",     "Henry",    "Vasquez",   "Snyder",
+        "Simpson",   "Crawford",   "Jimenez",  "Porter",   "Mason",     "Shaw",     "Gordon",    "Wagner",
+        "Hunter",    "Romero",     "Hicks",    "Dixon",    "Hunt",      "Palmer",   "Robertson", "Black",
+        "Holmes",    "Stone",      "Meyer",    "Boyd",     "Mills",     "Warren",   "Fox",       "Rose",
+        "Rice",      "Moreno",     "Schmidt",  "Patel",    "Ferguson",  "Nichols",  "Herrera",   "Medina",
+        "Ryan",      "Fernandez",  "Weaver",   "Daniels",  "Stephens",  "Gardner",  "Payne",     "Kelley",
+        "Dunn",      "Pierce",     "Arnold",   "Tran",     "Spencer",   "Peters",   "Lane",      "Riley",
+        "Carpenter", "Perkins",    "Aguilar",  "Silva",    "Richards",  "Willis",   "Matthews",  "Hawkins",
     };
     return names;
 }

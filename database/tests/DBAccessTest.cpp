@@ -2,6 +2,7 @@
 
 #include "core/Tracing.h"
 #include "database/FBConnLibConfig.h"
+#include "platform/trace/Trace.h"
 
 #include <QFile>
 #include <QHostAddress>
@@ -293,8 +294,26 @@ TEST_F(DBAccessTest, TestConnectionReportsWithoutChangingTheStoredLibraryOrError
     EXPECT_TRUE(FDB->TestError().isEmpty());
     EXPECT_FALSE(FDB->Connected());
 
+    // The engine's words reach the window; its exception class reaches only
+    // the trace.
+    QTemporaryDir logDir;
+    TTraceDestination dest;
+    dest.LogFileActive = true;
+    dest.LogFileFolder = logDir.path() + "/";
+    dest.LogFileName = "trace.csl";
+    const TTraceDestination oldDest = TTrace::Instance().Destination();
+    TTrace::Instance().SetDestination(dest);
+    const bool oldTracing = TracingOn;
+    TracingOn = true;
     EXPECT_FALSE(FDB->TestConnection("", "", FDir.filePath("none.fdb"), "SYSDBA", ""));
-    EXPECT_TRUE(FDB->TestError().endsWith("[EFBError]")) << FDB->TestError().toStdString();
+    TTrace::Instance().Flush();
+    TracingOn = oldTracing;
+    TTrace::Instance().SetDestination(oldDest);
+    EXPECT_TRUE(FDB->TestError().contains("none.fdb")) << FDB->TestError().toStdString();
+    EXPECT_FALSE(FDB->TestError().contains("EFBError")) << FDB->TestError().toStdString();
+    QFile log(logDir.filePath("trace.csl"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains("Connection test: EFBError: "));
     EXPECT_EQ(FDB->ErrorCode(), 0);
     EXPECT_EQ(FBConnLibConfig().ClientDBLibFileType(), flft12);
     EXPECT_TRUE(FBConnLibConfig().AllowSave());

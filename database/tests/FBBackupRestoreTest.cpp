@@ -429,6 +429,7 @@ TEST_F(FBBackupRestoreTest, BadArchivesGiveAClearMessageAndLeaveTheLiveDatabaseA
         std::function<QString()> Make;   // the source file
         QString Password;
         QString Expected;   // part of the message
+        bool OwnWindow = false;   // shown in an error window, not the retry dialog
     };
     const std::vector<TCase> cases = {
         {"damaged archive",
@@ -468,14 +469,16 @@ TEST_F(FBBackupRestoreTest, BadArchivesGiveAClearMessageAndLeaveTheLiveDatabaseA
              return Path("bad/escape.zip");
          },
          {},
-         "unsafe name (\"../x.fbk\")"},
+         "unsafe name (\"../x.fbk\")",
+         true},
         {"absolute entry",
          [&] {
              MakeZip(Path("bad/absolute.zip"), {{"/tmp/pelx_abs.fdb", fbk}});
              return Path("bad/absolute.zip");
          },
          {},
-         "unsafe name"},
+         "unsafe name",
+         true},
         {"a backup file that is none",
          [&] {
              WriteFile(Path("bad/garbage.fbk"), fbk);
@@ -502,8 +505,17 @@ TEST_F(FBBackupRestoreTest, BadArchivesGiveAClearMessageAndLeaveTheLiveDatabaseA
         const TRestoreResult r = Restore(c.Make(), live, c.Password);
         EXPECT_FALSE(r.Success);
         EXPECT_TRUE(r.Message.contains(c.Expected)) << r.Message.toStdString();
-        // The retry dialog showed the failure once; Cancel ended the restore.
-        EXPECT_EQ(FUi.RetryMessages, QStringList({r.Message}));
+        if (c.OwnWindow)
+        {
+            // No password can mend it: its own window, no retry dialog.
+            EXPECT_TRUE(FUi.RetryMessages.isEmpty());
+            EXPECT_EQ(FUi.ShownErrors, QStringList({"Unsafe Compressed File: " + r.Message}));
+        }
+        else
+        {
+            // The retry dialog showed the failure once; Cancel ended the restore.
+            EXPECT_EQ(FUi.RetryMessages, QStringList({r.Message}));
+        }
         EXPECT_EQ(FileHash(live), liveHash);
         EXPECT_EQ(FilesIn(Path("data")), QStringList({"PELXClientData.FDB"}));
     }

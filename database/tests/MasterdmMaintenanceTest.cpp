@@ -73,7 +73,8 @@ TEST_F(MasterdmMaintenanceTest, DeleteClientsFailureIsReportedAndNothingIsDelete
     ASSERT_EQ(FUi.Errors.size(), 1);
     EXPECT_TRUE(FUi.Errors[0].startsWith("Client files not deleted|An exception occurred deleting the client file(s): "))
         << FUi.Errors[0].toStdString();
-    EXPECT_TRUE(FUi.Errors[0].contains("\r\rClent files not deleted. (")) << FUi.Errors[0].toStdString();
+    EXPECT_TRUE(FUi.Errors[0].endsWith("\r\rClent files not deleted.")) << FUi.Errors[0].toStdString();
+    EXPECT_FALSE(FUi.Errors[0].contains("EFBError")) << FUi.Errors[0].toStdString();
     EXPECT_EQ(FUi.Progress.back().Kind, "close");
 }
 

@@ -73,9 +73,8 @@ TfrmCrashDialog::TfrmCrashDialog(TCrashReport& aReport, std::function<bool(TCras
     FMessage->setObjectName(QStringLiteral("lblException"));
     FMessage->setWordWrap(true);
     FMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    FMessage->setText(aReport.ExceptClass().isEmpty()
-                          ? aReport.ExceptMessage()
-                          : QStringLiteral("%1 [%2]").arg(aReport.ExceptMessage(), aReport.ExceptClass()));
+    // The class stays in the report's details, for the developers.
+    FMessage->setText(aReport.ExceptMessage());
     FMessage->setMinimumWidth(360);
     FStatus = new QLabel(this);
     FStatus->setObjectName(QStringLiteral("lblStatus"));

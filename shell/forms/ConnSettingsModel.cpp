@@ -2,6 +2,7 @@
 #include "core/FileUtils.h"
 #include "core/INIFileConfig.h"
 #include "core/SystemFolders.h"
+#include "core/Tracing.h"
 #include "core/types/Exception.h"
 #include "database/DBAccess.h"
 #include "database/FBConnLibConfig.h"
@@ -23,14 +24,14 @@ QString WithSlash(const QString& aFolder)
 
 TCustomDBConnValues PensionValues(const TDBLocalSettings& aLocal)
 {
-    return {aLocal.UseCustomPensionDB(), aLocal.PensionServer(), aLocal.PensionPathDBName(),
-            aLocal.PensionDBUserName(), aLocal.PensionDBPassword()};
+    return {aLocal.UseCustomPensionDB(), aLocal.PensionServer(), aLocal.PensionPathDBName(), aLocal.PensionDBUserName(),
+            aLocal.PensionDBPassword()};
 }
 
 TCustomDBConnValues ReportsValues(const TDBLocalSettings& aLocal)
 {
-    return {aLocal.UseCustomReportsDB(), aLocal.ReportsServer(), aLocal.ReportsPathDBName(),
-            aLocal.ReportsDBUserName(), aLocal.ReportsDBPassword()};
+    return {aLocal.UseCustomReportsDB(), aLocal.ReportsServer(), aLocal.ReportsPathDBName(), aLocal.ReportsDBUserName(),
+            aLocal.ReportsDBPassword()};
 }
 
 TCustomDBConnValues LanguagesValues(const TDBLocalSettings& aLocal)
@@ -87,7 +88,7 @@ bool TestSupportDatabases(const QString& aServer, const QString& aFolder, const 
     return error.isEmpty();
 }
 
-}  // namespace
+}   // namespace
 
 void MoveTextToTop(QStringList& aList, const QString& aText, Qt::CaseSensitivity aCase)
 {
@@ -245,8 +246,9 @@ QString TestSupportConnection(const QString& aServer, const QString& aFolder, co
 {
     const QString fileName = QLatin1String(ReportsDBFileName);
     auto failure = [&](const QString& aMessage, const QString& aClass) {
-        return QStringLiteral("An exception occurred attempting to connect a support data file (%1): %2 [%3]")
-            .arg(fileName, aMessage, aClass);
+        TraceException(QStringLiteral("Support database test"), aClass, aMessage);
+        return QStringLiteral("An exception occurred attempting to connect a support data file (%1): %2")
+            .arg(fileName, aMessage);
     };
     try
     {
@@ -271,14 +273,14 @@ QString TestSupportConnection(const QString& aServer, const QString& aFolder, co
 
 bool TestLocalConnections(const TConnSettingsValues& aValues)
 {
-    const QString supportFolder = aValues.LocalUseCustomSupportDir ? aValues.LocalSupportDir
-                                                                    : TDBLocalSettings::DefaultLocalSupportPath();
-    const bool clientOK = TestClientDatabase(QString(), aValues.LocalClientDB, aValues.LocalDBUserName,
-                                             aValues.LocalDBPassword,
-                                             QStringLiteral("Unable to Connect to Local Client Database"));
-    const bool supportOK = TestSupportDatabases(QString(), supportFolder, aValues.LocalDBUserName,
-                                                aValues.LocalDBPassword,
-                                                QStringLiteral("Unable to Connect to Local Support Database"));
+    const QString supportFolder =
+        aValues.LocalUseCustomSupportDir ? aValues.LocalSupportDir : TDBLocalSettings::DefaultLocalSupportPath();
+    const bool clientOK =
+        TestClientDatabase(QString(), aValues.LocalClientDB, aValues.LocalDBUserName, aValues.LocalDBPassword,
+                           QStringLiteral("Unable to Connect to Local Client Database"));
+    const bool supportOK =
+        TestSupportDatabases(QString(), supportFolder, aValues.LocalDBUserName, aValues.LocalDBPassword,
+                             QStringLiteral("Unable to Connect to Local Support Database"));
     if (clientOK && supportOK)
         ShowInformationBox(QStringLiteral("Connections Successful"),
                            QStringLiteral("The attempt to connect to the local databases were successful."));

@@ -99,7 +99,7 @@ QIcon CommandIcon(const QString& aName, QStyle::StandardPixmap aStandIn)
     return icon;
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 bool gMainWindowDestroyed = false;
@@ -174,7 +174,7 @@ TfrmMaster::TfrmMaster(QWidget* AOwner) : TPELXBaseForm(AOwner, QStringLiteral("
     FMRUClients = GetConfigAs<TMRUClientsSetup>(QStringLiteral("MRU"));
     FUpdateCheckPending = false;
     FStartupChecksDone = false;
-    FUpdateCheckTime = ::Now() + 10.0 / 86400.0;  // ten seconds on
+    FUpdateCheckTime = ::Now() + 10.0 / 86400.0;   // ten seconds on
     FAlwaysEnabledItems = {dxblbExit, dxblbConfig};
 
     // The hidden debug tabs.
@@ -310,7 +310,8 @@ void TfrmMaster::CreateRibbon()
     rbtbQuickTools = FRibbon->AddTab(QStringLiteral("rbtbQuickTools"), QStringLiteral("Quick Tools"));
 
     rbntAppearance = FRibbon->AddTab(QStringLiteral("rbntAppearance"), QStringLiteral("Appearance"));
-    TRibbonGroup* options = rbntAppearance->AddGroup(QStringLiteral("barProgramOptions"), QStringLiteral("Program Options"));
+    TRibbonGroup* options =
+        rbntAppearance->AddGroup(QStringLiteral("barProgramOptions"), QStringLiteral("Program Options"));
     dxbbMinProgHeader = NewBarItem(QStringLiteral("dxbbMinProgHeader"), QStringLiteral("Minimize Header"));
     dxbbHideProgTab = NewBarItem(QStringLiteral("dxbbHideProgTab"), QStringLiteral("Hide Tabs"));
     dxbbMinProgHeader->setCheckable(true);
@@ -440,7 +441,8 @@ void TfrmMaster::AfterShow()
         // "Config..." enabled.
         EndBusy();
         CloseSplash();
-        MasterShowError(QString::fromLatin1(e.ClassName()), e.Message());
+        TraceException(QStringLiteral("Start-up"), e);
+        MasterShowError(QStringLiteral("The program could not finish starting"), e.Message());
         FRibbon->SetApplicationMenu(FFileMenu);
     }
     FStartupDone = true;
@@ -661,14 +663,9 @@ void TfrmMaster::tmrCheckDBVersionTimer()
     }
     switch (CheckDBVersion(FStartupChecksDone, DBConnected(), latest, GetINIFileConfig()->AllowDBUpdateToday()))
     {
-    case TDBVersionCheck::Rearm:
-        tmrCheckDBVersion->start();
-        break;
-    case TDBVersionCheck::Offer:
-        OfferDBFileUpdate();
-        break;
-    case TDBVersionCheck::Done:
-        break;
+    case TDBVersionCheck::Rearm: tmrCheckDBVersion->start(); break;
+    case TDBVersionCheck::Offer: OfferDBFileUpdate(); break;
+    case TDBVersionCheck::Done: break;
     }
 }
 
@@ -685,7 +682,8 @@ void TfrmMaster::ReadRibbonDisplayOptions()
     if (!config || !config->INIFile())
         return;
     const TMemIniFile& ini = *config->INIFile();
-    const int mode = ini.ReadInteger(QStringLiteral("RibbonBar"), QStringLiteral("AutoHideMode"), FRibbon->AutoHideMode());
+    const int mode =
+        ini.ReadInteger(QStringLiteral("RibbonBar"), QStringLiteral("AutoHideMode"), FRibbon->AutoHideMode());
     FRibbon->SetAutoHideMode(mode == rahmAutoHide ? rahmAutoHide : rahmNone);
     FRibbon->SetShowTabGroups(
         ini.ReadBool(QStringLiteral("RibbonBar"), QStringLiteral("ShowTabGroups"), FRibbon->ShowTabGroups()));
@@ -724,7 +722,8 @@ void TfrmMaster::ResetConnection()
     catch (const Exception& e)
     {
         EndBusy();
-        MasterShowError(QString::fromLatin1(e.ClassName()), e.Message());
+        TraceException(QStringLiteral("ResetConnection"), e);
+        MasterShowError(QStringLiteral("Unable to connect to the client database"), e.Message());
     }
     EnableProgramActionsByConnection();
     ApplyUISettings();
@@ -749,7 +748,8 @@ QString TfrmMaster::GetDBConnInfo()
     catch (const Exception& e)
     {
         CloseSplash();
-        return QStringLiteral("Unavailable (%1: %2)").arg(QString::fromLatin1(e.ClassName()), e.Message());
+        TraceException(QStringLiteral("GetDBConnInfo"), e);
+        return QStringLiteral("Unavailable (%1)").arg(e.Message());
     }
 }
 
@@ -796,7 +796,8 @@ bool TfrmMaster::ShowLoginDialog(QString& aUserName, QString& aPassword)
     if (TfrmPELXLoginDlg::Execute(this, aUserName, aPassword))
         return true;
     // The program ends once the current sequence has returned.
-    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { close(); }, Qt::QueuedConnection);
     return false;
 }
 
@@ -858,8 +859,7 @@ void TfrmMaster::CloseSplashScreen()
     if (TfrmSplashScreen* splash = SplashScreen())
     {
         // The calculator commands come on when the splash has gone.
-        connect(splash, &QObject::destroyed, this, &TfrmMaster::EnableProgramActionsByConnection,
-                Qt::UniqueConnection);
+        connect(splash, &QObject::destroyed, this, &TfrmMaster::EnableProgramActionsByConnection, Qt::UniqueConnection);
         splash->AlphaBlendClose();
     }
     else

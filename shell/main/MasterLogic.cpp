@@ -63,10 +63,9 @@ QString CommandLineListing(const QStringList& aParams)
     return listing.trimmed();
 }
 
-QString UnexpectedExceptionText(const QString& aMessage, const QString& aClassName)
+QString UnexpectedExceptionText(const QString& aMessage)
 {
-    return QStringLiteral("Unexpected Exception Occurred in PELX: ") + aMessage + QLatin1Char('[') + aClassName +
-           QLatin1Char(']');
+    return QStringLiteral("Unexpected Exception Occurred in PELX: ") + aMessage;
 }
 
 TMainWindowPlacement PlaceMainWindow(const TMainFormPostion& aSaved, const QRect& aMonitor)

@@ -34,8 +34,9 @@ inline constexpr int DatabaseRefused = 3;
 // "0) <program>", "1) <first argument>" ... one line each, trimmed: the
 // listing shown with "/ShowStartMsgs". aParams[0] is the program path.
 QString CommandLineListing(const QStringList& aParams);
-// "Unexpected Exception Occurred in PELX: " + message + "[" + class + "]".
-QString UnexpectedExceptionText(const QString& aMessage, const QString& aClassName);
+// "Unexpected Exception Occurred in PELX: " + message; the exception's class
+// goes to the trace only.
+QString UnexpectedExceptionText(const QString& aMessage);
 
 // ---- main window placement ----------------------------------------------------
 

@@ -257,7 +257,8 @@ int PELXMain(QApplication& aApp, IUi* aUi)
     }
     catch (const Exception& e)
     {
-        MasterShowMessage(UnexpectedExceptionText(e.Message(), QString::fromLatin1(e.ClassName())));
+        TraceException(QStringLiteral("Start-up"), e);
+        MasterShowMessage(UnexpectedExceptionText(e.Message()));
     }
     // The end: the main window goes first (it closes the database), then the
     // splash when it is still there.

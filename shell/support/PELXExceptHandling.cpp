@@ -2,6 +2,7 @@
 
 #include "core/IUi.h"
 #include "core/SystemFolders.h"
+#include "core/Tracing.h"
 #include "core/types/Exception.h"
 #include "core/types/IniFiles.h"
 #include "core/types/SysUtils.h"
@@ -158,9 +159,10 @@ bool TPELXExceptionsHandler::GetExceptHandled(const std::exception_ptr& aExceptO
     }
     catch (const ERemotingError& e)
     {
+        TraceException(QStringLiteral("Network"), e);
         if (aShowMsg)
-            Ui().ShowMessage(QStringLiteral("An exception occurred in accessing the network and/or Internet: %1 [%2]")
-                                 .arg(e.Message(), QString::fromLatin1(e.ClassName())));
+            Ui().ShowMessage(
+                QStringLiteral("An exception occurred in accessing the network and/or Internet: %1").arg(e.Message()));
         return true;
     }
     catch (const EPensionRangeException& e)

@@ -3,6 +3,7 @@
 #include "core/FileUtils.h"
 #include "core/NumberRoutines.h"
 #include "core/SystemInfo.h"
+#include "core/Tracing.h"
 #include "core/types/Exception.h"
 #include "core/types/IniFiles.h"
 #include "core/types/SysUtils.h"
@@ -278,7 +279,8 @@ void TSendBugReports::Execute()
     catch (...)
     {
         const std::exception_ptr e = std::current_exception();
-        error = QStringLiteral("%1 [%2]").arg(MessageOf(e), ClassNameOf(e));
+        error = MessageOf(e);
+        TraceException(QStringLiteral("Sending the bug report"), ClassNameOf(e), error);
     }
     if (TracingOn && !error.isEmpty())
         TTrace::Instance().SendValue(QStringLiteral("Sending Exception Error Msg"), error);

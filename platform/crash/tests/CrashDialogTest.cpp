@@ -60,7 +60,7 @@ TEST_F(CrashDialogTest, CaptionTextsAndTheSevenButtons)
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lblExceptMsg"))->text(),
               QStringLiteral("An error occurred in the application."));
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lblException"))->text(),
-              QStringLiteral("'x' is not a valid date [EConvertError]"));
+              QStringLiteral("'x' is not a valid date"));
     const QStringList texts{QStringLiteral("upload bug report"),    QStringLiteral("save bug report"),
                             QStringLiteral("print bug report"),     QStringLiteral("show bug report"),
                             QStringLiteral("continue application"), QStringLiteral("restart application"),

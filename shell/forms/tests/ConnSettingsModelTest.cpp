@@ -302,7 +302,7 @@ TEST_F(ConnSettingsModelTest, LocalTestReportsEachFailureAndStoresNothing)
     EXPECT_TRUE(Errors()[1].startsWith("Unable to Connect to Local Support Database|An exception occurred attempting "
                                        "to connect a support data file (KTWReports.FDB): "))
         << Errors()[1].toStdString();
-    EXPECT_TRUE(Errors()[1].endsWith("[EFBError]")) << Errors()[1].toStdString();
+    EXPECT_FALSE(Errors()[1].contains("EFBError")) << Errors()[1].toStdString();
     EXPECT_TRUE(Informations().isEmpty());
     EXPECT_EQ(Local().ClientDB(), storedClientDB);
     EXPECT_EQ(FUi->BusyDepth, 0);

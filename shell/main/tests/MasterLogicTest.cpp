@@ -421,8 +421,7 @@ TEST(ConnectAndLogin, NoToTheLoadingQuestionKeepsExitAndConfigAndRaisesAgain)
 TEST(StartupTexts, TheCommandLineListingNumbersEveryParameterAndDropsTheLastLineBreak)
 {
     EXPECT_EQ(CommandLineListing({"/opt/pelx/PELX", "a", "b"}), "0) /opt/pelx/PELX\r\n1) a\r\n2) b");
-    EXPECT_EQ(UnexpectedExceptionText("boom", "EPELXException"),
-              "Unexpected Exception Occurred in PELX: boom[EPELXException]");
+    EXPECT_EQ(UnexpectedExceptionText("boom"), "Unexpected Exception Occurred in PELX: boom");
 }
 
 TEST(PlaceMainWindow, TheTopIsKeptOnTheMonitorAndMinimisedBecomesMaximised)

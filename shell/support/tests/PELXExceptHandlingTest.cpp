@@ -137,7 +137,7 @@ TEST_F(PELXExceptHandlingTest, ExpectedExceptionsShowTheirMessageOnlyWhenAsked)
          "Value out of range|Age 130 is out of range", ""},
         {std::make_exception_ptr(EOSError("Access denied")), true, "System Error|Access denied", ""},
         {std::make_exception_ptr(ERemotingError("Host not found")), true, "",
-         "An exception occurred in accessing the network and/or Internet: Host not found [ERemotingError]"},
+         "An exception occurred in accessing the network and/or Internet: Host not found"},
         {std::make_exception_ptr(Exception("Manually created exception in debug mode")), false, "", ""},
         {std::make_exception_ptr(EConvertError("'x' is not a valid integer value")), false, "", ""},
         {std::make_exception_ptr(std::runtime_error("boom")), false, "", ""},

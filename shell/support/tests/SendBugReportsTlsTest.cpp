@@ -150,7 +150,9 @@ TEST_F(SendBugReportsTlsTest, ChannelFailuresAreNotSentAndKeepTheReport)
         const QString file = StoreReport();
         Upload(file, true);
         EXPECT_FALSE(FSent);
-        EXPECT_TRUE(FError.endsWith("[ERemotingError]")) << FError.toStdString();
+        // The reason in words; the exception's class goes to the trace only.
+        EXPECT_FALSE(FError.isEmpty());
+        EXPECT_FALSE(FError.contains("ERemotingError")) << FError.toStdString();
         EXPECT_TRUE(QFileInfo::exists(file));
         EXPECT_TRUE(ReadLog().Values(QFileInfo(file).completeBaseName()).startsWith("0,"));
         if (!c.Trusted)
