@@ -66,10 +66,11 @@ void TraceMsg(const QString& aMsg)
 void ReportFailure(const char* aWhat, const QString& aClassName, const QString& aMessage, const QString& aKeyPath)
 {
     if (TracingOn)
-        TTrace::Instance().SendError(aMessage);
-    ShowMessageText(QStringLiteral("The exception \"%1\" occurred trying to %2 INI file configuration.\r\n"
-                                   "Message: %3\r\nFile Name: %4")
-                        .arg(aClassName, QLatin1String(aWhat), aMessage, aKeyPath));
+        TTrace::Instance().SendError(aClassName + QStringLiteral(": ") + aMessage);
+    // The class is the developers' business: the trace has it.
+    ShowMessageText(QStringLiteral("An exception occurred trying to %1 INI file configuration.\r\n"
+                                   "Message: %2\r\nFile Name: %3")
+                        .arg(QLatin1String(aWhat), aMessage, aKeyPath));
 }
 
 std::unique_ptr<TINIFileConfig>& Instance()

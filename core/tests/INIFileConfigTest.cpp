@@ -660,7 +660,7 @@ TEST_F(INIFileConfigTest, SaveFailuresAreReportedAndNoPasswordIsWrittenInTheClea
     c.SetAgentPassword("ClearText99");
     c.SaveSettings();
     ASSERT_EQ(FMessages.size(), 1);
-    EXPECT_TRUE(FMessages[0].startsWith("The exception \"EProtectError\" occurred trying to save INI file configuration.\r\nMessage: "))
+    EXPECT_TRUE(FMessages[0].startsWith("An exception occurred trying to save INI file configuration.\r\nMessage: "))
         << FMessages[0].toStdString();
     EXPECT_TRUE(FMessages[0].endsWith("\r\nFile Name: \\Software\\Fenwold, Inc.")) << FMessages[0].toStdString();
     EXPECT_FALSE(UserHiveText().contains("ClearText99"));
@@ -671,7 +671,7 @@ TEST_F(INIFileConfigTest, SaveFailuresAreReportedAndNoPasswordIsWrittenInTheClea
     SetRegistryFolderOverride(HKEY_CURRENT_USER, FTemp.filePath("blocker/registry"));
     c.SaveSettings();
     ASSERT_EQ(FMessages.size(), 1);
-    EXPECT_TRUE(FMessages[0].startsWith("The exception \"ERegistryException\" occurred trying to save"))
+    EXPECT_TRUE(FMessages[0].startsWith("An exception occurred trying to save INI file configuration."))
         << FMessages[0].toStdString();
     TINIFileConfig unreadable;
     EXPECT_EQ(unreadable.ActiveConnection(), dbctLocal);

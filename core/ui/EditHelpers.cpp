@@ -1,4 +1,6 @@
 #include "core/ui/EditHelpers.h"
+
+#include "core/Tracing.h"
 #include "core/Config.h"
 #include "core/IUi.h"
 #include "core/SystemSetup.h"
@@ -706,10 +708,10 @@ QString ExportGridToChosenFile(QTableView* aGrid, const QString& aFileName, int 
     }
     catch (const EGridExportError& e)
     {
+        TraceException(QStringLiteral("Grid export"), e);
         Ui().ShowError(QStringLiteral("Unable to Save Grid Data"),
                        QStringLiteral("Unable to save the data to the file.  File is possibly in use.  ") +
-                           QStringLiteral("\n\n(The following message was returned: %1 [%2]).")
-                               .arg(e.Message(), QString::fromLatin1(e.ClassName())));
+                           QStringLiteral("\n\n(The following message was returned: %1).").arg(e.Message()));
         return QString();
     }
     return fileName;

@@ -561,7 +561,8 @@ TEST(EditHelpersTest, GridExportOfATableViewTakesItsVisibleColumnsInTheOrderShow
                                         "possibly in use.  \n\n(The following message was returned: Cannot write the "
                                         "file "))
         << ui.Errors[0].toStdString();
-    EXPECT_TRUE(ui.Errors[0].endsWith(" [EGridExportError]).")) << ui.Errors[0].toStdString();
+    EXPECT_TRUE(ui.Errors[0].endsWith(").")) << ui.Errors[0].toStdString();
+    EXPECT_FALSE(ui.Errors[0].contains("EGridExportError")) << ui.Errors[0].toStdString();
 }
 
 TEST(EditHelpersTest, DateOfBirthChecksAgainstTheAgeBounds)
