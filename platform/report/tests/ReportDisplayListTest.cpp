@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -351,6 +352,35 @@ TEST(ReportDisplayList, DamagedStreamsRaiseAClearErrorAndLeaveTheDocument)
         EXPECT_TRUE(message.contains(QLatin1String(c.Message))) << c.Name << ": " << message.toStdString();
         EXPECT_EQ(doc.PageCount(), 2) << c.Name;
         EXPECT_EQ(doc.Title(), sample.Title()) << c.Name;
+    }
+}
+
+TEST(ReportDisplayList, RandomDamageLoadsOrRaisesTheStreamError)
+{
+    TReportDocument sample;
+    FillSample(sample);
+    const QByteArray good = Save(sample);
+    std::mt19937 random(7);
+    for (int round = 0; round < 200; ++round)
+    {
+        QByteArray bytes = good;
+        // Damage in the header more often: the body is guarded by its checksum.
+        const qsizetype span = round % 2 ? 40 : bytes.size();
+        for (int e = 0; e < 1 + int(random() % 4); ++e)
+            bytes[qsizetype(random() % quint32(span))] = char(random());
+        TReportDocument doc;
+        try
+        {
+            Load(doc, bytes);
+        }
+        catch (const EReportStreamError&)
+        {
+            EXPECT_EQ(doc.PageCount(), 0);
+            continue;
+        }
+        // A change that loads left the content as it was (a damaged byte of
+        // the header's sizes or version never slips through).
+        EXPECT_EQ(Save(doc), good);
     }
 }
 
