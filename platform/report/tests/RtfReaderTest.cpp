@@ -160,6 +160,7 @@ TEST(RtfReader, EscapesAndSpecialCharacters)
     };
     const std::vector<TCase> cases = {
         {"caf\\'e9", QStringLiteral("caf\u00e9")},
+        {"{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\f1\\'b7", QStringLiteral("\u2022")},   // the Symbol font's bullet
         {"\\'93quoted\\'94 \\'80", QStringLiteral("\u201cquoted\u201d \u20ac")},
         {"\\u8364?5", QStringLiteral("\u20ac5")},            // fallback skipped
         {"\\uc2\\u8364??5", QStringLiteral("\u20ac5")},      // two fallback characters
