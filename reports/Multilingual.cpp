@@ -12,7 +12,12 @@ std::unique_ptr<TMultilingual>& Instance()
 
 }   // namespace
 
-TMultilingual::TMultilingual() : FBooks(&FLanguages), FCustomBooks(&CustomBooks()) {}
+TMultilingual::TMultilingual() : FBooks(&FLanguages)
+{
+    // The custom books are made with the store, from the classes registered
+    // by then.
+    CustomBooks();
+}
 
 TMultilingual::TMultilingual(TdmLanguages& aDM) : TMultilingual()
 {
@@ -59,7 +64,7 @@ QString TMultilingual::GetValueInBook(const QString& aBookType, const QString& a
 
 TCustomBook* TMultilingual::GetCustomBook(const QString& aName)
 {
-    for (TCustomBook* book : *FCustomBooks)
+    for (TCustomBook* book : CustomBooks())
         if (book->Name().compare(aName, Qt::CaseInsensitive) == 0)
         {
             book->SetLanguage(FActiveLanguage);
