@@ -4,7 +4,7 @@
 
 namespace {
 
-std::unique_ptr<TMultilingual>& Instance()
+std::unique_ptr<TMultilingual>& StoreInstance()
 {
     static std::unique_ptr<TMultilingual> instance;
     return instance;
@@ -80,7 +80,7 @@ QString TMultilingual::GetLanguageName(int aID) const
 
 TMultilingual& GetMultilingual()
 {
-    std::unique_ptr<TMultilingual>& instance = Instance();
+    std::unique_ptr<TMultilingual>& instance = StoreInstance();
     if (!instance)
     {
         // The store exists before it reads: when the database cannot be
@@ -94,5 +94,5 @@ TMultilingual& GetMultilingual()
 
 void FreeMultilingual()
 {
-    Instance().reset();
+    StoreInstance().reset();
 }
