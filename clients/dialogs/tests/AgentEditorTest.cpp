@@ -218,6 +218,7 @@ TEST_F(AgentEditorTest, ALoginNameTooLongIsRefusedWithAMessage)
 TEST_F(AgentEditorTest, ThePasswordEditorsAreMaskedAndEnterMovesOn)
 {
     AddAgent(1, "Jane", FJaneHash);
+    AddAgent(2, "Bob1", FJaneHash);
     auto editor = Open();
     auto* grid = Child<QTableView>(editor.get(), "grdAgents");
     const QModelIndex password = editor->Model()->index(0, A::acPassword);
@@ -239,6 +240,9 @@ TEST_F(AgentEditorTest, ThePasswordEditorsAreMaskedAndEnterMovesOn)
     EXPECT_EQ(editor->Rows()[0].PasswordAgain, "abcd");
     EXPECT_EQ(grid->currentIndex(), editor->Model()->index(0, A::acAdminRights));
     EXPECT_TRUE(OKEnabled(*editor));
+    // From the last cell of a row Enter goes on to the next row's login name.
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(grid->currentIndex(), editor->Model()->index(1, A::acLoginName));
 }
 
 TEST_F(AgentEditorTest, DeletingRows)
@@ -258,7 +262,7 @@ TEST_F(AgentEditorTest, DeletingRows)
     // A stored one is remembered.
     const int bob = RowNamed(*editor, "Bob1");
     grid->setCurrentIndex(editor->Model()->index(bob, A::acLoginName));
-    remove->click();
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
     ASSERT_EQ(editor->DeletedIds().Count(), 1);
     EXPECT_EQ(editor->DeletedIds()[0], 2);
     // The last row stays.
