@@ -6,5 +6,6 @@ std::vector<TSettingsRegistration> ReportsSettingsRegistrations()
 {
     return {
         {QStringLiteral("Reports"), ConfigClassOf<TReportsSetup>()},
+        {QStringLiteral("ReportArchives"), ConfigClassOf<TReportArchiveSetup>()},
     };
 }

@@ -17,8 +17,10 @@ TEST(ReportsRegistration, ReportsTakesItsPlaceAmongTheProgramsSettings)
     const int reports = keys.indexOf("Reports");
     ASSERT_GE(reports, 0);
     EXPECT_EQ(keys.value(reports - 1), "Employer");
-    EXPECT_EQ(keys.value(reports + 1), "MRU");
+    EXPECT_EQ(keys.value(reports + 1), "ReportArchives");
+    EXPECT_EQ(keys.value(reports + 2), "MRU");
     EXPECT_NE(dynamic_cast<TReportsSetup*>(GetConfig()->GetBaseConfig("reports")), nullptr);
+    EXPECT_NE(dynamic_cast<TReportArchiveSetup*>(GetConfig()->GetBaseConfig("ReportArchives")), nullptr);
     FreeConfig();
 }
 

@@ -21,12 +21,15 @@
 #include "engine/EngineRegistration.h"
 #include "engine/accounts/ActAccumulators.h"
 #include "plans/FundTypes.h"
+#include "plans/custom/LanguagesCustomBooks.h"
 #include "plans/RetirePerson.h"
 #include "platform/crash/ExitSignals.h"
 #include "platform/fb/FBEngineFolders.h"
 #include "platform/trace/Trace.h"
 #include "platform/ui/Fonts.h"
 #include "reports/ReportsRegistration.h"
+#include "reports/Multilingual.h"
+#include "reports/dmLanguages.h"
 #include "scripting/ap_ScriptedFunctions.h"
 #include "shell/forms/SetupAgent.h"
 #include "shell/forms/SetupBaseForm.h"
@@ -91,6 +94,8 @@ void RegisterModules()
     RegisterPlanFundTypes();
     // Projection cases make their persons as plan persons.
     RegisterRetirePersonKind();
+    // The text books computed in code ("Dates", "YearsDescrip").
+    RegisterLanguagesCustomBooks();
     // The settings pages and the ribbon order see the registered calculators.
     UseCalculatorRegistryForSetup();
     RegisterClientWordLists();
@@ -146,6 +151,10 @@ private:
         FreeINIFileConfig();
         ClearSetupFormClasses();
         WordListClasses().Clear();
+        // The text store before its data module, the custom books last.
+        FreeMultilingual();
+        FreedmLanguages();
+        FreeCustomBooks();
     }
 };
 
