@@ -193,6 +193,23 @@ TppGroup::~TppGroup() = default;
 TppCustomReport::TppCustomReport() = default;
 TppCustomReport::~TppCustomReport() = default;
 
+void TppCustomReport::Clear()
+{
+    FBands.Clear();
+    FGroups.Clear();
+    Events() = TppEventCode();
+    FGlobalCode.clear();
+    FUnits = utInches;
+    FPrinterSetup = TppPrinterSetup();
+    FDataPipelineName.clear();
+    FMasterPipelineName.clear();
+    FDataPipeline = nullptr;
+    FColumnCount = 1;
+    FColumnWidth = 0;
+    FColumnPositions.clear();
+    FColumnTraversal = ctTopToBottom;
+}
+
 double TppCustomReport::ToUnits(double aValue, TppUnitType aTarget) const
 {
     return ppConvertUnits(aValue, FUnits, aTarget, FPrinterSetup.PrinterDpi);

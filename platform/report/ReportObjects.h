@@ -799,6 +799,10 @@ public:
     QString ClassName() const override { return QStringLiteral("TppCustomReport"); }
     TppCustomReport* Report() const override { return const_cast<TppCustomReport*>(this); }
 
+    // Back to an empty report: no bands, groups, events or code; units,
+    // page, pipelines and columns at their defaults (the user name stays).
+    void Clear();
+
     TppUnitType Units() const { return FUnits; }
     void SetUnits(TppUnitType aValue) { FUnits = aValue; }
     // A value in the report's units in another unit and back.
@@ -815,6 +819,10 @@ public:
     // prints once.
     const QString& DataPipelineName() const { return FDataPipelineName; }
     void SetDataPipelineName(const QString& aValue) { FDataPipelineName = aValue; }
+    // The master of that pipeline (the master link of a sub-report): the
+    // generator makes it the pipeline's MasterDataPipeline. Empty: none.
+    const QString& MasterPipelineName() const { return FMasterPipelineName; }
+    void SetMasterPipelineName(const QString& aValue) { FMasterPipelineName = aValue; }
     // The pipeline found for that name when generation starts (not owned).
     TppDataPipeline* DataPipeline() const { return FDataPipeline; }
     void SetDataPipeline(TppDataPipeline* aValue) { FDataPipeline = aValue; }
@@ -888,6 +896,7 @@ private:
     TppUnitType FUnits = utInches;
     TppPrinterSetup FPrinterSetup;
     QString FDataPipelineName;
+    QString FMasterPipelineName;
     TppDataPipeline* FDataPipeline = nullptr;
     int FColumnCount = 1;
     double FColumnWidth = 0;
