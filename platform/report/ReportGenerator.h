@@ -32,6 +32,7 @@
 
 class QTextDocument;
 class TPELXReportGraphics;
+class TReportDocument;
 
 // What the generator asks of the script layer.
 //
@@ -84,6 +85,7 @@ struct TppDrawItem
     // Rich text: the document as laid out (shared between the pieces of a
     // text split over pages), its width in points, and the part shown.
     std::shared_ptr<QTextDocument> Document;
+    QString RichText;   // what the display list is given: RTF, HTML or plain text
     double DocumentTop = 0;
     QImage Image;
     QPicture Picture;
@@ -141,6 +143,12 @@ public:
     void LayOut();
     // True when OnCancel stopped the last LayOut.
     bool Cancelled() const { return FCancelled; }
+
+    // Both passes: LayOut, then the pages and bookmarks into aDocument
+    // (pages and bookmarks appended; the metadata is the caller's).
+    void Generate(TReportDocument& aDocument);
+    // Pass 2 on the pages laid out.
+    void WriteDocument(TReportDocument& aDocument) const;
 
     // The result of pass 1 (page texts waiting for the page count are
     // resolved in Pages()).

@@ -1,5 +1,7 @@
 #include "platform/report/ReportUnits.h"
 
+#include "platform/report/ReportFonts.h"
+
 #include <QFontMetricsF>
 #include <QImage>
 #include <cmath>
@@ -222,7 +224,8 @@ QFont ppFont(const QString& aName, double aSize, bool aBold, bool aItalic, bool 
     font.setItalic(aItalic);
     font.setUnderline(aUnderline);
     font.setStrikeOut(aStrikeOut);
-    return font;
+    // Measured with the face that is drawn.
+    return ReportFont(font);
 }
 
 double ppTextWidth(const QFont& aFont, const QString& aText, int aDpi)

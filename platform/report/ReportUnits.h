@@ -65,7 +65,9 @@ QString ppUnitTypeName(TppUnitType aUnits);
 bool ppUnitTypeFromName(const QString& aName, TppUnitType& aUnits);
 
 // ---- fonts and text -----------------------------------------------------------
-// A font of that family and size in points (fractions allowed).
+// A font of that family and size in points (fractions allowed), with the
+// face reports draw for that family (ReportFonts.h: "Segoe UI" and the
+// other Windows faces become DejaVu faces).
 QFont ppFont(const QString& aName, double aSize, bool aBold = false, bool aItalic = false, bool aUnderline = false,
              bool aStrikeOut = false);
 
