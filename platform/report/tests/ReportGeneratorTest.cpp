@@ -17,8 +17,7 @@ namespace {
 using TRow = QVariantMap;
 
 // A just-in-time pipeline over rows held by the test.
-std::unique_ptr<TppJITPipeline> MakePipeline(const QString& aName, const QStringList& aFields,
-                                             std::vector<TRow> aRows)
+std::unique_ptr<TppJITPipeline> MakePipeline(const QString& aName, const QStringList& aFields, std::vector<TRow> aRows)
 {
     auto p = std::make_unique<TppJITPipeline>(aName, static_cast<int>(aRows.size()));
     for (const QString& f : aFields)
@@ -489,7 +488,8 @@ TEST(ReportGenerator, RunsEventsThroughTheHost)
         // The second record's band is hidden.
         static_cast<TppBand&>(band).SetVisible(count != 2);
     });
-    host.On(*note, "OnPrint", [&](TppCommunicator& c) { static_cast<TppLabel&>(c).SetCaption(QString("#%1").arg(count)); });
+    host.On(*note, "OnPrint",
+            [&](TppCommunicator& c) { static_cast<TppLabel&>(c).SetCaption(QString("#%1").arg(count)); });
     host.On(*total, "OnCalc", [&](TppCommunicator& c) { static_cast<TppVariable&>(c).SetValue(count * 1000); });
 
     TppReportGenerator generator(r, "9");
@@ -625,4 +625,4 @@ TEST(ReportGenerator, NamedGraphicsAndPaintBoxes)
     EXPECT_EQ(box->Canvas(), nullptr) << "the canvas lives only during the event";
 }
 
-} // namespace
+}   // namespace
