@@ -731,7 +731,7 @@ TEST(ReportGenerator, RichTextStretchesOverPages)
 
 TEST(ReportGenerator, RunsTemplateEventCodeOnTheScriptEngine)
 {
-    const char* json = R"({"version":1,"report":{"pipeline":"plClient",
+    const char* json = R"json({"version":1,"report":{"pipeline":"plClient",
       "globalCode":"var Count: Integer;",
       "events":{"BeforePrint":"Count := 0;"},
       "bands":[
@@ -740,9 +740,26 @@ TEST(ReportGenerator, RunsTemplateEventCodeOnTheScriptEngine)
            "events":{"OnPrint":"lblGreeting.Caption := 'Dear ' + plClient['Name'];"}}]},
         {"type":"Summary","objects":[
           {"class":"TppVariable","name":"varCount","displayFormat":"#,0",
-           "events":{"OnCalc":"Value := Count * 1000;"}}]}]}})";
+           "events":{"OnCalc":"Value := Count * 1000;"}},
+          {"class":"TppVariable","name":"varHalf","top":0.2,"expression":"HalfOf(Count)"}]}]}})json";
+    // A registered template function, called from an expression.
+    struct THalfOf : TraSystemFunction
+    {
+        QString GetSignature() const override { return "function HalfOf(aValue: double): double;"; }
+        void ExecuteFunction(TraParamList& aParams) override { aParams.SetResult(aParams.GetFloat(0) / 2); }
+    };
+    GetReportFunctions().Register<THalfOf>("HalfOf", "THalfOf");
+    struct TUnregister
+    {
+        ~TUnregister() { GetReportFunctions().Unregister("HalfOf"); }
+    } unregister;
+
     TppReport report;
     LoadReportTemplate(json, report, "2003");
+    auto* half = dynamic_cast<TppVariable*>(report.FindComponent("varHalf"));
+    ASSERT_TRUE(half);
+    EXPECT_EQ(half->Expression(), "HalfOf(Count)");
+    EXPECT_TRUE(SaveReportTemplate(report).contains("\"expression\": \"HalfOf(Count)\""));
     TListReport list(3);
     TReportScriptHost host("2003");
     TppReportGenerator generator(report, "2003");
@@ -751,6 +768,7 @@ TEST(ReportGenerator, RunsTemplateEventCodeOnTheScriptEngine)
     generator.LayOut();
     EXPECT_EQ(TextsOf(generator, "lblGreeting"), QStringList({"Dear Client 1", "Dear Client 2", "Dear Client 3"}));
     EXPECT_EQ(TextsOf(generator, "varCount"), QStringList({"3,000"}));
+    EXPECT_EQ(TextsOf(generator, "varHalf"), QStringList({"1.5"}));
 }
 
 }   // namespace
