@@ -794,9 +794,9 @@ double TppReportGenerator::TImpl::PlaceLayout(TBandLayout aLayout, double aX, bo
             else if (item.Kind == dkText)
             {
                 int fit = std::max(0, static_cast<int>((cut - item.Rect.top() + Eps) / item.LineSpacing));
-                // At the top of a page at least one line goes, or nothing
-                // would ever advance.
-                if (fit == 0 && item.Rect.top() <= offset + Eps)
+                // At the top of a page it continues on, at least one line
+                // goes, or nothing would ever advance.
+                if (fit == 0 && offset > 0 && item.Rect.top() <= offset + Eps)
                     fit = 1;
                 const double originalBottom = item.Rect.bottom();
                 TppDrawItem second = item;
@@ -816,8 +816,9 @@ double TppReportGenerator::TImpl::PlaceLayout(TBandLayout aLayout, double aX, bo
                 const double avail = cut - item.Rect.top();
                 double breakAt = ReportTextBreak(*item.Document, item.DocumentTop, avail);
                 // Not even one line fits below the object's top: all of it
-                // goes to the next page (at the top of a page it goes here).
-                if (breakAt - item.DocumentTop > avail + Eps && item.Rect.top() > offset + Eps)
+                // goes to the next page (at the top of a page it continues
+                // on, it goes here).
+                if (breakAt - item.DocumentTop > avail + Eps && !(offset > 0 && item.Rect.top() <= offset + Eps))
                     breakAt = item.DocumentTop;
                 const double docHeight = item.Document->size().height();
                 if (breakAt >= docHeight - Eps)

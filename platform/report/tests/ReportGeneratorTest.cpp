@@ -771,4 +771,63 @@ TEST(ReportGenerator, RunsTemplateEventCodeOnTheScriptEngine)
     EXPECT_EQ(TextsOf(generator, "varHalf"), QStringList({"1.5"}));
 }
 
+TEST(ReportGenerator, TextsThatDoNotStartOnTheirPageMoveOnAndNeverStall)
+{
+    // A page body of 108 points; a title of 100 leaves 8, less than a line.
+    auto build = [](TppReport& aReport, TppComponent* aText) {
+        aReport.PrinterSetup().PaperHeight = 2;
+        TppBand* title = aReport.AddBand(btTitle);
+        title->SetHeight(100.0 / 72);
+        TppBand* detail = aReport.AddBand(btDetail);
+        detail->SetPrintHeight(phDynamic);
+        detail->SetHeight(0.1);
+        aText->SetBounds(0, 0, 6, 0.1);
+        aText->SetStretch(true);
+        detail->Add(std::unique_ptr<TppComponent>(aText));
+    };
+    QStringList lines;
+    for (int i = 1; i <= 30; ++i)
+        lines << QString("Line %1").arg(i);
+
+    TppReport memoReport;
+    auto* memo = new TppMemo;
+    memo->SetUserName("mmo");
+    memo->SetLines(lines);
+    build(memoReport, memo);
+    TppReportGenerator memoGenerator(memoReport, "1");
+    memoGenerator.LayOut();
+    QStringList printed;
+    for (const TPlaced& piece : Placed(memoGenerator, "mmo"))
+    {
+        EXPECT_GE(piece.Page, 1) << "not one line fitted on the title's page";
+        EXPECT_LE(piece.Rect.bottom(), 144 - 18 + 0.01);
+        printed << piece.Text.split('\n');
+    }
+    EXPECT_EQ(printed, lines);
+
+    TppReport richReport;
+    auto* rich = new TppRichText;
+    rich->SetUserName("rtf");
+    rich->SetRichText(lines.join('\n'));
+    build(richReport, rich);
+    TppReportGenerator richGenerator(richReport, "1");
+    richGenerator.LayOut();
+    const std::vector<TPlaced> pieces = Placed(richGenerator, "rtf");
+    ASSERT_GE(pieces.size(), 2u);
+    EXPECT_GE(pieces.front().Page, 1);
+    for (const TPlaced& piece : pieces)
+        EXPECT_LE(piece.Rect.bottom(), 144 - 18 + 0.01);
+
+    // A line taller than the whole page still prints, one line a page.
+    TppReport hugeReport;
+    auto* huge = new TppMemo;
+    huge->SetUserName("mmoHuge");
+    huge->SetLines({"A", "B", "C"});
+    huge->Font().Size = 200;
+    build(hugeReport, huge);
+    TppReportGenerator hugeGenerator(hugeReport, "1");
+    hugeGenerator.LayOut();
+    EXPECT_EQ(TextsOf(hugeGenerator, "mmoHuge"), QStringList({"A", "B", "C"}));
+}
+
 }   // namespace
