@@ -373,8 +373,6 @@ void TppReportGenerator::TImpl::OpenPage()
     FInPageSetup = false;
     // A page opened for a title that stands alone keeps the title only.
     FBodyTop = FForceBreak ? FBodyTop : FY;
-    if (G.OnPageLaidOut)
-        G.OnPageLaidOut(pageIndex);
 }
 
 void TppReportGenerator::TImpl::ClosePage()
@@ -400,6 +398,8 @@ void TppReportGenerator::TImpl::ClosePage()
     FInPageSetup = false;
     RunEvent(r, "OnEndPage");
     FPageOpen = false;
+    if (G.OnPageLaidOut)
+        G.OnPageLaidOut(static_cast<int>(G.FPages.size()) - 1);
 }
 
 // ---------------------------------------------------------------------------

@@ -135,7 +135,7 @@ public:
     std::function<void(TPELXReportGraphics& aGraphics)> OnGetReportGraphics;
     // Polled between bands; true stops generation (Cancelled() tells).
     std::function<bool()> OnCancel;
-    // Told each page as it is laid out (pass 1).
+    // Told each page (its index) once it is laid out in pass 1.
     std::function<void(int aPageIndex)> OnPageLaidOut;
 
     // Pass 1. Raises EReportError for an unknown pipeline or field, or an

@@ -147,9 +147,16 @@ TEST(ReportGenerator, PaginatesAndNumbersPages)
     TListReport list(20);
     TppReportGenerator generator(list.Report, "2001");
     generator.SetPipelines({list.Clients.get()});
+    std::vector<int> told;
+    generator.OnPageLaidOut = [&](int aPage) {
+        told.push_back(aPage);
+        // Told once the page is complete: its footer is on it.
+        EXPECT_FALSE(Placed(generator, "svPage").empty());
+    };
     generator.LayOut();
 
     ASSERT_EQ(generator.Pages().size(), 3u);
+    EXPECT_EQ(told, std::vector<int>({0, 1, 2}));
     EXPECT_EQ(TextsOf(generator, "svPage"), QStringList({"Page 1 of 3", "Page 2 of 3", "Page 3 of 3"}));
     EXPECT_EQ(TextsOf(generator, "lblHeader").size(), 3);
     const std::vector<TPlaced> names = Placed(generator, "dbtName");
