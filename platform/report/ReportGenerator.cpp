@@ -345,6 +345,8 @@ void TppReportGenerator::TImpl::OpenPage()
     if (TppBand* style = VisibleBand(r, btPageStyle))
     {
         // Behind everything, from the page's top left.
+        if (G.OnBandBeforePrint)
+            G.OnBandBeforePrint(*style);
         RunEvent(*style, "BeforePrint");
         if (style->Visible())
         {
@@ -938,6 +940,8 @@ void TppReportGenerator::TImpl::PrintBand(TppBand& aBand, const TFrame& aFrame, 
     CheckCancel();
     // "BeforePrint" runs whatever the band's visibility, so that its code
     // can show the band again for the next record.
+    if (G.OnBandBeforePrint)
+        G.OnBandBeforePrint(aBand);
     RunEvent(aBand, "BeforePrint");
     if (!aBand.Visible())
         return;

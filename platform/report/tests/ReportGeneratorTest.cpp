@@ -597,6 +597,8 @@ TEST(ReportGenerator, NamedGraphicsAndPaintBoxes)
     chart->SetBounds(0, 0, 2, 1);
     auto* box = detail->Add<TppPaintBox>("pbCircle");
     box->SetBounds(3, 0, 1, 1);
+    auto* live = detail->Add<TppImage>("imgLiveChart");
+    live->SetBounds(5, 0, 1, 1);
 
     QString askedName;
     QRect askedRect;
@@ -617,8 +619,19 @@ TEST(ReportGenerator, NamedGraphicsAndPaintBoxes)
         canvas->drawEllipse(QRect(1, 1, 90, 90));
     });
     generator.SetEventHost(&host);
+    // The band hook fills an image before the band is measured.
+    std::vector<QString> hookedBands;
+    generator.OnBandBeforePrint = [&](TppBand& aBand) {
+        hookedBands.push_back(aBand.ClassName());
+        QImage green(10, 10, QImage::Format_ARGB32);
+        green.fill(Qt::green);
+        static_cast<TppImage*>(aBand.Report()->FindComponent("imgLiveChart"))->SetPicture(green);
+    };
     generator.LayOut();
 
+    EXPECT_EQ(hookedBands, std::vector<QString>({"TppDetailBand"}));
+    ASSERT_EQ(Placed(generator, "imgLiveChart").size(), 1u);
+    EXPECT_EQ(Placed(generator, "imgLiveChart")[0].Rect, QRectF(378, 18, 72, 72));
     EXPECT_EQ(askedName, "chrtIncome");
     EXPECT_EQ(askedRect, RectFromEdges(0, 0, 192, 96)) << "screen pixels";
     const TppDrawItem* image = nullptr;
