@@ -323,6 +323,8 @@ struct TReportScriptHost::TImpl
     QString Program;
     QStringList Bound;   // names bound before compiling, in order
     std::vector<THandler> Handlers;
+    // Handler by object and lower-case event name.
+    QHash<QPair<const void*, QString>, int> HandlerIndex;
     std::vector<TSegment> Segments;
     // Everything registered for event code, forgotten when the host ends
     // or binds another report.
@@ -1062,6 +1064,7 @@ void TReportScriptHost::Prepare(TppReport& aReport, const std::vector<TppDataPip
             const script::TatScriptErrorInfo& e = d->Scripter->LastError();
             const QString message = ErrorText(e.Message, e.Row, e.Col);
             d->Handlers.clear();
+            d->HandlerIndex.clear();
             throw EReportError(message);
         }
     }
@@ -1073,6 +1076,9 @@ void TReportScriptHost::Prepare(TppReport& aReport, const std::vector<TppDataPip
                                    .arg(FReportID, EventObjectName(*h.Object), h.Event, h.Routine));
     }
     d->Handlers = std::move(handlers);
+    d->HandlerIndex.clear();
+    for (int i = 0; i < static_cast<int>(d->Handlers.size()); ++i)
+        d->HandlerIndex.insert({d->Handlers[i].Object, d->Handlers[i].Event.toLower()}, i);
 }
 
 QString TReportScriptHost::ErrorText(const QString& aMessage, int aRow, int aCol) const
@@ -1099,12 +1105,9 @@ void TReportScriptHost::RunEvent(TppCommunicator& aObject, const QString& aEvent
         throw EReportError(QStringLiteral("Report %1: %2.%3: the event code was not prepared")
                                .arg(FReportID, EventObjectName(aObject), aEvent));
     const TImpl::THandler* handler = nullptr;
-    for (const TImpl::THandler& h : d->Handlers)
-        if (h.Object == &aObject && h.Event.compare(aEvent, Qt::CaseInsensitive) == 0)
-        {
-            handler = &h;
-            break;
-        }
+    const int index = d->HandlerIndex.value({&aObject, aEvent.toLower()}, -1);
+    if (index >= 0)
+        handler = &d->Handlers[static_cast<std::size_t>(index)];
     if (!handler)
         throw EReportError(QStringLiteral("Report %1: %2.%3: the event code was not prepared")
                                .arg(FReportID, EventObjectName(aObject), aEvent));
