@@ -128,7 +128,7 @@ script::Value ReportObjectValue(T* aObject)
         return script::Value::Nil();
     if constexpr (RootOf<T>() == TRoot::Pipeline)
     {
-        TppDataPipeline* root = aObject;
+        TppDataPipeline* root = const_cast<std::remove_cv_t<T>*>(aObject);
         return script::Value::Object(Store(root, TRoot::Pipeline, PipelineClassName(root)));
     }
     else if constexpr (RootOf<T>() == TRoot::Communicator)
