@@ -67,6 +67,7 @@
 #include "platform/script/ScriptValue.h"
 #include "platform/script/Scripter.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -309,7 +310,10 @@ public:
 private:
     struct Entry;
     const Entry* FindEntry(const QString& aName) const;
+    void Changed();
     std::vector<std::unique_ptr<Entry>> FEntries;
+    // By lower-case name.
+    QHash<QString, const Entry*> FIndex;
     int FGeneration = 0;
 };
 

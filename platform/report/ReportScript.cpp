@@ -323,6 +323,7 @@ struct TReportScriptHost::TImpl
     QString Program;
     QStringList Bound;   // names bound before compiling, in order
     std::vector<THandler> Handlers;
+    std::vector<std::pair<int, Value>> InitialGlobals;
     // Handler by object and lower-case event name.
     QHash<QPair<const void*, QString>, int> HandlerIndex;
     std::vector<TSegment> Segments;
@@ -839,15 +840,16 @@ void TReportScriptHost::TImpl::DefineFunctions(TatClass& aBlock, TraFunctionRegi
     {
         const TraSignature* sig = aFunctions.SignatureOf(name);
         TraFunctionRegistry* registry = &aFunctions;
+        const bool isFunction = sig->IsFunction;
         aBlock.DefineMethod(
-            name, static_cast<int>(sig->Params.size()), sig->IsFunction, QString(),
-            [registry, name](TatVirtualMachine& vm) {
+            name, static_cast<int>(sig->Params.size()), isFunction, QString(),
+            [registry, name, isFunction](TatVirtualMachine& vm) {
                 std::vector<Value> args;
                 args.reserve(static_cast<std::size_t>(vm.InputArgCount()));
                 for (int i = 0; i < vm.InputArgCount(); ++i)
                     args.push_back(vm.GetInputArg(i));
                 const Value r = registry->Call(name, args);
-                if (registry->SignatureOf(name) && registry->SignatureOf(name)->IsFunction)
+                if (isFunction)
                     vm.ReturnOutputArg(r);
             },
             false, 0, sig->ParamText);
@@ -1067,6 +1069,23 @@ void TReportScriptHost::Prepare(TppReport& aReport, const std::vector<TppDataPip
             d->HandlerIndex.clear();
             throw EReportError(message);
         }
+        // The global code's variables as compiled: every print run of the
+        // report starts from them.
+        d->InitialGlobals.clear();
+        QSet<QString> names{QStringLiteral("report")};
+        for (const QString& b : bound)
+            names.insert(b.startsWith(QLatin1Char('@')) ? b.mid(1).toLower() : b.toLower());
+        for (const QString& v : d->Scripter->VariableNames())
+            if (!names.contains(v.toLower()))
+            {
+                const int slot = d->Scripter->FindVariable(v);
+                d->InitialGlobals.emplace_back(slot, d->Scripter->GetVariable(slot));
+            }
+    }
+    else
+    {
+        for (const auto& [slot, value] : d->InitialGlobals)
+            d->Scripter->SetVariable(slot, value);
     }
     for (TImpl::THandler& h : handlers)
     {

@@ -365,6 +365,18 @@ TEST_F(ReportScript, CompilesOncePerReportAndCode)
     host.RunEvent(*title, QStringLiteral("OnPrint"));
     EXPECT_EQ(title->Caption(), "new");
     EXPECT_EQ(host.CompileCount(), 2);
+    // Each print run starts from the global code's variables as declared.
+    report.SetGlobalCode(QStringLiteral("var gRuns: Integer = 10;"));
+    title->Events().SetCode(QStringLiteral("OnPrint"),
+                            QStringLiteral("gRuns := gRuns + 1; lblTitle.Caption := IntToStr(gRuns);"));
+    for (int run = 0; run < 2; ++run)
+    {
+        host.Prepare(report, pipelines);
+        host.RunEvent(*title, QStringLiteral("OnPrint"));
+        host.RunEvent(*title, QStringLiteral("OnPrint"));
+        EXPECT_EQ(title->Caption(), "12") << run;
+    }
+    EXPECT_EQ(host.CompileCount(), 3);
     // An object without code for the event runs nothing.
     EXPECT_NO_THROW(host.RunEvent(*memo, QStringLiteral("OnPrint")));
 }
@@ -393,6 +405,7 @@ TEST_F(ReportScript, TheGeneratorRunsTheEventsWhileItLaysOutPages)
                             QStringLiteral("lblTitle.Caption := 'Clients: ' + IntToStr(plClient.RecordCount);"));
     name->Events().SetCode(QStringLiteral("OnPrint"),
                            QStringLiteral("if plClient['Age'] > 62 then dbtName.Text := dbtName.Text + ' (retired)';"));
+    report.Events().SetCode(QStringLiteral("BeforePrint"), QStringLiteral("lblTitle.Font.Bold := True;"));
     detail->Remove(sub);
     TppReportGenerator generator(report, QStringLiteral("1206"));
     generator.SetPipelines(pipelines);
@@ -402,7 +415,10 @@ TEST_F(ReportScript, TheGeneratorRunsTheEventsWhileItLaysOutPages)
     for (const TppLayoutPage& page : generator.Pages())
         for (const TppDrawItem& item : page.Items)
             if (item.UserName == "lblTitle" || item.UserName == "dbtName")
+            {
                 texts << item.Lines.join(' ');
+                EXPECT_EQ(item.Font.Bold, item.UserName == "lblTitle");
+            }
     EXPECT_EQ(texts, QStringList({"Clients: 2", "Ann", "Bob (retired)"}));
 
     // A run-time error stops the generation with the host's message.
