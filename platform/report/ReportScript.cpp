@@ -243,7 +243,7 @@ int Int(const Value& v)
     return static_cast<int>(v.ToInt());
 }
 
-// Clamps an enumeration set from event code to its range.
+// An enumeration set from event code: a value outside its range is refused.
 template <typename E>
 E Enum(const Value& v, E aLast)
 {
@@ -330,7 +330,7 @@ struct TReportScriptHost::TImpl
     // Everything registered for event code, forgotten when the host ends
     // or binds another report.
     std::vector<TppCommunicator*> Communicators;
-    std::vector<TppFont*> Fonts;
+    QSet<TppFont*> Fonts;
     std::vector<void*> PlainObjects;
     std::map<const void*, std::unique_ptr<reportscript::TReportStrings>> Lists;
     int Generation = -1;
@@ -393,7 +393,7 @@ struct TReportScriptHost::TImpl
 
     Value FontValue(TppFont& aFont)
     {
-        Fonts.push_back(&aFont);
+        Fonts.insert(&aFont);
         return ReportObjectValue(&aFont);
     }
 
