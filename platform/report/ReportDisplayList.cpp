@@ -128,7 +128,7 @@ namespace {
 // The font text is laid out with: the drawn face, no hinting (hinting would
 // make widths depend on the pixel grid of the device), on the reference
 // device.
-QFont LayoutFont(const QFont& aFont)
+QFont ReportLayoutFont(const QFont& aFont)
 {
     InstallReportFontSubstitutions();
     QFont f = ReportFont(aFont);
@@ -138,14 +138,14 @@ QFont LayoutFont(const QFont& aFont)
 
 // A plain text laid out like QPainter::drawText lays it out, but on the
 // reference device; line positions from 0.
-struct TTextLayout
+struct TReportTextLayout
 {
     QTextLayout Layout;
     double Height = 0;
     double Width = 0;
 };
 
-void LayoutText(TTextLayout& aLayout, const QString& aText, const QFont& aFont, double aWidth, int aFlags)
+void ReportLayoutText(TReportTextLayout& aLayout, const QString& aText, const QFont& aFont, double aWidth, int aFlags)
 {
     QString text = aText;
     if (aFlags & Qt::TextSingleLine)
@@ -160,7 +160,7 @@ void LayoutText(TTextLayout& aLayout, const QString& aText, const QFont& aFont, 
     option.setUseDesignMetrics(true);
 
     QTextLayout& layout = aLayout.Layout;
-    layout.setFont(LayoutFont(aFont));
+    layout.setFont(ReportLayoutFont(aFont));
     layout.setText(text);
     layout.setTextOption(option);
     layout.setCacheEnabled(true);
@@ -179,10 +179,10 @@ void LayoutText(TTextLayout& aLayout, const QString& aText, const QFont& aFont, 
     aLayout.Width = width;
 }
 
-void DrawText(QPainter& aPainter, const TReportDrawOp& aOp)
+void PaintTextOp(QPainter& aPainter, const TReportDrawOp& aOp)
 {
-    TTextLayout t;
-    LayoutText(t, aOp.Text, aOp.Font, aOp.Rect.width(), aOp.Flags);
+    TReportTextLayout t;
+    ReportLayoutText(t, aOp.Text, aOp.Font, aOp.Rect.width(), aOp.Flags);
     double dy = 0;
     if (aOp.Flags & Qt::AlignBottom)
         dy = aOp.Rect.height() - t.Height;
@@ -198,7 +198,7 @@ void DrawText(QPainter& aPainter, const TReportDrawOp& aOp)
     aPainter.restore();
 }
 
-void DrawRichText(QPainter& aPainter, const TReportDrawOp& aOp)
+void PaintRichTextOp(QPainter& aPainter, const TReportDrawOp& aOp)
 {
     const double width = aOp.TextWidth > 0 ? aOp.TextWidth : aOp.Rect.width();
     const std::unique_ptr<QTextDocument> doc = CreateReportTextDocument(aOp.Text, aOp.Font, width, aOp.Color);
@@ -212,7 +212,7 @@ void DrawRichText(QPainter& aPainter, const TReportDrawOp& aOp)
     aPainter.restore();
 }
 
-void DrawPicture(QPainter& aPainter, const TReportDrawOp& aOp)
+void PaintPictureOp(QPainter& aPainter, const TReportDrawOp& aOp)
 {
     const QRect bounds = aOp.Picture.boundingRect();
     if (bounds.isEmpty() || aOp.Rect.isEmpty())
@@ -225,17 +225,17 @@ void DrawPicture(QPainter& aPainter, const TReportDrawOp& aOp)
     aPainter.restore();
 }
 
-void DrawOp(QPainter& aPainter, const TReportDrawOp& aOp)
+void PaintOp(QPainter& aPainter, const TReportDrawOp& aOp)
 {
     switch (aOp.Kind)
     {
-    case TReportDrawKind::Text: DrawText(aPainter, aOp); break;
-    case TReportDrawKind::RichText: DrawRichText(aPainter, aOp); break;
+    case TReportDrawKind::Text: PaintTextOp(aPainter, aOp); break;
+    case TReportDrawKind::RichText: PaintRichTextOp(aPainter, aOp); break;
     case TReportDrawKind::Image:
         if (!aOp.Image.isNull())
             aPainter.drawImage(aOp.Rect, aOp.Image);
         break;
-    case TReportDrawKind::Picture: DrawPicture(aPainter, aOp); break;
+    case TReportDrawKind::Picture: PaintPictureOp(aPainter, aOp); break;
     case TReportDrawKind::Line:
         aPainter.setPen(aOp.Pen);
         aPainter.drawLine(aOp.Line);
@@ -262,8 +262,8 @@ void DrawOp(QPainter& aPainter, const TReportDrawOp& aOp)
 
 QSizeF MeasureReportText(const QString& aText, const QFont& aFont, double aWidth, int aFlags)
 {
-    TTextLayout t;
-    LayoutText(t, aText, aFont, aWidth, aFlags);
+    TReportTextLayout t;
+    ReportLayoutText(t, aText, aFont, aWidth, aFlags);
     return QSizeF(t.Width, t.Height);
 }
 
@@ -276,7 +276,7 @@ std::unique_ptr<QTextDocument> CreateReportTextDocument(const QString& aText, co
     QTextOption option = doc->defaultTextOption();
     option.setUseDesignMetrics(true);
     doc->setDefaultTextOption(option);
-    QFont font = LayoutFont(aDefaultFont);
+    QFont font = ReportLayoutFont(aDefaultFont);
     doc->setDefaultFont(font);
     if (IsRtfText(aText))
         ReadRtf(aText, *doc, font, aDefaultColor);
@@ -368,7 +368,7 @@ void TReportDocument::PaintPage(int aIndex, QPainter& aPainter, const QRectF& aT
     aPainter.scale(aTarget.width() / page.Size().width(), aTarget.height() / page.Size().height());
     aPainter.setClipRect(QRectF(QPointF(0, 0), page.Size()), Qt::IntersectClip);
     for (const TReportDrawOp& op : page.Ops())
-        DrawOp(aPainter, op);
+        PaintOp(aPainter, op);
     aPainter.restore();
 }
 
@@ -378,53 +378,53 @@ void TReportDocument::PaintPage(int aIndex, QPainter& aPainter, const QRectF& aT
 namespace {
 
 // "PELXRDL" and a control character that stops a text viewer.
-const char StreamMagic[8] = {'P', 'E', 'L', 'X', 'R', 'D', 'L', '\x1A'};
+const char ReportStreamMagic[8] = {'P', 'E', 'L', 'X', 'R', 'D', 'L', '\x1A'};
 // Magic, version, body size, compressed size, SHA-1 of the compressed body.
-constexpr int StreamHeaderSize = 8 + 4 + 4 + 4 + 20;
+constexpr int ReportStreamHeaderSize = 8 + 4 + 4 + 4 + 20;
 // qUncompress reads no more than this.
-constexpr quint32 MaxBodySize = 0x7FFFFFFF - 16;
+constexpr quint32 MaxReportBodySize = 0x7FFFFFFF - 16;
 
-[[noreturn]] void StreamError(const QString& aWhat)
+[[noreturn]] void ReportStreamError(const QString& aWhat)
 {
     throw EReportStreamError(QStringLiteral("The report document cannot be read: %1.").arg(aWhat));
 }
 
 // A rectangle and a line are written as their four numbers, so that the
 // reader can check each.
-void WriteRect(QDataStream& s, const QRectF& r)
+void StreamWriteRect(QDataStream& s, const QRectF& r)
 {
     s << r.x() << r.y() << r.width() << r.height();
 }
 
-void WriteColor(QDataStream& s, const QColor& c)
+void StreamWriteColor(QDataStream& s, const QColor& c)
 {
     s << quint8(c.isValid() ? 1 : 0) << quint32(c.isValid() ? c.rgba() : 0);
 }
 
-void WriteFont(QDataStream& s, const QFont& f)
+void StreamWriteFont(QDataStream& s, const QFont& f)
 {
     const double size = f.pointSizeF() > 0 ? f.pointSizeF() : double(std::max(f.pixelSize(), 1));
     s << f.family() << size << qint32(f.weight()) << quint8(f.italic()) << quint8(f.underline())
       << quint8(f.strikeOut());
 }
 
-void WritePen(QDataStream& s, const QPen& p)
+void StreamWritePen(QDataStream& s, const QPen& p)
 {
-    WriteColor(s, p.color());
+    StreamWriteColor(s, p.color());
     s << p.widthF() << quint8(p.style()) << quint8(p.capStyle() >> 4) << quint8(p.joinStyle() >> 6);
 }
 
-void WriteBrush(QDataStream& s, const QBrush& b)
+void StreamWriteBrush(QDataStream& s, const QBrush& b)
 {
     // Gradients and textures are not kept: they fall back to the colour.
     quint8 style = quint8(b.style());
     if (b.style() > Qt::DiagCrossPattern)
         style = quint8(Qt::SolidPattern);
-    WriteColor(s, b.color());
+    StreamWriteColor(s, b.color());
     s << style;
 }
 
-QByteArray ImageBytes(const QImage& aImage)
+QByteArray StreamImageBytes(const QImage& aImage)
 {
     QByteArray bytes;
     if (aImage.isNull())
@@ -435,38 +435,38 @@ QByteArray ImageBytes(const QImage& aImage)
     return bytes;
 }
 
-void WriteOp(QDataStream& s, const TReportDrawOp& op)
+void StreamWriteOp(QDataStream& s, const TReportDrawOp& op)
 {
     s << quint8(op.Kind);
-    WriteRect(s, op.Rect);
+    StreamWriteRect(s, op.Rect);
     switch (op.Kind)
     {
     case TReportDrawKind::Text:
         s << op.Text;
-        WriteFont(s, op.Font);
-        WriteColor(s, op.Color);
+        StreamWriteFont(s, op.Font);
+        StreamWriteColor(s, op.Color);
         s << qint32(op.Flags);
         break;
     case TReportDrawKind::RichText:
         s << op.Text;
-        WriteFont(s, op.Font);
-        WriteColor(s, op.Color);
+        StreamWriteFont(s, op.Font);
+        StreamWriteColor(s, op.Color);
         s << op.TextWidth << op.SourceTop;
         break;
-    case TReportDrawKind::Image: s << ImageBytes(op.Image); break;
+    case TReportDrawKind::Image: s << StreamImageBytes(op.Image); break;
     case TReportDrawKind::Picture: s << QByteArray(op.Picture.data(), op.Picture.size()); break;
     case TReportDrawKind::Line:
         s << op.Line.x1() << op.Line.y1() << op.Line.x2() << op.Line.y2();
-        WritePen(s, op.Pen);
+        StreamWritePen(s, op.Pen);
         break;
     case TReportDrawKind::Rectangle:
     case TReportDrawKind::Ellipse:
-        WritePen(s, op.Pen);
-        WriteBrush(s, op.Brush);
+        StreamWritePen(s, op.Pen);
+        StreamWriteBrush(s, op.Brush);
         break;
     case TReportDrawKind::RoundRect:
-        WritePen(s, op.Pen);
-        WriteBrush(s, op.Brush);
+        StreamWritePen(s, op.Pen);
+        StreamWriteBrush(s, op.Brush);
         s << op.XRadius << op.YRadius;
         break;
     }
@@ -474,10 +474,10 @@ void WriteOp(QDataStream& s, const TReportDrawOp& op)
 
 // Reads the body; every read is checked, every count bounded by the bytes
 // left, so that no damaged value can make it allocate or loop without end.
-class TBodyReader
+class TReportBodyReader
 {
 public:
-    explicit TBodyReader(const QByteArray& aBody) : FBody(aBody), FStream(FBody)
+    explicit TReportBodyReader(const QByteArray& aBody) : FBody(aBody), FStream(FBody)
     {
         FStream.setVersion(QDataStream::Qt_6_4);
     }
@@ -485,7 +485,7 @@ public:
     void Check(const char* aWhat)
     {
         if (FStream.status() != QDataStream::Ok)
-            StreamError(QStringLiteral("the %1 is cut off or damaged").arg(QLatin1String(aWhat)));
+            ReportStreamError(QStringLiteral("the %1 is cut off or damaged").arg(QLatin1String(aWhat)));
     }
     qint64 Left() const { return FBody.size() - FStream.device()->pos(); }
 
@@ -502,14 +502,15 @@ public:
     {
         const quint32 n = Read<quint32>(aWhat);
         if (qint64(n) * aMinItemSize > Left())
-            StreamError(QStringLiteral("the %1 count %2 is larger than the data").arg(QLatin1String(aWhat)).arg(n));
+            ReportStreamError(
+                QStringLiteral("the %1 count %2 is larger than the data").arg(QLatin1String(aWhat)).arg(n));
         return n;
     }
     double Number(const char* aWhat)
     {
         const double v = Read<double>(aWhat);
         if (!std::isfinite(v) || std::abs(v) > 1e9)
-            StreamError(QStringLiteral("the %1 holds an impossible number").arg(QLatin1String(aWhat)));
+            ReportStreamError(QStringLiteral("the %1 holds an impossible number").arg(QLatin1String(aWhat)));
         return v;
     }
     QRectF Rect(const char* aWhat)
@@ -532,7 +533,7 @@ public:
         const quint8 underline = Read<quint8>("font");
         const quint8 strike = Read<quint8>("font");
         if (size <= 0 || size > 10000 || weight < 1 || weight > 1000)
-            StreamError(QStringLiteral("a font has an impossible size or weight"));
+            ReportStreamError(QStringLiteral("a font has an impossible size or weight"));
         QFont f(family);
         f.setPointSizeF(size);
         f.setWeight(static_cast<QFont::Weight>(weight));
@@ -549,7 +550,7 @@ public:
         const quint8 cap = Read<quint8>("pen");
         const quint8 join = Read<quint8>("pen");
         if (width < 0 || style > Qt::DashDotDotLine || cap > 2 || join > 2)
-            StreamError(QStringLiteral("a pen is damaged"));
+            ReportStreamError(QStringLiteral("a pen is damaged"));
         QPen p(color, width, static_cast<Qt::PenStyle>(style), static_cast<Qt::PenCapStyle>(cap << 4),
                static_cast<Qt::PenJoinStyle>(join << 6));
         return p;
@@ -559,7 +560,7 @@ public:
         const QColor color = Color("brush");
         const quint8 style = Read<quint8>("brush");
         if (style > Qt::DiagCrossPattern)
-            StreamError(QStringLiteral("a brush is damaged"));
+            ReportStreamError(QStringLiteral("a brush is damaged"));
         return QBrush(color, static_cast<Qt::BrushStyle>(style));
     }
 
@@ -568,7 +569,7 @@ public:
         TReportDrawOp op;
         const quint8 kind = Read<quint8>("drawing operation");
         if (kind < quint8(TReportDrawKind::Text) || kind > quint8(TReportDrawKind::Ellipse))
-            StreamError(QStringLiteral("unknown drawing operation %1").arg(kind));
+            ReportStreamError(QStringLiteral("unknown drawing operation %1").arg(kind));
         op.Kind = static_cast<TReportDrawKind>(kind);
         op.Rect = Rect("drawing operation");
         switch (op.Kind)
@@ -589,7 +590,7 @@ public:
         case TReportDrawKind::Image: {
             const QByteArray bytes = Read<QByteArray>("image");
             if (!bytes.isEmpty() && !op.Image.loadFromData(bytes, "PNG"))
-                StreamError(QStringLiteral("an image is damaged"));
+                ReportStreamError(QStringLiteral("an image is damaged"));
             break;
         }
         case TReportDrawKind::Picture: {
@@ -626,7 +627,7 @@ private:
 
 // Reads exactly aSize bytes, in rounds, so that a damaged size cannot make
 // one huge allocation.
-QByteArray ReadExactly(QIODevice& aStream, qint64 aSize)
+QByteArray ReadStreamBytes(QIODevice& aStream, qint64 aSize)
 {
     QByteArray result;
     while (result.size() < aSize)
@@ -657,13 +658,13 @@ void TReportDocument::SaveToStream(QIODevice& aStream) const
             const TReportPage& page = *FPages.Items(i);
             s << page.Size().width() << page.Size().height() << quint32(page.OpCount());
             for (const TReportDrawOp& op : page.Ops())
-                WriteOp(s, op);
+                StreamWriteOp(s, op);
         }
         s << quint32(FBookmarks.size());
         for (const TReportBookmark& b : FBookmarks)
             s << b.Title << qint32(b.PageIndex) << b.Top;
     }
-    if (body.size() > qsizetype(MaxBodySize))
+    if (body.size() > qsizetype(MaxReportBodySize))
         throw EReportStreamError(QStringLiteral("The report document is too large to be saved."));
     // qCompress puts the body's size before the zlib data; the header keeps
     // it, the stream holds the zlib data alone.
@@ -672,7 +673,7 @@ void TReportDocument::SaveToStream(QIODevice& aStream) const
     QByteArray header;
     {
         QDataStream s(&header, QIODevice::WriteOnly);
-        s.writeRawData(StreamMagic, sizeof(StreamMagic));
+        s.writeRawData(ReportStreamMagic, sizeof(ReportStreamMagic));
         s << StreamVersion << quint32(body.size()) << quint32(compressed.size());
         const QByteArray sha = QCryptographicHash::hash(compressed, QCryptographicHash::Sha1);
         s.writeRawData(sha.constData(), static_cast<int>(sha.size()));
@@ -684,41 +685,42 @@ void TReportDocument::SaveToStream(QIODevice& aStream) const
 
 void TReportDocument::LoadFromStream(QIODevice& aStream)
 {
-    const QByteArray header = ReadExactly(aStream, StreamHeaderSize);
-    if (header.size() < qsizetype(sizeof(StreamMagic)) ||
-        std::memcmp(header.constData(), StreamMagic, sizeof(StreamMagic)) != 0)
-        StreamError(QStringLiteral("the data is not a saved report"));
-    if (header.size() < StreamHeaderSize)
-        StreamError(QStringLiteral("the data ends within its header"));
+    const QByteArray header = ReadStreamBytes(aStream, ReportStreamHeaderSize);
+    if (header.size() < qsizetype(sizeof(ReportStreamMagic)) ||
+        std::memcmp(header.constData(), ReportStreamMagic, sizeof(ReportStreamMagic)) != 0)
+        ReportStreamError(QStringLiteral("the data is not a saved report"));
+    if (header.size() < ReportStreamHeaderSize)
+        ReportStreamError(QStringLiteral("the data ends within its header"));
     const auto u32 = [&](int aOffset) { return qFromBigEndian<quint32>(header.constData() + aOffset); };
     const quint32 version = u32(8);
     const quint32 bodySize = u32(12);
     const quint32 compressedSize = u32(16);
     if (version == 0)
-        StreamError(QStringLiteral("the format version is damaged"));
+        ReportStreamError(QStringLiteral("the format version is damaged"));
     if (version > StreamVersion)
-        StreamError(QStringLiteral("it was saved in format %1 by a newer version of the program (this one reads "
-                                   "format %2 and older)")
-                        .arg(version)
-                        .arg(StreamVersion));
-    if (bodySize > MaxBodySize)
-        StreamError(QStringLiteral("the data's size is damaged"));
+        ReportStreamError(QStringLiteral("it was saved in format %1 by a newer version of the program (this one reads "
+                                         "format %2 and older)")
+                              .arg(version)
+                              .arg(StreamVersion));
+    if (bodySize > MaxReportBodySize)
+        ReportStreamError(QStringLiteral("the data's size is damaged"));
 
-    const QByteArray compressed = ReadExactly(aStream, compressedSize);
+    const QByteArray compressed = ReadStreamBytes(aStream, compressedSize);
     if (compressed.size() != qsizetype(compressedSize))
-        StreamError(QStringLiteral("the data is cut off (%1 of %2 bytes)").arg(compressed.size()).arg(compressedSize));
+        ReportStreamError(
+            QStringLiteral("the data is cut off (%1 of %2 bytes)").arg(compressed.size()).arg(compressedSize));
     if (QCryptographicHash::hash(compressed, QCryptographicHash::Sha1) != header.mid(20, 20))
-        StreamError(QStringLiteral("the data is damaged (its checksum does not match)"));
+        ReportStreamError(QStringLiteral("the data is damaged (its checksum does not match)"));
 
     QByteArray packed(4, Qt::Uninitialized);
     qToBigEndian<quint32>(bodySize, packed.data());
     packed += compressed;
     const QByteArray body = qUncompress(packed);
     if (body.size() != qsizetype(bodySize))
-        StreamError(QStringLiteral("the compressed data is damaged"));
+        ReportStreamError(QStringLiteral("the compressed data is damaged"));
 
     TReportDocument doc;
-    TBodyReader r(body);
+    TReportBodyReader r(body);
     doc.FTitle = r.Read<QString>("title");
     doc.FAuthor = r.Read<QString>("author");
     doc.FSubject = r.Read<QString>("subject");
@@ -731,7 +733,7 @@ void TReportDocument::LoadFromStream(QIODevice& aStream)
         const double w = r.Number("page size");
         const double h = r.Number("page size");
         if (w <= 0 || h <= 0)
-            StreamError(QStringLiteral("page %1 has no size").arg(i + 1));
+            ReportStreamError(QStringLiteral("page %1 has no size").arg(i + 1));
         TReportPage& page = doc.AddPage(QSizeF(w, h));
         const quint32 ops = r.Count("drawing operation", 33);
         for (quint32 k = 0; k < ops; ++k)
@@ -746,6 +748,6 @@ void TReportDocument::LoadFromStream(QIODevice& aStream)
         doc.AddBookmark(title, pageIndex, top);
     }
     if (r.Left() != 0)
-        StreamError(QStringLiteral("unexpected data after the last bookmark"));
+        ReportStreamError(QStringLiteral("unexpected data after the last bookmark"));
     *this = std::move(doc);
 }

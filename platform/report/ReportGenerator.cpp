@@ -303,7 +303,8 @@ void TppReportGenerator::TImpl::EnsurePage()
 {
     if (!FPageOpen)
         OpenPage();
-    else if (FForceBreak && !FInPageSetup)
+    // A break asked for by a band that stands alone (or a title page).
+    if (FForceBreak && !FInPageSetup)
     {
         FForceBreak = false;
         if (FY > FBodyTop + Eps)
@@ -352,22 +353,22 @@ void TppReportGenerator::TImpl::OpenPage()
             RunEvent(*style, "AfterPrint");
         }
     }
-    if (TppBand* header = VisibleBand(r, btHeader))
+    if (TppBand* header = r.Band(btHeader))
         PrintBand(*header, frame, false);
     if (FOwners[ownerIndex].TitlePending)
     {
         FOwners[ownerIndex].TitlePending = false;
-        if (TppBand* title = VisibleBand(r, btTitle))
+        if (TppBand* title = r.Band(btTitle))
         {
             PrintBand(*title, frame, false);
             if (title->NewPage())
                 FForceBreak = true;
         }
     }
-    if (TppBand* columnHeader = VisibleBand(r, btColumnHeader))
+    if (TppBand* columnHeader = r.Band(btColumnHeader))
         PrintBand(*columnHeader, frame, false);
     for (TppGroup* g : FReprintGroups)
-        if (g->HeaderBand() && g->HeaderBand()->Visible())
+        if (g->HeaderBand())
             PrintBand(*g->HeaderBand(), frame, false);
     FInPageSetup = false;
     // A page opened for a title that stands alone keeps the title only.
@@ -560,7 +561,7 @@ void TppReportGenerator::TImpl::MeasureComponent(TppComponent& aComponent, std::
         item.LineSpacing = ppLineSpacing(font, LayoutDpi, Pt(r, memo->Leading()));
         item.Lines = ppWrapText(font, memo->Text(), rect.width(), LayoutDpi, memo->WordWrap(), stops);
         if (c.Stretch())
-            aNeededHeight = item.Lines.size() * item.LineSpacing;
+            aNeededHeight = std::max(rect.height(), item.Lines.size() * item.LineSpacing);
     }
     else if (auto* rich = dynamic_cast<TppCustomRichText*>(&c))
     {
@@ -570,7 +571,7 @@ void TppReportGenerator::TImpl::MeasureComponent(TppComponent& aComponent, std::
             CreateReportTextDocument(item.RichText, c.Font().ToQFont(), rect.width(), c.Font().Color);
         item.Document = std::shared_ptr<QTextDocument>(std::move(doc));
         if (c.Stretch())
-            aNeededHeight = item.Document->size().height();
+            aNeededHeight = std::max(rect.height(), item.Document->size().height());
     }
     else if (auto* draw = dynamic_cast<TppDrawImage*>(&c); draw && !draw->UseBitmap())
     {
@@ -918,8 +919,8 @@ void TppReportGenerator::TImpl::PrintDetailInColumns(TppBand& aBand, const TFram
 void TppReportGenerator::TImpl::PrintBand(TppBand& aBand, const TFrame& aFrame, bool aCanBreak)
 {
     CheckCancel();
-    if (!aBand.Visible())
-        return;
+    // "BeforePrint" runs whatever the band's visibility, so that its code
+    // can show the band again for the next record.
     RunEvent(aBand, "BeforePrint");
     if (!aBand.Visible())
         return;
@@ -1100,18 +1101,18 @@ void TppReportGenerator::TImpl::LayOutReport(const TFrame& aFrame, bool aOwnsPag
         // In place: the child's header and title lead, its summary and
         // footer close.
         for (TppBandType type : {btHeader, btTitle, btColumnHeader})
-            if (TppBand* band = VisibleBand(r, type))
+            if (TppBand* band = r.Band(type))
                 PrintBand(*band, aFrame);
     }
     TraverseDetail(aFrame);
     FinishColumns();
     if (!aOwnsPages)
-        if (TppBand* band = VisibleBand(r, btColumnFooter))
+        if (TppBand* band = r.Band(btColumnFooter))
             PrintBand(*band, aFrame);
-    if (TppBand* summary = VisibleBand(r, btSummary))
+    if (TppBand* summary = r.Band(btSummary))
         PrintBand(*summary, aFrame);
     if (!aOwnsPages)
-        if (TppBand* band = VisibleBand(r, btFooter))
+        if (TppBand* band = r.Band(btFooter))
             PrintBand(*band, aFrame);
     if (aOwnsPages && !FPageOpen && FOwners.size() == 1 && G.FPages.empty())
         OpenPage();   // a report with no body still has its one page

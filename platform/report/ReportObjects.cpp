@@ -422,8 +422,9 @@ QString FormatNumber(double aValue, const QString& aFormat)
     const double scale = std::pow(10.0, decimals);
     if (std::round(value * scale) == 0)
         value = 0;   // no "-0.00"
-    const QLocale c = QLocale::c();
-    const QString digits = thousands ? c.toString(value, 'f', decimals) : QString::number(value, 'f', decimals);
+    // Groups of three digits with ",", whatever the machine's locale.
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QString digits = thousands ? us.toString(value, 'f', decimals) : QString::number(value, 'f', decimals);
     if (digits.startsWith(QLatin1Char('-')))
         return QLatin1Char('-') + prefix + digits.mid(1) + suffix;
     return prefix + digits + suffix;

@@ -22,15 +22,16 @@ namespace {
 
 // Code page 1252's characters 0x80 to 0x9F (the rest is Latin-1); 0 where
 // the code page has none.
-const char16_t Cp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-                                 0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-                                 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+const char16_t RtfCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-QChar Cp1252Char(int aByte)
+QChar RtfCp1252Char(int aByte)
 {
     if (aByte >= 0x80 && aByte <= 0x9F)
     {
-        const char16_t c = Cp1252High[aByte - 0x80];
+        const char16_t c = RtfCp1252High[aByte - 0x80];
         return c ? QChar(c) : QChar(0xFFFD);
     }
     return QChar(static_cast<char16_t>(aByte));
@@ -38,7 +39,7 @@ QChar Cp1252Char(int aByte)
 
 // The Symbol font's characters this reader knows (the bullet the tag markup
 // writes); others are taken as Latin-1.
-QChar SymbolChar(int aByte)
+QChar RtfSymbolChar(int aByte)
 {
     switch (aByte)
     {
@@ -49,7 +50,7 @@ QChar SymbolChar(int aByte)
     }
 }
 
-int HexDigit(QChar aChar)
+int RtfHexDigit(QChar aChar)
 {
     const char16_t c = aChar.unicode();
     if (c >= '0' && c <= '9')
@@ -61,7 +62,7 @@ int HexDigit(QChar aChar)
     return -1;
 }
 
-enum class TDest
+enum class TRtfDest
 {
     Text,
     FontTable,
@@ -71,9 +72,9 @@ enum class TDest
 };
 
 // Character formatting and the reading state a group keeps.
-struct TGroupState
+struct TRtfGroupState
 {
-    TDest Dest = TDest::Text;
+    TRtfDest Dest = TRtfDest::Text;
     int Font = -1;   // font number; -1: the document's default
     int HalfPoints = 0;
     int Color = 0;
@@ -88,7 +89,7 @@ struct TGroupState
     int Uc = 1;   // fallback characters after \uN
 };
 
-struct TParaState
+struct TRtfParaState
 {
     Qt::Alignment Align = Qt::AlignLeft;
     int LeftTwips = 0;
@@ -103,7 +104,7 @@ struct TParaState
     QTextOption::TabType NextTabType = QTextOption::LeftTab;
 };
 
-struct TFontEntry
+struct TRtfFontEntry
 {
     QString Name;
     int Charset = 0;
@@ -121,7 +122,7 @@ public:
 private:
     static constexpr int MaxDepth = 512;
 
-    TGroupState& State() { return FStack.back(); }
+    TRtfGroupState& State() { return FStack.back(); }
     void ControlWord(const QString& aWord, bool aHasParam, int aParam);
     void ControlSymbol(QChar aSymbol);
     void Char(QChar aChar);
@@ -141,19 +142,19 @@ private:
     QFont FDefaultFont;
     QColor FDefaultColor;
 
-    std::vector<TGroupState> FStack;
+    std::vector<TRtfGroupState> FStack;
     int FOverflow = 0;   // groups beyond MaxDepth
     bool FStar = false;
     int FSkipChars = 0;   // \uN fallback still to skip
 
-    QHash<int, TFontEntry> FFonts;
+    QHash<int, TRtfFontEntry> FFonts;
     int FDefaultFontNumber = 0;
     int FTableFont = 0;   // font number being read in the font table
     QString FTableName;
     QList<QColor> FColors;
     int FRed = -1, FGreen = -1, FBlue = -1;
 
-    TParaState FPara;
+    TRtfParaState FPara;
     QString FRun;
     bool FParaPending = false;   // a \par was read; the next text starts a block
     bool FAnyText = false;
@@ -195,7 +196,7 @@ QColor TRtfReader::TableColor(int aIndex) const
 
 QTextCharFormat TRtfReader::CharFormat() const
 {
-    const TGroupState& s = FStack.back();
+    const TRtfGroupState& s = FStack.back();
     QTextCharFormat f;
     const int fontNumber = s.Font >= 0 ? s.Font : FDefaultFontNumber;
     const auto font = FFonts.constFind(fontNumber);
@@ -293,7 +294,7 @@ void TRtfReader::EndParagraph()
 
 void TRtfReader::Char(QChar aChar)
 {
-    TGroupState& s = State();
+    TRtfGroupState& s = State();
     if (FSkipChars > 0)
     {
         --FSkipChars;
@@ -301,26 +302,26 @@ void TRtfReader::Char(QChar aChar)
     }
     switch (s.Dest)
     {
-    case TDest::Text:
+    case TRtfDest::Text:
         if (!s.Hidden)
             FRun += aChar;
         break;
-    case TDest::FontTable: FontTableChar(aChar); break;
-    case TDest::ColorTable:
+    case TRtfDest::FontTable: FontTableChar(aChar); break;
+    case TRtfDest::ColorTable:
         if (aChar == QLatin1Char(';'))
             ColorTableSemicolon();
         break;
-    case TDest::Bullet:
-    case TDest::Skip: break;
+    case TRtfDest::Bullet:
+    case TRtfDest::Skip: break;
     }
 }
 
 void TRtfReader::HexByte(int aByte)
 {
-    const TGroupState& s = State();
+    const TRtfGroupState& s = State();
     const auto font = FFonts.constFind(s.Font >= 0 ? s.Font : FDefaultFontNumber);
     const bool symbol = font != FFonts.constEnd() && font->Charset == 2;
-    Char(symbol ? SymbolChar(aByte) : Cp1252Char(aByte));
+    Char(symbol ? RtfSymbolChar(aByte) : RtfCp1252Char(aByte));
 }
 
 void TRtfReader::FontTableChar(QChar aChar)
@@ -356,7 +357,7 @@ void TRtfReader::ControlSymbol(QChar aSymbol)
     case '*': FStar = true; break;
     case '\n':
     case '\r':
-        if (State().Dest == TDest::Text)
+        if (State().Dest == TRtfDest::Text)
             EndParagraph();
         break;
     default: break;
@@ -365,42 +366,42 @@ void TRtfReader::ControlSymbol(QChar aSymbol)
 
 void TRtfReader::ControlWord(const QString& w, bool aHasParam, int p)
 {
-    TGroupState& s = State();
+    TRtfGroupState& s = State();
     const bool star = FStar;
     FStar = false;
-    if (s.Dest == TDest::Skip)
+    if (s.Dest == TRtfDest::Skip)
         return;
 
     // Destinations.
     if (w == QLatin1String("fonttbl"))
     {
-        s.Dest = TDest::FontTable;
+        s.Dest = TRtfDest::FontTable;
         return;
     }
     if (w == QLatin1String("colortbl"))
     {
-        s.Dest = TDest::ColorTable;
+        s.Dest = TRtfDest::ColorTable;
         FColors.clear();
         return;
     }
     if (w == QLatin1String("pn"))
     {
-        s.Dest = TDest::Bullet;
+        s.Dest = TRtfDest::Bullet;
         return;
     }
     if (SkipDestination(w))
     {
-        s.Dest = TDest::Skip;
+        s.Dest = TRtfDest::Skip;
         return;
     }
     if (star)
     {
         // An ignorable destination this reader does not know.
-        s.Dest = TDest::Skip;
+        s.Dest = TRtfDest::Skip;
         return;
     }
 
-    if (s.Dest == TDest::FontTable)
+    if (s.Dest == TRtfDest::FontTable)
     {
         if (w == QLatin1String("f"))
         {
@@ -411,7 +412,7 @@ void TRtfReader::ControlWord(const QString& w, bool aHasParam, int p)
             FFonts[FTableFont].Charset = p;
         return;
     }
-    if (s.Dest == TDest::ColorTable)
+    if (s.Dest == TRtfDest::ColorTable)
     {
         if (w == QLatin1String("red"))
             FRed = p;
@@ -421,7 +422,7 @@ void TRtfReader::ControlWord(const QString& w, bool aHasParam, int p)
             FBlue = p;
         return;
     }
-    if (s.Dest == TDest::Bullet)
+    if (s.Dest == TRtfDest::Bullet)
     {
         if (w == QLatin1String("pnlvlblt"))
             FPara.List = QTextListFormat::ListDisc;
@@ -477,9 +478,9 @@ void TRtfReader::ControlWord(const QString& w, bool aHasParam, int p)
         FDefaultFontNumber = p;
     else if (w == QLatin1String("plain"))
     {
-        const TDest dest = s.Dest;
+        const TRtfDest dest = s.Dest;
         const int uc = s.Uc;
-        s = TGroupState();
+        s = TRtfGroupState();
         s.Dest = dest;
         s.Uc = uc;
     }
@@ -516,7 +517,7 @@ void TRtfReader::ControlWord(const QString& w, bool aHasParam, int p)
         s.Script = QTextCharFormat::AlignNormal;
     // Paragraph formatting.
     else if (w == QLatin1String("pard"))
-        FPara = TParaState();
+        FPara = TRtfParaState();
     else if (w == QLatin1String("ql"))
         FPara.Align = Qt::AlignLeft;
     else if (w == QLatin1String("qc"))
@@ -561,7 +562,7 @@ void TRtfReader::Read(const QString& aRtf)
     FDoc.setIndentWidth(18);
     FCursor = QTextCursor(&FDoc);
     FStack.clear();
-    FStack.push_back(TGroupState());
+    FStack.push_back(TRtfGroupState());
     bool started = false;   // inside the outermost group
 
     const qsizetype n = aRtf.size();
@@ -594,7 +595,7 @@ void TRtfReader::Read(const QString& aRtf)
                 --FOverflow;
             else if (FStack.size() > 1)
             {
-                if (FStack.back().Dest == TDest::FontTable && !FTableName.trimmed().isEmpty())
+                if (FStack.back().Dest == TRtfDest::FontTable && !FTableName.trimmed().isEmpty())
                     FontTableChar(QLatin1Char(';'));
                 FStack.pop_back();
             }
@@ -654,7 +655,7 @@ void TRtfReader::Read(const QString& aRtf)
                 int got = 0;
                 for (; got < 2 && i < n; ++got, ++i)
                 {
-                    const int digit = HexDigit(aRtf[i]);
+                    const int digit = RtfHexDigit(aRtf[i]);
                     if (digit < 0)
                         break;
                     byte = byte * 16 + digit;
