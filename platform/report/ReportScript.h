@@ -53,8 +53,8 @@
 //
 // Lifetime: the host registers every object of the report it prepared in
 // the script object table and drops them again when it prepares another
-// report or ends; destroy the host before the report. Pipelines belong to
-// their data modules and stay registered.
+// report or ends (by address only, so the report may already be gone).
+// Pipelines belong to their data modules and stay registered.
 //
 // Errors (compile or run time) raise EReportError "Report <ID>: <object>.
 // <event>: <message> (line n, column c)", the line counted within that
