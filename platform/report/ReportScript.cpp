@@ -319,7 +319,6 @@ struct TReportScriptHost::TImpl
     };
 
     std::unique_ptr<TatScripter> Scripter;
-    TppReport* Report = nullptr;
     QString Program;
     QStringList Bound;   // names bound before compiling, in order
     std::vector<THandler> Handlers;
@@ -1026,8 +1025,11 @@ void TReportScriptHost::Prepare(TppReport& aReport, const std::vector<TppDataPip
         }
 
     // ---- compile when the program or its names changed ----
-    const bool reuse = d->Scripter && d->Scripter->Compiled() && d->Report == &aReport && d->Program == program &&
-                       d->Bound == bound && d->Generation == FFunctions.Generation();
+    // The compiled program is kept for the same code and names, also when
+    // the template was loaded again into another report object: handlers
+    // and names are bound to the objects of this report below.
+    const bool reuse = d->Scripter && d->Scripter->Compiled() && d->Program == program && d->Bound == bound &&
+                       d->Generation == FFunctions.Generation();
     d->ForgetAll();
     if (!reuse)
     {
@@ -1052,7 +1054,6 @@ void TReportScriptHost::Prepare(TppReport& aReport, const std::vector<TppDataPip
         d->Scripter->AddObject(name, ReportObjectValue(p).AsObject());
     d->Scripter->AddObject(QStringLiteral("Report"), ReportObjectValue(&aReport).AsObject());
 
-    d->Report = &aReport;
     d->Program = program;
     d->Bound = bound;
     d->Segments = std::move(segments);

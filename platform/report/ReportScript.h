@@ -4,8 +4,10 @@
 // TReportScriptHost is the generator's event host (IReportEventHost in
 // ReportGenerator.h). Prepare compiles every event text of the report, its
 // child reports, bands, groups and components, together with the reports'
-// global code, into one program, once: a second Prepare for the same report
-// with the same code only binds the pipelines again. RunEvent runs one
+// global code, into one program, once: a second Prepare with the same code
+// and names (the same report, or the template loaded again) only binds the
+// report's objects and the pipelines again, and resets the global code's
+// variables to their declared values. RunEvent runs one
 // object's event.
 //
 //   TReportScriptHost host(QStringLiteral("1206"));

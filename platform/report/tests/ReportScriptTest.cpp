@@ -377,6 +377,29 @@ TEST_F(ReportScript, CompilesOncePerReportAndCode)
         EXPECT_EQ(title->Caption(), "12") << run;
     }
     EXPECT_EQ(host.CompileCount(), 3);
+    // The template loaded again into another report object keeps the
+    // program; events act on the new objects.
+    TppReport again;
+    again.SetUserName(QStringLiteral("rptClients"));
+    TppBand* againHeader = again.AddBand(btHeader);
+    againHeader->SetUserName(QStringLiteral("hdrBand"));
+    for (TppComponent* c : header->Objects())
+    {
+        auto* copy = againHeader->Add<TppLabel>(c->UserName());
+        copy->Events().SetCode(QStringLiteral("OnPrint"), c->Events().Code(QStringLiteral("OnPrint")));
+    }
+    TppBand* againDetail = again.AddBand(btDetail);
+    for (TppComponent* c : detail->Objects())
+        againDetail->Add(ppCreateComponent(c->ClassName()))->SetUserName(c->UserName());
+    auto* againSub = static_cast<TppSubReport*>(againDetail->Object(againDetail->ObjectCount() - 1));
+    againSub->ChildReport().AddBand(btDetail)->Add<TppLabel>(QStringLiteral("lblChild"));
+    again.SetGlobalCode(report.GlobalCode());
+    host.Prepare(again, pipelines);
+    host.RunEvent(*againHeader->Object(0), QStringLiteral("OnPrint"));
+    EXPECT_EQ(static_cast<TppLabel*>(againHeader->Object(0))->Caption(), "11");
+    EXPECT_EQ(title->Caption(), "12");
+    EXPECT_EQ(host.CompileCount(), 3);
+
     // An object without code for the event runs nothing.
     EXPECT_NO_THROW(host.RunEvent(*memo, QStringLiteral("OnPrint")));
 }
