@@ -28,7 +28,10 @@
 //   "OnCalc"), DataType; system variables: VarType; rich texts: RichText,
 //   PlainText, SelStart, SelLength, SelectAll; images: StretchPicture,
 //   MaintainAspectRatio, Center; lines: Position, Pen.Color/Width; shapes:
-//   Shape, Brush.Color; sub-reports: Report (the child report),
+//   Shape, Brush.Color; paint boxes: Canvas while the box prints (MoveTo,
+//   LineTo, Rectangle, Ellipse, RoundRect, FillRect, TextOut, TextWidth,
+//   TextHeight; Pen.Color/Width/Style, Brush.Color/Style, Font.Name/Size/
+//   Bold/Italic/Color; screen pixels), Pen, Brush; sub-reports: Report (the child report),
 //   PrintBehavior, Text; bands: Height, Visible, NewPage, ObjectCount,
 //   Objects[i], Report; groups: BreakName, NewPage, HeaderBand, FooterBand;
 // - "Report", the top report, and each report's Columns (= ColumnCount),

@@ -7,6 +7,8 @@
 #include "platform/report/ReportGenerator.h"
 
 #include <QHash>
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 using script::Value;
@@ -451,4 +453,46 @@ TEST_F(ReportScript, TheGeneratorRunsTheEventsWhileItLaysOutPages)
     failing.SetEventHost(&host);
     EXPECT_EQ(ErrorOf([&] { failing.LayOut(); }).toStdString(),
               "Report 1206: dbtName.OnPrint: Pipeline 'plClient' has no field 'Salary' (line 1, column 25)");
+}
+
+TEST_F(ReportScript, PaintBoxCodeDrawsOnTheCanvasWhileTheBoxPrints)
+{
+    detail->Remove(sub);
+    auto* box = detail->Add<TppPaintBox>(QStringLiteral("pbCircle"));
+    box->SetBounds(0, 0, 1, 1);   // 96 x 96 screen pixels
+    box->Events().SetCode(
+        QStringLiteral("OnPrint"),
+        QStringLiteral("pbCircle.Canvas.Pen.Style := psClear;\n"
+                       "pbCircle.Canvas.Brush.Color := clRed;\n"
+                       "pbCircle.Canvas.Rectangle(0, 0, 48, 48);\n"
+                       "pbCircle.Canvas.Pen.Style := psSolid; pbCircle.Canvas.Pen.Color := clBlue;\n"
+                       "pbCircle.Canvas.Pen.Width := 3;\n"
+                       "pbCircle.Canvas.MoveTo(60, 10); pbCircle.Canvas.LineTo(90, 10);\n"
+                       "pbCircle.Canvas.Font.Size := 12;\n"
+                       "if pbCircle.Canvas.TextWidth('Hello') > pbCircle.Canvas.TextWidth('Hi') then\n"
+                       "  lblTitle.Caption := 'measured';"));
+    TppReportGenerator generator(report, QStringLiteral("1206"));
+    generator.SetPipelines(pipelines);
+    generator.SetEventHost(&host);
+    generator.LayOut();
+    EXPECT_EQ(title->Caption(), "measured");
+    ASSERT_FALSE(box->Drawing().isNull());
+    QImage image(96, 96, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.drawPicture(0, 0, box->Drawing());
+    }
+    EXPECT_EQ(image.pixelColor(20, 20), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(75, 10), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(75, 30), QColor(Qt::white));
+
+    // Outside its printing the box has no canvas: a clear error.
+    out->Events().SetCode(QStringLiteral("OnPrint"), QStringLiteral("pbCircle.Canvas.Rectangle(0, 0, 1, 1);"));
+    EXPECT_EQ(
+        ErrorOf([&] {
+            host.Prepare(report, pipelines);
+            host.RunEvent(*out, QStringLiteral("OnPrint"));
+        }).toStdString(),
+        "Report 1206: lblOut.OnPrint: The canvas of pbCircle can be drawn on only while it prints (line 1, column 10)");
 }
