@@ -649,9 +649,16 @@ void TppReportGenerator::TImpl::MeasureComponent(TppComponent& aComponent, std::
         return;
     if (aNeededHeight != rect.height() && item.Kind != dkLine)
         rect.setHeight(aNeededHeight);
+    // Positions and sizes that event code made no number (or negative)
+    // leave the object out rather than derail the layout.
+    const bool finite = std::isfinite(rect.x()) && std::isfinite(rect.y()) && std::isfinite(rect.width()) &&
+                        std::isfinite(rect.height()) && std::isfinite(aNeededHeight);
+    if (!finite || rect.width() < 0 || rect.height() < 0)
+    {
+        aNeededHeight = 0;
+        return;
+    }
     item.Rect = rect;
-    if (item.Kind == dkLine)
-        item.Rect = rect;
     aItems.push_back(std::move(item));
 }
 
@@ -683,6 +690,8 @@ TBandLayout TppReportGenerator::TImpl::MeasureBand(TppBand& aBand)
         e.Bottom = Pt(r, c.Top() + c.Height());
         double needed = 0;
         MeasureComponent(c, e.Items, needed);
+        if (e.Items.empty())
+            continue;   // nothing to draw (no picture, or no usable size)
         const double design = Pt(r, c.Height());
         if (dynamic && c.Stretch())
             e.Growth = needed - design;
@@ -710,6 +719,8 @@ TBandLayout TppReportGenerator::TImpl::MeasureBand(TppBand& aBand)
     }
     TBandLayout layout;
     layout.Height = Pt(r, aBand.Height());
+    if (!std::isfinite(layout.Height) || layout.Height < 0)
+        layout.Height = 0;
     for (TEntry& e : entries)
         for (TppDrawItem& item : e.Items)
         {

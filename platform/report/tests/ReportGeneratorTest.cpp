@@ -16,7 +16,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <map>
 
 namespace {
@@ -848,6 +850,29 @@ TEST(ReportGenerator, TextsThatDoNotStartOnTheirPageMoveOnAndNeverStall)
     TppReportGenerator hugeGenerator(hugeReport, "1");
     hugeGenerator.LayOut();
     EXPECT_EQ(TextsOf(hugeGenerator, "mmoHuge"), QStringList({"A", "B", "C"}));
+}
+
+TEST(ReportGenerator, PositionsThatAreNoNumbersLeaveTheObjectOut)
+{
+    TListReport list(3);
+    TTestEventHost host;
+    auto* bad = list.Report.DetailBand()->Add<TppLabel>("lblBad");
+    host.On(*bad, "OnPrint", [](TppCommunicator& c) {
+        auto& label = static_cast<TppLabel&>(c);
+        label.SetTop(std::nan(""));
+        label.SetWidth(-1);
+    });
+    host.On(*list.Report.DetailBand(), "BeforePrint",
+            [](TppCommunicator& c) { static_cast<TppBand&>(c).SetHeight(std::numeric_limits<double>::infinity()); });
+    TppReportGenerator generator(list.Report, "1");
+    generator.SetPipelines({list.Clients.get()});
+    generator.SetEventHost(&host);
+    generator.LayOut();
+    EXPECT_TRUE(Placed(generator, "lblBad").empty());
+    EXPECT_EQ(TextsOf(generator, "dbtName"), QStringList({"Client 1", "Client 2", "Client 3"}));
+    for (const TppLayoutPage& page : generator.Pages())
+        for (const TppDrawItem& item : page.Items)
+            EXPECT_TRUE(std::isfinite(item.Rect.top())) << item.UserName.toStdString();
 }
 
 }   // namespace
