@@ -875,4 +875,50 @@ TEST(ReportGenerator, PositionsThatAreNoNumbersLeaveTheObjectOut)
             EXPECT_TRUE(std::isfinite(item.Rect.top())) << item.UserName.toStdString();
 }
 
+TEST(ReportGenerator, SubReportsInPlaceLeadAndCloseWithTheirBandsAndFixedOnesClip)
+{
+    auto years =
+        MakePipeline("plYears", {"Year"},
+                     {{{"Year", 2026}}, {{"Year", 2027}}, {{"Year", 2028}}, {{"Year", 2029}}, {{"Year", 2030}}});
+    TppReport report;
+    TppBand* detail = report.AddBand(btDetail);
+    detail->SetHeight(0.25);
+    detail->Add<TppLabel>("lblBefore");
+    TppSubReport* sub = detail->Add<TppSubReport>("subYears");
+    sub->SetBounds(0, 0.25, 4, 0.5);
+    TppChildReport& child = sub->ChildReport();
+    child.SetDataPipelineName("plYears");
+    for (TppBandType type : {btHeader, btTitle, btSummary, btFooter})
+    {
+        TppBand* band = child.AddBand(type);
+        band->SetHeight(0.2);
+        band->Add<TppLabel>(QString("lblBand%1").arg(type))->SetCaption(band->ClassName());
+    }
+    child.AddBand(btDetail)->SetHeight(0.2);
+    AddDBText(child.DetailBand(), "dbtYear", "Year");
+    report.AddBand(btSummary)->Add<TppLabel>("lblAfter");
+
+    TppReportGenerator generator(report, "1");
+    generator.SetPipelines({years.get()});
+    generator.LayOut();
+    QStringList names{"lblBefore", "dbtYear", "lblAfter"};
+    for (TppBandType type : {btHeader, btTitle, btSummary, btFooter})
+        names << QString("lblBand%1").arg(type);
+    EXPECT_EQ(Sequence(generator, names),
+              QStringList({"lblBefore:", "lblBand1:TppHeaderBand", "lblBand0:TppTitleBand", "dbtYear:2026",
+                           "dbtYear:2027", "dbtYear:2028", "dbtYear:2029", "dbtYear:2030", "lblBand7:TppSummaryBand",
+                           "lblBand8:TppFooterBand", "lblAfter:"}));
+    // The parent's summary follows the sub-report's last band: 18 + 18 +
+    // 9 bands of 14.4 points.
+    EXPECT_NEAR(Placed(generator, "lblAfter")[0].Rect.top(), 18 + 18 + 9 * 14.4, 0.01);
+
+    // Fixed: clipped to its 0.5 inch, the parent going on below it.
+    sub->SetPrintBehavior(pbFixed);
+    for (TppBandType type : {btHeader, btTitle, btSummary, btFooter})
+        child.Band(type)->SetVisible(false);
+    generator.LayOut();
+    EXPECT_EQ(TextsOf(generator, "dbtYear"), QStringList({"2026", "2027"}));
+    EXPECT_NEAR(Placed(generator, "lblAfter")[0].Rect.top(), 18 + 18 + 36, 0.01);
+}
+
 }   // namespace
