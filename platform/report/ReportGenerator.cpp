@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -987,6 +988,35 @@ void TppReportGenerator::TImpl::PrintBand(TppBand& aBand, const TFrame& aFrame, 
     bool allSections = true;
     for (TppSubReport* sub : subs)
         allSections = allSections && sub->PrintBehavior() == pbSection;
+    // Objects of the band below the sub-reports printed in place follow
+    // them, however far they grow.
+    const TppCustomReport& r = *aBand.Report();
+    double subBottom = std::numeric_limits<double>::max();
+    for (TppSubReport* sub : subs)
+        if (sub->PrintBehavior() != pbSection)
+            subBottom = std::min(subBottom, Pt(r, sub->Top() + sub->Height()));
+    TBandLayout below;
+    if (subBottom < std::numeric_limits<double>::max())
+    {
+        std::vector<TppDrawItem> above;
+        for (TppDrawItem& item : layout.Items)
+        {
+            if (item.Rect.top() >= subBottom - Eps)
+            {
+                item.Rect.translate(0, -subBottom);
+                item.Line.translate(0, -subBottom);
+                below.Items.push_back(std::move(item));
+            }
+            else
+                above.push_back(std::move(item));
+        }
+        layout.Items = std::move(above);
+        if (!below.Items.empty())
+        {
+            below.Height = std::max(0.0, layout.Height - subBottom);
+            layout.Height = std::min(layout.Height, subBottom);
+        }
+    }
     double top = 0;
     int page = -1;
     double bandBottom = 0;
@@ -1000,6 +1030,8 @@ void TppReportGenerator::TImpl::PrintBand(TppBand& aBand, const TFrame& aFrame, 
         PrintSubReport(*sub, aFrame, top, page);
     if (page >= 0 && FPageOpen && static_cast<int>(G.FPages.size()) - 1 == page)
         FY = std::max(FY, bandBottom);
+    if (!below.Items.empty())
+        PlaceLayout(std::move(below), aFrame.X, canBreak, aFrame);
     RunEvent(aBand, "AfterPrint");
 }
 

@@ -897,10 +897,17 @@ TEST(ReportGenerator, SubReportsInPlaceLeadAndCloseWithTheirBandsAndFixedOnesCli
     child.AddBand(btDetail)->SetHeight(0.2);
     AddDBText(child.DetailBand(), "dbtYear", "Year");
     report.AddBand(btSummary)->Add<TppLabel>("lblAfter");
+    // Below the sub-report in its band: follows it.
+    detail->SetHeight(1);
+    detail->Add<TppLabel>("lblBelow")->SetTop(0.8);
 
     TppReportGenerator generator(report, "1");
     generator.SetPipelines({years.get()});
     generator.LayOut();
+    // 0.05 inch below the sub-report's last band (it ends 18 + 18 + 9 x
+    // 14.4 points down).
+    ASSERT_EQ(Placed(generator, "lblBelow").size(), 1u);
+    EXPECT_NEAR(Placed(generator, "lblBelow")[0].Rect.top(), 18 + 18 + 9 * 14.4 + 3.6, 0.01);
     QStringList names{"lblBefore", "dbtYear", "lblAfter"};
     for (TppBandType type : {btHeader, btTitle, btSummary, btFooter})
         names << QString("lblBand%1").arg(type);
@@ -908,9 +915,9 @@ TEST(ReportGenerator, SubReportsInPlaceLeadAndCloseWithTheirBandsAndFixedOnesCli
               QStringList({"lblBefore:", "lblBand1:TppHeaderBand", "lblBand0:TppTitleBand", "dbtYear:2026",
                            "dbtYear:2027", "dbtYear:2028", "dbtYear:2029", "dbtYear:2030", "lblBand7:TppSummaryBand",
                            "lblBand8:TppFooterBand", "lblAfter:"}));
-    // The parent's summary follows the sub-report's last band: 18 + 18 +
-    // 9 bands of 14.4 points.
-    EXPECT_NEAR(Placed(generator, "lblAfter")[0].Rect.top(), 18 + 18 + 9 * 14.4, 0.01);
+    // The parent's summary follows the rest of the band (0.2 inch below
+    // the label's top).
+    EXPECT_NEAR(Placed(generator, "lblAfter")[0].Rect.top(), 18 + 18 + 9 * 14.4 + 18, 0.01);
 
     // Fixed: clipped to its 0.5 inch, the parent going on below it.
     sub->SetPrintBehavior(pbFixed);
@@ -918,7 +925,8 @@ TEST(ReportGenerator, SubReportsInPlaceLeadAndCloseWithTheirBandsAndFixedOnesCli
         child.Band(type)->SetVisible(false);
     generator.LayOut();
     EXPECT_EQ(TextsOf(generator, "dbtYear"), QStringList({"2026", "2027"}));
-    EXPECT_NEAR(Placed(generator, "lblAfter")[0].Rect.top(), 18 + 18 + 36, 0.01);
+    EXPECT_NEAR(Placed(generator, "lblBelow")[0].Rect.top(), 18 + 18 + 36 + 3.6, 0.01);
+    EXPECT_NEAR(Placed(generator, "lblAfter")[0].Rect.top(), 18 + 72, 0.01);
 }
 
 }   // namespace
