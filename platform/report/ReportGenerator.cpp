@@ -562,7 +562,28 @@ void TppReportGenerator::TImpl::MeasureComponent(TppComponent& aComponent, std::
         item.Kind = dkText;
         item.Alignment = memo->Alignment();
         item.LineSpacing = ppLineSpacing(font, LayoutDpi, Pt(r, memo->Leading()));
-        item.Lines = ppWrapText(font, memo->Text(), rect.width(), LayoutDpi, memo->WordWrap(), stops);
+        if (memo->Alignment() == taFullJustified)
+        {
+            // Paragraph by paragraph, so that each one's last line is known.
+            QString text = memo->Text();
+            text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            if (text.endsWith(QLatin1Char('\n')))
+                text.chop(1);
+            if (!text.isEmpty())
+                for (const QString& paragraph : text.split(QLatin1Char('\n')))
+                {
+                    const QStringList lines = paragraph.isEmpty() ? QStringList{QString()}
+                                                                  : ppWrapText(font, paragraph, rect.width(), LayoutDpi,
+                                                                               memo->WordWrap(), stops);
+                    for (int i = 0; i < lines.size(); ++i)
+                    {
+                        item.Lines << lines[i];
+                        item.ParagraphEnds << (i + 1 == lines.size());
+                    }
+                }
+        }
+        else
+            item.Lines = ppWrapText(font, memo->Text(), rect.width(), LayoutDpi, memo->WordWrap(), stops);
         if (c.Stretch())
             aNeededHeight = std::max(rect.height(), item.Lines.size() * item.LineSpacing);
     }
@@ -815,6 +836,11 @@ double TppReportGenerator::TImpl::PlaceLayout(TBandLayout aLayout, double aX, bo
                 const double originalBottom = item.Rect.bottom();
                 TppDrawItem second = item;
                 second.Lines = item.Lines.mid(fit);
+                if (!item.ParagraphEnds.isEmpty())
+                {
+                    second.ParagraphEnds = item.ParagraphEnds.mid(fit);
+                    item.ParagraphEnds = item.ParagraphEnds.mid(0, fit);
+                }
                 second.Rect = QRectF(item.Rect.left(), cut, item.Rect.width(), second.Lines.size() * item.LineSpacing);
                 item.Lines = item.Lines.mid(0, fit);
                 item.Rect.setHeight(fit * item.LineSpacing);
@@ -1275,6 +1301,28 @@ void TppReportGenerator::WriteDocument(TReportDocument& aDocument) const
                         break;   // clipped by a static band
                     if (item.Lines[i].isEmpty())
                         continue;
+                    if (i < item.ParagraphEnds.size() && !item.ParagraphEnds[i] && !item.Lines[i].contains('\t'))
+                    {
+                        // Justified: the words spread so that the line fills
+                        // the width, each drawn where it falls.
+                        const QStringList words = item.Lines[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                        if (words.size() > 1)
+                        {
+                            double used = 0;
+                            for (const QString& w : words)
+                                used += ppTextWidth(font, w, LayoutDpi);
+                            const double gap = std::max(0.0, item.Rect.width() - used) / (words.size() - 1);
+                            double x = item.Rect.left();
+                            for (const QString& w : words)
+                            {
+                                const double width = ppTextWidth(font, w, LayoutDpi);
+                                page.AddText(QRectF(x, top, width + 1, item.LineSpacing), w, font, item.Font.Color,
+                                             Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine);
+                                x += width + gap;
+                            }
+                            continue;
+                        }
+                    }
                     page.AddText(QRectF(item.Rect.left(), top, item.Rect.width(), item.LineSpacing), item.Lines[i],
                                  font, item.Font.Color, flags);
                 }

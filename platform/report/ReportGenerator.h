@@ -75,6 +75,9 @@ struct TppDrawItem
     QRectF Rect;
     // Text: one entry per line, laid out by the engine's word wrap.
     QStringList Lines;
+    // Justified text: per line, whether it ends its paragraph (such a line
+    // is not stretched to the full width). Empty for other alignments.
+    QList<bool> ParagraphEnds;
     TppFont Font;
     TppTextAlignment Alignment = taLeftJustified;
     double LineSpacing = 0;   // points from one line's top to the next

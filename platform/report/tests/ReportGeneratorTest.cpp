@@ -929,4 +929,48 @@ TEST(ReportGenerator, SubReportsInPlaceLeadAndCloseWithTheirBandsAndFixedOnesCli
     EXPECT_NEAR(Placed(generator, "lblAfter")[0].Rect.top(), 18 + 72, 0.01);
 }
 
+TEST(ReportGenerator, JustifiedMemosFillTheirLinesButTheLastOfAParagraph)
+{
+    TppReport report;
+    TppBand* detail = report.AddBand(btDetail);
+    detail->SetPrintHeight(phDynamic);
+    auto* memo = detail->Add<TppMemo>("mmoJustified");
+    memo->SetBounds(0, 0, 2.5, 0.2);
+    memo->SetStretch(true);
+    memo->SetAlignment(taFullJustified);
+    memo->SetText("Benefits are adjusted each year for the cost of living as measured by the index.\nShort line.");
+    TppReportGenerator generator(report, "1");
+    TReportDocument document;
+    generator.Generate(document);
+
+    const std::vector<TPlaced> placed = Placed(generator, "mmoJustified");
+    ASSERT_EQ(placed.size(), 1u);
+    const QStringList lines = placed[0].Text.split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.last(), "Short line.");
+    const QFont font = ppFont("Arial", 10);
+    const double left = 18;
+    const double right = 18 + 180;
+    // The first line: its words spread from the left edge to the right edge.
+    const QStringList firstWords = lines[0].split(' ', Qt::SkipEmptyParts);
+    std::vector<const TReportDrawOp*> firstLineOps;
+    const TReportDrawOp* lastLineOp = nullptr;
+    for (const TReportDrawOp& op : document.Page(0).Ops())
+    {
+        if (op.Kind != TReportDrawKind::Text)
+            continue;
+        if (qFuzzyCompare(op.Rect.top(), 18.0))
+            firstLineOps.push_back(&op);
+        if (op.Text == "Short line.")
+            lastLineOp = &op;
+    }
+    ASSERT_EQ(firstLineOps.size(), static_cast<std::size_t>(firstWords.size()));
+    EXPECT_DOUBLE_EQ(firstLineOps.front()->Rect.left(), left);
+    const TReportDrawOp& lastWord = *firstLineOps.back();
+    EXPECT_NEAR(lastWord.Rect.left() + ppTextWidth(font, lastWord.Text, 72), right, 0.01);
+    // A paragraph's last line is drawn as it is, from the left.
+    ASSERT_TRUE(lastLineOp);
+    EXPECT_DOUBLE_EQ(lastLineOp->Rect.left(), left);
+}
+
 }   // namespace
