@@ -103,6 +103,36 @@ struct TBandLayout
     double Height = 0;
 };
 
+// The lines of aText laid into aWidth points (ppWrapText); justified
+// items also learn which lines end their paragraphs.
+void WrapInto(TppDrawItem& aItem, const QFont& aFont, const QString& aText, double aWidth, bool aWordWrap,
+              const QList<double>& aTabStops)
+{
+    if (aItem.Alignment != taFullJustified)
+    {
+        aItem.Lines = ppWrapText(aFont, aText, aWidth, LayoutDpi, aWordWrap, aTabStops);
+        return;
+    }
+    // Paragraph by paragraph, so that each one's last line is known.
+    QString text = aText;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    if (text.isEmpty())
+        return;
+    for (const QString& paragraph : text.split(QLatin1Char('\n')))
+    {
+        const QStringList lines = paragraph.isEmpty()
+                                      ? QStringList{QString()}
+                                      : ppWrapText(aFont, paragraph, aWidth, LayoutDpi, aWordWrap, aTabStops);
+        for (int i = 0; i < lines.size(); ++i)
+        {
+            aItem.Lines << lines[i];
+            aItem.ParagraphEnds << (i + 1 == lines.size());
+        }
+    }
+}
+
 }   // namespace
 
 // ---------------------------------------------------------------------------
@@ -548,8 +578,10 @@ void TppReportGenerator::TImpl::MeasureComponent(TppComponent& aComponent, std::
                 rect.setLeft(rect.center().x() - width / 2);
             rect.setWidth(width);
         }
-        item.Lines =
-            text->WordWrap() ? ppWrapText(font, shown, rect.width(), LayoutDpi) : shown.split(QLatin1Char('\n'));
+        if (text->WordWrap())
+            WrapInto(item, font, shown, rect.width(), true, {});
+        else
+            item.Lines = shown.split(QLatin1Char('\n'));
         if (text->WordWrap() && c.Stretch())
             aNeededHeight = std::max(rect.height(), item.Lines.size() * item.LineSpacing);
     }
@@ -562,28 +594,7 @@ void TppReportGenerator::TImpl::MeasureComponent(TppComponent& aComponent, std::
         item.Kind = dkText;
         item.Alignment = memo->Alignment();
         item.LineSpacing = ppLineSpacing(font, LayoutDpi, Pt(r, memo->Leading()));
-        if (memo->Alignment() == taFullJustified)
-        {
-            // Paragraph by paragraph, so that each one's last line is known.
-            QString text = memo->Text();
-            text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-            if (text.endsWith(QLatin1Char('\n')))
-                text.chop(1);
-            if (!text.isEmpty())
-                for (const QString& paragraph : text.split(QLatin1Char('\n')))
-                {
-                    const QStringList lines = paragraph.isEmpty() ? QStringList{QString()}
-                                                                  : ppWrapText(font, paragraph, rect.width(), LayoutDpi,
-                                                                               memo->WordWrap(), stops);
-                    for (int i = 0; i < lines.size(); ++i)
-                    {
-                        item.Lines << lines[i];
-                        item.ParagraphEnds << (i + 1 == lines.size());
-                    }
-                }
-        }
-        else
-            item.Lines = ppWrapText(font, memo->Text(), rect.width(), LayoutDpi, memo->WordWrap(), stops);
+        WrapInto(item, font, memo->Text(), rect.width(), memo->WordWrap(), stops);
         if (c.Stretch())
             aNeededHeight = std::max(rect.height(), item.Lines.size() * item.LineSpacing);
     }

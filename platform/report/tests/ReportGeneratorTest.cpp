@@ -939,6 +939,11 @@ TEST(ReportGenerator, JustifiedMemosFillTheirLinesButTheLastOfAParagraph)
     memo->SetStretch(true);
     memo->SetAlignment(taFullJustified);
     memo->SetText("Benefits are adjusted each year for the cost of living as measured by the index.\nShort line.");
+    auto* label = detail->Add<TppLabel>("lblJustified");
+    label->SetBounds(4, 0, 1.5, 1);
+    label->SetWordWrap(true);
+    label->SetAlignment(taFullJustified);
+    label->SetCaption("A label wrapped over two or more lines of its width.");
     TppReportGenerator generator(report, "1");
     TReportDocument document;
     generator.Generate(document);
@@ -971,6 +976,15 @@ TEST(ReportGenerator, JustifiedMemosFillTheirLinesButTheLastOfAParagraph)
     // A paragraph's last line is drawn as it is, from the left.
     ASSERT_TRUE(lastLineOp);
     EXPECT_DOUBLE_EQ(lastLineOp->Rect.left(), left);
+    // Word-wrapped labels justify the same way.
+    for (const TppDrawItem& item : generator.Pages()[0].Items)
+        if (item.UserName == "lblJustified")
+        {
+            ASSERT_GE(item.Lines.size(), 2);
+            ASSERT_EQ(item.ParagraphEnds.size(), item.Lines.size());
+            EXPECT_FALSE(item.ParagraphEnds.first());
+            EXPECT_TRUE(item.ParagraphEnds.last());
+        }
 }
 
 }   // namespace
