@@ -964,7 +964,7 @@ TEST(ReportGenerator, JustifiedMemosFillTheirLinesButTheLastOfAParagraph)
     {
         if (op.Kind != TReportDrawKind::Text)
             continue;
-        if (qFuzzyCompare(op.Rect.top(), 18.0))
+        if (qFuzzyCompare(op.Rect.top(), 18.0) && op.Rect.left() < right)   // not the label's
             firstLineOps.push_back(&op);
         if (op.Text == "Short line.")
             lastLineOp = &op;
