@@ -1205,6 +1205,11 @@ QString TReportScriptHost::ProgramText() const
 void TReportScriptHost::Prepare(TppReport& aReport, const std::vector<TppDataPipeline*>& aPipelines)
 {
     using namespace reportscript;
+    // Nothing of an earlier report runs once this one is being prepared,
+    // also when preparing fails.
+    d->Handlers.clear();
+    d->HandlerIndex.clear();
+
     // ---- the program text and its map back to the templates' texts ----
     std::vector<TppCommunicator*> objects;
     QSet<const void*> seen;
@@ -1339,8 +1344,6 @@ void TReportScriptHost::Prepare(TppReport& aReport, const std::vector<TppDataPip
         {
             const script::TatScriptErrorInfo& e = d->Scripter->LastError();
             const QString message = ErrorText(e.Message, e.Row, e.Col);
-            d->Handlers.clear();
-            d->HandlerIndex.clear();
             throw EReportError(message);
         }
         // The global code's variables as compiled: every print run of the
