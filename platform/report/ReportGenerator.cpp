@@ -345,6 +345,8 @@ void TppReportGenerator::TImpl::OpenPage()
     if (TppBand* style = VisibleBand(r, btPageStyle))
     {
         // Behind everything, from the page's top left.
+        if (G.OnBandBeforePrint)
+            G.OnBandBeforePrint(*style);
         RunEvent(*style, "BeforePrint");
         if (style->Visible())
         {
@@ -373,8 +375,6 @@ void TppReportGenerator::TImpl::OpenPage()
     FInPageSetup = false;
     // A page opened for a title that stands alone keeps the title only.
     FBodyTop = FForceBreak ? FBodyTop : FY;
-    if (G.OnPageLaidOut)
-        G.OnPageLaidOut(pageIndex);
 }
 
 void TppReportGenerator::TImpl::ClosePage()
@@ -400,6 +400,8 @@ void TppReportGenerator::TImpl::ClosePage()
     FInPageSetup = false;
     RunEvent(r, "OnEndPage");
     FPageOpen = false;
+    if (G.OnPageLaidOut)
+        G.OnPageLaidOut(static_cast<int>(G.FPages.size()) - 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -647,9 +649,16 @@ void TppReportGenerator::TImpl::MeasureComponent(TppComponent& aComponent, std::
         return;
     if (aNeededHeight != rect.height() && item.Kind != dkLine)
         rect.setHeight(aNeededHeight);
+    // Positions and sizes that event code made no number (or negative)
+    // leave the object out rather than derail the layout.
+    const bool finite = std::isfinite(rect.x()) && std::isfinite(rect.y()) && std::isfinite(rect.width()) &&
+                        std::isfinite(rect.height()) && std::isfinite(aNeededHeight);
+    if (!finite || rect.width() < 0 || rect.height() < 0)
+    {
+        aNeededHeight = 0;
+        return;
+    }
     item.Rect = rect;
-    if (item.Kind == dkLine)
-        item.Rect = rect;
     aItems.push_back(std::move(item));
 }
 
@@ -681,6 +690,8 @@ TBandLayout TppReportGenerator::TImpl::MeasureBand(TppBand& aBand)
         e.Bottom = Pt(r, c.Top() + c.Height());
         double needed = 0;
         MeasureComponent(c, e.Items, needed);
+        if (e.Items.empty())
+            continue;   // nothing to draw (no picture, or no usable size)
         const double design = Pt(r, c.Height());
         if (dynamic && c.Stretch())
             e.Growth = needed - design;
@@ -708,6 +719,8 @@ TBandLayout TppReportGenerator::TImpl::MeasureBand(TppBand& aBand)
     }
     TBandLayout layout;
     layout.Height = Pt(r, aBand.Height());
+    if (!std::isfinite(layout.Height) || layout.Height < 0)
+        layout.Height = 0;
     for (TEntry& e : entries)
         for (TppDrawItem& item : e.Items)
         {
@@ -793,7 +806,11 @@ double TppReportGenerator::TImpl::PlaceLayout(TBandLayout aLayout, double aX, bo
                 later.push_back(std::move(item));
             else if (item.Kind == dkText)
             {
-                const int fit = std::max(0, static_cast<int>((cut - item.Rect.top() + Eps) / item.LineSpacing));
+                int fit = std::max(0, static_cast<int>((cut - item.Rect.top() + Eps) / item.LineSpacing));
+                // At the top of a page it continues on, at least one line
+                // goes, or nothing would ever advance.
+                if (fit == 0 && offset > 0 && item.Rect.top() <= offset + Eps)
+                    fit = 1;
                 const double originalBottom = item.Rect.bottom();
                 TppDrawItem second = item;
                 second.Lines = item.Lines.mid(fit);
@@ -810,11 +827,24 @@ double TppReportGenerator::TImpl::PlaceLayout(TBandLayout aLayout, double aX, bo
             {
                 const double originalBottom = item.Rect.bottom();
                 const double avail = cut - item.Rect.top();
-                const double breakAt = ReportTextBreak(*item.Document, item.DocumentTop, avail);
+                double breakAt = ReportTextBreak(*item.Document, item.DocumentTop, avail);
+                // Not even one line fits below the object's top: all of it
+                // goes to the next page (at the top of a page it continues
+                // on, it goes here).
+                if (breakAt - item.DocumentTop > avail + Eps && !(offset > 0 && item.Rect.top() <= offset + Eps))
+                    breakAt = item.DocumentTop;
+                const double docHeight = item.Document->size().height();
+                if (breakAt >= docHeight - Eps)
+                {
+                    // The rest of the text fits; only blank design height
+                    // crossed the cut.
+                    item.Rect.setHeight(std::min(item.Rect.height(), avail));
+                    now.push_back(std::move(item));
+                    continue;
+                }
                 TppDrawItem second = item;
                 second.DocumentTop = breakAt;
-                second.Rect =
-                    QRectF(item.Rect.left(), cut, item.Rect.width(), item.Document->size().height() - breakAt);
+                second.Rect = QRectF(item.Rect.left(), cut, item.Rect.width(), docHeight - breakAt);
                 item.Rect.setHeight(std::min(avail, breakAt - item.DocumentTop));
                 if (breakAt > item.DocumentTop + Eps)
                     now.push_back(std::move(item));
@@ -921,6 +951,8 @@ void TppReportGenerator::TImpl::PrintBand(TppBand& aBand, const TFrame& aFrame, 
     CheckCancel();
     // "BeforePrint" runs whatever the band's visibility, so that its code
     // can show the band again for the next record.
+    if (G.OnBandBeforePrint)
+        G.OnBandBeforePrint(aBand);
     RunEvent(aBand, "BeforePrint");
     if (!aBand.Visible())
         return;
