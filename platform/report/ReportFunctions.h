@@ -36,8 +36,8 @@
 // as it is, class types must hold an object or nil) and returns the result
 // converted to the declared result type (Empty for a procedure). The report
 // script host (ReportScript.h) makes every registered name callable from
-// event code with the same conversions; the generator's expressions call
-// Call directly.
+// event code with the same conversions; program code may call Call
+// directly.
 //
 // Values: script::Value (ScriptValue.h) is the one value type: numbers,
 // texts, Booleans, dates, Null, and objects. VariantToValue and ValueToVariant

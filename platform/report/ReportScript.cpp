@@ -303,10 +303,27 @@ QString FirstWord(const QString& aText, int* aEnd = nullptr)
 // font act on the painter itself, so that template functions drawing on
 // the same painter see them; the font's colour is the colour of TextOut.
 
+class TReportCanvas;
+
+// The canvas's pen, brush and font as event code sees them.
+struct TCanvasPart
+{
+    TReportCanvas* Canvas = nullptr;
+};
+struct TCanvasPen : TCanvasPart
+{};
+struct TCanvasBrush : TCanvasPart
+{};
+struct TCanvasFont : TCanvasPart
+{};
+
 class TReportCanvas
 {
 public:
-    explicit TReportCanvas(TppPaintBox* aBox) : Box(aBox) {}
+    explicit TReportCanvas(TppPaintBox* aBox) : Box(aBox)
+    {
+        PenPart.Canvas = BrushPart.Canvas = FontPart.Canvas = this;
+    }
 
     QPainter& Painter()
     {
@@ -384,24 +401,15 @@ public:
     }
 
     TppPaintBox* Box;
+    TCanvasPen PenPart;
+    TCanvasBrush BrushPart;
+    TCanvasFont FontPart;
 
 private:
     QPainter* FSeen = nullptr;
     QColor FFontColor;
     QPointF FPos;
 };
-
-// The canvas's pen, brush and font as event code sees them.
-struct TCanvasPart
-{
-    TReportCanvas* Canvas = nullptr;
-};
-struct TCanvasPen : TCanvasPart
-{};
-struct TCanvasBrush : TCanvasPart
-{};
-struct TCanvasFont : TCanvasPart
-{};
 
 Qt::PenStyle QtPenStyleOf(TppPenStyle aStyle)
 {
@@ -467,7 +475,6 @@ struct TReportScriptHost::TImpl
     std::vector<void*> PlainObjects;
     std::map<const void*, std::unique_ptr<reportscript::TReportStrings>> Lists;
     std::map<const void*, std::unique_ptr<reportscript::TReportCanvas>> Canvases;
-    std::vector<std::unique_ptr<reportscript::TCanvasPart>> CanvasParts;
     int Generation = -1;
 
     ~TImpl() { ForgetAll(); }
@@ -485,7 +492,6 @@ struct TReportScriptHost::TImpl
         PlainObjects.clear();
         Lists.clear();
         Canvases.clear();
-        CanvasParts.clear();
     }
 
     Value PlainValue(void* aObject, const QString& aClassName)
@@ -538,15 +544,10 @@ struct TReportScriptHost::TImpl
         }
         return PlainValue(slot.get(), QStringLiteral("TCanvas"));
     }
-    template <typename P>
-    Value CanvasPartValue(reportscript::TReportCanvas& aCanvas, const char* aClassName)
+    Value CanvasPartValue(reportscript::TReportCanvas& aCanvas, void* aPart, const char* aClassName)
     {
-        aCanvas.Painter();
-        auto part = std::make_unique<P>();
-        part->Canvas = &aCanvas;
-        P* raw = part.get();
-        CanvasParts.push_back(std::move(part));
-        return PlainValue(raw, QLatin1String(aClassName));
+        aCanvas.Painter();   // refused outside the box's printing
+        return PlainValue(aPart, QLatin1String(aClassName));
     }
 
     Value FontValue(TppFont& aFont)
@@ -912,9 +913,9 @@ void TReportScriptHost::TImpl::DefineClasses(TatScripter& s)
         c.Method("TextHeight", 1, "Text: string", [](TReportCanvas& x, TatVirtualMachine& vm) {
             return static_cast<std::int64_t>(x.TextHeight(vm.GetInputArg(0).ToString()) + 0.5);
         });
-        c.Get("Pen", [host](TReportCanvas& x) { return host->CanvasPartValue<TCanvasPen>(x, "TCanvasPen"); });
-        c.Get("Brush", [host](TReportCanvas& x) { return host->CanvasPartValue<TCanvasBrush>(x, "TCanvasBrush"); });
-        c.Get("Font", [host](TReportCanvas& x) { return host->CanvasPartValue<TCanvasFont>(x, "TCanvasFont"); });
+        c.Get("Pen", [host](TReportCanvas& x) { return host->CanvasPartValue(x, &x.PenPart, "TCanvasPen"); });
+        c.Get("Brush", [host](TReportCanvas& x) { return host->CanvasPartValue(x, &x.BrushPart, "TCanvasBrush"); });
+        c.Get("Font", [host](TReportCanvas& x) { return host->CanvasPartValue(x, &x.FontPart, "TCanvasFont"); });
 
         TPlainBinder<TCanvasPen> pen{def("TCanvasPen", "TObject")};
         auto withPen = [](TCanvasPen& x, const std::function<void(QPen&)>& aChange) {
@@ -1205,6 +1206,11 @@ QString TReportScriptHost::ProgramText() const
 void TReportScriptHost::Prepare(TppReport& aReport, const std::vector<TppDataPipeline*>& aPipelines)
 {
     using namespace reportscript;
+    // Nothing of an earlier report runs once this one is being prepared,
+    // also when preparing fails.
+    d->Handlers.clear();
+    d->HandlerIndex.clear();
+
     // ---- the program text and its map back to the templates' texts ----
     std::vector<TppCommunicator*> objects;
     QSet<const void*> seen;
@@ -1339,8 +1345,6 @@ void TReportScriptHost::Prepare(TppReport& aReport, const std::vector<TppDataPip
         {
             const script::TatScriptErrorInfo& e = d->Scripter->LastError();
             const QString message = ErrorText(e.Message, e.Row, e.Col);
-            d->Handlers.clear();
-            d->HandlerIndex.clear();
             throw EReportError(message);
         }
         // The global code's variables as compiled: every print run of the

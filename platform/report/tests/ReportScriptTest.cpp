@@ -343,6 +343,11 @@ TEST_F(ReportScript, ErrorsNameTheReportObjectEventAndLine)
     EXPECT_EQ(title->Caption(), "fine");
     report.SetGlobalCode(QStringLiteral("var a: Integer;\nprocedure P; begin a := ; end;"));
     EXPECT_TRUE(ErrorOf([&] { host.Prepare(report, pipelines); }).startsWith("Report 1206: rptClients: global code: "));
+    // After a failed preparation no earlier code runs.
+    title->SetCaption(QStringLiteral("untouched"));
+    EXPECT_EQ(ErrorOf([&] { host.RunEvent(*title, QStringLiteral("OnPrint")); }).toStdString(),
+              "Report 1206: lblTitle.OnPrint: the event code was not prepared");
+    EXPECT_EQ(title->Caption(), "untouched");
 }
 
 TEST_F(ReportScript, CompilesOncePerReportAndCode)
