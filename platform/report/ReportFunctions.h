@@ -43,9 +43,14 @@
 // texts, Booleans, dates, Null, and objects. VariantToValue and ValueToVariant
 // convert to and from the QVariant that pipelines and report variables hold.
 //
-// Objects: a report object (the report, a child report, a band, a component)
-// or a pipeline travels as an object handle of the script object table
-// (ScriptObjects.h). ReportObjectValue(p) makes the value that holds p;
+// Objects: a report object (anything derived from TppCommunicator: the
+// report, a child report, a band, a group, a component), a pipeline
+// (TppDataPipeline) or a component's font (TppFont, a TFont for templates)
+// travels as an object handle of the script object table (ScriptObjects.h),
+// under its class name (ClassName(), "TppDBPipeline", "TFont").
+//   const auto* label = aParams.GetObject<TppLabel>(1);      // nullptr: not a label
+//   aParams.SetResult(ReportObjectValue(report->FindComponent(name)));
+// ReportObjectValue(p) makes the value that holds p;
 // ReportObjectOf<T>(value) and TraParamList::GetObject<T>(i) answer the
 // object when the value holds one of class T (or derived from it), and
 // nullptr for nil, a freed object or an object of another class, so that a
@@ -72,6 +77,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/report/ReportObjects.h"
 #include "platform/report/ReportPipeline.h"
 
 // ---------------------------------------------------------------------------
@@ -85,6 +91,8 @@ enum class TRoot : std::uint8_t
 {
     None,
     Pipeline,
+    Communicator,   // reports, bands, groups, components
+    Font,           // a component's font (TppFont, by itself)
 };
 
 template <typename T>
@@ -92,6 +100,10 @@ constexpr TRoot RootOf()
 {
     if constexpr (std::is_base_of_v<TppDataPipeline, T>)
         return TRoot::Pipeline;
+    else if constexpr (std::is_base_of_v<TppCommunicator, T>)
+        return TRoot::Communicator;
+    else if constexpr (std::is_same_v<std::remove_cv_t<T>, TppFont>)
+        return TRoot::Font;
     else
         return TRoot::None;
 }
@@ -119,6 +131,15 @@ script::Value ReportObjectValue(T* aObject)
         TppDataPipeline* root = aObject;
         return script::Value::Object(Store(root, TRoot::Pipeline, PipelineClassName(root)));
     }
+    else if constexpr (RootOf<T>() == TRoot::Communicator)
+    {
+        TppCommunicator* root = const_cast<std::remove_cv_t<T>*>(aObject);
+        return script::Value::Object(Store(root, TRoot::Communicator, root->ClassName()));
+    }
+    else
+    {
+        return script::Value::Object(Store(const_cast<TppFont*>(aObject), TRoot::Font, QStringLiteral("TFont")));
+    }
 }
 
 // The object of class T that aValue holds; nullptr for nil, a freed object,
@@ -132,6 +153,10 @@ T* ReportObjectOf(const script::Value& aValue)
         return nullptr;
     if constexpr (RootOf<T>() == TRoot::Pipeline)
         return dynamic_cast<T*>(static_cast<TppDataPipeline*>(Load(aValue.AsObject(), TRoot::Pipeline)));
+    else if constexpr (RootOf<T>() == TRoot::Communicator)
+        return dynamic_cast<T*>(static_cast<TppCommunicator*>(Load(aValue.AsObject(), TRoot::Communicator)));
+    else
+        return static_cast<T*>(Load(aValue.AsObject(), TRoot::Font));
 }
 
 // Drops the object from the object table: values that still hold it answer
@@ -143,6 +168,10 @@ void ForgetReportObject(T* aObject)
     static_assert(RootOf<T>() != TRoot::None, "not a report object or pipeline class");
     if constexpr (RootOf<T>() == TRoot::Pipeline)
         Forget(static_cast<TppDataPipeline*>(aObject));
+    else if constexpr (RootOf<T>() == TRoot::Communicator)
+        Forget(static_cast<TppCommunicator*>(const_cast<std::remove_cv_t<T>*>(aObject)));
+    else
+        Forget(const_cast<TppFont*>(aObject));
 }
 
 // ---------------------------------------------------------------------------
