@@ -5,47 +5,47 @@
 
 namespace {
 
-struct TFontSubstitute
+struct TReportFontSubstitute
 {
     const char* Windows;
     const char* Drawn;
 };
 
-const char* const SansFace = "DejaVu Sans";
-const char* const SerifFace = "DejaVu Serif";
-const char* const MonoFace = "DejaVu Sans Mono";
+const char* const DejaVuSansFace = "DejaVu Sans";
+const char* const DejaVuSerifFace = "DejaVu Serif";
+const char* const DejaVuMonoFace = "DejaVu Sans Mono";
 
-const TFontSubstitute Substitutes[] = {
-    {"Segoe UI", SansFace},
-    {"Segoe UI Semibold", SansFace},
-    {"Segoe UI Light", SansFace},
-    {"Segoe UI Semilight", SansFace},
-    {"Tahoma", SansFace},
-    {"Arial", SansFace},
-    {"Arial Narrow", SansFace},
-    {"Verdana", SansFace},
-    {"Calibri", SansFace},
-    {"Candara", SansFace},
-    {"Trebuchet MS", SansFace},
-    {"Century Gothic", SansFace},
-    {"Franklin Gothic Medium", SansFace},
-    {"Lucida Sans Unicode", SansFace},
-    {"MS Sans Serif", SansFace},
-    {"Microsoft Sans Serif", SansFace},
-    {"MS Shell Dlg", SansFace},
-    {"MS Shell Dlg 2", SansFace},
-    {"Times New Roman", SerifFace},
-    {"Times", SerifFace},
-    {"Georgia", SerifFace},
-    {"Cambria", SerifFace},
-    {"Garamond", SerifFace},
-    {"Book Antiqua", SerifFace},
-    {"Palatino Linotype", SerifFace},
-    {"MS Serif", SerifFace},
-    {"Courier New", MonoFace},
-    {"Courier", MonoFace},
-    {"Consolas", MonoFace},
-    {"Lucida Console", MonoFace},
+const TReportFontSubstitute ReportFontSubstitutes[] = {
+    {"Segoe UI", DejaVuSansFace},
+    {"Segoe UI Semibold", DejaVuSansFace},
+    {"Segoe UI Light", DejaVuSansFace},
+    {"Segoe UI Semilight", DejaVuSansFace},
+    {"Tahoma", DejaVuSansFace},
+    {"Arial", DejaVuSansFace},
+    {"Arial Narrow", DejaVuSansFace},
+    {"Verdana", DejaVuSansFace},
+    {"Calibri", DejaVuSansFace},
+    {"Candara", DejaVuSansFace},
+    {"Trebuchet MS", DejaVuSansFace},
+    {"Century Gothic", DejaVuSansFace},
+    {"Franklin Gothic Medium", DejaVuSansFace},
+    {"Lucida Sans Unicode", DejaVuSansFace},
+    {"MS Sans Serif", DejaVuSansFace},
+    {"Microsoft Sans Serif", DejaVuSansFace},
+    {"MS Shell Dlg", DejaVuSansFace},
+    {"MS Shell Dlg 2", DejaVuSansFace},
+    {"Times New Roman", DejaVuSerifFace},
+    {"Times", DejaVuSerifFace},
+    {"Georgia", DejaVuSerifFace},
+    {"Cambria", DejaVuSerifFace},
+    {"Garamond", DejaVuSerifFace},
+    {"Book Antiqua", DejaVuSerifFace},
+    {"Palatino Linotype", DejaVuSerifFace},
+    {"MS Serif", DejaVuSerifFace},
+    {"Courier New", DejaVuMonoFace},
+    {"Courier", DejaVuMonoFace},
+    {"Consolas", DejaVuMonoFace},
+    {"Lucida Console", DejaVuMonoFace},
 };
 
 }   // namespace
@@ -53,7 +53,7 @@ const TFontSubstitute Substitutes[] = {
 QString ReportFontFamily(const QString& aFamily)
 {
     const QString name = aFamily.trimmed();
-    for (const TFontSubstitute& s : Substitutes)
+    for (const TReportFontSubstitute& s : ReportFontSubstitutes)
         if (name.compare(QLatin1String(s.Windows), Qt::CaseInsensitive) == 0)
             return QLatin1String(s.Drawn);
     return aFamily;
@@ -73,7 +73,7 @@ void InstallReportFontSubstitutions()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        for (const TFontSubstitute& s : Substitutes)
+        for (const TReportFontSubstitute& s : ReportFontSubstitutes)
             QFont::insertSubstitution(QLatin1String(s.Windows), QLatin1String(s.Drawn));
     });
 }

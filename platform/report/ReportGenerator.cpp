@@ -560,7 +560,7 @@ void TppReportGenerator::TImpl::MeasureComponent(TppComponent& aComponent, std::
         item.LineSpacing = ppLineSpacing(font, LayoutDpi, Pt(r, memo->Leading()));
         item.Lines = ppWrapText(font, memo->Text(), rect.width(), LayoutDpi, memo->WordWrap(), stops);
         if (c.Stretch())
-            aNeededHeight = item.Lines.size() * item.LineSpacing;
+            aNeededHeight = std::max(rect.height(), item.Lines.size() * item.LineSpacing);
     }
     else if (auto* rich = dynamic_cast<TppCustomRichText*>(&c))
     {
@@ -570,7 +570,7 @@ void TppReportGenerator::TImpl::MeasureComponent(TppComponent& aComponent, std::
             CreateReportTextDocument(item.RichText, c.Font().ToQFont(), rect.width(), c.Font().Color);
         item.Document = std::shared_ptr<QTextDocument>(std::move(doc));
         if (c.Stretch())
-            aNeededHeight = item.Document->size().height();
+            aNeededHeight = std::max(rect.height(), item.Document->size().height());
     }
     else if (auto* draw = dynamic_cast<TppDrawImage*>(&c); draw && !draw->UseBitmap())
     {
