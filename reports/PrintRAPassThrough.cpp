@@ -3,6 +3,7 @@
 #include "core/NumberRoutines.h"
 #include "core/types/Exception.h"
 #include "core/types/SysUtils.h"
+#include "database/PELXPrintClass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -622,4 +623,12 @@ void UpdateChartImage(const QString& aName, TppDrawImage* aDrawImage)
         // A chart that cannot be drawn leaves its picture empty; the report
         // still prints.
     }
+}
+
+// ---------------------------------------------------------------------------
+// report variables
+
+void SetReportVariable(const QString& aName, const QVariant& aValue)
+{
+    GetReportVariables().GetByName(aName)->SetValue(aValue);
 }

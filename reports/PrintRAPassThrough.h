@@ -22,6 +22,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <array>
 #include <functional>
 #include <memory>
@@ -250,6 +251,9 @@ QString TrimmedPercent(double aValue, int aMaxDecimals);
 // general format routine does for a text argument.
 QString FormatSimple(const QString& aFormatStr, const QString& aParam);
 
+// Sets the report variable aName (made when missing) to aValue.
+void SetReportVariable(const QString& aName, const QVariant& aValue);
+
 // ---------------------------------------------------------------------------
 // chart pictures
 
@@ -270,3 +274,16 @@ IDrawChartImage* GetDrawChartImage();
 // Asks the installed drawer for the chart; does nothing without one and
 // swallows any failure of the drawer.
 void UpdateChartImage(const QString& aName, TppDrawImage* aDrawImage);
+
+// ---------------------------------------------------------------------------
+// registration
+
+class TraFunctionRegistry;
+
+// Enters the 33 functions in aRegistry under their registered names, in
+// their fixed order; a second call replaces them.
+void RegisterPassThroughFunctions(TraFunctionRegistry& aRegistry);
+// Removes them again.
+void UnregisterPassThroughFunctions(TraFunctionRegistry& aRegistry);
+// The registered names in registration order.
+const QStringList& PassThroughFunctionNames();
