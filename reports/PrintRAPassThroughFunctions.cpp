@@ -73,7 +73,12 @@ int WrappedLineCount(const TppCustomMemo& aMemo)
     QList<double> tabs;
     for (double stop : aMemo.TabStops())
         tabs << measure.ToPrinterPixels(stop);
-    return static_cast<int>(ppWrapText(aMemo.Font().ToQFont(), aMemo.Text(), measure.ToPrinterPixels(aMemo.Width()),
+    // The lines as one text, each ended by a line break: an empty last line
+    // is a line of its own.
+    QString text;
+    for (const QString& line : aMemo.Lines())
+        text += line + QLatin1Char('\n');
+    return static_cast<int>(ppWrapText(aMemo.Font().ToQFont(), text, measure.ToPrinterPixels(aMemo.Width()),
                                        measure.Dpi, aMemo.WordWrap(), tabs)
                                 .size());
 }
@@ -537,10 +542,12 @@ protected:
     virtual double MarginFactor() const = 0;
     virtual void Draw(TraParamList& aParams, QPainter& aPainter, const TCircleGeometry& aCircle) = 0;
 
-    // The circle from (1, 1) to (D, D).
+    // The circle from (1, 1) to (D, D), the right and bottom edges excluded
+    // as a device context draws it.
     static QRectF CircleRect(const TCircleGeometry& aCircle)
     {
-        return QRectF(1, 1, std::max(0, aCircle.Diameter - 1), std::max(0, aCircle.Diameter - 1));
+        const double size = std::max(0, aCircle.Diameter - 2);
+        return QRectF(1, 1, size, size);
     }
 };
 

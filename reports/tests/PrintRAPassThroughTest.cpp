@@ -4,11 +4,20 @@
 #include "reports/PrintRAPassThrough.h"
 
 #include "core/types/Exception.h"
+#include "database/PELXPrintClass.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+// For the registered functions' tests (their unit sees the report objects,
+// which cannot share a unit with the report model).
+QVariant ReportVariableValueForTest(const QString& aName)
+{
+    const TPELXReportVariable* variable = GetReportVariables().FindByName(aName);
+    return variable ? variable->Value() : QVariant();
+}
 
 namespace {
 
@@ -454,6 +463,16 @@ TEST(SmallFunctions, FormatSimpleTakesOneTextArgument)
         EXPECT_EQ(FormatSimple(c.Format, c.Param), c.Expected) << c.Format.toStdString();
     for (const QString bad : {"%d", "%s and %s", "%1:s", "trailing %", "%5"})
         EXPECT_THROW(FormatSimple(bad, "x"), EConvertError) << bad.toStdString();
+}
+
+TEST(SmallFunctions, ReportVariablesAreMadeWhenMissing)
+{
+    GetReportVariables().Clear();
+    SetReportVariable("ClientName", "Jane");
+    SetReportVariable("CLIENTNAME", "Jane Doe");
+    ASSERT_EQ(GetReportVariables().Count(), 1);
+    EXPECT_EQ(GetReportVariables()[0]->Value().toString(), "Jane Doe");
+    GetReportVariables().Clear();
 }
 
 // ---------------------------------------------------------------- chart drawer
