@@ -303,7 +303,8 @@ void TppReportGenerator::TImpl::EnsurePage()
 {
     if (!FPageOpen)
         OpenPage();
-    else if (FForceBreak && !FInPageSetup)
+    // A break asked for by a band that stands alone (or a title page).
+    if (FForceBreak && !FInPageSetup)
     {
         FForceBreak = false;
         if (FY > FBodyTop + Eps)
@@ -352,22 +353,22 @@ void TppReportGenerator::TImpl::OpenPage()
             RunEvent(*style, "AfterPrint");
         }
     }
-    if (TppBand* header = VisibleBand(r, btHeader))
+    if (TppBand* header = r.Band(btHeader))
         PrintBand(*header, frame, false);
     if (FOwners[ownerIndex].TitlePending)
     {
         FOwners[ownerIndex].TitlePending = false;
-        if (TppBand* title = VisibleBand(r, btTitle))
+        if (TppBand* title = r.Band(btTitle))
         {
             PrintBand(*title, frame, false);
             if (title->NewPage())
                 FForceBreak = true;
         }
     }
-    if (TppBand* columnHeader = VisibleBand(r, btColumnHeader))
+    if (TppBand* columnHeader = r.Band(btColumnHeader))
         PrintBand(*columnHeader, frame, false);
     for (TppGroup* g : FReprintGroups)
-        if (g->HeaderBand() && g->HeaderBand()->Visible())
+        if (g->HeaderBand())
             PrintBand(*g->HeaderBand(), frame, false);
     FInPageSetup = false;
     // A page opened for a title that stands alone keeps the title only.
@@ -792,7 +793,11 @@ double TppReportGenerator::TImpl::PlaceLayout(TBandLayout aLayout, double aX, bo
                 later.push_back(std::move(item));
             else if (item.Kind == dkText)
             {
-                const int fit = std::max(0, static_cast<int>((cut - item.Rect.top() + Eps) / item.LineSpacing));
+                int fit = std::max(0, static_cast<int>((cut - item.Rect.top() + Eps) / item.LineSpacing));
+                // At the top of a page at least one line goes, or nothing
+                // would ever advance.
+                if (fit == 0 && item.Rect.top() <= offset + Eps)
+                    fit = 1;
                 const double originalBottom = item.Rect.bottom();
                 TppDrawItem second = item;
                 second.Lines = item.Lines.mid(fit);
@@ -809,11 +814,23 @@ double TppReportGenerator::TImpl::PlaceLayout(TBandLayout aLayout, double aX, bo
             {
                 const double originalBottom = item.Rect.bottom();
                 const double avail = cut - item.Rect.top();
-                const double breakAt = ReportTextBreak(*item.Document, item.DocumentTop, avail);
+                double breakAt = ReportTextBreak(*item.Document, item.DocumentTop, avail);
+                // Not even one line fits below the object's top: all of it
+                // goes to the next page (at the top of a page it goes here).
+                if (breakAt - item.DocumentTop > avail + Eps && item.Rect.top() > offset + Eps)
+                    breakAt = item.DocumentTop;
+                const double docHeight = item.Document->size().height();
+                if (breakAt >= docHeight - Eps)
+                {
+                    // The rest of the text fits; only blank design height
+                    // crossed the cut.
+                    item.Rect.setHeight(std::min(item.Rect.height(), avail));
+                    now.push_back(std::move(item));
+                    continue;
+                }
                 TppDrawItem second = item;
                 second.DocumentTop = breakAt;
-                second.Rect =
-                    QRectF(item.Rect.left(), cut, item.Rect.width(), item.Document->size().height() - breakAt);
+                second.Rect = QRectF(item.Rect.left(), cut, item.Rect.width(), docHeight - breakAt);
                 item.Rect.setHeight(std::min(avail, breakAt - item.DocumentTop));
                 if (breakAt > item.DocumentTop + Eps)
                     now.push_back(std::move(item));
@@ -918,8 +935,8 @@ void TppReportGenerator::TImpl::PrintDetailInColumns(TppBand& aBand, const TFram
 void TppReportGenerator::TImpl::PrintBand(TppBand& aBand, const TFrame& aFrame, bool aCanBreak)
 {
     CheckCancel();
-    if (!aBand.Visible())
-        return;
+    // "BeforePrint" runs whatever the band's visibility, so that its code
+    // can show the band again for the next record.
     RunEvent(aBand, "BeforePrint");
     if (!aBand.Visible())
         return;
@@ -1100,18 +1117,18 @@ void TppReportGenerator::TImpl::LayOutReport(const TFrame& aFrame, bool aOwnsPag
         // In place: the child's header and title lead, its summary and
         // footer close.
         for (TppBandType type : {btHeader, btTitle, btColumnHeader})
-            if (TppBand* band = VisibleBand(r, type))
+            if (TppBand* band = r.Band(type))
                 PrintBand(*band, aFrame);
     }
     TraverseDetail(aFrame);
     FinishColumns();
     if (!aOwnsPages)
-        if (TppBand* band = VisibleBand(r, btColumnFooter))
+        if (TppBand* band = r.Band(btColumnFooter))
             PrintBand(*band, aFrame);
-    if (TppBand* summary = VisibleBand(r, btSummary))
+    if (TppBand* summary = r.Band(btSummary))
         PrintBand(*summary, aFrame);
     if (!aOwnsPages)
-        if (TppBand* band = VisibleBand(r, btFooter))
+        if (TppBand* band = r.Band(btFooter))
             PrintBand(*band, aFrame);
     if (aOwnsPages && !FPageOpen && FOwners.size() == 1 && G.FPages.empty())
         OpenPage();   // a report with no body still has its one page

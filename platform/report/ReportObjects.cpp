@@ -96,6 +96,26 @@ void TppCustomMemo::SetText(const QString& aValue)
     FLines = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
 
+namespace {
+
+const QLatin1String ExpressionPrefix("Value := ");
+
+}   // namespace
+
+QString TppVariable::Expression() const
+{
+    const QString code = Events().Code(QStringLiteral("OnCalc"));
+    if (!code.startsWith(ExpressionPrefix) || !code.endsWith(QLatin1Char(';')))
+        return QString();
+    return code.mid(ExpressionPrefix.size(), code.size() - ExpressionPrefix.size() - 1);
+}
+
+void TppVariable::SetExpression(const QString& aValue)
+{
+    Events().SetCode(QStringLiteral("OnCalc"),
+                     aValue.trimmed().isEmpty() ? QString() : ExpressionPrefix + aValue + QLatin1Char(';'));
+}
+
 QStringList TppCustomMemo::ClassChain() const
 {
     QStringList chain = TppComponent::ClassChain();
@@ -422,8 +442,9 @@ QString FormatNumber(double aValue, const QString& aFormat)
     const double scale = std::pow(10.0, decimals);
     if (std::round(value * scale) == 0)
         value = 0;   // no "-0.00"
-    const QLocale c = QLocale::c();
-    const QString digits = thousands ? c.toString(value, 'f', decimals) : QString::number(value, 'f', decimals);
+    // Groups of three digits with ",", whatever the machine's locale.
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QString digits = thousands ? us.toString(value, 'f', decimals) : QString::number(value, 'f', decimals);
     if (digits.startsWith(QLatin1Char('-')))
         return QLatin1Char('-') + prefix + digits.mid(1) + suffix;
     return prefix + digits + suffix;

@@ -5,10 +5,17 @@
 // anything is printed.
 #include "platform/report/ReportGenerator.h"
 
+#include "platform/report/ReportDisplayList.h"
 #include "platform/report/ReportGraphics.h"
+#include "platform/report/ReportPdf.h"
+#include "platform/report/ReportScript.h"
 #include "platform/report/ReportTemplate.h"
 
 #include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -17,8 +24,7 @@ namespace {
 using TRow = QVariantMap;
 
 // A just-in-time pipeline over rows held by the test.
-std::unique_ptr<TppJITPipeline> MakePipeline(const QString& aName, const QStringList& aFields,
-                                             std::vector<TRow> aRows)
+std::unique_ptr<TppJITPipeline> MakePipeline(const QString& aName, const QStringList& aFields, std::vector<TRow> aRows)
 {
     auto p = std::make_unique<TppJITPipeline>(aName, static_cast<int>(aRows.size()));
     for (const QString& f : aFields)
@@ -489,7 +495,8 @@ TEST(ReportGenerator, RunsEventsThroughTheHost)
         // The second record's band is hidden.
         static_cast<TppBand&>(band).SetVisible(count != 2);
     });
-    host.On(*note, "OnPrint", [&](TppCommunicator& c) { static_cast<TppLabel&>(c).SetCaption(QString("#%1").arg(count)); });
+    host.On(*note, "OnPrint",
+            [&](TppCommunicator& c) { static_cast<TppLabel&>(c).SetCaption(QString("#%1").arg(count)); });
     host.On(*total, "OnCalc", [&](TppCommunicator& c) { static_cast<TppVariable&>(c).SetValue(count * 1000); });
 
     TppReportGenerator generator(r, "9");
@@ -625,4 +632,143 @@ TEST(ReportGenerator, NamedGraphicsAndPaintBoxes)
     EXPECT_EQ(box->Canvas(), nullptr) << "the canvas lives only during the event";
 }
 
-} // namespace
+// The text pdftotext reads from a PDF file; empty when the tool is missing.
+QString PdfText(const QString& aPath)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        return QString();
+    QProcess p;
+    p.start("pdftotext", {"-layout", aPath, "-"});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST(ReportGenerator, WritesTheDisplayListAndItsPdf)
+{
+    TListReport list(20);
+    TppSubReport* section =
+        list.Report.SummaryBand() ? nullptr : list.Report.AddBand(btSummary)->Add<TppSubReport>("subEnd");
+    ASSERT_TRUE(section);
+    section->SetPrintBehavior(pbSection);
+    section->SetText("Disclosures");
+    section->ChildReport().AddBand(btDetail)->Add<TppLabel>("lblEnd")->SetCaption("End of report");
+    TppReportGenerator generator(list.Report, "2001");
+    generator.SetPipelines({list.Clients.get()});
+    TReportDocument document;
+    generator.Generate(document);
+
+    ASSERT_EQ(document.PageCount(), 4);
+    EXPECT_EQ(document.Page(0).Size(), QSizeF(612, 792));
+    bool found = false;
+    for (const TReportDrawOp& op : document.Page(0).Ops())
+        if (op.Kind == TReportDrawKind::Text && op.Text == "Client 1")
+        {
+            found = true;
+            EXPECT_EQ(op.Rect.topLeft(), QPointF(36, 108));
+            EXPECT_EQ(op.Font.pointSizeF(), 10);
+        }
+    EXPECT_TRUE(found);
+    ASSERT_EQ(document.Bookmarks().size(), 1u);
+    EXPECT_EQ(document.Bookmarks()[0].Title, "Disclosures");
+    EXPECT_EQ(document.Bookmarks()[0].PageIndex, 3);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("list.pdf");
+    WriteReportPdf(document, path);
+    const QString text = PdfText(path);
+    if (text.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_TRUE(text.contains("Client 20"));
+    EXPECT_TRUE(text.contains("End of report"));
+    EXPECT_TRUE(text.contains("Page 2 of 4"));
+}
+
+TEST(ReportGenerator, RichTextStretchesOverPages)
+{
+    QString rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+    for (int i = 1; i <= 120; ++i)
+        rtf += QString("\\b Paragraph %1\\b0  of the disclaimer text.\\par ").arg(i);
+    rtf += "}";
+    TppReport report;
+    TppBand* detail = report.AddBand(btDetail);
+    detail->SetPrintHeight(phDynamic);
+    auto* rich = detail->Add<TppRichText>("rtfDisclaimer");
+    rich->SetRichText(rtf);
+    rich->SetBounds(0, 0, 8, 0.5);
+    rich->SetStretch(true);
+    TppReportGenerator generator(report, "1450");
+    TReportDocument document;
+    generator.Generate(document);
+
+    ASSERT_GE(generator.Pages().size(), 2u);
+    EXPECT_EQ(rich->PlainText().count("Paragraph"), 120);
+    double shown = 0;
+    double lastTop = -1;
+    double docHeight = 0;
+    for (const TppLayoutPage& page : generator.Pages())
+        for (const TppDrawItem& item : page.Items)
+            if (item.UserName == "rtfDisclaimer")
+            {
+                ASSERT_TRUE(item.Document);
+                EXPECT_GT(item.DocumentTop, lastTop);
+                EXPECT_NEAR(item.DocumentTop, shown, 0.01) << "each piece starts where the last ended";
+                EXPECT_LE(item.Rect.bottom(), 792 - 18 + 0.01);
+                lastTop = item.DocumentTop;
+                shown = item.DocumentTop + item.Rect.height();
+                docHeight = item.Document->size().height();
+            }
+    EXPECT_NEAR(shown, docHeight, 0.01);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("rich.pdf");
+    WriteReportPdf(document, path);
+    const QString text = PdfText(path);
+    if (text.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    for (int i : {1, 60, 120})
+        EXPECT_EQ(text.count(QString("Paragraph %1 of").arg(i)), 1) << i;
+}
+
+TEST(ReportGenerator, RunsTemplateEventCodeOnTheScriptEngine)
+{
+    const char* json = R"json({"version":1,"report":{"pipeline":"plClient",
+      "globalCode":"var Count: Integer;",
+      "events":{"BeforePrint":"Count := 0;"},
+      "bands":[
+        {"type":"Detail","height":0.3,"events":{"BeforePrint":"Count := Count + 1;"},"objects":[
+          {"class":"TppLabel","name":"lblGreeting","width":4,
+           "events":{"OnPrint":"lblGreeting.Caption := 'Dear ' + plClient['Name'];"}}]},
+        {"type":"Summary","objects":[
+          {"class":"TppVariable","name":"varCount","displayFormat":"#,0",
+           "events":{"OnCalc":"Value := Count * 1000;"}},
+          {"class":"TppVariable","name":"varHalf","top":0.2,"expression":"HalfOf(Count)"}]}]}})json";
+    // A registered template function, called from an expression.
+    struct THalfOf : TraSystemFunction
+    {
+        QString GetSignature() const override { return "function HalfOf(aValue: double): double;"; }
+        void ExecuteFunction(TraParamList& aParams) override { aParams.SetResult(aParams.GetFloat(0) / 2); }
+    };
+    GetReportFunctions().Register<THalfOf>("HalfOf", "THalfOf");
+    struct TUnregister
+    {
+        ~TUnregister() { GetReportFunctions().Unregister("HalfOf"); }
+    } unregister;
+
+    TppReport report;
+    LoadReportTemplate(json, report, "2003");
+    auto* half = dynamic_cast<TppVariable*>(report.FindComponent("varHalf"));
+    ASSERT_TRUE(half);
+    EXPECT_EQ(half->Expression(), "HalfOf(Count)");
+    EXPECT_TRUE(SaveReportTemplate(report).contains("\"expression\": \"HalfOf(Count)\""));
+    TListReport list(3);
+    TReportScriptHost host("2003");
+    TppReportGenerator generator(report, "2003");
+    generator.SetPipelines({list.Clients.get()});
+    generator.SetEventHost(&host);
+    generator.LayOut();
+    EXPECT_EQ(TextsOf(generator, "lblGreeting"), QStringList({"Dear Client 1", "Dear Client 2", "Dear Client 3"}));
+    EXPECT_EQ(TextsOf(generator, "varCount"), QStringList({"3,000"}));
+    EXPECT_EQ(TextsOf(generator, "varHalf"), QStringList({"1.5"}));
+}
+
+}   // namespace

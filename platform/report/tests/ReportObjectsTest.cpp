@@ -129,7 +129,8 @@ TEST(ReportObjects, ColumnLeftEdges)
     for (const TCase& c : cases)
     {
         report.SetColumnPositions(c.Positions);
-        EXPECT_DOUBLE_EQ(report.ColumnLeft(c.Column), c.Left) << c.Positions.join(',').toStdString() << " #" << c.Column;
+        EXPECT_DOUBLE_EQ(report.ColumnLeft(c.Column), c.Left)
+            << c.Positions.join(',').toStdString() << " #" << c.Column;
     }
     report.SetColumnWidth(0);
     EXPECT_DOUBLE_EQ(report.EffectiveColumnWidth(), 8.0);
@@ -185,4 +186,4 @@ TEST(ReportObjects, MemoTextAndLines)
     EXPECT_TRUE(memo.Lines().isEmpty());
 }
 
-} // namespace
+}   // namespace

@@ -78,7 +78,7 @@ TEST(ReportTemplate, DocsHoldTheSameExample)
     // document is found walking up from the test's folder (the build lies
     // inside the source tree).
     QString path;
-    for (QDir dir(QCoreApplication::applicationDirPath()); path.isEmpty(); )
+    for (QDir dir(QCoreApplication::applicationDirPath()); path.isEmpty();)
     {
         if (dir.exists("docs/report-templates.md"))
             path = dir.filePath("docs/report-templates.md");
@@ -211,7 +211,8 @@ TEST(ReportTemplate, FaultsNameTheItemAndLeaveTheReportEmpty)
          "Report 77: page: the margins leave no room on the page"},
         {R"({"version":1,"report":{"bands":[{"type":"Detail"},{"type":"detail"}]}})",
          "Report 77: band 2: a second Detail band"},
-        {R"({"version":1,"report":{"bands":[{"type":"Middle"}]}})", "Report 77: band 1: \"type\" is \"Middle\", not one of"},
+        {R"({"version":1,"report":{"bands":[{"type":"Middle"}]}})",
+         "Report 77: band 1: \"type\" is \"Middle\", not one of"},
         {R"({"version":1,"report":{"bands":[{"type":"Detail","objects":[{"class":"TppCrossTab","name":"ctSales"}]}]}})",
          "Report 77: Detail band, object \"ctSales\": unknown class \"TppCrossTab\""},
         {R"({"version":1,"report":{"bands":[{"type":"Footer","objects":[{"class":"TppLabel"},{"class":"TppLabel","left":"1in"}]}]}})",
@@ -224,7 +225,8 @@ TEST(ReportTemplate, FaultsNameTheItemAndLeaveTheReportEmpty)
          "Report 77: Title band, object \"shp\" brush: \"color\" is \"blurple\", not a colour"},
         {R"({"version":1,"report":{"bands":[{"type":"Title","objects":[{"class":"TppImage","name":"img","picture":"bm90IGEgcGljdHVyZQ=="}]}]}})",
          "Report 77: Title band, object \"img\": \"picture\" is not a PNG or JPEG picture"},
-        {R"({"version":1,"report":{"groups":[{"pipeline":"plClient"}]}})", "Report 77: group 1: \"breakName\" is missing"},
+        {R"({"version":1,"report":{"groups":[{"pipeline":"plClient"}]}})",
+         "Report 77: group 1: \"breakName\" is missing"},
         {R"({"version":1,"report":{"bands":[{"type":"Detail","objects":[{"class":"TppSubReport","name":"subX","report":{"bands":[{"type":"Detail","objects":[{"class":"TppLabel","name":"lblIn","visible":"yes"}]}]}}]}]}})",
          "Report 77: Detail band, object \"subX\" report, Detail band, object \"lblIn\": \"visible\" must be true or false"},
     };
@@ -239,10 +241,11 @@ TEST(ReportTemplate, FaultsNameTheItemAndLeaveTheReportEmpty)
         }
         catch (const EReportError& e)
         {
-            EXPECT_TRUE(e.Message().startsWith(c.Message)) << e.Message().toStdString() << "\n  expected: " << c.Message;
+            EXPECT_TRUE(e.Message().startsWith(c.Message))
+                << e.Message().toStdString() << "\n  expected: " << c.Message;
         }
         EXPECT_EQ(report.Bands().Count(), 0) << c.Json;
     }
 }
 
-} // namespace
+}   // namespace

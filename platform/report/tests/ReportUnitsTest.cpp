@@ -46,8 +46,8 @@ TEST(ReportUnits, MMToScreenPixelsTruncates)
     // 1 mm = 3.7795... screen pixels.
     EXPECT_EQ(ppMMToScreenPixels(1000), 3);
     EXPECT_EQ(ppMMToScreenPixels(25400), 96);
-    EXPECT_EQ(ppMMToScreenPixels(264), 0);    // 0.998 pixel
-    EXPECT_EQ(ppMMToScreenPixels(-1000), -3);  // toward zero
+    EXPECT_EQ(ppMMToScreenPixels(264), 0);      // 0.998 pixel
+    EXPECT_EQ(ppMMToScreenPixels(-1000), -3);   // toward zero
 }
 
 TEST(ReportUnits, UnitNamesRoundTripAndRejectOthers)
@@ -119,4 +119,4 @@ TEST(ReportUnits, TabsAdvanceToTheGivenStops)
     EXPECT_GT(ppLineWidth(font, "\t", 600, {}), 0);
 }
 
-} // namespace
+}   // namespace
