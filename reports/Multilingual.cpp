@@ -1,0 +1,93 @@
+#include "reports/Multilingual.h"
+
+#include "reports/dmLanguages.h"
+
+namespace {
+
+std::unique_ptr<TMultilingual>& Instance()
+{
+    static std::unique_ptr<TMultilingual> instance;
+    return instance;
+}
+
+}   // namespace
+
+TMultilingual::TMultilingual() : FBooks(&FLanguages), FCustomBooks(&CustomBooks()) {}
+
+TMultilingual::TMultilingual(TdmLanguages& aDM) : TMultilingual()
+{
+    Load(aDM);
+}
+
+TMultilingual::~TMultilingual() = default;
+
+void TMultilingual::Load(TdmLanguages& aDM)
+{
+    FDM = &aDM;
+    aDM.GetLanguages(FLanguages);
+    aDM.GetBooks(FBooks, false);
+    FActiveLanguageName = FLanguages.GetLanguageName(FActiveLanguage);
+}
+
+void TMultilingual::SetActiveLanguage(int aValue)
+{
+    if (aValue == FActiveLanguage)
+        return;
+    FActiveLanguage = aValue;
+    FActiveLanguageName = FLanguages.GetLanguageName(aValue);
+}
+
+TBook& TMultilingual::GetBook(const QString& aBookType, const QString& aLanguage)
+{
+    TBook* book = FBooks.GetBook(aBookType, aLanguage);
+    if (!book)
+        return FBlankBook;
+    if (!book->DataLoaded() && FDM)
+        FDM->LoadBookData(*book);
+    return *book;
+}
+
+TBook& TMultilingual::GetBook(const QString& aBookType)
+{
+    return GetBook(aBookType, FActiveLanguageName);
+}
+
+QString TMultilingual::GetValueInBook(const QString& aBookType, const QString& aKey)
+{
+    return GetBook(aBookType).GetValue(aKey);
+}
+
+TCustomBook* TMultilingual::GetCustomBook(const QString& aName)
+{
+    for (TCustomBook* book : *FCustomBooks)
+        if (book->Name().compare(aName, Qt::CaseInsensitive) == 0)
+        {
+            book->SetLanguage(FActiveLanguage);
+            return book;
+        }
+    return nullptr;
+}
+
+QString TMultilingual::GetLanguageName(int aID) const
+{
+    return FLanguages.GetLanguageName(aID);
+}
+
+TMultilingual& GetMultilingual()
+{
+    std::unique_ptr<TMultilingual>& instance = Instance();
+    if (!instance)
+    {
+        // The store exists before it reads: when the database cannot be
+        // opened, this first call raises and later calls get the empty
+        // store without repeating the message.
+        instance = std::make_unique<TMultilingual>();
+        instance->Load(GetdmLanguages());
+    }
+    return *instance;
+}
+
+void FreeMultilingual()
+{
+    Instance().reset();
+}
