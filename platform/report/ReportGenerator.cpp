@@ -1,0 +1,1236 @@
+#include "platform/report/ReportGenerator.h"
+
+#include "core/types/DateTime.h"
+#include "platform/report/ReportDisplayList.h"
+#include "platform/report/ReportGraphics.h"
+#include "platform/report/RtfReader.h"
+
+#include <QPainter>
+#include <QTextDocument>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Text is laid out on the display list's 72-dpi reference device, so that
+// the lines measured here are the lines drawn.
+constexpr int LayoutDpi = 72;
+constexpr double Eps = 0.01;   // points
+
+double Pt(const TppCustomReport& aReport, double aValue)
+{
+    return aReport.ToUnits(aValue, utPoints);
+}
+
+QString ObjectName(const TppCommunicator& aObject)
+{
+    return aObject.UserName().isEmpty() ? aObject.ClassName() : aObject.UserName();
+}
+
+// Stops generation when the caller cancels; caught in LayOut.
+struct TGenerationCancelled
+{};
+
+Qt::PenStyle QtPenStyle(TppPenStyle aStyle)
+{
+    switch (aStyle)
+    {
+    case psSolid: return Qt::SolidLine;
+    case psDash: return Qt::DashLine;
+    case psDot: return Qt::DotLine;
+    case psDashDot: return Qt::DashDotLine;
+    case psDashDotDot: return Qt::DashDotDotLine;
+    case psClear: return Qt::NoPen;
+    }
+    return Qt::SolidLine;
+}
+
+QPen QtPen(const TppPen& aPen)
+{
+    if (aPen.Style == psClear || !aPen.Color.isValid())
+        return QPen(Qt::NoPen);
+    QPen pen(aPen.Color, aPen.Width, QtPenStyle(aPen.Style));
+    return pen;
+}
+
+QBrush QtBrush(const TppBrush& aBrush)
+{
+    if (aBrush.Style == bsClear || !aBrush.Color.isValid())
+        return QBrush(Qt::NoBrush);
+    return QBrush(aBrush.Color);
+}
+
+int QtAlignment(TppTextAlignment aAlignment)
+{
+    switch (aAlignment)
+    {
+    case taRightJustified: return Qt::AlignRight;
+    case taCentered: return Qt::AlignHCenter;
+    default: return Qt::AlignLeft;
+    }
+}
+
+QString PageVarText(TppVarType aType, int aPageNo, int aPageCount)
+{
+    switch (aType)
+    {
+    case vtPageNo: return QString::number(aPageNo);
+    case vtPageNoDesc: return QStringLiteral("Page %1").arg(aPageNo);
+    case vtPageCount: return QString::number(aPageCount);
+    case vtPageSet: return QStringLiteral("%1 of %2").arg(aPageNo).arg(aPageCount);
+    case vtPageSetDesc: return QStringLiteral("Page %1 of %2").arg(aPageNo).arg(aPageCount);
+    default: return QString();
+    }
+}
+
+bool IsPageVar(TppVarType aType)
+{
+    return aType == vtPageNo || aType == vtPageNoDesc || aType == vtPageCount || aType == vtPageSet ||
+           aType == vtPageSetDesc;
+}
+
+bool Splittable(const TppDrawItem& aItem)
+{
+    return (aItem.Kind == dkText && aItem.Lines.size() > 1 && aItem.LineSpacing > 0) ||
+           (aItem.Kind == dkRichText && aItem.Document);
+}
+
+// A band's items relative to the band's top left, and its height.
+struct TBandLayout
+{
+    std::vector<TppDrawItem> Items;
+    double Height = 0;
+};
+
+}   // namespace
+
+// ---------------------------------------------------------------------------
+
+class TppReportGenerator::TImpl
+{
+public:
+    explicit TImpl(TppReportGenerator& aGenerator) : G(aGenerator) {}
+
+    void Run();
+
+private:
+    // A report being laid out: where its content goes across the page.
+    struct TFrame
+    {
+        TppCustomReport* R = nullptr;
+        double X = 0;         // points from the page's left
+        double Width = 0;     // points
+        bool Fixed = false;   // clipped to FixedBottom on one page
+        double FixedBottom = 0;
+    };
+    // A report that owns pages: the top report or a section.
+    struct TOwner
+    {
+        TppCustomReport* R = nullptr;
+        bool TitlePending = true;
+    };
+
+    // ---- checks before printing ----
+    TppDataPipeline* FindPipelineOf(const QString& aName, const TppCommunicator& aFor) const;
+    void Resolve(TppCustomReport& aReport);
+    void CheckField(TppDataPipeline* aPipeline, const QString& aField, const TppCommunicator& aFor) const;
+    TppDataPipeline* PipelineOf(const TppComponent& aComponent) const;
+
+    // ---- events ----
+    void RunEvent(TppCommunicator& aObject, const char* aEvent);
+    void CheckCancel();
+
+    // ---- pages ----
+    void EnsurePage();
+    void OpenPage();
+    void ClosePage();
+    TOwner& Owner() { return FOwners.back(); }
+    TppBand* VisibleBand(const TppCustomReport& aReport, TppBandType aType) const;
+
+    // ---- bands ----
+    void LayOutReport(const TFrame& aFrame, bool aOwnsPages);
+    void TraverseDetail(const TFrame& aFrame);
+    void PrintBand(TppBand& aBand, const TFrame& aFrame, bool aCanBreak = true);
+    void PrintDetailInColumns(TppBand& aBand, const TFrame& aFrame);
+    void PrepareComponent(TppComponent& aComponent);
+    TBandLayout MeasureBand(TppBand& aBand);
+    void MeasureComponent(TppComponent& aComponent, std::vector<TppDrawItem>& aItems, double& aNeededHeight);
+    // Places a band's layout at aX on the flow, breaking pages as needed;
+    // answers the y where its top landed.
+    double PlaceLayout(TBandLayout aLayout, double aX, bool aCanBreak, const TFrame& aFrame);
+    void PlaceItems(const std::vector<TppDrawItem>& aItems, double aDx, double aDy);
+    void PrintSubReport(TppSubReport& aSub, const TFrame& aFrame, double aBandTop, int aBandPage);
+    void FinishColumns();
+
+    TppReportGenerator& G;
+    std::vector<TOwner> FOwners;
+    bool FPageOpen = false;
+    double FY = 0;
+    double FBottom = 0;
+    double FBodyTop = 0;
+    bool FForceBreak = false;
+    int FPlacedPage = -1;   // page where the last placed band's top landed
+    bool FInPageSetup = false;
+    int FRunStart = 0;
+    std::vector<int> FRunStartOfPage;
+    std::vector<TppGroup*> FReprintGroups;
+    // Columns of the detail being printed.
+    struct TColumns
+    {
+        bool Active = false;
+        int Col = 0;
+        int Page = -1;
+        double Top = 0;
+        double MaxBottom = 0;
+        double RowTop = 0;
+        double RowHeight = 0;
+    } FColumns;
+};
+
+// ---------------------------------------------------------------------------
+// checks
+
+TppDataPipeline* TppReportGenerator::TImpl::FindPipelineOf(const QString& aName, const TppCommunicator& aFor) const
+{
+    TppDataPipeline* p = FindPipeline(G.FPipelines, aName);
+    if (!p)
+        throw EReportError(
+            QStringLiteral("Report %1: %2: unknown pipeline \"%3\"").arg(G.FReportID, ObjectName(aFor), aName));
+    return p;
+}
+
+void TppReportGenerator::TImpl::CheckField(TppDataPipeline* aPipeline, const QString& aField,
+                                           const TppCommunicator& aFor) const
+{
+    if (aField.isEmpty())
+        throw EReportError(QStringLiteral("Report %1: %2: no field is named").arg(G.FReportID, ObjectName(aFor)));
+    // A pipeline over a closed data set declares no fields; its fields are
+    // then not known and not checked.
+    if (aPipeline->FieldCount() > 0 && aPipeline->IndexOfField(aField) < 0)
+        throw EReportError(QStringLiteral("Report %1: %2: pipeline \"%3\" has no field \"%4\"")
+                               .arg(G.FReportID, ObjectName(aFor), aPipeline->UserName(), aField));
+}
+
+void TppReportGenerator::TImpl::Resolve(TppCustomReport& aReport)
+{
+    aReport.SetDataPipeline(nullptr);
+    if (!aReport.DataPipelineName().isEmpty())
+        aReport.SetDataPipeline(FindPipelineOf(aReport.DataPipelineName(), aReport));
+    if (!aReport.MasterPipelineName().isEmpty())
+    {
+        TppDataPipeline* master = FindPipelineOf(aReport.MasterPipelineName(), aReport);
+        if (!aReport.DataPipeline())
+            throw EReportError(QStringLiteral("Report %1: %2: a master pipeline without a pipeline")
+                                   .arg(G.FReportID, ObjectName(aReport)));
+        aReport.DataPipeline()->SetMasterDataPipeline(master);
+    }
+    for (int i = 0; i < aReport.Groups().Count(); ++i)
+    {
+        TppGroup& g = *aReport.Groups()[i];
+        TppDataPipeline* p =
+            g.DataPipelineName().isEmpty() ? aReport.DataPipeline() : FindPipelineOf(g.DataPipelineName(), g);
+        if (!p)
+            throw EReportError(
+                QStringLiteral("Report %1: %2: a group without a pipeline").arg(G.FReportID, ObjectName(g)));
+        CheckField(p, g.BreakName(), g);
+    }
+    for (int i = 0; i < aReport.Bands().Count(); ++i)
+    {
+        TppBand& band = *aReport.Bands()[i];
+        for (int j = 0; j < band.ObjectCount(); ++j)
+        {
+            TppComponent& c = *band.Object(j);
+            if (c.IsDataAware())
+            {
+                TppDataPipeline* p =
+                    c.DataPipelineName().isEmpty() ? aReport.DataPipeline() : FindPipelineOf(c.DataPipelineName(), c);
+                if (!p)
+                    throw EReportError(
+                        QStringLiteral("Report %1: %2: no pipeline is named").arg(G.FReportID, ObjectName(c)));
+                CheckField(p, c.DataField(), c);
+            }
+            if (auto* sub = dynamic_cast<TppSubReport*>(&c))
+                Resolve(sub->ChildReport());
+        }
+    }
+}
+
+TppDataPipeline* TppReportGenerator::TImpl::PipelineOf(const TppComponent& aComponent) const
+{
+    if (!aComponent.DataPipelineName().isEmpty())
+        return FindPipeline(G.FPipelines, aComponent.DataPipelineName());
+    return aComponent.Report() ? aComponent.Report()->DataPipeline() : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// events
+
+void TppReportGenerator::TImpl::RunEvent(TppCommunicator& aObject, const char* aEvent)
+{
+    if (!G.FEventHost || !aObject.Events().HasCode(QLatin1String(aEvent)))
+        return;
+    try
+    {
+        G.FEventHost->RunEvent(aObject, QLatin1String(aEvent));
+    }
+    catch (const EReportError&)
+    {
+        throw;
+    }
+    catch (const Exception& e)
+    {
+        throw EReportError(QStringLiteral("Report %1: %2.%3: %4")
+                               .arg(G.FReportID, ObjectName(aObject), QLatin1String(aEvent), e.Message()));
+    }
+}
+
+void TppReportGenerator::TImpl::CheckCancel()
+{
+    if (G.OnCancel && G.OnCancel())
+        throw TGenerationCancelled();
+}
+
+// ---------------------------------------------------------------------------
+// pages
+
+TppBand* TppReportGenerator::TImpl::VisibleBand(const TppCustomReport& aReport, TppBandType aType) const
+{
+    TppBand* band = aReport.Band(aType);
+    return band && band->Visible() ? band : nullptr;
+}
+
+void TppReportGenerator::TImpl::EnsurePage()
+{
+    if (!FPageOpen)
+        OpenPage();
+    // A break asked for by a band that stands alone (or a title page).
+    if (FForceBreak && !FInPageSetup)
+    {
+        FForceBreak = false;
+        if (FY > FBodyTop + Eps)
+        {
+            ClosePage();
+            OpenPage();
+        }
+    }
+}
+
+void TppReportGenerator::TImpl::OpenPage()
+{
+    const std::size_t ownerIndex = FOwners.size() - 1;
+    TppCustomReport& r = *FOwners[ownerIndex].R;
+    const TppPrinterSetup& setup = r.PrinterSetup();
+    TppLayoutPage page;
+    page.Width = Pt(r, setup.PageWidth());
+    page.Height = Pt(r, setup.PageHeight());
+    G.FPages.push_back(std::move(page));
+    FRunStartOfPage.push_back(FRunStart);
+    FPageOpen = true;
+    FForceBreak = false;
+    const int pageIndex = static_cast<int>(G.FPages.size()) - 1;
+
+    FY = Pt(r, setup.MarginTop);
+    FBottom = G.FPages.back().Height - Pt(r, setup.MarginBottom);
+    if (TppBand* footer = VisibleBand(r, btFooter))
+        FBottom -= Pt(r, footer->Height());
+    if (TppBand* columnFooter = VisibleBand(r, btColumnFooter))
+        FBottom -= Pt(r, columnFooter->Height());
+    FBodyTop = FY;
+    r.SetPageNo(pageIndex - FRunStart + 1);
+    r.SetPageBottom(qRound(ppToMMThousandths(FBottom, utPoints)));
+
+    FInPageSetup = true;
+    RunEvent(r, "OnStartPage");
+    const TFrame frame{&r, Pt(r, setup.MarginLeft), Pt(r, r.PrintableWidth())};
+    if (TppBand* style = VisibleBand(r, btPageStyle))
+    {
+        // Behind everything, from the page's top left.
+        RunEvent(*style, "BeforePrint");
+        if (style->Visible())
+        {
+            TBandLayout layout = MeasureBand(*style);
+            PlaceItems(layout.Items, 0, 0);
+            RunEvent(*style, "AfterPrint");
+        }
+    }
+    if (TppBand* header = r.Band(btHeader))
+        PrintBand(*header, frame, false);
+    if (FOwners[ownerIndex].TitlePending)
+    {
+        FOwners[ownerIndex].TitlePending = false;
+        if (TppBand* title = r.Band(btTitle))
+        {
+            PrintBand(*title, frame, false);
+            if (title->NewPage())
+                FForceBreak = true;
+        }
+    }
+    if (TppBand* columnHeader = r.Band(btColumnHeader))
+        PrintBand(*columnHeader, frame, false);
+    for (TppGroup* g : FReprintGroups)
+        if (g->HeaderBand())
+            PrintBand(*g->HeaderBand(), frame, false);
+    FInPageSetup = false;
+    // A page opened for a title that stands alone keeps the title only.
+    FBodyTop = FForceBreak ? FBodyTop : FY;
+    if (G.OnPageLaidOut)
+        G.OnPageLaidOut(pageIndex);
+}
+
+void TppReportGenerator::TImpl::ClosePage()
+{
+    if (!FPageOpen)
+        return;
+    TppCustomReport& r = *Owner().R;
+    const TppPrinterSetup& setup = r.PrinterSetup();
+    const TFrame frame{&r, Pt(r, setup.MarginLeft), Pt(r, r.PrintableWidth())};
+    FInPageSetup = true;
+    FinishColumns();
+    if (TppBand* columnFooter = VisibleBand(r, btColumnFooter))
+    {
+        FBottom += Pt(r, columnFooter->Height());
+        PrintBand(*columnFooter, frame, false);
+    }
+    if (TppBand* footer = VisibleBand(r, btFooter))
+    {
+        FY = G.FPages.back().Height - Pt(r, setup.MarginBottom) - Pt(r, footer->Height());
+        FBottom = FY + Pt(r, footer->Height());
+        PrintBand(*footer, frame, false);
+    }
+    FInPageSetup = false;
+    RunEvent(r, "OnEndPage");
+    FPageOpen = false;
+}
+
+// ---------------------------------------------------------------------------
+// components
+
+void TppReportGenerator::TImpl::PrepareComponent(TppComponent& aComponent)
+{
+    TppComponent& c = aComponent;
+    TppDataPipeline* pipeline = c.IsDataAware() ? PipelineOf(c) : nullptr;
+    const QVariant value = pipeline ? pipeline->GetFieldValue(c.DataField()) : QVariant();
+    if (auto* dbText = dynamic_cast<TppDBText*>(&c))
+        dbText->SetText(ppFormatValue(value, dbText->DisplayFormat()));
+    else if (auto* sv = dynamic_cast<TppSystemVariable*>(&c))
+    {
+        TppCustomReport* r = FOwners.empty() ? nullptr : Owner().R;
+        const int pageNo = r ? std::max(1, r->PageNo()) : 1;
+        const int pageCount = r ? r->PageCount() : 0;
+        const QString& format = sv->DisplayFormat();
+        switch (sv->VarType())
+        {
+        case vtDate:
+            sv->SetText(format.isEmpty() ? DateToStr(Date()) : DateTimeToQDate(Date()).toString(format));
+            break;
+        case vtTime:
+            sv->SetText(
+                DateTimeToQDateTime(Now()).time().toString(format.isEmpty() ? QStringLiteral("h:mm AP") : format));
+            break;
+        case vtDateTime:
+        case vtPrintDateTime:
+            sv->SetText(format.isEmpty() ? DateTimeToStr(Now()) : DateTimeToQDateTime(Now()).toString(format));
+            break;
+        default: sv->SetText(PageVarText(sv->VarType(), pageNo, pageCount > 0 ? pageCount : pageNo)); break;
+        }
+    }
+    else if (auto* memo = dynamic_cast<TppDBMemo*>(&c))
+        memo->SetText(value.toString());
+    else if (auto* rich = dynamic_cast<TppCustomRichText*>(&c))
+    {
+        if (dynamic_cast<TppDBRichText*>(&c))
+            rich->SetRichText(value.toString());
+        QTextDocument& doc = rich->Document();
+        const QFont font = c.Font().ToQFont();
+        if (IsRtfText(rich->RichText()))
+            ReadRtf(rich->RichText(), doc, font, c.Font().Color);
+        else
+        {
+            doc.setDefaultFont(font);
+            doc.setPlainText(rich->RichText());
+        }
+        doc.setModified(false);
+        rich->SetSelStart(0);
+        rich->SetSelLength(0);
+    }
+    else if (auto* dbImage = dynamic_cast<TppDBImage*>(&c))
+        dbImage->SetPicture(pipeline ? pipeline->GetFieldAsPicture(c.DataField()) : QImage());
+    else if (auto* draw = dynamic_cast<TppDrawImage*>(&c))
+    {
+        if (G.OnGetReportGraphics && !c.UserName().isEmpty())
+        {
+            TppCustomReport& r = *c.Report();
+            TPELXReportGraphics graphics;
+            const int w = qRound(r.ToUnits(c.Width(), utScreenPixels));
+            const int h = qRound(r.ToUnits(c.Height(), utScreenPixels));
+            TPELXReportGraphic* graphic = graphics.Add(c.UserName(), RectFromEdges(0, 0, w, h));
+            graphic->SetUseBitmap(draw->UseBitmap());
+            G.OnGetReportGraphics(graphics);
+            if (graphic->UseBitmap() && !graphic->Bitmap().isNull())
+            {
+                draw->SetPicture(graphic->Bitmap());
+                draw->SetUseBitmap(true);
+            }
+            else if (!graphic->UseBitmap() && !graphic->Metafile().isNull())
+            {
+                draw->SetMetaFile(graphic->Metafile());
+                draw->SetUseBitmap(false);
+            }
+        }
+    }
+    if (auto* var = dynamic_cast<TppVariable*>(&c))
+    {
+        RunEvent(c, "OnCalc");
+        var->SetText(ppFormatValue(var->Value(), var->DisplayFormat()));
+    }
+    if (auto* box = dynamic_cast<TppPaintBox*>(&c))
+    {
+        TppCustomReport& r = *c.Report();
+        const int w = std::max(1, qRound(r.ToUnits(c.Width(), utScreenPixels)));
+        const int h = std::max(1, qRound(r.ToUnits(c.Height(), utScreenPixels)));
+        QPicture picture;
+        {
+            QPainter painter(&picture);
+            painter.setPen(QtPen(box->Pen()));
+            painter.setBrush(QtBrush(box->Brush()));
+            painter.setFont(c.Font().ToQFont());
+            box->SetCanvas(&painter);
+            try
+            {
+                RunEvent(c, "OnPrint");
+            }
+            catch (...)
+            {
+                box->SetCanvas(nullptr);
+                throw;
+            }
+            box->SetCanvas(nullptr);
+        }
+        // Scaled from the box's own pixel rectangle, whatever was drawn.
+        picture.setBoundingRect(QRect(0, 0, w, h));
+        box->Drawing() = picture;
+    }
+    else
+        RunEvent(c, "OnPrint");
+}
+
+void TppReportGenerator::TImpl::MeasureComponent(TppComponent& aComponent, std::vector<TppDrawItem>& aItems,
+                                                 double& aNeededHeight)
+{
+    TppComponent& c = aComponent;
+    const TppCustomReport& r = *c.Report();
+    QRectF rect(Pt(r, c.Left()), Pt(r, c.Top()), Pt(r, c.Width()), Pt(r, c.Height()));
+    aNeededHeight = rect.height();
+    TppDrawItem item;
+    item.UserName = c.UserName();
+    item.Font = c.Font();
+    if (!c.Transparent() && c.Color().isValid())
+        item.BackColor = c.Color();
+
+    if (auto* text = dynamic_cast<TppCustomText*>(&c))
+    {
+        const QFont font = c.Font().ToQFont();
+        const QString shown = text->Text();
+        item.Kind = dkText;
+        item.Alignment = text->Alignment();
+        item.LineSpacing = ppLineSpacing(font, LayoutDpi);
+        if (auto* sv = dynamic_cast<TppSystemVariable*>(&c); sv && IsPageVar(sv->VarType()))
+            item.PageVarType = sv->VarType();
+        if (text->AutoSize() && !text->WordWrap())
+        {
+            const double width = ppTextWidth(font, shown, LayoutDpi) + 1;
+            if (text->Alignment() == taRightJustified)
+                rect.setLeft(rect.right() - width);
+            else if (text->Alignment() == taCentered)
+                rect.setLeft(rect.center().x() - width / 2);
+            rect.setWidth(width);
+        }
+        item.Lines =
+            text->WordWrap() ? ppWrapText(font, shown, rect.width(), LayoutDpi) : shown.split(QLatin1Char('\n'));
+        if (text->WordWrap() && c.Stretch())
+            aNeededHeight = std::max(rect.height(), item.Lines.size() * item.LineSpacing);
+    }
+    else if (auto* memo = dynamic_cast<TppCustomMemo*>(&c))
+    {
+        const QFont font = c.Font().ToQFont();
+        QList<double> stops;
+        for (double s : memo->TabStops())
+            stops << Pt(r, s);
+        item.Kind = dkText;
+        item.Alignment = memo->Alignment();
+        item.LineSpacing = ppLineSpacing(font, LayoutDpi, Pt(r, memo->Leading()));
+        item.Lines = ppWrapText(font, memo->Text(), rect.width(), LayoutDpi, memo->WordWrap(), stops);
+        if (c.Stretch())
+            aNeededHeight = std::max(rect.height(), item.Lines.size() * item.LineSpacing);
+    }
+    else if (auto* rich = dynamic_cast<TppCustomRichText*>(&c))
+    {
+        item.Kind = dkRichText;
+        item.RichText = rich->Document().isModified() ? rich->Document().toHtml() : rich->RichText();
+        std::unique_ptr<QTextDocument> doc =
+            CreateReportTextDocument(item.RichText, c.Font().ToQFont(), rect.width(), c.Font().Color);
+        item.Document = std::shared_ptr<QTextDocument>(std::move(doc));
+        if (c.Stretch())
+            aNeededHeight = std::max(rect.height(), item.Document->size().height());
+    }
+    else if (auto* draw = dynamic_cast<TppDrawImage*>(&c); draw && !draw->UseBitmap())
+    {
+        if (draw->MetaFile().isNull())
+            return;
+        item.Kind = dkPicture;
+        item.Picture = draw->MetaFile();
+    }
+    else if (auto* image = dynamic_cast<TppCustomImage*>(&c))
+    {
+        const QImage& picture = image->Picture();
+        if (picture.isNull())
+            return;
+        item.Kind = dkImage;
+        item.Image = picture;
+        QSizeF size = rect.size();
+        if (!image->StretchPicture())
+            size = QSizeF(picture.width() * 72.0 / ppScreenDpi, picture.height() * 72.0 / ppScreenDpi);
+        else if (image->MaintainAspectRatio())
+            size = QSizeF(picture.size()).scaled(rect.size(), Qt::KeepAspectRatio);
+        QRectF target(rect.topLeft(), size);
+        if (image->Center())
+            target.moveCenter(rect.center());
+        rect = target;
+    }
+    else if (auto* line = dynamic_cast<TppLine*>(&c))
+    {
+        item.Kind = dkLine;
+        item.Pen = line->Pen();
+        const double half = line->Pen().Width / 2;
+        switch (line->Position())
+        {
+        case lpTop: item.Line = QLineF(rect.left(), rect.top() + half, rect.right(), rect.top() + half); break;
+        case lpBottom: item.Line = QLineF(rect.left(), rect.bottom() - half, rect.right(), rect.bottom() - half); break;
+        case lpLeft: item.Line = QLineF(rect.left() + half, rect.top(), rect.left() + half, rect.bottom()); break;
+        case lpRight: item.Line = QLineF(rect.right() - half, rect.top(), rect.right() - half, rect.bottom()); break;
+        }
+        item.BackColor = QColor();
+    }
+    else if (auto* shape = dynamic_cast<TppShape*>(&c))
+    {
+        item.Pen = shape->Pen();
+        item.Brush = shape->Brush();
+        item.BackColor = QColor();
+        QRectF target = rect;
+        if (shape->Shape() == stCircle || shape->Shape() == stSquare || shape->Shape() == stRoundSquare)
+        {
+            const double side = std::min(rect.width(), rect.height());
+            target.setSize(QSizeF(side, side));
+            target.moveCenter(rect.center());
+        }
+        rect = target;
+        switch (shape->Shape())
+        {
+        case stEllipse:
+        case stCircle: item.Kind = dkEllipse; break;
+        case stRoundRect:
+        case stRoundSquare:
+            item.Kind = dkRoundRect;
+            item.Radius = Pt(r, shape->CornerRadius());
+            break;
+        default: item.Kind = dkRectangle; break;
+        }
+    }
+    else if (auto* box = dynamic_cast<TppPaintBox*>(&c))
+    {
+        if (box->Drawing().isNull())
+            return;
+        item.Kind = dkPicture;
+        item.Picture = box->Drawing();
+    }
+    else
+        return;
+    if (aNeededHeight != rect.height() && item.Kind != dkLine)
+        rect.setHeight(aNeededHeight);
+    item.Rect = rect;
+    if (item.Kind == dkLine)
+        item.Rect = rect;
+    aItems.push_back(std::move(item));
+}
+
+TBandLayout TppReportGenerator::TImpl::MeasureBand(TppBand& aBand)
+{
+    const TppCustomReport& r = *aBand.Report();
+    struct TEntry
+    {
+        TppComponent* C = nullptr;
+        double Top = 0;
+        double Bottom = 0;   // design
+        double Growth = 0;
+        double Shift = 0;
+        std::vector<TppDrawItem> Items;
+    };
+    std::vector<TEntry> entries;
+    const bool dynamic = aBand.PrintHeight() == phDynamic;
+    for (int i = 0; i < aBand.ObjectCount(); ++i)
+    {
+        TppComponent& c = *aBand.Object(i);
+        if (dynamic_cast<TppSubReport*>(&c))
+            continue;   // printed by PrintBand
+        PrepareComponent(c);
+        if (!c.Visible())
+            continue;
+        TEntry e;
+        e.C = &c;
+        e.Top = Pt(r, c.Top());
+        e.Bottom = Pt(r, c.Top() + c.Height());
+        double needed = 0;
+        MeasureComponent(c, e.Items, needed);
+        const double design = Pt(r, c.Height());
+        if (dynamic && c.Stretch())
+            e.Growth = needed - design;
+        else
+            for (TppDrawItem& item : e.Items)
+                if (item.Kind == dkText || item.Kind == dkRichText)
+                    item.Rect.setHeight(design);   // a static band clips
+        entries.push_back(std::move(e));
+    }
+    // Objects below a growing object move down with it.
+    std::vector<std::size_t> order(entries.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return entries[a].Top < entries[b].Top; });
+    for (std::size_t oi = 0; oi < order.size(); ++oi)
+    {
+        TEntry& e = entries[order[oi]];
+        for (std::size_t pj = 0; pj < oi; ++pj)
+        {
+            const TEntry& above = entries[order[pj]];
+            if (above.Growth != 0 && above.Bottom <= e.Top + Eps)
+                e.Shift = std::max(e.Shift, above.Shift + above.Growth);
+        }
+    }
+    TBandLayout layout;
+    layout.Height = Pt(r, aBand.Height());
+    for (TEntry& e : entries)
+        for (TppDrawItem& item : e.Items)
+        {
+            item.Rect.translate(0, e.Shift);
+            if (item.Kind == dkLine)
+                item.Line.translate(0, e.Shift);
+            if (dynamic)
+                layout.Height = std::max(layout.Height, item.Rect.bottom());
+            layout.Items.push_back(std::move(item));
+        }
+    return layout;
+}
+
+// ---------------------------------------------------------------------------
+// placing
+
+void TppReportGenerator::TImpl::PlaceItems(const std::vector<TppDrawItem>& aItems, double aDx, double aDy)
+{
+    TppLayoutPage& page = G.FPages.back();
+    for (TppDrawItem item : aItems)
+    {
+        item.Rect.translate(aDx, aDy);
+        item.Line.translate(aDx, aDy);
+        page.Items.push_back(std::move(item));
+    }
+}
+
+double TppReportGenerator::TImpl::PlaceLayout(TBandLayout aLayout, double aX, bool aCanBreak, const TFrame& aFrame)
+{
+    EnsurePage();
+    if (aFrame.Fixed)
+    {
+        // Clipped to the sub-report: what does not fit is left out.
+        const double top = FY;
+        FPlacedPage = static_cast<int>(G.FPages.size()) - 1;
+        if (FY + aLayout.Height > aFrame.FixedBottom + Eps)
+        {
+            FY = aFrame.FixedBottom;
+            return top;
+        }
+        PlaceItems(aLayout.Items, aX, FY);
+        FY += aLayout.Height;
+        return top;
+    }
+    const double bodyHeight = FBottom - FBodyTop;
+    if (aCanBreak && FY + aLayout.Height > FBottom + Eps && FY > FBodyTop + Eps && aLayout.Height <= bodyHeight + Eps)
+    {
+        ClosePage();
+        OpenPage();
+    }
+    const double top = FY;
+    FPlacedPage = static_cast<int>(G.FPages.size()) - 1;
+    std::vector<TppDrawItem> rest = std::move(aLayout.Items);
+    double height = aLayout.Height;
+    double offset = 0;
+    while (true)
+    {
+        const double cutLimit = offset + (FBottom - FY);
+        if (!aCanBreak || height <= cutLimit + Eps)
+        {
+            PlaceItems(rest, aX, FY - offset);
+            FY += height - offset;
+            break;
+        }
+        // The band is taller than the page: what fits goes here, the rest
+        // continues on the next page. An object that cannot split and
+        // crosses the cut moves to the next page whole (unless it starts
+        // the piece, when nothing would advance).
+        double cut = cutLimit;
+        for (const TppDrawItem& item : rest)
+            if (!Splittable(item) && item.Rect.top() < cut - Eps && item.Rect.bottom() > cut + Eps &&
+                item.Rect.top() > offset + Eps)
+                cut = std::min(cut, item.Rect.top());
+        std::vector<TppDrawItem> now;
+        std::vector<TppDrawItem> later;
+        double growth = 0;
+        double grownFrom = height;
+        for (TppDrawItem& item : rest)
+        {
+            if (item.Rect.bottom() <= cut + Eps || (item.Rect.top() <= offset + Eps && !Splittable(item)))
+                now.push_back(std::move(item));
+            else if (item.Rect.top() >= cut - Eps || !Splittable(item))
+                later.push_back(std::move(item));
+            else if (item.Kind == dkText)
+            {
+                const int fit = std::max(0, static_cast<int>((cut - item.Rect.top() + Eps) / item.LineSpacing));
+                const double originalBottom = item.Rect.bottom();
+                TppDrawItem second = item;
+                second.Lines = item.Lines.mid(fit);
+                second.Rect = QRectF(item.Rect.left(), cut, item.Rect.width(), second.Lines.size() * item.LineSpacing);
+                item.Lines = item.Lines.mid(0, fit);
+                item.Rect.setHeight(fit * item.LineSpacing);
+                if (!item.Lines.isEmpty())
+                    now.push_back(std::move(item));
+                growth = std::max(growth, second.Rect.bottom() - originalBottom);
+                grownFrom = std::min(grownFrom, originalBottom);
+                later.push_back(std::move(second));
+            }
+            else
+            {
+                const double originalBottom = item.Rect.bottom();
+                const double avail = cut - item.Rect.top();
+                const double breakAt = ReportTextBreak(*item.Document, item.DocumentTop, avail);
+                TppDrawItem second = item;
+                second.DocumentTop = breakAt;
+                second.Rect =
+                    QRectF(item.Rect.left(), cut, item.Rect.width(), item.Document->size().height() - breakAt);
+                item.Rect.setHeight(std::min(avail, breakAt - item.DocumentTop));
+                if (breakAt > item.DocumentTop + Eps)
+                    now.push_back(std::move(item));
+                growth = std::max(growth, second.Rect.bottom() - originalBottom);
+                grownFrom = std::min(grownFrom, originalBottom);
+                later.push_back(std::move(second));
+            }
+        }
+        if (growth > 0)
+        {
+            for (TppDrawItem& item : later)
+                if (item.Rect.top() >= grownFrom - Eps && item.Rect.top() > cut + Eps)
+                {
+                    item.Rect.translate(0, growth);
+                    item.Line.translate(0, growth);
+                }
+            height += growth;
+        }
+        PlaceItems(now, aX, FY - offset);
+        if (cut <= offset + Eps || later.empty())
+        {
+            // No progress possible (or nothing left): the rest overflows here.
+            PlaceItems(later, aX, FY - offset);
+            FY += height - offset;
+            break;
+        }
+        ClosePage();
+        OpenPage();
+        offset = cut;
+        rest = std::move(later);
+    }
+    return top;
+}
+
+void TppReportGenerator::TImpl::FinishColumns()
+{
+    if (!FColumns.Active)
+        return;
+    if (FColumns.Page == static_cast<int>(G.FPages.size()) - 1 && FPageOpen)
+        FY = std::max({FY, FColumns.MaxBottom, FColumns.RowTop + FColumns.RowHeight});
+    FColumns = TColumns();
+}
+
+void TppReportGenerator::TImpl::PrintDetailInColumns(TppBand& aBand, const TFrame& aFrame)
+{
+    TppCustomReport& r = *aFrame.R;
+    TBandLayout layout = MeasureBand(aBand);
+    EnsurePage();
+    const int page = static_cast<int>(G.FPages.size()) - 1;
+    if (!FColumns.Active || FColumns.Page != page)
+    {
+        FColumns = TColumns();
+        FColumns.Active = true;
+        FColumns.Page = page;
+        FColumns.Top = FY;
+        FColumns.MaxBottom = FY;
+        FColumns.RowTop = FY;
+    }
+    const int count = r.ColumnCount();
+    auto columnX = [&](int aCol) { return aFrame.X + Pt(r, r.ColumnLeft(aCol)); };
+    auto newPage = [&]() {
+        FColumns.Active = false;
+        ClosePage();
+        OpenPage();
+        FColumns = TColumns();
+        FColumns.Active = true;
+        FColumns.Page = static_cast<int>(G.FPages.size()) - 1;
+        FColumns.Top = FColumns.MaxBottom = FColumns.RowTop = FY;
+    };
+    if (r.ColumnTraversal() == ctTopToBottom)
+    {
+        if (FColumns.Col == 0 && FY <= FColumns.Top + Eps && FY + layout.Height > FBottom + Eps && FY > FBodyTop + Eps)
+            newPage();
+        else if (FY + layout.Height > FBottom + Eps && FY > FColumns.Top + Eps)
+        {
+            if (++FColumns.Col >= count)
+                newPage();
+            else
+                FY = FColumns.Top;
+        }
+        PlaceItems(layout.Items, columnX(FColumns.Col), FY);
+        FY += layout.Height;
+        FColumns.MaxBottom = std::max(FColumns.MaxBottom, FY);
+    }
+    else
+    {
+        if (FColumns.Col == 0 && FColumns.RowTop + layout.Height > FBottom + Eps && FColumns.RowTop > FBodyTop + Eps)
+            newPage();
+        PlaceItems(layout.Items, columnX(FColumns.Col), FColumns.RowTop);
+        FColumns.RowHeight = std::max(FColumns.RowHeight, layout.Height);
+        FY = FColumns.RowTop + FColumns.RowHeight;
+        FColumns.MaxBottom = std::max(FColumns.MaxBottom, FY);
+        if (++FColumns.Col >= count)
+        {
+            FColumns.Col = 0;
+            FColumns.RowTop = FY;
+            FColumns.RowHeight = 0;
+        }
+    }
+}
+
+void TppReportGenerator::TImpl::PrintBand(TppBand& aBand, const TFrame& aFrame, bool aCanBreak)
+{
+    CheckCancel();
+    // "BeforePrint" runs whatever the band's visibility, so that its code
+    // can show the band again for the next record.
+    RunEvent(aBand, "BeforePrint");
+    if (!aBand.Visible())
+        return;
+    if (aBand.BandType() == btDetail && aFrame.R->ColumnCount() > 1 && !FInPageSetup)
+    {
+        PrintDetailInColumns(aBand, aFrame);
+        RunEvent(aBand, "AfterPrint");
+        return;
+    }
+    if (!FInPageSetup)
+        FinishColumns();
+    if (aBand.NewPage() && aBand.BandType() != btTitle && !FInPageSetup)
+        FForceBreak = true;
+    TBandLayout layout = MeasureBand(aBand);
+    std::vector<TppSubReport*> subs;
+    for (int i = 0; i < aBand.ObjectCount(); ++i)
+        if (auto* sub = dynamic_cast<TppSubReport*>(aBand.Object(i)); sub)
+        {
+            RunEvent(*sub, "OnPrint");
+            if (sub->Visible())
+                subs.push_back(sub);
+        }
+    const bool canBreak = aCanBreak && !FInPageSetup;
+    if (subs.empty())
+    {
+        PlaceLayout(std::move(layout), aFrame.X, canBreak, aFrame);
+        RunEvent(aBand, "AfterPrint");
+        return;
+    }
+    // A band of nothing but sections takes no room of its own: the
+    // sections bring their own pages.
+    bool allSections = true;
+    for (TppSubReport* sub : subs)
+        allSections = allSections && sub->PrintBehavior() == pbSection;
+    double top = 0;
+    int page = -1;
+    double bandBottom = 0;
+    if (!allSections || !layout.Items.empty())
+    {
+        top = PlaceLayout(std::move(layout), aFrame.X, canBreak, aFrame);
+        page = FPlacedPage;
+        bandBottom = FY;
+    }
+    for (TppSubReport* sub : subs)
+        PrintSubReport(*sub, aFrame, top, page);
+    if (page >= 0 && FPageOpen && static_cast<int>(G.FPages.size()) - 1 == page)
+        FY = std::max(FY, bandBottom);
+    RunEvent(aBand, "AfterPrint");
+}
+
+void TppReportGenerator::TImpl::PrintSubReport(TppSubReport& aSub, const TFrame& aFrame, double aBandTop, int aBandPage)
+{
+    TppChildReport& child = aSub.ChildReport();
+    const TppCustomReport& r = *aFrame.R;
+    if (aSub.PrintBehavior() == pbSection)
+    {
+        // A section of its own pages.
+        ClosePage();
+        if (aSub.ResetPageNo())
+            FRunStart = static_cast<int>(G.FPages.size());
+        const std::size_t bookmarkAt = G.FPages.size();
+        FOwners.push_back(TOwner{&child, true});
+        const auto savedReprint = FReprintGroups;
+        FReprintGroups.clear();
+        const TFrame frame{&child, Pt(child, child.PrinterSetup().MarginLeft), Pt(child, child.PrintableWidth())};
+        LayOutReport(frame, true);
+        ClosePage();
+        FReprintGroups = savedReprint;
+        FOwners.pop_back();
+        if (!aSub.Text().isEmpty() && G.FPages.size() > bookmarkAt)
+            G.FBookmarks.push_back(TppLayoutBookmark{aSub.Text(), static_cast<int>(bookmarkAt)});
+        return;
+    }
+    // In place: from the sub-report's top on the band's page (or the top of
+    // the page the flow has moved on to).
+    EnsurePage();
+    if (static_cast<int>(G.FPages.size()) - 1 == aBandPage)
+        FY = aBandTop + Pt(r, aSub.Top());
+    TFrame frame{&child, aFrame.X + Pt(r, aSub.Left()), Pt(r, aSub.Width())};
+    if (aSub.PrintBehavior() == pbFixed || aFrame.Fixed)
+    {
+        frame.Fixed = true;
+        frame.FixedBottom =
+            aFrame.Fixed ? std::min(aFrame.FixedBottom, FY + Pt(r, aSub.Height())) : FY + Pt(r, aSub.Height());
+    }
+    const double start = FY;
+    LayOutReport(frame, false);
+    if (frame.Fixed)
+        FY = std::max(FY, start + Pt(r, aSub.Height()));
+}
+
+// ---------------------------------------------------------------------------
+// reports
+
+void TppReportGenerator::TImpl::TraverseDetail(const TFrame& aFrame)
+{
+    TppCustomReport& r = *aFrame.R;
+    TppBand* detail = r.DetailBand();
+    TppDataPipeline* pipeline = r.DataPipeline();
+    const int groupCount = r.Groups().Count();
+    auto groupPipeline = [&](int aGroup) {
+        const TppGroup& g = *r.Groups()[aGroup];
+        return g.DataPipelineName().isEmpty() ? pipeline : FindPipeline(G.FPipelines, g.DataPipelineName());
+    };
+    auto printGroupHeader = [&](int aGroup, bool aFirst) {
+        TppGroup& g = *r.Groups()[aGroup];
+        if (g.NewPage() && !aFirst)
+            FForceBreak = true;
+        if (g.HeaderBand())
+            PrintBand(*g.HeaderBand(), aFrame);
+        if (g.ReprintOnSubsequentPage())
+            FReprintGroups.push_back(&g);
+    };
+    auto printGroupFooter = [&](int aGroup) {
+        TppGroup& g = *r.Groups()[aGroup];
+        FReprintGroups.erase(std::remove(FReprintGroups.begin(), FReprintGroups.end(), &g), FReprintGroups.end());
+        if (g.FooterBand())
+            PrintBand(*g.FooterBand(), aFrame);
+    };
+
+    if (!pipeline)
+    {
+        for (int g = 0; g < groupCount; ++g)
+            printGroupHeader(g, true);
+        if (detail)
+            PrintBand(*detail, aFrame);
+        for (int g = groupCount - 1; g >= 0; --g)
+            printGroupFooter(g);
+        return;
+    }
+    // The break values of every record, read first, so that a group's
+    // footer prints while its last record is still the current one.
+    std::vector<QStringList> keys;
+    pipeline->First();
+    while (!pipeline->Eof())
+    {
+        CheckCancel();
+        QStringList k;
+        for (int g = 0; g < groupCount; ++g)
+        {
+            TppDataPipeline* p = groupPipeline(g);
+            k << (p ? p->GetFieldValue(r.Groups()[g]->BreakName()).toString() : QString());
+        }
+        keys.push_back(k);
+        pipeline->Next();
+    }
+    // The outermost group whose value changes between two records (all
+    // groups at the ends).
+    auto firstBreak = [&](std::size_t aBefore, std::size_t aAfter) {
+        if (aBefore >= keys.size() || aAfter >= keys.size())
+            return 0;
+        for (int g = 0; g < groupCount; ++g)
+            if (keys[aBefore][g] != keys[aAfter][g])
+                return g;
+        return groupCount;
+    };
+    pipeline->First();
+    for (std::size_t i = 0; i < keys.size() && !pipeline->Eof(); ++i)
+    {
+        const int headerFrom = i == 0 ? 0 : firstBreak(i - 1, i);
+        for (int g = headerFrom; g < groupCount; ++g)
+            printGroupHeader(g, i == 0);
+        if (detail)
+            PrintBand(*detail, aFrame);
+        const int footerFrom = i + 1 >= keys.size() ? 0 : firstBreak(i, i + 1);
+        for (int g = groupCount - 1; g >= footerFrom; --g)
+            printGroupFooter(g);
+        pipeline->Next();
+    }
+}
+
+void TppReportGenerator::TImpl::LayOutReport(const TFrame& aFrame, bool aOwnsPages)
+{
+    TppCustomReport& r = *aFrame.R;
+    RunEvent(r, "BeforePrint");
+    if (!aOwnsPages)
+    {
+        // In place: the child's header and title lead, its summary and
+        // footer close.
+        for (TppBandType type : {btHeader, btTitle, btColumnHeader})
+            if (TppBand* band = r.Band(type))
+                PrintBand(*band, aFrame);
+    }
+    TraverseDetail(aFrame);
+    FinishColumns();
+    if (!aOwnsPages)
+        if (TppBand* band = r.Band(btColumnFooter))
+            PrintBand(*band, aFrame);
+    if (TppBand* summary = r.Band(btSummary))
+        PrintBand(*summary, aFrame);
+    if (!aOwnsPages)
+        if (TppBand* band = r.Band(btFooter))
+            PrintBand(*band, aFrame);
+    if (aOwnsPages && !FPageOpen && FOwners.size() == 1 && G.FPages.empty())
+        OpenPage();   // a report with no body still has its one page
+    RunEvent(r, "AfterPrint");
+}
+
+void TppReportGenerator::TImpl::Run()
+{
+    TppReport& report = G.FReport;
+    Resolve(report);
+    if (G.FEventHost)
+        G.FEventHost->Prepare(report, G.FPipelines);
+    FOwners.push_back(TOwner{&report, true});
+    const TFrame frame{&report, Pt(report, report.PrinterSetup().MarginLeft), Pt(report, report.PrintableWidth())};
+    LayOutReport(frame, true);
+    ClosePage();
+
+    // Pass 2 prerequisites: page numbers and the texts that wait for them.
+    const int total = static_cast<int>(G.FPages.size());
+    for (int i = 0; i < total; ++i)
+    {
+        const int runStart = FRunStartOfPage[i];
+        TppLayoutPage& page = G.FPages[i];
+        page.PageNo = i - runStart + 1;
+        int count = 0;
+        for (int j = 0; j < total; ++j)
+            if (FRunStartOfPage[j] == runStart)
+                ++count;
+        page.PageCount = count;
+        for (TppDrawItem& item : page.Items)
+            if (item.PageVarType >= 0)
+                item.Lines =
+                    QStringList{PageVarText(static_cast<TppVarType>(item.PageVarType), page.PageNo, page.PageCount)};
+    }
+    report.SetPageCount(total);
+}
+
+// ---------------------------------------------------------------------------
+
+TppReportGenerator::TppReportGenerator(TppReport& aReport, const QString& aReportID)
+    : FReport(aReport), FReportID(aReportID)
+{}
+
+TppReportGenerator::~TppReportGenerator() = default;
+
+void TppReportGenerator::LayOut()
+{
+    FPages.clear();
+    FBookmarks.clear();
+    FCancelled = false;
+    TImpl impl(*this);
+    try
+    {
+        impl.Run();
+    }
+    catch (const TGenerationCancelled&)
+    {
+        FCancelled = true;
+        FPages.clear();
+        FBookmarks.clear();
+    }
+    catch (...)
+    {
+        FPages.clear();
+        FBookmarks.clear();
+        throw;
+    }
+}
+
+void TppReportGenerator::Generate(TReportDocument& aDocument)
+{
+    LayOut();
+    if (!FCancelled)
+        WriteDocument(aDocument);
+}
+
+void TppReportGenerator::WriteDocument(TReportDocument& aDocument) const
+{
+    const int first = aDocument.PageCount();
+    for (const TppLayoutPage& layoutPage : FPages)
+    {
+        TReportPage& page = aDocument.AddPage(QSizeF(layoutPage.Width, layoutPage.Height));
+        for (const TppDrawItem& item : layoutPage.Items)
+        {
+            if (item.BackColor.isValid() && (item.Kind == dkText || item.Kind == dkRichText))
+                page.AddRectangle(item.Rect, QPen(Qt::NoPen), QBrush(item.BackColor));
+            switch (item.Kind)
+            {
+            case dkText: {
+                const QFont font = item.Font.ToQFont();
+                const int flags = QtAlignment(item.Alignment) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs;
+                for (int i = 0; i < item.Lines.size(); ++i)
+                {
+                    const double top = item.Rect.top() + i * item.LineSpacing;
+                    if (top > item.Rect.bottom() - Eps && i > 0)
+                        break;   // clipped by a static band
+                    if (item.Lines[i].isEmpty())
+                        continue;
+                    page.AddText(QRectF(item.Rect.left(), top, item.Rect.width(), item.LineSpacing), item.Lines[i],
+                                 font, item.Font.Color, flags);
+                }
+                break;
+            }
+            case dkRichText:
+                page.AddRichText(item.Rect, item.RichText, item.Font.ToQFont(), item.DocumentTop, item.Rect.width(),
+                                 item.Font.Color);
+                break;
+            case dkImage: page.AddImage(item.Rect, item.Image); break;
+            case dkPicture: page.AddPicture(item.Rect, item.Picture); break;
+            case dkLine: page.AddLine(item.Line, QtPen(item.Pen)); break;
+            case dkRectangle: page.AddRectangle(item.Rect, QtPen(item.Pen), QtBrush(item.Brush)); break;
+            case dkRoundRect:
+                page.AddRoundRect(item.Rect, item.Radius, item.Radius, QtPen(item.Pen), QtBrush(item.Brush));
+                break;
+            case dkEllipse: page.AddEllipse(item.Rect, QtPen(item.Pen), QtBrush(item.Brush)); break;
+            }
+        }
+    }
+    for (const TppLayoutBookmark& b : FBookmarks)
+        aDocument.AddBookmark(b.Title, first + b.PageIndex);
+}

@@ -1,0 +1,756 @@
+// The report generator: pages and their numbering, group breaks, stretching
+// memos continued over pages, columns, sections with bookmarks, the master
+// link of sub-reports, events through the host, named graphics, and the
+// checks that stop a report with an unknown pipeline or field before
+// anything is printed.
+#include "platform/report/ReportGenerator.h"
+
+#include "platform/report/ReportDisplayList.h"
+#include "platform/report/ReportGraphics.h"
+#include "platform/report/ReportPdf.h"
+#include "platform/report/ReportScript.h"
+#include "platform/report/ReportTemplate.h"
+
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+using TRow = QVariantMap;
+
+// A just-in-time pipeline over rows held by the test.
+std::unique_ptr<TppJITPipeline> MakePipeline(const QString& aName, const QStringList& aFields, std::vector<TRow> aRows)
+{
+    auto p = std::make_unique<TppJITPipeline>(aName, static_cast<int>(aRows.size()));
+    for (const QString& f : aFields)
+        p->DefineField(f);
+    TppJITPipeline* raw = p.get();
+    p->OnGetFieldValue = [raw, rows = std::move(aRows)](const QString& aField) {
+        return rows.at(static_cast<std::size_t>(raw->RecordIndex())).value(aField);
+    };
+    return p;
+}
+
+// Every placed item of that user name: page index and text (lines joined).
+struct TPlaced
+{
+    int Page;
+    QString Text;
+    QRectF Rect;
+};
+
+std::vector<TPlaced> Placed(const TppReportGenerator& aGenerator, const QString& aUserName)
+{
+    std::vector<TPlaced> result;
+    for (std::size_t p = 0; p < aGenerator.Pages().size(); ++p)
+        for (const TppDrawItem& item : aGenerator.Pages()[p].Items)
+            if (item.UserName == aUserName)
+                result.push_back({static_cast<int>(p), item.Lines.join('\n'), item.Rect});
+    return result;
+}
+
+QStringList TextsOf(const TppReportGenerator& aGenerator, const QString& aUserName)
+{
+    QStringList texts;
+    for (const TPlaced& p : Placed(aGenerator, aUserName))
+        texts << p.Text;
+    return texts;
+}
+
+// The order in which items of the given names were placed, as "name:text".
+QStringList Sequence(const TppReportGenerator& aGenerator, const QStringList& aNames)
+{
+    QStringList seq;
+    for (const TppLayoutPage& page : aGenerator.Pages())
+        for (const TppDrawItem& item : page.Items)
+            if (aNames.contains(item.UserName))
+                seq << item.UserName + ":" + item.Lines.join('|');
+    return seq;
+}
+
+TppDBText* AddDBText(TppBand* aBand, const QString& aName, const QString& aField, double aTop = 0)
+{
+    auto* t = aBand->Add<TppDBText>(aName);
+    t->SetDataField(aField);
+    t->SetBounds(0, aTop, 3, 0.2);
+    return t;
+}
+
+// A scripted event host: handlers by "user name.event" (ignoring case).
+class TTestEventHost : public IReportEventHost
+{
+public:
+    void Prepare(TppReport& aReport, const std::vector<TppDataPipeline*>& aPipelines) override
+    {
+        ++Prepared;
+        PreparedReport = &aReport;
+        PreparedPipelines = aPipelines.size();
+    }
+    void RunEvent(TppCommunicator& aObject, const QString& aEvent) override
+    {
+        const QString key = (aObject.UserName() + "." + aEvent).toLower();
+        Calls << key;
+        auto it = Handlers.find(key);
+        if (it != Handlers.end())
+            it->second(aObject);
+    }
+    // Gives the object code for the event (so the generator asks) and a handler.
+    void On(TppCommunicator& aObject, const QString& aEvent, std::function<void(TppCommunicator&)> aHandler)
+    {
+        aObject.Events().SetCode(aEvent, "// scripted by the test");
+        Handlers[(aObject.UserName() + "." + aEvent).toLower()] = std::move(aHandler);
+    }
+
+    int Prepared = 0;
+    TppReport* PreparedReport = nullptr;
+    std::size_t PreparedPipelines = 0;
+    QStringList Calls;
+    std::map<QString, std::function<void(TppCommunicator&)>> Handlers;
+};
+
+// Letter, half-inch margins: 10 inches of body; a 1-inch header and a
+// half-inch footer with "Page x of y" leave 8.5 inches for 1-inch details.
+struct TListReport
+{
+    TppReport Report;
+    std::unique_ptr<TppJITPipeline> Clients;
+
+    explicit TListReport(int aRecords)
+    {
+        std::vector<TRow> rows;
+        for (int i = 1; i <= aRecords; ++i)
+            rows.push_back({{"Name", QString("Client %1").arg(i)}});
+        Clients = MakePipeline("plClient", {"Name"}, rows);
+        TppPrinterSetup& s = Report.PrinterSetup();
+        s.MarginLeft = s.MarginTop = s.MarginRight = s.MarginBottom = 0.5;
+        Report.SetDataPipelineName("plClient");
+        TppBand* header = Report.AddBand(btHeader);
+        header->SetHeight(1);
+        header->Add<TppLabel>("lblHeader")->SetCaption("Clients");
+        TppBand* detail = Report.AddBand(btDetail);
+        detail->SetHeight(1);
+        AddDBText(detail, "dbtName", "Name");
+        TppBand* footer = Report.AddBand(btFooter);
+        footer->SetHeight(0.5);
+        auto* page = footer->Add<TppSystemVariable>("svPage");
+        page->SetVarType(vtPageSetDesc);
+    }
+};
+
+TEST(ReportGenerator, PaginatesAndNumbersPages)
+{
+    TListReport list(20);
+    TppReportGenerator generator(list.Report, "2001");
+    generator.SetPipelines({list.Clients.get()});
+    generator.LayOut();
+
+    ASSERT_EQ(generator.Pages().size(), 3u);
+    EXPECT_EQ(TextsOf(generator, "svPage"), QStringList({"Page 1 of 3", "Page 2 of 3", "Page 3 of 3"}));
+    EXPECT_EQ(TextsOf(generator, "lblHeader").size(), 3);
+    const std::vector<TPlaced> names = Placed(generator, "dbtName");
+    ASSERT_EQ(names.size(), 20u);
+    // Eight 1-inch records fit in 8.5 inches.
+    for (int i = 0; i < 20; ++i)
+    {
+        EXPECT_EQ(names[i].Text, QString("Client %1").arg(i + 1));
+        EXPECT_EQ(names[i].Page, i / 8) << i;
+    }
+    // The first record sits under the header: margin 36 + header 72 points.
+    EXPECT_DOUBLE_EQ(names[0].Rect.top(), 108);
+    EXPECT_DOUBLE_EQ(names[0].Rect.left(), 36);
+    EXPECT_DOUBLE_EQ(names[1].Rect.top(), 180);
+    // The footer stands at the bottom margin: 792 - 36 - 36.
+    EXPECT_DOUBLE_EQ(Placed(generator, "svPage")[0].Rect.top(), 720);
+    EXPECT_EQ(generator.Pages()[0].Width, 612);
+    EXPECT_EQ(list.Report.PageCount(), 3);
+}
+
+TEST(ReportGenerator, UnknownPipelinesAndFieldsStopBeforePrinting)
+{
+    struct TCase
+    {
+        std::function<void(TppReport&)> Break;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        {[](TppReport& r) { r.SetDataPipelineName("plNowhere"); },
+         "Report 2001: TppReport: unknown pipeline \"plNowhere\""},
+        {[](TppReport& r) { static_cast<TppDBText*>(r.FindComponent("dbtName"))->SetDataField("Nmae"); },
+         "Report 2001: dbtName: pipeline \"plClient\" has no field \"Nmae\""},
+        {[](TppReport& r) { static_cast<TppDBText*>(r.FindComponent("dbtName"))->SetDataPipelineName("plAgent"); },
+         "Report 2001: dbtName: unknown pipeline \"plAgent\""},
+        {[](TppReport& r) { static_cast<TppDBText*>(r.FindComponent("dbtName"))->SetDataField(""); },
+         "Report 2001: dbtName: no field is named"},
+        {[](TppReport& r) { r.AddGroup("Region")->SetUserName("grpRegion"); },
+         "Report 2001: grpRegion: pipeline \"plClient\" has no field \"Region\""},
+        {[](TppReport& r) {
+             TppSubReport* sub = r.FooterBand()->Add<TppSubReport>("subAgent");
+             AddDBText(sub->ChildReport().AddBand(btDetail), "dbtAgent", "Phone")->SetDataPipelineName("plAgent");
+         },
+         "Report 2001: dbtAgent: unknown pipeline \"plAgent\""},
+    };
+    for (const TCase& c : cases)
+    {
+        TListReport list(3);
+        c.Break(list.Report);
+        TppReportGenerator generator(list.Report, "2001");
+        generator.SetPipelines({list.Clients.get()});
+        try
+        {
+            generator.LayOut();
+            ADD_FAILURE() << "no error: " << c.Message;
+        }
+        catch (const EReportError& e)
+        {
+            EXPECT_EQ(e.Message(), c.Message);
+        }
+        EXPECT_TRUE(generator.Pages().empty());
+    }
+}
+
+TEST(ReportGenerator, GroupFootersPrintWithTheGroupsLastRecord)
+{
+    TppReport report;
+    auto p = MakePipeline("plAccounts", {"Category", "Name"},
+                          {{{"Category", "IRA"}, {"Name", "a1"}},
+                           {{"Category", "IRA"}, {"Name", "a2"}},
+                           {{"Category", "Annuity"}, {"Name", "b1"}}});
+    report.SetDataPipelineName("plAccounts");
+    AddDBText(report.AddBand(btDetail), "dbtName", "Name");
+    TppGroup* group = report.AddGroup("Category");
+    AddDBText(group->HeaderBand(), "dbtHead", "Category");
+    AddDBText(group->FooterBand(), "dbtLast", "Name");
+    group->HeaderBand()->SetHeight(0.3);
+    group->FooterBand()->SetHeight(0.3);
+
+    TppReportGenerator generator(report, "1");
+    generator.SetPipelines({p.get()});
+    generator.LayOut();
+    EXPECT_EQ(Sequence(generator, {"dbtName", "dbtHead", "dbtLast"}),
+              QStringList({"dbtHead:IRA", "dbtName:a1", "dbtName:a2", "dbtLast:a2", "dbtHead:Annuity", "dbtName:b1",
+                           "dbtLast:b1"}));
+    ASSERT_EQ(generator.Pages().size(), 1u);
+
+    // Each group after the first on a new page.
+    group->SetNewPage(true);
+    generator.LayOut();
+    ASSERT_EQ(generator.Pages().size(), 2u);
+    EXPECT_EQ(Placed(generator, "dbtHead")[1].Page, 1);
+    EXPECT_EQ(Placed(generator, "dbtLast")[0].Page, 0);
+}
+
+TEST(ReportGenerator, ReprintsGroupHeadersOnFollowingPages)
+{
+    std::vector<TRow> rows;
+    for (int i = 0; i < 12; ++i)
+        rows.push_back({{"Category", "IRA"}, {"Name", QString::number(i)}});
+    auto p = MakePipeline("plAccounts", {"Category", "Name"}, rows);
+    TppReport report;
+    report.SetDataPipelineName("plAccounts");
+    report.AddBand(btDetail)->SetHeight(1);
+    AddDBText(report.DetailBand(), "dbtName", "Name");
+    TppGroup* group = report.AddGroup("Category");
+    group->HeaderBand()->SetHeight(0.5);
+    AddDBText(group->HeaderBand(), "dbtHead", "Category");
+    group->SetReprintOnSubsequentPage(true);
+
+    TppReportGenerator generator(report, "1");
+    generator.SetPipelines({p.get()});
+    generator.LayOut();
+    ASSERT_EQ(generator.Pages().size(), 2u);
+    const std::vector<TPlaced> heads = Placed(generator, "dbtHead");
+    ASSERT_EQ(heads.size(), 2u);
+    EXPECT_EQ(heads[1].Page, 1);
+    // On the second page the header comes first, then the records.
+    EXPECT_LT(heads[1].Rect.top(), Placed(generator, "dbtName").back().Rect.top());
+}
+
+TEST(ReportGenerator, StretchingMemoContinuesOnTheNextPages)
+{
+    QStringList lines;
+    for (int i = 1; i <= 150; ++i)
+        lines << QString("Line %1").arg(i);
+    auto p = MakePipeline("plNotes", {"Notes", "After"}, {{{"Notes", lines.join("\n")}, {"After", "after the memo"}}});
+    TppReport report;
+    report.SetDataPipelineName("plNotes");
+    TppBand* detail = report.AddBand(btDetail);
+    detail->SetPrintHeight(phDynamic);
+    detail->SetHeight(0.5);
+    auto* memo = detail->Add<TppDBMemo>("dbmNotes");
+    memo->SetDataField("Notes");
+    memo->SetBounds(0, 0, 7, 0.2);
+    memo->SetStretch(true);
+    AddDBText(detail, "dbtAfter", "After", 0.25);
+    TppBand* footer = report.AddBand(btFooter);
+    footer->SetHeight(0.5);
+
+    TppReportGenerator generator(report, "1");
+    generator.SetPipelines({p.get()});
+    generator.LayOut();
+
+    const std::vector<TPlaced> pieces = Placed(generator, "dbmNotes");
+    ASSERT_GE(pieces.size(), 2u);
+    QStringList printed;
+    for (const TPlaced& piece : pieces)
+    {
+        printed << piece.Text.split('\n');
+        // Never into the footer: page 792 - margin 18 - footer 36.
+        EXPECT_LE(piece.Rect.bottom(), 738 + 0.01) << "page " << piece.Page;
+    }
+    EXPECT_EQ(printed, lines);
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        EXPECT_EQ(pieces[i].Page, static_cast<int>(i));
+    // The text below the memo follows its last piece.
+    const std::vector<TPlaced> after = Placed(generator, "dbtAfter");
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].Page, pieces.back().Page);
+    EXPECT_GE(after[0].Rect.top(), pieces.back().Rect.bottom() - 0.01);
+}
+
+TEST(ReportGenerator, DynamicBandsGrowAndShiftWhatLiesBelow)
+{
+    auto p = MakePipeline("plNotes", {"Notes"}, {{{"Notes", "one\ntwo\nthree\nfour"}}, {{"Notes", "one"}}});
+    TppReport report;
+    report.SetDataPipelineName("plNotes");
+    TppBand* detail = report.AddBand(btDetail);
+    detail->SetPrintHeight(phDynamic);
+    detail->SetHeight(0.5);
+    auto* memo = detail->Add<TppDBMemo>("dbmNotes");
+    memo->SetDataField("Notes");
+    memo->SetBounds(0, 0, 3, 0.2);
+    memo->SetStretch(true);
+    auto* below = detail->Add<TppLabel>("lblBelow");
+    below->SetBounds(0, 0.25, 3, 0.2);
+    auto* beside = detail->Add<TppLabel>("lblBeside");
+    beside->SetBounds(4, 0.1, 3, 0.2);
+
+    TppReportGenerator generator(report, "1");
+    generator.SetPipelines({p.get()});
+    generator.LayOut();
+    const std::vector<TPlaced> memos = Placed(generator, "dbmNotes");
+    const std::vector<TPlaced> belows = Placed(generator, "lblBelow");
+    const std::vector<TPlaced> besides = Placed(generator, "lblBeside");
+    ASSERT_EQ(memos.size(), 2u);
+    const double lineHeight = ppLineSpacing(ppFont("Arial", 10), 72);
+    const double growth = std::max(0.0, 4 * lineHeight - 14.4);
+    ASSERT_GT(growth, 0);
+    EXPECT_NEAR(memos[0].Rect.height(), 4 * lineHeight, 0.01);
+    EXPECT_NEAR(memos[1].Rect.height(), 14.4, 0.01) << "a memo never shrinks below its design height";
+    // Below the four-line memo by as much as it grew; the label beside it
+    // (above its bottom) stays.
+    EXPECT_NEAR(belows[0].Rect.top() - memos[0].Rect.top(), 18 + growth, 0.01);
+    EXPECT_NEAR(besides[0].Rect.top() - memos[0].Rect.top(), 7.2, 0.01);
+    // The next record starts below the grown band.
+    EXPECT_NEAR(memos[1].Rect.top() - memos[0].Rect.top(), std::max(36.0, 18 + growth + 14.4), 0.01);
+}
+
+TEST(ReportGenerator, ColumnsAcrossAndDown)
+{
+    std::vector<TRow> rows;
+    for (int i = 1; i <= 5; ++i)
+        rows.push_back({{"Year", 2025 + i}});
+    auto p = MakePipeline("plYears", {"Year"}, rows);
+    TppReport report;   // quarter-inch margins: 18 points
+    report.SetDataPipelineName("plYears");
+    report.SetColumnCount(3);
+    report.SetColumnWidth(2);
+    report.SetColumnPositions({"0", "2.5", "5"});
+    report.SetColumnTraversal(ctLeftToRight);
+    report.AddBand(btDetail)->SetHeight(0.5);
+    AddDBText(report.DetailBand(), "dbtYear", "Year")->SetWidth(1.5);
+    report.AddBand(btSummary)->Add<TppLabel>("lblEnd");
+
+    TppReportGenerator generator(report, "1");
+    generator.SetPipelines({p.get()});
+    generator.LayOut();
+    std::vector<TPlaced> years = Placed(generator, "dbtYear");
+    ASSERT_EQ(years.size(), 5u);
+    const double xs[] = {18, 18 + 180, 18 + 360, 18, 18 + 180};
+    const double ys[] = {18, 18, 18, 54, 54};
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_DOUBLE_EQ(years[i].Rect.left(), xs[i]) << i;
+        EXPECT_DOUBLE_EQ(years[i].Rect.top(), ys[i]) << i;
+    }
+    // The summary comes below the last row.
+    EXPECT_DOUBLE_EQ(Placed(generator, "lblEnd")[0].Rect.top(), 90);
+
+    // Down first: a 0.5-inch page body holds one record per column.
+    report.SetColumnTraversal(ctTopToBottom);
+    report.PrinterSetup().PaperHeight = 1.2;
+    report.PrinterSetup().MarginTop = report.PrinterSetup().MarginBottom = 0.25;
+    generator.LayOut();
+    years = Placed(generator, "dbtYear");
+    ASSERT_EQ(years.size(), 5u);
+    EXPECT_EQ(generator.Pages().size(), 3u) << "the summary goes on a page of its own";
+    EXPECT_DOUBLE_EQ(years[1].Rect.left(), 198);
+    EXPECT_DOUBLE_EQ(years[1].Rect.top(), 18);
+    EXPECT_EQ(years[3].Page, 1);
+    EXPECT_DOUBLE_EQ(years[3].Rect.left(), 18);
+}
+
+TEST(ReportGenerator, SectionsStartPagesWithTheirOwnSetupAndBookmarks)
+{
+    TppReport report;
+    TppBand* detail = report.AddBand(btDetail);
+    detail->SetHeight(0);
+    auto addSection = [&](const QString& aName, const QString& aText, int aLabels, TppOrientation aOrientation) {
+        TppSubReport* sub = detail->Add<TppSubReport>(aName);
+        sub->SetPrintBehavior(pbSection);
+        sub->SetText(aText);
+        TppChildReport& child = sub->ChildReport();
+        child.SetUserName(aName + "Report");
+        child.PrinterSetup().Orientation = aOrientation;
+        TppBand* childDetail = child.AddBand(btDetail);
+        childDetail->SetHeight(aLabels * 2.0);   // two inches a label
+        for (int i = 0; i < aLabels; ++i)
+        {
+            auto* label = childDetail->Add<TppLabel>(aName + "Label");
+            label->SetTop(i * 2.0);
+            label->SetCaption(QString::number(i));
+        }
+        TppBand* footer = child.AddBand(btFooter);
+        footer->Add<TppSystemVariable>(aName + "Page")->SetVarType(vtPageSetDesc);
+        return sub;
+    };
+    addSection("subCover", "Cover Page", 1, poPortrait);
+    TppSubReport* income = addSection("subIncome", "Income", 6, poLandscape);   // 12 inches: two pages
+    addSection("subDisclaimer", "Disclaimer", 1, poPortrait)->SetResetPageNo(true);
+
+    TppReportGenerator generator(report, "1");
+    generator.LayOut();
+    ASSERT_EQ(generator.Pages().size(), 4u);
+    ASSERT_EQ(generator.Bookmarks().size(), 3u);
+    EXPECT_EQ(generator.Bookmarks()[0].Title, "Cover Page");
+    EXPECT_EQ(generator.Bookmarks()[0].PageIndex, 0);
+    EXPECT_EQ(generator.Bookmarks()[1].Title, "Income");
+    EXPECT_EQ(generator.Bookmarks()[1].PageIndex, 1);
+    EXPECT_EQ(generator.Bookmarks()[2].PageIndex, 3);
+    EXPECT_EQ(generator.Pages()[1].Width, 792) << "landscape section";
+    EXPECT_EQ(generator.Pages()[3].Width, 612);
+    EXPECT_EQ(TextsOf(generator, "subIncomePage"), QStringList({"Page 2 of 3", "Page 3 of 3"}));
+    EXPECT_EQ(TextsOf(generator, "subDisclaimerPage"), QStringList({"Page 1 of 1"}));
+    (void)income;
+}
+
+TEST(ReportGenerator, ChildSubReportsFollowTheirMaster)
+{
+    auto master = MakePipeline("plMaster", {"Name"}, {{{"Name", "Jane"}}, {{"Name", "John"}}});
+    auto detail = std::make_unique<TppJITPipeline>("plAccounts", 2);
+    detail->DefineField("Account");
+    TppJITPipeline* rawDetail = detail.get();
+    int firsts = 0;
+    detail->OnGetFieldValue = [&, rawDetail](const QString&) {
+        TppDataPipeline* m = rawDetail->MasterDataPipeline();
+        return QVariant(QString("%1-%2").arg(m ? m->RecordIndex() : -1).arg(rawDetail->RecordIndex()));
+    };
+
+    const char* json = R"({"version":1,"report":{"pipeline":"plMaster","bands":[
+      {"type":"Detail","height":0.3,"printHeight":"Dynamic","objects":[
+        {"class":"TppDBText","name":"dbtName","field":"Name"},
+        {"class":"TppSubReport","name":"subAccounts","top":0.25,"width":7,"height":0.1,
+         "report":{"pipeline":"plAccounts","masterPipeline":"plMaster","bands":[
+           {"type":"Detail","height":0.2,"objects":[{"class":"TppDBText","name":"dbtAccount","field":"Account"}]}]}}]}]}})";
+    TppReport report;
+    LoadReportTemplate(json, report, "1");
+    TTestEventHost host;
+    host.On(ppFindSubReport(report, "subAccounts")->ChildReport(), "BeforePrint", [&](TppCommunicator&) { ++firsts; });
+    TppReportGenerator generator(report, "1");
+    generator.SetPipelines({master.get(), detail.get()});
+    generator.SetEventHost(&host);
+    generator.LayOut();
+
+    EXPECT_EQ(detail->MasterDataPipeline(), master.get());
+    EXPECT_EQ(Sequence(generator, {"dbtName", "dbtAccount"}),
+              QStringList({"dbtName:Jane", "dbtAccount:0-0", "dbtAccount:0-1", "dbtName:John", "dbtAccount:1-0",
+                           "dbtAccount:1-1"}));
+    EXPECT_EQ(firsts, 2);
+    // In place: the accounts start at the sub-report's top (0.25 inch =
+    // 18 points below the name) and the next master record below them.
+    const std::vector<TPlaced> names = Placed(generator, "dbtName");
+    const std::vector<TPlaced> accounts = Placed(generator, "dbtAccount");
+    EXPECT_DOUBLE_EQ(accounts[0].Rect.top() - names[0].Rect.top(), 18);
+    EXPECT_DOUBLE_EQ(names[1].Rect.top(), accounts[1].Rect.top() + 14.4);
+}
+
+TEST(ReportGenerator, RunsEventsThroughTheHost)
+{
+    TListReport list(3);
+    TppReport& r = list.Report;
+    auto* total = r.FooterBand()->Add<TppVariable>("varCount");
+    total->SetDisplayFormat("#,0");
+    auto* note = r.DetailBand()->Add<TppLabel>("lblNote");
+    note->SetTop(0.5);
+
+    TTestEventHost host;
+    int count = 0;
+    r.DetailBand()->SetUserName("detail");
+    host.On(*r.DetailBand(), "BeforePrint", [&](TppCommunicator& band) {
+        ++count;
+        // The second record's band is hidden.
+        static_cast<TppBand&>(band).SetVisible(count != 2);
+    });
+    host.On(*note, "OnPrint",
+            [&](TppCommunicator& c) { static_cast<TppLabel&>(c).SetCaption(QString("#%1").arg(count)); });
+    host.On(*total, "OnCalc", [&](TppCommunicator& c) { static_cast<TppVariable&>(c).SetValue(count * 1000); });
+
+    TppReportGenerator generator(r, "9");
+    generator.SetPipelines({list.Clients.get()});
+    generator.SetEventHost(&host);
+    generator.LayOut();
+
+    EXPECT_EQ(host.Prepared, 1);
+    EXPECT_EQ(host.PreparedReport, &r);
+    EXPECT_EQ(host.PreparedPipelines, 1u);
+    EXPECT_EQ(TextsOf(generator, "dbtName"), QStringList({"Client 1", "Client 3"}));
+    EXPECT_EQ(TextsOf(generator, "lblNote"), QStringList({"#1", "#3"}));
+    EXPECT_EQ(TextsOf(generator, "varCount"), QStringList({"3,000"}));
+    // Objects without code are never asked for.
+    EXPECT_FALSE(host.Calls.contains("dbtname.onprint"));
+
+    // A failing event stops the report with the object and event named.
+    host.On(*note, "OnPrint", [](TppCommunicator&) -> void { throw Exception("Undeclared identifier: Captoin"); });
+    try
+    {
+        generator.LayOut();
+        ADD_FAILURE() << "no error";
+    }
+    catch (const EReportError& e)
+    {
+        EXPECT_EQ(e.Message(), "Report 9: lblNote.OnPrint: Undeclared identifier: Captoin");
+    }
+    EXPECT_TRUE(generator.Pages().empty());
+}
+
+TEST(ReportGenerator, TitleSummaryPageStyleAndReportsWithoutData)
+{
+    TppReport report;
+    report.AddBand(btHeader)->Add<TppLabel>("lblHeader");
+    report.Band(btHeader)->SetHeight(0.5);
+    report.AddBand(btTitle)->Add<TppLabel>("lblTitle");
+    report.AddBand(btDetail)->Add<TppLabel>("lblDetail");
+    report.AddBand(btSummary)->Add<TppLabel>("lblSummary");
+    auto* style = report.AddBand(btPageStyle)->Add<TppShape>("shpBorder");
+    style->SetBounds(0, 0, 8.5, 11);
+
+    TppReportGenerator generator(report, "1");
+    generator.LayOut();
+    ASSERT_EQ(generator.Pages().size(), 1u);
+    // Without a pipeline the detail prints once; the page style is drawn
+    // first, from the page's corner; the title follows the header.
+    EXPECT_EQ(Sequence(generator, {"shpBorder", "lblHeader", "lblTitle", "lblDetail", "lblSummary"}).size(), 5);
+    EXPECT_EQ(generator.Pages()[0].Items.front().UserName, "shpBorder");
+    EXPECT_DOUBLE_EQ(Placed(generator, "shpBorder")[0].Rect.top(), 0);
+    EXPECT_DOUBLE_EQ(Placed(generator, "lblTitle")[0].Rect.top(), 18 + 36);
+
+    // A title that stands alone; a summary on a page of its own.
+    report.TitleBand()->SetNewPage(true);
+    report.SummaryBand()->SetNewPage(true);
+    generator.LayOut();
+    ASSERT_EQ(generator.Pages().size(), 3u);
+    EXPECT_EQ(Placed(generator, "lblDetail")[0].Page, 1);
+    EXPECT_EQ(Placed(generator, "lblSummary")[0].Page, 2);
+    EXPECT_EQ(Placed(generator, "lblTitle").size(), 1u);
+
+    // A pipeline without records prints no detail, and still one page.
+    auto empty = MakePipeline("plNone", {"X"}, {});
+    TppReport bare;
+    bare.SetDataPipelineName("plNone");
+    bare.AddBand(btDetail)->Add<TppLabel>("lblDetail");
+    TppReportGenerator bareGenerator(bare, "1");
+    bareGenerator.SetPipelines({empty.get()});
+    bareGenerator.LayOut();
+    ASSERT_EQ(bareGenerator.Pages().size(), 1u);
+    EXPECT_TRUE(bareGenerator.Pages()[0].Items.empty());
+}
+
+TEST(ReportGenerator, CancelStopsWithNoPages)
+{
+    TListReport list(50);
+    TppReportGenerator generator(list.Report, "1");
+    generator.SetPipelines({list.Clients.get()});
+    int polls = 0;
+    generator.OnCancel = [&] { return ++polls > 10; };
+    generator.LayOut();
+    EXPECT_TRUE(generator.Cancelled());
+    EXPECT_TRUE(generator.Pages().empty());
+}
+
+TEST(ReportGenerator, NamedGraphicsAndPaintBoxes)
+{
+    TppReport report;
+    TppBand* detail = report.AddBand(btDetail);
+    detail->SetHeight(3);
+    auto* chart = detail->Add<TppDrawImage>("chrtIncome");
+    chart->SetBounds(0, 0, 2, 1);
+    auto* box = detail->Add<TppPaintBox>("pbCircle");
+    box->SetBounds(3, 0, 1, 1);
+
+    QString askedName;
+    QRect askedRect;
+    TppReportGenerator generator(report, "1");
+    generator.OnGetReportGraphics = [&](TPELXReportGraphics& aGraphics) {
+        ASSERT_EQ(aGraphics.Count(), 1);
+        TPELXReportGraphic* g = aGraphics[0];
+        askedName = g->ChartName();
+        askedRect = g->Rect();
+        QImage bitmap(200, 100, QImage::Format_ARGB32);
+        bitmap.fill(Qt::blue);
+        g->AssignGraphic(bitmap);
+    };
+    TTestEventHost host;
+    host.On(*box, "OnPrint", [](TppCommunicator& c) {
+        QPainter* canvas = static_cast<TppPaintBox&>(c).Canvas();
+        ASSERT_TRUE(canvas);
+        canvas->drawEllipse(QRect(1, 1, 90, 90));
+    });
+    generator.SetEventHost(&host);
+    generator.LayOut();
+
+    EXPECT_EQ(askedName, "chrtIncome");
+    EXPECT_EQ(askedRect, RectFromEdges(0, 0, 192, 96)) << "screen pixels";
+    const TppDrawItem* image = nullptr;
+    const TppDrawItem* picture = nullptr;
+    for (const TppDrawItem& item : generator.Pages().at(0).Items)
+    {
+        if (item.UserName == "chrtIncome")
+            image = &item;
+        if (item.UserName == "pbCircle")
+            picture = &item;
+    }
+    ASSERT_TRUE(image && picture);
+    EXPECT_EQ(image->Kind, dkImage);
+    EXPECT_EQ(image->Image.pixelColor(5, 5), QColor(Qt::blue));
+    EXPECT_EQ(image->Rect, QRectF(18, 18, 144, 72));
+    EXPECT_EQ(picture->Kind, dkPicture);
+    EXPECT_EQ(picture->Picture.boundingRect(), QRect(0, 0, 96, 96));
+    EXPECT_EQ(box->Canvas(), nullptr) << "the canvas lives only during the event";
+}
+
+// The text pdftotext reads from a PDF file; empty when the tool is missing.
+QString PdfText(const QString& aPath)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        return QString();
+    QProcess p;
+    p.start("pdftotext", {"-layout", aPath, "-"});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST(ReportGenerator, WritesTheDisplayListAndItsPdf)
+{
+    TListReport list(20);
+    TppSubReport* section =
+        list.Report.SummaryBand() ? nullptr : list.Report.AddBand(btSummary)->Add<TppSubReport>("subEnd");
+    ASSERT_TRUE(section);
+    section->SetPrintBehavior(pbSection);
+    section->SetText("Disclosures");
+    section->ChildReport().AddBand(btDetail)->Add<TppLabel>("lblEnd")->SetCaption("End of report");
+    TppReportGenerator generator(list.Report, "2001");
+    generator.SetPipelines({list.Clients.get()});
+    TReportDocument document;
+    generator.Generate(document);
+
+    ASSERT_EQ(document.PageCount(), 4);
+    EXPECT_EQ(document.Page(0).Size(), QSizeF(612, 792));
+    bool found = false;
+    for (const TReportDrawOp& op : document.Page(0).Ops())
+        if (op.Kind == TReportDrawKind::Text && op.Text == "Client 1")
+        {
+            found = true;
+            EXPECT_EQ(op.Rect.topLeft(), QPointF(36, 108));
+            EXPECT_EQ(op.Font.pointSizeF(), 10);
+        }
+    EXPECT_TRUE(found);
+    ASSERT_EQ(document.Bookmarks().size(), 1u);
+    EXPECT_EQ(document.Bookmarks()[0].Title, "Disclosures");
+    EXPECT_EQ(document.Bookmarks()[0].PageIndex, 3);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("list.pdf");
+    WriteReportPdf(document, path);
+    const QString text = PdfText(path);
+    if (text.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_TRUE(text.contains("Client 20"));
+    EXPECT_TRUE(text.contains("End of report"));
+    EXPECT_TRUE(text.contains("Page 2 of 4"));
+}
+
+TEST(ReportGenerator, RichTextStretchesOverPages)
+{
+    QString rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+    for (int i = 1; i <= 120; ++i)
+        rtf += QString("\\b Paragraph %1\\b0  of the disclaimer text.\\par ").arg(i);
+    rtf += "}";
+    TppReport report;
+    TppBand* detail = report.AddBand(btDetail);
+    detail->SetPrintHeight(phDynamic);
+    auto* rich = detail->Add<TppRichText>("rtfDisclaimer");
+    rich->SetRichText(rtf);
+    rich->SetBounds(0, 0, 8, 0.5);
+    rich->SetStretch(true);
+    TppReportGenerator generator(report, "1450");
+    TReportDocument document;
+    generator.Generate(document);
+
+    ASSERT_GE(generator.Pages().size(), 2u);
+    EXPECT_EQ(rich->PlainText().count("Paragraph"), 120);
+    double shown = 0;
+    double lastTop = -1;
+    double docHeight = 0;
+    for (const TppLayoutPage& page : generator.Pages())
+        for (const TppDrawItem& item : page.Items)
+            if (item.UserName == "rtfDisclaimer")
+            {
+                ASSERT_TRUE(item.Document);
+                EXPECT_GT(item.DocumentTop, lastTop);
+                EXPECT_NEAR(item.DocumentTop, shown, 0.01) << "each piece starts where the last ended";
+                EXPECT_LE(item.Rect.bottom(), 792 - 18 + 0.01);
+                lastTop = item.DocumentTop;
+                shown = item.DocumentTop + item.Rect.height();
+                docHeight = item.Document->size().height();
+            }
+    EXPECT_NEAR(shown, docHeight, 0.01);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("rich.pdf");
+    WriteReportPdf(document, path);
+    const QString text = PdfText(path);
+    if (text.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    for (int i : {1, 60, 120})
+        EXPECT_EQ(text.count(QString("Paragraph %1 of").arg(i)), 1) << i;
+}
+
+TEST(ReportGenerator, RunsTemplateEventCodeOnTheScriptEngine)
+{
+    const char* json = R"({"version":1,"report":{"pipeline":"plClient",
+      "globalCode":"var Count: Integer;",
+      "events":{"BeforePrint":"Count := 0;"},
+      "bands":[
+        {"type":"Detail","height":0.3,"events":{"BeforePrint":"Count := Count + 1;"},"objects":[
+          {"class":"TppLabel","name":"lblGreeting","width":4,
+           "events":{"OnPrint":"lblGreeting.Caption := 'Dear ' + plClient['Name'];"}}]},
+        {"type":"Summary","objects":[
+          {"class":"TppVariable","name":"varCount","displayFormat":"#,0",
+           "events":{"OnCalc":"Value := Count * 1000;"}}]}]}})";
+    TppReport report;
+    LoadReportTemplate(json, report, "2003");
+    TListReport list(3);
+    TReportScriptHost host("2003");
+    TppReportGenerator generator(report, "2003");
+    generator.SetPipelines({list.Clients.get()});
+    generator.SetEventHost(&host);
+    generator.LayOut();
+    EXPECT_EQ(TextsOf(generator, "lblGreeting"), QStringList({"Dear Client 1", "Dear Client 2", "Dear Client 3"}));
+    EXPECT_EQ(TextsOf(generator, "varCount"), QStringList({"3,000"}));
+}
+
+}   // namespace
