@@ -431,11 +431,16 @@ QByteArray StreamImageBytes(const QImage& aImage)
         return bytes;
     QBuffer buf(&bytes);
     buf.open(QIODevice::WriteOnly);
-    aImage.save(&buf, "PNG", 1);
+    aImage.save(&buf, "PNG");
     return bytes;
 }
 
-void StreamWriteOp(QDataStream& s, const TReportDrawOp& op)
+// The images of a document, each kept once however many operations draw it
+// (a logo or chart repeated on every page): their positions by cache key.
+using TStreamImageTable = QHash<qint64, quint32>;
+constexpr quint32 NoStreamImage = 0xFFFFFFFF;
+
+void StreamWriteOp(QDataStream& s, const TReportDrawOp& op, const TStreamImageTable& aImages)
 {
     s << quint8(op.Kind);
     StreamWriteRect(s, op.Rect);
@@ -453,7 +458,7 @@ void StreamWriteOp(QDataStream& s, const TReportDrawOp& op)
         StreamWriteColor(s, op.Color);
         s << op.TextWidth << op.SourceTop;
         break;
-    case TReportDrawKind::Image: s << StreamImageBytes(op.Image); break;
+    case TReportDrawKind::Image: s << (op.Image.isNull() ? NoStreamImage : aImages.value(op.Image.cacheKey())); break;
     case TReportDrawKind::Picture: s << QByteArray(op.Picture.data(), op.Picture.size()); break;
     case TReportDrawKind::Line:
         s << op.Line.x1() << op.Line.y1() << op.Line.x2() << op.Line.y2();
@@ -588,9 +593,11 @@ public:
             op.SourceTop = Number("rich text");
             break;
         case TReportDrawKind::Image: {
-            const QByteArray bytes = Read<QByteArray>("image");
-            if (!bytes.isEmpty() && !op.Image.loadFromData(bytes, "PNG"))
-                ReportStreamError(QStringLiteral("an image is damaged"));
+            const quint32 index = Read<quint32>("image");
+            if (index != NoStreamImage && index >= FImages.size())
+                ReportStreamError(QStringLiteral("an image reference is damaged"));
+            if (index != NoStreamImage)
+                op.Image = FImages[index];
             break;
         }
         case TReportDrawKind::Picture: {
@@ -623,6 +630,10 @@ public:
 private:
     QByteArray FBody;
     QDataStream FStream;
+
+public:
+    // The document's images, read before its pages.
+    std::vector<QImage> FImages;
 };
 
 // Reads exactly aSize bytes, in rounds, so that a damaged size cannot make
@@ -652,13 +663,25 @@ void TReportDocument::SaveToStream(QIODevice& aStream) const
         QDataStream s(&buf);
         s.setVersion(QDataStream::Qt_6_4);
         s << FTitle << FAuthor << FSubject << FKeywords;
+        TStreamImageTable images;
+        std::vector<const QImage*> imageList;
+        for (int i = 0; i < FPages.Count(); ++i)
+            for (const TReportDrawOp& op : FPages.Items(i)->Ops())
+                if (op.Kind == TReportDrawKind::Image && !op.Image.isNull() && !images.contains(op.Image.cacheKey()))
+                {
+                    images.insert(op.Image.cacheKey(), quint32(imageList.size()));
+                    imageList.push_back(&op.Image);
+                }
+        s << quint32(imageList.size());
+        for (const QImage* image : imageList)
+            s << StreamImageBytes(*image);
         s << quint32(FPages.Count());
         for (int i = 0; i < FPages.Count(); ++i)
         {
             const TReportPage& page = *FPages.Items(i);
             s << page.Size().width() << page.Size().height() << quint32(page.OpCount());
             for (const TReportDrawOp& op : page.Ops())
-                StreamWriteOp(s, op);
+                StreamWriteOp(s, op, images);
         }
         s << quint32(FBookmarks.size());
         for (const TReportBookmark& b : FBookmarks)
@@ -725,6 +748,14 @@ void TReportDocument::LoadFromStream(QIODevice& aStream)
     doc.FAuthor = r.Read<QString>("author");
     doc.FSubject = r.Read<QString>("subject");
     doc.FKeywords = r.Read<QString>("keywords");
+    const quint32 images = r.Count("image", 4);
+    for (quint32 i = 0; i < images; ++i)
+    {
+        QImage image;
+        if (!image.loadFromData(r.Read<QByteArray>("image"), "PNG"))
+            ReportStreamError(QStringLiteral("image %1 is damaged").arg(i + 1));
+        r.FImages.push_back(image);
+    }
     // A page is at least its size and operation count; an operation at
     // least its kind and rectangle; a bookmark its title, page and top.
     const quint32 pages = r.Count("page", 20);

@@ -29,8 +29,9 @@
 // other Windows faces become DejaVu faces); the stream keeps the family as
 // the generator gave it.
 //
-// Stream: a short header (magic "PELXRDL1", format version, sizes and a
-// SHA-1 of the compressed body) and the body compressed with zlib. Loading
+// Stream: a short header (the magic "PELXRDL" and character 26, format
+// version, sizes and a SHA-1 of the compressed body) and the body compressed
+// with zlib; an image drawn on many pages is kept once, as PNG. Loading
 // checks all of it and raises EReportStreamError with a plain message when
 // the stream is not a report, is of a newer version, is truncated or
 // damaged; it never crashes and leaves the document unchanged on failure.

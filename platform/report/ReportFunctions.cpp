@@ -292,10 +292,15 @@ TraFunctionRegistry::~TraFunctionRegistry() = default;
 
 const TraFunctionRegistry::Entry* TraFunctionRegistry::FindEntry(const QString& aName) const
 {
+    return FIndex.value(aName.toLower(), nullptr);
+}
+
+void TraFunctionRegistry::Changed()
+{
+    FIndex.clear();
     for (const auto& e : FEntries)
-        if (e->Name.compare(aName, Qt::CaseInsensitive) == 0)
-            return e.get();
-    return nullptr;
+        FIndex.insert(e->Name.toLower(), e.get());
+    ++FGeneration;
 }
 
 void TraFunctionRegistry::Register(const QString& aName, const QString& aClassName, TraFunctionFactory aFactory)
@@ -317,11 +322,11 @@ void TraFunctionRegistry::Register(const QString& aName, const QString& aClassNa
         if (old->Name.compare(aName, Qt::CaseInsensitive) == 0)
         {
             old = std::move(e);
-            ++FGeneration;
+            Changed();
             return;
         }
     FEntries.push_back(std::move(e));
-    ++FGeneration;
+    Changed();
 }
 
 bool TraFunctionRegistry::Unregister(const QString& aName)
@@ -330,7 +335,7 @@ bool TraFunctionRegistry::Unregister(const QString& aName)
         if ((*it)->Name.compare(aName, Qt::CaseInsensitive) == 0)
         {
             FEntries.erase(it);
-            ++FGeneration;
+            Changed();
             return true;
         }
     return false;
@@ -339,7 +344,7 @@ bool TraFunctionRegistry::Unregister(const QString& aName)
 void TraFunctionRegistry::Clear()
 {
     FEntries.clear();
-    ++FGeneration;
+    Changed();
 }
 
 bool TraFunctionRegistry::Exists(const QString& aName) const

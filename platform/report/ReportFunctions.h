@@ -67,6 +67,7 @@
 #include "platform/script/ScriptValue.h"
 #include "platform/script/Scripter.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -128,7 +129,7 @@ script::Value ReportObjectValue(T* aObject)
         return script::Value::Nil();
     if constexpr (RootOf<T>() == TRoot::Pipeline)
     {
-        TppDataPipeline* root = aObject;
+        TppDataPipeline* root = const_cast<std::remove_cv_t<T>*>(aObject);
         return script::Value::Object(Store(root, TRoot::Pipeline, PipelineClassName(root)));
     }
     else if constexpr (RootOf<T>() == TRoot::Communicator)
@@ -309,7 +310,10 @@ public:
 private:
     struct Entry;
     const Entry* FindEntry(const QString& aName) const;
+    void Changed();
     std::vector<std::unique_ptr<Entry>> FEntries;
+    // By lower-case name.
+    QHash<QString, const Entry*> FIndex;
     int FGeneration = 0;
 };
 

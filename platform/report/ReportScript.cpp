@@ -243,7 +243,7 @@ int Int(const Value& v)
     return static_cast<int>(v.ToInt());
 }
 
-// Clamps an enumeration set from event code to its range.
+// An enumeration set from event code: a value outside its range is refused.
 template <typename E>
 E Enum(const Value& v, E aLast)
 {
@@ -323,11 +323,14 @@ struct TReportScriptHost::TImpl
     QString Program;
     QStringList Bound;   // names bound before compiling, in order
     std::vector<THandler> Handlers;
+    std::vector<std::pair<int, Value>> InitialGlobals;
+    // Handler by object and lower-case event name.
+    QHash<QPair<const void*, QString>, int> HandlerIndex;
     std::vector<TSegment> Segments;
     // Everything registered for event code, forgotten when the host ends
     // or binds another report.
     std::vector<TppCommunicator*> Communicators;
-    std::vector<TppFont*> Fonts;
+    QSet<TppFont*> Fonts;
     std::vector<void*> PlainObjects;
     std::map<const void*, std::unique_ptr<reportscript::TReportStrings>> Lists;
     int Generation = -1;
@@ -390,7 +393,7 @@ struct TReportScriptHost::TImpl
 
     Value FontValue(TppFont& aFont)
     {
-        Fonts.push_back(&aFont);
+        Fonts.insert(&aFont);
         return ReportObjectValue(&aFont);
     }
 
@@ -837,15 +840,16 @@ void TReportScriptHost::TImpl::DefineFunctions(TatClass& aBlock, TraFunctionRegi
     {
         const TraSignature* sig = aFunctions.SignatureOf(name);
         TraFunctionRegistry* registry = &aFunctions;
+        const bool isFunction = sig->IsFunction;
         aBlock.DefineMethod(
-            name, static_cast<int>(sig->Params.size()), sig->IsFunction, QString(),
-            [registry, name](TatVirtualMachine& vm) {
+            name, static_cast<int>(sig->Params.size()), isFunction, QString(),
+            [registry, name, isFunction](TatVirtualMachine& vm) {
                 std::vector<Value> args;
                 args.reserve(static_cast<std::size_t>(vm.InputArgCount()));
                 for (int i = 0; i < vm.InputArgCount(); ++i)
                     args.push_back(vm.GetInputArg(i));
                 const Value r = registry->Call(name, args);
-                if (registry->SignatureOf(name) && registry->SignatureOf(name)->IsFunction)
+                if (isFunction)
                     vm.ReturnOutputArg(r);
             },
             false, 0, sig->ParamText);
@@ -1062,8 +1066,26 @@ void TReportScriptHost::Prepare(TppReport& aReport, const std::vector<TppDataPip
             const script::TatScriptErrorInfo& e = d->Scripter->LastError();
             const QString message = ErrorText(e.Message, e.Row, e.Col);
             d->Handlers.clear();
+            d->HandlerIndex.clear();
             throw EReportError(message);
         }
+        // The global code's variables as compiled: every print run of the
+        // report starts from them.
+        d->InitialGlobals.clear();
+        QSet<QString> names{QStringLiteral("report")};
+        for (const QString& b : bound)
+            names.insert(b.startsWith(QLatin1Char('@')) ? b.mid(1).toLower() : b.toLower());
+        for (const QString& v : d->Scripter->VariableNames())
+            if (!names.contains(v.toLower()))
+            {
+                const int slot = d->Scripter->FindVariable(v);
+                d->InitialGlobals.emplace_back(slot, d->Scripter->GetVariable(slot));
+            }
+    }
+    else
+    {
+        for (const auto& [slot, value] : d->InitialGlobals)
+            d->Scripter->SetVariable(slot, value);
     }
     for (TImpl::THandler& h : handlers)
     {
@@ -1073,6 +1095,9 @@ void TReportScriptHost::Prepare(TppReport& aReport, const std::vector<TppDataPip
                                    .arg(FReportID, EventObjectName(*h.Object), h.Event, h.Routine));
     }
     d->Handlers = std::move(handlers);
+    d->HandlerIndex.clear();
+    for (int i = 0; i < static_cast<int>(d->Handlers.size()); ++i)
+        d->HandlerIndex.insert({d->Handlers[i].Object, d->Handlers[i].Event.toLower()}, i);
 }
 
 QString TReportScriptHost::ErrorText(const QString& aMessage, int aRow, int aCol) const
@@ -1099,12 +1124,9 @@ void TReportScriptHost::RunEvent(TppCommunicator& aObject, const QString& aEvent
         throw EReportError(QStringLiteral("Report %1: %2.%3: the event code was not prepared")
                                .arg(FReportID, EventObjectName(aObject), aEvent));
     const TImpl::THandler* handler = nullptr;
-    for (const TImpl::THandler& h : d->Handlers)
-        if (h.Object == &aObject && h.Event.compare(aEvent, Qt::CaseInsensitive) == 0)
-        {
-            handler = &h;
-            break;
-        }
+    const int index = d->HandlerIndex.value({&aObject, aEvent.toLower()}, -1);
+    if (index >= 0)
+        handler = &d->Handlers[static_cast<std::size_t>(index)];
     if (!handler)
         throw EReportError(QStringLiteral("Report %1: %2.%3: the event code was not prepared")
                                .arg(FReportID, EventObjectName(aObject), aEvent));

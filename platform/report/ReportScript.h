@@ -51,6 +51,11 @@
 // the handler. "OnCalc" of a variable receives "var Value: Variant", set to
 // the variable's value before and stored back after.
 //
+// Lifetime: the host registers every object of the report it prepared in
+// the script object table and drops them again when it prepares another
+// report or ends; destroy the host before the report. Pipelines belong to
+// their data modules and stay registered.
+//
 // Errors (compile or run time) raise EReportError "Report <ID>: <object>.
 // <event>: <message> (line n, column c)", the line counted within that
 // event's text; an error in global code names "global code" and the report.

@@ -5,9 +5,10 @@
 // and the common plain RTF of other writers: alignment (\ql \qc \qr \qj),
 // spacing before and after, \tab, \line, \uN with its \ucN fallback,
 // \'hh in code page 1252 (or the Symbol font's bullet), highlight and
-// sub- and superscript. Pictures, tables, headers, footers, fields' codes
-// and every destination it does not know are skipped; unknown control
-// words are ignored.
+// sub- and superscript. A table's rows become paragraphs with their cells
+// separated by tabs. Pictures, headers, footers, fields' codes and every
+// destination it does not know are skipped; unknown control words are
+// ignored; hidden text (\v) is left out.
 //
 //     QTextDocument doc;
 //     ReadRtf(ProcessRTFText("<bold>No</bold>, I elect not to participate."), doc,

@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -50,6 +51,8 @@ void FillSample(TReportDocument& aDoc)
 
     TReportPage& p2 = aDoc.AddPage(QSizeF(792, 612));
     p2.AddText(QRectF(36, 36, 300, 20), QStringLiteral("Landscape"), QFont(QStringLiteral("Arial"), 11));
+    p2.AddImage(QRectF(400, 36, 80, 40), image);   // the same image again
+    p2.AddImage(QRectF(500, 36, 80, 40), QImage());
     aDoc.AddBookmark(QStringLiteral("Cover"), 0);
     aDoc.AddBookmark(QStringLiteral("Income \u00e9"), 1, 36.5);
 }
@@ -264,6 +267,9 @@ TEST(ReportDisplayList, StreamRoundTripRendersTheSame)
     EXPECT_EQ(back.Bookmarks(), doc.Bookmarks());
     ASSERT_EQ(back.PageCount(), 2);
     EXPECT_EQ(back.Page(1).Size(), QSizeF(792, 612));
+    // An image drawn twice is one image after loading; a null image stays null.
+    EXPECT_EQ(back.Page(1).Ops()[1].Image.cacheKey(), back.Page(0).Ops()[3].Image.cacheKey());
+    EXPECT_TRUE(back.Page(1).Ops()[2].Image.isNull());
     ASSERT_EQ(back.Page(0).OpCount(), doc.Page(0).OpCount());
     for (int i = 0; i < doc.Page(0).OpCount(); ++i)
     {
@@ -349,6 +355,35 @@ TEST(ReportDisplayList, DamagedStreamsRaiseAClearErrorAndLeaveTheDocument)
     }
 }
 
+TEST(ReportDisplayList, RandomDamageLoadsOrRaisesTheStreamError)
+{
+    TReportDocument sample;
+    FillSample(sample);
+    const QByteArray good = Save(sample);
+    std::mt19937 random(7);
+    for (int round = 0; round < 200; ++round)
+    {
+        QByteArray bytes = good;
+        // Damage in the header more often: the body is guarded by its checksum.
+        const qsizetype span = round % 2 ? 40 : bytes.size();
+        for (int e = 0; e < 1 + int(random() % 4); ++e)
+            bytes[qsizetype(random() % quint32(span))] = char(random());
+        TReportDocument doc;
+        try
+        {
+            Load(doc, bytes);
+        }
+        catch (const EReportStreamError&)
+        {
+            EXPECT_EQ(doc.PageCount(), 0);
+            continue;
+        }
+        // A change that loads left the content as it was (a damaged byte of
+        // the header's sizes or version never slips through).
+        EXPECT_EQ(Save(doc), good);
+    }
+}
+
 TEST(ReportDisplayList, EveryCutOfAChecksummedBodyIsRejected)
 {
     // Bodies that pass the checksum but end early: the reader must notice
@@ -394,31 +429,36 @@ TEST(ReportDisplayList, ImpossibleValuesInAChecksummedBodyAreRejected)
         const char* Message;
     };
     const std::vector<TCase> cases = {
-        {"page count beyond the data", body([](QDataStream& s) { s << quint32(0x7FFFFFFF); }), "count"},
-        {"page without size", body([](QDataStream& s) { s << quint32(1) << 0.0 << 792.0 << quint32(0); }), "no size"},
-        {"page size not a number", body([&](QDataStream& s) { s << quint32(1) << nan << 792.0 << quint32(0); }),
+        {"page count beyond the data", body([](QDataStream& s) { s << quint32(0) << quint32(0x7FFFFFFF); }), "count"},
+        {"page without size", body([](QDataStream& s) { s << quint32(0) << quint32(1) << 0.0 << 792.0 << quint32(0); }),
+         "no size"},
+        {"page size not a number",
+         body([&](QDataStream& s) { s << quint32(0) << quint32(1) << nan << 792.0 << quint32(0); }),
          "impossible number"},
         {"unknown operation", body([](QDataStream& s) {
-             s << quint32(1) << 612.0 << 792.0 << quint32(1) << quint8(99) << QByteArray(64, 0);
+             s << quint32(0) << quint32(1) << 612.0 << 792.0 << quint32(1) << quint8(99) << QByteArray(64, 0);
          }),
          "unknown drawing operation"},
         {"operation count beyond the data",
-         body([](QDataStream& s) { s << quint32(1) << 612.0 << 792.0 << quint32(1000000); }), "count"},
-        {"damaged image", body([](QDataStream& s) {
-             s << quint32(1) << 612.0 << 792.0 << quint32(1) << quint8(TReportDrawKind::Image) << 0.0 << 0.0 << 1.0
-               << 1.0 << QByteArray("not a png") << quint32(0);
+         body([](QDataStream& s) { s << quint32(0) << quint32(1) << 612.0 << 792.0 << quint32(1000000); }), "count"},
+        {"damaged image",
+         body([](QDataStream& s) { s << quint32(1) << QByteArray("not a png") << quint32(0) << quint32(0); }),
+         "image 1 is damaged"},
+        {"image reference beyond the table", body([](QDataStream& s) {
+             s << quint32(0) << quint32(1) << 612.0 << 792.0 << quint32(1) << quint8(TReportDrawKind::Image) << 0.0
+               << 0.0 << 1.0 << 1.0 << quint32(3) << QByteArray(32, 0) << quint32(0);
          }),
-         "image"},
+         "image reference"},
         {"negative pen width", body([](QDataStream& s) {
-             s << quint32(1) << 612.0 << 792.0 << quint32(1) << quint8(TReportDrawKind::Line) << 0.0 << 0.0 << 1.0
-               << 1.0 << 0.0 << 0.0 << 1.0 << 1.0 << quint8(1) << quint32(0) << -3.0 << quint8(1) << quint8(0)
-               << quint8(0) << quint32(0);
+             s << quint32(0) << quint32(1) << 612.0 << 792.0 << quint32(1) << quint8(TReportDrawKind::Line) << 0.0
+               << 0.0 << 1.0 << 1.0 << 0.0 << 0.0 << 1.0 << 1.0 << quint8(1) << quint32(0) << -3.0 << quint8(1)
+               << quint8(0) << quint8(0) << quint32(0);
          }),
          "pen"},
         {"font of size zero", body([](QDataStream& s) {
-             s << quint32(1) << 612.0 << 792.0 << quint32(1) << quint8(TReportDrawKind::Text) << 0.0 << 0.0 << 1.0
-               << 1.0 << QStringLiteral("x") << QStringLiteral("Arial") << 0.0 << qint32(400) << quint8(0) << quint8(0)
-               << quint8(0) << quint8(1) << quint32(0) << qint32(0) << quint32(0);
+             s << quint32(0) << quint32(1) << 612.0 << 792.0 << quint32(1) << quint8(TReportDrawKind::Text) << 0.0
+               << 0.0 << 1.0 << 1.0 << QStringLiteral("x") << QStringLiteral("Arial") << 0.0 << qint32(400) << quint8(0)
+               << quint8(0) << quint8(0) << quint8(1) << quint32(0) << qint32(0) << quint32(0);
          }),
          "font"},
     };

@@ -317,6 +317,58 @@ TEST(ReportObjectValues, PipelinesAreFoundByClassAndNeverByMistake)
     EXPECT_EQ(ReportObjectOf<TppDataPipeline>(vd), nullptr);
 }
 
+TEST(ReportObjectValues, ReportObjectsAreFoundByTheirClassChain)
+{
+    TppReport report;
+    TppBand* detail = report.AddBand(btDetail);
+    auto* label = detail->Add<TppLabel>(QStringLiteral("lblName"));
+    auto* line = detail->Add<TppLine>(QStringLiteral("lnRule"));
+    auto* sub = detail->Add<TppSubReport>(QStringLiteral("srChild"));
+    const Value vl = ReportObjectValue(label);
+    const Value vb = ReportObjectValue(detail);
+    const Value vr = ReportObjectValue(static_cast<TppCustomReport*>(&report));
+    const Value vc = ReportObjectValue(&sub->ChildReport());
+    const Value vf = ReportObjectValue(&label->Font());
+    const Value vline = ReportObjectValue(static_cast<const TppComponent*>(line));
+
+    // The object table names each by its own class, whatever the pointer's type.
+    EXPECT_EQ(script::ScriptObjects::Lookup(vl.AsObject())->ClassName, "TppLabel");
+    EXPECT_EQ(script::ScriptObjects::Lookup(vb.AsObject())->ClassName, "TppDetailBand");
+    EXPECT_EQ(script::ScriptObjects::Lookup(vr.AsObject())->ClassName, "TppReport");
+    EXPECT_EQ(script::ScriptObjects::Lookup(vline.AsObject())->ClassName, "TppLine");
+    EXPECT_EQ(script::ScriptObjects::Lookup(vf.AsObject())->ClassName, "TFont");
+
+    EXPECT_EQ(ReportObjectOf<TppCustomText>(vl), label);
+    EXPECT_EQ(ReportObjectOf<TppComponent>(vl), label);
+    EXPECT_EQ(ReportObjectOf<TppCommunicator>(vb), detail);
+    EXPECT_EQ(ReportObjectOf<const TppLine>(vline), line);
+    EXPECT_EQ(ReportObjectOf<TppCustomReport>(vr), &report);
+    EXPECT_EQ(ReportObjectOf<TppChildReport>(vc), &sub->ChildReport());
+    EXPECT_EQ(ReportObjectOf<TppFont>(vf), &label->Font());
+    // Another class, another root, or no object: nothing.
+    EXPECT_EQ(ReportObjectOf<TppLabel>(vline), nullptr);
+    EXPECT_EQ(ReportObjectOf<TppSystemVariable>(vl), nullptr);
+    EXPECT_EQ(ReportObjectOf<TppBand>(vl), nullptr);
+    EXPECT_EQ(ReportObjectOf<TppChildReport>(vr), nullptr);
+    EXPECT_EQ(ReportObjectOf<TppFont>(vl), nullptr);
+    EXPECT_EQ(ReportObjectOf<TppCommunicator>(vf), nullptr);
+    EXPECT_EQ(ReportObjectOf<TppDataPipeline>(vl), nullptr);
+
+    // Through a parameter list as a function reads them.
+    TraParamList params({vl, vf, Value::Nil()}, true);
+    EXPECT_EQ(params.GetObject<TppLabel>(0), label);
+    EXPECT_EQ(params.GetObject<TppFont>(1), &label->Font());
+    EXPECT_EQ(params.GetObject<TppLabel>(2), nullptr);
+
+    for (TppCommunicator* c : {static_cast<TppCommunicator*>(label), static_cast<TppCommunicator*>(line),
+                               static_cast<TppCommunicator*>(detail), static_cast<TppCommunicator*>(&report),
+                               static_cast<TppCommunicator*>(&sub->ChildReport())})
+        ForgetReportObject(c);
+    ForgetReportObject(&label->Font());
+    EXPECT_EQ(ReportObjectOf<TppLabel>(vl), nullptr);
+    EXPECT_EQ(ReportObjectOf<TppFont>(vf), nullptr);
+}
+
 TEST(ReportObjectValues, AnAddressReusedByAnotherClassGetsAFreshEntry)
 {
     // A pipeline left registered at an address now holding another kind.

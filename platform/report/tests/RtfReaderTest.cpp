@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -159,6 +160,7 @@ TEST(RtfReader, EscapesAndSpecialCharacters)
     };
     const std::vector<TCase> cases = {
         {"caf\\'e9", QStringLiteral("caf\u00e9")},
+        {"{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\f1\\'b7", QStringLiteral("\u2022")},   // the Symbol font's bullet
         {"\\'93quoted\\'94 \\'80", QStringLiteral("\u201cquoted\u201d \u20ac")},
         {"\\u8364?5", QStringLiteral("\u20ac5")},            // fallback skipped
         {"\\uc2\\u8364??5", QStringLiteral("\u20ac5")},      // two fallback characters
@@ -264,4 +266,33 @@ TEST(RtfReader, TextThatIsNotRtfIsReadAsPlainText)
     EXPECT_TRUE(IsRtfText(QStringLiteral("  \r\n{\\rtf1 x}")));
     const auto doc = Read(QStringLiteral("Line one\nLine <b>two</b>"));
     EXPECT_EQ(doc->toPlainText(), QStringLiteral("Line one\nLine <b>two</b>"));
+}
+
+TEST(RtfReader, RandomDamageNeverFailsAndNeverInventsText)
+{
+    // Every character read comes from at least one character of the input,
+    // whatever is cut, doubled or changed.
+    const QString good = ProcessRTFText(QStringLiteral("<bold>Employer</bold> <font size=9 color=255>red</font> "
+                                                       "x<sup>2</sup>\n<bullet>One\nTwo</bullet>\n<Indent Left=20>"
+                                                       "caf\u00e9 \u20ac"));
+    std::mt19937 random(23);
+    const QString alphabet = QStringLiteral("{}\\'0123456789abcdefuxz -;*\r\n");
+    for (int round = 0; round < 400; ++round)
+    {
+        QString text = good;
+        const int edits = 1 + int(random() % 8);
+        for (int e = 0; e < edits && !text.isEmpty(); ++e)
+        {
+            const qsizetype at = qsizetype(random() % quint32(text.size()));
+            switch (random() % 3)
+            {
+            case 0: text.remove(at, 1 + qsizetype(random() % 6)); break;
+            case 1: text.insert(at, alphabet[qsizetype(random() % quint32(alphabet.size()))]); break;
+            default: text.truncate(at); break;
+            }
+        }
+        QTextDocument doc;
+        ReadRtf(text, doc, DefaultFont);
+        EXPECT_LE(doc.characterCount() - 1, text.size()) << text.toStdString();
+    }
 }

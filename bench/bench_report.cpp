@@ -1,0 +1,131 @@
+// Report output: a generated 20-page report (a chart picture and a grid of
+// yearly figures on every page, header and footer texts, a rich-text note)
+// written as PDF with its Info dictionary and outline (the bar: under 1 s),
+// and the same document through the archive stream and back.
+#include "platform/report/ReportDisplayList.h"
+#include "platform/report/ReportPdf.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QImage MakeChart()
+{
+    QImage chart(1200, 600, QImage::Format_ARGB32);
+    chart.fill(Qt::white);
+    QPainter p(&chart);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::gray, 2));
+    p.drawLine(80, 540, 1160, 540);
+    p.drawLine(80, 40, 80, 540);
+    for (int i = 0; i < 35; ++i)
+    {
+        const int h = 60 + (i * 37) % 420;
+        p.fillRect(QRectF(90 + i * 30, 540 - h, 22, h), QColor(60, 85, 103));
+        p.fillRect(QRectF(90 + i * 30, 540 - h / 3, 22, h / 3), QColor(230, 140, 40));
+    }
+    p.setFont(QFont(QStringLiteral("Segoe UI"), 20));
+    p.drawText(QRect(80, 0, 1080, 40), Qt::AlignCenter, QStringLiteral("Income sources by year"));
+    return chart;
+}
+
+void BuildReport(TReportDocument& aDoc)
+{
+    aDoc.SetTitle(QStringLiteral("Retirement Income Analysis"));
+    aDoc.SetAuthor(QStringLiteral("Pat Adviser"));
+    aDoc.SetSubject(QStringLiteral("QOR  Report"));
+    aDoc.SetKeywords(QStringLiteral("Smith"));
+    const QImage chart = MakeChart();
+    const QFont title(QStringLiteral("Segoe UI"), 16, QFont::Bold);
+    const QFont head(QStringLiteral("Segoe UI"), 8, QFont::Bold);
+    const QFont cell(QStringLiteral("Segoe UI"), 8);
+    const QString note = QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Segoe UI;}}\\f0\\fs16 \\b Note:\\b0  figures are "
+                                        "projections, not guarantees; they assume the rates of return shown.\\par}");
+    const QStringList columns{QStringLiteral("Year"),    QStringLiteral("Age"),     QStringLiteral("Social Security"),
+                              QStringLiteral("Pension"), QStringLiteral("Savings"), QStringLiteral("Total Income")};
+    for (int pageNo = 0; pageNo < 20; ++pageNo)
+    {
+        TReportPage& page = aDoc.AddPage(QSizeF(612, 792));
+        aDoc.AddBookmark(QStringLiteral("Section %1").arg(pageNo + 1), pageNo);
+        page.AddText(QRectF(36, 36, 540, 24), QStringLiteral("Retirement Income Analysis for Jane and John Smith"),
+                     title, QColor(60, 85, 103), Qt::AlignLeft | Qt::AlignVCenter);
+        page.AddLine(QLineF(36, 64, 576, 64), QPen(QColor(60, 85, 103), 1));
+        page.AddImage(QRectF(36, 72, 540, 270), chart);
+        // The grid: 30 rows of 6 columns with ruled lines.
+        const double top = 356, rowH = 12, colW = 90;
+        page.AddRectangle(QRectF(36, top, 540, rowH), Qt::NoPen, QBrush(QColor(60, 85, 103)));
+        for (int c = 0; c < columns.size(); ++c)
+            page.AddText(QRectF(36 + c * colW + 2, top, colW - 4, rowH), columns[c], head, Qt::white,
+                         Qt::AlignRight | Qt::AlignVCenter);
+        for (int r = 0; r < 30; ++r)
+        {
+            const double y = top + (r + 1) * rowH;
+            if (r % 2)
+                page.AddRectangle(QRectF(36, y, 540, rowH), Qt::NoPen, QBrush(QColor(235, 240, 245)));
+            const int year = 2027 + pageNo * 30 + r;
+            const QStringList values{QString::number(year),
+                                     QString::number(65 + r),
+                                     QStringLiteral("$%L1").arg(24000 + r * 612),
+                                     QStringLiteral("$%L1").arg(18000 + r * 250),
+                                     QStringLiteral("$%L1").arg(31000 - r * 400),
+                                     QStringLiteral("$%L1").arg(73000 + r * 462)};
+            for (int c = 0; c < values.size(); ++c)
+                page.AddText(QRectF(36 + c * colW + 2, y, colW - 4, rowH), values[c], cell, Qt::black,
+                             Qt::AlignRight | Qt::AlignVCenter);
+            page.AddLine(QLineF(36, y + rowH, 576, y + rowH), QPen(QColor(200, 200, 200), 0.5));
+        }
+        page.AddRichText(QRectF(36, 736, 540, 24), note, cell);
+        page.AddText(QRectF(36, 760, 540, 14), QStringLiteral("Page %1 of 20").arg(pageNo + 1), cell, Qt::black,
+                     Qt::AlignHCenter | Qt::AlignVCenter);
+    }
+}
+
+void BM_Report20PagesToPdf(benchmark::State& state)
+{
+    TReportDocument doc;
+    BuildReport(doc);
+    qint64 bytes = 0;
+    for (auto _ : state)
+    {
+        const QByteArray pdf = ReportPdfBytes(doc);
+        bytes = pdf.size();
+        benchmark::DoNotOptimize(pdf.data());
+    }
+    state.counters["PdfKiB"] = double(bytes) / 1024;
+}
+BENCHMARK(BM_Report20PagesToPdf)->Unit(benchmark::kMillisecond);
+
+void BM_Report20PagesArchiveRoundTrip(benchmark::State& state)
+{
+    TReportDocument doc;
+    BuildReport(doc);
+    for (auto _ : state)
+    {
+        QByteArray bytes;
+        QBuffer out(&bytes);
+        out.open(QIODevice::WriteOnly);
+        doc.SaveToStream(out);
+        QBuffer in(&bytes);
+        in.open(QIODevice::ReadOnly);
+        TReportDocument back;
+        back.LoadFromStream(in);
+        benchmark::DoNotOptimize(back.PageCount());
+    }
+}
+BENCHMARK(BM_Report20PagesArchiveRoundTrip)->Unit(benchmark::kMillisecond);
+
+}   // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
