@@ -146,6 +146,11 @@ struct TBadSource
     const char* Message;
 };
 
+void PrintTo(const TBadSource& aCase, std::ostream* aOut)
+{
+    *aOut << aCase.Name;
+}
+
 class ReportsDatabaseBadSource : public ::testing::TestWithParam<TBadSource>
 {};
 

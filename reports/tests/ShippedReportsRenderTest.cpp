@@ -5,8 +5,10 @@
 
 #include "core/AgentSetup.h"
 #include "core/CmdLine.h"
+#include "core/types/AnsiText.h"
 #include "core/types/DateTime.h"
 #include "database/MasterdmReports.h"
+#include "database/SetupReportsClass.h"
 #include "platform/report/ReportDisplayList.h"
 #include "platform/report/ReportFunctions.h"
 #include "platform/report/ReportGenerator.h"
@@ -153,6 +155,29 @@ TEST_F(ShippedReportsRender, ClientInformationNamesTheHouseholdAndAgent)
     for (const char* expected : {"Client Information", "Ann", "Bob", "4/15/1960", "9/30/1962", "12 Elm St", "555-2222",
                                  "Carla Diaz", "503-555-0101", "503-555-0199", "carla@example.com", "Page 1 of 1"})
         EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
+}
+
+TEST_F(ShippedReportsRender, ALongDisclaimerRunsOverPagesWithPageXOfY)
+{
+    auto* settings = dynamic_cast<TReportsSetup*>(FDM->ReportsSetup());
+    ASSERT_NE(settings, nullptr);
+    QString text;
+    for (int i = 1; i <= 90; ++i)
+        text += QString("Paragraph %1: past results do not promise future ones, and every projection here rests on "
+                        "the assumptions shown with it.\r\n\r\n")
+                    .arg(i);
+    settings->SetUseDefaultPageDisclaimer(false);
+    settings->SetCustomPageDisclaimerText(StringToAnsi(text));
+    FDM->Reports().PreparePrint();
+
+    const QString pdfText = Render(1450);
+    const int pages = pdfText.count('\f');
+    ASSERT_GE(pages, 3) << pdfText.toStdString();
+    for (int page = 1; page <= pages; ++page)
+        EXPECT_TRUE(pdfText.contains(QString("Page %1 of %2").arg(page).arg(pages))) << page;
+    // Nothing of the text is lost at the page breaks.
+    for (int i = 1; i <= 90; ++i)
+        EXPECT_TRUE(pdfText.contains(QString("Paragraph %1:").arg(i))) << i;
 }
 
 }   // namespace
