@@ -625,7 +625,8 @@ TConfigFields TReportsSetup::Fields()
         {s, u"UseDefaultPageDisclaimer"_s, FUseDefaultPageDisclaimer, true},
         {s, u"DisclaimerHeader"_s, FCustomPageDisclaimerHeader, u"Disclaimer"_s},
         {s, KeyDisclaimerText, FCustomPageDisclaimerText},
-        // The preview window opens where the main window stands.
+        // Missing, the preview window opens at the primary screen's corner:
+        // the main window's place is not known to the settings.
         {s, u"PreviewFormLeft"_s, FPreviewFormLeft, [] { return TDesktopMetrics::Current().PrimaryScreen.left(); }},
         {s, u"PreviewFormTop"_s, FPreviewFormTop, [] { return TDesktopMetrics::Current().PrimaryScreen.top(); }},
         {s, u"AutoSelectDefaultReports"_s, FAutoSelectDefaultReports, true},
