@@ -4,7 +4,7 @@
 
 namespace {
 
-std::unique_ptr<TMultilingual>& Instance()
+std::unique_ptr<TMultilingual>& StoreInstance()
 {
     static std::unique_ptr<TMultilingual> instance;
     return instance;
@@ -12,7 +12,12 @@ std::unique_ptr<TMultilingual>& Instance()
 
 }   // namespace
 
-TMultilingual::TMultilingual() : FBooks(&FLanguages), FCustomBooks(&CustomBooks()) {}
+TMultilingual::TMultilingual() : FBooks(&FLanguages)
+{
+    // The custom books are made with the store, from the classes registered
+    // by then.
+    CustomBooks();
+}
 
 TMultilingual::TMultilingual(TdmLanguages& aDM) : TMultilingual()
 {
@@ -59,7 +64,7 @@ QString TMultilingual::GetValueInBook(const QString& aBookType, const QString& a
 
 TCustomBook* TMultilingual::GetCustomBook(const QString& aName)
 {
-    for (TCustomBook* book : *FCustomBooks)
+    for (TCustomBook* book : CustomBooks())
         if (book->Name().compare(aName, Qt::CaseInsensitive) == 0)
         {
             book->SetLanguage(FActiveLanguage);
@@ -75,7 +80,7 @@ QString TMultilingual::GetLanguageName(int aID) const
 
 TMultilingual& GetMultilingual()
 {
-    std::unique_ptr<TMultilingual>& instance = Instance();
+    std::unique_ptr<TMultilingual>& instance = StoreInstance();
     if (!instance)
     {
         // The store exists before it reads: when the database cannot be
@@ -89,5 +94,5 @@ TMultilingual& GetMultilingual()
 
 void FreeMultilingual()
 {
-    Instance().reset();
+    StoreInstance().reset();
 }

@@ -50,7 +50,8 @@ public:
 
     TBooks& Books() { return FBooks; }
     TLanguageList& Languages() { return FLanguages; }
-    TCustomBooks& CustomBookList() const { return *FCustomBooks; }
+    // The process-wide custom books (not owned; made with the store).
+    TCustomBooks& CustomBookList() const { return CustomBooks(); }
 
     int ActiveLanguage() const { return FActiveLanguage; }
     // A different ID also sets the active language's name (empty for an
@@ -78,7 +79,6 @@ private:
     TBooks FBooks;
     TBook FBlankBook;
     TLanguageList FLanguages;
-    TCustomBooks* FCustomBooks = nullptr;
     int FActiveLanguage = DefaultLanguageID;
     QString FActiveLanguageName;
     TdmLanguages* FDM = nullptr;

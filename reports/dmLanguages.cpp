@@ -12,7 +12,7 @@
 
 namespace {
 
-std::unique_ptr<TdmLanguages>& Instance()
+std::unique_ptr<TdmLanguages>& DataModuleInstance()
 {
     static std::unique_ptr<TdmLanguages> instance;
     return instance;
@@ -198,7 +198,7 @@ bool TdmLanguages::LoadBookData(TBook& aBook)
 
 TdmLanguages& GetdmLanguages()
 {
-    std::unique_ptr<TdmLanguages>& instance = Instance();
+    std::unique_ptr<TdmLanguages>& instance = DataModuleInstance();
     if (!instance)
         instance = std::make_unique<TdmLanguages>();
     return *instance;
@@ -206,5 +206,5 @@ TdmLanguages& GetdmLanguages()
 
 void FreedmLanguages()
 {
-    Instance().reset();
+    DataModuleInstance().reset();
 }

@@ -7,9 +7,9 @@
 // The classes are registered once at start-up, in order: this module's
 // RegisterLanguagesCustomBooks registers "Dates" (TDateBook) and then
 // "YearsDescrip" (TYearsDescripBook); the employer-contribution book
-// "ERContribDescrip" registers itself after them. CustomBooks() makes one
-// instance of every class registered by then, in registration order; the
-// list lives until FreeCustomBooks (program end).
+// "ERContribDescrip" is registered by its own module after them.
+// CustomBooks() makes one instance of every class registered by then, in
+// registration order; the list lives until FreeCustomBooks (program end).
 //
 // Language ID 13 is Spanish; every other ID, an unknown one or 0 included,
 // gets the English wording. Window thread only.

@@ -250,8 +250,24 @@ TEST_F(MultilingualTest, TheConnectionFollowsTheSupportFolderAndReopensOnRequest
 
     TdmLanguages& dm = GetdmLanguages();
     EXPECT_FALSE(dm.Connected());
+
+    // The connection goes to the trace when tracing is on.
+    TTraceDestination dest;
+    dest.LogFileActive = true;
+    dest.LogFileFolder = FTemp.path() + '/';
+    dest.LogFileName = "languages.csl";
+    const TTraceDestination before = TTrace::Instance().Destination();
+    TTrace::Instance().SetDestination(dest);
+    TracingOn = true;
     TLanguageList languages;
     dm.GetLanguages(languages);
+    TTrace::Instance().Flush();
+    TracingOn = false;
+    TTrace::Instance().SetDestination(before);
+    const QStringList traced = QString::fromUtf8(ReadBytes(FTemp.filePath("languages.csl"))).split('\n');
+    EXPECT_EQ(traced.filter("LanguageDB").size(), 1) << traced.join('\n').toStdString();
+    EXPECT_TRUE(traced.filter("LanguageDB").value(0).contains(FDatabase)) << traced.join('\n').toStdString();
+
     EXPECT_TRUE(dm.Connected());
     EXPECT_EQ(dm.ibConn().Database(), FDatabase);
     EXPECT_EQ(dm.ibConn().SqlDialect(), 3);

@@ -7,7 +7,7 @@
 
 namespace {
 
-// English 16, Spanish 13, and a later "english" 99 that shadows 16 by name.
+// English 16, Spanish 13 and German 7.
 void FillLanguages(TLanguageList& aList)
 {
     aList.Add(16, "English");

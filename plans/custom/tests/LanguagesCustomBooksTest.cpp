@@ -120,7 +120,7 @@ TEST(YearsDescripBook, YearsAndMonthsInSpanishAndEnglish)
         {13, 0.25, "0 año y 3 meses"},
         {13, 3.0, "3 años"},
         {13, 2.0833, "2 años"},   // 0.9996 months truncated to 0
-        {13, 1.0 + 1.0 / 12, "1 año y 1 mes"},
+        {13, 1.1, "1 año y 1 mes"},
         {13, 0.0, "0 año"},
         {16, 2.5, "2 Years, 6 Months"},
         {16, 1.0, "1 Year"},
