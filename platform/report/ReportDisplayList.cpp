@@ -191,7 +191,7 @@ void PaintTextOp(QPainter& aPainter, const TReportDrawOp& aOp)
 
     aPainter.save();
     const QRectF bounds = t.Layout.boundingRect().translated(aOp.Rect.left(), aOp.Rect.top() + dy);
-    if (!aOp.Rect.contains(bounds))
+    if (!(aOp.Flags & Qt::TextDontClip) && !aOp.Rect.contains(bounds))
         aPainter.setClipRect(aOp.Rect, Qt::IntersectClip);
     aPainter.setPen(aOp.Color);
     t.Layout.draw(&aPainter, QPointF(aOp.Rect.left(), aOp.Rect.top() + dy));

@@ -84,7 +84,7 @@ struct TReportDrawOp
     QColor Color = Qt::black;
     // Text: Qt::AlignmentFlag values or'ed with Qt::TextWordWrap,
     // Qt::TextSingleLine, Qt::TextExpandTabs (as QPainter::drawText takes).
-    // Text is clipped to Rect.
+    // Text is clipped to Rect unless Qt::TextDontClip is given.
     int Flags = Qt::AlignLeft | Qt::AlignTop;
     // RichText: the document is laid out this wide and the part of it from
     // SourceTop down is shown in Rect, clipped to Rect (a text continued on

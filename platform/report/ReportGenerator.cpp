@@ -345,6 +345,8 @@ void TppReportGenerator::TImpl::OpenPage()
     if (TppBand* style = VisibleBand(r, btPageStyle))
     {
         // Behind everything, from the page's top left.
+        if (G.OnBandBeforePrint)
+            G.OnBandBeforePrint(*style);
         RunEvent(*style, "BeforePrint");
         if (style->Visible())
         {
@@ -373,8 +375,6 @@ void TppReportGenerator::TImpl::OpenPage()
     FInPageSetup = false;
     // A page opened for a title that stands alone keeps the title only.
     FBodyTop = FForceBreak ? FBodyTop : FY;
-    if (G.OnPageLaidOut)
-        G.OnPageLaidOut(pageIndex);
 }
 
 void TppReportGenerator::TImpl::ClosePage()
@@ -400,6 +400,8 @@ void TppReportGenerator::TImpl::ClosePage()
     FInPageSetup = false;
     RunEvent(r, "OnEndPage");
     FPageOpen = false;
+    if (G.OnPageLaidOut)
+        G.OnPageLaidOut(static_cast<int>(G.FPages.size()) - 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -793,7 +795,11 @@ double TppReportGenerator::TImpl::PlaceLayout(TBandLayout aLayout, double aX, bo
                 later.push_back(std::move(item));
             else if (item.Kind == dkText)
             {
-                const int fit = std::max(0, static_cast<int>((cut - item.Rect.top() + Eps) / item.LineSpacing));
+                int fit = std::max(0, static_cast<int>((cut - item.Rect.top() + Eps) / item.LineSpacing));
+                // At the top of a page it continues on, at least one line
+                // goes, or nothing would ever advance.
+                if (fit == 0 && offset > 0 && item.Rect.top() <= offset + Eps)
+                    fit = 1;
                 const double originalBottom = item.Rect.bottom();
                 TppDrawItem second = item;
                 second.Lines = item.Lines.mid(fit);
@@ -810,11 +816,24 @@ double TppReportGenerator::TImpl::PlaceLayout(TBandLayout aLayout, double aX, bo
             {
                 const double originalBottom = item.Rect.bottom();
                 const double avail = cut - item.Rect.top();
-                const double breakAt = ReportTextBreak(*item.Document, item.DocumentTop, avail);
+                double breakAt = ReportTextBreak(*item.Document, item.DocumentTop, avail);
+                // Not even one line fits below the object's top: all of it
+                // goes to the next page (at the top of a page it continues
+                // on, it goes here).
+                if (breakAt - item.DocumentTop > avail + Eps && !(offset > 0 && item.Rect.top() <= offset + Eps))
+                    breakAt = item.DocumentTop;
+                const double docHeight = item.Document->size().height();
+                if (breakAt >= docHeight - Eps)
+                {
+                    // The rest of the text fits; only blank design height
+                    // crossed the cut.
+                    item.Rect.setHeight(std::min(item.Rect.height(), avail));
+                    now.push_back(std::move(item));
+                    continue;
+                }
                 TppDrawItem second = item;
                 second.DocumentTop = breakAt;
-                second.Rect =
-                    QRectF(item.Rect.left(), cut, item.Rect.width(), item.Document->size().height() - breakAt);
+                second.Rect = QRectF(item.Rect.left(), cut, item.Rect.width(), docHeight - breakAt);
                 item.Rect.setHeight(std::min(avail, breakAt - item.DocumentTop));
                 if (breakAt > item.DocumentTop + Eps)
                     now.push_back(std::move(item));
@@ -921,6 +940,8 @@ void TppReportGenerator::TImpl::PrintBand(TppBand& aBand, const TFrame& aFrame, 
     CheckCancel();
     // "BeforePrint" runs whatever the band's visibility, so that its code
     // can show the band again for the next record.
+    if (G.OnBandBeforePrint)
+        G.OnBandBeforePrint(aBand);
     RunEvent(aBand, "BeforePrint");
     if (!aBand.Visible())
         return;

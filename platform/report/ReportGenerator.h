@@ -133,9 +133,13 @@ public:
     // with one graphic named as the component (its rectangle in screen
     // pixels) and fills it.
     std::function<void(TPELXReportGraphics& aGraphics)> OnGetReportGraphics;
+    // Called for every band before its "BeforePrint" event and before its
+    // objects are measured: the print window fills the pictures of a band's
+    // images here (the hooking of chart images).
+    std::function<void(TppBand& aBand)> OnBandBeforePrint;
     // Polled between bands; true stops generation (Cancelled() tells).
     std::function<bool()> OnCancel;
-    // Told each page as it is laid out (pass 1).
+    // Told each page (its index) once it is laid out in pass 1.
     std::function<void(int aPageIndex)> OnPageLaidOut;
 
     // Pass 1. Raises EReportError for an unknown pipeline or field, or an

@@ -96,6 +96,26 @@ void TppCustomMemo::SetText(const QString& aValue)
     FLines = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
 
+namespace {
+
+const QLatin1String ExpressionPrefix("Value := ");
+
+}   // namespace
+
+QString TppVariable::Expression() const
+{
+    const QString code = Events().Code(QStringLiteral("OnCalc"));
+    if (!code.startsWith(ExpressionPrefix) || !code.endsWith(QLatin1Char(';')))
+        return QString();
+    return code.mid(ExpressionPrefix.size(), code.size() - ExpressionPrefix.size() - 1);
+}
+
+void TppVariable::SetExpression(const QString& aValue)
+{
+    Events().SetCode(QStringLiteral("OnCalc"),
+                     aValue.trimmed().isEmpty() ? QString() : ExpressionPrefix + aValue + QLatin1Char(';'));
+}
+
 QStringList TppCustomMemo::ClassChain() const
 {
     QStringList chain = TppComponent::ClassChain();

@@ -349,6 +349,11 @@ public:
     void SetDataType(TppDataType aValue) { FDataType = aValue; }
     QString Text() const override { return FText; }
     void SetText(const QString& aValue) override { FText = aValue; }
+    // An expression of event code (which may call the template functions):
+    // the variable's "OnCalc" becomes "Value := <expression>;". Empty when
+    // the "OnCalc" code is not of that form.
+    QString Expression() const;
+    void SetExpression(const QString& aValue);
 
 private:
     QVariant FValue;

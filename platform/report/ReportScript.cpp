@@ -4,7 +4,9 @@
 #include "platform/script/Scripter.h"
 #include "platform/script/StdLibraries.h"
 
+#include <QFontMetricsF>
 #include <QHash>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextDocument>
@@ -295,6 +297,138 @@ QString FirstWord(const QString& aText, int* aEnd = nullptr)
     return aText.mid(i, j - i);
 }
 
+// ---------------------------------------------------------------------------
+// a paint box's canvas: the painter the generator lends the box while its
+// "OnPrint" runs (screen pixels from the box's top left). Pen, brush and
+// font act on the painter itself, so that template functions drawing on
+// the same painter see them; the font's colour is the colour of TextOut.
+
+class TReportCanvas
+{
+public:
+    explicit TReportCanvas(TppPaintBox* aBox) : Box(aBox) {}
+
+    QPainter& Painter()
+    {
+        QPainter* p = Box->Canvas();
+        if (!p)
+            throw Exception(QStringLiteral("The canvas of %1 can be drawn on only while it prints")
+                                .arg(Box->UserName().isEmpty() ? Box->ClassName() : Box->UserName()));
+        if (p != FSeen)
+        {
+            FSeen = p;
+            FFontColor = Box->Font().Color.isValid() ? Box->Font().Color : QColor(Qt::black);
+            FPos = QPointF();
+        }
+        return *p;
+    }
+
+    void MoveTo(double x, double y)
+    {
+        Painter();
+        FPos = QPointF(x, y);
+    }
+    void LineTo(double x, double y)
+    {
+        QPainter& p = Painter();
+        p.drawLine(FPos, QPointF(x, y));
+        FPos = QPointF(x, y);
+    }
+    static QRectF Rect(double x1, double y1, double x2, double y2) { return QRectF(QPointF(x1, y1), QPointF(x2, y2)); }
+    void Rectangle(double x1, double y1, double x2, double y2) { Painter().drawRect(Rect(x1, y1, x2, y2)); }
+    void Ellipse(double x1, double y1, double x2, double y2) { Painter().drawEllipse(Rect(x1, y1, x2, y2)); }
+    void RoundRect(double x1, double y1, double x2, double y2, double rx, double ry)
+    {
+        Painter().drawRoundedRect(Rect(x1, y1, x2, y2), rx / 2, ry / 2);
+    }
+    void FillRect(double x1, double y1, double x2, double y2)
+    {
+        QPainter& p = Painter();
+        p.fillRect(Rect(x1, y1, x2, y2), p.brush());
+    }
+    void TextOut(double x, double y, const QString& aText)
+    {
+        QPainter& p = Painter();
+        const QPen pen = p.pen();
+        p.setPen(FFontColor);
+        p.drawText(QRectF(x, y, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, aText);
+        p.setPen(pen);
+    }
+    double TextWidth(const QString& aText)
+    {
+        QPainter& p = Painter();
+        return QFontMetricsF(p.font(), p.device()).horizontalAdvance(aText);
+    }
+    double TextHeight(const QString&)
+    {
+        QPainter& p = Painter();
+        return QFontMetricsF(p.font(), p.device()).height();
+    }
+
+    // Pen, brush and font of the painter.
+    QPen Pen() { return Painter().pen(); }
+    void SetPen(const QPen& aPen) { Painter().setPen(aPen); }
+    QBrush Brush() { return Painter().brush(); }
+    void SetBrush(const QBrush& aBrush) { Painter().setBrush(aBrush); }
+    QFont Font() { return Painter().font(); }
+    void SetFont(const QFont& aFont) { Painter().setFont(aFont); }
+    QColor FontColor()
+    {
+        Painter();
+        return FFontColor;
+    }
+    void SetFontColor(const QColor& aColor)
+    {
+        Painter();
+        FFontColor = aColor;
+    }
+
+    TppPaintBox* Box;
+
+private:
+    QPainter* FSeen = nullptr;
+    QColor FFontColor;
+    QPointF FPos;
+};
+
+// The canvas's pen, brush and font as event code sees them.
+struct TCanvasPart
+{
+    TReportCanvas* Canvas = nullptr;
+};
+struct TCanvasPen : TCanvasPart
+{};
+struct TCanvasBrush : TCanvasPart
+{};
+struct TCanvasFont : TCanvasPart
+{};
+
+Qt::PenStyle QtPenStyleOf(TppPenStyle aStyle)
+{
+    switch (aStyle)
+    {
+    case psDash: return Qt::DashLine;
+    case psDot: return Qt::DotLine;
+    case psDashDot: return Qt::DashDotLine;
+    case psDashDotDot: return Qt::DashDotDotLine;
+    case psClear: return Qt::NoPen;
+    default: return Qt::SolidLine;
+    }
+}
+
+TppPenStyle PenStyleOf(Qt::PenStyle aStyle)
+{
+    switch (aStyle)
+    {
+    case Qt::DashLine: return psDash;
+    case Qt::DotLine: return psDot;
+    case Qt::DashDotLine: return psDashDot;
+    case Qt::DashDotDotLine: return psDashDotDot;
+    case Qt::NoPen: return psClear;
+    default: return psSolid;
+    }
+}
+
 }   // namespace reportscript
 
 // ---------------------------------------------------------------------------
@@ -319,7 +453,6 @@ struct TReportScriptHost::TImpl
     };
 
     std::unique_ptr<TatScripter> Scripter;
-    TppReport* Report = nullptr;
     QString Program;
     QStringList Bound;   // names bound before compiling, in order
     std::vector<THandler> Handlers;
@@ -333,6 +466,8 @@ struct TReportScriptHost::TImpl
     QSet<TppFont*> Fonts;
     std::vector<void*> PlainObjects;
     std::map<const void*, std::unique_ptr<reportscript::TReportStrings>> Lists;
+    std::map<const void*, std::unique_ptr<reportscript::TReportCanvas>> Canvases;
+    std::vector<std::unique_ptr<reportscript::TCanvasPart>> CanvasParts;
     int Generation = -1;
 
     ~TImpl() { ForgetAll(); }
@@ -349,6 +484,8 @@ struct TReportScriptHost::TImpl
         Fonts.clear();
         PlainObjects.clear();
         Lists.clear();
+        Canvases.clear();
+        CanvasParts.clear();
     }
 
     Value PlainValue(void* aObject, const QString& aClassName)
@@ -389,6 +526,27 @@ struct TReportScriptHost::TImpl
         if (c && stringList && c->InheritsFrom(stringList))
             return static_cast<const script::TStringList*>(e->Object)->Items;
         throw Exception(QStringLiteral("A list of texts expected, but the value is of class %1").arg(e->ClassName));
+    }
+
+    Value CanvasValue(TppPaintBox& aBox)
+    {
+        auto& slot = Canvases[&aBox];
+        if (!slot)
+        {
+            slot = std::make_unique<reportscript::TReportCanvas>(&aBox);
+            slot->Painter();   // refused outside the box's printing
+        }
+        return PlainValue(slot.get(), QStringLiteral("TCanvas"));
+    }
+    template <typename P>
+    Value CanvasPartValue(reportscript::TReportCanvas& aCanvas, const char* aClassName)
+    {
+        aCanvas.Painter();
+        auto part = std::make_unique<P>();
+        part->Canvas = &aCanvas;
+        P* raw = part.get();
+        CanvasParts.push_back(std::move(part));
+        return PlainValue(raw, QLatin1String(aClassName));
     }
 
     Value FontValue(TppFont& aFont)
@@ -712,6 +870,7 @@ void TReportScriptHost::TImpl::DefineClasses(TatScripter& s)
             "CornerRadius", [](TppShape& x) { return x.CornerRadius(); },
             [](TppShape& x, const Value& v) { x.SetCornerRadius(Num(v)); });
         TReportBinder<TppPaintBox> pb{def("TppPaintBox", "TppComponent")};
+        pb.Get("Canvas", [host](TppPaintBox& x) { return host->CanvasValue(x); });
         pb.Get("Pen", [host](TppPaintBox& x) { return host->PlainValue(&x.Pen(), QStringLiteral("TPen")); });
         pb.Get("Brush", [host](TppPaintBox& x) { return host->PlainValue(&x.Brush(), QStringLiteral("TBrush")); });
         TReportBinder<TppSubReport> sub{def("TppSubReport", "TppComponent")};
@@ -722,6 +881,119 @@ void TReportScriptHost::TImpl::DefineClasses(TatScripter& s)
         sub.Prop(
             "Text", [](TppSubReport& x) { return x.Text(); },
             [](TppSubReport& x, const Value& v) { x.SetText(v.ToString()); });
+    }
+
+    // ---- a paint box's canvas ----
+    {
+        TPlainBinder<TReportCanvas> c{def("TCanvas", "TObject")};
+        auto arg = [](TatVirtualMachine& vm, int i) { return vm.GetInputArg(i).ToDouble(); };
+        c.Method("MoveTo", 2, "X, Y: Integer",
+                 [arg](TReportCanvas& x, TatVirtualMachine& vm) { x.MoveTo(arg(vm, 0), arg(vm, 1)); });
+        c.Method("LineTo", 2, "X, Y: Integer",
+                 [arg](TReportCanvas& x, TatVirtualMachine& vm) { x.LineTo(arg(vm, 0), arg(vm, 1)); });
+        c.Method("Rectangle", 4, "X1, Y1, X2, Y2: Integer", [arg](TReportCanvas& x, TatVirtualMachine& vm) {
+            x.Rectangle(arg(vm, 0), arg(vm, 1), arg(vm, 2), arg(vm, 3));
+        });
+        c.Method("Ellipse", 4, "X1, Y1, X2, Y2: Integer", [arg](TReportCanvas& x, TatVirtualMachine& vm) {
+            x.Ellipse(arg(vm, 0), arg(vm, 1), arg(vm, 2), arg(vm, 3));
+        });
+        c.Method("RoundRect", 6, "X1, Y1, X2, Y2, X3, Y3: Integer", [arg](TReportCanvas& x, TatVirtualMachine& vm) {
+            x.RoundRect(arg(vm, 0), arg(vm, 1), arg(vm, 2), arg(vm, 3), arg(vm, 4), arg(vm, 5));
+        });
+        c.Method("FillRect", 4, "X1, Y1, X2, Y2: Integer", [arg](TReportCanvas& x, TatVirtualMachine& vm) {
+            x.FillRect(arg(vm, 0), arg(vm, 1), arg(vm, 2), arg(vm, 3));
+        });
+        c.Method("TextOut", 3, "X, Y: Integer; Text: string", [arg](TReportCanvas& x, TatVirtualMachine& vm) {
+            x.TextOut(arg(vm, 0), arg(vm, 1), vm.GetInputArg(2).ToString());
+        });
+        c.Method("TextWidth", 1, "Text: string", [](TReportCanvas& x, TatVirtualMachine& vm) {
+            return static_cast<std::int64_t>(x.TextWidth(vm.GetInputArg(0).ToString()) + 0.5);
+        });
+        c.Method("TextHeight", 1, "Text: string", [](TReportCanvas& x, TatVirtualMachine& vm) {
+            return static_cast<std::int64_t>(x.TextHeight(vm.GetInputArg(0).ToString()) + 0.5);
+        });
+        c.Get("Pen", [host](TReportCanvas& x) { return host->CanvasPartValue<TCanvasPen>(x, "TCanvasPen"); });
+        c.Get("Brush", [host](TReportCanvas& x) { return host->CanvasPartValue<TCanvasBrush>(x, "TCanvasBrush"); });
+        c.Get("Font", [host](TReportCanvas& x) { return host->CanvasPartValue<TCanvasFont>(x, "TCanvasFont"); });
+
+        TPlainBinder<TCanvasPen> pen{def("TCanvasPen", "TObject")};
+        auto withPen = [](TCanvasPen& x, const std::function<void(QPen&)>& aChange) {
+            QPen p = x.Canvas->Pen();
+            aChange(p);
+            x.Canvas->SetPen(p);
+        };
+        pen.Prop(
+            "Color", [](TCanvasPen& x) { return ToTColor(x.Canvas->Pen().color()); },
+            [withPen](TCanvasPen& x, const Value& v) {
+                const QColor c = FromTColor(v.ToInt());
+                withPen(x, [&](QPen& p) { c.isValid() ? p.setColor(c) : p.setStyle(Qt::NoPen); });
+            });
+        pen.Prop(
+            "Width", [](TCanvasPen& x) { return x.Canvas->Pen().widthF(); },
+            [withPen](TCanvasPen& x, const Value& v) {
+                const double w = Num(v);
+                withPen(x, [&](QPen& p) { p.setWidthF(w); });
+            });
+        pen.Prop(
+            "Style", [](TCanvasPen& x) { return static_cast<int>(PenStyleOf(x.Canvas->Pen().style())); },
+            [withPen](TCanvasPen& x, const Value& v) {
+                const Qt::PenStyle st = QtPenStyleOf(Enum(v, psClear));
+                withPen(x, [&](QPen& p) { p.setStyle(st); });
+            });
+
+        TPlainBinder<TCanvasBrush> brush{def("TCanvasBrush", "TObject")};
+        brush.Prop(
+            "Color", [](TCanvasBrush& x) { return ToTColor(x.Canvas->Brush().color()); },
+            [](TCanvasBrush& x, const Value& v) {
+                const QColor c = FromTColor(v.ToInt());
+                x.Canvas->SetBrush(c.isValid() ? QBrush(c) : QBrush(Qt::NoBrush));
+            });
+        brush.Prop(
+            "Style", [](TCanvasBrush& x) { return x.Canvas->Brush().style() == Qt::NoBrush ? 1 : 0; },
+            [](TCanvasBrush& x, const Value& v) {
+                QBrush b = x.Canvas->Brush();
+                if (Enum(v, bsClear) == bsClear)
+                    b = QBrush(Qt::NoBrush);
+                else if (b.style() == Qt::NoBrush)
+                    b = QBrush(b.color().isValid() ? b.color() : QColor(Qt::white));
+                x.Canvas->SetBrush(b);
+            });
+
+        TPlainBinder<TCanvasFont> font{def("TCanvasFont", "TObject")};
+        auto withFont = [](TCanvasFont& x, const std::function<void(QFont&)>& aChange) {
+            QFont f = x.Canvas->Font();
+            aChange(f);
+            x.Canvas->SetFont(f);
+        };
+        font.Prop(
+            "Name", [](TCanvasFont& x) { return x.Canvas->Font().family(); },
+            [withFont](TCanvasFont& x, const Value& v) {
+                const QString n = v.ToString();
+                withFont(x, [&](QFont& f) { f.setFamily(n); });
+            });
+        font.Prop(
+            "Size", [](TCanvasFont& x) { return x.Canvas->Font().pointSizeF(); },
+            [withFont](TCanvasFont& x, const Value& v) {
+                const double size = Num(v);
+                if (size <= 0)
+                    throw ERangeError(QStringLiteral("A font size must be above 0 (%1 given)").arg(size));
+                withFont(x, [&](QFont& f) { f.setPointSizeF(size); });
+            });
+        font.Prop(
+            "Bold", [](TCanvasFont& x) { return x.Canvas->Font().bold(); },
+            [withFont](TCanvasFont& x, const Value& v) {
+                const bool b = v.ToBool();
+                withFont(x, [&](QFont& f) { f.setBold(b); });
+            });
+        font.Prop(
+            "Italic", [](TCanvasFont& x) { return x.Canvas->Font().italic(); },
+            [withFont](TCanvasFont& x, const Value& v) {
+                const bool b = v.ToBool();
+                withFont(x, [&](QFont& f) { f.setItalic(b); });
+            });
+        font.Prop(
+            "Color", [](TCanvasFont& x) { return ToTColor(x.Canvas->FontColor()); },
+            [](TCanvasFont& x, const Value& v) { x.Canvas->SetFontColor(FromTColor(v.ToInt())); });
     }
 
     // ---- bands and groups ----
@@ -1026,8 +1298,11 @@ void TReportScriptHost::Prepare(TppReport& aReport, const std::vector<TppDataPip
         }
 
     // ---- compile when the program or its names changed ----
-    const bool reuse = d->Scripter && d->Scripter->Compiled() && d->Report == &aReport && d->Program == program &&
-                       d->Bound == bound && d->Generation == FFunctions.Generation();
+    // The compiled program is kept for the same code and names, also when
+    // the template was loaded again into another report object: handlers
+    // and names are bound to the objects of this report below.
+    const bool reuse = d->Scripter && d->Scripter->Compiled() && d->Program == program && d->Bound == bound &&
+                       d->Generation == FFunctions.Generation();
     d->ForgetAll();
     if (!reuse)
     {
@@ -1052,7 +1327,6 @@ void TReportScriptHost::Prepare(TppReport& aReport, const std::vector<TppDataPip
         d->Scripter->AddObject(name, ReportObjectValue(p).AsObject());
     d->Scripter->AddObject(QStringLiteral("Report"), ReportObjectValue(&aReport).AsObject());
 
-    d->Report = &aReport;
     d->Program = program;
     d->Bound = bound;
     d->Segments = std::move(segments);

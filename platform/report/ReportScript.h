@@ -4,8 +4,10 @@
 // TReportScriptHost is the generator's event host (IReportEventHost in
 // ReportGenerator.h). Prepare compiles every event text of the report, its
 // child reports, bands, groups and components, together with the reports'
-// global code, into one program, once: a second Prepare for the same report
-// with the same code only binds the pipelines again. RunEvent runs one
+// global code, into one program, once: a second Prepare with the same code
+// and names (the same report, or the template loaded again) only binds the
+// report's objects and the pipelines again, and resets the global code's
+// variables to their declared values. RunEvent runs one
 // object's event.
 //
 //   TReportScriptHost host(QStringLiteral("1206"));
@@ -26,7 +28,10 @@
 //   "OnCalc"), DataType; system variables: VarType; rich texts: RichText,
 //   PlainText, SelStart, SelLength, SelectAll; images: StretchPicture,
 //   MaintainAspectRatio, Center; lines: Position, Pen.Color/Width; shapes:
-//   Shape, Brush.Color; sub-reports: Report (the child report),
+//   Shape, Brush.Color; paint boxes: Canvas while the box prints (MoveTo,
+//   LineTo, Rectangle, Ellipse, RoundRect, FillRect, TextOut, TextWidth,
+//   TextHeight; Pen.Color/Width/Style, Brush.Color/Style, Font.Name/Size/
+//   Bold/Italic/Color; screen pixels), Pen, Brush; sub-reports: Report (the child report),
 //   PrintBehavior, Text; bands: Height, Visible, NewPage, ObjectCount,
 //   Objects[i], Report; groups: BreakName, NewPage, HeaderBand, FooterBand;
 // - "Report", the top report, and each report's Columns (= ColumnCount),
@@ -53,8 +58,8 @@
 //
 // Lifetime: the host registers every object of the report it prepared in
 // the script object table and drops them again when it prepares another
-// report or ends; destroy the host before the report. Pipelines belong to
-// their data modules and stay registered.
+// report or ends (by address only, so the report may already be gone).
+// Pipelines belong to their data modules and stay registered.
 //
 // Errors (compile or run time) raise EReportError "Report <ID>: <object>.
 // <event>: <message> (line n, column c)", the line counted within that

@@ -310,8 +310,14 @@ void TReader::ReadObject(const TObject& aJson, TppBand& aBand) const
         }
         else if (auto* var = dynamic_cast<TppVariable*>(&c))
         {
-            keys += "dataType";
+            keys += {"dataType", "expression"};
             var->SetDataType(aJson.Enum("dataType", DataTypeNames, dtString));
+            if (aJson.Has("expression"))
+            {
+                if (var->Events().HasCode(QStringLiteral("OnCalc")))
+                    Fail(where, QStringLiteral("give \"expression\" or \"OnCalc\" code, not both"));
+                var->SetExpression(aJson.Text("expression"));
+            }
         }
     }
     else if (auto* memo = dynamic_cast<TppCustomMemo*>(&c))
@@ -618,6 +624,19 @@ QJsonObject WriteObject(const TppComponent& c)
     if (c.Tag() != 0)
         o["tag"] = c.Tag();
     WriteEvents(c, o);
+    // A variable's expression is written as such, not as its "OnCalc" code.
+    if (auto* var = dynamic_cast<const TppVariable*>(&c); var && !var->Expression().isEmpty())
+    {
+        QJsonObject events = o.value(QLatin1String("events")).toObject();
+        for (const QString& key : events.keys())
+            if (key.compare(QLatin1String("OnCalc"), Qt::CaseInsensitive) == 0)
+                events.remove(key);
+        if (events.isEmpty())
+            o.remove(QLatin1String("events"));
+        else
+            o["events"] = events;
+        o["expression"] = var->Expression();
+    }
 
     if (auto* text = dynamic_cast<const TppCustomText*>(&c))
     {

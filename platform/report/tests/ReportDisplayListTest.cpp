@@ -172,16 +172,26 @@ TEST(ReportDisplayList, PaintsIntoATargetRectangle)
     EXPECT_EQ(InkBox(img), QRect(50, 20, 30, 40));
 }
 
-TEST(ReportDisplayList, TextIsClippedToItsRectangle)
+TEST(ReportDisplayList, TextIsClippedToItsRectangleUnlessAskedNotTo)
 {
-    TReportDocument doc;
-    doc.AddPage(QSizeF(300, 200))
-        .AddText(QRectF(10, 10, 50, 20), QStringLiteral("A text far wider than its box"),
-                 QFont(QStringLiteral("Segoe UI"), 12));
-    const QRect ink = InkBox(Render(doc, 0, 72));
-    EXPECT_GE(ink.left(), 10);
-    EXPECT_LE(ink.right(), 60);
-    EXPECT_LE(ink.bottom(), 30);
+    for (int dontClip : {0, int(Qt::TextDontClip)})
+    {
+        TReportDocument doc;
+        doc.AddPage(QSizeF(300, 200))
+            .AddText(QRectF(10, 10, 50, 20), QStringLiteral("A text far wider than its box"),
+                     QFont(QStringLiteral("Segoe UI"), 12), Qt::black, Qt::AlignLeft | Qt::AlignTop | dontClip);
+        const QRect ink = InkBox(Render(doc, 0, 72));
+        EXPECT_GE(ink.left(), 10);
+        EXPECT_LE(ink.bottom(), 30);
+        if (dontClip)
+        {
+            EXPECT_GT(ink.right(), 150);
+        }
+        else
+        {
+            EXPECT_LE(ink.right(), 60);
+        }
+    }
 }
 
 TEST(ReportDisplayList, PageOutOfRangeRaises)

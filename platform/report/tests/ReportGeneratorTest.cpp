@@ -147,9 +147,16 @@ TEST(ReportGenerator, PaginatesAndNumbersPages)
     TListReport list(20);
     TppReportGenerator generator(list.Report, "2001");
     generator.SetPipelines({list.Clients.get()});
+    std::vector<int> told;
+    generator.OnPageLaidOut = [&](int aPage) {
+        told.push_back(aPage);
+        // Told once the page is complete: its footer is on it.
+        EXPECT_FALSE(Placed(generator, "svPage").empty());
+    };
     generator.LayOut();
 
     ASSERT_EQ(generator.Pages().size(), 3u);
+    EXPECT_EQ(told, std::vector<int>({0, 1, 2}));
     EXPECT_EQ(TextsOf(generator, "svPage"), QStringList({"Page 1 of 3", "Page 2 of 3", "Page 3 of 3"}));
     EXPECT_EQ(TextsOf(generator, "lblHeader").size(), 3);
     const std::vector<TPlaced> names = Placed(generator, "dbtName");
@@ -590,6 +597,8 @@ TEST(ReportGenerator, NamedGraphicsAndPaintBoxes)
     chart->SetBounds(0, 0, 2, 1);
     auto* box = detail->Add<TppPaintBox>("pbCircle");
     box->SetBounds(3, 0, 1, 1);
+    auto* live = detail->Add<TppImage>("imgLiveChart");
+    live->SetBounds(5, 0, 1, 1);
 
     QString askedName;
     QRect askedRect;
@@ -610,8 +619,19 @@ TEST(ReportGenerator, NamedGraphicsAndPaintBoxes)
         canvas->drawEllipse(QRect(1, 1, 90, 90));
     });
     generator.SetEventHost(&host);
+    // The band hook fills an image before the band is measured.
+    std::vector<QString> hookedBands;
+    generator.OnBandBeforePrint = [&](TppBand& aBand) {
+        hookedBands.push_back(aBand.ClassName());
+        QImage green(10, 10, QImage::Format_ARGB32);
+        green.fill(Qt::green);
+        static_cast<TppImage*>(aBand.Report()->FindComponent("imgLiveChart"))->SetPicture(green);
+    };
     generator.LayOut();
 
+    EXPECT_EQ(hookedBands, std::vector<QString>({"TppDetailBand"}));
+    ASSERT_EQ(Placed(generator, "imgLiveChart").size(), 1u);
+    EXPECT_EQ(Placed(generator, "imgLiveChart")[0].Rect, QRectF(378, 18, 72, 72));
     EXPECT_EQ(askedName, "chrtIncome");
     EXPECT_EQ(askedRect, RectFromEdges(0, 0, 192, 96)) << "screen pixels";
     const TppDrawItem* image = nullptr;
@@ -731,7 +751,7 @@ TEST(ReportGenerator, RichTextStretchesOverPages)
 
 TEST(ReportGenerator, RunsTemplateEventCodeOnTheScriptEngine)
 {
-    const char* json = R"({"version":1,"report":{"pipeline":"plClient",
+    const char* json = R"json({"version":1,"report":{"pipeline":"plClient",
       "globalCode":"var Count: Integer;",
       "events":{"BeforePrint":"Count := 0;"},
       "bands":[
@@ -740,9 +760,26 @@ TEST(ReportGenerator, RunsTemplateEventCodeOnTheScriptEngine)
            "events":{"OnPrint":"lblGreeting.Caption := 'Dear ' + plClient['Name'];"}}]},
         {"type":"Summary","objects":[
           {"class":"TppVariable","name":"varCount","displayFormat":"#,0",
-           "events":{"OnCalc":"Value := Count * 1000;"}}]}]}})";
+           "events":{"OnCalc":"Value := Count * 1000;"}},
+          {"class":"TppVariable","name":"varHalf","top":0.2,"expression":"HalfOf(Count)"}]}]}})json";
+    // A registered template function, called from an expression.
+    struct THalfOf : TraSystemFunction
+    {
+        QString GetSignature() const override { return "function HalfOf(aValue: double): double;"; }
+        void ExecuteFunction(TraParamList& aParams) override { aParams.SetResult(aParams.GetFloat(0) / 2); }
+    };
+    GetReportFunctions().Register<THalfOf>("HalfOf", "THalfOf");
+    struct TUnregister
+    {
+        ~TUnregister() { GetReportFunctions().Unregister("HalfOf"); }
+    } unregister;
+
     TppReport report;
     LoadReportTemplate(json, report, "2003");
+    auto* half = dynamic_cast<TppVariable*>(report.FindComponent("varHalf"));
+    ASSERT_TRUE(half);
+    EXPECT_EQ(half->Expression(), "HalfOf(Count)");
+    EXPECT_TRUE(SaveReportTemplate(report).contains("\"expression\": \"HalfOf(Count)\""));
     TListReport list(3);
     TReportScriptHost host("2003");
     TppReportGenerator generator(report, "2003");
@@ -751,6 +788,66 @@ TEST(ReportGenerator, RunsTemplateEventCodeOnTheScriptEngine)
     generator.LayOut();
     EXPECT_EQ(TextsOf(generator, "lblGreeting"), QStringList({"Dear Client 1", "Dear Client 2", "Dear Client 3"}));
     EXPECT_EQ(TextsOf(generator, "varCount"), QStringList({"3,000"}));
+    EXPECT_EQ(TextsOf(generator, "varHalf"), QStringList({"1.5"}));
+}
+
+TEST(ReportGenerator, TextsThatDoNotStartOnTheirPageMoveOnAndNeverStall)
+{
+    // A page body of 108 points; a title of 100 leaves 8, less than a line.
+    auto build = [](TppReport& aReport, TppComponent* aText) {
+        aReport.PrinterSetup().PaperHeight = 2;
+        TppBand* title = aReport.AddBand(btTitle);
+        title->SetHeight(100.0 / 72);
+        TppBand* detail = aReport.AddBand(btDetail);
+        detail->SetPrintHeight(phDynamic);
+        detail->SetHeight(0.1);
+        aText->SetBounds(0, 0, 6, 0.1);
+        aText->SetStretch(true);
+        detail->Add(std::unique_ptr<TppComponent>(aText));
+    };
+    QStringList lines;
+    for (int i = 1; i <= 30; ++i)
+        lines << QString("Line %1").arg(i);
+
+    TppReport memoReport;
+    auto* memo = new TppMemo;
+    memo->SetUserName("mmo");
+    memo->SetLines(lines);
+    build(memoReport, memo);
+    TppReportGenerator memoGenerator(memoReport, "1");
+    memoGenerator.LayOut();
+    QStringList printed;
+    for (const TPlaced& piece : Placed(memoGenerator, "mmo"))
+    {
+        EXPECT_GE(piece.Page, 1) << "not one line fitted on the title's page";
+        EXPECT_LE(piece.Rect.bottom(), 144 - 18 + 0.01);
+        printed << piece.Text.split('\n');
+    }
+    EXPECT_EQ(printed, lines);
+
+    TppReport richReport;
+    auto* rich = new TppRichText;
+    rich->SetUserName("rtf");
+    rich->SetRichText(lines.join('\n'));
+    build(richReport, rich);
+    TppReportGenerator richGenerator(richReport, "1");
+    richGenerator.LayOut();
+    const std::vector<TPlaced> pieces = Placed(richGenerator, "rtf");
+    ASSERT_GE(pieces.size(), 2u);
+    EXPECT_GE(pieces.front().Page, 1);
+    for (const TPlaced& piece : pieces)
+        EXPECT_LE(piece.Rect.bottom(), 144 - 18 + 0.01);
+
+    // A line taller than the whole page still prints, one line a page.
+    TppReport hugeReport;
+    auto* huge = new TppMemo;
+    huge->SetUserName("mmoHuge");
+    huge->SetLines({"A", "B", "C"});
+    huge->Font().Size = 200;
+    build(hugeReport, huge);
+    TppReportGenerator hugeGenerator(hugeReport, "1");
+    hugeGenerator.LayOut();
+    EXPECT_EQ(TextsOf(hugeGenerator, "mmoHuge"), QStringList({"A", "B", "C"}));
 }
 
 }   // namespace

@@ -7,6 +7,8 @@
 #include "platform/report/ReportGenerator.h"
 
 #include <QHash>
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 using script::Value;
@@ -377,6 +379,29 @@ TEST_F(ReportScript, CompilesOncePerReportAndCode)
         EXPECT_EQ(title->Caption(), "12") << run;
     }
     EXPECT_EQ(host.CompileCount(), 3);
+    // The template loaded again into another report object keeps the
+    // program; events act on the new objects.
+    TppReport again;
+    again.SetUserName(QStringLiteral("rptClients"));
+    TppBand* againHeader = again.AddBand(btHeader);
+    againHeader->SetUserName(QStringLiteral("hdrBand"));
+    for (TppComponent* c : header->Objects())
+    {
+        auto* copy = againHeader->Add<TppLabel>(c->UserName());
+        copy->Events().SetCode(QStringLiteral("OnPrint"), c->Events().Code(QStringLiteral("OnPrint")));
+    }
+    TppBand* againDetail = again.AddBand(btDetail);
+    for (TppComponent* c : detail->Objects())
+        againDetail->Add(ppCreateComponent(c->ClassName()))->SetUserName(c->UserName());
+    auto* againSub = static_cast<TppSubReport*>(againDetail->Object(againDetail->ObjectCount() - 1));
+    againSub->ChildReport().AddBand(btDetail)->Add<TppLabel>(QStringLiteral("lblChild"));
+    again.SetGlobalCode(report.GlobalCode());
+    host.Prepare(again, pipelines);
+    host.RunEvent(*againHeader->Object(0), QStringLiteral("OnPrint"));
+    EXPECT_EQ(static_cast<TppLabel*>(againHeader->Object(0))->Caption(), "11");
+    EXPECT_EQ(title->Caption(), "12");
+    EXPECT_EQ(host.CompileCount(), 3);
+
     // An object without code for the event runs nothing.
     EXPECT_NO_THROW(host.RunEvent(*memo, QStringLiteral("OnPrint")));
 }
@@ -428,4 +453,46 @@ TEST_F(ReportScript, TheGeneratorRunsTheEventsWhileItLaysOutPages)
     failing.SetEventHost(&host);
     EXPECT_EQ(ErrorOf([&] { failing.LayOut(); }).toStdString(),
               "Report 1206: dbtName.OnPrint: Pipeline 'plClient' has no field 'Salary' (line 1, column 25)");
+}
+
+TEST_F(ReportScript, PaintBoxCodeDrawsOnTheCanvasWhileTheBoxPrints)
+{
+    detail->Remove(sub);
+    auto* box = detail->Add<TppPaintBox>(QStringLiteral("pbCircle"));
+    box->SetBounds(0, 0, 1, 1);   // 96 x 96 screen pixels
+    box->Events().SetCode(
+        QStringLiteral("OnPrint"),
+        QStringLiteral("pbCircle.Canvas.Pen.Style := psClear;\n"
+                       "pbCircle.Canvas.Brush.Color := clRed;\n"
+                       "pbCircle.Canvas.Rectangle(0, 0, 48, 48);\n"
+                       "pbCircle.Canvas.Pen.Style := psSolid; pbCircle.Canvas.Pen.Color := clBlue;\n"
+                       "pbCircle.Canvas.Pen.Width := 3;\n"
+                       "pbCircle.Canvas.MoveTo(60, 10); pbCircle.Canvas.LineTo(90, 10);\n"
+                       "pbCircle.Canvas.Font.Size := 12;\n"
+                       "if pbCircle.Canvas.TextWidth('Hello') > pbCircle.Canvas.TextWidth('Hi') then\n"
+                       "  lblTitle.Caption := 'measured';"));
+    TppReportGenerator generator(report, QStringLiteral("1206"));
+    generator.SetPipelines(pipelines);
+    generator.SetEventHost(&host);
+    generator.LayOut();
+    EXPECT_EQ(title->Caption(), "measured");
+    ASSERT_FALSE(box->Drawing().isNull());
+    QImage image(96, 96, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.drawPicture(0, 0, box->Drawing());
+    }
+    EXPECT_EQ(image.pixelColor(20, 20), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(75, 10), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(75, 30), QColor(Qt::white));
+
+    // Outside its printing the box has no canvas: a clear error.
+    out->Events().SetCode(QStringLiteral("OnPrint"), QStringLiteral("pbCircle.Canvas.Rectangle(0, 0, 1, 1);"));
+    EXPECT_EQ(
+        ErrorOf([&] {
+            host.Prepare(report, pipelines);
+            host.RunEvent(*out, QStringLiteral("OnPrint"));
+        }).toStdString(),
+        "Report 1206: lblOut.OnPrint: The canvas of pbCircle can be drawn on only while it prints (line 1, column 10)");
 }
