@@ -13,7 +13,9 @@
 //
 // The computing parts are plain functions below, over a measuring callback
 // and plain numbers, so that they are tested without a report; the
-// registered functions feed them from the report objects.
+// registered functions (PrintRAPassThroughFunctions.cpp) feed them from the
+// report objects and measure with the report engine's text measuring on the
+// report's printer resolution.
 //
 //     QString shown = FormatNamedTextWithEllipse(GetNamedTruncatedNamesList(), "RetireGrid",
 //                                                "Required Minimum Distribution", 1.1, measure);
@@ -274,6 +276,17 @@ IDrawChartImage* GetDrawChartImage();
 // Asks the installed drawer for the chart; does nothing without one and
 // swallows any failure of the drawer.
 void UpdateChartImage(const QString& aName, TppDrawImage* aDrawImage);
+
+// ---------------------------------------------------------------------------
+// sub-reports
+
+class TppCustomReport;
+class TppSubReport;
+
+// The sub-report named aName (ignoring case) in the report's bands, in band
+// and object order, each sub-report's own report searched before going on;
+// null when none.
+TppSubReport* FindSubReport(const TppCustomReport& aReport, const QString& aName);
 
 // ---------------------------------------------------------------------------
 // registration

@@ -233,7 +233,7 @@ PELX_PASS_THROUGH(TetdConfigureBatchPaySubReportColumns,
     auto* report = aParams.GetObject<TppCustomReport>(0);
     if (!report)
         return;
-    TppSubReport* sub = ppFindSubReport(*report, aParams.GetString(1));
+    TppSubReport* sub = FindSubReport(*report, aParams.GetString(1));
     if (!sub)
         return;
     const int count = ParamInt(aParams, 2);
@@ -517,7 +517,11 @@ public:
         struct TReset
         {
             TetdBaseCircleText& F;
-            ~TReset() { F.Report = nullptr, F.PaintBox = nullptr; }
+            ~TReset()
+            {
+                F.Report = nullptr;
+                F.PaintBox = nullptr;
+            }
         } reset{*this};
         if (!PaintBox)
             return;
@@ -681,6 +685,11 @@ const std::vector<TPassThroughEntry>& PassThroughEntries()
 }
 
 }   // namespace
+
+TppSubReport* FindSubReport(const TppCustomReport& aReport, const QString& aName)
+{
+    return ppFindSubReport(aReport, aName);
+}
 
 void RegisterPassThroughFunctions(TraFunctionRegistry& aRegistry)
 {
