@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The program as "make run" starts it: the seed client database into the
-# data folder when there is none, then the program (without windows when no
-# display is there). Works for root and for an ordinary user alike; only the
-# package installation before it needs root.
+# data folder when there is none, the support databases (reports and
+# languages) when they are missing or older than their text under data/,
+# then the program (without windows when no display is there). Works for
+# root and for an ordinary user alike; only the package installation before
+# it needs root.
 #
 # The data folder is the machine-wide one: the first folder of
 # XDG_DATA_DIRS (default /usr/local/share) that is not the user's own,
@@ -46,6 +48,7 @@ if [ "$(id -u)" -ne 0 ] && ! usable; then
 fi
 
 "$BUILD/tools/pelx-seed-db" --install-default
+"$BUILD/tools/pelx-support-db" --source "$(dirname "$0")/../data" --install-default
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "No display found: running without windows (QT_QPA_PLATFORM=offscreen)."
   export QT_QPA_PLATFORM=offscreen

@@ -1,0 +1,183 @@
+// Every shipped template printed for a client of a real client database,
+// through the catalogue, the main data module's pipelines, the template
+// functions and the text books, and read back from the PDF.
+#include "MasterdmTestSupport.h"
+
+#include "core/AgentSetup.h"
+#include "core/CmdLine.h"
+#include "core/types/AnsiText.h"
+#include "core/types/DateTime.h"
+#include "database/MasterdmReports.h"
+#include "database/SetupReportsClass.h"
+#include "platform/report/ReportDisplayList.h"
+#include "platform/report/ReportFunctions.h"
+#include "platform/report/ReportGenerator.h"
+#include "platform/report/ReportPdf.h"
+#include "platform/report/ReportScript.h"
+#include "platform/report/ReportTemplate.h"
+#include "reports/LanguagesDatabase.h"
+#include "reports/Multilingual.h"
+#include "reports/PELXPrintdm.h"
+#include "reports/PrintRAPassThrough.h"
+#include "reports/ReportsDatabase.h"
+#include "reports/ReportsRegistration.h"
+#include "reports/dmLanguages.h"
+#include "reports/tests/CatalogTestSupport.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+class ShippedReportsRender : public MasterdmTest
+{
+protected:
+    void SetUp() override
+    {
+        MasterdmTest::SetUp();
+        FDM.reset();
+        FreeConfig();
+        RegisterSettingsClasses(ReportsSettingsRegistrations());
+        FDM = std::make_unique<TdmMaster>(*FDB);
+        ASSERT_NE(FDM->AgentSetup(), nullptr);
+
+        // Both support databases, built from the shipped text.
+        const QString data = QFileInfo(ShippedReportsFolder()).absolutePath();
+        ASSERT_FALSE(data.isEmpty());
+        BuildReportsDatabase(data + "/reports", FSupport.filePath("KTWReports.FDB"));
+        BuildLanguagesDatabase(data + "/languages", FSupport.filePath("KTWLanguages.FDB"));
+        SetCommandLineArgs({"/SupportPath:" + FSupport.path()});
+        FreeMultilingual();
+        FreedmLanguages();
+        FCatalogue = std::make_unique<TdmPELXPrint>();
+        RegisterPassThroughFunctions(FFunctions);
+
+        TAgentSetup::SetNameProvider([] { return TAgentName{"Carla", "Diaz"}; });
+        TAgentSetup& agent = *FDM->AgentSetup();
+        agent.SetPhone("503-555-0101");
+        agent.SetFax("503-555-0199");
+        agent.SetEMail("carla@example.com");
+
+        const int id = InsertClient("Ann", "Lee", "Bob", "Lee");
+        Exec(QString("update ClientInfo set Address = '12 Elm St', City = 'Salem', State = 'OR', Zip = '97301', "
+                     "HomePhone = '555-2222' where Client_Id = %1")
+                 .arg(id));
+        InsertPerson(id, csClient, "DOB", "'1960-04-15'");
+        InsertPerson(id, csSpouse, "DOB", "'1962-09-30'");
+        FDM->LoadFile(id);
+        FDM->Reports().BeforePrint();
+        FDM->Reports().PreparePrint();
+        FCatalogue->SetCoverTitle("Retirement Income Plan");
+        FCatalogue->SetCoverSubTitle("Prepared for review");
+    }
+
+    void TearDown() override
+    {
+        FCatalogue.reset();
+        FreeMultilingual();
+        FreedmLanguages();
+        TAgentSetup::SetNameProvider({});
+        SetCommandLineArgs({});
+        MasterdmTest::TearDown();
+    }
+
+    // The report printed to PDF and read back as text.
+    QString Render(int aReportID)
+    {
+        TDateTime revised = 0;
+        const QByteArray json = FCatalogue->LoadDBReport(aReportID, revised);
+        const QString id = QString::number(aReportID);
+        TppReport report;
+        LoadReportTemplate(json, report, id);
+        std::vector<TppDataPipeline*> pipelines = FDM->Reports().Pipelines();
+        pipelines.push_back(&FCatalogue->plReportCover());
+        TppReportGenerator generator(report, id);
+        generator.SetPipelines(pipelines);
+        TReportScriptHost host(id, FFunctions);
+        generator.SetEventHost(&host);
+        TReportDocument document;
+        generator.Generate(document);
+        const QString pdf = FSupport.filePath(id + ".pdf");
+        WriteReportPdf(document, pdf);
+        QProcess pdftotext;
+        pdftotext.start("pdftotext", {"-layout", pdf, "-"});
+        EXPECT_TRUE(pdftotext.waitForFinished(30000));
+        return QString::fromUtf8(pdftotext.readAllStandardOutput());
+    }
+
+    QTemporaryDir FSupport;
+    TraFunctionRegistry FFunctions;
+    std::unique_ptr<TdmPELXPrint> FCatalogue;
+};
+
+TEST_F(ShippedReportsRender, CoverPagesShowTheTitleClientAndAgent)
+{
+    for (int id : {1206, 1447})
+    {
+        SCOPED_TRACE(id);
+        const QString text = Render(id);
+        for (const char* expected :
+             {"Retirement Income Plan", "Prepared for review", "Prepared for", "Ann", "Lee", "12 Elm St", "Prepared by",
+              "Carla Diaz", "503-555-0101", "503-555-0199", "carla@example.com"})
+            EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
+    }
+}
+
+TEST_F(ShippedReportsRender, CoverPageHidesWhatTheSettingsLeaveOut)
+{
+    FCatalogue->SetShowClientInfoOnCover(false);
+    const QString text = Render(1206);
+    EXPECT_TRUE(text.contains("Retirement Income Plan")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Prepared for\n")) << text.toStdString();
+    EXPECT_FALSE(text.contains("12 Elm St")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Carla Diaz")) << text.toStdString();
+}
+
+TEST_F(ShippedReportsRender, DisclosuresPagesHaveTheirTextFooterAndCopyright)
+{
+    for (int id : {1450, 1393})
+    {
+        SCOPED_TRACE(id);
+        const QString text = Render(id);
+        EXPECT_TRUE(text.contains("Page 1 of 1")) << text.toStdString();
+        EXPECT_TRUE(
+            text.contains(QString("Copyright \u00A9 %1 Fenwold, Inc. All rights reserved.").arg(YearOf(Date()))))
+            << text.toStdString();
+        // The disclaimer's variables are replaced.
+        EXPECT_FALSE(text.contains("<!")) << text.toStdString();
+        EXPECT_GT(text.simplified().size(), 200) << text.toStdString();
+    }
+}
+
+TEST_F(ShippedReportsRender, ClientInformationNamesTheHouseholdAndAgent)
+{
+    const QString text = Render(2000);
+    for (const char* expected : {"Client Information", "Ann", "Bob", "4/15/1960", "9/30/1962", "12 Elm St", "555-2222",
+                                 "Carla Diaz", "503-555-0101", "503-555-0199", "carla@example.com", "Page 1 of 1"})
+        EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
+}
+
+TEST_F(ShippedReportsRender, ALongDisclaimerRunsOverPagesWithPageXOfY)
+{
+    auto* settings = dynamic_cast<TReportsSetup*>(FDM->ReportsSetup());
+    ASSERT_NE(settings, nullptr);
+    QString text;
+    for (int i = 1; i <= 90; ++i)
+        text += QString("Paragraph %1: past results do not promise future ones, and every projection here rests on "
+                        "the assumptions shown with it.\r\n\r\n")
+                    .arg(i);
+    settings->SetUseDefaultPageDisclaimer(false);
+    settings->SetCustomPageDisclaimerText(StringToAnsi(text));
+    FDM->Reports().PreparePrint();
+
+    const QString pdfText = Render(1450);
+    const int pages = pdfText.count('\f');
+    ASSERT_GE(pages, 3) << pdfText.toStdString();
+    for (int page = 1; page <= pages; ++page)
+        EXPECT_TRUE(pdfText.contains(QString("Page %1 of %2").arg(page).arg(pages))) << page;
+    // Nothing of the text is lost at the page breaks.
+    for (int i = 1; i <= 90; ++i)
+        EXPECT_TRUE(pdfText.contains(QString("Paragraph %1:").arg(i))) << i;
+}
+
+}   // namespace
