@@ -1,9 +1,16 @@
 // Report output: a generated 20-page report (a chart picture and a grid of
 // yearly figures on every page, header and footer texts, a rich-text note)
 // written as PDF with its Info dictionary and outline (the bar: under 1 s),
-// and the same document through the archive stream and back.
+// and the same document through the archive stream and back. Also the whole
+// road from a template: layout of a 20-page template (a chart on every page,
+// a grid of 500 records, "Page x of y") and its PDF.
 #include "platform/report/ReportDisplayList.h"
+#include "platform/report/ReportGenerator.h"
+#include "platform/report/ReportGraphics.h"
+#include "platform/report/ReportObjects.h"
 #include "platform/report/ReportPdf.h"
+#include "platform/report/ReportPipeline.h"
+#include "platform/report/ReportTemplate.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -116,6 +123,86 @@ void BM_Report20PagesArchiveRoundTrip(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Report20PagesArchiveRoundTrip)->Unit(benchmark::kMillisecond);
+
+// A yearly grid under a chart on every page: 26 rows a page, 20 pages.
+const char* const GridTemplate = R"({
+  "version": 1,
+  "report": {
+    "name": "rptIncomeGrid", "units": "Inches", "pipeline": "plYears",
+    "page": { "paper": "Letter", "orientation": "Portrait",
+              "margins": { "left": 0.5, "top": 0.5, "right": 0.5, "bottom": 0.5 } },
+    "bands": [
+      { "type": "Header", "height": 4.2, "objects": [
+          { "class": "TppLabel", "name": "lblTitle", "left": 0, "top": 0, "width": 7.5, "height": 0.35,
+            "caption": "Retirement Income Analysis for Jane and John Smith",
+            "font": { "name": "Segoe UI", "size": 16, "bold": true, "color": "#3C5567" } },
+          { "class": "TppLine", "name": "linTitle", "left": 0, "top": 0.4, "width": 7.5, "height": 0.02,
+            "position": "Top", "pen": { "color": "#3C5567", "width": 1 } },
+          { "class": "TppDrawImage", "name": "chrtIncome", "left": 0, "top": 0.5, "width": 7.5, "height": 3.4 },
+          { "class": "TppLabel", "name": "lblYear", "left": 0, "top": 4.0, "width": 1.2, "height": 0.2,
+            "caption": "Year", "alignment": "Right", "font": { "name": "Segoe UI", "size": 8, "bold": true } },
+          { "class": "TppLabel", "name": "lblSS", "left": 1.3, "top": 4.0, "width": 2, "height": 0.2,
+            "caption": "Social Security", "alignment": "Right", "font": { "name": "Segoe UI", "size": 8, "bold": true } },
+          { "class": "TppLabel", "name": "lblSavings", "left": 3.4, "top": 4.0, "width": 2, "height": 0.2,
+            "caption": "Savings", "alignment": "Right", "font": { "name": "Segoe UI", "size": 8, "bold": true } },
+          { "class": "TppLabel", "name": "lblTotal", "left": 5.5, "top": 4.0, "width": 2, "height": 0.2,
+            "caption": "Total Income", "alignment": "Right", "font": { "name": "Segoe UI", "size": 8, "bold": true } } ] },
+      { "type": "Detail", "height": 0.2, "objects": [
+          { "class": "TppDBText", "name": "dbtYear", "left": 0, "top": 0, "width": 1.2, "height": 0.18,
+            "field": "Year", "alignment": "Right", "font": { "name": "Segoe UI", "size": 8 } },
+          { "class": "TppDBText", "name": "dbtSS", "left": 1.3, "top": 0, "width": 2, "height": 0.18,
+            "field": "SocialSecurity", "displayFormat": "$#,0", "alignment": "Right", "font": { "name": "Segoe UI", "size": 8 } },
+          { "class": "TppDBText", "name": "dbtSavings", "left": 3.4, "top": 0, "width": 2, "height": 0.18,
+            "field": "Savings", "displayFormat": "$#,0", "alignment": "Right", "font": { "name": "Segoe UI", "size": 8 } },
+          { "class": "TppDBText", "name": "dbtTotal", "left": 5.5, "top": 0, "width": 2, "height": 0.18,
+            "field": "Total", "displayFormat": "$#,0", "alignment": "Right", "font": { "name": "Segoe UI", "size": 8 } },
+          { "class": "TppLine", "name": "linRow", "left": 0, "top": 0.19, "width": 7.5, "height": 0.01,
+            "position": "Top", "pen": { "color": "#C8C8C8", "width": 0.5 } } ] },
+      { "type": "Footer", "height": 0.3, "objects": [
+          { "class": "TppSystemVariable", "name": "svPage", "left": 2.5, "top": 0.05, "width": 2.5, "height": 0.2,
+            "varType": "PageSetDesc", "alignment": "Center", "font": { "name": "Segoe UI", "size": 8 } } ] }
+    ]
+  }
+})";
+
+void BM_Template20PagesGeneratedToPdf(benchmark::State& state)
+{
+    const QImage chart = MakeChart();
+    TppJITPipeline years(QStringLiteral("plYears"), 520);
+    years.DefineField(QStringLiteral("Year"), dtInteger);
+    years.DefineField(QStringLiteral("SocialSecurity"), dtCurrency);
+    years.DefineField(QStringLiteral("Savings"), dtCurrency);
+    years.DefineField(QStringLiteral("Total"), dtCurrency);
+    years.OnGetFieldValue = [&](const QString& aField) -> QVariant {
+        const int r = years.RecordIndex();
+        if (aField == QLatin1String("Year"))
+            return 2027 + r;
+        if (aField == QLatin1String("SocialSecurity"))
+            return 24000.0 + r * 61.2;
+        if (aField == QLatin1String("Savings"))
+            return 31000.0 - r * 40.0;
+        return 55000.0 + r * 21.2;
+    };
+    int pages = 0;
+    for (auto _ : state)
+    {
+        TppReport report;
+        LoadReportTemplate(QByteArray(GridTemplate), report, QStringLiteral("BENCH"));
+        TppReportGenerator generator(report, QStringLiteral("BENCH"));
+        generator.SetPipelines({&years});
+        generator.OnGetReportGraphics = [&](TPELXReportGraphics& aGraphics) {
+            for (int i = 0; i < aGraphics.Count(); ++i)
+                aGraphics[i]->AssignGraphic(chart);
+        };
+        TReportDocument doc;
+        generator.Generate(doc);
+        pages = doc.PageCount();
+        const QByteArray pdf = ReportPdfBytes(doc);
+        benchmark::DoNotOptimize(pdf.data());
+    }
+    state.counters["Pages"] = pages;
+}
+BENCHMARK(BM_Template20PagesGeneratedToPdf)->Unit(benchmark::kMillisecond);
 
 }   // namespace
 

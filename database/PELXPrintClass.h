@@ -15,6 +15,7 @@
 // All lists own their items; an index outside a list raises EListError.
 #include "core/types/DateTime.h"
 #include "core/types/ObjectList.h"
+#include "platform/report/ReportOrientation.h"
 
 #include <QByteArray>
 #include <QString>
@@ -55,12 +56,8 @@ public:
 // The program's one list, made on first use and freed at program end.
 TPELXReportVariables& GetReportVariables();
 
-// A page orientation as printers and reports store it.
-enum TPrinterOrientation
-{
-    poPortrait = 0,
-    poLandscape = 1
-};
+// A page orientation as printers and reports store it: the engine's type.
+using TPrinterOrientation = TppOrientation;
 
 // Where a report comes from.
 enum TPELXReportSource

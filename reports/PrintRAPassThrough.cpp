@@ -504,7 +504,7 @@ QString FormatMoney(double aValue, bool aShowPennies)
     return FormatCurrencyText(aValue, aShowPennies ? 2 : 0);
 }
 
-QString TrimmedPercent(double aValue, int aMaxDecimals)
+QString ReportTrimmedPercent(double aValue, int aMaxDecimals)
 {
     // More decimals than a double holds only pad with zeros that go again.
     return FormatTrimmedPercent(aValue, std::clamp(aMaxDecimals, 0, 18));

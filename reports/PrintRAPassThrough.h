@@ -246,8 +246,9 @@ void DrawCircleVCenterText(ICircleTextCanvas& aCanvas, const TCircleGeometry& aC
 double MaxFloat(double aValue1, double aValue2);
 // The program's currency text, with cents or rounded to whole dollars.
 QString FormatMoney(double aValue, bool aShowPennies);
-// aValue with up to aMaxDecimals decimals, trailing zeros removed, then "%".
-QString TrimmedPercent(double aValue, int aMaxDecimals);
+// aValue with up to aMaxDecimals decimals, trailing zeros removed, then "%"
+// (the template function "TrimmedPercent").
+QString ReportTrimmedPercent(double aValue, int aMaxDecimals);
 // aFormatStr formatted with one text argument ("%s", with index, width and
 // precision; "%%"); raises EConvertError for any other conversion, as the
 // general format routine does for a text argument.

@@ -1,6 +1,5 @@
 // The registered functions: they read the report objects and hand them to the
-// plain functions of PrintRAPassThrough.h. (A unit of its own: the report
-// objects and the report model both declare poPortrait and poLandscape.)
+// plain functions of PrintRAPassThrough.h.
 #include "reports/PrintRAPassThrough.h"
 
 #include "core/NumberRoutines.h"
@@ -406,7 +405,7 @@ PELX_PASS_THROUGH(TetdppFormatMoney, "function FormatMoney(aValue: double; aShow
 
 PELX_PASS_THROUGH(TetdppTrimmedPercent, "function TrimmedPercent(aValue: double; aMaxDecimals: integer): string;", true)
 {
-    aParams.SetResult(TrimmedPercent(aParams.GetFloat(0), ParamInt(aParams, 1)));
+    aParams.SetResult(ReportTrimmedPercent(aParams.GetFloat(0), ParamInt(aParams, 1)));
 }
 
 PELX_PASS_THROUGH(TetdppContribAnalysisBandClmHeader,

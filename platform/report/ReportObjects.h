@@ -35,6 +35,7 @@
 //   report.FindComponent("dbtName");   // the DB text, by user name
 #include "core/types/Exception.h"
 #include "core/types/ObjectList.h"
+#include "platform/report/ReportOrientation.h"
 #include "platform/report/ReportPipeline.h"
 #include "platform/report/ReportUnits.h"
 
@@ -760,12 +761,6 @@ private:
 
 // ---------------------------------------------------------------------------
 // reports
-
-enum TppOrientation
-{
-    poPortrait,
-    poLandscape
-};
 
 // Paper and margins in the report's units. PaperWidth and PaperHeight are
 // the portrait sizes; PageWidth and PageHeight follow the orientation.

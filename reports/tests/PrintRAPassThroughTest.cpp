@@ -440,10 +440,10 @@ TEST(SmallFunctions, MoneyAndPercentTexts)
     EXPECT_EQ(FormatMoney(1234.5, true), "$1,234.50");
     EXPECT_EQ(FormatMoney(-1234567.891, true), "-$1,234,567.89");
     EXPECT_EQ(FormatMoney(0, false), "$0");
-    EXPECT_EQ(TrimmedPercent(5.25, 3), "5.25%");
-    EXPECT_EQ(TrimmedPercent(5.0, 2), "5%");
-    EXPECT_EQ(TrimmedPercent(5.256, 2), "5.26%");
-    EXPECT_EQ(TrimmedPercent(5.256, -1), "5%");
+    EXPECT_EQ(ReportTrimmedPercent(5.25, 3), "5.25%");
+    EXPECT_EQ(ReportTrimmedPercent(5.0, 2), "5%");
+    EXPECT_EQ(ReportTrimmedPercent(5.256, 2), "5.26%");
+    EXPECT_EQ(ReportTrimmedPercent(5.256, -1), "5%");
 }
 
 TEST(SmallFunctions, FormatSimpleTakesOneTextArgument)

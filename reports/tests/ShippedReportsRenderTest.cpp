@@ -157,6 +157,21 @@ TEST_F(ShippedReportsRender, ClientInformationNamesTheHouseholdAndAgent)
         EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
 }
 
+// A single client has no spouse row: the spouse's name is null, and the
+// "Spouse" heading stays hidden.
+TEST_F(ShippedReportsRender, ClientInformationOfASingleClientShowsNoSpouseHeading)
+{
+    const int id = InsertClient("Cy", "Fox");
+    InsertPerson(id, csClient, "DOB", "'1958-01-02'");
+    FDM->LoadFile(id);
+    FDM->Reports().BeforePrint();
+    FDM->Reports().PreparePrint();
+    const QString text = Render(2000);
+    EXPECT_TRUE(text.contains("Cy")) << text.toStdString();
+    EXPECT_TRUE(text.contains("1/2/1958")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Spouse")) << text.toStdString();
+}
+
 TEST_F(ShippedReportsRender, ALongDisclaimerRunsOverPagesWithPageXOfY)
 {
     auto* settings = dynamic_cast<TReportsSetup*>(FDM->ReportsSetup());

@@ -25,10 +25,12 @@
 #include "plans/RetirePerson.h"
 #include "platform/crash/ExitSignals.h"
 #include "platform/fb/FBEngineFolders.h"
+#include "platform/report/ReportFunctions.h"
 #include "platform/trace/Trace.h"
 #include "platform/ui/Fonts.h"
 #include "reports/ReportsRegistration.h"
 #include "reports/Multilingual.h"
+#include "reports/PrintRAPassThrough.h"
 #include "reports/dmLanguages.h"
 #include "scripting/ap_ScriptedFunctions.h"
 #include "shell/forms/SetupAgent.h"
@@ -96,6 +98,8 @@ void RegisterModules()
     RegisterRetirePersonKind();
     // The text books computed in code ("Dates", "YearsDescrip").
     RegisterLanguagesCustomBooks();
+    // The functions that report templates call.
+    RegisterPassThroughFunctions(GetReportFunctions());
     // The settings pages and the ribbon order see the registered calculators.
     UseCalculatorRegistryForSetup();
     RegisterClientWordLists();
@@ -151,6 +155,7 @@ private:
         FreeINIFileConfig();
         ClearSetupFormClasses();
         WordListClasses().Clear();
+        UnregisterPassThroughFunctions(GetReportFunctions());
         // The text store before its data module, the custom books last.
         FreeMultilingual();
         FreedmLanguages();
