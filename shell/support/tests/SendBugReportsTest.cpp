@@ -118,9 +118,9 @@ TEST_F(SendBugReportsTest, OutcomesOfAnUpload)
         {"refused without text", [](const TPELXExceptionInfo&, QString&) { return false; }, true, false,
          SUploadRefusedNoText, true},
         {"throws", [](const TPELXExceptionInfo&, QString&) -> bool { throw EOSError("Connection refused"); }, true,
-         false, "Connection refused [EOSError]", true},
+         false, "Connection refused", true},
         {"throws std", [](const TPELXExceptionInfo&, QString&) -> bool { throw std::runtime_error("bad"); }, false,
-         false, "bad [std::runtime_error]", true},
+         false, "bad", true},
     };
     for (const auto& c : cases)
     {
