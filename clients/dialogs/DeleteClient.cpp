@@ -230,6 +230,9 @@ TfrmDeleteClient::TfrmDeleteClient(QWidget* AOwner, TdmMaster* aMaster, TCustomI
                 &TfrmDeleteClient::UpdateSelectionInfo);
     }
     tvwClients->sortByColumn(dccLastName, Qt::AscendingOrder);
+    tvwClients->setWordWrap(false);
+    tvwClients->setColumnWidth(dccCreated, ScaleByPPI(140));
+    tvwClients->setColumnWidth(dccUpdated, ScaleByPPI(140));
     tvwGroups->sortByColumn(0, Qt::AscendingOrder);
 
     // The agent shows and hides the optional client columns from the header.
