@@ -96,6 +96,25 @@ TEST_F(LoadClientTest, FocusesTheCallersClientAndNarrowsByNamePrefix)
         form->grab().save(QString::fromLocal8Bit(dir) + "/LoadClient.png");
 }
 
+TEST_F(LoadClientTest, DoubleClickChoosesTheRowAndCancelChoosesNothing)
+{
+    InsertClient("Ann", "Smith");
+    const int zed = InsertClient("Di", "Zed");
+    {
+        auto form = Open();
+        auto* grid = Child<QTableView>(form.get(), "grdClients");
+        const QModelIndex zedIndex = form->Proxy()->index(1, lccLastName);
+        ASSERT_EQ(zedIndex.data().toString(), "Zed");
+        grid->setCurrentIndex(zedIndex);
+        emit grid->doubleClicked(zedIndex);
+        EXPECT_EQ(form->ModalResult(), mrOk);
+        EXPECT_EQ(form->ClientID(), zed);
+    }
+    auto form = Open(zed);
+    Child<QPushButton>(form.get(), "btnCancel")->click();
+    EXPECT_EQ(form->ModalResult(), mrCancel);
+}
+
 TEST_F(LoadClientTest, GroupFilterDropsTheCallersClientAndFocusesTheFirstRow)
 {
     const int smith = InsertClient("Ann", "Smith");
