@@ -1,0 +1,437 @@
+#include "clients/dialogs/LoadClient.h"
+
+#include "core/Config.h"
+#include "core/IUi.h"
+#include "core/types/Exception.h"
+#include "core/types/IniFiles.h"
+#include "database/DBAccess.h"
+#include "database/Masterdm.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/LayoutLookAndFeel.h"
+#include "shell/forms/FormHelpers.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+bool MoveGridByKey(QTableView* aGrid, int aKey)
+{
+    QAbstractItemModel* model = aGrid->model();
+    const int rows = model ? model->rowCount() : 0;
+    int page = 1;
+    if (aKey == Qt::Key_PageDown || aKey == Qt::Key_PageUp)
+    {
+        const int rowHeight = qMax(1, aGrid->verticalHeader()->defaultSectionSize());
+        page = qMax(1, aGrid->viewport()->height() / rowHeight);
+    }
+    const int current = aGrid->currentIndex().isValid() ? aGrid->currentIndex().row() : -1;
+    int target;
+    switch (aKey)
+    {
+    case Qt::Key_Down: target = current + 1; break;
+    case Qt::Key_Up: target = current - 1; break;
+    case Qt::Key_Home: target = 0; break;
+    case Qt::Key_End: target = rows - 1; break;
+    case Qt::Key_PageDown: target = current + page; break;
+    case Qt::Key_PageUp: target = current - page; break;
+    default: return false;
+    }
+    if (rows > 0)
+    {
+        target = qBound(0, target, rows - 1);
+        int column = aGrid->currentIndex().isValid() ? aGrid->currentIndex().column() : 0;
+        aGrid->setCurrentIndex(model->index(target, column));
+        aGrid->scrollTo(model->index(target, column));
+    }
+    return true;
+}
+
+TfrmLoadClient::TfrmLoadClient(QWidget* AOwner, TDBAccess* aDBAccess, TCustomIniFile* aINI)
+    : TPELXBaseLoadForm(AOwner, QStringLiteral("frmLoadClient")),
+      FDBAccess(aDBAccess ? *aDBAccess : GetMasterDM()->DBAccess()), FINI(aINI ? *aINI : *GetConfig()->INIFile()),
+      FClientIDs(false)
+{
+    QScopedValueRollback<int> loading(FLoading, FLoading + 1);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    SetBorderStyle(bsSizeable);
+    setWindowTitle(QStringLiteral("Load Client File"));
+    setProperty("HelpContext", HelpContext);
+    FSettings = ReadLoadClientSettings(FINI);
+
+    FClients = new TColumnModel<TLoadClientRow>(LoadClientGridColumns(), this);
+    FClients->setObjectName(QStringLiteral("tvwClients"));
+    FProxy = new TPrefixFilterProxy(this);
+    FProxy->setSourceModel(FClients);
+
+    auto* lctrlData = CreateDataLayout(this);
+    auto* lgFilters = new TLayoutGroup(QString(), lctrlData, ldHorizontal);
+    lgFilters->setObjectName(QStringLiteral("lgFilters"));
+    lgFilters->SetShowCaption(false);
+    lctrlData->Add(lgFilters);
+    auto* lgLists = AddLayoutGroup(lgFilters, QStringLiteral("lgLists"), QString());
+    cmbGroupName = AddComboBox(lgLists, QStringLiteral("cmbGroupName"), QStringLiteral("&Group Name"));
+    cmbEmployerName = AddComboBox(lgLists, QStringLiteral("cmbEmployerName"), QStringLiteral("&Employer Name"));
+    auto* lgNames = AddLayoutGroup(lgFilters, QStringLiteral("lgNames"), QString());
+    edtLastName = AddTextEdit(lgNames, QStringLiteral("edtLastName"), QStringLiteral("&Last Name"));
+    edtFirstName = AddTextEdit(lgNames, QStringLiteral("edtFirstName"), QStringLiteral("&First Name"));
+
+    // The find panel above the grid, hidden until Ctrl+F.
+    pnlFind = new QWidget;
+    pnlFind->setObjectName(QStringLiteral("pnlFind"));
+    auto* findLayout = new QHBoxLayout(pnlFind);
+    findLayout->setContentsMargins(0, 0, 0, 0);
+    auto* btnFindClose = new QToolButton;
+    btnFindClose->setObjectName(QStringLiteral("btnFindClose"));
+    btnFindClose->setText(QStringLiteral("X"));
+    btnFindClose->setToolTip(QStringLiteral("Close"));
+    cmbFindText = new QComboBox;
+    cmbFindText->setObjectName(QStringLiteral("cmbFindText"));
+    cmbFindText->setEditable(true);
+    cmbFindText->setInsertPolicy(QComboBox::NoInsert);
+    cmbFindText->lineEdit()->setPlaceholderText(QStringLiteral("Enter text to search..."));
+    cmbFindText->addItems(FSettings.FindTexts);
+    cmbFindText->setCurrentIndex(-1);
+    cmbFindText->setEditText(QString());
+    findLayout->addWidget(btnFindClose);
+    findLayout->addWidget(new QLabel(QStringLiteral("Find")));
+    findLayout->addWidget(cmbFindText, 1);
+    pnlFind->hide();
+    auto* lgClients = AddLayoutGroup(lctrlData, QStringLiteral("lgClients"), QString());
+    lgClients->Add(pnlFind);
+    grdClients = AddGrid(lgClients, QStringLiteral("grdClients"), QString(), FProxy);
+    grdClients->setSortingEnabled(true);
+    grdClients->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdClients->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdClients->horizontalHeader()->setSectionsMovable(true);
+    grdClients->installEventFilter(this);
+    lctrlData->ContentLayout()->setStretch(1, 1);
+    tmrFind = new QTimer(this);
+    tmrFind->setObjectName(QStringLiteral("tmrFind"));
+    tmrFind->setSingleShot(true);
+    tmrFind->setInterval(250);
+
+    // Footer: the hint, the configuration menu, OK and Cancel.
+    auto* footer = new QHBoxLayout;
+    btnConfig = new QToolButton;
+    btnConfig->setObjectName(QStringLiteral("btnConfig"));
+    btnConfig->setText(QStringLiteral("..."));
+    btnConfig->setPopupMode(QToolButton::InstantPopup);
+    pmnuConfig = new QMenu(btnConfig);
+    pmnuConfig->setObjectName(QStringLiteral("pmnuConfig"));
+    pmnuConfig->addSection(QStringLiteral("Columns"));
+    const auto& columns = LoadClientColumns();
+    for (int c = 0; c < LoadClientColumnCount; ++c)
+    {
+        if (columns[c].MenuCaption.isEmpty())
+            continue;
+        QAction* action = pmnuConfig->addAction(columns[c].MenuCaption);
+        action->setObjectName(QStringLiteral("mnu") + columns[c].VisibleKey);
+        action->setCheckable(true);
+        action->setChecked(FSettings.Visible[c]);
+        connect(action, &QAction::toggled, this, [this, c](bool aChecked) {
+            FSettings.Visible[c] = aChecked;
+            ApplyColumnVisibility();
+        });
+    }
+    pmnuConfig->addSection(QStringLiteral("Config"));
+    actPersistSorting = pmnuConfig->addAction(QStringLiteral("Persist Column Sorting"));
+    actPersistSorting->setObjectName(QStringLiteral("mnuPersistColumnSorting"));
+    actPersistSorting->setCheckable(true);
+    actPersistSorting->setChecked(FSettings.PersistColumnSorting);
+    actPersistFiltering = pmnuConfig->addAction(QStringLiteral("Persist Column Filtering"));
+    actPersistFiltering->setObjectName(QStringLiteral("mnuPersistColumnFiltering"));
+    actPersistFiltering->setCheckable(true);
+    actPersistFiltering->setChecked(FSettings.PersistColumnFiltering);
+    btnConfig->setMenu(pmnuConfig);
+    lblFooter =
+        new QLabel(QStringLiteral("Click on the grid and press \"Ctrl-F\" to activate the extended search tool."));
+    lblFooter->setObjectName(QStringLiteral("lblFooter"));
+    footer->addWidget(btnConfig);
+    footer->addWidget(lblFooter, 1);
+    qobject_cast<QBoxLayout*>(layout())->addLayout(footer);
+    AddOKCancelFooter(this, qobject_cast<QBoxLayout*>(layout()), btnOK, btnCancel);
+    btnOK->setDefault(true);
+
+    connect(btnOK, &QPushButton::clicked, this, &TfrmLoadClient::OKClick);
+    connect(btnCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    connect(grdClients, &QTableView::doubleClicked, this, [this](const QModelIndex& aIndex) {
+        if (aIndex.isValid())
+            OKClick();
+    });
+    connect(grdClients->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TfrmLoadClient::UpdateCaptionAndOK);
+    connect(grdClients->horizontalHeader(), &QHeaderView::sectionMoved, this, &TfrmLoadClient::UpdateCaptionAndOK);
+    connect(edtLastName, &QLineEdit::textChanged, this, &TfrmLoadClient::ApplyNameFilter);
+    connect(edtFirstName, &QLineEdit::textChanged, this, &TfrmLoadClient::ApplyNameFilter);
+    edtLastName->installEventFilter(this);
+    edtFirstName->installEventFilter(this);
+    connect(cmbFindText, &QComboBox::editTextChanged, this, &TfrmLoadClient::FindTextEdited);
+    connect(tmrFind, &QTimer::timeout, this, &TfrmLoadClient::ApplyFindText);
+    cmbFindText->installEventFilter(this);
+    cmbFindText->lineEdit()->installEventFilter(this);
+    connect(btnFindClose, &QToolButton::clicked, this, [this] {
+        cmbFindText->setEditText(QString());
+        ApplyFindText();
+        pnlFind->hide();
+    });
+    const auto listChanged = [this] {
+        if (FLoading == 0)
+            LoadClientList();
+    };
+    connect(cmbGroupName, qOverload<int>(&QComboBox::currentIndexChanged), this, listChanged);
+    connect(cmbEmployerName, qOverload<int>(&QComboBox::currentIndexChanged), this, listChanged);
+
+    RestoreLayout(FSettings);
+    FillLists();
+    ApplyColumnVisibility();
+    edtLastName->setFocus();
+    resize(ScaleByPPI(700), ScaleByPPI(480));
+    UpdateCaptionAndOK();
+}
+
+TfrmLoadClient::~TfrmLoadClient()
+{
+    FSettings.PersistColumnSorting = actPersistSorting->isChecked();
+    FSettings.PersistColumnFiltering = actPersistFiltering->isChecked();
+    FSettings.Layout = CurrentLayout();
+    RememberFindText(FSettings.FindTexts, FProxy->FindText());
+    WriteLoadClientSettings(FINI, FSettings);
+    // The grid and the proxy go before the model they show.
+    delete grdClients;
+    delete FProxy;
+}
+
+void TfrmLoadClient::FillLists()
+{
+    QScopedValueRollback<int> loading(FLoading, FLoading + 1);
+    cmbGroupName->clear();
+    for (const TIdItem& item : ReadGroupItems(FDBAccess))
+        cmbGroupName->addItem(item.first, item.second);
+    cmbGroupName->setCurrentIndex(0);
+    cmbEmployerName->clear();
+    for (const TIdItem& item : ReadEmployerItems(FDBAccess))
+        cmbEmployerName->addItem(item.first, item.second);
+    cmbEmployerName->setCurrentIndex(0);
+}
+
+void TfrmLoadClient::RestoreLayout(const TLoadClientSettings& aSettings)
+{
+    QScopedValueRollback<int> loading(FLoading, FLoading + 1);
+    QHeaderView* header = grdClients->horizontalHeader();
+    if (!aSettings.Layout)
+    {
+        grdClients->sortByColumn(lccLastName, Qt::AscendingOrder);
+        return;
+    }
+    const TGridLayout layout =
+        ApplyPersistOptions(*aSettings.Layout, aSettings.PersistColumnSorting, aSettings.PersistColumnFiltering);
+    for (int visual = 0; visual < layout.Order.size(); ++visual)
+        header->moveSection(header->visualIndex(layout.Order[visual]), visual);
+    for (int c = 0; c < layout.Widths.size(); ++c)
+        if (layout.Widths[c] > 0)
+            header->resizeSection(c, layout.Widths[c]);
+    if (layout.SortColumn >= 0)
+        grdClients->sortByColumn(layout.SortColumn, layout.SortOrder);
+    else
+        grdClients->sortByColumn(lccLastName, Qt::AscendingOrder);
+    const auto text = [&layout](int aColumn) {
+        const auto found = layout.Filter.find(aColumn);
+        return found == layout.Filter.end() ? QString() : found->second;
+    };
+    edtLastName->setText(text(lccLastName));
+    edtFirstName->setText(text(lccFirstName));
+    FProxy->SetPrefix(lccLastName, edtLastName->text());
+    FProxy->SetPrefix(lccFirstName, edtFirstName->text());
+}
+
+void TfrmLoadClient::ApplyColumnVisibility()
+{
+    for (int c = 0; c < LoadClientColumnCount; ++c)
+        grdClients->setColumnHidden(c, !FSettings.Visible[c]);
+}
+
+TGridLayout TfrmLoadClient::CurrentLayout() const
+{
+    TGridLayout layout;
+    const QHeaderView* header = grdClients->horizontalHeader();
+    const std::optional<TGridLayout>& stored = FSettings.Layout;
+    for (int visual = 0; visual < LoadClientColumnCount; ++visual)
+        layout.Order << header->logicalIndex(visual);
+    for (int c = 0; c < LoadClientColumnCount; ++c)
+    {
+        // A hidden column keeps the width it had when it was last shown.
+        int width = header->isSectionHidden(c) ? 0 : header->sectionSize(c);
+        if (width <= 0 && stored && c < stored->Widths.size())
+            width = stored->Widths[c];
+        layout.Widths << (width > 0 ? width : header->defaultSectionSize());
+    }
+    layout.SortColumn = header->sortIndicatorSection() < LoadClientColumnCount ? header->sortIndicatorSection() : -1;
+    layout.SortOrder = header->sortIndicatorOrder();
+    for (int c : {lccLastName, lccFirstName})
+        if (!FProxy->Prefix(c).isEmpty())
+            layout.Filter.emplace(c, FProxy->Prefix(c));
+    return layout;
+}
+
+void TfrmLoadClient::DoShow()
+{
+    TPELXBaseLoadForm::DoShow();
+    if (!FShown)
+    {
+        FShown = true;
+        LoadClientList();
+    }
+}
+
+int TfrmLoadClient::FocusedClientID() const
+{
+    const QModelIndex current = grdClients->currentIndex();
+    if (!current.isValid())
+        return -1;
+    return FClients->At(FProxy->mapToSource(current).row()).ClientID;
+}
+
+void TfrmLoadClient::LoadClientList()
+{
+    const int groupID = cmbGroupName->currentIndex() >= 0 ? cmbGroupName->currentData().toInt() : -1;
+    const int employerID = cmbEmployerName->currentIndex() >= 0 ? cmbEmployerName->currentData().toInt() : -1;
+    const int keepID = grdClients->currentIndex().isValid() ? FocusedClientID() : FClientID;
+    {
+        TUiBusy busy;
+        QScopedValueRollback<int> loading(FLoading, FLoading + 1);
+        TLoadClientRows rows = ReadLoadClientRows(FDBAccess, groupID, employerID);
+        FRowsRead = static_cast<int>(rows.size());
+        FClients->Reset(std::move(rows));
+    }
+    int focus = 0;
+    for (int r = 0; r < FProxy->rowCount(); ++r)
+        if (FClients->At(FProxy->mapToSource(FProxy->index(r, 0)).row()).ClientID == keepID)
+        {
+            focus = r;
+            break;
+        }
+    FocusRow(focus);
+    UpdateCaptionAndOK();
+}
+
+void TfrmLoadClient::FocusRow(int aViewRow)
+{
+    if (aViewRow < 0 || aViewRow >= FProxy->rowCount())
+        return;
+    const QModelIndex index = FProxy->index(aViewRow, grdClients->horizontalHeader()->logicalIndex(0));
+    grdClients->setCurrentIndex(index);
+    grdClients->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grdClients->scrollTo(index);
+}
+
+void TfrmLoadClient::ApplyNameFilter()
+{
+    if (FLoading > 0)
+        return;
+    FProxy->SetPrefix(lccLastName, edtLastName->text());
+    FProxy->SetPrefix(lccFirstName, edtFirstName->text());
+    if (FProxy->rowCount() > 0 && !grdClients->currentIndex().isValid())
+        FocusRow(0);
+    UpdateCaptionAndOK();
+}
+
+void TfrmLoadClient::FindTextEdited()
+{
+    tmrFind->start();
+}
+
+void TfrmLoadClient::ApplyFindText()
+{
+    tmrFind->stop();
+    FProxy->SetFindText(cmbFindText->currentText());
+    if (FProxy->rowCount() > 0 && !grdClients->currentIndex().isValid())
+        FocusRow(0);
+    UpdateCaptionAndOK();
+}
+
+void TfrmLoadClient::ShowFindPanel()
+{
+    pnlFind->show();
+    cmbFindText->setFocus();
+}
+
+void TfrmLoadClient::UpdateCaptionAndOK()
+{
+    setWindowTitle(LoadClientCaption(FRowsRead));
+    btnOK->setEnabled(grdClients->selectionModel()->selectedRows().size() > 0);
+}
+
+int TfrmLoadClient::ClientID() const
+{
+    const QModelIndexList selected = grdClients->selectionModel()->selectedRows();
+    if (selected.size() != 1)
+        throw Exception(QStringLiteral("unable to get single id when %1 selected").arg(selected.size()));
+    return FClients->At(FProxy->mapToSource(selected.first()).row()).ClientID;
+}
+
+void TfrmLoadClient::SetClientID(int aValue)
+{
+    FClientID = aValue;
+}
+
+const TIntegerList& TfrmLoadClient::ClientIDs()
+{
+    FClientIDs.Clear();
+    for (const QModelIndex& index : grdClients->selectionModel()->selectedRows())
+        FClientIDs.Add(FClients->At(FProxy->mapToSource(index).row()).ClientID);
+    return FClientIDs;
+}
+
+void TfrmLoadClient::OKClick()
+{
+    const int id = FocusedClientID();
+    if (id < 0)
+        return;
+    FClientID = id;
+    SetModalResult(mrOk);
+}
+
+bool TfrmLoadClient::eventFilter(QObject* aObject, QEvent* aEvent)
+{
+    if (aEvent->type() == QEvent::KeyPress)
+    {
+        auto* key = static_cast<QKeyEvent*>(aEvent);
+        if ((aObject == edtLastName || aObject == edtFirstName) && key->modifiers() == Qt::NoModifier &&
+            MoveGridByKey(grdClients, key->key()))
+            return true;
+        if (aObject == grdClients && key->key() == Qt::Key_F && key->modifiers() == Qt::ControlModifier)
+        {
+            ShowFindPanel();
+            return true;
+        }
+        if ((aObject == cmbFindText || aObject == cmbFindText->lineEdit()) &&
+            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
+        {
+            ApplyFindText();
+            QStringList texts = FSettings.FindTexts;
+            RememberFindText(texts, cmbFindText->currentText());
+            if (texts != FSettings.FindTexts)
+            {
+                FSettings.FindTexts = texts;
+                const QString current = cmbFindText->currentText();
+                const QSignalBlocker block(cmbFindText);
+                cmbFindText->clear();
+                cmbFindText->addItems(texts);
+                cmbFindText->setEditText(current);
+            }
+            return true;
+        }
+    }
+    return TPELXBaseLoadForm::eventFilter(aObject, aEvent);
+}
