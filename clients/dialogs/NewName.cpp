@@ -473,12 +473,16 @@ bool TfrmNewName::ValidateData()
         ValidateNewName(data, FClientID, [this](const QString& aSSN) { return FMaster->SSNExists(aSSN); });
     const TPersonEditors& c = FPersons[csClient];
     const TPersonEditors& s = FPersons[csSpouse];
-    const QList<QPair<QString, QWidget*>> items = {
-        {NewNameItem::ClientFirstName, c.FirstName}, {NewNameItem::ClientLastName, c.LastName},
-        {NewNameItem::ClientSSN, c.SSN},             {NewNameItem::ClientDOB, c.DOB},
-        {NewNameItem::ClientDOE, c.DOE},             {NewNameItem::SpouseFirstName, s.FirstName},
-        {NewNameItem::SpouseLastName, s.LastName},   {NewNameItem::SpouseSSN, s.SSN},
-        {NewNameItem::SpouseDOB, s.DOB},             {NewNameItem::SpouseDOE, s.DOE}};
+    const QList<QPair<QString, QWidget*>> items = {{NewNameItem::ClientFirstName, c.FirstName},
+                                                   {NewNameItem::ClientLastName, c.LastName},
+                                                   {NewNameItem::ClientSSN, c.SSN},
+                                                   {NewNameItem::ClientDOB, c.DOB},
+                                                   {NewNameItem::ClientDOE, c.DOE},
+                                                   {NewNameItem::SpouseFirstName, s.FirstName},
+                                                   {NewNameItem::SpouseLastName, s.LastName},
+                                                   {NewNameItem::SpouseSSN, s.SSN},
+                                                   {NewNameItem::SpouseDOB, s.DOB},
+                                                   {NewNameItem::SpouseDOE, s.DOE}};
     for (const auto& [item, control] : items)
         SetErrorLook(control, v.ErrorItems.contains(item));
     lblError->setText(v.Message);
@@ -505,9 +509,9 @@ void TfrmNewName::UpdateLayout()
                                                           p.DOE, p.Employer})
             SetItemVisible(w, shown);
         SetItemVisible(p.SSN, shown && showSSN);
-        for (QWidget* w : std::initializer_list<QWidget*>{p.MiddleInitial, p.Email, p.Salutation, p.CellPhone,
-                                                          p.WorkPhone, p.WorkPhoneExt, p.PaycheckValue, p.PayPerYear,
-                                                          p.Gender})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{p.MiddleInitial, p.Email, p.Salutation, p.CellPhone, p.WorkPhone,
+                                             p.WorkPhoneExt, p.PaycheckValue, p.PayPerYear, p.Gender})
             SetItemVisible(w, shown && detail);
         SetItemVisible(p.Citizenship, shown && forms);
         SetItemVisible(p.CountryOfRes, shown && forms);
@@ -552,7 +556,7 @@ void TfrmNewName::ClientGenderChanged()
         return;
     FDataChanged = true;
     FPersons[csSpouse].Gender->setCurrentIndex(FPersons[csClient].Gender->currentIndex() == int(geMale) ? geFemale
-                                                                                                       : geMale);
+                                                                                                        : geMale);
 }
 
 void TfrmNewName::HasSpouseToggled(bool aChecked)
@@ -642,8 +646,8 @@ bool TfrmNewName::eventFilter(QObject* aWatched, QEvent* aEvent)
             DOBLeft(csSpouse);
     }
     else if (aEvent->type() == QEvent::FocusIn && aWatched == FPersons[csClient].LastName)
-        FClientSpouseLastName = FPersons[csClient].LastName->text().compare(FPersons[csSpouse].LastName->text(),
-                                                                              Qt::CaseInsensitive) == 0;
+        FClientSpouseLastName =
+            FPersons[csClient].LastName->text().compare(FPersons[csSpouse].LastName->text(), Qt::CaseInsensitive) == 0;
     return TPELXBaseForm::eventFilter(aWatched, aEvent);
 }
 
@@ -678,8 +682,8 @@ void TfrmNewName::SaveClientData()
     options.Forms = FormsState();
     options.ShowSSN = FSystemSetup && FSystemSetup->ShowSSNInNewClientDlg();
     options.DefaultPayPerYear = FDefaults->PayPerYear();
-    FClientID = SaveNewNameData(FMaster->DBAccess(), *FdmNewClient, ReadData(), options, FClientID,
-                                FMaster->AgentID(), Now());
+    FClientID =
+        SaveNewNameData(FMaster->DBAccess(), *FdmNewClient, ReadData(), options, FClientID, FMaster->AgentID(), Now());
 }
 
 void TfrmNewName::OKClick()
@@ -697,8 +701,7 @@ void TfrmNewName::OKClick()
 
 void TfrmNewName::CancelClick()
 {
-    if (FDataChanged &&
-        MessageDlg(NewNameCancelQuestion(FCAT), mtWarning, TMsgDlgButtons(mbYes | mbCancel)) != mrYes)
+    if (FDataChanged && MessageDlg(NewNameCancelQuestion(FCAT), mtWarning, TMsgDlgButtons(mbYes | mbCancel)) != mrYes)
         return;
     SetModalResult(mrCancel);
 }

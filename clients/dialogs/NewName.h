@@ -6,7 +6,7 @@
 //     TfrmNewName dlg(mainWindow, catNew);
 //     if (ShowModalDimmed(&dlg) == mrOk) ...   // the saved client is current
 #include "clients/dialogs/NewNameLogic.h"
-#include "core/SystemSetup.h"  // TClientEditDisplayMode
+#include "core/SystemSetup.h"   // TClientEditDisplayMode
 #include "shell/forms/PELXBaseForm.h"
 
 #include <array>

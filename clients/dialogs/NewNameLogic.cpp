@@ -97,9 +97,9 @@ TColumnValues PersonColumns(const TNewNameData& aData, const TNewNamePerson& aPe
 // Inserts or updates the person row of aCS; its Person_Id.
 int SavePerson(TDBAccess& aDB, TFBTransaction* aTx, int aClientID, TClientSpouse aCS, const TColumnValues& aValues)
 {
-    const QVariant found = aDB.SelectValue(
-        QStringLiteral("select person_Id from PersonInfo where client_Id=:id and Person_type_Id=:type"),
-        {{QStringLiteral("id"), aClientID}, {QStringLiteral("type"), int(aCS)}}, aTx);
+    const QVariant found =
+        aDB.SelectValue(QStringLiteral("select person_Id from PersonInfo where client_Id=:id and Person_type_Id=:type"),
+                        {{QStringLiteral("id"), aClientID}, {QStringLiteral("type"), int(aCS)}}, aTx);
     if (!found.isNull())
     {
         const int personID = found.toInt();
@@ -160,8 +160,8 @@ void CheckClientNames(TDBAccess& aDB, TFBTransaction* aTx, const TNewNameData& a
     {
         CheckNameFitsColumn(aDB, aTx, table, QStringLiteral("SpouseName"), QStringLiteral("spouse's first name"),
                             aData.Spouse.FirstName);
-        CheckNameFitsColumn(aDB, aTx, table, QStringLiteral("Spouse_Lastname"),
-                            QStringLiteral("spouse's last name"), aData.Spouse.LastName);
+        CheckNameFitsColumn(aDB, aTx, table, QStringLiteral("Spouse_Lastname"), QStringLiteral("spouse's last name"),
+                            aData.Spouse.LastName);
     }
 }
 
@@ -460,9 +460,8 @@ int SaveNewNameData(TDBAccess& aDB, TdmNewClient& aDM, const TNewNameData& aData
         if (aOptions.ShowSSN)
         {
             client.Add(QStringLiteral("SSN"), SSNIsEmpty(aData.Client.SSN) ? QString() : aData.Client.SSN);
-            client.Add(QStringLiteral("Spouse_SSN"), aData.HasSpouse && !SSNIsEmpty(aData.Spouse.SSN)
-                                                         ? aData.Spouse.SSN
-                                                         : QString());
+            client.Add(QStringLiteral("Spouse_SSN"),
+                       aData.HasSpouse && !SSNIsEmpty(aData.Spouse.SSN) ? aData.Spouse.SSN : QString());
         }
         else if (!aData.HasSpouse)
             client.Add(QStringLiteral("Spouse_SSN"), QString());
@@ -499,8 +498,8 @@ int SaveNewNameData(TDBAccess& aDB, TdmNewClient& aDM, const TNewNameData& aData
     // 4. The spouse.
     if (aData.HasSpouse)
     {
-        const int spousePerson = SavePerson(aDB, tx.get(), clientID, csSpouse,
-                                            PersonColumns(aData, aData.Spouse, csSpouse, aOptions, full));
+        const int spousePerson =
+            SavePerson(aDB, tx.get(), clientID, csSpouse, PersonColumns(aData, aData.Spouse, csSpouse, aOptions, full));
         SaveEmployerPaycheck(aDM, clientID, csSpouse, spousePerson, aData.Spouse.EmployerID);
     }
     else

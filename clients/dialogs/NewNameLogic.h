@@ -23,7 +23,11 @@ class TDefaultSetup;
 class TEmployerSetup;
 class TdmNewClient;
 
-enum TClientActionType { catNew = 0, catEdit = 1 };
+enum TClientActionType
+{
+    catNew = 0,
+    catEdit = 1
+};
 
 // A date editor's value; 0 stands for an empty editor.
 inline constexpr TDateTime NoDate = 0;
@@ -78,9 +82,9 @@ struct TNewNameData
 struct TNewNameOptions
 {
     TClientActionType CAT = catNew;
-    bool Detail = false;   // "Detail" data entry mode
-    bool Forms = false;    // detail mode with the application-form fields
-    bool ShowSSN = false;  // the SSN items are shown
+    bool Detail = false;    // "Detail" data entry mode
+    bool Forms = false;     // detail mode with the application-form fields
+    bool ShowSSN = false;   // the SSN items are shown
     int DefaultPayPerYear = 26;
 };
 
@@ -99,7 +103,7 @@ inline const QString SpouseLastName = QStringLiteral("SpouseLastName");
 inline const QString SpouseSSN = QStringLiteral("SpouseSSN");
 inline const QString SpouseDOB = QStringLiteral("SpouseDOB");
 inline const QString SpouseDOE = QStringLiteral("SpouseDOE");
-}
+}   // namespace NewNameItem
 
 // Text of a name, SSN or similar editor: leading and trailing blanks and
 // control characters removed.
@@ -124,9 +128,9 @@ TDateRange EmploymentDateRange(TDateTime aDOB);
 struct TEmploymentDateState
 {
     bool Enabled = true;
-    bool HasRange = false;  // Range applies
+    bool HasRange = false;   // Range applies
     TDateRange Range;
-    TDateTime DOE = NoDate; // the date of employment, moved into the range
+    TDateTime DOE = NoDate;   // the date of employment, moved into the range
 };
 TEmploymentDateState UpdateEmploymentDate(TDateTime aDOB, TDateTime aDOE);
 

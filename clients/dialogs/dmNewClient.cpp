@@ -43,9 +43,9 @@ private:
 int TdmNewClient::GetEmployerID(int aClientID, TClientSpouse aPersonType, int aDefault)
 {
     TOwnOrGiven tx(FDBAccess, FTx, true);
-    const auto row = FDBAccess.SelectRow(QStringLiteral("select py.Employer_Id ") + PaycheckOfPerson,
-                                         {{QStringLiteral("id"), aClientID}, {QStringLiteral("persontype"), int(aPersonType)}},
-                                         tx.Tx());
+    const auto row = FDBAccess.SelectRow(
+        QStringLiteral("select py.Employer_Id ") + PaycheckOfPerson,
+        {{QStringLiteral("id"), aClientID}, {QStringLiteral("persontype"), int(aPersonType)}}, tx.Tx());
     tx.Done();
     return row ? row->value(0).toInt() : aDefault;
 }
@@ -53,10 +53,9 @@ int TdmNewClient::GetEmployerID(int aClientID, TClientSpouse aPersonType, int aD
 int TdmNewClient::GetPaycheckID(int aClientID, TClientSpouse aPersonType)
 {
     TOwnOrGiven tx(FDBAccess, FTx, true);
-    const QVariant id = FDBAccess.SelectValue(QStringLiteral("select py.Paycheck_Id ") + PaycheckOfPerson,
-                                              {{QStringLiteral("id"), aClientID},
-                                               {QStringLiteral("persontype"), int(aPersonType)}},
-                                              tx.Tx());
+    const QVariant id = FDBAccess.SelectValue(
+        QStringLiteral("select py.Paycheck_Id ") + PaycheckOfPerson,
+        {{QStringLiteral("id"), aClientID}, {QStringLiteral("persontype"), int(aPersonType)}}, tx.Tx());
     tx.Done();
     return id.isNull() ? 0 : id.toInt();
 }

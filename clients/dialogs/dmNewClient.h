@@ -11,7 +11,7 @@
 //         dm.UpdatePaycheckValues(paycheck, employerID);
 //     else
 //         dm.AddPaycheck(personID, employerID);
-#include "core/PensionTypes.h"  // TClientSpouse
+#include "core/PensionTypes.h"   // TClientSpouse
 
 class TDBAccess;
 class TFBTransaction;

@@ -41,28 +41,42 @@ TEST(NewNameLogic, ValidationShowsTheFirstFailingRuleAndMarksEveryFailure)
     };
     const QStringList none;
     const std::vector<Case> cases = {
-        {"new dialog", [](TNewNameData& d) { d = TNewNameData(); }, "Client's First Name must be entered.",
+        {"new dialog",
+         [](TNewNameData& d) { d = TNewNameData(); },
+         "Client's First Name must be entered.",
          {NewNameItem::ClientFirstName, NewNameItem::ClientLastName, NewNameItem::ClientDOB}},
         {"first name typed",
          [](TNewNameData& d) {
              d = TNewNameData();
              d.Client.FirstName = "Ann";
          },
-         "Client's Last Name must be entered.", {NewNameItem::ClientLastName, NewNameItem::ClientDOB}},
-        {"names typed, no DOB", [](TNewNameData& d) { d.Client.DOB = NoDate; },
-         "A valid client's date of birth (DOB) must be entered.", {NewNameItem::ClientDOB}},
+         "Client's Last Name must be entered.",
+         {NewNameItem::ClientLastName, NewNameItem::ClientDOB}},
+        {"names typed, no DOB",
+         [](TNewNameData& d) { d.Client.DOB = NoDate; },
+         "A valid client's date of birth (DOB) must be entered.",
+         {NewNameItem::ClientDOB}},
         {"DOB 1 January 2007 valid", [](TNewNameData& d) { d.Client.DOB = D(2007, 1, 1); }, "", none},
-        {"DOB 2 January 2007 invalid", [](TNewNameData& d) { d.Client.DOB = D(2007, 1, 2); },
-         "A valid client's date of birth (DOB) must be entered.", {NewNameItem::ClientDOB}},
+        {"DOB 2 January 2007 invalid",
+         [](TNewNameData& d) { d.Client.DOB = D(2007, 1, 2); },
+         "A valid client's date of birth (DOB) must be entered.",
+         {NewNameItem::ClientDOB}},
         {"DOB 1 January 1920 valid", [](TNewNameData& d) { d.Client.DOB = D(1920, 1, 1); }, "", none},
-        {"DOB 31 December 1919 invalid", [](TNewNameData& d) { d.Client.DOB = D(1919, 12, 31); },
-         "A valid client's date of birth (DOB) must be entered.", {NewNameItem::ClientDOB}},
-        {"employment before DOB + 180 months", [](TNewNameData& d) { d.Client.DOE = D(1985, 5, 9); },
-         "The employment date for the client is invalid.", {NewNameItem::ClientDOE}},
+        {"DOB 31 December 1919 invalid",
+         [](TNewNameData& d) { d.Client.DOB = D(1919, 12, 31); },
+         "A valid client's date of birth (DOB) must be entered.",
+         {NewNameItem::ClientDOB}},
+        {"employment before DOB + 180 months",
+         [](TNewNameData& d) { d.Client.DOE = D(1985, 5, 9); },
+         "The employment date for the client is invalid.",
+         {NewNameItem::ClientDOE}},
         {"employment at DOB + 180 months", [](TNewNameData& d) { d.Client.DOE = D(1985, 5, 10); }, "", none},
-        {"employment after DOB + 1080 months", [](TNewNameData& d) { d.Client.DOE = D(2060, 5, 11); },
-         "The employment date for the client is invalid.", {NewNameItem::ClientDOE}},
-        {"spouse without names or DOB", [](TNewNameData& d) { d.HasSpouse = true; },
+        {"employment after DOB + 1080 months",
+         [](TNewNameData& d) { d.Client.DOE = D(2060, 5, 11); },
+         "The employment date for the client is invalid.",
+         {NewNameItem::ClientDOE}},
+        {"spouse without names or DOB",
+         [](TNewNameData& d) { d.HasSpouse = true; },
          "Spouse's First Name must be entered.",
          {NewNameItem::SpouseFirstName, NewNameItem::SpouseLastName, NewNameItem::SpouseDOB}},
         {"spouse DOB empty",
@@ -71,7 +85,8 @@ TEST(NewNameLogic, ValidationShowsTheFirstFailingRuleAndMarksEveryFailure)
              d.Spouse.FirstName = "Bob";
              d.Spouse.LastName = "Smith";
          },
-         "The Spouse's date of birth (DOB) must be entered.", {NewNameItem::SpouseDOB}},
+         "The Spouse's date of birth (DOB) must be entered.",
+         {NewNameItem::SpouseDOB}},
         {"spouse employment out of range",
          [](TNewNameData& d) {
              d.HasSpouse = true;
@@ -80,7 +95,8 @@ TEST(NewNameLogic, ValidationShowsTheFirstFailingRuleAndMarksEveryFailure)
              d.Spouse.DOB = D(1968, 1, 1);
              d.Spouse.DOE = D(1970, 1, 1);
          },
-         "The employment date for the spouse is invalid", {NewNameItem::SpouseDOE}},
+         "The employment date for the spouse is invalid",
+         {NewNameItem::SpouseDOE}},
         {"unchecked spouse is not checked", [](TNewNameData& d) { d.Spouse = TNewNamePerson(); }, "", none},
         {"client rules come before spouse rules",
          [](TNewNameData& d) {
@@ -115,7 +131,7 @@ TEST(NewNameLogic, SSNInUseOnlyWhenAnotherClientHasIt)
         {"111 - 11 - 1111", "", 0, "Client's Social Security Number already in use."},
         {"111 - 11 - 1111", "", 7, ""},   // the client's own number on modify
         {"222 - 22 - 2222", "", 0, ""},
-        {"   -    -     ", "", 0, ""},     // the mask alone is no number
+        {"   -    -     ", "", 0, ""},   // the mask alone is no number
         {"", "111 - 11 - 1111", 0, "Spouse's Social Security Number already in use."},
         {"", "111 - 11 - 1111", 7, ""},
         // The client's and the spouse's number of the dialog are not compared.
@@ -145,12 +161,12 @@ TEST(NewNameLogic, EmploymentDateFollowsTheDOB)
     };
     const TDateTime dob = D(1970, 5, 10);
     const std::vector<Case> cases = {
-        {NoDate, D(1950, 1, 1), true, false, D(1950, 1, 1)},          // no DOB: nothing changes
-        {D(1900, 1, 1), D(1950, 1, 1), false, false, D(1950, 1, 1)},  // DOB out of range: disabled
-        {dob, D(1980, 1, 1), true, true, D(1985, 5, 10)},             // raised to DOB + 180 months
-        {dob, D(2070, 1, 1), true, true, D(2060, 5, 10)},             // lowered to DOB + 1080 months
+        {NoDate, D(1950, 1, 1), true, false, D(1950, 1, 1)},           // no DOB: nothing changes
+        {D(1900, 1, 1), D(1950, 1, 1), false, false, D(1950, 1, 1)},   // DOB out of range: disabled
+        {dob, D(1980, 1, 1), true, true, D(1985, 5, 10)},              // raised to DOB + 180 months
+        {dob, D(2070, 1, 1), true, true, D(2060, 5, 10)},              // lowered to DOB + 1080 months
         {dob, D(2000, 2, 3), true, true, D(2000, 2, 3)},
-        {dob, NoDate, true, true, NoDate},                            // an empty one stays empty
+        {dob, NoDate, true, true, NoDate},   // an empty one stays empty
         {D(2000, 2, 29), NoDate, true, true, NoDate},
     };
     for (const Case& c : cases)
@@ -281,11 +297,13 @@ TEST_F(NewNameSaveTest, NewClientWithSpouseWritesAllRowsAndReadsBack)
     ASSERT_GT(id, 0);
 
     EXPECT_EQ(Rows(QString("select Agent_Id, Encrypted, SSN, Spouse_SSN, SpouseName, Representative from ClientInfo "
-                           "where Client_Id=%1").arg(id)),
+                           "where Client_Id=%1")
+                       .arg(id)),
               QStringList{"3|F|123 - 45 - 6789|987 - 65 - 4321|Bob|Rep"});
     EXPECT_EQ(Count(QString("select count(*) from PersonInfo where Client_Id=%1").arg(id)), 2);
     EXPECT_EQ(Rows(QString("select py.Employer_Id from PaycheckInfo py join PersonInfo pi on pi.Person_Id=py.Person_Id "
-                           "where pi.Client_Id=%1 order by pi.Person_Type_Id").arg(id)),
+                           "where pi.Client_Id=%1 order by pi.Person_Type_Id")
+                       .arg(id)),
               (QStringList{"501", "<null>"}));
 
     const TNewNameData back = Load(id);
@@ -330,11 +348,12 @@ TEST_F(NewNameSaveTest, SimpleModeRenameKeepsStoredDetailFields)
     renamed.Client.Gender = geMale;
     Save(renamed, {catEdit, false, false, true, 26}, id);
 
-    EXPECT_EQ(Rows(QString("select Lastname, Address, HomePhone, Marital_Status from ClientInfo where Client_Id=%1")
-                       .arg(id)),
-              QStringList{"Jones|1 Main St|555-2|1"});
+    EXPECT_EQ(
+        Rows(QString("select Lastname, Address, HomePhone, Marital_Status from ClientInfo where Client_Id=%1").arg(id)),
+        QStringList{"Jones|1 Main St|555-2|1"});
     EXPECT_EQ(Rows(QString("select Email, Salutation, CellPhone, PaycheckValue, PayPerYear, Gender_Id from PersonInfo "
-                           "where Client_Id=%1 and Person_Type_Id=0").arg(id)),
+                           "where Client_Id=%1 and Person_Type_Id=0")
+                       .arg(id)),
               QStringList{"ann@example.com|Dr.|555-1|900|52|0"});
 }
 
@@ -367,7 +386,8 @@ TEST_F(NewNameSaveTest, EmployerNoneClearsAPaycheckAndAClientWithoutOneGetsOne)
     data.Client.EmployerID = 502;
     Save(data, {catEdit, true, false, false, 26}, without);
     EXPECT_EQ(Rows(QString("select py.Employer_Id from PaycheckInfo py join PersonInfo pi on pi.Person_Id=py.Person_Id "
-                           "where pi.Client_Id=%1").arg(without)),
+                           "where pi.Client_Id=%1")
+                       .arg(without)),
               QStringList{"502"});
 }
 
@@ -389,9 +409,9 @@ TEST_F(NewNameSaveTest, RemovingTheSpouseDeletesItsRowAndNames)
     edited.HasSpouse = false;
     Exec(QString("update ClientInfo set SSN='123 - 45 - 6789' where Client_Id=%1").arg(id));
     Save(edited, {catEdit, true, false, false, 26}, id);
-    EXPECT_EQ(Rows(QString("select SpouseName, Spouse_Lastname, SSN, Spouse_SSN from ClientInfo where Client_Id=%1")
-                       .arg(id)),
-              QStringList{"||123 - 45 - 6789|"});
+    EXPECT_EQ(
+        Rows(QString("select SpouseName, Spouse_Lastname, SSN, Spouse_SSN from ClientInfo where Client_Id=%1").arg(id)),
+        QStringList{"||123 - 45 - 6789|"});
     EXPECT_EQ(Count(QString("select count(*) from PersonInfo where Client_Id=%1 and Person_Type_Id=1").arg(id)), 0);
 }
 
@@ -410,8 +430,9 @@ TEST_F(NewNameSaveTest, AFailureHalfWayLeavesNoRow)
     data.Spouse.DOB = D(1968, 2, 3);
     data.Spouse.Email = "fail@example.com";
     TdmNewClient dm(*FDB);
-    EXPECT_FALSE(ExceptionOf([&] { SaveNewNameData(*FDB, dm, data, {catNew, true, false, false, 26}, 0, 3, Now()); })
-                     .isEmpty());
+    EXPECT_FALSE(ExceptionOf([&] {
+                     SaveNewNameData(*FDB, dm, data, {catNew, true, false, false, 26}, 0, 3, Now());
+                 }).isEmpty());
     EXPECT_EQ(dm.Tx(), nullptr);
     EXPECT_EQ(Count("select count(*) from ClientInfo"), clients);
     EXPECT_EQ(Count("select count(*) from PersonInfo"), persons);
@@ -426,8 +447,9 @@ TEST_F(NewNameSaveTest, ANameLongerThanItsColumnIsRefusedByName)
     data.Client.LastName = QString(width + 1, QLatin1Char('x'));
     const int clients = Count("select count(*) from ClientInfo");
     TdmNewClient dm(*FDB);
-    const QString message =
-        ExceptionOf([&] { SaveNewNameData(*FDB, dm, data, {catNew, false, false, false, 26}, 0, 3, Now()); });
+    const QString message = ExceptionOf([&] {
+        SaveNewNameData(*FDB, dm, data, {catNew, false, false, false, 26}, 0, 3, Now());
+    });
     EXPECT_TRUE(message.contains("client's last name")) << message.toStdString();
     EXPECT_TRUE(message.contains(QString::number(width + 1))) << message.toStdString();
     EXPECT_EQ(Count("select count(*) from ClientInfo"), clients);
