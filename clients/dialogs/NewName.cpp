@@ -251,6 +251,9 @@ void TfrmNewName::BuildPerson(TPersonEditors& aP, TLayoutGroup* aGroup, const QS
     aP.WorkPhoneExt = AddTextEdit(aGroup, name("edt", "WorkPhoneExt"), QStringLiteral("Ext"));
     aP.PaycheckValue = AddCurrencyEdit(aGroup, name("cur", "PaycheckValue"), QStringLiteral("Income per Paycheck"));
     aP.PaycheckValue->setToolTip(QStringLiteral("Income per paycheck"));
+    aP.PaycheckValue->Properties().SetMinValue(0);
+    aP.PaycheckValue->Properties().SetMaxValue(999999.99);
+    aP.PaycheckValue->Properties().SetDisplayFormat(QStringLiteral("$,0;($,0)"));
     aP.PayPerYear = AddSpinEdit(aGroup, name("spn", "PayPerYear"), QStringLiteral("Pay per Year"), 1, 52);
     aP.Gender = AddComboBox(aGroup, name("cbx", "Gender"), QStringLiteral("Gender"));
     aP.Gender->addItem(QStringLiteral("Female"), int(geFemale));

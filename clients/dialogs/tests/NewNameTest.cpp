@@ -7,6 +7,7 @@
 #include "core/SystemSetup.h"
 #include "platform/ui/Editors.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
@@ -167,6 +168,42 @@ TEST_F(NewNameTest, RenameLoadsTheCurrentClientAndModeGoesToTheSettings)
     EXPECT_EQ(dlg.ModalResult(), mrOk);
     EXPECT_EQ(Rows(QString("select Lastname, SpouseName from ClientInfo where Client_Id=%1").arg(id)),
               QStringList{"Renamed|Sue"});
+}
+
+}   // namespace
+
+namespace {
+
+TEST_F(NewNameTest, RemoveSpouseDataAsksAndTheRowGoesOnlyWithTheSave)
+{
+    const int id = InsertClient("Has", "Spouse", "Sue", "Spouse");
+    InsertPerson(id, csClient, "DOB", "'1960-01-01'");
+    InsertPerson(id, csSpouse, "DOB", "'1961-02-02'");
+    FDM->LoadFile(id);
+    TfrmNewName dlg(nullptr, catEdit, FDM.get());
+    auto* remove = Child<QPushButton>(&dlg, "btnRemoveSpouse");
+    auto* hasSpouse = Child<QCheckBox>(&dlg, "chkHasSpouse");
+    ASSERT_TRUE(hasSpouse->isChecked());
+
+    FUi.Answers.push_back(mrCancel);
+    remove->click();
+    ASSERT_EQ(FUi.Questions.size(), 1u);
+    EXPECT_EQ(FUi.Questions[0].Caption, "Delete Spouse Records");
+    EXPECT_EQ(FUi.Questions[0].Text, "Delete all spouse records?");
+    EXPECT_TRUE(hasSpouse->isChecked());
+
+    FUi.Answers.push_back(mrOk);
+    remove->click();
+    EXPECT_FALSE(hasSpouse->isChecked());
+    EXPECT_TRUE(dlg.DataChanged());
+    EXPECT_EQ(Child<QLineEdit>(&dlg, "edtSpouseFirstName")->text(), "");
+    EXPECT_EQ(Count(QString("select count(*) from PersonInfo where Client_Id=%1 and Person_Type_Id=1").arg(id)), 1);
+
+    Child<QPushButton>(&dlg, "btnOK")->click();
+    EXPECT_EQ(dlg.ModalResult(), mrOk);
+    EXPECT_EQ(Count(QString("select count(*) from PersonInfo where Client_Id=%1 and Person_Type_Id=1").arg(id)), 0);
+    EXPECT_EQ(Rows(QString("select SpouseName, Spouse_Lastname from ClientInfo where Client_Id=%1").arg(id)),
+              QStringList{"|"});
 }
 
 }   // namespace
