@@ -1,6 +1,7 @@
 #include "clients/dialogs/DeleteClient.h"
 
 #include "clients/dialogs/LoadClient.h"
+#include "clients/dialogs/LoadClientLogic.h"
 #include "core/Config.h"
 #include "core/IUi.h"
 #include "core/types/IniFiles.h"
@@ -44,25 +45,10 @@ constexpr TOptionalColumn OptionalColumns[] = {
     {dccCreated, "Created", true}, {dccUpdated, "Updated", true},
 };
 
-QString Text(const TDBRow& aRow, int aIndex)
-{
-    return aRow.IsNull(aIndex) ? QString() : aRow.Field(aIndex).AsText();
-}
-
-TDateTime Stamp(const TDBRow& aRow, int aIndex)
-{
-    return aRow.IsNull(aIndex) ? TDateTime(0) : aRow.Field(aIndex).AsDateTime();
-}
-
-QString StampText(TDateTime aValue)
-{
-    return aValue == 0 ? QString() : DateTimeToStr(aValue);
-}
-
 template <class R>
 TColumn<R> StampColumn(const QString& aCaption, TDateTime R::*aMember)
 {
-    TColumn<R> column = Column<R>(aCaption, [aMember](const R& aRow) { return StampText(aRow.*aMember); });
+    TColumn<R> column = Column<R>(aCaption, [aMember](const R& aRow) { return ClientStampText(aRow.*aMember); });
     column.EditValue = [aMember](const R& aRow) { return QVariant(double(aRow.*aMember)); };
     return column;
 }
@@ -131,12 +117,12 @@ TDeleteClientRows ReadDeleteClientRows(TDBAccess& aDBAccess, const TIntegerList&
     aDBAccess.ForEachRow(sql, {}, [&rows](const TDBRow& aRow) {
         TDeleteClientRow row;
         row.ClientID = aRow.Int(0);
-        row.LastName = Text(aRow, 1);
-        row.FirstName = Text(aRow, 2);
-        row.SSN = Text(aRow, 3);
-        row.SpouseName = Text(aRow, 4);
-        row.Updated = Stamp(aRow, 6);
-        row.Created = Stamp(aRow, 7);
+        row.LastName = ClientRowText(aRow, 1);
+        row.FirstName = ClientRowText(aRow, 2);
+        row.SSN = ClientRowText(aRow, 3);
+        row.SpouseName = ClientRowText(aRow, 4);
+        row.Updated = ClientRowStamp(aRow, 6);
+        row.Created = ClientRowStamp(aRow, 7);
         rows.push_back(std::move(row));
     });
     return rows;
@@ -147,7 +133,7 @@ TDeleteGroupRows ReadDeleteGroupRows(TDBAccess& aDBAccess)
     TDeleteGroupRows rows;
     aDBAccess.ForEachRow(QStringLiteral("select Group_id,Group_Name,Group_Date from GroupInfo"), {},
                          [&rows](const TDBRow& aRow) {
-                             rows.push_back({aRow.Int(0), Text(aRow, 1), Stamp(aRow, 2)});
+                             rows.push_back({aRow.Int(0), ClientRowText(aRow, 1), ClientRowStamp(aRow, 2)});
                          });
     return rows;
 }

@@ -19,22 +19,22 @@ namespace {
 const QString SectionLoadClient = QStringLiteral("TfrmLoadClient");
 const QString SectionColumns = QStringLiteral("LoadClientColumn");
 
-QString Text(const TDBRow& aRow, int aIndex)
+}   // namespace
+
+QString ClientRowText(const TDBRow& aRow, int aIndex)
 {
     return aRow.IsNull(aIndex) ? QString() : aRow.Field(aIndex).AsText();
 }
 
-TDateTime Stamp(const TDBRow& aRow, int aIndex)
+TDateTime ClientRowStamp(const TDBRow& aRow, int aIndex)
 {
     return aRow.IsNull(aIndex) ? TDateTime(0) : aRow.Field(aIndex).AsDateTime();
 }
 
-QString StampText(TDateTime aValue)
+QString ClientStampText(TDateTime aValue)
 {
     return aValue == 0 ? QString() : DateTimeToStr(aValue);
 }
-
-}   // namespace
 
 const std::array<TLoadClientColumnInfo, LoadClientColumnCount>& LoadClientColumns()
 {
@@ -74,7 +74,7 @@ std::vector<TColumn<TLoadClientRow>> LoadClientGridColumns()
     for (TDateTime R::*member : {&R::Updated, &R::Created})
     {
         TColumn<R> stamp = Column<R>(info[member == &R::Updated ? lccLastUpdated : lccCreated].Caption,
-                                     [member](const R& aRow) { return StampText(aRow.*member); });
+                                     [member](const R& aRow) { return ClientStampText(aRow.*member); });
         stamp.EditValue = [member](const R& aRow) { return QVariant(double(aRow.*member)); };
         columns.push_back(stamp);
     }
@@ -119,17 +119,17 @@ TLoadClientRows ReadLoadClientRows(TDBAccess& aDBAccess, int aGroupID, int aEmpl
         row.ClientID = aRow.Int(0);
         if (!seen.insert(row.ClientID).second)
             return;
-        row.FirstName = Text(aRow, 1);
-        row.LastName = Text(aRow, 2);
-        row.SpouseName = Text(aRow, 3);
-        row.Updated = Stamp(aRow, 4);
-        row.Address = Text(aRow, 5);
-        row.City = Text(aRow, 6);
-        row.State = Text(aRow, 7);
-        row.Zip = Text(aRow, 8);
-        row.HomePhone = Text(aRow, 9);
-        row.CellPhone = Text(aRow, 10);
-        row.Created = Stamp(aRow, 11);
+        row.FirstName = ClientRowText(aRow, 1);
+        row.LastName = ClientRowText(aRow, 2);
+        row.SpouseName = ClientRowText(aRow, 3);
+        row.Updated = ClientRowStamp(aRow, 4);
+        row.Address = ClientRowText(aRow, 5);
+        row.City = ClientRowText(aRow, 6);
+        row.State = ClientRowText(aRow, 7);
+        row.Zip = ClientRowText(aRow, 8);
+        row.HomePhone = ClientRowText(aRow, 9);
+        row.CellPhone = ClientRowText(aRow, 10);
+        row.Created = ClientRowStamp(aRow, 11);
         rows.push_back(std::move(row));
     });
     return rows;
@@ -140,7 +140,8 @@ TIdItems ReadGroupItems(TDBAccess& aDBAccess)
     TIdItems items{{QStringLiteral("(All Groups)"), -1}};
     aDBAccess.ForEachRow(QStringLiteral("select Group_Id,Group_Name,Group_Date from GroupInfo order by Group_Name"), {},
                          [&](const TDBRow& aRow) {
-                             items << TIdItem(QStringLiteral("%1 [%2]").arg(Text(aRow, 1), StampText(Stamp(aRow, 2))),
+                             items << TIdItem(QStringLiteral("%1 [%2]").arg(ClientRowText(aRow, 1),
+                                                                            ClientStampText(ClientRowStamp(aRow, 2))),
                                               aRow.Int(0));
                          });
     return items;
@@ -152,7 +153,7 @@ TIdItems ReadEmployerItems(TDBAccess& aDBAccess)
     aDBAccess.ForEachRow(QStringLiteral("select distinct ei.Employer_Id,ei.Employer_Name from EmployerInfo ei "
                                         "join PaycheckInfo py on py.Employer_Id=ei.Employer_Id "
                                         "order by ei.Employer_Name"),
-                         {}, [&](const TDBRow& aRow) { items << TIdItem(Text(aRow, 1), aRow.Int(0)); });
+                         {}, [&](const TDBRow& aRow) { items << TIdItem(ClientRowText(aRow, 1), aRow.Int(0)); });
     return items;
 }
 

@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+class TDBRow;
+
 class TCustomIniFile;
 class TDBAccess;
 struct TDBExpandedSQL;
@@ -76,6 +78,12 @@ std::vector<TColumn<TLoadClientRow>> LoadClientGridColumns();
 // The client list statement: every client, in a group when aGroupID > 0,
 // paid by an employer when aEmployerID >= 0. The ids are parameters.
 QString LoadClientListSQL(int aGroupID, int aEmployerID);
+
+// The cells of the client lists (load and delete): a column's text (empty
+// for null), its time stamp (0 for null) and a stamp as shown (empty for 0).
+QString ClientRowText(const TDBRow& aRow, int aIndex);
+TDateTime ClientRowStamp(const TDBRow& aRow, int aIndex);
+QString ClientStampText(TDateTime aValue);
 // Reads the client list; a client paid more than once by the employer
 // (client and spouse, several paychecks) is listed once, where it first
 // comes back.

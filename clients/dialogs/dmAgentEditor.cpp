@@ -5,6 +5,7 @@
 #include "database/AgentPassword.h"
 #include "database/DBAccess.h"
 #include "database/DBQuery.h"
+#include "database/GivenOrOwnTransaction.h"
 #include "database/NameLength.h"
 #include "platform/fb/FBTransaction.h"
 
@@ -19,28 +20,6 @@ QString TF(bool aValue)
     return aValue ? QStringLiteral("T") : QStringLiteral("F");
 }
 
-// aTx, or a write transaction of the operation's own (committed by Done).
-class TOwnOrGiven
-{
-public:
-    TOwnOrGiven(TDBAccess& aDB, TFBTransaction* aTx)
-    {
-        if (!aTx)
-            FOwn = aDB.CreateTransaction(false);
-        FTx = aTx ? aTx : FOwn.get();
-    }
-    TFBTransaction* Tx() const { return FTx; }
-    void Done()
-    {
-        if (FOwn)
-            FOwn->Commit();
-    }
-
-private:
-    std::unique_ptr<TFBTransaction> FOwn;
-    TFBTransaction* FTx = nullptr;
-};
-
 }   // namespace
 
 TdmAgentEditor::TdmAgentEditor(TDBAccess& aDBAccess)
@@ -50,7 +29,7 @@ TdmAgentEditor::TdmAgentEditor(TDBAccess& aDBAccess)
 void TdmAgentEditor::GetAgentList(TPELXAgentList& aList, TFBTransaction* aTx)
 {
     aList.Clear();
-    TOwnOrGiven tx(FDBAccess, aTx);
+    TGivenOrOwnTransaction tx(FDBAccess, aTx);
     FDBAccess.ForEachRow(
         QStringLiteral("select Agent_Id,Loginname,Loginpassword,AdminRights from AgentInfo"), {},
         [&aList](const TDBRow& aRow) {
@@ -69,7 +48,7 @@ void TdmAgentEditor::CheckLoginName(TFBTransaction* aTx, const QString& aLoginNa
 void TdmAgentEditor::AddAgent(const QString& aLoginName, const QString& aPassword, bool aAdminRights,
                               TFBTransaction* aTx)
 {
-    TOwnOrGiven tx(FDBAccess, aTx);
+    TGivenOrOwnTransaction tx(FDBAccess, aTx);
     CheckLoginName(tx.Tx(), aLoginName);
     FDBAccess.Exec(TDBAccess::BuildInsert(AgentTable, QStringLiteral("Loginname,Loginpassword,AdminRights")),
                    {{QStringLiteral("Loginname"), aLoginName},
@@ -82,7 +61,7 @@ void TdmAgentEditor::AddAgent(const QString& aLoginName, const QString& aPasswor
 void TdmAgentEditor::UpdateAgent(int aID, const QString& aLoginName, const QString& aPassword, bool aAdminRights,
                                  TFBTransaction* aTx)
 {
-    TOwnOrGiven tx(FDBAccess, aTx);
+    TGivenOrOwnTransaction tx(FDBAccess, aTx);
     CheckLoginName(tx.Tx(), aLoginName);
     FDBAccess.Exec(TDBAccess::BuildUpdate(AgentTable, QStringLiteral("Loginname,LoginPassword,AdminRights"),
                                           QStringLiteral("Agent_Id=:id")),
@@ -96,7 +75,7 @@ void TdmAgentEditor::UpdateAgent(int aID, const QString& aLoginName, const QStri
 
 void TdmAgentEditor::DeleteAgent(int aID, TFBTransaction* aTx)
 {
-    TOwnOrGiven tx(FDBAccess, aTx);
+    TGivenOrOwnTransaction tx(FDBAccess, aTx);
     FDBAccess.DeleteRecord(tx.Tx(), AgentTable, QStringLiteral("Agent_Id"), aID);
     tx.Done();
 }

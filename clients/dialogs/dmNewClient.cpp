@@ -3,6 +3,7 @@
 #include "database/DBAccess.h"
 #include "database/DBInit.h"
 #include "database/DBQuery.h"
+#include "database/GivenOrOwnTransaction.h"
 #include "platform/fb/FBStatement.h"
 #include "platform/fb/FBTransaction.h"
 
@@ -15,34 +16,11 @@ const QString PaycheckOfPerson =
     QStringLiteral("from PaycheckInfo py join PersonInfo pi on pi.Person_Id=py.Person_Id where pi.Client_Id=:id and "
                    "pi.Person_Type_Id=:persontype");
 
-// The given transaction, or one of the operation's own: committed by Done,
-// freed without commit when the operation fails before.
-class TOwnOrGiven
-{
-public:
-    TOwnOrGiven(TDBAccess& aDB, TFBTransaction* aTx, bool aReadOnly)
-    {
-        if (!aTx)
-            FOwn = aDB.CreateTransaction(aReadOnly);
-        FTx = aTx ? aTx : FOwn.get();
-    }
-    TFBTransaction* Tx() const { return FTx; }
-    void Done()
-    {
-        if (FOwn)
-            FOwn->Commit();
-    }
-
-private:
-    std::unique_ptr<TFBTransaction> FOwn;
-    TFBTransaction* FTx = nullptr;
-};
-
 }   // namespace
 
 int TdmNewClient::GetEmployerID(int aClientID, TClientSpouse aPersonType, int aDefault)
 {
-    TOwnOrGiven tx(FDBAccess, FTx, true);
+    TGivenOrOwnTransaction tx(FDBAccess, FTx, true);
     const auto row = FDBAccess.SelectRow(
         QStringLiteral("select py.Employer_Id ") + PaycheckOfPerson,
         {{QStringLiteral("id"), aClientID}, {QStringLiteral("persontype"), int(aPersonType)}}, tx.Tx());
@@ -52,7 +30,7 @@ int TdmNewClient::GetEmployerID(int aClientID, TClientSpouse aPersonType, int aD
 
 int TdmNewClient::GetPaycheckID(int aClientID, TClientSpouse aPersonType)
 {
-    TOwnOrGiven tx(FDBAccess, FTx, true);
+    TGivenOrOwnTransaction tx(FDBAccess, FTx, true);
     const QVariant id = FDBAccess.SelectValue(
         QStringLiteral("select py.Paycheck_Id ") + PaycheckOfPerson,
         {{QStringLiteral("id"), aClientID}, {QStringLiteral("persontype"), int(aPersonType)}}, tx.Tx());
@@ -62,7 +40,7 @@ int TdmNewClient::GetPaycheckID(int aClientID, TClientSpouse aPersonType)
 
 void TdmNewClient::UpdatePaycheckValues(int aPaycheckID, int aEmployerID)
 {
-    TOwnOrGiven tx(FDBAccess, FTx, false);
+    TGivenOrOwnTransaction tx(FDBAccess, FTx, false);
     FDBAccess.Exec(QStringLiteral("update PaycheckInfo set Employer_Id=:empid where Paycheck_Id=:id"),
                    {{QStringLiteral("empid"), aEmployerID > 0 ? QVariant(aEmployerID) : QVariant()},
                     {QStringLiteral("id"), aPaycheckID}},
@@ -72,7 +50,7 @@ void TdmNewClient::UpdatePaycheckValues(int aPaycheckID, int aEmployerID)
 
 int TdmNewClient::AddPaycheck(int aPersonID, int aEmployerID)
 {
-    TOwnOrGiven tx(FDBAccess, FTx, false);
+    TGivenOrOwnTransaction tx(FDBAccess, FTx, false);
     QStringList columns = TPaycheckInfoInit::Fields().split(QLatin1Char(','));
     columns << QStringLiteral("PERSON_ID") << QStringLiteral("PAYCHECK_ID");
     auto st = FDBAccess.CreateDSQL(tx.Tx(), TDBAccess::BuildInsert(QStringLiteral("PaycheckInfo"), columns.join(',')));
