@@ -54,6 +54,7 @@ int main(int argc, char** argv)
 // Loading one household's other accounts into the engine's objects: 30
 // savings accounts (full load), 10 known incomes and 5 lump sums, each
 // kind in one transaction of the data module.
+#include "bench/BenchClientDatabase.h"
 #include "core/ConfigRegistration.h"
 #include "core/DefaultSetup.h"
 #include "core/SetupPensionClass.h"
@@ -64,8 +65,7 @@ int main(int argc, char** argv)
 #include "engine/accounts/SavingsAct.h"
 #include "platform/fb/FBTransaction.h"
 
-namespace othacts_bench
-{
+namespace othacts_bench {
 
 // A new database with one client holding 30 savings accounts, 10 known
 // incomes and 5 lump sums; the client's id, or 0 (with the benchmark
@@ -76,18 +76,8 @@ static int PrepareHousehold(benchmark::State& state, const QTemporaryDir& aDir, 
     if (!GetConfigAs<TDefaultSetup>(QStringLiteral("Default")))
         RegisterSettingsClasses({{QStringLiteral("PENSION_CONFIG"), ConfigClassOf<TPensionConfig>()},
                                  {QStringLiteral("Default"), ConfigClassOf<TDefaultSetup>()}});
-    const QString path = aDir.filePath(QStringLiteral("PELXClientData.FDB"));
-    CreateClientDatabase(path);
-    TDBConnParams params;
-    params.Path = path;
-    params.UserName = QStringLiteral("SYSDBA");
-    aDB.SetConnParams(params);
-    aDB.Connect();
-    if (aDB.ErrorCode() != 0)
-    {
-        state.SkipWithError(aDB.Error().toStdString().c_str());
+    if (!ConnectNewClientDatabase(state, aDir, aDB))
         return 0;
-    }
     const int clientID = aDB.GeneratorValue(QStringLiteral("GEN_CLIENT_ID"), 1);
     aDB.Exec(QStringLiteral("insert into ClientInfo (Client_Id, LastName) values (:id, 'Bench')"),
              {{QStringLiteral("id"), clientID}});
@@ -152,7 +142,8 @@ static void BM_LoadHouseholdOtherAccountsOneTransaction(benchmark::State& state)
     for (auto _ : state)
     {
         auto tx = db.CreateTransaction(true);
-        TdmOtherActs dm(db, [clientID] { return clientID; }, tx.get());
+        TdmOtherActs dm(
+            db, [clientID] { return clientID; }, tx.get());
         LoadHousehold(state, dm);
         tx->Commit();
     }

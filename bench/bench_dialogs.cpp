@@ -1,6 +1,7 @@
 // The load dialog's client list on a database of 10,000 clients: reading
 // the list into the grid's model behind its sorted filter (targets 300 ms),
 // and narrowing it by a last-name prefix (targets 20 ms).
+#include "bench/BenchClientDatabase.h"
 #include "clients/dialogs/LoadClientLogic.h"
 #include "database/ClientDatabaseCreate.h"
 #include "database/DBAccess.h"
@@ -24,18 +25,8 @@ const char* const FirstNames[] = {"Ann", "Bob", "Carla", "Dan", "Eve", "Frank", 
 // skipped) when it cannot be opened.
 bool PrepareClients(benchmark::State& state, const QTemporaryDir& aDir, TDBAccess& aDB)
 {
-    const QString path = aDir.filePath(QStringLiteral("PELXClientData.FDB"));
-    CreateClientDatabase(path);
-    TDBConnParams params;
-    params.Path = path;
-    params.UserName = QStringLiteral("SYSDBA");
-    aDB.SetConnParams(params);
-    aDB.Connect();
-    if (aDB.ErrorCode() != 0)
-    {
-        state.SkipWithError(aDB.Error().toStdString().c_str());
+    if (!ConnectNewClientDatabase(state, aDir, aDB))
         return false;
-    }
     const int first = aDB.GeneratorValue(QStringLiteral("GEN_CLIENT_ID"), ClientCount) - ClientCount + 1;
     auto tx = aDB.CreateTransaction(false);
     auto st =

@@ -3,6 +3,7 @@
 #include "platform/fb/FBConnection.h"
 #include "platform/fb/FBStatement.h"
 #include "platform/fb/FBTransaction.h"
+#include "reports/SupportDatabaseFile.h"
 #include "reports/dmLanguages.h"
 
 #include <QDir>
@@ -232,11 +233,7 @@ TLanguagesDatabaseCounts BuildLanguagesDatabase(const QString& aSourceFolder, co
     std::stable_sort(books.begin(), books.end(),
                      [](const TSourceBook& a, const TSourceBook& b) { return a.ID < b.ID; });
 
-    // Made beside the target and moved over it when complete, so that a
-    // failed build leaves the previous database in place.
-    const QString building = aDatabasePath + QStringLiteral(".building");
-    QFile::remove(building);
-    {
+    BuildSupportDatabaseFile(aDatabasePath, [&](const QString& building) {
         TFBConnection conn(building);
         conn.SetSqlDialect(3);
         conn.CreateDatabase();
@@ -280,21 +277,10 @@ TLanguagesDatabaseCounts BuildLanguagesDatabase(const QString& aSourceFolder, co
         }
         catch (...)
         {
-            conn.Disconnect();
-            QFile::remove(building);
+            conn.Disconnect();   // the partial file can go only once detached
             throw;
         }
-    }
-    if (QFile::exists(aDatabasePath) && !QFile::remove(aDatabasePath))
-    {
-        QFile::remove(building);
-        throw EWriteError(QStringLiteral("Cannot replace \"%1\"").arg(aDatabasePath));
-    }
-    if (!QFile::rename(building, aDatabasePath))
-    {
-        QFile::remove(building);
-        throw EWriteError(QStringLiteral("Cannot write \"%1\"").arg(aDatabasePath));
-    }
+    });
     return {static_cast<int>(languages.size()), static_cast<int>(books.size())};
 }
 

@@ -5,13 +5,13 @@
 #include "platform/fb/FBScript.h"
 #include "platform/fb/FBStatement.h"
 #include "platform/fb/FBTransaction.h"
+#include "reports/SupportDatabaseFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QScopeGuard>
 #include <algorithm>
 #include <climits>
 #include <set>
@@ -271,12 +271,6 @@ void WriteFile(const QString& aPath, const QByteArray& aBytes)
         throw Exception(QStringLiteral("The file \"%1\" cannot be written: %2").arg(aPath, f.errorString()));
 }
 
-void RemoveDatabaseFile(const QString& aPath)
-{
-    if (QFile::exists(aPath) && !QFile::remove(aPath))
-        throw Exception(QStringLiteral("The file \"%1\" cannot be removed.").arg(aPath));
-}
-
 }   // namespace
 
 QString ReportsDatabaseSchemaScript()
@@ -432,14 +426,7 @@ void WriteReportsSource(std::vector<TReportsSourceRow> aRows, const QString& aTa
 int BuildReportsDatabase(const QString& aSourceFolder, const QString& aDatabasePath)
 {
     const std::vector<TReportsSourceRow> rows = ReadReportsSource(aSourceFolder);
-    const QFileInfo targetInfo(aDatabasePath);
-    if (!QDir().mkpath(targetInfo.absolutePath()))
-        throw Exception(QStringLiteral("The folder \"%1\" cannot be made.").arg(targetInfo.absolutePath()));
-    // Built beside the target and renamed over it when whole.
-    const QString building = targetInfo.absoluteFilePath() + QStringLiteral(".building");
-    RemoveDatabaseFile(building);
-    auto removePartial = qScopeGuard([&] { QFile::remove(building); });
-    {
+    BuildSupportDatabaseFile(aDatabasePath, [&](const QString& building) {
         TFBConnection conn;
         conn.SetDatabase(building);
         conn.CreateDatabase(8192);
@@ -499,11 +486,7 @@ int BuildReportsDatabase(const QString& aSourceFolder, const QString& aDatabaseP
         }
         tx.Commit();
         conn.Disconnect();
-    }
-    RemoveDatabaseFile(aDatabasePath);
-    if (!QFile::rename(building, aDatabasePath))
-        throw Exception(QStringLiteral("The database \"%1\" cannot be put in place.").arg(aDatabasePath));
-    removePartial.dismiss();
+    });
     return static_cast<int>(rows.size());
 }
 

@@ -10,11 +10,34 @@
 #include "tests/support/BaselineDatabase.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+
+// The rows of a query read on an attachment of its own (so what a test's
+// connection has not committed is not seen), each row's columns as text
+// joined by '|', null as "<null>"; aTrimmed drops the blanks that pad CHAR
+// columns.
+inline QStringList ReadRowsOnOwnAttachment(const QString& aPath, const QString& aSQL, bool aTrimmed)
+{
+    TFBConnection conn(aPath);
+    conn.Connect();
+    TFBStatement q(conn, nullptr, aSQL);
+    QStringList rows;
+    for (q.Open(); !q.Eof(); q.Next())
+    {
+        QStringList columns;
+        for (int i = 0; i < q.FieldCount(); ++i)
+            columns << (q.Field(i).IsNull() ? QStringLiteral("<null>")
+                        : aTrimmed          ? q.Field(i).AsTrimmedString()
+                                            : q.Field(i).AsString());
+        rows << columns.join(QLatin1Char('|'));
+    }
+    return rows;
+}
 
 // A copy of the baseline and a TDBAccess pointed at it (not connected).
 class DBAccessTest : public ::testing::Test

@@ -26,21 +26,7 @@ protected:
 
     // The rows of a query, each as its columns joined by "|" (null as
     // "<null>"), read on another attachment.
-    QStringList Rows(const QString& aSQL)
-    {
-        TFBConnection conn(FPath);
-        conn.Connect();
-        TFBStatement q(conn, nullptr, aSQL);
-        QStringList rows;
-        for (q.Open(); !q.Eof(); q.Next())
-        {
-            QStringList columns;
-            for (int i = 0; i < q.FieldCount(); ++i)
-                columns << (q.Field(i).IsNull() ? QStringLiteral("<null>") : q.Field(i).AsString());
-            rows << columns.join(QLatin1Char('|'));
-        }
-        return rows;
-    }
+    QStringList Rows(const QString& aSQL) { return ReadRowsOnOwnAttachment(FPath, aSQL, false); }
 
     // A trigger that raises a database error before inserting a row of
     // aTable whose aColumn equals aValue.

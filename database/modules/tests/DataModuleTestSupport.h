@@ -45,21 +45,7 @@ protected:
 
     // The rows of a query on a separate attachment, each row's columns as
     // text joined by '|' (null as "<null>").
-    QStringList Rows(const QString& aSQL)
-    {
-        TFBConnection conn(FPath);
-        conn.Connect();
-        TFBStatement q(conn, nullptr, aSQL);
-        QStringList rows;
-        for (q.Open(); !q.Eof(); q.Next())
-        {
-            QStringList cols;
-            for (int i = 0; i < q.FieldCount(); ++i)
-                cols << (q.Field(i).IsNull() ? QStringLiteral("<null>") : q.Field(i).AsTrimmedString());
-            rows << cols.join('|');
-        }
-        return rows;
-    }
+    QStringList Rows(const QString& aSQL) { return ReadRowsOnOwnAttachment(FPath, aSQL, true); }
 
     int FClientID = 0;
     int FClientPersonID = 0;
