@@ -252,6 +252,12 @@ public:
     void ApplySetupChanges(TSetupChangedDataSet aChanged);
     QString LastSetupPage() const { return FLastSetupPage; }
 
+    // ---- client commands, recent clients, the name strip, the debug tabs ----------------------
+    // (MasterClients.cpp, MasterDebug.cpp)
+
+    // ---- backstage pages, appearance, toolbar, background -----------------------------------
+    // (MasterBackstage.cpp, MasterAppearance.cpp)
+
     // ---- ribbon merging ----------------------------------------------------------------------
     // aAddItems: the child window's own ribbon tabs (those visible with a
     // visible group) join the main ribbon under a context in the
@@ -327,6 +333,10 @@ private:
     QObject* alPrograms = nullptr;
     QList<QAction*> FCalculatorActions;
     QList<QPointer<QToolButton>> FProgramButtons;
+
+    // Client commands and debug tabs: components and fields.
+
+    // Backstage and appearance: components and fields.
 
     // Fields.
     int FErrorImageIndex = -1;
