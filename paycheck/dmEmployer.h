@@ -1,8 +1,8 @@
 #pragma once
 // The employer data module: answers what other modules ask about the
-// employers of EmployerInfo. So far only the employer names. It keeps no
-// state between calls; each call reads in a read-only transaction of its
-// own.
+// employers of EmployerInfo: their names, and a new employer made as a
+// copy of another. It keeps no state between calls; each call works in a
+// transaction of its own.
 //
 //     TdmEmployer dm(db);
 //     TEmployerNameList names;
@@ -32,6 +32,15 @@ public:
     void GetEmployerNames(TEmployerNameList& aStrs, bool aOnlyUsedEmployers);
     // Replaces aEmployerNames by every employer's name under its id.
     void GetEmployerNames(TEmployerNames& aEmployerNames);
+    // A new employer named aName, a copy of the employer aSourceID's file
+    // (every column the employer file names), under the next Employer_Id;
+    // the new id. A name longer than its column is refused, naming the
+    // field and its length, and a missing source is refused: either way
+    // nothing is written.
+    int CreateNewEmployer(const QString& aName, int aSourceID);
+    // The columns of the employer file after its name, in the order the
+    // save and the copy name them.
+    static QString CopiedColumns();
 
 private:
     TDBAccess& FDBAccess;

@@ -7,9 +7,9 @@
  * runner; the script therefore holds no CREATE DATABASE and no CONNECT.
  *
  * The result is the schema that the upgrade runner leaves after its last step,
- * 1226: every domain, table, primary key, generator, trigger, procedure, foreign
+ * 1228: every domain, table, primary key, generator, trigger, procedure, foreign
  * key and index, the lookup rows the steps insert, and one VersionInfo row for
- * every upgrade step number from 1001 to 1226, so that a new database opens
+ * every upgrade step number from 1001 to 1228, so that a new database opens
  * without any step running. Older databases are brought to the same schema by
  * the upgrade steps themselves.
  *
@@ -346,6 +346,59 @@ CREATE TABLE EmployerInfo (
   GUID DM_VARCHAR40,
   RothERMatchesEETSAContrib DM_TF,
   RothERMatchesEE457Contrib DM_TF,
+  Employer_Name DM_VARCHAR30,
+  PAYPERYEAR DM_INTEGER,
+  FICA DM_FLOAT,
+  MEDICARE DM_FLOAT,
+  STATE_ID DM_INTEGER,
+  SP_ACTIVE DM_TF,
+  SP_NUMCHECKS DM_INTEGER,
+  SP_AFTERCHECK DM_INTEGER,
+  SP_METHOD DM_INTEGER,
+  SP_VALUE DM_FLOAT,
+  SP_ADDINCOMESUBJECT DM_TF,
+  SP_AFTERFICA DM_TF,
+  SP_AFTERTAXES DM_TF,
+  SP_AFTERLOCALTAXES DM_TF,
+  SP_AFTERPRETAXRET DM_TF,
+  SP_AFTER125 DM_TF,
+  SP_AFTERTSA DM_TF,
+  SP_WITHHOLD125 DM_TF,
+  SP_WITHHOLDTSA DM_TF,
+  SP_WITHHOLDPRETAXRET DM_TF,
+  ADDINCOMESUBTORETIRECONT DM_TF,
+  ADDINCOMESUBTOFICA DM_TF,
+  ADDINCOMESUBTOTAXES DM_TF,
+  ADDINCOMEFEDERAL DM_FLOAT,
+  ADDINCOMESTATE DM_FLOAT,
+  ADDINCOMELOCAL DM_FLOAT,
+  RAISEPERCENT DM_FLOAT,
+  RAISECHECKNU DM_INTEGER,
+  PENSIONPLAN_ID DM_INTEGER,
+  TSAERMATCHPERCENT DM_FLOAT,
+  TSAERMAXPERCENT DM_FLOAT,
+  ADDPAYSCHEDULE DM_MEMO,
+  ONE25SCHEDULE DM_MEMO,
+  TSASCHEDULE DM_MEMO,
+  RETIREMENTSCHEDULE DM_MEMO,
+  FOUR57SCHEDULE DM_MEMO,
+  RETIREFUNDDOLLAR DM_FLOAT,
+  RETIREFUNDPERCENT DM_FLOAT,
+  EMPLOYERTYPE_ID DM_INTEGER,
+  WITHHOLDINGTABLE_ID DM_INTEGER,
+  RETIRECALCMETHOD_ID DM_INTEGER,
+  SP_AFTER457 DM_TF,
+  SP_WITHHOLD457 DM_TF,
+  TSAERMAXDOLLAR DM_FLOAT,
+  TSAERDOLLAR DM_FLOAT,
+  TSAERPERCENT DM_FLOAT,
+  FOUR57ERDOLLAR DM_FLOAT,
+  FOUR57ERPERCENT DM_FLOAT,
+  FOUR57ERMATCHPERCENT DM_FLOAT,
+  FOUR57ERMAXPERCENT DM_FLOAT,
+  FOUR57ERMAXDOLLAR DM_FLOAT,
+  EETSAMETHOD_ID DM_INTEGER,
+  EE457METHOD_ID DM_INTEGER,
   CONSTRAINT EmployerInfo_PK PRIMARY KEY (EMPLOYER_ID)
 );
 
@@ -1165,6 +1218,8 @@ CREATE TABLE ReportArchive (
   CLIENT_ID INTEGER,
   PRINT_DATETIME DM_DATETIME,
   PRINT_ARCHIVE DM_BINARY,
+  Calculator DM_MEMO,
+  Printed_Reports DM_MEMO,
   CONSTRAINT ReportArchive_PK PRIMARY KEY (REPORTARCHIVE_ID)
 );
 
@@ -2531,7 +2586,7 @@ INSERT INTO StatusTypes (StatusType_Name) VALUES ('Inactive');
 COMMIT;
 
 /* ==================================================================== */
-/* One VersionInfo row per upgrade step: this database is at step 1226  */
+/* One VersionInfo row per upgrade step: this database is at step 1228  */
 /* ==================================================================== */
 
 INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1001, 1001, 'TUpdateEmloyerInfoDefaultPreTaxValues');
@@ -2744,4 +2799,6 @@ INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1223, 1
 INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1224, 1224, 'TGapHandleExcessIncome');
 INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1225, 1225, 'TAgentPasswordHashWidth');
 INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1226, 1226, 'TAgentPasswordsHashed');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1227, 1227, 'TEmployerFileColumns');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1228, 1228, 'TReportArchiveContents');
 COMMIT;

@@ -1,6 +1,7 @@
 #include "DBTestSupport.h"
 
 #include "database/DBAccess.h"
+#include "core/types/Exception.h"
 #include "paycheck/dmEmployer.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +15,6 @@ protected:
     {
         DBAccessTest::SetUp();
         ConnectOrFail();
-        // The baseline's EmployerInfo lacks the name column the employer
-        // files use; it is added here until the schema has it.
-        if (Value("select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME='EMPLOYERINFO' and "
-                  "RDB$FIELD_NAME='EMPLOYER_NAME'")
-                .toInt() == 0)
-            Exec("alter table EmployerInfo add Employer_Name varchar(30)");
         Exec("delete from PaycheckInfo");
         Exec("delete from EmployerInfo");
         // Inserted out of id order, so that an accidental sort shows.
@@ -73,6 +68,62 @@ TEST_F(dmEmployerTest, EmptyTableGivesEmptyLists)
     TEmployerNames map{{1, QStringLiteral("stale")}};
     dm.GetEmployerNames(map);
     EXPECT_TRUE(map.isEmpty());
+}
+
+TEST_F(dmEmployerTest, NewEmployerIsACopyOfTheSourceUnderItsOwnName)
+{
+    Exec("update EmployerInfo set PayPerYear=26, FICA=6.2, State_Id=12, TSASchedule='1,2,3', Config='[Local]', "
+         "SP_Active='T', EE457Method_Id=2, RothERMatchesEE457Contrib='T' where Employer_Id=20");
+    TdmEmployer dm(*FDB);
+    const int id = dm.CreateNewEmployer(QStringLiteral("Harbor Schools"), 20);
+    EXPECT_FALSE(id == 10 || id == 20 || id == 30);
+    const auto row = FDB->SelectRow(
+        "select Employer_Name, PayPerYear, FICA, State_Id, TSASchedule, Config, SP_Active, EE457Method_Id, "
+        "RothERMatchesEE457Contrib from EmployerInfo where Employer_Id=:id",
+        {{"id", id}});
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(*row, (QVariantList{"Harbor Schools", 26, 6.2, 12, "1,2,3", "[Local]", "T", 2, "T"}));
+    // The source is as it was.
+    EXPECT_EQ(Value("select Employer_Name from EmployerInfo where Employer_Id=20").toString(), "Bay District");
+}
+
+// What is refused leaves EmployerInfo as it was; the message names the
+// field and how long the name is.
+TEST_F(dmEmployerTest, NewEmployerRefusesAnOverlongNameAndAMissingSource)
+{
+    TdmEmployer dm(*FDB);
+    const int before = Value("select count(*) from EmployerInfo").toInt();
+    const int width = Value("select f.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS r join RDB$FIELDS f on "
+                            "f.RDB$FIELD_NAME=r.RDB$FIELD_SOURCE where r.RDB$RELATION_NAME='EMPLOYERINFO' and "
+                            "r.RDB$FIELD_NAME='EMPLOYER_NAME'")
+                          .toInt();
+    ASSERT_GT(width, 0);
+    struct TCase
+    {
+        QString Name;
+        int Source;
+        QString Message;
+    };
+    const TCase cases[] = {
+        {QString(width + 1, QLatin1Char('N')), 20,
+         QStringLiteral("The employer name is %1 characters long; at most %2 fit.").arg(width + 1).arg(width)},
+        {QStringLiteral("Harbor Schools"), 77, QStringLiteral("The employer to copy (ID 77) no longer exists.")},
+    };
+    for (const TCase& c : cases)
+    {
+        try
+        {
+            dm.CreateNewEmployer(c.Name, c.Source);
+            ADD_FAILURE() << "accepted " << c.Name.toStdString();
+        }
+        catch (const EPELXException& e)
+        {
+            EXPECT_EQ(e.Message(), c.Message);
+        }
+        EXPECT_EQ(Value("select count(*) from EmployerInfo").toInt(), before);
+    }
+    // A name as wide as the column is taken.
+    EXPECT_GT(dm.CreateNewEmployer(QString(width, QLatin1Char('W')), 20), 0);
 }
 
 }   // namespace

@@ -230,7 +230,6 @@ protected:
     void SetUp() override
     {
         DialogsTest::SetUp();
-        AddEmployerNameColumn(*FDB);
     }
     int AddEmployer(const QString& aName)
     {

@@ -23,7 +23,6 @@ protected:
     void SetUp() override
     {
         DialogsTest::SetUp();
-        AddEmployerNameColumn(*FDB);
         Exec("delete from ClientInfo");
     }
 

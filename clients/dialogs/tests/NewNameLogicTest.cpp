@@ -238,7 +238,6 @@ protected:
         ASSERT_NE(FDefaults, nullptr);
         ASSERT_NE(FEmployer, nullptr);
         FEmployer->SetUseDefaultER(false);
-        EnsureEmployerNameColumn(*FDB);
         Exec("insert into EmployerInfo (Employer_Id, Employer_Name) values (501, 'North School')");
         Exec("insert into EmployerInfo (Employer_Id, Employer_Name) values (502, 'South School')");
     }

@@ -25,7 +25,6 @@ protected:
     {
         DialogsTest::SetUp();
         RegisterNewNameSettings(*FDB, FDM);
-        EnsureEmployerNameColumn(*FDB);
         FSystem = GetConfigAs<TSystemSetup>(QStringLiteral("System"));
         ASSERT_NE(FSystem, nullptr);
         FSystem->SetShowSSNInNewClientDlg(true);

@@ -1,16 +1,5 @@
 #pragma once
-// The client file dialog's tests: the baseline's EmployerInfo lacks the
-// name column the employer lists read; it is added until the schema has it.
-#include "database/DBAccess.h"
-
-inline void EnsureEmployerNameColumn(TDBAccess& aDB)
-{
-    if (aDB.SelectValue(QStringLiteral("select count(*) from RDB$RELATION_FIELDS where "
-                                       "RDB$RELATION_NAME='EMPLOYERINFO' and RDB$FIELD_NAME='EMPLOYER_NAME'"))
-            .toInt() == 0)
-        aDB.ExecuteSQL(QStringLiteral("alter table EmployerInfo add Employer_Name varchar(30)"), true);
-}
-
+// The client file dialog's tests: the program's settings the dialog reads.
 #include "core/Config.h"
 #include "core/ConfigRegistration.h"
 #include "core/DefaultSetup.h"

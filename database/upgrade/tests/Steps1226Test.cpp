@@ -125,7 +125,7 @@ TEST_F(Step1226Test, RecordsItselfThroughTheRunnerAsTheLatestSchemaDoes)
     const int i = list.IndexByUpdateNumber(1226);
     ASSERT_GE(i, 0);
     EXPECT_EQ(list[i].Description, "Agent Login Passwords Hashed");
-    EXPECT_EQ(i, list.Count() - 1);   // the newest step
+    EXPECT_EQ(i, list.IndexByUpdateNumber(1225) + 1);   // right after the widening it needs
 
     // A new database made from the script is at this step already.
     TFBConnection latest(BaselineDatabasePath());
