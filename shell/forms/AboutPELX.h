@@ -147,7 +147,6 @@ private:
     TDateTime FPensionFileUpdated = 0;
     TDateTime FTaxFileUpdated = 0;
     TDateTime FReportFileUpdated = 0;
-    bool FPensionPlanChangesLoaded = false;
     int FLabelWidth = 200;
     QString FDBInfo;
     QString FProgramFolder;

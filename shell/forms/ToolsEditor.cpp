@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -64,6 +65,7 @@ TfrmToolsEditor::TfrmToolsEditor(QWidget* AOwner)
     treTools->setDropIndicatorShown(true);
     treTools->setDragDropMode(QAbstractItemView::InternalMove);
     treTools->setDefaultDropAction(Qt::MoveAction);
+    treTools->installEventFilter(this);
     body->addWidget(treTools, 1);
 
     QStyle* style = this->style();
@@ -356,12 +358,17 @@ void TfrmToolsEditor::EditFocused()
     }
 }
 
-bool TfrmToolsEditor::FormKeyDown(int aKey, Qt::KeyboardModifiers aShift)
+bool TfrmToolsEditor::eventFilter(QObject* aWatched, QEvent* aEvent)
 {
-    if (aKey == Qt::Key_F2 && aShift == Qt::NoModifier && treTools->hasFocus())
+    // F2 in the tree edits the focused item.
+    if (aWatched == treTools && aEvent->type() == QEvent::KeyPress)
     {
-        EditFocused();
-        return true;
+        const auto* key = static_cast<QKeyEvent*>(aEvent);
+        if (key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier)
+        {
+            EditFocused();
+            return true;
+        }
     }
-    return TPELXBaseForm::FormKeyDown(aKey, aShift);
+    return TPELXBaseForm::eventFilter(aWatched, aEvent);
 }

@@ -65,7 +65,7 @@ public:
     void SetFocusedItem(const TToolItem* aItem);
 
 protected:
-    bool FormKeyDown(int aKey, Qt::KeyboardModifiers aShift) override;
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
 private:
     void EditFocused();

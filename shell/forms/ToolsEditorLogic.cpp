@@ -11,11 +11,6 @@ namespace {
 
 const QString ToolItemMimeType = QStringLiteral("application/x-pelx-tool-item");
 
-const TToolFolder* AsFolder(const TToolItem* aItem)
-{
-    return aItem && aItem->ItemType() == titToolsDir ? static_cast<const TToolFolder*>(aItem) : nullptr;
-}
-
 TToolFolder* AsFolder(TToolItem* aItem)
 {
     return aItem && aItem->ItemType() == titToolsDir ? static_cast<TToolFolder*>(aItem) : nullptr;

@@ -183,6 +183,24 @@ TEST_F(ToolsEditorTest, F2EditsTheFocusedItemWithItsValues)
     EXPECT_EQ(Find(editor.WorkingCopy(), "Documents")->ItemType(), titSysDir);
     EXPECT_EQ(FTools->Tools().Count(), 3);
     EXPECT_NE(Find(FTools->Tools(), "Docs"), nullptr);
+
+    if (const QByteArray dir = qgetenv("PELX_SCREENSHOT_DIR"); !dir.isEmpty())
+    {
+        tree->expandAll();
+        QTest::qWait(50);
+        editor.grab().save(QString::fromLocal8Bit(dir) + "/toolseditor.png");
+        TfrmToolProgramProperties program(&editor);
+        program.SetTitle("Calculator");
+        program.SetProgramName("/usr/bin/gnome-calculator");
+        program.SetWorkingDir("/usr/bin");
+        program.show();
+        QTest::qWait(50);
+        program.grab().save(QString::fromLocal8Bit(dir) + "/toolprogram.png");
+        TfrmSysDirProperties sysDir(&editor);
+        sysDir.show();
+        QTest::qWait(50);
+        sysDir.grab().save(QString::fromLocal8Bit(dir) + "/toolsysdir.png");
+    }
 }
 
 TEST_F(ToolsEditorTest, ButtonsFollowTheFocusedNode)
