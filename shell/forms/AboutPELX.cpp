@@ -11,6 +11,7 @@
 #include "core/types/Exception.h"
 #include "core/ui/ChartPictures.h"
 #include "core/ui/EditHelpers.h"
+#include "database/DBAccess.h"
 #include "platform/registry/Registry.h"
 #include "platform/report/ReportDisplayList.h"
 #include "shell/forms/dmPELXAbout.h"
@@ -659,7 +660,9 @@ void TfrmAboutPELX::RebuildMonitors(const std::vector<TMonitorInfo>& aMonitors)
 
 void TfrmAboutPELX::LoadVersionHistory()
 {
-    if (!FDBAccess)
+    // Without a connection there is no history to show (and the next
+    // expansion tries again).
+    if (!FDBAccess || !FDBAccess->Connected())
         return;
     TdmPELXAbout dm(*FDBAccess);
     dm.GetAppVersionLog(*FVersions);

@@ -107,7 +107,7 @@ class TfrmAboutPELX : public TPELXBaseForm
     Q_OBJECT
 public:
     // aDBAccess: the client database the version history is read from;
-    // without one the history stays empty.
+    // without one, or while it is not connected, the history stays empty.
     explicit TfrmAboutPELX(QWidget* AOwner = nullptr, TDBAccess* aDBAccess = nullptr);
     ~TfrmAboutPELX() override;
 

@@ -8,6 +8,7 @@
 #include "shell/forms/dmPELXAbout.h"
 
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -89,6 +90,21 @@ TEST(AboutTexts, OpenGLProbeAnswersAndLogsItsSteps)
         EXPECT_EQ(steps.last(), "OpenGL version: " + text);
     else
         EXPECT_FALSE(steps.last().startsWith("OpenGL version"));
+}
+
+TEST(AboutTexts, DesktopMonitorsHaveOnePrimary)
+{
+    const std::vector<TMonitorInfo> monitors = AboutMonitors();
+    ASSERT_EQ(monitors.size(), static_cast<size_t>(QGuiApplication::screens().size()));
+    int primaries = 0;
+    for (const TMonitorInfo& m : monitors)
+    {
+        primaries += m.Primary ? 1 : 0;
+        EXPECT_GT(m.Width, 0);
+        EXPECT_GT(m.Height, 0);
+        EXPECT_GT(m.PixelsPerInch, 0);
+    }
+    EXPECT_EQ(primaries, monitors.empty() ? 0 : 1);
 }
 
 // ---------------------------------------------------------------- window
@@ -351,10 +367,21 @@ TEST_F(AboutVersionHistoryTest, GridLoadsOnExpansionAndAgainWhileEmpty)
               QStringList({DateTimeToStr(EncodeDate(2023, 9, 3) + EncodeTime(12, 0, 0, 0)) + "|1.1.0|9/1/2023|KTW",
                            DateTimeToStr(EncodeDate(2023, 2, 1) + EncodeTime(9, 15, 0, 0)) + "|1.0.0|1/10/2023|KTW"}));
     // Once loaded it is not read again.
+    EXPECT_EQ(about.Versions().Count(), 2);
     AddVersion(3, "1.2.0", "2024-05-20 17:45:00", "2024-06-02 10:00:00");
     group->SetExpanded(false);
     group->SetExpanded(true);
     EXPECT_EQ(GridRows(grid).size(), 2);
+}
+
+TEST_F(AboutVersionHistoryTest, NoConnectionLeavesTheHistoryEmpty)
+{
+    AddVersion(1, "1.0.0", "2023-01-10 08:00:00", "2023-02-01 09:15:00");
+    FDB.Disconnect();
+    TfrmAboutPELX about(nullptr, &FDB);
+    about.UpdateControls();
+    about.Group("lgVersionHistory")->SetExpanded(true);
+    EXPECT_EQ(Child<QTableView>(&about, "grdVersionHistory")->model()->rowCount(), 0);
 }
 
 }   // namespace
