@@ -22,10 +22,14 @@ TfrmSetupReportsArchive::TfrmSetupReportsArchive(QWidget* AOwner) : TfrmSetupBas
     auto* lgArchive = AddLayoutGroup(lctrlData, u"lgArchive"_s, QString());
     lcbAlwaysPrintToArchive =
         AddLayoutCheckBox(lgArchive, u"lcbAlwaysPrintToArchive"_s, u"Always Create a Duplicate Archive Report"_s);
-    lcbArchivePreviewedReports =
-        AddLayoutCheckBox(lgArchive, u"lcbArchivePreviewedReports"_s, u"Archive Reports that are Only Previwed"_s);
     // Indented below the option it depends on.
-    lcbArchivePreviewedReports->setContentsMargins(ScaleByPPI(20), 0, 0, 0);
+    auto* indented = new QWidget(lgArchive);
+    auto* indentLayout = new QHBoxLayout(indented);
+    indentLayout->setContentsMargins(ScaleByPPI(20), 0, 0, 0);
+    lcbArchivePreviewedReports = new QCheckBox(u"Archive Reports that are Only Previwed"_s, indented);
+    lcbArchivePreviewedReports->setObjectName(u"lcbArchivePreviewedReports"_s);
+    indentLayout->addWidget(lcbArchivePreviewedReports);
+    lgArchive->Add(indented);
 
     auto* lgNote = AddLayoutGroup(lctrlData, u"lgNote"_s, QString());
     auto* note = new QWidget(lgNote);
