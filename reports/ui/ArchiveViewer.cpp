@@ -293,6 +293,12 @@ TfrmArchiveViewer::TfrmArchiveViewer(QWidget* AOwner, TDBAccess* aDBAccess, TCur
 
 TfrmArchiveViewer::~TfrmArchiveViewer() = default;
 
+void TfrmArchiveViewer::AfterShow()
+{
+    TPELXBaseForm::AfterShow();
+    tmrFocusReport->start();
+}
+
 const std::vector<TArchiveRow>& TfrmArchiveViewer::Rows() const
 {
     return FModel->Rows();

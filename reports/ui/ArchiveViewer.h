@@ -60,6 +60,10 @@ public:
     int ReadCount() const { return FReadCount; }
     TframeReportViewer* Viewer() const { return FframeViewer; }
 
+protected:
+    // Focuses the current client's newest report shortly after.
+    void AfterShow() override;
+
 private:
     // New rows in the grid, grouped as the check box says; no record is
     // focused afterwards.
