@@ -554,6 +554,11 @@ void UnderlineTag(TRTFRichEdit& aEdit, const QStringList& aParams)
         aEdit.SetSelColor(TagColor(aParams.first()));
 }
 
+void ItalicTag(TRTFRichEdit& aEdit, const QStringList&)
+{
+    aEdit.SetSelStyle(false, true, false, false);
+}
+
 void SupTag(TRTFRichEdit& aEdit, const QStringList&)
 {
     // Two thirds of the size, raised by one third.
@@ -580,6 +585,8 @@ TRTFTextPreparrer::TRTFTextPreparrer()
     FFormatter.Add(QStringLiteral("Highlight"), TRTFFormatObj(HighlightTag, true));
     FFormatter.Add(QStringLiteral("BoldUnderline"), TRTFFormatObj(BoldUnderlineTag, true));
     FFormatter.Add(QStringLiteral("Underline"), TRTFFormatObj(UnderlineTag, true));
+    // The disclaimer page offers italic text beside bold and underlined.
+    FFormatter.Add(QStringLiteral("Italic"), TRTFFormatObj(ItalicTag, true));
     FFormatter.Add(QStringLiteral("Sup"), TRTFFormatObj(SupTag, true));
     FFormatter.Add(QStringLiteral("Bullet"), TRTFFormatObj(BulletTag, true));
 }

@@ -32,6 +32,7 @@
 #include "reports/Multilingual.h"
 #include "reports/PrintRAPassThrough.h"
 #include "reports/dmLanguages.h"
+#include "reports/ui/ReportsUiRegistration.h"
 #include "scripting/ap_ScriptedFunctions.h"
 #include "shell/forms/SetupAgent.h"
 #include "shell/forms/SetupBaseForm.h"
@@ -108,6 +109,7 @@ void RegisterModules()
     RegisterScriptedFunctionsLibrary();
     // The settings editor's pages, in the order their modules register them.
     RegisterSetupReports();
+    RegisterReportsUiSetupPages();
     RegisterSetupSystem();
     RegisterSetupAgent();
     RegisterSetupRibbonBar();

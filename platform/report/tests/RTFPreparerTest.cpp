@@ -3,6 +3,7 @@
 #include "platform/report/RTFPreparer.h"
 
 #include <QFontDatabase>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -54,7 +55,7 @@ TEST(RTFPreparer, TextWithoutTagsOrVariablesComesBackUnchanged)
     EXPECT_EQ(p.Process(text, true), text);
     EXPECT_EQ(ProcessRTFText(text), text);
     // Tags the formatter does not know stay as written, and the text stays plain.
-    EXPECT_EQ(p.Process("<italic>x</italic>", true), "<italic>x</italic>");
+    EXPECT_EQ(p.Process("<strike>x</strike>", true), "<strike>x</strike>");
     // An opening tag without its closing tag stays as written.
     EXPECT_EQ(p.Process("<bold>No closing tag", true), "<bold>No closing tag");
     EXPECT_EQ(p.Process("<bold size=9 no end", true), "<bold size=9 no end");
@@ -75,8 +76,8 @@ TEST(RTFPreparer, BoldPairBecomesRTFWithTheTagsRemoved)
 TEST(RTFPreparer, UnknownTagsStayLiteralNextToAppliedOnes)
 {
     TRTFTextPreparrer p;
-    const QString rtf = p.Process("<italic>x</italic> <BOLD>y</BOLD>", true);
-    EXPECT_EQ(PlainOf(rtf), "<italic>x</italic> y");
+    const QString rtf = p.Process("<strike>x</strike> <BOLD>y</BOLD>", true);
+    EXPECT_EQ(PlainOf(rtf), "<strike>x</strike> y");
 }
 
 TEST(RTFPreparer, LineSpacingSetsItsParagraphOnly)
@@ -152,6 +153,7 @@ TEST(RTFPreparer, EmphasisTagsSetStyleAndColour)
         int Color;   // -1: no colour set
         bool Bold;
         bool Underline;
+        bool Italic = false;
     } cases[] = {
         {"<color>Word</color>", 6772028, false, false},
         {"<color 255>Word</color>", 255, false, false},
@@ -163,6 +165,9 @@ TEST(RTFPreparer, EmphasisTagsSetStyleAndColour)
         {"<underline>Word</underline>", -1, false, true},
         {"<underline 16711680>Word</underline>", 16711680, false, true},
         {"<underline x>Word</underline>", 6772028, false, true},
+        {"<italic>Word</italic>", -1, false, false, true},
+        {"<ITALIC>Word</ITALIC>", -1, false, false, true},
+        {"<italic 255>Word</italic>", -1, false, false, true},
     };
     for (const auto& c : cases)
     {
@@ -173,6 +178,7 @@ TEST(RTFPreparer, EmphasisTagsSetStyleAndColour)
         EXPECT_EQ(f.hasProperty(QTextFormat::ForegroundBrush) ? BGR(f.foreground().color()) : -1, c.Color) << c.Text;
         EXPECT_EQ(IsBold(f), c.Bold) << c.Text;
         EXPECT_EQ(f.fontUnderline(), c.Underline) << c.Text;
+        EXPECT_EQ(f.fontItalic(), c.Italic) << c.Text;
     }
 }
 
@@ -189,6 +195,27 @@ TEST(RTFPreparer, StyleAppliedLastWinsWhenTagsNest)
     const QTextCharFormat a = FormatOf(p, "a");
     EXPECT_TRUE(IsBold(a));
     EXPECT_TRUE(a.fontUnderline());
+    // Italic sets its style alone, like the other emphasis tags: inside a
+    // bold range the italic words lose the bold, the rest keeps it.
+    p.Process("<bold>Strong <italic>slanted</italic> again</bold>", true);
+    const QTextCharFormat slanted = FormatOf(p, "slanted");
+    EXPECT_TRUE(slanted.fontItalic());
+    EXPECT_FALSE(IsBold(slanted));
+    EXPECT_TRUE(IsBold(FormatOf(p, "again")));
+    EXPECT_FALSE(FormatOf(p, "again").fontItalic());
+}
+
+TEST(RTFPreparer, ItalicPairBecomesRTFItalicWithTheTagsRemoved)
+{
+    TRTFTextPreparrer p;
+    const QString rtf = p.Process("Read <ITALIC>this</ITALIC> first.", true);
+    ASSERT_TRUE(rtf.startsWith("{\\rtf1"));
+    EXPECT_FALSE(rtf.contains("italic>", Qt::CaseInsensitive)) << rtf.toStdString();
+    EXPECT_EQ(PlainOf(rtf), "Read this first.");
+    // Italic switched on for "this" alone.
+    EXPECT_TRUE(rtf.contains(QRegularExpression(R"(\\i(\\[a-z]+\d*)* this\\i0)"))) << rtf.toStdString();
+    // An italic opening without its closing tag stays as written.
+    EXPECT_EQ(p.Process("<italic>open end", true), "<italic>open end");
 }
 
 TEST(RTFPreparer, NestedTagsOfOneNamePairOutsideIn)

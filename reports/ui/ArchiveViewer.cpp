@@ -1,0 +1,492 @@
+#include "reports/ui/ArchiveViewer.h"
+
+#include "core/IUi.h"
+#include "core/types/Exception.h"
+#include "database/DBAccess.h"
+#include "database/Masterdm.h"
+#include "reports/ui/DeleteAllArchive.h"
+#include "reports/ui/ReportViewerFrame.h"
+#include "shell/forms/FormHelpers.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QCheckBox>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+// The archive rows as a tree of groups (see BuildArchiveGroups) over the
+// grid's columns; a group row shows its caption across the row.
+class TArchiveGridModel : public QAbstractItemModel
+{
+public:
+    enum TColumn
+    {
+        colDatePrinted,
+        colFirstName,
+        colLastName,
+        colArchiveID,
+        colClientID,
+        colCalculator,
+        colArchiveType,
+        colCount
+    };
+
+    using QAbstractItemModel::QAbstractItemModel;
+
+    void Reset(std::vector<TArchiveRow> aRows, bool aGroupByName)
+    {
+        beginResetModel();
+        FRows = std::move(aRows);
+        FNodes.clear();
+        FNodes.push_back(TNode{});
+        AddNodes(0, BuildArchiveGroups(FRows, aGroupByName));
+        endResetModel();
+    }
+    void SetShowTime(bool aValue)
+    {
+        FShowTime = aValue;
+        if (!FRows.empty())
+            emit dataChanged(index(0, 0), index(rowCount() - 1, colCount - 1));
+        emit layoutChanged();
+    }
+    const std::vector<TArchiveRow>& Rows() const { return FRows; }
+    // The row of an index (null for a group or an invalid index).
+    const TArchiveRow* RowOf(const QModelIndex& aIndex) const
+    {
+        if (!aIndex.isValid())
+            return nullptr;
+        const TNode& node = FNodes[aIndex.internalId()];
+        return node.RowIndex >= 0 ? &FRows[static_cast<size_t>(node.RowIndex)] : nullptr;
+    }
+    QModelIndex IndexOfRow(int aRowIndex) const
+    {
+        for (size_t i = 1; i < FNodes.size(); ++i)
+            if (FNodes[i].RowIndex == aRowIndex)
+                return createIndex(FNodes[i].Position, 0, static_cast<quintptr>(i));
+        return QModelIndex();
+    }
+    bool IsGroup(const QModelIndex& aIndex) const
+    {
+        return aIndex.isValid() && FNodes[aIndex.internalId()].RowIndex < 0;
+    }
+
+    QModelIndex index(int aRow, int aColumn, const QModelIndex& aParent = QModelIndex()) const override
+    {
+        const size_t parent = aParent.isValid() ? aParent.internalId() : 0;
+        if (parent >= FNodes.size() || aRow < 0 || aColumn < 0 || aColumn >= colCount ||
+            aRow >= static_cast<int>(FNodes[parent].Children.size()))
+            return QModelIndex();
+        return createIndex(aRow, aColumn, static_cast<quintptr>(FNodes[parent].Children[static_cast<size_t>(aRow)]));
+    }
+    QModelIndex parent(const QModelIndex& aIndex) const override
+    {
+        if (!aIndex.isValid())
+            return QModelIndex();
+        const int parent = FNodes[aIndex.internalId()].Parent;
+        if (parent <= 0)
+            return QModelIndex();
+        return createIndex(FNodes[static_cast<size_t>(parent)].Position, 0, static_cast<quintptr>(parent));
+    }
+    int rowCount(const QModelIndex& aParent = QModelIndex()) const override
+    {
+        if (aParent.isValid() && aParent.column() != 0)
+            return 0;
+        const size_t node = aParent.isValid() ? aParent.internalId() : 0;
+        return node < FNodes.size() ? static_cast<int>(FNodes[node].Children.size()) : 0;
+    }
+    int columnCount(const QModelIndex& = QModelIndex()) const override { return colCount; }
+    QVariant headerData(int aSection, Qt::Orientation aOrientation, int aRole) const override
+    {
+        static const char* const captions[colCount] = {"Date Printed", "First Name", "Last Name",     "Archive_ID",
+                                                       "Client_ID",    "Calculator", "ArchiveType_ID"};
+        if (aOrientation == Qt::Horizontal && aRole == Qt::DisplayRole && aSection >= 0 && aSection < colCount)
+            return QString::fromLatin1(captions[aSection]);
+        return QVariant();
+    }
+    QVariant data(const QModelIndex& aIndex, int aRole) const override
+    {
+        if (!aIndex.isValid())
+            return QVariant();
+        const TNode& node = FNodes[aIndex.internalId()];
+        if (node.RowIndex < 0)
+        {
+            if (aIndex.column() == 0 && aRole == Qt::DisplayRole)
+                return node.Caption;
+            if (aRole == Qt::FontRole)
+            {
+                QFont f;
+                f.setBold(true);
+                return f;
+            }
+            return QVariant();
+        }
+        if (aRole != Qt::DisplayRole)
+            return QVariant();
+        const TArchiveRow& row = FRows[static_cast<size_t>(node.RowIndex)];
+        switch (aIndex.column())
+        {
+        case colDatePrinted: return FShowTime ? DateTimeToStr(row.DatePrinted) : DateToStr(row.DatePrinted);
+        case colFirstName: return row.FirstName;
+        case colLastName: return row.LastName;
+        case colArchiveID: return row.ArchiveID;
+        case colClientID: return row.ClientID;
+        case colCalculator: return row.Calculator;
+        case colArchiveType: return row.ArchiveTypeID ? QVariant(*row.ArchiveTypeID) : QVariant();
+        default: return QVariant();
+        }
+    }
+    Qt::ItemFlags flags(const QModelIndex& aIndex) const override
+    {
+        // Read only; groups are focused but hold no report.
+        return aIndex.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+private:
+    struct TNode
+    {
+        int Parent = -1;
+        int Position = 0;
+        QString Caption;
+        int RowIndex = -1;
+        std::vector<int> Children;
+    };
+
+    void AddNodes(int aParent, const std::vector<TArchiveGroupNode>& aNodes)
+    {
+        for (const TArchiveGroupNode& n : aNodes)
+        {
+            const int id = static_cast<int>(FNodes.size());
+            TNode node;
+            node.Parent = aParent;
+            node.Position = static_cast<int>(FNodes[static_cast<size_t>(aParent)].Children.size());
+            node.Caption = n.Caption;
+            node.RowIndex = n.RowIndex;
+            FNodes.push_back(node);
+            FNodes[static_cast<size_t>(aParent)].Children.push_back(id);
+            AddNodes(id, n.Children);
+        }
+    }
+
+    std::vector<TArchiveRow> FRows;
+    std::vector<TNode> FNodes{TNode{}};
+    bool FShowTime = false;
+};
+
+TfrmArchiveViewer::TfrmArchiveViewer(QWidget* AOwner, TDBAccess* aDBAccess, TCurrentClient aCurrentClient)
+    : TPELXBaseForm(AOwner, u"frmArchiveViewer"_s), FDBAccess(aDBAccess), FCurrentClient(std::move(aCurrentClient))
+{
+    setWindowTitle(u"Print Archive Viewer"_s);
+    if (!FDBAccess)
+        FDBAccess = &GetMasterDM()->DBAccess();
+    if (!FCurrentClient)
+        FCurrentClient = [] { return IsMasterDMCreated() ? GetMasterDM()->ClientID() : 0; };
+    FData = std::make_unique<TArchiveData>(*FDBAccess);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    layout->addWidget(splitter);
+
+    pnlLeft = new QWidget(splitter);
+    pnlLeft->setObjectName(u"pnlLeft"_s);
+    auto* left = new QVBoxLayout(pnlLeft);
+    cbActiveClientOnly = new QCheckBox(u"Show Archives only for Active Client "_s, pnlLeft);
+    cbActiveClientOnly->setObjectName(u"cbActiveClientOnly"_s);
+    cbActiveClientOnly->setChecked(true);
+    left->addWidget(cbActiveClientOnly);
+    FModel = new TArchiveGridModel(this);
+    tblvwReports = new QTreeView(pnlLeft);
+    tblvwReports->setObjectName(u"tblvwReports"_s);
+    tblvwReports->setModel(FModel);
+    tblvwReports->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tblvwReports->setSelectionMode(QAbstractItemView::SingleSelection);
+    tblvwReports->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tblvwReports->setUniformRowHeights(true);
+    tblvwReports->setRootIsDecorated(true);
+    for (int c : {TArchiveGridModel::colArchiveID, TArchiveGridModel::colClientID, TArchiveGridModel::colCalculator,
+                  TArchiveGridModel::colArchiveType})
+        tblvwReports->setColumnHidden(c, true);
+    left->addWidget(tblvwReports, 1);
+    cbViewTime = new QCheckBox(u"View Time in Date/Time"_s, pnlLeft);
+    cbViewTime->setObjectName(u"cbViewTime"_s);
+    left->addWidget(cbViewTime);
+    auto* buttons = new QHBoxLayout;
+    btnDeleteArchive = new QToolButton(pnlLeft);
+    btnDeleteArchive->setObjectName(u"btnDeleteArchive"_s);
+    btnDeleteArchive->setText(u"&Delete Archive"_s);
+    btnDeleteArchive->setPopupMode(QToolButton::MenuButtonPopup);
+    auto* menu = new QMenu(btnDeleteArchive);
+    actDeleteArchivesInList = menu->addAction(u"Delete Archives in List"_s);
+    actDeleteArchivesInList->setObjectName(u"actDeleteArchivesInList"_s);
+    actDeleteAllArchives = menu->addAction(u"Delete All Archives"_s);
+    actDeleteAllArchives->setObjectName(u"actDeleteAllArchives"_s);
+    btnDeleteArchive->setMenu(menu);
+    buttons->addWidget(btnDeleteArchive);
+    buttons->addStretch(1);
+    left->addLayout(buttons);
+    lblCounts = new QLabel(pnlLeft);
+    lblCounts->setObjectName(u"lblCounts"_s);
+    left->addWidget(lblCounts);
+
+    FframeViewer = new TframeReportViewer(splitter);
+    splitter->addWidget(pnlLeft);
+    splitter->addWidget(FframeViewer);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({ScaleByPPI(280), ScaleByPPI(560)});
+
+    tmrFocusReport = new QTimer(this);
+    tmrFocusReport->setObjectName(u"tmrFocusReport"_s);
+    tmrFocusReport->setInterval(100);
+    tmrInternalLoadArchiveList = new QTimer(this);
+    tmrInternalLoadArchiveList->setObjectName(u"tmrInternalLoadArchiveList"_s);
+    tmrInternalLoadArchiveList->setInterval(25);
+    tmrAfterLoad = new QTimer(this);
+    tmrAfterLoad->setInterval(10);
+    for (QTimer* t : {tmrFocusReport, tmrInternalLoadArchiveList, tmrAfterLoad})
+        t->setSingleShot(true);
+
+    connect(tmrInternalLoadArchiveList, &QTimer::timeout, this, &TfrmArchiveViewer::ReloadArchiveList);
+    connect(tmrFocusReport, &QTimer::timeout, this, [this] { FocusNewestClientArchive(FCurrentClient()); });
+    connect(tmrAfterLoad, &QTimer::timeout, this, [this, splitter] {
+        // The left panel as wide as its columns, within limits.
+        int width = 0;
+        for (int c = 0; c < FModel->columnCount(); ++c)
+            if (!tblvwReports->isColumnHidden(c))
+            {
+                tblvwReports->resizeColumnToContents(c);
+                width += tblvwReports->columnWidth(c);
+            }
+        width += tblvwReports->frameWidth() * 2 + tblvwReports->indentation() + ScaleByPPI(30);
+        width = std::clamp(std::max(width, pnlLeft->minimumSizeHint().width()), ScaleByPPI(240), this->width() / 2);
+        const int total = splitter->width();
+        splitter->setSizes({width, std::max(0, total - width)});
+    });
+    connect(tblvwReports->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        ShowFocusedArchive();
+        UpdateDeleteButton();
+    });
+    connect(cbActiveClientOnly, &QCheckBox::toggled, this, &TfrmArchiveViewer::ReloadArchiveList);
+    connect(cbViewTime, &QCheckBox::toggled, this, &TfrmArchiveViewer::ViewTimeChanged);
+    connect(btnDeleteArchive, &QToolButton::clicked, this, &TfrmArchiveViewer::DeleteFocusedArchive);
+    connect(actDeleteArchivesInList, &QAction::triggered, this, &TfrmArchiveViewer::DeleteArchivesInList);
+    connect(actDeleteAllArchives, &QAction::triggered, this, &TfrmArchiveViewer::DeleteAllArchives);
+
+    ArrangeNameColumns();
+    UpdateDeleteButton();
+    tmrFocusReport->start();
+}
+
+TfrmArchiveViewer::~TfrmArchiveViewer() = default;
+
+void TfrmArchiveViewer::AfterShow()
+{
+    TPELXBaseForm::AfterShow();
+    tmrFocusReport->start();
+}
+
+const std::vector<TArchiveRow>& TfrmArchiveViewer::Rows() const
+{
+    return FModel->Rows();
+}
+
+const TArchiveRow* TfrmArchiveViewer::FocusedRow() const
+{
+    return FModel->RowOf(tblvwReports->currentIndex());
+}
+
+void TfrmArchiveViewer::LoadArchiveList()
+{
+    SetRows({});
+    tmrInternalLoadArchiveList->start();
+}
+
+void TfrmArchiveViewer::SetRows(std::vector<TArchiveRow> aRows)
+{
+    FModel->Reset(std::move(aRows), !cbActiveClientOnly->isChecked());
+    tblvwReports->expandAll();
+    ArrangeNameColumns();
+    // The rebuilt grid has no focused record: the viewer empties until one
+    // is focused again.
+    ShowFocusedArchive();
+    UpdateDeleteButton();
+}
+
+void TfrmArchiveViewer::ReloadArchiveList()
+{
+    tmrInternalLoadArchiveList->stop();
+    SetLeftPanelEnabled(false);
+    auto enable = qScopeGuard([this] {
+        SetLeftPanelEnabled(true);
+        tmrFocusReport->start();
+        UpdateDeleteButton();
+    });
+    const bool activeOnly = cbActiveClientOnly->isChecked();
+    TArchiveList list = FData->LoadArchiveList(activeOnly, FCurrentClient());
+    FTotalCount = list.TotalCount;
+    SetRows(std::move(list.Rows));
+    lblCounts->setText(ArchiveCountsText(static_cast<int>(FModel->Rows().size()), FTotalCount));
+    tmrAfterLoad->start();
+}
+
+void TfrmArchiveViewer::ArrangeNameColumns()
+{
+    const bool hide = cbActiveClientOnly->isChecked();
+    tblvwReports->setColumnHidden(TArchiveGridModel::colFirstName, hide);
+    tblvwReports->setColumnHidden(TArchiveGridModel::colLastName, hide);
+    // Group rows show their caption across the whole row.
+    std::function<void(const QModelIndex&)> span = [&](const QModelIndex& aParent) {
+        for (int r = 0; r < FModel->rowCount(aParent); ++r)
+        {
+            const QModelIndex i = FModel->index(r, 0, aParent);
+            if (FModel->IsGroup(i))
+            {
+                tblvwReports->setFirstColumnSpanned(r, aParent, true);
+                span(i);
+            }
+        }
+    };
+    span(QModelIndex());
+}
+
+void TfrmArchiveViewer::FocusNewestClientArchive(int aClientID)
+{
+    tmrFocusReport->stop();
+    const int row = ::FocusNewestClientArchive(FModel->Rows(), aClientID);
+    if (row < 0)
+        return;
+    const QModelIndex index = FModel->IndexOfRow(row);
+    tblvwReports->setCurrentIndex(index);
+    tblvwReports->scrollTo(index);
+}
+
+void TfrmArchiveViewer::ShowFocusedArchive()
+{
+    if (FLoading >= 1)
+        return;
+    const TArchiveRow* row = FocusedRow();
+    if (!row)
+    {
+        FframeViewer->Clear();
+        FPrintedArchiveID = 0;
+        return;
+    }
+    if (row->ArchiveID == FPrintedArchiveID)
+        return;
+    TUiBusy busy;
+    tblvwReports->setEnabled(false);
+    ++FLoading;
+    auto restore = qScopeGuard([this] {
+        --FLoading;
+        tblvwReports->setEnabled(true);
+    });
+    const TArchiveRow shown = *row;
+    FPrintedArchiveID = shown.ArchiveID;
+    QString stage = u"accessing"_s;
+    try
+    {
+        ++FReadCount;
+        const TArchiveReport report = FData->ReadArchiveRow(shown.ArchiveID);
+        stage = u"loading"_s;
+        FframeViewer->LoadFromStream(shown.ArchiveID, u"%1 %2"_s.arg(shown.FirstName, shown.LastName), report.Data,
+                                     report.IsPDF(), QString(), shown.Calculator);
+        stage = u"viewing"_s;
+        FframeViewer->update();
+    }
+    catch (const Exception& e)
+    {
+        FframeViewer->Clear();
+        Ui().ShowError(windowTitle(), ArchiveLoadErrorMessage(stage, e.Message(), QString::fromLatin1(e.ClassName())));
+    }
+    catch (const std::exception& e)
+    {
+        FframeViewer->Clear();
+        Ui().ShowError(windowTitle(),
+                       ArchiveLoadErrorMessage(stage, QString::fromLocal8Bit(e.what()), u"std::exception"_s));
+    }
+}
+
+void TfrmArchiveViewer::DeleteFocusedArchive()
+{
+    const TArchiveRow* row = FocusedRow();
+    if (!row)
+        return;
+    const int id = row->ArchiveID;
+    FData->DeleteArchive(id);
+    std::vector<TArchiveRow> rows = FModel->Rows();
+    std::erase_if(rows, [id](const TArchiveRow& r) { return r.ArchiveID == id; });
+    SetRows(std::move(rows));
+    FTotalCount = std::max(0, FTotalCount - 1);
+    lblCounts->setText(ArchiveCountsText(static_cast<int>(FModel->Rows().size()), FTotalCount));
+}
+
+bool TfrmArchiveViewer::ConfirmDelete(int aRecordCount, bool aAllClients)
+{
+    TfrmDeleteAllArchive confirm(this);
+    confirm.setWindowFlag(Qt::Dialog);
+    confirm.SetAllClients(aAllClients);
+    confirm.SetRecordCount(aRecordCount);
+    return confirm.ShowModal() == mrOk;
+}
+
+void TfrmArchiveViewer::DeleteArchivesInList()
+{
+    if (FModel->Rows().empty())
+        return;
+    const QList<int> ids = ListedArchiveIDs(FModel->Rows());
+    if (!ConfirmDelete(static_cast<int>(ids.size()), false))
+        return;
+    {
+        TUiBusy busy;
+        FData->DeleteArchives(ids);
+    }
+    ReloadArchiveList();
+}
+
+void TfrmArchiveViewer::DeleteAllArchives()
+{
+    if (FModel->Rows().empty())
+        return;
+    if (!ConfirmDelete(FData->TotalArchiveCount(), true))
+        return;
+    {
+        TUiBusy busy;
+        FData->DeleteAllArchives();
+    }
+    ReloadArchiveList();
+}
+
+void TfrmArchiveViewer::UpdateDeleteButton()
+{
+    const bool hasRows = !FModel->Rows().empty();
+    btnDeleteArchive->setEnabled(FocusedRow() != nullptr || hasRows);
+    actDeleteArchivesInList->setEnabled(hasRows);
+    actDeleteAllArchives->setEnabled(hasRows);
+}
+
+void TfrmArchiveViewer::SetLeftPanelEnabled(bool aValue)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{cbActiveClientOnly, tblvwReports, cbViewTime, btnDeleteArchive})
+        w->setEnabled(aValue);
+}
+
+void TfrmArchiveViewer::ViewTimeChanged()
+{
+    FModel->SetShowTime(cbViewTime->isChecked());
+    tblvwReports->resizeColumnToContents(TArchiveGridModel::colDatePrinted);
+    tblvwReports->viewport()->update();
+}

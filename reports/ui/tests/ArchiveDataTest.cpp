@@ -1,0 +1,239 @@
+// The archive rows read from and deleted in a real client database, and the
+// viewer's decisions: the report focused after a load, the grouping, the
+// typed confirmation.
+#include "ArchiveTestSupport.h"
+
+#include "core/types/Exception.h"
+#include "reports/ui/ArchiveLogic.h"
+
+namespace {
+
+class ArchiveData : public ArchiveTest
+{
+protected:
+    void SetUp() override
+    {
+        ArchiveTest::SetUp();
+        FAnn = InsertClient("Ann", "Lee");
+        FCy = InsertClient("Cy", "Fox");
+    }
+
+    QList<int> IDs(const std::vector<TArchiveRow>& aRows)
+    {
+        QList<int> ids;
+        for (const TArchiveRow& r : aRows)
+            ids << r.ArchiveID;
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+
+    int FAnn = 0;
+    int FCy = 0;
+};
+
+TEST_F(ArchiveData, ListsRowsNotErasedOfTheClientOrOfAllAndCountsEveryRow)
+{
+    const int a1 = AddPdf(FAnn, At(2024, 3, 1), "Ann one", "Gap Analysis");
+    const int a2 = AddPdf(FAnn, At(2024, 5, 2, 14, 30), "Ann two", "Paycheck, Gap Analysis");
+    const int c1 = AddPdf(FCy, At(2024, 4, 1), "Cy one");
+    TTestArchive erased;
+    erased.ClientID = FAnn;
+    erased.Printed = At(2024, 6, 1);
+    erased.Erased = true;
+    AddArchive(erased);
+
+    TArchiveData data(*FDB);
+    struct
+    {
+        bool ActiveOnly;
+        int Client;
+        QList<int> Expected;
+    } cases[] = {
+        {true, FAnn, {a1, a2}}, {true, FCy, {c1}}, {true, 0, {}}, {false, 0, {a1, a2, c1}}, {false, FCy, {a1, a2, c1}},
+    };
+    for (const auto& c : cases)
+    {
+        const TArchiveList list = data.LoadArchiveList(c.ActiveOnly, c.Client);
+        EXPECT_EQ(IDs(list.Rows), c.Expected) << c.ActiveOnly << " " << c.Client;
+        // The erased row counts in the total but is never listed.
+        EXPECT_EQ(list.TotalCount, 4);
+    }
+
+    const TArchiveList all = data.LoadArchiveList(false, 0);
+    const auto two = std::find_if(all.Rows.begin(), all.Rows.end(), [&](const auto& r) { return r.ArchiveID == a2; });
+    ASSERT_NE(two, all.Rows.end());
+    EXPECT_EQ(two->ClientID, FAnn);
+    EXPECT_EQ(two->FirstName, "Ann");
+    EXPECT_EQ(two->LastName, "Lee");
+    EXPECT_EQ(two->Calculator, "Paycheck, Gap Analysis");
+    EXPECT_DOUBLE_EQ(two->DatePrinted, At(2024, 5, 2, 14, 30));
+    EXPECT_EQ(two->ArchiveTypeID, std::optional<int>(1));
+    EXPECT_EQ(ArchiveCountsText(static_cast<int>(all.Rows.size()), all.TotalCount),
+              "Listed Reports: 3; Total Reports: 4");
+}
+
+TEST_F(ArchiveData, ARowOfAClientWithoutClientRowListsWithEmptyNames)
+{
+    // The left join keeps archive rows whose client row is gone.
+    Exec("alter table ReportArchive drop constraint REPORTARCHIVE_FK1");
+    const int orphan = AddPdf(999999, At(2024, 1, 1), "Orphan");
+    TArchiveData data(*FDB);
+    const TArchiveList list = data.LoadArchiveList(false, 0);
+    ASSERT_EQ(list.Rows.size(), 1u);
+    EXPECT_EQ(list.Rows[0].ArchiveID, orphan);
+    EXPECT_EQ(list.Rows[0].FirstName, "");
+    EXPECT_EQ(list.Rows[0].LastName, "");
+}
+
+TEST_F(ArchiveData, ADatabaseWithoutTheCalculatorColumnStillLists)
+{
+    const int id = AddPdf(FAnn, At(2024, 1, 1), "Old database");
+    Exec("alter table ReportArchive drop Calculator");
+    TArchiveData data(*FDB);
+    const TArchiveList list = data.LoadArchiveList(true, FAnn);
+    ASSERT_EQ(list.Rows.size(), 1u);
+    EXPECT_EQ(list.Rows[0].ArchiveID, id);
+    EXPECT_EQ(list.Rows[0].Calculator, "");
+}
+
+TEST_F(ArchiveData, ReadsTheReportInflatedWhenStoredCompressed)
+{
+    const QByteArray pdf = MakeTestPdf({"Stored report"});
+    TTestArchive plain;
+    plain.ClientID = FAnn;
+    plain.Report = pdf;
+    plain.Compressed = false;
+    TTestArchive packed = plain;
+    packed.Compressed = true;
+    TTestArchive older = plain;
+    older.ArchiveType.reset();
+    older.Report = QByteArray("TPPARCHIVE old engine stream");
+    TTestArchive zero = older;
+    zero.ArchiveType = 0;
+
+    TArchiveData data(*FDB);
+    struct
+    {
+        const TTestArchive& Row;
+        QByteArray Expected;
+        bool PDF;
+    } cases[] = {{plain, pdf, true}, {packed, pdf, true}, {older, older.Report, false}, {zero, zero.Report, false}};
+    for (const auto& c : cases)
+    {
+        const int id = AddArchive(c.Row);
+        const TArchiveReport report = data.ReadArchiveRow(id);
+        EXPECT_TRUE(report.Found);
+        EXPECT_EQ(report.ArchiveID, id);
+        EXPECT_EQ(report.Data, c.Expected) << id;
+        EXPECT_EQ(report.IsPDF(), c.PDF) << id;
+    }
+    // The stored bytes are left as they are, compressed or not.
+    EXPECT_EQ(Count(QString("select count(*) from ReportArchive where Compressed = 'T'")), 1);
+    EXPECT_FALSE(data.ReadArchiveRow(123456).Found);
+}
+
+TEST_F(ArchiveData, AStreamMarkedCompressedThatDoesNotInflateRaises)
+{
+    TTestArchive damaged;
+    damaged.ClientID = FAnn;
+    damaged.Report = QByteArray("not zlib data at all");
+    damaged.Compressed = false;
+    const int id = AddArchive(damaged);
+    Exec(QString("update ReportArchive set Compressed = 'T' where ReportArchive_Id = %1").arg(id));
+    TArchiveData data(*FDB);
+    EXPECT_THROW(data.ReadArchiveRow(id), EZDecompressionError);
+}
+
+TEST_F(ArchiveData, DeletesOneTheListedOrEveryRowOfAllClients)
+{
+    const int a1 = AddPdf(FAnn, At(2024, 3, 1), "a1");
+    const int a2 = AddPdf(FAnn, At(2024, 3, 2), "a2");
+    const int a3 = AddPdf(FAnn, At(2024, 3, 3), "a3");
+    const int c1 = AddPdf(FCy, At(2024, 4, 1), "c1");
+    TArchiveData data(*FDB);
+
+    data.DeleteArchive(a2);
+    EXPECT_EQ(IDs(data.LoadArchiveList(false, 0).Rows), (QList<int>{a1, a3, c1}));
+    // Zeros are skipped; the others go.
+    data.DeleteArchives({0, a1, c1});
+    EXPECT_EQ(IDs(data.LoadArchiveList(false, 0).Rows), (QList<int>{a3}));
+
+    AddPdf(FCy, At(2024, 4, 2), "c2");
+    TTestArchive erased;
+    erased.ClientID = FCy;
+    erased.Erased = true;
+    AddArchive(erased);
+    EXPECT_EQ(data.TotalArchiveCount(), 3);
+    data.DeleteAllArchives();
+    EXPECT_EQ(data.TotalArchiveCount(), 0);
+    EXPECT_EQ(Count("select count(*) from ReportArchive"), 0);
+}
+
+TEST(ArchiveFocus, NewestRowOfTheClientTiesKeepTheFirst)
+{
+    const auto row = [](int aID, int aClient, TDateTime aDate) {
+        TArchiveRow r;
+        r.ArchiveID = aID;
+        r.ClientID = aClient;
+        r.DatePrinted = aDate;
+        return r;
+    };
+    const std::vector<TArchiveRow> rows{row(1, 7, 100.5), row(2, 8, 300), row(3, 7, 200.25), row(4, 7, 200.25),
+                                        row(5, 7, 150)};
+    struct
+    {
+        int Client;
+        int Expected;
+    } cases[] = {{7, 2}, {8, 1}, {9, -1}, {0, -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FocusNewestClientArchive(rows, c.Client), c.Expected) << c.Client;
+    EXPECT_EQ(FocusNewestClientArchive({}, 7), -1);
+    EXPECT_EQ(ListedArchiveIDs({row(0, 7, 1), row(5, 7, 2), row(9, 8, 3)}), (QList<int>{5, 9}));
+}
+
+TEST(ArchiveGroups, ByNameThenFirstNameThenCalculatorOrOnlyByCalculator)
+{
+    const auto row = [](int aID, const char* aFirst, const char* aLast, const char* aCalc) {
+        TArchiveRow r;
+        r.ArchiveID = aID;
+        r.FirstName = aFirst;
+        r.LastName = aLast;
+        r.Calculator = aCalc;
+        return r;
+    };
+    const std::vector<TArchiveRow> rows{row(1, "Ann", "lee", "RMD"), row(2, "Bob", "Fox", "Gap Analysis"),
+                                        row(3, "Ann", "Lee", "Gap Analysis"), row(4, "Ann", "Lee", "RMD")};
+    // The tree written as text: groups by caption, reports by their row index.
+    std::function<QString(const std::vector<TArchiveGroupNode>&)> text = [&](const auto& aNodes) {
+        QStringList parts;
+        for (const TArchiveGroupNode& n : aNodes)
+            parts << (n.IsGroup() ? n.Caption + " [" + text(n.Children) + "]" : QString::number(n.RowIndex));
+        return parts.join("; ");
+    };
+    EXPECT_EQ(text(BuildArchiveGroups(rows, true)),
+              "Last Name : Fox [First Name : Bob [Calculator : Gap Analysis [1]]]; "
+              "Last Name : lee [First Name : Ann [Calculator : Gap Analysis [2]; Calculator : RMD [0; 3]]]");
+    EXPECT_EQ(text(BuildArchiveGroups(rows, false)), "Calculator : Gap Analysis [1; 2]; Calculator : RMD [0; 3]");
+    EXPECT_TRUE(BuildArchiveGroups({}, true).empty());
+}
+
+TEST(ArchiveConfirmation, OnlyYesInAnyCaseWithoutBlanks)
+{
+    struct
+    {
+        const char* Text;
+        bool Accepted;
+    } cases[] = {{"yes", true},   {"YES", true}, {"Yes", true}, {"yEs", true},   {" yes", false},
+                 {"yes ", false}, {"", false},   {"y", false},  {"yess", false}, {"no", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(DeleteConfirmationAccepted(c.Text), c.Accepted) << c.Text;
+    EXPECT_EQ(DeleteListedArchivesMessage(3),
+              "To delete all 3 archive reports displayed, type \"yes\" (case insensitive) in the editor below and "
+              "press the \"Ok\" button,");
+    EXPECT_TRUE(DeleteAllClientsArchivesMessage(12).contains("all 12 archive reports of all clients"));
+    EXPECT_EQ(ArchiveLoadErrorMessage("loading", "bad data", "EZDecompressionError"),
+              "An exception occurred loading the the archive report.  Unable to create preview. [bad data, Exception "
+              "Class: EZDecompressionError]");
+}
+
+}   // namespace
