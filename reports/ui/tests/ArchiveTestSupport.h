@@ -73,10 +73,6 @@ protected:
         RegisterSettingsClasses(ReportsSettingsRegistrations());
         ASSERT_NE(GetConfig(), nullptr);
         GetConfig()->LoadFromStream(nullptr);
-        // The columns the print window fills beside the report.
-        if (!FDB->FieldExists(QStringLiteral("ReportArchive"), QStringLiteral("Calculator")))
-            Exec(QStringLiteral("alter table ReportArchive add Calculator varchar(500), "
-                                "add Printed_Reports blob sub_type 1"));
     }
 
     // Writes the row as the print window does; its ID.

@@ -265,9 +265,10 @@ TEST_F(MainProgramTest, EachRunRegistersEveryClassOnceAndLeavesTheRegistriesEmpt
         EXPECT_EQ(WordListClasses().Count(), 0);
     }
     ASSERT_EQ(runs.size(), 2u);
-    const QStringList pages = {"TfrmSetupReports",   "TfrmSetupSystem",         "TfrmSetupAgent",
-                               "TfrmSetupRibbonBar", "TfrmSetupDatabaseConfig", "TfrmSetupSystemBugReporting",
-                               "TfrmSetupUpdates"};
+    const QStringList pages = {"TfrmSetupReports",          "TfrmSetupReportsArchive",   "TfrmSetupReportFileAndDir",
+                               "TfrmSetupCustomThemeColor", "TfrmSetupReportDisclaimer", "TfrmSetupSystem",
+                               "TfrmSetupAgent",            "TfrmSetupRibbonBar",        "TfrmSetupDatabaseConfig",
+                               "TfrmSetupSystemBugReporting", "TfrmSetupUpdates"};
     for (const TSeen& r : runs)
     {
         EXPECT_EQ(r.Pages, pages);
