@@ -36,13 +36,13 @@ class TMemIniFile;
 // Misuse of the model (an unknown scoring method, copying a list onto itself).
 PELX_DECLARE_EXCEPTION(EAssetAllocError, EPELXException)
 
-enum TAAPortfolioType
+enum TAAPortfolioType : int
 {
     aapmtNormal = 0,       // funds directly under each portfolio
     aapmtFamilyFunds = 1   // funds grouped in fund families
 };
 
-enum TAAScoringMethod
+enum TAAScoringMethod : int
 {
     aasmStandard = 0,
     aasmTwoSeparateValues = 1,
@@ -50,7 +50,7 @@ enum TAAScoringMethod
 };
 
 // The level whose mean and standard deviation are shown.
-enum TAAStatisticsMethod
+enum TAAStatisticsMethod : int
 {
     aasmNone = 0,
     aasmPortfolio = 1,
@@ -58,13 +58,13 @@ enum TAAStatisticsMethod
     aasmFund = 3
 };
 
-enum TAAHeaderDisplayOption
+enum TAAHeaderDisplayOption : int
 {
     aahdoInLine = 0,
     aahdoSeparatePage = 1
 };
 
-enum TAssetAllocPartLoaded
+enum TAssetAllocPartLoaded : int
 {
     aapQanA = 0,      // questions and answers
     aaProfiles = 1,   // model portfolios
@@ -74,13 +74,13 @@ enum TAssetAllocPartLoaded
 // The empty set stands for all four parts.
 using TAssetAllocPartsLoaded = TSet<TAssetAllocPartLoaded, 4>;
 
-enum TAAPortfolioScoreModel
+enum TAAPortfolioScoreModel : int
 {
     aapsmTraditional = 0,   // select by the portfolios' score ranges
     aapsmGrid = 1           // select by the score grid
 };
 
-enum TAAFamilyFundType
+enum TAAFamilyFundType : int
 {
     aafftNone = 0,
     aafftDefault = 1,   // the family shown by default
