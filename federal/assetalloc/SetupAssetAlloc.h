@@ -7,11 +7,13 @@
 //   "Method"                0 one question per page, 1 all on one page;
 //                           other values read as 0
 //   "DefaultQuestionnaire"  a questionnaire ID; when absent, the database's
-//                           default questionnaire (-1 when it has none)
+//                           default questionnaire (-1 when it has none),
+//                           read when first asked for
 //   "ShowQuestionScore"     Boolean, default off
 //
-// Loading reads the database's default, so the asset-allocation data
-// module (dmAllocationData.h) is made and its connection opened then.
+// The database's default is read through the asset-allocation data module
+// (dmAllocationData.h) when the default is first asked for, not at login:
+// the module is made and its connection opened then, once per session.
 #include "core/Config.h"
 #include "core/ConfigRegistration.h"
 
@@ -37,8 +39,9 @@ public:
     // fallback. The fallback counts as tried also when the list could not
     // be read.
     int DefaultQuestionnaireID();
-    void SetDefaultQuestionnaireID(int aValue) { FDefaultQuestionnaireID = aValue; }
-    // The stored value, without the fallback.
+    void SetDefaultQuestionnaireID(int aValue);
+    // The stored value, without the fallbacks (0 while the database's
+    // default has not been read).
     int StoredDefaultQuestionnaireID() const { return FDefaultQuestionnaireID; }
     bool ShowAnswersScore() const { return FShowAnswersScore; }
     void SetShowAnswersScore(bool aValue) { FShowAnswersScore = aValue; }
@@ -48,6 +51,8 @@ private:
     int FDefaultQuestionnaireID = 0;
     bool FShowAnswersScore = false;
     bool FFallbackTried = false;
+    // No stored default: the database's default is taken when first asked.
+    bool FDefaultFromDatabase = false;
 };
 
 // The registration of "AssetAlloc" for RegisterSettingsClasses.

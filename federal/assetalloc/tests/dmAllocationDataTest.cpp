@@ -397,6 +397,17 @@ TEST_F(AssetAllocDBTest, SettingsJunkKeepsDefaultsAndSavingWritesTheStoredValue)
     TMemIniFile saved;
     config.SaveSettings(saved);
     EXPECT_EQ(saved.ReadInteger("AssetAlloc", "DefaultQuestionnaire", 99), 0);
+
+    // Without a stored default nothing is written until the database's
+    // default was taken; then that value is.
+    TMemIniFile none;
+    TAssetAllocConfig fromDatabase(&none);
+    fromDatabase.LoadSettings(none);
+    fromDatabase.SaveSettings(none);
+    EXPECT_FALSE(none.ValueExists("AssetAlloc", "DefaultQuestionnaire"));
+    EXPECT_EQ(fromDatabase.DefaultQuestionnaireID(), 1);
+    fromDatabase.SaveSettings(none);
+    EXPECT_EQ(none.ReadInteger("AssetAlloc", "DefaultQuestionnaire", 99), 1);
     EXPECT_EQ(saved.ReadInteger("AssetAlloc", "Method", 99), 1);
     EXPECT_FALSE(saved.ReadBool("AssetAlloc", "ShowQuestionScore", true));
 }
@@ -431,6 +442,9 @@ TEST_F(AssetAllocDBTest, SettingsWithoutDatabaseHaveNoDefault)
     TMemIniFile ini;
     TAssetAllocConfig config(&ini);
     config.LoadSettings(ini);
+    // Logging in does not open the database; the first question does.
+    EXPECT_FALSE(AssetAllocateDMExists());
+    EXPECT_TRUE(FMessages.isEmpty());
     EXPECT_EQ(config.DefaultQuestionnaireID(), -1);
     ASSERT_EQ(FMessages.size(), 1);
     EXPECT_TRUE(FMessages[0].startsWith(OpenFailure));
