@@ -139,10 +139,10 @@ const char* const Schema[] = {
     "  QUESTION_ID integer not null primary key,\n"
     "  QUESTIONNAIRE_ID integer not null references QuestionnaireInfo (Questionnaire_ID),\n"
     "  SORT_ORDER integer default 0 not null,\n"
-    "  QUESTION blob sub_type 1,\n"
+    "  QUESTION varchar(1000),\n"
     "  QUESTION_NUMBER varchar(5),\n"
-    "  HEADER blob sub_type 1,\n"
-    "  HEADERDESCRIP blob sub_type 1,\n"
+    "  HEADER varchar(200),\n"
+    "  HEADERDESCRIP varchar(1000),\n"
     "  IMAGE blob sub_type 0,\n"
     "  GRAPHICCLASSNAME varchar(30),\n"
     "  PRINTHEIGHT double precision,\n"
@@ -151,7 +151,7 @@ const char* const Schema[] = {
     "  ANSWER_ID integer not null primary key,\n"
     "  QUESTION_ID integer not null references QuestionInfo (QUESTION_ID),\n"
     "  SORT_ORDER integer default 0 not null,\n"
-    "  ANSWER blob sub_type 1,\n"
+    "  ANSWER varchar(500),\n"
     "  ANSWER_VALUE double precision default 0 not null,\n"
     "  ANSWER_VALUE2 double precision default 0 not null)",
     "create table PortfolioInfo (\n"
@@ -163,13 +163,13 @@ const char* const Schema[] = {
     "  MEAN double precision, STDDEV double precision, RATEOFRETURN double precision,\n"
     "  Portfolio_Name varchar(100),\n"
     "  DESCRIPTION varchar(100),\n"
-    "  Notes blob sub_type 1)",
+    "  Notes varchar(2000))",
     "create table FamilyFundInfo (\n"
     "  FAMILYFUND_ID integer not null primary key,\n"
     "  PORTFOLIO_ID integer not null references PortfolioInfo (PORTFOLIO_ID),\n"
     "  SORT_ORDER integer default 0 not null,\n"
     "  FAMILYFUND_NAME varchar(100),\n"
-    "  NOTES blob sub_type 1,\n"
+    "  NOTES varchar(2000),\n"
     "  MEAN double precision, STDDEV double precision,\n"
     "  DEFAULTFAMILY char(1) default 'F' not null,\n"
     "  IsRecommended char(1) default 'F' not null)",
@@ -179,7 +179,7 @@ const char* const Schema[] = {
     "  FAMILYFUND_ID integer,\n"
     "  Fund_Name varchar(100),\n"
     "  Weight double precision default 0 not null,\n"
-    "  Notes blob sub_type 1,\n"
+    "  Notes varchar(2000),\n"
     "  Sort_Order integer default 0 not null,\n"
     "  MEAN double precision, STDDEV double precision)",
     "create table FootnoteInfo (\n"
@@ -187,7 +187,7 @@ const char* const Schema[] = {
     "  Questionnaire_ID integer not null references QuestionnaireInfo (Questionnaire_ID),\n"
     "  SORT_ORDER integer default 0 not null,\n"
     "  FOOTNOTE_NUMBER varchar(5),\n"
-    "  FOOTNOTE blob sub_type 1)",
+    "  FOOTNOTE varchar(1000))",
     "create table ReleaseInfo (\n"
     "  RELEASE_ID integer not null primary key,\n"
     "  Release_Name varchar(30) not null,\n"

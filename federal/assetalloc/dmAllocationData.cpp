@@ -451,6 +451,7 @@ void TdmAssetAllocate::LoadReportData(TAAQuestionnaire& aQuestionnaire, const TM
         aConfig.ReadInteger(QStringLiteral("Main"), QStringLiteral("HeaderDisplayOption"), 0)));
     data.SetHeaderReportQsStartOnNextPage(
         aConfig.ReadBool(QStringLiteral("Main"), QStringLiteral("HeaderQsStartOnNextPage"), false));
+    // The questionnaire's row (the module keeps no query open between loads).
     auto q = OpenQuery(*FConn, aTx, QuestionnaireSQL, aQuestionnaire.ID());
     if (q->Eof())
         return;
