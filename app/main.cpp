@@ -5,6 +5,8 @@
 #include "core/SingleInstance.h"
 #include "core/SystemFolders.h"
 #include "core/Tracing.h"
+#include "federal/assetalloc/dmAllocationData.h"
+#include "federal/ui/SetupAssetAllocForm.h"
 #include "platform/crash/CrashReport.h"
 #include "platform/crash/PELXApplication.h"
 #include "platform/instance/SingleInstance.h"
@@ -50,5 +52,10 @@ int main(int argc, char** argv)
 
     if (CmdLineSwitchExists(QString::fromLatin1(RestartWaitSwitch)))
         WaitForInstanceLock(30000);
-    return PELXMain(app);
+    // The settings pages of the subsystems above the shell.
+    RegisterSetupAssetAlloc();
+    const int exitCode = PELXMain(app);
+    // The asset-allocation database's connection closes before the engine goes.
+    FreeAssetAllocateDM();
+    return exitCode;
 }

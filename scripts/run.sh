@@ -49,6 +49,7 @@ fi
 
 "$BUILD/tools/pelx-seed-db" --install-default
 "$BUILD/tools/pelx-support-db" --source "$(dirname "$0")/../data" --install-default
+"$BUILD/tools/pelx-assetalloc-db" --source "$(dirname "$0")/../data/assetalloc" --install-default
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "No display found: running without windows (QT_QPA_PLATFORM=offscreen)."
   export QT_QPA_PLATFORM=offscreen

@@ -20,6 +20,7 @@
 #include "database/WordLists.h"
 #include "engine/EngineRegistration.h"
 #include "engine/accounts/ActAccumulators.h"
+#include "federal/assetalloc/SetupAssetAlloc.h"
 #include "plans/FundTypes.h"
 #include "plans/custom/LanguagesCustomBooks.h"
 #include "plans/RetirePerson.h"
@@ -85,6 +86,7 @@ void RegisterModules()
     for (const TSettingsRegistration& r : ShellFormsSettingsRegistrations())
         subsystems.push_back(r);
     subsystems.push_back(SetupUpdatesRegistration());
+    subsystems.push_back(AssetAllocSettingsRegistration());
     RegisterSettingsClasses(subsystems);
     // The engine's built-in federal tax tables.
     RegisterEngineFederalTaxTableModels();

@@ -1,0 +1,102 @@
+// Makes the asset-allocation support database "AssetAllocation.FDB" from
+// its text under data/assetalloc (release, return series, questionnaires;
+// see federal/assetalloc/AssetAllocDatabase.h).
+//
+//   pelx-assetalloc-db [--source DATA] <folder>
+//       builds <folder>/AssetAllocation.FDB from DATA (DATA defaults to the
+//       source tree's data/assetalloc)
+//   pelx-assetalloc-db [--source DATA] --install-default
+//       the same into the program's data folder, only when the database is
+//       missing or older than a file of DATA
+#include "core/SystemFolders.h"
+#include "core/types/Exception.h"
+#include "federal/assetalloc/AssetAllocDatabase.h"
+#include "federal/assetalloc/dmAllocationData.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#ifndef PELX_ASSETALLOC_SOURCE_DIR
+#define PELX_ASSETALLOC_SOURCE_DIR ""
+#endif
+
+namespace {
+
+QDateTime NewestChange(const QString& aFolder)
+{
+    QDateTime newest;
+    QDirIterator it(aFolder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+    {
+        const QDateTime changed = it.nextFileInfo().lastModified();
+        if (!newest.isValid() || changed > newest)
+            newest = changed;
+    }
+    return newest;
+}
+
+int Usage(QTextStream& aErr)
+{
+    aErr << "usage: pelx-assetalloc-db [--source DATA] <folder>\n"
+            "       pelx-assetalloc-db [--source DATA] --install-default"
+         << Qt::endl;
+    return 2;
+}
+
+}   // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    QTextStream out(stdout), err(stderr);
+
+    QString source = QString::fromUtf8(PELX_ASSETALLOC_SOURCE_DIR);
+    const int sourceAt = args.indexOf(QStringLiteral("--source"));
+    if (sourceAt >= 0)
+    {
+        if (sourceAt + 1 >= args.size())
+            return Usage(err);
+        source = args.takeAt(sourceAt + 1);
+        args.removeAt(sourceAt);
+    }
+    if (args.size() != 1)
+        return Usage(err);
+    const bool install = args[0] == QLatin1String("--install-default");
+    if (!install && args[0].startsWith(QLatin1String("--")))
+        return Usage(err);
+    if (source.isEmpty())
+    {
+        err << "No source folder: give --source DATA" << Qt::endl;
+        return 2;
+    }
+
+    try
+    {
+        const QString folder = install ? GetDataFolder() : args[0];
+        const QString path = QDir(folder).filePath(QLatin1String(AssetAllocDBFileName));
+        if (install && QFile::exists(path))
+        {
+            const QDateTime sources = NewestChange(source);
+            if (sources.isValid() && sources <= QFileInfo(path).lastModified())
+            {
+                out << "Up to date: " << path << Qt::endl;
+                return 0;
+            }
+        }
+        const TAssetAllocDBCounts counts = BuildAssetAllocDatabase(source, path);
+        out << "Built: " << path << " (" << counts.Questionnaires << " questionnaires, " << counts.Questions
+            << " questions, " << counts.Portfolios << " portfolios, " << counts.Funds << " funds)" << Qt::endl;
+        return 0;
+    }
+    catch (const Exception& e)
+    {
+        err << "pelx-assetalloc-db: " << e.Message() << Qt::endl;
+        return 1;
+    }
+}
