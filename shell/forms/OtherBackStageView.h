@@ -86,9 +86,9 @@ private:
 
 enum TToolsListEntryKind
 {
-    tlekFolder,    // a caption in the sub-header style; its items follow one level deeper
-    tlekSysDir,    // a link that opens a folder
-    tlekProgram    // a link that starts a program
+    tlekFolder,   // a caption in the sub-header style; its items follow one level deeper
+    tlekSysDir,   // a link that opens a folder
+    tlekProgram   // a link that starts a program
 };
 
 struct TToolsListEntry
@@ -105,7 +105,10 @@ struct TToolsListEntry
 };
 
 // Pixels from the left of a sub-group of the list at a nesting level.
-inline int ToolsListLeftOffset(int aLevel) { return 10 * aLevel; }
+inline int ToolsListLeftOffset(int aLevel)
+{
+    return 10 * aLevel;
+}
 inline constexpr int ToolsListTopOffset = 5;
 inline constexpr int ToolsListLinkBottomOffset = 5;
 
@@ -188,7 +191,7 @@ private:
     TLayoutGroup* lgBackupRestore = nullptr;
     QPushButton* btnDBBackup = nullptr;
     QPushButton* btnDBRestore = nullptr;
-    TLayoutItem* liNotLocalNote = nullptr;
+    TLayoutGroup* lgNotLocalNote = nullptr;
     TLayoutGroup* lgUpdateDatabase = nullptr;
     TLayoutItem* liUpdateDBInfo = nullptr;
     QPushButton* btnUpdateDatabase = nullptr;

@@ -30,6 +30,8 @@ class TRibbon;
 
 // The edition's short name in the page's captions.
 inline constexpr char SupportEditionShortName[] = "QOR";
+// The caption of the page's backstage tab ("&&" shows one '&').
+inline constexpr char SupportTabCaption[] = "Help && Support";
 
 // The installation values of the support contacts; empty when not set.
 QString SupportEmailAddress();
@@ -56,8 +58,8 @@ public:
     void AfterCreate() override;
 
     // The main window's ribbon (set by the host).
-    TRibbon* Ribbon() const { return FRibbon; }
-    void SetRibbon(TRibbon* aRibbon) { FRibbon = aRibbon; }
+    TRibbon* Ribbon() const;
+    void SetRibbon(TRibbon* aRibbon);
 
     // Shows and enables the items for what the installation offers now
     // (also done at creation).
