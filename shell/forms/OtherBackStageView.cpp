@@ -22,9 +22,11 @@
 namespace {
 
 const QString LibraryHeader = QStringLiteral("Database Client Library Must Be Installed");
-const QString LibraryText =
-    QStringLiteral("The Firebird 3 client library (libfbclient2) needs to be installed before upgrading to the latest "
-                   "database version. Please install it, or click on the link below to download it.");
+const QString LibraryText = QStringLiteral(
+    "The Firebird 3 client library (package libfbclient2) needs to be installed before upgrading to the latest "
+    "database version.");
+const QString LibraryLinkText = QStringLiteral(" Please click on the link below to download and install it.");
+const QString LibraryNoLinkText = QStringLiteral(" Please ask your system administrator to install it.");
 
 // The installation's download address of the client library; empty when
 // none is given.
@@ -60,10 +62,15 @@ QPushButton* AddButton(TLayoutGroup* aGroup, const QString& aName, const QString
     return button;
 }
 
+// A section: its caption in the header style over its items (a text item,
+// so that the items below keep the page's own style).
 TLayoutGroup* AddSection(TLayoutGroup* aParent, const QString& aName, const QString& aCaption)
 {
-    TLayoutGroup* group = AddLayoutGroup(aParent, aName, aCaption);
-    group->SetLookAndFeel(GetLayoutLAF()->SkinHeader());
+    TLayoutGroup* group = AddLayoutGroup(aParent, aName, QString());
+    group->ContentLayout()->setContentsMargins(0, 0, 0, 10);
+    TLayoutItem* header =
+        AddLayoutItem(group, QStringLiteral("li") + aName.mid(2) + QStringLiteral("Header"), aCaption);
+    header->SetLookAndFeel(GetLayoutLAF()->SkinHeader());
     return group;
 }
 
@@ -288,6 +295,7 @@ void TframeOtherBackStageView::UpdateDatabaseSection()
     lblLibraryLink->setText(url.isEmpty() ? QString()
                                           : QStringLiteral("<a href=\"%1\">%2</a>").arg(url, url.toHtmlEscaped()));
     LayoutItemOf(lblLibraryLink)->setVisible(!url.isEmpty());
+    liLibraryText->SetCaption(LibraryText + (url.isEmpty() ? LibraryNoLinkText : LibraryLinkText));
 }
 
 void TframeOtherBackStageView::RebuildToolsList()
@@ -328,8 +336,12 @@ void TframeOtherBackStageView::RebuildToolsList()
             newLevel(group, entry.Level + 1);
             continue;
         }
-        auto* link = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(entry.Caption.toHtmlEscaped()));
+        // A missing file or folder shows as plain, disabled text.
+        auto* link =
+            new QLabel(entry.Enabled ? QStringLiteral("<a href=\"#\">%1</a>").arg(entry.Caption.toHtmlEscaped())
+                                     : entry.Caption.toHtmlEscaped());
         link->setObjectName(QStringLiteral("lblTool%1").arg(number));
+        link->setTextFormat(Qt::RichText);
         link->setAccessibleName(entry.Caption);
         link->setCursor(Qt::PointingHandCursor);
         link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);

@@ -4,11 +4,11 @@
 #include "core/SystemFolders.h"
 #include "core/ui/LayoutLAF.h"
 #include "platform/registry/Registry.h"
+#include "platform/ui/Backstage.h"
 #include "platform/ui/Gallery.h"
 #include "platform/ui/Layout.h"
-#include "platform/ui/Backstage.h"
-#include "platform/ui/Ribbon.h"
 #include "platform/ui/LayoutLookAndFeel.h"
+#include "platform/ui/Ribbon.h"
 #include "shell/forms/FormHelpers.h"
 
 #include <QCoreApplication>
@@ -108,9 +108,10 @@ void TframePELXSupport::CreateControls()
     AddLayoutItem(lcSupport, QStringLiteral("liClientActions"), QString(), bvgcClientActions);
     connect(bvgcClientActions, &TGallery::ItemClicked, this, &TframePELXSupport::GalleryItemClick);
 
-    lgGettingStatedGuide =
-        AddLayoutGroup(lcSupport, QStringLiteral("lgGettingStatedGuide"), QStringLiteral("Getting Started"));
-    lgGettingStatedGuide->SetLookAndFeel(GetLayoutLAF()->SkinHeader());
+    lgGettingStatedGuide = AddLayoutGroup(lcSupport, QStringLiteral("lgGettingStatedGuide"), QString());
+    TLayoutItem* header = AddLayoutItem(lgGettingStatedGuide, QStringLiteral("liGettingStartedHeader"),
+                                        QStringLiteral("Getting Started"));
+    header->SetLookAndFeel(GetLayoutLAF()->SkinHeader());
     FGettingStarted = new QPdfDocument(this);
     FGettingStarted->setObjectName(QStringLiteral("pdfdocGettingStarted"));
     pdfGettingStarted = new QPdfView;
