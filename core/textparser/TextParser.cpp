@@ -315,8 +315,11 @@ std::optional<QString> FormatOneValue(const QString& aFormat, bool aIsInteger, l
 // Rounds half away from zero to aDecimals decimals, as text.
 QString FixedText(double aValue, int aDecimals)
 {
+    // Beyond 15 decimals a double has no digits left to round.
+    if (aDecimals > 15)
+        return QString::number(std::fabs(aValue), 'f', aDecimals);
     const double scale = std::pow(10.0, aDecimals);
-    const double scaled = std::round(std::fabs(aValue) * scale + 1e-9 * std::fabs(aValue) * scale);
+    const double scaled = std::round(std::fabs(aValue) * scale * (1 + 1e-12));
     return QString::number(scaled / scale, 'f', aDecimals);
 }
 

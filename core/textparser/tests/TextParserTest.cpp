@@ -20,6 +20,7 @@ struct TParserFixture
         vars->AddVariable(QStringLiteral("Limit"), 70, QStringLiteral("f"));
         vars->AddVariable(QStringLiteral("Brace"), QStringLiteral("a{b}~c"), QStringLiteral("s"));
         vars->AddVariable(QStringLiteral("Salary"), 1234.5, QStringLiteral("f"));
+        vars->AddVariable(QStringLiteral("Loss"), -1234.5, QStringLiteral("f"));
         vars->AddVariable(QStringLiteral("Birth"), QDate(1960, 3, 15), QStringLiteral("d"));
         vars->AddVariable(QStringLiteral("Meeting"), QDateTime(QDate(2025, 1, 2), QTime(14, 5)), QStringLiteral("d"));
         vars->AddVariable(QStringLiteral("Count"), QStringLiteral("12"), QStringLiteral("f"));
@@ -66,8 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
         TTemplateCase{"{!Salary:%.2f}", "1234.50", NoErrors}, TTemplateCase{"{!Salary:.1f}", "1234.5", NoErrors},
         TTemplateCase{"{!Salary:%m}", "$1,234.50", NoErrors}, TTemplateCase{"{!Salary:%.0n}", "1,235", NoErrors},
         TTemplateCase{"{!Salary:#,##0.00F}", "1,234.50", NoErrors}, TTemplateCase{"{!Salary:0F}", "1235", NoErrors},
-        TTemplateCase{"{!Salary: %s }", "1234.5", NoErrors}, TTemplateCase{"{!Salary:%q}", "** unknown **", NoErrors},
-        TTemplateCase{"{!Birth}", "3/15/1960", NoErrors},
+        TTemplateCase{"{!Salary:0.0000000000000000000F}", "1234.5000000000000000000", NoErrors},
+        TTemplateCase{"{!Salary:$#,##0.00;($#,##0.00)F}", "$1,234.50", NoErrors},
+        TTemplateCase{"{!Loss:$#,##0.00;($#,##0.00)F}", "($1,234.50)", NoErrors},
+        TTemplateCase{"{!Loss:0.0F}", "-1234.5", NoErrors}, TTemplateCase{"{!Salary: %s }", "1234.5", NoErrors},
+        TTemplateCase{"{!Salary:%q}", "** unknown **", NoErrors}, TTemplateCase{"{!Birth}", "3/15/1960", NoErrors},
         TTemplateCase{"{!Birth:mmmm d, yyyyD}", "March 15, 1960", NoErrors},
         TTemplateCase{"{!Birth:dddd, mm/dd/yyD}", "Tuesday, 03/15/60", NoErrors},
         // Pieces after a second ':' are ignored.
