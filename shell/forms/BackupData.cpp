@@ -40,10 +40,15 @@ void PutFirst(QStringList& aList, const QString& aFile)
     aList.prepend(aFile);
 }
 
-void SetCaptionWidth(TLayoutItem* aItem)
+// One caption column: 90 pixels, or the widest caption where the font
+// needs more, so no caption is cut.
+void SetCaptionWidths(std::initializer_list<TLayoutItem*> aItems)
 {
-    if (aItem && aItem->CaptionLabel())
-        aItem->CaptionLabel()->setFixedWidth(CaptionWidth);
+    int width = CaptionWidth;
+    for (TLayoutItem* item : aItems)
+        width = qMax(width, item->CaptionLabel()->sizeHint().width());
+    for (TLayoutItem* item : aItems)
+        item->CaptionLabel()->setFixedWidth(width);
 }
 
 QLabel* NewValueLabel(const QString& aName, const QString& aText = QString())
@@ -97,7 +102,10 @@ TfrmBackupData::TfrmBackupData(QWidget* aOwner) : TPELXBaseForm(aOwner, QStringL
     comBackupDirs->setInsertPolicy(QComboBox::NoInsert);
     comBackupDirs->setMinimumWidth(360);
     lliBackupDirs = LayoutItemOf(comBackupDirs);
-    cbEncrypt = AddLayoutCheckBox(lgData, QStringLiteral("cbEncrypt"), QStringLiteral("Encrypt"));
+    cbEncrypt = new QCheckBox(QStringLiteral("Encrypt"));
+    cbEncrypt->setObjectName(QStringLiteral("cbEncrypt"));
+    // A blank caption keeps the box in the column of the controls.
+    lliEncrypt = AddLayoutItem(lgData, QStringLiteral("lliEncrypt"), QStringLiteral(" "), cbEncrypt);
     edtFilePassword1 = AddPasswordEdit(lgData, QStringLiteral("edtFilePassword1"), QStringLiteral("Password"));
     edtFilePassword2 = AddPasswordEdit(lgData, QStringLiteral("edtFilePassword2"), QStringLiteral("Password (Again)"));
     lliFilePassword1 = LayoutItemOf(edtFilePassword1);
@@ -117,13 +125,7 @@ TfrmBackupData::TfrmBackupData(QWidget* aOwner) : TPELXBaseForm(aOwner, QStringL
     pbBackup->setTextVisible(true);
     pbBackup->setFormat(QString());
     lliProgress = AddLayoutItem(lgData, QStringLiteral("lliProgress"), QString(), pbBackup);
-    for (TLayoutItem* item : {lliBackupDirs, lliFilePassword1, lliFilePassword2, lliDBSize, lliStep, lliAction})
-        SetCaptionWidth(item);
-    // The longer captions keep their text whole.
-    lliDBSize->CaptionLabel()->setMinimumWidth(lliDBSize->CaptionLabel()->sizeHint().width());
-    lliBackupDirs->CaptionLabel()->setMinimumWidth(lliBackupDirs->CaptionLabel()->sizeHint().width());
-    lliDBSize->CaptionLabel()->setMaximumWidth(QWIDGETSIZE_MAX);
-    lliBackupDirs->CaptionLabel()->setMaximumWidth(QWIDGETSIZE_MAX);
+    SetCaptionWidths({lliBackupDirs, lliEncrypt, lliFilePassword1, lliFilePassword2, lliDBSize, lliStep, lliAction});
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(8, 4, 8, 8);
@@ -211,7 +213,7 @@ void TfrmBackupData::SetBusy(bool aBusy)
 
 void TfrmBackupData::ShowInputRows(bool aShow)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{LayoutItemOf(lblInstructions), lliBackupDirs, cbEncrypt,
+    for (QWidget* w : std::initializer_list<QWidget*>{LayoutItemOf(lblInstructions), lliBackupDirs, lliEncrypt,
                                                       lliFilePassword1, lliFilePassword2})
         w->setVisible(aShow);
 }

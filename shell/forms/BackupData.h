@@ -117,6 +117,7 @@ private:
     QPushButton* btnBackup = nullptr;
     QPushButton* btnClose = nullptr;
     TLayoutItem* lliBackupDirs = nullptr;
+    TLayoutItem* lliEncrypt = nullptr;
     TLayoutItem* lliFilePassword1 = nullptr;
     TLayoutItem* lliFilePassword2 = nullptr;
     TLayoutItem* lliDBSize = nullptr;

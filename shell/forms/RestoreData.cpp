@@ -189,8 +189,11 @@ TfrmRestoreData::TfrmRestoreData(QWidget* aOwner) : TPELXBaseForm(aOwner, QStrin
                        "database.  Confirm overwriting the existing data by checking the box below."));
     lliDataLossWarning = AddLayoutItem(lgData, QStringLiteral("lliDataLossWarning"),
                                        QStringLiteral("Data Loss Warning"), lblDataLossWarning);
-    cbOverwriteExisting =
-        AddLayoutCheckBox(lgData, QStringLiteral("cbOverwriteExisting"), QStringLiteral("Overwrite Existing Database"));
+    cbOverwriteExisting = new QCheckBox(QStringLiteral("Overwrite Existing Database"));
+    cbOverwriteExisting->setObjectName(QStringLiteral("cbOverwriteExisting"));
+    // A blank caption keeps the box in the column of the controls.
+    lliOverwriteExisting =
+        AddLayoutItem(lgData, QStringLiteral("lliOverwriteExisting"), QStringLiteral(" "), cbOverwriteExisting);
     edtNewDBName1 = AddTextEdit(lgData, QStringLiteral("edtNewDBName1"), QStringLiteral("New Database Name"));
     // A file name only: the restore writes it beside the local database.
     edtNewDBName1->setValidator(new QRegularExpressionValidator(
@@ -209,9 +212,15 @@ TfrmRestoreData::TfrmRestoreData(QWidget* aOwner) : TPELXBaseForm(aOwner, QStrin
     pbRestore->setTextVisible(true);
     pbRestore->setFormat(QString());
     lliProgress = AddLayoutItem(lgData, QStringLiteral("lliProgress"), QString(), pbRestore);
-    for (TLayoutItem* item : {lliSourceFileName, lliDBAction, lliFileError, lliDataLossWarning, lliNewDBName,
-                              lliFilePassword, lliStep, lliAction})
-        item->CaptionLabel()->setFixedWidth(CaptionWidth);
+    // One caption column, wide enough for the longest caption.
+    int captionWidth = CaptionWidth;
+    const std::initializer_list<TLayoutItem*> captioned = {lliSourceFileName,    lliDBAction,  lliFileError,
+                                                           lliDataLossWarning,   lliNewDBName, lliFilePassword,
+                                                           lliOverwriteExisting, lliStep,      lliAction};
+    for (TLayoutItem* item : captioned)
+        captionWidth = qMax(captionWidth, item->CaptionLabel()->sizeHint().width());
+    for (TLayoutItem* item : captioned)
+        item->CaptionLabel()->setFixedWidth(captionWidth);
 
     btnOpenSource = new QToolButton;
     btnOpenSource->setObjectName(QStringLiteral("btnOpenSource"));
@@ -377,7 +386,7 @@ void TfrmRestoreData::CheckInputs()
     lblFileError->setText(s.FileError);
     lliFileError->setVisible(s.ErrorRowVisible);
     lliDataLossWarning->setVisible(s.WarningVisible);
-    cbOverwriteExisting->setVisible(s.OverwriteVisible);
+    lliOverwriteExisting->setVisible(s.OverwriteVisible);
     lliNewDBName->setVisible(s.NewNameVisible);
     lliStep->setVisible(s.ProgressRowsVisible);
     lliAction->setVisible(s.ProgressRowsVisible);
@@ -457,7 +466,7 @@ void TfrmRestoreData::SetBusy(bool aBusy)
 {
     FBusy = aBusy;
     for (QWidget* w : std::initializer_list<QWidget*>{lliSourceFileName, lliDBAction, lliFileError, lliDataLossWarning,
-                                                      cbOverwriteExisting, lliNewDBName, lliFilePassword})
+                                                      lliOverwriteExisting, lliNewDBName, lliFilePassword})
         w->setVisible(!aBusy);
     lliStep->setVisible(true);
     lliAction->setVisible(true);

@@ -100,6 +100,7 @@ private:
     TLayoutItem* lliDBAction = nullptr;
     TLayoutItem* lliFileError = nullptr;
     TLayoutItem* lliDataLossWarning = nullptr;
+    TLayoutItem* lliOverwriteExisting = nullptr;
     TLayoutItem* lliNewDBName = nullptr;
     TLayoutItem* lliFilePassword = nullptr;
     TLayoutItem* lliStep = nullptr;

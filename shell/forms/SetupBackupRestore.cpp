@@ -60,7 +60,6 @@ TfrmSetupBackupRestore::TfrmSetupBackupRestore(QWidget* aComp)
     pathLayout->addWidget(btnBrowseBackupPath);
     TLayoutItem* lliPath = AddLayoutItem(lctrlData, QStringLiteral("lliAutoUpdateBackupPath"),
                                          QStringLiteral("Path for Auto-Update and Restoring Data"), pathRow);
-    lliPath->CaptionLabel()->setFixedWidth(200);
     lliPath->CaptionLabel()->setBuddy(edtAutoUpdateBackupPath);
 
     cbShowAutoBackedupMsg =
@@ -70,7 +69,11 @@ TfrmSetupBackupRestore::TfrmSetupBackupRestore(QWidget* aComp)
     lblLastBackup->setObjectName(QStringLiteral("lblLastBackup"));
     TLayoutItem* lliLast = AddLayoutItem(lctrlData, QStringLiteral("lliLastBackup"),
                                          QStringLiteral("Date of Last Automatic Backup"), lblLastBackup);
-    lliLast->CaptionLabel()->setFixedWidth(200);
+    // One caption column: 200 pixels, or more where the font needs it.
+    const int captionWidth =
+        qMax(200, qMax(lliPath->CaptionLabel()->sizeHint().width(), lliLast->CaptionLabel()->sizeHint().width()));
+    lliPath->CaptionLabel()->setFixedWidth(captionWidth);
+    lliLast->CaptionLabel()->setFixedWidth(captionWidth);
     lctrlData->ContentLayout()->addStretch(1);
 
     connect(cbAutoBackup, &QCheckBox::toggled, this, &TfrmSetupBackupRestore::UpdateEnabledState);
