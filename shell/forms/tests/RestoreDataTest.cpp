@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <zip.h>
+
 namespace {
 
 class RestoreDataTest : public BackupWindowTest
@@ -305,6 +307,41 @@ TEST_F(RestoreDataTest, ACancelledRestoreShowsNothingAndLeavesTheDatabase)
     EXPECT_TRUE(c.Restore->isVisible());
     EXPECT_TRUE(c.Close->isVisible());
     EXPECT_FALSE(c.Cancel->isVisible());
+}
+
+TEST_F(RestoreDataTest, ABackupTheEngineCannotRestoreGoesToTheRetryDialogAndChangesNothing)
+{
+    // A ZIP that holds a ".fbk" entry which is no Firebird backup: it passes
+    // the check, then the engine's restore fails.
+    const QString archive = Folder("in") + "broken.zip";
+    {
+        int err = 0;
+        zip_t* z = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        ASSERT_NE(z, nullptr);
+        static const char junk[] = "this is no backup";
+        zip_source_t* src = zip_source_buffer(z, junk, sizeof junk - 1, 0);
+        ASSERT_GE(zip_file_add(z, "broken.fbk", src, 0), 0);
+        ASSERT_EQ(zip_close(z), 0);
+    }
+    std::unique_ptr<TfrmRestoreData> form = Open(archive);
+    const TControls c = Controls(*form);
+    ASSERT_EQ(form->FileError(), QString());
+    QStringList retries;
+    form->SetRetryDialog([&](TDataRestoreDlgModel& aModel) {
+        retries << aModel.ExceptionMessage;
+        return false;   // Cancel
+    });
+    const QByteArray liveBefore = FileHash(FDatabase);
+    c.Overwrite->setChecked(true);
+    c.Restore->click();
+
+    ASSERT_EQ(retries.size(), 1);
+    EXPECT_FALSE(retries[0].isEmpty());
+    EXPECT_TRUE(FUi->Messages.isEmpty());
+    EXPECT_EQ(FileHash(FDatabase), liveBefore);
+    EXPECT_EQ(QDir(Folder("data")).entryList(QDir::Files), QStringList({"PELXClientData.FDB"}));
+    EXPECT_EQ(GetINIFileConfig()->ConnSettings().DBLocal().ClientDB(), FDatabase);
+    EXPECT_TRUE(form->isVisible());
 }
 
 TEST_F(RestoreDataTest, RestoreWithoutASourceFileAsksForOne)
