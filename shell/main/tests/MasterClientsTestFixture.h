@@ -16,8 +16,10 @@
 #include "database/Masterdm.h"
 #include "platform/fb/FBEngineFolders.h"
 #include "platform/registry/Registry.h"
+#include "platform/ui/Backstage.h"
 #include "shell/forms/CalcFormClasses.h"
 #include "shell/main/Master.h"
+#include "shell/main/MasterWidgets.h"
 #include "shell/main/PELXMain.h"
 
 #include "ProgramTestUi.h"
@@ -125,6 +127,7 @@ protected:
             if (aRan || !window || !window->StartupDone())
                 return;
             aRan = true;
+            AddEmployerNameColumn(window->DBAccess());
             aScript(window);
             GetConfigAs<TBackupRestoreSetup>("BackupRestore")->SetAutoBackup(false);
             window->close();
@@ -158,11 +161,14 @@ protected:
         QObject::connect(&poll, &QTimer::timeout, [&] {
             if (shown)
                 return;
-            if (auto* w = aWindow->findChild<TWindow*>(QString::fromLatin1(aName)); w && w->isVisible())
-            {
-                shown = true;
-                aAnswer(w);
-            }
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* w = qobject_cast<TWindow*>(top);
+                    w && w->isVisible() && w->objectName() == QLatin1String(aName))
+                {
+                    shown = true;
+                    aAnswer(w);
+                    return;
+                }
         });
         poll.start();
         QMetaObject::invokeMethod(
@@ -184,8 +190,20 @@ protected:
         if (!cls)
             return nullptr;
         aWindow->UMOpenProgram(cls);
-        QTest::qWaitFor([&] { return aWindow->findChild<TLoggingTestCalc*>() != nullptr; }, 10000);
+        if (!QTest::qWaitFor([&] { return aWindow->findChild<TLoggingTestCalc*>() != nullptr; }, 10000))
+            return nullptr;
         return aWindow->findChild<TLoggingTestCalc*>();
+    }
+
+    // The client database of this tree lacks EmployerInfo.Employer_Name,
+    // which the client dialogs' employer lists read: the test's copy gets
+    // it until an upgrade step adds it.
+    static void AddEmployerNameColumn(TDBAccess& aDB)
+    {
+        if (aDB.SelectValue(QStringLiteral("select count(*) from RDB$RELATION_FIELDS where "
+                                           "RDB$RELATION_NAME='EMPLOYERINFO' and RDB$FIELD_NAME='EMPLOYER_NAME'"))
+                .toInt() == 0)
+            aDB.ExecuteSQL(QStringLiteral("alter table EmployerInfo add Employer_Name varchar(30)"), true);
     }
 
     // A new client file named aFirst aLast; its id.
