@@ -62,6 +62,11 @@ TEST_F(MasterDebugWindowTest, ShiftCtrlClickOnRibbonOrStripTogglesBothTabs)
                 if (ribbon->TabVisible(debug) != c.Shown || ribbon->TabVisible(conn) != c.Shown)
                     wrong << QString::fromLatin1(c.Name);
             }
+            // The keys are let go (the held Shift and Ctrl would otherwise
+            // offer the next run's login a fresh start).
+            QTest::mousePress(ribbon, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+            QTest::mouseRelease(ribbon, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+            EXPECT_TRUE(ribbon->TabVisible(debug));
             ribbon->SetActiveTab(debug);
             window->findChild<QAction*>("dxbbHideDebugMenu")->trigger();
             hiddenByMenu = !ribbon->TabVisible(debug) && !ribbon->TabVisible(conn);
