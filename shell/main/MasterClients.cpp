@@ -36,7 +36,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace {
 
@@ -59,7 +58,6 @@ public:
     TMasterClientNameStrip(TfrmMaster* aMaster, QWidget* aParent) : TClientNameStrip(aParent), FMaster(aMaster)
     {
         setProperty("Tag", 0);
-        setMouseTracking(false);
     }
 
     std::function<QString()> Name;
@@ -228,7 +226,6 @@ TClientNameStrip* TfrmMaster::CreateClientNameStrip(QWidget* aParent)
         }
     };
     strip->ClientID = [this]() { return FLoggedIn && DBConnected() ? GetMasterDM()->ClientID() : 0; };
-    strip->setToolTip(QString());
 
     // A double click on the background tells its size while the debug tabs
     // show.
