@@ -146,6 +146,7 @@ TfrmMaster::TfrmMaster(QWidget* AOwner) : TPELXBaseForm(AOwner, QStringLiteral("
     layout->addWidget(FClientStack, 1);
     layout->addWidget(RibbonStatusBar);
     CreateBackstage();
+    CreateClientPage();
 
     GetSkinColorMgr();
     imgBack->hide();
@@ -323,6 +324,7 @@ void TfrmMaster::CreateRibbon()
 
     rbntDebug = FRibbon->AddTab(QStringLiteral("rbntDebug"), QStringLiteral("Debug"));
     rbtntDebugConn = FRibbon->AddTab(QStringLiteral("rbtntDebugConn"), QStringLiteral("Debug Connections"));
+    CreateClientCommands();
 }
 
 void TfrmMaster::CreateBackstage()
@@ -344,7 +346,7 @@ void TfrmMaster::CreateClientArea()
     pnlMain->setBackgroundRole(QPalette::Base);
     auto* panelLayout = new QVBoxLayout(pnlMain);
     panelLayout->setContentsMargins(8, 6, 8, 6);
-    pbClientsName = new TClientNameStrip(pnlMain);
+    pbClientsName = CreateClientNameStrip(pnlMain);
     pbClientsName->SetNameProvider([this]() -> QString {
         if (!FLoggedIn || !DBConnected())
             return QString();
@@ -951,6 +953,12 @@ void TfrmMaster::LoadClientFile(int aClientID)
     if (FMRUClients)
         FMRUClients->AddMRUID(aClientID);
     GetMasterDM()->LoadFile(aClientID);
+    // The windows stay open whatever they answer.
+    for (TCalculateForm* calc : GetCalculatorList(false))
+    {
+        bool loaded = true;
+        calc->LoadClient(loaded);
+    }
     pbClientsName->update();
 }
 

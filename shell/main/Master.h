@@ -30,8 +30,12 @@ class QFrame;
 class QToolButton;
 class TCalculateForm;
 struct TCalculateFormClass;
+class QComboBox;
 class QLabel;
+class QLineEdit;
+class QSpinBox;
 class QStackedWidget;
+class TPELXBaseLoadForm;
 class QTimer;
 class TBackstageView;
 class TDBAccess;
@@ -254,6 +258,64 @@ public:
 
     // ---- client commands, recent clients, the name strip, the debug tabs ----------------------
     // (MasterClients.cpp, MasterDebug.cpp)
+    // The questions before data would be lost are CheckForChangesToSave
+    // (MasterLogic.h) on this window.
+
+    // Saves the calculators' and the client's changes; with aShowMsg "Client
+    // data saved." follows (Ctrl+S, "Save Changes").
+    void SaveData(bool aShowMsg);
+    // A new client (Ctrl+N, "New...") after the save question, or the
+    // current one modified ("Modify...") without it; the calculators close
+    // first. A new client goes first among the recent clients.
+    void NewEditClient(bool aModify);
+    // NewEditClient (true) from the message loop (a calculator's client
+    // header asks for it).
+    void RenameClientClicked();
+    // A client-selection dialog made by aCreate (owner the main window):
+    // after the save question the calculators close; OK loads the chosen
+    // client.
+    using TClientDialogFactory = std::function<TPELXBaseLoadForm*(QWidget* aOwner)>;
+    void LoadClient(const TClientDialogFactory& aCreate);
+    // "Load Client File" (Ctrl+L, "Load...").
+    void LoadClient();
+    // "Delete Client File(s)" after the save question; OK deletes the chosen
+    // clients or groups.
+    void DeleteClient();
+    // "Client Quick Note" on the current client.
+    void AddQuickNote();
+    // The agents editor ("Agents..." on the "Setup" tab).
+    void EditAgents();
+    // Fills the "Client Management" page: the active client, the recent
+    // clients and "Save Changes".
+    void RefreshClientPage();
+    // A recent client chosen on the page: after the save question the
+    // calculators close, the backstage view closes and the client loads.
+    void RecentClientClicked(int aClientID);
+    // The client-name strip and the fade of its client id.
+    TClientNameStrip* ClientNameStrip() const { return pbClientsName; }
+    double ClientIDFade() const { return FClientIDFade; }
+    bool ClientIDFadeRunning() const;
+    void ClientIDFadeTimer();
+    void ClientNameStripMouseEnter();
+    void ClientNameStripMouseLeave();
+    // The hidden debug tabs, both at once.
+    void ShowDebugTabs(bool aVisible);
+    bool DebugTabsVisible() const;
+    // A mouse press on the ribbon or on the strip: a left click with exactly
+    // Shift and Ctrl held shows or hides the debug tabs.
+    void RibbonMouseDown(Qt::MouseButton aButton, Qt::KeyboardModifiers aModifiers);
+    // The window normal, then aWidth x aHeight at its place.
+    void SetScreenSize(int aWidth, int aHeight);
+    // The debug tab's size field, read when it is left.
+    void ScreenSizeFieldLeft();
+    // "Auto-Backup" of the debug tab: the backup forced now, then the
+    // connection as it was before (the same client).
+    void DebugAutoBackup();
+    // "Debug Connections": the channel's controls.
+    void UpdateServerControls();
+    void ApplyServerSettings();
+    void ServerURLEntered();
+    void DeleteCurrentURLClick();
 
     // ---- backstage pages, appearance, toolbar, background -----------------------------------
     // (MasterBackstage.cpp, MasterAppearance.cpp)
@@ -335,6 +397,54 @@ private:
     QList<QPointer<QToolButton>> FProgramButtons;
 
     // Client commands and debug tabs: components and fields.
+    // (MasterClients.cpp, MasterDebug.cpp)
+    void CreateClientCommands();
+    TClientNameStrip* CreateClientNameStrip(QWidget* aParent);
+    void CreateClientPage();
+    void ClientActionClick(QAction* aAction);
+    void CreateDebugTabs();
+    void DebugTabActivated(TRibbonTab* aTab);
+    void UpdateDebugConnControls();
+    void ApplyTraceHost();
+    QAction* atSaveClient = nullptr;
+    QAction* atNewClient = nullptr;
+    QAction* atLoadClient = nullptr;
+    QAction* dxbbAgents = nullptr;
+    // "Client Management": the client commands, the active client, the
+    // recent clients.
+    QWidget* FClientPage = nullptr;
+    QList<QAction*> FClientActions;          // bvgcClientActions
+    QAction* FSaveChangesItem = nullptr;
+    QToolButton* rbvgcActiveClient = nullptr;
+    QLabel* lblRecentClients = nullptr;
+    QWidget* sbRecentClients = nullptr;
+    QWidget* rbvgcRecentClients = nullptr;
+    QTimer* tmrClientIDFade = nullptr;
+    double FClientIDFade = -1.0;
+    bool FMouseOverClientName = false;
+    // The debug tabs' items (kept out of the commands that follow the
+    // login: support staff use them with or without a database).
+    QObject* alDebug = nullptr;
+    QLineEdit* edtScreenSize = nullptr;
+    QLineEdit* edtCSHost = nullptr;
+    QLabel* lblCSDirection = nullptr;
+    QComboBox* cbxServerURL = nullptr;
+    QLineEdit* edtTCPIPAddress = nullptr;
+    QSpinBox* speTCPIPPort = nullptr;
+    QWidget* FServerURLItem = nullptr;
+    QWidget* FTCPIPAddressItem = nullptr;
+    QWidget* FTCPIPPortItem = nullptr;
+    QAction* dxbbInDebugMode = nullptr;
+    QAction* dxbbSupportActive = nullptr;
+    QAction* dxbbEraseSSNs = nullptr;
+    QAction* dxbbSaveAllExceptions = nullptr;
+    QAction* dxbbClearDBConfig = nullptr;
+    QAction* dxbbDebugLogging = nullptr;
+    QAction* dxbbTCPIPLogging = nullptr;
+    QAction* dxbbUseTCPIP = nullptr;
+    QAction* dxbbDeleteCurrentURL = nullptr;
+    QToolButton* FDeleteCurrentURLButton = nullptr;
+    int FUpdatingDebugControls = 0;
 
     // Backstage and appearance: components and fields.
 

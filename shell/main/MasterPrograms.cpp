@@ -319,6 +319,8 @@ void TfrmMaster::WireCalculator(TCalculateForm* aForm)
 {
     aForm->SetOnEmployerFileChanged([this](QObject*, int aEmployerID) { EmployerFileChanged(aEmployerID); });
     aForm->SetOnViewChange([](QObject*) {});
+    // The client header's name opens the rename dialog.
+    aForm->SetOnRenameClient([this](QObject*) { RenameClientClicked(); });
     aForm->SetOnEditSetup([this](QObject*, const QString& aSetupName, const QString& aInitDetails) {
         EditSystemSetup(aSetupName, aInitDetails);
     });
