@@ -57,7 +57,7 @@ struct TCustomEntry
     TDateTime RevisedDate = 0;
 };
 
-} // namespace
+}   // namespace
 
 QString DefaultCustomReportsFolder()
 {
@@ -67,8 +67,7 @@ QString DefaultCustomReportsFolder()
 TCustomReportListLoader::TCustomReportListLoader(const QString& aFolder, TPELXEnableReport aEnable,
                                                  TPELXReportIcons* aIcons)
     : FFolder(WithSlash(aFolder)), FEnable(std::move(aEnable)), FIcons(aIcons)
-{
-}
+{}
 
 QStringList TCustomReportListLoader::ListFiles() const
 {
@@ -224,8 +223,9 @@ bool TCustomReportListLoader::ConfigCoverPageFromINIFile(const TCustomIniFile& a
     if (fileName.isEmpty() || !file.isFile())
         return false;
     aCover->SetValues(fileName, QStringLiteral("COVER"), QStringLiteral("Cover Page"), QString(),
-                      QDateTimeToDateTime(file.lastModified()), aIni.ReadBool(section, QStringLiteral("Required"), false),
-                      false, QString(), trsFileReport, true, false, false, QString(), true,
+                      QDateTimeToDateTime(file.lastModified()),
+                      aIni.ReadBool(section, QStringLiteral("Required"), false), false, QString(), trsFileReport, true,
+                      false, false, QString(), true,
                       OrientationValue(aIni.ReadInteger(section, QStringLiteral("Orientation"), 0)), true);
     aCover->SetReportFileName(fileName);
     return true;

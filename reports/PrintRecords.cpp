@@ -29,8 +29,7 @@ void InTransaction(TDBAccess& aDB, TWork&& aWork)
             tx->Rollback();
         }
         catch (...)
-        {
-        }
+        {}
         throw;
     }
 }
@@ -40,7 +39,7 @@ int NextID(TDBAccess& aDB, const QString& aGenerator, TFBTransaction* aTx)
     return aDB.SelectValue(QStringLiteral("select gen_id(%1, 1) from rdb$database").arg(aGenerator), {}, aTx).toInt();
 }
 
-} // namespace
+}   // namespace
 
 QString JoinCalculatorTitles(const QStringList& aTitles)
 {
@@ -95,8 +94,8 @@ void WriteReportLog(TDBAccess& aDB, int aClientID, const QStringList& aReportTyp
     if (types.isEmpty())
         return;
     InTransaction(aDB, [&](TFBTransaction* aTx) {
-        const QString sql = TDBAccess::BuildInsert(QStringLiteral("ReportLogInfo"),
-                                                   QStringLiteral("Client_Id,Report_Timestamp,ReportType,ReportLog_Id"));
+        const QString sql = TDBAccess::BuildInsert(
+            QStringLiteral("ReportLogInfo"), QStringLiteral("Client_Id,Report_Timestamp,ReportType,ReportLog_Id"));
         for (const QString& type : std::as_const(types))
             aDB.Exec(sql,
                      {{QStringLiteral("Client_Id"), aClientID},

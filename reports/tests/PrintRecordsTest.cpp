@@ -34,14 +34,15 @@ TEST_F(PrintRecordsTest, ArchiveRowHoldsTheDeflatedPdfAndItsDescription)
 {
     const int client = InsertClient("Ann", "Lee");
     const QByteArray pdf = QByteArray("%PDF-1.4 ") + QByteArray(5000, 'x');
-    const int id = WriteReportArchiveRow(*FDB, client, pdf, "Gap Analysis, Social Security",
-                                         {"Cover Page", "Client Data"});
+    const int id =
+        WriteReportArchiveRow(*FDB, client, pdf, "Gap Analysis, Social Security", {"Cover Page", "Client Data"});
     EXPECT_GT(id, 0);
     EXPECT_EQ(Count("ReportArchive"), 1);
     const QStringList rows = ReadRowsOnOwnAttachment(
         FPath,
-        QString("select Client_Id, Calculator, Printed_Reports, Encrypted, Compressed, ArchiveErased, "
-                "ArchiveType_ID, iif(Print_Datetime is null, 'no time', 'time') from ReportArchive where ReportArchive_Id = %1")
+        QString(
+            "select Client_Id, Calculator, Printed_Reports, Encrypted, Compressed, ArchiveErased, "
+            "ArchiveType_ID, iif(Print_Datetime is null, 'no time', 'time') from ReportArchive where ReportArchive_Id = %1")
             .arg(id),
         true);
     ASSERT_EQ(rows.size(), 1);
@@ -58,8 +59,9 @@ TEST_F(PrintRecordsTest, ReportLogOneRowPerReportTypeAndNoneWithoutClient)
     WriteReportLog(*FDB, 0, {"GAP"});
     EXPECT_EQ(Count("ReportLogInfo"), 0);
     WriteReportLog(*FDB, client, {"GAP", "gap", "SSA"});
-    EXPECT_EQ(ReadRowsOnOwnAttachment(FPath, "select Client_Id, ReportType from ReportLogInfo order by ReportType", true),
-              QStringList({QString("%1|GAP").arg(client), QString("%1|SSA").arg(client)}));
+    EXPECT_EQ(
+        ReadRowsOnOwnAttachment(FPath, "select Client_Id, ReportType from ReportLogInfo order by ReportType", true),
+        QStringList({QString("%1|GAP").arg(client), QString("%1|SSA").arg(client)}));
 }
 
 TEST_F(PrintRecordsTest, PrintEventLogWritesCountsStampsTheTimeAndEmptiesTheLog)
@@ -92,4 +94,4 @@ TEST_F(PrintRecordsTest, FailedArchiveWriteLeavesNothing)
     EXPECT_EQ(Count("ReportArchive"), before);
 }
 
-} // namespace
+}   // namespace

@@ -7,6 +7,7 @@
 #include "database/DBAccess.h"
 #include "database/SetupReportsClass.h"
 #include "platform/report/ReportDisplayList.h"
+#include "platform/report/ReportPipeline.h"
 #include "reports/CustomReportLists.h"
 #include "reports/PELXPrintdm.h"
 #include "reports/PrintRecords.h"
@@ -106,16 +107,13 @@ QString ActionCaption(TPELXReportOutputOption aOutput)
 {
     switch (aOutput)
     {
-    case trooPrinter:
-        return QStringLiteral("Print");
-    case trooPDF:
-        return QStringLiteral("PDF");
-    default:
-        return QStringLiteral("Preview");
+    case trooPrinter: return QStringLiteral("Print");
+    case trooPDF: return QStringLiteral("PDF");
+    default: return QStringLiteral("Preview");
     }
 }
 
-} // namespace
+}   // namespace
 
 // ---------------------------------------------------------------------------
 // the window
@@ -176,14 +174,9 @@ void TfrmPELXPrint::BuildWindow()
             ini->WriteInteger(QStringLiteral("Printing"), QStringLiteral("Output"), FSelectedOutput);
         switch (FSelectedOutput)
         {
-        case trooPrinter:
-            Print();
-            break;
-        case trooPDF:
-            PrintToFile();
-            break;
-        default:
-            Preview();
+        case trooPrinter: Print(); break;
+        case trooPDF: PrintToFile(); break;
+        default: Preview();
         }
     });
     outputs->addWidget(FPrintButton);
@@ -389,6 +382,20 @@ void TfrmPELXPrint::resizeEvent(QResizeEvent* aEvent)
     TPELXBaseForm::resizeEvent(aEvent);
 }
 
+bool TfrmPELXPrint::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    if (aWatched == FTreeWidget && aEvent->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(aEvent)->key() == Qt::Key_Space)
+    {
+        if (TPrintNode* node = FItemNodes.value(FTreeWidget->currentItem()); node && node->Kind != pnkCalculator)
+        {
+            ToggleReport(node);
+            return true;
+        }
+    }
+    return TPELXBaseForm::eventFilter(aWatched, aEvent);
+}
+
 bool TfrmPELXPrint::PreviewingReport() const
 {
     return GetOutputOptions() == TPELXReportOutputOptions{trooPreview};
@@ -492,8 +499,8 @@ void TfrmPELXPrint::LoadReportsToDisplay()
         }
         TCustomReportListLoader calcLoader(
             CustomReportsFolder(),
-            calculator ? TPELXEnableReport([calculator](const QString& aType, const QString& aCategory,
-                                                        QString& aName, QStringList& aProps) {
+            calculator ? TPELXEnableReport([calculator](const QString& aType, const QString& aCategory, QString& aName,
+                                                        QStringList& aProps) {
                 return calculator->GetEnableReport(aType, aCategory, aName, aProps) == treTrue;
             })
                        : TPELXEnableReport(),
@@ -596,8 +603,8 @@ void TfrmPELXPrint::RefreshTreeStates()
         if (node->Kind == pnkCalculator)
             continue;
         const Qt::CheckState state = node->Selected == QStringLiteral("Gray") ? Qt::PartiallyChecked
-                                     : node->IsSelected()                  ? Qt::Checked
-                                                                           : Qt::Unchecked;
+                                     : node->IsSelected()                     ? Qt::Checked
+                                                                              : Qt::Unchecked;
         it.key()->setCheckState(0, state);
     }
     FSelectAll->setEnabled(FTree.CanSelectAll());
@@ -613,7 +620,7 @@ void TfrmPELXPrint::UpdateControls(bool aEnabled)
     FCopiesLabel->setVisible(printerShown);
     FSetupPrinterButton->setVisible(printerShown);
     const bool usable = aEnabled && FDisclaimerErrors.isEmpty();
-    FSettingsColumn->setEnabled(usable || !FDisclaimerErrors.isEmpty() ? usable : aEnabled);
+    FSettingsColumn->setEnabled(usable);
     FTreeWidget->setEnabled(usable);
     FCoverCheck->setEnabled(usable && !FCoverRequired);
     FPrintButton->setEnabled(usable && selection);
@@ -658,7 +665,8 @@ void TfrmPELXPrint::ToggleReport(TPrintNode* aNode)
     CancelPrint();
     ResetPreview();
     FTree.Toggle(aNode);
-    if (ReportsSetup().CoverPageLayout() == rcplAuto && (!FCoverReport || IsCatalogueReportID(FCoverReport->ReportID())))
+    if (ReportsSetup().CoverPageLayout() == rcplAuto &&
+        (!FCoverReport || IsCatalogueReportID(FCoverReport->ReportID())))
         UpdateCoverRptProperties();
     UpdateControls(true);
 }
@@ -825,8 +833,8 @@ void TfrmPELXPrint::Print()
 {
     const TPELXReportOutputOption saved = FSelectedOutput;
     FSelectedOutput = trooPrinter;
-    const bool custom = FReports.Count() == 1 && FReports[0]->Calculator() &&
-                        FReports[0]->Calculator()->CustomHandlePrinting();
+    const bool custom =
+        FReports.Count() == 1 && FReports[0]->Calculator() && FReports[0]->Calculator()->CustomHandlePrinting();
     const bool direct = ReportsSetup().PrintDirectlyToPrinter();
     if (!custom && !direct && FOutputs.HasPdf())
         PublishPDFStream(GetArchiveOption(true) + TPELXReportOutputOptions{trooPrinter});
@@ -852,8 +860,8 @@ void TfrmPELXPrint::PrintToFile()
     FPrintCancelled = false;
     const TPELXReportOutputOption saved = FSelectedOutput;
     FSelectedOutput = trooPDF;
-    const bool custom = FReports.Count() == 1 && FReports[0]->Calculator() &&
-                        FReports[0]->Calculator()->CustomHandlePrinting();
+    const bool custom =
+        FReports.Count() == 1 && FReports[0]->Calculator() && FReports[0]->Calculator()->CustomHandlePrinting();
     if (!custom && FOutputs.HasPdf())
         PublishPDFStream(GetArchiveOption(true) + TPELXReportOutputOptions{trooPDF});
     else if (custom || !FOutputs.HasArchive())
@@ -896,16 +904,17 @@ bool TfrmPELXPrint::LoadReports()
             FPrintedTypes << node->ReportType;
     }
     FCategoryName = JoinCalculatorTitles(FPrintedTitles);
-    const bool custom = FReports.Count() == 1 && FReports[0]->Calculator() &&
-                        FReports[0]->Calculator()->CustomHandlePrinting();
+    const bool custom =
+        FReports.Count() == 1 && FReports[0]->Calculator() && FReports[0]->Calculator()->CustomHandlePrinting();
     const TPELXReportOutputOptions options = GetOutputOptions();
     FGenerating = true;
     ++FGenerationCount;
     if (!custom)
     {
-        const QString caption = options == TPELXReportOutputOptions{trooPrinter}   ? QStringLiteral("Printing")
-                                : options == TPELXReportOutputOptions{trooPreview} ? QStringLiteral("Generating Preview")
-                                                                                   : QStringLiteral("Generating Report");
+        const QString caption = options == TPELXReportOutputOptions{trooPrinter} ? QStringLiteral("Printing")
+                                : options == TPELXReportOutputOptions{trooPreview}
+                                    ? QStringLiteral("Generating Preview")
+                                    : QStringLiteral("Generating Report");
         FCancelDialog = new TPrintCancelDialog(this, caption, [this] { CancelPrint(); });
         FCancelDialog->show();
         SetStatus(QStringLiteral("Loading Reports"));
@@ -958,9 +967,9 @@ bool TfrmPELXPrint::LoadReports()
                 for (TfrmPELXPrintable* calculator : std::as_const(calculators))
                     calculator->GetReportGraphics(aGraphics);
             };
-            generator.AgentInfo = QStringLiteral("Agent: %1; Date: %2; PELX Version: %3")
-                                      .arg(FHost.AgentFullName(), QDateTime::currentDateTime().toString(),
-                                           QStringLiteral("KTW"));
+            generator.AgentInfo =
+                QStringLiteral("Agent: %1; Date: %2; PELX Version: %3")
+                    .arg(FHost.AgentFullName(), QDateTime::currentDateTime().toString(), QStringLiteral("KTW"));
             if (custom)
             {
                 FReports[0]->Calculator()->HandleCustomPrinting(this, PreviewingReport(), cancelled);
@@ -1044,8 +1053,7 @@ void TfrmPELXPrint::PublishArchiveToOutputs(TPELXReportOutputOptions aOptions)
         return;
     }
     if (makePdf)
-        FOutputs.RenderPdf(GetReportDescription(), FHost.AgentFullName(), QStringLiteral("QOR  Report"),
-                           FCategoryName);
+        FOutputs.RenderPdf(GetReportDescription(), FHost.AgentFullName(), QStringLiteral("QOR  Report"), FCategoryName);
     FOutputs.NextRendering();
     if (makePdf)
         PublishPDFStream(aOptions);
@@ -1130,14 +1138,9 @@ void TfrmPELXPrint::SendPDFStreamToFile()
         return;
     switch (ReportsSetup().AfterCreatePDFAction())
     {
-    case acpaOpenFile:
-        FHost.OpenFile(name);
-        break;
-    case acpaOpenFolder:
-        FHost.OpenFile(QFileInfo(name).absolutePath());
-        break;
-    default:
-        break;
+    case acpaOpenFile: FHost.OpenFile(name); break;
+    case acpaOpenFolder: FHost.OpenFile(QFileInfo(name).absolutePath()); break;
+    default: break;
     }
 }
 

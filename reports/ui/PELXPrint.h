@@ -9,6 +9,7 @@
 //
 //     TfrmPELXPrint* print = new TfrmPELXPrint(host, page);
 //     PrintReports(*print, host, activeCalculator);   // Ctrl+P
+#include "reports/PELXPrintdm.h"
 #include "reports/ui/PELXPrintOutputs.h"
 #include "reports/ui/PrintLogic.h"
 #include "shell/forms/PELXBaseForm.h"
@@ -150,6 +151,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* aEvent) override;
+    // The space bar on the tree toggles the focused report.
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
 private:
     void BuildWindow();

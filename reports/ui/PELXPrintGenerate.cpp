@@ -43,7 +43,8 @@ QByteArray TPrintGenerator::LoadReportToStream(TPELXReportSource aSource, const 
     if (aSource == trsDBReport)
     {
         if (!FCatalogue)
-            throw EPrintGenerateError(QStringLiteral("The report %1 cannot be loaded: no reports database.").arg(aReportID));
+            throw EPrintGenerateError(
+                QStringLiteral("The report %1 cannot be loaded: no reports database.").arg(aReportID));
         bool ok = false;
         const int id = aReportID.toInt(&ok);
         if (!ok)
@@ -98,10 +99,11 @@ bool TPrintGenerator::Generate(const std::vector<TPrintItem>& aItems, TReportDoc
         }
         catch (const Exception& e)
         {
-            const QString what = item.Source == trsFileReport ? QStringLiteral("\"%1\"").arg(FCustomFolder +
-                                                                                             GetCustomFileName(item.ReportID))
-                                                              : item.ReportID;
-            throw EPrintGenerateError(QStringLiteral("The report template %1 cannot be read: %2").arg(what, e.Message()));
+            const QString what = item.Source == trsFileReport
+                                     ? QStringLiteral("\"%1\"").arg(FCustomFolder + GetCustomFileName(item.ReportID))
+                                     : item.ReportID;
+            throw EPrintGenerateError(
+                QStringLiteral("The report template %1 cannot be read: %2").arg(what, e.Message()));
         }
         if (item.Orientation == 0 || item.Orientation == 1)
             child.PrinterSetup().Orientation = item.Orientation == 1 ? poLandscape : poPortrait;

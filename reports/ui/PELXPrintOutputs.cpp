@@ -24,7 +24,7 @@ TReportDocument LoadArchive(const QByteArray& aArchive)
     return document;
 }
 
-} // namespace
+}   // namespace
 
 void TPrintOutputs::SetArchive(const TReportDocument& aDocument)
 {
@@ -65,7 +65,8 @@ void TPrintOutputs::SavePdfFile(const QString& aPath) const
 {
     QSaveFile file(aPath);
     if (!file.open(QIODevice::WriteOnly))
-        throw EPrintOutputError(QStringLiteral("The report cannot be saved as \"%1\": %2").arg(aPath, file.errorString()));
+        throw EPrintOutputError(
+            QStringLiteral("The report cannot be saved as \"%1\": %2").arg(aPath, file.errorString()));
     if (file.write(FPdf) != FPdf.size() || !file.commit())
     {
         const QString error = file.errorString();
@@ -85,17 +86,16 @@ void TPrintOutputs::PrintArchive(QPrinter& aPrinter, int aCopies) const
         const QSizeF size = document.Page(aPage).Size();
         const bool landscape = size.width() > size.height();
         const QSizeF portrait = landscape ? size.transposed() : size;
-        return QPageLayout(QPageSize(portrait, QPageSize::Point), landscape ? QPageLayout::Landscape
-                                                                            : QPageLayout::Portrait,
-                           QMarginsF(0, 0, 0, 0));
+        return QPageLayout(QPageSize(portrait, QPageSize::Point),
+                           landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
     };
     aPrinter.setFullPage(true);
     aPrinter.setPageLayout(layoutFor(0));
     QPainter painter;
     if (!painter.begin(&aPrinter))
-        throw EPrintOutputError(
-            QStringLiteral("The printer \"%1\" cannot be started.")
-                .arg(aPrinter.outputFormat() == QPrinter::PdfFormat ? aPrinter.outputFileName() : aPrinter.printerName()));
+        throw EPrintOutputError(QStringLiteral("The printer \"%1\" cannot be started.")
+                                    .arg(aPrinter.outputFormat() == QPrinter::PdfFormat ? aPrinter.outputFileName()
+                                                                                        : aPrinter.printerName()));
     const int copies = qMax(1, aCopies);
     bool first = true;
     for (int copy = 0; copy < copies; ++copy)

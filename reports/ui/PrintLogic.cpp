@@ -45,7 +45,7 @@ bool IsDisclaimerName(const QString& aName)
     return aName.contains(QStringLiteral("Disclosure")) || aName.contains(QStringLiteral("Disclaimer"));
 }
 
-} // namespace
+}   // namespace
 
 TfrmPELXPrintable* TPrintNode::Calculator() const
 {
@@ -180,15 +180,13 @@ QStringList TPrintTree::CheckDisclaimers() const
         {
             if (node->Kind == pnkCategory || !node->Children.empty())
             {
-                const bool hasReportChildren =
-                    node->Kind == pnkCategory || node->Children.front()->Kind == pnkReport;
+                const bool hasReportChildren = node->Kind == pnkCategory || node->Children.front()->Kind == pnkReport;
                 if (!hasReportChildren)
                     continue;
                 close();
                 open = true;
                 passed = false;
-                current = node->Kind == pnkCategory ? node->Name
-                                                    : CategoryCaption(node->Children.front()->Category);
+                current = node->Kind == pnkCategory ? node->Name : CategoryCaption(node->Children.front()->Category);
             }
             continue;
         }
@@ -529,8 +527,8 @@ void SortCalculatorReports(TPELXCalculatorReport& aCalcReport, const TCalculator
 }
 
 QString LoadCalculatorReports(TPELXCalculatorReport& aCalcReport, TdmPELXPrint* aCatalogue,
-                              TCustomReportListLoader* aLoader, TCalculatorReport* aCover,
-                              const TReportsSetup& aSetup, const TConfigAlias& aAlias)
+                              TCustomReportListLoader* aLoader, TCalculatorReport* aCover, const TReportsSetup& aSetup,
+                              const TConfigAlias& aAlias)
 {
     aCalcReport.Categories().Clear();
     TfrmPELXPrintable* calculator = aCalcReport.Calculator();
@@ -539,8 +537,7 @@ QString LoadCalculatorReports(TPELXCalculatorReport& aCalcReport, TdmPELXPrint* 
         TPELXReportListOf<TPELXCalculatorReport> list(aCalcReport);
         TPELXEnableReport enable;
         if (calculator)
-            enable = [calculator](const QString& aType, const QString& aCategory, QString& aName,
-                                  QStringList& aProps) {
+            enable = [calculator](const QString& aType, const QString& aCategory, QString& aName, QStringList& aProps) {
                 return calculator->GetEnableReport(aType, aCategory, aName, aProps) == treTrue;
             };
         aCatalogue->LoadDBReports(list, enable, false, aCalcReport.ReportType());

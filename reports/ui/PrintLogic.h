@@ -154,8 +154,8 @@ private:
 // aCatalogue may be null (no catalogue reports); aLoader may be null.
 // Returns the disclaimer id placed ("1450"/"1393"), or empty.
 QString LoadCalculatorReports(TPELXCalculatorReport& aCalcReport, TdmPELXPrint* aCatalogue,
-                              TCustomReportListLoader* aLoader, TCalculatorReport* aCover,
-                              const TReportsSetup& aSetup, const TConfigAlias& aAlias);
+                              TCustomReportListLoader* aLoader, TCalculatorReport* aCover, const TReportsSetup& aSetup,
+                              const TConfigAlias& aAlias);
 // Sorts each category by its configuration's order.
 void SortCalculatorReports(TPELXCalculatorReport& aCalcReport, const TCalculatorReportConfigs& aConfigs,
                            const TConfigAlias& aAlias);

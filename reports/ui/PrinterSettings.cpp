@@ -30,7 +30,7 @@ bool IsPdfPrinter(const QString& aPrinter)
     return aPrinter == QLatin1String(PdfFilePrinterName);
 }
 
-} // namespace
+}   // namespace
 
 QStringList ReportPrinterNames()
 {

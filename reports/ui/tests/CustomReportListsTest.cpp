@@ -1,7 +1,7 @@
 // The custom report list files read into a calculator's report list.
+#include "reports/CustomReportLists.h"
 #include "PrintTestSupport.h"
 #include "core/types/IniFiles.h"
-#include "reports/CustomReportLists.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,31 +81,38 @@ TEST_F(CustomReportListsTest, EntriesAddRemoveReplaceAndPlaceReports)
         {"Index beyond the category appends",
          "[DAT]\nCount=1\n[DAT_1]\nCATEGORY=reports\nFile=Letter.json\nName=Letter\nIndex=50\n",
          {"Reports: 2000 1450 Letter.json", "Charts: 2100"}},
-        {"Index 0 inserts first", "[DAT]\nCount=1\n[DAT_1]\nCATEGORY=Charts\nFile=Letter.json\nIndex=0\n",
+        {"Index 0 inserts first",
+         "[DAT]\nCount=1\n[DAT_1]\nCATEGORY=Charts\nFile=Letter.json\nIndex=0\n",
          {"Reports: 2000 1450", "Charts: Letter.json 2100"}},
         {"a new category named with index 0 comes first",
          "[DAT]\nCount=1\n[DAT_1]\nCATEGORY=Extras\nFile=Extra.json\n[CATEGORIES]\nCOUNT=1\n[CATEGORY_1]\nNAME=extras\nIndex=0\n",
          {"Extras: Extra.json", "Reports: 2000 1450", "Charts: 2100"}},
-        {"a new category not named is appended", "[DAT]\nCount=1\n[DAT_1]\nCATEGORY=Extras\nFile=Extra.json\n",
+        {"a new category not named is appended",
+         "[DAT]\nCount=1\n[DAT_1]\nCATEGORY=Extras\nFile=Extra.json\n",
          {"Reports: 2000 1450", "Charts: 2100", "Extras: Extra.json"}},
         {"RemoveReport removes and ignores the rest",
          "[DAT]\nCount=1\n[DAT_1]\nRemoveReport=2000\nCATEGORY=Reports\nFile=Letter.json\n",
          {"Reports: 1450", "Charts: 2100"}},
-        {"a missing template adds nothing", "[DAT]\nCount=1\n[DAT_1]\nCATEGORY=Reports\nFile=Gone.json\n",
+        {"a missing template adds nothing",
+         "[DAT]\nCount=1\n[DAT_1]\nCATEGORY=Reports\nFile=Gone.json\n",
          {"Reports: 2000 1450", "Charts: 2100"}},
         {"ReplaceReport overwrites in place",
          "[DAT]\nCount=1\n[DAT_1]\nReplaceReport=2100\nFile=Notes.json\nName=Notes\n",
          {"Reports: 2000 1450", "Charts: Notes.json"}},
-        {"ReplaceReport of an unknown id is skipped", "[DAT]\nCount=1\n[DAT_1]\nReplaceReport=9\nFile=Notes.json\n",
+        {"ReplaceReport of an unknown id is skipped",
+         "[DAT]\nCount=1\n[DAT_1]\nReplaceReport=9\nFile=Notes.json\n",
          {"Reports: 2000 1450", "Charts: 2100"}},
         {"\"*\" adds to every category without asking",
          "[*]\nCount=1\n[*_1]\nFile=Letter.json\nCATEGORY=Refused\n",
          {"Reports: 2000 1450 Letter.json", "Charts: 2100 Letter.json"}},
-        {"\"*\" skips an excluded type", "[*]\nCount=1\nExclude_DAT=1\n[*_1]\nFile=Letter.json\n",
+        {"\"*\" skips an excluded type",
+         "[*]\nCount=1\nExclude_DAT=1\n[*_1]\nFile=Letter.json\n",
          {"Reports: 2000 1450", "Charts: 2100"}},
-        {"a section of another type is not read", "[SSA]\nCount=1\n[SSA_1]\nCATEGORY=Reports\nFile=Letter.json\n",
+        {"a section of another type is not read",
+         "[SSA]\nCount=1\n[SSA_1]\nCATEGORY=Reports\nFile=Letter.json\n",
          {"Reports: 2000 1450", "Charts: 2100"}},
-        {"the calculator may refuse", "[DAT]\nCount=1\n[DAT_1]\nCATEGORY=Refused\nFile=Letter.json\n",
+        {"the calculator may refuse",
+         "[DAT]\nCount=1\n[DAT_1]\nCATEGORY=Refused\nFile=Letter.json\n",
          {"Reports: 2000 1450", "Charts: 2100"}},
         {"a count beyond the entries skips the missing ones",
          "[DAT]\nCount=3\n[DAT_1]\nCATEGORY=Reports\nFile=Letter.json\n",
@@ -221,4 +228,4 @@ TEST_F(CustomReportListsTest, OnlyMatchingFilesOfAnExistingFolderAreRead)
     EXPECT_TRUE(empty.ListFiles().isEmpty());
 }
 
-} // namespace
+}   // namespace

@@ -120,7 +120,7 @@ TEST_F(PrintTreeTest, TogglingFollowsRequiredCategoriesAndRadioGroups)
     for (const Step& step : steps)
     {
         FTree.Toggle(Node(step.Toggle));
-        const QStringList states = {State("2000"), State("2001"), State("2002"), State("2003"),
+        const QStringList states = {State("2000"), State("2001"),  State("2002"), State("2003"),
                                     State("3000"), State("-1001"), State("-1002")};
         EXPECT_EQ(states, step.Expected) << "after " << step.Toggle;
     }
@@ -233,8 +233,8 @@ TEST_F(PrintTreeTest, ReorderMovesKnownIDsOnceAndPutsTheDisclaimerLast)
 TEST_F(PrintTreeTest, CoverOrientationFollowsTheLayoutOrTheSelectedReports)
 {
     FCalc = FReports.Add(&FWindow, "DAT", "Client Data");
-    AddReports(*FCalc, "", {{"1", "", false, "", poPortrait}, {"2", "", false, "", poLandscape},
-                            {"3", "", false, "", poPortrait}});
+    AddReports(*FCalc, "",
+               {{"1", "", false, "", poPortrait}, {"2", "", false, "", poLandscape}, {"3", "", false, "", poPortrait}});
     FTree.AddCalculator(*FCalc);
     struct Case
     {
@@ -243,8 +243,10 @@ TEST_F(PrintTreeTest, CoverOrientationFollowsTheLayoutOrTheSelectedReports)
         TPrinterOrientation Expected;
     };
     const Case cases[] = {
-        {{}, rcplAuto, poLandscape},           {{"1", "2"}, rcplAuto, poLandscape},
-        {{"1", "2", "3"}, rcplAuto, poPortrait}, {{"1", "3"}, rcplLandscape, poLandscape},
+        {{}, rcplAuto, poLandscape},
+        {{"1", "2"}, rcplAuto, poLandscape},
+        {{"1", "2", "3"}, rcplAuto, poPortrait},
+        {{"1", "3"}, rcplLandscape, poLandscape},
         {{"2"}, rcplPortrait, poPortrait},
     };
     for (const Case& c : cases)
@@ -317,4 +319,4 @@ TEST(PrintTreeSort, CategoriesAreSortedByTheirSavedOrder)
     EXPECT_EQ(ids(*calc->Categories()[1]), QStringList({"2", "1"}));
 }
 
-} // namespace
+}   // namespace

@@ -83,6 +83,11 @@ public:
 // A report for a hand-made registry.
 struct TReportSpec
 {
+    TReportSpec(const char* aID, const char* aCaption = "", bool aRequired = false, const char* aGroup = "",
+                TPrinterOrientation aOrientation = poPortrait, bool aStandalone = false)
+        : ID(aID), Caption(aCaption), Required(aRequired), Group(aGroup), Orientation(aOrientation),
+          Standalone(aStandalone)
+    {}
     QString ID;
     QString Caption;
     bool Required = false;

@@ -41,14 +41,14 @@ TEST(PrinterSettings, PaperNamesWithSeparatorsComeBackUnchanged)
 TEST(PrinterSettings, MalformedTextsGiveTheDefaultPrinterInLandscape)
 {
     const char* texts[] = {
-        "",                          // nothing
-        ",A4,0",                     // no printer
-        "Office+Laser",              // no paper
-        "Office+Laser,A4",           // no orientation separator
-        "Office+Laser,,0",           // empty paper
-        "Office+Laser,A4,2",         // orientation out of range
-        "Office+Laser,A4,x",         // not a number
-        "Gone+Printer,A4,0",         // not installed
+        "",                    // nothing
+        ",A4,0",               // no printer
+        "Office+Laser",        // no paper
+        "Office+Laser,A4",     // no orientation separator
+        "Office+Laser,,0",     // empty paper
+        "Office+Laser,A4,2",   // orientation out of range
+        "Office+Laser,A4,x",   // not a number
+        "Gone+Printer,A4,0",   // not installed
     };
     for (const char* text : texts)
     {
@@ -85,4 +85,4 @@ TEST(PrinterSettings, ThePdfPrinterIsAlwaysListedAndPrintsToAFile)
     EXPECT_FALSE(LoadPrinterSettings(printer, "Gone,A4,0", "/tmp/out.pdf"));
 }
 
-} // namespace
+}   // namespace
