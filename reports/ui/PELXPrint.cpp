@@ -924,6 +924,23 @@ bool TfrmPELXPrint::LoadReports()
 
     TdmPELXPrint* catalogue = FHost.Catalogue();
     bool cancelled = false;
+    bool afterPrintDone = false;
+    // The calculators let go of their report data also after an error.
+    auto afterPrintOnError = [&] {
+        if (afterPrintDone)
+            return;
+        afterPrintDone = true;
+        for (TfrmPELXPrintable* calculator : std::as_const(calculators))
+        {
+            try
+            {
+                calculator->AfterPrint(this);
+            }
+            catch (...)
+            {
+            }
+        }
+    };
     try
     {
         if (catalogue)
@@ -1004,6 +1021,7 @@ bool TfrmPELXPrint::LoadReports()
                 }
             }
         }
+        afterPrintDone = true;
         for (TfrmPELXPrintable* calculator : std::as_const(calculators))
             calculator->AfterPrint(this);
         cancelled = cancelled || FPrintCancelled;
@@ -1014,11 +1032,13 @@ bool TfrmPELXPrint::LoadReports()
     {
         cancelled = true;
         FHost.Ui().ShowError(QStringLiteral("Unable to Create Report"), e.Message());
+        afterPrintOnError();
     }
     catch (const std::exception& e)
     {
         cancelled = true;
         FHost.Ui().ShowError(QStringLiteral("Unable to Create Report"), QString::fromLocal8Bit(e.what()));
+        afterPrintOnError();
     }
     if (cancelled)
     {
