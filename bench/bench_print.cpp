@@ -78,7 +78,6 @@ const char* const GridTemplate = R"({
   }
 })";
 
-
 const char* const DisclaimerTemplate = R"({
   "version": 1,
   "report": { "name": "rptDisclaimer", "units": "Inches",

@@ -12,7 +12,9 @@
 #include "reports/PELXPrintdm.h"
 #include "reports/PrintRecords.h"
 #include "reports/ui/PELXPrintGenerate.h"
+#include "reports/ui/PELXPrintSort.h"
 #include "reports/ui/PrinterSettings.h"
+#include "shell/forms/FormHelpers.h"
 #include "shell/forms/PELXPrintableForm.h"
 
 #include <QBoxLayout>
@@ -702,8 +704,59 @@ void TfrmPELXPrint::SelectDefaultReports()
 
 void TfrmPELXPrint::EditDefaultSortOrder()
 {
-    // The order dialog is not part of this window yet; the saved orders are
-    // applied when the tree loads.
+    TReportsSetup& setup = ReportsSetup();
+    auto dialog = std::make_unique<TfrmPELXPrintSort>(this);
+    TdmPELXPrint* catalogue = FHost.Catalogue();
+    const TConfigAlias alias = AliasFunction();
+    for (int i = 0; i < FReports.Count(); ++i)
+    {
+        const TPELXCalculatorReport& listed = *FReports[i];
+        TPELXCalculatorReport* copy =
+            dialog->Reports().Add(listed.Calculator(), listed.ReportType(), listed.Description());
+        try
+        {
+            if (catalogue)
+            {
+                TPELXReportListOf<TPELXCalculatorReport> list(*copy);
+                catalogue->LoadDBReports(list, TPELXEnableReport(), true, listed.ReportType());
+            }
+        }
+        catch (const EAbort&)
+        {}
+        TCustomReportListLoader loader(CustomReportsFolder(), TPELXEnableReport(), nullptr);
+        TCustomReportListOf<TPELXCalculatorReport> customList(*copy);
+        loader.LoadCustomReportList(customList, nullptr);
+        // Only the categories the window lists.
+        for (int c = copy->Categories().Count() - 1; c >= 0; --c)
+            if (!listed.Categories().CategoryExists(copy->Categories()[c]->Name()))
+                copy->Categories().Delete(c);
+        SortCalculatorReports(*copy, setup.DefaultConfigs(), alias);
+        for (int c = 0; c < setup.DefaultConfigs().Count(); ++c)
+        {
+            const TCalculatorReportConfig* config = setup.DefaultConfigs()[c];
+            dialog->Configs().Add(config->ReportType(), config->Category())->ReportIdOrder() = config->ReportIdOrder();
+        }
+    }
+    if (!dialog->PrepareLists() || ShowModalDimmed(dialog.get()) != mrOk)
+        return;
+    CancelPrint();
+    ResetPreview();
+    for (int c = 0; c < dialog->Configs().Count(); ++c)
+    {
+        const TCalculatorReportConfig* config = dialog->Configs()[c];
+        if (!config->OrderSet())
+            continue;
+        QString type = config->ReportType();
+        QString category = config->Category();
+        for (int i = 0; i < FReports.Count(); ++i)
+            if (FReports[i]->ReportType().compare(type, Qt::CaseInsensitive) == 0)
+                alias(FReports[i], type, category);
+        setup.DefaultConfigs().Add(type, category)->ReportIdOrder() = config->ReportIdOrder();
+        FTree.ReorderReportTree(config->ReportType(), config->Category(), config->ReportIdOrder(), FLoadedDislclaimerID,
+                                setup.DisclaimerPageInclusion(), setup.DisclaimerPageLocation());
+    }
+    FillTreeWidget();
+    UpdateControls(true);
 }
 
 void TfrmPELXPrint::ClearCustomizedSortOrder()
@@ -937,8 +990,7 @@ bool TfrmPELXPrint::LoadReports()
                 calculator->AfterPrint(this);
             }
             catch (...)
-            {
-            }
+            {}
         }
     };
     try

@@ -309,6 +309,7 @@ TEST_F(PELXPrintTest, ATemplateThatCannotBeOpenedIsNamedAndNothingIsArchived)
     FWindow->Print();
     ASSERT_EQ(FHost.FUi.Errors.size(), 1);
     EXPECT_TRUE(FHost.FUi.Errors[0].contains("Household.json")) << FHost.FUi.Errors[0].toStdString();
+    EXPECT_EQ(FPrintable.Calls.count("AfterPrint"), 1);
     EXPECT_EQ(ArchiveRows(), 0);
     EXPECT_EQ(Value("select count(*) from ReportLogInfo").toInt(), 0);
     EXPECT_FALSE(FWindow->GeneratingReport());
