@@ -173,8 +173,10 @@ TEST_F(PELXPrintTest, ThePrintRequestShowsTheTreeOfBothCategories)
     ASSERT_EQ(calc->childCount(), 2);
     EXPECT_EQ(calc->child(0)->text(0), "Client Information");
     EXPECT_EQ(calc->child(1)->text(0), "Household");
-    // The required disclaimer first in each category, then the report.
-    ASSERT_EQ(calc->child(0)->childCount(), 2);
+    // The required disclaimer first in each category, then the reports (the
+    // catalogue's own disclosure page of the category last).
+    ASSERT_EQ(calc->child(0)->childCount(), 3);
+    EXPECT_EQ(calc->child(0)->child(2)->text(0), "Client Information Disclosures");
     EXPECT_EQ(calc->child(0)->child(0)->text(0), "Disclosures");
     EXPECT_EQ(calc->child(0)->child(0)->checkState(0), Qt::Checked);
     EXPECT_EQ(calc->child(0)->child(1)->text(0), "Client Information");
@@ -321,13 +323,14 @@ TEST_F(PELXPrintTest, ATemplateThatCannotBeOpenedIsNamedAndNothingIsArchived)
     EXPECT_TRUE(FWindow->PreviewVisible());
 }
 
-TEST_F(PELXPrintTest, WithoutADisclaimerEveryCategoryIsReportedAndTheWindowAsksToClose)
+TEST_F(PELXPrintTest, WithoutTheDisclaimerPageACategoryWithoutItsOwnIsReportedAndTheWindowAsksToClose)
 {
     ReportsSettings().SetDisclaimerPageInclusion(dpoDoNotShow);
     Request();
-    ASSERT_EQ(FWindow->DisclaimerErrors().size(), 2);
-    EXPECT_EQ(FWindow->DisclaimerErrors()[0],
-              "No disclaimer/disclosure report found for reports in Client Information.");
+    // The catalogue ships a disclosure page for the client report's
+    // category; the custom list's category has none.
+    ASSERT_EQ(FWindow->DisclaimerErrors().size(), 1);
+    EXPECT_EQ(FWindow->DisclaimerErrors()[0], "No disclaimer/disclosure report found for reports in Household.");
     EXPECT_TRUE(QTest::qWaitFor([this] { return FHost.CloseRequests == 1; }, 5000));
     ASSERT_EQ(FHost.FUi.Errors.size(), 1);
     EXPECT_TRUE(FHost.FUi.Errors[0].startsWith("Disclaimer Report(s) not Found|"));
