@@ -73,7 +73,9 @@ QString PrinterDefaultPaper(const QString& aPrinter)
 
 QString FormatPrinterSettings(const QString& aPrinter, const QString& aPaper, int aOrientation)
 {
-    return QStringLiteral("%1,%2,%3").arg(EncodeINIValue(aPrinter), EncodeINIValue(aPaper)).arg(aOrientation);
+    // Joined, not formatted: the encoded texts hold "%" signs that a second
+    // arg() would read as place markers.
+    return EncodeINIValue(aPrinter) + u',' + EncodeINIValue(aPaper) + u',' + QString::number(aOrientation);
 }
 
 bool ParsePrinterSettings(const QString& aSettings, int& aOrientation, QString& aPaper, QString& aPrinter,

@@ -10,7 +10,10 @@
 #include "database/MasterdmReports.h"
 #include "database/SetupReportsClass.h"
 #include "platform/report/ReportFunctions.h"
+#include "reports/LanguagesDatabase.h"
+#include "reports/Multilingual.h"
 #include "reports/PELXPrintdm.h"
+#include "reports/dmLanguages.h"
 #include "reports/PrintRAPassThrough.h"
 #include "reports/ReportsDatabase.h"
 #include "reports/ReportsRegistration.h"
@@ -95,6 +98,8 @@ protected:
         ASSERT_TRUE(FCustom.isValid());
         ASSERT_TRUE(FOut.isValid());
         BuildReportsDatabase(ShippedReportsFolder(), FSupport.filePath("KTWReports.FDB"));
+        BuildLanguagesDatabase(QFileInfo(ShippedReportsFolder()).absolutePath() + "/languages",
+                               FSupport.filePath("KTWLanguages.FDB"));
         // A second category for the client report, through a custom list.
         QFile::copy(ShippedReportsFolder() + "/templates/2000.json", FCustom.filePath("Household.json"));
         QFile ini(FCustom.filePath("KTWReportsTest.INI"));
@@ -102,6 +107,8 @@ protected:
         ini.write("[DAT]\nCount=1\n[DAT_1]\nCATEGORY=Household\nFile=Household.json\nName=Household Summary\n");
         ini.close();
         SetCommandLineArgs({"/SupportPath:" + FSupport.path(), "/CustomReports:" + FCustom.path()});
+        FreeMultilingual();
+        FreedmLanguages();
         FCatalogue = std::make_unique<TdmPELXPrint>();
         static bool registered = false;
         if (!registered)
@@ -132,6 +139,8 @@ protected:
     {
         FWindow.reset();
         FCatalogue.reset();
+        FreeMultilingual();
+        FreedmLanguages();
         TAgentSetup::SetNameProvider({});
         SetCommandLineArgs({});
         MasterdmTest::TearDown();
