@@ -105,6 +105,11 @@ bool TPrintGenerator::Generate(const std::vector<TPrintItem>& aItems, TReportDoc
             throw EPrintGenerateError(
                 QStringLiteral("The report template %1 cannot be read: %2").arg(what, e.Message()));
         }
+        // A section opens its page with its first band of the body: a
+        // template of a title alone (the cover pages) gets an empty detail
+        // band so that its title prints.
+        if (!child.DetailBand())
+            child.AddBand(btDetail)->SetHeight(0);
         if (item.Orientation == 0 || item.Orientation == 1)
             child.PrinterSetup().Orientation = item.Orientation == 1 ? poLandscape : poPortrait;
         if (!AgentInfo.isEmpty())
