@@ -186,6 +186,8 @@ std::unique_ptr<TfrmPELXPrint> OpenWindow(TBenchSetup& aSetup)
     window->SetMainPrinter(QString::fromLatin1(PdfFilePrinterName), aSetup.Dir.filePath(QStringLiteral("printed.pdf")));
     PrintReports(*window, aSetup.Host, &aSetup.Printable);
     window->SetSaveToArchive(false);
+    // No catalogue here, so no cover page.
+    window->SetCoverPage(false);
     if (TPrintNode* node = window->Tree().FindByID(QStringLiteral("Income.json")))
         window->ToggleReport(node);
     return window;

@@ -373,6 +373,7 @@ void TfrmPELXPrint::BuildWindow()
     previewSplit->addWidget(FBookmarks);
     previewSplit->addWidget(FPdfView);
     previewSplit->setStretchFactor(1, 1);
+    previewSplit->setSizes({160, 800});
     preview->addWidget(previewSplit, 1);
     FPreviewPane->hide();
     splitter->setStretchFactor(1, 1);
