@@ -1,7 +1,7 @@
 // The outputs made from one archive stream: the PDF, its file, the "/PDF"
 // copies and the printer.
-#include "platform/report/ReportDisplayList.h"
 #include "reports/ui/PELXPrintOutputs.h"
+#include "platform/report/ReportDisplayList.h"
 #include "reports/ui/PrinterSettings.h"
 #include "tests/support/QtPrinters.h"
 
@@ -93,4 +93,4 @@ TEST(PELXPrintOutputs, ThePdfPrinterDrawsEveryPageOfEveryCopyAtItsOwnSize)
     EXPECT_TRUE(pages.contains("Page    2 size:  792 x 612 pts")) << pages.toStdString();
 }
 
-} // namespace
+}   // namespace
