@@ -81,9 +81,9 @@ public:
 };
 
 // A report for a hand-made registry.
-struct TReportSpec
+struct TTestReport
 {
-    TReportSpec(const char* aID, const char* aCaption = "", bool aRequired = false, const char* aGroup = "",
+    TTestReport(const char* aID, const char* aCaption = "", bool aRequired = false, const char* aGroup = "",
                 TPrinterOrientation aOrientation = poPortrait, bool aStandalone = false)
         : ID(aID), Caption(aCaption), Required(aRequired), Group(aGroup), Orientation(aOrientation),
           Standalone(aStandalone)
@@ -96,17 +96,17 @@ struct TReportSpec
     bool Standalone = false;
 };
 
-inline void AddReports(TPELXCalculatorReport& aCalc, const QString& aCategory, const std::vector<TReportSpec>& aSpecs)
+inline void AddReports(TPELXCalculatorReport& aCalc, const QString& aCategory, const std::vector<TTestReport>& aReports)
 {
     TPELXReportCategory* category = aCalc.Categories().Add(aCategory);
-    for (const TReportSpec& spec : aSpecs)
+    for (const TTestReport& item : aReports)
     {
         TCalculatorReport* report = category->Reports().Add();
-        report->SetReportID(spec.ID);
-        report->SetCaption(spec.Caption.isEmpty() ? "Report " + spec.ID : spec.Caption);
-        report->SetRequired(spec.Required);
-        report->SetRadioGroup(spec.Group);
-        report->SetOrientation(spec.Orientation);
-        report->SetPrintStandalone(spec.Standalone);
+        report->SetReportID(item.ID);
+        report->SetCaption(item.Caption.isEmpty() ? "Report " + item.ID : item.Caption);
+        report->SetRequired(item.Required);
+        report->SetRadioGroup(item.Group);
+        report->SetOrientation(item.Orientation);
+        report->SetPrintStandalone(item.Standalone);
     }
 }
