@@ -1,0 +1,1308 @@
+#include "reports/ui/PELXPrint.h"
+
+#include "core/Config.h"
+#include "core/IUi.h"
+#include "core/types/Exception.h"
+#include "core/types/IniFiles.h"
+#include "database/DBAccess.h"
+#include "database/SetupReportsClass.h"
+#include "platform/report/ReportDisplayList.h"
+#include "platform/report/ReportPipeline.h"
+#include "reports/CustomReportLists.h"
+#include "reports/PELXPrintdm.h"
+#include "reports/PrintRecords.h"
+#include "reports/ui/PELXPrintGenerate.h"
+#include "reports/ui/PELXPrintSort.h"
+#include "reports/ui/PrinterSettings.h"
+#include "shell/forms/FormHelpers.h"
+#include "shell/forms/PELXPrintableForm.h"
+
+#include <QBoxLayout>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPdfBookmarkModel>
+#include <QPdfDocument>
+#include <QPdfPageNavigator>
+#include <QPdfView>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <QTreeWidget>
+
+// ---------------------------------------------------------------------------
+// the cancel dialog
+
+class TPrintCancelDialog : public QDialog
+{
+public:
+    TPrintCancelDialog(QWidget* aParent, const QString& aCaption, std::function<void()> aOnCancel)
+        : QDialog(aParent, Qt::Dialog | Qt::WindowStaysOnTopHint), FOnCancel(std::move(aOnCancel))
+    {
+        setWindowTitle(aCaption);
+        auto* layout = new QVBoxLayout(this);
+        FStatus = new QLabel(QStringLiteral("Generating Data..."), this);
+        FStatus->setAlignment(Qt::AlignCenter);
+        FStatus->setMinimumWidth(250);
+        layout->addWidget(FStatus);
+        auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+        cancel->setObjectName(QStringLiteral("btnCancel"));
+        layout->addWidget(cancel, 0, Qt::AlignHCenter);
+        connect(cancel, &QPushButton::clicked, this, [this] {
+            if (FOnCancel)
+                FOnCancel();
+            close();
+        });
+        setModal(false);
+    }
+    QString GetStatus() const { return FStatus->text(); }
+    void SetStatus(const QString& aText)
+    {
+        FStatus->setText(aText);
+        FStatus->repaint();
+    }
+
+private:
+    QLabel* FStatus = nullptr;
+    std::function<void()> FOnCancel;
+};
+
+namespace {
+
+TReportsSetup& ReportsSetup()
+{
+    if (TConfig* config = GetConfig())
+        if (auto* setup = dynamic_cast<TReportsSetup*>(config->GetBaseConfig(QStringLiteral("Reports"))))
+            return *setup;
+    static TReportsSetup defaults(nullptr);
+    return defaults;
+}
+
+TReportArchiveSetup& ArchiveSetup()
+{
+    if (TConfig* config = GetConfig())
+        if (auto* setup = dynamic_cast<TReportArchiveSetup*>(config->GetBaseConfig(QStringLiteral("ReportArchives"))))
+            return *setup;
+    static TReportArchiveSetup defaults(nullptr);
+    return defaults;
+}
+
+TMemIniFile* SettingsText()
+{
+    TConfig* config = GetConfig();
+    return config ? config->INIFile() : nullptr;
+}
+
+QString ActionCaption(TPELXReportOutputOption aOutput)
+{
+    switch (aOutput)
+    {
+    case trooPrinter: return QStringLiteral("Print");
+    case trooPDF: return QStringLiteral("PDF");
+    default: return QStringLiteral("Preview");
+    }
+}
+
+}   // namespace
+
+// ---------------------------------------------------------------------------
+// the window
+
+TfrmPELXPrint::TfrmPELXPrint(IPELXPrintHost& aHost, QWidget* AOwner)
+    : TPELXBaseForm(AOwner, QStringLiteral("frmPELXPrint")), FHost(aHost)
+{
+    ++FLoading;
+    FMainPrinter = DefaultReportPrinterName();
+    BuildWindow();
+    FDisclaimerTimer = new QTimer(this);
+    FDisclaimerTimer->setSingleShot(true);
+    FDisclaimerTimer->setInterval(10);
+    connect(FDisclaimerTimer, &QTimer::timeout, this, &TfrmPELXPrint::ShowDisclaimerErrors);
+    FPreviewTimer = new QTimer(this);
+    FPreviewTimer->setSingleShot(true);
+    FPreviewTimer->setInterval(100);
+    connect(FPreviewTimer, &QTimer::timeout, this, [this] {
+        if (!FHost.Ui().IsShiftDown())
+            GeneratePreview();
+    });
+    --FLoading;
+}
+
+TfrmPELXPrint::~TfrmPELXPrint()
+{
+    FItemNodes.clear();
+}
+
+void TfrmPELXPrint::BuildWindow()
+{
+    auto* root = new QHBoxLayout(this);
+    root->setContentsMargins(8, 8, 8, 8);
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    root->addWidget(splitter);
+
+    FSettingsColumn = new QWidget(splitter);
+    FSettingsColumn->setObjectName(QStringLiteral("lgSettings"));
+    FSettingsColumn->setMinimumWidth(320);
+    auto* column = new QVBoxLayout(FSettingsColumn);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    FCaption = new QLabel(QStringLiteral("QOR Print"), FSettingsColumn);
+    QFont captionFont = FCaption->font();
+    captionFont.setPointSizeF(captionFont.pointSizeF() * 1.4);
+    captionFont.setBold(true);
+    FCaption->setFont(captionFont);
+    column->addWidget(FCaption);
+
+    // The outputs.
+    auto* outputs = new QHBoxLayout;
+    FPrintButton = new QPushButton(QStringLiteral("Preview"), FSettingsColumn);
+    FPrintButton->setObjectName(QStringLiteral("btnPrint"));
+    FPrintButton->setMinimumHeight(48);
+    FPrintButton->setMinimumWidth(96);
+    connect(FPrintButton, &QPushButton::clicked, this, [this] {
+        if (TMemIniFile* ini = SettingsText())
+            ini->WriteInteger(QStringLiteral("Printing"), QStringLiteral("Output"), FSelectedOutput);
+        switch (FSelectedOutput)
+        {
+        case trooPrinter: Print(); break;
+        case trooPDF: PrintToFile(); break;
+        default: Preview();
+        }
+    });
+    outputs->addWidget(FPrintButton);
+    auto* outputColumn = new QVBoxLayout;
+    FSelectOutputButton = new QToolButton(FSettingsColumn);
+    FSelectOutputButton->setObjectName(QStringLiteral("btnSelectOutput"));
+    FSelectOutputButton->setPopupMode(QToolButton::InstantPopup);
+    FSelectOutputButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto* outputMenu = new QMenu(FSelectOutputButton);
+    for (TPELXReportOutputOption output : {trooPrinter, trooPreview, trooPDF})
+        outputMenu->addAction(ActionCaption(output), this, [this, output] {
+            UpdateSelectedOutput(output);
+            UpdateControls(true);
+        });
+    FSelectOutputButton->setMenu(outputMenu);
+    outputColumn->addWidget(FSelectOutputButton);
+    auto* copies = new QHBoxLayout;
+    FCopiesLabel = new QLabel(QStringLiteral("Number of Copies"), FSettingsColumn);
+    FCopies = new QSpinBox(FSettingsColumn);
+    FCopies->setObjectName(QStringLiteral("speCopies"));
+    FCopies->setRange(1, 99);
+    copies->addWidget(FCopiesLabel);
+    copies->addWidget(FCopies);
+    outputColumn->addLayout(copies);
+    FSetupPrinterButton = new QPushButton(QStringLiteral("Setup Printer..."), FSettingsColumn);
+    FSetupPrinterButton->setObjectName(QStringLiteral("btnSetupPrinter"));
+    connect(FSetupPrinterButton, &QPushButton::clicked, this, &TfrmPELXPrint::SetupPrinter);
+    outputColumn->addWidget(FSetupPrinterButton);
+    outputs->addLayout(outputColumn);
+    FGeneratePreviewButton = new QPushButton(QStringLiteral("Generate\nPreview"), FSettingsColumn);
+    FGeneratePreviewButton->setObjectName(QStringLiteral("btnGeneratePreview"));
+    FGeneratePreviewButton->setMinimumHeight(48);
+    connect(FGeneratePreviewButton, &QPushButton::clicked, this, &TfrmPELXPrint::GeneratePreview);
+    outputs->addWidget(FGeneratePreviewButton);
+    column->addLayout(outputs);
+
+    FSaveToArchive = new QToolButton(FSettingsColumn);
+    FSaveToArchive->setObjectName(QStringLiteral("btnSaveToArchive"));
+    FSaveToArchive->setText(QStringLiteral("Save Report to Archive"));
+    FSaveToArchive->setCheckable(true);
+    FSaveToArchive->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    column->addWidget(FSaveToArchive);
+    FPreviewWhenCreating = new QCheckBox(QStringLiteral("Generate Preview when Creating Report"), FSettingsColumn);
+    FPreviewWhenCreating->setObjectName(QStringLiteral("cbxPreviewWhenCreating"));
+    column->addWidget(FPreviewWhenCreating);
+
+    // The tree and its buttons.
+    auto* treeButtons = new QHBoxLayout;
+    FSelectAll = new QPushButton(QStringLiteral("Select All"), FSettingsColumn);
+    FSelectAll->setObjectName(QStringLiteral("btnSelectAll"));
+    connect(FSelectAll, &QPushButton::clicked, this, &TfrmPELXPrint::SelectAllReports);
+    FClearAll = new QPushButton(QStringLiteral("Clear All"), FSettingsColumn);
+    FClearAll->setObjectName(QStringLiteral("btnClearAll"));
+    connect(FClearAll, &QPushButton::clicked, this, &TfrmPELXPrint::ClearAllSelectedReports);
+    FOptions = new QToolButton(FSettingsColumn);
+    FOptions->setObjectName(QStringLiteral("btnOptions"));
+    FOptions->setText(QStringLiteral("Options"));
+    FOptions->setPopupMode(QToolButton::InstantPopup);
+    FOptionsMenu = new QMenu(FOptions);
+    FOptionsMenu->setObjectName(QStringLiteral("mnuOptions"));
+    FOptionsMenu->addAction(QStringLiteral("Set Current Selected Reports as Default Selection"), this,
+                            &TfrmPELXPrint::SaveDefaultSelection);
+    QAction* selectDefault =
+        FOptionsMenu->addAction(QStringLiteral("Select Default Reports"), this, &TfrmPELXPrint::SelectDefaultReports);
+    FOptionsMenu->addAction(QStringLiteral("Re-Order Reports..."), this, &TfrmPELXPrint::EditDefaultSortOrder);
+    QAction* clearOrder = FOptionsMenu->addAction(QStringLiteral("Clear Customized Sort Order"), this,
+                                                  &TfrmPELXPrint::ClearCustomizedSortOrder);
+    FOptionsMenu->addSeparator();
+    FOptionsMenu->addAction(QStringLiteral("Setup Printer..."), this, &TfrmPELXPrint::SetupPrinter);
+    FOptionsMenu->addSeparator();
+    QAction* autoPreview = FOptionsMenu->addAction(QStringLiteral("Auto-Generate Preview on Open"));
+    QAction* direct = FOptionsMenu->addAction(QStringLiteral("Print Directly to Printer"));
+    QAction* alwaysCover = FOptionsMenu->addAction(QStringLiteral("Always Select Cover Report on Open"));
+    for (QAction* action : {autoPreview, direct, alwaysCover})
+        action->setCheckable(true);
+    FOptionsMenu->addAction(QStringLiteral("Save Report to Archive"), this,
+                            [this] { SetSaveToArchive(!SaveToArchive()); });
+    FOptionsMenu->addAction(QStringLiteral("Enable \"Include Cover Page\" check box"), this,
+                            [this] { FCoverCheck->setEnabled(true); });
+    connect(FOptionsMenu, &QMenu::aboutToShow, this, [=, this] {
+        TReportsSetup& setup = ReportsSetup();
+        autoPreview->setChecked(setup.AutoGeneratePreview());
+        direct->setChecked(setup.PrintDirectlyToPrinter());
+        alwaysCover->setChecked(setup.AlwaysSelectCoverPage());
+        selectDefault->setEnabled(FTree.HasDefaultSelection(setup.DefaultConfigs()));
+        clearOrder->setEnabled(FTree.HasCustomOrder(setup.DefaultConfigs()));
+    });
+    connect(FOptionsMenu, &QMenu::aboutToHide, this, [=, this] {
+        TReportsSetup& setup = ReportsSetup();
+        setup.SetAutoGeneratePreview(autoPreview->isChecked());
+        if (setup.PrintDirectlyToPrinter() != direct->isChecked())
+            FOutputs.ClearPdf();
+        setup.SetPrintDirectlyToPrinter(direct->isChecked());
+        setup.SetAlwaysSelectCoverPage(alwaysCover->isChecked());
+    });
+    FOptions->setMenu(FOptionsMenu);
+    treeButtons->addWidget(FSelectAll);
+    treeButtons->addWidget(FClearAll);
+    treeButtons->addStretch();
+    treeButtons->addWidget(FOptions);
+    column->addLayout(treeButtons);
+
+    FTreeWidget = new QTreeWidget(FSettingsColumn);
+    FTreeWidget->setObjectName(QStringLiteral("treReports"));
+    FTreeWidget->setHeaderHidden(true);
+    FTreeWidget->setColumnCount(1);
+    FTreeWidget->setRootIsDecorated(true);
+    FTreeWidget->installEventFilter(this);
+    connect(FTreeWidget, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* aItem, int) {
+        if (TPrintNode* node = FItemNodes.value(aItem))
+            ToggleReport(node);
+    });
+    column->addWidget(FTreeWidget, 1);
+
+    FCoverCheck = new QCheckBox(QStringLiteral("Include Cover Page"), FSettingsColumn);
+    FCoverCheck->setObjectName(QStringLiteral("cbxCoverPage"));
+    FCoverCheck->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FCoverCheck, &QCheckBox::toggled, this, [this] {
+        if (FLoading)
+            return;
+        CancelPrint();
+        ResetPreview();
+    });
+    connect(FCoverCheck, &QCheckBox::customContextMenuRequested, this, [this](const QPoint& aPos) {
+        QMenu menu(this);
+        const struct
+        {
+            const char* Caption;
+            TReportCoverPageLayout Layout;
+        } items[] = {{"&Automatic", rcplAuto}, {"&Portrait", rcplPortrait}, {"&Landscape", rcplLandscape}};
+        for (const auto& item : items)
+        {
+            QAction* action = menu.addAction(QString::fromLatin1(item.Caption));
+            action->setCheckable(true);
+            action->setChecked(ReportsSetup().CoverPageLayout() == item.Layout);
+            const TReportCoverPageLayout layout = item.Layout;
+            connect(action, &QAction::triggered, this, [this, layout] {
+                if (ReportsSetup().CoverPageLayout() == layout)
+                    return;
+                ReportsSetup().SetCoverPageLayout(layout);
+                UpdateCoverRptProperties();
+            });
+        }
+        menu.exec(FCoverCheck->mapToGlobal(aPos));
+    });
+    column->addWidget(FCoverCheck);
+
+    // The preview.
+    FPreviewPane = new QWidget(splitter);
+    FPreviewPane->setObjectName(QStringLiteral("lgPreview"));
+    auto* preview = new QVBoxLayout(FPreviewPane);
+    preview->setContentsMargins(0, 0, 0, 0);
+    auto* zoom = new QHBoxLayout;
+    FPdfDocument = new QPdfDocument(this);
+    FPdfView = new QPdfView(FPreviewPane);
+    FPdfView->setObjectName(QStringLiteral("pdfViewer"));
+    FPdfView->setPageMode(QPdfView::PageMode::MultiPage);
+    FPdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    FPdfView->setDocument(FPdfDocument);
+    auto addZoom = [&](const QString& aCaption, const QString& aName, std::function<void()> aAction) {
+        auto* button = new QToolButton(FPreviewPane);
+        button->setObjectName(aName);
+        button->setText(aCaption);
+        connect(button, &QToolButton::clicked, this, aAction);
+        zoom->addWidget(button);
+    };
+    addZoom(QStringLiteral("Zoom In"), QStringLiteral("btnZoomIn"), [this] {
+        FPdfView->setZoomMode(QPdfView::ZoomMode::Custom);
+        FPdfView->setZoomFactor(FPdfView->zoomFactor() * 1.25);
+    });
+    addZoom(QStringLiteral("Zoom Out"), QStringLiteral("btnZoomOut"), [this] {
+        FPdfView->setZoomMode(QPdfView::ZoomMode::Custom);
+        FPdfView->setZoomFactor(FPdfView->zoomFactor() / 1.25);
+    });
+    addZoom(QStringLiteral("Page Width"), QStringLiteral("btnFitWidth"),
+            [this] { FPdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth); });
+    addZoom(QStringLiteral("Whole Page"), QStringLiteral("btnFitPage"),
+            [this] { FPdfView->setZoomMode(QPdfView::ZoomMode::FitInView); });
+    zoom->addStretch();
+    preview->addLayout(zoom);
+    auto* previewSplit = new QSplitter(Qt::Horizontal, FPreviewPane);
+    FBookmarks = new QTreeView(previewSplit);
+    FBookmarks->setObjectName(QStringLiteral("tvBookmarks"));
+    FBookmarks->setHeaderHidden(true);
+    auto* bookmarkModel = new QPdfBookmarkModel(this);
+    bookmarkModel->setDocument(FPdfDocument);
+    FBookmarks->setModel(bookmarkModel);
+    connect(FBookmarks, &QTreeView::activated, this, [this](const QModelIndex& aIndex) {
+        const int page = aIndex.data(int(QPdfBookmarkModel::Role::Page)).toInt();
+        FPdfView->pageNavigator()->jump(page, {}, FPdfView->pageNavigator()->currentZoom());
+    });
+    previewSplit->addWidget(FBookmarks);
+    previewSplit->addWidget(FPdfView);
+    previewSplit->setStretchFactor(1, 1);
+    previewSplit->setSizes({160, 800});
+    preview->addWidget(previewSplit, 1);
+    FPreviewPane->hide();
+    splitter->setStretchFactor(1, 1);
+    UpdateSelectedOutput(trooPreview);
+}
+
+void TfrmPELXPrint::resizeEvent(QResizeEvent* aEvent)
+{
+    TPELXBaseForm::resizeEvent(aEvent);
+}
+
+bool TfrmPELXPrint::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    if (aWatched == FTreeWidget && aEvent->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(aEvent)->key() == Qt::Key_Space)
+    {
+        if (TPrintNode* node = FItemNodes.value(FTreeWidget->currentItem()); node && node->Kind != pnkCalculator)
+        {
+            ToggleReport(node);
+            return true;
+        }
+    }
+    return TPELXBaseForm::eventFilter(aWatched, aEvent);
+}
+
+bool TfrmPELXPrint::PreviewingReport() const
+{
+    return GetOutputOptions() == TPELXReportOutputOptions{trooPreview};
+}
+
+void TfrmPELXPrint::UpdateSelectedOutput(TPELXReportOutputOption aOutput)
+{
+    FSelectedOutput = aOutput == trooPrinter || aOutput == trooPDF ? aOutput : trooPreview;
+    FPrintButton->setText(ActionCaption(FSelectedOutput));
+    FSelectOutputButton->setText(QStringLiteral("Output: ") + ActionCaption(FSelectedOutput));
+}
+
+bool TfrmPELXPrint::SaveToArchive() const
+{
+    return FSaveToArchive->isChecked();
+}
+
+void TfrmPELXPrint::SetSaveToArchive(bool aValue)
+{
+    FSaveToArchive->setChecked(aValue);
+}
+
+void TfrmPELXPrint::SetCoverPage(bool aValue)
+{
+    FCoverCheck->setChecked(aValue);
+}
+
+bool TfrmPELXPrint::CoverPage() const
+{
+    return FCoverCheck->isChecked();
+}
+
+void TfrmPELXPrint::SetCopies(int aValue)
+{
+    FCopies->setValue(aValue);
+}
+
+void TfrmPELXPrint::SetMainPrinter(const QString& aName, const QString& aPdfFile)
+{
+    FMainPrinter = aName;
+    FMainPdfFile = aPdfFile;
+}
+
+QString TfrmPELXPrint::CustomReportsFolder() const
+{
+    return DefaultCustomReportsFolder();
+}
+
+TConfigAlias TfrmPELXPrint::AliasFunction() const
+{
+    return [](TPELXCalculatorReport* aCalc, QString& aType, QString& aCategory) {
+        if (aCalc && aCalc->Calculator())
+            aCalc->Calculator()->FindConfigAlias(aType, aCategory);
+    };
+}
+
+// ---------------------------------------------------------------------------
+// filling
+
+void TfrmPELXPrint::PrepareDisplay()
+{
+    FOutputs.ResetArchive();
+    int output = trooPreview;
+    if (TMemIniFile* ini = SettingsText())
+        output = ini->ReadInteger(QStringLiteral("Printing"), QStringLiteral("Output"), 0);
+    UpdateSelectedOutput(output == 1 ? trooPrinter : output == 2 ? trooPDF : trooPreview);
+    FPrintCancelled = false;
+    ResetPreview();
+    ++FLoading;
+    SetSaveToArchive(ArchiveSetup().AlwaysPrintToArchive());
+    --FLoading;
+    FCaption->setText(FReports.Count() == 1 ? FReports[0]->Description() : QStringLiteral("QOR Print"));
+    FOutputs.ClearPdf();
+    LoadReportsToDisplay();
+    if (QTreeWidgetItem* top = FTreeWidget->topLevelItem(0); top && top->childCount() > 0)
+        FTreeWidget->setCurrentItem(top->child(0));
+    if (isHidden())
+        show();
+}
+
+void TfrmPELXPrint::LoadReportsToDisplay()
+{
+    TReportsSetup& setup = ReportsSetup();
+    FCoverRequired = false;
+    FCalculatorsSupportOpenPDF = true;
+    FItemNodes.clear();
+    FTreeWidget->clear();
+    FTree.Clear();
+    FTree.SetConfigAlias(AliasFunction());
+    FLoadedDislclaimerID.clear();
+    TdmPELXPrint* catalogue = FHost.Catalogue();
+    TCalculatorReport replacedCover;
+    for (int i = 0; i < FReports.Count(); ++i)
+    {
+        TPELXCalculatorReport& list = *FReports[i];
+        TfrmPELXPrintable* calculator = list.Calculator();
+        if (calculator)
+        {
+            FCalculatorsSupportOpenPDF = FCalculatorsSupportOpenPDF && calculator->SupportsOpenPDFReport();
+            FCoverRequired = FCoverRequired || calculator->CoverRequired();
+        }
+        TCustomReportListLoader calcLoader(
+            CustomReportsFolder(),
+            calculator ? TPELXEnableReport([calculator](const QString& aType, const QString& aCategory, QString& aName,
+                                                        QStringList& aProps) {
+                return calculator->GetEnableReport(aType, aCategory, aName, aProps) == treTrue;
+            })
+                       : TPELXEnableReport(),
+            catalogue ? &catalogue->ReportIcons() : nullptr);
+        try
+        {
+            const QString disclaimer =
+                LoadCalculatorReports(list, catalogue, &calcLoader, &replacedCover, setup, AliasFunction());
+            if (!disclaimer.isEmpty())
+                FLoadedDislclaimerID = disclaimer;
+        }
+        catch (const EAbort&)
+        {
+            // The catalogue told the agent already that it cannot be opened.
+        }
+        FTree.AddCalculator(list);
+    }
+    // A cover page of a custom report list wins over the built-in one.
+    FCoverReport.reset();
+    if (!replacedCover.ReportID().isEmpty())
+    {
+        FCoverReport = std::make_unique<TCalculatorReport>();
+        FCoverReport->Assign(replacedCover);
+    }
+    ++FLoading;
+    FCoverCheck->setEnabled(!FCoverRequired);
+    if (FCoverRequired || setup.AlwaysSelectCoverPage())
+        FCoverCheck->setChecked(true);
+    else
+        FCoverCheck->setChecked(setup.PrintCoverPage());
+    --FLoading;
+
+    FDisclaimerErrors = FTree.CheckDisclaimers();
+    if (FDisclaimerErrors.isEmpty())
+    {
+        QString defaultIDs;
+        if (setup.AutoSelectDefaultReports())
+            if (TfrmPELXPrintable* first = FHost.FirstPrintable())
+                defaultIDs = first->DefaultReportIds();
+        FTree.SelectDefaultReports(setup.DefaultConfigs(), defaultIDs);
+    }
+    else
+        FDisclaimerTimer->start();
+    if (replacedCover.ReportID().isEmpty())
+        UpdateCoverRptProperties();
+    FillTreeWidget();
+    UpdateControls(true);
+    if (FDisclaimerErrors.isEmpty() && setup.AutoGeneratePreview() && FTree.HasSelection())
+    {
+        bool allow = FReports.Count() > 0;
+        for (int i = 0; i < FReports.Count(); ++i)
+            if (FReports[i]->Calculator() && !FReports[i]->Calculator()->ClassSupportsAutoGenPreview())
+                allow = false;
+        if (allow)
+            FPreviewTimer->start();
+    }
+}
+
+void TfrmPELXPrint::FillTreeWidget()
+{
+    FItemNodes.clear();
+    FTreeWidget->clear();
+    std::function<void(QTreeWidgetItem*, TPrintNode*)> add = [&](QTreeWidgetItem* aParent, TPrintNode* aNode) {
+        auto* item = aParent ? new QTreeWidgetItem(aParent) : new QTreeWidgetItem(FTreeWidget);
+        FItemNodes.insert(item, aNode);
+        QString name = aNode->Name;
+        if (aNode->Kind == pnkCalculator && name.isEmpty())
+            name = QString::fromLatin1(GeneralReportsCategory);
+        item->setText(0, name);
+        QFont font = item->font(0);
+        if (aNode->Kind == pnkCalculator)
+        {
+            font.setBold(true);
+            font.setPointSizeF(font.pointSizeF() * 1.1);
+            item->setFlags(Qt::ItemIsEnabled);
+        }
+        else if (aNode->Kind == pnkCategory)
+            font.setBold(true);
+        else if (aNode->Required)
+        {
+            font.setItalic(true);
+            item->setForeground(0, QColor(0x60, 0x60, 0x60));
+            item->setToolTip(0, QStringLiteral("Required report"));
+        }
+        item->setFont(0, font);
+        for (const auto& child : aNode->Children)
+            add(item, child.get());
+    };
+    for (const auto& top : FTree.TopNodes())
+        add(nullptr, top.get());
+    FTreeWidget->expandAll();
+    RefreshTreeStates();
+}
+
+void TfrmPELXPrint::RefreshTreeStates()
+{
+    for (auto it = FItemNodes.cbegin(); it != FItemNodes.cend(); ++it)
+    {
+        TPrintNode* node = it.value();
+        if (node->Kind == pnkCalculator)
+            continue;
+        const Qt::CheckState state = node->Selected == QStringLiteral("Gray") ? Qt::PartiallyChecked
+                                     : node->IsSelected()                     ? Qt::Checked
+                                                                              : Qt::Unchecked;
+        it.key()->setCheckState(0, state);
+    }
+    FSelectAll->setEnabled(FTree.CanSelectAll());
+    FClearAll->setEnabled(FTree.CanClearAll());
+}
+
+void TfrmPELXPrint::UpdateControls(bool aEnabled)
+{
+    const bool selection = FTree.HasSelection();
+    const bool printers = ReportPrinterNames().size() > 0;
+    const bool printerShown = SelectedOutput() == trooPrinter;
+    FCopies->setVisible(printerShown);
+    FCopiesLabel->setVisible(printerShown);
+    FSetupPrinterButton->setVisible(printerShown);
+    const bool usable = aEnabled && FDisclaimerErrors.isEmpty();
+    FSettingsColumn->setEnabled(usable);
+    FTreeWidget->setEnabled(usable);
+    FCoverCheck->setEnabled(usable && !FCoverRequired);
+    FPrintButton->setEnabled(usable && selection);
+    FGeneratePreviewButton->setEnabled(usable && selection);
+    FGeneratePreviewButton->setVisible(!FPreviewShown);
+    FSetupPrinterButton->setEnabled(usable && printers && selection);
+    FCopies->setEnabled(usable && printers && selection);
+    FSelectOutputButton->setEnabled(usable && selection);
+    RefreshTreeStates();
+}
+
+void TfrmPELXPrint::UpdateCoverRptProperties()
+{
+    const TPrinterOrientation orientation = FTree.CoverOrientation(ReportsSetup().CoverPageLayout());
+    const QString id = QString::fromLatin1(CoverPageReportIDs[orientation == poLandscape ? 1 : 0]);
+    FCoverReport = std::make_unique<TCalculatorReport>();
+    FCoverReport->SetValues(id, QStringLiteral("COVER"), QStringLiteral("Cover Page"), QString(), 0, false, false,
+                            QString(), IsCatalogueReportID(id) ? trsDBReport : trsFileReport, true, false, false,
+                            QString(), true, orientation, true);
+    FCoverReport->SetIncludeInTOC(false);
+}
+
+void TfrmPELXPrint::ShowDisclaimerErrors()
+{
+    FDisclaimerTimer->stop();
+    FHost.Ui().ShowError(QStringLiteral("Disclaimer Report(s) not Found"), FDisclaimerErrors.join(u'\n'));
+    RequestClose();
+}
+
+void TfrmPELXPrint::RequestClose()
+{
+    FHost.RequestClose();
+}
+
+// ---------------------------------------------------------------------------
+// the agent's choices
+
+void TfrmPELXPrint::ToggleReport(TPrintNode* aNode)
+{
+    if (!aNode || aNode->Kind == pnkCalculator)
+        return;
+    CancelPrint();
+    ResetPreview();
+    FTree.Toggle(aNode);
+    if (ReportsSetup().CoverPageLayout() == rcplAuto &&
+        (!FCoverReport || IsCatalogueReportID(FCoverReport->ReportID())))
+        UpdateCoverRptProperties();
+    UpdateControls(true);
+}
+
+void TfrmPELXPrint::SelectAllReports()
+{
+    CancelPrint();
+    ResetPreview();
+    FTree.SelectAll();
+    UpdateControls(true);
+}
+
+void TfrmPELXPrint::ClearAllSelectedReports()
+{
+    CancelPrint();
+    ResetPreview();
+    FTree.ClearAll();
+    UpdateControls(true);
+}
+
+void TfrmPELXPrint::SaveDefaultSelection()
+{
+    FTree.SaveDefaultReportList(ReportsSetup().DefaultConfigs());
+}
+
+void TfrmPELXPrint::SelectDefaultReports()
+{
+    CancelPrint();
+    ResetPreview();
+    FTree.SelectDefaultReports(ReportsSetup().DefaultConfigs());
+    UpdateControls(true);
+}
+
+void TfrmPELXPrint::EditDefaultSortOrder()
+{
+    TReportsSetup& setup = ReportsSetup();
+    auto dialog = std::make_unique<TfrmPELXPrintSort>(this);
+    TdmPELXPrint* catalogue = FHost.Catalogue();
+    const TConfigAlias alias = AliasFunction();
+    for (int i = 0; i < FReports.Count(); ++i)
+    {
+        const TPELXCalculatorReport& listed = *FReports[i];
+        TPELXCalculatorReport* copy =
+            dialog->Reports().Add(listed.Calculator(), listed.ReportType(), listed.Description());
+        try
+        {
+            if (catalogue)
+            {
+                TPELXReportListOf<TPELXCalculatorReport> list(*copy);
+                catalogue->LoadDBReports(list, TPELXEnableReport(), true, listed.ReportType());
+            }
+        }
+        catch (const EAbort&)
+        {}
+        TCustomReportListLoader loader(CustomReportsFolder(), TPELXEnableReport(), nullptr);
+        TCustomReportListOf<TPELXCalculatorReport> customList(*copy);
+        loader.LoadCustomReportList(customList, nullptr);
+        // Only the categories the window lists.
+        for (int c = copy->Categories().Count() - 1; c >= 0; --c)
+            if (!listed.Categories().CategoryExists(copy->Categories()[c]->Name()))
+                copy->Categories().Delete(c);
+        SortCalculatorReports(*copy, setup.DefaultConfigs(), alias);
+        for (int c = 0; c < setup.DefaultConfigs().Count(); ++c)
+        {
+            const TCalculatorReportConfig* config = setup.DefaultConfigs()[c];
+            dialog->Configs().Add(config->ReportType(), config->Category())->ReportIdOrder() = config->ReportIdOrder();
+        }
+    }
+    if (!dialog->PrepareLists() || ShowModalDimmed(dialog.get()) != mrOk)
+        return;
+    CancelPrint();
+    ResetPreview();
+    for (int c = 0; c < dialog->Configs().Count(); ++c)
+    {
+        const TCalculatorReportConfig* config = dialog->Configs()[c];
+        if (!config->OrderSet())
+            continue;
+        QString type = config->ReportType();
+        QString category = config->Category();
+        for (int i = 0; i < FReports.Count(); ++i)
+            if (FReports[i]->ReportType().compare(type, Qt::CaseInsensitive) == 0)
+                alias(FReports[i], type, category);
+        setup.DefaultConfigs().Add(type, category)->ReportIdOrder() = config->ReportIdOrder();
+        FTree.ReorderReportTree(config->ReportType(), config->Category(), config->ReportIdOrder(), FLoadedDislclaimerID,
+                                setup.DisclaimerPageInclusion(), setup.DisclaimerPageLocation());
+    }
+    FillTreeWidget();
+    UpdateControls(true);
+}
+
+void TfrmPELXPrint::ClearCustomizedSortOrder()
+{
+    TUiQuestion question;
+    question.Caption = QStringLiteral("Clear Customized Sort Order?");
+    question.Text = QStringLiteral("Do you wish to clear the customized sort order?");
+    question.Kind = mtConfirmation;
+    question.Buttons = mbYesNo;
+    if (FHost.Ui().MessageDlg(question) != mrYes)
+        return;
+    bool any = false;
+    TCalculatorReportConfigs& configs = ReportsSetup().DefaultConfigs();
+    for (TPrintNode* node : FTree.ReportNodes())
+    {
+        QString type = node->ReportType;
+        QString category = node->Category;
+        AliasFunction()(node->CalcReport, type, category);
+        if (TCalculatorReportConfig* config = configs.GetByTypeAndCat(type, category); config && config->OrderSet())
+        {
+            config->ReportIdOrder().clear();
+            any = true;
+        }
+    }
+    if (any)
+    {
+        CancelPrint();
+        ResetPreview();
+        LoadReportsToDisplay();
+    }
+}
+
+void TfrmPELXPrint::SetupPrinter()
+{
+    CancelPrint();
+    ResetPreview();
+}
+
+void TfrmPELXPrint::SaveSettings()
+{
+    TReportsSetup& setup = ReportsSetup();
+    if (!FCoverRequired)
+        setup.SetPrintCoverPage(FCoverCheck->isChecked());
+}
+
+// ---------------------------------------------------------------------------
+// generation
+
+TPELXReportOutputOptions TfrmPELXPrint::GetOutputOptions() const
+{
+    if (FPreviewOnly)
+        return {trooPreview};
+    TPELXReportOutputOptions options{FSelectedOutput};
+    if (FPreviewWhenCreating->isChecked())
+        options.Include(trooPreview);
+    if (SaveToArchive() &&
+        (ArchiveSetup().ArchivePreviewedReports() || !(options == TPELXReportOutputOptions{trooPreview})))
+        options.Include(trooArchive);
+    return options;
+}
+
+TPELXReportOutputOptions TfrmPELXPrint::GetArchiveOption(bool aOnce) const
+{
+    if (SaveToArchive() && (!aOnce || !FOutputs.Archived(FOutputs.ReportGenIdx())))
+        return {trooArchive};
+    return {};
+}
+
+QString TfrmPELXPrint::GetReportDescription() const
+{
+    const QString d = FReports.Count() == 1 ? FReports[0]->Description() + u' ' : QString();
+    return QStringLiteral("%1 %2report for %3").arg(QStringLiteral("QOR"), d, FHost.CurrentClientName());
+}
+
+void TfrmPELXPrint::SetStatus(const QString& aText)
+{
+    FStatus = aText;
+    if (FCancelDialog)
+        FCancelDialog->SetStatus(aText);
+}
+
+bool TfrmPELXPrint::ProcessCancel()
+{
+    if (FCancelDialog)
+        QCoreApplication::processEvents();
+    return FPrintCancelled;
+}
+
+void TfrmPELXPrint::CancelPrint()
+{
+    if (FGenerating)
+        FPrintCancelled = true;
+}
+
+void TfrmPELXPrint::ResetPreview()
+{
+    FOutputs.ClearPdf();
+    FOutputs.ResetArchive();
+    if (FPreviewShown)
+    {
+        FPdfDocument->close();
+        FPreviewBuffer.reset();
+        FPreviewBytes.clear();
+        FPreviewShown = false;
+        FPreviewPane->hide();
+        FPreviewLog.Clear();
+        UpdateControls(true);
+    }
+}
+
+void TfrmPELXPrint::GeneratePreview()
+{
+    FPreviewOnly = true;
+    LoadReports();
+    FPreviewOnly = false;
+}
+
+void TfrmPELXPrint::Preview()
+{
+    const TPELXReportOutputOption saved = FSelectedOutput;
+    FSelectedOutput = trooPreview;
+    LoadReports();
+    FSelectedOutput = saved;
+}
+
+void TfrmPELXPrint::Print()
+{
+    const TPELXReportOutputOption saved = FSelectedOutput;
+    FSelectedOutput = trooPrinter;
+    const bool custom =
+        FReports.Count() == 1 && FReports[0]->Calculator() && FReports[0]->Calculator()->CustomHandlePrinting();
+    const bool direct = ReportsSetup().PrintDirectlyToPrinter();
+    if (!custom && !direct && FOutputs.HasPdf())
+        PublishPDFStream(GetArchiveOption(true) + TPELXReportOutputOptions{trooPrinter});
+    else if (direct && FOutputs.HasArchive())
+        PublishArchiveToOutputs(GetArchiveOption(true) + TPELXReportOutputOptions{trooPrinter});
+    else
+        LoadReports();
+    FSelectedOutput = saved;
+}
+
+void TfrmPELXPrint::PrintToFile()
+{
+    QString proposed;
+    if (ReportsSetup().AutoNameReports())
+        proposed = FHost.CurrentClientName();
+    QString name = FHost.AskPdfFileName(proposed);
+    if (name.isEmpty())
+        return;
+    if (!name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        name += QStringLiteral(".pdf");
+    FReportFileName = name;
+    ReportsSetup().SetLastReportPath(QFileInfo(name).absolutePath());
+    FPrintCancelled = false;
+    const TPELXReportOutputOption saved = FSelectedOutput;
+    FSelectedOutput = trooPDF;
+    const bool custom =
+        FReports.Count() == 1 && FReports[0]->Calculator() && FReports[0]->Calculator()->CustomHandlePrinting();
+    if (!custom && FOutputs.HasPdf())
+        PublishPDFStream(GetArchiveOption(true) + TPELXReportOutputOptions{trooPDF});
+    else if (custom || !FOutputs.HasArchive())
+        LoadReports();
+    else
+        PublishArchiveToOutputs(GetArchiveOption(true) + TPELXReportOutputOptions{trooPDF});
+    FSelectedOutput = saved;
+}
+
+bool TfrmPELXPrint::LoadReports()
+{
+    if (FGenerating)
+        return false;
+    FPrintCancelled = false;
+    ResetPreview();
+
+    std::vector<TPrintItem> items;
+    std::vector<TPrintNode*> printed = FTree.ReportsToPrint();
+    std::vector<TPrintNode*> standalone = FTree.StandaloneReportsToPrint();
+    if (printed.empty() && standalone.empty())
+        return false;
+    if (FCoverReport && FCoverCheck->isChecked() && !printed.empty())
+        items.push_back({FCoverReport->ReportID(), FCoverReport->ReportSource(), FCoverReport->Caption(), -1});
+    for (TPrintNode* node : printed)
+        items.push_back({node->ReportID, node->Source, node->Name, -1});
+
+    // The calculators of the selected reports, each once, in tree order.
+    QList<TfrmPELXPrintable*> calculators;
+    FPrintedNames.clear();
+    FPrintedTitles.clear();
+    FPrintedTypes.clear();
+    for (TPrintNode* node : FTree.SelectedReports())
+    {
+        TfrmPELXPrintable* calculator = node->Calculator();
+        if (calculator && !calculators.contains(calculator))
+            calculators << calculator;
+        FPrintedNames << node->Name;
+        FPrintedTitles << (calculator ? calculator->CoverTitle() : QString());
+        if (!node->ReportType.isEmpty())
+            FPrintedTypes << node->ReportType;
+    }
+    FCategoryName = JoinCalculatorTitles(FPrintedTitles);
+    const bool custom =
+        FReports.Count() == 1 && FReports[0]->Calculator() && FReports[0]->Calculator()->CustomHandlePrinting();
+    const TPELXReportOutputOptions options = GetOutputOptions();
+    FGenerating = true;
+    ++FGenerationCount;
+    if (!custom)
+    {
+        const QString caption = options == TPELXReportOutputOptions{trooPrinter} ? QStringLiteral("Printing")
+                                : options == TPELXReportOutputOptions{trooPreview}
+                                    ? QStringLiteral("Generating Preview")
+                                    : QStringLiteral("Generating Report");
+        FCancelDialog = new TPrintCancelDialog(this, caption, [this] { CancelPrint(); });
+        FCancelDialog->show();
+        SetStatus(QStringLiteral("Loading Reports"));
+    }
+    UpdateControls(false);
+    FHost.Ui().BeginBusy();
+
+    TdmPELXPrint* catalogue = FHost.Catalogue();
+    bool cancelled = false;
+    bool afterPrintDone = false;
+    // The calculators let go of their report data also after an error.
+    auto afterPrintOnError = [&] {
+        if (afterPrintDone)
+            return;
+        afterPrintDone = true;
+        for (TfrmPELXPrintable* calculator : std::as_const(calculators))
+        {
+            try
+            {
+                calculator->AfterPrint(this);
+            }
+            catch (...)
+            {}
+        }
+    };
+    try
+    {
+        if (catalogue)
+        {
+            catalogue->BeforePrint();
+            if (!calculators.isEmpty())
+            {
+                catalogue->SetCoverTitle(calculators.first()->CoverTitle());
+                catalogue->SetShowClientInfoOnCover(calculators.first()->ShowClientInfoOnCover());
+            }
+        }
+        SetStatus(QStringLiteral("Preparing Data"));
+        const TPrintSetStatus setStatus = [this](const QString& aText) { SetStatus(aText); };
+        const TPrintGetCancel getCancel = [this] { return ProcessCancel(); };
+        const TPELXReportInfoProc getInfo = [this](const QVariant& aReportID, TPELXReportInfo& aInfo) {
+            TPrintNode* node = FTree.FindByID(aReportID.toString());
+            aInfo.Found = node && node->Kind == pnkReport;
+            aInfo.Selected = aInfo.Found && node->IsSelected();
+            aInfo.PrintableHeight = -1;
+            aInfo.PrintableWidth = -1;
+        };
+        for (TfrmPELXPrintable* calculator : std::as_const(calculators))
+            calculator->BeforePrint(this, setStatus, getCancel, getInfo);
+        cancelled = FPrintCancelled;
+        if (!cancelled)
+        {
+            FClientID = FHost.CurrentClientID();
+            if (catalogue && !calculators.isEmpty())
+                catalogue->SetCoverSubTitle(calculators.first()->CoverSubTitle());
+            TPrintGenerator generator(catalogue, CustomReportsFolder());
+            generator.Pipelines = FHost.ReportPipelines();
+            if (catalogue)
+            {
+                generator.Pipelines.push_back(&catalogue->plReportCover());
+                generator.Pipelines.push_back(&catalogue->plTableOfContents());
+                generator.Pipelines.push_back(&catalogue->plCalcMethodConfig());
+            }
+            generator.OnStatus = [this](const QString& aText) { SetStatus(aText); };
+            generator.OnCancel = [this] { return ProcessCancel(); };
+            generator.OnGetReportGraphics = [&calculators](TPELXReportGraphics& aGraphics) {
+                for (TfrmPELXPrintable* calculator : std::as_const(calculators))
+                    calculator->GetReportGraphics(aGraphics);
+            };
+            generator.AgentInfo =
+                QStringLiteral("Agent: %1; Date: %2; PELX Version: %3")
+                    .arg(FHost.AgentFullName(), QDateTime::currentDateTime().toString(), QStringLiteral("KTW"));
+            if (custom)
+            {
+                FReports[0]->Calculator()->HandleCustomPrinting(this, PreviewingReport(), cancelled);
+            }
+            else
+            {
+                // Stand-alone reports are each a document of their own.
+                for (TPrintNode* node : standalone)
+                {
+                    TReportDocument document;
+                    if (!generator.Generate({{node->ReportID, node->Source, node->Name, -1}}, document) ||
+                        FPrintCancelled)
+                    {
+                        cancelled = true;
+                        break;
+                    }
+                    FOutputs.SetArchive(document);
+                    LogReportCounts(PreviewingReport());
+                    PublishArchiveToOutputs(options);
+                }
+                if (!cancelled && !items.empty())
+                {
+                    TReportDocument document;
+                    if (!generator.Generate(items, document) || FPrintCancelled)
+                        cancelled = true;
+                    else
+                    {
+                        FOutputs.SetArchive(document);
+                        LogReportCounts(PreviewingReport());
+                        PublishArchiveToOutputs(options);
+                    }
+                }
+            }
+        }
+        afterPrintDone = true;
+        for (TfrmPELXPrintable* calculator : std::as_const(calculators))
+            calculator->AfterPrint(this);
+        cancelled = cancelled || FPrintCancelled;
+        if (!cancelled)
+            SaveReportLog();
+    }
+    catch (const Exception& e)
+    {
+        cancelled = true;
+        FHost.Ui().ShowError(QStringLiteral("Unable to Create Report"), e.Message());
+        afterPrintOnError();
+    }
+    catch (const std::exception& e)
+    {
+        cancelled = true;
+        FHost.Ui().ShowError(QStringLiteral("Unable to Create Report"), QString::fromLocal8Bit(e.what()));
+        afterPrintOnError();
+    }
+    if (cancelled)
+    {
+        FPrintCancelled = true;
+        FOutputs.ResetArchive();
+    }
+    FHost.Ui().EndBusy();
+    delete FCancelDialog;
+    FCancelDialog = nullptr;
+    FGenerating = false;
+    UpdateControls(true);
+    return !cancelled;
+}
+
+// ---------------------------------------------------------------------------
+// outputs
+
+void TfrmPELXPrint::PublishArchiveToOutputs(TPELXReportOutputOptions aOptions)
+{
+    FOutputs.ClearPdf();
+    if (aOptions.Contains(trooPrinter) && ReportsSetup().PrintDirectlyToPrinter())
+    {
+        SendPDFStreamToPrinter();
+        aOptions.Exclude(trooPrinter);
+    }
+    const bool makePdf = aOptions.Contains(trooPreview) || aOptions.Contains(trooPDF) ||
+                         aOptions.Contains(trooArchive) || aOptions.Contains(trooPrinter) ||
+                         QFileInfo(FHost.CmdLinePdfFolder()).isDir();
+    if (FPrintCancelled)
+    {
+        FOutputs.ResetArchive();
+        return;
+    }
+    if (makePdf)
+        FOutputs.RenderPdf(GetReportDescription(), FHost.AgentFullName(), QStringLiteral("QOR  Report"), FCategoryName);
+    FOutputs.NextRendering();
+    if (makePdf)
+        PublishPDFStream(aOptions);
+}
+
+void TfrmPELXPrint::PublishPDFStream(TPELXReportOutputOptions aOptions)
+{
+    if (!FOutputs.HasPdf())
+        return;
+    FPrintLog.Add(FPreviewLog);
+    FPreviewLog.Clear();
+    if (aOptions.Contains(trooPreview))
+        SendPDFStreamToPreview();
+    if (aOptions.Contains(trooPrinter) && !ReportsSetup().PrintDirectlyToPrinter())
+        SendPDFStreamToPrinter();
+    if (aOptions.Contains(trooPDF))
+        SendPDFStreamToFile();
+    if (aOptions.Contains(trooArchive) && FClientID > 0)
+        SendPDFStreamToArchive();
+    if (!FHost.CmdLinePdfFolder().isEmpty())
+        FOutputs.SaveCmdLineCopy(FHost.CmdLinePdfFolder());
+    UpdateControls(true);
+    FHost.AfterPublish(aOptions);
+}
+
+void TfrmPELXPrint::SendPDFStreamToPreview()
+{
+    FPdfDocument->close();
+    FPreviewBytes = FOutputs.Pdf();
+    FPreviewBuffer = std::make_unique<QBuffer>();
+    FPreviewBuffer->setData(FPreviewBytes);
+    FPreviewBuffer->open(QIODevice::ReadOnly);
+    FPdfDocument->load(FPreviewBuffer.get());
+    FPreviewTag = FOutputs.ReportGenIdx();
+    FPreviewShown = true;
+    FPreviewPane->show();
+}
+
+void TfrmPELXPrint::SendPDFStreamToPrinter()
+{
+    QString pdfFile = FMainPdfFile;
+    if (FMainPrinter == QLatin1String(PdfFilePrinterName) && pdfFile.isEmpty())
+    {
+        pdfFile = FHost.AskPdfFileName(GetReportDescription());
+        if (pdfFile.isEmpty())
+            return;
+    }
+    try
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        if (!SetUpPrinter(printer, FMainPrinter, QString(), -1, pdfFile))
+            throw EPrintOutputError(QStringLiteral("The printer \"%1\" is not installed.").arg(FMainPrinter));
+        printer.setDocName(GetReportDescription());
+        printer.setCreator(QStringLiteral("QOR"));
+        FOutputs.PrintArchive(printer, FCopies->value());
+    }
+    catch (const Exception& e)
+    {
+        FHost.Ui().ShowError(QStringLiteral("Unable to Print Report"), e.Message());
+    }
+}
+
+void TfrmPELXPrint::SendPDFStreamToFile()
+{
+    if (FCancelDialog)
+        FCancelDialog->hide();
+    QString name = FReportFileName;
+    if (name.isEmpty())
+        return;
+    if (!name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        name += QStringLiteral(".pdf");
+    try
+    {
+        FOutputs.SavePdfFile(name);
+    }
+    catch (const Exception& e)
+    {
+        FHost.Ui().ShowError(QStringLiteral("Unable to Save Report to PDF"), e.Message());
+        return;
+    }
+    if (!FCalculatorsSupportOpenPDF)
+        return;
+    switch (ReportsSetup().AfterCreatePDFAction())
+    {
+    case acpaOpenFile: FHost.OpenFile(name); break;
+    case acpaOpenFolder: FHost.OpenFile(QFileInfo(name).absolutePath()); break;
+    default: break;
+    }
+}
+
+void TfrmPELXPrint::SendPDFStreamToArchive()
+{
+    TDBAccess* db = FHost.ClientDatabase();
+    if (!db)
+        return;
+    try
+    {
+        WriteReportArchiveRow(*db, FClientID, FOutputs.Pdf(), FCategoryName, FPrintedNames);
+        FOutputs.MarkArchived(FOutputs.ReportGenIdx());
+    }
+    catch (const Exception& e)
+    {
+        FHost.Ui().ShowError(QStringLiteral("Unable to Save Report to Archive"), e.Message());
+    }
+}
+
+void TfrmPELXPrint::LogReportCounts(bool aPreviewing)
+{
+    TPELXCalculatorREportCountLog& log = aPreviewing ? FPreviewLog : FPrintLog;
+    const QString coverID = FCoverCheck->isChecked() && FCoverReport ? FCoverReport->ReportID() : QString();
+    for (TPrintNode* node : FTree.SelectedReports())
+        if (!node->ReportType.isEmpty())
+            log.Add(node->ReportType, coverID, node->ReportID);
+}
+
+void TfrmPELXPrint::SaveReportLog()
+{
+    if (PreviewingReport() || FClientID == 0)
+        return;
+    if (TDBAccess* db = FHost.ClientDatabase())
+    {
+        try
+        {
+            WriteReportLog(*db, FClientID, FPrintedTypes);
+        }
+        catch (const Exception& e)
+        {
+            FHost.Ui().ShowError(QStringLiteral("Unable to Save Report Log"), e.Message());
+        }
+    }
+}
+
+void TfrmPELXPrint::SavePrintEventLog()
+{
+    if (FPrintLog.Count() == 0)
+        return;
+    if (TDBAccess* db = FHost.ClientDatabase())
+    {
+        try
+        {
+            WritePrintEventLog(*db, FPrintLog);
+        }
+        catch (const Exception& e)
+        {
+            FHost.Ui().ShowError(QStringLiteral("Unable to Save Print Log"), e.Message());
+        }
+    }
+}
+
+void TfrmPELXPrint::ClosePrint()
+{
+    CancelPrint();
+    SavePrintEventLog();
+}
+
+void TfrmPELXPrint::BeginClose()
+{
+    SavePrintEventLog();
+}
+
+// ---------------------------------------------------------------------------
+
+bool PrintReports(TfrmPELXPrint& aWindow, IPELXPrintHost& aHost, TfrmPELXPrintable* aCalculator)
+{
+    if (!aCalculator)
+        return false;
+    aWindow.ResetPreview();
+    aWindow.Reports().Clear();
+    aHost.PrepareReportData();
+    if (!aCalculator->PreparePrint())
+    {
+        aHost.RequestClose();
+        return false;
+    }
+    aCalculator->GetReportInfo(aWindow.Reports());
+    aWindow.PrepareDisplay();
+    aCalculator->AfterPrintPrepared();
+    return true;
+}

@@ -1,0 +1,245 @@
+#pragma once
+// The print window: lists the reports of the printable window that asked
+// to print, lets the agent choose and order them, choose a cover page and
+// an output, generates the selection once and sends it to the preview, the
+// printer, a PDF file, the client's report archive and the "/PDF" folder.
+//
+// The main window shows it on its "Print" page and supplies what it needs
+// through IPELXPrintHost; PrintReports (below) is the print request:
+//
+//     TfrmPELXPrint* print = new TfrmPELXPrint(host, page);
+//     PrintReports(*print, host, activeCalculator);   // Ctrl+P
+#include "reports/PELXPrintdm.h"
+#include "reports/ui/PELXPrintOutputs.h"
+#include "reports/ui/PrintLogic.h"
+#include "shell/forms/PELXBaseForm.h"
+#include "shell/forms/PELXCalculatorReports.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class IUi;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QPdfDocument;
+class QPdfView;
+class QPrinter;
+class QPushButton;
+class QSpinBox;
+class QSplitter;
+class QTimer;
+class QToolButton;
+class QTreeView;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TDBAccess;
+class TdmPELXPrint;
+class TppDataPipeline;
+class TPrintCancelDialog;
+class TReportArchiveSetup;
+class TReportsSetup;
+class TfrmPELXPrintable;
+
+// What the main window supplies to the print window.
+class IPELXPrintHost
+{
+public:
+    virtual ~IPELXPrintHost() = default;
+    virtual IUi& Ui() = 0;
+    // The client of the generation (0: none) and the name in the report's
+    // description.
+    virtual int CurrentClientID() = 0;
+    virtual QString CurrentClientName() = 0;
+    // The client database the records go to (null: none are written).
+    virtual TDBAccess* ClientDatabase() = 0;
+    // The report catalogue (null: catalogue reports are not listed).
+    virtual TdmPELXPrint* Catalogue() = 0;
+    // The main data module's report pipelines for the templates.
+    virtual std::vector<TppDataPipeline*> ReportPipelines() = 0;
+    // The main data module prepares the common report data.
+    virtual void PrepareReportData() {}
+    virtual QString AgentFullName() { return QString(); }
+    // The main window's first child window when it is printable.
+    virtual TfrmPELXPrintable* FirstPrintable() { return nullptr; }
+    // The save dialog for the PDF file: the chosen name, empty when the
+    // agent cancelled.
+    virtual QString AskPdfFileName(const QString& aProposedName) = 0;
+    // The "/PDF" folder (empty: none).
+    virtual QString CmdLinePdfFolder() { return QString(); }
+    // After each publication, with the outputs done.
+    virtual void AfterPublish(const TPELXReportOutputOptions& aOptions) {}
+    // The window asks to be closed (the backstage view closes).
+    virtual void RequestClose() {}
+    // Opens the saved PDF or its folder ("Open PDF", "Open Folder").
+    virtual void OpenFile(const QString& aPath) {}
+};
+
+class TfrmPELXPrint : public TPELXBaseForm
+{
+    Q_OBJECT
+public:
+    TfrmPELXPrint(IPELXPrintHost& aHost, QWidget* AOwner = nullptr);
+    ~TfrmPELXPrint() override;
+
+    TPELXCalculatorReports& Reports() { return FReports; }
+    TPrintTree& Tree() { return FTree; }
+
+    // Fills the window for the report lists in Reports and shows it.
+    void PrepareDisplay();
+    void ResetPreview();
+    void CancelPrint();
+    void ClosePrint();
+    void BeginClose();
+    void SaveSettings();
+    void RequestClose();
+
+    bool GeneratingReport() const { return FGenerating; }
+    bool PreviewingReport() const;
+    bool PrintCancelled() const { return FPrintCancelled; }
+
+    // The commands.
+    void GeneratePreview();
+    void Preview();
+    void Print();
+    void PrintToFile();
+    void SelectAllReports();
+    void ClearAllSelectedReports();
+    void SaveDefaultSelection();
+    void SelectDefaultReports();
+    void EditDefaultSortOrder();
+    void ClearCustomizedSortOrder();
+    void SetupPrinter();
+
+    // The output chosen with "Select Output".
+    TPELXReportOutputOption SelectedOutput() const { return FSelectedOutput; }
+    void UpdateSelectedOutput(TPELXReportOutputOption aOutput);
+    TPELXReportOutputOptions GetOutputOptions() const;
+    // "Save Report to Archive" is down.
+    bool SaveToArchive() const;
+    void SetSaveToArchive(bool aValue);
+    void SetCoverPage(bool aValue);
+    bool CoverPage() const;
+    void SetCopies(int aValue);
+
+    // The printer of the "Print" output ("PDF File" or an installed one)
+    // and, for "PDF File", the file it writes.
+    const QString& MainPrinterName() const { return FMainPrinter; }
+    void SetMainPrinter(const QString& aName, const QString& aPdfFile = QString());
+
+    // Toggles the report node (as a click on it does).
+    void ToggleReport(TPrintNode* aNode);
+    // The cover page report of the current choice (null before loading).
+    TCalculatorReport* CoverReport() const { return FCoverReport.get(); }
+    const QStringList& DisclaimerErrors() const { return FDisclaimerErrors; }
+    // The description of the generated report.
+    QString GetReportDescription() const;
+    // The number of generations since creation (the benchmark's and tests'
+    // count of work done).
+    int GenerationCount() const { return FGenerationCount; }
+    const TPrintOutputs& Outputs() const { return FOutputs; }
+    // The PDF shown by the preview (empty when hidden).
+    QByteArray PreviewPdf() const { return FPreviewShown ? FPreviewBytes : QByteArray(); }
+    bool PreviewVisible() const { return FPreviewShown; }
+    QTreeWidget* TreeWidget() const { return FTreeWidget; }
+    QString StatusText() const { return FStatus; }
+
+protected:
+    void resizeEvent(QResizeEvent* aEvent) override;
+    // The space bar on the tree toggles the focused report.
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+
+private:
+    void BuildWindow();
+    void LoadReportsToDisplay();
+    void FillTreeWidget();
+    void RefreshTreeStates();
+    void UpdateControls(bool aEnabled);
+    void UpdateCoverRptProperties();
+    void ShowDisclaimerErrors();
+    QString CustomReportsFolder() const;
+    TConfigAlias AliasFunction() const;
+
+    bool LoadReports();
+    void PublishArchiveToOutputs(TPELXReportOutputOptions aOptions);
+    void PublishPDFStream(TPELXReportOutputOptions aOptions);
+    void SendPDFStreamToPreview();
+    void SendPDFStreamToPrinter();
+    void SendPDFStreamToFile();
+    void SendPDFStreamToArchive();
+    void LogReportCounts(bool aPreviewing);
+    void SaveReportLog();
+    void SavePrintEventLog();
+    TPELXReportOutputOptions GetArchiveOption(bool aOnce) const;
+    void SetStatus(const QString& aText);
+    bool ProcessCancel();
+
+    IPELXPrintHost& FHost;
+    TPELXCalculatorReports FReports;
+    TPrintTree FTree;
+    std::unique_ptr<TCalculatorReport> FCoverReport;
+    bool FCoverRequired = false;
+    bool FCalculatorsSupportOpenPDF = true;
+    QStringList FDisclaimerErrors;
+    QString FLoadedDislclaimerID;
+    TPELXReportOutputOption FSelectedOutput = trooPreview;
+    int FLoading = 0;
+
+    TPrintOutputs FOutputs;
+    bool FPrintCancelled = false;
+    bool FPreviewOnly = false;
+    bool FGenerating = false;
+    int FClientID = 0;
+    int FGenerationCount = 0;
+    QString FReportFileName;
+    QString FCategoryName;
+    QString FStatus;
+    TPELXCalculatorREportCountLog FPrintLog;
+    TPELXCalculatorREportCountLog FPreviewLog;
+    // The reports of the last generation (for the records).
+    QStringList FPrintedNames;
+    QStringList FPrintedTitles;
+    QStringList FPrintedTypes;
+    QString FMainPrinter;
+    QString FMainPdfFile;
+
+    QHash<QTreeWidgetItem*, TPrintNode*> FItemNodes;
+    QLabel* FCaption = nullptr;
+    QTreeWidget* FTreeWidget = nullptr;
+    QCheckBox* FCoverCheck = nullptr;
+    QCheckBox* FPreviewWhenCreating = nullptr;
+    QPushButton* FSelectAll = nullptr;
+    QPushButton* FClearAll = nullptr;
+    QToolButton* FOptions = nullptr;
+    QMenu* FOptionsMenu = nullptr;
+    QToolButton* FSaveToArchive = nullptr;
+    QPushButton* FPrintButton = nullptr;
+    QToolButton* FSelectOutputButton = nullptr;
+    QPushButton* FGeneratePreviewButton = nullptr;
+    QPushButton* FSetupPrinterButton = nullptr;
+    QSpinBox* FCopies = nullptr;
+    QLabel* FCopiesLabel = nullptr;
+    QWidget* FSettingsColumn = nullptr;
+    QWidget* FPreviewPane = nullptr;
+    QPdfView* FPdfView = nullptr;
+    QPdfDocument* FPdfDocument = nullptr;
+    QTreeView* FBookmarks = nullptr;
+    QByteArray FPreviewBytes;
+    std::unique_ptr<class QBuffer> FPreviewBuffer;
+    int FPreviewTag = -1;
+    bool FPreviewShown = false;
+    TPrintCancelDialog* FCancelDialog = nullptr;
+    QTimer* FDisclaimerTimer = nullptr;
+    QTimer* FPreviewTimer = nullptr;
+};
+
+// The print request of the main window: resets (or the caller creates) the
+// window, asks aCalculator to prepare (false ends the request: then
+// nothing is shown and false is returned), to add its report lists, then
+// fills and shows the window.
+bool PrintReports(TfrmPELXPrint& aWindow, IPELXPrintHost& aHost, TfrmPELXPrintable* aCalculator);

@@ -1,0 +1,349 @@
+// The print window on a real client database and reports database,
+// offscreen: the print request shows the tree; Preview, Print, PDF and the
+// archive come from one generation; cancel and errors leave nothing behind.
+#include "MasterdmTestSupport.h"
+#include "PrintTestSupport.h"
+
+#include "core/AgentSetup.h"
+#include "core/CmdLine.h"
+#include "core/Config.h"
+#include "database/MasterdmReports.h"
+#include "database/SetupReportsClass.h"
+#include "platform/report/ReportFunctions.h"
+#include "reports/LanguagesDatabase.h"
+#include "reports/Multilingual.h"
+#include "reports/PELXPrintdm.h"
+#include "reports/dmLanguages.h"
+#include "reports/PrintRAPassThrough.h"
+#include "reports/ReportsDatabase.h"
+#include "reports/ReportsRegistration.h"
+#include "reports/tests/CatalogTestSupport.h"
+#include "reports/ui/PELXPrint.h"
+#include "reports/ui/PrinterSettings.h"
+#include "tests/support/ScriptedUi.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+QString PdfText(const QByteArray& aPdf, const QString& aFolder)
+{
+    const QString path = aFolder + "/text.pdf";
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(aPdf);
+    file.close();
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", path, "-"});
+    pdftotext.waitForFinished(30000);
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+QString FileText(const QString& aPath)
+{
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", aPath, "-"});
+    pdftotext.waitForFinished(30000);
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+class TTestHost : public IPELXPrintHost
+{
+public:
+    IUi& Ui() override { return FUi; }
+    int CurrentClientID() override { return ClientID; }
+    QString CurrentClientName() override { return ClientName; }
+    TDBAccess* ClientDatabase() override { return DB; }
+    TdmPELXPrint* Catalogue() override { return CataloguePtr; }
+    std::vector<TppDataPipeline*> ReportPipelines() override { return Pipelines; }
+    QString AgentFullName() override { return "Carla Diaz"; }
+    QString AskPdfFileName(const QString&) override
+    {
+        ++Asked;
+        return PdfName;
+    }
+    QString CmdLinePdfFolder() override { return PdfFolder; }
+    void AfterPublish(const TPELXReportOutputOptions& aOptions) override { Published << aOptions.Bits(); }
+    void RequestClose() override { ++CloseRequests; }
+
+    TScriptedUi FUi;
+    int ClientID = 0;
+    QString ClientName;
+    TDBAccess* DB = nullptr;
+    TdmPELXPrint* CataloguePtr = nullptr;
+    std::vector<TppDataPipeline*> Pipelines;
+    QString PdfName;
+    QString PdfFolder;
+    int Asked = 0;
+    QList<int> Published;
+    int CloseRequests = 0;
+};
+
+class PELXPrintTest : public MasterdmTest
+{
+protected:
+    void SetUp() override
+    {
+        MasterdmTest::SetUp();
+        FDM.reset();
+        FreeConfig();
+        RegisterSettingsClasses(ReportsSettingsRegistrations());
+        FDM = std::make_unique<TdmMaster>(*FDB);
+        ASSERT_NE(FDM->AgentSetup(), nullptr);
+        ASSERT_TRUE(FSupport.isValid());
+        ASSERT_TRUE(FCustom.isValid());
+        ASSERT_TRUE(FOut.isValid());
+        BuildReportsDatabase(ShippedReportsFolder(), FSupport.filePath("KTWReports.FDB"));
+        BuildLanguagesDatabase(QFileInfo(ShippedReportsFolder()).absolutePath() + "/languages",
+                               FSupport.filePath("KTWLanguages.FDB"));
+        // A second category for the client report, through a custom list.
+        QFile::copy(ShippedReportsFolder() + "/templates/2000.json", FCustom.filePath("Household.json"));
+        QFile ini(FCustom.filePath("KTWReportsTest.INI"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[DAT]\nCount=1\n[DAT_1]\nCATEGORY=Household\nFile=Household.json\nName=Household Summary\n");
+        ini.close();
+        SetCommandLineArgs({"/SupportPath:" + FSupport.path(), "/CustomReports:" + FCustom.path()});
+        FreeMultilingual();
+        FreedmLanguages();
+        FCatalogue = std::make_unique<TdmPELXPrint>();
+        static bool registered = false;
+        if (!registered)
+        {
+            RegisterPassThroughFunctions(GetReportFunctions());
+            registered = true;
+        }
+        TAgentSetup::SetNameProvider([] { return TAgentName{"Carla", "Diaz"}; });
+
+        FClient = InsertClient("Ann", "Lee", "Bob", "Lee");
+        InsertPerson(FClient, csClient, "DOB", "'1960-04-15'");
+        FDM->LoadFile(FClient);
+        FDM->Reports().BeforePrint();
+        FDM->Reports().PreparePrint();
+
+        FHost.ClientID = FClient;
+        FHost.ClientName = "Ann Lee";
+        FHost.DB = FDB.get();
+        FHost.CataloguePtr = FCatalogue.get();
+        FHost.Pipelines = FDM->Reports().Pipelines();
+        FHost.PdfName = FOut.filePath("Lee.pdf");
+        FWindow = std::make_unique<TfrmPELXPrint>(FHost);
+        FWindow->resize(1100, 700);
+        FWindow->SetMainPrinter(PdfFilePrinterName, FOut.filePath("printed.pdf"));
+    }
+
+    void TearDown() override
+    {
+        FWindow.reset();
+        FCatalogue.reset();
+        FreeMultilingual();
+        FreedmLanguages();
+        TAgentSetup::SetNameProvider({});
+        SetCommandLineArgs({});
+        MasterdmTest::TearDown();
+    }
+
+    TReportsSetup& ReportsSettings() { return *dynamic_cast<TReportsSetup*>(FDM->ReportsSetup()); }
+
+    void Request() { ASSERT_TRUE(PrintReports(*FWindow, FHost, &FPrintable)); }
+
+    // Selects the client report of the first category.
+    void SelectClientReport()
+    {
+        TPrintNode* node = FWindow->Tree().FindByID("2000");
+        ASSERT_NE(node, nullptr);
+        if (!node->IsSelected())
+            FWindow->ToggleReport(node);
+    }
+
+    int ArchiveRows() { return Value("select count(*) from ReportArchive").toInt(); }
+
+    QTemporaryDir FSupport;
+    QTemporaryDir FCustom;
+    QTemporaryDir FOut;
+    std::unique_ptr<TdmPELXPrint> FCatalogue;
+    TTestHost FHost;
+    TTestPrintable FPrintable{"DAT", "Client Data"};
+    std::unique_ptr<TfrmPELXPrint> FWindow;
+    int FClient = 0;
+};
+
+TEST_F(PELXPrintTest, ThePrintRequestShowsTheTreeOfBothCategories)
+{
+    Request();
+    EXPECT_EQ(FPrintable.Calls.first(), "PreparePrint");
+    QTreeWidget* tree = FWindow->TreeWidget();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* calc = tree->topLevelItem(0);
+    EXPECT_EQ(calc->text(0), "Client Data");
+    ASSERT_EQ(calc->childCount(), 2);
+    EXPECT_EQ(calc->child(0)->text(0), "Client Information");
+    EXPECT_EQ(calc->child(1)->text(0), "Household");
+    // The required disclaimer first in each category, then the reports (the
+    // catalogue's own disclosure page of the category last).
+    ASSERT_EQ(calc->child(0)->childCount(), 3);
+    EXPECT_EQ(calc->child(0)->child(2)->text(0), "Client Information Disclosures");
+    EXPECT_EQ(calc->child(0)->child(0)->text(0), "Disclosures");
+    EXPECT_EQ(calc->child(0)->child(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(calc->child(0)->child(1)->text(0), "Client Information");
+    EXPECT_EQ(calc->child(0)->child(1)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(calc->child(1)->child(1)->text(0), "Household Summary");
+    EXPECT_TRUE(FWindow->DisclaimerErrors().isEmpty());
+    EXPECT_EQ(FHost.CloseRequests, 0);
+    ASSERT_NE(FWindow->CoverReport(), nullptr);
+    // The selected disclaimers are portrait: so is the automatic cover.
+    EXPECT_EQ(FWindow->CoverReport()->ReportID(), "1206");
+
+    // A window that refuses to prepare shows nothing.
+    TfrmPELXPrint other(FHost);
+    TTestPrintable refusing;
+    refusing.Prepare = false;
+    EXPECT_FALSE(PrintReports(other, FHost, &refusing));
+    EXPECT_EQ(other.TreeWidget()->topLevelItemCount(), 0);
+}
+
+TEST_F(PELXPrintTest, PreviewShowsAPdfWithTheClientsName)
+{
+    Request();
+    SelectClientReport();
+    FWindow->SetCoverPage(true);
+    FWindow->Preview();
+    EXPECT_TRUE(FHost.FUi.Errors.isEmpty()) << FHost.FUi.Errors.join('\n').toStdString();
+    ASSERT_TRUE(FWindow->PreviewVisible());
+    // PELX_PRINT_PNG names a picture of the window to look at.
+    if (const QString png = qEnvironmentVariable("PELX_PRINT_PNG"); !png.isEmpty())
+    {
+        FWindow->show();
+        QTest::qWait(300);
+        FWindow->grab().save(png);
+    }
+    const QString text = PdfText(FWindow->PreviewPdf(), FOut.path());
+    EXPECT_TRUE(text.contains("Ann")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Lee")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Client Information")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Client Data")) << "cover title\n" << text.toStdString();
+    EXPECT_EQ(FWindow->GenerationCount(), 1);
+    EXPECT_EQ(FPrintable.Calls.count("BeforePrint"), 1);
+    EXPECT_EQ(FPrintable.Calls.count("AfterPrint"), 1);
+    // Previewing alone archives nothing and logs no report.
+    EXPECT_EQ(ArchiveRows(), 0);
+    EXPECT_EQ(Value("select count(*) from ReportLogInfo").toInt(), 0);
+}
+
+TEST_F(PELXPrintTest, PrintAfterPreviewReusesTheRenderingAndArchivesItOnce)
+{
+    Request();
+    SelectClientReport();
+    ASSERT_TRUE(FWindow->SaveToArchive());
+    FWindow->Preview();
+    ASSERT_TRUE(FWindow->PreviewVisible());
+    FWindow->Print();
+    FWindow->Print();
+    EXPECT_TRUE(FHost.FUi.Errors.isEmpty()) << FHost.FUi.Errors.join('\n').toStdString();
+    EXPECT_EQ(FWindow->GenerationCount(), 1);
+    EXPECT_EQ(ArchiveRows(), 1);
+    EXPECT_EQ(Value("select Calculator from ReportArchive").toString(), "Client Data");
+    const QString printed = FileText(FOut.filePath("printed.pdf"));
+    EXPECT_TRUE(printed.contains("Ann")) << printed.toStdString();
+    // The print-event log is written when the window is left.
+    FWindow->BeginClose();
+    EXPECT_EQ(Value("select count(*) from PrintEventLog").toInt(), 1);
+}
+
+TEST_F(PELXPrintTest, PrintToThePdfPrinterAndToAFileWithoutPreview)
+{
+    Request();
+    SelectClientReport();
+    FWindow->SetSaveToArchive(false);
+    FWindow->SetCopies(2);
+    FWindow->Print();
+    EXPECT_TRUE(FHost.FUi.Errors.isEmpty()) << FHost.FUi.Errors.join('\n').toStdString();
+    const QString printed = FileText(FOut.filePath("printed.pdf"));
+    EXPECT_TRUE(printed.contains("Ann")) << printed.toStdString();
+    EXPECT_EQ(printed.count("Client Information") >= 2, true) << "two copies\n" << printed.toStdString();
+    EXPECT_EQ(ArchiveRows(), 0);
+    // A report log row for the client's report type.
+    EXPECT_EQ(Value("select ReportType from ReportLogInfo").toString(), "DAT");
+
+    // The PDF reuses the same rendering.
+    FWindow->PrintToFile();
+    EXPECT_EQ(FWindow->GenerationCount(), 1);
+    EXPECT_TRUE(FileText(FOut.filePath("Lee.pdf")).contains("Ann"));
+}
+
+TEST_F(PELXPrintTest, CancelPublishesNothingAndLogsNothing)
+{
+    Request();
+    SelectClientReport();
+    FPrintable.CancelInBeforePrint = true;
+    FPrintable.OnCancel = [this] { FWindow->CancelPrint(); };
+    FWindow->Print();
+    EXPECT_TRUE(FWindow->PrintCancelled());
+    EXPECT_TRUE(FPrintable.CancelSeen);
+    EXPECT_FALSE(FWindow->PreviewVisible());
+    EXPECT_FALSE(FWindow->Outputs().HasPdf());
+    EXPECT_FALSE(FWindow->Outputs().HasArchive());
+    EXPECT_FALSE(QFile::exists(FOut.filePath("printed.pdf")));
+    EXPECT_TRUE(FHost.Published.isEmpty());
+    EXPECT_EQ(ArchiveRows(), 0);
+    EXPECT_EQ(Value("select count(*) from ReportLogInfo").toInt(), 0);
+    FWindow->BeginClose();
+    EXPECT_EQ(Value("select count(*) from PrintEventLog").toInt(), 0);
+    EXPECT_EQ(FPrintable.Calls.count("AfterPrint"), 1);
+}
+
+TEST_F(PELXPrintTest, AFileThatCannotBeWrittenIsNamedAndTheOtherOutputsAreDone)
+{
+    Request();
+    SelectClientReport();
+    FHost.PdfName = FOut.filePath("missing/folder/Lee.pdf");
+    FWindow->PrintToFile();
+    ASSERT_EQ(FHost.FUi.Errors.size(), 1);
+    EXPECT_TRUE(FHost.FUi.Errors[0].startsWith("Unable to Save Report to PDF|"));
+    EXPECT_TRUE(FHost.FUi.Errors[0].contains("missing/folder/Lee.pdf")) << FHost.FUi.Errors[0].toStdString();
+    // The archive row of the same publication is still written, whole.
+    EXPECT_EQ(ArchiveRows(), 1);
+    EXPECT_FALSE(FWindow->GeneratingReport());
+    EXPECT_TRUE(FWindow->TreeWidget()->isEnabled());
+}
+
+TEST_F(PELXPrintTest, ATemplateThatCannotBeOpenedIsNamedAndNothingIsArchived)
+{
+    Request();
+    ASSERT_TRUE(QFile::remove(FCustom.filePath("Household.json")));
+    TPrintNode* node = FWindow->Tree().FindByID("Household.json");
+    ASSERT_NE(node, nullptr);
+    FWindow->ToggleReport(node);
+    FWindow->Print();
+    ASSERT_EQ(FHost.FUi.Errors.size(), 1);
+    EXPECT_TRUE(FHost.FUi.Errors[0].contains("Household.json")) << FHost.FUi.Errors[0].toStdString();
+    EXPECT_EQ(FPrintable.Calls.count("AfterPrint"), 1);
+    EXPECT_EQ(ArchiveRows(), 0);
+    EXPECT_EQ(Value("select count(*) from ReportLogInfo").toInt(), 0);
+    EXPECT_FALSE(FWindow->GeneratingReport());
+    EXPECT_TRUE(FWindow->TreeWidget()->isEnabled());
+    // The window is usable again: the other report prints.
+    FWindow->ToggleReport(node);
+    SelectClientReport();
+    FWindow->Preview();
+    EXPECT_TRUE(FWindow->PreviewVisible());
+}
+
+TEST_F(PELXPrintTest, WithoutTheDisclaimerPageACategoryWithoutItsOwnIsReportedAndTheWindowAsksToClose)
+{
+    ReportsSettings().SetDisclaimerPageInclusion(dpoDoNotShow);
+    Request();
+    // The catalogue ships a disclosure page for the client report's
+    // category; the custom list's category has none.
+    ASSERT_EQ(FWindow->DisclaimerErrors().size(), 1);
+    EXPECT_EQ(FWindow->DisclaimerErrors()[0], "No disclaimer/disclosure report found for reports in Household.");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return FHost.CloseRequests == 1; }, 5000));
+    ASSERT_EQ(FHost.FUi.Errors.size(), 1);
+    EXPECT_TRUE(FHost.FUi.Errors[0].startsWith("Disclaimer Report(s) not Found|"));
+    EXPECT_FALSE(FWindow->TreeWidget()->isEnabled());
+}
+
+}   // namespace
