@@ -298,6 +298,8 @@ public:
     static QString WebSiteURL();
     // Every command its picture, by its component name (data/icons).
     void AssignCommandIcons();
+    // The pictures are drawn for the new scale and glide to their places.
+    void DoAfterMonitorDpiChanged(int aOldDPI, int aNewDPI) override;
 
 signals:
     // "Client Management" is to be filled afresh (the client commands'

@@ -546,6 +546,7 @@ void TfrmMaster::ConfigBackImage()
         new TEventWatcher(imgZLS, QEvent::MouseButtonRelease, [this] { OpenWebSite(); });
     }
     // A picture the installation supplies comes first; else our own.
+    FBackPicture = QPixmap();
     for (const char* resource : {":/png/BACKDROP_PNG", ":/png/BACKDROP_JPG"})
         if (FBackPicture.load(QString::fromLatin1(resource)))
             break;
@@ -644,4 +645,13 @@ void TfrmMaster::OpenWebSite()
     Trace(QStringLiteral("OpenWebSite ") + url);
     if (!url.isEmpty())
         QDesktopServices::openUrl(QUrl::fromUserInput(url));
+}
+
+void TfrmMaster::DoAfterMonitorDpiChanged(int aOldDPI, int aNewDPI)
+{
+    TPELXBaseForm::DoAfterMonitorDpiChanged(aOldDPI, aNewDPI);
+    // Our drawings are rendered at the window's scale: drawn anew.
+    ConfigBackImage();
+    if (!tmrUpdateBackImg->isActive())
+        tmrUpdateBackImg->start();
 }

@@ -8,8 +8,9 @@
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/TabbedMDI.h"
 #include "shell/forms/CalcForm.h"
-#include "shell/forms/RibbonBarSetup.h"
+#include "shell/forms/SetupRibbonBar.h"
 #include "shell/main/MasterAppearanceLogic.h"
+#include "shell/support/PELXUpdater.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -101,6 +102,8 @@ void TfrmMaster::CreateBackstagePages()
     FFileMenu->AddButton(dxbbBatchPrint);
 
     dxblbCheckForUpdate = NewBarItem(QStringLiteral("dxblbCheckForUpdate"), QStringLiteral("Check for Update"));
+    SetScreenTip(dxblbCheckForUpdate, QStringLiteral("Check for Update"), TfrmPELXUpdater::ClassDescription(),
+                 QStringLiteral(":/png/DOWNLOAD_32"));
     if (auto* setup = rbntSetup->findChild<TRibbonGroup*>(QStringLiteral("barSetup")))
         setup->AddButton(dxblbCheckForUpdate);
     connect(dxblbCheckForUpdate, &QAction::triggered, this, [this] { StartUpdateCheck(true); });
