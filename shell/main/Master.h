@@ -405,6 +405,8 @@ private:
     void ShowStatusBarClick();
     void StatusBarPopupClick();
     void RibbonTabChanged();
+    // A bar item shown or hidden with every button that shows it.
+    void SetBarItemVisible(QAction* aItem, bool aVisible);
     TBackstageTab* rbsvtsClient = nullptr;
     TBackstageTab* rbsvtsHelpSupport = nullptr;
     TBackstageTab* rbsvtsPrint = nullptr;

@@ -158,7 +158,7 @@ void TfrmMaster::CreateAppearanceControls()
     }
     dxblbShowTabGroups->setChecked(true);
     // The scale follows the desktop's; the setting has nothing to choose.
-    dxbeiUIScale->setVisible(false);
+    SetBarItemVisible(dxbeiUIScale, false);
     connect(dxblbShowTabGroups, &QAction::triggered, this, &TfrmMaster::ShowTabGroupsClick);
     connect(dxbbRibbonForm, &QAction::triggered, this, &TfrmMaster::RibbonFormClick);
     connect(dxbbShowQAT, &QAction::triggered, this, &TfrmMaster::ShowQATClick);
@@ -348,7 +348,7 @@ void TfrmMaster::ApplyUISettings()
     const TPaletteChoice choice =
         ChooseSkinPalette(TSkinController::SkinPaletteNames(colors->SkinName()), settings->PaletteName());
     if (!choice.ShowList)
-        dxbliSkinPaletteChooser->setVisible(false);
+        SetBarItemVisible(dxbliSkinPaletteChooser, false);
     else
     {
         if (choice.StoreDefault)
@@ -356,7 +356,7 @@ void TfrmMaster::ApplyUISettings()
         if (!changed)
             changed = colors->SkinPaletteName().compare(choice.Palette, Qt::CaseInsensitive) != 0;
         colors->SetSkinPaletteName(choice.Palette);
-        dxbliSkinPaletteChooser->setVisible(true);
+        SetBarItemVisible(dxbliSkinPaletteChooser, true);
     }
     if (changed)
         SkinChangedBroadcast();
@@ -654,4 +654,13 @@ void TfrmMaster::DoAfterMonitorDpiChanged(int aOldDPI, int aNewDPI)
     ConfigBackImage();
     if (!tmrUpdateBackImg->isActive())
         tmrUpdateBackImg->start();
+}
+
+void TfrmMaster::SetBarItemVisible(QAction* aItem, bool aVisible)
+{
+    aItem->setVisible(aVisible);
+    // A button shows its action's text and state, not whether it is shown.
+    for (QToolButton* button : findChildren<QToolButton*>())
+        if (button->defaultAction() == aItem)
+            button->setVisible(aVisible);
 }

@@ -98,8 +98,8 @@ void TfrmMaster::CreateBackstagePages()
                                 QStringLiteral("Print a set of reports for a group."));
     dxbbBatchPrint->setProperty("KeyTip", QStringLiteral("B"));
     // What it would start (the batch processing) has no place here yet.
-    dxbbBatchPrint->setVisible(false);
     FFileMenu->AddButton(dxbbBatchPrint);
+    SetBarItemVisible(dxbbBatchPrint, false);
 
     dxblbCheckForUpdate = NewBarItem(QStringLiteral("dxblbCheckForUpdate"), QStringLiteral("Check for Update"));
     SetScreenTip(dxblbCheckForUpdate, QStringLiteral("Check for Update"), TfrmPELXUpdater::ClassDescription(),

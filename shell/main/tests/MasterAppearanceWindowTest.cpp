@@ -98,12 +98,17 @@ TEST_F(MasterWindowTest, SkinsPalettesAndTheirList)
                       EXPECT_EQ(settings->SkinName(), "Office2016Dark");
                       EXPECT_EQ(GetSkinColorMgr()->SkinName(), "Office2016Dark");
                       EXPECT_FALSE(palettes->isVisible());
+                      QToolButton* paletteButton = window->findChild<QToolButton*>("dxbliSkinPaletteChooser");
+                      ASSERT_TRUE(paletteButton);
+                      EXPECT_TRUE(paletteButton->isHidden());
 
                       // A stored palette the skin lacks becomes "Default", stored so.
                       settings->SetPaletteName("Sunset");
                       QTest::mouseClick(gallery->ItemButton("TheBezier"), Qt::LeftButton);
                       EXPECT_EQ(GetSkinColorMgr()->SkinName(), "TheBezier");
                       EXPECT_TRUE(palettes->isVisible());
+                      EXPECT_FALSE(paletteButton->isHidden());
+                      EXPECT_TRUE(paletteButton->isEnabled());
                       EXPECT_EQ(settings->PaletteName(), "Default");
                       EXPECT_EQ(GetSkinColorMgr()->SkinPaletteName(), "Default");
                       EXPECT_EQ(gallery->SelectedItem(), "TheBezier");
@@ -361,6 +366,10 @@ TEST_F(MasterWindowTest, BackdropGlidesFiftyPixelsInTenTicksWhenTheWindowGrowsAH
                       auto* timer = window->findChild<QTimer*>("tmrUpdateBackImg");
                       ASSERT_TRUE(back && logo && panel && timer);
                       window->showNormal();
+                      // Well inside the screen, so that the desktop leaves the
+                      // size alone.
+                      window->resize(900, 500);
+                      ASSERT_TRUE(QTest::qWaitFor([&] { return window->height() == 500; }, 5000));
                       // At rest, centred on the panel; the logo near its bottom.
                       ASSERT_TRUE(QTest::qWaitFor([&] { return !window->BackImageTimerActive(); }, 5000));
                       ASSERT_TRUE(back->isVisible());

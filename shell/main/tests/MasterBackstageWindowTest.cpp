@@ -55,6 +55,7 @@ TEST_F(MasterWindowTest, BackstagePagesInOrderWithKeyTips)
                       auto* exit = window->findChild<QAction*>("dxblbExit", Qt::FindDirectChildrenOnly);
                       ASSERT_TRUE(batch && exit);
                       EXPECT_FALSE(batch->isVisible());
+                      EXPECT_TRUE(window->findChild<QToolButton*>("dxbbBatchPrint")->isHidden());
                       EXPECT_EQ(batch->text(), "Batch Print...");
                       EXPECT_EQ(batch->toolTip(), "Print a set of reports for a group.");
                       EXPECT_EQ(batch->property("KeyTip").toString(), "B");
