@@ -15,7 +15,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/trace/Trace.h"
 #include "platform/ui/Backstage.h"
-#include "platform/ui/Gallery.h"
+#include "shell/main/MasterAppearanceGallery.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/Skins.h"
 #include "shell/main/MasterAppearanceLogic.h"

@@ -8,7 +8,7 @@
 #include "core/types/IniFiles.h"
 #include "core/ui/Appearance.h"
 #include "platform/ui/Backstage.h"
-#include "platform/ui/Gallery.h"
+#include "shell/main/MasterAppearanceGallery.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/Skins.h"
 #include "shell/main/MasterWidgets.h"

@@ -1,4 +1,4 @@
-#include "platform/ui/Gallery.h"
+#include "shell/main/MasterAppearanceGallery.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

@@ -1,5 +1,5 @@
 #pragma once
-// A ribbon gallery: a few named items, each a picture with its caption, in
+// The skin gallery of the "Appearance" tab: a few named items, each a picture with its caption, in
 // rows of a fixed number of columns; one item is the selected one. A click
 // on an item selects it and tells which.
 #include <QIcon>
