@@ -1110,7 +1110,7 @@ void TfrmMaster::DisconnectData(bool aDisconnect)
 
 void TfrmMaster::RunAutoBackup(const QString& aFolder, QString& aErrorMsg, bool& aCancelled, QString& aFileName)
 {
-    RunAutomaticBackup(FDBAccess->DatabasePath(), aFolder, aErrorMsg, aCancelled, aFileName);
+    RunAutomaticBackup(FDBAccess->DatabasePath(), aFolder, aErrorMsg, aCancelled, aFileName, this);
 }
 
 void TfrmMaster::ShowBackupError(const QString& aText)

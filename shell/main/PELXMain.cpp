@@ -34,6 +34,7 @@
 #include "reports/dmLanguages.h"
 #include "scripting/ap_ScriptedFunctions.h"
 #include "shell/forms/SetupAgent.h"
+#include "shell/forms/SetupBackupRestore.h"
 #include "shell/forms/SetupBaseForm.h"
 #include "shell/forms/SetupCalculatorClasses.h"
 #include "shell/forms/SetupDatabaseConfig.h"
@@ -112,6 +113,7 @@ void RegisterModules()
     RegisterSetupAgent();
     RegisterSetupRibbonBar();
     RegisterSetupDatabaseConfig();
+    RegisterSetupBackupRestore();
     // Bug reporting and program update; the web-service channel takes its
     // values from the machine INI file and the command line.
     RegisterShellSupportClasses();

@@ -266,8 +266,8 @@ TEST_F(MainProgramTest, EachRunRegistersEveryClassOnceAndLeavesTheRegistriesEmpt
     }
     ASSERT_EQ(runs.size(), 2u);
     const QStringList pages = {"TfrmSetupReports",   "TfrmSetupSystem",         "TfrmSetupAgent",
-                               "TfrmSetupRibbonBar", "TfrmSetupDatabaseConfig", "TfrmSetupSystemBugReporting",
-                               "TfrmSetupUpdates"};
+                               "TfrmSetupRibbonBar", "TfrmSetupDatabaseConfig", "TfrmSetupBackupRestore",
+                               "TfrmSetupSystemBugReporting", "TfrmSetupUpdates"};
     for (const TSeen& r : runs)
     {
         EXPECT_EQ(r.Pages, pages);
@@ -567,14 +567,17 @@ TEST_F(MainProgramTest, TheAutomaticBackupRunsAtCloseWhenDueAndIsRemembered)
     const QString folder = FDir.filePath("backups/");
     ASSERT_TRUE(QDir().mkpath(folder));
     bool wanted = false;
-    QString shownTitle, shownText;
+    QString shownTitle, shownText, backupWindowTitle;
     // The message that the backup was made comes while the poll below is
-    // still closing the window: a timer of its own answers it.
+    // still closing the window: a timer of its own answers it (and notes
+    // the backup window showing the progress).
     QTimer answer;
     answer.setInterval(20);
     QObject::connect(&answer, &QTimer::timeout, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+            if (w->objectName() == "frmBackupData" && w->isVisible())
+                backupWindowTitle = w->windowTitle();
+            else if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
             {
                 shownTitle = box->windowTitle();
                 shownText = box->text();
@@ -600,7 +603,7 @@ TEST_F(MainProgramTest, TheAutomaticBackupRunsAtCloseWhenDueAndIsRemembered)
     });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(FUi.Errors.isEmpty()) << FUi.Errors.join("\n").toStdString();
-    EXPECT_EQ(FUi.Progress, QStringList({"Creating Local Backup of Client Data"}));
+    EXPECT_EQ(backupWindowTitle, "Creating Local Backup of Client Data");
     EXPECT_TRUE(QFile::exists(folder + "PELX Backup1.zip"));
     EXPECT_EQ(shownTitle, "QOR Client Data File Backed Up");
     EXPECT_EQ(shownText, "QOR Client Data File backed up to \"" + folder + "PELX Backup1.zip\"");
