@@ -38,6 +38,9 @@ class TBackstageTab;
 class TBackstageView;
 class QComboBox;
 class TRibbonGallery;
+class TframePELXSupport;
+class TfrmAboutPELX;
+class TframeOtherBackStageView;
 class TDBAccess;
 class TMRUClientsSetup;
 class TRibbon;
@@ -407,6 +410,19 @@ private:
     void RibbonTabChanged();
     // A bar item shown or hidden with every button that shows it.
     void SetBarItemVisible(QAction* aItem, bool aVisible);
+    // The pages made on first use.
+    void ShowSupportPage();
+    void ShowOtherPage();
+    // The manual backup and restore of the "Other" page; the connection is
+    // made again in every case (the same client after a backup).
+    void DBBackup();
+    void DBRestore();
+    // With calculators open: aMsg asked (No: false), the client data saved
+    // and the calculators closed; then the data disconnected.
+    bool DisconnectDataAsking(const QString& aMsg);
+    TframePELXSupport* FSupportFrame = nullptr;
+    TfrmAboutPELX* FAboutForm = nullptr;
+    TframeOtherBackStageView* FOtherBackStageView = nullptr;
     TBackstageTab* rbsvtsClient = nullptr;
     TBackstageTab* rbsvtsHelpSupport = nullptr;
     TBackstageTab* rbsvtsPrint = nullptr;

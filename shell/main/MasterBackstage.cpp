@@ -3,18 +3,28 @@
 #include "shell/main/Master.h"
 
 #include "core/Tracing.h"
+#include "database/Masterdm.h"
 #include "platform/trace/Trace.h"
 #include "platform/ui/Backstage.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/TabbedMDI.h"
+#include "shell/forms/AboutPELX.h"
+#include "shell/forms/BackupData.h"
 #include "shell/forms/CalcForm.h"
+#include "shell/forms/FormHelpers.h"
+#include "shell/forms/OtherBackStageView.h"
+#include "shell/forms/PELXSupport.h"
+#include "shell/forms/RestoreData.h"
 #include "shell/forms/SetupRibbonBar.h"
 #include "shell/main/MasterAppearanceLogic.h"
+#include "shell/main/MasterMessages.h"
+#include "shell/main/MasterWidgets.h"
 #include "shell/support/PELXUpdater.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -199,11 +209,112 @@ void TfrmMaster::BackstageTabChanged(TBackstageTab* aTab)
     }
     else if (aTab == rbsvtsAbout)
         UpdateAboutTabSheet();
+    else if (aTab == rbsvtsHelpSupport)
+        ShowSupportPage();
+    else if (aTab == rbsvtsOther)
+        ShowOtherPage();
+}
+
+namespace {
+
+// A page's content below its heading, over the rest of the page.
+void PlaceOnPage(TBackstageTab* aPage, QWidget* aContent)
+{
+    auto* layout = static_cast<QVBoxLayout*>(aPage->layout());
+    // The stretch that kept the heading up goes: the content fills.
+    if (QLayoutItem* last = layout->itemAt(layout->count() - 1); last && last->spacerItem())
+        delete layout->takeAt(layout->count() - 1);
+    layout->addWidget(aContent, 1);
+    aContent->show();
+}
+
+}   // namespace
+
+void TfrmMaster::ShowSupportPage()
+{
+    if (FSupportFrame)
+        return;
+    FSupportFrame = new TframePELXSupport(this);
+    FSupportFrame->setObjectName(QStringLiteral("FSupportFrame"));
+    FSupportFrame->setFont(rbsvtsHelpSupport->font());
+    FSupportFrame->SetRibbon(FRibbon);
+    PlaceOnPage(rbsvtsHelpSupport, FSupportFrame);
+}
+
+void TfrmMaster::ShowOtherPage()
+{
+    if (!FOtherBackStageView)
+    {
+        FOtherBackStageView = new TframeOtherBackStageView(this);
+        FOtherBackStageView->setObjectName(QStringLiteral("FOtherBackStageView"));
+        FOtherBackStageView->setFont(rbsvtsOther->font());
+        FOtherBackStageView->OnDisconnectData = [this](QObject*) { DisconnectData(true); };
+        FOtherBackStageView->OnConnectData = [this](QObject*) { ConnectAndLogin(true, -1); };
+        FOtherBackStageView->OnDBBackup = [this](QObject*) { DBBackup(); };
+        FOtherBackStageView->OnDBRestore = [this](QObject*) { DBRestore(); };
+        PlaceOnPage(rbsvtsOther, FOtherBackStageView);
+    }
+    FOtherBackStageView->SetBackupRestoreEnabled(DatabaseIsLocal());
+    FOtherBackStageView->SetDBInfo(DBConnected() ? std::make_unique<TDBAccessBackStageInfo>(*FDBAccess) : nullptr);
+    FOtherBackStageView->UpdateDisplay();
+}
+
+bool TfrmMaster::DisconnectDataAsking(const QString& aMsg)
+{
+    if (FMDIArea->ChildCount() > 0)
+    {
+        if (!aMsg.isEmpty() && !MasterAskYesNoWarning(QStringLiteral("Confirm"), aMsg))
+            return false;
+        SaveClientData(false);
+        MasterShowMessage(QStringLiteral("Client data saved."));
+        CloseChildren();
+    }
+    DisconnectData(true);
+    return true;
+}
+
+void TfrmMaster::DBBackup()
+{
+    Trace(QStringLiteral("DBBackup"));
+    const qint64 size = DBConnected() ? FDBAccess->DBSize() : 0;
+    if (!DisconnectDataAsking(QStringLiteral("Before backing up data, all QOR calculators must be closed and data "
+                                             "must be saved. Do you wish to continue?")))
+        return;
+    HideBackstage();
+    const int clientID = IsMasterDMCreated() ? GetMasterDM()->ClientID() : -1;
+    // The connection comes back whatever the backup did.
+    auto reconnect = qScopeGuard([this, clientID] { ConnectAndLogin(true, clientID); });
+    TfrmBackupData backup(this);
+    backup.SetDBSize(size);
+    ShowModalDimmed(&backup);
+}
+
+void TfrmMaster::DBRestore()
+{
+    Trace(QStringLiteral("DBRestore"));
+    if (!DisconnectDataAsking(QStringLiteral("Restoring a data file will cause all data to be lost since the data "
+                                             "was backed up. Do you wish to continue?")))
+        return;
+    HideBackstage();
+    {
+        auto reconnect = qScopeGuard([this] { ConnectAndLogin(true, -1); });
+        TfrmRestoreData restore(this);
+        ShowModalDimmed(&restore);
+    }
+    pbClientsName->update();
 }
 
 void TfrmMaster::UpdateAboutTabSheet()
 {
     Trace(QStringLiteral("UpdateAboutTabSheet"));
-    FAboutText->setText(windowTitle() + QStringLiteral("\n\n") + FVersionHint + QStringLiteral("\n\n") +
-                        GetDBConnInfo());
+    if (!FAboutForm)
+    {
+        FAboutForm = new TfrmAboutPELX(this, FDBAccess.get());
+        FAboutForm->setObjectName(QStringLiteral("FAboutForm"));
+        FAboutForm->setParent(rbsvtsAbout, Qt::Widget);
+        FAboutText->hide();
+        PlaceOnPage(rbsvtsAbout, FAboutForm);
+    }
+    FAboutForm->UpdateControls();
+    FAboutForm->SetDBInfo(GetDBConnInfo());
 }

@@ -3,9 +3,11 @@
 // queued close.
 #include "MasterAppearanceTestSupport.h"
 
+#include "database/Masterdm.h"
 #include "platform/ui/Backstage.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/TabbedMDI.h"
+#include "shell/forms/OtherBackStageView.h"
 
 #include <QAction>
 #include <QTest>
@@ -154,6 +156,48 @@ TEST_F(MasterWindowTest, PrintPageFollowsTheActiveCalculator)
                   ran),
               0);
     TfrmAppearanceTestCalc::CanPrint = true;
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(FUi.Errors.isEmpty()) << FUi.Errors.join("\n").toStdString();
+}
+
+TEST_F(MasterWindowTest, HelpAboutAndOtherPagesAreMadeOnFirstUse)
+{
+    bool ran = false;
+    EXPECT_EQ(
+        RunScript(
+            {},
+            [&](TfrmMaster* window) {
+                TBackstageView* view = window->FileMenu();
+                QTest::mouseClick(window->Ribbon()->ApplicationButton(), Qt::LeftButton);
+                ASSERT_TRUE(view->IsShown());
+                struct TPage
+                {
+                    const char* Page;
+                    const char* Content;
+                };
+                for (const TPage& p : {TPage{"rbsvtsHelpSupport", "FSupportFrame"}, TPage{"rbsvtsAbout", "FAboutForm"},
+                                       TPage{"rbsvtsOther", "FOtherBackStageView"}})
+                {
+                    EXPECT_EQ(window->findChild<QWidget*>(p.Content), nullptr) << p.Content;
+                    view->SetActiveTab(window->BackstagePage(p.Page));
+                    QWidget* content = window->findChild<QWidget*>(p.Content);
+                    ASSERT_TRUE(content) << p.Content;
+                    EXPECT_TRUE(window->BackstagePage(p.Page)->isAncestorOf(content)) << p.Content;
+                    EXPECT_TRUE(content->isVisible()) << p.Content;
+                    // Made once: the page shown again keeps its content.
+                    view->SetActiveTab(window->BackstagePage("rbsvtsClient"));
+                    view->SetActiveTab(window->BackstagePage(p.Page));
+                    EXPECT_EQ(window->findChildren<QWidget*>(p.Content).size(), 1) << p.Content;
+                }
+                auto* other = window->findChild<TframeOtherBackStageView*>("FOtherBackStageView");
+                // A database file on this machine can be backed up; the
+                // page's commands lead to the main window.
+                EXPECT_TRUE(other->BackupRestoreEnabled());
+                EXPECT_TRUE(other->OnDBBackup && other->OnDBRestore && other->OnConnectData && other->OnDisconnectData);
+                view->HideView();
+            },
+            ran),
+        0);
     EXPECT_TRUE(ran);
     EXPECT_TRUE(FUi.Errors.isEmpty()) << FUi.Errors.join("\n").toStdString();
 }
