@@ -277,6 +277,7 @@ void TfrmMaster::DBBackup()
 {
     Trace(QStringLiteral("DBBackup"));
     const qint64 size = DBConnected() ? FDBAccess->DBSize() : 0;
+    const QString database = FDBAccess->DatabasePath();
     if (!DisconnectDataAsking(QStringLiteral("Before backing up data, all QOR calculators must be closed and data "
                                              "must be saved. Do you wish to continue?")))
         return;
@@ -285,6 +286,7 @@ void TfrmMaster::DBBackup()
     // The connection comes back whatever the backup did.
     auto reconnect = qScopeGuard([this, clientID] { ConnectAndLogin(true, clientID); });
     TfrmBackupData backup(this);
+    backup.SetDatabaseFileName(database);
     backup.SetDBSize(size);
     ShowModalDimmed(&backup);
 }
