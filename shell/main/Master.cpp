@@ -182,7 +182,15 @@ TfrmMaster::TfrmMaster(QWidget* AOwner) : TPELXBaseForm(AOwner, QStringLiteral("
     FRibbon->SetTabVisible(rbntDebug, false);
     FRibbon->SetTabVisible(rbtntDebugConn, false);
 
+    tmrUpdateBackImg = new QTimer(this);
+    tmrUpdateBackImg->setObjectName(QStringLiteral("tmrUpdateBackImg"));
+    tmrUpdateBackImg->setInterval(15);
+    connect(tmrUpdateBackImg, &QTimer::timeout, this, &TfrmMaster::tmrUpdateBackImgTimer);
+    ConfigBackImage();
+    CreateStatusBarMenu();
+
     SetSplashStatus(QStringLiteral("Configuring Screen"));
+    RestartBackImageTimer();
 
     FVersionHint = QStringLiteral("Version: ") + GetAppVersionText() + QStringLiteral("; Program Date: ") +
                    QLocale::c().toString(DateTimeToQDate(GetProgramFileDate()), QStringLiteral("MMMM d, yyyy"));
@@ -209,6 +217,7 @@ TfrmMaster::TfrmMaster(QWidget* AOwner) : TPELXBaseForm(AOwner, QStringLiteral("
     UpdateMenuControls(false, false);
     FClosing = false;
     ApplyUISettings();
+    UpdateHelpContext();
     FFormCreated = true;
     StartMsg(QStringLiteral("2. Main Form Constructed."));
 
@@ -311,6 +320,7 @@ void TfrmMaster::CreateRibbon()
     rbtbQuickTools = FRibbon->AddTab(QStringLiteral("rbtbQuickTools"), QStringLiteral("Quick Tools"));
 
     rbntAppearance = FRibbon->AddTab(QStringLiteral("rbntAppearance"), QStringLiteral("Appearance"));
+    CreateAppearanceControls();
     TRibbonGroup* options =
         rbntAppearance->AddGroup(QStringLiteral("barProgramOptions"), QStringLiteral("Program Options"));
     dxbbMinProgHeader = NewBarItem(QStringLiteral("dxbbMinProgHeader"), QStringLiteral("Minimize Header"));
@@ -331,7 +341,9 @@ void TfrmMaster::CreateBackstage()
 {
     FFileMenu = new TBackstageView(this);
     FFileMenu->setObjectName(QStringLiteral("rbnbsgvwFileMenu"));
+    CreateBackstagePages();
     dxblbExit = NewBarItem(QStringLiteral("dxblbExit"), QStringLiteral("Exit"), QStringLiteral("Exit the program"));
+    dxblbExit->setProperty("KeyTip", QStringLiteral("E"));
     FFileMenu->AddButton(dxblbExit);
     connect(dxblbExit, &QAction::triggered, this, &TfrmMaster::ExitClick);
     FRibbon->SetApplicationMenu(FFileMenu);
@@ -392,6 +404,7 @@ void TfrmMaster::AssignImages()
     dxblbCloseAll->setIcon(CommandIcon(QStringLiteral("CANCEL"), QStyle::SP_DialogCancelButton));
     dxblbCloseCurrent->setIcon(CommandIcon(QStringLiteral("WINDOW_CLOSE"), QStyle::SP_TitleBarCloseButton));
     dxblbExit->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogCloseButton));
+    AssignCommandIcons();
 }
 
 // ---- show and start-up ----------------------------------------------------------------
@@ -528,6 +541,7 @@ void TfrmMaster::RunStartup()
     FRibbon->SetApplicationMenu(FFileMenu);
 
     UpdateBackgroundPanel(0);
+    RestartBackImageTimer();
     TdmMaster* dm = GetMasterDM();
     dm->OnPensionPlanListChanged = [this](TdmMaster*) { PensionPlanListChanged(); };
     dm->OnShowSetup = [this](TdmMaster*, const QString& aSetupName, const QString& aInitDetails) {
@@ -543,6 +557,7 @@ void TfrmMaster::RunStartup()
     UpdateCloseButtons(0);
     if (TdmDEStyles* styles = GetDEStyles())
         styles->UpdateBackgroundImage();
+    LoadQuickAccessToolbar();
     // The ribbon carries its display options itself (auto-hide, tab groups).
     if (DetailsSwitchOn())
     {
@@ -554,6 +569,7 @@ void TfrmMaster::RunStartup()
     ReadRibbonDisplayOptions();
     tmrCheckDBVersion->start();
     FAnimateBackImage = true;
+    RestartBackImageTimer();
 }
 
 void TfrmMaster::ApplicationIdle()
@@ -1089,6 +1105,7 @@ void TfrmMaster::DisconnectData(bool aDisconnect)
         TdmMaster* dm = GetMasterDM();
         if (TSystemSetup* system = SystemSettings())
             system->SetFileNumber(dm->ClientID());
+        SaveQuickAccessToolbar();
         dm->SaveConfig();
     }
     if (aDisconnect)
@@ -1223,93 +1240,6 @@ QString TfrmMaster::StatusText() const
     return RibbonStatusBar->PanelText(0);
 }
 
-void TfrmMaster::UpdateStatusBar()
-{
-    TSystemSetup* system = SystemSettings();
-    if (!system)
-        return;
-    if (FRibbon->ShowQuickAccessToolbar() != system->ShowQuickAccessToolbar())
-        FRibbon->SetShowQuickAccessToolbar(system->ShowQuickAccessToolbar());
-    const bool wasVisible = !RibbonStatusBar->isHidden();
-    RibbonStatusBar->setVisible(system->StatusVisible());
-    if (system->StatusVisible() && !wasVisible)
-        UpdateDateTimePanel();
-}
-
-void TfrmMaster::RestartStatusBarTimer()
-{
-    tmrUpdateStatusBar->stop();
-    tmrUpdateStatusBar->start();
-}
-
-void TfrmMaster::DefineStatusBar()
-{
-    Trace(QStringLiteral("DefineStatusBar"));
-    RestartStatusBarTimer();
-}
-
-void TfrmMaster::UpdateDateTimePanel()
-{
-    TSystemSetup* system = SystemSettings();
-    if (!system || RibbonStatusBar->isHidden())
-        return;
-    const bool showDate = system->ShowDateInStatusBar();
-    const bool showTime = system->ShowTimeInStatusBar();
-    RibbonStatusBar->SetPanelVisible(4, showDate || showTime);
-    const QDateTime now = DateTimeToQDateTime(Now());
-    QString text = showDate ? QLocale::system().toString(now.date(), QLocale::ShortFormat) : QString();
-    if (showTime)
-        text = (text + QLatin1Char(' ') + now.time().toString(FTimeFormat)).trimmed();
-    SetPanelText(4, text, false);
-    LayoutStatusBar();
-}
-
-void TfrmMaster::SetPanelText(int aPanel, const QString& aText, bool aRelayout)
-{
-    if (RibbonStatusBar->PanelText(aPanel).compare(aText, Qt::CaseInsensitive) == 0)
-        return;
-    RibbonStatusBar->SetPanelText(aPanel, aText);
-    const int width = RibbonStatusBar->fontMetrics().horizontalAdvance(aText) + 15;
-    const bool changed = width != RibbonStatusBar->PanelWidth(aPanel);
-    RibbonStatusBar->SetPanelWidth(aPanel, width);
-    if (changed && aRelayout)
-        LayoutStatusBar();
-}
-
-void TfrmMaster::LayoutStatusBar()
-{
-    RibbonStatusBar->update();
-}
-
-void TfrmMaster::ApplyUISettings()
-{
-    TPELXUISettings* settings = GetUISettings();
-    FRibbon->SetColorSchemeName(settings->SkinName());
-    FRibbon->SetStyle(settings->RibbonBarStyle());
-    FRibbon->SetShowTabGroups(settings->ShowRibbonTabGroups());
-    FRibbon->SetSupportNonClientDrawing(settings->SupportNonClientDrawing());
-    TSkinColorMgr* colors = GetSkinColorMgr();
-    if (!colors || !colors->UseSkins())
-        return;
-    bool changed = colors->SkinName().compare(settings->SkinName(), Qt::CaseInsensitive) != 0;
-    colors->SetSkinName(settings->SkinName());
-    const QStringList palettes = TSkinController::SkinPaletteNames(colors->SkinName());
-    if (palettes.size() >= 2)
-    {
-        QString palette = QStringLiteral("Default");
-        for (const QString& p : palettes)
-            if (p.compare(settings->PaletteName(), Qt::CaseInsensitive) == 0)
-                palette = p;
-        if (palette == QLatin1String("Default"))
-            settings->SetPaletteName(palette);
-        if (!changed)
-            changed = colors->SkinPaletteName().compare(palette, Qt::CaseInsensitive) != 0;
-        colors->SetSkinPaletteName(palette);
-    }
-    if (changed)
-        SkinChangedBroadcast();
-}
-
 void TfrmMaster::SkinChangedBroadcast()
 {
     if (TSkinColorMgr* colors = GetSkinColorMgr())
@@ -1339,10 +1269,4 @@ void TfrmMaster::UpdateBackgroundPanel(int aClosingCount)
 {
     FClientStack->setCurrentWidget(FMDIArea->ChildCount() <= aClosingCount ? static_cast<QWidget*>(pnlMain)
                                                                            : static_cast<QWidget*>(FMDIArea));
-}
-
-void TfrmMaster::resizeEvent(QResizeEvent* aEvent)
-{
-    TPELXBaseForm::resizeEvent(aEvent);
-    LayoutStatusBar();
 }

@@ -13,13 +13,14 @@
 // questions.
 //
 // The calculators are launched from the ribbon (one command per registered
-// calculator class) as tabbed child windows. Commands of later work are not
-// on the ribbon yet: the client commands, printing, the backstage pages, the appearance choices
-// and the hidden debug tabs.
+// calculator class) as tabbed child windows. The backstage view holds the
+// client management, help, printing, archive, about and maintenance pages;
+// the "Appearance" tab the skin, ribbon and status-bar choices.
 #include "core/SharedConsts.h"
 #include "shell/forms/PELXBaseForm.h"
 #include "shell/main/MasterLogic.h"
 
+#include <QPixmap>
 #include <QPointer>
 
 #include <functional>
@@ -37,7 +38,13 @@ class QSpinBox;
 class QStackedWidget;
 class TPELXBaseLoadForm;
 class QTimer;
+class TBackstageTab;
 class TBackstageView;
+class QComboBox;
+class TRibbonGallery;
+class TframePELXSupport;
+class TfrmAboutPELX;
+class TframeOtherBackStageView;
 class TDBAccess;
 class TMRUClientsSetup;
 class TRibbon;
@@ -319,6 +326,52 @@ public:
 
     // ---- backstage pages, appearance, toolbar, background -----------------------------------
     // (MasterBackstage.cpp, MasterAppearance.cpp)
+    // "File": the backstage view opens on "Client Management"; only a print
+    // request opens it on "Print".
+    void RibbonApplicationMenuClick();
+    // "Print" is enabled exactly when the active calculator can print.
+    void UpdatePrintTab();
+    bool ActiveCalcCanPrint() const;
+    // WM_USER + 13: the view is hidden from the message loop.
+    void PostCloseBackstage();
+    void UMCloseBackstage();
+    // A backstage page by its component name (rbsvtsClient ...).
+    TBackstageTab* BackstagePage(const QString& aName) const;
+    bool PrintRequested() const { return FPrintRequested; }
+    // The window's help context, by the active ribbon tab.
+    int HelpContext() const { return FHelpContext; }
+    void UpdateHelpContext();
+    // The controls of the active ribbon tab from the settings.
+    void RefreshRibbonTabControls();
+    // The quick-access toolbar in the agent's settings ("QuickAccessToolbar").
+    void SaveQuickAccessToolbar();
+    void LoadQuickAccessToolbar();
+    // The backdrop and the logo: loaded, sized to the window's scale, and
+    // put in their places (gliding there once the start-up is done).
+    void ConfigBackImage();
+    void SizeBackImage();
+    void LayoutBackImages();
+    bool GlideImage(QLabel* aImage, int aTargetTop, int aTargetLeft);
+    void RestartBackImageTimer();
+    bool BackImageTimerActive() const;
+    // One tick of the glide timer.
+    void tmrUpdateBackImgTimer();
+    // The logo's click: the maker's web site in the default browser.
+    void OpenWebSite();
+    // The web site: the installation's value "WebSiteURL", beside
+    // "ServerURL"; empty when none is named.
+    static QString WebSiteURL();
+    // Every command its picture, by its component name (data/icons).
+    void AssignCommandIcons();
+    // The pictures are drawn for the new scale and glide to their places.
+    void DoAfterMonitorDpiChanged(int aOldDPI, int aNewDPI) override;
+
+signals:
+    // "Client Management" is to be filled afresh (the client commands'
+    // RefreshClientPage).
+    void ClientPageRefreshRequested();
+
+public:
 
     // ---- ribbon merging ----------------------------------------------------------------------
     // aAddItems: the child window's own ribbon tabs (those visible with a
@@ -447,6 +500,68 @@ private:
     int FUpdatingDebugControls = 0;
 
     // Backstage and appearance: components and fields.
+    void CreateBackstagePages();
+    void CreateAppearanceControls();
+    void CreateStatusBarMenu();
+    void BackstagePopup();
+    void BackstageCloseUp();
+    void BackstageTabChanged(TBackstageTab* aTab);
+    void PrintReports();
+    void UpdateAboutTabSheet();
+    void SkinGalleryClick(const QString& aSkinName);
+    void PopulatePaletteMenu();
+    void PaletteClick(const QString& aPalette);
+    void RibbonStyleChanged(int aIndex);
+    void ShowTabGroupsClick();
+    void RibbonFormClick();
+    void ShowQATClick();
+    void ShowStatusBarClick();
+    void StatusBarPopupClick();
+    void RibbonTabChanged();
+    // A bar item shown or hidden with every button that shows it.
+    void SetBarItemVisible(QAction* aItem, bool aVisible);
+    // The pages made on first use.
+    void ShowSupportPage();
+    void ShowOtherPage();
+    // The manual backup and restore of the "Other" page; the connection is
+    // made again in every case (the same client after a backup).
+    void DBBackup();
+    void DBRestore();
+    // With calculators open: aMsg asked (No: false), the client data saved
+    // and the calculators closed; then the data disconnected.
+    bool DisconnectDataAsking(const QString& aMsg);
+    TframePELXSupport* FSupportFrame = nullptr;
+    TfrmAboutPELX* FAboutForm = nullptr;
+    TframeOtherBackStageView* FOtherBackStageView = nullptr;
+    TBackstageTab* rbsvtsClient = nullptr;
+    TBackstageTab* rbsvtsHelpSupport = nullptr;
+    TBackstageTab* rbsvtsPrint = nullptr;
+    TBackstageTab* rbsvtsReportArchives = nullptr;
+    TBackstageTab* rbnvtsCaptureArchive = nullptr;
+    TBackstageTab* rbsvtsAbout = nullptr;
+    TBackstageTab* rbsvtsOther = nullptr;
+    QAction* dxbbBatchPrint = nullptr;
+    QAction* dxblbCheckForUpdate = nullptr;
+    QToolButton* btnConfigClientMgmt = nullptr;
+    QLabel* FAboutText = nullptr;
+    TRibbonGroup* barSkins = nullptr;
+    TRibbonGallery* skglrSkinGallery = nullptr;
+    QAction* dxbliSkinPaletteChooser = nullptr;
+    QComboBox* beiRibbonBarStyle = nullptr;
+    QAction* dxblbShowTabGroups = nullptr;
+    QAction* dxbbRibbonForm = nullptr;
+    QAction* dxbbShowQAT = nullptr;
+    QAction* dxbeiUIScale = nullptr;
+    QAction* dxbbShowStatusBar = nullptr;
+    QAction* dxbbShowDateInStatusBar = nullptr;
+    QAction* dxbbShowTimeInStatusBar = nullptr;
+    QAction* dxbbStatusBar = nullptr;
+    QTimer* tmrUpdateBackImg = nullptr;
+    bool FPrintRequested = false;
+    bool FBackImageLoaded = false;
+    int FHelpContext = 1061;
+    QPixmap FBackPicture;
+    QPixmap FLogoPicture;
 
     // Fields.
     int FErrorImageIndex = -1;

@@ -74,7 +74,14 @@ void TfrmMaster::ApplySetupChanges(TSetupChangedDataSet aChanged)
 {
     TMasterBusy busy(*this);
     if (aChanged.Contains(scdToolbarConfig) || aChanged.Contains(scdProgramList))
+    {
+        // The toolbar's links to calculator buttons outlive the rebuild by
+        // their names.
+        SaveQuickAccessToolbar();
         CreateProgramList(true);
+        LoadQuickAccessToolbar();
+        RefreshRibbonTabControls();
+    }
     if (aChanged.Contains(scdPensionPlanList) && FLoggedIn && DBConnected())
         GetMasterDM()->UpdatePensionPlanList();
     SetupDataChangedBroadcast(aChanged);
