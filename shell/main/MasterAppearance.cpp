@@ -508,7 +508,14 @@ void TfrmMaster::AssignCommandIcons()
         return icon;
     };
     const QIcon fallback = picture(QStringLiteral("COMMAND"));
-    for (QAction* action : findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
+    // The window's own commands, and those the ribbon groups hold wherever
+    // they are owned (the debug tabs keep theirs on an owner of their own).
+    QList<QAction*> actions = findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly);
+    for (TRibbonGroup* group : FRibbon->findChildren<TRibbonGroup*>())
+        for (QAction* action : group->Actions())
+            if (!actions.contains(action))
+                actions << action;
+    for (QAction* action : actions)
     {
         if (action->objectName().isEmpty())
             continue;

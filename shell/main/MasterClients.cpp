@@ -259,6 +259,8 @@ void TfrmMaster::CreateClientPage()
 
     FClientPage = new QWidget(tab);
     FClientPage->setObjectName(QStringLiteral("pnlClientPage"));
+    // "File" and a change to this page ask for fresh client lists.
+    connect(this, &TfrmMaster::ClientPageRefreshRequested, this, &TfrmMaster::RefreshClientPage);
     auto* columns = new QHBoxLayout(FClientPage);
     columns->setContentsMargins(12, 8, 12, 8);
     columns->setSpacing(24);

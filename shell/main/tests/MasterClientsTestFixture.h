@@ -64,7 +64,7 @@ public:
     }
 };
 
-class MasterWindowTest : public ::testing::Test
+class MasterClientsWindowFixture : public ::testing::Test
 {
 protected:
     void SetUp() override

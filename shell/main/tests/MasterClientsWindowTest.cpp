@@ -23,7 +23,7 @@
 
 namespace {
 
-using MasterClientsWindowTest = MasterWindowTest;
+using MasterClientsWindowTest = MasterClientsWindowFixture;
 
 const QString SaveQuestion = QStringLiteral("|Data has changed. Do you wish to save the changes?");
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-using MasterDebugWindowTest = MasterWindowTest;
+using MasterDebugWindowTest = MasterClientsWindowFixture;
 
 }   // namespace
 
