@@ -9,6 +9,7 @@
 //       the same into the program's data folder, only when the database is
 //       missing or older than a file of DATA
 #include "core/SystemFolders.h"
+#include "tools/ToolSupport.h"
 #include "core/types/Exception.h"
 #include "federal/assetalloc/AssetAllocDatabase.h"
 #include "federal/assetalloc/dmAllocationData.h"
@@ -27,19 +28,6 @@
 
 namespace {
 
-QDateTime NewestChange(const QString& aFolder)
-{
-    QDateTime newest;
-    QDirIterator it(aFolder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-    {
-        const QDateTime changed = it.nextFileInfo().lastModified();
-        if (!newest.isValid() || changed > newest)
-            newest = changed;
-    }
-    return newest;
-}
-
 int Usage(QTextStream& aErr)
 {
     aErr << "usage: pelx-assetalloc-db [--source DATA] <folder>\n"
@@ -57,14 +45,8 @@ int main(int argc, char** argv)
     QTextStream out(stdout), err(stderr);
 
     QString source = QString::fromUtf8(PELX_ASSETALLOC_SOURCE_DIR);
-    const int sourceAt = args.indexOf(QStringLiteral("--source"));
-    if (sourceAt >= 0)
-    {
-        if (sourceAt + 1 >= args.size())
-            return Usage(err);
-        source = args.takeAt(sourceAt + 1);
-        args.removeAt(sourceAt);
-    }
+    if (!TakeSourceOption(args, source))
+        return Usage(err);
     if (args.size() != 1)
         return Usage(err);
     const bool install = args[0] == QLatin1String("--install-default");

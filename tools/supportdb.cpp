@@ -13,6 +13,7 @@
 //       <folder>/KTWLanguages.FDB to <target>/languages (a database that is
 //       not there is skipped)
 #include "core/SystemFolders.h"
+#include "tools/ToolSupport.h"
 #include "core/types/Exception.h"
 #include "reports/LanguagesDatabase.h"
 #include "reports/ReportsDatabase.h"
@@ -73,19 +74,6 @@ const std::vector<TSupportDB>& SupportDBs()
 }
 
 // The newest change of any file below aFolder; invalid when there is none.
-QDateTime NewestChange(const QString& aFolder)
-{
-    QDateTime newest;
-    QDirIterator it(aFolder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-    {
-        const QDateTime changed = it.nextFileInfo().lastModified();
-        if (!newest.isValid() || changed > newest)
-            newest = changed;
-    }
-    return newest;
-}
-
 int Usage(QTextStream& aErr)
 {
     aErr << "usage: pelx-support-db [--source DATA] <folder>\n"
@@ -104,14 +92,8 @@ int main(int argc, char** argv)
     QTextStream out(stdout), err(stderr);
 
     QString dataFolder = QString::fromUtf8(PELX_DATA_SOURCE_DIR);
-    const int sourceAt = args.indexOf(QStringLiteral("--source"));
-    if (sourceAt >= 0)
-    {
-        if (sourceAt + 1 >= args.size())
-            return Usage(err);
-        dataFolder = args.takeAt(sourceAt + 1);
-        args.removeAt(sourceAt);
-    }
+    if (!TakeSourceOption(args, dataFolder))
+        return Usage(err);
 
     try
     {

@@ -4,7 +4,7 @@
 // debug tabs: folders of the test's own, a scripted user, the test
 // calculator registered, and helpers that answer modal windows while a
 // script runs.
-#include "DBTestSupport.h"
+#include "MainWindowTestSupport.h"
 
 #include "CalcTestCalculator.h"
 
@@ -64,27 +64,12 @@ public:
     }
 };
 
-class MasterClientsWindowFixture : public ::testing::Test
+class MasterClientsWindowFixture : public MasterWindowTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(FDir.isValid());
-        ASSERT_EQ(PrepareEngineFolders().Error, "");
-        const QString root = FDir.path();
-        for (const char* sub : {"registry", "common", "documents", "local", "run"})
-            ASSERT_TRUE(QDir().mkpath(root + "/" + sub));
-        QFile::setPermissions(root + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        SetRegistryFolderOverride(HKEY_CURRENT_USER, root + "/registry");
-        SetSpecialFolderPathOverride(CSIDL_COMMON_APPDATA, root + "/common");
-        SetSpecialFolderPathOverride(CSIDL_COMMON_DOCUMENTS, root + "/common");
-        SetSpecialFolderPathOverride(CSIDL_PERSONAL, root + "/documents");
-        SetSpecialFolderPathOverride(CSIDL_LOCAL_APPDATA, root + "/local");
-        FOldRuntime = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root + "/run"));
-        FDatabase = root + "/PELXClientData.FDB";
-        CopyBaseline(FDatabase);
-
+        MasterWindowTest::SetUp();
         // The test calculator joins the program's calculators for the test.
         for (const TCalculateFormClass* c : *GetCalculateFormClasses())
             FSavedClasses << c;
@@ -97,10 +82,7 @@ protected:
         GetCalculateFormClasses()->Clear();
         for (const TCalculateFormClass* c : FSavedClasses)
             GetCalculateFormClasses()->Add(c);
-        for (int id : {CSIDL_COMMON_APPDATA, CSIDL_COMMON_DOCUMENTS, CSIDL_PERSONAL, CSIDL_LOCAL_APPDATA})
-            SetSpecialFolderPathOverride(id, QString());
-        qputenv("XDG_RUNTIME_DIR", FOldRuntime);
-        SetCommandLineArgs({});
+        MasterWindowTest::TearDown();
     }
 
     static const TCalculateFormClass& TestCalcClass()
@@ -113,38 +95,9 @@ protected:
         return cls;
     }
 
-    // Runs the program; once the main window has started up, aScript runs
-    // once and the window is closed (without the automatic backup). A run
-    // that hangs ends with 99.
-    int RunScript(const std::function<void(TfrmMaster*)>& aScript, bool& aRan)
-    {
-        aRan = false;
-        SetCommandLineArgs({"/DB:" + FDatabase});
-        QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            TfrmMaster* window = MainWindow();
-            if (aRan || !window || !window->StartupDone())
-                return;
-            aRan = true;
-            aScript(window);
-            GetConfigAs<TBackupRestoreSetup>("BackupRestore")->SetAutoBackup(false);
-            window->close();
-        });
-        poll.start();
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [] {
-            ADD_FAILURE() << "the program did not end";
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible())
-                    dialog->reject();
-            QCoreApplication::exit(99);
-        });
-        watchdog.start(120000);
-        std::shared_ptr<IUi> ui = MakeScriptedUi(FUi);
-        return PELXMain(*qApp, ui.get());
-    }
+    using MasterWindowTest::RunScript;
+    // Runs the program on the test's database alone (see MasterWindowTest).
+    int RunScript(const std::function<void(TfrmMaster*)>& aScript, bool& aRan) { return RunScript({}, aScript, aRan); }
 
     // Runs aCommand from the message loop and, once a window of aClass
     // named aName shows, aAnswer on it (which must close it). False when
@@ -206,9 +159,5 @@ protected:
         return id;
     }
 
-    QTemporaryDir FDir;
-    QByteArray FOldRuntime;
-    QString FDatabase;
-    TUiScript FUi;
     QList<const TCalculateFormClass*> FSavedClasses;
 };
