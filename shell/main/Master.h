@@ -45,6 +45,7 @@ class TRibbonGallery;
 class TframePELXSupport;
 class TfrmAboutPELX;
 class TframeOtherBackStageView;
+class TfrmArchiveViewer;
 class TDBAccess;
 class TMRUClientsSetup;
 class TRibbon;
@@ -523,6 +524,9 @@ private:
     // The pages made on first use.
     void ShowSupportPage();
     void ShowOtherPage();
+    // The report archive viewer on its page, made on first use; its list
+    // is read again every time the page opens.
+    void ShowArchives();
     // The manual backup and restore of the "Other" page; the connection is
     // made again in every case (the same client after a backup).
     void DBBackup();
@@ -533,6 +537,7 @@ private:
     TframePELXSupport* FSupportFrame = nullptr;
     TfrmAboutPELX* FAboutForm = nullptr;
     TframeOtherBackStageView* FOtherBackStageView = nullptr;
+    TfrmArchiveViewer* FArchiveViewer = nullptr;
     TBackstageTab* rbsvtsClient = nullptr;
     TBackstageTab* rbsvtsHelpSupport = nullptr;
     TBackstageTab* rbsvtsPrint = nullptr;

@@ -2,6 +2,8 @@
 // closes, and the pages made on first use.
 #include "shell/main/Master.h"
 
+#include "reports/ui/ArchiveViewer.h"
+
 #include "core/Tracing.h"
 #include "database/Masterdm.h"
 #include "platform/trace/Trace.h"
@@ -207,6 +209,8 @@ void TfrmMaster::BackstageTabChanged(TBackstageTab* aTab)
         if (FFileMenu->IsShown())
             PrintReports();
     }
+    else if (aTab == rbsvtsReportArchives)
+        ShowArchives();
     else if (aTab == rbsvtsAbout)
         UpdateAboutTabSheet();
     else if (aTab == rbsvtsHelpSupport)
@@ -239,6 +243,18 @@ void TfrmMaster::ShowSupportPage()
     FSupportFrame->setFont(rbsvtsHelpSupport->font());
     FSupportFrame->SetRibbon(FRibbon);
     PlaceOnPage(rbsvtsHelpSupport, FSupportFrame);
+}
+
+void TfrmMaster::ShowArchives()
+{
+    if (!FArchiveViewer)
+    {
+        FArchiveViewer = new TfrmArchiveViewer(this, FDBAccess.get());
+        FArchiveViewer->setObjectName(QStringLiteral("FArchiveViewer"));
+        FArchiveViewer->setParent(rbsvtsReportArchives, Qt::Widget);
+        PlaceOnPage(rbsvtsReportArchives, FArchiveViewer);
+    }
+    FArchiveViewer->LoadArchiveList();
 }
 
 void TfrmMaster::ShowOtherPage()

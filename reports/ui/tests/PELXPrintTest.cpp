@@ -13,19 +13,22 @@
 #include "reports/LanguagesDatabase.h"
 #include "reports/Multilingual.h"
 #include "reports/PELXPrintdm.h"
-#include "reports/dmLanguages.h"
 #include "reports/PrintRAPassThrough.h"
 #include "reports/ReportsDatabase.h"
 #include "reports/ReportsRegistration.h"
+#include "reports/dmLanguages.h"
 #include "reports/tests/CatalogTestSupport.h"
+#include "reports/ui/ArchiveViewer.h"
 #include "reports/ui/PELXPrint.h"
 #include "reports/ui/PrinterSettings.h"
+#include "reports/ui/ReportViewerFrame.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -347,3 +350,39 @@ TEST_F(PELXPrintTest, WithoutTheDisclaimerPageACategoryWithoutItsOwnIsReportedAn
 }
 
 }   // namespace
+
+// What a print archives is what the archive viewer lists, shows and
+// deletes: the row as the print window writes it, read back and inflated.
+TEST_F(PELXPrintTest, APrintedReportIsListedShownAndDeletedInTheArchiveViewer)
+{
+    Request();
+    SelectClientReport();
+    ASSERT_TRUE(FWindow->SaveToArchive());
+    FWindow->Print();
+    ASSERT_EQ(ArchiveRows(), 1);
+    const int archived = Value("select ReportArchive_Id from ReportArchive").toInt();
+
+    TfrmArchiveViewer viewer(nullptr, FDB.get(), [this] { return FClient; });
+    viewer.LoadArchiveList();
+    auto* load = viewer.findChild<QTimer*>("tmrInternalLoadArchiveList");
+    auto* focus = viewer.findChild<QTimer*>("tmrFocusReport");
+    ASSERT_TRUE(load && focus);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !load->isActive() && !focus->isActive(); }, 5000));
+
+    ASSERT_EQ(viewer.Rows().size(), 1u);
+    EXPECT_EQ(viewer.Rows()[0].Calculator, "Client Data");
+    ASSERT_NE(viewer.FocusedRow(), nullptr);
+    EXPECT_EQ(viewer.FocusedRow()->ArchiveID, archived);
+    ASSERT_TRUE(viewer.Viewer()->HasDocument());
+    EXPECT_GE(viewer.Viewer()->PageCount(), 1);
+    QFile shown(FOut.filePath("shown.pdf"));
+    ASSERT_TRUE(shown.open(QIODevice::WriteOnly));
+    shown.write(viewer.Viewer()->PDF());
+    shown.close();
+    const QString text = FileText(shown.fileName());
+    EXPECT_TRUE(text.contains("Ann")) << text.toStdString();
+
+    viewer.DeleteFocusedArchive();
+    EXPECT_EQ(ArchiveRows(), 0);
+    EXPECT_TRUE(viewer.Rows().empty());
+}

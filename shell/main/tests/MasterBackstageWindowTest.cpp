@@ -3,6 +3,9 @@
 // queued close.
 #include "MasterAppearanceTestSupport.h"
 
+#include "database/DBAccess.h"
+#include "reports/ui/ArchiveViewer.h"
+
 #include "database/Masterdm.h"
 #include "platform/ui/Backstage.h"
 #include "platform/ui/Ribbon.h"
@@ -200,4 +203,53 @@ TEST_F(MasterWindowTest, HelpAboutAndOtherPagesAreMadeOnFirstUse)
         0);
     EXPECT_TRUE(ran);
     EXPECT_TRUE(FUi.Errors.isEmpty()) << FUi.Errors.join("\n").toStdString();
+}
+
+// The "Report Archives" page holds the archive viewer, made once, and reads
+// the list again each time the page opens: a report archived meanwhile is
+// listed.
+TEST_F(MasterWindowTest, ReportArchivesPageListsTheArchiveAgainEachTimeItOpens)
+{
+    bool ran = false;
+    EXPECT_EQ(RunScript(
+                  {},
+                  [&](TfrmMaster* window) {
+                      TBackstageView* view = window->FileMenu();
+                      QTest::mouseClick(window->Ribbon()->ApplicationButton(), Qt::LeftButton);
+                      ASSERT_TRUE(view->IsShown());
+                      // The viewer lists the loaded client's reports.
+                      const int client =
+                          window->DBAccess().SelectValue("select min(Client_Id) from ClientInfo").toInt();
+                      ASSERT_GT(client, 0);
+                      window->LoadClientFile(client);
+                      TBackstageTab* page = window->BackstagePage("rbsvtsReportArchives");
+                      ASSERT_TRUE(page);
+                      EXPECT_EQ(window->findChild<TfrmArchiveViewer*>("FArchiveViewer"), nullptr);
+                      view->SetActiveTab(page);
+                      auto* viewer = window->findChild<TfrmArchiveViewer*>("FArchiveViewer");
+                      ASSERT_TRUE(viewer);
+                      EXPECT_TRUE(page->isAncestorOf(viewer));
+                      EXPECT_TRUE(QTest::qWaitFor([&] { return viewer->isVisible(); }, 5000));
+                      TDBAccess& db = window->DBAccess();
+                      // A row with a report in it (one without is erased by the table's trigger).
+                      db.Exec("insert into ReportArchive (ReportArchive_Id, Client_Id, Print_Datetime, Print_Archive, "
+                              "Calculator, Printed_Reports, Encrypted, Compressed, ArchiveErased, ArchiveType_ID) "
+                              "values (gen_id(GEN_REPORTARCHIVE_ID, 1), :c, current_timestamp, :a, 'Gap Analysis', "
+                              "'Client Data', 'F', 'F', 'F', 1)",
+                              {{"c", client}, {"a", QByteArray("%PDF-1.4 test")}});
+                      const size_t stored = db.SelectValue("select count(*) from ReportArchive where Client_Id = :c "
+                                                           "and ArchiveErased = 'F'",
+                                                           {{"c", client}})
+                                                .toUInt();
+                      ASSERT_GE(stored, 1u);
+                      view->SetActiveTab(window->BackstagePage("rbsvtsClient"));
+                      view->SetActiveTab(page);
+                      EXPECT_EQ(window->findChildren<TfrmArchiveViewer*>().size(), 1);
+                      EXPECT_TRUE(QTest::qWaitFor([&] { return viewer->Rows().size() == stored; }, 5000))
+                          << viewer->Rows().size();
+                      view->HideView();
+                  },
+                  ran),
+              0);
+    EXPECT_TRUE(ran);
 }
