@@ -65,7 +65,7 @@ int WriteReportArchiveRow(TDBAccess& aDB, int aClientID, const QByteArray& aPdf,
                                                        "Printed_Reports,Encrypted,Compressed,ArchiveErased,"
                                                        "ArchiveType_ID,ReportArchive_Id")),
                  {{QStringLiteral("Client_Id"), aClientID},
-                  {QStringLiteral("Print_Datetime"), QDateTime::currentDateTime()},
+                  {QStringLiteral("Print_Datetime"), DateTimeToQDateTime(Now())},
                   {QStringLiteral("Print_Archive"), compressed},
                   {QStringLiteral("Calculator"), aCalculator},
                   {QStringLiteral("Printed_Reports"), aPrintedReports.join(QStringLiteral("\r\n"))},
@@ -99,7 +99,7 @@ void WriteReportLog(TDBAccess& aDB, int aClientID, const QStringList& aReportTyp
         for (const QString& type : std::as_const(types))
             aDB.Exec(sql,
                      {{QStringLiteral("Client_Id"), aClientID},
-                      {QStringLiteral("Report_Timestamp"), QDateTime::currentDateTime()},
+                      {QStringLiteral("Report_Timestamp"), DateTimeToQDateTime(Now())},
                       {QStringLiteral("ReportType"), type},
                       {QStringLiteral("ReportLog_Id"), NextID(aDB, QStringLiteral("GEN_REPORTLOG_ID"), aTx)}},
                      aTx);

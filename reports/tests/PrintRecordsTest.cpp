@@ -2,6 +2,7 @@
 #include "MasterdmTestSupport.h"
 
 #include "core/StreamUtils.h"
+#include "core/types/Clock.h"
 #include "reports/PELXPrintdm.h"
 #include "reports/PrintRecords.h"
 
@@ -32,6 +33,8 @@ TEST(PrintRecordsTitles, DistinctTitlesInOrderWithUnassigned)
 
 TEST_F(PrintRecordsTest, ArchiveRowHoldsTheDeflatedPdfAndItsDescription)
 {
+    // The print time is the program's clock.
+    TFixedClock clock(EncodeDate(2024, 3, 5) + EncodeTime(10, 30, 0, 0));
     const int client = InsertClient("Ann", "Lee");
     const QByteArray pdf = QByteArray("%PDF-1.4 ") + QByteArray(5000, 'x');
     const int id =
@@ -42,7 +45,7 @@ TEST_F(PrintRecordsTest, ArchiveRowHoldsTheDeflatedPdfAndItsDescription)
         FPath,
         QString(
             "select Client_Id, Calculator, Printed_Reports, Encrypted, Compressed, ArchiveErased, "
-            "ArchiveType_ID, iif(Print_Datetime is null, 'no time', 'time') from ReportArchive where ReportArchive_Id = %1")
+            "ArchiveType_ID, iif(Print_Datetime = '2024-03-05 10:30:00', 'time', 'another time') from ReportArchive where ReportArchive_Id = %1")
             .arg(id),
         true);
     ASSERT_EQ(rows.size(), 1);
@@ -55,13 +58,17 @@ TEST_F(PrintRecordsTest, ArchiveRowHoldsTheDeflatedPdfAndItsDescription)
 
 TEST_F(PrintRecordsTest, ReportLogOneRowPerReportTypeAndNoneWithoutClient)
 {
+    TFixedClock clock(EncodeDate(2024, 3, 5) + EncodeTime(10, 30, 0, 0));
     const int client = InsertClient("Ann", "Lee");
     WriteReportLog(*FDB, 0, {"GAP"});
     EXPECT_EQ(Count("ReportLogInfo"), 0);
     WriteReportLog(*FDB, client, {"GAP", "gap", "SSA"});
     EXPECT_EQ(
-        ReadRowsOnOwnAttachment(FPath, "select Client_Id, ReportType from ReportLogInfo order by ReportType", true),
-        QStringList({QString("%1|GAP").arg(client), QString("%1|SSA").arg(client)}));
+        ReadRowsOnOwnAttachment(FPath,
+                                "select Client_Id, ReportType, iif(Report_Timestamp = '2024-03-05 10:30:00', 'time', "
+                                "'another time') from ReportLogInfo order by ReportType",
+                                true),
+        QStringList({QString("%1|GAP|time").arg(client), QString("%1|SSA|time").arg(client)}));
 }
 
 TEST_F(PrintRecordsTest, PrintEventLogWritesCountsStampsTheTimeAndEmptiesTheLog)

@@ -1,5 +1,6 @@
 #include "reports/ui/PELXPrint.h"
 
+#include "core/types/DateTime.h"
 #include "core/Config.h"
 #include "core/IUi.h"
 #include "core/types/Exception.h"
@@ -1039,7 +1040,7 @@ bool TfrmPELXPrint::LoadReports()
             };
             generator.AgentInfo =
                 QStringLiteral("Agent: %1; Date: %2; PELX Version: %3")
-                    .arg(FHost.AgentFullName(), QDateTime::currentDateTime().toString(), QStringLiteral("KTW"));
+                    .arg(FHost.AgentFullName(), DateTimeToQDateTime(Now()).toString(), QStringLiteral("KTW"));
             if (custom)
             {
                 FReports[0]->Calculator()->HandleCustomPrinting(this, PreviewingReport(), cancelled);
