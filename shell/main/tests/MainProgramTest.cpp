@@ -4,7 +4,7 @@
 // are answered by a scripted user; windows (the login dialog, the main
 // window's commands) are found by their component names and driven with
 // QTest.
-#include "DBTestSupport.h"
+#include "MainWindowTestSupport.h"
 
 #include "core/BackupRestoreSetup.h"
 #include "core/CmdLine.h"
@@ -68,64 +68,11 @@ TfrmPELXLoginDlg* VisibleLoginDialog()
     return nullptr;
 }
 
-class MainProgramTest : public ::testing::Test
+class MainProgramTest : public MasterWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(FDir.isValid());
-        // The engine's folders are decided once per process, before the
-        // runtime folder below (which goes with the test) is set.
-        ASSERT_EQ(PrepareEngineFolders().Error, "");
-        const QString root = FDir.path();
-        for (const char* sub : {"registry", "common", "documents", "local", "run"})
-            ASSERT_TRUE(QDir().mkpath(root + "/" + sub));
-        QFile::setPermissions(root + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        SetRegistryFolderOverride(HKEY_CURRENT_USER, root + "/registry");
-        SetSpecialFolderPathOverride(CSIDL_COMMON_APPDATA, root + "/common");
-        SetSpecialFolderPathOverride(CSIDL_COMMON_DOCUMENTS, root + "/common");
-        SetSpecialFolderPathOverride(CSIDL_PERSONAL, root + "/documents");
-        SetSpecialFolderPathOverride(CSIDL_LOCAL_APPDATA, root + "/local");
-        FOldRuntime = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root + "/run"));
-        FDatabase = root + "/PELXClientData.FDB";
-        CopyBaseline(FDatabase);
-    }
-
-    void TearDown() override
-    {
-        for (int id : {CSIDL_COMMON_APPDATA, CSIDL_COMMON_DOCUMENTS, CSIDL_PERSONAL, CSIDL_LOCAL_APPDATA})
-            SetSpecialFolderPathOverride(id, QString());
-        qputenv("XDG_RUNTIME_DIR", FOldRuntime);
-        SetCommandLineArgs({});
-    }
-
-    // Runs the main routine with aArgs; aPoll is called every 20 ms while
-    // it runs. A run that hangs ends with 99.
-    int Run(const QStringList& aArgs, const std::function<void()>& aPoll)
-    {
-        SetCommandLineArgs(aArgs);
-        QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, aPoll);
-        poll.start();
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [] {
-            ADD_FAILURE() << "the program did not end";
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible())
-                    dialog->reject();
-            QCoreApplication::exit(99);
-        });
-        watchdog.start(120000);
-        std::shared_ptr<IUi> ui = MakeScriptedUi(FUi);
-        return PELXMain(*qApp, ui.get());
-    }
-
-    // Runs the program with aArgs; once the main window has started up,
-    // aScript runs once and the window is closed (without the automatic
-    // backup). aRan tells whether the script ran.
+    // As the base's, but aArgs name the database themselves (some runs
+    // start on another one or on none).
     int RunScript(const QStringList& aArgs, const std::function<void(TfrmMaster*)>& aScript, bool& aRan)
     {
         aRan = false;
@@ -155,10 +102,6 @@ protected:
         return aWindow->findChild<QAction*>(aName, Qt::FindDirectChildrenOnly);
     }
 
-    QTemporaryDir FDir;
-    QByteArray FOldRuntime;
-    QString FDatabase;
-    TUiScript FUi;
 };
 
 }   // namespace

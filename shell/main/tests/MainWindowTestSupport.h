@@ -52,24 +52,14 @@ protected:
         SetCommandLineArgs({});
     }
 
-    // Runs the program with aArgs; once the main window has started up,
-    // aScript runs once and the window is closed (without the automatic
-    // backup). Returns the exit code; aRan tells whether the script ran.
-    int RunScript(const QStringList& aArgs, const std::function<void(TfrmMaster*)>& aScript, bool& aRan)
+    // Runs the main routine with aArgs; aPoll is called every 20 ms while
+    // it runs. A run that hangs ends with 99.
+    int Run(const QStringList& aArgs, const std::function<void()>& aPoll)
     {
-        aRan = false;
-        SetCommandLineArgs(QStringList{"/DB:" + FDatabase} + aArgs);
+        SetCommandLineArgs(aArgs);
         QTimer poll;
         poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            TfrmMaster* window = MainWindow();
-            if (aRan || !window || !window->StartupDone())
-                return;
-            aRan = true;
-            aScript(window);
-            GetConfigAs<TBackupRestoreSetup>("BackupRestore")->SetAutoBackup(false);
-            window->close();
-        });
+        QObject::connect(&poll, &QTimer::timeout, aPoll);
         poll.start();
         QTimer watchdog;
         watchdog.setSingleShot(true);
@@ -83,6 +73,24 @@ protected:
         watchdog.start(120000);
         std::shared_ptr<IUi> ui = MakeScriptedUi(FUi);
         return PELXMain(*qApp, ui.get());
+    }
+
+    // Runs the program on the test's database with aArgs; once the main
+    // window has started up, aScript runs once and the window is closed
+    // (without the automatic backup). Returns the exit code; aRan tells
+    // whether the script ran.
+    int RunScript(const QStringList& aArgs, const std::function<void(TfrmMaster*)>& aScript, bool& aRan)
+    {
+        aRan = false;
+        return Run(QStringList{"/DB:" + FDatabase} + aArgs, [&] {
+            TfrmMaster* window = MainWindow();
+            if (aRan || !window || !window->StartupDone())
+                return;
+            aRan = true;
+            aScript(window);
+            GetConfigAs<TBackupRestoreSetup>("BackupRestore")->SetAutoBackup(false);
+            window->close();
+        });
     }
 
     QTemporaryDir FDir;
