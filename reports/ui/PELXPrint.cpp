@@ -400,6 +400,16 @@ bool TfrmPELXPrint::eventFilter(QObject* aWatched, QEvent* aEvent)
     return TPELXBaseForm::eventFilter(aWatched, aEvent);
 }
 
+QAbstractItemView* TfrmPELXPrint::TreeView() const
+{
+    return FTreeWidget;
+}
+
+TPrintNode* TfrmPELXPrint::NodeAt(const QPoint& aViewportPos) const
+{
+    return FItemNodes.value(FTreeWidget->itemAt(aViewportPos));
+}
+
 bool TfrmPELXPrint::PreviewingReport() const
 {
     return GetOutputOptions() == TPELXReportOutputOptions{trooPreview};

@@ -24,6 +24,8 @@
 #include <vector>
 
 class IUi;
+class QAbstractItemView;
+class QPoint;
 class QCheckBox;
 class QLabel;
 class QMenu;
@@ -147,6 +149,10 @@ public:
     QByteArray PreviewPdf() const { return FPreviewShown ? FPreviewBytes : QByteArray(); }
     bool PreviewVisible() const { return FPreviewShown; }
     QTreeWidget* TreeWidget() const { return FTreeWidget; }
+    // The tree's view (for pop-up menus and hover) and the node shown at a
+    // point of its viewport (null: none).
+    QAbstractItemView* TreeView() const;
+    TPrintNode* NodeAt(const QPoint& aViewportPos) const;
     QString StatusText() const { return FStatus; }
 
 protected:
