@@ -2,6 +2,7 @@
 
 #include "core/types/DateTime.h"
 #include "core/types/Exception.h"
+#include "core/types/FormatPictures.h"
 #include "core/types/SysUtils.h"
 
 #include <QDate>
@@ -205,43 +206,10 @@ std::optional<QString> FormatOneValue(const QString& aFormat, bool aIsInteger, l
             out += QLatin1Char('%');
             continue;
         }
-        auto number = [&]() {
-            int n = -1;
-            while (i < aFormat.size() && aFormat[i].isDigit())
-            {
-                n = (n < 0 ? 0 : n) * 10 + aFormat[i].digitValue();
-                if (n > 1000)
-                    return -2;
-                ++i;
-            }
-            return n;
-        };
-        const qsizetype start = i;
-        int index = number();
-        if (index == -2)
+        TFormatSpec spec;
+        if (!ReadFormatSpec(aFormat, i, spec) || (spec.Index < 0 ? used : spec.Index) != 0)
             return std::nullopt;
-        if (i < aFormat.size() && aFormat[i] == QLatin1Char(':'))
-            ++i;
-        else
-        {
-            i = start;
-            index = used;
-        }
-        bool left = false;
-        if (i < aFormat.size() && aFormat[i] == QLatin1Char('-'))
-        {
-            left = true;
-            ++i;
-        }
-        const int width = number();
-        int prec = -1;
-        if (i < aFormat.size() && aFormat[i] == QLatin1Char('.'))
-        {
-            ++i;
-            prec = std::max(0, number());
-        }
-        if (width == -2 || prec > 1000 || i >= aFormat.size() || index != 0)
-            return std::nullopt;
+        const int prec = spec.Precision;
         used = 1;
         QString piece;
         switch (aFormat[i].toLower().unicode())
@@ -305,198 +273,7 @@ std::optional<QString> FormatOneValue(const QString& aFormat, bool aIsInteger, l
             break;
         default: return std::nullopt;
         }
-        if (width > piece.size())
-            piece = left ? piece.leftJustified(width) : piece.rightJustified(width);
-        out += piece;
-    }
-    return out;
-}
-
-// Rounds half away from zero to aDecimals decimals, as text.
-QString FixedText(double aValue, int aDecimals)
-{
-    // Beyond 15 decimals a double has no digits left to round.
-    if (aDecimals > 15)
-        return QString::number(std::fabs(aValue), 'f', aDecimals);
-    const double scale = std::pow(10.0, aDecimals);
-    const double scaled = std::round(std::fabs(aValue) * scale * (1 + 1e-12));
-    return QString::number(scaled / scale, 'f', aDecimals);
-}
-
-// A FormatFloat picture: sections "positive;negative;zero"; '0' a digit
-// always shown, '#' a digit when significant, the first '.' the decimal
-// point, ',' thousands separators; quoted and other text copied.
-QString FormatFloatPicture(const QString& aPicture, double aValue)
-{
-    const QStringList sections = aPicture.split(QLatin1Char(';'));
-    QString pat = sections[0];
-    bool ownNegative = false;
-    if (aValue < 0 && sections.size() > 1 && !sections[1].isEmpty())
-    {
-        pat = sections[1];
-        ownNegative = true;
-    }
-    else if (aValue == 0 && sections.size() > 2 && !sections[2].isEmpty())
-        pat = sections[2];
-    if (pat.isEmpty())
-        return FloatToStr(aValue);
-
-    // The placeholders' span, outside quotes.
-    int first = -1, last = -1;
-    QChar quote;
-    for (int i = 0; i < pat.size(); ++i)
-    {
-        const QChar c = pat[i];
-        if (!quote.isNull())
-        {
-            if (c == quote)
-                quote = QChar();
-            continue;
-        }
-        if (c == QLatin1Char('"') || c == QLatin1Char('\''))
-            quote = c;
-        else if (c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('.') || c == QLatin1Char(','))
-        {
-            if (first < 0)
-                first = i;
-            last = i;
-        }
-    }
-    auto literal = [](const QString& aText) {
-        QString out;
-        QChar q;
-        for (QChar c : aText)
-        {
-            if (!q.isNull())
-            {
-                if (c == q)
-                    q = QChar();
-                else
-                    out += c;
-            }
-            else if (c == QLatin1Char('"') || c == QLatin1Char('\''))
-                q = c;
-            else
-                out += c;
-        }
-        return out;
-    };
-    if (first < 0)
-        return literal(pat);
-    const QString num = pat.mid(first, last - first + 1);
-    const qsizetype dot = num.indexOf(QLatin1Char('.'));
-    const QString intPart = dot >= 0 ? num.left(dot) : num;
-    const QString fracPart = dot >= 0 ? num.mid(dot + 1) : QString();
-    const int minFrac = static_cast<int>(fracPart.count(QLatin1Char('0')));
-    const int maxFrac = minFrac + static_cast<int>(fracPart.count(QLatin1Char('#')));
-    const int minInt = static_cast<int>(intPart.count(QLatin1Char('0')));
-    const bool thousands = intPart.contains(QLatin1Char(','));
-
-    const QString text = FixedText(aValue, maxFrac);
-    QString ip = text, fp;
-    if (const qsizetype p = text.indexOf(QLatin1Char('.')); p >= 0)
-    {
-        ip = text.left(p);
-        fp = text.mid(p + 1);
-    }
-    while (fp.size() > minFrac && fp.endsWith(QLatin1Char('0')))
-        fp.chop(1);
-    if (ip == QLatin1String("0") && minInt == 0)
-        ip.clear();
-    if (ip.size() < minInt)
-        ip = ip.rightJustified(minInt, QLatin1Char('0'));
-    if (thousands && ip.size() > 3)
-    {
-        QString grouped;
-        for (qsizetype i = 0; i < ip.size(); ++i)
-        {
-            if (i > 0 && (ip.size() - i) % 3 == 0)
-                grouped += QLatin1Char(',');
-            grouped += ip[i];
-        }
-        ip = grouped;
-    }
-    QString digits = ip;
-    if (!fp.isEmpty())
-        digits += QLatin1Char('.') + fp;
-    const bool shownNegative =
-        aValue < 0 && !ownNegative && digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    return (shownNegative ? QStringLiteral("-") : QString()) + literal(pat.left(first)) + digits +
-           literal(pat.mid(last + 1));
-}
-
-// A date-time picture: y yy yyyy, m mm mmm mmmm, d dd ddd dddd, h hh,
-// n nn, s ss, am/pm, "m" after an hour as minutes, quoted text copied.
-QString FormatDateTimePicture(const QString& aPicture, TDateTime aValue)
-{
-    static const char* shortMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    static const char* longMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                                       "July",    "August",   "September", "October", "November", "December"};
-    static const char* shortDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static const char* longDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-    Word y, m, d, h, mi, s, ms;
-    DecodeDate(aValue, y, m, d);
-    DecodeTime(aValue, h, mi, s, ms);
-    const int dow = ((static_cast<int>(std::floor(aValue)) - 1) % 7 + 7) % 7;   // 0 = Sunday
-    const bool ampm = aPicture.contains(QLatin1String("am/pm"), Qt::CaseInsensitive);
-    auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
-    QString out;
-    bool afterHour = false;
-    for (int i = 0; i < aPicture.size();)
-    {
-        if (aPicture[i] == QLatin1Char('"') || aPicture[i] == QLatin1Char('\''))
-        {
-            const QChar q = aPicture[i];
-            int j = i + 1;
-            while (j < aPicture.size() && aPicture[j] != q)
-                out += aPicture[j++];
-            i = j + 1;
-            continue;
-        }
-        if (aPicture.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0)
-        {
-            out += h < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
-            i += 5;
-            continue;
-        }
-        const QChar c = aPicture[i].toLower();
-        int run = 1;
-        while (i + run < aPicture.size() && aPicture[i + run].toLower() == c)
-            ++run;
-        switch (c.unicode())
-        {
-        case 'y': out += run <= 2 ? two(y % 100) : QString::number(y); break;
-        case 'm':
-            if (afterHour && run <= 2)
-                out += run == 2 ? two(mi) : QString::number(mi);
-            else if (run >= 4)
-                out += QLatin1String(longMonths[m - 1]);
-            else if (run == 3)
-                out += QLatin1String(shortMonths[m - 1]);
-            else
-                out += run == 2 ? two(m) : QString::number(m);
-            break;
-        case 'd':
-            if (run >= 4)
-                out += QLatin1String(longDays[dow]);
-            else if (run == 3)
-                out += QLatin1String(shortDays[dow]);
-            else
-                out += run == 2 ? two(d) : QString::number(d);
-            break;
-        case 'h': {
-            const int hh = ampm ? (h % 12 == 0 ? 12 : h % 12) : h;
-            out += run >= 2 ? two(hh) : QString::number(hh);
-            break;
-        }
-        case 'n': out += run >= 2 ? two(mi) : QString::number(mi); break;
-        case 's': out += run >= 2 ? two(s) : QString::number(s); break;
-        default: out += aPicture.mid(i, run); break;
-        }
-        if (c != QLatin1Char(' ') && c != QLatin1Char(':'))
-            afterHour = c == QLatin1Char('h');
-        i += run;
+        out += AlignFormatPiece(piece, spec);
     }
     return out;
 }
@@ -838,7 +615,7 @@ QString TParser::Evaluate(const QString& aInner)
         case 'F': {
             double n = 0;
             if (TryStrToFloat(v, n))
-                text = FormatFloatPicture(picture, n);
+                text = FormatFloat(picture, n);
             else
                 Error(QStringLiteral("'%1' is not a valid floating point value").arg(v));
             break;
@@ -850,7 +627,7 @@ QString TParser::Evaluate(const QString& aInner)
             else
                 d = ReadDateTime(v);
             if (d)
-                text = FormatDateTimePicture(picture, *d);
+                text = FormatDateTime(picture, *d);
             else
                 Error(QStringLiteral("'%1' is not a valid date").arg(v));
             break;

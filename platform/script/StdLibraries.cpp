@@ -3,6 +3,7 @@
 #include "platform/script/ScriptBinding.h"
 #include "platform/script/ScriptEngine.h"
 
+#include "core/types/FormatPictures.h"
 #include "core/types/IniFiles.h"
 #include "core/types/SysUtils.h"
 
@@ -381,79 +382,6 @@ std::int64_t CheckedLength(std::int64_t n)
     return n;
 }
 
-// A number formatted with a FormatFloat pattern: "0", "0.00", "#,##0.00",
-// "0.###", optional literal prefix/suffix; sections after ';' for negative
-// values and zero.
-QString FormatFloatText(const QString& aPattern, double v)
-{
-    QStringList sections = aPattern.split(QLatin1Char(';'));
-    QString pat = sections[0];
-    bool negSection = false;
-    if (v < 0 && sections.size() > 1 && !sections[1].isEmpty())
-    {
-        pat = sections[1];
-        negSection = true;
-    }
-    else if (v == 0 && sections.size() > 2 && !sections[2].isEmpty())
-    {
-        pat = sections[2];
-    }
-    int first = -1, last = -1;
-    for (int i = 0; i < pat.size(); ++i)
-        if (pat[i] == QLatin1Char('0') || pat[i] == QLatin1Char('#') || pat[i] == QLatin1Char('.') ||
-            pat[i] == QLatin1Char(','))
-        {
-            if (first < 0)
-                first = i;
-            last = i;
-        }
-    if (first < 0)
-        return pat;
-    const QString prefix = pat.left(first), suffix = pat.mid(last + 1);
-    const QString num = pat.mid(first, last - first + 1);
-    const int dot = num.indexOf(QLatin1Char('.'));
-    const QString intPart = dot >= 0 ? num.left(dot) : num;
-    const QString fracPart = dot >= 0 ? num.mid(dot + 1) : QString();
-    const int minFrac = static_cast<int>(fracPart.count(QLatin1Char('0')));
-    const int maxFrac = static_cast<int>(fracPart.count(QLatin1Char('0')) + fracPart.count(QLatin1Char('#')));
-    const int minInt = static_cast<int>(intPart.count(QLatin1Char('0')));
-    const bool thousands = intPart.contains(QLatin1Char(','));
-    const double a = negSection ? std::fabs(v) : v;
-    QString text = QString::number(std::fabs(a), 'f', maxFrac);
-    QString ip = text, fp;
-    const int p = text.indexOf(QLatin1Char('.'));
-    if (p >= 0)
-    {
-        ip = text.left(p);
-        fp = text.mid(p + 1);
-    }
-    while (fp.size() > minFrac && fp.endsWith(QLatin1Char('0')))
-        fp.chop(1);
-    if (ip == QLatin1String("0") && minInt == 0)
-        ip.clear();
-    if (ip.size() < minInt)
-        ip.prepend(QString(minInt - ip.size(), QLatin1Char('0')));
-    if (thousands && ip.size() > 3)
-    {
-        // A comma before every third digit from the right, in one pass (a
-        // pattern may ask for millions of digits).
-        QString grouped;
-        grouped.reserve(ip.size() + ip.size() / 3);
-        for (qsizetype i = 0; i < ip.size(); ++i)
-        {
-            if (i > 0 && (ip.size() - i) % 3 == 0)
-                grouped += QLatin1Char(',');
-            grouped += ip[i];
-        }
-        ip = grouped;
-    }
-    QString out = ip;
-    if (!fp.isEmpty())
-        out += QLatin1Char('.') + fp;
-    const bool negative = a < 0 && (out.contains(QRegularExpression(QStringLiteral("[1-9]"))));
-    return (negative ? QStringLiteral("-") : QString()) + prefix + out + suffix;
-}
-
 QString FormatText(const QString& fmt, const Value& argsValue)
 {
     std::vector<Value> args;
@@ -483,42 +411,15 @@ QString FormatText(const QString& fmt, const Value& argsValue)
             add(u"%");
             continue;
         }
-        auto number = [&]() {
-            int n = -1;
-            while (i < fmt.size() && fmt[i].isDigit())
-            {
-                n = (n < 0 ? 0 : n) * 10 + fmt[i].digitValue();
-                if (n > 1000)
-                    RunError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(fmt));
-                ++i;
-            }
-            return n;
-        };
-        int start = i;
-        int n = number();
-        if (i < fmt.size() && fmt[i] == QLatin1Char(':'))
-        {
-            next = static_cast<std::size_t>(std::max(0, n));
-            ++i;
-        }
-        else
-        {
-            i = start;
-        }
-        bool left = false;
-        if (i < fmt.size() && fmt[i] == QLatin1Char('-'))
-        {
-            left = true;
-            ++i;
-        }
-        const int width = number();
-        int prec = -1;
-        if (i < fmt.size() && fmt[i] == QLatin1Char('.'))
-        {
-            ++i;
-            prec = std::max(0, number());
-        }
-        if (i >= fmt.size() || next >= args.size())
+        TFormatSpec spec;
+        qsizetype pos = i;
+        if (!ReadFormatSpec(fmt, pos, spec))
+            RunError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(fmt));
+        i = static_cast<int>(pos);
+        if (spec.Index >= 0)
+            next = static_cast<std::size_t>(spec.Index);
+        const int prec = spec.Precision;
+        if (next >= args.size())
             RunError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(fmt));
         const Value& a = args[next++];
         QString piece;
@@ -552,87 +453,7 @@ QString FormatText(const QString& fmt, const Value& argsValue)
         case 'x': piece = QString::number(static_cast<qulonglong>(a.ToInt()), 16).toUpper(); break;
         default: RunError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(fmt));
         }
-        if (width > piece.size())
-            piece = left ? piece.leftJustified(width) : piece.rightJustified(width);
-        add(piece);
-    }
-    return out;
-}
-
-QString FormatDateTimeText(const QString& fmt, TDateTime d)
-{
-    Word y, m, dd, h, mi, s, ms;
-    DecodeDate(d, y, m, dd);
-    DecodeTime(d, h, mi, s, ms);
-    static const char* shortMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    static const char* longMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                                       "July",    "August",   "September", "October", "November", "December"};
-    static const char* shortDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static const char* longDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-    const int dow = ((static_cast<int>(std::floor(d)) - 1) % 7 + 7) % 7;   // 0 = Sunday
-    const bool ampm = fmt.contains(QLatin1String("am/pm"), Qt::CaseInsensitive);
-    QString out;
-    bool lastWasHour = false;
-    for (int i = 0; i < fmt.size();)
-    {
-        const QChar c = fmt[i].toLower();
-        int run = 1;
-        while (i + run < fmt.size() && fmt[i + run].toLower() == c)
-            ++run;
-        if (fmt[i] == QLatin1Char('"') || fmt[i] == QLatin1Char('\''))
-        {
-            const QChar q = fmt[i];
-            int j = i + 1;
-            while (j < fmt.size() && fmt[j] != q)
-                out += fmt[j++];
-            i = j + 1;
-            continue;
-        }
-        if (fmt.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0)
-        {
-            out += h < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
-            i += 5;
-            continue;
-        }
-        switch (c.unicode())
-        {
-        case 'y':
-            out += run <= 2 ? QStringLiteral("%1").arg(y % 100, 2, 10, QLatin1Char('0')) : QString::number(y);
-            break;
-        case 'm':
-            if (lastWasHour)
-            {
-                out += run >= 2 ? QStringLiteral("%1").arg(mi, 2, 10, QLatin1Char('0')) : QString::number(mi);
-                run = std::min(run, 2);
-            }
-            else if (run >= 4)
-                out += QLatin1String(longMonths[m - 1]);
-            else if (run == 3)
-                out += QLatin1String(shortMonths[m - 1]);
-            else
-                out += run == 2 ? QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')) : QString::number(m);
-            break;
-        case 'd':
-            if (run >= 4)
-                out += QLatin1String(longDays[dow]);
-            else if (run == 3)
-                out += QLatin1String(shortDays[dow]);
-            else
-                out += run == 2 ? QStringLiteral("%1").arg(dd, 2, 10, QLatin1Char('0')) : QString::number(dd);
-            break;
-        case 'h': {
-            int hh = ampm ? (h % 12 == 0 ? 12 : h % 12) : h;
-            out += run >= 2 ? QStringLiteral("%1").arg(hh, 2, 10, QLatin1Char('0')) : QString::number(hh);
-            break;
-        }
-        case 'n': out += run >= 2 ? QStringLiteral("%1").arg(mi, 2, 10, QLatin1Char('0')) : QString::number(mi); break;
-        case 's': out += run >= 2 ? QStringLiteral("%1").arg(s, 2, 10, QLatin1Char('0')) : QString::number(s); break;
-        default: out += fmt.mid(i, run); break;
-        }
-        if (c != QLatin1Char(' ') && c != QLatin1Char(':'))
-            lastWasHour = c == QLatin1Char('h');
-        i += run;
+        add(AlignFormatPiece(piece, spec));
     }
     return out;
 }
@@ -843,7 +664,7 @@ void InitSystem(TatScripter&, TatClass& b)
         "Format", [](const QString& f, const Value& args) { return FormatText(f, args); },
         "Format: string; Args: array of const");
     b.AddMethod(
-        "FormatFloat", [](const QString& f, double v) { return FormatFloatText(f, v); },
+        "FormatFloat", [](const QString& f, double v) { return FormatFloat(f, v); },
         "Format: string; Value: Extended");
     b.AddMethod(
         "Trunc",
@@ -952,7 +773,7 @@ void InitSystem(TatScripter&, TatClass& b)
 void InitSysUtils(TatScripter&, TatClass& b)
 {
     b.AddMethod(
-        "FormatDateTime", [](const QString& f, double d) { return FormatDateTimeText(f, d); },
+        "FormatDateTime", [](const QString& f, double d) { return FormatDateTime(f, d); },
         "Format: string; DateTime: TDateTime");
     b.AddMethod(
         "ExtractFileName",
