@@ -100,6 +100,7 @@ TfrmDebugWindow::TfrmDebugWindow(IUi& aUi, QWidget* AOwner)
     FGrid = new QTableView(splitter);
     FGrid->setObjectName(QStringLiteral("grdData"));
     FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FGrid->verticalHeader()->setDefaultSectionSize(FGrid->fontMetrics().height() + 6);
     splitter->addWidget(FGrid);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({180, 620});

@@ -295,6 +295,7 @@ void TfrmPELXPrint::BuildWindow()
     FTreeView->setSelectionMode(QAbstractItemView::SingleSelection);
     FTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FTreeModel = new TPrintTreeModel(FTree, this);
+    FTreeModel->SetBaseFont(FTreeView->font());
     FTreeDelegate = new TPrintTreeDelegate(FTreeView);
     FTreeView->setModel(FTreeModel);
     FTreeView->setItemDelegate(FTreeDelegate);

@@ -128,7 +128,7 @@ QVariant TPrintTreeModel::data(const QModelIndex& aIndex, int aRole) const
             return Qt::PartiallyChecked;
         return node->IsSelected() ? Qt::Checked : Qt::Unchecked;
     case Qt::FontRole: {
-        QFont font = QApplication::font();
+        QFont font = FBaseFont;
         if (node->Kind == pnkCalculator)
         {
             font.setBold(true);

@@ -26,6 +26,7 @@
 //
 // Model code may use it (QtGui for fonts and colours).
 #include <QAbstractItemModel>
+#include <QFont>
 #include <QStyledItemDelegate>
 
 class QAbstractItemView;
@@ -46,6 +47,9 @@ public:
     explicit TPrintTreeModel(TPrintTree& aTree, QObject* aParent = nullptr);
 
     TPrintTree& Tree() const { return FTree; }
+    // The view's font, from which the bold and italic rows are made (the
+    // application's font by default).
+    void SetBaseFont(const QFont& aFont) { FBaseFont = aFont; }
     // The node of an index; null for an invalid index.
     TPrintNode* Node(const QModelIndex& aIndex) const;
     // The index of a node of the tree; invalid for null.
@@ -72,6 +76,7 @@ private:
     int RowOf(const TPrintNode* aNode) const;
 
     TPrintTree& FTree;
+    QFont FBaseFont;
     bool FResetting = false;
 };
 
