@@ -1,6 +1,7 @@
 #include "reports/ui/PELXPrint.h"
 
 #include "core/types/DateTime.h"
+#include "core/CmdLine.h"
 #include "core/Config.h"
 #include "core/IUi.h"
 #include "core/types/Exception.h"
@@ -12,36 +13,43 @@
 #include "reports/CustomReportLists.h"
 #include "reports/PELXPrintdm.h"
 #include "reports/PrintRecords.h"
+#include "reports/ui/DebugWindow.h"
 #include "reports/ui/PELXPrintGenerate.h"
 #include "reports/ui/PELXPrintSort.h"
+#include "reports/ui/PrintTreeModel.h"
 #include "reports/ui/PrinterSettings.h"
+#include "reports/ui/ReportPreview.h"
 #include "shell/forms/FormHelpers.h"
 #include "shell/forms/PELXPrintableForm.h"
 
 #include <QBoxLayout>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPdfBookmarkModel>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
 #include <QPdfView>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
-#include <QTreeWidget>
 
 // ---------------------------------------------------------------------------
 // the cancel dialog
@@ -141,10 +149,7 @@ TfrmPELXPrint::TfrmPELXPrint(IPELXPrintHost& aHost, QWidget* AOwner)
     --FLoading;
 }
 
-TfrmPELXPrint::~TfrmPELXPrint()
-{
-    FItemNodes.clear();
-}
+TfrmPELXPrint::~TfrmPELXPrint() = default;
 
 void TfrmPELXPrint::BuildWindow()
 {
@@ -282,17 +287,27 @@ void TfrmPELXPrint::BuildWindow()
     treeButtons->addWidget(FOptions);
     column->addLayout(treeButtons);
 
-    FTreeWidget = new QTreeWidget(FSettingsColumn);
-    FTreeWidget->setObjectName(QStringLiteral("treReports"));
-    FTreeWidget->setHeaderHidden(true);
-    FTreeWidget->setColumnCount(1);
-    FTreeWidget->setRootIsDecorated(true);
-    FTreeWidget->installEventFilter(this);
-    connect(FTreeWidget, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* aItem, int) {
-        if (TPrintNode* node = FItemNodes.value(aItem))
-            ToggleReport(node);
-    });
-    column->addWidget(FTreeWidget, 1);
+    FTreeView = new QTreeView(FSettingsColumn);
+    FTreeView->setObjectName(QStringLiteral("treReports"));
+    FTreeView->setHeaderHidden(true);
+    FTreeView->setRootIsDecorated(true);
+    FTreeView->setUniformRowHeights(false);
+    FTreeView->setSelectionMode(QAbstractItemView::SingleSelection);
+    FTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FTreeModel = new TPrintTreeModel(FTree, this);
+    FTreeModel->SetBaseFont(FTreeView->font());
+    FTreeDelegate = new TPrintTreeDelegate(FTreeView);
+    FTreeView->setModel(FTreeModel);
+    FTreeView->setItemDelegate(FTreeDelegate);
+    FTreeView->installEventFilter(this);
+    FTreeView->viewport()->installEventFilter(this);
+    FTreeView->setMouseTracking(true);
+    FfrmPreview = new TfrmReportPreview(this);
+    FPreviewIconTimer = new QTimer(this);
+    FPreviewIconTimer->setObjectName(QStringLiteral("tmrPreviewIcon"));
+    FPreviewIconTimer->setSingleShot(true);
+    connect(FPreviewIconTimer, &QTimer::timeout, this, &TfrmPELXPrint::ShowReportIcon);
+    column->addWidget(FTreeView, 1);
 
     FCoverCheck = new QCheckBox(QStringLiteral("Include Cover Page"), FSettingsColumn);
     FCoverCheck->setObjectName(QStringLiteral("cbxCoverPage"));
@@ -326,6 +341,7 @@ void TfrmPELXPrint::BuildWindow()
         menu.exec(FCoverCheck->mapToGlobal(aPos));
     });
     column->addWidget(FCoverCheck);
+    BuildDebugGroup(column);
 
     // The preview.
     FPreviewPane = new QWidget(splitter);
@@ -388,26 +404,152 @@ void TfrmPELXPrint::resizeEvent(QResizeEvent* aEvent)
 
 bool TfrmPELXPrint::eventFilter(QObject* aWatched, QEvent* aEvent)
 {
-    if (aWatched == FTreeWidget && aEvent->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(aEvent)->key() == Qt::Key_Space)
+    // The space bar toggles the focused node, unless it is part of an
+    // incremental search being typed.
+    if (aWatched == FTreeView && aEvent->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(aEvent)->key() == Qt::Key_Space &&
+        static_cast<QKeyEvent*>(aEvent)->modifiers() == Qt::NoModifier)
     {
-        if (TPrintNode* node = FItemNodes.value(FTreeWidget->currentItem()); node && node->Kind != pnkCalculator)
+        if (TPrintNode* node = FTreeModel->Node(FTreeView->currentIndex()); node && node->Kind != pnkCalculator)
         {
             ToggleReport(node);
             return true;
         }
     }
+    // A click on a report's row toggles it; a category toggles only from a
+    // click on its check box.
+    if (aWatched == FTreeView->viewport() && aEvent->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(aEvent)->button() == Qt::LeftButton)
+    {
+        const QPoint pos = static_cast<QMouseEvent*>(aEvent)->position().toPoint();
+        const QModelIndex index = FTreeView->indexAt(pos);
+        if (TPrintNode* node = FTreeModel->Node(index))
+        {
+            if (node->Kind == pnkReport ||
+                (node->Kind == pnkCategory && FTreeDelegate->SelectionBoxRect(*FTreeView, index).contains(pos)))
+                ToggleReport(node);
+        }
+    }
+    if (aWatched == FTreeView->viewport() && aEvent->type() == QEvent::MouseMove)
+    {
+        const QPoint pos = static_cast<QMouseEvent*>(aEvent)->position().toPoint();
+        HoverReportIcon(&pos);
+    }
+    if (aWatched == FTreeView->viewport() && aEvent->type() == QEvent::Leave)
+        HoverReportIcon(nullptr);
     return TPELXBaseForm::eventFilter(aWatched, aEvent);
 }
 
 QAbstractItemView* TfrmPELXPrint::TreeView() const
 {
-    return FTreeWidget;
+    return FTreeView;
 }
 
 TPrintNode* TfrmPELXPrint::NodeAt(const QPoint& aViewportPos) const
 {
-    return FItemNodes.value(FTreeWidget->itemAt(aViewportPos));
+    return FTreeModel->Node(FTreeView->indexAt(aViewportPos));
+}
+
+void TfrmPELXPrint::HoverReportIcon(const QPoint* aViewportPos)
+{
+    TdmPELXPrint* catalogue = FHost.Catalogue();
+    const bool previewsOn = ReportsSetup().ShowReportPreview() && catalogue && catalogue->HasPreviewImages();
+    TPrintNode* node = aViewportPos ? NodeAt(*aViewportPos) : nullptr;
+    const QString id = node && node->Kind == pnkReport ? node->ReportID : QString();
+    const TPELXReportIcon* icon = previewsOn && !id.isEmpty() ? catalogue->ReportIcons().GetByID(id) : nullptr;
+    if (aViewportPos)
+        FHoverPos = *aViewportPos;
+    switch (PreviewHoverAction(previewsOn, id, icon && icon->HasIcon(), FPreviewReportID))
+    {
+    case phStart:
+        FPreviewReportID = id;
+        FPreviewIconTimer->start(PreviewDelay(ReportsSetup().PreviewTime()));
+        break;
+    case phHide:
+        FPreviewIconTimer->stop();
+        FPreviewReportID.clear();
+        FfrmPreview->Hide();
+        break;
+    case phNothing: break;
+    }
+}
+
+void TfrmPELXPrint::ShowReportIcon()
+{
+    FPreviewIconTimer->stop();
+    TdmPELXPrint* catalogue = FHost.Catalogue();
+    TPrintNode* node = NodeAt(FHoverPos);
+    if (!catalogue || !node || node->Kind != pnkReport)
+        return;
+    const TPELXReportIcon* icon = catalogue->ReportIcons().GetByID(node->ReportID);
+    if (!icon || !icon->HasIcon())
+        return;
+    // Beside the tree, at the mouse's height, never above the screen.
+    const int left = FTreeView->mapToGlobal(QPoint(FTreeView->width(), 0)).x() + 10;
+    const int vertMid = FTreeView->viewport()->mapToGlobal(FHoverPos).y();
+    if (const QScreen* screen = FTreeView->screen())
+        FfrmPreview->SetMinTop(screen->availableGeometry().top());
+    FfrmPreview->ShowImage(left, vertMid, icon->IconStream());
+}
+
+void TfrmPELXPrint::BuildDebugGroup(QBoxLayout* aColumn)
+{
+    FDebugGroup = new QGroupBox(QStringLiteral("Debug"), FSettingsColumn);
+    FDebugGroup->setObjectName(QStringLiteral("lgDebug"));
+    auto* layout = new QVBoxLayout(FDebugGroup);
+    FFooterShowContinue = new QCheckBox(QStringLiteral("Show \"Continue...\" in Footer"), FDebugGroup);
+    FFooterShowContinue->setObjectName(QStringLiteral("cbxFooterShowContinue"));
+    layout->addWidget(FFooterShowContinue);
+    auto* location = new QHBoxLayout;
+    auto* locationLabel = new QLabel(QStringLiteral("Footer \"Continue...\" Location"), FDebugGroup);
+    FFooterContinueLocation = new QComboBox(FDebugGroup);
+    FFooterContinueLocation->setObjectName(QStringLiteral("cmbFooterContinueLocation"));
+    for (const char* name : ReportFooterContinuePosNames)
+        FFooterContinueLocation->addItem(QString::fromLatin1(name));
+    locationLabel->setBuddy(FFooterContinueLocation);
+    location->addWidget(locationLabel);
+    location->addWidget(FFooterContinueLocation, 1);
+    layout->addLayout(location);
+    aColumn->addWidget(FDebugGroup);
+    FDebugGroup->hide();
+    // Both write their setting at once, but not while the window fills them.
+    connect(FFooterShowContinue, &QCheckBox::toggled, this, [this](bool aChecked) {
+        FFooterContinueLocation->setEnabled(aChecked);
+        if (!FLoading)
+            ReportsSetup().SetFooterShowContinue(aChecked);
+    });
+    connect(FFooterContinueLocation, &QComboBox::currentIndexChanged, this, [this](int aIndex) {
+        if (!FLoading && aIndex >= 0)
+            ReportsSetup().SetFooterContinueLocation(aIndex == rfcpRight ? rfcpRight : rfcpLeft);
+    });
+    FOptionsMenu->addSeparator();
+    FShowDebugWindow =
+        FOptionsMenu->addAction(QStringLiteral("Show Debug Window..."), this, [this] { ShowDebugWindow(); });
+    FShowDebugWindow->setObjectName(QStringLiteral("miShowDebugWindow"));
+    FShowDebugWindow->setVisible(false);
+    UpdateDebugGroup();
+}
+
+void TfrmPELXPrint::UpdateDebugGroup()
+{
+    const bool debug = DebugSwitchOn();
+    FDebugGroup->setVisible(debug);
+    FShowDebugWindow->setVisible(debug);
+    const TReportsSetup& setup = ReportsSetup();
+    ++FLoading;
+    FFooterShowContinue->setChecked(setup.FooterShowContinue());
+    FFooterContinueLocation->setCurrentIndex(setup.FooterContinueLocation() == rfcpRight ? 1 : 0);
+    FFooterContinueLocation->setEnabled(FFooterShowContinue->isChecked());
+    --FLoading;
+}
+
+TfrmDebugWindow* TfrmPELXPrint::ShowDebugWindow()
+{
+    auto* debug = new TfrmDebugWindow(FHost.Ui(), this);
+    debug->setAttribute(Qt::WA_DeleteOnClose);
+    debug->SetDataSets(FHost.DebugDataSets());
+    debug->show();
+    return debug;
 }
 
 bool TfrmPELXPrint::PreviewingReport() const
@@ -478,14 +620,15 @@ void TfrmPELXPrint::PrepareDisplay()
     UpdateSelectedOutput(output == 1 ? trooPrinter : output == 2 ? trooPDF : trooPreview);
     FPrintCancelled = false;
     ResetPreview();
+    UpdateDebugGroup();
     ++FLoading;
     SetSaveToArchive(ArchiveSetup().AlwaysPrintToArchive());
     --FLoading;
     FCaption->setText(FReports.Count() == 1 ? FReports[0]->Description() : QStringLiteral("QOR Print"));
     FOutputs.ClearPdf();
     LoadReportsToDisplay();
-    if (QTreeWidgetItem* top = FTreeWidget->topLevelItem(0); top && top->childCount() > 0)
-        FTreeWidget->setCurrentItem(top->child(0));
+    if (const QModelIndex first = FTreeModel->index(0, 0, FTreeModel->index(0, 0)); first.isValid())
+        FTreeView->setCurrentIndex(first);
     if (isHidden())
         show();
 }
@@ -495,8 +638,9 @@ void TfrmPELXPrint::LoadReportsToDisplay()
     TReportsSetup& setup = ReportsSetup();
     FCoverRequired = false;
     FCalculatorsSupportOpenPDF = true;
-    FItemNodes.clear();
-    FTreeWidget->clear();
+    FTreeModel->BeginReset();
+    // The view sees the tree again also when loading fails.
+    const auto endReset = qScopeGuard([this] { FTreeModel->EndReset(); });
     FTree.Clear();
     FTree.SetConfigAlias(AliasFunction());
     FLoadedDislclaimerID.clear();
@@ -560,7 +704,7 @@ void TfrmPELXPrint::LoadReportsToDisplay()
         FDisclaimerTimer->start();
     if (replacedCover.ReportID().isEmpty())
         UpdateCoverRptProperties();
-    FillTreeWidget();
+    FillTreeView();
     UpdateControls(true);
     if (FDisclaimerErrors.isEmpty() && setup.AutoGeneratePreview() && FTree.HasSelection())
     {
@@ -573,54 +717,17 @@ void TfrmPELXPrint::LoadReportsToDisplay()
     }
 }
 
-void TfrmPELXPrint::FillTreeWidget()
+// Ends the reset begun before the tree was cleared or reordered.
+void TfrmPELXPrint::FillTreeView()
 {
-    FItemNodes.clear();
-    FTreeWidget->clear();
-    std::function<void(QTreeWidgetItem*, TPrintNode*)> add = [&](QTreeWidgetItem* aParent, TPrintNode* aNode) {
-        auto* item = aParent ? new QTreeWidgetItem(aParent) : new QTreeWidgetItem(FTreeWidget);
-        FItemNodes.insert(item, aNode);
-        QString name = aNode->Name;
-        if (aNode->Kind == pnkCalculator && name.isEmpty())
-            name = QString::fromLatin1(GeneralReportsCategory);
-        item->setText(0, name);
-        QFont font = item->font(0);
-        if (aNode->Kind == pnkCalculator)
-        {
-            font.setBold(true);
-            font.setPointSizeF(font.pointSizeF() * 1.1);
-            item->setFlags(Qt::ItemIsEnabled);
-        }
-        else if (aNode->Kind == pnkCategory)
-            font.setBold(true);
-        else if (aNode->Required)
-        {
-            font.setItalic(true);
-            item->setForeground(0, QColor(0x60, 0x60, 0x60));
-            item->setToolTip(0, QStringLiteral("Required report"));
-        }
-        item->setFont(0, font);
-        for (const auto& child : aNode->Children)
-            add(item, child.get());
-    };
-    for (const auto& top : FTree.TopNodes())
-        add(nullptr, top.get());
-    FTreeWidget->expandAll();
+    FTreeModel->EndReset();
+    FTreeView->expandAll();
     RefreshTreeStates();
 }
 
 void TfrmPELXPrint::RefreshTreeStates()
 {
-    for (auto it = FItemNodes.cbegin(); it != FItemNodes.cend(); ++it)
-    {
-        TPrintNode* node = it.value();
-        if (node->Kind == pnkCalculator)
-            continue;
-        const Qt::CheckState state = node->Selected == QStringLiteral("Gray") ? Qt::PartiallyChecked
-                                     : node->IsSelected()                     ? Qt::Checked
-                                                                              : Qt::Unchecked;
-        it.key()->setCheckState(0, state);
-    }
+    FTreeModel->StatesChanged();
     FSelectAll->setEnabled(FTree.CanSelectAll());
     FClearAll->setEnabled(FTree.CanClearAll());
 }
@@ -635,7 +742,7 @@ void TfrmPELXPrint::UpdateControls(bool aEnabled)
     FSetupPrinterButton->setVisible(printerShown);
     const bool usable = aEnabled && FDisclaimerErrors.isEmpty();
     FSettingsColumn->setEnabled(usable);
-    FTreeWidget->setEnabled(usable);
+    FTreeView->setEnabled(usable);
     FCoverCheck->setEnabled(usable && !FCoverRequired);
     FPrintButton->setEnabled(usable && selection);
     FGeneratePreviewButton->setEnabled(usable && selection);
@@ -678,7 +785,7 @@ void TfrmPELXPrint::ToggleReport(TPrintNode* aNode)
         return;
     CancelPrint();
     ResetPreview();
-    FTree.Toggle(aNode);
+    FTreeModel->Toggle(aNode);
     if (ReportsSetup().CoverPageLayout() == rcplAuto &&
         (!FCoverReport || IsCatalogueReportID(FCoverReport->ReportID())))
         UpdateCoverRptProperties();
@@ -753,6 +860,8 @@ void TfrmPELXPrint::EditDefaultSortOrder()
         return;
     CancelPrint();
     ResetPreview();
+    FTreeModel->BeginReset();
+    const auto endReset = qScopeGuard([this] { FTreeModel->EndReset(); });
     for (int c = 0; c < dialog->Configs().Count(); ++c)
     {
         const TCalculatorReportConfig* config = dialog->Configs()[c];
@@ -767,7 +876,7 @@ void TfrmPELXPrint::EditDefaultSortOrder()
         FTree.ReorderReportTree(config->ReportType(), config->Category(), config->ReportIdOrder(), FLoadedDislclaimerID,
                                 setup.DisclaimerPageInclusion(), setup.DisclaimerPageLocation());
     }
-    FillTreeWidget();
+    FillTreeView();
     UpdateControls(true);
 }
 
@@ -1289,6 +1398,9 @@ void TfrmPELXPrint::SavePrintEventLog()
 
 void TfrmPELXPrint::ClosePrint()
 {
+    FPreviewIconTimer->stop();
+    FPreviewReportID.clear();
+    FfrmPreview->Hide();
     CancelPrint();
     SavePrintEventLog();
 }

@@ -17,6 +17,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QPoint>
 #include <QString>
 
 #include <functional>
@@ -25,7 +26,7 @@
 
 class IUi;
 class QAbstractItemView;
-class QPoint;
+class QAction;
 class QCheckBox;
 class QLabel;
 class QMenu;
@@ -38,9 +39,14 @@ class QSplitter;
 class QTimer;
 class QToolButton;
 class QTreeView;
-class QTreeWidget;
-class QTreeWidgetItem;
+class TPrintTreeDelegate;
+class TfrmReportPreview;
+class TPrintTreeModel;
 class TDBAccess;
+class TDBEditDataSet;
+class TfrmDebugWindow;
+class QComboBox;
+class QGroupBox;
 class TdmPELXPrint;
 class TppDataPipeline;
 class TPrintCancelDialog;
@@ -80,6 +86,9 @@ public:
     virtual void RequestClose() {}
     // Opens the saved PDF or its folder ("Open PDF", "Open Folder").
     virtual void OpenFile(const QString& aPath) {}
+    // The main data module's data sets, for "Show Debug Window..." (none:
+    // the debug window lists nothing).
+    virtual std::vector<TDBEditDataSet*> DebugDataSets() { return {}; }
 };
 
 class TfrmPELXPrint : public TPELXBaseForm
@@ -148,12 +157,22 @@ public:
     // The PDF shown by the preview (empty when hidden).
     QByteArray PreviewPdf() const { return FPreviewShown ? FPreviewBytes : QByteArray(); }
     bool PreviewVisible() const { return FPreviewShown; }
-    QTreeWidget* TreeWidget() const { return FTreeWidget; }
+    // The tree's model (a row per node of Tree()).
+    TPrintTreeModel* TreeModel() const { return FTreeModel; }
     // The tree's view (for pop-up menus and hover) and the node shown at a
     // point of its viewport (null: none).
     QAbstractItemView* TreeView() const;
     TPrintNode* NodeAt(const QPoint& aViewportPos) const;
     QString StatusText() const { return FStatus; }
+    // The pop-up showing report pictures, the report its timer was last
+    // started for (empty: none), and the timer's slot: shows the picture of
+    // the report under the mouse.
+    TfrmReportPreview* ReportPreview() const { return FfrmPreview; }
+    const QString& PreviewReportID() const { return FPreviewReportID; }
+    void ShowReportIcon();
+    // "Show Debug Window...": a new debug window (modeless, owned by this
+    // window) on the host's data sets.
+    TfrmDebugWindow* ShowDebugWindow();
 
 protected:
     void resizeEvent(QResizeEvent* aEvent) override;
@@ -163,7 +182,12 @@ protected:
 private:
     void BuildWindow();
     void LoadReportsToDisplay();
-    void FillTreeWidget();
+    void FillTreeView();
+    // The mouse moved over the tree's viewport (or left it: null).
+    void HoverReportIcon(const QPoint* aViewportPos);
+    // The debug group: built once, shown and filled for each request.
+    void BuildDebugGroup(class QBoxLayout* aColumn);
+    void UpdateDebugGroup();
     void RefreshTreeStates();
     void UpdateControls(bool aEnabled);
     void UpdateCoverRptProperties();
@@ -214,9 +238,19 @@ private:
     QString FMainPrinter;
     QString FMainPdfFile;
 
-    QHash<QTreeWidgetItem*, TPrintNode*> FItemNodes;
     QLabel* FCaption = nullptr;
-    QTreeWidget* FTreeWidget = nullptr;
+    QTreeView* FTreeView = nullptr;
+    TPrintTreeModel* FTreeModel = nullptr;
+    TPrintTreeDelegate* FTreeDelegate = nullptr;
+    TfrmReportPreview* FfrmPreview = nullptr;
+    QTimer* FPreviewIconTimer = nullptr;
+    // Shown only with "/debug".
+    QGroupBox* FDebugGroup = nullptr;
+    QCheckBox* FFooterShowContinue = nullptr;
+    QComboBox* FFooterContinueLocation = nullptr;
+    QAction* FShowDebugWindow = nullptr;
+    QString FPreviewReportID;
+    QPoint FHoverPos;
     QCheckBox* FCoverCheck = nullptr;
     QCheckBox* FPreviewWhenCreating = nullptr;
     QPushButton* FSelectAll = nullptr;

@@ -24,12 +24,12 @@
 #include "reports/ui/ReportViewerFrame.h"
 #include "tests/support/ScriptedUi.h"
 
+#include <QAbstractItemView>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
 
 namespace {
 
@@ -178,22 +178,24 @@ TEST_F(PELXPrintTest, ThePrintRequestShowsTheTreeOfBothCategories)
 {
     Request();
     EXPECT_EQ(FPrintable.Calls.first(), "PreparePrint");
-    QTreeWidget* tree = FWindow->TreeWidget();
-    ASSERT_EQ(tree->topLevelItemCount(), 1);
-    QTreeWidgetItem* calc = tree->topLevelItem(0);
-    EXPECT_EQ(calc->text(0), "Client Data");
-    ASSERT_EQ(calc->childCount(), 2);
-    EXPECT_EQ(calc->child(0)->text(0), "Client Information");
-    EXPECT_EQ(calc->child(1)->text(0), "Household");
+    QAbstractItemModel* tree = FWindow->TreeView()->model();
+    ASSERT_EQ(tree->rowCount(), 1);
+    const QModelIndex calc = tree->index(0, 0);
+    auto child = [tree](const QModelIndex& aParent, int aRow) { return tree->index(aRow, 0, aParent); };
+    auto check = [](const QModelIndex& aIndex) { return aIndex.data(Qt::CheckStateRole).value<Qt::CheckState>(); };
+    EXPECT_EQ(calc.data().toString(), "Client Data");
+    ASSERT_EQ(tree->rowCount(calc), 2);
+    EXPECT_EQ(child(calc, 0).data().toString(), "Client Information");
+    EXPECT_EQ(child(calc, 1).data().toString(), "Household");
     // The required disclaimer first in each category, then the reports (the
     // catalogue's own disclosure page of the category last).
-    ASSERT_EQ(calc->child(0)->childCount(), 3);
-    EXPECT_EQ(calc->child(0)->child(2)->text(0), "Client Information Disclosures");
-    EXPECT_EQ(calc->child(0)->child(0)->text(0), "Disclosures");
-    EXPECT_EQ(calc->child(0)->child(0)->checkState(0), Qt::Checked);
-    EXPECT_EQ(calc->child(0)->child(1)->text(0), "Client Information");
-    EXPECT_EQ(calc->child(0)->child(1)->checkState(0), Qt::Unchecked);
-    EXPECT_EQ(calc->child(1)->child(1)->text(0), "Household Summary");
+    ASSERT_EQ(tree->rowCount(child(calc, 0)), 3);
+    EXPECT_EQ(child(child(calc, 0), 2).data().toString(), "Client Information Disclosures");
+    EXPECT_EQ(child(child(calc, 0), 0).data().toString(), "Disclosures");
+    EXPECT_EQ(check(child(child(calc, 0), 0)), Qt::Checked);
+    EXPECT_EQ(child(child(calc, 0), 1).data().toString(), "Client Information");
+    EXPECT_EQ(check(child(child(calc, 0), 1)), Qt::Unchecked);
+    EXPECT_EQ(child(child(calc, 1), 1).data().toString(), "Household Summary");
     EXPECT_TRUE(FWindow->DisclaimerErrors().isEmpty());
     EXPECT_EQ(FHost.CloseRequests, 0);
     ASSERT_NE(FWindow->CoverReport(), nullptr);
@@ -205,7 +207,7 @@ TEST_F(PELXPrintTest, ThePrintRequestShowsTheTreeOfBothCategories)
     TTestPrintable refusing;
     refusing.Prepare = false;
     EXPECT_FALSE(PrintReports(other, FHost, &refusing));
-    EXPECT_EQ(other.TreeWidget()->topLevelItemCount(), 0);
+    EXPECT_EQ(other.TreeView()->model()->rowCount(), 0);
 }
 
 TEST_F(PELXPrintTest, PreviewShowsAPdfWithTheClientsName)
@@ -310,7 +312,7 @@ TEST_F(PELXPrintTest, AFileThatCannotBeWrittenIsNamedAndTheOtherOutputsAreDone)
     // The archive row of the same publication is still written, whole.
     EXPECT_EQ(ArchiveRows(), 1);
     EXPECT_FALSE(FWindow->GeneratingReport());
-    EXPECT_TRUE(FWindow->TreeWidget()->isEnabled());
+    EXPECT_TRUE(FWindow->TreeView()->isEnabled());
 }
 
 TEST_F(PELXPrintTest, ATemplateThatCannotBeOpenedIsNamedAndNothingIsArchived)
@@ -327,7 +329,7 @@ TEST_F(PELXPrintTest, ATemplateThatCannotBeOpenedIsNamedAndNothingIsArchived)
     EXPECT_EQ(ArchiveRows(), 0);
     EXPECT_EQ(Value("select count(*) from ReportLogInfo").toInt(), 0);
     EXPECT_FALSE(FWindow->GeneratingReport());
-    EXPECT_TRUE(FWindow->TreeWidget()->isEnabled());
+    EXPECT_TRUE(FWindow->TreeView()->isEnabled());
     // The window is usable again: the other report prints.
     FWindow->ToggleReport(node);
     SelectClientReport();
@@ -346,7 +348,7 @@ TEST_F(PELXPrintTest, WithoutTheDisclaimerPageACategoryWithoutItsOwnIsReportedAn
     EXPECT_TRUE(QTest::qWaitFor([this] { return FHost.CloseRequests == 1; }, 5000));
     ASSERT_EQ(FHost.FUi.Errors.size(), 1);
     EXPECT_TRUE(FHost.FUi.Errors[0].startsWith("Disclaimer Report(s) not Found|"));
-    EXPECT_FALSE(FWindow->TreeWidget()->isEnabled());
+    EXPECT_FALSE(FWindow->TreeView()->isEnabled());
 }
 
 }   // namespace
