@@ -14,7 +14,9 @@
 #include "reports/PrintRecords.h"
 #include "reports/ui/PELXPrintGenerate.h"
 #include "reports/ui/PELXPrintSort.h"
+#include "reports/ui/PrinterMemory.h"
 #include "reports/ui/PrinterSettings.h"
+#include "reports/ui/PrinterSettingsMenu.h"
 #include "shell/forms/FormHelpers.h"
 #include "shell/forms/PELXPrintableForm.h"
 
@@ -127,6 +129,9 @@ TfrmPELXPrint::TfrmPELXPrint(IPELXPrintHost& aHost, QWidget* AOwner)
     ++FLoading;
     FMainPrinter = DefaultReportPrinterName();
     BuildWindow();
+    FPrinters->ReadSettings(SettingsText());
+    if (PrinterMemory().HasMainPrinter() && ReportPrinterNames().contains(PrinterMemory().MainPrinterName()))
+        FMainPrinter = PrinterMemory().MainPrinterName();
     FDisclaimerTimer = new QTimer(this);
     FDisclaimerTimer->setSingleShot(true);
     FDisclaimerTimer->setInterval(10);
@@ -143,6 +148,7 @@ TfrmPELXPrint::TfrmPELXPrint(IPELXPrintHost& aHost, QWidget* AOwner)
 
 TfrmPELXPrint::~TfrmPELXPrint()
 {
+    FPrinters->WindowDestroyed();
     FItemNodes.clear();
 }
 
@@ -249,7 +255,7 @@ void TfrmPELXPrint::BuildWindow()
                                                   &TfrmPELXPrint::ClearCustomizedSortOrder);
     FOptionsMenu->addSeparator();
     FOptionsMenu->addAction(QStringLiteral("Setup Printer..."), this, &TfrmPELXPrint::SetupPrinter);
-    FOptionsMenu->addSeparator();
+    QAction* afterPrinterItems = FOptionsMenu->addSeparator();
     QAction* autoPreview = FOptionsMenu->addAction(QStringLiteral("Auto-Generate Preview on Open"));
     QAction* direct = FOptionsMenu->addAction(QStringLiteral("Print Directly to Printer"));
     QAction* alwaysCover = FOptionsMenu->addAction(QStringLiteral("Always Select Cover Report on Open"));
@@ -304,6 +310,8 @@ void TfrmPELXPrint::BuildWindow()
         ResetPreview();
     });
     connect(FCoverCheck, &QCheckBox::customContextMenuRequested, this, [this](const QPoint& aPos) {
+        if (FPrinters->PopupForCover(aPos))
+            return;
         QMenu menu(this);
         const struct
         {
@@ -379,6 +387,8 @@ void TfrmPELXPrint::BuildWindow()
     FPreviewPane->hide();
     splitter->setStretchFactor(1, 1);
     UpdateSelectedOutput(trooPreview);
+    FPrinters = new TPrintWindowPrinters(*this, FHost.Ui(), FCoverCheck, FSettingsColumn);
+    FPrinters->AddOptionItems(FOptionsMenu, afterPrinterItems);
 }
 
 void TfrmPELXPrint::resizeEvent(QResizeEvent* aEvent)
@@ -530,7 +540,9 @@ void TfrmPELXPrint::LoadReportsToDisplay()
         {
             // The catalogue told the agent already that it cannot be opened.
         }
-        FTree.AddCalculator(list);
+        FTree.AddCalculator(list, [this](const QString& aReportID, bool& aActive, QVariant& aSettings) {
+            FPrinters->Lookup(aReportID, aActive, aSettings);
+        });
     }
     // A cover page of a custom report list wins over the built-in one.
     FCoverReport.reset();
@@ -805,10 +817,19 @@ void TfrmPELXPrint::SetupPrinter()
 {
     CancelPrint();
     ResetPreview();
+    TfrmPELXPrintable* first = FHost.FirstPrintable();
+    const int orientation = first && first->DefaultOrientation() == poPortrait ? 0 : 1;
+    if (!FPrinters->SetupMainPrinter(orientation))
+        return;
+    FOutputs.ResetArchive();
+    FOutputs.ClearPdf();
+    FMainPrinter = PrinterMemory().MainPrinterName();
+    UpdateControls(true);
 }
 
 void TfrmPELXPrint::SaveSettings()
 {
+    FPrinters->SaveSettings(SettingsText());
     TReportsSetup& setup = ReportsSetup();
     if (!FCoverRequired)
         setup.SetPrintCoverPage(FCoverCheck->isChecked());
@@ -949,9 +970,15 @@ bool TfrmPELXPrint::LoadReports()
     if (printed.empty() && standalone.empty())
         return false;
     if (FCoverReport && FCoverCheck->isChecked() && !printed.empty())
-        items.push_back({FCoverReport->ReportID(), FCoverReport->ReportSource(), FCoverReport->Caption(), -1});
+        items.push_back({FCoverReport->ReportID(), FCoverReport->ReportSource(), FCoverReport->Caption(), -1,
+                         PrintItemSettings(FCoverReport->CustomPrinterCfg(), FCoverReport->CustomReportSettings(),
+                                           FCoverReport->FixedOrientation())});
+    auto nodeSettings = [](const TPrintNode* aNode) {
+        return PrintItemSettings(aNode->CustomPrinterCfg, aNode->PrinterSettings.toString(),
+                                 aNode->Report && aNode->Report->FixedOrientation());
+    };
     for (TPrintNode* node : printed)
-        items.push_back({node->ReportID, node->Source, node->Name, -1});
+        items.push_back({node->ReportID, node->Source, node->Name, -1, nodeSettings(node)});
 
     // The calculators of the selected reports, each once, in tree order.
     QList<TfrmPELXPrintable*> calculators;
@@ -1061,7 +1088,8 @@ bool TfrmPELXPrint::LoadReports()
                 for (TPrintNode* node : standalone)
                 {
                     TReportDocument document;
-                    if (!generator.Generate({{node->ReportID, node->Source, node->Name, -1}}, document) ||
+                    if (!generator.Generate({{node->ReportID, node->Source, node->Name, -1, nodeSettings(node)}},
+                                            document) ||
                         FPrintCancelled)
                     {
                         cancelled = true;
@@ -1190,6 +1218,13 @@ void TfrmPELXPrint::SendPDFStreamToPrinter()
         QPrinter printer(QPrinter::HighResolution);
         if (!SetUpPrinter(printer, FMainPrinter, QString(), -1, pdfFile))
             throw EPrintOutputError(QStringLiteral("The printer \"%1\" is not installed.").arg(FMainPrinter));
+        // The remembered main printer's device settings (tray, duplex,
+        // colour); the copies are those of "Number of Copies".
+        if (PrinterMemory().HasMainPrinter() && PrinterMemory().MainPrinterName() == FMainPrinter)
+        {
+            LoadPrinterDeviceSettings(printer, PrinterMemory().MainPrinterSettings());
+            printer.setCopyCount(1);
+        }
         printer.setDocName(GetReportDescription());
         printer.setCreator(QStringLiteral("QOR"));
         FOutputs.PrintArchive(printer, FCopies->value());

@@ -47,6 +47,7 @@ class TPrintCancelDialog;
 class TReportArchiveSetup;
 class TReportsSetup;
 class TfrmPELXPrintable;
+class TPrintWindowPrinters;
 
 // What the main window supplies to the print window.
 class IPELXPrintHost
@@ -154,6 +155,9 @@ public:
     QAbstractItemView* TreeView() const;
     TPrintNode* NodeAt(const QPoint& aViewportPos) const;
     QString StatusText() const { return FStatus; }
+    // The printer part: the tree's printer pop-up, the "Remember" options,
+    // the main printer's setup and "Report Information".
+    TPrintWindowPrinters* Printers() const { return FPrinters; }
 
 protected:
     void resizeEvent(QResizeEvent* aEvent) override;
@@ -242,6 +246,7 @@ private:
     TPrintCancelDialog* FCancelDialog = nullptr;
     QTimer* FDisclaimerTimer = nullptr;
     QTimer* FPreviewTimer = nullptr;
+    TPrintWindowPrinters* FPrinters = nullptr;
 };
 
 // The print request of the main window: resets (or the caller creates) the
