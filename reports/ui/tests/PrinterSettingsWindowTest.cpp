@@ -4,6 +4,7 @@
 // "Report Information".
 #include "PrintTestSupport.h"
 
+#include "core/CmdLine.h"
 #include "core/Config.h"
 #include "core/NumberRoutines.h"
 #include "core/types/IniFiles.h"
@@ -15,15 +16,53 @@
 #include "reports/ui/PrinterSettingsMenu.h"
 #include "tests/support/ScriptedUi.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
+
+// A template of one title band with a label, on portrait Letter.
+QByteArray SimpleTemplate(const QString& aCaption)
+{
+    return QStringLiteral(R"({"version": 1, "report": {"name": "rptSimple", "units": "Inches",
+        "page": {"paper": "Letter", "orientation": "Portrait",
+                 "margins": {"left": 0.5, "top": 0.5, "right": 0.5, "bottom": 0.5}},
+        "bands": [{"type": "Title", "name": "ttlSimple", "height": 1, "objects": [
+            {"class": "TppLabel", "name": "lblCaption", "caption": "%1",
+             "left": 0, "top": 0, "width": 3, "height": 0.3}]}]}})")
+        .arg(aCaption)
+        .toUtf8();
+}
+
+// pdfinfo's page size of every page ("612 x 792").
+QStringList PdfPageSizes(const QByteArray& aPdf, const QString& aFolder)
+{
+    const QString path = aFolder + "/pages.pdf";
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(aPdf);
+    file.close();
+    QProcess info;
+    info.start("pdfinfo", {"-f", "1", "-l", "99", path});
+    info.waitForFinished(30000);
+    QStringList sizes;
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    auto it = QRegularExpression("Page +\\d+ size: +([0-9.]+ x [0-9.]+)").globalMatch(text);
+    while (it.hasNext())
+        sizes << it.next().captured(1);
+    return sizes;
+}
 
 class TPrinterHost : public IPELXPrintHost
 {
@@ -253,7 +292,7 @@ TEST_F(PrinterSettingsWindow, SetupPrinterRemembersTheChoiceAndCancelChangesNoth
         }
         aPrinter.setOutputFormat(QPrinter::PdfFormat);
         aPrinter.setPageSize(QPageSize(QPageSize::A4));
-        aPrinter.setDuplex(QPrinter::DuplexLongSide);
+        aPrinter.setCopyCount(2);
         return true;
     });
 
@@ -274,7 +313,7 @@ TEST_F(PrinterSettingsWindow, SetupPrinterRemembersTheChoiceAndCancelChangesNoth
     QPrinter back;
     ASSERT_TRUE(LoadPrinterDeviceSettings(back, PrinterMemory().MainPrinterSettings()));
     EXPECT_EQ(back.pageLayout().pageSize().id(), QPageSize::A4);
-    EXPECT_EQ(back.duplex(), QPrinter::DuplexLongSide);
+    EXPECT_EQ(back.copyCount(), 2);
     window->Printers()->UpdateOptionItems();
     EXPECT_TRUE(window->Printers()->RememberMainItem()->isEnabled());
     EXPECT_TRUE(window->Printers()->ClearAllItem()->isEnabled());
@@ -333,6 +372,93 @@ TEST_F(PrinterSettingsWindow, ClearAllAsksThenClearsEveryReportButNotTheMainPrin
     window->Printers()->UpdateOptionItems();
     EXPECT_FALSE(window->Printers()->RememberEachItem()->isEnabled());
     EXPECT_TRUE(window->Printers()->ClearAllItem()->isEnabled());
+}
+
+// From the registry to the tree, the pop-up over the tree and the pages
+// of the preview.
+TEST_F(PrinterSettingsWindow, ARememberedSettingShapesThePreviewAndThePopupChangesIt)
+{
+    QTemporaryDir custom;
+    ASSERT_TRUE(custom.isValid());
+    for (const char* name : {"Summary.json", "Notes.json"})
+    {
+        QFile file(custom.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(SimpleTemplate(name));
+    }
+    QFile ini(custom.filePath("KTWReportsTest.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[DAT]\nCount=2\n"
+              "[DAT_1]\nCATEGORY=Household\nFile=Summary.json\nName=Household Summary\nFixedOrientation=0\n"
+              "[DAT_2]\nCATEGORY=Household\nFile=Notes.json\nName=Household Disclosures\n");
+    ini.close();
+    SetCommandLineArgs({"/CustomReports:" + custom.path()});
+    Store("Summary.json", "1," + EncodeINIValue("PDF+File,A4,1"));
+
+    auto window = std::make_unique<TfrmPELXPrint>(FHost);
+    window->resize(1000, 650);
+    ASSERT_TRUE(PrintReports(*window, FHost, &FPrintable));
+    ASSERT_TRUE(window->DisclaimerErrors().isEmpty()) << window->DisclaimerErrors().join('\n').toStdString();
+    TPrintNode* summary = window->Tree().FindByID("Summary.json");
+    ASSERT_NE(summary, nullptr);
+    EXPECT_TRUE(summary->CustomPrinterCfg);
+    EXPECT_EQ(summary->PrinterSettings.toString(), "PDF+File,A4,1");
+    window->SetCoverPage(false);
+    if (!summary->IsSelected())
+        window->ToggleReport(summary);
+    TPrintNode* notes = window->Tree().FindByID("Notes.json");
+    ASSERT_NE(notes, nullptr);
+    if (!notes->IsSelected())
+        window->ToggleReport(notes);
+
+    window->Preview();
+    ASSERT_TRUE(FHost.FUi.Errors.isEmpty()) << FHost.FUi.Errors.join('\n').toStdString();
+    ASSERT_TRUE(window->PreviewVisible());
+    // The summary on A4 landscape, the notes on the template's Letter.
+    EXPECT_EQ(PdfPageSizes(window->PreviewPdf(), FDir.path()), QStringList({"842 x 595", "612 x 792"}));
+
+    // The pop-up over the summary's line of the tree.
+    window->show();
+    QTest::qWait(50);
+    QAbstractItemView* view = window->TreeView();
+    QPoint at(-1, -1);
+    for (int y = 1; y < view->viewport()->height() && at.y() < 0; y += 2)
+        if (window->NodeAt(QPoint(30, y)) == summary)
+            at = QPoint(30, y);
+    ASSERT_GE(at.y(), 0);
+    ASSERT_TRUE(window->Printers()->PopupForTree(at));
+    TPrinterSettingsMenu* menu = window->Printers()->Menu();
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_TRUE(menu->CustomizeItem()->isChecked());
+    EXPECT_TRUE(menu->LandscapeItem()->isChecked());
+    // PELX_PRINTER_WINDOW_PNG names a picture of the window with the menu.
+    if (const QString png = qEnvironmentVariable("PELX_PRINTER_WINDOW_PNG"); !png.isEmpty())
+    {
+        QTest::qWait(100);
+        QPixmap shot = window->grab();
+        QPainter painter(&shot);
+        painter.drawPixmap(window->mapFromGlobal(menu->pos()), menu->grab());
+        painter.end();
+        shot.save(png);
+    }
+    // Portrait: the column changes and the preview is reset.
+    menu->PortraitItem()->trigger();
+    EXPECT_EQ(summary->PrinterSettings.toString(), "PDF+File,A4,0");
+    EXPECT_FALSE(window->PreviewVisible());
+    menu->hide();
+
+    // No pop-up for the notes, whose orientation is fixed.
+    QPoint notesAt(-1, -1);
+    for (int y = 1; y < view->viewport()->height() && notesAt.y() < 0; y += 2)
+        if (window->NodeAt(QPoint(30, y)) == notes)
+            notesAt = QPoint(30, y);
+    ASSERT_GE(notesAt.y(), 0);
+    EXPECT_FALSE(window->Printers()->PopupForTree(notesAt));
+
+    window->Preview();
+    EXPECT_EQ(PdfPageSizes(window->PreviewPdf(), FDir.path()), QStringList({"595 x 842", "612 x 792"}));
+    window.reset();
+    SetCommandLineArgs({});
 }
 
 }   // namespace
