@@ -476,18 +476,17 @@ bool TPrintWindowPrinters::PopupForTree(const QPoint& aViewportPos)
 
 TPrintNode& TPrintWindowPrinters::CoverNode()
 {
+    // Always read from the cover report: the window replaces it whenever
+    // the choice of reports changes its orientation.
     TCalculatorReport* cover = FWindow.CoverReport();
     if (!FCoverNode)
         FCoverNode = std::make_unique<TPrintNode>();
-    if (FCoverNode->Report != cover)
-    {
-        FCoverNode->Report = cover;
-        FCoverNode->ReportID = cover ? cover->ReportID() : QString();
-        FCoverNode->Name = cover ? cover->Caption() : QString();
-        FCoverNode->CustomPrinterCfg = cover && cover->CustomPrinterCfg();
-        FCoverNode->PrinterSettings =
-            cover && !cover->CustomReportSettings().isEmpty() ? QVariant(cover->CustomReportSettings()) : QVariant();
-    }
+    FCoverNode->Report = cover;
+    FCoverNode->ReportID = cover ? cover->ReportID() : QString();
+    FCoverNode->Name = cover ? cover->Caption() : QString();
+    FCoverNode->CustomPrinterCfg = cover && cover->CustomPrinterCfg();
+    FCoverNode->PrinterSettings =
+        cover && !cover->CustomReportSettings().isEmpty() ? QVariant(cover->CustomReportSettings()) : QVariant();
     return *FCoverNode;
 }
 

@@ -454,6 +454,10 @@ TEST_F(PrinterSettingsWindow, ARememberedSettingShapesThePreviewAndThePopupChang
             notesAt = QPoint(30, y);
     ASSERT_GE(notesAt.y(), 0);
     EXPECT_FALSE(window->Printers()->PopupForTree(notesAt));
+    // Nor for the built-in cover page, whose orientation is fixed too.
+    ASSERT_NE(window->CoverReport(), nullptr);
+    EXPECT_FALSE(window->Printers()->PopupForCover(QPoint(2, 2)));
+    EXPECT_FALSE(menu->isVisible());
 
     window->Preview();
     EXPECT_EQ(PdfPageSizes(window->PreviewPdf(), FDir.path()), QStringList({"595 x 842", "612 x 792"}));
