@@ -339,6 +339,12 @@ TEST_F(PrinterSettingsWindow, SetupPrinterRemembersTheChoiceAndCancelChangesNoth
     EXPECT_EQ(info->title(), "Report Information");
     EXPECT_EQ(window->findChild<QLabel*>("lblPrintableHeight")->text(), "7.77\"");
     EXPECT_EQ(window->findChild<QLabel*>("lblPrintableWidth")->text(), "11.19\"");
+    // PELX_REPORT_INFO_PNG names a picture of the window showing the group.
+    if (const QString png = qEnvironmentVariable("PELX_REPORT_INFO_PNG"); !png.isEmpty())
+    {
+        window->resize(1000, 650);
+        window->grab().save(png);
+    }
     QTest::mouseDClick(area, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(info->isHidden());
 }
