@@ -17,7 +17,9 @@
 #include "reports/ui/PELXPrintGenerate.h"
 #include "reports/ui/PELXPrintSort.h"
 #include "reports/ui/PrintTreeModel.h"
+#include "reports/ui/PrinterMemory.h"
 #include "reports/ui/PrinterSettings.h"
+#include "reports/ui/PrinterSettingsMenu.h"
 #include "reports/ui/ReportPreview.h"
 #include "shell/forms/FormHelpers.h"
 #include "shell/forms/PELXPrintableForm.h"
@@ -135,6 +137,9 @@ TfrmPELXPrint::TfrmPELXPrint(IPELXPrintHost& aHost, QWidget* AOwner)
     ++FLoading;
     FMainPrinter = DefaultReportPrinterName();
     BuildWindow();
+    FPrinters->ReadSettings(SettingsText());
+    if (PrinterMemory().HasMainPrinter() && ReportPrinterNames().contains(PrinterMemory().MainPrinterName()))
+        FMainPrinter = PrinterMemory().MainPrinterName();
     FDisclaimerTimer = new QTimer(this);
     FDisclaimerTimer->setSingleShot(true);
     FDisclaimerTimer->setInterval(10);
@@ -149,7 +154,10 @@ TfrmPELXPrint::TfrmPELXPrint(IPELXPrintHost& aHost, QWidget* AOwner)
     --FLoading;
 }
 
-TfrmPELXPrint::~TfrmPELXPrint() = default;
+TfrmPELXPrint::~TfrmPELXPrint()
+{
+    FPrinters->WindowDestroyed();
+}
 
 void TfrmPELXPrint::BuildWindow()
 {
@@ -254,7 +262,7 @@ void TfrmPELXPrint::BuildWindow()
                                                   &TfrmPELXPrint::ClearCustomizedSortOrder);
     FOptionsMenu->addSeparator();
     FOptionsMenu->addAction(QStringLiteral("Setup Printer..."), this, &TfrmPELXPrint::SetupPrinter);
-    FOptionsMenu->addSeparator();
+    QAction* afterPrinterItems = FOptionsMenu->addSeparator();
     QAction* autoPreview = FOptionsMenu->addAction(QStringLiteral("Auto-Generate Preview on Open"));
     QAction* direct = FOptionsMenu->addAction(QStringLiteral("Print Directly to Printer"));
     QAction* alwaysCover = FOptionsMenu->addAction(QStringLiteral("Always Select Cover Report on Open"));
@@ -319,6 +327,8 @@ void TfrmPELXPrint::BuildWindow()
         ResetPreview();
     });
     connect(FCoverCheck, &QCheckBox::customContextMenuRequested, this, [this](const QPoint& aPos) {
+        if (FPrinters->PopupForCover(aPos))
+            return;
         QMenu menu(this);
         const struct
         {
@@ -395,6 +405,8 @@ void TfrmPELXPrint::BuildWindow()
     FPreviewPane->hide();
     splitter->setStretchFactor(1, 1);
     UpdateSelectedOutput(trooPreview);
+    FPrinters = new TPrintWindowPrinters(*this, FHost.Ui(), FCoverCheck, FSettingsColumn);
+    FPrinters->AddOptionItems(FOptionsMenu, afterPrinterItems);
 }
 
 void TfrmPELXPrint::resizeEvent(QResizeEvent* aEvent)
@@ -674,7 +686,9 @@ void TfrmPELXPrint::LoadReportsToDisplay()
         {
             // The catalogue told the agent already that it cannot be opened.
         }
-        FTree.AddCalculator(list);
+        FTree.AddCalculator(list, [this](const QString& aReportID, bool& aActive, QVariant& aSettings) {
+            FPrinters->Lookup(aReportID, aActive, aSettings);
+        });
     }
     // A cover page of a custom report list wins over the built-in one.
     FCoverReport.reset();
@@ -914,10 +928,19 @@ void TfrmPELXPrint::SetupPrinter()
 {
     CancelPrint();
     ResetPreview();
+    TfrmPELXPrintable* first = FHost.FirstPrintable();
+    const int orientation = first && first->DefaultOrientation() == poPortrait ? 0 : 1;
+    if (!FPrinters->SetupMainPrinter(orientation))
+        return;
+    FOutputs.ResetArchive();
+    FOutputs.ClearPdf();
+    FMainPrinter = PrinterMemory().MainPrinterName();
+    UpdateControls(true);
 }
 
 void TfrmPELXPrint::SaveSettings()
 {
+    FPrinters->SaveSettings(SettingsText());
     TReportsSetup& setup = ReportsSetup();
     if (!FCoverRequired)
         setup.SetPrintCoverPage(FCoverCheck->isChecked());
@@ -1058,9 +1081,15 @@ bool TfrmPELXPrint::LoadReports()
     if (printed.empty() && standalone.empty())
         return false;
     if (FCoverReport && FCoverCheck->isChecked() && !printed.empty())
-        items.push_back({FCoverReport->ReportID(), FCoverReport->ReportSource(), FCoverReport->Caption(), -1});
+        items.push_back({FCoverReport->ReportID(), FCoverReport->ReportSource(), FCoverReport->Caption(), -1,
+                         PrintItemSettings(FCoverReport->CustomPrinterCfg(), FCoverReport->CustomReportSettings(),
+                                           FCoverReport->FixedOrientation())});
+    auto nodeSettings = [](const TPrintNode* aNode) {
+        return PrintItemSettings(aNode->CustomPrinterCfg, aNode->PrinterSettings.toString(),
+                                 aNode->Report && aNode->Report->FixedOrientation());
+    };
     for (TPrintNode* node : printed)
-        items.push_back({node->ReportID, node->Source, node->Name, -1});
+        items.push_back({node->ReportID, node->Source, node->Name, -1, nodeSettings(node)});
 
     // The calculators of the selected reports, each once, in tree order.
     QList<TfrmPELXPrintable*> calculators;
@@ -1170,7 +1199,8 @@ bool TfrmPELXPrint::LoadReports()
                 for (TPrintNode* node : standalone)
                 {
                     TReportDocument document;
-                    if (!generator.Generate({{node->ReportID, node->Source, node->Name, -1}}, document) ||
+                    if (!generator.Generate({{node->ReportID, node->Source, node->Name, -1, nodeSettings(node)}},
+                                            document) ||
                         FPrintCancelled)
                     {
                         cancelled = true;
@@ -1299,6 +1329,13 @@ void TfrmPELXPrint::SendPDFStreamToPrinter()
         QPrinter printer(QPrinter::HighResolution);
         if (!SetUpPrinter(printer, FMainPrinter, QString(), -1, pdfFile))
             throw EPrintOutputError(QStringLiteral("The printer \"%1\" is not installed.").arg(FMainPrinter));
+        // The remembered main printer's device settings (tray, duplex,
+        // colour); the copies are those of "Number of Copies".
+        if (PrinterMemory().HasMainPrinter() && PrinterMemory().MainPrinterName() == FMainPrinter)
+        {
+            LoadPrinterDeviceSettings(printer, PrinterMemory().MainPrinterSettings());
+            printer.setCopyCount(1);
+        }
         printer.setDocName(GetReportDescription());
         printer.setCreator(QStringLiteral("QOR"));
         FOutputs.PrintArchive(printer, FCopies->value());

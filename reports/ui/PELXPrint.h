@@ -53,6 +53,7 @@ class TPrintCancelDialog;
 class TReportArchiveSetup;
 class TReportsSetup;
 class TfrmPELXPrintable;
+class TPrintWindowPrinters;
 
 // What the main window supplies to the print window.
 class IPELXPrintHost
@@ -173,6 +174,9 @@ public:
     // "Show Debug Window...": a new debug window (modeless, owned by this
     // window) on the host's data sets.
     TfrmDebugWindow* ShowDebugWindow();
+    // The printer part: the tree's printer pop-up, the "Remember" options,
+    // the main printer's setup and "Report Information".
+    TPrintWindowPrinters* Printers() const { return FPrinters; }
 
 protected:
     void resizeEvent(QResizeEvent* aEvent) override;
@@ -276,6 +280,7 @@ private:
     TPrintCancelDialog* FCancelDialog = nullptr;
     QTimer* FDisclaimerTimer = nullptr;
     QTimer* FPreviewTimer = nullptr;
+    TPrintWindowPrinters* FPrinters = nullptr;
 };
 
 // The print request of the main window: resets (or the caller creates) the

@@ -8,6 +8,7 @@
 #include "platform/report/ReportScript.h"
 #include "platform/report/ReportTemplate.h"
 #include "reports/PELXPrintdm.h"
+#include "reports/ui/PrinterSettings.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -112,6 +113,9 @@ bool TPrintGenerator::Generate(const std::vector<TPrintItem>& aItems, TReportDoc
             child.AddBand(btDetail)->SetHeight(0);
         if (item.Orientation == 0 || item.Orientation == 1)
             child.PrinterSetup().Orientation = item.Orientation == 1 ? poLandscape : poPortrait;
+        // The report's own paper and orientation; its margins stay.
+        if (!item.PrinterSettings.isEmpty())
+            LoadPrinterSettings(child.PrinterSetup(), item.PrinterSettings);
         if (!AgentInfo.isEmpty())
         {
             // An invisible line that tells who printed the pages and when.

@@ -31,6 +31,9 @@ struct TPrintItem
     // The section's orientation when the report lets it change (-1: the
     // template's own).
     int Orientation = -1;
+    // The report's own printer settings text (empty: the template's paper
+    // and orientation).
+    QString PrinterSettings{};
 };
 
 class TPrintGenerator
