@@ -26,6 +26,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -281,6 +282,15 @@ TEST_F(PELXPrintGenerateJobs, TheAfterPdfChoiceActsOnTheSavedFileAndIsStoredWhen
         TNoOpenPrintable refusing;
         RequestClientReport(c.Supported ? static_cast<TTestPrintable&>(supporting) : refusing);
         FHost.Opened.clear();
+        FWindow->UpdateSelectedOutput(trooPDF);
+        // PELX_PRINT_PDF_PNG names a picture of the window with the PDF
+        // output chosen, to look at.
+        if (const QString png = qEnvironmentVariable("PELX_PRINT_PDF_PNG"); !png.isEmpty())
+        {
+            FWindow->show();
+            QTest::qWait(300);
+            FWindow->grab().save(png);
+        }
         FWindow->PrintToFile();
         ASSERT_TRUE(QFileInfo::exists(FHost.PdfName)) << FHost.FUi.Errors.join('\n').toStdString();
         const QString opened = QString(c.Opened) == "file"     ? FHost.PdfName
