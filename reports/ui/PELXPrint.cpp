@@ -1141,6 +1141,22 @@ bool TfrmPELXPrint::LoadReports()
             aInfo.Selected = aInfo.Found && node->IsSelected();
             aInfo.PrintableHeight = -1;
             aInfo.PrintableWidth = -1;
+            if (!aInfo.Selected || !FGenerator)
+                return;
+            // The page the report gets in the combined report (a template
+            // that cannot be read is reported by the generation itself).
+            try
+            {
+                double height = -1;
+                double width = -1;
+                if (FGenerator->PrintableSize(FPrintItems, aReportID.toString(), height, width))
+                {
+                    aInfo.PrintableHeight = height;
+                    aInfo.PrintableWidth = width;
+                }
+            }
+            catch (const Exception&)
+            {}
         };
         for (TfrmPELXPrintable* calculator : std::as_const(calculators))
             calculator->BeforePrint(this, setStatus, getCancel, getInfo);

@@ -149,6 +149,49 @@ void TPrintGenerator::ApplyPageStyle(TppCustomReport& aReport, double aPrintable
     image->SetBounds((setup.PageWidth() - width) / 2, (setup.PageHeight() - height) / 2, width, height);
 }
 
+void TPrintGenerator::ApplyPageSetup(const TPrintItem& aItem, TppChildReport& aChild, bool aStandalone,
+                                     bool aClearParent) const
+{
+    TppPrinterSetup& setup = aChild.PrinterSetup();
+    if (aItem.Orientation == 0 || aItem.Orientation == 1)
+        setup.Orientation = aItem.Orientation == 1 ? poLandscape : poPortrait;
+    if (aStandalone && aItem.ClearParentMargins)
+    {
+        setup.MarginLeft = 0;
+        setup.MarginTop = 0;
+        setup.MarginRight = 0;
+        setup.MarginBottom = 0;
+    }
+    else if (aClearParent && !aItem.ClearParentMargins)
+    {
+        setup.MarginLeft += aChild.FromUnits(MainMargins[0], utInches);
+        setup.MarginTop += aChild.FromUnits(MainMargins[1], utInches);
+        setup.MarginRight += aChild.FromUnits(MainMargins[2], utInches);
+        setup.MarginBottom += aChild.FromUnits(MainMargins[3], utInches);
+    }
+}
+
+bool TPrintGenerator::PrintableSize(const std::vector<TPrintItem>& aItems, const QString& aReportID, double& aHeight,
+                                    double& aWidth) const
+{
+    aHeight = -1;
+    aWidth = -1;
+    const auto item =
+        std::find_if(aItems.begin(), aItems.end(), [&](const TPrintItem& a) { return a.ReportID == aReportID; });
+    if (item == aItems.end())
+        return false;
+    const bool clearParent =
+        std::any_of(aItems.begin(), aItems.end(), [](const TPrintItem& a) { return a.ClearParentMargins; });
+    TDateTime revised = 0;
+    TppSubReport sub;
+    TppChildReport& child = sub.ChildReport();
+    LoadTemplate(*item, LoadReportToStream(item->Source, item->ReportID, revised), child);
+    ApplyPageSetup(*item, child, false, clearParent);
+    aHeight = child.PrintableHeight();
+    aWidth = child.PrintableWidth();
+    return true;
+}
+
 bool TPrintGenerator::Generate(const std::vector<TPrintItem>& aItems, TReportDocument& aDocument)
 {
     return GenerateItems(aItems, aDocument, false);
@@ -176,7 +219,6 @@ bool TPrintGenerator::GenerateItems(const std::vector<TPrintItem>& aItems, TRepo
     // move into the other reports.
     const bool clearParent = !aStandalone && std::any_of(aItems.begin(), aItems.end(),
                                                          [](const TPrintItem& a) { return a.ClearParentMargins; });
-    const TppPrinterSetup remembered = mainSetup;
     if (clearParent)
     {
         mainSetup.MarginLeft = 0;
@@ -241,26 +283,7 @@ bool TPrintGenerator::GenerateItems(const std::vector<TPrintItem>& aItems, TRepo
         // band so that its title prints.
         if (!child.DetailBand())
             child.AddBand(btDetail)->SetHeight(0);
-        TppPrinterSetup& setup = child.PrinterSetup();
-        if (item.Orientation == 0 || item.Orientation == 1)
-            setup.Orientation = item.Orientation == 1 ? poLandscape : poPortrait;
-        if (aStandalone && item.ClearParentMargins)
-        {
-            setup.MarginLeft = 0;
-            setup.MarginTop = 0;
-            setup.MarginRight = 0;
-            setup.MarginBottom = 0;
-        }
-        else if (clearParent && !item.ClearParentMargins)
-        {
-            auto add = [&](double& aMargin, double aMain) {
-                aMargin += child.FromUnits(report.ToUnits(aMain, utMMThousandths), utMMThousandths);
-            };
-            add(setup.MarginLeft, remembered.MarginLeft);
-            add(setup.MarginTop, remembered.MarginTop);
-            add(setup.MarginRight, remembered.MarginRight);
-            add(setup.MarginBottom, remembered.MarginBottom);
-        }
+        ApplyPageSetup(item, child, aStandalone, clearParent);
         ApplyPageStyle(child,
                        child.FromUnits(report.ToUnits(report.PrintableHeight(), utMMThousandths), utMMThousandths));
         AddAgentLabel(child, true, nullptr);

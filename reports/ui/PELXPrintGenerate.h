@@ -71,6 +71,11 @@ public:
     // Generates the items, in order, into aDocument (emptied first). False
     // when cancelled (aDocument then empty). Raises EPrintGenerateError.
     bool Generate(const std::vector<TPrintItem>& aItems, TReportDocument& aDocument);
+    // The printable height and width (in the report's units) that the
+    // report aReportID of aItems will have in the combined report; false
+    // (both -1) when it is not among them. Raises EPrintGenerateError.
+    bool PrintableSize(const std::vector<TPrintItem>& aItems, const QString& aReportID, double& aHeight,
+                       double& aWidth) const;
     // One stand-alone report into aDocument (its own document).
     bool GenerateStandalone(const TPrintItem& aItem, TReportDocument& aDocument);
 
@@ -91,6 +96,7 @@ private:
     // visible band among header, title, footer, page style and (with
     // aAllowDetail) detail.
     void AddAgentLabel(TppCustomReport& aReport, bool aAllowDetail, TppBand* aBand) const;
+    void ApplyPageSetup(const TPrintItem& aItem, TppChildReport& aChild, bool aStandalone, bool aClearParent) const;
     void ApplyPageStyle(TppCustomReport& aReport, double aPrintableHeight) const;
 
     TdmPELXPrint* FCatalogue;

@@ -214,6 +214,42 @@ TEST_F(PELXPrintGenerateJobs, ACalculatorsSeriesOfReportsFormsOneOutputJob)
     EXPECT_EQ(PdfFileText(path).count("Ann"), 3 * PdfFileText(FOut.filePath("single.pdf")).count("Ann"));
 }
 
+TEST_F(PELXPrintGenerateJobs, ACalculatorLearnsThePrintableSizeOfItsSelectedReport)
+{
+    // The client report's page: Letter, portrait, half-inch margins.
+    struct TCase
+    {
+        const char* Name;
+        const char* ID;
+        bool Selected;
+        double Height;
+        double Width;
+    };
+    const TCase cases[] = {
+        {"selected", "2000", true, 10, 7.5},
+        {"listed but not selected", "2000", false, -1, -1},
+        {"not listed", "4711", false, -1, -1},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        TTestPrintable plain;
+        plain.InfoID = c.ID;
+        RequestClientReport(plain);
+        if (!c.Selected)
+            if (TPrintNode* node = FWindow->Tree().FindByID("2000"); node && node->IsSelected())
+                FWindow->ToggleReport(node);
+        // Another report keeps the choice printable.
+        if (!c.Selected)
+            if (TPrintNode* other = FWindow->Tree().FindByID("1393"); other && !other->IsSelected())
+                FWindow->ToggleReport(other);
+        FWindow->Preview();
+        EXPECT_EQ(plain.Info.Selected, c.Selected);
+        EXPECT_DOUBLE_EQ(plain.Info.PrintableHeight, c.Height);
+        EXPECT_DOUBLE_EQ(plain.Info.PrintableWidth, c.Width);
+    }
+}
+
 TEST_F(PELXPrintGenerateJobs, MultiFileOutputWritesOneFilePerReportIntoTheChosenFolder)
 {
     TSeriesPrintable series;
