@@ -18,6 +18,26 @@ QString WithoutCopyNumber(const QString& aName)
     return name;
 }
 
+// White becomes see-through, so that a chart drawn on white shows the page
+// behind it; every other pixel is kept as drawn.
+QImage WhiteTransparent(const QImage& aBitmap)
+{
+    QImage image = aBitmap.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+    {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((line[x] & 0x00FFFFFFu) == 0x00FFFFFFu)
+                line[x] = 0;
+    }
+    return image;
+}
+
+QImage Opaque(const QImage& aBitmap)
+{
+    return aBitmap.hasAlphaChannel() ? aBitmap.convertToFormat(QImage::Format_RGB32) : aBitmap;
+}
+
 }   // namespace
 
 bool IsLiveImageName(const QString& aImageName)
@@ -77,6 +97,16 @@ void TPrintImages::UpdateReportGraphics(TPELXReportGraphics& aGraphics) const
     if (any)
         for (TfrmPELXPrintable* calculator : Calculators)
             calculator->GetReportGraphics(aGraphics);
+    // Bitmaps show the page through their white unless the graphic asks
+    // to stay opaque.
+    for (int i = 0; i < aGraphics.Count(); ++i)
+    {
+        TPELXReportGraphic* graphic = aGraphics[i];
+        if (graphic->ChartName().isEmpty() || !graphic->UseBitmap() || graphic->Bitmap().isNull())
+            continue;
+        graphic->Bitmap() =
+            graphic->AllowTransparent() ? WhiteTransparent(graphic->Bitmap()) : Opaque(graphic->Bitmap());
+    }
     for (int i = 0; i < aGraphics.Count(); ++i)
     {
         TPELXReportGraphic* graphic = aGraphics[i];

@@ -55,7 +55,9 @@ public:
     // graphic named as its component): live images go to the calculators
     // with live images under the component's own name, static images are
     // left alone, every other image is renamed by ReportGraphicName and
-    // filled by each calculator in turn. The names are restored afterwards.
+    // filled by each calculator in turn; a chart's bitmap turns its white
+    // see-through unless the graphic does not allow transparency (then it
+    // is made opaque). The names are restored afterwards.
     void UpdateReportGraphics(TPELXReportGraphics& aGraphics) const;
 
     // "UpdateChartImage"(aName, aDrawImage): the name loses a trailing

@@ -341,6 +341,46 @@ TEST_F(PELXPrintGenerate, TheCalculatorsChartAppearsInThePdf)
     }
 }
 
+// A calculator that draws a red bar on white, keeping or refusing
+// transparency.
+class TBarPrintable : public TTestPrintable
+{
+public:
+    void GetReportGraphics(TPELXReportGraphics& aGraphics) override
+    {
+        if (TPELXReportGraphic* graphic = aGraphics.ByName("chrtBar"))
+        {
+            QImage image(20, 10, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            for (int x = 0; x < 10; ++x)
+                image.setPixelColor(x, 5, Qt::red);
+            graphic->AssignGraphic(image);
+            graphic->SetAllowTransparent(AllowTransparent);
+        }
+    }
+    bool AllowTransparent = true;
+};
+
+TEST(PrintImages, AChartBitmapShowsThePageThroughItsWhiteUnlessItMustStayOpaque)
+{
+    for (const bool allow : {true, false})
+    {
+        SCOPED_TRACE(allow ? "transparent" : "opaque");
+        TBarPrintable calculator;
+        calculator.AllowTransparent = allow;
+        TPrintImages images;
+        images.Calculators = {&calculator};
+        TPELXReportGraphics graphics;
+        graphics.Add("chrtBar_B", RectFromEdges(0, 0, 20, 10));
+        images.UpdateReportGraphics(graphics);
+        const QImage& bitmap = graphics[0]->Bitmap();
+        ASSERT_FALSE(bitmap.isNull());
+        EXPECT_EQ(graphics[0]->ChartName(), "chrtBar_B") << "the component's name is given back";
+        EXPECT_EQ(bitmap.pixelColor(0, 0).alpha(), allow ? 0 : 255);
+        EXPECT_EQ(bitmap.pixelColor(3, 5), QColor(Qt::red));
+    }
+}
+
 TEST_F(PELXPrintGenerate, TheTemplateFunctionsChartDrawerFillsTheDrawImage)
 {
     TChartPrintable calculator;
