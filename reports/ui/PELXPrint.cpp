@@ -1171,10 +1171,18 @@ bool TfrmPELXPrint::LoadReports()
             else
             {
                 // Stand-alone reports are each a document of their own.
-                for (const TPrintItem& item : standaloneItems)
+                // Only its own calculator draws a stand-alone report's
+                // charts.
+                const std::vector<TfrmPELXPrintable*> all = FImages->Calculators;
+                for (std::size_t i = 0; i < standaloneItems.size(); ++i)
                 {
+                    FImages->Calculators.clear();
+                    if (TfrmPELXPrintable* calculator = standalone[i]->Calculator())
+                        FImages->Calculators.push_back(calculator);
                     TReportDocument document;
-                    if (!FGenerator->GenerateStandalone(item, document) || FPrintCancelled)
+                    const bool done = FGenerator->GenerateStandalone(standaloneItems[i], document);
+                    FImages->Calculators = all;
+                    if (!done || FPrintCancelled)
                     {
                         cancelled = true;
                         break;
