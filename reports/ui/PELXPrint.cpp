@@ -5,6 +5,7 @@
 #include "core/IUi.h"
 #include "core/types/Exception.h"
 #include "core/types/IniFiles.h"
+#include "core/ui/DialogHelpers.h"
 #include "database/DBAccess.h"
 #include "database/SetupReportsClass.h"
 #include "platform/report/ReportDisplayList.h"
@@ -1371,7 +1372,7 @@ bool IPELXPrintHost::ShowPrintFilesDir(TfrmPrintFilesDir& aDialog, QWidget* aPar
     QObject::connect(buttons, &QDialogButtonBox::accepted, &host, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &host, &QDialog::reject);
     layout->addWidget(buttons);
-    const bool ok = host.exec() == QDialog::Accepted;
+    const bool ok = ShowModalDimmed(&host) == QDialog::Accepted;
     layout->removeWidget(&aDialog);
     aDialog.setParent(nullptr);
     return ok;

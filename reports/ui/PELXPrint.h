@@ -88,7 +88,7 @@ public:
     virtual void OpenFile(const QString& aPath) {}
     // Shows the folder dialog of multi-file output (set up by the window)
     // modally; true on OK. The default shows it in a dialog with OK and
-    // Cancel over the window.
+    // Cancel over a dimmed background.
     virtual bool ShowPrintFilesDir(TfrmPrintFilesDir& aDialog, QWidget* aParent);
 };
 
