@@ -6,18 +6,22 @@
 #include "core/IUi.h"
 #include "core/types/Exception.h"
 #include "core/types/IniFiles.h"
+#include "core/ui/DialogHelpers.h"
 #include "database/DBAccess.h"
 #include "database/SetupReportsClass.h"
 #include "platform/report/ReportDisplayList.h"
 #include "platform/report/ReportPipeline.h"
 #include "reports/CustomReportLists.h"
 #include "reports/PELXPrintdm.h"
+#include "reports/PrintRAPassThrough.h"
 #include "reports/PrintRecords.h"
 #include "reports/ui/DebugWindow.h"
 #include "reports/ui/PELXPrintGenerate.h"
+#include "reports/ui/PELXPrintImages.h"
 #include "reports/ui/PELXPrintSort.h"
 #include "reports/ui/PrintTreeModel.h"
 #include "reports/ui/PrinterMemory.h"
+#include "reports/ui/PrintFilesDir.h"
 #include "reports/ui/PrinterSettings.h"
 #include "reports/ui/PrinterSettingsMenu.h"
 #include "reports/ui/ReportPreview.h"
@@ -31,7 +35,9 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -45,6 +51,7 @@
 #include <QPdfView>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSpinBox>
@@ -151,12 +158,39 @@ TfrmPELXPrint::TfrmPELXPrint(IPELXPrintHost& aHost, QWidget* AOwner)
         if (!FHost.Ui().IsShiftDown())
             GeneratePreview();
     });
+    SetAfterCreatePDFAction(ReportsSetup().AfterCreatePDFAction());
     --FLoading;
 }
 
 TfrmPELXPrint::~TfrmPELXPrint()
 {
     FPrinters->WindowDestroyed();
+    ReportsSetup().SetAfterCreatePDFAction(FCalculatorsSupportOpenPDF ? AfterCreatePDFAction() : acpaNone);
+}
+
+TAfterCreatePDFAction TfrmPELXPrint::AfterCreatePDFAction() const
+{
+    if (FOpenPdfAfterPdf->isChecked())
+        return acpaOpenFile;
+    if (FOpenFolderAfterPdf->isChecked())
+        return acpaOpenFolder;
+    return acpaNone;
+}
+
+void TfrmPELXPrint::SetAfterCreatePDFAction(TAfterCreatePDFAction aValue)
+{
+    (aValue == acpaOpenFile     ? FOpenPdfAfterPdf
+     : aValue == acpaOpenFolder ? FOpenFolderAfterPdf
+                                : FNoActionAfterPdf)
+        ->setChecked(true);
+}
+
+void TfrmPELXPrint::LoadReportImages()
+{
+    // The program may carry a page background; without one the reports
+    // print on plain paper.
+    const QString resource = QStringLiteral(":/REPORTPAGESTYLE");
+    FbmpPageStyle = QFile::exists(resource) ? QImage(resource, "JPG") : QImage();
 }
 
 void TfrmPELXPrint::BuildWindow()
@@ -191,7 +225,7 @@ void TfrmPELXPrint::BuildWindow()
         switch (FSelectedOutput)
         {
         case trooPrinter: Print(); break;
-        case trooPDF: PrintToFile(); break;
+        case trooPDF: PrintToPdf(); break;
         default: Preview();
         }
     });
@@ -238,6 +272,18 @@ void TfrmPELXPrint::BuildWindow()
     FPreviewWhenCreating = new QCheckBox(QStringLiteral("Generate Preview when Creating Report"), FSettingsColumn);
     FPreviewWhenCreating->setObjectName(QStringLiteral("cbxPreviewWhenCreating"));
     column->addWidget(FPreviewWhenCreating);
+    // What follows a saved PDF (shown with the PDF output).
+    auto* afterPdf = new QHBoxLayout;
+    FNoActionAfterPdf = new QRadioButton(QStringLiteral("Take No Action"), FSettingsColumn);
+    FNoActionAfterPdf->setObjectName(QStringLiteral("rbTakeNoAction"));
+    FOpenPdfAfterPdf = new QRadioButton(QStringLiteral("Open PDF"), FSettingsColumn);
+    FOpenPdfAfterPdf->setObjectName(QStringLiteral("rbOpenPDF"));
+    FOpenFolderAfterPdf = new QRadioButton(QStringLiteral("Open Folder"), FSettingsColumn);
+    FOpenFolderAfterPdf->setObjectName(QStringLiteral("rbOpenFolder"));
+    for (QRadioButton* radio : {FNoActionAfterPdf, FOpenPdfAfterPdf, FOpenFolderAfterPdf})
+        afterPdf->addWidget(radio);
+    afterPdf->addStretch();
+    column->addLayout(afterPdf);
 
     // The tree and its buttons.
     auto* treeButtons = new QHBoxLayout;
@@ -574,6 +620,8 @@ void TfrmPELXPrint::UpdateSelectedOutput(TPELXReportOutputOption aOutput)
     FSelectedOutput = aOutput == trooPrinter || aOutput == trooPDF ? aOutput : trooPreview;
     FPrintButton->setText(ActionCaption(FSelectedOutput));
     FSelectOutputButton->setText(QStringLiteral("Output: ") + ActionCaption(FSelectedOutput));
+    for (QRadioButton* radio : {FNoActionAfterPdf, FOpenPdfAfterPdf, FOpenFolderAfterPdf})
+        radio->setVisible(FSelectedOutput == trooPDF);
 }
 
 bool TfrmPELXPrint::SaveToArchive() const
@@ -638,7 +686,10 @@ void TfrmPELXPrint::PrepareDisplay()
     --FLoading;
     FCaption->setText(FReports.Count() == 1 ? FReports[0]->Description() : QStringLiteral("QOR Print"));
     FOutputs.ClearPdf();
+    LoadReportImages();
     LoadReportsToDisplay();
+    for (QRadioButton* radio : {FNoActionAfterPdf, FOpenPdfAfterPdf, FOpenFolderAfterPdf})
+        radio->setEnabled(FCalculatorsSupportOpenPDF);
     if (const QModelIndex first = FTreeModel->index(0, 0, FTreeModel->index(0, 0)); first.isValid())
         FTreeView->setCurrentIndex(first);
     if (isHidden())
@@ -1030,8 +1081,7 @@ void TfrmPELXPrint::Print()
 {
     const TPELXReportOutputOption saved = FSelectedOutput;
     FSelectedOutput = trooPrinter;
-    const bool custom =
-        FReports.Count() == 1 && FReports[0]->Calculator() && FReports[0]->Calculator()->CustomHandlePrinting();
+    const bool custom = CustomHandlingMode();
     const bool direct = ReportsSetup().PrintDirectlyToPrinter();
     if (!custom && !direct && FOutputs.HasPdf())
         PublishPDFStream(GetArchiveOption(true) + TPELXReportOutputOptions{trooPrinter});
@@ -1046,7 +1096,7 @@ void TfrmPELXPrint::PrintToFile()
 {
     QString proposed;
     if (ReportsSetup().AutoNameReports())
-        proposed = FHost.CurrentClientName();
+        proposed = GetDefaultReportFileName();
     QString name = FHost.AskPdfFileName(proposed);
     if (name.isEmpty())
         return;
@@ -1057,8 +1107,7 @@ void TfrmPELXPrint::PrintToFile()
     FPrintCancelled = false;
     const TPELXReportOutputOption saved = FSelectedOutput;
     FSelectedOutput = trooPDF;
-    const bool custom =
-        FReports.Count() == 1 && FReports[0]->Calculator() && FReports[0]->Calculator()->CustomHandlePrinting();
+    const bool custom = CustomHandlingMode();
     if (!custom && FOutputs.HasPdf())
         PublishPDFStream(GetArchiveOption(true) + TPELXReportOutputOptions{trooPDF});
     else if (custom || !FOutputs.HasArchive())
@@ -1068,6 +1117,45 @@ void TfrmPELXPrint::PrintToFile()
     FSelectedOutput = saved;
 }
 
+TPrintItem TfrmPELXPrint::MakePrintItem(const QString& aReportID, TPELXReportSource aSource, const QString& aCaption,
+                                        const TCalculatorReport* aReport) const
+{
+    TPrintItem item;
+    item.ReportID = aReportID;
+    item.Source = aSource;
+    item.Caption = aCaption;
+    if (aReport)
+    {
+        if (!aReport->FixedOrientation())
+            item.Orientation = aReport->Orientation() == poLandscape ? 1 : 0;
+        item.ParentReportID = aReport->ParentReportID();
+        item.ClearParentMargins = aReport->ClearParentMargins();
+        item.PrinterSettings =
+            PrintItemSettings(aReport->CustomPrinterCfg(), aReport->CustomReportSettings(), aReport->FixedOrientation());
+    }
+    return item;
+}
+
+void TfrmPELXPrint::BuildPrintItems(const std::vector<TPrintNode*>& aNodes, std::vector<TPrintItem>& aItems) const
+{
+    for (TPrintNode* node : aNodes)
+    {
+        TPrintItem item = MakePrintItem(node->ReportID, node->Source, node->Name, node->Report);
+        // The node's own values win over its registry entry's.
+        item.ClearParentMargins = node->ClearParentMargins;
+        if (node->Report && !node->Report->FixedOrientation())
+            item.Orientation = node->Orientation == poLandscape ? 1 : 0;
+        item.PrinterSettings = PrintItemSettings(node->CustomPrinterCfg, node->PrinterSettings.toString(),
+                                                 node->Report && node->Report->FixedOrientation());
+        aItems.push_back(std::move(item));
+    }
+}
+
+bool TfrmPELXPrint::CustomHandlingMode() const
+{
+    return FReports.Count() == 1 && FReports[0]->Calculator() && FReports[0]->Calculator()->CustomHandlePrinting();
+}
+
 bool TfrmPELXPrint::LoadReports()
 {
     if (FGenerating)
@@ -1075,21 +1163,23 @@ bool TfrmPELXPrint::LoadReports()
     FPrintCancelled = false;
     ResetPreview();
 
-    std::vector<TPrintItem> items;
     std::vector<TPrintNode*> printed = FTree.ReportsToPrint();
     std::vector<TPrintNode*> standalone = FTree.StandaloneReportsToPrint();
     if (printed.empty() && standalone.empty())
         return false;
+    // Calculators with very large reports keep the archive in a file.
+    bool cacheInFile = false;
+    for (int i = 0; i < FReports.Count(); ++i)
+        if (TfrmPELXPrintable* calculator = FReports[i]->Calculator())
+            cacheInFile = cacheInFile || calculator->GetUseFileStreamForCreatingReports();
+    FOutputs.SetCacheInFile(cacheInFile);
+    FPrintItems.clear();
     if (FCoverReport && FCoverCheck->isChecked() && !printed.empty())
-        items.push_back({FCoverReport->ReportID(), FCoverReport->ReportSource(), FCoverReport->Caption(), -1,
-                         PrintItemSettings(FCoverReport->CustomPrinterCfg(), FCoverReport->CustomReportSettings(),
-                                           FCoverReport->FixedOrientation())});
-    auto nodeSettings = [](const TPrintNode* aNode) {
-        return PrintItemSettings(aNode->CustomPrinterCfg, aNode->PrinterSettings.toString(),
-                                 aNode->Report && aNode->Report->FixedOrientation());
-    };
-    for (TPrintNode* node : printed)
-        items.push_back({node->ReportID, node->Source, node->Name, -1, nodeSettings(node)});
+        FPrintItems.push_back(MakePrintItem(FCoverReport->ReportID(), FCoverReport->ReportSource(),
+                                            FCoverReport->Caption(), FCoverReport.get()));
+    BuildPrintItems(printed, FPrintItems);
+    std::vector<TPrintItem> standaloneItems;
+    BuildPrintItems(standalone, standaloneItems);
 
     // The calculators of the selected reports, each once, in tree order.
     QList<TfrmPELXPrintable*> calculators;
@@ -1107,8 +1197,7 @@ bool TfrmPELXPrint::LoadReports()
             FPrintedTypes << node->ReportType;
     }
     FCategoryName = JoinCalculatorTitles(FPrintedTitles);
-    const bool custom =
-        FReports.Count() == 1 && FReports[0]->Calculator() && FReports[0]->Calculator()->CustomHandlePrinting();
+    const bool custom = CustomHandlingMode();
     const TPELXReportOutputOptions options = GetOutputOptions();
     FGenerating = true;
     ++FGenerationCount;
@@ -1124,8 +1213,34 @@ bool TfrmPELXPrint::LoadReports()
     }
     UpdateControls(false);
     FHost.Ui().BeginBusy();
+    FStartPrintJob = true;
+    FEndPrintJob = true;
 
     TdmPELXPrint* catalogue = FHost.Catalogue();
+    FImages = std::make_unique<TPrintImages>();
+    for (TfrmPELXPrintable* calculator : std::as_const(calculators))
+        FImages->Calculators.push_back(calculator);
+    FGenerator = std::make_unique<TPrintGenerator>(catalogue, CustomReportsFolder());
+    FGenerator->Pipelines = FHost.ReportPipelines();
+    if (catalogue)
+    {
+        FGenerator->Pipelines.push_back(&catalogue->plReportCover());
+        FGenerator->Pipelines.push_back(&catalogue->plTableOfContents());
+        FGenerator->Pipelines.push_back(&catalogue->plCalcMethodConfig());
+    }
+    FGenerator->OnStatus = [this](const QString& aText) { SetStatus(aText); };
+    FGenerator->OnCancel = [this] { return ProcessCancel(); };
+    FGenerator->OnGetReportGraphics = [images = FImages.get()](TPELXReportGraphics& aGraphics) {
+        images->UpdateReportGraphics(aGraphics);
+    };
+    FGenerator->PageStyle = FbmpPageStyle;
+    FGenerator->AllowTransparentImages = ReportsSetup().AllowTransparentImages();
+    FGenerator->AgentInfo =
+        QStringLiteral("Agent: %1; Date: %2; PELX Version: %3")
+            .arg(FHost.AgentFullName(), DateTimeToQDateTime(Now()).toString(), QStringLiteral("KTW"));
+    // The chart drawer of the "UpdateChartImage" template function.
+    SetDrawChartImage(FImages->Drawer());
+
     bool cancelled = false;
     bool afterPrintDone = false;
     // The calculators let go of their report data also after an error.
@@ -1163,6 +1278,22 @@ bool TfrmPELXPrint::LoadReports()
             aInfo.Selected = aInfo.Found && node->IsSelected();
             aInfo.PrintableHeight = -1;
             aInfo.PrintableWidth = -1;
+            if (!aInfo.Selected || !FGenerator)
+                return;
+            // The page the report gets in the combined report (a template
+            // that cannot be read is reported by the generation itself).
+            try
+            {
+                double height = -1;
+                double width = -1;
+                if (FGenerator->PrintableSize(FPrintItems, aReportID.toString(), height, width))
+                {
+                    aInfo.PrintableHeight = height;
+                    aInfo.PrintableWidth = width;
+                }
+            }
+            catch (const Exception&)
+            {}
         };
         for (TfrmPELXPrintable* calculator : std::as_const(calculators))
             calculator->BeforePrint(this, setStatus, getCancel, getInfo);
@@ -1170,25 +1301,6 @@ bool TfrmPELXPrint::LoadReports()
         if (!cancelled)
         {
             FClientID = FHost.CurrentClientID();
-            if (catalogue && !calculators.isEmpty())
-                catalogue->SetCoverSubTitle(calculators.first()->CoverSubTitle());
-            TPrintGenerator generator(catalogue, CustomReportsFolder());
-            generator.Pipelines = FHost.ReportPipelines();
-            if (catalogue)
-            {
-                generator.Pipelines.push_back(&catalogue->plReportCover());
-                generator.Pipelines.push_back(&catalogue->plTableOfContents());
-                generator.Pipelines.push_back(&catalogue->plCalcMethodConfig());
-            }
-            generator.OnStatus = [this](const QString& aText) { SetStatus(aText); };
-            generator.OnCancel = [this] { return ProcessCancel(); };
-            generator.OnGetReportGraphics = [&calculators](TPELXReportGraphics& aGraphics) {
-                for (TfrmPELXPrintable* calculator : std::as_const(calculators))
-                    calculator->GetReportGraphics(aGraphics);
-            };
-            generator.AgentInfo =
-                QStringLiteral("Agent: %1; Date: %2; PELX Version: %3")
-                    .arg(FHost.AgentFullName(), DateTimeToQDateTime(Now()).toString(), QStringLiteral("KTW"));
             if (custom)
             {
                 FReports[0]->Calculator()->HandleCustomPrinting(this, PreviewingReport(), cancelled);
@@ -1196,12 +1308,18 @@ bool TfrmPELXPrint::LoadReports()
             else
             {
                 // Stand-alone reports are each a document of their own.
-                for (TPrintNode* node : standalone)
+                // Only its own calculator draws a stand-alone report's
+                // charts.
+                const std::vector<TfrmPELXPrintable*> all = FImages->Calculators;
+                for (std::size_t i = 0; i < standaloneItems.size(); ++i)
                 {
+                    FImages->Calculators.clear();
+                    if (TfrmPELXPrintable* calculator = standalone[i]->Calculator())
+                        FImages->Calculators.push_back(calculator);
                     TReportDocument document;
-                    if (!generator.Generate({{node->ReportID, node->Source, node->Name, -1, nodeSettings(node)}},
-                                            document) ||
-                        FPrintCancelled)
+                    const bool done = FGenerator->GenerateStandalone(standaloneItems[i], document);
+                    FImages->Calculators = all;
+                    if (!done || FPrintCancelled)
                     {
                         cancelled = true;
                         break;
@@ -1210,21 +1328,12 @@ bool TfrmPELXPrint::LoadReports()
                     LogReportCounts(PreviewingReport());
                     PublishArchiveToOutputs(options);
                 }
-                if (!cancelled && !items.empty())
-                {
-                    TReportDocument document;
-                    if (!generator.Generate(items, document) || FPrintCancelled)
-                        cancelled = true;
-                    else
-                    {
-                        FOutputs.SetArchive(document);
-                        LogReportCounts(PreviewingReport());
-                        PublishArchiveToOutputs(options);
-                    }
-                }
+                if (!cancelled && !FPrintItems.empty())
+                    PrintReport(GetReportDescription(), true, cancelled);
             }
         }
         afterPrintDone = true;
+        ClearDrawChartImage();
         for (TfrmPELXPrintable* calculator : std::as_const(calculators))
             calculator->AfterPrint(this);
         cancelled = cancelled || FPrintCancelled;
@@ -1243,6 +1352,9 @@ bool TfrmPELXPrint::LoadReports()
         FHost.Ui().ShowError(QStringLiteral("Unable to Create Report"), QString::fromLocal8Bit(e.what()));
         afterPrintOnError();
     }
+    ClearDrawChartImage();
+    FGenerator.reset();
+    FImages.reset();
     if (cancelled)
     {
         FPrintCancelled = true;
@@ -1254,6 +1366,152 @@ bool TfrmPELXPrint::LoadReports()
     FGenerating = false;
     UpdateControls(true);
     return !cancelled;
+}
+
+void TfrmPELXPrint::PrintReport(const QString& aDocName, bool aShowCancelDlg, bool& aCancelled)
+{
+    FPrintCancelled = false;
+    aCancelled = false;
+    if (TdmPELXPrint* catalogue = FHost.Catalogue(); catalogue && FImages && !FImages->Calculators.empty())
+        catalogue->SetCoverSubTitle(FImages->Calculators.front()->CoverSubTitle());
+    // Outside a generation (a batch loop): the engine's side of the
+    // current choice, made here.
+    std::unique_ptr<TPrintGenerator> own;
+    TPrintGenerator* generator = FGenerator.get();
+    if (!generator)
+    {
+        own = std::make_unique<TPrintGenerator>(FHost.Catalogue(), CustomReportsFolder());
+        own->Pipelines = FHost.ReportPipelines();
+        generator = own.get();
+        if (FPrintItems.empty())
+        {
+            const std::vector<TPrintNode*> printed = FTree.ReportsToPrint();
+            if (FCoverReport && FCoverCheck->isChecked() && !printed.empty())
+                FPrintItems.push_back(MakePrintItem(FCoverReport->ReportID(), FCoverReport->ReportSource(),
+                                                    FCoverReport->Caption(), FCoverReport.get()));
+            BuildPrintItems(printed, FPrintItems);
+        }
+    }
+    bool ownDialog = false;
+    if (aShowCancelDlg && !FCancelDialog)
+    {
+        FCancelDialog = new TPrintCancelDialog(this, QStringLiteral("Generating Report"), [this] { CancelPrint(); });
+        ownDialog = true;
+    }
+    if (aShowCancelDlg && FCancelDialog->isHidden())
+        FCancelDialog->show();
+    const bool wasGenerating = FGenerating;
+    FGenerating = true;
+    auto finish = [&] {
+        FGenerating = wasGenerating;
+        if (ownDialog)
+        {
+            delete FCancelDialog;
+            FCancelDialog = nullptr;
+        }
+    };
+    try
+    {
+        TReportDocument document;
+        const bool done = generator->Generate(FPrintItems, document) && !FPrintCancelled;
+        if (!done)
+        {
+            FPrintCancelled = true;
+            FOutputs.ResetArchive();
+        }
+        else
+        {
+            document.SetTitle(aDocName);
+            if (FStartPrintJob)
+                FOutputs.SetArchive(document);
+            else
+                FOutputs.AppendArchive(document);
+            LogReportCounts(PreviewingReport());
+            if (FEndPrintJob)
+                PublishArchiveToOutputs(GetOutputOptions());
+        }
+    }
+    catch (...)
+    {
+        finish();
+        throw;
+    }
+    finish();
+    aCancelled = FPrintCancelled;
+}
+
+void TfrmPELXPrint::PrintToPdf()
+{
+    if (FReports.Count() == 1 && FReports[0]->Calculator() && FReports[0]->Calculator()->GetPrintMultipleFiles())
+        PrintToMultipleFiles();
+    else
+        PrintToFile();
+}
+
+void TfrmPELXPrint::PrintToMultipleFiles()
+{
+    TfrmPrintFilesDir dialog;
+    dialog.SetIncludeFileTypes(true);
+    dialog.SetFilter(GetPDFFileFilter());
+    dialog.SetDirectory(ReportsSetup().ActiveReportPath());
+    if (!FHost.ShowPrintFilesDir(dialog, this))
+        return;
+    QString folder = dialog.Directory();
+    if (folder.isEmpty())
+        return;
+    ReportsSetup().SetLastReportPath(folder);
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    FPrintDirectory = folder;
+    FPrintCancelled = false;
+    const TPELXReportOutputOption saved = FSelectedOutput;
+    FSelectedOutput = trooPDF;
+    LoadReports();
+    FSelectedOutput = saved;
+}
+
+QString TfrmPELXPrint::GetDefaultReportFileName() const
+{
+    const TReportsSetup& setup = ReportsSetup();
+    TReportFileNameClient client;
+    client.ClientID = FHost.CurrentClientID();
+    client.Name = FHost.CurrentClientName();
+    if (TDBAccess* db = FHost.ClientDatabase(); db && client.ClientID > 0)
+    {
+        try
+        {
+            if (const auto row = db->SelectRow(QStringLiteral("select FirstName, LastName, ImportID from ClientInfo "
+                                                              "where Client_ID = :ClientID"),
+                                               {{QStringLiteral("ClientID"), client.ClientID}}))
+            {
+                client.FirstName = row->at(0).toString();
+                client.LastName = row->at(1).toString();
+                client.ImportID = row->at(2).toString();
+            }
+        }
+        catch (const Exception&)
+        {
+            // No record to name the file after: the client's name is used.
+        }
+    }
+    return DefaultReportFileName(setup.DefaultFileNameMethod(), setup.DefaultNameUseImportID(), client);
+}
+
+bool IPELXPrintHost::ShowPrintFilesDir(TfrmPrintFilesDir& aDialog, QWidget* aParent)
+{
+    QDialog host(aParent);
+    host.setWindowTitle(QStringLiteral("Select Folder"));
+    auto* layout = new QVBoxLayout(&host);
+    aDialog.setParent(&host);
+    layout->addWidget(&aDialog);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &host);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &host, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &host, &QDialog::reject);
+    layout->addWidget(buttons);
+    const bool ok = ShowModalDimmed(&host) == QDialog::Accepted;
+    layout->removeWidget(&aDialog);
+    aDialog.setParent(nullptr);
+    return ok;
 }
 
 // ---------------------------------------------------------------------------
@@ -1366,7 +1624,7 @@ void TfrmPELXPrint::SendPDFStreamToFile()
     }
     if (!FCalculatorsSupportOpenPDF)
         return;
-    switch (ReportsSetup().AfterCreatePDFAction())
+    switch (AfterCreatePDFAction())
     {
     case acpaOpenFile: FHost.OpenFile(name); break;
     case acpaOpenFolder: FHost.OpenFile(QFileInfo(name).absolutePath()); break;

@@ -18,6 +18,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QPoint>
+#include <QImage>
 #include <QString>
 
 #include <functional>
@@ -34,6 +35,7 @@ class QPdfDocument;
 class QPdfView;
 class QPrinter;
 class QPushButton;
+class QRadioButton;
 class QSpinBox;
 class QSplitter;
 class QTimer;
@@ -54,6 +56,10 @@ class TReportArchiveSetup;
 class TReportsSetup;
 class TfrmPELXPrintable;
 class TPrintWindowPrinters;
+class TfrmPrintFilesDir;
+class TPrintGenerator;
+class TPrintImages;
+struct TPrintItem;
 
 // What the main window supplies to the print window.
 class IPELXPrintHost
@@ -90,6 +96,10 @@ public:
     // The main data module's data sets, for "Show Debug Window..." (none:
     // the debug window lists nothing).
     virtual std::vector<TDBEditDataSet*> DebugDataSets() { return {}; }
+    // Shows the folder dialog of multi-file output (set up by the window)
+    // modally; true on OK. The default shows it in a dialog with OK and
+    // Cancel over a dimmed background.
+    virtual bool ShowPrintFilesDir(TfrmPrintFilesDir& aDialog, QWidget* aParent);
 };
 
 class TfrmPELXPrint : public TPELXBaseForm
@@ -120,6 +130,19 @@ public:
     void Preview();
     void Print();
     void PrintToFile();
+    // The PDF command: one file per report into a chosen folder when the
+    // only calculator listed prints to several files, else PrintToFile.
+    void PrintToPdf();
+    void PrintToMultipleFiles();
+    // The PDF file name proposed for the current client.
+    QString GetDefaultReportFileName() const;
+    // What follows a saved PDF ("Take No Action", "Open PDF", "Open
+    // Folder"); stored in the settings when the window is destroyed.
+    TAfterCreatePDFAction AfterCreatePDFAction() const;
+    void SetAfterCreatePDFAction(TAfterCreatePDFAction aValue);
+    // The page background of the reports (null: none).
+    const QImage& PageStyle() const { return FbmpPageStyle; }
+    void SetPageStyle(const QImage& aValue) { FbmpPageStyle = aValue; }
     void SelectAllReports();
     void ClearAllSelectedReports();
     void SaveDefaultSelection();
@@ -178,6 +201,28 @@ public:
     // the main printer's setup and "Report Information".
     TPrintWindowPrinters* Printers() const { return FPrinters; }
 
+    // Generates the combined report of the current choice once into the
+    // archive: a report that starts an output job replaces the archive,
+    // others add their pages to it; the report that ends the job publishes
+    // the archive to the outputs. A calculator that handles printing
+    // itself calls it for each report of its series (setting the two job
+    // properties and, for multi-file output, ReportFileName), and so does a
+    // batch loop. aCancelled tells whether it was cancelled. Engine and
+    // template errors are raised (EPrintGenerateError).
+    void PrintReport(const QString& aDocName, bool aShowCancelDlg, bool& aCancelled);
+    bool StartPrintJob() const { return FStartPrintJob; }
+    void SetStartPrintJob(bool aValue) { FStartPrintJob = aValue; }
+    bool EndPrintJob() const { return FEndPrintJob; }
+    void SetEndPrintJob(bool aValue) { FEndPrintJob = aValue; }
+    // The target of PDF output.
+    const QString& ReportFileName() const { return FReportFileName; }
+    void SetReportFileName(const QString& aValue) { FReportFileName = aValue; }
+    // The folder of multi-file output, with a trailing "/".
+    const QString& PrintDirectory() const { return FPrintDirectory; }
+    void SetPrintDirectory(const QString& aValue) { FPrintDirectory = aValue; }
+    // Exactly one calculator is listed and it prints its reports itself.
+    bool CustomHandlingMode() const;
+
 protected:
     void resizeEvent(QResizeEvent* aEvent) override;
     // The space bar on the tree toggles the focused report.
@@ -200,6 +245,10 @@ private:
     TConfigAlias AliasFunction() const;
 
     bool LoadReports();
+    void LoadReportImages();
+    void BuildPrintItems(const std::vector<TPrintNode*>& aNodes, std::vector<TPrintItem>& aItems) const;
+    TPrintItem MakePrintItem(const QString& aReportID, TPELXReportSource aSource, const QString& aCaption,
+                             const TCalculatorReport* aReport) const;
     void PublishArchiveToOutputs(TPELXReportOutputOptions aOptions);
     void PublishPDFStream(TPELXReportOutputOptions aOptions);
     void SendPDFStreamToPreview();
@@ -231,6 +280,17 @@ private:
     int FClientID = 0;
     int FGenerationCount = 0;
     QString FReportFileName;
+    QString FPrintDirectory;
+    bool FStartPrintJob = true;
+    bool FEndPrintJob = true;
+    // While generating: the engine's side of the current choice.
+    std::unique_ptr<TPrintGenerator> FGenerator;
+    std::unique_ptr<TPrintImages> FImages;
+    std::vector<TPrintItem> FPrintItems;
+    QImage FbmpPageStyle;
+    QRadioButton* FNoActionAfterPdf = nullptr;
+    QRadioButton* FOpenPdfAfterPdf = nullptr;
+    QRadioButton* FOpenFolderAfterPdf = nullptr;
     QString FCategoryName;
     QString FStatus;
     TPELXCalculatorREportCountLog FPrintLog;

@@ -10,8 +10,10 @@
 #include "reports/PELXPrintdm.h"
 #include "reports/ui/PrinterSettings.h"
 
+#include <QColor>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 bool IsCatalogueReportID(const QString& aReportID)
 {
@@ -74,7 +76,137 @@ QByteArray TPrintGenerator::LoadReportToStream(TPELXReportSource aSource, const 
     throw EPrintGenerateError(QStringLiteral("Report type not supported"));
 }
 
+void TPrintGenerator::LoadTemplate(const TPrintItem& aItem, const QByteArray& aJson, TppChildReport& aChild) const
+{
+    try
+    {
+        LoadReportTemplate(aJson, aChild, aItem.ReportID);
+    }
+    catch (const Exception& e)
+    {
+        const QString what = aItem.Source == trsFileReport
+                                 ? QStringLiteral("\"%1\"").arg(FCustomFolder + GetCustomFileName(aItem.ReportID))
+                                 : aItem.ReportID;
+        throw EPrintGenerateError(QStringLiteral("The report template %1 cannot be read: %2").arg(what, e.Message()));
+    }
+}
+
+void TPrintGenerator::AddAgentLabel(TppCustomReport& aReport, bool aAllowDetail, TppBand* aBand) const
+{
+    if (AgentInfo.isEmpty())
+        return;
+    // An invisible line that tells who printed the pages and when.
+    TppBand* band = aBand;
+    for (TppBandType type : {btHeader, btTitle, btFooter, btPageStyle, btDetail})
+    {
+        if (band || (type == btDetail && !aAllowDetail))
+            break;
+        band = aReport.Band(type);
+        if (band && !band->Visible())
+            band = nullptr;
+    }
+    if (!band)
+        return;
+    for (int i = band->ObjectCount() - 1; i >= 0; --i)
+        if (band->Object(i)->UserName() == QLatin1String("lblInvisibleAgentInfo"))
+            band->Remove(band->Object(i));
+    auto* label = band->Add<TppLabel>(QStringLiteral("lblInvisibleAgentInfo"));
+    label->SetCaption(AgentInfo);
+    label->SetLeft(0);
+    label->SetTop(0);
+    label->SetHeight(aReport.FromUnits(1, utPoints));
+    TppFont font = label->Font();
+    font.Size = 1;
+    font.Color = QColor(Qt::white);
+    label->SetFont(font);
+    band->SendToBack(label);
+}
+
+void TPrintGenerator::ApplyPageStyle(TppCustomReport& aReport, double aPrintableHeight) const
+{
+    if (PageStyle.isNull())
+        return;
+    // What would hide the background lets it show through.
+    aReport.ForEachComponent([this](TppComponent& aComponent) {
+        if (dynamic_cast<TppCustomMemo*>(&aComponent) ||
+            (AllowTransparentImages && dynamic_cast<TppCustomImage*>(&aComponent)))
+            aComponent.SetTransparent(true);
+        else if (dynamic_cast<TppCustomText*>(&aComponent) && aComponent.Font().Size < 13 &&
+                 aComponent.Color() == QColor(Qt::white))
+            aComponent.SetTransparent(true);
+    });
+    if (aReport.Band(btPageStyle))
+        return;
+    TppBand* band = aReport.AddBand(btPageStyle);
+    band->SetHeight(aPrintableHeight);
+    const TppPrinterSetup& setup = aReport.PrinterSetup();
+    auto* image = band->Add<TppImage>(QStringLiteral("imgPageStyle"));
+    image->SetPicture(PageStyle);
+    // At the picture's own size, centred on the paper (the page-style band
+    // starts at the paper's top left).
+    const double width = aReport.FromUnits(PageStyle.width(), utScreenPixels);
+    const double height = aReport.FromUnits(PageStyle.height(), utScreenPixels);
+    image->SetStretchPicture(false);
+    image->SetBounds((setup.PageWidth() - width) / 2, (setup.PageHeight() - height) / 2, width, height);
+}
+
+void TPrintGenerator::ApplyPageSetup(const TPrintItem& aItem, TppChildReport& aChild, bool aStandalone,
+                                     bool aClearParent) const
+{
+    TppPrinterSetup& setup = aChild.PrinterSetup();
+    if (aItem.Orientation == 0 || aItem.Orientation == 1)
+        setup.Orientation = aItem.Orientation == 1 ? poLandscape : poPortrait;
+    // The report's own paper and orientation; its margins stay.
+    if (!aItem.PrinterSettings.isEmpty())
+        LoadPrinterSettings(setup, aItem.PrinterSettings);
+    if (aStandalone && aItem.ClearParentMargins)
+    {
+        setup.MarginLeft = 0;
+        setup.MarginTop = 0;
+        setup.MarginRight = 0;
+        setup.MarginBottom = 0;
+    }
+    else if (aClearParent && !aItem.ClearParentMargins)
+    {
+        setup.MarginLeft += aChild.FromUnits(MainMargins[0], utInches);
+        setup.MarginTop += aChild.FromUnits(MainMargins[1], utInches);
+        setup.MarginRight += aChild.FromUnits(MainMargins[2], utInches);
+        setup.MarginBottom += aChild.FromUnits(MainMargins[3], utInches);
+    }
+}
+
+bool TPrintGenerator::PrintableSize(const std::vector<TPrintItem>& aItems, const QString& aReportID, double& aHeight,
+                                    double& aWidth) const
+{
+    aHeight = -1;
+    aWidth = -1;
+    const auto item =
+        std::find_if(aItems.begin(), aItems.end(), [&](const TPrintItem& a) { return a.ReportID == aReportID; });
+    if (item == aItems.end())
+        return false;
+    const bool clearParent =
+        std::any_of(aItems.begin(), aItems.end(), [](const TPrintItem& a) { return a.ClearParentMargins; });
+    TDateTime revised = 0;
+    TppSubReport sub;
+    TppChildReport& child = sub.ChildReport();
+    LoadTemplate(*item, LoadReportToStream(item->Source, item->ReportID, revised), child);
+    ApplyPageSetup(*item, child, false, clearParent);
+    aHeight = child.PrintableHeight();
+    aWidth = child.PrintableWidth();
+    return true;
+}
+
 bool TPrintGenerator::Generate(const std::vector<TPrintItem>& aItems, TReportDocument& aDocument)
+{
+    return GenerateItems(aItems, aDocument, false);
+}
+
+bool TPrintGenerator::GenerateStandalone(const TPrintItem& aItem, TReportDocument& aDocument)
+{
+    return GenerateItems({aItem}, aDocument, true);
+}
+
+bool TPrintGenerator::GenerateItems(const std::vector<TPrintItem>& aItems, TReportDocument& aDocument, bool aStandalone)
 {
     aDocument.Clear();
     if (aItems.empty())
@@ -82,6 +214,22 @@ bool TPrintGenerator::Generate(const std::vector<TPrintItem>& aItems, TReportDoc
     TppReport report;
     TppBand* detail = report.AddBand(btDetail);
     detail->SetHeight(0);
+    TppPrinterSetup& mainSetup = report.PrinterSetup();
+    mainSetup.MarginLeft = MainMargins[0];
+    mainSetup.MarginTop = MainMargins[1];
+    mainSetup.MarginRight = MainMargins[2];
+    mainSetup.MarginBottom = MainMargins[3];
+    // Reports printed to the paper's edges: the main margins go to 0 and
+    // move into the other reports.
+    const bool clearParent = !aStandalone && std::any_of(aItems.begin(), aItems.end(),
+                                                         [](const TPrintItem& a) { return a.ClearParentMargins; });
+    if (clearParent)
+    {
+        mainSetup.MarginLeft = 0;
+        mainSetup.MarginTop = 0;
+        mainSetup.MarginRight = 0;
+        mainSetup.MarginBottom = 0;
+    }
     if (OnStatus)
         OnStatus(QStringLiteral("Loading Reports"));
     int index = 0;
@@ -89,52 +237,60 @@ bool TPrintGenerator::Generate(const std::vector<TPrintItem>& aItems, TReportDoc
     {
         TDateTime revised = 0;
         const QByteArray json = LoadReportToStream(item.Source, item.ReportID, revised);
-        TppSubReport* sub = detail->Add<TppSubReport>(QStringLiteral("subReport%1").arg(++index));
+        // The section goes on the main detail band, or into the parent's
+        // section: one per parent, from the catalogue's template of the
+        // parent, its detail band holding the children's sections.
+        TppBand* target = detail;
+        if (!aStandalone && !item.ParentReportID.isEmpty())
+        {
+            const QString name = QStringLiteral("ppParentBand_") + item.ParentReportID;
+            TppSubReport* parent = nullptr;
+            for (int i = 0; i < detail->ObjectCount() && !parent; ++i)
+                if (detail->Object(i)->UserName() == name)
+                    parent = dynamic_cast<TppSubReport*>(detail->Object(i));
+            if (!parent)
+            {
+                TDateTime parentRevised = 0;
+                const QByteArray parentJson = LoadReportToStream(trsDBReport, item.ParentReportID, parentRevised);
+                parent = detail->Add<TppSubReport>(name);
+                parent->SetPrintBehavior(pbSection);
+                parent->SetResetPageNo(false);
+                TPrintItem parentItem;
+                parentItem.ReportID = item.ParentReportID;
+                TppChildReport& parentReport = parent->ChildReport();
+                LoadTemplate(parentItem, parentJson, parentReport);
+                const bool hasTitle = parentReport.Band(btTitle) != nullptr;
+                TppBand* parentDetail = parentReport.AddBand(btDetail);
+                parentDetail->SetPrintHeight(phDynamic);
+                // A section whose body holds nothing but the children's
+                // sections opens no page of its own: with a title, the
+                // agent line goes on the detail band, which opens the
+                // parent's page for the title ahead of the children.
+                // Without one it goes where it opens no empty page.
+                if (hasTitle && AgentInfo.isEmpty())
+                {
+                    auto* opener = parentDetail->Add<TppLabel>(QStringLiteral("lblParentPage"));
+                    opener->SetHeight(parentReport.FromUnits(1, utPoints));
+                }
+                AddAgentLabel(parentReport, false, hasTitle ? parentDetail : nullptr);
+            }
+            target = parent->ChildReport().DetailBand();
+        }
+        TppSubReport* sub = target->Add<TppSubReport>(QStringLiteral("subReport%1").arg(++index));
         sub->SetPrintBehavior(pbSection);
         sub->SetResetPageNo(false);
         sub->SetText(item.Caption);
         TppChildReport& child = sub->ChildReport();
-        try
-        {
-            LoadReportTemplate(json, child, item.ReportID);
-        }
-        catch (const Exception& e)
-        {
-            const QString what = item.Source == trsFileReport
-                                     ? QStringLiteral("\"%1\"").arg(FCustomFolder + GetCustomFileName(item.ReportID))
-                                     : item.ReportID;
-            throw EPrintGenerateError(
-                QStringLiteral("The report template %1 cannot be read: %2").arg(what, e.Message()));
-        }
+        LoadTemplate(item, json, child);
         // A section opens its page with its first band of the body: a
         // template of a title alone (the cover pages) gets an empty detail
         // band so that its title prints.
         if (!child.DetailBand())
             child.AddBand(btDetail)->SetHeight(0);
-        if (item.Orientation == 0 || item.Orientation == 1)
-            child.PrinterSetup().Orientation = item.Orientation == 1 ? poLandscape : poPortrait;
-        // The report's own paper and orientation; its margins stay.
-        if (!item.PrinterSettings.isEmpty())
-            LoadPrinterSettings(child.PrinterSetup(), item.PrinterSettings);
-        if (!AgentInfo.isEmpty())
-        {
-            // An invisible line that tells who printed the pages and when.
-            TppBand* band = nullptr;
-            for (TppBandType type : {btHeader, btTitle, btFooter, btPageStyle, btDetail})
-                if ((band = child.Band(type)) != nullptr)
-                    break;
-            if (band)
-            {
-                auto* label = band->Add<TppLabel>(QStringLiteral("lblInvisibleAgentInfo"));
-                label->SetCaption(AgentInfo);
-                label->SetLeft(0);
-                label->SetTop(0);
-                TppFont font = label->Font();
-                font.Size = 1;
-                font.Color = QColor(Qt::white);
-                label->SetFont(font);
-            }
-        }
+        ApplyPageSetup(item, child, aStandalone, clearParent);
+        ApplyPageStyle(child,
+                       child.FromUnits(report.ToUnits(report.PrintableHeight(), utMMThousandths), utMMThousandths));
+        AddAgentLabel(child, true, nullptr);
     }
     if (OnStatus)
         OnStatus(QStringLiteral("Preparing Data"));

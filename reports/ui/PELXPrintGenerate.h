@@ -8,6 +8,7 @@
 #include "platform/report/ReportOrientation.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 #include <functional>
@@ -16,6 +17,9 @@
 class TdmPELXPrint;
 class TppDataPipeline;
 class TPELXReportGraphics;
+class TppBand;
+class TppChildReport;
+class TppCustomReport;
 class TReportDocument;
 
 // A template that cannot be found or read, or an engine error; the message
@@ -34,6 +38,15 @@ struct TPrintItem
     // The report's own printer settings text (empty: the template's paper
     // and orientation).
     QString PrinterSettings{};
+    // A catalogue report whose template holds this report: the children of
+    // one parent print inside one section made from the parent's template,
+    // at the place of the first of them (empty: none).
+    QString ParentReportID;
+    // The report prints to the paper's edges: when any report of the
+    // combined report has it, the main margins become 0 and are added to the
+    // margins of the reports without it; a stand-alone report with it gets
+    // margins of 0.
+    bool ClearParentMargins = false;
 };
 
 class TPrintGenerator
@@ -61,8 +74,34 @@ public:
     // Generates the items, in order, into aDocument (emptied first). False
     // when cancelled (aDocument then empty). Raises EPrintGenerateError.
     bool Generate(const std::vector<TPrintItem>& aItems, TReportDocument& aDocument);
+    // The printable height and width (in the report's units) that the
+    // report aReportID of aItems will have in the combined report; false
+    // (both -1) when it is not among them. Raises EPrintGenerateError.
+    bool PrintableSize(const std::vector<TPrintItem>& aItems, const QString& aReportID, double& aHeight,
+                       double& aWidth) const;
+    // One stand-alone report into aDocument (its own document).
+    bool GenerateStandalone(const TPrintItem& aItem, TReportDocument& aDocument);
+
+    // The page background (none when null): a page-style band with the
+    // picture centred on the paper is added to every report without one,
+    // and small texts on white, memos and, with AllowTransparentImages,
+    // images become transparent so that it shows through.
+    QImage PageStyle;
+    bool AllowTransparentImages = false;
+
+    // The main report's margins the combined report starts with (inches).
+    double MainMargins[4] = {0.25, 0.25, 0.25, 0.25};
 
 private:
+    bool GenerateItems(const std::vector<TPrintItem>& aItems, TReportDocument& aDocument, bool aStandalone);
+    void LoadTemplate(const TPrintItem& aItem, const QByteArray& aJson, TppChildReport& aChild) const;
+    // The invisible agent line on aBand, or else on the report's first
+    // visible band among header, title, footer, page style and (with
+    // aAllowDetail) detail.
+    void AddAgentLabel(TppCustomReport& aReport, bool aAllowDetail, TppBand* aBand) const;
+    void ApplyPageSetup(const TPrintItem& aItem, TppChildReport& aChild, bool aStandalone, bool aClearParent) const;
+    void ApplyPageStyle(TppCustomReport& aReport, double aPrintableHeight) const;
+
     TdmPELXPrint* FCatalogue;
     QString FCustomFolder;
 };

@@ -1,5 +1,6 @@
 #include "reports/ui/PELXPrintOutputs.h"
 
+#include "core/NumberRoutines.h"
 #include "platform/report/ReportDisplayList.h"
 #include "platform/report/ReportPdf.h"
 
@@ -26,24 +27,82 @@ TReportDocument LoadArchive(const QByteArray& aArchive)
 
 }   // namespace
 
+TPrintOutputs::TPrintOutputs() = default;
+TPrintOutputs::~TPrintOutputs() = default;
+
+void TPrintOutputs::KeepArchive(const QByteArray& aArchive)
+{
+    FArchive.clear();
+    FArchiveFile.reset();
+    FPdf.clear();
+    if (!FCacheInFile || aArchive.isEmpty())
+    {
+        FArchive = aArchive;
+        return;
+    }
+    auto file = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("RPTXXXXXX")));
+    if (!file->open() || file->write(aArchive) != aArchive.size() || !file->flush())
+        throw EPrintOutputError(
+            QStringLiteral("The report cannot be kept in \"%1\": %2").arg(file->fileName(), file->errorString()));
+    FArchiveFile = std::move(file);
+}
+
+QByteArray TPrintOutputs::Archive() const
+{
+    if (!FArchiveFile)
+        return FArchive;
+    FArchiveFile->seek(0);
+    return FArchiveFile->readAll();
+}
+
+bool TPrintOutputs::HasArchive() const
+{
+    return FArchiveFile ? FArchiveFile->size() > 0 : !FArchive.isEmpty();
+}
+
+QString TPrintOutputs::ArchiveFileName() const
+{
+    return FArchiveFile ? FArchiveFile->fileName() : QString();
+}
+
 void TPrintOutputs::SetArchive(const TReportDocument& aDocument)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     aDocument.SaveToStream(buffer);
-    FArchive = buffer.data();
-    FPdf.clear();
+    KeepArchive(buffer.data());
 }
 
 void TPrintOutputs::SetArchiveBytes(const QByteArray& aArchive)
 {
-    FArchive = aArchive;
-    FPdf.clear();
+    KeepArchive(aArchive);
+}
+
+void TPrintOutputs::AppendArchive(const TReportDocument& aDocument)
+{
+    if (!HasArchive())
+    {
+        SetArchive(aDocument);
+        return;
+    }
+    TReportDocument job = LoadArchive(Archive());
+    const int offset = job.PageCount();
+    for (int i = 0; i < aDocument.PageCount(); ++i)
+    {
+        const TReportPage& source = aDocument.Page(i);
+        TReportPage& page = job.AddPage(source.Size());
+        for (const TReportDrawOp& op : source.Ops())
+            page.Add(op);
+    }
+    for (const TReportBookmark& bookmark : aDocument.Bookmarks())
+        job.AddBookmark(bookmark.Title, bookmark.PageIndex + offset, bookmark.Top);
+    SetArchive(job);
 }
 
 void TPrintOutputs::ResetArchive()
 {
     FArchive.clear();
+    FArchiveFile.reset();
     FPdf.clear();
 }
 
@@ -51,9 +110,9 @@ void TPrintOutputs::RenderPdf(const QString& aTitle, const QString& aAuthor, con
                               const QString& aKeywords)
 {
     FPdf.clear();
-    if (FArchive.isEmpty())
+    if (!HasArchive())
         return;
-    TReportDocument document = LoadArchive(FArchive);
+    TReportDocument document = LoadArchive(Archive());
     document.SetTitle(aTitle);
     document.SetAuthor(aAuthor);
     document.SetSubject(aSubject);
@@ -77,9 +136,9 @@ void TPrintOutputs::SavePdfFile(const QString& aPath) const
 
 void TPrintOutputs::PrintArchive(QPrinter& aPrinter, int aCopies) const
 {
-    if (FArchive.isEmpty())
+    if (!HasArchive())
         return;
-    const TReportDocument document = LoadArchive(FArchive);
+    const TReportDocument document = LoadArchive(Archive());
     if (document.PageCount() == 0)
         return;
     auto layoutFor = [&](int aPage) {
@@ -138,4 +197,19 @@ QString TPrintOutputs::SaveCmdLineCopy(const QString& aFolder) const
         return QString();
     }
     return name;
+}
+
+QString DefaultReportFileName(TReportDefaultFileNaming aMethod, bool aUseImportID, const TReportFileNameClient& aClient)
+{
+    const QString id =
+        aUseImportID && !aClient.ImportID.trimmed().isEmpty() ? aClient.ImportID : QString::number(aClient.ClientID);
+    QString name;
+    switch (aMethod)
+    {
+    case rdfnLastFirstID: name = QStringLiteral("%1 %2 %3").arg(aClient.LastName, aClient.FirstName, id); break;
+    case rdfnFirstLastID: name = QStringLiteral("%1 %2 %3").arg(aClient.FirstName, aClient.LastName, id); break;
+    case rdfnIDLastFirst: name = QStringLiteral("%1 %2 %3").arg(id, aClient.LastName, aClient.FirstName); break;
+    default: name = aClient.Name; break;
+    }
+    return CleanFileName(name.trimmed());
 }

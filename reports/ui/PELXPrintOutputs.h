@@ -5,10 +5,14 @@
 // "/PDF" copy; the printer gets the pages drawn from the archive stream
 // (vector drawing, not page images).
 #include "core/types/Exception.h"
+#include "database/SetupReportsClass.h"
 
 #include <QByteArray>
 #include <QSet>
+#include <QTemporaryFile>
+
 #include <QString>
+#include <memory>
 
 class QPrinter;
 class TReportDocument;
@@ -57,12 +61,24 @@ PELX_DECLARE_EXCEPTION(EPrintOutputError, Exception)
 class TPrintOutputs
 {
 public:
+    TPrintOutputs();
+    ~TPrintOutputs();
+    TPrintOutputs(const TPrintOutputs&) = delete;
+    TPrintOutputs& operator=(const TPrintOutputs&) = delete;
+
     // Keeps the document's stream as the archive; forgets the PDF.
     void SetArchive(const TReportDocument& aDocument);
     void SetArchiveBytes(const QByteArray& aArchive);
-    const QByteArray& Archive() const { return FArchive; }
-    bool HasArchive() const { return !FArchive.isEmpty(); }
+    QByteArray Archive() const;
+    bool HasArchive() const;
     void ResetArchive();
+    // Keeps the archive in a temporary file ("RPT...") instead of memory,
+    // for calculators with very large reports; the file is deleted with the
+    // archive. Takes effect from the next archive kept.
+    bool CacheInFile() const { return FCacheInFile; }
+    void SetCacheInFile(bool aValue) { FCacheInFile = aValue; }
+    // The temporary file of the archive (empty when in memory or none).
+    QString ArchiveFileName() const;
 
     // Renders the archive to PDF with the metadata given.
     void RenderPdf(const QString& aTitle, const QString& aAuthor, const QString& aSubject, const QString& aKeywords);
@@ -89,9 +105,35 @@ public:
     // the file written, empty when skipped.
     QString SaveCmdLineCopy(const QString& aFolder) const;
 
+    // Appends the document's pages and bookmarks to the archive (the
+    // reports of one output job collect there); forgets the PDF.
+    void AppendArchive(const TReportDocument& aDocument);
+
 private:
+    void KeepArchive(const QByteArray& aArchive);
+
     QByteArray FArchive;
+    bool FCacheInFile = false;
+    std::unique_ptr<QTemporaryFile> FArchiveFile;
     QByteArray FPdf;
     int FReportGenIdx = 0;
     QSet<int> FArchived;
 };
+
+// The client of a proposed PDF file name.
+struct TReportFileNameClient
+{
+    QString FirstName;
+    QString LastName;
+    QString ImportID;
+    int ClientID = 0;
+    // The client's name as the program shows it.
+    QString Name;
+};
+
+// The PDF file name proposed for a client's report: "Last First ID",
+// "First Last ID" or "ID Last First" (the import id when aUseImportID and
+// the client has one, else the client id), or the client's name; trimmed
+// and without the characters CleanFileName removes.
+QString DefaultReportFileName(TReportDefaultFileNaming aMethod, bool aUseImportID,
+                              const TReportFileNameClient& aClient);

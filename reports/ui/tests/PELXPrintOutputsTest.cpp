@@ -5,7 +5,9 @@
 #include "reports/ui/PrinterSettings.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -91,6 +93,54 @@ TEST(PELXPrintOutputs, ThePdfPrinterDrawsEveryPageOfEveryCopyAtItsOwnSize)
     const QString pages = QString::fromUtf8(info.readAllStandardOutput());
     EXPECT_TRUE(pages.contains("Pages:           4")) << pages.toStdString();
     EXPECT_TRUE(pages.contains("Page    2 size:  792 x 612 pts")) << pages.toStdString();
+}
+
+TEST(PELXPrintOutputs, AJobCollectsTheReportsInMemoryOrInATemporaryFile)
+{
+    for (const bool inFile : {false, true})
+    {
+        SCOPED_TRACE(inFile ? "in a file" : "in memory");
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        TPrintOutputs outputs;
+        outputs.SetCacheInFile(inFile);
+        TReportDocument first;
+        MakeDocument(first);
+        first.AddBookmark("First", 0);
+        TReportDocument second;
+        second.AddPage(QSizeF(612, 792)).AddText(QRectF(72, 72, 400, 20), "Second report", QFont("DejaVu Sans", 12));
+        second.AddBookmark("Second", 0);
+        outputs.SetArchive(first);
+        const QString file = outputs.ArchiveFileName();
+        EXPECT_EQ(!file.isEmpty(), inFile);
+        if (inFile)
+        {
+            EXPECT_TRUE(QFileInfo(file).fileName().startsWith("RPT")) << file.toStdString();
+            EXPECT_TRUE(QFile::exists(file));
+        }
+        outputs.AppendArchive(second);
+        outputs.RenderPdf("Job", "Carla Diaz", "QOR  Report", "");
+        outputs.SavePdfFile(dir.filePath("job.pdf"));
+        const QString text = PdfText(dir.filePath("job.pdf"));
+        EXPECT_TRUE(text.indexOf("Page text 2") < text.indexOf("Second report")) << text.toStdString();
+        QBuffer buffer;
+        buffer.setData(outputs.Archive());
+        buffer.open(QIODevice::ReadOnly);
+        TReportDocument job;
+        job.LoadFromStream(buffer);
+        ASSERT_EQ(job.PageCount(), 3);
+        ASSERT_EQ(job.Bookmarks().size(), 2u);
+        EXPECT_EQ(job.Bookmarks()[1].Title, "Second");
+        EXPECT_EQ(job.Bookmarks()[1].PageIndex, 2);
+        // Dropping the archive deletes its file.
+        outputs.ResetArchive();
+        EXPECT_FALSE(outputs.HasArchive());
+        EXPECT_TRUE(outputs.ArchiveFileName().isEmpty());
+        if (inFile)
+        {
+            EXPECT_FALSE(QFile::exists(file));
+        }
+    }
 }
 
 }   // namespace

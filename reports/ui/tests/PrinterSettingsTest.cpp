@@ -208,7 +208,12 @@ TEST(PrinterSettings, AReportsSettingsShapeItsGeneratedPages)
     {
         TPrintGenerator generator(nullptr, folder.path());
         TReportDocument document;
-        ASSERT_TRUE(generator.Generate({{"Simple.json", trsFileReport, "Simple", -1, c.Settings}}, document));
+        TPrintItem item;
+        item.ReportID = "Simple.json";
+        item.Source = trsFileReport;
+        item.Caption = "Simple";
+        item.PrinterSettings = c.Settings;
+        ASSERT_TRUE(generator.Generate({item}, document));
         ASSERT_GE(document.PageCount(), 1);
         TPrintOutputs outputs;
         outputs.SetArchive(document);
