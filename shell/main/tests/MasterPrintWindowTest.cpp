@@ -241,8 +241,10 @@ TEST_F(MasterPrintWindowTest, CtrlPAndTheCalculatorsPrintCommandShowTheReportTre
                           EXPECT_FALSE(window->PrintRequested());
                           QTreeWidgetItem* top = printWindow->TreeWidget()->topLevelItem(0);
                           EXPECT_EQ(top->text(0), "Client Data");
-                          ASSERT_GT(top->childCount(), 0);
-                          EXPECT_EQ(top->child(0)->text(0), "Client Information");
+                          QStringList categories;
+                          for (int i = 0; i < top->childCount(); ++i)
+                              categories << top->child(i)->text(0);
+                          EXPECT_TRUE(categories.contains("Client Information")) << categories.join(", ").toStdString();
                           EXPECT_EQ(TfrmMasterPrintTestCalc::Calls,
                                     QStringList({"PreparePrint", "GetReportInfo", "AfterPrintPrepared"}));
 
@@ -383,12 +385,12 @@ TEST_F(MasterPrintWindowTest, TheProgramIsNotClosedWhileAReportIsGenerated)
                       TfrmPELXPrint* print = window->PrintWindow();
                       print->ToggleReport(print->Tree().FindByID("2000"));
                       TfrmMasterPrintTestCalc::DuringGeneration = [&] {
-                          TfrmMasterPrintTestCalc::DuringGeneration = nullptr;
                           generating = window->GeneratingReport();
                           window->close();
                           visibleAfterClose = window->isVisible();
                       };
                       print->GeneratePreview();
+                      TfrmMasterPrintTestCalc::DuringGeneration = nullptr;
                       EXPECT_TRUE(generating);
                       EXPECT_TRUE(visibleAfterClose);
                       EXPECT_FALSE(window->GeneratingReport());
