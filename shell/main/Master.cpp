@@ -1099,6 +1099,9 @@ void TfrmMaster::DisconnectData(bool aDisconnect)
     Trace(QStringLiteral("DisconnectData"));
     if (!DBConnected())
         return;
+    // The print window's choices go into the agent's settings saved below;
+    // the next print makes the window again.
+    FreePrintWindow();
     if (FLoggedIn)
     {
         WriteRibbonDisplayOptions();

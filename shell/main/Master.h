@@ -46,6 +46,8 @@ class TframePELXSupport;
 class TfrmAboutPELX;
 class TframeOtherBackStageView;
 class TfrmArchiveViewer;
+class TfrmPELXPrint;
+class TMasterPrintHost;
 class TDBAccess;
 class TMRUClientsSetup;
 class TRibbon;
@@ -167,7 +169,8 @@ public:
     QString DBAccessProblem() override;
 
     // ---- IMasterShutdownHost -------------------------------------------------------
-    bool GeneratingReport() const override { return false; }
+    // The print window is generating a report (the close is refused).
+    bool GeneratingReport() const override;
     void SetClosing(bool aValue) override { FClosing = aValue; }
     bool AnyDataChanged(bool aActiveOnly) override;
     TSaveChangesResult AskSaveChanges() override;
@@ -605,4 +608,35 @@ private:
     bool FQuietClosePending = false;
     // The close has run to its end (the window is closed).
     bool FClosed = false;
+
+    // ---- print page and print request -----------------------------------------------------
+    // (MasterPrint.cpp)
+public:
+    // Ctrl+P ("&Print") and the calculators' print commands: the print
+    // request goes through the message loop (WM_USER + 10).
+    void RequestPrintDlg();
+    // The print request: when the active calculator can print, the backstage
+    // view opens on "Print" and the print window lists its reports.
+    void RequestPrint();
+    // The print window on the "Print" page: made by the first print, freed
+    // (its settings saved) when the data are disconnected.
+    TfrmPELXPrint* PrintWindow() const { return FPrintWindow; }
+    // The print window's print job ends (ClosePrint), or is cancelled.
+    void ClosePrintWindow();
+    void CancelPrinting();
+
+private:
+    void CreatePrintCommands();
+    void WirePrintRequests(TCalculateForm* aForm);
+    void OpenPrintWindow();
+    void FreePrintWindow();
+    // The view's page changed to aTab: leaving "Print" while the view is
+    // open ends the print job.
+    void PrintPageTabChanged(TBackstageTab* aTab);
+    // The view closed on "Print": the print job ends, the settings are kept.
+    void PrintPageViewClosed();
+    QAction* atPrint = nullptr;
+    TfrmPELXPrint* FPrintWindow = nullptr;
+    TMasterPrintHost* FPrintHost = nullptr;
+    bool FPrintPageActive = false;
 };

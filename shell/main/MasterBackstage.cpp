@@ -120,6 +120,8 @@ void TfrmMaster::CreateBackstagePages()
         setup->AddButton(dxblbCheckForUpdate);
     connect(dxblbCheckForUpdate, &QAction::triggered, this, [this] { StartUpdateCheck(true); });
 
+    CreatePrintCommands();
+
     connect(FRibbon, &TRibbon::ApplicationButtonClicked, this, &TfrmMaster::RibbonApplicationMenuClick);
     connect(FFileMenu, &TBackstageView::Shown, this, &TfrmMaster::BackstagePopup);
     connect(FFileMenu, &TBackstageView::Hidden, this, &TfrmMaster::BackstageCloseUp);
@@ -167,13 +169,6 @@ void TfrmMaster::RibbonApplicationMenuClick()
         PrintReports();
 }
 
-void TfrmMaster::PrintReports()
-{
-    Trace(QStringLiteral("PrintReports"));
-    // The print window comes with the report printing; until then the page
-    // only tells which calculator would print.
-}
-
 void TfrmMaster::PostCloseBackstage()
 {
     QMetaObject::invokeMethod(this, &TfrmMaster::UMCloseBackstage, Qt::QueuedConnection);
@@ -194,12 +189,14 @@ void TfrmMaster::BackstagePopup()
 
 void TfrmMaster::BackstageCloseUp()
 {
+    PrintPageViewClosed();
     SetCalculatorActionsEnabled(true);
     UpdateHelpContext();
 }
 
 void TfrmMaster::BackstageTabChanged(TBackstageTab* aTab)
 {
+    PrintPageTabChanged(aTab);
     if (!FFormCreated || !FStartupDone)
         return;
     if (aTab == rbsvtsClient)

@@ -244,6 +244,7 @@ void TfrmMaster::UMOpenProgram(const TCalculateFormClass* aClass)
     if (!aClass)
         return;
     HideBackstage();
+    ClosePrintWindow();
     BeginBusy();
     FOpeningProgram = true;
     setUpdatesEnabled(false);
@@ -319,6 +320,7 @@ void TfrmMaster::WireCalculator(TCalculateForm* aForm)
 {
     aForm->SetOnEmployerFileChanged([this](QObject*, int aEmployerID) { EmployerFileChanged(aEmployerID); });
     aForm->SetOnViewChange([](QObject*) {});
+    WirePrintRequests(aForm);
     // The client header's name opens the rename dialog.
     aForm->SetOnRenameClient([this](QObject*) { RenameClientClicked(); });
     aForm->SetOnEditSetup([this](QObject*, const QString& aSetupName, const QString& aInitDetails) {
