@@ -494,6 +494,7 @@ private:
     QAction* dxbbInDebugMode = nullptr;
     QAction* dxbbSupportActive = nullptr;
     QAction* dxbbEraseSSNs = nullptr;
+    QAction* dxbbFreeReportDialog = nullptr;
     QAction* dxbbSaveAllExceptions = nullptr;
     QAction* dxbbClearDBConfig = nullptr;
     QAction* dxbbDebugLogging = nullptr;

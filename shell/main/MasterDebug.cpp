@@ -182,8 +182,12 @@ void TfrmMaster::CreateDebugTabs()
     });
     QAction* scriptLog = item("dxbbShowScriptLog", QStringLiteral("Show Script Log..."), QString());
     scriptLog->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F11));
-    // Enabled only while the print window exists; this program has none yet.
-    QAction* freeReport = item("dxbbFreeReportDialog", QStringLiteral("Free Report Dialog"), QStringLiteral("RD"));
+    // Enabled only while the print window exists (see DebugTabActivated).
+    dxbbFreeReportDialog =
+        item("dxbbFreeReportDialog", QStringLiteral("Free Report Dialog"), QStringLiteral("RD"), [this] {
+            FreePrintWindow();
+            dxbbFreeReportDialog->setEnabled(false);
+        });
     dxbbSaveAllExceptions = item(
         "dxbbSaveAllExceptions", QStringLiteral("Save all Exceptions to File"), QStringLiteral("X"),
         [this] { TPELXExceptionsHandler::SetSaveAllExceptions(dxbbSaveAllExceptions->isChecked()); }, true);
@@ -215,8 +219,9 @@ void TfrmMaster::CreateDebugTabs()
                 GetMasterDM()->SetClearDBConfigOnExit(dxbbClearDBConfig->isChecked());
         },
         true);
-    for (QAction* action : {clearPersonal, dxbbEraseSSNs, scriptLog, freeReport, dxbbSaveAllExceptions, saveConfig,
-                            autoBackup, raise, clearQuestionnaires, showSplash, openFolder, dxbbClearDBConfig})
+    for (QAction* action :
+         {clearPersonal, dxbbEraseSSNs, scriptLog, dxbbFreeReportDialog, dxbbSaveAllExceptions, saveConfig, autoBackup,
+          raise, clearQuestionnaires, showSplash, openFolder, dxbbClearDBConfig})
         tools->AddButton(action, rbsSmall);
 
     // "Debug Connections": the trace.
@@ -358,6 +363,7 @@ void TfrmMaster::DebugTabActivated(TRibbonTab* aTab)
             }
         }
         dxbbEraseSSNs->setEnabled(hasSSNs);
+        dxbbFreeReportDialog->setEnabled(PrintWindow() != nullptr);
         dxbbInDebugMode->setChecked(DebugSwitchOn());
         if (IsMasterDMCreated())
             dxbbClearDBConfig->setChecked(GetMasterDM()->ClearDBConfigOnExit());

@@ -102,6 +102,13 @@ public:
         }
     }
 
+    // "Show Debug Window..." lists the main data module's data sets.
+    std::vector<TDBEditDataSet*> DebugDataSets() override
+    {
+        TdmMaster* dm = MasterDM();
+        return dm ? dm->Datasets() : std::vector<TDBEditDataSet*>();
+    }
+
     QString AgentFullName() override
     {
         TdmMaster* dm = MasterDM();

@@ -33,6 +33,7 @@
 #include "reports/Multilingual.h"
 #include "reports/PrintRAPassThrough.h"
 #include "reports/dmLanguages.h"
+#include "reports/ui/PrinterMemory.h"
 #include "reports/ui/ReportsUiRegistration.h"
 #include "scripting/ap_ScriptedFunctions.h"
 #include "shell/forms/SetupAgent.h"
@@ -284,6 +285,9 @@ int PELXMain(QApplication& aApp, IUi* aUi)
     // splash when it is still there.
     TheMainWindow() = nullptr;
     mainWindow.reset();
+    // With the print window gone, the run's printer choices reach the
+    // registry (only when a print window existed).
+    FinalizePrinterMemory();
     delete SplashScreen();
     return exitCode;
 }

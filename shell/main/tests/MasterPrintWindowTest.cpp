@@ -11,6 +11,7 @@
 #include "database/Masterdm.h"
 #include "database/SetupReportsClass.h"
 #include "platform/ui/Backstage.h"
+#include "platform/ui/Ribbon.h"
 #include "platform/ui/TabbedMDI.h"
 #include "reports/LanguagesDatabase.h"
 #include "reports/Multilingual.h"
@@ -18,6 +19,7 @@
 #include "reports/dmLanguages.h"
 #include "reports/tests/CatalogTestSupport.h"
 #include "reports/ui/PELXPrint.h"
+#include "reports/ui/PrintTreeModel.h"
 #include "shell/forms/CalcForm.h"
 #include "shell/forms/CalcFormClasses.h"
 
@@ -26,7 +28,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
 
 #include <functional>
 
@@ -200,7 +201,7 @@ protected:
         TfrmPELXPrint* print = aWindow->PrintWindow();
         return aWindow->FileMenu()->IsShown() &&
                aWindow->FileMenu()->ActiveTab() == aWindow->BackstagePage("rbsvtsPrint") && print &&
-               print->isVisible() && print->TreeWidget()->topLevelItemCount() > 0;
+               print->isVisible() && print->TreeModel()->rowCount() > 0;
     }
 
     QTemporaryDir FSupport;
@@ -239,11 +240,12 @@ TEST_F(MasterPrintWindowTest, CtrlPAndTheCalculatorsPrintCommandShowTheReportTre
                           TfrmPELXPrint* printWindow = window->PrintWindow();
                           EXPECT_TRUE(window->BackstagePage("rbsvtsPrint")->isAncestorOf(printWindow));
                           EXPECT_FALSE(window->PrintRequested());
-                          QTreeWidgetItem* top = printWindow->TreeWidget()->topLevelItem(0);
-                          EXPECT_EQ(top->text(0), "Client Data");
+                          const TPrintTreeModel* model = printWindow->TreeModel();
+                          const QModelIndex top = model->index(0, 0);
+                          EXPECT_EQ(top.data().toString(), "Client Data");
                           QStringList categories;
-                          for (int i = 0; i < top->childCount(); ++i)
-                              categories << top->child(i)->text(0);
+                          for (int i = 0; i < model->rowCount(top); ++i)
+                              categories << model->index(i, 0, top).data().toString();
                           EXPECT_TRUE(categories.contains("Client Information")) << categories.join(", ").toStdString();
                           EXPECT_EQ(TfrmMasterPrintTestCalc::Calls,
                                     QStringList({"PreparePrint", "GetReportInfo", "AfterPrintPrepared"}));
@@ -318,7 +320,7 @@ TEST_F(MasterPrintWindowTest, ACalculatorThatRefusesToPrepareLeavesThePage)
                       // The view closes from the message loop.
                       EXPECT_TRUE(QTest::qWaitFor([&] { return !window->FileMenu()->IsShown(); }, 5000));
                       ASSERT_TRUE(window->PrintWindow());
-                      EXPECT_EQ(window->PrintWindow()->TreeWidget()->topLevelItemCount(), 0);
+                      EXPECT_EQ(window->PrintWindow()->TreeModel()->rowCount(), 0);
 
                       // The calculator agrees next time: the page stays.
                       TfrmMasterPrintTestCalc::Prepare = true;
@@ -405,7 +407,7 @@ TEST_F(MasterPrintWindowTest, TheProgramIsNotClosedWhileAReportIsGenerated)
     EXPECT_TRUE(FUi.Errors.isEmpty()) << FUi.Errors.join("\n").toStdString();
 }
 
-TEST_F(MasterPrintWindowTest, LeavingThePageKeepsTheSettingsAndDisconnectingFreesThePrintWindow)
+TEST_F(MasterPrintWindowTest, LeavingThePageKeepsTheSettingsAndDisconnectingOrTheDebugCommandFreesThePrintWindow)
 {
     bool ran = false;
     EXPECT_EQ(RunPrintScript(
@@ -444,6 +446,19 @@ TEST_F(MasterPrintWindowTest, LeavingThePageKeepsTheSettingsAndDisconnectingFree
                       window->RequestPrint();
                       EXPECT_TRUE(PrintPageShown(window));
                       window->FileMenu()->HideView();
+
+                      // The debug tab's "Free Report Dialog" is on while the
+                      // window exists and frees it.
+                      auto* freeReport = window->findChild<QAction*>("dxbbFreeReportDialog");
+                      ASSERT_TRUE(freeReport);
+                      window->ShowDebugTabs(true);
+                      window->Ribbon()->SetActiveTab(window->Ribbon()->FindTab("rbntDebug"));
+                      EXPECT_TRUE(freeReport->isEnabled());
+                      freeReport->trigger();
+                      EXPECT_EQ(window->PrintWindow(), nullptr);
+                      EXPECT_FALSE(freeReport->isEnabled());
+                      window->Ribbon()->SetActiveTab(window->Ribbon()->FindTab("rbntDebug"));
+                      EXPECT_FALSE(freeReport->isEnabled());
                   },
                   ran),
               0);
