@@ -104,8 +104,7 @@ void TPrintImages::UpdateReportGraphics(TPELXReportGraphics& aGraphics) const
         TPELXReportGraphic* graphic = aGraphics[i];
         if (graphic->ChartName().isEmpty() || !graphic->UseBitmap() || graphic->Bitmap().isNull())
             continue;
-        graphic->Bitmap() =
-            graphic->AllowTransparent() ? WhiteTransparent(graphic->Bitmap()) : Opaque(graphic->Bitmap());
+        graphic->Bitmap() = Converted(graphic->Bitmap(), graphic->AllowTransparent());
     }
     for (int i = 0; i < aGraphics.Count(); ++i)
     {
@@ -129,6 +128,16 @@ void TPrintImages::UpdateReportGraphics(TPELXReportGraphics& aGraphics) const
             graphic->Metafile() = QPicture();
         }
     }
+}
+
+QImage TPrintImages::Converted(const QImage& aBitmap, bool aTransparent) const
+{
+    const QPair<qint64, bool> key(aBitmap.cacheKey(), aTransparent);
+    if (const auto found = FConverted.constFind(key); found != FConverted.cend())
+        return *found;
+    const QImage image = aTransparent ? WhiteTransparent(aBitmap) : Opaque(aBitmap);
+    FConverted.insert(key, image);
+    return image;
 }
 
 void TPrintImages::DrawRAPChartImage(const QString& aName, TppDrawImage* aDrawImage) const

@@ -10,6 +10,9 @@
 //   SetDrawChartImage(images.Drawer());   // the "UpdateChartImage" template function
 #include "reports/PrintRAPassThrough.h"
 
+#include <QHash>
+#include <QImage>
+#include <QPair>
 #include <QRect>
 #include <QString>
 
@@ -70,5 +73,11 @@ public:
     std::shared_ptr<TRAPDrawChartImage> Drawer() const { return FDrawer; }
 
 private:
+    // The bitmap a calculator gave, made see-through or opaque once: a
+    // calculator hands the same picture for every page, and pages that
+    // share one image keep the report document (and its archive) small.
+    QImage Converted(const QImage& aBitmap, bool aTransparent) const;
+
     std::shared_ptr<TRAPDrawChartImage> FDrawer;
+    mutable QHash<QPair<qint64, bool>, QImage> FConverted;
 };

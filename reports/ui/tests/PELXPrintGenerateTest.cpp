@@ -381,6 +381,44 @@ TEST(PrintImages, AChartBitmapShowsThePageThroughItsWhiteUnlessItMustStayOpaque)
     }
 }
 
+// A calculator that hands the same picture for every page.
+class TSamePicturePrintable : public TTestPrintable
+{
+public:
+    void GetReportGraphics(TPELXReportGraphics& aGraphics) override
+    {
+        if (TPELXReportGraphic* graphic = aGraphics.ByName("chrtBar"))
+            graphic->AssignGraphic(Picture);
+    }
+    QImage Picture;
+};
+
+TEST(PrintImages, PagesGivenTheSamePictureShareOneConvertedImage)
+{
+    TSamePicturePrintable calculator;
+    calculator.Picture = QImage(20, 10, QImage::Format_ARGB32);
+    calculator.Picture.fill(Qt::white);
+    TPrintImages images;
+    images.Calculators = {&calculator};
+    auto pageImage = [&] {
+        TPELXReportGraphics graphics;
+        graphics.Add("chrtBar_B", RectFromEdges(0, 0, 20, 10));
+        images.UpdateReportGraphics(graphics);
+        return graphics[0]->Bitmap();
+    };
+    const QImage first = pageImage();
+    const QImage second = pageImage();
+    ASSERT_FALSE(first.isNull());
+    // One image for both pages: the document stores it once.
+    EXPECT_EQ(first.cacheKey(), second.cacheKey());
+    EXPECT_EQ(first.pixelColor(0, 0).alpha(), 0);
+    // A picture drawn anew is converted anew.
+    calculator.Picture.setPixelColor(0, 0, Qt::red);
+    const QImage third = pageImage();
+    EXPECT_NE(third.cacheKey(), first.cacheKey());
+    EXPECT_EQ(third.pixelColor(0, 0), QColor(Qt::red));
+}
+
 TEST_F(PELXPrintGenerate, TheTemplateFunctionsChartDrawerFillsTheDrawImage)
 {
     TChartPrintable calculator;
