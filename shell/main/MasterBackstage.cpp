@@ -310,6 +310,7 @@ void TfrmMaster::DBBackup()
 void TfrmMaster::DBRestore()
 {
     Trace(QStringLiteral("DBRestore"));
+    const QString database = FDBAccess->DatabasePath();
     if (!DisconnectDataAsking(QStringLiteral("Restoring a data file will cause all data to be lost since the data "
                                              "was backed up. Do you wish to continue?")))
         return;
@@ -317,6 +318,7 @@ void TfrmMaster::DBRestore()
     {
         auto reconnect = qScopeGuard([this] { ConnectAndLogin(true, -1); });
         TfrmRestoreData restore(this);
+        restore.SetDatabaseFileName(database);
         ShowModalDimmed(&restore);
     }
     pbClientsName->update();
