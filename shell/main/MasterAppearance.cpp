@@ -375,8 +375,10 @@ void TfrmMaster::UpdateStatusBar()
     RibbonStatusBar->setVisible(system->StatusVisible());
     dxbbShowDateInStatusBar->setEnabled(system->StatusVisible());
     dxbbShowTimeInStatusBar->setEnabled(system->StatusVisible());
-    // The clock ticks with this timer; a status bar shown again gets its
-    // panels laid out.
+    // The clock and the lock keys tick with this timer; a status bar shown
+    // again gets its panels laid out.
+    if (system->StatusVisible())
+        RibbonStatusBar->UpdateKeyboardPanel();
     if (system->StatusVisible() && (!wasVisible || system->ShowDateInStatusBar() || system->ShowTimeInStatusBar()))
         UpdateDateTimePanel();
 }
