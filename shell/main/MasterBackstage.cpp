@@ -115,7 +115,7 @@ void TfrmMaster::CreateBackstagePages()
 
     dxblbCheckForUpdate = NewBarItem(QStringLiteral("dxblbCheckForUpdate"), QStringLiteral("Check for Update"));
     SetScreenTip(dxblbCheckForUpdate, QStringLiteral("Check for Update"), TfrmPELXUpdater::ClassDescription(),
-                 QStringLiteral(":/png/DOWNLOAD_32"));
+                 QStringLiteral(":/png/DOWNLOAD_128"));
     if (auto* setup = rbntSetup->findChild<TRibbonGroup*>(QStringLiteral("barSetup")))
         setup->AddButton(dxblbCheckForUpdate);
     connect(dxblbCheckForUpdate, &QAction::triggered, this, [this] { StartUpdateCheck(true); });
