@@ -234,3 +234,47 @@ TEST_F(MasterBackupWindowTest, ManualRestoreReplacesTheDataAndReconnectsWithTheS
     EXPECT_TRUE(FUi.Messages.contains("Data Restored")) << FUi.Messages.join("\n").toStdString();
     EXPECT_TRUE(FUi.Errors.isEmpty()) << FUi.Errors.join("\n").toStdString();
 }
+
+// Backup and restore are offered for a database on this machine: a local
+// connection, or a server named as this machine; for another server the
+// page says why they are off.
+TEST_F(MasterBackupWindowTest, BackupAndRestoreOnlyForADatabaseOnThisMachine)
+{
+    bool ran = false;
+    const int code = RunScript(
+        [&](TfrmMaster* window) {
+            TINIFileConfig* machine = GetINIFileConfig();
+            const TDBConnType activeBefore = machine->ActiveConnection();
+            const QString serverBefore = machine->ConnSettings().DBRemote().Server();
+            struct TCase
+            {
+                TDBConnType Connection;
+                const char* Server;
+                bool Offered;
+            };
+            for (const TCase& c : {TCase{dbctLocal, "dbhost.example.com", true}, TCase{dbctRemote, "localhost", true},
+                                   TCase{dbctRemote, "dbhost.example.com", false}})
+            {
+                machine->SetActiveConnection(c.Connection);
+                machine->ConnSettings().DBRemote().SetServer(QString::fromLatin1(c.Server));
+                QTest::mouseClick(window->Ribbon()->ApplicationButton(), Qt::LeftButton);
+                window->FileMenu()->SetActiveTab(window->BackstagePage(QStringLiteral("rbsvtsClient")));
+                window->FileMenu()->SetActiveTab(window->BackstagePage(QStringLiteral("rbsvtsOther")));
+                auto* other = window->findChild<TframeOtherBackStageView*>(QStringLiteral("FOtherBackStageView"));
+                ASSERT_NE(other, nullptr);
+                const auto* note = other->findChild<QWidget*>(QStringLiteral("lgNotLocalNote"));
+                ASSERT_NE(note, nullptr);
+                for (const char* name : {"btnDBBackup", "btnDBRestore"})
+                    EXPECT_EQ(other->findChild<QPushButton*>(QLatin1String(name))->isEnabled(), c.Offered)
+                        << name << " " << c.Server;
+                EXPECT_EQ(note->isVisibleTo(other), !c.Offered) << c.Server;
+                window->FileMenu()->HideView();
+            }
+            machine->SetActiveConnection(activeBefore);
+            machine->ConnSettings().DBRemote().SetServer(serverBefore);
+        },
+        ran);
+    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(FUi.Errors.isEmpty()) << FUi.Errors.join("\n").toStdString();
+}
