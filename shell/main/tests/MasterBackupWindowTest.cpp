@@ -207,6 +207,8 @@ TEST_F(MasterBackupWindowTest, ManualRestoreReplacesTheDataAndReconnectsWithTheS
             const bool shown = AnswerWindow<TfrmRestoreData>(
                 window, "frmRestoreData", [button] { button->click(); },
                 [&](TfrmRestoreData* aRestore) {
+                    // An archive the engine cannot read is a failure here, not a question.
+                    aRestore->SetRetryDialog([](TDataRestoreDlgModel&) { return false; });
                     QLineEdit* source =
                         aRestore->findChild<QComboBox*>(QStringLiteral("comSourceFileName1"))->lineEdit();
                     source->clear();
@@ -214,6 +216,9 @@ TEST_F(MasterBackupWindowTest, ManualRestoreReplacesTheDataAndReconnectsWithTheS
                     aRestore->findChild<QCheckBox*>(QStringLiteral("cbOverwriteExisting"))->setChecked(true);
                     restoreError = aRestore->FileError();
                     aRestore->findChild<QPushButton*>(QStringLiteral("btnRestore"))->click();
+                    // A restore that failed leaves the window open.
+                    if (aRestore->isVisible())
+                        aRestore->findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
                 });
             EXPECT_TRUE(shown);
             EXPECT_EQ(restoreError, QString());
