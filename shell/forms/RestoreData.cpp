@@ -293,8 +293,17 @@ TfrmRestoreData::TfrmRestoreData(QWidget* aOwner) : TPELXBaseForm(aOwner, QStrin
 
 TfrmRestoreData::~TfrmRestoreData() = default;
 
+void TfrmRestoreData::SetDatabaseFileName(const QString& aValue)
+{
+    FDatabaseFileName = aValue;
+    edtNewDBName1->setText(DefaultNewDatabaseName(ClientDB()));
+    CheckInputs();
+}
+
 QString TfrmRestoreData::ClientDB() const
 {
+    if (!FDatabaseFileName.isEmpty())
+        return FDatabaseFileName;
     if (TINIFileConfig* machine = GetINIFileConfig())
         return machine->ConnSettings().DBLocal().ClientDB();
     return QString();
@@ -544,7 +553,8 @@ void TfrmRestoreData::Restore()
     }
     if (!restore.Success())
         return;
-    if (TINIFileConfig* machine = GetINIFileConfig())
+    TINIFileConfig* machine = GetINIFileConfig();
+    if (machine && (action == rdaNewName || FDatabaseFileName.isEmpty()))
         machine->ConnSettings().DBLocal().SetClientDB(target);
     done.dismiss();
     SetBusy(false);

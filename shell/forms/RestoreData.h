@@ -59,6 +59,12 @@ public:
     using TRetryDialog = std::function<bool(TDataRestoreDlgModel& aModel)>;
     void SetRetryDialog(TRetryDialog aDialog) { FRetryDialog = std::move(aDialog); }
 
+    // The database restored over (and beside which a new one is made): the
+    // local connection's ClientDB unless set, as the main window sets it to
+    // the database it is connected to (a command line may name another).
+    // Overwriting a database set here leaves the setting alone.
+    void SetDatabaseFileName(const QString& aValue);
+
 protected:
     bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
     void closeEvent(QCloseEvent* aEvent) override;
@@ -72,6 +78,7 @@ private:
     void SetSourceText(const QString& aText);
     QString ClientDB() const;
 
+    QString FDatabaseFileName;
     bool FLoading = false;
     bool FAbortBackup = false;
     int FRestoreProgessCount = -10;

@@ -188,6 +188,7 @@ TfrmMaster::TfrmMaster(QWidget* AOwner) : TPELXBaseForm(AOwner, QStringLiteral("
     connect(tmrUpdateBackImg, &QTimer::timeout, this, &TfrmMaster::tmrUpdateBackImgTimer);
     ConfigBackImage();
     CreateStatusBarMenu();
+    ConfigHelp();
 
     SetSplashStatus(QStringLiteral("Configuring Screen"));
     RestartBackImageTimer();

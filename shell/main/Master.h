@@ -345,6 +345,24 @@ public:
     // The window's help context, by the active ribbon tab.
     int HelpContext() const { return FHelpContext; }
     void UpdateHelpContext();
+    // Help: the help file is the program's folder with "KTWHelp.CHM"; the
+    // ribbon's help button and F1 work only while that file is there (no
+    // help content comes with the program).
+    const QString& HelpFile() const { return FHelpFile; }
+    void SetHelpFile(const QString& aFile);
+    bool HelpInstalled() const;
+    // The help context of the active control: its own or its nearest
+    // window's ("HelpContext" property), the main window's for a control of
+    // the main window or of the MDI client area; 0 (the contents) when no
+    // control of the window is active.
+    int ActiveControlHelpContext();
+    // The help button and F1: the active control's topic. False when help is
+    // not installed or the viewer could not open it.
+    bool ShowHelp();
+    // What opens the help file at a topic (0: the contents); the desktop's
+    // viewer for the file unless replaced.
+    using THelpViewer = std::function<bool(const QString& aFile, int aContext)>;
+    static void SetHelpViewer(THelpViewer aViewer);
     // The controls of the active ribbon tab from the settings.
     void RefreshRibbonTabControls();
     // The quick-access toolbar in the agent's settings ("QuickAccessToolbar").
@@ -508,6 +526,8 @@ private:
     void CreateBackstagePages();
     void CreateAppearanceControls();
     void CreateStatusBarMenu();
+    // The help button's screen tip and F1, with the installed help file.
+    void ConfigHelp();
     void BackstagePopup();
     void BackstageCloseUp();
     void BackstageTabChanged(TBackstageTab* aTab);
@@ -569,6 +589,7 @@ private:
     bool FPrintRequested = false;
     bool FBackImageLoaded = false;
     int FHelpContext = 1061;
+    QString FHelpFile;
     QPixmap FBackPicture;
     QPixmap FLogoPicture;
 

@@ -15,9 +15,9 @@
 #include "platform/registry/Registry.h"
 #include "platform/trace/Trace.h"
 #include "platform/ui/Backstage.h"
-#include "shell/main/MasterAppearanceGallery.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/Skins.h"
+#include "shell/main/MasterAppearanceGallery.h"
 #include "shell/main/MasterAppearanceLogic.h"
 #include "shell/main/MasterWidgets.h"
 
@@ -28,11 +28,13 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QSvgRenderer>
@@ -225,6 +227,87 @@ void TfrmMaster::UpdateHelpContext()
     FHelpContext = HelpContextFor(ribbonActive, tab ? tab->objectName() : QString());
 }
 
+// ---- help -----------------------------------------------------------------------------------
+
+namespace {
+
+TfrmMaster::THelpViewer& HelpViewer()
+{
+    static TfrmMaster::THelpViewer viewer;
+    return viewer;
+}
+
+}   // namespace
+
+void TfrmMaster::SetHelpViewer(THelpViewer aViewer)
+{
+    HelpViewer() = std::move(aViewer);
+}
+
+void TfrmMaster::ConfigHelp()
+{
+    QToolButton* button = FRibbon->HelpButton();
+    button->setObjectName(QStringLiteral("RibbonHelpButton"));
+    connect(FRibbon, &TRibbon::HelpButtonClicked, this, [this] { ShowHelp(); });
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    f1->setObjectName(QStringLiteral("scHelp"));
+    f1->setContext(Qt::WindowShortcut);
+    connect(f1, &QShortcut::activated, this, [this] { ShowHelp(); });
+    SetHelpFile(QCoreApplication::applicationDirPath() + QStringLiteral("/KTWHelp.CHM"));
+}
+
+void TfrmMaster::SetHelpFile(const QString& aFile)
+{
+    FHelpFile = aFile;
+    const bool installed = HelpInstalled();
+    QToolButton* button = FRibbon->HelpButton();
+    button->setEnabled(installed);
+    // The screen tip is made for a bar item; the button takes its text.
+    QAction tip;
+    QString description = QStringLiteral("Help for using Brennor Velmorant");
+    if (!installed)
+        description += QStringLiteral("\n\nHelp is not installed.");
+    SetScreenTip(&tip, QStringLiteral("QOR Help"), description, QStringLiteral(":/png/HELP_128"));
+    button->setToolTip(tip.toolTip());
+}
+
+bool TfrmMaster::HelpInstalled() const
+{
+    return !FHelpFile.isEmpty() && QFileInfo(FHelpFile).isFile();
+}
+
+int TfrmMaster::ActiveControlHelpContext()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != this)
+        return 0;
+    UpdateHelpContext();
+    // A control of a calculator or of a page answers with its own window's
+    // topic; the MDI client area and the main window's own controls with the
+    // main window's.
+    for (QWidget* w = focus; w && w != this; w = w->parentWidget())
+    {
+        bool ok = false;
+        const int context = w->property("HelpContext").toInt(&ok);
+        if (ok && context > 0)
+            return context;
+    }
+    return FHelpContext;
+}
+
+bool TfrmMaster::ShowHelp()
+{
+    if (!HelpInstalled())
+        return false;
+    const int context = ActiveControlHelpContext();
+    Trace(QStringLiteral("ShowHelp %1").arg(context));
+    if (HelpViewer())
+        return HelpViewer()(FHelpFile, context);
+    // The desktop's viewer opens the file at its start: a topic number
+    // cannot be handed to it.
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(FHelpFile));
+}
+
 void TfrmMaster::SkinGalleryClick(const QString& aSkinName)
 {
     TPELXUISettings* settings = GetUISettings();
@@ -375,8 +458,10 @@ void TfrmMaster::UpdateStatusBar()
     RibbonStatusBar->setVisible(system->StatusVisible());
     dxbbShowDateInStatusBar->setEnabled(system->StatusVisible());
     dxbbShowTimeInStatusBar->setEnabled(system->StatusVisible());
-    // The clock ticks with this timer; a status bar shown again gets its
-    // panels laid out.
+    // The clock and the lock keys tick with this timer; a status bar shown
+    // again gets its panels laid out.
+    if (system->StatusVisible())
+        RibbonStatusBar->UpdateKeyboardPanel();
     if (system->StatusVisible() && (!wasVisible || system->ShowDateInStatusBar() || system->ShowTimeInStatusBar()))
         UpdateDateTimePanel();
 }

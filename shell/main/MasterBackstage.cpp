@@ -115,7 +115,7 @@ void TfrmMaster::CreateBackstagePages()
 
     dxblbCheckForUpdate = NewBarItem(QStringLiteral("dxblbCheckForUpdate"), QStringLiteral("Check for Update"));
     SetScreenTip(dxblbCheckForUpdate, QStringLiteral("Check for Update"), TfrmPELXUpdater::ClassDescription(),
-                 QStringLiteral(":/png/DOWNLOAD_32"));
+                 QStringLiteral(":/png/DOWNLOAD_128"));
     if (auto* setup = rbntSetup->findChild<TRibbonGroup*>(QStringLiteral("barSetup")))
         setup->AddButton(dxblbCheckForUpdate);
     connect(dxblbCheckForUpdate, &QAction::triggered, this, [this] { StartUpdateCheck(true); });
@@ -307,6 +307,7 @@ void TfrmMaster::DBBackup()
 void TfrmMaster::DBRestore()
 {
     Trace(QStringLiteral("DBRestore"));
+    const QString database = FDBAccess->DatabasePath();
     if (!DisconnectDataAsking(QStringLiteral("Restoring a data file will cause all data to be lost since the data "
                                              "was backed up. Do you wish to continue?")))
         return;
@@ -314,6 +315,7 @@ void TfrmMaster::DBRestore()
     {
         auto reconnect = qScopeGuard([this] { ConnectAndLogin(true, -1); });
         TfrmRestoreData restore(this);
+        restore.SetDatabaseFileName(database);
         ShowModalDimmed(&restore);
     }
     pbClientsName->update();

@@ -4,6 +4,8 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MainForm.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -11,7 +13,7 @@
 namespace {
 const QString ClientCaption = QStringLiteral("Active Client File: ");
 const QString NotConnected = QStringLiteral("Database not connected");
-}
+}   // namespace
 
 TRibbonStatusBar::TRibbonStatusBar(const QString& aName, QWidget* aParent) : QFrame(aParent)
 {
@@ -27,7 +29,9 @@ TRibbonStatusBar::TRibbonStatusBar(const QString& aName, QWidget* aParent) : QFr
         panel->setObjectName(aName + QStringLiteral("Panel") + QString::number(i));
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
-        panel->setAlignment(i == 2 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        panel->setAlignment(i == KeyboardPanel ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        if (i == KeyboardPanel)
+            panel->setTextFormat(Qt::RichText);
         layout->addWidget(panel, i == 0 ? 1 : 0);
         FPanels[i] = panel;
     }
@@ -53,6 +57,44 @@ void TRibbonStatusBar::SetPanelWidth(int aIndex, int aWidth)
     FPanels.at(aIndex)->setMinimumWidth(aWidth);
     if (aIndex != 0)
         FPanels.at(aIndex)->setMaximumWidth(aWidth);
+}
+
+TKeyboardLocks ReadKeyboardLocks(const QString& aLedsFolder)
+{
+    TKeyboardLocks locks;
+    const auto lit = [&aLedsFolder](const QString& aLight) {
+        const QDir leds(aLedsFolder);
+        for (const QString& device :
+             leds.entryList({QStringLiteral("*::") + aLight}, QDir::Dirs | QDir::NoDotAndDotDot))
+        {
+            QFile brightness(leds.filePath(device + QStringLiteral("/brightness")));
+            if (!brightness.open(QIODevice::ReadOnly))
+                continue;
+            bool ok = false;
+            const int value = brightness.read(16).trimmed().toInt(&ok);
+            if (ok && value > 0)
+                return true;
+        }
+        return false;
+    };
+    locks.Caps = lit(QStringLiteral("capslock"));
+    locks.Num = lit(QStringLiteral("numlock"));
+    return locks;
+}
+
+void TRibbonStatusBar::UpdateKeyboardPanel()
+{
+    const TKeyboardLocks locks = FKeyboardLocksReader ? FKeyboardLocksReader() : ReadKeyboardLocks();
+    if (FKeyboardPanelFilled && locks.Caps == FLocksShown.Caps && locks.Num == FLocksShown.Num)
+        return;
+    FKeyboardPanelFilled = true;
+    FLocksShown = locks;
+    const QString on = palette().color(QPalette::Active, QPalette::WindowText).name();
+    const QString off = palette().color(QPalette::Disabled, QPalette::WindowText).name();
+    const auto key = [&](const char* aText, bool aOn) {
+        return QStringLiteral("<span style=\"color:%1\">%2</span>").arg(aOn ? on : off, QLatin1String(aText));
+    };
+    FPanels[KeyboardPanel]->setText(key("CAPS", locks.Caps) + QStringLiteral("&nbsp;") + key("NUM", locks.Num));
 }
 
 bool TRibbonStatusBar::PanelVisible(int aIndex) const

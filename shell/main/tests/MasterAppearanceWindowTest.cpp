@@ -8,9 +8,9 @@
 #include "core/types/IniFiles.h"
 #include "core/ui/Appearance.h"
 #include "platform/ui/Backstage.h"
-#include "shell/main/MasterAppearanceGallery.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/Skins.h"
+#include "shell/main/MasterAppearanceGallery.h"
 #include "shell/main/MasterWidgets.h"
 
 #include <QAction>
@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTextStream>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace {
 
@@ -425,6 +426,21 @@ TEST_F(MasterWindowTest, AppearanceScreenshot)
                       window->resize(1139, 738);
                       QTest::qWait(400);
                       EXPECT_TRUE(window->grab().save(file));
+                      // A screen tip with its large picture, beside it.
+                      QAction* update = window->findChild<QAction*>("dxblbCheckForUpdate");
+                      ASSERT_TRUE(update);
+                      QToolTip::showText(window->mapToGlobal(QPoint(200, 120)), update->toolTip(), window);
+                      QWidget* tip = nullptr;
+                      ASSERT_TRUE(QTest::qWaitFor(
+                          [&] {
+                              for (QWidget* w : QApplication::topLevelWidgets())
+                                  if (w->inherits("QTipLabel") && w->isVisible())
+                                      tip = w;
+                              return tip != nullptr;
+                          },
+                          3000));
+                      EXPECT_TRUE(tip->grab().save(QString::fromLocal8Bit(folder) + "/mw-screentip-screenshot.png"));
+                      QToolTip::hideText();
                   },
                   ran),
               0);
