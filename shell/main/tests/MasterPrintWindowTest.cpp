@@ -355,11 +355,14 @@ TEST_F(MasterPrintWindowTest, PreviewOnThePrintPageShowsTheClientsReport)
                       ASSERT_TRUE(preview->isEnabled());
                       QTest::mouseClick(preview, Qt::LeftButton);
                       ASSERT_TRUE(QTest::qWaitFor([&] { return print->PreviewVisible(); }, 30000));
-                      // PELX_PRINT_PAGE_PNG names a picture of the page to look at.
-                      if (const QString png = qEnvironmentVariable("PELX_PRINT_PAGE_PNG"); !png.isEmpty())
+                      // A picture of the page for a person to look at, when a
+                      // folder is named for it.
+                      if (const QString folder = qEnvironmentVariable("PELX_SCREENSHOT_DIR"); !folder.isEmpty())
                       {
+                          window->showNormal();
+                          window->resize(1280, 860);
                           QTest::qWait(300);
-                          window->grab().save(png);
+                          window->grab().save(folder + "/mw-print-page.png");
                       }
                       const QString text = PdfText(print->PreviewPdf(), FDir.path());
                       EXPECT_TRUE(text.contains("Quillon")) << text.toStdString();
