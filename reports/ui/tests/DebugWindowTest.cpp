@@ -3,6 +3,7 @@
 // a file read back; and the print window's debug group and its command
 // "Show Debug Window...".
 #include "MasterdmTestSupport.h"
+#include "PrintHostTestSupport.h"
 #include "PrintTestSupport.h"
 
 #include "core/CmdLine.h"
@@ -158,21 +159,6 @@ TEST(DataSetStream, AStreamThatIsNoneOrIsCutShortRaises)
 // ---------------------------------------------------------------------------
 // the print window's debug group
 
-class TDebugHost : public IPELXPrintHost
-{
-public:
-    IUi& Ui() override { return *FUi; }
-    int CurrentClientID() override { return 0; }
-    QString CurrentClientName() override { return QString(); }
-    TDBAccess* ClientDatabase() override { return nullptr; }
-    TdmPELXPrint* Catalogue() override { return nullptr; }
-    std::vector<TppDataPipeline*> ReportPipelines() override { return {}; }
-    QString AskPdfFileName(const QString&) override { return QString(); }
-    std::vector<TDBEditDataSet*> DebugDataSets() override { return DataSets; }
-    IUi* FUi = nullptr;
-    std::vector<TDBEditDataSet*> DataSets;
-};
-
 class PrintDebugGroupTest : public DebugWindowTest
 {
 protected:
@@ -184,7 +170,7 @@ protected:
         RegisterSettingsClasses(ReportsSettingsRegistrations());
         FDM = std::make_unique<TdmMaster>(*FDB);
         FDM->LoadFile(FAnn);
-        FHost.FUi = &FUi;
+        FHost.UiOverride = &FUi;
         FHost.DataSets = FDM->Datasets();
     }
     void TearDown() override
@@ -203,7 +189,7 @@ protected:
         return nullptr;
     }
 
-    TDebugHost FHost;
+    TTestPrintHost FHost;
     TTestPrintable FPrintable{"DAT", "Client Data"};
 };
 

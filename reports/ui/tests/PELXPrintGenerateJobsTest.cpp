@@ -5,6 +5,7 @@
 #include "MasterdmTestSupport.h"
 #include "PrintGenerateTestSupport.h"
 #include "PrintTestSupport.h"
+#include "PrintWindowTestSupport.h"
 
 #include "core/AgentSetup.h"
 #include "core/CmdLine.h"
@@ -29,48 +30,6 @@
 #include <QTest>
 
 namespace {
-
-class TJobsHost : public IPELXPrintHost
-{
-public:
-    IUi& Ui() override { return FUi; }
-    int CurrentClientID() override { return ClientID; }
-    QString CurrentClientName() override { return ClientName; }
-    TDBAccess* ClientDatabase() override { return DB; }
-    TdmPELXPrint* Catalogue() override { return CataloguePtr; }
-    std::vector<TppDataPipeline*> ReportPipelines() override { return Pipelines; }
-    QString AgentFullName() override { return "Carla Diaz"; }
-    QString AskPdfFileName(const QString& aProposed) override
-    {
-        Proposed << aProposed;
-        return PdfName;
-    }
-    void AfterPublish(const TPELXReportOutputOptions& aOptions) override { Published << aOptions.Bits(); }
-    void OpenFile(const QString& aPath) override { Opened << aPath; }
-    bool ShowPrintFilesDir(TfrmPrintFilesDir& aDialog, QWidget*) override
-    {
-        ShownTypes = aDialog.FileTypes();
-        ShownFileTypes = aDialog.IncludeFileTypes();
-        if (Folder.isEmpty())
-            return false;
-        aDialog.SetDirectory(Folder);
-        return true;
-    }
-
-    TScriptedUi FUi;
-    int ClientID = 0;
-    QString ClientName;
-    TDBAccess* DB = nullptr;
-    TdmPELXPrint* CataloguePtr = nullptr;
-    std::vector<TppDataPipeline*> Pipelines;
-    QString PdfName;
-    QStringList Proposed;
-    QStringList Opened;
-    QList<int> Published;
-    QString Folder;
-    QStringList ShownTypes;
-    bool ShownFileTypes = false;
-};
 
 // A calculator that prints its own series: each name of Series is one
 // report; with OneFilePerReport each is its own job written to a file of
@@ -107,64 +66,9 @@ public:
     QStringList Series;
 };
 
-class PELXPrintGenerateJobs : public MasterdmTest
+class PELXPrintGenerateJobs : public TPrintWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        MasterdmTest::SetUp();
-        FDM.reset();
-        FreeConfig();
-        RegisterSettingsClasses(ReportsSettingsRegistrations());
-        FDM = std::make_unique<TdmMaster>(*FDB);
-        ASSERT_TRUE(FSupport.isValid());
-        ASSERT_TRUE(FCustom.isValid());
-        ASSERT_TRUE(FOut.isValid());
-        BuildReportsDatabase(ShippedReportsFolder(), FSupport.filePath("KTWReports.FDB"));
-        BuildLanguagesDatabase(QFileInfo(ShippedReportsFolder()).absolutePath() + "/languages",
-                               FSupport.filePath("KTWLanguages.FDB"));
-        SetCommandLineArgs({"/SupportPath:" + FSupport.path(), "/CustomReports:" + FCustom.path()});
-        FreeMultilingual();
-        FreedmLanguages();
-        FCatalogue = std::make_unique<TdmPELXPrint>();
-        static bool registered = false;
-        if (!registered)
-        {
-            RegisterPassThroughFunctions(GetReportFunctions());
-            registered = true;
-        }
-        TAgentSetup::SetNameProvider([] { return TAgentName{"Carla", "Diaz"}; });
-
-        FClient = InsertClient("Ann", "Lee", "Bob", "Lee");
-        InsertPerson(FClient, csClient, "DOB", "'1960-04-15'");
-        FDM->LoadFile(FClient);
-        FDM->Reports().BeforePrint();
-        FDM->Reports().PreparePrint();
-
-        FHost.ClientID = FClient;
-        FHost.ClientName = "Ann Lee";
-        FHost.DB = FDB.get();
-        FHost.CataloguePtr = FCatalogue.get();
-        FHost.Pipelines = FDM->Reports().Pipelines();
-        FHost.PdfName = FOut.filePath("Lee.pdf");
-        FWindow = std::make_unique<TfrmPELXPrint>(FHost);
-        FWindow->resize(1100, 700);
-        FWindow->SetMainPrinter(PdfFilePrinterName, FOut.filePath("printed.pdf"));
-    }
-
-    void TearDown() override
-    {
-        FWindow.reset();
-        FCatalogue.reset();
-        FreeMultilingual();
-        FreedmLanguages();
-        TAgentSetup::SetNameProvider({});
-        SetCommandLineArgs({});
-        MasterdmTest::TearDown();
-    }
-
-    TReportsSetup& ReportsSettings() { return *dynamic_cast<TReportsSetup*>(FDM->ReportsSetup()); }
-
     // The print request from aCalculator with its client report selected.
     void RequestClientReport(TfrmPELXPrintable& aCalculator)
     {
@@ -176,14 +80,6 @@ protected:
         FWindow->SetCoverPage(false);
         FWindow->SetSaveToArchive(false);
     }
-
-    QTemporaryDir FSupport;
-    QTemporaryDir FCustom;
-    QTemporaryDir FOut;
-    std::unique_ptr<TdmPELXPrint> FCatalogue;
-    TJobsHost FHost;
-    std::unique_ptr<TfrmPELXPrint> FWindow;
-    int FClient = 0;
 };
 
 TEST_F(PELXPrintGenerateJobs, ACalculatorsSeriesOfReportsFormsOneOutputJob)

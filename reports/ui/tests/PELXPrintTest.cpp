@@ -3,6 +3,7 @@
 // archive come from one generation; cancel and errors leave nothing behind.
 #include "MasterdmTestSupport.h"
 #include "PrintTestSupport.h"
+#include "PrintWindowTestSupport.h"
 
 #include "core/AgentSetup.h"
 #include "core/CmdLine.h"
@@ -54,102 +55,18 @@ QString FileText(const QString& aPath)
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
-class TTestHost : public IPELXPrintHost
-{
-public:
-    IUi& Ui() override { return FUi; }
-    int CurrentClientID() override { return ClientID; }
-    QString CurrentClientName() override { return ClientName; }
-    TDBAccess* ClientDatabase() override { return DB; }
-    TdmPELXPrint* Catalogue() override { return CataloguePtr; }
-    std::vector<TppDataPipeline*> ReportPipelines() override { return Pipelines; }
-    QString AgentFullName() override { return "Carla Diaz"; }
-    QString AskPdfFileName(const QString&) override
-    {
-        ++Asked;
-        return PdfName;
-    }
-    QString CmdLinePdfFolder() override { return PdfFolder; }
-    void AfterPublish(const TPELXReportOutputOptions& aOptions) override { Published << aOptions.Bits(); }
-    void RequestClose() override { ++CloseRequests; }
-
-    TScriptedUi FUi;
-    int ClientID = 0;
-    QString ClientName;
-    TDBAccess* DB = nullptr;
-    TdmPELXPrint* CataloguePtr = nullptr;
-    std::vector<TppDataPipeline*> Pipelines;
-    QString PdfName;
-    QString PdfFolder;
-    int Asked = 0;
-    QList<int> Published;
-    int CloseRequests = 0;
-};
-
-class PELXPrintTest : public MasterdmTest
+class PELXPrintTest : public TPrintWindowTest
 {
 protected:
-    void SetUp() override
+    // A second category for the client report, through a custom list.
+    void AddCustomReports() override
     {
-        MasterdmTest::SetUp();
-        FDM.reset();
-        FreeConfig();
-        RegisterSettingsClasses(ReportsSettingsRegistrations());
-        FDM = std::make_unique<TdmMaster>(*FDB);
-        ASSERT_NE(FDM->AgentSetup(), nullptr);
-        ASSERT_TRUE(FSupport.isValid());
-        ASSERT_TRUE(FCustom.isValid());
-        ASSERT_TRUE(FOut.isValid());
-        BuildReportsDatabase(ShippedReportsFolder(), FSupport.filePath("KTWReports.FDB"));
-        BuildLanguagesDatabase(QFileInfo(ShippedReportsFolder()).absolutePath() + "/languages",
-                               FSupport.filePath("KTWLanguages.FDB"));
-        // A second category for the client report, through a custom list.
         QFile::copy(ShippedReportsFolder() + "/templates/2000.json", FCustom.filePath("Household.json"));
         QFile ini(FCustom.filePath("KTWReportsTest.INI"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[DAT]\nCount=1\n[DAT_1]\nCATEGORY=Household\nFile=Household.json\nName=Household Summary\n");
         ini.close();
-        SetCommandLineArgs({"/SupportPath:" + FSupport.path(), "/CustomReports:" + FCustom.path()});
-        FreeMultilingual();
-        FreedmLanguages();
-        FCatalogue = std::make_unique<TdmPELXPrint>();
-        static bool registered = false;
-        if (!registered)
-        {
-            RegisterPassThroughFunctions(GetReportFunctions());
-            registered = true;
-        }
-        TAgentSetup::SetNameProvider([] { return TAgentName{"Carla", "Diaz"}; });
-
-        FClient = InsertClient("Ann", "Lee", "Bob", "Lee");
-        InsertPerson(FClient, csClient, "DOB", "'1960-04-15'");
-        FDM->LoadFile(FClient);
-        FDM->Reports().BeforePrint();
-        FDM->Reports().PreparePrint();
-
-        FHost.ClientID = FClient;
-        FHost.ClientName = "Ann Lee";
-        FHost.DB = FDB.get();
-        FHost.CataloguePtr = FCatalogue.get();
-        FHost.Pipelines = FDM->Reports().Pipelines();
-        FHost.PdfName = FOut.filePath("Lee.pdf");
-        FWindow = std::make_unique<TfrmPELXPrint>(FHost);
-        FWindow->resize(1100, 700);
-        FWindow->SetMainPrinter(PdfFilePrinterName, FOut.filePath("printed.pdf"));
     }
-
-    void TearDown() override
-    {
-        FWindow.reset();
-        FCatalogue.reset();
-        FreeMultilingual();
-        FreedmLanguages();
-        TAgentSetup::SetNameProvider({});
-        SetCommandLineArgs({});
-        MasterdmTest::TearDown();
-    }
-
-    TReportsSetup& ReportsSettings() { return *dynamic_cast<TReportsSetup*>(FDM->ReportsSetup()); }
 
     void Request() { ASSERT_TRUE(PrintReports(*FWindow, FHost, &FPrintable)); }
 
@@ -164,14 +81,7 @@ protected:
 
     int ArchiveRows() { return Value("select count(*) from ReportArchive").toInt(); }
 
-    QTemporaryDir FSupport;
-    QTemporaryDir FCustom;
-    QTemporaryDir FOut;
-    std::unique_ptr<TdmPELXPrint> FCatalogue;
-    TTestHost FHost;
     TTestPrintable FPrintable{"DAT", "Client Data"};
-    std::unique_ptr<TfrmPELXPrint> FWindow;
-    int FClient = 0;
 };
 
 TEST_F(PELXPrintTest, ThePrintRequestShowsTheTreeOfBothCategories)

@@ -2,6 +2,7 @@
 // shows as check states, toggling signals exactly the rows that changed;
 // and in the print window a click or the space bar toggles through it.
 #include "reports/ui/PrintTreeModel.h"
+#include "PrintHostTestSupport.h"
 #include "PrintTestSupport.h"
 #include "reports/ui/PELXPrint.h"
 #include "reports/ui/PrintLogic.h"
@@ -169,19 +170,6 @@ TEST_F(PrintTreeModelTest, AResetBegunOnceEndsOnceAndNoStatesAreSignalledInBetwe
 // ---------------------------------------------------------------------------
 // in the print window
 
-class TTreeHost : public IPELXPrintHost
-{
-public:
-    IUi& Ui() override { return FUi; }
-    int CurrentClientID() override { return 0; }
-    QString CurrentClientName() override { return QString(); }
-    TDBAccess* ClientDatabase() override { return nullptr; }
-    TdmPELXPrint* Catalogue() override { return nullptr; }
-    std::vector<TppDataPipeline*> ReportPipelines() override { return {}; }
-    QString AskPdfFileName(const QString&) override { return QString(); }
-    TScriptedUi FUi;
-};
-
 class PrintTreeViewTest : public ::testing::Test
 {
 protected:
@@ -212,7 +200,7 @@ protected:
     }
 
     TTestPrintable FWindow;
-    TTreeHost FHost;
+    TTestPrintHost FHost;
     TfrmPELXPrint FPrint{FHost};
 };
 

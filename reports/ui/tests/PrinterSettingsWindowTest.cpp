@@ -2,6 +2,7 @@
 // per-report settings remembered from one run to the next, the end-of-run
 // registry store, "Setup Printer", "Clear All Custom Printer Settings" and
 // "Report Information".
+#include "PrintHostTestSupport.h"
 #include "PrintTestSupport.h"
 
 #include "core/CmdLine.h"
@@ -64,22 +65,6 @@ QStringList PdfPageSizes(const QByteArray& aPdf, const QString& aFolder)
     return sizes;
 }
 
-class TPrinterHost : public IPELXPrintHost
-{
-public:
-    IUi& Ui() override { return FUi; }
-    int CurrentClientID() override { return 0; }
-    QString CurrentClientName() override { return QString(); }
-    TDBAccess* ClientDatabase() override { return nullptr; }
-    TdmPELXPrint* Catalogue() override { return nullptr; }
-    std::vector<TppDataPipeline*> ReportPipelines() override { return {}; }
-    QString AskPdfFileName(const QString&) override { return QString(); }
-    TfrmPELXPrintable* FirstPrintable() override { return First; }
-
-    TScriptedUi FUi;
-    TfrmPELXPrintable* First = nullptr;
-};
-
 class PrinterSettingsWindow : public ::testing::Test
 {
 protected:
@@ -136,7 +121,7 @@ protected:
 
     QTemporaryDir FDir;
     QString FSavedRegistry;
-    TPrinterHost FHost;
+    TTestPrintHost FHost;
     TTestPrintable FPrintable{"DAT", "Client Data"};
     TPELXCalculatorReports FReports;
     TPELXCalculatorReport* FCalc = nullptr;

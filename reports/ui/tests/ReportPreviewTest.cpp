@@ -1,6 +1,7 @@
 // The pop-up of report pictures: its delays, placement and fade-in as plain
 // functions, the pop-up itself, and the print window showing a report's
 // picture when the mouse rests on it.
+#include "PrintHostTestSupport.h"
 #include "PrintTestSupport.h"
 
 #include "core/CmdLine.h"
@@ -127,20 +128,6 @@ TEST(ReportPreviewPopup, ShowsThePictureAtItsSizeFadesInAndHides)
 // ---------------------------------------------------------------------------
 // the print window
 
-class TPreviewHost : public IPELXPrintHost
-{
-public:
-    IUi& Ui() override { return FUi; }
-    int CurrentClientID() override { return 0; }
-    QString CurrentClientName() override { return QString(); }
-    TDBAccess* ClientDatabase() override { return nullptr; }
-    TdmPELXPrint* Catalogue() override { return CataloguePtr; }
-    std::vector<TppDataPipeline*> ReportPipelines() override { return {}; }
-    QString AskPdfFileName(const QString&) override { return QString(); }
-    TScriptedUi FUi;
-    TdmPELXPrint* CataloguePtr = nullptr;
-};
-
 class ReportPreviewWindowTest : public ::testing::Test
 {
 protected:
@@ -181,7 +168,7 @@ protected:
 
     QTemporaryDir FSupport;
     std::unique_ptr<TdmPELXPrint> FCatalogue;
-    TPreviewHost FHost;
+    TTestPrintHost FHost;
     TTestPrintable FPrintable{"DAT", "Client Data"};
     std::unique_ptr<TfrmPELXPrint> FWindow;
 };
