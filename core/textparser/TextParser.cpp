@@ -206,10 +206,10 @@ std::optional<QString> FormatOneValue(const QString& aFormat, bool aIsInteger, l
             out += QLatin1Char('%');
             continue;
         }
-        TFormatSpec spec;
-        if (!ReadFormatSpec(aFormat, i, spec) || (spec.Index < 0 ? used : spec.Index) != 0)
+        TFormatSpecifier specifier;
+        if (!ReadFormatSpecifier(aFormat, i, specifier) || (specifier.Index < 0 ? used : specifier.Index) != 0)
             return std::nullopt;
-        const int prec = spec.Precision;
+        const int prec = specifier.Precision;
         used = 1;
         QString piece;
         switch (aFormat[i].toLower().unicode())
@@ -273,7 +273,7 @@ std::optional<QString> FormatOneValue(const QString& aFormat, bool aIsInteger, l
             break;
         default: return std::nullopt;
         }
-        out += AlignFormatPiece(piece, spec);
+        out += AlignFormatPiece(piece, specifier);
     }
     return out;
 }

@@ -248,7 +248,7 @@ QString FormatDateTime(const QString& aPicture, TDateTime aValue)
     return out;
 }
 
-bool ReadFormatSpec(const QString& aFormat, qsizetype& aPos, TFormatSpec& aSpec)
+bool ReadFormatSpecifier(const QString& aFormat, qsizetype& aPos, TFormatSpecifier& aSpecifier)
 {
     qsizetype i = aPos;
     bool tooLarge = false;
@@ -266,12 +266,12 @@ bool ReadFormatSpec(const QString& aFormat, qsizetype& aPos, TFormatSpec& aSpec)
         }
         return n;
     };
-    aSpec = TFormatSpec();
+    aSpecifier = TFormatSpecifier();
     const qsizetype start = i;
     const int index = number();
     if (!tooLarge && i < aFormat.size() && aFormat[i] == QLatin1Char(':'))
     {
-        aSpec.Index = std::max(0, index);
+        aSpecifier.Index = std::max(0, index);
         ++i;
     }
     else
@@ -281,25 +281,25 @@ bool ReadFormatSpec(const QString& aFormat, qsizetype& aPos, TFormatSpec& aSpec)
     }
     if (i < aFormat.size() && aFormat[i] == QLatin1Char('-'))
     {
-        aSpec.LeftAlign = true;
+        aSpecifier.LeftAlign = true;
         ++i;
     }
-    aSpec.Width = number();
+    aSpecifier.Width = number();
     if (i < aFormat.size() && aFormat[i] == QLatin1Char('.'))
     {
         ++i;
-        aSpec.Precision = std::max(0, number());
+        aSpecifier.Precision = std::max(0, number());
     }
     if (tooLarge || i >= aFormat.size())
         return false;
-    aSpec.Type = aFormat[i];
+    aSpecifier.Type = aFormat[i];
     aPos = i;
     return true;
 }
 
-QString AlignFormatPiece(const QString& aPiece, const TFormatSpec& aSpec)
+QString AlignFormatPiece(const QString& aPiece, const TFormatSpecifier& aSpecifier)
 {
-    if (aSpec.Width <= aPiece.size())
+    if (aSpecifier.Width <= aPiece.size())
         return aPiece;
-    return aSpec.LeftAlign ? aPiece.leftJustified(aSpec.Width) : aPiece.rightJustified(aSpec.Width);
+    return aSpecifier.LeftAlign ? aPiece.leftJustified(aSpecifier.Width) : aPiece.rightJustified(aSpecifier.Width);
 }

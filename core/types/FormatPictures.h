@@ -25,7 +25,7 @@ QString FormatFloat(const QString& aPicture, double aValue);
 QString FormatDateTime(const QString& aPicture, TDateTime aValue);
 
 // One "%[index:][-][width][.precision]type" specifier of a Format text.
-struct TFormatSpec
+struct TFormatSpecifier
 {
     // The argument index before ':'; -1 when none is given.
     int Index = -1;
@@ -39,7 +39,7 @@ struct TFormatSpec
 // Reads the specifier that starts at aPos, the character after its '%'
 // (which must not be a second '%'). On success aPos is at the type
 // character. False when a number exceeds 1000 or the text ends first.
-bool ReadFormatSpec(const QString& aFormat, qsizetype& aPos, TFormatSpec& aSpec);
+bool ReadFormatSpecifier(const QString& aFormat, qsizetype& aPos, TFormatSpecifier& aSpecifier);
 
 // Pads aPiece with blanks to the specifier's width.
-QString AlignFormatPiece(const QString& aPiece, const TFormatSpec& aSpec);
+QString AlignFormatPiece(const QString& aPiece, const TFormatSpecifier& aSpecifier);

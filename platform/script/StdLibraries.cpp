@@ -411,14 +411,14 @@ QString FormatText(const QString& fmt, const Value& argsValue)
             add(u"%");
             continue;
         }
-        TFormatSpec spec;
+        TFormatSpecifier specifier;
         qsizetype pos = i;
-        if (!ReadFormatSpec(fmt, pos, spec))
+        if (!ReadFormatSpecifier(fmt, pos, specifier))
             RunError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(fmt));
         i = static_cast<int>(pos);
-        if (spec.Index >= 0)
-            next = static_cast<std::size_t>(spec.Index);
-        const int prec = spec.Precision;
+        if (specifier.Index >= 0)
+            next = static_cast<std::size_t>(specifier.Index);
+        const int prec = specifier.Precision;
         if (next >= args.size())
             RunError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(fmt));
         const Value& a = args[next++];
@@ -453,7 +453,7 @@ QString FormatText(const QString& fmt, const Value& argsValue)
         case 'x': piece = QString::number(static_cast<qulonglong>(a.ToInt()), 16).toUpper(); break;
         default: RunError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(fmt));
         }
-        add(AlignFormatPiece(piece, spec));
+        add(AlignFormatPiece(piece, specifier));
     }
     return out;
 }
@@ -664,8 +664,7 @@ void InitSystem(TatScripter&, TatClass& b)
         "Format", [](const QString& f, const Value& args) { return FormatText(f, args); },
         "Format: string; Args: array of const");
     b.AddMethod(
-        "FormatFloat", [](const QString& f, double v) { return FormatFloat(f, v); },
-        "Format: string; Value: Extended");
+        "FormatFloat", [](const QString& f, double v) { return FormatFloat(f, v); }, "Format: string; Value: Extended");
     b.AddMethod(
         "Trunc",
         [](double v) {

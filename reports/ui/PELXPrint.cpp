@@ -1,9 +1,9 @@
 #include "reports/ui/PELXPrint.h"
 
-#include "core/types/DateTime.h"
 #include "core/CmdLine.h"
 #include "core/Config.h"
 #include "core/IUi.h"
+#include "core/types/DateTime.h"
 #include "core/types/Exception.h"
 #include "core/types/IniFiles.h"
 #include "core/ui/DialogHelpers.h"
@@ -19,9 +19,9 @@
 #include "reports/ui/PELXPrintGenerate.h"
 #include "reports/ui/PELXPrintImages.h"
 #include "reports/ui/PELXPrintSort.h"
+#include "reports/ui/PrintFilesDir.h"
 #include "reports/ui/PrintTreeModel.h"
 #include "reports/ui/PrinterMemory.h"
-#include "reports/ui/PrintFilesDir.h"
 #include "reports/ui/PrinterSettings.h"
 #include "reports/ui/PrinterSettingsMenu.h"
 #include "reports/ui/ReportPreview.h"
@@ -1130,8 +1130,8 @@ TPrintItem TfrmPELXPrint::MakePrintItem(const QString& aReportID, TPELXReportSou
             item.Orientation = aReport->Orientation() == poLandscape ? 1 : 0;
         item.ParentReportID = aReport->ParentReportID();
         item.ClearParentMargins = aReport->ClearParentMargins();
-        item.PrinterSettings =
-            PrintItemSettings(aReport->CustomPrinterCfg(), aReport->CustomReportSettings(), aReport->FixedOrientation());
+        item.PrinterSettings = PrintItemSettings(aReport->CustomPrinterCfg(), aReport->CustomReportSettings(),
+                                                 aReport->FixedOrientation());
     }
     return item;
 }

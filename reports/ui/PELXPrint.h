@@ -17,8 +17,8 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QPoint>
 #include <QImage>
+#include <QPoint>
 #include <QString>
 
 #include <functional>

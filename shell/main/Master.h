@@ -394,7 +394,6 @@ signals:
     void ClientPageRefreshRequested();
 
 public:
-
     // ---- ribbon merging ----------------------------------------------------------------------
     // aAddItems: the child window's own ribbon tabs (those visible with a
     // visible group) join the main ribbon under a context in the
@@ -438,8 +437,8 @@ private:
     void OfferDBFileUpdate();
 
     // Components, by their names in the window.
-    TRibbon* FRibbon = nullptr;                 // Ribbon
-    TBackstageView* FFileMenu = nullptr;        // rbnbsgvwFileMenu
+    TRibbon* FRibbon = nullptr;            // Ribbon
+    TBackstageView* FFileMenu = nullptr;   // rbnbsgvwFileMenu
     TRibbonTab* dxrtHome = nullptr;
     TRibbonTab* rbntSetup = nullptr;
     TRibbonTab* rbtbQuickTools = nullptr;
@@ -458,7 +457,7 @@ private:
     QLabel* imgBack = nullptr;
     QLabel* imgZLS = nullptr;
     TClientNameStrip* pbClientsName = nullptr;
-    TTabbedMDIArea* FMDIArea = nullptr;         // dxTabbedMDIManager1
+    TTabbedMDIArea* FMDIArea = nullptr;   // dxTabbedMDIManager1
     TRibbonStatusBar* RibbonStatusBar = nullptr;
     QTimer* tmrUpdateStatusBar = nullptr;
     QTimer* tmrCheckDBVersion = nullptr;
@@ -488,7 +487,7 @@ private:
     // "Client Management": the client commands, the active client, the
     // recent clients.
     QWidget* FClientPage = nullptr;
-    QList<QAction*> FClientActions;          // bvgcClientActions
+    QList<QAction*> FClientActions;   // bvgcClientActions
     QAction* FSaveChangesItem = nullptr;
     QToolButton* rbvgcActiveClient = nullptr;
     QLabel* lblRecentClients = nullptr;

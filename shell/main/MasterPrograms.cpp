@@ -80,7 +80,7 @@ bool HasVisibleButton(const TRibbonGroup* aGroup)
     return false;
 }
 
-}  // namespace
+}   // namespace
 
 void TfrmMaster::ClearProgramList()
 {
@@ -101,7 +101,8 @@ void TfrmMaster::CreateProgramList(bool aEnable)
     ClearProgramList();
     const bool enabled = aEnable && DBConnected();
 
-    const std::vector<TProgramCommand> commands = BuildProgramCommands(*GetCalculateFormClasses(), ProgramListSettings());
+    const std::vector<TProgramCommand> commands =
+        BuildProgramCommands(*GetCalculateFormClasses(), ProgramListSettings());
     const auto windowHas = [this](const QString& aName) { return findChild<QObject*>(aName) != nullptr; };
     const auto listHas = [this](const QString& aName) {
         return alPrograms->findChild<QObject*>(aName, Qt::FindDirectChildrenOnly) != nullptr;
@@ -235,7 +236,8 @@ void TfrmMaster::OpenProgram(const TCalculateFormClass* aClass)
 
 void TfrmMaster::PostOpenProgram(const TCalculateFormClass* aClass)
 {
-    QMetaObject::invokeMethod(this, [this, aClass] { UMOpenProgram(aClass); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, aClass] { UMOpenProgram(aClass); }, Qt::QueuedConnection);
 }
 
 void TfrmMaster::UMOpenProgram(const TCalculateFormClass* aClass)

@@ -22,16 +22,16 @@
 #include "engine/accounts/ActAccumulators.h"
 #include "federal/assetalloc/SetupAssetAlloc.h"
 #include "plans/FundTypes.h"
-#include "plans/custom/LanguagesCustomBooks.h"
 #include "plans/RetirePerson.h"
+#include "plans/custom/LanguagesCustomBooks.h"
 #include "platform/crash/ExitSignals.h"
 #include "platform/fb/FBEngineFolders.h"
 #include "platform/report/ReportFunctions.h"
 #include "platform/trace/Trace.h"
 #include "platform/ui/Fonts.h"
-#include "reports/ReportsRegistration.h"
 #include "reports/Multilingual.h"
 #include "reports/PrintRAPassThrough.h"
+#include "reports/ReportsRegistration.h"
 #include "reports/dmLanguages.h"
 #include "reports/ui/PrinterMemory.h"
 #include "reports/ui/ReportsUiRegistration.h"
@@ -170,7 +170,7 @@ private:
     }
 };
 
-}  // namespace
+}   // namespace
 
 TfrmMaster* MainWindow()
 {

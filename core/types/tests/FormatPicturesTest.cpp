@@ -79,21 +79,21 @@ TEST(FormatPicturesTest, FormatSpecifiers)
     {
         const QString format = QStringLiteral("%") + QString::fromUtf8(c.format);
         qsizetype pos = 1;
-        TFormatSpec spec;
-        ASSERT_EQ(ReadFormatSpec(format, pos, spec), c.ok) << c.format;
+        TFormatSpecifier specifier;
+        ASSERT_EQ(ReadFormatSpecifier(format, pos, specifier), c.ok) << c.format;
         if (!c.ok)
             continue;
-        EXPECT_EQ(spec.Index, c.index) << c.format;
-        EXPECT_EQ(spec.Width, c.width) << c.format;
-        EXPECT_EQ(spec.Precision, c.precision) << c.format;
-        EXPECT_EQ(spec.LeftAlign, c.left) << c.format;
-        EXPECT_EQ(spec.Type, QLatin1Char(c.type)) << c.format;
+        EXPECT_EQ(specifier.Index, c.index) << c.format;
+        EXPECT_EQ(specifier.Width, c.width) << c.format;
+        EXPECT_EQ(specifier.Precision, c.precision) << c.format;
+        EXPECT_EQ(specifier.LeftAlign, c.left) << c.format;
+        EXPECT_EQ(specifier.Type, QLatin1Char(c.type)) << c.format;
         EXPECT_EQ(pos, format.size() - 1) << c.format;
     }
-    TFormatSpec spec;
-    spec.Width = 4;
-    EXPECT_EQ(AlignFormatPiece(QStringLiteral("ab"), spec), QStringLiteral("  ab"));
-    spec.LeftAlign = true;
-    EXPECT_EQ(AlignFormatPiece(QStringLiteral("ab"), spec), QStringLiteral("ab  "));
-    EXPECT_EQ(AlignFormatPiece(QStringLiteral("abcdef"), spec), QStringLiteral("abcdef"));
+    TFormatSpecifier specifier;
+    specifier.Width = 4;
+    EXPECT_EQ(AlignFormatPiece(QStringLiteral("ab"), specifier), QStringLiteral("  ab"));
+    specifier.LeftAlign = true;
+    EXPECT_EQ(AlignFormatPiece(QStringLiteral("ab"), specifier), QStringLiteral("ab  "));
+    EXPECT_EQ(AlignFormatPiece(QStringLiteral("abcdef"), specifier), QStringLiteral("abcdef"));
 }
