@@ -2,6 +2,7 @@
 // (questions and answers, portfolios with families and funds, the grid,
 // report data, risk profiles) through the data module, from the database
 // built from the shipped text (the bar: under 20 ms a questionnaire).
+#include "bench/BenchMain.h"
 #include "core/CmdLine.h"
 #include "federal/assetalloc/AssetAllocDatabase.h"
 #include "federal/assetalloc/dmAllocationData.h"
@@ -64,10 +65,5 @@ BENCHMARK(BM_QuestionnaireList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    FreeAssetAllocateDM();
-    return 0;
+    return RunBenchmarks(argc, argv, [] { FreeAssetAllocateDM(); });
 }

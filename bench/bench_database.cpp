@@ -1,6 +1,7 @@
 // Measures the client database's start-up work: making a new database at
 // the latest schema, and the start-up schema check (the upgrade runner with
 // every step recorded) on such a database.
+#include "bench/BenchMain.h"
 #include "database/ClientDatabaseCreate.h"
 #include "database/DBAccess.h"
 
@@ -44,11 +45,7 @@ BENCHMARK(BM_StartUpSchemaCheck)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }
 
 // Loading one household's other accounts into the engine's objects: 30

@@ -2,6 +2,7 @@
 // the list into the grid's model behind its sorted filter (targets 300 ms),
 // and narrowing it by a last-name prefix (targets 20 ms).
 #include "bench/BenchClientDatabase.h"
+#include "bench/BenchMain.h"
 #include "clients/dialogs/LoadClientLogic.h"
 #include "database/ClientDatabaseCreate.h"
 #include "database/DBAccess.h"
@@ -95,9 +96,5 @@ BENCHMARK(BM_LastNamePrefix10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // The print window's outputs of the 20-page report: Preview generates it
 // once; Print (to the "PDF File" printer) and the PDF file then come from
 // that one generation (the bar for the later outputs: under 200 ms).
+#include "bench/BenchMain.h"
 #include "core/CmdLine.h"
 #include "core/IUi.h"
 #include "platform/report/ReportGraphics.h"
@@ -172,11 +173,5 @@ BENCHMARK(BM_PrintWindowPrintAndPdfAfterPreview)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks<QApplication>(argc, argv);
 }

@@ -4,6 +4,7 @@
 // and the same document through the archive stream and back. Also the whole
 // road from a template: layout of a 20-page template (a chart on every page,
 // a grid of 500 records, "Page x of y") and its PDF.
+#include "bench/BenchMain.h"
 #include "platform/report/ReportDisplayList.h"
 #include "platform/report/ReportGenerator.h"
 #include "platform/report/ReportGraphics.h"
@@ -152,11 +153,5 @@ BENCHMARK(BM_Template20PagesGeneratedToPdf)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -2,6 +2,7 @@
 // shipped template and icon) and the languages database ("KTWLanguages.FDB")
 // built from their text under data/, as `make run` and the tests do (the
 // bar: both under 5 s).
+#include "bench/BenchMain.h"
 #include "reports/LanguagesDatabase.h"
 #include "reports/ReportsDatabase.h"
 
@@ -34,9 +35,5 @@ BENCHMARK(BM_BuildBothSupportDatabases)->Unit(benchmark::kMillisecond)->Iteratio
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }
