@@ -14,6 +14,7 @@
 #include "platform/protect/Protect.h"
 #include "platform/registry/Registry.h"
 #include "tests/support/BaselineDatabase.h"
+#include "tests/support/DatabaseFileStatement.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -109,20 +110,6 @@ protected:
     }
 
     QString Path(const QString& aName) const { return FTemp.filePath(aName); }
-
-    static void Exec(const QString& aDatabase, const QString& aSQL)
-    {
-        TFBConnection conn(aDatabase);
-        conn.Connect();
-        {
-            TFBTransaction tx(conn);
-            TFBStatement st(conn, &tx);
-            st.SetSQL(aSQL);
-            st.Execute();
-            tx.Commit();
-        }
-        conn.Disconnect();
-    }
 
     // Agents, clients and their people, with texts to compare.
     static void AddRows(const QString& aDatabase)

@@ -181,7 +181,7 @@ TEST_F(FBBackupRestoreTest, RoundTripThroughAnEncryptedArchiveReturnsEveryRow)
         EXPECT_EQ(conn.PageSize(), 4096);
     }
 
-    Exec(live, "DELETE FROM PersonInfo WHERE PERSON_ID = 9202");
+    ExecOnDatabaseFile(live, "DELETE FROM PersonInfo WHERE PERSON_ID = 9202");
     const QStringList changed = Snapshot(live);
     r = Restore(archive, live, "s3cret");
     ASSERT_TRUE(r.Success) << r.Message.toStdString();
@@ -419,7 +419,7 @@ TEST_F(FBBackupRestoreTest, BadArchivesGiveAClearMessageAndLeaveTheLiveDatabaseA
 {
     const QString live = NewDatabase("data/PELXClientData.FDB");
     const QString good = Backup(live, Path("good/PELX.zip"), "s3cret");
-    Exec(live, "DELETE FROM ClientInfo WHERE CLIENT_ID = 9105");   // differs from the backup
+    ExecOnDatabaseFile(live, "DELETE FROM ClientInfo WHERE CLIENT_ID = 9105");   // differs from the backup
     const QByteArray liveHash = FileHash(live);
     const QByteArray fbk = QByteArray("not really a backup");
 
@@ -428,7 +428,7 @@ TEST_F(FBBackupRestoreTest, BadArchivesGiveAClearMessageAndLeaveTheLiveDatabaseA
         const char* Name;
         std::function<QString()> Make;   // the source file
         QString Password;
-        QString Expected;   // part of the message
+        QString Expected;         // part of the message
         bool OwnWindow = false;   // shown in an error window, not the retry dialog
     };
     const std::vector<TCase> cases = {

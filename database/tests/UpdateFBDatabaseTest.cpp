@@ -82,7 +82,7 @@ TEST_F(UpdateFBDatabaseTest, WithoutTheOlderLibraryNothingIsTouchedAndABackupRes
 TEST_F(UpdateFBDatabaseTest, ASchemaBeforeStep1073IsRefusedWithoutTouchingTheFile)
 {
     const QString db = NewDatabase("PELXClientData.FDB");
-    Exec(db, "DELETE FROM VersionInfo WHERE Version_ID > 1072");
+    ExecOnDatabaseFile(db, "DELETE FROM VersionInfo WHERE Version_ID > 1072");
     const QStringList before = Snapshot(db);
     TUpdateFBDatabase update(Context());
     update.SetDBName(db);

@@ -14,6 +14,7 @@
 #include "platform/fb/FBStatement.h"
 #include "platform/fb/FBTransaction.h"
 #include "tests/support/BaselineDatabase.h"
+#include "tests/support/DatabaseFileStatement.h"
 
 #include <QCheckBox>
 #include <QCryptographicHash>
@@ -75,20 +76,6 @@ protected:
         q.Open();
         const int n = q.Eof() ? -1 : q.Field(0).AsVariant().toInt();
         return n;
-    }
-
-    static void Exec(const QString& aDatabase, const QString& aSQL)
-    {
-        TFBConnection conn(aDatabase);
-        conn.Connect();
-        {
-            TFBTransaction tx(conn);
-            TFBStatement st(conn, &tx);
-            st.SetSQL(aSQL);
-            st.Execute();
-            tx.Commit();
-        }
-        conn.Disconnect();
     }
 
     static QByteArray FileHash(const QString& aPath)

@@ -32,8 +32,9 @@ protected:
         Archives() = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/pelxra_XXXXXX");
         const QString database = Archives()->filePath("Source.FDB");
         CopyBaseline(database);
-        Exec(database,
-             "INSERT INTO AgentInfo (AGENT_ID, LoginName, LoginPassword) VALUES (9901, 'archived agent', 'x')");
+        ExecOnDatabaseFile(
+            database,
+            "INSERT INTO AgentInfo (AGENT_ID, LoginName, LoginPassword) VALUES (9901, 'archived agent', 'x')");
         PlainArchive() = EngineBackup(database, Archives()->filePath("plain.zip"));
         SealedArchive() = EngineBackup(database, Archives()->filePath("sealed.zip"), "Open Sesame");
         BareBackup() = EngineBackup(database, Archives()->filePath("bare.FBK"), {}, false);
