@@ -160,6 +160,16 @@ protected:
         return RunScript({"/SupportPath:" + FSupport.path()}, aScript, aRan);
     }
 
+    // Runs aScript in the program, which must end normally, reach the
+    // script and show no error.
+    void RunPrintPage(const std::function<void(TfrmMaster*)>& aScript)
+    {
+        bool ran = false;
+        EXPECT_EQ(RunPrintScript(aScript, ran), 0);
+        EXPECT_TRUE(ran);
+        EXPECT_TRUE(FUi.Errors.isEmpty()) << FUi.Errors.join("\n").toStdString();
+    }
+
     // Opens the test calculator and waits until it has made itself printable.
     static TfrmMasterPrintTestCalc* OpenCalculator(TfrmMaster* aWindow)
     {
@@ -223,49 +233,43 @@ TEST_F(MasterPrintWindowTest, CtrlPAndTheCalculatorsPrintCommandShowTheReportTre
     {
         SCOPED_TRACE(test.Name);
         TfrmMasterPrintTestCalc::Calls.clear();
-        bool ran = false;
-        EXPECT_EQ(RunPrintScript(
-                      [&](TfrmMaster* window) {
-                          QAction* print = PrintAction(window);
-                          ASSERT_TRUE(print);
-                          EXPECT_EQ(print->text(), "&Print");
-                          EXPECT_EQ(print->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
-                          EXPECT_EQ(print->toolTip(), "Print a Report");
-                          TfrmMasterPrintTestCalc* calc = OpenCalculator(window);
-                          ASSERT_TRUE(calc);
-                          EXPECT_EQ(window->PrintWindow(), nullptr);
+        RunPrintPage([&](TfrmMaster* window) {
+            QAction* print = PrintAction(window);
+            ASSERT_TRUE(print);
+            EXPECT_EQ(print->text(), "&Print");
+            EXPECT_EQ(print->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+            EXPECT_EQ(print->toolTip(), "Print a Report");
+            TfrmMasterPrintTestCalc* calc = OpenCalculator(window);
+            ASSERT_TRUE(calc);
+            EXPECT_EQ(window->PrintWindow(), nullptr);
 
-                          test.Request(window, calc);
-                          ASSERT_TRUE(QTest::qWaitFor([&] { return PrintPageShown(window); }, 10000));
-                          TfrmPELXPrint* printWindow = window->PrintWindow();
-                          EXPECT_TRUE(window->BackstagePage("rbsvtsPrint")->isAncestorOf(printWindow));
-                          EXPECT_FALSE(window->PrintRequested());
-                          const TPrintTreeModel* model = printWindow->TreeModel();
-                          const QModelIndex top = model->index(0, 0);
-                          EXPECT_EQ(top.data().toString(), "Client Data");
-                          QStringList categories;
-                          for (int i = 0; i < model->rowCount(top); ++i)
-                              categories << model->index(i, 0, top).data().toString();
-                          EXPECT_TRUE(categories.contains("Client Information")) << categories.join(", ").toStdString();
-                          EXPECT_EQ(TfrmMasterPrintTestCalc::Calls,
-                                    QStringList({"PreparePrint", "GetReportInfo", "AfterPrintPrepared"}));
+            test.Request(window, calc);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return PrintPageShown(window); }, 10000));
+            TfrmPELXPrint* printWindow = window->PrintWindow();
+            EXPECT_TRUE(window->BackstagePage("rbsvtsPrint")->isAncestorOf(printWindow));
+            EXPECT_FALSE(window->PrintRequested());
+            const TPrintTreeModel* model = printWindow->TreeModel();
+            const QModelIndex top = model->index(0, 0);
+            EXPECT_EQ(top.data().toString(), "Client Data");
+            QStringList categories;
+            for (int i = 0; i < model->rowCount(top); ++i)
+                categories << model->index(i, 0, top).data().toString();
+            EXPECT_TRUE(categories.contains("Client Information")) << categories.join(", ").toStdString();
+            EXPECT_EQ(TfrmMasterPrintTestCalc::Calls,
+                      QStringList({"PreparePrint", "GetReportInfo", "AfterPrintPrepared"}));
 
-                          // Closed and asked again: the same window lists the
-                          // reports afresh.
-                          window->FileMenu()->HideView();
-                          TfrmMasterPrintTestCalc::Calls.clear();
-                          test.Request(window, calc);
-                          ASSERT_TRUE(QTest::qWaitFor([&] { return PrintPageShown(window); }, 10000));
-                          EXPECT_EQ(window->PrintWindow(), printWindow);
-                          EXPECT_EQ(window->findChildren<TfrmPELXPrint*>().size(), 1);
-                          EXPECT_EQ(TfrmMasterPrintTestCalc::Calls,
-                                    QStringList({"PreparePrint", "GetReportInfo", "AfterPrintPrepared"}));
-                          window->FileMenu()->HideView();
-                      },
-                      ran),
-                  0);
-        EXPECT_TRUE(ran);
-        EXPECT_TRUE(FUi.Errors.isEmpty()) << FUi.Errors.join("\n").toStdString();
+            // Closed and asked again: the same window lists the
+            // reports afresh.
+            window->FileMenu()->HideView();
+            TfrmMasterPrintTestCalc::Calls.clear();
+            test.Request(window, calc);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return PrintPageShown(window); }, 10000));
+            EXPECT_EQ(window->PrintWindow(), printWindow);
+            EXPECT_EQ(window->findChildren<TfrmPELXPrint*>().size(), 1);
+            EXPECT_EQ(TfrmMasterPrintTestCalc::Calls,
+                      QStringList({"PreparePrint", "GetReportInfo", "AfterPrintPrepared"}));
+            window->FileMenu()->HideView();
+        });
     }
 }
 
@@ -281,99 +285,81 @@ TEST_F(MasterPrintWindowTest, APrintRequestThatCannotPrintDoesNothing)
         SCOPED_TRACE(test.Name);
         TfrmMasterPrintTestCalc::Printable = false;
         TfrmMasterPrintTestCalc::Calls.clear();
-        bool ran = false;
-        EXPECT_EQ(RunPrintScript(
-                      [&](TfrmMaster* window) {
-                          if (test.OpenCalculator)
-                          {
-                              ASSERT_TRUE(OpenCalculator(window));
-                          }
-                          PressCtrlP(window);
-                          // The request has been through the message loop.
-                          QCoreApplication::processEvents();
-                          QCoreApplication::processEvents();
-                          EXPECT_FALSE(window->FileMenu()->IsShown());
-                          EXPECT_EQ(window->PrintWindow(), nullptr);
-                          EXPECT_FALSE(window->BackstagePage("rbsvtsPrint")->TabButton()->isEnabled());
-                          // Asked directly, too.
-                          window->RequestPrint();
-                          EXPECT_FALSE(window->FileMenu()->IsShown());
-                          EXPECT_EQ(window->PrintWindow(), nullptr);
-                          EXPECT_TRUE(TfrmMasterPrintTestCalc::Calls.isEmpty());
-                      },
-                      ran),
-                  0);
-        EXPECT_TRUE(ran);
-        EXPECT_TRUE(FUi.Errors.isEmpty()) << FUi.Errors.join("\n").toStdString();
+        RunPrintPage([&](TfrmMaster* window) {
+            if (test.OpenCalculator)
+            {
+                ASSERT_TRUE(OpenCalculator(window));
+            }
+            PressCtrlP(window);
+            // The request has been through the message loop.
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(window->FileMenu()->IsShown());
+            EXPECT_EQ(window->PrintWindow(), nullptr);
+            EXPECT_FALSE(window->BackstagePage("rbsvtsPrint")->TabButton()->isEnabled());
+            // Asked directly, too.
+            window->RequestPrint();
+            EXPECT_FALSE(window->FileMenu()->IsShown());
+            EXPECT_EQ(window->PrintWindow(), nullptr);
+            EXPECT_TRUE(TfrmMasterPrintTestCalc::Calls.isEmpty());
+        });
     }
 }
 
 TEST_F(MasterPrintWindowTest, ACalculatorThatRefusesToPrepareLeavesThePage)
 {
     TfrmMasterPrintTestCalc::Prepare = false;
-    bool ran = false;
-    EXPECT_EQ(RunPrintScript(
-                  [&](TfrmMaster* window) {
-                      ASSERT_TRUE(OpenCalculator(window));
-                      window->RequestPrint();
-                      EXPECT_EQ(TfrmMasterPrintTestCalc::Calls, QStringList({"PreparePrint"}));
-                      // The view closes from the message loop.
-                      EXPECT_TRUE(QTest::qWaitFor([&] { return !window->FileMenu()->IsShown(); }, 5000));
-                      ASSERT_TRUE(window->PrintWindow());
-                      EXPECT_EQ(window->PrintWindow()->TreeModel()->rowCount(), 0);
+    RunPrintPage([&](TfrmMaster* window) {
+        ASSERT_TRUE(OpenCalculator(window));
+        window->RequestPrint();
+        EXPECT_EQ(TfrmMasterPrintTestCalc::Calls, QStringList({"PreparePrint"}));
+        // The view closes from the message loop.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->FileMenu()->IsShown(); }, 5000));
+        ASSERT_TRUE(window->PrintWindow());
+        EXPECT_EQ(window->PrintWindow()->TreeModel()->rowCount(), 0);
 
-                      // The calculator agrees next time: the page stays.
-                      TfrmMasterPrintTestCalc::Prepare = true;
-                      window->RequestPrint();
-                      ASSERT_TRUE(PrintPageShown(window));
-                      QCoreApplication::processEvents();
-                      EXPECT_TRUE(window->FileMenu()->IsShown());
-                      window->FileMenu()->HideView();
-                  },
-                  ran),
-              0);
-    EXPECT_TRUE(ran);
-    EXPECT_TRUE(FUi.Errors.isEmpty()) << FUi.Errors.join("\n").toStdString();
+        // The calculator agrees next time: the page stays.
+        TfrmMasterPrintTestCalc::Prepare = true;
+        window->RequestPrint();
+        ASSERT_TRUE(PrintPageShown(window));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window->FileMenu()->IsShown());
+        window->FileMenu()->HideView();
+    });
 }
 
 TEST_F(MasterPrintWindowTest, PreviewOnThePrintPageShowsTheClientsReport)
 {
-    bool ran = false;
-    EXPECT_EQ(RunPrintScript(
-                  [&](TfrmMaster* window) {
-                      LoadNewClient(window);
-                      ASSERT_TRUE(OpenCalculator(window));
-                      window->RequestPrint();
-                      ASSERT_TRUE(PrintPageShown(window));
-                      TfrmPELXPrint* print = window->PrintWindow();
-                      TPrintNode* report = print->Tree().FindByID("2000");
-                      ASSERT_TRUE(report);
-                      if (!report->IsSelected())
-                          print->ToggleReport(report);
-                      auto* preview = print->findChild<QPushButton*>("btnGeneratePreview");
-                      ASSERT_TRUE(preview);
-                      ASSERT_TRUE(preview->isEnabled());
-                      QTest::mouseClick(preview, Qt::LeftButton);
-                      ASSERT_TRUE(QTest::qWaitFor([&] { return print->PreviewVisible(); }, 30000));
-                      // A picture of the page for a person to look at, when a
-                      // folder is named for it.
-                      if (const QString folder = qEnvironmentVariable("PELX_SCREENSHOT_DIR"); !folder.isEmpty())
-                      {
-                          window->showNormal();
-                          window->resize(1280, 860);
-                          QTest::qWait(300);
-                          window->grab().save(folder + "/mw-print-page.png");
-                      }
-                      const QString text = PdfText(print->PreviewPdf(), FDir.path());
-                      EXPECT_TRUE(text.contains("Quillon")) << text.toStdString();
-                      EXPECT_TRUE(text.contains("Marbury")) << text.toStdString();
-                      EXPECT_TRUE(text.contains("Client Information")) << text.toStdString();
-                      window->FileMenu()->HideView();
-                  },
-                  ran),
-              0);
-    EXPECT_TRUE(ran);
-    EXPECT_TRUE(FUi.Errors.isEmpty()) << FUi.Errors.join("\n").toStdString();
+    RunPrintPage([&](TfrmMaster* window) {
+        LoadNewClient(window);
+        ASSERT_TRUE(OpenCalculator(window));
+        window->RequestPrint();
+        ASSERT_TRUE(PrintPageShown(window));
+        TfrmPELXPrint* print = window->PrintWindow();
+        TPrintNode* report = print->Tree().FindByID("2000");
+        ASSERT_TRUE(report);
+        if (!report->IsSelected())
+            print->ToggleReport(report);
+        auto* preview = print->findChild<QPushButton*>("btnGeneratePreview");
+        ASSERT_TRUE(preview);
+        ASSERT_TRUE(preview->isEnabled());
+        QTest::mouseClick(preview, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return print->PreviewVisible(); }, 30000));
+        // A picture of the page for a person to look at, when a
+        // folder is named for it.
+        if (const QString folder = qEnvironmentVariable("PELX_SCREENSHOT_DIR"); !folder.isEmpty())
+        {
+            window->showNormal();
+            window->resize(1280, 860);
+            QTest::qWait(300);
+            window->grab().save(folder + "/mw-print-page.png");
+        }
+        const QString text = PdfText(print->PreviewPdf(), FDir.path());
+        EXPECT_TRUE(text.contains("Quillon")) << text.toStdString();
+        EXPECT_TRUE(text.contains("Marbury")) << text.toStdString();
+        EXPECT_TRUE(text.contains("Client Information")) << text.toStdString();
+        window->FileMenu()->HideView();
+    });
 }
 
 TEST_F(MasterPrintWindowTest, TheProgramIsNotClosedWhileAReportIsGenerated)
@@ -412,59 +398,53 @@ TEST_F(MasterPrintWindowTest, TheProgramIsNotClosedWhileAReportIsGenerated)
 
 TEST_F(MasterPrintWindowTest, LeavingThePageKeepsTheSettingsAndDisconnectingOrTheDebugCommandFreesThePrintWindow)
 {
-    bool ran = false;
-    EXPECT_EQ(RunPrintScript(
-                  [&](TfrmMaster* window) {
-                      auto* reports = GetConfigAs<TReportsSetup>("Reports");
-                      ASSERT_TRUE(reports);
-                      ASSERT_TRUE(OpenCalculator(window));
-                      window->RequestPrint();
-                      ASSERT_TRUE(PrintPageShown(window));
-                      TfrmPELXPrint* print = window->PrintWindow();
-                      const bool cover = !reports->PrintCoverPage();
+    RunPrintPage([&](TfrmMaster* window) {
+        auto* reports = GetConfigAs<TReportsSetup>("Reports");
+        ASSERT_TRUE(reports);
+        ASSERT_TRUE(OpenCalculator(window));
+        window->RequestPrint();
+        ASSERT_TRUE(PrintPageShown(window));
+        TfrmPELXPrint* print = window->PrintWindow();
+        const bool cover = !reports->PrintCoverPage();
 
-                      // Another page while the view is open.
-                      print->SetCoverPage(cover);
-                      window->FileMenu()->SetActiveTab(window->BackstagePage("rbsvtsAbout"));
-                      window->FileMenu()->HideView();
-                      EXPECT_NE(reports->PrintCoverPage(), cover) << "only the view's close on Print saves";
-                      // The view closed on the page.
-                      window->RequestPrint();
-                      ASSERT_TRUE(PrintPageShown(window));
-                      print->SetCoverPage(cover);
-                      window->FileMenu()->HideView();
-                      EXPECT_EQ(reports->PrintCoverPage(), cover);
+        // Another page while the view is open.
+        print->SetCoverPage(cover);
+        window->FileMenu()->SetActiveTab(window->BackstagePage("rbsvtsAbout"));
+        window->FileMenu()->HideView();
+        EXPECT_NE(reports->PrintCoverPage(), cover) << "only the view's close on Print saves";
+        // The view closed on the page.
+        window->RequestPrint();
+        ASSERT_TRUE(PrintPageShown(window));
+        print->SetCoverPage(cover);
+        window->FileMenu()->HideView();
+        EXPECT_EQ(reports->PrintCoverPage(), cover);
 
-                      // Disconnecting keeps the choice and frees the window; the
-                      // next print makes it again.
-                      window->RequestPrint();
-                      ASSERT_TRUE(PrintPageShown(window));
-                      window->FileMenu()->HideView();
-                      reports->SetPrintCoverPage(cover);
-                      print->SetCoverPage(!cover);
-                      window->DisconnectData(false);
-                      EXPECT_EQ(window->PrintWindow(), nullptr);
-                      EXPECT_TRUE(window->findChildren<TfrmPELXPrint*>().isEmpty());
-                      EXPECT_EQ(reports->PrintCoverPage(), !cover);
-                      window->RequestPrint();
-                      EXPECT_TRUE(PrintPageShown(window));
-                      window->FileMenu()->HideView();
+        // Disconnecting keeps the choice and frees the window; the
+        // next print makes it again.
+        window->RequestPrint();
+        ASSERT_TRUE(PrintPageShown(window));
+        window->FileMenu()->HideView();
+        reports->SetPrintCoverPage(cover);
+        print->SetCoverPage(!cover);
+        window->DisconnectData(false);
+        EXPECT_EQ(window->PrintWindow(), nullptr);
+        EXPECT_TRUE(window->findChildren<TfrmPELXPrint*>().isEmpty());
+        EXPECT_EQ(reports->PrintCoverPage(), !cover);
+        window->RequestPrint();
+        EXPECT_TRUE(PrintPageShown(window));
+        window->FileMenu()->HideView();
 
-                      // The debug tab's "Free Report Dialog" is on while the
-                      // window exists and frees it.
-                      auto* freeReport = window->findChild<QAction*>("dxbbFreeReportDialog");
-                      ASSERT_TRUE(freeReport);
-                      window->ShowDebugTabs(true);
-                      window->Ribbon()->SetActiveTab(window->Ribbon()->FindTab("rbntDebug"));
-                      EXPECT_TRUE(freeReport->isEnabled());
-                      freeReport->trigger();
-                      EXPECT_EQ(window->PrintWindow(), nullptr);
-                      EXPECT_FALSE(freeReport->isEnabled());
-                      window->Ribbon()->SetActiveTab(window->Ribbon()->FindTab("rbntDebug"));
-                      EXPECT_FALSE(freeReport->isEnabled());
-                  },
-                  ran),
-              0);
-    EXPECT_TRUE(ran);
-    EXPECT_TRUE(FUi.Errors.isEmpty()) << FUi.Errors.join("\n").toStdString();
+        // The debug tab's "Free Report Dialog" is on while the
+        // window exists and frees it.
+        auto* freeReport = window->findChild<QAction*>("dxbbFreeReportDialog");
+        ASSERT_TRUE(freeReport);
+        window->ShowDebugTabs(true);
+        window->Ribbon()->SetActiveTab(window->Ribbon()->FindTab("rbntDebug"));
+        EXPECT_TRUE(freeReport->isEnabled());
+        freeReport->trigger();
+        EXPECT_EQ(window->PrintWindow(), nullptr);
+        EXPECT_FALSE(freeReport->isEnabled());
+        window->Ribbon()->SetActiveTab(window->Ribbon()->FindTab("rbntDebug"));
+        EXPECT_FALSE(freeReport->isEnabled());
+    });
 }
