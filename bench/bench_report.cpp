@@ -3,7 +3,8 @@
 // written as PDF with its Info dictionary and outline (the bar: under 1 s),
 // and the same document through the archive stream and back. Also the whole
 // road from a template: layout of a 20-page template (a chart on every page,
-// a grid of 500 records, "Page x of y") and its PDF.
+// a grid of 500 records, "Page x of y") and its PDF; and a clipped label
+// with a caption of a million or 40 million characters.
 #include "bench/BenchMain.h"
 #include "platform/report/ReportDisplayList.h"
 #include "platform/report/ReportGenerator.h"
@@ -148,6 +149,37 @@ void BM_Template20PagesGeneratedToPdf(benchmark::State& state)
     state.counters["Pages"] = pages;
 }
 BENCHMARK(BM_Template20PagesGeneratedToPdf)->Unit(benchmark::kMillisecond);
+
+// A word-wrapped label that does not stretch, two inches by half an inch,
+// given a caption of state.range(0) characters of words (data or event code
+// can make one that long): laid out and written to the display list. The
+// label shows three lines; the rest of the caption is clipped and not laid
+// out, so the time hardly grows with the caption.
+void BM_ClippedLabelWithALongCaption(benchmark::State& state)
+{
+    QString caption;
+    caption.reserve(state.range(0));
+    for (int i = 0; caption.size() < state.range(0); ++i)
+        caption += QStringLiteral("word%1 ").arg(i % 1000);
+    caption.truncate(state.range(0));
+    TppReport report;
+    TppBand* title = report.AddBand(btTitle);
+    title->SetHeight(1);
+    auto* label = title->Add<TppLabel>(QStringLiteral("lblLong"));
+    label->SetCaption(caption);
+    label->SetWordWrap(true);
+    label->SetBounds(0.5, 0.25, 2, 0.5);
+    int ops = 0;
+    for (auto _ : state)
+    {
+        TppReportGenerator generator(report, QStringLiteral("BENCH"));
+        TReportDocument doc;
+        generator.Generate(doc);
+        ops = doc.Page(0).OpCount();
+    }
+    state.counters["DrawnOps"] = ops;
+}
+BENCHMARK(BM_ClippedLabelWithALongCaption)->Arg(1'000'000)->Arg(40'000'000)->Unit(benchmark::kMicrosecond);
 
 }   // namespace
 

@@ -4,6 +4,7 @@
 #include "platform/report/ReportDisplayList.h"
 #include "platform/report/ReportGraphics.h"
 #include "platform/report/RtfReader.h"
+#include "platform/script/RunBudget.h"
 
 #include <QPainter>
 #include <QTextDocument>
@@ -103,14 +104,25 @@ struct TBandLayout
     double Height = 0;
 };
 
-// The lines of aText laid into aWidth points (ppWrapText); justified
-// items also learn which lines end their paragraphs.
-void WrapInto(TppDrawItem& aItem, const QFont& aFont, const QString& aText, double aWidth, bool aWordWrap,
-              const QList<double>& aTabStops)
+// How many lines of aLineSpacing a text drawn into a rectangle aHeight
+// high shows: WriteDocument draws a line while its top is inside the
+// rectangle, and always the first.
+qsizetype LinesShown(double aHeight, double aLineSpacing)
+{
+    if (!(aLineSpacing > 0) || !std::isfinite(aHeight) || aHeight / aLineSpacing > 1e9)
+        return std::numeric_limits<qsizetype>::max();
+    return std::max<qsizetype>(1, static_cast<qsizetype>(std::floor((aHeight - Eps) / aLineSpacing)) + 1);
+}
+
+// The lines of aText laid into aWidth points (ppWrapText), at most
+// aMaxLines of them; justified items also learn which lines end their
+// paragraphs.
+void WrapLines(TppDrawItem& aItem, const QFont& aFont, const QString& aText, double aWidth, bool aWordWrap,
+               const QList<double>& aTabStops, qsizetype aMaxLines)
 {
     if (aItem.Alignment != taFullJustified)
     {
-        aItem.Lines = ppWrapText(aFont, aText, aWidth, LayoutDpi, aWordWrap, aTabStops);
+        aItem.Lines = ppWrapText(aFont, aText, aWidth, LayoutDpi, aWordWrap, aTabStops, aMaxLines);
         return;
     }
     // Paragraph by paragraph, so that each one's last line is known.
@@ -122,15 +134,33 @@ void WrapInto(TppDrawItem& aItem, const QFont& aFont, const QString& aText, doub
         return;
     for (const QString& paragraph : text.split(QLatin1Char('\n')))
     {
+        const qsizetype room = aMaxLines - aItem.Lines.size();
+        if (room <= 0)
+            break;
+        // One line more than the room, so that the last shown line still
+        // knows whether its paragraph goes on.
         const QStringList lines = paragraph.isEmpty()
                                       ? QStringList{QString()}
-                                      : ppWrapText(aFont, paragraph, aWidth, LayoutDpi, aWordWrap, aTabStops);
-        for (int i = 0; i < lines.size(); ++i)
+                                      : ppWrapText(aFont, paragraph, aWidth, LayoutDpi, aWordWrap, aTabStops,
+                                                   room < std::numeric_limits<qsizetype>::max() ? room + 1 : room);
+        for (int i = 0; i < lines.size() && i < room; ++i)
         {
             aItem.Lines << lines[i];
             aItem.ParagraphEnds << (i + 1 == lines.size());
         }
     }
+}
+
+// WrapLines, and the lines made counted against the memory budget: they
+// stay with the page.
+void WrapInto(TppDrawItem& aItem, const QFont& aFont, const QString& aText, double aWidth, bool aWordWrap,
+              const QList<double>& aTabStops, qsizetype aMaxLines)
+{
+    WrapLines(aItem, aFont, aText, aWidth, aWordWrap, aTabStops, aMaxLines);
+    qsizetype chars = 0;
+    for (const QString& line : aItem.Lines)
+        chars += line.size();
+    TRunBudget::NoteAllocated(chars * static_cast<qsizetype>(sizeof(QChar)));
 }
 
 }   // namespace
@@ -431,6 +461,8 @@ void TppReportGenerator::TImpl::ClosePage()
     FInPageSetup = false;
     RunEvent(r, "OnEndPage");
     FPageOpen = false;
+    // What the pages hold counts against the generation's memory budget.
+    TRunBudget::Check();
     if (G.OnPageLaidOut)
         G.OnPageLaidOut(static_cast<int>(G.FPages.size()) - 1);
 }
@@ -578,8 +610,11 @@ void TppReportGenerator::TImpl::MeasureComponent(TppComponent& aComponent, std::
                 rect.setLeft(rect.center().x() - width / 2);
             rect.setWidth(width);
         }
+        // A text that does not stretch is clipped to its rectangle: the
+        // lines below it are never drawn, so they are not laid out.
         if (text->WordWrap())
-            WrapInto(item, font, shown, rect.width(), true, {});
+            WrapInto(item, font, shown, rect.width(), true, {},
+                     c.Stretch() ? std::numeric_limits<qsizetype>::max() : LinesShown(rect.height(), item.LineSpacing));
         else
             item.Lines = shown.split(QLatin1Char('\n'));
         if (text->WordWrap() && c.Stretch())
@@ -594,7 +629,8 @@ void TppReportGenerator::TImpl::MeasureComponent(TppComponent& aComponent, std::
         item.Kind = dkText;
         item.Alignment = memo->Alignment();
         item.LineSpacing = ppLineSpacing(font, LayoutDpi, Pt(r, memo->Leading()));
-        WrapInto(item, font, memo->Text(), rect.width(), memo->WordWrap(), stops);
+        WrapInto(item, font, memo->Text(), rect.width(), memo->WordWrap(), stops,
+                 c.Stretch() ? std::numeric_limits<qsizetype>::max() : LinesShown(rect.height(), item.LineSpacing));
         if (c.Stretch())
             aNeededHeight = std::max(rect.height(), item.Lines.size() * item.LineSpacing);
     }
@@ -714,6 +750,9 @@ TBandLayout TppReportGenerator::TImpl::MeasureBand(TppBand& aBand)
         TppComponent& c = *aBand.Object(i);
         if (dynamic_cast<TppSubReport*>(&c))
             continue;   // printed by PrintBand
+        // Also inside a band: one of many objects, or with long texts,
+        // takes long enough that a cancel must not wait for the band's end.
+        CheckCancel();
         PrepareComponent(c);
         if (!c.Visible())
             continue;
@@ -910,6 +949,7 @@ double TppReportGenerator::TImpl::PlaceLayout(TBandLayout aLayout, double aX, bo
             break;
         }
         ClosePage();
+        CheckCancel();   // a long text goes on over many pages
         OpenPage();
         offset = cut;
         rest = std::move(later);
@@ -1267,7 +1307,7 @@ void TppReportGenerator::LayOut()
     TImpl impl(*this);
     try
     {
-        impl.Run();
+        WithinMemoryBudget([&] { impl.Run(); });
     }
     catch (const TGenerationCancelled&)
     {
@@ -1290,11 +1330,38 @@ void TppReportGenerator::Generate(TReportDocument& aDocument)
         WriteDocument(aDocument);
 }
 
+void TppReportGenerator::WithinMemoryBudget(const std::function<void()>& aStep) const
+{
+    TRunBudget budget(FMemoryLimit, QStringLiteral("The report used more memory than its limit of %1 MB and was "
+                                                   "stopped. Print fewer records at once, or have the report's "
+                                                   "event code checked."));
+    try
+    {
+        aStep();
+    }
+    catch (const ERunBudgetExceeded& e)
+    {
+        throw EReportError(QStringLiteral("Report %1: %2").arg(FReportID, e.Message()));
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw EReportError(QStringLiteral("Report %1: There was not enough memory to make the report. Close other "
+                                          "programs or print fewer records at once, and try again.")
+                               .arg(FReportID));
+    }
+}
+
 void TppReportGenerator::WriteDocument(TReportDocument& aDocument) const
+{
+    WithinMemoryBudget([&] { WritePages(aDocument); });
+}
+
+void TppReportGenerator::WritePages(TReportDocument& aDocument) const
 {
     const int first = aDocument.PageCount();
     for (const TppLayoutPage& layoutPage : FPages)
     {
+        TRunBudget::Check();
         TReportPage& page = aDocument.AddPage(QSizeF(layoutPage.Width, layoutPage.Height));
         for (const TppDrawItem& item : layoutPage.Items)
         {

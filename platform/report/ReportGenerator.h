@@ -19,6 +19,7 @@
 // implements; without a host the events are not run (a report whose event
 // code matters then raises nothing but prints its static values).
 #include "platform/report/ReportObjects.h"
+#include "platform/script/RunBudget.h"
 
 #include <QColor>
 #include <QImage>
@@ -140,13 +141,20 @@ public:
     // objects are measured: the print window fills the pictures of a band's
     // images here (the hooking of chart images).
     std::function<void(TppBand& aBand)> OnBandBeforePrint;
-    // Polled between bands; true stops generation (Cancelled() tells).
+    // Polled between bands, between the objects of a band and between the
+    // pages a band goes on over; true stops generation (Cancelled() tells).
     std::function<bool()> OnCancel;
     // Told each page (its index) once it is laid out in pass 1.
     std::function<void(int aPageIndex)> OnPageLaidOut;
 
-    // Pass 1. Raises EReportError for an unknown pipeline or field, or an
-    // error of event code.
+    // How far each pass (with its event code) may grow the heap, in bytes
+    // (RunBudget.h); 256 MB unless set.
+    void SetMemoryLimit(std::int64_t aBytes) { FMemoryLimit = aBytes; }
+    std::int64_t MemoryLimit() const { return FMemoryLimit; }
+
+    // Pass 1. Raises EReportError for an unknown pipeline or field, an
+    // error of event code, or a pass past its memory limit or out of memory
+    // (no pages are kept then).
     void LayOut();
     // True when OnCancel stopped the last LayOut.
     bool Cancelled() const { return FCancelled; }
@@ -154,7 +162,8 @@ public:
     // Both passes: LayOut, then the pages and bookmarks into aDocument
     // (pages and bookmarks appended; the metadata is the caller's).
     void Generate(TReportDocument& aDocument);
-    // Pass 2 on the pages laid out.
+    // Pass 2 on the pages laid out; raises EReportError past the memory
+    // limit or out of memory.
     void WriteDocument(TReportDocument& aDocument) const;
 
     // The result of pass 1 (page texts waiting for the page count are
@@ -165,11 +174,16 @@ public:
 private:
     class TImpl;
     friend class TImpl;
+    // Runs aStep within the memory limit; the limit passed or memory
+    // running out become an EReportError naming the report.
+    void WithinMemoryBudget(const std::function<void()>& aStep) const;
+    void WritePages(TReportDocument& aDocument) const;
     TppReport& FReport;
     QString FReportID;
     std::vector<TppDataPipeline*> FPipelines;
     IReportEventHost* FEventHost = nullptr;
     bool FCancelled = false;
+    std::int64_t FMemoryLimit = TRunBudget::DefaultLimitBytes;
     std::vector<TppLayoutPage> FPages;
     std::vector<TppLayoutBookmark> FBookmarks;
 };

@@ -516,10 +516,10 @@ QByteArray AddPdfInfoAndOutline(const QByteArray& aPdf, const TReportDocument& a
     return out;
 }
 
-QByteArray ReportPdfBytes(const TReportDocument& aDocument)
+namespace {
+
+QByteArray PdfBytes(const TReportDocument& aDocument)
 {
-    if (aDocument.PageCount() == 0)
-        throw EReportPdfError(QStringLiteral("The report has no pages to write."));
     const auto layoutOf = [&](int aPage) {
         const QSizeF size = aDocument.Page(aPage).Size();
         return QPageLayout(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch), QPageLayout::Portrait,
@@ -547,6 +547,23 @@ QByteArray ReportPdfBytes(const TReportDocument& aDocument)
         painter.end();
     }
     return AddPdfInfoAndOutline(raw, aDocument);
+}
+
+}   // namespace
+
+QByteArray ReportPdfBytes(const TReportDocument& aDocument)
+{
+    if (aDocument.PageCount() == 0)
+        throw EReportPdfError(QStringLiteral("The report has no pages to write."));
+    try
+    {
+        return PdfBytes(aDocument);
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw EReportPdfError(QStringLiteral("There was not enough memory to write the report as PDF. Close other "
+                                             "programs or print fewer pages at once, and try again."));
+    }
 }
 
 void WriteReportPdf(const TReportDocument& aDocument, QIODevice& aDevice)

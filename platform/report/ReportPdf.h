@@ -24,8 +24,8 @@ class TReportDocument;
 PELX_DECLARE_EXCEPTION(EReportPdfError, Exception)
 
 // Writes the document as PDF to aPath (replacing the file). Raises
-// EReportPdfError when the document has no pages or the file cannot be
-// written.
+// EReportPdfError when the document has no pages, memory runs out or the
+// file cannot be written.
 void WriteReportPdf(const TReportDocument& aDocument, const QString& aPath);
 // The same into a device open for writing.
 void WriteReportPdf(const TReportDocument& aDocument, QIODevice& aDevice);

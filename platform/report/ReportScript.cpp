@@ -1378,18 +1378,27 @@ void TReportScriptHost::Prepare(TppReport& aReport, const std::vector<TppDataPip
         d->HandlerIndex.insert({d->Handlers[i].Object, d->Handlers[i].Event.toLower()}, i);
 }
 
-QString TReportScriptHost::ErrorText(const QString& aMessage, int aRow, int aCol) const
+QString TReportScriptHost::ErrorText(const QString& aMessage, int aRow, int aCol, const QString& aRunning) const
 {
     for (const TImpl::TSegment& s : d->Segments)
         if (aRow >= s.FirstRow && aRow < s.FirstRow + s.Rows + 1)
         {
             // An error at the row after a text (its closing) is its last line.
             const int line = std::min(aRow - s.FirstRow + 1, s.Rows);
-            return QStringLiteral("Report %1: %2: %3 (line %4, column %5)")
-                .arg(FReportID, s.Where, aMessage)
+            if (aRunning.isEmpty() || aRunning == s.Where)
+                return QStringLiteral("Report %1: %2: %3 (line %4, column %5)")
+                    .arg(FReportID, s.Where, aMessage)
+                    .arg(line)
+                    .arg(aCol);
+            // The event called a routine of the global code (or of another
+            // event's text): the event comes first, where the error is after.
+            return QStringLiteral("Report %1: %2: %3 (%4, line %5, column %6)")
+                .arg(FReportID, aRunning, aMessage, s.Where)
                 .arg(line)
                 .arg(aCol);
         }
+    if (!aRunning.isEmpty())
+        return QStringLiteral("Report %1: %2: %3").arg(FReportID, aRunning, aMessage);
     return QStringLiteral("Report %1: %2").arg(FReportID, aMessage);
 }
 
@@ -1418,7 +1427,8 @@ void TReportScriptHost::RunEvent(TppCommunicator& aObject, const QString& aEvent
     }
     catch (const script::EScriptError& e)
     {
-        throw EReportError(ErrorText(e.Message(), e.Row(), e.Col()));
+        throw EReportError(
+            ErrorText(e.Message(), e.Row(), e.Col(), EventObjectName(aObject) + QLatin1Char('.') + handler->Event));
     }
     if (variable)
         variable->SetValue(ValueToVariant(args.front()));

@@ -63,7 +63,11 @@
 //
 // Errors (compile or run time) raise EReportError "Report <ID>: <object>.
 // <event>: <message> (line n, column c)", the line counted within that
-// event's text; an error in global code names "global code" and the report.
+// event's text; a compile error in global code names "global code" and the
+// report. A run-time error always names the event that was running; when
+// it happened in a routine of the global code (or of another event's text)
+// that the event called, the place follows: "Report <ID>: <object>.<event>:
+// <message> (<report>: global code, line n, column c)".
 #include "platform/report/ReportFunctions.h"
 #include "platform/report/ReportGenerator.h"
 #include "platform/report/ReportObjects.h"
@@ -102,7 +106,8 @@ public:
     struct TImpl;
 
 private:
-    QString ErrorText(const QString& aMessage, int aRow, int aCol) const;
+    // aRunning: the event that was running ("lblName.OnPrint"), if any.
+    QString ErrorText(const QString& aMessage, int aRow, int aCol, const QString& aRunning = QString()) const;
 
     QString FReportID;
     TraFunctionRegistry& FFunctions;

@@ -85,10 +85,22 @@ double MeasureLine(const QFontMetricsF& aMetrics, const QString& aLine, const QL
     return x;
 }
 
+// Whether aText fits into aWidth as one line. A text of more than a few
+// thousand characters is measured whole only when its start fits:
+// measuring 40 million characters takes minutes and gigabytes.
+bool FitsOneLine(const QFontMetricsF& aMetrics, const QString& aText, double aWidth, const QList<double>& aTabStops)
+{
+    constexpr qsizetype MeasureWholeUpTo = 4096;
+    if (aText.size() > MeasureWholeUpTo && MeasureLine(aMetrics, aText.left(MeasureWholeUpTo), aTabStops) > aWidth)
+        return false;
+    return MeasureLine(aMetrics, aText, aTabStops) <= aWidth;
+}
+
 // Splits a word wider than aWidth into pieces that fit (at least one
-// character each).
+// character each), at most aMaxPieces of them (the rest of the word is
+// then left out).
 QStringList BreakWord(const QFontMetricsF& aMetrics, const QString& aWord, double aWidth,
-                      const QList<double>& aTabStops)
+                      const QList<double>& aTabStops, qsizetype aMaxPieces)
 {
     QStringList pieces;
     QString piece;
@@ -98,6 +110,8 @@ QStringList BreakWord(const QFontMetricsF& aMetrics, const QString& aWord, doubl
         if (!piece.isEmpty() && MeasureLine(aMetrics, trial, aTabStops) > aWidth)
         {
             pieces << piece;
+            if (pieces.size() >= aMaxPieces)
+                return pieces;
             piece = QString(c);
         }
         else
@@ -108,18 +122,54 @@ QStringList BreakWord(const QFontMetricsF& aMetrics, const QString& aWord, doubl
     return pieces;
 }
 
+// Adds the lines of aParagraph to aLines until aLines holds aMaxLines.
 void WrapParagraph(const QFontMetricsF& aMetrics, const QString& aParagraph, double aWidth,
-                   const QList<double>& aTabStops, QStringList& aLines)
+                   const QList<double>& aTabStops, QStringList& aLines, qsizetype aMaxLines)
 {
-    if (MeasureLine(aMetrics, aParagraph, aTabStops) <= aWidth)
+    if (aLines.size() >= aMaxLines)
+        return;
+    if (FitsOneLine(aMetrics, aParagraph, aWidth, aTabStops))
     {
         aLines << aParagraph;
         return;
     }
+    QString line;
+    // Starts a line with aWord, breaking it when it is wider than a line.
+    auto place = [&](const QString& aWord) {
+        if (FitsOneLine(aMetrics, aWord, aWidth, aTabStops))
+        {
+            line = aWord;
+            return;
+        }
+        // The lines still wanted, and the piece that goes on in the line.
+        const qsizetype room = aMaxLines - aLines.size();
+        const QStringList pieces = BreakWord(aMetrics, aWord, aWidth, aTabStops,
+                                             room < std::numeric_limits<qsizetype>::max() ? room + 1 : room);
+        for (int i = 0; i + 1 < pieces.size(); ++i)
+            aLines << pieces[i];
+        line = pieces.isEmpty() ? QString() : pieces.last();
+    };
+    // Adds aWord to the line or wraps; false once the lines are enough.
+    auto add = [&](const QString& aWord) {
+        if (line.isEmpty())
+            place(aWord);
+        else if (MeasureLine(aMetrics, line + aWord, aTabStops) <= aWidth)
+            line += aWord;
+        else
+        {
+            aLines << line;
+            QString next = aWord;
+            while (next.startsWith(QLatin1Char(' ')))
+                next.remove(0, 1);
+            place(next);
+        }
+        return aLines.size() < aMaxLines;
+    };
     // Words keep the blanks in front of them, so a line keeps its inner
     // spacing; the blanks in front of a line's first word are dropped at a
-    // wrap (not at the start of the paragraph).
-    QStringList words;
+    // wrap (not at the start of the paragraph). They are taken one at a
+    // time, so that no more of the paragraph is looked at than its lines
+    // up to aMaxLines need.
     QString word;
     bool inBlanks = true;
     for (QChar c : aParagraph)
@@ -127,43 +177,15 @@ void WrapParagraph(const QFontMetricsF& aMetrics, const QString& aParagraph, dou
         const bool blank = c == QLatin1Char(' ');
         if (blank && !inBlanks && !word.isEmpty())
         {
-            words << word;
+            if (!add(word))
+                return;
             word.clear();
         }
         inBlanks = blank;
         word += c;
     }
-    if (!word.isEmpty())
-        words << word;
-
-    QString line;
-    // Starts a line with aWord, breaking it when it is wider than a line.
-    auto place = [&](const QString& aWord) {
-        if (MeasureLine(aMetrics, aWord, aTabStops) <= aWidth)
-        {
-            line = aWord;
-            return;
-        }
-        const QStringList pieces = BreakWord(aMetrics, aWord, aWidth, aTabStops);
-        for (int i = 0; i + 1 < pieces.size(); ++i)
-            aLines << pieces[i];
-        line = pieces.isEmpty() ? QString() : pieces.last();
-    };
-    for (const QString& w : words)
-    {
-        if (line.isEmpty())
-            place(w);
-        else if (MeasureLine(aMetrics, line + w, aTabStops) <= aWidth)
-            line += w;
-        else
-        {
-            aLines << line;
-            QString next = w;
-            while (next.startsWith(QLatin1Char(' ')))
-                next.remove(0, 1);
-            place(next);
-        }
-    }
+    if (!word.isEmpty() && !add(word))
+        return;
     aLines << line;
 }
 
@@ -254,10 +276,10 @@ double ppLineWidth(const QFont& aFont, const QString& aLine, int aDpi, const QLi
 }
 
 QStringList ppWrapText(const QFont& aFont, const QString& aText, double aWidth, int aDpi, bool aWordWrap,
-                       const QList<double>& aTabStops)
+                       const QList<double>& aTabStops, qsizetype aMaxLines)
 {
     QStringList lines;
-    if (aText.isEmpty())
+    if (aText.isEmpty() || aMaxLines <= 0)
         return lines;
     QString text = aText;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -267,10 +289,12 @@ QStringList ppWrapText(const QFont& aFont, const QString& aText, double aWidth, 
     const QFontMetricsF metrics = Metrics(aFont, aDpi);
     for (const QString& paragraph : paragraphs)
     {
+        if (lines.size() >= aMaxLines)
+            break;
         if (!aWordWrap || paragraph.isEmpty())
             lines << paragraph;
         else
-            WrapParagraph(metrics, paragraph, aWidth, aTabStops, lines);
+            WrapParagraph(metrics, paragraph, aWidth, aTabStops, lines, aMaxLines);
     }
     return lines;
 }

@@ -26,6 +26,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <limits>
 
 enum TppUnitType
 {
@@ -93,9 +94,12 @@ int ppGetSpTextWidth(const QFont& aFont, const QString& aCaption);
 // paragraph is one line. Tabs advance to the next of aTabStops (pixels,
 // ascending) or, past the last, to the next multiple of eight average
 // character widths. A text ending with a line break has no extra empty
-// line after it; an empty text has no lines.
+// line after it; an empty text has no lines. With aMaxLines, only the
+// first aMaxLines lines are made (the same as the first lines of the whole
+// text), and no more of the text is measured than they need.
 QStringList ppWrapText(const QFont& aFont, const QString& aText, double aWidth, int aDpi = ppDefaultPrinterDpi,
-                       bool aWordWrap = true, const QList<double>& aTabStops = {});
+                       bool aWordWrap = true, const QList<double>& aTabStops = {},
+                       qsizetype aMaxLines = std::numeric_limits<qsizetype>::max());
 // Width of one line as ppWrapText measures it (tabs expanded).
 double ppLineWidth(const QFont& aFont, const QString& aLine, int aDpi = ppDefaultPrinterDpi,
                    const QList<double>& aTabStops = {});

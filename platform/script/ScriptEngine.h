@@ -1,6 +1,7 @@
 #pragma once
 // Internal header of the script engine: tokens, the syntax tree, compiled
 // routines and the scripter's private state. Not for hosts.
+#include "platform/script/RunBudget.h"
 #include "platform/script/Scripter.h"
 
 #include <QHash>
@@ -259,7 +260,8 @@ constexpr std::int64_t DefaultMaxScriptLength = 50'000'000;
 // the default outside a run). Routines reach it without their scripter.
 extern thread_local std::int64_t ScriptLengthLimit;
 // Fails with the run-time error "Length too large: n" when aLength is above
-// ScriptLengthLimit.
+// ScriptLengthLimit; otherwise notes the text of aLength characters about
+// to be made with the run's memory budget (RunBudget.h).
 void CheckScriptLength(std::int64_t aLength);
 // The message of a run stopped by the time limit.
 QString TimeLimitMessage(int aMilliseconds);
@@ -305,6 +307,7 @@ struct TatScripter::Impl
     int MaxCallDepth = 1000;
     int TimeLimitMs = 5000;
     std::int64_t MaxLength = DefaultMaxScriptLength;
+    std::int64_t MemoryLimit = TRunBudget::DefaultLimitBytes;
 
     TatClass* ObjectClass = nullptr;      // TObject
     TatClass* ExceptionClass = nullptr;   // Exception

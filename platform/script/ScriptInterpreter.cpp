@@ -49,6 +49,10 @@ constexpr std::ptrdiff_t StackLimitBytes = 3 * 1024 * 1024;
 // steps (host calls working on long lists) overshoots the time limit by
 // little, seldom enough that reading the clock costs nothing measurable.
 constexpr std::int64_t ClockEverySteps = 128;   // a power of two
+// Steps between two looks at the heap (RunBudget.h), besides those at
+// large allocations: a loop of many small ones (items added to a list)
+// grows the heap by little between two looks.
+constexpr std::int64_t HeapEverySteps = 65536;   // a power of two
 
 using RunClock = std::chrono::steady_clock;
 
@@ -81,9 +85,13 @@ class Interp
 public:
     Interp(TatScripter::Impl& aS)
         : S(aS), stackBase(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0))),
-          savedLengthLimit(ScriptLengthLimit)
+          savedLengthLimit(ScriptLengthLimit),
+          budget(aS.MemoryLimit, QStringLiteral("The script used more memory than its limit of %1 MB and was stopped."))
     {
         ScriptLengthLimit = aS.MaxLength;
+        // The clock is read at every look at the heap too: a loop of a few
+        // steps that each make a long text takes long per step.
+        budget.OnCheck = [this] { CheckClock(); };
     }
     // A run started from a host routine of another run gives that run its
     // limit back.
@@ -97,6 +105,7 @@ public:
     std::uintptr_t stackBase;
     std::int64_t deadline = 0;   // ClockNanoseconds(); 0 until the clock is first read
     std::int64_t savedLengthLimit;
+    TRunBudget budget;
     SrcPos cur;
     std::vector<Value> handling;   // exception objects of running handlers (for a bare raise)
 
@@ -108,8 +117,24 @@ public:
             throw ScriptAbort{
                 QStringLiteral("Script stopped: the limit of %1 steps was reached (endless loop?)").arg(S.StepBudget),
                 cur};
-        if ((steps & (ClockEverySteps - 1)) == 0)
+        if ((steps & (HeapEverySteps - 1)) == 0)
+            CheckBudget();
+        else if ((steps & (ClockEverySteps - 1)) == 0)
             CheckClock();
+    }
+
+    // Looks at the heap (and the clock) now; a run past its memory budget
+    // stops for good.
+    void CheckBudget()
+    {
+        try
+        {
+            TRunBudget::Check();
+        }
+        catch (const ERunBudgetExceeded& e)
+        {
+            throw ScriptAbort{e.Message(), cur};
+        }
     }
 
     // Besides every so many steps the clock is read on each raise and each
@@ -954,6 +979,10 @@ public:
             {
                 throw;
             }
+            catch (const ERunBudgetExceeded& e)
+            {
+                throw ScriptAbort{e.Message(), cur};
+            }
             catch (...)
             {
                 const SrcPos saved = cur;
@@ -980,6 +1009,10 @@ public:
         catch (const ScriptAbort&)
         {
             throw;
+        }
+        catch (const ERunBudgetExceeded& e)
+        {
+            throw ScriptAbort{e.Message(), cur};
         }
         catch (const ScriptRaise& r)
         {
@@ -1095,6 +1128,10 @@ public:
         catch (const EScriptError& e)
         {
             S.Fail(e.Message(), e.Row() ? e.Row() : cur.Row, e.Row() ? e.Col() : cur.Col, false);
+        }
+        catch (const ERunBudgetExceeded& e)
+        {
+            S.Fail(e.Message(), cur.Row, cur.Col, false);
         }
         catch (const Exception& e)
         {

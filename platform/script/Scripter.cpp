@@ -611,6 +611,14 @@ std::int64_t TatScripter::MaxLength() const
 {
     return d->MaxLength;
 }
+void TatScripter::SetMemoryLimit(std::int64_t aBytes)
+{
+    d->MemoryLimit = std::max<std::int64_t>(1, aBytes);
+}
+std::int64_t TatScripter::MemoryLimit() const
+{
+    return d->MemoryLimit;
+}
 
 QString TimeLimitMessage(int aMilliseconds)
 {

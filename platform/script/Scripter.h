@@ -332,6 +332,13 @@ public:
     // "Length too large: n", refused before the text is made.
     void SetMaxLength(std::int64_t aLength);
     std::int64_t MaxLength() const;
+    // How far one run may grow the heap, in bytes (RunBudget.h), 256 MB
+    // unless set; a run past it stops with "The script used more memory
+    // than its limit of n MB and was stopped.", which no handler of the
+    // script can catch. A run inside another budget (a report's
+    // generation) is held to that one as well.
+    void SetMemoryLimit(std::int64_t aBytes);
+    std::int64_t MemoryLimit() const;
 
     struct Impl;
     Impl& Internal() const { return *d; }

@@ -90,6 +90,7 @@ void CheckScriptLength(std::int64_t aLength)
 {
     if (aLength > ScriptLengthLimit)
         throw EScriptError(QStringLiteral("Length too large: %1").arg(aLength), 0, 0);
+    TRunBudget::NoteAllocation(aLength * static_cast<std::int64_t>(sizeof(QChar)));
 }
 
 namespace stdlibraries {
@@ -519,6 +520,7 @@ void InitSystem(TatScripter&, TatClass& b)
             }
             if (v.Kind() != ValueKind::Array)
                 v = Value::NewArray(0);
+            TRunBudget::NoteAllocation(n * static_cast<std::int64_t>(sizeof(Value)));
             v.AsArray()->resize(static_cast<std::size_t>(n));
         },
         "var S: Variant; NewLength: Integer");

@@ -988,3 +988,227 @@ TEST(ReportGenerator, JustifiedMemosFillTheirLinesButTheLastOfAParagraph)
 }
 
 }   // namespace
+
+namespace {
+
+// An event host that only counts the events it is asked to run and lets
+// the test act at each.
+class TCountingEventHost : public IReportEventHost
+{
+public:
+    void Prepare(TppReport&, const std::vector<TppDataPipeline*>&) override {}
+    void RunEvent(TppCommunicator&, const QString&) override
+    {
+        ++Runs;
+        if (OnRun)
+            OnRun();
+    }
+    int Runs = 0;
+    std::function<void()> OnRun;
+};
+
+}   // namespace
+
+// The cancel is polled inside a band too: between its objects and between
+// the pages a long text goes on over. Both reports are one band of at most
+// one record, so that a cancel polled only between bands and records comes
+// too late: the whole report is laid out.
+TEST(ReportGenerator, CancelIsPolledInsideABand)
+{
+    // Many objects: the cancel set by the tenth object's event stops the
+    // band before the eleventh object prints.
+    {
+        TppReport report;
+        TppBand* title = report.AddBand(btTitle);
+        title->SetHeight(3);
+        for (int i = 0; i < 200; ++i)
+        {
+            auto* label = title->Add<TppLabel>(QStringLiteral("lbl%1").arg(i));
+            label->SetCaption(QStringLiteral("x"));
+            label->Events().SetCode(QStringLiteral("OnPrint"), QStringLiteral("x"));
+        }
+        bool cancel = false;
+        TCountingEventHost host;
+        host.OnRun = [&] { cancel = host.Runs == 10; };
+        TppReportGenerator generator(report, "1");
+        generator.SetEventHost(&host);
+        generator.OnCancel = [&] { return cancel; };
+        generator.LayOut();
+        EXPECT_TRUE(generator.Cancelled());
+        EXPECT_TRUE(generator.Pages().empty());
+        EXPECT_EQ(host.Runs, 10);
+    }
+    // One record whose memo goes on over many pages: a cancel at the fourth
+    // poll stops it after its first pages.
+    {
+        QStringList lines;
+        for (int i = 1; i <= 3000; ++i)
+            lines << QStringLiteral("Line %1").arg(i);
+        auto p = MakePipeline("plNotes", {"Notes"}, {{{"Notes", lines.join("\n")}}});
+        TppReport report;
+        report.SetDataPipelineName("plNotes");
+        TppBand* detail = report.AddBand(btDetail);
+        detail->SetPrintHeight(phDynamic);
+        detail->SetHeight(0.5);
+        auto* memo = detail->Add<TppDBMemo>("dbmNotes");
+        memo->SetDataField("Notes");
+        memo->SetBounds(0, 0, 7, 0.2);
+        memo->SetStretch(true);
+        int polls = 0;
+        std::vector<int> laidOut;
+        TppReportGenerator generator(report, "1");
+        generator.SetPipelines({p.get()});
+        generator.OnCancel = [&] { return ++polls > 4; };
+        generator.OnPageLaidOut = [&](int aPage) { laidOut.push_back(aPage); };
+        generator.LayOut();
+        EXPECT_TRUE(generator.Cancelled());
+        EXPECT_TRUE(generator.Pages().empty());
+        EXPECT_LE(laidOut.size(), 3u);
+    }
+}
+
+// A generation holds to its memory limit: what the report's event code
+// keeps across records, and what the layout itself holds, stop it with a
+// message that names the report and says what to do; no pages are kept.
+// Running out of memory altogether is told the same way, never as
+// std::bad_alloc.
+TEST(ReportGenerator, AGenerationStopsAtItsMemoryLimit)
+{
+    const QString budgetMessage = QStringLiteral(
+        "The report used more memory than its limit of 16 MB and was stopped. Print fewer records at once, or have "
+        "the report's event code checked.");
+    auto messageOf = [](TppReportGenerator& aGenerator) {
+        try
+        {
+            aGenerator.LayOut();
+        }
+        catch (const EReportError& e)
+        {
+            return e.Message();
+        }
+        return QStringLiteral("<no error>");
+    };
+    // Event code that keeps a long text per record in a list: each event
+    // grows the heap by little, the generation by 2 MB per record.
+    {
+        TListReport list(100);
+        list.Report.SetGlobalCode(QStringLiteral("var gKept: TStringList;"));
+        list.Report.DetailBand()->SetUserName(QStringLiteral("detClients"));
+        list.Report.DetailBand()->Events().SetCode(QStringLiteral("BeforePrint"),
+                                                   QStringLiteral("if gKept = nil then gKept := TStringList.Create;\n"
+                                                                  "gKept.Add(StringOfChar('x', 1000000));"));
+        TReportScriptHost host(QStringLiteral("2001"));
+        TppReportGenerator generator(list.Report, "2001");
+        generator.SetPipelines({list.Clients.get()});
+        generator.SetEventHost(&host);
+        generator.SetMemoryLimit(16 * 1024 * 1024);
+        const QString message = messageOf(generator);
+        EXPECT_TRUE(message.startsWith("Report 2001: detClients.BeforePrint: " + budgetMessage))
+            << message.toStdString();
+        EXPECT_TRUE(generator.Pages().empty());
+    }
+    // No code: a long memo on every record (1000 lines of 100 characters)
+    // fills pages past the limit.
+    {
+        TListReport list(100);
+        list.Report.DetailBand()->SetPrintHeight(phDynamic);
+        TppMemo* memo = list.Report.DetailBand()->Add<TppMemo>("mNotes");
+        memo->SetLines(QStringList(1000, QString(100, QLatin1Char('w'))));
+        memo->SetWordWrap(false);
+        memo->SetStretch(true);
+        memo->SetBounds(0, 0, 7, 0.5);
+        TppReportGenerator generator(list.Report, "2001");
+        generator.SetPipelines({list.Clients.get()});
+        generator.SetMemoryLimit(16 * 1024 * 1024);
+        EXPECT_EQ(messageOf(generator).toStdString(), ("Report 2001: " + budgetMessage).toStdString());
+        EXPECT_TRUE(generator.Pages().empty());
+        // The same report within the default limit prints every line.
+        TppReportGenerator roomy(list.Report, "2001");
+        roomy.SetPipelines({list.Clients.get()});
+        EXPECT_EQ(roomy.MemoryLimit(), 256 * 1024 * 1024);
+        roomy.LayOut();
+        qsizetype lines = 0;
+        for (const TPlaced& piece : Placed(roomy, "mNotes"))
+            lines += piece.Text.split('\n').size();
+        EXPECT_EQ(lines, 100 * 1000);
+    }
+    // Memory that runs out while a value is read.
+    {
+        TListReport list(5);
+        list.Clients->OnGetFieldValue = [](const QString&) -> QVariant { throw std::bad_alloc(); };
+        TppReportGenerator generator(list.Report, "2001");
+        generator.SetPipelines({list.Clients.get()});
+        EXPECT_EQ(messageOf(generator).toStdString(),
+                  "Report 2001: There was not enough memory to make the report. Close other programs or print fewer "
+                  "records at once, and try again.");
+        EXPECT_TRUE(generator.Pages().empty());
+    }
+}
+
+// A word-wrapped text that does not stretch is clipped to its rectangle:
+// only the lines it shows are laid out, and they are drawn the same as
+// when the text ends there (left, justified, and a memo).
+TEST(ReportGenerator, AClippedWordWrappedTextDrawsTheSameLinesWhateverFollows)
+{
+    const QString start = QStringLiteral(
+        "Retirement income is projected from the accounts, pensions and Social Security benefits entered for the "
+        "client and spouse, with the rates of return shown on the assumptions page.");
+    QString longText = start;
+    for (int i = 0; i < 20000; ++i)
+        longText += QStringLiteral(" more words %1").arg(i);
+    struct Case
+    {
+        bool memo;
+        TppTextAlignment alignment;
+    };
+    const Case cases[] = {{false, taLeftJustified}, {false, taFullJustified}, {true, taLeftJustified}};
+    for (const Case& c : cases)
+    {
+        // The texts drawn on the page and the lines laid out.
+        auto print = [&](const QString& aText, int* aLinesLaidOut) {
+            TppReport report;
+            TppBand* title = report.AddBand(btTitle);
+            title->SetHeight(1);
+            TppComponent* text = nullptr;
+            if (c.memo)
+            {
+                auto* memo = title->Add<TppMemo>("txtClipped");
+                memo->SetText(aText);
+                memo->SetAlignment(c.alignment);
+                text = memo;
+            }
+            else
+            {
+                auto* label = title->Add<TppLabel>("txtClipped");
+                label->SetCaption(aText);
+                label->SetWordWrap(true);
+                label->SetAlignment(c.alignment);
+                text = label;
+            }
+            text->SetBounds(0.5, 0.25, 2, 0.5);
+            TppReportGenerator generator(report, "1");
+            generator.LayOut();
+            const std::vector<TPlaced> placed = Placed(generator, "txtClipped");
+            *aLinesLaidOut = placed.empty() ? 0 : static_cast<int>(placed[0].Text.split('\n').size());
+            TReportDocument document;
+            generator.WriteDocument(document);
+            QStringList drawn;
+            for (const TReportDrawOp& op : document.Page(0).Ops())
+                if (op.Kind == TReportDrawKind::Text)
+                    drawn << QStringLiteral("%1,%2,%3 %4")
+                                 .arg(op.Rect.left())
+                                 .arg(op.Rect.top())
+                                 .arg(op.Rect.width())
+                                 .arg(op.Text);
+            return drawn;
+        };
+        int shortLines = 0, longLines = 0;
+        const QStringList fits = print(start, &shortLines);
+        const QStringList clipped = print(longText, &longLines);
+        ASSERT_GE(fits.size(), 2) << c.memo << c.alignment;
+        EXPECT_TRUE(fits.join(' ').contains("Retirement")) << fits.join('|').toStdString();
+        EXPECT_EQ(clipped, fits) << c.memo << c.alignment;
+        // Not the thousands of lines of the whole text.
+        EXPECT_LE(longLines, shortLines + 1) << c.memo << c.alignment;
+    }
+}

@@ -110,6 +110,47 @@ TEST(ReportUnits, WrapBreaksParagraphsAndLongWords)
     EXPECT_EQ(ppWrapText(font, "A long line of text", 10, 600, false), QStringList({"A long line of text"}));
 }
 
+// With a line limit, the lines made are the first lines of the whole wrap:
+// words, words wider than a line, paragraphs, tabs, a paragraph of
+// thousands of characters that fits on one line, and limits that end
+// inside a paragraph, a long word or between paragraphs.
+TEST(ReportUnits, WrapUpToALineLimitMakesTheFirstLinesOfTheWholeWrap)
+{
+    const QFont font = ppFont("Arial", 10);
+    const double width = ppTextWidth(font, "Social Security benefits", 600);
+    QString longWords;
+    for (int i = 0; i < 300; ++i)
+        longWords += QStringLiteral("word%1 ").arg(i);
+    struct Case
+    {
+        QString text;
+        double width;
+        QList<double> tabStops;
+    };
+    const Case cases[] = {
+        {"Social Security benefits are paid monthly and adjusted each year for the cost of living.", width, {}},
+        {"Two   blanks  stay\n\nMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM then more\r\nthird paragraph here", width, {}},
+        {"Name\tAge\tIncome\tName\tAge\tIncome", width, {40, 80}},
+        {longWords, width, {}},
+        {QStringLiteral("iiii ").repeated(900), 1e9, {}},
+        {longWords + "\n" + QString(600, QLatin1Char('M')), width, {}},
+    };
+    for (const Case& c : cases)
+    {
+        const QStringList whole = ppWrapText(font, c.text, c.width, 600, true, c.tabStops);
+        ASSERT_FALSE(whole.isEmpty());
+        for (qsizetype limit :
+             {qsizetype(1), qsizetype(2), qsizetype(3), whole.size() - 1, whole.size(), whole.size() + 5})
+        {
+            if (limit < 1)
+                continue;
+            EXPECT_EQ(ppWrapText(font, c.text, c.width, 600, true, c.tabStops, limit), whole.mid(0, limit))
+                << c.text.left(40).toStdString() << " limit " << limit;
+        }
+    }
+    EXPECT_TRUE(ppWrapText(font, "some text", width, 600, true, {}, 0).isEmpty());
+}
+
 TEST(ReportUnits, TabsAdvanceToTheGivenStops)
 {
     const QFont font = ppFont("Arial", 10);

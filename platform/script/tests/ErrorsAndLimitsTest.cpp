@@ -439,3 +439,75 @@ TEST(ScriptLimits, TheTimeLimitCountsPerRun)
         s.ExecuteSubroutine(count);
     EXPECT_EQ(s.GetVariable("gv_N").ToInt(), 1000);
 }
+
+// Text a run keeps stops the run at its memory limit, however it is kept
+// (in an array, a list of copies, a string list of many short items), and
+// neither a handler nor a finally block of the script runs after the stop.
+// Each script stays under the length limit with every single text, so
+// without a memory budget each runs to its end, 100 MB or more later.
+TEST(ScriptLimits, TextARunKeepsStopsItAtTheMemoryLimit)
+{
+    struct Case
+    {
+        const char* libraries;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"", "var a: array of string; s, i;\nbegin s := StringOfChar('x', 1000000); SetLength(a, 100);\n"
+             "  for i := 0 to 99 do a[i] := s + 'y';\nend."},
+        {"", "var a: array of string; s, i;\nbegin s := StringOfChar('x', 1000000); SetLength(a, 100);\n"
+             "  for i := 0 to 99 do a[i] := Copy(s, 1, 999999 - i);\nend."},
+        {"Classes", "var t, i;\nbegin t := TStringList.Create;\n"
+                    "  for i := 1 to 1000000 do t.Add('item number ' + StringOfChar('x', i mod 50));\nend."},
+        {"", "var a: array of string; s, i, m;\nbegin s := StringOfChar('x', 1000000); SetLength(a, 100);\n"
+             "  try\n    try\n      for i := 0 to 99 do a[i] := s + 'y';\n    finally\n      m := 'finally ran';\n"
+             "    end;\n  except\n    m := 'caught';\n  end;\nend."},
+    };
+    for (const Case& c : cases)
+    {
+        TatScripter s;
+        s.SetMemoryLimit(16 * 1024 * 1024);
+        s.SetStepBudget(std::numeric_limits<std::int64_t>::max());
+        s.SetTimeLimit(600000);
+        if (*c.libraries)
+        {
+            ASSERT_TRUE(s.AddLibrary(QString::fromLatin1(c.libraries)));
+        }
+        const TatScriptErrorInfo e = RunError(s, QString::fromUtf8(c.text));
+        EXPECT_EQ(e.Message, "The script used more memory than its limit of 16 MB and was stopped.") << c.text;
+        EXPECT_GT(e.Row, 0) << c.text;
+        if (s.FindVariable("m") >= 0)
+            EXPECT_TRUE(s.GetVariable("m").ToString().isEmpty()) << s.GetVariable("m").ToString().toStdString();
+    }
+}
+
+// Only what a run keeps counts: a loop that makes and drops long texts,
+// far more of them in all than the limit, runs to its end, also on the
+// scripter whose last run was stopped at the limit.
+TEST(ScriptLimits, TextARunDropsDoesNotCountAgainstTheMemoryLimit)
+{
+    TatScripter s;
+    EXPECT_EQ(s.MemoryLimit(), 256 * 1024 * 1024);
+    s.SetMemoryLimit(16 * 1024 * 1024);
+    EXPECT_EQ(s.MemoryLimit(), 16 * 1024 * 1024);
+    const TatScriptErrorInfo stopped = RunError(s, "var a: array of string; i;\nbegin SetLength(a, 40);\n"
+                                                   "  for i := 0 to 39 do a[i] := StringOfChar('x', 1000000);\nend.");
+    EXPECT_EQ(stopped.Message, "The script used more memory than its limit of 16 MB and was stopped.");
+    RunOk(s, "var s, n, i;\nbegin n := 0;\n"
+             "  for i := 1 to 200 do\n  begin\n    s := StringOfChar('x', 1000000) + 'y';\n"
+             "    n := n + Length(s);\n  end;\nend.");
+    EXPECT_EQ(s.GetVariable("n").ToInt(), 200 * 1000001);
+}
+
+// The clock is read at every large allocation too: a loop of a few steps,
+// each of which makes a long text, passes its time limit long before it
+// makes the steps between two regular readings of the clock.
+TEST(ScriptLimits, ALoopOfLargeAllocationsStopsAtTheTimeLimit)
+{
+    TatScripter s;
+    s.SetTimeLimit(20);
+    const TatScriptErrorInfo e =
+        RunError(s, "var s, i;\nbegin\n  for i := 1 to 40 do\n    s := StringOfChar('x', 25000000);\nend.");
+    EXPECT_EQ(e.Message, "The script ran longer than 20 milliseconds and was stopped.");
+    EXPECT_EQ(e.Row, 4);
+}
