@@ -144,6 +144,35 @@ struct TListReport
     }
 };
 
+// One record of notes, "Line 1" to "Line <aLines>", in a stretching memo
+// at the top of a dynamic detail band (and a text from the field "After"
+// when given).
+struct TMemoReport
+{
+    QStringList Lines;
+    std::unique_ptr<TppJITPipeline> Notes;
+    TppReport Report;
+    TppBand* Detail = nullptr;
+
+    explicit TMemoReport(int aLines, const QString& aAfter = QString())
+    {
+        for (int i = 1; i <= aLines; ++i)
+            Lines << QString("Line %1").arg(i);
+        TRow row{{"Notes", Lines.join("\n")}};
+        if (!aAfter.isEmpty())
+            row["After"] = aAfter;
+        Notes = MakePipeline("plNotes", {"Notes", "After"}, {row});
+        Report.SetDataPipelineName("plNotes");
+        Detail = Report.AddBand(btDetail);
+        Detail->SetPrintHeight(phDynamic);
+        Detail->SetHeight(0.5);
+        auto* memo = Detail->Add<TppDBMemo>("dbmNotes");
+        memo->SetDataField("Notes");
+        memo->SetBounds(0, 0, 7, 0.2);
+        memo->SetStretch(true);
+    }
+};
+
 TEST(ReportGenerator, PaginatesAndNumbersPages)
 {
     TListReport list(20);
@@ -281,25 +310,14 @@ TEST(ReportGenerator, ReprintsGroupHeadersOnFollowingPages)
 
 TEST(ReportGenerator, StretchingMemoContinuesOnTheNextPages)
 {
-    QStringList lines;
-    for (int i = 1; i <= 150; ++i)
-        lines << QString("Line %1").arg(i);
-    auto p = MakePipeline("plNotes", {"Notes", "After"}, {{{"Notes", lines.join("\n")}, {"After", "after the memo"}}});
-    TppReport report;
-    report.SetDataPipelineName("plNotes");
-    TppBand* detail = report.AddBand(btDetail);
-    detail->SetPrintHeight(phDynamic);
-    detail->SetHeight(0.5);
-    auto* memo = detail->Add<TppDBMemo>("dbmNotes");
-    memo->SetDataField("Notes");
-    memo->SetBounds(0, 0, 7, 0.2);
-    memo->SetStretch(true);
-    AddDBText(detail, "dbtAfter", "After", 0.25);
-    TppBand* footer = report.AddBand(btFooter);
+    TMemoReport notes(150, "after the memo");
+    const QStringList& lines = notes.Lines;
+    AddDBText(notes.Detail, "dbtAfter", "After", 0.25);
+    TppBand* footer = notes.Report.AddBand(btFooter);
     footer->SetHeight(0.5);
 
-    TppReportGenerator generator(report, "1");
-    generator.SetPipelines({p.get()});
+    TppReportGenerator generator(notes.Report, "1");
+    generator.SetPipelines({notes.Notes.get()});
     generator.LayOut();
 
     const std::vector<TPlaced> pieces = Placed(generator, "dbmNotes");
@@ -1041,23 +1059,11 @@ TEST(ReportGenerator, CancelIsPolledInsideABand)
     // One record whose memo goes on over many pages: a cancel at the fourth
     // poll stops it after its first pages.
     {
-        QStringList lines;
-        for (int i = 1; i <= 3000; ++i)
-            lines << QStringLiteral("Line %1").arg(i);
-        auto p = MakePipeline("plNotes", {"Notes"}, {{{"Notes", lines.join("\n")}}});
-        TppReport report;
-        report.SetDataPipelineName("plNotes");
-        TppBand* detail = report.AddBand(btDetail);
-        detail->SetPrintHeight(phDynamic);
-        detail->SetHeight(0.5);
-        auto* memo = detail->Add<TppDBMemo>("dbmNotes");
-        memo->SetDataField("Notes");
-        memo->SetBounds(0, 0, 7, 0.2);
-        memo->SetStretch(true);
+        TMemoReport notes(3000);
         int polls = 0;
         std::vector<int> laidOut;
-        TppReportGenerator generator(report, "1");
-        generator.SetPipelines({p.get()});
+        TppReportGenerator generator(notes.Report, "1");
+        generator.SetPipelines({notes.Notes.get()});
         generator.OnCancel = [&] { return ++polls > 4; };
         generator.OnPageLaidOut = [&](int aPage) { laidOut.push_back(aPage); };
         generator.LayOut();

@@ -302,6 +302,21 @@ TEST_F(ReportScript, EventTextsMayDeclareLocalsOrWholeRoutines)
 
 TEST_F(ReportScript, ErrorsNameTheReportObjectEventAndLine)
 {
+    // Routines of the global code and of another event's text that an
+    // event calls: a run-time error in them names the event that was
+    // running, then where the error is (the global code alone was named).
+    report.SetGlobalCode(QStringLiteral("procedure CheckAge(a: Integer);\n"
+                                        "begin\n"
+                                        "  if a > 1 then\n"
+                                        "    raise Exception.Create('too old');\n"
+                                        "end;\n"
+                                        "function Share(a: Integer): Integer;\n"
+                                        "begin\n"
+                                        "  Result := 100 div a;\n"
+                                        "end;"));
+    title->Events().SetCode(
+        QStringLiteral("OnPrint"),
+        QStringLiteral("procedure TitlePrint;\nbegin\n  raise Exception.Create('from the title');\nend;"));
     struct Case
     {
         const char* code;
@@ -322,6 +337,13 @@ TEST_F(ReportScript, ErrorsNameTheReportObjectEventAndLine)
          "Report 1206: lblOut.OnPrint: Undeclared identifier: 'plNope' (line 1, column 19)"},
         {"\n\nraise Exception.Create('stop');", "Report 1206: lblOut.OnPrint: stop (line 3, column 1)"},
         {"lblOut.Caption := 'open", "Report 1206: lblOut.OnPrint: Unterminated string (line 1, column 19)"},
+        {"CheckAge(1);\nCheckAge(2);",
+         "Report 1206: lblOut.OnPrint: too old (rptClients: global code, line 4, column 5)"},
+        {"lblOut.Caption := IntToStr(Share(0));",
+         "Report 1206: lblOut.OnPrint: Division by zero (rptClients: global code, line 8, column 17)"},
+        {"TitlePrint;", "Report 1206: lblOut.OnPrint: from the title (lblTitle.OnPrint, line 3, column 3)"},
+        {"lblOut.Caption := 'a';\nCheckAge(1);\nraise Exception.Create('own');",
+         "Report 1206: lblOut.OnPrint: own (line 3, column 1)"},
     };
     for (const Case& c : cases)
     {
@@ -348,43 +370,6 @@ TEST_F(ReportScript, ErrorsNameTheReportObjectEventAndLine)
     EXPECT_EQ(ErrorOf([&] { host.RunEvent(*title, QStringLiteral("OnPrint")); }).toStdString(),
               "Report 1206: lblTitle.OnPrint: the event code was not prepared");
     EXPECT_EQ(title->Caption(), "untouched");
-}
-
-// A run-time error in a routine of the global code (or of another event's
-// text) that an event called names the event that was running, then where
-// the error is; the global code alone was named before.
-TEST_F(ReportScript, RunTimeErrorsInCalledRoutinesNameTheRunningEvent)
-{
-    report.SetGlobalCode(QStringLiteral("procedure CheckAge(a: Integer);\n"
-                                        "begin\n"
-                                        "  if a > 1 then\n"
-                                        "    raise Exception.Create('too old');\n"
-                                        "end;\n"
-                                        "function Share(a: Integer): Integer;\n"
-                                        "begin\n"
-                                        "  Result := 100 div a;\n"
-                                        "end;"));
-    title->Events().SetCode(
-        QStringLiteral("OnPrint"),
-        QStringLiteral("procedure TitlePrint;\nbegin\n  raise Exception.Create('from the title');\nend;"));
-    struct Case
-    {
-        const char* code;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"CheckAge(1);\nCheckAge(2);",
-         "Report 1206: lblOut.OnPrint: too old (rptClients: global code, line 4, column 5)"},
-        {"lblOut.Caption := IntToStr(Share(0));",
-         "Report 1206: lblOut.OnPrint: Division by zero (rptClients: global code, line 8, column 17)"},
-        {"TitlePrint;", "Report 1206: lblOut.OnPrint: from the title (lblTitle.OnPrint, line 3, column 3)"},
-        {"lblOut.Caption := 'a';\nCheckAge(1);\nraise Exception.Create('own');",
-         "Report 1206: lblOut.OnPrint: own (line 3, column 1)"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ErrorOf([&] { Run(*out, QStringLiteral("OnPrint"), QString::fromUtf8(c.code)); }).toStdString(),
-                  c.message)
-            << c.code;
 }
 
 TEST_F(ReportScript, CompilesOncePerReportAndCode)
