@@ -88,12 +88,13 @@ double MeasureLine(const QFontMetricsF& aMetrics, const QString& aLine, const QL
 // Whether aText fits into aWidth as one line. A text of more than a few
 // thousand characters is measured whole only when its start fits:
 // measuring 40 million characters takes minutes and gigabytes.
-bool FitsOneLine(const QFontMetricsF& aMetrics, const QString& aText, double aWidth, const QList<double>& aTabStops)
+bool FitsOneLine(const QFontMetricsF& aMetrics, QStringView aText, double aWidth, const QList<double>& aTabStops)
 {
     constexpr qsizetype MeasureWholeUpTo = 4096;
-    if (aText.size() > MeasureWholeUpTo && MeasureLine(aMetrics, aText.left(MeasureWholeUpTo), aTabStops) > aWidth)
+    if (aText.size() > MeasureWholeUpTo &&
+        MeasureLine(aMetrics, aText.left(MeasureWholeUpTo).toString(), aTabStops) > aWidth)
         return false;
-    return MeasureLine(aMetrics, aText, aTabStops) <= aWidth;
+    return MeasureLine(aMetrics, aText.toString(), aTabStops) <= aWidth;
 }
 
 // Splits a word wider than aWidth into pieces that fit (at least one
@@ -123,14 +124,14 @@ QStringList BreakWord(const QFontMetricsF& aMetrics, const QString& aWord, doubl
 }
 
 // Adds the lines of aParagraph to aLines until aLines holds aMaxLines.
-void WrapParagraph(const QFontMetricsF& aMetrics, const QString& aParagraph, double aWidth,
-                   const QList<double>& aTabStops, QStringList& aLines, qsizetype aMaxLines)
+void WrapParagraph(const QFontMetricsF& aMetrics, QStringView aParagraph, double aWidth, const QList<double>& aTabStops,
+                   QStringList& aLines, qsizetype aMaxLines)
 {
     if (aLines.size() >= aMaxLines)
         return;
     if (FitsOneLine(aMetrics, aParagraph, aWidth, aTabStops))
     {
-        aLines << aParagraph;
+        aLines << aParagraph.toString();
         return;
     }
     QString line;
@@ -281,20 +282,27 @@ QStringList ppWrapText(const QFont& aFont, const QString& aText, double aWidth, 
     QStringList lines;
     if (aText.isEmpty() || aMaxLines <= 0)
         return lines;
-    QString text = aText;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    const QStringList paragraphs = text.split(QLatin1Char('\n'));
     const QFontMetricsF metrics = Metrics(aFont, aDpi);
-    for (const QString& paragraph : paragraphs)
+    // Paragraph by paragraph, each seen in place, so that no more of a long
+    // text is copied than the lines up to aMaxLines need.
+    const qsizetype n = aText.size();
+    qsizetype start = 0;
+    while (lines.size() < aMaxLines)
     {
-        if (lines.size() >= aMaxLines)
-            break;
+        qsizetype end = start;
+        while (end < n && aText[end] != QLatin1Char('\r') && aText[end] != QLatin1Char('\n'))
+            ++end;
+        const QStringView paragraph = QStringView(aText).mid(start, end - start);
         if (!aWordWrap || paragraph.isEmpty())
-            lines << paragraph;
+            lines << paragraph.toString();
         else
             WrapParagraph(metrics, paragraph, aWidth, aTabStops, lines, aMaxLines);
+        if (end >= n)
+            break;
+        // CR LF, CR or LF ends the paragraph; a final one adds no line.
+        start = end + (aText[end] == QLatin1Char('\r') && end + 1 < n && aText[end + 1] == QLatin1Char('\n') ? 2 : 1);
+        if (start >= n)
+            break;
     }
     return lines;
 }
