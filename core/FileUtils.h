@@ -1,10 +1,11 @@
 #pragma once
 // File and folder utilities: the program file, file sizes and times, file
 // lists, temporary files, the writable-folder test and moving a file over
-// another. Patterns use the wildcards '*' and '?'; names are compared with
+// another, saving bytes into a file. Patterns use the wildcards '*' and '?'; names are compared with
 // case, as the file system does.
 #include "core/types/DateTime.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -46,7 +47,8 @@ void FindSubFolders(const QString& aPathPrefix, bool aIncludeHidden, QStringList
 // ZIP files of /data). Names beginning with '.' are skipped. Unless
 // aFilesOnly, the sub-folders of the mask's folder follow (those not
 // already listed). At most aMax entries (aMax < 1: no limit).
-void FindFilesToList(const QString& aPathMask, const QString& aDefaultExt, QStringList& aList, bool aFilesOnly, int aMax);
+void FindFilesToList(const QString& aPathMask, const QString& aDefaultExt, QStringList& aList, bool aFilesOnly,
+                     int aMax);
 
 // Deletes the files of aFolder matching aMask; failures are ignored.
 void DeleteFilesInFolder(const QString& aFolder, const QString& aMask);
@@ -71,3 +73,12 @@ void EnsureFolderOrDefault(QString& aFolder, const QString& aDefault);
 // "unable to rename <source> to <name>, Last error:<message>" when that
 // step fails; returns whether the final move worked.
 bool MoveFileReplacing(const QString& aSource, const QString& aDest);
+
+// Writes aBytes into aFileName so that a failure never passes for success:
+// the bytes go to a new file beside it without buffering, each write is
+// checked and the new file's size compared with aBytes before it takes the
+// old file's place. On any failure (a full disk, a folder that cannot be
+// written to or does not exist) the old file stays as it was, no partial
+// file is left and aError says why (the system's reason, without the file
+// name, which the caller's message names).
+bool SaveBytesToFile(const QString& aFileName, const QByteArray& aBytes, QString& aError);

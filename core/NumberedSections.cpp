@@ -30,3 +30,22 @@ QList<int> NumberedSections(const TCustomIniFile& aINIFile, const QString& aPref
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     return numbers;
 }
+
+int CountedListCapacity(const TCustomIniFile& aINIFile, const QString& aSection, TCountedItems aItems)
+{
+    QStringList names;
+    if (aItems == ciSections)
+        aINIFile.ReadSections(names);
+    else
+        aINIFile.ReadSection(aSection, names);
+    return static_cast<int>(names.size());
+}
+
+int ReadBoundedCount(const TCustomIniFile& aINIFile, const QString& aSection, const QString& aIdent,
+                     TCountedItems aItems, int aDefault)
+{
+    const int count = aINIFile.ReadInteger(aSection, aIdent, aDefault);
+    if (count <= 0)
+        return 0;
+    return std::min(count, CountedListCapacity(aINIFile, aSection, aItems));
+}

@@ -2,6 +2,7 @@
 
 #include "core/ConfigFields.h"
 #include "core/DBCalcPageClasses.h"
+#include "core/NumberedSections.h"
 #include "core/types/IniFiles.h"
 #include "core/types/SysUtils.h"
 #include "platform/trace/Trace.h"
@@ -14,8 +15,7 @@ constinit const std::array<QLatin1String, 5> PensionReportCaptionText = {
     "Gap Analysis Report"_L1, "Pension Report"_L1, "Retirement Planning Report"_L1, "Federal Benefit Analysis"_L1,
     "Retirement Income Plan"_L1};
 constinit const std::array<QLatin1String, 3> GapReportVertLayoutText = {"Normal"_L1, "Tight"_L1, "Very Tight"_L1};
-constinit const std::array<QLatin1String, 2> DBGridAddSavingsPositionText = {"Left of Values"_L1,
-                                                                             "Right of Values"_L1};
+constinit const std::array<QLatin1String, 2> DBGridAddSavingsPositionText = {"Left of Values"_L1, "Right of Values"_L1};
 constinit const std::array<QLatin1String, 3> ShowSpecialExpensesText = {"Include with Need"_L1, "Single Column"_L1,
                                                                         "Column per Expense"_L1};
 constinit const std::array<QLatin1String, 10> RetireSavingsSolutionText = {
@@ -81,19 +81,15 @@ QStringList FromIntegers(const QList<int>& aValues)
     return items;
 }
 
-}  // namespace
+}   // namespace
 
 // ---------------------------------------------------------------------------
 
 TPensionAnalysisWindow::TPensionAnalysisWindow(const QString& aClassPageName, const QString& aName,
                                                bool aShowInQuickGap, bool aDefaultVisibleInQuickGap, int aSortOrder)
-    : FClassPageName(aClassPageName),
-      FName(aName),
-      FShowInQuickGap(aShowInQuickGap),
-      FSortOrder(aSortOrder),
+    : FClassPageName(aClassPageName), FName(aName), FShowInQuickGap(aShowInQuickGap), FSortOrder(aSortOrder),
       FDefaultVisibleInQuickGap(aDefaultVisibleInQuickGap)
-{
-}
+{}
 
 bool TPensionAnalysisWindow::Visible() const
 {
@@ -431,7 +427,7 @@ void TPensionConfig::LoadActDist(const TCustomIniFile& aINIFile)
     TTaxNeutralDistPriroties& priorities = FActDist.TaxNeutral().Priorities();
     if (aINIFile.ValueExists(SectionTaxNeutralPriority, KeyCount))
     {
-        const int count = aINIFile.ReadInteger(SectionTaxNeutralPriority, KeyCount, 0);
+        const int count = ReadBoundedCount(aINIFile, SectionTaxNeutralPriority, KeyCount, ciKeys);
         for (int i = 0; i < count; ++i)
         {
             const int v = aINIFile.ReadInteger(SectionTaxNeutralPriority, ItemKey(i), -1);
@@ -462,7 +458,7 @@ void TPensionConfig::LoadActDist(const TCustomIniFile& aINIFile)
         const auto method = static_cast<TTaxWiseDistPrioirtyMethod>(l);
         TTaxWiseDistPriorities& priority = config.GetPriority(method);
         const QString prioritySection = SectionTaxWisePriority + QString::number(l);
-        const int count = aINIFile.ReadInteger(prioritySection, KeyCount, priority.Count());
+        const int count = ReadBoundedCount(aINIFile, prioritySection, KeyCount, ciKeys, priority.Count());
         int j = 0;
         for (int i = 0; i < count && j < priority.Count(); ++i)
         {
@@ -480,7 +476,7 @@ void TPensionConfig::LoadActDist(const TCustomIniFile& aINIFile)
         allowed.Clear();
         if (aINIFile.SectionExists(allowedSection))
         {
-            const int allowedCount = aINIFile.ReadInteger(allowedSection, KeyCount, 0);
+            const int allowedCount = ReadBoundedCount(aINIFile, allowedSection, KeyCount, ciKeys);
             for (int i = 0; i < allowedCount; ++i)
             {
                 const int v = aINIFile.ReadInteger(allowedSection, ItemKey(i), -1);

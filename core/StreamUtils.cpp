@@ -43,7 +43,7 @@ struct TInflateGuard
     ~TInflateGuard() { inflateEnd(Stream); }
 };
 
-} // namespace
+}   // namespace
 
 void CompressStream(QIODevice& aSource, QIODevice& aDest)
 {
@@ -83,7 +83,7 @@ void CompressStream(QIODevice& aSource, QIODevice& aDest)
     deflateBlock(Z_FINISH);
 }
 
-void DecompressStream(QIODevice& aSource, QIODevice& aDest)
+void DecompressStream(QIODevice& aSource, QIODevice& aDest, qint64 aMaxSize)
 {
     z_stream zs{};
     int rc = inflateInit(&zs);
@@ -119,19 +119,21 @@ void DecompressStream(QIODevice& aSource, QIODevice& aDest)
                 break;
             rc = inflate(&zs, Z_NO_FLUSH);
             if (rc == Z_NEED_DICT || rc == Z_DATA_ERROR || rc == Z_MEM_ERROR || rc == Z_STREAM_ERROR)
-                throw EZDecompressionError(
-                    QStringLiteral("The data is not valid zlib compressed data (%1).").arg(ZlibMessage(zs, rc == Z_NEED_DICT ? Z_DATA_ERROR : rc)));
+                throw EZDecompressionError(QStringLiteral("The data is not valid zlib compressed data (%1).")
+                                               .arg(ZlibMessage(zs, rc == Z_NEED_DICT ? Z_DATA_ERROR : rc)));
         }
         const qint64 produced = RoundSize - zs.avail_out;
+        if (aMaxSize >= 0 && static_cast<qint64>(zs.total_out) > aMaxSize)
+            throw EZDecompressionError(
+                QStringLiteral("The data inflates to more than %1 bytes, the most allowed.").arg(aMaxSize));
         WriteAll(aDest, out, produced);
         if (rc == Z_STREAM_END)
             break;
         if (produced < RoundSize)
         {
             // The source ran out before the end of the compressed data.
-            throw EZDecompressionError(anyInput
-                ? QStringLiteral("The compressed data ends too early.")
-                : QStringLiteral("There is no compressed data to decompress."));
+            throw EZDecompressionError(anyInput ? QStringLiteral("The compressed data ends too early.")
+                                                : QStringLiteral("There is no compressed data to decompress."));
         }
     }
     // Leave the source just after the compressed data.
@@ -141,7 +143,8 @@ void DecompressStream(QIODevice& aSource, QIODevice& aDest)
 
 namespace {
 // Runs a stream routine over byte arrays.
-QByteArray RunOnBytes(const QByteArray& aData, void (*aRoutine)(QIODevice&, QIODevice&))
+template <class TRoutine>
+QByteArray RunOnBytes(const QByteArray& aData, TRoutine aRoutine)
 {
     QByteArray source = aData;
     QBuffer in(&source);
@@ -152,8 +155,14 @@ QByteArray RunOnBytes(const QByteArray& aData, void (*aRoutine)(QIODevice&, QIOD
     aRoutine(in, out);
     return result;
 }
-}  // namespace
+}   // namespace
 
-QByteArray CompressBytes(const QByteArray& aData) { return RunOnBytes(aData, &CompressStream); }
+QByteArray CompressBytes(const QByteArray& aData)
+{
+    return RunOnBytes(aData, [](QIODevice& aIn, QIODevice& aOut) { CompressStream(aIn, aOut); });
+}
 
-QByteArray DecompressBytes(const QByteArray& aData) { return RunOnBytes(aData, &DecompressStream); }
+QByteArray DecompressBytes(const QByteArray& aData, qint64 aMaxSize)
+{
+    return RunOnBytes(aData, [aMaxSize](QIODevice& aIn, QIODevice& aOut) { DecompressStream(aIn, aOut, aMaxSize); });
+}

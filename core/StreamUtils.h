@@ -15,9 +15,11 @@ void CompressStream(QIODevice& aSource, QIODevice& aDest);
 // result to aDest in rounds of up to 8192 bytes. Raises EZDecompressionError
 // when the data is not zlib data, is damaged or ends too early (an empty
 // source included). When aSource is not sequential, it is left just after
-// the compressed data.
-void DecompressStream(QIODevice& aSource, QIODevice& aDest);
+// the compressed data. With aMaxSize of 0 or more, data that inflates to
+// more than aMaxSize bytes raises EZDecompressionError once that many are
+// out (a small damaged or hostile stream can inflate a thousandfold).
+void DecompressStream(QIODevice& aSource, QIODevice& aDest, qint64 aMaxSize = -1);
 
 // The same for byte arrays.
 QByteArray CompressBytes(const QByteArray& aData);
-QByteArray DecompressBytes(const QByteArray& aData);
+QByteArray DecompressBytes(const QByteArray& aData, qint64 aMaxSize = -1);

@@ -1,6 +1,7 @@
 #include "reports/CustomReportLists.h"
 
 #include "core/NumberRoutines.h"
+#include "core/NumberedSections.h"
 #include "core/Tracing.h"
 #include "core/types/DateTime.h"
 #include "core/types/IniFiles.h"
@@ -102,7 +103,9 @@ void TCustomReportListLoader::LoadReportListFromINIFile(ICustomReportList& aCalc
     const bool allTypes = aSection == QStringLiteral("*");
     if (allTypes && aIni.ReadBool(aSection, QStringLiteral("Exclude_") + aCalcReport.ReportType(), false))
         return;
-    const int count = aIni.ReadInteger(aSection, QStringLiteral("Count"), 0);
+    // Entries live in sections of their own: a damaged count reads no more
+    // of them than the file holds.
+    const int count = ReadBoundedCount(aIni, aSection, QStringLiteral("Count"), ciSections);
     TraceCustomReport(QStringLiteral("CustomReport: Number of reports for \"%1\" %2").arg(aSection).arg(count));
     for (int n = 1; n <= count; ++n)
     {
@@ -169,7 +172,8 @@ void TCustomReportListLoader::LoadReportListFromINIFile(ICustomReportList& aCalc
                 int position = -1;
                 if (aIni.SectionExists(QStringLiteral("CATEGORIES")))
                 {
-                    const int defs = aIni.ReadInteger(QStringLiteral("CATEGORIES"), QStringLiteral("COUNT"), 0);
+                    const int defs =
+                        ReadBoundedCount(aIni, QStringLiteral("CATEGORIES"), QStringLiteral("COUNT"), ciSections);
                     for (int d = 1; d <= defs; ++d)
                     {
                         const QString defSection = QStringLiteral("CATEGORY_%1").arg(d);

@@ -1,6 +1,7 @@
 #include "core/FileUtils.h"
 
 #include "core/types/Exception.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -34,7 +35,8 @@ protected:
     }
     QStringList Names(const QString& aFolder) const
     {
-        return QDir(Path(aFolder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        return QDir(Path(aFolder))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     }
 
     QTemporaryDir FDir;
@@ -118,7 +120,14 @@ protected:
 
 TEST_F(FileListTest, FindFilesToList)
 {
-    struct Case { QString mask; const char* defaultExt; bool filesOnly; int max; QStringList expected; };
+    struct Case
+    {
+        QString mask;
+        const char* defaultExt;
+        bool filesOnly;
+        int max;
+        QStringList expected;
+    };
     const Case cases[] = {
         // a folder: the default extension, then the sub-folders not yet listed
         {Data, "*.zip", false, 0, {"a.zip", "archive.zip", "b.zip", "new", "old"}},
@@ -275,8 +284,9 @@ TEST_F(FileUtilsTest, MoveFileReplacingErrors)
     }
     catch (const EOSError& e)
     {
-        EXPECT_TRUE(e.Message().startsWith("unable to rename " + Path("src/missing.ini") + " to " + Path("dst/missing.ini")
-                                           + ", Last error:")) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().startsWith("unable to rename " + Path("src/missing.ini") + " to " +
+                                           Path("dst/missing.ini") + ", Last error:"))
+            << e.Message().toStdString();
     }
 
     // A folder of the intermediate name cannot be deleted as a file.
@@ -295,4 +305,57 @@ TEST_F(FileUtilsTest, MoveFileReplacingErrors)
     EXPECT_EQ(Content(Path("src/work.tmp")), "new");
 }
 
-} // namespace
+TEST_F(FileUtilsTest, SaveBytesToFileReplacesTheFile)
+{
+    MakeFile("report.pdf", "old report");
+    QString error;
+    const QByteArray bytes(70000, 'p');   // more than one write buffer
+    ASSERT_TRUE(SaveBytesToFile(Path("report.pdf"), bytes, error)) << error.toStdString();
+    EXPECT_EQ(Content(Path("report.pdf")), bytes);
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_EQ(Names(""), QStringList{"report.pdf"});
+}
+
+// A disk that fills up during the save: reported with the system's reason,
+// the file there before untouched and no cut-short file left behind, for a
+// write smaller than Qt's buffer (where the failure used to surface only in
+// a flush nobody checked) and for a larger one.
+TEST_F(FileUtilsTest, SaveBytesToFileReportsAFullDiskAndKeepsTheOldFile)
+{
+    for (const int size : {1000, 50000})
+    {
+        SCOPED_TRACE(size);
+        MakeFile("report.pdf", "old report");
+        QString error;
+        bool saved = true;
+        bool limited = false;
+        {
+            TFileSizeLimit full(100);
+            limited = full.Active();
+            saved = SaveBytesToFile(Path("report.pdf"), QByteArray(size, 'p'), error);
+        }
+        ASSERT_TRUE(limited);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(error, "File too large");
+        EXPECT_EQ(Content(Path("report.pdf")), "old report");
+        EXPECT_EQ(Names(""), QStringList{"report.pdf"});
+    }
+}
+
+TEST_F(FileUtilsTest, SaveBytesToFileReportsAFolderThatCannotTakeTheFile)
+{
+    // Root may write anywhere, so the folders here cannot be folders at all.
+    MakeFile("plain.txt", "not a folder");
+    for (const QString& name : {Path("plain.txt/report.pdf"), Path("missing/report.pdf")})
+    {
+        SCOPED_TRACE(name.toStdString());
+        QString error;
+        EXPECT_FALSE(SaveBytesToFile(name, "bytes", error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(name));
+    }
+    EXPECT_EQ(Content(Path("plain.txt")), "not a folder");
+    EXPECT_EQ(Names(""), QStringList{"plain.txt"});
+}
+
+}   // namespace

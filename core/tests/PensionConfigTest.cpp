@@ -68,13 +68,15 @@ TEST_F(PensionConfigTest, WithoutStoredSettings)
     EXPECT_EQ(c->DefaultPlanID(), 156);
     EXPECT_EQ(c->DefaultPlanTypeID(), 2);
     EXPECT_EQ(c->ActivePayoutMethods(), AllMethods());
-    EXPECT_EQ(c->GetAvailablePayoutMethods({}), (AllMethods() - TRetirePayoutMethodSet{rpmTSPAnnuity, rpmMarketResponsive}));
-    EXPECT_EQ(c->ActDist().TaxNeutral().Priorities().Items(),
-              std::vector<TRetireTaxNeutralDistPriority>({rtndpSideFund, rtndpLowerRetireROR, rtndpLowerRetireBalance}));
-    EXPECT_EQ(c->ActDist().TaxNeutral().PayoutMethodPriority().Items(),
-              std::vector<TRetirePayoutMethod>({rpmInterest, rpmAsNeeded, rpmAmortizeNoInflation,
-                                                rpmAmortizeWithInflation, rpmPercentOfAct, rpmOnlyRMD, rpmDollarFlat,
-                                                rpmDollarCOLA}));
+    EXPECT_EQ(c->GetAvailablePayoutMethods({}),
+              (AllMethods() - TRetirePayoutMethodSet{rpmTSPAnnuity, rpmMarketResponsive}));
+    EXPECT_EQ(
+        c->ActDist().TaxNeutral().Priorities().Items(),
+        std::vector<TRetireTaxNeutralDistPriority>({rtndpSideFund, rtndpLowerRetireROR, rtndpLowerRetireBalance}));
+    EXPECT_EQ(
+        c->ActDist().TaxNeutral().PayoutMethodPriority().Items(),
+        std::vector<TRetirePayoutMethod>({rpmInterest, rpmAsNeeded, rpmAmortizeNoInflation, rpmAmortizeWithInflation,
+                                          rpmPercentOfAct, rpmOnlyRMD, rpmDollarFlat, rpmDollarCOLA}));
     const auto& taxWise = c->ActDist().TaxWise().ActTypeConfig();
     EXPECT_EQ(taxWise.GetPriority(twdpmAboveValue).Items(),
               std::vector<TRetireTaxWiseDistPriority>(
@@ -175,9 +177,9 @@ TEST_F(PensionConfigTest, EarlierFEGLIChartFlagIsTheDefaultOfItsSuccessors)
 
 TEST_F(PensionConfigTest, InitialPageSortsFirstAmongItsKindOnceAndGoes)
 {
-    const auto c = LoadedFrom(
-        "[Pension]\r\nInitialAnalysisPage=retirement years\r\n"
-        "[Pension Analysis Sort Order]\r\nSummary|Overview=0\r\nDebug Values=1\r\nRetirement Years=2\r\n");
+    const auto c =
+        LoadedFrom("[Pension]\r\nInitialAnalysisPage=retirement years\r\n"
+                   "[Pension Analysis Sort Order]\r\nSummary|Overview=0\r\nDebug Values=1\r\nRetirement Years=2\r\n");
     EXPECT_EQ(WindowNames(*c), QStringList({"Retirement Years", "Summary|Overview", "Debug Values"}));
     EXPECT_FALSE(FIni.ValueExists("Pension", "InitialAnalysisPage"));
     EXPECT_EQ(c->AnalysisWindows()[0].SortOrder(), 0);
@@ -186,17 +188,16 @@ TEST_F(PensionConfigTest, InitialPageSortsFirstAmongItsKindOnceAndGoes)
 
 TEST_F(PensionConfigTest, ShownWindowsComeFirst)
 {
-    const auto c = LoadedFrom(
-        "[QuickGapTabVisible]\r\nSummary|Overview=0\r\nRetirement Years=1\r\n"
-        "[Pension Analysis Sort Order]\r\nSummary|Overview=0\r\nDebug Values=1\r\nRetirement Years=2\r\n");
+    const auto c =
+        LoadedFrom("[QuickGapTabVisible]\r\nSummary|Overview=0\r\nRetirement Years=1\r\n"
+                   "[Pension Analysis Sort Order]\r\nSummary|Overview=0\r\nDebug Values=1\r\nRetirement Years=2\r\n");
     EXPECT_EQ(WindowNames(*c), QStringList({"Retirement Years", "Summary|Overview", "Debug Values"}));
 }
 
 TEST_F(PensionConfigTest, EarlierUpFrontSectionWinsOnceAndGoesWithTheNextSave)
 {
-    const auto c = LoadedFrom(
-        "[QuickGapTabVisible]\r\nRetirement Years=1\r\nSummary|Overview=1\r\n"
-        "[Gap Calc Form-Up Front]\r\nRetirement Years=0\r\n");
+    const auto c = LoadedFrom("[QuickGapTabVisible]\r\nRetirement Years=1\r\nSummary|Overview=1\r\n"
+                              "[Gap Calc Form-Up Front]\r\nRetirement Years=0\r\n");
     EXPECT_FALSE(c->AnalysisWindows().GetByName("Retirement Years")->ShowInQuickGap());
     EXPECT_TRUE(c->AnalysisWindows().GetByName("Summary|Overview")->ShowInQuickGap());
     c->SaveSettings(FIni);
@@ -217,7 +218,7 @@ TEST_F(PensionConfigTest, PayoutMethodsExcludedEverywhereStillLeaveTheOfferedOne
     const auto some = LoadedFrom("[ExcludedRetirePayoutMethods]\r\n0=0\r\n3=0\r\n");
     EXPECT_EQ(some->GetAvailablePayoutMethods({rpmAsNeeded}),
               (AllMethods() - TRetirePayoutMethodSet{rpmAnnuitize, rpmAmortizeNoInflation, rpmAsNeeded, rpmTSPAnnuity,
-                                                    rpmMarketResponsive}));
+                                                     rpmMarketResponsive}));
 }
 
 TEST_F(PensionConfigTest, StoredTaxNeutralOrderSkipsDuplicatesAndTheIncomeAnnuity)
@@ -228,8 +229,9 @@ TEST_F(PensionConfigTest, StoredTaxNeutralOrderSkipsDuplicatesAndTheIncomeAnnuit
               std::vector<TRetireTaxNeutralDistPriority>({rtndpSavingsActs, rtndpHigherRetireROR}));
 
     const auto none = LoadedFrom("[GapTaxNeutralActDistPriority]\r\nCount=2\r\nItem_0=9\r\nItem_1=x\r\n");
-    EXPECT_EQ(none->ActDist().TaxNeutral().Priorities().Items(),
-              std::vector<TRetireTaxNeutralDistPriority>({rtndpSideFund, rtndpLowerRetireROR, rtndpLowerRetireBalance}));
+    EXPECT_EQ(
+        none->ActDist().TaxNeutral().Priorities().Items(),
+        std::vector<TRetireTaxNeutralDistPriority>({rtndpSideFund, rtndpLowerRetireROR, rtndpLowerRetireBalance}));
 }
 
 TEST_F(PensionConfigTest, DamagedOrderSectionsLoadWithoutHarm)
@@ -250,6 +252,20 @@ TEST_F(PensionConfigTest, DamagedOrderSectionsLoadWithoutHarm)
                                     {rtwdpFullyTaxable, rtwdpCapGains, rtwdpNonTaxable, rtwdpPartiallyTaxable}));
     EXPECT_EQ(c->ActDist().TaxWise().ActTypeConfig().GetAllowDist(twdpmAtOrBelowValue).Items(),
               std::vector<TRetireTaxWiseDistPriority>({rtwdpNonTaxable, rtwdpNonTaxable}));
+}
+
+// A count of two billion reads the items the section holds, no more, and
+// does not loop over the missing ones.
+TEST_F(PensionConfigTest, CountsBeyondTheKeysReadTheItemsPresent)
+{
+    const auto c = LoadedFrom("[GapTaxNeutralActDistPriority]\r\nCount=2000000000\r\nItem_0=5\r\nItem_1=1\r\n"
+                              "[GapTaxWiseActDistPriority_0]\r\nCount=2000000000\r\nItem_0=x\r\nItem_1=1\r\n"
+                              "[GapTaxWiseActDistAllowed_1]\r\nCount=2000000000\r\nItem_0=1\r\nItem_1=7\r\n");
+    EXPECT_EQ(c->ActDist().TaxNeutral().Priorities().Items(),
+              std::vector<TRetireTaxNeutralDistPriority>({rtndpSavingsActs, rtndpHigherRetireROR}));
+    EXPECT_EQ(c->ActDist().TaxWise().ActTypeConfig().GetPriority(twdpmIgnoreBrackets).Items()[0], rtwdpNonTaxable);
+    EXPECT_EQ(c->ActDist().TaxWise().ActTypeConfig().GetAllowDist(twdpmAtOrBelowValue).Items(),
+              std::vector<TRetireTaxWiseDistPriority>({rtwdpNonTaxable}));
 }
 
 TEST_F(PensionConfigTest, StoredValuesGoThroughTheTextAndBack)
@@ -386,4 +402,4 @@ TEST_F(PensionConfigTest, RegistryFindsPagesByDisplayName)
     EXPECT_EQ(classes.GetByPageName("Summary|Overview"), nullptr);
 }
 
-}  // namespace
+}   // namespace

@@ -14,7 +14,10 @@ namespace {
 class TRecordingDevice : public QIODevice
 {
 public:
-    explicit TRecordingDevice(const QByteArray& aData) : FData(aData) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    explicit TRecordingDevice(const QByteArray& aData) : FData(aData)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
     std::vector<qint64> Reads;
 
 protected:
@@ -48,8 +51,9 @@ QByteArray ZlibUncompress(const QByteArray& aCompressed, int aExpectedSize)
 {
     QByteArray out(std::max(aExpectedSize, 1), Qt::Uninitialized);
     uLongf outLen = static_cast<uLongf>(out.size());
-    const int rc = uncompress(reinterpret_cast<Bytef*>(out.data()), &outLen,
-                              reinterpret_cast<const Bytef*>(aCompressed.constData()), static_cast<uLong>(aCompressed.size()));
+    const int rc =
+        uncompress(reinterpret_cast<Bytef*>(out.data()), &outLen,
+                   reinterpret_cast<const Bytef*>(aCompressed.constData()), static_cast<uLong>(aCompressed.size()));
     EXPECT_EQ(rc, Z_OK);
     out.resize(static_cast<int>(outLen));
     return out;
@@ -81,7 +85,11 @@ TEST(StreamUtils, EmptySourceGivesValidZlibData)
 
 TEST(StreamUtils, SourceReadInRoundsOf8192UntilAShortOne)
 {
-    struct Case { int size; std::vector<qint64> reads; };
+    struct Case
+    {
+        int size;
+        std::vector<qint64> reads;
+    };
     const Case cases[] = {
         {0, {0}},
         {8192, {8192, 0}},
@@ -129,7 +137,11 @@ TEST(StreamUtils, WorksFromAndToCurrentPositions)
 TEST(StreamUtils, DataThatIsNotZlibRaises)
 {
     const QByteArray good = CompressBytes(TestData(50000, false));
-    struct Case { QByteArray data; const char* text; };
+    struct Case
+    {
+        QByteArray data;
+        const char* text;
+    };
     const Case cases[] = {
         {"this is plain text, not compressed", "not valid zlib"},
         {QByteArray(), "no compressed data"},
@@ -153,6 +165,51 @@ TEST(StreamUtils, DataThatIsNotZlibRaises)
     EXPECT_THROW(DecompressBytes(damaged), EZDecompressionError);
 }
 
+// A bound on the inflated size stops a stream that inflates far beyond it
+// (a few kilobytes of zeros that inflate to megabytes) before it is held in
+// memory, and lets everything up to the bound through.
+TEST(StreamUtils, InflationStopsPastTheBound)
+{
+    const QByteArray data = TestData(50000, true);
+    const QByteArray packed = CompressBytes(data);
+    struct Case
+    {
+        qint64 limit;
+        bool passes;
+    };
+    const Case cases[] = {{-1, true}, {50000, true}, {49999, false}, {8192, false}, {0, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.limit);
+        if (c.passes)
+        {
+            EXPECT_EQ(DecompressBytes(packed, c.limit), data);
+            continue;
+        }
+        try
+        {
+            DecompressBytes(packed, c.limit);
+            ADD_FAILURE() << "no error";
+        }
+        catch (const EZDecompressionError& e)
+        {
+            EXPECT_EQ(e.Message(), QString("The data inflates to more than %1 bytes, the most allowed.").arg(c.limit));
+        }
+    }
+    // What reached the destination stays within the bound.
+    const QByteArray bomb = CompressBytes(QByteArray(16 << 20, '\0'));
+    ASSERT_LT(bomb.size(), 32 * 1024);
+    QBuffer source;
+    source.setData(bomb);
+    source.open(QIODevice::ReadOnly);
+    QBuffer dest;
+    dest.open(QIODevice::WriteOnly);
+    EXPECT_THROW(DecompressStream(source, dest, 20000), EZDecompressionError);
+    EXPECT_LE(dest.size(), 20000);
+    // Empty data inflates within a bound of 0.
+    EXPECT_TRUE(DecompressBytes(CompressBytes(QByteArray()), 0).isEmpty());
+}
+
 TEST(StreamUtils, UnwritableDestinationRaises)
 {
     QByteArray bytes = "abc";
@@ -164,4 +221,4 @@ TEST(StreamUtils, UnwritableDestinationRaises)
     EXPECT_THROW(CompressStream(source, dest), EWriteError);
 }
 
-} // namespace
+}   // namespace

@@ -2,6 +2,7 @@
 
 #include "core/DateRoutines.h"
 #include "core/NumberRoutines.h"
+#include "core/NumberedSections.h"
 #include "core/types/Exception.h"
 #include "core/types/IniFiles.h"
 #include "core/types/SysUtils.h"
@@ -337,9 +338,7 @@ void TSpecialExpenseItems::LoadFromINIFile(bool /*aCreateDefault*/, const QStrin
     // Every item lives in a section of its own, so a damaged "Count" far
     // beyond the sections of the text reads no more items than there are
     // sections (an item whose section is missing still reads its defaults).
-    QStringList sections;
-    aIF.ReadSections(sections);
-    const int count = std::min(aIF.ReadInteger(aSection, KeyCount, 0), static_cast<int>(sections.size()));
+    const int count = ReadBoundedCount(aIF, aSection, KeyCount, ciSections);
     for (int i = 1; i <= count; ++i)
         Add()->LoadFromINIFile(ItemSection(aSection, i), aIF, TSpecialExpenseSections());
 

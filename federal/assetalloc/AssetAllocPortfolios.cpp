@@ -208,7 +208,7 @@ void TAAFunds::LoadFromINIFile(const TCustomIniFile& aINI, const QString& aBase)
 {
     Clear();
     const QString head = aBase + QStringLiteral("_Fund");
-    const int count = aINI.ReadInteger(head, QStringLiteral("Count"), 0);
+    const int count = ReadAAListCount(aINI, head);
     for (int k = 0; k < count; ++k)
     {
         auto fund = std::make_unique<TAAFund>();
@@ -350,7 +350,7 @@ void TAAFamilyFunds::LoadFromINIFile(const TCustomIniFile& aINI, const QString& 
 {
     Clear();
     const QString head = aBase + QStringLiteral("_Family");
-    const int count = aINI.ReadInteger(head, QStringLiteral("Count"), 0);
+    const int count = ReadAAListCount(aINI, head);
     for (int j = 0; j < count; ++j)
     {
         auto family = std::make_unique<TAAFamilyFund>();
@@ -856,7 +856,7 @@ void TAAPortfolios::LoadFromINIFile(const TCustomIniFile& aINI)
     FStatsMethod = ReadOrdinal(aINI, PortfolioSection, QStringLiteral("StatsMethod"), FStatsMethod, 3);
     FScoreModel = ReadOrdinal(aINI, PortfolioSection, QStringLiteral("ScoreModel"), FScoreModel, 1);
     Clear();
-    const int count = aINI.ReadInteger(PortfolioSection, QStringLiteral("Count"), 0);
+    const int count = ReadAAListCount(aINI, PortfolioSection);
     for (int i = 0; i < count; ++i)
     {
         auto portfolio = std::make_unique<TAAPortfolio>();

@@ -288,7 +288,7 @@ void TAARiskProfiles::LoadFromINIFile(const TCustomIniFile& aINI)
     FYearsOut.SetAllowDuplicates(true);
     FYearsOut.SetCommaText(
         aINI.ReadString(QStringLiteral("RiskProfile"), QStringLiteral("YearsFromRetire"), QString()));
-    const int count = aINI.ReadInteger(QStringLiteral("RiskProfile"), QStringLiteral("Count"), 0);
+    const int count = ReadAAListCount(aINI, QStringLiteral("RiskProfile"));
     bool haveDefault = false;
     for (int i = 0; i < count; ++i)
     {

@@ -1,6 +1,7 @@
 #include "federal/assetalloc/AssetAllocateClass.h"
 
 #include "core/NumberRoutines.h"
+#include "core/NumberedSections.h"
 #include "core/types/IniFiles.h"
 #include "core/types/SysUtils.h"
 
@@ -108,6 +109,22 @@ QStringList AASplitLines(const QString& aText)
     return SplitTextLines(aText);
 }
 
+int ReadAAListCount(const TCustomIniFile& aINI, const QString& aSection)
+{
+    const int count = aINI.ReadInteger(aSection, QStringLiteral("Count"), 0);
+    if (count <= 0)
+        return 0;
+    const int capacity = CountedListCapacity(aINI, aSection, ciSections);
+    if (count > capacity)
+        throw EAAQuestionnaireDamaged(
+            QStringLiteral("The questionnaire is damaged: \"Count\" of [%1] is %2, but its text holds only %3 "
+                           "sections. Load the questionnaire again from a sound copy.")
+                .arg(aSection)
+                .arg(count)
+                .arg(capacity));
+    return count;
+}
+
 void TAAPicture::SetGraphic(const QString& aClassName, const QByteArray& aData)
 {
     FClassName = aClassName;
@@ -196,7 +213,7 @@ double TAAAnswers::MaxScore2() const
 void TAAAnswers::LoadFromINIFile(const TCustomIniFile& aINI, const QString& aBase)
 {
     Clear();
-    const int count = aINI.ReadInteger(aBase, QStringLiteral("Count"), 0);
+    const int count = ReadAAListCount(aINI, aBase);
     for (int k = 0; k < count; ++k)
     {
         auto answer = std::make_unique<TAAAnswer>();
@@ -363,7 +380,7 @@ void TAAQuestions::MaxScore(double& aMax1, double& aMax2) const
 void TAAQuestions::LoadFromINIFile(const TCustomIniFile& aINI)
 {
     Clear();
-    const int count = aINI.ReadInteger(QStringLiteral("Questions"), QStringLiteral("Count"), 0);
+    const int count = ReadAAListCount(aINI, QStringLiteral("Questions"));
     for (int i = 0; i < count; ++i)
     {
         auto question = std::make_unique<TAAQuestion>();
@@ -429,7 +446,7 @@ int TAAFootnotes::Add(std::unique_ptr<TAAFootnote> aFootnote)
 void TAAFootnotes::LoadFromINIFile(const TCustomIniFile& aINI)
 {
     Clear();
-    const int count = aINI.ReadInteger(QStringLiteral("Footers"), QStringLiteral("Count"), 0);
+    const int count = ReadAAListCount(aINI, QStringLiteral("Footers"));
     for (int i = 0; i < count; ++i)
     {
         auto note = std::make_unique<TAAFootnote>();

@@ -35,6 +35,9 @@ class TMemIniFile;
 
 // Misuse of the model (an unknown scoring method, copying a list onto itself).
 PELX_DECLARE_EXCEPTION(EAssetAllocError, EPELXException)
+// A questionnaire's INI text that cannot have been written by the model
+// (a list's count beyond the sections of the text).
+PELX_DECLARE_EXCEPTION(EAAQuestionnaireDamaged, EAssetAllocError)
 
 enum TAAPortfolioType : int
 {
@@ -823,3 +826,10 @@ public:
 // Text of a string list stored as one value: the lines joined by CR LF.
 QString AAJoinLines(const QStringList& aLines);
 QStringList AASplitLines(const QString& aText);
+
+// The "Count" of a questionnaire list kept in aSection, each item in a
+// section of its own (portfolios, families, funds, questions, answers,
+// footnotes, risk profiles); 0 when missing or negative. A count beyond the
+// sections of the text raises EAAQuestionnaireDamaged naming the section
+// and both numbers, before a single item is read.
+int ReadAAListCount(const TCustomIniFile& aINI, const QString& aSection);

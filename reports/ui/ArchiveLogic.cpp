@@ -1,6 +1,7 @@
 #include "reports/ui/ArchiveLogic.h"
 
 #include "core/StreamUtils.h"
+#include "core/types/Exception.h"
 #include "database/DBAccess.h"
 #include "platform/fb/FBField.h"
 #include "platform/fb/FBTransaction.h"
@@ -137,8 +138,18 @@ TArchiveReport TArchiveData::ReadArchiveRow(int aArchiveID)
         },
         tx.get());
     tx->Commit();
-    if (report.Found && compressed == u"T"_s)
-        report.Data = DecompressBytes(report.Data);
+    if (report.Found && compressed == u"T"_s && !report.Data.isEmpty())
+    {
+        try
+        {
+            report.Data = DecompressBytes(report.Data, ArchiveInflationLimit(report.Data.size()));
+        }
+        catch (const EZDecompressionError& e)
+        {
+            throw EZDecompressionError(u"The archived report is damaged and cannot be shown. %1 Print the report "
+                                       u"again to archive a sound copy."_s.arg(e.Message()));
+        }
+    }
     return report;
 }
 
@@ -223,6 +234,18 @@ QString ArchiveLoadErrorMessage(const QString& aStage, const QString& aMessage, 
 QString OlderFormatText()
 {
     return u"This archived report was stored in an older format and cannot be shown."_s;
+}
+
+QString EmptyArchiveText()
+{
+    return u"This archived report is empty. Print the report again to archive it."_s;
+}
+
+qint64 ArchiveInflationLimit(qint64 aStoredSize)
+{
+    constexpr qint64 Ratio = 64;
+    constexpr qint64 Cap = qint64(512) << 20;
+    return std::min(Cap, aStoredSize * Ratio);
 }
 
 bool DeleteConfirmationAccepted(const QString& aText)

@@ -71,8 +71,11 @@ public:
     // The rows and the count of all rows, in one read-only transaction.
     TArchiveList LoadArchiveList(bool aActiveClientOnly, int aClientID);
     // The row's report; Found false when there is no such row. The stored
-    // bytes are inflated when Compressed is "T"; a stream that does not
-    // inflate raises EZDecompressionError.
+    // bytes are inflated when Compressed is "T"; an empty or null blob is
+    // not inflated and gives an empty report. A stream that does not
+    // inflate, or inflates to more than ArchiveInflationLimit of its size,
+    // raises EZDecompressionError "The archived report is damaged and
+    // cannot be shown. ..." before the rest is held in memory.
     TArchiveReport ReadArchiveRow(int aArchiveID);
     // Deletes one row.
     void DeleteArchive(int aArchiveID);
@@ -123,6 +126,15 @@ QString ArchiveLoadErrorMessage(const QString& aStage, const QString& aMessage, 
 
 // What the viewer shows for a row in the older archive format.
 QString OlderFormatText();
+// What the viewer shows for a row whose report is empty.
+QString EmptyArchiveText();
+
+// The most bytes a stored report of aStoredSize bytes may inflate to: 64
+// times its size, at most 512 MB. The reports are PDF documents whose
+// content is compressed already (they shrink by a few percent to a half),
+// so a sound row stays far below; a damaged or hostile row stops there
+// instead of taking gigabytes.
+qint64 ArchiveInflationLimit(qint64 aStoredSize);
 
 // The typed confirmation accepts "yes" in any case, nothing else (no
 // trimming).

@@ -404,6 +404,8 @@ void TfrmArchiveViewer::ShowFocusedArchive()
         stage = u"loading"_s;
         FframeViewer->LoadFromStream(shown.ArchiveID, u"%1 %2"_s.arg(shown.FirstName, shown.LastName), report.Data,
                                      report.IsPDF(), QString(), shown.Calculator);
+        if (report.Found && report.Data.isEmpty())
+            FframeViewer->ShowNotice(EmptyArchiveText());
         stage = u"viewing"_s;
         FframeViewer->update();
     }

@@ -1,5 +1,6 @@
 #include "reports/ui/PELXPrintOutputs.h"
 
+#include "core/FileUtils.h"
 #include "core/NumberRoutines.h"
 #include "platform/report/ReportDisplayList.h"
 #include "platform/report/ReportPdf.h"
@@ -11,7 +12,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
 
 namespace {
 
@@ -122,16 +122,14 @@ void TPrintOutputs::RenderPdf(const QString& aTitle, const QString& aAuthor, con
 
 void TPrintOutputs::SavePdfFile(const QString& aPath) const
 {
-    QSaveFile file(aPath);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EPrintOutputError(
-            QStringLiteral("The report cannot be saved as \"%1\": %2").arg(aPath, file.errorString()));
-    if (file.write(FPdf) != FPdf.size() || !file.commit())
-    {
-        const QString error = file.errorString();
-        file.cancelWriting();
+    SavePdfBytes(aPath, FPdf);
+}
+
+void TPrintOutputs::SavePdfBytes(const QString& aPath, const QByteArray& aPdf)
+{
+    QString error;
+    if (!SaveBytesToFile(aPath, aPdf, error))
         throw EPrintOutputError(QStringLiteral("The report cannot be saved as \"%1\": %2").arg(aPath, error));
-    }
 }
 
 void TPrintOutputs::PrintArchive(QPrinter& aPrinter, int aCopies) const

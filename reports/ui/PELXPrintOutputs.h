@@ -93,9 +93,13 @@ public:
     bool Archived(int aGenIdx) const { return FArchived.contains(aGenIdx); }
     void MarkArchived(int aGenIdx) { FArchived.insert(aGenIdx); }
 
-    // Writes the PDF to aPath through a temporary file, so that a failure
-    // leaves no half-written file. Raises EPrintOutputError naming the file.
+    // Writes the PDF to aPath (SavePdfBytes).
     void SavePdfFile(const QString& aPath) const;
+    // Writes aPdf to aPath through a temporary file (SaveBytesToFile), so
+    // that a failure, a full disk included, leaves no half-written file and
+    // an existing file as it was. Raises EPrintOutputError naming the file
+    // and the reason. The archive viewer saves its reports the same way.
+    static void SavePdfBytes(const QString& aPath, const QByteArray& aPdf);
     // Draws the archive's pages on the printer, aCopies times (at least
     // once). Raises EPrintOutputError when the printer cannot be started.
     void PrintArchive(QPrinter& aPrinter, int aCopies) const;

@@ -1,16 +1,17 @@
 #include "reports/ui/ReportViewerFrame.h"
 
 #include "core/Config.h"
+#include "core/IUi.h"
 #include "core/types/Exception.h"
 #include "database/PELXPrintClass.h"
 #include "database/SetupReportsClass.h"
 #include "reports/ui/ArchiveLogic.h"
+#include "reports/ui/PELXPrintOutputs.h"
 
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -404,9 +405,15 @@ QString TframeReportViewer::SaveTo(const QString& aFileName)
     const QString name = info.dir().filePath(info.completeBaseName() + u".PDF"_s);
     if (FReportSetup)
         FReportSetup->SetLastReportPath(info.absolutePath());
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(FstmPDF) != FstmPDF.size())
+    try
+    {
+        TPrintOutputs::SavePdfBytes(name, FstmPDF);
+    }
+    catch (const EPrintOutputError& e)
+    {
+        Ui().ShowError(u"Unable to Save Report to PDF"_s, e.Message());
         return QString();
+    }
     return name;
 }
 

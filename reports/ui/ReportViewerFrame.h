@@ -91,7 +91,8 @@ public:
     void SaveShownPDF();
     // Writes the PDF to aFileName with its extension replaced by ".PDF" and
     // remembers its folder as LastReportPath; the name written, empty when
-    // nothing was shown or the file could not be written.
+    // nothing was shown or the file could not be written (a full disk, a
+    // folder that takes no files), which the error display then names.
     QString SaveTo(const QString& aFileName);
 
     const QByteArray& PDF() const { return FstmPDF; }
@@ -102,13 +103,14 @@ public:
     const QString& CategoryName() const { return FCategoryName; }
     // The notice shown instead of a document; empty when none.
     QString Notice() const;
+    // Shows aText in place of a document (the viewer stays empty).
+    void ShowNotice(const QString& aText);
 
     void SetChoosePrinter(TChoosePrinter aValue) { FChoosePrinter = std::move(aValue); }
     void SetChooseSaveFile(TChooseSaveFile aValue) { FChooseSaveFile = std::move(aValue); }
 
 private:
     void UpdateControls();
-    void ShowNotice(const QString& aText);
     void SetZoom(double aFactor);
     void ZoomListChosen(int aIndex);
 

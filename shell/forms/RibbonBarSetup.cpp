@@ -1,5 +1,6 @@
 #include "shell/forms/RibbonBarSetup.h"
 #include "core/ConfigFields.h"
+#include "core/NumberedSections.h"
 #include "core/types/IniFiles.h"
 #include "platform/trace/Trace.h"
 
@@ -13,11 +14,10 @@ QString ProgramKey(int aPosition)
 {
     return QStringLiteral("Program_%1").arg(aPosition);
 }
-}  // namespace
+}   // namespace
 
 TRibbonBarSetup::TRibbonBarSetup(TMemIniFile* aIF) : TBaseConfig(aIF), FToolOrderList(GetIndividualCalculatorClasses())
-{
-}
+{}
 
 TRibbonBarSetup::~TRibbonBarSetup() = default;
 
@@ -78,7 +78,7 @@ void TRibbonBarSetup::LoadSettings(TMemIniFile& aINIFile)
     FToolOrderList = GetIndividualCalculatorClasses();
     FVisibleOnRibbon.clear();
     Fields().Load(aINIFile);
-    const int count = aINIFile.ReadInteger(SectionProgramToolbar, KeyCount, 0);
+    const int count = ReadBoundedCount(aINIFile, SectionProgramToolbar, KeyCount, ciKeys);
     int position = 0;
     for (int j = 0; j < count; ++j)
     {
@@ -88,8 +88,8 @@ void TRibbonBarSetup::LoadSettings(TMemIniFile& aINIFile)
             continue;
         const TSetupCalculatorClass& found = FToolOrderList[index];
         if (aINIFile.ValueExists(SectionProgramToolbarVisible, found.ClassName))
-            SetVisibleOnRibbon(found, aINIFile.ReadBool(SectionProgramToolbarVisible, found.ClassName,
-                                                        found.VisibleOnRibbon));
+            SetVisibleOnRibbon(found,
+                               aINIFile.ReadBool(SectionProgramToolbarVisible, found.ClassName, found.VisibleOnRibbon));
         MoveTool(index, position);
         ++position;
     }

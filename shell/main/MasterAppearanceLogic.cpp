@@ -1,5 +1,6 @@
 #include "shell/main/MasterAppearanceLogic.h"
 
+#include "core/NumberedSections.h"
 #include "core/types/IniFiles.h"
 
 #include <algorithm>
@@ -128,7 +129,7 @@ QList<TQuickAccessEntry> LoadQuickAccessEntries(const TCustomIniFile& aIni,
                                                 bool aDefaultVisible)
 {
     QList<TQuickAccessEntry> entries;
-    const int count = aIni.ReadInteger(QATSection, QStringLiteral("Count"), 0);
+    const int count = ReadBoundedCount(aIni, QATSection, QStringLiteral("Count"), ciKeys);
     for (int n = 0; n < count; ++n)
     {
         const QString key = QStringLiteral("QATComponent%1_").arg(n);

@@ -323,6 +323,50 @@ TEST(AAQuestionnaireINI, DamagedAndMissingValuesTakeDefaults)
     EXPECT_FALSE(profiles.GetByID(2)->DefaultProfile());
 }
 
+// A count of any list far beyond the sections of the text cannot come from
+// a save: the questionnaire is reported damaged at once instead of reading
+// (and allocating) two billion blank items.
+TEST(AAQuestionnaireINI, ACountBeyondTheSectionsOfTheTextIsDamaged)
+{
+    TMemIniFile saved;
+    FullQuestionnaire()->SaveToINIFile(saved);
+    QStringList sections;
+    saved.ReadSections(sections);
+    const char* lists[] = {
+        "Portfolio",  "PortfolioModel1_Family", "PortfolioModel0_Family0_Fund", "Questions", "Question0", "Footers",
+        "RiskProfile"};
+    for (const char* section : lists)
+    {
+        SCOPED_TRACE(section);
+        TMemIniFile ini;
+        ini.SetText(saved.Text());
+        ASSERT_GE(ini.ReadInteger(section, "Count", -1), 1);
+        ini.WriteInteger(section, "Count", 2000000000);
+        auto q = EmptyQuestionnaire();
+        try
+        {
+            q->LoadFromINIFile(ini);
+            ADD_FAILURE() << "no error";
+        }
+        catch (const EAAQuestionnaireDamaged& e)
+        {
+            EXPECT_EQ(e.Message(), QString("The questionnaire is damaged: \"Count\" of [%1] is 2000000000, but its "
+                                           "text holds only %2 sections. Load the questionnaire again from a sound "
+                                           "copy.")
+                                       .arg(section)
+                                       .arg(sections.size()));
+        }
+    }
+    // As many as the text has sections is still read: items whose sections
+    // are missing take their defaults.
+    TMemIniFile ini;
+    ini.SetText(saved.Text());
+    ini.WriteInteger("Footers", "Count", static_cast<int>(sections.size()));
+    auto q = EmptyQuestionnaire();
+    q->LoadFromINIFile(ini);
+    EXPECT_EQ(q->ReportData().Footers().Count(), sections.size());
+}
+
 TEST(AAQuestionnaireINI, RiskProfilesReadOnlyWhenActiveAndDefaultGoesToTheFirst)
 {
     TMemIniFile ini;

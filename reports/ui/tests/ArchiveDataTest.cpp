@@ -144,6 +144,66 @@ TEST_F(ArchiveData, AStreamMarkedCompressedThatDoesNotInflateRaises)
     EXPECT_THROW(data.ReadArchiveRow(id), EZDecompressionError);
 }
 
+// A row whose bytes inflate far beyond their size (a damaged or hostile
+// stream) stops at the bound instead of filling the memory, and says the
+// report is damaged.
+TEST_F(ArchiveData, AStreamThatInflatesFarBeyondItsSizeIsDamaged)
+{
+    TTestArchive bomb;
+    bomb.ClientID = FAnn;
+    bomb.Report = QByteArray(8 << 20, '\0');   // 8 MB of zeros deflate to about 8 KB
+    const int id = AddArchive(bomb);
+    const qint64 stored = CompressBytes(bomb.Report).size();
+    ASSERT_LT(stored * 64, bomb.Report.size());
+    try
+    {
+        TArchiveData(*FDB).ReadArchiveRow(id);
+        ADD_FAILURE() << "no error";
+    }
+    catch (const EZDecompressionError& e)
+    {
+        EXPECT_EQ(e.Message(), QString("The archived report is damaged and cannot be shown. The data inflates to "
+                                       "more than %1 bytes, the most allowed. Print the report again to archive a "
+                                       "sound copy.")
+                                   .arg(stored * 64));
+    }
+}
+
+TEST(ArchiveInflation, SixtyFourTimesTheStoredSizeAtMostHalfAGigabyte)
+{
+    struct
+    {
+        qint64 Stored;
+        qint64 Limit;
+    } cases[] = {{0, 0}, {1000, 64000}, {8 << 20, 512 << 20}, {100 << 20, 512 << 20}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ArchiveInflationLimit(c.Stored), c.Limit) << c.Stored;
+}
+
+// An empty report, stored compressed or not (or compressed from nothing),
+// reads as empty: nothing to inflate, no error.
+TEST_F(ArchiveData, AnEmptyReportReadsAsEmpty)
+{
+    TArchiveData data(*FDB);
+    for (const char* compressed : {"T", "F"})
+    {
+        TTestArchive empty;
+        empty.ClientID = FAnn;
+        empty.Compressed = false;
+        const int id = AddArchive(empty);
+        Exec(QString("update ReportArchive set Compressed = '%1' where ReportArchive_Id = %2").arg(compressed).arg(id));
+        const TArchiveReport report = data.ReadArchiveRow(id);
+        EXPECT_TRUE(report.Found) << compressed;
+        EXPECT_TRUE(report.Data.isEmpty()) << compressed;
+    }
+    TTestArchive packedNothing;
+    packedNothing.ClientID = FAnn;
+    const int id = AddArchive(packedNothing);
+    EXPECT_TRUE(data.ReadArchiveRow(id).Data.isEmpty());
+    // All three are listed rows, not erased ones.
+    EXPECT_EQ(data.LoadArchiveList(false, 0).Rows.size(), 3u);
+}
+
 TEST_F(ArchiveData, DeletesOneTheListedOrEveryRowOfAllClients)
 {
     const int a1 = AddPdf(FAnn, At(2024, 3, 1), "a1");

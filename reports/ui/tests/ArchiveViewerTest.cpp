@@ -250,6 +250,30 @@ TEST_F(ArchiveViewer, OlderFormatRowsShowANoticeAndStayAsTheyAre)
     }
 }
 
+// An empty report (stored compressed or not) is no error: the viewer says
+// the report is empty.
+TEST_F(ArchiveViewer, AnEmptyRowShowsThatTheReportIsEmpty)
+{
+    for (const char* compressed : {"T", "F"})
+    {
+        Exec("delete from ReportArchive");
+        TTestArchive empty;
+        empty.ClientID = FAnn;
+        empty.Printed = At(2024, 1, 5);
+        empty.Compressed = false;
+        const int id = AddArchive(empty);
+        Exec(QString("update ReportArchive set Compressed = '%1' where ReportArchive_Id = %2").arg(compressed).arg(id));
+        FUi.Errors.clear();
+        FWindow.reset();
+        LoadAndSettle();
+        EXPECT_EQ(Window().PrintedArchiveID(), id) << compressed;
+        EXPECT_FALSE(Window().Viewer()->HasDocument()) << compressed;
+        EXPECT_EQ(Window().Viewer()->Notice(), "This archived report is empty. Print the report again to archive it.")
+            << compressed;
+        EXPECT_TRUE(FUi.Errors.isEmpty()) << FUi.Errors.join("\n").toStdString();
+    }
+}
+
 TEST_F(ArchiveViewer, ARowThatCannotBeReadShowsTheStageAndLeavesTheGridUsable)
 {
     const int good = AddPdf(FAnn, At(2024, 1, 5), "Readable");
@@ -259,11 +283,16 @@ TEST_F(ArchiveViewer, ARowThatCannotBeReadShowsTheStageAndLeavesTheGridUsable)
         bool Compressed;
         const char* Stage;
         const char* ClassName;
+        const char* Reason;
     } cases[] = {
         // Marked compressed, but no zlib data: fails while accessing the row.
-        {QByteArray("plain bytes, not deflated"), true, "accessing", "EZDecompressionError"},
+        {QByteArray("plain bytes, not deflated"), true, "accessing", "EZDecompressionError",
+         "The archived report is damaged and cannot be shown."},
+        // Inflates a thousandfold: stopped while accessing the row.
+        {CompressBytes(QByteArray(4 << 20, '\0')), true, "accessing", "EZDecompressionError",
+         "The archived report is damaged and cannot be shown. The data inflates to more than"},
         // Inflates, but is no PDF: fails while loading it into the viewer.
-        {CompressBytes("%PDF-1.4 broken"), true, "loading", "EPELXException"},
+        {CompressBytes("%PDF-1.4 broken"), true, "loading", "EPELXException", "no readable PDF"},
     };
     for (const auto& c : cases)
     {
@@ -287,6 +316,7 @@ TEST_F(ArchiveViewer, ARowThatCannotBeReadShowsTheStageAndLeavesTheGridUsable)
             << FUi.Errors[0].toStdString();
         EXPECT_TRUE(FUi.Errors[0].contains(QString("Exception Class: %1]").arg(c.ClassName)))
             << FUi.Errors[0].toStdString();
+        EXPECT_TRUE(FUi.Errors[0].contains(c.Reason)) << FUi.Errors[0].toStdString();
         EXPECT_FALSE(Window().Viewer()->HasDocument());
         // The grid stays usable: another report shows.
         EXPECT_TRUE(Grid()->isEnabled());

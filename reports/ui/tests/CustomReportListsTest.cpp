@@ -117,6 +117,14 @@ TEST_F(CustomReportListsTest, EntriesAddRemoveReplaceAndPlaceReports)
         {"a count beyond the entries skips the missing ones",
          "[DAT]\nCount=3\n[DAT_1]\nCATEGORY=Reports\nFile=Letter.json\n",
          {"Reports: 2000 1450 Letter.json", "Charts: 2100"}},
+        {"a damaged count reads the entries present, without looping over billions",
+         "[DAT]\nCount=2000000000\n[DAT_1]\nCATEGORY=Reports\nFile=Letter.json\n[DAT_2]\nCATEGORY=Charts\n"
+         "File=Extra.json\n",
+         {"Reports: 2000 1450 Letter.json", "Charts: 2100 Extra.json"}},
+        {"a damaged category count reads the definitions present",
+         "[DAT]\nCount=1\n[DAT_1]\nCATEGORY=Extras\nFile=Extra.json\n[CATEGORIES]\nCOUNT=2000000000\n"
+         "[CATEGORY_1]\nNAME=other\nIndex=0\n",
+         {"Reports: 2000 1450", "Charts: 2100", "Extras: Extra.json"}},
     };
     FWindow.Refused = {"Refused"};
     for (const Case& c : cases)

@@ -3,9 +3,11 @@
 #include "reports/ui/PELXPrintOutputs.h"
 #include "platform/report/ReportDisplayList.h"
 #include "reports/ui/PrinterSettings.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
@@ -59,6 +61,29 @@ TEST(PELXPrintOutputs, PdfFromTheArchiveAndItsCopies)
         EXPECT_TRUE(e.Message().contains(dir.filePath("none/b.pdf"))) << e.Message().toStdString();
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("none/b.pdf")));
+    // A disk that fills up during the save: an error naming the file, never
+    // a cut-short file reported as saved; the file there before stays.
+    const QString full = dir.filePath("full.pdf");
+    ASSERT_TRUE(WriteTestFile(full, "old report"));
+    QString message = "no error";
+    {
+        TFileSizeLimit limit(100);
+        ASSERT_TRUE(limit.Active());
+        try
+        {
+            outputs.SavePdfFile(full);
+        }
+        catch (const EPrintOutputError& e)
+        {
+            message = e.Message();
+        }
+        // The "/PDF" copy on a full disk is skipped, not left cut short.
+        if (outputs.SaveCmdLineCopy(dir.path()) != "")
+            message += " and a copy was saved";
+    }
+    EXPECT_EQ(message, QString("The report cannot be saved as \"%1\": File too large").arg(full));
+    EXPECT_EQ(TestFileBytes(full), "old report");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), (QStringList{"a.pdf", "full.pdf"}));
 
     // The "/PDF" folder takes numbered copies; a missing folder is skipped.
     EXPECT_EQ(outputs.SaveCmdLineCopy(dir.path()), dir.filePath("PELX Report1.PDF"));

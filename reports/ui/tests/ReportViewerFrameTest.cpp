@@ -6,6 +6,7 @@
 #include "database/SetupReportsClass.h"
 #include "reports/ui/ArchiveLogic.h"
 #include "reports/ui/ReportViewerFrame.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -175,6 +176,35 @@ TEST_F(ReportViewerFrame, SavesIntoTheReportFolderAsPDFAndRemembersTheFolder)
     FFrame->Clear();
     EXPECT_FALSE(Button("btnSave")->isEnabled());
     EXPECT_EQ(FFrame->SaveTo(other + "/empty.pdf"), "");
+}
+
+// A save that fails (a full disk, a folder that takes no files) is shown
+// with the file's name, and whatever the file held before stays.
+TEST_F(ReportViewerFrame, ASaveThatFailsIsShownAndLeavesTheOldFile)
+{
+    const QByteArray pdf = MakeTestPdf({"Saved"});
+    FFrame->LoadFromStream(pdf);
+    const QString kept = FOut.filePath("Lee plan.PDF");
+    ASSERT_TRUE(WriteTestFile(kept, "old report"));
+    QString written = "not called";
+    {
+        TFileSizeLimit full(100);
+        ASSERT_TRUE(full.Active());
+        written = FFrame->SaveTo(kept);
+    }
+    EXPECT_EQ(written, "");
+    ASSERT_EQ(FUi.Errors.size(), 1);
+    EXPECT_EQ(FUi.Errors[0],
+              QString("Unable to Save Report to PDF|The report cannot be saved as \"%1\": File too large").arg(kept));
+    EXPECT_EQ(TestFileBytes(kept), "old report");
+
+    // Root writes into any folder: this one is a file.
+    const QString notAFolder = FOut.filePath("plain.txt");
+    ASSERT_TRUE(WriteTestFile(notAFolder, ""));
+    EXPECT_EQ(FFrame->SaveTo(notAFolder + "/Lee plan.pdf"), "");
+    ASSERT_EQ(FUi.Errors.size(), 2);
+    EXPECT_TRUE(FUi.Errors[1].contains(notAFolder + "/Lee plan.PDF")) << FUi.Errors[1].toStdString();
+    EXPECT_EQ(QDir(FOut.path()).entryList(QDir::Files, QDir::Name), (QStringList{"Lee plan.PDF", "plain.txt"}));
 }
 
 TEST_F(ReportViewerFrame, OlderFormatStreamsShowTheNoticeAndEmptyStreamsNothing)

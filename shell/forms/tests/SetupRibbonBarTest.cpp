@@ -1,7 +1,7 @@
 // The calculator buttons' order and visibility ("Ribbonbar") and the
 // settings page "Ribbon".
-#include "shell/forms/RibbonBarSetup.h"
 #include "shell/forms/SetupRibbonBar.h"
+#include "shell/forms/RibbonBarSetup.h"
 
 #include "SetupTestSupport.h"
 #include "core/MRUClients.h"
@@ -32,7 +32,10 @@ const TSetupCalculatorClass& Calc(const QString& aClassName)
 class RibbonBarSetupTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { SetSetupCalculatorSource([] { return TestCalculators(); }); }
+    void SetUp() override
+    {
+        SetSetupCalculatorSource([] { return TestCalculators(); });
+    }
     void TearDown() override { SetSetupCalculatorSource({}); }
 
     // A setup loaded from aText.
@@ -78,14 +81,21 @@ TEST_F(RibbonBarSetupTest, LoadSkipsUnregisteredNamesAndKeepsTheStoredOrder)
     EXPECT_TRUE(setup->GetVisibleOnRibbon(Calc("TfrmRMD")));
 }
 
+TEST_F(RibbonBarSetupTest, ADamagedCountReadsTheProgramsListed)
+{
+    auto setup = Loaded("[ProgramToolbar]\r\nCustomOrder=1\r\nCount=2000000000\r\nProgram_0=TfrmRMD\r\n"
+                        "Program_1=TfrmPaycheck\r\n");
+    EXPECT_EQ(ToolNames(*setup), QStringList({"TfrmRMD", "TfrmPaycheck", "TfrmQuickGap", "TfrmGapAnalysis"}));
+}
+
 TEST_F(RibbonBarSetupTest, SaveWritesTheOrderAndOnlyFlagsThatDifferFromTheDefault)
 {
     auto setup = Loaded("[ProgramToolbar]\r\nStale=1\r\n[ProgramToolbarVisible]\r\nTfrmGone=0\r\n");
     setup->SetCustomizePrograms(true);
     setup->MoveTool(3, 0);
     setup->SetVisibleOnRibbon(Calc("TfrmQuickGap"), false);
-    setup->SetVisibleOnRibbon(Calc("TfrmPaycheck"), false);   // its default
-    setup->SetVisibleOnRibbon(Calc("TfrmGapAnalysis"), true); // its default
+    setup->SetVisibleOnRibbon(Calc("TfrmPaycheck"), false);     // its default
+    setup->SetVisibleOnRibbon(Calc("TfrmGapAnalysis"), true);   // its default
     TMemIniFile out;
     out.SetText(FIni.Text());
     setup->SaveSettings(out);
@@ -334,4 +344,4 @@ TEST_F(SetupRibbonBarPageTest, SavingWithoutAToolbarChangeReportsNothing)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -178,4 +178,7 @@ TEST(MasterAppearanceLogic, QuickAccessToolbarLoadsBadTextSafely)
     EXPECT_FALSE(loaded[0].Visible);
     ini.WriteString("QuickAccessToolbar", "Count", "many");
     EXPECT_TRUE(LoadQuickAccessEntries(ini, nullptr).isEmpty());
+    // A damaged count of billions reads the entries present, at once.
+    ini.WriteString("QuickAccessToolbar", "Count", "2000000000");
+    EXPECT_EQ(LoadQuickAccessEntries(ini, nullptr).size(), 1);
 }
