@@ -243,22 +243,81 @@ struct TRMDRow
     }
 };
 
-static void BM_FieldTableReadAndUpdateRow(benchmark::State& state)
+// A database with one RMDInfo row; its key, or 0 (the benchmark skipped)
+// when the database cannot be opened.
+static int PrepareRow(benchmark::State& state, const QTemporaryDir& aDir, TDBAccess& aDB)
 {
-    QTemporaryDir dir;
-    TDBAccess db;
-    if (!ConnectNewClientDatabase(state, dir, db))
-        return;
-    const int clientID = db.NextID(QStringLiteral("GEN_CLIENT_ID"));
-    db.Exec(QStringLiteral("insert into ClientInfo (Client_Id, LastName) values (:id, 'Bench')"),
-            {{QStringLiteral("id"), clientID}});
+    if (!ConnectNewClientDatabase(state, aDir, aDB))
+        return 0;
+    const int clientID = aDB.NextID(QStringLiteral("GEN_CLIENT_ID"));
+    aDB.Exec(QStringLiteral("insert into ClientInfo (Client_Id, LastName) values (:id, 'Bench')"),
+             {{QStringLiteral("id"), clientID}});
     TRMDRow row;
     row.ClientID = clientID;
     row.ActValue = Currency::FromRaw(1234567890);
     row.BenesDOB = EncodeDate(1961, 4, 1);
-    const int rmdID = db.NextID(QStringLiteral("GEN_RMD_ID"));
-    InsertRecord(db.IBConn(), QStringLiteral("RMDInfo"), row, TRMDRow::Fields(), {},
+    const int rmdID = aDB.NextID(QStringLiteral("GEN_RMD_ID"));
+    InsertRecord(aDB.IBConn(), QStringLiteral("RMDInfo"), row, TRMDRow::Fields(), {},
                  {{QStringLiteral("RMD_ID"), rmdID}});
+    return rmdID;
+}
+
+// Read and update in a transaction that stays open across iterations: the
+// statements' own cost, without the commit's write to disk.
+static void BM_FieldTableReadAndUpdateRowInOpenTransaction(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TDBAccess db;
+    const int rmdID = PrepareRow(state, dir, db);
+    if (rmdID == 0)
+        return;
+    const QString select = QStringLiteral("select RMD_ID,") + RecordColumns(TRMDRow::Fields()) +
+                           QStringLiteral(" from RMDInfo where RMD_ID = :RMD_ID");
+    TGivenOrOwnTransaction tx(db.IBConn(), nullptr);
+    for (auto _ : state)
+    {
+        TRMDRow read;
+        db.ForEachRow(
+            select, {{QStringLiteral("RMD_ID"), rmdID}},
+            [&](const TDBRow& aRow) { ReadRecord(aRow, read, TRMDRow::Fields()); }, tx.Tx());
+        read.ActValue += Currency(1);
+        UpdateRecord(db.IBConn(), QStringLiteral("RMDInfo"), read, TRMDRow::Fields(), {},
+                     {{QStringLiteral("RMD_ID"), rmdID}}, tx.Tx());
+    }
+}
+BENCHMARK(BM_FieldTableReadAndUpdateRowInOpenTransaction)->Unit(benchmark::kMicrosecond);
+
+// The field table's own part: a row of 30 columns read into an object on an
+// open cursor (no statement prepared or run per iteration).
+static void BM_FieldTableReadRecordOnly(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TDBAccess db;
+    const int rmdID = PrepareRow(state, dir, db);
+    if (rmdID == 0)
+        return;
+    const QString select = QStringLiteral("select RMD_ID,") + RecordColumns(TRMDRow::Fields()) +
+                           QStringLiteral(" from RMDInfo where RMD_ID = :RMD_ID");
+    db.ForEachRow(select, {{QStringLiteral("RMD_ID"), rmdID}}, [&](const TDBRow& aRow) {
+        for (auto _ : state)
+        {
+            TRMDRow read;
+            ReadRecord(aRow, read, TRMDRow::Fields());
+            benchmark::DoNotOptimize(read.ActValue);
+        }
+    });
+}
+BENCHMARK(BM_FieldTableReadRecordOnly)->Unit(benchmark::kMicrosecond);
+
+// Read and update in one transaction per iteration, committed (as a data
+// module's save runs).
+static void BM_FieldTableReadAndUpdateRow(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TDBAccess db;
+    const int rmdID = PrepareRow(state, dir, db);
+    if (rmdID == 0)
+        return;
     const QString select = QStringLiteral("select RMD_ID,") + RecordColumns(TRMDRow::Fields()) +
                            QStringLiteral(" from RMDInfo where RMD_ID = :RMD_ID");
     int columns = 0;

@@ -45,12 +45,15 @@ TFieldValue ValueOf(const TFBField& aField, TFieldKind aKind)
 }
 
 // The columns and values a write sets: every stored field from the object,
-// then every default whose column no field covers.
-TDBParams RecordParams(const void* aObject, const TFieldList& aFields, const TDBDefaults& aDefaults)
+// then every default whose column neither a field nor a key covers.
+TDBParams RecordParams(const void* aObject, const TFieldList& aFields, const TDBDefaults& aDefaults,
+                       const TDBParams& aKeys)
 {
     TDBParams params;
     params.reserve(static_cast<std::size_t>(aFields.Count()) + aDefaults.size());
     QSet<QString> written;
+    for (const TDBParam& key : aKeys)
+        written.insert(key.Name().toUpper());
     for (const TFieldDef& field : aFields)
         if (field.Stored())
         {
@@ -101,7 +104,7 @@ void ReadRecord(const TDBRow& aRow, void* aObject, const TFieldList& aFields, TN
 qint64 InsertRecord(TFBConnection& aConnection, const QString& aTable, const void* aObject, const TFieldList& aFields,
                     const TDBDefaults& aDefaults, const TDBParams& aKeys, TFBTransaction* aTx)
 {
-    TDBParams params = RecordParams(aObject, aFields, aDefaults);
+    TDBParams params = RecordParams(aObject, aFields, aDefaults, aKeys);
     QStringList columns;
     for (const TDBParam& key : aKeys)
         params.push_back(key);
@@ -113,7 +116,7 @@ qint64 InsertRecord(TFBConnection& aConnection, const QString& aTable, const voi
 qint64 UpdateRecord(TFBConnection& aConnection, const QString& aTable, const void* aObject, const TFieldList& aFields,
                     const TDBDefaults& aDefaults, const TDBParams& aKeys, TFBTransaction* aTx)
 {
-    TDBParams params = RecordParams(aObject, aFields, aDefaults);
+    TDBParams params = RecordParams(aObject, aFields, aDefaults, aKeys);
     QStringList columns;
     for (const TDBParam& param : params)
         columns << param.Name();

@@ -28,7 +28,7 @@
 //   other modules' columns) are not touched.
 // - The defaults table lists the columns a new row needs, each with its
 //   first value: InsertRecord writes them for every column no stored field
-//   covers, and UpdateRecord too (those columns belong to the row but no
+//   and no key covers, and UpdateRecord too (those columns belong to the row but no
 //   field of the object carries them). A field's column is always written
 //   from the object.
 // - The keys: InsertRecord writes them as columns, UpdateRecord matches the

@@ -175,6 +175,12 @@ TEST_F(DBRecordTest, DefaultsFillOnlyTheColumnsNoFieldStores)
     // A row of defaults alone (no fields): what a new account's row starts as.
     InsertRecord(Conn(), u"FIELDKINDS"_s, nullptr, TFieldList(), RecordDefaults(), {{u"ID"_s, 3}});
     EXPECT_EQ(Rows(u"select S, B, EXTRA, I from FIELDKINDS where ID = 3"_s), u"Unnamed|F|42|<null>"_s);
+
+    // A key is never overwritten by a default that names its column.
+    const TDBDefaults withKey{{u"ID"_s, TFieldValue::Int(99)}, {u"EXTRA"_s, TFieldValue::Int(1)}};
+    InsertRecord(Conn(), u"FIELDKINDS"_s, nullptr, TFieldList(), withKey, {{u"ID"_s, 8}});
+    UpdateRecord(Conn(), u"FIELDKINDS"_s, nullptr, TFieldList(), withKey, {{u"ID"_s, 8}});
+    EXPECT_EQ(Rows(u"select ID, EXTRA from FIELDKINDS where ID in (8, 99)"_s), u"8|1"_s);
 }
 
 // NULLs and an ordinal the names do not list leave the object's own values
