@@ -50,6 +50,11 @@ QVariant TppDataPipeline::GetFieldValue(int aIndex)
     return GetFieldValue(Field(aIndex).FieldName);
 }
 
+std::optional<QString> TppDataPipeline::GetFieldDisplayText(const QString&)
+{
+    return std::nullopt;
+}
+
 QImage TppDataPipeline::GetFieldAsPicture(const QString& aFieldName)
 {
     return QImage();

@@ -228,8 +228,7 @@ void ConfigOneSeries(QAbstractSeries* aSeries)
         for (QPieSlice* slice : static_cast<QPieSeries*>(aSeries)->slices())
             slice->setBorderColor(grey);
         break;
-    case QAbstractSeries::SeriesTypeArea:
-    {
+    case QAbstractSeries::SeriesTypeArea: {
         auto* area = static_cast<QAreaSeries*>(aSeries);
         area->setPen(Recoloured(area->pen(), grey));
         break;
@@ -387,6 +386,5 @@ QColor TChartConfig::GetFontColor(TChartColorType aConfigFor)
 
 void RegisterChartConfig()
 {
-    SetConfigureDisplayChartColors(
-        [](QChart* aChart) { TChartConfig::ConfigureChartColors(cctDisplay, aChart); });
+    SetConfigureDisplayChartColors([](QChart* aChart) { TChartConfig::ConfigureChartColors(cctDisplay, aChart); });
 }

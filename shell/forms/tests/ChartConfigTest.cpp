@@ -236,8 +236,8 @@ TEST_F(ChartConfigTest, MarksFontFollowsTheMainWindowOnScreenAndIsNinePointsOnPa
     };
     // 144 / 96 = 1.5 rounds to 2; 120 / 96 = 1.25 rounds to 1; 240 / 96 =
     // 2.5 rounds (half to even) to 2.
-    const Case cases[] = {{144, cctDisplay, 18}, {120, cctDisplay, 9}, {240, cctDisplay, 18},
-                          {144, cctPrinting, 9}, {0, cctDisplay, 9}};
+    const Case cases[] = {
+        {144, cctDisplay, 18}, {120, cctDisplay, 9}, {240, cctDisplay, 18}, {144, cctPrinting, 9}, {0, cctDisplay, 9}};
     for (const Case& c : cases)
     {
         main.FDpi = c.MainDpi;
