@@ -1,7 +1,9 @@
 // Script engine speed: one call of a compiled hook routine that reads two
-// host properties, does arithmetic and writes a global; and compiling a
-// script of 500 lines.
+// host properties, does arithmetic and writes a global, with the properties
+// bound one by one and through a field table; and compiling a script of 500
+// lines.
 #include "platform/script/ScriptBinding.h"
+#include "platform/script/ScriptFields.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,11 +30,41 @@ public:
     }
 };
 
-void BM_HookCall(benchmark::State& state)
+// The same account with a money balance, bound through its field table.
+struct TBenchFieldAccount
+{
+    Currency FBalance = Currency(1000);
+    double FRate = 0.05;
+
+    static const TFields<TBenchFieldAccount>& Fields()
+    {
+        using F = TFieldRow<TBenchFieldAccount>;
+        static const TFields<TBenchFieldAccount> fields{
+            F{QStringLiteral("Balance"), &TBenchFieldAccount::FBalance},
+            F{QStringLiteral("Rate"), &TBenchFieldAccount::FRate},
+        };
+        return fields;
+    }
+};
+
+class TatBenchFieldsLibrary : public script::TatScripterLibrary
+{
+public:
+    using TatScripterLibrary::TatScripterLibrary;
+    QString LibraryName() const override { return QStringLiteral("BenchFields"); }
+    void Init() override
+    {
+        script::BindFields(FScripter->DefineClass<TBenchFieldAccount>(QStringLiteral("TBenchAccount")),
+                           TBenchFieldAccount::Fields());
+    }
+};
+
+template <class Library, class Account>
+void HookCall(benchmark::State& state)
 {
     script::TatScripter s;
-    s.AddLibrary(std::make_unique<TatBenchLibrary>(&s));
-    TBenchAccount acct;
+    s.AddLibrary(std::make_unique<Library>(&s));
+    Account acct;
     s.AddObject(QStringLiteral("Account"), &acct, QStringLiteral("TBenchAccount"));
     s.SetSourceCode(QStringLiteral("var gv_Interest: Double;\n"
                                    "procedure AfterMonth;\n"
@@ -51,7 +83,18 @@ void BM_HookCall(benchmark::State& state)
     benchmark::DoNotOptimize(s.GetVariable(QStringLiteral("gv_Interest")).ToDouble());
     script::ScriptObjects::Unregister(&acct);
 }
+
+void BM_HookCall(benchmark::State& state)
+{
+    HookCall<TatBenchLibrary, TBenchAccount>(state);
+}
 BENCHMARK(BM_HookCall);
+
+void BM_HookCallThroughFieldTable(benchmark::State& state)
+{
+    HookCall<TatBenchFieldsLibrary, TBenchFieldAccount>(state);
+}
+BENCHMARK(BM_HookCallThroughFieldTable);
 
 QString FiveHundredLines()
 {

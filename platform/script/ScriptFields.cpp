@@ -74,6 +74,8 @@ void BindFields(TatClass& aClass, const TFieldList& aFields)
                     throw ERangeError(QStringLiteral("Invalid property value"));
             };
         aClass.DefineProp(field.Name(), std::move(getter), std::move(setter));
+        if (const TEnumNameList* names = field.EnumNames())
+            BindEnum(aClass, *names);
     }
 }
 

@@ -22,6 +22,8 @@
 //   stores nothing. An ordinal its enumeration does not list fails with
 //   "Invalid property value" and stores nothing. A read-only row is a
 //   read-only property.
+// - An Enum row's identifiers also become constants of the class
+//   (TPension.pfAnnual); BindEnum puts them where scripts use them bare.
 // - A property registered earlier under the same name is replaced.
 #include "core/types/Fields.h"
 

@@ -164,6 +164,9 @@ TEST_F(ScriptFields, EnumerationIdentifiersAreConstants)
              "  if P.Frequency = pfAnnual then R := pfMonthly + pfQuarterly * 10 + Pensions.pfAnnual * 100;\n"
              "end.");
     EXPECT_EQ(s.GetVariable(u"R"_s).ToInt(), 0 + 40 + 100);
+    // The class carries the constants of its enumeration fields.
+    RunOk(s, "begin R := TPension.pfQuarterly + P.pfAnnual; end.");
+    EXPECT_EQ(s.GetVariable(u"R"_s).ToInt(), 4 + 1);
     // Constants cannot be assigned.
     EXPECT_FALSE(ErrorOf("begin pfAnnual := 3; end.").isEmpty());
 }

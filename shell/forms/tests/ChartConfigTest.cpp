@@ -1,4 +1,5 @@
 #include "shell/forms/ChartConfig.h"
+#include "DpiWidget.h"
 #include "core/CmdLine.h"
 #include "core/Config.h"
 #include "core/ui/Appearance.h"
@@ -29,35 +30,7 @@
 namespace {
 
 // A main window with a chosen number of pixels per inch.
-class TDpiWindow : public QWidget
-{
-public:
-    int FDpi = 96;
-
-protected:
-    int metric(PaintDeviceMetric aMetric) const override
-    {
-        if (aMetric == PdmDpiX || aMetric == PdmDpiY)
-            return FDpi;
-        return QWidget::metric(aMetric);
-    }
-};
-
-// A chart view with a chosen number of pixels per inch.
-class TDpiChartView : public QChartView
-{
-public:
-    explicit TDpiChartView(QChart* aChart) : QChartView(aChart) {}
-    int FDpi = 96;
-
-protected:
-    int metric(PaintDeviceMetric aMetric) const override
-    {
-        if (aMetric == PdmDpiX || aMetric == PdmDpiY)
-            return FDpi;
-        return QChartView::metric(aMetric);
-    }
-};
+using TDpiWindow = TDpiWidget<QWidget>;
 
 QColor FromTColor(TColor aColor)
 {
@@ -70,7 +43,7 @@ QColor FromTColor(TColor aColor)
 struct TTestChart
 {
     QChart* Chart = new QChart;
-    TDpiChartView View{Chart};
+    TDpiWidget<QChartView> View{Chart};
     QValueAxis* Left = new QValueAxis;
     QBarCategoryAxis* Bottom = new QBarCategoryAxis;
     QValueAxis* Right = new QValueAxis;

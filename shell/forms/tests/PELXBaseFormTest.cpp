@@ -1,4 +1,5 @@
 #include "shell/forms/PELXBaseForm.h"
+#include "DpiWidget.h"
 #include "core/CmdLine.h"
 #include "core/Config.h"
 #include "core/SystemSetup.h"
@@ -67,19 +68,7 @@ protected:
 };
 
 // A main window with a chosen number of pixels per inch.
-class TDpiWindow : public QWidget
-{
-public:
-    int FDpi = 96;
-
-protected:
-    int metric(PaintDeviceMetric aMetric) const override
-    {
-        if (aMetric == PdmDpiX || aMetric == PdmDpiY)
-            return FDpi;
-        return QWidget::metric(aMetric);
-    }
-};
+using TDpiWindow = TDpiWidget<QWidget>;
 
 class BaseFormTest : public ::testing::Test
 {
