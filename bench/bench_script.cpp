@@ -71,12 +71,14 @@ void HookCall(benchmark::State& state)
                                    "begin\n"
                                    "  gv_Interest := Account.Balance * Account.Rate / 12;\n"
                                    "end;\n"));
-    if (!s.Compile()) {
+    if (!s.Compile())
+    {
         state.SkipWithError(s.LastError().Message.toStdString().c_str());
         return;
     }
     const int hook = s.FindRoutine(QStringLiteral("AfterMonth"));
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         s.ExecuteSubroutine(hook);
         acct.FBalance += 1;
     }
@@ -101,17 +103,19 @@ QString FiveHundredLines()
     QString text = QStringLiteral("var gv_Total: Double;\nvar Names: array of string;\n");
     int lines = 2;
     int n = 0;
-    while (lines < 490) {
-        text += QStringLiteral(
-            "function Calc%1(aAge: Integer; aSalary: Double; aYears: Double = 0): Double;\n"
-            "var i: Integer; f: Double;\n"
-            "begin\n"
-            "  f := 0;\n"
-            "  for i := 1 to aAge div 10 do\n"
-            "    if (i mod 2 = 0) and (aSalary > 1000) then f := f + aSalary * 0.015 else f := f - 1;\n"
-            "  case aAge of 55..59: f := f * 0.9; 60, 61: f := f * 0.95; else f := f * 1.0; end;\n"
-            "  Result := Round(f * 100) / 100 + aYears;\n"
-            "end;\n\n").arg(n++);
+    while (lines < 490)
+    {
+        text +=
+            QStringLiteral("function Calc%1(aAge: Integer; aSalary: Double; aYears: Double = 0): Double;\n"
+                           "var i: Integer; f: Double;\n"
+                           "begin\n"
+                           "  f := 0;\n"
+                           "  for i := 1 to aAge div 10 do\n"
+                           "    if (i mod 2 = 0) and (aSalary > 1000) then f := f + aSalary * 0.015 else f := f - 1;\n"
+                           "  case aAge of 55..59: f := f * 0.9; 60, 61: f := f * 0.95; else f := f * 1.0; end;\n"
+                           "  Result := Round(f * 100) / 100 + aYears;\n"
+                           "end;\n\n")
+                .arg(n++);
         lines += 10;
     }
     text += QStringLiteral("begin\n  gv_Total := Calc0(62, 50000);\nend.\n");
@@ -123,9 +127,11 @@ void BM_Compile500Lines(benchmark::State& state)
     const QString text = FiveHundredLines();
     script::TatScripter s;
     s.AddLibrary(QStringLiteral("SysUtils"));
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         s.SetSourceCode(text);
-        if (!s.Compile()) {
+        if (!s.Compile())
+        {
             state.SkipWithError(s.LastError().Message.toStdString().c_str());
             return;
         }
@@ -134,6 +140,6 @@ void BM_Compile500Lines(benchmark::State& state)
 }
 BENCHMARK(BM_Compile500Lines)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace
 
 BENCHMARK_MAIN();

@@ -3,9 +3,7 @@
 // ---------------------------------------------------------------------------
 // TppDataPipeline
 
-TppDataPipeline::TppDataPipeline(const QString& aUserName) : FUserName(aUserName)
-{
-}
+TppDataPipeline::TppDataPipeline(const QString& aUserName) : FUserName(aUserName) {}
 
 TppDataPipeline::~TppDataPipeline() = default;
 
@@ -82,8 +80,7 @@ IppDataSource::~IppDataSource() = default;
 
 TppDBPipeline::TppDBPipeline(const QString& aUserName, IppDataSource* aSource)
     : TppDataPipeline(aUserName), FSource(aSource)
-{
-}
+{}
 
 TppDBPipeline::~TppDBPipeline() = default;
 
@@ -151,8 +148,7 @@ QVariant TppDBPipeline::GetFieldValue(const QString& aFieldName)
 
 TppJITPipeline::TppJITPipeline(const QString& aUserName, int aRecordCount)
     : TppDataPipeline(aUserName), FRecordCount(aRecordCount)
-{
-}
+{}
 
 TppJITPipeline::~TppJITPipeline() = default;
 

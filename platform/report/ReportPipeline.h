@@ -39,7 +39,12 @@ enum TppDataType
     dtBlob,
 };
 
-enum TppFieldAlignment { faLeftJustify, faRightJustify, faCenter };
+enum TppFieldAlignment
+{
+    faLeftJustify,
+    faRightJustify,
+    faCenter
+};
 
 // One declared field of a pipeline.
 struct TppField
