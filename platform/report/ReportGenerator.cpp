@@ -476,7 +476,14 @@ void TppReportGenerator::TImpl::PrepareComponent(TppComponent& aComponent)
     TppDataPipeline* pipeline = c.IsDataAware() ? PipelineOf(c) : nullptr;
     const QVariant value = pipeline ? pipeline->GetFieldValue(c.DataField()) : QVariant();
     if (auto* dbText = dynamic_cast<TppDBText*>(&c))
-        dbText->SetText(ppFormatValue(value, dbText->DisplayFormat()));
+    {
+        // The template's own display format comes first; without one the
+        // pipeline may say how its field is shown.
+        std::optional<QString> shown;
+        if (pipeline && dbText->DisplayFormat().isEmpty())
+            shown = pipeline->GetFieldDisplayText(c.DataField());
+        dbText->SetText(shown ? *shown : ppFormatValue(value, dbText->DisplayFormat()));
+    }
     else if (auto* sv = dynamic_cast<TppSystemVariable*>(&c))
     {
         TppCustomReport* r = FOwners.empty() ? nullptr : Owner().R;

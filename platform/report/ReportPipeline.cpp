@@ -3,9 +3,7 @@
 // ---------------------------------------------------------------------------
 // TppDataPipeline
 
-TppDataPipeline::TppDataPipeline(const QString& aUserName) : FUserName(aUserName)
-{
-}
+TppDataPipeline::TppDataPipeline(const QString& aUserName) : FUserName(aUserName) {}
 
 TppDataPipeline::~TppDataPipeline() = default;
 
@@ -50,6 +48,11 @@ QVariant TppDataPipeline::GetFieldValue(int aIndex)
     return GetFieldValue(Field(aIndex).FieldName);
 }
 
+std::optional<QString> TppDataPipeline::GetFieldDisplayText(const QString&)
+{
+    return std::nullopt;
+}
+
 QImage TppDataPipeline::GetFieldAsPicture(const QString& aFieldName)
 {
     return QImage();
@@ -77,8 +80,7 @@ IppDataSource::~IppDataSource() = default;
 
 TppDBPipeline::TppDBPipeline(const QString& aUserName, IppDataSource* aSource)
     : TppDataPipeline(aUserName), FSource(aSource)
-{
-}
+{}
 
 TppDBPipeline::~TppDBPipeline() = default;
 
@@ -146,8 +148,7 @@ QVariant TppDBPipeline::GetFieldValue(const QString& aFieldName)
 
 TppJITPipeline::TppJITPipeline(const QString& aUserName, int aRecordCount)
     : TppDataPipeline(aUserName), FRecordCount(aRecordCount)
-{
-}
+{}
 
 TppJITPipeline::~TppJITPipeline() = default;
 

@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <vector>
 
 enum TppDataType
@@ -38,7 +39,12 @@ enum TppDataType
     dtBlob,
 };
 
-enum TppFieldAlignment { faLeftJustify, faRightJustify, faCenter };
+enum TppFieldAlignment
+{
+    faLeftJustify,
+    faRightJustify,
+    faCenter
+};
 
 // One declared field of a pipeline.
 struct TppField
@@ -87,6 +93,10 @@ public:
     virtual QVariant GetFieldValue(const QString& aFieldName) = 0;
     // By the index of a declared field; null for an index out of range.
     QVariant GetFieldValue(int aIndex);
+    // The text a data-aware text without a display format of its own shows
+    // for the field; none (the default) lets the engine format the value.
+    // A pipeline that knows how its values are shown answers it.
+    virtual std::optional<QString> GetFieldDisplayText(const QString& aFieldName);
     // The picture of a graphic field; a null image when there is none.
     virtual QImage GetFieldAsPicture(const QString& aFieldName);
     QImage GetFieldAsPicture(int aIndex);

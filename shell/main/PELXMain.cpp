@@ -36,6 +36,7 @@
 #include "reports/ui/PrinterMemory.h"
 #include "reports/ui/ReportsUiRegistration.h"
 #include "scripting/ap_ScriptedFunctions.h"
+#include "shell/forms/ChartConfig.h"
 #include "shell/forms/SetupAgent.h"
 #include "shell/forms/SetupBackupRestore.h"
 #include "shell/forms/SetupBaseForm.h"
@@ -111,6 +112,8 @@ void RegisterModules()
     InstallModalSettingsFromSystemSetup();
     RegisterMachineINIFile();
     RegisterScriptedFunctionsLibrary();
+    // Windows recolour their charts for the screen after a resolution change.
+    RegisterChartConfig();
     // The settings editor's pages, in the order their modules register them.
     RegisterSetupReports();
     RegisterReportsUiSetupPages();

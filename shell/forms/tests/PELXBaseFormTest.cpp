@@ -1,4 +1,5 @@
 #include "shell/forms/PELXBaseForm.h"
+#include "DpiWidget.h"
 #include "core/CmdLine.h"
 #include "core/Config.h"
 #include "core/SystemSetup.h"
@@ -67,19 +68,7 @@ protected:
 };
 
 // A main window with a chosen number of pixels per inch.
-class TDpiWindow : public QWidget
-{
-public:
-    int FDpi = 96;
-
-protected:
-    int metric(PaintDeviceMetric aMetric) const override
-    {
-        if (aMetric == PdmDpiX || aMetric == PdmDpiY)
-            return FDpi;
-        return QWidget::metric(aMetric);
-    }
-};
+using TDpiWindow = TDpiWidget<QWidget>;
 
 class BaseFormTest : public ::testing::Test
 {
@@ -179,9 +168,8 @@ TEST_F(BaseFormTest, EditorsGetTheRangeCheckUnlessTheWindowGaveOne)
 
     EXPECT_TRUE(own->Properties().OnValidate());
     EXPECT_FALSE(own->Properties().UseDisplayFormatWhenEditing());
-    const std::vector<TCustomEditProperties*> configured = {&own->Properties(), &nested->Properties(),
-                                                            &spin->Properties(), &date->Properties(),
-                                                            &item->Properties()};
+    const std::vector<TCustomEditProperties*> configured = {
+        &own->Properties(), &nested->Properties(), &spin->Properties(), &date->Properties(), &item->Properties()};
     for (TCustomEditProperties* p : configured)
     {
         EXPECT_TRUE(p->OnValidate());
@@ -236,7 +224,13 @@ TEST_F(BaseFormTest, SpinRangeMessages)
     spin->Properties().SetMinValue(1);
     spin->Properties().SetMaxValue(10);
     form.EnsureControlsConfigured();
-    struct Case { bool filled; const char* entry; const char* message; double value; };
+    struct Case
+    {
+        bool filled;
+        const char* entry;
+        const char* message;
+        double value;
+    };
     const Case cases[] = {
         {false, "-3",
          "The value entered (\"-3\") is below the minimum value allowed (\"1\"). The value has been set to minimum "
@@ -341,7 +335,12 @@ TEST_F(BaseFormTest, ScaleByPPIFollowsTheMainWindow)
     EXPECT_EQ(form.ScaleByPPI(100), 100);   // no main window: 1.0
     TDpiWindow main;
     SetMainForm(&main);
-    struct Case { int dpi; int pixels; int scaled; };
+    struct Case
+    {
+        int dpi;
+        int pixels;
+        int scaled;
+    };
     const Case cases[] = {{144, 100, 150}, {96, 100, 100}, {120, 2, 2}, {120, 6, 8}, {192, 25, 50}};
     for (const Case& c : cases)
     {
@@ -478,4 +477,4 @@ TEST_F(BaseFormTest, KeyPreviewSeesKeysBeforeTheControl)
     EXPECT_EQ(form.FKeys.size(), 2);
 }
 
-}  // namespace
+}   // namespace
