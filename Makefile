@@ -9,7 +9,7 @@ export CCACHE_DIR ?= $(HOME)/.cache/ccache
 export CCACHE_MAXSIZE ?= 5G
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
-.PHONY: deps build run build-test test bench clean
+.PHONY: deps build run build-test test ci-time bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -31,15 +31,32 @@ build-test: deps
 # Without that server they are skipped; ctest's result decides either way.
 FB_TEST_PASSWORD := pelx-test
 
+# The test programs run in shards (cmake/PelxTargets.cmake). TEST, a regular
+# expression over test names ("Suite.Test"), picks tests inside the programs
+# (PELX_TEST_FILTER, cmake/test_main.cpp): only each program's first shard
+# starts, with the matching tests, plus the other entries whose names match.
+# PELX_CI_TIME_NO_SERVER=1 (scripts/ci-time.sh on a shared machine) leaves
+# the test server out.
 test: build-test
-	@trap 'bash "$(SRC)/scripts/fb-test-server.sh" stop' EXIT; \
-	if FB_TEST_PASSWORD='$(FB_TEST_PASSWORD)' bash scripts/fb-test-server.sh start; then \
-	  export FB_TEST_SERVER=localhost FB_TEST_PASSWORD='$(FB_TEST_PASSWORD)'; \
+	@if [ "$$PELX_CI_TIME_NO_SERVER" = 1 ]; then \
+	  echo "Firebird test server left out (PELX_CI_TIME_NO_SERVER): the server tests will be skipped."; \
 	else \
-	  echo "Firebird test server not started: the server tests will be skipped."; \
+	  trap 'bash "$(SRC)/scripts/fb-test-server.sh" stop' EXIT; \
+	  if FB_TEST_PASSWORD='$(FB_TEST_PASSWORD)' bash scripts/fb-test-server.sh start; then \
+	    export FB_TEST_SERVER=localhost FB_TEST_PASSWORD='$(FB_TEST_PASSWORD)'; \
+	  else \
+	    echo "Firebird test server not started: the server tests will be skipped."; \
+	  fi; \
 	fi; \
 	cd build-test && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
-	  ctest --output-on-failure -j $(JOBS) $(if $(TEST),-R '$(TEST)',)
+	  $(if $(TEST),PELX_TEST_FILTER='$(TEST)',) \
+	  ctest --output-on-failure -j $(JOBS) $(if $(TEST),-R '$(TEST)|\.shard1of',)
+
+# A clean clone of the committed tree built and tested on two cores with
+# ccache off: the build and test minutes, the tests' summed time and the ten
+# slowest (scripts/ci-time.sh).
+ci-time:
+	@bash scripts/ci-time.sh
 
 bench: build
 	@for b in build/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

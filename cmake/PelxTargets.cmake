@@ -3,14 +3,23 @@
 # pelx_library(NAME DIR <dir> LIBS <libs...>)
 #   one static library from the .cpp/.h files directly in DIR. A library that
 #   links Qt6::Widgets itself takes the widget precompiled header, the others
-#   the model one; the libraries of PELX_UNITY_TARGETS build as unity builds.
+#   the model one; the widget libraries and those of PELX_UNITY_TARGETS build
+#   as unity builds.
 # pelx_tests(NAME [DIR <dir>] LIBS <libs...> [EXCLUDE <files...>]
 #            [INCLUDES <dirs...>] [BASELINE])
 #   one GoogleTest program from DIR/*.cpp (DIR defaults to tests/) less the
 #   EXCLUDE file names, with the shared main() and the test support library
-#   (tests/support), each test registered with CTest when ctest runs.
+#   (tests/support). CTest runs it in shards ("NAME.shard2of5": GoogleTest's
+#   GTEST_TOTAL_SHARDS/GTEST_SHARD_INDEX), about PELX_TESTS_PER_SHARD tests
+#   each, so that a test pays for no process start of its own.
 #   BASELINE: the program copies the build's baseline client database, so
 #   building it builds that database too.
+# pelx_isolated_tests(NAME <gtest patterns...>)
+#   the tests of program NAME that need a process of their own (they raise
+#   signals, start a second copy of the program, change what a process keeps
+#   for good): each pattern ("Suite.Test", or "Suite.*" for a suite that
+#   shares one process) is a CTest entry of its own ("NAME.Suite.Test") and
+#   the shards leave it out. Call it after pelx_tests, in the same file.
 # pelx_precompiled_headers(TARGET MODEL|WIDGETS|TESTS)
 #   gives a target that is not made by the functions above one of the three
 #   shared precompiled headers.
@@ -25,10 +34,11 @@
 # silently compiles without the header (-Winvalid-pch names the difference).
 
 option(PELX_UNITY_BUILD "Build the libraries of PELX_UNITY_TARGETS as unity builds" ON)
-# The libraries built as unity builds: their files keep no clashing
-# file-local names.
-set(PELX_UNITY_TARGETS core database platform_registry platform_trace platform_protect platform_instance
-  platform_fb platform_script platform_report platform_ui)
+# The libraries built as unity builds, besides every widget library: their
+# files keep no clashing file-local names (an unnamed namespace is shared by
+# the files of one unity source).
+set(PELX_UNITY_TARGETS core database engine platform_registry platform_trace platform_protect platform_instance
+  platform_fb platform_script platform_report)
 
 set(PELX_PCH_HEADERS
   <QString> <QStringList> <QByteArray> <QList> <QHash> <QMap> <QVariant>
@@ -36,7 +46,9 @@ set(PELX_PCH_HEADERS
   <vector> <memory> <string> <functional> <algorithm> <cmath> <cstdint>)
 set(PELX_WIDGETS_PCH_HEADERS ${PELX_PCH_HEADERS}
   <QWidget> <QApplication> <QLabel> <QPushButton> <QToolButton> <QCheckBox> <QLineEdit> <QComboBox>
-  <QBoxLayout> <QAction> <QPointer> <QPixmap> <QTimer> <QStyle> <QEvent>)
+  <QBoxLayout> <QAction> <QPointer> <QPixmap> <QTimer> <QStyle> <QEvent>
+  <QAbstractItemView> <QTableView> <QTreeView> <QHeaderView> <QMenu> <QPlainTextEdit> <QDialog>
+  <QPainter> <QImage> <QFileInfo> <QKeyEvent>)
 set(PELX_TESTS_PCH_HEADERS ${PELX_PCH_HEADERS} <QTemporaryDir> <gtest/gtest.h>)
 
 set(PELX_MODEL_PCH_OWNER core_types)
@@ -69,7 +81,7 @@ function(pelx_library name)
   else()
     pelx_precompiled_headers(${name} MODEL)
   endif()
-  if(PELX_UNITY_BUILD AND name IN_LIST PELX_UNITY_TARGETS)
+  if(PELX_UNITY_BUILD AND (name IN_LIST PELX_UNITY_TARGETS OR "Qt6::Widgets" IN_LIST P_LIBS))
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
   endif()
 endfunction()
@@ -96,12 +108,61 @@ function(pelx_tests name)
   if(P_BASELINE)
     add_dependencies(${name} pelx_baseline_db)
   endif()
-  # The test list is read when ctest runs, so a build does not start every
-  # test program once.
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # How many tests the sources declare, read when cmake runs (a new test
+  # file re-runs it): the shards are sized from that, so that neither a build
+  # nor ctest has to start the program to list them. Parameterised and typed
+  # tests count once; the shards still split their instances.
+  set(count 0)
+  foreach(src IN LISTS srcs)
+    if(src MATCHES "\\.cpp$")
+      file(STRINGS ${src} declared REGEX "^[ \t]*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)[ \t]*\\(")
+      list(LENGTH declared n)
+      math(EXPR count "${count} + ${n}")
+    endif()
+  endforeach()
+  set_property(TARGET ${name} PROPERTY PELX_TEST_COUNT ${count})
+  # Registered once the folder's CMakeLists has been read, so that its
+  # pelx_isolated_tests calls are known.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _pelx_register_tests [[${name}]])")
+endfunction()
+
+# About this many tests run in one process. Enough shards that every core
+# has work while the slowest shard runs; few enough that the start of the
+# sanitizer runtime, Qt and the database engine is paid rarely.
+set(PELX_TESTS_PER_SHARD 25 CACHE STRING "Tests per CTest shard of a test program")
+
+function(pelx_isolated_tests name)
+  if(TARGET ${name})
+    set_property(TARGET ${name} APPEND PROPERTY PELX_ISOLATED_TESTS ${ARGN})
+  endif()
+endfunction()
+
+function(_pelx_register_tests name)
+  get_target_property(count ${name} PELX_TEST_COUNT)
+  get_property(isolated TARGET ${name} PROPERTY PELX_ISOLATED_TESTS)
+  set(env "QT_QPA_PLATFORM=offscreen")
+  foreach(pattern IN LISTS isolated)
+    add_test(NAME ${name}.${pattern} COMMAND ${name} --gtest_filter=${pattern})
+    set_tests_properties(${name}.${pattern} PROPERTIES ENVIRONMENT "${env}" LABELS "${name}")
+  endforeach()
+  set(filter)
+  if(isolated)
+    string(JOIN ":" excluded ${isolated})
+    set(filter "--gtest_filter=-${excluded}")
+  endif()
+  math(EXPR shards "(${count} + ${PELX_TESTS_PER_SHARD} - 1) / ${PELX_TESTS_PER_SHARD}")
+  if(shards LESS 1)
+    set(shards 1)
+  endif()
+  math(EXPR cost "${count} / ${shards} + 1")
+  foreach(i RANGE 1 ${shards})
+    math(EXPR index "${i} - 1")
+    set(test "${name}.shard${i}of${shards}")
+    add_test(NAME ${test} COMMAND ${name} ${filter})
+    set_tests_properties(${test} PROPERTIES
+      ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}"
+      LABELS "${name}" COST ${cost})
+  endforeach()
 endfunction()
 
 # pelx_data_tables(TARGET <files...>)

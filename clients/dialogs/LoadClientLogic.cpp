@@ -17,7 +17,7 @@
 namespace {
 
 const QString SectionLoadClient = QStringLiteral("TfrmLoadClient");
-const QString SectionColumns = QStringLiteral("LoadClientColumn");
+const QString LoadSectionColumns = QStringLiteral("LoadClientColumn");
 
 }   // namespace
 
@@ -390,7 +390,7 @@ TLoadClientSettings ReadLoadClientSettings(const TCustomIniFile& aINI)
     for (int c = 0; c < LoadClientColumnCount; ++c)
         settings.Visible[c] = columns[c].VisibleKey.isEmpty()
                                   ? true
-                                  : aINI.ReadBool(SectionColumns, columns[c].VisibleKey, columns[c].DefaultVisible);
+                                  : aINI.ReadBool(LoadSectionColumns, columns[c].VisibleKey, columns[c].DefaultVisible);
     const QString mru =
         DecodeINIValue(aINI.ReadString(SectionLoadClient, QStringLiteral("ViewFindPanlMRUItems"), QString()));
     for (const QString& line : mru.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")), Qt::SkipEmptyParts))
@@ -408,7 +408,7 @@ void WriteLoadClientSettings(TCustomIniFile& aINI, const TLoadClientSettings& aS
     const auto& columns = LoadClientColumns();
     for (int c = 0; c < LoadClientColumnCount; ++c)
         if (!columns[c].VisibleKey.isEmpty())
-            aINI.WriteBool(SectionColumns, columns[c].VisibleKey, aSettings.Visible[c]);
+            aINI.WriteBool(LoadSectionColumns, columns[c].VisibleKey, aSettings.Visible[c]);
     aINI.WriteString(SectionLoadClient, QStringLiteral("ViewFindPanlMRUItems"),
                      EncodeINIValue(aSettings.FindTexts.join(QStringLiteral("\r\n"))));
 }

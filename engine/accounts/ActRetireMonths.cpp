@@ -9,7 +9,7 @@
 
 namespace ActRetireMonths {
 // Money rounded to whole cents, half a cent to the even cent.
-Currency Round2(long double aValue)
+Currency MonthRound2(long double aValue)
 {
     return Currency::FromRaw(RoundHalfEven(aValue * 100.0L) * (Currency::Scale / 100));
 }
@@ -23,7 +23,7 @@ const TRetireAccountRequestTypeSet NoRequestTypes{};
 const TRetireAccountRequestTypeSet RequiredOnly{rartRequired};
 }   // namespace ActRetireMonths
 
-using ActRetireMonths::Round2;
+using ActRetireMonths::MonthRound2;
 using ActRetireMonths::WholeDate;
 
 // ------------------------------------------------------------ TActRetireMonth
@@ -129,7 +129,7 @@ void TActRetireMonth::AssessFee(double aPercent)
 {
     if (aPercent <= 0)
         return;
-    FFee = Round2(static_cast<long double>(aPercent) * FBalance.ToExtended() / 100.0L);
+    FFee = MonthRound2(static_cast<long double>(aPercent) * FBalance.ToExtended() / 100.0L);
     FBalance -= FFee;
 }
 
@@ -357,7 +357,7 @@ Currency TActRetireMonths::BalanceForDate(TDateTime aDate) const
     const TActRetireMonth* r = Items(lo + 1);
     const long double change = (r->TotalDist() + r->Balance() - q->Balance()).ToExtended();
     const long double share = (static_cast<long double>(aDate) - q->Date()) / (r->Date() - q->Date());
-    return q->Balance() + Round2(change * share);
+    return q->Balance() + MonthRound2(change * share);
 }
 
 Currency TActRetireMonths::TotalDistsForYear(int aYear) const
@@ -390,7 +390,7 @@ Currency TActRetireMonths::AvgDepForYear(int aYear) const
     const int records = IndexOfYearEnd(start) - start + 1;
     const Currency total = TotalDepForYear(aYear);
     if (total > Currency() && records > 1)
-        return Round2(total.ToExtended() / records);
+        return MonthRound2(total.ToExtended() / records);
     return total;
 }
 
@@ -442,7 +442,7 @@ Currency TActRetireMonths::GetMaximumWithdrawal(int aIndex) const
     Currency balance = Last()->Balance();
     if (balance > Currency())
         for (int j = Count() - 1; j > aIndex; --j)
-            balance = Round2(balance.ToExtended() * Items(j)->MonthlyRateInverse());
+            balance = MonthRound2(balance.ToExtended() * Items(j)->MonthlyRateInverse());
     return balance;
 }
 
@@ -456,7 +456,7 @@ Currency TActRetireMonths::EstMaxDist(int aIndex, const TRetireAccountRequestTyp
     Currency most = Items(last)->Balance();
     for (int j = last - 1; j >= aIndex; --j)
     {
-        most = Round2(most.ToExtended() * Items(j + 1)->MonthlyRateInverse());
+        most = MonthRound2(most.ToExtended() * Items(j + 1)->MonthlyRateInverse());
         most = std::min(most, Items(j)->Balance());
     }
     Currency result = most;
@@ -469,7 +469,7 @@ Currency TActRetireMonths::EstMaxDist(int aIndex, const TRetireAccountRequestTyp
         {
             const TActRetireMonth* item = Items(j);
             const Currency dists = aExclude.IsEmpty() ? item->TotalDist() : item->DistsExcept(aExclude);
-            left = Round2(left.ToExtended() * item->MonthlyRate()) + item->TotalDeposits() - dists;
+            left = MonthRound2(left.ToExtended() * item->MonthlyRate()) + item->TotalDeposits() - dists;
         }
         if (left < Currency())
             result = most + left;
@@ -489,7 +489,7 @@ void TActRetireMonths::RecalcBalancesFrom(int aIndex, bool aExcludeRequired)
         TActRetireMonth* item = Items(j);
         if (item->HasMonthlyRate())
         {
-            item->FInterest = Round2(static_cast<long double>(item->MonthlyRate() - 1) * balance.ToExtended());
+            item->FInterest = MonthRound2(static_cast<long double>(item->MonthlyRate() - 1) * balance.ToExtended());
             balance += item->FInterest;
         }
         balance = balance - item->DistsExcept(excluded) + item->TotalDeposits();

@@ -19,7 +19,7 @@ int DayNumber(TDateTime aDate)
     return static_cast<int>(std::floor(aDate));
 }
 
-Currency Cents(Currency aAmount, double aFactor)
+Currency BalanceShareCents(Currency aAmount, double aFactor)
 {
     return Currency(static_cast<double>(RoundMoneyExt(aAmount.ToExtended() * aFactor)));
 }
@@ -203,7 +203,7 @@ void TCashCalcRetireBalance::BuildSchedule(TActAccumulators& aActs, TRetirePerso
         {
             additional = aPerson.AddIncome();
             if (!startIsYesterday && aPerson.PayrollIncome() > Currency())
-                additional = Cents(aPerson.AddIncome(), salary / aPerson.PayrollIncome());
+                additional = BalanceShareCents(aPerson.AddIncome(), salary / aPerson.PayrollIncome());
         }
     }
 
@@ -243,11 +243,11 @@ void TCashCalcRetireBalance::BuildSchedule(TActAccumulators& aActs, TRetirePerso
         {
             if (scheduledAddIncome)
             {
-                salary = Cents(salary, aPerson.RaiseFactor());
-                additional = Cents(additional, aPerson.RaiseFactor());
+                salary = BalanceShareCents(salary, aPerson.RaiseFactor());
+                additional = BalanceShareCents(additional, aPerson.RaiseFactor());
             }
             else
-                pay = Cents(pay, aPerson.RaiseFactor());
+                pay = BalanceShareCents(pay, aPerson.RaiseFactor());
         }
         if (scheduledAddIncome)
             pay = addSchedule.ValueExists(checkNo) ? salary + additional : salary;

@@ -18,12 +18,12 @@
 namespace CashValueAccount {
 
 // Cents, half to even, from the extended-precision value.
-Currency Round2(long double aValue)
+Currency CashValueRound2(long double aValue)
 {
     return Currency::FromRaw(RoundHalfEven(aValue * 100) * 100);
 }
 
-Currency Round2(Currency aValue)
+Currency CashValueRound2(Currency aValue)
 {
     return RoundCurrencyToCents(aValue);
 }
@@ -429,7 +429,7 @@ void TCashValueAccount::CalcPayout()
             // Bought at its start, from the balance of that month.
             FMonthlyPayout = Currency(-1);
         else
-            FMonthlyPayout = Round2(GetRetireBalance().ToExtended() * 0.001L * GetCalcROR());
+            FMonthlyPayout = CashValueRound2(GetRetireBalance().ToExtended() * 0.001L * GetCalcROR());
         break;
     case rpmAmortizeNoInflation:
     case rpmAmortizeWithInflation: {
@@ -439,7 +439,7 @@ void TCashValueAccount::CalcPayout()
         {
             const TDateTime next = LastDayOfMonthAfter(1, date);
             const int days = static_cast<int>(std::trunc(next) - std::trunc(date));
-            balance = Round2(balance.ToExtended() * MonthGrowthFactor(days, IsLeapYearOfDate(next)));
+            balance = CashValueRound2(balance.ToExtended() * MonthGrowthFactor(days, IsLeapYearOfDate(next)));
             date = next;
         }
         FMonthlyPayout = CalcAmortizedPayment(method == rpmAmortizeWithInflation, DistStartDate(), Currency(),
@@ -456,7 +456,7 @@ void TCashValueAccount::CalcPayout()
         if (MarketPayoutPairValid(FPayoutTimeHorz, FPayoutAssetAlloc))
         {
             FMarketPayoutPercent = FPayoutPercent;
-            FMonthlyPayout = Round2(GetRetireBalanceAfterTx().ToExtended() * FMarketPayoutPercent / 1200);
+            FMonthlyPayout = CashValueRound2(GetRetireBalanceAfterTx().ToExtended() * FMarketPayoutPercent / 1200);
         }
         else
         {
@@ -489,7 +489,7 @@ Currency TCashValueAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, doubl
         if (!Person() || !m.RetireStatus.Contains(Person()->ClientSpouse()))
             return Currency();
         FMonthsStarted = true;
-        const Currency balance = Round2(GetRetireBalanceAfterTx() + FPendingBalance) + FPendingTransfers;
+        const Currency balance = CashValueRound2(GetRetireBalanceAfterTx() + FPendingBalance) + FPendingTransfers;
         record = months.AddMonth(1.0, Currency(), balance, m.Age, m.Date);
         FStartBalance = balance;
     }
@@ -535,7 +535,7 @@ Currency TCashValueAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, doubl
         }
         else
         {
-            interest = Round2((factor - 1) * last->Balance().ToExtended());
+            interest = CashValueRound2((factor - 1) * last->Balance().ToExtended());
             balance = last->Balance() + interest + FPendingBalance + FPendingTransfers;
         }
 
@@ -569,16 +569,16 @@ Currency TCashValueAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, doubl
                     if (FMonthlyPayout < Currency())
                         // Bought now from last month's balance; the marker is
                         // replaced, not added to.
-                        FMonthlyPayout = Round2(PayoutROR() * last->Balance().ToExtended() * 0.001L);
+                        FMonthlyPayout = CashValueRound2(PayoutROR() * last->Balance().ToExtended() * 0.001L);
                     if (FPendingBalance > Currency() || FPendingTransfers > Currency())
-                        FMonthlyPayout += Round2(PayoutROR() * pending.ToExtended() * 0.001L);
+                        FMonthlyPayout += CashValueRound2(PayoutROR() * pending.ToExtended() * 0.001L);
                     result = FMonthlyPayout;
                     const bool hasSpouse = ActMgr() ? ActMgr()->HasSpouse() : Person()->HasSpouse();
                     if (hasSpouse && FSurvivorFactor < 1 && m.LivingStatus != rlsBothAlive)
                     {
                         const int reduce = GetAnnuityReduceMethod();
                         if (reduce == 1 || (reduce == 2 && m.LivingStatus == rlsSpouseAlone))
-                            result = Round2(FMonthlyPayout.ToExtended() * FSurvivorFactor);
+                            result = CashValueRound2(FMonthlyPayout.ToExtended() * FSurvivorFactor);
                     }
                     // The balance has become the annuity.
                     balance = Currency();
@@ -588,7 +588,7 @@ Currency TCashValueAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, doubl
             case rpmAmortizeWithInflation: {
                 const bool withInflation = method == rpmAmortizeWithInflation;
                 if (withInflation && m.Date > distStart && m.Month == Person()->RetireRaiseMonth())
-                    FMonthlyPayout = Round2(FMonthlyPayout.ToExtended() * Person()->RetireEffectiveCOLA());
+                    FMonthlyPayout = CashValueRound2(FMonthlyPayout.ToExtended() * Person()->RetireEffectiveCOLA());
                 if ((FPendingBalance > Currency() || FPendingTransfers > Currency()) && distStart <= m.Date)
                     FMonthlyPayout += CalcAmortizedPayment(withInflation, m.Date, Currency(), Currency(), GetCalcROR(),
                                                            FPendingBalance + FPendingTransfers);
@@ -611,9 +611,9 @@ Currency TCashValueAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, doubl
                         // Raised on every anniversary of the first payment.
                         const int raises = CountDayOfYearBetween(MonthOf(distStart + 1), 1, distStart, m.Date) - 1;
                         if (raises > 0)
-                            result =
-                                Round2(std::pow(static_cast<long double>(Person()->RetireEffectiveCOLA()), raises) *
-                                       FMonthlyPayout.ToExtended());
+                            result = CashValueRound2(
+                                std::pow(static_cast<long double>(Person()->RetireEffectiveCOLA()), raises) *
+                                FMonthlyPayout.ToExtended());
                     }
                 }
                 result = MinCurr(result, balance);
@@ -630,7 +630,7 @@ Currency TCashValueAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, doubl
                 if (m.Date < distStart)
                     result = Currency();
                 else
-                    result = Round2(FMonthlyPayoutRate * balance.ToExtended());
+                    result = CashValueRound2(FMonthlyPayoutRate * balance.ToExtended());
                 balance -= result;
                 break;
             case rpmInterest:
@@ -656,7 +656,7 @@ Currency TCashValueAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, doubl
     }
 
     if (result > Currency() && FEOYRMDMoney > Currency())
-        FEOYRMDMoney = MaxCurr(Currency(), Round2(FEOYRMDMoney - result));
+        FEOYRMDMoney = MaxCurr(Currency(), CashValueRound2(FEOYRMDMoney - result));
     FPendingTransfers = Currency();
     FPendingBalance = Currency();
     if (m.Month == 12 && FFeeFunc)
@@ -718,19 +718,19 @@ Currency TCashValueAccount::ReRequestFunds(TRetireAccountRequestType aRequestTyp
         }
     }
 
-    granted = Round2(granted);
+    granted = CashValueRound2(granted);
     if (granted > Currency())
         granted = MinCurr(granted, months.EstMaxDist(index, TRetireAccountRequestTypeSet()));
     if (granted > Currency())
     {
         month->IncDist(aRequestType, granted, true, false);
-        FEOYRMDMoney = MaxCurr(Currency(), Round2(FEOYRMDMoney - granted));
+        FEOYRMDMoney = MaxCurr(Currency(), CashValueRound2(FEOYRMDMoney - granted));
         // Later months grow from the lowered balance.
         Currency balance = month->Balance();
         for (int j = index + 1; j < months.Count(); ++j)
         {
             TActRetireMonth* later = months[j];
-            later->SetInterest(Round2((later->MonthlyRate() - 1) * balance.ToExtended()));
+            later->SetInterest(CashValueRound2((later->MonthlyRate() - 1) * balance.ToExtended()));
             balance = later->TotalDeposits() + balance + later->Interest() - later->TotalDist();
             later->SetBalance(balance);
             if (aUpdatedBalances)

@@ -24,7 +24,7 @@ const TDateTime NoReduceDate = EncodeDate(2999, 12, 31);
 
 // Cents, half to even. An amount beyond the range of money raises the
 // error a conversion to money raises, never an undefined conversion.
-Currency Round2(long double aValue)
+Currency IncomeRound2(long double aValue)
 {
     const long double cents = aValue * 100.0L;
     if (!std::isfinite(cents) || std::fabs(cents) >= 9.2e16L)
@@ -381,9 +381,9 @@ void TKnownIncomeAct::Calculate()
         const int years = WholeYears360(today, OwnerRetireDate());
         const long double rate = FGrowthPreRetire / 100.0L;
         if (FCompoundGrowth)
-            FAmountAtRetire = Round2(FPayValue.ToExtended() * std::pow(1.0L + rate, years));
+            FAmountAtRetire = IncomeRound2(FPayValue.ToExtended() * std::pow(1.0L + rate, years));
         else
-            FAmountAtRetire = Round2(FPayValue.ToExtended() * (1.0L + rate * years));
+            FAmountAtRetire = IncomeRound2(FPayValue.ToExtended() * (1.0L + rate * years));
     }
 
     // The months of the year that pay, from the start month on.
@@ -445,9 +445,10 @@ Currency TKnownIncomeAct::GetIncomeForDate(TDateTime aDate)
         if (years < 1 || FGrowthPostRetire == 0)
             amount = FAmountAtRetire;
         else if (FCompoundGrowth)
-            amount = Round2(FAmountAtRetire.ToExtended() * std::pow(1.0L + FGrowthPostRetire / 100.0L, years));
+            amount = IncomeRound2(FAmountAtRetire.ToExtended() * std::pow(1.0L + FGrowthPostRetire / 100.0L, years));
         else
-            amount = Round2(FAmountAtRetire.ToExtended() + FGrowthPostRetire / 100.0L * FPayValue.ToExtended() * years);
+            amount = IncomeRound2(FAmountAtRetire.ToExtended() +
+                                  FGrowthPostRetire / 100.0L * FPayValue.ToExtended() * years);
     }
     else
     {
@@ -455,12 +456,12 @@ Currency TKnownIncomeAct::GetIncomeForDate(TDateTime aDate)
         if (years < 1 || FGrowthPreRetire == 0)
             amount = FPayValue;
         else if (FCompoundGrowth)
-            amount = Round2(FPayValue.ToExtended() * std::pow(1.0L + FGrowthPreRetire / 100.0L, years));
+            amount = IncomeRound2(FPayValue.ToExtended() * std::pow(1.0L + FGrowthPreRetire / 100.0L, years));
         else
-            amount = Round2(FPayValue.ToExtended() * (1.0L + FGrowthPreRetire / 100.0L * years));
+            amount = IncomeRound2(FPayValue.ToExtended() * (1.0L + FGrowthPreRetire / 100.0L * years));
     }
     if (date >= FReduceDate)
-        amount = Round2(amount.ToExtended() * FReduceFactor);
+        amount = IncomeRound2(amount.ToExtended() * FReduceFactor);
     return amount;
 }
 
@@ -473,10 +474,10 @@ Currency TKnownIncomeAct::GetSavedIncomeBalance()
     const long double monthlyRate = std::pow(1.0L + ActMgr()->Settings().PreRetireROR() / 100.0L, 1.0L / 12) - 1;
     Currency balance;
     for (TDateTime date = FStartDate; date <= firstRetire; date = LastDayOfMonthAfter(1, date))
-        balance = Round2(balance.ToExtended() * (1 + monthlyRate)) + GetIncomeForDate(date);
+        balance = IncomeRound2(balance.ToExtended() * (1 + monthlyRate)) + GetIncomeForDate(date);
     if (FSaveFraction >= 1)
         return balance;
-    return Round2(balance.ToExtended() * FSaveFraction);
+    return IncomeRound2(balance.ToExtended() * FSaveFraction);
 }
 
 TDateTime TKnownIncomeAct::GetReduceDate()

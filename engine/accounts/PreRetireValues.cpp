@@ -6,7 +6,7 @@
 #include <cmath>
 
 namespace PreRetireValues {
-Currency Round2(long double aValue)
+Currency PreRetireRound2(long double aValue)
 {
     return Currency::FromRaw(RoundHalfEven(aValue * 100.0L) * (Currency::Scale / 100));
 }
@@ -198,7 +198,8 @@ Currency TPreRetireBalances::BalanceForDate(TDateTime aDate) const
     // The later entry's growth in proportion to the days elapsed; its
     // contributions arrive on its own date.
     const long double growth = (r->TotalBalance() - r->TotalContrib() - q->TotalBalance()).ToExtended();
-    return q->TotalBalance() + PreRetireValues::Round2(growth * (static_cast<long double>(aDate) - q->Date()) / days);
+    return q->TotalBalance() +
+           PreRetireValues::PreRetireRound2(growth * (static_cast<long double>(aDate) - q->Date()) / days);
 }
 
 Currency TPreRetireBalances::EOYBalance(int aYear) const

@@ -18,7 +18,7 @@
 #include <vector>
 
 namespace RetireAccount {
-Currency Round2(long double aValue)
+Currency AccountRound2(long double aValue)
 {
     return Currency::FromRaw(RoundHalfEven(aValue * 100.0L) * (Currency::Scale / 100));
 }
@@ -30,8 +30,8 @@ QString Money(Currency aValue)
 }
 }   // namespace RetireAccount
 
+using RetireAccount::AccountRound2;
 using RetireAccount::Money;
-using RetireAccount::Round2;
 
 // ----------------------------------------------------------- prompt captions
 
@@ -340,12 +340,12 @@ Currency TRetireAccount::CalcAmortizedPayment(bool aUseCOLA, TDateTime aStartDat
         for (int i = 0; i < stepCount; ++i)
         {
             const TDateDaysRaiseItem* step = steps.Items(i);
-            const Currency grown = Round2(growth[static_cast<std::size_t>(i)] * balance.ToExtended());
+            const Currency grown = AccountRound2(growth[static_cast<std::size_t>(i)] * balance.ToExtended());
             if (aUseCOLA && step->DoRaise())
-                payment = Round2(payment.ToExtended() * colaFactor);
+                payment = AccountRound2(payment.ToExtended() * colaFactor);
             balance = (i == 0 && !firstStepPays) ? grown : grown - payment;
             if (hasFee && step->Month() == 12)
-                balance = Round2(balance.ToExtended() * feeFactor);
+                balance = AccountRound2(balance.ToExtended() * feeFactor);
         }
         return balance;
     };
@@ -377,7 +377,7 @@ Currency TRetireAccount::CalcAmortizedPayment(bool aUseCOLA, TDateTime aStartDat
 
     for (int iteration = 1; iteration <= 500; ++iteration)
     {
-        const Currency mid = Round2((high + low).ToExtended() / 2);
+        const Currency mid = AccountRound2((high + low).ToExtended() / 2);
         const Currency result = simulate(mid);
         if (aEndBalance > result)
             high = mid;

@@ -84,7 +84,7 @@ QString TrimControl(const QString& aText)
     return aText.mid(first, last - first + 1);
 }
 
-QString Money(Currency aValue)
+QString MoneyText(Currency aValue)
 {
     return FormatCurrencyText(aValue.ToDouble(), 0);
 }
@@ -164,11 +164,11 @@ QString TBaseRetireFundType::Description(bool aAllowEE, bool aEEAgeBased, bool a
         else
         {
             text = QStringLiteral("Participant contributions are limited to %1")
-                       .arg(RetireFundTypes::Money(aAnnualEELimit));
+                       .arg(RetireFundTypes::MoneyText(aAnnualEELimit));
             if (aAnnualEECatchup > 0)
                 text = QStringLiteral("%1 with an additional %2 of contribution allowed when the participant is age "
                                       "50 or over.")
-                           .arg(text, RetireFundTypes::Money(aAnnualEECatchup));
+                           .arg(text, RetireFundTypes::MoneyText(aAnnualEECatchup));
             else
                 text += QLatin1Char('.');
         }
@@ -180,10 +180,10 @@ QString TBaseRetireFundType::Description(bool aAllowEE, bool aEEAgeBased, bool a
         {
             if (aAllowEE)
                 text = QStringLiteral("%1 The total combined employee and employer contributions may not exceed %2.")
-                           .arg(text, RetireFundTypes::Money(aAnnualContribLimit));
+                           .arg(text, RetireFundTypes::MoneyText(aAnnualContribLimit));
             else
                 text = QStringLiteral("%1 Employer contributions are limited to %2 per year.")
-                           .arg(text, RetireFundTypes::Money(aAnnualContribLimit));
+                           .arg(text, RetireFundTypes::MoneyText(aAnnualContribLimit));
         }
     }
     else

@@ -17,7 +17,7 @@
 namespace RetirePersonBase {
 
 // Rounds to 10^aDigit (aDigit -4 keeps four decimals), halves to even.
-double RoundTo(double aValue, int aDigit)
+double PersonRoundTo(double aValue, int aDigit)
 {
     const long double factor = std::pow(10.0L, -aDigit);
     return static_cast<double>(static_cast<long double>(RoundHalfEven(static_cast<long double>(aValue) * factor)) /
@@ -25,7 +25,7 @@ double RoundTo(double aValue, int aDigit)
 }
 
 // Money rounded to cents, halves to the even cent.
-Currency Round2(long double aValue)
+Currency PersonRound2(long double aValue)
 {
     return Currency(static_cast<double>(RoundMoneyExt(aValue)));
 }
@@ -46,8 +46,8 @@ constexpr int MaxPayPerYear = 365;
 
 }   // namespace RetirePersonBase
 
-using RetirePersonBase::Round2;
-using RetirePersonBase::RoundTo;
+using RetirePersonBase::PersonRound2;
+using RetirePersonBase::PersonRoundTo;
 
 int GetRaiseOffsetYear(TPreRetireRaiseMethod aRaiseMethod, bool aHadRaiseThisYear)
 {
@@ -276,7 +276,7 @@ void TRetirePersonBase::Assign(const TRetirePersonBase& aItem)
 
 double TRetirePersonBase::CalcCurrAge(TDateTime aDOB)
 {
-    return RoundTo(Years360Between(Date(), aDOB), -4);
+    return PersonRoundTo(Years360Between(Date(), aDOB), -4);
 }
 
 TDateTime TRetirePersonBase::CalcRetireDate(TDateTime aDOB, int aRetireAge, int aRetireMonth)
@@ -287,7 +287,7 @@ TDateTime TRetirePersonBase::CalcRetireDate(TDateTime aDOB, int aRetireAge, int 
 
 double TRetirePersonBase::CalcRetireAge(TDateTime aDOB, TDateTime aRetireDate)
 {
-    return RoundTo(Years360Between(aRetireDate, aDOB), -4);
+    return PersonRoundTo(Years360Between(aRetireDate, aDOB), -4);
 }
 
 TRetireLivingStatus TRetirePersonBase::LivingStatusAt(TDateTime aSpouseEnd, TDateTime aOwnEnd, TDateTime aDate)
@@ -574,7 +574,7 @@ void TRetirePersonBase::SetRetireLifeExpectMethod(TLifeExpectMethod aValue)
 
 void TRetirePersonBase::SetRetireLifeExpectOffset(double aValue)
 {
-    aValue = RoundTo(aValue, -2);
+    aValue = PersonRoundTo(aValue, -2);
     if (!DoubleValuesDiffer(aValue, FRetireLifeExpectOffset))
         return;
     FRetireLifeExpectOffset = aValue;
@@ -600,7 +600,7 @@ double TRetirePersonBase::RetireLifeExpectAgeData()
 
 void TRetirePersonBase::SetRetireLifeExpectAgeData(double aValue)
 {
-    aValue = RoundTo(aValue, -2);
+    aValue = PersonRoundTo(aValue, -2);
     if (!DoubleValuesDiffer(aValue, FRetireLifeExpectAgeData))
         return;
     FRetireLifeExpectAgeData = aValue;
@@ -687,7 +687,7 @@ void TRetirePersonBase::UpdateDates()
     FAgeAtHire = (FDOE >= RetirePersonBase::EarliestHireDate && FDOE <= RetirePersonBase::LatestHireDate)
                      ? Years360Between(FDOE, FDOB)
                      : 0;
-    FEOYAgeCurrYear = RoundTo(Years360Between(EncodeDate(FCurrentYear, 12, 31), FDOB), -4);
+    FEOYAgeCurrYear = PersonRoundTo(Years360Between(EncodeDate(FCurrentYear, 12, 31), FDOB), -4);
 
     // 2. Retirement.
     FRetireDate = CalcRetireDate(FDOB, FRetireAgeInt, FRetireMonth);
@@ -700,7 +700,7 @@ void TRetirePersonBase::UpdateDates()
     FRetireLifeExpectIRSTableValue = life.GetLifeExpectancy(static_cast<float>(FRetireAgeDbl), gtNeutral);
     double years = CalcLifeExpectYears(FRetireLifeExpectMethod, FRetireAgeDbl, FRetireLifeExpectAgeData,
                                        FRetireLifeExpectAddYears, FRetireLifeExpectProb);
-    years = std::max(0.0, RoundTo(years + FRetireLifeExpectOffset, -2));
+    years = std::max(0.0, PersonRoundTo(years + FRetireLifeExpectOffset, -2));
 
     // 5. The end falls on a month end: a date in the first four days of a
     // month belongs to the month before.
@@ -709,7 +709,7 @@ void TRetirePersonBase::UpdateDates()
 
     // 6. and 7.
     FRetireMonths = CalendarMonthsBetween(FRetireDate, end);
-    FRetireLifeExpectYears = RoundTo(YOSYears360Between(FRetireDate, end), -2);
+    FRetireLifeExpectYears = PersonRoundTo(YOSYears360Between(FRetireDate, end), -2);
     FRetireLifeExpectYear = static_cast<Word>(YearOf(end));
     FCurrentLifeExpect = FRetireLifeExpectYears + FRetireAgeDbl - FCurrentAge;
     FRetireLifeExpectDate = std::trunc(LastDayOfMonthDate(IncMonth(FirstDayOfMonthDate(FRetireDate), FRetireMonths)));
@@ -807,8 +807,8 @@ double TRetirePersonBase::RetireLifeExpectAgeCalc()
 {
     EnsureDates();
     if (FRetireLifeExpectMethod == lemAge)
-        return RoundTo(FRetireLifeExpectAgeData + FRetireLifeExpectOffset, -2);
-    return RoundTo(FRetireAgeDbl + FRetireLifeExpectYears, -2);
+        return PersonRoundTo(FRetireLifeExpectAgeData + FRetireLifeExpectOffset, -2);
+    return PersonRoundTo(FRetireAgeDbl + FRetireLifeExpectYears, -2);
 }
 
 double TRetirePersonBase::EOYAge(int aYear) const
@@ -913,16 +913,16 @@ void TRetirePersonBase::UpdateValues()
     if (FRaises == 0)
     {
         FRetireAnnualIncome = FPayrollIncome * FPayPerYear;
-        FRetireMonthlyIncome = Round2(FRetireAnnualIncome.ToExtended() / 12);
+        FRetireMonthlyIncome = PersonRound2(FRetireAnnualIncome.ToExtended() / 12);
     }
     else
     {
         const int month = MonthOf(FRetireDate);
         Currency check = PaycheckIncomeForDate(FRetireDate);
         const Currency monthly =
-            FPayPerYear == 12 ? check : Round2(static_cast<long double>(FPayPerYear) / 12 * check.ToExtended());
-        FRetireMonthlyIncome =
-            Round2((MonthFractionFactor(FRaiseCheckNo, FPayPerYear, month, FRaises / 100) + 1) * monthly.ToExtended());
+            FPayPerYear == 12 ? check : PersonRound2(static_cast<long double>(FPayPerYear) / 12 * check.ToExtended());
+        FRetireMonthlyIncome = PersonRound2(
+            (MonthFractionFactor(FRaiseCheckNo, FPayPerYear, month, FRaises / 100) + 1) * monthly.ToExtended());
 
         // The last PayPerYear checks before retirement, counted backward;
         // the checks before a raise paycheck were paid without that raise.
@@ -938,7 +938,7 @@ void TRetirePersonBase::UpdateValues()
         {
             annual += check;
             if (checkNo == FRaiseCheckNo && AllowRaiseForYear(year))
-                check = Round2(check.ToExtended() / FRaiseFactor);
+                check = PersonRound2(check.ToExtended() / FRaiseFactor);
             if (--checkNo < 1)
             {
                 checkNo = FPayPerYear;
@@ -977,7 +977,7 @@ double TRetirePersonBase::SpousesAge()
     if (HasSpouse())
         return Spouse()->CurrentAge();
     if (SpousesDOBValid())
-        return RoundTo(Years360Between(Date(), FSpousesDOB), -4);
+        return PersonRoundTo(Years360Between(Date(), FSpousesDOB), -4);
     return 0;
 }
 
@@ -986,7 +986,7 @@ double TRetirePersonBase::RetireSpouseAge()
     const TDateTime dob = OtherDOB();
     if (!DateInValidRange(dob))
         return 0;
-    return RoundTo(Years360Between(RetireDate(), dob), -4);
+    return PersonRoundTo(Years360Between(RetireDate(), dob), -4);
 }
 
 double TRetirePersonBase::RetireSpouseLifeExpectYears()
@@ -1018,7 +1018,7 @@ Currency TRetirePersonBase::GetRetireMonthlyIncomeForDate(TDateTime aDate)
     Currency result = RetireMonthlyIncome();
     const int years = WholeYearsBetweenInclusive(RetireDate(), aDate);
     for (int i = 0; i < years; ++i)
-        result = Round2(result.ToExtended() * FRetireEffectiveCOLA);
+        result = PersonRound2(result.ToExtended() * FRetireEffectiveCOLA);
     return result;
 }
 
@@ -1197,12 +1197,12 @@ Currency TRetirePersonBase::RaisePay(TDateTime aDate, Currency aPay, int aFirstY
     {
         for (int i = 0; i < n; ++i)
             if (AllowRaiseForYear(aFirstYear + i))
-                pay = Round2(pay.ToExtended() * FRaiseFactor);
+                pay = PersonRound2(pay.ToExtended() * FRaiseFactor);
     }
     else
     {
         for (int i = 0; i < -n; ++i)
-            pay = Round2(pay.ToExtended() / FRaiseFactor);
+            pay = PersonRound2(pay.ToExtended() / FRaiseFactor);
     }
     return pay;
 }
@@ -1219,9 +1219,9 @@ Currency TRetirePersonBase::PaycheckIncomeForDate(TDateTime aDate)
 
 Currency TRetirePersonBase::MonthlyIncomeForDate(TDateTime aDate)
 {
-    const Currency monthly = FPayPerYear == 12
-                                 ? FPayrollIncome
-                                 : Round2(static_cast<long double>(FPayPerYear) * FPayrollIncome.ToExtended() / 12);
+    const Currency monthly =
+        FPayPerYear == 12 ? FPayrollIncome
+                          : PersonRound2(static_cast<long double>(FPayPerYear) * FPayrollIncome.ToExtended() / 12);
     if (aDate > Date())
         return RaisePay(aDate, monthly, FCurrentYear + 1);
     return monthly;
@@ -1240,7 +1240,7 @@ Currency TRetirePersonBase::CalendarIncomeAfterDate(TDateTime aStartDate)
     for (int i = 0; i < PaySchedule().Count(); ++i)
     {
         if (raise && i + 1 == FRaiseCheckNo)
-            check = Round2(check.ToExtended() * FRaiseFactor);
+            check = PersonRound2(check.ToExtended() * FRaiseFactor);
         const TDateTime pay = PayDateInYear(i, year);
         if (pay >= std::trunc(aStartDate) && pay <= last)
             total += check;
@@ -1263,14 +1263,15 @@ Currency TRetirePersonBase::AnnualIncomeForYear(int aYear)
         for (int i = 0; i < PaySchedule().Count(); ++i)
         {
             if (raise && i + 1 == FRaiseCheckNo)
-                pay = Round2(pay.ToExtended() * FRaiseFactor);
+                pay = PersonRound2(pay.ToExtended() * FRaiseFactor);
             if (PayDateInYear(i, aYear) <= retire)
                 total += pay;
         }
         return total;
     }
     if (raise && FRaiseCheckNo >= 1 && FRaiseCheckNo <= FPayPerYear)
-        return Round2(static_cast<long double>(FPayPerYear - FRaiseCheckNo + 1) * check.ToExtended() * FRaiseFactor) +
+        return PersonRound2(static_cast<long double>(FPayPerYear - FRaiseCheckNo + 1) * check.ToExtended() *
+                            FRaiseFactor) +
                check * (FRaiseCheckNo - 1);
     return check * FPayPerYear;
 }
@@ -1293,7 +1294,7 @@ double TRetirePersonBase::YTDIncome()
     }
     if (FRaises > 0 && paid >= FRaiseCheckNo)
     {
-        const Currency before = Round2(FPayrollIncome.ToExtended() / FRaiseFactor);
+        const Currency before = PersonRound2(FPayrollIncome.ToExtended() / FRaiseFactor);
         return (before * (FRaiseCheckNo - 1) + FPayrollIncome * (paid - FRaiseCheckNo + 1)).ToDouble();
     }
     return (FPayrollIncome * paid).ToDouble();
@@ -1328,7 +1329,7 @@ void TRetirePersonBase::SetLifeExpectDate(TDateTime aValue)
         FRetireLifeExpectAddYears += d - 4.0 / 365;
         break;
     }
-    case lemAge: FRetireLifeExpectAgeData = RoundTo(Years360Between(aValue - 4, FDOB), -2); break;
+    case lemAge: FRetireLifeExpectAgeData = PersonRoundTo(Years360Between(aValue - 4, FDOB), -2); break;
     case lemPercentile:
         // The percentile of dying before the age reached at the new date,
         // seen from the retirement age (the method turns it back into that

@@ -22,7 +22,7 @@
 
 namespace {
 
-Currency Round2(long double aValue)
+Currency SavingsRound2(long double aValue)
 {
     return Currency::FromRaw(RoundHalfEven(aValue * 100) * 100);
 }
@@ -340,9 +340,10 @@ Currency TSavingsAct::GetInheritedRMD(Currency aEOYBalance, Currency aBalance, i
             return Currency();
         switch (FSecureActDistMethod)
         {
-        case rsadDivide: return Round2(aEOYBalance.ToExtended() / (10 - k));
+        case rsadDivide: return SavingsRound2(aEOYBalance.ToExtended() / (10 - k));
         case rsadEven: return std::min(FAnnualEvenDist, aEOYBalance);
-        case rsadCustom: return Round2(CustomShare(k, FSecureActDistYears->Count() - 1, 1) * aEOYBalance.ToExtended());
+        case rsadCustom:
+            return SavingsRound2(CustomShare(k, FSecureActDistYears->Count() - 1, 1) * aEOYBalance.ToExtended());
         default:
             throw Exception(QStringLiteral("Unhandled method for Secure Act Inherited RMD distribution method: ") +
                             SecureActDistMethodName(FSecureActDistMethod));
@@ -394,8 +395,8 @@ Currency TSavingsAct::CalcTenYearRuleDist(int aYear, int aMonth, Currency aLastB
     }
     if (aYear == retireYear && retireMonth < 12)
         f = f * (12 - retireMonth) / 12;
-    Currency amount = Round2(aLastBalance.ToExtended() * f);
-    amount = Round2(amount.ToExtended() * (1.0L / (13 - aMonth)));
+    Currency amount = SavingsRound2(aLastBalance.ToExtended() * f);
+    amount = SavingsRound2(amount.ToExtended() * (1.0L / (13 - aMonth)));
     return std::min(amount, aLastBalance);
 }
 
@@ -448,7 +449,7 @@ namespace {
 // three times the start.
 Currency EvenDistTrialOn(const TInheritedIRADates& aSteps, Currency aStart, Currency aAnnual)
 {
-    const Currency monthly = Round2(aAnnual.ToExtended() / 12);
+    const Currency monthly = SavingsRound2(aAnnual.ToExtended() / 12);
     const Currency stopLow = Currency::FromRaw(-100);
     const Currency stopHigh = Currency::FromRaw(aStart.Raw() * 3);
     Currency balance = aStart;
@@ -456,7 +457,7 @@ Currency EvenDistTrialOn(const TInheritedIRADates& aSteps, Currency aStart, Curr
     {
         const TInheritedIRADate& step = *aSteps[i];
         if (step.Days() > 0)
-            balance = Round2(balance.ToExtended() * step.ROR());
+            balance = SavingsRound2(balance.ToExtended() * step.ROR());
         if (step.HasDist())
             balance -= step.IsRetirement() ? monthly : aAnnual;
         if (balance < stopLow || balance > stopHigh)
@@ -489,13 +490,13 @@ void TSavingsAct::CalcAnnualEvenDist()
 
     const Currency cent = Currency::FromRaw(100);
     const Currency zero;
-    Currency low = std::max(Round2(FBalance.ToExtended() / 120), zero) - cent;
+    Currency low = std::max(SavingsRound2(FBalance.ToExtended() / 120), zero) - cent;
     Currency found;
     if (trial(low) < zero)
         found = low;
     else
     {
-        Currency high = Round2(FBalance.ToExtended() * std::pow(1.12L, 10));
+        Currency high = SavingsRound2(FBalance.ToExtended() * std::pow(1.12L, 10));
         int doublings = 0;
         while (!(trial(high) < zero))
         {
@@ -512,7 +513,7 @@ void TSavingsAct::CalcAnnualEvenDist()
                 found = low;
                 break;
             }
-            const Currency mid = Round2((low + high).ToExtended() / 2);
+            const Currency mid = SavingsRound2((low + high).ToExtended() / 2);
             const Currency end = trial(mid);
             if (end < -cent)
                 high = mid;
@@ -527,7 +528,7 @@ void TSavingsAct::CalcAnnualEvenDist()
         }
     }
     FAnnualEvenDist = FSecureActDistStartMethod == rsasImmediate ? found : Currency();
-    FMonthlyEvenDist = Round2(found.ToExtended() / 12);
+    FMonthlyEvenDist = SavingsRound2(found.ToExtended() / 12);
 }
 
 // ------------------------------------------------------------ other operations

@@ -23,7 +23,7 @@
 namespace {
 
 // aValue rounded to 10^aDigit, halves to the even neighbour.
-double RoundTo(double aValue, int aDigit)
+double SavingRoundTo(double aValue, int aDigit)
 {
     const long double factor = std::pow(10.0L, -aDigit);
     return static_cast<double>(static_cast<long double>(RoundHalfEven(static_cast<long double>(aValue) * factor)) /
@@ -415,7 +415,7 @@ void TRetireSavingValues::Calculate()
     GetAccounts(*FAccounts, true, {});
     const TDateTime today = Date();
     const TDateTime retireStart = FRetireCalcs->RetireStartDate();
-    FYearsUntilRetire = today < retireStart ? RoundTo(YOSYears360Between(today, retireStart), -2) : 0;
+    FYearsUntilRetire = today < retireStart ? SavingRoundTo(YOSYears360Between(today, retireStart), -2) : 0;
     MoveSpouseActsToClient();
 
     TRetireActMgr& mgr = FRetireCalcs->ActMgr();

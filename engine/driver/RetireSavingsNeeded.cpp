@@ -34,7 +34,7 @@ namespace RetireSavingsNeeded {
 
 // Money to whole cents, a half cent to the even cent, from the extended
 // value.
-Currency Cents(long double aValue)
+Currency NeededCents(long double aValue)
 {
     return Currency::FromRaw(RoundHalfEven(aValue * 100.0L) * (Currency::Scale / 100));
 }
@@ -59,13 +59,13 @@ Currency Contribution(int aMethod, int aPeriods, Currency aMax, Currency aDollar
         Currency x(aPayroll * aPercent * 0.01);
         if (aPeriods != aPerYear)
             x = Currency(static_cast<double>(aPeriods * x.ToExtended() / aPerYear));
-        return Cents(x.ToExtended());
+        return NeededCents(x.ToExtended());
     }
     case radmDollar:
         if (aDollar == Currency() || aPeriods == aPerYear)
             return aDollar;
-        return Cents(static_cast<long double>(aPeriods) * aDollar.ToExtended() / aPerYear);
-    case radmMaximum: return Cents(aMax.ToExtended() / aPerYear);
+        return NeededCents(static_cast<long double>(aPeriods) * aDollar.ToExtended() / aPerYear);
+    case radmMaximum: return NeededCents(aMax.ToExtended() / aPerYear);
     default: return Currency();
     }
 }
@@ -109,7 +109,7 @@ Currency TRetireSavingValues::GetAddSavingsNeeded(bool aUpdateValues)
         if (s > Currency())
         {
             shortfalls[static_cast<std::size_t>(i)] = s;
-            result += Cents(s.ToExtended() / discount);
+            result += NeededCents(s.ToExtended() / discount);
         }
     }
 
@@ -120,7 +120,7 @@ Currency TRetireSavingValues::GetAddSavingsNeeded(bool aUpdateValues)
         Currency running = result;
         for (int i = 1; i <= last; ++i)
         {
-            running = Cents(running.ToExtended() * growth(i));
+            running = NeededCents(running.ToExtended() * growth(i));
             TRetireValuesTimePeriod* row = months.Items(i);
             row->SetNewSavingsBalance(running);
             row->SetNewSavingsIncome(shortfalls[static_cast<std::size_t>(i)]);
@@ -168,7 +168,7 @@ Currency TRetireSavingValues::CalcMonthlySavingsNeeded(TClientSpouse aCS, TRetir
     if (target <= Currency::FromRaw(100) || payments < 1)
         return target;
 
-    Currency hi = Cents(target.ToExtended() / payments);
+    Currency hi = NeededCents(target.ToExtended() / payments);
     Currency lo;
 
     const double raiseFactor = person->RaiseFactor();
@@ -215,8 +215,8 @@ Currency TRetireSavingValues::CalcMonthlySavingsNeeded(TClientSpouse aCS, TRetir
         for (int k = 0; k < count; ++k)
         {
             if (raises[static_cast<std::size_t>(k)])
-                payment = Cents(payment.ToExtended() * raiseFactor);
-            balance = Cents(balance.ToExtended() * factors[static_cast<std::size_t>(k)]) + payment;
+                payment = NeededCents(payment.ToExtended() * raiseFactor);
+            balance = NeededCents(balance.ToExtended() * factors[static_cast<std::size_t>(k)]) + payment;
         }
         return balance;
     };
@@ -224,7 +224,7 @@ Currency TRetireSavingValues::CalcMonthlySavingsNeeded(TClientSpouse aCS, TRetir
     const Currency closeEnough = Currency::FromRaw(110);   // 0.011
     do
     {
-        const Currency mid = Cents((hi + lo).ToExtended() / 2);
+        const Currency mid = NeededCents((hi + lo).ToExtended() / 2);
         const Currency value = futureValue(mid);
         if (target > value)
             lo = mid;
@@ -265,7 +265,7 @@ Currency TRetireSavingValues::GetLumpSumSavingsNeeded(TRetireTaxSavingsMethod aT
         const int days = static_cast<int>(std::trunc(d)) - static_cast<int>(std::trunc(prev));
         const double factor = std::pow(DailyFactor(IsLeapYear(YearOf(d)) ? 1 : 0), days);
         if (factor != 0)
-            value = Cents(value.ToExtended() / factor);
+            value = NeededCents(value.ToExtended() / factor);
         d = prev;
     }
     return value;

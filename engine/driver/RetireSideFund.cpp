@@ -16,19 +16,19 @@ inline constexpr Currency kLowBalance = Currency::FromRaw(500);
 
 // Money to whole cents, a half cent to the even cent, from the extended
 // product.
-Currency Round2(long double aValue)
+Currency SideFundRound2(long double aValue)
 {
     return Currency::FromRaw(RoundHalfEven(aValue * 100.0L) * (Currency::Scale / 100));
 }
 
-int WholeDay(TDateTime aDate)
+int SideFundWholeDay(TDateTime aDate)
 {
     return static_cast<int>(std::trunc(aDate));
 }
 
 bool SameDay(TDateTime a, TDateTime b)
 {
-    return WholeDay(a) == WholeDay(b);
+    return SideFundWholeDay(a) == SideFundWholeDay(b);
 }
 
 }   // namespace RetireSideFund
@@ -84,7 +84,9 @@ Currency TSideFundActDeps::DepositByDate(TDateTime aDate) const
 
 void TSideFundActDeps::SortByDate()
 {
-    Sort([](const TSideFundActDep& a, const TSideFundActDep& b) { return WholeDay(a.Date()) < WholeDay(b.Date()); });
+    Sort([](const TSideFundActDep& a, const TSideFundActDep& b) {
+        return SideFundWholeDay(a.Date()) < SideFundWholeDay(b.Date());
+    });
     FSorted = true;
 }
 
@@ -92,7 +94,7 @@ int TSideFundCurrYearActDeposits::Add(TSideFundCurrYearActDeposit* aItem)
 {
     TObjectList<TSideFundCurrYearActDeposit>::Add(aItem);
     Sort([](const TSideFundCurrYearActDeposit& a, const TSideFundCurrYearActDeposit& b) {
-        return WholeDay(a.Date()) < WholeDay(b.Date());
+        return SideFundWholeDay(a.Date()) < SideFundWholeDay(b.Date());
     });
     return IndexOf(aItem);
 }
@@ -114,7 +116,7 @@ TSideFundCurrYearActDeposit* TSideFundCurrYearActDeposits::Add(TDateTime aDate, 
 
 bool TSideFundCurrYearActDeposits::HasDepositsForDate(TDateTime aDate) const
 {
-    return !IsEmpty() && WholeDay(aDate) >= WholeDay(First()->Date());
+    return !IsEmpty() && SideFundWholeDay(aDate) >= SideFundWholeDay(First()->Date());
 }
 
 void TSideFundCurrYearActDeposits::ClearLowBalances()
@@ -238,10 +240,10 @@ Currency TRetireSideFundAct::RequestFunds(TRetirePersonMonth& aPersonMonth, doub
     if (!months.IsEmpty())
     {
         const TActRetireMonth* last = months.Last();
-        if (WholeDay(last->Date()) < WholeDay(aPersonMonth.Date) && last->Balance() > Currency())
+        if (SideFundWholeDay(last->Date()) < SideFundWholeDay(aPersonMonth.Date) && last->Balance() > Currency())
         {
             factor = GetGrowthFactor(aPersonMonth.Days, aPersonMonth.LeapYear);
-            interest = Round2((factor - 1.0L) * last->Balance().ToExtended());
+            interest = SideFundRound2((factor - 1.0L) * last->Balance().ToExtended());
             balance = last->Balance() + interest;
         }
     }
@@ -285,7 +287,8 @@ Currency TRetireSideFundAct::ReRequestFunds(TRetireAccountRequestType aRequestTy
     for (int j = idx + 1; j < months.Count(); ++j)
     {
         TActRetireMonth* later = months.Items(j);
-        const Currency interest = Round2((static_cast<long double>(later->MonthlyRate()) - 1.0L) * prev.ToExtended());
+        const Currency interest =
+            SideFundRound2((static_cast<long double>(later->MonthlyRate()) - 1.0L) * prev.ToExtended());
         later->SetInterest(interest);
         prev = RoundCurrencyToCents(later->TotalDeposits() + prev + interest - later->TotalDist());
         later->SetBalance(prev);
@@ -341,7 +344,7 @@ Currency TRetireSideFundAct::WithdrawForNeed(Currency& aBalance, std::vector<int
     for (TSideFundCurrYearActDeposit* dep : FCurrYearDeposits)
     {
         // In date order: nothing later than the request can pay it.
-        if (WholeDay(aDate) < WholeDay(dep->Date()))
+        if (SideFundWholeDay(aDate) < SideFundWholeDay(dep->Date()))
             break;
         // A deposit already used up passes the request on to the next one.
         if (dep->DepositOnDate() <= Currency())
@@ -351,8 +354,8 @@ Currency TRetireSideFundAct::WithdrawForNeed(Currency& aBalance, std::vector<int
         Currency grown = dep->DepositOnDate();
         if (!sameDay)
         {
-            factor = GetGrowthFactor(WholeDay(aDate) - WholeDay(dep->Date()), leap);
-            grown = Round2(dep->DepositOnDate().ToExtended() * factor);
+            factor = GetGrowthFactor(SideFundWholeDay(aDate) - SideFundWholeDay(dep->Date()), leap);
+            grown = SideFundRound2(dep->DepositOnDate().ToExtended() * factor);
         }
         const Currency take = std::min({aNeed - total, grown, lastBalance - total});
         if (take <= Currency())
@@ -363,7 +366,7 @@ Currency TRetireSideFundAct::WithdrawForNeed(Currency& aBalance, std::vector<int
         else if (sameDay)
             used = take;
         else
-            used = Round2(take.ToExtended() / factor);
+            used = SideFundRound2(take.ToExtended() / factor);
         dep->SetDepositOnDate(std::max(Currency(), dep->DepositOnDate() - used));
         total += take;
         if (aNeed - total < Currency::FromRaw(100))
@@ -382,8 +385,9 @@ void TRetireSideFundAct::ComputeYearEndAdjBalances(TSideFundActAdjBalances& aBal
     {
         const Currency c = std::min(dep->DepositOnDate(), last->Balance());
         Currency g = c;
-        if (FRetireROR > 0 && WholeDay(last->Date()) > WholeDay(dep->Date()))
-            g = Round2(GetGrowthFactor(last->DateInt() - WholeDay(dep->Date()), last->LeapYear()) * c.ToExtended());
+        if (FRetireROR > 0 && SideFundWholeDay(last->Date()) > SideFundWholeDay(dep->Date()))
+            g = SideFundRound2(GetGrowthFactor(last->DateInt() - SideFundWholeDay(dep->Date()), last->LeapYear()) *
+                               c.ToExtended());
         // Growth never hands back more than the fund holds.
         g = std::max(Currency(), std::min(g, last->Balance()));
         last->SetBalance(last->Balance() - g);

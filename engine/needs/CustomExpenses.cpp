@@ -6,8 +6,8 @@
 #include "core/types/SysUtils.h"
 #include "engine/accounts/RetireActMgr.h"
 #include "engine/accounts/RetirePersonBase.h"
-#include "engine/needs/RetireIncomeNeed.h"
 #include "engine/needs/ExpenseDefinitions.h"
+#include "engine/needs/RetireIncomeNeed.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,8 +35,8 @@ double Bounded(double aValue, double aLow, double aHigh)
 
 constexpr double MaxYearsSpan = 999;
 constexpr double MaxMonthsSpan = MaxYearsSpan * 12;
-constexpr double MinDateValue = 0;         // 30 December 1899
-constexpr double MaxDateValue = 2958099;   // 31 December 9998
+constexpr double MinExpenseDateValue = 0;         // 30 December 1899
+constexpr double MaxExpenseDateValue = 2958099;   // 31 December 9998
 
 double BoundedYears(double aYears)
 {
@@ -44,7 +44,7 @@ double BoundedYears(double aYears)
 }
 double BoundedDate(double aDate)
 {
-    return Bounded(aDate, MinDateValue, MaxDateValue);
+    return Bounded(aDate, MinExpenseDateValue, MaxExpenseDateValue);
 }
 // Trunc of a count of months (or years), held to the same span.
 int TruncBounded(double aValue)

@@ -18,13 +18,13 @@
 namespace {
 
 // aValue rounded to whole cents, a half cent to the even cent.
-Currency RoundToCents(long double aValue)
+Currency TableRoundToCents(long double aValue)
 {
     return Currency::FromRaw(RoundHalfEven(aValue * 100.0L) * (Currency::Scale / 100));
 }
 
-bool Passes(TRetireAccountRequestType aType, const TRetireAccountRequestTypeSet& aInclude,
-            const TRetireAccountRequestTypeSet& aExclude)
+bool RequestPasses(TRetireAccountRequestType aType, const TRetireAccountRequestTypeSet& aInclude,
+                   const TRetireAccountRequestTypeSet& aExclude)
 {
     return (aInclude.IsEmpty() || aInclude.Contains(aType)) && (aExclude.IsEmpty() || !aExclude.Contains(aType));
 }
@@ -180,7 +180,7 @@ Currency TRetireAccountIncome::GetTotalIncome(const TRetireAccountRequestTypeSet
 {
     Currency total;
     for (const TRetireActTaxInfo* info : FCashFlowTypes)
-        if (Passes(info->RequestType(), aInclude, aExclude))
+        if (RequestPasses(info->RequestType(), aInclude, aExclude))
             total += info->GetTotalIncome(aIncomeType);
     return total;
 }
@@ -190,7 +190,7 @@ Currency TRetireAccountIncome::GetTotalAfterTaxIncome(const TRetireAccountReques
 {
     Currency total;
     for (const TRetireActTaxInfo* info : FCashFlowTypes)
-        if (Passes(info->RequestType(), aInclude, aExclude))
+        if (RequestPasses(info->RequestType(), aInclude, aExclude))
             total += info->TotalAfterTaxIncome();
     return total;
 }
@@ -200,7 +200,7 @@ Currency TRetireAccountIncome::GetTaxableAfterTaxIncome(const TRetireAccountRequ
 {
     Currency total;
     for (const TRetireActTaxInfo* info : FCashFlowTypes)
-        if (Passes(info->RequestType(), aInclude, aExclude))
+        if (RequestPasses(info->RequestType(), aInclude, aExclude))
             total += info->TaxableAfterTaxIncome();
     return total;
 }
@@ -210,7 +210,7 @@ Currency TRetireAccountIncome::GetNonTaxableIncome(const TRetireAccountRequestTy
 {
     Currency total;
     for (const TRetireActTaxInfo* info : FCashFlowTypes)
-        if (Passes(info->RequestType(), aInclude, aExclude))
+        if (RequestPasses(info->RequestType(), aInclude, aExclude))
             total += info->NonTaxableIncome();
     return total;
 }
@@ -580,7 +580,7 @@ Currency TRetireValuesTimePeriod::SideFundShareForAct(const TRetireAccount* aAcc
         return Currency();
     Currency share = config->SideFund()->GetDepositsForAct(aAccount, config->MoneyType(), aExclude, aInclude, Date());
     if (share > Currency() && FReciprocal != 1.0)
-        share = RoundToCents(share.ToExtended() * FReciprocal);
+        share = TableRoundToCents(share.ToExtended() * FReciprocal);
     return share;
 }
 
@@ -592,7 +592,7 @@ Currency TRetireValuesTimePeriod::IncomeByAccount(const TRetireAccount* aAccount
     Currency income;
     if (const TRetireAccountIncome* record = FAccounts1.ByAct(aAccount))
         income = record->GetTotalIncome(aInclude, aExclude, aIncomeType);
-    if (Passes(rartTransfer, aInclude, aExclude))
+    if (RequestPasses(rartTransfer, aInclude, aExclude))
         income += FAccounts1.Transfers().WithdrawnFrom(aAccount);
     if (aIncomeType == rittAfterTax && aIncludeExcess)
     {

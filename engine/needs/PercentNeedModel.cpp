@@ -17,7 +17,7 @@ namespace PercentNeedModel {
 
 // Beyond this many years from a person's dates no calendar date follows
 // (the calendar ends in the year 9999).
-constexpr double MaxEventYears = 9999;
+constexpr double MaxPercentEventYears = 9999;
 // A stored age or number of years beyond this is damage, not a plan.
 constexpr double MaxStoredYears = 200;
 // The dates the calendar can show: 1 January 0001 .. 31 December 9999.
@@ -48,7 +48,7 @@ bool YearsInRange(double aYears, double aLimit)
 
 void CheckEventYears(double aYears)
 {
-    if (!YearsInRange(aYears, MaxEventYears))
+    if (!YearsInRange(aYears, MaxPercentEventYears))
         throw EConvertError(QStringLiteral("Invalid argument to date encode"));
 }
 
@@ -59,7 +59,7 @@ void CheckYearsAfter(double aYears)
         CheckEventYears(aYears);
 }
 
-int WholeDay(TDateTime aDate)
+int PercentWholeDay(TDateTime aDate)
 {
     return static_cast<int>(std::trunc(aDate));
 }
@@ -97,7 +97,7 @@ std::set<int> StoredEventIndexes(const TCustomIniFile& aIF, const QString& aSect
 }
 
 // Money to whole cents, a half cent to the even cent.
-Currency Round2(long double aValue)
+Currency NeedRound2(long double aValue)
 {
     return Currency(static_cast<double>(RoundMoneyExt(aValue)));
 }
@@ -232,8 +232,8 @@ void TPercentRetireEventDates::AssignTo(TPercentRetireEventDates& aItems) const
 void TPercentRetireEventDates::Sort()
 {
     TObjectList<TPercentRetireEventDate>::Sort([](const TPercentRetireEventDate& a, const TPercentRetireEventDate& b) {
-        const int dayA = WholeDay(a.Date());
-        const int dayB = WholeDay(b.Date());
+        const int dayA = PercentWholeDay(a.Date());
+        const int dayB = PercentWholeDay(b.Date());
         if (dayA != dayB)
             return dayA < dayB;
         return a.Percent() < b.Percent();
@@ -420,7 +420,7 @@ void TRetireIncomePercentModel::UpdateDataAndIncomes(TRetireIncomeNeedList& aMon
         row->SetNeed(csSpouse, Currency());
         for (const TNeedPerson& p : persons)
             if (p.RetireDate < date && date <= p.LifeExpectDate)
-                row->SetNeed(p.CS, Round2(p.Person->GetRetireMonthlyIncomeForDate(date).ToExtended() * pct));
+                row->SetNeed(p.CS, NeedRound2(p.Person->GetRetireMonthlyIncomeForDate(date).ToExtended() * pct));
     }
 }
 

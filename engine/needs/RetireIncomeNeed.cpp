@@ -15,7 +15,7 @@
 namespace {
 
 // aAmount x aReciprocal to whole cents, a half cent to the even cent.
-Currency ShareToCents(Currency aAmount, double aReciprocal)
+Currency NeedShareToCents(Currency aAmount, double aReciprocal)
 {
     return Currency(static_cast<double>(RoundMoneyExt(aAmount.ToExtended() * aReciprocal)));
 }
@@ -119,8 +119,8 @@ void TRetireIncomeNeed::AverageValues(int aCount)
     if (aCount < 1)
         return;
     const double reciprocal = 1.0 / aCount;
-    FCSNeed[csClient] = ShareToCents(FCSNeed[csClient], reciprocal);
-    FCSNeed[csSpouse] = ShareToCents(FCSNeed[csSpouse], reciprocal);
+    FCSNeed[csClient] = NeedShareToCents(FCSNeed[csClient], reciprocal);
+    FCSNeed[csSpouse] = NeedShareToCents(FCSNeed[csSpouse], reciprocal);
     FBudgetItems->AverageValues(reciprocal);
     FCustomExpenses->AverageValues(reciprocal);
 }

@@ -16,7 +16,7 @@ namespace SetupRetireTaxTables {
 
 const QString SectionMain = QStringLiteral("Main");
 const QString KeyYear = QStringLiteral("Year");
-const QString KeyCount = QStringLiteral("Count");
+const QString KeyTierCount = QStringLiteral("Count");
 const QString TierPrefix = QStringLiteral("Tier");
 const QString KeyHigh = QStringLiteral("High");
 const QString KeyPercent = QStringLiteral("Percent");
@@ -36,7 +36,7 @@ double UsableNumber(double aValue, double aLimit)
 
 int StoredTierCount(const TMemIniFile& aINI)
 {
-    const int count = aINI.ReadInteger(SectionMain, KeyCount, 0);
+    const int count = aINI.ReadInteger(SectionMain, KeyTierCount, 0);
     if (count <= MaxStoredTiers)
         return count;
     int present = 0;
@@ -68,7 +68,7 @@ QString TSetupRetireTaxTables::TableDataText(const TCustomTaxTableModel& aTable)
     TMemIniFile ini;
     const TTaxTableTiers& tiers = aTable.TaxTableTiers();
     ini.WriteInteger(SectionMain, KeyYear, aTable.Year());
-    ini.WriteInteger(SectionMain, KeyCount, tiers.Count());
+    ini.WriteInteger(SectionMain, KeyTierCount, tiers.Count());
     for (int i = 0; i < tiers.Count(); ++i)
     {
         const QString section = TierPrefix + QString::number(i + 1);

@@ -11,13 +11,13 @@ namespace TaxBracketTiers {
 constexpr Currency Cent = Currency::FromRaw(100);
 
 // A floating amount rounded to cents, half cents to the even cent.
-Currency RoundToCents(long double aValue)
+Currency TierRoundToCents(long double aValue)
 {
     return Currency(static_cast<double>(RoundMoneyExt(aValue)));
 }
 
 // Brackets and rates are the same within 0.0001.
-bool SameRate(double a, double b)
+bool SameTierRate(double a, double b)
 {
     return DoubleValuesSame(a, b);
 }
@@ -29,7 +29,7 @@ bool SameBracket(Currency aBracket, double aValue)
 
 bool SameKeys(const TTaxBracketTier& aRow, double aIncomeTaxBracket, double aTaxRate)
 {
-    return SameBracket(aRow.IncomeTaxBracket(), aIncomeTaxBracket) && SameRate(aRow.TaxRate(), aTaxRate);
+    return SameBracket(aRow.IncomeTaxBracket(), aIncomeTaxBracket) && SameTierRate(aRow.TaxRate(), aTaxRate);
 }
 
 }   // namespace TaxBracketTiers
@@ -60,7 +60,7 @@ void TTaxBracketTier::Assign(const TTaxBracketTier& aItem)
 
 void TTaxBracketTier::AvgTaxes(double aMultiplier)
 {
-    FTaxesPaid = TaxBracketTiers::RoundToCents(FTaxesPaid.ToExtended() * aMultiplier);
+    FTaxesPaid = TaxBracketTiers::TierRoundToCents(FTaxesPaid.ToExtended() * aMultiplier);
 }
 
 // ----------------------------------------------------- rows by bracket
@@ -182,7 +182,7 @@ Currency TTaxBracketTiers::IncomeByIncomeTaxRate(double aTaxRate) const
 {
     Currency sum;
     for (const TTaxBracketTier* row : *this)
-        if (TaxBracketTiers::SameRate(row->TaxRate(), aTaxRate))
+        if (TaxBracketTiers::SameTierRate(row->TaxRate(), aTaxRate))
             sum += row->AfterTaxIncome();
     return sum;
 }
@@ -191,7 +191,7 @@ double TTaxBracketTiers::TaxesPaidByIncomeTaxBracket(double aTaxBracket) const
 {
     Currency sum;
     for (const TTaxBracketTier* row : *this)
-        if (TaxBracketTiers::SameRate(row->TaxRate(), aTaxBracket))
+        if (TaxBracketTiers::SameTierRate(row->TaxRate(), aTaxBracket))
             sum += row->TaxesPaid();
     return sum.ToDouble();
 }
@@ -241,10 +241,10 @@ Currency TTaxBracketTiers::GetPreTaxIncomeFromAfterTaxIncome(Currency aAfterTaxI
             result += portion;
             continue;
         }
-        Currency gross = TaxBracketTiers::RoundToCents(portion.ToExtended() * row->TaxRateInverse());
+        Currency gross = TaxBracketTiers::TierRoundToCents(portion.ToExtended() * row->TaxRateInverse());
         // The gross must give back the portion once taxed; a cent lost or
         // won in rounding is put right.
-        const Currency net = TaxBracketTiers::RoundToCents(gross.ToExtended() * (1 - row->TaxRate() / 100));
+        const Currency net = TaxBracketTiers::TierRoundToCents(gross.ToExtended() * (1 - row->TaxRate() / 100));
         if (portion > net)
             gross += TaxBracketTiers::Cent;
         else if (portion < net)
@@ -273,13 +273,14 @@ void TRetireIncomeTaxTier::SetWithdrawalBracket(double aValue)
 
 Currency TRetireIncomeTaxTier::AfterTaxIncome() const
 {
-    return TaxBracketTiers::RoundToCents((1 - FEffectiveBracket) * FTaxableIncome.ToExtended());
+    return TaxBracketTiers::TierRoundToCents((1 - FEffectiveBracket) * FTaxableIncome.ToExtended());
 }
 
 void TRetireIncomeTaxTier::ReduceByAfterTaxIncome(Currency aAfterTaxIncome)
 {
     const Currency take = std::min(AfterTaxIncome(), aAfterTaxIncome);
-    FTaxableIncome = TaxBracketTiers::RoundToCents(FTaxableIncome.ToExtended() - FInverseBracket * take.ToExtended());
+    FTaxableIncome =
+        TaxBracketTiers::TierRoundToCents(FTaxableIncome.ToExtended() - FInverseBracket * take.ToExtended());
     if (FTaxableIncome <= Currency::FromRaw(200))
         FTaxableIncome = Currency();
 }
@@ -387,7 +388,7 @@ void TRetireIncomeTaxTiers::Sort()
 TRetireIncomeTaxTier* TRetireIncomeTaxTiers::FindBracket(double aValue) const
 {
     for (TRetireIncomeTaxTier* tier : *this)
-        if (TaxBracketTiers::SameRate(tier->WithdrawalBracket(), aValue))
+        if (TaxBracketTiers::SameTierRate(tier->WithdrawalBracket(), aValue))
             return tier;
     return nullptr;
 }

@@ -95,7 +95,7 @@ void WriteAll(int aFd, const char* aText, size_t aLength)
     }
 }
 
-void WriteText(int aFd, const char* aText)
+void WriteFd(int aFd, const char* aText)
 {
     WriteAll(aFd, aText, std::strlen(aText));
 }
@@ -152,9 +152,9 @@ int OpenNote()
 void WriteCommon(int aFd)
 {
     WriteAll(aFd, gPrefix, gPrefixLength);
-    WriteText(aFd, "time\t");
+    WriteFd(aFd, "time\t");
     WriteNumber(aFd, static_cast<unsigned long long>(::time(nullptr)));
-    WriteText(aFd, "\n");
+    WriteFd(aFd, "\n");
 }
 
 void FatalSignalHandler(int aSignal, siginfo_t* aInfo, void*)
@@ -167,16 +167,16 @@ void FatalSignalHandler(int aSignal, siginfo_t* aInfo, void*)
         if (fd >= 0)
         {
             WriteCommon(fd);
-            WriteText(fd, "signal\t");
-            WriteText(fd, SignalName(aSignal));
-            WriteText(fd, "\nsignal number\t");
+            WriteFd(fd, "signal\t");
+            WriteFd(fd, SignalName(aSignal));
+            WriteFd(fd, "\nsignal number\t");
             WriteNumber(fd, static_cast<unsigned long long>(aSignal));
             if (aInfo && aSignal != SIGABRT)
             {
-                WriteText(fd, "\naddress\t0x");
+                WriteFd(fd, "\naddress\t0x");
                 WriteNumber(fd, reinterpret_cast<unsigned long long>(aInfo->si_addr), 16);
             }
-            WriteText(fd, "\n");
+            WriteFd(fd, "\n");
             ::close(fd);
         }
     }
@@ -232,11 +232,11 @@ void OnTerminate()
         if (fd >= 0)
         {
             WriteCommon(fd);
-            WriteText(fd, "terminate\t1\nclass\t");
+            WriteFd(fd, "terminate\t1\nclass\t");
             WriteAll(fd, className.constData(), static_cast<size_t>(className.size()));
-            WriteText(fd, "\nmessage\t");
+            WriteFd(fd, "\nmessage\t");
             WriteAll(fd, message.constData(), static_cast<size_t>(message.size()));
-            WriteText(fd, "\n");
+            WriteFd(fd, "\n");
             ::close(fd);
         }
     }

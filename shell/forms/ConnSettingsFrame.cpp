@@ -63,14 +63,14 @@ QPushButton* CreateTestButton(const QString& aName, const QString& aCaption)
     return button;
 }
 
-QString WithSlash(const QString& aFolder)
+QString FolderWithSlash(const QString& aFolder)
 {
     if (aFolder.isEmpty() || aFolder.endsWith(QLatin1Char('/')))
         return aFolder;
     return aFolder + QLatin1Char('/');
 }
 
-}  // namespace
+}   // namespace
 
 TframeConnSettings::TframeConnSettings(QWidget* AOwner) : TPELXBaseFrame(AOwner, QStringLiteral("frameConnSettings"))
 {
@@ -162,8 +162,8 @@ void TframeConnSettings::CreateControls()
 
     // Connection type, warnings and the note.
     lgDBConn = AddLayoutGroup(FLayout, QStringLiteral("lgDBConn"), QStringLiteral("Database Connection"));
-    icbDBConnectionType = AddImageComboBox(lgDBConn, QStringLiteral("icbDBConnectionType"),
-                                           QStringLiteral("Database Connection Type"));
+    icbDBConnectionType =
+        AddImageComboBox(lgDBConn, QStringLiteral("icbDBConnectionType"), QStringLiteral("Database Connection Type"));
     icbDBConnectionType->SetImages({FpngDatabase, FpngServer});
     icbDBConnectionType->AddItem(QLatin1String(DBConnTypeNames[dbctLocal]), int(dbctLocal), 0);
     icbDBConnectionType->AddItem(QLatin1String(DBConnTypeNames[dbctRemote]), int(dbctRemote), 1);
@@ -202,8 +202,10 @@ void TframeConnSettings::CreateControls()
     connect(comLocalClientDB->lineEdit(), &QLineEdit::textEdited, this, &TframeConnSettings::LocalClientDBChanged);
     // A choice from the list is handled once the combo box has finished
     // with it, because the handling refills the list.
-    connect(comLocalClientDB, &QComboBox::activated, this,
-            [this] { QMetaObject::invokeMethod(this, [this] { LocalClientDBChanged(); }, Qt::QueuedConnection); });
+    connect(comLocalClientDB, &QComboBox::activated, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { LocalClientDBChanged(); }, Qt::QueuedConnection);
+    });
 
     edtLocalDBUserName =
         AddTextEdit(lgLocalDB, QStringLiteral("edtLocalDBUserName"), QStringLiteral("Database User Name"));
@@ -219,9 +221,9 @@ void TframeConnSettings::CreateControls()
     chooseDir->setObjectName(QStringLiteral("btnLocalSupportDirOpen"));
     chooseDir->setText(QStringLiteral("..."));
     LoadGlyphFromResource(chooseDir, QStringLiteral("OPEN_16"));
-    lliLocalSupportDir = AddLayoutItem(lgLocalDB, QStringLiteral("lliLocalSupportDir"),
-                                       QStringLiteral("Custom Support-Data Directory"),
-                                       WithButton(comLocalSupportDir, chooseDir));
+    lliLocalSupportDir =
+        AddLayoutItem(lgLocalDB, QStringLiteral("lliLocalSupportDir"), QStringLiteral("Custom Support-Data Directory"),
+                      WithButton(comLocalSupportDir, chooseDir));
     connect(chooseDir, &QToolButton::clicked, this, &TframeConnSettings::ChooseSupportDir);
     connect(comLocalSupportDir->lineEdit(), &QLineEdit::textEdited, this, &TframeConnSettings::LocalSupportDirChanged);
     btnLocalDBSupportToDefalt = new QPushButton(QStringLiteral("Set Support Directory to Default"));
@@ -263,7 +265,8 @@ void TframeConnSettings::CreateControls()
             AssignDefaultUserNameAndPassword();
     });
     SetAssignAction(actAssignDefaultUserPassword);
-    btnTestLocalDBConns = CreateTestButton(QStringLiteral("btnTestLocalDBConns"), QStringLiteral("Test Local\nDB Connections"));
+    btnTestLocalDBConns =
+        CreateTestButton(QStringLiteral("btnTestLocalDBConns"), QStringLiteral("Test Local\nDB Connections"));
     connect(btnTestLocalDBConns, &QPushButton::clicked, this, &TframeConnSettings::TestLocalDBConnections);
     localButtonsLayout->addWidget(btnAssignLocalDefault);
     localButtonsLayout->addWidget(btnTestLocalDBConns);
@@ -309,10 +312,9 @@ void TframeConnSettings::CreateControls()
     lgRemoteDB->Add(btnTestRemoteDBConns);
 
     // The custom support databases of debug mode.
-    lgDebugPensionSettings =
-        CreateCustomDBGroup(QStringLiteral("lgDebugPensionSettings"),
-                            QStringLiteral("Custom Pension Plan Database Connection"),
-                            QStringLiteral("Use Custom Pension Plan Database Connection"), QStringLiteral("Pension"));
+    lgDebugPensionSettings = CreateCustomDBGroup(
+        QStringLiteral("lgDebugPensionSettings"), QStringLiteral("Custom Pension Plan Database Connection"),
+        QStringLiteral("Use Custom Pension Plan Database Connection"), QStringLiteral("Pension"));
     lgDebugReportsSettings = CreateCustomDBGroup(
         QStringLiteral("lgDebugReportsSettings"), QStringLiteral("Custom Reports Database Connection"),
         QStringLiteral("Use Custom Reports Database Connection"), QStringLiteral("Reports"));
@@ -526,7 +528,8 @@ void TframeConnSettings::LocalSupportDirChanged()
         return;
     // The folder list always offers the default folder.
     const QString dataFolder = GetDataFolder();
-    if (FolderExists(dataFolder) && comLocalSupportDir->findText(dataFolder, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
+    if (FolderExists(dataFolder) &&
+        comLocalSupportDir->findText(dataFolder, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
     {
         const QSignalBlocker block(comLocalSupportDir);
         const QString text = comLocalSupportDir->currentText();
@@ -638,7 +641,7 @@ void TframeConnSettings::ChooseSupportDir()
     }
     if (folder.isEmpty())
         return;
-    SetComboText(comLocalSupportDir, WithSlash(folder));
+    SetComboText(comLocalSupportDir, FolderWithSlash(folder));
     comLocalSupportDir->setProperty(EditedProperty, true);
     LocalSupportDirChanged();
     ComboExit(comLocalSupportDir);

@@ -15,7 +15,7 @@
 
 namespace {
 
-QString WithSlash(const QString& aFolder)
+QString PathWithSlash(const QString& aFolder)
 {
     if (aFolder.isEmpty() || aFolder.endsWith(QLatin1Char('/')))
         return aFolder;
@@ -228,7 +228,7 @@ bool CanSetSupportDirToDefault(const QString& aTypedFolder)
 {
     const QString dataFolder = GetDataFolder();
     return FolderExists(dataFolder) && FileExists(dataFolder + QLatin1String(AssetAllocationDBFileName)) &&
-           FileExists(dataFolder + QLatin1String(ReportsDBFileName)) && WithSlash(aTypedFolder) != dataFolder;
+           FileExists(dataFolder + QLatin1String(ReportsDBFileName)) && PathWithSlash(aTypedFolder) != dataFolder;
 }
 
 QStringList ClientDBFileChoices(const QString& aTypedText)
@@ -255,7 +255,7 @@ QString TestSupportConnection(const QString& aServer, const QString& aFolder, co
         // The support databases go through their own client library.
         if (!TFBConnLibConfig::LibFileTypeAvailable(FBConnLibConfig().SupportDBLibFileType()))
             throw EPELXException(TFBConnLibConfig::OldLibNotAvailableMessage());
-        TFBConnection conn(TFBConnection::BuildConnectString(aServer, QString(), WithSlash(aFolder) + fileName),
+        TFBConnection conn(TFBConnection::BuildConnectString(aServer, QString(), PathWithSlash(aFolder) + fileName),
                            aUserName, aPassword);
         conn.Connect();
         conn.Disconnect();

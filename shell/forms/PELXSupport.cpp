@@ -18,7 +18,7 @@
 
 namespace {
 
-QString InstallationValue(const QString& aName)
+QString SupportInstallationValue(const QString& aName)
 {
     TRegistry reg(KEY_READ);
     reg.SetRootKey(HKEY_LOCAL_MACHINE);
@@ -36,17 +36,17 @@ QPixmap Picture(const QString& aName)
 
 QString SupportEmailAddress()
 {
-    return InstallationValue(QStringLiteral("SupportEmail"));
+    return SupportInstallationValue(QStringLiteral("SupportEmail"));
 }
 
 QString TrainingScheduleURL()
 {
-    return InstallationValue(QStringLiteral("TrainingScheduleURL"));
+    return SupportInstallationValue(QStringLiteral("TrainingScheduleURL"));
 }
 
 QString TrainingVideosURL()
 {
-    return InstallationValue(QStringLiteral("TrainingVideosURL"));
+    return SupportInstallationValue(QStringLiteral("TrainingVideosURL"));
 }
 
 QString UserManualFileName()

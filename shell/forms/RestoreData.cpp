@@ -39,9 +39,9 @@
 
 namespace {
 
-constexpr int CaptionWidth = 110;
+constexpr int RestoreCaptionWidth = 110;
 
-QLabel* NewValueLabel(const QString& aName, const QString& aText = QString())
+QLabel* NewRestoreValueLabel(const QString& aName, const QString& aText = QString())
 {
     auto* label = new QLabel(aText);
     label->setObjectName(aName);
@@ -50,7 +50,7 @@ QLabel* NewValueLabel(const QString& aName, const QString& aText = QString())
 
 QLabel* NewBoldLabel(const QString& aName, const QString& aText = QString())
 {
-    QLabel* label = NewValueLabel(aName, aText);
+    QLabel* label = NewRestoreValueLabel(aName, aText);
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);
@@ -112,7 +112,7 @@ private:
 
 // The program's picture for the button, or the style's standard one when
 // the program has none.
-void SetButtonPicture(QPushButton* aButton, const QString& aResourceName, QStyle::StandardPixmap aStandard)
+void SetRestoreButtonPicture(QPushButton* aButton, const QString& aResourceName, QStyle::StandardPixmap aStandard)
 {
     LoadGlyphFromResource(aButton, aResourceName);
     if (aButton->icon().isNull())
@@ -201,9 +201,9 @@ TfrmRestoreData::TfrmRestoreData(QWidget* aOwner) : TPELXBaseForm(aOwner, QStrin
     lliNewDBName = LayoutItemOf(edtNewDBName1);
     edtFilePassword1 = AddPasswordEdit(lgData, QStringLiteral("edtFilePassword1"), QStringLiteral("Password"));
     lliFilePassword = LayoutItemOf(edtFilePassword1);
-    lblStep = NewValueLabel(QStringLiteral("lblStep"), QStringLiteral("N/A"));
+    lblStep = NewRestoreValueLabel(QStringLiteral("lblStep"), QStringLiteral("N/A"));
     lliStep = AddLayoutItem(lgData, QStringLiteral("lliStep"), QStringLiteral("Step"), lblStep);
-    lblAction = NewValueLabel(QStringLiteral("lblAction"), QStringLiteral("N/A"));
+    lblAction = NewRestoreValueLabel(QStringLiteral("lblAction"), QStringLiteral("N/A"));
     lliAction = AddLayoutItem(lgData, QStringLiteral("lliAction"), QStringLiteral("Action"), lblAction);
     pbRestore = new QProgressBar;
     pbRestore->setObjectName(QStringLiteral("pbRestore"));
@@ -213,7 +213,7 @@ TfrmRestoreData::TfrmRestoreData(QWidget* aOwner) : TPELXBaseForm(aOwner, QStrin
     pbRestore->setFormat(QString());
     lliProgress = AddLayoutItem(lgData, QStringLiteral("lliProgress"), QString(), pbRestore);
     // One caption column, wide enough for the longest caption.
-    int captionWidth = CaptionWidth;
+    int captionWidth = RestoreCaptionWidth;
     const std::initializer_list<TLayoutItem*> captioned = {lliSourceFileName,    lliDBAction,  lliFileError,
                                                            lliDataLossWarning,   lliNewDBName, lliFilePassword,
                                                            lliOverwriteExisting, lliStep,      lliAction};
@@ -240,9 +240,9 @@ TfrmRestoreData::TfrmRestoreData(QWidget* aOwner) : TPELXBaseForm(aOwner, QStrin
     btnCancel = new QPushButton(QStringLiteral("C&ancel"));
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->hide();
-    SetButtonPicture(btnRestore, QStringLiteral("RESTORE_16"), QStyle::SP_DialogOpenButton);
-    SetButtonPicture(btnClose, QStringLiteral("CLOSE_16"), QStyle::SP_DialogCloseButton);
-    SetButtonPicture(btnCancel, QStringLiteral("CANCEL_16"), QStyle::SP_DialogCancelButton);
+    SetRestoreButtonPicture(btnRestore, QStringLiteral("RESTORE_16"), QStyle::SP_DialogOpenButton);
+    SetRestoreButtonPicture(btnClose, QStringLiteral("CLOSE_16"), QStyle::SP_DialogCloseButton);
+    SetRestoreButtonPicture(btnCancel, QStringLiteral("CANCEL_16"), QStyle::SP_DialogCancelButton);
     buttons->addWidget(btnRestore);
     buttons->addWidget(btnClose);
     buttons->addWidget(btnCancel);

@@ -22,7 +22,7 @@
 
 namespace {
 
-QString WithSlash(const QString& aFolder)
+QString SetupFolderWithSlash(const QString& aFolder)
 {
     return aFolder.isEmpty() || aFolder.endsWith(QLatin1Char('/')) ? aFolder : aFolder + QLatin1Char('/');
 }
@@ -148,7 +148,7 @@ void TfrmSetupBackupRestore::BrowseFolder()
         folder = QFileDialog::getExistingDirectory(this, QString(), start, options);
     }
     if (!folder.isEmpty())
-        edtAutoUpdateBackupPath->setText(WithSlash(folder));
+        edtAutoUpdateBackupPath->setText(SetupFolderWithSlash(folder));
 }
 
 void RegisterSetupBackupRestore()

@@ -3,13 +3,13 @@
 
 namespace {
 
-std::vector<TSetupFormClass>& Registry()
+std::vector<TSetupFormClass>& SetupFormRegistry()
 {
     static std::vector<TSetupFormClass> registry;
     return registry;
 }
 
-}  // namespace
+}   // namespace
 
 TfrmSetupBase::TfrmSetupBase(QWidget* AOwner, const QString& aName) : TPELXBaseForm(AOwner, aName)
 {
@@ -44,17 +44,17 @@ void RegisterSetupForm(const TSetupFormClass& aClass)
 {
     if (TracingOn)
         TTrace::Instance().Send(QStringLiteral("RegisterSetupForm: ") + aClass.ClassName);
-    Registry().push_back(aClass);
+    SetupFormRegistry().push_back(aClass);
 }
 
 const std::vector<TSetupFormClass>& GetSetupFormClasses()
 {
-    return Registry();
+    return SetupFormRegistry();
 }
 
 const TSetupFormClass* FindSetupFormClass(const QString& aClassName)
 {
-    for (const TSetupFormClass& c : Registry())
+    for (const TSetupFormClass& c : SetupFormRegistry())
         if (c.ClassName == aClassName)
             return &c;
     return nullptr;
@@ -62,5 +62,5 @@ const TSetupFormClass* FindSetupFormClass(const QString& aClassName)
 
 void ClearSetupFormClasses()
 {
-    Registry().clear();
+    SetupFormRegistry().clear();
 }

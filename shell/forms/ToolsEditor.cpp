@@ -20,7 +20,7 @@
 
 namespace {
 
-QPushButton* AddButton(QWidget* aGroup, QVBoxLayout* aLayout, const QString& aName, const QString& aCaption)
+QPushButton* AddToolButton(QWidget* aGroup, QVBoxLayout* aLayout, const QString& aName, const QString& aCaption)
 {
     auto* button = new QPushButton(aCaption, aGroup);
     button->setObjectName(aName);
@@ -96,18 +96,18 @@ TfrmToolsEditor::TfrmToolsEditor(QWidget* AOwner)
     body->addLayout(column);
     QVBoxLayout* group = nullptr;
     QGroupBox* box = AddGroup(column, QStringLiteral("grpToolFolders"), QStringLiteral("Tool Folders"), group);
-    btnAddToolFolder = AddButton(box, group, QStringLiteral("btnAddToolFolder"), QStringLiteral("Add &Folder..."));
+    btnAddToolFolder = AddToolButton(box, group, QStringLiteral("btnAddToolFolder"), QStringLiteral("Add &Folder..."));
     btnDeleteToolFolder =
-        AddButton(box, group, QStringLiteral("btnDeleteToolFolder"), QStringLiteral("De&lete Folder"));
-    btnEditToolFolder = AddButton(box, group, QStringLiteral("btnEditToolFolder"), QStringLiteral("Edit F&older"));
+        AddToolButton(box, group, QStringLiteral("btnDeleteToolFolder"), QStringLiteral("De&lete Folder"));
+    btnEditToolFolder = AddToolButton(box, group, QStringLiteral("btnEditToolFolder"), QStringLiteral("Edit F&older"));
     box = AddGroup(column, QStringLiteral("grpPrograms"), QStringLiteral("Programs"), group);
-    btnAddProgram = AddButton(box, group, QStringLiteral("btnAddProgram"), QStringLiteral("&Add Program..."));
-    btnDeleteProgram = AddButton(box, group, QStringLiteral("btnDeleteProgram"), QStringLiteral("&Delete Program"));
-    btnEditProgram = AddButton(box, group, QStringLiteral("btnEditProgram"), QStringLiteral("&Edit Program..."));
+    btnAddProgram = AddToolButton(box, group, QStringLiteral("btnAddProgram"), QStringLiteral("&Add Program..."));
+    btnDeleteProgram = AddToolButton(box, group, QStringLiteral("btnDeleteProgram"), QStringLiteral("&Delete Program"));
+    btnEditProgram = AddToolButton(box, group, QStringLiteral("btnEditProgram"), QStringLiteral("&Edit Program..."));
     box = AddGroup(column, QStringLiteral("grpSysDirs"), QStringLiteral("System Folders"), group);
-    btnAddSysDir = AddButton(box, group, QStringLiteral("btnAddSysDir"), QStringLiteral("Add &Folder..."));
-    btnDeleteSysDir = AddButton(box, group, QStringLiteral("btnDeleteSysDir"), QStringLiteral("De&lete Folder"));
-    btnEditSysDir = AddButton(box, group, QStringLiteral("btnEditSysDir"), QStringLiteral("Edit F&older"));
+    btnAddSysDir = AddToolButton(box, group, QStringLiteral("btnAddSysDir"), QStringLiteral("Add &Folder..."));
+    btnDeleteSysDir = AddToolButton(box, group, QStringLiteral("btnDeleteSysDir"), QStringLiteral("De&lete Folder"));
+    btnEditSysDir = AddToolButton(box, group, QStringLiteral("btnEditSysDir"), QStringLiteral("Edit F&older"));
 
     auto* moves = new QHBoxLayout;
     btnMoveUp = new QToolButton(this);

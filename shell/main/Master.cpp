@@ -34,6 +34,7 @@
 #include "shell/forms/SplashScreen.h"
 #include "shell/main/MasterBackup.h"
 #include "shell/main/MasterMessages.h"
+#include "shell/main/MasterTrace.h"
 #include "shell/main/MasterWidgets.h"
 #include "shell/main/ProgramLauncher.h"
 #include "shell/support/PELXExceptHandling.h"
@@ -58,12 +59,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-void Trace(const QString& aMsg)
-{
-    if (TracingOn)
-        TTrace::Instance().Send(aMsg);
-}
 
 void StartMsg(const QString& aText)
 {
@@ -114,7 +109,7 @@ bool MainWindowDestroyed()
 
 TfrmMaster::TfrmMaster(QWidget* AOwner) : TPELXBaseForm(AOwner, QStringLiteral("frmMaster"))
 {
-    Trace(QStringLiteral("Create"));
+    MasterTrace(QStringLiteral("Create"));
     StartMsg(QStringLiteral("1. Constructing main form."));
     SetSplashStatus(QStringLiteral("Creating Main Form"));
     gMainWindowDestroyed = false;
@@ -232,7 +227,7 @@ TfrmMaster::TfrmMaster(QWidget* AOwner) : TPELXBaseForm(AOwner, QStringLiteral("
 
 TfrmMaster::~TfrmMaster()
 {
-    Trace(QStringLiteral("Destroy"));
+    MasterTrace(QStringLiteral("Destroy"));
     // Calculators freed with the window do not report back.
     FClosing = true;
     try
@@ -257,7 +252,7 @@ TfrmMaster::~TfrmMaster()
     }
     catch (const Exception& e)
     {
-        Trace(QStringLiteral("Exception before destroy inherited: ") + e.Message());
+        MasterTrace(QStringLiteral("Exception before destroy inherited: ") + e.Message());
     }
     // The last step this class takes; what the base classes do after it
     // (the handler component goes with the children) reports nothing.
@@ -412,7 +407,7 @@ void TfrmMaster::AssignImages()
 
 void TfrmMaster::DoShow()
 {
-    Trace(QStringLiteral("DoShow"));
+    MasterTrace(QStringLiteral("DoShow"));
     const bool first = !FStartupRan;
     if (first)
         StartMsg(QStringLiteral("3. Starting DoShow."));
@@ -478,7 +473,7 @@ void TfrmMaster::AfterShow()
 
 void TfrmMaster::CloseWithoutQuestions()
 {
-    Trace(QStringLiteral("CloseWithoutQuestions"));
+    MasterTrace(QStringLiteral("CloseWithoutQuestions"));
     FQuietClose = true;
     FQuietClosePending = false;
     if (FClosed)
@@ -506,7 +501,7 @@ void TfrmMaster::CloseWithoutQuestions()
 
 void TfrmMaster::RunStartup()
 {
-    Trace(QStringLiteral("AfterShow"));
+    MasterTrace(QStringLiteral("AfterShow"));
     StartMsg(QStringLiteral("5. Starting AfterShow."));
     SkinChangedBroadcast();
     BeginBusy();
@@ -591,7 +586,7 @@ void TfrmMaster::ApplicationIdle()
 
 void TfrmMaster::StartUpdateCheck(bool aForce)
 {
-    Trace(QStringLiteral("StartUpdateCheck"));
+    MasterTrace(QStringLiteral("StartUpdateCheck"));
     auto* updater = new TfrmPELXUpdater(this);
     updater->SetOnDisconnectData([this](QObject*) { DisconnectData(true); });
     updater->CheckForUpdates(aForce);
@@ -599,7 +594,7 @@ void TfrmMaster::StartUpdateCheck(bool aForce)
 
 void TfrmMaster::madExceptHandlerException(TCrashReport& exceptIntf, bool& handled)
 {
-    Trace(QStringLiteral("madExceptHandlerException"));
+    MasterTrace(QStringLiteral("madExceptHandlerException"));
     if (gMainWindowDestroyed)
     {
         handled = true;
@@ -677,7 +672,7 @@ void TfrmMaster::tmrCheckDBVersionTimer()
         {
             // A structure this program does not know is no file it can
             // update.
-            Trace(QStringLiteral("tmrCheckDBVersionTimer: ") + e.Message());
+            MasterTrace(QStringLiteral("tmrCheckDBVersionTimer: ") + e.Message());
         }
     }
     switch (CheckDBVersion(FStartupChecksDone, DBConnected(), latest, GetINIFileConfig()->AllowDBUpdateToday()))
@@ -731,7 +726,7 @@ bool TfrmMaster::ConnectAndLogin(bool aLoadClient, int aClientID)
 
 void TfrmMaster::ResetConnection()
 {
-    Trace(QStringLiteral("ResetConnection"));
+    MasterTrace(QStringLiteral("ResetConnection"));
     CloseChildren();
     DisconnectData(true);
     try
@@ -756,7 +751,7 @@ void TfrmMaster::EditDBConnection()
 
 QString TfrmMaster::GetDBConnInfo()
 {
-    Trace(QStringLiteral("GetDBConnInfo"));
+    MasterTrace(QStringLiteral("GetDBConnInfo"));
     try
     {
         QString result = QStringLiteral("Connection: ") + FDBAccess->Info().join(QStringLiteral("\r\n"));
@@ -774,7 +769,7 @@ QString TfrmMaster::GetDBConnInfo()
 
 void TfrmMaster::ConnectToDataStore()
 {
-    Trace(QStringLiteral("ConnectToDataStore"));
+    MasterTrace(QStringLiteral("ConnectToDataStore"));
     GetINIFileConfig()->ConfigClientDBConn(*FDBAccess);
     FDBAccess->UpdateDB(CmdLineParamExists(QStringLiteral("/UpdateDB")), [this](const QString& aText) {
         SetSplashStatus(QStringLiteral("Updating Database: ") + aText);
@@ -831,7 +826,7 @@ QString TfrmMaster::DBAccessProblem()
 
 void TfrmMaster::ShowError(const QString& aText, const QString& aCaption)
 {
-    Trace(QStringLiteral("ShowError: ") + aCaption + QStringLiteral(": ") + aText);
+    MasterTrace(QStringLiteral("ShowError: ") + aCaption + QStringLiteral(": ") + aText);
     // Closing without questions: nobody is there to read it.
     if (FQuietClose)
         return;
@@ -841,7 +836,7 @@ void TfrmMaster::ShowError(const QString& aText, const QString& aCaption)
 
 void TfrmMaster::Halt(int aExitCode)
 {
-    Trace(QStringLiteral("Halt %1").arg(aExitCode));
+    MasterTrace(QStringLiteral("Halt %1").arg(aExitCode));
     CloseSplash();
     if (OnExitProgram)
         OnExitProgram(aExitCode);
@@ -874,7 +869,7 @@ void TfrmMaster::CloseSplash()
 
 void TfrmMaster::CloseSplashScreen()
 {
-    Trace(QStringLiteral("CloseSplashScreen"));
+    MasterTrace(QStringLiteral("CloseSplashScreen"));
     if (TfrmSplashScreen* splash = SplashScreen())
     {
         // The calculator commands come on when the splash has gone.
@@ -897,12 +892,12 @@ void TfrmMaster::CloseChildren()
     auto closeSplash = qScopeGuard([this] { CloseSplash(); });
     for (auto it = children.crbegin(); it != children.crend(); ++it)
     {
-        Trace(QStringLiteral("Closing ") + (*it)->objectName());
+        MasterTrace(QStringLiteral("Closing ") + (*it)->objectName());
         delete *it;
-        Trace(QStringLiteral("Child Closed"));
+        MasterTrace(QStringLiteral("Child Closed"));
     }
     closeSplash.dismiss();
-    Trace(QStringLiteral("Children Closed"));
+    MasterTrace(QStringLiteral("Children Closed"));
 }
 
 bool TfrmMaster::PersistLogin() const
@@ -966,7 +961,7 @@ int TfrmMaster::StartClientID() const
 
 void TfrmMaster::LoadClientFile(int aClientID)
 {
-    Trace(QStringLiteral("LoadClientFile"));
+    MasterTrace(QStringLiteral("LoadClientFile"));
     if (FMRUClients)
         FMRUClients->AddMRUID(aClientID);
     GetMasterDM()->LoadFile(aClientID);
@@ -999,7 +994,7 @@ TSaveChangesResult TfrmMaster::AskSaveChanges()
 
 void TfrmMaster::SaveClientData(bool aActiveOnly)
 {
-    Trace(QStringLiteral("SaveClientData"));
+    MasterTrace(QStringLiteral("SaveClientData"));
     const QList<TCalculateForm*> calcs = GetCalculatorList(aActiveOnly);
     for (TCalculateForm* calc : calcs)
         calc->BeforeSave();
@@ -1097,7 +1092,7 @@ bool TfrmMaster::FolderExists(const QString& aFolder) const
 
 void TfrmMaster::DisconnectData(bool aDisconnect)
 {
-    Trace(QStringLiteral("DisconnectData"));
+    MasterTrace(QStringLiteral("DisconnectData"));
     if (!DBConnected())
         return;
     // The print window's choices go into the agent's settings saved below;
@@ -1130,7 +1125,7 @@ void TfrmMaster::ShowBackupError(const QString& aText)
     if (FQuietClose)
     {
         // Nobody is there to read it; the close goes on.
-        Trace(QStringLiteral("Backup error: ") + aText);
+        MasterTrace(QStringLiteral("Backup error: ") + aText);
         return;
     }
     MasterShowError(QString::fromLatin1(CloseTexts::BackupErrorCaption), aText);
@@ -1141,7 +1136,7 @@ bool TfrmMaster::AskBackupFolderMissing(const QString& aCaption, const QString& 
     // Closing without questions: as OK, the program ends without a backup.
     if (FQuietClose)
     {
-        Trace(aCaption);
+        MasterTrace(aCaption);
         return false;
     }
     return MasterAskOKCancelError(aCaption, aText);
@@ -1186,7 +1181,7 @@ void TfrmMaster::closeEvent(QCloseEvent* aEvent)
         aEvent->ignore();
         return;
     }
-    Trace(QStringLiteral("DoClose"));
+    MasterTrace(QStringLiteral("DoClose"));
     if (!DoClose(*this))
     {
         aEvent->ignore();

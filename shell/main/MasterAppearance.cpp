@@ -19,6 +19,7 @@
 #include "platform/ui/Skins.h"
 #include "shell/main/MasterAppearanceGallery.h"
 #include "shell/main/MasterAppearanceLogic.h"
+#include "shell/main/MasterTrace.h"
 #include "shell/main/MasterWidgets.h"
 
 #include <QAction>
@@ -45,13 +46,7 @@
 
 namespace {
 
-void Trace(const QString& aMsg)
-{
-    if (TracingOn)
-        TTrace::Instance().Send(aMsg);
-}
-
-TSystemSetup* SystemSettings()
+TSystemSetup* AppearanceSystemSettings()
 {
     return GetConfigAs<TSystemSetup>(QStringLiteral("System"));
 }
@@ -209,7 +204,7 @@ void TfrmMaster::RefreshRibbonTabControls()
         }
         dxbbRibbonForm->setChecked(settings->SupportNonClientDrawing());
         dxblbShowTabGroups->setChecked(!FRibbon->ShowTabGroups());
-        if (TSystemSetup* system = SystemSettings())
+        if (TSystemSetup* system = AppearanceSystemSettings())
         {
             dxbbShowStatusBar->setChecked(!RibbonStatusBar->isHidden());
             dxbbShowDateInStatusBar->setChecked(system->ShowDateInStatusBar());
@@ -300,7 +295,7 @@ bool TfrmMaster::ShowHelp()
     if (!HelpInstalled())
         return false;
     const int context = ActiveControlHelpContext();
-    Trace(QStringLiteral("ShowHelp %1").arg(context));
+    MasterTrace(QStringLiteral("ShowHelp %1").arg(context));
     if (HelpViewer())
         return HelpViewer()(FHelpFile, context);
     // The desktop's viewer opens the file at its start: a topic number
@@ -374,14 +369,14 @@ void TfrmMaster::RibbonFormClick()
 
 void TfrmMaster::ShowQATClick()
 {
-    if (TSystemSetup* system = SystemSettings())
+    if (TSystemSetup* system = AppearanceSystemSettings())
         system->SetShowQuickAccessToolbar(dxbbShowQAT->isChecked());
     RestartStatusBarTimer();
 }
 
 void TfrmMaster::ShowStatusBarClick()
 {
-    if (TSystemSetup* system = SystemSettings())
+    if (TSystemSetup* system = AppearanceSystemSettings())
     {
         system->SetStatusVisible(dxbbShowStatusBar->isChecked());
         system->SetShowDateInStatusBar(dxbbShowDateInStatusBar->isChecked());
@@ -408,8 +403,8 @@ void TfrmMaster::CreateStatusBarMenu()
 
 void TfrmMaster::StatusBarPopupClick()
 {
-    Trace(QStringLiteral("dxbbStatusBarClick"));
-    if (TSystemSetup* system = SystemSettings())
+    MasterTrace(QStringLiteral("dxbbStatusBarClick"));
+    if (TSystemSetup* system = AppearanceSystemSettings())
         system->SetStatusVisible(dxbbStatusBar->isChecked());
     UpdateStatusBar();
 }
@@ -449,7 +444,7 @@ void TfrmMaster::ApplyUISettings()
 
 void TfrmMaster::UpdateStatusBar()
 {
-    TSystemSetup* system = SystemSettings();
+    TSystemSetup* system = AppearanceSystemSettings();
     if (!system)
         return;
     if (FRibbon->ShowQuickAccessToolbar() != system->ShowQuickAccessToolbar())
@@ -474,13 +469,13 @@ void TfrmMaster::RestartStatusBarTimer()
 
 void TfrmMaster::DefineStatusBar()
 {
-    Trace(QStringLiteral("DefineStatusBar"));
+    MasterTrace(QStringLiteral("DefineStatusBar"));
     RestartStatusBarTimer();
 }
 
 void TfrmMaster::UpdateDateTimePanel()
 {
-    TSystemSetup* system = SystemSettings();
+    TSystemSetup* system = AppearanceSystemSettings();
     if (!system || RibbonStatusBar->isHidden())
         return;
     const bool showDate = system->ShowDateInStatusBar();
@@ -557,7 +552,7 @@ void TfrmMaster::SaveQuickAccessToolbar()
 
 void TfrmMaster::LoadQuickAccessToolbar()
 {
-    TSystemSetup* system = SystemSettings();
+    TSystemSetup* system = AppearanceSystemSettings();
     TConfig* config = GetConfig();
     const bool visible = system && system->ShowQuickAccessToolbar();
     FRibbon->SetShowQuickAccessToolbar(visible);
@@ -630,7 +625,7 @@ void TfrmMaster::AssignCommandIcons()
 
 void TfrmMaster::ConfigBackImage()
 {
-    Trace(QStringLiteral("ConfigBackImage"));
+    MasterTrace(QStringLiteral("ConfigBackImage"));
     if (!FBackImageLoaded)
     {
         FBackImageLoaded = true;
@@ -734,7 +729,7 @@ QString TfrmMaster::WebSiteURL()
 void TfrmMaster::OpenWebSite()
 {
     const QString url = WebSiteURL();
-    Trace(QStringLiteral("OpenWebSite ") + url);
+    MasterTrace(QStringLiteral("OpenWebSite ") + url);
     if (!url.isEmpty())
         QDesktopServices::openUrl(QUrl::fromUserInput(url));
 }

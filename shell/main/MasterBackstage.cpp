@@ -20,6 +20,7 @@
 #include "shell/forms/SetupRibbonBar.h"
 #include "shell/main/MasterAppearanceLogic.h"
 #include "shell/main/MasterMessages.h"
+#include "shell/main/MasterTrace.h"
 #include "shell/main/MasterWidgets.h"
 #include "shell/support/PELXUpdater.h"
 
@@ -31,12 +32,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-void Trace(const QString& aMsg)
-{
-    if (TracingOn)
-        TTrace::Instance().Send(aMsg);
-}
 
 // A page's heading, as large as a ribbon tab's caption reads from afar.
 QLabel* PageHeading(const QString& aText, QWidget* aParent)
@@ -148,7 +143,7 @@ void TfrmMaster::UpdatePrintTab()
 
 void TfrmMaster::RibbonApplicationMenuClick()
 {
-    Trace(QStringLiteral("RibbonApplicationMenuClick"));
+    MasterTrace(QStringLiteral("RibbonApplicationMenuClick"));
     TBackstageTab* previous = FFileMenu->ActiveTab();
     UpdatePrintTab();
     TBackstageTab* current = FFileMenu->ActiveTab();
@@ -288,7 +283,7 @@ bool TfrmMaster::DisconnectDataAsking(const QString& aMsg)
 
 void TfrmMaster::DBBackup()
 {
-    Trace(QStringLiteral("DBBackup"));
+    MasterTrace(QStringLiteral("DBBackup"));
     const qint64 size = DBConnected() ? FDBAccess->DBSize() : 0;
     const QString database = FDBAccess->DatabasePath();
     if (!DisconnectDataAsking(QStringLiteral("Before backing up data, all QOR calculators must be closed and data "
@@ -306,7 +301,7 @@ void TfrmMaster::DBBackup()
 
 void TfrmMaster::DBRestore()
 {
-    Trace(QStringLiteral("DBRestore"));
+    MasterTrace(QStringLiteral("DBRestore"));
     const QString database = FDBAccess->DatabasePath();
     if (!DisconnectDataAsking(QStringLiteral("Restoring a data file will cause all data to be lost since the data "
                                              "was backed up. Do you wish to continue?")))
@@ -323,7 +318,7 @@ void TfrmMaster::DBRestore()
 
 void TfrmMaster::UpdateAboutTabSheet()
 {
-    Trace(QStringLiteral("UpdateAboutTabSheet"));
+    MasterTrace(QStringLiteral("UpdateAboutTabSheet"));
     if (!FAboutForm)
     {
         FAboutForm = new TfrmAboutPELX(this, FDBAccess.get());

@@ -22,6 +22,7 @@
 #include "shell/forms/FormHelpers.h"
 #include "shell/forms/PELXBaseLoadForm.h"
 #include "shell/main/MasterClientsLogic.h"
+#include "shell/main/MasterTrace.h"
 #include "shell/main/MasterWidgets.h"
 
 #include <QAction>
@@ -38,12 +39,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-void Trace(const QString& aMsg)
-{
-    if (TracingOn)
-        TTrace::Instance().Send(aMsg);
-}
 
 const QString ClientCaption = QStringLiteral("Active Client File: ");
 const QString NotConnected = QStringLiteral("Database not connected");
@@ -355,7 +350,7 @@ void TfrmMaster::CreateClientPage()
 
 void TfrmMaster::SaveData(bool aShowMsg)
 {
-    Trace(QStringLiteral("SaveData"));
+    MasterTrace(QStringLiteral("SaveData"));
     SaveClientData(false);
     if (aShowMsg)
         ShowClientDataSaved();
@@ -363,7 +358,7 @@ void TfrmMaster::SaveData(bool aShowMsg)
 
 void TfrmMaster::NewEditClient(bool aModify)
 {
-    Trace(QStringLiteral("NewEditClient"));
+    MasterTrace(QStringLiteral("NewEditClient"));
     if (!FLoggedIn || !DBConnected())
         return;
     HideBackstage();
@@ -383,14 +378,14 @@ void TfrmMaster::NewEditClient(bool aModify)
 
 void TfrmMaster::RenameClientClicked()
 {
-    Trace(QStringLiteral("RenameClientClicked"));
+    MasterTrace(QStringLiteral("RenameClientClicked"));
     QMetaObject::invokeMethod(
         this, [this] { NewEditClient(true); }, Qt::QueuedConnection);
 }
 
 void TfrmMaster::LoadClient(const TClientDialogFactory& aCreate)
 {
-    Trace(QStringLiteral("LoadClient <b>"));
+    MasterTrace(QStringLiteral("LoadClient <b>"));
     if (!FLoggedIn || !DBConnected() || !aCreate)
         return;
     HideBackstage();
@@ -412,7 +407,7 @@ void TfrmMaster::LoadClient()
 
 void TfrmMaster::DeleteClient()
 {
-    Trace(QStringLiteral("TfrmDeleteClient"));
+    MasterTrace(QStringLiteral("TfrmDeleteClient"));
     if (!FLoggedIn || !DBConnected())
         return;
     if (::CheckForChangesToSave(*this, false) == scrCancel)
@@ -431,7 +426,7 @@ void TfrmMaster::DeleteClient()
 
 void TfrmMaster::AddQuickNote()
 {
-    Trace(QStringLiteral("AddQuickNote"));
+    MasterTrace(QStringLiteral("AddQuickNote"));
     if (!FLoggedIn || !DBConnected())
         return;
     TfrmClientNotes dialog(this);
@@ -440,7 +435,7 @@ void TfrmMaster::AddQuickNote()
 
 void TfrmMaster::EditAgents()
 {
-    Trace(QStringLiteral("EditAgents"));
+    MasterTrace(QStringLiteral("EditAgents"));
     if (!FLoggedIn || !DBConnected())
         return;
     TfrmAgentEditor dialog(this);
@@ -470,7 +465,7 @@ void TfrmMaster::ClientActionClick(QAction* aAction)
 
 void TfrmMaster::RefreshClientPage()
 {
-    Trace(QStringLiteral("RefreshClientPage"));
+    MasterTrace(QStringLiteral("RefreshClientPage"));
     if (!FClientPage)
         return;
     const bool connected = FLoggedIn && DBConnected();
@@ -509,7 +504,7 @@ void TfrmMaster::RefreshClientPage()
 
 void TfrmMaster::RecentClientClicked(int aClientID)
 {
-    Trace(QStringLiteral("RecentClientClicked"));
+    MasterTrace(QStringLiteral("RecentClientClicked"));
     if (::CheckForChangesToSave(*this, false) == scrCancel)
         return;
     CloseChildren();

@@ -16,6 +16,7 @@
 #include "platform/ui/Backstage.h"
 #include "platform/ui/Ribbon.h"
 #include "shell/main/MasterClientsLogic.h"
+#include "shell/main/MasterTrace.h"
 #include "shell/main/MasterWidgets.h"
 #include "shell/support/PELXExceptHandling.h"
 
@@ -31,12 +32,6 @@
 #include <QToolButton>
 
 namespace {
-
-void Trace(const QString& aMsg)
-{
-    if (TracingOn)
-        TTrace::Instance().Send(aMsg);
-}
 
 // Calls aOnLeave when the watched control loses the focus.
 class TFocusOutWatcher : public QObject
@@ -242,7 +237,7 @@ void TfrmMaster::CreateDebugTabs()
             TTraceDestination destination = TTrace::Instance().Destination();
             ConfigCodeSiteTCP(destination, false);
             TTrace::Instance().SetDestination(destination);
-            Trace(QStringLiteral("New CS Destination Set"));
+            MasterTrace(QStringLiteral("New CS Destination Set"));
             UpdateDebugConnControls();
         });
     for (QAction* action : {dxbbDebugLogging, dxbbTCPIPLogging, sendDatasets, newDestination})
@@ -399,7 +394,7 @@ void TfrmMaster::ScreenSizeFieldLeft()
 
 void TfrmMaster::DebugAutoBackup()
 {
-    Trace(QStringLiteral("DebugAutoBackup"));
+    MasterTrace(QStringLiteral("DebugAutoBackup"));
     if (!FAgentHasLoggedIn)
         return;
     // The backup disconnects: the calculators close first (their changes
@@ -454,7 +449,7 @@ void TfrmMaster::ApplyTraceHost()
     destination.TcpActive = dxbbTCPIPLogging->isChecked();
     destination.TcpHost = TraceHostOrDefault(edtCSHost->text());
     TTrace::Instance().SetDestination(destination);
-    Trace(QStringLiteral("New TCP IP address"));
+    MasterTrace(QStringLiteral("New TCP IP address"));
     lblCSDirection->setText(CodeSiteDestinationText(destination));
 }
 

@@ -3,6 +3,7 @@
 #include "core/types/Exception.h"
 #include "database/DBAccess.h"
 #include "platform/trace/Trace.h"
+#include "shell/main/MasterTrace.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,12 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-void Trace(const QString& aMsg)
-{
-    if (TracingOn)
-        TTrace::Instance().Send(aMsg);
-}
 
 void TraceValue(const QString& aName, bool aValue)
 {
@@ -53,7 +48,7 @@ private:
     bool FActive = true;
 };
 
-}  // namespace
+}   // namespace
 
 QString CommandLineListing(const QStringList& aParams)
 {
@@ -124,7 +119,7 @@ QString RetryLoadingQuestion(const QString& aExceptionMessage)
                           "sending a bug report to Zelvora Solutions\u00AE)");
 }
 
-}  // namespace ConnectionTexts
+}   // namespace ConnectionTexts
 
 TFileAccess FileAccess(const QString& aPath)
 {
@@ -172,7 +167,7 @@ QString ClientDatabaseAccessProblem(const QString& aPath, const TFileAccess& aAc
 
 bool ConnectToDB(IMasterConnectionHost& aHost, QString& aUserName, QString& aPassword)
 {
-    Trace(QStringLiteral("ConnectToDB"));
+    MasterTrace(QStringLiteral("ConnectToDB"));
     bool tried = false;
     for (;;)
     {
@@ -240,7 +235,7 @@ bool ConnectToDB(IMasterConnectionHost& aHost, QString& aUserName, QString& aPas
 
 bool ConnectAndLogin(IMasterConnectionHost& aHost, bool aLoadClient, int aClientID)
 {
-    Trace(QStringLiteral("ConnectAndLogin"));
+    MasterTrace(QStringLiteral("ConnectAndLogin"));
     aHost.SetSplashStatus(QString::fromLatin1(ConnectionTexts::ConnectingStatus));
     aHost.CloseChildren();
     QString userName;
@@ -313,24 +308,19 @@ QString BackupFolderMissingText(const QString& aFolder)
     return text;
 }
 
-}  // namespace CloseTexts
+}   // namespace CloseTexts
 
 TSaveChangesResult CheckForChangesToSave(IMasterShutdownHost& aHost, bool aActiveOnly)
 {
-    Trace(QStringLiteral("CheckForChangesToSave"));
+    MasterTrace(QStringLiteral("CheckForChangesToSave"));
     if (aHost.Closing() || !aHost.AnyDataChanged(aActiveOnly))
         return scrNothingAsked;
     const TSaveChangesResult answer = aHost.AskSaveChanges();
     switch (answer)
     {
-    case scrYes:
-        aHost.SaveClientData(aActiveOnly);
-        break;
-    case scrNo:
-        aHost.CancelDataChanges(aActiveOnly);
-        break;
-    default:
-        break;
+    case scrYes: aHost.SaveClientData(aActiveOnly); break;
+    case scrNo: aHost.CancelDataChanges(aActiveOnly); break;
+    default: break;
     }
     return answer;
 }
@@ -397,7 +387,7 @@ void BackupRestore(IMasterShutdownHost& aHost, bool& aCancel, bool aForce)
 
 bool DoClose(IMasterShutdownHost& aHost)
 {
-    Trace(QStringLiteral("DoClose"));
+    MasterTrace(QStringLiteral("DoClose"));
     // The ribbon choices go into the agent's settings first: the automatic
     // backup saves those settings when it disconnects, and nothing is saved
     // to the database after it.

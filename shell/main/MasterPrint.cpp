@@ -21,6 +21,7 @@
 #include "reports/PELXPrintdm.h"
 #include "reports/ui/PELXPrint.h"
 #include "shell/forms/CalcForm.h"
+#include "shell/main/MasterTrace.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -30,12 +31,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-void Trace(const QString& aMsg)
-{
-    if (TracingOn)
-        TTrace::Instance().Send(aMsg);
-}
 
 TdmMaster* MasterDM()
 {
@@ -189,7 +184,7 @@ void TfrmMaster::RequestPrintDlg()
 
 void TfrmMaster::RequestPrint()
 {
-    Trace(QStringLiteral("RequestPrint"));
+    MasterTrace(QStringLiteral("RequestPrint"));
     UpdatePrintTab();
     if (!ActiveCalcCanPrint())
         return;
@@ -215,7 +210,7 @@ void TfrmMaster::RequestPrint()
 
 void TfrmMaster::PrintReports()
 {
-    Trace(QStringLiteral("PrintReports"));
+    MasterTrace(QStringLiteral("PrintReports"));
     if (FMDIArea->ChildCount() == 0)
         return;
     if (FPrintWindow)

@@ -15,6 +15,7 @@
 #include "shell/forms/CalcForm.h"
 #include "shell/forms/RibbonBarSetup.h"
 #include "shell/main/MasterMessages.h"
+#include "shell/main/MasterTrace.h"
 #include "shell/main/ProgramLauncher.h"
 
 #include <QAction>
@@ -27,12 +28,6 @@
 #include <QToolButton>
 
 namespace {
-
-void Trace(const QString& aMsg)
-{
-    if (TracingOn)
-        TTrace::Instance().Send(aMsg);
-}
 
 // The settings the program list is built from.
 TProgramListSettings ProgramListSettings()
@@ -97,7 +92,7 @@ void TfrmMaster::ClearProgramList()
 
 void TfrmMaster::CreateProgramList(bool aEnable)
 {
-    Trace(QStringLiteral("CreateProgramList"));
+    MasterTrace(QStringLiteral("CreateProgramList"));
     ClearProgramList();
     const bool enabled = aEnable && DBConnected();
 
@@ -173,7 +168,7 @@ void TfrmMaster::UpdateProgramViewLevels()
 
 void TfrmMaster::CreateQuickToolMenu()
 {
-    Trace(QStringLiteral("CreateQuickToolMenu"));
+    MasterTrace(QStringLiteral("CreateQuickToolMenu"));
     FRibbon->SetTabVisible(rbtbQuickTools, false);
 }
 
@@ -242,7 +237,7 @@ void TfrmMaster::PostOpenProgram(const TCalculateFormClass* aClass)
 
 void TfrmMaster::UMOpenProgram(const TCalculateFormClass* aClass)
 {
-    Trace(QStringLiteral("UMOpenProgram"));
+    MasterTrace(QStringLiteral("UMOpenProgram"));
     if (!aClass)
         return;
     HideBackstage();
@@ -290,7 +285,7 @@ void TfrmMaster::UMOpenProgram(const TCalculateFormClass* aClass)
         try
         {
             form = aClass->CreateInstance(this);
-            Trace(QStringLiteral("Program created"));
+            MasterTrace(QStringLiteral("Program created"));
         }
         catch (const Exception& e)
         {
@@ -359,7 +354,7 @@ void TfrmMaster::UMLogProgramUse(int aCalcType, int aClientID)
 
 void TfrmMaster::EmployerFileChanged(int aEmployerID)
 {
-    Trace(QStringLiteral("EmployerFileChanged"));
+    MasterTrace(QStringLiteral("EmployerFileChanged"));
     const QList<TCalculateForm*> calcs = GetCalculatorList(false);
     for (auto it = calcs.crbegin(); it != calcs.crend(); ++it)
         (*it)->EmployerFileChanged(aEmployerID);

@@ -14,6 +14,7 @@
 #include "shell/forms/FormHelpers.h"
 #include "shell/forms/SetupForm.h"
 #include "shell/forms/SetupRibbonBar.h"
+#include "shell/main/MasterTrace.h"
 
 #include <QApplication>
 #include <QColor>
@@ -21,12 +22,6 @@
 #include <memory>
 
 namespace {
-
-void Trace(const QString& aMsg)
-{
-    if (TracingOn)
-        TTrace::Instance().Send(aMsg);
-}
 
 // The main window's hourglass for the life of the object.
 class TMasterBusy
@@ -41,13 +36,13 @@ private:
     TfrmMaster& FWindow;
 };
 
-}  // namespace
+}   // namespace
 
 // ---- configuration editor ---------------------------------------------------------------
 
 void TfrmMaster::EditSystemSetup(const QString& aPage, const QString& aDetails)
 {
-    Trace(QStringLiteral("EditSystemSetup"));
+    MasterTrace(QStringLiteral("EditSystemSetup"));
     auto setup = std::make_unique<TfrmSetup>(this);
     QString page = aPage;
     if (page.isEmpty())

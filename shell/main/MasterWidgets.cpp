@@ -11,8 +11,8 @@
 #include <QPainter>
 
 namespace {
-const QString ClientCaption = QStringLiteral("Active Client File: ");
-const QString NotConnected = QStringLiteral("Database not connected");
+const QString ClientCaptionText = QStringLiteral("Active Client File: ");
+const QString NotConnectedText = QStringLiteral("Database not connected");
 }   // namespace
 
 TRibbonStatusBar::TRibbonStatusBar(const QString& aName, QWidget* aParent) : QFrame(aParent)
@@ -121,8 +121,8 @@ QString TClientNameStrip::DisplayText() const
 {
     const QString name = isEnabled() ? ClientName() : QString();
     if (name.isEmpty())
-        return NotConnected;
-    return ClientCaption + name;
+        return NotConnectedText;
+    return ClientCaptionText + name;
 }
 
 QFont TClientNameStrip::StripFont() const
@@ -154,13 +154,13 @@ void TClientNameStrip::paintEvent(QPaintEvent*)
         italic.setItalic(true);
         painter.setFont(italic);
         painter.setPen(colors ? colors->DisabledTextColor() : palette().color(QPalette::Disabled, QPalette::Text));
-        painter.drawText(1, baseline, NotConnected);
+        painter.drawText(1, baseline, NotConnectedText);
         return;
     }
     painter.setFont(regular);
     painter.setPen(colors ? colors->ContentTextColor() : palette().color(QPalette::Text));
-    painter.drawText(1, baseline, ClientCaption);
-    const int x = 1 + QFontMetrics(regular).horizontalAdvance(ClientCaption) + 1;
+    painter.drawText(1, baseline, ClientCaptionText);
+    const int x = 1 + QFontMetrics(regular).horizontalAdvance(ClientCaptionText) + 1;
     QFont bold = regular;
     bold.setBold(true);
     painter.setFont(bold);

@@ -69,7 +69,7 @@ QPointer<TfrmMaster>& TheMainWindow()
     return window;
 }
 
-void StartMsg(const QString& aText)
+void MainStartMsg(const QString& aText)
 {
     if (ShowStartMsgsOn())
         MasterShowMessage(aText);
@@ -258,7 +258,7 @@ int PELXMain(QApplication& aApp, IUi* aUi)
         // 4.1
         QApplication::setApplicationDisplayName(QStringLiteral("QOR"));
         // 4.2, 4.3
-        StartMsg(QStringLiteral("Creating Splash Screen"));
+        MainStartMsg(QStringLiteral("Creating Splash Screen"));
         // The splash frees itself when it closes.
         auto* splash = new TfrmSplashScreen();
         if (TracingOn)
@@ -266,10 +266,10 @@ int PELXMain(QApplication& aApp, IUi* aUi)
         splash->show();
         splash->repaint();
         // 4.4 - 4.6
-        StartMsg(QStringLiteral("Creating main form"));
+        MainStartMsg(QStringLiteral("Creating main form"));
         mainWindow = std::make_unique<TfrmMaster>();
         TheMainWindow() = mainWindow.get();
-        StartMsg(QStringLiteral("Main form created"));
+        MainStartMsg(QStringLiteral("Main form created"));
         // 4.7, 4.8: the main window shows; its AfterShow runs the start-up
         // from the message loop.
         QCoreApplication::processEvents();

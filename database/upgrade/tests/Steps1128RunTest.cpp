@@ -33,6 +33,15 @@ protected:
                                   "TSPAllocInfo"}));
         CreateRunnerObjects();
     }
+    // The run over the fixture, shared by the tests that start from what it
+    // leaves.
+    void WholeRun()
+    {
+        FromSharedRun("Steps1128To1160", [this] {
+            QString error;
+            ASSERT_TRUE(RunUpgrade(1128, 1160, false, &error)) << error.toStdString();
+        });
+    }
     QVariantList Recorded() { return Column("select VERSION_ID from VersionInfo order by VERSION_ID"); }
     static QVariantList Numbers(int aUpTo = 9999)
     {
@@ -43,12 +52,12 @@ protected:
         return list;
     }
 };
-}
+}   // namespace
 
 TEST_F(Steps1128RunTest, RunRecordsEveryStepAndLeavesTheLatestShape)
 {
-    QString error;
-    ASSERT_TRUE(RunUpgrade(1128, 1160, false, &error)) << error.toStdString();
+    WholeRun();
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(Recorded(), Numbers());
     EXPECT_EQ(Value("select Description from VersionInfo where VERSION_ID = 1143").toString(), "TTableGuids");
 
@@ -89,7 +98,8 @@ TEST_F(Steps1128RunTest, RunRecordsEveryStepAndLeavesTheLatestShape)
 
 TEST_F(Steps1128RunTest, CheckAllAfterTheRunChangesNothing)
 {
-    ASSERT_TRUE(RunUpgrade(1128, 1160));
+    WholeRun();
+    ASSERT_FALSE(HasFatalFailure());
     Exec("insert into ConfigInfo (CONFIG_NAME, CONFIG_TYPE_ID) values ('Grid', 1)");
     QString error;
     EXPECT_TRUE(RunUpgrade(1128, 1160, true, &error)) << error.toStdString();

@@ -3,15 +3,36 @@
 #include "core/types/Exception.h"
 #include "database/DBUpdates.h"
 
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
 #include <ostream>
 
 namespace {
-const char* ShapeSQL =
-    "select r.RDB$FIELD_SOURCE, f.RDB$FIELD_TYPE, f.RDB$FIELD_SUB_TYPE, "
-    "coalesce(f.RDB$CHARACTER_LENGTH, f.RDB$FIELD_LENGTH), f.RDB$FIELD_SCALE, "
-    "coalesce(r.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0), coalesce(r.RDB$DEFAULT_SOURCE, f.RDB$DEFAULT_SOURCE) "
+// A column's shape, for ShapeOfRow; where or order to be added.
+#define PELX_SHAPE_QUERY                                                                                               \
+    "select r.RDB$FIELD_SOURCE, f.RDB$FIELD_TYPE, f.RDB$FIELD_SUB_TYPE, "                                              \
+    "coalesce(f.RDB$CHARACTER_LENGTH, f.RDB$FIELD_LENGTH), f.RDB$FIELD_SCALE, "                                        \
+    "coalesce(r.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0), coalesce(r.RDB$DEFAULT_SOURCE, f.RDB$DEFAULT_SOURCE), "            \
+    "r.RDB$RELATION_NAME, r.RDB$FIELD_NAME "                                                                           \
     "from RDB$RELATION_FIELDS r join RDB$FIELDS f on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
-    "where r.RDB$RELATION_NAME = :T and r.RDB$FIELD_NAME = :F";
+const char* ShapeSQL = PELX_SHAPE_QUERY "where r.RDB$RELATION_NAME = :T and r.RDB$FIELD_NAME = :F";
+
+// The shape in the current row of a PELX_SHAPE_QUERY.
+TColumnShape ShapeOfRow(TFBStatement& aQuery)
+{
+    TColumnShape shape;
+    shape.Exists = true;
+    const QString source = aQuery.Field(0).AsText().trimmed();
+    shape.Domain = source.startsWith("RDB$") ? QString() : source;
+    shape.FieldType = aQuery.Field(1).AsInteger();
+    shape.SubType = aQuery.Field(2).AsInteger();
+    shape.Length = aQuery.Field(3).AsInteger();
+    shape.Scale = aQuery.Field(4).AsInteger();
+    shape.NotNull = aQuery.Field(5).AsInteger() == 1;
+    shape.Default = aQuery.Field(6).AsText().trimmed();
+    return shape;
+}
 
 TColumnShape ReadShape(TFBConnection& aConn, const QString& aTable, const QString& aField)
 {
@@ -20,20 +41,39 @@ TColumnShape ReadShape(TFBConnection& aConn, const QString& aTable, const QStrin
     q.ParamByName("T").SetString(aTable.toUpper());
     q.ParamByName("F").SetString(aField.toUpper());
     q.Open();
-    if (q.Eof())
-        return shape;
-    shape.Exists = true;
-    const QString source = q.Field(0).AsText().trimmed();
-    shape.Domain = source.startsWith("RDB$") ? QString() : source;
-    shape.FieldType = q.Field(1).AsInteger();
-    shape.SubType = q.Field(2).AsInteger();
-    shape.Length = q.Field(3).AsInteger();
-    shape.Scale = q.Field(4).AsInteger();
-    shape.NotNull = q.Field(5).AsInteger() == 1;
-    shape.Default = q.Field(6).AsText().trimmed();
+    if (!q.Eof())
+        shape = ShapeOfRow(q);
     q.Close();
     aConn.DefaultTransaction().Commit();
     return shape;
+}
+
+// The latest schema's columns, table by table in position order. Read once
+// per test program from the baseline database, which no test changes: the
+// upgrade tests compare thousands of columns with it, and attaching the
+// database for each cost more than the comparisons.
+struct TLatestColumn
+{
+    QString Name;
+    TColumnShape Shape;
+};
+const QHash<QString, QList<TLatestColumn>>& LatestCatalog()
+{
+    static const QHash<QString, QList<TLatestColumn>> catalog = [] {
+        QHash<QString, QList<TLatestColumn>> tables;
+        TFBConnection conn(BaselineDatabasePath());
+        conn.Connect();
+        {
+            TFBStatement q(conn, nullptr, PELX_SHAPE_QUERY "order by r.RDB$RELATION_NAME, r.RDB$FIELD_POSITION");
+            for (q.Open(); !q.Eof(); q.Next())
+                tables[q.Field(7).AsText().trimmed()].append({q.Field(8).AsText().trimmed(), ShapeOfRow(q)});
+            q.Close();
+        }
+        conn.DefaultTransaction().Commit();
+        conn.Disconnect();
+        return tables;
+    }();
+    return catalog;
 }
 
 QStringList ReadFields(TFBConnection& aConn, const QString& aTable)
@@ -49,7 +89,7 @@ QStringList ReadFields(TFBConnection& aConn, const QString& aTable)
     aConn.DefaultTransaction().Commit();
     return names;
 }
-}
+}   // namespace
 
 std::ostream& operator<<(std::ostream& aOut, const TColumnShape& aShape)
 {
@@ -57,8 +97,8 @@ std::ostream& operator<<(std::ostream& aOut, const TColumnShape& aShape)
         return aOut << "(no such column)";
     return aOut << "{domain " << (aShape.Domain.isEmpty() ? "-" : aShape.Domain.toStdString()) << ", type "
                 << aShape.FieldType << "/" << aShape.SubType << ", length " << aShape.Length << ", scale "
-                << aShape.Scale << (aShape.NotNull ? ", not null" : "") << ", default '"
-                << aShape.Default.toStdString() << "'}";
+                << aShape.Scale << (aShape.NotNull ? ", not null" : "") << ", default '" << aShape.Default.toStdString()
+                << "'}";
 }
 
 void UpgradeStepTest::SetUp()
@@ -175,6 +215,28 @@ bool UpgradeStepTest::RunUpgrade(int aFirst, int aLast, bool aCheckAll, QString*
     return ok;
 }
 
+void UpgradeStepTest::FromSharedRun(const QString& aKey, const std::function<void()>& aRun)
+{
+    static QTemporaryDir runs;
+    ASSERT_TRUE(runs.isValid());
+    const QString kept = runs.filePath(aKey + ".FDB");
+    if (!QFile::exists(kept))
+    {
+        aRun();
+        if (HasFatalFailure())
+            return;
+        FDB->IBConn().Disconnect();
+        ASSERT_TRUE(QFile::copy(FPath, kept));
+    }
+    else
+    {
+        FDB->IBConn().Disconnect();
+        ASSERT_TRUE(QFile::remove(FPath));
+        ASSERT_TRUE(QFile::copy(kept, FPath));
+    }
+    FDB->IBConn().Connect();
+}
+
 QVariant UpgradeStepTest::Value(const QString& aSQL)
 {
     QVariant result;
@@ -212,9 +274,11 @@ TColumnShape UpgradeStepTest::Shape(const QString& aTable, const QString& aField
 
 TColumnShape UpgradeStepTest::LatestShape(const QString& aTable, const QString& aField)
 {
-    TFBConnection conn(BaselineDatabasePath());
-    conn.Connect();
-    return ReadShape(conn, aTable, aField);
+    const QString field = aField.toUpper();
+    for (const TLatestColumn& column : LatestCatalog().value(aTable.toUpper()))
+        if (column.Name == field)
+            return column.Shape;
+    return {};
 }
 
 QStringList UpgradeStepTest::Fields(const QString& aTable)
@@ -224,9 +288,10 @@ QStringList UpgradeStepTest::Fields(const QString& aTable)
 
 QStringList UpgradeStepTest::LatestFields(const QString& aTable)
 {
-    TFBConnection conn(BaselineDatabasePath());
-    conn.Connect();
-    return ReadFields(conn, aTable);
+    QStringList names;
+    for (const TLatestColumn& column : LatestCatalog().value(aTable.toUpper()))
+        names << column.Name;
+    return names;
 }
 
 void UpgradeStepTest::ExpectColumnsAsLatest(const QString& aTable, const QStringList& aFields, int aParts)

@@ -10,6 +10,7 @@
 
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -17,13 +18,13 @@
 struct TColumnShape
 {
     bool Exists = false;
-    QString Domain;       // the field source; empty for a system-made one (RDB$...)
-    int FieldType = 0;    // RDB$FIELD_TYPE
-    int SubType = 0;      // RDB$FIELD_SUB_TYPE (blobs: 1 = text)
-    int Length = 0;       // characters for text, bytes otherwise
+    QString Domain;      // the field source; empty for a system-made one (RDB$...)
+    int FieldType = 0;   // RDB$FIELD_TYPE
+    int SubType = 0;     // RDB$FIELD_SUB_TYPE (blobs: 1 = text)
+    int Length = 0;      // characters for text, bytes otherwise
     int Scale = 0;
-    bool NotNull = false; // the column's or its domain's NOT NULL
-    QString Default;      // the column's or its domain's DEFAULT text, trimmed
+    bool NotNull = false;   // the column's or its domain's NOT NULL
+    QString Default;        // the column's or its domain's DEFAULT text, trimmed
 };
 std::ostream& operator<<(std::ostream& aOut, const TColumnShape& aShape);
 
@@ -63,6 +64,12 @@ protected:
     // the registered steps aFirst..aLast; false and the error text in
     // aError when it failed.
     bool RunUpgrade(int aFirst, int aLast, bool aCheckAll = false, QString* aError = nullptr);
+    // The database that aRun leaves, made once per test program and process:
+    // the first test that asks for aKey runs aRun on its own database, every
+    // later one starts from a copy of what that left. For tests that look at
+    // (or change their own copy of) what the same whole run leaves; the run
+    // is not kept when it failed an assertion.
+    void FromSharedRun(const QString& aKey, const std::function<void()>& aRun);
 
     // One value of a one-row query (null when no row), and a statement,
     // both committed on the test's connection.
