@@ -1,6 +1,8 @@
 #include "database/AgentPassword.h"
 
 #include "core/types/Exception.h"
+#include "database/DBAccess.h"
+#include "database/DBQuery.h"
 
 #include <QByteArray>
 #include <QRegularExpression>
@@ -88,4 +90,35 @@ bool AgentPasswordMatches(const QString& aStored, const QString& aPassword)
         return aStored == aPassword;
     const QByteArray hash = Derive(aPassword, parsed.Salt, parsed.Iterations);
     return CRYPTO_memcmp(hash.constData(), parsed.Hash.constData(), HashSize) == 0;
+}
+
+std::vector<TPlainAgentPassword> PlainAgentPasswords(TDBAccess& aDB)
+{
+    std::vector<TPlainAgentPassword> rows;
+    if (!aDB.FieldExists(QStringLiteral("AgentInfo"), QStringLiteral("LoginPassword")))
+        return rows;
+    aDB.ForEachRow(QStringLiteral("SELECT Agent_Id, LoginPassword FROM AgentInfo WHERE LoginPassword <> ''"), {},
+                   [&rows](const TDBRow& aRow) {
+                       const QString stored = aRow.String(1);
+                       if (!stored.isEmpty() && !IsAgentPasswordHash(stored))
+                           rows.push_back({aRow.Int(0), stored});
+                   });
+    return rows;
+}
+
+int HashPlainAgentPasswords(TDBAccess& aDB, const std::vector<TPlainAgentPassword>& aPlain)
+{
+    int replaced = 0;
+    for (const TPlainAgentPassword& row : aPlain)
+        replaced += static_cast<int>(aDB.Exec(QStringLiteral("UPDATE AgentInfo SET LoginPassword = :Hash "
+                                                             "WHERE Agent_Id = :Id AND LoginPassword = :Plain"),
+                                              {{QStringLiteral("Hash"), HashAgentPassword(row.Password)},
+                                               {QStringLiteral("Id"), row.AgentID},
+                                               {QStringLiteral("Plain"), row.Password}}) > 0);
+    return replaced;
+}
+
+int HashPlainAgentPasswords(TDBAccess& aDB)
+{
+    return HashPlainAgentPasswords(aDB, PlainAgentPasswords(aDB));
 }

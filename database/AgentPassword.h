@@ -12,6 +12,10 @@
 // Nothing here logs or keeps a password.
 #include <QString>
 
+#include <vector>
+
+class TDBAccess;
+
 // The iteration count of new hashes.
 inline constexpr int AgentPasswordIterations = 600000;
 
@@ -24,3 +28,23 @@ bool IsAgentPasswordHash(const QString& aStored);
 // stored salt and count and compared in constant time, or, for a value not
 // in the hashed form, compared exactly (letter case counts).
 bool AgentPasswordMatches(const QString& aStored, const QString& aPassword);
+
+// An agent whose stored password is plain text (neither empty nor hashed).
+struct TPlainAgentPassword
+{
+    int AgentID = 0;
+    QString Password;
+};
+
+// The agents of aDB whose password is still stored as plain text; none
+// when AgentInfo has no LoginPassword column.
+std::vector<TPlainAgentPassword> PlainAgentPasswords(TDBAccess& aDB);
+// Replaces each of aPlain by its hashed form, only where the stored value
+// is still the one read (a row changed since keeps what it holds now).
+// The number of passwords replaced.
+int HashPlainAgentPasswords(TDBAccess& aDB, const std::vector<TPlainAgentPassword>& aPlain);
+// Both at once: what is done at every start of the program, so that a
+// plain-text password written into a database after its schema upgrade
+// (by an older copy of the program, or by hand) does not stay readable
+// until a login that may never ask for it.
+int HashPlainAgentPasswords(TDBAccess& aDB);

@@ -1,8 +1,11 @@
 #include "database/DBAccess.h"
 
+#include "database/AgentPassword.h"
+
 #include "core/CmdLine.h"
 #include "core/FileUtils.h"
 #include "core/Tracing.h"
+#include "database/AgentPassword.h"
 #include "database/DBUpdateBase.h"
 #include "database/DBUpdates.h"
 #include "database/UpdatePELXDB.h"
@@ -653,6 +656,7 @@ void TDBAccess::UpdateDB(bool aCheckAll, const TDBUpdateStatusMsg& aStatus)
                 if (aStatus)
                     aStatus(aMsg);
             });
+            HashPlainPasswordsAtStart();
         }
         catch (const EEncryptedDatabase& e)
         {
@@ -682,6 +686,24 @@ void TDBAccess::UpdateDB(bool aCheckAll, const TDBUpdateStatusMsg& aStatus)
             FErrorCode = DBError::General;
         }
     } while (retry);
+}
+
+void TDBAccess::HashPlainPasswordsAtStart()
+{
+    // The upgrade step that hashes them runs once per database; a plain
+    // password written later (an older copy of the program, a hand-made
+    // row) is hashed here, at the next start. A failure leaves it for the
+    // next start and does not keep the program from the database.
+    try
+    {
+        const int hashed = HashPlainAgentPasswords(*this);
+        if (hashed > 0)
+            TraceAccess(QStringLiteral("%1 agent password(s) stored as plain text are now stored hashed.").arg(hashed));
+    }
+    catch (const Exception& e)
+    {
+        TraceAccess(QStringLiteral("Agent passwords stored as plain text could not be hashed: ") + e.Message());
+    }
 }
 
 // ---------------------------------------------------------------------------

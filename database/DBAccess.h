@@ -146,6 +146,8 @@ public:
     static bool IsLocalHostName(const QString& aHost);
 
     // Opens the connection, runs the schema upgrade and closes it again.
+    // Agent passwords still stored as plain text are then hashed, also in a
+    // database upgraded long ago (a failure there is only traced).
     // Raises only EEncryptedDatabase and ENotSingleConnection; every other
     // failure leaves ErrorCode 200 and Error "Exception in Update DB: ...".
     void UpdateDB(bool aCheckAll, const TDBUpdateStatusMsg& aStatus);
@@ -263,6 +265,7 @@ private:
     void AfterConnect();
     void AfterDisconnect();
     void LogAppVersion();
+    void HashPlainPasswordsAtStart();
     void UpdateConnectString();
     bool IsLocalServer() const;
     bool QueryHasRow(const QString& aSQL, const QList<QPair<QString, QString>>& aParams,

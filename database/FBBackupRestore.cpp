@@ -23,6 +23,7 @@
 #include <QLocale>
 #include <QLockFile>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTemporaryFile>
 
@@ -34,6 +35,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <limits>
 #include <memory>
 
 PELX_DECLARE_EXCEPTION(EZipError, Exception)
@@ -213,16 +215,24 @@ const QRegularExpression WorkFileName(QStringLiteral("(\\.fbk|\\.restoring[0-9]*
 
 // aPath as a folder of ours open to us only: made 0700 when missing; an
 // existing one must be a real folder (no link) owned by us, and loses any
-// rights of others.
-bool MakePrivateFolder(const QString& aPath)
+// rights of others. The reason it cannot be used, empty when it can.
+QString MakePrivateFolder(const QString& aPath)
 {
     const QByteArray path = QFile::encodeName(aPath);
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-        return false;
+        return SystemErrorText();
     struct stat st = {};
-    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
-        return false;
-    return (st.st_mode & 077) == 0 || ::chmod(path.constData(), 0700) == 0;
+    if (::lstat(path.constData(), &st) != 0)
+        return SystemErrorText();
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("it is a link to another place");
+    if (!S_ISDIR(st.st_mode))
+        return QStringLiteral("a file of that name is in the way");
+    if (st.st_uid != ::getuid())
+        return QStringLiteral("it belongs to another user");
+    if ((st.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0)
+        return SystemErrorText();
+    return QString();
 }
 
 // aPath with its folder's links resolved (the file itself need not exist),
@@ -370,7 +380,10 @@ public:
             const QString folder = root + QLatin1Char('/') + name;
             RemoveRunFolder(folder);   // an earlier process with our id was killed
             if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0)
+            {
+                FProblem = SystemErrorText();
                 continue;
+            }
             FLock = std::move(lock);
             FFolder = folder;
         }
@@ -384,6 +397,8 @@ public:
     TBackupWorkRun& operator=(const TBackupWorkRun&) = delete;
 
     bool IsValid() const { return !FFolder.isEmpty(); }
+    // Why the run has no folder (the system's reason), when it has none.
+    const QString& Problem() const { return FProblem; }
     QString FilePath(const QString& aName) const { return FFolder + QLatin1Char('/') + aName; }
 
     // Notes aPath, a work file this run begins outside its folder. A file
@@ -413,12 +428,30 @@ public:
 private:
     std::unique_ptr<QLockFile> FLock;
     QString FFolder;
+    QString FProblem;
 };
 
-QString BackupWorkFolder()
+QString BackupWorkFolder(QString* aError)
 {
-    const QString folder = GetTempFolder() + QStringLiteral("PELXWork-%1").arg(static_cast<qulonglong>(::getuid()));
-    return FBBackupRestoreWork::MakePrivateFolder(folder) ? folder : QString();
+    // The user's own cache folder: in the shared temporary folder another
+    // local user could take the name first and stop every restore.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    const QString folder = cache.isEmpty() ? QString() : cache + QStringLiteral("/Fenwold/PELXWork");
+    QString problem;
+    if (folder.isEmpty())
+        problem = QStringLiteral("the user has no cache folder (HOME is not set)");
+    else if (!QDir().mkpath(QFileInfo(folder).absolutePath()))
+        problem = QStringLiteral("its parent folder cannot be made");
+    else
+        problem = FBBackupRestoreWork::MakePrivateFolder(folder);
+    if (problem.isEmpty())
+        return folder;
+    if (aError)
+        *aError = QStringLiteral("The work folder for backups and restores, \"%1\", cannot be used: %2. Remove or "
+                                 "rename what is in its place, or make the folder yourself (readable by you only), "
+                                 "then try again.")
+                      .arg(folder, problem);
+    return QString();
 }
 
 void RemoveStaleBackupWork()
@@ -470,9 +503,19 @@ void TFBBackupRestore::ShowError(const QString& aTitle, const QString& aText)
 
 QString TFBBackupRestore::RotateBackupFiles(QString& aErrorMsg)
 {
+    return RotateNumberedCopies(FolderOf(FDestFileName) + BackupBaseName(FDestFileName), aErrorMsg);
+}
+
+QString TFBBackupRestore::RotateDatabaseCopies(QString& aErrorMsg)
+{
+    return RotateNumberedCopies(FolderOf(FDestFileName) + QFileInfo(FDestFileName).completeBaseName(), aErrorMsg);
+}
+
+QString TFBBackupRestore::RotateNumberedCopies(const QString& aPrefix, QString& aErrorMsg)
+{
     if (!Exists(FDestFileName))
         return QString();
-    const QString prefix = FolderOf(FDestFileName) + BackupBaseName(FDestFileName);
+    const QString& prefix = aPrefix;
     const QString ext = FileExt(FDestFileName);
     auto numbered = [&](int aNumber) { return prefix + QString::number(aNumber) + ext; };
 
@@ -910,6 +953,14 @@ bool ExtractEntry(zip_t* aZip, zip_int64_t aIndex, const QString& aTarget, const
         }
         if (n == 0)
             break;
+        if ((st.valid & ZIP_STAT_SIZE) && static_cast<zip_uint64_t>(done + n) > st.size)
+        {
+            // Longer than its own header says: damaged or made to fill the disk.
+            aErrors << QStringLiteral("The entry \"%1\" of the compressed file is longer than the compressed file "
+                                      "says it is: the file is damaged. Unable to proceed.")
+                           .arg(entryName);
+            break;
+        }
         if (out.write(buffer.data(), n) != n)
         {
             aErrors << QStringLiteral("Unable to write file \"%1\": %2").arg(aTarget, out.errorString());
@@ -933,6 +984,46 @@ bool ExtractEntry(zip_t* aZip, zip_int64_t aIndex, const QString& aTarget, const
         return false;
     }
     return true;
+}
+
+// The refusal of aFolder for a restore that needs aBytes there; empty
+// when they fit.
+QString NoRoomFor(const QString& aFolder, qint64 aBytes)
+{
+    const QStorageInfo storage(aFolder);
+    if (!storage.isValid() || storage.bytesAvailable() < 0 || storage.bytesAvailable() >= aBytes)
+        return QString();
+    return QStringLiteral("There is not enough free space in %1 to restore the database: the backup holds %2 and "
+                          "only %3 is free.")
+        .arg(QDir::toNativeSeparators(aFolder), FormatByteSize(aBytes), FormatByteSize(storage.bytesAvailable()));
+}
+
+// Whether entry aIndex may be unpacked into each of aFolders: its size is
+// known, believable for a backup (a backup shrinks to a small part of its
+// size when compressed, never to a sliver: an entry claiming more than
+// MaxEntryRatio times its compressed size and more than aFloor is refused)
+// and fits into the free space of every folder. The refusal, empty when it
+// may.
+QString CheckEntrySize(zip_t* aZip, zip_int64_t aIndex, qint64 aFloor, const QStringList& aFolders)
+{
+    constexpr qint64 MaxEntryRatio = 64;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(aZip, static_cast<zip_uint64_t>(aIndex), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+        !(st.valid & ZIP_STAT_COMP_SIZE))
+        return QStringLiteral("The size of the backup in the compressed file is not known: the file is damaged. "
+                              "Unable to proceed.");
+    const QString name = QString::fromLocal8Bit(st.name);
+    const auto size = static_cast<qint64>(std::min<zip_uint64_t>(st.size, std::numeric_limits<qint64>::max()));
+    const auto packed = static_cast<qint64>(std::min<zip_uint64_t>(st.comp_size, std::numeric_limits<qint64>::max()));
+    if (size > aFloor && size / MaxEntryRatio > packed)
+        return QStringLiteral("The entry \"%1\" of the compressed file would unpack to %2 from %3, more than a "
+                              "backup can shrink to: the file is damaged or is not a backup. Unable to proceed.")
+            .arg(name, FormatByteSize(size), FormatByteSize(packed));
+    for (const QString& folder : aFolders)
+        if (const QString problem = NoRoomFor(folder, size); !problem.isEmpty())
+            return problem;
+    return QString();
 }
 
 zip_int64_t FirstEntryMatching(zip_t* aZip, const QString& aExt)
@@ -1021,8 +1112,20 @@ QString TFBRestoreData::ExtractFromArchive(bool aOnlyCheckZip, QString& aFileToR
             // Under its own name in a folder of this run's own, so that two
             // restores never meet.
             if (!FWorkRun || !FWorkRun->IsValid())
-                throw EOSError(QStringLiteral("unable to create temp folder :") + SystemErrorText());
+            {
+                QString problem;
+                const QString root = BackupWorkFolder(&problem);
+                if (problem.isEmpty())
+                    problem = QStringLiteral("unable to create temp folder \"%1\" :%2")
+                                  .arg(root, FWorkRun ? FWorkRun->Problem() : QString());
+                throw EOSError(problem);
+            }
             const QString target = FWorkRun->FilePath(name);
+            // The restore needs the backup's size again beside the target.
+            msg = CheckEntrySize(archive.Z, index, FMaxUnpackedEntry,
+                                 {FWorkRun->FilePath(QString()), QFileInfo(FDestFileName).absolutePath()});
+            if (!msg.isEmpty())
+                return msg;
             if (!ExtractEntry(archive.Z, index, target, progress, FErrors, msg))
                 return msg;
             aFileToRestore = target;
@@ -1035,6 +1138,9 @@ QString TFBRestoreData::ExtractFromArchive(bool aOnlyCheckZip, QString& aFileToR
                 archive.Z, QFile::encodeName(QFileInfo(FDestFileName).fileName()).constData(), ZIP_FL_NOCASE);
             if (targetIndex < 0)
                 return QStringLiteral("Backup file not found in ZIP file.  Unable to proceed.");
+            msg = CheckEntrySize(archive.Z, targetIndex, FMaxUnpackedEntry, {QFileInfo(FDestFileName).absolutePath()});
+            if (!msg.isEmpty())
+                return msg;
             const QString work = RestoreWorkName(FDestFileName);
             if (FWorkRun)
                 FWorkRun->Claim(work);
@@ -1087,12 +1193,8 @@ QString TFBRestoreData::ServiceRestore(const QString& aBackupFile)
     // The engine's restore cannot be stopped cleanly when the disk fills up
     // underneath it, so a folder without room for the backup's contents is
     // refused before anything is written.
-    const qint64 needed = QFileInfo(aBackupFile).size();
-    const QStorageInfo storage(folder);
-    if (storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < needed)
-        return QStringLiteral("There is not enough free space in %1 to restore the database: the backup holds %2 "
-                              "and only %3 is free.")
-            .arg(QDir::toNativeSeparators(folder), FormatByteSize(needed), FormatByteSize(storage.bytesAvailable()));
+    if (const QString problem = NoRoomFor(folder, QFileInfo(aBackupFile).size()); !problem.isEmpty())
+        return problem;
     const QString work = RestoreWorkName(FDestFileName);
     if (FWorkRun)
         FWorkRun->Claim(work);
@@ -1139,12 +1241,18 @@ QString TFBRestoreData::CheckAndInstall(const QString& aNewFile)
         return QStringLiteral("The restored database could not be opened: %1").arg(e.Message());
     }
 
+    // Where the old database went (its copy number 1), so that it can go
+    // back when the new one cannot take its place.
+    QString keptCopy;
     if (FDatabaseAction == draBackupExisting)
     {
         QString msg;
         try
         {
-            RotateBackupFiles(msg);
+            const bool existed = Exists(FDestFileName);
+            const QString copy = RotateDatabaseCopies(msg);
+            if (existed && !Exists(FDestFileName))
+                keptCopy = copy;
         }
         catch (const Exception& e)
         {
@@ -1166,9 +1274,12 @@ QString TFBRestoreData::CheckAndInstall(const QString& aNewFile)
     QFile work(aNewFile);
     if (!work.rename(FDestFileName))   // never replaces an existing file
     {
-        const QString msg = QStringLiteral("Unable to rename the restored database \"%1\" to \"%2\": %3")
-                                .arg(aNewFile, FDestFileName, work.errorString());
+        QString msg = QStringLiteral("Unable to rename the restored database \"%1\" to \"%2\": %3")
+                          .arg(aNewFile, FDestFileName, work.errorString());
         RemoveIfExists(aNewFile);
+        if (!keptCopy.isEmpty() && !Exists(FDestFileName) && !QFile::rename(keptCopy, FDestFileName))
+            msg += QStringLiteral("\r\nThe previous database is kept as \"%1\": rename it to \"%2\" to use it again.")
+                       .arg(keptCopy, FDestFileName);
         return msg;
     }
     return QString();

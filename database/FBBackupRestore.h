@@ -14,8 +14,8 @@
 // plain file names (paths, "..") are refused.
 //
 // Everything they write holds client data and is readable by its owner
-// only. Their work files live in a private per-user folder under the
-// temporary location (BackupWorkFolder); what a killed run leaves there, and
+// only. Their work files live in a private per-user folder in the user's
+// cache folder (BackupWorkFolder); what a killed run leaves there, and
 // the partial files it had begun beside its destination, go at the next
 // start of the program (RemoveStaleBackupWork) or the next backup or
 // restore, whichever comes first.
@@ -79,12 +79,14 @@ public:
     virtual void SetBusy(bool /*aBusy*/) {}
 };
 
-// The per-user folder under the temporary location where backups and
-// restores keep their work (the backup taken out of an archive, the archive
-// being written): "PELXWork-<user id>", open to its owner only. Made when
-// missing; empty when it cannot be made private (a link, or another user's
-// folder, of that name).
-QString BackupWorkFolder();
+// The per-user folder where backups and restores keep their work (the
+// backup taken out of an archive, the archive being written):
+// "Fenwold/PELXWork" in the user's cache folder (XDG_CACHE_HOME, else
+// ~/.cache), open to its owner only. Not in the shared temporary folder,
+// where another user could take the name first. Made when missing; empty
+// when it cannot be made private (a link, a file or another user's folder
+// of that name), with aError (when given) saying so and naming the folder.
+QString BackupWorkFolder(QString* aError = nullptr);
 
 // Removes what killed backups and restores left behind: their folders in
 // BackupWorkFolder() and the partial files they had begun beside their
@@ -136,10 +138,19 @@ public:
     // Moves DestFileName to number 1 of its numbered copies, the older
     // copies up by one and drops the one beyond BackupCount. A failure to
     // drop the oldest becomes aErrorMsg (CancelOnError) or an entry of
-    // Errors; a failed move raises (CancelOnError) or is collected.
+    // Errors; a failed move raises (CancelOnError) or is collected. The
+    // copies are named from BackupBaseName: "PELX Backup1.zip" is number 1
+    // of the family "PELX Backup".
     QString RotateBackupFiles(QString& aErrorMsg);
+    // The same for a database the restore replaces, with the copies named
+    // from the whole file name ("Client2.FDB" keeps "Client21.FDB",
+    // "Client22.FDB" ...), so that DestFileName is never one of its own
+    // copies, whatever digits its name ends in.
+    QString RotateDatabaseCopies(QString& aErrorMsg);
 
 protected:
+    // RotateBackupFiles over the copies aPrefix + number + extension.
+    QString RotateNumberedCopies(const QString& aPrefix, QString& aErrorMsg);
     // Reports progress; true when the receiver asked to cancel.
     bool Progress(TBackupRestoreStepType aStep, const QString& aFileName, double aPercent);
     void ShowError(const QString& aTitle, const QString& aText);
@@ -230,6 +241,12 @@ public:
     TDatabaseRestoreAction DatabaseAction() const { return FDatabaseAction; }
     void SetDatabaseAction(TDatabaseRestoreAction aValue) { FDatabaseAction = aValue; }
 
+    // An archive entry that unpacks to more than 64 times its compressed
+    // size is refused once it is larger than this (512 MiB by default):
+    // a backup never shrinks that far, a file made to fill the disk does.
+    qint64 MaxUnpackedEntry() const { return FMaxUnpackedEntry; }
+    void SetMaxUnpackedEntry(qint64 aValue) { FMaxUnpackedEntry = aValue; }
+
     // The file named by an archive comment: the "BACKUP_FILE" value, else the
     // "DB_NAME:" value, reduced to a file name; empty when neither is there.
     static QString FileNameFromComment(const QString& aComment);
@@ -250,6 +267,7 @@ private:
     QString CheckAndInstall(const QString& aNewFile);
 
     bool FSuccess = false;
+    qint64 FMaxUnpackedEntry = qint64(512) * 1024 * 1024;
     TDatabaseRestoreAction FDatabaseAction = draBackupExisting;
     bool FNoRetry = false;   // the failure was shown already; no retry dialog
     TBackupWorkRun* FWorkRun = nullptr;   // during one pass of the loop

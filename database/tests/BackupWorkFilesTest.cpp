@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
 
 #include <csignal>
 #include <sys/stat.h>
@@ -49,8 +50,9 @@ QStringList FilesInRuns()
     return files;
 }
 
-// The temporary location is the test's own (so the work folder is), and new
-// files would be open to others unless made otherwise (umask 022).
+// The temporary location and the home folder (so the cache folder that
+// holds the work folder) are the test's own, and new files would be open
+// to others unless made otherwise (umask 022).
 class BackupWorkFilesTest : public DatabaseFilesTest
 {
 protected:
@@ -58,8 +60,11 @@ protected:
     {
         DatabaseFilesTest::SetUp();
         FOldTmp = qgetenv("TMPDIR");
+        FOldHome = qgetenv("HOME");
         ASSERT_TRUE(QDir().mkpath(Path("tmp")));
+        ASSERT_TRUE(QDir().mkpath(Path("home")));
         qputenv("TMPDIR", QFile::encodeName(Path("tmp")));
+        qputenv("HOME", QFile::encodeName(Path("home")));
         FOldMask = ::umask(022);
         for (const char* folder : {"data", "out", "out2", "new"})
             ASSERT_TRUE(QDir().mkpath(Path(folder)));
@@ -68,10 +73,11 @@ protected:
     void TearDown() override
     {
         ::umask(FOldMask);
-        if (FOldTmp.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", FOldTmp);
+        for (const auto& [name, value] : {std::pair{"TMPDIR", FOldTmp}, std::pair{"HOME", FOldHome}})
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
         DatabaseFilesTest::TearDown();
     }
 
@@ -123,7 +129,14 @@ protected:
         ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAll().toStdString();
     }
 
+    // Where the work folder is expected: in the test's home folder.
+    QString WorkFolderPath() const
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/Fenwold/PELXWork";
+    }
+
     QByteArray FOldTmp;
+    QByteArray FOldHome;
     mode_t FOldMask = 022;
 };
 
@@ -223,23 +236,65 @@ TEST_F(BackupWorkFilesTest, EveryFileWithClientDataIsItsOwnersAlone)
 
 TEST_F(BackupWorkFilesTest, TheWorkFolderIsMadePrivateOrRefused)
 {
-    const QString name = QStringLiteral("PELXWork-%1").arg(::getuid());
+    const QString work = WorkFolderPath();
+    ASSERT_TRUE(work.startsWith(Path("home") + "/")) << work.toStdString();
     // Left open to others: closed to them.
-    ASSERT_TRUE(QDir().mkpath(Path("tmp/" + name)));
-    ASSERT_TRUE(QFile::setPermissions(Path("tmp/" + name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                               QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
-                                                               QFile::ExeOther));
-    EXPECT_EQ(BackupWorkFolder(), Path("tmp/" + name));
-    EXPECT_EQ(QFile::permissions(Path("tmp/" + name)) & OthersRights, QFile::Permissions());
+    ASSERT_TRUE(QDir().mkpath(work));
+    ASSERT_TRUE(QFile::setPermissions(work, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    EXPECT_EQ(BackupWorkFolder(), work);
+    EXPECT_EQ(QFile::permissions(work) & OthersRights, QFile::Permissions());
 
-    // A link of that name (someone else's doing, on a shared /tmp) is no
-    // folder of ours: nothing is put there and nothing there is removed.
-    ASSERT_TRUE(QDir(Path("tmp/" + name)).removeRecursively());
+    // A link of that name is no folder of ours: nothing is put there and
+    // nothing there is removed, and the reason names the folder.
+    ASSERT_TRUE(QDir(work).removeRecursively());
     ASSERT_TRUE(QDir().mkpath(Path("elsewhere/run-1-1")));
-    ASSERT_TRUE(QFile::link(Path("elsewhere"), Path("tmp/" + name)));
-    EXPECT_EQ(BackupWorkFolder(), QString());
+    ASSERT_TRUE(QFile::link(Path("elsewhere"), work));
+    QString error;
+    EXPECT_EQ(BackupWorkFolder(&error), QString());
+    EXPECT_TRUE(error.contains("\"" + work + "\"")) << error.toStdString();
+    EXPECT_TRUE(error.contains("link")) << error.toStdString();
     RemoveStaleBackupWork();
     EXPECT_TRUE(QFileInfo(Path("elsewhere/run-1-1")).isDir());
+}
+
+// Another local user who takes the work folder's old name in the shared
+// temporary folder first cannot stop a restore: the work folder is in the
+// user's own cache folder. When that one cannot be used, the restore says
+// which folder and why, and the live database stays.
+TEST_F(BackupWorkFilesTest, ATakenNameInTheSharedTempFolderCannotStopARestore)
+{
+    const QString live = NewDatabase("data/PELXClientData.FDB");
+    const QStringList before = Snapshot(live);
+    const QString archive = Backup(live, Path("out/PELX Backup.zip"));
+    ExecOnDatabaseFile(live, "DELETE FROM ClientInfo WHERE CLIENT_ID = 9105");
+
+    // The old name, taken by someone else's file.
+    const QString squat = Path("tmp/PELXWork-%1").arg(::getuid());
+    WriteFile(squat, "not yours");
+    ASSERT_TRUE(Restore(archive, live));
+    EXPECT_EQ(Snapshot(live), before);
+    EXPECT_FALSE(WorkFolderPath().startsWith(GetTempFolder()));
+    QFile squatFile(squat);
+    ASSERT_TRUE(squatFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(squatFile.readAll(), QByteArray("not yours"));
+
+    // The work folder's own place taken by a file: a clear refusal.
+    ExecOnDatabaseFile(live, "DELETE FROM ClientInfo WHERE CLIENT_ID = 9105");
+    const QByteArray second = FileHash(live);
+    ASSERT_TRUE(QDir(WorkFolderPath()).removeRecursively());
+    WriteFile(WorkFolderPath(), "in the way");
+    TFBRestoreData restore;
+    restore.SetDBUserName("SYSDBA");
+    restore.SetSourceFileName(archive);
+    restore.SetDestFileName(live);
+    QString msg;
+    restore.Execute(false, msg);
+    EXPECT_FALSE(restore.Success());
+    EXPECT_TRUE(msg.contains("\"" + WorkFolderPath() + "\"")) << msg.toStdString();
+    EXPECT_TRUE(msg.contains("a file of that name is in the way")) << msg.toStdString();
+    EXPECT_EQ(FileHash(live), second);
+    EXPECT_EQ(FilesIn(Path("data")), QStringList({"PELXClientData.FDB", "PELXClientData1.FDB"}));
 }
 
 TEST_F(BackupWorkFilesTest, AKilledRestoresWorkFilesGoAtTheNextRestore)

@@ -275,6 +275,76 @@ TEST_F(FBBackupRestoreTest, ADiskWithoutRoomForTheBackupIsRefusedBeforeTheEngine
     EXPECT_EQ(FilesIn(small), QStringList({"PELXClientData.FDB"}));
 }
 
+// An archive entry is checked before a byte of it is written: one that
+// would unpack to far more than a backup ever shrinks from (a file made to
+// fill the disk) is refused, and one longer than its own header says stops
+// at that size. Nothing is left behind and the live database stays.
+TEST_F(FBBackupRestoreTest, AnEntryThatUnpacksFarBeyondItsCompressedSizeIsRefusedBeforeItIsWritten)
+{
+    const QString live = NewDatabase("data/PELXClientData.FDB");
+    const QByteArray liveHash = FileHash(live);
+    const QByteArray zeros(4 * 1024 * 1024, '\0');   // deflates to a few kilobytes
+
+    // Entry "PELXClientData.FDB" whose header claims a quarter of its size:
+    // the size fields of the local header and the central directory.
+    MakeZip(Path("z/short.zip"), {{"PELXClientData.FDB", zeros}});
+    {
+        QByteArray bytes = ReadAll(Path("z/short.zip"));
+        const auto setSize = [&bytes](qsizetype aAt) {
+            const quint32 size = 1024 * 1024;
+            for (int i = 0; i < 4; ++i)
+                bytes[aAt + i] = static_cast<char>((size >> (8 * i)) & 0xff);
+        };
+        ASSERT_TRUE(bytes.startsWith("PK\x03\x04"));
+        setSize(22);
+        const qsizetype central = bytes.indexOf(QByteArray("PK\x01\x02", 4));
+        ASSERT_GT(central, 0);
+        setSize(central + 24);
+        WriteFile(Path("z/short.zip"), bytes);
+    }
+
+    struct TCase
+    {
+        const char* Name;
+        std::vector<TZipEntry> Entries;   // empty: z/short.zip
+        qint64 Floor;
+        const char* Expected;
+    };
+    const TCase cases[] = {
+        {"backup", {{"PELX1.fbk", zeros}}, 1024 * 1024, "more than a backup can shrink to"},
+        {"database", {{"PELXClientData.FDB", zeros}}, 1024 * 1024, "more than a backup can shrink to"},
+        {"entry longer than it says", {}, qint64(512) * 1024 * 1024, "is longer than the compressed file says"},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        QString archive = Path("z/short.zip");
+        if (!c.Entries.empty())
+        {
+            archive = Path(QStringLiteral("z/%1.zip").arg(c.Name));
+            MakeZip(archive, c.Entries);
+        }
+        TFBRestoreData restore;
+        restore.SetDBUserName("SYSDBA");
+        restore.SetSourceFileName(archive);
+        restore.SetDestFileName(live);
+        restore.SetMaxUnpackedEntry(c.Floor);
+        qint64 writtenAtMost = 0;
+        restore.SetOnProgress([&](void*, TBackupRestoreStepType aStep, const QString&, double aPercent, bool&) {
+            if (aStep == bratDecompressing && aPercent < 100)
+                writtenAtMost = std::max<qint64>(writtenAtMost, static_cast<qint64>(aPercent));
+        });
+        QString msg;
+        restore.Execute(false, msg);
+        EXPECT_FALSE(restore.Success());
+        EXPECT_TRUE(msg.contains(c.Expected)) << msg.toStdString();
+        if (!c.Entries.empty())
+            EXPECT_EQ(writtenAtMost, 0) << "the entry was unpacked before it was refused";
+        EXPECT_EQ(FileHash(live), liveHash);
+        EXPECT_EQ(FilesIn(Path("data")), QStringList({"PELXClientData.FDB"}));
+    }
+}
+
 // The engine's backup and restore run in a child program: when the child
 // dies (here a stand-in that aborts after its first line) the restore
 // reports it, leaves no work file and the program goes on.
@@ -704,6 +774,91 @@ TEST_F(FBBackupRestoreTest, RotationKeepsTenGenerations)
     EXPECT_EQ(ReadAll(Path("r/Y1.zip")), "new");
     EXPECT_EQ(ReadAll(Path("r/Y2.zip")), "one");
     EXPECT_FALSE(QFile::exists(Path("r/Y.zip")));
+}
+
+// Overwriting a database keeps the old file as a numbered copy named from
+// the whole target name, whatever digits that name ends in: the target is
+// never one of its own copies, and files that only look like copies of a
+// shorter name are left alone.
+TEST_F(FBBackupRestoreTest, OverwritingANumberedDatabaseKeepsItAsCopyOneOfItsWholeName)
+{
+    const QString source = NewDatabase("source/PELXClientData.FDB");
+    const QStringList restored = Snapshot(source);
+    const QString archive = Backup(source, Path("b/PELX.zip"));
+
+    struct TCase
+    {
+        const char* Target;
+        const char* Copy;                  // where the old database goes
+        std::vector<const char*> Others;   // neighbours that must stay as they are
+    };
+    const TCase cases[] = {
+        {"x.fdb", "x1.fdb", {}},
+        {"x1.FDB", "x11.FDB", {"x.FDB", "x2.FDB", "x10.FDB"}},
+        {"x2.FDB", "x21.FDB", {"x1.FDB", "x3.FDB"}},
+        {"x10.FDB", "x101.FDB", {"x1.FDB", "x9.FDB", "x11.FDB"}},
+        {"2024.fdb", "20241.fdb", {"1.fdb", "10.fdb", "2025.fdb"}},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.Target);
+        const QString folder = QStringLiteral("t_%1/").arg(QString(c.Target).section('.', 0, 0));
+        const QString live = NewDatabase(folder + c.Target);
+        ExecOnDatabaseFile(live, "DELETE FROM ClientInfo WHERE CLIENT_ID = 9105");
+        const QStringList changed = Snapshot(live);
+        QStringList expected = {c.Target, c.Copy};
+        for (const char* other : c.Others)
+        {
+            WriteFile(Path(folder + other), other);
+            expected << other;
+        }
+        expected.sort();
+
+        FUi = TFakeBackupRestoreUi();
+        const TRestoreResult r = Restore(archive, live);
+        ASSERT_TRUE(r.Success) << r.Message.toStdString();
+        EXPECT_EQ(Snapshot(live), restored);
+        EXPECT_EQ(Snapshot(Path(folder + c.Copy)), changed);
+        EXPECT_EQ(FilesIn(Path(folder)), expected);
+        for (const char* other : c.Others)
+            EXPECT_EQ(ReadAll(Path(folder + other)), QByteArray(other)) << other;
+        EXPECT_TRUE(FUi.ShownErrors.isEmpty());
+    }
+}
+
+// Ten copies kept already: the oldest goes, every other one moves up by
+// one, and a second overwrite keeps the first's old database as number 2.
+// When the oldest cannot go, nothing moves and the live database stays.
+TEST_F(FBBackupRestoreTest, OverwritingRotatesTheCopiesAndAFailedRotationLeavesTheLiveDatabase)
+{
+    const QString source = NewDatabase("source/PELXClientData.FDB");
+    const QString archive = Backup(source, Path("b/PELX.zip"));
+    const QString live = NewDatabase("t/x10.FDB");
+    for (int i = 1; i <= 10; ++i)
+        WriteFile(Path(QStringLiteral("t/x10%1.FDB").arg(i)), QByteArray::number(i));
+    const QByteArray liveHash = FileHash(live);
+
+    TRestoreResult r = Restore(archive, live);
+    ASSERT_TRUE(r.Success) << r.Message.toStdString();
+    EXPECT_EQ(FileHash(Path("t/x101.FDB")), liveHash);
+    for (int i = 2; i <= 10; ++i)
+        EXPECT_EQ(ReadAll(Path(QStringLiteral("t/x10%1.FDB").arg(i))), QByteArray::number(i - 1)) << i;
+    EXPECT_EQ(FilesIn(Path("t")).size(), 11);
+
+    // The oldest copy is a folder with a file in it: it cannot be deleted.
+    ASSERT_TRUE(QFile::remove(Path("t/x1010.FDB")));
+    ASSERT_TRUE(QDir().mkpath(Path("t/x1010.FDB")));
+    WriteFile(Path("t/x1010.FDB/keep"), "keep");
+    const QByteArray restoredHash = FileHash(live);
+    const QStringList before = FilesIn(Path("t"));
+    FUi = TFakeBackupRestoreUi();
+    r = Restore(archive, live);
+    EXPECT_FALSE(r.Success);
+    EXPECT_TRUE(r.Message.startsWith(QStringLiteral("Unable to delete backup file \"%1\"").arg(Path("t/x1010.FDB"))))
+        << r.Message.toStdString();
+    EXPECT_EQ(FileHash(live), restoredHash);
+    EXPECT_EQ(FileHash(Path("t/x101.FDB")), liveHash);
+    EXPECT_EQ(FilesIn(Path("t")), before);
 }
 
 TEST(FBBackupRestoreNames, BaseNamesAndCommentValues)

@@ -147,6 +147,34 @@ TEST_F(MasterdmAgentTest, HashedPasswordAndNoPassword)
     EXPECT_EQ(Value("select LoginPassword from AgentInfo where Agent_Id = 4").toString(), "");
 }
 
+// The upgrade step that hashes plain-text passwords runs once per
+// database, and the start-up login asks for no password; a plain-text
+// password written after the upgrade is hashed at the next start (the
+// upgrade entry every start runs), and hashed and empty ones stay.
+TEST_F(MasterdmAgentTest, APlainPasswordInAnUpgradedDatabaseIsHashedAtTheNextStart)
+{
+    ASSERT_EQ(Value("select count(*) from VersionInfo where Version_ID = 1226").toInt(), 1);
+    const QString kept = HashAgentPassword("kept", 1000);
+    AddAgent(3, "smith", "Secret");
+    AddAgent(4, "jones", "");
+    AddAgent(5, "lee", kept);
+
+    FDB->UpdateDB(false, {});
+    EXPECT_EQ(FDB->ErrorCode(), DBError::None) << FDB->Error().toStdString();
+
+    const QString stored = Value("select LoginPassword from AgentInfo where Agent_Id = 3").toString();
+    EXPECT_TRUE(IsAgentPasswordHash(stored)) << stored.toStdString();
+    EXPECT_TRUE(AgentPasswordMatches(stored, "Secret"));
+    EXPECT_FALSE(AgentPasswordMatches(stored, "secret"));
+    EXPECT_EQ(Value("select LoginPassword from AgentInfo where Agent_Id = 4").toString(), "");
+    EXPECT_EQ(Value("select LoginPassword from AgentInfo where Agent_Id = 5").toString(), kept);
+    EXPECT_TRUE(FDM->LoginAgent(true, true, "smith", "Secret"));
+
+    // Nothing left to hash: the next start changes nothing.
+    FDB->UpdateDB(false, {});
+    EXPECT_EQ(Value("select LoginPassword from AgentInfo where Agent_Id = 3").toString(), stored);
+}
+
 TEST(AgentPassword, StoredFormDescribesItselfAndVerifies)
 {
     const QString a = HashAgentPassword("pässword", 2000);

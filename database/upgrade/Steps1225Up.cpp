@@ -53,48 +53,15 @@ public:
     static QString ClassName() { return QStringLiteral("TAgentPasswordsHashed"); }
     static QString Description() { return QStringLiteral("Agent Login Passwords Hashed"); }
 
-    bool RequiresUpdate() override { return !PlainPasswords().empty(); }
+    bool RequiresUpdate() override { return !PlainAgentPasswords(DBAccess()).empty(); }
 
     void UpdateDB(const TDBUpdateStatusMsg& aStatus) override
     {
-        const std::vector<TStored> plain = PlainPasswords();
+        const std::vector<TPlainAgentPassword> plain = PlainAgentPasswords(DBAccess());
         if (plain.empty())
             return;
-        // The stored value is part of the condition: a row changed since it
-        // was read keeps what it holds now.
-        auto update = CreateDSQL(QStringLiteral("UPDATE AgentInfo SET LoginPassword = :Hash "
-                                                "WHERE Agent_Id = :Id AND LoginPassword = :Plain"));
-        for (const TStored& row : plain)
-        {
-            update->ParamByName(QStringLiteral("Hash")).SetString(HashAgentPassword(row.Password));
-            update->ParamByName(QStringLiteral("Id")).SetInt(row.ID);
-            update->ParamByName(QStringLiteral("Plain")).SetString(row.Password);
-            update->Execute();
-        }
-        Commit();
+        HashPlainAgentPasswords(DBAccess(), plain);
         Report(aStatus, QStringLiteral("%1 agent password(s) are now stored hashed.").arg(plain.size()));
-    }
-
-private:
-    struct TStored
-    {
-        int ID;
-        QString Password;
-    };
-
-    // The agents whose stored password is neither empty nor hashed.
-    std::vector<TStored> PlainPasswords()
-    {
-        std::vector<TStored> rows;
-        if (!FieldExists(QStringLiteral("AgentInfo"), QStringLiteral("LoginPassword")))
-            return rows;
-        ForEachRow(QStringLiteral("SELECT Agent_Id, LoginPassword FROM AgentInfo WHERE LoginPassword <> ''"), {},
-                   [&rows](const TDBRow& aRow) {
-                       const QString stored = aRow.String(1);
-                       if (!stored.isEmpty() && !IsAgentPasswordHash(stored))
-                           rows.push_back({aRow.Int(0), stored});
-                   });
-        return rows;
     }
 };
 

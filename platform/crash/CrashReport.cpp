@@ -278,7 +278,13 @@ void AppendToBugReportFile(const QString& aText)
         }
         content.remove(0, next + separator.size());
     }
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // The reports name the client, the database paths, the user and the
+    // computer: the file is its owner's alone, like the numbered reports,
+    // also when an older version made it readable to others.
+    constexpr QFile::Permissions OwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    if (file.exists() && !file.setPermissions(OwnerOnly))
+        return;
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate, OwnerOnly))
         file.write(content);
 }
 

@@ -79,6 +79,11 @@ bool IsOurs(const struct sigaction& aAction)
     return !(aAction.sa_flags & SA_SIGINFO) && aAction.sa_handler == OnExitSignal;
 }
 
+bool IsIgnored(const struct sigaction& aAction)
+{
+    return !(aAction.sa_flags & SA_SIGINFO) && aAction.sa_handler == SIG_IGN;
+}
+
 }   // namespace
 
 namespace ExitSignalsDetail {
@@ -94,8 +99,7 @@ void Install(int aWriteFd)
         sigaction(s, nullptr, &gPrevious[i]);
         // Started with the signal ignored (nohup, a background job of a
         // script): the starter wants it ignored. SIGTERM is always ours.
-        const bool ignored = !(gPrevious[i].sa_flags & SA_SIGINFO) && gPrevious[i].sa_handler == SIG_IGN;
-        gWanted[i] = s == SIGTERM || !ignored;
+        gWanted[i] = s == SIGTERM || !IsIgnored(gPrevious[i]);
         if (IsOurs(gPrevious[i]))
         {
             gPrevious[i] = {};
@@ -154,13 +158,19 @@ bool TExitSignals::Reassert()
     const struct sigaction ours = OurAction();
     for (int i = 0; i < ExitSignalCount; ++i)
     {
-        if (!gWanted[i])
-            continue;
         struct sigaction current;
         sigaction(ExitSignalNumbers[i], nullptr, &current);
-        if (!IsOurs(current))
+        if (gWanted[i] && !IsOurs(current))
         {
             sigaction(ExitSignalNumbers[i], &ours, nullptr);
+            restored = true;
+        }
+        else if (!gWanted[i] && !IsIgnored(current))
+        {
+            // Ignored at start, and someone (the database client library)
+            // took it since: whoever started the program wants it ignored,
+            // not handed to a handler that shuts the engine down under us.
+            sigaction(ExitSignalNumbers[i], &gPrevious[i], nullptr);
             restored = true;
         }
     }

@@ -18,7 +18,9 @@
 // when the process first attaches a database (and chains to what was there
 // before, after shutting the engine down). Reassert() puts ours back; the
 // program calls it after every attach. A signal that was ignored when the
-// program started (nohup, a background job) stays ignored.
+// program started (nohup, a background job) stays ignored: Reassert() puts
+// that back as well, so that such a signal never reaches the library's
+// handler.
 //
 // Usage:
 //   TExitSignals signals([&](int aSignal) { mainWindow->CloseWithoutQuestions(); });
@@ -44,7 +46,8 @@ public:
     TExitSignals& operator=(const TExitSignals&) = delete;
 
     // Re-installs our handler for every signal whose handler another part of
-    // the process replaced. True when one had to be put back. Nothing while
+    // the process replaced, and the ignoring of every signal that was
+    // ignored at start. True when one had to be put back. Nothing while
     // no TExitSignals lives. Safe from any thread.
     static bool Reassert();
     // Our handler is the one installed for aSignal.

@@ -18,6 +18,7 @@
 #include "database/DBAccess.h"
 #include "database/FBConnLibConfig.h"
 #include "database/Masterdm.h"
+#include "database/SupportDatabases.h"
 #include "platform/crash/CrashReport.h"
 #include "platform/fb/FBConnection.h"
 #include "platform/trace/Trace.h"
@@ -566,6 +567,23 @@ void TfrmMaster::RunStartup()
     tmrCheckDBVersion->start();
     FAnimateBackImage = true;
     RestartBackImageTimer();
+    ReportUnusableSupportDatabases();
+}
+
+void TfrmMaster::ReportUnusableSupportDatabases()
+{
+    // Once, after the first login: a missing or damaged support database is
+    // told now rather than when the agent prints. The program goes on.
+    const std::vector<TSupportDatabaseProblem> problems = CheckSupportDatabases();
+    if (problems.empty())
+        return;
+    QStringList names;
+    for (const TSupportDatabaseProblem& p : problems)
+        names << p.FileName + QStringLiteral(": ") + p.Problem;
+    Trace(QStringLiteral("Support databases unavailable: ") + names.join(QStringLiteral("; ")));
+    if (FQuietClose)
+        return;
+    MasterShowError(QString::fromLatin1(SupportDatabasesCaption), SupportDatabasesMessage(problems));
 }
 
 void TfrmMaster::ApplicationIdle()

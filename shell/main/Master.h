@@ -416,6 +416,9 @@ private:
     void CreateClientArea();
     QAction* NewBarItem(const QString& aName, const QString& aCaption, const QString& aHint = QString());
     void RunStartup();
+    // The support databases checked after the first login; one message
+    // names those that cannot be used.
+    void ReportUnusableSupportDatabases();
     void ReadRibbonDisplayOptions();
     void WriteRibbonDisplayOptions();
     void CloseAllClick();

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -17,6 +18,8 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -525,6 +528,8 @@ TEST_F(CrashReporterTest, ShownReportsAreKeptInOneFileWithinItsLimit)
     settings.CatchTerminate = false;
     InstallCrashReporter(settings);
     const QString path = QDir(folder.path()).filePath(QStringLiteral("bugreport.txt"));
+    const mode_t oldMask = ::umask(022);
+    auto restoreMask = qScopeGuard([oldMask] { ::umask(oldMask); });
     auto content = [&path] {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -539,6 +544,13 @@ TEST_F(CrashReporterTest, ShownReportsAreKeptInOneFileWithinItsLimit)
     ReportException(std::make_exception_ptr(EOSError(QStringLiteral("second"))), QString());
     const QString both = content();
     EXPECT_EQ(both.count(QStringLiteral("exception message : ")), 2);
+    // It names the client, the user and the computer: its owner's alone,
+    // also when the process makes files open to others by default.
+    constexpr QFile::Permissions OwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    constexpr QFile::Permissions Others =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFile::permissions(path) & (Others | QFile::ExeOwner), QFile::Permissions());
+    EXPECT_EQ(QFile::permissions(path) & OwnerOnly, OwnerOnly);
     EXPECT_LT(both.indexOf(QStringLiteral("exception message : first")),
               both.indexOf(QStringLiteral("exception message : second")));
     EXPECT_FALSE(both.contains(QStringLiteral("expected")));
@@ -549,7 +561,9 @@ TEST_F(CrashReporterTest, ShownReportsAreKeptInOneFileWithinItsLimit)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(QByteArray(BugReportFileLimit - 100, 'x'));
     }
+    ASSERT_TRUE(QFile::setPermissions(path, OwnerOnly | QFile::ReadGroup | QFile::ReadOther));
     ReportException(std::make_exception_ptr(EOSError(QStringLiteral("third"))), QString());
+    EXPECT_EQ(QFile::permissions(path) & Others, QFile::Permissions()) << "an older file open to others is closed";
     const QString last = content();
     EXPECT_LE(QFileInfo(path).size(), BugReportFileLimit);
     EXPECT_TRUE(last.startsWith(QStringLiteral("date/time")));

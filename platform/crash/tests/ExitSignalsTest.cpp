@@ -140,6 +140,33 @@ TEST_F(ExitSignalsTest, ASignalIgnoredAtStartStaysIgnored)
     EXPECT_FALSE(TExitSignals::Handles(SIGHUP));
 }
 
+// The database client library's attach installs its handler also for a
+// signal ignored at start (a background job of a script has SIGINT
+// ignored); that handler would shut the engine down under the running
+// program. Reassert gives the ignoring back, and the signal then does
+// nothing.
+TEST_F(ExitSignalsTest, ReassertPutsBackTheIgnoringOfASignalIgnoredAtStart)
+{
+    SetDisposition(SIGINT, SIG_IGN);
+    SetDisposition(SIGHUP, SIG_DFL);
+    QList<int> requests;
+    TExitSignals exitSignals([&](int aSignal) { requests << aSignal; });
+    EXPECT_FALSE(TExitSignals::Reassert()) << "nothing was replaced yet";
+    SetForeignHandler(SIGINT);
+    SetForeignHandler(SIGTERM);
+    EXPECT_TRUE(TExitSignals::Reassert());
+    struct sigaction current;
+    ASSERT_EQ(sigaction(SIGINT, nullptr, &current), 0);
+    EXPECT_FALSE(current.sa_flags & SA_SIGINFO);
+    EXPECT_EQ(current.sa_handler, SIG_IGN);
+    EXPECT_TRUE(TExitSignals::Handles(SIGTERM));
+    EXPECT_FALSE(TExitSignals::Reassert());
+    ASSERT_EQ(raise(SIGINT), 0);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    EXPECT_TRUE(requests.isEmpty());
+    EXPECT_EQ(TExitSignals::RequestedSignal(), 0);
+}
+
 TEST_F(ExitSignalsTest, OnlyOneInstanceAtATime)
 {
     TExitSignals first([](int) {});

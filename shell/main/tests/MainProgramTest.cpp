@@ -175,6 +175,51 @@ TEST_F(MainProgramTest, StartsOnACopyOfTheBaselineAndReachesTheLoggedInMainWindo
     EXPECT_EQ(Value("select count(*) from AgentInfo where Settings is not null").toInt(), 1);
 }
 
+// Support databases missing, replaced by random bytes or cut short are
+// told once after the login, in one message that names each and how to
+// rebuild them; the program goes on and ends normally.
+TEST_F(MainProgramTest, UnusableSupportDatabasesAreToldOnceAfterLoginAndTheProgramGoesOn)
+{
+    const QString data = GetDataFolder();
+    ASSERT_TRUE(QFile::remove(data + "KTWReports.FDB"));
+    {
+        QFile random(data + "KTWLanguages.FDB");
+        ASSERT_TRUE(random.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QByteArray bytes(64 * 1024, '\0');
+        quint32 x = 2463534242u;
+        for (char& c : bytes)
+        {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            c = static_cast<char>(x);
+        }
+        random.write(bytes);
+    }
+    {
+        QFile cut(data + "AssetAllocation.FDB");
+        ASSERT_TRUE(cut.resize(QFileInfo(cut).size() / 2));
+    }
+    bool ran = false;
+    bool loggedIn = false;
+    const int code = RunScript(
+        {"/DB:" + FDatabase}, [&](TfrmMaster* aWindow) { loggedIn = aWindow->LoggedIn(); }, ran);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(loggedIn);
+    ASSERT_EQ(FUi.Errors.size(), 1) << FUi.Errors.join("\n").toStdString();
+    const QString text = FUi.Errors[0];
+    EXPECT_TRUE(text.startsWith("Support Databases Unavailable|3 support databases cannot be used:"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("KTWReports.FDB (" + data + "KTWReports.FDB): the file is missing."))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("KTWLanguages.FDB (" + data + "KTWLanguages.FDB): it cannot be opened"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("AssetAllocation.FDB (" + data + "AssetAllocation.FDB): it cannot be opened"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("\"make run\"")) << text.toStdString();
+}
+
 TEST_F(MainProgramTest, EachRunRegistersEveryClassOnceAndLeavesTheRegistriesEmpty)
 {
     // The program's registrations as a run sees them: settings keys, settings

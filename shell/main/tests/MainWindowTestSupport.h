@@ -14,6 +14,7 @@
 #include "shell/main/PELXMain.h"
 
 #include "ProgramTestUi.h"
+#include "SupportDatabaseStandIns.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -42,6 +43,7 @@ protected:
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root + "/run"));
         FDatabase = root + "/PELXClientData.FDB";
         CopyBaseline(FDatabase);
+        InstallSupportDatabaseStandIns(GetDataFolder());
     }
 
     void TearDown() override

@@ -127,6 +127,7 @@ protected:
         ASSERT_FALSE(shipped.isEmpty());
         ASSERT_GT(BuildReportsDatabase(shipped, FSupport.filePath("KTWReports.FDB")), 0);
         BuildLanguagesDatabase(QFileInfo(shipped).absolutePath() + "/languages", FSupport.filePath("KTWLanguages.FDB"));
+        InstallSupportDatabaseStandIns(FSupport.path());
         FreeProcessCatalogues();
         for (const TCalculateFormClass* c : *GetCalculateFormClasses())
             FSavedClasses << c;

@@ -3,6 +3,7 @@
 // program started without switches) and a second copy started while the
 // first runs. Every folder the program uses points into the test's own.
 #include "DBTestSupport.h"
+#include "SupportDatabaseStandIns.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -75,17 +76,21 @@ protected:
         seed.start(PELX_SEED_TOOL, {"--install-default"});
         EXPECT_TRUE(seed.waitForFinished(120000));
         EXPECT_EQ(seed.exitCode(), 0) << seed.readAllStandardError().toStdString();
+        InstallSupportDatabaseStandIns(FDir.filePath("share/Fenwold/Data"));
         return FDir.filePath("share/Fenwold/Data/PELXClientData.FDB");
     }
 
     // Starts the program with the exit signals at their defaults, as a
-    // terminal would start it (a test runner may have them ignored).
-    void StartProgram(QProcess& aProcess, const QStringList& aArgs)
+    // terminal would start it (a test runner may have them ignored), or
+    // with SIGINT ignored, as a script starts a job in the background.
+    void StartProgram(QProcess& aProcess, const QStringList& aArgs, bool aIgnoreInt = false)
     {
         aProcess.setProcessEnvironment(FEnv);
-        aProcess.setChildProcessModifier([] {
+        aProcess.setChildProcessModifier([aIgnoreInt] {
             for (int s : {SIGTERM, SIGINT, SIGHUP})
                 ::signal(s, SIG_DFL);
+            if (aIgnoreInt)
+                ::signal(SIGINT, SIG_IGN);
         });
         aProcess.start(PELX_PROGRAM, aArgs);
     }
@@ -94,6 +99,24 @@ protected:
     {
         QFile log(TraceLog());
         return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    }
+
+    // The first program ends as "Exit" ends it, with code 0, after an exit
+    // signal: no error shown, the database disconnected, and the agent's
+    // settings in aDatabase saved before that.
+    void ExpectOrderlyEnd(const QString& aDatabase)
+    {
+        ASSERT_TRUE(FFirst.waitForFinished(120000));
+        EXPECT_EQ(FFirst.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(FFirst.exitCode(), 0) << FFirst.readAllStandardError().toStdString();
+        const QByteArray trace = TraceText();
+        EXPECT_TRUE(trace.contains("DisconnectData"));
+        EXPECT_FALSE(trace.contains("ShowError")) << trace.toStdString();
+        TFBConnection conn(aDatabase);
+        conn.Connect();
+        TFBStatement q(conn, nullptr, "select count(*) from AgentInfo where Settings is not null");
+        q.Open();
+        EXPECT_EQ(q.Field(0).AsVariant().toInt(), 1);
     }
 
     QTemporaryDir FDir;
@@ -114,6 +137,7 @@ TEST_F(ProgramProcessTest, AFreshMachineOpensTheSeedDatabaseAndASecondCopyEndsWi
     ASSERT_EQ(seed.exitCode(), 0) << seed.readAllStandardError().toStdString();
     const QString database = FDir.filePath("share/Fenwold/Data/PELXClientData.FDB");
     ASSERT_TRUE(QFile::exists(database));
+    InstallSupportDatabaseStandIns(FDir.filePath("share/Fenwold/Data"));
 
     // The program without switches but the trace: it finds the seed
     // database on the embedded engine and reaches the logged-in window.
@@ -153,20 +177,8 @@ TEST_P(ProgramExitSignalTest, ClosesTheProgramAsExitDoesWithCode0)
     ASSERT_TRUE(TraceText().contains("Exit signal handlers restored after attach"));
 
     ASSERT_EQ(::kill(static_cast<pid_t>(FFirst.processId()), GetParam()), 0);
-    ASSERT_TRUE(FFirst.waitForFinished(120000));
-    EXPECT_EQ(FFirst.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(FFirst.exitCode(), 0) << FFirst.readAllStandardError().toStdString();
-    const QByteArray trace = TraceText();
-    EXPECT_TRUE(trace.contains("CloseWithoutQuestions"));
-    EXPECT_TRUE(trace.contains("DisconnectData"));
-    EXPECT_FALSE(trace.contains("ShowError")) << trace.toStdString();
-
-    // The agent's settings reached the database before the disconnect.
-    TFBConnection conn(database);
-    conn.Connect();
-    TFBStatement q(conn, nullptr, "select count(*) from AgentInfo where Settings is not null");
-    q.Open();
-    EXPECT_EQ(q.Field(0).AsVariant().toInt(), 1);
+    ExpectOrderlyEnd(database);
+    EXPECT_TRUE(TraceText().contains("CloseWithoutQuestions"));
 }
 
 INSTANTIATE_TEST_SUITE_P(TermIntHup, ProgramExitSignalTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
@@ -175,6 +187,26 @@ INSTANTIATE_TEST_SUITE_P(TermIntHup, ProgramExitSignalTest, ::testing::Values(SI
                                                 : aInfo.param == SIGINT ? "SIGINT"
                                                                         : "SIGHUP");
                          });
+
+// Started as a script's background job ("PELX /CS &"), the program has
+// SIGINT ignored; the database attach must not hand it to the database
+// library, which would shut the engine down under the running program.
+// SIGINT is ignored, and a later SIGTERM still closes in order with code 0.
+TEST_F(ProgramProcessTest, AProgramStartedWithSigintIgnoredKeepsItIgnoredAfterTheAttach)
+{
+    const QString database = InstallSeed();
+    StartProgram(FFirst, {"/CS"}, true);
+    ASSERT_TRUE(FFirst.waitForStarted());
+    ASSERT_TRUE(WaitForTrace("CloseSplashScreen", FFirst)) << FFirst.readAllStandardError().toStdString();
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(FFirst.processId()), SIGINT), 0);
+    EXPECT_FALSE(FFirst.waitForFinished(2000)) << "SIGINT ended a program that was started with it ignored";
+    EXPECT_FALSE(TraceText().contains("CloseWithoutQuestions"));
+
+    // The engine was never shut down: SIGTERM closes in order.
+    ASSERT_EQ(::kill(static_cast<pid_t>(FFirst.processId()), SIGTERM), 0);
+    ExpectOrderlyEnd(database);
+}
 
 // A signal while a question is on the screen: the question goes (as
 // Cancel), then the program closes as above.

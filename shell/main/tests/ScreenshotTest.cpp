@@ -15,6 +15,7 @@
 #include "shell/main/PELXMain.h"
 
 #include "ProgramTestUi.h"
+#include "SupportDatabaseStandIns.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,6 +44,7 @@ TEST(MainWindowScreenshot, AfterLogin)
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root + "/run"));
     const QString database = root + "/PELXClientData.FDB";
     CopyBaseline(database);
+    InstallSupportDatabaseStandIns(GetDataFolder());
     ASSERT_TRUE(QDir().mkpath(PELX_ARTIFACTS_DIR));
     const QString screenFile = QStringLiteral(PELX_ARTIFACTS_DIR) + "/main-window-screen.png";
     const QString windowFile = QStringLiteral(PELX_ARTIFACTS_DIR) + "/main-window.png";
