@@ -1,5 +1,7 @@
 #include "shell/forms/SetupBaseForm.h"
+
 #include "platform/trace/Trace.h"
+#include "shell/forms/FormHelpers.h"
 
 namespace {
 
@@ -9,13 +11,15 @@ std::vector<TSetupFormClass>& Registry()
     return registry;
 }
 
-}  // namespace
+}   // namespace
 
 TfrmSetupBase::TfrmSetupBase(QWidget* AOwner, const QString& aName) : TPELXBaseForm(AOwner, aName)
 {
     if (isWindow())
         SetBorderStyle(bsNone);
     resize(312, 213);
+    // The page's bound controls (AddBound…) load and save with its own.
+    SetFormBinder(this, &FBindings);
 }
 
 void TfrmSetupBase::LoadSettings()
