@@ -55,6 +55,8 @@ int main(int argc, char** argv)
 #include "core/ConfigRegistration.h"
 #include "core/DefaultSetup.h"
 #include "core/SetupPensionClass.h"
+#include "core/types/Fields.h"
+#include "database/DBRecord.h"
 #include "database/modules/OtherActsDM.h"
 #include "engine/accounts/KnownIncomeAct.h"
 #include "engine/accounts/LumpSumAct.h"
@@ -75,7 +77,7 @@ static int PrepareHousehold(benchmark::State& state, const QTemporaryDir& aDir, 
                                  {QStringLiteral("Default"), ConfigClassOf<TDefaultSetup>()}});
     if (!ConnectNewClientDatabase(state, aDir, aDB))
         return 0;
-    const int clientID = aDB.GeneratorValue(QStringLiteral("GEN_CLIENT_ID"), 1);
+    const int clientID = aDB.NextID(QStringLiteral("GEN_CLIENT_ID"));
     aDB.Exec(QStringLiteral("insert into ClientInfo (Client_Id, LastName) values (:id, 'Bench')"),
              {{QStringLiteral("id"), clientID}});
     TdmOtherActs dm(aDB, [clientID] { return clientID; });
@@ -148,3 +150,137 @@ static void BM_LoadHouseholdOtherAccountsOneTransaction(benchmark::State& state)
 BENCHMARK(BM_LoadHouseholdOtherAccountsOneTransaction)->Unit(benchmark::kMillisecond);
 
 }   // namespace othacts_bench
+
+// One row of 30 columns (RMDInfo: its key and 29 values of every kind) read
+// into an object through its field table and written back, in one
+// transaction of the caller, committed.
+namespace fieldtable_bench {
+
+enum TBenchIncrease
+{
+    biNone = 0,
+    biPercent = 1,
+    biDollars = 2
+};
+
+const TEnumNames<TBenchIncrease>& IncreaseNames()
+{
+    static const TEnumNames<TBenchIncrease> names{
+        {biNone, QStringLiteral("biNone"), QStringLiteral("None")},
+        {biPercent, QStringLiteral("biPercent"), QStringLiteral("Annually by %")},
+        {biDollars, QStringLiteral("biDollars"), QStringLiteral("Annually by $")}};
+    return names;
+}
+
+struct TRMDRow
+{
+    int ClientID = 0;
+    QString Guid;
+    double LifeExpectancy = 0;
+    bool CalcLifeExpectancy = true;
+    bool HasBene = true;
+    TDateTime BenesDOB = 0;
+    Currency ActValue;
+    int ActDepPerYear = 1;
+    double ActPreRetireIntRate = 6;
+    double ActPostRetireIntRate = 4;
+    TBenchIncrease ActDepIncMethod = biNone;
+    double ActDepIncValue = 0;
+    Currency ActDepValue;
+    int RetireAge = 65;
+    bool BeneIsSpouse = true;
+    bool Is403bAct = false;
+    Currency Dec311986Balance;
+    Currency YTDDistributions;
+    bool ShowBeneDist = true;
+    double BeneLifeExpect = 0;
+    bool CalcBenesLifeExpect = true;
+    TBenchIncrease RMDCalcType = biNone;
+    TBenchIncrease CompareType = biNone;
+    int QuickMatchStartAge = 65;
+    int QuickMatchMatchAge = 95;
+    double QuickMatchCOLA = 3;
+    int CustomDistStartAge = 65;
+    int CustomDistEndAge = 95;
+    Currency CustomDistValue;
+
+    static const TFields<TRMDRow>& Fields()
+    {
+        using F = TFieldRow<TRMDRow>;
+        using R = TRMDRow;
+        static const TFields<TRMDRow> fields{
+            F{QStringLiteral("Client_ID"), &R::ClientID},
+            F{QStringLiteral("GUID"), &R::Guid},
+            F{QStringLiteral("LifeExpectancy"), &R::LifeExpectancy},
+            F{QStringLiteral("CalcLifeExpectancy"), &R::CalcLifeExpectancy},
+            F{QStringLiteral("HasBene"), &R::HasBene},
+            F{QStringLiteral("BenesDOB"), TFieldKind::Date, &R::BenesDOB, &R::BenesDOB},
+            F{QStringLiteral("ActValue"), &R::ActValue},
+            F{QStringLiteral("ActDepPerYear"), &R::ActDepPerYear},
+            F{QStringLiteral("ActPreRetireIntRate"), &R::ActPreRetireIntRate},
+            F{QStringLiteral("ActPostRetireIntRate"), &R::ActPostRetireIntRate},
+            F{QStringLiteral("ActDepIncMethod"), &R::ActDepIncMethod, &R::ActDepIncMethod, IncreaseNames()},
+            F{QStringLiteral("ActDepIncValue"), &R::ActDepIncValue},
+            F{QStringLiteral("ActDepValue"), &R::ActDepValue},
+            F{QStringLiteral("RetireAge"), &R::RetireAge},
+            F{QStringLiteral("BeneIsSpouse"), &R::BeneIsSpouse},
+            F{QStringLiteral("Is403bAct"), &R::Is403bAct},
+            F{QStringLiteral("Dec311986Balance"), &R::Dec311986Balance},
+            F{QStringLiteral("YTDDistributions"), &R::YTDDistributions},
+            F{QStringLiteral("Show_Bene_Dist"), &R::ShowBeneDist},
+            F{QStringLiteral("Bene_LifeExpect"), &R::BeneLifeExpect},
+            F{QStringLiteral("Calc_Benes_LifeExpect"), &R::CalcBenesLifeExpect},
+            F{QStringLiteral("RMDCalcType_ID"), &R::RMDCalcType, &R::RMDCalcType, IncreaseNames()},
+            F{QStringLiteral("CompareType_ID"), &R::CompareType, &R::CompareType, IncreaseNames()},
+            F{QStringLiteral("QuickMatch_StartAge"), &R::QuickMatchStartAge},
+            F{QStringLiteral("QuickMatch_MatchAge"), &R::QuickMatchMatchAge},
+            F{QStringLiteral("QuickMatch_COLA"), &R::QuickMatchCOLA},
+            F{QStringLiteral("CustomDist_StartAge"), &R::CustomDistStartAge},
+            F{QStringLiteral("CustomDist_EndAge"), &R::CustomDistEndAge},
+            F{QStringLiteral("CustomDist_Value"), &R::CustomDistValue},
+        };
+        return fields;
+    }
+};
+
+static void BM_FieldTableReadAndUpdateRow(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TDBAccess db;
+    if (!ConnectNewClientDatabase(state, dir, db))
+        return;
+    const int clientID = db.NextID(QStringLiteral("GEN_CLIENT_ID"));
+    db.Exec(QStringLiteral("insert into ClientInfo (Client_Id, LastName) values (:id, 'Bench')"),
+            {{QStringLiteral("id"), clientID}});
+    TRMDRow row;
+    row.ClientID = clientID;
+    row.ActValue = Currency::FromRaw(1234567890);
+    row.BenesDOB = EncodeDate(1961, 4, 1);
+    const int rmdID = db.NextID(QStringLiteral("GEN_RMD_ID"));
+    InsertRecord(db.IBConn(), QStringLiteral("RMDInfo"), row, TRMDRow::Fields(), {},
+                 {{QStringLiteral("RMD_ID"), rmdID}});
+    const QString select = QStringLiteral("select RMD_ID,") + RecordColumns(TRMDRow::Fields()) +
+                           QStringLiteral(" from RMDInfo where RMD_ID = :RMD_ID");
+    int columns = 0;
+    for (auto _ : state)
+    {
+        TGivenOrOwnTransaction tx(db.IBConn(), nullptr);
+        TRMDRow read;
+        db.ForEachRow(
+            select, {{QStringLiteral("RMD_ID"), rmdID}},
+            [&](const TDBRow& aRow) {
+                ReadRecord(aRow, read, TRMDRow::Fields());
+                columns = aRow.Count();
+            },
+            tx.Tx());
+        read.ActValue += Currency(1);
+        UpdateRecord(db.IBConn(), QStringLiteral("RMDInfo"), read, TRMDRow::Fields(), {},
+                     {{QStringLiteral("RMD_ID"), rmdID}}, tx.Tx());
+        tx.Done();
+    }
+    if (columns != 30)
+        state.SkipWithError("the row has not 30 columns");
+}
+BENCHMARK(BM_FieldTableReadAndUpdateRow)->Unit(benchmark::kMicrosecond);
+
+}   // namespace fieldtable_bench

@@ -45,19 +45,25 @@ enum TFieldType : int;
 
 PELX_DECLARE_EXCEPTION(EInvalidSQLName, EPELXException)
 
-enum TDBConnectionTypeEnum { dbctNone = 0, dbctDBLocal = 1, dbctDBServer = 2 };
+enum TDBConnectionTypeEnum
+{
+    dbctNone = 0,
+    dbctDBLocal = 1,
+    dbctDBServer = 2
+};
 
 // ErrorCode values.
 namespace DBError {
 inline constexpr int None = 0;
-inline constexpr int Firebird = 100;      // any other Firebird error while connecting
-inline constexpr int FileNotFound = 101;  // I/O error: the file does not exist or cannot be read
-inline constexpr int Unavailable = 102;   // no engine or server reachable
-inline constexpr int Network = 103;       // network error
-inline constexpr int TimeOut = 104;       // tested by callers; never set here
-inline constexpr int Unreadable = 105;    // the file is there but cannot be read as a database (damaged, or another kind of file)
-inline constexpr int General = 200;       // any other failure, or a failed UpdateDB
-}
+inline constexpr int Firebird = 100;       // any other Firebird error while connecting
+inline constexpr int FileNotFound = 101;   // I/O error: the file does not exist or cannot be read
+inline constexpr int Unavailable = 102;    // no engine or server reachable
+inline constexpr int Network = 103;        // network error
+inline constexpr int TimeOut = 104;        // tested by callers; never set here
+inline constexpr int Unreadable =
+    105;   // the file is there but cannot be read as a database (damaged, or another kind of file)
+inline constexpr int General = 200;   // any other failure, or a failed UpdateDB
+}   // namespace DBError
 
 // True when aName is a plain object name: 1 to 31 of A-Z, a-z, 0-9, '_', '$'.
 bool IsValidSQLName(const QString& aName);
@@ -172,6 +178,8 @@ public:
                     TFBTransaction* aTx = nullptr);
     // Runs one statement; the number of rows it changed.
     qint64 Exec(const QString& aSQL, const TDBParams& aParams = {}, TFBTransaction* aTx = nullptr);
+    // The next key of a generator (NextID in DBQuery.h).
+    int NextID(const QString& aGenerator, TFBTransaction* aTx = nullptr);
 
     // --- statements ---------------------------------------------------------
     // Every object returned belongs to the caller. aTx null: the module's
@@ -213,7 +221,8 @@ public:
     void DeleteRecords(TFBTransaction* aTx, const QString& aTablename, const QString& aFieldname,
                        const QList<int>& aValues, const std::function<void(int)>& aProc = {});
     int GetRecordCount(TFBTransaction* aTx, const QString& aTablename, const QString& aWhere);
-    // GEN_ID(name, inc): 0 reads the current value, 1 advances.
+    // GEN_ID(name, inc): 0 reads the current value, another steps it (a new
+    // key comes from NextID).
     int GeneratorValue(const QString& aName, int aInc);
     // The generator of a table of the table-to-key map; empty when unlisted.
     static QString TableGenerator(const QString& aTablename);
@@ -256,10 +265,6 @@ private:
     void LogAppVersion();
     void UpdateConnectString();
     bool IsLocalServer() const;
-    std::unique_ptr<TFBStatement> PrepareQuery(TFBTransaction* aTx, const QString& aSQL, const TDBParams& aParams);
-    // ForEachRow until aFn returns false.
-    void ForEachRowUntil(const QString& aSQL, const TDBParams& aParams, TFBTransaction* aTx,
-                         const std::function<bool(const TDBRow& aRow)>& aFn);
     bool QueryHasRow(const QString& aSQL, const QList<QPair<QString, QString>>& aParams,
                      QStringList* aValues = nullptr);
 

@@ -64,7 +64,7 @@ QStringList SplitFieldList(const QString& aFields)
         result << current;
     return result;
 }
-}
+}   // namespace
 
 std::unique_ptr<TFBTransaction> TDBAccess::CreateTransaction(bool aReadOnly)
 {
@@ -128,7 +128,7 @@ std::unique_ptr<TFBDataSet> TDBAccess::CreateDataset(TFBTransaction* aTx, const 
 }
 
 namespace {
-std::unique_ptr<TDBField> CreateField(TDBEditDataSet& aDS, TFieldType aFieldType, TFieldKind aKind,
+std::unique_ptr<TDBField> CreateField(TDBEditDataSet& aDS, TFieldType aFieldType, TDBFieldKind aKind,
                                       const QString& aName, const QString& aDisplayName, int aSize)
 {
     if (aDS.HasField(aName))
@@ -139,13 +139,13 @@ std::unique_ptr<TDBField> CreateField(TDBEditDataSet& aDS, TFieldType aFieldType
     field->SetSize(aFieldType == ftString && aSize == 0 ? 20 : aSize);
     return field;
 }
-}
+}   // namespace
 
 TDBField* TDBAccess::CreateCalculatedField(TDBEditDataSet& aDS, TFieldType aFieldType, const QString& aName,
                                            const QString& aDisplayName, int aSize)
 {
-    auto field = CreateField(aDS, aFieldType, fkCalculated, aName, aDisplayName.isEmpty() ? aName : aDisplayName,
-                             aSize);
+    auto field =
+        CreateField(aDS, aFieldType, fkCalculated, aName, aDisplayName.isEmpty() ? aName : aDisplayName, aSize);
     return field ? aDS.AddField(std::move(field)) : nullptr;
 }
 
@@ -171,7 +171,7 @@ void CheckFieldList(const QString& aFields)
     if (aFields.contains('"'))
         throw EInvalidSQLName(QStringLiteral("Invalid database object name list: \"%1\".").arg(aFields));
 }
-}
+}   // namespace
 
 QString TDBAccess::BuildInsert(const QString& aTablename, const QString& aFields)
 {
@@ -316,8 +316,8 @@ void TDBAccess::SetFieldFromStream(const QString& aTableName, const QString& aKe
     const QByteArray data = aStream->readAll();
     TFBStatement st(*FConnection, nullptr,
                     QStringLiteral("update ") + CheckSQLName(aTableName) + QStringLiteral(" set ") +
-                        CheckSQLName(aBlobFieldName) + QStringLiteral(" = :Blob where ") +
-                        CheckSQLName(aKeyFieldName) + QStringLiteral(" = :Key"));
+                        CheckSQLName(aBlobFieldName) + QStringLiteral(" = :Blob where ") + CheckSQLName(aKeyFieldName) +
+                        QStringLiteral(" = :Key"));
     st.ParamByName(QStringLiteral("Blob")).SetBlob(data);
     st.ParamByName(QStringLiteral("Key")).SetValue(aKeyFieldValue);
     st.Execute();
@@ -363,8 +363,8 @@ bool TDBAccess::FieldExists(const QString& aTableName, const QString& aFieldName
                         QStringLiteral("where (Rl.RDB$Base_Field is null) and (Rl.RDB$System_Flag = 0)") + StatementCR +
                         QStringLiteral("and Upper(Rl.RDB$Relation_Name) = :Relation_Name") + StatementCR +
                         QStringLiteral("and Upper(Rl.RDB$Field_Name) = :Field_Name");
-    return QueryHasRow(sql, {{QStringLiteral("Relation_Name"), Upper(aTableName)},
-                             {QStringLiteral("Field_Name"), Upper(aFieldName)}});
+    return QueryHasRow(
+        sql, {{QStringLiteral("Relation_Name"), Upper(aTableName)}, {QStringLiteral("Field_Name"), Upper(aFieldName)}});
 }
 
 bool TDBAccess::FieldDomain(const QString& aTableName, const QString& aFieldName, QString& aDomain)
@@ -375,10 +375,10 @@ bool TDBAccess::FieldDomain(const QString& aTableName, const QString& aFieldName
                         QStringLiteral("where (RDB$RELATION_NAME = :Relation_Name) and") + StatementCR +
                         QStringLiteral("(RDB$FIELD_NAME = :Field_Name)");
     QStringList values;
-    if (!QueryHasRow(sql,
-                     {{QStringLiteral("Relation_Name"), Upper(aTableName)},
-                      {QStringLiteral("Field_Name"), Upper(aFieldName)}},
-                     &values))
+    if (!QueryHasRow(
+            sql,
+            {{QStringLiteral("Relation_Name"), Upper(aTableName)}, {QStringLiteral("Field_Name"), Upper(aFieldName)}},
+            &values))
         return false;
     aDomain = values.value(0);
     return true;
@@ -393,8 +393,7 @@ bool TDBAccess::GetFieldSource(const QString& aTablename, const QString& aField,
                        "Rl.RDB$Field_Source=Fl.RDB$Field_Name where (Rl.RDB$Base_Field is null) and "
                        "(Rl.RDB$System_Flag = 0) and Upper(Rl.RDB$Relation_Name)=:Relation_Name and "
                        "Upper(Rl.RDB$Field_Name)=:Field_Name"),
-        {{QStringLiteral("Relation_Name"), Upper(aTablename)}, {QStringLiteral("Field_Name"), Upper(aField)}},
-        &values);
+        {{QStringLiteral("Relation_Name"), Upper(aTablename)}, {QStringLiteral("Field_Name"), Upper(aField)}}, &values);
     if (found)
         aSource = values.value(0).trimmed();
     return found;
@@ -412,16 +411,14 @@ bool TDBAccess::DomainExists(const QString& aName, QString& aSource)
     return found;
 }
 
-bool TDBAccess::GetConstraintExists(const QString& aTableName, const QString& aConstraint,
-                                    QString& aConstraintType)
+bool TDBAccess::GetConstraintExists(const QString& aTableName, const QString& aConstraint, QString& aConstraintType)
 {
     aConstraintType.clear();
     QStringList values;
     const bool found = QueryHasRow(
         QStringLiteral("select RDB$CONSTRAINT_TYPE from RDB$RELATION_CONSTRAINTS where "
                        "RDB$RELATION_NAME=:Relation_Name and RDB$CONSTRAINT_NAME=:Constraint_Name"),
-        {{QStringLiteral("Relation_Name"), Upper(aTableName)},
-         {QStringLiteral("Constraint_Name"), Upper(aConstraint)}},
+        {{QStringLiteral("Relation_Name"), Upper(aTableName)}, {QStringLiteral("Constraint_Name"), Upper(aConstraint)}},
         &values);
     if (found)
         aConstraintType = values.value(0).trimmed();

@@ -31,7 +31,7 @@ TFieldType ColumnFieldType(const TFBField& aField)
     }
 }
 
-}  // namespace
+}   // namespace
 
 // ---------------------------------------------------------------------------
 // TDBField
@@ -46,7 +46,7 @@ TDBField::TDBField(TDBEditDataSet& aDataSet, int aIndex, const QString& aName, b
     }
 }
 
-TDBField::TDBField(TDBEditDataSet& aDataSet, const QString& aName, TFieldType aType, TFieldKind aKind)
+TDBField::TDBField(TDBEditDataSet& aDataSet, const QString& aName, TFieldType aType, TDBFieldKind aKind)
     : FDataSet(aDataSet), FIndex(-1), FName(aName),
       FNumeric(aType == ftSmallint || aType == ftInteger || aType == ftFloat || aType == ftCurrency),
       FText(aType == ftString), FDate(aType == ftDate || aType == ftTime || aType == ftDateTime), FKind(aKind),
@@ -184,13 +184,12 @@ void BindValue(TFBParam& aParam, const TDBField& aField, const QVariant& aValue)
     else
         aParam.SetValue(aValue);
 }
-}
+}   // namespace
 
 TDBEditDataSet::TDBEditDataSet(TDBAccess& aDBAccess, const QString& aTable, const QString& aWhere,
                                const QList<QPair<QString, QVariant>>& aParams, TFBTransaction* aTx)
     : FDBAccess(aDBAccess), FTable(CheckSQLName(aTable)), FWhere(aWhere), FParams(aParams), FTx(aTx)
-{
-}
+{}
 
 TDBEditDataSet::~TDBEditDataSet()
 {
@@ -202,7 +201,8 @@ TDBEditDataSet::~TDBEditDataSet()
 void TDBEditDataSet::SetColumns(const QStringList& aColumns)
 {
     if (FState != dsInactive)
-        throw EInvalidOperation(QStringLiteral("Cannot change the columns of %1 while the dataset is open").arg(FTable));
+        throw EInvalidOperation(
+            QStringLiteral("Cannot change the columns of %1 while the dataset is open").arg(FTable));
     for (const QString& c : aColumns)
         CheckSQLName(c);
     FColumnList = aColumns;
@@ -281,7 +281,8 @@ bool TDBEditDataSet::HasField(const QString& aName)
 TDBField* TDBEditDataSet::AddField(std::unique_ptr<TDBField> aField)
 {
     if (!aField || &aField->DataSet() != this || aField->FieldKind() == fkData)
-        throw EInvalidOperation(QStringLiteral("Only a calculated or lookup field made for %1 can be added").arg(FTable));
+        throw EInvalidOperation(
+            QStringLiteral("Only a calculated or lookup field made for %1 can be added").arg(FTable));
     if (FState != dsInactive)
         throw EInvalidOperation(QStringLiteral("Cannot add the field '%1' to %2 while the dataset is open")
                                     .arg(aField->FieldName(), FTable));
@@ -311,17 +312,17 @@ void TDBEditDataSet::Open()
     FColumnNames = ds->FieldNames();
     for (auto& f : FAddedFields)
         if (FColumnNames.contains(f->FieldName(), Qt::CaseInsensitive))
-            throw EInvalidOperation(QStringLiteral("The added field '%1' clashes with a column of %2")
-                                        .arg(f->FieldName(), FTable));
+            throw EInvalidOperation(
+                QStringLiteral("The added field '%1' clashes with a column of %2").arg(f->FieldName(), FTable));
     FColumnCount = ds->FieldCount();
     for (int i = 0; i < ds->FieldCount(); ++i)
     {
         const TFBField& f = ds->Field(i);
         const TFBFieldType t = f.DataType();
-        const bool numeric = t == TFBFieldType::SmallInt || t == TFBFieldType::Integer ||
-                             t == TFBFieldType::BigInt || t == TFBFieldType::Float || t == TFBFieldType::Double;
-        const bool text = t == TFBFieldType::Char || t == TFBFieldType::VarChar ||
-                          (t == TFBFieldType::Blob && f.SubType() == 1);
+        const bool numeric = t == TFBFieldType::SmallInt || t == TFBFieldType::Integer || t == TFBFieldType::BigInt ||
+                             t == TFBFieldType::Float || t == TFBFieldType::Double;
+        const bool text =
+            t == TFBFieldType::Char || t == TFBFieldType::VarChar || (t == TFBFieldType::Blob && f.SubType() == 1);
         const bool date = t == TFBFieldType::Timestamp || t == TFBFieldType::Date || t == TFBFieldType::Time;
         FDataFields.push_back(std::make_unique<TDBField>(*this, i, f.Name(), numeric, text, date));
         FDataFields.back()->FSize = text ? f.Size() : 0;
@@ -513,7 +514,8 @@ QVariant TDBEditDataSet::LookupValue(const TDBField& aField) const
     const QStringList keys = aField.FKeyFields.split(';', Qt::SkipEmptyParts);
     const QStringList lookupKeys = aField.FLookupKeyFields.split(';', Qt::SkipEmptyParts);
     if (keys.isEmpty() || keys.size() != lookupKeys.size())
-        throw EInvalidOperation(QStringLiteral("The key fields of the lookup field '%1' do not match").arg(aField.FName));
+        throw EInvalidOperation(
+            QStringLiteral("The key fields of the lookup field '%1' do not match").arg(aField.FName));
     std::vector<QVariant> keyValues;
     for (const QString& k : keys)
     {
@@ -642,7 +644,7 @@ void TDBEditDataSet::Post()
         {
             const QString gen = TDBAccess::TableGenerator(FTable);
             if (!gen.isEmpty())
-                FBuffer[FKeyIndex] = QVariant::fromValue<qint64>(FDBAccess.GeneratorValue(gen, 1));
+                FBuffer[FKeyIndex] = QVariant::fromValue<qint64>(FDBAccess.NextID(gen));
         }
         if (FKeyIndex >= 0 && FBuffer[FKeyIndex].isValid())
         {

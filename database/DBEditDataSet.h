@@ -37,24 +37,57 @@ class TDBAccess;
 class TDBEditDataSet;
 class TFBTransaction;
 
-enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey, dsCalcFields };
-enum TFieldType : int { ftUnknown, ftString, ftSmallint, ftInteger, ftFloat, ftCurrency, ftBoolean,
-                        ftDate, ftTime, ftDateTime, ftLargeint, ftMemo, ftBlob };
-enum TFieldKind { fkData, fkCalculated, fkLookup };
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum TDataSetState
+{
+    dsInactive,
+    dsBrowse,
+    dsEdit,
+    dsInsert,
+    dsSetKey,
+    dsCalcFields
+};
+enum TFieldType : int
+{
+    ftUnknown,
+    ftString,
+    ftSmallint,
+    ftInteger,
+    ftFloat,
+    ftCurrency,
+    ftBoolean,
+    ftDate,
+    ftTime,
+    ftDateTime,
+    ftLargeint,
+    ftMemo,
+    ftBlob
+};
+// A data set field's origin (a column, calculated, looked up).
+enum TDBFieldKind
+{
+    fkData,
+    fkCalculated,
+    fkLookup
+};
+enum TAlignment
+{
+    taLeftJustify,
+    taRightJustify,
+    taCenter
+};
 
 class TDBField
 {
 public:
     TDBField(TDBEditDataSet& aDataSet, int aIndex, const QString& aName, bool aNumeric, bool aText, bool aDate);
     // A calculated or lookup field, not yet attached (TDBEditDataSet::AddField).
-    TDBField(TDBEditDataSet& aDataSet, const QString& aName, TFieldType aType, TFieldKind aKind);
+    TDBField(TDBEditDataSet& aDataSet, const QString& aName, TFieldType aType, TDBFieldKind aKind);
     TDBEditDataSet& DataSet() const { return FDataSet; }
     const QString& FieldName() const { return FName; }
     bool IsNumeric() const { return FNumeric; }
     bool IsText() const { return FText; }
     bool IsDate() const { return FDate; }
-    TFieldKind FieldKind() const { return FKind; }
+    TDBFieldKind FieldKind() const { return FKind; }
     bool Calculated() const { return FKind != fkData; }
     // A table column's type follows its column (NUMERIC and DECIMAL with
     // decimals are ftFloat, DATE in dialect 1 ftDateTime, text blobs ftMemo).
@@ -124,7 +157,7 @@ private:
     bool FDate;
     QString FDisplayFormat;
     TAlignment FAlignment = taLeftJustify;
-    TFieldKind FKind = fkData;
+    TDBFieldKind FKind = fkData;
     TFieldType FType = ftUnknown;
     QString FDisplayLabel;
     QString FComponentName;
@@ -240,8 +273,8 @@ private:
     QStringList FColumnList;
     TDBEditDataSet* FMaster = nullptr;
     std::vector<TDBEditDataSet*> FDetails;
-    QStringList FParamNames;                        // of the condition, known once opened
-    QList<QPair<QString, QVariant>> FMasterValues;  // the linked values the rows were read with
+    QStringList FParamNames;                         // of the condition, known once opened
+    QList<QPair<QString, QVariant>> FMasterValues;   // the linked values the rows were read with
 
     TDBAccess& FDBAccess;
     QString FName;

@@ -8,6 +8,7 @@
 #include "core/types/IniFiles.h"
 #include "database/DBAccess.h"
 #include "database/DBEditDataSet.h"
+#include "database/DBRecord.h"
 #include "platform/fb/FBConnection.h"
 #include "platform/fb/FBStatement.h"
 #include "platform/fb/FBTransaction.h"
@@ -66,8 +67,8 @@ QString LocalTaxesDefaultStr(const QString& aConfig)
     for (int i = 0; i < count; ++i)
     {
         const QString section = u"LocalTax"_s + QString::number(i);
-        const QString name = taxes.ReadString(
-            section, u"Name"_s, i == 0 ? u"Local Tax"_s : u"Local Tax #"_s + QString::number(i + 1));
+        const QString name =
+            taxes.ReadString(section, u"Name"_s, i == 0 ? u"Local Tax"_s : u"Local Tax #"_s + QString::number(i + 1));
         if (!taxes.ReadBool(section, u"ShowPrompt"_s, true))
             continue;
         prompts.WriteFloat(u"LocalTax"_s, name, taxes.ReadFloat(section, u"Value"_s, 0.0));
@@ -107,7 +108,7 @@ TPaycheckEmployerDefaults DefaultEmployer(TRead aRead)
     return aRead((*e).DefaultEmployer());
 }
 
-}  // namespace
+}   // namespace
 
 void SetLibraryPlanIdExists(TLibraryPlanIdExists aFunc)
 {
@@ -897,12 +898,39 @@ void TPaycheckInfoInit::Initialize(IParamSet& aSet, const TPaycheckEmployerDefau
 // ---------------------------------------------------------------------------
 // KnownIncomeInfo
 
+const TDBDefaults& TKnownIncomeInfoInit::Defaults()
+{
+    static const TDBDefaults defaults{
+        {u"KNOWNSAVIGNS_NAME"_s, TFieldValue::String(u"Unassinged"_s)},
+        {u"PAYPERYEAR"_s, TFieldValue::Int(12)},
+        {u"PAYVALUE"_s, TFieldValue::Money(Currency())},
+        {u"GROWTHPRERETIRE"_s, TFieldValue::Double(0)},
+        {u"GROWTHPOSTRETIRE"_s, TFieldValue::Double(0)},
+        {u"STARTING_ID"_s, TFieldValue::Int(0)},
+        {u"STARTING_VALUE"_s, TFieldValue::Double(0)},
+        {u"ENDING_ID"_s, TFieldValue::Int(0)},
+        {u"ENDING_VALUE"_s, TFieldValue::Double(0)},
+        {u"PRERETIREINCOME_ID"_s, TFieldValue::Int(0)},
+        {u"ACTOWNER_ID"_s, TFieldValue::Int(0)},
+        {u"TAXMETHOD_ID"_s, TFieldValue::Int(0)},
+        {u"TAXMODEL_ID"_s, TFieldValue::Int(0)},
+        {u"TAXCOSTBASIS"_s, TFieldValue::Double(0)},
+        {u"TAXTIERPRIORITYMETHOD_ID"_s, TFieldValue::Int(0)},
+        {u"COMPOUNDGROWTH"_s, TFieldValue::Bool(true)},
+        {u"SAVEPERCENT"_s, TFieldValue::Double(100)},
+        {u"DISTASSETTYPE_ID"_s, TFieldValue::Int(0)},
+        {u"ReduceEvent_ID"_s, TFieldValue::Int(0)},
+        {u"REDUCEPERCENT"_s, TFieldValue::Double(0)},
+    };
+    return defaults;
+}
+
 QString TKnownIncomeInfoInit::Fields()
 {
-    return QStringLiteral(
-        "KNOWNSAVIGNS_NAME,PAYPERYEAR,PAYVALUE,GROWTHPRERETIRE,GROWTHPOSTRETIRE,STARTING_ID,STARTING_VALUE,"
-        "ENDING_ID,ENDING_VALUE,PRERETIREINCOME_ID,ACTOWNER_ID,TAXMETHOD_ID,TAXMODEL_ID,TAXCOSTBASIS,"
-        "TAXTIERPRIORITYMETHOD_ID,COMPOUNDGROWTH,SAVEPERCENT,DISTASSETTYPE_ID,ReduceEvent_ID,REDUCEPERCENT");
+    QStringList columns;
+    for (const TDBDefault& column : Defaults())
+        columns << column.Column;
+    return columns.join(u',');
 }
 
 void TKnownIncomeInfoInit::Initialize(TDBEditDataSet& aDS)
@@ -917,27 +945,17 @@ void TKnownIncomeInfoInit::Initialize(TFBStatement& aStmt)
 
 void TKnownIncomeInfoInit::Initialize(IParamSet& aSet)
 {
-
-    aSet.SetParam(u"KNOWNSAVIGNS_NAME"_s, u"Unassinged"_s);
-    aSet.SetParam(u"PAYPERYEAR"_s, 12);
-    aSet.SetParam(u"PAYVALUE"_s, 0);
-    aSet.SetParam(u"GROWTHPRERETIRE"_s, 0);
-    aSet.SetParam(u"GROWTHPOSTRETIRE"_s, 0);
-    aSet.SetParam(u"STARTING_ID"_s, 0);
-    aSet.SetParam(u"STARTING_VALUE"_s, 0);
-    aSet.SetParam(u"ENDING_ID"_s, 0);
-    aSet.SetParam(u"ENDING_VALUE"_s, 0);
-    aSet.SetParam(u"PRERETIREINCOME_ID"_s, 0);
-    aSet.SetParam(u"ACTOWNER_ID"_s, 0);
-    aSet.SetParam(u"TAXMETHOD_ID"_s, 0);
-    aSet.SetParam(u"TAXMODEL_ID"_s, 0);
-    aSet.SetParam(u"TAXCOSTBASIS"_s, 0);
-    aSet.SetParam(u"TAXTIERPRIORITYMETHOD_ID"_s, 0);
-    aSet.SetParam(u"COMPOUNDGROWTH"_s, FlagText(true));
-    aSet.SetParam(u"SAVEPERCENT"_s, 100);
-    aSet.SetParam(u"DISTASSETTYPE_ID"_s, 0);
-    aSet.SetParam(u"ReduceEvent_ID"_s, 0);
-    aSet.SetParam(u"REDUCEPERCENT"_s, 0);
+    for (const TDBDefault& column : Defaults())
+        switch (column.Value.Kind())
+        {
+        case TFieldKind::Bool: aSet.SetParam(column.Column, FlagText(column.Value.ToBool())); break;
+        case TFieldKind::String: aSet.SetParam(column.Column, column.Value.ToString()); break;
+        case TFieldKind::Int:
+        case TFieldKind::Enum: aSet.SetParam(column.Column, column.Value.ToInt()); break;
+        case TFieldKind::Date: aSet.SetParamDate(column.Column, column.Value.ToDate()); break;
+        case TFieldKind::Double:
+        case TFieldKind::Money: aSet.SetParam(column.Column, column.Value.ToDouble()); break;
+        }
 }
 
 // ---------------------------------------------------------------------------
@@ -969,7 +987,6 @@ void TPaycheckFederalInfoInit::Initialize(TFBStatement& aStmt)
 
 void TPaycheckFederalInfoInit::Initialize(IParamSet& aSet)
 {
-
     aSet.SetParam(u"FEDERALEXEMPTIONS"_s, 0);
     aSet.SetParam(u"TAXCREDIT"_s, 0);
     aSet.SetParam(u"TAXCREDIT_UNLIMITED"_s, 0);

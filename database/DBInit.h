@@ -26,9 +26,11 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TDBEditDataSet;
 class TFBStatement;
+struct TDBDefault;
 
 // Writes values into a target by column name; a name the target lacks is
 // skipped, names compare without regard to case. An adapter serves one
@@ -155,6 +157,10 @@ public:
 class TKnownIncomeInfoInit : public TBaseDBInit
 {
 public:
+    // The columns of a new KnownIncomeInfo row and their first values (the
+    // table InsertRecord and UpdateRecord take); Fields and Initialize
+    // answer and write the same.
+    static const std::vector<TDBDefault>& Defaults();
     static QString Fields();
     static void Initialize(TDBEditDataSet& aDS);
     static void Initialize(TFBStatement& aStmt);

@@ -3,6 +3,7 @@
 
 #include "core/types/Exception.h"
 #include "database/DBAccess.h"
+#include "platform/fb/FBConnection.h"
 #include "platform/fb/FBError.h"
 #include "platform/fb/FBField.h"
 #include "platform/fb/FBSqlText.h"
@@ -98,7 +99,7 @@ void BindValues(TFBStatement& aStatement, const TDBExpandedSQL& aExpanded)
         aStatement.ParamByName(v.first).SetValue(v.second);
 }
 
-}
+}   // namespace
 
 // ---------------------------------------------------------------------------
 // parameters
@@ -140,8 +141,8 @@ TDBExpandedSQL ExpandDBParams(const QString& aSQL, const TDBParams& aParams)
             const QString name = QStringLiteral("%1_%2").arg(p.Name()).arg(i);
             for (const TDBParam& other : aParams)
                 if (SameParamName(other.Name(), name))
-                    throw EPELXException(QStringLiteral("The parameter :%1 clashes with the id list :%2.")
-                                             .arg(other.Name(), p.Name()));
+                    throw EPELXException(
+                        QStringLiteral("The parameter :%1 clashes with the id list :%2.").arg(other.Name(), p.Name()));
             result.Values << qMakePair(name, QVariant(ids[static_cast<std::size_t>(i)]));
         }
         int found = 0;
@@ -205,74 +206,177 @@ double TDBRow::Double(int aIndex) const
     return Field(aIndex).AsDouble();
 }
 
+Currency TDBRow::Money(int aIndex) const
+{
+    return Field(aIndex).AsCurrency();
+}
+
+Currency TDBRow::Money(const QString& aName) const
+{
+    return Field(aName).AsCurrency();
+}
+
+TDateTime TDBRow::Date(int aIndex) const
+{
+    return Field(aIndex).AsDateTime();
+}
+
+TDateTime TDBRow::Date(const QString& aName) const
+{
+    return Field(aName).AsDateTime();
+}
+
+TDBParam TDBParam::Money(const QString& aName, Currency aValue)
+{
+    return {aName, QVariant::fromValue(aValue)};
+}
+
+TDBParam TDBParam::Date(const QString& aName, TDateTime aValue)
+{
+    return {aName, QVariant::fromValue(TFBDateTimeValue{aValue})};
+}
+
 // ---------------------------------------------------------------------------
 // the helpers
 
-std::unique_ptr<TFBStatement> TDBAccess::PrepareQuery(TFBTransaction* aTx, const QString& aSQL,
-                                                      const TDBParams& aParams)
+namespace {
+// A statement for the expanded text with its values bound, on aTx's
+// attachment (or aConnection with its default transaction).
+std::unique_ptr<TFBStatement> PrepareQuery(TFBConnection& aConnection, TFBTransaction* aTx, const QString& aSQL,
+                                           const TDBParams& aParams)
 {
     const TDBExpandedSQL expanded = ExpandDBParams(aSQL, aParams);
-    auto statement = CreateCursor(aTx, expanded.SQL);
+    TFBConnection& connection = aTx && aTx->Connection() ? *aTx->Connection() : aConnection;
+    auto statement = std::make_unique<TFBStatement>(connection, aTx, expanded.SQL);
     BindValues(*statement, expanded);
     return statement;
 }
+}   // namespace
 
-QVariant TDBAccess::SelectValue(const QString& aSQL, const TDBParams& aParams, TFBTransaction* aTx)
+TGivenOrOwnTransaction::TGivenOrOwnTransaction(TFBConnection& aConnection, TFBTransaction* aGiven, bool aReadOnly)
+{
+    if (!aGiven)
+    {
+        TFBTransactionOptions options;
+        options.ReadOnly = aReadOnly;
+        FOwn = std::make_unique<TFBTransaction>(aConnection, options);
+    }
+    FTx = aGiven ? aGiven : FOwn.get();
+}
+
+TGivenOrOwnTransaction::~TGivenOrOwnTransaction() = default;
+
+void TGivenOrOwnTransaction::Done()
+{
+    if (FOwn)
+        FOwn->Commit();
+}
+
+QVariant SelectValue(TFBConnection& aConnection, const QString& aSQL, const TDBParams& aParams, TFBTransaction* aTx)
 {
     QVariant result;
-    ForEachRowUntil(aSQL, aParams, aTx, [&result](const TDBRow& aRow) {
-        result = aRow.Value(0);
-        return false;
-    });
+    ForEachRowUntil(
+        aConnection, aSQL, aParams,
+        [&result](const TDBRow& aRow) {
+            result = aRow.Value(0);
+            return false;
+        },
+        aTx);
     return result;
 }
 
-std::optional<QVariantList> TDBAccess::SelectRow(const QString& aSQL, const TDBParams& aParams, TFBTransaction* aTx)
+std::optional<QVariantList> SelectRow(TFBConnection& aConnection, const QString& aSQL, const TDBParams& aParams,
+                                      TFBTransaction* aTx)
 {
     std::optional<QVariantList> result;
-    ForEachRowUntil(aSQL, aParams, aTx, [&result](const TDBRow& aRow) {
-        QVariantList values;
-        values.reserve(aRow.Count());
-        for (int i = 0; i < aRow.Count(); ++i)
-            values << aRow.Value(i);
-        result = std::move(values);
-        return false;
-    });
+    ForEachRowUntil(
+        aConnection, aSQL, aParams,
+        [&result](const TDBRow& aRow) {
+            QVariantList values;
+            values.reserve(aRow.Count());
+            for (int i = 0; i < aRow.Count(); ++i)
+                values << aRow.Value(i);
+            result = std::move(values);
+            return false;
+        },
+        aTx);
     return result;
 }
 
-void TDBAccess::ForEachRow(const QString& aSQL, const TDBParams& aParams,
-                           const std::function<void(const TDBRow& aRow)>& aFn, TFBTransaction* aTx)
+void ForEachRow(TFBConnection& aConnection, const QString& aSQL, const TDBParams& aParams,
+                const std::function<void(const TDBRow& aRow)>& aFn, TFBTransaction* aTx)
 {
-    ForEachRowUntil(aSQL, aParams, aTx, [&aFn](const TDBRow& aRow) {
-        aFn(aRow);
-        return true;
-    });
+    ForEachRowUntil(
+        aConnection, aSQL, aParams,
+        [&aFn](const TDBRow& aRow) {
+            aFn(aRow);
+            return true;
+        },
+        aTx);
 }
 
-void TDBAccess::ForEachRowUntil(const QString& aSQL, const TDBParams& aParams, TFBTransaction* aTx,
-                                const std::function<bool(const TDBRow& aRow)>& aFn)
+void ForEachRowUntil(TFBConnection& aConnection, const QString& aSQL, const TDBParams& aParams,
+                     const std::function<bool(const TDBRow& aRow)>& aFn, TFBTransaction* aTx)
 {
-    std::unique_ptr<TFBTransaction> own = aTx ? nullptr : CreateTransaction(true);
-    auto q = PrepareQuery(aTx ? aTx : own.get(), aSQL, aParams);
+    TGivenOrOwnTransaction tx(aConnection, aTx, true);
+    auto q = PrepareQuery(aConnection, tx.Tx(), aSQL, aParams);
     const TDBRow row(*q);
     for (q->Open(); !q->Eof(); q->Next())
         if (!aFn(row))
             break;
     q->Close();
-    if (own)
-        own->Commit();
+    tx.Done();
+}
+
+qint64 Exec(TFBConnection& aConnection, const QString& aSQL, const TDBParams& aParams, TFBTransaction* aTx)
+{
+    // Rolled back when the statement fails, at the end of the scope.
+    TGivenOrOwnTransaction tx(aConnection, aTx);
+    auto st = PrepareQuery(aConnection, tx.Tx(), aSQL, aParams);
+    st->Execute();
+    const qint64 rows = st->RowsAffected();
+    st.reset();
+    tx.Done();
+    return rows;
+}
+
+int NextID(TFBConnection& aConnection, const QString& aGenerator, TFBTransaction* aTx)
+{
+    // Advancing a generator is a write: never in a read-only transaction.
+    TGivenOrOwnTransaction tx(aConnection, aTx);
+    const int id = SelectValue(aConnection,
+                               QStringLiteral("select gen_id(") + CheckSQLName(aGenerator) +
+                                   QStringLiteral(", 1) from rdb$database"),
+                               {}, tx.Tx())
+                       .toInt();
+    tx.Done();
+    return id;
+}
+
+// --- TDBAccess forwards them on its own connection --------------------------------
+
+QVariant TDBAccess::SelectValue(const QString& aSQL, const TDBParams& aParams, TFBTransaction* aTx)
+{
+    return ::SelectValue(*FConnection, aSQL, aParams, aTx);
+}
+
+std::optional<QVariantList> TDBAccess::SelectRow(const QString& aSQL, const TDBParams& aParams, TFBTransaction* aTx)
+{
+    return ::SelectRow(*FConnection, aSQL, aParams, aTx);
+}
+
+void TDBAccess::ForEachRow(const QString& aSQL, const TDBParams& aParams,
+                           const std::function<void(const TDBRow& aRow)>& aFn, TFBTransaction* aTx)
+{
+    ::ForEachRow(*FConnection, aSQL, aParams, aFn, aTx);
 }
 
 qint64 TDBAccess::Exec(const QString& aSQL, const TDBParams& aParams, TFBTransaction* aTx)
 {
-    // Rolled back when the statement fails, at the end of the scope.
-    std::unique_ptr<TFBTransaction> own = aTx ? nullptr : CreateTransaction(false);
-    auto st = PrepareQuery(aTx ? aTx : own.get(), aSQL, aParams);
-    st->Execute();
-    const qint64 rows = st->RowsAffected();
-    st.reset();
-    if (own)
-        own->Commit();
-    return rows;
+    return ::Exec(*FConnection, aSQL, aParams, aTx);
+}
+
+int TDBAccess::NextID(const QString& aGenerator, TFBTransaction* aTx)
+{
+    return ::NextID(*FConnection, aGenerator, aTx);
 }

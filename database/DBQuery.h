@@ -1,8 +1,13 @@
 #pragma once
-// The parameters and rows of the query helpers of TDBAccess (SelectValue,
-// SelectRow, ForEachRow, Exec): one statement, its ':Name' parameters and
-// its transaction in one call, so that a data module never writes cursor
-// ceremony.
+// The query helpers (SelectValue, SelectRow, ForEachRow, Exec), their
+// parameters and rows: one statement, its ':Name' parameters and its
+// transaction in one call, so that no code writes cursor ceremony. They
+// work on any Firebird connection (the client database, the reports,
+// languages and asset-allocation databases); TDBAccess forwards them for
+// its own connection.
+//
+//   const QString title = SelectValue(FConnection, QStringLiteral("select Title from Reports where Report_Id = :Id"),
+//                                     {{QStringLiteral("Id"), id}}).toString();
 //
 //   const int persons = FDBAccess.SelectValue(QStringLiteral("select count(*) from PersonInfo "
 //                                                            "where Client_Id = :ClientID"),
@@ -32,19 +37,29 @@
 //   limit on an IN list); a longer list raises EPELXException: split it
 //   (TDBIdList::Chunks).
 // - Transactions: without aTx a helper runs in a short transaction of its
-//   own on the module's connection: read-only for the selects, committed
+//   own on the given connection: read-only for the selects, committed
 //   after Exec; a statement that fails leaves nothing (rolled back). With
-//   aTx it runs in that transaction (of any attachment) and neither
-//   commits nor rolls back: the owner of aTx decides.
+//   aTx it runs in that transaction (on that transaction's attachment) and
+//   neither commits nor rolls back: the owner of aTx decides.
+// - Money goes in as TDBParam::Money (exact, never through a double) and
+//   comes out as TDBRow::Money; a date (a double) as TDBParam::Date and
+//   TDBRow::Date.
+#include "core/types/Currency.h"
+#include "core/types/DateTime.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <vector>
 
+class TFBConnection;
 class TFBField;
 class TFBStatement;
+class TFBTransaction;
 
 // Integer ids for one "in (:Name)" of a statement.
 class TDBIdList
@@ -75,6 +90,10 @@ class TDBParam
 public:
     TDBParam(const QString& aName, const QVariant& aValue) : FName(aName), FValue(aValue) {}
     TDBParam(const QString& aName, const TDBIdList& aIDs) : FName(aName), FIDs(aIDs), FIsIdList(true) {}
+    // Money, exact to 1/10000.
+    static TDBParam Money(const QString& aName, Currency aValue);
+    // A date (with its time of day, if any) as a timestamp.
+    static TDBParam Date(const QString& aName, TDateTime aValue);
 
     const QString& Name() const { return FName; }
     const QVariant& Value() const { return FValue; }
@@ -124,7 +143,61 @@ public:
     // TFBField::AsInteger and AsDouble: NULL gives 0.
     int Int(int aIndex) const;
     double Double(int aIndex) const;
+    // TFBField::AsCurrency (exact for scaled integers, half to even from
+    // floating columns) and AsDateTime: NULL gives 0.
+    Currency Money(int aIndex) const;
+    Currency Money(const QString& aName) const;
+    TDateTime Date(int aIndex) const;
+    TDateTime Date(const QString& aName) const;
 
 private:
     const TFBStatement& FStatement;
+};
+
+// --- the helpers, on any connection ---------------------------------------------
+
+// The first column of the first row; a null QVariant when there is no row.
+QVariant SelectValue(TFBConnection& aConnection, const QString& aSQL, const TDBParams& aParams = {},
+                     TFBTransaction* aTx = nullptr);
+// The values of the first row (TFBField::AsVariant); none when there is no row.
+std::optional<QVariantList> SelectRow(TFBConnection& aConnection, const QString& aSQL, const TDBParams& aParams = {},
+                                      TFBTransaction* aTx = nullptr);
+// Calls aFn for every row, in the order of the query.
+void ForEachRow(TFBConnection& aConnection, const QString& aSQL, const TDBParams& aParams,
+                const std::function<void(const TDBRow& aRow)>& aFn, TFBTransaction* aTx = nullptr);
+// Calls aFn for every row until it answers false.
+void ForEachRowUntil(TFBConnection& aConnection, const QString& aSQL, const TDBParams& aParams,
+                     const std::function<bool(const TDBRow& aRow)>& aFn, TFBTransaction* aTx = nullptr);
+// Runs one statement; the number of rows it changed.
+qint64 Exec(TFBConnection& aConnection, const QString& aSQL, const TDBParams& aParams = {},
+            TFBTransaction* aTx = nullptr);
+// The next value of a generator (GEN_ID advanced by 1): the one way a new
+// row gets its key. aGenerator is checked with CheckSQLName.
+int NextID(TFBConnection& aConnection, const QString& aGenerator, TFBTransaction* aTx = nullptr);
+
+// The transaction of one operation: the caller's when one is given (never
+// committed here: the caller decides), else one of the operation's own,
+// committed by Done and rolled back when the operation ends without it (an
+// exception on the way).
+//
+//   TGivenOrOwnTransaction tx(FDBAccess.IBConn(), aTx);
+//   Exec(FDBAccess.IBConn(), ..., tx.Tx());
+//   tx.Done();
+class TGivenOrOwnTransaction
+{
+public:
+    TGivenOrOwnTransaction(TFBConnection& aConnection, TFBTransaction* aGiven, bool aReadOnly = false);
+    ~TGivenOrOwnTransaction();
+    TGivenOrOwnTransaction(const TGivenOrOwnTransaction&) = delete;
+    TGivenOrOwnTransaction& operator=(const TGivenOrOwnTransaction&) = delete;
+
+    TFBTransaction* Tx() const { return FTx; }
+    // True when the transaction is the operation's own.
+    bool Own() const { return FOwn != nullptr; }
+    // Commits the operation's own transaction; nothing for a given one.
+    void Done();
+
+private:
+    std::unique_ptr<TFBTransaction> FOwn;
+    TFBTransaction* FTx = nullptr;
 };

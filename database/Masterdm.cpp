@@ -18,7 +18,6 @@
 #include "platform/fb/FBStatement.h"
 #include "platform/fb/FBTransaction.h"
 
-
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <cmath>
@@ -26,27 +25,50 @@
 namespace {
 
 const QStringList MasterColumns = {
-    QStringLiteral("Client_Id"),        QStringLiteral("Agent_Id"),         QStringLiteral("FirstName"),
-    QStringLiteral("SpouseName"),       QStringLiteral("LastName"),         QStringLiteral("SSN"),
-    QStringLiteral("Created_DateTime"), QStringLiteral("Updated_DateTime"), QStringLiteral("Address"),
-    QStringLiteral("City"),             QStringLiteral("State"),            QStringLiteral("Zip"),
-    QStringLiteral("HomePhone"),        QStringLiteral("Fax"),              QStringLiteral("Encrypted"),
-    QStringLiteral("Marital_Status"),   QStringLiteral("Spouse_SSN"),       QStringLiteral("Spouse_LastName"),
-    QStringLiteral("Representative"),   QStringLiteral("Client_Number"),    QStringLiteral("RiskProfile_Id"),
+    QStringLiteral("Client_Id"),
+    QStringLiteral("Agent_Id"),
+    QStringLiteral("FirstName"),
+    QStringLiteral("SpouseName"),
+    QStringLiteral("LastName"),
+    QStringLiteral("SSN"),
+    QStringLiteral("Created_DateTime"),
+    QStringLiteral("Updated_DateTime"),
+    QStringLiteral("Address"),
+    QStringLiteral("City"),
+    QStringLiteral("State"),
+    QStringLiteral("Zip"),
+    QStringLiteral("HomePhone"),
+    QStringLiteral("Fax"),
+    QStringLiteral("Encrypted"),
+    QStringLiteral("Marital_Status"),
+    QStringLiteral("Spouse_SSN"),
+    QStringLiteral("Spouse_LastName"),
+    QStringLiteral("Representative"),
+    QStringLiteral("Client_Number"),
+    QStringLiteral("RiskProfile_Id"),
     QStringLiteral("ImportID"),
 };
 
 // Person columns whose numbers are shown left-aligned.
 const QStringList LeftAlignedPersonFields = {
-    QStringLiteral("PensionPlan_Id"),        QStringLiteral("PaycheckValue"),
-    QStringLiteral("FedEmployeeType_Id"),    QStringLiteral("FedRetirementType_Id"),
-    QStringLiteral("FedTSPModel_Id"),        QStringLiteral("DCTransferMethod_Id"),
-    QStringLiteral("FedDistStartMethod_Id"), QStringLiteral("SSWEPYears"),
-    QStringLiteral("SSIncomeYears"),         QStringLiteral("RaiseMethod_Id"),
-    QStringLiteral("DBCOLAIncMethod_Id"),    QStringLiteral("DBCOLAIncFreq_Id"),
-    QStringLiteral("DBMaxCOLARate"),         QStringLiteral("DBPercentOfCOLA"),
-    QStringLiteral("DBFixedCOLARate"),       QStringLiteral("Raises"),
-    QStringLiteral("DCRate"),                QStringLiteral("DCRothPreRetireRate"),
+    QStringLiteral("PensionPlan_Id"),
+    QStringLiteral("PaycheckValue"),
+    QStringLiteral("FedEmployeeType_Id"),
+    QStringLiteral("FedRetirementType_Id"),
+    QStringLiteral("FedTSPModel_Id"),
+    QStringLiteral("DCTransferMethod_Id"),
+    QStringLiteral("FedDistStartMethod_Id"),
+    QStringLiteral("SSWEPYears"),
+    QStringLiteral("SSIncomeYears"),
+    QStringLiteral("RaiseMethod_Id"),
+    QStringLiteral("DBCOLAIncMethod_Id"),
+    QStringLiteral("DBCOLAIncFreq_Id"),
+    QStringLiteral("DBMaxCOLARate"),
+    QStringLiteral("DBPercentOfCOLA"),
+    QStringLiteral("DBFixedCOLARate"),
+    QStringLiteral("Raises"),
+    QStringLiteral("DCRate"),
+    QStringLiteral("DCRothPreRetireRate"),
     QStringLiteral("SSMinimumAnnualRaise"),
 };
 
@@ -102,7 +124,7 @@ TDBAccess*& MasterDBAccess()
     return db;
 }
 
-}  // namespace
+}   // namespace
 
 // ---------------------------------------------------------------------------
 // construction
@@ -170,8 +192,10 @@ void TdmMaster::CreateDatasets()
         ds->AfterOpen = [this](TDBEditDataSet& aDS) { ConfigPersonFields(aDS); };
         return ds;
     };
-    FClient = makePerson(QStringLiteral("dsqClient"), csClient, QStringLiteral("Person_Type_Id=0 and client_Id=:client_Id"));
-    FSpouse = makePerson(QStringLiteral("dsqSpouse"), csSpouse, QStringLiteral("person_type_Id=1 and Client_Id=:client_Id"));
+    FClient =
+        makePerson(QStringLiteral("dsqClient"), csClient, QStringLiteral("Person_Type_Id=0 and client_Id=:client_Id"));
+    FSpouse =
+        makePerson(QStringLiteral("dsqSpouse"), csSpouse, QStringLiteral("person_type_Id=1 and Client_Id=:client_Id"));
     FDatasets = {FMaster.get(), FClient.get(), FSpouse.get()};
 }
 
@@ -254,7 +278,8 @@ void TdmMaster::PersonCalcFields(TDBEditDataSet& aDS)
     const TDateTime dob = aDS.FieldByName(QStringLiteral("DOB")).AsDateTime();
     const double currAge = Years360Between(today, dob);
     aDS.FieldByName(QStringLiteral("CurrAgeCalc")).SetAsFloat(currAge);
-    aDS.FieldByName(QStringLiteral("CurrAgeDescripCalc")).SetAsString(YearsMonthsDescription(true, tenths, true, currAge));
+    aDS.FieldByName(QStringLiteral("CurrAgeDescripCalc"))
+        .SetAsString(YearsMonthsDescription(true, tenths, true, currAge));
 
     const TDateTime retire = PersonRetireDate(aDS);
     if (retire == 0)
@@ -264,7 +289,8 @@ void TdmMaster::PersonCalcFields(TDBEditDataSet& aDS)
     const double untilRetire = today < retire ? Years360Between(retire, today) : 0.0;
     aDS.FieldByName(QStringLiteral("RetireAgeCalc")).SetAsFloat(retireAge);
     aDS.FieldByName(QStringLiteral("YearsUntilRetireCalc")).SetAsFloat(untilRetire);
-    aDS.FieldByName(QStringLiteral("RetireAgeDescrip")).SetAsString(YearsMonthsDescription(true, tenths, true, retireAge));
+    aDS.FieldByName(QStringLiteral("RetireAgeDescrip"))
+        .SetAsString(YearsMonthsDescription(true, tenths, true, retireAge));
     aDS.FieldByName(QStringLiteral("YearsUntilRetireDescrip"))
         .SetAsString(YearsMonthsDescription(true, tenths, true, untilRetire));
 }
@@ -279,7 +305,7 @@ void TdmMaster::PersonNewRecord(TDBEditDataSet& aDS)
     ++FSettingSpouseDOB;
     const auto restore = qScopeGuard([this] { --FSettingSpouseDOB; });
     TPersonInfoInit::Initialize(aDS);
-    aDS.FieldByName(QStringLiteral("Person_Id")).SetAsInteger(FDBAccess.GeneratorValue(QStringLiteral("GEN_PERSON_ID"), 1));
+    aDS.FieldByName(QStringLiteral("Person_Id")).SetAsInteger(FDBAccess.NextID(QStringLiteral("GEN_PERSON_ID")));
     if (aDS.Tag() == csSpouse)
     {
         aDS.FieldByName(QStringLiteral("PERSON_TYPE_ID")).SetAsInteger(1);
@@ -437,7 +463,8 @@ void TdmMaster::LoadFile(int aClientID)
         auto tx = FDBAccess.CreateTransaction(false);
         bool found = false;
         {
-            auto q = FDBAccess.CreateCursor(tx.get(), QStringLiteral("select * from clientinfo where client_Id=:clientid"));
+            auto q =
+                FDBAccess.CreateCursor(tx.get(), QStringLiteral("select * from clientinfo where client_Id=:clientid"));
             q->ParamByName(QStringLiteral("clientid")).SetInt(aClientID);
             q->Open();
             found = !q->Eof();
@@ -445,7 +472,8 @@ void TdmMaster::LoadFile(int aClientID)
         if (!found)
         {
             const auto lowestID = [&](int& aID) {
-                auto q = FDBAccess.CreateCursor(tx.get(), QStringLiteral("select Client_Id from clientinfo order by client_id"));
+                auto q = FDBAccess.CreateCursor(tx.get(),
+                                                QStringLiteral("select Client_Id from clientinfo order by client_id"));
                 q->Open();
                 if (q->Eof())
                     return false;
@@ -512,9 +540,9 @@ void TdmMaster::MapPersonPlan(TDBEditDataSet& aDS)
 int TdmMaster::AddClient()
 {
     auto tx = FDBAccess.CreateTransaction(false);
-    const int id = FDBAccess.GeneratorValue(QStringLiteral("GEN_CLIENT_ID"), 1);
-    auto ins = FDBAccess.CreateDSQL(tx.get(), TDBAccess::BuildInsert(QStringLiteral("ClientInfo"),
-                                                                     QStringLiteral("Client_Id,Agent_Id,Encrypted")));
+    const int id = FDBAccess.NextID(QStringLiteral("GEN_CLIENT_ID"));
+    auto ins = FDBAccess.CreateDSQL(
+        tx.get(), TDBAccess::BuildInsert(QStringLiteral("ClientInfo"), QStringLiteral("Client_Id,Agent_Id,Encrypted")));
     ins->ParamByName(QStringLiteral("Client_Id")).SetInt(id);
     ins->ParamByName(QStringLiteral("Agent_Id")).SetInt(FAgentID);
     ins->ParamByName(QStringLiteral("Encrypted")).SetString(QStringLiteral("F"));
@@ -529,7 +557,8 @@ void TdmMaster::AddPerson(TClientSpouse aCS)
     bool exists = false;
     {
         auto q = FDBAccess.CreateCursor(
-            tx.get(), QStringLiteral("select * from personinfo where client_Id=:clientid and person_type_id=:persontype"));
+            tx.get(),
+            QStringLiteral("select * from personinfo where client_Id=:clientid and person_type_id=:persontype"));
         q->ParamByName(QStringLiteral("clientid")).SetInt(FClientID);
         q->ParamByName(QStringLiteral("persontype")).SetInt(aCS);
         q->Open();
@@ -552,7 +581,8 @@ void TdmMaster::SetHasSpouse(bool aValue)
     auto tx = FDBAccess.CreateTransaction(false);
     const auto personID = [&](TClientSpouse aCS, int& aID) {
         auto q = FDBAccess.CreateCursor(
-            tx.get(), QStringLiteral("select Person_Id from PersonInfo where Client_Id=:clientid and person_Type_Id=:persontype"));
+            tx.get(), QStringLiteral(
+                          "select Person_Id from PersonInfo where Client_Id=:clientid and person_Type_Id=:persontype"));
         q->ParamByName(QStringLiteral("clientid")).SetInt(FClientID);
         q->ParamByName(QStringLiteral("persontype")).SetInt(aCS);
         q->Open();

@@ -20,7 +20,8 @@ namespace {
 QList<int> GroupClientIDs(TDBAccess& aDB, TFBTransaction* aTx, int aGroupID)
 {
     QList<int> ids;
-    auto q = aDB.CreateCursor(aTx, QStringLiteral("select Client_Id, Group_ID from ClientGroupList where Group_Id=:groupid"));
+    auto q = aDB.CreateCursor(
+        aTx, QStringLiteral("select Client_Id, Group_ID from ClientGroupList where Group_Id=:groupid"));
     q->ParamByName(QStringLiteral("groupid")).SetInt(aGroupID);
     for (q->Open(); !q->Eof(); q->Next())
         ids << q->Field(0).AsInteger();
@@ -28,7 +29,7 @@ QList<int> GroupClientIDs(TDBAccess& aDB, TFBTransaction* aTx, int aGroupID)
     return ids;
 }
 
-}  // namespace
+}   // namespace
 
 void TdmMaster::GetGroups(TPELXGroups& aGroups)
 {
@@ -37,7 +38,8 @@ void TdmMaster::GetGroups(TPELXGroups& aGroups)
     auto q = FDBAccess.CreateCursor(tx.get(), QStringLiteral("select Group_ID, Group_Name, Group_Date from GroupInfo "
                                                              "order by Group_Name"));
     for (q->Open(); !q->Eof(); q->Next())
-        aGroups.Add(q->Field(0).AsInteger(), q->Field(2).IsNull() ? 0.0 : q->Field(2).AsDateTime(), q->Field(1).AsString());
+        aGroups.Add(q->Field(0).AsInteger(), q->Field(2).IsNull() ? 0.0 : q->Field(2).AsDateTime(),
+                    q->Field(1).AsString());
     q->Close();
     tx->Commit();
 }
@@ -89,7 +91,8 @@ int TdmMaster::AddGroupWithClients(const QString& aGroupName, const TIntegerArra
     // Every client must exist: a membership of a missing client would be
     // refused by the database half-way, so say which one it is instead.
     {
-        auto q = FDBAccess.CreateCursor(tx.get(), QStringLiteral("select Client_Id from ClientInfo where Client_Id=:clientid"));
+        auto q = FDBAccess.CreateCursor(tx.get(),
+                                        QStringLiteral("select Client_Id from ClientInfo where Client_Id=:clientid"));
         for (int id : aClientIds)
         {
             q->ParamByName(QStringLiteral("clientid")).SetInt(id);
@@ -97,20 +100,21 @@ int TdmMaster::AddGroupWithClients(const QString& aGroupName, const TIntegerArra
             const bool found = !q->Eof();
             q->Close();
             if (!found)
-                throw EPELXException(QStringLiteral("The group \"%1\" was not created: there is no client file with the id %2.")
-                                         .arg(aGroupName)
-                                         .arg(id));
+                throw EPELXException(
+                    QStringLiteral("The group \"%1\" was not created: there is no client file with the id %2.")
+                        .arg(aGroupName)
+                        .arg(id));
         }
     }
-    const int groupID = FDBAccess.GeneratorValue(QStringLiteral("GEN_GROUP_ID"), 1);
+    const int groupID = FDBAccess.NextID(QStringLiteral("GEN_GROUP_ID"));
     auto ins = FDBAccess.CreateDSQL(tx.get(), TDBAccess::BuildInsert(QStringLiteral("GroupInfo"),
                                                                      QStringLiteral("Group_Id,Group_Name,Group_Date")));
     ins->ParamByName(QStringLiteral("Group_Id")).SetInt(groupID);
     ins->ParamByName(QStringLiteral("Group_Name")).SetString(aGroupName);
     ins->ParamByName(QStringLiteral("Group_Date")).SetDateTime(Now());
     ins->Execute();
-    auto member = FDBAccess.CreateDSQL(tx.get(), TDBAccess::BuildInsert(QStringLiteral("ClientGroupList"),
-                                                                        QStringLiteral("Group_Id,Client_Id")));
+    auto member = FDBAccess.CreateDSQL(
+        tx.get(), TDBAccess::BuildInsert(QStringLiteral("ClientGroupList"), QStringLiteral("Group_Id,Client_Id")));
     for (int id : aClientIds)
     {
         member->ParamByName(QStringLiteral("Group_Id")).SetInt(groupID);
@@ -127,7 +131,8 @@ void TdmMaster::DeleteGroup(int aGroupID, bool aClientsInGroup)
     auto tx = FDBAccess.CreateTransaction(false);
     QString name;
     {
-        auto q = FDBAccess.CreateCursor(tx.get(), QStringLiteral("select Group_Id, Group_Name from GroupInfo where Group_Id=:groupid"));
+        auto q = FDBAccess.CreateCursor(
+            tx.get(), QStringLiteral("select Group_Id, Group_Name from GroupInfo where Group_Id=:groupid"));
         q->ParamByName(QStringLiteral("groupid")).SetInt(aGroupID);
         q->Open();
         if (q->Eof())
@@ -140,16 +145,18 @@ void TdmMaster::DeleteGroup(int aGroupID, bool aClientsInGroup)
     if (aClientsInGroup)
     {
         clients = GroupClientIDs(FDBAccess, tx.get(), aGroupID);
-        question = QStringLiteral("You are about to delete the group \"%1\" AND all %2 client's associated with that group. "
-                                  "Continue?\r\rNote: This can NOT be undone.")
-                       .arg(name, FormatNumberText(clients.size(), 0));
+        question =
+            QStringLiteral("You are about to delete the group \"%1\" AND all %2 client's associated with that group. "
+                           "Continue?\r\rNote: This can NOT be undone.")
+                .arg(name, FormatNumberText(clients.size(), 0));
     }
     else
-        question = QStringLiteral("Confirm the deletion of the group \"%1\".\r\nNote: The client files associated with this "
-                                  "group will NOT be deleted.")
-                       .arg(name);
-    if (MessageDlgCaption(QStringLiteral("Confirm to delete Group and Clients"), question, mtWarning, mbYesNo, mbNone, true) !=
-        mrYes)
+        question =
+            QStringLiteral("Confirm the deletion of the group \"%1\".\r\nNote: The client files associated with this "
+                           "group will NOT be deleted.")
+                .arg(name);
+    if (MessageDlgCaption(QStringLiteral("Confirm to delete Group and Clients"), question, mtWarning, mbYesNo, mbNone,
+                          true) != mrYes)
         return;
     if (aClientsInGroup)
     {
@@ -181,11 +188,12 @@ void TdmMaster::DeleteGroups(const TIntegerList& aGroupIDs, bool aClientsInGroup
     const QString joined = names.join(QStringLiteral(", "));
     const TModalResult answer =
         aClientsInGroup
-            ? MessageDlgCaption(QStringLiteral("Confirm to delete Group(s) and Clients"),
-                                QStringLiteral("You are about to delete the group(s) \"%1\" AND all client's associated with "
-                                               "those group(s). Continue?\r\rNote: This can NOT be undone.")
-                                    .arg(joined),
-                                mtWarning, mbYesNo, mbNone, true)
+            ? MessageDlgCaption(
+                  QStringLiteral("Confirm to delete Group(s) and Clients"),
+                  QStringLiteral("You are about to delete the group(s) \"%1\" AND all client's associated with "
+                                 "those group(s). Continue?\r\rNote: This can NOT be undone.")
+                      .arg(joined),
+                  mtWarning, mbYesNo, mbNone, true)
             : MessageDlgCaption(QStringLiteral("Confirm to delete Group(s)"),
                                 QStringLiteral("Confirm the deletion of the group(s) \"%1\".\r\nNote: The client files "
                                                "associated with this group will NOT be deleted.")
@@ -210,11 +218,12 @@ void TdmMaster::DeleteGroups(const TIntegerList& aGroupIDs, bool aClientsInGroup
             clients.removeAll(FClientID);
             const int count = static_cast<int>(clients.size());
             int n = 0;
-            FDBAccess.DeleteRecords(tx.get(), QStringLiteral("ClientInfo"), QStringLiteral("Client_Id"), clients, [&](int) {
-                ++n;
-                progress->SetStatus(groupStatus + QStringLiteral(", Deleting Client %1 of %2").arg(n).arg(count));
-                progress->SetProgress2(n * 100 / count);
-            });
+            FDBAccess.DeleteRecords(
+                tx.get(), QStringLiteral("ClientInfo"), QStringLiteral("Client_Id"), clients, [&](int) {
+                    ++n;
+                    progress->SetStatus(groupStatus + QStringLiteral(", Deleting Client %1 of %2").arg(n).arg(count));
+                    progress->SetProgress2(n * 100 / count);
+                });
         }
         FDBAccess.DeleteRecord(tx.get(), QStringLiteral("GroupInfo"), QStringLiteral("Group_Id"), groupID);
     }
@@ -243,9 +252,8 @@ void TdmMaster::UpdatePensionPlanList()
             list->Items.clear();
         for (const TPlanPickerEntry& e : catalogue)
         {
-            const QString description = appendID && e.PlanID < 10000000
-                                            ? QStringLiteral("%1 [%2]").arg(e.PlanName).arg(e.PlanID)
-                                            : e.PlanName;
+            const QString description =
+                appendID && e.PlanID < 10000000 ? QStringLiteral("%1 [%2]").arg(e.PlanName).arg(e.PlanID) : e.PlanName;
             // Federal plans are in none of the lists.
             if (e.Federal)
                 continue;
@@ -265,8 +273,7 @@ void TdmMaster::PlanPickerButtonClick(const TPlanPickerList& aList, int aButtonI
 {
     if (aButtonIndex != 1)
         return;
-    const bool pensionList =
-        aList.Name == FPensionPlansNoFed.Name || aList.Name == FPensionPlansWithFed.Name;
+    const bool pensionList = aList.Name == FPensionPlansNoFed.Name || aList.Name == FPensionPlansWithFed.Name;
     bool isInt = false;
     const int id = aEditValue.isValid() && !aEditValue.isNull() ? aEditValue.toInt(&isInt) : 0;
     if (pensionList && isInt && IMasterPlanServices::IsCustomPlan(id))

@@ -48,8 +48,7 @@ void TBaseWords::Assign(const TBaseWords& aList)
 
 void TBaseWords::LoadWords()
 {
-    const QString select =
-        u"select "_s + IDField() + u","_s + NameField() + u" from "_s + CheckSQLName(TableName());
+    const QString select = u"select "_s + IDField() + u","_s + NameField() + u" from "_s + CheckSQLName(TableName());
     Clear();
     std::unique_ptr<TFBTransaction> tx = FDBAccess->CreateTransaction(true);
     std::unique_ptr<TFBStatement> q = FDBAccess->CreateCursor(tx.get(), select);
@@ -118,7 +117,7 @@ void TBaseWords::SaveWords()
             }
             continue;
         }
-        word->SetID(FDBAccess->GeneratorValue(u"GEN_"_s + idField, 1));
+        word->SetID(FDBAccess->NextID(u"GEN_"_s + idField));
         insert->ParamByName(idField).SetInt(word->ID());
         insert->ParamByName(nameField).SetString(word->Word());
         insert->Execute();

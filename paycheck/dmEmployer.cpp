@@ -1,10 +1,9 @@
 #include "paycheck/dmEmployer.h"
 
+#include "core/types/Exception.h"
 #include "database/DBAccess.h"
 #include "database/DBQuery.h"
-#include "database/GivenOrOwnTransaction.h"
 #include "database/NameLength.h"
-#include "core/types/Exception.h"
 
 void TdmEmployer::GetEmployerNames(TEmployerNameList& aStrs, bool aOnlyUsedEmployers)
 {
@@ -47,7 +46,7 @@ QString TdmEmployer::CopiedColumns()
 
 int TdmEmployer::CreateNewEmployer(const QString& aName, int aSourceID)
 {
-    TGivenOrOwnTransaction tx(FDBAccess, nullptr, false);
+    TGivenOrOwnTransaction tx(FDBAccess.IBConn(), nullptr, false);
     // The insert copies from the source's row: without it the copy would
     // insert nothing and the new id would name no employer.
     if (!FDBAccess.SelectRow(QStringLiteral("select employer_Id from EmployerInfo where Employer_Id=:id"),
@@ -55,7 +54,7 @@ int TdmEmployer::CreateNewEmployer(const QString& aName, int aSourceID)
         throw EPELXException(QStringLiteral("The employer to copy (ID %1) no longer exists.").arg(aSourceID));
     CheckNameFitsColumn(FDBAccess, tx.Tx(), QStringLiteral("EmployerInfo"), QStringLiteral("Employer_Name"),
                         QStringLiteral("employer name"), aName);
-    const int id = FDBAccess.GeneratorValue(QStringLiteral("GEN_EMPLOYER_ID"), 1);
+    const int id = FDBAccess.NextID(QStringLiteral("GEN_EMPLOYER_ID"));
     const QString columns = CopiedColumns();
     FDBAccess.Exec(QStringLiteral("insert into EmployerInfo (Employer_Id, Employer_Name,") + columns +
                        QStringLiteral(") select :employer_Id,:employer_Name,") + columns +

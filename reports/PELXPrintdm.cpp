@@ -344,23 +344,16 @@ void TdmPELXPrint::AfterConnect()
 
 bool TdmPELXPrint::ColumnExists(const QString& aTable, const QString& aColumn)
 {
-    CheckSQLName(aTable);
-    CheckSQLName(aColumn);
-    const QString sql = QStringList{QStringLiteral("select first 1 Rl.RDB$FIELD_NAME"),
-                                    QStringLiteral("from RDB$relation_fields Rl, RDB$Fields Fl"),
-                                    QStringLiteral("where Rl.RDB$Field_Source = Fl.RDB$Field_Name"),
-                                    QStringLiteral("and (Rl.RDB$Base_Field is null) and (Rl.RDB$System_Flag = 0)"),
-                                    QStringLiteral("and Upper(Rl.RDB$Relation_Name) = '%1'"),
-                                    QStringLiteral("and Upper(Rl.RDB$Field_Name) = '%2'")}
-                            .join(QLatin1Char('\r'))
-                            .arg(aTable.toUpper(), aColumn.toUpper());
-    auto tx = CreateTransaction(true);
-    auto q = CreateCursor(*tx, sql);
-    q->Open();
-    const bool exists = !q->Eof();
-    q->Close();
-    tx->Commit();
-    return exists;
+    return SelectRow(*FConn,
+                     QStringLiteral("select first 1 Rl.RDB$FIELD_NAME\r"
+                                    "from RDB$relation_fields Rl, RDB$Fields Fl\r"
+                                    "where Rl.RDB$Field_Source = Fl.RDB$Field_Name\r"
+                                    "and (Rl.RDB$Base_Field is null) and (Rl.RDB$System_Flag = 0)\r"
+                                    "and Upper(Rl.RDB$Relation_Name) = :TableName\r"
+                                    "and Upper(Rl.RDB$Field_Name) = :ColumnName"),
+                     {{QStringLiteral("TableName"), CheckSQLName(aTable).toUpper()},
+                      {QStringLiteral("ColumnName"), CheckSQLName(aColumn).toUpper()}})
+        .has_value();
 }
 
 std::unique_ptr<TFBTransaction> TdmPELXPrint::CreateTransaction(bool aReadOnly)

@@ -16,27 +16,9 @@ namespace {
 template <class TWork>
 void InTransaction(TDBAccess& aDB, TWork&& aWork)
 {
-    std::unique_ptr<TFBTransaction> tx = aDB.CreateTransaction(false);
-    try
-    {
-        aWork(tx.get());
-        tx->Commit();
-    }
-    catch (...)
-    {
-        try
-        {
-            tx->Rollback();
-        }
-        catch (...)
-        {}
-        throw;
-    }
-}
-
-int NextID(TDBAccess& aDB, const QString& aGenerator, TFBTransaction* aTx)
-{
-    return aDB.SelectValue(QStringLiteral("select gen_id(%1, 1) from rdb$database").arg(aGenerator), {}, aTx).toInt();
+    TGivenOrOwnTransaction tx(aDB.IBConn(), nullptr);
+    aWork(tx.Tx());
+    tx.Done();
 }
 
 }   // namespace
@@ -59,7 +41,7 @@ int WriteReportArchiveRow(TDBAccess& aDB, int aClientID, const QByteArray& aPdf,
     const QByteArray compressed = CompressBytes(aPdf);
     int id = 0;
     InTransaction(aDB, [&](TFBTransaction* aTx) {
-        id = NextID(aDB, QStringLiteral("GEN_REPORTARCHIVE_ID"), aTx);
+        id = aDB.NextID(QStringLiteral("GEN_REPORTARCHIVE_ID"), aTx);
         aDB.Exec(TDBAccess::BuildInsert(QStringLiteral("ReportArchive"),
                                         QStringLiteral("Client_Id,Print_Datetime,Print_Archive,Calculator,"
                                                        "Printed_Reports,Encrypted,Compressed,ArchiveErased,"
@@ -101,7 +83,7 @@ void WriteReportLog(TDBAccess& aDB, int aClientID, const QStringList& aReportTyp
                      {{QStringLiteral("Client_Id"), aClientID},
                       {QStringLiteral("Report_Timestamp"), DateTimeToQDateTime(Now())},
                       {QStringLiteral("ReportType"), type},
-                      {QStringLiteral("ReportLog_Id"), NextID(aDB, QStringLiteral("GEN_REPORTLOG_ID"), aTx)}},
+                      {QStringLiteral("ReportLog_Id"), aDB.NextID(QStringLiteral("GEN_REPORTLOG_ID"), aTx)}},
                      aTx);
     });
 }
@@ -119,7 +101,7 @@ void WritePrintEventLog(TDBAccess& aDB, TPELXCalculatorREportCountLog& aLog)
         for (int i = 0; i < aLog.Count(); ++i)
         {
             const TPELXReportTypeReportCounts* entry = aLog[i];
-            const int eventID = NextID(aDB, QStringLiteral("GEN_PRINTEVENT_ID"), aTx);
+            const int eventID = aDB.NextID(QStringLiteral("GEN_PRINTEVENT_ID"), aTx);
             aDB.Exec(eventSql,
                      {{QStringLiteral("ReportType"), entry->ReportType()},
                       {QStringLiteral("CoverId"), entry->CoverID()},

@@ -2,6 +2,7 @@
 
 #include "core/INIFileConfig.h"
 #include "core/types/AnsiText.h"
+#include "database/DBQuery.h"
 #include "platform/fb/FBConnection.h"
 #include "platform/fb/FBError.h"
 #include "platform/fb/FBStatement.h"
@@ -148,30 +149,20 @@ void TdmLanguages::GetLanguages(TLanguageList& aList)
 {
     OpenConnection(false);
     aList.Clear();
-    TFBTransaction tx(*FConn);
-    {
-        TFBStatement q(*FConn, &tx, QStringLiteral("select ID, Name\r\nfrom Languages"));
-        for (q.Open(); !q.Eof(); q.Next())
-            aList.Add(q.Field(0).AsInteger(), q.Field(1).AsTrimmedString());
-    }
-    tx.Commit();
+    ForEachRow(*FConn, QStringLiteral("select ID, Name\r\nfrom Languages"), {},
+               [&aList](const TDBRow& aRow) { aList.Add(aRow.Int(0), aRow.Trimmed(1)); });
 }
 
 void TdmLanguages::GetBooks(TBooks& aBooks, bool aLoadInvisible)
 {
     OpenConnection(false);
     aBooks.Clear();
-    TFBTransaction tx(*FConn);
-    {
-        TFBStatement q(*FConn, &tx, QStringLiteral("select ID, BookType, Language, Visible\r\nfrom Books"));
-        for (q.Open(); !q.Eof(); q.Next())
-        {
-            const bool visible = q.Field(3).AsBoolean();
-            if (visible || aLoadInvisible)
-                aBooks.Add(q.Field(0).AsInteger(), q.Field(1).AsTrimmedString(), q.Field(2).AsInteger(), visible);
-        }
-    }
-    tx.Commit();
+    ForEachRow(*FConn, QStringLiteral("select ID, BookType, Language, Visible\r\nfrom Books"), {},
+               [&](const TDBRow& aRow) {
+                   const bool visible = aRow.Field(3).AsBoolean();
+                   if (visible || aLoadInvisible)
+                       aBooks.Add(aRow.Int(0), aRow.Trimmed(1), aRow.Int(2), visible);
+               });
 }
 
 bool TdmLanguages::LoadBookData(TBook& aBook)

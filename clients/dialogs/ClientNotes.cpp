@@ -45,7 +45,7 @@ QString NoteStoredText(const QString& aMemoText)
 void InsertClientNote(TDBAccess& aDBAccess, int aClientID, const QString& aNote, const QString& aNoteType,
                       TDateTime aNow)
 {
-    const int noteID = aDBAccess.GeneratorValue(QStringLiteral("GEN_CLIENTNOTE_ID"), 1);
+    const int noteID = aDBAccess.NextID(QStringLiteral("GEN_CLIENTNOTE_ID"));
     const QDateTime now = DateTimeToQDateTime(aNow);
     auto tx = aDBAccess.CreateTransaction(false);
     aDBAccess.Exec(TDBAccess::BuildInsert(QStringLiteral("ClientNotes"),

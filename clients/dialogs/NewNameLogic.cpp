@@ -119,7 +119,7 @@ int SavePerson(TDBAccess& aDB, TFBTransaction* aTx, int aClientID, TClientSpouse
     columns << QStringLiteral("PERSON_TYPE_ID") << QStringLiteral("CLIENT_ID") << QStringLiteral("PERSON_ID");
     auto st = aDB.CreateDSQL(aTx, TDBAccess::BuildInsert(QStringLiteral("PersonInfo"), columns.join(',')));
     TPersonInfoInit::Initialize(*st);
-    const int personID = aDB.GeneratorValue(QStringLiteral("GEN_PERSON_ID"), 1);
+    const int personID = aDB.NextID(QStringLiteral("GEN_PERSON_ID"));
     for (int i = 0; i < aValues.Columns.size(); ++i)
     {
         const QString& column = aValues.Columns[i];
@@ -482,7 +482,7 @@ int SaveNewNameData(TDBAccess& aDB, TdmNewClient& aDM, const TNewNameData& aData
     }
     else
     {
-        clientID = aDB.GeneratorValue(QStringLiteral("GEN_CLIENT_ID"), 1);
+        clientID = aDB.NextID(QStringLiteral("GEN_CLIENT_ID"));
         client.Add(QStringLiteral("Agent_Id"), aAgentID);
         client.Add(QStringLiteral("Encrypted"), QStringLiteral("F"));
         client.Add(QStringLiteral("Client_Id"), clientID);

@@ -5,7 +5,6 @@
 #include "database/AgentPassword.h"
 #include "database/DBAccess.h"
 #include "database/DBQuery.h"
-#include "database/GivenOrOwnTransaction.h"
 #include "database/NameLength.h"
 #include "platform/fb/FBTransaction.h"
 
@@ -29,7 +28,7 @@ TdmAgentEditor::TdmAgentEditor(TDBAccess& aDBAccess)
 void TdmAgentEditor::GetAgentList(TPELXAgentList& aList, TFBTransaction* aTx)
 {
     aList.Clear();
-    TGivenOrOwnTransaction tx(FDBAccess, aTx);
+    TGivenOrOwnTransaction tx(FDBAccess.IBConn(), aTx);
     FDBAccess.ForEachRow(
         QStringLiteral("select Agent_Id,Loginname,Loginpassword,AdminRights from AgentInfo"), {},
         [&aList](const TDBRow& aRow) {
@@ -48,7 +47,7 @@ void TdmAgentEditor::CheckLoginName(TFBTransaction* aTx, const QString& aLoginNa
 void TdmAgentEditor::AddAgent(const QString& aLoginName, const QString& aPassword, bool aAdminRights,
                               TFBTransaction* aTx)
 {
-    TGivenOrOwnTransaction tx(FDBAccess, aTx);
+    TGivenOrOwnTransaction tx(FDBAccess.IBConn(), aTx);
     CheckLoginName(tx.Tx(), aLoginName);
     FDBAccess.Exec(TDBAccess::BuildInsert(AgentTable, QStringLiteral("Loginname,Loginpassword,AdminRights")),
                    {{QStringLiteral("Loginname"), aLoginName},
@@ -61,7 +60,7 @@ void TdmAgentEditor::AddAgent(const QString& aLoginName, const QString& aPasswor
 void TdmAgentEditor::UpdateAgent(int aID, const QString& aLoginName, const QString& aPassword, bool aAdminRights,
                                  TFBTransaction* aTx)
 {
-    TGivenOrOwnTransaction tx(FDBAccess, aTx);
+    TGivenOrOwnTransaction tx(FDBAccess.IBConn(), aTx);
     CheckLoginName(tx.Tx(), aLoginName);
     FDBAccess.Exec(TDBAccess::BuildUpdate(AgentTable, QStringLiteral("Loginname,LoginPassword,AdminRights"),
                                           QStringLiteral("Agent_Id=:id")),
@@ -75,7 +74,7 @@ void TdmAgentEditor::UpdateAgent(int aID, const QString& aLoginName, const QStri
 
 void TdmAgentEditor::DeleteAgent(int aID, TFBTransaction* aTx)
 {
-    TGivenOrOwnTransaction tx(FDBAccess, aTx);
+    TGivenOrOwnTransaction tx(FDBAccess.IBConn(), aTx);
     FDBAccess.DeleteRecord(tx.Tx(), AgentTable, QStringLiteral("Agent_Id"), aID);
     tx.Done();
 }

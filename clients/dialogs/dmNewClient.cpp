@@ -3,7 +3,6 @@
 #include "database/DBAccess.h"
 #include "database/DBInit.h"
 #include "database/DBQuery.h"
-#include "database/GivenOrOwnTransaction.h"
 #include "platform/fb/FBStatement.h"
 #include "platform/fb/FBTransaction.h"
 
@@ -20,7 +19,7 @@ const QString PaycheckOfPerson =
 
 int TdmNewClient::GetEmployerID(int aClientID, TClientSpouse aPersonType, int aDefault)
 {
-    TGivenOrOwnTransaction tx(FDBAccess, FTx, true);
+    TGivenOrOwnTransaction tx(FDBAccess.IBConn(), FTx, true);
     const auto row = FDBAccess.SelectRow(
         QStringLiteral("select py.Employer_Id ") + PaycheckOfPerson,
         {{QStringLiteral("id"), aClientID}, {QStringLiteral("persontype"), int(aPersonType)}}, tx.Tx());
@@ -30,7 +29,7 @@ int TdmNewClient::GetEmployerID(int aClientID, TClientSpouse aPersonType, int aD
 
 int TdmNewClient::GetPaycheckID(int aClientID, TClientSpouse aPersonType)
 {
-    TGivenOrOwnTransaction tx(FDBAccess, FTx, true);
+    TGivenOrOwnTransaction tx(FDBAccess.IBConn(), FTx, true);
     const QVariant id = FDBAccess.SelectValue(
         QStringLiteral("select py.Paycheck_Id ") + PaycheckOfPerson,
         {{QStringLiteral("id"), aClientID}, {QStringLiteral("persontype"), int(aPersonType)}}, tx.Tx());
@@ -40,7 +39,7 @@ int TdmNewClient::GetPaycheckID(int aClientID, TClientSpouse aPersonType)
 
 void TdmNewClient::UpdatePaycheckValues(int aPaycheckID, int aEmployerID)
 {
-    TGivenOrOwnTransaction tx(FDBAccess, FTx, false);
+    TGivenOrOwnTransaction tx(FDBAccess.IBConn(), FTx, false);
     FDBAccess.Exec(QStringLiteral("update PaycheckInfo set Employer_Id=:empid where Paycheck_Id=:id"),
                    {{QStringLiteral("empid"), aEmployerID > 0 ? QVariant(aEmployerID) : QVariant()},
                     {QStringLiteral("id"), aPaycheckID}},
@@ -50,13 +49,13 @@ void TdmNewClient::UpdatePaycheckValues(int aPaycheckID, int aEmployerID)
 
 int TdmNewClient::AddPaycheck(int aPersonID, int aEmployerID)
 {
-    TGivenOrOwnTransaction tx(FDBAccess, FTx, false);
+    TGivenOrOwnTransaction tx(FDBAccess.IBConn(), FTx, false);
     QStringList columns = TPaycheckInfoInit::Fields().split(QLatin1Char(','));
     columns << QStringLiteral("PERSON_ID") << QStringLiteral("PAYCHECK_ID");
     auto st = FDBAccess.CreateDSQL(tx.Tx(), TDBAccess::BuildInsert(QStringLiteral("PaycheckInfo"), columns.join(',')));
     // Prepares the statement and writes the defaults of a new paycheck.
     TPaycheckInfoInit::Initialize(*st);
-    const int id = FDBAccess.GeneratorValue(QStringLiteral("GEN_PAYCHECK_ID"), 1);
+    const int id = FDBAccess.NextID(QStringLiteral("GEN_PAYCHECK_ID"));
     st->ParamByName(QStringLiteral("PERSON_ID")).SetInt(aPersonID);
     st->ParamByName(QStringLiteral("PAYCHECK_ID")).SetInt(id);
     if (aEmployerID > 0)

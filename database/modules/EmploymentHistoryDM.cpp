@@ -68,10 +68,7 @@ void TdmEmploymentHistory::SetHistory(int aPersonID, THistoryType aType, const T
     for (int i = 0; i < aHistory.Count(); ++i)
     {
         const TEmploymentHistoryItem* tier = aHistory.GetTier(i);
-        const int id = FDBAccess
-                           .SelectValue(QStringLiteral("select gen_id(GEN_EMPLOYMENTHISTORY_ID, 1) from rdb$database"),
-                                        {}, tx.get())
-                           .toInt();
+        const int id = FDBAccess.NextID(QStringLiteral("GEN_EMPLOYMENTHISTORY_ID"), tx.get());
         FDBAccess.Exec(insert,
                        {{PersonParam, aPersonID},
                         {KindParam, int(aType)},

@@ -3,7 +3,11 @@
 // incomes, lump sums and the name list in OtherActsIncomeDM.cpp.
 #include "database/modules/OtherActsDM.h"
 
+#include "core/types/Fields.h"
 #include "database/DBAccess.h"
+#include "database/DBInit.h"
+#include "database/DBRecord.h"
+#include "engine/accounts/KnownIncomeAct.h"
 #include "platform/fb/FBTransaction.h"
 
 TClientRetireactInfo* TClientRetireActInfoList::Add(TRetireClientActType aActType, int aID, const QString& aName)
@@ -12,35 +16,14 @@ TClientRetireactInfo* TClientRetireActInfoList::Add(TRetireClientActType aActTyp
 }
 
 TdmOtherActs::TdmOtherActs(TDBAccess& aDBAccess, TCurrentClientID aCurrentClientID, TFBTransaction* aTx, bool aAdvanced)
-    : FDBAccess(aDBAccess), FCurrentClientID(std::move(aCurrentClientID)), FTx(aTx), FInternalTx(aTx == nullptr),
-      FAdvanced(aAdvanced)
+    : FDBAccess(aDBAccess), FCurrentClientID(std::move(aCurrentClientID)), FTx(aTx), FAdvanced(aAdvanced)
 {}
 
 TdmOtherActs::~TdmOtherActs() = default;
 
-TFBTransaction* TdmOtherActs::GetTransaction()
+TGivenOrOwnTransaction TdmOtherActs::Scope()
 {
-    if (FInternalTx && FTx == nullptr)
-    {
-        FOwnTx = FDBAccess.CreateTransaction(false);
-        FTx = FOwnTx.get();
-    }
-    return FTx;
-}
-
-void TdmOtherActs::CommitTransaction()
-{
-    if (FInternalTx && FTx != nullptr)
-        FTx->Commit();
-}
-
-void TdmOtherActs::ReleaseTransaction()
-{
-    if (FInternalTx)
-    {
-        FTx = nullptr;
-        FOwnTx.reset();
-    }
+    return {FDBAccess.IBConn(), FTx};
 }
 
 int TdmOtherActs::ClientIDOrCurrent(int aClientID) const
@@ -50,11 +33,9 @@ int TdmOtherActs::ClientIDOrCurrent(int aClientID) const
     return FCurrentClientID ? FCurrentClientID() : 0;
 }
 
-int TdmOtherActs::NextID(const QString& aGenerator, TFBTransaction* aTx)
+void RegisterOtherActsStoredTables()
 {
-    return FDBAccess
-        .SelectValue(QStringLiteral("select gen_id(") + CheckSQLName(aGenerator) +
-                         QStringLiteral(", 1) from rdb$database"),
-                     {}, aTx)
-        .toInt();
+    RegisterStoredTable({QStringLiteral("KnownIncomeInfo"),
+                         []() -> const TFieldList& { return TKnownIncomeAct::Fields(); },
+                         &TKnownIncomeInfoInit::Defaults});
 }

@@ -31,6 +31,7 @@
 #include "core/PensionTypes.h"
 #include "core/types/ObjectList.h"
 #include "core/types/Set.h"
+#include "database/DBQuery.h"
 
 #include <QString>
 #include <functional>
@@ -158,43 +159,21 @@ public:
     void GetClientActNames(TClientRetireActInfoList& aActs, TRetireClientActTypeSet aTypes);
 
 private:
-    // The transaction of one public operation: GetTransaction on creation;
-    // Commit commits an own transaction; the end of the scope frees an own
-    // transaction (uncommitted after a failure). With an outside
-    // transaction it does nothing but hand that one out.
-    class TTxScope
-    {
-    public:
-        explicit TTxScope(TdmOtherActs& aDM) : FDM(aDM), FTx(aDM.GetTransaction()) {}
-        ~TTxScope() { FDM.ReleaseTransaction(); }
-        TTxScope(const TTxScope&) = delete;
-        TTxScope& operator=(const TTxScope&) = delete;
-        TFBTransaction* Tx() const { return FTx; }
-        void Commit() { FDM.CommitTransaction(); }
-
-    private:
-        TdmOtherActs& FDM;
-        TFBTransaction* FTx;
-    };
-
-    // When the module manages its own transactions and none is open, opens
-    // a read-write one; the transaction operations run in.
-    TFBTransaction* GetTransaction();
-    // Commits an own transaction.
-    void CommitTransaction();
-    // Frees an own transaction (rolled back unless committed).
-    void ReleaseTransaction();
+    // The transaction of one public operation: the outside one the module
+    // was given (or that a running operation lends to the ones it calls),
+    // else one of its own, committed by Done.
+    TGivenOrOwnTransaction Scope();
     // aClientID, or the current client's for 0.
     int ClientIDOrCurrent(int aClientID) const;
-    // The next value of a generator (advanced by 1), in aTx.
-    int NextID(const QString& aGenerator, TFBTransaction* aTx);
 
     void LoadFullSavingsAct(TFBTransaction* aTx, int aActID, TSavingsAct& aAct);
 
     TDBAccess& FDBAccess;
     TCurrentClientID FCurrentClientID;
     TFBTransaction* FTx;
-    std::unique_ptr<TFBTransaction> FOwnTx;
-    bool FInternalTx;
     bool FAdvanced;
 };
+
+// Registers the tables these modules store through field tables (the known
+// incomes), so that their columns are checked against the database.
+void RegisterOtherActsStoredTables();

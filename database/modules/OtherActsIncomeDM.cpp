@@ -2,9 +2,11 @@
 #include "database/modules/OtherActsDM.h"
 
 #include "core/types/Currency.h"
+#include "core/types/Fields.h"
 #include "database/DBAccess.h"
 #include "database/DBInit.h"
 #include "database/DBQuery.h"
+#include "database/DBRecord.h"
 #include "engine/accounts/KnownIncomeAct.h"
 #include "engine/accounts/LumpSumAct.h"
 #include "platform/fb/FBStatement.h"
@@ -38,55 +40,30 @@ int CheckedOrdinal(int aValue, int aFirst, int aLast, int aDefault, const QStrin
                                     .arg(aDefault));
     return aDefault;
 }
-
-// Stored dollars as Currency: rounded once to the nearest 1/10000.
-Currency StoredDollars(const TDBRow& aRow, int aIndex)
-{
-    return Currency(aRow.Double(aIndex));
-}
-
-double Dollars(Currency aValue)
-{
-    return aValue.ToDouble();
-}
 }   // namespace
 
 // --- known incomes ---------------------------------------------------------------
 
 namespace {
-const QString KnownIncomeColumns =
-    QStringLiteral("KnownIncome_Id,ActOwner_Id,Knownsavigns_Name,PayPerYear,PayValue,GrowthPreRetire,GrowthPostRetire,"
-                   "CompoundGrowth,Starting_Id,Starting_Value,Ending_Id,Ending_Value,PreRetireIncome_Id,SavePercent,"
-                   "ReduceEvent_ID,ReducePercent");
+const QString KnownIncomeTable = QStringLiteral("KnownIncomeInfo");
+const QString KnownIncomeKey = QStringLiteral("KnownIncome_Id");
 
-// One row of KnownIncomeColumns into an account.
+// One row (its key first) into an account: every stored setting through
+// the field table, a NULL as zero (no compound growth, no pay) and a code
+// out of range as the account's default; without a spouse every income is
+// the client's.
 void ReadKnownIncomeRow(const TDBRow& aRow, TKnownIncomeAct& aAct, bool aHasSpouse)
 {
-    const QString table = QStringLiteral("KnownIncomeInfo");
-    const TKnownIncomeValues defaults;
-    const int actID = aRow.Int(0);
-    aAct.SetName(aRow.Trimmed(2));
-    aAct.SetPayPerYear(aRow.Int(3));
-    aAct.SetPayValue(StoredDollars(aRow, 4));
-    aAct.SetGrowthPreRetire(aRow.Double(5));
-    aAct.SetGrowthPostRetire(aRow.Double(6));
-    aAct.SetCompoundGrowth(!aRow.IsNull(7) && aRow.Trimmed(7) == QStringLiteral("T"));
-    aAct.SetStartingMethod(static_cast<TKnownIncomeStarting>(CheckedOrdinal(
-        aRow.Int(8), kisOwnerRetire, kisDate, defaults.StartingMethod, table, QStringLiteral("Starting_Id"), actID)));
-    aAct.SetStartingValue(aRow.Double(9));
-    aAct.SetEndingMethod(static_cast<TKnownIncomeEnding>(CheckedOrdinal(
-        aRow.Int(10), kieOwnersDeath, kieOwnersAge, defaults.EndingMethod, table, QStringLiteral("Ending_Id"), actID)));
-    aAct.SetEndingValue(aRow.Double(11));
-    aAct.SetPreRetireIncomeMethod(aRow.Int(12));
-    aAct.SetSavePercent(aRow.Double(13));
-    aAct.SetReduceEvent(static_cast<TKnownIncomeReduceEvent>(CheckedOrdinal(
-        aRow.Int(14), kireNone, kireFristDeath, defaults.ReduceEvent, table, QStringLiteral("ReduceEvent_ID"), actID)));
-    aAct.SetReducePercent(aRow.Double(15));
-    // The owner goes in after the save percent, directly; without a spouse
-    // every income is the client's.
-    const int owner =
-        CheckedOrdinal(aRow.Int(1), raoClient, raoBoth, raoClient, table, QStringLiteral("ActOwner_Id"), actID);
-    aAct.SetOwner(aHasSpouse ? static_cast<TRetireActOwner>(owner) : raoClient);
+    ReadRecord(aRow, aAct, TKnownIncomeAct::Fields(), TNullValues::AsZero,
+               KnownIncomeTable + u' ' + QString::number(aRow.Int(0)));
+    if (!aHasSpouse)
+        aAct.SetOwner(raoClient);
+}
+
+QString KnownIncomeSelect(const QString& aFirst, const QString& aWhere)
+{
+    return QStringLiteral("select ") + aFirst + KnownIncomeKey + u',' + RecordColumns(TKnownIncomeAct::Fields()) +
+           QStringLiteral(" from ") + KnownIncomeTable + QStringLiteral(" where ") + aWhere;
 }
 
 const QString LumpSumColumns = QStringLiteral(
@@ -106,7 +83,7 @@ void ReadLumpSumRow(const TDBRow& aRow, TLumpSumAct& aAct)
     aAct.SetTriggerValue(aRow.Double(4));
     aAct.SetGrowth(aRow.Double(5));
     aAct.SetMovePreRetireEventToStart(aRow.Trimmed(6) == QStringLiteral("T"));
-    aAct.SetDistValue(StoredDollars(aRow, 7));
+    aAct.SetDistValue(aRow.Money(7));
     aAct.SetDistMethod(CheckedOrdinal(aRow.Int(8), lsdmNormal, lsdmDeposit, lsdmNormal, table,
                                       QStringLiteral("DistMethod_Id"), actID));
     aAct.SetDistActUniqueName(aRow.Trimmed(9));
@@ -118,87 +95,58 @@ void ReadLumpSumRow(const TDBRow& aRow, TLumpSumAct& aAct)
 void TdmOtherActs::LoadKnownIncomeActs(int aClientID, TKnownIncomeActs& aAccounts, bool aHasSpouse)
 {
     TTraceMethod trace(QStringLiteral("LoadKnownIncomeActs"));
-    TTxScope scope(*this);
+    auto scope = Scope();
     FDBAccess.ForEachRow(
-        QStringLiteral("select ") + KnownIncomeColumns +
-            QStringLiteral(" from KnownIncomeInfo where Client_Id=:Client_Id"),
+        KnownIncomeSelect({}, QStringLiteral("Client_Id=:Client_Id")),
         {{QStringLiteral("Client_Id"), ClientIDOrCurrent(aClientID)}},
         [&](const TDBRow& aRow) { ReadKnownIncomeRow(aRow, *aAccounts.AddDefault(aRow.Int(0)), aHasSpouse); },
         scope.Tx());
-    scope.Commit();
+    scope.Done();
 }
 
 void TdmOtherActs::LoadKnownIncomeAct(TFBTransaction* aTx, int aActID, TKnownIncomeAct& aAct, bool aHasSpouse)
 {
     TTraceMethod trace(QStringLiteral("LoadKnownIncomeAct"));
     FDBAccess.ForEachRow(
-        QStringLiteral("select first 1 ") + KnownIncomeColumns +
-            QStringLiteral(" from KnownIncomeInfo where KnownIncome_Id=:KnownIncome_Id"),
-        {{QStringLiteral("KnownIncome_Id"), aActID}},
-        [&](const TDBRow& aRow) { ReadKnownIncomeRow(aRow, aAct, aHasSpouse); }, aTx ? aTx : FTx);
+        KnownIncomeSelect(QStringLiteral("first 1 "), KnownIncomeKey + QStringLiteral("=:") + KnownIncomeKey),
+        {{KnownIncomeKey, aActID}}, [&](const TDBRow& aRow) { ReadKnownIncomeRow(aRow, aAct, aHasSpouse); },
+        aTx ? aTx : FTx);
 }
 
 void TdmOtherActs::AddKnownIncomeAct(int aClientID, TKnownIncomeActs& aAccounts, const QString& aActName, int& aActID)
 {
     TTraceMethod trace(QStringLiteral("AddKnownIncomeAct"));
     {
-        TTxScope scope(*this);
-        auto st =
-            FDBAccess.CreateDSQL(scope.Tx(), TDBAccess::BuildInsert(QStringLiteral("KnownIncomeInfo"),
-                                                                    TKnownIncomeInfoInit::Fields() +
-                                                                        QStringLiteral(",Client_Id,KnownIncome_Id")));
-        st->Prepare();
-        TKnownIncomeInfoInit::Initialize(*st);
-        st->ParamByName(QStringLiteral("Client_Id")).SetInt(ClientIDOrCurrent(aClientID));
-        aActID = NextID(QStringLiteral("GEN_KNOWNINCOME_ID"), scope.Tx());
-        st->ParamByName(QStringLiteral("KnownIncome_Id")).SetInt(aActID);
-        st->Execute();
-        st.reset();
-        scope.Commit();
+        auto scope = Scope();
+        aActID = FDBAccess.NextID(QStringLiteral("GEN_KNOWNINCOME_ID"), scope.Tx());
+        // A row of defaults alone; the account's values follow in its update.
+        InsertRecord(FDBAccess.IBConn(), KnownIncomeTable, nullptr, TFieldList(), TKnownIncomeInfoInit::Defaults(),
+                     {{QStringLiteral("Client_Id"), ClientIDOrCurrent(aClientID)}, {KnownIncomeKey, aActID}},
+                     scope.Tx());
+        scope.Done();
     }
     TKnownIncomeAct* account = aAccounts.AddDefault(aActID);
     account->SetName(aActName);
     UpdateKnownIncomeAct(*account);
 }
 
+// Every column the table's defaults name gets its default (the tax columns
+// keep it), the account's own columns its values.
 void TdmOtherActs::UpdateKnownIncomeAct(TKnownIncomeAct& aAct)
 {
     TTraceMethod trace(QStringLiteral("UpdateKnownIncomeAct"));
-    TTxScope scope(*this);
-    auto st = FDBAccess.CreateDSQL(
-        scope.Tx(), TDBAccess::BuildUpdate(QStringLiteral("KnownIncomeInfo"), TKnownIncomeInfoInit::Fields(),
-                                           QStringLiteral("KnownIncome_Id=:KnownIncome_Id")));
-    st->Prepare();
-    // Every column first gets its default (the tax columns keep it), then
-    // the account's own values.
-    TKnownIncomeInfoInit::Initialize(*st);
-    st->ParamByName(QStringLiteral("KnownIncome_Id")).SetInt(aAct.GetActID());
-    st->ParamByName(QStringLiteral("ActOwner_Id")).SetInt(aAct.Owner());
-    st->ParamByName(QStringLiteral("Knownsavigns_Name")).SetString(aAct.GetName());
-    st->ParamByName(QStringLiteral("PayPerYear")).SetInt(aAct.PayPerYear());
-    st->ParamByName(QStringLiteral("PayValue")).SetDouble(Dollars(aAct.PayValue()));
-    st->ParamByName(QStringLiteral("GrowthPreRetire")).SetDouble(aAct.GrowthPreRetire());
-    st->ParamByName(QStringLiteral("GrowthPostRetire")).SetDouble(aAct.GrowthPostRetire());
-    st->ParamByName(QStringLiteral("CompoundGrowth")).SetString(FlagText(aAct.CompoundGrowth()));
-    st->ParamByName(QStringLiteral("Starting_Id")).SetInt(aAct.StartingMethod());
-    st->ParamByName(QStringLiteral("Starting_Value")).SetDouble(aAct.StartingValue());
-    st->ParamByName(QStringLiteral("Ending_Id")).SetInt(aAct.EndingMethod());
-    st->ParamByName(QStringLiteral("Ending_Value")).SetDouble(aAct.EndingValue());
-    st->ParamByName(QStringLiteral("PreRetireIncome_Id")).SetInt(aAct.PreRetireIncomeMethod());
-    st->ParamByName(QStringLiteral("SavePercent")).SetDouble(aAct.SavePercent());
-    st->ParamByName(QStringLiteral("ReduceEvent_ID")).SetInt(aAct.ReduceEvent());
-    st->ParamByName(QStringLiteral("ReducePercent")).SetDouble(aAct.ReducePercent());
-    st->Execute();
-    st.reset();
-    scope.Commit();
+    auto scope = Scope();
+    UpdateRecord(FDBAccess.IBConn(), KnownIncomeTable, aAct, TKnownIncomeAct::Fields(),
+                 TKnownIncomeInfoInit::Defaults(), {{KnownIncomeKey, aAct.GetActID()}}, scope.Tx());
+    scope.Done();
 }
 
 void TdmOtherActs::DeleteKnownIncomeAct(int aActID)
 {
     TTraceMethod trace(QStringLiteral("DeleteKnownIncomeAct"));
-    TTxScope scope(*this);
+    auto scope = Scope();
     FDBAccess.DeleteRecord(scope.Tx(), QStringLiteral("KnownIncomeInfo"), QStringLiteral("KnownIncome_Id"), aActID);
-    scope.Commit();
+    scope.Done();
 }
 
 // --- lump sums -------------------------------------------------------------------
@@ -206,13 +154,13 @@ void TdmOtherActs::DeleteKnownIncomeAct(int aActID)
 void TdmOtherActs::LoadLumpSumActs(int aClientID, TLumpSumActs& aAccounts)
 {
     TTraceMethod trace(QStringLiteral("LoadLumpSumActs"));
-    TTxScope scope(*this);
+    auto scope = Scope();
     FDBAccess.ForEachRow(
         QStringLiteral("select ") + LumpSumColumns +
             QStringLiteral(" from CashInfusionInfo where Client_Id=:Client_Id"),
         {{QStringLiteral("Client_Id"), ClientIDOrCurrent(aClientID)}},
         [&](const TDBRow& aRow) { ReadLumpSumRow(aRow, *aAccounts.AddDefault(aRow.Int(0))); }, scope.Tx());
-    scope.Commit();
+    scope.Done();
 }
 
 void TdmOtherActs::LoadLumpSumAct(TFBTransaction* aTx, int aActID, TLumpSumAct& aAct)
@@ -229,13 +177,13 @@ void TdmOtherActs::AddLumpSumAct(int aClientID, TLumpSumActs& aAccounts, const Q
 {
     TTraceMethod trace(QStringLiteral("AddLumpSumAct"));
     {
-        TTxScope scope(*this);
+        auto scope = Scope();
         auto st = FDBAccess.CreateDSQL(
             scope.Tx(), TDBAccess::BuildInsert(QStringLiteral("CashInfusionInfo"),
                                                LumpSumFields + QStringLiteral(",Client_Id,CashInfusion_Id")));
         st->Prepare();
         st->ParamByName(QStringLiteral("Client_Id")).SetInt(ClientIDOrCurrent(aClientID));
-        aActID = NextID(QStringLiteral("GEN_CASHINFUSION_ID"), scope.Tx());
+        aActID = FDBAccess.NextID(QStringLiteral("GEN_CASHINFUSION_ID"), scope.Tx());
         st->ParamByName(QStringLiteral("CashInfusion_Id")).SetInt(aActID);
         st->ParamByName(QStringLiteral("Fund_Name")).SetString(QString());
         st->ParamByName(QStringLiteral("DistActUniqueName")).SetString(QString());
@@ -247,7 +195,7 @@ void TdmOtherActs::AddLumpSumAct(int aClientID, TLumpSumActs& aAccounts, const Q
             st->ParamByName(QString::fromLatin1(column)).SetDouble(0);
         st->Execute();
         st.reset();
-        scope.Commit();
+        scope.Done();
     }
     TLumpSumAct* account = aAccounts.AddDefault(aActID);
     account->SetName(aActName);
@@ -257,7 +205,7 @@ void TdmOtherActs::AddLumpSumAct(int aClientID, TLumpSumActs& aAccounts, const Q
 void TdmOtherActs::UpdateLumpSumAct(TLumpSumAct& aAct)
 {
     TTraceMethod trace(QStringLiteral("UpdateLumpSumAct"));
-    TTxScope scope(*this);
+    auto scope = Scope();
     auto st =
         FDBAccess.CreateDSQL(scope.Tx(), TDBAccess::BuildUpdate(QStringLiteral("CashInfusionInfo"), LumpSumFields,
                                                                 QStringLiteral("CashInfusion_Id=:CashInfusion_Id")));
@@ -267,7 +215,7 @@ void TdmOtherActs::UpdateLumpSumAct(TLumpSumAct& aAct)
     st->ParamByName(QStringLiteral("Trigger_Id")).SetInt(aAct.Trigger());
     st->ParamByName(QStringLiteral("Trigger_Value")).SetDouble(aAct.TriggerValue());
     st->ParamByName(QStringLiteral("Growth")).SetDouble(aAct.Growth());
-    st->ParamByName(QStringLiteral("DistValue")).SetDouble(Dollars(aAct.DistValue()));
+    st->ParamByName(QStringLiteral("DistValue")).SetCurrency(aAct.DistValue());
     st->ParamByName(QStringLiteral("MovePreRetireEventToStart")).SetString(FlagText(aAct.MovePreRetireEventToStart()));
     st->ParamByName(QStringLiteral("DistMethod_Id")).SetInt(aAct.DistMethod());
     // Only a receiving account that still exists among the projection's
@@ -278,15 +226,15 @@ void TdmOtherActs::UpdateLumpSumAct(TLumpSumAct& aAct)
     st->ParamByName(QStringLiteral("TAxCostBasis")).SetDouble(0);
     st->Execute();
     st.reset();
-    scope.Commit();
+    scope.Done();
 }
 
 void TdmOtherActs::DeleteLumpSumAct(int aActID)
 {
     TTraceMethod trace(QStringLiteral("DeleteLumpSumAct"));
-    TTxScope scope(*this);
+    auto scope = Scope();
     FDBAccess.DeleteRecord(scope.Tx(), QStringLiteral("CashInfusionInfo"), QStringLiteral("CashInfusion_Id"), aActID);
-    scope.Commit();
+    scope.Done();
 }
 
 // --- names -----------------------------------------------------------------------
@@ -303,12 +251,12 @@ void TdmOtherActs::GetClientActNames(TClientRetireActInfoList& aActs, TRetireCli
         {rcatKnownIncome, "select KnownIncome_Id,Knownsavigns_Name from KnownIncomeInfo where Client_Id=:Client_Id"},
         {rcatLumpSum, "select CashInfusion_Id,Fund_Name from CashInfusionInfo where Client_Id=:Client_Id"},
     };
-    TTxScope scope(*this);
+    auto scope = Scope();
     const int clientID = ClientIDOrCurrent(0);
     for (const auto& query : queries)
         if (aTypes.IsEmpty() || aTypes.Contains(query.Type))
             FDBAccess.ForEachRow(
                 QString::fromLatin1(query.SQL), {{QStringLiteral("Client_Id"), clientID}},
                 [&](const TDBRow& aRow) { aActs.Add(query.Type, aRow.Int(0), aRow.Trimmed(1)); }, scope.Tx());
-    scope.Commit();
+    scope.Done();
 }

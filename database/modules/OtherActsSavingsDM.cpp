@@ -398,7 +398,7 @@ void LoadFullRow(const TColumnsByName& aColumns, int aActID, TSavingsAct& aAct, 
 void TdmOtherActs::LoadFullSavingsActs(int aClientID, TSavingsActs& aAccounts)
 {
     TTraceMethod trace(u"LoadFullSavingsActs"_s);
-    TTxScope scope(*this);
+    auto scope = Scope();
     auto stmt = FDBAccess.CreateCursor(scope.Tx(), u"select Savings_Id,"_s + TSavingsInfoInit::Fields() +
                                                        u" from SavingsInfo where Client_Id=:Client_Id"_s);
     stmt->Prepare();
@@ -413,7 +413,7 @@ void TdmOtherActs::LoadFullSavingsActs(int aClientID, TSavingsActs& aAccounts)
             ReadFullSavingsAct(columns, id, *aAccounts.AddDefault(id), FAdvanced);
         }
     }
-    scope.Commit();
+    scope.Done();
 }
 
 void TdmOtherActs::LoadFullSavingsAct(TFBTransaction* aTx, int aActID, TSavingsAct& aAct)
@@ -427,17 +427,17 @@ void TdmOtherActs::AddSavingsAct(int aClientID, TSavingsActs& aAccounts, const Q
 {
     TTraceMethod trace(u"AddSavingsAct"_s);
     {
-        TTxScope scope(*this);
+        auto scope = Scope();
         TFBTransaction* tx = scope.Tx();
         auto stmt = FDBAccess.CreateDSQL(
             tx, TDBAccess::BuildInsert(u"SavingsInfo"_s, TSavingsInfoInit::Fields() + u",Savings_Id,Client_Id"_s));
         stmt->Prepare();
         TSavingsInfoInit::Initialize(*stmt);
-        aActID = NextID(u"GEN_SAVINGS_ID"_s, tx);
+        aActID = FDBAccess.NextID(u"GEN_SAVINGS_ID"_s, tx);
         stmt->ParamByName(u"Client_Id"_s).SetInt(ClientIDOrCurrent(aClientID));
         stmt->ParamByName(u"Savings_Id"_s).SetInt(aActID);
         stmt->Execute();
-        scope.Commit();
+        scope.Done();
     }
     TSavingsAct* account = aAccounts.AddDefault(aActID);
     account->SetName(aActName);
@@ -449,7 +449,7 @@ void TdmOtherActs::UpdateFullSavingsAct(TSavingsAct& aAct)
     TTraceMethod trace(u"UpdateFullSavingsAct"_s);
     const QString changeData = ChangeEventsText(aAct);
     const QString fields = SavingsFields(FAdvanced);
-    TTxScope scope(*this);
+    auto scope = Scope();
     TFBTransaction* tx = scope.Tx();
     std::unique_ptr<TFBStatement> stmt;
     if (!SavingsRowExists(FDBAccess, tx, aAct.GetActID()))
@@ -458,7 +458,7 @@ void TdmOtherActs::UpdateFullSavingsAct(TSavingsAct& aAct)
         stmt->Prepare();
         TSavingsInfoInit::Initialize(*stmt);
         stmt->ParamByName(u"Client_Id"_s).SetInt(ClientIDOrCurrent(0));
-        aAct.SetActID(NextID(u"GEN_SAVINGS_ID"_s, tx));
+        aAct.SetActID(FDBAccess.NextID(u"GEN_SAVINGS_ID"_s, tx));
     }
     else
     {
@@ -469,28 +469,28 @@ void TdmOtherActs::UpdateFullSavingsAct(TSavingsAct& aAct)
     }
     WriteSavingsValues(*stmt, aAct, changeData);
     stmt->Execute();
-    scope.Commit();
+    scope.Done();
 }
 
 void TdmOtherActs::UpdateContribValues(TSavingsAct& aAct)
 {
     TTraceMethod trace(u"UpdateContribValues"_s);
     const QString changeData = ChangeEventsText(aAct);
-    TTxScope scope(*this);
+    auto scope = Scope();
     TFBTransaction* tx = scope.Tx();
     RunSavingsUpdate(FDBAccess, tx,
                      u"DepType,DepValue,DepIncMethod_Id,DepIncDollar,DepIncPercent,DetailCustomize_Id,"
                      "DetailCustomizeData"_s,
                      aAct, changeData);
-    scope.Commit();
+    scope.Done();
 }
 
 void TdmOtherActs::DeleteSavingsAct(int aActID)
 {
-    TTxScope scope(*this);
+    auto scope = Scope();
     TFBTransaction* tx = scope.Tx();
     FDBAccess.DeleteRecord(tx, u"SavingsInfo"_s, u"Savings_Id"_s, aActID);
-    scope.Commit();
+    scope.Done();
 }
 
 // ------------------------------------------------------------ brief load and save
@@ -498,7 +498,7 @@ void TdmOtherActs::DeleteSavingsAct(int aActID)
 void TdmOtherActs::LoadLiteSavingsActs(int aClientID, TClientSpouse aCS, TSavingsActs& aAccounts)
 {
     TTraceMethod trace(u"LoadLiteSavingsActs"_s);
-    TTxScope scope(*this);
+    auto scope = Scope();
     TFBTransaction* tx = scope.Tx();
     FDBAccess.ForEachRow(
         u"select Savings_Id,Fund_Name,ClientSpouse_Id,Balance from SavingsInfo "
@@ -512,13 +512,13 @@ void TdmOtherActs::LoadLiteSavingsActs(int aClientID, TClientSpouse aCS, TSaving
             account->SetBalance(aRow.Field(3).AsCurrency());
         },
         tx);
-    scope.Commit();
+    scope.Done();
 }
 
 void TdmOtherActs::LiteUpdateDeleteSavingsActs(int aClientID, TClientSpouse aCS, TSavingsActs& aActs)
 {
     TTraceMethod trace(u"LiteUpdateDeleteSavingsActs"_s);
-    TTxScope scope(*this);
+    auto scope = Scope();
     TFBTransaction* tx = scope.Tx();
     QList<int> ids;
     FDBAccess.ForEachRow(
@@ -528,9 +528,9 @@ void TdmOtherActs::LiteUpdateDeleteSavingsActs(int aClientID, TClientSpouse aCS,
         [&ids](const TDBRow& aRow) { ids << aRow.Int(0); }, tx);
     {
         // The nested operations run in tx and leave its end to this one.
-        const bool internalTx = FInternalTx;
-        FInternalTx = false;
-        const auto restore = qScopeGuard([this, internalTx] { FInternalTx = internalTx; });
+        TFBTransaction* const outer = FTx;
+        FTx = tx;
+        const auto restore = qScopeGuard([this, outer] { FTx = outer; });
         for (int id : ids)
             if (aActs.IndexOfActID(id) < 0)
                 DeleteSavingsAct(id);
@@ -543,7 +543,7 @@ void TdmOtherActs::LiteUpdateDeleteSavingsActs(int aClientID, TClientSpouse aCS,
                 AddLiteSavingsAct(account, false);
         }
     }
-    scope.Commit();
+    scope.Done();
 }
 
 namespace {
@@ -557,22 +557,22 @@ QString LiteFields(bool aIncludeDepAndInt)
 void TdmOtherActs::UpdateLiteSavingsAct(TSavingsAct& aAct, bool aIncludeDepAndInt)
 {
     TTraceMethod trace(u"UpdateLiteSavingsAct"_s);
-    TTxScope scope(*this);
+    auto scope = Scope();
     TFBTransaction* tx = scope.Tx();
     RunSavingsUpdate(FDBAccess, tx, LiteFields(aIncludeDepAndInt), aAct, {});
-    scope.Commit();
+    scope.Done();
 }
 
 void TdmOtherActs::AddLiteSavingsAct(TSavingsAct& aAct, bool aIncludeDepAndInt)
 {
     TTraceMethod trace(u"AddLiteSavingsAct"_s);
-    TTxScope scope(*this);
+    auto scope = Scope();
     TFBTransaction* tx = scope.Tx();
     auto stmt = FDBAccess.CreateDSQL(
         tx, TDBAccess::BuildInsert(u"SavingsInfo"_s, TSavingsInfoInit::Fields() + u",Savings_Id,Client_Id"_s));
     stmt->Prepare();
     TSavingsInfoInit::Initialize(*stmt);
-    aAct.SetActID(NextID(u"GEN_SAVINGS_ID"_s, tx));
+    aAct.SetActID(FDBAccess.NextID(u"GEN_SAVINGS_ID"_s, tx));
     const auto set = [&stmt](const QString& aName) -> TFBParam& { return stmt->ParamByName(aName); };
     set(u"FUND_NAME"_s).SetString(aAct.Name());
     set(u"BALANCE"_s).SetCurrency(aAct.Balance());
@@ -590,7 +590,7 @@ void TdmOtherActs::AddLiteSavingsAct(TSavingsAct& aAct, bool aIncludeDepAndInt)
         set(u"PAYOUTPERCENT"_s).SetDouble(aAct.PayoutPercent());
     }
     stmt->Execute();
-    scope.Commit();
+    scope.Done();
 }
 
 void TdmOtherActs::SavingsActScenarioUpdate(TSavingsAct& aAct)
@@ -602,8 +602,8 @@ void TdmOtherActs::SavingsActScenarioUpdate(TSavingsAct& aAct)
         fields.prepend(u"ACTACTIVE,"_s);
     if (aAct.DepType() != radmMaximum)
         fields += u",DEPVALUE"_s;
-    TTxScope scope(*this);
+    auto scope = Scope();
     TFBTransaction* tx = scope.Tx();
     RunSavingsUpdate(FDBAccess, tx, fields, aAct, {});
-    scope.Commit();
+    scope.Done();
 }

@@ -17,7 +17,7 @@ int CountOf(TFBConnection& aConn, const QString& aSQL)
     st.Open();
     return st.Field(0).AsInteger();
 }
-}
+}   // namespace
 
 TEST(ClientDatabaseCreate, BuildsTheLatestSchemaThroughTheProgramsOwnRunner)
 {
@@ -31,9 +31,10 @@ TEST(ClientDatabaseCreate, BuildsTheLatestSchemaThroughTheProgramsOwnRunner)
     conn.Connect();
     EXPECT_EQ(conn.ODSVersion(), "12.0");
     // Every upgrade step is recorded, so a new database needs none of them.
-    EXPECT_EQ(CountOf(conn, "SELECT COUNT(*) FROM VersionInfo WHERE Version_ID >= 1000"), 212);
-    EXPECT_EQ(CountOf(conn, "SELECT MAX(Version_ID) FROM VersionInfo"), 1228);
-    EXPECT_EQ(CountOf(conn, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL"), 66);
+    EXPECT_EQ(CountOf(conn, "SELECT COUNT(*) FROM VersionInfo WHERE Version_ID >= 1000"), 213);
+    EXPECT_EQ(CountOf(conn, "SELECT MAX(Version_ID) FROM VersionInfo"), 1229);
+    EXPECT_EQ(CountOf(conn, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL"),
+              66);
 
     // Keys come from the generators; a client's rows go with the client.
     {

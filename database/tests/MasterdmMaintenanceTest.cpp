@@ -18,7 +18,7 @@ TIntegerList List(std::initializer_list<int> aValues)
     return l;
 }
 
-}  // namespace
+}   // namespace
 
 TEST_F(MasterdmMaintenanceTest, DeleteClientsAsksOnceThenDeletesWithProgress)
 {
@@ -43,7 +43,8 @@ TEST_F(MasterdmMaintenanceTest, DeleteClientsAsksOnceThenDeletesWithProgress)
     EXPECT_EQ(Count(QString("select count(*) from PersonInfo where Client_Id = %1").arg(b)), 0);   // cascaded
     EXPECT_EQ(Value("select Client_Id from ClientInfo").toInt(), a);
     EXPECT_EQ(FUi.Progress.front().Text, "Deleting Clients");
-    EXPECT_EQ(FUi.Statuses(), QStringList({"Deleting Client 1 of 2", "Deleting Client 1 of 2", "Deleting Client 2 of 2"}));
+    EXPECT_EQ(FUi.Statuses(),
+              QStringList({"Deleting Client 1 of 2", "Deleting Client 1 of 2", "Deleting Client 2 of 2"}));
     EXPECT_EQ(FUi.Progress.back().Kind, "close");
     EXPECT_TRUE(FUi.Errors.isEmpty());
 }
@@ -55,7 +56,8 @@ TEST_F(MasterdmMaintenanceTest, DeleteClientsQuestionGroupsThousands)
         ids.Add(1000000 + i);
     FUi.Answers = {mrNo};
     FDM->DeleteClients(ids);
-    EXPECT_EQ(FUi.Questions.at(0).Text, "Do you want to delete 1,234 client file(s)? Warning: Process is not reversible.");
+    EXPECT_EQ(FUi.Questions.at(0).Text,
+              "Do you want to delete 1,234 client file(s)? Warning: Process is not reversible.");
 }
 
 TEST_F(MasterdmMaintenanceTest, DeleteClientsFailureIsReportedAndNothingIsDeleted)
@@ -71,7 +73,8 @@ TEST_F(MasterdmMaintenanceTest, DeleteClientsFailureIsReportedAndNothingIsDelete
     FDM->DeleteClients(List({a, b}));
     EXPECT_EQ(Clients(), 2);
     ASSERT_EQ(FUi.Errors.size(), 1);
-    EXPECT_TRUE(FUi.Errors[0].startsWith("Client files not deleted|An exception occurred deleting the client file(s): "))
+    EXPECT_TRUE(
+        FUi.Errors[0].startsWith("Client files not deleted|An exception occurred deleting the client file(s): "))
         << FUi.Errors[0].toStdString();
     EXPECT_TRUE(FUi.Errors[0].endsWith("\r\rClent files not deleted.")) << FUi.Errors[0].toStdString();
     EXPECT_FALSE(FUi.Errors[0].contains("EFBError")) << FUi.Errors[0].toStdString();
@@ -131,9 +134,10 @@ TEST_F(MasterdmMaintenanceTest, SocialSecurityNumbers)
 
 TEST_F(MasterdmMaintenanceTest, ClearPersonalDataReplacesNamesAndEmptiesContactData)
 {
-    Exec("insert into ClientInfo (Client_Id, FirstName, LastName, SpouseName, Spouse_LastName, SSN, Spouse_SSN, Address, "
-         "City, State, Zip, Fax, HomePhone, WorkPhone, MobilePhone) values (1, 'Ann', 'Lee', 'Bob', 'Kim', '1', '2', 'a', "
-         "'c', 'OR', '9', 'f', 'h', 'w', 'm')");
+    Exec(
+        "insert into ClientInfo (Client_Id, FirstName, LastName, SpouseName, Spouse_LastName, SSN, Spouse_SSN, Address, "
+        "City, State, Zip, Fax, HomePhone, WorkPhone, MobilePhone) values (1, 'Ann', 'Lee', 'Bob', 'Kim', '1', '2', 'a', "
+        "'c', 'OR', '9', 'f', 'h', 'w', 'm')");
     Exec("insert into ClientInfo (Client_Id, FirstName, LastName, SpouseName, Spouse_LastName) values (2, 'Cy', 'Do', "
          "'Di', null)");
     Exec("insert into ClientInfo (Client_Id, FirstName, LastName, SpouseName, Spouse_LastName) values (3, 'Ed', 'Fo', "
@@ -177,7 +181,7 @@ TEST_F(MasterdmMaintenanceTest, ClearPersonalDataReplacesNamesAndEmptiesContactD
 TEST_F(MasterdmMaintenanceTest, EncryptionFlagAndSchemaVersion)
 {
     EXPECT_FALSE(FDM->CheckDBEncrypted());
-    EXPECT_EQ(FDM->DBVersion(), 1228);
+    EXPECT_EQ(FDM->DBVersion(), 1229);
     Exec("insert into ClientInfo (Client_Id, Encrypted) values (1, 'F')");
     InsertPerson(1, csClient, "Encrypted", "'T'");
     EXPECT_TRUE(FDM->CheckDBEncrypted());

@@ -54,11 +54,13 @@ TEST_F(UpdateFBDatabaseTest, PreconditionsAreCheckedInOrder)
         EXPECT_EQ(text.isEmpty(), c.Title.isEmpty());
         if (QString(c.Name) == "missing file")
         {
-            EXPECT_EQ(text, "Unable to update database: the client database (\"" + Path("none.FDB") + "\") was not located.");
+            EXPECT_EQ(text,
+                      "Unable to update database: the client database (\"" + Path("none.FDB") + "\") was not located.");
         }
         if (QString(c.Name) == "one byte short")
         {
-            EXPECT_TRUE(text.startsWith("There is insufficient disk space to update the database. (Client database size: "));
+            EXPECT_TRUE(
+                text.startsWith("There is insufficient disk space to update the database. (Client database size: "));
         }
     }
 }
@@ -118,11 +120,12 @@ TEST_F(UpdateFBDatabaseTest, TheUpdateKeepsTheOldFileUnderTheNextFreeNumberAndRe
     const QString renamed = Path("PELXClientData_2.FDB");
     EXPECT_EQ(Snapshot(renamed), before);
     EXPECT_EQ(Snapshot(db), before);
-    EXPECT_EQ(FilesIn(FTemp.path()), QStringList({"PELXClientData.FDB", "PELXClientData_1.FDB", "PELXClientData_2.FDB"}));
+    EXPECT_EQ(FilesIn(FTemp.path()),
+              QStringList({"PELXClientData.FDB", "PELXClientData_1.FDB", "PELXClientData_2.FDB"}));
 
     ASSERT_EQ(statuses.size(), 8);
     EXPECT_EQ(statuses[0], "Checking datbase version");
-    EXPECT_EQ(statuses[1], "Database version: 1228");
+    EXPECT_EQ(statuses[1], "Database version: 1229");
     EXPECT_EQ(statuses[2], "Backing up database");
     ASSERT_TRUE(statuses[3].startsWith("Database backed up to: "));
     const QString backup = statuses[3].mid(23);
@@ -152,4 +155,4 @@ TEST(DatabaseUpdateLog, ASecondLogGetsANumber)
     EXPECT_TRUE(lines[1].endsWith(" -  Database version: 1224")) << lines[1].toStdString();
 }
 
-}  // namespace
+}   // namespace

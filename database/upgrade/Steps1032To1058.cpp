@@ -71,7 +71,8 @@ void TRestoreGenerators::UpdateDB(const TDBUpdateStatusMsg&)
         constexpr qint64 FirstCustomPlan = 10000000;
         ExecSQL(QStringLiteral("Create Generator GEN_CUSTOMPLAN_ID"));
         const auto last = MaxValue(QStringLiteral("CustomPlanInfo"), QStringLiteral("CUSTOMPLAN_ID"));
-        SetGenerator(QStringLiteral("GEN_CUSTOMPLAN_ID"), last ? std::max(FirstCustomPlan, *last + 1) : FirstCustomPlan);
+        SetGenerator(QStringLiteral("GEN_CUSTOMPLAN_ID"),
+                     last ? std::max(FirstCustomPlan, *last + 1) : FirstCustomPlan);
     }
     if (TriggerSourceContains(QStringLiteral("TRIG_ROTHIRAINFO_BI"), QStringLiteral("GEN_ALLTABLES_ID")))
         ExecSQL(QStringLiteral("ALTER TRIGGER TRIG_ROTHIRAINFO_BI ACTIVE BEFORE INSERT POSITION 0") + CR +
@@ -79,10 +80,11 @@ void TRestoreGenerators::UpdateDB(const TDBUpdateStatusMsg&)
                 QStringLiteral("  IF (NEW.ROTHIRA_ID IS NULL) THEN NEW.ROTHIRA_ID = GEN_ID(GEN_ROTHIRA_ID, 1);") + CR +
                 QStringLiteral("END"));
     if (TriggerSourceContains(QStringLiteral("TRIG_CUSTOMPLANINFO_BI"), QStringLiteral("GEN_ALLTABLES_ID")))
-        ExecSQL(QStringLiteral("ALTER TRIGGER TRIG_CUSTOMPLANINFO_BI ACTIVE BEFORE INSERT POSITION 0") + CR +
-                QStringLiteral("AS BEGIN") + CR +
-                QStringLiteral("  IF (NEW.CUSTOMPLAN_ID IS NULL) THEN NEW.CUSTOMPLAN_ID = GEN_ID(GEN_CUSTOMPLAN_ID, 1);") +
-                CR + QStringLiteral("END"));
+        ExecSQL(
+            QStringLiteral("ALTER TRIGGER TRIG_CUSTOMPLANINFO_BI ACTIVE BEFORE INSERT POSITION 0") + CR +
+            QStringLiteral("AS BEGIN") + CR +
+            QStringLiteral("  IF (NEW.CUSTOMPLAN_ID IS NULL) THEN NEW.CUSTOMPLAN_ID = GEN_ID(GEN_CUSTOMPLAN_ID, 1);") +
+            CR + QStringLiteral("END"));
 }
 
 // ---------------------------------------------------------------------------
@@ -136,7 +138,7 @@ void TFixCustomPlansTable::UpdateDB(const TDBUpdateStatusMsg& aStatus)
         QStringList numbers;
         for (int i = 0; i < rows; ++i)
         {
-            lastNumber = DBAccess().GeneratorValue(gen, 1);
+            lastNumber = DBAccess().NextID(gen);
             Exec(QStringLiteral("UPDATE CustomPlanInfo SET CustomPlan_ID = :NewID WHERE CustomPlan_ID = :OldID "
                                 "ROWS 1"),
                  {{QStringLiteral("NewID"), lastNumber}, {QStringLiteral("OldID"), duplicate}}, false);
@@ -154,10 +156,10 @@ void TFixCustomPlansTable::UpdateDB(const TDBUpdateStatusMsg& aStatus)
     }
     // A plan without a number cannot be chosen; it gets one rather than
     // stopping the primary key.
-    const qint64 unnumbered = Exec(
-        QStringLiteral("UPDATE CustomPlanInfo SET CustomPlan_ID = GEN_ID(GEN_CUSTOMPLAN_ID, 1) "
-                       "WHERE CustomPlan_ID IS NULL"),
-        {}, false);
+    const qint64 unnumbered =
+        Exec(QStringLiteral("UPDATE CustomPlanInfo SET CustomPlan_ID = GEN_ID(GEN_CUSTOMPLAN_ID, 1) "
+                            "WHERE CustomPlan_ID IS NULL"),
+             {}, false);
     if (unnumbered > 0)
         Report(aStatus, QStringLiteral("%1 custom plan(s) without a number were numbered.").arg(unnumbered));
     Commit();
@@ -167,7 +169,8 @@ void TFixCustomPlansTable::UpdateDB(const TDBUpdateStatusMsg& aStatus)
     {
         if (!FieldIsNotNull(QStringLiteral("CUSTOMPLANINFO"), QStringLiteral("CUSTOMPLAN_ID")))
             ExecSQL(QStringLiteral("ALTER TABLE CUSTOMPLANINFO ALTER CUSTOMPLAN_ID SET NOT NULL"));
-        ExecSQL(QStringLiteral("ALTER TABLE CUSTOMPLANINFO ADD CONSTRAINT PK_CUSTOMPLANINFO PRIMARY KEY (CUSTOMPLAN_ID)"));
+        ExecSQL(
+            QStringLiteral("ALTER TABLE CUSTOMPLANINFO ADD CONSTRAINT PK_CUSTOMPLANINFO PRIMARY KEY (CUSTOMPLAN_ID)"));
     }
 }
 
@@ -223,8 +226,8 @@ void TRothFK::UpdateDB(const TDBUpdateStatusMsg& aStatus)
     if (orphans > 0)
         Report(aStatus, QStringLiteral("Removed %1 Roth IRA row(s) of clients that no longer exist.").arg(orphans));
     ReConnect();
-    AddForeignKeyIfMissing(QStringLiteral("ROTHIRAINFO"), QStringLiteral("ROTHIRAINFO_FK1"), QStringLiteral("CLIENT_ID"),
-                           QStringLiteral("CLIENTINFO"), QStringLiteral("CLIENT_ID"));
+    AddForeignKeyIfMissing(QStringLiteral("ROTHIRAINFO"), QStringLiteral("ROTHIRAINFO_FK1"),
+                           QStringLiteral("CLIENT_ID"), QStringLiteral("CLIENTINFO"), QStringLiteral("CLIENT_ID"));
 }
 
 class TPayProjectionActs : public TBasePELXDBUpgrade
@@ -326,8 +329,8 @@ void TCollegeTables::UpdateDB(const TDBUpdateStatusMsg&)
     if (!TableExists(QStringLiteral("CollegeInfo")))
         ExecSQL(QStringLiteral("CREATE TABLE CollegeInfo (College_ID DM_KEY, Client_ID DM_KEY, Data DM_MEMO)"));
     AddKeyGeneratorIfMissing(QStringLiteral("CollegeInfo"), QStringLiteral("College_ID"));
-    AddForeignKeyIfMissing(QStringLiteral("COLLEGEINFO"), QStringLiteral("COLLEGEINFO_FK1"), QStringLiteral("CLIENT_ID"),
-                           QStringLiteral("CLIENTINFO"), QStringLiteral("CLIENT_ID"));
+    AddForeignKeyIfMissing(QStringLiteral("COLLEGEINFO"), QStringLiteral("COLLEGEINFO_FK1"),
+                           QStringLiteral("CLIENT_ID"), QStringLiteral("CLIENTINFO"), QStringLiteral("CLIENT_ID"));
     ReConnect();
 
     struct TCollegeType
@@ -399,8 +402,8 @@ public:
     bool RequiresUpdate() override { return !FieldExists(QStringLiteral("PersonInfo"), QStringLiteral("DBFASMethod")); }
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
-        const QList<TTableColumn> added = AddColumns({{"PersonInfo", "DBFASMethod", "DM_INTEGER", 0},
-                                                      {"PersonInfo", "DBFASValue", "DM_FLOAT", NoFill}});
+        const QList<TTableColumn> added = AddColumns(
+            {{"PersonInfo", "DBFASMethod", "DM_INTEGER", 0}, {"PersonInfo", "DBFASValue", "DM_FLOAT", NoFill}});
         FillColumns(added);
     }
 };
@@ -471,9 +474,10 @@ bool TCustomTSPAllocTbl::RequiresUpdate()
 void TCustomTSPAllocTbl::UpdateDB(const TDBUpdateStatusMsg&)
 {
     if (!TableExists(QStringLiteral("TSPCustomAllocInfo")))
-        ExecSQL(QStringLiteral("CREATE TABLE TSPCustomAllocInfo (TSPCUSTOMALLOC_ID DM_KEY NOT NULL, PERSON_ID DM_KEY, "
-                               "LIFECYCLE_ID DM_INTEGER, BALANCE DM_FLOAT, CONTRIBPERCENT DM_FLOAT, "
-                               "CONTRIBDOLLAR DM_FLOAT, CONSTRAINT TSPCUSTOMALLOC_PK PRIMARY KEY (TSPCUSTOMALLOC_ID))"));
+        ExecSQL(
+            QStringLiteral("CREATE TABLE TSPCustomAllocInfo (TSPCUSTOMALLOC_ID DM_KEY NOT NULL, PERSON_ID DM_KEY, "
+                           "LIFECYCLE_ID DM_INTEGER, BALANCE DM_FLOAT, CONTRIBPERCENT DM_FLOAT, "
+                           "CONTRIBDOLLAR DM_FLOAT, CONSTRAINT TSPCUSTOMALLOC_PK PRIMARY KEY (TSPCUSTOMALLOC_ID))"));
     AddKeyGeneratorIfMissing(QStringLiteral("TSPCustomAllocInfo"), QStringLiteral("TSPCUSTOMALLOC_ID"));
     AddForeignKeyIfMissing(QStringLiteral("TSPCUSTOMALLOCINFO"), QStringLiteral("TSPCustomAllocInfo_FK1"),
                            QStringLiteral("PERSON_ID"), QStringLiteral("PERSONINFO"), QStringLiteral("PERSON_ID"));
@@ -673,30 +677,50 @@ struct TTriggerTable
 };
 
 const TTriggerTable PersonTables[] = {
-    {"DBYOSCOSTINFO", nullptr},   {"EMPLOYMENTHISTORYINFO", nullptr}, {"FEGLIINFO", nullptr},
-    {"PAYCHECKINFO", nullptr},    {"PAYCHECKPROJINFO", "TRIG_PAYCHECKPROJ_BI"}, {"PAYCHECKPROJYEARSINFO", nullptr},
-    {"TSPALLOCINFO", nullptr},    {"TSPCONTRIBTIERINFO", nullptr},   {"TSPCUSTOMALLOCINFO", nullptr},
+    {"DBYOSCOSTINFO", nullptr},
+    {"EMPLOYMENTHISTORYINFO", nullptr},
+    {"FEGLIINFO", nullptr},
+    {"PAYCHECKINFO", nullptr},
+    {"PAYCHECKPROJINFO", "TRIG_PAYCHECKPROJ_BI"},
+    {"PAYCHECKPROJYEARSINFO", nullptr},
+    {"TSPALLOCINFO", nullptr},
+    {"TSPCONTRIBTIERINFO", nullptr},
+    {"TSPCUSTOMALLOCINFO", nullptr},
 };
 
 const TTriggerTable ClientTables[] = {
-    {"ANNUITYCOMPINFO", nullptr},     {"ASSETALLOCINFO", nullptr},
-    {"CASHINFUSIONINFO", nullptr},    {"CLIENTNOTES", nullptr},
-    {"INCOMECHANGEINFO", nullptr},    {"INTERESTCALCINFO", nullptr},
-    {"KNOWNINCOMEINFO", nullptr},     {"LOANACTINFO", nullptr},
-    {"LOANINFO", nullptr},            {"MEAINFO", nullptr},
-    {"DN_INTERESTCALCINFO", nullptr}, {"DN_TAXDEFERRALINFO", nullptr},
-    {"PAYCHECKFEDERALINFO", nullptr}, {"PENSIONINFO", nullptr},
-    {"PERSONINFO", nullptr},          {"PRODUCTCOMPAREINFO", nullptr},
-    {"RATEOFRETURNINFO", nullptr},    {"REPORTARCHIVE", nullptr},
-    {"RETIREDISTINFO", nullptr},      {"RETIREINCOMEINFO", nullptr},
-    {"RMDINFO", nullptr},             {"ROLLOVERINFO", nullptr},
-    {"ROTHIRAINFO", nullptr},         {"SAVINGSINFO", nullptr},
-    {"SEVENTY2TINFO", nullptr},       {"STRETCHIRABENEINFO", "STRETCHIRABENEINFO_BI"},
+    {"ANNUITYCOMPINFO", nullptr},
+    {"ASSETALLOCINFO", nullptr},
+    {"CASHINFUSIONINFO", nullptr},
+    {"CLIENTNOTES", nullptr},
+    {"INCOMECHANGEINFO", nullptr},
+    {"INTERESTCALCINFO", nullptr},
+    {"KNOWNINCOMEINFO", nullptr},
+    {"LOANACTINFO", nullptr},
+    {"LOANINFO", nullptr},
+    {"MEAINFO", nullptr},
+    {"DN_INTERESTCALCINFO", nullptr},
+    {"DN_TAXDEFERRALINFO", nullptr},
+    {"PAYCHECKFEDERALINFO", nullptr},
+    {"PENSIONINFO", nullptr},
+    {"PERSONINFO", nullptr},
+    {"PRODUCTCOMPAREINFO", nullptr},
+    {"RATEOFRETURNINFO", nullptr},
+    {"REPORTARCHIVE", nullptr},
+    {"RETIREDISTINFO", nullptr},
+    {"RETIREINCOMEINFO", nullptr},
+    {"RMDINFO", nullptr},
+    {"ROLLOVERINFO", nullptr},
+    {"ROTHIRAINFO", nullptr},
+    {"SAVINGSINFO", nullptr},
+    {"SEVENTY2TINFO", nullptr},
+    {"STRETCHIRABENEINFO", "STRETCHIRABENEINFO_BI"},
     {"STRETCHIRAESTATEINFO", "STRETCHIRAESTATEINFO_BI"},
-    {"STRETCHIRAINFO", nullptr},      {"TAXDEFERRALINFO", nullptr},
+    {"STRETCHIRAINFO", nullptr},
+    {"TAXDEFERRALINFO", nullptr},
 };
 
-}  // namespace ClientTriggers
+}   // namespace ClientTriggers
 
 bool TClientModifiedTriggers::RequiresUpdate()
 {
@@ -720,28 +744,29 @@ void TClientModifiedTriggers::UpdateDB(const TDBUpdateStatusMsg& aStatus)
         script += QStringLiteral("CREATE PROCEDURE PersonInfoChanged (personid integer)") + CR + QStringLiteral("AS") +
                   CR + QStringLiteral("  DECLARE VARIABLE clientid INTEGER;") + CR + QStringLiteral("BEGIN") + CR +
                   QStringLiteral("  clientid = NULL;") + CR +
-                  QStringLiteral("  SELECT Client_Id FROM PersonInfo WHERE PERSON_ID = :personid INTO :clientid;") + CR +
-                  QStringLiteral("  IF (clientid IS NOT NULL) THEN") + CR +
+                  QStringLiteral("  SELECT Client_Id FROM PersonInfo WHERE PERSON_ID = :personid INTO :clientid;") +
+                  CR + QStringLiteral("  IF (clientid IS NOT NULL) THEN") + CR +
                   QStringLiteral("    EXECUTE PROCEDURE CLIENTINFOCHANGED(:clientid);") + CR + QStringLiteral("END^") +
                   CR + CR;
 
     // The fixed part.
-    const QString personHeader = QStringLiteral("AS") + CR +
-                                     QStringLiteral("  DECLARE VARIABLE PersonId INTEGER;") + CR +
-                                     QStringLiteral("BEGIN") + CR;
+    const QString personHeader = QStringLiteral("AS") + CR + QStringLiteral("  DECLARE VARIABLE PersonId INTEGER;") +
+                                 CR + QStringLiteral("BEGIN") + CR;
     const QString callForPaycheck =
         QStringLiteral("  PersonId = NULL;") + CR +
         QStringLiteral("  SELECT Person_ID FROM PaycheckInfo WHERE Paycheck_ID = NEW.Paycheck_ID INTO :PersonId;") +
-        CR + QStringLiteral("  EXECUTE PROCEDURE PersonInfoChanged(:PersonId);") + CR + QStringLiteral("END^") + CR + CR;
+        CR + QStringLiteral("  EXECUTE PROCEDURE PersonInfoChanged(:PersonId);") + CR + QStringLiteral("END^") + CR +
+        CR;
     const QString callForDependent =
         QStringLiteral("  PersonId = NULL;") + CR +
         QStringLiteral("  SELECT Person_ID FROM FEGLIInfo WHERE FEGLI_ID = NEW.FEGLI_ID INTO :PersonId;") + CR +
         QStringLiteral("  EXECUTE PROCEDURE PersonInfoChanged(:PersonId);") + CR + QStringLiteral("END^") + CR + CR;
 
-    script += QStringLiteral("CREATE OR ALTER TRIGGER trig_altpaycheckinfo_bi FOR ALTPAYCHECKINFO") + CR +
-              QStringLiteral("ACTIVE BEFORE INSERT POSITION 0") + CR + personHeader +
-              QStringLiteral("  IF (NEW.ALTPAYCHECK_ID IS NULL) THEN NEW.ALTPAYCHECK_ID = GEN_ID(GEN_ALTPAYCHECK_ID, 1);") +
-              CR + callForPaycheck;
+    script +=
+        QStringLiteral("CREATE OR ALTER TRIGGER trig_altpaycheckinfo_bi FOR ALTPAYCHECKINFO") + CR +
+        QStringLiteral("ACTIVE BEFORE INSERT POSITION 0") + CR + personHeader +
+        QStringLiteral("  IF (NEW.ALTPAYCHECK_ID IS NULL) THEN NEW.ALTPAYCHECK_ID = GEN_ID(GEN_ALTPAYCHECK_ID, 1);") +
+        CR + callForPaycheck;
     if (TriggerExists(QStringLiteral("trig_altpaycheckinfo_bu")))
         script += QStringLiteral("DROP TRIGGER trig_altpaycheckinfo_bu^") + CR + CR;
     script += QStringLiteral("CREATE TRIGGER trig_altpaycheckinfo_bu FOR ALTPAYCHECKINFO") + CR +
@@ -760,7 +785,8 @@ void TClientModifiedTriggers::UpdateDB(const TDBUpdateStatusMsg& aStatus)
 
     // One table, one kind of trigger.
     auto addTrigger = [&](const QString& aTable, bool aInsert, const QString& aOldName, const QString& aCall) {
-        const QString newName = QStringLiteral("TRIG_") + aTable + (aInsert ? QStringLiteral("_BI") : QStringLiteral("_BU"));
+        const QString newName =
+            QStringLiteral("TRIG_") + aTable + (aInsert ? QStringLiteral("_BI") : QStringLiteral("_BU"));
         const QString oldName = aOldName.isEmpty() ? newName : aOldName;
         QString table, source, declarations, body;
         const bool oldExists = GetTriggerExists(oldName, table, source);
@@ -774,10 +800,10 @@ void TClientModifiedTriggers::UpdateDB(const TDBUpdateStatusMsg& aStatus)
         }
         const QString kind = aInsert ? QStringLiteral("ACTIVE BEFORE INSERT POSITION 0")
                                      : QStringLiteral("ACTIVE BEFORE UPDATE POSITION 0");
-        script += (TriggerExists(newName) ? QStringLiteral("ALTER TRIGGER %1 ").arg(CheckSQLName(newName)) + kind
-                                          : QStringLiteral("CREATE TRIGGER %1 FOR %2 ")
-                                                    .arg(CheckSQLName(newName), CheckSQLName(aTable)) +
-                                                kind) +
+        script += (TriggerExists(newName)
+                       ? QStringLiteral("ALTER TRIGGER %1 ").arg(CheckSQLName(newName)) + kind
+                       : QStringLiteral("CREATE TRIGGER %1 FOR %2 ").arg(CheckSQLName(newName), CheckSQLName(aTable)) +
+                             kind) +
                   CR + QStringLiteral("AS") + CR;
         if (!declarations.isEmpty())
             script += declarations + CR;
@@ -804,7 +830,8 @@ void TClientModifiedTriggers::UpdateDB(const TDBUpdateStatusMsg& aStatus)
     for (const TTriggerTable& t : PersonTables)
     {
         const QString table = QString::fromLatin1(t.Table);
-        if (!hasPaycheckProj && (table == QLatin1String("PAYCHECKPROJINFO") || table == QLatin1String("PAYCHECKPROJYEARSINFO")))
+        if (!hasPaycheckProj &&
+            (table == QLatin1String("PAYCHECKPROJINFO") || table == QLatin1String("PAYCHECKPROJYEARSINFO")))
             continue;
         addTable(t, personCall);
     }
@@ -833,8 +860,8 @@ public:
     }
     void UpdateDB(const TDBUpdateStatusMsg&) override
     {
-        const QList<TTableColumn> added = AddColumns({{"Seventy2tInfo", "CalcMethod_ID", "DM_INTEGER", 0},
-                                                      {"Seventy2tInfo", "REQUIRED_INCOME", "DM_FLOAT", 0}});
+        const QList<TTableColumn> added = AddColumns(
+            {{"Seventy2tInfo", "CalcMethod_ID", "DM_INTEGER", 0}, {"Seventy2tInfo", "REQUIRED_INCOME", "DM_FLOAT", 0}});
         FillColumns(added);
     }
 };
@@ -864,18 +891,25 @@ struct TWidenedColumn
 };
 
 const TWidenedColumn Columns[] = {
-    {"ClientInfo", "LASTNAME", "TEMP_LASTNAME"},       {"ClientInfo", "SSN", "TEMP_SSN"},
-    {"ClientInfo", "FIRSTNAME", "TEMP_FIRSTNAME"},     {"ClientInfo", "SPOUSENAME", "TEMP_SPOUSENAME"},
-    {"ClientInfo", "CITY", "TEMP_CITY"},               {"ClientInfo", "STATE", "TEMP_STATE"},
-    {"ClientInfo", "ZIP", "TEMP_ZIP"},                 {"ClientInfo", "HOMEPHONE", "TEMP_HOMEPHONE"},
-    {"ClientInfo", "MOBILEPHONE", "TEMP_MOBILEPHONE"}, {"ClientInfo", "FAX", "TEMP_FAX"},
-    {"ClientInfo", "WORKPHONE", "TEMP_WORKPHONE"},     {"PersonInfo", "Email", "TEMP_EMail"},
-    {"PersonInfo", "DearName", "TEMP_DearName"},       {"VersionInfo", "Description", "TEMP_Description"},
+    {"ClientInfo", "LASTNAME", "TEMP_LASTNAME"},
+    {"ClientInfo", "SSN", "TEMP_SSN"},
+    {"ClientInfo", "FIRSTNAME", "TEMP_FIRSTNAME"},
+    {"ClientInfo", "SPOUSENAME", "TEMP_SPOUSENAME"},
+    {"ClientInfo", "CITY", "TEMP_CITY"},
+    {"ClientInfo", "STATE", "TEMP_STATE"},
+    {"ClientInfo", "ZIP", "TEMP_ZIP"},
+    {"ClientInfo", "HOMEPHONE", "TEMP_HOMEPHONE"},
+    {"ClientInfo", "MOBILEPHONE", "TEMP_MOBILEPHONE"},
+    {"ClientInfo", "FAX", "TEMP_FAX"},
+    {"ClientInfo", "WORKPHONE", "TEMP_WORKPHONE"},
+    {"PersonInfo", "Email", "TEMP_EMail"},
+    {"PersonInfo", "DearName", "TEMP_DearName"},
+    {"VersionInfo", "Description", "TEMP_Description"},
 };
 
 const QString Domain = QStringLiteral("DM_VARCHAR200");
 
-}  // namespace EncryptColumns
+}   // namespace EncryptColumns
 
 bool TEncryptDataUpdate::RequiresUpdate()
 {
@@ -950,8 +984,8 @@ void TEncryptDataUpdate::UpdateDB(const TDBUpdateStatusMsg& aStatus)
         }
         catch (const Exception& restoreError)
         {
-            Report(aStatus, QStringLiteral("Client and person triggers could not be restored: ") +
-                                restoreError.Message());
+            Report(aStatus,
+                   QStringLiteral("Client and person triggers could not be restored: ") + restoreError.Message());
         }
     });
     if (hasClientTrigger)
@@ -1054,7 +1088,7 @@ const QList<TTableColumn>& Columns()
     };
     return columns;
 }
-}  // namespace TaxTier
+}   // namespace TaxTier
 
 bool TTaxTierDistMethod::RequiresUpdate()
 {
@@ -1147,12 +1181,18 @@ const TDeductItem Sec125Items[] = {
 };
 
 const TDeductItem AfterTaxItems[] = {
-    {"AfterTax_Retire", "After-Tax Retirement"},   {"AfterTax_UnionDues", "Union Dues"},
-    {"AfterTax_CreditUnion", "Credit Union"},      {"AfterTax_Medical", "Major Medical"},
-    {"AfterTax_Dental", "Dental"},                 {"AfterTax_Ortho", "Orthodontia"},
-    {"AfterTax_Vision", "Vision"},                 {"AfterTax_LTD", "Long Term Disability"},
-    {"AfterTax_CancerIns", "Cancer Insurance"},    {"AfterTax_LifeIns", "Term Life Insurance"},
-    {"AfterTax_CoPays", "Deductibles/Co-Pays"},    {"AfterTax_ChildCare", "Child Care"},
+    {"AfterTax_Retire", "After-Tax Retirement"},
+    {"AfterTax_UnionDues", "Union Dues"},
+    {"AfterTax_CreditUnion", "Credit Union"},
+    {"AfterTax_Medical", "Major Medical"},
+    {"AfterTax_Dental", "Dental"},
+    {"AfterTax_Ortho", "Orthodontia"},
+    {"AfterTax_Vision", "Vision"},
+    {"AfterTax_LTD", "Long Term Disability"},
+    {"AfterTax_CancerIns", "Cancer Insurance"},
+    {"AfterTax_LifeIns", "Term Life Insurance"},
+    {"AfterTax_CoPays", "Deductibles/Co-Pays"},
+    {"AfterTax_ChildCare", "Child Care"},
     {"AfterTax_Other", "Other Deduction(s)"},
 };
 
@@ -1169,7 +1209,7 @@ QString ListText(const TDeductItem* aItems, int aCount, const QList<double>& aAm
     return text;
 }
 
-}  // namespace DeductLists
+}   // namespace DeductLists
 
 bool TPaycheck125AndAfterTaxLists::RequiresUpdate()
 {
@@ -1353,7 +1393,8 @@ void TAdditionalClientInfo::UpdateDB(const TDBUpdateStatusMsg& aStatus)
             QStringLiteral("  EXECUTE PROCEDURE ClientInfoChanged(NEW.CLIENT_ID);") + CR + QStringLiteral("END"));
 
     CreateDomainIfMissing(QStringLiteral("DM_VARCHAR50"), QStringLiteral("CREATE DOMAIN DM_VARCHAR50 AS VARCHAR(50)"));
-    CreateDomainIfMissing(QStringLiteral("DM_VARCHAR200"), QStringLiteral("CREATE DOMAIN DM_VARCHAR200 AS VARCHAR(200)"));
+    CreateDomainIfMissing(QStringLiteral("DM_VARCHAR200"),
+                          QStringLiteral("CREATE DOMAIN DM_VARCHAR200 AS VARCHAR(200)"));
     const QList<TTableColumn> added = AddColumns({
         {"ClientInfo", "SPOUSE_SSN", "DM_VARCHAR200", NoFill},
         {"ClientInfo", "SPOUSE_LASTNAME", "DM_VARCHAR200", NoFill},
@@ -1399,15 +1440,15 @@ void TAdditionalClientInfo::UpdateDB(const TDBUpdateStatusMsg& aStatus)
         const TDBParams id = {{QStringLiteral("ID"), client.ClientID}};
         if (client.HasPhone)
         {
-            const qint64 persons = Exec(
-                QStringLiteral("UPDATE PersonInfo p SET "
-                               "WorkPhone = (SELECT c.WorkPhone FROM ClientInfo c WHERE c.Client_ID = :ID), "
-                               "CellPhone = (SELECT c.MobilePhone FROM ClientInfo c WHERE c.Client_ID = :ID) "
-                               "WHERE p.Client_ID = :ID AND p.Person_Type_ID = 0"),
-                id, false);
-            if (persons > 0)
-                Exec(QStringLiteral("UPDATE ClientInfo SET WorkPhone = '', MobilePhone = '' WHERE Client_ID = :ID"),
+            const qint64 persons =
+                Exec(QStringLiteral("UPDATE PersonInfo p SET "
+                                    "WorkPhone = (SELECT c.WorkPhone FROM ClientInfo c WHERE c.Client_ID = :ID), "
+                                    "CellPhone = (SELECT c.MobilePhone FROM ClientInfo c WHERE c.Client_ID = :ID) "
+                                    "WHERE p.Client_ID = :ID AND p.Person_Type_ID = 0"),
                      id, false);
+            if (persons > 0)
+                Exec(QStringLiteral("UPDATE ClientInfo SET WorkPhone = '', MobilePhone = '' WHERE Client_ID = :ID"), id,
+                     false);
             else
                 kept << client.ClientID;
         }
@@ -1430,7 +1471,7 @@ void TAdditionalClientInfo::UpdateDB(const TDBUpdateStatusMsg& aStatus)
     ExecSQL(QStringLiteral("UPDATE ClientInfo SET MobilePhone = '' WHERE MobilePhone IS NULL"));
 }
 
-}  // namespace
+}   // namespace
 
 void AddDBUpdates1032To1058(TDBUpgradeClassList& aList)
 {

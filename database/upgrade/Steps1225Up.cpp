@@ -33,7 +33,8 @@ public:
             return;
         CreateDomainIfMissing(QStringLiteral("DM_VARCHAR200"),
                               QStringLiteral("CREATE DOMAIN DM_VARCHAR200 AS VARCHAR(200)"));
-        SwitchFieldDomain(QStringLiteral("AgentInfo"), QStringLiteral("LoginPassword"), QStringLiteral("DM_VARCHAR200"));
+        SwitchFieldDomain(QStringLiteral("AgentInfo"), QStringLiteral("LoginPassword"),
+                          QStringLiteral("DM_VARCHAR200"));
         ReConnect();
     }
 };
@@ -97,7 +98,6 @@ private:
     }
 };
 
-
 // The employer file's own values (its name, pays per year, tax rates,
 // summer pay, additional pay, the employer's plan contributions and their
 // schedules) are columns of EmployerInfo that databases made by earlier
@@ -115,61 +115,59 @@ public:
     static QList<TNewColumn> Columns()
     {
         using namespace Qt::StringLiterals;
-        return {
-        {u"Employer_Name"_s, u"DM_VARCHAR30"_s},
-        {u"PAYPERYEAR"_s, u"DM_INTEGER"_s},
-        {u"FICA"_s, u"DM_FLOAT"_s},
-        {u"MEDICARE"_s, u"DM_FLOAT"_s},
-        {u"STATE_ID"_s, u"DM_INTEGER"_s},
-        {u"SP_ACTIVE"_s, u"DM_TF"_s},
-        {u"SP_NUMCHECKS"_s, u"DM_INTEGER"_s},
-        {u"SP_AFTERCHECK"_s, u"DM_INTEGER"_s},
-        {u"SP_METHOD"_s, u"DM_INTEGER"_s},
-        {u"SP_VALUE"_s, u"DM_FLOAT"_s},
-        {u"SP_ADDINCOMESUBJECT"_s, u"DM_TF"_s},
-        {u"SP_AFTERFICA"_s, u"DM_TF"_s},
-        {u"SP_AFTERTAXES"_s, u"DM_TF"_s},
-        {u"SP_AFTERLOCALTAXES"_s, u"DM_TF"_s},
-        {u"SP_AFTERPRETAXRET"_s, u"DM_TF"_s},
-        {u"SP_AFTER125"_s, u"DM_TF"_s},
-        {u"SP_AFTERTSA"_s, u"DM_TF"_s},
-        {u"SP_WITHHOLD125"_s, u"DM_TF"_s},
-        {u"SP_WITHHOLDTSA"_s, u"DM_TF"_s},
-        {u"SP_WITHHOLDPRETAXRET"_s, u"DM_TF"_s},
-        {u"ADDINCOMESUBTORETIRECONT"_s, u"DM_TF"_s},
-        {u"ADDINCOMESUBTOFICA"_s, u"DM_TF"_s},
-        {u"ADDINCOMESUBTOTAXES"_s, u"DM_TF"_s},
-        {u"ADDINCOMEFEDERAL"_s, u"DM_FLOAT"_s},
-        {u"ADDINCOMESTATE"_s, u"DM_FLOAT"_s},
-        {u"ADDINCOMELOCAL"_s, u"DM_FLOAT"_s},
-        {u"RAISEPERCENT"_s, u"DM_FLOAT"_s},
-        {u"RAISECHECKNU"_s, u"DM_INTEGER"_s},
-        {u"PENSIONPLAN_ID"_s, u"DM_INTEGER"_s},
-        {u"TSAERMATCHPERCENT"_s, u"DM_FLOAT"_s},
-        {u"TSAERMAXPERCENT"_s, u"DM_FLOAT"_s},
-        {u"ADDPAYSCHEDULE"_s, u"DM_MEMO"_s},
-        {u"ONE25SCHEDULE"_s, u"DM_MEMO"_s},
-        {u"TSASCHEDULE"_s, u"DM_MEMO"_s},
-        {u"RETIREMENTSCHEDULE"_s, u"DM_MEMO"_s},
-        {u"FOUR57SCHEDULE"_s, u"DM_MEMO"_s},
-        {u"RETIREFUNDDOLLAR"_s, u"DM_FLOAT"_s},
-        {u"RETIREFUNDPERCENT"_s, u"DM_FLOAT"_s},
-        {u"EMPLOYERTYPE_ID"_s, u"DM_INTEGER"_s},
-        {u"WITHHOLDINGTABLE_ID"_s, u"DM_INTEGER"_s},
-        {u"RETIRECALCMETHOD_ID"_s, u"DM_INTEGER"_s},
-        {u"SP_AFTER457"_s, u"DM_TF"_s},
-        {u"SP_WITHHOLD457"_s, u"DM_TF"_s},
-        {u"TSAERMAXDOLLAR"_s, u"DM_FLOAT"_s},
-        {u"TSAERDOLLAR"_s, u"DM_FLOAT"_s},
-        {u"TSAERPERCENT"_s, u"DM_FLOAT"_s},
-        {u"FOUR57ERDOLLAR"_s, u"DM_FLOAT"_s},
-        {u"FOUR57ERPERCENT"_s, u"DM_FLOAT"_s},
-        {u"FOUR57ERMATCHPERCENT"_s, u"DM_FLOAT"_s},
-        {u"FOUR57ERMAXPERCENT"_s, u"DM_FLOAT"_s},
-        {u"FOUR57ERMAXDOLLAR"_s, u"DM_FLOAT"_s},
-        {u"EETSAMETHOD_ID"_s, u"DM_INTEGER"_s},
-        {u"EE457METHOD_ID"_s, u"DM_INTEGER"_s}
-        };
+        return {{u"Employer_Name"_s, u"DM_VARCHAR30"_s},
+                {u"PAYPERYEAR"_s, u"DM_INTEGER"_s},
+                {u"FICA"_s, u"DM_FLOAT"_s},
+                {u"MEDICARE"_s, u"DM_FLOAT"_s},
+                {u"STATE_ID"_s, u"DM_INTEGER"_s},
+                {u"SP_ACTIVE"_s, u"DM_TF"_s},
+                {u"SP_NUMCHECKS"_s, u"DM_INTEGER"_s},
+                {u"SP_AFTERCHECK"_s, u"DM_INTEGER"_s},
+                {u"SP_METHOD"_s, u"DM_INTEGER"_s},
+                {u"SP_VALUE"_s, u"DM_FLOAT"_s},
+                {u"SP_ADDINCOMESUBJECT"_s, u"DM_TF"_s},
+                {u"SP_AFTERFICA"_s, u"DM_TF"_s},
+                {u"SP_AFTERTAXES"_s, u"DM_TF"_s},
+                {u"SP_AFTERLOCALTAXES"_s, u"DM_TF"_s},
+                {u"SP_AFTERPRETAXRET"_s, u"DM_TF"_s},
+                {u"SP_AFTER125"_s, u"DM_TF"_s},
+                {u"SP_AFTERTSA"_s, u"DM_TF"_s},
+                {u"SP_WITHHOLD125"_s, u"DM_TF"_s},
+                {u"SP_WITHHOLDTSA"_s, u"DM_TF"_s},
+                {u"SP_WITHHOLDPRETAXRET"_s, u"DM_TF"_s},
+                {u"ADDINCOMESUBTORETIRECONT"_s, u"DM_TF"_s},
+                {u"ADDINCOMESUBTOFICA"_s, u"DM_TF"_s},
+                {u"ADDINCOMESUBTOTAXES"_s, u"DM_TF"_s},
+                {u"ADDINCOMEFEDERAL"_s, u"DM_FLOAT"_s},
+                {u"ADDINCOMESTATE"_s, u"DM_FLOAT"_s},
+                {u"ADDINCOMELOCAL"_s, u"DM_FLOAT"_s},
+                {u"RAISEPERCENT"_s, u"DM_FLOAT"_s},
+                {u"RAISECHECKNU"_s, u"DM_INTEGER"_s},
+                {u"PENSIONPLAN_ID"_s, u"DM_INTEGER"_s},
+                {u"TSAERMATCHPERCENT"_s, u"DM_FLOAT"_s},
+                {u"TSAERMAXPERCENT"_s, u"DM_FLOAT"_s},
+                {u"ADDPAYSCHEDULE"_s, u"DM_MEMO"_s},
+                {u"ONE25SCHEDULE"_s, u"DM_MEMO"_s},
+                {u"TSASCHEDULE"_s, u"DM_MEMO"_s},
+                {u"RETIREMENTSCHEDULE"_s, u"DM_MEMO"_s},
+                {u"FOUR57SCHEDULE"_s, u"DM_MEMO"_s},
+                {u"RETIREFUNDDOLLAR"_s, u"DM_FLOAT"_s},
+                {u"RETIREFUNDPERCENT"_s, u"DM_FLOAT"_s},
+                {u"EMPLOYERTYPE_ID"_s, u"DM_INTEGER"_s},
+                {u"WITHHOLDINGTABLE_ID"_s, u"DM_INTEGER"_s},
+                {u"RETIRECALCMETHOD_ID"_s, u"DM_INTEGER"_s},
+                {u"SP_AFTER457"_s, u"DM_TF"_s},
+                {u"SP_WITHHOLD457"_s, u"DM_TF"_s},
+                {u"TSAERMAXDOLLAR"_s, u"DM_FLOAT"_s},
+                {u"TSAERDOLLAR"_s, u"DM_FLOAT"_s},
+                {u"TSAERPERCENT"_s, u"DM_FLOAT"_s},
+                {u"FOUR57ERDOLLAR"_s, u"DM_FLOAT"_s},
+                {u"FOUR57ERPERCENT"_s, u"DM_FLOAT"_s},
+                {u"FOUR57ERMATCHPERCENT"_s, u"DM_FLOAT"_s},
+                {u"FOUR57ERMAXPERCENT"_s, u"DM_FLOAT"_s},
+                {u"FOUR57ERMAXDOLLAR"_s, u"DM_FLOAT"_s},
+                {u"EETSAMETHOD_ID"_s, u"DM_INTEGER"_s},
+                {u"EE457METHOD_ID"_s, u"DM_INTEGER"_s}};
     }
 
     bool RequiresUpdate() override
@@ -224,7 +222,140 @@ public:
     }
 };
 
-}  // namespace
+// The calculators' tables carry the columns of their inputs: databases made
+// by earlier versions have them from their first structure, a database made
+// new lacked them. Each missing one is added (a table that has it keeps it
+// and its values), and rows already stored get the value of a new row where
+// the calculator gives one; a value taken from the client's other data (the
+// beneficiary's date of birth, the retirement age) or from a paycheck's
+// scenario stays empty until the calculator saves the row.
+class TCalculatorInputColumns : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1229; }
+    static QString ClassName() { return QStringLiteral("TCalculatorInputColumns"); }
+    static QString Description() { return QStringLiteral("Calculator Input Columns"); }
+
+    static QList<TTableColumns> Tables()
+    {
+        using namespace Qt::StringLiterals;
+        return {{u"RMDInfo"_s,
+                 {{u"LIFEEXPECTANCY"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"CALCLIFEEXPECTANCY"_s, u"DM_TF"_s, u"'T'"_s},
+                  {u"HASBENE"_s, u"DM_TF"_s, u"'T'"_s},
+                  {u"BENESDOB"_s, u"DM_DATE"_s},
+                  {u"ACTVALUE"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"ACTDEPPERYEAR"_s, u"DM_INTEGER"_s, u"1"_s},
+                  {u"ACTPRERETIREINTRATE"_s, u"DM_FLOAT"_s, u"6"_s},
+                  {u"ACTPOSTRETIREINTRATE"_s, u"DM_FLOAT"_s, u"4"_s},
+                  {u"ACTDEPINCMETHOD"_s, u"DM_INTEGER"_s, u"0"_s},
+                  {u"ACTDEPINCVALUE"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"ACTDEPVALUE"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"RETIREAGE"_s, u"DM_INTEGER"_s},
+                  {u"BENEISSPOUSE"_s, u"DM_TF"_s, u"'T'"_s},
+                  {u"IS403BACT"_s, u"DM_TF"_s, u"'F'"_s},
+                  {u"DEC311986BALANCE"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"YTDDISTRIBUTIONS"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"SHOW_BENE_DIST"_s, u"DM_TF"_s, u"'T'"_s},
+                  {u"BENE_LIFEEXPECT"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"CALC_BENES_LIFEEXPECT"_s, u"DM_TF"_s, u"'T'"_s}}},
+                {u"TaxDeferralInfo"_s,
+                 {{u"DEPOSITS_PER_YEAR"_s, u"DM_INTEGER"_s, u"12"_s},
+                  {u"DEPOSIT_AMOUNT"_s, u"DM_FLOAT"_s, u"250"_s},
+                  {u"MARGINAL_TAX_RATE"_s, u"DM_FLOAT"_s, u"25"_s},
+                  {u"PERCENT_OF_INCOME"_s, u"DM_FLOAT"_s, u"5"_s},
+                  {u"INTEREST_RATE"_s, u"DM_FLOAT"_s, u"6"_s},
+                  {u"NUMBER_OF_YEARS"_s, u"DM_INTEGER"_s, u"25"_s},
+                  {u"PRESENT_VALUE"_s, u"DM_FLOAT"_s, u"0"_s}}},
+                {u"InterestCalcInfo"_s,
+                 {{u"TYPEOFFUND_ID"_s, u"DM_INTEGER"_s, u"0"_s},
+                  {u"PRESENTVALUE"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"INTERESTRATE"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"NUMBEROFYEARS"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"DEPOSITSAYEAR"_s, u"DM_INTEGER"_s, u"0"_s},
+                  {u"DEPOSITTYPE_ID"_s, u"DM_INTEGER"_s, u"0"_s},
+                  {u"AMOUNTOFDEPOSIT"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"PERCENTOFINCOME"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"DEPOSITSOCCUR_ID"_s, u"DM_INTEGER"_s, u"0"_s},
+                  {u"FUTUREVALUE"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"INCREASEINDEPOSIT"_s, u"DM_FLOAT"_s, u"0"_s}}},
+                {u"Seventy2tInfo"_s,
+                 {{u"ACTVALUE"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"DISTVALUE"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"INTRATE"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"ANNRATE"_s, u"DM_FLOAT"_s, u"0"_s}}},
+                {u"MEAInfo"_s,
+                 {{u"EE457DOUBLEUP"_s, u"DM_TF"_s, u"'F'"_s},
+                  {u"CALCSEPOFSVC"_s, u"DM_TF"_s, u"'F'"_s},
+                  {u"PARTTIMERATE"_s, u"DM_FLOAT"_s, u"100"_s},
+                  {u"YOSATENDOFTHISYEAR"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"EXCESSFRINGEBENEFITS"_s, u"DM_VARCHAR10"_s, u"'No'"_s},
+                  {u"EXCESSBENEFITVALUE"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"KNOWNBENEFIT"_s, u"DM_TF"_s, u"'F'"_s},
+                  {u"THE402GLIMIT"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"EETHISYEAR401KDOLLAR"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"EETHISYEAR401KPERCENT"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"EETHISYEAR457DOLLAR"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"EETHISYEAR457PERCENT"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"EETHISYEAROP403BDOLLAR"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"EETHISYEAROP403BPERCENT"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"EETHISYEAROTHERDOLLAR"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"EETHISYEAROTHERPERCENT"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"ERISOP403BMATCHED"_s, u"DM_VARCHAR10"_s, u"'No'"_s},
+                  {u"EROP403BMATCH"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"EROP403BMAXMATCH"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"ERIS457MATCHED"_s, u"DM_VARCHAR10"_s, u"'No'"_s},
+                  {u"ER457MATCH"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"ER457MAXMATCH"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"EETOTAL401K"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"EETOTAL457"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"EETOTALOP403B"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"EETOTALOTHER"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"BENEFITINCOME"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"PRETAXDOLLARSFORYOS"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"OWNERDCCONTRIB"_s, u"DM_FLOAT"_s, u"0"_s},
+                  {u"PAYPERYEAR"_s, u"DM_INTEGER"_s, u"12"_s}}},
+                {u"AltPaycheckInfo"_s,
+                 {{u"SCENARIO_ID"_s, u"DM_INTEGER"_s},
+                  {u"INCOME"_s, u"DM_FLOAT"_s},
+                  {u"ADDINCOME"_s, u"DM_FLOAT"_s},
+                  {u"SEC125"_s, u"DM_FLOAT"_s},
+                  {u"TSA"_s, u"DM_FLOAT"_s},
+                  {u"FOUR57"_s, u"DM_FLOAT"_s},
+                  {u"FEDSTATUS"_s, u"DM_VARCHAR50"_s},
+                  {u"FEDALLOW"_s, u"DM_INTEGER"_s},
+                  {u"FEDADDTAX"_s, u"DM_FLOAT"_s},
+                  {u"STSTATUS"_s, u"DM_VARCHAR50"_s},
+                  {u"STADDTAX"_s, u"DM_FLOAT"_s},
+                  {u"AFTERTAXDEDUCT"_s, u"DM_FLOAT"_s},
+                  {u"TSAPERCENT"_s, u"DM_FLOAT"_s},
+                  {u"FOUR57PERCENT"_s, u"DM_FLOAT"_s}}}};
+    }
+
+    bool RequiresUpdate() override
+    {
+        for (const TTableColumns& table : Tables())
+            if (TableExists(table.Table))
+                for (const TNewColumn& column : table.Columns)
+                    if (!FieldExists(table.Table, column.Name))
+                        return true;
+        return false;
+    }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        if (!RequiresUpdate())
+            return;
+        QList<TTableColumns> present;
+        for (const TTableColumns& table : Tables())
+            if (TableExists(table.Table))
+                present << table;
+        AddAndFillColumns(present);
+    }
+};
+
+}   // namespace
 
 void AddDBUpdates1225Up(TDBUpgradeClassList& aList)
 {
@@ -232,4 +363,5 @@ void AddDBUpdates1225Up(TDBUpgradeClassList& aList)
     aList.push_back(MakeDBUpgradeClass<TAgentPasswordsHashed>());
     aList.push_back(MakeDBUpgradeClass<TEmployerFileColumns>());
     aList.push_back(MakeDBUpgradeClass<TReportArchiveContents>());
+    aList.push_back(MakeDBUpgradeClass<TCalculatorInputColumns>());
 }

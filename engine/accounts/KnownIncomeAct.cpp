@@ -4,6 +4,7 @@
 #include "core/NumberRoutines.h"
 #include "core/TypedLists.h"
 #include "core/types/Exception.h"
+#include "core/types/Fields.h"
 #include "engine/accounts/ActRetireMonths.h"
 #include "engine/accounts/RetirePersonBase.h"
 #include "engine/rules/RetireActMsgs.h"
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -63,40 +66,125 @@ TDateTime AddYears(TDateTime aDate, double aYears)
     return IncDateByYears(SaneDate(aDate), SaneYears(aYears));
 }
 
-QString TextOf(int aIndex, std::initializer_list<const char*> aTexts)
+template <class E>
+QString TextOf(const TEnumNames<E>& aNames, int aOrdinal)
 {
-    if (aIndex < 0 || aIndex >= static_cast<int>(aTexts.size()))
-        return QString();
-    return QString::fromLatin1(*(aTexts.begin() + aIndex));
+    const TEnumName* name = aNames.Find(aOrdinal);
+    return name ? name->Text : QString();
 }
 
 }   // namespace
 
+const TEnumNames<TRetireActOwner>& RetireActOwnerNames()
+{
+    static const TEnumNames<TRetireActOwner> names{
+        {raoClient, u"raoClient"_s, u"Client"_s},
+        {raoSpouse, u"raoSpouse"_s, u"Spouse"_s},
+        {raoBoth, u"raoBoth"_s, u"Both"_s},
+    };
+    return names;
+}
+
+const TEnumNames<TKnownIncomeStarting>& KnownIncomeStartingNames()
+{
+    static const TEnumNames<TKnownIncomeStarting> names{
+        {kisOwnerRetire, u"kisOwnerRetire"_s, u"Owner's Retirement"_s},
+        {kisToday, u"kisToday"_s, u"Today"_s},
+        {kisFirstRetire, u"kisFirstRetire"_s, u"First Retirement"_s},
+        {kisBothRetired, u"kisBothRetired"_s, u"Both Retired"_s},
+        {kisFirstDeath, u"kisFirstDeath"_s, u"First Death"_s},
+        {kisAge, u"kisAge"_s, u"Owner's Age"_s},
+        {kisDate, u"kisDate"_s, u"Date"_s},
+    };
+    return names;
+}
+
+const TEnumNames<TKnownIncomeEnding>& KnownIncomeEndingNames()
+{
+    static const TEnumNames<TKnownIncomeEnding> names{
+        {kieOwnersDeath, u"kieOwnersDeath"_s, u"Owner's Death"_s},
+        {kieBothDeceased, u"kieBothDeceased"_s, u"Both Deceased"_s},
+        {kieSecondRetired, u"kieSecondRetired"_s, u"Second Retirement"_s},
+        {kieFirstDeceased, u"kieFirstDeceased"_s, u"First Deceased"_s},
+        {kieYears, u"kieYears"_s, u"# of Years"_s},
+        {kieDate, u"kieDate"_s, u"Date"_s},
+        {kieOwnersAge, u"kieOwnersAge"_s, u"Owner's Age"_s},
+    };
+    return names;
+}
+
+const TEnumNames<TKnownIncomeReduceEvent>& KnownIncomeReduceEventNames()
+{
+    static const TEnumNames<TKnownIncomeReduceEvent> names{
+        {kireNone, u"kireNone"_s, u"None"_s},
+        {kireOwnersDeath, u"kireOwnersDeath"_s, u"Owner's Death"_s},
+        {kireFristDeath, u"kireFristDeath"_s, u"First Death"_s},
+    };
+    return names;
+}
+
+const TEnumNames<TKnownIncomePreRetireIncome>& KnownIncomePreRetireIncomeNames()
+{
+    static const TEnumNames<TKnownIncomePreRetireIncome> names{
+        {kipIgnore, u"kipIgnore"_s, u"Ignore"_s},
+        {kipSave, u"kipSave"_s, u"Save for Retirement"_s},
+    };
+    return names;
+}
+
 QString RetireActOwnerText(int aOwner)
 {
-    return TextOf(aOwner, {"Client", "Spouse", "Both"});
+    return TextOf(RetireActOwnerNames(), aOwner);
 }
 
 QString KnownIncomeStartingText(int aMethod)
 {
-    return TextOf(aMethod, {"Owner's Retirement", "Today", "First Retirement", "Both Retired", "First Death",
-                            "Owner's Age", "Date"});
+    return TextOf(KnownIncomeStartingNames(), aMethod);
 }
 
 QString KnownIncomeEndingText(int aMethod)
 {
-    return TextOf(aMethod, {"Owner's Death", "Both Deceased", "Second Retirement", "First Deceased", "# of Years",
-                            "Date", "Owner's Age"});
+    return TextOf(KnownIncomeEndingNames(), aMethod);
 }
 
 QString KnownIncomeReduceEventText(int aEvent)
 {
-    return TextOf(aEvent, {"None", "Owner's Death", "First Death"});
+    return TextOf(KnownIncomeReduceEventNames(), aEvent);
 }
 
 QString KnownIncomePreRetireIncomeText(int aMethod)
 {
-    return TextOf(aMethod, {"Ignore", "Save for Retirement"});
+    return TextOf(KnownIncomePreRetireIncomeNames(), aMethod);
+}
+
+const TFields<TKnownIncomeAct>& TKnownIncomeAct::Fields()
+{
+    using F = TFieldRow<TKnownIncomeAct>;
+    using A = TKnownIncomeAct;
+    static const TFields<TKnownIncomeAct> fields{
+        F{u"Name"_s, &A::Name, &A::SetName, u"Name"_s}.Column(u"Knownsavigns_Name"_s),
+        F{u"PayPerYear"_s, &A::PayPerYear, &A::SetPayPerYear, u"Payments per Year"_s},
+        F{u"PayValue"_s, &A::PayValue, &A::SetPayValue, u"Payment"_s, u"$,0.00"_s},
+        F{u"GrowthPreRetire"_s, &A::GrowthPreRetire, &A::SetGrowthPreRetire, u"Growth before Retirement"_s, u"0.00"_s},
+        F{u"GrowthPostRetire"_s, &A::GrowthPostRetire, &A::SetGrowthPostRetire, u"Growth after Retirement"_s,
+          u"0.00"_s},
+        F{u"CompoundGrowth"_s, &A::CompoundGrowth, &A::SetCompoundGrowth, u"Compound Growth"_s},
+        F{u"StartingMethod"_s, &A::StartingMethod, &A::SetStartingMethod, KnownIncomeStartingNames(), u"Starts"_s}
+            .Column(u"Starting_Id"_s),
+        F{u"StartingValue"_s, &A::StartingValue, &A::SetStartingValue}.Column(u"Starting_Value"_s),
+        F{u"EndingMethod"_s, &A::EndingMethod, &A::SetEndingMethod, KnownIncomeEndingNames(), u"Ends"_s}.Column(
+            u"Ending_Id"_s),
+        F{u"EndingValue"_s, &A::EndingValue, &A::SetEndingValue}.Column(u"Ending_Value"_s),
+        F{u"PreRetireIncomeMethod"_s, &A::PreRetireIncomeMethod, &A::SetPreRetireIncomeMethod,
+          KnownIncomePreRetireIncomeNames(), u"Income before Retirement"_s}
+            .Column(u"PreRetireIncome_Id"_s),
+        F{u"SavePercent"_s, &A::SavePercent, &A::SetSavePercent, u"Percent Saved"_s, u"0.00"_s},
+        F{u"ReduceEvent"_s, &A::ReduceEvent, &A::SetReduceEvent, KnownIncomeReduceEventNames(), u"Reduce After"_s}
+            .Column(u"ReduceEvent_ID"_s),
+        F{u"ReducePercent"_s, &A::ReducePercent, &A::SetReducePercent, u"Reduce by Percent"_s, u"0.00"_s},
+        F{u"Owner"_s, &A::Owner, &A::SetOwner, RetireActOwnerNames(), u"Owner"_s}.Column(u"ActOwner_Id"_s),
+    };
+    return fields;
 }
 
 // ------------------------------------------------------------ TKnownIncomeAct

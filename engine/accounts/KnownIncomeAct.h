@@ -27,6 +27,10 @@
 #include <memory>
 
 class TIntegerList;
+template <class T>
+class TFields;
+template <class E>
+class TEnumNames;
 
 // The stored ordinals of these enumerations may come from a database
 // outside their range: the fixed underlying type makes such a value a
@@ -64,6 +68,21 @@ enum TKnownIncomeReduceEvent : int
     kireFristDeath = 2
 };
 
+// The values of the enumerations: ordinal, identifier, display text (combo
+// items, range checks, script constants), in enumeration order.
+const TEnumNames<TRetireActOwner>& RetireActOwnerNames();
+const TEnumNames<TKnownIncomeStarting>& KnownIncomeStartingNames();
+const TEnumNames<TKnownIncomeEnding>& KnownIncomeEndingNames();
+const TEnumNames<TKnownIncomeReduceEvent>& KnownIncomeReduceEventNames();
+// The pre-retirement income method is an int: 0 "Ignore", 1 "Save for
+// Retirement".
+enum TKnownIncomePreRetireIncome : int
+{
+    kipIgnore = 0,
+    kipSave = 1
+};
+const TEnumNames<TKnownIncomePreRetireIncome>& KnownIncomePreRetireIncomeNames();
+
 // Display texts in enumeration order; empty outside the range.
 QString RetireActOwnerText(int aOwner);
 QString KnownIncomeStartingText(int aMethod);
@@ -97,6 +116,11 @@ public:
     TKnownIncomeAct(TRetireActMgr* aActMgr, const TKnownIncomeValues& aValues, TRetireActOwner aOwner, int aActID,
                     const QString& aName);
     ~TKnownIncomeAct() override;
+
+    // The stored settings: name, pay, growth, start, end, reduction and
+    // owner, each under its KnownIncomeInfo column. The owner comes last:
+    // reading a row sets it after the others.
+    static const TFields<TKnownIncomeAct>& Fields();
 
     static QString StaticClassName() { return QStringLiteral("TKnownIncomeAct"); }
     QString ClassName() const override { return StaticClassName(); }

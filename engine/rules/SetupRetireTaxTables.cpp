@@ -158,7 +158,7 @@ void TSetupRetireTaxTables::SaveSettingsToDB()
             // rather than lost in an update of no row.
             if (table->ID() < 0 || !stored.contains(table->ID()))
             {
-                const int key = db->GeneratorValue(QStringLiteral("Gen_RetireTaxTable_Id"), 1);
+                const int key = db->NextID(QStringLiteral("Gen_RetireTaxTable_Id"));
                 db->Exec(TDBAccess::BuildInsert(QStringLiteral("RetireTaxTableInfo"),
                                                 QStringLiteral("RetireTaxTable_Id,Tablename,TableType,Data")),
                          {{QStringLiteral("RetireTaxTable_Id"), key},

@@ -4,6 +4,7 @@
 #include "core/IUi.h"
 #include "core/NumberRoutines.h"
 #include "core/types/IniFiles.h"
+#include "database/DBQuery.h"
 #include "platform/fb/FBConnection.h"
 #include "platform/fb/FBField.h"
 #include "platform/fb/FBStatement.h"
@@ -267,14 +268,8 @@ void TdmAssetAllocate::LoadQuestionnaireList()
         ":ReleaseID)))\r\n"
         "Order by 2");
     TraceSQL(sql);
-    TFBTransaction tx(*FConn, ReadOnlyOptions());
-    {
-        TFBStatement q(*FConn, &tx, sql);
-        q.ParamByName(QStringLiteral("ReleaseID")).SetInt(FReleaseID);
-        for (q.Open(); !q.Eof(); q.Next())
-            FList.Add(aaqtDB, q.Field(0).AsInteger(), q.Field(1).AsTrimmedString(), QString(), false);
-    }
-    tx.Commit();
+    ForEachRow(*FConn, sql, {{QStringLiteral("ReleaseID"), FReleaseID}},
+               [this](const TDBRow& aRow) { FList.Add(aaqtDB, aRow.Int(0), aRow.Trimmed(1), QString(), false); });
     FList.Sort(NameLess);
     FListLoaded = true;
 }
@@ -470,13 +465,7 @@ void TdmAssetAllocate::LoadQuestionnaires(std::vector<TAAQuestionnaire*>& aTarge
     {
         const QString sql = QStringLiteral("select Questionnaire_ID from QuestionnaireInfo");
         TraceSQL(sql);
-        TFBTransaction tx(*FConn, ReadOnlyOptions());
-        {
-            TFBStatement q(*FConn, &tx, sql);
-            for (q.Open(); !q.Eof(); q.Next())
-                ids.push_back(q.Field(0).AsInteger());
-        }
-        tx.Commit();
+        ForEachRow(*FConn, sql, {}, [&ids](const TDBRow& aRow) { ids.push_back(aRow.Int(0)); });
     }
     for (int id : ids)
     {

@@ -17,7 +17,10 @@ void TFBParam::SetNull()
     FBytes.clear();
 }
 
-void TFBParam::SetInt(int aValue) { SetInt64(aValue); }
+void TFBParam::SetInt(int aValue)
+{
+    SetInt64(aValue);
+}
 
 void TFBParam::SetInt64(qint64 aValue)
 {
@@ -40,7 +43,10 @@ void TFBParam::SetCurrency(Currency aValue)
     FInt = aValue.Raw();
 }
 
-void TFBParam::SetDate(TDateTime aValue) { SetDateTime(DateOf(aValue)); }
+void TFBParam::SetDate(TDateTime aValue)
+{
+    SetDateTime(DateOf(aValue));
+}
 
 void TFBParam::SetDateTime(TDateTime aValue)
 {
@@ -75,6 +81,16 @@ void TFBParam::SetValue(const QVariant& aValue)
     if (!aValue.isValid() || aValue.isNull())
     {
         SetNull();
+        return;
+    }
+    if (aValue.metaType() == QMetaType::fromType<Currency>())
+    {
+        SetCurrency(aValue.value<Currency>());
+        return;
+    }
+    if (aValue.metaType() == QMetaType::fromType<TFBDateTimeValue>())
+    {
+        SetDateTime(aValue.value<TFBDateTimeValue>().Value);
         return;
     }
     switch (aValue.typeId())
@@ -153,7 +169,7 @@ QString ParamText(const TFBParam& aParam)
     }
 }
 
-} // namespace
+}   // namespace
 
 TFBConnection& TFBStatement::TImpl::Connection() const
 {
@@ -287,7 +303,7 @@ void TFBStatement::TImpl::ReadRow(Firebird::ITransaction* aTra)
             v.Float = FromIscTimestamp(ts.timestamp_date, ts.timestamp_time);
             break;
         }
-        case SQL_TYPE_DATE: v.Float = FromIscTimestamp(Load<ISC_DATE>(at), 0) ; break;
+        case SQL_TYPE_DATE: v.Float = FromIscTimestamp(Load<ISC_DATE>(at), 0); break;
         case SQL_TYPE_TIME: v.Float = static_cast<double>(Load<ISC_TIME>(at)) / 864000000.0; break;
         case SQL_TEXT: v.Bytes = QByteArray(reinterpret_cast<const char*>(at), c.Size); break;
         case SQL_VARYING: {
@@ -331,9 +347,8 @@ void BuildInput(TFBStatement::TImpl& aImpl, Firebird::ITransaction* aTra, TInput
     if (n != aImpl.Positions.size())
     {
         server->release();
-        Fail(QStringLiteral("The statement expects %1 parameters, its text has %2.")
-                 .arg(n)
-                 .arg(aImpl.Positions.size()));
+        Fail(
+            QStringLiteral("The statement expects %1 parameters, its text has %2.").arg(n).arg(aImpl.Positions.size()));
     }
     TFBConnection& conn = *aImpl.Conn;
     Firebird::IAttachment* att = conn.Impl().Attachment();
@@ -382,14 +397,32 @@ void BuildInput(TFBStatement::TImpl& aImpl, Firebird::ITransaction* aTra, TInput
                     length = 8;
                 }
                 break;
-            case K::Currency: type = SQL_INT64; length = 8; scale = -4; break;
-            case K::Double: type = SQL_DOUBLE; length = 8; break;
-            case K::DateTime: type = SQL_TIMESTAMP; length = sizeof(ISC_TIMESTAMP); break;
+            case K::Currency:
+                type = SQL_INT64;
+                length = 8;
+                scale = -4;
+                break;
+            case K::Double:
+                type = SQL_DOUBLE;
+                length = 8;
+                break;
+            case K::DateTime:
+                type = SQL_TIMESTAMP;
+                length = sizeof(ISC_TIMESTAMP);
+                break;
             case K::Bool:
                 if (target == SQL_BOOLEAN)
                 {
                     type = SQL_BOOLEAN;
                     length = 1;
+                }
+                else if (target == SQL_TEXT || target == SQL_VARYING)
+                {
+                    // A flag column: "T" or "F".
+                    bytes[i] = p.IntValue() ? QByteArrayLiteral("T") : QByteArrayLiteral("F");
+                    type = SQL_VARYING;
+                    length = 1;
+                    charSet = server->getCharSet(&st, i);
                 }
                 else
                 {
@@ -455,7 +488,7 @@ void BuildInput(TFBStatement::TImpl& aImpl, Firebird::ITransaction* aTra, TInput
     }
 }
 
-} // namespace
+}   // namespace
 
 // ---------------------------------------------------------------------------
 // TFBStatement
@@ -476,8 +509,14 @@ TFBStatement::~TFBStatement()
         FImpl->Conn->Impl().Statements.removeOne(this);
 }
 
-TFBConnection* TFBStatement::Connection() const { return FImpl->Conn; }
-TFBTransaction& TFBStatement::Transaction() const { return FImpl->Transaction(); }
+TFBConnection* TFBStatement::Connection() const
+{
+    return FImpl->Conn;
+}
+TFBTransaction& TFBStatement::Transaction() const
+{
+    return FImpl->Transaction();
+}
 
 void TFBStatement::SetTransaction(TFBTransaction* aTx)
 {
@@ -503,7 +542,10 @@ void TFBStatement::SetConnection(TFBConnection& aConnection, TFBTransaction* aTx
     SetTransaction(aTx);
 }
 
-QString TFBStatement::SQL() const { return FImpl->SQL; }
+QString TFBStatement::SQL() const
+{
+    return FImpl->SQL;
+}
 
 void TFBStatement::SetSQL(const QString& aSQL)
 {
@@ -516,7 +558,10 @@ void TFBStatement::SetSQL(const QString& aSQL)
     FImpl->RowsAffected = 0;
 }
 
-QString TFBStatement::ProcessedSQL() const { return FImpl->Parsed.Text; }
+QString TFBStatement::ProcessedSQL() const
+{
+    return FImpl->Parsed.Text;
+}
 
 void TFBStatement::Prepare()
 {
@@ -535,8 +580,8 @@ void TFBStatement::Prepare()
     // A statement half prepared is no statement.
     auto release = qScopeGuard([this] { FImpl->ReleaseHandles(); });
     Call([&] {
-        FImpl->Stmt = att->prepare(&st, tra, static_cast<unsigned>(sql.size()), sql.constData(),
-                                   conn.SqlDialect(), Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        FImpl->Stmt = att->prepare(&st, tra, static_cast<unsigned>(sql.size()), sql.constData(), conn.SqlDialect(),
+                                   Firebird::IStatement::PREPARE_PREFETCH_METADATA);
         FImpl->Type = FImpl->Stmt->getType(&st);
         // Texts passed unchanged may hold '?' of their own.
         Firebird::IMessageMetadata* in = FImpl->Stmt->getInputMetadata(&st);
@@ -552,8 +597,14 @@ void TFBStatement::Prepare()
     release.dismiss();
 }
 
-bool TFBStatement::Prepared() const { return FImpl->Stmt != nullptr; }
-void TFBStatement::Unprepare() { FImpl->ReleaseHandles(); }
+bool TFBStatement::Prepared() const
+{
+    return FImpl->Stmt != nullptr;
+}
+void TFBStatement::Unprepare()
+{
+    FImpl->ReleaseHandles();
+}
 
 TFBStatementType TFBStatement::StatementType() const
 {
@@ -561,7 +612,10 @@ TFBStatementType TFBStatement::StatementType() const
     return static_cast<TFBStatementType>(FImpl->Type);
 }
 
-int TFBStatement::ParamCount() const { return static_cast<int>(FImpl->Params.size()); }
+int TFBStatement::ParamCount() const
+{
+    return static_cast<int>(FImpl->Params.size());
+}
 
 TFBParam& TFBStatement::Param(int aIndex)
 {
@@ -607,15 +661,9 @@ void TFBStatement::Execute()
     switch (type)
     {
     case TFBStatementType::Select:
-    case TFBStatementType::SelectForUpdate:
-        Open();
-        return;
-    case TFBStatementType::Commit:
-        Transaction().Commit();
-        return;
-    case TFBStatementType::Rollback:
-        Transaction().Rollback();
-        return;
+    case TFBStatementType::SelectForUpdate: Open(); return;
+    case TFBStatementType::Commit: Transaction().Commit(); return;
+    case TFBStatementType::Rollback: Transaction().Rollback(); return;
     case TFBStatementType::StartTransaction:
         Fail(QStringLiteral("Transactions are started through TFBTransaction, not SET TRANSACTION."));
     default: break;
@@ -640,7 +688,10 @@ void TFBStatement::Execute()
     });
 }
 
-qint64 TFBStatement::RowsAffected() const { return FImpl->RowsAffected; }
+qint64 TFBStatement::RowsAffected() const
+{
+    return FImpl->RowsAffected;
+}
 
 void TFBStatement::Open()
 {
@@ -690,9 +741,18 @@ void TFBStatement::Next()
     close.dismiss();
 }
 
-bool TFBStatement::Eof() const { return FImpl->Eof; }
-bool TFBStatement::Active() const { return FImpl->Cursor != nullptr; }
-void TFBStatement::Close() { FImpl->CloseCursor(); }
+bool TFBStatement::Eof() const
+{
+    return FImpl->Eof;
+}
+bool TFBStatement::Active() const
+{
+    return FImpl->Cursor != nullptr;
+}
+void TFBStatement::Close()
+{
+    FImpl->CloseCursor();
+}
 
 int TFBStatement::FieldCount() const
 {

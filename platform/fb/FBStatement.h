@@ -46,12 +46,31 @@ enum class TFBStatementType
     SavePoint = 14
 };
 
+// A TDateTime carried in a QVariant: a bare double would bind as a number.
+// TFBParam::SetValue binds it as SetDateTime, and a Currency carried in a
+// QVariant (QVariant::fromValue) as SetCurrency.
+struct TFBDateTimeValue
+{
+    TDateTime Value = 0;
+    bool operator==(const TFBDateTimeValue&) const = default;
+};
+
 // The value of one parameter (by name, it may stand for several
 // positions of the text).
 class TFBParam
 {
 public:
-    enum class TKind { Null, Int, Double, Currency, DateTime, Bool, String, Bytes };
+    enum class TKind
+    {
+        Null,
+        Int,
+        Double,
+        Currency,
+        DateTime,
+        Bool,
+        String,
+        Bytes
+    };
 
     explicit TFBParam(const QString& aName = QString()) : FName(aName) {}
 
@@ -67,13 +86,16 @@ public:
     // The date alone (time of day dropped); a timestamp in dialect 1.
     void SetDate(TDateTime aValue);
     void SetDateTime(TDateTime aValue);
+    // Into a text column (CHAR, VARCHAR) "T" or "F", the flags of the
+    // client database; into a number column 1 or 0.
     void SetBoolean(bool aValue);
     // Text in the connection's character set; also fills text blobs.
     void SetString(const QString& aValue);
     // Bytes for a blob (or a text column, unchanged).
     void SetBlob(const QByteArray& aValue);
     // From a Qt value: null/invalid, bool, integers, double, QString,
-    // QByteArray; QDate and QDateTime become TDateTime.
+    // QByteArray; QDate, QDateTime and TFBDateTimeValue become TDateTime,
+    // Currency stays exact.
     void SetValue(const QVariant& aValue);
 
     // The stored value (for the statement that binds it).
@@ -85,8 +107,8 @@ public:
 private:
     QString FName;
     TKind FKind = TKind::Null;
-    qint64 FInt = 0;       // Int, Bool, Currency (raw count)
-    double FDouble = 0;    // Double, DateTime
+    qint64 FInt = 0;      // Int, Bool, Currency (raw count)
+    double FDouble = 0;   // Double, DateTime
     QString FString;
     QByteArray FBytes;
 };
@@ -95,8 +117,7 @@ class TFBStatement
 {
 public:
     // aTx null: the connection's default transaction.
-    explicit TFBStatement(TFBConnection& aConnection, TFBTransaction* aTx = nullptr,
-                          const QString& aSQL = QString());
+    explicit TFBStatement(TFBConnection& aConnection, TFBTransaction* aTx = nullptr, const QString& aSQL = QString());
     ~TFBStatement();
     TFBStatement(const TFBStatement&) = delete;
     TFBStatement& operator=(const TFBStatement&) = delete;

@@ -2,7 +2,6 @@
 
 #include "database/DBAccess.h"
 #include "database/DBQuery.h"
-#include "database/GivenOrOwnTransaction.h"
 #include "platform/fb/FBField.h"
 
 int TAppVersions::Add(const QString& aAppVersion, const QString& aAppType, TDateTime aEXEDate, TDateTime aFirstRunDate)
@@ -14,7 +13,7 @@ void TdmPELXAbout::GetAppVersionLog(TAppVersions& aVersions)
 {
     aVersions.Clear();
     TAppVersions read;
-    TGivenOrOwnTransaction tx(FDBAccess, nullptr);
+    TGivenOrOwnTransaction tx(FDBAccess.IBConn(), nullptr);
     FDBAccess.ForEachRow(
         QStringLiteral("select APPVERSION_ID, RUN_DATETIME, APPVERSION, EXE_DATE, APP_TYPE\r"
                        "from APPVERSIONLOG\r"

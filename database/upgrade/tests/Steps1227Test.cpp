@@ -22,7 +22,7 @@ protected:
     void SetUp() override { UpgradeStepTest::SetUp(); }
 };
 
-}  // namespace
+}   // namespace
 
 // A database made new before the step has only the later columns; one made
 // by an early version has the employer's name and raise check of its first
@@ -42,7 +42,7 @@ TEST_F(Step1227Test, AddsEveryMissingEmployerColumnAndKeepsThoseThere)
     // and domain.
     const QStringList fields = Fields("EmployerInfo");
     for (const char* f : {"EMPLOYER_NAME", "PAYPERYEAR", "FICA", "STATE_ID", "SP_ACTIVE", "TSASCHEDULE",
-                             "WITHHOLDINGTABLE_ID", "EE457METHOD_ID", "FOUR57ERMAXDOLLAR"})
+                          "WITHHOLDINGTABLE_ID", "EE457METHOD_ID", "FOUR57ERMAXDOLLAR"})
         EXPECT_TRUE(fields.contains(QString::fromLatin1(f))) << f;
     ExpectColumnsAsLatest("EmployerInfo", {"PAYPERYEAR", "FICA", "SP_ACTIVE", "TSASCHEDULE", "EE457METHOD_ID"});
     EXPECT_EQ(Value("select Employer_Name from EmployerInfo where Employer_Id = 1").toString(), "County schools");
@@ -63,8 +63,7 @@ TEST_F(Step1227Test, TheEmployerColumnsOfANewDatabaseAreThoseTheStepGives)
     for (int i = 1; i < firstNew; ++i)
     {
         const TColumnShape shape = LatestShape("EmployerInfo", latest[i]);
-        body += ", " + latest[i] + " " +
-                (shape.Domain.startsWith("RDB$") ? QString("INTEGER") : QString("DM_INTEGER"));
+        body += ", " + latest[i] + " " + (shape.Domain.startsWith("RDB$") ? QString("INTEGER") : QString("DM_INTEGER"));
     }
     Script(QString(Domains) + "CREATE TABLE EmployerInfo (" + body + ");\nCOMMIT;\n");
     EXPECT_TRUE(ApplyStep(1227));
@@ -88,7 +87,8 @@ TEST_F(Step1227Test, ReportArchiveRowsNameTheirCalculatorsAndReports)
     ExpectColumnsAsLatest("ReportArchive", {"CALCULATOR", "PRINTED_REPORTS"});
     // A long list of reports fits.
     const QString reports = QString("Client Data Sheet\r\n").repeated(200);
-    Exec("update ReportArchive set Printed_Reports = '" + reports + "', Calculator = 'Gap Analysis' "
+    Exec("update ReportArchive set Printed_Reports = '" + reports +
+         "', Calculator = 'Gap Analysis' "
          "where ReportArchive_Id = 4");
     EXPECT_EQ(Value("select Printed_Reports from ReportArchive where ReportArchive_Id = 4").toString(), reports);
     EXPECT_EQ(Value("select Client_Id from ReportArchive where ReportArchive_Id = 4").toInt(), 7);
@@ -118,7 +118,7 @@ TEST_F(Step1227Test, BothRecordThemselvesThroughTheRunnerAsTheNewestSteps)
     const int i = list.IndexByUpdateNumber(1227);
     ASSERT_GE(i, 0);
     EXPECT_EQ(list.IndexByUpdateNumber(1228), i + 1);
-    EXPECT_EQ(i + 1, list.Count() - 1);   // the newest steps
+    EXPECT_EQ(list.IndexByUpdateNumber(1229), i + 2);   // the calculators' columns follow
     for (const int n : {1227, 1228})
     {
         const int k = list.IndexByUpdateNumber(n);

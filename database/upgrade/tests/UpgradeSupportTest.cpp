@@ -53,7 +53,7 @@ protected:
                "INSERT INTO T1 VALUES (2, NULL, NULL, 8);\n");
     }
 };
-}
+}   // namespace
 
 TEST_F(SwitchFieldDomainTest, InPlaceKeepsDataAndGivesNewRowsTheDomainDefault)
 {
@@ -108,7 +108,7 @@ protected:
 
     std::unique_ptr<TServiceStep> FStep;
 };
-}
+}   // namespace
 
 TEST_F(StepServicesTest, AddMissingColumnsAddsOnlyTheAbsentAndFillsOnlyThose)
 {
@@ -235,9 +235,9 @@ namespace {
 struct TKeyGeneratorCase
 {
     const char* Name;
-    const char* Before;     // the objects that exist already
-    int FirstKey;           // the key a new row gets
-    bool OwnTrigger;        // the trigger that was there stays
+    const char* Before;   // the objects that exist already
+    int FirstKey;         // the key a new row gets
+    bool OwnTrigger;      // the trigger that was there stays
 };
 
 void PrintTo(const TKeyGeneratorCase& aCase, std::ostream* aOut)
@@ -246,9 +246,8 @@ void PrintTo(const TKeyGeneratorCase& aCase, std::ostream* aOut)
 }
 
 class KeyGeneratorTest : public StepServicesTest, public ::testing::WithParamInterface<TKeyGeneratorCase>
-{
-};
-}
+{};
+}   // namespace
 
 TEST_P(KeyGeneratorTest, CompletesThePair)
 {
@@ -264,15 +263,15 @@ TEST_P(KeyGeneratorTest, CompletesThePair)
 
 INSTANTIATE_TEST_SUITE_P(
     StepServices, KeyGeneratorTest,
-    ::testing::Values(
-        TKeyGeneratorCase{"NeitherExists", "", 1, false},
-        TKeyGeneratorCase{"GeneratorLeftBehind", "CREATE GENERATOR GEN_K_ID;\nSET GENERATOR GEN_K_ID TO 41;\n", 42,
-                          false},
-        TKeyGeneratorCase{"TriggerWithoutGenerator",
-                          "SET TERM ^ ;\nCREATE TRIGGER TRIG_K_BI FOR K BEFORE INSERT AS BEGIN\n"
-                          "  NEW.K_ID = 7; NEW.NOTE = 'own';\nEND^\nSET TERM ; ^\n",
-                          7, true},
-        TKeyGeneratorCase{"BothExist",
+    ::testing::Values(TKeyGeneratorCase{"NeitherExists", "", 1, false},
+                      TKeyGeneratorCase{"GeneratorLeftBehind",
+                                        "CREATE GENERATOR GEN_K_ID;\nSET GENERATOR GEN_K_ID TO 41;\n", 42, false},
+                      TKeyGeneratorCase{"TriggerWithoutGenerator",
+                                        "SET TERM ^ ;\nCREATE TRIGGER TRIG_K_BI FOR K BEFORE INSERT AS BEGIN\n"
+                                        "  NEW.K_ID = 7; NEW.NOTE = 'own';\nEND^\nSET TERM ; ^\n",
+                                        7, true},
+                      TKeyGeneratorCase{
+                          "BothExist",
                           "CREATE GENERATOR GEN_K_ID;\nSET TERM ^ ;\nCREATE TRIGGER TRIG_K_BI FOR K BEFORE INSERT AS "
                           "BEGIN\n  NEW.K_ID = GEN_ID(GEN_K_ID, 100); NEW.NOTE = 'own';\nEND^\nSET TERM ; ^\n",
                           100, true}),
@@ -292,9 +291,8 @@ void PrintTo(const TLocalTaxFlagCase& aCase, std::ostream* aOut)
 }
 
 class LocalTaxConfigTest : public ::testing::TestWithParam<TLocalTaxFlagCase>
-{
-};
-}
+{};
+}   // namespace
 
 // The old flag columns pair with the keys by position, not by name.
 TEST_P(LocalTaxConfigTest, FlagGoesToItsKey)
@@ -345,7 +343,7 @@ TEST_F(UpgradeStepTest, EveryRegisteredNumberIsUniqueAndInRange)
     for (int i = 0; i < list.Count(); ++i)
     {
         EXPECT_GE(list[i].UpdateNumber, 1001);
-        EXPECT_LE(list[i].UpdateNumber, 1228);
+        EXPECT_LE(list[i].UpdateNumber, 1229);
         EXPECT_FALSE(list[i].ClassName.isEmpty());
         EXPECT_FALSE(list[i].Description.isEmpty());
     }

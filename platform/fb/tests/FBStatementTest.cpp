@@ -183,6 +183,43 @@ TEST_F(FBStatementTest, ValuesConvertToTheColumnType)
     EXPECT_EQ(q.FieldByName("TXT").AsText(), "99");
 }
 
+// The client database keeps flags as "T"/"F" in CHAR(1) columns (some with
+// a check that refuses anything else): a Boolean goes into a text column as
+// that letter, into a number column as 1 or 0.
+TEST_F(FBStatementTest, BooleansGoIntoFlagColumnsAsTOrF)
+{
+    Exec("create table FLAGS (ID integer not null primary key, "
+         "TF char(1) default 'T' check (TF in ('F', 'T')), VC varchar(5), SI smallint)");
+    for (const bool value : {true, false})
+    {
+        TFBStatement ins(FConn, nullptr, "insert into FLAGS (ID, TF, VC, SI) values (:ID, :TF, :VC, :SI)");
+        ins.ParamByName("ID").SetInt(value ? 1 : 2);
+        ins.ParamByName("TF").SetBoolean(value);
+        ins.ParamByName("VC").SetValue(QVariant(value));
+        ins.ParamByName("SI").SetBoolean(value);
+        ins.Execute();
+    }
+    FConn.DefaultTransaction().Commit();
+    EXPECT_EQ(Value("select TF || VC || SI from FLAGS where ID = 1").toString(), "TT1");
+    EXPECT_EQ(Value("select TF || VC || SI from FLAGS where ID = 2").toString(), "FF0");
+}
+
+// Money and dates carried in a QVariant keep their own kind: Currency binds
+// exactly (not through a double), a TFBDateTimeValue as a timestamp.
+TEST_F(FBStatementTest, CurrencyAndDatesInAQVariantBindAsThemselves)
+{
+    const TDateTime when = EncodeDate(2031, 12, 31) + EncodeTime(6, 30, 0, 0);
+    InsertRow(8, [&](TFBStatement& s) {
+        s.ParamByName("BIG").SetValue(QVariant::fromValue(Currency::FromRaw(12345679)));
+        s.ParamByName("DT").SetValue(QVariant::fromValue(TFBDateTimeValue{when}));
+    });
+    TFBStatement q(FConn, nullptr, "select BIG, DT from ALLTYPES where ID = 8");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("BIG").AsCurrency(), Currency::FromRaw(12345679));
+    EXPECT_EQ(q.FieldByName("DT").DataType(), TFBFieldType::Timestamp);
+    EXPECT_NEAR(q.FieldByName("DT").AsDateTime(), when, 1e-9);
+}
+
 TEST_F(FBStatementTest, DatesBeforeTheEpochAndDateOnlyValues)
 {
     const TDateTime early = EncodeDate(1850, 6, 15) - EncodeTime(18, 0, 0, 0);   // 6:00 on that day
@@ -276,8 +313,7 @@ TEST_F(FBStatementTest, DuplicateKeyViolationIsRecognisableByCode)
 
 TEST_F(FBStatementTest, CatalogueNamesArePaddedUntilTrimmed)
 {
-    TFBStatement q(FConn, nullptr,
-                   "select RDB$RELATION_NAME from RDB$RELATIONS where RDB$RELATION_NAME = :Name");
+    TFBStatement q(FConn, nullptr, "select RDB$RELATION_NAME from RDB$RELATIONS where RDB$RELATION_NAME = :Name");
     q.ParamByName("Name").SetString("ALLTYPES");
     q.Open();
     ASSERT_FALSE(q.Eof());
@@ -351,4 +387,4 @@ TEST(FBDialect3, DateAndTimeTypesDecode)
     EXPECT_EQ(conn.DatabaseInfo().SqlDialect, 3);
 }
 
-} // namespace
+}   // namespace

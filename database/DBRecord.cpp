@@ -1,0 +1,174 @@
+// Rows into objects and back through field tables.
+#include "database/DBRecord.h"
+
+#include "database/DBAccess.h"
+#include "platform/fb/FBField.h"
+#include "platform/trace/Trace.h"
+
+#include <QSet>
+
+namespace {
+
+// A field's value as a parameter of its own kind.
+TDBParam ParamOf(const QString& aColumn, const TFieldValue& aValue)
+{
+    if (aValue.IsNull())
+        return {aColumn, QVariant()};
+    switch (aValue.Kind())
+    {
+    case TFieldKind::Money: return TDBParam::Money(aColumn, aValue.ToMoney());
+    case TFieldKind::Date: return TDBParam::Date(aColumn, aValue.ToDate());
+    case TFieldKind::Bool: return {aColumn, QVariant(aValue.ToBool())};
+    case TFieldKind::Int:
+    case TFieldKind::Enum: return {aColumn, QVariant(aValue.ToInt())};
+    case TFieldKind::Double: return {aColumn, QVariant(aValue.ToDouble())};
+    case TFieldKind::String: return {aColumn, QVariant(aValue.ToString())};
+    }
+    return {aColumn, QVariant()};
+}
+
+// A column's value as the kind of its field. Text is trimmed (CHAR columns
+// come padded); a flag column reads "T" as true.
+TFieldValue ValueOf(const TFBField& aField, TFieldKind aKind)
+{
+    switch (aKind)
+    {
+    case TFieldKind::Int: return TFieldValue::Int(aField.AsInteger());
+    case TFieldKind::Enum: return TFieldValue::Enum(aField.AsInteger());
+    case TFieldKind::Double: return TFieldValue::Double(aField.AsDouble());
+    case TFieldKind::Money: return TFieldValue::Money(aField.AsCurrency());
+    case TFieldKind::Date: return TFieldValue::Date(aField.AsDateTime());
+    case TFieldKind::Bool: return TFieldValue::Bool(aField.AsBoolean());
+    case TFieldKind::String: return TFieldValue::String(aField.AsTrimmedString());
+    }
+    return {};
+}
+
+// The columns and values a write sets: every stored field from the object,
+// then every default whose column no field covers.
+TDBParams RecordParams(const void* aObject, const TFieldList& aFields, const TDBDefaults& aDefaults)
+{
+    TDBParams params;
+    params.reserve(static_cast<std::size_t>(aFields.Count()) + aDefaults.size());
+    QSet<QString> written;
+    for (const TFieldDef& field : aFields)
+        if (field.Stored())
+        {
+            params.push_back(ParamOf(CheckSQLName(field.Column()), field.Get(aObject)));
+            written.insert(field.Column().toUpper());
+        }
+    for (const TDBDefault& column : aDefaults)
+        if (!written.contains(column.Column.toUpper()))
+        {
+            params.push_back(ParamOf(CheckSQLName(column.Column), column.Value));
+            written.insert(column.Column.toUpper());
+        }
+    return params;
+}
+
+}   // namespace
+
+QString RecordColumns(const TFieldList& aFields)
+{
+    QStringList columns;
+    for (const TFieldDef& field : aFields)
+        if (field.Stored())
+            columns << CheckSQLName(field.Column());
+    return columns.join(u',');
+}
+
+void ReadRecord(const TDBRow& aRow, void* aObject, const TFieldList& aFields, TNullValues aNulls,
+                const QString& aRowName)
+{
+    for (int i = 0; i < aRow.Count(); ++i)
+    {
+        const TFBField& column = aRow.Field(i);
+        const TFieldDef* field = aFields.FindColumn(column.Name());
+        if (!field || (column.IsNull() && aNulls == TNullValues::KeepDefault))
+            continue;
+        // A NULL column reads as zero through the field's own conversion.
+        const TFieldValue value = ValueOf(column, field->Kind());
+        if (!field->Set(aObject, value) && !field->ReadOnly() && TracingOn)
+        {
+            const QString row =
+                !aRowName.isEmpty() ? aRowName : column.RelationName() + u' ' + aRow.Field(0).AsTrimmedString();
+            TTrace::Instance().Send(QStringLiteral("%1: %2 %3 is out of range; the default is kept")
+                                        .arg(row, field->Column(), value.ToString()));
+        }
+    }
+}
+
+qint64 InsertRecord(TFBConnection& aConnection, const QString& aTable, const void* aObject, const TFieldList& aFields,
+                    const TDBDefaults& aDefaults, const TDBParams& aKeys, TFBTransaction* aTx)
+{
+    TDBParams params = RecordParams(aObject, aFields, aDefaults);
+    QStringList columns;
+    for (const TDBParam& key : aKeys)
+        params.push_back(key);
+    for (const TDBParam& param : params)
+        columns << CheckSQLName(param.Name());
+    return Exec(aConnection, TDBAccess::BuildInsert(CheckSQLName(aTable), columns.join(u',')), params, aTx);
+}
+
+qint64 UpdateRecord(TFBConnection& aConnection, const QString& aTable, const void* aObject, const TFieldList& aFields,
+                    const TDBDefaults& aDefaults, const TDBParams& aKeys, TFBTransaction* aTx)
+{
+    TDBParams params = RecordParams(aObject, aFields, aDefaults);
+    QStringList columns;
+    for (const TDBParam& param : params)
+        columns << param.Name();
+    QStringList where;
+    for (const TDBParam& key : aKeys)
+    {
+        where << CheckSQLName(key.Name()) + QStringLiteral("=:") + key.Name();
+        params.push_back(key);
+    }
+    if (where.isEmpty())
+        throw EPELXException(QStringLiteral("An update of %1 needs the row's key.").arg(aTable));
+    return Exec(aConnection,
+                TDBAccess::BuildUpdate(CheckSQLName(aTable), columns.join(u','), where.join(QStringLiteral(" and "))),
+                params, aTx);
+}
+
+// --- registered tables ------------------------------------------------------------
+
+namespace {
+std::vector<TStoredTable>& Registered()
+{
+    static std::vector<TStoredTable> tables;
+    return tables;
+}
+}   // namespace
+
+void RegisterStoredTable(const TStoredTable& aTable)
+{
+    for (const TStoredTable& table : Registered())
+        if (table.Table.compare(aTable.Table, Qt::CaseInsensitive) == 0 && table.Fields == aTable.Fields)
+            return;
+    Registered().push_back(aTable);
+}
+
+const std::vector<TStoredTable>& StoredTables()
+{
+    return Registered();
+}
+
+QStringList MissingStoredColumns(TFBConnection& aConnection, const TStoredTable& aTable)
+{
+    QSet<QString> present;
+    ForEachRow(aConnection,
+               QStringLiteral("select trim(RDB$FIELD_NAME) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = :Table"),
+               {{QStringLiteral("Table"), aTable.Table.toUpper()}},
+               [&present](const TDBRow& aRow) { present.insert(aRow.Trimmed(0).toUpper()); });
+    QStringList missing;
+    auto check = [&](const QString& aColumn) {
+        if (!present.contains(aColumn.toUpper()) && !missing.contains(aColumn))
+            missing << aColumn;
+    };
+    for (const TFieldDef& field : aTable.Fields())
+        if (field.Stored())
+            check(field.Column());
+    for (const TDBDefault& column : aTable.Defaults())
+        check(column.Column);
+    return missing;
+}

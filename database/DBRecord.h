@@ -1,0 +1,115 @@
+#pragma once
+// Rows read into objects and written from them through the object's field
+// table (core/types/Fields.h): a column is named once, in the table, and
+// not again in a column list, a read by position and a write.
+//
+//   const TFields<TKnownIncomeAct>& fields = TKnownIncomeAct::Fields();
+//   ForEachRow(conn, u"select "_s + RecordColumns(fields) + u" from KnownIncomeInfo where Client_Id = :Client"_s,
+//              {{u"Client"_s, clientID}}, [&](const TDBRow& aRow) { ReadRecord(aRow, act, fields); });
+//   InsertRecord(conn, u"KnownIncomeInfo"_s, act, fields, KnownIncomeInfoDefaults(),
+//                {{u"KnownIncome_Id"_s, id}, {u"Client_Id"_s, clientID}}, tx);
+//   UpdateRecord(conn, u"KnownIncomeInfo"_s, act, fields, KnownIncomeInfoDefaults(),
+//                {{u"KnownIncome_Id"_s, id}}, tx);
+//
+// Contract:
+// - Only the stored rows of a table take part (TFieldDef::Stored), each
+//   under its Column. Table and column names go through CheckSQLName
+//   (EInvalidSQLName); values only as parameters, each of its kind: Money
+//   exact (TDBParam::Money), a Date as a timestamp, a Bool into a flag
+//   column as "T"/"F".
+// - ReadRecord sets every stored field whose column the row has. A NULL
+//   leaves the object's value (the default of a new object), or, with
+//   TNullValues::AsZero, reads as the kind's zero (0, false, empty text) as
+//   a column read by position does. A value its field refuses (an ordinal
+//   its names do not list: a damaged or foreign row) leaves the object's
+//   value, with a trace line "<row>: <column> <value> is out of range; the
+//   default is kept" (<row> is aRowName, by default the table and the
+//   first column's value). Columns of the row that no field names (keys,
+//   other modules' columns) are not touched.
+// - The defaults table lists the columns a new row needs, each with its
+//   first value: InsertRecord writes them for every column no stored field
+//   covers, and UpdateRecord too (those columns belong to the row but no
+//   field of the object carries them). A field's column is always written
+//   from the object.
+// - The keys: InsertRecord writes them as columns, UpdateRecord matches the
+//   row by them (all of them, "and"). UpdateRecord answers the number of
+//   rows it changed (0: no such row).
+// - Transactions as the query helpers (DBQuery.h): without aTx one of their
+//   own, committed when the statement succeeds, rolled back when it fails
+//   (nothing is stored and the Firebird error, which says why, is raised).
+#include "core/types/Fields.h"
+#include "database/DBQuery.h"
+
+#include <QString>
+#include <vector>
+
+class TFBConnection;
+class TFBTransaction;
+
+// One column of a table's new row and its first value.
+struct TDBDefault
+{
+    QString Column;
+    TFieldValue Value;
+};
+using TDBDefaults = std::vector<TDBDefault>;
+
+// What a NULL column does to its field in ReadRecord.
+enum class TNullValues
+{
+    KeepDefault,
+    AsZero
+};
+
+// The stored columns of a table, comma-separated, for a select list.
+QString RecordColumns(const TFieldList& aFields);
+
+// The untyped adapters; aObject is an object of the table's class.
+void ReadRecord(const TDBRow& aRow, void* aObject, const TFieldList& aFields,
+                TNullValues aNulls = TNullValues::KeepDefault, const QString& aRowName = QString());
+qint64 InsertRecord(TFBConnection& aConnection, const QString& aTable, const void* aObject, const TFieldList& aFields,
+                    const TDBDefaults& aDefaults, const TDBParams& aKeys, TFBTransaction* aTx = nullptr);
+qint64 UpdateRecord(TFBConnection& aConnection, const QString& aTable, const void* aObject, const TFieldList& aFields,
+                    const TDBDefaults& aDefaults, const TDBParams& aKeys, TFBTransaction* aTx = nullptr);
+
+template <class T>
+void ReadRecord(const TDBRow& aRow, T& aObject, const TFields<T>& aFields,
+                TNullValues aNulls = TNullValues::KeepDefault, const QString& aRowName = QString())
+{
+    ReadRecord(aRow, static_cast<void*>(&aObject), static_cast<const TFieldList&>(aFields), aNulls, aRowName);
+}
+
+template <class T>
+qint64 InsertRecord(TFBConnection& aConnection, const QString& aTable, const T& aObject, const TFields<T>& aFields,
+                    const TDBDefaults& aDefaults, const TDBParams& aKeys, TFBTransaction* aTx = nullptr)
+{
+    return InsertRecord(aConnection, aTable, static_cast<const void*>(&aObject),
+                        static_cast<const TFieldList&>(aFields), aDefaults, aKeys, aTx);
+}
+
+template <class T>
+qint64 UpdateRecord(TFBConnection& aConnection, const QString& aTable, const T& aObject, const TFields<T>& aFields,
+                    const TDBDefaults& aDefaults, const TDBParams& aKeys, TFBTransaction* aTx = nullptr)
+{
+    return UpdateRecord(aConnection, aTable, static_cast<const void*>(&aObject),
+                        static_cast<const TFieldList&>(aFields), aDefaults, aKeys, aTx);
+}
+
+// A field table of a class stored in a table, with the table's new-row
+// defaults: what a data module registers so that a test can check every
+// column against the database (StoredTables).
+struct TStoredTable
+{
+    QString Table;
+    const TFieldList& (*Fields)();
+    const TDBDefaults& (*Defaults)();
+};
+
+// Registers a stored table; the module's registration function calls it,
+// once per table.
+void RegisterStoredTable(const TStoredTable& aTable);
+// Every registered table, in the order of registration.
+const std::vector<TStoredTable>& StoredTables();
+// The columns of aTable's field table and defaults that the database
+// lacks (names as the table spells them); empty when all are there.
+QStringList MissingStoredColumns(TFBConnection& aConnection, const TStoredTable& aTable);

@@ -1,0 +1,335 @@
+// Rows read into objects and written from them through field tables, and
+// the query helpers on a connection of their own, on a copy of the
+// baseline database.
+#include "DBTestSupport.h"
+
+#include "core/types/Fields.h"
+#include "database/DBRecord.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum TRecordColour
+{
+    rcRed = 0,
+    rcGreen = 1,
+    rcBlue = 5
+};
+
+const TEnumNames<TRecordColour>& RecordColourNames()
+{
+    static const TEnumNames<TRecordColour> names{
+        {rcRed, u"rcRed"_s, u"Red"_s}, {rcGreen, u"rcGreen"_s, u"Green"_s}, {rcBlue, u"rcBlue"_s, u"Blue"_s}};
+    return names;
+}
+
+// One value of every kind. Money twice: into a scaled-integer NUMERIC(9,4)
+// column (dialect 1 keeps wider NUMERICs as doubles) and into a DOUBLE
+// PRECISION column as the client tables keep money. The
+// defaults are what a new object holds, so that a test sees whether a read
+// left them.
+struct TRecord
+{
+    int Count = 7;
+    double Rate = 0.5;
+    Currency Exact = Currency(3);
+    Currency Dollars = Currency(4);
+    TDateTime When = 40000;
+    bool Flag = true;
+    QString Name = u"new"_s;
+    TRecordColour Colour = rcGreen;
+    int Computed = 0;
+
+    static const TFields<TRecord>& Fields()
+    {
+        using F = TFieldRow<TRecord>;
+        static const TFields<TRecord> fields{
+            F{u"Count"_s, &TRecord::Count}.Column(u"I"_s),
+            F{u"Rate"_s, &TRecord::Rate}.Column(u"D"_s),
+            F{u"Exact"_s, &TRecord::Exact}.Column(u"M"_s),
+            F{u"Dollars"_s, &TRecord::Dollars}.Column(u"MD"_s),
+            F{u"When"_s, TFieldKind::Date, &TRecord::When, &TRecord::When}.Column(u"DT"_s),
+            F{u"Flag"_s, &TRecord::Flag}.Column(u"B"_s),
+            F{u"Name"_s, &TRecord::Name}.Column(u"S"_s),
+            F{u"Colour"_s, &TRecord::Colour, &TRecord::Colour, RecordColourNames()}.Column(u"E"_s),
+            F{u"Computed"_s, &TRecord::Computed}.NotStored(),
+        };
+        return fields;
+    }
+};
+
+const TDBDefaults& RecordDefaults()
+{
+    static const TDBDefaults defaults{
+        {u"S"_s, TFieldValue::String(u"Unnamed"_s)},
+        {u"EXTRA"_s, TFieldValue::Int(42)},
+        {u"B"_s, TFieldValue::Bool(false)},
+    };
+    return defaults;
+}
+
+// Every stored value as text, to compare two objects in one message.
+QString Text(const TRecord& aRecord)
+{
+    QStringList values;
+    for (const TFieldDef& field : TRecord::Fields())
+        if (field.Stored())
+            values << field.Name() + u'=' + field.Get(&aRecord).ToString() + u':' +
+                          FieldKindName(field.Get(&aRecord).Kind());
+    return values.join(u' ');
+}
+
+class DBRecordTest : public DBAccessTest
+{
+protected:
+    void SetUp() override
+    {
+        DBAccessTest::SetUp();
+        Exec(u"create table FIELDKINDS (ID integer not null primary key, I integer, D double precision, "
+             "M numeric(9,4), MD double precision, DT timestamp, "
+             "B char(1) default 'T' check (B in ('F', 'T')), S varchar(40), E integer, EXTRA integer)"_s);
+        ConnectOrFail();
+    }
+
+    TFBConnection& Conn() { return FDB->IBConn(); }
+
+    // The row of aID read into a new object; false when there is none.
+    bool Read(int aID, TRecord& aRecord)
+    {
+        bool found = false;
+        ForEachRow(Conn(), u"select ID, "_s + RecordColumns(TRecord::Fields()) + u" from FIELDKINDS where ID = :ID"_s,
+                   {{u"ID"_s, aID}}, [&](const TDBRow& aRow) {
+                       ReadRecord(aRow, aRecord, TRecord::Fields());
+                       found = true;
+                   });
+        return found;
+    }
+
+    QString Row(int aID)
+    {
+        return Rows(u"select I, D, M, MD, B, S, E, EXTRA from FIELDKINDS where ID = "_s + QString::number(aID));
+    }
+    QString Rows(const QString& aSQL) { return ReadRowsOnOwnAttachment(FPath, aSQL, true).join(u'\n'); }
+};
+
+TRecord Sample(int aVariant)
+{
+    TRecord r;
+    switch (aVariant)
+    {
+    case 0:
+        r.Count = -2147483647;
+        r.Rate = 1.0 / 3;
+        // The largest amount the column holds, to the last 1/10000.
+        r.Exact = Currency::FromRaw(2147483647);
+        r.Dollars = Currency::FromRaw(12345678901);   // 1234567.8901
+        r.When = EncodeDate(2049, 2, 28);
+        r.Flag = false;
+        r.Name = u"Müller & Søn"_s;
+        r.Colour = rcBlue;
+        break;
+    default:
+        r.Count = 0;
+        r.Rate = -0.0001;
+        r.Exact = Currency::FromRaw(-1);
+        r.Dollars = Currency::FromRaw(-5);
+        r.When = EncodeDate(1899, 12, 30) - 1;
+        r.Flag = true;
+        r.Name = u"x"_s;
+        r.Colour = rcRed;
+        break;
+    }
+    return r;
+}
+
+// Insert, read back, update with other values, read back: every kind comes
+// back as it went in.
+TEST_F(DBRecordTest, EveryKindRoundTripsThroughInsertReadAndUpdate)
+{
+    const TRecord first = Sample(0);
+    ASSERT_EQ(InsertRecord(Conn(), u"FIELDKINDS"_s, first, TRecord::Fields(), RecordDefaults(), {{u"ID"_s, 1}}), 1);
+    TRecord read;
+    ASSERT_TRUE(Read(1, read));
+    EXPECT_EQ(Text(read), Text(first));
+    EXPECT_EQ(Rows(u"select M from FIELDKINDS where ID = 1"_s), u"214748.3647"_s);
+
+    const TRecord second = Sample(1);
+    EXPECT_EQ(UpdateRecord(Conn(), u"FIELDKINDS"_s, second, TRecord::Fields(), RecordDefaults(), {{u"ID"_s, 1}}), 1);
+    TRecord again;
+    ASSERT_TRUE(Read(1, again));
+    EXPECT_EQ(Text(again), Text(second));
+    EXPECT_EQ(Row(1), u"0|-0.0001|-0.0001|-0.0005|T|x|0|42"_s);
+}
+
+// A default fills a column that no field stores (EXTRA); a field's column
+// is written from the object although the defaults name it too (S, B).
+TEST_F(DBRecordTest, DefaultsFillOnlyTheColumnsNoFieldStores)
+{
+    TRecord record;
+    record.Name = u"Kept"_s;
+    record.Flag = true;
+    InsertRecord(Conn(), u"FIELDKINDS"_s, record, TRecord::Fields(), RecordDefaults(), {{u"ID"_s, 2}});
+    EXPECT_EQ(Rows(u"select S, B, EXTRA from FIELDKINDS where ID = 2"_s), u"Kept|T|42"_s);
+
+    // A row of defaults alone (no fields): what a new account's row starts as.
+    InsertRecord(Conn(), u"FIELDKINDS"_s, nullptr, TFieldList(), RecordDefaults(), {{u"ID"_s, 3}});
+    EXPECT_EQ(Rows(u"select S, B, EXTRA, I from FIELDKINDS where ID = 3"_s), u"Unnamed|F|42|<null>"_s);
+}
+
+// NULLs and an ordinal the names do not list leave the object's own values
+// (the defaults of a new object); the other columns are still read.
+TEST_F(DBRecordTest, NullsAndCodesOutOfRangeKeepTheDefaults)
+{
+    Exec(u"insert into FIELDKINDS (ID, I, E, S) values (4, null, 3, 'Read')"_s);
+    TRecord record;
+    ASSERT_TRUE(Read(4, record));
+    const TRecord defaults;
+    EXPECT_EQ(record.Count, defaults.Count);
+    EXPECT_EQ(record.Exact, defaults.Exact);
+    EXPECT_EQ(record.When, defaults.When);
+    EXPECT_EQ(record.Colour, defaults.Colour);
+    EXPECT_EQ(record.Flag, true);   // the column's default 'T'
+    EXPECT_EQ(record.Name, u"Read"_s);
+}
+
+// A statement that fails stores nothing, and the error says why; a given
+// transaction is left to its owner.
+TEST_F(DBRecordTest, AFailingSaveRollsBackAndSaysWhy)
+{
+    InsertRecord(Conn(), u"FIELDKINDS"_s, Sample(0), TRecord::Fields(), RecordDefaults(), {{u"ID"_s, 5}});
+    const QString before = Row(5);
+    Exec(u"create exception E_FORCED 'the row is locked for audit'"_s);
+    Exec(u"create trigger T_FORCED for FIELDKINDS active before update position 5 as "
+         "begin if (new.I = 0) then exception E_FORCED; end"_s);
+    FDB->Disconnect();
+    ConnectOrFail();
+    try
+    {
+        UpdateRecord(Conn(), u"FIELDKINDS"_s, Sample(1), TRecord::Fields(), RecordDefaults(), {{u"ID"_s, 5}});
+        FAIL() << "the update went through";
+    }
+    catch (const EFBError& e)
+    {
+        EXPECT_TRUE(e.Message().contains(u"the row is locked for audit"_s)) << e.Message().toStdString();
+    }
+    EXPECT_EQ(Row(5), before);
+
+    // A duplicate key: the insert fails, no second row.
+    EXPECT_THROW(InsertRecord(Conn(), u"FIELDKINDS"_s, Sample(1), TRecord::Fields(), RecordDefaults(), {{u"ID"_s, 5}}),
+                 EFBError);
+    EXPECT_EQ(Rows(u"select count(*) from FIELDKINDS"_s), u"1"_s);
+
+    // In a given transaction the helper neither commits nor rolls back:
+    // its owner does.
+    std::unique_ptr<TFBTransaction> given = FDB->CreateTransaction(false);
+    TRecord changed = Sample(0);
+    changed.Name = u"Uncommitted"_s;
+    UpdateRecord(Conn(), u"FIELDKINDS"_s, changed, TRecord::Fields(), RecordDefaults(), {{u"ID"_s, 5}}, given.get());
+    EXPECT_EQ(Row(5), before);   // not committed: not seen from another attachment
+    given->Rollback();
+    TRecord read;
+    ASSERT_TRUE(Read(5, read));
+    EXPECT_EQ(read.Name, Sample(0).Name);
+}
+
+TEST_F(DBRecordTest, UpdateAnswersZeroForAMissingRowAndNeedsAKey)
+{
+    EXPECT_EQ(UpdateRecord(Conn(), u"FIELDKINDS"_s, Sample(0), TRecord::Fields(), RecordDefaults(), {{u"ID"_s, 99}}),
+              0);
+    EXPECT_THROW(UpdateRecord(Conn(), u"FIELDKINDS"_s, Sample(0), TRecord::Fields(), RecordDefaults(), {}),
+                 EPELXException);
+}
+
+// Names become part of the statement text only after the name check.
+TEST_F(DBRecordTest, TableAndColumnNamesAreChecked)
+{
+    EXPECT_THROW(InsertRecord(Conn(), u"FIELDKINDS; drop table X"_s, Sample(0), TRecord::Fields(), {}, {{u"ID"_s, 6}}),
+                 EInvalidSQLName);
+    const TDBDefaults badDefault{{u"S = 'x' --"_s, TFieldValue::Int(1)}};
+    EXPECT_THROW(InsertRecord(Conn(), u"FIELDKINDS"_s, Sample(0), TRecord::Fields(), badDefault, {{u"ID"_s, 6}}),
+                 EInvalidSQLName);
+    EXPECT_EQ(Rows(u"select count(*) from FIELDKINDS"_s), u"0"_s);
+}
+
+// The check every registered table goes through: a column the database
+// lacks is named, whether a field or a default names it.
+TEST_F(DBRecordTest, MissingColumnsAreNamed)
+{
+    const TStoredTable complete{u"FIELDKINDS"_s, []() -> const TFieldList& { return TRecord::Fields(); },
+                                &RecordDefaults};
+    EXPECT_EQ(MissingStoredColumns(Conn(), complete), QStringList());
+
+    static const TDBDefaults extraDefault{{u"NOT_THERE"_s, TFieldValue::Int(0)}};
+    struct TWrong
+    {
+        int Value = 0;
+    };
+    static const TFields<TWrong> wrongFields{TFieldRow<TWrong>{u"Value"_s, &TWrong::Value}.Column(u"VALUE_GONE"_s)};
+    const TStoredTable wrong{u"FIELDKINDS"_s, []() -> const TFieldList& { return wrongFields; },
+                             []() -> const TDBDefaults& { return extraDefault; }};
+    EXPECT_EQ(MissingStoredColumns(Conn(), wrong), (QStringList{u"VALUE_GONE"_s, u"NOT_THERE"_s}));
+}
+
+// The helpers work on any connection (here one that no TDBAccess owns),
+// with or without a transaction, and money and dates keep their kinds.
+TEST_F(DBRecordTest, HelpersOnAnyConnection)
+{
+    FDB->Disconnect();
+    TFBConnection conn(FPath);
+    conn.Connect();
+    const TDateTime when = EncodeDate(2030, 6, 30) + 0.5;
+    EXPECT_EQ(
+        ::Exec(conn, u"insert into FIELDKINDS (ID, M, DT) values (:ID, :M, :DT)"_s,
+               {{u"ID"_s, 7}, TDBParam::Money(u"M"_s, Currency::FromRaw(-2147483647)), TDBParam::Date(u"DT"_s, when)}),
+        1);
+    std::optional<QVariantList> row;
+    ForEachRow(conn, u"select M, DT from FIELDKINDS where ID = 7"_s, {}, [&](const TDBRow& aRow) {
+        EXPECT_EQ(aRow.Money(0), Currency::FromRaw(-2147483647));
+        EXPECT_EQ(aRow.Money(u"m"_s), Currency::FromRaw(-2147483647));
+        EXPECT_NEAR(aRow.Date(1), when, 1e-9);
+        EXPECT_NEAR(aRow.Date(u"DT"_s), when, 1e-9);
+        row = QVariantList();
+    });
+    EXPECT_TRUE(row.has_value());
+    EXPECT_EQ(SelectValue(conn, u"select count(*) from FIELDKINDS"_s).toInt(), 1);
+    EXPECT_FALSE(SelectRow(conn, u"select ID from FIELDKINDS where ID = 8"_s).has_value());
+
+    // NextID advances the generator by one, also inside a given transaction.
+    const int first = NextID(conn, u"GEN_CLIENT_ID"_s);
+    {
+        TGivenOrOwnTransaction tx(conn, nullptr);
+        EXPECT_EQ(NextID(conn, u"GEN_CLIENT_ID"_s, tx.Tx()), first + 1);
+        tx.Done();
+    }
+    EXPECT_THROW(NextID(conn, u"GEN_CLIENT_ID, 1) from rdb$database; --"_s), EInvalidSQLName);
+}
+
+// An operation's own transaction is committed by Done and rolled back
+// without it; a given one is never ended by the helper.
+TEST_F(DBRecordTest, GivenOrOwnTransaction)
+{
+    {
+        TGivenOrOwnTransaction tx(Conn(), nullptr);
+        EXPECT_TRUE(tx.Own());
+        ::Exec(Conn(), u"insert into FIELDKINDS (ID) values (10)"_s, {}, tx.Tx());
+    }
+    {
+        TGivenOrOwnTransaction tx(Conn(), nullptr);
+        ::Exec(Conn(), u"insert into FIELDKINDS (ID) values (11)"_s, {}, tx.Tx());
+        tx.Done();
+    }
+    std::unique_ptr<TFBTransaction> outer = FDB->CreateTransaction(false);
+    {
+        TGivenOrOwnTransaction tx(Conn(), outer.get());
+        EXPECT_FALSE(tx.Own());
+        EXPECT_EQ(tx.Tx(), outer.get());
+        ::Exec(Conn(), u"insert into FIELDKINDS (ID) values (12)"_s, {}, tx.Tx());
+        tx.Done();
+    }
+    EXPECT_EQ(Rows(u"select list(ID) from FIELDKINDS"_s), u"11"_s);
+    outer->Commit();
+    EXPECT_EQ(Rows(u"select list(ID) from (select ID from FIELDKINDS order by ID)"_s), u"11,12"_s);
+}
+
+}   // namespace
