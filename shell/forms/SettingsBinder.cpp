@@ -203,46 +203,10 @@ bool Read(const TCheckComboBox* aControl, int& aMask)
 
 namespace {
 
-template <class V>
-V ValueAs(const TFieldValue& aValue)
-{
-    if constexpr (std::is_same_v<V, bool>)
-        return aValue.ToBool();
-    else if constexpr (std::is_same_v<V, int>)
-        return aValue.ToInt();
-    else if constexpr (std::is_same_v<V, double>)
-        return aValue.ToDouble();
-    else if constexpr (std::is_same_v<V, Currency>)
-        return aValue.ToMoney();
-    else
-        return aValue.ToString();
-}
-
-TFieldValue FieldValue(bool aValue)
-{
-    return TFieldValue::Bool(aValue);
-}
-TFieldValue FieldValue(int aValue)
-{
-    return TFieldValue::Int(aValue);
-}
-TFieldValue FieldValue(double aValue)
-{
-    return TFieldValue::Double(aValue);
-}
-TFieldValue FieldValue(const Currency& aValue)
-{
-    return TFieldValue::Money(aValue);
-}
-TFieldValue FieldValue(const QString& aValue)
-{
-    return TFieldValue::String(aValue);
-}
-
 template <class V, class C>
 void ShowAs(C* aControl, const TFieldValue& aValue)
 {
-    Show(aControl, ValueAs<V>(aValue));
+    Show(aControl, FieldsDetail::ValueAs<V>(aValue));
 }
 
 template <class V, class C>
@@ -251,7 +215,7 @@ bool ReadAs(const C* aControl, TFieldValue& aValue)
     V value{};
     if (!Read(aControl, value))
         return false;
-    aValue = FieldValue(value);
+    aValue = FieldsDetail::FieldValueOf<V>(FieldsDetail::KindOf<V>(), value);
     return true;
 }
 
