@@ -20,7 +20,8 @@
 
 namespace {
 
-enum TPayee
+// Fixed underlying types: the tests store ordinals that no name has.
+enum TPayee : int
 {
     ppClient = 0,
     ppSpouse = 1,
@@ -298,7 +299,7 @@ TEST_F(EditorBindingTest, AnEmptyDateIsZeroBothWays)
 
 // ------------------------------------------------------- by field table
 
-enum TMethod
+enum TMethod : int
 {
     mtUniform = 0,
     mtTable = 3,
