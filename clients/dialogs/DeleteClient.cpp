@@ -10,6 +10,7 @@
 #include "database/DBQuery.h"
 #include "database/Masterdm.h"
 #include "platform/fb/FBField.h"
+#include "platform/ui/GridHelpers.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/LayoutLookAndFeel.h"
 #include "shell/forms/FormHelpers.h"
@@ -206,50 +207,26 @@ TfrmDeleteClient::TfrmDeleteClient(QWidget* AOwner, TdmMaster* aMaster, TCustomI
     auto* lgGrid = AddLayoutGroup(lctrlData, QStringLiteral("lgGrid"), QString());
     tvwClients = AddGrid(lgGrid, QStringLiteral("tvwClients"), QString(), FClientProxy);
     tvwGroups = AddGrid(lgGrid, QStringLiteral("tvwGroups"), QString(), FGroupProxy);
+    SetupSortedGrid(tvwClients, QAbstractItemView::ExtendedSelection, dccLastName);
+    SetupSortedGrid(tvwGroups, QAbstractItemView::ExtendedSelection, 0);
     for (QTableView* view : {tvwClients, tvwGroups})
     {
-        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        view->setSelectionBehavior(QAbstractItemView::SelectRows);
-        view->setSortingEnabled(true);
         view->installEventFilter(this);
         connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 &TfrmDeleteClient::UpdateSelectionInfo);
     }
-    tvwClients->sortByColumn(dccLastName, Qt::AscendingOrder);
     tvwClients->setWordWrap(false);
     tvwClients->setColumnWidth(dccCreated, ScaleByPPI(140));
     tvwClients->setColumnWidth(dccUpdated, ScaleByPPI(140));
-    tvwGroups->sortByColumn(0, Qt::AscendingOrder);
 
     // The agent shows and hides the optional client columns from the header.
-    QHeaderView* header = tvwClients->horizontalHeader();
-    header->setContextMenuPolicy(Qt::ActionsContextMenu);
+    ShowColumnChooserInHeader(tvwClients);
     for (const TOptionalColumn& optional : OptionalColumns)
-    {
-        const int column = optional.Column;
-        auto* action = new QAction(FClients->Column(column).Caption, header);
-        action->setObjectName(QStringLiteral("actShow") + QLatin1String(optional.Key));
-        action->setCheckable(true);
-        const bool visible = FINI.ReadBool(SectionColumns, QLatin1String(optional.Key), optional.DefaultVisible);
-        action->setChecked(visible);
-        tvwClients->setColumnHidden(column, !visible);
-        connect(action, &QAction::toggled, this,
-                [this, column](bool aOn) { tvwClients->setColumnHidden(column, !aOn); });
-        header->addAction(action);
-    }
-    if (FINI.SectionExists(SectionWidths))
-    {
-        int position = 0;
-        for (int visual = 0; visual < header->count(); ++visual)
-        {
-            const int column = header->logicalIndex(visual);
-            if (header->isSectionHidden(column))
-                continue;
-            const int width = FINI.ReadInteger(SectionWidths, QStringLiteral("Item%1").arg(position++), 0);
-            if (width > 0)
-                header->resizeSection(column, width);
-        }
-    }
+        AddColumnChoice(tvwClients, tvwClients->horizontalHeader(), optional.Column,
+                        FClients->Column(optional.Column).Caption,
+                        QStringLiteral("actShow") + QLatin1String(optional.Key),
+                        FINI.ReadBool(SectionColumns, QLatin1String(optional.Key), optional.DefaultVisible));
+    ReadShownColumnWidths(tvwClients, FINI, SectionWidths);
 
     auto* countRow = new QWidget;
     auto* countLayout = new QHBoxLayout(countRow);
@@ -306,17 +283,9 @@ TfrmDeleteClient::TfrmDeleteClient(QWidget* AOwner, TdmMaster* aMaster, TCustomI
 
 TfrmDeleteClient::~TfrmDeleteClient()
 {
-    QHeaderView* header = tvwClients->horizontalHeader();
     for (const TOptionalColumn& optional : OptionalColumns)
         FINI.WriteBool(SectionColumns, QLatin1String(optional.Key), !tvwClients->isColumnHidden(optional.Column));
-    FINI.EraseSection(SectionWidths);
-    int position = 0;
-    for (int visual = 0; visual < header->count(); ++visual)
-    {
-        const int column = header->logicalIndex(visual);
-        if (!header->isSectionHidden(column))
-            FINI.WriteInteger(SectionWidths, QStringLiteral("Item%1").arg(position++), header->sectionSize(column));
-    }
+    WriteShownColumnWidths(tvwClients, FINI, SectionWidths);
     delete tvwClients;
     delete tvwGroups;
     delete FClientProxy;
@@ -339,16 +308,16 @@ void TfrmDeleteClient::SetDeleteAction(TClientDeleteAction aAction)
 const TIntegerList& TfrmDeleteClient::ClientIDs()
 {
     FClientIDs.Clear();
-    for (const QModelIndex& index : tvwClients->selectionModel()->selectedRows())
-        FClientIDs.Add(FClients->At(FClientProxy->mapToSource(index).row()).ClientID);
+    for (int row : SelectedSourceRows(tvwClients))
+        FClientIDs.Add(FClients->At(row).ClientID);
     return FClientIDs;
 }
 
 const TIntegerList& TfrmDeleteClient::GroupIDs()
 {
     FGroupIDs.Clear();
-    for (const QModelIndex& index : tvwGroups->selectionModel()->selectedRows())
-        FGroupIDs.Add(FGroups->At(FGroupProxy->mapToSource(index).row()).GroupID);
+    for (int row : SelectedSourceRows(tvwGroups))
+        FGroupIDs.Add(FGroups->At(row).GroupID);
     return FGroupIDs;
 }
 

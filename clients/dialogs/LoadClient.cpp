@@ -25,38 +25,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-bool MoveGridByKey(QTableView* aGrid, int aKey)
-{
-    QAbstractItemModel* model = aGrid->model();
-    const int rows = model ? model->rowCount() : 0;
-    int page = 1;
-    if (aKey == Qt::Key_PageDown || aKey == Qt::Key_PageUp)
-    {
-        const int rowHeight = qMax(1, aGrid->verticalHeader()->defaultSectionSize());
-        page = qMax(1, aGrid->viewport()->height() / rowHeight);
-    }
-    const int current = aGrid->currentIndex().isValid() ? aGrid->currentIndex().row() : -1;
-    int target;
-    switch (aKey)
-    {
-    case Qt::Key_Down: target = current + 1; break;
-    case Qt::Key_Up: target = current - 1; break;
-    case Qt::Key_Home: target = 0; break;
-    case Qt::Key_End: target = rows - 1; break;
-    case Qt::Key_PageDown: target = current + page; break;
-    case Qt::Key_PageUp: target = current - page; break;
-    default: return false;
-    }
-    if (rows > 0)
-    {
-        target = qBound(0, target, rows - 1);
-        int column = aGrid->currentIndex().isValid() ? aGrid->currentIndex().column() : 0;
-        aGrid->setCurrentIndex(model->index(target, column));
-        aGrid->scrollTo(model->index(target, column));
-    }
-    return true;
-}
-
 TfrmLoadClient::TfrmLoadClient(QWidget* AOwner, TDBAccess* aDBAccess, TCustomIniFile* aINI)
     : TPELXBaseLoadForm(AOwner, QStringLiteral("frmLoadClient")),
       FDBAccess(aDBAccess ? *aDBAccess : GetMasterDM()->DBAccess()), FINI(aINI ? *aINI : *GetConfig()->INIFile()),
@@ -110,9 +78,7 @@ TfrmLoadClient::TfrmLoadClient(QWidget* AOwner, TDBAccess* aDBAccess, TCustomIni
     auto* lgClients = AddLayoutGroup(lctrlData, QStringLiteral("lgClients"), QString());
     lgClients->Add(pnlFind);
     grdClients = AddGrid(lgClients, QStringLiteral("grdClients"), QString(), FProxy);
-    grdClients->setSortingEnabled(true);
-    grdClients->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdClients->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SetupSortedGrid(grdClients, QAbstractItemView::SingleSelection, lccLastName);
     grdClients->horizontalHeader()->setSectionsMovable(true);
     grdClients->installEventFilter(this);
     lctrlData->ContentLayout()->setStretch(1, 1);
@@ -135,14 +101,8 @@ TfrmLoadClient::TfrmLoadClient(QWidget* AOwner, TDBAccess* aDBAccess, TCustomIni
     {
         if (columns[c].MenuCaption.isEmpty())
             continue;
-        QAction* action = pmnuConfig->addAction(columns[c].MenuCaption);
-        action->setObjectName(QStringLiteral("mnu") + columns[c].VisibleKey);
-        action->setCheckable(true);
-        action->setChecked(FSettings.Visible[c]);
-        connect(action, &QAction::toggled, this, [this, c](bool aChecked) {
-            FSettings.Visible[c] = aChecked;
-            ApplyColumnVisibility();
-        });
+        AddColumnChoice(grdClients, pmnuConfig, c, columns[c].MenuCaption,
+                        QStringLiteral("mnu") + columns[c].VisibleKey, FSettings.Visible[c]);
     }
     pmnuConfig->addSection(QStringLiteral("Config"));
     actPersistSorting = pmnuConfig->addAction(QStringLiteral("Persist Column Sorting"));
@@ -194,7 +154,6 @@ TfrmLoadClient::TfrmLoadClient(QWidget* AOwner, TDBAccess* aDBAccess, TCustomIni
 
     RestoreLayout(FSettings);
     FillLists();
-    ApplyColumnVisibility();
     edtLastName->setFocus();
     resize(ScaleByPPI(700), ScaleByPPI(480));
     UpdateCaptionAndOK();
@@ -205,6 +164,8 @@ TfrmLoadClient::~TfrmLoadClient()
     FSettings.PersistColumnSorting = actPersistSorting->isChecked();
     FSettings.PersistColumnFiltering = actPersistFiltering->isChecked();
     FSettings.Layout = CurrentLayout();
+    for (int c = 0; c < LoadClientColumnCount; ++c)
+        FSettings.Visible[c] = !grdClients->isColumnHidden(c);
     RememberFindText(FSettings.FindTexts, FProxy->FindText());
     WriteLoadClientSettings(FINI, FSettings);
     // The grid and the proxy go before the model they show.
@@ -228,7 +189,6 @@ void TfrmLoadClient::FillLists()
 void TfrmLoadClient::RestoreLayout(const TLoadClientSettings& aSettings)
 {
     QScopedValueRollback<int> loading(FLoading, FLoading + 1);
-    QHeaderView* header = grdClients->horizontalHeader();
     if (!aSettings.Layout)
     {
         grdClients->sortByColumn(lccLastName, Qt::AscendingOrder);
@@ -236,11 +196,8 @@ void TfrmLoadClient::RestoreLayout(const TLoadClientSettings& aSettings)
     }
     const TGridLayout layout =
         ApplyPersistOptions(*aSettings.Layout, aSettings.PersistColumnSorting, aSettings.PersistColumnFiltering);
-    for (int visual = 0; visual < layout.Order.size(); ++visual)
-        header->moveSection(header->visualIndex(layout.Order[visual]), visual);
-    for (int c = 0; c < layout.Widths.size(); ++c)
-        if (layout.Widths[c] > 0)
-            header->resizeSection(c, layout.Widths[c]);
+    SetColumnOrder(grdClients, layout.Order);
+    SetColumnWidths(grdClients, layout.Widths);
     if (layout.SortColumn >= 0)
         grdClients->sortByColumn(layout.SortColumn, layout.SortOrder);
     else
@@ -255,27 +212,12 @@ void TfrmLoadClient::RestoreLayout(const TLoadClientSettings& aSettings)
     FProxy->SetPrefix(lccFirstName, edtFirstName->text());
 }
 
-void TfrmLoadClient::ApplyColumnVisibility()
-{
-    for (int c = 0; c < LoadClientColumnCount; ++c)
-        grdClients->setColumnHidden(c, !FSettings.Visible[c]);
-}
-
 TGridLayout TfrmLoadClient::CurrentLayout() const
 {
     TGridLayout layout;
     const QHeaderView* header = grdClients->horizontalHeader();
-    const std::optional<TGridLayout>& stored = FSettings.Layout;
-    for (int visual = 0; visual < LoadClientColumnCount; ++visual)
-        layout.Order << header->logicalIndex(visual);
-    for (int c = 0; c < LoadClientColumnCount; ++c)
-    {
-        // A hidden column keeps the width it had when it was last shown.
-        int width = header->isSectionHidden(c) ? 0 : header->sectionSize(c);
-        if (width <= 0 && stored && c < stored->Widths.size())
-            width = stored->Widths[c];
-        layout.Widths << (width > 0 ? width : header->defaultSectionSize());
-    }
+    layout.Order = ColumnOrder(grdClients);
+    layout.Widths = ColumnWidths(grdClients, FSettings.Layout ? FSettings.Layout->Widths : QList<int>());
     layout.SortColumn = header->sortIndicatorSection() < LoadClientColumnCount ? header->sortIndicatorSection() : -1;
     layout.SortOrder = header->sortIndicatorOrder();
     for (int c : {lccLastName, lccFirstName})
@@ -296,10 +238,8 @@ void TfrmLoadClient::DoShow()
 
 int TfrmLoadClient::FocusedClientID() const
 {
-    const QModelIndex current = grdClients->currentIndex();
-    if (!current.isValid())
-        return -1;
-    return FClients->At(FProxy->mapToSource(current).row()).ClientID;
+    const int row = CurrentSourceRow(grdClients);
+    return row < 0 ? -1 : FClients->At(row).ClientID;
 }
 
 void TfrmLoadClient::LoadClientList()
@@ -316,23 +256,13 @@ void TfrmLoadClient::LoadClientList()
     }
     int focus = 0;
     for (int r = 0; r < FProxy->rowCount(); ++r)
-        if (FClients->At(FProxy->mapToSource(FProxy->index(r, 0)).row()).ClientID == keepID)
+        if (FClients->At(SourceRow(FProxy->index(r, 0))).ClientID == keepID)
         {
             focus = r;
             break;
         }
-    FocusRow(focus);
+    FocusGridRow(grdClients, focus);
     UpdateCaptionAndOK();
-}
-
-void TfrmLoadClient::FocusRow(int aViewRow)
-{
-    if (aViewRow < 0 || aViewRow >= FProxy->rowCount())
-        return;
-    const QModelIndex index = FProxy->index(aViewRow, grdClients->horizontalHeader()->logicalIndex(0));
-    grdClients->setCurrentIndex(index);
-    grdClients->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    grdClients->scrollTo(index);
 }
 
 void TfrmLoadClient::ApplyNameFilter()
@@ -342,7 +272,7 @@ void TfrmLoadClient::ApplyNameFilter()
     FProxy->SetPrefix(lccLastName, edtLastName->text());
     FProxy->SetPrefix(lccFirstName, edtFirstName->text());
     if (FProxy->rowCount() > 0 && !grdClients->currentIndex().isValid())
-        FocusRow(0);
+        FocusGridRow(grdClients, 0);
     UpdateCaptionAndOK();
 }
 
@@ -356,7 +286,7 @@ void TfrmLoadClient::ApplyFindText()
     tmrFind->stop();
     FProxy->SetFindText(cmbFindText->currentText());
     if (FProxy->rowCount() > 0 && !grdClients->currentIndex().isValid())
-        FocusRow(0);
+        FocusGridRow(grdClients, 0);
     UpdateCaptionAndOK();
 }
 
@@ -374,10 +304,10 @@ void TfrmLoadClient::UpdateCaptionAndOK()
 
 int TfrmLoadClient::ClientID() const
 {
-    const QModelIndexList selected = grdClients->selectionModel()->selectedRows();
+    const QList<int> selected = SelectedSourceRows(grdClients);
     if (selected.size() != 1)
         throw Exception(QStringLiteral("unable to get single id when %1 selected").arg(selected.size()));
-    return FClients->At(FProxy->mapToSource(selected.first()).row()).ClientID;
+    return FClients->At(selected.first()).ClientID;
 }
 
 void TfrmLoadClient::SetClientID(int aValue)
@@ -388,8 +318,8 @@ void TfrmLoadClient::SetClientID(int aValue)
 const TIntegerList& TfrmLoadClient::ClientIDs()
 {
     FClientIDs.Clear();
-    for (const QModelIndex& index : grdClients->selectionModel()->selectedRows())
-        FClientIDs.Add(FClients->At(FProxy->mapToSource(index).row()).ClientID);
+    for (int row : SelectedSourceRows(grdClients))
+        FClientIDs.Add(FClients->At(row).ClientID);
     return FClientIDs;
 }
 

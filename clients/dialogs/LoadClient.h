@@ -9,6 +9,7 @@
 // LoadClientLogic.h; this window moves them into and out of its controls.
 #include "clients/dialogs/LoadClientLogic.h"
 #include "core/TypedLists.h"
+#include "platform/ui/GridHelpers.h"
 #include "shell/forms/PELXBaseLoadForm.h"
 
 class QAction;
@@ -22,11 +23,6 @@ class QTimer;
 class QToolButton;
 class TCustomIniFile;
 class TDBAccess;
-
-// Moves the current row of aGrid for a navigation key typed in a filter
-// box: Down and Up by one row, Home and End to the first and last, Page
-// Down and Page Up by the rows the grid shows. False for any other key.
-bool MoveGridByKey(QTableView* aGrid, int aKey);
 
 class TfrmLoadClient : public TPELXBaseLoadForm
 {
@@ -74,10 +70,8 @@ protected:
 private:
     void FillLists();
     void RestoreLayout(const TLoadClientSettings& aSettings);
-    void ApplyColumnVisibility();
     void UpdateCaptionAndOK();
     void OKClick();
-    void FocusRow(int aViewRow);
     void FindTextEdited();
 
     TDBAccess& FDBAccess;

@@ -134,6 +134,67 @@ TColumn<Row> NumberColumn(const QString& aCaption, T Row::*aMember, int aDecimal
     return column;
 }
 
+// What TColumnModel and TTreeColumnModel do with one cell of a column.
+
+// The cell's value in aRole (see the contract above).
+template <class Row>
+QVariant ColumnCellData(const TColumn<Row>& aColumn, const Row& aRow, int aRole)
+{
+    switch (aRole)
+    {
+    case Qt::DisplayRole: return aColumn.Text ? QVariant(aColumn.Text(aRow)) : QVariant();
+    case Qt::EditRole:
+        if (aColumn.EditValue)
+            return aColumn.EditValue(aRow);
+        return aColumn.Text ? QVariant(aColumn.Text(aRow)) : QVariant();
+    case Qt::TextAlignmentRole: return QVariant::fromValue(int(aColumn.Alignment));
+    case Qt::CheckStateRole:
+        if (aColumn.Checked)
+            return QVariant::fromValue(int(aColumn.Checked(aRow) ? Qt::Checked : Qt::Unchecked));
+        return QVariant();
+    default: return aColumn.Data ? aColumn.Data(aRow, aRole) : QVariant();
+    }
+}
+
+enum TCellEdit
+{
+    ceRefused,     // the column takes no such value: nothing changed
+    ceUnchanged,   // the check box already had that state
+    ceChanged
+};
+// Takes an edit or a tick of the cell into the row.
+template <class Row>
+TCellEdit ColumnCellSetData(const TColumn<Row>& aColumn, Row& aRow, const QVariant& aValue, int aRole)
+{
+    if (aRole == Qt::CheckStateRole)
+    {
+        if (!aColumn.Checked || !aColumn.SetChecked || !aColumn.Editable)
+            return ceRefused;
+        const bool checked = aValue.toInt() == Qt::Checked;
+        if (aColumn.Checked(aRow) == checked)
+            return ceUnchanged;
+        aColumn.SetChecked(aRow, checked);
+        return ceChanged;
+    }
+    if (aRole == Qt::EditRole && aColumn.SetValue && aColumn.Editable && aColumn.SetValue(aRow, aValue))
+        return ceChanged;
+    return ceRefused;
+}
+
+// The flags of the column's cells.
+template <class Row>
+Qt::ItemFlags ColumnCellFlags(const TColumn<Row>& aColumn)
+{
+    Qt::ItemFlags result = Qt::ItemIsEnabled;
+    if (aColumn.Selectable)
+        result |= Qt::ItemIsSelectable;
+    if (aColumn.Editable && aColumn.SetValue)
+        result |= Qt::ItemIsEditable;
+    if (aColumn.Editable && aColumn.Checked && aColumn.SetChecked)
+        result |= Qt::ItemIsUserCheckable;
+    return result;
+}
+
 template <class Row>
 class TColumnModel : public QAbstractTableModel
 {
@@ -142,8 +203,7 @@ public:
 
     explicit TColumnModel(std::vector<TColumn<Row>> aColumns, QObject* aParent = nullptr)
         : QAbstractTableModel(aParent), FColumns(std::move(aColumns))
-    {
-    }
+    {}
 
     const TRows& Rows() const { return FRows; }
     int RowCount() const { return static_cast<int>(FRows.size()); }
@@ -241,49 +301,18 @@ public:
     {
         if (!Valid(aIndex))
             return QVariant();
-        const TColumn<Row>& column = FColumns[static_cast<size_t>(aIndex.column())];
-        const Row& row = FRows[static_cast<size_t>(aIndex.row())];
-        switch (aRole)
-        {
-        case Qt::DisplayRole:
-            return column.Text ? QVariant(column.Text(row)) : QVariant();
-        case Qt::EditRole:
-            if (column.EditValue)
-                return column.EditValue(row);
-            return column.Text ? QVariant(column.Text(row)) : QVariant();
-        case Qt::TextAlignmentRole:
-            return QVariant::fromValue(int(column.Alignment));
-        case Qt::CheckStateRole:
-            if (column.Checked)
-                return QVariant::fromValue(int(column.Checked(row) ? Qt::Checked : Qt::Unchecked));
-            return QVariant();
-        default:
-            return column.Data ? column.Data(row, aRole) : QVariant();
-        }
+        return ColumnCellData(FColumns[static_cast<size_t>(aIndex.column())], FRows[static_cast<size_t>(aIndex.row())],
+                              aRole);
     }
 
     bool setData(const QModelIndex& aIndex, const QVariant& aValue, int aRole = Qt::EditRole) override
     {
         if (!Valid(aIndex))
             return false;
-        const TColumn<Row>& column = FColumns[static_cast<size_t>(aIndex.column())];
-        Row& row = FRows[static_cast<size_t>(aIndex.row())];
-        if (aRole == Qt::CheckStateRole)
-        {
-            if (!column.Checked || !column.SetChecked || !column.Editable)
-                return false;
-            const bool checked = aValue.toInt() == Qt::Checked;
-            if (column.Checked(row) == checked)
-                return true;
-            column.SetChecked(row, checked);
-        }
-        else if (aRole == Qt::EditRole)
-        {
-            if (!column.SetValue || !column.Editable || !column.SetValue(row, aValue))
-                return false;
-        }
-        else
-            return false;
+        const TCellEdit edit = ColumnCellSetData(FColumns[static_cast<size_t>(aIndex.column())],
+                                                 FRows[static_cast<size_t>(aIndex.row())], aValue, aRole);
+        if (edit != ceChanged)
+            return edit == ceUnchanged;
         RowChanged(aIndex.row());
         if (OnEdited)
             OnEdited(aIndex.row(), aIndex.column());
@@ -294,15 +323,7 @@ public:
     {
         if (!Valid(aIndex))
             return Qt::NoItemFlags;
-        const TColumn<Row>& column = FColumns[static_cast<size_t>(aIndex.column())];
-        Qt::ItemFlags result = Qt::ItemIsEnabled | FExtraFlags;
-        if (column.Selectable)
-            result |= Qt::ItemIsSelectable;
-        if (column.Editable && column.SetValue)
-            result |= Qt::ItemIsEditable;
-        if (column.Editable && column.Checked && column.SetChecked)
-            result |= Qt::ItemIsUserCheckable;
-        return result;
+        return ColumnCellFlags(FColumns[static_cast<size_t>(aIndex.column())]) | FExtraFlags;
     }
 
     QVariant headerData(int aSection, Qt::Orientation aOrientation, int aRole = Qt::DisplayRole) const override

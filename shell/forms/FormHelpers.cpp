@@ -98,8 +98,8 @@ namespace {
 
 // Names aControl, puts it into an item of aGroup and hands it back.
 template <class T>
-T* AddNamed(T* aControl, TLayoutGroup* aGroup, const QString& aName, const QString& aCaption,
-            const QString& aItemName, TLayoutCaptionPosition aPosition = lcpLeft)
+T* AddNamed(T* aControl, TLayoutGroup* aGroup, const QString& aName, const QString& aCaption, const QString& aItemName,
+            TLayoutCaptionPosition aPosition = lcpLeft)
 {
     aControl->setObjectName(aName);
     TLayoutItem* item =
@@ -108,7 +108,7 @@ T* AddNamed(T* aControl, TLayoutGroup* aGroup, const QString& aName, const QStri
     return aControl;
 }
 
-}  // namespace
+}   // namespace
 
 QString DefaultLayoutItemName(const QString& aControlName)
 {
@@ -224,4 +224,117 @@ QTableView* AddGrid(TLayoutGroup* aGroup, const QString& aName, const QString& a
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setStretchLastSection(true);
     return AddNamed(grid, aGroup, aName, aCaption, aItemName, lcpTop);
+}
+
+TImageComboBox* AddImageComboBox(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption,
+                                 const std::vector<std::pair<QString, int>>& aItems)
+{
+    TImageComboBox* combo = AddImageComboBox(aGroup, aName, aCaption);
+    for (const auto& [description, value] : aItems)
+        combo->AddItem(description, value);
+    combo->setCurrentIndex(-1);
+    return combo;
+}
+
+TCheckComboBox* AddCheckComboBox(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption,
+                                 const QStringList& aItems)
+{
+    TCheckComboBox* combo = AddCheckComboBox(aGroup, aName, aCaption);
+    for (const QString& item : aItems)
+        combo->AddItem(item);
+    return combo;
+}
+
+QStringList EnumTexts(const TFieldDef& aField)
+{
+    return aField.EnumNames() ? aField.EnumNames()->Texts() : QStringList();
+}
+
+std::vector<std::pair<QString, int>> EnumItems(const TFieldDef& aField)
+{
+    std::vector<std::pair<QString, int>> items;
+    if (const TEnumNameList* names = aField.EnumNames())
+        for (const TEnumName& name : *names)
+            items.emplace_back(name.Text, name.Ordinal);
+    return items;
+}
+
+// ------------------------------------------------------------ bound controls
+
+namespace {
+
+const char* const BinderProperty = "pelxFormBinder";
+
+// The binder a window gets when nothing set one: a child of the window, so
+// that it goes with the window and its controls.
+class TOwnedFormBinder : public QObject
+{
+public:
+    using QObject::QObject;
+    TSettingsBinder Binder;
+};
+
+TSettingsBinder* BinderSetOn(const QWidget* aWidget)
+{
+    return static_cast<TSettingsBinder*>(aWidget->property(BinderProperty).value<void*>());
+}
+
+}   // namespace
+
+TSettingsBinder& FormBinder(QWidget* aWidget)
+{
+    QWidget* top = aWidget;
+    for (QWidget* w = aWidget; w; w = w->parentWidget())
+    {
+        if (TSettingsBinder* binder = BinderSetOn(w))
+            return *binder;
+        top = w;
+    }
+    auto* owned = new TOwnedFormBinder(top);
+    SetFormBinder(top, &owned->Binder);
+    return owned->Binder;
+}
+
+void SetFormBinder(QWidget* aOwner, TSettingsBinder* aBinder)
+{
+    aOwner->setProperty(BinderProperty, aBinder ? QVariant::fromValue(static_cast<void*>(aBinder)) : QVariant());
+}
+
+// ------------------------------------------------------ rows and columns
+
+namespace {
+
+template <class TNested>
+TLayoutGroup* AddNestedGroup(TLayoutGroup* aParent, const TNested& aNested, TLayoutDirection aDirection)
+{
+    auto* group = new TLayoutGroup(QString(), aParent, aDirection);
+    group->setObjectName(aNested.Name);
+    group->SetShowCaption(false);
+    aParent->Add(group);
+    for (const TLayoutPart& part : aNested.Parts)
+        part.AddTo(group);
+    return group;
+}
+
+}   // namespace
+
+TLayoutPart::TLayoutPart(TLayoutStretch) : FMake(AddStretch) {}
+
+TLayoutPart::TLayoutPart(const Row& aRow) : FMake([aRow](TLayoutGroup* aGroup) { AddNested(aGroup, aRow); }) {}
+
+TLayoutPart::TLayoutPart(const Col& aCol) : FMake([aCol](TLayoutGroup* aGroup) { AddNested(aGroup, aCol); }) {}
+
+TLayoutGroup* AddNested(TLayoutGroup* aParent, const Row& aRow)
+{
+    return AddNestedGroup(aParent, aRow, ldHorizontal);
+}
+
+TLayoutGroup* AddNested(TLayoutGroup* aParent, const Col& aCol)
+{
+    return AddNestedGroup(aParent, aCol, ldVertical);
+}
+
+void AddStretch(TLayoutGroup* aGroup)
+{
+    aGroup->ContentLayout()->addStretch(1);
 }

@@ -2,31 +2,35 @@
 // Helpers the shell's windows share: the dimmed modal display of a base
 // window, button glyphs from the program's pictures, and the form builder
 // that makes a window's named controls in their layout groups.
+#include "platform/ui/ComboEditors.h"
+#include "platform/ui/Editors.h"
+#include "platform/ui/RadioGroup.h"
+#include "shell/forms/SettingsBinder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <initializer_list>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 class QAbstractButton;
 class QAbstractItemModel;
 class QBoxLayout;
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 class QWidget;
-class TCheckComboBox;
 class TCheckListBox;
-class TCurrencyEdit;
-class TDateEdit;
-class TImageComboBox;
 class TLayoutControl;
 class TLayoutGroup;
 class TLayoutItem;
 class TPELXBaseForm;
-class TPercentEdit;
-class TRadioGroup;
-class TSpinEdit;
 
 // Shows aForm modally above the dimmed background that covers the main
 // window (see ShowModalDimmed for dialogs) and returns its modal result
@@ -116,3 +120,216 @@ TRadioGroup* AddRadioGroup(TLayoutGroup* aGroup, const QString& aName, const QSt
 // takes the free width; the caption stands above the grid.
 QTableView* AddGrid(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption, QAbstractItemModel* aModel,
                     const QString& aItemName = QString());
+
+// An image combo box with these items (description and value).
+TImageComboBox* AddImageComboBox(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption,
+                                 const std::vector<std::pair<QString, int>>& aItems);
+// A check combo box with these items.
+TCheckComboBox* AddCheckComboBox(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption,
+                                 const QStringList& aItems);
+
+// The texts of an Enum row's names, and the names as (text, ordinal)
+// items; none for another kind of row.
+QStringList EnumTexts(const TFieldDef& aField);
+std::vector<std::pair<QString, int>> EnumItems(const TFieldDef& aField);
+
+// ------------------------------------------------------------ bound controls
+//
+// (The editors' headers come with this one: the bound helpers are
+// templates over them.)
+//
+// A window or page binds its controls to its objects once and shows and
+// stores them all at once through its binder: the settings page base's own
+// (TfrmSetupBase sets it), or, for any other window, one the window gets
+// with its first bound control.
+//
+//     edtBalance = AddBoundCurrencyEdit(lgInputs, QStringLiteral("edtBalance"), QStringLiteral("Balance"),
+//                                       &FInputs, &TInputs::Balance, &TInputs::SetBalance);
+//     ...
+//     FormBinder(this).Load();    // the values into the controls
+//     FormBinder(this).Save();    // the agent's entries into the objects
+//
+// The kinds of control and value that go together are those of
+// TSettingsBinder.
+
+// The binder of the window or page that holds aWidget: the nearest one
+// set on aWidget or a widget around it, else one of the top-level widget's
+// own, made on first use.
+TSettingsBinder& FormBinder(QWidget* aWidget);
+// Makes aBinder the binder of aOwner and every widget inside it (null: none
+// of its own any more). It must outlive aOwner's bindings.
+void SetFormBinder(QWidget* aOwner, TSettingsBinder* aBinder);
+
+// Binds aControl (one made by a form helper, already inside its window) to
+// aObject's getter and setter through the window's binder; hands the
+// control back.
+template <class TControl, class TObject, class TGet, class TSetter>
+TControl* Bound(TControl* aControl, TObject* aObject, TGet aGet, TSetter aSet)
+{
+    FormBinder(aControl).Bind(aControl, aObject, aGet, aSet);
+    return aControl;
+}
+
+// The same by a row of aObject's field table (TObject::Fields()).
+template <class TControl, class TObject>
+TControl* Bound(TControl* aControl, TObject* aObject, const QString& aField)
+{
+    FormBinder(aControl).Bind(aControl, aObject, aField);
+    return aControl;
+}
+
+// The Add… helpers above, bound to aObject: aBinding is the name of a row
+// of the object's field table, or a getter and a setter (nullptr as the
+// setter: shown only).
+//
+//     cedBalance = AddBoundCurrencyEdit(lgInputs, u"cedBalance"_s, u"&Balance"_s, &FInputs, u"Balance"_s);
+template <class TObject, class... TBinding>
+TCurrencyEdit* AddBoundCurrencyEdit(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption,
+                                    TObject* aObject, TBinding... aBinding)
+{
+    return Bound(AddCurrencyEdit(aGroup, aName, aCaption), aObject, aBinding...);
+}
+template <class TObject, class... TBinding>
+TPercentEdit* AddBoundPercentEdit(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption, TObject* aObject,
+                                  TBinding... aBinding)
+{
+    return Bound(AddPercentEdit(aGroup, aName, aCaption), aObject, aBinding...);
+}
+template <class TObject, class... TBinding>
+TSpinEdit* AddBoundSpinEdit(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption, double aMin,
+                            double aMax, TObject* aObject, TBinding... aBinding)
+{
+    return Bound(AddSpinEdit(aGroup, aName, aCaption, aMin, aMax), aObject, aBinding...);
+}
+template <class TObject, class... TBinding>
+TDateEdit* AddBoundDateEdit(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption, TObject* aObject,
+                            TBinding... aBinding)
+{
+    return Bound(AddDateEdit(aGroup, aName, aCaption), aObject, aBinding...);
+}
+template <class TObject, class... TBinding>
+QLineEdit* AddBoundTextEdit(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption, TObject* aObject,
+                            TBinding... aBinding)
+{
+    return Bound(AddTextEdit(aGroup, aName, aCaption), aObject, aBinding...);
+}
+template <class TObject, class... TBinding>
+QPlainTextEdit* AddBoundMemo(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption, TObject* aObject,
+                             TBinding... aBinding)
+{
+    return Bound(AddMemo(aGroup, aName, aCaption), aObject, aBinding...);
+}
+// A check box captioned aCaption (it has no layout item of its own).
+template <class TObject, class... TBinding>
+QCheckBox* AddBoundCheckBox(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption, TObject* aObject,
+                            TBinding... aBinding)
+{
+    return Bound(AddLayoutCheckBox(aGroup, aName, aCaption), aObject, aBinding...);
+}
+// An image combo box with aItems (description and value), bound by value.
+template <class TObject, class... TBinding>
+TImageComboBox* AddBoundImageComboBox(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption,
+                                      const std::vector<std::pair<QString, int>>& aItems, TObject* aObject,
+                                      TBinding... aBinding)
+{
+    return Bound(AddImageComboBox(aGroup, aName, aCaption, aItems), aObject, aBinding...);
+}
+template <class TObject, class... TBinding>
+TRadioGroup* AddBoundRadioGroup(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption,
+                                const QStringList& aItems, TObject* aObject, TBinding... aBinding)
+{
+    return Bound(AddRadioGroup(aGroup, aName, aCaption, aItems), aObject, aBinding...);
+}
+template <class TObject, class... TBinding>
+TCheckComboBox* AddBoundCheckComboBox(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption,
+                                      const QStringList& aItems, TObject* aObject, TBinding... aBinding)
+{
+    return Bound(AddCheckComboBox(aGroup, aName, aCaption, aItems), aObject, aBinding...);
+}
+
+// The choices of an Enum row, one per name in the names' order: a fixed
+// combo box's items, a radio group's buttons, an image combo box's items
+// (valued by ordinal).
+template <class TObject>
+QComboBox* AddBoundComboBox(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption, TObject* aObject,
+                            const QString& aField)
+{
+    QComboBox* combo = AddComboBox(aGroup, aName, aCaption);
+    combo->addItems(EnumTexts(TObject::Fields().Field(aField)));
+    return Bound(combo, aObject, aField);
+}
+template <class TObject>
+TRadioGroup* AddBoundRadioGroup(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption, TObject* aObject,
+                                const QString& aField)
+{
+    return Bound(AddRadioGroup(aGroup, aName, aCaption, EnumTexts(TObject::Fields().Field(aField))), aObject, aField);
+}
+template <class TObject>
+TImageComboBox* AddBoundImageComboBox(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption,
+                                      TObject* aObject, const QString& aField)
+{
+    return Bound(AddImageComboBox(aGroup, aName, aCaption, EnumItems(TObject::Fields().Field(aField))), aObject,
+                 aField);
+}
+
+// ------------------------------------------------------ rows and columns
+//
+// Controls side by side or above one another inside a group: AddNested
+// makes a group without a caption for a Row (left to right) or a Col (top to
+// bottom) and fills it with its parts, in order. A part is a function that
+// adds to the group it is given (the form helpers above), Stretch (the free
+// space), or a nested Row or Col. The controls keep the names and the
+// named layout items the helpers give them anywhere else.
+//
+//     AddNested(lgInputs, Row{[&](TLayoutGroup* g) { edtBalance = AddCurrencyEdit(g, "edtBalance", "Balance"); },
+//                             Col{[&](TLayoutGroup* g) { edtRate = AddPercentEdit(g, "edtRate", "Rate"); },
+//                                 [&](TLayoutGroup* g) { dteStart = AddDateEdit(g, "dteStart", "Start"); }},
+//                             Stretch});
+//
+// Row{QStringLiteral("lgAmounts"), {...}} names the group it makes.
+
+struct TLayoutStretch
+{};
+inline constexpr TLayoutStretch Stretch{};
+
+struct Row;
+struct Col;
+
+class TLayoutPart
+{
+public:
+    template <class F, std::enable_if_t<std::is_invocable_v<const F&, TLayoutGroup*>, int> = 0>
+    TLayoutPart(F aMake) : FMake([aMake](TLayoutGroup* aGroup) { aMake(aGroup); })
+    {}
+    TLayoutPart(TLayoutStretch);
+    TLayoutPart(const Row& aRow);
+    TLayoutPart(const Col& aCol);
+
+    // Adds the part to aGroup.
+    void AddTo(TLayoutGroup* aGroup) const { FMake(aGroup); }
+
+private:
+    std::function<void(TLayoutGroup*)> FMake;
+};
+
+struct Row
+{
+    Row(std::initializer_list<TLayoutPart> aParts) : Parts(aParts) {}
+    Row(const QString& aName, std::initializer_list<TLayoutPart> aParts) : Name(aName), Parts(aParts) {}
+    QString Name;
+    std::vector<TLayoutPart> Parts;
+};
+
+struct Col
+{
+    Col(std::initializer_list<TLayoutPart> aParts) : Parts(aParts) {}
+    Col(const QString& aName, std::initializer_list<TLayoutPart> aParts) : Name(aName), Parts(aParts) {}
+    QString Name;
+    std::vector<TLayoutPart> Parts;
+};
+
+// The group made for the row or column, added at the end of aParent.
+TLayoutGroup* AddNested(TLayoutGroup* aParent, const Row& aRow);
+TLayoutGroup* AddNested(TLayoutGroup* aParent, const Col& aCol);
+// The free space at the end of aGroup.
+void AddStretch(TLayoutGroup* aGroup);

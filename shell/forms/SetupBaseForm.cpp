@@ -1,5 +1,7 @@
 #include "shell/forms/SetupBaseForm.h"
+
 #include "platform/trace/Trace.h"
+#include "shell/forms/FormHelpers.h"
 
 namespace {
 
@@ -16,6 +18,8 @@ TfrmSetupBase::TfrmSetupBase(QWidget* AOwner, const QString& aName) : TPELXBaseF
     if (isWindow())
         SetBorderStyle(bsNone);
     resize(312, 213);
+    // The page's bound controls (AddBound…) load and save with its own.
+    SetFormBinder(this, &FBindings);
 }
 
 void TfrmSetupBase::LoadSettings()

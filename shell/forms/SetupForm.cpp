@@ -1,5 +1,6 @@
 #include "shell/forms/SetupForm.h"
 #include "core/types/Exception.h"
+#include "core/types/TreeColumnModel.h"
 #include "core/ui/LayoutLAF.h"
 #include "platform/trace/Trace.h"
 #include "platform/ui/Layout.h"
@@ -36,102 +37,73 @@ bool SameCaption(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-}  // namespace
+}   // namespace
 
 // The navigator's nodes: folders and pages under their captions; a page's
 // node knows the page class and, once made, the page.
-class TSetupNodeModel : public QAbstractItemModel
+struct TSetupNode
+{
+    QString Caption;
+    QString ClassName;   // empty for a folder
+    QPointer<TfrmSetupBase> Page;
+    TSetupNode* Parent = nullptr;
+    std::vector<std::unique_ptr<TSetupNode>> Children;
+};
+
+// The navigator's tree, the model's own, under an invisible root.
+class TSetupNodeModel : public TTreeColumnModel<TSetupNode>
 {
 public:
-    struct TNode
-    {
-        QString Caption;
-        QString ClassName;   // empty for a folder
-        QPointer<TfrmSetupBase> Page;
-        TNode* Parent = nullptr;
-        std::vector<std::unique_ptr<TNode>> Children;
-    };
+    using TNode = TSetupNode;
 
-    explicit TSetupNodeModel(QObject* aParent) : QAbstractItemModel(aParent) {}
+    explicit TSetupNodeModel(QObject* aParent)
+        : TTreeColumnModel<TNode>(
+              {TextColumn<TNode>(QStringLiteral("Navigator"), &TNode::Caption)},
+              {[this](const TNode* aNode) { return static_cast<int>(OrRoot(aNode)->Children.size()); },
+               [this](const TNode* aNode, int aRow) {
+                   return OrRoot(aNode)->Children[static_cast<size_t>(aRow)].get();
+               },
+               [this](const TNode* aNode) { return aNode->Parent == &FRoot ? nullptr : aNode->Parent; }},
+              aParent)
+    {}
 
     // The node of an index; the invisible root for an invalid one.
     TNode* Node(const QModelIndex& aIndex) const
     {
-        return aIndex.isValid() ? static_cast<TNode*>(aIndex.internalPointer()) : const_cast<TNode*>(&FRoot);
+        TNode* node = NodeAt(aIndex);
+        return node ? node : const_cast<TNode*>(&FRoot);
     }
     void Clear()
     {
-        beginResetModel();
-        FRoot.Children.clear();
-        endResetModel();
+        Reset([this] { FRoot.Children.clear(); });
     }
     // A new last child of aParent.
     QModelIndex Append(const QModelIndex& aParent, const QString& aCaption)
     {
         TNode* parent = Node(aParent);
         const int row = static_cast<int>(parent->Children.size());
-        beginInsertRows(aParent, row, row);
-        auto node = std::make_unique<TNode>();
-        node->Caption = aCaption;
-        node->Parent = parent;
-        parent->Children.push_back(std::move(node));
-        endInsertRows();
+        Insert(NodeAt(aParent), row, [&] {
+            auto node = std::make_unique<TNode>();
+            node->Caption = aCaption;
+            node->Parent = parent;
+            parent->Children.push_back(std::move(node));
+        });
         return index(row, colDescription, aParent);
     }
     void Remove(const QModelIndex& aIndex)
     {
-        if (!aIndex.isValid())
+        TNode* node = NodeAt(aIndex);
+        if (!node)
             return;
-        const QModelIndex parentIndex = aIndex.parent();
-        TNode* parent = Node(parentIndex);
-        beginRemoveRows(parentIndex, aIndex.row(), aIndex.row());
-        parent->Children.erase(parent->Children.begin() + aIndex.row());
-        endRemoveRows();
-    }
-
-    QModelIndex index(int aRow, int aColumn, const QModelIndex& aParent = QModelIndex()) const override
-    {
-        const TNode* parent = Node(aParent);
-        if (aColumn != colDescription || aRow < 0 || aRow >= static_cast<int>(parent->Children.size()))
-            return QModelIndex();
-        return createIndex(aRow, aColumn, parent->Children[static_cast<size_t>(aRow)].get());
-    }
-    QModelIndex parent(const QModelIndex& aChild) const override
-    {
-        if (!aChild.isValid())
-            return QModelIndex();
-        TNode* parent = Node(aChild)->Parent;
-        if (!parent || parent == &FRoot)
-            return QModelIndex();
-        const auto& siblings = parent->Parent->Children;
-        for (size_t r = 0; r < siblings.size(); ++r)
-            if (siblings[r].get() == parent)
-                return createIndex(static_cast<int>(r), colDescription, parent);
-        return QModelIndex();
-    }
-    int rowCount(const QModelIndex& aParent = QModelIndex()) const override
-    {
-        return aParent.column() > colDescription ? 0 : static_cast<int>(Node(aParent)->Children.size());
-    }
-    int columnCount(const QModelIndex& = QModelIndex()) const override { return 1; }
-    QVariant data(const QModelIndex& aIndex, int aRole = Qt::DisplayRole) const override
-    {
-        if (!aIndex.isValid() || (aRole != Qt::DisplayRole && aRole != Qt::EditRole))
-            return QVariant();
-        return Node(aIndex)->Caption;
-    }
-    QVariant headerData(int aSection, Qt::Orientation aOrientation, int aRole = Qt::DisplayRole) const override
-    {
-        if (aSection == colDescription && aOrientation == Qt::Horizontal && aRole == Qt::DisplayRole)
-            return QStringLiteral("Navigator");
-        return QAbstractItemModel::headerData(aSection, aOrientation, aRole);
-    }
-    Qt::ItemFlags flags(const QModelIndex& aIndex) const override
-    {
-        return aIndex.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+        TNode* parent = node->Parent;
+        const int row = aIndex.row();
+        TTreeColumnModel<TNode>::Remove(NodeAt(aIndex.parent()), row,
+                                        [&] { parent->Children.erase(parent->Children.begin() + row); });
     }
 
 private:
+    const TNode* OrRoot(const TNode* aNode) const { return aNode ? aNode : &FRoot; }
+
     TNode FRoot;
 };
 
@@ -308,9 +280,8 @@ void TfrmSetup::BuildTree()
                 TTrace::Instance().SendError(c.ClassName + QStringLiteral(": ") + QString::fromUtf8(e.what()));
         }
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const TEntry& a, const TEntry& b) {
-        return a.Path.compare(b.Path, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const TEntry& a, const TEntry& b) { return a.Path.compare(b.Path, Qt::CaseInsensitive) < 0; });
 
     for (const TEntry& entry : entries)
     {
@@ -392,8 +363,7 @@ void TfrmSetup::SelectFirstPage()
                     target = node;
             }
             catch (const std::exception&)
-            {
-            }
+            {}
         }
     }
     if (!target.isValid())
@@ -448,8 +418,8 @@ void TfrmSetup::treeSetupsFocusedNodeChanged(const QModelIndex& aPrevFocusedNode
     // A folder hands the focus on: to its first page, or, when the agent
     // moved up onto it from that page, to the node above it.
     FHandlerAttached = false;
-    const QModelIndex previous = aPrevFocusedNode.isValid() ? aPrevFocusedNode.siblingAtColumn(colDescription)
-                                                            : QModelIndex();
+    const QModelIndex previous =
+        aPrevFocusedNode.isValid() ? aPrevFocusedNode.siblingAtColumn(colDescription) : QModelIndex();
     QModelIndex next;
     if (FNodes->rowCount(focused) > 0)
     {

@@ -1,11 +1,14 @@
+#include "shell/forms/FormHelpers.h"
 #include "core/types/ColumnModel.h"
+#include "core/types/Currency.h"
+#include "core/types/DateTime.h"
 #include "platform/ui/CheckListBox.h"
 #include "platform/ui/ComboEditors.h"
 #include "platform/ui/Editors.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/LayoutLookAndFeel.h"
 #include "platform/ui/RadioGroup.h"
-#include "shell/forms/FormHelpers.h"
+#include "shell/forms/SetupBaseForm.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -89,14 +92,16 @@ TEST_F(FormHelpersTest, EveryEditorIsNamedCaptionedAndPlacedInOrder)
          "TCheckListBox"},
         {"comState", "State", "lliState", [](TLayoutGroup* g) { return AddComboBox(g, "comState", "State"); },
          "QComboBox"},
-        {"edtName", "Name", "lliName", [](TLayoutGroup* g) { return AddTextEdit(g, "edtName", "Name"); },
-         "QLineEdit"},
+        {"edtName", "Name", "lliName", [](TLayoutGroup* g) { return AddTextEdit(g, "edtName", "Name"); }, "QLineEdit"},
         {"edtSecret", "Password", "lliSecret",
          [](TLayoutGroup* g) { return AddPasswordEdit(g, "edtSecret", "Password"); }, "QLineEdit"},
         {"memNotes", "Notes", "lliNotes", [](TLayoutGroup* g) { return AddMemo(g, "memNotes", "Notes"); },
          "QPlainTextEdit"},
         {"rgrPayee", "Payee", "lliPayee",
-         [](TLayoutGroup* g) { return AddRadioGroup(g, "rgrPayee", "Payee", {"Client", "Spouse"}); }, "TRadioGroup"},
+         [](TLayoutGroup* g) {
+             return AddRadioGroup(g, "rgrPayee", "Payee", {"Client", "Spouse"});
+         },
+         "TRadioGroup"},
         {"tbvRows", "Rows", "lliRows", [&rows](TLayoutGroup* g) { return AddGrid(g, "tbvRows", "Rows", &rows); },
          "QTableView"},
         // An item name of the caller's own.
@@ -166,4 +171,245 @@ TEST_F(FormHelpersTest, ItemsWithoutAControlOrWithoutACaption)
     EXPECT_EQ(LayoutItemOf(FGroup), nullptr);
 }
 
-}  // namespace
+// Rows and columns nest groups without captions; the controls in them keep
+// their names and their named items.
+TEST_F(FormHelpersTest, RowsAndColumnsNestTheNamedItems)
+{
+    TCurrencyEdit* balance = nullptr;
+    TPercentEdit* rate = nullptr;
+    TDateEdit* start = nullptr;
+    QLineEdit* name = nullptr;
+    TLayoutGroup* row =
+        AddNested(FGroup, Row{"lgAmounts",
+                              {[&](TLayoutGroup* g) { balance = AddCurrencyEdit(g, "cedBalance", "Balance"); },
+                               Col{[&](TLayoutGroup* g) { rate = AddPercentEdit(g, "pedRate", "Rate"); },
+                                   [&](TLayoutGroup* g) { start = AddDateEdit(g, "dteStart", "Start"); }},
+                               Stretch}});
+    AddNested(FGroup, Col{[&](TLayoutGroup* g) { name = AddTextEdit(g, "edtName", "Name"); }});
+
+    EXPECT_EQ(row->objectName(), "lgAmounts");
+    EXPECT_EQ(row->parentWidget(), FGroup);
+    EXPECT_TRUE(qobject_cast<QHBoxLayout*>(row->ContentLayout()));
+    EXPECT_TRUE(row->CaptionLabel()->isHidden());
+    // The row holds the balance's item, the column and the stretch, in order.
+    ASSERT_EQ(row->ContentLayout()->count(), 3);
+    EXPECT_EQ(row->ContentLayout()->itemAt(0)->widget(), LayoutItemOf(balance));
+    auto* column = qobject_cast<TLayoutGroup*>(row->ContentLayout()->itemAt(1)->widget());
+    ASSERT_NE(column, nullptr);
+    EXPECT_TRUE(qobject_cast<QVBoxLayout*>(column->ContentLayout()));
+    EXPECT_NE(row->ContentLayout()->itemAt(2)->spacerItem(), nullptr);
+
+    struct TCase
+    {
+        QWidget* Control;
+        const char* Name;
+        const char* ItemName;
+        QWidget* Group;
+    };
+    const TCase cases[] = {
+        {balance, "cedBalance", "lliBalance", row},
+        {rate, "pedRate", "lliRate", column},
+        {start, "dteStart", "lliStart", column},
+        {name, "edtName", "lliName", nullptr},
+    };
+    for (const TCase& c : cases)
+    {
+        ASSERT_NE(c.Control, nullptr) << c.Name;
+        EXPECT_EQ(FWindow->findChild<QWidget*>(c.Name), c.Control);
+        TLayoutItem* item = FWindow->findChild<TLayoutItem*>(c.ItemName);
+        ASSERT_NE(item, nullptr) << c.ItemName;
+        EXPECT_EQ(item->Control(), c.Control);
+        if (c.Group)
+            EXPECT_EQ(item->parentWidget(), c.Group) << c.Name;
+    }
+    EXPECT_EQ(LayoutItemOf(name)->parentWidget()->parentWidget(), FGroup);
+}
+
+namespace {
+
+enum TSide
+{
+    sdLeft = 0,
+    sdRight = 1
+};
+
+struct TTrip
+{
+    Currency Fare;
+    double Tip = 0;
+    int Days = 0;
+    TDateTime Leaves = 0;
+    QString Note;
+    bool Return = false;
+    TSide Side = sdLeft;
+    int Meals = 0;
+    int Seat = 0;
+    Currency GetFare() const { return Fare; }
+    void SetFare(Currency aValue) { Fare = aValue; }
+};
+
+}   // namespace
+
+// Each AddBound… helper makes its named control in its item and binds it
+// through the window's binder in one line.
+TEST_F(FormHelpersTest, BoundHelpersMakeTheControlAndBindItThroughTheWindow)
+{
+    TTrip trip;
+    trip.Fare = Currency(120);
+    trip.Tip = 15;
+    trip.Days = 3;
+    trip.Leaves = EncodeDate(2030, 7, 4);
+    trip.Note = "window seat";
+    trip.Return = true;
+    trip.Side = sdRight;
+    trip.Meals = 0b11;
+    trip.Seat = 2;
+    const auto get = [](auto aMember) { return [aMember](const TTrip* t) { return t->*aMember; }; };
+    const auto set = [](auto aMember) {
+        return [aMember](TTrip* t, std::remove_reference_t<decltype(t->*aMember)> v) { t->*aMember = v; };
+    };
+    auto* fare = AddBoundCurrencyEdit(FGroup, "cedFare", "Fare", &trip, &TTrip::GetFare, &TTrip::SetFare);
+    auto* tip = AddBoundPercentEdit(FGroup, "pedTip", "Tip", &trip, get(&TTrip::Tip), set(&TTrip::Tip));
+    auto* days = AddBoundSpinEdit(FGroup, "spnDays", "Days", 1, 30, &trip, get(&TTrip::Days), set(&TTrip::Days));
+    auto* leaves = AddBoundDateEdit(FGroup, "dteLeaves", "Leaves", &trip, get(&TTrip::Leaves), set(&TTrip::Leaves));
+    auto* note = AddBoundTextEdit(FGroup, "edtNote", "Note", &trip, get(&TTrip::Note), set(&TTrip::Note));
+    auto* memo = AddBoundMemo(FGroup, "memNote", "Note", &trip, get(&TTrip::Note), nullptr);
+    auto* back = AddBoundCheckBox(FGroup, "chkReturn", "Return", &trip, get(&TTrip::Return), set(&TTrip::Return));
+    auto* side =
+        AddBoundRadioGroup(FGroup, "rgrSide", "Side", {"Left", "Right"}, &trip, get(&TTrip::Side), set(&TTrip::Side));
+    auto* meals = AddBoundCheckComboBox(FGroup, "ccbMeals", "Meals", QStringList{"Lunch", "Dinner"}, &trip,
+                                        get(&TTrip::Meals), set(&TTrip::Meals));
+    auto* seat = AddBoundImageComboBox(FGroup, "icbSeat", "Seat", {{"Aisle", 1}, {"Window", 2}}, &trip,
+                                       get(&TTrip::Seat), set(&TTrip::Seat));
+    ExpectPlaced(fare, "cedFare", "lliFare", "Fare");
+    ExpectPlaced(side, "rgrSide", "lliSide", "Side");
+    ExpectPlaced(seat, "icbSeat", "lliSeat", "Seat");
+    EXPECT_EQ(seat->ItemCount(), 2);
+    EXPECT_EQ(meals->ItemCount(), 2);
+    EXPECT_EQ(days->Properties().MaxValue(), 30);
+
+    TSettingsBinder& binder = FormBinder(FGroup);
+    EXPECT_EQ(&FormBinder(fare), &binder);
+    EXPECT_EQ(binder.Count(), 10);
+    binder.Load();
+    EXPECT_DOUBLE_EQ(fare->Value(), 120);
+    EXPECT_DOUBLE_EQ(tip->Value(), 15);
+    EXPECT_DOUBLE_EQ(days->Value(), 3);
+    EXPECT_DOUBLE_EQ(leaves->Date(), EncodeDate(2030, 7, 4));
+    EXPECT_EQ(note->text(), "window seat");
+    EXPECT_EQ(memo->toPlainText(), "window seat");
+    EXPECT_TRUE(back->isChecked());
+    EXPECT_EQ(side->ItemIndex(), 1);
+    EXPECT_EQ(meals->EditValue(), 0b11u);
+    EXPECT_EQ(seat->currentText(), "Window");
+
+    fare->SetValue(99.5);
+    side->SetItemIndex(0);
+    seat->setCurrentIndex(0);
+    memo->setPlainText("ignored: shown only");
+    binder.Save();
+    EXPECT_EQ(trip.Fare, Currency::FromRaw(995000));
+    EXPECT_EQ(trip.Side, sdLeft);
+    EXPECT_EQ(trip.Seat, 1);
+    EXPECT_EQ(trip.Note, "window seat");
+}
+
+// A settings page's bound controls load and save with the page's own
+// bindings; another window's binder is its own.
+TEST(FormBinder, ASettingsPageLendsItsBindingsToItsControls)
+{
+    TTrip trip;
+    trip.Days = 4;
+    TfrmSetupBase page(nullptr, "frmTrip");
+    auto* layout = CreateDataLayout(&page);
+    auto* group = AddLayoutGroup(layout, "lgTrip", "Trip");
+    auto* days = AddBoundSpinEdit(
+        group, "spnDays", "Days", 1, 30, &trip, [](const TTrip* t) { return t->Days; },
+        [](TTrip* t, int v) { t->Days = v; });
+    EXPECT_EQ(page.Bindings().Count(), 1);
+    page.LoadSettings();
+    EXPECT_DOUBLE_EQ(days->Value(), 4);
+    days->SetValue(9);
+    page.SaveSettings();
+    EXPECT_EQ(trip.Days, 9);
+
+    QWidget other;
+    QWidget inner(&other);
+    EXPECT_NE(&FormBinder(&inner), &page.Bindings());
+    EXPECT_EQ(&FormBinder(&inner), &FormBinder(&other));
+    EXPECT_EQ(FormBinder(&other).Count(), 0);
+}
+
+namespace {
+
+enum TStartAge
+{
+    saSeventyTwo = 72,
+    saSeventyThree = 73,
+    saSeventyFive = 75
+};
+
+struct TOwnerInputs
+{
+    Currency Balance;
+    TStartAge StartAge = saSeventyThree;
+    TStartAge Shown = saSeventyThree;
+    TStartAge Listed = saSeventyThree;
+
+    static const TFields<TOwnerInputs>& Fields()
+    {
+        static const TEnumNames<TStartAge> ages{
+            {saSeventyTwo, "saSeventyTwo", "72"},
+            {saSeventyThree, "saSeventyThree", "73"},
+            {saSeventyFive, "saSeventyFive", "75"},
+        };
+        using F = TFieldRow<TOwnerInputs>;
+        using O = TOwnerInputs;
+        static const TFields<TOwnerInputs> fields{
+            F{"Balance", &O::Balance, "Balance", "$,0.00"},
+            F{"StartAge", &O::StartAge, &O::StartAge, ages},
+            F{"Shown", &O::Shown, &O::Shown, ages},
+            F{"Listed", &O::Listed, &O::Listed, ages},
+        };
+        return fields;
+    }
+};
+
+}   // namespace
+
+// By the name of a field table's row, in one line: an Enum's choices come
+// from its names.
+TEST_F(FormHelpersTest, BoundHelpersByFieldNameTakeTheChoicesFromTheTable)
+{
+    TOwnerInputs inputs;
+    inputs.Balance = Currency(250000);
+    inputs.StartAge = saSeventyFive;
+    inputs.Shown = saSeventyTwo;
+    auto* balance = AddBoundCurrencyEdit(FGroup, "cedBalance", "Balance", &inputs, QStringLiteral("Balance"));
+    auto* age = AddBoundRadioGroup(FGroup, "rgrStartAge", "Start Age", &inputs, QStringLiteral("StartAge"));
+    auto* shown = AddBoundImageComboBox(FGroup, "icbShown", "Shown", &inputs, QStringLiteral("Shown"));
+    auto* listed = AddBoundComboBox(FGroup, "cmbListed", "Listed", &inputs, QStringLiteral("Listed"));
+    ExpectPlaced(age, "rgrStartAge", "lliStartAge", "Start Age");
+    ExpectPlaced(listed, "cmbListed", "lliListed", "Listed");
+    EXPECT_EQ(age->Items(), QStringList({"72", "73", "75"}));
+    ASSERT_EQ(shown->ItemCount(), 3);
+    EXPECT_EQ(shown->Item(2).Value, QVariant(75));
+    EXPECT_EQ(listed->count(), 3);
+
+    FormBinder(FGroup).Load();
+    EXPECT_DOUBLE_EQ(balance->Value(), 250000);
+    EXPECT_EQ(age->ItemIndex(), 2);
+    EXPECT_EQ(shown->currentText(), "72");
+    EXPECT_EQ(listed->currentText(), "73");
+
+    age->SetItemIndex(1);
+    shown->setCurrentIndex(2);
+    listed->setCurrentIndex(0);
+    FormBinder(FGroup).Save();
+    EXPECT_EQ(inputs.StartAge, saSeventyThree);
+    EXPECT_EQ(inputs.Shown, saSeventyFive);
+    EXPECT_EQ(inputs.Listed, saSeventyTwo);
+    EXPECT_THROW(AddBoundTextEdit(FGroup, "edtNone", "None", &inputs, QStringLiteral("Missing")), EFieldNotFound);
+}
+
+}   // namespace
