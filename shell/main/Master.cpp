@@ -580,7 +580,7 @@ void TfrmMaster::ReportUnusableSupportDatabases()
     QStringList names;
     for (const TSupportDatabaseProblem& p : problems)
         names << p.FileName + QStringLiteral(": ") + p.Problem;
-    Trace(QStringLiteral("Support databases unavailable: ") + names.join(QStringLiteral("; ")));
+    MasterTrace(QStringLiteral("Support databases unavailable: ") + names.join(QStringLiteral("; ")));
     if (FQuietClose)
         return;
     MasterShowError(QString::fromLatin1(SupportDatabasesCaption), SupportDatabasesMessage(problems));
