@@ -5,6 +5,7 @@
 #include <QScopeGuard>
 
 #include <cmath>
+#include <cstdlib>
 
 // The codes of FBError.h must stay Firebird's.
 static_assert(FBCode::BadDbFormat == isc_bad_db_format);
@@ -28,10 +29,26 @@ static_assert(FBCode::AlreadyOpened == isc_already_opened);
 
 namespace fbi {
 
+// Stops the engine and the client's threads before the process's own
+// clean-up runs. Left to the library's clean-up at exit, a process that had
+// both an embedded and a server attachment crashed there: an engine thread
+// still detaching ran into the library's freed locks.
+static void ShutdownFirebirdAtExit()
+{
+    Firebird::IMaster* master = Firebird::fb_get_master_interface();
+    Firebird::IStatus* status = master->getStatus();
+    Firebird::CheckStatusWrapper wrapper(status);
+    Firebird::IProvider* dispatcher = master->getDispatcher();
+    dispatcher->shutdown(&wrapper, 0, fb_shutrsn_app_stopped);
+    dispatcher->release();
+    status->dispose();
+}
+
 Firebird::IMaster* Master()
 {
     // The engine's folders are read once, when the client library loads it.
-    static Firebird::IMaster* master = (PrepareEngineFolders(), Firebird::fb_get_master_interface());
+    static Firebird::IMaster* master = (PrepareEngineFolders(), std::atexit(ShutdownFirebirdAtExit),
+                                        Firebird::fb_get_master_interface());
     return master;
 }
 

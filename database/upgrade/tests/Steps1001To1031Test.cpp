@@ -845,10 +845,12 @@ TEST_F(Steps1001Test, RunnerStopsAtAFailingStepWithoutRecordingIt)
     EXPECT_TRUE(TableExists("CLIENTGROUPLIST"));
 }
 
-// A database at the latest schema needs none of these steps (so a check-all
-// run leaves it alone) but 1016: a later step drops MEAInfo.PayPerYear, so
-// 1016 adds it again there; the flags agents set stay as they are.
-TEST_F(Steps1001Test, TheLatestSchemaNeedsNoneOfTheseStepsButTheMEAPayPeriods)
+// A database at the latest schema needs none of these steps, so a check-all
+// run leaves it alone. A later step drops MEAInfo.PayPerYear and a still
+// later one brings it back for the MAC calculator; on a database caught
+// between the two, 1016 adds it again with 12 pay periods, and the flags
+// agents set stay as they are.
+TEST_F(Steps1001Test, TheLatestSchemaNeedsNoneOfTheseStepsAndTheMEAPayPeriodsComeBack)
 {
     const QString path = FDir.filePath("Latest.FDB");
     CopyBaseline(path);
@@ -864,9 +866,11 @@ TEST_F(Steps1001Test, TheLatestSchemaNeedsNoneOfTheseStepsButTheMEAPayPeriods)
     {
         const int i = list.IndexByUpdateNumber(number.toInt());
         ASSERT_GE(i, 0);
-        EXPECT_EQ(list[i].Create(latest, false)->RequiresUpdate(), number.toInt() == 1016) << number.toInt();
+        EXPECT_FALSE(list[i].Create(latest, false)->RequiresUpdate()) << number.toInt();
     }
 
+    latest.ExecuteSQL("alter table MEAInfo drop PayPerYear", true);
+    EXPECT_TRUE(list[list.IndexByUpdateNumber(1016)].Create(latest, false)->RequiresUpdate());
     latest.ExecuteSQL("insert into ClientInfo (CLIENT_ID) values (1)", true);
     latest.ExecuteSQL("insert into MEAInfo (MEA_ID, CLIENT_ID, EmployerNonProfit) values (1, 1, 'F')", true);
     auto step = list[list.IndexByUpdateNumber(1016)].Create(latest, false);
