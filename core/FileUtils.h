@@ -4,6 +4,7 @@
 // another, saving bytes into a file. Patterns use the wildcards '*' and '?'; names are compared with
 // case, as the file system does.
 #include "core/types/DateTime.h"
+#include "core/types/SaveFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -74,11 +75,5 @@ void EnsureFolderOrDefault(QString& aFolder, const QString& aDefault);
 // step fails; returns whether the final move worked.
 bool MoveFileReplacing(const QString& aSource, const QString& aDest);
 
-// Writes aBytes into aFileName so that a failure never passes for success:
-// the bytes go to a new file beside it without buffering, each write is
-// checked and the new file's size compared with aBytes before it takes the
-// old file's place. On any failure (a full disk, a folder that cannot be
-// written to or does not exist) the old file stays as it was, no partial
-// file is left and aError says why (the system's reason, without the file
-// name, which the caller's message names).
-bool SaveBytesToFile(const QString& aFileName, const QByteArray& aBytes, QString& aError);
+// SaveBytesToFile (core/types/SaveFile.h) writes a file so that a failure
+// never passes for success.

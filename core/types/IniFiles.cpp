@@ -1,10 +1,11 @@
 #include "core/types/IniFiles.h"
+
 #include "core/types/AnsiText.h"
 #include "core/types/Exception.h"
+#include "core/types/SaveFile.h"
 #include "core/types/SysUtils.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTime>
 
 // ---------------------------------------------------------------- helpers
@@ -289,7 +290,10 @@ void TMemIniFile::DeleteKey(const QString& aSection, const QString& aIdent)
     }
 }
 
-bool TMemIniFile::SectionExists(const QString& aSection) const { return FindSection(aSection) != nullptr; }
+bool TMemIniFile::SectionExists(const QString& aSection) const
+{
+    return FindSection(aSection) != nullptr;
+}
 
 bool TMemIniFile::ValueExists(const QString& aSection, const QString& aIdent) const
 {
@@ -301,14 +305,11 @@ void TMemIniFile::UpdateFile()
 {
     if (FFileName.isEmpty())
         return;
-    QSaveFile f(FFileName);
-    if (!f.open(QIODevice::WriteOnly))
-        throw EFOpenError(QStringLiteral("Cannot create file \"%1\". %2").arg(FFileName, f.errorString()));
-    if (FOwnerOnly)
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    f.write(ToAnsi());
-    if (!f.commit())
-        throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(FFileName, f.errorString()));
+    // A settings file is replaced only by a complete new one: on a full disk
+    // the old file stays and the failure is raised.
+    QString error;
+    if (!SaveBytesToFile(FFileName, ToAnsi(), error, FOwnerOnly))
+        throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(FFileName, error));
 }
 
 void TMemIniFile::Clear()
@@ -359,10 +360,22 @@ void TMemIniFile::SetStrings(const QStringList& aLines)
     }
 }
 
-QString TMemIniFile::Text() const { return JoinTextLines(GetStrings()); }
+QString TMemIniFile::Text() const
+{
+    return JoinTextLines(GetStrings());
+}
 
-void TMemIniFile::SetText(const QString& aText) { SetStrings(SplitTextLines(aText)); }
+void TMemIniFile::SetText(const QString& aText)
+{
+    SetStrings(SplitTextLines(aText));
+}
 
-QByteArray TMemIniFile::ToAnsi() const { return StringToAnsi(Text()); }
+QByteArray TMemIniFile::ToAnsi() const
+{
+    return StringToAnsi(Text());
+}
 
-void TMemIniFile::FromAnsi(const QByteArray& aBytes) { SetText(AnsiToString(aBytes)); }
+void TMemIniFile::FromAnsi(const QByteArray& aBytes)
+{
+    SetText(AnsiToString(aBytes));
+}

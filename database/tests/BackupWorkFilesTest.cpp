@@ -90,7 +90,7 @@ protected:
         QString msg;
         backup.BackupData(aDatabase, aDest, {}, msg);
         EXPECT_EQ(msg, QString());
-        EXPECT_EQ(backup.Errors(), QStringList());
+        EXPECT_EQ(backup.Errors().join(u'\n').toStdString(), std::string());
         return backup.DestFileName();
     }
 

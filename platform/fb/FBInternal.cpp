@@ -47,8 +47,8 @@ static void ShutdownFirebirdAtExit()
 Firebird::IMaster* Master()
 {
     // The engine's folders are read once, when the client library loads it.
-    static Firebird::IMaster* master = (PrepareEngineFolders(), std::atexit(ShutdownFirebirdAtExit),
-                                        Firebird::fb_get_master_interface());
+    static Firebird::IMaster* master =
+        (PrepareEngineFolders(), std::atexit(ShutdownFirebirdAtExit), Firebird::fb_get_master_interface());
     return master;
 }
 
@@ -100,7 +100,7 @@ namespace {
 // 30 December 1899 as a Firebird date (days since 17 November 1858).
 constexpr long long kDateOffset = 15018;
 constexpr long long kTicksPerDay = 864000000;   // 1/10000 s
-}
+}   // namespace
 
 TDateTime FromIscTimestamp(ISC_DATE aDate, ISC_TIME aTime)
 {
@@ -163,4 +163,4 @@ ISC_QUAD WriteBlob(Firebird::IAttachment* aAtt, Firebird::ITransaction* aTra, co
     return id;
 }
 
-} // namespace fbi
+}   // namespace fbi

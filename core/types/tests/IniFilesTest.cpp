@@ -1,6 +1,9 @@
 #include "core/types/IniFiles.h"
 #include "core/types/AnsiText.h"
+#include "core/types/Exception.h"
+#include "tests/support/FileSizeLimit.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -48,7 +51,8 @@ TEST(MemIniFile, TypedValues)
 TEST(MemIniFile, ParsesDamagedTextWithoutLosingGoodValues)
 {
     TMemIniFile ini;
-    ini.SetText("junk before sections\r\n[ A ]\r\n k = v \r\n;comment\r\nnoequals\n[B]\rx=1\r\n[A]\r\nm=2\r\n[unterminated\r\n");
+    ini.SetText(
+        "junk before sections\r\n[ A ]\r\n k = v \r\n;comment\r\nnoequals\n[B]\rx=1\r\n[A]\r\nm=2\r\n[unterminated\r\n");
     EXPECT_EQ(ini.ReadString("A", "k", ""), "v");
     EXPECT_EQ(ini.ReadString("A", "m", ""), "2");   // second [A] continues the first
     EXPECT_EQ(ini.ReadString("B", "x", ""), "1");
@@ -83,6 +87,45 @@ TEST(MemIniFile, EraseDeleteAndRoundTripThroughAFile)
     EXPECT_EQ(again.ReadString("One", "a", ""), QString::fromUtf8("caf\u00e9 \u20ac"));
     EXPECT_FALSE(again.ValueExists("Two", "b"));
     EXPECT_FALSE(again.SectionExists("Three"));
+}
+
+// A settings file written on a full disk: the write fails aloud and the
+// settings stored before stay whole, instead of a cut-short file taking
+// their place.
+TEST(MemIniFile, AFullDiskKeepsTheStoredSettingsAndRaises)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.ini");
+    {
+        TMemIniFile ini(path);
+        ini.WriteString("Agent", "Name", "Stored");
+        ini.UpdateFile();
+    }
+    QFile stored(path);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray before = stored.readAll();
+    stored.close();
+
+    TMemIniFile ini(path);
+    for (int i = 0; i < 2000; ++i)
+        ini.WriteString("Big", QStringLiteral("Key%1").arg(i), QString(40, QLatin1Char('x')));
+    QString message;
+    {
+        TFileSizeLimit full(4096);
+        ASSERT_TRUE(full.Active());
+        try
+        {
+            ini.UpdateFile();
+        }
+        catch (const Exception& e)
+        {
+            message = e.Message();
+        }
+    }
+    EXPECT_TRUE(message.contains(path)) << message.toStdString();
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"settings.ini"});
 }
 
 TEST(AnsiText, MapsTheWindowsCodePage)

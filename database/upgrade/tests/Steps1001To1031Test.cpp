@@ -113,8 +113,7 @@ const std::vector<TStepCase>& StepCases()
          {{"PersonInfo", {"DB_DROP_Months", "DB_DROP_Rate", "DB_DROP_Balance_Known", "DB_DROP_Balance"}, spAll},
           {"PensionInfo", {"Client_Need", "FirstRetireNeed", "BothRetireNeed", "LastSurvivorNeed"}, spAll}},
          {},
-         {{"select DB_DROP_Months, DB_DROP_Rate, DB_DROP_Balance_Known, DB_DROP_Balance from PersonInfo",
-           "0/0/F/0"},
+         {{"select DB_DROP_Months, DB_DROP_Rate, DB_DROP_Balance_Known, DB_DROP_Balance from PersonInfo", "0/0/F/0"},
           {"select count(*) from PensionInfo where Client_Need = 80 and FirstRetireNeed = 80 and BothRetireNeed = 80 "
            "and LastSurvivorNeed = 80",
            "1"}}},
@@ -256,7 +255,8 @@ const std::vector<TStepCase>& StepCases()
           {"select count(*) from RDB$RELATION_CONSTRAINTS where RDB$RELATION_NAME = 'ROTHIRAINFO' and "
            "RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'",
            "0"},
-          {"select RDB$RELATION_NAME from RDB$TRIGGERS where RDB$TRIGGER_NAME = 'TRIG_ROTHIRAINFO_BI'", "ROTHIRAINFO"}}},
+          {"select RDB$RELATION_NAME from RDB$TRIGGERS where RDB$TRIGGER_NAME = 'TRIG_ROTHIRAINFO_BI'",
+           "ROTHIRAINFO"}}},
         {1021,
          {StretchIRAInfo},
          true,
@@ -286,8 +286,8 @@ const std::vector<TStepCase>& StepCases()
          "",
          {{"LOANINFO",
            {"LOAN_ID", "CLIENT_ID", "ACT_BALANCE", "PAYPERYEAR", "DEPPERYEAR", "DEPOSIT", "GROWTH", "RATEOFRETURN",
-            "TAXBACKET", "LOANRATE", "LOANABLEPERCENT", "CURRENT_LOAN", "LOANBALANCE", "LOANPAYMENT",
-            "INCREASE_TO_TSA", "BASE_RATE"}},
+            "TAXBACKET", "LOANRATE", "LOANABLEPERCENT", "CURRENT_LOAN", "LOANBALANCE", "LOANPAYMENT", "INCREASE_TO_TSA",
+            "BASE_RATE"}},
           {"LoanActInfo", {"LOANACT_ID", "CLIENT_ID", "ACTTYPE_ID", "ACTNAME", "BALANCE", "PAYMENT", "APR"}}},
          {},
          {{"select count(*) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME in ('LOANINFO_PK', "
@@ -339,7 +339,7 @@ protected:
         }
     }
 };
-}
+}   // namespace
 
 // The step on its old shape: needed, applied, as the latest schema, data
 // filled; then not needed, and its UpdateDB once more (as the check-all run
@@ -354,7 +354,8 @@ TEST_P(Steps1001CaseTest, BringsTheOldShapeToTheLatestOnce)
     for (const TLatestColumns& latest : c.Latest)
         ExpectColumnsAsLatest(QString::fromLatin1(latest.Table), latest.Columns, latest.Parts);
     for (const TDomainOf& d : c.Domains)
-        EXPECT_EQ(Shape(d.Table, d.Column).Domain.toUpper(), QString::fromLatin1(d.Domain)) << d.Table << "." << d.Column;
+        EXPECT_EQ(Shape(d.Table, d.Column).Domain.toUpper(), QString::fromLatin1(d.Domain))
+            << d.Table << "." << d.Column;
     ExpectChecks(c);
 
     EXPECT_FALSE(StepRequired(c.Number));
@@ -423,8 +424,9 @@ TEST_F(Steps1001Test, DescriptorsCarryTheClassNamesAndTexts)
 
 TEST_F(Steps1001Test, EmployerFlagsDefaultToTrueAndOddValuesAreKeptAndReported)
 {
-    Script(OldSchema({EmployerInfo}) +
-           "INSERT INTO EmployerInfo (EMPLOYER_ID, SUBTRACTSTATEAFTERTSA, SUBTRACTLOCALAFTER457) VALUES (1, 'X', 'F');\n");
+    Script(
+        OldSchema({EmployerInfo}) +
+        "INSERT INTO EmployerInfo (EMPLOYER_ID, SUBTRACTSTATEAFTERTSA, SUBTRACTLOCALAFTER457) VALUES (1, 'X', 'F');\n");
     QStringList status;
     ASSERT_TRUE(ApplyStep(1001, &status));
     EXPECT_EQ(TextOf("select SUBTRACTSTATEAFTERTSA from EmployerInfo where EMPLOYER_ID = 1"), "X");
@@ -432,9 +434,9 @@ TEST_F(Steps1001Test, EmployerFlagsDefaultToTrueAndOddValuesAreKeptAndReported)
     EXPECT_TRUE(status[0].contains("SUBTRACTSTATEAFTERTSA")) << status[0].toStdString();
 
     Exec("insert into EmployerInfo (EMPLOYER_ID) values (2)");
-    for (const char* field : {"SUBTRACTSTATEAFTER125", "SUBTRACTSTATEAFTER457", "SUBTRACTSTATEAFTERPRETAX",
-                              "SUBTRACTSTATEAFTERTSA", "SUBTRACTLOCALAFTER125", "SUBTRACTLOCALAFTER457",
-                              "SUBTRACTLOCALAFTERPRETAX", "SUBTRACTLOCALAFTERTSA"})
+    for (const char* field :
+         {"SUBTRACTSTATEAFTER125", "SUBTRACTSTATEAFTER457", "SUBTRACTSTATEAFTERPRETAX", "SUBTRACTSTATEAFTERTSA",
+          "SUBTRACTLOCALAFTER125", "SUBTRACTLOCALAFTER457", "SUBTRACTLOCALAFTERPRETAX", "SUBTRACTLOCALAFTERTSA"})
         EXPECT_EQ(TextOf(QStringLiteral("select %1 from EmployerInfo where EMPLOYER_ID = 2").arg(field)), "T") << field;
     EXPECT_THROW(Exec("update EmployerInfo set SUBTRACTSTATEAFTER125 = 'Y' where EMPLOYER_ID = 2"), Exception);
 }
@@ -557,9 +559,10 @@ TEST_F(Steps1001Test, ReferencesOfTheNewTables)
         const char* Target;
         const char* Rule;
     };
-    for (const TRef& r : {TRef{"CLIENTGROUPLIST", "GROUPINFO", "CASCADE"}, TRef{"CLIENTNOTES", "CLIENTINFO", "CASCADE"},
-                          TRef{"CLIENTINFO", "STATUSTYPES", "SET NULL"}, TRef{"LOANINFO", "CLIENTINFO", "CASCADE"},
-                          TRef{"LOANACTINFO", "CLIENTINFO", "CASCADE"}, TRef{"CASHINFUSIONINFO", "CLIENTINFO", "CASCADE"}})
+    for (const TRef& r :
+         {TRef{"CLIENTGROUPLIST", "GROUPINFO", "CASCADE"}, TRef{"CLIENTNOTES", "CLIENTINFO", "CASCADE"},
+          TRef{"CLIENTINFO", "STATUSTYPES", "SET NULL"}, TRef{"LOANINFO", "CLIENTINFO", "CASCADE"},
+          TRef{"LOANACTINFO", "CLIENTINFO", "CASCADE"}, TRef{"CASHINFUSIONINFO", "CLIENTINFO", "CASCADE"}})
         EXPECT_EQ(DeleteRule(r.Table, r.Target), r.Rule) << r.Table << " -> " << r.Target;
     EXPECT_EQ(ConstraintType("CLIENTGROUPLIST", "CLIENTGROUPLIST_FK1"), "FOREIGN KEY");
     EXPECT_EQ(ConstraintType("CLIENTGROUPLIST", "CLIENTGROUPLIST_FK2"), "FOREIGN KEY");
@@ -597,8 +600,7 @@ void PrintTo(const TPartialCase& aCase, std::ostream* aOut)
 }
 
 class Steps1001PartialTest : public Steps1001Test, public ::testing::WithParamInterface<TPartialCase>
-{
-};
+{};
 
 const std::vector<TPartialCase>& PartialCases()
 {
@@ -669,7 +671,7 @@ const std::vector<TPartialCase>& PartialCases()
     };
     return cases;
 }
-}
+}   // namespace
 
 // A database that has one part of a step already: the test answers true,
 // only the missing part is made, and what was there keeps its values.
@@ -725,9 +727,8 @@ void PrintTo(const TGeneratorCase& aCase, std::ostream* aOut)
 }
 
 class Steps1001GeneratorTest : public Steps1001Test, public ::testing::WithParamInterface<TGeneratorCase>
-{
-};
-}
+{};
+}   // namespace
 
 TEST_P(Steps1001GeneratorTest, PaycheckProjectionKeysFollowTheLargestStoredKey)
 {
@@ -796,7 +797,7 @@ const char* const FullRows =
     "INSERT INTO MEAInfo (MEA_ID, CLIENT_ID) VALUES (1, 1);\n"
     "INSERT INTO StretchIRAInfo (STRETCHIRA_ID) VALUES (1);\n"
     "INSERT INTO PaycheckProjInfo (PAYCHECKPROJ_ID) VALUES (12);\n";
-}
+}   // namespace
 
 // The whole run on the oldest shape: every step recorded once, the result as
 // the latest schema; a check-all run afterwards changes nothing.
