@@ -262,6 +262,13 @@ static int PrepareRow(benchmark::State& state, const QTemporaryDir& aDir, TDBAcc
     return rmdID;
 }
 
+// The statement that reads the benchmark's row through its field table.
+static QString RMDRowSelect()
+{
+    return QStringLiteral("select RMD_ID,") + RecordColumns(TRMDRow::Fields()) +
+           QStringLiteral(" from RMDInfo where RMD_ID = :RMD_ID");
+}
+
 // Read and update in a transaction that stays open across iterations: the
 // statements' own cost, without the commit's write to disk.
 static void BM_FieldTableReadAndUpdateRowInOpenTransaction(benchmark::State& state)
@@ -271,8 +278,7 @@ static void BM_FieldTableReadAndUpdateRowInOpenTransaction(benchmark::State& sta
     const int rmdID = PrepareRow(state, dir, db);
     if (rmdID == 0)
         return;
-    const QString select = QStringLiteral("select RMD_ID,") + RecordColumns(TRMDRow::Fields()) +
-                           QStringLiteral(" from RMDInfo where RMD_ID = :RMD_ID");
+    const QString select = RMDRowSelect();
     TGivenOrOwnTransaction tx(db.IBConn(), nullptr);
     for (auto _ : state)
     {
@@ -296,8 +302,7 @@ static void BM_FieldTableReadRecordOnly(benchmark::State& state)
     const int rmdID = PrepareRow(state, dir, db);
     if (rmdID == 0)
         return;
-    const QString select = QStringLiteral("select RMD_ID,") + RecordColumns(TRMDRow::Fields()) +
-                           QStringLiteral(" from RMDInfo where RMD_ID = :RMD_ID");
+    const QString select = RMDRowSelect();
     db.ForEachRow(select, {{QStringLiteral("RMD_ID"), rmdID}}, [&](const TDBRow& aRow) {
         for (auto _ : state)
         {
@@ -318,8 +323,7 @@ static void BM_FieldTableReadAndUpdateRow(benchmark::State& state)
     const int rmdID = PrepareRow(state, dir, db);
     if (rmdID == 0)
         return;
-    const QString select = QStringLiteral("select RMD_ID,") + RecordColumns(TRMDRow::Fields()) +
-                           QStringLiteral(" from RMDInfo where RMD_ID = :RMD_ID");
+    const QString select = RMDRowSelect();
     int columns = 0;
     for (auto _ : state)
     {
