@@ -5,7 +5,6 @@
 #include "core/SingleInstance.h"
 #include "core/SystemFolders.h"
 #include "core/Tracing.h"
-#include "federal/assetalloc/dmAllocationData.h"
 #include "federal/ui/SetupAssetAllocForm.h"
 #include "platform/crash/CrashReport.h"
 #include "platform/crash/PELXApplication.h"
@@ -54,8 +53,5 @@ int main(int argc, char** argv)
         WaitForInstanceLock(30000);
     // The settings pages of the subsystems above the shell.
     RegisterSetupAssetAlloc();
-    const int exitCode = PELXMain(app);
-    // The asset-allocation database's connection closes before the engine goes.
-    FreeAssetAllocateDM();
-    return exitCode;
+    return PELXMain(app);
 }

@@ -148,13 +148,8 @@ protected:
         MasterWindowTest::TearDown();
     }
 
-    // The catalogues are made once per process; each test has its own.
-    static void FreeProcessCatalogues()
-    {
-        FreePrintDataModule();
-        FreeMultilingual();
-        FreedmLanguages();
-    }
+    // The text store is made once per process; each test has its own.
+    static void FreeProcessCatalogues() { FreeMultilingual(); }
 
     int RunPrintScript(const std::function<void(TfrmMaster*)>& aScript, bool& aRan)
     {
@@ -407,6 +402,11 @@ TEST_F(MasterPrintWindowTest, LeavingThePageKeepsTheSettingsAndDisconnectingOrTh
         ASSERT_TRUE(PrintPageShown(window));
         TfrmPELXPrint* print = window->PrintWindow();
         const bool cover = !reports->PrintCoverPage();
+        // The catalogue is the main window's, not the print window's.
+        auto* host = dynamic_cast<IPELXPrintHost*>(window->findChild<QObject*>("FPrintHost"));
+        ASSERT_TRUE(host);
+        const TdmPELXPrint* catalogue = host->Catalogue();
+        ASSERT_TRUE(catalogue);
 
         // Another page while the view is open.
         print->SetCoverPage(cover);
@@ -433,6 +433,7 @@ TEST_F(MasterPrintWindowTest, LeavingThePageKeepsTheSettingsAndDisconnectingOrTh
         EXPECT_EQ(reports->PrintCoverPage(), !cover);
         window->RequestPrint();
         EXPECT_TRUE(PrintPageShown(window));
+        EXPECT_EQ(host->Catalogue(), catalogue);
         window->FileMenu()->HideView();
 
         // The debug tab's "Free Report Dialog" is on while the
