@@ -101,6 +101,18 @@ std::unique_ptr<TAAQuestionnaire> SourceModel(const char* aFile)
                                      ReadAAReturnSeries(ShippedSource + "/returns.txt"));
 }
 
+TEST_F(AssetAllocDBTest, ABuildThatCannotReplaceItsTargetLeavesNoHalfBuiltFile)
+{
+    // A folder with a file in it stands where the database should go.
+    ASSERT_TRUE(QDir().mkpath(FDatabase));
+    QFile inside(FDatabase + "/kept.txt");
+    ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+    inside.close();
+    EXPECT_THROW(BuildAssetAllocDatabase(ShippedSource, FDatabase), EAssetAllocSourceError);
+    EXPECT_FALSE(QFile::exists(FDatabase + ".building"));
+    EXPECT_TRUE(QFile::exists(FDatabase + "/kept.txt"));
+}
+
 TEST_F(AssetAllocDBTest, ShippedDatabaseReadsBackAsItsSource)
 {
     InstallDatabase();
