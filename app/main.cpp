@@ -1,6 +1,7 @@
 // The program's entry: the application object, the crash reporter, the
 // command line, then the main routine (shell/main/PELXMain.h), whose result
 // is the exit code.
+#include "calculators/RMDdm.h"
 #include "core/CmdLine.h"
 #include "core/SingleInstance.h"
 #include "core/SystemFolders.h"
@@ -53,5 +54,8 @@ int main(int argc, char** argv)
         WaitForInstanceLock(30000);
     // The settings pages of the subsystems above the shell.
     RegisterSetupAssetAlloc();
+    // The calculators' models: their settings, stored tables and script
+    // libraries.
+    RegisterRMDSetup();
     return PELXMain(app);
 }
