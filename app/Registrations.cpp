@@ -106,8 +106,10 @@ void RegisterModules()
     RegisterPassThroughFunctions(GetReportFunctions());
     RegisterSetupReports();
     RegisterReportsUiSetupPages();
-    // Specialised calculators.
-    // (their registrations come here, one line per calculator)
+    // Gap analysis, the paycheck calculator, the specialised calculators,
+    // client management and batch processing follow here in that order, one
+    // line per module. A gap result page registers before the settings
+    // objects are first made, so that the gap settings list it.
 }
 
 void UnregisterModules()

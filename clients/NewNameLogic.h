@@ -1,8 +1,8 @@
 #pragma once
 // The decisions of the client file dialog (new client, rename/modify),
 // kept apart from its widgets: the values it edits, their defaults, the
-// validation, the employment-date range and the reading and writing of a
-// client's rows.
+// validation and the employment-date range. The reading and writing of a
+// client's rows are the data module's (dmNewClient.h).
 //
 //     TNewNameData data;
 //     AssignNewNameDefaults(data, defaults, employerSetup);
@@ -18,10 +18,8 @@
 #include <Qt>
 #include <functional>
 
-class TDBAccess;
 class TDefaultSetup;
 class TEmployerSetup;
-class TdmNewClient;
 
 enum TClientActionType
 {
@@ -158,20 +156,7 @@ void AssignNewNameDefaults(TNewNameData& aData, const TDefaultSetup& aDefaults, 
 // The spouse's fields at their defaults; the client group's "Spouse's
 // DOB" is kept.
 void ClearSpouseData(TNewNameData& aData, const TDefaultSetup& aDefaults);
+// A retirement month kept within 1 to 12.
+int ClampRetireMonth(int aMonth);
 // The employer a person of a stored client gets when it has no paycheck.
 int DefaultEmployerOf(const TEmployerSetup& aEmployer);
-
-// Reads the client aClientID into aData (after the defaults): ClientInfo
-// and both PersonInfo rows in one read transaction, employers through aDM.
-// The dates of employment are the ones given (those of the open client).
-void LoadNewNameData(TDBAccess& aDB, TdmNewClient& aDM, int aClientID, bool aShowSSN, const TDefaultSetup& aDefaults,
-                     const TEmployerSetup& aEmployer, TDateTime aClientDOE, TDateTime aSpouseDOE, TNewNameData& aData);
-
-// Writes aData in one write transaction (ClientInfo, the person rows, the
-// paychecks carrying the employers; the spouse's row is deleted without a
-// spouse). catNew inserts the client with the next GEN_CLIENT_ID, aAgentID
-// and Encrypted "F". Names longer than their column are refused
-// (EPELXException naming the field and its length). Any failure writes
-// nothing and reaches the caller. The client's id.
-int SaveNewNameData(TDBAccess& aDB, TdmNewClient& aDM, const TNewNameData& aData, const TNewNameOptions& aOptions,
-                    int aClientID, int aAgentID, TDateTime aNow);
