@@ -1,6 +1,7 @@
 // The program's entry: the application object, the crash reporter, the
 // command line, then the main routine (shell/main/PELXMain.h), whose result
 // is the exit code.
+#include "calculators/ui/RMD.h"
 #include "core/CmdLine.h"
 #include "core/SingleInstance.h"
 #include "core/SystemFolders.h"
@@ -52,8 +53,9 @@ int main(int argc, char** argv)
 
     if (CmdLineSwitchExists(QString::fromLatin1(RestartWaitSwitch)))
         WaitForInstanceLock(30000);
-    // The settings pages of the subsystems above the shell.
+    // The settings pages and calculators of the subsystems above the shell.
     RegisterSetupAssetAlloc();
+    RegisterRMDCalculator();
     const int exitCode = PELXMain(app);
     // The asset-allocation database's connection closes before the engine goes.
     FreeAssetAllocateDM();

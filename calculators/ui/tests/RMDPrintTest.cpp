@@ -1,0 +1,135 @@
+// The RMD calculator in the real program: its button on the Home ribbon
+// opens it for a new client, and File > Print previews its two reports,
+// whose PDF (read back with pdftotext) holds the client's inputs, this
+// year's distribution and the year-by-year table.
+#include "MainWindowTestSupport.h"
+
+#include "calculators/RMDSetup.h"
+#include "calculators/RMDdm.h"
+#include "calculators/ui/RMD.h"
+#include "core/Config.h"
+#include "core/types/Clock.h"
+#include "platform/ui/Backstage.h"
+#include "platform/ui/Editors.h"
+#include "platform/ui/TabbedMDI.h"
+#include "reports/LanguagesDatabase.h"
+#include "reports/Multilingual.h"
+#include "reports/PELXPrintdm.h"
+#include "reports/dmLanguages.h"
+#include "reports/tests/CatalogTestSupport.h"
+#include "reports/ui/PELXPrint.h"
+#include "reports/ui/PrintTreeModel.h"
+#include "reports/ui/tests/PrintGenerateTestSupport.h"
+#include "shell/forms/CalcFormClasses.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+
+class RMDPrintTest : public MasterWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MasterWindowTest::SetUp();
+        ASSERT_TRUE(FSupport.isValid());
+        const QString shipped = ShippedReportsFolder();
+        ASSERT_FALSE(shipped.isEmpty());
+        ASSERT_GT(BuildReportsDatabase(shipped, FSupport.filePath("KTWReports.FDB")), 0);
+        BuildLanguagesDatabase(QFileInfo(shipped).absolutePath() + "/languages", FSupport.filePath("KTWLanguages.FDB"));
+        InstallSupportDatabaseStandIns(FSupport.path());
+        FreeProcessCatalogues();
+        for (const TCalculateFormClass* c : *GetCalculateFormClasses())
+            FSavedClasses << c;
+        GetCalculateFormClasses()->Clear();
+        // What the program's start-up registers for the calculator.
+        // The calculator's settings, as the model's registration makes them.
+        RegisterSetupClass(u"RMD"_s, ConfigClassOf<TRMDSetup>());
+        RegisterRMDCalculator();
+    }
+
+    void TearDown() override
+    {
+        GetCalculateFormClasses()->Clear();
+        for (const TCalculateFormClass* c : FSavedClasses)
+            GetCalculateFormClasses()->Add(c);
+        FreeProcessCatalogues();
+        MasterWindowTest::TearDown();
+    }
+
+    static void FreeProcessCatalogues()
+    {
+        FreePrintDataModule();
+        FreeMultilingual();
+        FreedmLanguages();
+    }
+
+    QTemporaryDir FSupport;
+    QList<const TCalculateFormClass*> FSavedClasses;
+};
+
+TEST_F(RMDPrintTest, TheRibbonOpensTheCalculatorAndPrintPreviewsItsReportsForANewClient)
+{
+    TFixedClock clock(QDateToDateTime(QDate(2026, 6, 15)));
+    bool ran = false;
+    const int exitCode = RunScript(
+        {"/SupportPath:" + FSupport.path()},
+        [&](TfrmMaster* window) {
+            TDBAccess& db = window->DBAccess();
+            const int id = db.GeneratorValue("GEN_CLIENT_ID", 1);
+            db.Exec("insert into ClientInfo (Client_Id, FirstName, LastName, Encrypted) values (:id, :f, :l, 'F')",
+                    {{"id", id}, {"f", u"Orsolya"_s}, {"l", u"Brandvold"_s}});
+            window->LoadClientFile(id);
+
+            // The Home ribbon's button.
+            QToolButton* button = nullptr;
+            for (QToolButton* b : window->findChildren<QToolButton*>())
+                if (b->property("KeyTip").toString() == u"RM"_s)
+                    button = b;
+            ASSERT_TRUE(button) << "no ribbon button";
+            EXPECT_EQ(button->text(), u"RMD"_s);
+            button->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return window->MDIArea()->ChildCount() == 1; }, 10000));
+            auto* rmd = dynamic_cast<TfrmRMDCalculator*>(window->MDIArea()->ActiveChild());
+            ASSERT_TRUE(rmd);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return rmd->PrintAvailable(); }, 10000));
+            rmd->findChild<TDateEdit*>(u"dtedbDOB"_s)->SetDate(QDateToDateTime(QDate(1951, 4, 2)));
+            rmd->findChild<TCurrencyEdit*>(u"dbcurAccountValue"_s)->SetValue(100000);
+            const QString currentRMD = rmd->dmRMD().Summary().CurrentRMD;
+            EXPECT_EQ(currentRMD, u"$4,065"_s);   // 100,000 / 24.6 at 75
+
+            window->RequestPrint();
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return window->PrintWindow() && window->PrintWindow()->isVisible(); }, 10000));
+            TfrmPELXPrint* print = window->PrintWindow();
+            for (const char* id : {"1300", "1301"})
+            {
+                TPrintNode* report = print->Tree().FindByID(id);
+                ASSERT_TRUE(report) << id;
+                if (!report->IsSelected())
+                    print->ToggleReport(report);
+            }
+            auto* preview = print->findChild<QPushButton*>("btnGeneratePreview");
+            ASSERT_TRUE(preview && preview->isEnabled());
+            QTest::mouseClick(preview, Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return print->PreviewVisible(); }, 60000));
+            QFile pdf(FDir.filePath(u"rmd.pdf"_s));
+            ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+            pdf.write(print->PreviewPdf());
+            pdf.close();
+            const QString text = PdfFileText(pdf.fileName());
+            EXPECT_TRUE(text.contains(u"Brandvold"_s)) << text.toStdString();
+            EXPECT_TRUE(text.contains(u"Required Minimum Distribution"_s)) << text.toStdString();
+            EXPECT_TRUE(text.contains(currentRMD)) << text.toStdString();
+            EXPECT_TRUE(text.contains(u"$100,000"_s)) << text.toStdString();
+            window->FileMenu()->HideView();
+        },
+        ran);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(FUi.Errors.isEmpty()) << FUi.Errors.join("\n").toStdString();
+}
