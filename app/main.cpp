@@ -1,6 +1,7 @@
 // The program's entry: the application object, the crash reporter, the
 // command line, then the main routine (shell/main/PELXMain.h), whose result
 // is the exit code.
+#include "calculators/RMDdm.h"
 #include "calculators/ui/RMD.h"
 #include "core/CmdLine.h"
 #include "core/SingleInstance.h"
@@ -55,6 +56,9 @@ int main(int argc, char** argv)
         WaitForInstanceLock(30000);
     // The settings pages and calculators of the subsystems above the shell.
     RegisterSetupAssetAlloc();
+    // The calculators' models (their settings, stored tables and script
+    // libraries), then their windows.
+    RegisterRMDSetup();
     RegisterRMDCalculator();
     const int exitCode = PELXMain(app);
     // The asset-allocation database's connection closes before the engine goes.
