@@ -251,8 +251,8 @@ void TfrmRMDCalculator::CreateResults(TLayoutGroup* aParent)
     aParent->ContentLayout()->setStretchFactor(results, 1);
     AddNested(results, Row{u"lgSummary"_s, {[this](TLayoutGroup* g) { CreateSummary(g); }, Stretch}});
     FChart = std::make_unique<TRMDChartView>(results);
-    FChart->View()->setMinimumHeight(260);
-    AddLayoutItem(results, u"lliChart"_s, QString(), FChart->View());
+    FChart->View()->setMinimumHeight(300);
+    results->ContentLayout()->setStretchFactor(AddLayoutItem(results, u"lliChart"_s, QString(), FChart->View()), 3);
     CreateGrid(results);
 }
 
@@ -268,6 +268,8 @@ void TfrmRMDCalculator::CreateSummary(TLayoutGroup* aRow)
     // Captioned by the summary once calculated.
     lblCurrentRMD = AddResultLabel(rmd, u"lliCurrentRMD"_s, u"RMD"_s);
     lblRemainingRMD = AddResultLabel(rmd, u"lliRemainingRMD"_s, u"RMD"_s);
+    AddStretch(personal);
+    AddStretch(rmd);
 }
 
 void TfrmRMDCalculator::CreateGrid(TLayoutGroup* aParent)
@@ -275,6 +277,7 @@ void TfrmRMDCalculator::CreateGrid(TLayoutGroup* aParent)
     FYears = new TColumnModel<TRMDYearRow>(RMDGridColumns(), this);
     dbtblvwCalcs = AddGrid(aParent, u"dbtblvwCalcs"_s, u"Account Values"_s, FYears);
     dbtblvwCalcs->setMinimumHeight(200);
+    aParent->ContentLayout()->setStretchFactor(LayoutItemOf(dbtblvwCalcs), 2);
     for (const QString& column : RMDCompareColumnNames())
         dbtblvwCalcs->setColumnHidden(RMDGridColumn(column), true);
     lblTotalRMD = AddResultLabel(aParent, u"lliTotalRMD"_s, u"Total Required Distributions"_s);
@@ -302,7 +305,8 @@ void TfrmRMDCalculator::CreateConfigPanel(QBoxLayout* aColumns)
     dpnlConfig = new QWidget(ClientArea());
     dpnlConfig->setObjectName(u"dpnlConfig"_s);
     dpnlConfig->hide();
-    side->addWidget(dpnlConfig, 1);
+    side->addWidget(dpnlConfig);
+    side->addStretch(1);
     SetFormBinder(dpnlConfig, &FConfigBinder);
     TLayoutGroup* group = AddLayoutGroup(CreateDataLayout(dpnlConfig), u"lgYearNumber"_s, u"Year Number"_s);
     rgYearNumber = AddBoundRadioGroup(group, u"rgYearNumber"_s, QString(), RMDYearTypeNames().Texts(), FRMDConfig,
@@ -473,6 +477,7 @@ void TfrmRMDCalculator::FillResults()
     const int top = dbtblvwCalcs->rowAt(0);
     const int current = dbtblvwCalcs->currentIndex().row();
     FYears->Reset(years);
+    dbtblvwCalcs->resizeColumnsToContents();
     for (const QString& column : RMDBeneficiaryColumnNames())
         dbtblvwCalcs->setColumnHidden(RMDGridColumn(column), !info.HasBene);
     if (current >= 0 && current < FYears->rowCount())

@@ -50,11 +50,6 @@ double NiceStep(double aRange, int aSteps)
     return 10 * power;
 }
 
-QStringList CategoryLabels(const QCategoryAxis* aAxis)
-{
-    return aAxis->categoriesLabels();
-}
-
 void ClearCategories(QCategoryAxis* aAxis)
 {
     for (const QString& label : aAxis->categoriesLabels())
@@ -120,12 +115,12 @@ QStringList TRMDChartView::MarkTexts() const
 
 QStringList TRMDChartView::BottomLabels() const
 {
-    return CategoryLabels(FBottom);
+    return FBottom->categoriesLabels();
 }
 
 QStringList TRMDChartView::LeftLabels() const
 {
-    return CategoryLabels(FLeft);
+    return FLeft->categoriesLabels();
 }
 
 void TRMDChartView::ClearMarks()

@@ -29,7 +29,6 @@
 
 using namespace Qt::StringLiterals;
 
-
 class RMDPrintTest : public MasterWindowTest
 {
 protected:

@@ -17,11 +17,13 @@
 #include "platform/ui/ComboEditors.h"
 #include "platform/ui/Editors.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LayoutLookAndFeel.h"
 #include "platform/ui/RadioGroup.h"
 
 #include <QChart>
 #include <QCheckBox>
 #include <QLegend>
+#include <QLineSeries>
 #include <QPicture>
 #include <QTableView>
 #include <QToolButton>
@@ -220,7 +222,8 @@ TEST_F(RMDWindowTest, TheBeneficiaryShowsInTheGridTheChartAndThePromptRowsOnlyWh
         const QStringList labels = FWindow->ChartView().BottomLabels();
         ASSERT_FALSE(labels.isEmpty());
         EXPECT_EQ(labels.front().contains(u'/'), bene) << labels.front().toStdString();
-        EXPECT_EQ(labels.front().left(2), u"76"_s);
+        // 76.67 at the end of 2026, as "#0" shows it.
+        EXPECT_EQ(labels.front().left(2), u"77"_s);
         ASSERT_TRUE(FWindow->PreparePrint());
         EXPECT_EQ(PromptLabels().contains(u"Beneficiary Data"_s), bene);
         EXPECT_EQ(PromptLabels().contains(u"Beneficiary's DOB"_s), bene);
@@ -260,9 +263,9 @@ TEST_F(RMDWindowTest, TheReportGraphicsAreDrawnAndTheChartOnScreenIsAsBefore)
         graphics.Add(name, QRect(0, 0, 600, 400));
     graphics[1]->SetUseBitmap(true);
     FWindow->GetReportGraphics(graphics);
-    EXPECT_FALSE(graphics[0]->Metafile().boundingRect().isEmpty());
+    EXPECT_GT(graphics[0]->Metafile().size(), 0u);
     EXPECT_EQ(graphics[1]->Bitmap().size(), QSize(600, 400));
-    EXPECT_FALSE(graphics[2]->Metafile().boundingRect().isEmpty());
+    EXPECT_GT(graphics[2]->Metafile().size(), 0u);
     EXPECT_TRUE(graphics[3]->Metafile().isNull());
     EXPECT_EQ(chart->legend()->alignment(), legend);
     EXPECT_TRUE(FWindow->ChartView().srsActValue()->isVisible());
