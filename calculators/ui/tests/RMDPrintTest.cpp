@@ -87,12 +87,16 @@ TEST_F(RMDPrintTest, TheRibbonOpensTheCalculatorAndPrintPreviewsItsReportsForANe
             // The Home ribbon's button.
             QToolButton* button = nullptr;
             for (QToolButton* b : window->findChildren<QToolButton*>())
-                if (b->property("KeyTip").toString() == u"RM"_s)
+                if (b->defaultAction() && b->defaultAction()->iconText() == u"RMD"_s)
                     button = b;
             ASSERT_TRUE(button) << "no ribbon button";
-            EXPECT_EQ(button->text(), u"RMD"_s);
+            // The only calculator whose key tip begins with R: shortened.
+            EXPECT_EQ(button->property("KeyTip").toString(), u"R"_s);
+            // Enabled once the splash screen has gone.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return button->isEnabled(); }, 10000));
             button->click();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return window->MDIArea()->ChildCount() == 1; }, 10000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return window->MDIArea()->ChildCount() == 1; }, 10000))
+                << FUi.Errors.join(u"\n"_s).toStdString() << FUi.Messages.join(u"\n"_s).toStdString();
             auto* rmd = dynamic_cast<TfrmRMDCalculator*>(window->MDIArea()->ActiveChild());
             ASSERT_TRUE(rmd);
             ASSERT_TRUE(QTest::qWaitFor([&] { return rmd->PrintAvailable(); }, 10000));
