@@ -2,7 +2,7 @@
 // opens it for a new client, and File > Print previews its two reports,
 // whose PDF (read back with pdftotext) holds the client's inputs, this
 // year's distribution and the year-by-year table.
-#include "MainWindowTestSupport.h"
+#include "PrintPageTestSupport.h"
 
 #include "calculators/RMDSetup.h"
 #include "calculators/RMDdm.h"
@@ -12,15 +12,9 @@
 #include "platform/ui/Backstage.h"
 #include "platform/ui/Editors.h"
 #include "platform/ui/TabbedMDI.h"
-#include "reports/LanguagesDatabase.h"
-#include "reports/Multilingual.h"
-#include "reports/PELXPrintdm.h"
-#include "reports/dmLanguages.h"
-#include "reports/tests/CatalogTestSupport.h"
 #include "reports/ui/PELXPrint.h"
 #include "reports/ui/PrintTreeModel.h"
 #include "reports/ui/tests/PrintGenerateTestSupport.h"
-#include "shell/forms/CalcFormClasses.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -29,54 +23,26 @@
 
 using namespace Qt::StringLiterals;
 
-class RMDPrintTest : public MasterWindowTest
+// The program with the calculator registered, alone, as the start-up
+// registers it.
+class RMDPrintTest : public PrintPageTest
 {
 protected:
     void SetUp() override
     {
-        MasterWindowTest::SetUp();
-        ASSERT_TRUE(FSupport.isValid());
-        const QString shipped = ShippedReportsFolder();
-        ASSERT_FALSE(shipped.isEmpty());
-        ASSERT_GT(BuildReportsDatabase(shipped, FSupport.filePath("KTWReports.FDB")), 0);
-        BuildLanguagesDatabase(QFileInfo(shipped).absolutePath() + "/languages", FSupport.filePath("KTWLanguages.FDB"));
-        InstallSupportDatabaseStandIns(FSupport.path());
-        FreeProcessCatalogues();
-        for (const TCalculateFormClass* c : *GetCalculateFormClasses())
-            FSavedClasses << c;
+        PrintPageTest::SetUp();
         GetCalculateFormClasses()->Clear();
-        // What the program's start-up registers for the calculator.
         // The calculator's settings, as the model's registration makes them.
         RegisterSetupClass(u"RMD"_s, ConfigClassOf<TRMDSetup>());
         RegisterRMDCalculator();
     }
-
-    void TearDown() override
-    {
-        GetCalculateFormClasses()->Clear();
-        for (const TCalculateFormClass* c : FSavedClasses)
-            GetCalculateFormClasses()->Add(c);
-        FreeProcessCatalogues();
-        MasterWindowTest::TearDown();
-    }
-
-    static void FreeProcessCatalogues()
-    {
-        FreePrintDataModule();
-        FreeMultilingual();
-        FreedmLanguages();
-    }
-
-    QTemporaryDir FSupport;
-    QList<const TCalculateFormClass*> FSavedClasses;
 };
 
 TEST_F(RMDPrintTest, TheRibbonOpensTheCalculatorAndPrintPreviewsItsReportsForANewClient)
 {
     TFixedClock clock(QDateToDateTime(QDate(2026, 6, 15)));
     bool ran = false;
-    const int exitCode = RunScript(
-        {"/SupportPath:" + FSupport.path()},
+    const int exitCode = RunPrintScript(
         [&](TfrmMaster* window) {
             TDBAccess& db = window->DBAccess();
             const int id = db.GeneratorValue("GEN_CLIENT_ID", 1);
