@@ -52,8 +52,8 @@ QString InfoCaption(const QString& aField)
     return TRMDInfo::Fields().Field(aField).Caption();
 }
 
-// A currency editor's display format and limits; the format is the one the
-// inputs' table gives the value.
+// The editors of the inputs, each bound to a field of the inputs' table
+// and captioned (and a number formatted) as the table says.
 template <class TEdit>
 TEdit* Limited(TEdit* aEdit, const QString& aField, double aMax)
 {
@@ -61,6 +61,28 @@ TEdit* Limited(TEdit* aEdit, const QString& aField, double aMax)
     aEdit->Properties().SetMinValue(0);
     aEdit->Properties().SetMaxValue(aMax);
     return aEdit;
+}
+
+TCurrencyEdit* AddAmount(TLayoutGroup* aGroup, const QString& aName, TRMDInfo* aInfo, const QString& aField,
+                         double aMax)
+{
+    return Limited(AddBoundCurrencyEdit(aGroup, aName, InfoCaption(aField), aInfo, aField), aField, aMax);
+}
+
+TPercentEdit* AddRate(TLayoutGroup* aGroup, const QString& aName, TRMDInfo* aInfo, const QString& aField)
+{
+    return Limited(AddBoundPercentEdit(aGroup, aName, InfoCaption(aField), aInfo, aField), aField, MaxRate);
+}
+
+TSpinEdit* AddWhole(TLayoutGroup* aGroup, const QString& aName, TRMDInfo* aInfo, const QString& aField, int aMin,
+                    int aMax)
+{
+    return AddBoundSpinEdit(aGroup, aName, InfoCaption(aField), aMin, aMax, aInfo, aField);
+}
+
+QCheckBox* AddCheck(TLayoutGroup* aGroup, const QString& aName, TRMDInfo* aInfo, const QString& aField)
+{
+    return AddBoundCheckBox(aGroup, aName, InfoCaption(aField), aInfo, aField);
 }
 
 TDateEdit* DOBLimited(TDateEdit* aEdit)
@@ -184,13 +206,10 @@ void TfrmRMDCalculator::CreateClientGroup(TLayoutGroup* aParent)
                      FdmRMD->SetClientDOB(dtedbDOB->Date());
                      WriteClientDOB(dtedbDOB->Date());
                  });
-    dbcurLifeExpectancy = Limited(AddBoundCurrencyEdit(lgClient, u"dbcurLifeExpectancy"_s,
-                                                       InfoCaption(u"LifeExpectancy"_s), info, u"LifeExpectancy"_s),
-                                  u"LifeExpectancy"_s, MaxLifeExpectancy);
+    dbcurLifeExpectancy = AddAmount(lgClient, u"dbcurLifeExpectancy"_s, info, u"LifeExpectancy"_s, MaxLifeExpectancy);
     AddRefreshButton(dbcurLifeExpectancy, [this] { RefreshLifeExpectancy(false); });
-    dbnfRetireAge =
-        AddBoundSpinEdit(lgClient, u"dbnfRetireAge"_s, InfoCaption(u"RetireAge"_s), 50, 75, info, u"RetireAge"_s);
-    chkdbHasBene = AddBoundCheckBox(lgClient, u"chkdbHasBene"_s, InfoCaption(u"HasBene"_s), info, u"HasBene"_s);
+    dbnfRetireAge = AddWhole(lgClient, u"dbnfRetireAge"_s, info, u"RetireAge"_s, 50, 75);
+    chkdbHasBene = AddCheck(lgClient, u"chkdbHasBene"_s, info, u"HasBene"_s);
 }
 
 void TfrmRMDCalculator::CreateBeneficiaryGroup(TLayoutGroup* aParent)
@@ -199,13 +218,10 @@ void TfrmRMDCalculator::CreateBeneficiaryGroup(TLayoutGroup* aParent)
     lgBeneficiary = AddLayoutGroup(aParent, u"lgBeneficiary"_s, u"Beneficiary"_s);
     dbBenesDOB =
         DOBLimited(AddBoundDateEdit(lgBeneficiary, u"dbBenesDOB"_s, InfoCaption(u"BenesDOB"_s), info, u"BenesDOB"_s));
-    dbchkBeneIsSpouse = AddBoundCheckBox(lgBeneficiary, u"dbchkBeneIsSpouse"_s, InfoCaption(u"BeneIsSpouse"_s), info,
-                                         u"BeneIsSpouse"_s);
-    dbchkShowBenesDist = AddBoundCheckBox(lgBeneficiary, u"dbchkShowBenesDist"_s, InfoCaption(u"Show_Bene_Dist"_s),
-                                          info, u"Show_Bene_Dist"_s);
-    dbcurBenesLifeExpect = Limited(AddBoundCurrencyEdit(lgBeneficiary, u"dbcurBenesLifeExpect"_s,
-                                                        InfoCaption(u"Bene_LifeExpect"_s), info, u"Bene_LifeExpect"_s),
-                                   u"Bene_LifeExpect"_s, MaxLifeExpectancy);
+    dbchkBeneIsSpouse = AddCheck(lgBeneficiary, u"dbchkBeneIsSpouse"_s, info, u"BeneIsSpouse"_s);
+    dbchkShowBenesDist = AddCheck(lgBeneficiary, u"dbchkShowBenesDist"_s, info, u"Show_Bene_Dist"_s);
+    dbcurBenesLifeExpect =
+        AddAmount(lgBeneficiary, u"dbcurBenesLifeExpect"_s, info, u"Bene_LifeExpect"_s, MaxLifeExpectancy);
     AddRefreshButton(dbcurBenesLifeExpect, [this] { RefreshLifeExpectancy(true); });
 }
 
@@ -213,33 +229,19 @@ void TfrmRMDCalculator::CreateAccountGroup(TLayoutGroup* aParent)
 {
     TRMDInfo* info = &FdmRMD->Info();
     lgAccount = AddLayoutGroup(aParent, u"lgAccount"_s, u"Account Information"_s);
-    dbchk403bAct = AddBoundCheckBox(lgAccount, u"dbchk403bAct"_s, InfoCaption(u"Is403bAct"_s), info, u"Is403bAct"_s);
-    dbnfDec311986Balance =
-        Limited(AddBoundCurrencyEdit(lgAccount, u"dbnfDec311986Balance"_s, InfoCaption(u"Dec311986Balance"_s), info,
-                                     u"Dec311986Balance"_s),
-                u"Dec311986Balance"_s, MaxBalance);
-    dbcurAccountValue =
-        Limited(AddBoundCurrencyEdit(lgAccount, u"dbcurAccountValue"_s, RMDBalanceCaption(), info, u"ActValue"_s),
-                u"ActValue"_s, MaxBalance);
-    dbcurYTDDistributions =
-        Limited(AddBoundCurrencyEdit(lgAccount, u"dbcurYTDDistributions"_s, InfoCaption(u"YTDDistributions"_s), info,
-                                     u"YTDDistributions"_s),
-                u"YTDDistributions"_s, MaxBalance);
-    dbcurNumDepsits = AddBoundSpinEdit(lgAccount, u"dbcurNumDepsits"_s, InfoCaption(u"ActDepPerYear"_s), 1, 99, info,
-                                       u"ActDepPerYear"_s);
-    dbcurDepValue = Limited(
-        AddBoundCurrencyEdit(lgAccount, u"dbcurDepValue"_s, InfoCaption(u"ActDepValue"_s), info, u"ActDepValue"_s),
-        u"ActDepValue"_s, MaxDeposit);
-    dbcurPreRetireIntRate =
-        Limited(AddBoundPercentEdit(lgAccount, u"dbcurPreRetireIntRate"_s, InfoCaption(u"ActPreRetireIntRate"_s), info,
-                                    u"ActPreRetireIntRate"_s),
-                u"ActPreRetireIntRate"_s, MaxRate);
-    dbcurRetireIntRate =
-        Limited(AddBoundPercentEdit(lgAccount, u"dbcurRetireIntRate"_s, InfoCaption(u"ActPostRetireIntRate"_s), info,
-                                    u"ActPostRetireIntRate"_s),
-                u"ActPostRetireIntRate"_s, MaxRate);
+    dbchk403bAct = AddCheck(lgAccount, u"dbchk403bAct"_s, info, u"Is403bAct"_s);
+    dbnfDec311986Balance = AddAmount(lgAccount, u"dbnfDec311986Balance"_s, info, u"Dec311986Balance"_s, MaxBalance);
+    dbcurAccountValue = AddAmount(lgAccount, u"dbcurAccountValue"_s, info, u"ActValue"_s, MaxBalance);
+    // The balance's caption names last year.
+    LayoutItemOf(dbcurAccountValue)->SetCaption(RMDBalanceCaption());
+    dbcurYTDDistributions = AddAmount(lgAccount, u"dbcurYTDDistributions"_s, info, u"YTDDistributions"_s, MaxBalance);
+    dbcurNumDepsits = AddWhole(lgAccount, u"dbcurNumDepsits"_s, info, u"ActDepPerYear"_s, 1, 99);
+    dbcurDepValue = AddAmount(lgAccount, u"dbcurDepValue"_s, info, u"ActDepValue"_s, MaxDeposit);
+    dbcurPreRetireIntRate = AddRate(lgAccount, u"dbcurPreRetireIntRate"_s, info, u"ActPreRetireIntRate"_s);
+    dbcurRetireIntRate = AddRate(lgAccount, u"dbcurRetireIntRate"_s, info, u"ActPostRetireIntRate"_s);
     dblkpIncreaseMethod = AddBoundImageComboBox(lgAccount, u"dblkpIncreaseMethod"_s, InfoCaption(u"ActDepIncMethod"_s),
                                                 info, u"ActDepIncMethod"_s);
+    // Formatted and limited by the increase method (ConfigureIncreaseEditor).
     dbcurDepsitIncrease = AddBoundCurrencyEdit(lgAccount, u"dbcurDepsitIncrease"_s, InfoCaption(u"ActDepIncValue"_s),
                                                info, u"ActDepIncValue"_s);
     dbcurDepsitIncrease->Properties().SetMinValue(0);
