@@ -20,7 +20,7 @@ namespace {
 
 // At most this many labels along the bottom axis; a longer projection
 // labels every second, third ... year.
-constexpr int MaxBottomLabels = 16;
+constexpr int MaxBottomLabels = 10;
 // About this many steps up the left axis.
 constexpr int LeftSteps = 5;
 
@@ -231,8 +231,8 @@ void TRMDChartView::SetMarksVisible(bool aVisible)
 
 void TRMDChartView::Draw(TPELXReportGraphic& aGraphic) const
 {
-    if (aGraphic.UseBitmap())
-        PaintChartToGraphic(Chart(), aGraphic.Rect(), aGraphic.Bitmap(), aGraphic.AllowTransparent());
-    else
-        PaintChartToGraphic(Chart(), aGraphic.Rect(), aGraphic.Metafile(), aGraphic.AllowTransparent());
+    // Charts go to reports as pictures (bitmaps), whatever the template
+    // asked for.
+    PaintChartToGraphic(Chart(), aGraphic.Rect(), aGraphic.Bitmap(), aGraphic.AllowTransparent());
+    aGraphic.SetUseBitmap(true);
 }

@@ -67,6 +67,7 @@ TEST_F(RMDPrintTest, TheRibbonOpensTheCalculatorAndPrintPreviewsItsReportsForANe
             ASSERT_TRUE(rmd);
             ASSERT_TRUE(QTest::qWaitFor([&] { return rmd->PrintAvailable(); }, 10000));
             rmd->findChild<TDateEdit*>(u"dtedbDOB"_s)->SetDate(QDateToDateTime(QDate(1951, 4, 2)));
+            rmd->findChild<TDateEdit*>(u"dbBenesDOB"_s)->SetDate(QDateToDateTime(QDate(1953, 9, 30)));
             rmd->findChild<TCurrencyEdit*>(u"dbcurAccountValue"_s)->SetValue(100000);
             const QString currentRMD = rmd->dmRMD().Summary().CurrentRMD;
             EXPECT_EQ(currentRMD, u"$4,065"_s);   // 100,000 / 24.6 at 75
@@ -86,15 +87,17 @@ TEST_F(RMDPrintTest, TheRibbonOpensTheCalculatorAndPrintPreviewsItsReportsForANe
             ASSERT_TRUE(preview && preview->isEnabled());
             QTest::mouseClick(preview, Qt::LeftButton);
             ASSERT_TRUE(QTest::qWaitFor([&] { return print->PreviewVisible(); }, 60000));
-            QFile pdf(FDir.filePath(u"rmd.pdf"_s));
-            ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
-            pdf.write(print->PreviewPdf());
-            pdf.close();
-            const QString text = PdfFileText(pdf.fileName());
+            const QString pdf = SavePdf(print->PreviewPdf(), FDir.filePath(u"rmd.pdf"_s));
+            // A copy for a person to look at, when a folder is named for it.
+            if (const QString folder = qEnvironmentVariable("PELX_SCREENSHOT_DIR"); !folder.isEmpty())
+                QFile::copy(pdf, folder + u"/rmd-reports.pdf"_s);
+            const QString text = PdfFileText(pdf);
             EXPECT_TRUE(text.contains(u"Brandvold"_s)) << text.toStdString();
             EXPECT_TRUE(text.contains(u"Required Minimum Distribution"_s)) << text.toStdString();
             EXPECT_TRUE(text.contains(currentRMD)) << text.toStdString();
             EXPECT_TRUE(text.contains(u"$100,000"_s)) << text.toStdString();
+            // The chart, as a picture with its mask (report 1300).
+            EXPECT_EQ(PdfImageCount(pdf), 2);
             window->FileMenu()->HideView();
         },
         ran);

@@ -261,12 +261,24 @@ TEST_F(RMDWindowTest, TheReportGraphicsAreDrawnAndTheChartOnScreenIsAsBefore)
     TPELXReportGraphics graphics;
     for (const QString& name : {u"imgRMDChart"_s, u"imgRMD_Balances"_s, u"imgRMD_Dist"_s, u"imgOther"_s})
         graphics.Add(name, QRect(0, 0, 600, 400));
-    graphics[1]->SetUseBitmap(true);
     FWindow->GetReportGraphics(graphics);
-    EXPECT_GT(graphics[0]->Metafile().size(), 0u);
-    EXPECT_EQ(graphics[1]->Bitmap().size(), QSize(600, 400));
-    EXPECT_GT(graphics[2]->Metafile().size(), 0u);
-    EXPECT_TRUE(graphics[3]->Metafile().isNull());
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_TRUE(graphics[i]->UseBitmap()) << i;
+        EXPECT_EQ(graphics[i]->Bitmap().size(), QSize(600, 400)) << i;
+    }
+    // Balances only: no distribution line (green) in the picture.
+    const auto greens = [](const QImage& aImage) {
+        int count = 0;
+        for (int y = 0; y < aImage.height(); ++y)
+            for (int x = 0; x < aImage.width(); ++x)
+                if (const QColor c = aImage.pixelColor(x, y); c.green() > 150 && c.red() < 200 && c.blue() < 120)
+                    ++count;
+        return count;
+    };
+    EXPECT_GT(greens(graphics[2]->Bitmap()), 50);
+    EXPECT_LT(greens(graphics[1]->Bitmap()), greens(graphics[2]->Bitmap()) / 4);
+    EXPECT_TRUE(graphics[3]->Bitmap().isNull());
     EXPECT_EQ(chart->legend()->alignment(), legend);
     EXPECT_TRUE(FWindow->ChartView().srsActValue()->isVisible());
     EXPECT_TRUE(FWindow->ChartView().srsActDistributions()->isVisible());
