@@ -7,7 +7,6 @@
 #include "core/SingleInstance.h"
 #include "core/SystemFolders.h"
 #include "core/Tracing.h"
-#include "federal/assetalloc/dmAllocationData.h"
 #include "federal/ui/SetupAssetAllocForm.h"
 #include "platform/crash/CrashReport.h"
 #include "platform/crash/PELXApplication.h"
@@ -60,8 +59,5 @@ int main(int argc, char** argv)
     // libraries), then their windows.
     RegisterRMDSetup();
     RegisterRMDCalculator();
-    const int exitCode = PELXMain(app);
-    // The asset-allocation database's connection closes before the engine goes.
-    FreeAssetAllocateDM();
-    return exitCode;
+    return PELXMain(app);
 }

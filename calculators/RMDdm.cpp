@@ -1,6 +1,7 @@
 #include "calculators/RMDdm.h"
 
 #include "calculators/RMDSetup.h"
+#include "core/PensionTypes.h"
 #include "core/types/Exception.h"
 #include "core/types/Fields.h"
 #include "database/DBAccess.h"
@@ -10,6 +11,8 @@
 #include "platform/report/FieldsPipeline.h"
 #include "platform/report/ReportPipeline.h"
 #include "platform/trace/Trace.h"
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -57,21 +60,22 @@ const TFields<TRMDPrompt>& TRMDPrompt::Fields()
 
 TRMDPrompt* TRMDPrompts::Add(TRMDPromptType aType)
 {
-    auto* prompt = new TRMDPrompt(aType, QString(), QString());
-    TObjectList<TRMDPrompt>::Add(prompt);
-    return prompt;
+    return Append(aType, QString(), QString());
 }
 
 TRMDPrompt* TRMDPrompts::Add(const QString& aHeader)
 {
-    auto* prompt = new TRMDPrompt(rmdptHeader, aHeader, QString());
-    TObjectList<TRMDPrompt>::Add(prompt);
-    return prompt;
+    return Append(rmdptHeader, aHeader, QString());
 }
 
 TRMDPrompt* TRMDPrompts::Add(const QString& aLabel, const QString& aValue)
 {
-    auto* prompt = new TRMDPrompt(rmdptNormal, aLabel, aValue);
+    return Append(rmdptNormal, aLabel, aValue);
+}
+
+TRMDPrompt* TRMDPrompts::Append(TRMDPromptType aType, const QString& aLabel, const QString& aValue)
+{
+    auto* prompt = new TRMDPrompt(aType, aLabel, aValue);
     TObjectList<TRMDPrompt>::Add(prompt);
     return prompt;
 }
@@ -95,9 +99,9 @@ void TdmRMD::LoadClient(int aClientID)
     int retireAge = DefaultRetireAge;
     FDBAccess.ForEachRow(u"select Person_Type_Id, DOB, RetireAge from PersonInfo where Client_Id = :Client_ID"_s,
                          client, [&](const TDBRow& aRow) {
-                             if (aRow.Int(0) == 1)
+                             if (aRow.Int(0) == csSpouse)
                                  spouseDOB = aRow.Date(1);
-                             else if (aRow.Int(0) == 0)
+                             else if (aRow.Int(0) == csClient)
                              {
                                  clientDOB = aRow.Date(1);
                                  if (!aRow.IsNull(2))

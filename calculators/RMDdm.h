@@ -71,6 +71,9 @@ public:
     TRMDPrompt* Add(const QString& aHeader);
     // A normal row: a caption and its value.
     TRMDPrompt* Add(const QString& aLabel, const QString& aValue);
+
+private:
+    TRMDPrompt* Append(TRMDPromptType aType, const QString& aLabel, const QString& aValue);
 };
 
 class TdmRMD

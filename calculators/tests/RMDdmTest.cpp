@@ -119,7 +119,7 @@ TEST_F(RMDdmTest, SaveInsertsThenUpdatesEveryColumnAndLoadReadsThemBack)
     EXPECT_EQ(Rows(QString("select Client_ID, ActValue, HasBene, Is403bAct, ActDepIncMethod, BenesDOB, "
                            "ActPreRetireIntRate, YTDDistributions, Show_Bene_Dist from RMDInfo where RMD_ID = %1")
                        .arg(info.RMD_ID)),
-              QStringList{QString("%1|123456.78|F|T|2|1960-02-29 00:00:00|5.125|1000.01|F").arg(FClientID)});
+              QStringList{QString("%1|123456.78|F|T|2|2/29/1960|5.125|1000.01|F").arg(FClientID)});
 
     TRMDAccount account;
     TdmRMD again(*FDB, account, FSetup);
@@ -140,7 +140,10 @@ TEST_F(RMDdmTest, SaveInsertsThenUpdatesEveryColumnAndLoadReadsThemBack)
 TEST_F(RMDdmTest, ARowWithNullsOrCodesOutOfRangeLoadsTheNewRowValues)
 {
     const int id = FDB->GeneratorValue("GEN_RMD_ID", 1);
-    Exec(QString("insert into RMDInfo (RMD_ID, Client_ID, ActValue, ActDepIncMethod) values (%1, %2, 5000, 7)")
+    // The integer columns' domain puts 0 into a column an insert leaves out:
+    // the NULLs are written outright.
+    Exec(QString("insert into RMDInfo (RMD_ID, Client_ID, ActValue, ActDepIncMethod, ActDepPerYear, RetireAge, "
+                 "QuickMatch_MatchAge) values (%1, %2, 5000, 7, null, null, null)")
              .arg(id)
              .arg(FClientID));
     FDM->LoadClient(FClientID);

@@ -1405,16 +1405,15 @@ void TfrmPELXPrint::PrintReport(const QString& aDocName, bool aShowCancelDlg, bo
         FCancelDialog->show();
     const bool wasGenerating = FGenerating;
     FGenerating = true;
-    auto finish = [&] {
-        FGenerating = wasGenerating;
-        if (ownDialog)
-        {
-            delete FCancelDialog;
-            FCancelDialog = nullptr;
-        }
-    };
-    try
     {
+        const auto finish = qScopeGuard([&] {
+            FGenerating = wasGenerating;
+            if (ownDialog)
+            {
+                delete FCancelDialog;
+                FCancelDialog = nullptr;
+            }
+        });
         TReportDocument document;
         const bool done = generator->Generate(FPrintItems, document) && !FPrintCancelled;
         if (!done)
@@ -1434,12 +1433,6 @@ void TfrmPELXPrint::PrintReport(const QString& aDocName, bool aShowCancelDlg, bo
                 PublishArchiveToOutputs(GetOutputOptions());
         }
     }
-    catch (...)
-    {
-        finish();
-        throw;
-    }
-    finish();
     aCancelled = FPrintCancelled;
 }
 

@@ -18,6 +18,7 @@
 #include "database/FBBackupRestore.h"
 #include "database/WordListClass.h"
 #include "database/WordLists.h"
+#include "database/modules/RetireTaxTablesDM.h"
 #include "engine/EngineRegistration.h"
 #include "engine/accounts/ActAccumulators.h"
 #include "federal/assetalloc/SetupAssetAlloc.h"
@@ -95,6 +96,8 @@ void RegisterModules()
     RegisterEngineFederalTaxTableModels();
     // The income-need models: percent, then dollar.
     RegisterNeedModelClasses();
+    // The agent's own tax tables are kept in the client database.
+    RegisterRetireTaxTablesDM();
     // Profit sharing integrated with Social Security reads the SSA's wage
     // bases, which live above the engine.
     SetAccumSSWageBaseSource(&SSWageBaseForYear);
@@ -166,9 +169,8 @@ private:
         ClearSetupFormClasses();
         WordListClasses().Clear();
         UnregisterPassThroughFunctions(GetReportFunctions());
-        // The text store before its data module, the custom books last.
+        // The text store with its data module, then the custom books.
         FreeMultilingual();
-        FreedmLanguages();
         FreeCustomBooks();
     }
 };

@@ -3,7 +3,7 @@
 #include "engine/rules/FederalTaxTableModels.h"
 
 #include "core/types/Exception.h"
-#include "engine/EngineRegistration.h"
+#include "engine/rules/RulesRegistration.h"
 
 #include <gtest/gtest.h>
 

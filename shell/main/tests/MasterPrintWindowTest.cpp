@@ -378,6 +378,11 @@ TEST_F(MasterPrintWindowTest, LeavingThePageKeepsTheSettingsAndDisconnectingOrTh
         ASSERT_TRUE(PrintPageShown(window));
         TfrmPELXPrint* print = window->PrintWindow();
         const bool cover = !reports->PrintCoverPage();
+        // The catalogue is the main window's, not the print window's.
+        auto* host = dynamic_cast<IPELXPrintHost*>(window->findChild<QObject*>("FPrintHost"));
+        ASSERT_TRUE(host);
+        const TdmPELXPrint* catalogue = host->Catalogue();
+        ASSERT_TRUE(catalogue);
 
         // Another page while the view is open.
         print->SetCoverPage(cover);
@@ -404,6 +409,7 @@ TEST_F(MasterPrintWindowTest, LeavingThePageKeepsTheSettingsAndDisconnectingOrTh
         EXPECT_EQ(reports->PrintCoverPage(), !cover);
         window->RequestPrint();
         EXPECT_TRUE(PrintPageShown(window));
+        EXPECT_EQ(host->Catalogue(), catalogue);
         window->FileMenu()->HideView();
 
         // The debug tab's "Free Report Dialog" is on while the

@@ -2,14 +2,12 @@
 // The real program with a support folder holding the shipped report
 // catalogue and text books, for tests that print from the main window's
 // "Print" page. The calculator registry is put back as it was after each
-// test, and the catalogues the process keeps are made afresh for each.
+// test, and the text store the process keeps is made afresh for each.
 #include "MainWindowTestSupport.h"
 
 #include "reports/LanguagesDatabase.h"
 #include "reports/Multilingual.h"
-#include "reports/PELXPrintdm.h"
 #include "reports/ReportsDatabase.h"
-#include "reports/dmLanguages.h"
 #include "reports/tests/CatalogTestSupport.h"
 #include "shell/forms/CalcFormClasses.h"
 
@@ -41,13 +39,8 @@ protected:
         MasterWindowTest::TearDown();
     }
 
-    // The catalogues are made once per process; each test has its own.
-    static void FreeProcessCatalogues()
-    {
-        FreePrintDataModule();
-        FreeMultilingual();
-        FreedmLanguages();
-    }
+    // The text store is made once per process; each test has its own.
+    static void FreeProcessCatalogues() { FreeMultilingual(); }
 
     // RunScript with the support folder.
     int RunPrintScript(const std::function<void(TfrmMaster*)>& aScript, bool& aRan)

@@ -5,8 +5,8 @@
 // Figures marked "by hand" were worked out with 50-digit decimal arithmetic:
 // growth over d days is (1 + rate/100)^(d/365) (366 in a leap year), each
 // step rounded to cents with a half cent to the even cent.
-#include "engine/driver/RetireSideFund.h"
-#include "engine/accounts/tests/EngineTestHelpers.h"
+#include "engine/accounts/RetireSideFund.h"
+#include "engine/rules/tests/EngineTestHelpers.h"
 
 #include "core/DateRoutines.h"
 #include "core/types/Clock.h"

@@ -1,7 +1,7 @@
 // The income records of an account in one period: merging by request type,
 // totals over request-type filters, averaging to cents.
-#include "engine/driver/AccountTaxInfo.h"
-#include "engine/accounts/tests/EngineTestHelpers.h"
+#include "engine/needs/AccountTaxInfo.h"
+#include "engine/rules/tests/EngineTestHelpers.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

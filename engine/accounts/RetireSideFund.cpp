@@ -1,4 +1,4 @@
-#include "engine/driver/RetireSideFund.h"
+#include "engine/accounts/RetireSideFund.h"
 
 #include "core/DateRoutines.h"
 #include "core/NumberRoutines.h"

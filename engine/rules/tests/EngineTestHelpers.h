@@ -1,12 +1,15 @@
 #pragma once
 // Small helpers the engine's tests share: money printed in failure
-// messages, dollar amounts, month ends and a counter of change notices.
+// messages, dollar amounts, month ends, a counter of change notices and the
+// tiers of a tax table as numbers.
 #include "core/DateRoutines.h"
 #include "core/NotifyEvents.h"
 #include "core/types/Currency.h"
 #include "core/types/DateTime.h"
+#include "engine/rules/TaxTableTiers.h"
 
 #include <ostream>
+#include <vector>
 
 // GoogleTest prints a Currency that differs as its text, not as bytes.
 inline void PrintTo(const Currency& aValue, std::ostream* aOut)
@@ -34,3 +37,21 @@ struct TChangeCounter
             this, [this](void*) { ++Count; }, "TChangeCounter");
     }
 };
+
+// The tiers' upper bounds in dollars (-1 for the unbounded top tier) and
+// their rates, in order.
+inline std::vector<double> TierHighs(const TCustomTaxTableModel& aTable)
+{
+    std::vector<double> highs;
+    for (const TTaxTableTier* t : aTable.TaxTableTiers())
+        highs.push_back(t->High().ToDouble());
+    return highs;
+}
+
+inline std::vector<double> TierPercents(const TCustomTaxTableModel& aTable)
+{
+    std::vector<double> percents;
+    for (const TTaxTableTier* t : aTable.TaxTableTiers())
+        percents.push_back(t->Percent());
+    return percents;
+}

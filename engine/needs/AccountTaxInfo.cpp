@@ -1,4 +1,4 @@
-#include "engine/driver/AccountTaxInfo.h"
+#include "engine/needs/AccountTaxInfo.h"
 
 #include "core/NumberRoutines.h"
 

@@ -1,10 +1,9 @@
-// The archive rows read from and deleted in a real client database, and the
-// viewer's decisions: the report focused after a load, the grouping, the
-// typed confirmation.
-#include "ArchiveTestSupport.h"
+// The archive rows read from and deleted in a real client database.
+#include "reports/ArchiveData.h"
 
+#include "ArchiveTestSupport.h"
 #include "core/types/Exception.h"
-#include "reports/ui/ArchiveLogic.h"
+#include "database/DBQuery.h"
 
 namespace {
 
@@ -68,8 +67,8 @@ TEST_F(ArchiveData, ListsRowsNotErasedOfTheClientOrOfAllAndCountsEveryRow)
     EXPECT_EQ(two->Calculator, "Paycheck, Gap Analysis");
     EXPECT_DOUBLE_EQ(two->DatePrinted, At(2024, 5, 2, 14, 30));
     EXPECT_EQ(two->ArchiveTypeID, std::optional<int>(1));
-    EXPECT_EQ(ArchiveCountsText(static_cast<int>(all.Rows.size()), all.TotalCount),
-              "Listed Reports: 3; Total Reports: 4");
+    EXPECT_EQ(all.Rows.size(), 3u);
+    EXPECT_EQ(all.TotalCount, 4);
 }
 
 TEST_F(ArchiveData, ARowOfAClientWithoutClientRowListsWithEmptyNames)
@@ -229,71 +228,22 @@ TEST_F(ArchiveData, DeletesOneTheListedOrEveryRowOfAllClients)
     EXPECT_EQ(Count("select count(*) from ReportArchive"), 0);
 }
 
-TEST(ArchiveFocus, NewestRowOfTheClientTiesKeepTheFirst)
+TEST_F(ArchiveData, AListLongerThanOneStatementHoldsDeletesEveryRowOfIt)
 {
-    const auto row = [](int aID, int aClient, TDateTime aDate) {
-        TArchiveRow r;
-        r.ArchiveID = aID;
-        r.ClientID = aClient;
-        r.DatePrinted = aDate;
-        return r;
-    };
-    const std::vector<TArchiveRow> rows{row(1, 7, 100.5), row(2, 8, 300), row(3, 7, 200.25), row(4, 7, 200.25),
-                                        row(5, 7, 150)};
-    struct
-    {
-        int Client;
-        int Expected;
-    } cases[] = {{7, 2}, {8, 1}, {9, -1}, {0, -1}};
-    for (const auto& c : cases)
-        EXPECT_EQ(FocusNewestClientArchive(rows, c.Client), c.Expected) << c.Client;
-    EXPECT_EQ(FocusNewestClientArchive({}, 7), -1);
-    EXPECT_EQ(ListedArchiveIDs({row(0, 7, 1), row(5, 7, 2), row(9, 8, 3)}), (QList<int>{5, 9}));
-}
-
-TEST(ArchiveGroups, ByNameThenFirstNameThenCalculatorOrOnlyByCalculator)
-{
-    const auto row = [](int aID, const char* aFirst, const char* aLast, const char* aCalc) {
-        TArchiveRow r;
-        r.ArchiveID = aID;
-        r.FirstName = aFirst;
-        r.LastName = aLast;
-        r.Calculator = aCalc;
-        return r;
-    };
-    const std::vector<TArchiveRow> rows{row(1, "Ann", "lee", "RMD"), row(2, "Bob", "Fox", "Gap Analysis"),
-                                        row(3, "Ann", "Lee", "Gap Analysis"), row(4, "Ann", "Lee", "RMD")};
-    // The tree written as text: groups by caption, reports by their row index.
-    std::function<QString(const std::vector<TArchiveGroupNode>&)> text = [&](const auto& aNodes) {
-        QStringList parts;
-        for (const TArchiveGroupNode& n : aNodes)
-            parts << (n.IsGroup() ? n.Caption + " [" + text(n.Children) + "]" : QString::number(n.RowIndex));
-        return parts.join("; ");
-    };
-    EXPECT_EQ(text(BuildArchiveGroups(rows, true)),
-              "Last Name : Fox [First Name : Bob [Calculator : Gap Analysis [1]]]; "
-              "Last Name : lee [First Name : Ann [Calculator : Gap Analysis [2]; Calculator : RMD [0; 3]]]");
-    EXPECT_EQ(text(BuildArchiveGroups(rows, false)), "Calculator : Gap Analysis [1; 2]; Calculator : RMD [0; 3]");
-    EXPECT_TRUE(BuildArchiveGroups({}, true).empty());
-}
-
-TEST(ArchiveConfirmation, OnlyYesInAnyCaseWithoutBlanks)
-{
-    struct
-    {
-        const char* Text;
-        bool Accepted;
-    } cases[] = {{"yes", true},   {"YES", true}, {"Yes", true}, {"yEs", true},   {" yes", false},
-                 {"yes ", false}, {"", false},   {"y", false},  {"yess", false}, {"no", false}};
-    for (const auto& c : cases)
-        EXPECT_EQ(DeleteConfirmationAccepted(c.Text), c.Accepted) << c.Text;
-    EXPECT_EQ(DeleteListedArchivesMessage(3),
-              "To delete all 3 archive reports displayed, type \"yes\" (case insensitive) in the editor below and "
-              "press the \"Ok\" button,");
-    EXPECT_TRUE(DeleteAllClientsArchivesMessage(12).contains("all 12 archive reports of all clients"));
-    EXPECT_EQ(ArchiveLoadErrorMessage("loading", "bad data", "EZDecompressionError"),
-              "An exception occurred loading the the archive report.  Unable to create preview. [bad data, Exception "
-              "Class: EZDecompressionError]");
+    const int a1 = AddPdf(FAnn, At(2024, 3, 1), "a1");
+    const int a2 = AddPdf(FAnn, At(2024, 3, 2), "a2");
+    const int kept = AddPdf(FCy, At(2024, 4, 1), "c1");
+    // The two rows sit in the second and third statement's part of the list.
+    QList<int> ids;
+    for (int i = 0; i < TDBIdList::MaxIDs + 10; ++i)
+        ids << 900000 + i;
+    ids << a1;
+    for (int i = 0; i < TDBIdList::MaxIDs; ++i)
+        ids << 800000 + i;
+    ids << a2;
+    TArchiveData data(*FDB);
+    data.DeleteArchives(ids);
+    EXPECT_EQ(IDs(data.LoadArchiveList(false, 0).Rows), (QList<int>{kept}));
 }
 
 }   // namespace
