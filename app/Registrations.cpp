@@ -1,6 +1,7 @@
 #include "app/Registrations.h"
 
 #include "calculators/RMDdm.h"
+#include "calculators/ui/RMD.h"
 #include "core/ConfigRegistration.h"
 #include "core/GapSettingsRegistration.h"
 #include "core/INIFileConfig.h"
@@ -109,9 +110,10 @@ void RegisterModules()
     RegisterPassThroughFunctions(GetReportFunctions());
     RegisterSetupReports();
     RegisterReportsUiSetupPages();
-    // Specialised calculators: their settings, stored tables and script
-    // libraries.
+    // Specialised calculators: the model (settings, stored tables, script
+    // library), then the window.
     RegisterRMDSetup();
+    RegisterRMDCalculator();
     // Gap analysis, the paycheck calculator, the other specialised
     // calculators, client management and batch processing follow here in
     // that order, one line per module. A gap result page registers before the settings

@@ -4,7 +4,7 @@
 // puts the client's report in the viewer, the program is not closed while a
 // report is generated, and disconnecting the data keeps and frees the print
 // window.
-#include "MainWindowTestSupport.h"
+#include "PrintPageTestSupport.h"
 
 #include "core/Config.h"
 #include "database/DBAccess.h"
@@ -116,21 +116,12 @@ QString PdfText(const QByteArray& aPdf, const QString& aFolder)
 
 // The program with the test calculator registered and a support folder
 // holding the shipped report catalogue.
-class MasterPrintWindowTest : public MasterWindowTest
+class MasterPrintWindowTest : public PrintPageTest
 {
 protected:
     void SetUp() override
     {
-        MasterWindowTest::SetUp();
-        ASSERT_TRUE(FSupport.isValid());
-        const QString shipped = ShippedReportsFolder();
-        ASSERT_FALSE(shipped.isEmpty());
-        ASSERT_GT(BuildReportsDatabase(shipped, FSupport.filePath("KTWReports.FDB")), 0);
-        BuildLanguagesDatabase(QFileInfo(shipped).absolutePath() + "/languages", FSupport.filePath("KTWLanguages.FDB"));
-        InstallSupportDatabaseStandIns(FSupport.path());
-        FreeProcessCatalogues();
-        for (const TCalculateFormClass* c : *GetCalculateFormClasses())
-            FSavedClasses << c;
+        PrintPageTest::SetUp();
         RegisterCalculateFormClass(TfrmMasterPrintTestCalc::CalcClass());
         TfrmMasterPrintTestCalc::Printable = true;
         TfrmMasterPrintTestCalc::Prepare = true;
@@ -141,19 +132,7 @@ protected:
     void TearDown() override
     {
         TfrmMasterPrintTestCalc::DuringGeneration = nullptr;
-        GetCalculateFormClasses()->Clear();
-        for (const TCalculateFormClass* c : FSavedClasses)
-            GetCalculateFormClasses()->Add(c);
-        FreeProcessCatalogues();
-        MasterWindowTest::TearDown();
-    }
-
-    // The text store is made once per process; each test has its own.
-    static void FreeProcessCatalogues() { FreeMultilingual(); }
-
-    int RunPrintScript(const std::function<void(TfrmMaster*)>& aScript, bool& aRan)
-    {
-        return RunScript({"/SupportPath:" + FSupport.path()}, aScript, aRan);
+        PrintPageTest::TearDown();
     }
 
     // Runs aScript in the program, which must end normally, reach the
@@ -209,9 +188,6 @@ protected:
                aWindow->FileMenu()->ActiveTab() == aWindow->BackstagePage("rbsvtsPrint") && print &&
                print->isVisible() && print->TreeModel()->rowCount() > 0;
     }
-
-    QTemporaryDir FSupport;
-    QList<const TCalculateFormClass*> FSavedClasses;
 };
 
 TEST_F(MasterPrintWindowTest, CtrlPAndTheCalculatorsPrintCommandShowTheReportTreeOnThePrintPage)

@@ -1222,6 +1222,9 @@ bool TfrmPELXPrint::LoadReports()
         FImages->Calculators.push_back(calculator);
     FGenerator = std::make_unique<TPrintGenerator>(catalogue, CustomReportsFolder());
     FGenerator->Pipelines = FHost.ReportPipelines();
+    for (TfrmPELXPrintable* calculator : std::as_const(calculators))
+        for (TppDataPipeline* pipeline : calculator->ReportPipelines())
+            FGenerator->Pipelines.push_back(pipeline);
     if (catalogue)
     {
         FGenerator->Pipelines.push_back(&catalogue->plReportCover());
