@@ -89,6 +89,14 @@ TRMDInfo NewRMDInfo(int aClientID, TDateTime aSpouseDOB, int aClientRetireAge)
     info.Client_ID = aClientID;
     info.BenesDOB = aSpouseDOB;
     info.RetireAge = aClientRetireAge;
+    // Without a spouse there is no date of birth to take: a beneficiary
+    // born on day 0 would print as 127 years old and move every marker to
+    // the first year. The agent ticks "Has Beneficiary" and enters one.
+    if (aSpouseDOB <= 0)
+    {
+        info.HasBene = false;
+        info.BeneIsSpouse = false;
+    }
     return info;
 }
 

@@ -74,7 +74,8 @@ struct TRMDInfo
 const TDBDefaults& RMDInfoDefaults();
 
 // A new row of the client: the defaults, BenesDOB the spouse's date of
-// birth and RetireAge the client's retirement age.
+// birth and RetireAge the client's retirement age. A client without a
+// spouse (aSpouseDOB 0) starts without a beneficiary.
 TRMDInfo NewRMDInfo(int aClientID, TDateTime aSpouseDOB, int aClientRetireAge);
 
 // "Balances as of 12/31/" and last year (by the program's clock): the

@@ -91,6 +91,16 @@ TEST_F(RMDdmTest, ANewClientGetsTheNewRowValuesNotYetStored)
     EXPECT_EQ(FDM->ClientDOB(), EncodeDate(1951, 5, 1));
 }
 
+TEST(RMDInfo, AClientWithoutASpouseStartsWithoutABeneficiary)
+{
+    const TRMDInfo single = NewRMDInfo(7, 0, 65);
+    EXPECT_FALSE(single.HasBene);
+    EXPECT_FALSE(single.BeneIsSpouse);
+    const TRMDInfo married = NewRMDInfo(7, EncodeDate(1957, 8, 1), 65);
+    EXPECT_TRUE(married.HasBene);
+    EXPECT_TRUE(married.BeneIsSpouse);
+}
+
 TEST_F(RMDdmTest, SaveInsertsThenUpdatesEveryColumnAndLoadReadsThemBack)
 {
     FDM->LoadClient(FClientID);
