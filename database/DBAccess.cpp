@@ -66,8 +66,14 @@ QString WrongOdsMessage(const QString& aDatabase, const EFBError& e)
 
 bool IsValidSQLName(const QString& aName)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_$]{1,31}$"));
-    return re.match(aName).hasMatch();
+    // [A-Za-z0-9_$]{1,31}, checked by hand: it runs for every column of
+    // every record write.
+    if (aName.isEmpty() || aName.size() > 31)
+        return false;
+    for (const QChar c : aName)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$'))
+            return false;
+    return true;
 }
 
 const QString& CheckSQLName(const QString& aName)

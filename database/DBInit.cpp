@@ -146,6 +146,18 @@ void TIBOParamSet::SetParam(const QString& aName, double aValue)
         p->SetDouble(aValue);
 }
 
+void TIBOParamSet::SetParamBool(const QString& aName, bool aValue)
+{
+    if (TFBParam* p = FDS.FindParam(aName))
+        p->SetBoolean(aValue);
+}
+
+void TIBOParamSet::SetParamMoney(const QString& aName, Currency aValue)
+{
+    if (TFBParam* p = FDS.FindParam(aName))
+        p->SetCurrency(aValue);
+}
+
 void TIBOParamSet::SetParamDate(const QString& aName, TDateTime aValue)
 {
     if (TFBParam* p = FDS.FindParam(aName))
@@ -174,6 +186,18 @@ void TDataSetParamSet::SetParam(const QString& aName, double aValue)
 {
     if (TDBField* f = FDS.FindField(aName))
         f->SetAsFloat(aValue);
+}
+
+void TDataSetParamSet::SetParamBool(const QString& aName, bool aValue)
+{
+    if (TDBField* f = FDS.FindField(aName))
+        f->SetAsBoolean(aValue);
+}
+
+void TDataSetParamSet::SetParamMoney(const QString& aName, Currency aValue)
+{
+    if (TDBField* f = FDS.FindField(aName))
+        f->SetAsFloat(aValue.ToDouble());
 }
 
 void TDataSetParamSet::SetParamDate(const QString& aName, TDateTime aValue)
@@ -946,16 +970,7 @@ void TKnownIncomeInfoInit::Initialize(TFBStatement& aStmt)
 void TKnownIncomeInfoInit::Initialize(IParamSet& aSet)
 {
     for (const TDBDefault& column : Defaults())
-        switch (column.Value.Kind())
-        {
-        case TFieldKind::Bool: aSet.SetParam(column.Column, FlagText(column.Value.ToBool())); break;
-        case TFieldKind::String: aSet.SetParam(column.Column, column.Value.ToString()); break;
-        case TFieldKind::Int:
-        case TFieldKind::Enum: aSet.SetParam(column.Column, column.Value.ToInt()); break;
-        case TFieldKind::Date: aSet.SetParamDate(column.Column, column.Value.ToDate()); break;
-        case TFieldKind::Double:
-        case TFieldKind::Money: aSet.SetParam(column.Column, column.Value.ToDouble()); break;
-        }
+        SetFieldParam(aSet, column.Column, column.Value);
 }
 
 // ---------------------------------------------------------------------------

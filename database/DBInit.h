@@ -20,7 +20,9 @@
 // stays in the target.
 //
 // Flags are written "T"/"F", money in dollars, rates and percents as the
-// settings hold them (6 means 6 %).
+// settings hold them (6 means 6 %). Money goes to a statement exact
+// (SetParamMoney), never through a double.
+#include "core/types/Currency.h"
 #include "core/types/DateTime.h"
 
 #include <QString>
@@ -44,6 +46,9 @@ public:
     virtual void SetParam(const QString& aName, const QString& aValue) = 0;
     virtual void SetParam(const QString& aName, int aValue) = 0;
     virtual void SetParam(const QString& aName, double aValue) = 0;
+    // A flag: "T"/"F" into a text column, 1/0 into a number.
+    virtual void SetParamBool(const QString& aName, bool aValue) = 0;
+    virtual void SetParamMoney(const QString& aName, Currency aValue) = 0;
     virtual void SetParamDate(const QString& aName, TDateTime aValue) = 0;
     virtual void SetParamDateTime(const QString& aName, TDateTime aValue) = 0;
 };
@@ -57,6 +62,8 @@ public:
     void SetParam(const QString& aName, const QString& aValue) override;
     void SetParam(const QString& aName, int aValue) override;
     void SetParam(const QString& aName, double aValue) override;
+    void SetParamBool(const QString& aName, bool aValue) override;
+    void SetParamMoney(const QString& aName, Currency aValue) override;
     void SetParamDate(const QString& aName, TDateTime aValue) override;
     void SetParamDateTime(const QString& aName, TDateTime aValue) override;
 
@@ -65,7 +72,8 @@ private:
 };
 
 // Over a data set's fields (the data set in insert or edit state); Prepare
-// does nothing and a date is written as a date and time.
+// does nothing and a date is written as a date and time. Money is kept as
+// the data set holds the money it reads, a double of dollars.
 class TDataSetParamSet : public IParamSet
 {
 public:
@@ -74,6 +82,8 @@ public:
     void SetParam(const QString& aName, const QString& aValue) override;
     void SetParam(const QString& aName, int aValue) override;
     void SetParam(const QString& aName, double aValue) override;
+    void SetParamBool(const QString& aName, bool aValue) override;
+    void SetParamMoney(const QString& aName, Currency aValue) override;
     void SetParamDate(const QString& aName, TDateTime aValue) override;
     void SetParamDateTime(const QString& aName, TDateTime aValue) override;
 

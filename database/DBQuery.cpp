@@ -93,10 +93,21 @@ QString ReplaceParam(const QString& aSQL, const QString& aName, const QString& a
 }
 
 // Binds the expanded values to a statement made for the expanded text.
+// Values mostly come in the order their names stand in the text (a record
+// write's columns): the parameter after the last one bound is tried before
+// a search by name.
 void BindValues(TFBStatement& aStatement, const TDBExpandedSQL& aExpanded)
 {
+    int next = 0;
     for (const auto& v : aExpanded.Values)
-        aStatement.ParamByName(v.first).SetValue(v.second);
+    {
+        TFBParam* param = next < aStatement.ParamCount() ? &aStatement.Param(next) : nullptr;
+        if (param && SameParamName(param->Name(), v.first))
+            ++next;
+        else
+            param = &aStatement.ParamByName(v.first);
+        param->SetValue(v.second);
+    }
 }
 
 }   // namespace
@@ -240,17 +251,25 @@ TDBParam TDBParam::Date(const QString& aName, TDateTime aValue)
 // the helpers
 
 namespace {
-// A statement for the expanded text with its values bound, on aTx's
-// attachment (or aConnection with its default transaction).
-std::unique_ptr<TFBStatement> PrepareQuery(TFBConnection& aConnection, TFBTransaction* aTx, const QString& aSQL,
-                                           const TDBParams& aParams)
+// The statement of one helper call: the expanded text from the connection's
+// statement cache, on aTx's attachment (or aConnection with its default
+// transaction), its values bound.
+class TQuery
 {
-    const TDBExpandedSQL expanded = ExpandDBParams(aSQL, aParams);
-    TFBConnection& connection = aTx && aTx->Connection() ? *aTx->Connection() : aConnection;
-    auto statement = std::make_unique<TFBStatement>(connection, aTx, expanded.SQL);
-    BindValues(*statement, expanded);
-    return statement;
-}
+public:
+    TQuery(TFBConnection& aConnection, TFBTransaction* aTx, const QString& aSQL, const TDBParams& aParams)
+        : FExpanded(ExpandDBParams(aSQL, aParams)),
+          FStatement(aTx && aTx->Connection() ? *aTx->Connection() : aConnection, aTx, FExpanded.SQL)
+    {
+        BindValues(*FStatement, FExpanded);
+    }
+
+    TFBCachedStatement& Statement() { return FStatement; }
+
+private:
+    TDBExpandedSQL FExpanded;
+    TFBCachedStatement FStatement;
+};
 }   // namespace
 
 TGivenOrOwnTransaction::TGivenOrOwnTransaction(TFBConnection& aConnection, TFBTransaction* aGiven, bool aReadOnly)
@@ -319,12 +338,14 @@ void ForEachRowUntil(TFBConnection& aConnection, const QString& aSQL, const TDBP
                      const std::function<bool(const TDBRow& aRow)>& aFn, TFBTransaction* aTx)
 {
     TGivenOrOwnTransaction tx(aConnection, aTx, true);
-    auto q = PrepareQuery(aConnection, tx.Tx(), aSQL, aParams);
-    const TDBRow row(*q);
-    for (q->Open(); !q->Eof(); q->Next())
-        if (!aFn(row))
-            break;
-    q->Close();
+    {
+        TQuery query(aConnection, tx.Tx(), aSQL, aParams);
+        TFBCachedStatement& q = query.Statement();
+        const TDBRow row(*q);
+        for (q.Open(); !q->Eof(); q->Next())
+            if (!aFn(row))
+                break;
+    }
     tx.Done();
 }
 
@@ -332,10 +353,12 @@ qint64 Exec(TFBConnection& aConnection, const QString& aSQL, const TDBParams& aP
 {
     // Rolled back when the statement fails, at the end of the scope.
     TGivenOrOwnTransaction tx(aConnection, aTx);
-    auto st = PrepareQuery(aConnection, tx.Tx(), aSQL, aParams);
-    st->Execute();
-    const qint64 rows = st->RowsAffected();
-    st.reset();
+    qint64 rows = 0;
+    {
+        TQuery query(aConnection, tx.Tx(), aSQL, aParams);
+        query.Statement().Execute();
+        rows = query.Statement()->RowsAffected();
+    }
     tx.Done();
     return rows;
 }

@@ -41,6 +41,10 @@
 //   after Exec; a statement that fails leaves nothing (rolled back). With
 //   aTx it runs in that transaction (on that transaction's attachment) and
 //   neither commits nor rolls back: the owner of aTx decides.
+// - Each helper takes its statement from the connection's cache of prepared
+//   statements (TFBCachedStatement, platform/fb/FBStatement.h): a text is
+//   prepared once per connection, not on every call. Build the text from
+//   names and ':Name' parameters only, so that it repeats.
 // - Money goes in as TDBParam::Money (exact, never through a double) and
 //   comes out as TDBRow::Money; a date (a double) as TDBParam::Date and
 //   TDBRow::Date.

@@ -2,29 +2,67 @@
 #include "database/DBRecord.h"
 
 #include "database/DBAccess.h"
+#include "database/DBInit.h"
 #include "platform/fb/FBField.h"
 #include "platform/trace/Trace.h"
 
 #include <QSet>
 
-namespace {
-
-// A field's value as a parameter of its own kind.
-TDBParam ParamOf(const QString& aColumn, const TFieldValue& aValue)
+void SetFieldParam(IParamSet& aSet, const QString& aColumn, const TFieldValue& aValue)
 {
     if (aValue.IsNull())
-        return {aColumn, QVariant()};
+        return;
     switch (aValue.Kind())
     {
-    case TFieldKind::Money: return TDBParam::Money(aColumn, aValue.ToMoney());
-    case TFieldKind::Date: return TDBParam::Date(aColumn, aValue.ToDate());
-    case TFieldKind::Bool: return {aColumn, QVariant(aValue.ToBool())};
+    case TFieldKind::Money: aSet.SetParamMoney(aColumn, aValue.ToMoney()); break;
+    case TFieldKind::Date: aSet.SetParamDateTime(aColumn, aValue.ToDate()); break;
+    case TFieldKind::Bool: aSet.SetParamBool(aColumn, aValue.ToBool()); break;
     case TFieldKind::Int:
-    case TFieldKind::Enum: return {aColumn, QVariant(aValue.ToInt())};
-    case TFieldKind::Double: return {aColumn, QVariant(aValue.ToDouble())};
-    case TFieldKind::String: return {aColumn, QVariant(aValue.ToString())};
+    case TFieldKind::Enum: aSet.SetParam(aColumn, aValue.ToInt()); break;
+    case TFieldKind::Double: aSet.SetParam(aColumn, aValue.ToDouble()); break;
+    case TFieldKind::String: aSet.SetParam(aColumn, aValue.ToString()); break;
     }
-    return {aColumn, QVariant()};
+}
+
+namespace {
+
+// The parameters of a query helper as a target of SetFieldParam.
+class TDBParamsSet : public IParamSet
+{
+public:
+    explicit TDBParamsSet(TDBParams& aParams) : FParams(aParams) {}
+    void Prepare() override {}
+    void SetParam(const QString& aName, const QString& aValue) override { FParams.emplace_back(aName, aValue); }
+    void SetParam(const QString& aName, int aValue) override { FParams.emplace_back(aName, aValue); }
+    void SetParam(const QString& aName, double aValue) override { FParams.emplace_back(aName, aValue); }
+    void SetParamBool(const QString& aName, bool aValue) override { FParams.emplace_back(aName, aValue); }
+    void SetParamMoney(const QString& aName, Currency aValue) override
+    {
+        FParams.push_back(TDBParam::Money(aName, aValue));
+    }
+    void SetParamDate(const QString& aName, TDateTime aValue) override
+    {
+        FParams.push_back(TDBParam::Date(aName, DateOf(aValue)));
+    }
+    void SetParamDateTime(const QString& aName, TDateTime aValue) override
+    {
+        FParams.push_back(TDBParam::Date(aName, aValue));
+    }
+
+private:
+    TDBParams& FParams;
+};
+
+// A field's value as a parameter of its own kind; NULL for a null value.
+void AddParam(TDBParams& aParams, const QString& aColumn, const TFieldValue& aValue)
+{
+    if (aValue.IsNull())
+    {
+        aParams.emplace_back(aColumn, QVariant());
+        return;
+    }
+    TDBParamsSet set(aParams);
+    SetFieldParam(set, aColumn, aValue);
 }
 
 // A column's value as the kind of its field. Text is trimmed (CHAR columns
@@ -57,13 +95,13 @@ TDBParams RecordParams(const void* aObject, const TFieldList& aFields, const TDB
     for (const TFieldDef& field : aFields)
         if (field.Stored())
         {
-            params.push_back(ParamOf(CheckSQLName(field.Column()), field.Get(aObject)));
+            AddParam(params, CheckSQLName(field.Column()), field.Get(aObject));
             written.insert(field.Column().toUpper());
         }
     for (const TDBDefault& column : aDefaults)
         if (!written.contains(column.Column.toUpper()))
         {
-            params.push_back(ParamOf(CheckSQLName(column.Column), column.Value));
+            AddParam(params, CheckSQLName(column.Column), column.Value);
             written.insert(column.Column.toUpper());
         }
     return params;

@@ -43,8 +43,16 @@
 #include <QString>
 #include <vector>
 
+class IParamSet;
 class TFBConnection;
 class TFBTransaction;
+
+// The one conversion of a field-table value into a database parameter:
+// writes aValue under aColumn through aSet's setter of its kind (Money
+// exact, a Date with its time of day, a Bool as a flag, an Enum as its
+// ordinal). A null value writes nothing. The record writes below and the
+// new-row defaults of DBInit.h both go through it.
+void SetFieldParam(IParamSet& aSet, const QString& aColumn, const TFieldValue& aValue);
 
 // One column of a table's new row and its first value.
 struct TDBDefault

@@ -253,6 +253,10 @@ void TUpdatePELXDB::RunUpdate(const TBasePELXDBUpgradeClass& aClass, bool aAlrea
                 if (aStatus)
                     aStatus(aMsg);
             });
+            // A step may change tables by routes the connection does not see
+            // as DDL (a script, a service): nothing prepared before it is
+            // used after it.
+            FDBAccess.IBConn().ClearStatementCache();
         }
         if (!aAlreadyApplied && aClass.UpdateNumber > 0)
         {

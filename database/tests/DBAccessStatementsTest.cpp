@@ -23,7 +23,7 @@ TEST(DBAccessBuilders, InsertAndUpdateTexts)
 
 TEST(DBAccessBuilders, ObjectNamesAreCheckedBeforeTheyReachSQL)
 {
-    for (const char* bad : {"X; DROP TABLE Y", "a'b", "\"Quoted\"", "", "A B", "T--",
+    for (const char* bad : {"X; DROP TABLE Y", "a'b", "\"Quoted\"", "", "A B", "T--", "T\n", "\nT",
                             "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345" /* 32 */})
     {
         EXPECT_FALSE(IsValidSQLName(bad)) << bad;

@@ -1,6 +1,7 @@
 #include "DBInitFixture.h"
 
 #include "database/DBEditDataSet.h"
+#include "database/DBRecord.h"
 
 #include <QSet>
 
@@ -14,6 +15,8 @@ public:
     void SetParam(const QString& aName, const QString& aValue) override { Put(aName, aValue); }
     void SetParam(const QString& aName, int aValue) override { Put(aName, aValue); }
     void SetParam(const QString& aName, double aValue) override { Put(aName, aValue); }
+    void SetParamBool(const QString& aName, bool aValue) override { Put(aName, aValue); }
+    void SetParamMoney(const QString& aName, Currency aValue) override { Put(aName, QVariant::fromValue(aValue)); }
     void SetParamDate(const QString& aName, TDateTime aValue) override { Put(aName, aValue); }
     void SetParamDateTime(const QString& aName, TDateTime aValue) override { Put(aName, aValue); }
 
@@ -576,6 +579,32 @@ TEST_F(DBInitTest, NewDataSetRecordTakesTheDefaults)
     EXPECT_NO_THROW(TPersonInfoInit::Initialize(notes));
     EXPECT_TRUE(notes.FieldByName("NOTE").IsNull());
     notes.Cancel();
+}
+
+// The known-income defaults go through the record writes' conversion:
+// money as money, a flag as a flag, each column by the setter of its kind.
+TEST_F(DBInitTest, KnownIncomeDefaultsGoByTheirKind)
+{
+    TRecordingSetter setter;
+    TKnownIncomeInfoInit::Initialize(setter);
+    ASSERT_EQ(setter.Values.size(), static_cast<qsizetype>(TKnownIncomeInfoInit::Defaults().size()));
+    for (const TDBDefault& column : TKnownIncomeInfoInit::Defaults())
+    {
+        SCOPED_TRACE(column.Column.toStdString());
+        const QVariant written = setter.Values.value(column.Column.toUpper());
+        switch (column.Value.Kind())
+        {
+        case TFieldKind::Money:
+            ASSERT_EQ(written.metaType(), QMetaType::fromType<Currency>());
+            EXPECT_EQ(written.value<Currency>(), column.Value.ToMoney());
+            break;
+        case TFieldKind::Bool: EXPECT_EQ(written, QVariant(column.Value.ToBool())); break;
+        case TFieldKind::Double: EXPECT_EQ(written, QVariant(column.Value.ToDouble())); break;
+        case TFieldKind::String: EXPECT_EQ(written, QVariant(column.Value.ToString())); break;
+        default: EXPECT_EQ(written, QVariant(column.Value.ToInt())); break;
+        }
+    }
+    EXPECT_EQ(setter.Values.value("PAYVALUE").metaType(), QMetaType::fromType<Currency>());
 }
 
 TEST_F(DBInitTest, KnownIncomeUpdateResetsTheColumnsTheCallerLeaves)

@@ -248,3 +248,47 @@ TEST_F(DBQueryTest, AFailingCallbackEndsTheReadCleanly)
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(FDB->SelectValue("select count(*) from QT").toInt(), 5);
 }
+
+// Every helper takes its statement from the connection's cache: a text is
+// prepared once however often it runs, with whatever values and
+// transactions.
+TEST_F(DBQueryTest, EachTextIsPreparedOnce)
+{
+    QStringList prepared;
+    FDB->IBConn().SetMonitor([&prepared](const QString& aLine) {
+        if (aLine.startsWith("Prepare: "))
+            prepared << aLine.mid(9);
+    });
+    for (int id = 1; id <= 3; ++id)
+    {
+        EXPECT_EQ(FDB->SelectValue("select N from QT where ID = :ID", {{"ID", id}}).toInt(), 10 * id);
+        EXPECT_EQ(FDB->SelectRow("select NAME from QT where ID = :ID", {{"ID", id}})->at(0).toString(),
+                  QString(QChar('A' + id - 1)));
+        EXPECT_EQ(FDB->Exec("update QT set N = N + :Step where ID = :ID", {{"Step", 1}, {"ID", id}}), 1);
+    }
+    auto tx = FDB->CreateTransaction(false);
+    EXPECT_EQ(FDB->Exec("update QT set N = N + :Step where ID = :ID", {{"Step", 100}, {"ID", 5}}, tx.get()), 1);
+    EXPECT_EQ(FDB->SelectValue("select N from QT where ID = :ID", {{"ID", 5}}, tx.get()).toInt(), 150);
+    tx->Rollback();
+    EXPECT_EQ(FDB->SelectValue("select N from QT where ID = :ID", {{"ID", 5}}).toInt(), 50);
+    FDB->IBConn().SetMonitor({});
+    EXPECT_EQ(prepared.size(), 3) << prepared.join(" | ").toStdString();
+    EXPECT_EQ(CommittedCount("N in (11, 21, 31, 40, 50)"), 5);
+}
+
+// The same query inside its own loop gets a statement of its own, so the
+// outer cursor is not disturbed.
+TEST_F(DBQueryTest, TheSameQueryNestedInItsOwnLoopWorks)
+{
+    const QString sql = "select ID from QT where ID <= :Last order by ID";
+    QStringList pairs;
+    FDB->ForEachRow(sql, {{"Last", 3}}, [&](const TDBRow& aOuter) {
+        const int outer = aOuter.Int(0);
+        FDB->ForEachRow(sql, {{"Last", 2}}, [&](const TDBRow& aInner) {
+            pairs << QString::number(outer) + QString::number(aInner.Int(0));
+        });
+        // The outer row is still the one this call stands on.
+        EXPECT_EQ(aOuter.Int(0), outer);
+    });
+    EXPECT_EQ(pairs, QStringList({"11", "12", "21", "22", "31", "32"}));
+}

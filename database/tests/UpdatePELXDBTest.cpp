@@ -190,6 +190,24 @@ TEST_F(UpdatePELXDBTest, PendingStepsRunInNumberOrderAndAreRecorded)
     EXPECT_TRUE(Log.Tested.empty());
 }
 
+// A query the program ran before the upgrade is prepared anew after it:
+// it sees the columns the steps added.
+TEST_F(UpdatePELXDBTest, QueriesAfterTheUpgradeSeeTheNewColumns)
+{
+    ConnectOrFail();
+    const QString sql = "select c.* from rdb$database left join ClientInfo c on 1 = 0";
+    auto columns = [&] {
+        int count = 0;
+        FDB->ForEachRow(sql, {}, [&count](const TDBRow& aRow) { count = aRow.Count(); });
+        return count;
+    };
+    const int before = columns();
+    ASSERT_GT(before, 0);
+    UseSteps({MakeDBUpgradeClass<TTestAddColumn<1325>>(), MakeDBUpgradeClass<TTestAddColumn<1326>>()});
+    ASSERT_TRUE(Run(false));
+    EXPECT_EQ(columns(), before + 2);
+}
+
 TEST_F(UpdatePELXDBTest, CheckAllRetestsRecordedStepsWithoutSecondRows)
 {
     UseSteps({MakeDBUpgradeClass<TTestAddColumn<1325>>(), MakeDBUpgradeClass<TTestNotNeeded>()});

@@ -121,8 +121,15 @@ void TFBConnection::TImpl::CloseCursorsOf(TFBTransaction* aTx)
     }
 }
 
+void TFBConnection::TImpl::SchemaChanged(TFBTransaction& aTx)
+{
+    Cache.Clear();
+    aTx.Impl().ChangedSchema = true;
+}
+
 void TFBConnection::TImpl::ReleaseAll()
 {
+    Cache.Clear();
     for (TFBStatement* s : Statements)
         s->Impl().ReleaseHandles();
     for (TFBTransaction* t : Transactions)
@@ -158,6 +165,7 @@ TFBConnection::TFBConnection(const QString& aDatabase, const QString& aUserName,
 
 TFBConnection::~TFBConnection()
 {
+    FImpl->Cache.Clear();
     Disconnect();
     FImpl->DefaultTx.reset();
     for (TFBStatement* s : FImpl->Statements)
@@ -238,6 +246,7 @@ void TFBConnection::CreateDatabase(int aPageSize)
         return prov->createDatabase(&st, name.constData(), static_cast<unsigned>(dpb.size()),
                                 reinterpret_cast<const unsigned char*>(dpb.constData()));
     });
+    FImpl->Cache.Clear();
     RunEngineAttachedHook();
 }
 
@@ -257,6 +266,7 @@ void TFBConnection::Connect()
         return prov->attachDatabase(&st, name.constData(), static_cast<unsigned>(dpb.size()),
                                 reinterpret_cast<const unsigned char*>(dpb.constData()));
     });
+    FImpl->Cache.Clear();
     RunEngineAttachedHook();
 }
 
@@ -304,11 +314,22 @@ void TFBConnection::ExecuteImmediate(const QString& aSQL, TFBTransaction* aTx)
     const QByteArray sql = EncodeText(aSQL);
     if (FMonitor)
         FMonitor(QStringLiteral("Execute: ") + aSQL);
+    FImpl->SchemaChanged(tx);
     TStatus st;
     Call([&] {
         att->execute(&st, tra, static_cast<unsigned>(sql.size()), sql.constData(), SqlDialect(), nullptr, nullptr,
                      nullptr, nullptr);
     });
+}
+
+void TFBConnection::ClearStatementCache()
+{
+    FImpl->Cache.Clear();
+}
+
+int TFBConnection::CachedStatementCount() const
+{
+    return static_cast<int>(FImpl->Cache.Entries.size());
 }
 
 TFBDatabaseInfo TFBConnection::DatabaseInfo() const

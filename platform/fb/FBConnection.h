@@ -94,8 +94,26 @@ public:
     TFBTransaction& DefaultTransaction();
 
     // Runs a statement without parameters (DDL, a script line) in aTx, or in
-    // the default transaction when aTx is null.
+    // the default transaction when aTx is null. It may change the schema,
+    // so the statements kept for reuse are dropped.
     void ExecuteImmediate(const QString& aSQL, TFBTransaction* aTx = nullptr);
+
+    // Prepared statements kept for reuse (TFBCachedStatement, FBStatement.h):
+    // at most 64 idle ones per connection, the least recently used dropped
+    // first. They are dropped when the connection connects, disconnects or
+    // drops its database, and when DDL runs through it (as it runs and again
+    // when its transaction ends). A schema change made through another
+    // attachment is not seen here: Firebird runs a kept statement as it was
+    // prepared (a trigger or check added elsewhere does not fire for it, a
+    // "select *" misses a column added elsewhere), and one that then fails
+    // on a changed column type is prepared anew once (TFBCachedStatement).
+    // The kept statements also hold their tables, indices and procedures:
+    // another attachment cannot drop or alter those meanwhile. Schema
+    // changes belong to the connection itself (the upgrade runs on it
+    // alone); ClearStatementCache drops every kept statement, for a caller
+    // that knows the schema changed elsewhere.
+    void ClearStatementCache();
+    int CachedStatementCount() const;
 
     TFBDatabaseInfo DatabaseInfo() const;
     QString ODSVersion() const;        // "12.0"

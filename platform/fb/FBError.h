@@ -14,11 +14,13 @@
 // constants of iberror.h); they are repeated here so that callers need not
 // include the Firebird headers.
 namespace FBCode {
+inline constexpr qint64 ArithExcept = 335544321;        // isc_arith_except: overflow, string truncation
 inline constexpr qint64 BadDbFormat = 335544323;        // isc_bad_db_format: not a database file
 inline constexpr qint64 Deadlock = 335544336;           // isc_deadlock (also update conflicts)
 inline constexpr qint64 IoError = 335544344;            // isc_io_error: file missing or unreadable
 inline constexpr qint64 LockConflict = 335544345;       // isc_lock_conflict
 inline constexpr qint64 NoDup = 335544349;              // isc_no_dup: duplicate in a unique index
+inline constexpr qint64 ObsoleteMetadata = 335544356;   // isc_obsolete_metadata
 inline constexpr qint64 Unavailable = 335544375;        // isc_unavailable: no engine or server
 inline constexpr qint64 WrongOds = 335544379;           // isc_wrong_ods: on-disk structure not supported
 inline constexpr qint64 ConnectReject = 335544421;      // isc_connect_reject

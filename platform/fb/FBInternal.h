@@ -11,7 +11,9 @@
 
 #include <firebird/Interface.h>
 
+#include <QHash>
 #include <QList>
+#include <list>
 #include <vector>
 
 namespace fbi {
@@ -99,6 +101,27 @@ ISC_QUAD WriteBlob(Firebird::IAttachment* aAtt, Firebird::ITransaction* aTra, co
 
 } // namespace fbi
 
+// The prepared statements a connection keeps for reuse (TFBCachedStatement),
+// keyed by their SQL text, the least recently used dropped first. Only idle
+// statements are kept: one in use belongs to its borrower until it comes
+// back, so two uses of the same text at once never share one.
+struct TFBStatementCache
+{
+    static constexpr int Capacity = 64;
+    // Most recently used first.
+    std::list<std::pair<QString, std::unique_ptr<TFBStatement>>> Entries;
+    QHash<QString, decltype(Entries)::iterator> Index;
+    // Advanced by every Clear: a statement borrowed before is not taken back.
+    quint64 Generation = 0;
+
+    // The idle statement for aSQL, taken out of the cache; null when none.
+    std::unique_ptr<TFBStatement> Take(const QString& aSQL);
+    // Keeps aStatement as the most recent one (an idle one of the same text
+    // already kept stays instead).
+    void Put(const QString& aSQL, std::unique_ptr<TFBStatement> aStatement);
+    void Clear();
+};
+
 struct TFBConnection::TImpl
 {
     TFBConnection* Owner = nullptr;
@@ -112,11 +135,14 @@ struct TFBConnection::TImpl
     std::unique_ptr<TFBTransaction> DefaultTx;
     QList<TFBTransaction*> Transactions;
     QList<TFBStatement*> Statements;
+    TFBStatementCache Cache;
 
     Firebird::IAttachment* Attachment() const;   // raises when not connected
     QByteArray BuildDpb(int aPageSize, bool aCreate) const;
     // Statements whose cursors must close when aTx ends.
     void CloseCursorsOf(TFBTransaction* aTx);
+    // DDL ran in aTx: drops the kept statements now and when aTx ends.
+    void SchemaChanged(TFBTransaction& aTx);
     void ReleaseAll();
     QByteArray Info(const std::vector<unsigned char>& aItems) const;
 };
@@ -126,12 +152,18 @@ struct TFBTransaction::TImpl
     TFBConnection* Conn = nullptr;
     Firebird::ITransaction* Tra = nullptr;
     TFBTransactionOptions Options;
+    // DDL ran in it: prepared statements kept for reuse are dropped again
+    // when it ends, since the schema they were prepared on changes then.
+    bool ChangedSchema = false;
 
     // Starts when needed and returns the handle.
     Firebird::ITransaction* Handle(TFBTransaction& aOwner);
     // Drops the handle after the connection went away (rolls back first
     // when the attachment is still there).
     void Abandon(bool aRollback);
+    // After a commit or rollback: a schema change it made (or undid) takes
+    // effect, so the statements kept for reuse go.
+    void Ended();
 };
 
 struct TFBStatement::TImpl

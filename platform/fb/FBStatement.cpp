@@ -671,6 +671,8 @@ void TFBStatement::Execute()
     FImpl->CloseCursor();
     TFBTransaction& tx = Transaction();
     Firebird::ITransaction* tra = tx.Impl().Handle(tx);
+    if (type == TFBStatementType::DDL)
+        FImpl->Connection().Impl().SchemaChanged(tx);
     TStatus st;
     Call([&] {
         TInput in;
@@ -705,6 +707,8 @@ void TFBStatement::Open()
     FImpl->CloseCursor();
     TFBTransaction& tx = Transaction();
     Firebird::ITransaction* tra = tx.Impl().Handle(tx);
+    if (type == TFBStatementType::DDL)
+        FImpl->Connection().Impl().SchemaChanged(tx);
     TStatus st;
     Call([&] {
         TInput in;

@@ -182,3 +182,55 @@ public:
 private:
     std::unique_ptr<TImpl> FImpl;
 };
+
+// A statement from its connection's cache of prepared statements (see
+// TFBConnection::ClearStatementCache): for SQL run again and again, so that
+// Firebird prepares the text once and not on every call. The statement
+// comes with its parameters cleared and bound to aTx (null: the
+// connection's default transaction); when this object goes away its cursor
+// closes and the statement goes back to the cache for the next use of the
+// same text.
+//
+//   TFBCachedStatement q(conn, &tx, "select NAME from CLIENTINFO where CLIENT_ID = :Id");
+//   q->ParamByName("Id").SetInt(7);
+//   for (q.Open(); !q->Eof(); q->Next())
+//       names << q->FieldByName("name").AsTrimmedString();
+//
+// Contract:
+// - A text already in use (a cursor still open on it, the same query run
+//   inside its own loop) gets a statement of its own, prepared anew.
+// - Open and Execute of a statement that was prepared before, on a table
+//   another attachment has changed since, fail in Firebird with an
+//   arithmetic or string truncation error (the statement still expects the
+//   former column types) or with "obsolete metadata": the statement is then
+//   prepared anew once and run again. The rerun fails as the first run did
+//   when the fault is in the values; a failed statement is not kept.
+// - Keep field references only while the object lives: a second preparation
+//   describes the columns anew.
+class TFBCachedStatement
+{
+public:
+    TFBCachedStatement(TFBConnection& aConnection, TFBTransaction* aTx, const QString& aSQL);
+    ~TFBCachedStatement();
+    TFBCachedStatement(const TFBCachedStatement&) = delete;
+    TFBCachedStatement& operator=(const TFBCachedStatement&) = delete;
+
+    TFBStatement& operator*() const { return *FStatement; }
+    TFBStatement* operator->() const { return FStatement.get(); }
+    // True when the statement came prepared from the cache.
+    bool Reused() const { return FReused; }
+
+    // TFBStatement::Open and Execute, with the one preparation anew.
+    void Open();
+    void Execute();
+
+private:
+    template <class F>
+    void Run(F&& aRun);
+
+    std::unique_ptr<TFBStatement> FStatement;
+    QString FSQL;
+    quint64 FGeneration = 0;
+    bool FReused = false;
+    bool FFailed = false;
+};

@@ -30,6 +30,15 @@ void TFBTransaction::TImpl::Abandon(bool aRollback)
     Tra = nullptr;
 }
 
+void TFBTransaction::TImpl::Ended()
+{
+    if (!ChangedSchema)
+        return;
+    ChangedSchema = false;
+    if (Conn)
+        Conn->Impl().Cache.Clear();
+}
+
 // ---------------------------------------------------------------------------
 
 TFBTransaction::TFBTransaction(TFBConnection& aConnection, const TFBTransactionOptions& aOptions)
@@ -47,6 +56,7 @@ TFBTransaction::~TFBTransaction()
     TFBConnection::TImpl& ci = FImpl->Conn->Impl();
     ci.CloseCursorsOf(this);
     FImpl->Abandon(true);
+    FImpl->Ended();
     // Statements bound to this transaction must not fall back silently to
     // another one.
     for (TFBStatement* s : ci.Statements)
@@ -107,6 +117,7 @@ void TFBTransaction::Commit()
     TStatus st;
     Call([&] { FImpl->Tra->commit(&st); });
     FImpl->Tra = nullptr;
+    FImpl->Ended();
 }
 
 void TFBTransaction::Rollback()
@@ -117,6 +128,7 @@ void TFBTransaction::Rollback()
     TStatus st;
     Call([&] { FImpl->Tra->rollback(&st); });
     FImpl->Tra = nullptr;
+    FImpl->Ended();
 }
 
 void TFBTransaction::CommitRetaining()
@@ -125,6 +137,7 @@ void TFBTransaction::CommitRetaining()
         return;
     TStatus st;
     Call([&] { FImpl->Tra->commitRetaining(&st); });
+    FImpl->Ended();
 }
 
 void TFBTransaction::RollbackRetaining()
@@ -133,6 +146,7 @@ void TFBTransaction::RollbackRetaining()
         return;
     TStatus st;
     Call([&] { FImpl->Tra->rollbackRetaining(&st); });
+    FImpl->Ended();
 }
 
 // ---------------------------------------------------------------------------

@@ -158,15 +158,18 @@ TEST_F(EmploymentHistoryDMTest, StoredTimesOfDayAndNullDatesLoadAsWholeDaysAndOp
 // the stored rows as they were.
 TEST_F(EmploymentHistoryDMTest, ASaveThatFailsHalfWayKeepsTheStoredHistory)
 {
+    // The failure is in place before the module prepares its statements:
+    // a statement prepared earlier does not see a trigger another
+    // attachment adds (Firebird keeps the statement as it was prepared).
+    Exec(QStringLiteral("create exception E_FORCED 'forced failure'"));
+    Exec(QStringLiteral("create trigger T_FORCED for EmploymentHistoryInfo active before insert position 5 as "
+                        "begin if (new.PercentEmployed = 13) then exception E_FORCED; end"));
+
     TEmploymentHistory stored;
     Fill(stored,
          {{EncodeDate(1990, 1, 1), EncodeDate(1999, 1, 1), 100}, {EncodeDate(1999, 1, 2), EmploymentDateNotGiven, 60}});
     FDM->SetEmploymentHistory(FClientPersonID, stored);
     const QString before = Ordered(FClientPersonID, htEmployment);
-
-    Exec(QStringLiteral("create exception E_FORCED 'forced failure'"));
-    Exec(QStringLiteral("create trigger T_FORCED for EmploymentHistoryInfo active before insert position 5 as "
-                        "begin if (new.PercentEmployed = 13) then exception E_FORCED; end"));
 
     TEmploymentHistory replacement;
     Fill(replacement,
