@@ -10,6 +10,7 @@
 #include "core/types/IniFiles.h"
 #include "database/Masterdm.h"
 #include "engine/EngineRegistration.h"
+#include "engine/accounts/tests/EngineTestHelpers.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +18,6 @@
 #include <vector>
 
 namespace {
-
-Currency Dollars(double aValue)
-{
-    return Currency(aValue);
-}
 
 std::vector<double> Highs(const TCustomTaxTableModel& aTable)
 {
@@ -44,8 +40,8 @@ void FillSingle2024(TCustomTaxTableModel& aTable)
 {
     TTaxTableTiers& tiers = aTable.TaxTableTiers();
     tiers.Clear();
-    tiers.Add(Dollars(11600), 10);
-    tiers.Add(Dollars(47150), 12);
+    tiers.Add(Money(11600), 10);
+    tiers.Add(Money(47150), 12);
     tiers.Add(TaxTierNoBound, 22);
     tiers.Configure();
 }
@@ -138,8 +134,8 @@ TEST_F(SetupRetireTaxTablesTest, AgentLoginLoadsEveryStoredTable)
     EXPECT_EQ(federal->Year(), 2024);
     EXPECT_EQ(federal->TableType(), tttFederal);
     EXPECT_EQ(Highs(*federal), (std::vector<double>{11600, 47150, -1}));
-    EXPECT_EQ(federal->TaxTableTiers()[2]->BaseTax(), Dollars(5426));
-    EXPECT_EQ(federal->TaxTableTiers().TaxDue(Dollars(50000)), Dollars(6053.00));
+    EXPECT_EQ(federal->TaxTableTiers()[2]->BaseTax(), Money(5426));
+    EXPECT_EQ(federal->TaxTableTiers().TaxDue(Money(50000)), Money(6053.00));
     EXPECT_TRUE(tables.FederalTables().IDExists(42));
 
     const TCustomTaxTableModel* ohio = tables.StateTables()[0];
@@ -159,7 +155,7 @@ TEST_F(SetupRetireTaxTablesTest, NewTablesGetKeysAndASecondSaveUpdatesThem)
     FillSingle2024(*federal);
     TCustomTaxTableModel* ohio = tables.StateTables().Add();
     ohio->SetName(QStringLiteral("Ohio"));
-    ohio->TaxTableTiers().Add(Dollars(26050), 0);
+    ohio->TaxTableTiers().Add(Money(26050), 0);
     ohio->TaxTableTiers().Add(TaxTierNoBound, 3.5);
     ohio->TaxTableTiers().Configure();
 
@@ -308,7 +304,7 @@ TEST(SetupRetireTaxTables, DataTextRoundTrips)
 {
     TCustomTaxTableModel table;
     table.SetYear(2000);
-    table.TaxTableTiers().Add(Dollars(26250.5), 15);
+    table.TaxTableTiers().Add(Money(26250.5), 15);
     table.TaxTableTiers().Add(TaxTierNoBound, 39.6);
     table.TaxTableTiers().Configure();
 
@@ -371,7 +367,7 @@ TEST(SetupRetireTaxTables, DamagedDataTextsReadSafely)
     {
         SCOPED_TRACE(c.Name);
         TCustomTaxTableModel table;
-        table.TaxTableTiers().Add(Dollars(1), 1);   // replaced by what the text holds
+        table.TaxTableTiers().Add(Money(1), 1);   // replaced by what the text holds
         TSetupRetireTaxTables::ReadTableData(c.Data, table);
         EXPECT_EQ(table.Year(), c.Year);
         EXPECT_EQ(Highs(table), c.Highs);
