@@ -114,7 +114,12 @@ function(pelx_tests name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${P_INCLUDES})
   pelx_precompiled_headers(${name} TESTS)
   if(PELX_UNITY_BUILD AND NOT name IN_LIST PELX_NO_UNITY_TESTS)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+    # A TEST_F class on a fixture of an unnamed namespace is no hazard in a
+    # file compiled on its own; GCC warns about it once the file is included
+    # into a unity source. A pragma, not an option: the program keeps the
+    # flags of the shared precompiled header.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON
+      UNITY_BUILD_CODE_BEFORE_INCLUDE "#pragma GCC diagnostic ignored \"-Wsubobject-linkage\"")
   endif()
   if(P_BASELINE)
     add_dependencies(${name} pelx_baseline_db)

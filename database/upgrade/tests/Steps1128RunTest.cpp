@@ -16,8 +16,8 @@ protected:
     void SetUp() override
     {
         UpgradeStepTest::SetUp();
-        Script(Domains() + ClientTables() + KeyTables() + CustomPlanTable() + AccountTables() + SocialSecurityTable() +
-               MEATable() + RetiredAndTSPTables());
+        Script(Domains1128() + ClientTables() + KeyTables() + CustomPlanTable() + AccountTables() +
+               SocialSecurityTable() + MEATable() + RetiredAndTSPTables());
         Script(MissingGuidTables({"ClientInfo",          "PersonInfo",
                                   "AgentInfo",           "EmployerInfo",
                                   "ImportSettingsInfo",  "RATEOFRETURNINFO",
