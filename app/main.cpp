@@ -1,12 +1,12 @@
 // The program's entry: the application object, the crash reporter, the
-// command line, then the main routine (shell/main/PELXMain.h), whose result
-// is the exit code.
+// command line, then the main routine (shell/main/PELXMain.h) with every
+// module's registrations (app/Registrations.h), whose result is the exit
+// code.
+#include "app/Registrations.h"
 #include "core/CmdLine.h"
 #include "core/SingleInstance.h"
 #include "core/SystemFolders.h"
 #include "core/Tracing.h"
-#include "federal/assetalloc/dmAllocationData.h"
-#include "federal/ui/SetupAssetAllocForm.h"
 #include "platform/crash/CrashReport.h"
 #include "platform/crash/PELXApplication.h"
 #include "platform/instance/SingleInstance.h"
@@ -52,10 +52,5 @@ int main(int argc, char** argv)
 
     if (CmdLineSwitchExists(QString::fromLatin1(RestartWaitSwitch)))
         WaitForInstanceLock(30000);
-    // The settings pages of the subsystems above the shell.
-    RegisterSetupAssetAlloc();
-    const int exitCode = PELXMain(app);
-    // The asset-allocation database's connection closes before the engine goes.
-    FreeAssetAllocateDM();
-    return exitCode;
+    return PELXMain(app, ProgramModules());
 }

@@ -31,7 +31,7 @@ const QTemporaryDir& SupportFolder()
 void BM_LoadWholeQuestionnaire(benchmark::State& state)
 {
     SupportFolder();
-    TdmAssetAllocate& dm = GetAssetAllocateDM();
+    TdmAssetAllocate dm;
     const int id = static_cast<int>(state.range(0));
     int parts = 0;
     for (auto _ : state)
@@ -50,7 +50,7 @@ BENCHMARK(BM_LoadWholeQuestionnaire)->Arg(1)->Arg(2)->Unit(benchmark::kMilliseco
 void BM_QuestionnaireList(benchmark::State& state)
 {
     SupportFolder();
-    TdmAssetAllocate& dm = GetAssetAllocateDM();
+    TdmAssetAllocate dm;
     TQuestionnaireNames names;
     for (auto _ : state)
     {
@@ -65,5 +65,5 @@ BENCHMARK(BM_QuestionnaireList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return RunBenchmarks(argc, argv, [] { FreeAssetAllocateDM(); });
+    return RunBenchmarks(argc, argv);
 }

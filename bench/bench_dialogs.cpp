@@ -3,7 +3,7 @@
 // and narrowing it by a last-name prefix (targets 20 ms).
 #include "bench/BenchClientDatabase.h"
 #include "bench/BenchMain.h"
-#include "clients/dialogs/LoadClientLogic.h"
+#include "clients/LoadClientLogic.h"
 #include "database/ClientDatabaseCreate.h"
 #include "database/DBAccess.h"
 #include "platform/fb/FBStatement.h"

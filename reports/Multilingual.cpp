@@ -4,9 +4,17 @@
 
 namespace {
 
-std::unique_ptr<TMultilingual>& StoreInstance()
+// The process's store with the languages database's module it reads
+// through: the module goes after the store that points to it.
+struct TProcessStore
 {
-    static std::unique_ptr<TMultilingual> instance;
+    TdmLanguages DM;
+    TMultilingual Texts;
+};
+
+std::unique_ptr<TProcessStore>& StoreInstance()
+{
+    static std::unique_ptr<TProcessStore> instance;
     return instance;
 }
 
@@ -80,16 +88,16 @@ QString TMultilingual::GetLanguageName(int aID) const
 
 TMultilingual& GetMultilingual()
 {
-    std::unique_ptr<TMultilingual>& instance = StoreInstance();
+    std::unique_ptr<TProcessStore>& instance = StoreInstance();
     if (!instance)
     {
         // The store exists before it reads: when the database cannot be
         // opened, this first call raises and later calls get the empty
         // store without repeating the message.
-        instance = std::make_unique<TMultilingual>();
-        instance->Load(GetdmLanguages());
+        instance = std::make_unique<TProcessStore>();
+        instance->Texts.Load(instance->DM);
     }
-    return *instance;
+    return instance->Texts;
 }
 
 void FreeMultilingual()

@@ -84,8 +84,9 @@ private:
     TdmLanguages* FDM = nullptr;
 };
 
-// The process-wide store, made on first use (see the contract above).
+// The process-wide store, made on first use (see the contract above), with
+// the languages database's module it reads through.
 TMultilingual& GetMultilingual();
-// Program end (and tests): frees the store; the next GetMultilingual makes
-// and reads a new one.
+// Program end (and tests): frees the store and its module; the next
+// GetMultilingual makes and reads a new one.
 void FreeMultilingual();

@@ -23,8 +23,6 @@
 
 namespace {
 
-TdmPELXPrint* GPrintDataModule = nullptr;
-
 // The machine settings configure the catalogue's connection through this.
 class TSupportConnSetup : public IDBConnSetup
 {
@@ -286,8 +284,6 @@ TdmPELXPrint::TdmPELXPrint()
 
 TdmPELXPrint::~TdmPELXPrint()
 {
-    if (GPrintDataModule == this)
-        GPrintDataModule = nullptr;
     try
     {
         if (FConn->Connected())
@@ -647,18 +643,4 @@ QVariant TdmPELXPrint::TOCValue(const QString& aFieldName) const
     if (is("HasCategory"))
         return item->HasCategory();
     return QVariant();
-}
-
-// ---------------------------------------------------------------------------
-
-TdmPELXPrint* GetPrintDataModule()
-{
-    if (!GPrintDataModule)
-        GPrintDataModule = new TdmPELXPrint();
-    return GPrintDataModule;
-}
-
-void FreePrintDataModule()
-{
-    delete GPrintDataModule;
 }

@@ -7,7 +7,7 @@
 // and table-of-contents pipelines, the bookkeeping of a print job (child
 // report items, report counts) and the date of the newest report.
 //
-// One catalogue per process (GetPrintDataModule). The connection is set up
+// Owned by its user (the main window's print host). The connection is set up
 // at creation by the machine settings (support folder or server, the
 // switches "/SupportPath" and "/SupportServer") and opens on first use.
 // When it cannot be opened the agent sees the message once; every call
@@ -20,8 +20,8 @@
 // the registry entry of the print window:
 //
 //   TPELXReportListOf<TPELXCalculatorReport> list(*calcReport);
-//   GetPrintDataModule()->LoadDBReports(list, [calc](const QString& aType, const QString& aCategory,
-//                                                    QString& aName, QStringList& aProps) {
+//   catalogue.LoadDBReports(list, [calc](const QString& aType, const QString& aCategory,
+//                                        QString& aName, QStringList& aProps) {
 //       return calc->GetEnableReport(aType, aCategory, aName, aProps) == treTrue;
 //   }, false, calc->ReportType());
 //
@@ -341,8 +341,3 @@ private:
     TChildReportItems* FChildReports = nullptr;
     bool FConnectMessageShown = false;
 };
-
-// The process's catalogue, made on first use.
-TdmPELXPrint* GetPrintDataModule();
-// Frees it (program end; tests start afresh).
-void FreePrintDataModule();

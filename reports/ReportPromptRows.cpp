@@ -1,5 +1,7 @@
 #include "reports/ReportPromptRows.h"
 
+#include "core/types/Fields.h"
+
 // ---------------------------------------------------------------------------
 // TPromptItems
 
@@ -128,4 +130,17 @@ TTwoDataColumnItem* TTwoDataColumnItems::Add(const QString& aPrompt, const QStri
 TTwoDataColumnItem* TTwoDataColumnItems::Add(const QString& aSubHeader1, const QString& aSubHeader2)
 {
     return Append(prtSubHeader, QString(), aSubHeader1, aSubHeader2);
+}
+
+const TFields<TTwoDataColumnItem>& TTwoDataColumnItem::Fields()
+{
+    using F = TFieldRow<TTwoDataColumnItem>;
+    using I = TTwoDataColumnItem;
+    static const TFields<TTwoDataColumnItem> fields{
+        F{QStringLiteral("RecType"), [](const I& aItem) { return static_cast<int>(aItem.RecType()); }, nullptr},
+        F{QStringLiteral("Prompt"), &I::Prompt, nullptr},
+        F{QStringLiteral("Value1"), &I::Value1, nullptr},
+        F{QStringLiteral("Value2"), &I::Value2, nullptr},
+    };
+    return fields;
 }

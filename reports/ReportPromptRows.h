@@ -23,6 +23,9 @@
 
 #include <QString>
 
+template <class T>
+class TFields;
+
 enum TPromptRecType : int
 {
     prtHeader = 0,
@@ -164,6 +167,10 @@ public:
     const QString& Value1() const { return FValue1; }
     const QString& Value2() const { return FValue2; }
     void SetValue2(const QString& aValue) { FValue2 = aValue; }
+
+    // "RecType" (the ordinal), "Prompt", "Value1", "Value2": what a report
+    // pipeline over the rows offers.
+    static const TFields<TTwoDataColumnItem>& Fields();
 
 private:
     TPromptRecType FRecType;

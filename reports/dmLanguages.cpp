@@ -13,12 +13,6 @@
 
 namespace {
 
-std::unique_ptr<TdmLanguages>& DataModuleInstance()
-{
-    static std::unique_ptr<TdmLanguages> instance;
-    return instance;
-}
-
 // The fields of one line, split at '|'. A field that starts with a double
 // quote runs to the closing quote ("" inside stands for one quote) and may
 // hold '|'; what follows the closing quote up to the next '|' is kept.
@@ -185,17 +179,4 @@ bool TdmLanguages::LoadBookData(TBook& aBook)
     ReadBookText(DecodeBookText(bytes), aBook.Data());
     aBook.SetDataLoaded(true);
     return true;
-}
-
-TdmLanguages& GetdmLanguages()
-{
-    std::unique_ptr<TdmLanguages>& instance = DataModuleInstance();
-    if (!instance)
-        instance = std::make_unique<TdmLanguages>();
-    return *instance;
-}
-
-void FreedmLanguages()
-{
-    DataModuleInstance().reset();
 }

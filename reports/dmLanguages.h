@@ -23,7 +23,7 @@
 // first entry counts). A byte-order mark selects the encoding of the blob
 // (UTF-8, UTF-16 LE or BE); without one it is windows-1252.
 //
-// One instance (GetdmLanguages), window thread only.
+// Owned by its user (the text store of GetMultilingual), window thread only.
 #include "core/types/Exception.h"
 #include "plans/custom/LanguagesClass.h"
 
@@ -74,8 +74,3 @@ public:
 private:
     std::unique_ptr<TFBConnection> FConn;
 };
-
-// The one instance, made on first use.
-TdmLanguages& GetdmLanguages();
-// Program end (and tests): closes and frees the instance.
-void FreedmLanguages();

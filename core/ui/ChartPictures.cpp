@@ -50,14 +50,9 @@ class TChartPictureState
 {
 public:
     TChartPictureState(QChart* aChart, const QSizeF& aSize, bool aTransparent)
-        : FChart(aChart),
-          FSize(aChart->size()),
-          FBrush(aChart->backgroundBrush()),
-          FPen(aChart->backgroundPen()),
-          FBackgroundVisible(aChart->isBackgroundVisible()),
-          FDropShadow(aChart->isDropShadowEnabled()),
-          FRoundness(aChart->backgroundRoundness()),
-          FAnimations(aChart->animationOptions())
+        : FChart(aChart), FSize(aChart->size()), FBrush(aChart->backgroundBrush()), FPen(aChart->backgroundPen()),
+          FBackgroundVisible(aChart->isBackgroundVisible()), FDropShadow(aChart->isDropShadowEnabled()),
+          FRoundness(aChart->backgroundRoundness()), FAnimations(aChart->animationOptions())
     {
         if (!aChart->scene())
         {
@@ -114,7 +109,8 @@ bool WrapsLeftAxisTitle(QChart* aChart)
     return aChart->property(WrapLeftAxisTitleProperty).toBool();
 }
 
-void PaintChart(QChart* aChart, const QRect& aRect, bool aTransparent, const std::function<void(TChartPictureState&)>& aDraw)
+void PaintChart(QChart* aChart, const QRect& aRect, bool aTransparent,
+                const std::function<void(TChartPictureState&)>& aDraw)
 {
     if (!aChart)
         throw EInvalidOperation(QStringLiteral("There is no chart to draw."));
@@ -135,7 +131,7 @@ void PaintChart(QChart* aChart, const QRect& aRect, bool aTransparent, const std
     aDraw(state);
 }
 
-} // namespace
+}   // namespace
 
 TImageList::TImageList(int aWidth, int aHeight) : FWidth(std::max(aWidth, 0)), FHeight(std::max(aHeight, 0)) {}
 
@@ -219,6 +215,10 @@ void PaintChartToGraphic(QChart* aChart, const QRect& aRect, QPicture& aPicture,
         QPainter painter(&picture);
         painter.setRenderHint(QPainter::Antialiasing);
         aState.Render(painter, QRectF(aRect));
+        // The picture stands for its whole rectangle, also where nothing is
+        // drawn (a transparent background): a report scales it by its
+        // bounds. Set before the end, so that the picture's data keep them.
+        picture.setBoundingRect(aRect);
         painter.end();
         aPicture = picture;
     });
@@ -236,7 +236,8 @@ void WrapChartLeftAxisTitle(QChart* aChart, int aHeight)
     const QFontMetrics metrics(font);
 
     QString text = axis->titleText();
-    text.replace(QRegularExpression(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption), QStringLiteral(" "));
+    text.replace(QRegularExpression(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption),
+                 QStringLiteral(" "));
     text.replace(QLatin1String("\r\n"), QLatin1String(" "));
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));

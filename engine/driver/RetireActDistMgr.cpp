@@ -5,7 +5,7 @@
 #include "core/types/IniFiles.h"
 #include "engine/accounts/RetireAccount.h"
 #include "engine/accounts/RetireActMgr.h"
-#include "engine/driver/RetireSideFund.h"
+#include "engine/accounts/RetireSideFund.h"
 
 #include <QCollator>
 #include <algorithm>

@@ -16,6 +16,7 @@
 #include "engine/rules/RetireActMsgs.h"
 #include "engine/rules/RetireCalcSettings.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace {
@@ -171,18 +172,11 @@ void TRetireCalcs::ApplyInflation()
         // The person's own change notice would invalidate everything once
         // per value; the case does that once afterwards.
         person->SetOnChange(TNotifyEvent());
-        try
-        {
-            person->SetHasSpouse(FHasSpouse);
-            person->SetPreRetireCOLA(FPreRetireInflation);
-            person->SetRetireCOLA(FRetireInflation);
-        }
-        catch (...)
-        {
-            person->SetOnChange(MakeNotifyEvent(this, &TRetireCalcs::ValuesChanged));
-            throw;
-        }
-        person->SetOnChange(MakeNotifyEvent(this, &TRetireCalcs::ValuesChanged));
+        const auto reconnect = qScopeGuard(
+            [this, person] { person->SetOnChange(MakeNotifyEvent(this, &TRetireCalcs::ValuesChanged)); });
+        person->SetHasSpouse(FHasSpouse);
+        person->SetPreRetireCOLA(FPreRetireInflation);
+        person->SetRetireCOLA(FRetireInflation);
     }
 }
 

@@ -10,14 +10,15 @@
 #include "engine/accounts/RetireAccount.h"
 #include "engine/accounts/RetireActMgr.h"
 #include "engine/accounts/RetirePersonBase.h"
+#include "engine/accounts/RetireSideFund.h"
 #include "engine/accounts/SavingsAct.h"
 #include "engine/driver/RetireActDistMgr.h"
-#include "engine/driver/RetireSideFund.h"
 #include "engine/needs/RetireIncomeNeed.h"
 #include "engine/rules/RetireCalcSettings.h"
 #include "engine/rules/TaxBracketTiers.h"
 #include "platform/trace/Trace.h"
 
+#include <QScopeGuard>
 #include <cmath>
 
 namespace {
@@ -420,8 +421,10 @@ void TRetireSavingValues::Calculate()
 
     TRetireActMgr& mgr = FRetireCalcs->ActMgr();
     mgr.EnterCalcs();
-    try
     {
+        // A calculation that fails leaves the values to be calculated again.
+        auto failed = qScopeGuard([this] { FDirty = true; });
+        const auto exitCalcs = qScopeGuard([&mgr] { mgr.ExitCalcs(); });
         PrepareCalc();
         FAnnualValues->Clear();
         FMonthlyAvgs->Clear();
@@ -432,14 +435,8 @@ void TRetireSavingValues::Calculate()
             model->AfterCalculate();
         FMonthlyValues->AfterCalculate();
         SummarizePeriods(2, FAnnualValues.get(), FRetireTotals.get(), FAverages.get(), FMonthlyAvgs.get());
+        failed.dismiss();
     }
-    catch (...)
-    {
-        mgr.ExitCalcs();
-        FDirty = true;
-        throw;
-    }
-    mgr.ExitCalcs();
 
     FRetireSavingsNeeded = RoundCurrencyToCents(GetAddSavingsNeeded(true));
     FSavingsNeededPreTax = Currency::FromRaw(-10000);

@@ -5,7 +5,7 @@
 #include "engine/accounts/RetireAccount.h"
 #include "engine/accounts/RetireActMgr.h"
 #include "engine/accounts/RetirePersonBase.h"
-#include "engine/driver/RetireSideFund.h"
+#include "engine/accounts/RetireSideFund.h"
 #include "engine/needs/CustomExpenses.h"
 #include "engine/rules/RetireCalcSettings.h"
 

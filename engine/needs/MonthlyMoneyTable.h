@@ -33,7 +33,7 @@
 #include "core/types/ObjectList.h"
 #include "engine/accounts/ActRetireMonths.h"
 #include "engine/accounts/RetireTypes.h"
-#include "engine/driver/AccountTaxInfo.h"
+#include "engine/needs/AccountTaxInfo.h"
 #include "engine/needs/RetireIncomeNeed.h"
 #include "engine/needs/RetireIncomeTypes.h"
 #include "engine/rules/TaxBracketTiers.h"

@@ -1,16 +1,11 @@
 #include "engine/rules/SetupRetireTaxTables.h"
 
+#include "core/types/DateTime.h"
 #include "core/types/Exception.h"
 #include "core/types/IniFiles.h"
-#include "database/DBAccess.h"
-#include "database/Masterdm.h"
-#include "platform/fb/FBTransaction.h"
-
-#include <QSet>
 
 #include <cmath>
 #include <limits>
-#include <vector>
 
 namespace SetupRetireTaxTables {
 
@@ -45,7 +40,19 @@ int StoredTierCount(const TMemIniFile& aINI)
     return present;
 }
 
+std::unique_ptr<IRetireTaxTablesStore>& Store()
+{
+    static std::unique_ptr<IRetireTaxTablesStore> store;
+    return store;
+}
+
 }   // namespace SetupRetireTaxTables
+
+std::unique_ptr<IRetireTaxTablesStore> SetRetireTaxTablesStore(std::unique_ptr<IRetireTaxTablesStore> aStore)
+{
+    std::swap(SetupRetireTaxTables::Store(), aStore);
+    return aStore;
+}
 
 TSetupRetireTaxTables::TSetupRetireTaxTables(TMemIniFile* aIF)
     : TBaseConfig(aIF), FFedTables(std::make_unique<TCustomTaxTableModels>()),
@@ -54,12 +61,9 @@ TSetupRetireTaxTables::TSetupRetireTaxTables(TMemIniFile* aIF)
 
 TSetupRetireTaxTables::~TSetupRetireTaxTables() = default;
 
-TDBAccess* TSetupRetireTaxTables::ClientDatabase()
+void TSetupRetireTaxTables::RaiseNotConnected()
 {
-    if (!IsMasterDMCreated())
-        return nullptr;
-    TDBAccess& db = GetMasterDM()->DBAccess();
-    return db.Connected() ? &db : nullptr;
+    throw EInvalidOperation(QStringLiteral("The tax tables cannot be saved: the client database is not connected."));
 }
 
 QString TSetupRetireTaxTables::TableDataText(const TCustomTaxTableModel& aTable)
@@ -104,22 +108,15 @@ void TSetupRetireTaxTables::LoadSettings(TMemIniFile& aINIFile)
     TBaseConfig::LoadSettings(aINIFile);
     FFedTables->Clear();
     FStateTables->Clear();
-    TDBAccess* db = ClientDatabase();
-    if (!db)
+    IRetireTaxTablesStore* store = SetupRetireTaxTables::Store().get();
+    if (!store)
         return;
     // Read whole before the lists take the tables, so that a read that fails
     // halfway leaves them empty rather than partly filled.
     TCustomTaxTableModels federal;
     TCustomTaxTableModels state;
-    db->ForEachRow(QStringLiteral("select RetireTaxTable_Id,Tablename,TableType,Data from RetireTaxTableInfo"), {},
-                   [&](const TDBRow& aRow) {
-                       const bool isState = aRow.Int(2) == 1;
-                       TCustomTaxTableModel* table = isState ? state.Add() : federal.Add();
-                       table->SetID(aRow.Int(0));
-                       table->SetName(aRow.String(1));
-                       table->SetTableType(isState ? tttState : tttFederal);
-                       ReadTableData(aRow.String(3), *table);
-                   });
+    if (!store->LoadTables(federal, state))
+        return;
     std::swap(*FFedTables, federal);
     std::swap(*FStateTables, state);
 }
@@ -131,56 +128,11 @@ void TSetupRetireTaxTables::SaveSettings(TMemIniFile& aINIFile)
 
 void TSetupRetireTaxTables::SaveSettingsToDB()
 {
-    TDBAccess* db = ClientDatabase();
-    if (!db)
-        throw EInvalidOperation(
-            QStringLiteral("The tax tables cannot be saved: the client database is not connected."));
-    // Rolled back at the end of the scope unless committed.
-    std::unique_ptr<TFBTransaction> tx = db->CreateTransaction(false);
-
-    QSet<int> stored;
-    db->ForEachRow(
-        QStringLiteral("select RetireTaxTable_Id from RetireTaxTableInfo"), {},
-        [&](const TDBRow& aRow) { stored.insert(aRow.Int(0)); }, tx.get());
-    for (const int id : std::as_const(stored))
-        if (!FFedTables->IDExists(id) && !FStateTables->IDExists(id))
-            db->Exec(QStringLiteral("delete from RetireTaxTableInfo where RetireTaxTable_Id=:id"),
-                     {{QStringLiteral("id"), id}}, tx.get());
-
+    IRetireTaxTablesStore* store = SetupRetireTaxTables::Store().get();
+    if (!store)
+        RaiseNotConnected();
     // New keys are handed to the tables only after the commit: a save that
     // fails leaves every table as it was, to be stored by the next save.
-    std::vector<std::pair<TCustomTaxTableModel*, int>> newKeys;
-    const auto write = [&](const TCustomTaxTableModels& aTables, int aTableType) {
-        for (TCustomTaxTableModel* table : aTables)
-        {
-            const QString data = TableDataText(*table);
-            // A table whose row is gone (or never was) is stored afresh
-            // rather than lost in an update of no row.
-            if (table->ID() < 0 || !stored.contains(table->ID()))
-            {
-                const int key = db->NextID(QStringLiteral("Gen_RetireTaxTable_Id"));
-                db->Exec(TDBAccess::BuildInsert(QStringLiteral("RetireTaxTableInfo"),
-                                                QStringLiteral("RetireTaxTable_Id,Tablename,TableType,Data")),
-                         {{QStringLiteral("RetireTaxTable_Id"), key},
-                          {QStringLiteral("Tablename"), table->Name()},
-                          {QStringLiteral("TableType"), aTableType},
-                          {QStringLiteral("Data"), data}},
-                         tx.get());
-                newKeys.emplace_back(table, key);
-            }
-            else
-                db->Exec(QStringLiteral("update RetireTaxTableInfo set Tablename=:tablename,TableType=:tabletype,"
-                                        "Data=:data where RetireTaxTable_Id=:id"),
-                         {{QStringLiteral("tablename"), table->Name()},
-                          {QStringLiteral("tabletype"), aTableType},
-                          {QStringLiteral("data"), data},
-                          {QStringLiteral("id"), table->ID()}},
-                         tx.get());
-        }
-    };
-    write(*FFedTables, 0);
-    write(*FStateTables, 1);
-    tx->Commit();
-    for (const auto& [table, key] : newKeys)
+    for (const auto& [table, key] : store->SaveTables(*FFedTables, *FStateTables))
         table->SetID(key);
 }

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <cmath>
@@ -98,21 +99,13 @@ void BuildBeside(const QString& aTarget, F aBuild)
         throw EAssetAllocSourceError(QStringLiteral("Cannot create the folder %1").arg(info.absolutePath()));
     const QString building = aTarget + QStringLiteral(".building");
     QFile::remove(building);
-    try
-    {
-        aBuild(building);
-    }
-    catch (...)
-    {
-        QFile::remove(building);
-        throw;
-    }
+    // A build that fails or cannot be moved over leaves no half-built file.
+    auto removeBuilding = qScopeGuard([&building] { QFile::remove(building); });
+    aBuild(building);
     QFile::remove(aTarget);
     if (!QFile::rename(building, aTarget))
-    {
-        QFile::remove(building);
         throw EAssetAllocSourceError(QStringLiteral("Cannot replace %1").arg(aTarget));
-    }
+    removeBuilding.dismiss();
 }
 
 const char* const Schema[] = {

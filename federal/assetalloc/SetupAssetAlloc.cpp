@@ -1,8 +1,10 @@
 #include "federal/assetalloc/SetupAssetAlloc.h"
 
 #include "core/ConfigFields.h"
+#include "core/types/Exception.h"
 #include "core/types/IniFiles.h"
 #include "federal/assetalloc/dmAllocationData.h"
+#include "platform/trace/Trace.h"
 
 #include <limits>
 
@@ -13,6 +15,29 @@ const QString Section = QStringLiteral("AssetAlloc");
 }   // namespace
 
 TAssetAllocConfig::TAssetAllocConfig(TMemIniFile* aIF) : TBaseConfig(aIF) {}
+
+TAssetAllocConfig::~TAssetAllocConfig() = default;
+
+TdmAssetAllocate& TAssetAllocConfig::DataModule()
+{
+    if (!FDataModule)
+    {
+        try
+        {
+            FDataModule = std::make_unique<TdmAssetAllocate>();
+        }
+        catch (const Exception& e)
+        {
+            if (TracingOn)
+            {
+                TTrace::Instance().SendError(QStringLiteral("Exception creating asset allocation database connection"));
+                TTrace::Instance().SendError(e.Message());
+            }
+            throw;
+        }
+    }
+    return *FDataModule;
+}
 
 void TAssetAllocConfig::LoadSettings(TMemIniFile& aINIFile)
 {
@@ -59,7 +84,7 @@ int TAssetAllocConfig::DefaultQuestionnaireID()
     if (FDefaultFromDatabase)
     {
         FDefaultFromDatabase = false;
-        FDefaultQuestionnaireID = GetAssetAllocateDM().DefaultQuestionnaireID();
+        FDefaultQuestionnaireID = DataModule().DefaultQuestionnaireID();
     }
     if (FDefaultQuestionnaireID == 0 && !FFallbackTried)
     {
@@ -67,7 +92,7 @@ int TAssetAllocConfig::DefaultQuestionnaireID()
         try
         {
             TQuestionnaireNames names;
-            GetAssetAllocateDM().GetQuestionnaireList(names);
+            DataModule().GetQuestionnaireList(names);
             if (!names.IsEmpty())
                 FDefaultQuestionnaireID = names.First()->ID;
         }

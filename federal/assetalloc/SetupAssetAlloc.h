@@ -13,9 +13,14 @@
 //
 // The database's default is read through the asset-allocation data module
 // (dmAllocationData.h) when the default is first asked for, not at login:
-// the module is made and its connection opened then, once per session.
+// the settings make their module and open its connection then, once per
+// session, and keep it for the settings page's list.
 #include "core/Config.h"
 #include "core/ConfigRegistration.h"
+
+#include <memory>
+
+class TdmAssetAllocate;
 
 enum TAAQuestionnaireMethod
 {
@@ -27,6 +32,7 @@ class TAssetAllocConfig : public TBaseConfig
 {
 public:
     explicit TAssetAllocConfig(TMemIniFile* aIF);
+    ~TAssetAllocConfig() override;
 
     void LoadSettings(TMemIniFile& aINIFile) override;
     // Writes the stored default as it is, without the getter's fallback.
@@ -46,7 +52,13 @@ public:
     bool ShowAnswersScore() const { return FShowAnswersScore; }
     void SetShowAnswersScore(bool aValue) { FShowAnswersScore = aValue; }
 
+    // The asset-allocation database's module, made (and its connection
+    // opened, a failure reported once) when first asked for; it lives as
+    // long as these settings.
+    TdmAssetAllocate& DataModule();
+
 private:
+    std::unique_ptr<TdmAssetAllocate> FDataModule;
     TAAQuestionnaireMethod FQuestionnaireMethod = aaqmSingleQuestion;
     int FDefaultQuestionnaireID = 0;
     bool FShowAnswersScore = false;

@@ -17,12 +17,6 @@
 
 namespace {
 
-std::unique_ptr<TdmAssetAllocate>& DataModuleInstance()
-{
-    static std::unique_ptr<TdmAssetAllocate> instance;
-    return instance;
-}
-
 // The queries of one questionnaire's parts, each with the questionnaire ID
 // as its one parameter.
 const QString QuestionnaireSQL = QStringLiteral("select * from QuestionnaireInfo where Questionnaire_ID = :ID");
@@ -475,38 +469,4 @@ void TdmAssetAllocate::LoadQuestionnaires(std::vector<TAAQuestionnaire*>& aTarge
         else
             FCache.Remove(questionnaire);
     }
-}
-
-// ---------------------------------------------------------------- instance
-
-TdmAssetAllocate& GetAssetAllocateDM()
-{
-    std::unique_ptr<TdmAssetAllocate>& instance = DataModuleInstance();
-    if (!instance)
-    {
-        try
-        {
-            instance = std::make_unique<TdmAssetAllocate>();
-        }
-        catch (const Exception& e)
-        {
-            if (TracingOn)
-            {
-                TTrace::Instance().SendError(QStringLiteral("Exception creating asset allocation database connection"));
-                TTrace::Instance().SendError(e.Message());
-            }
-            throw;
-        }
-    }
-    return *instance;
-}
-
-bool AssetAllocateDMExists()
-{
-    return DataModuleInstance() != nullptr;
-}
-
-void FreeAssetAllocateDM()
-{
-    DataModuleInstance().reset();
 }

@@ -23,7 +23,9 @@
 // through the program's user interface, as "Exception occurred trying to
 // open AssetAllocation.FDB: " and the engine's message; the module then
 // stays disconnected and every later read raises the database layer's
-// error. Window thread only; one instance (GetAssetAllocateDM).
+// error. Window thread only. Owned by its user: the agent's
+// asset-allocation settings hold the one of the session
+// (TAssetAllocConfig::DataModule).
 #include "federal/assetalloc/AssetAllocateClass.h"
 
 #include <memory>
@@ -128,10 +130,3 @@ private:
     bool FListLoaded = false;
     TAAQuestionnaires FCache;
 };
-
-// The one instance, made on first use.
-TdmAssetAllocate& GetAssetAllocateDM();
-// Whether the instance exists (it is not made).
-bool AssetAllocateDMExists();
-// Program end (and tests): closes and frees the instance.
-void FreeAssetAllocateDM();

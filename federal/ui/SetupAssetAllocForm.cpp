@@ -93,7 +93,7 @@ void TfrmSetupAssetAlloc::LoadSettings()
     try
     {
         TQuestionnaireNames names;
-        GetAssetAllocateDM().GetQuestionnaireList(names);
+        FConfig->DataModule().GetQuestionnaireList(names);
         for (TQuestionnaireName* name : names)
             icbDefaultQuestionnaire->AddItem(name->Name, name->ID);
     }

@@ -7,6 +7,7 @@
 #include "platform/script/RunBudget.h"
 
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTextDocument>
 #include <algorithm>
 #include <cmath>
@@ -567,16 +568,9 @@ void TppReportGenerator::TImpl::PrepareComponent(TppComponent& aComponent)
             painter.setBrush(QtBrush(box->Brush()));
             painter.setFont(c.Font().ToQFont());
             box->SetCanvas(&painter);
-            try
-            {
-                RunEvent(c, "OnPrint");
-            }
-            catch (...)
-            {
-                box->SetCanvas(nullptr);
-                throw;
-            }
-            box->SetCanvas(nullptr);
+            // The painter ends with this block: the box must not keep it.
+            const auto releaseCanvas = qScopeGuard([box] { box->SetCanvas(nullptr); });
+            RunEvent(c, "OnPrint");
         }
         // Scaled from the box's own pixel rectangle, whatever was drawn.
         picture.setBoundingRect(QRect(0, 0, w, h));
@@ -1312,6 +1306,11 @@ void TppReportGenerator::LayOut()
     FBookmarks.clear();
     FCancelled = false;
     TImpl impl(*this);
+    // A run that is cancelled or fails leaves no pages.
+    auto clearPages = qScopeGuard([this] {
+        FPages.clear();
+        FBookmarks.clear();
+    });
     try
     {
         WithinMemoryBudget([&] { impl.Run(); });
@@ -1319,15 +1318,9 @@ void TppReportGenerator::LayOut()
     catch (const TGenerationCancelled&)
     {
         FCancelled = true;
-        FPages.clear();
-        FBookmarks.clear();
+        return;
     }
-    catch (...)
-    {
-        FPages.clear();
-        FBookmarks.clear();
-        throw;
-    }
+    clearPages.dismiss();
 }
 
 void TppReportGenerator::Generate(TReportDocument& aDocument)

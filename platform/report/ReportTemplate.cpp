@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QScopeGuard>
 #include <QSet>
 #include <cmath>
 
@@ -842,15 +843,10 @@ void LoadReportTemplate(const QByteArray& aJson, TppCustomReport& aReport, const
         reader.Fail(QString(), QStringLiteral("template version %1 is not supported").arg(version));
     if (!top.Has("report"))
         reader.Fail(QString(), QStringLiteral("\"report\" is missing"));
-    try
-    {
-        reader.ReadReport(top.Object("report", QString()), aReport);
-    }
-    catch (...)
-    {
-        aReport.Clear();
-        throw;
-    }
+    // A template that fails halfway leaves an empty report, not a part of one.
+    auto clearReport = qScopeGuard([&aReport] { aReport.Clear(); });
+    reader.ReadReport(top.Object("report", QString()), aReport);
+    clearReport.dismiss();
 }
 
 QByteArray SaveReportTemplate(const TppCustomReport& aReport)

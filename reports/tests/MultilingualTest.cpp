@@ -40,7 +40,6 @@ protected:
     static void ResetStore()
     {
         FreeMultilingual();
-        FreedmLanguages();
         FreeCustomBooks();
     }
 
@@ -120,7 +119,8 @@ TEST_F(MultilingualTest, OnlyVisibleBooksAreListedUnlessAskedFor)
     EXPECT_EQ(languages, TTextsWithIDs({{"English", 16}, {"Spanish", 13}, {"German", 7}}));
 
     TBooks all(&ml.Languages());
-    GetdmLanguages().GetBooks(all, true);
+    TdmLanguages dm;
+    dm.GetBooks(all, true);
     ASSERT_EQ(all.Count(), 6);
     const TBook* hidden = all.GetBook("Hidden", "English");
     ASSERT_NE(hidden, nullptr);
@@ -182,7 +182,7 @@ TEST_F(MultilingualTest, ABooksTextsAreReadOnTheFirstUseAndKept)
 TEST_F(MultilingualTest, ABookWithoutAStoredRowAnswersEmptyText)
 {
     BuildStore();
-    TdmLanguages& dm = GetdmLanguages();
+    TdmLanguages dm;
     TBook gone(999, "General", 16, true);
     gone.Data().insert("Kept", "as it was");
     EXPECT_FALSE(dm.LoadBookData(gone));
@@ -248,7 +248,7 @@ TEST_F(MultilingualTest, TheConnectionFollowsTheSupportFolderAndReopensOnRequest
     QDir().mkpath(other);
     ASSERT_TRUE(QFile::copy(FDatabase, other + "/KTWLanguages.FDB"));
 
-    TdmLanguages& dm = GetdmLanguages();
+    TdmLanguages dm;
     EXPECT_FALSE(dm.Connected());
 
     // The connection goes to the trace when tracing is on.

@@ -638,19 +638,6 @@ TEST_F(PELXPrintdm, CalcMethodPipelineAnswersNothing)
     EXPECT_FALSE(p.GetFieldValue(QString("Taxes")).isValid());
 }
 
-TEST_F(PELXPrintdm, OneCataloguePerProcess)
-{
-    TdmPELXPrint* first = GetPrintDataModule();
-    EXPECT_EQ(GetPrintDataModule(), first);
-    FreePrintDataModule();
-    TdmPELXPrint* second = GetPrintDataModule();
-    ASSERT_NE(second, nullptr);
-    delete second;   // its destructor lets go of the process's reference
-    TdmPELXPrint* third = GetPrintDataModule();
-    ASSERT_NE(third, nullptr);
-    FreePrintDataModule();
-}
-
 // ---------------------------------------------------------------- bookkeeping
 
 TEST(ChildReportItems, PageDescription)

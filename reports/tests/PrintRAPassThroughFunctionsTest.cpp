@@ -649,7 +649,6 @@ protected:
     static void Reset()
     {
         FreeMultilingual();
-        FreedmLanguages();
         FreeCustomBooks();
     }
     TraFunctionRegistry FRegistry;

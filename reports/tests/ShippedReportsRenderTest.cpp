@@ -48,7 +48,6 @@ protected:
         BuildLanguagesDatabase(data + "/languages", FSupport.filePath("KTWLanguages.FDB"));
         SetCommandLineArgs({"/SupportPath:" + FSupport.path()});
         FreeMultilingual();
-        FreedmLanguages();
         FCatalogue = std::make_unique<TdmPELXPrint>();
         RegisterPassThroughFunctions(FFunctions);
 
@@ -75,7 +74,6 @@ protected:
     {
         FCatalogue.reset();
         FreeMultilingual();
-        FreedmLanguages();
         TAgentSetup::SetNameProvider({});
         SetCommandLineArgs({});
         MasterdmTest::TearDown();

@@ -1222,6 +1222,9 @@ bool TfrmPELXPrint::LoadReports()
         FImages->Calculators.push_back(calculator);
     FGenerator = std::make_unique<TPrintGenerator>(catalogue, CustomReportsFolder());
     FGenerator->Pipelines = FHost.ReportPipelines();
+    for (TfrmPELXPrintable* calculator : std::as_const(calculators))
+        for (TppDataPipeline* pipeline : calculator->ReportPipelines())
+            FGenerator->Pipelines.push_back(pipeline);
     if (catalogue)
     {
         FGenerator->Pipelines.push_back(&catalogue->plReportCover());
@@ -1402,16 +1405,15 @@ void TfrmPELXPrint::PrintReport(const QString& aDocName, bool aShowCancelDlg, bo
         FCancelDialog->show();
     const bool wasGenerating = FGenerating;
     FGenerating = true;
-    auto finish = [&] {
-        FGenerating = wasGenerating;
-        if (ownDialog)
-        {
-            delete FCancelDialog;
-            FCancelDialog = nullptr;
-        }
-    };
-    try
     {
+        const auto finish = qScopeGuard([&] {
+            FGenerating = wasGenerating;
+            if (ownDialog)
+            {
+                delete FCancelDialog;
+                FCancelDialog = nullptr;
+            }
+        });
         TReportDocument document;
         const bool done = generator->Generate(FPrintItems, document) && !FPrintCancelled;
         if (!done)
@@ -1431,12 +1433,6 @@ void TfrmPELXPrint::PrintReport(const QString& aDocName, bool aShowCancelDlg, bo
                 PublishArchiveToOutputs(GetOutputOptions());
         }
     }
-    catch (...)
-    {
-        finish();
-        throw;
-    }
-    finish();
     aCancelled = FPrintCancelled;
 }
 

@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TIntegerList;
 class TLayoutGroup;
@@ -31,6 +32,7 @@ class TPELXReportGraphics;
 class TReportsSetup;
 class TSelectedReport;
 class TSelectedReports;
+class TppDataPipeline;
 
 // A window event with the window as sender.
 using TFormNotifyEvent = std::function<void(QObject* Sender)>;
@@ -125,6 +127,9 @@ public:
     virtual void AfterPrint(QObject* Sender) {}
     // Adds the window's charts as report graphics.
     virtual void GetReportGraphics(TPELXReportGraphics& aRGL) = 0;
+    // The window's own report pipelines (not owned), which its templates
+    // read beside the main data module's; none by default.
+    virtual std::vector<TppDataPipeline*> ReportPipelines() { return {}; }
     // Lets the window adjust a selection.
     virtual void CheckSelectedReports(QObject* Sender, const QString& aReportType, TSelectedReport* aReport,
                                       TSelectedReports& aSelectedReports)

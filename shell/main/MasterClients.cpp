@@ -3,11 +3,11 @@
 // editor, and the client-name strip with the fade of the client id.
 #include "shell/main/Master.h"
 
-#include "clients/dialogs/AgentEditor.h"
-#include "clients/dialogs/ClientNotes.h"
-#include "clients/dialogs/DeleteClient.h"
-#include "clients/dialogs/LoadClient.h"
-#include "clients/dialogs/NewName.h"
+#include "clients/ui/AgentEditor.h"
+#include "clients/ui/ClientNotes.h"
+#include "clients/ui/DeleteClient.h"
+#include "clients/ui/LoadClient.h"
+#include "clients/ui/NewName.h"
 #include "core/MRUClients.h"
 #include "core/TypedLists.h"
 #include "core/ui/Appearance.h"

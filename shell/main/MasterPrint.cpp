@@ -51,8 +51,9 @@ QString DialogFilter(const QString& aPipedFilter)
 }   // namespace
 
 // What the print window asks of the main window: the client, the client
-// database, the catalogue, the main data module's report data, the save
-// dialog and the close of the backstage view.
+// database, the catalogue (the host owns it, for the main window's life),
+// the main data module's report data, the save dialog and the close of the
+// backstage view.
 class TMasterPrintHost : public QObject, public IPELXPrintHost
 {
 public:
@@ -78,7 +79,14 @@ public:
 
     TDBAccess* ClientDatabase() override { return FMaster.DBConnected() ? &FMaster.DBAccess() : nullptr; }
 
-    TdmPELXPrint* Catalogue() override { return GetPrintDataModule(); }
+    // The main window's catalogue, made when the print page first needs it
+    // (its connection opens on first use).
+    TdmPELXPrint* Catalogue() override
+    {
+        if (!FCatalogue)
+            FCatalogue = std::make_unique<TdmPELXPrint>();
+        return FCatalogue.get();
+    }
 
     std::vector<TppDataPipeline*> ReportPipelines() override
     {
@@ -155,6 +163,7 @@ public:
 
 private:
     TfrmMaster& FMaster;
+    std::unique_ptr<TdmPELXPrint> FCatalogue;
     int FViewClosings = 0;
 };
 

@@ -2,9 +2,7 @@
 
 #include "core/CmdLine.h"
 #include "core/Config.h"
-#include "core/ConfigRegistration.h"
 #include "core/FileUtils.h"
-#include "core/GapSettingsRegistration.h"
 #include "core/INIFileConfig.h"
 #include "core/SingleInstance.h"
 #include "core/SystemInfo.h"
@@ -13,47 +11,18 @@
 #include "core/types/Exception.h"
 #include "core/ui/Appearance.h"
 #include "core/ui/LayoutLAF.h"
-#include "core/ui/SystemSetupHookup.h"
 #include "core/ui/WindowActivation.h"
 #include "database/FBBackupRestore.h"
-#include "database/WordListClass.h"
-#include "database/WordLists.h"
-#include "engine/EngineRegistration.h"
-#include "engine/accounts/ActAccumulators.h"
-#include "federal/assetalloc/SetupAssetAlloc.h"
-#include "plans/FundTypes.h"
-#include "plans/RetirePerson.h"
-#include "plans/custom/LanguagesCustomBooks.h"
 #include "platform/crash/ExitSignals.h"
 #include "platform/fb/FBEngineFolders.h"
-#include "platform/report/ReportFunctions.h"
 #include "platform/trace/Trace.h"
 #include "platform/ui/Fonts.h"
-#include "reports/Multilingual.h"
-#include "reports/PrintRAPassThrough.h"
-#include "reports/ReportsRegistration.h"
-#include "reports/dmLanguages.h"
 #include "reports/ui/PrinterMemory.h"
-#include "reports/ui/ReportsUiRegistration.h"
-#include "scripting/ap_ScriptedFunctions.h"
-#include "shell/forms/ChartConfig.h"
-#include "shell/forms/SetupAgent.h"
-#include "shell/forms/SetupBackupRestore.h"
-#include "shell/forms/SetupBaseForm.h"
-#include "shell/forms/SetupCalculatorClasses.h"
-#include "shell/forms/SetupDatabaseConfig.h"
-#include "shell/forms/SetupReports.h"
-#include "shell/forms/SetupRibbonBar.h"
-#include "shell/forms/SetupSystem.h"
-#include "shell/forms/ShellFormsRegistration.h"
 #include "shell/forms/SplashScreen.h"
 #include "shell/main/Master.h"
 #include "shell/main/MasterMessages.h"
 #include "shell/main/ShellUi.h"
 #include "shell/support/ServerCommClass.h"
-#include "shell/support/SetupUpdates.h"
-#include "shell/support/ShellSupportRegistration.h"
-#include "socialsecurity/SSYearlyValues.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -75,79 +44,30 @@ void MainStartMsg(const QString& aText)
         MasterShowMessage(aText);
 }
 
-// The registrations the modules make when the program loads, in module
-// order.
-void RegisterModules()
-{
-    // Gap result pages register before this: the gap settings object lists
-    // them once, when the container first makes it.
-    std::vector<TSettingsRegistration> subsystems = GapSettingsRegistrations();
-    for (const TSettingsRegistration& r : EngineSettingsRegistrations())
-        subsystems.push_back(r);
-    for (const TSettingsRegistration& r : ReportsSettingsRegistrations())
-        subsystems.push_back(r);
-    for (const TSettingsRegistration& r : ShellFormsSettingsRegistrations())
-        subsystems.push_back(r);
-    subsystems.push_back(SetupUpdatesRegistration());
-    subsystems.push_back(AssetAllocSettingsRegistration());
-    RegisterSettingsClasses(subsystems);
-    // The engine's built-in federal tax tables.
-    RegisterEngineFederalTaxTableModels();
-    // The income-need models: percent, then dollar.
-    RegisterNeedModelClasses();
-    // Profit sharing integrated with Social Security reads the SSA's wage
-    // bases, which live above the engine.
-    SetAccumSSWageBaseSource(&SSWageBaseForYear);
-    // The defined-contribution fund types offered to the agent.
-    RegisterPlanFundTypes();
-    // Projection cases make their persons as plan persons.
-    RegisterRetirePersonKind();
-    // The text books computed in code ("Dates", "YearsDescrip").
-    RegisterLanguagesCustomBooks();
-    // The functions that report templates call.
-    RegisterPassThroughFunctions(GetReportFunctions());
-    // The settings pages and the ribbon order see the registered calculators.
-    UseCalculatorRegistryForSetup();
-    RegisterClientWordLists();
-    InstallModalSettingsFromSystemSetup();
-    RegisterMachineINIFile();
-    RegisterScriptedFunctionsLibrary();
-    // Windows recolour their charts for the screen after a resolution change.
-    RegisterChartConfig();
-    // The settings editor's pages, in the order their modules register them.
-    RegisterSetupReports();
-    RegisterReportsUiSetupPages();
-    RegisterSetupSystem();
-    RegisterSetupAgent();
-    RegisterSetupRibbonBar();
-    RegisterSetupDatabaseConfig();
-    RegisterSetupBackupRestore();
-    // Bug reporting and program update; the web-service channel takes its
-    // values from the machine INI file and the command line.
-    RegisterShellSupportClasses();
-    LoadServerCommSettings();
-    // The main window's module.
-    if (TracingOn)
-        TTrace::Instance().Send(QStringLiteral("master"));
-}
-
 // The program-wide objects of one run of the main routine. Made with the
-// run: the registrations, in module order; the objects themselves (machine
-// settings, settings container, appearance, layout) are made by their Get...
-// functions when the start-up first asks for them. Freed with the run, in
-// reverse order: the look of the windows, the settings objects with the
-// settings class registrations, the machine settings, then the registries.
-// So every run, also a second one in the same process (as the tests start
-// the main routine), begins from the same empty state and registers each
-// class once.
+// run: the modules' registrations (aModules), then the web-service channel's
+// values; the objects themselves (machine settings, settings container,
+// appearance, layout) are made by their Get... functions when the start-up
+// first asks for them. Freed with the run, in reverse order: the look of the
+// windows, the settings objects with the settings class registrations, the
+// machine settings, then the modules' registries. So every run, also a
+// second one in the same process (as the tests start the main routine),
+// begins from the same empty state and registers each class once.
 class TProgramObjects
 {
 public:
-    TProgramObjects()
+    explicit TProgramObjects(const TProgramModules& aModules) : FModules(aModules)
     {
         // A registration that fails leaves nothing behind for the next run.
         auto free = qScopeGuard([this] { Free(); });
-        RegisterModules();
+        if (FModules.Register)
+            FModules.Register();
+        // The web-service channel takes its values from the machine INI file
+        // and the command line.
+        LoadServerCommSettings();
+        // The main window's module.
+        if (TracingOn)
+            TTrace::Instance().Send(QStringLiteral("master"));
         free.dismiss();
     }
     ~TProgramObjects() { Free(); }
@@ -163,14 +83,11 @@ private:
         FreeAppearance();   // with the UI settings
         FreeConfig();       // with the settings class registrations
         FreeINIFileConfig();
-        ClearSetupFormClasses();
-        WordListClasses().Clear();
-        UnregisterPassThroughFunctions(GetReportFunctions());
-        // The text store before its data module, the custom books last.
-        FreeMultilingual();
-        FreedmLanguages();
-        FreeCustomBooks();
+        if (FModules.Unregister)
+            FModules.Unregister();
     }
+
+    const TProgramModules FModules;
 };
 
 }   // namespace
@@ -188,7 +105,7 @@ static void TakeBackExitSignals()
         TTrace::Instance().Send(QStringLiteral("Exit signal handlers restored after attach"));
 }
 
-int PELXMain(QApplication& aApp, IUi* aUi)
+int PELXMain(QApplication& aApp, const TProgramModules& aModules, IUi* aUi)
 {
     // The database engine's lock and temporary folders are the user's own;
     // they must be set before anything loads the engine.
@@ -209,7 +126,7 @@ int PELXMain(QApplication& aApp, IUi* aUi)
     RemoveStaleBackupWork();
 
     TUiInstallation ui(aUi);
-    TProgramObjects programObjects;
+    TProgramObjects programObjects(aModules);
 
     // A request to end from outside (a logout, kill, Ctrl+C, the terminal
     // closing) closes the main window as "Exit" does, without questions;

@@ -63,15 +63,21 @@ TEST(PngResources, ImageListSizesAndMasks)
 
 TEST(Colors, BlendColor)
 {
-    struct Case { QColor a; QColor b; double f; QColor expected; };
+    struct Case
+    {
+        QColor a;
+        QColor b;
+        double f;
+        QColor expected;
+    };
     const Case cases[] = {
         {Qt::black, Qt::white, 0.5, QColor(128, 128, 128)},
-        {QColor(0, 0, 0), QColor(1, 3, 5), 0.5, QColor(0, 2, 2)},          // halves round to even
+        {QColor(0, 0, 0), QColor(1, 3, 5), 0.5, QColor(0, 2, 2)},   // halves round to even
         {QColor(200, 100, 50), QColor(100, 200, 50), 0.25, QColor(175, 125, 50)},
         {QColor(10, 20, 30), QColor(200, 100, 0), 0.0, QColor(10, 20, 30)},
         {QColor(10, 20, 30), QColor(200, 100, 0), 1.0, QColor(200, 100, 0)},
         {QColor(100, 100, 100), QColor(200, 0, 100), 3.0, QColor(255, 0, 100)},   // limited
-        {QColor(), Qt::white, 0.5, QColor(128, 128, 128)},                 // no colour counts as black
+        {QColor(), Qt::white, 0.5, QColor(128, 128, 128)},                        // no colour counts as black
     };
     for (const Case& c : cases)
         EXPECT_EQ(BlendColor(c.a, c.b, c.f), c.expected) << c.expected.name().toStdString();
@@ -122,7 +128,12 @@ TEST_F(WrapTextTest, FittingTextOrNoWidthStaysAsItIs)
 
 TEST_F(WrapTextTest, BreaksAtBlanksAndHyphens)
 {
-    struct Case { const char* text; const char* fits; const char* expected; };
+    struct Case
+    {
+        const char* text;
+        const char* fits;
+        const char* expected;
+    };
     const Case cases[] = {
         {"Monthly income in dollars", "Monthly income", "Monthly income|in dollars"},
         {"Monthly income in dollars", "Monthly", "Monthly|income|in|dollars"},
@@ -249,10 +260,16 @@ TEST_F(ChartTest, TransparentRecordedPictureLeavesTheBackgroundOut)
         QPicture picture;
         PaintChartToGraphic(FChart, QRect(10, 20, 300, 200), picture, transparent);
         ASSERT_FALSE(picture.isNull());
+        // Reports scale a picture by its bounds: they are the target's, also
+        // in the picture's data, which a report's page keeps.
+        EXPECT_EQ(picture.boundingRect(), QRect(10, 20, 300, 200)) << transparent;
+        QPicture kept;
+        kept.setData(picture.data(), picture.size());
+        EXPECT_EQ(kept.boundingRect(), QRect(10, 20, 300, 200)) << transparent;
         QImage replay(320, 230, QImage::Format_ARGB32_Premultiplied);
         replay.fill(Qt::transparent);
         QPainter painter(&replay);
-        picture.play(&painter);
+        kept.play(&painter);
         painter.end();
         EXPECT_EQ(replay.pixelColor(5, 5).alpha(), 0);   // outside the target rectangle
         // Inside the chart's background, away from legend and plot.
@@ -297,8 +314,8 @@ TEST_F(ChartTest, BadArguments)
     EXPECT_TRUE(image.isNull());
     WrapChartLeftAxisTitle(nullptr, 100);   // nothing to do
     QChart bare;
-    WrapChartLeftAxisTitle(&bare, 100);     // no left axis: nothing to do
+    WrapChartLeftAxisTitle(&bare, 100);   // no left axis: nothing to do
     EXPECT_TRUE(bare.margins() == QChart().margins());
 }
 
-} // namespace
+}   // namespace

@@ -12,7 +12,7 @@
 #include "engine/accounts/ActRetireMonths.h"
 #include "engine/accounts/RetireAccount.h"
 #include "engine/accounts/RetireActMgr.h"
-#include "engine/accounts/tests/EngineTestHelpers.h"
+#include "engine/rules/tests/EngineTestHelpers.h"
 #include "engine/accounts/tests/TestPerson.h"
 #include "engine/rules/LifeExpectancy.h"
 

@@ -5,7 +5,7 @@
 #include "engine/accounts/PreRetireValues.h"
 #include "engine/accounts/RetireFundTypes.h"
 #include "engine/accounts/tests/AccountTestSupport.h"
-#include "engine/accounts/tests/EngineTestHelpers.h"
+#include "engine/rules/tests/EngineTestHelpers.h"
 #include "engine/rules/RetireCalcSettings.h"
 
 #include "core/NumberRoutines.h"

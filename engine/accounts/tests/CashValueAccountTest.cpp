@@ -10,7 +10,7 @@
 #include "core/types/Exception.h"
 #include "engine/accounts/ActRetireMonths.h"
 #include "engine/accounts/RetireActMgr.h"
-#include "engine/accounts/tests/EngineTestHelpers.h"
+#include "engine/rules/tests/EngineTestHelpers.h"
 #include "engine/accounts/tests/TestPerson.h"
 #include "engine/rules/LifeExpectancy.h"
 #include "engine/rules/RMDCalc.h"

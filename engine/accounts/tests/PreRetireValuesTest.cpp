@@ -7,7 +7,7 @@
 #include "core/types/Clock.h"
 #include "engine/accounts/ActRetireMonths.h"
 #include "engine/accounts/RetireActMgr.h"
-#include "engine/accounts/tests/EngineTestHelpers.h"
+#include "engine/rules/tests/EngineTestHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -14,9 +14,9 @@
 #include "engine/accounts/LumpSumAct.h"
 #include "engine/accounts/PreRetireValues.h"
 #include "engine/accounts/tests/AccountTestSupport.h"
-#include "engine/accounts/tests/EngineTestHelpers.h"
 #include "engine/rules/RMDCalc.h"
 #include "engine/rules/RetireCalcSettings.h"
+#include "engine/rules/tests/EngineTestHelpers.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -8,17 +8,17 @@
 //     c.SetNeed(Money(1000));
 //     c.Values().MonthlyValues();                       // runs the projection
 #include "core/types/Clock.h"
-#include "engine/EngineRegistration.h"
 #include "engine/accounts/ActRetireMonths.h"
 #include "engine/accounts/RetireAccount.h"
 #include "engine/accounts/RetireActMgr.h"
-#include "engine/accounts/tests/EngineTestHelpers.h"
 #include "engine/accounts/tests/TestPerson.h"
 #include "engine/driver/RetireCalcs.h"
 #include "engine/driver/RetireSavingValues.h"
 #include "engine/driver/tests/HouseholdFixture.h"
 #include "engine/needs/DollarNeedModel.h"
+#include "engine/needs/NeedsRegistration.h"
 #include "engine/needs/RetireIncomeNeed.h"
+#include "engine/rules/tests/EngineTestHelpers.h"
 
 #include <algorithm>
 #include <memory>

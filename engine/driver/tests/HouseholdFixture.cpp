@@ -1,13 +1,13 @@
 #include "engine/driver/tests/HouseholdFixture.h"
 
 #include "core/types/DateTime.h"
-#include "engine/EngineRegistration.h"
 #include "engine/accounts/KnownIncomeAct.h"
 #include "engine/accounts/LumpSumAct.h"
 #include "engine/accounts/SavingsAct.h"
 #include "engine/accounts/tests/TestPerson.h"
 #include "engine/driver/RetireSavingValues.h"
 #include "engine/needs/DollarNeedModel.h"
+#include "engine/needs/NeedsRegistration.h"
 #include "engine/needs/RetireIncomeNeed.h"
 #include "engine/rules/RetireCalcSettings.h"
 

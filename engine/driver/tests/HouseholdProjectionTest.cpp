@@ -24,9 +24,9 @@
 #include "engine/accounts/KnownIncomeAct.h"
 #include "engine/accounts/LumpSumAct.h"
 #include "engine/accounts/RetirePersonBase.h"
+#include "engine/accounts/RetireSideFund.h"
 #include "engine/accounts/SavingsAct.h"
 #include "engine/driver/RetireSavingValues.h"
-#include "engine/driver/RetireSideFund.h"
 #include "engine/needs/MonthlyMoneyTable.h"
 #include "tests/support/QtPrinters.h"
 

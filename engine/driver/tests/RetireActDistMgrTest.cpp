@@ -18,8 +18,8 @@
 #include "core/types/IniFiles.h"
 #include "engine/accounts/CashValueAccount.h"
 #include "engine/accounts/RetireActMgr.h"
+#include "engine/accounts/RetireSideFund.h"
 #include "engine/accounts/tests/AccountTestSupport.h"
-#include "engine/driver/RetireSideFund.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>

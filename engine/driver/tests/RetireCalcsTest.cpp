@@ -6,8 +6,8 @@
 
 #include "engine/accounts/KnownIncomeAct.h"
 #include "engine/accounts/LumpSumAct.h"
+#include "engine/accounts/RetireSideFund.h"
 #include "engine/accounts/SavingsAct.h"
-#include "engine/driver/RetireSideFund.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>

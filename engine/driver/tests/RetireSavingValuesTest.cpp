@@ -7,9 +7,9 @@
 
 #include "engine/accounts/KnownIncomeAct.h"
 #include "engine/accounts/LumpSumAct.h"
+#include "engine/accounts/RetireSideFund.h"
 #include "engine/accounts/SavingsAct.h"
 #include "engine/driver/RetireActDistMgr.h"
-#include "engine/driver/RetireSideFund.h"
 #include "engine/rules/RetireActMsgs.h"
 #include "engine/rules/RetireCalcSettings.h"
 #include "tests/support/QtPrinters.h"

@@ -4,14 +4,14 @@
 // copying between lists; the per-month custom-expense items; budget items,
 // their identifiers, merging and averaging.
 #include "engine/needs/CustomExpenses.h"
-#include "engine/accounts/tests/EngineTestHelpers.h"
+#include "engine/rules/tests/EngineTestHelpers.h"
 
 #include "core/DateRoutines.h"
 #include "core/types/Exception.h"
 #include "core/types/IniFiles.h"
 #include "engine/accounts/tests/AccountTestSupport.h"
-#include "engine/needs/RetireIncomeNeed.h"
 #include "engine/needs/ExpenseDefinitions.h"
+#include "engine/needs/RetireIncomeNeed.h"
 
 #include <gtest/gtest.h>
 

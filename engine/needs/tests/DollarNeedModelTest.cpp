@@ -6,7 +6,7 @@
 // Figures were worked out by hand with decimal arithmetic, each step
 // rounded to cents with a half cent to the even cent.
 #include "engine/needs/DollarNeedModel.h"
-#include "engine/accounts/tests/EngineTestHelpers.h"
+#include "engine/rules/tests/EngineTestHelpers.h"
 
 #include "core/DateRoutines.h"
 #include "core/types/Exception.h"

@@ -5,13 +5,13 @@
 // retirement rate's month factors, year ranges, CommaText and the ignored
 // income ratio.
 #include "engine/needs/MonthlyMoneyTable.h"
-#include "engine/accounts/tests/EngineTestHelpers.h"
+#include "engine/rules/tests/EngineTestHelpers.h"
 
 #include "core/DateRoutines.h"
 #include "core/NumberRoutines.h"
 #include "engine/accounts/ActRetireMonths.h"
+#include "engine/accounts/RetireSideFund.h"
 #include "engine/accounts/tests/AccountTestSupport.h"
-#include "engine/driver/RetireSideFund.h"
 #include "engine/needs/CustomExpenses.h"
 #include "engine/rules/RetireCalcSettings.h"
 #include "tests/support/QtPrinters.h"

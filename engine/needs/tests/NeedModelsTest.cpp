@@ -1,11 +1,11 @@
 // The need models as the program sees them: the classes registered at
 // start-up (percent, then dollar), the container's active model for the
 // income method, one model per class, and copies of the whole container.
-#include "engine/EngineRegistration.h"
-#include "engine/accounts/tests/EngineTestHelpers.h"
 #include "engine/needs/CustomExpenses.h"
 #include "engine/needs/DollarNeedModel.h"
+#include "engine/needs/NeedsRegistration.h"
 #include "engine/needs/PercentNeedModel.h"
+#include "engine/rules/tests/EngineTestHelpers.h"
 
 #include "engine/accounts/tests/AccountTestSupport.h"
 #include "tests/support/QtPrinters.h"

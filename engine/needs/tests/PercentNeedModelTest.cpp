@@ -3,7 +3,7 @@
 // an event schedule, the percent offset, the level change of the whole
 // model, the schedule's INI form and the failures of a damaged schedule.
 #include "engine/needs/PercentNeedModel.h"
-#include "engine/accounts/tests/EngineTestHelpers.h"
+#include "engine/rules/tests/EngineTestHelpers.h"
 
 #include "core/DateRoutines.h"
 #include "core/types/Exception.h"

@@ -1,7 +1,7 @@
 // The need rows, their list, the month generation of the model base and the
 // container of need models with its class registry.
 #include "engine/needs/RetireIncomeNeed.h"
-#include "engine/accounts/tests/EngineTestHelpers.h"
+#include "engine/rules/tests/EngineTestHelpers.h"
 
 #include "core/DateRoutines.h"
 #include "core/TypedLists.h"

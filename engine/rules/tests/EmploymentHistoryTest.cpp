@@ -3,7 +3,7 @@
 #include "engine/rules/EmploymentHistory.h"
 
 #include "core/types/Exception.h"
-#include "engine/accounts/tests/EngineTestHelpers.h"
+#include "engine/rules/tests/EngineTestHelpers.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -3,8 +3,8 @@
 #include "engine/rules/FederalTaxTableModels.h"
 
 #include "core/types/Exception.h"
-#include "engine/EngineRegistration.h"
-#include "engine/accounts/tests/EngineTestHelpers.h"
+#include "engine/rules/RulesRegistration.h"
+#include "engine/rules/tests/EngineTestHelpers.h"
 
 #include <gtest/gtest.h>
 

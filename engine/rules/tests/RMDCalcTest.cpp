@@ -1,7 +1,7 @@
 // Required minimum distributions: start ages, divisors, the distribution of
 // one year and the schedule of an account.
 #include "engine/rules/RMDCalc.h"
-#include "engine/accounts/tests/EngineTestHelpers.h"
+#include "engine/rules/tests/EngineTestHelpers.h"
 
 #include "core/types/Clock.h"
 #include "core/types/Exception.h"

@@ -1,7 +1,7 @@
 // Income by tax bracket: the rows keyed by (withdrawal bracket, tax rate)
 // and the taxable income by withdrawal bracket.
 #include "engine/rules/TaxBracketTiers.h"
-#include "engine/accounts/tests/EngineTestHelpers.h"
+#include "engine/rules/tests/EngineTestHelpers.h"
 
 #include "core/types/Exception.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/types/Clock.h"
 #include "core/types/Exception.h"
-#include "engine/accounts/tests/EngineTestHelpers.h"
+#include "engine/rules/tests/EngineTestHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -42,7 +42,6 @@ protected:
     void SetUp() override
     {
         MachineSettingsTest::SetUp();
-        FreeAssetAllocateDM();
         FSupport = FTemp.filePath("support");
         ASSERT_TRUE(QDir().mkpath(FSupport));
         FDatabase = FSupport + "/AssetAllocation.FDB";
@@ -51,9 +50,19 @@ protected:
 
     void TearDown() override
     {
-        FreeAssetAllocateDM();
+        FDM.reset();
         MachineSettingsTest::TearDown();
     }
+
+    // The test's module, made (and opened) when first asked for.
+    TdmAssetAllocate& DM()
+    {
+        if (!FDM)
+            FDM = std::make_unique<TdmAssetAllocate>();
+        return *FDM;
+    }
+
+    std::unique_ptr<TdmAssetAllocate> FDM;
 
     void InstallDatabase() { ASSERT_TRUE(QFile::copy(BuiltDatabase(), FDatabase)); }
 
@@ -75,7 +84,7 @@ protected:
     QStringList ListedNames()
     {
         TQuestionnaireNames names;
-        GetAssetAllocateDM().GetQuestionnaireList(names);
+        DM().GetQuestionnaireList(names);
         QStringList result;
         for (TQuestionnaireName* name : names)
             result << QStringLiteral("%1 %2").arg(name->ID).arg(name->Name);
@@ -92,10 +101,22 @@ std::unique_ptr<TAAQuestionnaire> SourceModel(const char* aFile)
                                      ReadAAReturnSeries(ShippedSource + "/returns.txt"));
 }
 
+TEST_F(AssetAllocDBTest, ABuildThatCannotReplaceItsTargetLeavesNoHalfBuiltFile)
+{
+    // A folder with a file in it stands where the database should go.
+    ASSERT_TRUE(QDir().mkpath(FDatabase));
+    QFile inside(FDatabase + "/kept.txt");
+    ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+    inside.close();
+    EXPECT_THROW(BuildAssetAllocDatabase(ShippedSource, FDatabase), EAssetAllocSourceError);
+    EXPECT_FALSE(QFile::exists(FDatabase + ".building"));
+    EXPECT_TRUE(QFile::exists(FDatabase + "/kept.txt"));
+}
+
 TEST_F(AssetAllocDBTest, ShippedDatabaseReadsBackAsItsSource)
 {
     InstallDatabase();
-    TdmAssetAllocate& dm = GetAssetAllocateDM();
+    TdmAssetAllocate& dm = DM();
     EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join('\n').toStdString();
     EXPECT_EQ(dm.ReleaseID(), 1);
     EXPECT_EQ(dm.DefaultQuestionnaireID(), 1);
@@ -206,7 +227,7 @@ TEST_F(AssetAllocDBTest, NoReleaseListsNothing)
 {
     InstallDatabase();
     Exec({"update ReleaseInfo set Release_Name = 'OTHER'"});
-    TdmAssetAllocate& dm = GetAssetAllocateDM();
+    TdmAssetAllocate& dm = DM();
     EXPECT_TRUE(dm.Connected());
     EXPECT_EQ(dm.DefaultQuestionnaireID(), -1);
     EXPECT_TRUE(ListedNames().isEmpty());
@@ -218,7 +239,7 @@ TEST_F(AssetAllocDBTest, HiddenQuestionnaireIsLoadedOnlyByLoadQuestionnaires)
 {
     InstallDatabase();
     Exec({"update QuestionnaireInfo set Visible = 'F' where Questionnaire_ID = 1"});
-    TdmAssetAllocate& dm = GetAssetAllocateDM();
+    TdmAssetAllocate& dm = DM();
     EXPECT_EQ(ListedNames(), QStringList{"2 Risk Tolerance and Risk Capacity (TSP)"});
     EXPECT_FALSE(dm.GetQuestionnaireExists(1));
     EXPECT_EQ(dm.GetQuestionnaire(1), nullptr);
@@ -247,7 +268,7 @@ TEST_F(AssetAllocDBTest, RowValuesAreConverted)
           "update QuestionInfo set GRAPHICCLASSNAME = 'TGIFImage', IMAGE = 'GIF' where QUESTION_ID = 101",
           "update QuestionInfo set GRAPHICCLASSNAME = 'tjpegimage', IMAGE = 'JPG', MAXSCREENHEIGHT = 90 "
           "where QUESTION_ID = 102"});
-    TdmAssetAllocate& dm = GetAssetAllocateDM();
+    TdmAssetAllocate& dm = DM();
     TAAQuestionnaire* two = dm.GetQuestionnaire(2);
     ASSERT_TRUE(two);
     EXPECT_EQ(two->StatsMethod(), aasmNone);
@@ -289,7 +310,7 @@ TEST_F(AssetAllocDBTest, RowValuesAreConverted)
 TEST_F(AssetAllocDBTest, PartsAndCache)
 {
     InstallDatabase();
-    TdmAssetAllocate& dm = GetAssetAllocateDM();
+    TdmAssetAllocate& dm = DM();
     TAAQuestionnaire* questionsOnly = dm.LoadQuestionnaire(1, {aapQanA});
     EXPECT_EQ(questionsOnly->Questions().Count(), 8);
     EXPECT_EQ(questionsOnly->Models().Count(), 0);
@@ -322,7 +343,7 @@ TEST_F(AssetAllocDBTest, MissingOrDamagedDatabaseIsReportedOnce)
     for (const bool damaged : {false, true})
     {
         SCOPED_TRACE(damaged ? "damaged" : "missing");
-        FreeAssetAllocateDM();
+        FDM.reset();
         FMessages.clear();
         if (damaged)
         {
@@ -330,7 +351,7 @@ TEST_F(AssetAllocDBTest, MissingOrDamagedDatabaseIsReportedOnce)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(QByteArray(8192, 'x'));
         }
-        TdmAssetAllocate& dm = GetAssetAllocateDM();
+        TdmAssetAllocate& dm = DM();
         EXPECT_FALSE(dm.Connected());
         ASSERT_EQ(FMessages.size(), 1);
         EXPECT_TRUE(FMessages[0].startsWith(OpenFailure)) << FMessages[0].toStdString();
@@ -338,7 +359,7 @@ TEST_F(AssetAllocDBTest, MissingOrDamagedDatabaseIsReportedOnce)
         EXPECT_EQ(dm.DefaultQuestionnaireID(), -1);
         TQuestionnaireNames names;
         EXPECT_THROW(dm.GetQuestionnaireList(names), Exception);
-        GetAssetAllocateDM();
+        DM();
         EXPECT_EQ(FMessages.size(), 1);
     }
 }
@@ -428,11 +449,11 @@ TEST_F(AssetAllocDBTest, SettingsFallBackToTheFirstListedQuestionnaireOnce)
     // With an empty list the stored 0 stays, and the list is asked once only.
     TAssetAllocConfig empty(&ini);
     Exec({"update QuestionnaireInfo set Visible = 'F'"});
-    GetAssetAllocateDM().ClearQuestionnaires();
+    empty.DataModule().ClearQuestionnaires();
     empty.LoadSettings(ini);
     EXPECT_EQ(empty.DefaultQuestionnaireID(), 0);
     Exec({"update QuestionnaireInfo set Visible = 'T'"});
-    GetAssetAllocateDM().ClearQuestionnaires();
+    empty.DataModule().ClearQuestionnaires();
     EXPECT_EQ(empty.DefaultQuestionnaireID(), 0);
     EXPECT_EQ(ListedNames().size(), 2);
 }
@@ -442,8 +463,8 @@ TEST_F(AssetAllocDBTest, SettingsWithoutDatabaseHaveNoDefault)
     TMemIniFile ini;
     TAssetAllocConfig config(&ini);
     config.LoadSettings(ini);
-    // Logging in does not open the database; the first question does.
-    EXPECT_FALSE(AssetAllocateDMExists());
+    // Logging in does not open the database (a missing one would be
+    // reported); the first question does.
     EXPECT_TRUE(FMessages.isEmpty());
     EXPECT_EQ(config.DefaultQuestionnaireID(), -1);
     ASSERT_EQ(FMessages.size(), 1);

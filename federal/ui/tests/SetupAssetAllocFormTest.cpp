@@ -31,7 +31,6 @@ protected:
     void SetUp() override
     {
         MachineSettingsTest::SetUp();
-        FreeAssetAllocateDM();
         FSupport = FTemp.filePath("support");
         ASSERT_TRUE(QDir().mkpath(FSupport));
         SetCommandLineArgs({"/SupportPath:" + FSupport});
@@ -43,7 +42,6 @@ protected:
     void TearDown() override
     {
         FreeConfig();
-        FreeAssetAllocateDM();
         MachineSettingsTest::TearDown();
     }
 

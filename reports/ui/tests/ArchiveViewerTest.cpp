@@ -1,7 +1,7 @@
 // The archive viewer window offscreen on a real client database: the list,
 // its filter and grouping, the report focused and shown, rows that cannot be
 // shown, and the deletes with their typed confirmation.
-#include "ArchiveTestSupport.h"
+#include "reports/tests/ArchiveTestSupport.h"
 
 #include "reports/ui/ArchiveViewer.h"
 #include "reports/ui/DeleteAllArchive.h"

@@ -48,7 +48,6 @@ protected:
         AddCustomReports();
         SetCommandLineArgs({"/SupportPath:" + FSupport.path(), "/CustomReports:" + FCustom.path()});
         FreeMultilingual();
-        FreedmLanguages();
         FCatalogue = std::make_unique<TdmPELXPrint>();
         static bool registered = false;
         if (!registered)
@@ -80,7 +79,6 @@ protected:
         FWindow.reset();
         FCatalogue.reset();
         FreeMultilingual();
-        FreedmLanguages();
         TAgentSetup::SetNameProvider({});
         SetCommandLineArgs({});
         MasterdmTest::TearDown();

@@ -1,6 +1,6 @@
 // The report viewer frame offscreen: pages, zoom, find, printing into a PDF
 // file printer and saving into the report folder.
-#include "ArchiveTestSupport.h"
+#include "reports/tests/ArchiveTestSupport.h"
 
 #include "core/types/Exception.h"
 #include "database/SetupReportsClass.h"

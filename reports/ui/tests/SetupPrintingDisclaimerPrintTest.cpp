@@ -3,7 +3,7 @@
 // through the catalogue, the main data module and the report engine, and
 // read back from the PDF: the words without their tags, in bold and italic
 // fonts.
-#include "ArchiveTestSupport.h"
+#include "reports/tests/ArchiveTestSupport.h"
 
 #include "core/AgentSetup.h"
 #include "core/CmdLine.h"
@@ -46,7 +46,6 @@ protected:
         BuildLanguagesDatabase(data + "/languages", FSupport.filePath("KTWLanguages.FDB"));
         SetCommandLineArgs({"/SupportPath:" + FSupport.path()});
         FreeMultilingual();
-        FreedmLanguages();
         FCatalogue = std::make_unique<TdmPELXPrint>();
         RegisterPassThroughFunctions(FFunctions);
         const int id = InsertClient("Ann", "Lee");
@@ -57,7 +56,6 @@ protected:
     {
         FCatalogue.reset();
         FreeMultilingual();
-        FreedmLanguages();
         SetCommandLineArgs({});
         ArchiveTest::TearDown();
     }

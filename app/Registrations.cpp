@@ -1,0 +1,136 @@
+#include "app/Registrations.h"
+
+#include "calculators/RMDdm.h"
+#include "calculators/ui/RMD.h"
+#include "core/ConfigRegistration.h"
+#include "core/GapSettingsRegistration.h"
+#include "core/INIFileConfig.h"
+#include "core/ui/SystemSetupHookup.h"
+#include "database/WordListClass.h"
+#include "database/WordLists.h"
+#include "database/modules/OtherActsDM.h"
+#include "database/modules/RetireTaxTablesDM.h"
+#include "engine/EngineRegistration.h"
+#include "engine/accounts/ActAccumulators.h"
+#include "federal/assetalloc/SetupAssetAlloc.h"
+#include "federal/ui/SetupAssetAllocForm.h"
+#include "plans/FundTypes.h"
+#include "plans/RetirePerson.h"
+#include "plans/custom/LanguagesCustomBooks.h"
+#include "platform/report/ReportFunctions.h"
+#include "reports/Multilingual.h"
+#include "reports/PrintRAPassThrough.h"
+#include "reports/ReportsRegistration.h"
+#include "reports/ui/ReportsUiRegistration.h"
+#include "scripting/ap_ScriptedFunctions.h"
+#include "shell/forms/ChartConfig.h"
+#include "shell/forms/SetupAgent.h"
+#include "shell/forms/SetupBackupRestore.h"
+#include "shell/forms/SetupBaseForm.h"
+#include "shell/forms/SetupCalculatorClasses.h"
+#include "shell/forms/SetupDatabaseConfig.h"
+#include "shell/forms/SetupReports.h"
+#include "shell/forms/SetupRibbonBar.h"
+#include "shell/forms/SetupSystem.h"
+#include "shell/forms/ShellFormsRegistration.h"
+#include "shell/support/SetupUpdates.h"
+#include "shell/support/ShellSupportRegistration.h"
+#include "socialsecurity/SSYearlyValues.h"
+
+namespace {
+
+// The settings classes of every module. They are registered together: the
+// settings container orders them by their keys (SettingsKeys), whatever
+// module a class lives in.
+std::vector<TSettingsRegistration> ModuleSettings()
+{
+    std::vector<TSettingsRegistration> result;
+    const auto add = [&result](const std::vector<TSettingsRegistration>& aModule) {
+        result.insert(result.end(), aModule.begin(), aModule.end());
+    };
+    add(ShellFormsSettingsRegistrations());
+    add({SetupUpdatesRegistration()});
+    add(EngineSettingsRegistrations());
+    add({AssetAllocSettingsRegistration()});
+    add(ReportsSettingsRegistrations());
+    add(GapSettingsRegistrations());
+    return result;
+}
+
+// The settings editor's pages of the shell.
+void RegisterShellSetupPages()
+{
+    RegisterSetupSystem();
+    RegisterSetupAgent();
+    RegisterSetupRibbonBar();
+    RegisterSetupDatabaseConfig();
+    RegisterSetupBackupRestore();
+}
+
+}   // namespace
+
+void RegisterModules()
+{
+    // Core utilities and program settings.
+    RegisterSettingsClasses(ModuleSettings());
+    RegisterMachineINIFile();
+    InstallModalSettingsFromSystemSetup();
+    // Client database: the lookup word lists; the tables stored through
+    // field tables, so that their columns are checked against the database.
+    RegisterClientWordLists();
+    RegisterOtherActsStoredTables();
+    // Application shell: the settings pages and the ribbon order see the
+    // registered calculators; windows recolour their charts for the screen;
+    // bug reporting and program update.
+    UseCalculatorRegistryForSetup();
+    RegisterChartConfig();
+    RegisterShellSetupPages();
+    RegisterShellSupportClasses();
+    // Retirement projection engine: the built-in federal tax tables and the
+    // income-need models (percent, then dollar).
+    RegisterEngineFederalTaxTableModels();
+    RegisterNeedModelClasses();
+    // The agent's own tax tables are kept in the client database.
+    RegisterRetireTaxTablesDM();
+    // Pension plans: the defined-contribution fund types offered to the
+    // agent; projection cases make their persons as plan persons; the text
+    // books computed in code ("Dates", "YearsDescrip").
+    RegisterPlanFundTypes();
+    RegisterRetirePersonKind();
+    RegisterLanguagesCustomBooks();
+    // Federal benefits and asset allocation.
+    RegisterSetupAssetAlloc();
+    // Social Security: profit sharing integrated with Social Security reads
+    // the SSA's wage bases, which live above the engine.
+    SetAccumSSWageBaseSource(&SSWageBaseForYear);
+    // Script bindings.
+    RegisterScriptedFunctionsLibrary();
+    // Report printing: the functions that report templates call; the
+    // printing settings pages.
+    RegisterPassThroughFunctions(GetReportFunctions());
+    RegisterSetupReports();
+    RegisterReportsUiSetupPages();
+    // Specialised calculators: the model (settings, stored tables, script
+    // library), then the window.
+    RegisterRMDSetup();
+    RegisterRMDCalculator();
+    // Gap analysis, the paycheck calculator, the other specialised
+    // calculators, client management and batch processing follow here in
+    // that order, one line per module. A gap result page registers before the settings
+    // objects are first made, so that the gap settings list it.
+}
+
+void UnregisterModules()
+{
+    ClearSetupFormClasses();
+    WordListClasses().Clear();
+    UnregisterPassThroughFunctions(GetReportFunctions());
+    // The text store (it frees its data module), then the custom books.
+    FreeMultilingual();
+    FreeCustomBooks();
+}
+
+TProgramModules ProgramModules()
+{
+    return {&RegisterModules, &UnregisterModules};
+}

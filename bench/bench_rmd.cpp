@@ -1,0 +1,93 @@
+// The RMD calculator opened on a client (targets 50 ms): the window built,
+// the client's inputs read, the schedule computed, the grid and the chart
+// filled. Also the recalculation after one edited input.
+#include "bench/BenchClientDatabase.h"
+#include "bench/BenchMain.h"
+#include "calculators/RMDSetup.h"
+#include "calculators/ui/RMD.h"
+#include "core/Config.h"
+#include "core/ConfigRegistration.h"
+#include "core/types/DateTime.h"
+#include "database/Masterdm.h"
+#include "platform/ui/Editors.h"
+#include "reports/ReportsRegistration.h"
+
+#include <QApplication>
+#include <QTableView>
+
+namespace {
+
+// A database with one client born in 1951 whose RMD inputs are stored,
+// loaded in the main data module; false (skipped) when it cannot be opened.
+bool PrepareClient(benchmark::State& state, const QTemporaryDir& aDir, TDBAccess& aDB)
+{
+    if (!ConnectNewClientDatabase(state, aDir, aDB))
+        return false;
+    FreeConfig();
+    RegisterSettingsClasses(ReportsSettingsRegistrations());
+    RegisterSetupClass(QStringLiteral("RMD"), ConfigClassOf<TRMDSetup>());
+    SetMasterDBAccess(&aDB);
+    GetMasterDM()->LoginAgent(false, false, QString(), QString());
+    GetMasterDM()->LoadFile(GetMasterDM()->AddClient());
+    TfrmRMDCalculator window;
+    bool go = true;
+    window.LoadClient(go);
+    window.findChild<TDateEdit*>(QStringLiteral("dtedbDOB"))->SetDate(QDateToDateTime(QDate(1951, 4, 2)));
+    window.findChild<TCurrencyEdit*>(QStringLiteral("dbcurAccountValue"))->SetValue(250000);
+    window.SaveClient();
+    return true;
+}
+
+void Release()
+{
+    FreeMasterDM();
+    SetMasterDBAccess(nullptr);
+    FreeConfig();
+}
+
+void BM_RMDOpenOnClient(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TDBAccess db;
+    if (!PrepareClient(state, dir, db))
+        return;
+    int rows = 0;
+    for (auto _ : state)
+    {
+        TfrmRMDCalculator window;
+        bool go = true;
+        window.LoadClient(go);
+        rows = window.Grid()->model()->rowCount();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["Years"] = rows;
+    Release();
+}
+BENCHMARK(BM_RMDOpenOnClient)->Unit(benchmark::kMillisecond);
+
+void BM_RMDRecalculateAfterAnEdit(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TDBAccess db;
+    if (!PrepareClient(state, dir, db))
+        return;
+    TfrmRMDCalculator window;
+    bool go = true;
+    window.LoadClient(go);
+    auto* balance = window.findChild<TCurrencyEdit*>(QStringLiteral("dbcurAccountValue"));
+    double value = 250000;
+    for (auto _ : state)
+    {
+        value += 1000;
+        balance->SetValue(value);
+    }
+    Release();
+}
+BENCHMARK(BM_RMDRecalculateAfterAnEdit)->Unit(benchmark::kMillisecond);
+
+}   // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarks<QApplication>(argc, argv);
+}

@@ -1,0 +1,98 @@
+#include "calculators/RMDInfo.h"
+
+#include "core/types/Fields.h"
+#include "database/DBRecord.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+const TEnumNames<TIncreaseMethod>& IncreaseMethodEnumNames()
+{
+    static const TEnumNames<TIncreaseMethod> names{
+        {imNone, u"imNone"_s, QString::fromLatin1(IncreaseMethodNames[imNone])},
+        {imPercent, u"imPercent"_s, QString::fromLatin1(IncreaseMethodNames[imPercent])},
+        {imDollar, u"imDollar"_s, QString::fromLatin1(IncreaseMethodNames[imDollar])},
+    };
+    return names;
+}
+
+// Captions are the input page's; formats its editors' display formats, so
+// that a report or a grid shows a value as the agent typed it.
+const TFields<TRMDInfo>& TRMDInfo::Fields()
+{
+    using F = TFieldRow<TRMDInfo>;
+    using A = TRMDInfo;
+    const QString years = u"#,0.00;(#,0.00)"_s;
+    const QString dollars = u"$,0;($,0)"_s;
+    const QString percent = u",0.0000%;-,0.0000%"_s;
+    const QString increaseMethod = u"Deposit Increase Method"_s;
+    static const TFields<TRMDInfo> fields{
+        // The keys: written by the data module as the row's keys.
+        F{u"RMD_ID"_s, &A::RMD_ID}.NotStored(),
+        F{u"Client_ID"_s, &A::Client_ID}.NotStored(),
+        F{u"LifeExpectancy"_s, &A::LifeExpectancy, u"Life Expectancy (years)"_s, years},
+        F{u"CalcLifeExpectancy"_s, &A::CalcLifeExpectancy},
+        F{u"HasBene"_s, &A::HasBene, u"Has Beneficiary"_s},
+        F{u"BenesDOB"_s, TFieldKind::Date, &A::BenesDOB, &A::BenesDOB, u"Beneficiary's DOB"_s},
+        F{u"ActValue"_s, &A::ActValue, u"Balances as of 12/31/"_s, dollars},
+        F{u"ActDepPerYear"_s, &A::ActDepPerYear, u"Deposits per Year (until reaching RMD age)"_s},
+        F{u"ActPreRetireIntRate"_s, &A::ActPreRetireIntRate, u"Pre-Retirement Interest Rate"_s, percent},
+        F{u"ActPostRetireIntRate"_s, &A::ActPostRetireIntRate, u"Retirement Rate of Return"_s, percent},
+        F{u"ActDepIncMethod"_s, &A::ActDepIncMethod, &A::ActDepIncMethod, IncreaseMethodEnumNames(), increaseMethod},
+        // The method's text (what the report prints); the format of the
+        // value follows the method (IncreaseMethodFormats).
+        F{u"ActDepIncMethod_Lkp"_s,
+          [](const A& aInfo) { return IncreaseMethodEnumNames().Text(aInfo.ActDepIncMethod); }, nullptr, increaseMethod}
+            .NotStored(),
+        F{u"ActDepIncValue"_s, &A::ActDepIncValue, u"Deposit Increase"_s},
+        F{u"ActDepValue"_s, &A::ActDepValue, u"Deposit Value"_s, dollars},
+        F{u"RetireAge"_s, &A::RetireAge, u"Retirement Age"_s},
+        F{u"BeneIsSpouse"_s, &A::BeneIsSpouse, u"Beneficiary is Spouse"_s},
+        F{u"Is403bAct"_s, &A::Is403bAct, u"Account is a 403(b) Qualified Plan"_s},
+        F{u"Dec311986Balance"_s, &A::Dec311986Balance, u"Account Balance as of 12/31/1986"_s, dollars},
+        F{u"YTDDistributions"_s, &A::YTDDistributions, u"Total Year to Date Distributions"_s, dollars},
+        F{u"Show_Bene_Dist"_s, &A::Show_Bene_Dist, u"Show Beneficiary\u2019s RMD Values"_s},
+        F{u"Bene_LifeExpect"_s, &A::Bene_LifeExpect, u"Beneficiary's Life Expectancy (years)"_s, years},
+        F{u"Calc_Benes_LifeExpect"_s, &A::Calc_Benes_LifeExpect},
+        F{u"RMDCalcType_ID"_s, &A::RMDCalcType_ID},
+        F{u"CompareType_ID"_s, &A::CompareType_ID},
+        F{u"QuickMatch_StartAge"_s, &A::QuickMatch_StartAge},
+        F{u"QuickMatch_MatchAge"_s, &A::QuickMatch_MatchAge},
+        F{u"QuickMatch_COLA"_s, &A::QuickMatch_COLA},
+        F{u"CustomDist_StartAge"_s, &A::CustomDist_StartAge},
+        F{u"CustomDist_EndAge"_s, &A::CustomDist_EndAge},
+        F{u"CustomDist_Value"_s, &A::CustomDist_Value, QString(), dollars},
+    };
+    return fields;
+}
+
+// The columns a new row does not leave at 0, false or empty.
+const TDBDefaults& RMDInfoDefaults()
+{
+    static const TDBDefaults defaults{
+        {u"CalcLifeExpectancy"_s, TFieldValue::Bool(true)},  {u"HasBene"_s, TFieldValue::Bool(true)},
+        {u"ActDepPerYear"_s, TFieldValue::Int(1)},           {u"ActPreRetireIntRate"_s, TFieldValue::Double(6)},
+        {u"ActPostRetireIntRate"_s, TFieldValue::Double(4)}, {u"BeneIsSpouse"_s, TFieldValue::Bool(true)},
+        {u"Show_Bene_Dist"_s, TFieldValue::Bool(true)},      {u"Calc_Benes_LifeExpect"_s, TFieldValue::Bool(true)},
+        {u"QuickMatch_StartAge"_s, TFieldValue::Int(65)},    {u"QuickMatch_MatchAge"_s, TFieldValue::Int(95)},
+        {u"QuickMatch_COLA"_s, TFieldValue::Double(3)},      {u"CustomDist_StartAge"_s, TFieldValue::Int(65)},
+        {u"CustomDist_EndAge"_s, TFieldValue::Int(95)},
+    };
+    return defaults;
+}
+
+TRMDInfo NewRMDInfo(int aClientID, TDateTime aSpouseDOB, int aClientRetireAge)
+{
+    TRMDInfo info;
+    const auto& fields = TRMDInfo::Fields();
+    for (const TDBDefault& column : RMDInfoDefaults())
+        fields.FindColumn(column.Column)->Set(&info, column.Value);
+    info.Client_ID = aClientID;
+    info.BenesDOB = aSpouseDOB;
+    info.RetireAge = aClientRetireAge;
+    return info;
+}
+
+QString RMDBalanceCaption()
+{
+    return TRMDInfo::Fields().Field(u"ActValue"_s).Caption() + QString::number(YearOf(Date()) - 1);
+}

@@ -1,0 +1,140 @@
+// The RMD reports 1300 and 1301 from the shipped catalogue, printed for a
+// client of a real client database through the data module's pipelines
+// and read back from the PDF.
+#include "CatalogTestSupport.h"
+#include "DataModuleTestSupport.h"
+#include "RMDTestSupport.h"
+
+#include "calculators/RMDdm.h"
+#include "core/CmdLine.h"
+#include "database/DBQuery.h"
+#include "platform/report/ReportDisplayList.h"
+#include "platform/report/ReportGenerator.h"
+#include "platform/report/ReportGraphics.h"
+#include "platform/report/ReportPdf.h"
+#include "platform/report/ReportTemplate.h"
+#include "reports/PELXPrintdm.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+class RMDReports : public DataModuleTest
+{
+protected:
+    void SetUp() override
+    {
+        DataModuleTest::SetUp();
+        Exec(QString("update PersonInfo set DOB = '1951-05-01', RetireAge = 62 where Person_Id = %1")
+                 .arg(FClientPersonID));
+        Exec(QString("update PersonInfo set DOB = '1957-08-01' where Person_Id = %1").arg(FSpousePersonID));
+        ASSERT_TRUE(FSupport.isValid());
+        BuildReportsDatabase(ShippedReportsFolder(), FSupport.filePath(ReportsDBFileName));
+        SetCommandLineArgs({"/SupportPath:" + FSupport.path()});
+        FCatalogue = std::make_unique<TdmPELXPrint>();
+
+        FDM = std::make_unique<TdmRMD>(*FDB, FAccount, FSetup);
+        FDM->LoadClient(FClientID);
+        FDM->Info().ActValue = Currency(100000);
+        FDM->Info().YTDDistributions = Currency(1000);
+        FDM->RefreshCalculations();
+        // The rows the window prepares.
+        FDM->Prompts().Add(QString("Client Data"));
+        FDM->Prompts().Add("Retirement Age", "62");
+        FDM->Prompts().Add(QString("Account Information"));
+        FDM->Prompts().Add(RMDBalanceCaption(), "$100,000");
+        const TRMDSummary& s = FDM->Summary();
+        FDM->QuickCalcs().Add(QString("Personal Information"));
+        FDM->QuickCalcs().Add("Age at End of Year", "Life Expectancy Age");
+        FDM->QuickCalcs().Add("Client", s.ClientsAge, s.ClientsLifeExpectAge);
+        FDM->QuickCalcs().Add("Beneficiary", s.BenesAge, s.BenesLifeExpectAge);
+        FDM->QuickCalcs().Add(QString("Required Minimum Distributions (RMD)"));
+        FDM->QuickCalcs().Add(s.RMDFirstYearLabel, s.CurrentRMD, "");
+        FDM->QuickCalcs().Add(s.RemainingDistributionLabel, s.RemainingDistribution, "");
+        FDM->PreparePrint();
+    }
+
+    void TearDown() override
+    {
+        FDM.reset();
+        FCatalogue.reset();
+        SetCommandLineArgs({});
+        DataModuleTest::TearDown();
+    }
+
+    // The report from the catalogue printed to PDF and read back as text;
+    // aGraphics receives the names of the graphics the report asked for.
+    QString Render(int aReportID, QStringList* aGraphics = nullptr)
+    {
+        TDateTime revised = 0;
+        const QByteArray json = FCatalogue->LoadDBReport(aReportID, revised);
+        const QString id = QString::number(aReportID);
+        TppReport report;
+        LoadReportTemplate(json, report, id);
+        TppReportGenerator generator(report, id);
+        generator.SetPipelines(FDM->Pipelines());
+        generator.OnGetReportGraphics = [aGraphics](TPELXReportGraphics& aList) {
+            for (int i = 0; i < aList.Count(); ++i)
+            {
+                if (aGraphics)
+                    *aGraphics << aList[i]->ChartName();
+                QImage chart(400, 200, QImage::Format_RGB32);
+                chart.fill(Qt::darkBlue);
+                aList[i]->AssignGraphic(chart);
+            }
+        };
+        TReportDocument document;
+        generator.Generate(document);
+        const QString pdf = FSupport.filePath(id + ".pdf");
+        WriteReportPdf(document, pdf);
+        QProcess pdftotext;
+        pdftotext.start("pdftotext", {"-layout", pdf, "-"});
+        EXPECT_TRUE(pdftotext.waitForFinished(30000));
+        return QString::fromUtf8(pdftotext.readAllStandardOutput());
+    }
+
+    TFixedClock FClock{RMDTestToday()};
+    QTemporaryDir FSupport;
+    std::unique_ptr<TdmPELXPrint> FCatalogue;
+    TRMDSetup FSetup{nullptr};
+    TRMDAccount FAccount;
+    std::unique_ptr<TdmRMD> FDM;
+};
+
+}   // namespace
+
+TEST_F(RMDReports, TheCatalogueListsBothUnderTheTypeRMD)
+{
+    QList<int> ids;
+    FCatalogue->CheckConnected();
+    ForEachRow(FCatalogue->ibConn(), TdmPELXPrint::GetDefaultReportListSQL(1, false), {{"ReportType", "RMD"}},
+               [&](const TDBRow& aRow) { ids << aRow.Int(0); });
+    EXPECT_EQ(ids, (QList<int>{1300, 1301}));
+}
+
+TEST_F(RMDReports, TheSummaryPrintsTheRMDTheInputsAndTheChart)
+{
+    QStringList graphics;
+    const QString text = Render(1300, &graphics);
+    EXPECT_EQ(graphics, QStringList{"imgRMDChart"});
+    for (const char* expected :
+         {"Required Minimum Distribution", "Total Required Minimum Distribution (RMD) this Year", "$4,065",
+          "RMD Remaining this Year", "$3,065", "Personal Information", "Age at End of Year", "75 Years", "Client Data",
+          "Retirement Age", "Balances as of 12/31/2025", "$100,000", "Required Minimum Distributions (RMDs) generally",
+          "QOR calculations", "Page 1 of"})
+        EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
+    // The last quick-calculation row is not offered to the template.
+    EXPECT_EQ(text.count("RMD Remaining this Year"), 1) << text.toStdString();
+}
+
+TEST_F(RMDReports, TheYearByYearTablePrintsEveryYear)
+{
+    const QString text = Render(1301);
+    for (const char* expected :
+         {"Year by Year", "BOY Balance", "EOY Balance", "Client", "2026", "24.6", "$100,000", "$4,065", "Page 1 of"})
+        EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
+    const TRMDYearRow& last = FDM->Years().back();
+    EXPECT_TRUE(text.contains(QString::number(last.Year))) << text.toStdString();
+}

@@ -1,0 +1,615 @@
+#include "calculators/ui/RMD.h"
+
+#include "calculators/RMDChart.h"
+#include "calculators/RMDSetup.h"
+#include "calculators/RMDdm.h"
+#include "calculators/ui/RMDLogic.h"
+#include "core/Config.h"
+#include "core/types/ColumnModel.h"
+#include "core/types/Exception.h"
+#include "core/types/FieldColumns.h"
+#include "core/types/Fields.h"
+#include "core/types/FormatPictures.h"
+#include "core/ui/ChartPictures.h"
+#include "core/ui/LayoutLAF.h"
+#include "database/DBEditDataSet.h"
+#include "database/Masterdm.h"
+#include "engine/rules/RMDCalc.h"
+#include "platform/report/ReportGraphics.h"
+#include "platform/ui/Layout.h"
+#include "shell/forms/ChartConfig.h"
+#include "shell/forms/FormHelpers.h"
+#include "shell/forms/PELXCalculatorReports.h"
+
+#include <QBoxLayout>
+#include <QChart>
+#include <QChartView>
+#include <QHeaderView>
+#include <QLegend>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The editors' limits, by the width of what an adviser may enter.
+constexpr double MaxBalance = 999999999;
+constexpr double MaxDeposit = 999999.99;
+constexpr double MaxRate = 12;
+constexpr double MaxLifeExpectancy = 100;
+// Dates of birth the editors accept.
+const QDate FirstDOB(1920, 1, 1);
+const QDate LastDOB(2007, 1, 1);
+
+// The caption the inputs' field table gives a value.
+QString InfoCaption(const QString& aField)
+{
+    return TRMDInfo::Fields().Field(aField).Caption();
+}
+
+// The editors of the inputs, each bound to a field of the inputs' table
+// and captioned (and a number formatted) as the table says.
+template <class TEdit>
+TEdit* Limited(TEdit* aEdit, const QString& aField, double aMax)
+{
+    aEdit->Properties().SetDisplayFormat(TRMDInfo::Fields().Field(aField).Format());
+    aEdit->Properties().SetMinValue(0);
+    aEdit->Properties().SetMaxValue(aMax);
+    return aEdit;
+}
+
+TCurrencyEdit* AddAmount(TLayoutGroup* aGroup, const QString& aName, TRMDInfo* aInfo, const QString& aField,
+                         double aMax)
+{
+    return Limited(AddBoundCurrencyEdit(aGroup, aName, InfoCaption(aField), aInfo, aField), aField, aMax);
+}
+
+TPercentEdit* AddRate(TLayoutGroup* aGroup, const QString& aName, TRMDInfo* aInfo, const QString& aField)
+{
+    return Limited(AddBoundPercentEdit(aGroup, aName, InfoCaption(aField), aInfo, aField), aField, MaxRate);
+}
+
+TSpinEdit* AddWhole(TLayoutGroup* aGroup, const QString& aName, TRMDInfo* aInfo, const QString& aField, int aMin,
+                    int aMax)
+{
+    return AddBoundSpinEdit(aGroup, aName, InfoCaption(aField), aMin, aMax, aInfo, aField);
+}
+
+QCheckBox* AddCheck(TLayoutGroup* aGroup, const QString& aName, TRMDInfo* aInfo, const QString& aField)
+{
+    return AddBoundCheckBox(aGroup, aName, InfoCaption(aField), aInfo, aField);
+}
+
+TDateEdit* DOBLimited(TDateEdit* aEdit)
+{
+    aEdit->Properties().SetMinDate(QDateToDateTime(FirstDOB));
+    aEdit->Properties().SetMaxDate(QDateToDateTime(LastDOB));
+    return aEdit;
+}
+
+// A refresh button at the editor's right that brings back the table's
+// life expectancy.
+void AddRefreshButton(TCurrencyEdit* aEdit, std::function<void()> aClick)
+{
+    TEditButton* button = aEdit->Properties().AddButton(bkGlyph);
+    QPixmap glyph;
+    LoadPngResource(glyph, u"REFRESH_16"_s);
+    if (glyph.isNull())
+    {
+        button->SetKind(bkText);
+        button->SetCaption(u"\u21BB"_s);
+    }
+    else
+        button->SetGlyph(glyph);
+    aEdit->Properties().SetOnButtonClick([aClick](QObject*, int) { aClick(); });
+}
+
+void ShowRefreshButton(TCurrencyEdit* aEdit, bool aShown)
+{
+    for (QToolButton* button : aEdit->EditButtons())
+        button->setVisible(aShown);
+}
+
+// The client's date of birth into the client's row of the main data
+// module, which the shell saves with the client.
+void WriteClientDOB(TDateTime aDOB)
+{
+    TDBEditDataSet& client = GetMasterDM()->dsqClient();
+    if (!client.Active() || client.IsEmpty() || client.FieldByName(u"DOB"_s).AsDateTime() == aDOB)
+        return;
+    if (client.State() == dsBrowse)
+        client.Edit();
+    client.FieldByName(u"DOB"_s).SetAsDateTime(aDOB);
+}
+
+// A label of the results, in a layout item of that caption.
+QLabel* AddResultLabel(TLayoutGroup* aGroup, const QString& aItemName, const QString& aCaption)
+{
+    auto* label = new QLabel;
+    label->setObjectName(u"lbl"_s + aItemName.mid(3));
+    AddLayoutItem(aGroup, aItemName, aCaption, label);
+    return label;
+}
+
+}   // namespace
+
+// ---------------------------------------------------------------- class
+
+const TCalculateFormClass& TfrmRMDCalculator::CalcClass()
+{
+    static const TCalculateFormClass cls = [] {
+        TCalculateFormClass c;
+        c.ClassName = u"TfrmRMDCalculator"_s;
+        c.Name = u"Required Minimum Distribution"_s;
+        c.ShortName = u"RMD"_s;
+        c.KeyTip = u"RM"_s;
+        c.CalcDescription = u"Calculate the required minimum distribution (RMD) for a retirement account for the "
+                            u"current year and future years.."_s;
+        c.ResourceName = u"RMD"_s;
+        c.CalculatorOrder = 1100;
+        c.CalcType = tctRMD;
+        c.Create = [](QWidget* aOwner) -> TCalculateForm* { return new TfrmRMDCalculator(aOwner); };
+        return c;
+    }();
+    return cls;
+}
+
+void RegisterRMDCalculator()
+{
+    RegisterCalculateFormClass(TfrmRMDCalculator::CalcClass());
+}
+
+// ---------------------------------------------------------------- construction
+
+TfrmRMDCalculator::TfrmRMDCalculator(QWidget* aOwner)
+    : TCalculateForm(CalcClass(), aOwner, u"frmRMDCalculator"_s), FRMDAccount(std::make_unique<TRMDAccount>())
+{
+    QScopedValueRollback loading(FLoading, FLoading + 1);
+    setWindowTitle(u"RMD Calculator"_s);
+    FRMDConfig = GetConfigAs<TRMDSetup>(u"RMD"_s);
+    if (!FRMDConfig)
+        throw Exception(u"The RMD calculator's settings (\"RMD\") are not registered."_s);
+    FdmRMD = std::make_unique<TdmRMD>(GetMasterDM()->DBAccess(), *FRMDAccount, *FRMDConfig);
+    SetFormBinder(this, &FBinder);
+
+    // The inputs and results, with the "Config" panel at the right edge.
+    auto* columns = new QHBoxLayout(ClientArea());
+    columns->setContentsMargins(0, 0, 0, 0);
+    auto* data = new QWidget(ClientArea());
+    columns->addWidget(data, 1);
+    TLayoutControl* lctrlData = CreateDataLayout(data);
+    AddNested(lctrlData, Row{u"lgMain"_s,
+                             {Col{u"lgInputs"_s,
+                                  {[this](TLayoutGroup* g) { CreateClientGroup(g); },
+                                   [this](TLayoutGroup* g) { CreateBeneficiaryGroup(g); },
+                                   [this](TLayoutGroup* g) { CreateAccountGroup(g); }, Stretch}},
+                              [this](TLayoutGroup* g) { CreateResults(g); }}});
+    CreateConfigPanel(columns);
+    ConnectInputs();
+}
+
+TfrmRMDCalculator::~TfrmRMDCalculator() = default;
+
+void TfrmRMDCalculator::CreateClientGroup(TLayoutGroup* aParent)
+{
+    TRMDInfo* info = &FdmRMD->Info();
+    lgClient = AddLayoutGroup(aParent, u"lgClient"_s, u"Client"_s);
+    dtedbDOB = DOBLimited(AddDateEdit(lgClient, u"dtedbDOB"_s, u"Client's DOB"_s));
+    // The date of birth is the client's own: it goes to the client's row.
+    FBinder.Bind([this] { dtedbDOB->SetDate(FdmRMD->ClientDOB()); },
+                 [this] {
+                     FdmRMD->SetClientDOB(dtedbDOB->Date());
+                     WriteClientDOB(dtedbDOB->Date());
+                 });
+    dbcurLifeExpectancy = AddAmount(lgClient, u"dbcurLifeExpectancy"_s, info, u"LifeExpectancy"_s, MaxLifeExpectancy);
+    AddRefreshButton(dbcurLifeExpectancy, [this] { RefreshLifeExpectancy(false); });
+    dbnfRetireAge = AddWhole(lgClient, u"dbnfRetireAge"_s, info, u"RetireAge"_s, 50, 75);
+    chkdbHasBene = AddCheck(lgClient, u"chkdbHasBene"_s, info, u"HasBene"_s);
+}
+
+void TfrmRMDCalculator::CreateBeneficiaryGroup(TLayoutGroup* aParent)
+{
+    TRMDInfo* info = &FdmRMD->Info();
+    lgBeneficiary = AddLayoutGroup(aParent, u"lgBeneficiary"_s, u"Beneficiary"_s);
+    dbBenesDOB =
+        DOBLimited(AddBoundDateEdit(lgBeneficiary, u"dbBenesDOB"_s, InfoCaption(u"BenesDOB"_s), info, u"BenesDOB"_s));
+    dbchkBeneIsSpouse = AddCheck(lgBeneficiary, u"dbchkBeneIsSpouse"_s, info, u"BeneIsSpouse"_s);
+    dbchkShowBenesDist = AddCheck(lgBeneficiary, u"dbchkShowBenesDist"_s, info, u"Show_Bene_Dist"_s);
+    dbcurBenesLifeExpect =
+        AddAmount(lgBeneficiary, u"dbcurBenesLifeExpect"_s, info, u"Bene_LifeExpect"_s, MaxLifeExpectancy);
+    AddRefreshButton(dbcurBenesLifeExpect, [this] { RefreshLifeExpectancy(true); });
+}
+
+void TfrmRMDCalculator::CreateAccountGroup(TLayoutGroup* aParent)
+{
+    TRMDInfo* info = &FdmRMD->Info();
+    lgAccount = AddLayoutGroup(aParent, u"lgAccount"_s, u"Account Information"_s);
+    dbchk403bAct = AddCheck(lgAccount, u"dbchk403bAct"_s, info, u"Is403bAct"_s);
+    dbnfDec311986Balance = AddAmount(lgAccount, u"dbnfDec311986Balance"_s, info, u"Dec311986Balance"_s, MaxBalance);
+    dbcurAccountValue = AddAmount(lgAccount, u"dbcurAccountValue"_s, info, u"ActValue"_s, MaxBalance);
+    // The balance's caption names last year.
+    LayoutItemOf(dbcurAccountValue)->SetCaption(RMDBalanceCaption());
+    dbcurYTDDistributions = AddAmount(lgAccount, u"dbcurYTDDistributions"_s, info, u"YTDDistributions"_s, MaxBalance);
+    dbcurNumDepsits = AddWhole(lgAccount, u"dbcurNumDepsits"_s, info, u"ActDepPerYear"_s, 1, 99);
+    dbcurDepValue = AddAmount(lgAccount, u"dbcurDepValue"_s, info, u"ActDepValue"_s, MaxDeposit);
+    dbcurPreRetireIntRate = AddRate(lgAccount, u"dbcurPreRetireIntRate"_s, info, u"ActPreRetireIntRate"_s);
+    dbcurRetireIntRate = AddRate(lgAccount, u"dbcurRetireIntRate"_s, info, u"ActPostRetireIntRate"_s);
+    dblkpIncreaseMethod = AddBoundImageComboBox(lgAccount, u"dblkpIncreaseMethod"_s, InfoCaption(u"ActDepIncMethod"_s),
+                                                info, u"ActDepIncMethod"_s);
+    // Formatted and limited by the increase method (ConfigureIncreaseEditor).
+    dbcurDepsitIncrease = AddBoundCurrencyEdit(lgAccount, u"dbcurDepsitIncrease"_s, InfoCaption(u"ActDepIncValue"_s),
+                                               info, u"ActDepIncValue"_s);
+    dbcurDepsitIncrease->Properties().SetMinValue(0);
+}
+
+void TfrmRMDCalculator::CreateResults(TLayoutGroup* aParent)
+{
+    TLayoutGroup* results = AddLayoutGroup(aParent, u"lgResults"_s, QString());
+    aParent->ContentLayout()->setStretchFactor(results, 1);
+    AddNested(results, Row{u"lgSummary"_s, {[this](TLayoutGroup* g) { CreateSummary(g); }, Stretch}});
+    FChart = std::make_unique<TRMDChartView>(results);
+    FChart->View()->setMinimumHeight(300);
+    results->ContentLayout()->setStretchFactor(AddLayoutItem(results, u"lliChart"_s, QString(), FChart->View()), 3);
+    CreateGrid(results);
+}
+
+void TfrmRMDCalculator::CreateSummary(TLayoutGroup* aRow)
+{
+    TLayoutGroup* personal = AddLayoutGroup(aRow, u"lgPersonalInfo"_s, u"Personal Information"_s);
+    lblClientEOYAge = AddResultLabel(personal, u"lliClientEOFAge"_s, u"Client's Age at End of Year"_s);
+    lblClientLifeExpectAge = AddResultLabel(personal, u"lliClientLIfeExpectAge"_s, u"Client's Life Expectancy Age"_s);
+    lblBenesEOYAge = AddResultLabel(personal, u"lliBenesEOYAge"_s, u"Beneficiary's Age at End of Year"_s);
+    lblBenesLifeExpectAge =
+        AddResultLabel(personal, u"lliBenesLifeExpectAge"_s, u"Beneficiary's Life Expectancy Age"_s);
+    TLayoutGroup* rmd = AddLayoutGroup(aRow, u"lgRMD"_s, u"Required Minimum Distribution"_s);
+    // Captioned by the summary once calculated.
+    lblCurrentRMD = AddResultLabel(rmd, u"lliCurrentRMD"_s, u"RMD"_s);
+    lblRemainingRMD = AddResultLabel(rmd, u"lliRemainingRMD"_s, u"RMD"_s);
+    AddStretch(personal);
+    AddStretch(rmd);
+}
+
+void TfrmRMDCalculator::CreateGrid(TLayoutGroup* aParent)
+{
+    FYears = new TColumnModel<TRMDYearRow>(RMDGridColumns(), this);
+    dbtblvwCalcs = AddGrid(aParent, u"dbtblvwCalcs"_s, u"Account Values"_s, FYears);
+    dbtblvwCalcs->setMinimumHeight(200);
+    aParent->ContentLayout()->setStretchFactor(LayoutItemOf(dbtblvwCalcs), 2);
+    for (const QString& column : RMDCompareColumnNames())
+        dbtblvwCalcs->setColumnHidden(RMDGridColumn(column), true);
+    lblTotalRMD = AddResultLabel(aParent, u"lliTotalRMD"_s, u"Total Required Distributions"_s);
+    lblTotalRMD->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* menu = new QMenu(dbtblvwCalcs);
+    menu->setObjectName(u"pmGrid"_s);
+    QAction* bestFit = menu->addAction(u"Apply Best Fit"_s);
+    bestFit->setObjectName(u"actApplyBestFit"_s);
+    connect(bestFit, &QAction::triggered, dbtblvwCalcs, [this] { dbtblvwCalcs->resizeColumnsToContents(); });
+    dbtblvwCalcs->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(dbtblvwCalcs, &QWidget::customContextMenuRequested, menu,
+            [this, menu](const QPoint& aPos) { menu->popup(dbtblvwCalcs->viewport()->mapToGlobal(aPos)); });
+}
+
+void TfrmRMDCalculator::CreateConfigPanel(QBoxLayout* aColumns)
+{
+    // Hidden until the agent opens it.
+    auto* side = new QVBoxLayout;
+    aColumns->addLayout(side);
+    btnConfig = new QToolButton(ClientArea());
+    btnConfig->setObjectName(u"btnConfig"_s);
+    btnConfig->setText(u"Config"_s);
+    btnConfig->setCheckable(true);
+    side->addWidget(btnConfig, 0, Qt::AlignRight);
+    dpnlConfig = new QWidget(ClientArea());
+    dpnlConfig->setObjectName(u"dpnlConfig"_s);
+    dpnlConfig->hide();
+    side->addWidget(dpnlConfig);
+    side->addStretch(1);
+    SetFormBinder(dpnlConfig, &FConfigBinder);
+    TLayoutGroup* group = AddLayoutGroup(CreateDataLayout(dpnlConfig), u"lgYearNumber"_s, u"Year Number"_s);
+    rgYearNumber = AddBoundRadioGroup(group, u"rgYearNumber"_s, QString(), RMDYearTypeNames().Texts(), FRMDConfig,
+                                      &TRMDSetup::YearType, &TRMDSetup::SetYearType);
+    chkFractionalAges = AddBoundCheckBox(group, u"chkFractionalAges"_s, u"Show Fractional Years for Ages"_s, FRMDConfig,
+                                         &TRMDSetup::ShowFactionalAges, &TRMDSetup::SetShowFactionalAges);
+    AddStretch(group);
+    FConfigBinder.Load();
+    connect(btnConfig, &QToolButton::toggled, dpnlConfig, &QWidget::setVisible);
+    connect(rgYearNumber, &TRadioGroup::ItemIndexChanged, this, [this] { YearNumberChanged(); });
+    connect(chkFractionalAges, &QCheckBox::toggled, this, [this] { YearNumberChanged(); });
+}
+
+void TfrmRMDCalculator::ConnectInputs()
+{
+    for (TCustomEdit* edit : ClientArea()->findChildren<TCustomEdit*>())
+        connect(edit, &TCustomEdit::EditValueChanged, this, [this, edit] { InputChanged(edit); });
+    for (QCheckBox* box : {chkdbHasBene, dbchkBeneIsSpouse, dbchkShowBenesDist, dbchk403bAct})
+        connect(box, &QCheckBox::toggled, this, [this, box] { InputChanged(box); });
+    connect(dblkpIncreaseMethod, &TImageComboBox::EditValueChanged, this,
+            [this] { InputChanged(dblkpIncreaseMethod); });
+}
+
+// ---------------------------------------------------------------- calculator hooks
+
+void TfrmRMDCalculator::LoadClient(bool& aContinue)
+{
+    aContinue = true;
+    FdmRMD->LoadClient(GetMasterDM()->ClientID());
+    RefreshCalculations();
+}
+
+void TfrmRMDCalculator::SaveClient()
+{
+    if (FdmRMD->DataChanged())
+        FdmRMD->Save();
+}
+
+void TfrmRMDCalculator::CancelDataChanges()
+{
+    FdmRMD->LoadClient(GetMasterDM()->ClientID());
+    RefreshCalculations();
+}
+
+bool TfrmRMDCalculator::GetDataChanged()
+{
+    return FdmRMD->DataChanged();
+}
+
+QString TfrmRMDCalculator::GetReportCaption()
+{
+    return CalcClass().ClassGetName();
+}
+
+void TfrmRMDCalculator::SkinChanged()
+{
+    TChartConfig::ConfigureChartColors(cctDisplay, FChart->Chart());
+}
+
+// ---------------------------------------------------------------- handlers
+
+void TfrmRMDCalculator::InputChanged(QObject* aSender)
+{
+    if (FLoading > 0)
+        return;
+    FBinder.Save();
+    if (aSender == dbcurLifeExpectancy)
+        FdmRMD->Info().CalcLifeExpectancy = false;
+    else if (aSender == dbcurBenesLifeExpect)
+        FdmRMD->Info().Calc_Benes_LifeExpect = false;
+    RefreshCalculations();
+}
+
+void TfrmRMDCalculator::RefreshLifeExpectancy(bool aBeneficiary)
+{
+    (aBeneficiary ? FdmRMD->Info().Calc_Benes_LifeExpect : FdmRMD->Info().CalcLifeExpectancy) = true;
+    RefreshCalculations();
+}
+
+void TfrmRMDCalculator::YearNumberChanged()
+{
+    if (FLoading > 0)
+        return;
+    FConfigBinder.Save();
+    RefreshCalculations();
+}
+
+void TfrmRMDCalculator::ClearIncreaseValue()
+{
+    FdmRMD->Info().ActDepIncValue = 0;
+    RefreshCalculations();
+}
+
+// ---------------------------------------------------------------- calculation and display
+
+void TfrmRMDCalculator::RefreshCalculations()
+{
+    FdmRMD->RefreshCalculations();
+    UpdateDisplay();
+}
+
+void TfrmRMDCalculator::ShowInputs()
+{
+    QScopedValueRollback loading(FLoading, FLoading + 1);
+    FBinder.Load();
+}
+
+void TfrmRMDCalculator::UpdateDisplay()
+{
+    ShowInputs();
+    ConfigureInputItems();
+    ShowSummary();
+    FillResults();
+}
+
+void TfrmRMDCalculator::ConfigureInputItems()
+{
+    const TRMDInfo& info = FdmRMD->Info();
+    const TRMDInputStates states =
+        RMDInputStates(info.Is403bAct, FRMDAccount->ClientsBirthYear(), FRMDAccount->ClientsEOYAge());
+    LayoutItemOf(dbnfDec311986Balance)->setEnabled(states.Dec311986BalanceEnabled);
+    LayoutItemOf(dbcurYTDDistributions)->setEnabled(states.YTDDistributionsEnabled);
+    LayoutItemOf(dbcurNumDepsits)->setEnabled(states.DepositsEnabled);
+    LayoutItemOf(dbcurDepValue)->setEnabled(states.DepositsEnabled);
+    lgBeneficiary->setVisible(info.HasBene);
+    LayoutItemOf(dbcurBenesLifeExpect)->setEnabled(info.HasBene && info.Show_Bene_Dist);
+    ShowRefreshButton(dbcurLifeExpectancy, !info.CalcLifeExpectancy);
+    ShowRefreshButton(dbcurBenesLifeExpect, !info.Calc_Benes_LifeExpect);
+    ConfigureIncreaseEditor();
+}
+
+void TfrmRMDCalculator::ConfigureIncreaseEditor()
+{
+    const TIncreaseEditorSetup setup = IncreaseEditorSetup(FdmRMD->Info().ActDepIncMethod);
+    LayoutItemOf(dbcurDepsitIncrease)->setEnabled(setup.Enabled);
+    dbcurDepsitIncrease->Properties().SetDisplayFormat(setup.DisplayFormat);
+    dbcurDepsitIncrease->Properties().SetDecimalPlaces(setup.Decimals);
+    dbcurDepsitIncrease->Properties().SetMaxValue(setup.Maximum);
+    dbcurDepsitIncrease->Reset();
+    // A value the new method does not allow (5000 dollars as a percent) is
+    // cleared once the current change is done.
+    if (FdmRMD->Info().ActDepIncValue > setup.Maximum)
+        QTimer::singleShot(0, this, [this] { ClearIncreaseValue(); });
+}
+
+void TfrmRMDCalculator::ShowSummary()
+{
+    const TRMDSummary& summary = FdmRMD->Summary();
+    const bool bene = FdmRMD->Info().HasBene;
+    lblClientEOYAge->setText(summary.ClientsAge);
+    lblClientLifeExpectAge->setText(summary.ClientsLifeExpectAge);
+    lblBenesEOYAge->setText(summary.BenesAge);
+    lblBenesLifeExpectAge->setText(summary.BenesLifeExpectAge);
+    LayoutItemOf(lblBenesEOYAge)->setVisible(bene);
+    LayoutItemOf(lblBenesLifeExpectAge)->setVisible(bene);
+    LayoutItemOf(lblCurrentRMD)->SetCaption(summary.RMDFirstYearLabel);
+    lblCurrentRMD->setText(summary.CurrentRMD);
+    LayoutItemOf(lblRemainingRMD)->SetCaption(summary.RemainingDistributionLabel);
+    lblRemainingRMD->setText(summary.RemainingDistribution);
+}
+
+void TfrmRMDCalculator::FillResults()
+{
+    const std::vector<TRMDYearRow>& years = FdmRMD->Years();
+    const TRMDInfo& info = FdmRMD->Info();
+    const bool beneShown = info.HasBene && info.Show_Bene_Dist;
+    // The grid keeps the agent's place while its rows are replaced.
+    const int top = dbtblvwCalcs->rowAt(0);
+    const int current = dbtblvwCalcs->currentIndex().row();
+    FYears->Reset(years);
+    dbtblvwCalcs->resizeColumnsToContents();
+    for (const QString& column : RMDBeneficiaryColumnNames())
+        dbtblvwCalcs->setColumnHidden(RMDGridColumn(column), !info.HasBene);
+    if (current >= 0 && current < FYears->rowCount())
+        dbtblvwCalcs->selectRow(current);
+    if (top > 0 && top < FYears->rowCount())
+        dbtblvwCalcs->scrollTo(FYears->index(top, 0), QAbstractItemView::PositionAtTop);
+    lblTotalRMD->setText(RMDTotalDistributionText(years));
+
+    const TRMDChartMarkers markers = RMDChartMarkers(years, info.RetireAge, FRMDAccount->ClientsBirthYear());
+    TRMDChartData chart;
+    chart.LeftLabel = &RMDLeftAxisLabel;
+    for (int i = 0; i < static_cast<int>(years.size()); ++i)
+        chart.Points.push_back(RMDChartPoint(years[i], RMDBottomAxisLabel(QString::number(i), years, beneShown),
+                                             RMDMarkText(markers, i, FRMDAccount->ClientsBirthYear())));
+    FChart->Fill(chart);
+    ApplyChartSeries(FShownSeries);
+}
+
+void TfrmRMDCalculator::SetShownSeries(TRMDChartSeries aValue)
+{
+    FShownSeries = aValue;
+    ApplyChartSeries(aValue);
+}
+
+void TfrmRMDCalculator::ApplyChartSeries(TRMDChartSeries aSeries)
+{
+    FChart->ShowSeries(aSeries);
+    FChart->SetAxisTitles(RMDBottomAxisTitle(FdmRMD->Info().HasBene && FdmRMD->Info().Show_Bene_Dist),
+                          RMDLeftAxisTitle(aSeries != rcsDistributions, aSeries != rcsBalance));
+}
+
+// ---------------------------------------------------------------- printing
+
+QString TfrmRMDCalculator::GetReportType()
+{
+    return u"RMD"_s;
+}
+
+QString TfrmRMDCalculator::GetCoverTitle()
+{
+    return u"Required Minimum Distribution Report"_s;
+}
+
+QString TfrmRMDCalculator::DefaultReportIds()
+{
+    return u"1300, 1301"_s;
+}
+
+void TfrmRMDCalculator::GetReportInfo(TPELXCalculatorReports& aReports)
+{
+    aReports.Add(this, ReportType(), CalcClass().ClassGetName());
+}
+
+TPELXReportEnabled TfrmRMDCalculator::GetEnableReport(const QString& aReportType, const QString& aCategory,
+                                                      QString& aReportName, QStringList& aProperties)
+{
+    return aReportType.compare(ReportType(), Qt::CaseInsensitive) == 0 ? treTrue : treFalse;
+}
+
+void TfrmRMDCalculator::RequestPrint(QObject* Sender)
+{
+    RequestPrintDlg();
+}
+
+bool TfrmRMDCalculator::PreparePrint()
+{
+    TRMDPrompts& prompts = FdmRMD->Prompts();
+    prompts.Clear();
+    FdmRMD->QuickCalcs().Clear();
+    prompts.Add(u"Client Data"_s);
+    AddGroupPrompts(lgClient);
+    if (chkdbHasBene->isChecked())
+    {
+        prompts.Add(u"Beneficiary Data"_s);
+        AddGroupPrompts(lgBeneficiary);
+    }
+    prompts.Add(u"Account Information"_s);
+    AddGroupPrompts(lgAccount);
+    AddQuickCalcs();
+    FdmRMD->PreparePrint();
+    return true;
+}
+
+void TfrmRMDCalculator::AddGroupPrompts(TLayoutGroup* aGroup)
+{
+    for (const TRMDPromptItem& item : RMDGroupPromptItems(aGroup))
+        FdmRMD->Prompts().Add(item.Caption, item.Value);
+}
+
+void TfrmRMDCalculator::AddQuickCalcs()
+{
+    const TRMDSummary& summary = FdmRMD->Summary();
+    TTwoDataColumnItems& rows = FdmRMD->QuickCalcs();
+    rows.Add(u"Personal Information"_s);
+    rows.Add(u"Age at End of Year"_s, u"Life Expectancy Age"_s);
+    rows.Add(u"Client"_s, summary.ClientsAge, summary.ClientsLifeExpectAge);
+    if (FdmRMD->Info().HasBene)
+        rows.Add(u"Beneficiary"_s, summary.BenesAge, summary.BenesLifeExpectAge);
+    rows.Add(u"Required Minimum Distributions (RMD)"_s);
+    rows.Add(summary.RMDFirstYearLabel, summary.CurrentRMD, QString());
+    rows.Add(summary.RemainingDistributionLabel, summary.RemainingDistribution, QString());
+}
+
+void TfrmRMDCalculator::GetReportGraphics(TPELXReportGraphics& aRGL)
+{
+    QChart* chart = FChart->Chart();
+    const Qt::Alignment legend = chart->legend()->alignment();
+    // The screen's look comes back whatever happens while drawing.
+    auto restore = qScopeGuard([this, chart, legend] {
+        chart->legend()->setAlignment(legend);
+        FChart->SetMarksVisible(true);
+        ApplyChartSeries(FShownSeries);
+        TChartConfig::ConfigureChartColors(cctDisplay, chart);
+    });
+    chart->legend()->setAlignment(Qt::AlignRight);
+    for (int i = 0; i < aRGL.Count(); ++i)
+    {
+        TPELXReportGraphic& graphic = *aRGL[i];
+        const std::optional<TRMDChartSeries> series =
+            RMDGraphicSeries(graphic.BaseName(), graphic.SubName(), FShownSeries);
+        if (!series)
+            continue;
+        TChartConfig::ConfigureChartColors(cctPrinting, chart);
+        ApplyChartSeries(*series);
+        FChart->SetMarksVisible(graphic.SubName().compare(u"Balances"_s, Qt::CaseInsensitive) != 0);
+        FChart->Draw(graphic);
+    }
+}
+
+std::vector<TppDataPipeline*> TfrmRMDCalculator::ReportPipelines()
+{
+    return FdmRMD->Pipelines();
+}

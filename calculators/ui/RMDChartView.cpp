@@ -1,0 +1,238 @@
+#include "calculators/ui/RMDChartView.h"
+
+#include "core/types/FormatPictures.h"
+#include "core/ui/ChartPictures.h"
+#include "platform/report/ReportGraphics.h"
+#include "shell/forms/ChartConfig.h"
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QScatterSeries>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// At most this many labels along the bottom axis; a longer projection
+// labels every second, third ... year.
+constexpr int MaxBottomLabels = 10;
+// About this many steps up the left axis.
+constexpr int LeftSteps = 5;
+
+QLineSeries* AddLine(QChart* aChart, const QString& aName, const QString& aTitle)
+{
+    auto* series = new QLineSeries(aChart);
+    series->setObjectName(aName);
+    series->setName(aTitle);
+    aChart->addSeries(series);
+    return series;
+}
+
+void ShowInLegend(QChart* aChart, QAbstractSeries* aSeries, bool aShown)
+{
+    for (QLegendMarker* marker : aChart->legend()->markers(aSeries))
+        marker->setVisible(aShown);
+}
+
+// A round step (1, 2 or 5 times a power of ten) of about aRange / aSteps.
+double NiceStep(double aRange, int aSteps)
+{
+    const double raw = aRange / aSteps;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double factor : {1.0, 2.0, 5.0})
+        if (raw <= factor * power)
+            return factor * power;
+    return 10 * power;
+}
+
+void ClearCategories(QCategoryAxis* aAxis)
+{
+    for (const QString& label : aAxis->categoriesLabels())
+        aAxis->remove(label);
+}
+
+}   // namespace
+
+TRMDChartView::TRMDChartView(QWidget* aParent)
+{
+    auto* chart = new QChart;
+    chart->setTitle(QStringLiteral("RMD Hypothetical Cash Flow Analysis"));
+    FView = new QChartView(chart, aParent);
+    FView->setObjectName(QStringLiteral("chrtRMDValues"));
+    FView->setRenderHint(QPainter::Antialiasing);
+
+    FBottom = new QCategoryAxis(chart);
+    FBottom->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    FBottom->setTitleText(QStringLiteral("Client Age"));
+    FLeft = new QCategoryAxis(chart);
+    FLeft->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    FLeft->setTitleText(QStringLiteral("Hypothetical Account Value"));
+    chart->addAxis(FBottom, Qt::AlignBottom);
+    chart->addAxis(FLeft, Qt::AlignLeft);
+    TChartConfig::ConfigChart(chart, false);
+
+    FActValue = AddLine(chart, QStringLiteral("srsActValue"), QStringLiteral("Account Value"));
+    FActDistributions = AddLine(chart, QStringLiteral("srsActDistributions"), QStringLiteral("Annual Distribution"));
+    FProposedValue = AddLine(chart, QStringLiteral("srsProposedValue"), QStringLiteral("Proposed Account Value"));
+    FProposedDist = AddLine(chart, QStringLiteral("srsProposedDist"), QStringLiteral("Proposed Distributions"));
+    FProposedDist->setColor(QColor(128, 128, 128));
+    for (QLineSeries* series : {FActValue, FActDistributions, FProposedValue, FProposedDist})
+    {
+        series->attachAxis(FBottom);
+        series->attachAxis(FLeft);
+    }
+    // The comparison is never calculated: its series stay inactive.
+    for (QLineSeries* series : {FProposedValue, FProposedDist})
+    {
+        series->setVisible(false);
+        ShowInLegend(chart, series, false);
+    }
+    TChartConfig::ConfigureChartColors(cctDisplay, chart);
+}
+
+QChart* TRMDChartView::Chart() const
+{
+    return FView->chart();
+}
+
+int TRMDChartView::PointCount() const
+{
+    return static_cast<int>(FActValue->count());
+}
+
+QStringList TRMDChartView::MarkTexts() const
+{
+    QStringList texts;
+    for (const QScatterSeries* mark : FMarks)
+        texts << mark->pointLabelsFormat();
+    return texts;
+}
+
+QStringList TRMDChartView::BottomLabels() const
+{
+    return FBottom->categoriesLabels();
+}
+
+QStringList TRMDChartView::LeftLabels() const
+{
+    return FLeft->categoriesLabels();
+}
+
+void TRMDChartView::ClearMarks()
+{
+    for (QScatterSeries* mark : FMarks)
+    {
+        Chart()->removeSeries(mark);
+        delete mark;
+    }
+    FMarks.clear();
+}
+
+void TRMDChartView::Fill(const TRMDChartData& aData)
+{
+    ClearMarks();
+    for (QLineSeries* series : {FActValue, FActDistributions, FProposedValue, FProposedDist})
+        series->clear();
+    for (int i = 0; i < static_cast<int>(aData.Points.size()); ++i)
+    {
+        const TRMDChartPoint& point = aData.Points[i];
+        FActValue->append(i, point.Balance);
+        if (point.Distribution)
+            FActDistributions->append(i, *point.Distribution);
+        FProposedValue->append(i, point.CompareBalance);
+        if (point.CompareDistribution)
+            FProposedDist->append(i, *point.CompareDistribution);
+        if (point.MarkText.isEmpty())
+            continue;
+        // Qt draws one label format per series: each mark is a series of
+        // one point whose label is the mark's text.
+        auto* mark = new QScatterSeries(Chart());
+        mark->setObjectName(QStringLiteral("srsMark%1").arg(i));
+        mark->append(i, point.Balance);
+        mark->setMarkerSize(7);
+        mark->setColor(FActValue->color());
+        mark->setPointLabelsFormat(point.MarkText);
+        mark->setPointLabelsVisible(FMarksVisible);
+        mark->setPointLabelsClipping(false);
+        Chart()->addSeries(mark);
+        mark->attachAxis(FBottom);
+        mark->attachAxis(FLeft);
+        mark->setVisible(FActValue->isVisible());
+        ShowInLegend(Chart(), mark, false);
+        FMarks.push_back(mark);
+    }
+    FillBottomAxis(aData);
+    FillLeftAxis(aData);
+    TChartConfig::ConfigMarks(Chart(), true);
+}
+
+void TRMDChartView::FillBottomAxis(const TRMDChartData& aData)
+{
+    ClearCategories(FBottom);
+    const int count = static_cast<int>(aData.Points.size());
+    FBottom->setRange(0, std::max(count - 1, 1));
+    const int every = std::max(1, (count + MaxBottomLabels - 1) / MaxBottomLabels);
+    for (int i = 0; i < count; i += every)
+        if (!aData.Points[i].AgeLabel.isEmpty() && !FBottom->categoriesLabels().contains(aData.Points[i].AgeLabel))
+            FBottom->append(aData.Points[i].AgeLabel, i);
+}
+
+void TRMDChartView::FillLeftAxis(const TRMDChartData& aData)
+{
+    ClearCategories(FLeft);
+    double top = 0;
+    for (const TRMDChartPoint& point : aData.Points)
+        top = std::max({top, point.Balance, point.Distribution.value_or(0)});
+    if (top <= 0)
+        top = 1000;
+    const double step = NiceStep(top, LeftSteps);
+    const double max = std::ceil(top / step) * step;
+    FLeft->setRange(0, max);
+    for (double value = 0; value <= max + step / 2; value += step)
+    {
+        const QString text = FormatFloat(QStringLiteral("#,0"), value);
+        FLeft->append(aData.LeftLabel ? aData.LeftLabel(text, max) : text, value);
+    }
+}
+
+void TRMDChartView::ShowSeries(TRMDChartSeries aSeries)
+{
+    const bool balance = aSeries != rcsDistributions;
+    const bool distributions = aSeries != rcsBalance;
+    FActValue->setVisible(balance);
+    ShowInLegend(Chart(), FActValue, balance);
+    FActDistributions->setVisible(distributions);
+    ShowInLegend(Chart(), FActDistributions, distributions);
+    for (QScatterSeries* mark : FMarks)
+    {
+        mark->setVisible(balance);
+        ShowInLegend(Chart(), mark, false);
+    }
+}
+
+void TRMDChartView::SetAxisTitles(const QString& aBottom, const QString& aLeft)
+{
+    FBottom->setTitleText(aBottom);
+    // Axis titles are rich text: a line break is "<br>".
+    FLeft->setTitleText(QString(aLeft).replace(QLatin1Char('\r'), QStringLiteral("<br>")));
+}
+
+void TRMDChartView::SetMarksVisible(bool aVisible)
+{
+    FMarksVisible = aVisible;
+    for (QScatterSeries* mark : FMarks)
+        mark->setPointLabelsVisible(aVisible);
+}
+
+void TRMDChartView::Draw(TPELXReportGraphic& aGraphic) const
+{
+    // Charts go to reports as pictures (bitmaps), whatever the template
+    // asked for.
+    PaintChartToGraphic(Chart(), aGraphic.Rect(), aGraphic.Bitmap(), aGraphic.AllowTransparent());
+    aGraphic.SetUseBitmap(true);
+}

@@ -1,0 +1,208 @@
+#include "DialogsTestSupport.h"
+#include "NewNameTestSupport.h"
+
+#include "clients/ui/NewName.h"
+#include "core/DateRoutines.h"
+#include "core/EmployerSetup.h"
+#include "core/SystemSetup.h"
+#include "platform/ui/Editors.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class NewNameTest : public DialogsTest
+{
+protected:
+    void SetUp() override
+    {
+        DialogsTest::SetUp();
+        RegisterNewNameSettings(*FDB, FDM);
+        FSystem = GetConfigAs<TSystemSetup>(QStringLiteral("System"));
+        ASSERT_NE(FSystem, nullptr);
+        FSystem->SetShowSSNInNewClientDlg(true);
+        if (auto* employer = GetConfigAs<TEmployerSetup>(QStringLiteral("Employer")))
+            employer->SetUseDefaultER(false);
+        if (auto* defaults = GetConfigAs<TDefaultSetup>(QStringLiteral("Default")))
+            defaults->SetUseNullDOB(true);
+    }
+
+    static void Type(QLineEdit* aEdit, const QString& aText)
+    {
+        aEdit->setFocus();
+        aEdit->selectAll();
+        QTest::keyClicks(aEdit, aText);
+    }
+
+    // Leaves a date editor as the agent would, after giving it a date.
+    static void EnterDate(TDateEdit* aEdit, TDateTime aDate)
+    {
+        aEdit->SetDate(aDate);
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(aEdit, &out);
+    }
+
+    TSystemSetup* FSystem = nullptr;
+};
+
+TEST_F(NewNameTest, NewDialogShowsTheFirstMessageAndTypingMovesIt)
+{
+    TfrmNewName dlg(nullptr, catNew, FDM.get());
+    EXPECT_EQ(dlg.windowTitle(), "New Client File");
+    auto* ok = Child<QPushButton>(&dlg, "btnOK");
+    EXPECT_EQ(dlg.ErrorMessage(), "Client's First Name must be entered.");
+    EXPECT_FALSE(ok->isEnabled());
+    Type(Child<QLineEdit>(&dlg, "edtClientFirstName"), "Ann");
+    EXPECT_EQ(dlg.ErrorMessage(), "Client's Last Name must be entered.");
+    Type(Child<QLineEdit>(&dlg, "edtClientLastName"), "Smith");
+    EXPECT_EQ(dlg.ErrorMessage(), "A valid client's date of birth (DOB) must be entered.");
+    EnterDate(Child<TDateEdit>(&dlg, "dedClientDOB"), EncodeDate(2007, 1, 1));
+    EXPECT_EQ(dlg.ErrorMessage(), "");
+    EXPECT_TRUE(ok->isEnabled());
+
+    // An SSN another client holds as its spouse's, typed last, still stops OK.
+    const int other = InsertClient("Other", "Client");
+    Exec(QString("update ClientInfo set Spouse_SSN='123 - 45 - 6789' where Client_Id=%1").arg(other));
+    auto* ssn = Child<QLineEdit>(&dlg, "edtClientSSN");
+    ssn->setText("123 - 45 - 6789");
+    EXPECT_EQ(dlg.ErrorMessage(), "Client's Social Security Number already in use.");
+    EXPECT_FALSE(ok->isEnabled());
+    const int clients = Count("select count(*) from ClientInfo");
+    ok->click();
+    EXPECT_EQ(Count("select count(*) from ClientInfo"), clients);
+}
+
+TEST_F(NewNameTest, OKSavesTheClientAndMakesItCurrent)
+{
+    TfrmNewName dlg(nullptr, catNew, FDM.get());
+    Type(Child<QLineEdit>(&dlg, "edtClientFirstName"), "Ann");
+    Type(Child<QLineEdit>(&dlg, "edtClientLastName"), "Newcomb");
+    EnterDate(Child<TDateEdit>(&dlg, "dedClientDOB"), EncodeDate(1970, 5, 10));
+    Child<QPushButton>(&dlg, "btnOK")->click();
+    EXPECT_EQ(dlg.ModalResult(), mrOk);
+    ASSERT_GT(dlg.ClientID(), 0);
+    EXPECT_EQ(FDM->ClientID(), dlg.ClientID());
+    EXPECT_EQ(Rows(QString("select Firstname, Lastname from ClientInfo where Client_Id=%1").arg(dlg.ClientID())),
+              QStringList{"Ann|Newcomb"});
+    EXPECT_TRUE(FUi.Questions.empty());
+}
+
+TEST_F(NewNameTest, LeavingTheDOBRaisesAnEarlierDateOfEmployment)
+{
+    TfrmNewName dlg(nullptr, catNew, FDM.get());
+    auto* dob = Child<TDateEdit>(&dlg, "dedClientDOB");
+    auto* doe = Child<TDateEdit>(&dlg, "dedClientDOE");
+    doe->SetDate(EncodeDate(1980, 1, 1));
+    EnterDate(dob, EncodeDate(1970, 5, 10));
+    EXPECT_EQ(doe->Date(), EncodeDate(1985, 5, 10));
+    EXPECT_TRUE(doe->isEnabled());
+}
+
+TEST_F(NewNameTest, CancelAsksOnlyAfterChangesAndWritesNothing)
+{
+    const int clients = Count("select count(*) from ClientInfo");
+    {
+        TfrmNewName dlg(nullptr, catNew, FDM.get());
+        Child<QPushButton>(&dlg, "btnCancel")->click();
+        EXPECT_EQ(dlg.ModalResult(), mrCancel);
+        EXPECT_TRUE(FUi.Questions.empty());
+    }
+    TfrmNewName dlg(nullptr, catNew, FDM.get());
+    Type(Child<QLineEdit>(&dlg, "edtClientFirstName"), "Ann");
+    FUi.Answers.push_back(mrCancel);
+    Child<QPushButton>(&dlg, "btnCancel")->click();
+    ASSERT_EQ(FUi.Questions.size(), 1u);
+    EXPECT_EQ(FUi.Questions[0].Text, "The new client data has changed. Do you want to cancel creating a new client?");
+    EXPECT_NE(dlg.ModalResult(), mrCancel);
+    FUi.Answers.push_back(mrYes);
+    Child<QPushButton>(&dlg, "btnCancel")->click();
+    EXPECT_EQ(dlg.ModalResult(), mrCancel);
+    EXPECT_EQ(Count("select count(*) from ClientInfo"), clients);
+}
+
+TEST_F(NewNameTest, QuickFillOnlyWithCtrlAlone)
+{
+    TfrmNewName dlg(nullptr, catNew, FDM.get());
+    dlg.show();
+    auto* citizenship = Child<QLineEdit>(&dlg, "edtClientCitizenship");
+    citizenship->clear();
+    auto* first = Child<QLineEdit>(&dlg, "edtClientFirstName");
+    QApplication::setActiveWindow(&dlg);
+    first->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), first);
+    QTest::keyClick(first, Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(citizenship->text(), "");
+    QTest::keyClick(first, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(citizenship->text(), "U.S. Citizen");
+    EXPECT_EQ(Child<QLineEdit>(&dlg, "edtSpouseCountryOfRes")->text(), "United States");
+}
+
+TEST_F(NewNameTest, RenameLoadsTheCurrentClientAndModeGoesToTheSettings)
+{
+    const int id = InsertClient("Old", "Name", "Sue", "Name");
+    InsertPerson(id, csClient, "DOB", "'1960-01-01'");
+    InsertPerson(id, csSpouse, "DOB, Gender_Id", "'1961-02-02', 2");
+    FDM->LoadFile(id);
+    FSystem->SetClientEditDisplayMode(cedmSimple);
+    TfrmNewName dlg(nullptr, catEdit, FDM.get());
+    EXPECT_EQ(dlg.windowTitle(), "Rename/Modify Client");
+    EXPECT_EQ(Child<QLineEdit>(&dlg, "edtClientFirstName")->text(), "Old");
+    EXPECT_EQ(Child<QLineEdit>(&dlg, "edtSpouseFirstName")->text(), "Sue");
+    EXPECT_EQ(Child<QComboBox>(&dlg, "cbxSpouseGender")->currentIndex(), int(geFemale));
+    EXPECT_FALSE(dlg.DataChanged());
+    EXPECT_EQ(dlg.ErrorMessage(), "");
+
+    Child<QAction>(&dlg, "actDetail")->trigger();
+    EXPECT_EQ(FSystem->ClientEditDisplayMode(), cedmDetail);
+
+    Type(Child<QLineEdit>(&dlg, "edtClientLastName"), "Renamed");
+    Child<QPushButton>(&dlg, "btnOK")->click();
+    EXPECT_EQ(dlg.ModalResult(), mrOk);
+    EXPECT_EQ(Rows(QString("select Lastname, SpouseName from ClientInfo where Client_Id=%1").arg(id)),
+              QStringList{"Renamed|Sue"});
+}
+
+}   // namespace
+
+namespace {
+
+TEST_F(NewNameTest, RemoveSpouseDataAsksAndTheRowGoesOnlyWithTheSave)
+{
+    const int id = InsertClient("Has", "Spouse", "Sue", "Spouse");
+    InsertPerson(id, csClient, "DOB", "'1960-01-01'");
+    InsertPerson(id, csSpouse, "DOB", "'1961-02-02'");
+    FDM->LoadFile(id);
+    TfrmNewName dlg(nullptr, catEdit, FDM.get());
+    auto* remove = Child<QPushButton>(&dlg, "btnRemoveSpouse");
+    auto* hasSpouse = Child<QCheckBox>(&dlg, "chkHasSpouse");
+    ASSERT_TRUE(hasSpouse->isChecked());
+
+    FUi.Answers.push_back(mrCancel);
+    remove->click();
+    ASSERT_EQ(FUi.Questions.size(), 1u);
+    EXPECT_EQ(FUi.Questions[0].Caption, "Delete Spouse Records");
+    EXPECT_EQ(FUi.Questions[0].Text, "Delete all spouse records?");
+    EXPECT_TRUE(hasSpouse->isChecked());
+
+    FUi.Answers.push_back(mrOk);
+    remove->click();
+    EXPECT_FALSE(hasSpouse->isChecked());
+    EXPECT_TRUE(dlg.DataChanged());
+    EXPECT_EQ(Child<QLineEdit>(&dlg, "edtSpouseFirstName")->text(), "");
+    EXPECT_EQ(Count(QString("select count(*) from PersonInfo where Client_Id=%1 and Person_Type_Id=1").arg(id)), 1);
+
+    Child<QPushButton>(&dlg, "btnOK")->click();
+    EXPECT_EQ(dlg.ModalResult(), mrOk);
+    EXPECT_EQ(Count(QString("select count(*) from PersonInfo where Client_Id=%1 and Person_Type_Id=1").arg(id)), 0);
+    EXPECT_EQ(Rows(QString("select SpouseName, Spouse_Lastname from ClientInfo where Client_Id=%1").arg(id)),
+              QStringList{"|"});
+}
+
+}   // namespace

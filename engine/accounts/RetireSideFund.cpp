@@ -1,0 +1,426 @@
+#include "engine/accounts/RetireSideFund.h"
+
+#include "core/DateRoutines.h"
+#include "core/NumberRoutines.h"
+#include "engine/accounts/ActRetireMonths.h"
+#include "engine/accounts/RetireActMgr.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace RetireSideFund {
+
+inline constexpr const char* kSideFundName = "Side Fund";
+// What ClearLowBalances keeps: five cents or more.
+inline constexpr Currency kLowBalance = Currency::FromRaw(500);
+
+// Money to whole cents, a half cent to the even cent, from the extended
+// product.
+Currency SideFundRound2(long double aValue)
+{
+    return Currency::FromRaw(RoundHalfEven(aValue * 100.0L) * (Currency::Scale / 100));
+}
+
+int SideFundWholeDay(TDateTime aDate)
+{
+    return static_cast<int>(std::trunc(aDate));
+}
+
+bool SameDay(TDateTime a, TDateTime b)
+{
+    return SideFundWholeDay(a) == SideFundWholeDay(b);
+}
+
+}   // namespace RetireSideFund
+
+using namespace RetireSideFund;
+
+// ---------------------------------------------------------------- deposits
+
+TSideFundActDep::TSideFundActDep(TDateTime aDate, TRetireAccount* aAct, TRetireAccountRequestType aRequestType,
+                                 Currency aDeposit)
+    : FDate(aDate), FAct(aAct), FDeposit(aDeposit), FRequestType(aRequestType)
+{
+    Word day = 0;
+    DecodeDate(aDate, FYear, FMonth, day);
+}
+
+int TSideFundActDeps::Add(TSideFundActDep* aItem)
+{
+    FSorted = false;
+    return TObjectList<TSideFundActDep>::Add(aItem);
+}
+
+TSideFundActDep* TSideFundActDeps::Add(TDateTime aDate, TRetireAccount* aAct, TRetireAccountRequestType aRequestType,
+                                       Currency aDeposit)
+{
+    if (TSideFundActDep* dep = GetIndexOf(aDate, aAct, aRequestType))
+    {
+        dep->AddDeposit(aDeposit);
+        return dep;
+    }
+    auto* dep = new TSideFundActDep(aDate, aAct, aRequestType, aDeposit);
+    Add(dep);
+    return dep;
+}
+
+TSideFundActDep* TSideFundActDeps::GetIndexOf(TDateTime aDate, const TRetireAccount* aAct,
+                                              TRetireAccountRequestType aRequestType) const
+{
+    for (TSideFundActDep* dep : *this)
+        if (SameDay(dep->Date(), aDate) && dep->Act() == aAct && dep->RequestType() == aRequestType)
+            return dep;
+    return nullptr;
+}
+
+Currency TSideFundActDeps::DepositByDate(TDateTime aDate) const
+{
+    Currency total;
+    for (TSideFundActDep* dep : *this)
+        if (SameDay(dep->Date(), aDate))
+            total += dep->Deposit();
+    return total;
+}
+
+void TSideFundActDeps::SortByDate()
+{
+    Sort([](const TSideFundActDep& a, const TSideFundActDep& b) {
+        return SideFundWholeDay(a.Date()) < SideFundWholeDay(b.Date());
+    });
+    FSorted = true;
+}
+
+int TSideFundCurrYearActDeposits::Add(TSideFundCurrYearActDeposit* aItem)
+{
+    TObjectList<TSideFundCurrYearActDeposit>::Add(aItem);
+    Sort([](const TSideFundCurrYearActDeposit& a, const TSideFundCurrYearActDeposit& b) {
+        return SideFundWholeDay(a.Date()) < SideFundWholeDay(b.Date());
+    });
+    return IndexOf(aItem);
+}
+
+TSideFundCurrYearActDeposit* TSideFundCurrYearActDeposits::Add(TDateTime aDate, TRetireAccount* aAct,
+                                                               TRetireAccountRequestType aRequestType,
+                                                               Currency aDeposit)
+{
+    for (TSideFundCurrYearActDeposit* dep : *this)
+        if (SameDay(dep->Date(), aDate) && dep->Act() == aAct)
+        {
+            dep->SetDepositOnDate(dep->DepositOnDate() + aDeposit);
+            return dep;
+        }
+    auto* dep = new TSideFundCurrYearActDeposit(aDate, aAct, aRequestType, aDeposit);
+    Add(dep);
+    return dep;
+}
+
+bool TSideFundCurrYearActDeposits::HasDepositsForDate(TDateTime aDate) const
+{
+    return !IsEmpty() && SideFundWholeDay(aDate) >= SideFundWholeDay(First()->Date());
+}
+
+void TSideFundCurrYearActDeposits::ClearLowBalances()
+{
+    for (int i = Count() - 1; i >= 0; --i)
+        if (Items(i)->DepositOnDate() < kLowBalance)
+            Delete(i);
+}
+
+Currency TSideFundCurrYearActDeposits::TotalDeposits() const
+{
+    Currency total;
+    for (TSideFundCurrYearActDeposit* dep : *this)
+        total += dep->DepositOnDate();
+    return total;
+}
+
+TSideFundActAdjBalance* TSideFundActAdjBalances::ByAct(const TRetireAccount* aAct) const
+{
+    for (TSideFundActAdjBalance* item : *this)
+        if (item->Act() == aAct)
+            return item;
+    return nullptr;
+}
+
+TSideFundActAdjBalance* TSideFundActAdjBalances::Add(TRetireAccount* aAct, Currency aBalance)
+{
+    if (TSideFundActAdjBalance* item = ByAct(aAct))
+    {
+        item->AddBalance(aBalance);
+        return item;
+    }
+    auto* item = new TSideFundActAdjBalance(aAct, aBalance);
+    Add(item);
+    return item;
+}
+
+// --------------------------------------------------------------- the fund
+
+TRetireSideFundAct::TRetireSideFundAct(TRetireActMgr* aActMgr) : TRetireAccount(aActMgr, nullptr)
+{
+    SetName(QString::fromLatin1(kSideFundName));
+    // -1 first, so that setting 0 counts as a change and fills the factors.
+    FRetireROR = -1;
+    SetRetireROR(0);
+}
+
+TRetireSideFundAct::~TRetireSideFundAct() = default;
+
+void TRetireSideFundAct::Assign(const TRetireAccount& aSource)
+{
+    TRetireAccount::Assign(aSource);
+    if (const auto* source = dynamic_cast<const TRetireSideFundAct*>(&aSource); source && source != this)
+    {
+        FPendingBalance = source->FPendingBalance;
+        SetRetireROR(source->FRetireROR);
+    }
+}
+
+QString TRetireSideFundAct::GetActName(int aIndex)
+{
+    Q_UNUSED(aIndex);
+    return QString::fromLatin1(kSideFundName);
+}
+
+QString TRetireSideFundAct::GetName()
+{
+    return QString::fromLatin1(kSideFundName);
+}
+
+void TRetireSideFundAct::SetRetireROR(double aValue)
+{
+    if (!DoubleValuesDiffer(aValue, FRetireROR))
+        return;
+    FRetireROR = aValue;
+    FillFactors();
+    Changed();
+}
+
+void TRetireSideFundAct::FillFactors()
+{
+    static constexpr std::array<int, 2> kDaysInYear{365, 366};
+    const long double base = 1.0L + static_cast<long double>(FRetireROR) / 100.0L;
+    for (int leap = 0; leap < 2; ++leap)
+    {
+        FDailyFactor[leap] = std::pow(base, 1.0L / kDaysInYear[leap]);
+        for (int days = GrowthTableLow; days <= GrowthTableHigh; ++days)
+            FGrowthTable[days - GrowthTableLow][leap] = std::pow(FDailyFactor[leap], static_cast<long double>(days));
+    }
+}
+
+long double TRetireSideFundAct::GetGrowthFactor(int aDays, bool aLeap) const
+{
+    const int leap = aLeap ? 1 : 0;
+    if (aDays >= GrowthTableLow && aDays <= GrowthTableHigh)
+        return FGrowthTable[aDays - GrowthTableLow][leap];
+    return std::pow(FDailyFactor[leap], static_cast<long double>(aDays));
+}
+
+void TRetireSideFundAct::Calculate()
+{
+    TRetireAccount::Calculate();
+    FCurrYearDeposits.Clear();
+    FDeposits.Clear();
+    MonthlyValues().Clear();
+    const TDateTime start = ActMgr() ? ActMgr()->EarliestRetireDate() : 0;
+    SetDistStartDate(start);
+    SetRetireDateAtCalc(start);
+    FPendingBalance = Currency();
+    CalculateDone();
+    FillFactors();
+}
+
+Currency TRetireSideFundAct::RequestFunds(TRetirePersonMonth& aPersonMonth, double& aPercentTaxable)
+{
+    aPercentTaxable = 0;
+    TActRetireMonths& months = MonthlyValues();
+    long double factor = 1.0L;
+    Currency interest;
+    Currency balance;
+    if (!months.IsEmpty())
+    {
+        const TActRetireMonth* last = months.Last();
+        if (SideFundWholeDay(last->Date()) < SideFundWholeDay(aPersonMonth.Date) && last->Balance() > Currency())
+        {
+            factor = GetGrowthFactor(aPersonMonth.Days, aPersonMonth.LeapYear);
+            interest = SideFundRound2((factor - 1.0L) * last->Balance().ToExtended());
+            balance = last->Balance() + interest;
+        }
+    }
+    TActRetireMonth* month =
+        months.AddMonth(static_cast<double>(factor), interest, balance, aPersonMonth.Age, aPersonMonth.Date);
+    // Money deposited before the fund had a month enters with its first
+    // month, as a deposit of that month.
+    if (FPendingBalance != Currency())
+    {
+        month->DepositFunds(radtDeposit, FPendingBalance);
+        FPendingBalance = Currency();
+    }
+    return Currency();
+}
+
+Currency TRetireSideFundAct::ReRequestFunds(TRetireAccountRequestType aRequestType, TDateTime aDate,
+                                            Currency aRequested, double aPercentTaxable, Currency& aBalance,
+                                            TRetireUpdatedBalances* aUpdatedBalances)
+{
+    Q_UNUSED(aPercentTaxable);
+    TActRetireMonths& months = MonthlyValues();
+    const int idx = months.IndexOfDate(aDate);
+    if (idx < 0)
+    {
+        aBalance = Currency();
+        return Currency();
+    }
+    TActRetireMonth* row = months.Items(idx);
+    // Never more than the month holds, nor than the later months allow; a
+    // grant is never negative.
+    const Currency amount =
+        std::min({row->Balance(), aRequested, months.EstMaxDist(idx, TRetireAccountRequestTypeSet())});
+    if (amount <= Currency())
+    {
+        aBalance = row->Balance();
+        return Currency();
+    }
+    row->IncDist(aRequestType, amount, true, false);
+    aBalance = row->Balance();
+    Currency prev = aBalance;
+    for (int j = idx + 1; j < months.Count(); ++j)
+    {
+        TActRetireMonth* later = months.Items(j);
+        const Currency interest =
+            SideFundRound2((static_cast<long double>(later->MonthlyRate()) - 1.0L) * prev.ToExtended());
+        later->SetInterest(interest);
+        prev = RoundCurrencyToCents(later->TotalDeposits() + prev + interest - later->TotalDist());
+        later->SetBalance(prev);
+        if (aUpdatedBalances)
+            aUpdatedBalances->Add(later->Date(), prev);
+    }
+    return amount;
+}
+
+void TRetireSideFundAct::MakeTaxTransferDeposit(TDateTime aDate, Currency aAfterTaxValue)
+{
+    Q_UNUSED(aDate);
+    TActRetireMonths& months = MonthlyValues();
+    if (months.IsEmpty())
+        FPendingBalance += aAfterTaxValue;
+    else
+        months.Last()->DepositFunds(radtTaxTransfer, aAfterTaxValue);
+}
+
+void TRetireSideFundAct::RecordDeposit(TRetireAccount* aAct, TRetireAccountRequestType aRequestType, Currency aDeposit,
+                                       TDateTime aDate)
+{
+    if (aDeposit <= Currency())
+        return;
+    // The fund first: a date the months cannot take raises before either
+    // list records the deposit.
+    TActRetireMonths& months = MonthlyValues();
+    if (months.IsEmpty())
+        FPendingBalance += aDeposit;
+    else
+        months.DepositFundsByDate(aDate, false, radtDeposit, aDeposit);
+    FDeposits.Add(aDate, aAct, aRequestType, aDeposit);
+    FCurrYearDeposits.Add(aDate, aAct, aRequestType, aDeposit);
+}
+
+Currency TRetireSideFundAct::WithdrawForNeed(Currency& aBalance, std::vector<int>& aUsed, Currency aNeed,
+                                             TDateTime aDate)
+{
+    aUsed.clear();
+    TActRetireMonths& months = MonthlyValues();
+    if (months.IsEmpty() || months.Last()->Balance() <= Currency())
+        return Currency();
+    // Without a month for the date nothing can be paid; leave the deposits
+    // as they are.
+    if (months.IndexOfDate(aDate) < 0)
+    {
+        aBalance = Currency();
+        return Currency();
+    }
+    const Currency lastBalance = months.Last()->Balance();
+    const bool leap = IsLeapYearOfDate(aDate);
+    Currency total;
+    for (TSideFundCurrYearActDeposit* dep : FCurrYearDeposits)
+    {
+        // In date order: nothing later than the request can pay it.
+        if (SideFundWholeDay(aDate) < SideFundWholeDay(dep->Date()))
+            break;
+        // A deposit already used up passes the request on to the next one.
+        if (dep->DepositOnDate() <= Currency())
+            continue;
+        const bool sameDay = SameDay(dep->Date(), aDate);
+        long double factor = 1.0L;
+        Currency grown = dep->DepositOnDate();
+        if (!sameDay)
+        {
+            factor = GetGrowthFactor(SideFundWholeDay(aDate) - SideFundWholeDay(dep->Date()), leap);
+            grown = SideFundRound2(dep->DepositOnDate().ToExtended() * factor);
+        }
+        const Currency take = std::min({aNeed - total, grown, lastBalance - total});
+        if (take <= Currency())
+            break;
+        Currency used;
+        if (grown <= take)
+            used = dep->DepositOnDate();
+        else if (sameDay)
+            used = take;
+        else
+            used = SideFundRound2(take.ToExtended() / factor);
+        dep->SetDepositOnDate(std::max(Currency(), dep->DepositOnDate() - used));
+        total += take;
+        if (aNeed - total < Currency::FromRaw(100))
+            break;
+    }
+    return ReRequestFunds(rartRestrictedNeed, aDate, total, 0, aBalance, nullptr);
+}
+
+void TRetireSideFundAct::ComputeYearEndAdjBalances(TSideFundActAdjBalances& aBalances)
+{
+    TActRetireMonths& months = MonthlyValues();
+    if (months.IsEmpty())
+        return;
+    TActRetireMonth* last = months.Last();
+    for (TSideFundCurrYearActDeposit* dep : FCurrYearDeposits)
+    {
+        const Currency c = std::min(dep->DepositOnDate(), last->Balance());
+        Currency g = c;
+        if (FRetireROR > 0 && SideFundWholeDay(last->Date()) > SideFundWholeDay(dep->Date()))
+            g = SideFundRound2(GetGrowthFactor(last->DateInt() - SideFundWholeDay(dep->Date()), last->LeapYear()) *
+                               c.ToExtended());
+        // Growth never hands back more than the fund holds.
+        g = std::max(Currency(), std::min(g, last->Balance()));
+        last->SetBalance(last->Balance() - g);
+        aBalances.Add(dep->Act(), g);
+    }
+    if (last->Balance() > Currency())
+        last->SetBalance(Currency());
+}
+
+Currency TRetireSideFundAct::GetDepositsForAct(const TRetireAccount* aAct, TRetireMoneyType aMoneyType,
+                                               const TRetireAccountRequestTypeSet& aExclude,
+                                               const TRetireAccountRequestTypeSet& aInclude, TDateTime aDate) const
+{
+    const int year = YearOf(aDate);
+    Currency total;
+    for (TSideFundActDep* dep : FDeposits)
+    {
+        if (dep->Act() != aAct)
+            continue;
+        if (!aInclude.IsEmpty() && !aInclude.Contains(dep->RequestType()))
+            continue;
+        if (!aExclude.IsEmpty() && aExclude.Contains(dep->RequestType()))
+            continue;
+        bool counts = false;
+        switch (aMoneyType)
+        {
+        case rmtMonthly: counts = SameDay(dep->Date(), aDate); break;
+        case rmtAnnualTotal:
+        case rmtMonthlyAverage: counts = dep->Year() == year; break;
+        case rmtRetireAverage: counts = true; break;
+        }
+        if (counts)
+            total += dep->Deposit();
+    }
+    return total;
+}

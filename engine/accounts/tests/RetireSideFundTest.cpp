@@ -1,0 +1,673 @@
+// The side fund: deposits of excess income per account, daily growth over
+// the month rows, payment of restricted need from the current year's
+// deposits, the year-end hand-back and the deposit lists.
+//
+// Figures marked "by hand" were worked out with 50-digit decimal arithmetic:
+// growth over d days is (1 + rate/100)^(d/365) (366 in a leap year), each
+// step rounded to cents with a half cent to the even cent.
+#include "engine/accounts/RetireSideFund.h"
+#include "engine/rules/tests/EngineTestHelpers.h"
+
+#include "core/DateRoutines.h"
+#include "core/types/Clock.h"
+#include "engine/accounts/ActRetireMonths.h"
+#include "engine/accounts/RetireActMgr.h"
+#include "engine/accounts/tests/TestPerson.h"
+#include "engine/rules/LifeExpectancy.h"
+#include "tests/support/QtPrinters.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// An account that only deposits into the fund.
+class TDepositingAct : public TRetireAccount
+{
+public:
+    TDepositingAct(TRetireActMgr* aMgr, const QString& aName) : TRetireAccount(aMgr, nullptr) { SetName(aName); }
+    QString ClassName() const override { return u"TDepositingAct"_s; }
+    TRetireAccountType RetireAccountType() const override { return ratSavings; }
+    QString GetActName(int) override { return Name(); }
+    bool GetHasBalance() override { return true; }
+    bool GetHasRetireBalance() override { return true; }
+    bool GetSupportsTransferWithdrawals() override { return false; }
+    QString GetUniqueName() override { return ClassName(); }
+    Currency RequestFunds(TRetirePersonMonth&, double& aPercentTaxable) override
+    {
+        aPercentTaxable = 0;
+        return Currency();
+    }
+    Currency ReRequestFunds(TRetireAccountRequestType, TDateTime, Currency, double, Currency& aBalance,
+                            TRetireUpdatedBalances*) override
+    {
+        aBalance = Currency();
+        return Currency();
+    }
+};
+
+class SideFund : public ::testing::Test
+{
+protected:
+    // Appends the row of the month ending in aYear/aMonth, as the withdrawal
+    // loop's month step does.
+    void AddMonth(int aYear, int aMonth)
+    {
+        TRetirePersonMonth pm;
+        pm.Date = MonthEnd(aYear, aMonth);
+        pm.Year = static_cast<Word>(aYear);
+        pm.Month = static_cast<Word>(aMonth);
+        pm.LeapYear = IsLeapYear(aYear);
+        pm.Days = DaysInAMonth(aYear, aMonth);
+        pm.Age = 65;
+        double pct = -1;
+        EXPECT_EQ(fund.RequestFunds(pm, pct), Currency());
+    }
+    void AddMonths(int aYear, int aFirstMonth, int aLastMonth)
+    {
+        for (int m = aFirstMonth; m <= aLastMonth; ++m)
+            AddMonth(aYear, m);
+    }
+    TActRetireMonth* Row(int aYear, int aMonth) const
+    {
+        return fund.MonthlyValues().ItemByDate(MonthEnd(aYear, aMonth));
+    }
+    Currency Balance(int aYear, int aMonth) const { return Row(aYear, aMonth)->Balance(); }
+
+    TRetireActMgr mgr;
+    TRetireSideFundAct fund{&mgr};
+    TDepositingAct savings{&mgr, u"Savings"_s};
+    TDepositingAct pension{&mgr, u"Pension"_s};
+};
+
+// ---------------------------------------------------------------- factors
+
+TEST_F(SideFund, StartsAtNoGrowth)
+{
+    EXPECT_EQ(fund.RetireROR(), 0.0);
+    for (bool leap : {false, true})
+    {
+        EXPECT_EQ(fund.DailyFactor(leap), 1.0L);
+        for (int days : {0, 1, 2, 31, 365, 366, 400})
+            EXPECT_EQ(fund.GetGrowthFactor(days, leap), 1.0L) << days << " days, leap " << leap;
+    }
+}
+
+TEST_F(SideFund, GrowthFactorIsTheYearlyRateSpreadOverTheDaysOfTheYear)
+{
+    fund.SetRetireROR(5);
+    struct Case
+    {
+        int days;
+        bool leap;
+    };
+    // Inside the table (2..366) and outside it (0, 1, more than a year).
+    const Case cases[] = {{0, false},   {1, false},  {2, false},   {28, false},  {31, true},
+                          {365, false}, {366, true}, {366, false}, {400, false}, {1, true}};
+    for (const Case& c : cases)
+    {
+        const long double expected = std::pow(1.05L, static_cast<long double>(c.days) / (c.leap ? 366 : 365));
+        EXPECT_NEAR(static_cast<double>(fund.GetGrowthFactor(c.days, c.leap)), static_cast<double>(expected), 1e-15)
+            << c.days << " days, leap " << c.leap;
+    }
+    EXPECT_NEAR(static_cast<double>(fund.GetGrowthFactor(365, false)), 1.05, 1e-15);
+    EXPECT_NEAR(static_cast<double>(fund.GetGrowthFactor(366, true)), 1.05, 1e-15);
+}
+
+TEST_F(SideFund, RateChangeWithinTheToleranceIsNoChange)
+{
+    fund.SetRetireROR(4);
+    AddMonth(2030, 1);
+    fund.CalculateDone();
+
+    fund.SetRetireROR(4.00005);
+    EXPECT_FALSE(fund.Dirty());
+    EXPECT_EQ(fund.RetireROR(), 4.0);
+    EXPECT_EQ(fund.MonthlyValues().Count(), 1);
+
+    fund.SetRetireROR(4.5);
+    EXPECT_TRUE(fund.Dirty());
+    EXPECT_EQ(fund.MonthlyValues().Count(), 0);
+    EXPECT_NEAR(static_cast<double>(fund.GetGrowthFactor(365, false)), 1.045, 1e-15);
+}
+
+TEST_F(SideFund, AnswersTheDistributionOrderAsAnAsNeededHouseholdAccount)
+{
+    fund.SetRetireROR(3.5);
+    IRetireActDistOptions& options = fund;
+    EXPECT_EQ(options.GetRetireBalance(), Currency());
+    EXPECT_TRUE(options.GetHasRetireROR());
+    EXPECT_EQ(options.GetRetireROR(), 3.5);
+    EXPECT_EQ(options.GetAccount(), &fund);
+    EXPECT_EQ(options.GetPayoutMethod(), rpmAsNeeded);
+    EXPECT_TRUE(options.GetHasPayoutMethod());
+    EXPECT_FALSE(options.GetDistFlag());
+
+    EXPECT_EQ(fund.GetName(), u"Side Fund"_s);
+    EXPECT_EQ(fund.GetActName(0), u"Side Fund"_s);
+    EXPECT_EQ(fund.GetUniqueName(), u"TRetireSideFundAct"_s);
+    EXPECT_EQ(fund.RetireAccountType(), ratSideFund);
+    EXPECT_FALSE(fund.GetHasPerson());
+    EXPECT_FALSE(fund.GetActHasAccum());
+    EXPECT_TRUE(fund.GetSupportsTransferDeposits());
+    EXPECT_FALSE(fund.GetSupportsTransferWithdrawals());
+    EXPECT_TRUE(fund.GetPostsPeriodBalances());
+}
+
+// ------------------------------------------------------------- the months
+
+TEST_F(SideFund, GrowsOverWholeMonths)
+{
+    fund.SetRetireROR(6);
+    AddMonth(2030, 1);
+    fund.RecordDeposit(&savings, rartUnrestrictedNeed, Money(10000), MonthEnd(2030, 1));
+    AddMonths(2030, 2, 4);
+
+    // By hand: 1.06^(28/365), ^(31/365), ^(30/365) on 10,000.00.
+    struct Expected
+    {
+        int month;
+        double interest;
+        double balance;
+    };
+    const Expected rows[] = {{2, 44.80, 10044.80}, {3, 49.83, 10094.63}, {4, 48.46, 10143.09}};
+    for (const Expected& e : rows)
+    {
+        EXPECT_EQ(Row(2030, e.month)->Interest(), Money(e.interest)) << "month " << e.month;
+        EXPECT_EQ(Balance(2030, e.month), Money(e.balance)) << "month " << e.month;
+        EXPECT_NEAR(Row(2030, e.month)->MonthlyRate(), std::pow(1.06, DaysInAMonth(2030, e.month) / 365.0), 1e-15);
+    }
+    EXPECT_EQ(Balance(2030, 1), Money(10000));
+    EXPECT_EQ(Row(2030, 1)->Deposit(radtDeposit), Money(10000));
+}
+
+TEST_F(SideFund, LeapYearMonthsGrowOverA366DayYear)
+{
+    fund.SetRetireROR(6);
+    AddMonth(2032, 1);
+    fund.RecordDeposit(&savings, rartUnrestrictedNeed, Money(10000), MonthEnd(2032, 1));
+    AddMonth(2032, 2);
+    // By hand: 1.06^(29/366) on 10,000.00.
+    EXPECT_EQ(Row(2032, 2)->Interest(), Money(46.28));
+    EXPECT_EQ(Balance(2032, 2), Money(10046.28));
+}
+
+TEST_F(SideFund, EmptyFundAddsRowsWithoutGrowth)
+{
+    fund.SetRetireROR(8);
+    AddMonths(2030, 1, 3);
+    for (int m = 1; m <= 3; ++m)
+    {
+        EXPECT_EQ(Balance(2030, m), Currency());
+        EXPECT_EQ(Row(2030, m)->Interest(), Currency());
+        EXPECT_EQ(Row(2030, m)->MonthlyRate(), 1.0);
+    }
+}
+
+TEST_F(SideFund, MoneyDepositedBeforeTheFirstMonthEntersWithIt)
+{
+    fund.RecordDeposit(&savings, rartUnrestrictedNeed, Money(300), EncodeDate(2030, 1, 15));
+    EXPECT_EQ(fund.PendingBalance(), Money(300));
+    EXPECT_TRUE(fund.HasDeposits());
+
+    AddMonth(2030, 1);
+    EXPECT_EQ(fund.PendingBalance(), Currency());
+    EXPECT_EQ(Balance(2030, 1), Money(300));
+    EXPECT_EQ(Row(2030, 1)->Deposit(radtDeposit), Money(300));
+}
+
+TEST_F(SideFund, TaxTransferDepositGoesIntoTheLastMonthAsAfterTaxMoney)
+{
+    AddMonths(2030, 1, 2);
+    fund.MakeTaxTransferDeposit(MonthEnd(2030, 2), Money(750));
+    EXPECT_EQ(Row(2030, 2)->Deposit(radtTaxTransfer), Money(750));
+    EXPECT_EQ(Row(2030, 2)->Deposit(radtDeposit), Currency());
+    EXPECT_EQ(Balance(2030, 2), Money(750));
+    EXPECT_EQ(Balance(2030, 1), Currency());
+}
+
+// ---------------------------------------------------------------- deposits
+
+TEST_F(SideFund, DepositOfZeroOrLessRecordsNothing)
+{
+    AddMonth(2030, 1);
+    for (double amount : {0.0, -0.01, -250.0})
+    {
+        fund.RecordDeposit(&savings, rartUnrestrictedNeed, Money(amount), MonthEnd(2030, 1));
+        EXPECT_FALSE(fund.HasDeposits()) << amount;
+        EXPECT_EQ(fund.CurrYearDeposits().Count(), 0) << amount;
+        EXPECT_EQ(Balance(2030, 1), Currency()) << amount;
+        EXPECT_EQ(Row(2030, 1)->TotalDeposits(), Currency()) << amount;
+    }
+    // Nor while the fund has no months.
+    TRetireSideFundAct empty(&mgr);
+    empty.RecordDeposit(&savings, rartUnrestrictedNeed, Currency(), MonthEnd(2030, 1));
+    EXPECT_EQ(empty.PendingBalance(), Currency());
+    EXPECT_FALSE(empty.HasDeposits());
+}
+
+TEST_F(SideFund, DepositsMergeBySameDateAndAccount)
+{
+    struct Case
+    {
+        const char* what;
+        bool otherAccount;
+        TRetireAccountRequestType secondType;
+        int secondMonth;
+        int depsEntries;
+        int currYearEntries;
+    };
+    const Case cases[] = {
+        {"same date, account and type", false, rartUnrestrictedNeed, 1, 1, 1},
+        {"same date and account, other type", false, rartRestrictedNeed, 1, 2, 1},
+        {"same date, other account", true, rartUnrestrictedNeed, 1, 2, 2},
+        {"same account, other date", false, rartUnrestrictedNeed, 2, 2, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TRetireSideFundAct f(&mgr);
+        double pct = 0;
+        for (int m = 1; m <= 2; ++m)
+        {
+            TRetirePersonMonth pm;
+            pm.Date = MonthEnd(2030, m);
+            pm.Days = DaysInAMonth(2030, m);
+            f.RequestFunds(pm, pct);
+        }
+        f.RecordDeposit(&savings, rartUnrestrictedNeed, Money(100), MonthEnd(2030, 1));
+        f.RecordDeposit(c.otherAccount ? &pension : &savings, c.secondType, Money(40.25),
+                        MonthEnd(2030, c.secondMonth));
+
+        ASSERT_EQ(f.Deposits().Count(), c.depsEntries);
+        ASSERT_EQ(f.CurrYearDeposits().Count(), c.currYearEntries);
+        if (c.depsEntries == 1)
+        {
+            EXPECT_EQ(f.Deposits().First()->Deposit(), Money(140.25));
+        }
+        if (c.currYearEntries == 1)
+        {
+            EXPECT_EQ(f.CurrYearDeposits().First()->DepositOnDate(), Money(140.25));
+            EXPECT_EQ(f.CurrYearDeposits().First()->Act(), &savings);
+        }
+        EXPECT_EQ(f.CurrYearDeposits().TotalDeposits(), Money(140.25));
+        EXPECT_EQ(f.Deposits().DepositByDate(MonthEnd(2030, 1)), c.secondMonth == 1 ? Money(140.25) : Money(100));
+        // The fund holds every deposit once, whatever the lists merged.
+        EXPECT_EQ(f.MonthlyValues().Last()->Balance(), Money(140.25));
+    }
+}
+
+TEST_F(SideFund, CurrentYearDepositsStayInDateOrder)
+{
+    TSideFundCurrYearActDeposits list;
+    EXPECT_FALSE(list.HasDepositsForDate(MonthEnd(2030, 12)));
+    list.Add(MonthEnd(2030, 5), &savings, rartUnrestrictedNeed, Money(5));
+    list.Add(MonthEnd(2030, 2), &pension, rartUnrestrictedNeed, Money(2));
+    list.Add(EncodeDate(2030, 3, 31) + 0.75, &savings, rartRestrictedNeed, Money(3));
+    list.Add(MonthEnd(2030, 1), &savings, rartUnrestrictedNeed, Money(1));
+    ASSERT_EQ(list.Count(), 4);
+    const Currency expected[] = {Money(1), Money(2), Money(3), Money(5)};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(list.Items(i)->DepositOnDate(), expected[i]) << i;
+
+    EXPECT_FALSE(list.HasDepositsForDate(EncodeDate(2030, 1, 30)));
+    EXPECT_TRUE(list.HasDepositsForDate(MonthEnd(2030, 1)));
+    EXPECT_TRUE(list.HasDepositsForDate(MonthEnd(2030, 4)));
+}
+
+TEST_F(SideFund, ClearLowBalancesKeepsFiveCentsAndMore)
+{
+    TSideFundCurrYearActDeposits list;
+    const double amounts[] = {0.04, 0.05, 0.0499, 0.06, 0.0, 12.0};
+    for (int i = 0; i < 6; ++i)
+        list.Add(EncodeDate(2030, 1, 1 + i), &savings, rartUnrestrictedNeed, Money(amounts[i]));
+    list.ClearLowBalances();
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.Items(0)->DepositOnDate(), Money(0.05));
+    EXPECT_EQ(list.Items(1)->DepositOnDate(), Money(0.06));
+    EXPECT_EQ(list.Items(2)->DepositOnDate(), Money(12));
+    EXPECT_EQ(list.TotalDeposits(), Money(12.11));
+}
+
+TEST_F(SideFund, AdjustedBalancesAddUpPerAccount)
+{
+    TSideFundActAdjBalances list;
+    EXPECT_EQ(list.ByAct(&savings), nullptr);
+    list.Add(&savings, Money(10));
+    list.Add(&pension, Money(4));
+    list.Add(&savings, Money(2.5));
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.ByAct(&savings)->Balance(), Money(12.5));
+    EXPECT_EQ(list.ByAct(&pension)->Balance(), Money(4));
+}
+
+TEST_F(SideFund, DepositsForAnAccountByPeriodAndRequestType)
+{
+    AddMonths(2030, 10, 12);
+    AddMonths(2031, 1, 2);
+    fund.RecordDeposit(&savings, rartUnrestrictedNeed, Money(100), MonthEnd(2030, 11));
+    fund.RecordDeposit(&savings, rartRequired, Money(20), MonthEnd(2030, 11));
+    fund.RecordDeposit(&savings, rartTransfer, Money(3), MonthEnd(2030, 12));
+    fund.RecordDeposit(&pension, rartUnrestrictedNeed, Money(4000), MonthEnd(2030, 11));
+    fund.RecordDeposit(&savings, rartUnrestrictedNeed, Money(500), MonthEnd(2031, 2));
+
+    using S = TRetireAccountRequestTypeSet;
+    struct Case
+    {
+        const char* what;
+        TRetireMoneyType type;
+        S exclude;
+        S include;
+        TDateTime date;
+        double expected;
+    };
+    const Case cases[] = {
+        {"month", rmtMonthly, {}, {}, MonthEnd(2030, 11), 120},
+        {"month without deposits", rmtMonthly, {}, {}, MonthEnd(2030, 10), 0},
+        {"month, a day off", rmtMonthly, {}, {}, EncodeDate(2030, 11, 29), 0},
+        {"year", rmtAnnualTotal, {}, {}, EncodeDate(2030, 6, 1), 123},
+        {"year as monthly average", rmtMonthlyAverage, {}, {}, MonthEnd(2030, 12), 123},
+        {"next year", rmtAnnualTotal, {}, {}, MonthEnd(2031, 1), 500},
+        {"whole retirement", rmtRetireAverage, {}, {}, 0, 623},
+        {"include one type", rmtRetireAverage, {}, {rartUnrestrictedNeed}, 0, 600},
+        {"include two types", rmtAnnualTotal, {}, {rartRequired, rartTransfer}, MonthEnd(2030, 12), 23},
+        {"exclude one type", rmtAnnualTotal, {rartUnrestrictedNeed}, {}, MonthEnd(2030, 12), 23},
+        {"include and exclude", rmtRetireAverage, {rartRequired}, {rartRequired, rartUnrestrictedNeed}, 0, 600},
+        {"include a type never deposited", rmtRetireAverage, {}, {rartEOYRMD}, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fund.GetDepositsForAct(&savings, c.type, c.exclude, c.include, c.date), Money(c.expected)) << c.what;
+
+    EXPECT_EQ(fund.GetDepositsForAct(&pension, rmtRetireAverage, {}, {}, 0), Money(4000));
+    EXPECT_EQ(fund.GetDepositsForAct(&fund, rmtRetireAverage, {}, {}, 0), Currency());
+}
+
+// --------------------------------------------------------------- withdrawal
+
+TEST_F(SideFund, WithdrawalPaysFromGrownDepositsAndKeepsTheUnusedPrincipal)
+{
+    fund.SetRetireROR(12);
+    AddMonth(2030, 1);
+    fund.RecordDeposit(&savings, rartUnrestrictedNeed, Money(1000), MonthEnd(2030, 1));
+    AddMonths(2030, 2, 3);
+    // By hand: 1,000.00 grows to 1,008.73 in February and 1,018.49 in March.
+    ASSERT_EQ(Balance(2030, 3), Money(1018.49));
+
+    Currency balance;
+    std::vector<int> used{7};
+    EXPECT_EQ(fund.WithdrawForNeed(balance, used, Money(500), MonthEnd(2030, 3)), Money(500));
+    EXPECT_TRUE(used.empty());
+    EXPECT_EQ(balance, Money(518.49));
+    EXPECT_EQ(Balance(2030, 3), Money(518.49));
+    EXPECT_EQ(Row(2030, 3)->Dist(rartRestrictedNeed), Money(500));
+    // By hand: 500.00 / 1.12^(59/365) = 490.92 of principal was used.
+    EXPECT_EQ(fund.CurrYearDeposits().First()->DepositOnDate(), Money(509.08));
+}
+
+TEST_F(SideFund, WithdrawalStopsAtADepositLaterThanTheRequest)
+{
+    AddMonths(2030, 1, 3);
+    fund.RecordDeposit(&savings, rartUnrestrictedNeed, Money(100), MonthEnd(2030, 1));
+    fund.RecordDeposit(&pension, rartUnrestrictedNeed, Money(500), MonthEnd(2030, 3));
+
+    Currency balance;
+    std::vector<int> used;
+    EXPECT_EQ(fund.WithdrawForNeed(balance, used, Money(1000), MonthEnd(2030, 2)), Money(100));
+    EXPECT_EQ(balance, Currency());
+    EXPECT_EQ(fund.CurrYearDeposits().Items(0)->DepositOnDate(), Currency());
+    EXPECT_EQ(fund.CurrYearDeposits().Items(1)->DepositOnDate(), Money(500));
+    // The later month keeps its own deposit.
+    EXPECT_EQ(Balance(2030, 3), Money(500));
+}
+
+TEST_F(SideFund, WithdrawalPassesOverUsedUpDepositsToLaterOnes)
+{
+    AddMonths(2030, 1, 4);
+    fund.RecordDeposit(&savings, rartUnrestrictedNeed, Money(100), MonthEnd(2030, 1));
+    fund.RecordDeposit(&pension, rartUnrestrictedNeed, Money(100), MonthEnd(2030, 2));
+
+    Currency balance;
+    std::vector<int> used;
+    EXPECT_EQ(fund.WithdrawForNeed(balance, used, Money(150), MonthEnd(2030, 3)), Money(150));
+    EXPECT_EQ(fund.CurrYearDeposits().Items(0)->DepositOnDate(), Currency());
+    EXPECT_EQ(fund.CurrYearDeposits().Items(1)->DepositOnDate(), Money(50));
+    EXPECT_EQ(balance, Money(50));
+
+    // The first deposit is used up; the second still pays.
+    EXPECT_EQ(fund.WithdrawForNeed(balance, used, Money(40), MonthEnd(2030, 4)), Money(40));
+    EXPECT_EQ(fund.CurrYearDeposits().Items(1)->DepositOnDate(), Money(10));
+    EXPECT_EQ(balance, Money(10));
+
+    // More than is left: what is left.
+    EXPECT_EQ(fund.WithdrawForNeed(balance, used, Money(40), MonthEnd(2030, 4)), Money(10));
+    EXPECT_EQ(balance, Currency());
+    EXPECT_EQ(fund.CurrYearDeposits().TotalDeposits(), Currency());
+    EXPECT_EQ(Row(2030, 4)->Dist(rartRestrictedNeed), Money(50));
+}
+
+TEST_F(SideFund, SameDayWithdrawalLeavesTheRestOfTheDeposit)
+{
+    fund.SetRetireROR(5);
+    AddMonth(2030, 1);
+    fund.RecordDeposit(&savings, rartUnrestrictedNeed, Money(300), MonthEnd(2030, 1));
+
+    Currency balance;
+    std::vector<int> used;
+    EXPECT_EQ(fund.WithdrawForNeed(balance, used, Money(120), MonthEnd(2030, 1)), Money(120));
+    EXPECT_EQ(fund.CurrYearDeposits().First()->DepositOnDate(), Money(180));
+    EXPECT_EQ(balance, Money(180));
+}
+
+TEST_F(SideFund, WithdrawalWithoutMoneyOrMonthChangesNothing)
+{
+    Currency balance = Money(77);
+    std::vector<int> used;
+    // No months at all.
+    EXPECT_EQ(fund.WithdrawForNeed(balance, used, Money(10), MonthEnd(2030, 1)), Currency());
+
+    // Months, but the fund is empty.
+    AddMonths(2030, 1, 2);
+    EXPECT_EQ(fund.WithdrawForNeed(balance, used, Money(10), MonthEnd(2030, 2)), Currency());
+
+    // A month the fund does not have.
+    fund.RecordDeposit(&savings, rartUnrestrictedNeed, Money(60), MonthEnd(2030, 1));
+    EXPECT_EQ(fund.WithdrawForNeed(balance, used, Money(10), MonthEnd(2030, 5)), Currency());
+    EXPECT_EQ(balance, Currency());
+    EXPECT_EQ(fund.CurrYearDeposits().First()->DepositOnDate(), Money(60));
+    EXPECT_EQ(Balance(2030, 2), Money(60));
+    EXPECT_EQ(Row(2030, 2)->TotalDist(), Currency());
+}
+
+// ------------------------------------------------------------ re-requests
+
+TEST_F(SideFund, ReRequestTakesFromTheMonthAndRollsTheLaterMonthsForward)
+{
+    fund.SetRetireROR(12);
+    AddMonth(2030, 1);
+    fund.RecordDeposit(&savings, rartUnrestrictedNeed, Money(1000), MonthEnd(2030, 1));
+    AddMonths(2030, 2, 4);
+
+    TRetireUpdatedBalances updated;
+    Currency balance;
+    EXPECT_EQ(fund.ReRequestFunds(rartUnrestrictedNeed, MonthEnd(2030, 2), Money(200), 0, balance, &updated),
+              Money(200));
+    // By hand: 1,008.73 - 200 = 808.73; March 7.82 interest, April 7.64.
+    EXPECT_EQ(balance, Money(808.73));
+    EXPECT_EQ(Row(2030, 2)->Dist(rartUnrestrictedNeed), Money(200));
+    EXPECT_EQ(Row(2030, 3)->Interest(), Money(7.82));
+    EXPECT_EQ(Balance(2030, 3), Money(816.55));
+    EXPECT_EQ(Row(2030, 4)->Interest(), Money(7.64));
+    EXPECT_EQ(Balance(2030, 4), Money(824.19));
+    ASSERT_EQ(updated.Count(), 2);
+    EXPECT_EQ(updated.Items(0)->Date(), MonthEnd(2030, 3));
+    EXPECT_EQ(updated.Items(0)->Balance(), Money(816.55));
+    EXPECT_EQ(updated.Items(1)->Date(), MonthEnd(2030, 4));
+    EXPECT_EQ(updated.Items(1)->Balance(), Money(824.19));
+}
+
+TEST_F(SideFund, ReRequestGrantsNoMoreThanTheMonthHolds)
+{
+    AddMonths(2030, 1, 2);
+    fund.RecordDeposit(&savings, rartUnrestrictedNeed, Money(250), MonthEnd(2030, 2));
+
+    Currency balance;
+    // A negative request grants nothing and takes nothing.
+    EXPECT_EQ(fund.ReRequestFunds(rartUnrestrictedNeed, MonthEnd(2030, 2), Money(-5), 0, balance, nullptr), Currency());
+    EXPECT_EQ(balance, Money(250));
+    EXPECT_EQ(Row(2030, 2)->TotalDist(), Currency());
+    EXPECT_EQ(fund.ReRequestFunds(rartUnrestrictedNeed, MonthEnd(2030, 2), Money(400), 0, balance, nullptr),
+              Money(250));
+    EXPECT_EQ(balance, Currency());
+    // Nothing left: nothing granted, the balance reported.
+    EXPECT_EQ(fund.ReRequestFunds(rartUnrestrictedNeed, MonthEnd(2030, 2), Money(10), 0, balance, nullptr), Currency());
+    EXPECT_EQ(balance, Currency());
+    // An earlier month without money grants nothing either.
+    balance = Money(1);
+    EXPECT_EQ(fund.ReRequestFunds(rartUnrestrictedNeed, MonthEnd(2030, 1), Money(10), 0, balance, nullptr), Currency());
+    EXPECT_EQ(balance, Currency());
+}
+
+TEST_F(SideFund, ReRequestForAMonthTheFundDoesNotHaveReturnsNothing)
+{
+    AddMonths(2030, 1, 2);
+    fund.RecordDeposit(&savings, rartUnrestrictedNeed, Money(250), MonthEnd(2030, 1));
+    TRetireUpdatedBalances updated;
+    for (TDateTime date : {MonthEnd(2029, 12), EncodeDate(2030, 1, 15), MonthEnd(2030, 3)})
+    {
+        Currency balance = Money(99);
+        EXPECT_EQ(fund.ReRequestFunds(rartRestrictedNeed, date, Money(50), 0, balance, &updated), Currency());
+        EXPECT_EQ(balance, Currency());
+    }
+    EXPECT_EQ(updated.Count(), 0);
+    EXPECT_EQ(Balance(2030, 1), Money(250));
+    EXPECT_EQ(Balance(2030, 2), Money(250));
+    EXPECT_EQ(fund.MonthlyValues().SumOfDists(), Currency());
+}
+
+// --------------------------------------------------------------- year end
+
+TEST_F(SideFund, WithoutGrowthYearEndHandsBackTheRemainingDeposits)
+{
+    AddMonths(2030, 10, 12);
+    fund.RecordDeposit(&savings, rartUnrestrictedNeed, Money(100), MonthEnd(2030, 10));
+    fund.RecordDeposit(&pension, rartUnrestrictedNeed, Money(80), MonthEnd(2030, 11));
+    fund.RecordDeposit(&savings, rartRestrictedNeed, Money(30), MonthEnd(2030, 12));
+    Currency balance;
+    std::vector<int> used;
+    ASSERT_EQ(fund.WithdrawForNeed(balance, used, Money(60), MonthEnd(2030, 11)), Money(60));
+    ASSERT_EQ(fund.DailyFactor(false), 1.0L);
+
+    TSideFundActAdjBalances adj;
+    fund.ComputeYearEndAdjBalances(adj);
+    ASSERT_EQ(adj.Count(), 2);
+    EXPECT_EQ(adj.ByAct(&savings)->Balance(), Money(40 + 30));
+    EXPECT_EQ(adj.ByAct(&pension)->Balance(), Money(80));
+    EXPECT_EQ(Balance(2030, 12), Currency());
+}
+
+TEST_F(SideFund, YearEndHandsBackWhatTheDepositsGrewTo)
+{
+    fund.SetRetireROR(12);
+    AddMonth(2030, 1);
+    fund.RecordDeposit(&savings, rartUnrestrictedNeed, Money(1000), MonthEnd(2030, 1));
+    AddMonths(2030, 2, 3);
+    Currency balance;
+    std::vector<int> used;
+    ASSERT_EQ(fund.WithdrawForNeed(balance, used, Money(500), MonthEnd(2030, 3)), Money(500));
+
+    TSideFundActAdjBalances adj;
+    fund.ComputeYearEndAdjBalances(adj);
+    // By hand: the 509.08 left grown over 59 days at 12%.
+    ASSERT_EQ(adj.Count(), 1);
+    EXPECT_EQ(adj.ByAct(&savings)->Balance(), Money(518.49));
+    EXPECT_EQ(Balance(2030, 3), Currency());
+}
+
+TEST_F(SideFund, YearEndNeverHandsBackMoreThanTheFundHolds)
+{
+    fund.SetRetireROR(12);
+    AddMonth(2030, 1);
+    fund.RecordDeposit(&savings, rartUnrestrictedNeed, Money(1000), MonthEnd(2030, 1));
+    AddMonths(2030, 2, 3);
+    // Money taken for another purpose leaves less in the fund than the
+    // deposit grew to.
+    Currency balance;
+    ASSERT_EQ(fund.ReRequestFunds(rartUnrestrictedNeed, MonthEnd(2030, 3), Money(900), 0, balance, nullptr),
+              Money(900));
+    ASSERT_EQ(balance, Money(118.49));
+
+    TSideFundActAdjBalances adj;
+    fund.ComputeYearEndAdjBalances(adj);
+    EXPECT_EQ(adj.ByAct(&savings)->Balance(), Money(118.49));
+    EXPECT_EQ(Balance(2030, 3), Currency());
+}
+
+// -------------------------------------------------------------- a new run
+
+TEST(SideFundRun, CalculateStartsEmptyAtTheHouseholdsFirstRetirement)
+{
+    // Retirement dates never fall before the end of the current month.
+    TFixedClock clock(EncodeDate(2026, 1, 15));
+    TRetireActMgr mgr;
+    TLifeExpectancyValues life;
+    TTestPerson client(&mgr, csClient, &life);
+    TTestPerson spouse(&mgr, csSpouse, &life);
+    client.SetDOB(EncodeDate(1965, 3, 14));
+    client.SetRetireAgeInt(65);
+    client.SetRetireMonth(6);
+    client.SetHasSpouse(true);
+    spouse.SetDOB(EncodeDate(1967, 9, 1));
+    spouse.SetRetireAgeInt(62);
+    spouse.SetRetireMonth(3);
+    ASSERT_EQ(client.RetireDate(), EncodeDate(2030, 6, 30));
+    ASSERT_EQ(spouse.RetireDate(), EncodeDate(2030, 3, 31));
+
+    TRetireSideFundAct fund(&mgr);
+    TDepositingAct savings(&mgr, u"Savings"_s);
+    fund.SetRetireROR(5);
+    fund.RecordDeposit(&savings, rartUnrestrictedNeed, Money(10), EncodeDate(2030, 3, 1));
+    TRetirePersonMonth pm;
+    pm.Date = EncodeDate(2030, 3, 31);
+    pm.Days = 31;
+    double pct = 0;
+    fund.RequestFunds(pm, pct);
+    fund.RecordDeposit(&savings, rartUnrestrictedNeed, Money(20), EncodeDate(2030, 3, 31));
+    fund.SetPendingBalance(Money(5));
+    ASSERT_TRUE(fund.HasDeposits());
+
+    fund.Calculate();
+    EXPECT_FALSE(fund.Dirty());
+    EXPECT_FALSE(fund.HasDeposits());
+    EXPECT_EQ(fund.CurrYearDeposits().Count(), 0);
+    EXPECT_EQ(fund.MonthlyValues().Count(), 0);
+    EXPECT_EQ(fund.PendingBalance(), Currency());
+    EXPECT_EQ(fund.DistStartDate(), EncodeDate(2030, 3, 31));
+    EXPECT_EQ(fund.GetDistRequestStartDate(), EncodeDate(2030, 3, 31));
+    // The rate survives a run.
+    EXPECT_NEAR(static_cast<double>(fund.GetGrowthFactor(365, false)), 1.05, 1e-15);
+}
+
+// ------------------------------------------------------------ copying
+
+TEST_F(SideFund, AssignCopiesRateAndPendingBalanceOfAnotherSideFund)
+{
+    TRetireSideFundAct source(&mgr);
+    source.SetRetireROR(7.25);
+    source.SetPendingBalance(Money(42.5));
+
+    fund.Assign(source);
+    EXPECT_EQ(fund.RetireROR(), 7.25);
+    EXPECT_EQ(fund.PendingBalance(), Money(42.5));
+    EXPECT_NEAR(static_cast<double>(fund.GetGrowthFactor(365, false)), 1.0725, 1e-15);
+
+    // Another kind of account brings neither.
+    fund.Assign(savings);
+    EXPECT_EQ(fund.RetireROR(), 7.25);
+    EXPECT_EQ(fund.PendingBalance(), Money(42.5));
+}
+
+}   // namespace
