@@ -37,8 +37,16 @@ option(PELX_UNITY_BUILD "Build the libraries of PELX_UNITY_TARGETS as unity buil
 # The libraries built as unity builds, besides every widget library: their
 # files keep no clashing file-local names (an unnamed namespace is shared by
 # the files of one unity source).
-set(PELX_UNITY_TARGETS core database engine platform_registry platform_trace platform_protect platform_instance
-  platform_fb platform_script platform_report)
+set(PELX_UNITY_TARGETS core core_types database database_modules engine reports federal_assetalloc
+  platform_registry platform_trace platform_protect platform_instance platform_fb platform_script platform_report
+  platform_remoting)
+
+# The test programs build as unity builds too, so their files keep no
+# clashing file-local names either (fixtures, helpers, constants in an
+# unnamed namespace or static); a program that cannot yet goes here. A file
+# with compile definitions of its own (a test program's paths) is compiled
+# on its own anyway.
+set(PELX_NO_UNITY_TESTS)
 
 set(PELX_PCH_HEADERS
   <QString> <QStringList> <QByteArray> <QList> <QHash> <QMap> <QVariant>
@@ -105,6 +113,14 @@ function(pelx_tests name)
   target_link_libraries(${name} PRIVATE test_support test_main ${P_LIBS} Qt6::Test)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${P_INCLUDES})
   pelx_precompiled_headers(${name} TESTS)
+  if(PELX_UNITY_BUILD AND NOT name IN_LIST PELX_NO_UNITY_TESTS)
+    # A TEST_F class on a fixture of an unnamed namespace is no hazard in a
+    # file compiled on its own; GCC warns about it once the file is included
+    # into a unity source. A pragma, not an option: the program keeps the
+    # flags of the shared precompiled header.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON
+      UNITY_BUILD_CODE_BEFORE_INCLUDE "#pragma GCC diagnostic ignored \"-Wsubobject-linkage\"")
+  endif()
   if(P_BASELINE)
     add_dependencies(${name} pelx_baseline_db)
   endif()

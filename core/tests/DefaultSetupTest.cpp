@@ -9,7 +9,7 @@
 
 namespace {
 
-std::unique_ptr<TDefaultSetup> LoadedFrom(const QString& aText)
+std::unique_ptr<TDefaultSetup> LoadedDefaultSetup(const QString& aText)
 {
     TMemIniFile ini;
     ini.SetText(aText);
@@ -84,7 +84,7 @@ TEST(DefaultSetupTest, NewAndEmptyTextGiveTheDefaults)
     }
     {
         SCOPED_TRACE("loaded from a text without the section");
-        ExpectDefaults(*LoadedFrom(QStringLiteral("[Other]\r\nRetireAge=70\r\n")));
+        ExpectDefaults(*LoadedDefaultSetup(QStringLiteral("[Other]\r\nRetireAge=70\r\n")));
     }
 }
 
@@ -137,7 +137,7 @@ TEST(DefaultSetupTest, LoadRulesReplaceValuesOutOfRange)
     for (const TLoadCase& c : cases)
     {
         SCOPED_TRACE(c.Line);
-        const auto s = LoadedFrom(DefaultSection(QString::fromLatin1(c.Line)));
+        const auto s = LoadedDefaultSetup(DefaultSection(QString::fromLatin1(c.Line)));
         EXPECT_DOUBLE_EQ(c.Get(*s), c.Expected);
     }
 }
@@ -167,17 +167,17 @@ TEST(DefaultSetupTest, EarlierContributionMethodKeyIsReadOnceAndReplaced)
 
 TEST(DefaultSetupTest, EarlierLifeExpectancyValueFeedsTheMethodsValue)
 {
-    const auto plusYears = LoadedFrom(
+    const auto plusYears = LoadedDefaultSetup(
         DefaultSection("LifeExpectMethod=1\r\nLifeExpectAddYears=3\r\nLifeExpectAge=90\r\nLifeExpectValue=7\r\n"));
     EXPECT_DOUBLE_EQ(plusYears->LifeExpectAddYears(), 7.0);
     EXPECT_DOUBLE_EQ(plusYears->LifeExpectAge(), 90.0);
 
-    const auto age = LoadedFrom(
+    const auto age = LoadedDefaultSetup(
         DefaultSection("LifeExpectMethod=2\r\nLifeExpectAddYears=3\r\nLifeExpectAge=90\r\nLifeExpectValue=88\r\n"));
     EXPECT_DOUBLE_EQ(age->LifeExpectAge(), 88.0);
     EXPECT_DOUBLE_EQ(age->LifeExpectAddYears(), 3.0);
 
-    const auto other = LoadedFrom(
+    const auto other = LoadedDefaultSetup(
         DefaultSection("LifeExpectMethod=3\r\nLifeExpectAddYears=3\r\nLifeExpectAge=90\r\nLifeExpectValue=88\r\n"));
     EXPECT_DOUBLE_EQ(other->LifeExpectAge(), 90.0);
     EXPECT_DOUBLE_EQ(other->LifeExpectAddYears(), 3.0);
@@ -192,8 +192,9 @@ TEST(DefaultSetupTest, EarlierLifeExpectancyValueFeedsTheMethodsValue)
 
 TEST(DefaultSetupTest, AccumulationRateDefaultsToTheLoadedPreRetirementRate)
 {
-    EXPECT_DOUBLE_EQ(LoadedFrom(DefaultSection("PreRetireRate=7.5\r\n"))->DefaultAccumRate(), 7.5);
-    EXPECT_DOUBLE_EQ(LoadedFrom(DefaultSection("PreRetireRate=7.5\r\nDefaultAccumROR=5\r\n"))->DefaultAccumRate(), 5.0);
+    EXPECT_DOUBLE_EQ(LoadedDefaultSetup(DefaultSection("PreRetireRate=7.5\r\n"))->DefaultAccumRate(), 7.5);
+    EXPECT_DOUBLE_EQ(
+        LoadedDefaultSetup(DefaultSection("PreRetireRate=7.5\r\nDefaultAccumROR=5\r\n"))->DefaultAccumRate(), 5.0);
 }
 
 TEST(DefaultSetupTest, SavesEveryKeyAsSpelledAndReadsItBack)
@@ -256,7 +257,7 @@ TEST(DefaultSetupTest, SavesEveryKeyAsSpelledAndReadsItBack)
         EXPECT_TRUE(text.contains(QString::fromLatin1(line))) << line;
 
     // Through the stored text and back.
-    const auto back = LoadedFrom(text);
+    const auto back = LoadedDefaultSetup(text);
     EXPECT_FALSE(back->UseNullDOB());
     EXPECT_EQ(back->DOB(), EncodeDate(1961, 7, 4));
     EXPECT_DOUBLE_EQ(back->Inflation(), 2.25);
@@ -303,7 +304,7 @@ TEST(DefaultSetupTest, SavesEveryKeyAsSpelledAndReadsItBack)
 
 TEST(DefaultSetupTest, TSPFundDefaultsByFund)
 {
-    const auto s = LoadedFrom(DefaultSection("TSP_G=1\r\nTSP_F=2\r\nTSP_C=3\r\nTSP_S=4\r\nTSP_I=5\r\n"));
+    const auto s = LoadedDefaultSetup(DefaultSection("TSP_G=1\r\nTSP_F=2\r\nTSP_C=3\r\nTSP_S=4\r\nTSP_I=5\r\n"));
     EXPECT_DOUBLE_EQ(s->GetDefaultTSPFund(tspG), 1);
     EXPECT_DOUBLE_EQ(s->GetDefaultTSPFund(tspF), 2);
     EXPECT_DOUBLE_EQ(s->GetDefaultTSPFund(tspC), 3);

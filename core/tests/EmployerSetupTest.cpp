@@ -9,7 +9,7 @@
 
 namespace {
 
-std::unique_ptr<TEmployerSetup> LoadedFrom(const QString& aText)
+std::unique_ptr<TEmployerSetup> LoadedEmployerSetup(const QString& aText)
 {
     TMemIniFile ini;
     ini.SetText(aText);
@@ -22,7 +22,7 @@ TEST(EmployerSetupTest, DefaultsWithoutTheSection)
 {
     TMemIniFile ini;
     const TEmployerSetup made(&ini);
-    const auto loaded = LoadedFrom(QStringLiteral("[Other]\r\nDefault=9\r\n"));
+    const auto loaded = LoadedEmployerSetup(QStringLiteral("[Other]\r\nDefault=9\r\n"));
     for (const TEmployerSetup* s : {&made, static_cast<const TEmployerSetup*>(loaded.get())})
     {
         EXPECT_FALSE(s->UseDefaultER());
@@ -39,12 +39,12 @@ TEST(EmployerSetupTest, DefaultsWithoutTheSection)
 TEST(EmployerSetupTest, EnteredRatesApplyOnlyWithoutTheBuiltInOnes)
 {
     // Built-in rates off and nothing entered: the stored default 4.2, not 6.2.
-    const auto fresh = LoadedFrom(QStringLiteral("[Employer]\r\nUseDefaultFICAMedicareRates=0\r\n"));
+    const auto fresh = LoadedEmployerSetup(QStringLiteral("[Employer]\r\nUseDefaultFICAMedicareRates=0\r\n"));
     EXPECT_DOUBLE_EQ(fresh->UsedFICARate(), 4.2);
     EXPECT_DOUBLE_EQ(fresh->UsedMedicareRate(), 1.45);
 
-    const auto entered =
-        LoadedFrom(QStringLiteral("[Employer]\r\nUseDefaultFICAMedicareRates=0\r\nFICARate=5\r\nMedicareRate=2.9\r\n"));
+    const auto entered = LoadedEmployerSetup(
+        QStringLiteral("[Employer]\r\nUseDefaultFICAMedicareRates=0\r\nFICARate=5\r\nMedicareRate=2.9\r\n"));
     EXPECT_DOUBLE_EQ(entered->UsedFICARate(), 5.0);
     EXPECT_DOUBLE_EQ(entered->UsedMedicareRate(), 2.9);
 
@@ -73,7 +73,7 @@ TEST(EmployerSetupTest, SavesExactlyItsKeysAndReadsThemBack)
                                          "UseDefaultFICAMedicareRates=0\r\nMedicareRate=2.35\r\nFICARate=5.5\r\n"
                                          "LastID=3\r\n\r\n"));
 
-    const auto back = LoadedFrom(ini.Text());
+    const auto back = LoadedEmployerSetup(ini.Text());
     EXPECT_TRUE(back->UseDefaultER());
     EXPECT_EQ(back->DefaultEmployer(), 17);
     EXPECT_FALSE(back->UseDefaultFICAMedicareRates());
@@ -84,9 +84,9 @@ TEST(EmployerSetupTest, SavesExactlyItsKeysAndReadsThemBack)
 
 TEST(EmployerSetupTest, UnusableValuesTakeTheirDefaults)
 {
-    const auto loaded = LoadedFrom(QStringLiteral("[Employer]\r\nUseDefaultER=yes\r\nDefault=four\r\n"
-                                                  "UseDefaultFICAMedicareRates=\r\nFICARate=150\r\n"
-                                                  "MedicareRate=-0.5\r\nLastID=2.5\r\n"));
+    const auto loaded = LoadedEmployerSetup(QStringLiteral("[Employer]\r\nUseDefaultER=yes\r\nDefault=four\r\n"
+                                                           "UseDefaultFICAMedicareRates=\r\nFICARate=150\r\n"
+                                                           "MedicareRate=-0.5\r\nLastID=2.5\r\n"));
     EXPECT_FALSE(loaded->UseDefaultER());
     EXPECT_EQ(loaded->DefaultEmployer(), 4);
     EXPECT_TRUE(loaded->UseDefaultFICAMedicareRates());
@@ -97,12 +97,13 @@ TEST(EmployerSetupTest, UnusableValuesTakeTheirDefaults)
     for (const char* rate : {"nan", "inf", "1e400", "6,2", "abc"})
     {
         SCOPED_TRACE(rate);
-        const auto s = LoadedFrom(QStringLiteral("[Employer]\r\nFICARate=%1\r\nMedicareRate=%1\r\n").arg(rate));
+        const auto s =
+            LoadedEmployerSetup(QStringLiteral("[Employer]\r\nFICARate=%1\r\nMedicareRate=%1\r\n").arg(rate));
         EXPECT_DOUBLE_EQ(s->DefaultFICARate(), 4.2);
         EXPECT_DOUBLE_EQ(s->DefaultMedicareRate(), 1.45);
     }
     // The edges of the range are rates.
-    const auto edges = LoadedFrom(QStringLiteral("[Employer]\r\nFICARate=0\r\nMedicareRate=100\r\n"));
+    const auto edges = LoadedEmployerSetup(QStringLiteral("[Employer]\r\nFICARate=0\r\nMedicareRate=100\r\n"));
     EXPECT_DOUBLE_EQ(edges->DefaultFICARate(), 0.0);
     EXPECT_DOUBLE_EQ(edges->DefaultMedicareRate(), 100.0);
 }

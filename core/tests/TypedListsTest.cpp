@@ -25,7 +25,10 @@ std::vector<TDateTime> Dates(const TDateTimeList& aList)
     return r;
 }
 
-TDateTime D(int y, int m, int d) { return EncodeDate(y, m, d); }
+TDateTime Ymd(int y, int m, int d)
+{
+    return EncodeDate(y, m, d);
+}
 
 } // namespace
 
@@ -354,18 +357,18 @@ TEST(DoubleList, SortingWithNaNIsWellDefined)
 
 TEST(DateTimeClass, DecodesAndCarriesIntoOtherYears)
 {
-    TDateTimeClass leap(D(2024, 2, 29) + 0.5);
+    TDateTimeClass leap(Ymd(2024, 2, 29) + 0.5);
     EXPECT_EQ(leap.Year(), 2024);
     EXPECT_EQ(leap.Month(), 2);
     EXPECT_EQ(leap.Day(), 29);
     EXPECT_TRUE(leap.LeapYear());
     EXPECT_EQ(leap.Days(), 0);
-    EXPECT_EQ(leap.DateForYear(2023), D(2023, 2, 28));
-    EXPECT_EQ(leap.DateForYear(2028), D(2028, 2, 29));
+    EXPECT_EQ(leap.DateForYear(2023), Ymd(2023, 2, 28));
+    EXPECT_EQ(leap.DateForYear(2028), Ymd(2028, 2, 29));
 
-    leap.SetDate(D(1900, 3, 1));
+    leap.SetDate(Ymd(1900, 3, 1));
     EXPECT_FALSE(leap.LeapYear());
-    EXPECT_EQ(leap.DateForYear(2000), D(2000, 3, 1));
+    EXPECT_EQ(leap.DateForYear(2000), Ymd(2000, 3, 1));
 
     EXPECT_THROW(TDateTimeClass(std::nan("")), EConvertError);
     EXPECT_THROW(TDateTimeClass(1e300), EConvertError);
@@ -374,9 +377,9 @@ TEST(DateTimeClass, DecodesAndCarriesIntoOtherYears)
 TEST(DateTimeList, AddCountsDaysFromThePreviousEntry)
 {
     TDateTimeList list;
-    EXPECT_EQ(list.Add(D(2024, 1, 1)), 0);
-    list.Add(D(2024, 1, 11) + 0.9);
-    list.Add(D(2023, 12, 25));
+    EXPECT_EQ(list.Add(Ymd(2024, 1, 1)), 0);
+    list.Add(Ymd(2024, 1, 11) + 0.9);
+    list.Add(Ymd(2023, 12, 25));
     EXPECT_EQ(list.Items(0)->Days(), 0);
     EXPECT_EQ(list.Items(1)->Days(), 10);    // fraction dropped
     EXPECT_EQ(list.Items(2)->Days(), -17);   // 11 Jan 21:36 back to 25 Dec, fraction dropped
@@ -385,16 +388,16 @@ TEST(DateTimeList, AddCountsDaysFromThePreviousEntry)
 TEST(DateTimeList, DuplicatesPolicies)
 {
     TDateTimeList list;
-    list.Add(D(2025, 3, 15));
-    list.Add(D(2025, 4, 1));
+    list.Add(Ymd(2025, 3, 15));
+    list.Add(Ymd(2025, 4, 1));
     list.SetDuplicates(dupIgnore);
-    EXPECT_EQ(list.Add(D(2025, 3, 15)), 0);
+    EXPECT_EQ(list.Add(Ymd(2025, 3, 15)), 0);
     EXPECT_EQ(list.Count(), 2);
 
     list.SetDuplicates(dupError);
     try
     {
-        list.Add(D(2025, 3, 15));
+        list.Add(Ymd(2025, 3, 15));
         FAIL() << "no error";
     }
     catch (const EListError& e)
@@ -407,13 +410,13 @@ TEST(DateTimeList, DuplicatesPolicies)
 TEST(DateTimeList, IndexOfToleranceIncludesBothEnds)
 {
     TDateTimeList list;
-    list.AssignFromArray({D(2024, 1, 1), D(2024, 1, 10)});
-    EXPECT_EQ(list.IndexOf(D(2024, 1, 8), 2), 1);
-    EXPECT_EQ(list.IndexOf(D(2024, 1, 12), 2), 1);
-    EXPECT_EQ(list.IndexOf(D(2024, 1, 13), 2), -1);
-    EXPECT_EQ(list.IndexOf(D(2024, 1, 9)), -1);
+    list.AssignFromArray({Ymd(2024, 1, 1), Ymd(2024, 1, 10)});
+    EXPECT_EQ(list.IndexOf(Ymd(2024, 1, 8), 2), 1);
+    EXPECT_EQ(list.IndexOf(Ymd(2024, 1, 12), 2), 1);
+    EXPECT_EQ(list.IndexOf(Ymd(2024, 1, 13), 2), -1);
+    EXPECT_EQ(list.IndexOf(Ymd(2024, 1, 9)), -1);
     int idx;
-    EXPECT_TRUE(list.Find(D(2024, 1, 1), idx));
+    EXPECT_TRUE(list.Find(Ymd(2024, 1, 1), idx));
     EXPECT_EQ(idx, 0);
 }
 
@@ -428,31 +431,31 @@ TEST(DateTimeList, RemoveDuplicatesKeepsFirstOccurrences)
 TEST(DateTimeList, SortedAssignmentSortsOnceAtTheEnd)
 {
     TDateTimeList list(true);
-    list.AssignFromArray({D(2024, 5, 1), D(2024, 1, 1), D(2024, 3, 1)});
-    EXPECT_EQ(Dates(list), (std::vector<TDateTime>{D(2024, 1, 1), D(2024, 3, 1), D(2024, 5, 1)}));
+    list.AssignFromArray({Ymd(2024, 5, 1), Ymd(2024, 1, 1), Ymd(2024, 3, 1)});
+    EXPECT_EQ(Dates(list), (std::vector<TDateTime>{Ymd(2024, 1, 1), Ymd(2024, 3, 1), Ymd(2024, 5, 1)}));
     // Days were counted in the order of adding, before sorting.
     EXPECT_EQ(list.Items(1)->Days(), 60);
-    list.Insert(0, D(2025, 1, 1));
-    EXPECT_EQ(list.Dates(3), D(2025, 1, 1));
+    list.Insert(0, Ymd(2025, 1, 1));
+    EXPECT_EQ(list.Dates(3), Ymd(2025, 1, 1));
     EXPECT_THROW(list.Insert(9, 0), EListError);
 }
 
 TEST(DateTimeList, PlainNextPriorAndNumberInYear)
 {
     TDateTimeList list;
-    EXPECT_EQ(list.GetNextDate(D(2024, 1, 1)), -1);
-    EXPECT_EQ(list.GetPriorDate(D(2024, 1, 1)), -1);
+    EXPECT_EQ(list.GetNextDate(Ymd(2024, 1, 1)), -1);
+    EXPECT_EQ(list.GetPriorDate(Ymd(2024, 1, 1)), -1);
 
-    list.AssignFromArray({D(2023, 12, 15), D(2024, 1, 31), D(2024, 2, 29), D(2024, 3, 31)});
-    EXPECT_EQ(list.GetNextDate(D(2024, 1, 31)), D(2024, 2, 29));
-    EXPECT_EQ(list.GetNextDate(D(2024, 3, 31)), -1);
-    EXPECT_EQ(list.GetPriorDate(D(2024, 2, 29)), D(2024, 1, 31));
-    EXPECT_EQ(list.GetPriorDate(D(2023, 12, 15)), -1);
+    list.AssignFromArray({Ymd(2023, 12, 15), Ymd(2024, 1, 31), Ymd(2024, 2, 29), Ymd(2024, 3, 31)});
+    EXPECT_EQ(list.GetNextDate(Ymd(2024, 1, 31)), Ymd(2024, 2, 29));
+    EXPECT_EQ(list.GetNextDate(Ymd(2024, 3, 31)), -1);
+    EXPECT_EQ(list.GetPriorDate(Ymd(2024, 2, 29)), Ymd(2024, 1, 31));
+    EXPECT_EQ(list.GetPriorDate(Ymd(2023, 12, 15)), -1);
 
-    EXPECT_EQ(list.DateNoInYear(D(2024, 3, 1)), 2);
-    EXPECT_EQ(list.DateNoInYear(D(2024, 3, 31)), 3);
-    EXPECT_EQ(list.DateNoInYear(D(2024, 1, 30)), 0);
-    EXPECT_EQ(list.DateNoInYear(D(2023, 12, 20)), 1);
+    EXPECT_EQ(list.DateNoInYear(Ymd(2024, 3, 1)), 2);
+    EXPECT_EQ(list.DateNoInYear(Ymd(2024, 3, 31)), 3);
+    EXPECT_EQ(list.DateNoInYear(Ymd(2024, 1, 30)), 0);
+    EXPECT_EQ(list.DateNoInYear(Ymd(2023, 12, 20)), 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -535,7 +538,7 @@ TEST(GenericSchedule, ZeroLeavesAnEmptyPlainListAndBadCountsAreRefused)
     list.CreateGenericYearSchedule(0);
     EXPECT_EQ(list.Count(), 0);
     EXPECT_FALSE(list.GenericYear());
-    EXPECT_EQ(list.GetNextDate(D(2024, 1, 1)), -1);
+    EXPECT_EQ(list.GetNextDate(Ymd(2024, 1, 1)), -1);
     EXPECT_THROW(list.CreateGenericYearSchedule(-1), ERangeError);
     EXPECT_THROW(list.CreateGenericYearSchedule(366), ERangeError);
 }
@@ -546,22 +549,18 @@ TEST(GenericSchedule, MonthlyNextAndPriorDates)
     list.CreateGenericYearSchedule(12);
     struct Case { TDateTime from, next; };
     const Case next[] = {
-        {D(2024, 1, 31), D(2024, 2, 29)},
-        {D(2024, 2, 29), D(2024, 3, 31)},
-        {D(2024, 2, 28), D(2024, 3, 31)},   // compared before moving to the 29th
-        {D(2023, 12, 31), D(2024, 1, 31)},
-        {D(2023, 2, 10), D(2023, 2, 28)},
-        {D(2024, 12, 31) + 0.5, D(2025, 1, 31)},
+        {Ymd(2024, 1, 31), Ymd(2024, 2, 29)},        {Ymd(2024, 2, 29), Ymd(2024, 3, 31)},
+        {Ymd(2024, 2, 28), Ymd(2024, 3, 31)},   // compared before moving to the 29th
+        {Ymd(2023, 12, 31), Ymd(2024, 1, 31)},       {Ymd(2023, 2, 10), Ymd(2023, 2, 28)},
+        {Ymd(2024, 12, 31) + 0.5, Ymd(2025, 1, 31)},
     };
     for (const Case& c : next)
         EXPECT_EQ(list.GetNextDate(c.from), c.next) << DateToStr(c.from).toStdString();
 
     const Case prior[] = {
-        {D(2024, 3, 1), D(2024, 2, 29)},
-        {D(2024, 1, 15), D(2023, 12, 31)},
-        {D(2024, 2, 29), D(2024, 1, 31)},   // never the date itself
-        {D(2023, 3, 1), D(2023, 2, 28)},
-        {D(2024, 1, 31), D(2023, 12, 31)},
+        {Ymd(2024, 3, 1), Ymd(2024, 2, 29)},  {Ymd(2024, 1, 15), Ymd(2023, 12, 31)},
+        {Ymd(2024, 2, 29), Ymd(2024, 1, 31)},   // never the date itself
+        {Ymd(2023, 3, 1), Ymd(2023, 2, 28)},  {Ymd(2024, 1, 31), Ymd(2023, 12, 31)},
     };
     for (const Case& c : prior)
         EXPECT_EQ(list.GetPriorDate(c.from), c.next) << DateToStr(c.from).toStdString();
@@ -571,10 +570,10 @@ TEST(GenericSchedule, TwiceMonthlyHasNoLeapAdjustment)
 {
     TDateTimeList list;
     list.CreateGenericYearSchedule(24);
-    EXPECT_EQ(list.GetNextDate(D(2024, 2, 14)), D(2024, 2, 15));
-    EXPECT_EQ(list.GetNextDate(D(2024, 2, 15)), D(2024, 2, 28));
-    EXPECT_EQ(list.GetNextDate(D(2024, 2, 28)), D(2024, 3, 15));
-    EXPECT_EQ(list.GetPriorDate(D(2024, 3, 1)), D(2024, 2, 28));
+    EXPECT_EQ(list.GetNextDate(Ymd(2024, 2, 14)), Ymd(2024, 2, 15));
+    EXPECT_EQ(list.GetNextDate(Ymd(2024, 2, 15)), Ymd(2024, 2, 28));
+    EXPECT_EQ(list.GetNextDate(Ymd(2024, 2, 28)), Ymd(2024, 3, 15));
+    EXPECT_EQ(list.GetPriorDate(Ymd(2024, 3, 1)), Ymd(2024, 2, 28));
 }
 
 TEST(GenericSchedule, NumberInYear)
@@ -583,15 +582,18 @@ TEST(GenericSchedule, NumberInYear)
     half.CreateGenericYearSchedule(2);
     struct Case { TDateTime date; int number; };
     const Case cases[] = {
-        {D(2024, 3, 15), 0}, {D(2024, 6, 30), 1}, {D(2024, 7, 1), 1}, {D(2024, 12, 31), 2},
+        {Ymd(2024, 3, 15), 0},
+        {Ymd(2024, 6, 30), 1},
+        {Ymd(2024, 7, 1), 1},
+        {Ymd(2024, 12, 31), 2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(half.DateNoInYear(c.date), c.number);
 
     TDateTimeList monthly;
     monthly.CreateGenericYearSchedule(12);
-    EXPECT_EQ(monthly.DateNoInYear(D(2024, 2, 29)), 2);   // counts as 28 February
-    EXPECT_EQ(monthly.DateNoInYear(D(2024, 2, 27)), 1);
+    EXPECT_EQ(monthly.DateNoInYear(Ymd(2024, 2, 29)), 2);   // counts as 28 February
+    EXPECT_EQ(monthly.DateNoInYear(Ymd(2024, 2, 27)), 1);
     EXPECT_THROW(monthly.DateNoInYear(std::nan("")), EConvertError);
 }
 
@@ -602,9 +604,9 @@ TEST(GenericSchedule, ClearEndsTheGenericSchedule)
     list.Clear();
     EXPECT_FALSE(list.GenericYear());
     EXPECT_EQ(list.GenericYearPerYear(), 12);
-    list.Add(D(2024, 3, 10));
-    EXPECT_EQ(list.GetNextDate(D(2024, 1, 1)), D(2024, 3, 10));
-    EXPECT_EQ(list.GetNextDate(D(2024, 3, 11)), -1);
+    list.Add(Ymd(2024, 3, 10));
+    EXPECT_EQ(list.GetNextDate(Ymd(2024, 1, 1)), Ymd(2024, 3, 10));
+    EXPECT_EQ(list.GetNextDate(Ymd(2024, 3, 11)), -1);
 }
 
 TEST(GenericSchedule, AssignCopiesTheScheduleButNotTheNumbers)
@@ -620,7 +622,7 @@ TEST(GenericSchedule, AssignCopiesTheScheduleButNotTheNumbers)
     EXPECT_EQ(Dates(copy), Dates(source));
     EXPECT_EQ(copy.Items(3)->NumInYear(), 0);
     EXPECT_EQ(copy.Items(1)->Days(), static_cast<int>(source.Dates(1) - source.Dates(0)));
-    EXPECT_EQ(copy.GetNextDate(D(2024, 12, 30)), D(2024, 12, 31));
+    EXPECT_EQ(copy.GetNextDate(Ymd(2024, 12, 30)), Ymd(2024, 12, 31));
 
     TIntegerList ids;
     ids.AssignFromArray({400, 300});
@@ -635,9 +637,9 @@ TEST(GenericSchedule, AssignCopiesTheScheduleButNotTheNumbers)
 TEST(DateSeries, QuarterlyWithNumbers)
 {
     TDateTimeList list;
-    list.GenerateDateList(4, D(2024, 2, 15), D(2024, 12, 31), true);
-    EXPECT_EQ(Dates(list), (std::vector<TDateTime>{D(2024, 2, 15), D(2024, 3, 31), D(2024, 6, 30), D(2024, 9, 30),
-                                                    D(2024, 12, 31)}));
+    list.GenerateDateList(4, Ymd(2024, 2, 15), Ymd(2024, 12, 31), true);
+    EXPECT_EQ(Dates(list), (std::vector<TDateTime>{Ymd(2024, 2, 15), Ymd(2024, 3, 31), Ymd(2024, 6, 30),
+                                                   Ymd(2024, 9, 30), Ymd(2024, 12, 31)}));
     const int numbers[] = {0, 1, 2, 3, 4};
     const int days[] = {0, 45, 91, 92, 92};
     for (int i = 0; i < list.Count(); ++i)
@@ -651,9 +653,9 @@ TEST(DateSeries, QuarterlyWithNumbers)
 TEST(DateSeries, MonthlyAcrossALeapFebruaryWithoutNumbers)
 {
     TDateTimeList list;
-    list.GenerateDateList(12, D(2024, 1, 15), D(2024, 4, 30), false);
-    EXPECT_EQ(Dates(list), (std::vector<TDateTime>{D(2024, 1, 15), D(2024, 1, 31), D(2024, 2, 29), D(2024, 3, 31),
-                                                    D(2024, 4, 30)}));
+    list.GenerateDateList(12, Ymd(2024, 1, 15), Ymd(2024, 4, 30), false);
+    EXPECT_EQ(Dates(list), (std::vector<TDateTime>{Ymd(2024, 1, 15), Ymd(2024, 1, 31), Ymd(2024, 2, 29),
+                                                   Ymd(2024, 3, 31), Ymd(2024, 4, 30)}));
     for (const TDateTimeClass* e : list)
         EXPECT_EQ(e->NumInYear(), 0);
 }
@@ -661,9 +663,9 @@ TEST(DateSeries, MonthlyAcrossALeapFebruaryWithoutNumbers)
 TEST(DateSeries, NumbersRestartEachYear)
 {
     TDateTimeList list;
-    list.GenerateDateList(2, D(2023, 1, 1), D(2024, 12, 31), true);
-    EXPECT_EQ(Dates(list), (std::vector<TDateTime>{D(2023, 1, 1), D(2023, 6, 30), D(2023, 12, 31), D(2024, 6, 30),
-                                                    D(2024, 12, 31)}));
+    list.GenerateDateList(2, Ymd(2023, 1, 1), Ymd(2024, 12, 31), true);
+    EXPECT_EQ(Dates(list), (std::vector<TDateTime>{Ymd(2023, 1, 1), Ymd(2023, 6, 30), Ymd(2023, 12, 31),
+                                                   Ymd(2024, 6, 30), Ymd(2024, 12, 31)}));
     std::vector<int> numbers;
     for (const TDateTimeClass* e : list)
         numbers.push_back(e->NumInYear());
@@ -674,10 +676,10 @@ TEST(DateSeries, StartAloneWhenNothingFollows)
 {
     struct Case { int perYear; TDateTime start, end; };
     const Case cases[] = {
-        {4, D(2024, 6, 1), D(2024, 1, 1)},   // start after end
-        {0, D(2024, 1, 1), D(2030, 1, 1)},   // no periods
-        {0, -5, 10},                         // no periods, before 1900
-        {12, D(2024, 1, 10), D(2024, 1, 30)},
+        {4, Ymd(2024, 6, 1), Ymd(2024, 1, 1)},   // start after end
+        {0, Ymd(2024, 1, 1), Ymd(2030, 1, 1)},   // no periods
+        {0, -5, 10},                             // no periods, before 1900
+        {12, Ymd(2024, 1, 10), Ymd(2024, 1, 30)},
     };
     for (const Case& c : cases)
     {
@@ -692,12 +694,12 @@ TEST(DateSeries, StartAloneWhenNothingFollows)
 TEST(DateSeries, SortedListIsSortedAndBatchIsClosedAfterAnError)
 {
     TDateTimeList list(true);
-    list.GenerateDateList(6, D(2024, 1, 1), D(2024, 12, 31), false);
+    list.GenerateDateList(6, Ymd(2024, 1, 1), Ymd(2024, 12, 31), false);
     EXPECT_EQ(list.Count(), 7);
-    EXPECT_EQ(list.Dates(1), D(2024, 2, 29));
+    EXPECT_EQ(list.Dates(1), Ymd(2024, 2, 29));
     EXPECT_EQ(list.HoldSort(), 0);
 
     // Walking past the last representable year fails cleanly.
-    EXPECT_THROW(list.GenerateDateList(1, D(9999, 1, 1), D(9999, 12, 31) + 5, false), EConvertError);
+    EXPECT_THROW(list.GenerateDateList(1, Ymd(9999, 1, 1), Ymd(9999, 12, 31) + 5, false), EConvertError);
     EXPECT_EQ(list.HoldSort(), 0);
 }

@@ -143,7 +143,7 @@ QString UpperCaseAscii(const QString& aText)
     return r;
 }
 
-static bool HasNonZeroDigit(const QString& s)
+static bool ShowsNonZeroDigit(const QString& s)
 {
     for (QChar c : s)
         if (c.isDigit() && c != QLatin1Char('0'))
@@ -159,7 +159,7 @@ QString FormatNumberText(double aValue, int aDecimals)
     for (int i = intEnd - 3; i > 0; i -= 3)
         s.insert(i, QLatin1Char(','));
     // A value that rounds to zero is shown without a sign.
-    if (aValue < 0 && HasNonZeroDigit(s))
+    if (aValue < 0 && ShowsNonZeroDigit(s))
         s.prepend(QLatin1Char('-'));
     return s;
 }
@@ -167,7 +167,7 @@ QString FormatNumberText(double aValue, int aDecimals)
 QString FormatCurrencyText(double aValue, int aDecimals)
 {
     QString n = FormatNumberText(std::fabs(aValue), aDecimals);
-    if (aValue < 0 && HasNonZeroDigit(n))
+    if (aValue < 0 && ShowsNonZeroDigit(n))
         return QStringLiteral("-$") + n;
     return QStringLiteral("$") + n;
 }

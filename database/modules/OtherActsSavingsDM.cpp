@@ -66,7 +66,7 @@ QString SavingsFields(bool aAdvanced)
     return aAdvanced ? fields : RemoveColumns(fields, {u"ACTACTIVE"_s});
 }
 
-QString FlagText(bool aValue)
+QString BoolFlagText(bool aValue)
 {
     return aValue ? u"T"_s : u"F"_s;
 }
@@ -133,7 +133,7 @@ void WriteSavingsValues(TFBStatement& aStmt, TSavingsAct& aAct, const QString& a
     if (auto* p = set(u"FUND_NAME"_s))
         p->SetString(aAct.Name());
     if (auto* p = set(u"ACTACTIVE"_s))
-        p->SetString(FlagText(aAct.ActActive()));
+        p->SetString(BoolFlagText(aAct.ActActive()));
     if (auto* p = set(u"DEPTYPE"_s))
         p->SetInt(aAct.DepType());
     if (auto* p = set(u"DEPPERYEAR"_s))
@@ -164,7 +164,7 @@ void WriteSavingsValues(TFBStatement& aStmt, TSavingsAct& aAct, const QString& a
     if (auto* p = set(u"DEPINCPERCENTAGE"_s))
         p->SetDouble(inc.IncPercentage());
     if (auto* p = set(u"CONTRIBINCHASMAXCONTRIB"_s))
-        p->SetString(FlagText(inc.HasMaxContrib()));
+        p->SetString(BoolFlagText(inc.HasMaxContrib()));
     if (auto* p = set(u"CONTRIBINCMAX"_s))
         p->SetDouble(inc.MaxContrib());
     if (auto* p = set(u"PRERETIREINT"_s))
@@ -205,7 +205,7 @@ void WriteSavingsValues(TFBStatement& aStmt, TSavingsAct& aAct, const QString& a
     if (auto* p = set(u"SECUREACTDISTYEARS"_s))
         p->SetString(SecureActDistYearsText(aAct));
     if (auto* p = set(u"HASTRANSFER"_s))
-        p->SetString(FlagText(aAct.HasTaxTransfer()));
+        p->SetString(BoolFlagText(aAct.HasTaxTransfer()));
     if (auto* p = set(u"TRANSFERSTARTAGE"_s))
         p->SetInt(aAct.TaxTransferStartAge());
     if (auto* p = set(u"TRANSFERYEARS"_s))
@@ -223,7 +223,7 @@ void WriteSavingsValues(TFBStatement& aStmt, TSavingsAct& aAct, const QString& a
     if (auto* p = set(u"TARGETACT"_s))
         p->SetString(aAct.TaxTransferTargetInternalName());
     if (auto* p = set(u"CHANGECONTRIB"_s))
-        p->SetString(FlagText(aAct.ChangeContrib()));
+        p->SetString(BoolFlagText(aAct.ChangeContrib()));
     if (auto* p = set(u"LIMITCLASS_ID"_s))
         p->SetInt(aAct.ContribLimitClassID());
     if (auto* p = set(u"DETAILCUSTOMIZE_ID"_s))

@@ -25,14 +25,6 @@ protected:
     int FA = 0, FB = 0, FC = 0, FD = 0;
 };
 
-TIntegerList List(std::initializer_list<int> aValues)
-{
-    TIntegerList l;
-    for (int v : aValues)
-        l.Add(v);
-    return l;
-}
-
 }  // namespace
 
 TEST_F(MasterdmGroupsTest, GroupsAreCreatedReadAndTested)
@@ -55,15 +47,15 @@ TEST_F(MasterdmGroupsTest, GroupsAreCreatedReadAndTested)
     EXPECT_EQ(groups[2]->ID(), zeta);
     EXPECT_GT(groups[2]->DateTime(), EncodeDate(2020, 1, 1));
 
-    TIntegerList ids = List({12345});
+    TIntegerList ids = IdList({12345});
     FDM->GetGroupClientIDs(zeta, ids);
     ASSERT_EQ(ids.Count(), 2);
     EXPECT_TRUE(ids.ValueExists(FA) && ids.ValueExists(FB));
 
-    EXPECT_TRUE(FDM->AreClientsInGroups(List({FD, FB}), List({zeta})));
-    EXPECT_FALSE(FDM->AreClientsInGroups(List({FC, FD}), List({zeta, empty})));
-    EXPECT_TRUE(FDM->IsClientInGroups(FC, List({alpha})));
-    EXPECT_FALSE(FDM->IsClientInGroups(FC, List({})));
+    EXPECT_TRUE(FDM->AreClientsInGroups(IdList({FD, FB}), IdList({zeta})));
+    EXPECT_FALSE(FDM->AreClientsInGroups(IdList({FC, FD}), IdList({zeta, empty})));
+    EXPECT_TRUE(FDM->IsClientInGroups(FC, IdList({alpha})));
+    EXPECT_FALSE(FDM->IsClientInGroups(FC, IdList({})));
 }
 
 TEST_F(MasterdmGroupsTest, GroupNamingAMissingClientIsRefusedWholeWithAClearMessage)
@@ -125,7 +117,7 @@ TEST_F(MasterdmGroupsTest, DeleteGroupsKeepsTheOpenClient)
     const int g2 = FDM->AddGroupWithClients("Two", {FC});
     FDM->LoadFile(FA);
     FUi.Answers = {mrYes};
-    FDM->DeleteGroups(List({g1, 4242, g2}), true);
+    FDM->DeleteGroups(IdList({g1, 4242, g2}), true);
     ASSERT_EQ(FUi.Questions.size(), 1u);
     EXPECT_EQ(FUi.Questions[0].Caption, "Confirm to delete Group(s) and Clients");
     EXPECT_EQ(FUi.Questions[0].Text, "You are about to delete the group(s) \"One, Two\" AND all client's associated with "
@@ -143,11 +135,11 @@ TEST_F(MasterdmGroupsTest, DeleteGroupsWithoutClientsAsksItsOwnQuestion)
 {
     const int g1 = FDM->AddGroupWithClients("One", {FA});
     FUi.Answers = {mrNo};
-    FDM->DeleteGroups(List({g1}), false);
+    FDM->DeleteGroups(IdList({g1}), false);
     EXPECT_EQ(FUi.Questions.back().Caption, "Confirm to delete Group(s)");
     EXPECT_EQ(Groups(), 1);
     FUi.Answers = {mrYes};
-    FDM->DeleteGroups(List({g1}), false);
+    FDM->DeleteGroups(IdList({g1}), false);
     EXPECT_EQ(Groups(), 0);
     EXPECT_EQ(Clients(), 4);
 }

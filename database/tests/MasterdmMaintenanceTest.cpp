@@ -10,14 +10,6 @@ protected:
     int Clients() { return Count("select count(*) from ClientInfo"); }
 };
 
-TIntegerList List(std::initializer_list<int> aValues)
-{
-    TIntegerList l;
-    for (int v : aValues)
-        l.Add(v);
-    return l;
-}
-
 }   // namespace
 
 TEST_F(MasterdmMaintenanceTest, DeleteClientsAsksOnceThenDeletesWithProgress)
@@ -26,11 +18,11 @@ TEST_F(MasterdmMaintenanceTest, DeleteClientsAsksOnceThenDeletesWithProgress)
     const int b = InsertClient("Bob", "Ray");
     const int c = InsertClient("Cy", "Do");
     InsertPerson(b, csClient);
-    FDM->DeleteClients(List({}));
+    FDM->DeleteClients(IdList({}));
     EXPECT_TRUE(FUi.Questions.empty());
 
     FUi.Answers = {mrNo};
-    FDM->DeleteClients(List({b, c}));
+    FDM->DeleteClients(IdList({b, c}));
     EXPECT_EQ(Clients(), 3);
     ASSERT_EQ(FUi.Questions.size(), 1u);
     EXPECT_EQ(FUi.Questions[0].Text, "Do you want to delete 2 client file(s)? Warning: Process is not reversible.");
@@ -38,7 +30,7 @@ TEST_F(MasterdmMaintenanceTest, DeleteClientsAsksOnceThenDeletesWithProgress)
     EXPECT_EQ(FUi.Questions[0].Buttons, mbYesNo);
 
     FUi.Answers = {mrYes};
-    FDM->DeleteClients(List({c, b}));
+    FDM->DeleteClients(IdList({c, b}));
     EXPECT_EQ(Clients(), 1);
     EXPECT_EQ(Count(QString("select count(*) from PersonInfo where Client_Id = %1").arg(b)), 0);   // cascaded
     EXPECT_EQ(Value("select Client_Id from ClientInfo").toInt(), a);
@@ -70,7 +62,7 @@ TEST_F(MasterdmMaintenanceTest, DeleteClientsFailureIsReportedAndNothingIsDelete
                  "E_KEEP; end")
              .arg(b));
     FUi.Answers = {mrYes};
-    FDM->DeleteClients(List({a, b}));
+    FDM->DeleteClients(IdList({a, b}));
     EXPECT_EQ(Clients(), 2);
     ASSERT_EQ(FUi.Errors.size(), 1);
     EXPECT_TRUE(

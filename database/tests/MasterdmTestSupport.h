@@ -10,6 +10,8 @@
 #include "database/Masterdm.h"
 #include "tests/support/ScriptedUi.h"
 
+#include <initializer_list>
+
 class MasterdmTest : public DBAccessTest
 {
 protected:
@@ -88,3 +90,12 @@ protected:
     IUi* FPreviousUi = nullptr;
     std::unique_ptr<TdmMaster> FDM;
 };
+
+// A list of record IDs, as the data module takes them.
+inline TIntegerList IdList(std::initializer_list<int> aValues)
+{
+    TIntegerList l;
+    for (int v : aValues)
+        l.Add(v);
+    return l;
+}

@@ -13,7 +13,7 @@ const QString MainSection = QStringLiteral("Main");
 
 // An ordinal read from the text; outside 0..aHigh it reads as 0.
 template <class E>
-E ReadOrdinal(const TCustomIniFile& aINI, const QString& aSection, const QString& aKey, E aDefault, int aHigh)
+E ReadBoundedOrdinal(const TCustomIniFile& aINI, const QString& aSection, const QString& aKey, E aDefault, int aHigh)
 {
     const int value = aINI.ReadInteger(aSection, aKey, static_cast<int>(aDefault));
     return static_cast<E>(value >= 0 && value <= aHigh ? value : 0);
@@ -562,9 +562,9 @@ void TAAQuestionnaire::LoadMainFromINIFile(const TCustomIniFile& aINI)
     FName = aINI.ReadString(MainSection, QStringLiteral("Name"), FName);
     FScore1Prefix = aINI.ReadString(MainSection, QStringLiteral("Score1Prefix"), FScore1Prefix);
     FScore2Prefix = aINI.ReadString(MainSection, QStringLiteral("Score2Prefix"), FScore2Prefix);
-    FPortfolioMethod = ReadOrdinal(aINI, MainSection, QStringLiteral("PortfolioMethod"), aapmtNormal, 1);
-    FStatsMethod = ReadOrdinal(aINI, MainSection, QStringLiteral("StatsMethod"), aasmNone, 3);
-    FScoringMethod = ReadOrdinal(aINI, MainSection, QStringLiteral("ScoringMethod"), aasmStandard, 2);
+    FPortfolioMethod = ReadBoundedOrdinal(aINI, MainSection, QStringLiteral("PortfolioMethod"), aapmtNormal, 1);
+    FStatsMethod = ReadBoundedOrdinal(aINI, MainSection, QStringLiteral("StatsMethod"), aasmNone, 3);
+    FScoringMethod = ReadBoundedOrdinal(aINI, MainSection, QStringLiteral("ScoringMethod"), aasmStandard, 2);
     FHasQuestionnaire = aINI.ReadBool(MainSection, QStringLiteral("HasQuestionnaire"), true);
 }
 

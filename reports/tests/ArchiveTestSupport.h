@@ -40,7 +40,7 @@ inline QByteArray MakeTestPdf(const QStringList& aPages)
 }
 
 // The text of a PDF file as pdftotext reads it.
-inline QString PdfFileText(const QString& aFileName)
+inline QString ArchivePdfText(const QString& aFileName)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), aFileName, QStringLiteral("-")});

@@ -13,16 +13,15 @@
 #include <vector>
 
 namespace Old1001 {
-inline const char* const Domains =
-    "CREATE DOMAIN DM_KEY AS INTEGER;\n"
-    "CREATE DOMAIN DM_FLOAT AS DOUBLE PRECISION;\n"
-    "CREATE DOMAIN DM_TF AS CHAR(1);\n"
-    "CREATE DOMAIN DM_DATE AS TIMESTAMP;\n"
-    "CREATE DOMAIN DM_DATETIME AS TIMESTAMP;\n"
-    "CREATE DOMAIN DM_NAME AS VARCHAR(50);\n"
-    "CREATE DOMAIN DM_SSMETHOD AS INTEGER;\n"
-    "CREATE DOMAIN DM_RETIREMONTH AS INTEGER CHECK (VALUE BETWEEN 0 AND 11);\n"
-    "CREATE DOMAIN DM_ERRETIREPLANMETHOD AS INTEGER CHECK (VALUE IN (0, 1));\n";
+inline const char* const Domains1001 = "CREATE DOMAIN DM_KEY AS INTEGER;\n"
+                                       "CREATE DOMAIN DM_FLOAT AS DOUBLE PRECISION;\n"
+                                       "CREATE DOMAIN DM_TF AS CHAR(1);\n"
+                                       "CREATE DOMAIN DM_DATE AS TIMESTAMP;\n"
+                                       "CREATE DOMAIN DM_DATETIME AS TIMESTAMP;\n"
+                                       "CREATE DOMAIN DM_NAME AS VARCHAR(50);\n"
+                                       "CREATE DOMAIN DM_SSMETHOD AS INTEGER;\n"
+                                       "CREATE DOMAIN DM_RETIREMONTH AS INTEGER CHECK (VALUE BETWEEN 0 AND 11);\n"
+                                       "CREATE DOMAIN DM_ERRETIREPLANMETHOD AS INTEGER CHECK (VALUE IN (0, 1));\n";
 
 // The domains that steps of this run create, for a test of a later step alone.
 inline const char* const StepDomains =
@@ -85,7 +84,7 @@ inline const std::vector<const char*> AllTables = {
 // The old domains, the pieces, and a COMMIT so that rows can follow.
 inline QString OldSchema(const std::vector<const char*>& aPieces, bool aStepDomains = false)
 {
-    QString sql = QString::fromLatin1(Domains);
+    QString sql = QString::fromLatin1(Domains1001);
     if (aStepDomains)
         sql += QString::fromLatin1(StepDomains);
     for (const char* piece : aPieces)

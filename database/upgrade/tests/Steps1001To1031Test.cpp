@@ -774,7 +774,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --- through the runner ----------------------------------------------------
 
 namespace {
-QVariantList RunNumbers()
+QVariantList Run1001Numbers()
 {
     QVariantList numbers;
     for (int n : {1001, 1003, 1004, 1005, 1006, 1007, 1008, 1010, 1011, 1012, 1014, 1015, 1016,
@@ -807,7 +807,7 @@ TEST_F(Steps1001Test, RunnerAppliesAndRecordsTheWholeRun)
     CreateRunnerObjects();
     QString error;
     ASSERT_TRUE(RunUpgrade(1001, 1031, false, &error)) << error.toStdString();
-    EXPECT_EQ(Column("select VERSION_ID from VersionInfo order by VERSION_ID"), RunNumbers());
+    EXPECT_EQ(Column("select VERSION_ID from VersionInfo order by VERSION_ID"), Run1001Numbers());
     EXPECT_EQ(Column("select Description from VersionInfo where VERSION_ID = 1027"), QVariantList({"TFederalPension"}));
 
     for (const TStepCase& c : StepCases())
@@ -821,7 +821,7 @@ TEST_F(Steps1001Test, RunnerAppliesAndRecordsTheWholeRun)
     EXPECT_EQ(FDB->GeneratorValue("GEN_PAYCHECKPROJ_ID", 0), 12);
 
     ASSERT_TRUE(RunUpgrade(1001, 1031, true, &error)) << error.toStdString();
-    EXPECT_EQ(Column("select VERSION_ID from VersionInfo order by VERSION_ID"), RunNumbers());
+    EXPECT_EQ(Column("select VERSION_ID from VersionInfo order by VERSION_ID"), Run1001Numbers());
     EXPECT_EQ(TextOf("select count(*) from NoteTypes"), "3");
     EXPECT_EQ(TextOf("select PaycheckValue, RetireMonth from PersonInfo"), "4166.67/1");
 }
@@ -842,7 +842,7 @@ TEST_F(Steps1001Test, RunnerStopsAtAFailingStepWithoutRecordingIt)
 
     Script("DROP INDEX GROUPINFO_PK;\n");
     ASSERT_TRUE(RunUpgrade(1001, 1031, false, &error)) << error.toStdString();
-    EXPECT_EQ(Column("select VERSION_ID from VersionInfo order by VERSION_ID"), RunNumbers());
+    EXPECT_EQ(Column("select VERSION_ID from VersionInfo order by VERSION_ID"), Run1001Numbers());
     EXPECT_TRUE(TableExists("CLIENTGROUPLIST"));
 }
 
@@ -863,7 +863,7 @@ TEST_F(Steps1001Test, TheLatestSchemaNeedsNoneOfTheseStepsAndTheMEAPayPeriodsCom
     latest.IBConn().Connect();
     TBasePELXDBUpgradeClasses list;
     TRegisteredDBUpdates::GetDBUpdates(list);
-    for (const QVariant& number : RunNumbers())
+    for (const QVariant& number : Run1001Numbers())
     {
         const int i = list.IndexByUpdateNumber(number.toInt());
         ASSERT_GE(i, 0);

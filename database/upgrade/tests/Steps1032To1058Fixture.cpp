@@ -11,7 +11,7 @@ struct TFixtureTable
 
 // Domains as the databases had them before the one-time repair: DM_KEY
 // still allows null. DM_STR30, DM_VARCHAR50 and DM_VARCHAR200 come later.
-const char* Domains = R"(
+const char* Domains1032 = R"(
 CREATE DOMAIN DM_KEY AS INTEGER;
 CREATE DOMAIN DM_INTEGER AS INTEGER DEFAULT 0;
 CREATE DOMAIN DM_FLOAT AS DOUBLE PRECISION;
@@ -239,7 +239,7 @@ QStringList Steps1032Test::AllFixtureTables()
 
 void Steps1032Test::LoadFixture(const QStringList& aTables, const QString& aExtraSQL)
 {
-    QString ddl = QString::fromLatin1(Domains) + QString::fromLatin1(ClientAndPersonDDL);
+    QString ddl = QString::fromLatin1(Domains1032) + QString::fromLatin1(ClientAndPersonDDL);
     QString rows = QString::fromLatin1(ClientAndPersonRows);
     for (const QString& name : aTables)
     {

@@ -135,9 +135,9 @@ const char* OldRows =
     "VALUES (1, 28, 4, 1);\n"
     "INSERT INTO MEAInfo (MEA_ID) VALUES (1);\n";
 
-const QList<int> RunNumbers = {1059, 1060, 1061, 1062, 1063, 1064, 1065, 1067, 1068, 1069, 1070, 1071, 1072,
-                               1073, 1074, 1075, 1077, 1078, 1079, 1080, 1081, 1082, 1083, 1084, 1085, 1086,
-                               1087, 1088, 1089, 1090, 1091, 1092, 1093, 1094, 1095, 1096, 1097};
+const QList<int> Run1059Numbers = {1059, 1060, 1061, 1062, 1063, 1064, 1065, 1067, 1068, 1069, 1070, 1071, 1072,
+                                   1073, 1074, 1075, 1077, 1078, 1079, 1080, 1081, 1082, 1083, 1084, 1085, 1086,
+                                   1087, 1088, 1089, 1090, 1091, 1092, 1093, 1094, 1095, 1096, 1097};
 
 // A query and the text of the value it must give (nullptr: null).
 struct TValueCase
@@ -196,7 +196,7 @@ TEST(Steps1059Registration, NumbersAndPasswordNeed)
             numbers << list[i].UpdateNumber;
             EXPECT_EQ(list[i].RequiresEncryptionPassword, list[i].UpdateNumber == 1062) << list[i].UpdateNumber;
         }
-    EXPECT_EQ(numbers, RunNumbers);
+    EXPECT_EQ(numbers, Run1059Numbers);
     const int i1097 = list.IndexByUpdateNumber(1097);
     ASSERT_GE(i1097, 0);
     EXPECT_EQ(list[i1097].ClassName, "TERConfigMemoField");
@@ -211,7 +211,7 @@ TEST_F(Steps1059Test, RunnerBringsOldDatabaseToLatestShape)
     MakeOldDatabase();
     QString error;
     ASSERT_TRUE(RunUpgrade(1059, 1097, false, &error)) << error.toStdString();
-    EXPECT_EQ(RecordedSteps(), RunNumbers);
+    EXPECT_EQ(RecordedSteps(), Run1059Numbers);
 
     ExpectColumnsAsLatest("EmployerInfo", {"Address", "City", "State", "ZipCode", "ContactName", "ContactPhone",
                                            "ContactPhoneExt", "Notes", "StateTaxRounding_ID", "LocalTaxRounding_ID",
@@ -377,10 +377,10 @@ TEST_F(Steps1059Test, RunnerBringsOldDatabaseToLatestShape)
     // Check-all: every step tests itself again; nothing is needed, nothing
     // recorded twice, no value reset.
     Exec("update PersonInfo set DBCashActAsIncome = 'F', FedCBPOOptOut = 'T' where PERSON_ID = 1");
-    for (int number : RunNumbers)
+    for (int number : Run1059Numbers)
         EXPECT_FALSE(StepRequired(number)) << number;
     ASSERT_TRUE(RunUpgrade(1059, 1097, true, &error)) << error.toStdString();
-    EXPECT_EQ(RecordedSteps(), RunNumbers);
+    EXPECT_EQ(RecordedSteps(), Run1059Numbers);
     EXPECT_EQ(Value("select DBCashActAsIncome || FedCBPOOptOut from PersonInfo where PERSON_ID = 1").toString(), "FT");
 }
 
@@ -400,7 +400,7 @@ TEST(Steps1059LatestSchema, NoStepNeeded)
     db.IBConn().Connect();
     TBasePELXDBUpgradeClasses list;
     TRegisteredDBUpdates::GetDBUpdates(list);
-    for (int number : RunNumbers)
+    for (int number : Run1059Numbers)
     {
         auto step = list[list.IndexByUpdateNumber(number)].Create(db, false);
         EXPECT_FALSE(step->RequiresUpdate()) << number;
@@ -654,7 +654,7 @@ TEST_F(Steps1059Test, FailingStepIsNotRecorded)
     EXPECT_FALSE(RunUpgrade(1059, 1097, false, &error));
     EXPECT_TRUE(error.startsWith("Exception in Update DB")) << error.toStdString();
     const QList<int> recorded = RecordedSteps();
-    EXPECT_EQ(recorded, RunNumbers.mid(0, RunNumbers.indexOf(1081)));
+    EXPECT_EQ(recorded, Run1059Numbers.mid(0, Run1059Numbers.indexOf(1081)));
     // What the failed step committed before it failed stays.
     EXPECT_TRUE(TableExists("RothConversionInfo"));
     // The later steps did not run.

@@ -15,7 +15,7 @@ namespace {
 // The domains the steps rely on as they are before step 1098 (DM_KEY is
 // NOT NULL only after the later repair of domains and keys), and the client
 // table the client-stamping procedure and foreign keys use.
-const char* OldDomains = R"(
+const char* OldDomains1098 = R"(
 CREATE DOMAIN DM_KEY AS INTEGER;
 CREATE DOMAIN DM_INTEGER AS INTEGER DEFAULT 0;
 CREATE DOMAIN DM_FLOAT AS DOUBLE PRECISION;
@@ -153,7 +153,7 @@ const char* BinaryDomain = "CREATE DOMAIN DM_BINARY AS BLOB SUB_TYPE 0 SEGMENT S
 
 QString OldShape(std::initializer_list<const char*> aParts)
 {
-    QString text = QString::fromLatin1(OldDomains);
+    QString text = QString::fromLatin1(OldDomains1098);
     for (const char* part : aParts)
         text += QStringLiteral("COMMIT;\n") + QString::fromLatin1(part);
     return text;
@@ -479,7 +479,7 @@ TEST_F(Steps1098Test, FederalAnnualIncomeOptionsStartOff)
 
 TEST_F(Steps1098Test, FederalOptionNullsBecomeOffAndSetValuesStay)
 {
-    Fixture(QString::fromLatin1(OldDomains) +
+    Fixture(QString::fromLatin1(OldDomains1098) +
             "COMMIT;\nCREATE TABLE PaycheckFederalInfo (PAYCHECKFEDERAL_ID DM_KEY NOT NULL, IncludeSpouseAnnual DM_TF, "
             "IncludeClientAnnual DM_TF, UseYTDValues DM_TF);\n");
     // Every combination of null and "T" in the three columns.
@@ -545,7 +545,7 @@ TEST_F(Steps1098Test, AgentSettingsKeepEveryByteInTheBinaryColumn)
 
 TEST_F(Steps1098Test, AgentSettingsAlreadyBinaryAreLeftAlone)
 {
-    Fixture(QString::fromLatin1(OldDomains) + BinaryDomain +
+    Fixture(QString::fromLatin1(OldDomains1098) + BinaryDomain +
             "COMMIT;\nCREATE TABLE AgentInfo (AGENT_ID DM_KEY NOT NULL, LoginPassword DM_VARCHAR20 NOT NULL, "
             "LoginName DM_VARCHAR20 NOT NULL, settings DM_BINARY, CONSTRAINT AgentInfo_PK PRIMARY KEY (AGENT_ID));\n");
     InsertAgent(1, QByteArray("\x01\x02\x03", 3));
@@ -558,10 +558,11 @@ TEST_F(Steps1098Test, AgentSettingsAlreadyBinaryAreLeftAlone)
 TEST_F(Steps1098Test, AgentSettingsStoppedHalfwayAreFinishedFromTheTemporaryColumn)
 {
     // An earlier run dropped the old column after copying it and stopped.
-    Fixture(QString::fromLatin1(OldDomains) + BinaryDomain +
-            "COMMIT;\nCREATE TABLE AgentInfo (AGENT_ID DM_KEY NOT NULL, LoginPassword DM_VARCHAR20 NOT NULL, "
-            "LoginName DM_VARCHAR20 NOT NULL, TEMP_SETTINGS DM_BINARY, CONSTRAINT AgentInfo_PK PRIMARY KEY (AGENT_ID));\n"
-            "COMMIT;\nINSERT INTO AgentInfo VALUES (1, 'pw', 'Agent 1', 'saved bytes');\n");
+    Fixture(
+        QString::fromLatin1(OldDomains1098) + BinaryDomain +
+        "COMMIT;\nCREATE TABLE AgentInfo (AGENT_ID DM_KEY NOT NULL, LoginPassword DM_VARCHAR20 NOT NULL, "
+        "LoginName DM_VARCHAR20 NOT NULL, TEMP_SETTINGS DM_BINARY, CONSTRAINT AgentInfo_PK PRIMARY KEY (AGENT_ID));\n"
+        "COMMIT;\nINSERT INTO AgentInfo VALUES (1, 'pw', 'Agent 1', 'saved bytes');\n");
     EXPECT_TRUE(ApplyStep(1099));
     EXPECT_FALSE(FieldExists("AgentInfo", "TEMP_SETTINGS"));
     EXPECT_EQ(AgentSettings().value(1), std::optional<QByteArray>(QByteArray("saved bytes")));
@@ -573,7 +574,7 @@ TEST_F(Steps1098Test, AgentSettingsStoppedHalfwayAreFinishedFromTheTemporaryColu
 
 TEST_F(Steps1098Test, NewTablesMatchTheLatestSchemaWithKeysAndGenerators)
 {
-    Fixture(QString::fromLatin1(OldDomains) + BinaryDomain);
+    Fixture(QString::fromLatin1(OldDomains1098) + BinaryDomain);
     for (int n : {1102, 1103, 1104, 1105, 1106, 1113, 1118})
     {
         SCOPED_TRACE(n);
@@ -656,7 +657,7 @@ TEST_F(Steps1098Test, NewTablesMatchTheLatestSchemaWithKeysAndGenerators)
 
 TEST_F(Steps1098Test, ReportLogTableStoppedBeforeItsGeneratorIsCompleted)
 {
-    Fixture(QString::fromLatin1(OldDomains) +
+    Fixture(QString::fromLatin1(OldDomains1098) +
             "COMMIT;\nCREATE TABLE ReportLogInfo (ReportLog_ID DM_KEY NOT NULL, Client_ID DM_KEY, "
             "Report_Timestamp DM_DATETIME, ReportType DM_VARCHAR30);\n"
             "COMMIT;\nALTER TABLE ReportLogInfo ADD CONSTRAINT ReportLogInfo_PK PRIMARY KEY (ReportLog_ID);\n");
@@ -675,7 +676,7 @@ TEST_F(Steps1098Test, ReportLogTableStoppedBeforeItsGeneratorIsCompleted)
 
 TEST_F(Steps1098Test, SocialSecurityTimingReplacesTheCustomColumns)
 {
-    Fixture(QString::fromLatin1(OldDomains));
+    Fixture(QString::fromLatin1(OldDomains1098));
     ApplyStep(1118);
     Exec("insert into SocialSecurityInfo (SocialSecurity_ID, Client_ID, IncludeCustom, SSInflationMethod_ID) "
          "values (1, 1, 'T', 2)");
@@ -793,7 +794,7 @@ TEST_F(Steps1098Test, EmployerLocalTaxesBecomeTheConfigurationText)
 TEST_F(Steps1098Test, EmployerLocalTaxDefaultThatIsNotANumberIsReportedAndKept)
 {
     // An old database whose default was kept as text.
-    Fixture(QString::fromLatin1(OldDomains) +
+    Fixture(QString::fromLatin1(OldDomains1098) +
             "COMMIT;\nCREATE TABLE EmployerInfo (EMPLOYER_ID INTEGER NOT NULL, LocalTaxMethod_ID INTEGER, "
             "LocalTaxDefault VARCHAR(20), LocalTaxRounding_ID INTEGER, SUBTRACTLOCALAFTER125 CHAR(1), "
             "SUBTRACTLOCALAFTER457 CHAR(1), SUBTRACTLOCALAFTERPRETAX CHAR(1), SUBTRACTLOCALAFTERTSA CHAR(1), "
@@ -855,7 +856,7 @@ CREATE TABLE TSPCustomAllocInfo (TSPCUSTOMALLOC_ID DM_KEY NOT NULL, PERSON_ID DM
 
 TEST_F(Steps1098Test, TSPAllocationsBecomeSharesOfTheWholeContribution)
 {
-    Fixture(QString::fromLatin1(OldDomains) + "COMMIT;\n" + TSPTables + "COMMIT;\n" + TSPRows);
+    Fixture(QString::fromLatin1(OldDomains1098) + "COMMIT;\n" + TSPTables + "COMMIT;\n" + TSPRows);
     EXPECT_TRUE(ApplyStep(1117));
     ExpectColumnsAsLatest("TSPCustomAllocInfo", {"allocation", "rothallocation"});
     EXPECT_FALSE(FieldExists("TSPAllocInfo", "tempalloc"));
@@ -929,7 +930,7 @@ TEST_F(Steps1098Test, TSPAllocationsBecomeSharesOfTheWholeContribution)
 
 TEST_F(Steps1098Test, TSPConversionThatFailsLeavesNothingHalfDoneAndStaysPending)
 {
-    Fixture(QString::fromLatin1(OldDomains) + "COMMIT;\n" + TSPTables + "COMMIT;\n" + TSPRows +
+    Fixture(QString::fromLatin1(OldDomains1098) + "COMMIT;\n" + TSPTables + "COMMIT;\n" + TSPRows +
             "COMMIT;\nALTER TABLE PersonInfo ADD CONSTRAINT PERSONINFO_TSP_CK CHECK (FEDTSPPERCENT <= 9);\n");
     auto step = CreateStep(1117);
     ASSERT_TRUE(step);

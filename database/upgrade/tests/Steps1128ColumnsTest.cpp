@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         UpgradeStepTest::SetUp();
-        Script(Domains() + ClientTables() + AccountTables());
+        Script(Domains1128() + ClientTables() + AccountTables());
     }
     QVariant At(const QString& aTable, const QString& aField, const QString& aKey, int aId)
     {
@@ -169,7 +169,7 @@ protected:
     void SetUp() override
     {
         UpgradeStepTest::SetUp();
-        Script(Domains() + ClientTables() + SocialSecurityTable());
+        Script(Domains1128() + ClientTables() + SocialSecurityTable());
     }
 };
 }
@@ -297,7 +297,7 @@ protected:
     void SetUp() override
     {
         UpgradeStepTest::SetUp();
-        Script(Domains() + ClientTables() + MEATable());
+        Script(Domains1128() + ClientTables() + MEATable());
     }
 };
 }

@@ -13,7 +13,7 @@ namespace Steps1128 {
 // Domains as older databases have them: DM_KEY still allows nulls (the
 // one-time repair of step 1142 makes it NOT NULL), the coded domains have
 // neither NOT NULL nor a value list, and DM_VARCHAR40 is not there yet.
-inline QString Domains(bool aKeyNotNull = false)
+inline QString Domains1128(bool aKeyNotNull = false)
 {
     return QStringLiteral("CREATE DOMAIN DM_KEY AS INTEGER%1;\n").arg(aKeyNotNull ? " NOT NULL" : "") +
            "CREATE DOMAIN DM_INTEGER AS INTEGER DEFAULT 0;\n"

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         UpgradeStepTest::SetUp();
-        Script(Domains() + ClientTables() + KeyTables() + CustomPlanTable(true));
+        Script(Domains1128() + ClientTables() + KeyTables() + CustomPlanTable(true));
     }
 
     QString ConstraintType(const QString& aTable, const QString& aName)

@@ -6,9 +6,9 @@
 using namespace Steps1128;
 
 namespace {
-const QList<int> RunNumbers = {1128, 1129, 1130, 1131, 1132, 1133, 1134, 1135, 1136, 1137, 1138,
-                               1139, 1141, 1142, 1143, 1144, 1145, 1146, 1147, 1148, 1150, 1151,
-                               1152, 1153, 1154, 1155, 1156, 1157, 1158, 1159, 1160};
+const QList<int> Run1128Numbers = {1128, 1129, 1130, 1131, 1132, 1133, 1134, 1135, 1136, 1137, 1138,
+                                   1139, 1141, 1142, 1143, 1144, 1145, 1146, 1147, 1148, 1150, 1151,
+                                   1152, 1153, 1154, 1155, 1156, 1157, 1158, 1159, 1160};
 
 class Steps1128RunTest : public UpgradeStepTest
 {
@@ -16,8 +16,8 @@ protected:
     void SetUp() override
     {
         UpgradeStepTest::SetUp();
-        Script(Domains() + ClientTables() + KeyTables() + CustomPlanTable() + AccountTables() + SocialSecurityTable() +
-               MEATable() + RetiredAndTSPTables());
+        Script(Domains1128() + ClientTables() + KeyTables() + CustomPlanTable() + AccountTables() +
+               SocialSecurityTable() + MEATable() + RetiredAndTSPTables());
         Script(MissingGuidTables({"ClientInfo",          "PersonInfo",
                                   "AgentInfo",           "EmployerInfo",
                                   "ImportSettingsInfo",  "RATEOFRETURNINFO",
@@ -46,7 +46,7 @@ protected:
     static QVariantList Numbers(int aUpTo = 9999)
     {
         QVariantList list;
-        for (int n : RunNumbers)
+        for (int n : Run1128Numbers)
             if (n <= aUpTo)
                 list << n;
         return list;
@@ -62,7 +62,7 @@ TEST_F(Steps1128RunTest, RunRecordsEveryStepAndLeavesTheLatestShape)
     EXPECT_EQ(Value("select Description from VersionInfo where VERSION_ID = 1143").toString(), "TTableGuids");
 
     // Every step but the always pending 1157 is done.
-    for (int n : RunNumbers)
+    for (int n : Run1128Numbers)
         EXPECT_EQ(StepRequired(n), n == 1157) << n;
 
     for (const char* table :

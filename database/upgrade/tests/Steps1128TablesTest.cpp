@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         UpgradeStepTest::SetUp();
-        Script(Domains() + ClientTables());
+        Script(Domains1128() + ClientTables());
     }
     QString ConstraintType(const QString& aTable, const QString& aName)
     {
@@ -60,7 +60,7 @@ protected:
     void SetUp() override
     {
         UpgradeStepTest::SetUp();
-        Script(Domains(GetParam()) + ClientTables());
+        Script(Domains1128(GetParam()) + ClientTables());
     }
 };
 }
@@ -191,7 +191,7 @@ protected:
     void SetUp() override
     {
         UpgradeStepTest::SetUp();
-        Script(Domains(GetParam()) + ClientTables() + CustomPlanTable());
+        Script(Domains1128(GetParam()) + ClientTables() + CustomPlanTable());
     }
 };
 }

@@ -124,54 +124,67 @@ bool HasAtMostTwoDecimals(double aValue)
 }
 
 // The steps that add columns and give every row the same first value.
-struct TColumnCase
+struct TColumn1193Case
 {
     int Step;
     const char* Table;
     std::vector<std::pair<const char*, const char*>> Values;   // column, value in every row
 };
 
-const std::vector<TColumnCase> ColumnCases = {
+const std::vector<TColumn1193Case> Column1193Cases = {
     {1194, "PaycheckInfo", {{"FedUsesPre2020W4", "T"}, {"FedMultipleJobs", "F"}, {"FedAddDeduct", "0"}}},
     {1194, "AltPaycheckInfo", {{"FedMultipleJobs", "F"}, {"FedAddDeduct", "0"}}},
     {1198, "PensionInfo", {{"TaxRateFactor", "5"}}},
-    {1199, "PersonInfo",
-     {{"DBDeferredRetire_ID", "0"}, {"DBDeferredMethod_ID", "0"}, {"DBSeparationAge", "<null>"},
-      {"DBSeparationMonth", "<null>"}, {"DBSeparationDate", "<null>"}, {"DBDelayAge", "<null>"},
-      {"DBDelayMonth", "<null>"}, {"DBDelayDate", "<null>"}}},
+    {1199,
+     "PersonInfo",
+     {{"DBDeferredRetire_ID", "0"},
+      {"DBDeferredMethod_ID", "0"},
+      {"DBSeparationAge", "<null>"},
+      {"DBSeparationMonth", "<null>"},
+      {"DBSeparationDate", "<null>"},
+      {"DBDelayAge", "<null>"},
+      {"DBDelayMonth", "<null>"},
+      {"DBDelayDate", "<null>"}}},
     {1200, "RetireDistInfo", {{"Data", "<null>"}}},
     {1201, "PensionInfo", {{"QuickGapUseFlatTax", "F"}, {"FlatTaxPercent", "20"}}},
     {1202, "ReportArchive", {{"ArchiveType_ID", "0"}}},
-    {1204, "SavingsInfo",
+    {1204,
+     "SavingsInfo",
      {{"SecureActDistStartMethod_ID", "0"}, {"SecureActDistMethod_ID", "0"}, {"SecureActDistYears", "<null>"}}},
     {1205, "KnownIncomeInfo", {{"ReduceEvent_ID", "0"}, {"ReducePercent", "0"}}},
     {1207, "PensionInfo", {{"TaxRateFactorYear", "1"}, {"AdjustTaxThresholdWithRate", "T"}}},
-    {1208, "PersonInfo",
+    {1208,
+     "PersonInfo",
      {{"DBActCreditingMethod", "0"}, {"DBManualAnnualCrediting", "0"}, {"DBManualTotalCrediting", "0"}}},
     {1210, "PersonInfo", {{"TSPPreTaxAnnuityOtherDOB", "<null>"}, {"TSPRothAnnuityOtherDOB", "<null>"}}},
     {1211, "SavingsInfo", {{"AnnuityReduceMethod", "0"}, {"AnnuityReduceValue", "0"}}},
-    {1211, "PersonInfo",
-     {{"DCPreTaxAnnuityReduceMethod", "0"}, {"DCPreTaxAnnuityReduceValue", "0"}, {"DCRothAnnuityReduceMethod", "0"},
+    {1211,
+     "PersonInfo",
+     {{"DCPreTaxAnnuityReduceMethod", "0"},
+      {"DCPreTaxAnnuityReduceValue", "0"},
+      {"DCRothAnnuityReduceMethod", "0"},
       {"DCRothAnnuityReduceValue", "0"}}},
     {1211, "PensionInfo", {{"DefaultAnnuityReduceMethod", "0"}, {"DefaultAnnuityReduceValue", "0"}}},
     {1213, "SavingsInfo", {{"ActActive", "T"}}},
     {1215, "PersonInfo", {{"SSUseMinimumRaise", "T"}, {"SSMinimumAnnualRaise", "2.5"}}},
     {1219, "PersonInfo", {{"DBDivorcePercentYOS", "0"}}},
     {1220, "PersonInfo", {{"DBSeparationStartTime_ID", "0"}}},
-    {1222, "PersonInfo",
-     {{"IncludeFedAnnualLeave", "F"}, {"FedAnnualLeaveHours", "0"}, {"FedAnnualLeaveHourRateMethod", "0"},
+    {1222,
+     "PersonInfo",
+     {{"IncludeFedAnnualLeave", "F"},
+      {"FedAnnualLeaveHours", "0"},
+      {"FedAnnualLeaveHourRateMethod", "0"},
       {"FedAnnualLeaveHourRate", "0"}}},
     {1223, "PersonInfo", {{"SSRetireReduceActive_ID", "0"}, {"SSReductionYear", "-1"}, {"SSReductionPercent", "0"}}},
     {1224, "PensionInfo", {{"HandleExcessIncome_ID", "0"}}},
 };
-
 }
 
 TEST_F(Steps1193Test, ColumnStepsAddTheLatestColumnsWithTheirFirstValues)
 {
     OldShape();
     int applied = 0;
-    for (const TColumnCase& c : ColumnCases)
+    for (const TColumn1193Case& c : Column1193Cases)
     {
         SCOPED_TRACE(c.Step);
         SCOPED_TRACE(c.Table);

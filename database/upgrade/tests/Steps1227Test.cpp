@@ -6,15 +6,15 @@
 
 namespace {
 
-const char* const Domains = "CREATE DOMAIN DM_KEY AS INTEGER NOT NULL;\n"
-                            "CREATE DOMAIN DM_INTEGER AS INTEGER DEFAULT 0;\n"
-                            "CREATE DOMAIN DM_FLOAT AS DOUBLE PRECISION;\n"
-                            "CREATE DOMAIN DM_TF AS CHAR(1);\n"
-                            "CREATE DOMAIN DM_VARCHAR30 AS VARCHAR(30);\n"
-                            "CREATE DOMAIN DM_VARCHAR40 AS VARCHAR(40);\n"
-                            "CREATE DOMAIN DM_MEMO AS BLOB SUB_TYPE 1;\n"
-                            "CREATE DOMAIN DM_BINARY AS BLOB SUB_TYPE 0;\n"
-                            "CREATE DOMAIN DM_DATETIME AS TIMESTAMP;\n";
+const char* const Domains1227 = "CREATE DOMAIN DM_KEY AS INTEGER NOT NULL;\n"
+                                "CREATE DOMAIN DM_INTEGER AS INTEGER DEFAULT 0;\n"
+                                "CREATE DOMAIN DM_FLOAT AS DOUBLE PRECISION;\n"
+                                "CREATE DOMAIN DM_TF AS CHAR(1);\n"
+                                "CREATE DOMAIN DM_VARCHAR30 AS VARCHAR(30);\n"
+                                "CREATE DOMAIN DM_VARCHAR40 AS VARCHAR(40);\n"
+                                "CREATE DOMAIN DM_MEMO AS BLOB SUB_TYPE 1;\n"
+                                "CREATE DOMAIN DM_BINARY AS BLOB SUB_TYPE 0;\n"
+                                "CREATE DOMAIN DM_DATETIME AS TIMESTAMP;\n";
 
 class Step1227Test : public UpgradeStepTest
 {
@@ -29,7 +29,7 @@ protected:
 // structure, with their values.
 TEST_F(Step1227Test, AddsEveryMissingEmployerColumnAndKeepsThoseThere)
 {
-    Script(QString(Domains) +
+    Script(QString(Domains1227) +
            "CREATE TABLE EmployerInfo (EMPLOYER_ID DM_KEY, EMPLOYER_NAME VARCHAR(30), RAISECHECKNU INTEGER, "
            "Config DM_MEMO, CONSTRAINT EmployerInfo_PK PRIMARY KEY (EMPLOYER_ID));\n"
            "COMMIT;\n"
@@ -65,7 +65,7 @@ TEST_F(Step1227Test, TheEmployerColumnsOfANewDatabaseAreThoseTheStepGives)
         const TColumnShape shape = LatestShape("EmployerInfo", latest[i]);
         body += ", " + latest[i] + " " + (shape.Domain.startsWith("RDB$") ? QString("INTEGER") : QString("DM_INTEGER"));
     }
-    Script(QString(Domains) + "CREATE TABLE EmployerInfo (" + body + ");\nCOMMIT;\n");
+    Script(QString(Domains1227) + "CREATE TABLE EmployerInfo (" + body + ");\nCOMMIT;\n");
     EXPECT_TRUE(ApplyStep(1227));
     EXPECT_EQ(Fields("EmployerInfo"), latest);
     ExpectColumnsAsLatest("EmployerInfo", latest.mid(firstNew));
@@ -73,7 +73,7 @@ TEST_F(Step1227Test, TheEmployerColumnsOfANewDatabaseAreThoseTheStepGives)
 
 TEST_F(Step1227Test, ReportArchiveRowsNameTheirCalculatorsAndReports)
 {
-    Script(QString(Domains) +
+    Script(QString(Domains1227) +
            "CREATE TABLE ReportArchive (REPORTARCHIVE_ID DM_KEY, Encrypted DM_TF, Compressed DM_TF, "
            "ArchiveErased DM_TF, GUID DM_VARCHAR40, ArchiveType_ID DM_INTEGER, CLIENT_ID INTEGER, "
            "PRINT_DATETIME DM_DATETIME, PRINT_ARCHIVE DM_BINARY, "
@@ -96,14 +96,14 @@ TEST_F(Step1227Test, ReportArchiveRowsNameTheirCalculatorsAndReports)
 
 TEST_F(Step1227Test, NeitherStepIsNeededWithoutItsTable)
 {
-    Script(QString(Domains));
+    Script(QString(Domains1227));
     EXPECT_FALSE(StepRequired(1227));
     EXPECT_FALSE(StepRequired(1228));
 }
 
 TEST_F(Step1227Test, BothRecordThemselvesThroughTheRunnerAsTheNewestSteps)
 {
-    Script(QString(Domains) +
+    Script(QString(Domains1227) +
            "CREATE TABLE EmployerInfo (EMPLOYER_ID DM_KEY, CONSTRAINT EmployerInfo_PK PRIMARY KEY (EMPLOYER_ID));\n"
            "CREATE TABLE ReportArchive (REPORTARCHIVE_ID DM_KEY, "
            "CONSTRAINT ReportArchive_PK PRIMARY KEY (REPORTARCHIVE_ID));\n");

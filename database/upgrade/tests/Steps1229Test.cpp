@@ -7,17 +7,17 @@
 
 namespace {
 
-const char* const Domains = "CREATE DOMAIN DM_KEY AS INTEGER NOT NULL;\n"
-                            "CREATE DOMAIN DM_INTEGER AS INTEGER DEFAULT 0;\n"
-                            "CREATE DOMAIN DM_FLOAT AS DOUBLE PRECISION;\n"
-                            "CREATE DOMAIN DM_CURRENCY AS DOUBLE PRECISION;\n"
-                            "CREATE DOMAIN DM_TF AS CHAR(1);\n"
-                            "CREATE DOMAIN DM_TF_T AS CHAR(1) DEFAULT 'T' CHECK (VALUE IN ('F', 'T'));\n"
-                            "CREATE DOMAIN DM_DATE AS TIMESTAMP;\n"
-                            "CREATE DOMAIN DM_VARCHAR10 AS VARCHAR(10);\n"
-                            "CREATE DOMAIN DM_VARCHAR40 AS VARCHAR(40);\n"
-                            "CREATE DOMAIN DM_VARCHAR50 AS VARCHAR(50);\n"
-                            "CREATE DOMAIN DM_MEMO AS BLOB SUB_TYPE 1;\n";
+const char* const Domains1229 = "CREATE DOMAIN DM_KEY AS INTEGER NOT NULL;\n"
+                                "CREATE DOMAIN DM_INTEGER AS INTEGER DEFAULT 0;\n"
+                                "CREATE DOMAIN DM_FLOAT AS DOUBLE PRECISION;\n"
+                                "CREATE DOMAIN DM_CURRENCY AS DOUBLE PRECISION;\n"
+                                "CREATE DOMAIN DM_TF AS CHAR(1);\n"
+                                "CREATE DOMAIN DM_TF_T AS CHAR(1) DEFAULT 'T' CHECK (VALUE IN ('F', 'T'));\n"
+                                "CREATE DOMAIN DM_DATE AS TIMESTAMP;\n"
+                                "CREATE DOMAIN DM_VARCHAR10 AS VARCHAR(10);\n"
+                                "CREATE DOMAIN DM_VARCHAR40 AS VARCHAR(40);\n"
+                                "CREATE DOMAIN DM_VARCHAR50 AS VARCHAR(50);\n"
+                                "CREATE DOMAIN DM_MEMO AS BLOB SUB_TYPE 1;\n";
 
 const char* const Tables[] = {"RMDInfo",       "TaxDeferralInfo", "InterestCalcInfo",
                               "Seventy2tInfo", "MEAInfo",         "AltPaycheckInfo"};
@@ -63,7 +63,7 @@ protected:
 // stored row keeps its values and gets those of a new row.
 TEST_F(Step1229Test, EveryTableEndsAsANewDatabaseHasIt)
 {
-    QString script = Domains;
+    QString script = Domains1229;
     for (const char* table : Tables)
         script += TableBeforeStep(table);
     script += "COMMIT;\n"
@@ -102,7 +102,8 @@ TEST_F(Step1229Test, EveryTableEndsAsANewDatabaseHasIt)
 // keep their values and only the others are added and filled.
 TEST_F(Step1229Test, ColumnsAlreadyThereKeepTheirValues)
 {
-    Script(QString(Domains) + TableBeforeStep("MEAInfo", "PARTTIMERATE DM_FLOAT, EXCESSFRINGEBENEFITS DM_VARCHAR10") +
+    Script(QString(Domains1229) +
+           TableBeforeStep("MEAInfo", "PARTTIMERATE DM_FLOAT, EXCESSFRINGEBENEFITS DM_VARCHAR10") +
            "COMMIT;\n"
            "INSERT INTO MEAInfo (MEA_ID, CLIENT_ID, PARTTIMERATE, EXCESSFRINGEBENEFITS) VALUES (4, 7, 80, 'Yes');\n");
     EXPECT_TRUE(ApplyStep(1229));
@@ -117,7 +118,7 @@ TEST_F(Step1229Test, ColumnsAlreadyThereKeepTheirValues)
 // is nothing to do.
 TEST_F(Step1229Test, OnlyTheTablesThereAreChanged)
 {
-    Script(QString(Domains));
+    Script(QString(Domains1229));
     EXPECT_FALSE(StepRequired(1229));
     Script(TableBeforeStep("Seventy2tInfo"));
     EXPECT_TRUE(ApplyStep(1229));
@@ -128,7 +129,7 @@ TEST_F(Step1229Test, OnlyTheTablesThereAreChanged)
 
 TEST_F(Step1229Test, RecordsItselfThroughTheRunnerAsTheNewestStep)
 {
-    Script(QString(Domains) + TableBeforeStep("RMDInfo"));
+    Script(QString(Domains1229) + TableBeforeStep("RMDInfo"));
     CreateRunnerObjects();
     QString error;
     ASSERT_TRUE(RunUpgrade(1229, 1229, false, &error)) << error.toStdString();

@@ -12,10 +12,22 @@
 #include "engine/accounts/ActRetireMonths.h"
 #include "engine/accounts/RetireAccount.h"
 #include "engine/accounts/RetireActMgr.h"
+#include "engine/rules/tests/EngineTestHelpers.h"
 #include "engine/accounts/tests/TestPerson.h"
 #include "engine/rules/LifeExpectancy.h"
 
 #include <memory>
+
+// The day the account tests take for today.
+inline const TDateTime TestToday = EncodeDate(2026, 6, 15);
+
+// The projection month of aDate, with nothing else set.
+inline TRetirePersonMonth MonthAt(TDateTime aDate)
+{
+    TRetirePersonMonth month;
+    month.Date = aDate;
+    return month;
+}
 
 class TTestAccount : public TRetireAccount
 {

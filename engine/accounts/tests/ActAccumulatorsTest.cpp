@@ -5,18 +5,12 @@
 #include "engine/accounts/PreRetireValues.h"
 #include "engine/accounts/RetireFundTypes.h"
 #include "engine/accounts/tests/AccountTestSupport.h"
+#include "engine/rules/tests/EngineTestHelpers.h"
 #include "engine/rules/RetireCalcSettings.h"
 
 #include "core/NumberRoutines.h"
 
 #include <gtest/gtest.h>
-#include <ostream>
-
-// Amounts print as dollars in failure messages.
-inline void PrintTo(const Currency& aValue, std::ostream* aOut)
-{
-    *aOut << aValue.ToString().toStdString();
-}
 
 namespace {
 TAccumDate MakeDate(TDateTime aDate, int aDays)

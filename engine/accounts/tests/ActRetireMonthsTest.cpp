@@ -13,11 +13,6 @@
 
 namespace {
 
-Currency Cents(std::int64_t aCents)
-{
-    return Currency::FromRaw(aCents * 100);
-}
-
 struct TMonthValues
 {
     double Rate;

@@ -5,17 +5,11 @@
 #include "engine/accounts/PreRetireValues.h"
 #include "engine/accounts/RetireFundTypes.h"
 #include "engine/accounts/tests/AccountTestSupport.h"
+#include "engine/rules/tests/EngineTestHelpers.h"
 
 #include "core/NumberRoutines.h"
 
 #include <gtest/gtest.h>
-#include <ostream>
-
-// Amounts print as dollars in failure messages.
-inline void PrintTo(const Currency& aValue, std::ostream* aOut)
-{
-    *aOut << aValue.ToString().toStdString();
-}
 
 namespace {
 // A client who retires at the end of March 2027; today is 15 June 2026.

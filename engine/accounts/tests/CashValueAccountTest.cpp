@@ -10,6 +10,7 @@
 #include "core/types/Exception.h"
 #include "engine/accounts/ActRetireMonths.h"
 #include "engine/accounts/RetireActMgr.h"
+#include "engine/rules/tests/EngineTestHelpers.h"
 #include "engine/accounts/tests/TestPerson.h"
 #include "engine/rules/LifeExpectancy.h"
 #include "engine/rules/RMDCalc.h"
@@ -61,11 +62,6 @@ public:
     bool CustomPayout = false;
 };
 
-Currency Cents(long double aValue)
-{
-    return Currency::FromRaw(RoundHalfEven(aValue * 100) * 100);
-}
-
 // The growth of a month of aDays days at aROR percent a year: the one-day
 // factor raised to the days.
 double Factor(double aROR, int aDays, bool aLeap)
@@ -82,7 +78,7 @@ long double Cola()
 Currency Interest(Currency aBalance, double aROR, TDateTime aFrom, TDateTime aTo)
 {
     const int days = static_cast<int>(aTo - aFrom);
-    return Cents((Factor(aROR, days, IsLeapYear(YearOf(aTo))) - 1) * aBalance.ToExtended());
+    return RoundedToCents((Factor(aROR, days, IsLeapYear(YearOf(aTo))) - 1) * aBalance.ToExtended());
 }
 
 class CashValueAccountFixture : public ::testing::Test
@@ -163,7 +159,7 @@ TEST_F(CashValueAccountFixture, EveryPayoutMethodPaysItsFirstMonth)
         {"as needed: nothing scheduled", rpmAsNeeded, {}, [](Currency) { return Currency(); }, false},
         {"only RMDs: nothing scheduled", rpmOnlyRMD, {}, [](Currency) { return Currency(); }, false},
         {"6% of the account a year", rpmPercentOfAct, [](TTestCashAccount& a) { a.SetPayoutPercent(6); },
-         [](Currency g) { return Cents(static_cast<long double>(6.0 / 1200) * g.ToExtended()); }, false},
+         [](Currency g) { return RoundedToCents(static_cast<long double>(6.0 / 1200) * g.ToExtended()); }, false},
         {"flat dollars", rpmDollarFlat, [](TTestCashAccount& a) { a.SetPayoutDollar(Currency(1500)); },
          [](Currency) { return Currency(1500); }, false},
         {"dollars with COLA, first year", rpmDollarCOLA, [](TTestCashAccount& a) { a.SetPayoutDollar(Currency(1500)); },
@@ -212,9 +208,9 @@ TEST_F(CashValueAccountFixture, DollarsWithCOLARiseOnEachAnniversaryOfTheFirstPa
     // 2028 it is raised once, from July 2029 twice.
     EXPECT_EQ(paid[1], Currency(1500));
     EXPECT_EQ(paid[12], Currency(1500));
-    EXPECT_EQ(paid[13], Cents(Cola() * 1500));
-    EXPECT_EQ(paid[24], Cents(Cola() * 1500));
-    EXPECT_EQ(paid[25], Cents(std::pow(Cola(), 2) * 1500));
+    EXPECT_EQ(paid[13], RoundedToCents(Cola() * 1500));
+    EXPECT_EQ(paid[24], RoundedToCents(Cola() * 1500));
+    EXPECT_EQ(paid[25], RoundedToCents(std::pow(Cola(), 2) * 1500));
 }
 
 TEST_F(CashValueAccountFixture, AmortizedPaymentsBringTheBalanceToItsTargetAtLifeExpectancy)
@@ -241,7 +237,7 @@ TEST_F(CashValueAccountFixture, AmortizedPaymentsBringTheBalanceToItsTargetAtLif
         {
             const bool raise = c.Method == rpmAmortizeWithInflation && MonthOf(MonthEnd(i)) == 6;
             const Currency previous = paid[static_cast<std::size_t>(i - 1)];
-            const Currency expected = raise ? Cents(previous.ToExtended() * Cola()) : previous;
+            const Currency expected = raise ? RoundedToCents(previous.ToExtended() * Cola()) : previous;
             ASSERT_EQ(paid[static_cast<std::size_t>(i)], expected) << "month " << i;
         }
         const Currency last = account.MonthlyValues().Last()->Balance();
@@ -703,7 +699,7 @@ TEST_F(CashValueAccountFixture, TheFeeIsTakenInDecember)
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], december->Date());
     const Currency grown = months[5]->Balance() + december->Interest();
-    const Currency fee = Cents(1.5L * grown.ToExtended() / 100);
+    const Currency fee = RoundedToCents(1.5L * grown.ToExtended() / 100);
     EXPECT_EQ(december->Fee(), fee);
     EXPECT_EQ(december->Balance(), grown - fee);
     EXPECT_EQ(months[5]->Fee(), Currency());

@@ -7,17 +7,13 @@
 #include "core/types/Exception.h"
 #include "core/types/IniFiles.h"
 #include "engine/accounts/RetireActMgr.h"
+#include "engine/rules/tests/EngineTestHelpers.h"
 #include "engine/accounts/tests/TestPerson.h"
 #include "engine/rules/LifeExpectancy.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-TDateTime D(int aYear, int aMonth, int aDay)
-{
-    return EncodeDate(aYear, aMonth, aDay);
-}
 
 struct Counter
 {

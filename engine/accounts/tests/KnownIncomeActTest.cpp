@@ -16,8 +16,6 @@
 
 namespace {
 
-const TDateTime Today = EncodeDate(2026, 6, 15);
-
 TDateTime MonthEnd(TDateTime aDate)
 {
     return LastDayOfMonthInt(aDate);
@@ -27,7 +25,7 @@ TDateTime MonthEnd(TDateTime aDate)
 // spouse who retires first, on 30 September 2030.
 struct TCouple
 {
-    TCouple() : Home(Today)
+    TCouple() : Home(TestToday)
     {
         Client = &Home.AddClient(EncodeDate(1966, 3, 14), 65, 6, 90);
         Spouse = &Home.AddSpouse(EncodeDate(1968, 8, 1), 62, 9, 95);
@@ -40,7 +38,7 @@ struct TCouple
 // The client alone, retiring on 30 June 2031.
 struct TSingle
 {
-    TSingle() : Home(Today) { Client = &Home.AddClient(EncodeDate(1966, 3, 14), 65, 6, 90); }
+    TSingle() : Home(TestToday) { Client = &Home.AddClient(EncodeDate(1966, 3, 14), 65, 6, 90); }
     TTestHousehold Home;
     TTestPerson* Client;
 };
@@ -50,13 +48,6 @@ TKnownIncomeValues Monthly(Currency aPay)
     TKnownIncomeValues values;
     values.PayValue = aPay;
     return values;
-}
-
-TRetirePersonMonth MonthAt(TDateTime aDate)
-{
-    TRetirePersonMonth month;
-    month.Date = aDate;
-    return month;
 }
 
 TEST(KnownIncomeActTest, HouseholdDatesAreWhatTheTablesBelowAssume)
@@ -351,7 +342,7 @@ TEST(KnownIncomeActTest, IncomeBeforeRetirementIsSavedOrIgnored)
     const std::vector<TCase> cases{
         // 31 incomes of 1,000.00 from June 2026 to December 2028, half saved,
         // no growth.
-        {1, 50, 0, Today, EncodeDate(2028, 12, 31), Currency(15500)},
+        {1, 50, 0, TestToday, EncodeDate(2028, 12, 31), Currency(15500)},
         // Four incomes, March to June 2031, grown at 6 % a year month by
         // month: 1,000.00; 2,004.87; 3,014.63; 4,029.30; 40 % saved.
         {1, 40, 6, EncodeDate(2031, 3, 31), EncodeDate(2031, 6, 30), Currency::FromString(QStringLiteral("1611.72"))},

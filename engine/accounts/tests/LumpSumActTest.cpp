@@ -17,12 +17,10 @@
 
 namespace {
 
-const TDateTime Today = EncodeDate(2026, 6, 15);
-
 // A client retiring at the end of this month, 30 June 2026.
 struct TRetiree
 {
-    TRetiree() : Home(Today) { Client = &Home.AddClient(EncodeDate(1961, 3, 14), 65, 6, 90); }
+    TRetiree() : Home(TestToday) { Client = &Home.AddClient(EncodeDate(1961, 3, 14), 65, 6, 90); }
     TTestHousehold Home;
     TTestPerson* Client;
 };
@@ -51,13 +49,6 @@ public:
     }
     int RMDMethod = 0;
 };
-
-TRetirePersonMonth MonthAt(TDateTime aDate)
-{
-    TRetirePersonMonth month;
-    month.Date = aDate;
-    return month;
-}
 
 QStringList Texts(const TRetireActMsgs& aMsgs)
 {

@@ -7,6 +7,7 @@
 #include "core/types/Clock.h"
 #include "engine/accounts/ActRetireMonths.h"
 #include "engine/accounts/RetireActMgr.h"
+#include "engine/rules/tests/EngineTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,6 @@
 #include <vector>
 
 namespace {
-
-Currency Cents(std::int64_t aCents)
-{
-    return Currency::FromRaw(aCents * 100);
-}
 
 // An entry with employee and employer contributions, the growth of the
 // period and a balance (kept in Balance alone unless given).

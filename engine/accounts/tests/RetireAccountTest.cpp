@@ -20,14 +20,7 @@
 
 namespace {
 
-const TDateTime Today = EncodeDate(2026, 6, 15);
-
-Currency Cents(std::int64_t aCents)
-{
-    return Currency::FromRaw(aCents * 100);
-}
-
-class TTestFund : public TBaseRetireFundType
+class TPlanTestFund : public TBaseRetireFundType
 {
 public:
     int ID() const override { return 9001; }
@@ -40,7 +33,7 @@ public:
 struct THome
 {
     explicit THome(bool aMarried = false, double aLifeExpectAge = 90)
-        : Home(Today), Client(Home.AddClient(EncodeDate(1961, 3, 14), 65, 6, aLifeExpectAge))
+        : Home(TestToday), Client(Home.AddClient(EncodeDate(1961, 3, 14), 65, 6, aLifeExpectAge))
     {
         if (aMarried)
             Home.AddSpouse(EncodeDate(1963, 9, 2), 65, 9, 92);
@@ -182,7 +175,7 @@ TEST(RetireAccountTest, ChangeInvalidateAndResetClearWhatTheyShould)
     EXPECT_EQ(act.PreRetireValues().ItemizedValues().Count(), 0);
 
     // A change of the contribution limits is a change of the account.
-    TTestFund fund;
+    TPlanTestFund fund;
     act.MarkClean();
     act.ContribInfo().SetFundClass(&fund);
     EXPECT_EQ(act.ChangeNotices, 1);
@@ -269,18 +262,18 @@ TEST(RetireAccountTest, UnsupportedOperationsRaiseTheirMessages)
     THome h;
     TTestAccount act(&h.Home.Mgr, &h.Client);
     TRetireActTxs txs;
-    TRetireActTx* tx = txs.AddDeposit(&act, &act, Currency(), Currency(10), Today);
+    TRetireActTx* tx = txs.AddDeposit(&act, &act, Currency(), Currency(10), TestToday);
     struct TCase
     {
         std::function<void()> Call;
         QString Message;
     };
     const TCase cases[] = {
-        {[&] { act.MakeTaxTransferDeposit(Today, Currency(10)); },
+        {[&] { act.MakeTaxTransferDeposit(TestToday, Currency(10)); },
          QStringLiteral("MakeTaxTransferDeposit not accessible.")},
-        {[&] { act.DepositExcessFunds(Today, Currency(10)); },
+        {[&] { act.DepositExcessFunds(TestToday, Currency(10)); },
          QStringLiteral("TTestAccount does not support depositing excess funds. Unable to process request.")},
-        {[&] { act.DepositTransfer(*tx, txs, Today); },
+        {[&] { act.DepositTransfer(*tx, txs, TestToday); },
          QStringLiteral("Account typeTTestAccount does not handle deposit transfers")},
     };
     for (const TCase& c : cases)
@@ -296,14 +289,14 @@ TEST(RetireAccountTest, UnsupportedOperationsRaiseTheirMessages)
             EXPECT_STREQ(e.ClassName(), "Exception");
         }
     }
-    EXPECT_EQ(act.GetEOYRMDDist(Today), Currency());
+    EXPECT_EQ(act.GetEOYRMDDist(TestToday), Currency());
 }
 
 TEST(RetireAccountTest, BalanceForDateAsksRetirementOrPreRetirementValuesFirst)
 {
     THome h;
     TTestAccount act(&h.Home.Mgr, &h.Client);
-    EXPECT_EQ(act.GetBalanceForDate(true, Today), Currency());
+    EXPECT_EQ(act.GetBalanceForDate(true, TestToday), Currency());
 
     // Pre-retirement entries to the end of June, month records from the end
     // of May (overlapping for one month).
@@ -399,12 +392,12 @@ TEST(RetireAccountTest, CurrAnnualEEMaxContribFollowsOwnersAge)
 {
     // Ages at the end of 2026: 40, 52 (catch-up), 61 (the higher catch-up of
     // 60 to 63) and 64 (the regular catch-up again).
-    TTestFund fund;
+    TPlanTestFund fund;
     Currency limits[4];
     const int birthYears[4] = {1986, 1974, 1965, 1962};
     for (int i = 0; i < 4; ++i)
     {
-        TTestHousehold home(Today);
+        TTestHousehold home(TestToday);
         TTestPerson& client = home.AddClient(EncodeDate(birthYears[i], 1, 10), 67, 6, 90);
         TTestAccount act(&home.Mgr, &client);
         act.ContribInfo().SetFundClass(&fund);

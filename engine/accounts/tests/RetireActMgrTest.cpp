@@ -15,8 +15,6 @@
 
 namespace {
 
-const TDateTime Today = EncodeDate(2026, 6, 15);
-
 class TNamedAccounts : public TRetireOtherAccounts
 {
 public:
@@ -26,7 +24,7 @@ public:
 
 TEST(RetireActMgrTest, StartsWithDefaultsAndThisYear)
 {
-    TTestHousehold home(Today);
+    TTestHousehold home(TestToday);
     EXPECT_EQ(home.Mgr.AccumTrackingMethod(), 2);
     EXPECT_EQ(home.Mgr.CurrentYear(), 2026);
     EXPECT_TRUE(home.Mgr.PersonsHoldAccounts());
@@ -42,7 +40,7 @@ TEST(RetireActMgrTest, StartsWithDefaultsAndThisYear)
 
 TEST(RetireActMgrTest, SettingsChangeInvalidatesUnlessLocked)
 {
-    TTestHousehold home(Today);
+    TTestHousehold home(TestToday);
     int invalidations = 0;
     home.Mgr.SetOnInvalidate(TNotifyEvent(
         nullptr,
@@ -75,7 +73,7 @@ TEST(RetireActMgrTest, SettingsChangeInvalidatesUnlessLocked)
 
 TEST(RetireActMgrTest, AccountsRegisterAndLeaveWithTheirLists)
 {
-    TTestHousehold home(Today);
+    TTestHousehold home(TestToday);
     TTestPerson& client = home.AddClient(EncodeDate(1962, 3, 14), 65, 6, 90);
     TTestPerson& spouse = home.AddSpouse(EncodeDate(1965, 8, 1), 62, 9, 95);
     auto clients = std::make_unique<TTestAccount>(&home.Mgr, &client);
@@ -112,7 +110,7 @@ TEST(RetireActMgrTest, HouseholdDatesOfSingleAndMarriedHouseholds)
         // spouse retire first and die first.
         for (int variant = 0; variant < 2; ++variant)
         {
-            TTestHousehold home(Today);
+            TTestHousehold home(TestToday);
             TTestPerson& client = home.AddClient(EncodeDate(1962, 3, 14), 65, 6, variant == 0 ? 85 : 95);
             TTestPerson& spouse =
                 home.AddSpouse(EncodeDate(1965, 8, 1), variant == 0 ? 66 : 60, 9, variant == 0 ? 95 : 80, married);
@@ -148,9 +146,9 @@ TEST(RetireActMgrTest, HouseholdDatesOfSingleAndMarriedHouseholds)
 
 TEST(RetireActMgrTest, RetireStatusAtAndSameRetireDate)
 {
-    TTestHousehold home(Today);
+    TTestHousehold home(TestToday);
     TTestPerson& client = home.AddClient(EncodeDate(1962, 3, 14), 65, 6, 90);
-    EXPECT_EQ(home.Mgr.RetireStatusAt(Today), TRetirementStatusSet{csClient});   // single: always the client
+    EXPECT_EQ(home.Mgr.RetireStatusAt(TestToday), TRetirementStatusSet{csClient});   // single: always the client
 
     TTestPerson& spouse = home.AddSpouse(EncodeDate(1963, 6, 20), 64, 6, 90);
     const TDateTime c = client.RetireDate();
@@ -175,7 +173,7 @@ TEST(RetireActMgrTest, CollectAccountsLeavesOutSpousesAccountOfSingleHousehold)
 {
     for (bool married : {false, true})
     {
-        TTestHousehold home(Today);
+        TTestHousehold home(TestToday);
         TTestPerson& client = home.AddClient(EncodeDate(1962, 3, 14), 65, 6, 90);
         TTestPerson& spouse = home.AddSpouse(EncodeDate(1965, 8, 1), 62, 9, 95, married);
         TTestAccount a(&home.Mgr, &client);
@@ -206,7 +204,7 @@ TEST(RetireActMgrTest, CollectAccountsLeavesOutSpousesAccountOfSingleHousehold)
 
 TEST(RetireAccountsTest, GetNewActNameSkipsTakenNumbers)
 {
-    TTestHousehold home(Today);
+    TTestHousehold home(TestToday);
     TNamedAccounts list(&home.Mgr);
     list.AddAct(new TTestAccount(&home.Mgr, nullptr));
     list.AddAct(new TTestAccount(&home.Mgr, nullptr));
@@ -222,7 +220,7 @@ TEST(RetireAccountsTest, GetNewActNameSkipsTakenNumbers)
 
 TEST(RetireAccountsTest, OwningListFreesItsAccounts)
 {
-    TTestHousehold home(Today);
+    TTestHousehold home(TestToday);
     TTestPerson& client = home.AddClient(EncodeDate(1962, 3, 14), 65, 6, 90);
     {
         TRetireOtherAccounts list(&home.Mgr);
@@ -252,7 +250,7 @@ TEST(RetireAccountsTest, OwningListFreesItsAccounts)
 
 TEST(RetireAccountsTest, SearchesAndCounts)
 {
-    TTestHousehold home(Today);
+    TTestHousehold home(TestToday);
     TTestAccount a(&home.Mgr, nullptr, ratSavings);
     TTestAccount b(&home.Mgr, nullptr, ratPension, false);
     TTestAccount c(&home.Mgr, nullptr, ratSavings);
@@ -290,7 +288,7 @@ TEST(RetireAccountsTest, SearchesAndCounts)
 
 TEST(RetireAccountsTest, SortsForNamesAndCharts)
 {
-    TTestHousehold home(Today);
+    TTestHousehold home(TestToday);
     TTestAccount a(&home.Mgr, nullptr);
     TTestAccount b(&home.Mgr, nullptr);
     TTestAccount c(&home.Mgr, nullptr);
@@ -336,7 +334,7 @@ TEST(RetireAccountsTest, MonthsOutOfDateComparesRecordCountsWithRetirementMonths
 {
     for (bool married : {false, true})
     {
-        TTestHousehold home(Today);
+        TTestHousehold home(TestToday);
         TTestPerson& client = home.AddClient(EncodeDate(1962, 3, 14), 65, 6, 88);
         TTestPerson& spouse = home.AddSpouse(EncodeDate(1965, 8, 1), 62, 9, 95, married);
         TRetireOtherAccounts list(&home.Mgr);

@@ -18,11 +18,6 @@
 
 namespace {
 
-TDateTime D(int aYear, int aMonth, int aDay)
-{
-    return EncodeDate(aYear, aMonth, aDay);
-}
-
 QString DateText(TDateTime aDate)
 {
     int y, m, d;

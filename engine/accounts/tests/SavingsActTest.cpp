@@ -24,11 +24,6 @@
 
 namespace SavingsActTest {
 
-Currency Cents(long double aValue)
-{
-    return Currency::FromRaw(RoundHalfEven(aValue * 100) * 100);
-}
-
 // A client born 14 March 1965 who retires at 65 at the end of June 2030.
 struct SavingsFixture : ::testing::Test
 {
@@ -166,10 +161,10 @@ TEST_F(SavingsFrom2022, DivideTakesThePriorYearEndOverTheYearsLeftThroughAccumul
     {
         SCOPED_TRACE(year);
         const Currency prior = YearEnd(act, year - 1)->TotalBalance();
-        EXPECT_EQ(YearEnd(act, year)->RMD(), Cents(prior.ToExtended() / (10 - (year - 2021))));
+        EXPECT_EQ(YearEnd(act, year)->RMD(), RoundedToCents(prior.ToExtended() / (10 - (year - 2021))));
     }
     // 2023: k = 2, one eighth.
-    EXPECT_EQ(YearEnd(act, 2023)->RMD(), Cents(YearEnd(act, 2022)->TotalBalance().ToExtended() / 8));
+    EXPECT_EQ(YearEnd(act, 2023)->RMD(), RoundedToCents(YearEnd(act, 2022)->TotalBalance().ToExtended() / 8));
     EXPECT_GT(retire, Currency());
     EXPECT_LT(retire, YearEnd(act, 2028)->TotalBalance());
 }
@@ -206,7 +201,7 @@ TEST_P(EvenDist, EmptiesTheAccountWithinACentOrNarrowsToTheLowerBound)
     // The amount found, as the trial takes it.
     const Currency annual = c.Start == rsasImmediate ? act.AnnualEvenDist() : monthly * 12;
     if (c.Start == rsasImmediate)
-        EXPECT_EQ(monthly, Cents(annual.ToExtended() / 12));
+        EXPECT_EQ(monthly, RoundedToCents(annual.ToExtended() / 12));
     else
         EXPECT_EQ(act.AnnualEvenDist(), Currency());
     const Currency end = act.EvenDistTrial(annual);

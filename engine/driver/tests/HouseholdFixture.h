@@ -28,6 +28,7 @@
 //     values.MonthlyValues();             // projects
 //     values.RetireSavingsNeeded();
 #include "core/types/Clock.h"
+#include "core/types/Currency.h"
 #include "engine/driver/RetireCalcs.h"
 
 #include <memory>
@@ -41,6 +42,12 @@ class TSavingsAct;
 
 // Makes the case's persons as the engine's test persons (the pension-plan
 // person lives above the engine).
+// An amount as its text ("1234.56"): exact, where a double is not.
+inline Currency MoneyText(const char* aText)
+{
+    return Currency::FromString(QString::fromLatin1(aText));
+}
+
 class THouseholdPersonKind : public TRetireCasePersonKind
 {
 public:

@@ -39,11 +39,6 @@ namespace {
 
 const char* const GoldenRelPath = "engine/driver/tests/data/HouseholdProjection.csv";
 
-Currency Money(const char* aText)
-{
-    return Currency::FromString(QString::fromLatin1(aText));
-}
-
 class HouseholdProjection : public ::testing::Test
 {
 protected:
@@ -91,10 +86,10 @@ TEST_F(HouseholdProjection, FirstYearByHand)
     {
         SCOPED_TRACE(DateTimeToQDate(Row(i).Date()).toString(Qt::ISODate).toStdString());
         const bool benRetired = i >= 7;
-        const Currency need = i <= 6 ? Money("6461.34") : i <= 9 ? Money("8076.68") : Money("8278.60");
+        const Currency need = i <= 6 ? MoneyText("6461.34") : i <= 9 ? MoneyText("8076.68") : MoneyText("8278.60");
         EXPECT_EQ(Row(i).TotalNeed(), need);
         EXPECT_EQ(Row(i).Shortfall(), Currency());
-        EXPECT_EQ(Paid(i, Home.RentalIncome), i <= 2 ? Money("1248.48") : Money("1273.45"));
+        EXPECT_EQ(Paid(i, Home.RentalIncome), i <= 2 ? MoneyText("1248.48") : MoneyText("1273.45"));
         EXPECT_EQ(Paid(i, Home.AnnConsulting), Currency(2000));
         EXPECT_EQ(Paid(i, Home.BenPension), benRetired ? Currency(1800) : Currency());
         EXPECT_EQ(Paid(i, Home.BenCOLAPayout), benRetired ? Currency(600) : Currency());
@@ -102,9 +97,9 @@ TEST_F(HouseholdProjection, FirstYearByHand)
     }
 
     // Ann's IRA fills the gap until Ben retires, then rests.
-    EXPECT_EQ(Paid(1, Home.AnnIRA), Money("884.97"));
-    EXPECT_EQ(Paid(3, Home.AnnIRA),
-              Money("6461.34") - Money("503.87") - Currency(2000) - Money("1824.02") - Money("1273.45"));
+    EXPECT_EQ(Paid(1, Home.AnnIRA), MoneyText("884.97"));
+    EXPECT_EQ(Paid(3, Home.AnnIRA), MoneyText("6461.34") - MoneyText("503.87") - Currency(2000) - MoneyText("1824.02") -
+                                        MoneyText("1273.45"));
     for (int i = 7; i <= 12; ++i)
         EXPECT_EQ(Paid(i, Home.AnnIRA), Currency()) << i;
 
@@ -113,17 +108,17 @@ TEST_F(HouseholdProjection, FirstYearByHand)
     // 380,635.18 x 1.05^(30/365) = 382,164.65 less 884.97 is 381,279.68 in
     // April, and 381,279.68 x 1.05^(31/365) - 884.97 = 381,977.94 in May; the
     // brokerage account, paying nothing, 82,000.92 in April.
-    ASSERT_EQ(Balance(0, Home.AnnIRA), Money("380635.18"));
-    ASSERT_EQ(Balance(0, Home.Brokerage), Money("81672.74"));
-    EXPECT_EQ(Balance(1, Home.AnnIRA), Money("381279.68"));
-    EXPECT_EQ(Balance(2, Home.AnnIRA), Money("381977.94"));
-    EXPECT_EQ(Balance(1, Home.Brokerage), Money("82000.92"));
+    ASSERT_EQ(Balance(0, Home.AnnIRA), MoneyText("380635.18"));
+    ASSERT_EQ(Balance(0, Home.Brokerage), MoneyText("81672.74"));
+    EXPECT_EQ(Balance(1, Home.AnnIRA), MoneyText("381279.68"));
+    EXPECT_EQ(Balance(2, Home.AnnIRA), MoneyText("381977.94"));
+    EXPECT_EQ(Balance(1, Home.Brokerage), MoneyText("82000.92"));
 
     // The side fund: October's and November's excess, December's hand-back.
     const TRetireSideFundAct& fund = Home.Values().SideFundAct();
-    EXPECT_EQ(fund.Deposits().DepositByDate(Row(7).Date()), Money("742.58"));
-    EXPECT_EQ(Row(7).SideFundBalance(), Money("742.58"));
-    EXPECT_EQ(Row(8).SideFundBalance(), Money("1488.14"));
+    EXPECT_EQ(fund.Deposits().DepositByDate(Row(7).Date()), MoneyText("742.58"));
+    EXPECT_EQ(Row(7).SideFundBalance(), MoneyText("742.58"));
+    EXPECT_EQ(Row(8).SideFundBalance(), MoneyText("1488.14"));
     EXPECT_EQ(Row(9).SideFundBalance(), Currency());
 }
 
@@ -158,8 +153,8 @@ TEST_F(HouseholdProjection, NeedIsIncomePlusShortfallLessExcessInEveryMonth)
         // back, not income of that month.
         const Currency excess = fund.Deposits().DepositByDate(row.Date());
         const Currency gap = row.TotalNeed() - (income + shortfall - excess);
-        EXPECT_LE(gap, Money("0.10")) << DateTimeToQDate(row.Date()).toString(Qt::ISODate).toStdString();
-        EXPECT_GE(gap, Money("-0.10")) << DateTimeToQDate(row.Date()).toString(Qt::ISODate).toStdString();
+        EXPECT_LE(gap, MoneyText("0.10")) << DateTimeToQDate(row.Date()).toString(Qt::ISODate).toStdString();
+        EXPECT_GE(gap, MoneyText("-0.10")) << DateTimeToQDate(row.Date()).toString(Qt::ISODate).toStdString();
         shortMonths += shortfall > Currency();
         excessMonths += excess > Currency();
     }

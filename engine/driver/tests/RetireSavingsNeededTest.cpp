@@ -95,11 +95,6 @@ TEST(PreRetireRORs, FindCachesByYearTypeDaysAndRateWithinATenThousandth)
 // arithmetic: growth over d days is (1 + rate/100)^(d/365) (366 in a leap
 // year), each step rounded to cents with a half cent to the even cent.
 
-Currency Money(const char* aText)
-{
-    return Currency::FromString(QString::fromLatin1(aText));
-}
-
 // Today is 15 June 2026. A client alone, born 15 June 1966, retiring at 65
 // at the end of June 2031, with a dollar need and no inflation; no accounts
 // unless a test adds them.
@@ -211,14 +206,14 @@ TEST_F(SmallCase, ShortfallsAreDiscountedMonthByMonthAtTheRetirementRate)
     // pays each month's shortfall and ends at 0.00.
     Need->SetClientIncome(Currency(1000));
     Values.SetRetireROR(6);
-    EXPECT_EQ(Values.RetireSavingsNeeded(), Money("5898.11"));
+    EXPECT_EQ(Values.RetireSavingsNeeded(), MoneyText("5898.11"));
 
     const TRetireValuesMonthlyMonies& months = Months();
     ASSERT_EQ(months.Count(), 7);
     const char* balances[] = {"5898.11", "5927.37", "4951.82", "3970.79", "2985.53", "1995.06", "1000.00"};
     for (int i = 0; i < 7; ++i)
     {
-        EXPECT_EQ(months.Items(i)->NewSavingsBalance(), Money(balances[i])) << i;
+        EXPECT_EQ(months.Items(i)->NewSavingsBalance(), MoneyText(balances[i])) << i;
         EXPECT_EQ(months.Items(i)->NewSavingsIncome(), i == 0 ? Currency() : Currency(1000)) << i;
     }
 }
@@ -251,8 +246,8 @@ TEST_F(SmallCase, LevelSavingsAreTheSmallestCentThatGrowsToTheTarget)
     {
         Values.SetPreRetireROR(c.PreRetireROR);
         Values.SetIncreaseMonthlySavings(c.Increase);
-        EXPECT_EQ(Values.RetireSavingsNeeded(), Money("5898.11"));
-        EXPECT_EQ(Values.GetMonthlySavingsNeeded(csClient, 0), Money(c.Expected))
+        EXPECT_EQ(Values.RetireSavingsNeeded(), MoneyText("5898.11"));
+        EXPECT_EQ(Values.GetMonthlySavingsNeeded(csClient, 0), MoneyText(c.Expected))
             << c.PreRetireROR << " " << c.Increase;
     }
 }
@@ -279,7 +274,7 @@ TEST_F(SmallCaseRetiringToday, LevelSavingsWithNoYearsUntilRetirementAreTheWhole
     Need->SetClientIncome(Currency(1000));
     Values.SetRetireROR(6);
     EXPECT_EQ(Values.YearsUntilRetire(), 0.0);
-    EXPECT_EQ(Values.GetMonthlySavingsNeeded(csClient, 0), Money("5898.11"));
+    EXPECT_EQ(Values.GetMonthlySavingsNeeded(csClient, 0), MoneyText("5898.11"));
 }
 
 TEST_F(SmallCase, LevelSavingsOfAPersonOutsideTheCaseRaiseTheListError)
@@ -295,10 +290,10 @@ TEST_F(SmallCase, LumpSumIsDiscountedToTodayOrALaterDateBeforeRetirement)
     Need->SetClientIncome(Currency(1000));
     Values.SetRetireROR(6);
     Values.SetPreRetireROR(6);
-    const Currency atRetire = Money("5898.11");
+    const Currency atRetire = MoneyText("5898.11");
     EXPECT_EQ(Values.GetLumpSumSavingsNeeded(rtsmNoTaxes, true, 0), atRetire);
-    EXPECT_EQ(Values.GetLumpSumSavingsNeeded(rtsmNoTaxes, false, 0), Money("4396.88"));
-    EXPECT_EQ(Values.GetLumpSumSavingsNeeded(rtsmNoTaxes, false, 2), Money("4940.75"));
+    EXPECT_EQ(Values.GetLumpSumSavingsNeeded(rtsmNoTaxes, false, 0), MoneyText("4396.88"));
+    EXPECT_EQ(Values.GetLumpSumSavingsNeeded(rtsmNoTaxes, false, 2), MoneyText("4940.75"));
     // Beyond the first retirement: the value at retirement, undiscounted.
     EXPECT_EQ(Values.GetLumpSumSavingsNeeded(rtsmNoTaxes, false, 6), atRetire);
     // A date in the past counts as today.
@@ -526,10 +521,10 @@ TEST(CurrRetireSavings, SumsTheDepositsPerMonthOrPerPaycheck)
     values.MonthlyValues();   // the account list of the last run
     // Ann: 6 % of 3,200 on 26 paychecks is 416.00 a month; Ben 500.00; the
     // brokerage account 300.00; the other accounts take no deposits.
-    EXPECT_EQ(values.CurrRetireSavings(), Money("1216.00"));
+    EXPECT_EQ(values.CurrRetireSavings(), MoneyText("1216.00"));
     // Per Ann's paycheck: 192.00 + 500 x 12 / 26 + 300 x 12 / 26.
     home.Calcs().Settings().SetAddSavingsFreq(asfPrePaycheck);
-    EXPECT_EQ(values.CurrRetireSavings(), Money("561.23"));
+    EXPECT_EQ(values.CurrRetireSavings(), MoneyText("561.23"));
 }
 
 // A defined-contribution account of the plans: its elective deferral.
@@ -576,7 +571,7 @@ TEST_F(SmallCase, CurrentSavingsCountElectiveDeferralsAndDepositsOfActiveAccount
 
     // A month: 26 x 100 / 12 = 216.67, 26 x 150 / 12 = 325.00, 26 x 60 / 12
     // = 130.00.
-    EXPECT_EQ(Values.CurrRetireSavings(), Money("671.67"));
+    EXPECT_EQ(Values.CurrRetireSavings(), MoneyText("671.67"));
     // A paycheck: 100 + 150 + 60.
     Calcs.Settings().SetAddSavingsFreq(asfPrePaycheck);
     EXPECT_EQ(Values.CurrRetireSavings(), Currency(310));

@@ -14,14 +14,15 @@
 
 namespace {
 
-const TDateTime Today = EncodeDate(2025, 1, 15);
+const TDateTime DefinitionsToday = EncodeDate(2025, 1, 15);
 const QString Section = QStringLiteral("SpecialExpenses");
 
 // Ann (born 1950-05-10) retires 2030-06-30 at 80.
 class TSpecialExpenseTest : public ::testing::Test
 {
 protected:
-    TSpecialExpenseTest() : Home(Today), Items(&Home.AddClient(EncodeDate(1950, 5, 10), 80, 6, 95), nullptr) {}
+    TSpecialExpenseTest() : Home(DefinitionsToday), Items(&Home.AddClient(EncodeDate(1950, 5, 10), 80, 6, 95), nullptr)
+    {}
 
     // The error text GetErrors adds for the item; empty when none.
     QString Errors(const TSpecialExpenseItem& aItem, bool aHasSpouse = false)
@@ -43,7 +44,7 @@ protected:
         EXPECT_EQ(aItem.Freq(), sefMonthly);
         EXPECT_EQ(aItem.StartMethod(), resmAge);
         EXPECT_EQ(aItem.StartYears(), 10);
-        EXPECT_EQ(aItem.StartDate(), Today);
+        EXPECT_EQ(aItem.StartDate(), DefinitionsToday);
         EXPECT_EQ(aItem.StartAge(), 75);
         EXPECT_EQ(aItem.EndMethod(), seemNumYears);
         EXPECT_EQ(aItem.EndYears(), 10);
@@ -428,7 +429,7 @@ TEST_F(TSpecialExpenseTest, ValidationTexts)
         {"start date yesterday",
          [](TSpecialExpenseItem& i) {
              i.SetStartMethod(resmDate);
-             i.SetStartDate(Today - 1);
+             i.SetStartDate(DefinitionsToday - 1);
          },
          prefix + QStringLiteral(" Date (1/14/2025) for Start Method is not a valid value (should be between "
                                  "1/15/2025 (today) and 12/31/2199).")},

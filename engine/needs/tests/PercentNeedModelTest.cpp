@@ -27,9 +27,9 @@ namespace {
 
 // A client without spouse (today 15 June 2027) earning 5,000.00 a month,
 // retiring at the end of March 2030 and living to 90.
-struct TSingleHousehold
+struct TEarningSingleHousehold
 {
-    TSingleHousehold() : Home(EncodeDate(2027, 6, 15)), Months(rmtMonthly, &Home.Mgr, nullptr)
+    TEarningSingleHousehold() : Home(EncodeDate(2027, 6, 15)), Months(rmtMonthly, &Home.Mgr, nullptr)
     {
         TTestPerson& client = Home.AddClient(EncodeDate(1965, 3, 14), 65, 3, 90);
         client.SetPayPerYear(12);
@@ -42,9 +42,9 @@ struct TSingleHousehold
 // A couple (today 15 June 2026): the client earns 6,000.00 a month, retires
 // at the end of June 2030 and lives to 80; the spouse earns 4,000.00,
 // retires two years later and lives to 95.
-struct TCoupleHousehold
+struct TEarningCoupleHousehold
 {
-    TCoupleHousehold() : Home(EncodeDate(2026, 6, 15)), Months(rmtMonthly, &Home.Mgr, nullptr)
+    TEarningCoupleHousehold() : Home(EncodeDate(2026, 6, 15)), Months(rmtMonthly, &Home.Mgr, nullptr)
     {
         TTestPerson& client = Home.AddClient(EncodeDate(1964, 5, 10), 66, 6, 80);
         client.SetPayPerYear(12);
@@ -71,7 +71,7 @@ const TRetireIncomeNeed& RowAt(const TRetireIncomeNeeds& aMonths, TDateTime aDat
 
 TEST(PercentNeedModel, AClientAloneNeedsHisPercentOfPayFromTheMonthAfterRetirement)
 {
-    TSingleHousehold h;
+    TEarningSingleHousehold h;
     h.Home.Client->SetRetireCOLA(2);
     ASSERT_EQ(h.Home.Client->RetireDate(), MonthEnd(2030, 3));
     TRetireIncomePercentModel model(&h.Home.Mgr, TNotifyEvent());
@@ -103,7 +103,7 @@ TEST(PercentNeedModel, AClientAloneNeedsHisPercentOfPayFromTheMonthAfterRetireme
 
 TEST(PercentNeedModel, ACoupleNeedsTheRetiredPersonsPercentsAroundBothRetirementsAndTheFirstDeath)
 {
-    TCoupleHousehold h;
+    TEarningCoupleHousehold h;
     const TDateTime clientEnd = h.Home.Client->RetireLifeExpectDate();
     ASSERT_EQ(h.Home.Spouse->RetireDate(), MonthEnd(2032, 6));
     ASSERT_LT(clientEnd, h.Home.Spouse->RetireLifeExpectDate());
@@ -143,7 +143,7 @@ TEST(PercentNeedModel, ACoupleNeedsTheRetiredPersonsPercentsAroundBothRetirement
 
 TEST(PercentNeedModel, ThePercentOffsetRaisesThePercent)
 {
-    TSingleHousehold h;
+    TEarningSingleHousehold h;
     TRetireIncomePercentModel model(&h.Home.Mgr, TNotifyEvent());
     model.SetFirstRetired(80);
     model.SetPercentOffset(10);
@@ -159,7 +159,7 @@ TEST(PercentNeedModel, AScheduleChangesThePercentFromTheRowOfTheEventsMonth)
     for (TRetirePercentIncomeMethod method : {rpimModel, rpimCustom})
     {
         SCOPED_TRACE(static_cast<int>(method));
-        TSingleHousehold h;
+        TEarningSingleHousehold h;
         TRetireIncomePercentModel model(&h.Home.Mgr, TNotifyEvent());
         model.SetFirstRetired(10);   // not used by a schedule
         model.SetPercentMethod(method);
@@ -192,7 +192,7 @@ TEST(PercentNeedModel, AScheduleChangesThePercentFromTheRowOfTheEventsMonth)
 
 TEST(PercentNeedModel, ACoupleScheduleFollowsTheSecondRetirementAndTheFirstDeath)
 {
-    TCoupleHousehold h;
+    TEarningCoupleHousehold h;
     TRetireIncomePercentModel model(&h.Home.Mgr, TNotifyEvent());
     model.SetHasSpouse(true);
     model.SetPercentMethod(rpimModel);
@@ -217,7 +217,7 @@ TEST(PercentNeedModel, ACoupleScheduleFollowsTheSecondRetirementAndTheFirstDeath
 
 TEST(PercentNeedModel, EditedEventsCountAfterInvalidate)
 {
-    TSingleHousehold h;
+    TEarningSingleHousehold h;
     TRetireIncomePercentModel model(&h.Home.Mgr, TNotifyEvent());
     model.SetPercentMethod(rpimModel);
     TPercentIncomeLevelEvent* event = model.Model().Events().Add(rieFirstRetire, 0, 0, 70);
@@ -249,7 +249,7 @@ TEST(PercentNeedModel, ADamagedScheduleStopsTheCalculationWithAMessage)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.Name);
-        TSingleHousehold h;
+        TEarningSingleHousehold h;
         TRetireIncomePercentModel model(&h.Home.Mgr, TNotifyEvent());
         model.SetPercentMethod(rpimCustom);
         model.Model().Events().Add(rieFirstRetire, 0, 0, 100);
@@ -267,7 +267,7 @@ TEST(PercentNeedModel, ADamagedScheduleStopsTheCalculationWithAMessage)
     }
 
     // An empty schedule has no percent to give.
-    TSingleHousehold h;
+    TEarningSingleHousehold h;
     TRetireIncomePercentModel model(&h.Home.Mgr, TNotifyEvent());
     model.SetPercentMethod(rpimModel);
     EXPECT_THROW(model.UpdateDataAndIncomes(h.Months), EListError);
@@ -362,7 +362,7 @@ TEST(PercentNeedModel, ChangeIncomeLevelRaisesTheThreePercentsToFourDecimals)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.Change);
-        TSingleHousehold h;
+        TEarningSingleHousehold h;
         TChangeCounter notices;
         TRetireIncomePercentModel model(&h.Home.Mgr, notices.Event());
         model.SetFirstRetired(80);
@@ -380,7 +380,7 @@ TEST(PercentNeedModel, ChangeIncomeLevelRaisesTheThreePercentsToFourDecimals)
         EXPECT_EQ(model.Dirty(), c.Notices > 0);
     }
 
-    TSingleHousehold h;
+    TEarningSingleHousehold h;
     TRetireIncomePercentModel model(&h.Home.Mgr, TNotifyEvent());
     model.SetFirstRetired(33.33333);
     model.ChangeIncomeLevel(5);   // 34.9999965
@@ -389,7 +389,7 @@ TEST(PercentNeedModel, ChangeIncomeLevelRaisesTheThreePercentsToFourDecimals)
 
 TEST(PercentNeedModel, PercentsChangeOnlyBeyondTheTolerance)
 {
-    TSingleHousehold h;
+    TEarningSingleHousehold h;
     TChangeCounter notices;
     TRetireIncomePercentModel model(&h.Home.Mgr, notices.Event());
     model.SetFirstRetired(80);
@@ -424,7 +424,7 @@ TEST(PercentNeedModel, PercentsChangeOnlyBeyondTheTolerance)
 
 TEST(PercentNeedModel, AssignCopiesTheScheduleAndThePercentsAsCopiesOfTheirOwn)
 {
-    TSingleHousehold h;
+    TEarningSingleHousehold h;
     TRetireIncomePercentModel source(&h.Home.Mgr, TNotifyEvent());
     source.SetPercentMethod(rpimModel);
     source.SetFirstRetired(90);
@@ -572,7 +572,7 @@ TEST(PercentNeedModel, ClassAnswers)
 {
     EXPECT_TRUE(TRetireIncomePercentModel::ClassUseIncomeNeedMethod(ritnmPercent));
     EXPECT_FALSE(TRetireIncomePercentModel::ClassUseIncomeNeedMethod(ritnmDollar));
-    TSingleHousehold h;
+    TEarningSingleHousehold h;
     TRetireIncomePercentModel model(&h.Home.Mgr, TNotifyEvent());
     EXPECT_EQ(model.ClassName(), u"TRetireIncomePercentModel"_s);
     EXPECT_EQ(model.PercentMethod(), rpimPercent);

@@ -3,16 +3,12 @@
 #include "engine/rules/EmploymentHistory.h"
 
 #include "core/types/Exception.h"
+#include "engine/rules/tests/EngineTestHelpers.h"
 
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace {
-
-TDateTime D(int aYear, int aMonth, int aDay)
-{
-    return EncodeDate(aYear, aMonth, aDay);
-}
 
 constexpr TDateTime Open = EmploymentDateNotGiven;
 

@@ -8,6 +8,7 @@
 #include "core/types/DateTime.h"
 #include "engine/rules/TaxTableTiers.h"
 
+#include <cstdint>
 #include <ostream>
 #include <vector>
 
@@ -20,6 +21,23 @@ inline void PrintTo(const Currency& aValue, std::ostream* aOut)
 inline Currency Money(double aDollars)
 {
     return Currency(aDollars);
+}
+
+// An amount given in whole cents (1234 is $12.34).
+inline Currency Cents(std::int64_t aCents)
+{
+    return Currency::FromRaw(aCents * 100);
+}
+
+// A dollar amount rounded half to even to whole cents.
+inline Currency RoundedToCents(long double aValue)
+{
+    return Currency::FromRaw(RoundHalfEven(aValue * 100) * 100);
+}
+
+inline TDateTime D(int aYear, int aMonth, int aDay)
+{
+    return EncodeDate(aYear, aMonth, aDay);
 }
 
 inline TDateTime MonthEnd(int aYear, int aMonth)

@@ -4,6 +4,7 @@
 
 #include "core/types/Exception.h"
 #include "engine/rules/RulesRegistration.h"
+#include "engine/rules/tests/EngineTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -81,11 +82,6 @@ void PrintTo(const TFederalTableCase& aCase, std::ostream* aOut)
     *aOut << aCase.ClassName;
 }
 
-Currency Dollars(double aValue)
-{
-    return Currency(aValue);
-}
-
 }   // namespace
 
 class FederalTaxTable : public ::testing::TestWithParam<TFederalTableCase>
@@ -114,7 +110,7 @@ TEST_P(FederalTaxTable, IdentityAndTiersMatchThePublishedTable)
         EXPECT_DOUBLE_EQ(tiers[i]->Percent(), c.Rates[static_cast<std::size_t>(i)]);
         if (i < tiers.Count() - 1)
         {
-            EXPECT_EQ(tiers[i]->High(), Dollars(c.Bounds[static_cast<std::size_t>(i)]));
+            EXPECT_EQ(tiers[i]->High(), Money(c.Bounds[static_cast<std::size_t>(i)]));
         }
     }
     // The top rate has no bound: the marker of a configured table (the 2000
@@ -124,9 +120,9 @@ TEST_P(FederalTaxTable, IdentityAndTiersMatchThePublishedTable)
 
     // The tax up to the last bound is the one the IRS prints for the top
     // bracket, and every dollar above it is taxed at the top rate.
-    const Currency topBound = Dollars(c.Bounds.back());
-    EXPECT_EQ(tiers.TaxDue(topBound), Dollars(c.TaxAtTopBound));
-    EXPECT_EQ(tiers.TaxDue(topBound + Currency(1000)), Dollars(c.TaxAtTopBound + 10 * c.Rates.back()));
+    const Currency topBound = Money(c.Bounds.back());
+    EXPECT_EQ(tiers.TaxDue(topBound), Money(c.TaxAtTopBound));
+    EXPECT_EQ(tiers.TaxDue(topBound + Currency(1000)), Money(c.TaxAtTopBound + 10 * c.Rates.back()));
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltIn, FederalTaxTable, ::testing::ValuesIn(FederalTables),
@@ -153,7 +149,7 @@ TEST(FederalTaxTables, TaxDueOnTheTwo2024Tables)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.Income);
-        EXPECT_EQ(c.ClassRef().CreateInstance()->TaxTableTiers().TaxDue(Dollars(c.Income)), Dollars(c.Tax));
+        EXPECT_EQ(c.ClassRef().CreateInstance()->TaxTableTiers().TaxDue(Money(c.Income)), Money(c.Tax));
     }
 }
 
@@ -162,10 +158,10 @@ TEST(FederalTaxTables, BracketGrowthMovesTheBuiltInBounds)
     // Ten percent growth: 12,760, 51,865, 110,578 (100,525 x 1.1 = 110,577.5
     // lies just above the half in binary, so it rounds up).
     const auto table = TFederal2024Single::ClassRef().CreateInstance();
-    EXPECT_EQ(table->TaxTableTiers().TaxDue(Dollars(100000), 0.10),
-              Dollars(1276.00 + 0.12 * 39105 + 0.22 * (100000 - 51865)));
+    EXPECT_EQ(table->TaxTableTiers().TaxDue(Money(100000), 0.10),
+              Money(1276.00 + 0.12 * 39105 + 0.22 * (100000 - 51865)));
     // The instance keeps its own bounds.
-    EXPECT_EQ(table->TaxTableTiers()[0]->High(), Dollars(11600));
+    EXPECT_EQ(table->TaxTableTiers()[0]->High(), Money(11600));
 }
 
 TEST(FederalTaxTables, TheAbstractBaseHasNoIdentity)

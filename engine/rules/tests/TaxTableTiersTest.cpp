@@ -5,17 +5,13 @@
 
 #include "core/types/Clock.h"
 #include "core/types/Exception.h"
+#include "engine/rules/tests/EngineTestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
-
-Currency Dollars(double aValue)
-{
-    return Currency(aValue);
-}
 
 struct TTierRow
 {
@@ -76,24 +72,24 @@ TEST(TaxTableTiers, ConfigureComputesBoundsBaseTaxesAndAfterTaxFigures)
     {
         SCOPED_TRACE(i);
         const TTaxTableTier& t = *tiers[i];
-        EXPECT_EQ(t.Low(), Dollars(expected[i].Low));
-        EXPECT_EQ(t.High(), Dollars(expected[i].High));
-        EXPECT_EQ(t.BaseTax(), Dollars(expected[i].BaseTax));
-        EXPECT_EQ(t.BracketTax(), Dollars(expected[i].BracketTax));
-        EXPECT_EQ(t.BracketIncome(), Dollars(expected[i].BracketIncome));
-        EXPECT_EQ(t.PreTaxIncome(), Dollars(expected[i].PreTaxIncome));
-        EXPECT_EQ(t.AfterTaxLow(), Dollars(expected[i].AfterTaxLow));
+        EXPECT_EQ(t.Low(), Money(expected[i].Low));
+        EXPECT_EQ(t.High(), Money(expected[i].High));
+        EXPECT_EQ(t.BaseTax(), Money(expected[i].BaseTax));
+        EXPECT_EQ(t.BracketTax(), Money(expected[i].BracketTax));
+        EXPECT_EQ(t.BracketIncome(), Money(expected[i].BracketIncome));
+        EXPECT_EQ(t.PreTaxIncome(), Money(expected[i].PreTaxIncome));
+        EXPECT_EQ(t.AfterTaxLow(), Money(expected[i].AfterTaxLow));
     }
     // After-tax income of a bounded tier: its width less its tax.
-    EXPECT_EQ(tiers[1]->AfterTaxHigh(), Dollars(47150 - 5426));
+    EXPECT_EQ(tiers[1]->AfterTaxHigh(), Money(47150 - 5426));
     EXPECT_EQ(tiers[1]->AfterTaxIncome(), tiers[1]->BracketIncome());
-    EXPECT_EQ(tiers.TaxDue(Dollars(50000)), Dollars(6053.00));
+    EXPECT_EQ(tiers.TaxDue(Money(50000)), Money(6053.00));
 }
 
 TEST(TaxTableTiers, PercentCarriesItsTakeHomeFactorsFromTheStart)
 {
     TTaxTableTiers tiers;
-    const TTaxTableTier* tier = tiers.Add(Dollars(1000), 20);
+    const TTaxTableTier* tier = tiers.Add(Money(1000), 20);
     EXPECT_DOUBLE_EQ(tier->EffectivePercent(), 0.20);
     EXPECT_DOUBLE_EQ(tier->TakeHomePercent(), 0.80);
     EXPECT_DOUBLE_EQ(tier->InverseTakeHome(), 1.25);
@@ -101,7 +97,7 @@ TEST(TaxTableTiers, PercentCarriesItsTakeHomeFactorsFromTheStart)
     TTaxTableTiers copy;
     copy.Assign(tiers);
     EXPECT_DOUBLE_EQ(copy[0]->TakeHomePercent(), 0.80);
-    EXPECT_EQ(copy[0]->High(), Dollars(1000));
+    EXPECT_EQ(copy[0]->High(), Money(1000));
 }
 
 TEST(TaxTableTiers, TaxDueSlicesIncomeAtTheBounds)
@@ -131,10 +127,10 @@ TEST(TaxTableTiers, TaxDueSlicesIncomeAtTheBounds)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.Income);
-        EXPECT_EQ(configured.TaxDue(Dollars(c.Income)), Dollars(c.Tax));
-        EXPECT_EQ(asAdded.TaxDue(Dollars(c.Income)), Dollars(c.Tax));
+        EXPECT_EQ(configured.TaxDue(Money(c.Income)), Money(c.Tax));
+        EXPECT_EQ(asAdded.TaxDue(Money(c.Income)), Money(c.Tax));
     }
-    EXPECT_EQ(TTaxTableTiers().TaxDue(Dollars(50000)), Currency());
+    EXPECT_EQ(TTaxTableTiers().TaxDue(Money(50000)), Currency());
 }
 
 TEST(TaxTableTiers, TaxDueRoundsEachSliceHalfToEven)
@@ -142,11 +138,11 @@ TEST(TaxTableTiers, TaxDueRoundsEachSliceHalfToEven)
     // Half a cent goes to the even cent: 50% of 0.25 is 0.125 -> 0.12, of
     // 0.75 is 0.375 -> 0.38.
     TTaxTableTiers tiers;
-    tiers.Add(Dollars(1000), 50);
+    tiers.Add(Money(1000), 50);
     tiers.Add(TaxTierNoBound, 0);
     tiers.Configure();
-    EXPECT_EQ(tiers.TaxDue(Dollars(0.25)), Dollars(0.12));
-    EXPECT_EQ(tiers.TaxDue(Dollars(0.75)), Dollars(0.38));
+    EXPECT_EQ(tiers.TaxDue(Money(0.25)), Money(0.12));
+    EXPECT_EQ(tiers.TaxDue(Money(0.75)), Money(0.38));
 }
 
 TEST(TaxTableTiers, TierCOLAInflatesACopyOfTheBounds)
@@ -160,11 +156,11 @@ TEST(TaxTableTiers, TierCOLAInflatesACopyOfTheBounds)
     EXPECT_EQ(Highs(inflated), (std::vector<double>{12760, 51865, -1}));
 
     // 1,276.00 + 12% of 37,240 = 5,744.80.
-    EXPECT_EQ(tiers.TaxDue(Dollars(50000), 0.10), Dollars(5744.80));
-    EXPECT_EQ(tiers.TaxDue(Dollars(50000), 0.10), inflated.TaxDue(Dollars(50000)));
+    EXPECT_EQ(tiers.TaxDue(Money(50000), 0.10), Money(5744.80));
+    EXPECT_EQ(tiers.TaxDue(Money(50000), 0.10), inflated.TaxDue(Money(50000)));
     // No growth, or a negative one: the table as it is.
-    EXPECT_EQ(tiers.TaxDue(Dollars(50000), 0), Dollars(6053.00));
-    EXPECT_EQ(tiers.TaxDue(Dollars(50000), -0.25), Dollars(6053.00));
+    EXPECT_EQ(tiers.TaxDue(Money(50000), 0), Money(6053.00));
+    EXPECT_EQ(tiers.TaxDue(Money(50000), -0.25), Money(6053.00));
     // The table itself keeps its bounds.
     EXPECT_EQ(Highs(tiers), (std::vector<double>{11600, 47150, -1}));
 }
@@ -172,9 +168,9 @@ TEST(TaxTableTiers, TierCOLAInflatesACopyOfTheBounds)
 TEST(TaxTableTiers, InflateBracketsRoundsToWholeDollarsHalfToEven)
 {
     TTaxTableTiers tiers;
-    tiers.Add(Dollars(3), 10);     // 4.5 -> 4
-    tiers.Add(Dollars(5), 12);     // 7.5 -> 8
-    tiers.Add(Dollars(101), 15);   // 151.5 -> 152
+    tiers.Add(Money(3), 10);     // 4.5 -> 4
+    tiers.Add(Money(5), 12);     // 7.5 -> 8
+    tiers.Add(Money(101), 15);   // 151.5 -> 152
     tiers.Add(TaxTierSentinelHigh, 20);
     tiers.InflateBrackets(1.5);
     EXPECT_EQ(Highs(tiers), (std::vector<double>{4, 8, 152, -1}));
@@ -184,15 +180,15 @@ TEST(TaxTableTiers, ConfigureLeavesTheTopTierUnbounded)
 {
     // Entered with a finite bound for the highest tier.
     TTaxTableTiers finite;
-    finite.Add(Dollars(20000), 20);
-    finite.Add(Dollars(10000), 10);
+    finite.Add(Money(20000), 20);
+    finite.Add(Money(10000), 10);
     finite.Configure();
     EXPECT_EQ(Highs(finite), (std::vector<double>{10000, -1}));
-    EXPECT_EQ(finite.TaxDue(Dollars(50000)), Dollars(1000 + 0.20 * 40000));
+    EXPECT_EQ(finite.TaxDue(Money(50000)), Money(1000 + 0.20 * 40000));
 
     // Two tiers entered without a bound: still one unbounded top tier.
     TTaxTableTiers twoOpen;
-    twoOpen.Add(Dollars(10000), 10);
+    twoOpen.Add(Money(10000), 10);
     twoOpen.Add(TaxTierNoBound, 20);
     twoOpen.Add(TaxTierNoBound, 30);
     twoOpen.Configure();
@@ -208,8 +204,8 @@ TEST(TaxTableTiers, SortPutsUnboundedTiersLastAndEndsAtTheSentinel)
 {
     TTaxTableTiers tiers;
     tiers.Add(TaxTierNoBound, 30);
-    tiers.Add(Dollars(20000), 20);
-    tiers.Add(Dollars(10000), 10);
+    tiers.Add(Money(20000), 20);
+    tiers.Add(Money(10000), 10);
     tiers.Sort();
     EXPECT_EQ(Percents(tiers), (std::vector<double>{10, 20, 30}));
     EXPECT_EQ(Highs(tiers), (std::vector<double>{10000, 20000, Sentinel}));
@@ -219,17 +215,17 @@ TEST(TaxTableTiers, AddDeductionMakesAZeroPercentFirstBracket)
 {
     TTaxTableTiers tiers;
     Fill(tiers, ThreeTiers);
-    tiers.AddDeduction(Dollars(14600));
+    tiers.AddDeduction(Money(14600));
     EXPECT_EQ(Percents(tiers), (std::vector<double>{0, 10, 12, 22}));
     EXPECT_EQ(Highs(tiers), (std::vector<double>{14600, 26200, 61750, -1}));
-    EXPECT_EQ(tiers[1]->Low(), Dollars(14600));
+    EXPECT_EQ(tiers[1]->Low(), Money(14600));
     // The same tax, on income that many dollars higher.
-    EXPECT_EQ(tiers.TaxDue(Dollars(50000 + 14600)), Dollars(6053.00));
+    EXPECT_EQ(tiers.TaxDue(Money(50000 + 14600)), Money(6053.00));
 
     // A table that starts at 0% gets no second 0% bracket.
     TTaxTableTiers zeroFirst;
     Fill(zeroFirst, {{5000, 0}, {-1, 10}});
-    zeroFirst.AddDeduction(Dollars(1000));
+    zeroFirst.AddDeduction(Money(1000));
     EXPECT_EQ(Highs(zeroFirst), (std::vector<double>{6000, -1}));
 }
 
@@ -246,7 +242,7 @@ TEST(TaxTableTiers, CombineTablesSumsFederalAndStateRates)
     EXPECT_EQ(Percents(combined), (std::vector<double>{15, 16, 26}));
     EXPECT_EQ(Highs(combined), (std::vector<double>{5000, 10000, Sentinel}));
     combined.Configure();
-    EXPECT_EQ(combined.TaxDue(Dollars(20000)), Dollars(750 + 800 + 2600));
+    EXPECT_EQ(combined.TaxDue(Money(20000)), Money(750 + 800 + 2600));
 
     // Rates that meet at a shared bound merge into one bracket.
     TTaxTableTiers flat;
@@ -283,11 +279,11 @@ TEST(TaxTableTiers, TierByIncomeIsNilAboveEveryBoundWhereIndexByIncomeFindsTheTo
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.Income);
-        const TTaxTableTier* tier = tiers.TierByIncome(Dollars(c.Income));
+        const TTaxTableTier* tier = tiers.TierByIncome(Money(c.Income));
         EXPECT_EQ(tier, c.Tier < 0 ? nullptr : tiers[c.Tier]);
-        EXPECT_EQ(tiers.IndexByIncome(Dollars(c.Income)), c.Index);
+        EXPECT_EQ(tiers.IndexByIncome(Money(c.Income)), c.Index);
     }
-    EXPECT_EQ(TTaxTableTiers().IndexByIncome(Dollars(1)), -1);
+    EXPECT_EQ(TTaxTableTiers().IndexByIncome(Money(1)), -1);
 }
 
 TEST(TaxTableTiers, TierByPercentComparesWithinATenThousandth)
@@ -308,7 +304,7 @@ TEST(TaxTableTiers, AdjRatesCapsMergesAndRecomputesBaseTaxes)
     EXPECT_EQ(Percents(tiers), (std::vector<double>{20, 24}));
     EXPECT_EQ(Highs(tiers), (std::vector<double>{11600, -1}));
     EXPECT_DOUBLE_EQ(tiers[0]->TakeHomePercent(), 0.80);
-    EXPECT_EQ(tiers[1]->BaseTax(), Dollars(2320));
+    EXPECT_EQ(tiers[1]->BaseTax(), Money(2320));
 
     // Rates are rounded to two decimals.
     TTaxTableTiers odd;
@@ -320,10 +316,10 @@ TEST(TaxTableTiers, AdjRatesCapsMergesAndRecomputesBaseTaxes)
 TEST(TaxTableTiers, InsertOutsideTheListRaises)
 {
     TTaxTableTiers tiers;
-    tiers.Add(Dollars(100), 10);
-    EXPECT_EQ(tiers.Insert(0, Dollars(50), 5)->High(), Dollars(50));
+    tiers.Add(Money(100), 10);
+    EXPECT_EQ(tiers.Insert(0, Money(50), 5)->High(), Money(50));
     EXPECT_EQ(Highs(tiers), (std::vector<double>{50, 100}));
-    EXPECT_THROW(tiers.Insert(5, Dollars(1), 1), EListError);
+    EXPECT_THROW(tiers.Insert(5, Money(1), 1), EListError);
     EXPECT_EQ(tiers.Count(), 2);
 }
 
@@ -375,8 +371,8 @@ TEST(CustomTaxTableModels, AssignCopiesTheTableAndConfiguresIt)
     source.SetName(QStringLiteral("Ohio"));
     source.SetYear(2023);
     source.SetTableType(tttState);
-    source.TaxTableTiers().Add(Dollars(50000), 3.5);
-    source.TaxTableTiers().Add(Dollars(10000), 2);
+    source.TaxTableTiers().Add(Money(50000), 3.5);
+    source.TaxTableTiers().Add(Money(10000), 2);
 
     TCustomTaxTableModel copy;
     copy.Assign(source);
@@ -385,7 +381,7 @@ TEST(CustomTaxTableModels, AssignCopiesTheTableAndConfiguresIt)
     EXPECT_EQ(copy.Year(), 2023);
     EXPECT_EQ(copy.TableType(), tttFederal);   // a model's kind is its own
     EXPECT_EQ(Highs(copy.TaxTableTiers()), (std::vector<double>{10000, -1}));
-    EXPECT_EQ(copy.TaxTableTiers()[1]->BaseTax(), Dollars(200));
+    EXPECT_EQ(copy.TaxTableTiers()[1]->BaseTax(), Money(200));
 
     // A copy of a list copies every table whole, its kind included.
     TCustomTaxTableModels list;
@@ -410,8 +406,8 @@ TEST(AfterTaxIncomeTiers, TopTiersSumTheHighestRows)
     EXPECT_THROW(rows.First(), EListError);
     EXPECT_THROW(rows.Last(), EListError);
 
-    rows.Add(10, Dollars(9000), Dollars(1000));
-    rows.Add(12, Dollars(22000), Dollars(3000));
+    rows.Add(10, Money(9000), Money(1000));
+    rows.Add(12, Money(22000), Money(3000));
     EXPECT_DOUBLE_EQ(rows.TopTiersIncome(3), 31000);   // both rows
     EXPECT_DOUBLE_EQ(rows.TopTiersIncome(1), 22000);
     EXPECT_DOUBLE_EQ(rows.TopTiersTaxes(1), 3000);
@@ -424,8 +420,8 @@ TEST(AfterTaxIncomeTiers, TopTiersSumTheHighestRows)
 TEST(AfterTaxIncomeTiers, UpdateCalcFieldsGivesSharesOfTheTotals)
 {
     TAfterTaxIncomeTiers rows;
-    rows.Add(0, Dollars(10000), Dollars(0));
-    rows.Add(10, Dollars(30000), Dollars(4000));
+    rows.Add(0, Money(10000), Money(0));
+    rows.Add(10, Money(30000), Money(4000));
     rows.UpdateCalcFields();
     EXPECT_DOUBLE_EQ(rows[0]->PercentOfIncome(), 25);
     EXPECT_DOUBLE_EQ(rows[1]->PercentOfIncome(), 75);
@@ -436,7 +432,7 @@ TEST(AfterTaxIncomeTiers, UpdateCalcFieldsGivesSharesOfTheTotals)
 
     // No taxes at all: every tax share is 0, not a division by zero.
     TAfterTaxIncomeTiers untaxed;
-    untaxed.Add(0, Dollars(5000), Dollars(0));
+    untaxed.Add(0, Money(5000), Money(0));
     untaxed.Add();
     untaxed.UpdateCalcFields();
     EXPECT_DOUBLE_EQ(untaxed[0]->PercentOfTaxation(), 0);
@@ -446,7 +442,7 @@ TEST(AfterTaxIncomeTiers, UpdateCalcFieldsGivesSharesOfTheTotals)
 TEST(AfterTaxIncomeTiers, DataIsATextTableOfTheRows)
 {
     TAfterTaxIncomeTiers rows;
-    rows.Add(22, Dollars(1234567.49), Dollars(98765));
+    rows.Add(22, Money(1234567.49), Money(98765));
     rows.UpdateCalcFields();
     const QString expected =
         QStringLiteral("Tax Bracket,    After Tax Income,   Taxes Paid,      % of Income,   % of Taxes\r\n") +

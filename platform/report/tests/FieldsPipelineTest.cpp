@@ -7,9 +7,8 @@
 #include "platform/report/ReportGenerator.h"
 #include "platform/report/ReportPdf.h"
 #include "platform/report/ReportTemplate.h"
+#include "tests/support/PdfText.h"
 
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -64,16 +63,6 @@ std::vector<TDistributionYear> Years()
         {2031, Currency::FromRaw(1250002500), EncodeDate(2031, 12, 31), dsTaken, 26.5, u"first"_s},
         {2032, Currency::FromRaw(12345678), EncodeDate(2032, 12, 31), dsPlanned, 25.5, QString()},
     };
-}
-
-QString PdfText(const QString& aPath)
-{
-    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
-        return QString();
-    QProcess p;
-    p.start(u"pdftotext"_s, {u"-layout"_s, aPath, u"-"_s});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 }   // namespace

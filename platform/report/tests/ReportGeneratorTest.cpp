@@ -10,10 +10,9 @@
 #include "platform/report/ReportPdf.h"
 #include "platform/report/ReportScript.h"
 #include "platform/report/ReportTemplate.h"
+#include "tests/support/PdfText.h"
 
 #include <QPainter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <cmath>
@@ -670,17 +669,6 @@ TEST(ReportGenerator, NamedGraphicsAndPaintBoxes)
     EXPECT_EQ(picture->Kind, dkPicture);
     EXPECT_EQ(picture->Picture.boundingRect(), QRect(0, 0, 96, 96));
     EXPECT_EQ(box->Canvas(), nullptr) << "the canvas lives only during the event";
-}
-
-// The text pdftotext reads from a PDF file; empty when the tool is missing.
-QString PdfText(const QString& aPath)
-{
-    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
-        return QString();
-    QProcess p;
-    p.start("pdftotext", {"-layout", aPath, "-"});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 TEST(ReportGenerator, WritesTheDisplayListAndItsPdf)

@@ -39,7 +39,7 @@ QTextBlock BlockOf(const QTextDocument& aDoc, const QString& aText)
     return aDoc.begin();
 }
 
-bool IsBold(const QTextCharFormat& f)
+bool IsBoldFormat(const QTextCharFormat& f)
 {
     return f.fontWeight() >= QFont::Bold;
 }
@@ -52,8 +52,8 @@ TEST(RtfReader, ReadsWhatTheTagMarkupWrites)
     ASSERT_TRUE(IsRtfText(rtf));
     const auto doc = Read(rtf);
     EXPECT_EQ(doc->toPlainText(), QStringLiteral("No, I elect not to participate."));
-    EXPECT_TRUE(IsBold(FormatOf(*doc, QStringLiteral("No"))));
-    EXPECT_FALSE(IsBold(FormatOf(*doc, QStringLiteral(", I elect"))));
+    EXPECT_TRUE(IsBoldFormat(FormatOf(*doc, QStringLiteral("No"))));
+    EXPECT_FALSE(IsBoldFormat(FormatOf(*doc, QStringLiteral(", I elect"))));
     EXPECT_EQ(FormatOf(*doc, QStringLiteral("No")).fontFamilies().toStringList().value(0), QStringLiteral("Segoe UI"));
     EXPECT_DOUBLE_EQ(FormatOf(*doc, QStringLiteral("elect")).fontPointSize(), 10.0);
     EXPECT_EQ(doc->blockCount(), 1);   // the closing \par leaves no empty paragraph
@@ -66,7 +66,7 @@ TEST(RtfReader, TagMarkupFontColourSizeAndSuperscript)
     const auto doc = Read(rtf);
     EXPECT_EQ(doc->toPlainText(), QStringLiteral("Employer Contribution: x2 Under"));
     const QTextCharFormat employer = FormatOf(*doc, QStringLiteral("Employer"));
-    EXPECT_TRUE(IsBold(employer));
+    EXPECT_TRUE(IsBoldFormat(employer));
     EXPECT_DOUBLE_EQ(employer.fontPointSize(), 9.0);
     EXPECT_EQ(employer.foreground().color(), QColor(255, 0, 0));
     const QTextCharFormat sup = FormatOf(*doc, QStringLiteral("2"));
@@ -109,8 +109,8 @@ TEST(RtfReader, CharacterFormatting)
         const char* What;
     };
     const std::vector<TCase> cases = {
-        {"\\b Bold\\b0  plain", "Bold", [](auto& f) { return IsBold(f); }, "\\b"},
-        {"\\b Bold\\b0  plain", "plain", [](auto& f) { return !IsBold(f); }, "\\b0"},
+        {"\\b Bold\\b0  plain", "Bold", [](auto& f) { return IsBoldFormat(f); }, "\\b"},
+        {"\\b Bold\\b0  plain", "plain", [](auto& f) { return !IsBoldFormat(f); }, "\\b0"},
         {"\\i Ital", "Ital", [](auto& f) { return f.fontItalic(); }, "\\i"},
         {"\\ul Under\\ulnone  over", "Under", [](auto& f) { return f.fontUnderline(); }, "\\ul"},
         {"\\ul Under\\ulnone  over", "over", [](auto& f) { return !f.fontUnderline(); }, "\\ulnone"},
@@ -129,8 +129,8 @@ TEST(RtfReader, CharacterFormatting)
         {"\\highlight2 Marked", "Marked", [](auto& f) { return f.background().color() == QColor(0, 0, 255); },
          "\\highlight"},
         {"\\b\\i\\fs40 x\\plain  Reset", "Reset",
-         [](auto& f) { return !IsBold(f) && !f.fontItalic() && f.fontPointSize() == 10.0; }, "\\plain"},
-        {"{\\b Inner} Outer", "Outer", [](auto& f) { return !IsBold(f); }, "groups restore"},
+         [](auto& f) { return !IsBoldFormat(f) && !f.fontItalic() && f.fontPointSize() == 10.0; }, "\\plain"},
+        {"{\\b Inner} Outer", "Outer", [](auto& f) { return !IsBoldFormat(f); }, "groups restore"},
         {"\\super Up", "Up", [](auto& f) { return f.verticalAlignment() == QTextCharFormat::AlignSuperScript; },
          "\\super"},
         {"\\sub Down", "Down", [](auto& f) { return f.verticalAlignment() == QTextCharFormat::AlignSubScript; },

@@ -8,7 +8,8 @@ using namespace script::test;
 
 namespace {
 
-QString Eval(const QString& aExpr)
+// The value of one expression of the standard libraries, as text.
+QString EvalLibraryCall(const QString& aExpr)
 {
     TatScripter s;
     for (const char* lib : {"SysUtils", "Math", "StrUtils", "DateUtils"})
@@ -82,7 +83,7 @@ TEST(ScriptStdLib, RoutinesTable)
         {"CurrToStr(StrToCurr('12.345'))", "12.345"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Eval(QString::fromUtf8(c.expr)).toStdString(), c.expected) << c.expr;
+        EXPECT_EQ(EvalLibraryCall(QString::fromUtf8(c.expr)).toStdString(), c.expected) << c.expr;
 }
 
 TEST(ScriptStdLib, VarParameterRoutines)

@@ -124,7 +124,7 @@ TEST_F(ReportViewerFrame, PrintsEveryPageIntoThePdfFilePrinter)
     TframeReportViewer check;
     check.LoadFromStream(printed.readAll());
     EXPECT_EQ(check.PageCount(), 2);
-    EXPECT_EQ(PdfFileText(file).count('\f'), 2);
+    EXPECT_EQ(ArchivePdfText(file).count('\f'), 2);
 
     // Nothing is printed when no printer is chosen or nothing is shown.
     QFile::remove(file);

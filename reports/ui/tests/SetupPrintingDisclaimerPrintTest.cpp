@@ -144,7 +144,7 @@ TEST_F(DisclaimerPrint, TagsWrittenOnThePagePrintAsBoldAndItalicWords)
     }
 
     const QString pdf = Print();
-    const QString text = PdfFileText(pdf).simplified();
+    const QString text = ArchivePdfText(pdf).simplified();
     EXPECT_TRUE(text.contains("Projections are hypothetical and never guaranteed.")) << text.toStdString();
     EXPECT_TRUE(text.contains("Ask your adviser before acting.")) << text.toStdString();
     for (const char* tag : {"<", ">", "BOLD", "ITALIC", "UNDERLINE", "DefaultFont"})
@@ -167,9 +167,9 @@ TEST_F(DisclaimerPrint, TheRestoredDefaultPrintsWithItsVariablesFilled)
         page.SaveSettings();
     }
     EXPECT_EQ(settings->CustomPageDisclaimerHeader(), "Disclaimer");
-    const QString custom = PdfFileText(Print()).simplified();
+    const QString custom = ArchivePdfText(Print()).simplified();
     settings->SetUseDefaultPageDisclaimer(true);
-    const QString builtIn = PdfFileText(Print()).simplified();
+    const QString builtIn = ArchivePdfText(Print()).simplified();
     // The same text either way, tags and variables resolved.
     EXPECT_EQ(custom, builtIn);
     EXPECT_FALSE(custom.contains("%")) << custom.toStdString();

@@ -72,7 +72,7 @@ private:
 };
 
 // Records the addresses handed to the desktop.
-class TOpenRecordingUi : public TScriptedUi
+class TBackStageOpenRecordingUi : public TScriptedUi
 {
 public:
     bool OpenUrl(const QUrl& aUrl) override
@@ -222,7 +222,7 @@ TEST_F(OtherBackStageTest, UpdateSectionOnLocalConnections)
     EXPECT_TRUE(link->text().contains("https://example.com/libfbclient"));
     EXPECT_TRUE(
         Find<TLayoutItem>("liLibraryText")->Caption().endsWith("click on the link below to download and install it."));
-    TOpenRecordingUi openUi;
+    TBackStageOpenRecordingUi openUi;
     IUi* previous = SetUi(&openUi);
     emit link->linkActivated("https://example.com/libfbclient");
     SetUi(previous);
