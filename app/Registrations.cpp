@@ -122,6 +122,7 @@ void RegisterModules()
 
 void UnregisterModules()
 {
+    UnregisterRMDCalculator();
     ClearSetupFormClasses();
     WordListClasses().Clear();
     UnregisterPassThroughFunctions(GetReportFunctions());

@@ -897,6 +897,14 @@ QString TFBRestoreData::FileNameFromComment(const QString& aComment)
 
 namespace {
 
+bool EntryIsEncrypted(zip_t* aZip, zip_int64_t aIndex)
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    zip_stat_index(aZip, static_cast<zip_uint64_t>(aIndex), 0, &st);
+    return (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+}
+
 // Writes entry aIndex into aTarget (a new file). Returns false and fills
 // aMessage, removing the partial file, on failure or cancel.
 bool ExtractEntry(zip_t* aZip, zip_int64_t aIndex, const QString& aTarget, const std::function<bool(double)>& aProgress,
@@ -905,7 +913,7 @@ bool ExtractEntry(zip_t* aZip, zip_int64_t aIndex, const QString& aTarget, const
     zip_stat_t st;
     zip_stat_init(&st);
     zip_stat_index(aZip, static_cast<zip_uint64_t>(aIndex), 0, &st);
-    const bool encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+    const bool encrypted = EntryIsEncrypted(aZip, aIndex);
     const QString entryName = QString::fromLocal8Bit(st.name);
     auto failure = [&](zip_error_t* aError) {
         return QStringLiteral("Failure uncompressing %1: %2 [Operation: %3; Native Error: %4; Error Code: %5]")
@@ -1101,6 +1109,21 @@ QString TFBRestoreData::ExtractFromArchive(bool aOnlyCheckZip, QString& aFileToR
                 if (err == ZIP_ER_WRONGPASSWD || err == ZIP_ER_NOPASSWD)
                     return QStringLiteral("Password is invalid. Unable to continue.");
                 throw EZipError(ZipErrorText(zip_get_error(archive.Z)));
+            }
+            // The opening checks one byte of the password, so about one wrong
+            // password in 256 gets past it. The first block of the entry
+            // decrypted with a wrong key does not inflate (and a small entry
+            // fails its checksum), so the check reads it before it says yes.
+            if (EntryIsEncrypted(archive.Z, index))
+            {
+                std::vector<char> first(1 << 16);
+                if (zip_fread(check.F, first.data(), first.size()) < 0)
+                {
+                    const int err = zip_error_code_zip(zip_file_get_error(check.F));
+                    if (err == ZIP_ER_CRC || err == ZIP_ER_WRONGPASSWD || err == ZIP_ER_ZLIB)
+                        return QStringLiteral("Password is invalid. Unable to continue.");
+                    throw EZipError(ZipErrorText(zip_file_get_error(check.F)));
+                }
             }
         }
         if (aOnlyCheckZip)

@@ -228,6 +228,7 @@ TEST_F(MainProgramTest, EachRunRegistersEveryClassOnceAndLeavesTheRegistriesEmpt
         QStringList SettingsKeys;
         QStringList Pages;
         QStringList WordLists;
+        QStringList Calculators;
     };
     auto seen = [] {
         TSeen r;
@@ -237,6 +238,8 @@ TEST_F(MainProgramTest, EachRunRegistersEveryClassOnceAndLeavesTheRegistriesEmpt
             r.Pages << c.ClassName;
         for (int i = 0; i < WordListClasses().Count(); ++i)
             r.WordLists << WordListClasses()[i].Description;
+        for (int i = 0; i < GetCalculateFormClasses()->Count(); ++i)
+            r.Calculators << GetCalculateFormClasses()->Items(i)->ClassName;
         return r;
     };
     std::vector<TSeen> runs;
@@ -250,6 +253,7 @@ TEST_F(MainProgramTest, EachRunRegistersEveryClassOnceAndLeavesTheRegistriesEmpt
         // The run's end empties the registries it filled.
         EXPECT_TRUE(GetSetupFormClasses().empty());
         EXPECT_EQ(WordListClasses().Count(), 0);
+        EXPECT_LT(GetCalculateFormClasses()->IndexOfClassName("TfrmRMDCalculator"), 0) << "run " << run;
     }
     ASSERT_EQ(runs.size(), 2u);
     // In module order: the shell's pages, the asset allocation's, then the
@@ -269,6 +273,9 @@ TEST_F(MainProgramTest, EachRunRegistersEveryClassOnceAndLeavesTheRegistriesEmpt
         EXPECT_TRUE(r.SettingsKeys.contains("System"));
         EXPECT_TRUE(r.SettingsKeys.contains("Updates"));
         EXPECT_TRUE(r.SettingsKeys.contains("AssetAlloc"));
+        EXPECT_TRUE(r.SettingsKeys.contains("RMD"));
+        // Each run lists the program's calculators once.
+        EXPECT_EQ(r.Calculators.count("TfrmRMDCalculator"), 1);
         EXPECT_EQ(QSet<QString>(r.SettingsKeys.begin(), r.SettingsKeys.end()).size(), r.SettingsKeys.size());
     }
     EXPECT_EQ(runs[1].SettingsKeys, runs[0].SettingsKeys);

@@ -164,6 +164,11 @@ void RegisterRMDCalculator()
     RegisterCalculateFormClass(TfrmRMDCalculator::CalcClass());
 }
 
+void UnregisterRMDCalculator()
+{
+    UnregisterCalculateFormClass(TfrmRMDCalculator::CalcClass());
+}
+
 // ---------------------------------------------------------------- construction
 
 TfrmRMDCalculator::TfrmRMDCalculator(QWidget* aOwner)

@@ -172,5 +172,7 @@ private:
     QCheckBox* chkFractionalAges = nullptr;
 };
 
-// Adds the calculator to the calculator registry (start-up).
+// Adds the calculator to the calculator registry (start-up), and takes it
+// out again (the end of a run).
 void RegisterRMDCalculator();
+void UnregisterRMDCalculator();

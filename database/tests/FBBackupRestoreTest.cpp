@@ -595,32 +595,54 @@ TEST_F(FBBackupRestoreTest, BadArchivesGiveAClearMessageAndLeaveTheLiveDatabaseA
 
 // A wrong password that happens to pass the archive's one-byte password
 // check is still reported as a password problem, not as a damaged stream.
+namespace {
+
+// A wrong password that gets past the one-byte check of the archive's first
+// entry; empty when none of the candidates does.
+QString WrongPasswordPastTheQuickCheck(const QString& aArchive)
+{
+    QString lucky;
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(aArchive).constData(), ZIP_RDONLY, &err);
+    if (!z)
+        return lucky;
+    for (int i = 0; i < 100000 && lucky.isEmpty(); ++i)
+    {
+        const QByteArray candidate = "wrong" + QByteArray::number(i);
+        zip_file_t* f = zip_fopen_index_encrypted(z, 0, 0, candidate.constData());
+        if (f)
+        {
+            zip_fclose(f);
+            lucky = QString::fromLatin1(candidate);
+        }
+    }
+    zip_close(z);
+    return lucky;
+}
+
+}   // namespace
+
 TEST_F(FBBackupRestoreTest, AWrongPasswordPastTheQuickCheckIsStillCalledAPasswordProblem)
 {
     const QString live = NewDatabase("PELXClientData.FDB");
     const QString good = Backup(live, Path("good/PELX.zip"), "s3cret");
-    QString lucky;
-    {
-        int err = 0;
-        zip_t* z = zip_open(QFile::encodeName(good).constData(), ZIP_RDONLY, &err);
-        ASSERT_NE(z, nullptr);
-        for (int i = 0; i < 100000 && lucky.isEmpty(); ++i)
-        {
-            const QByteArray candidate = "wrong" + QByteArray::number(i);
-            zip_file_t* f = zip_fopen_index_encrypted(z, 0, 0, candidate.constData());
-            if (f)
-            {
-                zip_fclose(f);
-                lucky = QString::fromLatin1(candidate);
-            }
-        }
-        zip_close(z);
-    }
+    const QString lucky = WrongPasswordPastTheQuickCheck(good);
     ASSERT_FALSE(lucky.isEmpty());
+
+    // The restore window's check (before anything is restored) refuses it.
+    {
+        TFBRestoreData check;
+        check.SetSourceFileName(good);
+        check.SetDestFileName(Path("never.FDB"));
+        check.SetPassword(lucky);
+        QString msg;
+        check.Execute(true, msg);
+        EXPECT_EQ(msg, "Password is invalid. Unable to continue.");
+    }
 
     const TRestoreResult r = Restore(good, Path("new/Client.FDB"), lucky, draRename);
     EXPECT_FALSE(r.Success);
-    EXPECT_TRUE(r.Message.contains("Incorrect password")) << r.Message.toStdString();
+    EXPECT_EQ(r.Message, "Password is invalid. Unable to continue.");
     EXPECT_FALSE(QFile::exists(Path("new/Client.FDB")));
 }
 

@@ -177,3 +177,8 @@ void RegisterCalculateFormClass(const TCalculateFormClass& aClass)
 {
     GetCalculateFormClasses()->Add(&aClass);
 }
+
+void UnregisterCalculateFormClass(const TCalculateFormClass& aClass)
+{
+    GetCalculateFormClasses()->Remove(&aClass);
+}

@@ -149,6 +149,8 @@ public:
 
     // Appends; a class added twice is listed twice.
     int Add(const TCalculateFormClass* aClass);
+    // Takes every listing of aClass out.
+    void Remove(const TCalculateFormClass* aClass) { FItems.removeAll(aClass); }
     void Clear() { FItems.clear(); }
 
     // The first class whose class name equals aClassName (ASCII case
@@ -182,3 +184,6 @@ void FreeCalculateFormClasses();
 // Adds a calculator class to the registry. aClass must live as long as the
 // program (a static descriptor).
 void RegisterCalculateFormClass(const TCalculateFormClass& aClass);
+// Takes a calculator class out of the registry: the undo half of a module's
+// registration, so that a second run in one process lists it once.
+void UnregisterCalculateFormClass(const TCalculateFormClass& aClass);

@@ -125,7 +125,9 @@ TEST_F(RMDWindowTest, ANewClientShowsTheNewRowValuesUnsavedUntilTheClientIsSaved
     EXPECT_DOUBLE_EQ(Find<TPercentEdit>(u"dbcurPreRetireIntRate"_s)->Value(), 6);
     EXPECT_DOUBLE_EQ(Find<TPercentEdit>(u"dbcurRetireIntRate"_s)->Value(), 4);
     EXPECT_DOUBLE_EQ(Find<TSpinEdit>(u"dbcurNumDepsits"_s)->Value(), 1);
-    EXPECT_TRUE(Find<QCheckBox>(u"chkdbHasBene"_s)->isChecked());
+    // The new client has no spouse, so no beneficiary to take a date of
+    // birth from.
+    EXPECT_FALSE(Find<QCheckBox>(u"chkdbHasBene"_s)->isChecked());
     EXPECT_TRUE(FWindow->DataChanged());
 
     Find<TCurrencyEdit>(u"dbcurAccountValue"_s)->SetValue(250000);
