@@ -3,9 +3,8 @@
 // whose PDF (read back with pdftotext) holds the client's inputs, this
 // year's distribution and the year-by-year table.
 #include "PrintPageTestSupport.h"
-
-#include "calculators/RMDSetup.h"
 #include "calculators/RMDdm.h"
+
 #include "calculators/ui/RMD.h"
 #include "core/Config.h"
 #include "core/types/Clock.h"
@@ -23,8 +22,8 @@
 
 using namespace Qt::StringLiterals;
 
-// The program with the calculator registered, alone, as the start-up
-// registers it.
+// The program as it starts: its registrations bring the calculator and its
+// settings, and no test calculator is left in the registry.
 class RMDPrintTest : public PrintPageTest
 {
 protected:
@@ -32,9 +31,6 @@ protected:
     {
         PrintPageTest::SetUp();
         GetCalculateFormClasses()->Clear();
-        // The calculator's settings, as the model's registration makes them.
-        RegisterSetupClass(u"RMD"_s, ConfigClassOf<TRMDSetup>());
-        RegisterRMDCalculator();
     }
 };
 

@@ -16,9 +16,9 @@ template <class T>
 const T& Required(const std::optional<T>& aValue, const QString& aClassName, const char* aOperation)
 {
     if (!aValue)
-        throw EAbstractError(QStringLiteral("Abstract Error: %1.%2 is not defined.")
-                                 .arg(aClassName.isEmpty() ? QStringLiteral("TCalculateForm") : aClassName,
-                                      QLatin1String(aOperation)));
+        throw EAbstractError(
+            QStringLiteral("Abstract Error: %1.%2 is not defined.")
+                .arg(aClassName.isEmpty() ? QStringLiteral("TCalculateForm") : aClassName, QLatin1String(aOperation)));
     return *aValue;
 }
 
@@ -28,7 +28,7 @@ std::unique_ptr<TCalculateFormClassList>& Registry()
     return list;
 }
 
-}  // namespace
+}   // namespace
 
 // ---------------------------------------------------------------- TCalculateFormClass
 
@@ -138,9 +138,10 @@ void TCalculateFormClassList::Sort()
 
 void TCalculateFormClassList::CustomSort(const TCalculateFormClassList& aOrder)
 {
-    std::stable_sort(FItems.begin(), FItems.end(), [&aOrder](const TCalculateFormClass* a, const TCalculateFormClass* b) {
-        return aOrder.IndexOf(a) < aOrder.IndexOf(b);
-    });
+    std::stable_sort(FItems.begin(), FItems.end(),
+                     [&aOrder](const TCalculateFormClass* a, const TCalculateFormClass* b) {
+                         return aOrder.IndexOf(a) < aOrder.IndexOf(b);
+                     });
 }
 
 void TCalculateFormClassList::CustomSort(const QStringList& aOrder)

@@ -40,7 +40,11 @@ class QPixmap;
 class QWidget;
 class TCalculateForm;
 
-enum TPELXCalculatorGroup { tcgIndividual = 0, tcgGroup = 1 };
+enum TPELXCalculatorGroup
+{
+    tcgIndividual = 0,
+    tcgGroup = 1
+};
 
 // The ordinal is what the usage log records.
 enum TPELXCalcType
