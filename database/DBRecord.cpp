@@ -89,15 +89,19 @@ TDBParams RecordParams(const void* aObject, const TFieldList& aFields, const TDB
 {
     TDBParams params;
     params.reserve(static_cast<std::size_t>(aFields.Count()) + aDefaults.size());
+    for (const TFieldDef& field : aFields)
+        if (field.Stored())
+            AddParam(params, CheckSQLName(field.Column()), field.Get(aObject));
+    if (aDefaults.empty())
+        return params;
+    // The columns already written, for the defaults to skip (an update
+    // without defaults, the common write, needs no such set).
     QSet<QString> written;
     for (const TDBParam& key : aKeys)
         written.insert(key.Name().toUpper());
     for (const TFieldDef& field : aFields)
         if (field.Stored())
-        {
-            AddParam(params, CheckSQLName(field.Column()), field.Get(aObject));
             written.insert(field.Column().toUpper());
-        }
     for (const TDBDefault& column : aDefaults)
         if (!written.contains(column.Column.toUpper()))
         {
