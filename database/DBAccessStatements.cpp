@@ -25,39 +25,42 @@ QString Upper(const QString& aName)
 // separate, double quotes group.
 QStringList SplitFieldList(const QString& aFields)
 {
+    // Runs are taken whole, not character by character: a record write
+    // splits its column list on every call.
+    const auto isSeparator = [](QChar c) { return c == ',' || c.isSpace(); };
     QStringList result;
     QString current;
-    bool quoted = false;
     bool have = false;
-    for (QChar c : aFields)
+    const qsizetype n = aFields.size();
+    qsizetype i = 0;
+    while (i < n)
     {
-        if (quoted)
-        {
-            if (c == '"')
-                quoted = false;
-            else
-                current += c;
-            continue;
-        }
+        const QChar c = aFields[i];
         if (c == '"')
         {
-            quoted = true;
+            // Up to the closing quote (or the end), as it stands.
+            const qsizetype close = aFields.indexOf(u'"', i + 1);
+            const qsizetype end = close < 0 ? n : close;
+            current += QStringView(aFields).mid(i + 1, end - i - 1);
             have = true;
+            i = end + 1;
         }
-        else if (c == ',' || c.isSpace())
+        else if (isSeparator(c))
         {
-            if (have || c == ',')
-            {
-                if (have)
-                    result << current;
-                current.clear();
-                have = false;
-            }
+            if (have)
+                result << current;
+            current.clear();
+            have = false;
+            ++i;
         }
         else
         {
-            current += c;
+            qsizetype j = i;
+            while (j < n && aFields[j] != u'"' && !isSeparator(aFields[j]))
+                ++j;
+            current += QStringView(aFields).mid(i, j - i);
             have = true;
+            i = j;
         }
     }
     if (have)

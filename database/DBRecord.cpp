@@ -89,15 +89,19 @@ TDBParams RecordParams(const void* aObject, const TFieldList& aFields, const TDB
 {
     TDBParams params;
     params.reserve(static_cast<std::size_t>(aFields.Count()) + aDefaults.size());
+    for (const TFieldDef& field : aFields)
+        if (field.Stored())
+            AddParam(params, CheckSQLName(field.Column()), field.Get(aObject));
+    if (aDefaults.empty())
+        return params;
+    // The columns already written, for the defaults to skip (an update
+    // without defaults, the common write, needs no such set).
     QSet<QString> written;
     for (const TDBParam& key : aKeys)
         written.insert(key.Name().toUpper());
     for (const TFieldDef& field : aFields)
         if (field.Stored())
-        {
-            AddParam(params, CheckSQLName(field.Column()), field.Get(aObject));
             written.insert(field.Column().toUpper());
-        }
     for (const TDBDefault& column : aDefaults)
         if (!written.contains(column.Column.toUpper()))
         {
@@ -121,10 +125,22 @@ QString RecordColumns(const TFieldList& aFields)
 void ReadRecord(const TDBRow& aRow, void* aObject, const TFieldList& aFields, TNullValues aNulls,
                 const QString& aRowName)
 {
+    // A select built from RecordColumns lists the stored fields in the
+    // table's order: the field after the last one found is tried before a
+    // search, which would compare every column with every field.
+    int next = 0;
     for (int i = 0; i < aRow.Count(); ++i)
     {
         const TFBField& column = aRow.Field(i);
-        const TFieldDef* field = aFields.FindColumn(column.Name());
+        while (next < aFields.Count() && !aFields[next].Stored())
+            ++next;
+        const TFieldDef* field = nullptr;
+        if (next < aFields.Count() && aFields[next].Column().compare(column.Name(), Qt::CaseInsensitive) == 0)
+            field = &aFields[next];
+        else
+            field = aFields.FindColumn(column.Name());
+        if (field)
+            next = static_cast<int>(field - &aFields[0]) + 1;
         if (!field || (column.IsNull() && aNulls == TNullValues::KeepDefault))
             continue;
         // A NULL column reads as zero through the field's own conversion.

@@ -162,6 +162,23 @@ TEST_F(DBRecordTest, EveryKindRoundTripsThroughInsertReadAndUpdate)
     EXPECT_EQ(Row(1), u"0|-0.0001|-0.0001|-0.0005|T|x|0|42"_s);
 }
 
+// Columns read into their own fields whatever order and case the select
+// names them in, and past a column no field stores.
+TEST_F(DBRecordTest, ColumnsInAnyOrderReadIntoTheirOwnFields)
+{
+    const TRecord stored = Sample(0);
+    ASSERT_EQ(InsertRecord(Conn(), u"FIELDKINDS"_s, stored, TRecord::Fields(), {}, {{u"ID"_s, 4}}), 1);
+    for (const QString& columns :
+         {u"e, s, b, dt, md, m, d, i"_s, u"I, EXTRA, D, M, MD, DT, B, S, E"_s, u"S, I, E, D, ID, M, B, MD, DT"_s})
+    {
+        SCOPED_TRACE(columns.toStdString());
+        TRecord read;
+        ForEachRow(Conn(), u"select "_s + columns + u" from FIELDKINDS where ID = 4"_s, {},
+                   [&](const TDBRow& aRow) { ReadRecord(aRow, read, TRecord::Fields()); });
+        EXPECT_EQ(Text(read), Text(stored));
+    }
+}
+
 // A default fills a column that no field stores (EXTRA); a field's column
 // is written from the object although the defaults name it too (S, B).
 TEST_F(DBRecordTest, DefaultsFillOnlyTheColumnsNoFieldStores)

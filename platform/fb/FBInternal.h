@@ -99,7 +99,7 @@ QByteArray ReadBlob(Firebird::IAttachment* aAtt, Firebird::ITransaction* aTra, c
 // Writes a new blob and returns its id.
 ISC_QUAD WriteBlob(Firebird::IAttachment* aAtt, Firebird::ITransaction* aTra, const QByteArray& aData);
 
-} // namespace fbi
+}   // namespace fbi
 
 // The prepared statements a connection keeps for reuse (TFBCachedStatement),
 // keyed by their SQL text, the least recently used dropped first. Only idle
@@ -176,19 +176,52 @@ struct TFBStatement::TImpl
     Firebird::IStatement* Stmt = nullptr;
     Firebird::IResultSet* Cursor = nullptr;
     Firebird::IMessageMetadata* OutMeta = nullptr;
+    // Where each output column and its null flag stand in OutBuffer.
+    std::vector<unsigned> OutOffsets;
+    std::vector<unsigned> OutNullOffsets;
+    Firebird::IMessageMetadata* InMeta = nullptr;   // the server's own input message
     unsigned Type = 0;
+
+    // How one input position is sent: the type Firebird converts from.
+    struct TSlot
+    {
+        unsigned Type = 0;
+        unsigned SubType = 0;
+        unsigned Length = 0;
+        unsigned CharSet = 0;
+        int Scale = 0;
+        bool operator==(const TSlot&) const = default;
+    };
+    // The input message of the last execution, kept while the values given
+    // still fit its slots: building one through Firebird's metadata builder
+    // costs more than filling it. A NULL fits any slot; a text fits a slot of
+    // its length class, so a value a few characters longer does not rebuild.
+    struct TInput
+    {
+        Firebird::IMessageMetadata* Meta = nullptr;
+        std::vector<TSlot> Server;   // each position as the server describes it
+        std::vector<TSlot> Slots;    // each position as Meta sends it
+        std::vector<unsigned> Offsets;
+        std::vector<unsigned> NullOffsets;
+        std::vector<unsigned char> Buffer;
+        // Scratch of one execution, kept for its capacity.
+        std::vector<TSlot> Wanted;
+        std::vector<QByteArray> Bytes;
+        std::vector<ISC_QUAD> Blobs;
+        int Builds = 0;   // how often Meta was built (for the tests)
+    } In;
     // One object per distinct name (and per '?' of the text); Positions
     // maps each '?' to its parameter.
     std::vector<std::unique_ptr<TFBParam>> Params;
     std::vector<TFBParam*> Positions;
     std::vector<std::unique_ptr<TFBField>> Fields;
     std::vector<unsigned char> OutBuffer;
-    std::vector<TFBValue> RowStorage;        // current row, one value per field
+    std::vector<TFBValue> RowStorage;   // current row, one value per field
     bool Eof = true;
     bool HasRow = false;
     qint64 RowsAffected = 0;
 
-    TFBConnection& Connection() const;       // raises when detached
+    TFBConnection& Connection() const;   // raises when detached
     TFBTransaction& Transaction() const;
     // Closes the cursor and frees the server statement (errors ignored).
     void ReleaseHandles();
@@ -196,4 +229,7 @@ struct TFBStatement::TImpl
     void BuildParams();
     void DescribeOutput();
     void ReadRow(Firebird::ITransaction* aTra);
+    // Fits the input message to the parameters' values (rebuilding its
+    // layout only when a value no longer fits) and fills In.Buffer.
+    void BuildInput(Firebird::ITransaction* aTra);
 };

@@ -199,11 +199,14 @@ void TFBStatement::TImpl::CloseCursor()
 void TFBStatement::TImpl::ReleaseHandles()
 {
     CloseCursor();
-    if (OutMeta)
-    {
-        OutMeta->release();
-        OutMeta = nullptr;
-    }
+    for (Firebird::IMessageMetadata** meta : {&OutMeta, &InMeta, &In.Meta})
+        if (*meta)
+        {
+            (*meta)->release();
+            *meta = nullptr;
+        }
+    In.Server.clear();
+    In.Slots.clear();
     EndOrRelease(Stmt, [](Firebird::IStatement* h, Firebird::ThrowStatusWrapper* st) { h->free(st); });
     Type = 0;
 }
@@ -269,25 +272,30 @@ void TFBStatement::TImpl::DescribeOutput()
             c.Utf8 = utf8;
             Fields.push_back(std::make_unique<TFBField>(c));
         }
+        OutOffsets.resize(n);
+        OutNullOffsets.resize(n);
         for (unsigned i = 0; i < n; ++i)
+        {
             Fields[i]->SetValue(&RowStorage[i]);
+            OutOffsets[i] = OutMeta->getOffset(&st, i);
+            OutNullOffsets[i] = OutMeta->getNullOffset(&st, i);
+        }
         OutBuffer.assign(OutMeta->getMessageLength(&st), 0);
     });
 }
 
 void TFBStatement::TImpl::ReadRow(Firebird::ITransaction* aTra)
 {
-    TStatus st;
     Firebird::IAttachment* att = Conn->Impl().Attachment();
     const unsigned char* buf = OutBuffer.data();
     for (unsigned i = 0; i < Fields.size(); ++i)
     {
         TFBValue& v = RowStorage[i];
         v = TFBValue();
-        if (Load<ISC_SHORT>(buf + OutMeta->getNullOffset(&st, i)) != 0)
+        if (Load<ISC_SHORT>(buf + OutNullOffsets[i]) != 0)
             continue;
         v.Null = false;
-        const unsigned char* at = buf + OutMeta->getOffset(&st, i);
+        const unsigned char* at = buf + OutOffsets[i];
         const TFBColumn& c = Fields[i]->Column();
         switch (static_cast<unsigned>(c.SqlType))
         {
@@ -320,155 +328,153 @@ void TFBStatement::TImpl::ReadRow(Firebird::ITransaction* aTra)
 
 namespace {
 
-// The input message of one execution: metadata fitted to the values given
-// (Firebird converts them to the types it expects) and the filled buffer.
-struct TInput
+// The declared length of a text parameter: small texts by length class, so
+// the layout stays while a value grows a little; long ones exactly, so a few
+// long texts never make an oversized message.
+unsigned TextSlotLength(qsizetype aBytes)
 {
-    Firebird::IMessageMetadata* Meta = nullptr;
-    std::vector<unsigned char> Buffer;
-    ~TInput()
-    {
-        if (Meta)
-            Meta->release();
-    }
-};
+    constexpr unsigned Smallest = 32;
+    constexpr unsigned LargestClass = 4096;
+    const auto bytes = static_cast<unsigned>(std::max<qsizetype>(1, aBytes));
+    if (bytes > LargestClass)
+        return bytes;
+    unsigned length = Smallest;
+    while (length < bytes)
+        length *= 2;
+    return length;
+}
 
-void BuildInput(TFBStatement::TImpl& aImpl, Firebird::ITransaction* aTra, TInput& aIn)
+using TSlot = TFBStatement::TImpl::TSlot;
+
+TSlot Slot(unsigned aType, unsigned aLength, int aScale = 0, unsigned aCharSet = 0)
+{
+    return {aType, 0, aLength, aCharSet, aScale};
+}
+
+}   // namespace
+
+void TFBStatement::TImpl::BuildInput(Firebird::ITransaction* aTra)
 {
     TStatus st;
-    Firebird::IMessageMetadata* server = aImpl.Stmt->getInputMetadata(&st);
-    const unsigned n = server->getCount(&st);
+    const auto n = static_cast<unsigned>(In.Server.size());
     if (n == 0)
     {
-        aIn.Meta = server;
-        aIn.Buffer.assign(server->getMessageLength(&st), 0);
+        if (!In.Meta)
+        {
+            InMeta->addRef();
+            In.Meta = InMeta;
+            In.Buffer.assign(InMeta->getMessageLength(&st), 0);
+            ++In.Builds;
+        }
         return;
     }
-    if (n != aImpl.Positions.size())
+    if (n != Positions.size())
+        Fail(QStringLiteral("The statement expects %1 parameters, its text has %2.").arg(n).arg(Positions.size()));
+    TFBConnection& conn = *Conn;
+    // The slot each value needs, with its encoded text/bytes or blob id.
+    In.Wanted.resize(n);
+    In.Bytes.resize(n);
+    In.Blobs.resize(n);
+    bool fits = In.Meta != nullptr;
+    for (unsigned i = 0; i < n; ++i)
     {
-        server->release();
-        Fail(
-            QStringLiteral("The statement expects %1 parameters, its text has %2.").arg(n).arg(aImpl.Positions.size()));
-    }
-    TFBConnection& conn = *aImpl.Conn;
-    Firebird::IAttachment* att = conn.Impl().Attachment();
-    // What goes into each position: encoded text/bytes or a blob id.
-    std::vector<QByteArray> bytes(n);
-    std::vector<ISC_QUAD> blobs(n);
-    std::vector<unsigned> types(n);
-    {
-        const auto releaseServer = qScopeGuard([server] { server->release(); });
-        Firebird::IMetadataBuilder* b = server->getBuilder(&st);
-        const auto releaseBuilder = qScopeGuard([b] { b->release(); });
-        for (unsigned i = 0; i < n; ++i)
+        const TFBParam& p = *Positions[i];
+        const TSlot& server = In.Server[i];
+        TSlot& wanted = In.Wanted[i];
+        using K = TFBParam::TKind;
+        if (p.Kind() == K::Null)
+            continue;
+        const unsigned target = server.Type;
+        if (target == SQL_BLOB)
         {
-            const TFBParam& p = *aImpl.Positions[i];
-            const unsigned target = server->getType(&st, i) & ~1u;
-            unsigned type = target;
-            using K = TFBParam::TKind;
-            if (p.Kind() == K::Null)
-            {
-                types[i] = target;
-                continue;
-            }
-            if (target == SQL_BLOB)
-            {
-                bytes[i] = p.Kind() == K::Bytes ? p.BytesValue() : conn.EncodeText(ParamText(p));
-                blobs[i] = WriteBlob(att, aTra, bytes[i]);
-                b->setType(&st, i, SQL_BLOB);
-                b->setLength(&st, i, sizeof(ISC_QUAD));
-                types[i] = SQL_BLOB;
-                continue;
-            }
-            int scale = 0;
-            unsigned length = 0;
-            unsigned charSet = 0;
+            In.Bytes[i] = p.Kind() == K::Bytes ? p.BytesValue() : conn.EncodeText(ParamText(p));
+            In.Blobs[i] = WriteBlob(conn.Impl().Attachment(), aTra, In.Bytes[i]);
+            wanted = server;
+            wanted.Length = sizeof(ISC_QUAD);
+        }
+        else
+        {
+            const bool targetIsText = target == SQL_TEXT || target == SQL_VARYING;
             switch (p.Kind())
             {
-            case K::Int:
-                if (target == SQL_BOOLEAN)
-                {
-                    type = SQL_BOOLEAN;
-                    length = 1;
-                }
-                else
-                {
-                    type = SQL_INT64;
-                    length = 8;
-                }
-                break;
-            case K::Currency:
-                type = SQL_INT64;
-                length = 8;
-                scale = -4;
-                break;
-            case K::Double:
-                type = SQL_DOUBLE;
-                length = 8;
-                break;
-            case K::DateTime:
-                type = SQL_TIMESTAMP;
-                length = sizeof(ISC_TIMESTAMP);
-                break;
+            case K::Int: wanted = target == SQL_BOOLEAN ? Slot(SQL_BOOLEAN, 1) : Slot(SQL_INT64, 8); break;
+            case K::Currency: wanted = Slot(SQL_INT64, 8, -4); break;
+            case K::Double: wanted = Slot(SQL_DOUBLE, 8); break;
+            case K::DateTime: wanted = Slot(SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP)); break;
             case K::Bool:
                 if (target == SQL_BOOLEAN)
-                {
-                    type = SQL_BOOLEAN;
-                    length = 1;
-                }
-                else if (target == SQL_TEXT || target == SQL_VARYING)
+                    wanted = Slot(SQL_BOOLEAN, 1);
+                else if (targetIsText)
                 {
                     // A flag column: "T" or "F".
-                    bytes[i] = p.IntValue() ? QByteArrayLiteral("T") : QByteArrayLiteral("F");
-                    type = SQL_VARYING;
-                    length = 1;
-                    charSet = server->getCharSet(&st, i);
+                    In.Bytes[i] = p.IntValue() ? QByteArrayLiteral("T") : QByteArrayLiteral("F");
+                    wanted = Slot(SQL_VARYING, TextSlotLength(1), 0, server.CharSet);
                 }
                 else
-                {
-                    type = SQL_SHORT;
-                    length = 2;
-                }
+                    wanted = Slot(SQL_SHORT, 2);
                 break;
             case K::String:
             case K::Bytes: {
-                bytes[i] = p.Kind() == K::Bytes ? p.BytesValue() : conn.EncodeText(p.StringValue());
-                if (bytes[i].size() > 32765)
+                In.Bytes[i] = p.Kind() == K::Bytes ? p.BytesValue() : conn.EncodeText(p.StringValue());
+                if (In.Bytes[i].size() > 32765)
                     Fail(QStringLiteral("The value of parameter %1 is too long for a text parameter.")
                              .arg(p.Name().isEmpty() ? QString::number(i + 1) : p.Name()));
-                type = SQL_VARYING;
-                length = static_cast<unsigned>(std::max<qsizetype>(1, bytes[i].size()));
-                const bool targetIsText = target == SQL_TEXT || target == SQL_VARYING;
-                if (targetIsText)
-                    charSet = server->getCharSet(&st, i);
-                else
-                    charSet = p.Kind() == K::Bytes ? 1 /* OCTETS */ : 0 /* NONE */;
+                const unsigned charSet = targetIsText           ? server.CharSet
+                                         : p.Kind() == K::Bytes ? 1 /* OCTETS */
+                                                                : 0 /* NONE */;
+                wanted = Slot(SQL_VARYING, TextSlotLength(In.Bytes[i].size()), 0, charSet);
                 break;
             }
-            default: break;
+            default: wanted = server; break;
             }
-            b->setType(&st, i, type);
-            b->setLength(&st, i, length);
-            b->setScale(&st, i, scale);
-            b->setSubType(&st, i, 0);
-            b->setCharSet(&st, i, charSet);
-            types[i] = type;
         }
-        aIn.Meta = b->getMetadata(&st);
+        if (fits && !(wanted == In.Slots[i]))
+            fits = false;
     }
 
-    aIn.Buffer.assign(aIn.Meta->getMessageLength(&st), 0);
-    unsigned char* buf = aIn.Buffer.data();
+    if (!fits)
+    {
+        // A NULL keeps the slot it had (or the server's own): any slot sends it.
+        std::vector<TSlot> layout(n);
+        for (unsigned i = 0; i < n; ++i)
+            layout[i] = !Positions[i]->IsNull() ? In.Wanted[i] : In.Meta ? In.Slots[i] : In.Server[i];
+        Firebird::IMetadataBuilder* b = InMeta->getBuilder(&st);
+        const auto releaseBuilder = qScopeGuard([b] { b->release(); });
+        for (unsigned i = 0; i < n; ++i)
+        {
+            b->setType(&st, i, layout[i].Type);
+            b->setLength(&st, i, layout[i].Length);
+            b->setScale(&st, i, layout[i].Scale);
+            b->setSubType(&st, i, static_cast<int>(layout[i].SubType));
+            b->setCharSet(&st, i, layout[i].CharSet);
+        }
+        Firebird::IMessageMetadata* meta = b->getMetadata(&st);
+        if (In.Meta)
+            In.Meta->release();
+        In.Meta = meta;
+        In.Slots = std::move(layout);
+        In.Offsets.resize(n);
+        In.NullOffsets.resize(n);
+        for (unsigned i = 0; i < n; ++i)
+        {
+            In.Offsets[i] = meta->getOffset(&st, i);
+            In.NullOffsets[i] = meta->getNullOffset(&st, i);
+        }
+        In.Buffer.assign(meta->getMessageLength(&st), 0);
+        ++In.Builds;
+    }
+
+    unsigned char* buf = In.Buffer.data();
     for (unsigned i = 0; i < n; ++i)
     {
-        const TFBParam& p = *aImpl.Positions[i];
-        unsigned char* at = buf + aIn.Meta->getOffset(&st, i);
-        Store<ISC_SHORT>(buf + aIn.Meta->getNullOffset(&st, i), p.IsNull() ? -1 : 0);
+        const TFBParam& p = *Positions[i];
+        unsigned char* at = buf + In.Offsets[i];
+        Store<ISC_SHORT>(buf + In.NullOffsets[i], p.IsNull() ? -1 : 0);
         if (p.IsNull())
             continue;
-        switch (types[i])
+        switch (In.Slots[i].Type)
         {
-        case SQL_BLOB: Store(at, blobs[i]); break;
+        case SQL_BLOB: Store(at, In.Blobs[i]); break;
         case SQL_INT64: Store<ISC_INT64>(at, p.IntValue()); break;
         case SQL_DOUBLE: Store<double>(at, p.DoubleValue()); break;
         case SQL_SHORT: Store<ISC_SHORT>(at, static_cast<ISC_SHORT>(p.IntValue())); break;
@@ -479,16 +485,16 @@ void BuildInput(TFBStatement::TImpl& aImpl, Firebird::ITransaction* aTra, TInput
             Store(at, ts);
             break;
         }
-        case SQL_VARYING:
-            Store<ISC_USHORT>(at, static_cast<ISC_USHORT>(bytes[i].size()));
-            std::memcpy(at + 2, bytes[i].constData(), static_cast<size_t>(bytes[i].size()));
+        case SQL_VARYING: {
+            const QByteArray& bytes = In.Bytes[i];
+            Store<ISC_USHORT>(at, static_cast<ISC_USHORT>(bytes.size()));
+            std::memcpy(at + 2, bytes.constData(), static_cast<size_t>(bytes.size()));
             break;
+        }
         default: break;
         }
     }
 }
-
-}   // namespace
 
 // ---------------------------------------------------------------------------
 // TFBStatement
@@ -585,8 +591,18 @@ void TFBStatement::Prepare()
         FImpl->Type = FImpl->Stmt->getType(&st);
         // Texts passed unchanged may hold '?' of their own.
         Firebird::IMessageMetadata* in = FImpl->Stmt->getInputMetadata(&st);
+        FImpl->InMeta = in;
         const unsigned n = in->getCount(&st);
-        in->release();
+        FImpl->In.Server.resize(n);
+        for (unsigned i = 0; i < n; ++i)
+        {
+            TImpl::TSlot& server = FImpl->In.Server[i];
+            server.Type = in->getType(&st, i) & ~1u;
+            server.SubType = static_cast<unsigned>(in->getSubType(&st, i));
+            server.Length = in->getLength(&st, i);
+            server.CharSet = in->getCharSet(&st, i);
+            server.Scale = in->getScale(&st, i);
+        }
         while (FImpl->Positions.size() < n)
         {
             FImpl->Params.push_back(std::make_unique<TFBParam>());
@@ -675,10 +691,9 @@ void TFBStatement::Execute()
         FImpl->Connection().Impl().SchemaChanged(tx);
     TStatus st;
     Call([&] {
-        TInput in;
-        BuildInput(*FImpl, tra, in);
+        FImpl->BuildInput(tra);
         const bool hasOutput = !FImpl->Fields.empty();
-        FImpl->Stmt->execute(&st, tra, in.Meta, in.Buffer.data(), hasOutput ? FImpl->OutMeta : nullptr,
+        FImpl->Stmt->execute(&st, tra, FImpl->In.Meta, FImpl->In.Buffer.data(), hasOutput ? FImpl->OutMeta : nullptr,
                              hasOutput ? FImpl->OutBuffer.data() : nullptr);
         FImpl->RowsAffected = static_cast<qint64>(FImpl->Stmt->getAffectedRecords(&st));
         if (hasOutput)
@@ -711,9 +726,8 @@ void TFBStatement::Open()
         FImpl->Connection().Impl().SchemaChanged(tx);
     TStatus st;
     Call([&] {
-        TInput in;
-        BuildInput(*FImpl, tra, in);
-        FImpl->Cursor = FImpl->Stmt->openCursor(&st, tra, in.Meta, in.Buffer.data(), FImpl->OutMeta, 0);
+        FImpl->BuildInput(tra);
+        FImpl->Cursor = FImpl->Stmt->openCursor(&st, tra, FImpl->In.Meta, FImpl->In.Buffer.data(), FImpl->OutMeta, 0);
     });
     FImpl->Eof = false;
     FImpl->RowsAffected = 0;

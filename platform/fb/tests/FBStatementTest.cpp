@@ -1,6 +1,7 @@
 #include "FBTestSupport.h"
 
 #include "core/types/DateTime.h"
+#include "platform/fb/FBInternal.h"
 
 namespace {
 
@@ -338,6 +339,98 @@ TEST_F(FBStatementTest, ParameterValuesStayUntilChangedAndSurviveNewSQL)
     EXPECT_EQ(ins.RowsAffected(), 3);
     ins.ClearParams();
     EXPECT_TRUE(ins.ParamByName("VC").IsNull());
+}
+
+// A statement keeps the input layout it built while the values given fit
+// it: a NULL fits any slot, a kind or text length class that differs
+// rebuilds it. Whichever happens, each execution finds its own rows.
+TEST_F(FBStatementTest, OneStatementFindsTheRightRowsWhenAParameterChangesKind)
+{
+    const QString longText(33, 'x');   // past the smallest text length class
+    Exec("insert into ALLTYPES (ID, VC) values (1, '7')");
+    Exec("insert into ALLTYPES (ID, VC) values (2, 'seven')");
+    Exec("insert into ALLTYPES (ID, VC) values (3, null)");
+    Exec(QStringLiteral("insert into ALLTYPES (ID, VC) values (4, '%1')").arg(longText));
+    struct TCase
+    {
+        QVariant Value;
+        QList<int> Rows;
+        bool Rebuilds;
+    };
+    const TCase cases[] = {
+        {QVariant(7), {1}, true},
+        {QVariant(7), {1}, false},
+        {QVariant(), {}, false},   // a NULL is sent as NULL in the int slot
+        {QVariant(QStringLiteral("seven")), {2}, true},
+        {QVariant(QStringLiteral("sev")), {}, false},   // same length class
+        {QVariant(longText), {4}, true},
+        {QVariant(), {}, false},
+        {QVariant(QStringLiteral("7")), {1}, true},
+        {QVariant(7), {1}, true},
+    };
+    TFBStatement q(FConn, nullptr, "select ID from ALLTYPES where VC = :V order by ID");
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.Value.toString().toStdString());
+        const int builds = q.Impl().In.Builds;
+        q.ParamByName("V").SetValue(c.Value);
+        QList<int> rows;
+        for (q.Open(); !q.Eof(); q.Next())
+            rows << q.Field(0).AsInteger();
+        EXPECT_EQ(rows, c.Rows);
+        EXPECT_EQ(q.Impl().In.Builds - builds, c.Rebuilds ? 1 : 0);
+    }
+}
+
+// Rows of different kinds and NULLs written through one statement in turn
+// come back as each was given.
+TEST_F(FBStatementTest, OneInsertStatementTakesEachRowsOwnKinds)
+{
+    const TDateTime day = EncodeDate(2024, 2, 29);
+    TFBStatement ins(
+        FConn, nullptr,
+        "insert into ALLTYPES (ID, SI, N92, DT, VC, TXT, FLAG) values (:ID, :SI, :N92, :DT, :VC, :TXT, :FLAG)");
+    auto insert = [&](int aId, const QVariantList& aValues) {
+        ins.ParamByName("ID").SetInt(aId);
+        const char* names[] = {"SI", "N92", "DT", "VC", "TXT", "FLAG"};
+        for (int i = 0; i < 6; ++i)
+            ins.ParamByName(names[i]).SetValue(aValues[i]);
+        ins.Execute();
+    };
+    insert(1, {5, QVariant::fromValue(Currency::FromString("12.34")), QVariant::fromValue(TFBDateTimeValue{day}),
+               QStringLiteral("first"), QStringLiteral("memo"), true});
+    insert(2, {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
+    insert(3, {QStringLiteral("17"), 2.5, QStringLiteral("2023-12-31"), 42, 99, false});
+    insert(4, {-3, QVariant(), QVariant::fromValue(TFBDateTimeValue{day}), QString(40, 'y'), QVariant(), QVariant()});
+    FConn.DefaultTransaction().Commit();
+    // Each row as "SI|N92|days from day|VC|TXT|FLAG", "-" for NULL.
+    TFBStatement q(FConn, nullptr, "select SI, N92, DT, VC, TXT, FLAG from ALLTYPES order by ID");
+    QStringList rows;
+    for (q.Open(); !q.Eof(); q.Next())
+    {
+        QStringList row;
+        for (int i = 0; i < q.FieldCount(); ++i)
+        {
+            const TFBField& f = q.Field(i);
+            if (f.IsNull())
+                row << "-";
+            else if (i == 0)
+                row << QString::number(f.AsInteger());
+            else if (i == 1)
+                row << QString::number(f.AsDouble());
+            else if (i == 2)
+                row << QString::number(f.AsDateTime() - day);
+            else if (i == 4)
+                row << f.AsText();
+            else if (i == 5)
+                row << (f.AsBoolean() ? "T" : "F");
+            else
+                row << f.AsTrimmedString();
+        }
+        rows << row.join('|');
+    }
+    EXPECT_EQ(rows, QStringList({"5|12.34|0|first|memo|T", "-|-|-|-|-|-", "17|2.5|-60|42|99|F",
+                                 "-3|-|0|" + QString(40, 'y') + "|-|-"}));
 }
 
 TEST_F(FBStatementTest, TextTooLongForTheColumnIsRefused)
