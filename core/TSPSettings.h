@@ -6,15 +6,7 @@
 // the sections "TSPHistoricData" and "TSPHistoricData0", "TSPHistoricData1"
 // ...) and, storing nothing of its own, "TSPAnnuity".
 #include "core/Config.h"
-
-enum TGFCSIFundType
-{
-    tspG = 0,
-    tspF = 1,
-    tspC = 2,
-    tspS = 3,
-    tspI = 4
-};
+#include "core/PensionTypes.h"
 
 // The returns of one period, in percent.
 class TTSPValues
