@@ -34,6 +34,7 @@
 #include "reports/PrintRAPassThrough.h"
 #include "reports/ReportsRegistration.h"
 #include "reports/ui/ReportsUiRegistration.h"
+#include "scripting/ap_PensionTypes.h"
 #include "scripting/ap_ScriptedFunctions.h"
 #include "shell/forms/ChartConfig.h"
 #include "shell/forms/SetupAgent.h"
@@ -121,6 +122,7 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterSocialSecurity();
     // Script bindings.
     RegisterScriptedFunctionsLibrary();
+    RegisterPensionTypesLibrary();
     // Report printing: the functions that report templates call; the
     // printing settings pages.
     RegisterPassThroughFunctions(GetReportFunctions());
