@@ -72,6 +72,7 @@ void AddAccumDateObject(script::TatScripter& aScripter, TAccumDateWrapper& aDate
 // Runs a script procedure in the place of a change notice: the before-call
 // handler, the procedure (Sender as an object, nil when scripts do not know
 // it; the set as a bit mask; the last argument), the after-call handler.
+// The handlers it makes refer to it: it must outlive them.
 class TatPensionTypesDispatcher
 {
 public:
