@@ -467,6 +467,27 @@ TEST(DBCreditingIni, RangesReadEachRuleSetWithItsDates)
     EXPECT_EQ(list.GetCreditingMethodForDOEDate(40000), second);
 }
 
+TEST(DBCreditingIni, OldLayoutRangesCountTheirSectionsFromOne)
+{
+    TIniText ini(u"[Crediting]\r\nCreditingDateMethod=1\r\nCreditingDateRangeCount=2\r\nYears=4\r\nMaxPercent=70\r\n"
+                 "[CreditingMethod_0]\r\nMethod=1\r\n"
+                 "[CreditingMethod_1]\r\nCreditingEndDate=36525\r\nMethod=2\r\nMaxDollar=5000\r\nYears=9\r\n"
+                 "[CreditingMethod_2]\r\nCreditingStartDate=36526\r\nMethod=3\r\n"_s);
+    TDBCreditingList list;
+    ReadCreditingIni(ini, list, false);
+    ASSERT_EQ(list.Count(), 2);
+    const TDBPlanCreditingMethod methods[] = {dbcmYOSAccum, dbcmYOSFlat};
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(list[i]->CreditingMethod, methods[i]) << i;
+        EXPECT_EQ(list[i]->FASYears(), 4) << i;
+        EXPECT_EQ(list[i]->MaxPercent, 70) << i;
+        EXPECT_EQ(list[i]->MaxAnnualBenefitDollar, Currency()) << i;
+    }
+    EXPECT_EQ(list.GetCreditingMethodForDOEDate(36000), list[0]);
+    EXPECT_EQ(list.GetCreditingMethodForDOEDate(37000), list[1]);
+}
+
 TEST(DBCreditingIni, RangesWithoutACountLoadNoRuleSet)
 {
     TIniText ini(u"[Crediting]\r\nVERSION=1\r\nCreditingDateMethod=1\r\n"
