@@ -213,39 +213,41 @@ QString ReqItem(int aIndex)
 
 void ReadCOLAIni(const TCustomIniFile& aIni, TDBCOLA& aCOLA)
 {
-    aCOLA.AllowOverride = aIni.ReadBool(COLASection, u"AllowUserOverride"_s, true);
-    aCOLA.ScriptHasCOLA = aIni.ReadBool(COLASection, u"ScriptHasCOLA"_s, true);
+    // Read aside: a text refused halfway leaves aCOLA as it was.
+    TDBCOLA cola;
+    cola.Assign(aCOLA);
+    cola.AllowOverride = aIni.ReadBool(COLASection, u"AllowUserOverride"_s, true);
+    cola.ScriptHasCOLA = aIni.ReadBool(COLASection, u"ScriptHasCOLA"_s, true);
     const int method = aIni.ReadInteger(ReqsSection, u"Method"_s, 0);
-    aCOLA.Method = EnumOrFirst(method, DBCOLAMethodNames());
-    aCOLA.Month = EnumOrFirst(aIni.ReadInteger(ReqsSection, u"Month"_s, 0), DBCOLAMonthNames());
-    aCOLA.Prorate = aIni.ReadBool(ReqsSection, u"Prorate"_s, true);
-    aCOLA.SetRate(aIni.ReadFloat(ReqsSection, u"Rate"_s, 0));
-    aCOLA.SetMaxPercent(aIni.ReadFloat(ReqsSection, u"MaxPercent"_s, 0));
-    aCOLA.SetMaxTotalRetireCOLA(aIni.ReadFloat(ReqsSection, u"MaxCOLAForRetire"_s, 0));
-    aCOLA.HasMaxCOLAReduction = aIni.ReadBool(ReqsSection, u"HasMaxCOLAImpact"_s, false);
-    aCOLA.MaxCOLAReduction = aIni.ReadFloat(ReqsSection, u"MaxCOLAImpact"_s, 0);
+    cola.Method = EnumOrFirst(method, DBCOLAMethodNames());
+    cola.Month = EnumOrFirst(aIni.ReadInteger(ReqsSection, u"Month"_s, 0), DBCOLAMonthNames());
+    cola.Prorate = aIni.ReadBool(ReqsSection, u"Prorate"_s, true);
+    cola.SetRate(aIni.ReadFloat(ReqsSection, u"Rate"_s, 0));
+    cola.SetMaxPercent(aIni.ReadFloat(ReqsSection, u"MaxPercent"_s, 0));
+    cola.SetMaxTotalRetireCOLA(aIni.ReadFloat(ReqsSection, u"MaxCOLAForRetire"_s, 0));
+    cola.HasMaxCOLAReduction = aIni.ReadBool(ReqsSection, u"HasMaxCOLAImpact"_s, false);
+    cola.MaxCOLAReduction = aIni.ReadFloat(ReqsSection, u"MaxCOLAImpact"_s, 0);
     if (HasInflationLimits(method))
     {
-        aCOLA.SetCILPercent(aIni.ReadFloat(ReqsSection, u"Percent"_s, 0));
-        aCOLA.SetMinPercent(aIni.ReadFloat(ReqsSection, u"MinPercent"_s, 0));
-        aCOLA.SetMaxAnnualBenefitForCOLA(aIni.ReadFloat(ReqsSection, u"MaxDollar"_s, 0));
-        aCOLA.SetMaxAnnualIncrease(aIni.ReadFloat(ReqsSection, u"MaxAnnualCOLADollarIncrease"_s, 0));
+        cola.SetCILPercent(aIni.ReadFloat(ReqsSection, u"Percent"_s, 0));
+        cola.SetMinPercent(aIni.ReadFloat(ReqsSection, u"MinPercent"_s, 0));
+        cola.SetMaxAnnualBenefitForCOLA(aIni.ReadFloat(ReqsSection, u"MaxDollar"_s, 0));
+        cola.SetMaxAnnualIncrease(aIni.ReadFloat(ReqsSection, u"MaxAnnualCOLADollarIncrease"_s, 0));
     }
-    aCOLA.Requirements.Clear();
-    const int count = aIni.ReadInteger(ReqsSection, u"Count"_s, 0);
+    cola.Requirements.Clear();
+    const int count = ReadItemCount(aIni, ReqsSection, u"Count"_s, 0);
     for (int i = 0; i < count; ++i)
     {
         const QString item = ReqItem(i);
-        aCOLA.Requirements.Add(aIni.ReadFloat(item, u"Age"_s, 0), aIni.ReadFloat(item, u"AgeInRetirement"_s, 0),
-                               aIni.ReadFloat(item, u"YOS"_s, 0), aIni.ReadFloat(item, u"RetireYears"_s, 0));
+        cola.Requirements.Add(aIni.ReadFloat(item, u"Age"_s, 0), aIni.ReadFloat(item, u"AgeInRetirement"_s, 0),
+                              aIni.ReadFloat(item, u"YOS"_s, 0), aIni.ReadFloat(item, u"RetireYears"_s, 0));
     }
+    aCOLA.Assign(cola);
 }
 
 void WriteCOLAIni(TCustomIniFile& aIni, const TDBCOLA& aCOLA)
 {
-    const int oldCount = aIni.ReadInteger(ReqsSection, u"Count"_s, 0);
-    for (int i = 0; i < oldCount; ++i)
-        aIni.EraseSection(ReqItem(i));
+    EraseNumberedSections(aIni, ReqsSection);
     aIni.EraseSection(ReqsSection);
 
     aIni.WriteBool(COLASection, u"AllowUserOverride"_s, aCOLA.AllowOverride);

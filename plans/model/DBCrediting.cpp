@@ -449,6 +449,7 @@ void ReadAgeGrid(const TCustomIniFile& aIni, const QString& aSection, TDBCrediti
         aGrid.AddCreditingYOS = 0;
         aGrid.MaxCrediting = 0;
     }
+    CheckItemCount(std::int64_t(aGrid.MaxAge) - aGrid.MinAge + 1, aSection, u"AgeGridAgeMax"_s);
     aGrid.Clear();
     for (int age = aGrid.MinAge; age <= aGrid.MaxAge; ++age)
     {
@@ -505,7 +506,7 @@ void WriteAgeGrid(TCustomIniFile& aIni, const QString& aSection, const TDBCredit
 void ReadTiers(const TCustomIniFile& aIni, const QString& aSection, TDBCrediting& aCrediting)
 {
     aCrediting.AllowFractionalYears = aIni.ReadBool(aSection, u"AllowFractional"_s, false);
-    const int count = aIni.ReadInteger(aSection, u"Count"_s, 0);
+    const int count = ReadItemCount(aIni, aSection, u"Count"_s, 0);
     const bool numbered = aIni.SectionExists(TierItemSection(aSection, 0, true));
     const bool onDates = TiersEndOnDates(aCrediting.CreditingMethod);
     for (int j = 0; j < count; ++j)
@@ -628,20 +629,25 @@ bool IsCreditingSection(const QString& aName)
 
 void ReadCreditingIni(const TCustomIniFile& aIni, TDBCreditingList& aList, bool aScriptsMentionDOE)
 {
+    // Read aside: a text refused halfway leaves aList as it was.
+    TDBCreditingList list;
     const bool oldLayout = aIni.ReadInteger(CreditingSection, u"VERSION"_s, 0) != 1;
     const bool ranges = aIni.ReadInteger(CreditingSection, u"CreditingDateMethod"_s, 0) == 1;
-    aList.CreditingDateMethod = ranges ? dbdcmRangesOnStartDate : dbdcmSingle;
-    aList.ScriptAllowsDateYOSMethod =
+    list.CreditingDateMethod = ranges ? dbdcmRangesOnStartDate : dbdcmSingle;
+    list.ScriptAllowsDateYOSMethod =
         aScriptsMentionDOE ? aIni.ReadBool(CreditingSection, u"ScriptAllowsDateYOSMethod"_s, false) : true;
-    aList.Clear();
     if (!ranges)
     {
-        ReadRuleSet(aIni, oldLayout ? CreditingSection : MethodSectionPrefix + u'0', false, oldLayout, *aList.Add());
-        return;
+        ReadRuleSet(aIni, oldLayout ? CreditingSection : MethodSectionPrefix + u'0', false, oldLayout, *list.Add());
     }
-    const int count = aIni.ReadInteger(CreditingSection, u"CreditingDateRangeCount"_s, -1);
-    for (int i = 0; i < count; ++i)
-        ReadRuleSet(aIni, MethodSectionPrefix + QString::number(oldLayout ? i + 1 : i), true, oldLayout, *aList.Add());
+    else
+    {
+        const int count = ReadItemCount(aIni, CreditingSection, u"CreditingDateRangeCount"_s, -1);
+        for (int i = 0; i < count; ++i)
+            ReadRuleSet(aIni, MethodSectionPrefix + QString::number(oldLayout ? i + 1 : i), true, oldLayout,
+                        *list.Add());
+    }
+    aList.Assign(list);
 }
 
 void WriteCreditingIni(TCustomIniFile& aIni, const TDBCreditingList& aList)

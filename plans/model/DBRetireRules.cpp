@@ -375,9 +375,7 @@ int ZeroOrOne(int aValue)
 
 void EraseItems(TCustomIniFile& aIni, const QString& aSection)
 {
-    const int count = aIni.ReadInteger(aSection, u"Count"_s, 0);
-    for (int i = 0; i < count; ++i)
-        aIni.EraseSection(Item(aSection, i));
+    EraseNumberedSections(aIni, aSection);
     aIni.EraseSection(aSection);
 }
 
@@ -402,7 +400,7 @@ void ReadRetireRulesIni(const TCustomIniFile& aIni, TEarlyRetire& aRules)
     rules.QualifingYOSTimePeriodMethod =
         ZeroOrOne(aIni.ReadInteger(NormalSection, u"QualifingYOSTimePeriodMethod"_s, 0));
     const QString ageKey = aIni.ReadBool(NormalSection, u"AllowFracAges"_s, false) ? u"AgeFrac"_s : u"Age"_s;
-    const int normalCount = aIni.ReadInteger(NormalSection, u"Count"_s, 0);
+    const int normalCount = ReadItemCount(aIni, NormalSection, u"Count"_s, 0);
     for (int i = 0; i < normalCount; ++i)
     {
         const QString item = Item(NormalSection, i);
@@ -414,7 +412,7 @@ void ReadRetireRulesIni(const TCustomIniFile& aIni, TEarlyRetire& aRules)
 
     rules.Allowed = aIni.ReadBool(EarlySection, u"Allow"_s, true);
     rules.ShowPenaltyWarning = aIni.ReadBool(EarlySection, u"ShowPenaltyWarning"_s, false);
-    const int earlyCount = aIni.ReadInteger(EarlySection, u"Count"_s, 0);
+    const int earlyCount = ReadItemCount(aIni, EarlySection, u"Count"_s, 0);
     for (int i = 0; i < earlyCount; ++i)
     {
         const QString item = Item(EarlySection, i);
@@ -433,7 +431,7 @@ void ReadRetireRulesIni(const TCustomIniFile& aIni, TEarlyRetire& aRules)
     rules.PenaltyMethod = static_cast<TEarlyRetirePenaltyMethod>(method);
     rules.TermMethod = EnumOrFirst(aIni.ReadInteger(PenaltySection, u"TermMethod"_s, 0), EarlyRetirePenaltyTermNames());
     rules.PenaltyBaseOnYOS = aIni.ReadBool(PenaltySection, u"PenaltyBasedOnYOS"_s, false);
-    const int penaltyCount = aIni.ReadInteger(PenaltySection, u"Count"_s, 0);
+    const int penaltyCount = ReadItemCount(aIni, PenaltySection, u"Count"_s, 0);
     for (int i = 0; i < penaltyCount; ++i)
     {
         const QString item = Item(PenaltySection, i);

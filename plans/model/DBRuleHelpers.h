@@ -2,9 +2,14 @@
 // Small helpers the defined-benefit rule classes share: the owning lists'
 // adders, lookups, copies and orders, and the plan text readers' range
 // check of a stored code.
+#include "core/types/Exception.h"
 #include "core/types/Fields.h"
+#include "core/types/IniFiles.h"
 #include "core/types/ObjectList.h"
 
+#include <QRegularExpression>
+#include <QStringList>
+#include <cstdint>
 #include <type_traits>
 
 // aValue as an E when its names list it, else E's first listed value: a
@@ -13,6 +18,40 @@ template <class E>
 E EnumOrFirst(int aValue, const TEnumNames<E>& aNames)
 {
     return aNames.Contains(aValue) ? static_cast<E>(aValue) : static_cast<E>(aNames[0].Ordinal);
+}
+
+// No plan lists more items (tiers, requirements, penalty steps, ages of a
+// grid) than this; a larger count is a damaged text, refused before it
+// makes the reader run out of memory.
+inline constexpr std::int64_t MaxPlanTextItems = 10000;
+
+// Raises Exception "<section> <key> out of range [<value>]" when aCount
+// items are more than a plan holds.
+inline void CheckItemCount(std::int64_t aCount, const QString& aSection, const QString& aKey)
+{
+    if (aCount > MaxPlanTextItems)
+        throw Exception(QStringLiteral("%1 %2 out of range [%3]").arg(aSection, aKey).arg(aCount));
+}
+
+// The count of items under aKey of aSection, checked as above.
+inline int ReadItemCount(const TCustomIniFile& aIni, const QString& aSection, const QString& aKey, int aDefault)
+{
+    const int count = aIni.ReadInteger(aSection, aKey, aDefault);
+    CheckItemCount(count, aSection, aKey);
+    return count;
+}
+
+// Erases the item sections aPrefix + number ("COLAReqs0", "COLAReqs1" ...)
+// that a text holds, whatever count it gives.
+inline void EraseNumberedSections(TCustomIniFile& aIni, const QString& aPrefix)
+{
+    const QRegularExpression numbered(QStringLiteral("^%1\\d+$").arg(QRegularExpression::escape(aPrefix)),
+                                      QRegularExpression::CaseInsensitiveOption);
+    QStringList sections;
+    aIni.ReadSections(sections);
+    for (const QString& section : sections)
+        if (numbered.match(section).hasMatch())
+            aIni.EraseSection(section);
 }
 
 // A new item with its members' initial values, appended to aList.

@@ -3,6 +3,7 @@
 // sections.
 #include "plans/model/DBCOLA.h"
 
+#include "core/types/Exception.h"
 #include "core/types/Fields.h"
 #include "core/types/IniFiles.h"
 #include "plans/model/tests/DBRuleTestSupport.h"
@@ -235,6 +236,30 @@ TEST(COLAIni, ReadsTheSectionsWithTheirDefaults)
     EXPECT_EQ(cola.EffectiveMinPercent(), 0.01);
     EXPECT_EQ(cola.Month, dbcmAnniversary);    // 13 is no month
     EXPECT_EQ(cola.Requirements.Count(), 2);   // read again, not added to
+}
+
+TEST(COLAIni, ACountBeyondAnyPlanIsRefused)
+{
+    TIniText ini(u"[COLAReqs]\r\nMethod=2\r\nCount=2147483647\r\n"_s);
+    TDBCOLA cola;
+    FillCOLA(cola);
+    try
+    {
+        ReadCOLAIni(ini, cola);
+        ADD_FAILURE() << "no refusal";
+    }
+    catch (const Exception& e)
+    {
+        EXPECT_EQ(e.Message(), u"COLAReqs Count out of range [2147483647]"_s);
+    }
+    EXPECT_EQ(cola.Method, comInflationCustom);
+    EXPECT_EQ(cola.Requirements.Count(), 2);
+
+    // Writing over such a text replaces it without walking its count.
+    WriteCOLAIni(ini, cola);
+    TDBCOLA copy;
+    ReadCOLAIni(ini, copy);
+    EXPECT_EQ(copy.Requirements.Count(), 2);
 }
 
 TEST(COLAIni, WrittenRulesReadBackTheSame)

@@ -577,6 +577,48 @@ TEST(DBCreditingIni, AgeGridCellsWithoutAValueAreEmpty)
     EXPECT_EQ(grid.Ages.ByAge(62)->Years.ByYOS(6)->Crediting, 20);
 }
 
+// A damaged text with a count no plan has is refused with a message, not
+// read until memory runs out, and the rules stay as they were.
+TEST(DBCreditingIni, CountsBeyondAnyPlanAreRefused)
+{
+    const struct
+    {
+        const char16_t* Text;
+        const char16_t* Message;
+    } cases[] = {
+        {u"[Crediting]\r\nVERSION=1\r\nCreditingDateMethod=1\r\nCreditingDateRangeCount=2000000000\r\n",
+         u"Crediting CreditingDateRangeCount out of range [2000000000]"},
+        {u"[Crediting]\r\nVERSION=1\r\n[CreditingMethod_0]\r\nMethod=2\r\nCount=10001\r\n",
+         u"CreditingMethod_0 Count out of range [10001]"},
+        {u"[Crediting]\r\nVERSION=1\r\n[CreditingMethod_0]\r\nMethod=9\r\nAgeGridAgeMin=-2147483647\r\n"
+         u"AgeGridAgeMax=2147483647\r\n",
+         u"CreditingMethod_0 AgeGridAgeMax out of range [4294967295]"},
+    };
+    for (const auto& c : cases)
+    {
+        TIniText ini(QString::fromUtf16(c.Text));
+        TDBCreditingList list;
+        list.Add()->SetFASYears(7);
+        try
+        {
+            ReadCreditingIni(ini, list, false);
+            ADD_FAILURE() << "no refusal";
+        }
+        catch (const Exception& e)
+        {
+            EXPECT_EQ(e.Message(), QString::fromUtf16(c.Message));
+        }
+        ASSERT_EQ(list.Count(), 1);
+        EXPECT_EQ(list[0]->FASYears(), 7);
+    }
+    // A grid of a whole working life is no trouble.
+    TIniText ini(u"[Crediting]\r\nVERSION=1\r\n[CreditingMethod_0]\r\nMethod=9\r\nAgeGridAgeMin=18\r\n"
+                 "AgeGridAgeMax=100\r\n"_s);
+    TDBCreditingList list;
+    ReadCreditingIni(ini, list, false);
+    EXPECT_EQ(list[0]->AgeGrid.Ages.Count(), 83);
+}
+
 // What is written reads back the same, for every kind of rule set.
 TEST(DBCreditingIni, WrittenRulesReadBackTheSame)
 {

@@ -327,6 +327,27 @@ TEST(RetireRulesIni, PenaltyMethodOutOfRangeStopsTheLoadAndKeepsTheRules)
     EXPECT_EQ(rules.PenaltyMethod, epmRetireAgeProrateQuarterly);
 }
 
+TEST(RetireRulesIni, CountsBeyondAnyPlanAreRefused)
+{
+    for (const QString& section : {u"NormalRequire"_s, u"EarlyRequire"_s, u"EarlyPenalty"_s})
+    {
+        TIniText ini(u"["_s + section + u"]\r\nCount=99999999\r\n"_s);
+        TEarlyRetire rules;
+        FillRules(rules);
+        try
+        {
+            ReadRetireRulesIni(ini, rules);
+            ADD_FAILURE() << section.toStdString() << ": no refusal";
+        }
+        catch (const Exception& e)
+        {
+            EXPECT_EQ(e.Message(), section + u" Count out of range [99999999]"_s);
+        }
+        EXPECT_EQ(rules.NormalRequirements.Count(), 3);
+        EXPECT_EQ(rules.EarlyPenalty.Count(), 2);
+    }
+}
+
 TEST(RetireRulesIni, WrittenRulesReadBackTheSame)
 {
     for (bool byYOS : {true, false})
