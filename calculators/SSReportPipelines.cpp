@@ -66,6 +66,10 @@ int TSSReportPipeline::CurrentRow()
 
 bool TSSReportPipeline::IsNull(const QString& aFieldName)
 {
+    // The table's base knows only the table's fields.
+    for (const TppField& field : FExtra)
+        if (field.FieldName.compare(aFieldName, Qt::CaseInsensitive) == 0)
+            return true;
     return OnIsNull && CurrentRow() >= 0 && OnIsNull(CurrentRow(), aFieldName);
 }
 

@@ -11,14 +11,9 @@
 #include "calculators/SSReportGrids.h"
 
 #include "PrintPipelineTestSupport.h"
-#include "core/types/Clock.h"
+#include "calculators/tests/SSReportTestCouple.h"
 #include "core/types/SysUtils.h"
-#include "socialsecurity/SSActions.h"
-#include "socialsecurity/SSCalcClass.h"
-#include "socialsecurity/SSScenario.h"
 #include "socialsecurity/SSSettings.h"
-#include "socialsecurity/SocialSecurityData.h"
-#include "socialsecurity/tests/SSTestPerson.h"
 
 #include <gtest/gtest.h>
 
@@ -26,39 +21,25 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-struct SSReportGridsTest : testing::Test
+struct SSReportGridsTest : testing::Test, TSSReportCouple
 {
-    TFixedClock Clock{EncodeDate(2026, 1, 1)};
-    TSocialSecurityData Data;
-    TSSScenarios Saved;
+    TSSScenarios& Saved = Calcs->SavedScenarios1();
     TSocialSecurityCompareConfig Compare;
     TSSIncomeGridReportRecords Income;
     TSSAccumGridReportRecords Accum;
 
     SSReportGridsTest()
     {
-        Data.SetCOLAMethod(ssimZero);
-        Data.SetIncludeSpouse(true);
-        MakeSSPerson(Data.Client(), EncodeDate(1963, 6, 15), 2000, 70);
-        MakeSSPerson(Data.Spouse(), EncodeDate(1964, 2, 10), 600, 75);
-        Data.Client().SetFirstName(u"Ann"_s);
-        Data.Spouse().SetFirstName(u"Bob"_s);
-        Data.CalcPersons();
-        AddScenario(u"Both early"_s, EncodeDate(2030, 1, 1), 1500, EncodeDate(2029, 3, 1), 600);
+        SaveBothEarly();
         AddScenario(u"Client only"_s, EncodeDate(2031, 1, 1), 1800, 0, 0);
     }
 
     void AddScenario(const QString& aName, TDateTime aClientDate, double aClient, TDateTime aSpouseDate, double aSpouse)
     {
-        auto s = std::make_unique<TSSScenario>(&Data);
-        s->Client().AddAction(new TSSAction(ssaFile, aClientDate, aClient, 0));
+        std::vector<TSSAction*> spouse;
         if (aSpouseDate > 0)
-            s->Spouse().AddAction(new TSSAction(ssaFile, aSpouseDate, aSpouse, 0));
-        s->Calculate();
-        ASSERT_FALSE(s->HasErrors());
-        // The calculation clears the name: a saved scenario gets it after.
-        s->SetTagName(aName);
-        Saved.Add(std::move(s));
+            spouse.push_back(new TSSAction(ssaFile, aSpouseDate, aSpouse, 0));
+        Save(aName, {new TSSAction(ssaFile, aClientDate, aClient, 0)}, spouse);
     }
 
     void Build(TSocialSecurityGridMode aMode, bool aAges, double aWidth = 7.5)
