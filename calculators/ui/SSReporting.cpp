@@ -268,7 +268,11 @@ void TdmSSReporting::PreparePrint()
         QString age, start, total, suffix;
         DescribePerson(s, csClient, age, start, total, suffix);
         QString text;
-        if (s.HasSpouse())
+        if (s.HasSpouse() && s.Spouse().Incomes().RecordCount() == 0)
+            // A spouse without payments has no start to describe.
+            text = u"The client's Social Security income starts at age %1 (%2) for a total distribution of %3%4."_s.arg(
+                age, start, total, suffix);
+        else if (s.HasSpouse())
         {
             QString sAge, sStart, sTotal, sSuffix;
             DescribePerson(s, csSpouse, sAge, sStart, sTotal, sSuffix);

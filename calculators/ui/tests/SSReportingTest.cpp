@@ -154,6 +154,9 @@ TEST_F(SSReportingTest, ScenariosAreDescribedWithTheirStepsUnderThem)
         EXPECT_EQ(PipelineColumn(steps, u"ScenarioID"_s), QStringList(c.Persons.size(), QString::number(c.Scenario)));
         scenarios.Next();
     }
+    // The spouse of "Notes only" claims nothing: only the client's part.
+    EXPECT_EQ(descrips[1], u"The client's Social Security income starts at age 67 and 7 months (January, 2031) for a "
+                           "total distribution of $54,000."_s);
     steps.First();
     EXPECT_TRUE(steps.GetFieldValue(u"descrip"_s).toString().startsWith(u"At 66 and 7 months (Jan 2030) file"_s));
 }
