@@ -377,7 +377,7 @@ TSSGridPipelines::TSSGridPipelines(const TSSIncomeGridReportRecords& aIncome, co
     using C = TSSGridReportColumn;
     using P = TSSGridColumnPointer;
     const auto rows = [](const TSSAccumGridReportRecords& aGrid, const QString& aName, const QStringList& aFields) {
-        return std::make_unique<TFieldsPipeline<R>>(
+        return TSSReportPipeline::Make<R>(
             aName, R::Fields(), [&aGrid] { return aGrid.Count(); },
             [&aGrid](int aIndex) -> const R& { return *aGrid[aIndex]; }, aFields);
     };
@@ -402,6 +402,8 @@ TSSGridPipelines::TSSGridPipelines(const TSSIncomeGridReportRecords& aIncome, co
               u"ColumnWidthsCommaText"_s, u"FooterColumnWidthsCommaText"_s, u"FooterColumnCount"_s});
     auto incomeCells = details(aIncome, *incomeRows, u"plSSIncomeGridColumns"_s,
                                {u"RowIdx"_s, u"Caption"_s, u"RightLineStyle"_s, u"Width"_s, u"ShowLeftLine"_s});
+    // Declared for the templates, without a value.
+    incomeRows->DeclareField(u"HeaderColumnCount"_s, dtInteger);
     auto accumRows = rows(aAccum, u"plSSAccumGridRows"_s,
                           {u"RowIdx"_s, u"GroupIdx"_s, u"ColumnCount"_s, u"ColumnWidthsCommaText"_s});
     auto accumCells =

@@ -233,6 +233,8 @@ TEST_F(SSReportGridsTest, PipelinesServeCellsUnderTheirRow)
     EXPECT_TRUE(rows.GetFieldValue(u"ShowHeader"_s).toBool());
     EXPECT_EQ(rows.GetFieldValue(u"GroupIdx"_s).toInt(), 0);
     EXPECT_FALSE(rows.GetFieldValue(u"NoSuchField"_s).isValid());
+    EXPECT_GE(rows.IndexOfField(u"HeaderColumnCount"_s), 0);
+    EXPECT_FALSE(rows.GetFieldValue(u"HeaderColumnCount"_s).isValid());
     EXPECT_EQ(PipelineColumn(cells, u"Caption"_s),
               (QStringList{u"2030"_s, u"67"_s, u"66"_s, u"$18,000"_s, u"$7,200"_s, QString(), QString()}));
     EXPECT_EQ(PipelineColumn(cells, u"RowIdx"_s), QStringList(7, u"1"_s));

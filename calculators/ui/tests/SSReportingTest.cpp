@@ -375,6 +375,37 @@ TEST_F(SSReportingTest, DataRowsOfTheCouple)
     EXPECT_EQ(Row(u"Rate of Return"_s), nullptr);
 }
 
+TEST_F(SSReportingTest, DataRowsFollowTheAnalysisAndTheSurvivorBenefit)
+{
+    struct
+    {
+        TSSCompareIncomeMethod Analysis;
+        bool Widow;
+        QString RateOfReturn;   // empty: no row
+        QString SurvivorNote;   // empty: none
+    } const cases[] = {
+        {sscaNone, false, QString(), QString()},
+        {sscaLumpSumInvestment, true, u"5.125%"_s,
+         u"The client is eligible for a survivor benefit. The deceased spouse had a FRA Income of $1,800."_s},
+        {sscaTimeValueMoney, false, u"5.125%"_s, QString()},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Analysis);
+        Data.SetCalcAnalysis(c.Analysis);
+        Data.SetRetireROR(5.125);
+        Data.Client().SetHasWidowBenes(c.Widow);
+        Data.Client().SetPredeceasedPIA(Currency(1800));
+        Print();
+        const TTwoDataColumnItem* rate = Row(u"Rate of Return"_s);
+        EXPECT_EQ(rate ? rate->Value1() : QString(), c.RateOfReturn);
+        const TTwoDataColumnItem* note = Row(c.SurvivorNote);
+        EXPECT_EQ(note != nullptr && !c.SurvivorNote.isEmpty(), !c.SurvivorNote.isEmpty());
+        if (note && !c.SurvivorNote.isEmpty())
+            EXPECT_EQ(note->RecType(), prtNote);
+    }
+}
+
 TEST_F(SSReportingTest, GridsOnlyWhenTheirReportsPrint)
 {
     SaveBothEarly();
