@@ -153,6 +153,12 @@ void TfrmBaseSS::SaveDockLayoutOnce()
     SaveDockLayout();
 }
 
+void TfrmBaseSS::SetHost(TdmMaster* aMaster, TdmSocialSecData* aSSData)
+{
+    FMaster = aMaster;
+    FdmSocialSec = aSSData;
+}
+
 bool TfrmBaseSS::GetGraphic(const QString&, QRect, const TSSScenarios&, int, QImage&)
 {
     return false;

@@ -41,6 +41,8 @@ class TSSCalcsAsync;
 class TSSScenarios;
 class TSetupSocialSecurity;
 class TSocialSecurityData;
+class TdmMaster;
+class TdmSocialSecData;
 
 // A page's notification to the content form; Sender is the page.
 using TSSPageNotifyEvent = std::function<void(QObject* Sender)>;
@@ -148,6 +150,13 @@ public:
     // Saves the dock layout now; the destructor then saves nothing.
     void SaveDockLayoutOnce();
 
+    // The program's main data module and the household's data module of
+    // the content form (not owned), given right after the page is made;
+    // null for a page made on its own.
+    void SetHost(TdmMaster* aMaster, TdmSocialSecData* aSSData);
+    TdmMaster* Master() const { return FMaster; }
+    TdmSocialSecData* dmSocialSec() const { return FdmSocialSec; }
+
 protected:
     // The first show: with a visible dock site, the layout is loaded.
     void DoShow() override;
@@ -155,6 +164,8 @@ protected:
     TSocialSecurityData* FData;
     TSSCalcsAsync* FCalcs;
     TSetupSocialSecurity* FConfig = nullptr;
+    TdmMaster* FMaster = nullptr;
+    TdmSocialSecData* FdmSocialSec = nullptr;
 
 private:
     QMainWindow* FdstMain = nullptr;
