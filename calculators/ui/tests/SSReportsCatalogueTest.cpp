@@ -137,6 +137,27 @@ TEST_F(SSReportsCatalogue, EachReportPrintsItsFigures)
     }
 }
 
+TEST_F(SSReportsCatalogue, AMonthlyGridRepeatsItsHeadersOnEveryPage)
+{
+    GetConfigAs<TSetupSocialSecurity>(QString::fromLatin1(SocialSecuritySettingsKey))->Compare().GridMode = gmMonthly;
+    FReports->BeforePrint(nullptr, [](const QVariant&, TPELXReportInfo& aInfo) {
+        aInfo.Found = aInfo.Selected = true;
+        aInfo.PrintableWidth = 7.5;
+    });
+    // Bob is paid from March 2029 to February 2039: 120 months.
+    ASSERT_EQ(FReports->IncomeGridData().Count(), 120);
+    for (const int id : {1400, 1401})
+    {
+        SCOPED_TRACE(id);
+        int pages = 0;
+        const QString text = Render(id, &pages);
+        EXPECT_EQ(pages, 3);
+        EXPECT_EQ(text.count(u"Both early"_s), 3) << text.toStdString();
+        for (const QString& month : {u"Mar 2029"_s, u"Feb 2039"_s})
+            EXPECT_TRUE(text.contains(month)) << month.toStdString();
+    }
+}
+
 TEST_F(SSReportsCatalogue, ChartsComeFromThePages)
 {
     Render(1392);
