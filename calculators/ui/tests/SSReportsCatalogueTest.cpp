@@ -158,6 +158,28 @@ TEST_F(SSReportsCatalogue, AMonthlyGridRepeatsItsHeadersOnEveryPage)
     }
 }
 
+TEST_F(SSReportsCatalogue, AnEarningsHistoryPrintsUnderItsPerson)
+{
+    TSSPerson& ann = Data.Client();
+    ann.SetBenefitMethod(ssbmHistoricalIncome);
+    for (const auto& [year, amount] : {std::pair{2009, 4000}, {2010, 150000}, {2011, 52000}, {2012, 53000}})
+        ann.Earnings().Add(year, Currency(amount));
+    ann.SetSubjectToWEP(true);
+    Data.CalcPersons();
+    FReports->PreparePrint();
+    FReports->BeforePrint(nullptr, [](const QVariant&, TPELXReportInfo&) {});
+    int pages = 0;
+    const QString text = Render(1387, &pages).simplified();
+    EXPECT_EQ(pages, 1);
+    // 2009 is below the substantial earnings, 2010 above the taxable
+    // maximum ($106,800).
+    for (const QString& expected :
+         {u"Ann's Social Brennor Projection Method"_s, u"Historical Income"_s, u"2009"_s, u"$4,000"_s, u"2010"_s,
+          u"$150,000"_s, u"$53,000"_s, u"Earned income values in italics are projected values."_s,
+          u"\u2020 Income is above the Maximum Earnings."_s, u"* Income is below the annual Substantial Earnings"_s})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+}
+
 TEST_F(SSReportsCatalogue, ChartsComeFromThePages)
 {
     Render(1392);
