@@ -1,0 +1,191 @@
+// The Social Security reports of the shipped catalogue, printed for a small
+// couple through the report data module's pipelines and read back from the
+// PDF: each report's figures as checked by hand, on one page where they fit.
+#include "CatalogTestSupport.h"
+#include "CatalogueReportTestSupport.h"
+#include "DataModuleTestSupport.h"
+
+#include "calculators/tests/SSReportTestCouple.h"
+#include "calculators/ui/SSBasePage.h"
+#include "calculators/ui/SSReporting.h"
+#include "core/Config.h"
+#include "core/ConfigRegistration.h"
+#include "database/DBQuery.h"
+#include "socialsecurity/SSSettings.h"
+
+#include <QPainter>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Draws every picture it is asked for: a frame with the image's name, so
+// that a report shows where its charts go.
+class TFramePicturePage : public TfrmBaseSS
+{
+public:
+    using TfrmBaseSS::TfrmBaseSS;
+    QStringList Drawn;
+    bool GetGraphic(const QString& aImageName, QRect aRect, const TSSScenarios&, int aIndex, QImage& aGraphic) override
+    {
+        Drawn << u"%1:%2"_s.arg(aImageName).arg(aIndex);
+        QPainter painter(&aGraphic);
+        painter.setPen(QPen(Qt::darkBlue, 4));
+        painter.drawRect(aRect.adjusted(2, 2, -2, -2));
+        return true;
+    }
+};
+
+class SSReportsCatalogue : public CatalogueReportTest, public TSSReportCouple
+{
+protected:
+    void SetUp() override
+    {
+        CatalogueReportTest::SetUp();
+        FreshSSReportSettings();
+        SaveBothEarly();
+        Save(u"Client only"_s, {new TSSAction(ssaFile, EncodeDate(2031, 1, 1), 1800, 0)}, {});
+        FPage = new TFramePicturePage(nullptr, &Data, nullptr);
+        FPages.Add(FPage);
+        FReports = std::make_unique<TdmSSReporting>(nullptr, &Data, Calcs.get(), &FPages);
+        FReports->SetDisclosureText(u"These figures are estimates of the benefits the Social Security "
+                                    "Administration may pay."_s);
+        FReports->PreparePrint();
+        FReports->BeforePrint(nullptr, [](const QVariant&, TPELXReportInfo& aInfo) {
+            aInfo.Found = aInfo.Selected = true;
+            aInfo.PrintableWidth = 7.5;
+        });
+    }
+
+    void TearDown() override
+    {
+        FReports.reset();
+        FPages.Clear();
+        FreeConfig();
+        CatalogueReportTest::TearDown();
+    }
+
+    QString Render(int aReportID, int* aPages = nullptr)
+    {
+        return CatalogueReportTest::Render(aReportID, FReports->Pipelines(), u"social-security"_s, nullptr, aPages);
+    }
+
+    TBaseSSForms FPages;
+    TFramePicturePage* FPage = nullptr;
+    std::unique_ptr<TdmSSReporting> FReports;
+};
+
+TEST_F(SSReportsCatalogue, TheCatalogueListsThemInTheWindowsDefaultOrder)
+{
+    QList<int> ids;
+    FCatalogue->CheckConnected();
+    ForEachRow(FCatalogue->ibConn(), TdmPELXPrint::GetDefaultReportListSQL(1, false),
+               {{"ReportType", "SocialSecurity"}}, [&](const TDBRow& aRow) { ids << aRow.Int(0); });
+    EXPECT_EQ(ids, (QList<int>{1386, 1387, 1392, 1389, 1388, 1400, 1401, 1391, 1394}));
+}
+
+TEST_F(SSReportsCatalogue, EachReportPrintsItsFigures)
+{
+    struct
+    {
+        int ID;
+        QStringList Texts;
+        int Pages;   // 0: not checked
+    } const cases[] = {
+        {1386,
+         {u"Understanding Social Security"_s, u"Deciding on a Social Security Strategy"_s,
+          u"Ann's FRA is 67y; Bob's FRA is 67y"_s, u"Highest Lifetime Income"_s},
+         1},
+        {1387,
+         {u"Data and Calculations"_s, u"COLA Method"_s, u"No Inflation"_s, u"Date of Birth"_s, u"6/15/1963"_s,
+          u"2/10/1964"_s, u"Projected Benefit at FRA"_s, u"$2,000"_s, u"$600"_s, u"Full Retirement Age (FRA)"_s,
+          u"Ann"_s, u"Bob"_s},
+         1},
+        // Both early: her 42 payments of $1,500.
+        {1392,
+         {u"Both early"_s, u"Client only"_s, u"total distribution of $63,000"_s, u"Claiming Steps"_s,
+          u"file a standard application resulting in a benefit of $1,500"_s},
+         0},
+        {1389, {u"Scenario Comparison"_s, u"Income by Scenario"_s, u"Cumulative Cash Flow by Scenario"_s}, 1},
+        {1388,
+         {u"Pre-Retirement Deduction"_s, u"the annual limit is $22,320"_s, u"the annual limit is $59,520"_s,
+          u"Taxation"_s, u"$32,000"_s, u"Combined Income"_s},
+         1},
+        // 2030: her $18,000 and his $7,200; 2031 adds "Client only" $21,600.
+        {1400,
+         {u"Year"_s, u"Ages"_s, u"Both early"_s, u"2030"_s, u"$18,000"_s, u"$7,200"_s, u"$21,600"_s,
+          u"Accumulated Totals:"_s, u"$54,000"_s},
+         1},
+        {1401, {u"Accumulated Social Security Income"_s, u"$31,200"_s, u"$56,400"_s, u"$105,000"_s}, 1},
+        {1391,
+         {u"Average Indexed Monthly Earnings (AIME)"_s, u"Widow"_s, u"See Full Retirement Age."_s, u"www.ssa.gov."_s},
+         0},
+        {1394, {u"Social Security Disclosure"_s, u"These figures are estimates"_s}, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.ID);
+        int pages = 0;
+        const QString text = Render(c.ID, &pages);
+        // pdftotext may break a long sentence across lines and gives the
+        // ligatures as such.
+        const QString flat = text.simplified().replace(u"\uFB01"_s, u"fi"_s).replace(u"\uFB02"_s, u"fl"_s);
+        for (const QString& expected : c.Texts)
+            EXPECT_TRUE(flat.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+        if (c.Pages > 0)
+            EXPECT_EQ(pages, c.Pages) << text.toStdString();
+    }
+}
+
+TEST_F(SSReportsCatalogue, AMonthlyGridRepeatsItsHeadersOnEveryPage)
+{
+    GetConfigAs<TSetupSocialSecurity>(QString::fromLatin1(SocialSecuritySettingsKey))->Compare().GridMode = gmMonthly;
+    FReports->BeforePrint(nullptr, [](const QVariant&, TPELXReportInfo& aInfo) {
+        aInfo.Found = aInfo.Selected = true;
+        aInfo.PrintableWidth = 7.5;
+    });
+    // Bob is paid from March 2029 to February 2039: 120 months.
+    ASSERT_EQ(FReports->IncomeGridData().Count(), 120);
+    for (const int id : {1400, 1401})
+    {
+        SCOPED_TRACE(id);
+        int pages = 0;
+        const QString text = Render(id, &pages);
+        EXPECT_EQ(pages, 3);
+        EXPECT_EQ(text.count(u"Both early"_s), 3) << text.toStdString();
+        for (const QString& month : {u"Mar 2029"_s, u"Feb 2039"_s})
+            EXPECT_TRUE(text.contains(month)) << month.toStdString();
+    }
+}
+
+TEST_F(SSReportsCatalogue, AnEarningsHistoryPrintsUnderItsPerson)
+{
+    TSSPerson& ann = Data.Client();
+    ann.SetBenefitMethod(ssbmHistoricalIncome);
+    for (const auto& [year, amount] : {std::pair{2009, 4000}, {2010, 150000}, {2011, 52000}, {2012, 53000}})
+        ann.Earnings().Add(year, Currency(amount));
+    ann.SetSubjectToWEP(true);
+    Data.CalcPersons();
+    FReports->PreparePrint();
+    FReports->BeforePrint(nullptr, [](const QVariant&, TPELXReportInfo&) {});
+    int pages = 0;
+    const QString text = Render(1387, &pages).simplified();
+    EXPECT_EQ(pages, 1);
+    // 2009 is below the substantial earnings, 2010 above the taxable
+    // maximum ($106,800).
+    for (const QString& expected :
+         {u"Ann's Social Brennor Projection Method"_s, u"Historical Income"_s, u"2009"_s, u"$4,000"_s, u"2010"_s,
+          u"$150,000"_s, u"$53,000"_s, u"Earned income values in italics are projected values."_s,
+          u"\u2020 Income is above the Maximum Earnings."_s, u"* Income is below the annual Substantial Earnings"_s})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+}
+
+TEST_F(SSReportsCatalogue, ChartsComeFromThePages)
+{
+    Render(1392);
+    Render(1389);
+    EXPECT_EQ(FPage->Drawn, (QStringList{u"dbimgSSScenario:0"_s, u"dbimgSSScenario:1"_s, u"dbimgSSCompareIncomes:0"_s,
+                                         u"dbimgSSCompareCashFlow:0"_s}));
+}
+
+}   // namespace
