@@ -28,6 +28,7 @@
 #include "federal/ui/SetupAssetAllocForm.h"
 #include "plans/FundTypes.h"
 #include "plans/RetirePerson.h"
+#include "plans/contrib/ERContribDescrip.h"
 #include "plans/custom/LanguagesCustomBooks.h"
 #include "platform/report/ReportFunctions.h"
 #include "reports/Multilingual.h"
@@ -108,10 +109,11 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterRetireTaxTablesDM(aClientDatabase);
     // Pension plans: the defined-contribution fund types offered to the
     // agent; projection cases make their persons as plan persons; the text
-    // books computed in code ("Dates", "YearsDescrip").
+    // books computed in code ("Dates", "YearsDescrip", "ERContribDescrip").
     RegisterPlanFundTypes();
     RegisterRetirePersonKind();
     RegisterLanguagesCustomBooks();
+    RegisterERContribBook();
     // Federal benefits and asset allocation.
     RegisterSetupAssetAlloc();
     // Social Security: profit sharing integrated with Social Security reads
