@@ -35,6 +35,8 @@
 #include "reports/PrintRAPassThrough.h"
 #include "reports/ReportsRegistration.h"
 #include "reports/ui/ReportsUiRegistration.h"
+#include "scripting/ap_PensionPlanEEContrib.h"
+#include "scripting/ap_RetireEEContribYOSIncomeTier.h"
 #include "scripting/ap_ScriptedFunctions.h"
 #include "shell/forms/ChartConfig.h"
 #include "shell/forms/SetupAgent.h"
@@ -123,6 +125,8 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterSocialSecurity();
     // Script bindings.
     RegisterScriptedFunctionsLibrary();
+    RegisterRetireEEContribYOSIncomeTierLibrary();
+    RegisterPensionPlanEEContribLibrary();
     // Report printing: the functions that report templates call; the
     // printing settings pages.
     RegisterPassThroughFunctions(GetReportFunctions());
