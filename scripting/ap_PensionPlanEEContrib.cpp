@@ -33,3 +33,16 @@ void RegisterPensionPlanEEContribLibrary()
         return;
     script::TatLibraryList::Global().Add<TatPensionPlanEEContribLibrary>();
 }
+
+TGetCustomCalcTypeActive ScriptGetCustomCalcTypeActive(script::TatScripter& aScripter, const QString& aRoutineName)
+{
+    return [&aScripter, aRoutineName](void* aSender, TCustomPensionCalcTypes aCalcType) {
+        if (!aScripter.RoutineExists(aRoutineName))
+            return false;
+        const script::ObjectHandle sender = script::ScriptObjects::Find(aSender);
+        const script::Value result =
+            aScripter.ExecuteSubroutine(aRoutineName, {sender ? script::Value::Object(sender) : script::Value::Nil(),
+                                                       script::Value(static_cast<std::int64_t>(aCalcType))});
+        return result.ToBool();
+    };
+}

@@ -215,6 +215,48 @@ TEST_F(EEContribLibraries, ScriptMakesItsOwnTierTables)
     EXPECT_EQ(ee.YOSIncomeTiers()->First()->Tiers()->Config(), ee.Config());
 }
 
+TEST_F(EEContribLibraries, ScriptRoutineAnswersTheOverrideQuestion)
+{
+    ee.SetPreTaxMethod(ptmPercent);
+    ee.SetPreTaxPercent(5);
+    s.SetSourceCode(uR"(var R1, R2, R3, R4;
+
+function OverrideActive(Sender: TObject; aCalcType: Integer): Boolean;
+begin
+  R1 := R1 + 1;
+  R2 := Sender = EE;
+  R3 := aCalcType;
+  Result := R4;
+end;
+
+begin
+  R1 := 0;
+end.)"_s);
+    ASSERT_TRUE(s.Compile()) << s.LastError().Message.toStdString();
+    s.Execute();
+    ee.SetOnGetCustomCalcTypeActive(ScriptGetCustomCalcTypeActive(s, u"OverrideActive"_s));
+    s.SetVariable(u"R4"_s, Value(false));
+    EXPECT_DOUBLE_EQ(ee.PreTaxPercentContrib(Currency(1000), Currency(1000), 0, 0, 0, 0, 0), 5);
+    s.SetVariable(u"R4"_s, Value(true));
+    try
+    {
+        ee.PreTaxDollarContrib(Currency(1000), Currency(1000), 0, 0, 0, 0, 0);
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const Exception& e)
+    {
+        EXPECT_EQ(e.Message(), u"cpcOverrideContrib custom calculation not implemented."_s);
+    }
+    EXPECT_EQ(R(1).ToInt(), 2);
+    EXPECT_TRUE(R(2).ToBool());
+    EXPECT_EQ(R(3).ToInt(), static_cast<int>(cpcOverrideContrib));
+
+    // A script without the routine never overrides.
+    ee.SetOnGetCustomCalcTypeActive(ScriptGetCustomCalcTypeActive(s, u"NoSuchRoutine"_s));
+    EXPECT_DOUBLE_EQ(ee.PreTaxPercentContrib(Currency(1000), Currency(1000), 0, 0, 0, 0, 0), 5);
+    ee.SetOnGetCustomCalcTypeActive({});
+}
+
 TEST_F(EEContribLibraries, ReadOnlyMembersRefuseWrites)
 {
     const QString writes[] = {u"EE.RequiresDOE := True;"_s, u"EE.TieredContribs.Add(1, 1).Percent := 5;"_s,
