@@ -215,6 +215,38 @@ TEST_F(EEContribLibraries, ScriptMakesItsOwnTierTables)
     EXPECT_EQ(ee.YOSIncomeTiers()->First()->Tiers()->Config(), ee.Config());
 }
 
+TEST_F(EEContribLibraries, ScriptCopiesAndClearsTiers)
+{
+    Run(uR"(
+  T := TEEContribYOSIncomeTier.Create(EE.Config, 15);
+  T.Tiers.Add(1000, 2);
+  EE.YOSIncomeTiers.Add(15).Assign(T);
+  EE.YOSIncomeTiers.Add(20).Tiers.Add(5, 5);
+  EE.YOSIncomeTiers.Add(20).Tiers.Clear;
+  R1 := TEEContribTierItem.Create(25, 3);
+  EE.TieredContribs.Add(20, 2).Assign(R1);
+  R1.Free;
+  R2 := EE.SkipPaycheckDepSchedule <> nil;
+  R3 := EE.TieredContribs.GetYOSPercentContrib(24);
+  EE.ClearPreTaxTiers;)"_s);
+
+    auto* tier = ObjectOf<TEEContribYOSIncomeTier>(u"T"_s);
+    ASSERT_NE(tier, nullptr);
+    Forget(*tier->Tiers());
+    ScriptObjects::Unregister(tier);
+    delete tier;
+
+    ASSERT_EQ(ee.YOSIncomeTiers()->Count(), 2);
+    const TEEContribYOSIncomeTier& fifteen = *ee.YOSIncomeTiers()->First();
+    EXPECT_EQ(fifteen.MaxYOS(), 15);
+    ASSERT_EQ(fifteen.Tiers()->Count(), 1);
+    EXPECT_EQ(fifteen.Tiers()->First()->High(), 1000);
+    EXPECT_TRUE(ee.YOSIncomeTiers()->Last()->Tiers()->IsEmpty());
+    EXPECT_TRUE(R(2).ToBool());
+    EXPECT_DOUBLE_EQ(R(3).ToDouble(), 3);   // the tier took the copy's bound and percent
+    EXPECT_TRUE(ee.TieredContribs()->IsEmpty());
+}
+
 TEST_F(EEContribLibraries, ScriptRoutineAnswersTheOverrideQuestion)
 {
     ee.SetPreTaxMethod(ptmPercent);
