@@ -36,6 +36,7 @@
 #include "reports/ReportsRegistration.h"
 #include "reports/ui/ReportsUiRegistration.h"
 #include "scripting/ap_PensionPlanEEContrib.h"
+#include "scripting/ap_PensionTypes.h"
 #include "scripting/ap_RetireEEContribYOSIncomeTier.h"
 #include "scripting/ap_ScriptedFunctions.h"
 #include "shell/forms/ChartConfig.h"
@@ -125,6 +126,7 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterSocialSecurity();
     // Script bindings.
     RegisterScriptedFunctionsLibrary();
+    RegisterPensionTypesLibrary();
     RegisterRetireEEContribYOSIncomeTierLibrary();
     RegisterPensionPlanEEContribLibrary();
     // Report printing: the functions that report templates call; the

@@ -194,3 +194,12 @@ enum TDCFundType
 };
 inline constexpr int DCFundTypeHigh = dcftCashBalanceER;
 using TDCFundTypes = TSet<TDCFundType, 16>;
+
+// The common base of every retirement account of a projection: it adds
+// nothing, so that scripts and the plan model can name all accounts by one
+// class.
+class TRetireBaseAct
+{
+public:
+    virtual ~TRetireBaseAct() = default;
+};

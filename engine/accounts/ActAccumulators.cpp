@@ -802,3 +802,36 @@ TDateTime TActAccumulators::InitialDate() const
         return FItems.front()->InitialDate();
     return GetDefaultBalanceDate();
 }
+
+// ---------------------------------------------------------------- TAccumDate
+
+void TAccumDate::AssignDates(TDateTime aDate, TDateTime aNextDate)
+{
+    Word day = 0;
+    Date = aDate;
+    DecodeDate(aDate, Year, Month, day);
+    IsLeapYear = ::IsLeapYear(Year);
+    Quarter = (Month + 2) / 3;
+    NextDate = aNextDate;
+    DecodeDate(aNextDate, NextYear, NextMonth, day);
+    NextQuarter = static_cast<Word>((NextMonth + 2) / 3);
+    LastInYear = Year < NextYear;
+}
+
+QString TAccumDate::LogHeader()
+{
+    return QStringLiteral("Number\tDate\tPaycheckNo\tSalary\tYTDSalary\tMTDSalary\tYear\tIsLeapYear\tDays\t"
+                          "LastDepositInYear\tFirstDepositInYear\tHasDeposit\tIsLastDate\tNextDate\tNextYear");
+}
+
+QString TAccumDate::CommaText() const
+{
+    const auto money = [](Currency aValue) { return QString::number(aValue.ToDouble(), 'f', 2); };
+    const auto flag = [](bool aValue) { return aValue ? QStringLiteral("1") : QStringLiteral("0"); };
+    const QStringList columns{
+        QString::number(FNumber), DateToStr(Date),     QString::number(PaycheckNo), money(Salary),
+        money(YTDSalary),         money(MTDSalary),    QString::number(Year),       flag(IsLeapYear),
+        QString::number(Days),    flag(LastInYear),    flag(FirstInYear),           flag(HasDeposit),
+        flag(IsLastDate),         DateToStr(NextDate), QString::number(NextYear)};
+    return columns.join(u'\t');
+}

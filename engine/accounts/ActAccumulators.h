@@ -31,6 +31,8 @@
 #include "core/types/ObjectList.h"
 #include "engine/accounts/RetireAccount.h"
 
+#include <QString>
+
 #include <array>
 #include <functional>
 #include <memory>
@@ -71,6 +73,15 @@ struct TAccumDate
     bool IsLastDate = false;
     Currency SSWB;    // Social Security wage base of Year (only when needed)
     double Age = 0;   // 30/360 age at Date (only when needed)
+
+    // Sets Date and NextDate with the year, month, leap-year flag and
+    // quarter of each; LastInYear when NextDate falls in a later year. The
+    // other members stay as they are.
+    void AssignDates(TDateTime aDate, TDateTime aNextDate);
+    // The record as one tab-separated trace line, under the columns of
+    // LogHeader (dates as short dates, Booleans as 0 or 1).
+    QString CommaText() const;
+    static QString LogHeader();
 };
 using PAccumDate = TAccumDate*;
 

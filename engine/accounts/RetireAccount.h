@@ -83,7 +83,7 @@ public:
                           const QString& aCaption = QString());
 };
 
-class TRetireAccount
+class TRetireAccount : public TRetireBaseAct
 {
 public:
     TRetireAccount(TRetireActMgr* aActMgr, TRetirePersonBase* aPerson);

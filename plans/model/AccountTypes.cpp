@@ -283,16 +283,6 @@ const TEnumNames<TRetireLivingStatus>& RetireLivingStatusNames()
     return names;
 }
 
-const TEnumNames<TRetireActOwner>& RetireActOwnerNames()
-{
-    static const TEnumNames<TRetireActOwner> names{
-        {raoClient, u"raoClient"_s, u"Client"_s},
-        {raoSpouse, u"raoSpouse"_s, u"Spouse"_s},
-        {raoBoth, u"raoBoth"_s, u"Both"_s},
-    };
-    return names;
-}
-
 const TEnumNames<TReitreActDepositType>& ReitreActDepositTypeNames()
 {
     static const TEnumNames<TReitreActDepositType> names{
@@ -432,4 +422,33 @@ const TEnumNames<TRetireIncomeEvent>& RetireIncomeEventNames()
         {rieFirstDeceased, u"rieFirstDeceased"_s, u"First Deceased"_s},
     };
     return names;
+}
+
+void GetRestrictDistDateRange(Word aRetireYear, TDateTime& aMinDate, TDateTime& aMaxDate)
+{
+    aMinDate = Date();
+    aMaxDate = EncodeDate(aRetireYear + 50, 12, 31);
+}
+
+int GetAnnualIncMethodCount(const TSavingsActDepIncMethodSet& aIncMethodSet)
+{
+    int count = 0;
+    for (const TEnumName& method : SavingsActDepIncMethodNames())
+        count += aIncMethodSet.Contains(static_cast<TSavingsActDepIncMethod>(method.Ordinal)) ? 1 : 0;
+    return count;
+}
+
+TSavingsActDepIncMethod GetAnnualIncMethodFromSet(const TSavingsActDepIncMethodSet& aIncMethodSet)
+{
+    for (const TEnumName& method : SavingsActDepIncMethodNames())
+        if (aIncMethodSet.Contains(static_cast<TSavingsActDepIncMethod>(method.Ordinal)))
+            return static_cast<TSavingsActDepIncMethod>(method.Ordinal);
+    return sadimNone;
+}
+
+TSavingsActDepIncMethodSet GetAnnualIncMethodsFromID(int aID)
+{
+    if (!SavingsActDepIncMethodNames().Contains(aID))
+        return {sadimNone};
+    return {static_cast<TSavingsActDepIncMethod>(aID)};
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Names and texts of the account and projection enumerations that core and
 // the engine declare (they sit below the plans), with the set constants and
-// sets over them that the plan model and scripts use.
+// sets over them that the plan model and scripts use. The owner's names
+// (RetireActOwnerNames) are the known-income account's.
 #include "core/PensionTypes.h"
 #include "core/RetireActDistPriority.h"
 #include "core/SetupPensionClass.h"
@@ -9,6 +10,7 @@
 #include "core/types/Set.h"
 #include "engine/accounts/ActAccumulators.h"
 #include "engine/accounts/ContribConfig.h"
+#include "engine/accounts/KnownIncomeAct.h"
 #include "engine/accounts/RetireTypes.h"
 #include "engine/accounts/SavingsAct.h"
 #include "engine/needs/RetireIncomeTypes.h"
@@ -39,7 +41,6 @@ const TEnumNames<TRetireAccountRequestType>& RetireAccountRequestTypeNames();
 const TEnumNames<TSavingsDistStartMethods>& SavingsDistStartMethodsNames();
 const TEnumNames<TRetireAccountType>& RetireAccountTypeNames();
 const TEnumNames<TRetireLivingStatus>& RetireLivingStatusNames();
-const TEnumNames<TRetireActOwner>& RetireActOwnerNames();
 const TEnumNames<TReitreActDepositType>& ReitreActDepositTypeNames();
 const TEnumNames<TPreRetireRaiseMethod>& PreRetireRaiseMethodNames();
 const TEnumNames<TRetireYOSMethod>& RetireYOSMethodNames();
@@ -66,3 +67,14 @@ inline const TSavingsDistStartMethodsSet PAYOUT_METHOD_HAS_START_PROMPT{sdsmDate
 inline const TRetireIncomeEventSet RETIRE_INCOME_EVENTS_ALL{
     rieFirstRetire, rieYearsAfterFirstRetire, rieBothRetired, rieYearsAfterBothRetired, rieClientAge, rieFirstDeceased};
 inline const TRetireIncomeEventSet RETIRE_INCOME_EVENT_ONE_TIME{rieFirstRetire, rieBothRetired, rieFirstDeceased};
+
+// The dates a restricted distribution may fall between: today up to
+// 31 December of the fiftieth year after aRetireYear.
+void GetRestrictDistDateRange(Word aRetireYear, TDateTime& aMinDate, TDateTime& aMaxDate);
+
+// The deposit-increase methods of a set: how many of the four it holds, the
+// lowest (sadimNone for none), and the set of the method of value aID
+// (the set of sadimNone for a value no method has).
+int GetAnnualIncMethodCount(const TSavingsActDepIncMethodSet& aIncMethodSet);
+TSavingsActDepIncMethod GetAnnualIncMethodFromSet(const TSavingsActDepIncMethodSet& aIncMethodSet);
+TSavingsActDepIncMethodSet GetAnnualIncMethodsFromID(int aID);

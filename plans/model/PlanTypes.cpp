@@ -1,5 +1,8 @@
 #include "plans/model/PlanTypes.h"
 
+#include <cmath>
+#include <iterator>
+
 using namespace Qt::Literals::StringLiterals;
 
 const TEnumNames<TCustomPensionCalcTypes>& CustomPensionCalcTypesNames()
@@ -626,4 +629,101 @@ const TEnumNames<TPayoutPriorityMethod>& PayoutPriorityMethodNames()
         {pmPrioritizeAccounts, u"pmPrioritizeAccounts"_s, u"pmPrioritizeAccounts"_s},
     };
     return names;
+}
+
+// ---------------------------------------------------------------- option procedures
+
+const TDBOptionCalcInfo& DBOptionCalcInfo(TDBOptionScriptedCalc aCalc)
+{
+    static const TDBOptionCalcInfo infos[] = {
+        {QString(), 0, QString(), QString()},
+        {STR_CALC_PRIMARY_PERCENT, 100, QString(), QString()},
+        {STR_CALC_MONTHLY_DOLLAR, 200, QString(), QString()},
+        {STR_CALC_AFTER_MONTHLY, 300, QString(), QString()},
+        {STR_CALC_CLIENT_PERCENT, 400, QString(), QString()},
+        {STR_CALC_CLIENT_DOLLAR, 500, QString(), QString()},
+        {STR_CALC_SPOUSE_PERCENT, 600, QString(), QString()},
+        {STR_CALC_SPOUSE_DOLLAR, 700, QString(), QString()},
+        {STR_CALC_OPTION_VISIBLE, 800, QString(), QString()},
+        {STR_CALC_MINACTDIST, 900, QString(), QString()},
+        {STR_AFTER_CALC_OPTION, 1000, QString(), QString()},
+        {STR_LAST_PARTICIPANT_REQUEST, 1100, u"aTotalDist,aCurrDist"_s,
+         u"Last distribution for particpant, but may have survivor distributions after this."_s},
+        {STR_LAST_REQUEST1, 1200, u"aTotalDist,aCurrDist"_s, u"Last distribution from the account."_s},
+    };
+    static_assert(std::size(infos) == dboscLastRequest + 1);
+    const int index = static_cast<int>(aCalc);
+    return infos[index >= 0 && index <= dboscLastRequest ? index : dboscNone];
+}
+
+int TDBOptionCalcInfo::VariCount() const
+{
+    return Variables.isEmpty() ? 0 : static_cast<int>(Variables.count(u',')) + 1;
+}
+
+QString TDBOptionCalcInfo::VariName(int aIndex) const
+{
+    if (aIndex < 0 || aIndex >= VariCount())
+        return {};
+    return Variables.section(u',', aIndex, aIndex);
+}
+
+QString TDBOptionCalcInfo::ProcText() const
+{
+    QString vars;
+    if (!Variables.isEmpty())
+    {
+        vars = u"var\r"_s;
+        for (int i = 0; i < VariCount(); ++i)
+            vars += u"  "_s + VariName(i) + u";\r"_s;
+    }
+    const QString comment = Descrip.isEmpty() ? QString() : u"  // "_s + Descrip + u"\r"_s;
+    return vars + u"procedure "_s + ProcName + u";\rbegin\r"_s + comment + u"\rend;"_s;
+}
+
+// ---------------------------------------------------------------- monthly values, rates of return
+
+const TFields<TMonthlyActValue>& TMonthlyActValue::Fields()
+{
+    using F = TFieldRow<TMonthlyActValue>;
+    static const TFields<TMonthlyActValue> fields{
+        F{u"Balance"_s, [](const TMonthlyActValue& v) { return v.Balance; }, nullptr}.NotStored(),
+        F{u"Distribution"_s, [](const TMonthlyActValue& v) { return v.Distribution; }, nullptr}.NotStored(),
+    };
+    return fields;
+}
+
+TROREquivalent::TROREquivalent(double aROR) : FROR(aROR)
+{
+    const double growth = 1.0 + aROR / 100.0;
+    FDaily = {std::pow(growth, 1.0 / 365.0), std::pow(growth, 1.0 / 366.0)};
+    for (int days = MIN_MULTIDAY_DAYS; days <= MAX_MULTIDAY_DAYS; ++days)
+        FMonthly[days - MIN_MULTIDAY_DAYS] = {std::pow(FDaily[0], days), std::pow(FDaily[1], days)};
+}
+
+double TROREquivalent::Factor(int aDays, bool aLeapYear) const
+{
+    const int year = aLeapYear ? 1 : 0;
+    if (aDays >= MIN_MULTIDAY_DAYS && aDays <= MAX_MULTIDAY_DAYS)
+        return FMonthly[aDays - MIN_MULTIDAY_DAYS][year];
+    return std::pow(FDaily[year], aDays);
+}
+
+const TFields<TROREquivalent>& TROREquivalent::Fields()
+{
+    using F = TFieldRow<TROREquivalent>;
+    static const TFields<TROREquivalent> fields{
+        F{u"ROR"_s, &TROREquivalent::ROR, nullptr}.NotStored(),
+    };
+    return fields;
+}
+
+TROREquivalent& TROREquivalents::GetRates(double aROR)
+{
+    for (int i = 0; i < Count(); ++i)
+        if (std::abs(Items(i)->ROR() - aROR) <= 0.0001)
+            return *Items(i);
+    auto* item = new TROREquivalent(aROR);
+    TObjectList<TROREquivalent>::Add(item);
+    return *item;
 }

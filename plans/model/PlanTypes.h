@@ -7,9 +7,15 @@
 // ordinals; the name tables give the identifiers scripts use and the texts
 // the pickers show.
 #include "core/PensionTypes.h"
+#include "core/types/Currency.h"
 #include "core/types/Fields.h"
+#include "core/types/ObjectList.h"
 #include "core/types/Set.h"
 
+#include <QLatin1String>
+#include <QString>
+
+#include <array>
 #include <functional>
 
 // The hooks of plan scripts, in the order of the hook table.
@@ -659,3 +665,135 @@ inline const TRetireSavingsSolutionSet DC_CONFIG_VALUES{cvDCAccumROR, cvDCPayout
 using TGapDataChangedEvent = std::function<void(void* aSender, const TGapQuickChangeDataSet& aDataChanged, int aIndex)>;
 using TPensionViewerDataChangedEvent =
     std::function<void(void* aSender, TPensionCalcValuesAction aAction, const TRetireSavingsSolutionSet& aDataType)>;
+
+// ---------------------------------------------------------------- constants
+
+// Plans and groups of the plan library.
+inline constexpr int CSRS_ID = 439;
+inline constexpr int FERS_ID = 440;
+inline constexpr int CSRS_OFFSET_ID = 441;
+inline constexpr int CA_STRS_PENSION_PLAN = 156;
+inline constexpr int NO_PENSION_FILE = 212;
+inline constexpr int RETIREMENT_GAP_GROUP_ID = 101;
+// The last day a CSRS service can start: 31 December 1983 as a day number.
+inline constexpr int LAST_CSRS_START_DATE = 30681;
+// The contribution-limit entry that stands for no limit.
+inline constexpr int NO_PLAN_LIMIT_ID = -100;
+inline constexpr QLatin1String NO_PLAN_LIMIT_NAME{"(None)"};
+inline constexpr QLatin1String PENSION_FILE_EXT{".pension"};
+// The identifiers of the accounts that take the transfers at retirement.
+inline constexpr int AT_RETIRE_TRANSFER_PRE_TAX_ACT_ID = rasaPreTax;
+inline constexpr int AT_RETIRE_TRANSFER_ROTH_ACT_ID = rasaRoth;
+// The day counts TROREquivalent keeps factors for.
+inline constexpr int MIN_MULTIDAY_DAYS = 2;
+inline constexpr int MAX_MULTIDAY_DAYS = 366;
+// The highest profit-sharing rate above the wage base ("Double (up to 5.7%)").
+inline const Currency MAX_ER_PROFIT_SHARING_SSI_PERCENT = Currency::FromRaw(57000);
+inline constexpr int MIN_FEDERAL_RETIRE_AGE = 50;
+inline constexpr int MAX_FEDERAL_RETIRE_AGE = 62;
+
+// The names under which a hook's script sees its context objects.
+inline constexpr QLatin1String STR_SCRIPT_PLAN{"Plan"};
+inline constexpr QLatin1String STR_SCRIPT_CUSTOM_CALC{"CustomCalc"};
+inline constexpr QLatin1String STR_SCRIPT_PERSON{"Person"};
+inline constexpr QLatin1String STR_SCRIPT_ACCUM_DATE{"AccumDate"};
+inline constexpr QLatin1String STR_SCRIPT_ACCUMULATOR{"Accumulator"};
+inline constexpr QLatin1String STR_PENSION_CUSTOM_DATA{"CustomPromptData"};
+
+// The procedures a plan option's script may define.
+inline constexpr QLatin1String STR_CALC_PRIMARY_PERCENT{"CalcPercentOfPrimary"};
+inline constexpr QLatin1String STR_CALC_MONTHLY_DOLLAR{"CalcMonthlyDollar"};
+inline constexpr QLatin1String STR_CALC_AFTER_MONTHLY{"AfterCalcMonthly"};
+inline constexpr QLatin1String STR_CALC_OPTION_VISIBLE{"GetOptionVisible"};
+inline constexpr QLatin1String STR_CALC_CLIENT_PERCENT{"CalcClientPercent"};
+inline constexpr QLatin1String STR_CALC_CLIENT_DOLLAR{"CalcClientDollar"};
+inline constexpr QLatin1String STR_CALC_SPOUSE_PERCENT{"CalcSpousePercent"};
+inline constexpr QLatin1String STR_CALC_SPOUSE_DOLLAR{"CalcSpouseDollar"};
+inline constexpr QLatin1String STR_CALC_MINACTDIST{"CalcMinActDist"};
+inline constexpr QLatin1String STR_AFTER_CALC_OPTION{"AfterCalcOption"};
+inline constexpr QLatin1String STR_LAST_PARTICIPANT_REQUEST{"LastParticipantRequest"};
+inline constexpr QLatin1String STR_LAST_REQUEST1{"LastRequest"};
+
+inline constexpr QLatin1String STR_DB_OPTION_POPUP_TEXT{"Pop-Up"};
+inline constexpr QLatin1String NA_STR{"N/A"};
+inline constexpr QLatin1String CURRENCY_FORMAT_STR{"$#,0"};
+
+// ---------------------------------------------------------------- records
+
+// One option procedure of a plan option's script: the procedure's name,
+// where it sorts, the script globals it uses (comma-separated) and the
+// comment its declaration carries.
+struct TDBOptionCalcInfo
+{
+    QString ProcName;
+    int SortOrder = 0;
+    QString Variables;
+    QString Descrip;
+
+    // The declaration the option editor writes for the procedure: a var
+    // block of its globals (none without globals), then
+    // "procedure Name;\rbegin\r", the comment line and "\rend;".
+    QString ProcText() const;
+    // How many globals the procedure uses, and the one at aIndex (empty
+    // outside the list).
+    int VariCount() const;
+    QString VariName(int aIndex) const;
+};
+// The procedure of each option procedure kind.
+const TDBOptionCalcInfo& DBOptionCalcInfo(TDBOptionScriptedCalc aCalc);
+
+// The values of one account in one month.
+struct TMonthlyActValue
+{
+    double Balance = 0;
+    double Distribution = 0;
+
+    void Assign(const TMonthlyActValue& aMAV)
+    {
+        Balance = aMAV.Balance;
+        Distribution = aMAV.Distribution;
+    }
+    // Read-only for scripts.
+    static const TFields<TMonthlyActValue>& Fields();
+};
+
+// For each day count from MIN_MULTIDAY_DAYS to MAX_MULTIDAY_DAYS, the
+// growth factor over that many days in an ordinary ([0]) and a leap ([1])
+// year.
+using TMonthlyRORs = std::array<std::array<double, 2>, MAX_MULTIDAY_DAYS - MIN_MULTIDAY_DAYS + 1>;
+
+// The growth factors of one yearly rate of return (percent): the one-day
+// factor (1 + ROR/100)^(1/365) of an ordinary and ^(1/366) of a leap year,
+// and that factor raised to every day count of TMonthlyRORs.
+class TROREquivalent
+{
+public:
+    explicit TROREquivalent(double aROR);
+
+    double ROR() const { return FROR; }
+    // The one-day factors: [0] ordinary year, [1] leap year.
+    const std::array<double, 2>& Daily() const { return FDaily; }
+    const TMonthlyRORs& Monthly() const { return FMonthly; }
+    // The growth over aDays days: the table for 2 to 366 days, else the
+    // one-day factor raised to aDays (1 day: the one-day factor).
+    double Factor(int aDays, bool aLeapYear) const;
+
+    static const TFields<TROREquivalent>& Fields();
+
+private:
+    double FROR;
+    std::array<double, 2> FDaily{};
+    TMonthlyRORs FMonthly{};
+};
+
+// The equivalents made so far; a rate within 0.0001 of an item's rate is
+// that item's. The list owns its items.
+class TROREquivalents : public TObjectList<TROREquivalent>
+{
+public:
+    // The item of aROR, made and added when there is none.
+    TROREquivalent& GetRates(double aROR);
+    TROREquivalent& Add(double aROR) { return GetRates(aROR); }
+    // The growth over aDays days at aROR (TROREquivalent::Factor).
+    double GetRates(int aDays, bool aLeapYear, double aROR) { return GetRates(aROR).Factor(aDays, aLeapYear); }
+};
