@@ -215,6 +215,17 @@ TEST(DCERContrib, YearsOfServiceMatchingUsesTheGroupOfTheYears)
         EXPECT_DOUBLE_EQ(er.MaxMatchedPercent(Currency(c.Salary), c.YOS), c.MaxMatched);
     }
     EXPECT_DOUBLE_EQ(er.MaxYOSRequired(), 3);
+
+    // Beyond every group the whole last group applies, from its first band:
+    // 100 % of the first 3 % and 50 % of the next 2 %.
+    TDCERContrib last(&plan);
+    last.SetTierMethod(etmYOSPercentMatching);
+    last.AddYOSPercentMachingTier(3, 1.0, 0.04);
+    last.AddYOSPercentMachingTier(10, 1.0, 0.03);
+    last.AddYOSPercentMachingTier(10, 0.5, 0.05);
+    TAccumDate pay = Paycheck(10000, 0);
+    pay.YOS = 12;
+    EXPECT_EQ(last.CalcPaycheckContrib(pay, Limit, Currency(), Currency(600)), Currency(400));
 }
 
 TEST(DCERContrib, WageBaseSplitTakesTheYearsWageBase)
