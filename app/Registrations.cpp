@@ -28,13 +28,16 @@
 #include "federal/ui/SetupAssetAllocForm.h"
 #include "plans/FundTypes.h"
 #include "plans/RetirePerson.h"
+#include "plans/contrib/ERContribDescrip.h"
 #include "plans/custom/LanguagesCustomBooks.h"
 #include "platform/report/ReportFunctions.h"
 #include "reports/Multilingual.h"
 #include "reports/PrintRAPassThrough.h"
 #include "reports/ReportsRegistration.h"
 #include "reports/ui/ReportsUiRegistration.h"
+#include "scripting/ap_PensionPlanEEContrib.h"
 #include "scripting/ap_PensionTypes.h"
+#include "scripting/ap_RetireEEContribYOSIncomeTier.h"
 #include "scripting/ap_ScriptedFunctions.h"
 #include "shell/forms/ChartConfig.h"
 #include "shell/forms/SetupAgent.h"
@@ -109,10 +112,11 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterRetireTaxTablesDM(aClientDatabase);
     // Pension plans: the defined-contribution fund types offered to the
     // agent; projection cases make their persons as plan persons; the text
-    // books computed in code ("Dates", "YearsDescrip").
+    // books computed in code ("Dates", "YearsDescrip", "ERContribDescrip").
     RegisterPlanFundTypes();
     RegisterRetirePersonKind();
     RegisterLanguagesCustomBooks();
+    RegisterERContribBook();
     // Federal benefits and asset allocation.
     RegisterSetupAssetAlloc();
     // Social Security: profit sharing integrated with Social Security reads
@@ -123,6 +127,8 @@ void RegisterModules(TDBAccess& aClientDatabase)
     // Script bindings.
     RegisterScriptedFunctionsLibrary();
     RegisterPensionTypesLibrary();
+    RegisterRetireEEContribYOSIncomeTierLibrary();
+    RegisterPensionPlanEEContribLibrary();
     // Report printing: the functions that report templates call; the
     // printing settings pages.
     RegisterPassThroughFunctions(GetReportFunctions());
