@@ -15,25 +15,18 @@
 
 // ---------------------------------------------------------------- numbers
 
-namespace {
-
-// Beyond this a value has no cents to round (and would overflow the count).
-constexpr long double RoundLimit = 4.0e18L;
-
-}  // namespace
-
 double RoundMoney(double aValue)
 {
     long double p = static_cast<long double>(aValue) * 100;
-    if (!std::isfinite(p) || std::fabs(p) >= RoundLimit)
+    if (!std::isfinite(p) || std::fabs(p) >= MoneyRoundLimit)
         return aValue;
     return static_cast<double>(static_cast<long double>(RoundHalfEven(p)) * 0.01L);
 }
 
-long double RoundMoneyExt(long double aValue)
+long double RoundMoneyExtGeneral(long double aValue)
 {
     long double p = aValue * 100;
-    if (!std::isfinite(p) || std::fabs(p) >= RoundLimit)
+    if (!std::isfinite(p) || std::fabs(p) >= MoneyRoundLimit)
         return aValue;
     return static_cast<long double>(RoundHalfEven(p)) * 0.01L;
 }
@@ -51,9 +44,15 @@ Currency RoundCurrencyToCents(Currency aValue)
     return Currency::FromRaw(cents * 100);
 }
 
-bool DoubleValuesSame(double a, double b) { return std::fabs(a - b) <= 0.0001; }
+bool DoubleValuesSame(double a, double b)
+{
+    return std::fabs(a - b) <= 0.0001;
+}
 
-bool DoubleValuesDiffer(double a, double b) { return !DoubleValuesSame(a, b); }
+bool DoubleValuesDiffer(double a, double b)
+{
+    return !DoubleValuesSame(a, b);
+}
 
 bool CurrencyValuesSame(Currency a, Currency b)
 {
@@ -62,15 +61,30 @@ bool CurrencyValuesSame(Currency a, Currency b)
     return (d < 0 ? -d : d) <= 100;
 }
 
-bool CurrencyValuesDiffer(Currency a, Currency b) { return !CurrencyValuesSame(a, b); }
+bool CurrencyValuesDiffer(Currency a, Currency b)
+{
+    return !CurrencyValuesSame(a, b);
+}
 
-double MaxDouble(double a, double b) { return b > a ? b : a; }
+double MaxDouble(double a, double b)
+{
+    return b > a ? b : a;
+}
 
-double MinDouble(double a, double b) { return b < a ? b : a; }
+double MinDouble(double a, double b)
+{
+    return b < a ? b : a;
+}
 
-int MaxInt(int a, int b) { return a > b ? a : b; }
+int MaxInt(int a, int b)
+{
+    return a > b ? a : b;
+}
 
-int MinInt(int a, int b) { return a < b ? a : b; }
+int MinInt(int a, int b)
+{
+    return a < b ? a : b;
+}
 
 double DeannualizeRate(int aPeriods, double aRatePercent)
 {
@@ -92,7 +106,10 @@ double Interpolate2D(double fx, double fy, double c00, double c01, double c10, d
     return a + fy * (b - a);
 }
 
-bool IsNotOne(int a) { return a != 1; }
+bool IsNotOne(int a)
+{
+    return a != 1;
+}
 
 bool IntInArray(int aValue, std::span<const int> aValues)
 {
@@ -104,11 +121,20 @@ bool IntInArray(int aValue, std::initializer_list<int> aValues)
     return IntInArray(aValue, std::span<const int>(aValues.begin(), aValues.size()));
 }
 
-bool IntInValues(int aValue, std::span<const int> aValues) { return IntInArray(aValue, aValues); }
+bool IntInValues(int aValue, std::span<const int> aValues)
+{
+    return IntInArray(aValue, aValues);
+}
 
-bool IntInValues(int aValue, std::initializer_list<int> aValues) { return IntInArray(aValue, aValues); }
+bool IntInValues(int aValue, std::initializer_list<int> aValues)
+{
+    return IntInArray(aValue, aValues);
+}
 
-bool IsCalcPopupKey(QChar aKey) { return aKey == QLatin1Char('(') || aKey.unicode() == 13; }
+bool IsCalcPopupKey(QChar aKey)
+{
+    return aKey == QLatin1Char('(') || aKey.unicode() == 13;
+}
 
 // ----------------------------------------------------------- number texts
 
@@ -187,7 +213,10 @@ QString OrdinalText(int aNumber)
 
 // ------------------------------------------------------------------ texts
 
-int CountChar(QChar aChar, const QString& aText) { return static_cast<int>(aText.count(aChar)); }
+int CountChar(QChar aChar, const QString& aText)
+{
+    return static_cast<int>(aText.count(aChar));
+}
 
 QString EnsureLeadingChar(const QString& aText, QChar aChar)
 {
@@ -276,8 +305,7 @@ QString FormatCityStateZip(const QString& aCity, const QString& aState, const QS
     return s;
 }
 
-QString FormatAddressLines(const QString& aStreet, const QString& aCity, const QString& aState,
-                           const QString& aZip)
+QString FormatAddressLines(const QString& aStreet, const QString& aCity, const QString& aState, const QString& aZip)
 {
     QString s;
     QString street = aStreet.trimmed();
@@ -341,7 +369,7 @@ QString FormatIntPattern(const QString& aPattern, int aNumber, bool& aFound)
     return out;
 }
 
-}  // namespace
+}   // namespace
 
 QString GetUniqueFileName(const QString& aPattern)
 {
@@ -367,7 +395,7 @@ const TPELXStates* FindState(int aStateID)
     return nullptr;
 }
 
-}  // namespace
+}   // namespace
 
 QString GetStateName(int aStateID)
 {
@@ -423,7 +451,7 @@ int HexDigit(QChar c)
     return -1;
 }
 
-}  // namespace
+}   // namespace
 
 QString DecodeINIValue(const QString& aText)
 {
@@ -459,9 +487,12 @@ namespace {
 std::mutex gKeyMutex;
 QString gScrambleKey;   // empty until SetPasswordScrambleKey
 
-}  // namespace
+}   // namespace
 
-QString DefaultPasswordScrambleKey() { return QStringLiteral("PELXPasswordScramble"); }
+QString DefaultPasswordScrambleKey()
+{
+    return QStringLiteral("PELXPasswordScramble");
+}
 
 bool SetPasswordScrambleKey(const QString& aKey)
 {
@@ -491,7 +522,10 @@ QString ScramblePassword(const QString& aText)
 
 namespace {
 
-bool IsEmptyOrNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
+bool IsEmptyOrNull(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
 
 bool IsText(const QVariant& v)
 {
@@ -520,10 +554,8 @@ bool IsInteger(const QVariant& v)
     case QMetaType::Char:
     case QMetaType::SChar:
     case QMetaType::UChar:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
+    case QMetaType::Bool: return true;
+    default: return false;
     }
 }
 
@@ -565,7 +597,7 @@ bool VariantToInt(const QVariant& v, int& aResult)
     return false;
 }
 
-}  // namespace
+}   // namespace
 
 int VariantToIntDef(const QVariant& aValue, int aDefault)
 {
@@ -597,16 +629,11 @@ QString VariantToText(const QVariant& aValue)
     switch (aValue.typeId())
     {
     case QMetaType::Double:
-    case QMetaType::Float:
-        return FloatToStr(aValue.toDouble());
-    case QMetaType::Bool:
-        return aValue.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::QDate:
-        return DateToStr(QDateToDateTime(aValue.toDate()));
-    case QMetaType::QDateTime:
-        return DateTimeToStr(QDateTimeToDateTime(aValue.toDateTime()));
-    default:
-        return aValue.toString();
+    case QMetaType::Float: return FloatToStr(aValue.toDouble());
+    case QMetaType::Bool: return aValue.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDate: return DateToStr(QDateToDateTime(aValue.toDate()));
+    case QMetaType::QDateTime: return DateTimeToStr(QDateTimeToDateTime(aValue.toDateTime()));
+    default: return aValue.toString();
     }
 }
 

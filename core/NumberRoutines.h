@@ -15,8 +15,25 @@
 // ---------------------------------------------------------------- numbers
 
 // Round-half-to-even of aValue x 100, then x 0.01 (ties go to the even cent).
+// A value of 4e16 dollars or more, an infinity or NaN comes back as it is.
 double RoundMoney(double aValue);
-long double RoundMoneyExt(long double aValue);
+// RoundMoneyExt by the general rounding, out of line.
+long double RoundMoneyExtGeneral(long double aValue);
+
+// Beyond this many cents a value has no cents to round.
+inline constexpr long double MoneyRoundLimit = 4.0e18L;
+
+// RoundMoney in extended precision. The projections round an amount or a
+// share on nearly every step, so the usual case stays in a register.
+[[gnu::always_inline]] inline long double RoundMoneyExt(long double aValue)
+{
+    const long double cents = aValue * 100;
+    std::int64_t whole;
+    if (cents < MoneyRoundLimit && cents > -MoneyRoundLimit && RoundHalfEvenInRegister(cents, whole))
+        return static_cast<long double>(whole) * 0.01L;
+    return RoundMoneyExtGeneral(aValue);
+}
+
 // aValue rounded to whole cents, ties to the even cent (exact, on the count).
 Currency RoundCurrencyToCents(Currency aValue);
 
@@ -89,8 +106,7 @@ QString MaskSSNDigits(const QString& aText);
 // "City, ST  zip"; empty without a city; the zip only with a state.
 QString FormatCityStateZip(const QString& aCity, const QString& aState, const QString& aZip);
 // Street and city line, each when not empty, each followed by CR LF.
-QString FormatAddressLines(const QString& aStreet, const QString& aCity, const QString& aState,
-                           const QString& aZip);
+QString FormatAddressLines(const QString& aStreet, const QString& aCity, const QString& aState, const QString& aZip);
 // The first of aPattern formatted with n = 1, 2, 3, ... that names no
 // existing file. aPattern holds one printf-style integer placeholder
 // ("%d", or with flags and width as "%03d"); "%%" stands for "%". A

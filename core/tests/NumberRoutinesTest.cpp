@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cfenv>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
 #include <vector>
 
 TEST(NumberRoutines, RoundMoneyTiesGoToTheEvenCent)
@@ -22,6 +24,80 @@ TEST(NumberRoutines, RoundMoneyTiesGoToTheEvenCent)
     EXPECT_EQ(RoundMoney(1e300), 1e300);
     EXPECT_NEAR(static_cast<double>(RoundMoneyExt(0.125L)), 0.12, 1e-15);
     EXPECT_NEAR(static_cast<double>(RoundMoneyExt(0.135L)), 0.14, 1e-15);
+}
+
+// The extended rounding, in its register way and its general way: ties to
+// the even cent on both sides of zero, anything past a tie to the nearer
+// cent, and what has no cents to round back as it came.
+TEST(NumberRoutines, RoundMoneyExtTiesGoToTheEvenCentOnBothSides)
+{
+    struct Case
+    {
+        long double Value;
+        long double Rounded;
+    };
+    const long double inf = std::numeric_limits<long double>::infinity();
+    const Case cases[] = {
+        {0.0L, 0.0L},
+        {0.005L, 0.0L},
+        {0.015L, 0.02L},
+        {0.025L, 0.02L},
+        {0.125L, 0.12L},
+        {0.375L, 0.38L},
+        {2.5L, 2.5L},
+        {0.1250001L, 0.13L},
+        {0.1249999L, 0.12L},
+        {-0.005L, 0.0L},
+        {-0.015L, -0.02L},
+        {-0.125L, -0.12L},
+        {-0.375L, -0.38L},
+        {-0.1250001L, -0.13L},
+        {-0.0000001L, 0.0L},
+        {1234567.125L, 1234567.12L},
+        {-1234567.375L, -1234567.38L},
+        {90071992547409.375L, 90071992547409.38L},
+        // From 4e16 dollars there are no cents to round.
+        {4.0e16L + 0.5L, 4.0e16L + 0.5L},
+        {-5.0e16L - 0.25L, -5.0e16L - 0.25L},
+        {inf, inf},
+        {-inf, -inf},
+    };
+    const int modes[] = {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO};
+    for (const Case& c : cases)
+    {
+        // The expected values as the rounding writes them: whole cents x 0.01.
+        const bool noCents = !std::isfinite(c.Value) || std::fabs(c.Value) >= 4.0e16L;
+        const long double want = noCents ? c.Rounded : static_cast<long double>(std::llround(c.Rounded * 100)) * 0.01L;
+        EXPECT_EQ(RoundMoneyExt(c.Value), want) << static_cast<double>(c.Value);
+        EXPECT_EQ(RoundMoneyExtGeneral(c.Value), want) << static_cast<double>(c.Value);
+    }
+    // Under any FPU rounding mode the same cents, for amounts whose
+    // hundredfold is exact (the mode would move any other product first).
+    const int saved = std::fegetround();
+    for (const int mode : modes)
+    {
+        std::fesetround(mode);
+        for (const Case& c : {Case{0.125L, 0.12L}, Case{0.375L, 0.38L}, Case{-0.125L, -0.12L}, Case{-0.375L, -0.38L},
+                              Case{2.5L, 2.5L}, Case{0.015625L, 0.02L}})
+            EXPECT_EQ(RoundMoneyExt(c.Value), static_cast<long double>(std::llround(c.Rounded * 100)) * 0.01L)
+                << "mode " << mode << ", " << static_cast<double>(c.Value);
+    }
+    std::fesetround(saved);
+    EXPECT_TRUE(std::isnan(RoundMoneyExt(std::numeric_limits<long double>::quiet_NaN())));
+}
+
+TEST(NumberRoutines, RoundMoneyExtAgreesWithTheGeneralRounding)
+{
+    // Amounts and their shares as the projections round them: money times
+    // growth factors and reciprocals.
+    std::mt19937_64 random(20261218);
+    std::uniform_int_distribution<std::int64_t> raw(-1'000'000'000'000LL, 1'000'000'000'000LL);
+    std::uniform_real_distribution<double> factor(-1.5, 1.5);
+    for (int i = 0; i < 200000; ++i)
+    {
+        const long double value = Currency::FromRaw(raw(random)).ToExtended() * factor(random);
+        ASSERT_EQ(RoundMoneyExt(value), RoundMoneyExtGeneral(value)) << static_cast<double>(value);
+    }
 }
 
 TEST(NumberRoutines, RoundCurrencyToCents)
@@ -175,15 +251,18 @@ TEST(NumberRoutines, CharacterRoutines)
 
 TEST(NumberRoutines, AddressLines)
 {
-    EXPECT_EQ(FormatCityStateZip(QStringLiteral("Austin"), QString(), QStringLiteral("78701")), QStringLiteral("Austin"));
+    EXPECT_EQ(FormatCityStateZip(QStringLiteral("Austin"), QString(), QStringLiteral("78701")),
+              QStringLiteral("Austin"));
     EXPECT_EQ(FormatCityStateZip(QStringLiteral(" Austin "), QStringLiteral(" TX"), QStringLiteral("78701 ")),
               QStringLiteral("Austin, TX  78701"));
-    EXPECT_EQ(FormatCityStateZip(QStringLiteral("Austin"), QStringLiteral("TX"), QString()), QStringLiteral("Austin, TX"));
+    EXPECT_EQ(FormatCityStateZip(QStringLiteral("Austin"), QStringLiteral("TX"), QString()),
+              QStringLiteral("Austin, TX"));
     EXPECT_EQ(FormatCityStateZip(QStringLiteral("  "), QStringLiteral("TX"), QStringLiteral("1")), QString());
     EXPECT_EQ(FormatAddressLines(QStringLiteral(" 1 Main St "), QStringLiteral("Austin"), QStringLiteral("TX"),
                                  QStringLiteral("78701")),
               QStringLiteral("1 Main St\r\nAustin, TX  78701\r\n"));
-    EXPECT_EQ(FormatAddressLines(QString(), QStringLiteral("Austin"), QString(), QString()), QStringLiteral("Austin\r\n"));
+    EXPECT_EQ(FormatAddressLines(QString(), QStringLiteral("Austin"), QString(), QString()),
+              QStringLiteral("Austin\r\n"));
     EXPECT_EQ(FormatAddressLines(QString(), QString(), QString(), QString()), QString());
 }
 
@@ -202,7 +281,8 @@ TEST(NumberRoutines, GetUniqueFileName)
     EXPECT_EQ(GetUniqueFileName(dir.filePath(QStringLiteral("R%03d.txt"))), dir.filePath(QStringLiteral("R001.txt")));
     EXPECT_EQ(GetUniqueFileName(dir.filePath(QStringLiteral("100%%_%d"))), dir.filePath(QStringLiteral("100%_1")));
     // No placeholder: the pattern itself, even when it exists.
-    EXPECT_EQ(GetUniqueFileName(dir.filePath(QStringLiteral("Report1.txt"))), dir.filePath(QStringLiteral("Report1.txt")));
+    EXPECT_EQ(GetUniqueFileName(dir.filePath(QStringLiteral("Report1.txt"))),
+              dir.filePath(QStringLiteral("Report1.txt")));
     // Other "%" sequences are copied, never handed to a formatter.
     EXPECT_EQ(GetUniqueFileName(dir.filePath(QStringLiteral("%s%n%d"))), dir.filePath(QStringLiteral("%s%n1")));
 }
@@ -230,7 +310,8 @@ TEST(NumberRoutines, INIValues)
     EXPECT_EQ(DecodeINIValue(QStringLiteral("a+b%25")), QStringLiteral("a b%"));
     EXPECT_EQ(EncodeINIValue(QStringLiteral("\t\r\n")), QStringLiteral("%09%0D%0A"));
     EXPECT_EQ(EncodeINIValue(QStringLiteral("~!@#$%^&*()_+|\\=-}{][\"':;?/>.<,`")),
-              QStringLiteral("%7E%21%40%23%24%25%5E%26%2A%28%29%5F%2B%7C%5C%3D%2D%7D%7B%5D%5B%22%27%3A%3B%3F%2F%3E%2E%3C%2C%60"));
+              QStringLiteral(
+                  "%7E%21%40%23%24%25%5E%26%2A%28%29%5F%2B%7C%5C%3D%2D%7D%7B%5D%5B%22%27%3A%3B%3F%2F%3E%2E%3C%2C%60"));
     EXPECT_EQ(EncodeINIValue(QStringLiteral("Az09é")), QStringLiteral("Az09é"));
     EXPECT_EQ(DecodeINIValue(QStringLiteral("%4a%4A")), QStringLiteral("JJ"));
     // Not an escape: copied as it is.

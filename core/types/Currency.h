@@ -131,6 +131,34 @@ inline std::int64_t RoundHalfEven(long double aValue)
     return RoundHalfEvenFloor(aValue);
 }
 
+// Beyond this the FPU's integer store would overflow.
+inline constexpr long double RegisterRoundLimit = 4.6e18L;
+
+// RoundHalfEven of aValue by the FPU's own integer store, which rounds half
+// to even when its rounding control is at the default, without taking the
+// value apart in memory (that store and reload is most of a month step in
+// the withdrawal loops). False, with aWhole untouched, under any other
+// rounding mode, for a value of RegisterRoundLimit or more (infinities and
+// NaN too) and where there is no x87 FPU: the caller then takes
+// RoundHalfEven, best out of line, so that the value stays in its register
+// on this way.
+[[gnu::always_inline]] inline bool RoundHalfEvenInRegister(long double aValue, std::int64_t& aWhole)
+{
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && __LDBL_MANT_DIG__ == 64
+    std::uint16_t control;
+    __asm__ volatile("fnstcw %0" : "=m"(control));
+    if ((control & 0x0c00) == 0 && aValue < RegisterRoundLimit && aValue > -RegisterRoundLimit)
+    {
+        __asm__("fistpll %0" : "=m"(aWhole) : "t"(aValue) : "st");
+        return true;
+    }
+#else
+    (void)aValue;
+    (void)aWhole;
+#endif
+    return false;
+}
+
 inline std::int64_t Currency::RoundToCount(double aDollars)
 {
     // NaN fails both comparisons and takes the checked way to its message.

@@ -54,15 +54,12 @@ TDateTime EncodeTime(int aHour, int aMin, int aSec, int aMSec)
     return (aHour * 3600000.0 + aMin * 60000.0 + aSec * 1000.0 + aMSec) / 86400000.0;
 }
 
-void DecodeDate(TDateTime aDate, int& aYear, int& aMonth, int& aDay)
+namespace {
+
+// Civil-from-days on the proleptic Gregorian calendar for any day t >= 1
+// (days since 1/1/0001 as day 1), by divisions.
+void DecodeDays(long long t, int& aYear, int& aMonth, int& aDay)
 {
-    long long t = static_cast<long long>(std::trunc(aDate)) + DateDelta;   // days since 1/1/0001 (day 1)
-    if (t <= 0)
-    {
-        aYear = aMonth = aDay = 0;
-        return;
-    }
-    // Civil-from-days on the proleptic Gregorian calendar.
     long long n = t - 1;
     long long y400 = n / 146097;
     n %= 146097;
@@ -89,6 +86,44 @@ void DecodeDate(TDateTime aDate, int& aYear, int& aMonth, int& aDay)
     aYear = year;
     aMonth = month;
     aDay = static_cast<int>(n) + 1;
+}
+
+// Up to here the days fit the 32-bit steps below.
+constexpr long long FastDecodeLimit = 1'000'000'000;
+
+}   // namespace
+
+void DecodeDate(TDateTime aDate, int& aYear, int& aMonth, int& aDay)
+{
+    long long t = static_cast<long long>(std::trunc(aDate)) + DateDelta;   // days since 1/1/0001 (day 1)
+    if (t <= 0)
+    {
+        aYear = aMonth = aDay = 0;
+        return;
+    }
+    if (t > FastDecodeLimit)
+    {
+        DecodeDays(t, aYear, aMonth, aDay);
+        return;
+    }
+    // Every projection step decodes dates, so the usual ones take no
+    // division by a variable: years that start on 1 March (February last,
+    // its leap day at the end), centuries and years and then month and day
+    // by multiplications and shifts (Neri and Schneider's Euclidean affine
+    // functions), the whole calendar checked against QDate in the tests.
+    const std::uint32_t n = static_cast<std::uint32_t>(t + 305);   // days since 1 March of year 0
+    const std::uint32_t n1 = 4 * n + 3;
+    const std::uint32_t century = n1 / 146097;
+    const std::uint32_t n2 = (n1 % 146097) | 3;
+    const std::uint64_t p2 = std::uint64_t{2939745} * n2;
+    const std::uint32_t yearOfCentury = static_cast<std::uint32_t>(p2 >> 32);
+    const std::uint32_t dayOfYear = static_cast<std::uint32_t>(p2) / 2939745 / 4;
+    const std::uint32_t n3 = 2141 * dayOfYear + 197913;
+    const bool janFeb = dayOfYear >= 306;
+    const std::uint32_t month = n3 >> 16;
+    aYear = static_cast<int>(100 * century + yearOfCentury + (janFeb ? 1 : 0));
+    aMonth = static_cast<int>(janFeb ? month - 12 : month);
+    aDay = static_cast<int>((n3 & 0xffff) / 2141 + 1);
 }
 
 void DecodeDate(TDateTime aDate, Word& aYear, Word& aMonth, Word& aDay)

@@ -82,6 +82,16 @@ public:
         FItems.erase(FItems.begin() + i);
         return p;
     }
+    // Takes the last item out of the list without freeing it; nullptr when
+    // the list is empty.
+    std::unique_ptr<T> ExtractLast()
+    {
+        if (FItems.empty())
+            return nullptr;
+        std::unique_ptr<T> p = std::move(FItems.back());
+        FItems.pop_back();
+        return p;
+    }
     void Exchange(int a, int b)
     {
         Check(a);
@@ -113,9 +123,14 @@ public:
         using Inner = typename std::vector<std::unique_ptr<T>>::const_iterator;
         explicit const_iterator(Inner i) : FIt(i) {}
         T* operator*() const { return FIt->get(); }
-        const_iterator& operator++() { ++FIt; return *this; }
+        const_iterator& operator++()
+        {
+            ++FIt;
+            return *this;
+        }
         bool operator!=(const const_iterator& o) const { return FIt != o.FIt; }
         bool operator==(const const_iterator& o) const { return FIt == o.FIt; }
+
     private:
         Inner FIt;
     };

@@ -519,6 +519,18 @@ void TRetireValuesTimePeriod::Clear()
     FNewSavingsIncome = Currency();
 }
 
+void TRetireValuesTimePeriod::Reset()
+{
+    TRetireIncomeNeed::Reset();
+    FAccounts1.Clear();
+    FAccounts1.Transfers().Clear();
+    FNewSavingsBalance = Currency();
+    FNewSavingsIncome = Currency();
+    FMonthlyRate = 0;
+    FReciprocal = 1.0;
+    FIgnoredIncomes.Clear();
+}
+
 void TRetireValuesTimePeriod::AddValues(const TRetireIncomeNeed& aValues)
 {
     TRetireIncomeNeed::AddValues(aValues);

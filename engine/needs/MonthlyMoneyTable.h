@@ -254,6 +254,9 @@ public:
     // Row base, then the accounts, ignored incomes and new savings.
     void Assign(const TRetireIncomeNeed& aValues) override;
     void Clear() override;
+    // Row base, then no account records, transfers, tax rates, ignored
+    // incomes or new savings; MonthlyRate 0, Reciprocal 1.
+    void Reset() override;
     void AddValues(const TRetireIncomeNeed& aValues) override;
     void AverageValues(int aCount) override;
 

@@ -145,6 +145,30 @@ void TRetireIncomeNeed::Clear()
     FCustomExpenses->Clear();
 }
 
+void TRetireIncomeNeed::Reset()
+{
+    FDate = 0;
+    FLeapYear = false;
+    FMonth = 0;
+    FDays = 0;
+    FNumMonths = 1;
+    FCalendarMonth = moJanuary;
+    FAge = {0, 0};
+    FEOYAge = {0, 0};
+    FEOYDate = 0;
+    FRMDRequired = {false, false};
+    FAlive = {false, false};
+    FLivingStatus = {rlsBothAlive, rlsBothAlive};
+    FRetireStatus = TRetirementStatusSet();
+    FYearsRetired = {0, 0};
+    FCSNeed = {Currency(), Currency()};
+    FIncomeStatus = itpFirstRetired;
+    FBudgetItems->Clear();
+    FCustomExpenses->Clear();
+    FYear = 0;
+    FConfig = nullptr;
+}
+
 void TRetireIncomeNeed::AddValues(const TRetireIncomeNeed& aValues)
 {
     FCSNeed[csClient] += aValues.FCSNeed[csClient];

@@ -121,6 +121,10 @@ public:
     // both living together; item lists emptied. NumberOfMonths, calendar
     // month, end-of-year age and date, years retired and income status stay.
     virtual void Clear();
+    // Back to the state of a new row: every field as the constructor sets
+    // it, no configuration, both item lists empty (their room kept). A
+    // list hands its cleared rows out again through this.
+    virtual void Reset();
     // Adds the needs and the month count and merges both item lists.
     virtual void AddValues(const TRetireIncomeNeed& aValues);
     // Nothing for aCount < 1; otherwise needs, budget items and custom
@@ -303,6 +307,10 @@ public:
     virtual T* CreateItem() { return new T(ActMgr()); }
 
     // Appends a row made by the caller (taking ownership); its index.
+    // Rows the list cleared or cut off are kept and appended again, Reset,
+    // by Add(date, ...): a projection lays the same table out again for
+    // every run, and a row with its records' room costs more to make than
+    // to reset.
     int Add(T* aItem)
     {
         std::unique_ptr<T> item(aItem);
@@ -313,7 +321,15 @@ public:
     }
     T* Add(TDateTime aDate, TRetirementStatusSet aRetireStatus, TIncomeTimePeriods aIncomeStatus) override
     {
-        std::unique_ptr<T> item(CreateItem());
+        std::unique_ptr<T> item;
+        if (FSpare.empty())
+            item.reset(CreateItem());
+        else
+        {
+            item = std::move(FSpare.back());
+            FSpare.pop_back();
+            item->Reset();
+        }
         item->Initialize(aDate, aRetireStatus, aIncomeStatus);
         T* row = item.release();
         Add(row);
@@ -334,13 +350,15 @@ public:
 
     void Clear() override
     {
-        FItems.Clear();
+        Truncate(0);
         ClearAnnualIndexes();
     }
     void Truncate(int aCount) override
     {
+        // Last row first, so that the next rows appended are the ones that
+        // stood in the same places.
         while (FItems.Count() > std::max(aCount, 0))
-            FItems.Delete(FItems.Count() - 1);
+            FSpare.push_back(FItems.ExtractLast());
     }
     void SetCapacity(int aCapacity) override { FItems.Reserve(aCapacity); }
     QString ItemClassName() const override { return T::StaticClassName(); }
@@ -350,6 +368,8 @@ public:
 
 private:
     TObjectList<T> FItems;
+    // Rows taken off the list, the next to hand out at the back.
+    std::vector<std::unique_ptr<T>> FSpare;
 };
 
 using TRetireIncomeNeeds = TRetireIncomeBaseNeeds<TRetireIncomeNeed>;

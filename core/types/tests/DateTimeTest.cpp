@@ -48,6 +48,39 @@ TEST(DateTime, DecodeFindsEveryMonthEndOfLeapAndCommonYears)
         }
 }
 
+TEST(DateTime, DecodeAgreesWithQDateOnEveryDayOfTheCalendar)
+{
+    // Day 0 is 30 December 1899, Julian day 2415019.
+    constexpr qint64 JulianDayOfZero = 2415019;
+    auto expectDecoded = [](TDateTime aDate) {
+        int y, m, dd;
+        DecodeDate(aDate, y, m, dd);
+        const QDate want = QDate::fromJulianDay(static_cast<qint64>(std::trunc(aDate)) + JulianDayOfZero);
+        if (y != want.year() || m != want.month() || dd != want.day())
+        {
+            ADD_FAILURE() << "day " << aDate << ": " << y << "-" << m << "-" << dd << ", want "
+                          << want.toString(Qt::ISODate).toStdString();
+            return false;
+        }
+        return true;
+    };
+    for (TDateTime d = EncodeDate(1, 1, 1); d <= EncodeDate(9999, 12, 31); d += 1)
+        if (!expectDecoded(d))
+            return;
+    // Far past the calendar the years still count on.
+    for (const double far : {999'306'000.0, 999'306'406.0, 999'306'407.0, 2'000'000'000.0, 1e11})
+        expectDecoded(far);
+    // Nothing before 1 January 0001.
+    for (const double before : {-693594.0, -693594.5, -1e9})
+    {
+        int y = -1, m = -1, dd = -1;
+        DecodeDate(before, y, m, dd);
+        EXPECT_EQ(y, 0) << before;
+        EXPECT_EQ(m, 0) << before;
+        EXPECT_EQ(dd, 0) << before;
+    }
+}
+
 TEST(DateTime, IncMonthClipsTheDay)
 {
     EXPECT_EQ(IncMonth(EncodeDate(2024, 1, 31), 1), EncodeDate(2024, 2, 29));

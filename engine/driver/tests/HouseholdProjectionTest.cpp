@@ -338,6 +338,101 @@ TEST_F(HouseholdProjection, TheTotalRowIsTheSumOfTheMonthsAddedOneByOne)
     EXPECT_EQ(values.Averages().Shortfall(), averages.Shortfall());
 }
 
+// Every figure of a projection that a reader of the tables can ask: each
+// monthly row's facts and records, the yearly and average rows, the totals
+// and the savings needed.
+QString ProjectionText(THouseholdFixture& aHome)
+{
+    TRetireSavingValues& values = aHome.Values();
+    TRetireValuesMonthlyMonies& months = values.MonthlyValues();
+    QString text = months.CommaText();
+    for (const TRetireValuesTimePeriod* row : months)
+    {
+        text += PeriodText(*row);
+        for (const TClientSpouse cs : {csClient, csSpouse})
+            text += QStringLiteral("%1 eoy %2 rmd %3 living %4 retired %5\n")
+                        .arg(cs)
+                        .arg(row->EOYAge(cs))
+                        .arg(row->RMDRequired(cs))
+                        .arg(row->LivingStatus(cs))
+                        .arg(row->YearsRetired(cs));
+        text += QStringLiteral("status %1 eoy %2 new savings %3 %4\n")
+                    .arg(row->IncomeStatus())
+                    .arg(row->EOYDate())
+                    .arg(row->NewSavingsBalance().ToString(), row->NewSavingsIncome().ToString());
+    }
+    text += values.AnnualValues().CommaText() + values.MonthlyAvgs().CommaText();
+    for (const TRetireValuesTimePeriod* row : values.AnnualValues())
+        text += PeriodText(*row);
+    for (const TRetireValuesTimePeriod* row : values.MonthlyAvgs())
+        text += PeriodText(*row);
+    text += PeriodText(values.GetRetireTotals()) + PeriodText(values.Averages());
+    return text + TwoDecimals(values.RetireSavingsNeeded());
+}
+
+// The first line where two texts differ says more than the two texts.
+void ExpectSameLines(const QString& aGot, const QString& aWant)
+{
+    const QStringList got = aGot.split(QLatin1Char('\n'));
+    const QStringList want = aWant.split(QLatin1Char('\n'));
+    for (int i = 0; i < std::min(got.size(), want.size()); ++i)
+        if (got[i] != want[i])
+        {
+            ADD_FAILURE() << "line " << i + 1 << "\n  got:  " << got[i].toStdString()
+                          << "\n  want: " << want[i].toStdString();
+            return;
+        }
+    EXPECT_EQ(got.size(), want.size());
+}
+
+// The tables keep their rows from one projection to the next: a projection
+// after a different one (more months, fewer months from a later start, a
+// balance wanted in the last month, a higher need) gives every figure a
+// fresh projection of the same case gives, and so does the case changed
+// back.
+TEST_F(HouseholdProjection, AProjectionAfterADifferentOneGivesTheFiguresOfAFreshOne)
+{
+    struct Change
+    {
+        const char* Name;
+        std::function<void(THouseholdFixture&)> Apply;
+        std::function<void(THouseholdFixture&)> Undo;
+    };
+    const std::vector<Change> changes = {
+        {"Ann lives to 104", [](THouseholdFixture& aHome) { aHome.Ann().SetRetireLifeExpectAgeData(104); },
+         [](THouseholdFixture& aHome) { aHome.Ann().SetRetireLifeExpectAgeData(100); }},
+        {"Ann retires at 67", [](THouseholdFixture& aHome) { aHome.Ann().SetRetireAgeInt(67); },
+         [](THouseholdFixture& aHome) { aHome.Ann().SetRetireAgeInt(65); }},
+        {"80,000 wanted at the end", [](THouseholdFixture& aHome) { aHome.Need().SetDesireLifeExpectBalance(80000); },
+         [](THouseholdFixture& aHome) { aHome.Need().SetDesireLifeExpectBalance(0); }},
+        {"a need 30 % higher", [](THouseholdFixture& aHome) { aHome.Need().SetPercentOffset(30); },
+         [](THouseholdFixture& aHome) { aHome.Need().SetPercentOffset(0); }},
+    };
+    // What changes in the case is worked out again in full, accounts too:
+    // only the tables are carried from the projection before.
+    auto project = [](THouseholdFixture& aHome) {
+        TRetireAccounts accounts(&aHome.Calcs().ActMgr());
+        aHome.Values().GetAccounts(accounts, true, {});
+        accounts.InvalidateAll();
+        aHome.Values().Invalidate();
+        return ProjectionText(aHome);
+    };
+    const QString original = ProjectionText(Home);
+    for (const Change& change : changes)
+    {
+        SCOPED_TRACE(change.Name);
+        THouseholdFixture fresh;
+        change.Apply(fresh);
+        const QString changed = ProjectionText(fresh);
+        ASSERT_NE(changed, original);
+
+        change.Apply(Home);
+        ExpectSameLines(project(Home), changed);
+        change.Undo(Home);
+        ExpectSameLines(project(Home), original);
+    }
+}
+
 // ----------------------------------------------------------------- golden
 
 QString SourceRoot()

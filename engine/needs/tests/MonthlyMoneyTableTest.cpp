@@ -16,6 +16,7 @@
 #include "engine/rules/RetireCalcSettings.h"
 #include "tests/support/QtPrinters.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -659,6 +660,138 @@ TEST_F(MoneyTable, ClearEmptiesTheRowsAccountsButKeepsTransfers)
     EXPECT_EQ(row->NewSavingsIncome(), Currency());
     EXPECT_EQ(row->TotalNeed(), Currency());
     EXPECT_EQ(row->Accounts().Transfers().Count(), 1);
+}
+
+// Everything a row answers, as text: two rows with the same text are the
+// same to every reader of the table.
+QString RowText(const TRetireValuesTimePeriod& aRow)
+{
+    QString text =
+        QStringLiteral("date %1 year %2 month %3 calendar %4 leap %5 days %6 months %7 eoy %8 status %9 %10\n")
+            .arg(aRow.Date())
+            .arg(aRow.Year())
+            .arg(aRow.Month())
+            .arg(aRow.CalendarMonth())
+            .arg(aRow.LeapYear())
+            .arg(aRow.Days())
+            .arg(aRow.NumberOfMonths())
+            .arg(aRow.EOYDate())
+            .arg(aRow.IncomeStatus())
+            .arg(aRow.RetireStatus().Contains(csClient) * 1 + aRow.RetireStatus().Contains(csSpouse) * 2);
+    for (const TClientSpouse cs : {csClient, csSpouse})
+        text += QStringLiteral("person %1 age %2 eoy %3 rmd %4 alive %5 living %6 retired %7 need %8\n")
+                    .arg(cs)
+                    .arg(aRow.Age(cs))
+                    .arg(aRow.EOYAge(cs))
+                    .arg(aRow.RMDRequired(cs))
+                    .arg(aRow.Alive(cs))
+                    .arg(aRow.LivingStatus(cs))
+                    .arg(aRow.YearsRetired(cs))
+                    .arg(aRow.Need(cs).ToString());
+    text += QStringLiteral("budget %1 expenses %2 total %3 accounts %4 transfers %5 rates %6 %7 ignored %8\n")
+                .arg(aRow.BudgetItems().Count())
+                .arg(aRow.CustomExpenses().Count())
+                .arg(aRow.TotalNeed().ToString())
+                .arg(aRow.Accounts().Count())
+                .arg(aRow.Accounts().Transfers().Count())
+                .arg(aRow.Accounts().TaxRates().Count())
+                .arg(aRow.Accounts().WithdrawalRates().Count())
+                .arg(aRow.IgnoredIncomes().Count());
+    text += QStringLiteral("new savings %1 %2 rate %3 reciprocal %4\n")
+                .arg(aRow.NewSavingsBalance().ToString(), aRow.NewSavingsIncome().ToString())
+                .arg(aRow.MonthlyRate())
+                .arg(aRow.Reciprocal());
+    return text;
+}
+
+// A table keeps the rows it cleared or cut off and appends them again, for
+// a projection lays the same table out on every run: whatever the last run
+// left in such a row, it comes back as a new row would.
+TEST_F(MoneyTable, ARowAppendedAgainAfterClearOrCutIsANewRow)
+{
+    TTaxBracketTiers tiers;
+    tiers.Add(22, 12, Money(500), Money(68));
+    auto fillEveryField = [&](TRetireValuesTimePeriod& aRow) {
+        aRow.SetDays(31);
+        aRow.SetNumberOfMonths(12);
+        for (const TClientSpouse cs : {csClient, csSpouse})
+        {
+            aRow.SetAge(cs, 71.5);
+            aRow.SetEOYAge(cs, 71.9);
+            aRow.SetRMDRequired(cs, true);
+            aRow.SetAlive(cs, true);
+            aRow.SetLivingStatus(cs, rlsSpouseAlone);
+            aRow.SetYearsRetired(cs, 3.25);
+            aRow.SetNeed(cs, Money(2500));
+        }
+        aRow.SetEOYDate(EncodeDate(2030, 12, 31));
+        aRow.BudgetItems().Add(rbpEssential, rbcHousing, rbdMortage, u"Rent"_s, Money(900));
+        aRow.CustomExpenses().Add(-1, cettNotTaxed, Money(25000));
+        aRow.AddAccount(Savings.get(), rartUnrestrictedNeed, Money(900), Money(900), Money(780), Money(0), Money(5000),
+                        &tiers);
+        aRow.Accounts().Transfers().AddWithdrawal(Savings.get(), Pension.get(), Currency(), Money(1), aRow.Date());
+        aRow.AddIgnoredIncome(SS.get(), Money(5));
+        aRow.SetNewSavingsBalance(Money(7));
+        aRow.SetNewSavingsIncome(Money(8));
+        aRow.SetMonthlyRate(1.004);
+        aRow.AverageValues(4);
+    };
+
+    auto threeMonthEnds = [](TRetireValuesTimePeriods& aTable) {
+        aTable.Add(MonthEnd(2031, 5), {csSpouse}, itpSurvivor);
+        aTable.Add(MonthEnd(2031, 6), {csClient, csSpouse}, itpBothRetired);
+        aTable.Add(MonthEnd(2031, 7), {}, itpFirstRetired);
+    };
+    struct Case
+    {
+        const char* Name;
+        int Kept;   // rows left by TakeRowsOff
+        std::function<void(TRetireValuesTimePeriods&)> TakeRowsOff;
+        std::function<void(TRetireValuesTimePeriods&)> AppendRows;
+    };
+    const std::vector<Case> cases = {
+        {"cleared, then month ends as the need model adds them", 0,
+         [](TRetireValuesTimePeriods& aTable) { aTable.Clear(); }, threeMonthEnds},
+        {"cleared, then rows without date as the summaries add them", 0,
+         [](TRetireValuesTimePeriods& aTable) { aTable.Clear(); },
+         [](TRetireValuesTimePeriods& aTable) { aTable.SetCount(aTable.Count() + 3); }},
+        {"cut to one row, then month ends", 1, [](TRetireValuesTimePeriods& aTable) { aTable.SetCount(1); },
+         threeMonthEnds},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Months->Clear();
+        AddMonthEnds(2030, 1, 2030, 3);
+        std::vector<const TRetireValuesTimePeriod*> used;
+        for (TRetireValuesTimePeriod* row : *Months)
+        {
+            fillEveryField(*row);
+            used.push_back(row);
+        }
+
+        c.TakeRowsOff(*Months);
+        ASSERT_EQ(Months->Count(), c.Kept);
+        c.AppendRows(*Months);
+        // The same rows in a table that never had others.
+        TRetireValuesMonthlyMonies fresh(&Home.Mgr, SideFund.get());
+        if (c.Kept > 0)
+            fresh.Add(MonthEnd(2030, 1), {csClient, csSpouse}, itpBothRetired);
+        c.AppendRows(fresh);
+
+        ASSERT_EQ(Months->Count(), fresh.Count());
+        ASSERT_GT(Months->Count(), c.Kept);
+        int reused = 0;
+        for (int i = c.Kept; i < Months->Count(); ++i)
+        {
+            const TRetireValuesTimePeriod* row = Months->Items(i);
+            reused += std::find(used.begin(), used.end(), row) != used.end();
+            EXPECT_EQ(RowText(*row).toStdString(), RowText(*fresh.Items(i)).toStdString()) << i;
+            EXPECT_EQ(row->Config(), Months->Config()) << i;
+        }
+        // The rows appended are the ones taken off, not new ones.
+        EXPECT_EQ(reused, std::min<int>(Months->Count() - c.Kept, static_cast<int>(used.size()) - c.Kept));
+    }
 }
 
 // ------------------------------------------------------------ whole table
