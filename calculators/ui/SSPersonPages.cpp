@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTableView>
 #include <QTimer>
@@ -47,6 +48,12 @@ const QDate LastDOB(2007, 1, 1);
 // The SSA's page where a worker reads the earnings record.
 const QString SSWebsiteURL = u"https://www.ssa.gov/myaccount/"_s;
 constexpr double MaxEarnings = 999999999;
+// The caption shows one ampersand (a label here takes none as a mnemonic).
+const QString WEPGPOCaption = u"WEP & GPO Options"_s;
+// Editors and grid columns at 96 pixels per inch.
+constexpr int EditorWidth = 150;
+constexpr int EarningsColumnWidth = 90;
+constexpr int EarningsGridRows = 12;
 enum TEarningsColumn
 {
     ecYear,
@@ -363,6 +370,13 @@ TfrmSSPersonBase::TfrmSSPersonBase(QWidget* aOwner, TSocialSecurityData* aData, 
     grdSSEarnings->setSelectionMode(QAbstractItemView::SingleSelection);
     grdSSEarnings->setSortingEnabled(false);
     grdSSEarnings->horizontalHeader()->setSectionsMovable(false);
+    grdSSEarnings->horizontalHeader()->setStretchLastSection(false);
+    grdSSEarnings->horizontalHeader()->setDefaultSectionSize(ScaleByPPI(EarningsColumnWidth));
+    grdSSEarnings->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grdSSEarnings->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grdSSEarnings->verticalHeader()->setDefaultSectionSize(grdSSEarnings->fontMetrics().height() + ScaleByPPI(6));
+    grdSSEarnings->setFixedHeight(grdSSEarnings->horizontalHeader()->sizeHint().height() +
+                                  EarningsGridRows * grdSSEarnings->verticalHeader()->defaultSectionSize() + 2);
     grdSSEarnings->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grdSSEarnings, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) { ShowGridMenu(p); });
     auto* paste = new QShortcut(QKeySequence::Paste, grdSSEarnings, nullptr, nullptr, Qt::WidgetShortcut);
@@ -402,8 +416,7 @@ TfrmSSPersonBase::TfrmSSPersonBase(QWidget* aOwner, TSocialSecurityData* aData, 
         });
     }
 
-    lcgWEPGPO = AddLayoutGroup(lctrlData, u"lcgWEPGPO"_s, u"WEP && GPO Options"_s);
-    lcgWEPGPO->CaptionLabel()->setTextFormat(Qt::PlainText);
+    lcgWEPGPO = AddLayoutGroup(lctrlData, u"lcgWEPGPO"_s, WEPGPOCaption);
     dbchkSubjectToGPO =
         AddLayoutCheckBox(lcgWEPGPO, u"dbchkSubjectToGPO"_s, u"Subject to Government Pension Offset (GPO)"_s);
     dbchkSubjectToWEP =
@@ -438,6 +451,12 @@ TfrmSSPersonBase::TfrmSSPersonBase(QWidget* aOwner, TSocialSecurityData* aData, 
     lblErrors->setTextFormat(Qt::PlainText);
     lcgErrors->Add(lblErrors);
     lcgErrors->hide();
+
+    // Editors keep a form's width rather than the page's.
+    for (TCustomEdit* edit : findChildren<TCustomEdit*>())
+        edit->setMaximumWidth(ScaleByPPI(EditorWidth));
+    for (QComboBox* combo : findChildren<QComboBox*>())
+        combo->setMaximumWidth(ScaleByPPI(EditorWidth + 60));
 
     FtmrEarnings = new QTimer(this);
     FtmrEarnings->setObjectName(u"tmrEarnings"_s);
@@ -701,7 +720,9 @@ void TfrmSSPersonBase::UpdateEarningsColumns()
     grdSSEarnings->setColumnHidden(ecMaxEarnings, !max);
     grdSSEarnings->setColumnHidden(ecSubstantialEarnings, !substantial);
     const int columns = 2 + (max ? 1 : 0) + (substantial ? 1 : 0);
-    grdSSEarnings->setFixedWidth(static_cast<int>(std::lround(columns * 70 * GetPPIScale() - 5)));
+    grdSSEarnings->setFixedWidth(static_cast<int>(std::lround(columns * EarningsColumnWidth * GetPPIScale() - 5)) +
+                                 grdSSEarnings->verticalScrollBar()->sizeHint().width() +
+                                 2 * grdSSEarnings->frameWidth());
 }
 
 QVariant TfrmSSPersonBase::EarningsCellData(const TSSEarningsRow& aRow, int aColumn, int aRole) const
@@ -829,7 +850,7 @@ void TfrmSSPersonBase::UpdateControls()
         show(w, m == ssbmProjectedValue);
 
     show(dbchkSubjectToWEP, fraGroup);
-    lcgWEPGPO->SetCaption(fraGroup ? u"WEP && GPO Options"_s : u"GPO Options"_s);
+    lcgWEPGPO->SetCaption(fraGroup ? WEPGPOCaption : u"GPO Options"_s);
     const bool wep = fraGroup && dbchkSubjectToWEP->isChecked();
     show(dbcmbWEPYears, wep && m == ssbmProjectedValue);
     show(lblWEPIncome, wep && m == ssbmProjectedValue);
@@ -895,6 +916,8 @@ TfrmSSClient::TfrmSSClient(QWidget* aOwner, TSocialSecurityData* aData, TSSCalcs
     dbcurPredeceasedPIA = AddCurrencyEdit(lcgWidow, u"dbcurPredeceasedPIA"_s, u"Deceased Spouse FRA Income"_s);
     dbcurPredeceasedPIA->Properties().SetMinValue(0);
     dbcurPredeceasedPIA->Properties().SetMaxValue(10000);
+    for (TCurrencyEdit* edit : {dbcurExSpousePIA, dbcurPredeceasedPIA})
+        edit->setMaximumWidth(ScaleByPPI(EditorWidth));
     for (QWidget* editor : std::initializer_list<QWidget*>{dbchkIncludeSpouseSS, dbchkHasExSpouseBenes,
                                                            dbcurExSpousePIA, dbchkHasWidowBenes, dbcurPredeceasedPIA})
         WatchEditor(editor);

@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFont>
 #include <QLabel>
 #include <QTableView>
@@ -243,8 +244,8 @@ TEST_F(SSPersonPagesTest, TheBenefitMethodDecidesWhatShows)
         const char* OptionsCaption;
     };
     const Case cases[] = {
-        {ssbmProjectedValue, true, true, false, false, false, true, true, "WEP && GPO Options"},
-        {ssbmHistoricalIncome, true, false, true, false, true, false, true, "WEP && GPO Options"},
+        {ssbmProjectedValue, true, true, false, false, false, true, true, "WEP & GPO Options"},
+        {ssbmHistoricalIncome, true, false, true, false, true, false, true, "WEP & GPO Options"},
         {ssbmMonthlyIncome, false, true, false, true, false, false, false, "GPO Options"},
         {ssbmNone, false, true, false, false, false, false, false, "GPO Options"},
     };
@@ -448,4 +449,26 @@ TEST_F(SSPersonPagesTest, UnreadableStoredEarningsAreSkipped)
     EXPECT_EQ(Client()->SSEarnings().IncomeByYear(1994), Currency(0));
     EXPECT_EQ(Client()->EarningsSection(), section);
     EXPECT_EQ(Spouse()->EarningsSection(), u"Spouse_EEEarnings"_s);
+}
+
+// A picture of the client page with an earnings history for a person to
+// look at (build-test/artifacts/social-security-client.png).
+TEST_F(SSPersonPagesTest, PictureOfTheClientPageWithEarnings)
+{
+    HistoricalClient();
+    TfrmSSClient* page = Client();
+    page->dbspnSSEarningsEndYear->SetValue(2026);
+    page->grdSSEarnings->setCurrentIndex(Cell(1990));
+    page->PasteEarnings(u"28,000\n29,500\n31,000\n\n33,250\n35,000"_s);
+    FinishGridEdits();
+    FWindow->resize(1200, 860);
+    FWindow->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QDir().mkpath(PELX_ARTIFACTS_DIR));
+    const QString file = QStringLiteral(PELX_ARTIFACTS_DIR) + u"/social-security-client.png"_s;
+    QFile::remove(file);
+    EXPECT_TRUE(FWindow->grab().save(file));
+    EXPECT_FALSE(QImage(file).isNull());
+    EXPECT_NE(page->lblPIA->text(), u"N/A"_s);
+    EXPECT_TRUE(page->grdSSEarnings->isVisible());
 }
