@@ -888,36 +888,38 @@ TfrmSSClient::TfrmSSClient(QWidget* aOwner, TSocialSecurityData* aData, TSSCalcs
 {
     QScopedValueRollback loading(FLoading, FLoading + 1);
     dbchkIncludeSpouseSS = AddLayoutCheckBox(lcgPersonal, u"dbchkIncludeSpouseSS"_s, u"Include Spouse"_s);
-    auto text = [](const QString& aName, const QString& aText) {
-        auto* l = new QLabel(aText);
-        l->setObjectName(aName);
-        l->setWordWrap(true);
-        return l;
+    // A benefit of a single client: its box, the requirements and the
+    // former spouse's PIA.
+    const auto benefitGroup = [this](const QString& aName, const QString& aCaption, const QString& aWhat,
+                                     QCheckBox*& aCheck, const QString& aCheckCaption, QLabel*& aText,
+                                     const QString& aRequirements, TCurrencyEdit*& aAmount,
+                                     const QString& aAmountCaption) {
+        TLayoutGroup* group = AddLayoutGroup(lctrlData, u"lcg"_s + aName, aCaption);
+        aCheck = AddLayoutCheckBox(group, u"dbchkHas"_s + aWhat + u"Benes"_s, aCheckCaption);
+        aText = new QLabel(aRequirements);
+        aText->setObjectName(u"lbl"_s + aName + u"Text"_s);
+        aText->setWordWrap(true);
+        group->Add(aText);
+        aAmount = AddCurrencyEdit(group, aWhat == u"ExSpouse"_s ? u"dbcurExSpousePIA"_s : u"dbcurPredeceasedPIA"_s,
+                                  aAmountCaption);
+        aAmount->Properties().SetMinValue(0);
+        aAmount->Properties().SetMaxValue(10000);
+        aAmount->setMaximumWidth(ScaleByPPI(EditorWidth));
+        return group;
     };
-    lcgExSpouse = AddLayoutGroup(lctrlData, u"lcgExSpouse"_s, u"Divorce/Ex-Spouse Benefits"_s);
-    dbchkHasExSpouseBenes =
-        AddLayoutCheckBox(lcgExSpouse, u"dbchkHasExSpouseBenes"_s, u"Has Benefits from Ex-Spouse"_s);
-    lblExSpouseText = text(u"lblExSpouseText"_s,
-                           u"To receive benefits from an ex-spouse an individual needs to have been married at least "
-                           u"10 years and must be unmarried. The ex-spouse must be entitled to Social Security "
-                           u"benefits. Other requirements apply."_s);
-    lcgExSpouse->Add(lblExSpouseText);
-    dbcurExSpousePIA = AddCurrencyEdit(lcgExSpouse, u"dbcurExSpousePIA"_s, u"Ex-Spouse FRA Income"_s);
-    dbcurExSpousePIA->Properties().SetMinValue(0);
-    dbcurExSpousePIA->Properties().SetMaxValue(10000);
+    lcgExSpouse = benefitGroup(
+        u"ExSpouse"_s, u"Divorce/Ex-Spouse Benefits"_s, u"ExSpouse"_s, dbchkHasExSpouseBenes,
+        u"Has Benefits from Ex-Spouse"_s, lblExSpouseText,
+        u"To receive benefits from an ex-spouse an individual needs to have been married at least 10 years and must "
+        u"be unmarried. The ex-spouse must be entitled to Social Security benefits. Other requirements apply."_s,
+        dbcurExSpousePIA, u"Ex-Spouse FRA Income"_s);
     dbcurExSpousePIA->Properties().SetDisplayFormat(MoneyFormat);
-    lcgWidow = AddLayoutGroup(lctrlData, u"lcgWidow"_s, u"Widow's Benefits"_s);
-    dbchkHasWidowBenes = AddLayoutCheckBox(lcgWidow, u"dbchkHasWidowBenes"_s, u"Eligible for Widow's Benefits"_s);
-    lblWidowText = text(u"lblWidowText"_s,
-                        u"Widow benefits are available for those who have been married at least 9 months and do not "
-                        u"remarry before age 60, or a surviving ex-spouse who was married at least 10 years. Other "
-                        u"restrictions apply."_s);
-    lcgWidow->Add(lblWidowText);
-    dbcurPredeceasedPIA = AddCurrencyEdit(lcgWidow, u"dbcurPredeceasedPIA"_s, u"Deceased Spouse FRA Income"_s);
-    dbcurPredeceasedPIA->Properties().SetMinValue(0);
-    dbcurPredeceasedPIA->Properties().SetMaxValue(10000);
-    for (TCurrencyEdit* edit : {dbcurExSpousePIA, dbcurPredeceasedPIA})
-        edit->setMaximumWidth(ScaleByPPI(EditorWidth));
+    lcgWidow = benefitGroup(
+        u"Widow"_s, u"Widow's Benefits"_s, u"Widow"_s, dbchkHasWidowBenes, u"Eligible for Widow's Benefits"_s,
+        lblWidowText,
+        u"Widow benefits are available for those who have been married at least 9 months and do not remarry before "
+        u"age 60, or a surviving ex-spouse who was married at least 10 years. Other restrictions apply."_s,
+        dbcurPredeceasedPIA, u"Deceased Spouse FRA Income"_s);
     for (QWidget* editor : std::initializer_list<QWidget*>{dbchkIncludeSpouseSS, dbchkHasExSpouseBenes,
                                                            dbcurExSpousePIA, dbchkHasWidowBenes, dbcurPredeceasedPIA})
         WatchEditor(editor);

@@ -41,35 +41,37 @@ public:
     int Assigned = 0;
 };
 
-class TfrmSSTestDockPage : public TfrmBaseSS
+// A page with one dock panel, "dpnlNotes"; registered only through the two
+// classes below.
+class TfrmSSTestPanelPage : public TfrmBaseSS
 {
     Q_OBJECT
 public:
-    TfrmSSTestDockPage(QWidget* aOwner, TSocialSecurityData* aData, TSSCalcsAsync* aCalcs)
+    TfrmSSTestPanelPage(QWidget* aOwner, TSocialSecurityData* aData, TSSCalcsAsync* aCalcs)
         : TfrmBaseSS(aOwner, aData, aCalcs)
     {
         Panel = CreateDockPanel(QStringLiteral("dpnlNotes"), QStringLiteral("Notes"));
         Panel->setWidget(new QLabel(QStringLiteral("notes")));
     }
-    static QString PageTitle(const TSocialSecurityData&) { return QStringLiteral("Docked"); }
-    static int PageOrder() { return 150; }
-    bool UsesDockSite() override { return true; }
 
     TSSDockPanel* Panel = nullptr;
 };
 
-class TfrmSSTestPlainPage : public TfrmBaseSS
+class TfrmSSTestDockPage : public TfrmSSTestPanelPage
 {
     Q_OBJECT
 public:
-    TfrmSSTestPlainPage(QWidget* aOwner, TSocialSecurityData* aData, TSSCalcsAsync* aCalcs)
-        : TfrmBaseSS(aOwner, aData, aCalcs)
-    {
-        Panel = CreateDockPanel(QStringLiteral("dpnlNotes"), QStringLiteral("Notes"));
-        Panel->setWidget(new QLabel(QStringLiteral("notes")));
-    }
+    using TfrmSSTestPanelPage::TfrmSSTestPanelPage;
+    static QString PageTitle(const TSocialSecurityData&) { return QStringLiteral("Docked"); }
+    static int PageOrder() { return 150; }
+    bool UsesDockSite() override { return true; }
+};
+
+class TfrmSSTestPlainPage : public TfrmSSTestPanelPage
+{
+    Q_OBJECT
+public:
+    using TfrmSSTestPanelPage::TfrmSSTestPanelPage;
     static QString PageTitle(const TSocialSecurityData&) { return QStringLiteral("Plain"); }
     static int PageOrder() { return 160; }
-
-    TSSDockPanel* Panel = nullptr;
 };

@@ -248,7 +248,8 @@ TEST_F(SocialSecurityWindowTest, ARunInProgressKeepsTheWindowResponsive)
     MakeHousehold(u"Ann"_s, QDate(1961, 4, 10), u"Bob"_s, QDate(1960, 9, 2));
     GetConfigAs<TSetupSocialSecurity>(u"Social Security Timing"_s)->SetScenarioFrequency(sfMonthly);
     TfrmSSTestRunPage::StartRuns = true;
-    for (int round = 0; round < 3; ++round)
+    int closedMidRun = 0;
+    for (int round = 0; round < 5; ++round)
     {
         SCOPED_TRACE(round);
         Reopen();
@@ -260,6 +261,7 @@ TEST_F(SocialSecurityWindowTest, ARunInProgressKeepsTheWindowResponsive)
         EXPECT_EQ(RunPage()->CalcChanged, runs + 1);
         if (C().Calcs()->Calculating())
         {
+            ++closedMidRun;
             FWindow->SaveClient();
             TdmSocialSecData stored(*FDB, *GetConfigAs<TSetupSocialSecurity>(u"Social Security Timing"_s),
                                     *GetConfigAs<TDefaultSetup>(u"Default"_s));
@@ -270,4 +272,5 @@ TEST_F(SocialSecurityWindowTest, ARunInProgressKeepsTheWindowResponsive)
         FWindow.reset();
     }
     TfrmSSTestRunPage::StartRuns = false;
+    EXPECT_GT(closedMidRun, 0) << "a monthly grid of a couple takes longer than a change";
 }
