@@ -762,6 +762,12 @@ void TfrmSSPersonBase::ShowGridMenu(const QPoint& aPos)
     mnuGrid->popup(grdSSEarnings->viewport()->mapToGlobal(aPos));
 }
 
+void TfrmSSPersonBase::DoShow()
+{
+    TfrmBaseSS::DoShow();
+    UpdateEarningsColumns();
+}
+
 void TfrmSSPersonBase::PasteEarnings(const QString& aText)
 {
     std::vector<TSSEarningsRow> rows = FEarningsModel->Rows();

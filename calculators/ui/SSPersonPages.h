@@ -116,10 +116,14 @@ public:
     // The message under the grid (empty when the last entry was taken).
     QString EarningsMessage() const;
     QTimer* tmrEarnings() const { return FtmrEarnings; }
+    // The grid's pop-up menu at aPos, its buttons set from the settings.
+    void ShowGridMenu(const QPoint& aPos);
     // The editors' benefit method (0 when none is chosen).
     TSSBenefitMethod GetBenefitMethod() const;
 
 protected:
+    // Showing the page updates the earnings columns.
+    void DoShow() override;
     // The person's own data set of the client file (null without a host).
     TDBEditDataSet* PersonDataSet() const;
     // Makes the editors' bindings once the host's data modules are known.
@@ -134,7 +138,6 @@ protected:
     void WriteEarningsGrid(int aStartYear, int aEndYear);
     QString EarningsText() const;
     QVariant EarningsCellData(const TSSEarningsRow& aRow, int aColumn, int aRole) const;
-    void ShowGridMenu(const QPoint& aPos);
 
     int FLoading = 1;
     std::unique_ptr<TSSAnnualEarnings> FSSEarnings;

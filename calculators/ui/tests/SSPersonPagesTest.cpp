@@ -13,11 +13,13 @@
 #include "socialsecurity/SSYearlyValues.h"
 #include "socialsecurity/SocialSecurityData.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFont>
 #include <QLabel>
+#include <QMenu>
 #include <QTableView>
 
 // ---------------------------------------------------------------- decisions
@@ -471,4 +473,49 @@ TEST_F(SSPersonPagesTest, PictureOfTheClientPageWithEarnings)
     EXPECT_FALSE(QImage(file).isNull());
     EXPECT_NE(page->lblPIA->text(), u"N/A"_s);
     EXPECT_TRUE(page->grdSSEarnings->isVisible());
+}
+
+// The grid's pop-up menu shows the settings' columns (the substantial
+// earnings only with WEP) and stores both choices.
+TEST_F(SSPersonPagesTest, TheGridMenuChoosesTheColumnsShown)
+{
+    HistoricalClient();
+    TfrmSSClient* page = Client();
+    auto* setup = GetConfigAs<TSetupSocialSecurity>(u"Social Security Timing"_s);
+    QAction* max = page->mnuGrid->findChild<QAction*>(u"btnShowMaxEarnings"_s);
+    QAction* substantial = page->mnuGrid->findChild<QAction*>(u"btnShowSubstantialEarnings"_s);
+    ASSERT_TRUE(max && substantial);
+    struct Case
+    {
+        bool Max, Substantial, WEP;
+        bool MaxDown, SubstantialDown;
+    };
+    const Case cases[] = {
+        {true, true, false, true, false},
+        {true, true, true, true, true},
+        {false, true, true, false, true},
+        {false, false, true, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.Max << c.Substantial << c.WEP);
+        setup->SetShowGridMaxEarnings(c.Max);
+        setup->SetShowGridSubstantialEarnings(c.Substantial);
+        page->dbchkSubjectToWEP->setChecked(c.WEP);
+        page->ShowGridMenu(QPoint(5, 5));
+        EXPECT_EQ(max->isChecked(), c.MaxDown);
+        EXPECT_EQ(substantial->isChecked(), c.SubstantialDown);
+        page->mnuGrid->hide();
+        // As the page shows them when it is shown.
+        page->UpdateEarningsColumns();
+        EXPECT_EQ(page->grdSSEarnings->isColumnHidden(1), !c.Max);
+        EXPECT_EQ(page->grdSSEarnings->isColumnHidden(2), !(c.Substantial && c.WEP));
+    }
+    // A click stores both buttons and shows the columns so.
+    page->ShowGridMenu(QPoint(5, 5));
+    max->trigger();
+    page->mnuGrid->hide();
+    EXPECT_TRUE(setup->ShowGridMaxEarnings());
+    EXPECT_FALSE(setup->ShowGridSubstantialEarnings());
+    EXPECT_FALSE(page->grdSSEarnings->isColumnHidden(1));
 }
