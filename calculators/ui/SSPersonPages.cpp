@@ -765,6 +765,13 @@ void TfrmSSPersonBase::ShowGridMenu(const QPoint& aPos)
 void TfrmSSPersonBase::DoShow()
 {
     TfrmBaseSS::DoShow();
+    // The groups keep their heights; the free space goes below the last
+    // one (the client page adds its groups after the base's).
+    if (!FLayoutStretched)
+    {
+        AddStretch(lctrlData);
+        FLayoutStretched = true;
+    }
     UpdateEarningsColumns();
 }
 

@@ -143,6 +143,7 @@ protected:
     std::unique_ptr<TSSAnnualEarnings> FSSEarnings;
     std::unique_ptr<TSettingsBinder> FBinder;
     bool FBound = false;
+    bool FLayoutStretched = false;
     QString FLoadedEarnings;
 
     TLayoutControl* lctrlData = nullptr;
