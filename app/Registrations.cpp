@@ -1,14 +1,15 @@
 #include "app/Registrations.h"
 
 #include "calculators/RMDdm.h"
-#include "calculators/Seventy2tdm.h"
 #include "calculators/RothConversiondm.h"
+#include "calculators/Seventy2tdm.h"
 #include "calculators/TaxDeferraldm.h"
 #include "calculators/ui/DebtMinimizer.h"
 #include "calculators/ui/InterestCalc.h"
 #include "calculators/ui/RMD.h"
-#include "calculators/ui/Seventy2t.h"
 #include "calculators/ui/RothConversion.h"
+#include "calculators/ui/Seventy2t.h"
+#include "calculators/ui/SocialSecurityCalc.h"
 #include "calculators/ui/TaxDeferral.h"
 #include "clients/DatabaseCustomFields.h"
 #include "clients/ui/Database.h"
@@ -146,6 +147,7 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterDebtMinimizerCalculator();
     RegisterRothConversionSetup();
     RegisterRothConversionCalculator();
+    RegisterSocialSecurityCalculator();
     // Client management.
     RegisterSetupWordLists(aClientDatabase);
     RegisterSetupCustomFields();
@@ -164,6 +166,7 @@ void UnregisterModules()
     UnregisterSeventy2tCalculator();
     UnregisterDebtMinimizerCalculator();
     UnregisterRothConversionCalculator();
+    UnregisterSocialSecurityCalculator();
     UnregisterDatabaseCalculator();
     // The tax tables' store works on the run's client database, which goes
     // after this.

@@ -109,12 +109,17 @@ QString TfrmBaseSS::DockLayoutSection(const TSSDockPanel& aPanel) const
     return QString::fromLatin1(metaObject()->className()) + u'_' + aPanel.objectName();
 }
 
-void TfrmBaseSS::LoadDockLayout()
+TMemIniFile* TfrmBaseSS::DockLayoutSettings() const
 {
     if (FdstMain->isHidden())
-        return;
+        return nullptr;
     TConfig* config = GetConfig();
-    TMemIniFile* ini = config ? config->INIFile() : nullptr;
+    return config ? config->INIFile() : nullptr;
+}
+
+void TfrmBaseSS::LoadDockLayout()
+{
+    TMemIniFile* ini = DockLayoutSettings();
     if (!ini)
         return;
     // The panels change together, drawn once.
@@ -131,10 +136,7 @@ void TfrmBaseSS::LoadDockLayout()
 
 void TfrmBaseSS::SaveDockLayout()
 {
-    if (FdstMain->isHidden())
-        return;
-    TConfig* config = GetConfig();
-    TMemIniFile* ini = config ? config->INIFile() : nullptr;
+    TMemIniFile* ini = DockLayoutSettings();
     if (!ini)
         return;
     for (TSSDockPanel* panel : DockPanels())

@@ -168,6 +168,9 @@ protected:
     TdmSocialSecData* FdmSocialSec = nullptr;
 
 private:
+    // The agent's settings text when the dock site shows; null otherwise.
+    TMemIniFile* DockLayoutSettings() const;
+
     QMainWindow* FdstMain = nullptr;
     QWidget* FdpnlMain = nullptr;
     QWidget* FpnlPage = nullptr;
