@@ -3,6 +3,7 @@
 #include "calculators/ui/SSBasePage.h"
 #include "calculators/ui/SSDisclosure.h"
 #include "calculators/ui/SSPersonPages.h"
+#include "calculators/ui/SSReporting.h"
 #include "core/Config.h"
 #include "core/DefaultSetup.h"
 #include "core/types/Exception.h"
@@ -17,6 +18,7 @@
 #include "socialsecurity/SocialSecurityData.h"
 
 #include <QAction>
+#include <QPlainTextEdit>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -29,18 +31,7 @@ namespace {
 
 const QString CalcName = u"Orrivan Social Security"_s;
 
-TSSReportDataFactory& ReportDataFactory()
-{
-    static TSSReportDataFactory factory;
-    return factory;
-}
-
 }   // namespace
-
-void SetSSReportDataFactory(TSSReportDataFactory aFactory)
-{
-    ReportDataFactory() = std::move(aFactory);
-}
 
 // ---------------------------------------------------------------- content form
 
@@ -318,10 +309,11 @@ void TfrmSocialSecurityCalc::SkinChanged()
 
 void TfrmSocialSecurityCalc::PreparePrint()
 {
-    if (!FdmSSReporting && ReportDataFactory())
-        FdmSSReporting = ReportDataFactory()(*this, FData, FCalcs.get(), FCalcPages.get());
-    if (FdmSSReporting)
-        FdmSSReporting->PreparePrint();
+    if (!FdmSSReporting)
+        FdmSSReporting = std::make_unique<TdmSSReporting>(nullptr, FData, FCalcs.get(), FCalcPages.get());
+    if (auto* disclosure = FCalcPages->GetByClass<TfrmSSDisclosure>())
+        FdmSSReporting->SetDisclosureText(disclosure->memDisclosure()->toPlainText());
+    FdmSSReporting->PreparePrint();
 }
 
 void TfrmSocialSecurityCalc::BeforePrint(QObject* Sender, const TPELXReportInfoProc& aGetReportInfo)

@@ -31,25 +31,10 @@ class TPageControl;
 class TSSCalcsAsync;
 class TSetupSocialSecurity;
 class TSocialSecurityData;
+class TdmSSReporting;
 class TdmSocialSecData;
 class TfrmBaseSS;
 class TfrmSocialSecurityCalc;
-
-// The calculator's report data, made on the first print preparation. The
-// reports' data module implements it and installs its maker with
-// SetSSReportDataFactory; without one the calculator prints the main data
-// module's pipelines only.
-class TSSReportData
-{
-public:
-    virtual ~TSSReportData() = default;
-    virtual void PreparePrint() = 0;
-    virtual void BeforePrint(QObject* Sender, const TPELXReportInfoProc& aGetReportInfo) = 0;
-    virtual std::vector<TppDataPipeline*> Pipelines() { return {}; }
-};
-using TSSReportDataFactory = std::function<std::unique_ptr<TSSReportData>(
-    TfrmSocialSecurityCalc& aOwner, TSocialSecurityData* aData, TSSCalcsAsync* aCalcs, TBaseSSForms* aPages)>;
-void SetSSReportDataFactory(TSSReportDataFactory aFactory);
 
 class TfrmSocialSecurityCalc : public TPELXBaseForm
 {
@@ -127,7 +112,7 @@ private:
     std::unique_ptr<TdmSocialSecData> FdmSocialSec;
     TSocialSecurityData* FData = nullptr;
     std::unique_ptr<TSSCalcsAsync> FCalcs;
-    std::unique_ptr<TSSReportData> FdmSSReporting;
+    std::unique_ptr<TdmSSReporting> FdmSSReporting;
     std::unique_ptr<TBaseSSForms> FCalcPages;
     std::vector<TfrmBaseSS*> FTabPages;
     TfrmBaseSS* FframeLastCalcPage = nullptr;
