@@ -26,6 +26,7 @@
 #include "engine/accounts/ActAccumulators.h"
 #include "federal/assetalloc/SetupAssetAlloc.h"
 #include "federal/ui/SetupAssetAllocForm.h"
+#include "gap/ui/SetupPensionSeriesColors.h"
 #include "plans/FundTypes.h"
 #include "plans/RetirePerson.h"
 #include "plans/custom/LanguagesCustomBooks.h"
@@ -67,6 +68,7 @@ std::vector<TSettingsRegistration> ModuleSettings()
     add({AssetAllocSettingsRegistration()});
     add(ReportsSettingsRegistrations());
     add(GapSettingsRegistrations());
+    add({GapChartConfigRegistration()});
     add({CustomFieldSettingsRegistration()});
     return result;
 }
@@ -126,6 +128,8 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterPassThroughFunctions(GetReportFunctions());
     RegisterSetupReports();
     RegisterReportsUiSetupPages();
+    // Gap analysis: the chart colours' settings page.
+    RegisterSetupPensionSeriesColors();
     // Specialised calculators: the model (settings, stored tables, script
     // library), then the window.
     RegisterRMDSetup();
