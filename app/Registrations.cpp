@@ -7,6 +7,8 @@
 #include "calculators/ui/DebtMinimizer.h"
 #include "calculators/ui/InterestCalc.h"
 #include "calculators/ui/RMD.h"
+#include "calculators/ui/SSCalcCompare.h"
+#include "calculators/ui/SSCalcScenarios.h"
 #include "calculators/ui/Seventy2t.h"
 #include "calculators/ui/RothConversion.h"
 #include "calculators/ui/TaxDeferral.h"
@@ -121,6 +123,8 @@ void RegisterModules(TDBAccess& aClientDatabase)
     // their settings page, and the stored table for the column check.
     SetAccumSSWageBaseSource(&SSWageBaseForYear);
     RegisterSocialSecurity();
+    RegisterSSCalcScenariosPage();
+    RegisterSSCalcComparePage();
     // Script bindings.
     RegisterScriptedFunctionsLibrary();
     // Report printing: the functions that report templates call; the
