@@ -50,20 +50,20 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// Every series and axis go: each chart type has axes of its own.
+void ClearChart(QChart* aChart)
+{
+    aChart->removeAllSeries();
+    for (QAbstractAxis* axis : aChart->axes())
+    {
+        aChart->removeAxis(axis);
+        delete axis;
+    }
+}
+
 std::optional<double> Cell(double aValue)
 {
     return aValue == 0 ? std::nullopt : std::optional<double>(aValue);
-}
-
-QToolButton* OptionButton(const QString& aName, const QString& aCaption, QWidget* aParent)
-{
-    auto* button = new QToolButton(aParent);
-    button->setObjectName(aName);
-    button->setText(aCaption);
-    button->setCheckable(true);
-    button->setAutoExclusive(true);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return button;
 }
 
 }   // namespace
@@ -416,20 +416,11 @@ TfrmSSCalcCompare::TfrmSSCalcCompare(QWidget* aOwner, TSocialSecurityData* aData
     for (QRadioButton* b : {rbCashFlow, rbTotalIncomes, rbTimeValue, rbAccumIncomes})
         typeLayout->addWidget(b);
     chartLayout->addWidget(chartType);
-    auto* horz = new QGroupBox(u"Time - Horizontal Axis"_s, chartOptions);
-    auto* horzLayout = new QVBoxLayout(horz);
-    btnAges = OptionButton(u"btnAges"_s, u"Client/Spouse Age"_s, horz);
-    btnCalendarYear = OptionButton(u"btnCalendarYear"_s, u"Calendar Year"_s, horz);
-    horzLayout->addWidget(btnAges);
-    horzLayout->addWidget(btnCalendarYear);
-    chartLayout->addWidget(horz);
-    auto* vert = new QGroupBox(u"Income - Vertical Axis"_s, chartOptions);
-    auto* vertLayout = new QVBoxLayout(vert);
-    btnAnnualIncome = OptionButton(u"btnAnnualIncome"_s, u"Annual Income"_s, vert);
-    btnAverageIncome = OptionButton(u"btnAverageIncome"_s, u"Average Monthly Income"_s, vert);
-    vertLayout->addWidget(btnAnnualIncome);
-    vertLayout->addWidget(btnAverageIncome);
-    chartLayout->addWidget(vert);
+    const auto axes = SSAddAxisButtons(chartOptions, chartLayout, u"btnAnnualIncome"_s, u"btnAverageIncome"_s);
+    btnAges = axes[0];
+    btnCalendarYear = axes[1];
+    btnAnnualIncome = axes[2];
+    btnAverageIncome = axes[3];
     chartLayout->addWidget(new QLabel(u"Change Line Type"_s, chartOptions));
     cbLineType = new QComboBox(chartOptions);
     cbLineType->setObjectName(u"cbLineType"_s);
@@ -446,8 +437,8 @@ TfrmSSCalcCompare::TfrmSSCalcCompare(QWidget* aOwner, TSocialSecurityData* aData
     auto* gridLayout = new QVBoxLayout(gridOptions);
     auto* display = new QGroupBox(u"Display"_s, gridOptions);
     auto* displayLayout = new QHBoxLayout(display);
-    btnAnnual = OptionButton(u"btnAnnual"_s, u"Annual"_s, display);
-    btnMonthly = OptionButton(u"btnMonthly"_s, u"Monthly"_s, display);
+    btnAnnual = SSOptionButton(u"btnAnnual"_s, u"Annual"_s, display);
+    btnMonthly = SSOptionButton(u"btnMonthly"_s, u"Monthly"_s, display);
     displayLayout->addWidget(btnAnnual);
     displayLayout->addWidget(btnMonthly);
     gridLayout->addWidget(display);
@@ -683,12 +674,7 @@ void TfrmSSCalcCompare::DrawChart(TSSCompareChartDisplayType aType, const TSSSce
 void TfrmSSCalcCompare::DrawTotals(TSSCompareChartDisplayType aType, const TSSScenarios& aScenarios)
 {
     QChart* chart = FChartView->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
-    {
-        chart->removeAxis(axis);
-        delete axis;
-    }
+    ClearChart(chart);
     const std::vector<TSSTotalBar> bars = SSTotalBars(const_cast<TSSScenarios&>(aScenarios), aType);
     // One set per scenario, each with its value in its own category only:
     // stacked, every bar is full width in its scenario's colour.
@@ -729,12 +715,7 @@ void TfrmSSCalcCompare::DrawTotals(TSSCompareChartDisplayType aType, const TSSSc
 void TfrmSSCalcCompare::DrawCashFlow(TSSCompareChartDisplayType aType, const TSSScenarios& aScenarios)
 {
     QChart* chart = FChartView->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
-    {
-        chart->removeAxis(axis);
-        delete axis;
-    }
+    ClearChart(chart);
     const TSocialSecurityCompareConfig defaults;
     const TSocialSecurityCompareConfig& c = FConfig ? FConfig->Compare() : defaults;
     const std::vector<TSSCashFlowLine> lines = SSCashFlowLines(aScenarios, aType, c.ChartVertAxis, c.ChartHorzAxis);

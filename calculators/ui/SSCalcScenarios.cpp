@@ -148,7 +148,9 @@ int ColumnOf(const QAbstractItemModel* aModel, const QString& aCaption)
     return -1;
 }
 
-QToolButton* AxisButton(const QString& aName, const QString& aCaption, QWidget* aParent)
+}   // namespace
+
+QToolButton* SSOptionButton(const QString& aName, const QString& aCaption, QWidget* aParent)
 {
     auto* button = new QToolButton(aParent);
     button->setObjectName(aName);
@@ -159,7 +161,25 @@ QToolButton* AxisButton(const QString& aName, const QString& aCaption, QWidget* 
     return button;
 }
 
-}   // namespace
+std::array<QToolButton*, 4> SSAddAxisButtons(QWidget* aParent, QBoxLayout* aLayout, const QString& aAnnualName,
+                                             const QString& aAverageName)
+{
+    auto* horz = new QGroupBox(u"Time - Horizontal Axis"_s, aParent);
+    auto* horzLayout = new QVBoxLayout(horz);
+    auto* vert = new QGroupBox(u"Income - Vertical Axis"_s, aParent);
+    auto* vertLayout = new QVBoxLayout(vert);
+    const std::array<QToolButton*, 4> buttons = {SSOptionButton(u"btnAges"_s, u"Client/Spouse Age"_s, horz),
+                                                 SSOptionButton(u"btnCalendarYear"_s, u"Calendar Year"_s, horz),
+                                                 SSOptionButton(aAnnualName, u"Annual Income"_s, vert),
+                                                 SSOptionButton(aAverageName, u"Average Monthly Income"_s, vert)};
+    horzLayout->addWidget(buttons[0]);
+    horzLayout->addWidget(buttons[1]);
+    vertLayout->addWidget(buttons[2]);
+    vertLayout->addWidget(buttons[3]);
+    aLayout->addWidget(horz);
+    aLayout->addWidget(vert);
+    return buttons;
+}
 
 QString SSAgesLabel(const TSSScenario& aScenario, TDateTime aDate)
 {
@@ -408,20 +428,11 @@ TfrmSSCalcScenarios::TfrmSSCalcScenarios(QWidget* aOwner, TSocialSecurityData* a
     chkScenarioActions->setObjectName(u"chkScenarioActions"_s);
     optionsLayout->addWidget(chkIncomeStartDate);
     optionsLayout->addWidget(chkScenarioActions);
-    auto* horz = new QGroupBox(u"Time - Horizontal Axis"_s, options);
-    auto* horzLayout = new QVBoxLayout(horz);
-    btnAges = AxisButton(u"btnAges"_s, u"Client/Spouse Age"_s, horz);
-    btnCalendarYear = AxisButton(u"btnCalendarYear"_s, u"Calendar Year"_s, horz);
-    horzLayout->addWidget(btnAges);
-    horzLayout->addWidget(btnCalendarYear);
-    auto* vert = new QGroupBox(u"Income - Vertical Axis"_s, options);
-    auto* vertLayout = new QVBoxLayout(vert);
-    btnAnnual = AxisButton(u"btnAnnual"_s, u"Annual Income"_s, vert);
-    btnAverage = AxisButton(u"btnAverage"_s, u"Average Monthly Income"_s, vert);
-    vertLayout->addWidget(btnAnnual);
-    vertLayout->addWidget(btnAverage);
-    optionsLayout->addWidget(horz);
-    optionsLayout->addWidget(vert);
+    const auto axes = SSAddAxisButtons(options, optionsLayout, u"btnAnnual"_s, u"btnAverage"_s);
+    btnAges = axes[0];
+    btnCalendarYear = axes[1];
+    btnAnnual = axes[2];
+    btnAverage = axes[3];
     optionsLayout->addStretch(1);
     FdpnlDisplayOptions->setWidget(options);
     FdpnlInstantSelect = CreateDockPanel(u"dpnlInstantSelect"_s, u"Instant Select Scenarios"_s);

@@ -25,10 +25,12 @@
 
 #include <QList>
 #include <QString>
+#include <array>
 #include <functional>
 #include <vector>
 
 class QCategoryAxis;
+class QBoxLayout;
 class QChart;
 class QChartView;
 class QCheckBox;
@@ -53,6 +55,15 @@ inline constexpr char SSMoneyPicture[] = "$,0;($,0)";
 // The persons' ages on aDate in whole years, 30/360 days: "66", or "66/64"
 // when the scenario has a spouse.
 QString SSAgesLabel(const TSSScenario& aScenario, TDateTime aDate);
+
+// A button of a chart or grid option: checkable, one of its group.
+QToolButton* SSOptionButton(const QString& aName, const QString& aCaption, QWidget* aParent);
+// The chart options' two groups, "Time - Horizontal Axis" (ages, calendar
+// year) and "Income - Vertical Axis" (annual, average monthly income),
+// added to aLayout; the buttons in that order, named btnAges,
+// btnCalendarYear, aAnnualName and aAverageName.
+std::array<QToolButton*, 4> SSAddAxisButtons(QWidget* aParent, QBoxLayout* aLayout, const QString& aAnnualName,
+                                             const QString& aAverageName);
 
 // One bar position of the yearly income chart: the December of a year.
 struct TSSYearBar

@@ -3,6 +3,7 @@
 // settings its options write, and the report pictures.
 #include "calculators/ui/SSCalcCompare.h"
 
+#include "SSPageTestSupport.h"
 #include "ShellFormsTestSupport.h"
 #include "core/UISettings.h"
 
@@ -39,21 +40,10 @@ protected:
     void SetUp() override
     {
         ShellFormsTest::SetUp();
-        FreeConfig();
-        RegisterSettingsInOrder({{u"Social Security Timing"_s, ConfigClassOf<TSetupSocialSecurity>()},
-                                 GapChartConfigRegistration(),
-                                 {u"Reports"_s, ConfigClassOf<TReportsSetup>()}});
-        GetConfig()->LoadFromStream(nullptr);
+        RegisterSSPageSettings();
         FSetup = GetConfigAs<TSetupSocialSecurity>(u"Social Security Timing"_s);
         ASSERT_NE(FSetup, nullptr);
-        FData.SetCOLAMethod(ssimCustom);
-        FData.SetCOLACustomValue(2.0);
-        FData.Client().SetFirstName(u"Jim"_s);
-        FData.Spouse().SetFirstName(u"Ann"_s);
-        MakeSSPerson(FData.Client(), EncodeDate(1963, 6, 15), 2400, 88);
-        MakeSSPerson(FData.Spouse(), EncodeDate(1964, 8, 20), 1000, 92);
-        FData.SetIncludeSpouse(true);
-        FData.CalcPersons();
+        MakeSSCouple(FData, sfAnnual);
     }
     void TearDown() override
     {

@@ -4,6 +4,7 @@
 #include "calculators/ui/SSCalcCompare.h"
 #include "calculators/ui/SSCalcScenarios.h"
 
+#include "SSPageTestSupport.h"
 #include "ShellFormsTestSupport.h"
 #include "core/UISettings.h"
 
@@ -43,22 +44,10 @@ protected:
 
 TEST_F(SSCalcPagesPicture, ScenariosAndComparePages)
 {
-    FreeConfig();
-    RegisterSettingsInOrder({{u"Social Security Timing"_s, ConfigClassOf<TSetupSocialSecurity>()},
-                             GapChartConfigRegistration(),
-                             {u"Reports"_s, ConfigClassOf<TReportsSetup>()}});
-    GetConfig()->LoadFromStream(nullptr);
+    RegisterSSPageSettings();
     TFixedClock clock(EncodeDate(2026, 1, 1));
     TSocialSecurityData data;
-    data.SetCOLAMethod(ssimCustom);
-    data.SetCOLACustomValue(2.0);
-    data.SetIncludeSpouse(true);
-    data.SetScenarioFreq(sfAnnual);
-    data.Client().SetFirstName(u"James"_s);
-    data.Spouse().SetFirstName(u"Anne"_s);
-    MakeSSPerson(data.Client(), EncodeDate(1963, 6, 15), 2400, 88);
-    MakeSSPerson(data.Spouse(), EncodeDate(1964, 8, 20), 1000, 92);
-    data.CalcPersons();
+    MakeSSCouple(data, sfAnnual, u"James"_s, u"Anne"_s);
     TSSCalcsAsync calcs(&data);
     {
         // On a tab of the calculator's size, as the window shows it.

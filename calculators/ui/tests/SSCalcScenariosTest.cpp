@@ -4,6 +4,7 @@
 // the month grid, the report picture, and the page's settings.
 #include "calculators/ui/SSCalcScenarios.h"
 
+#include "SSPageTestSupport.h"
 #include "ShellFormsTestSupport.h"
 #include "core/Config.h"
 #include "core/ConfigRegistration.h"
@@ -48,17 +49,8 @@ protected:
     void SetUp() override
     {
         ShellFormsTest::SetUp();
-        FreeConfig();
-        RegisterSettingsInOrder(
-            {{u"Social Security Timing"_s, ConfigClassOf<TSetupSocialSecurity>()}, GapChartConfigRegistration()});
-        GetConfig()->LoadFromStream(nullptr);
-        FData.SetCOLAMethod(ssimCustom);
-        FData.SetCOLACustomValue(2.0);
-        FData.Client().SetFirstName(u"Jim"_s);
-        FData.Spouse().SetFirstName(u"Ann"_s);
-        MakeSSPerson(FData.Client(), EncodeDate(1963, 6, 15), 2400, 88);
-        MakeSSPerson(FData.Spouse(), EncodeDate(1964, 8, 20), 1000, 92);
-        Couple(true);
+        RegisterSSPageSettings();
+        MakeSSCouple(FData, sfAnnual);
     }
     void TearDown() override
     {
