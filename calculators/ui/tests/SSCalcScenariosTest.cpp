@@ -31,6 +31,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -123,6 +125,23 @@ TEST_F(SSCalcScenarios, TypingDuringARunStopsItAndTheNextActivationStartsAnew)
     Couple(true, sfAnnual);
     Run(page);
     EXPECT_GT(page.ScenarioRows().size(), 0u);
+}
+
+TEST_F(SSCalcScenarios, ClosingDuringARunEndsItCleanly)
+{
+    // The window goes while its run is under way: the page first, then the
+    // calculations it polled (run under the sanitizer build).
+    Couple(true, sfMonthly);
+    for (int i = 0; i < 5; ++i)
+    {
+        auto calcs = std::make_unique<TSSCalcsAsync>(&FData);
+        auto page = std::make_unique<TfrmSSCalcScenarios>(nullptr, &FData, calcs.get());
+        page->ActivatePage();
+        EXPECT_TRUE(page->Running());
+        QTest::qWait(i * 10);
+        page.reset();
+        calcs.reset();
+    }
 }
 
 TEST_F(SSCalcScenarios, ASixthPickIsRefusedAndTheOpenQuickSelectsDisabled)
