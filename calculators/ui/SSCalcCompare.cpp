@@ -30,6 +30,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QMenu>
 #include <QPainter>
 #include <QRadioButton>
 #include <QScopedValueRollback>
@@ -256,8 +257,39 @@ TframeScenarioCompare::TframeScenarioCompare(QWidget* aParent, TSocialSecurityDa
     FView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FView->setSortingEnabled(false);
     FView->horizontalHeader()->setSectionsMovable(false);
+    // The band customisation: the star at the grid's top left lists the
+    // scenarios' bands to hide or show.
+    btnBands = new QToolButton(this);
+    btnBands->setObjectName(u"btnBands"_s);
+    btnBands->setText(QString(QChar(0x2605)));
+    btnBands->setToolTip(u"Hide or show scenarios"_s);
+    btnBands->setPopupMode(QToolButton::InstantPopup);
+    auto* bands = new QMenu(btnBands);
+    bands->setObjectName(u"pmBands"_s);
+    btnBands->setMenu(bands);
+    connect(bands, &QMenu::aboutToShow, this, [this, bands] {
+        bands->clear();
+        for (const TScenarioBand& band : FBands)
+        {
+            QAction* action = bands->addAction(band.Band()->Caption());
+            action->setCheckable(true);
+            action->setChecked(!FHiddenBands.contains(band.ID()));
+            const int id = band.ID();
+            connect(action, &QAction::toggled, this, [this, id](bool aShown) { SetBandVisible(id, aShown); });
+        }
+    });
+    layout->addWidget(btnBands, 0, Qt::AlignLeft);
     layout->addWidget(FView);
     CopySettings();
+}
+
+void TframeScenarioCompare::SetBandVisible(int aID, bool aVisible)
+{
+    if (aVisible)
+        FHiddenBands.remove(aID);
+    else
+        FHiddenBands.insert(aID);
+    UpdateVisibleColumns();
 }
 
 TframeScenarioCompare::~TframeScenarioCompare() = default;
@@ -349,9 +381,10 @@ void TframeScenarioCompare::UpdateVisibleColumns()
     FView->setColumnHidden(2, !FCompareSettings.ClientSpouseAges || !spouse);
     for (const TScenarioBand& band : FBands)
     {
-        const bool total = FCompareSettings.TotalIncome && spouse;
-        const bool accum = FCompareSettings.AccumIncome;
-        const bool client = FCompareSettings.ClientSpouseIncome || (!total && !accum);
+        const bool shown = !FHiddenBands.contains(band.ID());
+        const bool total = shown && FCompareSettings.TotalIncome && spouse;
+        const bool accum = shown && FCompareSettings.AccumIncome;
+        const bool client = shown && (FCompareSettings.ClientSpouseIncome || (!total && !accum));
         FView->setColumnHidden(band.ClientCol(), !client);
         FView->setColumnHidden(band.SpouseCol(), !(client && spouse));
         FView->setColumnHidden(band.TotalCol(), !total);
@@ -712,6 +745,38 @@ void TfrmSSCalcCompare::DrawTotals(TSSCompareChartDisplayType aType, const TSSSc
     TChartConfig::ConfigChart(chart, false);
 }
 
+void TfrmSSCalcCompare::HighlightLine(const QString& aSeriesName)
+{
+    // The line under the mouse in the legend is drawn orange; the one
+    // before gets its colour back.
+    if (aSeriesName == FHighlighted)
+        return;
+    const QColor highlight(255, 165, 0);
+    const auto recolour = [&](const QString& aName, bool aHighlight) {
+        if (aName.isEmpty())
+            return;
+        for (QAbstractSeries* series : FChartView->chart()->series())
+        {
+            auto* line = qobject_cast<QLineSeries*>(series);
+            if (!line || (line->objectName() != aName && line->objectName() != aName + u"_gap"_s))
+                continue;
+            QPen pen = line->pen();
+            if (aHighlight)
+            {
+                if (line->objectName() == aName)
+                    FSavedColor = pen.color();
+                pen.setColor(highlight);
+            }
+            else if (pen.color() == highlight)
+                pen.setColor(FSavedColor);
+            line->setPen(pen);
+        }
+    };
+    recolour(FHighlighted, false);
+    recolour(aSeriesName, true);
+    FHighlighted = aSeriesName;
+}
+
 void TfrmSSCalcCompare::DrawCashFlow(TSSCompareChartDisplayType aType, const TSSScenarios& aScenarios)
 {
     QChart* chart = FChartView->chart();
@@ -789,10 +854,14 @@ void TfrmSSCalcCompare::DrawCashFlow(TSSCompareChartDisplayType aType, const TSS
             delete piece;
     }
     // Only the first piece of each line is in the legend.
+    FHighlighted.clear();
     for (QLegendMarker* marker : chart->legend()->markers())
     {
         const bool gap = marker->series()->objectName().endsWith(u"_gap"_s);
         marker->setVisible(!gap);
+        const QString name = marker->series()->objectName();
+        connect(marker, &QLegendMarker::hovered, this,
+                [this, name](bool aOn) { HighlightLine(aOn ? name : QString()); });
         if (dashed)
             marker->setShape(QLegend::MarkerShapeFromSeries);
         else

@@ -19,6 +19,8 @@
 #include "database/SetupReportsClass.h"
 #include "socialsecurity/SSSettings.h"
 
+#include <QColor>
+#include <QSet>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -143,6 +145,8 @@ public:
     // Copies the settings; rebuilds when the grid mode changed.
     void CheckForSettingsChanged(const TSSScenarios& aScenarios);
     void UpdateVisibleColumns();
+    // Hides or shows the band of a scenario (the star's list).
+    void SetBandVisible(int aID, bool aVisible);
 
     QTableView* View() const { return FView; }
     const std::vector<TScenarioBand>& Bands() const { return FBands; }
@@ -156,6 +160,8 @@ private:
     TSetupSocialSecurity* FConfig;
     TSocialSecurityCompareConfig FCompareSettings;
     QTableView* FView = nullptr;
+    QToolButton* btnBands = nullptr;
+    QSet<int> FHiddenBands;
     TColumnModel<TSSCompareRow>* FModel = nullptr;
     std::vector<TScenarioBand> FBands;
 };
@@ -191,6 +197,10 @@ public:
     QChart* Chart() const;
     TframeScenarioCompare* CompareGrid() const { return FCompareGrid; }
     QStringList Descriptions() const;
+    // Draws the line of a series (and its gap pieces) in the highlight
+    // colour, the one highlighted before in its own; an empty name only
+    // restores.
+    void HighlightLine(const QString& aSeriesName);
     // The pen styles of the lines of the last report picture.
     const std::vector<int>& PrintedLineStyles() const { return FPrintedLineStyles; }
 
@@ -213,6 +223,8 @@ private:
     bool FPrinting = false;
     bool FPageIsEnabled = false;
     std::vector<int> FPrintedLineStyles;
+    QString FHighlighted;
+    QColor FSavedColor;
     QTimer* tmrValues = nullptr;
     QChartView* FChartView = nullptr;
     QTabWidget* tabChartGrid = nullptr;

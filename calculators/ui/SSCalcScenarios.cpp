@@ -515,7 +515,7 @@ TfrmSSCalcScenarios::TfrmSSCalcScenarios(QWidget* aOwner, TSocialSecurityData* a
             if (aOn && !FLoading)
             {
                 aApply();
-                UpdateChart(FActiveScenario);
+                UpdateChart(ActiveScenario());
             }
         });
     };
@@ -599,6 +599,15 @@ void TfrmSSCalcScenarios::WritePageSettings()
 bool TfrmSSCalcScenarios::GetPageEnabled()
 {
     return !FData->GetHasErrors({});
+}
+
+TSSScenario* TfrmSSCalcScenarios::ActiveScenario() const
+{
+    // A stop of the calculations (the window's, when the inputs change)
+    // empties the generated list: its scenarios are shown no more.
+    if (FActiveScenario && FCalcs->GeneratedScenarios().IndexOf(FActiveScenario) < 0)
+        FActiveScenario = nullptr;
+    return FActiveScenario;
 }
 
 bool TfrmSSCalcScenarios::Running() const
@@ -1166,7 +1175,7 @@ bool TfrmSSCalcScenarios::GetGraphic(const QString& aImageName, QRect aRect, con
     PaintChartToGraphic(chart, aRect, aGraphic, false);
     TChartConfig::ConfigureChartColors(cctDisplay, chart);
     // The screen shows the focused scenario again once the layout settles.
-    UpdateChart(FActiveScenario);
+    UpdateChart(ActiveScenario());
     return true;
 }
 
@@ -1315,7 +1324,7 @@ void TfrmSSCalcScenarios::SetChartAxes(TSSLeftAxisType aVert, TBottomAxisType aH
     (aVert == sslatAnnual ? btnAnnual : btnAverage)->setChecked(true);
     FChartHorzAxis = aHorz;
     FChartVertAxis = aVert;
-    UpdateChart(FActiveScenario);
+    UpdateChart(ActiveScenario());
 }
 
 void TfrmSSCalcScenarios::UpdateControls()

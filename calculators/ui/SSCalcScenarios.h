@@ -167,7 +167,8 @@ public:
     // For the window's tests and the reports.
     bool FlagCalcsChanged() const { return FFlagCalcsChanged; }
     bool Running() const;
-    TSSScenario* ActiveScenario() const { return FActiveScenario; }
+    // The scenario shown; none once the generated list no longer holds it.
+    TSSScenario* ActiveScenario() const;
     const std::vector<TSSScenarioRow>& ScenarioRows() const { return FScenarios->Rows(); }
     const std::vector<TSSScenarioRow>& CompareRows() const { return FCompare->Rows(); }
     QList<int> InstantSelects() const { return FInstantSelects; }
@@ -208,7 +209,7 @@ private:
     void ShowProgress(bool aShow);
 
     bool FLoading = true;
-    TSSScenario* FActiveScenario = nullptr;
+    mutable TSSScenario* FActiveScenario = nullptr;
     TSSLeftAxisType FChartVertAxis = sslatAverage;
     TBottomAxisType FChartHorzAxis = batAges;
     TGapChartConfig* FChartConfig = nullptr;

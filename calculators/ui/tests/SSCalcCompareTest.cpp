@@ -289,4 +289,41 @@ TEST_F(SSCalcCompare, OptionsAreStoredInTheCompareSettings)
     EXPECT_EQ(page.Descriptions(), QStringList({u"Scenario 1"_s}));
 }
 
+TEST_F(SSCalcCompare, ALegendEntryHighlightsItsLineAndTheStarHidesABand)
+{
+    TSSCalcsAsync calcs(&FData);
+    Store(calcs, 1, u"First"_s, EncodeDate(2030, 7, 1), EncodeDate(2031, 9, 1));
+    Store(calcs, 2, u"Second"_s, EncodeDate(2032, 7, 1), EncodeDate(2031, 9, 1));
+    TfrmSSCalcCompare page(nullptr, &FData, &calcs);
+    page.FlagSavedScenariosChanged();
+    page.ActivatePage();
+    const auto color = [&](const QString& aName) {
+        auto* line = page.Chart()->findChild<QLineSeries*>(aName);
+        for (QAbstractSeries* s : page.Chart()->series())
+            if (s->objectName() == aName)
+                line = qobject_cast<QLineSeries*>(s);
+        return line ? line->pen().color() : QColor();
+    };
+    const QColor before = color(u"srsScenario2"_s);
+    ASSERT_TRUE(before.isValid());
+    page.HighlightLine(u"srsScenario2"_s);
+    EXPECT_EQ(color(u"srsScenario2"_s), QColor(255, 165, 0));
+    page.HighlightLine(u"srsScenario1"_s);   // the mouse moves on
+    EXPECT_EQ(color(u"srsScenario2"_s), before);
+    EXPECT_EQ(color(u"srsScenario1"_s), QColor(255, 165, 0));
+    page.HighlightLine(QString());   // it leaves the legend
+    EXPECT_NE(color(u"srsScenario1"_s), QColor(255, 165, 0));
+
+    TframeScenarioCompare* grid = page.CompareGrid();
+    grid->UpdateControls(calcs.SavedScenarios1());
+    ASSERT_EQ(grid->Bands().size(), 2u);
+    const TScenarioBand& second = grid->Bands()[1];
+    grid->SetBandVisible(2, false);
+    for (int c = second.ClientCol(); c <= second.AccumCol(); ++c)
+        EXPECT_TRUE(grid->View()->isColumnHidden(c)) << c;
+    EXPECT_FALSE(grid->View()->isColumnHidden(grid->Bands()[0].ClientCol()));
+    grid->SetBandVisible(2, true);
+    EXPECT_FALSE(grid->View()->isColumnHidden(second.ClientCol()));
+}
+
 }   // namespace

@@ -144,6 +144,22 @@ TEST_F(SSCalcScenarios, ClosingDuringARunEndsItCleanly)
     }
 }
 
+TEST_F(SSCalcScenarios, AStopOfTheCalculationsLeavesNoScenarioShown)
+{
+    TSSCalcsAsync calcs(&FData);
+    TfrmSSCalcScenarios page(nullptr, &FData, &calcs);
+    Run(page);
+    ASSERT_NE(page.ActiveScenario(), nullptr);
+    // The window stops the calculations as the inputs change: the generated
+    // scenarios go, and the page draws none of them again.
+    calcs.StopCalculations();
+    EXPECT_EQ(page.ActiveScenario(), nullptr);
+    page.SetChartAxes(sslatAnnual, batCalendarYear);
+    QImage picture;
+    EXPECT_TRUE(page.GetGraphic(u"dbimgSSScenario"_s, QRect(0, 0, 200, 100), calcs.SavedScenarios1(), 0, picture));
+    EXPECT_TRUE(page.Chart()->series().isEmpty());
+}
+
 TEST_F(SSCalcScenarios, ASixthPickIsRefusedAndTheOpenQuickSelectsDisabled)
 {
     TSSCalcsAsync calcs(&FData);
