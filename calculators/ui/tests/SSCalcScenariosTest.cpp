@@ -273,6 +273,14 @@ TEST_F(SSCalcScenarios, ClearingAPickTakesBackItsIdentity)
     ASSERT_TRUE(page.CheckScenario(0, true));
     ASSERT_TRUE(page.CheckScenario(1, true));
     EXPECT_NE(page.ScenarioRows()[0].ID, page.ScenarioRows()[1].ID);
+    // Clearing a pick's box in the compare list clears it in the list too.
+    auto* compare = page.findChild<QAbstractItemView*>(u"tvCompare"_s);
+    ASSERT_NE(compare, nullptr);
+    compare->model()->setData(compare->model()->index(0, 2), Qt::Unchecked, Qt::CheckStateRole);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.CompareRows().size() == 1; }, 2000));
+    EXPECT_FALSE(page.ScenarioRows()[0].Compare);
+    EXPECT_EQ(page.ScenarioRows()[0].ID, -1);
+    EXPECT_TRUE(page.ScenarioRows()[1].Compare);
 }
 
 TEST_F(SSCalcScenarios, ARunWithoutScenariosSaysSoAndOffersNoQuickSelect)
