@@ -81,6 +81,17 @@ QComboBox* AddCaptionCombo(TLayoutGroup* aGroup, const QString& aName, const QSt
     return combo;
 }
 
+// Chooses the colour; its swatch keeps its colour when the box is disabled
+// (a built-in palette or theme is shown, not edited).
+void ShowColor(TReportColorBox* aBox, TColor aColor)
+{
+    aBox->SetColor(aColor);
+    const int at = aBox->currentIndex();
+    QIcon icon = aBox->itemIcon(at);
+    icon.addPixmap(icon.pixmap(aBox->iconSize()), QIcon::Disabled);
+    aBox->setItemIcon(at, icon);
+}
+
 void SetBoxEnabled(QWidget* aBox, bool aEnabled)
 {
     if (TLayoutItem* item = LayoutItemOf(aBox))
@@ -245,7 +256,7 @@ void TfrmPensionSeriesColors::ResizePalette(int aCount)
     {
         const int row = static_cast<int>(FPaletteBoxes.size());
         TReportColorBox* box = AddColorBox(tvwColorArray, u"cbPalette%1"_s.arg(row), QString::number(row + 1));
-        box->SetColor(0);
+        ShowColor(box, 0);
         connect(box, &QComboBox::currentIndexChanged, this, [this] { Changed(); });
         FPaletteBoxes.push_back(box);
     }
@@ -264,8 +275,8 @@ void TfrmPensionSeriesColors::ResizeAccountArrays(int aCount)
         auto* rowGroup = AddLayoutGroup(tvwAccountArrays, u"lgArray%1"_s.arg(row), QString::number(row + 1));
         TReportColorBox* from = AddColorBox(rowGroup, u"cbArray%1Color1"_s.arg(row), u"Color 1"_s);
         TReportColorBox* to = AddColorBox(rowGroup, u"cbArray%1Color2"_s.arg(row), u"Color 2"_s);
-        from->SetColor(0);
-        to->SetColor(0);
+        ShowColor(from, 0);
+        ShowColor(to, 0);
         connect(from, &QComboBox::currentIndexChanged, this, [this] { Changed(); });
         connect(to, &QComboBox::currentIndexChanged, this, [this] { Changed(); });
         FArrayBoxes.emplace_back(from, to);
@@ -278,19 +289,19 @@ void TfrmPensionSeriesColors::ShowPalette(const TGapChartConfig& aConfig)
     aConfig.AssignColorArray(palette);
     ResizePalette(static_cast<int>(palette.size()));
     for (int i = 0; i < palette.size(); ++i)
-        FPaletteBoxes[static_cast<std::size_t>(i)]->SetColor(palette.at(i));
+        ShowColor(FPaletteBoxes[static_cast<std::size_t>(i)], palette.at(i));
     spnColorArrayCount->SetValue(palette.size());
     chkColorArrayUseOffsets->setChecked(aConfig.ColorArrayTheme() == raactCustom && aConfig.ColorArrayUsesOffsets());
-    FArrayIncomeNeed->SetColor(aConfig.IncomeNeed());
-    FArrayGroupedIncome->SetColor(aConfig.GroupedIncome());
-    FArrayShortfall->SetColor(aConfig.Shortfall());
+    ShowColor(FArrayIncomeNeed, aConfig.IncomeNeed());
+    ShowColor(FArrayGroupedIncome, aConfig.GroupedIncome());
+    ShowColor(FArrayShortfall, aConfig.Shortfall());
     FArrayTransparency->SetValue(aConfig.ShortfallTransparency());
 }
 
 void TfrmPensionSeriesColors::ShowKinds(const TGapChartConfig& aConfig)
 {
     for (const TKindEditor& e : KindEditors)
-        FKindBoxes[e.Kind]->SetColor(aConfig.Color(e.Kind));
+        ShowColor(FKindBoxes[e.Kind], aConfig.Color(e.Kind));
     FKindTransparency->SetValue(aConfig.ShortfallTransparency());
     ShowAccountArrays(aConfig.AccountColors());
 }
@@ -300,8 +311,8 @@ void TfrmPensionSeriesColors::ShowAccountArrays(const TAccountColorItems& aItems
     ResizeAccountArrays(aItems.Count());
     for (int i = 0; i < aItems.Count(); ++i)
     {
-        FArrayBoxes[static_cast<std::size_t>(i)].first->SetColor(aItems[i]->Color1);
-        FArrayBoxes[static_cast<std::size_t>(i)].second->SetColor(aItems[i]->Color2);
+        ShowColor(FArrayBoxes[static_cast<std::size_t>(i)].first, aItems[i]->Color1);
+        ShowColor(FArrayBoxes[static_cast<std::size_t>(i)].second, aItems[i]->Color2);
     }
     spnArrayCount->SetValue(aItems.Count());
     spnColorsPerArray->SetValue(aItems.ColorsPerArray());
@@ -310,7 +321,7 @@ void TfrmPensionSeriesColors::ShowAccountArrays(const TAccountColorItems& aItems
 void TfrmPensionSeriesColors::ShowFunds(const TGapChartConfig& aConfig)
 {
     for (const TFundEditor& e : FundEditors)
-        FFundBoxes[e.Fund]->SetColor(aConfig.FundColor(e.Fund));
+        ShowColor(FFundBoxes[e.Fund], aConfig.FundColor(e.Fund));
 }
 
 void TfrmPensionSeriesColors::ShowMethod()
