@@ -42,12 +42,15 @@
 #include <QWidgetAction>
 
 #include <algorithm>
+#include <climits>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 const QString SettingsSection = u"TfrmSSCalcScenarios"_s;
+// No stored width of the scenario list.
+constexpr int NoPanelWidth = INT_MIN;
 const QString MoneyPicture = QString::fromLatin1(SSMoneyPicture);
 
 int WholeYears(double aAge)
@@ -546,11 +549,14 @@ TfrmSSCalcScenarios::~TfrmSSCalcScenarios()
 void TfrmSSCalcScenarios::ReadPageSettings()
 {
     TMemIniFile* ini = GetConfig() ? GetConfig()->INIFile() : nullptr;
+    FPanelWidth = NoPanelWidth;
     if (ini)
     {
         FShowIncomeStartDate = ini->ReadBool(SettingsSection, u"GrdIncomeStartDate"_s, true);
         FShowActions = ini->ReadBool(SettingsSection, u"GrdShortDescrip"_s, false);
-        FPanelWidth = ini->ReadInteger(SettingsSection, u"ScenarioPanelWidth"_s, 0);
+        FPanelWidth = ini->ValueExists(SettingsSection, u"ScenarioPanelWidth"_s)
+                          ? ini->ReadInteger(SettingsSection, u"ScenarioPanelWidth"_s, 0)
+                          : NoPanelWidth;
         const int horz = ini->ReadInteger(SettingsSection, u"ChrtHorz"_s, 0);
         const int vert = ini->ReadInteger(SettingsSection, u"ChrtVert"_s, 0);
         FChartHorzAxis = horz == batCalendarYear ? batCalendarYear : batAges;
@@ -570,11 +576,19 @@ void TfrmSSCalcScenarios::ReadPageSettings()
     (FChartHorzAxis == batAges ? btnAges : btnCalendarYear)->setChecked(true);
     (FChartVertAxis == sslatAnnual ? btnAnnual : btnAverage)->setChecked(true);
     tabChartGrid->setCurrentIndex(FActiveTab);
-    // A stored width below 1 gives 40 percent of the page; none a quarter,
-    // at least 350 pixels.
-    const int width = FPanelWidth >= 1   ? FPanelWidth
-                      : FPanelWidth == 0 ? std::max(350, static_cast<int>(RoundHalfEven(this->width() / 4.0)))
-                                         : static_cast<int>(RoundHalfEven(this->width() * 0.4));
+}
+
+void TfrmSSCalcScenarios::showEvent(QShowEvent* aEvent)
+{
+    TfrmBaseSS::showEvent(aEvent);
+    if (FWidthApplied)
+        return;
+    FWidthApplied = true;
+    // None stored: a quarter of the page, at least 350 pixels; a stored
+    // width below 1: 40 percent of the page.
+    const int width = FPanelWidth == NoPanelWidth ? std::max(350, static_cast<int>(RoundHalfEven(this->width() / 4.0)))
+                      : FPanelWidth >= 1          ? FPanelWidth
+                                                  : static_cast<int>(RoundHalfEven(this->width() * 0.4));
     if (auto* splitter = findChild<QSplitter*>(u"splScenarios"_s))
         splitter->setSizes({width, std::max(1, this->width() - width)});
 }

@@ -182,6 +182,10 @@ public:
     // "Group By": 0 none, 1 client age, 2 spouse age (offered with a spouse).
     QComboBox* GroupBy() const { return cbGroupBy; }
 
+protected:
+    // The first show gives the scenario list its stored width.
+    void showEvent(QShowEvent* aEvent) override;
+
 private:
     void ReadPageSettings();
     void WritePageSettings();
@@ -217,7 +221,8 @@ private:
     bool FFlagCalcsChanged = false;
     bool FRefusedPick = false;
     int FActiveTab = 0;
-    int FPanelWidth = 0;
+    int FPanelWidth = 0;   // NoPanelWidth when none is stored
+    bool FWidthApplied = false;
     bool FShowIncomeStartDate = true;
     bool FShowActions = false;
     QList<int> FInstantSelects;

@@ -26,9 +26,11 @@
 #include <QComboBox>
 #include <QImage>
 #include <QMenu>
+#include <QSplitter>
 #include <QStackedBarSeries>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -453,6 +455,37 @@ TEST_F(SSCalcScenarios, PageSettingsAreKeptForTheAgent)
     EXPECT_EQ(again.InstantSelects(), QList<int>({qstLowest, qstEarliest}));
     EXPECT_EQ(again.ChartVertAxis(), sslatAnnual);
     EXPECT_EQ(again.ChartHorzAxis(), batCalendarYear);
+}
+
+TEST_F(SSCalcScenarios, TheListTakesItsStoredWidthWhenShown)
+{
+    TSSCalcsAsync calcs(&FData);
+    struct TCase
+    {
+        QString Stored;   // empty: none
+        int Expected;     // of a page 1600 pixels wide
+    };
+    const TCase cases[] = {{QString(), 400}, {u"0"_s, 640}, {u"-5"_s, 640}, {u"520"_s, 520}};
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.Stored.toStdString());
+        TMemIniFile* ini = GetConfig()->INIFile();
+        ini->EraseSection(u"TfrmSSCalcScenarios"_s);
+        if (!c.Stored.isEmpty())
+            ini->WriteString(u"TfrmSSCalcScenarios"_s, u"ScenarioPanelWidth"_s, c.Stored);
+        QWidget tab;
+        auto* layout = new QVBoxLayout(&tab);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* page = new TfrmSSCalcScenarios(&tab, &FData, &calcs);
+        page->setMinimumWidth(1600);
+        page->setMaximumWidth(1600);
+        layout->addWidget(page);
+        tab.show();
+        page->show();
+        auto* splitter = page->findChild<QSplitter*>(u"splScenarios"_s);
+        ASSERT_NE(splitter, nullptr);
+        EXPECT_NEAR(splitter->sizes().value(0), c.Expected, 12);
+    }
 }
 
 }   // namespace
