@@ -143,6 +143,32 @@ std::vector<TColumn<TSSScenarioRow>> ScenarioColumns(bool aCompareList, std::fun
     return columns;
 }
 
+// The scenario list: a group row shows its text across the row, without a
+// check box, in the group colour.
+class TScenarioListModel : public TColumnModel<TSSScenarioRow>
+{
+public:
+    using TColumnModel<TSSScenarioRow>::TColumnModel;
+    bool Wide = false;
+
+    QVariant data(const QModelIndex& aIndex, int aRole = Qt::DisplayRole) const override
+    {
+        if (!aIndex.isValid() || aIndex.row() >= RowCount() || !At(aIndex.row()).Group)
+            return TColumnModel<TSSScenarioRow>::data(aIndex, aRole);
+        if (aRole == Qt::DisplayRole && aIndex.column() == 2)
+            return SSGroupRowText(At(aIndex.row()), Wide);
+        if (aRole == Qt::BackgroundRole)
+            return QColor(0xE4, 0xE9, 0xF0);
+        return QVariant();
+    }
+    Qt::ItemFlags flags(const QModelIndex& aIndex) const override
+    {
+        if (aIndex.isValid() && aIndex.row() < RowCount() && At(aIndex.row()).Group)
+            return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        return TColumnModel<TSSScenarioRow>::flags(aIndex);
+    }
+};
+
 int ColumnOf(const QAbstractItemModel* aModel, const QString& aCaption)
 {
     for (int c = 0; c < aModel->columnCount(); ++c)
@@ -190,6 +216,17 @@ QString SSAgesLabel(const TSSScenario& aScenario, TDateTime aDate)
     if (aScenario.HasSpouse())
         label += u'/' + QString::number(WholeYears(SSAgeAt(aScenario.Spouse().Person(), aDate)));
     return label;
+}
+
+QString SSGroupRowText(const TSSScenarioRow& aRow, bool aWide)
+{
+    QString text = aRow.Description;
+    text.replace(u" :"_s, u":"_s);
+    text += u"    Scenarios: "_s + FormatFloat(u",0"_s, aRow.GroupCount);
+    if (aWide)
+        text +=
+            u"    Range: "_s + FormatFloat(u"$,0"_s, aRow.GroupLow) + u" - "_s + FormatFloat(u"$,0"_s, aRow.GroupHigh);
+    return text;
 }
 
 std::vector<TSSYearBar> SSScenarioYearBars(const TSSScenario& aScenario, TSSLeftAxisType aVert, TBottomAxisType aHorz)
@@ -327,16 +364,15 @@ TfrmSSCalcScenarios::TfrmSSCalcScenarios(QWidget* aOwner, TSocialSecurityData* a
     btnQuickSelect->setMenu(pmQuickSelect);
     listTools->addWidget(btnQuickSelect);
     scenariosLayout->addLayout(listTools);
-    FScenarios =
-        new TColumnModel<TSSScenarioRow>(ScenarioColumns(false,
-                                                         [this](bool aOn) {
-                                                             if (!aOn || CheckedCount() < SSMaxCompareScenarios)
-                                                                 return true;
-                                                             FRefusedPick = true;
-                                                             WarnPickLimit();
-                                                             return false;
-                                                         }),
-                                         this);
+    FScenarios = new TScenarioListModel(ScenarioColumns(false,
+                                                        [this](bool aOn) {
+                                                            if (!aOn || CheckedCount() < SSMaxCompareScenarios)
+                                                                return true;
+                                                            FRefusedPick = true;
+                                                            WarnPickLimit();
+                                                            return false;
+                                                        }),
+                                        this);
     tvScenarios = new QTableView(lgScenarios);
     tvScenarios->setObjectName(u"tvScenarios"_s);
     tvScenarios->setModel(FScenarios);
@@ -346,6 +382,10 @@ TfrmSSCalcScenarios::TfrmSSCalcScenarios(QWidget* aOwner, TSocialSecurityData* a
     tvScenarios->horizontalHeader()->setStretchLastSection(true);
     scenariosLayout->addWidget(tvScenarios, 1);
     listLayout->addWidget(lgScenarios, 1);
+    connect(tvScenarios, &QTableView::clicked, this, [this](const QModelIndex& aIndex) {
+        if (aIndex.isValid() && FScenarios->At(aIndex.row()).Group)
+            ToggleGroup(aIndex.row());
+    });
 
     lgCompare = new QGroupBox(FListPanel);
     lgCompare->setObjectName(u"lgCompare"_s);
@@ -808,7 +848,8 @@ int TfrmSSCalcScenarios::CheckedCount() const
 
 bool TfrmSSCalcScenarios::CheckScenario(int aRow, bool aChecked)
 {
-    if (aRow < 0 || aRow >= FScenarios->RowCount() || FScenarios->At(aRow).Compare == aChecked)
+    if (aRow < 0 || aRow >= FScenarios->RowCount() || FScenarios->At(aRow).Group ||
+        FScenarios->At(aRow).Compare == aChecked)
         return true;
     if (aChecked && CheckedCount() >= SSMaxCompareScenarios)
     {
@@ -1039,6 +1080,8 @@ void TfrmSSCalcScenarios::ShowFocusedScenario()
         const QScopedValueRollback<bool> loading(FLoading, true);
         view->setCurrentIndex(model->index(0, 2));
     }
+    if (model->At(view->currentIndex().row()).Group)
+        return;   // a group row: the scenario shown stays
     const int index = model->At(view->currentIndex().row()).Index;
     TSSGenScenarios& generated = FCalcs->GeneratedScenarios();
     DisplayScenario(index >= 0 && index < generated.Count() ? generated.Items(index) : nullptr);
@@ -1216,8 +1259,8 @@ void TfrmSSCalcScenarios::UpdateGridColumns()
         show(u"Client Actions"_s, FShowActions);
         show(u"Spouse Actions"_s, FShowActions && FData->IncludeSpouse());
         show(u"Income Start Date"_s, FShowIncomeStartDate);
-        show(u"Client Age"_s, cbGroupBy->currentData().toInt() == 1);
-        show(u"Spouse Age"_s, cbGroupBy->currentData().toInt() == 2);
+        show(u"Client Age"_s, false);
+        show(u"Spouse Age"_s, false);
         show(u"Strategy"_s, false);
         view->resizeColumnsToContents();
     }
@@ -1238,27 +1281,85 @@ void TfrmSSCalcScenarios::UpdateGroupBy()
 
 void TfrmSSCalcScenarios::ApplyGrouping()
 {
-    // The rows of one age stand together, highest lifetime income first
-    // within each; the grouping column is shown beside them.
+    // The scenarios of one age follow the group row of that age, highest
+    // lifetime income first; all groups start collapsed.
     const int group = cbGroupBy->currentData().toInt();
-    std::vector<TSSScenarioRow> rows = FScenarios->Rows();
-    std::stable_sort(rows.begin(), rows.end(), [group](const TSSScenarioRow& a, const TSSScenarioRow& b) {
-        const int ka = group == 1 ? a.ClientAge : group == 2 ? a.SpouseAge : 0;
-        const int kb = group == 1 ? b.ClientAge : group == 2 ? b.SpouseAge : 0;
-        if (ka != kb)
-            return ka < kb;
+    std::vector<TSSScenarioRow> scenarios;
+    for (const TSSScenarioRow& r : FScenarios->Rows())
+        if (!r.Group)
+            scenarios.push_back(r);
+    const auto key = [group](const TSSScenarioRow& r) {
+        return group == 1 ? r.ClientAge : group == 2 ? r.SpouseAge : 0;
+    };
+    std::stable_sort(scenarios.begin(), scenarios.end(), [&](const TSSScenarioRow& a, const TSSScenarioRow& b) {
+        if (key(a) != key(b))
+            return key(a) < key(b);
         return a.LifetimeIncome > b.LifetimeIncome;
     });
+    std::vector<TSSScenarioRow> rows;
+    for (std::size_t i = 0; i < scenarios.size(); ++i)
+    {
+        if (group != 0 && (i == 0 || key(scenarios[i]) != key(scenarios[i - 1])))
+        {
+            TSSScenarioRow header;
+            header.Group = true;
+            header.Description =
+                (group == 1 ? u"Client Age: "_s : u"Spouse Age: "_s) + QString::number(key(scenarios[i]));
+            header.GroupLow = header.GroupHigh = scenarios[i].LifetimeIncome;
+            for (std::size_t j = i; j < scenarios.size() && key(scenarios[j]) == key(scenarios[i]); ++j)
+            {
+                ++header.GroupCount;
+                header.GroupLow = std::min(header.GroupLow, scenarios[j].LifetimeIncome);
+                header.GroupHigh = std::max(header.GroupHigh, scenarios[j].LifetimeIncome);
+            }
+            rows.push_back(header);
+        }
+        rows.push_back(scenarios[i]);
+    }
     const int focused =
         tvScenarios->currentIndex().isValid() ? FScenarios->At(tvScenarios->currentIndex().row()).Index : -1;
     {
         const QScopedValueRollback<bool> loading(FLoading, true);
         FScenarios->Reset(std::move(rows));
-        const int row = focused >= 0 ? RowOfIndex(focused) : -1;
+        const int row = focused >= 0 && group == 0 ? RowOfIndex(focused) : -1;
         if (row >= 0)
             tvScenarios->setCurrentIndex(FScenarios->index(row, 2));
     }
+    ShowGroupRows();
     UpdateGridColumns();
+}
+
+void TfrmSSCalcScenarios::ToggleGroup(int aRow)
+{
+    if (aRow < 0 || aRow >= FScenarios->RowCount() || !FScenarios->At(aRow).Group)
+        return;
+    FScenarios->UpdateRow(aRow, [](TSSScenarioRow& r) { r.Expanded = !r.Expanded; });
+    ShowGroupRows();
+}
+
+void TfrmSSCalcScenarios::ShowGroupRows()
+{
+    static_cast<TScenarioListModel*>(FScenarios)->Wide = tvScenarios->width() > 450;
+    tvScenarios->clearSpans();
+    bool expanded = true;   // rows before any group row: ungrouped
+    bool anyExpanded = false;
+    bool grouped = false;
+    for (int r = 0; r < FScenarios->RowCount(); ++r)
+    {
+        const TSSScenarioRow& row = FScenarios->At(r);
+        if (row.Group)
+        {
+            grouped = true;
+            expanded = row.Expanded;
+            anyExpanded = anyExpanded || expanded;
+            tvScenarios->setSpan(r, 2, 1, FScenarios->ColumnCount() - 2);
+            tvScenarios->setRowHidden(r, false);
+        }
+        else
+            tvScenarios->setRowHidden(r, !expanded);
+    }
+    // The headers show with the scenarios: ungrouped or any group open.
+    tvScenarios->horizontalHeader()->setVisible(!grouped || anyExpanded);
 }
 
 void TfrmSSCalcScenarios::RebuildInstantSelectBoxes()

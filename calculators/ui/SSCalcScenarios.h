@@ -115,7 +115,18 @@ struct TSSScenarioRow
     int ClientAge = 0;
     int SpouseAge = 0;
     QString Strategy;
+    // A group row of the grouped list ("Client Age: 66"); its scenarios
+    // follow it, shown while it is expanded.
+    bool Group = false;
+    bool Expanded = false;
+    int GroupCount = 0;
+    double GroupLow = 0;
+    double GroupHigh = 0;
 };
+
+// The text of a group row: the group, then "Scenarios: n" and, on a wide
+// grid, the range of the group's lifetime incomes.
+QString SSGroupRowText(const TSSScenarioRow& aRow, bool aWide);
 
 class TfrmSSCalcScenarios : public TfrmBaseSS
 {
@@ -181,6 +192,8 @@ public:
     void SetChartAxes(TSSLeftAxisType aVert, TBottomAxisType aHorz);
     // "Group By": 0 none, 1 client age, 2 spouse age (offered with a spouse).
     QComboBox* GroupBy() const { return cbGroupBy; }
+    // Expands or collapses the group row aRow.
+    void ToggleGroup(int aRow);
 
 protected:
     // The first show gives the scenario list its stored width.
@@ -207,6 +220,7 @@ private:
     void RebuildInstantSelectBoxes();
     void UpdateGroupBy();
     void ApplyGrouping();
+    void ShowGroupRows();
     void QueueCompareHeight();
     int CheckedCount() const;
     int RowOfIndex(int aIndex) const;

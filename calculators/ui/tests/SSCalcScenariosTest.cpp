@@ -24,10 +24,12 @@
 #include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QMenu>
 #include <QSplitter>
 #include <QStackedBarSeries>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -486,6 +488,63 @@ TEST_F(SSCalcScenarios, TheListTakesItsStoredWidthWhenShown)
         ASSERT_NE(splitter, nullptr);
         EXPECT_NEAR(splitter->sizes().value(0), c.Expected, 12);
     }
+}
+
+TEST(SSGroupRow, TextShowsTheCountAndOnAWideGridTheRange)
+{
+    TSSScenarioRow row;
+    row.Group = true;
+    row.Description = u"Client Age : 66"_s;
+    row.GroupCount = 1234;
+    row.GroupLow = 1200000;
+    row.GroupHigh = 1629640;
+    EXPECT_EQ(SSGroupRowText(row, false), u"Client Age: 66    Scenarios: 1,234"_s);
+    EXPECT_EQ(SSGroupRowText(row, true), u"Client Age: 66    Scenarios: 1,234    Range: $1,200,000 - $1,629,640"_s);
+}
+
+TEST_F(SSCalcScenarios, GroupingByAgeListsCollapsedGroups)
+{
+    TSSCalcsAsync calcs(&FData);
+    TfrmSSCalcScenarios page(nullptr, &FData, &calcs);
+    Run(page);
+    const std::size_t scenarios = page.ScenarioRows().size();
+    QComboBox* groupBy = page.GroupBy();
+    groupBy->setCurrentIndex(groupBy->findData(1));
+    auto* view = page.findChild<QTableView*>(u"tvScenarios"_s);
+    ASSERT_NE(view, nullptr);
+    int groups = 0;
+    int members = 0;
+    int first = -1;
+    for (std::size_t r = 0; r < page.ScenarioRows().size(); ++r)
+    {
+        const TSSScenarioRow& row = page.ScenarioRows()[r];
+        if (row.Group)
+        {
+            ++groups;
+            members += row.GroupCount;
+            if (first < 0)
+                first = static_cast<int>(r);
+            EXPECT_TRUE(row.Description.startsWith(u"Client Age: "_s));
+            EXPECT_LE(row.GroupLow, row.GroupHigh);
+        }
+        else
+            EXPECT_TRUE(view->isRowHidden(static_cast<int>(r)));   // collapsed
+    }
+    EXPECT_GT(groups, 1);
+    EXPECT_EQ(static_cast<std::size_t>(members), scenarios);
+    EXPECT_FALSE(view->horizontalHeader()->isVisibleTo(view));
+    // Expanding a group shows its scenarios and the headers.
+    page.ToggleGroup(first);
+    EXPECT_FALSE(view->isRowHidden(first + 1));
+    EXPECT_TRUE(view->horizontalHeader()->isVisibleTo(view));
+    page.ToggleGroup(first);
+    EXPECT_TRUE(view->isRowHidden(first + 1));
+    EXPECT_FALSE(view->horizontalHeader()->isVisibleTo(view));
+    // A group row is no pick; back to "None" the list has no group rows.
+    EXPECT_TRUE(page.CheckScenario(first, true));
+    EXPECT_FALSE(page.ScenarioRows()[static_cast<std::size_t>(first)].Compare);
+    groupBy->setCurrentIndex(groupBy->findData(0));
+    EXPECT_EQ(page.ScenarioRows().size(), scenarios);
 }
 
 }   // namespace
