@@ -8,6 +8,8 @@
 #include "calculators/ui/InterestCalc.h"
 #include "calculators/ui/RMD.h"
 #include "calculators/ui/RothConversion.h"
+#include "calculators/ui/SSCalcCompare.h"
+#include "calculators/ui/SSCalcScenarios.h"
 #include "calculators/ui/Seventy2t.h"
 #include "calculators/ui/SocialSecurityCalc.h"
 #include "calculators/ui/TaxDeferral.h"
@@ -27,6 +29,7 @@
 #include "engine/accounts/ActAccumulators.h"
 #include "federal/assetalloc/SetupAssetAlloc.h"
 #include "federal/ui/SetupAssetAllocForm.h"
+#include "gap/ui/SetupPensionSeriesColors.h"
 #include "plans/FundTypes.h"
 #include "plans/RetirePerson.h"
 #include "plans/contrib/ERContribDescrip.h"
@@ -72,6 +75,7 @@ std::vector<TSettingsRegistration> ModuleSettings()
     add({AssetAllocSettingsRegistration()});
     add(ReportsSettingsRegistrations());
     add(GapSettingsRegistrations());
+    add({GapChartConfigRegistration()});
     add({CustomFieldSettingsRegistration()});
     return result;
 }
@@ -125,6 +129,8 @@ void RegisterModules(TDBAccess& aClientDatabase)
     // their settings page, and the stored table for the column check.
     SetAccumSSWageBaseSource(&SSWageBaseForYear);
     RegisterSocialSecurity();
+    RegisterSSCalcScenariosPage();
+    RegisterSSCalcComparePage();
     // Script bindings.
     RegisterScriptedFunctionsLibrary();
     RegisterPensionTypesLibrary();
@@ -135,6 +141,8 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterPassThroughFunctions(GetReportFunctions());
     RegisterSetupReports();
     RegisterReportsUiSetupPages();
+    // Gap analysis: the chart colours' settings page.
+    RegisterSetupPensionSeriesColors();
     // Specialised calculators: the model (settings, stored tables, script
     // library), then the window.
     RegisterRMDSetup();

@@ -289,7 +289,8 @@ TEST_F(MainProgramTest, EachRunRegistersEveryClassOnceAndLeavesTheRegistriesEmpt
                                "TfrmSetupReportsArchive",
                                "TfrmSetupReportFileAndDir",
                                "TfrmSetupCustomThemeColor",
-                               "TfrmSetupReportDisclaimer"};
+                               "TfrmSetupReportDisclaimer",
+                               "TfrmPensionSeriesColors"};
     for (const TSeen& r : runs)
     {
         // The calculators' pages follow.
