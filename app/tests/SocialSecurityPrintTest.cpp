@@ -6,6 +6,7 @@
 // back with pdftotext, shows the persons' names, PIAs and ages.
 #include "PrintPageTestSupport.h"
 
+#include "calculators/ui/SSCalcScenarios.h"
 #include "calculators/ui/SSPersonPages.h"
 #include "calculators/ui/SocialSecurityCalc.h"
 #include "core/types/Clock.h"
@@ -111,8 +112,18 @@ TEST_F(SocialSecurityPrintTest, AMarriedClientIsCalculatedAndPrinted)
 
             // Printing is offered away from the first tab.
             EXPECT_FALSE(ss->PrintAvailable());
-            calc.pgctrlPages()->setCurrentIndex(calc.pgctrlPages()->count() - 1);
+            auto* scenarios = calc.CalcPages().GetByClass<TfrmSSCalcScenarios>();
+            ASSERT_TRUE(scenarios);
+            calc.pgctrlPages()->setCurrentIndex(calc.pgctrlPages()->indexOf(scenarios->parentWidget()));
             ASSERT_TRUE(QTest::qWaitFor([&] { return ss->PrintAvailable(); }, 10000));
+            // The adviser picks the two best scenarios to compare: they are
+            // the ones the scenario and income reports print.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return !calc.Calcs()->Calculating() && scenarios->ScenarioRows().size() >= 2; }, 60000));
+            ASSERT_TRUE(scenarios->CheckScenario(0, true));
+            ASSERT_TRUE(scenarios->CheckScenario(1, true));
+            ASSERT_EQ(scenarios->CompareRows().size(), 2u);
+            const QString bestTotal = FormatFloat(u"$,0;($,0)"_s, scenarios->ScenarioRows()[0].LifetimeIncome);
 
             // The calculator's default reports that the catalogue holds.
             window->RequestPrint();
@@ -123,15 +134,12 @@ TEST_F(SocialSecurityPrintTest, AMarriedClientIsCalculatedAndPrinted)
                 if (window->PrintWindow()->Tree().FindByID(id.trimmed()))
                     catalogued << id.trimmed();
             window->FileMenu()->HideView();
-            if (catalogued.isEmpty())
-            {
-                std::cout << "No Social Security report is catalogued yet: nothing printed.\n";
-                return;
-            }
+            ASSERT_EQ(catalogued.size(), 9) << "every default report is in the catalogue";
             const QString pdf = PreviewReports(window, catalogued, u"social-security-reports.pdf"_s);
             ASSERT_FALSE(pdf.isEmpty());
             const QString text = PdfFileText(pdf);
-            for (const QString& expected : {u"Margit"_s, u"Haakon"_s, u"Solberg"_s, clientPIA})
+            for (const QString& expected : {u"Margit"_s, u"Haakon"_s, u"Solberg"_s, clientPIA, bestTotal,
+                                            u"Social Security Income by Scenario"_s, u"Scenario 1"_s})
                 EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
             window->FileMenu()->HideView();
         },

@@ -45,6 +45,9 @@ TfrmBaseSS::TfrmBaseSS(QWidget* aOwner, TSocialSecurityData* aData, TSSCalcsAsyn
     // The dock site: a main window inside the page, so that panels dock
     // beside the main panel.
     FdstMain = new QMainWindow(this, Qt::Widget);
+    // QMainWindow makes itself a window whatever flags it is given; the
+    // dock site belongs inside the page.
+    FdstMain->setWindowFlags(Qt::Widget);
     FdstMain->setObjectName(u"dstMain"_s);
     FdstMain->setDockOptions(QMainWindow::AnimatedDocks);
     FdpnlMain = new QWidget(FdstMain);

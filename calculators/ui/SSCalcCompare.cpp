@@ -20,6 +20,7 @@
 #include <QButtonGroup>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QCoreApplication>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -402,10 +403,6 @@ TfrmSSCalcCompare::TfrmSSCalcCompare(QWidget* aOwner, TSocialSecurityData* aData
     FReportSetup = GetConfigAs<TReportsSetup>(u"Reports"_s);
     FChartConfig = GetGapChartConfig();
     QWidget* main = MainArea();
-    // QMainWindow makes itself a window whatever flags it is given; the
-    // dock site belongs inside the page.
-    if (dstMain()->isWindow())
-        dstMain()->setWindowFlags(Qt::Widget);
     auto* layout = new QVBoxLayout(main);
     layout->setContentsMargins(4, 4, 4, 4);
     auto* splitter = new QSplitter(Qt::Horizontal, main);
@@ -794,9 +791,11 @@ void TfrmSSCalcCompare::DrawCashFlow(TSSCompareChartDisplayType aType, const TSS
     chart->addAxis(leftAxis, Qt::AlignLeft);
     if (!lines.empty())
     {
-        // Every label where they fit, else every n-th.
+        // Every label where they fit, else every n-th; a report's picture
+        // is narrower than the page's chart.
         const int count = static_cast<int>(lines.front().Points.size());
-        const int step = std::max(1, (count + 19) / 20);
+        const int maxLabels = FPrinting ? 10 : 20;
+        const int step = std::max(1, (count + maxLabels - 1) / maxLabels);
         int n = 0;
         for (const TSSCashFlowPoint& p : lines.front().Points)
             if (!p.Label.isEmpty() && n++ % step == 0)
@@ -904,6 +903,10 @@ bool TfrmSSCalcCompare::GetGraphic(const QString& aImageName, QRect aRect, const
     {
         QChart* chart = FChartView->chart();
         DrawChart(type, aScenarios);
+        // The chart deletes the items of the axes it has just dropped only
+        // when the event loop runs again; drawn now, they would show over
+        // the picture.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         FPrintedLineStyles.clear();
         for (QAbstractSeries* series : chart->series())
             if (auto* line = qobject_cast<QLineSeries*>(series); line && !line->objectName().endsWith(u"_gap"_s))

@@ -305,10 +305,6 @@ TfrmSSCalcScenarios::TfrmSSCalcScenarios(QWidget* aOwner, TSocialSecurityData* a
 {
     FChartConfig = GetGapChartConfig();
     QWidget* main = MainArea();
-    // QMainWindow makes itself a window whatever flags it is given; the
-    // dock site belongs inside the page.
-    if (dstMain()->isWindow())
-        dstMain()->setWindowFlags(Qt::Widget);
     auto* mainLayout = new QVBoxLayout(main);
     mainLayout->setContentsMargins(4, 4, 4, 4);
 

@@ -123,6 +123,7 @@ TEST(SSBasePage, OnlyAPageUsingTheDockSiteShowsIt)
     std::unique_ptr<TfrmBaseSS> docked(SSPageClassOf<TfrmSSTestDockPage>().Create(nullptr, &data, nullptr));
     std::unique_ptr<TfrmBaseSS> plain(SSPageClassOf<TfrmSSTestPlainPage>().Create(nullptr, &data, nullptr));
     EXPECT_FALSE(docked->dstMain()->isHidden());
+    EXPECT_FALSE(docked->dstMain()->isWindow()) << "the dock site lies inside its page";
     EXPECT_EQ(docked->MainArea(), docked->dpnlMain());
     EXPECT_TRUE(plain->dstMain()->isHidden());
     EXPECT_NE(plain->MainArea(), plain->dpnlMain());

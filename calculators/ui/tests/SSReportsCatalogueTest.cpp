@@ -80,7 +80,7 @@ TEST_F(SSReportsCatalogue, TheCatalogueListsThemInTheWindowsDefaultOrder)
     QList<int> ids;
     FCatalogue->CheckConnected();
     ForEachRow(FCatalogue->ibConn(), TdmPELXPrint::GetDefaultReportListSQL(1, false),
-               {{"ReportType", "SocialSecurity"}}, [&](const TDBRow& aRow) { ids << aRow.Int(0); });
+               {{"ReportType", "SOCIALSECURITY"}}, [&](const TDBRow& aRow) { ids << aRow.Int(0); });
     EXPECT_EQ(ids, (QList<int>{1386, 1387, 1392, 1389, 1388, 1400, 1401, 1391, 1394}));
 }
 
