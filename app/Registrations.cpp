@@ -31,9 +31,11 @@
 #include "federal/ui/SetupAssetAllocForm.h"
 #include "gap/ui/SetupPensionSeriesColors.h"
 #include "plans/FundTypes.h"
+#include "plans/QualifiedPlansSetup.h"
 #include "plans/RetirePerson.h"
 #include "plans/contrib/ERContribDescrip.h"
 #include "plans/custom/LanguagesCustomBooks.h"
+#include "plans/ui/SetupQualifiedPlansForm.h"
 #include "platform/report/ReportFunctions.h"
 #include "reports/Multilingual.h"
 #include "reports/PrintRAPassThrough.h"
@@ -72,6 +74,7 @@ std::vector<TSettingsRegistration> ModuleSettings()
     add(ShellFormsSettingsRegistrations());
     add({SetupUpdatesRegistration()});
     add(EngineSettingsRegistrations());
+    add({QualifiedPlansSettingsRegistration()});
     add({AssetAllocSettingsRegistration()});
     add(ReportsSettingsRegistrations());
     add(GapSettingsRegistrations());
@@ -117,11 +120,13 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterRetireTaxTablesDM(aClientDatabase);
     // Pension plans: the defined-contribution fund types offered to the
     // agent; projection cases make their persons as plan persons; the text
-    // books computed in code ("Dates", "YearsDescrip", "ERContribDescrip").
+    // books computed in code ("Dates", "YearsDescrip", "ERContribDescrip");
+    // the page of the qualified plan types the agent hides.
     RegisterPlanFundTypes();
     RegisterRetirePersonKind();
     RegisterLanguagesCustomBooks();
     RegisterERContribBook();
+    RegisterSetupQualifiedPlans();
     // Federal benefits and asset allocation.
     RegisterSetupAssetAlloc();
     // Social Security: profit sharing integrated with Social Security reads

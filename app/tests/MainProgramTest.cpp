@@ -273,9 +273,9 @@ TEST_F(MainProgramTest, EachRunRegistersEveryClassOnceAndLeavesTheRegistriesEmpt
         EXPECT_LT(GetCalculateFormClasses()->IndexOfClassName("TfrmRMDCalculator"), 0) << "run " << run;
     }
     ASSERT_EQ(runs.size(), 2u);
-    // In module order: the shell's pages, the asset allocation's, the Social
-    // Security options, the printing pages, then the calculators' and client
-    // management's (the settings editor sorts them by page path).
+    // In module order: the shell's pages, the qualified plans page, the
+    // asset allocation's, the Social Security options, the printing pages,
+    // then the calculators' and client management's (the settings editor sorts them by page path).
     const QStringList pages = {"TfrmSetupSystem",
                                "TfrmSetupAgent",
                                "TfrmSetupRibbonBar",
@@ -283,6 +283,7 @@ TEST_F(MainProgramTest, EachRunRegistersEveryClassOnceAndLeavesTheRegistriesEmpt
                                "TfrmSetupBackupRestore",
                                "TfrmSetupSystemBugReporting",
                                "TfrmSetupUpdates",
+                               "TfrmSetupQualifiedPlans",
                                "TfrmSetupAssetAlloc",
                                "TfrmSetupSS",
                                "TfrmSetupReports",
@@ -300,6 +301,7 @@ TEST_F(MainProgramTest, EachRunRegistersEveryClassOnceAndLeavesTheRegistriesEmpt
         EXPECT_EQ(QSet<QString>(r.WordLists.begin(), r.WordLists.end()).size(), r.WordLists.size());
         EXPECT_TRUE(r.SettingsKeys.contains("System"));
         EXPECT_TRUE(r.SettingsKeys.contains("Updates"));
+        EXPECT_TRUE(r.SettingsKeys.contains("QualifedPlans"));
         EXPECT_TRUE(r.SettingsKeys.contains("AssetAlloc"));
         EXPECT_TRUE(r.SettingsKeys.contains("RMD"));
         // Each run lists the program's calculators once.
