@@ -7,10 +7,14 @@
 #include "core/types/Clock.h"
 #include "scripting/ScriptedFunctions.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -376,6 +380,15 @@ TEST_F(ScriptLogWindowTest, ATableMessageFillsTypedColumns)
     EXPECT_EQ(grid->item(1, 5), nullptr);
 }
 
+TEST_F(ScriptLogWindowTest, CopyPutsEveryRowOfTheDetailsTableOnTheClipboard)
+{
+    LogAndShow(QStringLiteral("T|G:Pay|c\tOk|b\tName\n1200\tY\tAnn\n$3,000.5\t0\tBob"));
+    Select(PensionView, 0);
+    QApplication::clipboard()->clear();
+    Form->findChild<QPushButton*>("btnCopyToClip")->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), "$1,200.00\tTrue\tAnn\r\n$3,000.50\tFalse\tBob");
+}
+
 TEST_F(ScriptLogWindowTest, AnUnreadableNumberOrDateTurnsItsColumnIntoText)
 {
     LogAndShow(QStringLiteral("Bad|G:Amount|c\tStart|d\n10\tnot a date\nabc\t1/2/2026\n7\tx\n"));
@@ -421,6 +434,28 @@ TEST_F(ScriptLogWindowTest, ReceivesOnlyWhileItExistsAndShowsInFrontByChoice)
     PensionView = Form->findChild<QTableView*>("tvwPensionLog");
     LogAndShow(QStringLiteral("fresh"));
     EXPECT_EQ(Captions(PensionView), QStringList{"fresh"});
+}
+
+TEST(ScriptLogCommand, OpensOneWindowAndFreesItWhenClosed)
+{
+    QPointer<TfrmScriptLog> first = ShowScriptLog();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(ShowScriptLog(), first.data());
+    // "C&lose" (Ctrl+X) asks the window to close; it goes on the next pass.
+    QAction* close = first->findChild<QAction*>("atClose");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
+    close->trigger();
+    EXPECT_TRUE(first->isVisible());
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    // Messages while no window is open go nowhere.
+    DebugMessage(QStringLiteral("lost"));
+    QPointer<TfrmScriptLog> second = ShowScriptLog();
+    ASSERT_FALSE(second.isNull());
+    EXPECT_EQ(second->findChild<QTableView*>("tvwPensionLog")->model()->rowCount(), 0);
+    delete second.data();
 }
 
 }   // namespace
