@@ -6,6 +6,7 @@
 #include "core/types/FormatPictures.h"
 #include "core/types/SysUtils.h"
 #include "core/ui/EditHelpers.h"
+#include "core/ui/LayoutLAF.h"
 #include "scripting/ScriptedFunctions.h"
 
 #include <QAction>
@@ -241,6 +242,8 @@ TfrmScriptLog::TfrmScriptLog(QWidget* AOwner, TScriptLogTimerFactory aTimers)
     lliNoDetails = new QLabel(QStringLiteral("No details available for item"));
     lliNoDetails->setObjectName(QStringLiteral("lliNoDetails"));
     lliNoDetails->setAlignment(Qt::AlignCenter);
+    if (const TdmLayoutLAF* looks = LayoutLAF())
+        lliNoDetails->setFont(looks->SkinHeader()->ItemOptions().Font());
     rightLayout->addWidget(lliNoDetails, 1);
     splitter->addWidget(right);
     splitter->setStretchFactor(0, 1);
