@@ -29,7 +29,8 @@ TfrmSetupQualifiedPlans::TfrmSetupQualifiedPlans(QWidget* AOwner)
     FConfig = GetConfigAs<TQualifiedPlansSetup>(QStringLiteral("QualifedPlans"));
 
     auto* lctrlData = CreateDataLayout(this);
-    auto* label = new QLabel(QStringLiteral("Select which type of qualified plans to HIDE in PELX "
+    // The program is shown to the agent under its public name.
+    auto* label = new QLabel(QStringLiteral("Select which type of qualified plans to HIDE in QOR "
                                             "(they will not be selectable)"));
     label->setObjectName(QStringLiteral("lblHideQualifiedPlans"));
     label->setWordWrap(true);
