@@ -35,6 +35,7 @@
 #include "plans/RetirePerson.h"
 #include "plans/contrib/ERContribDescrip.h"
 #include "plans/custom/LanguagesCustomBooks.h"
+#include "plans/ui/ScriptLog.h"
 #include "plans/ui/SetupQualifiedPlansForm.h"
 #include "platform/report/ReportFunctions.h"
 #include "reports/Multilingual.h"
@@ -55,6 +56,7 @@
 #include "shell/forms/SetupRibbonBar.h"
 #include "shell/forms/SetupSystem.h"
 #include "shell/forms/ShellFormsRegistration.h"
+#include "shell/main/Master.h"
 #include "shell/support/SetupUpdates.h"
 #include "shell/support/ShellSupportRegistration.h"
 #include "socialsecurity/SSYearlyValues.h"
@@ -127,6 +129,7 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterLanguagesCustomBooks();
     RegisterERContribBook();
     RegisterSetupQualifiedPlans();
+    SetShowScriptLogCommand([] { ShowScriptLog(); });
     // Federal benefits and asset allocation.
     RegisterSetupAssetAlloc();
     // Social Security: profit sharing integrated with Social Security reads

@@ -20,6 +20,7 @@
 #include "database/Masterdm.h"
 #include "database/WordLists.h"
 #include "engine/rules/SetupRetireTaxTables.h"
+#include "plans/ui/ScriptLog.h"
 #include "platform/crash/CrashReport.h"
 #include "platform/fb/FBEngineFolders.h"
 #include "platform/registry/Registry.h"
@@ -160,6 +161,17 @@ TEST_F(MainProgramTest, StartsOnACopyOfTheBaselineAndReachesTheLoggedInMainWindo
         EXPECT_TRUE(strip->DisplayText().startsWith("Active Client File: ")) << strip->DisplayText().toStdString();
         EXPECT_TRUE(window->findChild<QWidget*>("pnlMain")->isVisible());
         EXPECT_GT(MainWindow()->Master().ClientID(), 0);
+        // The debug command opens the script log the program handed in.
+        QAction* scriptLog = window->findChild<QAction*>("dxbbShowScriptLog");
+        ASSERT_NE(scriptLog, nullptr);
+        scriptLog->trigger();
+        TfrmScriptLog* log = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<TfrmScriptLog*>(w))
+                log = found;
+        ASSERT_NE(log, nullptr) << "the command opens the script log";
+        EXPECT_TRUE(log->isVisible());
+        delete log;
         // "Exit" in the File menu ends the program normally.
         GetConfigAs<TBackupRestoreSetup>("BackupRestore")->SetAutoBackup(false);
         window->Ribbon()->ApplicationButton()->click();
@@ -276,27 +288,19 @@ TEST_F(MainProgramTest, EachRunRegistersEveryClassOnceAndLeavesTheRegistriesEmpt
     // In module order: the shell's pages, the qualified plans page, the
     // asset allocation's, the Social Security options, the printing pages,
     // then the calculators' and client management's (the settings editor sorts them by page path).
-    const QStringList pages = {"TfrmSetupSystem",
-                               "TfrmSetupAgent",
-                               "TfrmSetupRibbonBar",
-                               "TfrmSetupDatabaseConfig",
-                               "TfrmSetupBackupRestore",
-                               "TfrmSetupSystemBugReporting",
-                               "TfrmSetupUpdates",
-                               "TfrmSetupQualifiedPlans",
-                               "TfrmSetupAssetAlloc",
-                               "TfrmSetupSS",
-                               "TfrmSetupReports",
-                               "TfrmSetupReportsArchive",
-                               "TfrmSetupReportFileAndDir",
-                               "TfrmSetupCustomThemeColor",
-                               "TfrmSetupReportDisclaimer",
-                               "TfrmPensionSeriesColors"};
+    const QStringList pages = {"TfrmSetupSystem",           "TfrmSetupAgent",
+                               "TfrmSetupRibbonBar",        "TfrmSetupDatabaseConfig",
+                               "TfrmSetupBackupRestore",    "TfrmSetupSystemBugReporting",
+                               "TfrmSetupUpdates",          "TfrmSetupQualifiedPlans",
+                               "TfrmSetupAssetAlloc",       "TfrmSetupSS",
+                               "TfrmSetupReports",          "TfrmSetupReportsArchive",
+                               "TfrmSetupReportFileAndDir", "TfrmSetupCustomThemeColor",
+                               "TfrmSetupReportDisclaimer", "TfrmPensionSeriesColors"};
     for (const TSeen& r : runs)
     {
         // The calculators' pages follow.
         EXPECT_EQ(r.Pages, (pages + QStringList{"Tfrm72tSetup", "TTSetupDebtMinimizer", "TfrmSetupRothConversion",
-                                                 "TfrmSetupWordLists", "TfrmSetupCustomFields"}));
+                                                "TfrmSetupWordLists", "TfrmSetupCustomFields"}));
         EXPECT_EQ(r.WordLists.size(), 4);
         EXPECT_EQ(QSet<QString>(r.WordLists.begin(), r.WordLists.end()).size(), r.WordLists.size());
         EXPECT_TRUE(r.SettingsKeys.contains("System"));

@@ -49,7 +49,7 @@ TCachedLogItem::TCachedLogItem(const QString& aData) : FDateTime(Now())
     if (bar > 0)
     {
         if (FCaption.mid(bar + 1).toUpper() == QLatin1String("G"))
-            FDataType = dtGrid;
+            FDataType = TLogDataType::dtGrid;
         FCaption.truncate(bar);
     }
 }
@@ -353,7 +353,7 @@ void TfrmScriptLog::ShowReceived(TLog& aLog, int aTab)
             QStandardItem* time = TextItem(LogTimeText(message.DateTime()));
             time->setData(message.DateTime(), Qt::UserRole);
             time->setData(++FArrivals, ArrivalRole);
-            QStandardItem* type = TextItem(QString::number(message.DataType()));
+            QStandardItem* type = TextItem(QString::number(static_cast<int>(message.DataType())));
             type->setData(static_cast<int>(message.DataType()), Qt::UserRole);
             rows.append({time, TextItem(message.Caption()), type, TextItem(message.Data())});
         }
@@ -375,7 +375,7 @@ TfrmScriptLog::TLog& TfrmScriptLog::CurrentLog()
 void TfrmScriptLog::UpdateDetails()
 {
     QString details;
-    TLogDataType type = dtString;
+    TLogDataType type = TLogDataType::dtString;
     const TLog& log = CurrentLog();
     const QModelIndex current = log.View->currentIndex();
     if (current.isValid())
@@ -385,8 +385,8 @@ void TfrmScriptLog::UpdateDetails()
         details = log.Model->item(row, colDetails)->text();
         type = static_cast<TLogDataType>(log.Model->item(row, colDataType)->data(Qt::UserRole).toInt());
     }
-    lgDataStr->setVisible(!details.isEmpty() && type == dtString);
-    lgDataGrid->setVisible(!details.isEmpty() && type == dtGrid);
+    lgDataStr->setVisible(!details.isEmpty() && type == TLogDataType::dtString);
+    lgDataGrid->setVisible(!details.isEmpty() && type == TLogDataType::dtGrid);
     lliNoDetails->setVisible(details.isEmpty());
     if (memDataStr->isVisibleTo(this))
         memDataStr->setPlainText(details);

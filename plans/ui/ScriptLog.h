@@ -32,7 +32,8 @@ class QTabWidget;
 class QTableView;
 class QGroupBox;
 
-enum TLogDataType
+// Scoped: the report engine's field types name a dtString of their own.
+enum class TLogDataType
 {
     dtString,   // the details are text
     dtGrid      // the details are a table
@@ -54,7 +55,7 @@ private:
     TDateTime FDateTime;
     QString FCaption;
     QString FData;
-    TLogDataType FDataType = dtString;
+    TLogDataType FDataType = TLogDataType::dtString;
 };
 
 // The messages received and not yet shown, in arrival order.

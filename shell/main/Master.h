@@ -67,6 +67,11 @@ class TSetupUpdates;
 // exception as handled.
 bool MainWindowDestroyed();
 
+// What the debug command "Show Script Log..." opens: the script log lives
+// above the main window's layer, so the program hands it in at start-up.
+// Without one the command does nothing.
+void SetShowScriptLogCommand(std::function<void()> aShow);
+
 class TfrmMaster : public TPELXBaseForm, public IMasterConnectionHost, public IMasterShutdownHost
 {
     Q_OBJECT

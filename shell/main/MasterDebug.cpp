@@ -33,6 +33,12 @@
 
 namespace {
 
+std::function<void()>& ShowScriptLogCommand()
+{
+    static std::function<void()> command;
+    return command;
+}
+
 // Calls aOnLeave when the watched control loses the focus.
 class TFocusOutWatcher : public QObject
 {
@@ -70,6 +76,11 @@ QWidget* LabelledItem(QWidget* aControl, const QString& aName, const QString& aC
 }
 
 }   // namespace
+
+void SetShowScriptLogCommand(std::function<void()> aShow)
+{
+    ShowScriptLogCommand() = std::move(aShow);
+}
 
 void TfrmMaster::CreateDebugTabs()
 {
@@ -175,7 +186,10 @@ void TfrmMaster::CreateDebugTabs()
             DebugTabActivated(rbntDebug);
         }
     });
-    QAction* scriptLog = item("dxbbShowScriptLog", QStringLiteral("Show Script Log..."), QString());
+    QAction* scriptLog = item("dxbbShowScriptLog", QStringLiteral("Show Script Log..."), QString(), [] {
+        if (ShowScriptLogCommand())
+            ShowScriptLogCommand()();
+    });
     scriptLog->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F11));
     // Enabled only while the print window exists (see DebugTabActivated).
     dxbbFreeReportDialog =

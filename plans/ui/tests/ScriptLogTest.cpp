@@ -40,16 +40,16 @@ struct TMessageCase
 TEST(ScriptLogMessage, SplitsCaptionDetailsAndMark)
 {
     const TMessageCase cases[] = {
-        {"just text", "just text", "just text", dtString},
-        {"Total:", "Total", "", dtString},
-        {"Rate:0.05", "Rate", "0.05", dtString},
-        {"Time:10:30", "Time", "10:30", dtString},
-        {"Table|G:A\tB", "Table", "A\tB", dtGrid},
-        {"Table|g:A", "Table", "A", dtGrid},
-        {"Table|X:A", "Table", "A", dtString},
-        {"Table|GG:A", "Table", "A", dtString},
-        {"|G:A", "|G", "A", dtString},
-        {"Table|G", "Table|G", "Table|G", dtString},
+        {"just text", "just text", "just text", TLogDataType::dtString},
+        {"Total:", "Total", "", TLogDataType::dtString},
+        {"Rate:0.05", "Rate", "0.05", TLogDataType::dtString},
+        {"Time:10:30", "Time", "10:30", TLogDataType::dtString},
+        {"Table|G:A\tB", "Table", "A\tB", TLogDataType::dtGrid},
+        {"Table|g:A", "Table", "A", TLogDataType::dtGrid},
+        {"Table|X:A", "Table", "A", TLogDataType::dtString},
+        {"Table|GG:A", "Table", "A", TLogDataType::dtString},
+        {"|G:A", "|G", "A", TLogDataType::dtString},
+        {"Table|G", "Table|G", "Table|G", TLogDataType::dtString},
     };
     const TDateTime arrival = EncodeDate(2026, 3, 2) + EncodeTime(9, 41, 7, 250);
     TFixedClock clock(arrival);
