@@ -236,6 +236,22 @@ TEST_F(SSReportsCatalogue, GridCaptionsSpanTheirColumns)
     }
 }
 
+// The window prepares the grids before every print run; a second run prints
+// them as the first did, totals row included.
+TEST_F(SSReportsCatalogue, AGridPrintsAlikeASecondTime)
+{
+    for (const int id : {1400, 1401})
+    {
+        SCOPED_TRACE(id);
+        const QString first = Render(id);
+        FReports->BeforePrint(nullptr, [](const QVariant&, TPELXReportInfo& aInfo) {
+            aInfo.Found = aInfo.Selected = true;
+            aInfo.PrintableWidth = 7.5;
+        });
+        EXPECT_EQ(Render(id), first);
+    }
+}
+
 TEST_F(SSReportsCatalogue, AnEarningsHistoryPrintsUnderItsPerson)
 {
     TSSPerson& ann = Data.Client();
