@@ -437,4 +437,6 @@ void TSSGridPipelines::Reset()
 {
     for (TSSReportPipeline* pipeline : FDetails)
         pipeline->Reset();
+    for (const auto& pipeline : FPipelines)
+        pipeline->First();
 }

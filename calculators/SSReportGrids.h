@@ -194,7 +194,10 @@ public:
     TSSGridPipelines& operator=(const TSSGridPipelines&) = delete;
 
     std::vector<TppDataPipeline*> Pipelines() const;
-    // Forgets what the detail pipelines worked out for the last grids.
+    // Forgets what the detail pipelines worked out for the last grids and
+    // puts every pipeline back on its first record: a report's code reads
+    // the rows (the footer widths) before its body moves through them, so a
+    // print run must not find them where the last one left them.
     void Reset();
 
 private:

@@ -30,6 +30,7 @@ struct TCatalogueReport
     QString Text;           // as pdftotext lays it out
     QStringList Graphics;   // the chart names the report asked for
     int Pages = 0;
+    std::vector<TppLayoutPage> Layout;   // the laid-out pages, item by item
 };
 
 // aName names the PDF in aFolder (and its copy): "<aName>-<report id>.pdf".
@@ -60,6 +61,7 @@ inline TCatalogueReport RenderCatalogueReport(TdmPELXPrint& aCatalogue, int aRep
     TReportDocument document;
     generator.Generate(document);
     result.Pages = document.PageCount();
+    result.Layout = generator.Pages();
     const QString file = aName + u'-' + id + QStringLiteral(".pdf");
     const QString pdf = QDir(aFolder).filePath(file);
     WriteReportPdf(document, pdf);
@@ -98,9 +100,10 @@ protected:
     // The report through these pipelines and, as the print window adds them,
     // the main data module's (the agent's colour definition, the report
     // settings), read back; aGraphics receives the chart names it asked for,
-    // aPages its page count.
+    // aPages its page count, aLayout its laid-out pages.
     QString Render(int aReportID, const std::vector<TppDataPipeline*>& aPipelines, const QString& aName,
-                   QStringList* aGraphics = nullptr, int* aPages = nullptr)
+                   QStringList* aGraphics = nullptr, int* aPages = nullptr,
+                   std::vector<TppLayoutPage>* aLayout = nullptr)
     {
         std::vector<TppDataPipeline*> pipelines = aPipelines;
         const std::vector<TppDataPipeline*> master = FMaster->Reports().Pipelines();
@@ -110,6 +113,8 @@ protected:
             *aGraphics = r.Graphics;
         if (aPages)
             *aPages = r.Pages;
+        if (aLayout)
+            *aLayout = r.Layout;
         return r.Text;
     }
 

@@ -451,6 +451,9 @@ struct TReportScriptHost::TImpl
         QString Routine;
         int RoutineIndex = -1;
         bool PassesValue = false;
+        // Names that more than one object of the report answers to: the
+        // global slot and the object this handler sees under it.
+        std::vector<std::pair<int, TppCommunicator*>> ScopedNames;
     };
     // Where a piece of user code sits in the program.
     struct TSegment
@@ -1180,6 +1183,36 @@ bool PassesValue(const TppCommunicator& aObject, const QString& aEvent)
            dynamic_cast<const TppVariable*>(&aObject) != nullptr;
 }
 
+// The report whose sub-report holds aReport; nullptr for the main report.
+TppCustomReport* EnclosingReport(const TppCustomReport& aReport)
+{
+    const auto* child = dynamic_cast<const TppChildReport*>(&aReport);
+    return child && child->Parent() ? child->Parent()->Report() : nullptr;
+}
+
+// True when aObject belongs to aReport or to a report nested in it.
+bool WithinReport(const TppCommunicator& aObject, const TppCustomReport* aReport)
+{
+    for (const TppCustomReport* r = aObject.Report(); r; r = EnclosingReport(*r))
+        if (r == aReport)
+            return true;
+    return false;
+}
+
+// Of the objects answering to one name (in the program's order), the one
+// event code of aObject means: the nearest, looked for in aObject's own
+// report with its sub-reports first, then in each report around it. A
+// print run puts many templates side by side, whose objects may share
+// names; each template's code speaks of its own objects.
+TppCommunicator* NearestNamed(const TppCommunicator& aObject, const std::vector<TppCommunicator*>& aNamed)
+{
+    for (const TppCustomReport* r = aObject.Report(); r; r = EnclosingReport(*r))
+        for (TppCommunicator* candidate : aNamed)
+            if (WithinReport(*candidate, r))
+                return candidate;
+    return aNamed.front();
+}
+
 int CountRows(const QString& aText)
 {
     return static_cast<int>(aText.count(QLatin1Char('\n'))) + 1;
@@ -1284,10 +1317,14 @@ void TReportScriptHost::Prepare(TppReport& aReport, const std::vector<TppDataPip
     QStringList bound;
     QSet<QString> taken{QStringLiteral("report")};
     std::vector<std::pair<QString, TppCommunicator*>> objectNames;
+    QHash<QString, std::vector<TppCommunicator*>> sharedNames;   // by lower-case name
     for (TppCommunicator* o : objects)
     {
         const QString& name = o->UserName();
-        if (IsIdentifier(name) && !taken.contains(name.toLower()))
+        if (!IsIdentifier(name) || name.compare(QLatin1String("report"), Qt::CaseInsensitive) == 0)
+            continue;
+        sharedNames[name.toLower()].push_back(o);
+        if (!taken.contains(name.toLower()))
         {
             taken.insert(name.toLower());
             objectNames.emplace_back(name, o);
@@ -1371,6 +1408,9 @@ void TReportScriptHost::Prepare(TppReport& aReport, const std::vector<TppDataPip
         if (h.RoutineIndex < 0)
             throw EReportError(QStringLiteral("Report %1: %2.%3: the code declares no routine \"%4\"")
                                    .arg(FReportID, EventObjectName(*h.Object), h.Event, h.Routine));
+        for (const auto& [name, named] : sharedNames.asKeyValueRange())
+            if (named.size() > 1)
+                h.ScopedNames.emplace_back(d->Scripter->FindVariable(name), NearestNamed(*h.Object, named));
     }
     d->Handlers = std::move(handlers);
     d->HandlerIndex.clear();
@@ -1421,6 +1461,8 @@ void TReportScriptHost::RunEvent(TppCommunicator& aObject, const QString& aEvent
     auto* variable = handler->PassesValue ? dynamic_cast<TppVariable*>(&aObject) : nullptr;
     if (variable)
         args.push_back(VariantToValue(variable->Value()));
+    for (const auto& [slot, object] : handler->ScopedNames)
+        d->Scripter->SetVariable(slot, ReportObjectValue(object));
     try
     {
         d->Scripter->ExecuteSubroutine(handler->RoutineIndex, args);

@@ -14,6 +14,7 @@
 #include "socialsecurity/SSSettings.h"
 
 #include <QPainter>
+#include <map>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -65,9 +66,10 @@ protected:
         CatalogueReportTest::TearDown();
     }
 
-    QString Render(int aReportID, int* aPages = nullptr)
+    QString Render(int aReportID, int* aPages = nullptr, std::vector<TppLayoutPage>* aLayout = nullptr)
     {
-        return CatalogueReportTest::Render(aReportID, FReports->Pipelines(), u"social-security"_s, nullptr, aPages);
+        return CatalogueReportTest::Render(aReportID, FReports->Pipelines(), u"social-security"_s, nullptr, aPages,
+                                           aLayout);
     }
 
     TBaseSSForms FPages;
@@ -155,6 +157,98 @@ TEST_F(SSReportsCatalogue, AMonthlyGridRepeatsItsHeadersOnEveryPage)
         EXPECT_EQ(text.count(u"Both early"_s), 3) << text.toStdString();
         for (const QString& month : {u"Mar 2029"_s, u"Feb 2039"_s})
             EXPECT_TRUE(text.contains(month)) << month.toStdString();
+    }
+}
+
+// Every caption of a grid's header strips and of its totals row is as wide
+// as its column and starts where the column starts; an underline spans its
+// caption less a small margin on either side. The cells are laid out in
+// columns of their own widths, so a caption left at its designed width is
+// clipped or spills into its neighbour.
+TEST_F(SSReportsCatalogue, GridCaptionsSpanTheirColumns)
+{
+    const TSSIncomeGridReportRecords& income = FReports->IncomeGridData();
+    const TSSAccumGridReportRecords& accum = FReports->AccumGridData();
+    struct
+    {
+        int ID;
+        QString Caption;
+        QString Underline;   // empty: none
+        const TSSGridReportColumns& Cells;
+    } const cases[] = {
+        {1400, u"dbtHeader"_s, u"linHeader"_s, income.HeaderCells()},
+        {1400, u"dbtSubHeader"_s, u"linSubHeader"_s, income.SubHeaders},
+        {1400, u"dbtFooter"_s, {}, income.Footers},
+        {1401, u"dbtHeader"_s, u"linHeader"_s, accum.HeaderCells()},
+    };
+    // Each report once: the page as laid out.
+    std::map<int, TppLayoutPage> printed;
+    for (const int id : {1400, 1401})
+    {
+        std::vector<TppLayoutPage> layout;
+        int pages = 0;
+        Render(id, &pages, &layout);
+        ASSERT_EQ(pages, 1) << id;
+        printed[id] = layout.front();
+    }
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(u"%1 %2"_s.arg(c.ID).arg(c.Caption).toStdString());
+        // The couple's grids have cells of several widths, not all of them
+        // the designed one, or a caption left at that width would pass.
+        ASSERT_GT(c.Cells.Count(), 2);
+        bool unlikeTheDesign = false;
+        for (int i = 0; i < c.Cells.Count(); ++i)
+            unlikeTheDesign = unlikeTheDesign || std::abs(c.Cells[i]->Width - 1.0) > 0.1;
+        ASSERT_TRUE(unlikeTheDesign);
+        std::vector<const TppDrawItem*> captions;
+        std::vector<const TppDrawItem*> underlines;
+        for (const TppDrawItem& item : printed[c.ID].Items)
+        {
+            if (item.UserName == c.Caption)
+                captions.push_back(&item);
+            else if (!c.Underline.isEmpty() && item.UserName == c.Underline)
+                underlines.push_back(&item);
+        }
+        ASSERT_EQ(static_cast<int>(captions.size()), c.Cells.Count());
+        if (!c.Underline.isEmpty())
+        {
+            ASSERT_EQ(underlines.size(), captions.size());
+        }
+        const double left = captions.front()->Rect.left();
+        double columnLeft = 0;   // inches from the first column
+        for (int i = 0; i < c.Cells.Count(); ++i)
+        {
+            SCOPED_TRACE(c.Cells[i]->Caption.toStdString());
+            const double width = c.Cells[i]->Width * 72;
+            const QRectF& caption = captions[static_cast<std::size_t>(i)]->Rect;
+            EXPECT_NEAR(caption.width(), width, 0.5);
+            EXPECT_NEAR(caption.left() - left, columnLeft * 72, 0.5);
+            columnLeft += c.Cells[i]->Width;
+            if (c.Underline.isEmpty())
+                continue;
+            const QLineF& line = underlines[static_cast<std::size_t>(i)]->Line;
+            EXPECT_GT(line.x1(), caption.left());
+            EXPECT_LT(line.x2(), caption.right());
+            EXPECT_NEAR(line.x1() - caption.left(), caption.right() - line.x2(), 0.5);
+            EXPECT_GT(line.length(), width - 0.1 * 72);
+        }
+    }
+}
+
+// The window prepares the grids before every print run; a second run prints
+// them as the first did, totals row included.
+TEST_F(SSReportsCatalogue, AGridPrintsAlikeASecondTime)
+{
+    for (const int id : {1400, 1401})
+    {
+        SCOPED_TRACE(id);
+        const QString first = Render(id);
+        FReports->BeforePrint(nullptr, [](const QVariant&, TPELXReportInfo& aInfo) {
+            aInfo.Found = aInfo.Selected = true;
+            aInfo.PrintableWidth = 7.5;
+        });
+        EXPECT_EQ(Render(id), first);
     }
 }
 

@@ -482,6 +482,60 @@ TEST_F(ReportScript, TheGeneratorRunsTheEventsWhileItLaysOutPages)
               "Report 1206: dbtName.OnPrint: Pipeline 'plClient' has no field 'Salary' (line 1, column 25)");
 }
 
+// A print run puts many templates side by side in one report, each in a
+// section of its own, and their objects may share names. Each template's
+// code acts on its own objects, also those of the sub-reports nested in it;
+// a name only one template uses reaches across.
+TEST_F(ReportScript, EachSectionsCodeActsOnItsOwnObjectsOfASharedName)
+{
+    TppReport run;
+    TppBand* body = run.AddBand(btDetail);
+    body->SetHeight(0);
+    const double widths[] = {2, 3};
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* section = body->Add<TppSubReport>(QStringLiteral("subReport%1").arg(i + 1));
+        section->SetPrintBehavior(pbSection);
+        TppBand* row = section->ChildReport().AddBand(btDetail);
+        row->SetUserName(QStringLiteral("dtlRow"));
+        row->SetHeight(0.5);
+        auto* cells = row->Add<TppSubReport>(QStringLiteral("srCells"));
+        cells->SetBounds(0, 0, 7, 0.5);
+        TppBand* cellBand = cells->ChildReport().AddBand(btDetail);
+        cellBand->SetUserName(QStringLiteral("dtlCell"));
+        cellBand->SetHeight(0.5);
+        cellBand->Add<TppLabel>(QStringLiteral("lblCell"))->SetBounds(0, 0, 1, 0.2);
+        cellBand->Events().SetCode(QStringLiteral("BeforePrint"),
+                                   QStringLiteral("lblCell.Width := %1;").arg(widths[i]));
+        // From the section's own band, into its nested sub-report.
+        row->Events().SetCode(QStringLiteral("BeforePrint"),
+                              QStringLiteral("lblCell.Caption := 'section %1'; lblCell.Font.Bold := %2;")
+                                  .arg(i + 1)
+                                  .arg(i == 0 ? QStringLiteral("True") : QStringLiteral("lblFirst.Font.Bold")));
+    }
+    auto* first = static_cast<TppSubReport*>(body->Object(0))
+                      ->ChildReport()
+                      .DetailBand()
+                      ->Add<TppLabel>(QStringLiteral("lblFirst"));
+    first->SetBounds(0, 0.3, 1, 0.2);
+    first->Font().Bold = true;
+    TppReportGenerator generator(run, QStringLiteral("Report"));
+    generator.SetEventHost(&host);
+    generator.LayOut();
+    QStringList captions;
+    std::vector<double> shown;
+    for (const TppLayoutPage& page : generator.Pages())
+        for (const TppDrawItem& item : page.Items)
+            if (item.UserName == "lblCell")
+            {
+                captions << item.Lines.join(' ');
+                shown.push_back(item.Rect.width());
+                EXPECT_TRUE(item.Font.Bold) << item.Lines.join(' ').toStdString();
+            }
+    EXPECT_EQ(captions, QStringList({"section 1", "section 2"}));
+    EXPECT_EQ(shown, (std::vector<double>{widths[0] * 72, widths[1] * 72}));
+}
+
 TEST_F(ReportScript, PaintBoxCodeDrawsOnTheCanvasWhileTheBoxPrints)
 {
     detail->Remove(sub);
