@@ -40,36 +40,31 @@ Value ArrayOf(const TDoubleDynArray& aValues)
     return result;
 }
 
-void DefineGridProperties(script::TatClass& c)
+// A cell property of two index arguments (X index, Y index), read-write.
+template <class V>
+void DefineCellProperty(script::TatClass& c, const QString& aName, V (T::*aGet)(int, int) const,
+                        void (T::*aSet)(int, int, V))
 {
     c.DefineProp(
-        u"ValueByIndex"_s,
-        [](TatVirtualMachine& vm) {
+        aName,
+        [aGet](TatVirtualMachine& vm) {
             const T& t = TableOf(vm);
             const auto [x, y] = CellOf(vm, t);
-            vm.ReturnOutputArg(Value(t.ValueByIndex(x, y)));
+            vm.ReturnOutputArg(Value((t.*aGet)(x, y)));
         },
-        [](TatVirtualMachine& vm) {
+        [aSet](TatVirtualMachine& vm) {
             T& t = TableOf(vm);
-            const double value = vm.GetInputArg(0).ToDouble();
+            const V value = script::binding::FromValue<V>(vm.Scripter(), vm.GetInputArg(0));
             const auto [x, y] = CellOf(vm, t);
-            t.SetValueByIndex(x, y, value);
+            (t.*aSet)(x, y, value);
         },
         QString(), false, 2);
-    c.DefineProp(
-        u"ValidByIndex"_s,
-        [](TatVirtualMachine& vm) {
-            const T& t = TableOf(vm);
-            const auto [x, y] = CellOf(vm, t);
-            vm.ReturnOutputArg(Value(t.ValidByIndex(x, y)));
-        },
-        [](TatVirtualMachine& vm) {
-            T& t = TableOf(vm);
-            const bool value = vm.GetInputArg(0).ToBool();
-            const auto [x, y] = CellOf(vm, t);
-            t.SetValidByIndex(x, y, value);
-        },
-        QString(), false, 2);
+}
+
+void DefineGridProperties(script::TatClass& c)
+{
+    DefineCellProperty<double>(c, u"ValueByIndex"_s, &T::ValueByIndex, &T::SetValueByIndex);
+    DefineCellProperty<bool>(c, u"ValidByIndex"_s, &T::ValidByIndex, &T::SetValidByIndex);
     c.DefineProp(
         u"Row"_s,
         [](TatVirtualMachine& vm) {

@@ -48,7 +48,8 @@ int TLookupTableAxis::Position(double aValue) const
     const auto last = FValues->end();
     if (aValue == *(last - 1))
         return n - 1;
-    if (aValue < *first || aValue > *(last - 1))
+    // Written so that a value that is not a number lies outside as well.
+    if (!(aValue >= *first && aValue <= *(last - 1)))
         return -1;
     // First point above the value; the interval starts one before it.
     const auto above = std::upper_bound(first, last, aValue, [](double v, int p) { return v < p; });

@@ -39,7 +39,8 @@ TEST(LookupTableAxis, PositionIsTheIntervalOfTheValue)
     {
         double Value;
         int Position;
-    } cases[] = {{49.99, -1}, {50, 0}, {54.9, 0}, {55, 1}, {59.99, 1}, {60, 2}, {60.01, -1}};
+    } cases[] = {{49.99, -1}, {50, 0}, {54.9, 0},   {55, 1},
+                 {59.99, 1},  {60, 2}, {60.01, -1}, {std::numeric_limits<double>::quiet_NaN(), -1}};
     for (const auto& c : cases)
         EXPECT_EQ(axis.Position(c.Value), c.Position) << c.Value;
     EXPECT_EQ(axis.MinValue(), 50.0);
