@@ -140,6 +140,8 @@ TEST_F(CustomCalcLibraries, AScriptWritesCellsAndReadsRowsAndAxes)
 
 TEST_F(CustomCalcLibraries, AScriptCopiesTablesAndMergesVariables)
 {
+    TVariantValues other;
+    s.AddObject(u"Other"_s, &other, u"TVariantValues"_s);
     Run(uR"(
   T := Tables.Add('Copy');
   T.Assign(Tables.ByShortName('ERF'));
@@ -147,13 +149,20 @@ TEST_F(CustomCalcLibraries, AScriptCopiesTablesAndMergesVariables)
   T.ValueByIndex[0, 0] := 100;
   R1 := Tables.TableExists('copy');
   R2 := Tables.ByName('Nothing') = nil;
-  A := TVariantValues.Create;
-  A.Add('Factor', 'text');
-  A.AddVariable('New', EncodeDate(2030, 1, 31));
-  Vars.Assign(A);
+  Other.Add('Factor', 'text');
+  Other.AddVariable('New', EncodeDate(2030, 1, 31));
+  Vars.Assign(Other);
   R3 := Vars.ByName['new'].Value;
-  R4 := TVariantValue.Create('X', 3).Value;
-  A.Free;)"_s);
+  A := TVariantValue.Create('X', 3);
+  try
+    R4 := A.Value;
+    R5 := A.Name;
+  finally
+    A.Free;
+  end;)"_s);
+    for (const TVariantValue* v : other)
+        ScriptObjects::Unregister(v);
+    ScriptObjects::Unregister(&other);
 
     ASSERT_EQ(tables.Count(), 2);
     const TCustomCalcLookupTable& copy = *tables.Items(1);
@@ -170,20 +179,36 @@ TEST_F(CustomCalcLibraries, AScriptCopiesTablesAndMergesVariables)
     EXPECT_EQ(R(3).Kind(), ValueKind::Date);
     EXPECT_EQ(R(3).ToDouble(), vars.GetVariable(u"New"_s).ToDouble());
     EXPECT_EQ(R(4).ToInt(), 3);
+    EXPECT_EQ(R(5).ToString(), u"X"_s);
 }
 
 TEST_F(CustomCalcLibraries, GridIndexesOutsideTheGridAreAScriptError)
 {
-    const char* scripts[] = {
-        "R1 := Tables.ByName('ERF').ValueByIndex[3, 0];",  "Tables.ByName('ERF').ValueByIndex[0, 2] := 1;",
-        "R1 := Tables.ByName('ERF').ValidByIndex[-1, 0];", "R1 := TCustomCalcLookupTable.Create.ValueByIndex[0, 0];",
-        "R1 := TLookupTableAxis.Create.MinValue;",
-    };
-    for (const char* body : scripts)
+    const struct
     {
-        s.SetSourceCode(u"var R1;\nbegin\n"_s + QString::fromUtf8(body) + u"\nend."_s);
-        ASSERT_TRUE(s.Compile()) << body;
-        EXPECT_THROW(s.Execute(), EScriptError) << body;
+        const char* Body;
+        const char* Message;
+    } cases[] = {
+        {"R1 := Tables.ByShortName('ERF').ValueByIndex[3, 0];", "Lookup table index out of bounds (3, 0)"},
+        {"Tables.ByShortName('ERF').ValueByIndex[0, 2] := 1;", "Lookup table index out of bounds (0, 2)"},
+        {"R1 := Tables.ByShortName('ERF').ValidByIndex[-1, 0];", "Lookup table index out of bounds (-1, 0)"},
+        {"T := TCustomCalcLookupTable.Create; try R1 := T.ValueByIndex[0, 0]; finally T.Free; end;",
+         "Lookup table index out of bounds (0, 0)"},
+        {"T := TLookupTableAxis.Create; try R1 := T.MinValue; finally T.Free; end;", "List index out of bounds"},
+    };
+    for (const auto& c : cases)
+    {
+        s.SetSourceCode(u"var R1, T;\nbegin\n"_s + QString::fromUtf8(c.Body) + u"\nend."_s);
+        ASSERT_TRUE(s.Compile()) << c.Body;
+        try
+        {
+            s.Execute();
+            ADD_FAILURE() << "no error: " << c.Body;
+        }
+        catch (const EScriptError& e)
+        {
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.Message))) << e.Message().toStdString();
+        }
     }
     EXPECT_EQ(tables.Items(0)->GridXCount(), 3);
     EXPECT_EQ(tables.Items(0)->ValueByIndex(0, 1), 3.0);
