@@ -172,6 +172,8 @@ bool TCustomCalctIncludces::ParseScript(QString& aScript, TScriptLineAdjs* aAdjs
         if (chain.contains(name, Qt::CaseInsensitive))
         {
             chain << name;
+            if (aAdjs)
+                aAdjs->Clear();
             throw ECustomCalcIncludeError(
                 u"Script include \"%1\" includes itself (%2)."_s.arg(include->Name(), chain.join(u" > "_s)));
         }

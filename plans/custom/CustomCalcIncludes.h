@@ -20,7 +20,8 @@
 //   a closing "}" ends the expansion.
 // - An include that contains its own marker, directly or through other
 //   includes, is refused: ParseScript raises ECustomCalcIncludeError naming
-//   it and the chain, and leaves the script as it was.
+//   it and the chain, and leaves the script as it was and the adjustments
+//   empty.
 // - Positions are 1-based (X column, Y line) and counted as the script
 //   engine counts them: a line ends at a line feed, carriage returns take
 //   no column.

@@ -7,6 +7,7 @@
 
 #include "core/NumberRoutines.h"
 #include "core/types/IniFiles.h"
+#include "platform/script/Scripter.h"
 
 #include <gtest/gtest.h>
 
@@ -101,9 +102,10 @@ TEST(CustomCalcIncludes, AnIncludeThatIncludesItselfIsRefusedByName)
     for (const auto& c : cycles)
     {
         QString script = c.Script;
+        TScriptLineAdjs adjs;
         try
         {
-            includes.ParseScript(script);
+            includes.ParseScript(script, &adjs);
             ADD_FAILURE() << "expanded " << c.Script.toStdString();
         }
         catch (const ECustomCalcIncludeError& e)
@@ -111,6 +113,7 @@ TEST(CustomCalcIncludes, AnIncludeThatIncludesItselfIsRefusedByName)
             EXPECT_EQ(e.Message(), c.Message);
         }
         EXPECT_EQ(script, c.Script);   // left as it was
+        EXPECT_EQ(adjs.Count(), 0);
     }
 
     QString script = u"{#Twice}{#Twice}"_s;
@@ -196,6 +199,40 @@ TEST(CustomCalcIncludes, PositionsInsideANestedIncludeAndAfterAnUnknownMarker)
         QString include;
         EXPECT_EQ(adjs.GetPosAdj(c.Expanded, include), c.Mapped) << c.Expanded.x() << "," << c.Expanded.y();
         EXPECT_EQ(include, c.Include) << c.Expanded.x() << "," << c.Expanded.y();
+    }
+}
+
+// The compiler's own report of an unknown name, mapped back: inside an
+// include, and after an include on the marker's line. The script has line
+// feeds only and a tab before the marker, which the compiler counts as a
+// column.
+TEST(CustomCalcIncludes, TheCompilersErrorPositionMapsToTheWrittenPlace)
+{
+    TCustomCalctIncludces includes(u"CustomCalcIncludes"_s);
+    includes.Add(u"Body"_s, u"A := A +\n  Zork;"_s);
+    includes.Add(u"Init"_s, u"A:=1;"_s);
+    const struct
+    {
+        QString Script;
+        QString Include;
+        QPoint Written;
+    } cases[] = {
+        {u"var A: integer;\nbegin\n\tA := 1; {#Body}\nend."_s, u"Body"_s, {3, 2}},
+        {u"var A: integer;\nbegin\n\t{#Init} Zork := 1;\nend."_s, u""_s, {10, 3}},
+    };
+    for (const auto& c : cases)
+    {
+        QString script = c.Script;
+        TScriptLineAdjs adjs;
+        ASSERT_TRUE(includes.ParseScript(script, &adjs));
+        script::TatScripter s;
+        s.SetSourceCode(script);
+        ASSERT_FALSE(s.Compile()) << script.toStdString();
+        ASSERT_TRUE(s.LastError().Message.contains(u"Zork"_s)) << s.LastError().Message.toStdString();
+        QString include;
+        EXPECT_EQ(adjs.GetPosAdj(QPoint(s.LastError().Col, s.LastError().Row), include), c.Written)
+            << s.LastError().Col << "," << s.LastError().Row;
+        EXPECT_EQ(include, c.Include);
     }
 }
 
