@@ -42,6 +42,8 @@
 #include "reports/PrintRAPassThrough.h"
 #include "reports/ReportsRegistration.h"
 #include "reports/ui/ReportsUiRegistration.h"
+#include "scripting/ap_CustomCalcTableClass.h"
+#include "scripting/ap_CustomCalcVariables.h"
 #include "scripting/ap_PensionPlanEEContrib.h"
 #include "scripting/ap_PensionTypes.h"
 #include "scripting/ap_RetireEEContribYOSIncomeTier.h"
@@ -144,6 +146,8 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterPensionTypesLibrary();
     RegisterRetireEEContribYOSIncomeTierLibrary();
     RegisterPensionPlanEEContribLibrary();
+    RegisterCustomCalcTableClassLibrary();
+    RegisterCustomCalcVariablesLibrary();
     // Report printing: the functions that report templates call; the
     // printing settings pages.
     RegisterPassThroughFunctions(GetReportFunctions());

@@ -1,0 +1,203 @@
+#include "plans/custom/CustomCalcIncludes.h"
+
+#include "core/NumberRoutines.h"
+#include "core/types/IniFiles.h"
+#include "platform/trace/Trace.h"
+
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+// ------------------------------------------------------------ adjustments
+
+TScriptLineAdj* TScriptLineAdjs::Add(const QString& aIncludeName, QPoint aStartPos, QPoint aEndPos, bool aExpanded)
+{
+    auto* adj = new TScriptLineAdj(aIncludeName, aStartPos, aEndPos, aExpanded);
+    TObjectList::Add(adj);
+    return adj;
+}
+
+TScriptLineAdj* TScriptLineAdjs::Add()
+{
+    auto* adj = new TScriptLineAdj();
+    TObjectList::Add(adj);
+    return adj;
+}
+
+void TScriptLineAdjs::Assign(const TScriptLineAdjs& aAdjs)
+{
+    if (&aAdjs == this)
+        return;
+    Clear();
+    for (int k = 0; k < aAdjs.Count(); ++k)
+        TObjectList::Add(new TScriptLineAdj(*aAdjs.Items(k)));
+}
+
+QPoint TScriptLineAdjs::GetPosAdj(QPoint aPos, QString& aIncludeName) const
+{
+    aIncludeName.clear();
+    int x = aPos.x();
+    int y = aPos.y();
+    for (int k = Count() - 1; k >= 0; --k)
+    {
+        const TScriptLineAdj& adj = *Items(k);
+        if (!adj.Expanded)
+            continue;   // the marker stayed: nothing moved
+        const QPoint s = adj.StartPos;
+        const QPoint e = adj.EndPos;
+        const bool beforeMarkerOnItsLine = s.y() == y && x < s.x();
+        auto inInclude = [&] {
+            aIncludeName = adj.IncludeName;
+            return QPoint(s.y() == y ? x - s.x() + 1 : x, y - s.y() + 1);
+        };
+        if (e.y() < y)
+        {
+            y -= e.y() - s.y();
+        }
+        else if (e.y() == y)
+        {
+            if (beforeMarkerOnItsLine)
+                continue;
+            if (x <= e.x())
+                return inInclude();
+            // After the include on the marker's line.
+            y -= e.y() - s.y();
+            x = x - e.x() - 1 + s.x() + adj.IncludeLength();
+        }
+        else if (s.y() < y || (s.y() == y && s.x() <= x))
+        {
+            return inInclude();
+        }
+    }
+    return {x, y};
+}
+
+// ---------------------------------------------------------------- includes
+
+void TCustomCalctIncludces::LoadFromINIFile(const TCustomIniFile& aIF)
+{
+    Clear();
+    const int count = aIF.ReadInteger(FSection, u"Count"_s, 0);
+    for (int n = 0; n < count; ++n)
+    {
+        const QString section = u"%1_%2"_s.arg(FSection).arg(n);
+        const QString name = aIF.ReadString(section, u"Name"_s, QString());
+        if (!name.isEmpty())
+            Add(name, DecodeINIValue(aIF.ReadString(section, u"Script"_s, QString())));
+    }
+    FHasIncludes = !IsEmpty();
+}
+
+TCustomCalctIncludce* TCustomCalctIncludces::Add(const QString& aName, const QString& aScript)
+{
+    if (TCustomCalctIncludce* existing = ByName(aName))
+    {
+        existing->SetScript(aScript);
+        return existing;
+    }
+    auto* include = new TCustomCalctIncludce(aName, aScript);
+    TObjectList::Add(include);
+    return include;
+}
+
+TCustomCalctIncludce* TCustomCalctIncludces::ByName(const QString& aName) const
+{
+    for (int k = 0; k < Count(); ++k)
+        if (Items(k)->Name().compare(aName, Qt::CaseInsensitive) == 0)
+            return Items(k);
+    return nullptr;
+}
+
+namespace {
+
+// Line and column (1-based) of the character at aIndex (0-based), counted
+// as the script engine counts them.
+QPoint PositionOf(const QString& aText, qsizetype aIndex)
+{
+    int line = 1;
+    qsizetype lineStart = 0;
+    for (qsizetype k = 0; k < aIndex; ++k)
+        if (aText[k] == u'\n')
+        {
+            ++line;
+            lineStart = k + 1;
+        }
+    int column = 1;
+    for (qsizetype k = lineStart; k < aIndex; ++k)
+        if (aText[k] != u'\r')
+            ++column;
+    return {column, line};
+}
+
+// A stretch of the text being expanded that an include's script fills.
+struct TInserted
+{
+    QString Name;
+    qsizetype Start;
+    qsizetype End;   // one past the last character
+};
+
+}   // namespace
+
+bool TCustomCalctIncludces::ParseScript(QString& aScript, TScriptLineAdjs* aAdjs) const
+{
+    if (aAdjs)
+        aAdjs->Clear();
+    QString text = aScript;
+    std::vector<TInserted> inserted;
+    bool found = false;
+    qsizetype p = text.indexOf(u"{#"_s);
+    while (p >= 0)
+    {
+        const qsizetype close = text.indexOf(u'}', p + 2);
+        if (close < 0)
+            break;
+        found = true;
+        const QString name = text.mid(p + 2, close - p - 2);
+        const QPoint start = PositionOf(text, p);
+        const TCustomCalctIncludce* include = ByName(name);
+        if (!include)
+        {
+            if (aAdjs)
+                aAdjs->Add(name, start, start, false);
+            p = text.indexOf(u"{#"_s, p + 2);
+            continue;
+        }
+        // The includes whose pasted text holds this marker: meeting the
+        // same name again would paste without end.
+        QStringList chain;
+        for (const TInserted& r : inserted)
+            if (r.Start <= p && p < r.End)
+                chain << r.Name;
+        if (chain.contains(name, Qt::CaseInsensitive))
+        {
+            chain << name;
+            if (aAdjs)
+                aAdjs->Clear();
+            throw ECustomCalcIncludeError(
+                u"Script include \"%1\" includes itself (%2)."_s.arg(include->Name(), chain.join(u" > "_s)));
+        }
+        const QString& script = include->Script();
+        const qsizetype markerLength = close - p + 1;
+        const qsizetype delta = script.size() - markerLength;
+        for (TInserted& r : inserted)
+        {
+            if (r.Start > p)
+                r.Start += delta;
+            if (r.End > p)
+                r.End += delta;
+        }
+        text.replace(p, markerLength, script);
+        inserted.push_back({name, p, p + script.size()});
+        // An empty script leaves nothing: its end lies just before the marker.
+        const QPoint end =
+            script.isEmpty() ? QPoint(start.x() - 1, start.y()) : PositionOf(text, p + script.size() - 1);
+        if (aAdjs)
+            aAdjs->Add(name, start, end, true);
+        p = text.indexOf(u"{#"_s, p > 0 ? p - 1 : 0);
+    }
+    if (found && TracingOn)
+        TTrace::Instance().SendLines(u"parsed Script"_s, text.split(u'\n'));
+    aScript = text;
+    return found;
+}
