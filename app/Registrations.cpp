@@ -41,6 +41,8 @@
 #include "reports/ui/ReportsUiRegistration.h"
 #include "scripting/ap_PensionPlanEEContrib.h"
 #include "scripting/ap_PensionTypes.h"
+#include "scripting/ap_PromptCustomDefine.h"
+#include "scripting/ap_PromptCustomValues.h"
 #include "scripting/ap_RetireEEContribYOSIncomeTier.h"
 #include "scripting/ap_ScriptedFunctions.h"
 #include "shell/forms/ChartConfig.h"
@@ -136,6 +138,8 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterPensionTypesLibrary();
     RegisterRetireEEContribYOSIncomeTierLibrary();
     RegisterPensionPlanEEContribLibrary();
+    RegisterPromptCustomDefineLibrary();
+    RegisterPromptCustomValuesLibrary();
     // Report printing: the functions that report templates call; the
     // printing settings pages.
     RegisterPassThroughFunctions(GetReportFunctions());

@@ -163,6 +163,11 @@ public:
     // A blank note: ID 0, order -1, a bullet, inactive.
     TPensionPromptAnalysisNote* Add();
     TPensionPromptAnalysisNote* Add(int aID, bool aActive, const QString& aDescrip, int aOrder, TDBCashAssumKind aKind);
+    // The same in the order scripts pass the values.
+    TPensionPromptAnalysisNote* Add(int aID, bool aActive, TDBCashAssumKind aKind, int aOrder, const QString& aDescrip)
+    {
+        return Add(aID, aActive, aDescrip, aOrder, aKind);
+    }
     void Assign(const TPensionPromptAnalysisNotes& aItems);
     TPensionPromptAnalysisNote* ByID(int aID) const;
     // Notes with ID 0; CustomItem null past the end.
@@ -347,6 +352,12 @@ public:
     TPromptConfigQuestionDefAnswer* Add();
     TPromptConfigQuestionDefAnswer* Add(int aAnswerID, const QString& aText, bool aChecked,
                                         const QString& aPELXSubMenuCaption, const QString& aNotation);
+    // The same in the order scripts pass the values.
+    TPromptConfigQuestionDefAnswer* Add(int aAnswerID, const QString& aText, const QString& aNotation,
+                                        const QString& aPELXSubMenu, bool aChecked)
+    {
+        return Add(aAnswerID, aText, aChecked, aPELXSubMenu, aNotation);
+    }
     // The answers, then the default ID the source reads.
     void Assign(const TPromptConfigQuestionDefAnswers& aItems);
     TPromptConfigQuestionDefAnswer* ByID(int aAnswerID) const;
@@ -427,10 +438,12 @@ public:
     // Any case.
     bool ScriptContains(const QString& aSearchStr) const;
 
+    // Scripts know objects by their address: no list may share the
+    // manager's, so a plain value comes first.
+    QString StorageSection = QStringLiteral("CustomForm");
     TCustomPromptDefs PromptDefs{this};
     TCustomPromptGroups Groups;
     QStringList GUIScript;
-    QString StorageSection = QStringLiteral("CustomForm");
     bool ShowGroupCaption = false;
     QString GroupCaption;
     TPromptConfigQuestionDefs Questions;
