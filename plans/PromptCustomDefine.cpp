@@ -79,6 +79,46 @@ const TCustomEditorTypes& PROMPT_TYPE_ALLOW_MAX_VALUE_SELECTION()
 
 namespace {
 
+// The first item whose aMember equals aName without regard to case.
+template <class T>
+T* FirstNamed(const TObjectList<T>& aList, QString T::*aMember, const QString& aName)
+{
+    for (T* item : aList)
+        if ((item->*aMember).compare(aName, Qt::CaseInsensitive) == 0)
+            return item;
+    return nullptr;
+}
+
+template <class T, class P>
+int CountWhere(const TObjectList<T>& aList, P aPredicate)
+{
+    int count = 0;
+    for (const T* item : aList)
+        count += aPredicate(*item) ? 1 : 0;
+    return count;
+}
+
+// The aIndex-th item (from 0) that aPredicate accepts; null past the end.
+template <class T, class P>
+T* NthWhere(const TObjectList<T>& aList, int aIndex, P aPredicate)
+{
+    int index = 0;
+    for (T* item : aList)
+        if (aPredicate(*item) && index++ == aIndex)
+            return item;
+    return nullptr;
+}
+
+bool IsCustomNote(const TPensionPromptAnalysisNote& aNote)
+{
+    return aNote.ID == 0;
+}
+
+bool InMenu(const TPromptConfigQuestionDef& aQuestion)
+{
+    return aQuestion.IncludeInPELX;
+}
+
 template <class E>
 E VariantToEnum(const script::Value& aVar, const TEnumNames<E>& aNames)
 {
@@ -173,19 +213,12 @@ TPensionPromptAnalysisNote* TPensionPromptAnalysisNotes::ByID(int aID) const
 
 int TPensionPromptAnalysisNotes::CustomCount() const
 {
-    int count = 0;
-    for (const TPensionPromptAnalysisNote* note : *this)
-        count += note->ID == 0 ? 1 : 0;
-    return count;
+    return CountWhere(*this, IsCustomNote);
 }
 
 TPensionPromptAnalysisNote* TPensionPromptAnalysisNotes::CustomItem(int aIndex) const
 {
-    int index = 0;
-    for (TPensionPromptAnalysisNote* note : *this)
-        if (note->ID == 0 && index++ == aIndex)
-            return note;
-    return nullptr;
+    return NthWhere(*this, aIndex, IsCustomNote);
 }
 
 const TFields<TPromtDetailItem>& TPromtDetailItem::Fields()
@@ -218,10 +251,7 @@ void TPromtDetailItems::Assign(const TPromtDetailItems& aItems)
 
 TPromtDetailItem* TPromtDetailItems::GetItemByID(const QString& aID) const
 {
-    for (TPromtDetailItem* item : *this)
-        if (item->ID.compare(aID, Qt::CaseInsensitive) == 0)
-            return item;
-    return nullptr;
+    return FirstNamed(*this, &TPromtDetailItem::ID, aID);
 }
 
 // ------------------------------------------------------------------ prompt
@@ -409,18 +439,14 @@ void TCustomPromptDefs::Assign(const TCustomPromptDefs& aItems)
 
 TCustomPromptDef* TCustomPromptDefs::ByName(const QString& aName) const
 {
-    for (TCustomPromptDef* prompt : *this)
-        if (prompt->Name.compare(aName, Qt::CaseInsensitive) == 0)
-            return prompt;
-    return nullptr;
+    return FirstNamed(*this, &TCustomPromptDef::Name, aName);
 }
 
 int TCustomPromptDefs::DataCount() const
 {
-    int count = 0;
-    for (const TCustomPromptDef* prompt : *this)
-        count += prompt->PromptType != cetLabel && prompt->PromptType != cetNotation ? 1 : 0;
-    return count;
+    return CountWhere(*this, [](const TCustomPromptDef& aPrompt) {
+        return aPrompt.PromptType != cetLabel && aPrompt.PromptType != cetNotation;
+    });
 }
 
 bool TCustomPromptDefs::GroupHasVisiblePrompts(int aGroupID) const
@@ -498,10 +524,7 @@ void TCustomPromptGroups::Assign(const TCustomPromptGroups& aGroups)
 
 TCustomPromptGroup* TCustomPromptGroups::GetByName(const QString& aName) const
 {
-    for (TCustomPromptGroup* group : *this)
-        if (group->Name.compare(aName, Qt::CaseInsensitive) == 0)
-            return group;
-    return nullptr;
+    return FirstNamed(*this, &TCustomPromptGroup::Name, aName);
 }
 
 TCustomPromptGroup* TCustomPromptGroups::GetByID(int aID) const
@@ -517,10 +540,7 @@ QString TCustomPromptGroups::GetGroupCaption(int aID) const
 
 bool TCustomPromptGroups::NameExists(const QString& aCaption) const
 {
-    for (const TCustomPromptGroup* group : *this)
-        if (group->Caption.compare(aCaption, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return FirstNamed(*this, &TCustomPromptGroup::Caption, aCaption) != nullptr;
 }
 
 // ------------------------------------------------------ config questions
@@ -645,19 +665,12 @@ TPromptConfigQuestionDef* TPromptConfigQuestionDefs::GetByID(int aID) const
 
 int TPromptConfigQuestionDefs::PELXVisibleCount() const
 {
-    int count = 0;
-    for (const TPromptConfigQuestionDef* question : *this)
-        count += question->IncludeInPELX ? 1 : 0;
-    return count;
+    return CountWhere(*this, InMenu);
 }
 
 TPromptConfigQuestionDef* TPromptConfigQuestionDefs::GetPELXVisibleItem(int aIndex) const
 {
-    int index = 0;
-    for (TPromptConfigQuestionDef* question : *this)
-        if (question->IncludeInPELX && index++ == aIndex)
-            return question;
-    return nullptr;
+    return NthWhere(*this, aIndex, InMenu);
 }
 
 // ------------------------------------------------------------- INI text
@@ -1041,8 +1054,5 @@ TGlobalScriptVar* TGlobalScriptVars::AddUpdate(const QString& aName, const scrip
 
 TGlobalScriptVar* TGlobalScriptVars::GetByName(const QString& aName) const
 {
-    for (TGlobalScriptVar* var : *this)
-        if (var->Name.compare(aName, Qt::CaseInsensitive) == 0)
-            return var;
-    return nullptr;
+    return FirstNamed(*this, &TGlobalScriptVar::Name, aName);
 }

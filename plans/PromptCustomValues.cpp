@@ -166,6 +166,8 @@ QString TCustomPromptData::CaptionValue(const script::Value& aValue) const
 
 TCustomPromptData* TCustomPromptDatas::Add(const TCustomPromptDef* aPromptDef)
 {
+    if (!aPromptDef)
+        return nullptr;
     if (TCustomPromptData* existing = ByName(aPromptDef->Name))
     {
         existing->SetPromptDef(aPromptDef);
@@ -241,28 +243,33 @@ const TFields<TCustomQuestionAnswerValue>& TCustomQuestionAnswerValue::Fields()
 }
 
 TCustomQuestionAnswerValue::TCustomQuestionAnswerValue(const TPromptConfigQuestionDef* aQuestion)
-    : FQuestion(aQuestion), FAnswerID(aQuestion->Answers.DefaultAnswerID())
+    : FQuestion(aQuestion), FAnswerID(aQuestion ? aQuestion->Answers.DefaultAnswerID() : -1)
 {}
 
 void TCustomQuestionAnswerValue::SetAnswerID(int aID)
 {
-    FAnswerID = FQuestion->Answers.ValidID(aID) ? aID : FQuestion->Answers.DefaultAnswerID();
+    if (FQuestion)
+        FAnswerID = FQuestion->Answers.ValidID(aID) ? aID : FQuestion->Answers.DefaultAnswerID();
 }
 
 bool TCustomQuestionAnswerValue::Checked() const
 {
-    const TPromptConfigQuestionDefAnswer* answer = FQuestion->Answers.ByID(FAnswerID);
+    const TPromptConfigQuestionDefAnswer* answer = FQuestion ? FQuestion->Answers.ByID(FAnswerID) : nullptr;
     return answer && answer->Checked;
 }
 
 void TCustomQuestionAnswerValue::SetChecked(bool aChecked)
 {
+    if (!FQuestion)
+        return;
     const TPromptConfigQuestionDefAnswer* answer = FQuestion->Answers.ByChecked(aChecked);
     FAnswerID = answer ? answer->AnswerID : FQuestion->Answers.DefaultAnswerID();
 }
 
 const TPromptConfigQuestionDefAnswer* TCustomQuestionAnswerValue::Answer() const
 {
+    if (!FQuestion)
+        return nullptr;
     if (const TPromptConfigQuestionDefAnswer* answer = FQuestion->Answers.ByID(FAnswerID))
         return answer;
     return FQuestion->Answers.DefaultAnswer();
@@ -284,6 +291,8 @@ void TCustomQuestionAnswerValues::Init(const TPromptConfigQuestionDefs& aQuestio
 
 TCustomQuestionAnswerValue* TCustomQuestionAnswerValues::Add(const TPromptConfigQuestionDef* aQuestionDef)
 {
+    if (!aQuestionDef)
+        return nullptr;
     if (TCustomQuestionAnswerValue* existing = ByQuestionID(aQuestionDef->QuestionID))
         return existing;
     auto* answer = new TCustomQuestionAnswerValue(aQuestionDef);

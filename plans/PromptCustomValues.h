@@ -86,7 +86,7 @@ class TCustomPromptDatas : public TObjectList<TCustomPromptData>
 public:
     using TObjectList<TCustomPromptData>::Add;
     // The value of that name (any case) rebound to aPromptDef and kept, or a
-    // new value at the definition's default text.
+    // new value at the definition's default text; null for no definition.
     TCustomPromptData* Add(const TCustomPromptDef* aPromptDef);
     void Assign(const TCustomPromptDatas& aItems);
     // For each value of aPrompts whose name is here with another value, sets
@@ -102,7 +102,8 @@ class TCustomQuestionAnswerValue
 public:
     static const TFields<TCustomQuestionAnswerValue>& Fields();
 
-    // Starts at the question's default answer.
+    // Starts at the question's default answer. A script may make one
+    // without a question (nil): it then has no answer (-1) and no name.
     explicit TCustomQuestionAnswerValue(const TPromptConfigQuestionDef* aQuestion);
 
     const TPromptConfigQuestionDef* Question() const { return FQuestion; }
@@ -117,8 +118,8 @@ public:
     const TPromptConfigQuestionDefAnswer* Answer() const;
     QString Notation() const;
     bool HasNotation() const { return !Notation().isEmpty(); }
-    QString QuestionName() const { return FQuestion->Name; }
-    int QuestionID() const { return FQuestion->QuestionID; }
+    QString QuestionName() const { return FQuestion ? FQuestion->Name : QString(); }
+    int QuestionID() const { return FQuestion ? FQuestion->QuestionID : 0; }
     void Assign(const TCustomQuestionAnswerValue& aItem) { SetAnswerID(aItem.FAnswerID); }
 
 private:

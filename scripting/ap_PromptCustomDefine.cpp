@@ -15,12 +15,18 @@ using script::Value;
 
 namespace {
 
-// The analysis or scenario prompts appended to aTarget as its own copies:
-// a definition list owns its items, so the source's stay where they are.
-void AppendCopies(TCustomPromptDefs& aTarget, const std::vector<TCustomPromptDef*>& aPrompts)
+// The analysis or scenario prompts of aSource appended to aTarget as its
+// own copies: a definition list owns its items, so the source's stay where
+// they are.
+template <auto Get>
+void AppendCopies(TCustomPromptDefs& aSource, TCustomPromptDefs* aTarget)
 {
-    for (const TCustomPromptDef* prompt : aPrompts)
-        aTarget.Add()->Assign(*prompt);
+    if (!aTarget)
+        return;
+    std::vector<TCustomPromptDef*> found;
+    (aSource.*Get)(found);
+    for (const TCustomPromptDef* prompt : found)
+        aTarget->Add()->Assign(*prompt);
 }
 
 void DefineAnalysis(script::TatScripter& s)
@@ -74,24 +80,10 @@ void DefinePrompts(script::TatScripter& s)
     defs.AddMethod(u"NameExists"_s, &Defs::NameExists, u"aName: string"_s);
     AddAssignMethod<Defs>(defs, u"aItems: TCustomPromptDefs"_s);
     defs.AddMethod(u"AllPromptsHaveGroups"_s, &Defs::AllPromptsHaveGroups);
-    AddSelfMethod(
-        defs, u"GetAnalysisPrompts"_s,
-        +[](Defs& self, Defs* aPrompts) {
-            std::vector<Def*> found;
-            self.GetAnalysisPrompts(found);
-            if (aPrompts)
-                AppendCopies(*aPrompts, found);
-        },
-        u"aPrompts: TCustomPromptDefs"_s);
-    AddSelfMethod(
-        defs, u"GetScenarioPrompts"_s,
-        +[](Defs& self, Defs* aPrompts) {
-            std::vector<Def*> found;
-            self.GetScenarioPrompts(found);
-            if (aPrompts)
-                AppendCopies(*aPrompts, found);
-        },
-        u"aPrompts: TCustomPromptDefs"_s);
+    AddSelfMethod(defs, u"GetAnalysisPrompts"_s, &AppendCopies<&Defs::GetAnalysisPrompts>,
+                  u"aPrompts: TCustomPromptDefs"_s);
+    AddSelfMethod(defs, u"GetScenarioPrompts"_s, &AppendCopies<&Defs::GetScenarioPrompts>,
+                  u"aPrompts: TCustomPromptDefs"_s);
     defs.AddProperty(u"Owner"_s, &Defs::Owner);
     defs.AddProperty(u"ByName"_s, &Defs::ByName);
     defs.AddProperty(u"HasAnalysisPrompts"_s, &Defs::HasAnalysisPrompts);

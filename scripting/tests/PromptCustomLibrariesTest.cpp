@@ -188,6 +188,28 @@ TEST_F(PromptCustomLibraries, ScriptsSeeTheDefinitionsAndTheLibraryConstants)
     EXPECT_EQ(target[0]->Name, u"Tier"_s);
 }
 
+TEST_F(PromptCustomLibraries, NilDefinitionsMakeNoValues)
+{
+    Run(skPlan, uR"(
+  R1 := Custom.Prompts.Add(nil) = nil;
+  R2 := Custom.Answers.Add(nil) = nil;
+  A := TCustomQuestionAnswerValue.Create(nil);
+  A.AnswerID := 3;
+  A.Checked := True;
+  R3 := A.AnswerID;
+  R4 := A.Answer = nil;
+  A.Free;
+  Custom.LoadPrompts(nil);
+  R5 := Custom.Prompts.ByName['Tier'].Value;)"_s);
+    EXPECT_TRUE(R(1).ToBool());
+    EXPECT_TRUE(R(2).ToBool());
+    EXPECT_EQ(R(3).ToInt(), -1);
+    EXPECT_TRUE(R(4).ToBool());
+    EXPECT_EQ(R(5).ToString(), u"Gold"_s);
+    EXPECT_EQ(custom.Prompts.Count(), 3);
+    EXPECT_EQ(custom.Answers.Count(), 1);
+}
+
 TEST_F(PromptCustomLibraries, EachKindOfScriptGetsItsLibraries)
 {
     const struct
