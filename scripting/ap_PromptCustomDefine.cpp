@@ -125,21 +125,9 @@ void DefineQuestions(script::TatScripter& s)
     using Answer = TPromptConfigQuestionDefAnswer;
     using Answers = TPromptConfigQuestionDefAnswers;
     TatClass& answer = s.DefineClass<Answer>(u"TPromptConfigQuestionDefAnswer"_s);
-    AddSelfMethod(
-        answer, u"Assign"_s,
-        +[](Answer& self, Answer* aItem) {
-            if (aItem)
-                self.Assign(*aItem);
-        },
-        u"aItem: TPromptConfigQuestionDefAnswer"_s);
-    answer.AddClassMethod(
-        u"Create"_s,
-        [](int aAnswerID, const QString& aText, const QString& aNotation, const QString& aSubMenu, bool aChecked) {
-            auto* made = new Answer{aAnswerID, aText, aNotation, aSubMenu, aChecked};
-            return Value::Object(script::ScriptObjects::Register(made, u"TPromptConfigQuestionDefAnswer"_s,
-                                                                 [](void* p) { delete static_cast<Answer*>(p); }));
-        },
+    answer.AddConstructor<Answer, int, QString, QString, QString, bool>(
         u"aAnswerID: integer; aText: string; aNotation: string; aPELXSubMenuCaption: string; aChecked: boolean"_s);
+    AddAssignMethod<Answer>(answer, u"aItem: TPromptConfigQuestionDefAnswer"_s);
     BindFields(answer, Answer::Fields());
 
     TatClass& answers = s.DefineClass<Answers>(u"TPromptConfigQuestionDefAnswers"_s);

@@ -80,7 +80,13 @@ protected:
         for (const TCustomQuestionAnswerValue* answer : custom.Answers)
             ScriptObjects::Unregister(answer);
         for (const TCustomPromptDef* def : defs.PromptDefs)
+        {
+            for (const TPensionPromptAnalysisNote* note : def->AnalysisNotes)
+                ScriptObjects::Unregister(note);
+            ScriptObjects::Unregister(&def->AnalysisNotes);
+            ScriptObjects::Unregister(&def->AnalysisActs);
             ScriptObjects::Unregister(def);
+        }
         for (const TCustomPromptGroup* group : defs.Groups)
             ScriptObjects::Unregister(group);
         for (const TPromptConfigQuestionDef* question : defs.Questions)
@@ -173,7 +179,12 @@ TEST_F(PromptCustomLibraries, ScriptsSeeTheDefinitionsAndTheLibraryConstants)
   Defs.PromptDefs.GetScenarioPrompts(Target);
   R5 := Target.DataCount;
   P.Caption := 'Renamed';
-  R6 := Defs.HasCustomInput and not Defs.HasScript;)"_s);
+  R6 := Defs.HasCustomInput and not Defs.HasScript;
+  A := TPromptConfigQuestionDefAnswer.Create(9, 'Maybe', 'Perhaps', 'Sub', True);
+  R7 := A.Text + '/' + A.Notation + '/' + A.PELXSubMenuCaption;
+  A.Free;
+  Defs.Questions.ByID[4].Answers.Add(7, 'Later', 'note7', 'sub7', False);
+  Defs.PromptDefs.ByName['Note'].AnalysisNotes.Add(0, True, cakFootnote, 3, 'See below');)"_s);
 
     EXPECT_EQ(R(1).ToString(), u"Gold/Options"_s);
     EXPECT_EQ(R(2).ToInt(), 2);
@@ -181,6 +192,18 @@ TEST_F(PromptCustomLibraries, ScriptsSeeTheDefinitionsAndTheLibraryConstants)
     EXPECT_EQ(R(4).ToString(), u"Unable to access GetDisplayValue for prompt: cetPrintNotation [aValue: printed]"_s);
     EXPECT_EQ(R(5).ToInt(), 4);   // appended twice, as copies
     EXPECT_TRUE(R(6).ToBool());
+    EXPECT_EQ(R(7).ToString(), u"Maybe/Perhaps/Sub"_s);
+    const TPromptConfigQuestionDefAnswer* added = defs.Questions.GetByID(4)->Answers.ByID(7);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->Text, u"Later"_s);
+    EXPECT_EQ(added->Notation, u"note7"_s);
+    EXPECT_EQ(added->PELXSubMenuCaption, u"sub7"_s);
+    EXPECT_FALSE(added->Checked);
+    const TPensionPromptAnalysisNotes& notes = defs.PromptDefs.ByName(u"Note"_s)->AnalysisNotes;
+    ASSERT_EQ(notes.Count(), 1);
+    EXPECT_EQ(notes[0]->Kind, cakFootnote);
+    EXPECT_EQ(notes[0]->Order, 3);
+    EXPECT_EQ(notes[0]->Descirp, u"See below"_s);
     EXPECT_EQ(defs.PromptDefs.ByName(u"Tier"_s)->Caption, u"Renamed"_s);
     EXPECT_EQ(defs.PromptDefs.Count(), 3);
     ASSERT_EQ(target.Count(), 4);
