@@ -324,6 +324,127 @@ void TCustomQuestionAnswerValues::Assign(const TCustomQuestionAnswerValues& aIte
     FActive = aItems.FActive;
 }
 
+// ----------------------------------------------------- editor associations
+
+QObject* TAddControls::ByName(const QString& aName) const
+{
+    for (const QPointer<QObject>& control : FControls)
+        if (control && control->objectName().compare(aName, Qt::CaseInsensitive) == 0)
+            return control;
+    return nullptr;
+}
+
+namespace {
+
+const TEnumNames<TClientSpouse>& PromptPersonNames()
+{
+    static const TEnumNames<TClientSpouse> names{
+        {csClient, u"csClient"_s, u"Client"_s},
+        {csSpouse, u"csSpouse"_s, u"Spouse"_s},
+    };
+    return names;
+}
+
+}   // namespace
+
+const TFields<TPromptAndControlAssn>& TPromptAndControlAssn::Fields()
+{
+    using F = TFieldRow<TPromptAndControlAssn>;
+    using A = TPromptAndControlAssn;
+    static const TFields<TPromptAndControlAssn> fields{
+        F{u"CS"_s, &A::CS, nullptr, PromptPersonNames(), u"Person"_s},
+        F{u"ControlName"_s, &A::ControlName, nullptr, u"Control"_s},
+        F{u"PromptName"_s, &A::PromptName, nullptr, u"Prompt"_s},
+        F{u"HasData"_s, &A::HasData, nullptr, u"Has Data"_s},
+    };
+    return fields;
+}
+
+TPromptAndControlAssn::TPromptAndControlAssn(TClientSpouse aCS, TCustomPromptData* aPrompt, QObject* aControl)
+    : FCS(aCS), FHasData(aControl && aControl->isWidgetType() && !aControl->inherits("QLabel")), FControl(aControl),
+      FPrompt(aPrompt)
+{}
+
+QString TPromptAndControlAssn::ControlName() const
+{
+    return FControl ? FControl->objectName() : QString();
+}
+
+TPromptAndControlAssn* TPromptAndControlAssns::Add(TCustomPromptData* aPromptData, QObject* aControl,
+                                                   const TAddControls* aAddControls)
+{
+    return Add(csClient, aPromptData, aAddControls, aControl);
+}
+
+TPromptAndControlAssn* TPromptAndControlAssns::Add(TClientSpouse aCS, TCustomPromptData* aPromptData,
+                                                   const TAddControls* aAddControls, QObject* aControl)
+{
+    auto* assn = new TPromptAndControlAssn(aCS, aPromptData, aControl);
+    if (aAddControls)
+        assn->AddControls.Assign(*aAddControls);
+    Add(assn);
+    return assn;
+}
+
+namespace {
+
+template <class N>
+TPromptAndControlAssn* FirstAssn(const TPromptAndControlAssns& aList, const TClientSpouse* aCS, N aNameOf,
+                                 const QString& aName)
+{
+    for (TPromptAndControlAssn* assn : aList)
+        if ((!aCS || assn->CS() == *aCS) && aNameOf(*assn).compare(aName, Qt::CaseInsensitive) == 0)
+            return assn;
+    return nullptr;
+}
+
+QString PromptNameOf(const TPromptAndControlAssn& aAssn)
+{
+    return aAssn.PromptName();
+}
+
+QString ControlNameOf(const TPromptAndControlAssn& aAssn)
+{
+    return aAssn.ControlName();
+}
+
+}   // namespace
+
+TPromptAndControlAssn* TPromptAndControlAssns::ByPromptName(const QString& aName) const
+{
+    return FirstAssn(*this, nullptr, PromptNameOf, aName);
+}
+
+TPromptAndControlAssn* TPromptAndControlAssns::ByPromptName(TClientSpouse aCS, const QString& aName) const
+{
+    return FirstAssn(*this, &aCS, PromptNameOf, aName);
+}
+
+TPromptAndControlAssn* TPromptAndControlAssns::ByControlName(const QString& aName) const
+{
+    return FirstAssn(*this, nullptr, ControlNameOf, aName);
+}
+
+TPromptAndControlAssn* TPromptAndControlAssns::ByControlName(TClientSpouse aCS, const QString& aName) const
+{
+    return FirstAssn(*this, &aCS, ControlNameOf, aName);
+}
+
+void TPromptAndControlAssns::ClearPersonPrompts(TClientSpouse aCS)
+{
+    for (int i = Count() - 1; i >= 0; --i)
+        if (Items(i)->CS() == aCS)
+            Delete(i);
+}
+
+bool TPromptAndControlAssns::HasControl(const QObject* aControl) const
+{
+    for (const TPromptAndControlAssn* assn : *this)
+        if (assn->Control() == aControl)
+            return true;
+    return false;
+}
+
 // ------------------------------------------------------- report variables
 
 const TFields<TReportVariable>& TReportVariable::Fields()

@@ -22,10 +22,14 @@
 //   prompts the definitions no longer have are ignored.
 //
 // QtCore only.
+#include "core/PensionTypes.h"
 #include "core/types/ObjectList.h"
 #include "plans/PromptCustomDefine.h"
 #include "platform/script/ScriptValue.h"
 
+#include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -164,6 +168,70 @@ class TReportVariables : public TObjectList<TReportVariable>
 {
 public:
     void Assign(const TReportVariables& aItems);
+};
+
+// The further controls made with a prompt's editor (the "_Max" check box of
+// a prompt that offers a maximum). The window owns the controls; a control
+// it frees drops out of the list.
+class TAddControls
+{
+public:
+    int Count() const { return static_cast<int>(FControls.size()); }
+    QObject* Items(int aIndex) const { return FControls.value(aIndex); }
+    void Add(QObject* aControl) { FControls.append(aControl); }
+    void Assign(const TAddControls& aControls) { FControls = aControls.FControls; }
+    // By object name, any case; null for none.
+    QObject* ByName(const QString& aName) const;
+
+private:
+    QList<QPointer<QObject>> FControls;
+};
+
+// A prompt value tied to the editor a custom prompt window made for it.
+class TPromptAndControlAssn
+{
+public:
+    static const TFields<TPromptAndControlAssn>& Fields();
+
+    TPromptAndControlAssn(TClientSpouse aCS, TCustomPromptData* aPrompt, QObject* aControl);
+
+    QObject* Control() const { return FControl; }
+    TCustomPromptData* Prompt() const { return FPrompt; }
+    TClientSpouse CS() const { return FCS; }
+    // An input control; a caption label holds no data.
+    bool HasData() const { return FHasData; }
+    QString ControlName() const;
+    QString PromptName() const { return FPrompt ? FPrompt->Name() : QString(); }
+
+private:
+    TClientSpouse FCS;
+    bool FHasData;
+    QPointer<QObject> FControl;
+    TCustomPromptData* FPrompt;
+
+public:
+    // Declared after the plain fields: scripts know objects by their
+    // address, and the list must not share the association's.
+    TAddControls AddControls;
+};
+
+class TPromptAndControlAssns : public TObjectList<TPromptAndControlAssn>
+{
+public:
+    using TObjectList<TPromptAndControlAssn>::Add;
+    // The client's prompt.
+    TPromptAndControlAssn* Add(TCustomPromptData* aPromptData, QObject* aControl,
+                               const TAddControls* aAddControls = nullptr);
+    TPromptAndControlAssn* Add(TClientSpouse aCS, TCustomPromptData* aPromptData, const TAddControls* aAddControls,
+                               QObject* aControl);
+    // Names any case; the forms with aCS look only at that person's links.
+    TPromptAndControlAssn* ByPromptName(const QString& aName) const;
+    TPromptAndControlAssn* ByPromptName(TClientSpouse aCS, const QString& aName) const;
+    TPromptAndControlAssn* ByControlName(const QString& aName) const;
+    TPromptAndControlAssn* ByControlName(TClientSpouse aCS, const QString& aName) const;
+    // Removes that person's links, last first.
+    void ClearPersonPrompts(TClientSpouse aCS);
+    bool HasControl(const QObject* aControl) const;
 };
 
 class TCustomPromptDataMgr

@@ -26,6 +26,11 @@ void TatPromptCustomValuesLibrary::Init()
     TatClass& vars = s.DefineClass<Vars>(u"TReportVariables"_s);
     AddAssignMethod<Vars>(vars, u"aItems: TReportVariables"_s);
 
+    using Extra = TAddControls;
+    TatClass& extra = s.DefineClass<Extra>(u"TAddControls"_s);
+    AddAssignMethod<Extra>(extra, u"aControls: TAddControls"_s);
+    extra.AddMethod(u"ByName"_s, &Extra::ByName, u"aName: string"_s);
+
     using Data = TCustomPromptData;
     TatClass& data = s.DefineClass<Data>(u"TCustomPromptData"_s);
     data.AddConstructor<Data, const TCustomPromptDef*>(u"aPromptDef: TCustomPromptDef"_s);
@@ -83,6 +88,20 @@ void TatPromptCustomValuesLibrary::Init()
     AddMemberObject(mgr, u"Prompts"_s, &Mgr::Prompts);
     AddMemberObject(mgr, u"Answers"_s, &Mgr::Answers);
     AddMemberObject(mgr, u"ReportVariables"_s, &Mgr::ReportVariables);
+
+    using Assn = TPromptAndControlAssn;
+    TatClass& assn = s.DefineClass<Assn>(u"TPromptAndControlAssn"_s);
+    BindFields(assn, Assn::Fields());
+    assn.AddProperty(u"Prompt"_s, &Assn::Prompt);
+    AddMemberObject(assn, u"AddControls"_s, &Assn::AddControls);
+
+    using Assns = TPromptAndControlAssns;
+    TatClass& assns = s.DefineClass<Assns>(u"TPromptAndControlAssns"_s);
+    assns.AddMethod(u"ByPromptName"_s, static_cast<Assn* (Assns::*)(const QString&) const>(&Assns::ByPromptName),
+                    u"aName: string"_s);
+    assns.AddMethod(u"ByControlName"_s, static_cast<Assn* (Assns::*)(const QString&) const>(&Assns::ByControlName),
+                    u"aName: string"_s);
+    assns.AddMethod(u"ClearPersonPrompts"_s, &Assns::ClearPersonPrompts, u"aCS: TClientSpouse"_s);
 }
 
 void RegisterPromptCustomValuesLibrary()

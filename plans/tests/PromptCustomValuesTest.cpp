@@ -323,4 +323,47 @@ TEST(PromptCustomValues, DamagedStoredValuesKeepTheDefaults)
     EXPECT_EQ(custom.Prompts.Count(), 3);
 }
 
+TEST(PromptCustomValues, EditorLinksAreFoundByPersonAndName)
+{
+    TCustomPromptDefs defs;
+    const TCustomPromptDef* def = AddDef(defs, cetInteger, u"Tier"_s, u"1"_s);
+    TCustomPromptData client(def);
+    TCustomPromptData spouse(def);
+    QObject clientEdit;
+    QObject spouseEdit;
+    QObject maxBox;
+    clientEdit.setObjectName(u"edTier"_s);
+    spouseEdit.setObjectName(u"edTierSp"_s);
+    maxBox.setObjectName(u"Tier_Max"_s);
+    TAddControls extra;
+    extra.Add(&maxBox);
+
+    TPromptAndControlAssns links;
+    TPromptAndControlAssn* first = links.Add(&client, &clientEdit, &extra);
+    TPromptAndControlAssn* second = links.Add(csSpouse, &spouse, nullptr, &spouseEdit);
+    EXPECT_EQ(first->CS(), csClient);
+    EXPECT_FALSE(first->HasData());   // not an input control
+    EXPECT_EQ(links.ByPromptName(u"TIER"_s), first);
+    EXPECT_EQ(links.ByPromptName(csSpouse, u"tier"_s), second);
+    EXPECT_EQ(links.ByControlName(u"edtiersp"_s), second);
+    EXPECT_EQ(links.ByControlName(csClient, u"edTierSp"_s), nullptr);
+    EXPECT_EQ(first->AddControls.ByName(u"tier_max"_s), &maxBox);
+    EXPECT_EQ(first->AddControls.ByName(u"other"_s), nullptr);
+    EXPECT_TRUE(links.HasControl(&spouseEdit));
+
+    links.ClearPersonPrompts(csSpouse);
+    EXPECT_EQ(links.Count(), 1);
+    EXPECT_FALSE(links.HasControl(&spouseEdit));
+
+    // A control the window frees is gone from the links, not left dangling.
+    TAddControls later;
+    {
+        QObject gone;
+        gone.setObjectName(u"gone"_s);
+        later.Add(&gone);
+        EXPECT_EQ(later.ByName(u"gone"_s), &gone);
+    }
+    EXPECT_EQ(later.ByName(u"gone"_s), nullptr);
+}
+
 }   // namespace

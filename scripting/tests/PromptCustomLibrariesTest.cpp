@@ -233,6 +233,42 @@ TEST_F(PromptCustomLibraries, NilDefinitionsMakeNoValues)
     EXPECT_EQ(custom.Answers.Count(), 1);
 }
 
+TEST_F(PromptCustomLibraries, ScreenScriptFindsEditorsOfPrompts)
+{
+    QObject tierEdit;
+    QObject spouseEdit;
+    QObject maxBox;
+    tierEdit.setObjectName(u"edTier"_s);
+    spouseEdit.setObjectName(u"edTierSpouse"_s);
+    maxBox.setObjectName(u"Tier_Max"_s);
+    TAddControls extra;
+    extra.Add(&maxBox);
+    TPromptAndControlAssns links;
+    links.Add(custom.Prompts.ByName(u"Tier"_s), &tierEdit, &extra);
+    links.Add(csSpouse, custom.Prompts.ByName(u"Tier"_s), nullptr, &spouseEdit);
+    s.AddObject(u"Links"_s, &links, u"TPromptAndControlAssns"_s);
+    Run(skCustomPrompt, uR"(
+  R1 := Links.ByControlName('EDTIER').PromptName;
+  R2 := Links.ByPromptName('tier').Prompt.Value;
+  R3 := Links.ByPromptName('tier').AddControls.ByName('tier_max') <> nil;
+  R4 := Links.ByControlName('edTierSpouse').CS;
+  Links.ClearPersonPrompts(1);
+  R5 := Links.ByControlName('edTierSpouse') = nil;)"_s);
+    EXPECT_EQ(R(1).ToString(), u"Tier"_s);
+    EXPECT_EQ(R(2).ToString(), u"Gold"_s);
+    EXPECT_TRUE(R(3).ToBool());
+    EXPECT_EQ(R(4).ToInt(), csSpouse);
+    EXPECT_TRUE(R(5).ToBool());
+    EXPECT_EQ(links.Count(), 1);
+    for (const TPromptAndControlAssn* link : links)
+    {
+        ScriptObjects::Unregister(&link->AddControls);
+        ScriptObjects::Unregister(link);
+    }
+    ScriptObjects::Unregister(&maxBox);
+    ScriptObjects::Unregister(&links);
+}
+
 TEST_F(PromptCustomLibraries, EachKindOfScriptGetsItsLibraries)
 {
     const struct
