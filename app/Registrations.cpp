@@ -46,6 +46,8 @@
 #include "scripting/ap_CustomCalcVariables.h"
 #include "scripting/ap_PensionPlanEEContrib.h"
 #include "scripting/ap_PensionTypes.h"
+#include "scripting/ap_PromptCustomDefine.h"
+#include "scripting/ap_PromptCustomValues.h"
 #include "scripting/ap_RetireEEContribYOSIncomeTier.h"
 #include "scripting/ap_ScriptedFunctions.h"
 #include "shell/forms/ChartConfig.h"
@@ -148,6 +150,8 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterPensionPlanEEContribLibrary();
     RegisterCustomCalcTableClassLibrary();
     RegisterCustomCalcVariablesLibrary();
+    RegisterPromptCustomDefineLibrary();
+    RegisterPromptCustomValuesLibrary();
     // Report printing: the functions that report templates call; the
     // printing settings pages.
     RegisterPassThroughFunctions(GetReportFunctions());
