@@ -477,6 +477,7 @@ const TFields<TCustomPromptDataMgr>& TCustomPromptDataMgr::Fields()
 
 void TCustomPromptDataMgr::Clear()
 {
+    Variables.Clear();
     ReportVariables.Clear();
     Prompts.Clear();
     Answers.Clear();
@@ -487,6 +488,7 @@ void TCustomPromptDataMgr::Assign(const TCustomPromptDataMgr& aItem)
     if (&aItem == this)
         return;
     FLoaded = aItem.FLoaded;
+    Variables.Assign(aItem.Variables);
     ReportVariables.Assign(aItem.ReportVariables);
     Prompts.Assign(aItem.Prompts);
     Answers.Assign(aItem.Answers);

@@ -25,6 +25,7 @@
 #include "core/PensionTypes.h"
 #include "core/types/ObjectList.h"
 #include "plans/PromptCustomDefine.h"
+#include "plans/custom/CustomCalcVariables.h"
 #include "platform/script/ScriptValue.h"
 
 #include <QList>
@@ -260,6 +261,8 @@ public:
     bool Loaded() const { return FLoaded; }
     // Raised by the windows and scripts that change values.
     std::function<void()> OnDataModified;
+    // Named values the plan's scripts keep between runs.
+    TVariantValues Variables;
     TReportVariables ReportVariables;
     TCustomPromptDatas Prompts;
     TCustomQuestionAnswerValues Answers;

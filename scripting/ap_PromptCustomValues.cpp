@@ -87,6 +87,7 @@ void TatPromptCustomValuesLibrary::Init()
     BindFields(mgr, Mgr::Fields());
     AddMemberObject(mgr, u"Prompts"_s, &Mgr::Prompts);
     AddMemberObject(mgr, u"Answers"_s, &Mgr::Answers);
+    AddMemberObject(mgr, u"Variables"_s, &Mgr::Variables);
     AddMemberObject(mgr, u"ReportVariables"_s, &Mgr::ReportVariables);
 
     using Assn = TPromptAndControlAssn;

@@ -240,7 +240,12 @@ TEST(PromptCustomValues, ManagerAssignCopiesValuesAndReportVariables)
     source.Prompts[0]->SetContribMethod(ccmDollar);
     source.Prompts[0]->Enabled = true;
     source.ReportVariables.Add(new TReportVariable(u"Benefit"_s, u"$1,000"_s));
+    source.Variables.Add(u"gv_Tier"_s, script::Value(2));
     TCustomPromptDataMgr copy;
+    copy.Assign(source);
+    EXPECT_EQ(copy.Variables.GetVariable(u"gv_Tier"_s).ToInt(), 2) << "the scripts' kept values travel too";
+    copy.Clear();
+    EXPECT_FALSE(copy.Variables.GetExists(u"gv_Tier"_s));
     copy.Assign(source);
     EXPECT_TRUE(copy.Loaded());
     ASSERT_EQ(copy.Prompts.Count(), 1);

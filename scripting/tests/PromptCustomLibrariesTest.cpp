@@ -143,7 +143,8 @@ TEST_F(PromptCustomLibraries, PlanScriptReadsAndWritesValuesAndAnswers)
   R6 := P.DisplayValue;
   A.Checked := True;
   R7 := A.Answer.Notation;
-  R8 := Custom.Prompts.IndexByName('Note');)"_s);
+  R8 := Custom.Prompts.IndexByName('Note');
+  Custom.Variables.Variable['gv_Tier'] := 3;)"_s);
 
     EXPECT_EQ(R(1).ToString(), u"Silver"_s);
     EXPECT_EQ(R(2).ToString(), u"Benefit tier"_s);
@@ -160,6 +161,7 @@ TEST_F(PromptCustomLibraries, PlanScriptReadsAndWritesValuesAndAnswers)
     EXPECT_EQ(contrib.Value().ToCurrency(), Currency(1500));
     EXPECT_EQ(contrib.ContribPercent(), 4);
     EXPECT_EQ(custom.Answers.ByQuestionID(4)->AnswerID(), 1);
+    EXPECT_EQ(custom.Variables.GetVariable(u"gv_Tier"_s).ToInt(), 3) << "a kept value lands in the account's list";
 }
 
 TEST_F(PromptCustomLibraries, ScriptsSeeTheDefinitionsAndTheLibraryConstants)
