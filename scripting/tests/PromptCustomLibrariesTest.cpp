@@ -6,6 +6,7 @@
 #include "plans/PromptCustomValues.h"
 #include "platform/script/ScriptObjects.h"
 #include "platform/script/Scripter.h"
+#include "scripting/ap_CustomCalcVariables.h"
 #include "scripting/ap_PromptCustomDefine.h"
 #include "scripting/ap_PromptCustomValues.h"
 
@@ -66,6 +67,8 @@ protected:
     {
         RegisterPromptCustomDefineLibrary();
         RegisterPromptCustomValuesLibrary();
+        // The kept values' class (TVariantValues) comes from its own library.
+        RegisterCustomCalcVariablesLibrary();
         TMemIniFile ini;
         ini.SetStrings(PlanText);
         defs.LoadFromINIFile(ini);
