@@ -22,10 +22,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSortFilterProxyModel>
 #include <QSpinBox>
 #include <QSplitter>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -100,10 +98,6 @@ bool LogBooleanValue(const QString& aField)
 
 namespace {
 
-// The view sorts on the order of arrival: messages of the same millisecond
-// keep it too.
-constexpr int ArrivalRole = Qt::UserRole + 1;
-
 enum TLogColumnIndex
 {
     colTime,
@@ -148,13 +142,6 @@ QStringList DetailLines(const QString& aData)
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
-}
-
-QStandardItem* TextItem(const QString& aText)
-{
-    auto* item = new QStandardItem(aText);
-    item->setEditable(false);
-    return item;
 }
 
 }   // namespace
@@ -218,7 +205,7 @@ TfrmScriptLog::TfrmScriptLog(QWidget* AOwner, TScriptLogTimerFactory aTimers)
     lgDataGrid->setFlat(true);
     auto* gridLayout = new QVBoxLayout(lgDataGrid);
     gridLayout->setContentsMargins(0, 0, 0, 0);
-    FDetailModel = new QStandardItemModel(this);
+    FDetailModel = new TLogDetailModel({}, this);
     tvwDataGrid = new QTableView;
     tvwDataGrid->setObjectName(QStringLiteral("tvwDataGrid"));
     tvwDataGrid->setModel(FDetailModel);
@@ -287,17 +274,20 @@ TfrmScriptLog::~TfrmScriptLog()
 
 QTableView* TfrmScriptLog::MakeLogView(TLog& aLog, const QString& aName)
 {
-    aLog.Model = new QStandardItemModel(0, 4, this);
-    aLog.Model->setHorizontalHeaderLabels(
-        {QStringLiteral("Time"), QStringLiteral("Caption"), QStringLiteral("Data Type"), QStringLiteral("Details")});
-    // Newest first.
-    auto* sorted = new QSortFilterProxyModel(this);
-    sorted->setSourceModel(aLog.Model);
-    sorted->setSortRole(ArrivalRole);
-    sorted->sort(colTime, Qt::DescendingOrder);
+    TColumn<TLogRow> time =
+        Column<TLogRow>(QStringLiteral("Time"), [](const TLogRow& r) { return LogTimeText(r.DateTime); });
+    time.Data = [](const TLogRow& r, int aRole) { return aRole == Qt::UserRole ? QVariant(r.DateTime) : QVariant(); };
+    TColumn<TLogRow> type = Column<TLogRow>(
+        QStringLiteral("Data Type"), [](const TLogRow& r) { return QString::number(static_cast<int>(r.DataType)); });
+    type.Data = [](const TLogRow& r, int aRole) {
+        return aRole == Qt::UserRole ? QVariant(static_cast<int>(r.DataType)) : QVariant();
+    };
+    aLog.Model = new TLogModel({time, TextColumn<TLogRow>(QStringLiteral("Caption"), &TLogRow::Caption), type,
+                                TextColumn<TLogRow>(QStringLiteral("Details"), &TLogRow::Data)},
+                               this);
     aLog.View = new QTableView;
     aLog.View->setObjectName(aName);
-    aLog.View->setModel(sorted);
+    aLog.View->setModel(aLog.Model);
     aLog.View->setEditTriggers(QAbstractItemView::NoEditTriggers);
     aLog.View->setSelectionBehavior(QAbstractItemView::SelectRows);
     aLog.View->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -342,29 +332,17 @@ void TfrmScriptLog::ShowReceived(TLog& aLog, int aTab)
     aLog.Timer->Stop();
     if (lgLogs->currentIndex() != aTab)
         lgLogs->setCurrentIndex(aTab);
-    const int received = aLog.Cached.Count();
-    if (received > 0)
+    // Newest first: each message goes on top, in the order of arrival, so
+    // messages of the same millisecond keep it too.
+    for (int i = 0; i < aLog.Cached.Count(); ++i)
     {
-        QList<QList<QStandardItem*>> rows;
-        rows.reserve(received);
-        for (int i = 0; i < received; ++i)
-        {
-            const TCachedLogItem& message = aLog.Cached.Items(i);
-            QStandardItem* time = TextItem(LogTimeText(message.DateTime()));
-            time->setData(message.DateTime(), Qt::UserRole);
-            time->setData(++FArrivals, ArrivalRole);
-            QStandardItem* type = TextItem(QString::number(static_cast<int>(message.DataType())));
-            type->setData(static_cast<int>(message.DataType()), Qt::UserRole);
-            rows.append({time, TextItem(message.Caption()), type, TextItem(message.Data())});
-        }
-        for (QList<QStandardItem*>& row : rows)
-            aLog.Model->appendRow(row);
-        aLog.Cached.Clear();
+        const TCachedLogItem& message = aLog.Cached.Items(i);
+        aLog.Model->Insert(0, TLogRow{message.DateTime(), message.Caption(), message.DataType(), message.Data()});
     }
+    aLog.Cached.Clear();
     // Oldest first out; a lowered limit takes effect here.
-    const int excess = aLog.Model->rowCount() - spnNumRecords->value();
-    if (excess > 0)
-        aLog.Model->removeRows(0, excess);
+    while (aLog.Model->RowCount() > spnNumRecords->value())
+        aLog.Model->Remove(aLog.Model->RowCount() - 1);
 }
 
 TfrmScriptLog::TLog& TfrmScriptLog::CurrentLog()
@@ -380,10 +358,9 @@ void TfrmScriptLog::UpdateDetails()
     const QModelIndex current = log.View->currentIndex();
     if (current.isValid())
     {
-        const auto* proxy = static_cast<const QSortFilterProxyModel*>(log.View->model());
-        const int row = proxy->mapToSource(current).row();
-        details = log.Model->item(row, colDetails)->text();
-        type = static_cast<TLogDataType>(log.Model->item(row, colDataType)->data(Qt::UserRole).toInt());
+        const TLogRow& row = log.Model->At(current.row());
+        details = row.Data;
+        type = row.DataType;
     }
     lgDataStr->setVisible(!details.isEmpty() && type == TLogDataType::dtString);
     lgDataGrid->setVisible(!details.isEmpty() && type == TLogDataType::dtGrid);
@@ -396,29 +373,24 @@ void TfrmScriptLog::UpdateDetails()
 
 void TfrmScriptLog::FillDetailGrid(const QString& aData)
 {
-    tvwDataGrid->setUpdatesEnabled(false);
-    FDetailModel->clear();
     FDetailColumns.clear();
+    std::vector<TLogDetailRow> rows;
     const QStringList lines = DetailLines(aData);
     if (!lines.isEmpty())
     {
         for (const QString& field : lines.first().split(QLatin1Char('\t')))
             FDetailColumns.push_back(ParseLogColumn(field));
-        FDetailModel->setColumnCount(static_cast<int>(FDetailColumns.size()));
-        FDetailModel->setRowCount(static_cast<int>(lines.size()) - 1);
         for (int r = 1; r < lines.size(); ++r)
         {
             const QStringList fields = lines.at(r).split(QLatin1Char('\t'));
             while (fields.size() > static_cast<qsizetype>(FDetailColumns.size()))
-            {
                 FDetailColumns.push_back(TLogColumn{QStringLiteral("no header"), lckString, QString()});
-                FDetailModel->setColumnCount(static_cast<int>(FDetailColumns.size()));
-            }
+            TLogDetailRow row;
             for (int c = 0; c < fields.size(); ++c)
             {
                 TLogColumn& column = FDetailColumns[static_cast<std::size_t>(c)];
                 const QString& f = fields.at(c);
-                auto* item = TextItem(f);
+                TLogCell cell{f, QVariant(), false};
                 // A field that cannot be read as its column's kind turns the
                 // column into text from here on; the field goes in as text.
                 const auto MakeTextColumn = [&](const QString& aKindName) {
@@ -431,13 +403,11 @@ void TfrmScriptLog::FillDetailGrid(const QString& aData)
                 };
                 switch (column.Kind)
                 {
-                case lckBoolean: {
-                    const bool on = LogBooleanValue(f);
-                    item->setText(QString());
-                    item->setData(on, Qt::UserRole);
-                    item->setData(on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+                case lckBoolean:
+                    cell.Text.clear();
+                    cell.Value = LogBooleanValue(f);
+                    cell.IsCheck = true;
                     break;
-                }
                 case lckFloat:
                 case lckCurrency: {
                     QString plain = f;
@@ -445,9 +415,8 @@ void TfrmScriptLog::FillDetailGrid(const QString& aData)
                     double value = 0;
                     if (TryStrToFloat(plain, value))
                     {
-                        item->setData(value, Qt::UserRole);
-                        item->setText(FormatFloat(column.DisplayFormat, value));
-                        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                        cell.Value = value;
+                        cell.Text = FormatFloat(column.DisplayFormat, value);
                     }
                     else
                         MakeTextColumn(QStringLiteral("float"));
@@ -457,50 +426,79 @@ void TfrmScriptLog::FillDetailGrid(const QString& aData)
                     TDateTime value = 0;
                     if (TryStrToDate(f, value))
                     {
-                        item->setData(value, Qt::UserRole);
-                        item->setText(DateToStr(value));
+                        cell.Value = value;
+                        cell.Text = DateToStr(value);
                     }
                     else
                         MakeTextColumn(QStringLiteral("date"));
                     break;
                 }
-                case lckInteger: item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter); break;
+                case lckInteger:
                 case lckString: break;
                 }
-                FDetailModel->setItem(r - 1, c, item);
+                row.Cells.push_back(std::move(cell));
             }
+            rows.push_back(std::move(row));
         }
-        QStringList captions;
-        for (const TLogColumn& column : FDetailColumns)
-            captions << column.Caption;
-        FDetailModel->setHorizontalHeaderLabels(captions);
     }
-    tvwDataGrid->setUpdatesEnabled(true);
+    // The columns as the message ends them; a cell beyond a short row's end
+    // is empty.
+    std::vector<TColumn<TLogDetailRow>> columns;
+    for (std::size_t c = 0; c < FDetailColumns.size(); ++c)
+    {
+        const auto cellOf = [c](const TLogDetailRow& aRow) -> const TLogCell* {
+            return c < aRow.Cells.size() ? &aRow.Cells[c] : nullptr;
+        };
+        TColumn<TLogDetailRow> column =
+            Column<TLogDetailRow>(FDetailColumns[c].Caption, [cellOf](const TLogDetailRow& aRow) {
+                const TLogCell* cell = cellOf(aRow);
+                return cell ? cell->Text : QString();
+            });
+        column.Data = [cellOf](const TLogDetailRow& aRow, int aRole) {
+            const TLogCell* cell = cellOf(aRow);
+            if (!cell)
+                return QVariant();
+            return aRole == Qt::UserRole ? cell->Value : QVariant();
+        };
+        const TLogColumnKind kind = FDetailColumns[c].Kind;
+        if (kind == lckBoolean)
+            column.Checked = [cellOf](const TLogDetailRow& aRow) {
+                const TLogCell* cell = cellOf(aRow);
+                return cell && cell->Value.toBool();
+            };
+        if (kind == lckInteger || kind == lckFloat || kind == lckCurrency)
+            column.Alignment = Qt::AlignRight | Qt::AlignVCenter;
+        column.Editable = false;
+        columns.push_back(std::move(column));
+    }
+    auto* model = new TLogDetailModel(std::move(columns), this);
+    model->Reset(std::move(rows));
+    tvwDataGrid->setModel(model);
+    delete FDetailModel;
+    FDetailModel = model;
     tvwDataGrid->resizeColumnsToContents();
 }
 
 void TfrmScriptLog::ClearCurrentLog()
 {
-    QStandardItemModel* model = CurrentLog().Model;
-    model->removeRows(0, model->rowCount());
+    CurrentLog().Model->Clear();
     UpdateDetails();
 }
 
 void TfrmScriptLog::CopyDetailsToClipboard()
 {
     QStringList lines;
-    for (int r = 0; r < FDetailModel->rowCount(); ++r)
+    for (const TLogDetailRow& row : FDetailModel->Rows())
     {
         QStringList cells;
-        for (int c = 0; c < FDetailModel->columnCount(); ++c)
+        for (std::size_t c = 0; c < FDetailColumns.size(); ++c)
         {
-            const QStandardItem* item = FDetailModel->item(r, c);
-            if (!item)
+            if (c >= row.Cells.size())
                 cells << QString();
-            else if (item->data(Qt::CheckStateRole).isValid())
-                cells << (item->data(Qt::UserRole).toBool() ? QStringLiteral("True") : QStringLiteral("False"));
+            else if (row.Cells[c].IsCheck)
+                cells << (row.Cells[c].Value.toBool() ? QStringLiteral("True") : QStringLiteral("False"));
             else
-                cells << item->text();
+                cells << row.Cells[c].Text;
         }
         lines << cells.join(QLatin1Char('\t'));
     }

@@ -14,6 +14,7 @@
 // Messages are not shown one by one: each restarts a 100 ms one-shot timer
 // of its log, and when it fires every message received since is moved into
 // the view at once (a script that logs in a loop costs one repaint).
+#include "core/types/ColumnModel.h"
 #include "core/types/DateTime.h"
 #include "shell/forms/PELXBaseForm.h"
 
@@ -27,7 +28,6 @@ class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 class QSpinBox;
-class QStandardItemModel;
 class QTabWidget;
 class QTableView;
 class QGroupBox;
@@ -149,12 +149,35 @@ public:
     // The columns of the details table as last filled.
     const std::vector<TLogColumn>& DetailColumns() const { return FDetailColumns; }
 
+    // A shown message, newest first.
+    struct TLogRow
+    {
+        TDateTime DateTime = 0;
+        QString Caption;
+        TLogDataType DataType = TLogDataType::dtString;
+        QString Data;
+    };
+    // One cell of the details table: its text and, for numbers, dates and
+    // check boxes, the value read from the message.
+    struct TLogCell
+    {
+        QString Text;
+        QVariant Value;
+        bool IsCheck = false;
+    };
+    struct TLogDetailRow
+    {
+        std::vector<TLogCell> Cells;
+    };
+    using TLogModel = TColumnModel<TLogRow>;
+    using TLogDetailModel = TColumnModel<TLogDetailRow>;
+
 private:
     struct TLog
     {
         TCachedLogData Cached;
         std::unique_ptr<TScriptLogTimer> Timer;
-        QStandardItemModel* Model = nullptr;
+        TLogModel* Model = nullptr;
         QTableView* View = nullptr;
     };
 
@@ -173,12 +196,12 @@ private:
     QPlainTextEdit* memDataStr = nullptr;
     QGroupBox* lgDataGrid = nullptr;
     QTableView* tvwDataGrid = nullptr;
-    QStandardItemModel* FDetailModel = nullptr;
+    // Made anew for each message shown: its columns come from the message.
+    TLogDetailModel* FDetailModel = nullptr;
     QLabel* lliNoDetails = nullptr;
     QCheckBox* lcbOpenFileAfterExport = nullptr;
     QCheckBox* lcbShowAlwaysInFront = nullptr;
     std::vector<TLogColumn> FDetailColumns;
-    qint64 FArrivals = 0;
 };
 
 // "Show Script Log...": opens the window, made on first use and kept until

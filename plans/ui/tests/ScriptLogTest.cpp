@@ -7,6 +7,7 @@
 #include "core/types/Clock.h"
 #include "scripting/ScriptedFunctions.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -17,7 +18,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -210,9 +210,11 @@ protected:
         return memo ? QStringLiteral("memo") : grid ? QStringLiteral("grid") : QStringLiteral("none");
     }
 
-    const QStandardItemModel* DetailModel() const
+    const QAbstractItemModel* DetailModel() const { return Form->findChild<QTableView*>("tvwDataGrid")->model(); }
+    // A cell of the details table in the role asked (its text by default).
+    QVariant Cell(int aRow, int aColumn, int aRole = Qt::DisplayRole) const
     {
-        return static_cast<const QStandardItemModel*>(Form->findChild<QTableView*>("tvwDataGrid")->model());
+        return DetailModel()->index(aRow, aColumn).data(aRole);
     }
 
     TTestTimers Timers;
@@ -366,18 +368,20 @@ TEST_F(ScriptLogWindowTest, ATableMessageFillsTypedColumns)
     EXPECT_EQ(columns[1].DisplayFormat, ",0.00");
     EXPECT_EQ(columns[2].DisplayFormat, "$,0.00");
 
-    const QStandardItemModel* grid = DetailModel();
+    const QAbstractItemModel* grid = DetailModel();
     ASSERT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(grid->headerData(2, Qt::Horizontal).toString(), "Pay");
-    EXPECT_DOUBLE_EQ(grid->item(0, 2)->data(Qt::UserRole).toDouble(), 1234.5);
-    EXPECT_EQ(grid->item(0, 2)->text(), "$1,234.50");
-    EXPECT_DOUBLE_EQ(grid->item(1, 1)->data(Qt::UserRole).toDouble(), 1000.0);
-    EXPECT_EQ(grid->item(1, 1)->text(), "1,000.00");
-    EXPECT_EQ(grid->item(0, 3)->data(Qt::CheckStateRole).toInt(), Qt::Checked);
-    EXPECT_EQ(grid->item(1, 3)->data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
-    EXPECT_EQ(grid->item(0, 0)->text(), "3");
-    EXPECT_EQ(grid->item(0, 5)->text(), "spare");
-    EXPECT_EQ(grid->item(1, 5), nullptr);
+    EXPECT_DOUBLE_EQ(Cell(0, 2, Qt::UserRole).toDouble(), 1234.5);
+    EXPECT_EQ(Cell(0, 2).toString(), "$1,234.50");
+    EXPECT_DOUBLE_EQ(Cell(1, 1, Qt::UserRole).toDouble(), 1000.0);
+    EXPECT_EQ(Cell(1, 1).toString(), "1,000.00");
+    EXPECT_EQ(Cell(0, 3, Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(Cell(1, 3, Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(Cell(0, 0).toString(), "3");
+    EXPECT_EQ(Cell(0, 5).toString(), "spare");
+    // The second row is a field short: no value in the spare column.
+    EXPECT_TRUE(Cell(1, 5).toString().isEmpty());
+    EXPECT_FALSE(Cell(1, 5, Qt::UserRole).isValid());
 }
 
 TEST_F(ScriptLogWindowTest, CopyPutsEveryRowOfTheDetailsTableOnTheClipboard)
@@ -398,12 +402,12 @@ TEST_F(ScriptLogWindowTest, AnUnreadableNumberOrDateTurnsItsColumnIntoText)
                                       "Unable to convert row 2 column 0 to float. Column change to string"}));
     EXPECT_EQ(Form->DetailColumns()[0].Kind, lckString);
     EXPECT_EQ(Form->DetailColumns()[1].Kind, lckString);
-    const QStandardItemModel* grid = DetailModel();
+    const QAbstractItemModel* grid = DetailModel();
     // Read before the column changed: a number; after: the text as it came.
-    EXPECT_EQ(grid->item(0, 0)->text(), "$10.00");
-    EXPECT_EQ(grid->item(1, 0)->text(), "abc");
-    EXPECT_EQ(grid->item(2, 0)->text(), "7");
-    EXPECT_EQ(grid->item(1, 1)->text(), "1/2/2026");
+    EXPECT_EQ(Cell(0, 0).toString(), "$10.00");
+    EXPECT_EQ(Cell(1, 0).toString(), "abc");
+    EXPECT_EQ(Cell(2, 0).toString(), "7");
+    EXPECT_EQ(Cell(1, 1).toString(), "1/2/2026");
 }
 
 TEST_F(ScriptLogWindowTest, AHeaderWithoutRowsGivesColumnsOnly)
