@@ -51,6 +51,7 @@
 #include "scripting/ap_RetireEEContribYOSIncomeTier.h"
 #include "scripting/ap_ScriptedFunctions.h"
 #include "shell/forms/ChartConfig.h"
+#include "shell/forms/ScriptControls.h"
 #include "shell/forms/SetupAgent.h"
 #include "shell/forms/SetupBackupRestore.h"
 #include "shell/forms/SetupBaseForm.h"
@@ -152,6 +153,7 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterCustomCalcVariablesLibrary();
     RegisterPromptCustomDefineLibrary();
     RegisterPromptCustomValuesLibrary();
+    RegisterControlsLibrary();
     // Report printing: the functions that report templates call; the
     // printing settings pages.
     RegisterPassThroughFunctions(GetReportFunctions());

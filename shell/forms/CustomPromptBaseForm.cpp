@@ -64,7 +64,15 @@ QString TypeName(TCustomEditorType aType)
     return name ? name->Identifier : QString::number(static_cast<int>(aType));
 }
 
+constexpr char TextAreaWidthProperty[] = "pelxPromptTextWidth";
+
 }   // namespace
+
+void FitPromptLabelHeight(QLabel* aLabel)
+{
+    aLabel->setMinimumHeight(
+        aLabel->heightForWidth(aLabel->width() - aLabel->contentsMargins().left() - aLabel->contentsMargins().right()));
+}
 
 // The text shown in place of a numeric editor while the agent chose the
 // maximum value, with a drop-down button of its own at the right.
@@ -138,7 +146,8 @@ void TfrmCustomPromptBaseForm::CreateComponents()
     dollar.SetMinValue(0);
     dollar.SetMaxValue(ContribDollarMax);
     for (TCurrencyEditProperties* props : {&percent, &dollar})
-        AddEditButton(*props, bkDown, [this](QObject* Sender, int) { OpenContribPopup(qobject_cast<QWidget*>(Sender)); });
+        AddEditButton(*props, bkDown,
+                      [this](QObject* Sender, int) { OpenContribPopup(qobject_cast<QWidget*>(Sender)); });
 
     FContribMenu = new QMenu(this);
     FContribMenu->setObjectName(u"dxbpumContribMethod"_s);
@@ -255,12 +264,13 @@ void TfrmCustomPromptBaseForm::ClearScript()
 
 void TfrmCustomPromptBaseForm::ScriptCompileError(int aRow, int aCol, const QString& aMessage)
 {
-    const QString text = u"%1 [ID: %2] GUI Script Compile Time Error\n\nLine %3, Column %4: %5. Calculation Canceled. (%6)"_s
-                             .arg(FProductName)
-                             .arg(FProductID)
-                             .arg(aRow)
-                             .arg(aCol)
-                             .arg(aMessage, QString::fromLatin1(metaObject()->className()));
+    const QString text =
+        u"%1 [ID: %2] GUI Script Compile Time Error\n\nLine %3, Column %4: %5. Calculation Canceled. (%6)"_s
+            .arg(FProductName)
+            .arg(FProductID)
+            .arg(aRow)
+            .arg(aCol)
+            .arg(aMessage, QString::fromLatin1(metaObject()->className()));
     bool show = true;
     if (OnCompileException)
         OnCompileException(this, aRow, aCol, text, show);
@@ -371,6 +381,7 @@ QWidget* TfrmCustomPromptBaseForm::CreatePromptEditor(const TCustomPromptDef& aD
         auto* label = new QLabel(aDef.DefaultValue());
         label->setWordWrap(true);
         label->setFixedWidth(ScaleByPPI(100));
+        FitPromptLabelHeight(label);
         editor = label;
         break;
     }
@@ -406,10 +417,11 @@ QWidget* TfrmCustomPromptBaseForm::CreatePromptEditor(const TCustomPromptDef& aD
         TCurrencyEditProperties& props = edit->Properties();
         props.SetMinValue(balance ? CUSTOM_FIELD_BALANCE_MIN : CUSTOM_FIELD_SS_INCOME_MIN);
         props.SetMaxValue(balance ? CUSTOM_FIELD_BALANCE_MAX : CUSTOM_FIELD_SS_INCOME_MAX);
-        props.SetDisplayFormat(QString::fromUtf16(balance ? CUSTOM_FIELD_BALANCE_DISPLAY_FORMAT
-                                                          : CUSTOM_FIELD_SS_INCOME_DISPLAY_FORMAT));
+        props.SetDisplayFormat(
+            QString::fromUtf16(balance ? CUSTOM_FIELD_BALANCE_DISPLAY_FORMAT : CUSTOM_FIELD_SS_INCOME_DISPLAY_FORMAT));
         props.SetDecimalPlaces(balance ? CUSTOM_FIELD_BALANCE_NUM_DECIMALS : CUSTOM_FIELD_SS_INCOME_NUM_DECIMALS);
-        edit->setFixedWidth(ScaleByPPI(balance ? CUSTOM_FIELD_BALANCE_WIDTH : CUSTOM_FIELD_SS_INCOME_WIDTH));
+        edit->setProperty(TextAreaWidthProperty,
+                          ScaleByPPI(balance ? CUSTOM_FIELD_BALANCE_WIDTH : CUSTOM_FIELD_SS_INCOME_WIDTH));
         edit->SetValue(edit->Value());
         editor = edit;
         break;
@@ -424,6 +436,11 @@ QWidget* TfrmCustomPromptBaseForm::CreatePromptEditor(const TCustomPromptDef& aD
     case cetCheckComboBox: {
         auto* box = new TCheckComboBox;
         FillPromptCheckCombo(box, aDef);
+        // Wide enough for "None selected" and the longest item.
+        int text = box->fontMetrics().horizontalAdvance(box->EmptySelectionText());
+        for (int i = 0; i < box->ItemCount(); ++i)
+            text = std::max(text, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+        box->setMinimumWidth(text + ScaleByPPI(32));
         editor = box;
         break;
     }
@@ -444,9 +461,20 @@ QWidget* TfrmCustomPromptBaseForm::CreatePromptEditor(const TCustomPromptDef& aD
         label->setText(aDef.MaxValueText + u"  "_s);
         label->setWordWrap(true);
         label->setFixedWidth(ScaleByPPI(100));
+        FitPromptLabelHeight(label);
         connect(label->Button(), &QToolButton::clicked, this, [this, label] { OpenMaxValuePopup(label); });
         OwnComponent(label);
         aAddControls.Add(label);
+    }
+    // A fixed width for the text, as the table gives it, keeps the editor's
+    // buttons beside it: a figure is never cut by its own drop-down button.
+    if (const QVariant textWidth = editor->property(TextAreaWidthProperty); textWidth.isValid())
+    {
+        int buttons = 0;
+        if (auto* edit = qobject_cast<TCustomEdit*>(editor))
+            for (const QToolButton* button : edit->EditButtons())
+                buttons += button->sizeHint().width();
+        editor->setFixedWidth(textWidth.toInt() + buttons);
     }
     if (aDef.CustomizableWidth() && aDef.EditorWidth > 0)
     {
@@ -475,7 +503,8 @@ void TfrmCustomPromptBaseForm::WireChangeEvents(QWidget* aEditor)
         connect(check, &QCheckBox::clicked, this, changed);
     else if (auto* spinMax = qobject_cast<TSpinEditMaxValue*>(aEditor))
     {
-        connect(spinMax->SpinEdit(), &TCustomEdit::EditValueChanged, this, [this, spinMax] { EditorValueChanged(spinMax); });
+        connect(spinMax->SpinEdit(), &TCustomEdit::EditValueChanged, this,
+                [this, spinMax] { EditorValueChanged(spinMax); });
         connect(spinMax->SpinEdit()->InnerEdit(), &QLineEdit::textEdited, this, beingModified);
     }
     else if (auto* edit = qobject_cast<TCustomEdit*>(aEditor))
@@ -517,12 +546,20 @@ void TfrmCustomPromptBaseForm::UpdateControls()
     for (const TPromptAndControlAssn* assn : *FCustomPromptAssns)
     {
         const TCustomPromptData* data = assn->Prompt();
-        if (!data || !OffersMaxValue(data->PromptDef()) || !OnSetControlVisible)
+        if (!data || !OffersMaxValue(data->PromptDef()))
             continue;
-        if (auto* label = qobject_cast<QWidget*>(assn->AddControls.ByName(data->Name() + QString::fromUtf16(CustomPromptMaxSuffix))))
-            OnSetControlVisible(this, label, data->MaxValue);
+        // Without an owner's handler the controls are shown or hidden here.
+        const auto setVisible = [this](QWidget* aControl, bool aVisible) {
+            if (OnSetControlVisible)
+                OnSetControlVisible(this, aControl, aVisible);
+            else
+                SetScriptControlVisible(aControl, aVisible);
+        };
+        if (auto* label = qobject_cast<QWidget*>(
+                assn->AddControls.ByName(data->Name() + QString::fromUtf16(CustomPromptMaxSuffix))))
+            setVisible(label, data->MaxValue);
         if (auto* editor = qobject_cast<QWidget*>(assn->Control()))
-            OnSetControlVisible(this, editor, !data->MaxValue);
+            setVisible(editor, !data->MaxValue);
     }
 }
 
@@ -542,30 +579,27 @@ TPromptAndControlAssn* TfrmCustomPromptBaseForm::AssnOfControl(const QObject* aC
 
 // ----------------------------------------------------------- contribution
 
-TCustomContribMethod TfrmCustomPromptBaseForm::GetContribMethod(QWidget* aControl) const
+TCurrencyEdit* TfrmCustomPromptBaseForm::ManagedContribEditor(QWidget* aControl, const QString& aVerb) const
 {
     const QString cls = aControl ? QString::fromLatin1(aControl->metaObject()->className()) : u"nil"_s;
     const QString name = aControl ? aControl->objectName() : QString();
     if (!AssnOfControl(aControl))
         throw Exception(
-            u"Control not owned by manager. Unable to access contribution method for %1 [%2]."_s.arg(cls, name));
+            u"Control not owned by manager. Unable to %1 contribution method for %2 [%3]."_s.arg(aVerb, cls, name));
     auto* edit = qobject_cast<TCurrencyEdit*>(aControl);
     if (!edit)
-        throw Exception(u"Unable to access contribution method for %1 [%2]."_s.arg(cls, name));
-    return edit->RepositoryItem() == FContribDollar ? ccmDollar : ccmPercent;
+        throw Exception(u"Unable to %1 contribution method for %2 [%3]."_s.arg(aVerb, cls, name));
+    return edit;
+}
+
+TCustomContribMethod TfrmCustomPromptBaseForm::GetContribMethod(QWidget* aControl) const
+{
+    return ManagedContribEditor(aControl, u"access"_s)->RepositoryItem() == FContribDollar ? ccmDollar : ccmPercent;
 }
 
 void TfrmCustomPromptBaseForm::SetContribMethod(QWidget* aControl, TCustomContribMethod aValue)
 {
-    const QString cls = aControl ? QString::fromLatin1(aControl->metaObject()->className()) : u"nil"_s;
-    const QString name = aControl ? aControl->objectName() : QString();
-    if (!AssnOfControl(aControl))
-        throw Exception(
-            u"Control not owned by manager. Unable to set contribution method for %1 [%2]."_s.arg(cls, name));
-    auto* edit = qobject_cast<TCurrencyEdit*>(aControl);
-    if (!edit)
-        throw Exception(u"Unable to set contribution method for %1 [%2]."_s.arg(cls, name));
-    edit->SetRepositoryItem(aValue == ccmDollar ? FContribDollar : FContribPercent);
+    ManagedContribEditor(aControl, u"set"_s)->SetRepositoryItem(aValue == ccmDollar ? FContribDollar : FContribPercent);
 }
 
 void TfrmCustomPromptBaseForm::SetContribEditor(bool aForce, TCurrencyEdit* aEdit, double& aValue, bool aDollar)
@@ -605,7 +639,12 @@ void TfrmCustomPromptBaseForm::OpenContribPopup(QWidget* aEditor)
     if (!aEditor)
         return;
     PrepareContribPopup(aEditor);
-    FContribMenu->popup(aEditor->mapToGlobal(QPoint(0, aEditor->height())));
+    PopupUnder(FContribMenu, aEditor);
+}
+
+void TfrmCustomPromptBaseForm::PopupUnder(QMenu* aMenu, QWidget* aControl)
+{
+    aMenu->popup(aControl->mapToGlobal(QPoint(0, aControl->height())));
 }
 
 void TfrmCustomPromptBaseForm::ContribMethodClick(TCustomContribMethod aMethod)
@@ -654,7 +693,7 @@ void TfrmCustomPromptBaseForm::OpenMaxValuePopup(QWidget* aControl)
     if (!aControl)
         return;
     PrepareMaxValuePopup(aControl);
-    FRolloverMenu->popup(aControl->mapToGlobal(QPoint(0, aControl->height())));
+    PopupUnder(FRolloverMenu, aControl);
 }
 
 void TfrmCustomPromptBaseForm::MaxValueClick(bool aMax)
@@ -746,8 +785,9 @@ void TfrmCustomPromptBaseForm::LoadData(TMemIniFile& aIF, const QString& aSectio
         }
         else
         {
-            const QString text = aIF.ValueExists(aSection, name) ? DecodeINIValue(aIF.ReadString(aSection, name, QString()))
-                                                                 : def->DefaultValue();
+            const QString text = aIF.ValueExists(aSection, name)
+                                     ? DecodeINIValue(aIF.ReadString(aSection, name, QString()))
+                                     : def->DefaultValue();
             SetEditValue(control, script::Value(text), def);
             data->SetValue(GetEditValue(control));
         }

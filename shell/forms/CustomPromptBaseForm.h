@@ -31,6 +31,7 @@
 #include <memory>
 
 class QAction;
+class QLabel;
 class QIODevice;
 class QMenu;
 class TCurrencyEdit;
@@ -51,6 +52,9 @@ inline constexpr const char16_t* CustomPromptMethodSuffix = u"_Method";
 inline constexpr const char16_t* CustomPromptPercentSuffix = u"_Percent";
 inline constexpr const char16_t* CustomPromptDollarSuffix = u"_Dollar";
 inline constexpr const char16_t* CustomPromptMaxSuffix = u"_Max";
+
+// A word-wrapped label of fixed width made as high as its text needs.
+void FitPromptLabelHeight(QLabel* aLabel);
 
 class TfrmCustomPromptBaseForm : public TPELXBaseForm
 {
@@ -82,7 +86,8 @@ public:
 
     // Raises OnSetControlVisible for the "_Max" label (the prompt's
     // "Maximum Value" flag) and its editor (the opposite) of every numeric
-    // prompt that offers the maximum.
+    // prompt that offers the maximum; without a handler shows or hides them
+    // (with their layout items) itself.
     void UpdateControls();
     // The editor of the prompt value of that name (any case); null.
     QWidget* GetPromptByName(const QString& aName) const;
@@ -168,6 +173,10 @@ private:
     void CreateComponents();
     TPromptAndControlAssn* AssnOfControl(const QObject* aControl) const;
     TPromptAndControlAssn* PopupAssn() const;
+    // The editor when the window made it and it is a currency editor; else
+    // the messages above, with aVerb "access" or "set".
+    TCurrencyEdit* ManagedContribEditor(QWidget* aControl, const QString& aVerb) const;
+    static void PopupUnder(QMenu* aMenu, QWidget* aControl);
     void ContribMethodClick(TCustomContribMethod aMethod);
     void MaxValueClick(bool aMax);
     void WireChangeEvents(QWidget* aEditor);

@@ -109,6 +109,7 @@ TLayoutGroup* TfrmCustomGUIPrompts::TargetGroup(int aGroupID)
         return group;
     const TCustomPromptGroup* planGroup = FGroups.GetByID(aGroupID);
     auto* group = new TLayoutGroup(planGroup ? planGroup->Caption : u"Unassigned"_s);
+    group->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     group->setProperty(CustomPromptGroupIDProperty, aGroupID);
     Own(group);
     FParentGroup->Add(group);
@@ -139,6 +140,7 @@ void TfrmCustomGUIPrompts::PlaceRow(const TCustomPromptDef& aDef, QWidget* aEdit
     {
         auto* sub = new TLayoutGroup(QString(), nullptr, ldHorizontal);
         sub->SetShowCaption(false);
+        sub->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
         sub->setVisible(aDef.Visible);
         Own(sub);
         target->Add(sub);
@@ -155,7 +157,11 @@ void TfrmCustomGUIPrompts::PlaceRow(const TCustomPromptDef& aDef, QWidget* aEdit
         if (aCaption.isEmpty())
             caption->hide();
         else
+        {
             caption->setFixedWidth(ScaleByPPI(aCaptionWidth));
+            FitPromptLabelHeight(caption);
+            item->layout()->setAlignment(caption, Qt::AlignLeft | Qt::AlignVCenter);
+        }
         if (aControl)
             item->layout()->setAlignment(aControl, Qt::AlignVCenter | FCaptionAlignHorz);
         container->Add(item);
@@ -257,7 +263,11 @@ void TfrmCustomGUIPrompts::AfterCalcUpdateControls()
     {
         const TCustomPromptData* data = assn->Prompt();
         if (data && data->PromptDef() && data->PromptDef()->PromptType == cetLabel && assn->Control())
+        {
             SetEditValue(assn->Control(), data->Value(), data->PromptDef());
+            if (auto* label = qobject_cast<QLabel*>(assn->Control()))
+                FitPromptLabelHeight(label);
+        }
     }
 }
 

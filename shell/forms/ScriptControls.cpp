@@ -92,14 +92,6 @@ void SetControlText(QWidget* aControl, const QString& aText)
         SetControlCaption(aControl, aText);
 }
 
-// A control shown or hidden takes the layout item it sits in along.
-void SetControlVisible(QWidget* aControl, bool aVisible)
-{
-    aControl->setVisible(aVisible);
-    if (auto* item = qobject_cast<TLayoutItem*>(aControl->parentWidget()); item && item->Control() == aControl)
-        item->setVisible(aVisible);
-}
-
 using TGetter = Value (*)(QWidget*);
 using TSetter = void (*)(QWidget*, const Value&);
 
@@ -120,7 +112,7 @@ void TatControlsLibrary::Init()
         c, u"Name"_s, [](QWidget* w) { return Value(w->objectName()); }, nullptr);
     AddControlProperty(
         c, u"Visible"_s, [](QWidget* w) { return Value(!w->isHidden()); },
-        [](QWidget* w, const Value& v) { SetControlVisible(w, v.ToBool()); });
+        [](QWidget* w, const Value& v) { SetScriptControlVisible(w, v.ToBool()); });
     AddControlProperty(
         c, u"Enabled"_s, [](QWidget* w) { return Value(w->isEnabled()); },
         [](QWidget* w, const Value& v) { w->setEnabled(v.ToBool()); });
@@ -170,6 +162,13 @@ void TatControlsLibrary::Init()
         [](QWidget* w, const Value& v) { w->setFixedHeight(static_cast<int>(v.ToInt())); });
 }
 
+void SetScriptControlVisible(QWidget* aControl, bool aVisible)
+{
+    aControl->setVisible(aVisible);
+    if (auto* item = qobject_cast<TLayoutItem*>(aControl->parentWidget()); item && item->Control() == aControl)
+        item->setVisible(aVisible);
+}
+
 void RegisterControlsLibrary()
 {
     static bool registered = false;
@@ -217,8 +216,7 @@ void AddFormToScripter(script::TatScripter& aScripter, QWidget* aForm, const QLi
         if (name.isEmpty() || name.startsWith(u"qt_"_s) || formClass.FindProperty(name))
             continue;
         const script::ObjectHandle handle = ScriptControlHandle(control);
-        formClass.DefineProp(
-            name, [handle](TatVirtualMachine& vm) { vm.ReturnOutputArg(Value::Object(handle)); }, {});
+        formClass.DefineProp(name, [handle](TatVirtualMachine& vm) { vm.ReturnOutputArg(Value::Object(handle)); }, {});
         aScripter.AddObject(name, handle);
     }
     const script::ObjectHandle form = RegisterScriptWidget(aForm, formClass.Name());

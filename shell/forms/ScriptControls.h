@@ -37,6 +37,9 @@ public:
 // nothing. Called once at start-up.
 void RegisterControlsLibrary();
 
+// Shows or hides a control, and the layout item it sits in with it.
+void SetScriptControlVisible(QWidget* aControl, bool aVisible);
+
 // The script handle of a control (registered as a TControl for its life).
 script::ObjectHandle ScriptControlHandle(QWidget* aControl);
 

@@ -12,6 +12,7 @@
 #include "platform/ui/ComboEditors.h"
 #include "platform/ui/Editors.h"
 #include "platform/ui/Layout.h"
+#include "shell/forms/FormHelpers.h"
 #include "shell/forms/PromptEditValues.h"
 #include "shell/forms/PromptsCustomGUI.h"
 #include "shell/forms/ScriptControls.h"
@@ -156,14 +157,13 @@ protected:
     {
         ShellFormsTest::SetUp();
         RegisterControlsLibrary();
+        // The skinned layout of an input page, with the prompts' group at
+        // its top.
         FHost = std::make_unique<QWidget>();
         FHost->setObjectName(u"frmHost"_s);
-        auto* layout = new QVBoxLayout(FHost.get());
-        auto* control = new TLayoutControl(FHost.get());
-        layout->addWidget(control);
-        FGroup = new TLayoutGroup(QString(), control);
-        FGroup->setObjectName(u"grpCustom"_s);
-        control->Add(FGroup);
+        TLayoutControl* control = CreateDataLayout(FHost.get());
+        FGroup = AddLayoutGroup(control, u"grpCustom"_s, QString());
+        control->ContentLayout()->addStretch(1);
         FForm = std::make_unique<TfrmCustomGUIPrompts>(FHost.get(), FGroup);
     }
     void TearDown() override
@@ -248,11 +248,11 @@ TEST_F(CustomPromptFormsTest, APromptListBecomesNamedEditorsInTheirGroups)
         const char* Name;
         const char* Class;
     };
-    for (const TKind& k : {TKind{"Tier", "QComboBox"}, TKind{"COLA", "QCheckBox"}, TKind{"Years", "TSpinEdit"},
-                           TKind{"Salary", "TCurrencyEdit"}, TKind{"Note", "QLabel"}, TKind{"Hired", "TDateEdit"},
-                           TKind{"ROR", "TCurrencyEdit"}, TKind{"Balance", "TCurrencyEdit"},
-                           TKind{"Contrib", "TCurrencyEdit"}, TKind{"SSIncome", "TCurrencyEdit"},
-                           TKind{"Options", "TCheckComboBox"}})
+    for (const TKind& k :
+         {TKind{"Tier", "QComboBox"}, TKind{"COLA", "QCheckBox"}, TKind{"Years", "TSpinEdit"},
+          TKind{"Salary", "TCurrencyEdit"}, TKind{"Note", "QLabel"}, TKind{"Hired", "TDateEdit"},
+          TKind{"ROR", "TCurrencyEdit"}, TKind{"Balance", "TCurrencyEdit"}, TKind{"Contrib", "TCurrencyEdit"},
+          TKind{"SSIncome", "TCurrencyEdit"}, TKind{"Options", "TCheckComboBox"}})
     {
         QWidget* editor = FForm->GetPromptByName(QString::fromLatin1(k.Name));
         ASSERT_NE(editor, nullptr) << k.Name;
@@ -632,9 +632,9 @@ TEST_F(CustomPromptFormsTest, ARunTimeErrorIsShownAndStopsTheScript)
 {
     AddDef(cetFloat, u"Salary"_s, u"Salary"_s);
     AddDef(cetFloat, u"Bonus"_s, u"Bonus"_s);
-    FDefs.GUIScript = QStringList{u"begin"_s, u"  Salary.Visible := False;"_s,
-                                  u"  raise Exception.Create('No tier chosen');"_s, u"  Bonus.Visible := False;"_s,
-                                  u"end."_s};
+    FDefs.GUIScript =
+        QStringList{u"begin"_s, u"  Salary.Visible := False;"_s, u"  raise Exception.Create('No tier chosen');"_s,
+                    u"  Bonus.Visible := False;"_s, u"end."_s};
     FForm->SetProductName(u"County Plan"_s);
     FForm->SetProductID(42);
     Configure();
@@ -713,7 +713,9 @@ TEST_F(CustomPromptFormsTest, PictureOfThePrompts)
     Configure();
     TMemIniFile ini;
     FForm->LoadData(ini, u"Custom"_s);
-    FHost->resize(520, 640);
+    FForm->AfterCalcUpdateControls();
+    FForm->UpdateControls();
+    FHost->resize(520, 700);
     FHost->show();
     QApplication::processEvents();
     const QImage image = FHost->grab().toImage();
