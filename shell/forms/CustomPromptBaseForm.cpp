@@ -23,6 +23,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDevice>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -65,6 +67,32 @@ QString TypeName(TCustomEditorType aType)
 }
 
 constexpr char TextAreaWidthProperty[] = "pelxPromptTextWidth";
+// On an editor's text field: the editor whose pop-up the calculator key
+// opens, and whether it is the contribution pop-up.
+constexpr char PopupEditorProperty[] = "pelxPromptPopupEditor";
+constexpr char ContribPopupProperty[] = "pelxPromptContribPopup";
+
+// aText broken at blanks into lines no wider than aWidth (a word wider
+// than that stands on its own line).
+QString WrapToWidth(const QFontMetrics& aMetrics, const QString& aText, int aWidth)
+{
+    QStringList lines;
+    QString line;
+    for (const QString& word : aText.split(u' ', Qt::SkipEmptyParts))
+    {
+        const QString candidate = line.isEmpty() ? word : line + u' ' + word;
+        if (!line.isEmpty() && aMetrics.horizontalAdvance(candidate) > aWidth)
+        {
+            lines << line;
+            line = word;
+        }
+        else
+            line = candidate;
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines.join(u'\n');
+}
 
 }   // namespace
 
@@ -334,9 +362,10 @@ QWidget* TfrmCustomPromptBaseForm::CreatePromptEditor(const TCustomPromptDef& aD
         const int textWidth = check->fontMetrics().horizontalAdvance(aDef.Caption);
         if (textWidth > ScaleByPPI(220))
         {
-            // QCheckBox has no word wrap: the caption is broken by hand.
+            // A check box has no word wrap of its own: the caption is
+            // broken into lines that fit beside the box.
+            check->setText(WrapToWidth(check->fontMetrics(), aDef.Caption, ScaleByPPI(220 - 25)));
             check->setFixedWidth(ScaleByPPI(220));
-            check->setToolTip(aDef.Caption);
         }
         else
             check->setFixedWidth(textWidth + ScaleByPPI(25));
@@ -482,7 +511,41 @@ QWidget* TfrmCustomPromptBaseForm::CreatePromptEditor(const TCustomPromptDef& aD
         editor->setFixedWidth(ScaleByPPI(aDef.EditorWidth + (spinMax ? spinMax->ButtonWidth() : 0)));
     }
     WireChangeEvents(editor);
+    // The calculator key opens the editor's pop-up.
+    const bool contrib = aDef.PromptType == cetContrib;
+    if (contrib || OffersMaxValue(&aDef))
+    {
+        QWidget* field = nullptr;
+        if (auto* spinMax = qobject_cast<TSpinEditMaxValue*>(editor))
+            field = spinMax->SpinEdit()->InnerEdit();
+        else if (auto* edit = qobject_cast<TCustomEdit*>(editor))
+            field = edit->InnerEdit();
+        if (field)
+        {
+            field->setProperty(PopupEditorProperty, QVariant::fromValue<QObject*>(editor));
+            field->setProperty(ContribPopupProperty, contrib);
+            field->installEventFilter(this);
+        }
+    }
     return editor;
+}
+
+bool TfrmCustomPromptBaseForm::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    if (aEvent->type() == QEvent::KeyPress)
+    {
+        const auto* key = static_cast<QKeyEvent*>(aEvent);
+        auto* editor = qobject_cast<QWidget*>(aWatched->property(PopupEditorProperty).value<QObject*>());
+        if (editor && IsCalcKey(key->key(), key->modifiers()))
+        {
+            if (aWatched->property(ContribPopupProperty).toBool())
+                OpenContribPopup(editor);
+            else
+                OpenMaxValuePopup(editor);
+            return true;
+        }
+    }
+    return TPELXBaseForm::eventFilter(aWatched, aEvent);
 }
 
 void TfrmCustomPromptBaseForm::WireChangeEvents(QWidget* aEditor)

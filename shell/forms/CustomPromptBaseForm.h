@@ -165,6 +165,8 @@ protected:
     bool IsProtected(const QObject* aComp) const;
     TEditRepositoryCurrencyItem* ContribItem(bool aDollar) const { return aDollar ? FContribDollar : FContribPercent; }
 
+    // The calculator key in a contribution or maximum-value editor.
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
     // The script's error handlers.
     void ScriptCompileError(int aRow, int aCol, const QString& aMessage);
     void ScriptRuntimeError(int aRow, int aCol, const QString& aMessage);

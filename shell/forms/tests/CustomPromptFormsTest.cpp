@@ -5,13 +5,17 @@
 #include "ShellFormsTestSupport.h"
 
 #include "core/Config.h"
+#include "core/SystemFolders.h"
 #include "core/types/Exception.h"
 #include "core/types/IniFiles.h"
 #include "core/ui/EditHelpers.h"
+#include "platform/script/ScriptObjects.h"
 #include "platform/script/Scripter.h"
 #include "platform/ui/ComboEditors.h"
 #include "platform/ui/Editors.h"
 #include "platform/ui/Layout.h"
+#include "scripting/ap_PromptCustomDefine.h"
+#include "scripting/ap_PromptCustomValues.h"
 #include "shell/forms/FormHelpers.h"
 #include "shell/forms/PromptEditValues.h"
 #include "shell/forms/PromptsCustomGUI.h"
@@ -156,6 +160,8 @@ protected:
     void SetUp() override
     {
         ShellFormsTest::SetUp();
+        // Script error logs go to the documents folder.
+        SetSpecialFolderPathOverride(CSIDL_PERSONAL, FTemp.filePath("documents"));
         RegisterControlsLibrary();
         // The skinned layout of an input page, with the prompts' group at
         // its top.
@@ -170,6 +176,7 @@ protected:
     {
         FForm.reset();
         FHost.reset();
+        SetSpecialFolderPathOverride(CSIDL_PERSONAL, QString());
         ShellFormsTest::TearDown();
     }
 
@@ -303,6 +310,83 @@ TEST_F(CustomPromptFormsTest, APromptListBecomesNamedEditorsInTheirGroups)
     for (QLabel* label : bonusRow->findChildren<QLabel*>())
         hintShown = hintShown || label->toolTip() == u"A yearly bonus counted in the formula."_s;
     EXPECT_TRUE(hintShown);
+}
+
+TEST_F(CustomPromptFormsTest, ACheckBoxCaptionWiderThanItsRoomIsBrokenIntoLines)
+{
+    const QString longCaption =
+        u"Include the cost-of-living adjustment granted each January after the first full year of retirement"_s;
+    AddDef(cetCheckbox, u"Short"_s, u"COLA"_s);
+    AddDef(cetCheckbox, u"Long"_s, longCaption);
+    Configure();
+    auto* shortBox = Editor<QCheckBox>(u"Short"_s);
+    EXPECT_EQ(shortBox->text(), u"COLA"_s);
+    EXPECT_EQ(shortBox->width(), shortBox->fontMetrics().horizontalAdvance(u"COLA"_s) + FForm->ScaleByPPI(25));
+    auto* longBox = Editor<QCheckBox>(u"Long"_s);
+    EXPECT_EQ(longBox->width(), FForm->ScaleByPPI(220));
+    const QStringList lines = longBox->text().split(u'\n');
+    EXPECT_GT(lines.size(), 1);
+    EXPECT_EQ(lines.join(u' '), longCaption) << "no word is lost";
+    for (const QString& line : lines)
+        EXPECT_LE(longBox->fontMetrics().horizontalAdvance(line), FForm->ScaleByPPI(195)) << line.toStdString();
+}
+
+TEST_F(CustomPromptFormsTest, TheCalculatorKeyOpensTheEditorsPopup)
+{
+    AddDef(cetContrib, u"Contrib"_s, u"Contribution"_s);
+    TCustomPromptDef* years = AddDef(cetInteger, u"Years"_s, u"Years"_s, 1, u"10"_s);
+    years->AllowMaxValueSelection = true;
+    years->MaxValueText = u"All Years"_s;
+    Configure();
+    FHost->show();
+    QTest::keyClick(Editor<TCurrencyEdit>(u"Contrib"_s)->InnerEdit(), Qt::Key_ParenLeft);
+    EXPECT_TRUE(FForm->ContribMethodMenu()->isVisible());
+    EXPECT_EQ(FForm->PopupControlName(), u"Contrib"_s);
+    FForm->ContribMethodMenu()->hide();
+    QTest::keyClick(Editor<TSpinEditMaxValue>(u"Years"_s)->SpinEdit()->InnerEdit(), Qt::Key_ParenLeft);
+    EXPECT_TRUE(FForm->RolloverMethodMenu()->isVisible());
+    EXPECT_EQ(FForm->PopupControlName(), u"Years"_s);
+    EXPECT_EQ(FForm->RolloverMethodMenu()->findChild<QAction*>(u"dxbbRolloverMax"_s)->text(), u"All Years"_s);
+    FForm->RolloverMethodMenu()->hide();
+}
+
+TEST_F(CustomPromptFormsTest, UpdatingFollowsTheDefinitionsVisibility)
+{
+    AddPlanPrompts();
+    Configure();
+    // The plan hides a prompt, and every prompt of the second group.
+    FDefs.PromptDefs.ByName(u"Tier"_s)->Visible = false;
+    for (TCustomPromptDef* def : FDefs.PromptDefs)
+        if (def->GroupID == 2)
+            def->Visible = false;
+    FForm->UpdateCustomPrompts(FDefs);
+    EXPECT_TRUE(FForm->PromptRow(u"Tier"_s)->isHidden());
+    EXPECT_FALSE(FForm->PromptRow(u"COLA"_s)->isHidden());
+    EXPECT_TRUE(FForm->PromptGroup(2)->isHidden());
+    EXPECT_FALSE(FForm->PromptGroup(1)->isHidden());
+    // And shows them again.
+    for (TCustomPromptDef* def : FDefs.PromptDefs)
+        def->Visible = true;
+    FForm->UpdateCustomPrompts(FDefs);
+    EXPECT_FALSE(FForm->PromptRow(u"Tier"_s)->isHidden());
+    EXPECT_FALSE(FForm->PromptGroup(2)->isHidden());
+}
+
+TEST_F(CustomPromptFormsTest, TheHostWindowMayGoFirst)
+{
+    AddPlanPrompts();
+    auto host = std::make_unique<QWidget>();
+    TLayoutControl* control = CreateDataLayout(host.get());
+    TLayoutGroup* group = AddLayoutGroup(control, u"grpCustom"_s, QString());
+    // The window belongs to the host, as on an input page.
+    auto* form = new TfrmCustomGUIPrompts(host.get(), group);
+    FData.LoadPrompts(FDefs.PromptDefs);
+    ConfigureCustomPrompts(&FDefs, form, &FData);
+    QPointer<QWidget> tier = form->GetPromptByName(u"Tier"_s);
+    QPointer<TfrmCustomGUIPrompts> guard(form);
+    host.reset();
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_TRUE(tier.isNull());
 }
 
 TEST_F(CustomPromptFormsTest, ThePartsEdgeCases)
@@ -455,6 +539,11 @@ TEST_F(CustomPromptFormsTest, ChangesReachThePromptValuesAndTheOwnerButNotWhileL
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(FData.Prompts.ByName(u"COLA"_s)->Value().ToString(), u"0"_s);
     auto* salary = Editor<TCurrencyEdit>(u"Salary"_s);
+    int modifying = 0;
+    FForm->OnDataBeingModifed = [&modifying](QObject*) { ++modifying; };
+    QTest::keyClicks(salary->InnerEdit(), u"12"_s);
+    EXPECT_EQ(modifying, 2) << "each keystroke";
+    EXPECT_EQ(changes, 2) << "not before the entry is confirmed";
     salary->SetText(u"99000"_s);
     salary->ValidateEdit();
     EXPECT_EQ(changes, 3);
@@ -646,6 +735,45 @@ TEST_F(CustomPromptFormsTest, ARunTimeErrorIsShownAndStopsTheScript)
     EXPECT_TRUE(Questions()[0].contains(u"No tier chosen"_s));
     EXPECT_TRUE(FForm->GetPromptByName(u"Salary"_s)->isHidden());
     EXPECT_FALSE(FForm->GetPromptByName(u"Bonus"_s)->isHidden());
+
+    // The message and the script are kept for support, each run in a file
+    // of its own.
+    FForm->AfterCalcUpdateControls();
+    const QString folder = GetScriptErrorsFolder();
+    EXPECT_TRUE(folder.startsWith(FTemp.path()));
+    QFile second(folder + u"ScriptError2.txt"_s);
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly)) << folder.toStdString();
+    const QString logged = QString::fromUtf8(second.readAll());
+    EXPECT_TRUE(logged.contains(u"No tier chosen"_s));
+    EXPECT_TRUE(logged.contains(u"raise Exception.Create('No tier chosen');"_s));
+}
+
+TEST_F(CustomPromptFormsTest, TheScreenScriptReadsThePromptValuesItIsGiven)
+{
+    RegisterPromptCustomDefineLibrary();
+    RegisterPromptCustomValuesLibrary();
+    AddDef(cetInteger, u"Years"_s, u"Years"_s, 1, u"20"_s);
+    AddDef(cetFloat, u"Salary"_s, u"Salary"_s);
+    FDefs.GUIScript =
+        QStringList{u"begin"_s, u"  Salary.Visible := CustomPrompts.Prompts.ByName('Years').Value < 25;"_s, u"end."_s};
+    {
+        script::TScriptObjectGuard<TCustomPromptDataMgr> values(&FData, u"TCustomPromptDataMgr"_s);
+        FForm->AddScriptObject(u"CustomPrompts"_s, values.Handle());
+        Configure();
+        QWidget* salary = FForm->GetPromptByName(u"Salary"_s);
+        for (const int years : {20, 30, 24})
+        {
+            SetEditValue(FForm->GetPromptByName(u"Years"_s), script::Value(years));
+            FForm->DoDataChanged();
+            FForm->AfterCalcUpdateControls();
+            EXPECT_EQ(salary->isHidden(), years >= 25) << years;
+        }
+        EXPECT_TRUE(Questions().isEmpty()) << Questions().join(u"\n"_s).toStdString();
+    }
+    // The objects the script reached are not kept past their life.
+    script::ScriptObjects::Unregister(&FData.Prompts);
+    for (const TCustomPromptData* data : FData.Prompts)
+        script::ScriptObjects::Unregister(data);
 }
 
 // --------------------------------------------------------------- bad input
