@@ -40,10 +40,9 @@ namespace {
 
 const QString CustomPromptsFormName = u"frmCustomPrompts"_s;
 
-bool OffersMaxValue(const TCustomPromptDef* aDef)
+bool PromptOffersMaxValue(const TCustomPromptDef* aDef)
 {
-    return aDef && aDef->AllowMaxValueSelection &&
-           (aDef->PromptType == cetInteger || aDef->PromptType == cetFloat || aDef->PromptType == cetActBalance);
+    return aDef && aDef->AllowMaxValueSelection && PROMPT_TYPE_ALLOW_MAX_VALUE_SELECTION().Contains(aDef->PromptType);
 }
 
 // A saved value as text: numbers (dates too) so that they read back exactly.
@@ -54,13 +53,13 @@ QString PromptSaveText(const script::Value& aValue)
     return aValue.IsNull() || aValue.IsEmpty() ? QString() : aValue.ToString();
 }
 
-double ReadIniFloat(const TMemIniFile& aIF, const QString& aSection, const QString& aKey, double aDefault)
+double ReadPromptFloat(const TMemIniFile& aIF, const QString& aSection, const QString& aKey, double aDefault)
 {
     double value = 0;
     return TryStrToFloat(aIF.ReadString(aSection, aKey, QString()).trimmed(), value) ? value : aDefault;
 }
 
-QString TypeName(TCustomEditorType aType)
+QString PromptTypeName(TCustomEditorType aType)
 {
     const TEnumName* name = CustomEditorTypeNames().Find(static_cast<int>(aType));
     return name ? name->Identifier : QString::number(static_cast<int>(aType));
@@ -74,7 +73,7 @@ constexpr char ContribPopupProperty[] = "pelxPromptContribPopup";
 
 // aText broken at blanks into lines no wider than aWidth (a word wider
 // than that stands on its own line).
-QString WrapToWidth(const QFontMetrics& aMetrics, const QString& aText, int aWidth)
+QString WrapPromptCaption(const QFontMetrics& aMetrics, const QString& aText, int aWidth)
 {
     QStringList lines;
     QString line;
@@ -364,7 +363,7 @@ QWidget* TfrmCustomPromptBaseForm::CreatePromptEditor(const TCustomPromptDef& aD
         {
             // A check box has no word wrap of its own: the caption is
             // broken into lines that fit beside the box.
-            check->setText(WrapToWidth(check->fontMetrics(), aDef.Caption, ScaleByPPI(220 - 25)));
+            check->setText(WrapPromptCaption(check->fontMetrics(), aDef.Caption, ScaleByPPI(220 - 25)));
             check->setFixedWidth(ScaleByPPI(220));
         }
         else
@@ -374,7 +373,7 @@ QWidget* TfrmCustomPromptBaseForm::CreatePromptEditor(const TCustomPromptDef& aD
     }
     case cetInteger: {
         const double value = PromptNumberOrZero(script::Value(aDef.DefaultValue()));
-        if (OffersMaxValue(&aDef))
+        if (PromptOffersMaxValue(&aDef))
         {
             auto* spin = new TSpinEditMaxValue;
             if (aDef.HasMinValue)
@@ -473,12 +472,12 @@ QWidget* TfrmCustomPromptBaseForm::CreatePromptEditor(const TCustomPromptDef& aD
         editor = box;
         break;
     }
-    default: throw Exception(u"Custom Prompt Type not defined: "_s + TypeName(aDef.PromptType));
+    default: throw Exception(u"Custom Prompt Type not defined: "_s + PromptTypeName(aDef.PromptType));
     }
     editor->setObjectName(aDef.Name);
     OwnComponent(editor);
 
-    if (OffersMaxValue(&aDef))
+    if (PromptOffersMaxValue(&aDef))
     {
         if (auto* edit = qobject_cast<TCurrencyEdit*>(editor))
         {
@@ -513,7 +512,7 @@ QWidget* TfrmCustomPromptBaseForm::CreatePromptEditor(const TCustomPromptDef& aD
     WireChangeEvents(editor);
     // The calculator key opens the editor's pop-up.
     const bool contrib = aDef.PromptType == cetContrib;
-    if (contrib || OffersMaxValue(&aDef))
+    if (contrib || PromptOffersMaxValue(&aDef))
     {
         QWidget* field = nullptr;
         if (auto* spinMax = qobject_cast<TSpinEditMaxValue*>(editor))
@@ -609,7 +608,7 @@ void TfrmCustomPromptBaseForm::UpdateControls()
     for (const TPromptAndControlAssn* assn : *FCustomPromptAssns)
     {
         const TCustomPromptData* data = assn->Prompt();
-        if (!data || !OffersMaxValue(data->PromptDef()))
+        if (!data || !PromptOffersMaxValue(data->PromptDef()))
             continue;
         // Without an owner's handler the controls are shown or hidden here.
         const auto setVisible = [this](QWidget* aControl, bool aVisible) {
@@ -790,7 +789,7 @@ bool TfrmCustomPromptBaseForm::SaveData(TMemIniFile& aIF, const QString& aSectio
         }
         else
             aIF.WriteString(aSection, name, EncodeINIValue(PromptSaveText(GetEditValue(assn->Control()))));
-        if (OffersMaxValue(def))
+        if (PromptOffersMaxValue(def))
             aIF.WriteBool(aSection, name + QString::fromUtf16(CustomPromptMaxSuffix), data->MaxValue);
         written = true;
     }
@@ -830,11 +829,11 @@ void TfrmCustomPromptBaseForm::LoadData(TMemIniFile& aIF, const QString& aSectio
                                          def->DefaultContribMethod);
             if (method < ccmPercent || method > ccmDollar)
                 method = ccmPercent;
-            const double percent = ReadIniFloat(aIF, aSection, name + QString::fromUtf16(CustomPromptPercentSuffix),
-                                                def->DefaultContribPercent);
+            const double percent = ReadPromptFloat(aIF, aSection, name + QString::fromUtf16(CustomPromptPercentSuffix),
+                                                   def->DefaultContribPercent);
             // Dollars are kept with four decimals.
-            const Currency dollar(ReadIniFloat(aIF, aSection, name + QString::fromUtf16(CustomPromptDollarSuffix),
-                                               def->DefaultContribDollar.ToDouble()));
+            const Currency dollar(ReadPromptFloat(aIF, aSection, name + QString::fromUtf16(CustomPromptDollarSuffix),
+                                                  def->DefaultContribDollar.ToDouble()));
             data->SetContribPercent(percent);
             data->SetContribDollar(dollar);
             data->SetContribMethod(static_cast<TCustomContribMethod>(method));
@@ -854,8 +853,8 @@ void TfrmCustomPromptBaseForm::LoadData(TMemIniFile& aIF, const QString& aSectio
             SetEditValue(control, script::Value(text), def);
             data->SetValue(GetEditValue(control));
         }
-        data->MaxValue =
-            OffersMaxValue(def) && aIF.ReadBool(aSection, name + QString::fromUtf16(CustomPromptMaxSuffix), false);
+        data->MaxValue = PromptOffersMaxValue(def) &&
+                         aIF.ReadBool(aSection, name + QString::fromUtf16(CustomPromptMaxSuffix), false);
     }
 }
 

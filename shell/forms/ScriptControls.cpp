@@ -20,10 +20,10 @@ using script::Value;
 
 namespace {
 
-const QString ControlClassName = u"TControl"_s;
+const QString ScriptControlClassName = u"TControl"_s;
 constexpr char ScriptGuardProperty[] = "pelxScriptRegistered";
 
-QWidget* ScriptedControl(TatVirtualMachine& aMachine)
+QWidget* ScriptedControlOf(TatVirtualMachine& aMachine)
 {
     auto* object = static_cast<QObject*>(aMachine.CurrentObject());
     auto* control = qobject_cast<QWidget*>(object);
@@ -32,7 +32,7 @@ QWidget* ScriptedControl(TatVirtualMachine& aMachine)
     return control;
 }
 
-QString ControlCaption(const QWidget* aControl)
+QString ScriptControlCaption(const QWidget* aControl)
 {
     if (auto* label = qobject_cast<const QLabel*>(aControl))
         return label->text();
@@ -45,7 +45,7 @@ QString ControlCaption(const QWidget* aControl)
     return QString();
 }
 
-void SetControlCaption(QWidget* aControl, const QString& aCaption)
+void SetScriptControlCaption(QWidget* aControl, const QString& aCaption)
 {
     if (auto* label = qobject_cast<QLabel*>(aControl))
         label->setText(aCaption);
@@ -57,7 +57,7 @@ void SetControlCaption(QWidget* aControl, const QString& aCaption)
         group->SetCaption(aCaption);
 }
 
-QString ControlText(const QWidget* aControl)
+QString ScriptControlText(const QWidget* aControl)
 {
     if (auto* combo = qobject_cast<const QComboBox*>(aControl))
         return combo->currentText();
@@ -67,10 +67,10 @@ QString ControlText(const QWidget* aControl)
         return line->text();
     if (auto* memo = qobject_cast<const QPlainTextEdit*>(aControl))
         return memo->toPlainText();
-    return ControlCaption(aControl);
+    return ScriptControlCaption(aControl);
 }
 
-void SetControlText(QWidget* aControl, const QString& aText)
+void SetScriptControlText(QWidget* aControl, const QString& aText)
 {
     if (auto* combo = qobject_cast<QComboBox*>(aControl))
     {
@@ -89,17 +89,17 @@ void SetControlText(QWidget* aControl, const QString& aText)
     else if (auto* memo = qobject_cast<QPlainTextEdit*>(aControl))
         memo->setPlainText(aText);
     else
-        SetControlCaption(aControl, aText);
+        SetScriptControlCaption(aControl, aText);
 }
 
-using TGetter = Value (*)(QWidget*);
-using TSetter = void (*)(QWidget*, const Value&);
+using TControlGetter = Value (*)(QWidget*);
+using TControlSetter = void (*)(QWidget*, const Value&);
 
-void AddControlProperty(TatClass& aClass, const QString& aName, TGetter aGet, TSetter aSet)
+void AddControlProperty(TatClass& aClass, const QString& aName, TControlGetter aGet, TControlSetter aSet)
 {
     aClass.DefineProp(
-        aName, [aGet](TatVirtualMachine& vm) { vm.ReturnOutputArg(aGet(ScriptedControl(vm))); },
-        aSet ? script::TMachineProc([aSet](TatVirtualMachine& vm) { aSet(ScriptedControl(vm), vm.GetInputArg(0)); })
+        aName, [aGet](TatVirtualMachine& vm) { vm.ReturnOutputArg(aGet(ScriptedControlOf(vm))); },
+        aSet ? script::TMachineProc([aSet](TatVirtualMachine& vm) { aSet(ScriptedControlOf(vm), vm.GetInputArg(0)); })
              : script::TMachineProc());
 }
 
@@ -107,7 +107,7 @@ void AddControlProperty(TatClass& aClass, const QString& aName, TGetter aGet, TS
 
 void TatControlsLibrary::Init()
 {
-    TatClass& c = FScripter->DefineClass(ControlClassName, u"TObject"_s);
+    TatClass& c = FScripter->DefineClass(ScriptControlClassName, u"TObject"_s);
     AddControlProperty(
         c, u"Name"_s, [](QWidget* w) { return Value(w->objectName()); }, nullptr);
     AddControlProperty(
@@ -120,11 +120,11 @@ void TatControlsLibrary::Init()
         c, u"Hint"_s, [](QWidget* w) { return Value(w->toolTip()); },
         [](QWidget* w, const Value& v) { w->setToolTip(v.ToString()); });
     AddControlProperty(
-        c, u"Caption"_s, [](QWidget* w) { return Value(ControlCaption(w)); },
-        [](QWidget* w, const Value& v) { SetControlCaption(w, v.ToString()); });
+        c, u"Caption"_s, [](QWidget* w) { return Value(ScriptControlCaption(w)); },
+        [](QWidget* w, const Value& v) { SetScriptControlCaption(w, v.ToString()); });
     AddControlProperty(
-        c, u"Text"_s, [](QWidget* w) { return Value(ControlText(w)); },
-        [](QWidget* w, const Value& v) { SetControlText(w, v.ToString()); });
+        c, u"Text"_s, [](QWidget* w) { return Value(ScriptControlText(w)); },
+        [](QWidget* w, const Value& v) { SetScriptControlText(w, v.ToString()); });
     AddControlProperty(
         c, u"Value"_s, [](QWidget* w) { return GetEditValue(w); },
         [](QWidget* w, const Value& v) { SetEditValue(w, v); });
@@ -198,7 +198,7 @@ script::ObjectHandle RegisterScriptWidget(QWidget* aWidget, const QString& aClas
 
 script::ObjectHandle ScriptControlHandle(QWidget* aControl)
 {
-    return RegisterScriptWidget(aControl, ControlClassName);
+    return RegisterScriptWidget(aControl, ScriptControlClassName);
 }
 
 void AddFormToScripter(script::TatScripter& aScripter, QWidget* aForm, const QList<QWidget*>& aComponents)
@@ -207,7 +207,7 @@ void AddFormToScripter(script::TatScripter& aScripter, QWidget* aForm, const QLi
         aScripter.AddLibrary(std::make_unique<TatControlsLibrary>(&aScripter));
     const QString formName = aForm->objectName();
     TatClass& formClass =
-        aScripter.DefineClass(QString::fromLatin1(aForm->metaObject()->className()), ControlClassName);
+        aScripter.DefineClass(QString::fromLatin1(aForm->metaObject()->className()), ScriptControlClassName);
     for (QWidget* control : aForm->findChildren<QWidget*>() + aComponents)
     {
         const QString name = control->objectName();

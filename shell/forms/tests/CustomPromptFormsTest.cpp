@@ -673,6 +673,47 @@ TEST_F(CustomPromptFormsTest, TheScreenScriptHidesAControlAndItsRow)
     EXPECT_EQ(Editor<QLabel>(u"Note"_s)->text(), u"Figures as of 2024"_s);
 }
 
+TEST_F(CustomPromptFormsTest, TheScriptReadsAndWritesTheControlsProperties)
+{
+    AddPlanPrompts();
+    FDefs.GUIScript = QStringList{
+        u"var R1, R2, R3, R4, R5, R6, R7;"_s,
+        u"begin"_s,
+        u"  R1 := Tier.Text;"_s,
+        u"  Tier.ItemIndex := 0;"_s,
+        u"  R2 := Tier.Text;"_s,
+        u"  R3 := COLA.Checked;"_s,
+        u"  COLA.Checked := False;"_s,
+        u"  Years.Value := 33;"_s,
+        u"  R4 := Years.Value;"_s,
+        u"  R5 := frmCustomPrompts.Salary.Name;"_s,
+        u"  Salary.Enabled := False;"_s,
+        u"  R6 := Salary.Enabled;"_s,
+        u"  R7 := Note.Caption;"_s,
+        u"end."_s,
+    };
+    Configure();
+    int changes = 0;
+    FForm->OnDataChanged = [&changes](QObject*) { ++changes; };
+    FForm->RunScript();
+    ASSERT_TRUE(Questions().isEmpty()) << Questions().join(u"\n"_s).toStdString();
+    script::TatScripter* s = FForm->Scripter();
+    struct TRead
+    {
+        const char* Name;
+        QString Expected;
+    };
+    for (const TRead& r :
+         {TRead{"R1", u"Tier 2"_s}, TRead{"R2", u"Tier 1"_s}, TRead{"R3", u"True"_s}, TRead{"R4", u"33"_s},
+          TRead{"R5", u"Salary"_s}, TRead{"R6", u"False"_s}, TRead{"R7", u"Figures as of 2024"_s}})
+        EXPECT_EQ(s->GetVariable(QString::fromLatin1(r.Name)).ToString(), r.Expected) << r.Name;
+    EXPECT_EQ(Editor<QComboBox>(u"Tier"_s)->currentText(), u"Tier 1"_s);
+    EXPECT_FALSE(Editor<QCheckBox>(u"COLA"_s)->isChecked());
+    EXPECT_EQ(Editor<TSpinEdit>(u"Years"_s)->Value(), 33);
+    EXPECT_FALSE(Editor<TCurrencyEdit>(u"Salary"_s)->isEnabled());
+    EXPECT_EQ(changes, 0) << "what the script writes is no entry of the agent's";
+}
+
 TEST_F(CustomPromptFormsTest, AScriptForTheDefaultNameRunsOnAWindowWithAnother)
 {
     AddDef(cetFloat, u"Salary"_s, u"Salary"_s);
