@@ -180,25 +180,27 @@ void TfrmCustomPromptBaseForm::CreateComponents()
     FContribMenu->setObjectName(u"dxbpumContribMethod"_s);
     FContribMenu->setTitle(u"Contribution Method"_s);
     FContribMenu->addSection(u"Contribution Method"_s);
-    FContribDollarAction = FContribMenu->addAction(u"&Dollar"_s);
-    FContribDollarAction->setObjectName(u"dxbbContribDollar"_s);
-    FContribPercentAction = FContribMenu->addAction(u"&Percent"_s);
-    FContribPercentAction->setObjectName(u"dxbbContribPercent"_s);
-    for (QAction* action : {FContribDollarAction, FContribPercentAction})
-        action->setCheckable(true);
-    connect(FContribDollarAction, &QAction::triggered, this, [this] { ContribMethodClick(ccmDollar); });
-    connect(FContribPercentAction, &QAction::triggered, this, [this] { ContribMethodClick(ccmPercent); });
+    FContribDollarAction =
+        AddPopupChoice(FContribMenu, u"&Dollar"_s, u"dxbbContribDollar"_s, [this] { ContribMethodClick(ccmDollar); });
+    FContribPercentAction = AddPopupChoice(FContribMenu, u"&Percent"_s, u"dxbbContribPercent"_s,
+                                           [this] { ContribMethodClick(ccmPercent); });
 
     FRolloverMenu = new QMenu(this);
     FRolloverMenu->setObjectName(u"dxbpumRolloverMethod"_s);
-    FRolloverEnterValueAction = FRolloverMenu->addAction(u"&Enter Value"_s);
-    FRolloverEnterValueAction->setObjectName(u"dxbbRolloverEnterValue"_s);
-    FRolloverMaxAction = FRolloverMenu->addAction(u"Maximum Value"_s);
-    FRolloverMaxAction->setObjectName(u"dxbbRolloverMax"_s);
-    for (QAction* action : {FRolloverEnterValueAction, FRolloverMaxAction})
-        action->setCheckable(true);
-    connect(FRolloverEnterValueAction, &QAction::triggered, this, [this] { MaxValueClick(false); });
-    connect(FRolloverMaxAction, &QAction::triggered, this, [this] { MaxValueClick(true); });
+    FRolloverEnterValueAction =
+        AddPopupChoice(FRolloverMenu, u"&Enter Value"_s, u"dxbbRolloverEnterValue"_s, [this] { MaxValueClick(false); });
+    FRolloverMaxAction =
+        AddPopupChoice(FRolloverMenu, u"Maximum Value"_s, u"dxbbRolloverMax"_s, [this] { MaxValueClick(true); });
+}
+
+QAction* TfrmCustomPromptBaseForm::AddPopupChoice(QMenu* aMenu, const QString& aCaption, const QString& aName,
+                                                  std::function<void()> aChosen)
+{
+    QAction* action = aMenu->addAction(aCaption);
+    action->setObjectName(aName);
+    action->setCheckable(true);
+    connect(action, &QAction::triggered, this, std::move(aChosen));
+    return action;
 }
 
 bool TfrmCustomPromptBaseForm::IsProtected(const QObject* aComp) const
@@ -289,15 +291,14 @@ void TfrmCustomPromptBaseForm::ClearScript()
         FScripter->SetSourceCode(QString());
 }
 
+// The texts are filled in one pass: a "%1" in a plan's name or an error
+// message stays as it is.
 void TfrmCustomPromptBaseForm::ScriptCompileError(int aRow, int aCol, const QString& aMessage)
 {
     const QString text =
-        u"%1 [ID: %2] GUI Script Compile Time Error\n\nLine %3, Column %4: %5. Calculation Canceled. (%6)"_s
-            .arg(FProductName)
-            .arg(FProductID)
-            .arg(aRow)
-            .arg(aCol)
-            .arg(aMessage, QString::fromLatin1(metaObject()->className()));
+        u"%1 [ID: %2] GUI Script Compile Time Error\n\nLine %3, Column %4: %5. Calculation Canceled. (%6)"_s.arg(
+            FProductName, QString::number(FProductID), QString::number(aRow), QString::number(aCol), aMessage,
+            QString::fromLatin1(metaObject()->className()));
     bool show = true;
     if (OnCompileException)
         OnCompileException(this, aRow, aCol, text, show);
@@ -308,13 +309,9 @@ void TfrmCustomPromptBaseForm::ScriptCompileError(int aRow, int aCol, const QStr
 void TfrmCustomPromptBaseForm::ScriptRuntimeError(int aRow, int aCol, const QString& aMessage)
 {
     const QString text =
-        u"%1 [ID: %2] GUI Script Run Time Error\n\n%3Line %4, Character %5: %6. Calculation Canceled. (%7)"_s
-            .arg(FProductName)
-            .arg(FProductID)
-            .arg(FRunTimeErrorMsg)
-            .arg(aRow)
-            .arg(aCol)
-            .arg(aMessage, QString::fromLatin1(metaObject()->className()));
+        u"%1 [ID: %2] GUI Script Run Time Error\n\n%3Line %4, Character %5: %6. Calculation Canceled. (%7)"_s.arg(
+            FProductName, QString::number(FProductID), FRunTimeErrorMsg, QString::number(aRow), QString::number(aCol),
+            aMessage, QString::fromLatin1(metaObject()->className()));
     MessageDlg(text, mtError, mbOK);
     // The message and the script go to the script-errors folder for support.
     QFile log(GetUniqueFileName(GetScriptErrorsFolder() + u"ScriptError%d.txt"_s));

@@ -173,6 +173,8 @@ protected:
 
 private:
     void CreateComponents();
+    // A checkable entry of a pop-up menu, named, calling aChosen.
+    QAction* AddPopupChoice(QMenu* aMenu, const QString& aCaption, const QString& aName, std::function<void()> aChosen);
     TPromptAndControlAssn* AssnOfControl(const QObject* aControl) const;
     TPromptAndControlAssn* PopupAssn() const;
     // The editor when the window made it and it is a currency editor; else

@@ -763,7 +763,7 @@ TEST_F(CustomPromptFormsTest, ARunTimeErrorIsShownAndStopsTheScript)
     AddDef(cetFloat, u"Salary"_s, u"Salary"_s);
     AddDef(cetFloat, u"Bonus"_s, u"Bonus"_s);
     FDefs.GUIScript =
-        QStringList{u"begin"_s, u"  Salary.Visible := False;"_s, u"  raise Exception.Create('No tier chosen');"_s,
+        QStringList{u"begin"_s, u"  Salary.Visible := False;"_s, u"  raise Exception.Create('No tier chosen (%1)');"_s,
                     u"  Bonus.Visible := False;"_s, u"end."_s};
     FForm->SetProductName(u"County Plan"_s);
     FForm->SetProductID(42);
@@ -773,7 +773,7 @@ TEST_F(CustomPromptFormsTest, ARunTimeErrorIsShownAndStopsTheScript)
     ASSERT_EQ(Questions().size(), 1);
     EXPECT_TRUE(Questions()[0].contains(u"County Plan [ID: 42] GUI Script Run Time Error\n\nLine 3, Character "_s))
         << Questions()[0].toStdString();
-    EXPECT_TRUE(Questions()[0].contains(u"No tier chosen"_s));
+    EXPECT_TRUE(Questions()[0].contains(u"No tier chosen (%1)"_s)) << "texts are taken as they are";
     EXPECT_TRUE(FForm->GetPromptByName(u"Salary"_s)->isHidden());
     EXPECT_FALSE(FForm->GetPromptByName(u"Bonus"_s)->isHidden());
 
@@ -786,7 +786,7 @@ TEST_F(CustomPromptFormsTest, ARunTimeErrorIsShownAndStopsTheScript)
     ASSERT_TRUE(second.open(QIODevice::ReadOnly)) << folder.toStdString();
     const QString logged = QString::fromUtf8(second.readAll());
     EXPECT_TRUE(logged.contains(u"No tier chosen"_s));
-    EXPECT_TRUE(logged.contains(u"raise Exception.Create('No tier chosen');"_s));
+    EXPECT_TRUE(logged.contains(u"raise Exception.Create('No tier chosen (%1)');"_s));
 }
 
 TEST_F(CustomPromptFormsTest, TheScreenScriptReadsThePromptValuesItIsGiven)
