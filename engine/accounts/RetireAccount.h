@@ -38,6 +38,8 @@ class TRetireActTxs;
 class TRetireUpdatedBalances;
 class TRetireAccount;
 class TRetirePersonBase;
+template <class T>
+class TFields;
 
 // What the distribution order asks of an account (cash accounts and the
 // side fund answer it).
@@ -96,6 +98,8 @@ public:
     virtual QString ClassName() const = 0;
     // What kind of account this class is.
     virtual TRetireAccountType RetireAccountType() const = 0;
+    // The values scripts read and write.
+    static const TFields<TRetireAccount>& Fields();
 
     // Categories the plan accounts answer (defined-contribution, Roth,
     // TSP, defined-benefit, cash-balance pension); false here.
