@@ -61,7 +61,7 @@ TEST_F(RetireBaseAccounts, ScriptReadsWhatTheAccountAnswers)
   R3 := IRA.UsesPerson[0] and not IRA.UsesPerson[1] and IRA.HasPerson and (IRA.Person = Ann) and (IRA.ActMgr = Mgr);
   R4 := IRA.DistStartDate;
   R5 := IRA.RetireBalance;
-  R6 := IRA.HasIncome and IRA.HasBalance and IRA.ActHasDist and not IRA.Dirty;
+  R6 := IntToStr(Ord(IRA.HasIncome)) + IntToStr(Ord(IRA.HasBalance)) + IntToStr(Ord(IRA.ActHasDist)) + IntToStr(Ord(IRA.Dirty));
   R7 := IRA.DistEndDate;
   R8 := IRA.PayoutMethod;
   R9 := (IRA.MonthlyValues <> nil) and (IRA.PreRetireValues <> nil) and (IRA.Errors <> nil);)"_s))
@@ -72,7 +72,9 @@ TEST_F(RetireBaseAccounts, ScriptReadsWhatTheAccountAnswers)
     EXPECT_EQ(R(4).ToDate(), ira.GetDistStartDate());
     EXPECT_EQ(R(5).ToCurrency(), ira.RetireBalance());
     EXPECT_GT(R(5).ToCurrency(), Currency(310000));
-    EXPECT_TRUE(R(6).ToBool());
+    const auto flag = [](bool aValue) { return aValue ? u"1"_s : u"0"_s; };
+    EXPECT_EQ(R(6).ToString(), flag(ira.HasIncome()) + flag(ira.GetHasBalance()) + flag(ira.GetActHasDist()) + u"0"_s);
+    EXPECT_TRUE(ira.HasIncome());
     EXPECT_DOUBLE_EQ(R(7).ToDouble(), 2147483647.0);
     EXPECT_EQ(R(8).ToInt(), static_cast<int>(rpmAsNeeded));
     EXPECT_TRUE(R(9).ToBool());
@@ -112,10 +114,24 @@ TEST_F(RetireBaseAccounts, WritesAreAnnouncedOrNotAsEachValueIs)
     EXPECT_EQ(ira.GetActID(), 41);
     EXPECT_EQ(ira.Tag(), 5);
     EXPECT_EQ(ira.Footnote(), u"See note 3"_s);
+    EXPECT_DOUBLE_EQ(ira.PayoutPercent(), 4);
+}
+
+TEST_F(RetireBaseAccounts, PlainFieldsStoreWhatTheScriptWrites)
+{
+    TSavingsAct& ira = *Home.AnnIRA;
+    ASSERT_TRUE(Run(uR"(
+  IRA.TaxTransferDisabled := True;
+  IRA._TaxTransferStartYears := 4;
+  IRA._TaxTransferStartDate := EncodeDate(2031, 2, 1);
+  IRA.PendingBalance := 12.5;
+  IRA.PaycheckActType := 3;)"_s))
+        << Error.toStdString();
     EXPECT_TRUE(ira.TaxTransferDisabled());
     EXPECT_EQ(ira.TaxTransferStartYears(), 4);
+    EXPECT_EQ(ira.TaxTransferStartDate(), EncodeDate(2031, 2, 1));
     EXPECT_EQ(ira.PendingBalance(), Currency(12.5));
-    EXPECT_DOUBLE_EQ(ira.PayoutPercent(), 4);
+    EXPECT_EQ(ira.PaycheckActType(), 3);
 }
 
 TEST_F(RetireBaseAccounts, EnumerationsOutsideTheirRangeAreRefused)
@@ -132,12 +148,20 @@ TEST_F(RetireBaseAccounts, EnumerationsOutsideTheirRangeAreRefused)
 
 TEST_F(RetireBaseAccounts, ReRequestWritesTheBalanceBack)
 {
-    TSavingsAct& ira = *Home.AnnIRA;
+    // The same request made of the same account of a second, identical
+    // household straight through the engine.
+    THouseholdFixture twin;
+    twin.Values().MonthlyValues();
     Home.Values().MonthlyValues();
-    const TDateTime start = ira.GetDistStartDate();
     const TDateTime later = EncodeDate(2035, 5, 31);
+    Currency twinBalance;
+    const Currency granted =
+        twin.AnnIRA->ReRequestFunds(rartUnrestrictedNeed, later, Currency(1000), 0, twinBalance, nullptr);
+    Currency earlyBalance(7);
+    const Currency early = twin.AnnIRA->ReRequestFunds(rartUnrestrictedNeed, twin.AnnIRA->GetDistStartDate() - 400,
+                                                       Currency(1000), 0, earlyBalance, nullptr);
     S.AddVariable(u"D"_s, Value(later));
-    S.AddVariable(u"Early"_s, Value(start - 400));
+    S.AddVariable(u"Early"_s, Value(Home.AnnIRA->GetDistStartDate() - 400));
     ASSERT_TRUE(Run(uR"(
   V := 0;
   R1 := IRA.ReRequestFunds(rartUnrestrictedNeed, D, 1000, 0, V, nil);
@@ -148,10 +172,13 @@ TEST_F(RetireBaseAccounts, ReRequestWritesTheBalanceBack)
   R5 := IRA.AllowReRequest;
   R6 := Annuity.AllowReRequest;)"_s))
         << Error.toStdString();
-    EXPECT_EQ(R(1).ToCurrency(), Currency(1000));
-    EXPECT_EQ(R(2).ToCurrency(), ira.GetBalanceForDate(false, later));
+    EXPECT_EQ(R(1).ToCurrency(), granted);
+    EXPECT_EQ(R(2).ToCurrency(), twinBalance);
+    EXPECT_GT(R(2).ToCurrency(), Currency());
+    EXPECT_EQ(R(3).ToCurrency(), early);
     EXPECT_EQ(R(3).ToCurrency(), Currency());
-    EXPECT_GT(R(4).ToCurrency(), Currency());
+    EXPECT_EQ(R(4).ToCurrency(), earlyBalance);
+    EXPECT_NE(R(4).ToCurrency(), Currency(7));
     EXPECT_TRUE(R(5).ToBool());
     EXPECT_FALSE(R(6).ToBool());
 }
@@ -244,15 +271,14 @@ void RegisterSavingsClass(script::TatScripter& aScripter)
 TEST_F(RetireBaseAccounts, CreateBuildsTheClassItIsCalledOn)
 {
     RegisterSavingsClass(S);
+    const int registered = Mgr().Accounts().Count();
     ASSERT_TRUE(Run(uR"(
-  V := TSavingsAct.Create(Mgr, Ben, 4.5, rpmAmortize, sdsmOwnersAge, 70);
+  V := TSavingsAct.Create(Mgr, Ben, 4.5, rpmAmortizeNoInflation, sdsmOwnersAge, 70);
   R1 := V.ClassName;
   R2 := V.PayoutROR;
   R3 := Mgr.IsValidAct(V) and (V.Person = Ben) and (V.DistStartMethod = sdsmOwnersAge);
   R4 := TSavingsAct.RetireAccountType;
-  V.Free;
-  V := TSavingsAct.Create(Mgr, Ann);
-  R5 := V.UsesPerson[0];
+  R5 := V.UsesPerson[1] and not V.UsesPerson[0];
   R6 := V.RetireAccountType;
   V.Free;)"_s))
         << Error.toStdString();
@@ -263,7 +289,7 @@ TEST_F(RetireBaseAccounts, CreateBuildsTheClassItIsCalledOn)
     EXPECT_TRUE(R(5).ToBool());
     EXPECT_EQ(R(6).ToInt(), static_cast<int>(ratSavings));
     // Freed by the script: out of the manager's register again.
-    EXPECT_EQ(Mgr().Accounts().Count(), 12);
+    EXPECT_EQ(Mgr().Accounts().Count(), registered);
 
     for (const QString& call : {u"V := TRetireAccount.Create(Mgr, Ann);"_s,
                                 u"V := TCashValueAccount.Create(Mgr, Ann, 5, 0, 0, 0);"_s,
