@@ -42,6 +42,29 @@ TEST_F(RetireBaseAccounts, ManagerAnswersForTheHousehold)
     EXPECT_TRUE(R(7).ToBool());
 }
 
+TEST_F(RetireBaseAccounts, OnlyInvalidateCalcsPutsTheCaseOutOfDate)
+{
+    Home.Values().MonthlyValues();
+    Home.Calcs().SetDirty(false);
+    ASSERT_TRUE(Run(u"Mgr.DataChanged; Mgr.ActChanged;"_s)) << Error.toStdString();
+    EXPECT_FALSE(Home.Calcs().Dirty());
+    EXPECT_FALSE(Home.AnnIRA->Dirty());
+    ASSERT_TRUE(Run(u"Mgr.InvalidateCalcs;"_s)) << Error.toStdString();
+    EXPECT_TRUE(Home.Calcs().Dirty());
+}
+
+TEST_F(RetireBaseAccounts, DepositsAnAccountDoesNotTakeFail)
+{
+    S.AddObject(u"Rental"_s, static_cast<TRetireAccount*>(Home.RentalIncome), u"TRetireAccount"_s);
+    EXPECT_FALSE(Run(u"Rental.MakeTaxTransferDeposit(EncodeDate(2031, 1, 31), 100);"_s));
+    EXPECT_TRUE(Error.contains(u"MakeTaxTransferDeposit not accessible."_s)) << Error.toStdString();
+    EXPECT_FALSE(Run(u"Rental.DepositExcessFunds(EncodeDate(2031, 1, 31), 100);"_s));
+    EXPECT_TRUE(Error.contains(Home.RentalIncome->ClassName() +
+                               u" does not support depositing excess funds. Unable to process request."_s))
+        << Error.toStdString();
+    script::ScriptObjects::Unregister(static_cast<TRetireAccount*>(Home.RentalIncome));
+}
+
 TEST_F(RetireBaseAccounts, UnregisteringTakesTheAccountOutOfTheLists)
 {
     ASSERT_TRUE(Run(u"Mgr.UnregisterAct(IRA); R1 := Mgr.IsValidAct(IRA); Mgr.RegisterAct(IRA); R2 := Mgr.IsValidAct(IRA);"_s))

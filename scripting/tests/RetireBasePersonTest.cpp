@@ -115,6 +115,22 @@ TEST_F(RetireBasePerson, SpousesDateOfBirthValidity)
     EXPECT_FALSE(R(4).ToBool());
 }
 
+TEST_F(RetireBasePerson, SpouseLinksAreWrittenWithoutRecalculation)
+{
+    Home.Values().MonthlyValues();
+    TRetirePersonBase& ann = Home.Ann();
+    ann.RetireDate();
+    ann.RetireAnnualIncome();
+    ASSERT_FALSE(ann.NeedsUpdate() || ann.DatesDirty());
+    ASSERT_TRUE(Run(u"Ann.HasSpouse := True; Ann.Spouse := Ben; R1 := Ann.Accounts;"_s)) << Error.toStdString();
+    EXPECT_FALSE(ann.NeedsUpdate());
+    EXPECT_FALSE(ann.DatesDirty());
+    EXPECT_FALSE(Home.AnnIRA->Dirty());
+    // The account list's reference, a number scripts hand back to the host.
+    EXPECT_EQ(R(1).ToInt(), static_cast<std::int64_t>(script::ScriptObjects::Find(&ann.Accounts())));
+    EXPECT_NE(R(1).ToInt(), 0);
+}
+
 TEST_F(RetireBasePerson, ClassMethodsAnswerAsThePersonClassDoes)
 {
     struct Case
