@@ -8,6 +8,7 @@
 #include "engine/accounts/RetireTypes.h"
 #include "platform/script/ScriptBinding.h"
 
+#include <QHash>
 #include <functional>
 #include <vector>
 
@@ -54,9 +55,38 @@ const std::vector<TBlockConstant>& LibraryConstants();
 
 // Create on an account or person class builds an object of the class it is
 // called on. The account and person bases are abstract: the library that
-// registers a concrete class enters its constructors here under its script
-// name, and Create on a class that entered none fails with the run time's
+// registers a concrete class enters its constructors under its script name,
+// and Create on a class that entered none fails with the run time's
 // abstract error.
+template <class TInfo>
+class TCreateRegistry
+{
+public:
+    void Add(const QString& aClassName, TInfo aInfo) { FItems.insert(aClassName.toLower(), std::move(aInfo)); }
+    // What the class a class method was called on entered; nullptr for none.
+    const TInfo* Find(const script::TatVirtualMachine& vm) const
+    {
+        const script::TatClass* cls = vm.CurrentClass();
+        const auto it = cls ? FItems.constFind(cls->Name().toLower()) : FItems.constEnd();
+        return it == FItems.constEnd() ? nullptr : &*it;
+    }
+
+private:
+    QHash<QString, TInfo> FItems;
+};
+
+// The run time's abstract error for the class a class method was called on.
+[[noreturn]] void NotConstructible(const script::TatVirtualMachine& vm);
+
+// Returns an object Create built as the script's object of the class Create
+// was called on, which the script may free.
+template <class T>
+void ReturnCreated(script::TatVirtualMachine& vm, T* aObject)
+{
+    vm.ReturnOutputArg(script::Value::Object(script::ScriptObjects::Register(
+        aObject, vm.CurrentClass()->Name(), [](void* p) { delete static_cast<T*>(p); })));
+}
+
 struct TAccountClassInfo
 {
     TRetireAccountType Type = ratSS;

@@ -1,7 +1,7 @@
 #include "engine/accounts/ActRetireMonths.h"
 #include "engine/accounts/CashValueAccount.h"
-#include "engine/accounts/FieldAccess.h"
 #include "engine/accounts/ContribConfig.h"
+#include "engine/accounts/FieldAccess.h"
 #include "engine/accounts/PreRetireValues.h"
 #include "engine/accounts/RetireActMgr.h"
 #include "engine/accounts/RetirePersonBase.h"
@@ -11,8 +11,6 @@
 #include "scripting/ap_RetireBaseClass.h"
 #include "scripting/ap_RetireEEContribYOSIncomeTier.h"
 
-#include <QHash>
-
 using namespace Qt::Literals::StringLiterals;
 using script::TatClass;
 using script::TatVirtualMachine;
@@ -20,34 +18,30 @@ using script::Value;
 
 namespace rbc_accounts {
 
-QHash<QString, retire_base_binding::TAccountClassInfo>& AccountClasses()
+using retire_base_binding::TAccountClassInfo;
+
+retire_base_binding::TCreateRegistry<TAccountClassInfo>& AccountClasses()
 {
-    static QHash<QString, retire_base_binding::TAccountClassInfo> classes;
+    static retire_base_binding::TCreateRegistry<TAccountClassInfo> classes;
     return classes;
 }
 
-// The constructor and account type of the class a class method was called
-// on; a class that enters none (the abstract bases) has neither.
-const retire_base_binding::TAccountClassInfo* AccountClassOf(const TatVirtualMachine& vm)
+// Create of an account class: the constructor that the class the script
+// called it on entered (aCreate answers nil where it entered none), run
+// with the script's arguments.
+void AddAccountCreate(TatClass& aClass, int aArgCount, const QString& aParams,
+                      std::function<TRetireAccount*(const TAccountClassInfo&, TatVirtualMachine&)> aCreate)
 {
-    const TatClass* cls = vm.CurrentClass();
-    if (!cls)
-        return nullptr;
-    const auto it = AccountClasses().constFind(cls->Name().toLower());
-    return it == AccountClasses().constEnd() ? nullptr : &*it;
-}
-
-[[noreturn]] void NotConstructible(const TatVirtualMachine& vm)
-{
-    const TatClass* cls = vm.CurrentClass();
-    throw EAbstractError(u"Abstract Error: %1"_s.arg(cls ? cls->Name() : u"TRetireAccount"_s));
-}
-
-// A new account as the script's object, which the script may free.
-void ReturnNewAccount(TatVirtualMachine& vm, TRetireAccount* aAccount)
-{
-    vm.ReturnOutputArg(Value::Object(script::ScriptObjects::Register(
-        aAccount, vm.CurrentClass()->Name(), [](void* p) { delete static_cast<TRetireAccount*>(p); })));
+    aClass.DefineMethod(
+        u"Create"_s, aArgCount, true, aClass.Name(),
+        [aCreate](TatVirtualMachine& vm) {
+            const TAccountClassInfo* info = AccountClasses().Find(vm);
+            TRetireAccount* created = info ? aCreate(*info, vm) : nullptr;
+            if (!created)
+                retire_base_binding::NotConstructible(vm);
+            retire_base_binding::ReturnCreated(vm, created);
+        },
+        true, 0, aParams);
 }
 
 // A property that hands out an object the model owns (reached through a
@@ -56,12 +50,14 @@ template <auto aGetter>
 void AddObjectProperty(TatClass& aClass, const QString& aName)
 {
     using C = field_access::ClassOf<aGetter>;
-    aClass.DefineProp(aName, [aName](TatVirtualMachine& vm) {
-        auto* object = static_cast<C*>(vm.CurrentObject());
-        if (!object)
-            script::binding::NoObject(aName);
-        vm.ReturnOutputArg(script::binding::ToValue(vm.Scripter(), &(object->*aGetter)()));
-    }, {});
+    aClass.DefineProp(aName,
+                      [aName](TatVirtualMachine& vm) {
+                          auto* object = static_cast<C*>(vm.CurrentObject());
+                          if (!object)
+                              script::binding::NoObject(aName);
+                          vm.ReturnOutputArg(script::binding::ToValue(vm.Scripter(), &(object->*aGetter)()));
+                      },
+                      {});
 }
 
 // ActName and ActShortName take their index as a boolean.
@@ -83,9 +79,15 @@ void AddNameProperty(TatClass& aClass, const QString& aName)
 
 namespace retire_base_binding {
 
+void NotConstructible(const TatVirtualMachine& vm)
+{
+    const TatClass* cls = vm.CurrentClass();
+    throw EAbstractError(u"Abstract Error: %1"_s.arg(cls ? cls->Name() : QString()));
+}
+
 void RegisterAccountClass(const QString& aClassName, TAccountClassInfo aInfo)
 {
-    rbc_accounts::AccountClasses().insert(aClassName.toLower(), std::move(aInfo));
+    rbc_accounts::AccountClasses().Add(aClassName, std::move(aInfo));
 }
 
 void DefineAccountClasses(script::TatScripter& aScripter)
@@ -117,23 +119,21 @@ void DefineAccountClasses(script::TatScripter& aScripter)
             // the type that class entered.
             if (auto* object = static_cast<A*>(vm.CurrentObject()))
                 vm.ReturnOutputArg(Value(static_cast<std::int64_t>(object->RetireAccountType())));
-            else if (const TAccountClassInfo* info = AccountClassOf(vm))
+            else if (const TAccountClassInfo* info = AccountClasses().Find(vm))
                 vm.ReturnOutputArg(Value(static_cast<std::int64_t>(info->Type)));
             else
                 NotConstructible(vm);
         },
         true);
-    act.DefineMethod(
-        u"Create"_s, 2, true, u"TRetireAccount"_s,
-        [](TatVirtualMachine& vm) {
-            const TAccountClassInfo* info = AccountClassOf(vm);
-            if (!info || !info->Create)
-                NotConstructible(vm);
-            auto& s = vm.Scripter();
-            ReturnNewAccount(vm, info->Create(script::binding::FromValue<M*>(s, vm.GetInputArg(0)),
-                                              script::binding::FromValue<TRetirePersonBase*>(s, vm.GetInputArg(1))));
-        },
-        true, 0, u"aActMgr: TRetireActMgr; aPerson: TRetirePersonBase"_s);
+    AddAccountCreate(act, 2, u"aActMgr: TRetireActMgr; aPerson: TRetirePersonBase"_s,
+                     [](const TAccountClassInfo& aInfo, TatVirtualMachine& vm) -> TRetireAccount* {
+                         if (!aInfo.Create)
+                             return nullptr;
+                         auto& s = vm.Scripter();
+                         using script::binding::FromValue;
+                         return aInfo.Create(FromValue<M*>(s, vm.GetInputArg(0)),
+                                             FromValue<TRetirePersonBase*>(s, vm.GetInputArg(1)));
+                     });
     act.AddMethod(u"Calculate"_s, &A::Calculate);
     act.AddMethod(u"MakeTaxTransferDeposit"_s, &A::MakeTaxTransferDeposit, u"aDate: TDate; aAfterTaxValue: currency"_s);
     act.AddMethod(u"DepositExcessFunds"_s, &A::DepositExcessFunds, u"aDate: TDate; aFunds: currency"_s);
@@ -178,24 +178,20 @@ void DefineAccountClasses(script::TatScripter& aScripter)
     // ------------------------------------------------------- cash account
     using C = TCashValueAccount;
     TatClass& cash = aScripter.DefineClass<C>(u"TCashValueAccount"_s, u"TRetireAccount"_s);
-    cash.DefineMethod(
-        u"Create"_s, 6, true, u"TCashValueAccount"_s,
-        [](TatVirtualMachine& vm) {
-            const TAccountClassInfo* info = AccountClassOf(vm);
-            if (!info || !info->CreateCash)
-                NotConstructible(vm);
+    AddAccountCreate(
+        cash, 6,
+        u"aActMgr: TRetireActMgr; aPerson: TRetirePersonBase; aPayoutROR: double; aPayoutMethod: TRetirePayoutMethod; "
+        "aDistStartMethod: TSavingsDistStartMethods; aDistStartValue: double"_s,
+        [](const TAccountClassInfo& aInfo, TatVirtualMachine& vm) -> TRetireAccount* {
+            if (!aInfo.CreateCash)
+                return nullptr;
             auto& s = vm.Scripter();
             using script::binding::FromValue;
-            ReturnNewAccount(vm, info->CreateCash(FromValue<M*>(s, vm.GetInputArg(0)),
-                                                  FromValue<TRetirePersonBase*>(s, vm.GetInputArg(1)),
-                                                  vm.GetInputArg(2).ToDouble(),
-                                                  FromValue<TRetirePayoutMethod>(s, vm.GetInputArg(3)),
-                                                  FromValue<TSavingsDistStartMethods>(s, vm.GetInputArg(4)),
-                                                  vm.GetInputArg(5).ToDouble()));
-        },
-        true, 0,
-        u"aActMgr: TRetireActMgr; aPerson: TRetirePersonBase; aPayoutROR: double; aPayoutMethod: TRetirePayoutMethod; "
-        "aDistStartMethod: TSavingsDistStartMethods; aDistStartValue: double"_s);
+            return aInfo.CreateCash(
+                FromValue<M*>(s, vm.GetInputArg(0)), FromValue<TRetirePersonBase*>(s, vm.GetInputArg(1)),
+                vm.GetInputArg(2).ToDouble(), FromValue<TRetirePayoutMethod>(s, vm.GetInputArg(3)),
+                FromValue<TSavingsDistStartMethods>(s, vm.GetInputArg(4)), vm.GetInputArg(5).ToDouble());
+        });
     cash.AddMethod(u"Calculate"_s, &C::Calculate);
     script::AddAssignMethod<C>(cash, u"aSource: TPersistent"_s);
     cash.AddMethod(u"AllowReRequest"_s, &C::AllowReRequest);

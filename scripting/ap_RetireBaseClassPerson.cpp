@@ -9,8 +9,6 @@
 #include "scripting/ap_RetireBaseClass.h"
 #include "scripting/ap_RetireEEContribYOSIncomeTier.h"
 
-#include <QHash>
-
 using namespace Qt::Literals::StringLiterals;
 using script::TatClass;
 using script::TatVirtualMachine;
@@ -18,9 +16,9 @@ using script::Value;
 
 namespace rbc_person {
 
-QHash<QString, retire_base_binding::TPersonCreateFunc>& PersonClasses()
+retire_base_binding::TCreateRegistry<retire_base_binding::TPersonCreateFunc>& PersonClasses()
 {
-    static QHash<QString, retire_base_binding::TPersonCreateFunc> classes;
+    static retire_base_binding::TCreateRegistry<retire_base_binding::TPersonCreateFunc> classes;
     return classes;
 }
 
@@ -111,7 +109,7 @@ const std::vector<TBlockConstant>& LibraryConstants()
 
 void RegisterPersonClass(const QString& aClassName, TPersonCreateFunc aCreate)
 {
-    rbc_person::PersonClasses().insert(aClassName.toLower(), std::move(aCreate));
+    rbc_person::PersonClasses().Add(aClassName, std::move(aCreate));
 }
 
 void DefinePersonClasses(script::TatScripter& aScripter)
@@ -126,19 +124,14 @@ void DefinePersonClasses(script::TatScripter& aScripter)
     person.DefineMethod(
         u"Create"_s, 3, true, u"TRetirePersonBase"_s,
         [](TatVirtualMachine& vm) {
-            // The base is abstract: only a class that entered its
-            // constructor can be built.
-            const TatClass* cls = vm.CurrentClass();
-            const auto it = cls ? PersonClasses().constFind(cls->Name().toLower()) : PersonClasses().constEnd();
-            if (it == PersonClasses().constEnd())
-                throw EAbstractError(u"Abstract Error: %1"_s.arg(cls ? cls->Name() : u"TRetirePersonBase"_s));
+            const TPersonCreateFunc* create = PersonClasses().Find(vm);
+            if (!create)
+                NotConstructible(vm);
             auto& s = vm.Scripter();
             using script::binding::FromValue;
-            P* created = (*it)(FromValue<TRetireActMgr*>(s, vm.GetInputArg(0)),
-                               FromValue<TClientSpouse>(s, vm.GetInputArg(1)),
-                               FromValue<TLifeExpectancyValues*>(s, vm.GetInputArg(2)));
-            vm.ReturnOutputArg(Value::Object(
-                script::ScriptObjects::Register(created, cls->Name(), [](void* p) { delete static_cast<P*>(p); })));
+            ReturnCreated(vm, (*create)(FromValue<TRetireActMgr*>(s, vm.GetInputArg(0)),
+                                        FromValue<TClientSpouse>(s, vm.GetInputArg(1)),
+                                        FromValue<TLifeExpectancyValues*>(s, vm.GetInputArg(2))));
         },
         true, 0, u"aActMgr: TRetireActMgr; aClientSpouse: TClientSpouse; aLifeValues: TLifeExpectancyValues"_s);
     script::AddAssignMethod<P>(person, u"aItem: TRetirePersonBase"_s);
@@ -172,30 +165,29 @@ void DefinePersonClasses(script::TatScripter& aScripter)
             vm.ReturnOutputArg(script::binding::ToValue(vm.Scripter(), PersonOf(vm, u"Spouse"_s)->Spouse()));
         },
         &SetSpouse);
-    person.DefineProp(
-        u"Accounts"_s,
-        [](TatVirtualMachine& vm) {
-            // The list's reference as a number: no library registers its class.
-            TRetireAccounts* accounts = &PersonOf(vm, u"Accounts"_s)->Accounts();
-            vm.ReturnOutputArg(Value(static_cast<std::int64_t>(script::ScriptObjects::Register(accounts, u"TObject"_s))));
-        },
-        {});
-    person.DefineProp(
-        u"PlanHistory"_s,
-        [](TatVirtualMachine& vm) {
-            vm.ReturnOutputArg(script::binding::ToValue(vm.Scripter(), &PersonOf(vm, u"PlanHistory"_s)->PlanHistory()));
-        },
-        {});
+    person.DefineProp(u"Accounts"_s,
+                      [](TatVirtualMachine& vm) {
+                          // The list's reference as a number: no library registers its class.
+                          TRetireAccounts* accounts = &PersonOf(vm, u"Accounts"_s)->Accounts();
+                          vm.ReturnOutputArg(Value(
+                              static_cast<std::int64_t>(script::ScriptObjects::Register(accounts, u"TObject"_s))));
+                      },
+                      {});
+    person.DefineProp(u"PlanHistory"_s,
+                      [](TatVirtualMachine& vm) {
+                          vm.ReturnOutputArg(
+                              script::binding::ToValue(vm.Scripter(), &PersonOf(vm, u"PlanHistory"_s)->PlanHistory()));
+                      },
+                      {});
     person.AddProperty(u"AnnualIncomeForYear"_s, &P::AnnualIncomeForYear);
     person.AddProperty(u"EOYAge"_s, &P::EOYAge);
-    person.DefineProp(
-        u"RetireValues"_s,
-        [](TatVirtualMachine& vm) {
-            TDatesAndAgesItems& values = PersonOf(vm, u"RetireValues"_s)->RetireValues();
-            values.Update();
-            vm.ReturnOutputArg(script::binding::ToValue(vm.Scripter(), &values));
-        },
-        {});
+    person.DefineProp(u"RetireValues"_s,
+                      [](TatVirtualMachine& vm) {
+                          TDatesAndAgesItems& values = PersonOf(vm, u"RetireValues"_s)->RetireValues();
+                          values.Update();
+                          vm.ReturnOutputArg(script::binding::ToValue(vm.Scripter(), &values));
+                      },
+                      {});
 
     // The event adapters: the model raises none of these, and no registered
     // class offers a property of their types; a host that attaches a script
@@ -206,8 +198,10 @@ void DefineLibraryBlock(TatClass& aBlock)
 {
     using namespace rbc_person;
     // Read at each access, as the model's typed constants are.
-    aBlock.DefineProp(u"RECIPROCAL_365"_s, [](TatVirtualMachine& vm) { vm.ReturnOutputArg(Value(RECIPROCAL_365)); }, {});
-    aBlock.DefineProp(u"RECIPROCAL_366"_s, [](TatVirtualMachine& vm) { vm.ReturnOutputArg(Value(RECIPROCAL_366)); }, {});
+    aBlock.DefineProp(u"RECIPROCAL_365"_s, [](TatVirtualMachine& vm) { vm.ReturnOutputArg(Value(RECIPROCAL_365)); },
+                      {});
+    aBlock.DefineProp(u"RECIPROCAL_366"_s, [](TatVirtualMachine& vm) { vm.ReturnOutputArg(Value(RECIPROCAL_366)); },
+                      {});
     for (const TBlockConstant& constant : LibraryConstants())
         aBlock.AddConstant(constant.Name, constant.Value);
 }
@@ -229,7 +223,8 @@ void TatRetireBaseClassDispatcher::Dispatch(std::initializer_list<Value> aArgs)
 TRetireActEvent TatRetireBaseClassDispatcher::RetireActHandler()
 {
     return [this](void* aSender, TRetireAccount* aAct) {
-        Dispatch({Value::Object(script::ScriptObjects::Find(aSender)), Value::Object(script::ScriptObjects::Find(aAct))});
+        Dispatch(
+            {Value::Object(script::ScriptObjects::Find(aSender)), Value::Object(script::ScriptObjects::Find(aAct))});
     };
 }
 
@@ -240,7 +235,5 @@ TRetireAccountEvent TatRetireBaseClassDispatcher::RetireAccountHandler()
 
 std::function<void(TContribChangeEvent&)> TatRetireBaseClassDispatcher::InitEventValuesHandler()
 {
-    return [this](TContribChangeEvent& aEvent) {
-        Dispatch({script::binding::ToValue(*FScripter, &aEvent)});
-    };
+    return [this](TContribChangeEvent& aEvent) { Dispatch({script::binding::ToValue(*FScripter, &aEvent)}); };
 }

@@ -43,9 +43,8 @@ using ClassOf = typename Member<decltype(aMember)>::Class;
 
 // Reads through a getter that may recalculate the object first.
 template <auto aGetter>
-inline constexpr auto Fresh = [](const ClassOf<aGetter>& aObject) {
-    return (const_cast<ClassOf<aGetter>&>(aObject).*aGetter)();
-};
+inline constexpr auto Fresh =
+    [](const ClassOf<aGetter>& aObject) { return (const_cast<ClassOf<aGetter>&>(aObject).*aGetter)(); };
 
 // Reads a Word or an enumeration as an int.
 template <auto aGetter>

@@ -33,8 +33,7 @@ TEST_F(RetireBaseAccounts, ManagerAnswersForTheHousehold)
     EXPECT_TRUE(R(1).ToBool());
     EXPECT_FALSE(R(2).ToBool());   // Ann retires in March, Ben in September
     EXPECT_EQ(R(3).ToDate(), Mgr().RetireEndDate());
-    EXPECT_EQ(R(3).ToDate(),
-              std::max(Home.Ann().RetireLifeExpectDate(), Home.Ben().RetireLifeExpectDate()));
+    EXPECT_EQ(R(3).ToDate(), std::max(Home.Ann().RetireLifeExpectDate(), Home.Ben().RetireLifeExpectDate()));
     EXPECT_EQ(R(4).ToInt(), 2);
     EXPECT_EQ(Mgr().AccumTrackingMethod(), 1);
     EXPECT_TRUE(R(5).ToBool());
@@ -67,7 +66,8 @@ TEST_F(RetireBaseAccounts, DepositsAnAccountDoesNotTakeFail)
 
 TEST_F(RetireBaseAccounts, UnregisteringTakesTheAccountOutOfTheLists)
 {
-    ASSERT_TRUE(Run(u"Mgr.UnregisterAct(IRA); R1 := Mgr.IsValidAct(IRA); Mgr.RegisterAct(IRA); R2 := Mgr.IsValidAct(IRA);"_s))
+    ASSERT_TRUE(
+        Run(u"Mgr.UnregisterAct(IRA); R1 := Mgr.IsValidAct(IRA); Mgr.RegisterAct(IRA); R2 := Mgr.IsValidAct(IRA);"_s))
         << Error.toStdString();
     EXPECT_FALSE(R(1).ToBool());
     EXPECT_TRUE(R(2).ToBool());
@@ -279,8 +279,8 @@ void RegisterSavingsClass(script::TatScripter& aScripter)
     info.Create = [values](TRetireActMgr* aMgr, TRetirePersonBase* aPerson) {
         return new TSavingsAct(aMgr, values(aPerson));
     };
-    info.CreateCash = [values](TRetireActMgr* aMgr, TRetirePersonBase* aPerson, double aROR, TRetirePayoutMethod aMethod,
-                               TSavingsDistStartMethods aStart, double aStartValue) {
+    info.CreateCash = [values](TRetireActMgr* aMgr, TRetirePersonBase* aPerson, double aROR,
+                               TRetirePayoutMethod aMethod, TSavingsDistStartMethods aStart, double aStartValue) {
         TSavingsActValues v = values(aPerson);
         v.PayoutROR = aROR;
         v.PayoutMethod = aMethod;
@@ -314,10 +314,9 @@ TEST_F(RetireBaseAccounts, CreateBuildsTheClassItIsCalledOn)
     // Freed by the script: out of the manager's register again.
     EXPECT_EQ(Mgr().Accounts().Count(), registered);
 
-    for (const QString& call : {u"V := TRetireAccount.Create(Mgr, Ann);"_s,
-                                u"V := TCashValueAccount.Create(Mgr, Ann, 5, 0, 0, 0);"_s,
-                                u"R1 := TCashValueAccount.RetireAccountType;"_s,
-                                u"V := TRetirePersonBase.Create(Mgr, 0, nil);"_s})
+    for (const QString& call :
+         {u"V := TRetireAccount.Create(Mgr, Ann);"_s, u"V := TCashValueAccount.Create(Mgr, Ann, 5, 0, 0, 0);"_s,
+          u"R1 := TCashValueAccount.RetireAccountType;"_s, u"V := TRetirePersonBase.Create(Mgr, 0, nil);"_s})
     {
         EXPECT_FALSE(Run(call)) << call.toStdString();
         EXPECT_TRUE(Error.contains(u"Abstract Error"_s)) << Error.toStdString();

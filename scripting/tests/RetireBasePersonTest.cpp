@@ -55,8 +55,7 @@ TEST_F(RetireBasePerson, RetireAgeWithinAHundredthChangesNothing)
 {
     const double before = Home.Ann().RetireAgeDbl();
     const TDateTime retireDate = Home.Ann().RetireDate();
-    ASSERT_TRUE(Run(u"Ann.RetireAgeDbl := Ann.RetireAgeDbl + 0.009; R1 := Ann.RetireAgeDbl;"_s))
-        << Error.toStdString();
+    ASSERT_TRUE(Run(u"Ann.RetireAgeDbl := Ann.RetireAgeDbl + 0.009; R1 := Ann.RetireAgeDbl;"_s)) << Error.toStdString();
     EXPECT_DOUBLE_EQ(R(1).ToDouble(), before);
     EXPECT_EQ(Home.Ann().RetireDate(), retireDate);
 }
@@ -234,7 +233,8 @@ TEST_F(RetireBasePerson, EveryMemberIsRegistered)
                                 u"ResetRequests"_s.split(u' ');
     for (const QString& name : members)
         EXPECT_NE(person->FindMethod(name), nullptr) << name.toStdString();
-    for (const QString& name : u"ActMgr Spouse Accounts PlanHistory AnnualIncomeForYear EOYAge RetireValues"_s.split(u' '))
+    for (const QString& name :
+         u"ActMgr Spouse Accounts PlanHistory AnnualIncomeForYear EOYAge RetireValues"_s.split(u' '))
         EXPECT_NE(person->FindProperty(name), nullptr) << name.toStdString();
 }
 
