@@ -206,6 +206,25 @@ TEST_F(RetireBaseAccounts, ReRequestWritesTheBalanceBack)
     EXPECT_FALSE(R(6).ToBool());
 }
 
+TEST_F(RetireBaseAccounts, YearEndDistributionAndContributionLimitRunTheEngine)
+{
+    // The same calls on the same account of a second, identical household.
+    THouseholdFixture twin;
+    twin.Values().MonthlyValues();
+    Home.Values().MonthlyValues();
+    const TDateTime yearEnd = EncodeDate(2034, 12, 31);
+    const Currency rmd = twin.InheritedIRA->GetEOYRMDDist(yearEnd);
+    const Currency limit = twin.AnnIRA->CurrAnnualEEMaxContrib();
+    AddAccount(u"Inherited"_s, Home.InheritedIRA);
+    S.AddVariable(u"D"_s, Value(yearEnd));
+    ASSERT_TRUE(
+        Run(u"R1 := Inherited.GetEOYRMDDist(D); R2 := IRA.CurrAnnualEEMaxContrib; R3 := IRA.ContribLimitClassName;"_s))
+        << Error.toStdString();
+    EXPECT_EQ(R(1).ToCurrency(), rmd);
+    EXPECT_EQ(R(2).ToCurrency(), limit);
+    EXPECT_EQ(R(3).ToString(), u"None"_s);   // no contribution-limit class chosen
+}
+
 TEST_F(RetireBaseAccounts, ComputedNameIsNotOverwritten)
 {
     // A savings account names itself from its stored name, so a written name
