@@ -8,6 +8,7 @@
 #include "engine/rules/RetireActMsgs.h"
 #include "engine/rules/RetireCalcSettings.h"
 #include "platform/script/ScriptFields.h"
+#include "platform/script/StdLibraries.h"
 #include "scripting/ap_RetireBaseClass.h"
 #include "scripting/ap_RetireEEContribYOSIncomeTier.h"
 
@@ -155,6 +156,7 @@ void DefineAccountClasses(script::TatScripter& aScripter)
     act.AddProperty(u"Person"_s, &A::Person);
     AddObjectProperty<&A::Errors>(act, u"Errors"_s);
     act.AddProperty(u"MonthlyValues"_s, &A::GetMonthlyValues);
+    AddObjectProperty<&A::NotesList>(act, u"Notes"_s);
 
     // ------------------------------------------------ contribution change
     using E = TContribChangeEvent;

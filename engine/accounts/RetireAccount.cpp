@@ -15,6 +15,7 @@
 #include "engine/rules/RMDCalc.h"
 #include "engine/rules/RetireActMsgs.h"
 #include "engine/rules/RetireCalcSettings.h"
+#include "platform/script/StdLibraries.h"
 #include "platform/trace/Trace.h"
 
 #include <QScopeGuard>
@@ -63,6 +64,7 @@ TRetireAccount::TRetireAccount(TRetireActMgr* aActMgr, TRetirePersonBase* aPerso
     FMonthlyValues = std::make_unique<TActRetireMonths>(this, MakeNotifyEvent(this, &TRetireAccount::MonthsCleared));
     FPreRetireValues = std::make_unique<TPreRetireValues>(aActMgr);
     FRMDCalc = std::make_unique<TRMDCalcClass>();
+    FNotes = std::make_unique<script::TStringList>();
     FActMgr = aActMgr;
     if (aActMgr)
         aActMgr->RegisterAct(this);
@@ -107,7 +109,7 @@ void TRetireAccount::Assign(const TRetireAccount& aSource)
     F_TaxTransferStartDate = aSource.F_TaxTransferStartDate;
     F_TaxTransferStartYears = aSource.F_TaxTransferStartYears;
     FTaxTransferDisabled = aSource.FTaxTransferDisabled;
-    FNotes = aSource.FNotes;
+    FNotes->Items = aSource.FNotes->Items;
     FTag = aSource.FTag;
     FPaycheckActType = aSource.FPaycheckActType;
     FFootnote = aSource.FFootnote;
@@ -166,7 +168,7 @@ bool TRetireAccount::GetIndexERContribLimits()
 void TRetireAccount::Calculate()
 {
     FPreRetireValues->Clear();
-    FNotes.clear();
+    FNotes->Items.clear();
     FTaxTransferDisabled = false;
     FErrors->Clear();
     FContribInfo->SetIndexContribLimits(GetIndexContribLimits());
@@ -771,6 +773,11 @@ void TRetireAccount::SetTaxTransferTargetInternalName(const QString& aValue)
         return;
     FTaxTransferTargetInternalName = aValue;
     Changed();
+}
+
+QStringList& TRetireAccount::Notes()
+{
+    return FNotes->Items;
 }
 
 const TFields<TRetireAccount>& TRetireAccount::Fields()

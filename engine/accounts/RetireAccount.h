@@ -40,6 +40,9 @@ class TRetireAccount;
 class TRetirePersonBase;
 template <class T>
 class TFields;
+namespace script {
+class TStringList;
+}
 
 // What the distribution order asks of an account (cash accounts and the
 // side fund answer it).
@@ -240,7 +243,9 @@ public:
     bool TaxTransferDisabled() const { return FTaxTransferDisabled; }
     void SetTaxTransferDisabled(bool aValue) { FTaxTransferDisabled = aValue; }
 
-    QStringList& Notes() { return FNotes; }
+    QStringList& Notes();
+    // The same notes as the list object scripts know as TStringList.
+    script::TStringList& NotesList() const { return *FNotes; }
     TActRetireMonths& MonthlyValues() const { return *FMonthlyValues; }
     TPreRetireValues& PreRetireValues() const { return *FPreRetireValues; }
     TAnnualContribInfo& ContribInfo() const { return *FContribInfo; }
@@ -272,7 +277,7 @@ private:
     TDateTime F_TaxTransferStartDate = 0;
     int F_TaxTransferStartYears = 0;
     bool FTaxTransferDisabled = false;
-    QStringList FNotes;
+    std::unique_ptr<script::TStringList> FNotes;
     int FTag = 0;
     int FPaycheckActType = 0;
     QString FFootnote;

@@ -225,6 +225,17 @@ TEST_F(RetireBaseAccounts, YearEndDistributionAndContributionLimitRunTheEngine)
     EXPECT_EQ(R(3).ToString(), u"None"_s);   // no contribution-limit class chosen
 }
 
+TEST_F(RetireBaseAccounts, NotesAreTheAccountsOwnList)
+{
+    ASSERT_TRUE(S.AddLibrary(u"Classes"_s));
+    Home.AnnIRA->Notes().append(u"Projected from today"_s);
+    ASSERT_TRUE(Run(u"IRA.Notes.Add('Checked by the plan'); R1 := IRA.Notes.Count; R2 := IRA.Notes[0];"_s))
+        << Error.toStdString();
+    EXPECT_EQ(R(1).ToInt(), 2);
+    EXPECT_EQ(R(2).ToString(), u"Projected from today"_s);
+    EXPECT_EQ(Home.AnnIRA->Notes(), QStringList({u"Projected from today"_s, u"Checked by the plan"_s}));
+}
+
 TEST_F(RetireBaseAccounts, ComputedNameIsNotOverwritten)
 {
     // A savings account names itself from its stored name, so a written name
@@ -361,7 +372,7 @@ TEST_F(RetireBaseAccounts, EveryMemberIsRegistered)
         {u"TRetireAccount"_s, TRetireAccount::Fields(),
          u"RetireAccountType Create Destroy Calculate MakeTaxTransferDeposit DepositExcessFunds GetEOYRMDDist "
          u"ResetRequests ReRequestFunds AllowReRequest Changed Invalidate"_s,
-         u"ActMgr UsesPerson ActName ActShortName PreRetireValues Person Errors MonthlyValues"_s},
+         u"ActMgr UsesPerson ActName ActShortName PreRetireValues Person Errors MonthlyValues Notes"_s},
         {u"TContribChangeEvent"_s, TContribChangeEvent::Fields(), u"Destroy Assign UpdateValues ChangeItemsMatch"_s,
          u"IncInfo"_s},
         {u"TCashValueAccount"_s, TCashValueAccount::Fields(),

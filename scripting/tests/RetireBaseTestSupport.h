@@ -50,6 +50,7 @@ protected:
             Unregister(act->GetMonthlyValues());
             Unregister(&act->PreRetireValues());
             Unregister(&act->Errors());
+            Unregister(&act->NotesList());
             if (auto* cash = dynamic_cast<TCashValueAccount*>(act))
                 Unregister(&cash->CustomContribChanges());
             Unregister(act);
