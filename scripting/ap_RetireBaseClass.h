@@ -5,6 +5,7 @@
 // screens. The classes are defined in four sections, in this order, each in
 // its own unit; Init runs them and then adds the library-level block.
 #include "core/PensionTypes.h"
+#include "engine/accounts/FieldAccess.h"
 #include "engine/accounts/RetireTypes.h"
 #include "platform/script/ScriptBinding.h"
 
@@ -85,6 +86,22 @@ void ReturnCreated(script::TatVirtualMachine& vm, T* aObject)
 {
     vm.ReturnOutputArg(script::Value::Object(script::ScriptObjects::Register(
         aObject, vm.CurrentClass()->Name(), [](void* p) { delete static_cast<T*>(p); })));
+}
+
+// A property that hands out an object the model owns (reached through a
+// reference): the script holds a handle to the model's own object.
+template <auto aGetter>
+void AddObjectProperty(script::TatClass& aClass, const QString& aName)
+{
+    using C = field_access::ClassOf<aGetter>;
+    aClass.DefineProp(aName,
+                      [aName](script::TatVirtualMachine& vm) {
+                          auto* object = static_cast<C*>(vm.CurrentObject());
+                          if (!object)
+                              script::binding::NoObject(aName);
+                          vm.ReturnOutputArg(script::binding::ToValue(vm.Scripter(), &(object->*aGetter)()));
+                      },
+                      {});
 }
 
 struct TAccountClassInfo

@@ -1,7 +1,6 @@
 #include "engine/accounts/ActRetireMonths.h"
 #include "engine/accounts/CashValueAccount.h"
 #include "engine/accounts/ContribConfig.h"
-#include "engine/accounts/FieldAccess.h"
 #include "engine/accounts/PreRetireValues.h"
 #include "engine/accounts/RetireActMgr.h"
 #include "engine/accounts/RetirePersonBase.h"
@@ -43,22 +42,6 @@ void AddAccountCreate(TatClass& aClass, int aArgCount, const QString& aParams,
             retire_base_binding::ReturnCreated(vm, created);
         },
         true, 0, aParams);
-}
-
-// A property that hands out an object the model owns (reached through a
-// reference): the script holds a handle to the model's own object.
-template <auto aGetter>
-void AddObjectProperty(TatClass& aClass, const QString& aName)
-{
-    using C = field_access::ClassOf<aGetter>;
-    aClass.DefineProp(aName,
-                      [aName](TatVirtualMachine& vm) {
-                          auto* object = static_cast<C*>(vm.CurrentObject());
-                          if (!object)
-                              script::binding::NoObject(aName);
-                          vm.ReturnOutputArg(script::binding::ToValue(vm.Scripter(), &(object->*aGetter)()));
-                      },
-                      {});
 }
 
 // ActName and ActShortName take their index as a boolean.

@@ -173,12 +173,7 @@ void DefinePersonClasses(script::TatScripter& aScripter)
                               static_cast<std::int64_t>(script::ScriptObjects::Register(accounts, u"TObject"_s))));
                       },
                       {});
-    person.DefineProp(u"PlanHistory"_s,
-                      [](TatVirtualMachine& vm) {
-                          vm.ReturnOutputArg(
-                              script::binding::ToValue(vm.Scripter(), &PersonOf(vm, u"PlanHistory"_s)->PlanHistory()));
-                      },
-                      {});
+    AddObjectProperty<&P::PlanHistory>(person, u"PlanHistory"_s);
     person.AddProperty(u"AnnualIncomeForYear"_s, &P::AnnualIncomeForYear);
     person.AddProperty(u"EOYAge"_s, &P::EOYAge);
     person.DefineProp(u"RetireValues"_s,
