@@ -52,7 +52,7 @@ TEST_F(RetireBaseAccounts, OnlyInvalidateCalcsPutsTheCaseOutOfDate)
     EXPECT_TRUE(Home.Calcs().Dirty());
 }
 
-TEST_F(RetireBaseAccounts, DepositsAnAccountDoesNotTakeFail)
+TEST_F(RetireBaseAccounts, RefusedDepositsFailWithTheEnginesMessage)
 {
     S.AddObject(u"Rental"_s, static_cast<TRetireAccount*>(Home.RentalIncome), u"TRetireAccount"_s);
     EXPECT_FALSE(Run(u"Rental.MakeTaxTransferDeposit(EncodeDate(2031, 1, 31), 100);"_s));
