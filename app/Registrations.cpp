@@ -48,6 +48,7 @@
 #include "scripting/ap_PensionTypes.h"
 #include "scripting/ap_PromptCustomDefine.h"
 #include "scripting/ap_PromptCustomValues.h"
+#include "scripting/ap_RetireBaseClass.h"
 #include "scripting/ap_RetireEEContribYOSIncomeTier.h"
 #include "scripting/ap_ScriptedFunctions.h"
 #include "shell/forms/ChartConfig.h"
@@ -147,6 +148,7 @@ void RegisterModules(TDBAccess& aClientDatabase)
     // Script bindings.
     RegisterScriptedFunctionsLibrary();
     RegisterPensionTypesLibrary();
+    RegisterRetireBaseClassLibrary();
     RegisterRetireEEContribYOSIncomeTierLibrary();
     RegisterPensionPlanEEContribLibrary();
     RegisterCustomCalcTableClassLibrary();
