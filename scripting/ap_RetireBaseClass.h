@@ -7,6 +7,7 @@
 #include "core/PensionTypes.h"
 #include "engine/accounts/FieldAccess.h"
 #include "engine/accounts/RetireTypes.h"
+#include "platform/script/EventDispatcher.h"
 #include "platform/script/ScriptBinding.h"
 
 #include <QHash>
@@ -132,22 +133,12 @@ using TRetireAccountEvent = std::function<void(void* aSender, TRetireAccount* aA
 //
 //   TatRetireBaseClassDispatcher init(scripter, "InitEvent");
 //   TContribChangeEvent event(onDate, onChange, init.InitEventValuesHandler());
-class TatRetireBaseClassDispatcher
+class TatRetireBaseClassDispatcher : public script::TatEventDispatcher
 {
 public:
-    TatRetireBaseClassDispatcher(script::TatScripter& aScripter, QString aRoutineName)
-        : FScripter(&aScripter), FRoutineName(std::move(aRoutineName))
-    {}
-
-    std::function<void()> BeforeCall;
-    std::function<void()> AfterCall;
+    using TatEventDispatcher::TatEventDispatcher;
 
     TRetireActEvent RetireActHandler();
     TRetireAccountEvent RetireAccountHandler();
     std::function<void(TContribChangeEvent&)> InitEventValuesHandler();
-
-private:
-    void Dispatch(std::initializer_list<script::Value> aArgs);
-    script::TatScripter* FScripter;
-    QString FRoutineName;
 };

@@ -205,16 +205,6 @@ void DefineLibraryBlock(TatClass& aBlock)
 
 // ---------------------------------------------------------------- dispatcher
 
-void TatRetireBaseClassDispatcher::Dispatch(std::initializer_list<Value> aArgs)
-{
-    if (BeforeCall)
-        BeforeCall();
-    if (FScripter && !FRoutineName.isEmpty())
-        FScripter->ExecuteSubroutine(FRoutineName, aArgs);
-    if (AfterCall)
-        AfterCall();
-}
-
 TRetireActEvent TatRetireBaseClassDispatcher::RetireActHandler()
 {
     return [this](void* aSender, TRetireAccount* aAct) {
@@ -230,5 +220,5 @@ TRetireAccountEvent TatRetireBaseClassDispatcher::RetireAccountHandler()
 
 std::function<void(TContribChangeEvent&)> TatRetireBaseClassDispatcher::InitEventValuesHandler()
 {
-    return [this](TContribChangeEvent& aEvent) { Dispatch({script::binding::ToValue(*FScripter, &aEvent)}); };
+    return [this](TContribChangeEvent& aEvent) { Dispatch({script::binding::ToValue(Scripter(), &aEvent)}); };
 }
