@@ -270,6 +270,26 @@ TDateTime TTaxTableManager::LastUpdated()
     return data ? data->LastUpdated() : 0;
 }
 
+void TTaxTableManager::ApplyTaxTableFileSwitch(const QString& aValue)
+{
+    if (aValue.isEmpty())
+        return;
+    SetTaxTableFile(aValue);
+    SetTaxTableSource(ttsFile);
+}
+
+TDateTime TTaxTableManager::LastUpdatedOrNone()
+{
+    try
+    {
+        return LastUpdated();
+    }
+    catch (const Exception&)
+    {
+        return 0;
+    }
+}
+
 TTaxTableManager& TaxTableManager()
 {
     static TTaxTableManager manager;

@@ -81,6 +81,13 @@ public:
     QString TaxYearStr() { return QString::number(TaxYear()); }
     TDateTime LastUpdated();
 
+    // The shell's "/TaxTableFile" switch, read once the main window shows: a
+    // value names the store file (source ttsFile); no value changes nothing.
+    void ApplyTaxTableFileSwitch(const QString& aValue);
+    // LastUpdated for the About box: 0 (shown as N/A) when no store can be
+    // read.
+    TDateTime LastUpdatedOrNone();
+
     // Whether the program holds the embedded store; tests replace the check.
     static std::function<bool()>& ResourceCheck();
 
