@@ -50,6 +50,7 @@
 #include "scripting/ap_PromptCustomValues.h"
 #include "scripting/ap_RetireEEContribYOSIncomeTier.h"
 #include "scripting/ap_ScriptedFunctions.h"
+#include "scripting/ap_TaxCalcClass.h"
 #include "shell/forms/ChartConfig.h"
 #include "shell/forms/SetupAgent.h"
 #include "shell/forms/SetupBackupRestore.h"
@@ -152,6 +153,7 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterCustomCalcVariablesLibrary();
     RegisterPromptCustomDefineLibrary();
     RegisterPromptCustomValuesLibrary();
+    RegisterTaxCalcClassLibrary();
     // Report printing: the functions that report templates call; the
     // printing settings pages.
     RegisterPassThroughFunctions(GetReportFunctions());
