@@ -1,0 +1,52 @@
+// Makes the withholding tax-table store "TaxTables.dat" from its sources
+// under data/tax/withholding (see the README there and
+// paycheck/TaxTableReaders.h for the layout written).
+//
+//   pelx-taxtables [--source DIR] <output file>
+//
+// Every table block is zlib-compressed (type 1); the same sources give the
+// same bytes: dates come from the sources, never from the clock. A fault of
+// the sources is refused with "<file>:<line>: <what>" and exit code 1, and
+// nothing is written.
+#include "core/types/SaveFile.h"
+#include "paycheck/TaxTableWriter.h"
+#include "tools/ToolSupport.h"
+#include "tools/pelx-taxtables-sources.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#ifndef PELX_TAXTABLE_SOURCE_DIR
+#define PELX_TAXTABLE_SOURCE_DIR ""
+#endif
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    QTextStream err(stderr);
+
+    QString source = QString::fromUtf8(PELX_TAXTABLE_SOURCE_DIR);
+    if (!TakeSourceOption(args, source) || args.size() != 1 || args[0].startsWith(QLatin1String("--")))
+    {
+        err << "usage: pelx-taxtables [--source DIR] <output file>" << Qt::endl;
+        return 2;
+    }
+    try
+    {
+        const TTaxTableSources sources = ReadTaxTableSources(source);
+        const QByteArray store = TaxTableStore(sources.Tables, sources.Data);
+        QString error;
+        if (!SaveBytesToFile(args[0], store, error))
+        {
+            err << "pelx-taxtables: " << args[0] << " cannot be written: " << error << Qt::endl;
+            return 1;
+        }
+    }
+    catch (const Exception& e)
+    {
+        err << "pelx-taxtables: " << e.Message() << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
