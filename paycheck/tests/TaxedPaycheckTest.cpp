@@ -3,6 +3,8 @@
 #include "core/types/Exception.h"
 #include "paycheck/TaxTables.h"
 #include "paycheck/TaxedPaycheck.h"
+#include "plans/PromptCustomDefine.h"
+#include "plans/PromptCustomValues.h"
 
 #include <gtest/gtest.h>
 
@@ -308,6 +310,31 @@ TEST_F(TaxedPaycheckTest, ARemovedTableIsTakenAgain)
     EXPECT_EQ(p->TaxTable(), again);
     p->Invalidate();
     EXPECT_EQ(p->TableName(), u"Federal Withholding (new)"_s);
+}
+
+TEST_F(TaxedPaycheckTest, PromptValuesAreCopiedByNameAndMarkTheChange)
+{
+    TCustomPromptDef tier;
+    tier.Name = u"Tier"_s;
+    tier.PromptType = cetInteger;
+    tier.SetDefaultValue(u"1"_s);
+    TCustomPromptDatas entered;
+    entered.Add(&tier)->SetValue(script::Value(std::int64_t{3}));
+
+    auto p = Paycheck(30000);
+    p->TaxDue();
+    p->SetValues(88, Currency(30000), u"M"_s, false, true, {}, {}, {}, 0, 0, 26, &entered);
+    ASSERT_EQ(p->Prompts().Count(), 1);
+    EXPECT_EQ(p->Prompts().ByName(u"tier"_s)->Value().ToInt(), 3);
+    EXPECT_TRUE(p->Dirty());
+    p->TaxDue();
+    // Values as their definitions' defaults give them change nothing; no
+    // prompts at all empty the list.
+    entered.First()->SetValue(tier.DefaultValue());
+    p->SetValues(88, Currency(30000), u"M"_s, false, true, {}, {}, {}, 0, 0, 26, &entered);
+    EXPECT_FALSE(p->Dirty());
+    p->SetValues(88, Currency(30000), u"M"_s, false, true, {}, {}, {}, 0, 0, 26, nullptr);
+    EXPECT_TRUE(p->Prompts().IsEmpty());
 }
 
 TEST(TaxedPaycheckTiers, ClearAssignAndShares)

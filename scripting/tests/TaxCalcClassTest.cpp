@@ -95,6 +95,39 @@ TEST_F(TaxCalcLibrary, StatusesByAbbreviationAndLists)
     EXPECT_EQ(r.ToString(), u"Single|X,M1|Married1|X|nil|Single"_s);
 }
 
+TEST_F(TaxCalcLibrary, StatusTaxDueFromAScript)
+{
+    const script::Value r = RunTaxScript(
+        u"var r, s, t, n, b;\n"
+        u"begin\n"
+        u"  s := TTaxStatus.Create(7);\n"
+        u"  s.Deduction := 1500; s.Allowance := 300;\n"
+        u"  b := TTaxBracket.Create(1, 0, 10000, 0, 10, 0); s.TaxBrackets.Add(b); b.Free;\n"
+        u"  b := TTaxBracket.Create(2, 10000, -1, 10000, 20, 1000); s.TaxBrackets.Add(b); b.Free;\n"
+        u"  t := TTaxedPaycheckTiers.Create; n := TStringList.Create;\n"
+        u"  r := FloatToStr(s.GetTaxDue(t, False, 14100, 2, 0, n)) + ' ' + FloatToStr(s.TaxableIncome) + ' ' +\n"
+        u"       IntToStr(t.Count) + ' ' + IntToStr(t.BracketIndex) + ' ' + IntToStr(n.Count) + ' ' + FloatToStr(s.TaxBrackets[1].Add);\n"
+        u"  r := r + ' ' + FloatToStr(s.GetTaxDue(t, True, 14100, 2, 0, nil));\n"
+        u"  t.Free; n.Free; s.Free;\n"
+        u"end."_s);
+    // 14,100 - (2 x 300 + 1,500) = 12,000: 1,000 + 20% x 2,000; on the Form
+    // 1040 table nothing is taken off: 1,000 + 20% x 4,100.
+    EXPECT_EQ(r.ToString(), u"1400 12000 2 1 2 1000 1820"_s);
+}
+
+TEST_F(TaxCalcLibrary, AYearAddedToATableBelongsToIt)
+{
+    const script::Value r = RunTaxScript(u"var r, t, y;\n"
+                                         u"begin\n"
+                                         u"  t := TTaxTable.Create(500);\n"
+                                         u"  y := TTaxYear.Create(5, '2030');\n"
+                                         u"  r := IntToStr(t.Years.Add(y)) + ' ' + t.Years.YearByID[5].Description + ' ' +\n"
+                                         u"       t.DefaultYear.Description + ' ' + IntToStr(t.Years.ActiveYearID);\n"
+                                         u"  t.Free;\n"
+                                         u"end."_s);
+    EXPECT_EQ(r.ToString(), u"0 2030 2030 5"_s);
+}
+
 TEST_F(TaxCalcLibrary, TiersAndTheirBracketOutOfRange)
 {
     const script::Value r =
