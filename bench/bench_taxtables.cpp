@@ -1,7 +1,8 @@
 // Federal withholding on the embedded store (target: one calculation under
 // 10 µs): one taxed paycheck calculated on table 88 with its year script, as
 // a paycheck does it (inputs set, then the tax read), and reading table 88
-// from the store (decoding its block and filling the calculation objects).
+// from the store (decoding its block and filling the calculation objects,
+// among them a script engine for each year with a script).
 #include "bench/BenchMain.h"
 #include "paycheck/TaxTableManager.h"
 #include "paycheck/TaxTableReaders.h"
@@ -68,6 +69,21 @@ void BM_ReadTable88FromTheStore(benchmark::State& state)
         state.SkipWithError("table 88 has no years");
 }
 BENCHMARK(BM_ReadTable88FromTheStore)->Unit(benchmark::kMicrosecond);
+
+// What reading a table spends on each year that has a script: the year's
+// script engine with the libraries of tax-table scripts.
+void BM_YearScriptEngine(benchmark::State& state)
+{
+    if (!Prepare(state))
+        return;
+    for (auto _ : state)
+    {
+        TTaxYear year(1, QStringLiteral("2024"));
+        year.SetScriptText(QStringLiteral("begin end."));
+        benchmark::DoNotOptimize(year.ScriptText());
+    }
+}
+BENCHMARK(BM_YearScriptEngine)->Unit(benchmark::kMicrosecond);
 
 }   // namespace
 
