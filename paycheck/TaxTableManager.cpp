@@ -39,11 +39,7 @@ void AssignTaxStatusItem(const TTaxStatusItem& aItem, TTaxStatus& aStatus, const
     for (const TTaxBracketItem* b : aBrackets)
         ordered.push_back(b);
     std::stable_sort(ordered.begin(), ordered.end(), [](const TTaxBracketItem* a, const TTaxBracketItem* b) {
-        const bool aOpen = a->HighIncome() < Currency();
-        const bool bOpen = b->HighIncome() < Currency();
-        if (aOpen != bOpen)
-            return bOpen;
-        return !aOpen && a->HighIncome() < b->HighIncome();
+        return TaxBracketHighBefore(a->HighIncome(), b->HighIncome());
     });
     Currency low;
     for (const TTaxBracketItem* b : ordered)

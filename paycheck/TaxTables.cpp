@@ -49,6 +49,15 @@ Currency TTaxBracket::BracketTax() const
 
 // ----------------------------------------------------------- TTaxBrackets
 
+bool TaxBracketHighBefore(Currency aHigh, Currency aOtherHigh)
+{
+    const bool open = aHigh < Currency();
+    const bool otherOpen = aOtherHigh < Currency();
+    if (open != otherOpen)
+        return otherOpen;
+    return !open && aHigh < aOtherHigh;
+}
+
 TTaxBrackets::~TTaxBrackets()
 {
     script::ScriptObjects::Unregister(this);
@@ -57,15 +66,8 @@ TTaxBrackets::~TTaxBrackets()
 int TTaxBrackets::Add(TTaxBracket* aItem)
 {
     const int index = TObjectList<TTaxBracket>::Add(aItem);
-    // Unlimited brackets (negative High) after all others; stable, so equal
-    // highs keep the order they came in.
-    Sort([](const TTaxBracket& a, const TTaxBracket& b) {
-        const bool aOpen = a.High() < Currency();
-        const bool bOpen = b.High() < Currency();
-        if (aOpen != bOpen)
-            return bOpen;
-        return !aOpen && a.High() < b.High();
-    });
+    // Stable, so that equal tops keep the order they came in.
+    Sort([](const TTaxBracket& a, const TTaxBracket& b) { return TaxBracketHighBefore(a.High(), b.High()); });
     return index;
 }
 
@@ -343,32 +345,34 @@ TTaxStatus* TTaxStatuses::GetStatusByAbbr(const QString& aAbbr) const
     return aAbbr.size() >= 2 ? GetStatusByName(aAbbr) : nullptr;
 }
 
-void TTaxStatuses::GetStatusList(QStringList& aStrs, bool aIncludeNonVisible, QList<int>* aIDs) const
+namespace {
+
+// Each status's text (name or abbreviation) with its StatusID, in list order.
+void FillStatusList(const TTaxStatuses& aStatuses, QString TTaxStatus::*aText, QStringList& aStrs,
+                    bool aIncludeNonVisible, QList<int>* aIDs)
 {
     aStrs.clear();
     if (aIDs)
         aIDs->clear();
-    for (TTaxStatus* s : *this)
+    for (TTaxStatus* s : aStatuses)
         if (s->Visible || aIncludeNonVisible)
         {
-            aStrs << s->StatusName;
+            aStrs << s->*aText;
             if (aIDs)
                 *aIDs << s->StatusID();
         }
 }
 
+}   // namespace
+
+void TTaxStatuses::GetStatusList(QStringList& aStrs, bool aIncludeNonVisible, QList<int>* aIDs) const
+{
+    FillStatusList(*this, &TTaxStatus::StatusName, aStrs, aIncludeNonVisible, aIDs);
+}
+
 void TTaxStatuses::GetStatusAbbrList(QStringList& aStrs, bool aIncludeNonVisible, QList<int>* aIDs) const
 {
-    aStrs.clear();
-    if (aIDs)
-        aIDs->clear();
-    for (TTaxStatus* s : *this)
-        if (s->Visible || aIncludeNonVisible)
-        {
-            aStrs << s->StatusAbbr;
-            if (aIDs)
-                *aIDs << s->StatusID();
-        }
+    FillStatusList(*this, &TTaxStatus::StatusAbbr, aStrs, aIncludeNonVisible, aIDs);
 }
 
 // --------------------------------------------------------------- TTaxYear

@@ -85,6 +85,10 @@ private:
     double FBracketTaxable;
 };
 
+// The order of brackets by their tops: ascending, the unlimited ones
+// (negative top) after all others.
+bool TaxBracketHighBefore(Currency aHigh, Currency aOtherHigh);
+
 // The brackets of a status, ordered by High, the unlimited ones last.
 class TTaxBrackets : public TObjectList<TTaxBracket>
 {
