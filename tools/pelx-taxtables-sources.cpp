@@ -10,8 +10,7 @@
 #include <cmath>
 #include <map>
 
-namespace
-{
+namespace {
 
 // A base tax may differ this much from the previous bracket's tax at its top.
 const Currency ContinuityTolerance(1);
@@ -136,28 +135,30 @@ void CheckBrackets(const TTaxStatusItem& aStatus, const std::vector<TBracketLine
         const int line = aLines[static_cast<std::size_t>(i)].Line;
         if (aLines[static_cast<std::size_t>(i)].Unlimited)
         {
+            // Only the last may be unlimited: a second one is refused here too.
             ++unlimited;
-            if (unlimited > 1)
-                Refuse(aFile, line, QStringLiteral("status \"%1\" has more than one unlimited bracket").arg(aStatus.Abbr()));
             if (i != brackets.Count() - 1)
                 Refuse(aFile, line, QStringLiteral("brackets out of order: the unlimited bracket must be the last"));
         }
         else if (b.HighIncome() <= b.SubtractIncome())
-            Refuse(aFile, line, QStringLiteral("brackets out of order: the top %1 is not above the start %2")
-                                    .arg(b.HighIncome().ToString(), b.SubtractIncome().ToString()));
+            Refuse(aFile, line,
+                   QStringLiteral("brackets out of order: the top %1 is not above the start %2")
+                       .arg(b.HighIncome().ToString(), b.SubtractIncome().ToString()));
         if (i == 0)
             continue;
         const TTaxBracketItem& prev = *brackets[i - 1];
         if (b.SubtractIncome() < prev.HighIncome() || b.SubtractIncome() <= prev.SubtractIncome())
-            Refuse(aFile, line, QStringLiteral("brackets out of order: this bracket starts at %1, below the top %2 "
-                                               "of the one before")
-                                    .arg(b.SubtractIncome().ToString(), prev.HighIncome().ToString()));
+            Refuse(aFile, line,
+                   QStringLiteral("brackets out of order: this bracket starts at %1, below the top %2 "
+                                  "of the one before")
+                       .arg(b.SubtractIncome().ToString(), prev.HighIncome().ToString()));
         const Currency expected =
             prev.BaseTax() + Currency::FromDouble((prev.HighIncome() - prev.SubtractIncome()) * (prev.Percent() / 100));
         const Currency gap = b.BaseTax() > expected ? b.BaseTax() - expected : expected - b.BaseTax();
         if (gap > ContinuityTolerance)
-            Refuse(aFile, line, QStringLiteral("the base tax %1 does not continue the bracket before (%2)")
-                                    .arg(b.BaseTax().ToString(), expected.ToString()));
+            Refuse(aFile, line,
+                   QStringLiteral("the base tax %1 does not continue the bracket before (%2)")
+                       .arg(b.BaseTax().ToString(), expected.ToString()));
     }
     if (brackets.Count() > 0 && unlimited == 0)
         Refuse(aFile, aSectionLine, QStringLiteral("status \"%1\" has no unlimited bracket").arg(aStatus.Abbr()));
@@ -165,8 +166,8 @@ void CheckBrackets(const TTaxStatusItem& aStatus, const std::vector<TBracketLine
 
 QString ReadScript(const TLine& aLine, const QString& aFile, const QString& aFolder, const TScriptCheck& aCheck)
 {
-    const QString script = ReadTextFile(QDir(aFolder).filePath(aLine.Value), aFile, aLine.Number,
-                                        QStringLiteral("the script"));
+    const QString script =
+        ReadTextFile(QDir(aFolder).filePath(aLine.Value), aFile, aLine.Number, QStringLiteral("the script"));
     if (aCheck)
     {
         const QString error = aCheck(script);
@@ -176,12 +177,18 @@ QString ReadScript(const TLine& aLine, const QString& aFile, const QString& aFol
     return script;
 }
 
-enum TSectionKind { skNone, skTable, skYear, skStatus };
+enum TSectionKind
+{
+    skNone,
+    skTable,
+    skYear,
+    skStatus
+};
 
-} // namespace
+}   // namespace
 
-std::unique_ptr<TTaxTableItem> ReadTaxTableText(const QString& aText, const QString& aFileName,
-                                                const QString& aFolder, const TScriptCheck& aCheck)
+std::unique_ptr<TTaxTableItem> ReadTaxTableText(const QString& aText, const QString& aFileName, const QString& aFolder,
+                                                const TScriptCheck& aCheck)
 {
     bool sourceNamed = false;
     const std::vector<TLine> lines = SplitLines(aText, aFileName, sourceNamed);
@@ -428,9 +435,8 @@ TTaxTableSources ReadTaxTableSources(const QString& aFolder, const TScriptCheck&
 
     const QString storeFile = QStringLiteral("Store.txt");
     bool named = false;
-    const std::vector<TLine> lines =
-        SplitLines(ReadTextFile(dir.filePath(storeFile), storeFile, 0, QStringLiteral("the store record")), storeFile,
-                   named);
+    const std::vector<TLine> lines = SplitLines(
+        ReadTextFile(dir.filePath(storeFile), storeFile, 0, QStringLiteral("the store record")), storeFile, named);
     bool hasYear = false, hasDate = false;
     for (const TLine& line : lines)
     {

@@ -26,8 +26,8 @@ struct TTaxTableSources
 
 // One table text; aFileName names it in messages, scripts are read relative
 // to aFolder. aCheck (when set) compiles every script.
-std::unique_ptr<TTaxTableItem> ReadTaxTableText(const QString& aText, const QString& aFileName,
-                                                const QString& aFolder, const TScriptCheck& aCheck = {});
+std::unique_ptr<TTaxTableItem> ReadTaxTableText(const QString& aText, const QString& aFileName, const QString& aFolder,
+                                                const TScriptCheck& aCheck = {});
 
 // Every table text of aFolder ("NNN_*.txt") and its Store.txt; refuses a
 // table ID that is missing or used twice.

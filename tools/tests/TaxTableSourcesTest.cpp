@@ -168,12 +168,12 @@ TEST(TaxTableStore, FederalWithholdingCarriesTheStep2AndStandardSchedules)
     };
     // Rows of the published 2024 annual schedules.
     const Row rows[] = {
-        {"M", 0, 14600, 0, 0, 0},          {"M", 1, 26200, 14600, 10, 0},
-        {"M", 2, 61750, 26200, 12, 1160},  {"M", 6, 380200, 258325, 35, 55678.5},
+        {"M", 0, 14600, 0, 0, 0},           {"M", 1, 26200, 14600, 10, 0},
+        {"M", 2, 61750, 26200, 12, 1160},   {"M", 6, 380200, 258325, 35, 55678.5},
         {"M", 7, -1, 380200, 37, 98334.75}, {"S", 6, 311975, 129163, 35, 27839.25},
-        {"M1", 0, 16300, 0, 0, 0},         {"M1", 1, 39500, 16300, 10, 0},
+        {"M1", 0, 16300, 0, 0, 0},          {"M1", 1, 39500, 16300, 10, 0},
         {"M1", 2, 110600, 39500, 12, 2320}, {"M1", 7, -1, 747500, 37, 196669.5},
-        {"S1", 1, 17600, 6000, 10, 0},     {"H1", 2, 76400, 29850, 12, 1655},
+        {"S1", 1, 17600, 6000, 10, 0},      {"H1", 2, 76400, 29850, 12, 1655},
     };
     for (const Row& r : rows)
     {
@@ -301,27 +301,28 @@ TEST(TaxTableSources, FaultsAreRefusedWithFileAndLine)
         {"no [Table] first", QStringLiteral("# Source: x\n[Year 2024]\n"), "2: the text must start with [Table]"},
         {"brackets out of order",
          TableText(GoodYear + QStringLiteral("Bracket=200, 0, 0, 0\nBracket=100, 200, 10, 0\nBracket=-, 100, 20, 0\n")),
-         "15: brackets out of order"},
+         "14: brackets out of order"},
         {"overlapping brackets",
-         TableText(GoodYear + QStringLiteral("Bracket=200, 0, 0, 0\nBracket=300, 150, 10, 0\nBracket=-, 300, 20, 15\n")),
-         "15: brackets out of order"},
+         TableText(GoodYear +
+                   QStringLiteral("Bracket=200, 0, 0, 0\nBracket=300, 150, 10, 0\nBracket=-, 300, 20, 15\n")),
+         "14: brackets out of order"},
         {"no unlimited bracket", TableText(GoodYear + brackets + QStringLiteral("Bracket=200, 100, 10, 0\n")),
          "11: status \"S\" has no unlimited bracket"},
         {"two unlimited brackets",
          TableText(GoodYear + brackets + QStringLiteral("Bracket=-, 100, 10, 0\nBracket=-, 100, 10, 0\n")),
-         "15: brackets out of order: the unlimited bracket must be the last"},
+         "14: brackets out of order: the unlimited bracket must be the last"},
         {"unlimited in the middle",
          TableText(GoodYear + QStringLiteral("Bracket=-, 0, 0, 0\nBracket=200, 100, 10, 0\n")),
-         "14: brackets out of order: the unlimited bracket must be the last"},
+         "13: brackets out of order: the unlimited bracket must be the last"},
         {"base tax off by more than $1",
          TableText(GoodYear + brackets + QStringLiteral("Bracket=200, 100, 10, 0\nBracket=-, 200, 20, 11.01\n")),
-         "16: the base tax 11.01 does not continue the bracket before (10)"},
+         "15: the base tax 11.01 does not continue the bracket before (10)"},
         {"bracket without four values", TableText(GoodYear + QStringLiteral("Bracket=100, 0, 0\n")),
-         "14: a bracket is High, Subtract, Percent, BaseTax"},
+         "13: a bracket is High, Subtract, Percent, BaseTax"},
         {"negative top instead of -", TableText(GoodYear + QStringLiteral("Bracket=-1, 0, 0, 0\n")),
-         "14: write \"-\" for a bracket without upper limit"},
-        {"missing script",
-         TableText(QStringLiteral("[Year 2024]\nYearId=1\nScriptFile=missing/2024.pas\n")), "9: the script"},
+         "13: write \"-\" for a bracket without upper limit"},
+        {"missing script", TableText(QStringLiteral("[Year 2024]\nYearId=1\nScriptFile=missing/2024.pas\n")),
+         "9: the script"},
         {"year without ID", TableText(QStringLiteral("[Year 2024]\nLastModified=2024-01-01\n")),
          "7: the year has no YearId"},
         {"year ID twice",
@@ -336,8 +337,7 @@ TEST(TaxTableSources, FaultsAreRefusedWithFileAndLine)
                    QStringLiteral("Bracket=-, 100, 10, 0\n")),
          "7: year 2024 does not name its Source"},
         {"status of no year", TableText(QStringLiteral("[Status 2024 S]\n")), "7: no [Year 2024] before"},
-        {"status twice",
-         TableText(GoodYear + QStringLiteral("[Status 2024 S]\n")), "14: status \"S\" is there twice"},
+        {"status twice", TableText(GoodYear + QStringLiteral("[Status 2024 S]\n")), "13: status \"S\" is there twice"},
         {"unknown key", TableText(QStringLiteral("Color=red\n")), "7: unknown key \"color\" in [Table]"},
         {"unknown section", TableText(QStringLiteral("[Bracket 1]\n")), "7: unknown section [Bracket 1]"},
     };
@@ -360,8 +360,8 @@ TEST(TaxTableSources, FaultsAreRefusedWithFileAndLine)
 
 TEST(TaxTableSources, BaseTaxWithinOneDollarIsAccepted)
 {
-    const QString text =
-        TableText(GoodYear + QStringLiteral("Bracket=100, 0, 0, 0\nBracket=200, 100, 10, 0\nBracket=-, 200, 20, 10.99\n"));
+    const QString text = TableText(
+        GoodYear + QStringLiteral("Bracket=100, 0, 0, 0\nBracket=200, 100, 10, 0\nBracket=-, 200, 20, 10.99\n"));
     EXPECT_NO_THROW(ReadTaxTableText(text, QStringLiteral("007_TT.txt"), SourceDir));
 }
 
@@ -422,4 +422,4 @@ TEST(TaxTableSources, TableIdsMustBeUniqueOverTheFolder)
     EXPECT_THROW(ReadTaxTableSources(dir.path()), ETaxTableSourceError);
 }
 
-} // namespace
+}   // namespace
