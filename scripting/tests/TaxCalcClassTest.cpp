@@ -117,14 +117,15 @@ TEST_F(TaxCalcLibrary, StatusTaxDueFromAScript)
 
 TEST_F(TaxCalcLibrary, AYearAddedToATableBelongsToIt)
 {
-    const script::Value r = RunTaxScript(u"var r, t, y;\n"
-                                         u"begin\n"
-                                         u"  t := TTaxTable.Create(500);\n"
-                                         u"  y := TTaxYear.Create(5, '2030');\n"
-                                         u"  r := IntToStr(t.Years.Add(y)) + ' ' + t.Years.YearByID[5].Description + ' ' +\n"
-                                         u"       t.DefaultYear.Description + ' ' + IntToStr(t.Years.ActiveYearID);\n"
-                                         u"  t.Free;\n"
-                                         u"end."_s);
+    const script::Value r =
+        RunTaxScript(u"var r, t, y;\n"
+                     u"begin\n"
+                     u"  t := TTaxTable.Create(500);\n"
+                     u"  y := TTaxYear.Create(5, '2030');\n"
+                     u"  r := IntToStr(t.Years.Add(y)) + ' ' + t.Years.YearByID[5].Description + ' ' +\n"
+                     u"       t.DefaultYear.Description + ' ' + IntToStr(t.Years.ActiveYearID);\n"
+                     u"  t.Free;\n"
+                     u"end."_s);
     EXPECT_EQ(r.ToString(), u"0 2030 2030 5"_s);
 }
 
