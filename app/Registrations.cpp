@@ -51,6 +51,7 @@
 #include "scripting/ap_RetireBaseClass.h"
 #include "scripting/ap_RetireEEContribYOSIncomeTier.h"
 #include "scripting/ap_ScriptedFunctions.h"
+#include "scripting/ap_TaxCalcClass.h"
 #include "shell/forms/ChartConfig.h"
 #include "shell/forms/ScriptControls.h"
 #include "shell/forms/SetupAgent.h"
@@ -155,6 +156,7 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterCustomCalcVariablesLibrary();
     RegisterPromptCustomDefineLibrary();
     RegisterPromptCustomValuesLibrary();
+    RegisterTaxCalcClassLibrary();
     RegisterControlsLibrary();
     // Report printing: the functions that report templates call; the
     // printing settings pages.
