@@ -1,6 +1,7 @@
 #include "engine/accounts/RetireActMgr.h"
 
 #include "core/DateRoutines.h"
+#include "core/types/Fields.h"
 #include "engine/accounts/ActRetireMonths.h"
 #include "engine/accounts/RetireAccount.h"
 #include "engine/accounts/RetirePersonBase.h"
@@ -334,4 +335,14 @@ void TRetireActMgr::CollectAccounts(TRetireAccounts& aList, bool aIncludeInactiv
             continue;
         aList.AddAct(account);
     }
+}
+
+const TFields<TRetireTaxCalcClass>& TRetireTaxCalcClass::Fields()
+{
+    using F = TFieldRow<TRetireTaxCalcClass>;
+    using A = TRetireTaxCalcClass;
+    static const TFields<TRetireTaxCalcClass> fields{
+        F{QStringLiteral("Accounts"), &A::Accounts, nullptr},
+    };
+    return fields;
 }

@@ -7,9 +7,9 @@
 #include "core/types/Exception.h"
 #include "core/types/IniFiles.h"
 #include "engine/accounts/RetireActMgr.h"
-#include "engine/rules/tests/EngineTestHelpers.h"
 #include "engine/accounts/tests/TestPerson.h"
 #include "engine/rules/LifeExpectancy.h"
+#include "engine/rules/tests/EngineTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -62,8 +62,10 @@ TEST(MaxContribMgr, ShareOfTheAnnualLimitPerPaycheck)
         {26, Currency(23000), 1, Currency(884.62)},
         {12, Currency(23000), 1, Currency(1916.67)},
         {24, Currency(23000), 0.5, Currency(479.17)},
-        {0, Currency(23000), 1, Currency()},
+        {0, Currency(23000), 1, Currency(23000)},
+        {0, Currency::FromString(QStringLiteral("1234.565")), 0.5, Currency::FromString(QStringLiteral("1234.56"))},
         {12, Currency(), 1, Currency()},
+        {12, Currency(-250), 1, Currency(-250)},
     };
     for (const Case& c : cases)
     {
