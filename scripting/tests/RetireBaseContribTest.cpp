@@ -16,11 +16,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString Num(double aValue)
-{
-    return QString::number(aValue, 'f', 6);
-}
-
 using RetireBaseContrib = RetireBaseScript;
 
 TEST_F(RetireBaseContrib, AddSavingsMsgFillsBothParts)
@@ -476,8 +471,8 @@ protected:
         RetireBaseScript::SetUp();
         Host(u"Config"_s, &config(), u"TCustomContribConfig"_s);
         Host(u"Events"_s, &config().Events(), u"TContribChangeEvents"_s);
-        s.AddObject(u"Ann"_s, &home.Ann(), u"TObject"_s);
-        s.AddObject(u"Ben"_s, &home.Ben(), u"TObject"_s);
+        s.AddObject(u"Ann"_s, &home.Ann(), u"TRetirePersonBase"_s);
+        s.AddObject(u"Ben"_s, &home.Ben(), u"TRetirePersonBase"_s);
         Forget(&home.Ann());
         Forget(&home.Ben());
     }

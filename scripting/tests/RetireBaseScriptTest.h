@@ -9,6 +9,12 @@
 
 #include <gtest/gtest.h>
 
+// A number (a date as days) as script source text.
+inline QString Num(double aValue)
+{
+    return QString::number(aValue, 'f', 6);
+}
+
 class RetireBaseScript : public ::testing::Test
 {
 protected:
