@@ -56,6 +56,18 @@ void ForgetItems(const TList& aList, int aFrom = 0)
         script::ScriptObjects::Unregister(aList.Items(i));
 }
 
+// Lets scripts free an object of aClass they made: aForget first drops the
+// handles of what the object owns (ForgetItems), then the object goes.
+template <class T, class F>
+void SetOwningDeleter(script::TatClass& aClass, F aForget)
+{
+    aClass.Deleter = [aForget](void* aObject) {
+        auto* object = static_cast<T*>(aObject);
+        aForget(*object);
+        delete object;
+    };
+}
+
 namespace detail {
 
 template <class F, class C, class... A>

@@ -53,7 +53,9 @@ void DefineDepositInc(script::TatScripter& aScripter)
     // The step of a contribution method given as an integer: 0 for a value
     // no method has.
     AddObjectProperty(inc, u"IncValue"_s, [](const TInc* aSelf, int aMethod) {
-        return aSelf->IncValue(static_cast<TRetireActDepMethod>(aMethod));
+        return aMethod == radmPercentOfPay || aMethod == radmDollar
+                   ? aSelf->IncValue(static_cast<TRetireActDepMethod>(aMethod))
+                   : 0.0;
     });
     BindFields(inc, TInc::Fields());
 }
@@ -93,11 +95,7 @@ void DefineContribConfigs(script::TatScripter& aScripter)
     using TEvents = TContribChangeEvents;
     TatClass& events = aScripter.DefineClass<TEvents>(u"TContribChangeEvents"_s);
     // A list a script made frees its events with it.
-    events.Deleter = [](void* aList) {
-        auto* list = static_cast<TEvents*>(aList);
-        ForgetEvents(*list);
-        delete list;
-    };
+    retire_base_binding::SetOwningDeleter<TEvents>(events, [](const TEvents& aList) { ForgetEvents(aList); });
     AddOwnedConstructor<TEvents, TBaseContribConfig*>(events, u"aCustomContribConfig: TBaseContribConfig"_s);
     AddObjectMethod(
         events, u"Assign"_s,

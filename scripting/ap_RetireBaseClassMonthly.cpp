@@ -93,11 +93,7 @@ void DefineMonths(script::TatScripter& aScripter)
     TatClass& months = aScripter.DefineClass<TMonths>(u"TActRetireMonths"_s);
     // The months live inside the list: handles to them go stale before the
     // list frees or reuses them.
-    months.Deleter = [](void* aList) {
-        auto* list = static_cast<TMonths*>(aList);
-        ForgetItems(*list);
-        delete list;
-    };
+    retire_base_binding::SetOwningDeleter<TMonths>(months, [](const TMonths& aList) { ForgetItems(aList); });
     AddObjectMethod(months, u"Clear"_s, [](TMonths* aSelf) {
         ForgetItems(*aSelf);
         aSelf->Clear();
@@ -233,13 +229,11 @@ void DefinePreRetire(script::TatScripter& aScripter)
         ForgetItems(aValues.ItemizedValues());
         ForgetItems(aValues.AnnualValues());
     };
-    values.Deleter = [forgetPeriods](void* aValues) {
-        auto* object = static_cast<TValues*>(aValues);
-        forgetPeriods(*object);
-        script::ScriptObjects::Unregister(&object->ItemizedValues());
-        script::ScriptObjects::Unregister(&object->AnnualValues());
-        delete object;
-    };
+    retire_base_binding::SetOwningDeleter<TValues>(values, [forgetPeriods](const TValues& aValues) {
+        forgetPeriods(aValues);
+        script::ScriptObjects::Unregister(&aValues.ItemizedValues());
+        script::ScriptObjects::Unregister(&aValues.AnnualValues());
+    });
     AddOwnedConstructor<TValues, TRetireActMgr*>(values, u"aActMgr: TRetireActMgr"_s);
     AddObjectMethod(values, u"Clear"_s, [forgetPeriods](TValues* aSelf) {
         forgetPeriods(*aSelf);

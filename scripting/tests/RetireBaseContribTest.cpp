@@ -9,6 +9,7 @@
 #include "engine/accounts/ContribConfig.h"
 #include "engine/accounts/RetirePersonBase.h"
 #include "engine/accounts/SavingsAct.h"
+#include "engine/accounts/tests/FakeCashAccount.h"
 #include "scripting/tests/RetireBaseScriptTest.h"
 
 using namespace script;
@@ -83,7 +84,7 @@ TEST_F(RetireBaseContrib, ScriptWritesTheAccountsDepositIncrease)
   R2 := Inc.IncDay;
   R3 := Inc.IncValue[radmPercentOfPay];
   R4 := Inc.IncValue[radmDollar];
-  R5 := Inc.IncValue[radmMaximum];
+  R5 := Inc.IncValue[radmMaximum] + Inc.IncValue[-1] + Inc.IncValue[1000];
   R6 := Inc.EndDate;
   R7 := Inc.Method = sadimIncContribPercent;)"_s.arg(Num(incDate)));
 
@@ -428,30 +429,11 @@ TEST_F(RetireBaseContrib, DatesAndAgesSchedule)
     EXPECT_EQ(ScriptObjects::Lookup(s.GetVariable(u"A"_s).AsObject()), nullptr);
 }
 
-// A cash account as the contribution totals see it.
-class TCashAccountStub : public ICashAccount
-{
-public:
-    TCashAccountStub(TRetireActDepMethod aMethod, double aPercent, Currency aDollar, Currency aBalance)
-        : FMethod(aMethod), FPercent(aPercent), FDollar(aDollar), FBalance(aBalance)
-    {}
-    TRetireActDepMethod GetContribMethod() override { return FMethod; }
-    double GetElectivePercent() override { return FPercent; }
-    Currency GetElectiveDollar() override { return FDollar; }
-    Currency GetRetireBalance() override { return FBalance; }
-
-private:
-    TRetireActDepMethod FMethod;
-    double FPercent;
-    Currency FDollar;
-    Currency FBalance;
-};
-
 TEST_F(RetireBaseContrib, CashAccountListTotals)
 {
-    TCashAccountStub percent(radmPercentOfPay, 6, Currency(0), Currency(1000));
-    TCashAccountStub dollar(radmDollar, 0, Currency(100), MoneyText("250.25"));
-    TCashAccountStub maximum(radmMaximum, 9, Currency(900), Currency(10));
+    TFakeCashAccount percent(radmPercentOfPay, 6, Currency(0), Currency(1000));
+    TFakeCashAccount dollar(radmDollar, 0, Currency(100), MoneyText("250.25"));
+    TFakeCashAccount maximum(radmMaximum, 9, Currency(900), Currency(10));
     TICashAccountList list;
     list.assign({&percent, &dollar, &maximum});
     Host(u"L"_s, &list, u"TICashAccountList"_s);

@@ -7,6 +7,7 @@
 #include "core/types/Exception.h"
 #include "core/types/IniFiles.h"
 #include "engine/accounts/RetireActMgr.h"
+#include "engine/accounts/tests/FakeCashAccount.h"
 #include "engine/accounts/tests/TestPerson.h"
 #include "engine/rules/LifeExpectancy.h"
 #include "engine/rules/tests/EngineTestHelpers.h"
@@ -570,25 +571,6 @@ TEST_F(ContribFixture, SavedTextHoldsTheTriggerMethodAndValuesAndLoadsBack)
 }
 
 // ----------------------------------------------------------- account list
-
-namespace {
-
-struct TFakeCashAccount : ICashAccount
-{
-    TFakeCashAccount(TRetireActDepMethod aMethod, double aPercent, Currency aDollar, Currency aBalance)
-        : Method(aMethod), Percent(aPercent), Dollar(aDollar), Balance(aBalance)
-    {}
-    TRetireActDepMethod GetContribMethod() override { return Method; }
-    double GetElectivePercent() override { return Percent; }
-    Currency GetElectiveDollar() override { return Dollar; }
-    Currency GetRetireBalance() override { return Balance; }
-    TRetireActDepMethod Method;
-    double Percent;
-    Currency Dollar;
-    Currency Balance;
-};
-
-}   // namespace
 
 TEST(ICashAccountList, SumsBalancesAndContributionPercents)
 {
