@@ -768,7 +768,17 @@ TEST_F(RetireBaseContrib, ScriptsMeetTheRegisteredMembersOnly)
         EXPECT_TRUE(ErrorOf(QString::fromLatin1(c.Body)).contains(QString::fromLatin1(c.Named)))
             << ErrorOf(QString::fromLatin1(c.Body)).toStdString();
     }
+    // A read-only value is refused by name (object members are resolved
+    // when the script runs, so the refusal comes then).
+    for (const char* name : {"EndDate", "IncMonth", "IncDay", "IncValue[0]"})
+        EXPECT_EQ(ErrorOf(u"Inc.%1 := 5;"_s.arg(QString::fromLatin1(name))),
+                  u"Cannot assign to a read-only property: '%1'"_s.arg(QString::fromLatin1(name).section(u'[', 0, 0)));
+    // The enumerations take only their own values.
+    for (const char* write : {"Inc.Method := 4;", "Inc.IncLimitMethod := 2;"})
+        EXPECT_EQ(ErrorOf(QString::fromLatin1(write)), u"Invalid property value"_s) << write;
     EXPECT_DOUBLE_EQ(inc.EndDate(), 0);
+    EXPECT_EQ(inc.Method(), sadimNone);
+    EXPECT_EQ(inc.IncLimitMethod(), saditYears);
     EXPECT_EQ(mgr.ContribPerYear(), 12);
 }
 

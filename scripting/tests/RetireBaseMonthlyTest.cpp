@@ -216,6 +216,18 @@ TEST_F(RetireBaseMonthly, ChangesReProjectTheLaterMonths)
     EXPECT_EQ(R(5).ToCurrency(), Currency());
     EXPECT_EQ(R(6).ToCurrency(), Currency(11000));
     EXPECT_EQ(FList[0]->Deposit(radtDeposit), Currency(1000));
+
+    // A draw that lowers the balance re-projects the later months, with or
+    // without the required draws.
+    const QString jan = Num(LastDayOfMonth(2031, 1));
+    const QString apr = Num(LastDayOfMonth(2031, 4));
+    Run(u"L.ItemByDate(%1).SetBalance(10000); L.ItemByDate(%1).IncDist2(rartUnrestrictedNeed, 500, True, False);"
+        u"R1 := L.ItemByDate(%2).Balance; R2 := L.ItemByDate(%1).Dist[rartUnrestrictedNeed];"_s.arg(jan, apr));
+    EXPECT_EQ(R(1).ToCurrency(), Currency(project(9500, true)));
+    EXPECT_EQ(R(2).ToCurrency(), Currency(500));
+    Run(u"L.ItemByDate(%1).IncDist2(rartUnrestrictedNeed, 500, True, True); R1 := L.ItemByDate(%2).Balance;"_s.arg(
+        jan, apr));
+    EXPECT_EQ(R(1).ToCurrency(), Currency(project(9000, false)));
 }
 
 TEST_F(RetireBaseMonthly, YearQueriesAndTotals)
@@ -495,6 +507,9 @@ TEST_F(RetireBaseMonthly, RegisteredMembersAndTheirAccess)
         {"A := TActRetireMonth.Create(L, 0, 0, 0, 0, 1); try A.IncDist(0, 1, False, False); finally A.Free; end;",
          "Unknown property or method: 'IncDist'"},
     };
+    for (const char* name : {"TotalDist", "TotalsUpdated", "FirstDistDate", "InitialBalance"})
+        EXPECT_EQ(ErrorOf(u"L.%1 := 5;"_s.arg(QString::fromLatin1(name))),
+                  u"Cannot assign to a read-only property: '%1'"_s.arg(QString::fromLatin1(name)));
     for (const auto& r : refused)
     {
         SCOPED_TRACE(r[0]);
