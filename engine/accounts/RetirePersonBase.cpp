@@ -78,11 +78,11 @@ void TDatesAndAgesItems::SetStartDate(TDateTime aValue)
 
 void TDatesAndAgesItems::SetStartAge(double aValue)
 {
-    if (DoubleValuesDiffer(aValue, FStartAge))
-    {
-        FStartAge = aValue;
+    // The age is kept as given; only a change of 0.0001 or more rebuilds
+    // the schedule.
+    if (std::fabs(aValue - FStartAge) >= 0.0001)
         FDirty = true;
-    }
+    FStartAge = aValue;
 }
 
 void TDatesAndAgesItems::SetCount(int aValue)

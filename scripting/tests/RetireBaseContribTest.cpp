@@ -421,8 +421,10 @@ TEST_F(RetireBaseContrib, DatesAndAgesSchedule)
     // count marks it for rebuilding.
     const Value schedule = s.GetVariable(u"A"_s);
     Input(u"A"_s, schedule);
-    Run(u"A.Count := 4; A.StartDate := %1; A.StartAge := 65;"_s.arg(Num(EncodeDate(2028, 11, 30) + 0.2)));
+    Run(u"A.Count := 4; A.StartDate := %1; A.StartAge := 65.00005; R1 := A.StartAge;"_s.arg(
+        Num(EncodeDate(2028, 11, 30) + 0.2)));
     EXPECT_FALSE(own->Dirty());
+    EXPECT_DOUBLE_EQ(R(1).ToDouble(), 65.00005);   // kept, though too small a change to rebuild
     Input(u"A"_s, schedule);
     Run(u"A.Count := 5; R1 := A.Count; A.Free;"_s);
     EXPECT_EQ(R(1).ToInt(), 5);
