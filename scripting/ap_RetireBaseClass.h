@@ -9,6 +9,11 @@
 #include "engine/accounts/RetireTypes.h"
 #include "platform/script/EventDispatcher.h"
 #include "platform/script/ScriptBinding.h"
+#include "platform/script/ScriptObjects.h"
+
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
 #include <QHash>
 #include <functional>
@@ -118,6 +123,123 @@ struct TAccountClassInfo
 void RegisterAccountClass(const QString& aClassName, TAccountClassInfo aInfo);
 using TPersonCreateFunc = std::function<TRetirePersonBase*(TRetireActMgr*, TClientSpouse, TLifeExpectancyValues*)>;
 void RegisterPersonClass(const QString& aClassName, TPersonCreateFunc aCreate);
+
+// An object argument the engine works on (it takes a reference): nil fails
+// with a run-time error naming the argument instead of reaching the model.
+template <class T>
+T& Required(T* aObject, const QString& aArgument)
+{
+    if (!aObject)
+        throw script::EScriptError(QStringLiteral("%1 must not be nil").arg(aArgument), 0, 0);
+    return *aObject;
+}
+
+// Before a list frees items, the handles scripts hold to them go stale, so
+// that a later use fails clearly instead of reaching freed memory (or a
+// record reused in place). aFrom: the first item that goes.
+template <class TList>
+void ForgetItems(const TList& aList, int aFrom = 0)
+{
+    for (int i = aFrom; i < aList.Count(); ++i)
+        script::ScriptObjects::Unregister(aList.Items(i));
+}
+
+// Lets scripts free an object of aClass they made: aForget first drops the
+// handles of what the object owns (ForgetItems), then the object goes.
+template <class T, class F>
+void SetOwningDeleter(script::TatClass& aClass, F aForget)
+{
+    aClass.Deleter = [aForget](void* aObject) {
+        auto* object = static_cast<T*>(aObject);
+        aForget(*object);
+        delete object;
+    };
+}
+
+namespace detail {
+
+template <class F, class C, class... A>
+script::TatMethod& AddObjectMethod(script::TatClass& aClass, const QString& aName, F aFunction,
+                                   const QString& aParamText, std::tuple<C*, A...>*)
+{
+    using R = typename script::binding::SigOf<F>::Ret;
+    constexpr int N = static_cast<int>(sizeof...(A));
+    int opt = 0;
+    std::vector<script::Value> defaults = script::binding::Defaults(script::ParseParamText(aParamText, N), N, &opt);
+    auto proc = [aFunction, defaults = std::move(defaults), aName](script::TatVirtualMachine& vm) {
+        auto* self = static_cast<C*>(vm.CurrentObject());
+        if (!self)
+            script::binding::NoObject(aName);
+        auto args = script::binding::ReadArgs<std::tuple<A...>>(vm, defaults, std::index_sequence_for<A...>());
+        if constexpr (std::is_void_v<R>)
+            std::apply([&](auto&... a) { aFunction(self, a...); }, args);
+        else
+            vm.ReturnOutputArg(script::binding::ToValue(
+                vm.Scripter(), std::apply([&](auto&... a) { return aFunction(self, a...); }, args)));
+    };
+    return aClass.DefineMethod(aName, N, !std::is_void_v<R>, QString(), std::move(proc), false, opt, aParamText);
+}
+
+template <class F, class C, class... I>
+script::TMachineProc ObjectGetter(F aGetter, std::tuple<C*, I...>*)
+{
+    return [aGetter](script::TatVirtualMachine& vm) {
+        auto* self = static_cast<C*>(vm.CurrentObject());
+        if (!self)
+            script::binding::NoObject(QStringLiteral("property"));
+        auto index = [&]<std::size_t... K>(std::index_sequence<K...>)
+        {
+            return std::tuple<I...>{
+                script::binding::FromValue<I>(vm.Scripter(), vm.GetArrayIndex(static_cast<int>(K)))...};
+        }
+        (std::index_sequence_for<I...>());
+        vm.ReturnOutputArg(script::binding::ToValue(
+            vm.Scripter(), std::apply([&](auto&... k) { return aGetter(self, k...); }, index)));
+    };
+}
+
+}   // namespace detail
+
+// A method whose C++ side is a function of the current object and the
+// script's arguments: aFunction(C* aSelf, args...).
+template <class F>
+script::TatMethod& AddObjectMethod(script::TatClass& aClass, const QString& aName, F aFunction,
+                                   const QString& aParamText = QString())
+{
+    using Args = typename script::binding::SigOf<F>::Args;
+    return detail::AddObjectMethod(aClass, aName, aFunction, aParamText, static_cast<Args*>(nullptr));
+}
+
+// A read-only property whose getter is a function of the current object
+// and the property's indexes: aGetter(C* aSelf, indexes...).
+template <class F>
+script::TatProperty& AddObjectProperty(script::TatClass& aClass, const QString& aName, F aGetter)
+{
+    using Args = typename script::binding::SigOf<F>::Args;
+    constexpr int indexes = static_cast<int>(std::tuple_size_v<Args>) - 1;
+    return aClass.DefineProp(aName, detail::ObjectGetter(aGetter, static_cast<Args*>(nullptr)), {}, QString(), false,
+                             indexes);
+}
+
+// Create with these arguments: the object belongs to the script, which
+// frees it through the class's Deleter (set before).
+template <class T, class... A>
+void AddOwnedConstructor(script::TatClass& aClass, const QString& aParamText)
+{
+    constexpr int N = static_cast<int>(sizeof...(A));
+    int opt = 0;
+    std::vector<script::Value> defaults = script::binding::Defaults(script::ParseParamText(aParamText, N), N, &opt);
+    const script::TatClass* cls = &aClass;
+    aClass.DefineMethod(
+        QStringLiteral("Create"), N, true, aClass.Name(),
+        [defaults = std::move(defaults), cls](script::TatVirtualMachine& vm) {
+            auto args = script::binding::ReadArgs<std::tuple<A...>>(vm, defaults, std::index_sequence_for<A...>());
+            T* object = std::apply([](auto&... a) { return new T(a...); }, args);
+            vm.ReturnOutputArg(
+                script::Value::Object(script::ScriptObjects::Register(object, cls->Name(), cls->Deleter)));
+        },
+        true, opt, aParamText);
+}
 
 }   // namespace retire_base_binding
 

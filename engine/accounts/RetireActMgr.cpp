@@ -353,3 +353,13 @@ const TFields<TRetireActMgr>& TRetireActMgr::Fields()
     };
     return fields;
 }
+
+const TFields<TRetireTaxCalcClass>& TRetireTaxCalcClass::Fields()
+{
+    using F = TFieldRow<TRetireTaxCalcClass>;
+    using A = TRetireTaxCalcClass;
+    static const TFields<TRetireTaxCalcClass> fields{
+        F{QStringLiteral("Accounts"), &A::Accounts, nullptr},
+    };
+    return fields;
+}

@@ -169,6 +169,8 @@ class TRetireTaxCalcClass
 public:
     TRetireTaxCalcClass() = default;
     explicit TRetireTaxCalcClass(int aAccounts) : FAccounts(aAccounts) {}
+    // Accounts; the tax table is an object reference, not a value.
+    static const TFields<TRetireTaxCalcClass>& Fields();
     void* TaxTable() const { return FTaxTable; }
     void SetTaxTable(void* aValue) { FTaxTable = aValue; }
     int Accounts() const { return FAccounts; }

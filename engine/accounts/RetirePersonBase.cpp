@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace RetirePersonBase {
 
 // Rounds to 10^aDigit (aDigit -4 keeps four decimals), halves to even.
@@ -77,11 +79,11 @@ void TDatesAndAgesItems::SetStartDate(TDateTime aValue)
 
 void TDatesAndAgesItems::SetStartAge(double aValue)
 {
-    if (DoubleValuesDiffer(aValue, FStartAge))
-    {
-        FStartAge = aValue;
+    // The age is kept as given; only a change of 0.0001 or more rebuilds
+    // the schedule.
+    if (std::fabs(aValue - FStartAge) >= 0.0001)
         FDirty = true;
-    }
+    FStartAge = aValue;
 }
 
 void TDatesAndAgesItems::SetCount(int aValue)
@@ -146,6 +148,45 @@ TDateDaysRaiseItem* TDateDaysRaiseItems::Add(TDateTime aDate, int aDays, bool aD
     auto* item = new TDateDaysRaiseItem(aDate, aDays, aDoRaise);
     TObjectList<TDateDaysRaiseItem>::Add(item);
     return item;
+}
+
+const TFields<TDateDaysRaiseItem>& TDateDaysRaiseItem::Fields()
+{
+    using F = TFieldRow<TDateDaysRaiseItem>;
+    using A = TDateDaysRaiseItem;
+    static const TFields<TDateDaysRaiseItem> fields{
+        F{u"Date"_s, &A::Date, &A::SetDate},
+        F{u"Days"_s, &A::Days, &A::SetDays},
+        F{u"Month"_s, [](const A& aItem) { return static_cast<int>(aItem.Month()); }, nullptr},
+        F{u"LeapYear"_s, &A::LeapYear, nullptr},
+        F{u"DoRaise"_s, &A::DoRaise, &A::SetDoRaise},
+    };
+    return fields;
+}
+
+const TFields<TDatesAndAgesItem>& TDatesAndAgesItem::Fields()
+{
+    using F = TFieldRow<TDatesAndAgesItem>;
+    using A = TDatesAndAgesItem;
+    static const TFields<TDatesAndAgesItem> fields{
+        F{u"Date"_s, &A::Date, nullptr},
+        F{u"Days"_s, &A::Days, nullptr},
+        F{u"LeapYear"_s, &A::LeapYear, nullptr},
+        F{u"Age"_s, &A::Age, nullptr},
+    };
+    return fields;
+}
+
+const TFields<TDatesAndAgesItems>& TDatesAndAgesItems::Fields()
+{
+    using F = TFieldRow<TDatesAndAgesItems>;
+    using A = TDatesAndAgesItems;
+    static const TFields<TDatesAndAgesItems> fields{
+        F{u"StartDate"_s, TFieldKind::Date, &A::StartDate, &A::SetStartDate},
+        F{u"StartAge"_s, &A::StartAge, &A::SetStartAge},
+        F{u"Count"_s, &A::Count, &A::SetCount},
+    };
+    return fields;
 }
 
 // ---------------------------------------------------------------------------

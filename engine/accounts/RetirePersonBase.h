@@ -49,6 +49,7 @@ public:
     TDatesAndAgesItem(TDateTime aDate, int aDays, double aAge, bool aLeapYear)
         : FDays(aDays), FDate(aDate), FAge(aAge), FLeapYear(aLeapYear)
     {}
+    static const TFields<TDatesAndAgesItem>& Fields();
     int Days() const { return FDays; }
     TDateTime Date() const { return FDate; }
     double Age() const { return FAge; }
@@ -66,6 +67,7 @@ private:
 class TDatesAndAgesItems
 {
 public:
+    static const TFields<TDatesAndAgesItems>& Fields();
     TDateTime StartDate() const { return FStartDate; }
     void SetStartDate(TDateTime aValue);
     double StartAge() const { return FStartAge; }
@@ -91,9 +93,14 @@ class TDateDaysRaiseItem
 {
 public:
     TDateDaysRaiseItem(TDateTime aDate, int aDays, bool aDoRaise);
+    static const TFields<TDateDaysRaiseItem>& Fields();
     bool DoRaise() const { return FDoRaise; }
+    void SetDoRaise(bool aValue) { FDoRaise = aValue; }
     int Days() const { return FDays; }
+    void SetDays(int aValue) { FDays = aValue; }
+    // Month and LeapYear keep the values of the date given at creation.
     TDateTime Date() const { return FDate; }
+    void SetDate(TDateTime aValue) { FDate = aValue; }
     bool LeapYear() const { return FLeapYear; }
     Word Month() const { return FMonth; }
 
