@@ -17,7 +17,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-using RetireBaseContrib = RetireBaseScript;
+using RetireBaseContrib = RetireBaseSectionScript;
 
 TEST_F(RetireBaseContrib, AddSavingsMsgFillsBothParts)
 {
@@ -447,12 +447,12 @@ TEST_F(RetireBaseContrib, CashAccountListTotals)
 
 // An account's custom contribution changes, loaded from and saved to the
 // stored text, read and reconfigured by a script.
-class RetireBaseChangeEvents : public RetireBaseScript
+class RetireBaseChangeEvents : public RetireBaseSectionScript
 {
 protected:
     void SetUp() override
     {
-        RetireBaseScript::SetUp();
+        RetireBaseSectionScript::SetUp();
         Host(u"Config"_s, &config(), u"TCustomContribConfig"_s);
         Host(u"Events"_s, &config().Events(), u"TContribChangeEvents"_s);
         s.AddObject(u"Ann"_s, &home.Ann(), u"TRetirePersonBase"_s);
@@ -467,7 +467,7 @@ protected:
             ScriptObjects::Unregister(event);
             ScriptObjects::Unregister(&event->IncInfo());
         }
-        RetireBaseScript::TearDown();
+        RetireBaseSectionScript::TearDown();
     }
     TCustomContribConfig& config() const { return home.AnnIRA->CustomContribChanges(); }
 };

@@ -17,12 +17,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class RetireBaseMonthly : public RetireBaseScript
+class RetireBaseMonthly : public RetireBaseSectionScript
 {
 protected:
     void SetUp() override
     {
-        RetireBaseScript::SetUp();
+        RetireBaseSectionScript::SetUp();
         home.Values().MonthlyValues();   // projects
         Host(u"L"_s, &FList, u"TActRetireMonths"_s);
     }
@@ -35,7 +35,7 @@ protected:
         retire_base_binding::ForgetItems(pre.AnnualValues());
         Forget(&pre.ItemizedValues());
         Forget(&pre.AnnualValues());
-        RetireBaseScript::TearDown();
+        RetireBaseSectionScript::TearDown();
     }
     // A month of the script's list L, at the end of aMonth of aYear.
     QString AddMonth(int aYear, int aMonth, const char* aBalance, double aRate)

@@ -15,7 +15,7 @@ inline QString Num(double aValue)
     return QString::number(aValue, 'f', 6);
 }
 
-class RetireBaseScript : public ::testing::Test
+class RetireBaseSectionScript : public ::testing::Test
 {
 protected:
     void SetUp() override
