@@ -3,10 +3,10 @@
 // tag and whole containers, so that damaged stores can be made on purpose.
 #include "core/types/Exception.h"
 #include "paycheck/TaxTableStream.h"
+#include "tests/support/ExceptionMessage.h"
 
 #include <QBuffer>
 #include <QByteArray>
-#include <functional>
 
 class TBytes
 {
@@ -70,19 +70,3 @@ public:
         open(QIODevice::ReadOnly);
     }
 };
-
-// The message of the exception of class E that aCall raises; a marker text
-// when it raises nothing.
-template <typename E>
-QString MessageOf(const std::function<void()>& aCall)
-{
-    try
-    {
-        aCall();
-    }
-    catch (const E& e)
-    {
-        return e.Message();
-    }
-    return QStringLiteral("(nothing raised)");
-}

@@ -4,12 +4,12 @@
 #include "plans/DataBlock.h"
 
 #include "core/StreamUtils.h"
+#include "tests/support/ExceptionMessage.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
-#include <functional>
 #include <random>
 
 namespace {
@@ -55,20 +55,6 @@ QByteArray WithHeader(int aType, const QByteArray& aStored)
     return out.data();
 }
 
-template <typename E>
-QString MessageOf(const std::function<void()>& aCall)
-{
-    try
-    {
-        aCall();
-    }
-    catch (const E& e)
-    {
-        return e.Message();
-    }
-    return QStringLiteral("(nothing raised)");
-}
-
 QByteArray AesEcb(const QByteArray& aKey, const QByteArray& aBlock)
 {
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
@@ -97,26 +83,27 @@ QByteArray AesCbc(const QByteArray& aKey, const QByteArray& aIv, const QByteArra
     return out;
 }
 
-QByteArray Encipher(const QByteArray& aPlain, const QByteArray& aKey)
+// Runs one direction of the cipher over all of aInput.
+QByteArray Cipher(void (*aStep)(QIODevice&, QIODevice&, const QByteArray&), const QByteArray& aInput,
+                  const QByteArray& aKey)
 {
     QBuffer source;
-    source.setData(aPlain);
+    source.setData(aInput);
     source.open(QIODevice::ReadOnly);
     QBuffer target;
     target.open(QIODevice::WriteOnly);
-    EncipherDataBlock(source, target, aKey);
+    aStep(source, target, aKey);
     return target.data();
+}
+
+QByteArray Encipher(const QByteArray& aPlain, const QByteArray& aKey)
+{
+    return Cipher(EncipherDataBlock, aPlain, aKey);
 }
 
 QByteArray Decipher(const QByteArray& aCipher, const QByteArray& aKey)
 {
-    QBuffer source;
-    source.setData(aCipher);
-    source.open(QIODevice::ReadOnly);
-    QBuffer target;
-    target.open(QIODevice::WriteOnly);
-    DecipherDataBlock(source, target, aKey);
-    return target.data();
+    return Cipher(DecipherDataBlock, aCipher, aKey);
 }
 
 // ---------------------------------------------------------------- round trips

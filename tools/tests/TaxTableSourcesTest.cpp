@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QResource>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
@@ -47,6 +48,8 @@ const TTaxTableItem* SourceTable(int aId)
 TEST(TaxTableStore, EmbeddedStoreIsBuiltFromTheSources)
 {
     ASSERT_TRUE(TTaxTableResReader::HasResource());
+    EXPECT_EQ(QResource(QStringLiteral(":/TAXTABLE_DATA")).compressionAlgorithm(), QResource::NoCompression)
+        << "stored as it is, so that the program reads it in place";
     const QByteArray embedded = EmbeddedStore();
     EXPECT_EQ(embedded, TaxTableStore(Sources().Tables, Sources().Data))
         << "the same bytes as a build from the sources now: no clock, no order of chance";
