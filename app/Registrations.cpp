@@ -48,7 +48,11 @@
 #include "scripting/ap_PensionTypes.h"
 #include "scripting/ap_PromptCustomDefine.h"
 #include "scripting/ap_PromptCustomValues.h"
+#include "scripting/ap_RetireBaseAccum.h"
+#include "scripting/ap_RetireCalcClass.h"
+#include "scripting/ap_RetireCashValueCalc.h"
 #include "scripting/ap_RetireEEContribYOSIncomeTier.h"
+#include "scripting/ap_RetireSettingsClass.h"
 #include "scripting/ap_ScriptedFunctions.h"
 #include "shell/forms/ChartConfig.h"
 #include "shell/forms/SetupAgent.h"
@@ -152,6 +156,10 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterCustomCalcVariablesLibrary();
     RegisterPromptCustomDefineLibrary();
     RegisterPromptCustomValuesLibrary();
+    RegisterRetireSettingsClassLibrary();
+    RegisterRetireCalcClassLibrary();
+    RegisterRetireBaseAccumLibrary();
+    RegisterRetireCashValueCalcLibrary();
     // Report printing: the functions that report templates call; the
     // printing settings pages.
     RegisterPassThroughFunctions(GetReportFunctions());

@@ -3,6 +3,7 @@
 #include "core/DateRoutines.h"
 #include "core/NumberRoutines.h"
 #include "core/TypedLists.h"
+#include "core/types/Fields.h"
 #include "engine/accounts/ActRetireMonths.h"
 #include "engine/accounts/RetireAccount.h"
 #include "engine/accounts/RetireFundTypes.h"
@@ -479,4 +480,41 @@ void TCashCalcRetireBalance::Calculate(TActAccumulators& aActs)
 
     for (TBaseActAccumulator* a : aActs)
         a->Finalize(FPayPerYear);
+}
+
+const TFields<TAccumLastData>& TAccumLastData::Fields()
+{
+    using F = TFieldRow<TAccumLastData>;
+    using A = TAccumLastData;
+    static const TFields<TAccumLastData> fields{
+        F{QStringLiteral("PayPerYear"), &A::PayPerYear},
+        F{QStringLiteral("PayrollIncome"), &A::PayrollIncome},
+        F{QStringLiteral("Raises"), &A::Raises},
+        F{QStringLiteral("RaiseCheckNo"), &A::RaiseCheckNo},
+        F{QStringLiteral("InitDate"), &A::InitDate},
+        F{QStringLiteral("EndDate"), &A::EndDate},
+        F{QStringLiteral("DOB"), &A::DOB},
+        F{QStringLiteral("RaiseMethod"), &A::RaiseMethod, &A::RaiseMethod, PreRetireRaiseMethodNames()},
+        F{QStringLiteral("RaiseStartDate"), &A::RaiseStartDate},
+        F{QStringLiteral("YOSMethod"), &A::YOSMethod, &A::YOSMethod, RetireYOSMethodNames()},
+        F{QStringLiteral("DOE"), &A::DOE},
+        F{QStringLiteral("YOSDate"), &A::YOSDate},
+        F{QStringLiteral("YOSThroughDate"), &A::YOSThroughDate},
+        F{QStringLiteral("MaxYOSRequired"), &A::MaxYOSRequired},
+        F{QStringLiteral("RequiresAge"), &A::RequiresAge},
+    };
+    return fields;
+}
+
+const TFields<TCashCalcRetireBalance>& TCashCalcRetireBalance::Fields()
+{
+    using F = TFieldRow<TCashCalcRetireBalance>;
+    using A = TCashCalcRetireBalance;
+    static const TFields<TCashCalcRetireBalance> fields{
+        F{QStringLiteral("AnnualRMD"), &A::AnnualRMD, nullptr},
+        F{QStringLiteral("PayPerYearInverse"), &A::PayPerYearInverse, nullptr},
+        F{QStringLiteral("PayPerYear"), &A::PayPerYear, &A::SetPayPerYear},
+        F{QStringLiteral("AnnualPercentFee"), &A::AnnualPercentFee, &A::SetAnnualPercentFee},
+    };
+    return fields;
 }

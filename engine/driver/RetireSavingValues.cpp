@@ -4,6 +4,7 @@
 #include "core/NumberRoutines.h"
 #include "core/types/Clock.h"
 #include "core/types/Exception.h"
+#include "core/types/Fields.h"
 #include "engine/accounts/CashValueAccount.h"
 #include "engine/accounts/KnownIncomeAct.h"
 #include "engine/accounts/LumpSumAct.h"
@@ -50,6 +51,43 @@ TRetireAverageValuesTimePeriod::~TRetireAverageValuesTimePeriod()
 }
 
 // ------------------------------------------------------------ construction
+
+namespace {
+
+// A result getter as a table's getter: reading a result may recalculate
+// first, which changes the object the table was handed.
+template <auto Get>
+auto Recalculating()
+{
+    return [](const TRetireSavingValues& aValues) { return (const_cast<TRetireSavingValues&>(aValues).*Get)(); };
+}
+
+}   // namespace
+
+const TFields<TRetireSavingValues>& TRetireSavingValues::Fields()
+{
+    using F = TFieldRow<TRetireSavingValues>;
+    using A = TRetireSavingValues;
+    static const TFields<TRetireSavingValues> fields{
+        F{QStringLiteral("Dirty"), Recalculating<&A::GetDirty>(), nullptr},
+        F{QStringLiteral("HasShortfall"), Recalculating<&A::HasShortfall>(), nullptr},
+        F{QStringLiteral("EvenDistributions"), &A::EvenDistributions, &A::SetEvenDistributions},
+        F{QStringLiteral("InitialNeed"), &A::InitialNeed, &A::SetInitialNeed},
+        F{QStringLiteral("PreRetireROR"), &A::PreRetireROR, &A::SetPreRetireROR},
+        F{QStringLiteral("RetireROR"), &A::RetireROR, &A::SetRetireROR},
+        F{QStringLiteral("IncreaseMonthlySavings"), &A::IncreaseMonthlySavings, &A::SetIncreaseMonthlySavings},
+        F{QStringLiteral("YearsUntilRetire"), Recalculating<&A::YearsUntilRetire>(), nullptr},
+        F{QStringLiteral("RetireSavingsNeeded"), Recalculating<&A::RetireSavingsNeeded>(), nullptr},
+        F{QStringLiteral("SavingsNeededPreTax"), Recalculating<&A::SavingsNeededPreTax>(), nullptr},
+        F{QStringLiteral("SavingsNeededAfterTax"), Recalculating<&A::SavingsNeededAfterTax>(), nullptr},
+        F{QStringLiteral("FinalBalanceTotal"), Recalculating<&A::FinalBalanceTotal>(), nullptr},
+        F{QStringLiteral("CurrBalance"), Recalculating<&A::CurrBalance>(), nullptr},
+        F{QStringLiteral("CurrRetireSavings"), Recalculating<&A::CurrRetireSavings>(), nullptr},
+        F{QStringLiteral("RetireBalance"), Recalculating<&A::RetireBalance>(), nullptr},
+        F{QStringLiteral("RerequestActListCount"), Recalculating<&A::RerequestActListCount>(), nullptr},
+    };
+    return fields;
+}
 
 TRetireSavingValues::TRetireSavingValues(TRetireCalcs* aRetireCalcs) : FRetireCalcs(aRetireCalcs)
 {

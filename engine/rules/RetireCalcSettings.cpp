@@ -1,5 +1,97 @@
 #include "engine/rules/RetireCalcSettings.h"
 
+#include "core/types/Fields.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+const TEnumNames<TAddSavingsFreq>& AddSavingsFreqNames()
+{
+    static const TEnumNames<TAddSavingsFreq> names{
+        {asfMonthly, u"asfMonthly"_s, u"Monthly"_s},
+        {asfPrePaycheck, u"asfPrePaycheck"_s, u"Per Paycheck"_s},
+    };
+    return names;
+}
+
+const TEnumNames<TRetirePayoutMethod>& RetirePayoutMethodNames()
+{
+    static const TEnumNames<TRetirePayoutMethod> names{
+        {rpmAnnuitize, u"rpmAnnuitize"_s, u"Annuitize"_s},
+        {rpmInterest, u"rpmInterest"_s, u"Retain Principal"_s},
+        {rpmAsNeeded, u"rpmAsNeeded"_s, u"Use Funds as Needed"_s},
+        {rpmAmortizeNoInflation, u"rpmAmortizeNoInflation"_s, u"Amortize, No Inflation"_s},
+        {rpmAmortizeWithInflation, u"rpmAmortizeWithInflation"_s, u"Amortize with Inflation"_s},
+        {rpmPercentOfAct, u"rpmPercentOfAct"_s, u"Percent of Account"_s},
+        {rpmOnlyRMD, u"rpmOnlyRMD"_s, u"RMD Only"_s},
+        {rpmTSPAnnuity, u"rpmTSPAnnuity"_s, u"TSP Annuity"_s},
+        {rpmDollarFlat, u"rpmDollarFlat"_s, u"Dollar Value, No Inflation"_s},
+        {rpmDollarCOLA, u"rpmDollarCOLA"_s, u"Dollar Value with Inflation"_s},
+        {rpmMarketResponsive, u"rpmMarketResponsive"_s, u"Market Responsive"_s},
+    };
+    return names;
+}
+
+const TEnumNames<TAnnuitySurvivorReduceMethod>& AnnuitySurvivorReduceMethodNames()
+{
+    static const TEnumNames<TAnnuitySurvivorReduceMethod> names{
+        {asrmNone, u"asrmNone"_s, u"None"_s},
+        {asrmFirstDemise, u"asrmFirstDemise"_s, u"Reduction on First Death"_s},
+        {asrmOwnerDemise, u"asrmOwnerDemise"_s, u"Reduction on Owner's Death"_s},
+    };
+    return names;
+}
+
+const TEnumNames<TRetirePayoutTimeHorizons>& RetirePayoutTimeHorizonsNames()
+{
+    static const TEnumNames<TRetirePayoutTimeHorizons> names{
+        {rpthNone, u"rpthNone"_s, u"None"_s},
+    };
+    return names;
+}
+
+const TEnumNames<TRetirePayoutAssetAlloc>& RetirePayoutAssetAllocNames()
+{
+    static const TEnumNames<TRetirePayoutAssetAlloc> names{
+        {rpaaNone, u"rpaaNone"_s, u"None"_s},
+    };
+    return names;
+}
+
+const TFields<TRetireCalcSettings>& TRetireCalcSettings::Fields()
+{
+    using F = TFieldRow<TRetireCalcSettings>;
+    using A = TRetireCalcSettings;
+    static const TFields<TRetireCalcSettings> fields{
+        F{u"TSPUseDetailMode"_s, &A::TSPUseDetailMode, nullptr},
+        F{u"TSPActName"_s, [](const A&) { return A::TSPActName(); }, nullptr},
+        F{u"TSPActNameShort"_s, [](const A&) { return A::TSPActNameShort(); }, nullptr},
+        F{u"UseDefaultAccumROR"_s, &A::UseDefaultAccumROR, &A::SetUseDefaultAccumROR},
+        F{u"DefaultAccumROR"_s, &A::DefaultAccumROR, &A::SetDefaultAccumROR},
+        F{u"AddSavingsFreq"_s, &A::AddSavingsFreq, &A::SetAddSavingsFreq, AddSavingsFreqNames()},
+        F{u"UseDefaultPayoutMethod"_s, &A::UseDefaultPayoutMethod, &A::SetUseDefaultPayoutMethod},
+        F{u"DefaultPayoutMethod"_s, &A::DefaultPayoutMethod, &A::SetDefaultPayoutMethod, RetirePayoutMethodNames()},
+        F{u"UseDefaultPayoutROR"_s, &A::UseDefaultPayoutROR, &A::SetUseDefaultPayoutROR},
+        F{u"DefaultPayoutROR"_s, &A::DefaultPayoutROR, &A::SetDefaultPayoutROR},
+        F{u"DefaultAnnuityReduceMethod"_s, &A::DefaultAnnuityReduceMethod, &A::SetDefaultAnnuityReduceMethod,
+          AnnuitySurvivorReduceMethodNames()},
+        F{u"DefaultAnnuityReduceValue"_s, &A::DefaultAnnuityReduceValue, &A::SetDefaultAnnuityReduceValue},
+        F{u"TSPUsesDefaultSettings"_s, &A::TSPUsesDefaultSettings, &A::SetTSPUsesDefaultSettings},
+        F{u"DefaultPayoutAssetAlloc"_s, &A::DefaultPayoutAssetAlloc, &A::SetDefaultPayoutAssetAlloc,
+          RetirePayoutAssetAllocNames()},
+        F{u"DefaultPayoutTimeHorz"_s, &A::DefaultPayoutTimeHorz, &A::SetDefaultPayoutTimeHorz,
+          RetirePayoutTimeHorizonsNames()},
+        F{u"DefaultPayoutPercent"_s, &A::DefaultPayoutPercent, &A::SetDefaultPayoutPercent},
+        F{u"DefaultAnnuityRate"_s, &A::DefaultAnnuityRate, &A::SetDefaultAnnuityRate},
+        F{u"DefaultPayoutDollar"_s, &A::DefaultPayoutDollar, &A::SetDefaultPayoutDollar},
+        F{u"PreRetireROR"_s, &A::PreRetireROR, &A::SetPreRetireROR},
+        F{u"RMDsFrom401kRoth"_s, &A::RMDsFrom401kRoth, &A::SetRMDsFrom401kRoth},
+        F{u"RMDsFromTSPRoth"_s, &A::RMDsFromTSPRoth, &A::SetRMDsFromTSPRoth},
+        F{u"IndexContribLimits"_s, &A::IndexContribLimits, &A::SetIndexContribLimits},
+        F{u"TrackAssetClasses"_s, &A::TrackAssetClasses, &A::SetTrackAssetClasses},
+    };
+    return fields;
+}
+
 TRetireCalcSettings::TRetireCalcSettings(const TNotifyEvent& aOnInvalidateCalcs)
     : FOnInvalidateCalcs(aOnInvalidateCalcs)
 {}

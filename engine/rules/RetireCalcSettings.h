@@ -21,6 +21,17 @@
 #include <QString>
 
 class TCustomIniFile;
+template <class T>
+class TFields;
+template <class E>
+class TEnumNames;
+
+// The identifiers and texts of the options' enumerations.
+const TEnumNames<TAddSavingsFreq>& AddSavingsFreqNames();
+const TEnumNames<TRetirePayoutMethod>& RetirePayoutMethodNames();
+const TEnumNames<TAnnuitySurvivorReduceMethod>& AnnuitySurvivorReduceMethodNames();
+const TEnumNames<TRetirePayoutTimeHorizons>& RetirePayoutTimeHorizonsNames();
+const TEnumNames<TRetirePayoutAssetAlloc>& RetirePayoutAssetAllocNames();
 
 class TRetireCalcSettings
 {
@@ -96,6 +107,11 @@ public:
     void SetHandleExcessIncome(TRetireHandleExcessIncome aValue);
 
     const TNotifyEvent& OnInvalidateCalcs() const { return FOnInvalidateCalcs; }
+
+    // The options that scripts read and write, through the getters and
+    // setters above (so the four announcing setters announce). The handling
+    // of excess income is the gap analysis window's alone and not listed.
+    static const TFields<TRetireCalcSettings>& Fields();
 
 private:
     void InvalidateCalcs();

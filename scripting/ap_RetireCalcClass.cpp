@@ -1,0 +1,184 @@
+#include "scripting/ap_RetireCalcClass.h"
+
+#include "engine/accounts/KnownIncomeAct.h"
+#include "engine/accounts/LumpSumAct.h"
+#include "engine/accounts/RetireActMgr.h"
+#include "engine/accounts/RetirePersonBase.h"
+#include "engine/accounts/RetireSideFund.h"
+#include "engine/accounts/SavingsAct.h"
+#include "engine/driver/RetireCalcs.h"
+#include "engine/driver/RetireSavingValues.h"
+#include "engine/rules/RetireCalcSettings.h"
+#include "engine/rules/TaxBracketTiers.h"
+#include "platform/script/ScriptFields.h"
+#include "scripting/ap_RetireEEContribYOSIncomeTier.h"
+#include "scripting/ap_RetireSettingsClass.h"
+
+using namespace Qt::Literals::StringLiterals;
+using script::AddOwnedObjectProperty;
+using script::ObjectHandle;
+using script::TatVirtualMachine;
+using script::Value;
+using script::ScriptObjects::Unregister;
+
+void ForgetRetireSavingValuesObjects(const TRetireSavingValues& aValues)
+{
+    const void* parts[] = {&aValues.Accounts(),           &aValues.SideFundAct(),
+                           &aValues.IncomeNeedBrackets(), &aValues.MonthlyValuesNoCalc(),
+                           &aValues.AnnualValuesNoCalc(), &aValues.MonthlyAvgsNoCalc(),
+                           &aValues.AveragesNoCalc(),     &aValues};
+    for (const void* part : parts)
+        Unregister(part);
+}
+
+void ForgetRetireCalcsObjects(const TRetireCalcs& aCalcs)
+{
+    const void* parts[] = {&aCalcs.Settings(),        aCalcs.Client(),       aCalcs.Spouse(), &aCalcs.SavingsActs(),
+                           &aCalcs.KnownIncomeActs(), &aCalcs.LumpSumActs(), &aCalcs};
+    for (const void* part : parts)
+        Unregister(part);
+    ForgetRetireSavingValuesObjects(aCalcs.RetireValues());
+}
+
+namespace rcc {
+
+ObjectHandle RegisterOwned(TRetireCalcs* aCalcs)
+{
+    return script::ScriptObjects::Register(aCalcs, u"TRetireCalcs"_s, [](void* aObject) {
+        auto* calcs = static_cast<TRetireCalcs*>(aObject);
+        ForgetRetireCalcsObjects(*calcs);
+        delete calcs;
+    });
+}
+
+ObjectHandle RegisterOwned(TRetireSavingValues* aValues)
+{
+    return script::ScriptObjects::Register(aValues, u"TRetireSavingValues"_s, [](void* aObject) {
+        auto* values = static_cast<TRetireSavingValues*>(aObject);
+        ForgetRetireSavingValuesObjects(*values);
+        delete values;
+    });
+}
+
+void DefineSavingValues(script::TatScripter& aScripter)
+{
+    using V = TRetireSavingValues;
+    script::TatClass& c = aScripter.DefineClass<V>(u"TRetireSavingValues"_s);
+    c.DefineMethod(
+        u"Create"_s, 1, true, u"TRetireSavingValues"_s,
+        [](TatVirtualMachine& vm) {
+            auto* calcs = script::binding::FromValue<TRetireCalcs*>(vm.Scripter(), vm.GetInputArg(0));
+            if (!calcs)
+                throw Exception(u"TRetireSavingValues.Create needs a projection case, not nil"_s);
+            vm.ReturnOutputArg(Value::Object(RegisterOwned(new V(calcs))));
+        },
+        true, 0, u"aRetireCalcs: TRetireCalcs"_s);
+    script::AddAssignMethod<V>(c, u"aItem: TRetireSavingValues"_s);
+    c.AddMethod(u"Calculate"_s, &V::Calculate);
+    c.AddMethod(u"Invalidate"_s, &V::Invalidate);
+    // The second argument is the engine's flag "at retirement" (the amount
+    // is not discounted when its lowest byte is not zero); the amount is
+    // discounted to today, never to a number of years from now.
+    c.DefineMethod(
+        u"GetLumpSumSavingsNeeded"_s, 2, true, QString(),
+        [](TatVirtualMachine& vm) {
+            auto* values = static_cast<V*>(vm.CurrentObject());
+            if (!values)
+                script::binding::NoObject(u"GetLumpSumSavingsNeeded"_s);
+            const auto method = static_cast<TRetireTaxSavingsMethod>(vm.GetInputArg(0).ToInt());
+            const bool atRetire = (retire_settings_binding::StandardInt(vm.GetInputArg(1)) & 0xFF) != 0;
+            vm.ReturnOutputArg(Value(values->GetLumpSumSavingsNeeded(method, atRetire, 0)));
+        },
+        false, 0, u"aTaxMethod: TRetireTaxSavingsMethod; aYears: double"_s);
+    // Registered for the scripts that name them; they compute nothing.
+    for (const QString& name : {u"GetAddMonthlySavingsBelowBracket"_s, u"GetAddMonthlySavingsAboveBracket"_s,
+                                u"GetAddMonthlySavingsAtBracket"_s})
+        c.DefineMethod(
+            name, 2, true, QString(), [](TatVirtualMachine& vm) { vm.ReturnOutputArg(Value()); }, false, 0,
+            u"aTaxMethod: TRetireTaxSavingsMethod; aBracket: double"_s);
+    c.DefineMethod(
+        u"GetAccounts"_s, 2, false, QString(), [](TatVirtualMachine&) {}, false, 0,
+        u"aActs: TRetireAccounts; aCheckAct: TCheckActFunc"_s);
+
+    script::BindFields(c, V::Fields());
+    AddOwnedObjectProperty<V>(
+        c, u"Accounts"_s, [](V & v) -> auto& { return v.Accounts(); });
+    AddOwnedObjectProperty<V>(
+        c, u"SideFundAct"_s, [](V & v) -> auto& { return v.SideFundAct(); });
+    AddOwnedObjectProperty<V>(
+        c, u"IncomeNeedBrackets"_s, [](V & v) -> auto& { return v.IncomeNeedBrackets(); });
+    AddOwnedObjectProperty<V>(
+        c, u"MonthlyValues"_s, [](V & v) -> auto& { return v.MonthlyValues(); });
+    AddOwnedObjectProperty<V>(
+        c, u"AnnualValues"_s, [](V & v) -> auto& { return v.AnnualValues(); });
+    AddOwnedObjectProperty<V>(
+        c, u"MonthlyAvgs"_s, [](V & v) -> auto& { return v.MonthlyAvgs(); });
+    AddOwnedObjectProperty<V>(
+        c, u"Averages"_s, [](V & v) -> auto& { return v.Averages(); });
+    // The results' change notification belongs to the case: a script can
+    // neither read nor replace it.
+    c.DefineProp(
+        u"OnChanged"_s, [](TatVirtualMachine& vm) { vm.ReturnOutputArg(Value()); }, [](TatVirtualMachine&) {});
+}
+
+void DefineCalcs(script::TatScripter& aScripter)
+{
+    using C = TRetireCalcs;
+    script::TatClass& c = aScripter.DefineClass<C>(u"TRetireCalcs"_s);
+    c.DefineMethod(
+        u"Create"_s, 1, true, u"TRetireCalcs"_s,
+        [](TatVirtualMachine& vm) {
+            const bool advanced = vm.GetInputArg(0).ToBool();
+            vm.ReturnOutputArg(Value::Object(RegisterOwned(new C(advanced))));
+        },
+        true, 0, u"aAdvanced: boolean"_s);
+    script::AddAssignMethod<C>(c, u"aCalcs: TRetireCalcs"_s);
+    c.AddMethod(u"Calculate"_s, &C::Calculate);
+    c.AddMethod(u"Invalidate"_s, &C::Invalidate);
+    c.AddMethod(u"ResetRequests"_s, &C::ResetRequests);
+    c.AddMethod(u"SetAccountIndexes"_s, &C::SetAccountIndexes);
+
+    script::BindFields(c, C::Fields());
+    AddOwnedObjectProperty<C>(
+        c, u"Settings"_s, [](C & a) -> auto& { return a.Settings(); });
+    c.AddProperty(u"Client"_s, &C::Client);
+    c.AddProperty(u"Spouse"_s, &C::Spouse);
+    // 0 the client, 1 the spouse; any other index fails with "Argument out
+    // of range" before anything is read.
+    c.AddProperty(u"Persons"_s, &C::Persons);
+    AddOwnedObjectProperty<C>(
+        c, u"RetireValues"_s, [](C & a) -> auto& { return a.RetireValues(); });
+    AddOwnedObjectProperty<C>(
+        c, u"SavingsActs"_s, [](C & a) -> auto& { return a.SavingsActs(); });
+    AddOwnedObjectProperty<C>(
+        c, u"KnownIncomeActs"_s, [](C & a) -> auto& { return a.KnownIncomeActs(); });
+    AddOwnedObjectProperty<C>(
+        c, u"LumpSumActs"_s, [](C & a) -> auto& { return a.LumpSumActs(); });
+}
+
+}   // namespace rcc
+
+void TatRetireCalcClassLibrary::Init()
+{
+    // The averages period registers no members of its own; the engine's
+    // Free and Destroy leave a period that the results own alone.
+    FScripter->DefineClass<TRetireAverageValuesTimePeriod>(u"TRetireAverageValuesTimePeriod"_s,
+                                                           u"TRetireValuesTimePeriod"_s);
+    rcc::DefineSavingValues(*FScripter);
+    rcc::DefineCalcs(*FScripter);
+
+    script::TatClass& b = Block();
+    b.AddConstant(u"brtRestricted"_s, Value(static_cast<std::int64_t>(brtRestricted)));
+    b.AddConstant(u"brtUnrestricted"_s, Value(static_cast<std::int64_t>(brtUnrestricted)));
+    b.AddConstant(u"rtsmNoTaxes"_s, Value(static_cast<std::int64_t>(rtsmNoTaxes)));
+    b.AddConstant(u"rtsmPreTaxMoney"_s, Value(static_cast<std::int64_t>(rtsmPreTaxMoney)));
+    b.AddConstant(u"rtsmAfterTaxMoney"_s, Value(static_cast<std::int64_t>(rtsmAfterTaxMoney)));
+}
+
+void RegisterRetireCalcClassLibrary()
+{
+    static int registered = 0;
+    if (registered++ > 0)
+        return;
+    script::TatLibraryList::Global().Add<TatRetireCalcClassLibrary>();
+}
