@@ -19,6 +19,12 @@
 
 #include <initializer_list>
 
+// A Boolean as a script's number (True is -1).
+inline double ScriptNumber(bool aValue)
+{
+    return aValue ? -1 : 0;
+}
+
 class THouseholdScript
 {
 public:

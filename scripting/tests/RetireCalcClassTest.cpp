@@ -19,12 +19,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// A script's True as a number.
-double Bool(bool aValue)
-{
-    return aValue ? -1 : 0;
-}
-
 // A value of the case or its results, read by a script and by the model.
 struct TReadCase
 {
@@ -39,20 +33,20 @@ TEST(RetireCalcClass, ScriptReadsTheCasesValues)
     calcs.SetPreRetireInflation(2.75);
     calcs.SetRetireInflation(3.25);
     const TReadCase cases[] = {
-        {"Advanced", [](TRetireCalcs& c) { return Bool(c.Advanced()); }},
-        {"HasSpouse", [](TRetireCalcs& c) { return Bool(c.HasSpouse()); }},
+        {"Advanced", [](TRetireCalcs& c) { return ScriptNumber(c.Advanced()); }},
+        {"HasSpouse", [](TRetireCalcs& c) { return ScriptNumber(c.HasSpouse()); }},
         {"HighCS", [](TRetireCalcs& c) { return static_cast<double>(c.HighCS()); }},
-        {"Dirty", [](TRetireCalcs& c) { return Bool(c.Dirty()); }},
-        {"HasPreRetireInflation", [](TRetireCalcs& c) { return Bool(c.HasPreRetireInflation()); }},
+        {"Dirty", [](TRetireCalcs& c) { return ScriptNumber(c.Dirty()); }},
+        {"HasPreRetireInflation", [](TRetireCalcs& c) { return ScriptNumber(c.HasPreRetireInflation()); }},
         {"PreRetireInflation", [](TRetireCalcs& c) { return c.PreRetireInflation(); }},
         {"RetireInflation", [](TRetireCalcs& c) { return c.RetireInflation(); }},
-        {"RetireLifeExpectAutoCalc", [](TRetireCalcs& c) { return Bool(c.RetireLifeExpectAutoCalc()); }},
+        {"RetireLifeExpectAutoCalc", [](TRetireCalcs& c) { return ScriptNumber(c.RetireLifeExpectAutoCalc()); }},
         {"RetireStartDate", [](TRetireCalcs& c) { return c.RetireStartDate(); }},
         {"FirstRetiredDate", [](TRetireCalcs& c) { return c.FirstRetiredDate(); }},
         {"BothRetiredDate", [](TRetireCalcs& c) { return c.BothRetiredDate(); }},
         {"RetireEndDate", [](TRetireCalcs& c) { return c.RetireEndDate(); }},
         {"RetireMonthCount", [](TRetireCalcs& c) { return c.RetireMonthCount(); }},
-        {"SpouseHasPlan", [](TRetireCalcs& c) { return Bool(c.SpouseHasPlan()); }},
+        {"SpouseHasPlan", [](TRetireCalcs& c) { return ScriptNumber(c.SpouseHasPlan()); }},
         {"RetireValues.YearsUntilRetire", [](TRetireCalcs& c) { return c.RetireValues().YearsUntilRetire(); }},
         {"RetireValues.RetireSavingsNeeded",
          [](TRetireCalcs& c) { return c.RetireValues().RetireSavingsNeeded().ToDouble(); }},
@@ -62,7 +56,7 @@ TEST(RetireCalcClass, ScriptReadsTheCasesValues)
         {"RetireValues.CurrBalance", [](TRetireCalcs& c) { return c.RetireValues().CurrBalance().ToDouble(); }},
         {"RetireValues.CurrRetireSavings",
          [](TRetireCalcs& c) { return c.RetireValues().CurrRetireSavings().ToDouble(); }},
-        {"RetireValues.HasShortfall", [](TRetireCalcs& c) { return Bool(c.RetireValues().HasShortfall()); }},
+        {"RetireValues.HasShortfall", [](TRetireCalcs& c) { return ScriptNumber(c.RetireValues().HasShortfall()); }},
         {"RetireValues.RerequestActListCount",
          [](TRetireCalcs& c) { return c.RetireValues().RerequestActListCount(); }},
     };
