@@ -30,6 +30,7 @@ class THouseholdScript
 public:
     THouseholdScript()
     {
+        FLiveObjects = script::ScriptObjects::Count();
         RegisterPensionTypesLibrary();
         RegisterRetireSettingsClassLibrary();
         RegisterRetireCalcClassLibrary();
@@ -45,6 +46,8 @@ public:
         ForgetRetireCalcsObjects(Home.Calcs());
         for (const void* object : FForget)
             script::ScriptObjects::Unregister(object);
+        // Nothing a script was handed outlives the household.
+        EXPECT_EQ(script::ScriptObjects::Count(), FLiveObjects);
     }
     THouseholdScript(const THouseholdScript&) = delete;
     THouseholdScript& operator=(const THouseholdScript&) = delete;
@@ -108,5 +111,6 @@ private:
         S.SetSourceCode(QStringLiteral("var R1, R2, R3, R4, R5, R6, R7, R8, A, B;\nbegin\n") + aBody +
                         QStringLiteral("\nend."));
     }
+    int FLiveObjects = 0;
     std::vector<const void*> FForget;
 };
