@@ -7,6 +7,9 @@
 //     t.Run(u"R1 := Calcs.Settings.PreRetireROR;"_s);
 //     t.R(1).ToDouble();
 //     t.Error(u"Calcs.Settings.TSPActName := 'x';"_s);   // the message
+#include "core/types/Fields.h"
+#include "engine/accounts/ActAccumulators.h"
+#include "engine/accounts/SavingsAct.h"
 #include "engine/driver/tests/HouseholdFixture.h"
 #include "platform/script/Scripter.h"
 #include "scripting/ap_PensionTypes.h"
@@ -18,6 +21,49 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+
+// An accumulator of one of the household's accounts whose class answers
+// the sort and re-sort questions itself: aEEOrder for a date before 2030,
+// its negative after.
+class TOrderedAccumulator : public TBaseActAccumulator
+{
+public:
+    TOrderedAccumulator(TSavingsAct& aAct, int aEEOrder, int aEROrder, int aEndOrder)
+        : TBaseActAccumulator(&aAct, &aAct.ContribInfo()), FEE(aEEOrder), FER(aEROrder), FEnd(aEndOrder)
+    {}
+    bool GetRequiresResort() override { return true; }
+    int GetEEContribSortOrder(TDateTime aDate) override { return aDate > EncodeDate(2030, 1, 1) ? -FEE : FEE; }
+    int GetERContribSortOrder() override { return FER; }
+    int GetEndDateSortOrder() override { return FEnd; }
+
+private:
+    int FEE;
+    int FER;
+    int FEnd;
+};
+
+// A script and the message it fails with.
+struct TScriptRefusal
+{
+    const char* Script;
+    const char* Message;
+};
+
+// Every row of aFields is a property of aClass, read-only where the row is;
+// answers the number of rows.
+inline int ExpectFieldProperties(const script::TatClass& aClass, const TFieldList& aFields)
+{
+    for (const TFieldDef& field : aFields)
+    {
+        const script::TatProperty* p = aClass.FindProperty(field.Name());
+        EXPECT_NE(p, nullptr) << field.Name().toStdString();
+        if (p)
+        {
+            EXPECT_EQ(!p->Setter, field.ReadOnly()) << field.Name().toStdString();
+        }
+    }
+    return aFields.Count();
+}
 
 // A Boolean as a script's number (True is -1).
 inline double ScriptNumber(bool aValue)
@@ -92,6 +138,15 @@ public:
             return e.Message();
         }
         return {};
+    }
+    // Each script fails with its message.
+    void ExpectRefused(std::initializer_list<TScriptRefusal> aCases)
+    {
+        for (const TScriptRefusal& c : aCases)
+        {
+            SCOPED_TRACE(c.Script);
+            EXPECT_EQ(Error(QString::fromLatin1(c.Script)).toStdString(), c.Message);
+        }
     }
     script::Value R(int aIndex) const { return S.GetVariable(QStringLiteral("R%1").arg(aIndex)); }
     // The object a global of the script holds; nullptr for nil or a stale one.

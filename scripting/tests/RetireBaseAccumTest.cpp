@@ -16,24 +16,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// An accumulator whose class answers the sort and re-sort questions.
-class TOrderedAccumulator : public TBaseActAccumulator
-{
-public:
-    TOrderedAccumulator(TSavingsAct& aAct, int aEEOrder, int aEROrder, int aEndOrder)
-        : TBaseActAccumulator(&aAct, &aAct.ContribInfo()), FEE(aEEOrder), FER(aEROrder), FEnd(aEndOrder)
-    {}
-    bool GetRequiresResort() override { return true; }
-    int GetEEContribSortOrder(TDateTime aDate) override { return aDate > EncodeDate(2030, 1, 1) ? -FEE : FEE; }
-    int GetERContribSortOrder() override { return FER; }
-    int GetEndDateSortOrder() override { return FEnd; }
-
-private:
-    int FEE;
-    int FER;
-    int FEnd;
-};
-
 // The household projected, with its IRA's accumulator as "Accum".
 class RetireBaseAccum : public ::testing::Test
 {
@@ -212,11 +194,7 @@ TEST_F(RetireBaseAccum, VirtualQuestionsAreAnsweredByTheAccumulatorsClass)
 
 TEST_F(RetireBaseAccum, ReadOnlyAndUnregisteredMembersAreRefusedByName)
 {
-    const struct
-    {
-        const char* Script;
-        const char* Message;
-    } cases[] = {
+    t.ExpectRefused({
         {"Accum.TotalBalance := 5;", "Cannot assign to a read-only property: 'TotalBalance'"},
         {"Accum.EEBalance := 5;", "Cannot assign to a read-only property: 'EEBalance'"},
         {"Accum.HasLoan := True;", "Cannot assign to a read-only property: 'HasLoan'"},
@@ -224,12 +202,7 @@ TEST_F(RetireBaseAccum, ReadOnlyAndUnregisteredMembersAreRefusedByName)
         {"Accum.Name := 'x';", "Cannot assign to a read-only property: 'Name'"},
         {"R1 := Accum.UsedROR;", "Unknown property or method: 'UsedROR'"},
         {"Accum.SetLoan(True, 1, 1);", "Unknown property or method: 'SetLoan'"},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.Script);
-        EXPECT_EQ(t.Error(QString::fromLatin1(c.Script)).toStdString(), c.Message);
-    }
+    });
     EXPECT_FALSE(Accum().HasLoan());
 }
 
@@ -239,18 +212,12 @@ TEST_F(RetireBaseAccum, RegisteredMembersCoverTheFieldTable)
 {
     const script::TatClass* c = t.S.FindClass(u"TBaseActAccumulator"_s);
     ASSERT_NE(c, nullptr);
-    const TFieldList& fields = TBaseActAccumulator::Fields();
-    for (const TFieldDef& field : fields)
-    {
-        const script::TatProperty* p = c->FindProperty(field.Name());
-        ASSERT_NE(p, nullptr) << field.Name().toStdString();
-        EXPECT_EQ(!p->Setter, field.ReadOnly()) << field.Name().toStdString();
-    }
+    const int rows = ExpectFieldProperties(*c, TBaseActAccumulator::Fields());
     const script::TatProperty* sortOrder = c->FindProperty(u"EEContribSortOrder"_s);
     ASSERT_NE(sortOrder, nullptr);
     EXPECT_EQ(sortOrder->IndexCount, 1);
     EXPECT_NE(c->FindProperty(u"AccumValues"_s), nullptr);
-    EXPECT_EQ(fields.Count() + 2, 18);   // every property the class offers
+    EXPECT_EQ(rows + 2, 18);   // every property the class offers
     for (const char* method : {"Assign", "ProcessDateForLoanPayment", "Initialize", "Finalize"})
         EXPECT_NE(c->FindMethod(QString::fromLatin1(method)), nullptr) << method;
 }

@@ -348,11 +348,7 @@ TEST(RetireCalcClass, ConstantsAreTheEnginesValues)
 TEST(RetireCalcClass, ReadOnlyAndUnregisteredMembersAreRefusedByName)
 {
     THouseholdScript t;
-    const struct
-    {
-        const char* Script;
-        const char* Message;
-    } cases[] = {
+    t.ExpectRefused({
         {"Calcs.RetireMonthCount := 5;", "Cannot assign to a read-only property: 'RetireMonthCount'"},
         {"Calcs.Settings := nil;", "Cannot assign to a read-only property: 'Settings'"},
         {"Calcs.RetireValues.RetireSavingsNeeded := 1;",
@@ -362,12 +358,7 @@ TEST(RetireCalcClass, ReadOnlyAndUnregisteredMembersAreRefusedByName)
         {"R1 := Calcs.LifeExpectancy;", "Unknown property or method: 'LifeExpectancy'"},
         {"R1 := Calcs.RetireValues.GetPercentOfIncomeFunded(2);",
          "Unknown property or method: 'GetPercentOfIncomeFunded'"},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.Script);
-        EXPECT_EQ(t.Error(QString::fromLatin1(c.Script)).toStdString(), c.Message);
-    }
+    });
 }
 
 // Every value of the two tables is a property of its class, with the
@@ -404,17 +395,12 @@ TEST(RetireCalcClass, RegisteredMembersCoverTheFieldTables)
         SCOPED_TRACE(k.Class);
         const script::TatClass* c = t.S.FindClass(QString::fromLatin1(k.Class));
         ASSERT_NE(c, nullptr);
-        for (const TFieldDef& field : k.Fields)
-        {
-            const script::TatProperty* p = c->FindProperty(field.Name());
-            ASSERT_NE(p, nullptr) << field.Name().toStdString();
-            EXPECT_EQ(!p->Setter, field.ReadOnly()) << field.Name().toStdString();
-        }
+        const int rows = ExpectFieldProperties(*c, k.Fields);
         for (const QString& name : k.Objects)
             EXPECT_NE(c->FindProperty(name), nullptr) << name.toStdString();
         for (const QString& name : k.Methods)
             EXPECT_NE(c->FindMethod(name), nullptr) << name.toStdString();
-        EXPECT_EQ(k.Fields.Count() + k.Objects.size(), k.Properties);
+        EXPECT_EQ(rows + k.Objects.size(), k.Properties);
     }
 }
 

@@ -15,20 +15,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// An accumulator whose class orders itself; its flags are the base's.
-class TSortedAccumulator : public TBaseActAccumulator
-{
-public:
-    TSortedAccumulator(TSavingsAct& aAct, int aOrder) : TBaseActAccumulator(&aAct, &aAct.ContribInfo()), FOrder(aOrder)
-    {}
-    int GetEEContribSortOrder(TDateTime /*aDate*/) override { return FOrder; }
-    int GetERContribSortOrder() override { return -FOrder; }
-    int GetEndDateSortOrder() override { return FOrder % 2; }
-
-private:
-    int FOrder;
-};
-
 // The household projected; its IRA's calculation as "Calc" and a list of
 // accumulators as "Accs".
 class RetireCashValueCalc : public ::testing::Test
@@ -48,8 +34,8 @@ protected:
 
 TEST_F(RetireCashValueCalc, ListAnswersForItsAccumulators)
 {
-    TSortedAccumulator first(*t.Home.AnnIRA, 3);
-    TSortedAccumulator second(*t.Home.Ben403b, 1);
+    TOrderedAccumulator first(*t.Home.AnnIRA, 3, 0, 0);
+    TOrderedAccumulator second(*t.Home.Ben403b, 1, 0, 0);
     const TDateTime yesterday = t.Home.DefaultToday() - 1;
     const struct
     {
@@ -104,9 +90,9 @@ TEST_F(RetireCashValueCalc, ListAnswersForItsAccumulators)
 
 TEST_F(RetireCashValueCalc, SortsFollowTheAccumulatorsOrders)
 {
-    TSortedAccumulator a(*t.Home.AnnIRA, 3);
-    TSortedAccumulator b(*t.Home.AnnIRA, 1);
-    TSortedAccumulator c(*t.Home.AnnIRA, 2);
+    TOrderedAccumulator a(*t.Home.AnnIRA, 3, -3, 1);
+    TOrderedAccumulator b(*t.Home.AnnIRA, 1, -1, 1);
+    TOrderedAccumulator c(*t.Home.AnnIRA, 2, -2, 0);
     Accs.Add(&a);
     Accs.Add(&b);
     Accs.Add(&c);
@@ -238,11 +224,7 @@ TEST_F(RetireCashValueCalc, LastDataIsWrittenReadAndCopied)
 
 TEST_F(RetireCashValueCalc, ReadOnlyAndUnregisteredMembersAreRefusedByName)
 {
-    const struct
-    {
-        const char* Script;
-        const char* Message;
-    } cases[] = {
+    t.ExpectRefused({
         {"Calc.AnnualRMD := 5;", "Cannot assign to a read-only property: 'AnnualRMD'"},
         {"Calc.PayPerYearInverse := 1;", "Cannot assign to a read-only property: 'PayPerYearInverse'"},
         {"Accs.HasLoan := True;", "Cannot assign to a read-only property: 'HasLoan'"},
@@ -252,12 +234,7 @@ TEST_F(RetireCashValueCalc, ReadOnlyAndUnregisteredMembersAreRefusedByName)
         {"R1 := Calc.LastData;", "Unknown property or method: 'LastData'"},
         {"A := TAccumLastData.Create;\ntry\n  R1 := A.AddIncome;\nfinally\n  A.Free;\nend;",
          "Unknown property or method: 'AddIncome'"},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.Script);
-        EXPECT_EQ(t.Error(QString::fromLatin1(c.Script)).toStdString(), c.Message);
-    }
+    });
     // A list or a calculation comes only from the host.
     EXPECT_FALSE(t.Error(u"A := TActAccumulators.Create;"_s).isEmpty());
     EXPECT_FALSE(t.Error(u"A := TCashCalcRetireBalance.Create;"_s).isEmpty());
@@ -286,14 +263,7 @@ TEST_F(RetireCashValueCalc, RegisteredMembersCoverTheFieldTables)
         SCOPED_TRACE(k.Class);
         const script::TatClass* c = t.S.FindClass(QString::fromLatin1(k.Class));
         ASSERT_NE(c, nullptr);
-        int properties = 0;
-        for (const TFieldDef& field : k.Fields)
-        {
-            const script::TatProperty* p = c->FindProperty(field.Name());
-            ASSERT_NE(p, nullptr) << field.Name().toStdString();
-            EXPECT_EQ(!p->Setter, field.ReadOnly()) << field.Name().toStdString();
-            ++properties;
-        }
+        int properties = ExpectFieldProperties(*c, k.Fields);
         if (c->FindProperty(u"PlanHistory"_s))
             ++properties;
         EXPECT_EQ(properties, k.Properties);

@@ -223,23 +223,12 @@ TEST(RetireSettingsClass, OrdinalsOutsideTheirEnumerationAreRefused)
 TEST(RetireSettingsClass, ReadOnlyAndUnregisteredMembersAreRefusedByName)
 {
     THouseholdScript t;
-    const struct
-    {
-        const char* Script;
-        const char* Name;
-    } cases[] = {
-        {"Calcs.Settings.TSPActName := 'Thrift';", "TSPActName"},
-        {"Calcs.Settings.TSPActNameShort := 'T';", "TSPActNameShort"},
-        {"Calcs.Settings.TSPUseDetailMode := True;", "TSPUseDetailMode"},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.Script);
-        EXPECT_EQ(t.Error(QString::fromLatin1(c.Script)),
-                  u"Cannot assign to a read-only property: '%1'"_s.arg(QString::fromLatin1(c.Name)));
-    }
-    EXPECT_EQ(t.Error(u"R1 := Calcs.Settings.HandleExcessIncome;"_s),
-              u"Unknown property or method: 'HandleExcessIncome'"_s);
+    t.ExpectRefused({
+        {"Calcs.Settings.TSPActName := 'Thrift';", "Cannot assign to a read-only property: 'TSPActName'"},
+        {"Calcs.Settings.TSPActNameShort := 'T';", "Cannot assign to a read-only property: 'TSPActNameShort'"},
+        {"Calcs.Settings.TSPUseDetailMode := True;", "Cannot assign to a read-only property: 'TSPUseDetailMode'"},
+        {"R1 := Calcs.Settings.HandleExcessIncome;", "Unknown property or method: 'HandleExcessIncome'"},
+    });
     EXPECT_EQ(TRetireCalcSettings::TSPActName(), u"Federal Savings Plan"_s);
     EXPECT_FALSE(t.Home.Calcs().Settings().TSPUseDetailMode());
 }
