@@ -14,6 +14,9 @@
 #include "scripting/ap_RetireEEContribYOSIncomeTier.h"
 #include "scripting/ap_RetireSettingsClass.h"
 
+#include <map>
+#include <vector>
+
 using namespace Qt::Literals::StringLiterals;
 using script::AddOwnedObjectProperty;
 using script::ObjectHandle;
@@ -31,8 +34,37 @@ void ForgetRetireSavingValuesObjects(const TRetireSavingValues& aValues)
         Unregister(part);
 }
 
+namespace rcc {
+
+// The results objects that scripts made, by the case each was made for: a
+// case that goes takes them along, so that none is left reading a case
+// that no longer exists.
+std::multimap<const TRetireCalcs*, TRetireSavingValues*>& ScriptResults()
+{
+    static std::multimap<const TRetireCalcs*, TRetireSavingValues*> results;
+    return results;
+}
+
+void DropScriptResults(const TRetireCalcs& aCalcs)
+{
+    auto& results = ScriptResults();
+    const auto [first, last] = results.equal_range(&aCalcs);
+    std::vector<TRetireSavingValues*> orphans;
+    for (auto it = first; it != last; ++it)
+        orphans.push_back(it->second);
+    results.erase(first, last);
+    for (TRetireSavingValues* values : orphans)
+    {
+        ForgetRetireSavingValuesObjects(*values);
+        delete values;
+    }
+}
+
+}   // namespace rcc
+
 void ForgetRetireCalcsObjects(const TRetireCalcs& aCalcs)
 {
+    rcc::DropScriptResults(aCalcs);
     const void* parts[] = {&aCalcs.Settings(),        aCalcs.Client(),       aCalcs.Spouse(), &aCalcs.SavingsActs(),
                            &aCalcs.KnownIncomeActs(), &aCalcs.LumpSumActs(), &aCalcs};
     for (const void* part : parts)
@@ -53,8 +85,11 @@ ObjectHandle RegisterOwned(TRetireCalcs* aCalcs)
 
 ObjectHandle RegisterOwned(TRetireSavingValues* aValues)
 {
+    ScriptResults().emplace(aValues->RetireCalcs(), aValues);
     return script::ScriptObjects::Register(aValues, u"TRetireSavingValues"_s, [](void* aObject) {
         auto* values = static_cast<TRetireSavingValues*>(aObject);
+        auto& results = ScriptResults();
+        std::erase_if(results, [values](const auto& aEntry) { return aEntry.second == values; });
         ForgetRetireSavingValuesObjects(*values);
         delete values;
     });

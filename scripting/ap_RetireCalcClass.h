@@ -29,7 +29,10 @@ public:
 void RegisterRetireCalcClassLibrary();
 
 // Drops from the script engine's object table the case (or the results) and
-// every object of it that these bindings hand to scripts.
+// every object of it that these bindings hand to scripts. A case also frees
+// the results objects that scripts made for it (TRetireSavingValues.Create):
+// a script that still holds one gets a clear error instead of a case that
+// is gone.
 void ForgetRetireCalcsObjects(const TRetireCalcs& aCalcs);
 void ForgetRetireSavingValuesObjects(const TRetireSavingValues& aValues);
 

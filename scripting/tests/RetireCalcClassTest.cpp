@@ -327,6 +327,30 @@ TEST(RetireCalcClass, ScriptMakesAndFreesItsOwnCase)
               u"TRetireSavingValues.Create needs a projection case, not nil"_s);
 }
 
+// Results a script made for a case go with the case: a script that still
+// holds them gets an error, not a case that no longer exists.
+TEST(RetireCalcClass, ResultsMadeForACaseGoWithTheCase)
+{
+    THouseholdScript t;
+    THouseholdPersonKind kind;
+    SetDefaultRetireCasePersonKind(&kind);
+    const QString error =
+        t.Error(u"A := TRetireCalcs.Create(False);\nB := TRetireSavingValues.Create(A);\nA.Free;\nR1 := B.Dirty;"_s);
+    SetDefaultRetireCasePersonKind(nullptr);
+    EXPECT_TRUE(error.startsWith(u"Invalid object reference"_s)) << error.toStdString();
+    EXPECT_EQ(t.ObjectOf<TRetireSavingValues>(u"B"_s), nullptr);
+
+    // The household's case takes the results made for it when its host
+    // lets it go.
+    t.Run(
+        u"B := TRetireSavingValues.Create(Calcs);\nR1 := B.RetireSavingsNeeded = Calcs.RetireValues.RetireSavingsNeeded;"_s);
+    auto* results = t.ObjectOf<TRetireSavingValues>(u"B"_s);
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(results->RetireCalcs(), &t.Home.Calcs());
+    ForgetRetireCalcsObjects(t.Home.Calcs());
+    EXPECT_EQ(t.ObjectOf<TRetireSavingValues>(u"B"_s), nullptr);
+}
+
 TEST(RetireCalcClass, ConstantsAreTheEnginesValues)
 {
     THouseholdScript t;
