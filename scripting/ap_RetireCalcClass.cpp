@@ -11,6 +11,7 @@
 #include "engine/rules/RetireCalcSettings.h"
 #include "engine/rules/TaxBracketTiers.h"
 #include "platform/script/ScriptFields.h"
+#include "scripting/ap_PromptCustomDefine.h"
 #include "scripting/ap_RetireEEContribYOSIncomeTier.h"
 #include "scripting/ap_RetireSettingsClass.h"
 
@@ -34,7 +35,7 @@ void ForgetRetireSavingValuesObjects(const TRetireSavingValues& aValues)
         Unregister(part);
 }
 
-namespace rcc {
+namespace retire_calc_class {
 
 // The results objects that scripts made, by the case each was made for: a
 // case that goes takes them along, so that none is left reading a case
@@ -60,11 +61,11 @@ void DropScriptResults(const TRetireCalcs& aCalcs)
     }
 }
 
-}   // namespace rcc
+}   // namespace retire_calc_class
 
 void ForgetRetireCalcsObjects(const TRetireCalcs& aCalcs)
 {
-    rcc::DropScriptResults(aCalcs);
+    retire_calc_class::DropScriptResults(aCalcs);
     const void* parts[] = {&aCalcs.Settings(),        aCalcs.Client(),       aCalcs.Spouse(), &aCalcs.SavingsActs(),
                            &aCalcs.KnownIncomeActs(), &aCalcs.LumpSumActs(), &aCalcs};
     for (const void* part : parts)
@@ -72,7 +73,7 @@ void ForgetRetireCalcsObjects(const TRetireCalcs& aCalcs)
     ForgetRetireSavingValuesObjects(aCalcs.RetireValues());
 }
 
-namespace rcc {
+namespace retire_calc_class {
 
 ObjectHandle RegisterOwned(TRetireCalcs* aCalcs)
 {
@@ -114,17 +115,13 @@ void DefineSavingValues(script::TatScripter& aScripter)
     // The second argument is the engine's flag "at retirement" (the amount
     // is not discounted when its lowest byte is not zero); the amount is
     // discounted to today, never to a number of years from now.
-    c.DefineMethod(
-        u"GetLumpSumSavingsNeeded"_s, 2, true, QString(),
-        [](TatVirtualMachine& vm) {
-            auto* values = static_cast<V*>(vm.CurrentObject());
-            if (!values)
-                script::binding::NoObject(u"GetLumpSumSavingsNeeded"_s);
-            const auto method = static_cast<TRetireTaxSavingsMethod>(vm.GetInputArg(0).ToInt());
-            const bool atRetire = (retire_settings_binding::StandardInt(vm.GetInputArg(1)) & 0xFF) != 0;
-            vm.ReturnOutputArg(Value(values->GetLumpSumSavingsNeeded(method, atRetire, 0)));
+    script::AddSelfMethod(
+        c, u"GetLumpSumSavingsNeeded"_s,
+        +[](V& aValues, int aTaxMethod, Value aAtRetire) {
+            const bool atRetire = (retire_settings_binding::StandardInt(aAtRetire) & 0xFF) != 0;
+            return aValues.GetLumpSumSavingsNeeded(static_cast<TRetireTaxSavingsMethod>(aTaxMethod), atRetire, 0);
         },
-        false, 0, u"aTaxMethod: TRetireTaxSavingsMethod; aYears: double"_s);
+        u"aTaxMethod: TRetireTaxSavingsMethod; aYears: double"_s);
     // Registered for the scripts that name them; they compute nothing.
     for (const QString& name : {u"GetAddMonthlySavingsBelowBracket"_s, u"GetAddMonthlySavingsAboveBracket"_s,
                                 u"GetAddMonthlySavingsAtBracket"_s})
@@ -136,20 +133,13 @@ void DefineSavingValues(script::TatScripter& aScripter)
         u"aActs: TRetireAccounts; aCheckAct: TCheckActFunc"_s);
 
     script::BindFields(c, V::Fields());
-    AddOwnedObjectProperty<V>(
-        c, u"Accounts"_s, [](V & v) -> auto& { return v.Accounts(); });
-    AddOwnedObjectProperty<V>(
-        c, u"SideFundAct"_s, [](V & v) -> auto& { return v.SideFundAct(); });
-    AddOwnedObjectProperty<V>(
-        c, u"IncomeNeedBrackets"_s, [](V & v) -> auto& { return v.IncomeNeedBrackets(); });
-    AddOwnedObjectProperty<V>(
-        c, u"MonthlyValues"_s, [](V & v) -> auto& { return v.MonthlyValues(); });
-    AddOwnedObjectProperty<V>(
-        c, u"AnnualValues"_s, [](V & v) -> auto& { return v.AnnualValues(); });
-    AddOwnedObjectProperty<V>(
-        c, u"MonthlyAvgs"_s, [](V & v) -> auto& { return v.MonthlyAvgs(); });
-    AddOwnedObjectProperty<V>(
-        c, u"Averages"_s, [](V & v) -> auto& { return v.Averages(); });
+    AddOwnedObjectProperty<V>(c, u"Accounts"_s, &V::Accounts);
+    AddOwnedObjectProperty<V>(c, u"SideFundAct"_s, &V::SideFundAct);
+    AddOwnedObjectProperty<V>(c, u"IncomeNeedBrackets"_s, &V::IncomeNeedBrackets);
+    AddOwnedObjectProperty<V>(c, u"MonthlyValues"_s, &V::MonthlyValues);
+    AddOwnedObjectProperty<V>(c, u"AnnualValues"_s, &V::AnnualValues);
+    AddOwnedObjectProperty<V>(c, u"MonthlyAvgs"_s, &V::MonthlyAvgs);
+    AddOwnedObjectProperty<V>(c, u"Averages"_s, &V::Averages);
     // The results' change notification belongs to the case: a script can
     // neither read nor replace it.
     c.DefineProp(
@@ -174,24 +164,19 @@ void DefineCalcs(script::TatScripter& aScripter)
     c.AddMethod(u"SetAccountIndexes"_s, &C::SetAccountIndexes);
 
     script::BindFields(c, C::Fields());
-    AddOwnedObjectProperty<C>(
-        c, u"Settings"_s, [](C & a) -> auto& { return a.Settings(); });
+    AddOwnedObjectProperty<C>(c, u"Settings"_s, &C::Settings);
     c.AddProperty(u"Client"_s, &C::Client);
     c.AddProperty(u"Spouse"_s, &C::Spouse);
     // 0 the client, 1 the spouse; any other index fails with "Argument out
     // of range" before anything is read.
     c.AddProperty(u"Persons"_s, &C::Persons);
-    AddOwnedObjectProperty<C>(
-        c, u"RetireValues"_s, [](C & a) -> auto& { return a.RetireValues(); });
-    AddOwnedObjectProperty<C>(
-        c, u"SavingsActs"_s, [](C & a) -> auto& { return a.SavingsActs(); });
-    AddOwnedObjectProperty<C>(
-        c, u"KnownIncomeActs"_s, [](C & a) -> auto& { return a.KnownIncomeActs(); });
-    AddOwnedObjectProperty<C>(
-        c, u"LumpSumActs"_s, [](C & a) -> auto& { return a.LumpSumActs(); });
+    AddOwnedObjectProperty<C>(c, u"RetireValues"_s, &C::RetireValues);
+    AddOwnedObjectProperty<C>(c, u"SavingsActs"_s, &C::SavingsActs);
+    AddOwnedObjectProperty<C>(c, u"KnownIncomeActs"_s, &C::KnownIncomeActs);
+    AddOwnedObjectProperty<C>(c, u"LumpSumActs"_s, &C::LumpSumActs);
 }
 
-}   // namespace rcc
+}   // namespace retire_calc_class
 
 void TatRetireCalcClassLibrary::Init()
 {
@@ -199,8 +184,8 @@ void TatRetireCalcClassLibrary::Init()
     // Free and Destroy leave a period that the results own alone.
     FScripter->DefineClass<TRetireAverageValuesTimePeriod>(u"TRetireAverageValuesTimePeriod"_s,
                                                            u"TRetireValuesTimePeriod"_s);
-    rcc::DefineSavingValues(*FScripter);
-    rcc::DefineCalcs(*FScripter);
+    retire_calc_class::DefineSavingValues(*FScripter);
+    retire_calc_class::DefineCalcs(*FScripter);
 
     script::TatClass& b = Block();
     b.AddConstant(u"brtRestricted"_s, Value(static_cast<std::int64_t>(brtRestricted)));

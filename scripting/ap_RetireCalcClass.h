@@ -13,6 +13,8 @@
 // object that a script made and frees is forgotten the same way by itself.
 #include "platform/script/ScriptBinding.h"
 
+#include <functional>
+
 class TRetireCalcs;
 class TRetireSavingValues;
 
@@ -39,7 +41,8 @@ void ForgetRetireSavingValuesObjects(const TRetireSavingValues& aValues);
 namespace script {
 
 // A read-only property whose value is an object that the model object owns,
-// reached by reference through aGet (a callable of C&).
+// reached by reference through aGet (a member function of C, or a callable
+// of C&).
 template <class C, class G>
 void AddOwnedObjectProperty(TatClass& aClass, const QString& aName, G aGet)
 {
@@ -49,7 +52,7 @@ void AddOwnedObjectProperty(TatClass& aClass, const QString& aName, G aGet)
             auto* self = static_cast<C*>(vm.CurrentObject());
             if (!self)
                 binding::NoObject(aName);
-            vm.ReturnOutputArg(binding::ToValue(vm.Scripter(), &aGet(*self)));
+            vm.ReturnOutputArg(binding::ToValue(vm.Scripter(), &std::invoke(aGet, *self)));
         },
         nullptr);
 }

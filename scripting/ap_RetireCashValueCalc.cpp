@@ -4,6 +4,7 @@
 #include "engine/rules/EmploymentHistory.h"
 #include "platform/script/ScriptBinding.h"
 #include "platform/script/ScriptFields.h"
+#include "scripting/ap_PromptCustomDefine.h"
 #include "scripting/ap_RetireCalcClass.h"
 #include "scripting/ap_RetireEEContribYOSIncomeTier.h"
 
@@ -11,7 +12,7 @@ using namespace Qt::Literals::StringLiterals;
 using script::TatVirtualMachine;
 using script::Value;
 
-namespace rcvc {
+namespace retire_cash_value_calc {
 
 void DefineAccumulators(script::TatScripter& aScripter)
 {
@@ -42,8 +43,7 @@ void DefineLastData(script::TatScripter& aScripter)
         true);
     script::AddAssignMethod<D>(c, u"aItem: TAccumLastData"_s);
     script::BindFields(c, D::Fields());
-    script::AddOwnedObjectProperty<D>(
-        c, u"PlanHistory"_s, [](D & d) -> auto& { return d.PlanHistory(); });
+    script::AddOwnedObjectProperty<D>(c, u"PlanHistory"_s, &D::PlanHistory);
 }
 
 void DefineCalculation(script::TatScripter& aScripter)
@@ -51,28 +51,24 @@ void DefineCalculation(script::TatScripter& aScripter)
     using B = TCashCalcRetireBalance;
     script::TatClass& c = aScripter.DefineClass<B>(u"TCashCalcRetireBalance"_s);
     script::AddAssignMethod<B>(c, u"aItem: TCashCalcRetireBalance"_s);
-    c.DefineMethod(
-        u"Calculate"_s, 1, false, QString(),
-        [](TatVirtualMachine& vm) {
-            auto* calc = static_cast<B*>(vm.CurrentObject());
-            if (!calc)
-                script::binding::NoObject(u"Calculate"_s);
-            auto* accums = script::binding::FromValue<TActAccumulators*>(vm.Scripter(), vm.GetInputArg(0));
-            if (!accums)
+    script::AddSelfMethod(
+        c, u"Calculate"_s,
+        +[](B& aCalc, TActAccumulators* aActs) {
+            if (!aActs)
                 throw Exception(u"TCashCalcRetireBalance.Calculate needs a list of accumulators, not nil"_s);
-            calc->Calculate(*accums);
+            aCalc.Calculate(*aActs);
         },
-        false, 0, u"aActs: TActAccumulators"_s);
+        u"aActs: TActAccumulators"_s);
     script::BindFields(c, B::Fields());
 }
 
-}   // namespace rcvc
+}   // namespace retire_cash_value_calc
 
 void TatRetireCashValueCalcLibrary::Init()
 {
-    rcvc::DefineAccumulators(*FScripter);
-    rcvc::DefineLastData(*FScripter);
-    rcvc::DefineCalculation(*FScripter);
+    retire_cash_value_calc::DefineAccumulators(*FScripter);
+    retire_cash_value_calc::DefineLastData(*FScripter);
+    retire_cash_value_calc::DefineCalculation(*FScripter);
 }
 
 void RegisterRetireCashValueCalcLibrary()

@@ -3,12 +3,12 @@
 #include "engine/rules/RetireCalcSettings.h"
 #include "platform/script/ScriptBinding.h"
 #include "platform/script/ScriptFields.h"
+#include "scripting/ap_PromptCustomDefine.h"
 #include "scripting/ap_RetireEEContribYOSIncomeTier.h"
 
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
-using script::TatVirtualMachine;
 
 namespace retire_settings_binding {
 
@@ -29,14 +29,9 @@ void TatRetireSettingsClassLibrary::Init()
     // The options are never stored on their own: both calls only check their
     // argument, as the engine converts it, and change nothing.
     for (const QString& name : {u"LoadSettings"_s, u"SaveSettings"_s})
-        c.DefineMethod(
-            name, 1, false, QString(),
-            [name](TatVirtualMachine& vm) {
-                if (!vm.CurrentObject())
-                    script::binding::NoObject(name);
-                retire_settings_binding::StandardInt(vm.GetInputArg(0));
-            },
-            false, 0, u"aIF: TCustomINIFile"_s);
+        script::AddSelfMethod(
+            c, name, +[](S&, script::Value aIF) { retire_settings_binding::StandardInt(aIF); },
+            u"aIF: TCustomINIFile"_s);
     script::BindFields(c, S::Fields());
 }
 
