@@ -183,16 +183,27 @@ TEST(RetireSettingsClass, ScriptsOwnOptionsStartEmptyAndCopyWithoutNotice)
 TEST(RetireSettingsClass, LoadAndSaveChangeNothingButCheckTheirArgument)
 {
     THouseholdScript t;
+    ASSERT_TRUE(t.S.LoadLibrary(u"IniFiles"_s) && t.S.LoadLibrary(u"Classes"_s));
     TRetireCalcSettings& s = t.Home.Calcs().Settings();
     s.SetDefaultAccumROR(5.5);
     s.SetIndexContribLimits(true);
     t.Run(uR"(
-  Calcs.Settings.SaveSettings(Calcs);
-  Calcs.Settings.LoadSettings(Calcs);
+  A := TMemIniFile.Create('');
+  A.WriteString('Gap', 'DefaultAccumROR', '7');
+  Calcs.Settings.SaveSettings(A);
+  Calcs.Settings.LoadSettings(A);
   Calcs.Settings.LoadSettings(0);
-  Calcs.Settings.SaveSettings('12');)"_s);
+  Calcs.Settings.SaveSettings('12');
+  R1 := A.ReadString('Gap', 'DefaultAccumROR', '');
+  B := TStringList.Create;
+  A.ReadSections(B);
+  R2 := B.Count;
+  B.Free;
+  A.Free;)"_s);
     EXPECT_EQ(s.DefaultAccumROR(), 5.5);
     EXPECT_TRUE(s.IndexContribLimits());
+    EXPECT_EQ(t.R(1).ToString(), u"7"_s);
+    EXPECT_EQ(t.R(2).ToInt(), 1);
     // Null and text that is no number fail before anything runs.
     EXPECT_FALSE(t.Error(u"Calcs.Settings.LoadSettings(Null);"_s).isEmpty());
     EXPECT_FALSE(t.Error(u"Calcs.Settings.SaveSettings('an INI file');"_s).isEmpty());
