@@ -49,12 +49,15 @@
 #include "scripting/ap_PromptCustomDefine.h"
 #include "scripting/ap_PromptCustomValues.h"
 #include "scripting/ap_RetireBaseAccum.h"
+#include "scripting/ap_RetireBaseClass.h"
 #include "scripting/ap_RetireCalcClass.h"
 #include "scripting/ap_RetireCashValueCalc.h"
 #include "scripting/ap_RetireEEContribYOSIncomeTier.h"
 #include "scripting/ap_RetireSettingsClass.h"
 #include "scripting/ap_ScriptedFunctions.h"
+#include "scripting/ap_TaxCalcClass.h"
 #include "shell/forms/ChartConfig.h"
+#include "shell/forms/ScriptControls.h"
 #include "shell/forms/SetupAgent.h"
 #include "shell/forms/SetupBackupRestore.h"
 #include "shell/forms/SetupBaseForm.h"
@@ -150,12 +153,15 @@ void RegisterModules(TDBAccess& aClientDatabase)
     // Script bindings.
     RegisterScriptedFunctionsLibrary();
     RegisterPensionTypesLibrary();
+    RegisterRetireBaseClassLibrary();
     RegisterRetireEEContribYOSIncomeTierLibrary();
     RegisterPensionPlanEEContribLibrary();
     RegisterCustomCalcTableClassLibrary();
     RegisterCustomCalcVariablesLibrary();
     RegisterPromptCustomDefineLibrary();
     RegisterPromptCustomValuesLibrary();
+    RegisterTaxCalcClassLibrary();
+    RegisterControlsLibrary();
     RegisterRetireSettingsClassLibrary();
     RegisterRetireCalcClassLibrary();
     RegisterRetireBaseAccumLibrary();

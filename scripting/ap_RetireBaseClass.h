@@ -4,7 +4,22 @@
 // its accounts, and the person base, for plan scripts and custom-prompt
 // screens. The classes are defined in four sections, in this order, each in
 // its own unit; Init runs them and then adds the library-level block.
+#include "core/PensionTypes.h"
+#include "engine/accounts/FieldAccess.h"
+#include "engine/accounts/RetireTypes.h"
+#include "platform/script/EventDispatcher.h"
 #include "platform/script/ScriptBinding.h"
+
+#include <QHash>
+#include <functional>
+#include <vector>
+
+class TCashValueAccount;
+class TContribChangeEvent;
+class TLifeExpectancyValues;
+class TRetireAccount;
+class TRetireActMgr;
+class TRetirePersonBase;
 
 class TatRetireBaseClassLibrary : public script::TatScripterLibrary
 {
@@ -30,5 +45,100 @@ void DefineAccountClasses(script::TatScripter& aScripter);
 // The person base, the event adapters and the library-level block
 // (ap_RetireBaseClassPerson.cpp).
 void DefinePersonClasses(script::TatScripter& aScripter);
+// The library-level values and constants (ap_RetireBaseClassPerson.cpp).
+void DefineLibraryBlock(script::TatClass& aBlock);
+// The constants of the library-level block, in registration order.
+struct TBlockConstant
+{
+    QString Name;
+    script::Value Value;
+};
+const std::vector<TBlockConstant>& LibraryConstants();
+
+// Create on an account or person class builds an object of the class it is
+// called on. The account and person bases are abstract: the library that
+// registers a concrete class enters its constructors under its script name,
+// and Create on a class that entered none fails with the run time's
+// abstract error.
+template <class TInfo>
+class TCreateRegistry
+{
+public:
+    void Add(const QString& aClassName, TInfo aInfo) { FItems.insert(aClassName.toLower(), std::move(aInfo)); }
+    // What the class a class method was called on entered; nullptr for none.
+    const TInfo* Find(const script::TatVirtualMachine& vm) const
+    {
+        const script::TatClass* cls = vm.CurrentClass();
+        const auto it = cls ? FItems.constFind(cls->Name().toLower()) : FItems.constEnd();
+        return it == FItems.constEnd() ? nullptr : &*it;
+    }
+
+private:
+    QHash<QString, TInfo> FItems;
+};
+
+// The run time's abstract error for the class a class method was called on.
+[[noreturn]] void NotConstructible(const script::TatVirtualMachine& vm);
+
+// Returns an object Create built as the script's object of the class Create
+// was called on, which the script may free.
+template <class T>
+void ReturnCreated(script::TatVirtualMachine& vm, T* aObject)
+{
+    vm.ReturnOutputArg(script::Value::Object(script::ScriptObjects::Register(
+        aObject, vm.CurrentClass()->Name(), [](void* p) { delete static_cast<T*>(p); })));
+}
+
+// A property that hands out an object the model owns (reached through a
+// reference): the script holds a handle to the model's own object.
+template <auto aGetter>
+void AddObjectProperty(script::TatClass& aClass, const QString& aName)
+{
+    using C = field_access::ClassOf<aGetter>;
+    aClass.DefineProp(aName,
+                      [aName](script::TatVirtualMachine& vm) {
+                          auto* object = static_cast<C*>(vm.CurrentObject());
+                          if (!object)
+                              script::binding::NoObject(aName);
+                          vm.ReturnOutputArg(script::binding::ToValue(vm.Scripter(), &(object->*aGetter)()));
+                      },
+                      {});
+}
+
+struct TAccountClassInfo
+{
+    TRetireAccountType Type = ratSS;
+    // Create (aActMgr, aPerson) of TRetireAccount.
+    std::function<TRetireAccount*(TRetireActMgr*, TRetirePersonBase*)> Create;
+    // Create of TCashValueAccount, with the payout and distribution start.
+    std::function<TCashValueAccount*(TRetireActMgr*, TRetirePersonBase*, double, TRetirePayoutMethod,
+                                     TSavingsDistStartMethods, double)>
+        CreateCash;
+};
+void RegisterAccountClass(const QString& aClassName, TAccountClassInfo aInfo);
+using TPersonCreateFunc = std::function<TRetirePersonBase*(TRetireActMgr*, TClientSpouse, TLifeExpectancyValues*)>;
+void RegisterPersonClass(const QString& aClassName, TPersonCreateFunc aCreate);
 
 }   // namespace retire_base_binding
+
+// The model declares these account events and raises none; scripts may
+// still attach routines to them.
+using TRetireActEvent = std::function<void(void* aSender, TRetireAccount* aAct)>;
+using TRetireAccountEvent = std::function<void(void* aSender, TRetireAccount* aAct)>;
+
+// Runs a script routine in the model's place for the library's event types:
+// each handler it makes passes the event's parameters, in their order, as
+// object references (nil for an object scripts do not know). The handlers
+// refer to the dispatcher: it must outlive them.
+//
+//   TatRetireBaseClassDispatcher init(scripter, "InitEvent");
+//   TContribChangeEvent event(onDate, onChange, init.InitEventValuesHandler());
+class TatRetireBaseClassDispatcher : public script::TatEventDispatcher
+{
+public:
+    using TatEventDispatcher::TatEventDispatcher;
+
+    TRetireActEvent RetireActHandler();
+    TRetireAccountEvent RetireAccountHandler();
+    std::function<void(TContribChangeEvent&)> InitEventValuesHandler();
+};

@@ -3,7 +3,9 @@
 #include "core/DateRoutines.h"
 #include "core/NumberRoutines.h"
 #include "core/types/Exception.h"
+#include "core/types/Fields.h"
 #include "core/types/IniFiles.h"
+#include "engine/accounts/FieldAccess.h"
 #include "engine/accounts/RetirePersonBase.h"
 #include "engine/accounts/RetireTypes.h"
 #include "platform/trace/Trace.h"
@@ -826,4 +828,25 @@ double TICashAccountList::GetTotalPercent(Currency aIncome) const
         }
     }
     return total;
+}
+
+const TFields<TContribChangeEvent>& TContribChangeEvent::Fields()
+{
+    using namespace Qt::Literals::StringLiterals;
+    using namespace field_access;
+    using F = TFieldRow<TContribChangeEvent>;
+    using E = TContribChangeEvent;
+    static const TFields<TContribChangeEvent> fields{
+        F{u"Age"_s, &E::Age, &E::SetAge},
+        F{u"Date"_s, TFieldKind::Date, &E::Date, &E::SetDate},
+        F{u"CalendarYear"_s, AsInt<&E::CalendarYear>, FromInt<&E::SetCalendarYear>},
+        F{u"Years"_s, &E::Years, &E::SetYears},
+        F{u"ContribMethod"_s, AsInt<&E::ContribMethod>, FromInt<&E::SetContribMethod, radmMaximum>},
+        F{u"Tag"_s, &E::Tag, &E::SetTag},
+        F{u"AlwaysFirst"_s, &E::AlwaysFirst, &E::SetAlwaysFirst},
+        F{u"PercentContrib"_s, &E::PercentContrib, &E::SetPercentContrib},
+        F{u"DollarContrib"_s, &E::DollarContrib, &E::SetDollarContrib},
+        F{u"ContribValue"_s, &E::ContribValue, &E::SetContribValue},
+    };
+    return fields;
 }

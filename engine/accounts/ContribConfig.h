@@ -32,6 +32,8 @@
 
 class TRetirePersonBase;
 class TContribChangeEvents;
+template <class T>
+class TFields;
 
 enum TSavingsActDepIncMethod
 {
@@ -143,6 +145,8 @@ public:
                         const TInitEventValuesEvent& aInit);
     TContribChangeEvent(const TContribChangeEvent&) = delete;
     TContribChangeEvent& operator=(const TContribChangeEvent&) = delete;
+    // The values scripts read and write.
+    static const TFields<TContribChangeEvent>& Fields();
 
     Word CalendarYear() const { return FCalendarYear; }
     void SetCalendarYear(Word aValue);

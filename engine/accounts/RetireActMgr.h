@@ -29,6 +29,8 @@
 class TRetireAccount;
 class TRetireCalcSettings;
 class TRetirePersonBase;
+template <class T>
+class TFields;
 
 // A list of accounts of type T. Holds pointers; whether it frees them is the
 // derived list's choice (Owns()).
@@ -186,6 +188,8 @@ public:
 
     // The settings only.
     void Assign(const TRetireActMgr& aMgr);
+    // The values scripts read and write.
+    static const TFields<TRetireActMgr>& Fields();
 
     TRetireCalcSettings& Settings() const { return *FSettings; }
     TRetireAccounts& Accounts() const { return *FAccounts; }

@@ -34,6 +34,8 @@ class TIntegerList;
 class TLifeExpectancyValues;
 class TRetireAccounts;
 class TRetireActMgr;
+template <class T>
+class TFields;
 
 // The year an every-other-year or every-third-year raise cycle counts from:
 // the year of today plus 2 or 3, one less when no raise was had this year;
@@ -117,6 +119,8 @@ public:
     virtual ~TRetirePersonBase();
     TRetirePersonBase(const TRetirePersonBase&) = delete;
     TRetirePersonBase& operator=(const TRetirePersonBase&) = delete;
+    // The values scripts read and write.
+    static const TFields<TRetirePersonBase>& Fields();
 
     // The plan operations the pension-plan person supplies.
     virtual double GetRetireYOS() = 0;
@@ -258,7 +262,7 @@ public:
     double EOYAge(int aYear) const;
 
     // Derived incomes and spouse values (Update first when needed).
-    Currency RetireMonthlyIncome();
+    Currency RetireMonthlyProratedIncome();
     Currency RetireAnnualIncome();
     Currency RetireAnnualProratedIncome();
     double SpousesLifeExpect();
