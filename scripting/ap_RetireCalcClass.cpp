@@ -12,6 +12,7 @@
 #include "engine/rules/TaxBracketTiers.h"
 #include "platform/script/ScriptFields.h"
 #include "scripting/ap_PromptCustomDefine.h"
+#include "scripting/ap_RetireBaseClass.h"
 #include "scripting/ap_RetireEEContribYOSIncomeTier.h"
 #include "scripting/ap_RetireSettingsClass.h"
 
@@ -19,7 +20,7 @@
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
-using script::AddOwnedObjectProperty;
+using retire_base_binding::AddObjectProperty;
 using script::ObjectHandle;
 using script::TatVirtualMachine;
 using script::Value;
@@ -133,13 +134,13 @@ void DefineSavingValues(script::TatScripter& aScripter)
         u"aActs: TRetireAccounts; aCheckAct: TCheckActFunc"_s);
 
     script::BindFields(c, V::Fields());
-    AddOwnedObjectProperty<V>(c, u"Accounts"_s, &V::Accounts);
-    AddOwnedObjectProperty<V>(c, u"SideFundAct"_s, &V::SideFundAct);
-    AddOwnedObjectProperty<V>(c, u"IncomeNeedBrackets"_s, &V::IncomeNeedBrackets);
-    AddOwnedObjectProperty<V>(c, u"MonthlyValues"_s, &V::MonthlyValues);
-    AddOwnedObjectProperty<V>(c, u"AnnualValues"_s, &V::AnnualValues);
-    AddOwnedObjectProperty<V>(c, u"MonthlyAvgs"_s, &V::MonthlyAvgs);
-    AddOwnedObjectProperty<V>(c, u"Averages"_s, &V::Averages);
+    AddObjectProperty<&V::Accounts>(c, u"Accounts"_s);
+    AddObjectProperty<&V::SideFundAct>(c, u"SideFundAct"_s);
+    AddObjectProperty<&V::IncomeNeedBrackets>(c, u"IncomeNeedBrackets"_s);
+    AddObjectProperty<&V::MonthlyValues>(c, u"MonthlyValues"_s);
+    AddObjectProperty<&V::AnnualValues>(c, u"AnnualValues"_s);
+    AddObjectProperty<&V::MonthlyAvgs>(c, u"MonthlyAvgs"_s);
+    AddObjectProperty<&V::Averages>(c, u"Averages"_s);
     // The results' change notification belongs to the case: a script can
     // neither read nor replace it.
     c.DefineProp(
@@ -164,16 +165,16 @@ void DefineCalcs(script::TatScripter& aScripter)
     c.AddMethod(u"SetAccountIndexes"_s, &C::SetAccountIndexes);
 
     script::BindFields(c, C::Fields());
-    AddOwnedObjectProperty<C>(c, u"Settings"_s, &C::Settings);
+    AddObjectProperty<&C::Settings>(c, u"Settings"_s);
     c.AddProperty(u"Client"_s, &C::Client);
     c.AddProperty(u"Spouse"_s, &C::Spouse);
     // 0 the client, 1 the spouse; any other index fails with "Argument out
     // of range" before anything is read.
     c.AddProperty(u"Persons"_s, &C::Persons);
-    AddOwnedObjectProperty<C>(c, u"RetireValues"_s, &C::RetireValues);
-    AddOwnedObjectProperty<C>(c, u"SavingsActs"_s, &C::SavingsActs);
-    AddOwnedObjectProperty<C>(c, u"KnownIncomeActs"_s, &C::KnownIncomeActs);
-    AddOwnedObjectProperty<C>(c, u"LumpSumActs"_s, &C::LumpSumActs);
+    AddObjectProperty<&C::RetireValues>(c, u"RetireValues"_s);
+    AddObjectProperty<&C::SavingsActs>(c, u"SavingsActs"_s);
+    AddObjectProperty<&C::KnownIncomeActs>(c, u"KnownIncomeActs"_s);
+    AddObjectProperty<&C::LumpSumActs>(c, u"LumpSumActs"_s);
 }
 
 }   // namespace retire_calc_class

@@ -13,8 +13,6 @@
 // object that a script made and frees is forgotten the same way by itself.
 #include "platform/script/ScriptBinding.h"
 
-#include <functional>
-
 class TRetireCalcs;
 class TRetireSavingValues;
 
@@ -37,24 +35,3 @@ void RegisterRetireCalcClassLibrary();
 // is gone.
 void ForgetRetireCalcsObjects(const TRetireCalcs& aCalcs);
 void ForgetRetireSavingValuesObjects(const TRetireSavingValues& aValues);
-
-namespace script {
-
-// A read-only property whose value is an object that the model object owns,
-// reached by reference through aGet (a member function of C, or a callable
-// of C&).
-template <class C, class G>
-void AddOwnedObjectProperty(TatClass& aClass, const QString& aName, G aGet)
-{
-    aClass.DefineProp(
-        aName,
-        [aGet, aName](TatVirtualMachine& vm) {
-            auto* self = static_cast<C*>(vm.CurrentObject());
-            if (!self)
-                binding::NoObject(aName);
-            vm.ReturnOutputArg(binding::ToValue(vm.Scripter(), &std::invoke(aGet, *self)));
-        },
-        nullptr);
-}
-
-}   // namespace script

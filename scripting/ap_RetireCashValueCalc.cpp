@@ -5,7 +5,7 @@
 #include "platform/script/ScriptBinding.h"
 #include "platform/script/ScriptFields.h"
 #include "scripting/ap_PromptCustomDefine.h"
-#include "scripting/ap_RetireCalcClass.h"
+#include "scripting/ap_RetireBaseClass.h"
 #include "scripting/ap_RetireEEContribYOSIncomeTier.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -43,7 +43,7 @@ void DefineLastData(script::TatScripter& aScripter)
         true);
     script::AddAssignMethod<D>(c, u"aItem: TAccumLastData"_s);
     script::BindFields(c, D::Fields());
-    script::AddOwnedObjectProperty<D>(c, u"PlanHistory"_s, &D::PlanHistory);
+    retire_base_binding::AddObjectProperty<&D::PlanHistory>(c, u"PlanHistory"_s);
 }
 
 void DefineCalculation(script::TatScripter& aScripter)

@@ -5,6 +5,7 @@
 #include "core/TypedLists.h"
 #include "core/types/Fields.h"
 #include "engine/accounts/ActRetireMonths.h"
+#include "engine/accounts/FieldAccess.h"
 #include "engine/accounts/RetireAccount.h"
 #include "engine/accounts/RetireFundTypes.h"
 #include "engine/accounts/RetirePersonBase.h"
@@ -482,6 +483,19 @@ void TCashCalcRetireBalance::Calculate(TActAccumulators& aActs)
         a->Finalize(FPayPerYear);
 }
 
+namespace {
+
+// An ordinal of an enumeration whose last element is aLast; another value is
+// refused before anything is stored.
+int LastDataOrdinal(int aValue, int aLast)
+{
+    if (aValue < 0 || aValue > aLast)
+        field_access::InvalidValue();
+    return aValue;
+}
+
+}   // namespace
+
 const TFields<TAccumLastData>& TAccumLastData::Fields()
 {
     using F = TFieldRow<TAccumLastData>;
@@ -494,9 +508,13 @@ const TFields<TAccumLastData>& TAccumLastData::Fields()
         F{QStringLiteral("InitDate"), &A::InitDate},
         F{QStringLiteral("EndDate"), &A::EndDate},
         F{QStringLiteral("DOB"), &A::DOB},
-        F{QStringLiteral("RaiseMethod"), &A::RaiseMethod, &A::RaiseMethod, PreRetireRaiseMethodNames()},
+        F{QStringLiteral("RaiseMethod"), [](const A& a) { return static_cast<int>(a.RaiseMethod); },
+          [](A& a, int aValue) {
+              a.RaiseMethod = static_cast<TPreRetireRaiseMethod>(LastDataOrdinal(aValue, prrmWaitUntilDate));
+          }},
         F{QStringLiteral("RaiseStartDate"), &A::RaiseStartDate},
-        F{QStringLiteral("YOSMethod"), &A::YOSMethod, &A::YOSMethod, RetireYOSMethodNames()},
+        F{QStringLiteral("YOSMethod"), [](const A& a) { return static_cast<int>(a.YOSMethod); },
+          [](A& a, int aValue) { a.YOSMethod = static_cast<TRetireYOSMethod>(LastDataOrdinal(aValue, rymDateYOS)); }},
         F{QStringLiteral("DOE"), &A::DOE},
         F{QStringLiteral("YOSDate"), &A::YOSDate},
         F{QStringLiteral("YOSThroughDate"), &A::YOSThroughDate},

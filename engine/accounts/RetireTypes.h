@@ -11,8 +11,6 @@
 #include <QtGlobal>
 
 class TRetirePersonBase;
-template <class E>
-class TEnumNames;
 
 // Why money is asked of an account in a month.
 enum TRetireAccountRequestType
@@ -126,10 +124,6 @@ enum TRetireYOSMethod
     rymDOE = 0,
     rymDateYOS = 1
 };
-
-// The identifiers and texts of the two (field tables and scripts use them).
-const TEnumNames<TPreRetireRaiseMethod>& PreRetireRaiseMethodNames();
-const TEnumNames<TRetireYOSMethod>& RetireYOSMethodNames();
 
 inline constexpr int PAYOUTMETHOD_LO = 0;
 inline constexpr int PAYOUTMETHOD_HI = 10;

@@ -4,6 +4,7 @@
 #include "core/NumberRoutines.h"
 #include "core/types/Exception.h"
 #include "core/types/Fields.h"
+#include "engine/accounts/FieldAccess.h"
 #include "engine/accounts/KnownIncomeAct.h"
 #include "engine/accounts/LumpSumAct.h"
 #include "engine/accounts/RetireAccount.h"
@@ -173,8 +174,8 @@ void TRetireCalcs::ApplyInflation()
         // The person's own change notice would invalidate everything once
         // per value; the case does that once afterwards.
         person->SetOnChange(TNotifyEvent());
-        const auto reconnect = qScopeGuard(
-            [this, person] { person->SetOnChange(MakeNotifyEvent(this, &TRetireCalcs::ValuesChanged)); });
+        const auto reconnect =
+            qScopeGuard([this, person] { person->SetOnChange(MakeNotifyEvent(this, &TRetireCalcs::ValuesChanged)); });
         person->SetHasSpouse(FHasSpouse);
         person->SetPreRetireCOLA(FPreRetireInflation);
         person->SetRetireCOLA(FRetireInflation);
@@ -236,7 +237,7 @@ const TFields<TRetireCalcs>& TRetireCalcs::Fields()
         F{QStringLiteral("Dirty"), &A::Dirty, nullptr},
         F{QStringLiteral("HasPreRetireInflation"), &A::HasPreRetireInflation, nullptr},
         // Read-only: the ordinal of the higher person (csSpouse with a spouse).
-        F{QStringLiteral("HighCS"), [](const A& a) { return static_cast<int>(a.HighCS()); }, nullptr},
+        F{QStringLiteral("HighCS"), field_access::AsInt<&A::HighCS>, nullptr},
         F{QStringLiteral("HasSpouse"), &A::HasSpouse, &A::SetHasSpouse},
         F{QStringLiteral("PreRetireInflation"), &A::PreRetireInflation, &A::SetPreRetireInflation},
         F{QStringLiteral("RetireStartDate"), &A::RetireStartDate, nullptr},

@@ -6,6 +6,7 @@
 #include "core/types/Exception.h"
 #include "core/types/Fields.h"
 #include "engine/accounts/CashValueAccount.h"
+#include "engine/accounts/FieldAccess.h"
 #include "engine/accounts/KnownIncomeAct.h"
 #include "engine/accounts/LumpSumAct.h"
 #include "engine/accounts/RetireAccount.h"
@@ -52,39 +53,29 @@ TRetireAverageValuesTimePeriod::~TRetireAverageValuesTimePeriod()
 
 // ------------------------------------------------------------ construction
 
-namespace {
-
-// A result getter as a table's getter: reading a result may recalculate
-// first, which changes the object the table was handed.
-template <auto Get>
-auto Recalculating()
-{
-    return [](const TRetireSavingValues& aValues) { return (const_cast<TRetireSavingValues&>(aValues).*Get)(); };
-}
-
-}   // namespace
-
 const TFields<TRetireSavingValues>& TRetireSavingValues::Fields()
 {
     using F = TFieldRow<TRetireSavingValues>;
     using A = TRetireSavingValues;
+    // Reading a result may recalculate first, as its getter does.
+    using field_access::Fresh;
     static const TFields<TRetireSavingValues> fields{
-        F{QStringLiteral("Dirty"), Recalculating<&A::GetDirty>(), nullptr},
-        F{QStringLiteral("HasShortfall"), Recalculating<&A::HasShortfall>(), nullptr},
+        F{QStringLiteral("Dirty"), Fresh<&A::GetDirty>, nullptr},
+        F{QStringLiteral("HasShortfall"), Fresh<&A::HasShortfall>, nullptr},
         F{QStringLiteral("EvenDistributions"), &A::EvenDistributions, &A::SetEvenDistributions},
         F{QStringLiteral("InitialNeed"), &A::InitialNeed, &A::SetInitialNeed},
         F{QStringLiteral("PreRetireROR"), &A::PreRetireROR, &A::SetPreRetireROR},
         F{QStringLiteral("RetireROR"), &A::RetireROR, &A::SetRetireROR},
         F{QStringLiteral("IncreaseMonthlySavings"), &A::IncreaseMonthlySavings, &A::SetIncreaseMonthlySavings},
-        F{QStringLiteral("YearsUntilRetire"), Recalculating<&A::YearsUntilRetire>(), nullptr},
-        F{QStringLiteral("RetireSavingsNeeded"), Recalculating<&A::RetireSavingsNeeded>(), nullptr},
-        F{QStringLiteral("SavingsNeededPreTax"), Recalculating<&A::SavingsNeededPreTax>(), nullptr},
-        F{QStringLiteral("SavingsNeededAfterTax"), Recalculating<&A::SavingsNeededAfterTax>(), nullptr},
-        F{QStringLiteral("FinalBalanceTotal"), Recalculating<&A::FinalBalanceTotal>(), nullptr},
-        F{QStringLiteral("CurrBalance"), Recalculating<&A::CurrBalance>(), nullptr},
-        F{QStringLiteral("CurrRetireSavings"), Recalculating<&A::CurrRetireSavings>(), nullptr},
-        F{QStringLiteral("RetireBalance"), Recalculating<&A::RetireBalance>(), nullptr},
-        F{QStringLiteral("RerequestActListCount"), Recalculating<&A::RerequestActListCount>(), nullptr},
+        F{QStringLiteral("YearsUntilRetire"), Fresh<&A::YearsUntilRetire>, nullptr},
+        F{QStringLiteral("RetireSavingsNeeded"), Fresh<&A::RetireSavingsNeeded>, nullptr},
+        F{QStringLiteral("SavingsNeededPreTax"), Fresh<&A::SavingsNeededPreTax>, nullptr},
+        F{QStringLiteral("SavingsNeededAfterTax"), Fresh<&A::SavingsNeededAfterTax>, nullptr},
+        F{QStringLiteral("FinalBalanceTotal"), Fresh<&A::FinalBalanceTotal>, nullptr},
+        F{QStringLiteral("CurrBalance"), Fresh<&A::CurrBalance>, nullptr},
+        F{QStringLiteral("CurrRetireSavings"), Fresh<&A::CurrRetireSavings>, nullptr},
+        F{QStringLiteral("RetireBalance"), Fresh<&A::RetireBalance>, nullptr},
+        F{QStringLiteral("RerequestActListCount"), Fresh<&A::RerequestActListCount>, nullptr},
     };
     return fields;
 }

@@ -1,61 +1,33 @@
 #include "engine/rules/RetireCalcSettings.h"
 
+#include "core/types/Exception.h"
 #include "core/types/Fields.h"
+
+#include <type_traits>
 
 using namespace Qt::Literals::StringLiterals;
 
-const TEnumNames<TAddSavingsFreq>& AddSavingsFreqNames()
+namespace {
+
+using TOptionRow = TFieldRow<TRetireCalcSettings>;
+
+// An option of an enumeration as an Int row of its ordinal (the names of
+// the enumerations live above the engine); an ordinal past aLast is refused
+// before anything is stored.
+template <auto aGet, auto aSet, auto aLast>
+TOptionRow EnumOption(const QString& aName)
 {
-    static const TEnumNames<TAddSavingsFreq> names{
-        {asfMonthly, u"asfMonthly"_s, u"Monthly"_s},
-        {asfPrePaycheck, u"asfPrePaycheck"_s, u"Per Paycheck"_s},
-    };
-    return names;
+    using A = TRetireCalcSettings;
+    using E = std::remove_cvref_t<decltype(aLast)>;
+    return TOptionRow{aName, [](const A& a) { return static_cast<int>((a.*aGet)()); },
+                      [](A& a, int aValue) {
+                          if (aValue < 0 || aValue > static_cast<int>(aLast))
+                              throw ERangeError(u"Invalid property value"_s);
+                          (a.*aSet)(static_cast<E>(aValue));
+                      }};
 }
 
-const TEnumNames<TRetirePayoutMethod>& RetirePayoutMethodNames()
-{
-    static const TEnumNames<TRetirePayoutMethod> names{
-        {rpmAnnuitize, u"rpmAnnuitize"_s, u"Annuitize"_s},
-        {rpmInterest, u"rpmInterest"_s, u"Retain Principal"_s},
-        {rpmAsNeeded, u"rpmAsNeeded"_s, u"Use Funds as Needed"_s},
-        {rpmAmortizeNoInflation, u"rpmAmortizeNoInflation"_s, u"Amortize, No Inflation"_s},
-        {rpmAmortizeWithInflation, u"rpmAmortizeWithInflation"_s, u"Amortize with Inflation"_s},
-        {rpmPercentOfAct, u"rpmPercentOfAct"_s, u"Percent of Account"_s},
-        {rpmOnlyRMD, u"rpmOnlyRMD"_s, u"RMD Only"_s},
-        {rpmTSPAnnuity, u"rpmTSPAnnuity"_s, u"TSP Annuity"_s},
-        {rpmDollarFlat, u"rpmDollarFlat"_s, u"Dollar Value, No Inflation"_s},
-        {rpmDollarCOLA, u"rpmDollarCOLA"_s, u"Dollar Value with Inflation"_s},
-        {rpmMarketResponsive, u"rpmMarketResponsive"_s, u"Market Responsive"_s},
-    };
-    return names;
-}
-
-const TEnumNames<TAnnuitySurvivorReduceMethod>& AnnuitySurvivorReduceMethodNames()
-{
-    static const TEnumNames<TAnnuitySurvivorReduceMethod> names{
-        {asrmNone, u"asrmNone"_s, u"None"_s},
-        {asrmFirstDemise, u"asrmFirstDemise"_s, u"Reduction on First Death"_s},
-        {asrmOwnerDemise, u"asrmOwnerDemise"_s, u"Reduction on Owner's Death"_s},
-    };
-    return names;
-}
-
-const TEnumNames<TRetirePayoutTimeHorizons>& RetirePayoutTimeHorizonsNames()
-{
-    static const TEnumNames<TRetirePayoutTimeHorizons> names{
-        {rpthNone, u"rpthNone"_s, u"None"_s},
-    };
-    return names;
-}
-
-const TEnumNames<TRetirePayoutAssetAlloc>& RetirePayoutAssetAllocNames()
-{
-    static const TEnumNames<TRetirePayoutAssetAlloc> names{
-        {rpaaNone, u"rpaaNone"_s, u"None"_s},
-    };
-    return names;
-}
+}   // namespace
 
 const TFields<TRetireCalcSettings>& TRetireCalcSettings::Fields()
 {
@@ -67,19 +39,17 @@ const TFields<TRetireCalcSettings>& TRetireCalcSettings::Fields()
         F{u"TSPActNameShort"_s, [](const A&) { return A::TSPActNameShort(); }, nullptr},
         F{u"UseDefaultAccumROR"_s, &A::UseDefaultAccumROR, &A::SetUseDefaultAccumROR},
         F{u"DefaultAccumROR"_s, &A::DefaultAccumROR, &A::SetDefaultAccumROR},
-        F{u"AddSavingsFreq"_s, &A::AddSavingsFreq, &A::SetAddSavingsFreq, AddSavingsFreqNames()},
+        EnumOption<&A::AddSavingsFreq, &A::SetAddSavingsFreq, asfPrePaycheck>(u"AddSavingsFreq"_s),
         F{u"UseDefaultPayoutMethod"_s, &A::UseDefaultPayoutMethod, &A::SetUseDefaultPayoutMethod},
-        F{u"DefaultPayoutMethod"_s, &A::DefaultPayoutMethod, &A::SetDefaultPayoutMethod, RetirePayoutMethodNames()},
+        EnumOption<&A::DefaultPayoutMethod, &A::SetDefaultPayoutMethod, rpmMarketResponsive>(u"DefaultPayoutMethod"_s),
         F{u"UseDefaultPayoutROR"_s, &A::UseDefaultPayoutROR, &A::SetUseDefaultPayoutROR},
         F{u"DefaultPayoutROR"_s, &A::DefaultPayoutROR, &A::SetDefaultPayoutROR},
-        F{u"DefaultAnnuityReduceMethod"_s, &A::DefaultAnnuityReduceMethod, &A::SetDefaultAnnuityReduceMethod,
-          AnnuitySurvivorReduceMethodNames()},
+        EnumOption<&A::DefaultAnnuityReduceMethod, &A::SetDefaultAnnuityReduceMethod, asrmOwnerDemise>(
+            u"DefaultAnnuityReduceMethod"_s),
         F{u"DefaultAnnuityReduceValue"_s, &A::DefaultAnnuityReduceValue, &A::SetDefaultAnnuityReduceValue},
         F{u"TSPUsesDefaultSettings"_s, &A::TSPUsesDefaultSettings, &A::SetTSPUsesDefaultSettings},
-        F{u"DefaultPayoutAssetAlloc"_s, &A::DefaultPayoutAssetAlloc, &A::SetDefaultPayoutAssetAlloc,
-          RetirePayoutAssetAllocNames()},
-        F{u"DefaultPayoutTimeHorz"_s, &A::DefaultPayoutTimeHorz, &A::SetDefaultPayoutTimeHorz,
-          RetirePayoutTimeHorizonsNames()},
+        EnumOption<&A::DefaultPayoutAssetAlloc, &A::SetDefaultPayoutAssetAlloc, rpaaNone>(u"DefaultPayoutAssetAlloc"_s),
+        EnumOption<&A::DefaultPayoutTimeHorz, &A::SetDefaultPayoutTimeHorz, rpthNone>(u"DefaultPayoutTimeHorz"_s),
         F{u"DefaultPayoutPercent"_s, &A::DefaultPayoutPercent, &A::SetDefaultPayoutPercent},
         F{u"DefaultAnnuityRate"_s, &A::DefaultAnnuityRate, &A::SetDefaultAnnuityRate},
         F{u"DefaultPayoutDollar"_s, &A::DefaultPayoutDollar, &A::SetDefaultPayoutDollar},

@@ -23,15 +23,6 @@
 class TCustomIniFile;
 template <class T>
 class TFields;
-template <class E>
-class TEnumNames;
-
-// The identifiers and texts of the options' enumerations.
-const TEnumNames<TAddSavingsFreq>& AddSavingsFreqNames();
-const TEnumNames<TRetirePayoutMethod>& RetirePayoutMethodNames();
-const TEnumNames<TAnnuitySurvivorReduceMethod>& AnnuitySurvivorReduceMethodNames();
-const TEnumNames<TRetirePayoutTimeHorizons>& RetirePayoutTimeHorizonsNames();
-const TEnumNames<TRetirePayoutAssetAlloc>& RetirePayoutAssetAllocNames();
 
 class TRetireCalcSettings
 {

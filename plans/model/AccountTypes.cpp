@@ -51,12 +51,65 @@ const TEnumNames<TDCFundType>& DCFundTypeNames()
     return names;
 }
 
+const TEnumNames<TAddSavingsFreq>& AddSavingsFreqNames()
+{
+    static const TEnumNames<TAddSavingsFreq> names{
+        {asfMonthly, u"asfMonthly"_s, u"Monthly"_s},
+        {asfPrePaycheck, u"asfPrePaycheck"_s, u"Per Paycheck"_s},
+    };
+    return names;
+}
+
+const TEnumNames<TRetirePayoutMethod>& RetirePayoutMethodNames()
+{
+    static const TEnumNames<TRetirePayoutMethod> names{
+        {rpmAnnuitize, u"rpmAnnuitize"_s, u"Annuitize"_s},
+        {rpmInterest, u"rpmInterest"_s, u"Retain Principal"_s},
+        {rpmAsNeeded, u"rpmAsNeeded"_s, u"Use Funds as Needed"_s},
+        {rpmAmortizeNoInflation, u"rpmAmortizeNoInflation"_s, u"Amortize, No Inflation"_s},
+        {rpmAmortizeWithInflation, u"rpmAmortizeWithInflation"_s, u"Amortize with Inflation"_s},
+        {rpmPercentOfAct, u"rpmPercentOfAct"_s, u"Percent of Account"_s},
+        {rpmOnlyRMD, u"rpmOnlyRMD"_s, u"RMD Only"_s},
+        {rpmTSPAnnuity, u"rpmTSPAnnuity"_s, u"TSP Annuity"_s},
+        {rpmDollarFlat, u"rpmDollarFlat"_s, u"Dollar Value, No Inflation"_s},
+        {rpmDollarCOLA, u"rpmDollarCOLA"_s, u"Dollar Value with Inflation"_s},
+        {rpmMarketResponsive, u"rpmMarketResponsive"_s, u"Market Responsive"_s},
+    };
+    return names;
+}
+
+const TEnumNames<TAnnuitySurvivorReduceMethod>& AnnuitySurvivorReduceMethodNames()
+{
+    static const TEnumNames<TAnnuitySurvivorReduceMethod> names{
+        {asrmNone, u"asrmNone"_s, u"None"_s},
+        {asrmFirstDemise, u"asrmFirstDemise"_s, u"Reduction on First Death"_s},
+        {asrmOwnerDemise, u"asrmOwnerDemise"_s, u"Reduction on Owner's Death"_s},
+    };
+    return names;
+}
+
 const TEnumNames<TRetireActDepMethod>& RetireActDepMethodNames()
 {
     static const TEnumNames<TRetireActDepMethod> names{
         {radmPercentOfPay, u"radmPercentOfPay"_s, u"Percent of Pay"_s},
         {radmDollar, u"radmDollar"_s, u"Dollars per Deposit"_s},
         {radmMaximum, u"radmMaximum"_s, u"Maximum"_s},
+    };
+    return names;
+}
+
+const TEnumNames<TRetirePayoutTimeHorizons>& RetirePayoutTimeHorizonsNames()
+{
+    static const TEnumNames<TRetirePayoutTimeHorizons> names{
+        {rpthNone, u"rpthNone"_s, u"None"_s},
+    };
+    return names;
+}
+
+const TEnumNames<TRetirePayoutAssetAlloc>& RetirePayoutAssetAllocNames()
+{
+    static const TEnumNames<TRetirePayoutAssetAlloc> names{
+        {rpaaNone, u"rpaaNone"_s, u"None"_s},
     };
     return names;
 }
@@ -235,6 +288,26 @@ const TEnumNames<TReitreActDepositType>& ReitreActDepositTypeNames()
     static const TEnumNames<TReitreActDepositType> names{
         {radtDeposit, u"radtExcessFunds"_s, u"radtExcessFunds"_s},
         {radtTaxTransfer, u"radtTransfer"_s, u"radtTransfer"_s},
+    };
+    return names;
+}
+
+const TEnumNames<TPreRetireRaiseMethod>& PreRetireRaiseMethodNames()
+{
+    static const TEnumNames<TPreRetireRaiseMethod> names{
+        {prrmEveryYear, u"prrmEveryYear"_s, u"Every Year"_s},
+        {prrmEveryOtherYear, u"prrmEveryOtherYear"_s, u"Every Other Year"_s},
+        {prrmEveryThirdYear, u"prrmEveryThirdYear"_s, u"Every Third Year"_s},
+        {prrmWaitUntilDate, u"prrmWaitUntilDate"_s, u"Wait Until Date"_s},
+    };
+    return names;
+}
+
+const TEnumNames<TRetireYOSMethod>& RetireYOSMethodNames()
+{
+    static const TEnumNames<TRetireYOSMethod> names{
+        {rymDOE, u"rymDOE"_s, u"Date of Employment"_s},
+        {rymDateYOS, u"rymDateYOS"_s, u"Years-of-Service Through Date"_s},
     };
     return names;
 }

@@ -2,9 +2,7 @@
 // Names and texts of the account and projection enumerations that core and
 // the engine declare (they sit below the plans), with the set constants and
 // sets over them that the plan model and scripts use. The owner's names
-// (RetireActOwnerNames) are the known-income account's; those of the
-// projection options (RetireCalcSettings.h) and of pay raises and service
-// (RetireTypes.h) are the engine's, whose field tables use them.
+// (RetireActOwnerNames) are the known-income account's.
 #include "core/PensionTypes.h"
 #include "core/RetireActDistPriority.h"
 #include "core/SetupPensionClass.h"
@@ -17,13 +15,17 @@
 #include "engine/accounts/SavingsAct.h"
 #include "engine/needs/RetireIncomeTypes.h"
 #include "engine/rules/LifeExpectancy.h"
-#include "engine/rules/RetireCalcSettings.h"
 
 const TEnumNames<TDBFASMethod>& DBFASMethodNames();
 const TEnumNames<TPensionYOSMethod>& PensionYOSMethodNames();
 const TEnumNames<TGenderMethod>& GenderMethodNames();
 const TEnumNames<TDCFundType>& DCFundTypeNames();
+const TEnumNames<TAddSavingsFreq>& AddSavingsFreqNames();
+const TEnumNames<TRetirePayoutMethod>& RetirePayoutMethodNames();
+const TEnumNames<TAnnuitySurvivorReduceMethod>& AnnuitySurvivorReduceMethodNames();
 const TEnumNames<TRetireActDepMethod>& RetireActDepMethodNames();
+const TEnumNames<TRetirePayoutTimeHorizons>& RetirePayoutTimeHorizonsNames();
+const TEnumNames<TRetirePayoutAssetAlloc>& RetirePayoutAssetAllocNames();
 const TEnumNames<TRetireSavingsSolution>& RetireSavingsSolutionNames();
 const TEnumNames<TAccumPreRetireValueType>& AccumPreRetireValueTypeNames();
 const TEnumNames<TLifeExpectMethod>& LifeExpectMethodNames();
@@ -40,6 +42,8 @@ const TEnumNames<TSavingsDistStartMethods>& SavingsDistStartMethodsNames();
 const TEnumNames<TRetireAccountType>& RetireAccountTypeNames();
 const TEnumNames<TRetireLivingStatus>& RetireLivingStatusNames();
 const TEnumNames<TReitreActDepositType>& ReitreActDepositTypeNames();
+const TEnumNames<TPreRetireRaiseMethod>& PreRetireRaiseMethodNames();
+const TEnumNames<TRetireYOSMethod>& RetireYOSMethodNames();
 const TEnumNames<TInterestCredit>& InterestCreditNames();
 const TEnumNames<TDCERDepositTiming>& DCERDepositTimingNames();
 const TEnumNames<TRetireActRMDSecureActDistStartMethod>& RetireActRMDSecureActDistStartMethodNames();
