@@ -174,8 +174,8 @@ void TRetireCalcs::ApplyInflation()
         // The person's own change notice would invalidate everything once
         // per value; the case does that once afterwards.
         person->SetOnChange(TNotifyEvent());
-        const auto reconnect =
-            qScopeGuard([this, person] { person->SetOnChange(MakeNotifyEvent(this, &TRetireCalcs::ValuesChanged)); });
+        const auto reconnect = qScopeGuard(
+            [this, person] { person->SetOnChange(MakeNotifyEvent(this, &TRetireCalcs::ValuesChanged)); });
         person->SetHasSpouse(FHasSpouse);
         person->SetPreRetireCOLA(FPreRetireInflation);
         person->SetRetireCOLA(FRetireInflation);
