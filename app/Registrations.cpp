@@ -48,8 +48,12 @@
 #include "scripting/ap_PensionTypes.h"
 #include "scripting/ap_PromptCustomDefine.h"
 #include "scripting/ap_PromptCustomValues.h"
+#include "scripting/ap_RetireBaseAccum.h"
 #include "scripting/ap_RetireBaseClass.h"
+#include "scripting/ap_RetireCalcClass.h"
+#include "scripting/ap_RetireCashValueCalc.h"
 #include "scripting/ap_RetireEEContribYOSIncomeTier.h"
+#include "scripting/ap_RetireSettingsClass.h"
 #include "scripting/ap_ScriptedFunctions.h"
 #include "scripting/ap_TaxCalcClass.h"
 #include "shell/forms/ChartConfig.h"
@@ -158,6 +162,10 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterPromptCustomValuesLibrary();
     RegisterTaxCalcClassLibrary();
     RegisterControlsLibrary();
+    RegisterRetireSettingsClassLibrary();
+    RegisterRetireCalcClassLibrary();
+    RegisterRetireBaseAccumLibrary();
+    RegisterRetireCashValueCalcLibrary();
     // Report printing: the functions that report templates call; the
     // printing settings pages.
     RegisterPassThroughFunctions(GetReportFunctions());

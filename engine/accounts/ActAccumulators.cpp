@@ -1,7 +1,9 @@
 #include "engine/accounts/ActAccumulators.h"
 
 #include "core/NumberRoutines.h"
+#include "core/types/Fields.h"
 #include "engine/accounts/ActRetireMonths.h"
+#include "engine/accounts/FieldAccess.h"
 #include "engine/accounts/PreRetireValues.h"
 #include "engine/accounts/RetireActMgr.h"
 #include "engine/accounts/RetireFundTypes.h"
@@ -87,6 +89,33 @@ TBaseActAccumulator::TBaseActAccumulator(TRetireAccount* aParentAct, TAnnualCont
 }
 
 TBaseActAccumulator::~TBaseActAccumulator() = default;
+
+const TFields<TBaseActAccumulator>& TBaseActAccumulator::Fields()
+{
+    using F = TFieldRow<TBaseActAccumulator>;
+    using A = TBaseActAccumulator;
+    static const TFields<TBaseActAccumulator> fields{
+        F{QStringLiteral("Name"), &A::Name, nullptr},
+        F{QStringLiteral("HasLoan"), &A::HasLoan, nullptr},
+        F{QStringLiteral("RequiresAge"), &A::RequiresAge, &A::SetRequiresAge},
+        F{QStringLiteral("HasEEContrib"), &A::HasEEContrib, nullptr},
+        F{QStringLiteral("HasERContrib"), &A::HasERContrib, nullptr},
+        // The answer is the accumulator's own class's (a virtual operation).
+        F{QStringLiteral("RequiresResort"), [](const A& a) { return const_cast<A&>(a).RequiresResort(); }, nullptr},
+        F{QStringLiteral("ERContribSortOrder"), [](const A& a) { return const_cast<A&>(a).ERContribSortOrder(); },
+          nullptr},
+        F{QStringLiteral("ROR"), &A::ROR, &A::SetROR},
+        F{QStringLiteral("Balance"), &A::Balance, &A::SetBalance},
+        F{QStringLiteral("RetireDate"), &A::RetireDate, &A::SetRetireDate},
+        F{QStringLiteral("InitialDate"), &A::InitialDate, &A::SetInitialDate},
+        F{QStringLiteral("EEBalance"), &A::EEBalance, nullptr},
+        F{QStringLiteral("ERBalance"), &A::ERBalance, nullptr},
+        F{QStringLiteral("TotalBalance"), &A::TotalBalance, nullptr},
+        F{QStringLiteral("AnnualFeePercent"), &A::AnnualFeePercent, &A::SetAnnualFeePercent},
+        F{QStringLiteral("InitialAnnualRMD"), &A::InitialAnnualRMD, nullptr},
+    };
+    return fields;
+}
 
 QString TBaseActAccumulator::Name() const
 {
@@ -741,6 +770,21 @@ double TSavingsActAccumulator::GetAnnualFeePercentForDate(TDateTime aDate)
 }
 
 // --------------------------------------------------------- TActAccumulators
+
+const TFields<TActAccumulators>& TActAccumulators::Fields()
+{
+    using F = TFieldRow<TActAccumulators>;
+    using A = TActAccumulators;
+    static const TFields<TActAccumulators> fields{
+        F{QStringLiteral("HasLoan"), &A::HasLoan, nullptr},
+        F{QStringLiteral("InitialDate"), &A::InitialDate, nullptr},
+        F{QStringLiteral("MaxYOSRequired"), &A::MaxYOSRequired, nullptr},
+        F{QStringLiteral("RequiresAge"), &A::RequiresAge, nullptr},
+        F{QStringLiteral("SSWBRequired"), &A::SSWBRequired, nullptr},
+        F{QStringLiteral("Dirty"), &A::Dirty, nullptr},
+    };
+    return fields;
+}
 
 TDateTime TActAccumulators::GetDefaultBalanceDate()
 {

@@ -38,6 +38,8 @@
 #include <memory>
 #include <vector>
 
+template <class T>
+class TFields;
 class TAnnualContribInfo;
 class TPreRetireValues;
 class TRetireActMgr;
@@ -264,6 +266,10 @@ public:
     TRetireAccount* ParentAct() const { return FParentAct; }
     TRetirePersonBase* Person() const { return FPerson; }
     TAnnualContribInfo* ContribLimits() const { return FContribLimits; }
+
+    // The balances, rates and flags that scripts read and write; RequiresResort
+    // asks the accumulator's own class.
+    static const TFields<TBaseActAccumulator>& Fields();
 
 protected:
     void BuildGrowthTables();
@@ -539,6 +545,9 @@ public:
     double MaxYOSRequired() const;
     TDateTime InitialDate() const;
     TRetireActMgr* ActMgr() const { return FActMgr; }
+
+    // The flags and dates the list answers for its accumulators.
+    static const TFields<TActAccumulators>& Fields();
 
     std::vector<TBaseActAccumulator*>::const_iterator begin() const { return FItems.cbegin(); }
     std::vector<TBaseActAccumulator*>::const_iterator end() const { return FItems.cend(); }

@@ -3,7 +3,9 @@
 #include "core/DateRoutines.h"
 #include "core/NumberRoutines.h"
 #include "core/TypedLists.h"
+#include "core/types/Fields.h"
 #include "engine/accounts/ActRetireMonths.h"
+#include "engine/accounts/FieldAccess.h"
 #include "engine/accounts/RetireAccount.h"
 #include "engine/accounts/RetireFundTypes.h"
 #include "engine/accounts/RetirePersonBase.h"
@@ -479,4 +481,58 @@ void TCashCalcRetireBalance::Calculate(TActAccumulators& aActs)
 
     for (TBaseActAccumulator* a : aActs)
         a->Finalize(FPayPerYear);
+}
+
+namespace {
+
+// An ordinal of an enumeration whose last element is aLast; another value is
+// refused before anything is stored.
+int LastDataOrdinal(int aValue, int aLast)
+{
+    if (aValue < 0 || aValue > aLast)
+        field_access::InvalidValue();
+    return aValue;
+}
+
+}   // namespace
+
+const TFields<TAccumLastData>& TAccumLastData::Fields()
+{
+    using F = TFieldRow<TAccumLastData>;
+    using A = TAccumLastData;
+    static const TFields<TAccumLastData> fields{
+        F{QStringLiteral("PayPerYear"), &A::PayPerYear},
+        F{QStringLiteral("PayrollIncome"), &A::PayrollIncome},
+        F{QStringLiteral("Raises"), &A::Raises},
+        F{QStringLiteral("RaiseCheckNo"), &A::RaiseCheckNo},
+        F{QStringLiteral("InitDate"), &A::InitDate},
+        F{QStringLiteral("EndDate"), &A::EndDate},
+        F{QStringLiteral("DOB"), &A::DOB},
+        F{QStringLiteral("RaiseMethod"), [](const A& a) { return static_cast<int>(a.RaiseMethod); },
+          [](A& a, int aValue) {
+              a.RaiseMethod = static_cast<TPreRetireRaiseMethod>(LastDataOrdinal(aValue, prrmWaitUntilDate));
+          }},
+        F{QStringLiteral("RaiseStartDate"), &A::RaiseStartDate},
+        F{QStringLiteral("YOSMethod"), [](const A& a) { return static_cast<int>(a.YOSMethod); },
+          [](A& a, int aValue) { a.YOSMethod = static_cast<TRetireYOSMethod>(LastDataOrdinal(aValue, rymDateYOS)); }},
+        F{QStringLiteral("DOE"), &A::DOE},
+        F{QStringLiteral("YOSDate"), &A::YOSDate},
+        F{QStringLiteral("YOSThroughDate"), &A::YOSThroughDate},
+        F{QStringLiteral("MaxYOSRequired"), &A::MaxYOSRequired},
+        F{QStringLiteral("RequiresAge"), &A::RequiresAge},
+    };
+    return fields;
+}
+
+const TFields<TCashCalcRetireBalance>& TCashCalcRetireBalance::Fields()
+{
+    using F = TFieldRow<TCashCalcRetireBalance>;
+    using A = TCashCalcRetireBalance;
+    static const TFields<TCashCalcRetireBalance> fields{
+        F{QStringLiteral("AnnualRMD"), &A::AnnualRMD, nullptr},
+        F{QStringLiteral("PayPerYearInverse"), &A::PayPerYearInverse, nullptr},
+        F{QStringLiteral("PayPerYear"), &A::PayPerYear, &A::SetPayPerYear},
+        F{QStringLiteral("AnnualPercentFee"), &A::AnnualPercentFee, &A::SetAnnualPercentFee},
+    };
+    return fields;
 }

@@ -26,6 +26,8 @@
 #include <memory>
 #include <vector>
 
+template <class T>
+class TFields;
 class TAnnualContribInfo;
 class TDateTimeList;
 class TEmploymentHistory;
@@ -67,6 +69,9 @@ public:
     int Date = 0;
     Currency AddIncome;
 
+    // The inputs scripts read and write, each the plain member above.
+    static const TFields<TAccumLastData>& Fields();
+
     TEmploymentHistory& PlanHistory() const { return *FPlanHistory; }
     const std::vector<int>& AddIncomeSchedule() const { return FAddIncomeSchedule; }
 
@@ -104,6 +109,9 @@ public:
     TDateTime EndDate() const { return FEndDate; }
     TRMDCalcClass& RMDCalc() const { return *FRMDCalc; }
     TAccumLastData& LastData() const { return *FLastData; }
+
+    // The fee and pay-frequency settings and the RMD of the last run.
+    static const TFields<TCashCalcRetireBalance>& Fields();
 
     // The schedule of the last run.
     int DateCount() const { return static_cast<int>(FDates.size()); }

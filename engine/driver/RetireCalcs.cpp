@@ -3,6 +3,8 @@
 #include "core/DateRoutines.h"
 #include "core/NumberRoutines.h"
 #include "core/types/Exception.h"
+#include "core/types/Fields.h"
+#include "engine/accounts/FieldAccess.h"
 #include "engine/accounts/KnownIncomeAct.h"
 #include "engine/accounts/LumpSumAct.h"
 #include "engine/accounts/RetireAccount.h"
@@ -225,6 +227,30 @@ void TRetireCalcs::SetRetireLifeExpectAutoCalc(bool aValue)
 }
 
 // ----------------------------------------------------------------- queries
+
+const TFields<TRetireCalcs>& TRetireCalcs::Fields()
+{
+    using F = TFieldRow<TRetireCalcs>;
+    using A = TRetireCalcs;
+    static const TFields<TRetireCalcs> fields{
+        F{QStringLiteral("Advanced"), &A::Advanced, nullptr},
+        F{QStringLiteral("Dirty"), &A::Dirty, nullptr},
+        F{QStringLiteral("HasPreRetireInflation"), &A::HasPreRetireInflation, nullptr},
+        // Read-only: the ordinal of the higher person (csSpouse with a spouse).
+        F{QStringLiteral("HighCS"), field_access::AsInt<&A::HighCS>, nullptr},
+        F{QStringLiteral("HasSpouse"), &A::HasSpouse, &A::SetHasSpouse},
+        F{QStringLiteral("PreRetireInflation"), &A::PreRetireInflation, &A::SetPreRetireInflation},
+        F{QStringLiteral("RetireStartDate"), &A::RetireStartDate, nullptr},
+        F{QStringLiteral("FirstRetiredDate"), &A::FirstRetiredDate, nullptr},
+        F{QStringLiteral("BothRetiredDate"), &A::BothRetiredDate, nullptr},
+        F{QStringLiteral("RetireEndDate"), &A::RetireEndDate, nullptr},
+        F{QStringLiteral("RetireInflation"), &A::RetireInflation, &A::SetRetireInflation},
+        F{QStringLiteral("RetireLifeExpectAutoCalc"), &A::RetireLifeExpectAutoCalc, &A::SetRetireLifeExpectAutoCalc},
+        F{QStringLiteral("RetireMonthCount"), &A::RetireMonthCount, nullptr},
+        F{QStringLiteral("SpouseHasPlan"), &A::SpouseHasPlan, nullptr},
+    };
+    return fields;
+}
 
 TRetireCalcSettings& TRetireCalcs::Settings() const
 {

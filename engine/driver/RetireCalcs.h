@@ -28,6 +28,8 @@
 #include <functional>
 #include <memory>
 
+template <class T>
+class TFields;
 class TCustomIniFile;
 class TKnownIncomeActs;
 class TLifeExpectancyValues;
@@ -160,6 +162,10 @@ public:
     // The household's income of aYear: each person's pay up to retirement
     // and the projection's income of the year.
     Currency HouseholdIncomeForYear(int aYear);
+
+    // The case's own values that scripts read and write (dates as day
+    // numbers); the persons, the settings and the lists are objects.
+    static const TFields<TRetireCalcs>& Fields();
 
     // The handlers wired to the persons, the manager and the driver.
     void ValuesChanged(void* aSender);

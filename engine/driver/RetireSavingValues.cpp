@@ -4,7 +4,9 @@
 #include "core/NumberRoutines.h"
 #include "core/types/Clock.h"
 #include "core/types/Exception.h"
+#include "core/types/Fields.h"
 #include "engine/accounts/CashValueAccount.h"
+#include "engine/accounts/FieldAccess.h"
 #include "engine/accounts/KnownIncomeAct.h"
 #include "engine/accounts/LumpSumAct.h"
 #include "engine/accounts/RetireAccount.h"
@@ -50,6 +52,33 @@ TRetireAverageValuesTimePeriod::~TRetireAverageValuesTimePeriod()
 }
 
 // ------------------------------------------------------------ construction
+
+const TFields<TRetireSavingValues>& TRetireSavingValues::Fields()
+{
+    using F = TFieldRow<TRetireSavingValues>;
+    using A = TRetireSavingValues;
+    // Reading a result may recalculate first, as its getter does.
+    using field_access::Fresh;
+    static const TFields<TRetireSavingValues> fields{
+        F{QStringLiteral("Dirty"), Fresh<&A::GetDirty>, nullptr},
+        F{QStringLiteral("HasShortfall"), Fresh<&A::HasShortfall>, nullptr},
+        F{QStringLiteral("EvenDistributions"), &A::EvenDistributions, &A::SetEvenDistributions},
+        F{QStringLiteral("InitialNeed"), &A::InitialNeed, &A::SetInitialNeed},
+        F{QStringLiteral("PreRetireROR"), &A::PreRetireROR, &A::SetPreRetireROR},
+        F{QStringLiteral("RetireROR"), &A::RetireROR, &A::SetRetireROR},
+        F{QStringLiteral("IncreaseMonthlySavings"), &A::IncreaseMonthlySavings, &A::SetIncreaseMonthlySavings},
+        F{QStringLiteral("YearsUntilRetire"), Fresh<&A::YearsUntilRetire>, nullptr},
+        F{QStringLiteral("RetireSavingsNeeded"), Fresh<&A::RetireSavingsNeeded>, nullptr},
+        F{QStringLiteral("SavingsNeededPreTax"), Fresh<&A::SavingsNeededPreTax>, nullptr},
+        F{QStringLiteral("SavingsNeededAfterTax"), Fresh<&A::SavingsNeededAfterTax>, nullptr},
+        F{QStringLiteral("FinalBalanceTotal"), Fresh<&A::FinalBalanceTotal>, nullptr},
+        F{QStringLiteral("CurrBalance"), Fresh<&A::CurrBalance>, nullptr},
+        F{QStringLiteral("CurrRetireSavings"), Fresh<&A::CurrRetireSavings>, nullptr},
+        F{QStringLiteral("RetireBalance"), Fresh<&A::RetireBalance>, nullptr},
+        F{QStringLiteral("RerequestActListCount"), Fresh<&A::RerequestActListCount>, nullptr},
+    };
+    return fields;
+}
 
 TRetireSavingValues::TRetireSavingValues(TRetireCalcs* aRetireCalcs) : FRetireCalcs(aRetireCalcs)
 {

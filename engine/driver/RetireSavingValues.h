@@ -28,6 +28,8 @@
 #include <functional>
 #include <memory>
 
+template <class T>
+class TFields;
 class TPreRetireRORs;
 class TRetireAccount;
 class TRetireAccounts;
@@ -107,6 +109,11 @@ public:
     // Every account of the case, refilled by Calculate; does not own them.
     TRetireAccounts& Accounts() const { return *FAccounts; }
 
+    // The inputs and the results that scripts reach as values (the results
+    // recalculate on reading, as their getters do); the lists and periods
+    // are objects.
+    static const TFields<TRetireSavingValues>& Fields();
+
     // -------------------------------------------- results (recalculate first)
     // Recalculates only when dirty and the manager is not calculating.
     TRetireValuesMonthlyMonies& MonthlyValues();
@@ -138,6 +145,10 @@ public:
 
     // The monthly table as it is, without recalculating (the loop's view).
     TRetireValuesMonthlyMonies& MonthlyValuesNoCalc() const { return *FMonthlyValues; }
+    // The summaries as they are, without recalculating (to let go of them).
+    TRetireValuesTimePeriods& AnnualValuesNoCalc() const { return *FAnnualValues; }
+    TRetireValuesTimePeriods& MonthlyAvgsNoCalc() const { return *FMonthlyAvgs; }
+    TRetireAverageValuesTimePeriod& AveragesNoCalc() const { return *FAverages; }
     // 1 + the daily rate of PreRetireROR for a 365-day (0) and a 366-day (1) year.
     double DailyFactor(int aYearType) const { return FDailyFactor[aYearType == 0 ? 0 : 1]; }
     // DailyFactor(aYearType) to the power aDays, for aDays 2..366.

@@ -21,6 +21,8 @@
 #include <QString>
 
 class TCustomIniFile;
+template <class T>
+class TFields;
 
 class TRetireCalcSettings
 {
@@ -96,6 +98,11 @@ public:
     void SetHandleExcessIncome(TRetireHandleExcessIncome aValue);
 
     const TNotifyEvent& OnInvalidateCalcs() const { return FOnInvalidateCalcs; }
+
+    // The options that scripts read and write, through the getters and
+    // setters above (so the four announcing setters announce). The handling
+    // of excess income is the gap analysis window's alone and not listed.
+    static const TFields<TRetireCalcSettings>& Fields();
 
 private:
     void InvalidateCalcs();
