@@ -156,7 +156,20 @@ bool TCustomPensionCalc::EnsureCompiled()
     FRequiredSlots.clear();
     for (const QString& name : std::as_const(FRequiredGlobals))
         FRequiredSlots.push_back(FScripter->FindVariable(name));
+    FSlots.clear();
     return true;
+}
+
+int TCustomPensionCalc::VariableSlot(const QString& aName)
+{
+    for (const auto& [name, slot] : FSlots)
+        if (name == aName)
+            return slot;
+    const int slot = FScripter->FindVariable(aName);
+    // Bounded, in case a caller makes up names without end.
+    if (FSlots.size() < 64)
+        FSlots.emplace_back(aName, slot);
+    return slot;
 }
 
 const TFields<TCustomPensionCalc>& TCustomPensionCalc::Fields()
@@ -463,22 +476,17 @@ void TCustomPensionCalcMgr::RunScript(TCustomPensionCalcTypes aCalcType, TScript
         if (!calc->EnsureCompiled())
             return;
         CheckVariables(*calc, aVariables);
-        TatScripter& s = calc->Scripter();
         for (const TScriptedVariable& v : aVariables)
-        {
-            const int slot = s.FindVariable(v.Name);
-            if (slot >= 0)
-                s.SetVariable(slot, v.Value);
-        }
+            if (const int slot = calc->VariableSlot(v.Name); slot >= 0)
+                calc->Scripter().SetVariable(slot, v.Value);
     }
     RunScript(calc);
     if (documented)
     {
-        const TatScripter& s = calc->Scripter();
         for (TScriptedVariable& v : aVariables)
             if (v.Return)
-                if (const int slot = s.FindVariable(v.Name); slot >= 0)
-                    v.Value = s.GetVariable(slot);
+                if (const int slot = calc->VariableSlot(v.Name); slot >= 0)
+                    v.Value = calc->Scripter().GetVariable(slot);
     }
 }
 

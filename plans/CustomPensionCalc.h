@@ -112,6 +112,9 @@ public:
     // False on a compile error (reported through the handler first).
     bool EnsureCompiled();
     bool HasGlobals() const { return !FRequiredGlobals.empty(); }
+    // The slot of a script global (-1 when the script has none), kept per
+    // name as the caller spells it: a hook's variables are looked up once.
+    int VariableSlot(const QString& aName);
     const QStringList& RequiredGlobals() const { return FRequiredGlobals; }
     bool GlobalsCollected() const { return FGlobalsCollected; }
 
@@ -131,7 +134,8 @@ private:
     QStringList FRequiredGlobals;
     std::vector<int> FRequiredSlots;
     bool FGlobalsCollected = false;
-    int FProcedure = -1;   // the hook's routine, found once compiled
+    int FProcedure = -1;                           // the hook's routine, found once compiled
+    std::vector<std::pair<QString, int>> FSlots;   // VariableSlot's names
     void Init(QIODevice* aTMSStream);
 };
 

@@ -209,8 +209,13 @@ TEST_F(CustomPensionCalcTest, AfterRequestFundsSetsTheStatusOnlyWhenItCuts)
     EXPECT_EQ(Get(vars, u"Granted"_s).ToDouble(), 40.0);
     EXPECT_EQ(Get(vars, u"Status"_s).ToInt(), 1);
     EXPECT_EQ(Get(vars, u"Balance"_s).ToDouble(), 1000.0);
+    // An object added after the first run makes the script compile again,
+    // with its globals in other places: the values still reach them.
+    int extra = 0;
+    mgr.AddObjectToScript(u"Extra"_s, &extra, u"TObject"_s);
     SetScriptedVariable(vars[2], u"Granted"_s, Value(30.0), true, false);
     mgr.RunScript(cpcAfterRequestFunds, vars, Handler());
+    script::ScriptObjects::Unregister(&extra);
     EXPECT_EQ(Get(vars, u"Granted"_s).ToDouble(), 30.0);
     EXPECT_EQ(Get(vars, u"Status"_s).ToInt(), 0);
     EXPECT_TRUE(reported.Messages.isEmpty());
