@@ -67,13 +67,15 @@ protected:
             aShowError = reported.Show;
         };
     }
-    // A variable passed in and read back.
-    static TScriptedVariables Vars(const std::vector<std::pair<QString, Value>>& aValues)
+    // The hook's documented variables with aValues in their order, each
+    // passed in and read back.
+    static TScriptedVariables HookVars(TCustomPensionCalcTypes aHook, const std::vector<Value>& aValues)
     {
-        TScriptedVariables out(aValues.size());
-        std::size_t i = 0;
-        for (const auto& [name, value] : aValues)
-            SetScriptedVariable(out[i++], name, value, true, false);
+        const QStringList& names = CustomPensionCalcHook(aHook)->Variables;
+        EXPECT_EQ(names.size(), static_cast<qsizetype>(aValues.size())) << aHook;
+        TScriptedVariables out(std::min<std::size_t>(aValues.size(), names.size()));
+        for (std::size_t i = 0; i < out.size(); ++i)
+            SetScriptedVariable(out[i], names[static_cast<qsizetype>(i)], aValues[i], true, false);
         return out;
     }
     static Value Get(const TScriptedVariables& aVars, const QString& aName)
@@ -102,79 +104,37 @@ protected:
 // its test script.
 TEST_F(CustomPensionCalcTest, DocumentedVariablesGoInAndComeBack)
 {
+    // The values in the order of the hook's documented variables.
     struct TCase
     {
         TCustomPensionCalcTypes Hook;
-        std::vector<std::pair<QString, Value>> In;
+        std::vector<Value> In;
         QString Out;
         double Expected;
     };
-    const double may2031 = DateOf(2031, 5, 1), dec2031 = DateOf(2031, 12, 1);
+    const Value may2031 = Value::Date(DateOf(2031, 5, 1)), dec2031 = Value::Date(DateOf(2031, 12, 1));
     const TCase cases[] = {
-        {cpcOverrideCrediting, {{u"aMonthsAdj"_s, Value(1)}}, u"aMonthsAdj"_s, 4},
-        // Cut to 4% of 200,000 in the third year before 65 ...
-        {cpcAfterRequestFunds,
-         {{u"Date"_s, Value::Date(may2031)},
-          {u"Requested"_s, Value(12000.0)},
-          {u"Granted"_s, Value(12000.0)},
-          {u"Balance"_s, Value(200000.0)},
-          {u"Status"_s, Value(0)},
-          {u"YearsRetired"_s, Value(3)},
-          {u"aCurrAge"_s, Value(61.5)}},
-         u"Granted"_s,
-         8000},
-        // ... but not from 65.
-        {cpcAfterRequestFunds,
-         {{u"Date"_s, Value::Date(may2031)},
-          {u"Requested"_s, Value(12000.0)},
-          {u"Granted"_s, Value(12000.0)},
-          {u"Balance"_s, Value(200000.0)},
-          {u"Status"_s, Value(0)},
-          {u"YearsRetired"_s, Value(3)},
-          {u"aCurrAge"_s, Value(65)}},
-         u"Granted"_s,
-         12000},
-        {cpcAfterReRequestFunds,
-         {{u"Date"_s, Value::Date(may2031)},
-          {u"Requested"_s, Value(9000.0)},
-          {u"Granted"_s, Value(0.0)},
-          {u"Balance"_s, Value(10000.0)}},
-         u"Granted"_s,
-         5000},
-        {cpcAfterReRequestFunds,
-         {{u"Date"_s, Value::Date(dec2031)},
-          {u"Requested"_s, Value(900.0)},
-          {u"Granted"_s, Value(900.0)},
-          {u"Balance"_s, Value(10000.0)}},
-         u"Granted"_s,
-         0},
-        // Half of 300 (150) is capped at 3% of 4,000 (120), plus 1% (40)
-        // from ten years of service, less 25 paid outside.
-        {cpcDCOverrideERContrib,
-         {{u"aDate"_s, Value::Date(may2031)},
-          {u"aYOS"_s, Value(12.0)},
-          {u"aAge"_s, Value(48.0)},
-          {u"aEEContrib"_s, Value(300.0)},
-          {u"aEROutsideContrib"_s, Value(25.0)},
-          {u"aPaycheckSalary"_s, Value(4000.0)},
-          {u"aYTDSalary"_s, Value(40000.0)},
-          {u"aERDeposit"_s, Value(0.0)}},
-         u"aERDeposit"_s,
-         135},
+        {cpcOverrideCrediting, {Value(1)}, u"aMonthsAdj"_s, 4},
+        // Date, Requested, Granted, Balance, Status, YearsRetired, aCurrAge:
+        // cut to 4% of 200,000 in the third year before 65, not from 65.
+        {cpcAfterRequestFunds, {may2031, 12000.0, 12000.0, 200000.0, 0, 3, 61.5}, u"Granted"_s, 8000},
+        {cpcAfterRequestFunds, {may2031, 12000.0, 12000.0, 200000.0, 0, 3, 65}, u"Granted"_s, 12000},
+        // Date, Requested, Granted, Balance: up to half the balance, none in
+        // December.
+        {cpcAfterReRequestFunds, {may2031, 9000.0, 0.0, 10000.0}, u"Granted"_s, 5000},
+        {cpcAfterReRequestFunds, {dec2031, 900.0, 900.0, 10000.0}, u"Granted"_s, 0},
+        // aDate, aYOS, aAge, aEEContrib, aEROutsideContrib, aPaycheckSalary,
+        // aYTDSalary, aERDeposit: half of 300 (150) is capped at 3% of 4,000
+        // (120), plus 1% (40) from ten years of service, less 25 paid outside.
+        {cpcDCOverrideERContrib, {may2031, 12.0, 48.0, 300.0, 25.0, 4000.0, 40000.0, 0.0}, u"aERDeposit"_s, 135},
+        // aAnnualComp, aDOE, aDOB, aCurrYOS, aContrib: 9% from twenty years,
+        // 7% for those hired before 2000.
         {cpcOverrideContrib,
-         {{u"aAnnualComp"_s, Value(60000.0)},
-          {u"aDOE"_s, Value::Date(DateOf(2004, 7, 1))},
-          {u"aDOB"_s, Value::Date(DateOf(1980, 1, 15))},
-          {u"aCurrYOS"_s, Value(21.0)},
-          {u"aContrib"_s, Value(0.0)}},
+         {60000.0, Value::Date(DateOf(2004, 7, 1)), Value::Date(DateOf(1980, 1, 15)), 21.0, 0.0},
          u"aContrib"_s,
          5400},
         {cpcOverrideContrib,
-         {{u"aAnnualComp"_s, Value(60000.0)},
-          {u"aDOE"_s, Value::Date(DateOf(1998, 7, 1))},
-          {u"aDOB"_s, Value::Date(DateOf(1970, 1, 15))},
-          {u"aCurrYOS"_s, Value(27.0)},
-          {u"aContrib"_s, Value(0.0)}},
+         {60000.0, Value::Date(DateOf(1998, 7, 1)), Value::Date(DateOf(1970, 1, 15)), 27.0, 0.0},
          u"aContrib"_s,
          4200},
     };
@@ -185,7 +145,7 @@ TEST_F(CustomPensionCalcTest, DocumentedVariablesGoInAndComeBack)
         QBuffer buffer(&text);
         buffer.open(QIODevice::ReadOnly);
         ASSERT_NE(one.AddCalc(c.Hook, true, &buffer), nullptr);
-        TScriptedVariables vars = Vars(c.In);
+        TScriptedVariables vars = HookVars(c.Hook, c.In);
         QStringList messages;
         one.RunScript(c.Hook, vars, [&](TCustomPensionCalcMgr*, const QString& aMsg, bool&) { messages << aMsg; });
         EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
@@ -196,13 +156,8 @@ TEST_F(CustomPensionCalcTest, DocumentedVariablesGoInAndComeBack)
 TEST_F(CustomPensionCalcTest, AfterRequestFundsSetsTheStatusOnlyWhenItCuts)
 {
     Add(cpcAfterRequestFunds, PlanScript(u"cpcAfterRequestFunds.pas"_s));
-    TScriptedVariables vars = Vars({{u"Date"_s, Value(0.0)},
-                                    {u"Requested"_s, Value(100.0)},
-                                    {u"Granted"_s, Value(100.0)},
-                                    {u"Balance"_s, Value(1000.0)},
-                                    {u"Status"_s, Value(7)},
-                                    {u"YearsRetired"_s, Value(1)},
-                                    {u"aCurrAge"_s, Value(60)}});
+    // Date, Requested, Granted, Balance, Status, YearsRetired, aCurrAge.
+    TScriptedVariables vars = HookVars(cpcAfterRequestFunds, {0.0, 100.0, 100.0, 1000.0, 7, 1, 60});
     // Only what the caller asks back is written back.
     vars[3].Return = false;
     mgr.RunScript(cpcAfterRequestFunds, vars, Handler());
@@ -275,14 +230,7 @@ TEST_F(CustomPensionCalcTest, MissingVariablesAreReportedOncePerHook)
         QBuffer buffer(&text);
         buffer.open(QIODevice::ReadOnly);
         one.AddCalc(cpcDCOverrideERContrib, true, &buffer);
-        TScriptedVariables vars = Vars({{u"aDate"_s, Value(0.0)},
-                                        {u"aYOS"_s, Value(1.0)},
-                                        {u"aAge"_s, Value(30.0)},
-                                        {u"aEEContrib"_s, Value(100.4)},
-                                        {u"aEROutsideContrib"_s, Value(0.0)},
-                                        {u"aPaycheckSalary"_s, Value(2000.0)},
-                                        {u"aYTDSalary"_s, Value(2000.0)},
-                                        {u"aERDeposit"_s, Value(-1.0)}});
+        TScriptedVariables vars = HookVars(cpcDCOverrideERContrib, {0.0, 1.0, 30.0, 100.4, 0.0, 2000.0, 2000.0, -1.0});
         vars.back().Optional = c.DepositOptional;
         QStringList messages;
         const auto handler = [&](TCustomPensionCalcMgr*, const QString& aMsg, bool& aShowError) {
