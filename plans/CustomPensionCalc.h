@@ -201,6 +201,9 @@ public:
     bool ErrorFlag() const { return FErrorFlag; }
     TCustomPensionCalc* CurrentScript() const { return FCurrent; }
     void EnableAll();
+    // Adds aObj as aName to every script so far, as an object of the
+    // script class aClassName; whoever frees aObj unregisters it
+    // (script::ScriptObjects::Unregister).
     void AddObjectToScript(const QString& aName, void* aObj, const QString& aClassName);
 
     void RunScript(TCustomPensionCalc* aCPC);

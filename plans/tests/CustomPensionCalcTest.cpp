@@ -422,17 +422,27 @@ TEST_F(CustomPensionCalcTest, OnlyActiveFirstScriptsAreFoundAndRun)
     EXPECT_EQ(mgr.ByIndex(0)->Scripter().FindLibrary(u"Math"_s), mgr.ByIndex(3)->Scripter().FindLibrary(u"Math"_s));
     EXPECT_EQ(mgr.ByIndex(4), nullptr);
 
-    // A copy of the list keeps classes, hooks and Active, not the text.
+    // A copy of the list keeps classes, hooks, Active and the inflation
+    // values, not the text.
+    TCustomPensionCalcs source;
+    source.push_back(std::make_unique<TCustomPensionCalc>(cpcAfterFAS, nullptr, nullptr, nullptr, true));
+    auto inflation =
+        std::make_unique<TCustomPensionInflationCalc>(cpcOverrideInflation, nullptr, nullptr, nullptr, false);
+    inflation->Age = 70.5;
+    inflation->Date = 46000;
+    source.push_back(std::move(inflation));
+    source[0]->Scripter().SetSourceCode(u"begin end."_s);
     TCustomPensionCalcs copy;
-    copy.Assign(TCustomPensionCalcs());
-    TCustomPensionCalcMgr source(&plan);
-    source.AddCalc(cpcOverrideInflation, false, nullptr);
-    auto* sourceInflation = static_cast<TCustomPensionInflationCalc*>(source.ByIndex(0));
-    sourceInflation->Age = 70.5;
-    TCustomPensionInflationCalc target(cpcOverrideInflation, nullptr, nullptr, nullptr, true);
-    target.Assign(*sourceInflation);
-    EXPECT_FALSE(target.Active());
-    EXPECT_EQ(target.Age, 70.5);
+    copy.Assign(source);
+    ASSERT_EQ(copy.size(), 2u);
+    EXPECT_EQ(copy[0]->CalcType(), cpcAfterFAS);
+    EXPECT_TRUE(copy[0]->Active());
+    EXPECT_TRUE(copy[0]->Scripter().SourceCode().isEmpty());
+    const auto* copied = dynamic_cast<const TCustomPensionInflationCalc*>(copy[1].get());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_FALSE(copied->Active());
+    EXPECT_EQ(copied->Age, 70.5);
+    EXPECT_EQ(copied->Date, 46000);
     EXPECT_TRUE(fas->ScriptContains(u"GV_b := 3"_s));
 }
 
