@@ -48,9 +48,12 @@
 #include "scripting/ap_PensionTypes.h"
 #include "scripting/ap_PromptCustomDefine.h"
 #include "scripting/ap_PromptCustomValues.h"
+#include "scripting/ap_RetireBaseClass.h"
 #include "scripting/ap_RetireEEContribYOSIncomeTier.h"
 #include "scripting/ap_ScriptedFunctions.h"
+#include "scripting/ap_TaxCalcClass.h"
 #include "shell/forms/ChartConfig.h"
+#include "shell/forms/ScriptControls.h"
 #include "shell/forms/SetupAgent.h"
 #include "shell/forms/SetupBackupRestore.h"
 #include "shell/forms/SetupBaseForm.h"
@@ -146,12 +149,15 @@ void RegisterModules(TDBAccess& aClientDatabase)
     // Script bindings.
     RegisterScriptedFunctionsLibrary();
     RegisterPensionTypesLibrary();
+    RegisterRetireBaseClassLibrary();
     RegisterRetireEEContribYOSIncomeTierLibrary();
     RegisterPensionPlanEEContribLibrary();
     RegisterCustomCalcTableClassLibrary();
     RegisterCustomCalcVariablesLibrary();
     RegisterPromptCustomDefineLibrary();
     RegisterPromptCustomValuesLibrary();
+    RegisterTaxCalcClassLibrary();
+    RegisterControlsLibrary();
     // Report printing: the functions that report templates call; the
     // printing settings pages.
     RegisterPassThroughFunctions(GetReportFunctions());

@@ -397,16 +397,6 @@ void AddAccumDateObject(script::TatScripter& aScripter, TAccumDateWrapper& aDate
 
 // ---------------------------------------------------------------- dispatcher
 
-void TatPensionTypesDispatcher::Dispatch(std::initializer_list<Value> aArgs)
-{
-    if (BeforeCall)
-        BeforeCall();
-    if (FScripter && !FRoutineName.isEmpty())
-        FScripter->ExecuteSubroutine(FRoutineName, aArgs);
-    if (AfterCall)
-        AfterCall();
-}
-
 TGapDataChangedEvent TatPensionTypesDispatcher::GapDataChangedHandler()
 {
     return [this](void* aSender, const TGapQuickChangeDataSet& aDataChanged, int aIndex) {

@@ -20,6 +20,7 @@
 // the set as an integer bit mask and the third argument.
 #include "engine/accounts/ActAccumulators.h"
 #include "plans/model/PlanTypes.h"
+#include "platform/script/EventDispatcher.h"
 #include "platform/script/Scripter.h"
 
 #include <functional>
@@ -73,21 +74,11 @@ void AddAccumDateObject(script::TatScripter& aScripter, TAccumDateWrapper& aDate
 // handler, the procedure (Sender as an object, nil when scripts do not know
 // it; the set as a bit mask; the last argument), the after-call handler.
 // The handlers it makes refer to it: it must outlive them.
-class TatPensionTypesDispatcher
+class TatPensionTypesDispatcher : public script::TatEventDispatcher
 {
 public:
-    TatPensionTypesDispatcher(script::TatScripter& aScripter, QString aRoutineName)
-        : FScripter(&aScripter), FRoutineName(std::move(aRoutineName))
-    {}
-
-    std::function<void()> BeforeCall;
-    std::function<void()> AfterCall;
+    using TatEventDispatcher::TatEventDispatcher;
 
     TGapDataChangedEvent GapDataChangedHandler();
     TPensionViewerDataChangedEvent PensionViewerDataChangedHandler();
-
-private:
-    void Dispatch(std::initializer_list<script::Value> aArgs);
-    script::TatScripter* FScripter;
-    QString FRoutineName;
 };

@@ -6,6 +6,7 @@ void TatRetireBaseClassLibrary::Init()
     retire_base_binding::DefineMonthlyClasses(*FScripter);
     retire_base_binding::DefineAccountClasses(*FScripter);
     retire_base_binding::DefinePersonClasses(*FScripter);
+    retire_base_binding::DefineLibraryBlock(Block());
 }
 
 void RegisterRetireBaseClassLibrary()

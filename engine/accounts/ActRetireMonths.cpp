@@ -2,11 +2,14 @@
 
 #include "core/NumberRoutines.h"
 #include "core/types/Exception.h"
+#include "core/types/Fields.h"
 #include "engine/accounts/RetireAccount.h"
 #include "engine/rules/CentRounding.h"
 
 #include <algorithm>
 #include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace ActRetireMonths {
 // Money rounded to whole cents, half a cent to the even cent.
@@ -177,6 +180,16 @@ TActRetireMonth* TActRetireMonths::AddMonth(double aMonthlyRate, Currency aInter
     return item;
 }
 
+int TActRetireMonths::Add(const TActRetireMonth& aItem)
+{
+    FTotalsUpdated = false;
+    const int previous = Count() - 1;
+    TActRetireMonth* item = Emplace(this, aItem);
+    item->SetDays(previous >= 0 ? item->DateInt() - Items(previous)->DateInt() : 0);
+    item->SetIndex(Count() - 1);
+    return Count() - 1;
+}
+
 void TActRetireMonths::Clear()
 {
     TRecordBlocks<TActRetireMonth>::Clear();
@@ -204,7 +217,6 @@ void TActRetireMonths::Assign(const TActRetireMonths& aValues)
     FBalanceEndDate = aValues.FBalanceEndDate;
     FInitialBalance = aValues.FInitialBalance;
     FTotalsUpdated = aValues.FTotalsUpdated;
-    FUsesFixedDistROR = aValues.FUsesFixedDistROR;
 }
 
 int TActRetireMonths::IndexOfDate(TDateTime aDate) const
@@ -639,4 +651,57 @@ void TRetireActTxs::AddCopies(const TRetireActTxs& aList)
     const int count = aList.Count();   // the list may be this one
     for (int i = 0; i < count; ++i)
         Add(new TRetireActTx(*aList.Items(i)));
+}
+
+const TFields<TActRetireMonth>& TActRetireMonth::Fields()
+{
+    using F = TFieldRow<TActRetireMonth>;
+    using A = TActRetireMonth;
+    static const TFields<TActRetireMonth> fields{
+        F{u"Date"_s, &A::Date, nullptr},
+        F{u"DateInt"_s, &A::DateInt, nullptr},
+        F{u"LeapYear"_s, &A::LeapYear, nullptr},
+        F{u"Year"_s, [](const A& aMonth) { return static_cast<int>(aMonth.Year()); }, nullptr},
+        F{u"Month"_s, [](const A& aMonth) { return static_cast<int>(aMonth.Month()); }, nullptr},
+        F{u"Days"_s, &A::Days, nullptr},
+        F{u"Age"_s, &A::Age, nullptr},
+        F{u"MonthlyRate"_s, &A::MonthlyRate, nullptr},
+        F{u"HasMonthlyRate"_s, &A::HasMonthlyRate, nullptr},
+        F{u"MonthlyRateInverse"_s, &A::MonthlyRateInverse, nullptr},
+        F{u"PercentTaxable"_s, &A::PercentTaxable, &A::SetPercentTaxable},
+        F{u"Balance"_s, &A::Balance, nullptr},
+        F{u"TotalDist"_s, &A::TotalDist, nullptr},
+        F{u"Interest"_s, &A::Interest, nullptr},
+        F{u"Fee"_s, &A::Fee, nullptr},
+        F{u"TotalDeposits"_s, &A::TotalDeposits, nullptr},
+    };
+    return fields;
+}
+
+const TFields<TActRetireMonths>& TActRetireMonths::Fields()
+{
+    using F = TFieldRow<TActRetireMonths>;
+    using A = TActRetireMonths;
+    // FirstDistDate, HasBalance and InitialBalance refresh the totals when
+    // read, so they are not values of the table.
+    static const TFields<TActRetireMonths> fields{
+        F{u"TotalsUpdated"_s, &A::TotalsUpdated, nullptr},
+        F{u"DistEndDate"_s, &A::DistEndDate, nullptr},
+        F{u"TotalDist"_s, &A::TotalDist, nullptr},
+        F{u"BalanceStartDate"_s, &A::BalanceStartDate, nullptr},
+        F{u"BalanceEndDate"_s, &A::BalanceEndDate, nullptr},
+        F{u"UsesFixedDistROR"_s, &A::UsesFixedDistROR, &A::SetUsesFixedDistROR},
+    };
+    return fields;
+}
+
+const TFields<TRetireUpdatedBalance>& TRetireUpdatedBalance::Fields()
+{
+    using F = TFieldRow<TRetireUpdatedBalance>;
+    using A = TRetireUpdatedBalance;
+    static const TFields<TRetireUpdatedBalance> fields{
+        F{u"Date"_s, &A::Date, nullptr},
+        F{u"Balance"_s, &A::Balance, nullptr},
+    };
+    return fields;
 }

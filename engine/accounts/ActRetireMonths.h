@@ -28,6 +28,8 @@
 
 class TActRetireMonths;
 class TRetireAccount;
+template <class T>
+class TFields;
 
 class TActRetireMonth
 {
@@ -36,6 +38,7 @@ public:
                     double aMonthlyRate);
     // A copy of aItem belonging to aOwner.
     TActRetireMonth(TActRetireMonths* aOwner, const TActRetireMonth& aItem);
+    static const TFields<TActRetireMonth>& Fields();
 
     // Copies every value but the owner and the position.
     void Assign(const TActRetireMonth& aItem);
@@ -124,14 +127,19 @@ class TActRetireMonths : public TRecordBlocks<TActRetireMonth>
 public:
     // aOnCleared is called (with this list as sender) after every Clear.
     TActRetireMonths(TRetireAccount* aAccount, const TNotifyEvent& aOnCleared);
+    static const TFields<TActRetireMonths>& Fields();
 
     TRetireAccount* Account() const { return FAccount; }
 
     // Appends a record; sets its Days (since the previous record, 0 for the
     // first) and Index.
     TActRetireMonth* AddMonth(double aMonthlyRate, Currency aInterest, Currency aBalance, double aAge, TDateTime aDate);
+    // Appends a copy of aItem (its values, not its owner) as AddMonth does;
+    // the position of the new record.
+    int Add(const TActRetireMonth& aItem);
     void Clear();
-    // Clear, then copies of aValues' records and totals.
+    // Clear, then copies of aValues' records and totals. UsesFixedDistROR
+    // stays this list's: it follows the rate source of the owning account.
     void Assign(const TActRetireMonths& aValues);
 
     // Binary search by whole date; -1 when absent.
@@ -146,6 +154,9 @@ public:
     int IndexOfYearEnd(int aIndex) const;
 
     void UpdateTotals();
+    // Whether the totals below are those of the current records; Add and
+    // Clear make them out of date.
+    bool TotalsUpdated() const { return FTotalsUpdated; }
     TDateTime FirstDistDate();
     bool HasBalance();
     bool HasDists();
@@ -248,6 +259,7 @@ class TRetireUpdatedBalance
 {
 public:
     TRetireUpdatedBalance(TDateTime aDate, Currency aBalance) : FDate(aDate), FBalance(aBalance) {}
+    static const TFields<TRetireUpdatedBalance>& Fields();
     TDateTime Date() const { return FDate; }
     Currency Balance() const { return FBalance; }
 

@@ -3,8 +3,10 @@
 #include "core/DateRoutines.h"
 #include "core/NumberRoutines.h"
 #include "core/types/Exception.h"
+#include "core/types/Fields.h"
 #include "engine/accounts/ActRetireMonths.h"
 #include "engine/accounts/ContribConfig.h"
+#include "engine/accounts/FieldAccess.h"
 #include "engine/accounts/PreRetireValues.h"
 #include "engine/accounts/RetireActMgr.h"
 #include "engine/accounts/RetirePersonBase.h"
@@ -758,4 +760,31 @@ void TCashValueAccount::DepositTransfer(TRetireActTx& aTx, TRetireActTxs& aTxs, 
         return;
     FPendingTransfers += aTx.DepositAmount();
     aTxs.AddDeposit(aTx.FromAccount(), this, aTx.SecondaryAmount(), aTx.DepositAmount(), aDate);
+}
+
+const TFields<TCashValueAccount>& TCashValueAccount::Fields()
+{
+    using namespace Qt::Literals::StringLiterals;
+    using namespace field_access;
+    using F = TFieldRow<TCashValueAccount>;
+    using A = TCashValueAccount;
+    // PayoutMethod and PayoutROR read the effective values (the case's
+    // defaults when it says so) and write the account's own.
+    static const TFields<TCashValueAccount> fields{
+        F{u"RMDMethod"_s, Fresh<&A::RMDMethod>, nullptr},
+        F{u"RMDYearInherited"_s, Fresh<&A::RMDYearInherited>, nullptr},
+        F{u"PendingBalance"_s, &A::PendingBalance, &A::SetPendingBalance},
+        F{u"DistStartMethod"_s, AsInt<&A::DistStartMethod>, FromInt<&A::SetDistStartMethod, sdsm59Half>},
+        F{u"DistStartValue"_s, &A::DistStartValue, &A::SetDistStartValue},
+        F{u"RetireBalance"_s, Fresh<&A::RetireBalance>, nullptr},
+        F{u"RetireBalanceAfterTx"_s, Fresh<&A::RetireBalanceAfterTx>, nullptr},
+        F{u"PayoutMethod"_s, AsInt<&A::PayoutMethod>, FromInt<&A::SetPayoutMethod, rpmMarketResponsive>},
+        F{u"AmortizeEndingBalance"_s, &A::AmortizeEndingBalance, &A::SetAmortizeEndingBalance},
+        F{u"PayoutROR"_s, &A::PayoutROR, &A::SetPayoutROR},
+        F{u"PayoutPercent"_s, &A::PayoutPercent, &A::SetPayoutPercent},
+        F{u"PayoutDollar"_s, &A::PayoutDollar, &A::SetPayoutDollar},
+        F{u"PayoutAssetAlloc"_s, AsInt<&A::PayoutAssetAlloc>, FromInt<&A::SetPayoutAssetAlloc, rpaaNone>},
+        F{u"PayoutTimeHorz"_s, AsInt<&A::PayoutTimeHorz>, FromInt<&A::SetPayoutTimeHorz, rpthNone>},
+    };
+    return fields;
 }

@@ -40,6 +40,8 @@ public:
     ~TCashValueAccount() override;
 
     QString ClassName() const override { return QStringLiteral("TCashValueAccount"); }
+    // The values scripts read and write (beside the account's own).
+    static const TFields<TCashValueAccount>& Fields();
 
     // Operations descendants refine.
     // The RMD still due in the year of aDate when retirement starts

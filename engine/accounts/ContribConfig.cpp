@@ -3,7 +3,9 @@
 #include "core/DateRoutines.h"
 #include "core/NumberRoutines.h"
 #include "core/types/Exception.h"
+#include "core/types/Fields.h"
 #include "core/types/IniFiles.h"
+#include "engine/accounts/FieldAccess.h"
 #include "engine/accounts/RetirePersonBase.h"
 #include "engine/accounts/RetireTypes.h"
 #include "platform/trace/Trace.h"
@@ -12,6 +14,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace ContribConfig {
 
@@ -170,7 +174,9 @@ void TCashContribDepositInc::SetIncPercent(double aValue)
 
 void TCashContribDepositInc::SetIncPercentage(double aValue)
 {
-    if (!DoubleValuesDiffer(aValue, FIncPercentage))
+    // Only IncPercent and MaxContrib allow a tolerance; the growth rate and
+    // the largest total increase count as unchanged only when equal.
+    if (aValue == FIncPercentage)
         return;
     FIncPercentage = aValue;
     Changed();
@@ -186,7 +192,7 @@ void TCashContribDepositInc::SetIncLimitMethod(TSavingsActIncLimiitMethod aValue
 
 void TCashContribDepositInc::SetMaxIncValue(double aValue)
 {
-    if (!DoubleValuesDiffer(aValue, FMaxIncValue))
+    if (aValue == FMaxIncValue)
         return;
     FMaxIncValue = aValue;
     Changed();
@@ -742,7 +748,7 @@ Currency TMaxContribMgr::GetContrib(Currency aAnnualLimit, double aPercentOfMax)
 {
     if (FContribPerYear > 0 && aAnnualLimit > Currency())
         return Round2(aAnnualLimit.ToExtended() * FContribPerYearInverse * aPercentOfMax);
-    return Currency();
+    return Round2(aAnnualLimit.ToExtended());
 }
 
 // ---------------------------------------------------------------------------
@@ -826,4 +832,131 @@ double TICashAccountList::GetTotalPercent(Currency aIncome) const
         }
     }
     return total;
+}
+
+const TFields<TContribChangeEvent>& TContribChangeEvent::Fields()
+{
+    using namespace Qt::Literals::StringLiterals;
+    using namespace field_access;
+    using F = TFieldRow<TContribChangeEvent>;
+    using E = TContribChangeEvent;
+    static const TFields<TContribChangeEvent> fields{
+        F{u"Age"_s, &E::Age, &E::SetAge},
+        F{u"Date"_s, TFieldKind::Date, &E::Date, &E::SetDate},
+        F{u"CalendarYear"_s, AsInt<&E::CalendarYear>, FromInt<&E::SetCalendarYear>},
+        F{u"Years"_s, &E::Years, &E::SetYears},
+        F{u"ContribMethod"_s, AsInt<&E::ContribMethod>, FromInt<&E::SetContribMethod, radmMaximum>},
+        F{u"Tag"_s, &E::Tag, &E::SetTag},
+        F{u"AlwaysFirst"_s, &E::AlwaysFirst, &E::SetAlwaysFirst},
+        F{u"PercentContrib"_s, &E::PercentContrib, &E::SetPercentContrib},
+        F{u"DollarContrib"_s, &E::DollarContrib, &E::SetDollarContrib},
+        F{u"ContribValue"_s, &E::ContribValue, &E::SetContribValue},
+    };
+    return fields;
+}
+
+const TEnumNames<TSavingsActDepIncMethod>& SavingsActDepIncMethodNames()
+{
+    static const TEnumNames<TSavingsActDepIncMethod> names{
+        {sadimNone, u"sadimNone"_s, u"No Increase"_s},
+        {sadimIncContribValue, u"sadimIncContribValue"_s, u"Increase in Value"_s},
+        {sadimIncContribPercent, u"sadimIncContribPercent"_s, u"Percentage Increase"_s},
+        {sadimCustomize, u"sadimCustomize"_s, u"Detail Customization"_s},
+    };
+    return names;
+}
+
+const TEnumNames<TSavingsActIncLimiitMethod>& SavingsActIncLimiitMethodNames()
+{
+    static const TEnumNames<TSavingsActIncLimiitMethod> names{
+        {saditYears, u"saditYears"_s, u"Number of Years"_s},
+        {saditMaxIncrease, u"saditMaxIncrease"_s, u"Maximum Contribution Increase"_s},
+    };
+    return names;
+}
+
+const TEnumNames<TContribChangesEventTypes>& ContribChangesEventTypesNames()
+{
+    static const TEnumNames<TContribChangesEventTypes> names{
+        {ccetAge, u"ccetAge"_s, u"ccetAge"_s},
+        {ccetCalendarYear, u"ccetCalendarYear"_s, u"ccetCalendarYear"_s},
+        {ccetDate, u"ccetDate"_s, u"ccetDate"_s},
+        {ccetYears, u"ccetYears"_s, u"ccetYears"_s},
+    };
+    return names;
+}
+
+const TFields<TCashContribDepositInc>& TCashContribDepositInc::Fields()
+{
+    using F = TFieldRow<TCashContribDepositInc>;
+    using A = TCashContribDepositInc;
+    static const TFields<TCashContribDepositInc> fields{
+        F{u"Method"_s, &A::Method, &A::SetMethod, SavingsActDepIncMethodNames()},
+        F{u"EndDate"_s, &A::EndDate, nullptr},
+        F{u"IncDollar"_s, &A::IncDollar, &A::SetIncDollar},
+        F{u"IncPercent"_s, &A::IncPercent, &A::SetIncPercent},
+        F{u"IncPercentage"_s, &A::IncPercentage, &A::SetIncPercentage},
+        F{u"IncLimitMethod"_s, &A::IncLimitMethod, &A::SetIncLimitMethod, SavingsActIncLimiitMethodNames()},
+        F{u"MaxIncValue"_s, &A::MaxIncValue, &A::SetMaxIncValue},
+        F{u"IncYears"_s, &A::IncYears, &A::SetIncYears},
+        F{u"HasMaxContrib"_s, &A::HasMaxContrib, &A::SetHasMaxContrib},
+        F{u"MaxContrib"_s, &A::MaxContrib, &A::SetMaxContrib},
+        F{u"IncDate"_s, &A::IncDate, &A::SetIncDate},
+        F{u"IncMonth"_s, [](const A& aInc) { return static_cast<int>(aInc.IncMonth()); }, nullptr},
+        F{u"IncDay"_s, [](const A& aInc) { return static_cast<int>(aInc.IncDay()); }, nullptr},
+    };
+    return fields;
+}
+
+const TFields<TBaseContribConfig>& TBaseContribConfig::Fields()
+{
+    using F = TFieldRow<TBaseContribConfig>;
+    using A = TBaseContribConfig;
+    // Both ways go through the virtual operations: the configuration's own
+    // class answers.
+    static const TFields<TBaseContribConfig> fields{
+        F{u"ChangeEventType"_s, &A::ChangeEventType, &A::SetChangeEventType, ContribChangesEventTypesNames()},
+    };
+    return fields;
+}
+
+const TFields<TContribChangeEvents>& TContribChangeEvents::Fields()
+{
+    using F = TFieldRow<TContribChangeEvents>;
+    using A = TContribChangeEvents;
+    static const TFields<TContribChangeEvents> fields{
+        F{u"Loading"_s, &A::Loading, &A::SetLoading},
+    };
+    return fields;
+}
+
+const TFields<TCustomContribConfig>& TCustomContribConfig::Fields()
+{
+    using F = TFieldRow<TCustomContribConfig>;
+    using A = TCustomContribConfig;
+    static const TFields<TCustomContribConfig> fields{
+        F{u"ChangeMethodID"_s, &A::ChangeMethodID, &A::SetChangeMethodID},
+    };
+    return fields;
+}
+
+const TFields<TMaxContribMgr>& TMaxContribMgr::Fields()
+{
+    using F = TFieldRow<TMaxContribMgr>;
+    using A = TMaxContribMgr;
+    static const TFields<TMaxContribMgr> fields{
+        F{u"ContribPerYear"_s, &A::ContribPerYear, &A::SetContribPerYear},
+        F{u"ContribPerYearInverse"_s, &A::ContribPerYearInverse, nullptr},
+    };
+    return fields;
+}
+
+const TFields<TICashAccountList>& TICashAccountList::Fields()
+{
+    using F = TFieldRow<TICashAccountList>;
+    using A = TICashAccountList;
+    static const TFields<TICashAccountList> fields{
+        F{u"RetireBalance"_s, &A::RetireBalance, nullptr},
+    };
+    return fields;
 }

@@ -32,6 +32,10 @@
 
 class TRetirePersonBase;
 class TContribChangeEvents;
+template <class T>
+class TFields;
+template <class E>
+class TEnumNames;
 
 enum TSavingsActDepIncMethod
 {
@@ -58,11 +62,16 @@ enum TContribChangesEventTypes
 };
 inline constexpr int ContribChangesEventTypesHigh = ccetYears;
 
+const TEnumNames<TSavingsActDepIncMethod>& SavingsActDepIncMethodNames();
+const TEnumNames<TSavingsActIncLimiitMethod>& SavingsActIncLimiitMethodNames();
+const TEnumNames<TContribChangesEventTypes>& ContribChangesEventTypesNames();
+
 // The yearly increase of a contribution.
 class TCashContribDepositInc
 {
 public:
     explicit TCashContribDepositInc(const TNotifyEvent& aOnChange = {});
+    static const TFields<TCashContribDepositInc>& Fields();
 
     // Every value 0 or false, the method none; no notice.
     void Clear();
@@ -143,6 +152,8 @@ public:
                         const TInitEventValuesEvent& aInit);
     TContribChangeEvent(const TContribChangeEvent&) = delete;
     TContribChangeEvent& operator=(const TContribChangeEvent&) = delete;
+    // The values scripts read and write.
+    static const TFields<TContribChangeEvent>& Fields();
 
     Word CalendarYear() const { return FCalendarYear; }
     void SetCalendarYear(Word aValue);
@@ -203,6 +214,7 @@ class TBaseContribConfig
 {
 public:
     virtual ~TBaseContribConfig() = default;
+    static const TFields<TBaseContribConfig>& Fields();
     virtual void InitNewEvent(TContribChangeEvent& aEvent) = 0;
     virtual void UpdateEventValues(TContribChangeEvent& aEvent) = 0;
     virtual void Changed() = 0;
@@ -216,9 +228,11 @@ class TContribChangeEvents : public TObjectList<TContribChangeEvent>
 {
 public:
     explicit TContribChangeEvents(TBaseContribConfig* aCustomContribConfig);
+    static const TFields<TContribChangeEvents>& Fields();
 
     TBaseContribConfig* CustomContribConfig() const { return FCustomContribConfig; }
     bool Loading() const { return FLoading; }
+    void SetLoading(bool aValue) { FLoading = aValue; }
 
     // A new event, initialised by the configuration, brought up to date and
     // sorted in.
@@ -258,6 +272,7 @@ class TCustomContribConfig : public TBaseContribConfig
 public:
     TCustomContribConfig(TRetirePersonBase* aPerson, const TNotifyEvent& aOnChange);
     ~TCustomContribConfig() override;
+    static const TFields<TCustomContribConfig>& Fields();
     TCustomContribConfig(const TCustomContribConfig&) = delete;
     TCustomContribConfig& operator=(const TCustomContribConfig&) = delete;
 
@@ -295,13 +310,14 @@ class TMaxContribMgr
 public:
     TMaxContribMgr() = default;
     virtual ~TMaxContribMgr() = default;
+    static const TFields<TMaxContribMgr>& Fields();
 
     int ContribPerYear() const { return FContribPerYear; }
     void SetContribPerYear(int aValue);
     double ContribPerYearInverse() const { return FContribPerYearInverse; }
     void Assign(const TMaxContribMgr& aMCM) { SetContribPerYear(aMCM.FContribPerYear); }
     // aAnnualLimit / ContribPerYear x aPercentOfMax (a fraction), in cents;
-    // 0 without paychecks or limit.
+    // without paychecks, or without a positive limit, the limit itself.
     virtual Currency GetContrib(Currency aAnnualLimit, double aPercentOfMax) const;
 
 private:
@@ -337,6 +353,7 @@ public:
 class TICashAccountList : public std::vector<ICashAccount*>
 {
 public:
+    static const TFields<TICashAccountList>& Fields();
     Currency RetireBalance() const;
     // The accounts' contributions as a percent of aIncome.
     double GetTotalPercent(Currency aIncome) const;

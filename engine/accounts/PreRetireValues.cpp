@@ -1,10 +1,13 @@
 #include "engine/accounts/PreRetireValues.h"
 
+#include "core/types/Fields.h"
 #include "engine/accounts/ActRetireMonths.h"
 #include "engine/accounts/RetireActMgr.h"
 #include "engine/rules/CentRounding.h"
 
 #include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace PreRetireValues {
 Currency PreRetireRound2(long double aValue)
@@ -364,4 +367,58 @@ void TPreRetireValues::AnnualizeByPayPeriods(int aPayPerYear)
     }
     if (row)
         row->AssignClosingBalances(*previous);
+}
+
+const TFields<TPreRetireBalance>& TPreRetireBalance::Fields()
+{
+    using F = TFieldRow<TPreRetireBalance>;
+    using A = TPreRetireBalance;
+    static const TFields<TPreRetireBalance> fields{
+        F{u"Date"_s, &A::Date, &A::SetDate},
+        F{u"ROR"_s, &A::ROR, &A::SetROR},
+        F{u"EEContrib"_s, &A::EEContrib, nullptr},
+        F{u"EEInterest"_s, &A::EEInterest, nullptr},
+        F{u"EEBalance"_s, &A::EEBalance, nullptr},
+        F{u"ERContrib"_s, &A::ERContrib, nullptr},
+        F{u"ERInterest"_s, &A::ERInterest, nullptr},
+        F{u"ERBalance"_s, &A::ERBalance, nullptr},
+        F{u"LoanPayment"_s, &A::LoanPayment, nullptr},
+        F{u"Interest"_s, &A::Interest, nullptr},
+        F{u"Balance"_s, &A::Balance, nullptr},
+        F{u"TotalBalance"_s, &A::TotalBalance, nullptr},
+        F{u"TotalContrib"_s, &A::TotalContrib, nullptr},
+        F{u"Month"_s, [](const A& aItem) { return static_cast<int>(aItem.Month()); }, nullptr},
+        F{u"Year"_s, [](const A& aItem) { return static_cast<int>(aItem.Year()); }, nullptr},
+        F{u"Fee"_s, &A::Fee, nullptr},
+        F{u"RMD"_s, &A::RMD, nullptr},
+    };
+    return fields;
+}
+
+const TFields<TPreRetireValues>& TPreRetireValues::Fields()
+{
+    using F = TFieldRow<TPreRetireValues>;
+    using A = TPreRetireValues;
+    static const TFields<TPreRetireValues> fields{
+        F{u"HasContrib"_s, &A::HasContrib, &A::SetHasContrib},
+        F{u"ContribHeader"_s, &A::ContribHeader, &A::SetContribHeader},
+        F{u"ContribGroupItemizedHeader"_s, &A::ContribGroupItemizedHeader, &A::SetContribGroupItemizedHeader},
+        F{u"ContribGroupAnnualHeader"_s, &A::ContribGroupAnnualHeader, &A::SetContribGroupAnnualHeader},
+        F{u"HasLoanPayment"_s, &A::HasLoanPayment, nullptr},
+        F{u"ShowBalanceAccum"_s, &A::ShowBalanceAccum, &A::SetShowBalanceAccum},
+        F{u"ShowContribBalance"_s, &A::ShowContribBalance, &A::SetShowContribBalance},
+        F{u"HasEEContrib"_s, &A::HasEEContrib, &A::SetHasEEContrib},
+        F{u"HasEEBalance"_s, &A::HasEEBalance, &A::SetHasEEBalance},
+        F{u"HasERContrib"_s, &A::HasERContrib, &A::SetHasERContrib},
+        F{u"HasERBalance"_s, &A::HasERBalance, &A::SetHasERBalance},
+        F{u"ERContribHeader"_s, &A::ERContribHeader, &A::SetERContribHeader},
+        F{u"ERBalanceHeader"_s, &A::ERBalanceHeader, &A::SetERBalanceHeader},
+        F{u"HasTotalContrib"_s, &A::HasTotalContrib, nullptr},
+        F{u"RetireBalance"_s, &A::RetireBalance, nullptr},
+        F{u"HasRMD"_s, &A::HasRMD, nullptr},
+        F{u"BalanceGroupHeader"_s, &A::BalanceGroupHeader, &A::SetBalanceGroupHeader},
+        F{u"BalanceHeader"_s, &A::BalanceHeader, &A::SetBalanceHeader},
+        F{u"Tag"_s, &A::Tag, &A::SetTag},
+    };
+    return fields;
 }

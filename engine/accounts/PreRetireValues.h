@@ -21,12 +21,15 @@
 
 class TRetireActMgr;
 class TRetireActTxs;
+template <class T>
+class TFields;
 
 class TPreRetireBalance
 {
 public:
     // An empty entry dated aDate.
     explicit TPreRetireBalance(TDateTime aDate = 0);
+    static const TFields<TPreRetireBalance>& Fields();
     TPreRetireBalance(TDateTime aDate, double aROR, Currency aEEContrib, Currency aEEInterest, Currency aEEBalance,
                       Currency aERContrib, Currency aERInterest, Currency aERBalance, Currency aLoanPayment,
                       Currency aInterest, Currency aBalance, Currency aFee, Currency aRMD);
@@ -137,6 +140,7 @@ class TPreRetireValues
 {
 public:
     explicit TPreRetireValues(TRetireActMgr* aActMgr);
+    static const TFields<TPreRetireValues>& Fields();
     ~TPreRetireValues();
     TPreRetireValues(const TPreRetireValues&) = delete;
     TPreRetireValues& operator=(const TPreRetireValues&) = delete;

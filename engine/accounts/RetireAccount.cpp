@@ -3,8 +3,10 @@
 #include "core/DateRoutines.h"
 #include "core/NumberRoutines.h"
 #include "core/types/Exception.h"
+#include "core/types/Fields.h"
 #include "core/types/SysUtils.h"
 #include "engine/accounts/ActRetireMonths.h"
+#include "engine/accounts/FieldAccess.h"
 #include "engine/accounts/PreRetireValues.h"
 #include "engine/accounts/RetireActMgr.h"
 #include "engine/accounts/RetireFundTypes.h"
@@ -13,6 +15,7 @@
 #include "engine/rules/RMDCalc.h"
 #include "engine/rules/RetireActMsgs.h"
 #include "engine/rules/RetireCalcSettings.h"
+#include "platform/script/StdLibraries.h"
 #include "platform/trace/Trace.h"
 
 #include <QScopeGuard>
@@ -61,6 +64,7 @@ TRetireAccount::TRetireAccount(TRetireActMgr* aActMgr, TRetirePersonBase* aPerso
     FMonthlyValues = std::make_unique<TActRetireMonths>(this, MakeNotifyEvent(this, &TRetireAccount::MonthsCleared));
     FPreRetireValues = std::make_unique<TPreRetireValues>(aActMgr);
     FRMDCalc = std::make_unique<TRMDCalcClass>();
+    FNotes = std::make_unique<script::TStringList>();
     FActMgr = aActMgr;
     if (aActMgr)
         aActMgr->RegisterAct(this);
@@ -105,7 +109,7 @@ void TRetireAccount::Assign(const TRetireAccount& aSource)
     F_TaxTransferStartDate = aSource.F_TaxTransferStartDate;
     F_TaxTransferStartYears = aSource.F_TaxTransferStartYears;
     FTaxTransferDisabled = aSource.FTaxTransferDisabled;
-    FNotes = aSource.FNotes;
+    FNotes->Items = aSource.FNotes->Items;
     FTag = aSource.FTag;
     FPaycheckActType = aSource.FPaycheckActType;
     FFootnote = aSource.FFootnote;
@@ -164,7 +168,7 @@ bool TRetireAccount::GetIndexERContribLimits()
 void TRetireAccount::Calculate()
 {
     FPreRetireValues->Clear();
-    FNotes.clear();
+    FNotes->Items.clear();
     FTaxTransferDisabled = false;
     FErrors->Clear();
     FContribInfo->SetIndexContribLimits(GetIndexContribLimits());
@@ -769,4 +773,64 @@ void TRetireAccount::SetTaxTransferTargetInternalName(const QString& aValue)
         return;
     FTaxTransferTargetInternalName = aValue;
     Changed();
+}
+
+QStringList& TRetireAccount::Notes()
+{
+    return FNotes->Items;
+}
+
+const TFields<TRetireAccount>& TRetireAccount::Fields()
+{
+    using namespace Qt::Literals::StringLiterals;
+    using namespace field_access;
+    using F = TFieldRow<TRetireAccount>;
+    using A = TRetireAccount;
+    // The values a derived class may compute are read through their virtual
+    // getters, so a script sees what the object's own class answers.
+    static const TFields<TRetireAccount> fields{
+        F{u"Tag"_s, &A::Tag, &A::SetTag},
+        F{u"PaycheckActType"_s, &A::PaycheckActType, &A::SetPaycheckActType},
+        F{u"Footnote"_s, &A::Footnote, &A::SetFootnote},
+        F{u"UniqueName"_s, Fresh<&A::GetUniqueName>, nullptr},
+        F{u"SupportsTransferWithdrawals"_s, Fresh<&A::GetSupportsTransferWithdrawals>, nullptr},
+        F{u"SupportsTransferDeposits"_s, Fresh<&A::GetSupportsTransferDeposits>, nullptr},
+        F{u"HasPerson"_s, Fresh<&A::GetHasPerson>, nullptr},
+        F{u"DistStartDate"_s, TFieldKind::Date, Fresh<&A::GetDistStartDate>, nullptr},
+        F{u"DistEndDate"_s, TFieldKind::Date, Fresh<&A::GetDistRequestEndDate>, nullptr},
+        F{u"CurrAnnualEEMaxContrib"_s, Fresh<&A::CurrAnnualEEMaxContrib>, nullptr},
+        F{u"ActID"_s, &A::GetActID, &A::SetActID},
+        F{u"SortOrder"_s, &A::SortOrder, &A::SetSortOrder},
+        F{u"Name"_s, Fresh<&A::GetName>, &A::SetName},
+        F{u"ShortName"_s, Fresh<&A::GetShortName>, nullptr},
+        F{u"InternalName"_s, Fresh<&A::InternalName>, nullptr},
+        F{u"Active"_s, Fresh<&A::GetActive>, nullptr},
+        F{u"HasRMDMoney"_s, Fresh<&A::GetHasRMDMoney>, nullptr},
+        F{u"ActHasAccum"_s, Fresh<&A::GetActHasAccum>, nullptr},
+        F{u"ActHasDist"_s, Fresh<&A::GetActHasDist>, nullptr},
+        F{u"HasBalance"_s, Fresh<&A::GetHasBalance>, nullptr},
+        F{u"HasRetireBalance"_s, Fresh<&A::GetHasRetireBalance>, nullptr},
+        F{u"HasIncome"_s, Fresh<&A::HasIncome>, nullptr},
+        F{u"Calculating"_s, &A::Calculating, nullptr},
+        F{u"HasGrowthYears"_s, Fresh<&A::GetHasGrowthYears>, nullptr},
+        F{u"Dirty"_s, Fresh<&A::GetDirty>, nullptr},
+        F{u"Visible"_s, Fresh<&A::GetVisible>, nullptr},
+        F{u"HasTaxTransfer"_s, &A::HasTaxTransfer, &A::SetHasTaxTransfer},
+        F{u"TaxTransferStartAge"_s, &A::TaxTransferStartAge, &A::SetTaxTransferStartAge},
+        F{u"TaxTransferYears"_s, &A::TaxTransferYears, &A::SetTaxTransferYears},
+        F{u"TaxTransferMethod"_s, AsInt<&A::TaxTransferMethod>, FromInt<&A::SetTaxTransferMethod, rttmMinAnnualDist>},
+        F{u"TaxTransferDollar"_s, &A::TaxTransferDollar, &A::SetTaxTransferDollar},
+        F{u"TaxTransferBracket"_s, &A::TaxTransferBracket, &A::SetTaxTransferBracket},
+        F{u"TaxTransferPreTransIncrease"_s, &A::TaxTransferPreTransIncrease, &A::SetTaxTransferPreTransIncrease},
+        F{u"TaxTransferTransIncrease"_s, &A::TaxTransferTransIncrease, &A::SetTaxTransferTransIncrease},
+        F{u"TaxTransferTargetInternalName"_s, &A::TaxTransferTargetInternalName, &A::SetTaxTransferTargetInternalName},
+        F{u"_TaxTransferStartDate"_s, TFieldKind::Date, &A::TaxTransferStartDate, &A::SetTaxTransferStartDate},
+        F{u"_TaxTransferStartYears"_s, &A::TaxTransferStartYears, &A::SetTaxTransferStartYears},
+        F{u"TaxTransferDisabled"_s, &A::TaxTransferDisabled, &A::SetTaxTransferDisabled},
+        F{u"ContribLimitClassID"_s, &A::ContribLimitClassID, &A::SetContribLimitClassID},
+        F{u"ContribLimitClassName"_s, &A::ContribLimitClassName, nullptr},
+        F{u"AllowEEContrib"_s, Fresh<&A::GetAllowEEContrib>, nullptr},
+        F{u"AllowERContrib"_s, Fresh<&A::GetAllowERContrib>, nullptr},
+    };
+    return fields;
 }

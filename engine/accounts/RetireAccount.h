@@ -38,6 +38,11 @@ class TRetireActTxs;
 class TRetireUpdatedBalances;
 class TRetireAccount;
 class TRetirePersonBase;
+template <class T>
+class TFields;
+namespace script {
+class TStringList;
+}
 
 // What the distribution order asks of an account (cash accounts and the
 // side fund answer it).
@@ -96,6 +101,8 @@ public:
     virtual QString ClassName() const = 0;
     // What kind of account this class is.
     virtual TRetireAccountType RetireAccountType() const = 0;
+    // The values scripts read and write.
+    static const TFields<TRetireAccount>& Fields();
 
     // Categories the plan accounts answer (defined-contribution, Roth,
     // TSP, defined-benefit, cash-balance pension); false here.
@@ -236,7 +243,9 @@ public:
     bool TaxTransferDisabled() const { return FTaxTransferDisabled; }
     void SetTaxTransferDisabled(bool aValue) { FTaxTransferDisabled = aValue; }
 
-    QStringList& Notes() { return FNotes; }
+    QStringList& Notes();
+    // The same notes as the list object scripts know as TStringList.
+    script::TStringList& NotesList() const { return *FNotes; }
     TActRetireMonths& MonthlyValues() const { return *FMonthlyValues; }
     TPreRetireValues& PreRetireValues() const { return *FPreRetireValues; }
     TAnnualContribInfo& ContribInfo() const { return *FContribInfo; }
@@ -268,7 +277,7 @@ private:
     TDateTime F_TaxTransferStartDate = 0;
     int F_TaxTransferStartYears = 0;
     bool FTaxTransferDisabled = false;
-    QStringList FNotes;
+    std::unique_ptr<script::TStringList> FNotes;
     int FTag = 0;
     int FPaycheckActType = 0;
     QString FFootnote;

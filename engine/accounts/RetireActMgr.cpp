@@ -1,6 +1,7 @@
 #include "engine/accounts/RetireActMgr.h"
 
 #include "core/DateRoutines.h"
+#include "core/types/Fields.h"
 #include "engine/accounts/ActRetireMonths.h"
 #include "engine/accounts/RetireAccount.h"
 #include "engine/accounts/RetirePersonBase.h"
@@ -334,4 +335,31 @@ void TRetireActMgr::CollectAccounts(TRetireAccounts& aList, bool aIncludeInactiv
             continue;
         aList.AddAct(account);
     }
+}
+
+const TFields<TRetireActMgr>& TRetireActMgr::Fields()
+{
+    using namespace Qt::Literals::StringLiterals;
+    using F = TFieldRow<TRetireActMgr>;
+    using M = TRetireActMgr;
+    static const TFields<TRetireActMgr> fields{
+        F{u"SpouseHasSameRetireDate"_s, &M::SpouseHasSameRetireDate, nullptr},
+        F{u"RetireEndDate"_s, TFieldKind::Date, &M::RetireEndDate, nullptr},
+        F{u"AccumTrackingMethod"_s, &M::AccumTrackingMethod, &M::SetAccumTrackingMethod},
+        F{u"HasSpouse"_s, &M::HasSpouse, nullptr},
+        F{u"SameRetireDate"_s, &M::SameRetireDate, nullptr},
+        F{u"Calculating"_s, &M::Calculating, nullptr},
+        F{u"IsQuibrant"_s, &M::IsQuibrant, nullptr},
+    };
+    return fields;
+}
+
+const TFields<TRetireTaxCalcClass>& TRetireTaxCalcClass::Fields()
+{
+    using F = TFieldRow<TRetireTaxCalcClass>;
+    using A = TRetireTaxCalcClass;
+    static const TFields<TRetireTaxCalcClass> fields{
+        F{QStringLiteral("Accounts"), &A::Accounts, nullptr},
+    };
+    return fields;
 }

@@ -29,6 +29,8 @@
 class TRetireAccount;
 class TRetireCalcSettings;
 class TRetirePersonBase;
+template <class T>
+class TFields;
 
 // A list of accounts of type T. Holds pointers; whether it frees them is the
 // derived list's choice (Owns()).
@@ -167,6 +169,8 @@ class TRetireTaxCalcClass
 public:
     TRetireTaxCalcClass() = default;
     explicit TRetireTaxCalcClass(int aAccounts) : FAccounts(aAccounts) {}
+    // Accounts; the tax table is an object reference, not a value.
+    static const TFields<TRetireTaxCalcClass>& Fields();
     void* TaxTable() const { return FTaxTable; }
     void SetTaxTable(void* aValue) { FTaxTable = aValue; }
     int Accounts() const { return FAccounts; }
@@ -186,6 +190,8 @@ public:
 
     // The settings only.
     void Assign(const TRetireActMgr& aMgr);
+    // The values scripts read and write.
+    static const TFields<TRetireActMgr>& Fields();
 
     TRetireCalcSettings& Settings() const { return *FSettings; }
     TRetireAccounts& Accounts() const { return *FAccounts; }

@@ -4,6 +4,8 @@
 #include "core/NumberRoutines.h"
 #include "core/TypedLists.h"
 #include "core/types/Exception.h"
+#include "core/types/Fields.h"
+#include "engine/accounts/FieldAccess.h"
 #include "engine/accounts/RetireAccount.h"
 #include "engine/accounts/RetireActMgr.h"
 #include "engine/rules/EmploymentHistory.h"
@@ -13,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace RetirePersonBase {
 
@@ -75,11 +79,11 @@ void TDatesAndAgesItems::SetStartDate(TDateTime aValue)
 
 void TDatesAndAgesItems::SetStartAge(double aValue)
 {
-    if (DoubleValuesDiffer(aValue, FStartAge))
-    {
-        FStartAge = aValue;
+    // The age is kept as given; only a change of 0.0001 or more rebuilds
+    // the schedule.
+    if (std::fabs(aValue - FStartAge) >= 0.0001)
         FDirty = true;
-    }
+    FStartAge = aValue;
 }
 
 void TDatesAndAgesItems::SetCount(int aValue)
@@ -144,6 +148,45 @@ TDateDaysRaiseItem* TDateDaysRaiseItems::Add(TDateTime aDate, int aDays, bool aD
     auto* item = new TDateDaysRaiseItem(aDate, aDays, aDoRaise);
     TObjectList<TDateDaysRaiseItem>::Add(item);
     return item;
+}
+
+const TFields<TDateDaysRaiseItem>& TDateDaysRaiseItem::Fields()
+{
+    using F = TFieldRow<TDateDaysRaiseItem>;
+    using A = TDateDaysRaiseItem;
+    static const TFields<TDateDaysRaiseItem> fields{
+        F{u"Date"_s, &A::Date, &A::SetDate},
+        F{u"Days"_s, &A::Days, &A::SetDays},
+        F{u"Month"_s, [](const A& aItem) { return static_cast<int>(aItem.Month()); }, nullptr},
+        F{u"LeapYear"_s, &A::LeapYear, nullptr},
+        F{u"DoRaise"_s, &A::DoRaise, &A::SetDoRaise},
+    };
+    return fields;
+}
+
+const TFields<TDatesAndAgesItem>& TDatesAndAgesItem::Fields()
+{
+    using F = TFieldRow<TDatesAndAgesItem>;
+    using A = TDatesAndAgesItem;
+    static const TFields<TDatesAndAgesItem> fields{
+        F{u"Date"_s, &A::Date, nullptr},
+        F{u"Days"_s, &A::Days, nullptr},
+        F{u"LeapYear"_s, &A::LeapYear, nullptr},
+        F{u"Age"_s, &A::Age, nullptr},
+    };
+    return fields;
+}
+
+const TFields<TDatesAndAgesItems>& TDatesAndAgesItems::Fields()
+{
+    using F = TFieldRow<TDatesAndAgesItems>;
+    using A = TDatesAndAgesItems;
+    static const TFields<TDatesAndAgesItems> fields{
+        F{u"StartDate"_s, TFieldKind::Date, &A::StartDate, &A::SetStartDate},
+        F{u"StartAge"_s, &A::StartAge, &A::SetStartAge},
+        F{u"Count"_s, &A::Count, &A::SetCount},
+    };
+    return fields;
 }
 
 // ---------------------------------------------------------------------------
@@ -949,7 +992,7 @@ void TRetirePersonBase::UpdateValues()
     }
 }
 
-Currency TRetirePersonBase::RetireMonthlyIncome()
+Currency TRetirePersonBase::RetireMonthlyProratedIncome()
 {
     EnsureUpdated();
     return FRetireMonthlyIncome;
@@ -963,7 +1006,7 @@ Currency TRetirePersonBase::RetireAnnualIncome()
 
 Currency TRetirePersonBase::RetireAnnualProratedIncome()
 {
-    return RetireMonthlyIncome() * 12;
+    return RetireMonthlyProratedIncome() * 12;
 }
 
 double TRetirePersonBase::SpousesLifeExpect()
@@ -1015,7 +1058,7 @@ double TRetirePersonBase::RetireSpouseLifeExpectIRSTableValue()
 
 Currency TRetirePersonBase::GetRetireMonthlyIncomeForDate(TDateTime aDate)
 {
-    Currency result = RetireMonthlyIncome();
+    Currency result = RetireMonthlyProratedIncome();
     const int years = WholeYearsBetweenInclusive(RetireDate(), aDate);
     for (int i = 0; i < years; ++i)
         result = PersonRound2(result.ToExtended() * FRetireEffectiveCOLA);
@@ -1386,4 +1429,95 @@ void TRetirePersonBase::InitPersonMonth(TRetirePersonMonth& aRec, TDateTime aDat
         aRec.RMDBirthYear = FBirthYear;
     }
     aRec.RMDRequired = RMDAgeReached(aRec.RMDBirthYear, aRec.RMDAge);
+}
+
+const TFields<TRetirePersonBase>& TRetirePersonBase::Fields()
+{
+    using namespace Qt::Literals::StringLiterals;
+    using namespace field_access;
+    using F = TFieldRow<TRetirePersonBase>;
+    using P = TRetirePersonBase;
+    using K = TFieldKind;
+    // Derived values are read through the getters that bring them up to
+    // date first; the service-year values through the derived person's.
+    static const TFields<TRetirePersonBase> fields{
+        F{u"FirstName"_s, &P::FirstName, &P::SetFirstName},
+        F{u"HasSpouse"_s, &P::HasSpouse, &P::SetHasSpouse},
+        F{u"ClientSpouse"_s, AsInt<&P::ClientSpouse>, nullptr},
+        F{u"RetireYOS"_s, Fresh<&P::GetRetireYOS>, nullptr},
+        F{u"YOSMethod"_s, AsInt<&P::YOSMethod>, FromInt<&P::SetYOSMethod, rymDateYOS>},
+        F{u"YOSDate"_s, K::Date, &P::YOSDate, &P::SetYOSDate},
+        F{u"YOSThroughDate"_s, &P::YOSThroughDate, &P::SetYOSThroughDate},
+        F{u"PreRetireCOLA"_s, &P::PreRetireCOLA, &P::SetPreRetireCOLA},
+        F{u"RetireCOLA"_s, &P::RetireCOLA, &P::SetRetireCOLA},
+        F{u"RetireEffectiveCOLA"_s, &P::RetireEffectiveCOLA, nullptr},
+        F{u"UsingSSModel"_s, Fresh<&P::GetUsingSSModel>, nullptr},
+        F{u"AnnualIncome"_s, &P::AnnualIncome, nullptr},
+        F{u"PayrollIncome"_s, &P::PayrollIncome, &P::SetPayrollIncome},
+        F{u"PayPerYear"_s, &P::PayPerYear, &P::SetPayPerYear},
+        F{u"PayPerYearInverse"_s, &P::PayPerYearInverse, nullptr},
+        F{u"NumPaychecksLastWorkYear"_s, Fresh<&P::NumPaychecksLastWorkYear>, nullptr},
+        F{u"PaychecksUntilRetire"_s, Fresh<&P::PaychecksUntilRetire>, nullptr},
+        F{u"NextCheckNo"_s, Fresh<&P::NextCheckNo>, nullptr},
+        F{u"YTDIncome"_s, Fresh<&P::YTDIncome>, nullptr},
+        F{u"Raises"_s, &P::Raises, &P::SetRaises},
+        F{u"RaiseMethod"_s, AsInt<&P::RaiseMethod>, FromInt<&P::SetRaiseMethod, prrmWaitUntilDate>},
+        F{u"RaiseStartDate"_s, K::Date, &P::RaiseStartDate, &P::SetRaiseStartDate},
+        F{u"RaiseDayOfTheYear"_s, AsInt<&P::RaiseDayOfTheYear>, nullptr},
+        F{u"RaiseFactor"_s, &P::RaiseFactor, nullptr},
+        F{u"RaiseFactorInverse"_s, &P::RaiseFactorInverse, nullptr},
+        F{u"HadRaiseThisYear"_s, Fresh<&P::HadRaiseThisYear>, nullptr},
+        F{u"RaiseCheckNo"_s, &P::RaiseCheckNo, &P::SetRaiseCheckNo},
+        F{u"RaiseMonth"_s, AsInt<&P::RaiseMonth>, nullptr},
+        F{u"RaiseDay"_s, AsInt<&P::RaiseDay>, nullptr},
+        F{u"DOB"_s, K::Date, &P::DOB, &P::SetDOB},
+        F{u"BirthYear"_s, AsInt<&P::BirthYear>, nullptr},
+        F{u"BirthMonth"_s, AsInt<&P::BirthMonth>, nullptr},
+        F{u"RetireAgeInt"_s, &P::RetireAgeInt, &P::SetRetireAgeInt},
+        F{u"RetireMonth"_s, AsInt<&P::RetireMonth>, &P::SetRetireMonth},
+        F{u"RetireDate"_s, K::Date, Fresh<&P::RetireDate>, nullptr},
+        F{u"RetireRaiseMonth"_s, AsInt<&P::RetireRaiseMonth>, nullptr},
+        F{u"RetireMonthlyProratedIncome"_s, Fresh<&P::RetireMonthlyProratedIncome>, nullptr},
+        F{u"RetireAnnualProratedIncome"_s, Fresh<&P::RetireAnnualProratedIncome>, nullptr},
+        F{u"DOE"_s, K::Date, &P::DOE, &P::SetDOE},
+        F{u"DOEYear"_s, AsInt<&P::DOEYear>, nullptr},
+        F{u"ShowSpouse"_s, &P::ShowSpouse, nullptr},
+        F{u"SpousesDOB"_s, K::Date, &P::SpousesDOB, &P::SetSpousesDOB},
+        F{u"SpousesDOBValid"_s, &P::SpousesDOBValid, nullptr},
+        F{u"CurrentAge"_s, Fresh<&P::CurrentAge>, nullptr},
+        F{u"RMDYear"_s, AsInt<&P::RMDYear>, nullptr},
+        F{u"EOYAgeCurrYear"_s, Fresh<&P::EOYAgeCurrYear>, nullptr},
+        F{u"CurrentLifeExpect"_s, Fresh<&P::CurrentLifeExpect>, nullptr},
+        F{u"YearsUntilRetire"_s, Fresh<&P::YearsUntilRetire>, nullptr},
+        F{u"SpousesLifeExpect"_s, Fresh<&P::SpousesLifeExpect>, nullptr},
+        F{u"SpousesAge"_s, Fresh<&P::SpousesAge>, nullptr},
+        F{u"RetireAnnualIncome"_s, Fresh<&P::RetireAnnualIncome>, nullptr},
+        F{u"RetireLifeExpectMethod"_s, AsInt<&P::RetireLifeExpectMethod>,
+          FromInt<&P::SetRetireLifeExpectMethod, lemPercentile>},
+        F{u"RetireLifeExpectOffset"_s, &P::RetireLifeExpectOffset, &P::SetRetireLifeExpectOffset},
+        F{u"RetireLifeExpectAgeData"_s, Fresh<&P::RetireLifeExpectAgeData>, &P::SetRetireLifeExpectAgeData},
+        F{u"RetireLifeExpectAddYears"_s, &P::RetireLifeExpectAddYears, &P::SetRetireLifeExpectAddYears},
+        F{u"RetireLifeExpectProb"_s, &P::RetireLifeExpectProb, &P::SetRetireLifeExpectProb},
+        F{u"RetireLifeExpectAgeCalc"_s, Fresh<&P::RetireLifeExpectAgeCalc>, nullptr},
+        F{u"RetireLifeExpectYears"_s, Fresh<&P::RetireLifeExpectYears>, nullptr},
+        F{u"RetireLifeExpectYear"_s, AsInt<&P::RetireLifeExpectYear>, nullptr},
+        F{u"RetireLifeExpectIRSTableValue"_s, Fresh<&P::RetireLifeExpectIRSTableValue>, nullptr},
+        F{u"RetireYear"_s, AsInt<&P::RetireYear>, nullptr},
+        F{u"RetireMonths"_s, Fresh<&P::RetireMonths>, nullptr},
+        F{u"RetireLifeExpectDate"_s, K::Date, Fresh<&P::RetireLifeExpectDate>, nullptr},
+        F{u"RetireAgeDbl"_s, Fresh<&P::RetireAgeDbl>, &P::SetRetireAgeDbl},
+        F{u"CustomizeSpouseLifeExpect"_s, &P::CustomizeSpouseLifeExpect, &P::SetCustomizeSpouseLifeExpect},
+        F{u"RetireSpouseLifeExpectMethod"_s, AsInt<&P::RetireSpouseLifeExpectMethod>,
+          FromInt<&P::SetRetireSpouseLifeExpectMethod, lemPercentile>},
+        F{u"RetireSpouseLifeExpectAddYears"_s, &P::RetireSpouseLifeExpectAddYears,
+          &P::SetRetireSpouseLifeExpectAddYears},
+        F{u"RetireSpouseLifeExpectAgeData"_s, &P::RetireSpouseLifeExpectAgeData, &P::SetRetireSpouseLifeExpectAgeData},
+        F{u"RetireSpouseLifeExpectProb"_s, &P::RetireSpouseLifeExpectProb, &P::SetRetireSpouseLifeExpectProb},
+        F{u"RetireSpouseAge"_s, Fresh<&P::RetireSpouseAge>, nullptr},
+        F{u"RetireSpouseLifeExpectAgeCalc"_s, Fresh<&P::RetireSpouseLifeExpectAgeCalc>, nullptr},
+        F{u"RetireSpouseLifeExpectIRSTableValue"_s, Fresh<&P::RetireSpouseLifeExpectIRSTableValue>, nullptr},
+        F{u"RetireSpouseLifeExpectYears"_s, Fresh<&P::RetireSpouseLifeExpectYears>, nullptr},
+        F{u"RetireSpouseLifeExpectDate"_s, K::Date, Fresh<&P::RetireSpouseLifeExpectDate>, nullptr},
+    };
+    return fields;
 }

@@ -34,6 +34,8 @@ class TIntegerList;
 class TLifeExpectancyValues;
 class TRetireAccounts;
 class TRetireActMgr;
+template <class T>
+class TFields;
 
 // The year an every-other-year or every-third-year raise cycle counts from:
 // the year of today plus 2 or 3, one less when no raise was had this year;
@@ -47,6 +49,7 @@ public:
     TDatesAndAgesItem(TDateTime aDate, int aDays, double aAge, bool aLeapYear)
         : FDays(aDays), FDate(aDate), FAge(aAge), FLeapYear(aLeapYear)
     {}
+    static const TFields<TDatesAndAgesItem>& Fields();
     int Days() const { return FDays; }
     TDateTime Date() const { return FDate; }
     double Age() const { return FAge; }
@@ -64,6 +67,7 @@ private:
 class TDatesAndAgesItems
 {
 public:
+    static const TFields<TDatesAndAgesItems>& Fields();
     TDateTime StartDate() const { return FStartDate; }
     void SetStartDate(TDateTime aValue);
     double StartAge() const { return FStartAge; }
@@ -89,9 +93,14 @@ class TDateDaysRaiseItem
 {
 public:
     TDateDaysRaiseItem(TDateTime aDate, int aDays, bool aDoRaise);
+    static const TFields<TDateDaysRaiseItem>& Fields();
     bool DoRaise() const { return FDoRaise; }
+    void SetDoRaise(bool aValue) { FDoRaise = aValue; }
     int Days() const { return FDays; }
+    void SetDays(int aValue) { FDays = aValue; }
+    // Month and LeapYear keep the values of the date given at creation.
     TDateTime Date() const { return FDate; }
+    void SetDate(TDateTime aValue) { FDate = aValue; }
     bool LeapYear() const { return FLeapYear; }
     Word Month() const { return FMonth; }
 
@@ -117,6 +126,8 @@ public:
     virtual ~TRetirePersonBase();
     TRetirePersonBase(const TRetirePersonBase&) = delete;
     TRetirePersonBase& operator=(const TRetirePersonBase&) = delete;
+    // The values scripts read and write.
+    static const TFields<TRetirePersonBase>& Fields();
 
     // The plan operations the pension-plan person supplies.
     virtual double GetRetireYOS() = 0;
@@ -258,7 +269,7 @@ public:
     double EOYAge(int aYear) const;
 
     // Derived incomes and spouse values (Update first when needed).
-    Currency RetireMonthlyIncome();
+    Currency RetireMonthlyProratedIncome();
     Currency RetireAnnualIncome();
     Currency RetireAnnualProratedIncome();
     double SpousesLifeExpect();

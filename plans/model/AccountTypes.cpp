@@ -352,37 +352,6 @@ const TEnumNames<TRetireActRMDSecureActDistMethod>& RetireActRMDSecureActDistMet
     return names;
 }
 
-const TEnumNames<TSavingsActDepIncMethod>& SavingsActDepIncMethodNames()
-{
-    static const TEnumNames<TSavingsActDepIncMethod> names{
-        {sadimNone, u"sadimNone"_s, u"No Increase"_s},
-        {sadimIncContribValue, u"sadimIncContribValue"_s, u"Increase in Value"_s},
-        {sadimIncContribPercent, u"sadimIncContribPercent"_s, u"Percentage Increase"_s},
-        {sadimCustomize, u"sadimCustomize"_s, u"Detail Customization"_s},
-    };
-    return names;
-}
-
-const TEnumNames<TSavingsActIncLimiitMethod>& SavingsActIncLimiitMethodNames()
-{
-    static const TEnumNames<TSavingsActIncLimiitMethod> names{
-        {saditYears, u"saditYears"_s, u"Number of Years"_s},
-        {saditMaxIncrease, u"saditMaxIncrease"_s, u"Maximum Contribution Increase"_s},
-    };
-    return names;
-}
-
-const TEnumNames<TContribChangesEventTypes>& ContribChangesEventTypesNames()
-{
-    static const TEnumNames<TContribChangesEventTypes> names{
-        {ccetAge, u"ccetAge"_s, u"ccetAge"_s},
-        {ccetCalendarYear, u"ccetCalendarYear"_s, u"ccetCalendarYear"_s},
-        {ccetDate, u"ccetDate"_s, u"ccetDate"_s},
-        {ccetYears, u"ccetYears"_s, u"ccetYears"_s},
-    };
-    return names;
-}
-
 const TEnumNames<TRetireIncomeTaxNeutralMethod>& RetireIncomeTaxNeutralMethodNames()
 {
     static const TEnumNames<TRetireIncomeTaxNeutralMethod> names{

@@ -2,7 +2,9 @@
 // Names and texts of the account and projection enumerations that core and
 // the engine declare (they sit below the plans), with the set constants and
 // sets over them that the plan model and scripts use. The owner's names
-// (RetireActOwnerNames) are the known-income account's.
+// (RetireActOwnerNames) are the known-income account's; the names of the
+// contribution increases and change events are the contribution settings'
+// (ContribConfig.h).
 #include "core/PensionTypes.h"
 #include "core/RetireActDistPriority.h"
 #include "core/SetupPensionClass.h"
@@ -48,9 +50,6 @@ const TEnumNames<TInterestCredit>& InterestCreditNames();
 const TEnumNames<TDCERDepositTiming>& DCERDepositTimingNames();
 const TEnumNames<TRetireActRMDSecureActDistStartMethod>& RetireActRMDSecureActDistStartMethodNames();
 const TEnumNames<TRetireActRMDSecureActDistMethod>& RetireActRMDSecureActDistMethodNames();
-const TEnumNames<TSavingsActDepIncMethod>& SavingsActDepIncMethodNames();
-const TEnumNames<TSavingsActIncLimiitMethod>& SavingsActIncLimiitMethodNames();
-const TEnumNames<TContribChangesEventTypes>& ContribChangesEventTypesNames();
 const TEnumNames<TRetireIncomeTaxNeutralMethod>& RetireIncomeTaxNeutralMethodNames();
 const TEnumNames<TRetireIncomeTaxType>& RetireIncomeTaxTypeNames();
 const TEnumNames<TRetirePercentIncomeMethod>& RetirePercentIncomeMethodNames();

@@ -54,7 +54,7 @@ TEST_F(RetirePersonFixture, HasNoPlanYet)
     EXPECT_EQ(Person.RetireDate(), D(2030, 6, 30));
     EXPECT_GT(Person.RetireLifeExpectDate(), Person.RetireDate());
     Person.SetPayrollIncome(Currency(5000));
-    EXPECT_EQ(Person.RetireMonthlyIncome(), Currency(5000));
+    EXPECT_EQ(Person.RetireMonthlyProratedIncome(), Currency(5000));
 }
 
 TEST_F(RetirePersonFixture, ServiceYearsWithoutAHistoryCountFromTheServiceStart)

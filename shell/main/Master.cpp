@@ -19,6 +19,7 @@
 #include "database/FBConnLibConfig.h"
 #include "database/Masterdm.h"
 #include "database/SupportDatabases.h"
+#include "paycheck/TaxTableManager.h"
 #include "platform/crash/CrashReport.h"
 #include "platform/fb/FBConnection.h"
 #include "platform/trace/Trace.h"
@@ -503,6 +504,8 @@ void TfrmMaster::RunStartup()
 {
     MasterTrace(QStringLiteral("AfterShow"));
     StartMsg(QStringLiteral("5. Starting AfterShow."));
+    // A store file named on the command line replaces the embedded tax tables.
+    TaxTableManager().ApplyTaxTableFileSwitch(GetCmdLineSwitchValue(QStringLiteral("/TaxTableFile")));
     SkinChangedBroadcast();
     BeginBusy();
     FRibbon->SetApplicationMenu(nullptr);

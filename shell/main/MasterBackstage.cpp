@@ -6,6 +6,7 @@
 
 #include "core/Tracing.h"
 #include "database/Masterdm.h"
+#include "paycheck/TaxTableManager.h"
 #include "platform/trace/Trace.h"
 #include "platform/ui/Backstage.h"
 #include "platform/ui/Ribbon.h"
@@ -335,6 +336,7 @@ void TfrmMaster::UpdateAboutTabSheet()
         FAboutText->hide();
         PlaceOnPage(rbsvtsAbout, FAboutForm);
     }
+    FAboutForm->SetTaxFileUpdated(TaxTableManager().LastUpdatedOrNone());
     FAboutForm->UpdateControls();
     FAboutForm->SetDBInfo(GetDBConnInfo());
 }

@@ -7,9 +7,10 @@
 #include "core/types/Exception.h"
 #include "core/types/IniFiles.h"
 #include "engine/accounts/RetireActMgr.h"
-#include "engine/rules/tests/EngineTestHelpers.h"
+#include "engine/accounts/tests/FakeCashAccount.h"
 #include "engine/accounts/tests/TestPerson.h"
 #include "engine/rules/LifeExpectancy.h"
+#include "engine/rules/tests/EngineTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -62,8 +63,10 @@ TEST(MaxContribMgr, ShareOfTheAnnualLimitPerPaycheck)
         {26, Currency(23000), 1, Currency(884.62)},
         {12, Currency(23000), 1, Currency(1916.67)},
         {24, Currency(23000), 0.5, Currency(479.17)},
-        {0, Currency(23000), 1, Currency()},
+        {0, Currency(23000), 1, Currency(23000)},
+        {0, Currency::FromString(QStringLiteral("1234.565")), 0.5, Currency::FromString(QStringLiteral("1234.56"))},
         {12, Currency(), 1, Currency()},
+        {12, Currency(-250), 1, Currency(-250)},
     };
     for (const Case& c : cases)
     {
@@ -568,25 +571,6 @@ TEST_F(ContribFixture, SavedTextHoldsTheTriggerMethodAndValuesAndLoadsBack)
 }
 
 // ----------------------------------------------------------- account list
-
-namespace {
-
-struct TFakeCashAccount : ICashAccount
-{
-    TFakeCashAccount(TRetireActDepMethod aMethod, double aPercent, Currency aDollar, Currency aBalance)
-        : Method(aMethod), Percent(aPercent), Dollar(aDollar), Balance(aBalance)
-    {}
-    TRetireActDepMethod GetContribMethod() override { return Method; }
-    double GetElectivePercent() override { return Percent; }
-    Currency GetElectiveDollar() override { return Dollar; }
-    Currency GetRetireBalance() override { return Balance; }
-    TRetireActDepMethod Method;
-    double Percent;
-    Currency Dollar;
-    Currency Balance;
-};
-
-}   // namespace
 
 TEST(ICashAccountList, SumsBalancesAndContributionPercents)
 {

@@ -459,7 +459,7 @@ TEST_F(PersonFixture, IncomeOfTheLastYearsBeforeRetirement)
 
     // At retirement: 1,060.90 a month with 5/12 of a raise since January;
     // the last twelve checks are six of 2028 and six of 2027.
-    EXPECT_EQ(Client.RetireMonthlyIncome(), Currency(1074.16));
+    EXPECT_EQ(Client.RetireMonthlyProratedIncome(), Currency(1074.16));
     EXPECT_EQ(Client.RetireAnnualIncome(), Currency(12545.40));
     EXPECT_EQ(Client.RetireAnnualProratedIncome(), Currency(12889.92));
 
@@ -478,7 +478,7 @@ TEST_F(PersonFixture, IncomeWithoutRaises)
     Client.SetPayPerYear(26);
     Client.SetPayrollIncome(Currency(2000));
     EXPECT_EQ(Client.RetireAnnualIncome(), Currency(52000));
-    EXPECT_EQ(Client.RetireMonthlyIncome(), Currency(4333.33));
+    EXPECT_EQ(Client.RetireMonthlyProratedIncome(), Currency(4333.33));
 }
 
 TEST_F(PersonFixture, IncomeSoFarThisYear)
@@ -711,7 +711,7 @@ TEST_F(HouseholdFixture, DateOfBirthAndChangesReachTheOtherPerson)
     EXPECT_EQ(Client.Spouse(), &Spouse);
     Spouse.SetDOB(D(1967, 8, 1));
     EXPECT_DATE(Client.SpousesDOB(), D(1967, 8, 1));
-    Client.RetireMonthlyIncome();
+    Client.RetireMonthlyProratedIncome();
     ASSERT_FALSE(Client.NeedsUpdate());
     Spouse.SetRetireAgeInt(64);
     EXPECT_TRUE(Client.NeedsUpdate());
@@ -872,14 +872,14 @@ TEST_F(PersonFixture, UpdateAsksForThePlanValuesAndReportsTheRecalculation)
     Client.SetOnRecalculated(TNotifyEvent(
         &recalculated, [&recalculated](void*) { ++recalculated; }, "count"));
     Client.SetPayrollIncome(Currency(100));
-    Client.RetireMonthlyIncome();
+    Client.RetireMonthlyProratedIncome();
     Client.RetireAnnualIncome();
     EXPECT_EQ(recalculated, 1);
     EXPECT_EQ(Client.PlanValueUpdates, 1);
     // An employment history change asks for a new update.
     Client.PlanHistory().AddTier(D(2000, 1, 1), -1, 50);
     EXPECT_TRUE(Client.NeedsUpdate());
-    Client.RetireMonthlyIncome();
+    Client.RetireMonthlyProratedIncome();
     EXPECT_EQ(recalculated, 2);
 }
 

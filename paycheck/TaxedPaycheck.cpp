@@ -1,0 +1,547 @@
+#include "paycheck/TaxedPaycheck.h"
+
+#include "core/NumberRoutines.h"
+#include "core/types/Exception.h"
+#include "core/types/Fields.h"
+#include "core/types/SysUtils.h"
+#include "paycheck/TaxTables.h"
+#include "plans/PromptCustomValues.h"
+#include "platform/script/ScriptObjects.h"
+#include "platform/script/StdLibraries.h"
+#include "platform/trace/Trace.h"
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString Money(Currency aValue)
+{
+    return FormatCurrencyText(aValue.ToDouble());
+}
+
+}   // namespace
+
+// ----------------------------------------------------- TTaxedPaycheckTier
+
+const TFields<TTaxedPaycheckTier>& TTaxedPaycheckTier::Fields()
+{
+    using F = TFieldRow<TTaxedPaycheckTier>;
+    using T = TTaxedPaycheckTier;
+    static const TFields<TTaxedPaycheckTier> fields{
+        F{u"High"_s, &T::High, nullptr, u"High"_s, u"$,0.00"_s},
+        F{u"Rate"_s, &T::Rate, nullptr, u"Rate"_s},
+        F{u"TotalTierTaxable"_s, &T::TotalTierTaxable, nullptr, u"Bracket Width"_s, u"$,0.00"_s},
+        F{u"PercentOfIncome"_s, &T::PercentOfIncome, nullptr, u"% of Income"_s},
+        F{u"PercentOfTaxation"_s, &T::PercentOfTaxation, nullptr, u"% of Taxes"_s},
+        F{u"Taxed"_s, &T::Taxed, nullptr, u"Income Taxed"_s, u"$,0.00"_s},
+        F{u"Taxes"_s, &T::Taxes, nullptr, u"Taxes"_s, u"$,0.00"_s},
+    };
+    return fields;
+}
+
+TTaxedPaycheckTier::TTaxedPaycheckTier(const TTaxedPaycheckTiers* aTiers, Currency aHigh, double aRate,
+                                       Currency aTotalTierTaxable, Currency aTaxed, Currency aTaxes)
+    : FTiers(aTiers), FHigh(aHigh), FRate(aRate), FTotalTierTaxable(aTotalTierTaxable), FTaxed(aTaxed), FTaxes(aTaxes)
+{}
+
+TTaxedPaycheckTier::~TTaxedPaycheckTier()
+{
+    script::ScriptObjects::Unregister(this);
+}
+
+double TTaxedPaycheckTier::PercentOfIncome() const
+{
+    const Currency total = FTiers ? FTiers->TotalIncome() : Currency();
+    return total > Currency() ? FTaxed / total * 100 : 0;
+}
+
+double TTaxedPaycheckTier::PercentOfTaxation() const
+{
+    const Currency total = FTiers ? FTiers->TotalTaxation() : Currency();
+    return total > Currency() ? FTaxes / total * 100 : 0;
+}
+
+// ---------------------------------------------------- TTaxedPaycheckTiers
+
+const TFields<TTaxedPaycheckTiers>& TTaxedPaycheckTiers::Fields()
+{
+    using F = TFieldRow<TTaxedPaycheckTiers>;
+    using T = TTaxedPaycheckTiers;
+    static const TFields<TTaxedPaycheckTiers> fields{
+        F{u"BracketIndex"_s, &T::BracketIndex, u"Bracket"_s},
+        F{u"TotalIncome"_s, &T::TotalIncome, nullptr, u"Total Income"_s, u"$,0.00"_s},
+        F{u"TotalTaxation"_s, &T::TotalTaxation, nullptr, u"Total Taxes"_s, u"$,0.00"_s},
+    };
+    return fields;
+}
+
+TTaxedPaycheckTiers::~TTaxedPaycheckTiers()
+{
+    script::ScriptObjects::Unregister(this);
+}
+
+TTaxedPaycheckTier* TTaxedPaycheckTiers::TaxBracket() const
+{
+    return BracketIndex >= 0 && BracketIndex < Count() ? Items(BracketIndex) : nullptr;
+}
+
+TTaxedPaycheckTier* TTaxedPaycheckTiers::TopIncomeBracket() const
+{
+    for (int i = Count() - 1; i >= 0; --i)
+        if (Items(i)->Taxed() > Currency())
+            return Items(i);
+    return nullptr;
+}
+
+Currency TTaxedPaycheckTiers::TotalIncome() const
+{
+    Currency total;
+    for (const TTaxedPaycheckTier* t : *this)
+        total += t->Taxed();
+    return total;
+}
+
+Currency TTaxedPaycheckTiers::TotalTaxation() const
+{
+    Currency total;
+    for (const TTaxedPaycheckTier* t : *this)
+        total += t->Taxes();
+    return total;
+}
+
+int TTaxedPaycheckTiers::Add(Currency aHigh, double aRate, Currency aTotalTierTaxable, Currency aTaxed, Currency aTaxes)
+{
+    return TObjectList<TTaxedPaycheckTier>::Add(
+        new TTaxedPaycheckTier(this, aHigh, aRate, aTotalTierTaxable, aTaxed, aTaxes));
+}
+
+int TTaxedPaycheckTiers::Add()
+{
+    return TObjectList<TTaxedPaycheckTier>::Add(new TTaxedPaycheckTier(this));
+}
+
+void TTaxedPaycheckTiers::Assign(const TTaxedPaycheckTiers& aTiers)
+{
+    if (&aTiers == this)
+    {
+        BracketIndex = -1;
+        return;
+    }
+    Clear();
+    for (const TTaxedPaycheckTier* t : aTiers)
+        Add(t->High(), t->Rate(), t->TotalTierTaxable(), t->Taxed(), t->Taxes());
+}
+
+void TTaxedPaycheckTiers::Clear()
+{
+    TObjectList<TTaxedPaycheckTier>::Clear();
+    BracketIndex = -1;
+}
+
+// --------------------------------------------------------- TTaxedPaycheck
+
+const TFields<TTaxedPaycheck>& TTaxedPaycheck::Fields()
+{
+    using F = TFieldRow<TTaxedPaycheck>;
+    using P = TTaxedPaycheck;
+    static const TFields<TTaxedPaycheck> fields{
+        F{u"TaxTableID"_s, &P::TaxTableID, &P::SetTaxTableID, u"Tax Table"_s},
+        F{u"TaxYearID"_s, &P::TaxYearID, &P::SetTaxYearID, u"Tax Year"_s},
+        F{u"Income"_s, &P::Income, &P::SetIncome, u"Income"_s, u"$,0.00"_s},
+        F{u"FedUsePre2020W4"_s, &P::FedUsePre2020W4, &P::SetFedUsePre2020W4, u"W-4 before 2020"_s},
+        F{u"FedMultipleJobs"_s, &P::FedMultipleJobs, &P::SetFedMultipleJobs, u"Multiple Jobs"_s},
+        F{u"StatusAbbr"_s, &P::StatusAbbr, &P::SetStatusAbbr, u"Status"_s},
+        F{u"FedTaxes"_s, &P::FedTaxes, &P::SetFedTaxes, u"Federal Taxes"_s, u"$,0.00"_s},
+        F{u"FedBracket"_s, &P::FedBracket, &P::SetFedBracket, u"Federal Bracket"_s},
+        F{u"Allow"_s, &P::Allow, &P::SetAllow, u"Allowances"_s},
+        F{u"AddAllow"_s, &P::AddAllow, &P::SetAddAllow, u"Additional Allowances"_s},
+        F{u"FICA"_s, &P::FICA, &P::SetFICA, u"FICA"_s, u"$,0.00"_s},
+        F{u"NumPay"_s, &P::NumPay, &P::SetNumPay, u"Pays per Year"_s},
+        F{u"TaxDue"_s, [](const P& p) { return const_cast<P&>(p).TaxDue(); }, &P::SetTaxDue, u"Tax Due"_s, u"$,0.00"_s},
+        F{u"TaxBracket"_s, [](const P& p) { return const_cast<P&>(p).TaxBracket(); }, &P::SetTaxBracket,
+          u"Tax Bracket"_s},
+        F{u"TaxBracketTaxes"_s, [](const P& p) { return const_cast<P&>(p).TaxBracketTaxes(); }, &P::SetTaxBracketTaxes,
+          u"Bracket Taxes"_s, u"$,0.00"_s},
+        F{u"TaxableIncome"_s, [](const P& p) { return const_cast<P&>(p).TaxableIncome(); }, &P::SetTaxableIncome,
+          u"Taxable Income"_s, u"$,0.00"_s},
+        F{u"TaxSubtract"_s, &P::TaxSubtract, &P::SetTaxSubtract, u"Tax Subtract"_s, u"$,0.00"_s},
+        F{u"TaxAdd"_s, &P::TaxAdd, &P::SetTaxAdd, u"Tax Add"_s, u"$,0.00"_s},
+        F{u"TaxedIncome"_s, &P::TaxedIncome, &P::SetTaxedIncome, u"Taxed Income"_s, u"$,0.00"_s},
+        F{u"TableName"_s, [](const P& p) { return const_cast<P&>(p).TableName(); }, nullptr, u"Table"_s},
+        F{u"ErrorMsg"_s, &P::ErrorMsg, nullptr, u"Error"_s},
+        F{u"ScriptError"_s, &P::ScriptError, nullptr},
+        F{u"Error"_s, &P::Error, nullptr},
+        F{u"HasCalcs"_s, &P::HasCalcs, nullptr},
+        F{u"ShowStatus"_s, &P::ShowStatus, nullptr},
+        F{u"ShowAllow"_s, &P::ShowAllow, nullptr},
+        F{u"HasAddAllow"_s, &P::HasAddAllow, nullptr},
+    };
+    return fields;
+}
+
+TTaxedPaycheck::TTaxedPaycheck(TTaxTables& aTaxTables)
+    : FTaxTables(aTaxTables), FBrackets(std::make_unique<TTaxedPaycheckTiers>()),
+      FNotations(std::make_unique<script::TStringList>()), FPrompts(std::make_unique<TCustomPromptDatas>()),
+      FTableName(u"Unassigned"_s)
+{
+    SetTaxTables(&aTaxTables);
+}
+
+TTaxedPaycheck::~TTaxedPaycheck()
+{
+    script::ScriptObjects::Unregister(this);
+    script::ScriptObjects::Unregister(FNotations.get());
+    script::ScriptObjects::Unregister(FPrompts.get());
+}
+
+const QStringList& TTaxedPaycheck::Notations() const
+{
+    return FNotations->Items;
+}
+
+void TTaxedPaycheck::SetValues(int aTaxTableID, Currency aIncome, const QString& aStatusAbbr, bool aFedUsePre2020W4,
+                               bool aFedMultipleJobs, Currency aFedTax, Currency aFedBracket, Currency aFICAMedicare,
+                               int aAllow, int aAddAllow, int aNumPay, const TCustomPromptDatas* aPrompts)
+{
+    SetTaxTableID(aTaxTableID);
+    SetIncome(aIncome);
+    SetStatusAbbr(aStatusAbbr);
+    SetFedUsePre2020W4(aFedUsePre2020W4);
+    SetFedMultipleJobs(aFedMultipleJobs);
+    SetFedTaxes(aFedTax);
+    SetFedBracket(aFedBracket.ToDouble());
+    SetFICA(aFICAMedicare);
+    SetAllow(aAllow);
+    SetAddAllow(aAddAllow);
+    SetNumPay(aNumPay);
+    FPrompts->Clear();
+    if (aPrompts)
+    {
+        for (const TCustomPromptData* p : *aPrompts)
+            FPrompts->Add(p->PromptDef());
+        bool changed = false;
+        FPrompts->AssignValues(*aPrompts, changed);
+        if (changed)
+            FDirty = true;
+    }
+}
+
+void TTaxedPaycheck::SetTaxTableID(int aID)
+{
+    if (FTaxTables.ValidTaxTableID(aID) == FTaxTableID)
+        return;
+    FTaxTableID = aID;
+    UpdateTaxYear();
+    FDirty = true;
+}
+
+void TTaxedPaycheck::SetTaxYearID(int aID)
+{
+    if (aID == FTaxYearID)
+        return;
+    FTaxYearID = aID;
+    UpdateTaxYear();
+    FDirty = true;
+}
+
+void TTaxedPaycheck::SetIncome(Currency aValue)
+{
+    if (aValue < Currency())
+        aValue = Currency();
+    if (CurrencyValuesSame(aValue, FIncome))
+        return;
+    FIncome = aValue;
+    FDirty = true;
+}
+
+void TTaxedPaycheck::SetStatusAbbr(const QString& aValue)
+{
+    if (aValue == FStatusAbbr)
+        return;
+    FStatusAbbr = aValue;
+    FDirty = true;
+}
+
+void TTaxedPaycheck::SetFedUsePre2020W4(bool aValue)
+{
+    if (aValue == FFedUsePre2020W4)
+        return;
+    FFedUsePre2020W4 = aValue;
+    FDirty = true;
+}
+
+void TTaxedPaycheck::SetFedMultipleJobs(bool aValue)
+{
+    if (aValue == FFedMultipleJobs)
+        return;
+    FFedMultipleJobs = aValue;
+    FDirty = true;
+}
+
+void TTaxedPaycheck::SetFedTaxes(Currency aValue)
+{
+    if (CurrencyValuesSame(aValue, FFedTaxes))
+        return;
+    FFedTaxes = aValue;
+    FDirty = true;
+}
+
+void TTaxedPaycheck::SetFedBracket(double aValue)
+{
+    if (std::abs(aValue - FFedBracket) <= 0.01)
+        return;
+    FFedBracket = aValue;
+    FDirty = true;
+}
+
+void TTaxedPaycheck::SetFICA(Currency aValue)
+{
+    if (CurrencyValuesSame(aValue, FFICA))
+        return;
+    FFICA = aValue;
+    FDirty = true;
+}
+
+void TTaxedPaycheck::SetAllow(int aValue)
+{
+    if (aValue == FAllow)
+        return;
+    FAllow = aValue;
+    FDirty = true;
+}
+
+void TTaxedPaycheck::SetAddAllow(int aValue)
+{
+    if (aValue == FAddAllow)
+        return;
+    FAddAllow = aValue;
+    FDirty = true;
+}
+
+void TTaxedPaycheck::SetNumPay(int aValue)
+{
+    if (aValue == FNumPay)
+        return;
+    FNumPay = aValue;
+    FDirty = true;
+}
+
+Currency TTaxedPaycheck::TaxDue()
+{
+    Recalc();
+    return FTaxDue;
+}
+
+void TTaxedPaycheck::SetTaxDue(Currency aValue)
+{
+    if (FCalcDepth == 0)
+        throw Exception(u"Not allowed to assign tax bracket. For internal use only"_s);
+    FTaxDue = aValue < Currency() ? Currency() : RoundCurrencyToCents(aValue);
+}
+
+double TTaxedPaycheck::TaxBracket()
+{
+    Recalc();
+    return FTaxBracket;
+}
+
+Currency TTaxedPaycheck::TaxBracketTaxes()
+{
+    Recalc();
+    return FTaxBracketTaxes;
+}
+
+Currency TTaxedPaycheck::TaxableIncome()
+{
+    Recalc();
+    return FTaxableIncome;
+}
+
+void TTaxedPaycheck::SetTaxableIncome(Currency aValue)
+{
+    const bool yearRuns = FTaxYear && FTaxYear->RunningScript();
+    const bool statusRuns = FActiveStatus && FActiveStatus->RunningScript();
+    if (!yearRuns && !statusRuns)
+        throw Exception(u"Unable to set taxable income for paycheck. This can only be done via script."_s);
+    FTaxableIncome = aValue;
+}
+
+QString TTaxedPaycheck::TableName()
+{
+    Recalc();
+    return FTableName;
+}
+
+TTaxTable* TTaxedPaycheck::TaxTable()
+{
+    UpdateTaxYear();
+    return FTaxTable;
+}
+
+void TTaxedPaycheck::UpdateTaxYear()
+{
+    // A held table that the list has freed since (RemoveByID) is taken again.
+    if (!FTaxTable || !FTaxTables.TaxTableExists(FTaxTable) || FTaxTable->TaxTableID() != FTaxTableID)
+    {
+        FTaxTable = FTaxTables.GetTaxTableByID(FTaxTableID);
+        if (FTaxTable->Years().GetYearByID(FTaxYearID))
+            FTaxTable->Years().SetActiveYearID(FTaxYearID);
+        else
+            FTaxYearID = FTaxTable->DefaultYearID;
+    }
+    FTaxYear = FTaxTable->Years().GetYearByID(FTaxYearID);
+    if (!FTaxYear)
+        FTaxYear = FTaxTable->ActiveYear();
+    FTableName = FTaxTable->TableName;
+}
+
+bool TTaxedPaycheck::HasCalcs() const
+{
+    return FTaxYear && FTaxYear->HasCalcs;
+}
+
+bool TTaxedPaycheck::ShowStatus() const
+{
+    return FTaxYear && FTaxYear->ShowStatusPrompt;
+}
+
+bool TTaxedPaycheck::ShowAllow() const
+{
+    return FTaxYear && FTaxYear->ShowAllowPrompt;
+}
+
+bool TTaxedPaycheck::HasAddAllow() const
+{
+    return FTaxYear && FTaxYear->AddAllow;
+}
+
+void TTaxedPaycheck::Calculate()
+{
+    FBrackets->Clear();
+    UpdateTaxYear();
+    FScriptError = false;
+    FErrorMsg.clear();
+    FDirty = true;
+    ++FCalcDepth;
+
+    std::optional<TTraceMethod> trace;
+    if (TracingOn)
+        trace.emplace(u"Calculate: Tax Table \"%1\" [%2]/Tax Year \"%3\" [%4]"_s.arg(
+            FTaxTable ? FTaxTable->TableName : u"--no assigned--"_s, QString::number(FTaxTableID),
+            FTaxYear ? FTaxYear->Description() : u"--no assigned--"_s,
+            QString::number(FTaxYear ? FTaxYear->TaxYearID() : 0)));
+
+    // The closing steps run however the steps end, an exception included.
+    struct Closing
+    {
+        TTaxedPaycheck& P;
+        ~Closing()
+        {
+            P.FActiveStatus = nullptr;
+            P.FNotations->Add(u"Tax Due: %1"_s.arg(Money(P.FTaxDue)));
+            if (TracingOn)
+                TTrace::Instance().SendLines(u"Taxation for "_s + (P.FTaxTable ? P.FTaxTable->TableName : QString()),
+                                             P.FNotations->Items);
+            P.FCalcDepth = std::max(0, P.FCalcDepth - 1);
+            P.FDirty = false;
+        }
+    } closing{*this};
+
+    CalculateSteps();
+}
+
+void TTaxedPaycheck::CalculateSteps()
+{
+    QStringList& notes = FNotations->Items;
+    notes.clear();
+    FTaxDue = Currency();
+    FTaxBracket = 0;
+    FTaxBracketTaxes = Currency();
+    FTaxableIncome = Currency();
+
+    // A table without years (an ID the store lacks) has nothing to
+    // calculate with: say so instead of reaching for a missing year.
+    if (!FTaxYear)
+    {
+        FErrorMsg = u"Tax table \"%1\" (ID: %2) has no tax years."_s.arg(FTableName, QString::number(FTaxTableID));
+        notes << u"Error: "_s + FErrorMsg;
+        return;
+    }
+
+    const script::ObjectHandle self = script::ScriptObjects::Register(this, u"TTaxedPaycheck"_s);
+    FTaxYear->AddObject(u"Taxes"_s, self);
+
+    notes << u"Calculating Tax for: %1; Year: %2"_s.arg(FTaxTable->TableName, FTaxYear->Description());
+    notes << u"Income: %1; Status: %2; Allowances: %3; Add Allowances: %4"_s.arg(
+        Money(FIncome), FStatusAbbr, QString::number(FAllow), QString::number(FAddAllow));
+
+    bool finished = false;
+    if (FTaxYear->HasScripting())
+    {
+        notes << u"<TAX YEAR SCRIPTING>"_s << FTaxYear->ScriptText() << u"</TAX YEAR SCRIPTING>"_s;
+        FTaxYear->RunBeforeCalculate(this, finished);
+        if (finished)
+        {
+            notes << u"Tax calculation completed in Tax Year script \"BeforeCalculate\""_s;
+            return;
+        }
+    }
+
+    FActiveStatus = FTaxYear->Statuses().GetStatusByAbbr(FStatusAbbr);
+    if (!FActiveStatus)
+    {
+        notes << u"Note: Tax Status not found for \"%1\". Default status Selected"_s.arg(FStatusAbbr);
+        FActiveStatus = FTaxYear->Statuses().DefaultStatus();
+    }
+    if (!FActiveStatus)
+    {
+        notes << u"Error: Default tax status not found."_s;
+        FErrorMsg = u"Status Abbreviation \"%1\" not found in tax table \"%2\" (Tax Year: \"%3\")"_s.arg(
+            FStatusAbbr, FTaxTable->TableName, FTaxYear->Description());
+        return;
+    }
+
+    if (FActiveStatus->HasScripting())
+    {
+        notes << u"<TAX YEAR SCRIPTING>"_s << FActiveStatus->ScriptText() << u"</TAX YEAR SCRIPTING>"_s;
+        FActiveStatus->RunBeforeCalculate(this, finished);
+        if (finished)
+        {
+            notes << u"Tax calculation completed in Status script \"BeforeCalculate\""_s;
+            return;
+        }
+    }
+
+    SetTaxDue(FActiveStatus->GetTaxDue(*FBrackets, FTaxTable->TaxTableID() == 89, FIncome, FAllow, FAddAllow, notes));
+    FTaxableIncome = FActiveStatus->TaxableIncome();
+    if (const TTaxedPaycheckTier* tier = FBrackets->TaxBracket())
+    {
+        FTaxBracket = tier->Rate();
+        FTaxBracketTaxes = tier->Taxes();
+    }
+
+    FActiveStatus->RunAfterCalculate(this, finished);
+    if (finished)
+    {
+        notes << u"Tax calculation completed in Status script \"AfterCalculate\""_s;
+        return;
+    }
+    FTaxYear->RunAfterCalculate(this, finished);
+    if (finished)
+    {
+        notes << u"Tax calculation completed in Tax Year script \"AfterCalculate\""_s;
+        return;
+    }
+
+    if (FTaxYear->AfterDeduction > Currency() || FTaxYear->AfterCredit > Currency())
+    {
+        const Currency former = FTaxDue;
+        Currency due = FTaxDue - FTaxYear->AfterDeduction - FTaxYear->AfterCredit * FAllow;
+        SetTaxDue(due < Currency() ? Currency() : due);
+        notes << u"Credits calculated: Tax Due (%1) = Tax Due(%2) - Deductions (%3) - (Credit (%4) * Allow (%5))"_s.arg(
+            Money(FTaxDue), Money(former), Money(FTaxYear->AfterDeduction), Money(FTaxYear->AfterCredit),
+            QString::number(FAllow));
+    }
+}

@@ -1,0 +1,230 @@
+#pragma once
+// One withholding calculation against one tax table: the caller sets the
+// table, the taxable pay of one period, the filing status and the
+// allowances; reading a result runs the calculation (the year's and the
+// status's scripts around the status's brackets, then the year's after-tax
+// deduction and credit), which also writes the notations (a readable log)
+// and the tiers (the income bracket by bracket).
+//
+//   TTaxedPaycheck tax(TaxTables());
+//   tax.SetValues(88, Currency(3000), u"M"_s, false, false, {}, {}, {}, 0, 0, 26, nullptr);
+//   Currency due = tax.TaxDue();          // calculates once, until an input changes
+//
+// Contract:
+// - Scripts see the paycheck as "Taxes" and may change every writable
+//   member; the steps after a script use the changed values.
+// - A table without years (an ID the store lacks) ends the calculation with
+//   ErrorMsg set and TaxDue 0; a year without statuses likewise.
+// - Script errors raise script::EScriptError through the reading of the
+//   result; the paycheck is then clean with the values reached so far.
+// - TaxDue may be written only during a calculation, TaxableIncome only while
+//   a script of the held year or of the active status runs; otherwise
+//   Exception, and nothing is stored.
+//
+// QtCore only.
+#include "core/types/Currency.h"
+#include "core/types/ObjectList.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+template <class T>
+class TFields;
+class TCustomPromptDatas;
+class TTaxTables;
+class TTaxTable;
+class TTaxYear;
+class TTaxStatus;
+class TTaxedPaycheckTiers;
+
+namespace script {
+class TStringList;
+}
+
+// One bracket of the breakdown.
+class TTaxedPaycheckTier
+{
+public:
+    static const TFields<TTaxedPaycheckTier>& Fields();
+
+    explicit TTaxedPaycheckTier(const TTaxedPaycheckTiers* aTiers = nullptr) : FTiers(aTiers) {}
+    TTaxedPaycheckTier(const TTaxedPaycheckTiers* aTiers, Currency aHigh, double aRate, Currency aTotalTierTaxable,
+                       Currency aTaxed, Currency aTaxes);
+    ~TTaxedPaycheckTier();
+    TTaxedPaycheckTier(const TTaxedPaycheckTier&) = delete;
+    TTaxedPaycheckTier& operator=(const TTaxedPaycheckTier&) = delete;
+
+    // Top of the bracket; negative: no limit.
+    Currency High() const { return FHigh; }
+    // Rate in percent.
+    double Rate() const { return FRate; }
+    // Width of the bracket; -1 for the bracket without limit.
+    Currency TotalTierTaxable() const { return FTotalTierTaxable; }
+    Currency Taxed() const { return FTaxed; }
+    Currency Taxes() const { return FTaxes; }
+    // Shares of the owning list's totals, 0 when a total is not above 0.
+    double PercentOfIncome() const;
+    double PercentOfTaxation() const;
+
+private:
+    const TTaxedPaycheckTiers* FTiers;
+    Currency FHigh;
+    double FRate = 0;
+    Currency FTotalTierTaxable;
+    Currency FTaxed;
+    Currency FTaxes;
+};
+
+class TTaxedPaycheckTiers : public TObjectList<TTaxedPaycheckTier>
+{
+public:
+    static const TFields<TTaxedPaycheckTiers>& Fields();
+
+    TTaxedPaycheckTiers() = default;
+    ~TTaxedPaycheckTiers() override;
+
+    int BracketIndex = -1;
+    // The tier at BracketIndex; none when the index is outside the list.
+    TTaxedPaycheckTier* TaxBracket() const;
+    // The last tier whose Taxed is above 0, or none.
+    TTaxedPaycheckTier* TopIncomeBracket() const;
+    Currency TotalIncome() const;
+    Currency TotalTaxation() const;
+
+    int Add(Currency aHigh, double aRate, Currency aTotalTierTaxable, Currency aTaxed, Currency aTaxes);
+    int Add();
+    // Copies of aTiers' tiers; BracketIndex -1.
+    void Assign(const TTaxedPaycheckTiers& aTiers);
+    void Clear();
+};
+
+class TTaxedPaycheck
+{
+public:
+    static const TFields<TTaxedPaycheck>& Fields();
+
+    // aTaxTables becomes the process-wide tax-table list.
+    explicit TTaxedPaycheck(TTaxTables& aTaxTables);
+    ~TTaxedPaycheck();
+    TTaxedPaycheck(const TTaxedPaycheck&) = delete;
+    TTaxedPaycheck& operator=(const TTaxedPaycheck&) = delete;
+
+    // The inputs through their setters in order; then the prompt values:
+    // one per definition of aPrompts' entries, their values copied over by
+    // name (dirty when that changed any).
+    void SetValues(int aTaxTableID, Currency aIncome, const QString& aStatusAbbr, bool aFedUsePre2020W4,
+                   bool aFedMultipleJobs, Currency aFedTax, Currency aFedBracket, Currency aFICAMedicare, int aAllow,
+                   int aAddAllow, int aNumPay, const TCustomPromptDatas* aPrompts);
+    void Invalidate() { FDirty = true; }
+    bool Dirty() const { return FDirty; }
+    // Runs the calculation now (scripts cannot call it).
+    void Calculate();
+
+    int TaxTableID() const { return FTaxTableID; }
+    void SetTaxTableID(int aID);
+    int TaxYearID() const { return FTaxYearID; }
+    void SetTaxYearID(int aID);
+    Currency Income() const { return FIncome; }
+    void SetIncome(Currency aValue);
+    const QString& StatusAbbr() const { return FStatusAbbr; }
+    void SetStatusAbbr(const QString& aValue);
+    bool FedUsePre2020W4() const { return FFedUsePre2020W4; }
+    void SetFedUsePre2020W4(bool aValue);
+    bool FedMultipleJobs() const { return FFedMultipleJobs; }
+    void SetFedMultipleJobs(bool aValue);
+    Currency FedTaxes() const { return FFedTaxes; }
+    void SetFedTaxes(Currency aValue);
+    double FedBracket() const { return FFedBracket; }
+    void SetFedBracket(double aValue);
+    Currency FICA() const { return FFICA; }
+    void SetFICA(Currency aValue);
+    int Allow() const { return FAllow; }
+    void SetAllow(int aValue);
+    int AddAllow() const { return FAddAllow; }
+    void SetAddAllow(int aValue);
+    int NumPay() const { return FNumPay; }
+    void SetNumPay(int aValue);
+
+    // Results; reading one first calculates when the paycheck is dirty and
+    // no calculation runs.
+    Currency TaxDue();
+    void SetTaxDue(Currency aValue);
+    double TaxBracket();
+    void SetTaxBracket(double aValue) { FTaxBracket = aValue; }
+    Currency TaxBracketTaxes();
+    void SetTaxBracketTaxes(Currency aValue) { FTaxBracketTaxes = aValue; }
+    Currency TaxableIncome();
+    void SetTaxableIncome(Currency aValue);
+    QString TableName();
+
+    Currency TaxSubtract() const { return FTaxSubtract; }
+    void SetTaxSubtract(Currency aValue) { FTaxSubtract = aValue; }
+    Currency TaxAdd() const { return FTaxAdd; }
+    void SetTaxAdd(Currency aValue) { FTaxAdd = aValue; }
+    Currency TaxedIncome() const { return FTaxedIncome; }
+    void SetTaxedIncome(Currency aValue) { FTaxedIncome = aValue; }
+
+    TTaxedPaycheckTiers& Brackets() { return *FBrackets; }
+    // The calculation log (the lines; the list object is what scripts see).
+    const QStringList& Notations() const;
+    script::TStringList& NotationList() { return *FNotations; }
+    TCustomPromptDatas& Prompts() { return *FPrompts; }
+
+    // The table held, after taking it again for the current IDs.
+    TTaxTable* TaxTable();
+    TTaxYear* TaxYear() const { return FTaxYear; }
+    // Takes the table and year for the current IDs.
+    void UpdateTaxYear();
+
+    const QString& ErrorMsg() const { return FErrorMsg; }
+    bool ScriptError() const { return FScriptError; }
+    bool Error() const { return !FErrorMsg.isEmpty(); }
+    bool HasCalcs() const;
+    bool ShowStatus() const;
+    bool ShowAllow() const;
+    bool HasAddAllow() const;
+
+private:
+    void Recalc()
+    {
+        if (FDirty && FCalcDepth == 0)
+            Calculate();
+    }
+    // Steps 2 to 13 of the calculation; the caller runs the closing steps.
+    void CalculateSteps();
+
+    TTaxTables& FTaxTables;
+    int FTaxTableID = 0;
+    int FTaxYearID = 0;
+    Currency FIncome;
+    QString FStatusAbbr;
+    bool FFedUsePre2020W4 = false;
+    bool FFedMultipleJobs = false;
+    Currency FFedTaxes;
+    double FFedBracket = 0;
+    Currency FFICA;
+    int FAllow = 0;
+    int FAddAllow = 0;
+    int FNumPay = 0;
+
+    Currency FTaxDue;
+    double FTaxBracket = 0;
+    Currency FTaxBracketTaxes;
+    Currency FTaxableIncome;
+    Currency FTaxSubtract;
+    Currency FTaxAdd;
+    Currency FTaxedIncome;
+
+    std::unique_ptr<TTaxedPaycheckTiers> FBrackets;
+    std::unique_ptr<script::TStringList> FNotations;
+    std::unique_ptr<TCustomPromptDatas> FPrompts;
+    QString FTableName;
+    TTaxTable* FTaxTable = nullptr;
+    TTaxYear* FTaxYear = nullptr;
+    TTaxStatus* FActiveStatus = nullptr;
+    QString FErrorMsg;
+    bool FScriptError = false;
+    bool FDirty = false;
+    int FCalcDepth = 0;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// Moving a custom prompt's value into and out of the editor a prompt window
+// made for it, by the editor's kind. Values are the script engine's
+// variants, as the prompt values (plans/PromptCustomValues.h) keep them.
+//
+//   SetEditValue(editor, data->Value(), data->PromptDef());
+//   data->SetValue(GetEditValue(editor));
+//
+// By kind (the first that fits):
+// | editor                    | written                              | read                          |
+// | TSpinEditMaxValue, spin   | the value as a number (0 otherwise)  | integer (float spin: double)  |
+// | TDateEdit                 | the value as a number (a date)       | a date; null when empty       |
+// | TCurrencyEdit, percent    | the value as a number (0 otherwise)  | double                        |
+// | TCheckComboBox            | ticks the items whose detail ID is   | "<ID>" per ticked item in     |
+// |                           | in the text as "<ID>"                | order; null when none         |
+// | QComboBox (fixed list)    | the item of that text (none if none) | the shown text                |
+// | QCheckBox                 | ticked for true, a non-zero number,  | "1" or "0"                    |
+// |                           | "1" or "True" (any case)             |                               |
+// | QLabel, line and memo     | the text                             | the text                      |
+// Any other object raises Exception "Unable to set classes value: [<class>]"
+// (writing) or "Unable to access classes value. [<class>]" (reading).
+//
+// The check combo's items are the definition's detail items in order (the
+// item's tag is the detail's index, FillPromptCheckCombo): the value names
+// the detail IDs, which is what the prompt value's caption and the reports
+// read.
+#include "platform/script/ScriptValue.h"
+
+class QObject;
+class TCheckComboBox;
+class TCustomPromptDef;
+
+// The dynamic property of a check combo box that holds its detail IDs.
+inline constexpr char PromptDetailIDsProperty[] = "pelxPromptDetailIDs";
+// One item per detail item of the definition (its description, tagged with
+// its index); the IDs go into the box's PromptDetailIDsProperty.
+void FillPromptCheckCombo(TCheckComboBox* aBox, const TCustomPromptDef& aPromptDef);
+
+void SetEditValue(QObject* aEdit, const script::Value& aValue, const TCustomPromptDef* aPromptDef = nullptr);
+script::Value GetEditValue(const QObject* aEdit);
+
+// A value read as a number: numbers as they are, a text that reads as one,
+// else 0 (null, empty, other text).
+double PromptNumberOrZero(const script::Value& aValue);
