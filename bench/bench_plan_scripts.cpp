@@ -19,6 +19,7 @@
 #include "scripting/ap_PensionTypes.h"
 #include "scripting/ap_PromptCustomDefine.h"
 #include "scripting/ap_PromptCustomValues.h"
+#include "scripting/ap_RetireBaseClass.h"
 #include "scripting/ap_RetireEEContribYOSIncomeTier.h"
 #include "scripting/ap_ScriptedFunctions.h"
 
@@ -37,6 +38,7 @@ void RegisterPlanScriptLibraries()
 {
     RegisterScriptedFunctionsLibrary();
     RegisterPensionTypesLibrary();
+    RegisterRetireBaseClassLibrary();
     RegisterRetireEEContribYOSIncomeTierLibrary();
     RegisterPensionPlanEEContribLibrary();
     RegisterCustomCalcTableClassLibrary();
