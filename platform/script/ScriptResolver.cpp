@@ -451,14 +451,39 @@ private:
                 CompileError(QStringLiteral("Cannot assign to a constant"), n->Pos);
             return;
         case NK::LocalRef:
-        case NK::Index:
-        case NK::Member: return;
+        case NK::Index: return;
+        case NK::Member:
+            // Members are bound when the statement runs; where the object's
+            // class is already known, a read-only property is refused now.
+            if (const TatClass* c = StaticClass(n->Kids[0].get()))
+                if (const TatProperty* p = c->FindProperty(n->Key); p && !p->Setter && p->IndexCount == 0)
+                    CompileError(QStringLiteral("Cannot assign to a read-only property: '%1'").arg(p->Name), n->Pos);
+            return;
         case NK::HostProp:
             if (!n->Prop->Setter)
                 CompileError(QStringLiteral("Cannot assign to a read-only property: '%1'").arg(n->Prop->Name), n->Pos);
             return;
         default: CompileError(QStringLiteral("Left side cannot be assigned to"), n->Pos);
         }
+    }
+
+    // The class of the object an expression gives, when the compiler can
+    // know it: an object the host added, and the object properties of such
+    // objects whose class is registered. Otherwise nullptr.
+    const TatClass* StaticClass(const Node* n) const
+    {
+        if (n->Kind == NK::Global)
+        {
+            if (!S.GlobalInfo[n->Slot].IsHost)
+                return nullptr;
+            const Value& v = S.Globals[n->Slot];
+            return v.Kind() == ValueKind::Object && v.AsObject() != 0 ? S.Self->ClassOf(v.AsObject()) : nullptr;
+        }
+        if (n->Kind == NK::Member && !n->HasArgs && n->Kids.size() == 1)
+            if (const TatClass* c = StaticClass(n->Kids[0].get()))
+                if (const TatProperty* p = c->FindProperty(n->Key); p && p->IndexCount == 0 && !p->PropClass.isEmpty())
+                    return S.Self->FindClass(p->PropClass);
+        return nullptr;
     }
 
     ValueKind TargetKind(const Node* t) const

@@ -197,3 +197,18 @@ TEST_F(ScriptFields, WrongValuesFailWithTheEnginesErrorAndStoreNothing)
         EXPECT_EQ(p.Frequency, pfAnnual) << c.Script;
     }
 }
+
+TEST_F(ScriptFields, AssigningAReadOnlyPropertyOfAHostObjectIsACompileError)
+{
+    // The host added P before the text was compiled, so its class is known:
+    // the assignment is refused by the compiler, at its own line, and
+    // nothing of the script runs.
+    s.SetSourceCode(u"begin\n  P.Years := 31;\n  P.Annual := 5;\nend."_s);
+    ASSERT_FALSE(s.Compile());
+    EXPECT_EQ(s.LastError().Message, u"Cannot assign to a read-only property: 'Annual'"_s);
+    EXPECT_EQ(s.LastError().Row, 3);
+    EXPECT_EQ(p.Years, 25);
+    // Reading it and writing the writable ones still compile.
+    s.SetSourceCode(u"var R: Double;\nbegin\n  R := P.Annual;\n  P.Years := 31;\nend."_s);
+    EXPECT_TRUE(s.Compile()) << s.LastError().Message.toStdString();
+}
