@@ -42,20 +42,7 @@
 #include "reports/PrintRAPassThrough.h"
 #include "reports/ReportsRegistration.h"
 #include "reports/ui/ReportsUiRegistration.h"
-#include "scripting/ap_CustomCalcTableClass.h"
-#include "scripting/ap_CustomCalcVariables.h"
-#include "scripting/ap_PensionPlanEEContrib.h"
-#include "scripting/ap_PensionTypes.h"
-#include "scripting/ap_PromptCustomDefine.h"
-#include "scripting/ap_PromptCustomValues.h"
-#include "scripting/ap_RetireBaseAccum.h"
-#include "scripting/ap_RetireBaseClass.h"
-#include "scripting/ap_RetireCalcClass.h"
-#include "scripting/ap_RetireCashValueCalc.h"
-#include "scripting/ap_RetireEEContribYOSIncomeTier.h"
-#include "scripting/ap_RetireSettingsClass.h"
-#include "scripting/ap_ScriptedFunctions.h"
-#include "scripting/ap_TaxCalcClass.h"
+#include "scripting/ScriptingRegistration.h"
 #include "shell/forms/ChartConfig.h"
 #include "shell/forms/ScriptControls.h"
 #include "shell/forms/SetupAgent.h"
@@ -151,21 +138,8 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterSSCalcScenariosPage();
     RegisterSSCalcComparePage();
     // Script bindings.
-    RegisterScriptedFunctionsLibrary();
-    RegisterPensionTypesLibrary();
-    RegisterRetireBaseClassLibrary();
-    RegisterRetireEEContribYOSIncomeTierLibrary();
-    RegisterPensionPlanEEContribLibrary();
-    RegisterCustomCalcTableClassLibrary();
-    RegisterCustomCalcVariablesLibrary();
-    RegisterPromptCustomDefineLibrary();
-    RegisterPromptCustomValuesLibrary();
-    RegisterTaxCalcClassLibrary();
+    RegisterModelScriptLibraries();
     RegisterControlsLibrary();
-    RegisterRetireSettingsClassLibrary();
-    RegisterRetireCalcClassLibrary();
-    RegisterRetireBaseAccumLibrary();
-    RegisterRetireCashValueCalcLibrary();
     // Report printing: the functions that report templates call; the
     // printing settings pages.
     RegisterPassThroughFunctions(GetReportFunctions());

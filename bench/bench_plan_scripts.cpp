@@ -13,15 +13,7 @@
 #include "plans/custom/CustomCalcTables.h"
 #include "platform/script/ScriptObjects.h"
 #include "platform/script/Scripter.h"
-#include "scripting/ap_CustomCalcTableClass.h"
-#include "scripting/ap_CustomCalcVariables.h"
-#include "scripting/ap_PensionPlanEEContrib.h"
-#include "scripting/ap_PensionTypes.h"
-#include "scripting/ap_PromptCustomDefine.h"
-#include "scripting/ap_PromptCustomValues.h"
-#include "scripting/ap_RetireBaseClass.h"
-#include "scripting/ap_RetireEEContribYOSIncomeTier.h"
-#include "scripting/ap_ScriptedFunctions.h"
+#include "scripting/ScriptingRegistration.h"
 
 #include <QBuffer>
 #include <benchmark/benchmark.h>
@@ -33,20 +25,6 @@ using script::Value;
 
 namespace {
 
-// The plan-script libraries the program registers at start-up.
-void RegisterPlanScriptLibraries()
-{
-    RegisterScriptedFunctionsLibrary();
-    RegisterPensionTypesLibrary();
-    RegisterRetireBaseClassLibrary();
-    RegisterRetireEEContribYOSIncomeTierLibrary();
-    RegisterPensionPlanEEContribLibrary();
-    RegisterCustomCalcTableClassLibrary();
-    RegisterCustomCalcVariablesLibrary();
-    RegisterPromptCustomDefineLibrary();
-    RegisterPromptCustomValuesLibrary();
-}
-
 TCustomPensionCalc* AddScript(TCustomPensionCalcMgr& aMgr, int aCalcType, const QString& aText)
 {
     QByteArray bytes = aText.toUtf8();
@@ -57,7 +35,7 @@ TCustomPensionCalc* AddScript(TCustomPensionCalcMgr& aMgr, int aCalcType, const 
 
 void BM_HookRun(benchmark::State& state)
 {
-    RegisterPlanScriptLibraries();
+    RegisterModelScriptLibraries();
     TCustomPensionCalcMgr mgr;
     TCustomCalcLookupTable* erf = mgr.LookupTables().Add(u"Early Retirement"_s);
     erf->SetHasShortName(true);
@@ -111,7 +89,7 @@ BENCHMARK(BM_HookRun)->Unit(benchmark::kMicrosecond);
 
 void BM_PlanScripts(benchmark::State& state)
 {
-    RegisterPlanScriptLibraries();
+    RegisterModelScriptLibraries();
     const bool shared = state.range(0) != 0;
     const QString text = u"var gv_Count;\nprocedure Calculate; begin gv_Count := gv_Count + 1; end;\n"
                          u"procedure InitializePlan; begin end;\nprocedure InitializeAccount; begin end;\n"
