@@ -33,6 +33,7 @@
 #include "engine/accounts/RetireFundTypes.h"
 #include "plans/CustomPensionCalc.h"
 #include "plans/contrib/DCERContrib.h"
+#include "plans/model/DBPlanOptions.h"
 #include "plans/model/PlanTypes.h"
 
 #include <QList>
@@ -51,8 +52,6 @@ class TVariantValues;
 class TDBCreditingList;
 class TEarlyRetire;
 class TDBCOLA;
-class TPrimaryOption;
-class TDBPlanOptions;
 class TDBPrintingCfg;
 class TDBTerms;
 class TERContribBook;
@@ -265,11 +264,17 @@ private:
 
 // ---------------------------------------------------------------- DB plan
 
-class TDBPlan : public TPensionPlan
+class TDBPlan : public TPensionPlan, public IDBOptionPlan
 {
 public:
     TDBPlan();
     ~TDBPlan() override;
+
+    // What the options and terms ask of their plan.
+    QString PlanName() const override { return TPensionPlan::PlanName(); }
+    int PlanID() const override { return TPensionPlan::PlanID(); }
+    TGlobalScriptVars* ScriptGlobals() const override;
+    QString PrimaryOptionShortName() const override;
 
     static const TFields<TDBPlan>& Fields();
 
