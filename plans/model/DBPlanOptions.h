@@ -175,8 +175,10 @@ protected:
     // Copies this option into aDest (Assign's work); derived options copy
     // their own members where aDest is of their kind.
     virtual void AssignTo(TDBPlanBaseOption& aDest) const;
-    // The value a procedure returned in its last run (used by visibility).
-    const script::Value& LastResult() const { return FLastResult; }
+    // ExecScriptMethod3's work, giving the procedure's result (Empty when
+    // an error was reported and kept from being raised).
+    script::Value RunProc(TDBOptionScriptedCalc aProc, TScriptedVariables* aVariables,
+                          const TDBOptionScriptErrorEvent& aOnError);
 
 private:
     IDBOptionPlan* FPlan;
@@ -198,7 +200,6 @@ private:
     std::array<bool, dboscLastRequest + 1> FScriptedCalc{};
     TDBOptionScriptErrorEvent FOnError;
     QStringList FRequiredGlobals;
-    script::Value FLastResult;
     // Set by an error handler whose event cleared aShowError.
     bool FErrorHandled = false;
 
