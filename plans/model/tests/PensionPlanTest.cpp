@@ -23,8 +23,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-TCustomPensionCalc* AddScript(TPensionPlan& aPlan, TCustomPensionCalcTypes aHook, const QString& aText,
-                              bool aActive = true)
+TCustomPensionCalc* AddPlanScript(TPensionPlan& aPlan, TCustomPensionCalcTypes aHook, const QString& aText,
+                                  bool aActive = true)
 {
     QByteArray bytes = aText.toUtf8();
     QBuffer buffer(&bytes);
@@ -32,7 +32,7 @@ TCustomPensionCalc* AddScript(TPensionPlan& aPlan, TCustomPensionCalcTypes aHook
     return aPlan.CustomPensionCalcs().AddCalc(aHook, aActive, &buffer);
 }
 
-TDBPlanOption* AddOption(TDBPlan& aPlan, int aID, const QString& aName, bool aScripted = false)
+TDBPlanOption* AddSurvivorOption(TDBPlan& aPlan, int aID, const QString& aName, bool aScripted = false)
 {
     return aPlan.Options().Add(&aPlan, &aPlan.Options(), aID, aID, aName, nullptr, 100, 50, dbspmReducedOption, 0,
                                aScripted);
@@ -40,7 +40,7 @@ TDBPlanOption* AddOption(TDBPlan& aPlan, int aID, const QString& aName, bool aSc
 
 // Sets every writable value of a field table to something other than its
 // starting value, different per row.
-void FillFields(const TFieldList& aFields, void* aObject)
+void FillPlanFields(const TFieldList& aFields, void* aObject)
 {
     int row = 0;
     for (const TFieldDef& field : aFields)
@@ -68,7 +68,7 @@ void FillFields(const TFieldList& aFields, void* aObject)
 
 // Every value of the table reads the same on both objects (the serial
 // number aside).
-void ExpectSameFields(const TFieldList& aFields, const void* aExpected, const void* aActual)
+void ExpectSamePlanFields(const TFieldList& aFields, const void* aExpected, const void* aActual)
 {
     for (const TFieldDef& field : aFields)
         if (field.Name() != u"CreateID"_s)
@@ -158,21 +158,21 @@ TEST(PensionPlan, EmptyShortNameReadsAsThePlanNameAndACloneKeepsThatName)
 TEST(PensionPlan, CloneOfADefinedBenefitPlanCopiesEveryPart)
 {
     TDBPlan plan;
-    FillFields(TPensionPlan::Fields(), static_cast<TPensionPlan*>(&plan));
-    FillFields(TDBPlan::Fields(), &plan);
-    FillFields(TDBPlanDeferredRetire::Fields(), &plan.DeferredRetire());
-    FillFields(TDBPlanReductionPrompt::Fields(), &plan.ReductionPrompt());
-    FillFields(TDBPlanCashAct::Fields(), &plan.CashAct());
-    FillFields(TDBCOLA::Fields(), &plan.COLA());
-    FillFields(TEarlyRetire::Fields(), &plan.EarlyRetire());
-    FillFields(TEEContrib::Fields(), &plan.EEContrib());
+    FillPlanFields(TPensionPlan::Fields(), static_cast<TPensionPlan*>(&plan));
+    FillPlanFields(TDBPlan::Fields(), &plan);
+    FillPlanFields(TDBPlanDeferredRetire::Fields(), &plan.DeferredRetire());
+    FillPlanFields(TDBPlanReductionPrompt::Fields(), &plan.ReductionPrompt());
+    FillPlanFields(TDBPlanCashAct::Fields(), &plan.CashAct());
+    FillPlanFields(TDBCOLA::Fields(), &plan.COLA());
+    FillPlanFields(TEarlyRetire::Fields(), &plan.EarlyRetire());
+    FillPlanFields(TEEContrib::Fields(), &plan.EEContrib());
     plan.DefaultOptions = QStringList{u"Joint 50%"_s, u"Life Only"_s};
     plan.Scripted().AssignsMonthsEarly = true;
     plan.Crediting().Add()->CreditingMethod = dbcmYOSFlat;
     plan.Crediting().Add()->CreditingMethod = dbcmDOEAccum;
     plan.PrimaryOption().SetName(u"Maximum"_s);
-    AddOption(plan, 2, u"Joint 50%"_s)->EditSpousePercent = true;
-    AddOption(plan, 3, u"Ten Years Certain"_s);
+    AddSurvivorOption(plan, 2, u"Joint 50%"_s)->EditSpousePercent = true;
+    AddSurvivorOption(plan, 3, u"Ten Years Certain"_s);
     plan.Terms().Add(dbptFAS, u"Highest Average Pay"_s, u"HAP"_s);
     plan.Variables().SetVariable(u"BestYears"_s, script::Value(3));
     plan.CustomPensionCalcs().LookupTables().Add(u"ERF"_s);
@@ -180,15 +180,15 @@ TEST(PensionPlan, CloneOfADefinedBenefitPlanCopiesEveryPart)
     std::unique_ptr<TPensionPlan> clone = plan.CreateClone();
     auto* copy = dynamic_cast<TDBPlan*>(clone.get());
     ASSERT_NE(copy, nullptr);
-    ExpectSameFields(TPensionPlan::Fields(), static_cast<const TPensionPlan*>(&plan),
-                     static_cast<const TPensionPlan*>(copy));
-    ExpectSameFields(TDBPlan::Fields(), &plan, copy);
-    ExpectSameFields(TDBPlanDeferredRetire::Fields(), &plan.DeferredRetire(), &copy->DeferredRetire());
-    ExpectSameFields(TDBPlanReductionPrompt::Fields(), &plan.ReductionPrompt(), &copy->ReductionPrompt());
-    ExpectSameFields(TDBPlanCashAct::Fields(), &plan.CashAct(), &copy->CashAct());
-    ExpectSameFields(TDBCOLA::Fields(), &plan.COLA(), &copy->COLA());
-    ExpectSameFields(TEarlyRetire::Fields(), &plan.EarlyRetire(), &copy->EarlyRetire());
-    ExpectSameFields(TEEContrib::Fields(), &plan.EEContrib(), &copy->EEContrib());
+    ExpectSamePlanFields(TPensionPlan::Fields(), static_cast<const TPensionPlan*>(&plan),
+                         static_cast<const TPensionPlan*>(copy));
+    ExpectSamePlanFields(TDBPlan::Fields(), &plan, copy);
+    ExpectSamePlanFields(TDBPlanDeferredRetire::Fields(), &plan.DeferredRetire(), &copy->DeferredRetire());
+    ExpectSamePlanFields(TDBPlanReductionPrompt::Fields(), &plan.ReductionPrompt(), &copy->ReductionPrompt());
+    ExpectSamePlanFields(TDBPlanCashAct::Fields(), &plan.CashAct(), &copy->CashAct());
+    ExpectSamePlanFields(TDBCOLA::Fields(), &plan.COLA(), &copy->COLA());
+    ExpectSamePlanFields(TEarlyRetire::Fields(), &plan.EarlyRetire(), &copy->EarlyRetire());
+    ExpectSamePlanFields(TEEContrib::Fields(), &plan.EEContrib(), &copy->EEContrib());
     EXPECT_EQ(copy->DefaultOptions, plan.DefaultOptions);
     EXPECT_TRUE(copy->Scripted().AssignsMonthsEarly);
     ASSERT_EQ(copy->Crediting().Count(), 2);
@@ -208,7 +208,7 @@ TEST(PensionPlan, CopiedOptionsAnswerToTheCopyOnceTheSourceIsGone)
 {
     auto plan = std::make_unique<TDBPlan>();
     plan->SetPlanName(u"Source"_s);
-    AddOption(*plan, 2, u"Joint 50%"_s);
+    AddSurvivorOption(*plan, 2, u"Joint 50%"_s);
     plan->PrimaryOption().SetShortName(u"Max"_s);
     std::unique_ptr<TPensionPlan> clone = plan->CreateClone();
     plan.reset();
@@ -224,21 +224,21 @@ TEST(PensionPlan, CopiedOptionsAnswerToTheCopyOnceTheSourceIsGone)
 TEST(PensionPlan, CloneOfADefinedContributionPlanCopiesEveryPart)
 {
     TDCPlan plan;
-    FillFields(TPensionPlan::Fields(), static_cast<TPensionPlan*>(&plan));
-    FillFields(TDCPlan::Fields(), &plan);
-    FillFields(TDCERContrib::Fields(), &plan.ERContrib());
-    FillFields(TDCERRothMatchingContrib::Fields(), plan.ERRothContrib());
+    FillPlanFields(TPensionPlan::Fields(), static_cast<TPensionPlan*>(&plan));
+    FillPlanFields(TDCPlan::Fields(), &plan);
+    FillPlanFields(TDCERContrib::Fields(), &plan.ERContrib());
+    FillPlanFields(TDCERRothMatchingContrib::Fields(), plan.ERRothContrib());
     plan.SetFundClass(T401kFund::ClassRef());
     plan.EEContrib().SetAllowElective(true);
 
     std::unique_ptr<TPensionPlan> clone = plan.CreateClone();
     auto* copy = dynamic_cast<TDCPlan*>(clone.get());
     ASSERT_NE(copy, nullptr);
-    ExpectSameFields(TPensionPlan::Fields(), static_cast<const TPensionPlan*>(&plan),
-                     static_cast<const TPensionPlan*>(copy));
-    ExpectSameFields(TDCPlan::Fields(), &plan, copy);
-    ExpectSameFields(TDCERContrib::Fields(), &plan.ERContrib(), &copy->ERContrib());
-    ExpectSameFields(TDCERRothMatchingContrib::Fields(), plan.ERRothContrib(), copy->ERRothContrib());
+    ExpectSamePlanFields(TPensionPlan::Fields(), static_cast<const TPensionPlan*>(&plan),
+                         static_cast<const TPensionPlan*>(copy));
+    ExpectSamePlanFields(TDCPlan::Fields(), &plan, copy);
+    ExpectSamePlanFields(TDCERContrib::Fields(), &plan.ERContrib(), &copy->ERContrib());
+    ExpectSamePlanFields(TDCERRothMatchingContrib::Fields(), plan.ERRothContrib(), copy->ERRothContrib());
     EXPECT_EQ(copy->FundClass(), T401kFund::ClassRef());
     EXPECT_EQ(copy->ContribLimits().FundClass(), T401kFund::ClassRef());
     EXPECT_EQ(copy->ContribPlanType(), dcft401k);
@@ -265,7 +265,7 @@ TEST(PensionPlan, AssignAcrossKindsCopiesOnlyTheCommonPart)
 TEST(PensionPlan, AssignToItselfKeepsEveryPart)
 {
     TDBPlan plan;
-    AddOption(plan, 2, u"Joint 50%"_s);
+    AddSurvivorOption(plan, 2, u"Joint 50%"_s);
     plan.Crediting().Add();
     plan.CustomPensionCalcs().LookupTables().Add(u"ERF"_s);
     plan.Assign(plan);
@@ -280,8 +280,8 @@ TEST(PensionPlan, CloneHasTheLookupTablesButNoScriptsAndItsInitializationRunsNot
 {
     TDBPlan plan;
     plan.CustomPensionCalcs().LookupTables().Add(u"ERF"_s);
-    AddScript(plan, cpcInitPensionPlan,
-              u"var gv_Runs: Integer; procedure InitializePlan; begin gv_Runs := 1; end; begin end."_s);
+    AddPlanScript(plan, cpcInitPensionPlan,
+                  u"var gv_Runs: Integer; procedure InitializePlan; begin gv_Runs := 1; end; begin end."_s);
     std::unique_ptr<TPensionPlan> clone = plan.CreateClone();
     EXPECT_EQ(clone->CustomPensionCalcs().LookupTables().Count(), 1);
     EXPECT_EQ(clone->CustomPensionCalcs().ScriptCount(), 0);
@@ -293,10 +293,10 @@ TEST(PensionPlan, CloneHasTheLookupTablesButNoScriptsAndItsInitializationRunsNot
 TEST(PensionPlan, InitializationRunsTheActiveScriptWithThePlanAndSharesItsGlobals)
 {
     auto plan = std::make_unique<TDCPlan>();
-    AddScript(*plan, cpcInitPensionPlan,
-              u"var gv_Rate: Double; gv_HasPlan: Boolean;\r\n"
-              "procedure InitializePlan; begin gv_Rate := 0.025; gv_HasPlan := Plan <> nil; end;\r\n"
-              "begin end."_s);
+    AddPlanScript(*plan, cpcInitPensionPlan,
+                  u"var gv_Rate: Double; gv_HasPlan: Boolean;\r\n"
+                  "procedure InitializePlan; begin gv_Rate := 0.025; gv_HasPlan := Plan <> nil; end;\r\n"
+                  "begin end."_s);
     EXPECT_TRUE(plan->HasCustomCalcs());
     TCustomPensionCalc* const current = plan->CustomPensionCalcs().CurrentScript();
     plan->InitializePlan();
@@ -317,8 +317,8 @@ TEST(PensionPlan, InitializationRunsTheActiveScriptWithThePlanAndSharesItsGlobal
 TEST(PensionPlan, InactiveInitializationScriptIsNotRun)
 {
     TDBPlan plan;
-    AddScript(plan, cpcInitPensionPlan,
-              u"var gv_Runs: Integer; procedure InitializePlan; begin gv_Runs := 1; end; begin end."_s, false);
+    AddPlanScript(plan, cpcInitPensionPlan,
+                  u"var gv_Runs: Integer; procedure InitializePlan; begin gv_Runs := 1; end; begin end."_s, false);
     plan.InitializePlan();
     EXPECT_EQ(plan.CustomPensionCalcs().GlobalStore().Count(), 0);
 }
@@ -327,9 +327,9 @@ TEST(PensionPlan, FailingInitializationScriptIsReportedAndTheCurrentScriptRestor
 {
     TDBPlan plan;
     plan.SetPlanName(u"Township Police Pension"_s);
-    AddScript(plan, cpcInitPensionPlan,
-              u"var gv_X: Integer;\r\nprocedure InitializePlan; begin gv_X := 1 div 0; end;\r\nbegin end."_s);
-    TCustomPensionCalc* const other = AddScript(plan, cpcOverrideCrediting, u"begin end."_s);
+    AddPlanScript(plan, cpcInitPensionPlan,
+                  u"var gv_X: Integer;\r\nprocedure InitializePlan; begin gv_X := 1 div 0; end;\r\nbegin end."_s);
+    TCustomPensionCalc* const other = AddPlanScript(plan, cpcOverrideCrediting, u"begin end."_s);
     ASSERT_EQ(plan.CustomPensionCalcs().CurrentScript(), other);
     try
     {
@@ -361,8 +361,8 @@ TEST(PensionPlan, DefinedBenefitInitializationFindsWhatTheScriptsTouch)
     for (const auto& c : cases)
     {
         TDBPlan plan;
-        AddScript(plan, cpcAfterCalculateValue, QString::fromUtf16(c.PlanScript));
-        TDBPlanOption* option = AddOption(plan, 2, u"Joint 50%"_s, *c.OptionScript != 0);
+        AddPlanScript(plan, cpcAfterCalculateValue, QString::fromUtf16(c.PlanScript));
+        TDBPlanOption* option = AddSurvivorOption(plan, 2, u"Joint 50%"_s, *c.OptionScript != 0);
         option->SetTMSScript(QString::fromUtf16(c.OptionScript));
         plan.InitializePlan();
         EXPECT_EQ(plan.Scripted().HasRetireActBalance, c.HasRetireActBalance)
@@ -375,10 +375,10 @@ TEST(PensionPlan, DefinedBenefitInitializationFindsWhatTheScriptsTouch)
 TEST(PensionPlan, ScriptSearchNamesTheHooksAndLooksInOptionsAndPrompts)
 {
     TDBPlan plan;
-    AddScript(plan, cpcOverrideCrediting, u"// uses FinalAverage\r\nbegin end."_s);
-    AddScript(plan, cpcAfterFAS, u"// FINALAVERAGE again\r\nbegin end."_s);
-    AddScript(plan, cpcAfterCrediting, u"begin end."_s);
-    TDBPlanOption* option = AddOption(plan, 2, u"Joint 50%"_s, true);
+    AddPlanScript(plan, cpcOverrideCrediting, u"// uses FinalAverage\r\nbegin end."_s);
+    AddPlanScript(plan, cpcAfterFAS, u"// FINALAVERAGE again\r\nbegin end."_s);
+    AddPlanScript(plan, cpcAfterCrediting, u"begin end."_s);
+    TDBPlanOption* option = AddSurvivorOption(plan, 2, u"Joint 50%"_s, true);
     option->SetTMSScript(u"// SurvivorFactor\r\nbegin end."_s);
 
     TCustomPensionCalcTypesSet hooks;
@@ -393,8 +393,8 @@ TEST(PensionPlan, ScriptSearchNamesTheHooksAndLooksInOptionsAndPrompts)
 TEST(PensionPlan, EmployeeModelAsksThePlanWhetherAHookIsActive)
 {
     TDCPlan plan;
-    AddScript(plan, cpcOverrideContrib, u"begin end."_s);
-    AddScript(plan, cpcAfterCrediting, u"begin end."_s, false);
+    AddPlanScript(plan, cpcOverrideContrib, u"begin end."_s);
+    AddPlanScript(plan, cpcAfterCrediting, u"begin end."_s, false);
     const TGetCustomCalcTypeActive& hook = plan.EEContrib().OnGetCustomCalcTypeActive();
     ASSERT_TRUE(hook);
     EXPECT_TRUE(hook(&plan.EEContrib(), cpcOverrideContrib));
@@ -408,10 +408,10 @@ TEST(PensionPlan, DefinedBenefitClearKeepsTheEmployeeModelAndTheScripts)
 {
     TDBPlan plan;
     plan.EEContrib().SetDollarContrib(Currency(25));
-    AddScript(plan, cpcOverrideCrediting, u"begin end."_s);
+    AddPlanScript(plan, cpcOverrideCrediting, u"begin end."_s);
     plan.BenePackageAsIncome = true;
     plan.PrimaryOption().SetDescription(u"The largest monthly benefit."_s);
-    AddOption(plan, 2, u"Joint 50%"_s);
+    AddSurvivorOption(plan, 2, u"Joint 50%"_s);
     plan.Clear();
     EXPECT_FALSE(plan.BenePackageAsIncome);
     EXPECT_TRUE(plan.PrimaryOption().Description().isEmpty());
@@ -424,7 +424,7 @@ TEST(PensionPlan, DefinedContributionClearEmptiesTheEmployeeModelAndTheScripts)
 {
     TDCPlan plan;
     plan.EEContrib().SetDollarContrib(Currency(25));
-    AddScript(plan, cpcOverrideContrib, u"begin end."_s);
+    AddPlanScript(plan, cpcOverrideContrib, u"begin end."_s);
     plan.Clear();
     EXPECT_EQ(plan.EEContrib().DollarContrib(), Currency(0));
     EXPECT_EQ(plan.CustomPensionCalcs().ScriptCount(), 0);
@@ -434,7 +434,7 @@ TEST(PensionPlan, ResetCustomPensionDropsPromptsAndScripts)
 {
     TDBPlan plan;
     plan.Custom().PromptDefs.Add();
-    AddScript(plan, cpcOverrideCrediting, u"begin end."_s);
+    AddPlanScript(plan, cpcOverrideCrediting, u"begin end."_s);
     ASSERT_TRUE(plan.HasCustomPensionInput());
     plan.ResetCustomPension();
     EXPECT_FALSE(plan.HasCustomPensionInput());
@@ -471,9 +471,9 @@ TEST(PensionPlan, DefinedBenefitRequiresADateOfEmploymentForRangesOrAccumulation
 TEST(PensionPlan, DefinedBenefitScriptedOptionCountsAsCustomCalculation)
 {
     TDBPlan plan;
-    AddOption(plan, 2, u"Joint 50%"_s);
+    AddSurvivorOption(plan, 2, u"Joint 50%"_s);
     EXPECT_FALSE(plan.HasCustomCalcs());
-    AddOption(plan, 3, u"Pop-up"_s, true)->SetTMSScript(u"begin end."_s);
+    AddSurvivorOption(plan, 3, u"Pop-up"_s, true)->SetTMSScript(u"begin end."_s);
     EXPECT_TRUE(plan.HasCustomCalcs());
 }
 
@@ -482,7 +482,7 @@ TEST(PensionPlan, DefinedBenefitOptionEditingAndAdditions)
     TDBPlan plan;
     EXPECT_FALSE(plan.AllowsEditingOptions());
     EXPECT_FALSE(plan.AllowsAdditions());
-    TDBPlanOption* option = AddOption(plan, 2, u"Joint 50%"_s);
+    TDBPlanOption* option = AddSurvivorOption(plan, 2, u"Joint 50%"_s);
     option->EditClientPercent = true;
     EXPECT_TRUE(plan.AllowsEditingOptions());
     EXPECT_FALSE(plan.RequireDisplaySpousePercent());
@@ -512,7 +512,7 @@ TEST(PensionPlan, COLAAsksThePlanWhetherInflationIsScripted)
     TDBPlan plan;
     ASSERT_TRUE(plan.COLA().InflationScripted);
     EXPECT_FALSE(plan.COLA().InflationScripted());
-    AddScript(plan, cpcOverrideInflation, u"begin end."_s);
+    AddPlanScript(plan, cpcOverrideInflation, u"begin end."_s);
     EXPECT_TRUE(plan.COLA().InflationScripted());
 }
 
@@ -557,7 +557,7 @@ TEST(PensionPlan, DefinedContributionScriptedYearsCountOnlyWithTheActiveEmployer
         plan.QualifyingYears = c.Qualifying;
         plan.ScriptedYOSRequired = c.Scripted;
         if (c.Script > 0)
-            AddScript(plan, cpcDCOverrideERContrib, u"begin end."_s, c.Script == 2);
+            AddPlanScript(plan, cpcDCOverrideERContrib, u"begin end."_s, c.Script == 2);
         EXPECT_EQ(plan.MaxYOSRequired(), c.Expected) << c.Qualifying << " " << c.Scripted << " " << c.Script;
     }
 }
@@ -567,7 +567,7 @@ TEST(PensionPlan, DefinedContributionInitializationTellsTheEmployerModelOfItsScr
     TDCPlan plan;
     plan.InitializePlan();
     EXPECT_FALSE(plan.ERContrib().CustomCalcActive());
-    AddScript(plan, cpcDCOverrideERContrib, u"begin end."_s);
+    AddPlanScript(plan, cpcDCOverrideERContrib, u"begin end."_s);
     plan.InitializePlan();
     EXPECT_TRUE(plan.ERContrib().CustomCalcActive());
 }
