@@ -8,6 +8,7 @@
 #include "plans/FundTypes.h"
 #include "plans/PromptCustomDefine.h"
 #include "plans/contrib/EEContrib.h"
+#include "plans/contrib/ERContribDescrip.h"
 #include "plans/custom/CustomCalcVariables.h"
 #include "plans/model/DBCOLA.h"
 #include "plans/model/DBCrediting.h"
@@ -606,6 +607,19 @@ TEST(PensionPlan, FundClassSetsTheLimitsAndThePlanFundType)
     plan.SetFundClass(nullptr);
     EXPECT_EQ(plan.ContribPlanType(), dcftNone);
     EXPECT_EQ(plan.ContribLimits().FundClass(), nullptr);
+}
+
+TEST(PensionPlan, EmployerDescriptionWordsThePlanModelAndItsCustomEmployerLimit)
+{
+    TERContribBook book;
+    TDCPlan plan;
+    EXPECT_EQ(plan.GetERContribDescrip(book, u"None"_s, true), QString());
+    EXPECT_FALSE(plan.GetERContribDescrip(book, u"None"_s, false).isEmpty());
+    plan.ERContrib().SetPercent(3);
+    plan.ContribLimits().SetCustomERLimit(Currency(5000));
+    const QString text = plan.GetERContribDescrip(book, u"None"_s, false);
+    EXPECT_TRUE(text.contains(u"The employer contributes 3% of pay"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"$5,000"_s)) << text.toStdString();
 }
 
 // ----------------------------------------------------------------- lists
