@@ -68,11 +68,12 @@ void FillPlanFields(const TFieldList& aFields, void* aObject)
 }
 
 // Every value of the table reads the same on both objects (the serial
-// number aside).
-void ExpectSamePlanFields(const TFieldList& aFields, const void* aExpected, const void* aActual)
+// number and aNotCopied aside).
+void ExpectSamePlanFields(const TFieldList& aFields, const void* aExpected, const void* aActual,
+                          const QStringList& aNotCopied = {})
 {
     for (const TFieldDef& field : aFields)
-        if (field.Name() != u"CreateID"_s)
+        if (field.Name() != u"CreateID"_s && !aNotCopied.contains(field.Name()))
         {
             const TFieldValue expected = field.Get(aExpected);
             const TFieldValue actual = field.Get(aActual);
@@ -167,6 +168,9 @@ TEST(PensionPlan, CloneOfADefinedBenefitPlanCopiesEveryPart)
     FillPlanFields(TDBCOLA::Fields(), &plan.COLA());
     FillPlanFields(TEarlyRetire::Fields(), &plan.EarlyRetire());
     FillPlanFields(TEEContrib::Fields(), &plan.EEContrib());
+    FillPlanFields(TDBPlanOptions::Fields(), &plan.Options());
+    FillPlanFields(TPrimaryOption::Fields(), &plan.PrimaryOption());
+    FillPlanFields(TDBPrintingCfg::Fields(), &plan.Printing());
     plan.DefaultOptions = QStringList{u"Joint 50%"_s, u"Life Only"_s};
     plan.Scripted().AssignsMonthsEarly = true;
     plan.Crediting().Add()->CreditingMethod = dbcmYOSFlat;
@@ -190,6 +194,12 @@ TEST(PensionPlan, CloneOfADefinedBenefitPlanCopiesEveryPart)
     ExpectSamePlanFields(TDBCOLA::Fields(), &plan.COLA(), &copy->COLA());
     ExpectSamePlanFields(TEarlyRetire::Fields(), &plan.EarlyRetire(), &copy->EarlyRetire());
     ExpectSamePlanFields(TEEContrib::Fields(), &plan.EEContrib(), &copy->EEContrib());
+    ExpectSamePlanFields(TDBPlanOptions::Fields(), &plan.Options(), &copy->Options());
+    // The primary option's spouse-loss setting stays with the option it was
+    // set on: copying an option never takes it.
+    ExpectSamePlanFields(TPrimaryOption::Fields(), &plan.PrimaryOption(), &copy->PrimaryOption(),
+                         {u"SpouseBenefitLoss"_s, u"FullName"_s});
+    ExpectSamePlanFields(TDBPrintingCfg::Fields(), &plan.Printing(), &copy->Printing());
     EXPECT_EQ(copy->DefaultOptions, plan.DefaultOptions);
     EXPECT_TRUE(copy->Scripted().AssignsMonthsEarly);
     ASSERT_EQ(copy->Crediting().Count(), 2);
