@@ -4,7 +4,6 @@
 #include "core/types/IniFiles.h"
 #include "plans/contrib/DCERContrib.h"
 #include "plans/contrib/EEContrib.h"
-#include "plans/custom/CustomCalcIncludes.h"
 #include "plans/model/DBRuleHelpers.h"
 
 using namespace Qt::StringLiterals;
@@ -68,7 +67,7 @@ QString ReadPlanTextEncoded(const TCustomIniFile& aIni, const QString& aSection,
     return DecodeINIValue(aIni.ReadString(aSection, aKey, aDefault));
 }
 
-std::vector<TPlanTextScript> ReadPlanTextScripts(const TCustomIniFile& aIni, const TCustomCalctIncludces* aIncludes)
+std::vector<TPlanTextScript> ReadPlanTextScripts(const TCustomIniFile& aIni)
 {
     static const QString head = u"CustomCalcs"_s;
     std::vector<TPlanTextScript> scripts;
@@ -81,8 +80,6 @@ std::vector<TPlanTextScript> ReadPlanTextScripts(const TCustomIniFile& aIni, con
         TPlanTextScript script;
         script.CalcType = EnumOrFirst(aIni.ReadInteger(section, u"CalcType"_s, 0), CustomPensionCalcTypesNames());
         script.Script = ReadPlanTextEncoded(aIni, section, u"TMSScript"_s);
-        if (aIncludes && aIncludes->HasIncludes())
-            aIncludes->ParseScript(script.Script);
         scripts.push_back(std::move(script));
     }
     return scripts;
@@ -99,6 +96,17 @@ std::vector<TPlanTextTemplateRef> ReadPlanTextTemplateRefs(const TCustomIniFile&
         refs.push_back({aIni.ReadInteger(section, u"TemplateID"_s, 0), aIni.ReadString(section, u"SectionName"_s, {})});
     }
     return refs;
+}
+
+void ForEachPlanTextTier(const TCustomIniFile& aIni, const QString& aCountSection, const QString& aHead,
+                         const std::function<void(const QString& aItem, double aHigh, double aPercent)>& aTier)
+{
+    const int count = ReadItemCount(aIni, aCountSection, u"Count"_s, 0);
+    for (int n = 0; n < count; ++n)
+    {
+        const QString item = PlanTextListItem(aHead, n, ptlnAppended);
+        aTier(item, aIni.ReadFloat(item, u"High"_s, 0), aIni.ReadFloat(item, u"Percent"_s, 0));
+    }
 }
 
 bool PlanScriptsMention(const QStringList& aScripts, const QString& aText)
@@ -124,14 +132,10 @@ void ReadDCPlanEEContrib(const TCustomIniFile& aIni, TEEContrib& aContrib)
         aContrib.ClearPreTaxTiers();
         if (method == ptmTierredIncome)
         {
-            static const QString tierHead = u"EEContribTier"_s;
-            const int count = ReadItemCount(aIni, tierHead, u"Count"_s, 0);
-            for (int n = 0; n < count; ++n)
-            {
-                const QString tier = PlanTextListItem(tierHead, n, ptlnAppended);
-                aContrib.TieredContribs()->Add(aIni.ReadFloat(tier, u"High"_s, 0),
-                                               aIni.ReadFloat(tier, u"Percent"_s, 0));
-            }
+            static const QString tiers = u"EEContribTier"_s;
+            ForEachPlanTextTier(aIni, tiers, tiers, [&aContrib](const QString&, double aHigh, double aPercent) {
+                aContrib.TieredContribs()->Add(aHigh, aPercent);
+            });
         }
     }
     else
@@ -173,24 +177,19 @@ void ReadDCPlanERContrib(const TCustomIniFile& aIni, TDCERContrib& aContrib)
     aContrib.SetTierMethod(method);
     if (method == etmNone)
         return;
-    const int count = ReadItemCount(aIni, section, u"Count"_s, 0);
-    for (int n = 0; n < count; ++n)
-    {
-        const QString tier = PlanTextListItem(section, n, ptlnAppended);
-        const double high = aIni.ReadFloat(tier, u"High"_s, 0);
-        const double percent = aIni.ReadFloat(tier, u"Percent"_s, 0);
+    ForEachPlanTextTier(aIni, section, section, [&](const QString& aItem, double aHigh, double aPercent) {
         switch (method)
         {
-        case etmSalary: aContrib.AddSalaryTier(Currency(high), percent); break;
-        case etmAge: aContrib.AddAgeTier(high, percent); break;
-        case etmYOS: aContrib.AddYOSTier(high, percent); break;
-        case etmPercentMatching: aContrib.AddPercentMatchingTier(high, percent); break;
+        case etmSalary: aContrib.AddSalaryTier(Currency(aHigh), aPercent); break;
+        case etmAge: aContrib.AddAgeTier(aHigh, aPercent); break;
+        case etmYOS: aContrib.AddYOSTier(aHigh, aPercent); break;
+        case etmPercentMatching: aContrib.AddPercentMatchingTier(aHigh, aPercent); break;
         case etmYOSPercentMatching:
-            aContrib.AddYOSPercentMachingTier(high, percent, aIni.ReadFloat(tier, u"Percent2"_s, 0));
+            aContrib.AddYOSPercentMachingTier(aHigh, aPercent, aIni.ReadFloat(aItem, u"Percent2"_s, 0));
             break;
         case etmNone: break;
         }
-    }
+    });
     aContrib.SortTiers();
 }
 

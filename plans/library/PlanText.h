@@ -22,10 +22,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class TCustomIniFile;
-class TCustomCalctIncludces;
 class TEEContrib;
 class TDCERContrib;
 
@@ -61,7 +61,7 @@ QString ReadPlanTextEncoded(const TCustomIniFile& aIni, const QString& aSection,
                             const QString& aDefault = QString());
 
 // One plan script of the "CustomCalcs" list: the hook it runs at and its
-// text, decoded and with the plan's includes pasted in.
+// text, decoded (include references not yet expanded).
 struct TPlanTextScript
 {
     TCustomPensionCalcTypes CalcType = cpcOverrideCrediting;
@@ -70,9 +70,8 @@ struct TPlanTextScript
 
 // The scripts of the "CustomCalcs" list in text order. An item with
 // Override=0 is left out; a CalcType outside the hooks runs at the first
-// hook. With aIncludes, "{#name}" references are expanded from them.
-std::vector<TPlanTextScript> ReadPlanTextScripts(const TCustomIniFile& aIni,
-                                                 const TCustomCalctIncludces* aIncludes = nullptr);
+// hook.
+std::vector<TPlanTextScript> ReadPlanTextScripts(const TCustomIniFile& aIni);
 
 // A reference to a data template of the plan library ("Templates" list).
 struct TPlanTextTemplateRef
@@ -81,6 +80,12 @@ struct TPlanTextTemplateRef
     QString SectionName;
 };
 std::vector<TPlanTextTemplateRef> ReadPlanTextTemplateRefs(const TCustomIniFile& aIni);
+
+// Calls aTier for each tier item of a list: the sections aHead + n, n from
+// 0 to the Count of aCountSection less one, with the item's section and its
+// High and Percent (decimals, default 0).
+void ForEachPlanTextTier(const TCustomIniFile& aIni, const QString& aCountSection, const QString& aHead,
+                         const std::function<void(const QString& aItem, double aHigh, double aPercent)>& aTier);
 
 // Whether any of aScripts contains aText (as written, case counts): the
 // plan's derived settings ask for ".DOE" and ".ScriptedYOSEndDate".

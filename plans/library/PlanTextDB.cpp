@@ -17,17 +17,13 @@ const QString EEContribSection = u"EEContrib"_s;
 // aByYOS each item opens a years-of-service tier of its own for its YOS.
 void ReadTiers(const TCustomIniFile& aIni, TEEContrib& aContrib, bool aByYOS)
 {
-    const int count = ReadItemCount(aIni, EEContribSection, u"Count"_s, 0);
-    for (int n = 0; n < count; ++n)
-    {
-        const QString item = PlanTextListItem(EEContribSection, n, ptlnAppended);
-        const double high = aIni.ReadFloat(item, u"High"_s, 0);
-        const double percent = aIni.ReadFloat(item, u"Percent"_s, 0);
-        if (aByYOS)
-            aContrib.YOSIncomeTiers()->Add(aIni.ReadInteger(item, u"YOS"_s, 0))->Tiers()->Add(high, percent);
-        else
-            aContrib.TieredContribs()->Add(high, percent);
-    }
+    ForEachPlanTextTier(
+        aIni, EEContribSection, EEContribSection, [&](const QString& aItem, double aHigh, double aPercent) {
+            if (aByYOS)
+                aContrib.YOSIncomeTiers()->Add(aIni.ReadInteger(aItem, u"YOS"_s, 0))->Tiers()->Add(aHigh, aPercent);
+            else
+                aContrib.TieredContribs()->Add(aHigh, aPercent);
+        });
 }
 
 // Dated rate changes: each item's percent applies from its day on, so the

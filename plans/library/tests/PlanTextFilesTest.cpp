@@ -3,16 +3,22 @@
 // (together they use every COLA and early-retirement penalty method) and
 // the defined-contribution plans.
 #include "core/types/IniFiles.h"
+#include "plans/FundTypes.h"
+#include "plans/PromptCustomDefine.h"
 #include "plans/contrib/DCERContrib.h"
 #include "plans/contrib/EEContrib.h"
 #include "plans/custom/CustomCalcIncludes.h"
 #include "plans/custom/CustomCalcTables.h"
 #include "plans/library/PlanText.h"
-#include "plans/library/PlanTextDB.h"
+#include "plans/library/PlanTextReader.h"
 #include "plans/model/DBCOLA.h"
 #include "plans/model/DBCrediting.h"
+#include "plans/model/DBPlanOptions.h"
+#include "plans/model/DBPlanPrinting.h"
 #include "plans/model/DBRetireRules.h"
+#include "plans/model/PensionPlan.h"
 #include "plans/model/tests/DBRuleTestSupport.h"
+#include "platform/script/Scripter.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,26 +54,20 @@ std::unique_ptr<TMemIniFile> LoadPlan(const QString& aName)
     return ini;
 }
 
-// What a defined-benefit text reads into, component by component.
+// A defined-benefit plan read from its text alone.
 struct DBParts
 {
-    TDBCreditingList Crediting;
-    TDBCOLA COLA;
-    TEarlyRetire Retire;
-    TEEContrib EEContrib;
+    explicit DBParts(const TCustomIniFile& aIni) { ReadPlanText(aIni, Plan); }
+    TDBPlan Plan;
+    TDBCreditingList& Crediting = Plan.Crediting();
+    TDBCOLA& COLA = Plan.COLA();
+    TEarlyRetire& Retire = Plan.EarlyRetire();
+    TEEContrib& EEContrib = Plan.EEContrib();
 };
 
 std::unique_ptr<DBParts> ReadDB(const TCustomIniFile& aIni)
 {
-    auto parts = std::make_unique<DBParts>();
-    QStringList scripts;
-    for (const TPlanTextScript& script : ReadPlanTextScripts(aIni))
-        scripts << script.Script;
-    ReadCreditingIni(aIni, parts->Crediting, PlanScriptsMention(scripts, u".DOE"_s));
-    ReadCOLAIni(aIni, parts->COLA);
-    ReadRetireRulesIni(aIni, parts->Retire);
-    ReadDBPlanEEContrib(aIni, parts->EEContrib);
-    return parts;
+    return std::make_unique<DBParts>(aIni);
 }
 
 struct DBFileCase
@@ -373,19 +373,20 @@ TEST(PlanTextFiles, PenaltiesByYearsOfService)
 
 TEST(PlanTextFiles, ScriptedPlanScriptsAndLookupTable)
 {
-    const auto ini = LoadPlan(u"db-crediting-none-scripted.ini"_s);
-    TCustomCalctIncludces includes(u"CustomCalcIncludes"_s);
-    includes.LoadFromINIFile(*ini);
-    const std::vector<TPlanTextScript> scripts = ReadPlanTextScripts(*ini, &includes);
-    ASSERT_EQ(scripts.size(), 2u);   // CustomCalcs1 has Override=0
-    EXPECT_EQ(scripts[0].CalcType, cpcOverrideCrediting);
-    EXPECT_TRUE(scripts[0].Script.contains(u"Act.CreditingPercent := 52.5 + 1.9 * (Act.YOS - 25);"_s));
-    EXPECT_FALSE(scripts[0].Script.contains(u"{#"_s));
-    EXPECT_EQ(scripts[1].CalcType, cpcOverrideInflation);
-    EXPECT_TRUE(PlanScriptsMention({scripts[0].Script, scripts[1].Script}, u".ScriptedYOSEndDate"_s));
+    const auto parts = ReadDB(*LoadPlan(u"db-crediting-none-scripted.ini"_s));
+    const TCustomPensionCalcMgr& calcs = parts->Plan.CustomPensionCalcs();
+    ASSERT_EQ(calcs.ScriptCount(), 2);   // CustomCalcs1 has Override=0
+    const TCustomPensionCalc& crediting = *calcs.ByIndex(0);
+    EXPECT_EQ(crediting.CalcType(), cpcOverrideCrediting);
+    const QString source = crediting.Scripter().SourceCode();
+    EXPECT_TRUE(source.contains(u"Act.CreditingPercent := 52.5 + 1.9 * (Act.YOS - 25);"_s)) << source.toStdString();
+    EXPECT_FALSE(source.contains(u"{#"_s));
+    ASSERT_EQ(crediting.ScriptLineAdjs().Count(), 1);
+    EXPECT_EQ(crediting.ScriptLineAdjs()[0]->IncludeName, u"BenefitPercent"_s);
+    EXPECT_EQ(calcs.ByIndex(1)->CalcType(), cpcOverrideInflation);
+    EXPECT_TRUE(parts->Plan.ScriptsYOSEndDate());
 
-    TCustomCalcLookupTables tables;
-    LoadLookupTables(*ini, u"PensionLookupTables"_s, tables);
+    const TCustomCalcLookupTables& tables = calcs.LookupTables();
     ASSERT_EQ(tables.Count(), 1);
     const TCustomCalcLookupTable& table = *tables[0];
     EXPECT_EQ(table.Name(), u"Transit COLA"_s);
@@ -402,10 +403,171 @@ TEST(PlanTextFiles, ScriptedPlanScriptsAndLookupTable)
     EXPECT_FALSE(table.ValidByIndex(1, 1));
     EXPECT_DOUBLE_EQ(table.TableByValue(2021, 1), 2.0);
 
-    const auto parts = ReadDB(*ini);
-    const TDBCreditingList& crediting = parts->Crediting;
-    EXPECT_EQ(crediting.First()->MaxAnnualBenefitDollar, Currency(85000));
-    EXPECT_TRUE(crediting.ScriptAllowsDateYOSMethod) << "no script mentions .DOE, so it is allowed";
+    EXPECT_EQ(parts->Crediting.First()->MaxAnnualBenefitDollar, Currency(85000));
+    // The scripts mention .DOE, so the text's ScriptAllowsDateYOSMethod=1 counts.
+    EXPECT_TRUE(parts->Crediting.ScriptAllowsDateYOSMethod);
+}
+
+TEST(PlanTextFiles, PlanLevelSections)
+{
+    struct Case
+    {
+        const char* File;
+        const char* ShortName;
+        TPensionPlanCategory Category;
+        int StateID;
+        int GroupID;
+        int DOEStarting;
+        int DOEEnding;
+        int Options;
+        QStringList Defaults;
+    } cases[] = {
+        {"db-crediting-none-scripted.ini",
+         "Harbor Transit Authority Retirement Plan",
+         ppcRegionalPublic,
+         6,
+         3,
+         29221,
+         -1,
+         1,
+         {u"Single Life Annuity"_s}},
+        // The second default names the primary option with its tag, which
+        // the primary option's full name no longer has.
+        {"db-crediting-age.ini",
+         "Riverside P&F Tier 1",
+         ppcRegionalPublic,
+         5,
+         4,
+         -1,
+         40908,
+         2,
+         {u"Joint and 50% Survivor"_s}},
+        {"db-crediting-yos-accum.ini", "Lakeview School Employees Retirement System", ppcState, 23, 0, -1, -1, 1, {}},
+        {"dc-401k-tiered-match.ini", "Orchard Foods 401", ppcPrivate, 0, 0, -1, -1, 0, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.File);
+        const auto ini = LoadPlan(QString::fromLatin1(c.File));
+        std::unique_ptr<TPensionPlan> plan;
+        if (ini->ReadInteger(u"Main"_s, u"PlanType"_s, 0) == pptDB)
+            plan = std::make_unique<TDBPlan>();
+        else
+            plan = std::make_unique<TDCPlan>();
+        ReadPlanText(*ini, *plan);
+        EXPECT_EQ(plan->PlanShortName(), QString::fromUtf8(c.ShortName));
+        EXPECT_EQ(plan->PlanCategory(), c.Category);
+        EXPECT_EQ(plan->StateID(), c.StateID);
+        EXPECT_EQ(plan->PrimaryGroupID(), c.GroupID);
+        EXPECT_EQ(plan->DOEStarting(), c.DOEStarting);
+        EXPECT_EQ(plan->DOEEnding(), c.DOEEnding);
+        if (const auto* db = dynamic_cast<const TDBPlan*>(plan.get()))
+        {
+            EXPECT_EQ(db->Options().Count(), c.Options);
+            EXPECT_EQ(db->DefaultOptions, c.Defaults);
+        }
+    }
+}
+
+TEST(PlanTextFiles, ScriptedOptionsAndCustomForm)
+{
+    const auto parts = ReadDB(*LoadPlan(u"db-crediting-none-scripted.ini"_s));
+    const TDBPlan& plan = parts->Plan;
+    EXPECT_EQ(plan.PrimaryGroupID(), 3);
+    EXPECT_EQ(plan.SecondaryGroupID(), 12);
+    EXPECT_EQ(plan.GroupName(), u"Harbor Transit Authority"_s);
+    EXPECT_FALSE(plan.AllowAddCreditingYOS);
+    EXPECT_TRUE(plan.AllowAddQualifyingYOS);
+    EXPECT_FALSE(plan.AllowAddFunds);
+    EXPECT_EQ(plan.Custom().GroupCaption, u"Transit Service Credits"_s);
+    EXPECT_FALSE(plan.COLA().AllowOverride);
+    EXPECT_TRUE(plan.COLA().ScriptHasCOLA);
+    EXPECT_TRUE(plan.PrimaryOption().Scripted());
+    EXPECT_EQ(plan.PrimaryOption().Name(), u"Single Life Annuity"_s);
+    EXPECT_EQ(plan.PrimaryOption().DescriptionTxt(), u"Monthly benefit for the member's life only."_s);
+    EXPECT_TRUE(plan.PrimaryOption().TMSScript().contains(u"gv_Percent := 100;"_s));
+    const TDBPlanOption& option = *plan.Options()[0];
+    EXPECT_EQ(option.Name(), u"Joint and Survivor - Scripted"_s);
+    EXPECT_EQ(option.ShortName(), u"Joint and Survivor"_s);
+    EXPECT_TRUE(option.Scripted());
+    EXPECT_TRUE(option.EditSpousePercent);
+    EXPECT_DOUBLE_EQ(option.MinCustomSpousePercent, 50);
+    EXPECT_DOUBLE_EQ(option.MaxCustomSpousePercent, 100);
+}
+
+TEST(PlanTextFiles, OptionKinds)
+{
+    {
+        const auto parts = ReadDB(*LoadPlan(u"db-crediting-age.ini"_s));
+        const TDBPlan& plan = parts->Plan;
+        EXPECT_EQ(plan.PrimaryOption().SpouseBenefitLoss, dbsblDescribe);
+        EXPECT_EQ(plan.PrimaryOption().SpouseBenefitLossNotes, QStringList{u"No survivor benefit."_s});
+        EXPECT_EQ(plan.PrimaryOption().ShortName(), u"Maximum Benefit"_s);
+        EXPECT_EQ(plan.Options().ByID(1)->ShortName(), u"J&S 100%"_s);
+        EXPECT_EQ(plan.Options().ByID(2)->SpousePercentMethod, dbspmUmodifiedOption);
+        EXPECT_EQ(plan.Options().ByID(3), nullptr);
+    }
+    {
+        const auto parts = ReadDB(*LoadPlan(u"db-crediting-yos-accum.ini"_s));
+        const TDBPlanOptionTable& table = parts->Plan.Options()[0]->Table();
+        EXPECT_EQ(table.ClientAges(), (std::vector<int>{60, 62}));
+        EXPECT_EQ(table.SpouseAges(), (std::vector<int>{58, 60, 62}));
+        EXPECT_FLOAT_EQ(table.Value(1, 1), 0.895f);
+        EXPECT_EQ(parts->Plan.Options().InterpolateAgeMethod, dbotimMonthlyAge);
+        EXPECT_EQ(parts->Plan.Options().NumDecOptionGrid, 2);
+        EXPECT_EQ(parts->Plan.PrimaryOption().ShortName(), u"Maximum"_s);
+    }
+    {
+        const auto parts = ReadDB(*LoadPlan(u"db-crediting-yos-flat.ini"_s));
+        EXPECT_TRUE(parts->Plan.Options()[0]->Popup());
+        EXPECT_EQ(parts->Plan.Options().PopupText(), u"Ask the county"_s);
+    }
+    {
+        const auto parts = ReadDB(*LoadPlan(u"db-crediting-doe-accum.ini"_s));
+        for (const TDBPlanOption* option : parts->Plan.Options())
+            EXPECT_EQ(option->GuaranteeCount(), 120) << option->Name().toStdString();
+    }
+}
+
+TEST(PlanTextFiles, PrintingTermsAndCashAccount)
+{
+    {
+        const auto parts = ReadDB(*LoadPlan(u"db-crediting-ss-integrated.ini"_s));
+        const TDBPrintingCfg& printing = parts->Plan.Printing();
+        EXPECT_TRUE(parts->Plan.BenePackageAsIncome);
+        EXPECT_TRUE(printing.Active);
+        EXPECT_EQ(printing.Items(pritFAS).PrintOption, prioCustomText);
+        EXPECT_EQ(printing.Items(pritFAS).CustomText, u"Final average pay is the highest 5 consecutive years."_s);
+        EXPECT_EQ(printing.Items(pritRetireCOLADescrip).PrintOption, prioDoNotPrint);
+        EXPECT_EQ(printing.Items(pritPayoutOptions).PrintOption, prioAutoGeneratedText);
+        ASSERT_EQ(printing.CustomItems.Count(), 1);
+        EXPECT_EQ(printing.CustomItems[0]->Text, u"Plan Notes"_s);
+        EXPECT_EQ(printing.CustomItems[0]->Indent, 0);
+    }
+    {
+        const auto parts = ReadDB(*LoadPlan(u"db-crediting-tier-yos-base.ini"_s));
+        const TDBTerms& terms = parts->Plan.Terms();
+        ASSERT_EQ(terms.Count(), 2);
+        EXPECT_EQ(terms.GetByType(dbptPrimaryOption)->NewAbbr, u"MOB"_s);
+        EXPECT_EQ(terms.GetByType(dbptFAS)->NewTerm, u"Highest Average Salary"_s);
+        ASSERT_EQ(parts->Plan.EEContrib().YOSIncomeTiers()->Count(), 2);
+        EXPECT_EQ(parts->Plan.EEContrib().YOSIncomeTiers()->Items(0)->Tiers()->Count(), 2);
+        EXPECT_DOUBLE_EQ(parts->Crediting.First()->Tiers[1]->BaseCrediting, 15);
+    }
+    {
+        const auto parts = ReadDB(*LoadPlan(u"db-crediting-age-grid.ini"_s));
+        const TDBPlan& plan = parts->Plan;
+        EXPECT_TRUE(plan.HasRetireActBalance());
+        EXPECT_EQ(plan.CashAct().Name, u"Lump Sum Account"_s);
+        EXPECT_TRUE(plan.CashAct().HasAccum);
+        EXPECT_TRUE(plan.CashAct().ShowLumpSumPayoutOptions);
+        EXPECT_TRUE(plan.ReductionPrompt().Enabled());
+        EXPECT_EQ(plan.ReductionPrompt().Text, u"Annuity reduced for lump sum"_s);
+        // "TimingCreditingCalc" is a plan-editor key: CalcsOccur counts.
+        EXPECT_EQ(plan.DeferredRetire().CalcsOccur, dbdrcoSeparationOfService);
+        EXPECT_FALSE(plan.DeferredRetire().UserSelectsCalcTimeForSeparationBefore);
+    }
+    EXPECT_FALSE(ReadDB(*LoadPlan(u"db-crediting-doe-multiply.ini"_s))->Plan.DeferredRetire().PlanAllows);
 }
 
 // ------------------------------------------------ defined-contribution plans
@@ -481,6 +643,18 @@ TEST(PlanTextFiles, DefinedContributionPlansReadAsWritten)
         }
         EXPECT_EQ(ReadDCPlanLimitsFundType(*ini, 2), c.LimitsFundType);
     }
+}
+
+TEST(PlanTextFiles, DefinedContributionPlanObject)
+{
+    TDCPlan plan;
+    ReadPlanText(*LoadPlan(u"dc-401k-tiered-match.ini"_s), plan);
+    EXPECT_EQ(plan.PlanName(), u"Orchard Foods 401(k) Savings Plan"_s);
+    EXPECT_TRUE(plan.AllowCustomNaming());
+    EXPECT_DOUBLE_EQ(plan.EEContrib().PreTaxPercent(), 6);
+    EXPECT_EQ(plan.ERContrib().TierMethod(), etmPercentMatching);
+    EXPECT_EQ(plan.ERContrib().Tiers()->Count(), 2);
+    EXPECT_EQ(plan.FundClass(), T401kFund::ClassRef());
 }
 
 TEST(PlanTextFiles, MoneyPurchaseWageBaseSplit)

@@ -7,7 +7,6 @@
 #include "core/types/Exception.h"
 #include "plans/contrib/DCERContrib.h"
 #include "plans/contrib/EEContrib.h"
-#include "plans/custom/CustomCalcIncludes.h"
 #include "plans/custom/CustomCalcTables.h"
 #include "plans/library/PlanTextDB.h"
 #include "plans/model/tests/DBRuleTestSupport.h"
@@ -121,20 +120,6 @@ TEST(PlanText, ScriptsSkipOverriddenItemsAndClampTheHook)
     EXPECT_EQ(scripts[1].Script, u"late"_s);
     EXPECT_EQ(scripts[2].CalcType, cpcConfigPrompts);
     EXPECT_TRUE(scripts[2].Script.isEmpty());
-}
-
-TEST(PlanText, ScriptsExpandIncludes)
-{
-    const TIniText ini(
-        u"[CustomCalcs]\r\nCount=1\r\n[CustomCalcs0]\r\nTMSScript=begin%0D%0A%7B%23Rate%7D%0D%0Aend%3B\r\n"
-        "[CustomCalcIncludes]\r\nCount=1\r\n[CustomCalcIncludes_0]\r\nName=Rate\r\nScript=x+%3A%3D+2%3B\r\n"_s);
-    TCustomCalctIncludces includes(u"CustomCalcIncludes"_s);
-    includes.LoadFromINIFile(ini);
-    const std::vector<TPlanTextScript> scripts = ReadPlanTextScripts(ini, &includes);
-    ASSERT_EQ(scripts.size(), 1u);
-    EXPECT_EQ(scripts[0].Script, u"begin\r\nx := 2;\r\nend;"_s);
-    // Without includes the reference stays as written.
-    EXPECT_EQ(ReadPlanTextScripts(ini)[0].Script, u"begin\r\n{#Rate}\r\nend;"_s);
 }
 
 TEST(PlanText, DamagedCountIsRefusedNotAllocated)
