@@ -305,6 +305,68 @@ TEST(PlanTextReader, CashAccountAndLumpSum)
     }
 }
 
+TEST(PlanTextReader, CreditingLayouts)
+{
+    struct Case
+    {
+        const char* Name;
+        QString Text;
+        int Methods;
+        int FASYears;   // of the first method
+        double MaxDollar;
+        std::vector<double> Endings;   // of the last method's tiers
+    } cases[] = {
+        {"old layout",
+         u"[Crediting]\r\nYears=5\r\nMaxDollar=9000\r\nMethod=3\r\nCount=1\r\n"
+         "[CreditingA]\r\nYear=30\r\nCrediting=2\r\n"_s,
+         1,
+         5,
+         0,
+         {30}},
+        {"ranges without a count", u"[Crediting]\r\nVERSION=1\r\nCreditingDateMethod=1\r\n"_s, 0, 0, 0, {}},
+        {"single by -2",
+         u"[Crediting]\r\nVERSION=1\r\nCreditingDateMethod=-2\r\n[CreditingMethod_0]\r\n"
+         "Years=3\r\nMaxDollar=1200.5\r\n"_s,
+         1,
+         3,
+         1200.5,
+         {}},
+        {"first method numbered",
+         u"[Crediting]\r\nVERSION=1\r\n[CreditingMethod_0]\r\nMethod=3\r\nCount=2\r\n"
+         "[CreditingMethod_00]\r\nYear=10\r\n[CreditingMethod_01]\r\nYear=20\r\n"_s,
+         1,
+         0,
+         0,
+         {10, 20}},
+        // "CreditingMethod_10" is a section here, yet the second method's
+        // items stay lettered.
+        {"later method lettered",
+         u"[Crediting]\r\nVERSION=1\r\nCreditingDateMethod=1\r\nCreditingDateRangeCount=2\r\n"
+         "[CreditingMethod_1]\r\nMethod=2\r\nCount=1\r\n[CreditingMethod_1A]\r\nYear=15\r\n"
+         "[CreditingMethod_10]\r\nYear=99\r\n"_s,
+         2,
+         0,
+         0,
+         {15}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        TDBPlan plan;
+        ReadPlanText(TIniText(c.Text), plan);
+        const TDBCreditingList& list = plan.Crediting();
+        ASSERT_EQ(list.Count(), c.Methods);
+        if (c.Methods == 0)
+            continue;
+        EXPECT_EQ(list.First()->FASYears(), c.FASYears);
+        EXPECT_EQ(list.First()->MaxAnnualBenefitDollar, Currency(c.MaxDollar));
+        std::vector<double> endings;
+        for (const TBenefitCreditingItem* tier : list.Last()->Tiers)
+            endings.push_back(tier->Ending);
+        EXPECT_EQ(endings, c.Endings);
+    }
+}
+
 // -------------------------------------------------- defined contribution
 
 TEST(PlanTextReader, ContributionLimitsFundType)
