@@ -185,12 +185,17 @@ bool TDBPlanBaseOption::Compile(const TDBOptionScriptErrorEvent& aOnError)
     const TOnExit restore([this, &saved] { FOnError = std::move(saved); });
     if (!FScripter->Compile())
         return false;
+    NoteCompiled();
+    return true;
+}
+
+void TDBPlanBaseOption::NoteCompiled()
+{
     FScriptedCalc[dboscNone] = false;
     for (int p = dboscPercentOfPrmary; p <= dboscLastRequest; ++p)
         FScriptedCalc[static_cast<std::size_t>(p)] =
             FScripter->RoutineExists(DBOptionCalcInfo(static_cast<TDBOptionScriptedCalc>(p)).ProcName);
     TCustomPensionCalcMgr::CollectGlobals(*FScripter, FRequiredGlobals);
-    return true;
 }
 
 void TDBPlanBaseOption::LoadGlobals() const
@@ -213,6 +218,9 @@ void TDBPlanBaseOption::StoreGlobals() const
 script::Value TDBPlanBaseOption::RunProc(TDBOptionScriptedCalc aProc, TScriptedVariables* aVariables,
                                          const TDBOptionScriptErrorEvent& aOnError)
 {
+    // dboscNone names no procedure: nothing to run.
+    if (!ValidProc(aProc) || aProc == dboscNone)
+        return script::Value();
     const QString& proc = DBOptionCalcInfo(aProc).ProcName;
     if (TracingOn)
         TTrace::Instance().Send(u"ExecScriptMethod3: "_s + proc);
@@ -235,16 +243,12 @@ script::Value TDBPlanBaseOption::RunProc(TDBOptionScriptedCalc aProc, TScriptedV
     {
         if (!FScripter)
             InitScripter();
+        // A caller that runs without compiling first.
         if (!FScripter->Compiled())
         {
             if (!FScripter->Compile())
                 return result;
-            // Compile notes the procedures and globals; done here for a
-            // caller that runs without compiling first.
-            for (int p = dboscPercentOfPrmary; p <= dboscLastRequest; ++p)
-                FScriptedCalc[static_cast<std::size_t>(p)] =
-                    FScripter->RoutineExists(DBOptionCalcInfo(static_cast<TDBOptionScriptedCalc>(p)).ProcName);
-            TCustomPensionCalcMgr::CollectGlobals(*FScripter, FRequiredGlobals);
+            NoteCompiled();
         }
         if (aVariables)
             for (const TScriptedVariable& v : *aVariables)

@@ -204,6 +204,8 @@ private:
     bool FErrorHandled = false;
 
     void ScriptError(const QString& aWord, const script::TatScriptErrorInfo& aError);
+    // Notes the procedures and the "gv_" globals of the compiled script.
+    void NoteCompiled();
     void LoadGlobals() const;
     void StoreGlobals() const;
 };
