@@ -13,6 +13,8 @@
 #include "platform/script/Scripter.h"
 #include "platform/trace/Trace.h"
 
+#include <QScopeGuard>
+
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -20,20 +22,6 @@ using script::TatScripter;
 using script::TatScriptErrorInfo;
 
 namespace {
-
-// Puts run state back however a run ends.
-template <class F>
-class TOnExit
-{
-public:
-    explicit TOnExit(F aF) : FF(std::move(aF)) {}
-    ~TOnExit() { FF(); }
-    TOnExit(const TOnExit&) = delete;
-    TOnExit& operator=(const TOnExit&) = delete;
-
-private:
-    F FF;
-};
 
 QString PlanNameOf(const IDBOptionPlan* aPlan)
 {
@@ -182,7 +170,7 @@ bool TDBPlanBaseOption::Compile(const TDBOptionScriptErrorEvent& aOnError)
     TDBOptionScriptErrorEvent saved = std::move(FOnError);
     FOnError = aOnError;
     FErrorHandled = false;
-    const TOnExit restore([this, &saved] { FOnError = std::move(saved); });
+    const auto restore = qScopeGuard([this, &saved] { FOnError = std::move(saved); });
     if (!FScripter->Compile())
         return false;
     NoteCompiled();
@@ -232,7 +220,7 @@ script::Value TDBPlanBaseOption::RunProc(TDBOptionScriptedCalc aProc, TScriptedV
     FOnError = aOnError;
     const bool savedHandled = FErrorHandled;
     FErrorHandled = false;
-    const TOnExit restore([this, savedProc, &savedEvent, savedHandled] {
+    const auto restore = qScopeGuard([this, savedProc, &savedEvent, savedHandled] {
         --FRunningCount;
         FActiveProc = savedProc;
         FOnError = std::move(savedEvent);
