@@ -588,6 +588,22 @@ double TDBPlanOptionTable::GetPercent(float aClientAge, float aSpouseAge, TDBOpt
     return value;
 }
 
+const TFields<TDBPlanOptionTable>& TDBPlanOptionTable::Fields()
+{
+    using F = TFieldRow<TDBPlanOptionTable>;
+    using A = TDBPlanOptionTable;
+    static const TFields<TDBPlanOptionTable> fields{
+        F{u"TranslateMethod"_s, [](const A& a) { return static_cast<int>(a.TranslateMethod()); },
+          [](A& a, int aValue) { a.SetTranslateMethod(static_cast<TTranslateMethod>(aValue)); }, u"Translate Method"_s}
+            .NotStored(),
+        F{u"RequiresSpouseDOB"_s, &A::RequiresSpouseDOB, &A::SetRequiresSpouseDOB, u"Requires Spouse DOB"_s}
+            .NotStored(),
+        F{u"RowCount"_s, &A::RowCount, nullptr, u"Client Ages"_s}.NotStored(),
+        F{u"ColCount"_s, &A::ColCount, nullptr, u"Spouse Ages"_s}.NotStored(),
+    };
+    return fields;
+}
+
 // ========================================================= survivor option
 
 TDBPlanOption::TDBPlanOption(IDBOptionPlan* aDBPlan, TDBPlanOptions* aOptions, int aOptionID, int aOrder,

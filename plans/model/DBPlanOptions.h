@@ -258,6 +258,8 @@ public:
     double GetPercent(float aClientAge, float aSpouseAge, TDBOptionTableWarningMsgType& aMsgType,
                       int& aClientProblemAge, int& aSpouseProblemAge) const;
 
+    static const TFields<TDBPlanOptionTable>& Fields();
+
 private:
     TDBPlanBaseOption* FOption;
     TTranslateMethod FTranslateMethod;

@@ -5,6 +5,7 @@
 #include "plans/model/DBPlanOptions.h"
 
 #include "core/types/Exception.h"
+#include "core/types/Fields.h"
 #include "core/types/IniFiles.h"
 #include "plans/PromptCustomDefine.h"
 #include "platform/script/Scripter.h"
@@ -495,6 +496,38 @@ TEST_F(DBPlanOptionsTest, ListAssignTrimsOrExtendsAndCopiesByPosition)
         EXPECT_EQ(target[1]->OptionID, 2);
         EXPECT_EQ(target[1]->Options(), &target);
     }
+}
+
+TEST_F(DBPlanOptionsTest, FieldTablesReachTheirMembers)
+{
+    TDBPlanOption* o = Add(1, 1, u"X"_s);
+    const auto& own = TDBPlanOption::Fields();
+    const auto& base = TDBPlanBaseOption::Fields();
+    ASSERT_TRUE(own.Set(*o, u"MinCustomSpousePercent"_s, TFieldValue::Double(10)));
+    ASSERT_TRUE(own.Set(*o, u"MaxCustomSpousePercent"_s, TFieldValue::Double(90)));
+    ASSERT_TRUE(own.Set(*o, u"SpousePercentMethod"_s, TFieldValue::Enum(dbspmUmodifiedOption)));
+    ASSERT_TRUE(own.Set(*o, u"EditClientPercent"_s, TFieldValue::Bool(true)));
+    ASSERT_TRUE(base.Set(*o, u"SpousePercent"_s, TFieldValue::Double(-1)));
+    ASSERT_TRUE(base.Set(*o, u"DescriptionTxt"_s, TFieldValue::String(u"For life"_s)));
+    ASSERT_TRUE(base.Set(*o, u"GuaranteeCount"_s, TFieldValue::Int(36)));
+    EXPECT_EQ(o->MinCustomSpousePercent, 10);
+    EXPECT_EQ(o->MaxCustomSpousePercent, 90);
+    EXPECT_EQ(o->SpousePercentMethod, dbspmUmodifiedOption);
+    EXPECT_TRUE(o->EditClientPercent);
+    EXPECT_FALSE(o->EditSpousePercent);
+    EXPECT_EQ(o->SpousePercent(), -1);
+    EXPECT_EQ(o->DescriptionTxt(), u"For life"_s);
+    EXPECT_TRUE(base.Get(*o, u"Guarantee"_s).ToBool());
+    EXPECT_TRUE(own.Get(*o, u"Popup"_s).ToBool());
+    EXPECT_TRUE(own.Get(*o, u"Editable"_s).ToBool());
+    // Computed values are read-only.
+    EXPECT_FALSE(own.Set(*o, u"Info"_s, TFieldValue::String(u"x"_s)));
+    EXPECT_FALSE(base.Set(*o, u"ActiveProc"_s, TFieldValue::Enum(dboscLastRequest)));
+
+    ASSERT_TRUE(TDBPlanOptionTable::Fields().Set(o->Table(), u"TranslateMethod"_s, TFieldValue::Int(3)));
+    EXPECT_EQ(o->Table().TranslateMethod(), 3);
+    ASSERT_TRUE(TDBPlanOptions::Fields().Set(options, u"InterpolateAgeMethod"_s, TFieldValue::Enum(dbotimRoundAges)));
+    EXPECT_EQ(options.InterpolateAgeMethod, dbotimRoundAges);
 }
 
 // ---------------------------------------------------------- option scripts
