@@ -350,15 +350,6 @@ void TDBPlan::Assign(const TPensionPlan& aPlan)
         return;
     FPrimaryOption->Assign(*source->FPrimaryOption);
     FOptions->Assign(*source->FOptions);
-    // The copies answer to this plan, not to the source, which may be
-    // freed before them.
-    FPrimaryOption->SetPlan(this);
-    FOptions->SetPlan(this);
-    for (int i = 0; i < FOptions->Count(); ++i)
-    {
-        FOptions->Items(i)->SetPlan(this);
-        FOptions->Items(i)->SetOptions(FOptions.get());
-    }
     DefaultOptions = source->DefaultOptions;
     BenePackageAsIncome = source->BenePackageAsIncome;
     FCrediting->Assign(*source->FCrediting);
@@ -371,7 +362,6 @@ void TDBPlan::Assign(const TPensionPlan& aPlan)
     FPrinting->Assign(*source->FPrinting);
     FReductionPrompt.Assign(source->FReductionPrompt);
     FTerms->Assign(*source->FTerms);
-    FTerms->SetPlan(this);
     FScripted.Assign(source->FScripted);
     FCashAct.Assign(source->FCashAct);
 }

@@ -9,7 +9,7 @@
 //   plan->SetPlanID(1201);
 //   plan->SetPlanName(u"County Employees' Retirement System"_s);
 //   auto* db = static_cast<TDBPlan*>(plan.get());
-//   db->Crediting().Add()->CreditingMethod = dbcmFinalAvg;
+//   db->Crediting().Add()->CreditingMethod = dbcmYOSFlat;
 //   plan->InitializePlan();                          // runs "InitializePlan" when scripted
 //   std::unique_ptr<TPensionPlan> copy = plan->CreateClone();
 //
