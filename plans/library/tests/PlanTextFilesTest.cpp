@@ -408,6 +408,28 @@ TEST(PlanTextFiles, ScriptedPlanScriptsAndLookupTable)
     EXPECT_TRUE(parts->Crediting.ScriptAllowsDateYOSMethod);
 }
 
+// Every text of the folder, new ones too, reads into the plan its PlanType
+// names without an error, with a name.
+TEST(PlanTextFiles, EveryTextReads)
+{
+    const QStringList files = QDir(PlansFolder()).entryList({u"*.ini"_s}, QDir::Files, QDir::Name);
+    ASSERT_GE(files.size(), 14);
+    for (const QString& file : files)
+    {
+        SCOPED_TRACE(file.toStdString());
+        const auto ini = LoadPlan(file);
+        const int type = ini->ReadInteger(u"Main"_s, u"PlanType"_s, 0);
+        ASSERT_TRUE(type == pptDB || type == pptDC);
+        std::unique_ptr<TPensionPlan> plan;
+        if (type == pptDB)
+            plan = std::make_unique<TDBPlan>();
+        else
+            plan = std::make_unique<TDCPlan>();
+        EXPECT_NO_THROW(ReadPlanText(*ini, *plan));
+        EXPECT_FALSE(plan->PlanName().isEmpty());
+    }
+}
+
 TEST(PlanTextFiles, PlanLevelSections)
 {
     struct Case
