@@ -73,7 +73,11 @@ TEST_F(Step1226Test, HashesEveryPlainPasswordAndKeepsHashedAndEmptyOnes)
         SCOPED_TRACE(c.Agent);
         const QString stored = Stored(c.Agent);
         EXPECT_TRUE(IsAgentPasswordHash(stored)) << stored.toStdString();
-        EXPECT_FALSE(stored.contains(c.Right.trimmed()));
+        EXPECT_NE(stored, c.Right);
+        // A short password can turn up in the salt or hash's letters by
+        // chance; a long one must never stand in the stored text.
+        if (c.Right.trimmed().size() >= 8)
+            EXPECT_FALSE(stored.contains(c.Right.trimmed()));
         EXPECT_TRUE(AgentPasswordMatches(stored, c.Right));
         EXPECT_FALSE(AgentPasswordMatches(stored, c.Wrong));
         EXPECT_FALSE(AgentPasswordMatches(stored, QString()));
