@@ -410,6 +410,24 @@ void SaveLookupTable(TCustomIniFile& aIF, const QString& aSection, const TCustom
 
 namespace {
 
+// An axis text cut at every ",": a piece is a decimal integer after any
+// leading blanks; a piece with anything else (a blank after the digits
+// too) is left out, and so is the unreadable-value marker.
+void SetAxisValues(TLookupTableAxis& aAxis, const QString& aText)
+{
+    constexpr int Unreadable = -999999999;
+    aAxis.Values()->Clear();
+    for (const QString& piece : aText.split(u','))
+    {
+        qsizetype p = 0;
+        while (p < piece.size() && piece[p].unicode() <= u' ')
+            ++p;
+        int value = 0;
+        if (p < piece.size() && !piece.back().isSpace() && TryStrToInt(piece.mid(p), value) && value != Unreadable)
+            aAxis.Values()->Add(value);
+    }
+}
+
 TCustomCalcAxisTrend ReadTrend(const TCustomIniFile& aIF, const QString& aSection, const QString& aKey)
 {
     const int value = aIF.ReadInteger(aSection, aKey, ccatNoTrend);
@@ -427,10 +445,10 @@ void LoadLookupTable(const TCustomIniFile& aIF, const QString& aSection, TCustom
     aTable.SetInterpolate(aIF.ReadBool(aSection, u"Interpolate"_s, true));
     aTable.SetExtrapolate(aIF.ReadBool(aSection, u"Extrapolate"_s, false));
     aTable.XAxis()->SetName(aIF.ReadString(aSection, u"XAxisName"_s, u"X-Axis"_s));
-    aTable.XAxis()->Values()->SetCommaText(aIF.ReadString(aSection, u"XAxisValues"_s, u"1,2,3,4,5"_s));
+    SetAxisValues(*aTable.XAxis(), aIF.ReadString(aSection, u"XAxisValues"_s, u"1,2,3,4,5"_s));
     aTable.XAxis()->SetAxisDataTrend(ReadTrend(aIF, aSection, u"XAxisDataTrend"_s));
     aTable.YAxis()->SetName(aIF.ReadString(aSection, u"YAxisName"_s, u"Y-Axis"_s));
-    aTable.YAxis()->Values()->SetCommaText(aIF.ReadString(aSection, u"YAxisValues"_s, u"1,2,3,4,5"_s));
+    SetAxisValues(*aTable.YAxis(), aIF.ReadString(aSection, u"YAxisValues"_s, u"1,2,3,4,5"_s));
     aTable.YAxis()->SetAxisDataTrend(ReadTrend(aIF, aSection, u"YAxisDataTrend"_s));
     aTable.InitTable();
     const int rows = aTable.GridXCount();

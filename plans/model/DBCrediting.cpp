@@ -508,10 +508,16 @@ void ReadTiers(const TCustomIniFile& aIni, const QString& aSection, TDBCrediting
     aCrediting.AllowFractionalYears = aIni.ReadBool(aSection, u"AllowFractional"_s, false);
     const int count = ReadItemCount(aIni, aSection, u"Count"_s, 0);
     const bool numbered = aIni.SectionExists(TierItemSection(aSection, 0, true));
+    // Library texts may number the first rule set's items with the bare
+    // number ("CreditingMethod_00" ...). Only the first: for another rule
+    // set that name would be a later rule set's section ("CreditingMethod_1"
+    // + "0" is the eleventh).
+    const bool bareNumbered = !numbered && aSection.compare(MethodSectionPrefix + u'0', Qt::CaseInsensitive) == 0 &&
+                              aIni.SectionExists(aSection + u'0');
     const bool onDates = TiersEndOnDates(aCrediting.CreditingMethod);
     for (int j = 0; j < count; ++j)
     {
-        const QString item = TierItemSection(aSection, j, numbered);
+        const QString item = bareNumbered ? aSection + QString::number(j) : TierItemSection(aSection, j, numbered);
         const double ending = aIni.ReadFloat(item, onDates ? u"Date"_s : u"Year"_s, 0);
         const double crediting = aIni.ReadFloat(item, u"Crediting"_s, 0);
         switch (aCrediting.CreditingMethod)

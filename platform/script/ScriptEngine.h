@@ -276,13 +276,18 @@ struct GlobalSlot
 
 struct LibraryInstance
 {
-    std::unique_ptr<TatScripterLibrary> Library;
+    // Shared with the scripters that share this one's libraries.
+    std::shared_ptr<TatScripterLibrary> Library;
     TatClass* Block = nullptr;
     bool Default = false;
+    bool Shared = false;   // another scripter's instance: not finalized here
 };
 
 struct TatScripter::Impl
 {
+    // The scripter whose classes and libraries this one shares
+    // (ShareLibraries); declared first so that it goes last.
+    std::shared_ptr<TatScripter> LibrarySource;
     TatScripter* Self = nullptr;
     std::uint64_t Serial = 0;
     QString Source;

@@ -4,6 +4,8 @@
 #include "platform/script/StdLibraries.h"
 
 #include <atomic>
+#include <map>
+#include <mutex>
 
 namespace script {
 
@@ -234,9 +236,11 @@ void TatLibraryList::Add(const QString& aLibraryName, TatLibraryFactory aFactory
         {
             item.LibraryClass = std::move(aFactory);
             item.ExplicitLoad = aExplicitLoad;
+            ++FRevision;
             return;
         }
     FItems.push_back(TatLibraryItem{aLibraryName, std::move(aFactory), aExplicitLoad});
+    ++FRevision;
 }
 
 const TatLibraryItem* TatLibraryList::Find(const QString& aLibraryName) const
@@ -270,7 +274,27 @@ TatScripter::TatScripter() : d(std::make_unique<Impl>())
 TatScripter::~TatScripter()
 {
     for (LibraryInstance& li : d->Libraries)
-        li.Library->Finalize();
+        if (!li.Shared)
+            li.Library->Finalize();
+}
+
+void TatScripter::ShareLibraries(std::shared_ptr<TatScripter> aSource)
+{
+    if (!aSource || aSource.get() == this)
+        return;
+    for (LibraryInstance& li : d->Libraries)
+        if (!li.Shared)
+            li.Library->Finalize();
+    d->Libraries.clear();
+    const Impl& source = *aSource->d;
+    for (const LibraryInstance& li : source.Libraries)
+        d->Libraries.push_back(LibraryInstance{li.Library, li.Block, li.Default, true});
+    d->Classes = source.Classes;
+    d->TypeMap = source.TypeMap;
+    d->ObjectClass = source.ObjectClass;
+    d->ExceptionClass = source.ExceptionClass;
+    d->LibrarySource = std::move(aSource);
+    d->ResetScript();
 }
 
 bool TatScripter::AddLibrary(const QString& aLibraryName, bool aDefaultInstance)
@@ -574,6 +598,15 @@ QStringList TatScripter::VariableNames() const
     return out;
 }
 
+QStringList TatScripter::ScriptVariableNames(bool aWithConstants) const
+{
+    QStringList out;
+    for (const GlobalSlot& g : d->GlobalInfo)
+        if (!g.IsHost && (aWithConstants || !g.IsConst))
+            out << g.Name;
+    return out;
+}
+
 const TatScriptErrorInfo& TatScripter::LastError() const
 {
     return d->LastError;
@@ -672,6 +705,35 @@ QStringList AddScriptLibraries(TatScripter& aScripter, int aKind)
     for (const QString& name : ScriptLibrariesOfKind(aKind))
         if (!aScripter.AddLibrary(name, true))
             missing << name;
+    return missing;
+}
+
+QStringList AddSharedScriptLibraries(TatScripter& aScripter, int aKind)
+{
+    struct TKindLibraries
+    {
+        std::shared_ptr<TatScripter> Source;
+        int Revision = -1;
+        QStringList Missing;
+    };
+    static std::mutex lock;
+    static std::map<int, TKindLibraries> kinds;
+    std::shared_ptr<TatScripter> source;
+    QStringList missing;
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        TKindLibraries& kind = kinds[aKind];
+        const int revision = TatLibraryList::Global().Revision();
+        if (!kind.Source || kind.Revision != revision)
+        {
+            kind.Source = std::make_shared<TatScripter>();
+            kind.Missing = AddScriptLibraries(*kind.Source, aKind);
+            kind.Revision = revision;
+        }
+        source = kind.Source;
+        missing = kind.Missing;
+    }
+    aScripter.ShareLibraries(std::move(source));
     return missing;
 }
 

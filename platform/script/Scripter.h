@@ -222,6 +222,8 @@ public:
     void Add(const QString& aLibraryName, TatLibraryFactory aFactory, bool aExplicitLoad = true);
     const TatLibraryItem* Find(const QString& aLibraryName) const;
     const std::vector<TatLibraryItem>& Items() const { return FItems; }
+    // Counts the changes of the list (every Add).
+    int Revision() const { return FRevision; }
 
     template <typename L>
     void Add(bool aExplicitLoad = true)
@@ -233,6 +235,7 @@ public:
 
 private:
     std::vector<TatLibraryItem> FItems;
+    int FRevision = 0;
 };
 
 struct TatScriptErrorInfo
@@ -261,6 +264,13 @@ public:
     bool LoadLibrary(const QString& aLibraryName);
     TatScripterLibrary* FindLibrary(const QString& aLibraryName) const;
     QStringList LibraryNames() const;
+    // Takes the classes and library instances of aSource instead of making
+    // its own: the registrations are made once for many scripters. aSource
+    // is kept alive while this scripter lives and must not change
+    // afterwards. Call it first, before AddObject and SetSourceCode; this
+    // scripter may then define new classes and load further libraries (they
+    // stay its own), but must not change a class it shares.
+    void ShareLibraries(std::shared_ptr<TatScripter> aSource);
 
     // Classes. The ancestor is defined (empty, below TObject) when unknown.
     TatClass& DefineClass(const QString& aClassName, const QString& aAncestor = QStringLiteral("TObject"));
@@ -307,6 +317,9 @@ public:
     // False when no such variable exists (constants are not written).
     bool SetVariable(const QString& aName, const Value& aValue);
     QStringList VariableNames() const;
+    // The globals the script declares (not those the host added), without
+    // its constants unless aWithConstants.
+    QStringList ScriptVariableNames(bool aWithConstants = false) const;
     // A slot number for repeated access without name look-ups (-1 when absent).
     int FindVariable(const QString& aName) const;
     Value GetVariable(int aSlot) const;
@@ -361,6 +374,12 @@ QStringList ScriptLibrariesOfKind(int aKind);
 // Adds those libraries of the kind that are registered, as default
 // instances; returns the names that are not registered.
 QStringList AddScriptLibraries(TatScripter& aScripter, int aKind);
+// The same, with the registrations made once per kind: aScripter shares
+// (ShareLibraries) one library scripter of the kind, made on first use and
+// made again once the global library list has changed. Many scripters of a
+// kind (one per plan hook) thus hold one copy of the libraries. Call it
+// first on a new scripter.
+QStringList AddSharedScriptLibraries(TatScripter& aScripter, int aKind);
 
 }   // namespace script
 

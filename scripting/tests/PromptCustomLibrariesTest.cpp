@@ -3,12 +3,18 @@
 // hold what the script did; the definitions, the library constants and
 // which kinds of script see which library.
 #include "core/types/IniFiles.h"
+#include "plans/CustomPensionCalc.h"
 #include "plans/PromptCustomValues.h"
 #include "platform/script/ScriptObjects.h"
 #include "platform/script/Scripter.h"
+#include "scripting/ScriptedFunctions.h"
+#include "scripting/ap_CustomCalcTableClass.h"
 #include "scripting/ap_CustomCalcVariables.h"
 #include "scripting/ap_PromptCustomDefine.h"
 #include "scripting/ap_PromptCustomValues.h"
+#include "scripting/ap_ScriptedFunctions.h"
+
+#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -291,3 +297,73 @@ TEST_F(PromptCustomLibraries, EachKindOfScriptGetsItsLibraries)
 }
 
 }   // namespace
+
+// A plan's hook script run through the plan's script manager reads the
+// plan's lookup table by value, the account's entered value and its answer,
+// and calls the shared helper routines.
+TEST_F(PromptCustomLibraries, PlanScriptThroughItsManagerReadsATableAPromptAndAnAnswer)
+{
+    RegisterCustomCalcTableClassLibrary();
+    RegisterScriptedFunctionsLibrary();
+    TCustomPensionCalcMgr mgr;
+    // Factor by age (55, 60, 65) and years retired (0, 10).
+    TCustomCalcLookupTable* erf = mgr.LookupTables().Add(u"Early Retirement"_s);
+    erf->SetHasShortName(true);
+    erf->SetShortName(u"ERF"_s);
+    erf->SetInterpolate(true);
+    erf->XAxis()->Values()->SetCommaText(u"55,60,65"_s);
+    erf->YAxis()->Values()->SetCommaText(u"0,10"_s);
+    erf->InitTable();
+    const double cells[][3] = {{0, 0, 0.5}, {1, 0, 0.7}, {2, 0, 1}, {0, 1, 0.6}, {1, 1, 0.8}, {2, 1, 1}};
+    for (const auto& c : cells)
+        erf->SetValueByIndex(static_cast<int>(c[0]), static_cast<int>(c[1]), c[2]);
+    QByteArray text = uR"(var Date, Requested, Granted, Balance, Status, YearsRetired, aCurrAge;
+procedure Calculate;
+var F;
+begin
+  F := Tables.ByShortName('erf').TableByValue[aCurrAge, YearsRetired];
+  if Custom.Prompts.ByName['Tier'].Value = 'Gold' then
+    F := F + 0.1;
+  if Custom.Answers.ByQuestionName['Spouse'].AnswerID = 1 then
+    F := F * 0.9;
+  Granted := MoneyRound(Requested * F);
+  Status := 2;
+end;
+begin end.)"_s.toUtf8();
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::ReadOnly);
+    ASSERT_NE(mgr.AddCalc(cpcAfterRequestFunds, true, &buffer), nullptr);
+    mgr.AddObjectToScript(u"Tables"_s, &mgr.LookupTables(), u"TCustomCalcLookupTables"_s);
+    mgr.AddObjectToScript(u"Custom"_s, &custom, u"TCustomPromptDataMgr"_s);
+
+    struct TCase
+    {
+        QString Tier;
+        int Answer;
+        double Age;
+        int Years;
+    };
+    const TCase cases[] = {{u"Gold"_s, 2, 57.5, 5}, {u"Silver"_s, 1, 62, 10}, {u"Silver"_s, 2, 54, 0}};
+    for (const TCase& c : cases)
+    {
+        custom.Prompts.ByName(u"Tier"_s)->SetValue(Value(c.Tier));
+        custom.Answers.ByQuestionID(4)->SetAnswerID(c.Answer);
+        TScriptedVariables vars(7);
+        SetScriptedVariable(vars[0], u"Date"_s, Value(0.0), false, false);
+        SetScriptedVariable(vars[1], u"Requested"_s, Value(1234.0), false, false);
+        SetScriptedVariable(vars[2], u"Granted"_s, Value(1234.0), true, false);
+        SetScriptedVariable(vars[3], u"Balance"_s, Value(50000.0), false, false);
+        SetScriptedVariable(vars[4], u"Status"_s, Value(0), true, false);
+        SetScriptedVariable(vars[5], u"YearsRetired"_s, Value(c.Years), false, false);
+        SetScriptedVariable(vars[6], u"aCurrAge"_s, Value(c.Age), false, false);
+        QStringList errors;
+        mgr.RunScript(cpcAfterRequestFunds, vars,
+                      [&](TCustomPensionCalcMgr*, const QString& aMsg, bool&) { errors << aMsg; });
+        ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+        double factor = erf->TableByValue(c.Age, c.Years) + (c.Tier == u"Gold"_s ? 0.1 : 0.0);
+        if (c.Answer == 1)
+            factor *= 0.9;
+        EXPECT_DOUBLE_EQ(vars[2].Value.ToDouble(), MoneyRound(1234.0 * factor)) << c.Tier.toStdString();
+        EXPECT_EQ(vars[4].Value.ToInt(), 2);
+    }
+}

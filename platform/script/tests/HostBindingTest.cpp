@@ -119,7 +119,22 @@ class TatFakeCalcLibrary : public TatScripterLibrary
 public:
     using TatScripterLibrary::TatScripterLibrary;
     QString LibraryName() const override { return QStringLiteral("RetireCalcClass"); }
-    void Init() override { FScripter->DefineClass(QStringLiteral("TRetireCalcs")); }
+    void Init() override
+    {
+        ++InitCount;
+        FScripter->DefineClass(QStringLiteral("TRetireCalcs"));
+    }
+    static inline int InitCount = 0;
+};
+
+// A library registered only by the sharing test, after library scripters
+// were made.
+class TatLateLibrary : public TatScripterLibrary
+{
+public:
+    using TatScripterLibrary::TatScripterLibrary;
+    QString LibraryName() const override { return QStringLiteral("RetireSettingsClass"); }
+    void Init() override { Block().AddConstant(QStringLiteral("rsLate"), Value(7)); }
 };
 
 class TatFakeFunctionsLibrary : public TatScripterLibrary
@@ -409,6 +424,47 @@ TEST_F(HostBinding, LibrarySetsByScriptKind)
     EXPECT_TRUE(ScriptLibrariesOfKind(skCustomPrompt).contains("Controls"));
     EXPECT_FALSE(ScriptLibrariesOfKind(skPlan).contains("Controls"));
     EXPECT_EQ(ScriptLibrariesOfKind(7), QStringList({"Math", "ScriptedFunctions", "StrUtils", "PromptCustomValues"}));
+}
+
+TEST_F(HostBinding, ScriptersOfAKindShareOneCopyOfTheLibraries)
+{
+    RegisterTestLibraries();
+    const QString text = "var a, c;\nbegin a := MoneyRound(a); c := TRetireCalcs; end.";
+    const int inits = TatFakeCalcLibrary::InitCount;
+    auto first = std::make_unique<TatScripter>();
+    TatScripter second;
+    AddSharedScriptLibraries(*first, skPlan);
+    const QStringList missing = AddSharedScriptLibraries(second, skPlan);
+    // One library scripter registered the kind's libraries for both.
+    EXPECT_LE(TatFakeCalcLibrary::InitCount, inits + 1);
+    EXPECT_TRUE(missing.contains("PensionTypes"));
+    EXPECT_FALSE(missing.contains("RetireCalcClass"));
+    EXPECT_EQ(first->FindLibrary("RetireCalcClass"), second.FindLibrary("RetireCalcClass"));
+    // Each keeps its own script, globals and own classes.
+    first->SetSourceCode(text);
+    second.SetSourceCode("var a;\nbegin a := TOwn.ClassName; end.");
+    second.DefineClass("TOwn");
+    ASSERT_TRUE(first->Compile()) << first->LastError().Message.toStdString();
+    ASSERT_TRUE(second.Compile()) << second.LastError().Message.toStdString();
+    EXPECT_EQ(first->FindClass("TOwn"), nullptr);
+    first->SetVariable("a", Value(2.675));
+    second.Execute();
+    first->Execute();
+    EXPECT_EQ(first->GetVariable("a").ToDouble(), 2.67);
+    EXPECT_EQ(second.GetVariable("a").ToString(), "TOwn");
+    // The shared libraries outlive the scripter that was made first.
+    first.reset();
+    second.SetSourceCode(text);
+    RunOk(second, text);
+    EXPECT_EQ(second.GetVariable("a").ToDouble(), 0.0);
+
+    // A library registered later reaches the scripters made after it.
+    TatLibraryList::Global().Add<TatLateLibrary>();
+    TatScripter later;
+    EXPECT_FALSE(AddSharedScriptLibraries(later, skPlan).contains("RetireSettingsClass"));
+    RunOk(later, "var k;\nbegin k := rsLate; end.");
+    EXPECT_EQ(later.GetVariable("k").ToInt(), 7);
+    EXPECT_EQ(second.FindLibrary("RetireSettingsClass"), nullptr);
 }
 
 TEST(ParamText, NamesTypesAndDefaults)

@@ -1,0 +1,17 @@
+#pragma once
+// Reading the sections of the plan definition text that only
+// defined-benefit plans have. The crediting, COLA and retirement rule
+// sections are read by their model units (ReadCreditingIni, ReadCOLAIni,
+// ReadRetireRulesIni); this unit reads the rest. A value the plan cannot
+// work with ends the reading with an Exception whose message the plan
+// factory shows with the plan's name.
+// QtCore only.
+class TCustomIniFile;
+class TEEContrib;
+
+// "EEContrib" of a defined-benefit plan into the employee contribution
+// model: the prompt, mandatory and after-tax settings, then by the pre-tax
+// method its percent and offsets, dated rate changes or tiers. A method
+// outside 0..8 raises Exception "Employer Pre Tax Contribution Method is
+// out of range [0--8; <value>]" and leaves aContrib as it was.
+void ReadDBPlanEEContrib(const TCustomIniFile& aIni, TEEContrib& aContrib);
