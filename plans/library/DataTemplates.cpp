@@ -2,6 +2,7 @@
 
 #include "core/StreamValues.h"
 #include "core/types/IniFiles.h"
+#include "plans/library/PlanText.h"
 #include "platform/trace/Trace.h"
 
 #include <QStringList>
@@ -162,18 +163,16 @@ void TDataTemplates::Assign(const TDataTemplates& aSource)
 
 void TDataTemplates::ProcessTemplates(TCustomIniFile& aIniFile) const
 {
-    const int count = aIniFile.ReadInteger(u"Templates"_s, u"Count"_s, 0);
-    for (int n = 0; n < count; ++n)
+    const std::vector<TPlanTextTemplateRef> refs = ReadPlanTextTemplateRefs(aIniFile);
+    for (std::size_t n = 0; n < refs.size(); ++n)
     {
-        const QString reference = u"Template"_s + QString::number(n);
-        const int id = aIniFile.ReadInteger(reference, u"TemplateID"_s, 0);
-        const QString target = aIniFile.ReadString(reference, u"SectionName"_s, QString());
-        const TDataTemplate* found = ByID(id);
+        const TDataTemplate* found = ByID(refs[n].TemplateID);
         if (!found)
         {
             if (TracingOn)
                 TTrace::Instance().SendError(
-                    u"Data template %1 named by [%2] not found; reference skipped"_s.arg(id).arg(reference));
+                    u"Data template %1 named by [Template%2] not found; reference skipped"_s.arg(refs[n].TemplateID)
+                        .arg(n));
             continue;
         }
         for (int s = 0; s < found->Sections().Count(); ++s)
@@ -182,7 +181,7 @@ void TDataTemplates::ProcessTemplates(TCustomIniFile& aIniFile) const
             QString name = section.SectionName();
             const qsizetype at = name.indexOf(u"Template"_s, 0, Qt::CaseSensitive);
             if (at >= 0)
-                name.replace(at, 8, target);
+                name.replace(at, 8, refs[n].SectionName);
             for (int v = 0; v < section.Values().Count(); ++v)
             {
                 const TTemplateSectionValue& value = *section.Values()[v];

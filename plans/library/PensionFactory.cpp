@@ -4,6 +4,10 @@
 #include "core/types/IniFiles.h"
 #include "plans/custom/CustomCalcTables.h"
 #include "plans/library/DataTemplates.h"
+#include "plans/library/PlanTextReader.h"
+#include "plans/model/PensionPlan.h"
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -14,6 +18,53 @@ TPensionFactory::~TPensionFactory() = default;
 void TPensionFactory::SetPensionLoader(TPensionLoader aLoader)
 {
     FPensionLoader = std::move(aLoader);
+}
+
+std::unique_ptr<TPensionPlan> TPensionFactory::CreatePension(int aPlanID) const
+{
+    TMemIniFile text;
+    LoadPlanText(aPlanID, text);
+    return CreatePension(aPlanID, text);
+}
+
+std::unique_ptr<TPensionPlan> TPensionFactory::CreatePension(int aPlanID, const TCustomIniFile& aIniFile) const
+{
+    std::unique_ptr<TPensionPlan> plan;
+    switch (aIniFile.ReadInteger(u"Main"_s, u"PlanType"_s, 0))
+    {
+    case pptDB: plan = std::make_unique<TDBPlan>(); break;
+    case pptDC: plan = std::make_unique<TDCPlan>(); break;
+    default: plan = std::make_unique<TPensionPlan>();
+    }
+    plan->SetPlanID(aPlanID);
+    if (plan->PlanType() == pptNone)
+    {
+        ReadPlanTextCommon(aIniFile, *plan);
+        return plan;
+    }
+
+    // Messages name the plan as its text does; the redirected texts are
+    // fetched first, so a loader's failure passes unchanged.
+    const QString name = aIniFile.ReadString(u"Main"_s, u"PlanName"_s, QString());
+    const TRedirectedText scripts(*this, aIniFile, u"CustomCalcs"_s, aPlanID, name);
+    // Options and terms belong to defined-benefit plans only.
+    const bool isDB = plan->PlanType() == pptDB;
+    const std::optional<TRedirectedText> options =
+        isDB ? std::make_optional<TRedirectedText>(*this, aIniFile, u"Options"_s, aPlanID, name) : std::nullopt;
+    const std::optional<TRedirectedText> terms =
+        isDB ? std::make_optional<TRedirectedText>(*this, aIniFile, u"DBTerminology"_s, aPlanID, name) : std::nullopt;
+    const TPlanTexts texts{aIniFile, scripts.Text(), options ? options->Text() : aIniFile,
+                           terms ? terms->Text() : aIniFile};
+    try
+    {
+        ReadPlanText(texts, *plan);
+    }
+    catch (const Exception& e)
+    {
+        throw ERetirePlanException(u"Unable to load pension \"%1\" (%2): %3"_s.arg(name).arg(aPlanID).arg(e.Message()));
+    }
+    plan->InitializePlan();
+    return plan;
 }
 
 void TPensionFactory::LoadPlanText(int aPlanID, TMemIniFile& aIniFile) const

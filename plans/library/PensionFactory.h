@@ -33,6 +33,7 @@ class TCustomIniFile;
 class TMemIniFile;
 class TDataTemplates;
 class TCustomCalcLookupTables;
+class TPensionPlan;
 
 // Fills the given INI text with the definition text of the plan aPlanID.
 using TPensionLoader = std::function<void(int aPlanID, TMemIniFile& aIniFile)>;
@@ -49,6 +50,16 @@ public:
     void SetPensionLoader(TPensionLoader aLoader);
     bool HasPensionLoader() const { return static_cast<bool>(FPensionLoader); }
     TDataTemplates& Templates() const { return *FTemplates; }
+
+    // The plan of aPlanID from the text the loader gives for it.
+    std::unique_ptr<TPensionPlan> CreatePension(int aPlanID) const;
+    // The plan built from aIniFile: "Main" PlanType 1 gives a TDBPlan, 2 a
+    // TDCPlan, any other value a TPensionPlan that reads the common keys
+    // only. The plan takes aPlanID (not the text's own IDs); then its
+    // initialization script runs. An error raised while reading the text
+    // comes back as ERetirePlanException with the plan's name and ID before
+    // its message.
+    std::unique_ptr<TPensionPlan> CreatePension(int aPlanID, const TCustomIniFile& aIniFile) const;
 
     // Calls the loader for aPlanID into aIniFile (emptied first).
     void LoadPlanText(int aPlanID, TMemIniFile& aIniFile) const;
