@@ -3,11 +3,9 @@
 #include "core/StreamValues.h"
 #include "core/types/Exception.h"
 #include "core/types/IniFiles.h"
-#include "platform/trace/Trace.h"
+#include "tests/support/TraceCapture.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -53,43 +51,6 @@ QStringList SectionsAndValues(const TDataTemplate& aTemplate)
     }
     return all;
 }
-
-// Sends trace output to a file in a temporary folder while it lives.
-class TraceCapture
-{
-public:
-    TraceCapture() : FBefore(TTrace::Instance().Destination()), FWasOn(TracingOn)
-    {
-        TTraceDestination dest;
-        dest.LogFileActive = true;
-        dest.LogFileFolder = FDir.path() + u'/';
-        dest.LogFileName = u"templates.csl"_s;
-        TTrace::Instance().SetDestination(dest);
-        TracingOn = true;
-    }
-    ~TraceCapture() { Stop(); }
-    QString Text()
-    {
-        Stop();
-        QFile log(FDir.filePath(u"templates.csl"_s));
-        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
-    }
-
-private:
-    void Stop()
-    {
-        if (FStopped)
-            return;
-        FStopped = true;
-        TTrace::Instance().Flush();
-        TracingOn = FWasOn;
-        TTrace::Instance().SetDestination(FBefore);
-    }
-    QTemporaryDir FDir;
-    TTraceDestination FBefore;
-    bool FWasOn;
-    bool FStopped = false;
-};
 
 }   // namespace
 
