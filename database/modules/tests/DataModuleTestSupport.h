@@ -52,4 +52,3 @@ protected:
     int FClientPersonID = 0;
     int FSpousePersonID = 0;
 };
-
