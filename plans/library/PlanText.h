@@ -1,9 +1,10 @@
 #pragma once
 // Reading the plan definition text: the INI text that defines one plan of
 // the plan library. This unit holds the rules every plan's text follows
-// (list namings, name tags, range rules, encoded scripts) and the sections
-// of defined-contribution plans; PlanTextDB.h reads the sections only
-// defined-benefit plans have.
+// (list namings, name tags, range rules, encoded scripts), the plan script
+// and template lists and the contribution sections of defined-contribution
+// plans. PlanTextDB.h reads the employee contributions of defined-benefit
+// plans; PlanTextReader.h reads a whole text into a plan object.
 //
 // General rules, as the readers here apply them:
 // - Section and key names compare without regard to case; a missing key

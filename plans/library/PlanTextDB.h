@@ -1,8 +1,8 @@
 #pragma once
-// Reading the sections of the plan definition text that only
-// defined-benefit plans have. The crediting, COLA and retirement rule
-// sections are read by their model units (ReadCreditingIni, ReadCOLAIni,
-// ReadRetireRulesIni); this unit reads the rest. A value the plan cannot
+// The employee contributions of a defined-benefit plan's definition text.
+// The crediting, COLA and retirement rule sections are read by their model
+// units (ReadCreditingIni, ReadCOLAIni, ReadRetireRulesIni), the other
+// defined-benefit sections by PlanTextReader.h. A method the model cannot
 // work with ends the reading with an Exception whose message the plan
 // factory shows with the plan's name.
 // QtCore only.

@@ -13,6 +13,7 @@
 #include "plans/model/PensionPlan.h"
 #include "plans/model/tests/DBRuleTestSupport.h"
 #include "platform/script/Scripter.h"
+#include "tests/support/ExceptionMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -215,15 +216,7 @@ TEST(PlanTextReader, RefusedTexts)
     for (const Case& c : cases)
     {
         TDBPlan plan;
-        try
-        {
-            ReadPlanText(TIniText(c.Text), plan);
-            ADD_FAILURE() << "no error for " << c.Text.toStdString();
-        }
-        catch (const Exception& e)
-        {
-            EXPECT_EQ(e.Message(), c.Message);
-        }
+        EXPECT_EQ(MessageOf<Exception>([&] { ReadPlanText(TIniText(c.Text), plan); }), c.Message);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "plans/custom/CustomCalcTables.h"
 #include "plans/library/PlanTextDB.h"
 #include "plans/model/tests/DBRuleTestSupport.h"
+#include "tests/support/ExceptionMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -341,15 +342,7 @@ TEST(PlanTextDBContrib, MethodOutOfRangeIsRefused)
         const TIniText ini(u"[EEContrib]\r\nMethod="_s + c.Value + u"\r\nPreTaxPercent=5\r\nRequired=0\r\n"_s);
         TEEContrib contrib;
         contrib.SetMandatory(true);
-        try
-        {
-            ReadDBPlanEEContrib(ini, contrib);
-            ADD_FAILURE() << "no error for " << c.Value.toStdString();
-        }
-        catch (const Exception& e)
-        {
-            EXPECT_EQ(e.Message(), c.Message);
-        }
+        EXPECT_EQ(MessageOf<Exception>([&] { ReadDBPlanEEContrib(ini, contrib); }), c.Message);
         EXPECT_TRUE(contrib.Mandatory()) << "the model is left as it was";
     }
 }
