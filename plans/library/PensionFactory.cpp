@@ -61,7 +61,8 @@ std::unique_ptr<TPensionPlan> TPensionFactory::CreatePension(int aPlanID, const 
     }
     catch (const Exception& e)
     {
-        throw ERetirePlanException(u"Unable to load pension \"%1\" (%2): %3"_s.arg(name).arg(aPlanID).arg(e.Message()));
+        throw ERetirePlanException(
+            u"Unable to load pension \"%1\" (%2): %3"_s.arg(name, QString::number(aPlanID), e.Message()));
     }
     plan->InitializePlan();
     return plan;
@@ -92,10 +93,7 @@ TRedirectedText::TRedirectedText(const TPensionFactory& aFactory, const TCustomI
     if (FRedirectID == aPlanID)
         throw ERetirePlanException(
             u"Unable to load pension \"%1\" (%2): its \"%3\" section redirects to plan %4, which is already being loaded"_s
-                .arg(aPlanName)
-                .arg(aPlanID)
-                .arg(aSection)
-                .arg(FRedirectID));
+                .arg(aPlanName, QString::number(aPlanID), aSection, QString::number(FRedirectID)));
     FLoaded = std::make_unique<TMemIniFile>();
     aFactory.LoadPlanText(FRedirectID, *FLoaded);
     FText = FLoaded.get();

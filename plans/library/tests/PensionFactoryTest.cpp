@@ -13,6 +13,7 @@
 #include "plans/model/DBPlanOptions.h"
 #include "plans/model/DBPlanPrinting.h"
 #include "plans/model/PensionPlan.h"
+#include "tests/support/ExceptionMessage.h"
 
 #include <QHash>
 #include <gtest/gtest.h>
@@ -44,19 +45,6 @@ struct IniText : TMemIniFile
     explicit IniText(const QString& aText) { SetText(aText); }
 };
 
-QString MessageOf(const std::function<void()>& aCall)
-{
-    try
-    {
-        aCall();
-    }
-    catch (const Exception& e)
-    {
-        return e.Message();
-    }
-    return u"(no error)"_s;
-}
-
 }   // namespace
 
 TEST(PensionFactory, LoaderFillsAFreshTextAndIsReplaced)
@@ -65,7 +53,7 @@ TEST(PensionFactory, LoaderFillsAFreshTextAndIsReplaced)
     EXPECT_FALSE(factory.HasPensionLoader());
     EXPECT_EQ(factory.Templates().Count(), 0);
     IniText ini(u"[Stale]\r\nKey=1\r\n"_s);
-    EXPECT_EQ(MessageOf([&] { factory.LoadPlanText(641, ini); }),
+    EXPECT_EQ(MessageOf<Exception>([&] { factory.LoadPlanText(641, ini); }),
               u"Unable to load pension, pension loader not defined"_s);
 
     TextLibrary first;
@@ -131,7 +119,7 @@ TEST(PensionFactory, ARedirectBackToThePlanItselfIsRefusedNamingThePlan)
     TPensionFactory factory;
     factory.SetPensionLoader(library.Loader());
     const IniText main(u"[CustomCalcs]\r\nRedirectID=641\r\n"_s);
-    EXPECT_EQ(MessageOf([&] { TRedirectedText(factory, main, u"CustomCalcs"_s, 641, u"County Plan"_s); }),
+    EXPECT_EQ(MessageOf<Exception>([&] { TRedirectedText(factory, main, u"CustomCalcs"_s, 641, u"County Plan"_s); }),
               u"Unable to load pension \"County Plan\" (641): its \"CustomCalcs\" section redirects to plan 641, "
               "which is already being loaded"_s);
     EXPECT_TRUE(library.Calls.empty());
@@ -141,7 +129,7 @@ TEST(PensionFactory, RedirectFailuresPassToTheCaller)
 {
     const IniText main(u"[Options]\r\nRedirectID=641\r\n"_s);
     TPensionFactory factory;
-    EXPECT_EQ(MessageOf([&] { TRedirectedText(factory, main, u"Options"_s, 12, u"P"_s); }),
+    EXPECT_EQ(MessageOf<Exception>([&] { TRedirectedText(factory, main, u"Options"_s, 12, u"P"_s); }),
               u"Unable to load pension, pension loader not defined"_s);
     factory.SetPensionLoader([](int, TMemIniFile&) { throw EReadError(u"Unable to Find Pension Data Resource"_s); });
     EXPECT_THROW(TRedirectedText(factory, main, u"Options"_s, 12, u"P"_s), EReadError);
@@ -232,7 +220,8 @@ TEST(PensionFactory, ByIDTheLoaderGivesTheTextAndTheInitializationScriptRuns)
     library.Texts[312] = u"[Main]\r\nPlanType=2\r\nPlanName=Harbor 401(k)\r\n[CustomCalcs]\r\nCount=1\r\n"_s +
                          ScriptItem(0, cpcInitPensionPlan, InitScript);
     TPensionFactory factory;
-    EXPECT_EQ(MessageOf([&] { factory.CreatePension(312); }), u"Unable to load pension, pension loader not defined"_s);
+    EXPECT_EQ(MessageOf<Exception>([&] { factory.CreatePension(312); }),
+              u"Unable to load pension, pension loader not defined"_s);
 
     factory.SetPensionLoader(library.Loader());
     const std::unique_ptr<TPensionPlan> plan = factory.CreatePension(312);
@@ -326,13 +315,16 @@ TEST(PensionFactory, TextErrorsEndTheBuildNamingThePlan)
          "[0--8; 12]"_s},
         {"penalty method", u"[Main]\r\nPlanType=1\r\nPlanName=Fire District\r\n[EarlyPenalty]\r\nMethod=9\r\n"_s,
          u"Unable to load pension \"Fire District\" (21): Early retirement penalty method out of range [9]"_s},
+        {"a name that holds place markers",
+         u"[Main]\r\nPlanType=1\r\nPlanName=Tier %2 (100%3)\r\n[EarlyPenalty]\r\nMethod=9\r\n"_s,
+         u"Unable to load pension \"Tier %2 (100%3)\" (21): Early retirement penalty method out of range [9]"_s},
         {"a redirect back to itself",
          u"[Main]\r\nPlanType=1\r\nPlanName=Fire District\r\n[DBTerminology]\r\nRedirectID=21\r\n"_s,
          u"Unable to load pension \"Fire District\" (21): its \"DBTerminology\" section redirects to plan 21, "
          "which is already being loaded"_s},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(MessageOf([&] { factory.CreatePension(21, IniText(c.text)); }), c.message) << c.name;
+        EXPECT_EQ(MessageOf<Exception>([&] { factory.CreatePension(21, IniText(c.text)); }), c.message) << c.name;
 
     // The loader's own failure passes as it was raised.
     factory.SetPensionLoader([](int, TMemIniFile&) { throw EReadError(u"Unable to Find Pension Data Resource"_s); });
