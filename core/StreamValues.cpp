@@ -1,4 +1,4 @@
-#include "paycheck/TaxTableStream.h"
+#include "core/StreamValues.h"
 
 #include "core/types/Exception.h"
 
