@@ -82,11 +82,9 @@ QString HookIdentifier(TCustomPensionCalcTypes aCalcType)
 
 TCustomPensionCalc::TCustomPensionCalc(TCustomPensionCalcTypes aCalcType, TErrorHandler aOnRuntimeError,
                                        TErrorHandler aOnCompileError, QIODevice* aTMSStream, bool aActive)
-    : FScripter(std::make_unique<TatScripter>()), FActive(aActive), FCalcType(aCalcType)
+    // The plan-script libraries, registered once for all scripts of the kind.
+    : FScripter(script::MakeSharedScripter(script::skPlan)), FActive(aActive), FCalcType(aCalcType)
 {
-    // The plan-script libraries, registered once for all scripts of the
-    // kind; first, as sharing them replaces the scripter's own.
-    script::AddSharedScriptLibraries(*FScripter, script::skPlan);
     if (aTMSStream)
         FScripter->SetSourceCode(QString::fromUtf8(aTMSStream->readAll()));
     if (aOnRuntimeError)

@@ -125,10 +125,8 @@ void TDBPlanBaseOption::InitScripter()
 {
     if (!FScripter)
     {
-        FScripter = std::make_unique<TatScripter>();
-        // The plan-script libraries first: sharing them replaces the
-        // scripter's own registrations.
-        script::AddSharedScriptLibraries(*FScripter, script::skPlan);
+        // The plan-script libraries, registered once for all scripts of the kind.
+        FScripter = script::MakeSharedScripter(script::skPlan);
         FScripter->OnCompileError = [this](const TatScriptErrorInfo& aError) {
             ScriptError(u"Compile Time"_s, aError);
         };

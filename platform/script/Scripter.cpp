@@ -271,6 +271,16 @@ TatScripter::TatScripter() : d(std::make_unique<Impl>())
             AddLibrary(item.LibraryName, true);
 }
 
+TatScripter::TatScripter(std::shared_ptr<TatScripter> aLibrarySource) : d(std::make_unique<Impl>())
+{
+    d->Self = this;
+    d->Serial = NextSerial();
+    if (aLibrarySource)
+        ShareLibraries(std::move(aLibrarySource));
+    else
+        RegisterSystemClasses(*this);
+}
+
 TatScripter::~TatScripter()
 {
     for (LibraryInstance& li : d->Libraries)
@@ -708,7 +718,11 @@ QStringList AddScriptLibraries(TatScripter& aScripter, int aKind)
     return missing;
 }
 
-QStringList AddSharedScriptLibraries(TatScripter& aScripter, int aKind)
+namespace {
+
+// The scripter that holds the kind's libraries, made again once the global
+// library list has changed.
+std::shared_ptr<TatScripter> SharedKindSource(int aKind, QStringList& aMissing)
 {
     struct TKindLibraries
     {
@@ -718,23 +732,35 @@ QStringList AddSharedScriptLibraries(TatScripter& aScripter, int aKind)
     };
     static std::mutex lock;
     static std::map<int, TKindLibraries> kinds;
-    std::shared_ptr<TatScripter> source;
-    QStringList missing;
+    const std::lock_guard<std::mutex> guard(lock);
+    TKindLibraries& kind = kinds[aKind];
+    const int revision = TatLibraryList::Global().Revision();
+    if (!kind.Source || kind.Revision != revision)
     {
-        const std::lock_guard<std::mutex> guard(lock);
-        TKindLibraries& kind = kinds[aKind];
-        const int revision = TatLibraryList::Global().Revision();
-        if (!kind.Source || kind.Revision != revision)
-        {
-            kind.Source = std::make_shared<TatScripter>();
-            kind.Missing = AddScriptLibraries(*kind.Source, aKind);
-            kind.Revision = revision;
-        }
-        source = kind.Source;
-        missing = kind.Missing;
+        kind.Source = std::make_shared<TatScripter>();
+        kind.Missing = AddScriptLibraries(*kind.Source, aKind);
+        kind.Revision = revision;
     }
-    aScripter.ShareLibraries(std::move(source));
+    aMissing = kind.Missing;
+    return kind.Source;
+}
+
+}   // namespace
+
+QStringList AddSharedScriptLibraries(TatScripter& aScripter, int aKind)
+{
+    QStringList missing;
+    aScripter.ShareLibraries(SharedKindSource(aKind, missing));
     return missing;
+}
+
+std::unique_ptr<TatScripter> MakeSharedScripter(int aKind, QStringList* aMissing)
+{
+    QStringList missing;
+    auto scripter = std::make_unique<TatScripter>(SharedKindSource(aKind, missing));
+    if (aMissing)
+        *aMissing = std::move(missing);
+    return scripter;
 }
 
 }   // namespace script

@@ -249,6 +249,9 @@ class TatScripter
 {
 public:
     TatScripter();
+    // A scripter that starts from another's libraries and classes, without
+    // registering its own first (see MakeSharedScripter).
+    explicit TatScripter(std::shared_ptr<TatScripter> aLibrarySource);
     ~TatScripter();
     TatScripter(const TatScripter&) = delete;
     TatScripter& operator=(const TatScripter&) = delete;
@@ -380,6 +383,12 @@ QStringList AddScriptLibraries(TatScripter& aScripter, int aKind);
 // kind (one per plan hook) thus hold one copy of the libraries. Call it
 // first on a new scripter.
 QStringList AddSharedScriptLibraries(TatScripter& aScripter, int aKind);
+// A new scripter on the shared libraries of the kind, as
+// AddSharedScriptLibraries gives them, made without first registering the
+// standard classes and libraries that sharing would discard (what most of a
+// scripter's construction costs). aMissing receives the libraries of the
+// kind that are not registered.
+std::unique_ptr<TatScripter> MakeSharedScripter(int aKind, QStringList* aMissing = nullptr);
 
 }   // namespace script
 

@@ -465,6 +465,20 @@ TEST_F(HostBinding, ScriptersOfAKindShareOneCopyOfTheLibraries)
     RunOk(later, "var k;\nbegin k := rsLate; end.");
     EXPECT_EQ(later.GetVariable("k").ToInt(), 7);
     EXPECT_EQ(second.FindLibrary("RetireSettingsClass"), nullptr);
+
+    // A scripter made on the shared libraries has them, and the standard
+    // classes and routines, without registering its own.
+    QStringList madeMissing;
+    std::unique_ptr<TatScripter> made = MakeSharedScripter(skPlan, &madeMissing);
+    EXPECT_EQ(madeMissing, AddSharedScriptLibraries(later, skPlan));
+    EXPECT_EQ(made->FindLibrary("RetireSettingsClass"), later.FindLibrary("RetireSettingsClass"));
+    const QString standard =
+        "var a, k, t;\nbegin a := MoneyRound(a); k := rsLate; t := IntToStr(k) + TObject.ClassName; end.";
+    made->SetVariable("a", Value(1.005));
+    RunOk(*made, standard);
+    EXPECT_EQ(made->GetVariable("t").ToString(), "7TObject");
+    made->DefineClass("TMadeOwn");
+    EXPECT_EQ(later.FindClass("TMadeOwn"), nullptr);
 }
 
 TEST(ParamText, NamesTypesAndDefaults)
