@@ -44,6 +44,7 @@
 #include "reports/ui/ReportsUiRegistration.h"
 #include "scripting/ap_CustomCalcTableClass.h"
 #include "scripting/ap_CustomCalcVariables.h"
+#include "scripting/ap_PensionPlanClass.h"
 #include "scripting/ap_PensionPlanEEContrib.h"
 #include "scripting/ap_PensionTypes.h"
 #include "scripting/ap_PromptCustomDefine.h"
@@ -152,6 +153,7 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterRetireBaseClassLibrary();
     RegisterRetireEEContribYOSIncomeTierLibrary();
     RegisterPensionPlanEEContribLibrary();
+    RegisterPensionPlanClassLibrary();
     RegisterCustomCalcTableClassLibrary();
     RegisterCustomCalcVariablesLibrary();
     RegisterPromptCustomDefineLibrary();

@@ -1,0 +1,198 @@
+#include "scripting/ap_PensionPlanClass.h"
+
+#include "plans/CustomPensionCalc.h"
+#include "plans/contrib/DCERContrib.h"
+#include "plans/model/DBCOLA.h"
+#include "plans/model/DBCrediting.h"
+#include "plans/model/DBRetireRules.h"
+#include "scripting/ap_PensionPlanClassForget.h"
+
+using script::Value;
+using script::ScriptObjects::Unregister;
+
+void TatPensionPlanClassLibrary::Init()
+{
+    pension_plan_binding::DefineCatalogueClasses(*FScripter);
+    pension_plan_binding::DefineRetireClasses(*FScripter);
+    pension_plan_binding::DefineCreditingClasses(*FScripter);
+    pension_plan_binding::DefineOptionClasses(*FScripter);
+    pension_plan_binding::DefinePlanClasses(*FScripter);
+    pension_plan_binding::DefineLibraryBlock(Block());
+}
+
+void RegisterPensionPlanClassLibrary()
+{
+    static int registered = 0;
+    if (registered++ > 0)
+        return;
+    script::TatLibraryList::Global().Add<TatPensionPlanClassLibrary>();
+}
+
+namespace pension_plan_binding {
+
+void ReadOnly(script::TatClass& aClass, std::initializer_list<const char16_t*> aNames)
+{
+    for (const char16_t* name : aNames)
+    {
+        const QString text = QString::fromUtf16(name);
+        const script::TatProperty* bound = aClass.FindProperty(text);
+        if (!bound)
+            throw Exception(QStringLiteral("%1 has no property %2").arg(aClass.Name(), text));
+        aClass.DefineProp(text, bound->Getter, {});
+    }
+}
+
+void HandOver(const void* aItem)
+{
+    script::ScriptObjects::Release(aItem);
+}
+
+void Forget(const TDBCreditingAge& aAge, bool aSelf)
+{
+    ForgetItems(aAge.Years);
+    if (aSelf)
+    {
+        Unregister(&aAge.Years);
+        Unregister(&aAge);
+    }
+}
+
+void Forget(const TDBCreditingAges& aAges, bool aSelf)
+{
+    for (int i = 0; i < aAges.Count(); ++i)
+        Forget(*aAges.Items(i), true);
+    if (aSelf)
+        Unregister(&aAges);
+}
+
+void Forget(const TDBCreditingAgeTable& aGrid, bool aSelf)
+{
+    Forget(aGrid.Ages, aSelf);
+    if (aSelf)
+        Unregister(&aGrid);
+}
+
+void Forget(const TDBCrediting& aCrediting, bool aSelf)
+{
+    ForgetItems(aCrediting.Tiers);
+    Forget(aCrediting.AgeGrid, aSelf);
+    if (aSelf)
+    {
+        Unregister(&aCrediting.Tiers);
+        Unregister(&aCrediting.SSIL);
+        Unregister(&aCrediting);
+    }
+}
+
+void Forget(const TDBCreditingList& aList, bool aSelf)
+{
+    for (int i = 0; i < aList.Count(); ++i)
+        Forget(*aList.Items(i), true);
+    if (aSelf)
+        Unregister(&aList);
+}
+
+void Forget(const TEarlyRetireYOSItem& aItem, bool aSelf)
+{
+    ForgetItems(aItem.EarlyPenalties);
+    if (aSelf)
+    {
+        Unregister(&aItem.EarlyPenalties);
+        Unregister(&aItem);
+    }
+}
+
+void Forget(const TEarlyRetireYOSItems& aItems, bool aSelf)
+{
+    for (int i = 0; i < aItems.Count(); ++i)
+        Forget(*aItems.Items(i), true);
+    if (aSelf)
+        Unregister(&aItems);
+}
+
+void Forget(const TEarlyRetire& aRules, bool aSelf)
+{
+    ForgetItems(aRules.NormalRequirements);
+    ForgetItems(aRules.EarlyRequirements);
+    ForgetItems(aRules.EarlyPenalty);
+    Forget(aRules.YOSPenalties, aSelf);
+    if (aSelf)
+    {
+        Unregister(&aRules.NormalRequirements);
+        Unregister(&aRules.EarlyRequirements);
+        Unregister(&aRules.EarlyPenalty);
+        Unregister(&aRules);
+    }
+}
+
+void Forget(const TDBCOLA& aCOLA, bool aSelf)
+{
+    ForgetItems(aCOLA.Requirements);
+    if (aSelf)
+    {
+        Unregister(&aCOLA.Requirements);
+        Unregister(&aCOLA);
+    }
+}
+
+void Forget(const TDCERBaseMatchingContrib& aContrib, bool aSelf)
+{
+    ForgetItems(*aContrib.Tiers());
+    if (aSelf)
+    {
+        Unregister(aContrib.Tiers());
+        if (const auto* er = dynamic_cast<const TDCERContrib*>(&aContrib))
+        {
+            Unregister(er->ProfitSharing());
+            Unregister(&er->SSWB());
+        }
+        Unregister(&aContrib);
+    }
+}
+
+void Forget(const TCustomPensionCalcMgr& aMgr, bool aSelf)
+{
+    for (int i = 0; i < aMgr.ScriptCount(); ++i)
+        Unregister(aMgr.ByIndex(i));
+    if (aSelf)
+    {
+        ForgetItems(aMgr.LookupTables());
+        Unregister(&aMgr.LookupTables());
+        Unregister(&aMgr);
+    }
+}
+
+}   // namespace pension_plan_binding
+
+// ---------------------------------------------------------------- dispatcher
+
+void TatPensionPlanClassDispatcher::DispatchByRef(std::span<Value> aArgs)
+{
+    if (BeforeCall)
+        BeforeCall();
+    if (!FRoutineName.isEmpty())
+        Scripter().ExecuteSubroutine(FRoutineName, aArgs);
+    if (AfterCall)
+        AfterCall();
+}
+
+TPensoinPlanScriptErrorEventHandler TatPensionPlanClassDispatcher::PensoinPlanScriptErrorHandler()
+{
+    return [this](void* aSender, const QString& aErrorMsg, bool& aShowError) {
+        Value args[] = {Value::Object(script::ScriptObjects::Find(aSender)), Value(aErrorMsg), Value(aShowError)};
+        DispatchByRef(args);
+        aShowError = args[2].ToBool();
+    };
+}
+
+TTMSScriptError TatPensionPlanClassDispatcher::TMSScriptErrorHandler()
+{
+    return [this](void* aSender, QString& aErrorMsg, int aRowNumber, int aColNumber, bool& aRaiseException) {
+        Value args[] = {Value::Object(script::ScriptObjects::Find(aSender)), Value(aErrorMsg),
+                        Value(static_cast<std::int64_t>(aRowNumber)), Value(static_cast<std::int64_t>(aColNumber)),
+                        Value(aRaiseException)};
+        DispatchByRef(args);
+        aErrorMsg = args[1].ToString();
+        aRaiseException = args[4].ToBool();
+    };
+}

@@ -1,0 +1,191 @@
+// The plan-level classes: the employer-contribution models of a
+// defined-contribution plan, the employee-stock-ownership values, and the
+// library-level block (the employer-contribution sentence and the option
+// table constants).
+#include "core/types/Fields.h"
+#include "plans/contrib/DCERContrib.h"
+#include "plans/contrib/ERContribDescrip.h"
+#include "plans/contrib/ERProfitSharing.h"
+#include "platform/script/ScriptFields.h"
+#include "scripting/ap_PensionPlanClass.h"
+#include "scripting/ap_PensionPlanClassForget.h"
+
+using namespace Qt::Literals::StringLiterals;
+using retire_base_binding::AddObjectMethod;
+using retire_base_binding::AddObjectProperty;
+using retire_base_binding::Required;
+using script::BindFields;
+using script::TatClass;
+using script::Value;
+
+namespace ppc_plans {
+
+using namespace pension_plan_binding;
+
+// The model an employer-contribution model asks for its plan; a script
+// that names no plan gets the answers of a plan without Roth money.
+const IDCERContribPlan* PlanOf(const Value& aDCPlan)
+{
+    static_cast<void>(aDCPlan);
+    return nullptr;
+}
+
+template <class T>
+void SetContribDeleter(TatClass& aClass)
+{
+    aClass.Deleter = [](void* aObject) {
+        auto* contrib = static_cast<T*>(aObject);
+        Forget(*contrib, true);
+        delete contrib;
+    };
+}
+
+void DefineBaseMatching(script::TatScripter& aScripter)
+{
+    using B = TDCERBaseMatchingContrib;
+    TatClass& base = aScripter.DefineClass<B>(u"TDCERBaseMatchingContrib"_s);
+    SetContribDeleter<B>(base);
+    AddCreate<B, Value>(base, u"aDCPlan: TDCPlan"_s, [](const Value& aDCPlan) { return new B(PlanOf(aDCPlan)); });
+    AddObjectMethod(
+        base, u"Assign"_s,
+        [](B* aSelf, B* aMatching) {
+            const B& source = Required(aMatching, u"aMatching"_s);
+            ForgetItems(*aSelf->Tiers());
+            aSelf->Assign(source);
+        },
+        u"aMatching: TDCERBaseMatchingContrib"_s);
+    AddObjectMethod(base, u"ClearTiers"_s, [](B* aSelf) {
+        ForgetItems(*aSelf->Tiers());
+        aSelf->ClearTiers();
+    });
+    base.AddMethod(u"AddPercentMatchingTier"_s, &B::AddPercentMatchingTier, u"aPercent: Double; aMatching: Double"_s);
+    base.AddMethod(u"AddYOSPercentMachingTier"_s, &B::AddYOSPercentMachingTier,
+                   u"aPercent: double; aMatching: double; aMaxPercent: double"_s);
+    AddObjectMethod(base, u"SortTiers"_s, [](B* aSelf) { aSelf->SortTiers(); });
+    base.AddMethod(u"Contribution"_s, &B::Contribution,
+                   u"aYOS: double; aIncome: currency; aYTDIncome: currency; aEEContrib: currency; "
+                   u"aAnnualIncomeLimit: currency"_s);
+    AddObjectProperty(base, u"HasERContrib"_s, [](const B* aSelf) { return aSelf->HasERContrib(); });
+    AddObjectProperty(base, u"HasMatch"_s, [](const B* aSelf) { return aSelf->HasMatch(); });
+    base.AddProperty(u"MatchPercent"_s, &B::MatchPercent, &B::SetMatchPercent);
+    base.AddProperty(u"MatchMaxPercent"_s, &B::MatchMaxPercent, &B::SetMatchMaxPercent);
+    base.AddProperty(u"MatchMaxDollar"_s, &B::MatchMaxDollar, &B::SetMatchMaxDollar);
+    base.AddProperty(u"Tiers"_s, &B::Tiers);
+    base.AddProperty(u"HasTiers"_s, &B::HasTiers);
+    base.AddProperty(u"CalcTiered"_s, &B::CalcTiered, &B::SetCalcTiered);
+    AddObjectProperty(base, u"ContribTypes"_s, [](const B* aSelf) { return aSelf->ContribTypes(); });
+}
+
+void DefineERContrib(script::TatScripter& aScripter)
+{
+    using S = TDCPlanERSSWBContrib;
+    TatClass& sswb = aScripter.DefineClass<S>(u"TDCPlanERSSWBContrib"_s);
+    AddObjectMethod(
+        sswb, u"Assign"_s, [](S* aSelf, S* aItem) { aSelf->Assign(Required(aItem, u"aItem"_s)); },
+        u"aItem: TDCPlanERSSWBContrib"_s);
+    BindFields(sswb, S::Fields());
+
+    using C = TDCERContrib;
+    TatClass& er = aScripter.DefineClass<C>(u"TDCERContrib"_s, u"TDCERBaseMatchingContrib"_s);
+    SetContribDeleter<C>(er);
+    AddCreate<C, Value>(er, u"aDCPlan: TDCPlan"_s, [](const Value& aDCPlan) { return new C(PlanOf(aDCPlan)); });
+    AddObjectMethod(
+        er, u"Assign"_s,
+        [](C* aSelf, C* aItem) {
+            const C& source = Required(aItem, u"aItem"_s);
+            ForgetItems(*aSelf->Tiers());
+            aSelf->Assign(source);
+        },
+        u"aItem: TDCERContrib"_s);
+    AddObjectMethod(er, u"SortTiers"_s, [](C* aSelf) { aSelf->SortTiers(); });
+    er.AddMethod(u"AddSalaryTier"_s, &C::AddSalaryTier, u"aSalary: currency; aPercent: double"_s);
+    er.AddMethod(u"AddAgeTier"_s, &C::AddAgeTier, u"aAge: Double; aPercent: Double"_s);
+    er.AddMethod(u"AddYOSTier"_s, &C::AddYOSTier, u"aYOS: Double; aPercent: Double"_s);
+    er.AddMethod(u"GetMatchingMaxPercent"_s, &C::GetMatchingMaxPercent,
+                 u"aPaycheckIncome: currency; aYOS: double; var aCombinedPercent: double; "
+                 u"var aPreTaxPercent: double; var aRothPercent: double"_s);
+    BindFields(er, C::Fields());
+    ReadOnly(er, {u"HasDollarContrib"});
+    // Reads the cap in force, writes the stored value.
+    er.AddProperty(u"AggregateLimit"_s, &C::AggregateLimit, &C::SetAggregateLimit);
+    er.AddProperty(u"PercentMethodEditable"_s, &C::PercentMethodEditable);
+    er.AddProperty(u"MatchMethodEditable"_s, &C::MatchMethodEditable);
+    er.AddProperty(u"ProfitSharing"_s, &C::ProfitSharing);
+    AddObjectProperty(er, u"SSWB"_s, [](const C* aSelf) { return &aSelf->SSWB(); });
+    er.AddProperty(u"TierCount"_s, &C::TierCount);
+    er.AddProperty(u"RequiresAge"_s, &C::RequiresAge);
+    er.AddProperty(u"MaxYOSRequired"_s, &C::MaxYOSRequired);
+
+    using R = TDCERRothMatchingContrib;
+    TatClass& roth = aScripter.DefineClass<R>(u"TDCERRothMatchingContrib"_s, u"TDCERBaseMatchingContrib"_s);
+    SetContribDeleter<R>(roth);
+    AddObjectMethod(
+        roth, u"Assign"_s,
+        [](R* aSelf, R* aItem) {
+            const R& source = Required(aItem, u"aItem"_s);
+            ForgetItems(*aSelf->Tiers());
+            aSelf->Assign(source);
+        },
+        u"aItem: TDCERRothMatchingContrib"_s);
+    roth.AddProperty(u"ERMatchesWithPreTaxContrib"_s, &R::ERMatchesWithPreTaxContrib,
+                     &R::SetERMatchesWithPreTaxContrib);
+
+    using E = TDC_ESOPPlan;
+    TatClass& esop = aScripter.DefineClass<E>(u"TDC_ESOPPlan"_s);
+    AddObjectMethod(
+        esop, u"Assign"_s, [](E* aSelf, E* aAct) { aSelf->Assign(Required(aAct, u"aAct"_s)); },
+        u"aAct: TDC_ESOPPlan"_s);
+    BindFields(esop, E::Fields());
+}
+
+}   // namespace ppc_plans
+
+namespace pension_plan_binding {
+
+void DefinePlanClasses(script::TatScripter& aScripter)
+{
+    ppc_plans::DefineBaseMatching(aScripter);
+    ppc_plans::DefineERContrib(aScripter);
+}
+
+const std::vector<std::pair<QString, Value>>& LibraryConstants()
+{
+    static const std::vector<std::pair<QString, Value>> constants{
+        {u"dbotwmtNone"_s, Value(std::int64_t{0})},
+        {u"dbotwmtClientBelow"_s, Value(std::int64_t{1})},
+        {u"dbotwmtClientAbove"_s, Value(std::int64_t{2})},
+        {u"dbotwmtSpouseBelow"_s, Value(std::int64_t{3})},
+        {u"dbotwmtSpouseAbove"_s, Value(std::int64_t{4})},
+        {u"dbotwmtClientBelowSpouseAbove"_s, Value(std::int64_t{5})},
+        {u"dbotwmtClientAboveSpouseBelow"_s, Value(std::int64_t{6})},
+        {u"dbotwmtBothBelow"_s, Value(std::int64_t{7})},
+        {u"dbotwmtBothAbove"_s, Value(std::int64_t{8})},
+        {u"dbotwmtDataError"_s, Value(std::int64_t{9})},
+        {u"dboteNone"_s, Value(std::int64_t{0})},
+        {u"dboteBelow"_s, Value(std::int64_t{1})},
+        {u"dboteAbove"_s, Value(std::int64_t{2})},
+        {u"STR_DB_PLAN_COLA_NOTE"_s,
+         Value(u"Each defined benefit plan has been pre-configured to calculate the COLA per the plan document. "
+               u"Overriding these settings may result in significantly different values and dramatically alter "
+               u"the savings required."_s)},
+    };
+    return constants;
+}
+
+void DefineLibraryBlock(TatClass& aBlock)
+{
+    aBlock.AddMethod(
+        u"GetERContribDescription"_s,
+        [](double aDollarPerPaycheck, double aPercent, double aMatch, double aMaxMatch, double aMaxMatchDollar,
+           bool aAllowBlankDescrip) {
+            const TERContribBook book;
+            return GetERContribDescription(book, aDollarPerPaycheck, aPercent, aMatch, aMaxMatch, aMaxMatchDollar,
+                                           aAllowBlankDescrip);
+        },
+        u"aDollarPerPaycheck: double; aPercent: double; aMatch: double; aMaxMatch: double; "
+        u"aMaxMatchDollar: double; aAllowBlankDescrip: boolean"_s);
+    for (const auto& [name, value] : LibraryConstants())
+        aBlock.AddConstant(name, value);
+}
+
+}   // namespace pension_plan_binding

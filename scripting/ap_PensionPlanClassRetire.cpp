@@ -1,0 +1,255 @@
+// The plan base, one tier of a crediting table, and when a member of a
+// defined-benefit plan may retire: the normal and early requirements and the
+// early-retirement penalties, overall or by years of service.
+#include "core/types/Fields.h"
+#include "plans/model/DBCrediting.h"
+#include "plans/model/DBRetireRules.h"
+#include "platform/script/ScriptFields.h"
+#include "scripting/ap_PensionPlanClass.h"
+#include "scripting/ap_PensionPlanClassForget.h"
+
+using namespace Qt::Literals::StringLiterals;
+using retire_base_binding::AddObjectMethod;
+using retire_base_binding::AddObjectProperty;
+using retire_base_binding::Required;
+using script::BindFields;
+using script::TatClass;
+
+namespace ppc_retire {
+
+using namespace pension_plan_binding;
+
+// The members both requirement lists share.
+template <class TList>
+void DefineRequirementList(TatClass& aList)
+{
+    aList.AddConstructor<TList>();
+    AddObjectMethod(
+        aList, u"Assign"_s,
+        [](TList* aSelf, TList* aItems) {
+            const TList& source = Required(aItems, u"aItems"_s);
+            ForgetItems(*aSelf);
+            aSelf->Assign(source);
+        },
+        u"aItems: %1"_s.arg(aList.Name()));
+    aList.AddMethod(u"AddAgePlusYOSRequire"_s, &TList::AddAgePlusYOSRequire, u"aAgePlusYOS: double"_s);
+    AddObjectMethod(aList, u"Clear"_s, [](TList* aSelf) {
+        ForgetItems(*aSelf);
+        aSelf->Clear();
+    });
+    AddObjectMethod(aList, u"Count"_s, [](TList* aSelf) { return aSelf->Count(); });
+    AddObjectProperty(aList, u"Items"_s, [](const TList* aSelf, int aIndex) { return aSelf->Items(aIndex); });
+    AddObjectProperty(aList, u"Descrip"_s, [](const TList* aSelf) { return aSelf->Descrip(); });
+    aList.Deleter = [](void* aObject) {
+        auto* list = static_cast<TList*>(aObject);
+        ForgetItems(*list);
+        delete list;
+    };
+}
+
+void DefineRequirements(script::TatScripter& aScripter)
+{
+    using TNormal = TNormalRetireRequirement;
+    TatClass& normal = aScripter.DefineClass<TNormal>(u"TNormalRetireRequirement"_s);
+    AddCreate<TNormal, bool, double, double, double>(
+        normal, u"aSSAge: boolean; aYOS: double; aAge: double; aAgePlusYOS: double"_s,
+        [](bool aSSAge, double aYOS, double aAge, double aAgePlusYOS) {
+            auto* item = new TNormal;
+            item->SSAge = aSSAge;
+            item->YOS = aYOS;
+            item->Age = aAge;
+            item->AgePlusYOS = aAgePlusYOS;
+            return item;
+        });
+    BindFields(normal, TNormal::Fields());
+    ReadOnly(normal, {u"SSAge", u"Age", u"AgePlusYOS"});
+    AddObjectProperty(normal, u"Descrip"_s, [](const TNormal* aSelf) { return aSelf->Descrip(); });
+
+    using TNormals = TNormalRetireRequirements;
+    TatClass& normals = aScripter.DefineClass<TNormals>(u"TNormalRetireRequirements"_s);
+    DefineRequirementList<TNormals>(normals);
+    normals.AddMethod(u"Add"_s, static_cast<TNormal* (TNormals::*)(double, double)>(&TNormals::Add),
+                      u"aAge: double; aYOS: double"_s);
+    AddObjectProperty(normals, u"ByAge"_s, [](const TNormals* aSelf, int aAge) { return aSelf->ByAge(aAge); });
+
+    using TEarly = TEarlyRetireRequirement;
+    TatClass& early = aScripter.DefineClass<TEarly>(u"TEarlyRetireRequirement"_s);
+    AddCreate<TEarly, double, double, double, double>(
+        early, u"aYOS: double; aAge: double; aAgePlusYOS: double; aYearsWithinNormalAge: double"_s,
+        [](double aYOS, double aAge, double aAgePlusYOS, double aYearsWithinNormalAge) {
+            auto* item = new TEarly;
+            item->YOS = aYOS;
+            item->Age = aAge;
+            item->AgePlusYOS = aAgePlusYOS;
+            item->YearsWithinNormalAge = aYearsWithinNormalAge;
+            return item;
+        });
+    BindFields(early, TEarly::Fields());
+    ReadOnly(early, {u"Age", u"AgePlusYOS", u"YearsWithinNormalAge"});
+    AddObjectProperty(early, u"Descrip"_s, [](const TEarly* aSelf) { return aSelf->Descrip(); });
+
+    using TEarlies = TEarlyRetireRequirements;
+    TatClass& earlies = aScripter.DefineClass<TEarlies>(u"TEarlyRetireRequirements"_s);
+    DefineRequirementList<TEarlies>(earlies);
+    earlies.AddMethod(u"Add"_s, static_cast<TEarly* (TEarlies::*)(double, double, double)>(&TEarlies::Add),
+                      u"aAge: double; aYOS: double; aYearsWihtinNormalAge: double"_s);
+}
+
+void DefinePenalties(script::TatScripter& aScripter)
+{
+    using TItem = TEarlyRetirePenaltyItem;
+    TatClass& item = aScripter.DefineClass<TItem>(u"TEarlyRetirePenaltyItem"_s);
+    AddCreate<TItem, int, double>(item, u"aEndMonth: integer; aPenaltyPerMonth: double"_s,
+                                  [](int aEndMonth, double aPenaltyPerMonth) {
+                                      auto* step = new TItem;
+                                      step->EndMonth = aEndMonth;
+                                      step->PenaltyPerMonth = aPenaltyPerMonth;
+                                      return step;
+                                  });
+    BindFields(item, TItem::Fields());
+    ReadOnly(item, {u"EndMonth", u"PenaltyPerMonth"});
+
+    using TItems = TEarlyRetirePenaltyItems;
+    TatClass& items = aScripter.DefineClass<TItems>(u"TEarlyRetirePenaltyItems"_s);
+    // The list takes the step and sorts; the answer is where it was
+    // appended, before the sort.
+    AddObjectMethod(
+        items, u"Add"_s,
+        [](TItems* aSelf, TItem* aItem) {
+            TItem& step = Required(aItem, u"AItem"_s);
+            const int appended = aSelf->Count();
+            aSelf->Add(&step);
+            HandOver(&step);
+            return appended;
+        },
+        u"AItem: TEarlyRetirePenaltyItem"_s);
+    AddObjectMethod(
+        items, u"Assign"_s,
+        [](TItems* aSelf, TItems* aItems) {
+            const TItems& source = Required(aItems, u"aItems"_s);
+            ForgetItems(*aSelf);
+            aSelf->Assign(source);
+        },
+        u"aItems: TEarlyRetirePenaltyItems"_s);
+    items.AddMethod(u"GetPenaltyForAge"_s, &TItems::GetPenaltyForAge, u"aAge: integer"_s);
+    AddObjectMethod(items, u"Clear"_s, [](TItems* aSelf) {
+        ForgetItems(*aSelf);
+        aSelf->Clear();
+    });
+    AddObjectMethod(items, u"Count"_s, [](TItems* aSelf) { return aSelf->Count(); });
+
+    using TYOSItem = TEarlyRetireYOSItem;
+    TatClass& yosItem = aScripter.DefineClass<TYOSItem>(u"TEarlyRetireYOSItem"_s);
+    yosItem.Deleter = [](void* aObject) {
+        auto* table = static_cast<TYOSItem*>(aObject);
+        Forget(*table, true);
+        delete table;
+    };
+    AddCreate<TYOSItem, int>(yosItem, u"aYOS: integer"_s, [](int aYOS) {
+        auto* table = new TYOSItem;
+        table->YOS = aYOS;
+        return table;
+    });
+    AddObjectMethod(
+        yosItem, u"Assign"_s,
+        [](TYOSItem* aSelf, TYOSItem* aItem) {
+            const TYOSItem& source = Required(aItem, u"aItem"_s);
+            Forget(*aSelf, false);
+            aSelf->Assign(source);
+        },
+        u"aItem: TEarlyRetireYOSItem"_s);
+    AddObjectProperty(yosItem, u"EarlyPenalties"_s, [](const TYOSItem* aSelf) { return &aSelf->EarlyPenalties; });
+    BindFields(yosItem, TYOSItem::Fields());
+    ReadOnly(yosItem, {u"YOS"});
+
+    using TYOSItems = TEarlyRetireYOSItems;
+    TatClass& yosItems = aScripter.DefineClass<TYOSItems>(u"TEarlyRetireYOSItems"_s);
+    AddObjectMethod(yosItems, u"Clear"_s, [](TYOSItems* aSelf) {
+        Forget(*aSelf, false);
+        aSelf->Clear();
+    });
+    AddObjectMethod(yosItems, u"Count"_s, [](TYOSItems* aSelf) { return aSelf->Count(); });
+    AddObjectMethod(
+        yosItems, u"Add"_s,
+        [](TYOSItems* aSelf, TYOSItem* aItem) {
+            TYOSItem& table = Required(aItem, u"aItem"_s);
+            const int appended = aSelf->Count();
+            aSelf->Add(&table);
+            HandOver(&table);
+            return appended;
+        },
+        u"aItem: TEarlyRetireYOSItem"_s);
+    yosItems.AddMethod(u"FindAdd"_s, &TYOSItems::FindAdd, u"aYOS: integer"_s);
+    yosItems.AddMethod(u"ByYOS"_s, &TYOSItems::ByYOS, u"aYOS: double"_s);
+    AddObjectMethod(
+        yosItems, u"Assign"_s,
+        [](TYOSItems* aSelf, TYOSItems* aItems) {
+            const TYOSItems& source = Required(aItems, u"aItems"_s);
+            Forget(*aSelf, false);
+            aSelf->Assign(source);
+        },
+        u"aItems: TEarlyRetireYOSItems"_s);
+}
+
+void DefineEarlyRetire(script::TatScripter& aScripter)
+{
+    TatClass& rules = aScripter.DefineClass<TEarlyRetire>(u"TEarlyRetire"_s);
+    rules.Deleter = [](void* aObject) {
+        auto* early = static_cast<TEarlyRetire*>(aObject);
+        Forget(*early, true);
+        delete early;
+    };
+    rules.AddConstructor<TEarlyRetire>();
+    AddObjectMethod(
+        rules, u"Assign"_s,
+        [](TEarlyRetire* aSelf, TEarlyRetire* aEarlyRetire) {
+            const TEarlyRetire& source = Required(aEarlyRetire, u"aEarlyRetire"_s);
+            Forget(*aSelf, false);
+            aSelf->Assign(source);
+        },
+        u"aEarlyRetire: TEarlyRetire"_s);
+    AddObjectMethod(rules, u"Clear"_s, [](TEarlyRetire* aSelf) {
+        ForgetItems(aSelf->NormalRequirements);
+        ForgetItems(aSelf->EarlyRequirements);
+        ForgetItems(aSelf->EarlyPenalty);
+        aSelf->Clear();
+    });
+    rules.AddMethod(u"AddNormalRetireRequirements"_s, &TEarlyRetire::AddNormalRetireRequirements,
+                    u"aSSAge: boolean; aYOS: double; aAge: double; aAgePlusYOS: double"_s);
+    rules.AddMethod(u"AddEarlyRetireRequirements"_s, &TEarlyRetire::AddEarlyRetireRequirements,
+                    u"aSSAge: boolean; aYOS: double; aAge: double; aAgePlusYOS: double; "
+                    u"aYearsWithinNormalRetire: double"_s);
+    BindFields(rules, TEarlyRetire::Fields());
+    AddObjectProperty(rules, u"NormalRequirements"_s,
+                      [](const TEarlyRetire* aSelf) { return &aSelf->NormalRequirements; });
+    AddObjectProperty(rules, u"EarlyRequirements"_s,
+                      [](const TEarlyRetire* aSelf) { return &aSelf->EarlyRequirements; });
+    AddObjectProperty(rules, u"EarlyPenalty"_s, [](const TEarlyRetire* aSelf) { return &aSelf->EarlyPenalty; });
+    AddObjectProperty(rules, u"YOSPenalties"_s, [](const TEarlyRetire* aSelf) { return &aSelf->YOSPenalties; });
+}
+
+}   // namespace ppc_retire
+
+namespace pension_plan_binding {
+
+void DefineRetireClasses(script::TatScripter& aScripter)
+{
+    using TItem = TBenefitCreditingItem;
+    TatClass& tier = aScripter.DefineClass<TItem>(u"TBenefitCreditingItem"_s);
+    AddCreate<TItem, double, double, double>(tier, u"aEnding: Double; aCrediting: Double; aBaseCrediting: Double"_s,
+                                             [](double aEnding, double aCrediting, double aBaseCrediting) {
+                                                 auto* item = new TItem;
+                                                 item->Ending = aEnding;
+                                                 item->Crediting = aCrediting;
+                                                 item->BaseCrediting = aBaseCrediting;
+                                                 return item;
+                                             });
+    BindFields(tier, TItem::Fields());
+    ReadOnly(tier, {u"Ending", u"Crediting", u"BaseCrediting"});
+
+    ppc_retire::DefineRequirements(aScripter);
+    ppc_retire::DefinePenalties(aScripter);
+    ppc_retire::DefineEarlyRetire(aScripter);
+}
+
+}   // namespace pension_plan_binding
