@@ -4,8 +4,13 @@
 #include "plans/contrib/DCERContrib.h"
 #include "plans/model/DBCOLA.h"
 #include "plans/model/DBCrediting.h"
+#include "plans/model/DBPlanOptions.h"
+#include "plans/model/DBPlanPrinting.h"
 #include "plans/model/DBRetireRules.h"
+#include "plans/model/PensionPlan.h"
 #include "scripting/ap_PensionPlanClassForget.h"
+
+#include <QIODevice>
 
 using script::Value;
 using script::ScriptObjects::Unregister;
@@ -40,6 +45,26 @@ void ReadOnly(script::TatClass& aClass, std::initializer_list<const char16_t*> a
             throw Exception(QStringLiteral("%1 has no property %2").arg(aClass.Name(), text));
         aClass.DefineProp(text, bound->Getter, {});
     }
+}
+
+// The stream a script passed: nil for none. The script engine has no
+// stream classes of its own, so a host hands a QIODevice to scripts under a
+// stream class name ("TStream", "TMemoryStream" ...); any other object is
+// refused.
+QIODevice* StreamOf(const Value& aStream, const QString& aArgument)
+{
+    if (aStream.IsEmpty() || aStream.IsNull() ||
+        (aStream.Kind() == script::ValueKind::Object && aStream.AsObject() == 0))
+        return nullptr;
+    if (aStream.Kind() != script::ValueKind::Object)
+        throw script::EScriptError(QStringLiteral("%1 must be a stream").arg(aArgument), 0, 0);
+    const script::ScriptObjectEntry* entry = script::ScriptObjects::Lookup(aStream.AsObject());
+    if (!entry)
+        script::binding::StaleObject();
+    if (!entry->ClassName.endsWith(QStringLiteral("Stream"), Qt::CaseInsensitive))
+        throw script::EScriptError(QStringLiteral("%1 must be a stream, not %2").arg(aArgument, entry->ClassName), 0,
+                                   0);
+    return static_cast<QIODevice*>(entry->Object);
 }
 
 void HandOver(const void* aItem)
@@ -159,6 +184,78 @@ void Forget(const TCustomPensionCalcMgr& aMgr, bool aSelf)
         ForgetItems(aMgr.LookupTables());
         Unregister(&aMgr.LookupTables());
         Unregister(&aMgr);
+    }
+}
+
+void Forget(const TDBPrintingCfg& aPrinting, bool aSelf)
+{
+    ForgetItems(aPrinting.CustomItems);
+    if (aSelf)
+    {
+        for (int i = 0; i < DB_PRINT_ITEM_COUNT; ++i)
+            Unregister(&aPrinting.Items(i));
+        Unregister(&aPrinting.CustomItems);
+        Unregister(&aPrinting);
+    }
+}
+
+void Forget(const TDBPlanBaseOption& aOption, bool aSelf)
+{
+    if (const auto* option = dynamic_cast<const TDBPlanOption*>(&aOption))
+        Unregister(&option->Table());
+    if (aSelf)
+    {
+        Unregister(&aOption.ScriptLineAdjs());
+        Unregister(&aOption);
+    }
+}
+
+void Forget(const TDBPlanOptions& aOptions, bool aSelf)
+{
+    for (int i = 0; i < aOptions.Count(); ++i)
+        Forget(*aOptions.Items(i), true);
+    if (aSelf)
+        Unregister(&aOptions);
+}
+
+void ForgetPlan(const TPensionPlan& aPlan, bool aSelf)
+{
+    // Assign keeps the plan scripts and replaces the lookup tables.
+    if (aSelf)
+        Forget(aPlan.CustomPensionCalcs(), true);
+    else
+        ForgetItems(aPlan.CustomPensionCalcs().LookupTables());
+    if (const auto* db = dynamic_cast<const TDBPlan*>(&aPlan))
+    {
+        Forget(db->Options(), aSelf);
+        Forget(db->Crediting(), aSelf);
+        Forget(db->EarlyRetire(), aSelf);
+        Forget(db->COLA(), aSelf);
+        Forget(db->Printing(), aSelf);
+        ForgetItems(db->Terms());
+        if (aSelf)
+        {
+            Forget(db->PrimaryOption(), true);
+            Unregister(&db->Terms());
+            Unregister(&db->DeferredRetire());
+            Unregister(&db->ReductionPrompt());
+            Unregister(&db->Scripted());
+            Unregister(&db->CashAct());
+        }
+    }
+    if (const auto* dc = dynamic_cast<const TDCPlan*>(&aPlan))
+    {
+        Forget(dc->ERContrib(), aSelf);
+        Forget(*dc->ERRothContrib(), aSelf);
+        if (aSelf)
+            Unregister(&dc->ContribLimits());
+    }
+    if (aSelf)
+    {
+        Unregister(&aPlan.EEContrib());
+        Unregister(&aPlan.Custom());
+        Unregister(&aPlan.Variables());
+        Unregister(&aPlan);
     }
 }
 

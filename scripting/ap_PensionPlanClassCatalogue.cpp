@@ -2,11 +2,14 @@
 // calculations: one script per hook, kept and run by the plan's manager.
 #include "core/types/Fields.h"
 #include "plans/CustomPensionCalc.h"
+#include "plans/model/DBPlanPrinting.h"
+#include "plans/model/PensionPlan.h"
 #include "platform/script/ScriptFields.h"
 #include "scripting/ap_PensionPlanClass.h"
 #include "scripting/ap_PensionPlanClassForget.h"
 
 #include <QIODevice>
+#include <QMultiHash>
 
 using namespace Qt::Literals::StringLiterals;
 using retire_base_binding::AddObjectMethod;
@@ -21,23 +24,150 @@ namespace ppc_catalogue {
 
 using namespace pension_plan_binding;
 
-// The stream a script passed: nil for none. The script engine has no
-// stream classes of its own, so a host hands a QIODevice to scripts under a
-// stream class name ("TStream", "TMemoryStream" ...); any other object is
-// refused.
-QIODevice* StreamOf(const Value& aStream, const QString& aArgument)
+void DefineStateDefaults(script::TatScripter& aScripter)
 {
-    if (aStream.IsEmpty() || aStream.IsNull() ||
-        (aStream.Kind() == script::ValueKind::Object && aStream.AsObject() == 0))
-        return nullptr;
-    if (aStream.Kind() != script::ValueKind::Object)
-        throw script::EScriptError(u"%1 must be a stream"_s.arg(aArgument), 0, 0);
-    const script::ScriptObjectEntry* entry = script::ScriptObjects::Lookup(aStream.AsObject());
-    if (!entry)
-        script::binding::StaleObject();
-    if (!entry->ClassName.endsWith(u"Stream"_s, Qt::CaseInsensitive))
-        throw script::EScriptError(u"%1 must be a stream, not %2"_s.arg(aArgument, entry->ClassName), 0, 0);
-    return static_cast<QIODevice*>(entry->Object);
+    using S = TStateDefaultPensonPlan;
+    TatClass& state = aScripter.DefineClass<S>(u"TStateDefaultPensonPlan"_s);
+    AddCreate<S, int, int>(state, u"aStateID: integer; aPlanID: integer"_s, [](int aStateID, int aPlanID) {
+        auto* item = new S;
+        item->StateID = aStateID;
+        item->PlanID = aPlanID;
+        return item;
+    });
+    BindFields(state, S::Fields());
+    ReadOnly(state, {u"StateID", u"PlanID"});
+
+    using L = TDefaultPensionPlansByState;
+    TatClass& states = aScripter.DefineClass<L>(u"TDefaultPensionPlansByState"_s);
+    states.Deleter = [](void* aObject) {
+        auto* list = static_cast<L*>(aObject);
+        ForgetItems(*list);
+        delete list;
+    };
+    states.AddMethod(u"Add"_s, static_cast<S* (L::*)(int, int)>(&L::Add), u"aStateID: integer; aPlanID: integer"_s);
+    states.AddMethod(u"GetByStateID"_s, &L::GetByStateID, u"aStateID: integer"_s);
+    states.AddMethod(u"CommaText"_s, &L::CommaText);
+
+    using D = TPensionPlanDataItem;
+    TatClass& data = aScripter.DefineClass<D>(u"TPensionPlanData"_s);
+    BindFields(data, D::Fields());
+    ReadOnly(data, {u"ID", u"Data"});
+    TatClass& dataList = aScripter.DefineClass<TPensionPlanDataList>(u"TPensionPlanDataList"_s);
+    dataList.Deleter = [](void* aObject) {
+        auto* list = static_cast<TPensionPlanDataList*>(aObject);
+        ForgetItems(*list);
+        delete list;
+    };
+}
+
+// Plans that a list holds for their owner (GetPensionPlans): the list
+// lets them go, unfreed, before it frees its own.
+QMultiHash<const TPensionPlans*, const TPensionPlan*>& BorrowedPlans()
+{
+    static QMultiHash<const TPensionPlans*, const TPensionPlan*> borrowed;
+    return borrowed;
+}
+
+void ReleaseBorrowed(TPensionPlans& aList)
+{
+    const QList<const TPensionPlan*> plans = BorrowedPlans().values(&aList);
+    for (const TPensionPlan* plan : plans)
+        static_cast<void>(aList.Extract(plan).release());
+    BorrowedPlans().remove(&aList);
+}
+
+void DefinePlanList(script::TatScripter& aScripter)
+{
+    using L = TPensionPlans;
+    TatClass& plans = aScripter.DefineClass<L>(u"TPensionPlans"_s);
+    plans.Deleter = [](void* aObject) {
+        auto* list = static_cast<L*>(aObject);
+        ReleaseBorrowed(*list);
+        for (int i = 0; i < list->Count(); ++i)
+            ForgetPlan(*list->Items(i), true);
+        delete list;
+    };
+    plans.AddMethod(u"ByID"_s, &L::ByID, u"aPlanID: integer"_s);
+    // The plans stay with this list; aPlans, a list the script made, holds
+    // the same plans and lets them go when it is freed.
+    plans.DefineMethod(
+        u"GetPensionPlans"_s, 2, false, QString(),
+        [](TatVirtualMachine& vm) {
+            auto* self = static_cast<L*>(vm.CurrentObject());
+            if (!self)
+                script::binding::NoObject(u"GetPensionPlans"_s);
+            const int stateID = static_cast<int>(vm.GetInputArg(0).ToInt());
+            const Value target = vm.GetInputArg(1);
+            L& aPlans = Required(script::binding::FromValue<L*>(vm.Scripter(), target), u"aPlans"_s);
+            const script::ScriptObjectEntry* entry = script::ScriptObjects::Lookup(target.AsObject());
+            if (!entry || !entry->Deleter)
+                throw script::EScriptError(u"aPlans must be a list the script made"_s, 0, 0);
+            QList<TPensionPlan*> found;
+            self->GetPensionPlans(stateID, found);
+            for (TPensionPlan* plan : found)
+            {
+                aPlans.Add(plan);
+                BorrowedPlans().insert(&aPlans, plan);
+            }
+        },
+        false, 0, u"aStateID: integer; aPlans: TPensionPlans"_s);
+}
+
+void DefinePrinting(script::TatScripter& aScripter)
+{
+    TatClass& item = aScripter.DefineClass<TDBPrintItemCfg>(u"TDBPrintItemCfg"_s);
+    AddObjectMethod(
+        item, u"Assign"_s,
+        [](TDBPrintItemCfg* aSelf, TDBPrintItemCfg* aItem) { aSelf->Assign(Required(aItem, u"aItem"_s)); },
+        u"aItem: TDBPrintItemCfg"_s);
+    BindFields(item, TDBPrintItemCfg::Fields());
+
+    using CI = TDBPrintingCustomItem;
+    TatClass& custom = aScripter.DefineClass<CI>(u"TDBPrintingCustomItem"_s);
+    AddCreate<CI, TPensionCustomItemType, int, QString>(
+        custom, u"aItemType: TPensionCustomItemType; aIndent: integer; aText: string"_s,
+        [](TPensionCustomItemType aItemType, int aIndent, const QString& aText) {
+            return new CI(aItemType, aIndent, aText);
+        });
+    BindFields(custom, CI::Fields());
+    ReadOnly(custom, {u"ItemType", u"Indent"});
+
+    using CL = TDBPrintingCustomItems;
+    TatClass& customs = aScripter.DefineClass<CL>(u"TDBPrintingCustomItems"_s);
+    customs.AddMethod(u"Add"_s, static_cast<CI* (CL::*)(TPensionCustomItemType, int, const QString&)>(&CL::Add),
+                      u"aItemType: TPensionCustomItemType; aIndent: integer; aText: string"_s);
+    AddObjectMethod(
+        customs, u"Assign"_s,
+        [](CL* aSelf, CL* aItems) {
+            const CL& source = Required(aItems, u"aITems"_s);
+            ForgetItems(*aSelf);
+            aSelf->Assign(source);
+        },
+        u"aITems: TDBPrintingCustomItems"_s);
+    AddObjectProperty(customs, u"ItemExists"_s, [](const CL* aSelf, int aItemType, QString aText) {
+        return aSelf->ItemExists(static_cast<TPensionCustomItemType>(aItemType), aText);
+    });
+    AddObjectProperty(customs, u"ByID"_s, [](const CL* aSelf, int aID) { return aSelf->ByID(aID); });
+
+    TatClass& cfg = aScripter.DefineClass<TDBPrintingCfg>(u"TDBPrintingCfg"_s);
+    cfg.Deleter = [](void* aObject) {
+        auto* printing = static_cast<TDBPrintingCfg*>(aObject);
+        Forget(*printing, true);
+        delete printing;
+    };
+    cfg.AddConstructor<TDBPrintingCfg>();
+    AddObjectMethod(
+        cfg, u"Assign"_s,
+        [](TDBPrintingCfg* aSelf, TDBPrintingCfg* aPrintCfg) {
+            const TDBPrintingCfg& source = Required(aPrintCfg, u"aPrintCfg"_s);
+            ForgetItems(aSelf->CustomItems);
+            aSelf->Assign(source);
+        },
+        u"aPrintCfg: TDBPrintingCfg"_s);
+    BindFields(cfg, TDBPrintingCfg::Fields());
+    // Print items 0 .. 14; another index is refused by the model.
+    AddObjectProperty(cfg, u"Items"_s, [](const TDBPrintingCfg* aSelf, int aItem) { return &aSelf->Items(aItem); });
+    AddObjectProperty(cfg, u"CustomItems"_s, [](const TDBPrintingCfg* aSelf) { return &aSelf->CustomItems; });
 }
 
 TCustomPensionCalcMgr* ManagerOf(TatVirtualMachine& vm, const QString& aMember)
@@ -91,7 +221,7 @@ void DefineManager(script::TatScripter& aScripter)
     };
     // The plan is the one the manager's messages name; a script-made
     // manager stays the script's, the plan does not take it.
-    AddCreate<M, Value>(mgr, u"aPlan: TPensionPlan"_s, [](const Value&) { return new M(nullptr); });
+    AddCreate<M, TPensionPlan*>(mgr, u"aPlan: TPensionPlan"_s, [](TPensionPlan* aPlan) { return new M(aPlan); });
     AddObjectMethod(
         mgr, u"Assign"_s,
         [](M* aSelf, M* aCalcMgr) {
@@ -162,6 +292,9 @@ namespace pension_plan_binding {
 
 void DefineCatalogueClasses(script::TatScripter& aScripter)
 {
+    ppc_catalogue::DefineStateDefaults(aScripter);
+    ppc_catalogue::DefinePrinting(aScripter);
+    ppc_catalogue::DefinePlanList(aScripter);
     ppc_catalogue::DefineCalcs(aScripter);
     ppc_catalogue::DefineManager(aScripter);
 }

@@ -1,4 +1,6 @@
 #pragma once
+// Helpers the units of the library "PensionPlanClass" share.
+//
 // The handles scripts hold to the parts of a plan definition go stale
 // before the model frees those parts (a list's Clear or Assign, an object a
 // script frees), so that a later use fails clearly instead of reaching freed
@@ -17,6 +19,14 @@ class TEarlyRetire;
 class TDBCOLA;
 class TDCERBaseMatchingContrib;
 class TCustomPensionCalcMgr;
+class TPensionPlan;
+class TDBPlanOptions;
+class TDBPlanBaseOption;
+class TDBPrintingCfg;
+class QIODevice;
+namespace script {
+class Value;
+}
 
 namespace pension_plan_binding {
 
@@ -33,5 +43,16 @@ void Forget(const TEarlyRetire& aRules, bool aSelf);
 void Forget(const TDBCOLA& aCOLA, bool aSelf);
 void Forget(const TDCERBaseMatchingContrib& aContrib, bool aSelf);
 void Forget(const TCustomPensionCalcMgr& aMgr, bool aSelf);
+void Forget(const TDBPrintingCfg& aPrinting, bool aSelf);
+void Forget(const TDBPlanBaseOption& aOption, bool aSelf);
+void Forget(const TDBPlanOptions& aOptions, bool aSelf);
+// Every part of a plan of any kind.
+void ForgetPlan(const TPensionPlan& aPlan, bool aSelf);
+
+// The stream a script passed: nil for none. The script engine has no
+// stream classes of its own, so a host hands a QIODevice to scripts under a
+// stream class name ("TStream", "TMemoryStream" ...); any other object is
+// refused with a run-time error naming aArgument.
+QIODevice* StreamOf(const script::Value& aStream, const QString& aArgument);
 
 }   // namespace pension_plan_binding

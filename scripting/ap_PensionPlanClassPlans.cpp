@@ -1,12 +1,19 @@
-// The plan-level classes: the employer-contribution models of a
-// defined-contribution plan, the employee-stock-ownership values, and the
-// library-level block (the employer-contribution sentence and the option
-// table constants).
+// The plan-level classes: the defined-benefit plan with its script summary
+// and cash account, the employer-contribution models of a
+// defined-contribution plan, the employee-stock-ownership values, the
+// defined-contribution plan, and the library-level block (the
+// employer-contribution sentence and the option table constants).
 #include "core/types/Fields.h"
 #include "plans/contrib/DCERContrib.h"
 #include "plans/contrib/ERContribDescrip.h"
 #include "plans/contrib/ERProfitSharing.h"
+#include "plans/model/DBCOLA.h"
+#include "plans/model/DBCrediting.h"
+#include "plans/model/DBPlanPrinting.h"
+#include "plans/model/DBRetireRules.h"
+#include "plans/model/PensionPlan.h"
 #include "platform/script/ScriptFields.h"
+#include "platform/script/StdLibraries.h"
 #include "scripting/ap_PensionPlanClass.h"
 #include "scripting/ap_PensionPlanClassForget.h"
 
@@ -16,19 +23,12 @@ using retire_base_binding::AddObjectProperty;
 using retire_base_binding::Required;
 using script::BindFields;
 using script::TatClass;
+using script::TatVirtualMachine;
 using script::Value;
 
 namespace ppc_plans {
 
 using namespace pension_plan_binding;
-
-// The model an employer-contribution model asks for its plan; a script
-// that names no plan gets the answers of a plan without Roth money.
-const IDCERContribPlan* PlanOf(const Value& aDCPlan)
-{
-    static_cast<void>(aDCPlan);
-    return nullptr;
-}
 
 template <class T>
 void SetContribDeleter(TatClass& aClass)
@@ -45,7 +45,9 @@ void DefineBaseMatching(script::TatScripter& aScripter)
     using B = TDCERBaseMatchingContrib;
     TatClass& base = aScripter.DefineClass<B>(u"TDCERBaseMatchingContrib"_s);
     SetContribDeleter<B>(base);
-    AddCreate<B, Value>(base, u"aDCPlan: TDCPlan"_s, [](const Value& aDCPlan) { return new B(PlanOf(aDCPlan)); });
+    // Without a plan (nil) a model answers as one of a plan without Roth
+    // money.
+    AddCreate<B, TDCPlan*>(base, u"aDCPlan: TDCPlan"_s, [](TDCPlan* aDCPlan) { return new B(aDCPlan); });
     AddObjectMethod(
         base, u"Assign"_s,
         [](B* aSelf, B* aMatching) {
@@ -88,7 +90,7 @@ void DefineERContrib(script::TatScripter& aScripter)
     using C = TDCERContrib;
     TatClass& er = aScripter.DefineClass<C>(u"TDCERContrib"_s, u"TDCERBaseMatchingContrib"_s);
     SetContribDeleter<C>(er);
-    AddCreate<C, Value>(er, u"aDCPlan: TDCPlan"_s, [](const Value& aDCPlan) { return new C(PlanOf(aDCPlan)); });
+    AddCreate<C, TDCPlan*>(er, u"aDCPlan: TDCPlan"_s, [](TDCPlan* aDCPlan) { return new C(aDCPlan); });
     AddObjectMethod(
         er, u"Assign"_s,
         [](C* aSelf, C* aItem) {
@@ -138,14 +140,89 @@ void DefineERContrib(script::TatScripter& aScripter)
     BindFields(esop, E::Fields());
 }
 
+void DefineDBPlan(script::TatScripter& aScripter)
+{
+    using S = TDBActScripted;
+    TatClass& scripted = aScripter.DefineClass<S>(u"TDBActScripted"_s);
+    AddCreate<S, TDBPlan*>(scripted, u"aDBPlan: TDBPlan"_s, [](TDBPlan* aDBPlan) { return new S(aDBPlan); });
+    AddObjectMethod(
+        scripted, u"Assign"_s, [](S* aSelf, S* aItem) { aSelf->Assign(Required(aItem, u"aItem"_s)); },
+        u"aItem: TDBActScripted"_s);
+    scripted.AddMethod(u"Initialize"_s, &S::Initialize);
+    BindFields(scripted, S::Fields());
+    ReadOnly(scripted, {u"HasRetireActBalance"});
+
+    using A = TDBPlanCashAct;
+    TatClass& cash = aScripter.DefineClass<A>(u"TDBPlanCashAct"_s);
+    AddObjectMethod(
+        cash, u"Assign"_s, [](A* aSelf, A* aItem) { aSelf->Assign(Required(aItem, u"aItem"_s)); },
+        u"aItem: TDBPlanCashAct"_s);
+    BindFields(cash, A::Fields());
+
+    using P = TDBPlan;
+    TatClass& plan = aScripter.DefineClass<P>(u"TDBPlan"_s, u"TPensionPlan"_s);
+    plan.Deleter = aScripter.FindClass(u"TPensionPlan"_s)->Deleter;
+    AddObjectMethod(plan, u"Clear"_s, [](P* aSelf) {
+        Forget(aSelf->Options(), false);
+        aSelf->Clear();
+    });
+    // The engine's string lists carry no object values: the names only.
+    AddObjectMethod(
+        plan, u"GetOptionList"_s,
+        [](P* aSelf, script::TStringList* aStrs) {
+            script::TStringList& list = Required(aStrs, u"aStrs"_s);
+            QList<QPair<QString, int>> options;
+            aSelf->GetOptionList(options);
+            list.Clear();
+            for (const auto& option : options)
+                list.Add(option.first);
+        },
+        u"aStrs: TStrings"_s);
+    BindFields(plan, P::Fields());
+    AddObjectProperty(plan, u"Scripted"_s, [](const P* aSelf) { return &aSelf->Scripted(); });
+    AddObjectProperty(plan, u"EarlyRetire"_s, [](const P* aSelf) { return &aSelf->EarlyRetire(); });
+    AddObjectProperty(plan, u"ReductionPrompt"_s, [](const P* aSelf) { return &aSelf->ReductionPrompt(); });
+    AddObjectProperty(plan, u"DeferredRetire"_s, [](const P* aSelf) { return &aSelf->DeferredRetire(); });
+    AddObjectProperty(plan, u"COLA"_s, [](const P* aSelf) { return &aSelf->COLA(); });
+    AddObjectProperty(plan, u"Crediting"_s, [](const P* aSelf) { return &aSelf->Crediting(); });
+    AddObjectProperty(plan, u"PrimaryOption"_s, [](const P* aSelf) { return &aSelf->PrimaryOption(); });
+    AddObjectProperty(plan, u"Options"_s, [](const P* aSelf) { return &aSelf->Options(); });
+    plan.AddProperty(u"AllowsEditingOptions"_s, &P::AllowsEditingOptions);
+    plan.AddProperty(u"RequireDisplaySpousePercent"_s, &P::RequireDisplaySpousePercent);
+    AddObjectProperty(plan, u"Printing"_s, [](const P* aSelf) { return &aSelf->Printing(); });
+    AddObjectProperty(plan, u"Terms"_s, [](const P* aSelf) { return &aSelf->Terms(); });
+    AddObjectProperty(plan, u"CashAct"_s, [](const P* aSelf) { return &aSelf->CashAct(); });
+}
+
+void DefineDCPlan(script::TatScripter& aScripter)
+{
+    using P = TDCPlan;
+    TatClass& plan = aScripter.DefineClass<P>(u"TDCPlan"_s, u"TPensionPlan"_s);
+    plan.Deleter = aScripter.FindClass(u"TPensionPlan"_s)->Deleter;
+    AddObjectMethod(
+        plan, u"GetERContribDescrip"_s,
+        [](P* aSelf, const QString& aProfitSharingClass, bool aAllowBlankDescip) {
+            const TERContribBook book;
+            return aSelf->GetERContribDescrip(book, aProfitSharingClass, aAllowBlankDescip);
+        },
+        u"aProfitSharingClass: string; aAllowBlankDescip: boolean"_s);
+    BindFields(plan, P::Fields());
+    ReadOnly(plan, {u"ContribPlanType"});
+    AddObjectProperty(plan, u"ERContrib"_s, [](const P* aSelf) { return &aSelf->ERContrib(); });
+    AddObjectProperty(plan, u"ERRothContrib"_s, [](const P* aSelf) { return aSelf->ERRothContrib(); });
+    AddObjectProperty(plan, u"ContribLimits"_s, [](const P* aSelf) { return &aSelf->ContribLimits(); });
+}
+
 }   // namespace ppc_plans
 
 namespace pension_plan_binding {
 
 void DefinePlanClasses(script::TatScripter& aScripter)
 {
+    ppc_plans::DefineDBPlan(aScripter);
     ppc_plans::DefineBaseMatching(aScripter);
     ppc_plans::DefineERContrib(aScripter);
+    ppc_plans::DefineDCPlan(aScripter);
 }
 
 const std::vector<std::pair<QString, Value>>& LibraryConstants()

@@ -2,11 +2,17 @@
 // defined-benefit plan may retire: the normal and early requirements and the
 // early-retirement penalties, overall or by years of service.
 #include "core/types/Fields.h"
+#include "plans/PromptCustomDefine.h"
+#include "plans/contrib/EEContrib.h"
+#include "plans/custom/CustomCalcVariables.h"
 #include "plans/model/DBCrediting.h"
 #include "plans/model/DBRetireRules.h"
+#include "plans/model/PensionPlan.h"
 #include "platform/script/ScriptFields.h"
 #include "scripting/ap_PensionPlanClass.h"
 #include "scripting/ap_PensionPlanClassForget.h"
+
+#include <typeindex>
 
 using namespace Qt::Literals::StringLiterals;
 using retire_base_binding::AddObjectMethod;
@@ -14,6 +20,8 @@ using retire_base_binding::AddObjectProperty;
 using retire_base_binding::Required;
 using script::BindFields;
 using script::TatClass;
+using script::TatVirtualMachine;
+using script::Value;
 
 namespace ppc_retire {
 
@@ -228,12 +236,76 @@ void DefineEarlyRetire(script::TatScripter& aScripter)
     AddObjectProperty(rules, u"YOSPenalties"_s, [](const TEarlyRetire* aSelf) { return &aSelf->YOSPenalties; });
 }
 
+// A plan a script made (Create, CreateClone) is the script's to free.
+template <class P>
+void ReturnPlan(script::TatVirtualMachine& vm, std::unique_ptr<P> aPlan)
+{
+    P* plan = aPlan.release();
+    const script::TatClass* cls = vm.Scripter().FindClass(std::type_index(typeid(*plan)));
+    const script::TatClass* base = vm.Scripter().FindClass(std::type_index(typeid(TPensionPlan)));
+    vm.ReturnOutputArg(Value::Object(script::ScriptObjects::Register(
+        plan, cls ? cls->Name() : u"TPensionPlan"_s, base ? base->Deleter : std::function<void(void*)>())));
+}
+
+void DefinePlanBase(script::TatScripter& aScripter)
+{
+    using P = TPensionPlan;
+    TatClass& plan = aScripter.DefineClass<P>(u"TPensionPlan"_s);
+    plan.Deleter = [](void* aObject) {
+        auto* owned = static_cast<P*>(aObject);
+        ForgetPlan(*owned, true);
+        delete owned;
+    };
+    plan.AddClassMethod(u"IsCustomPlan"_s, &P::IsCustomPlan, u"aPlanID: Integer"_s);
+    // Create on TDBPlan or TDCPlan builds a plan of that class.
+    plan.DefineMethod(
+        u"Create"_s, 0, true, u"TPensionPlan"_s,
+        [](TatVirtualMachine& vm) {
+            const TatClass* cls = vm.CurrentClass();
+            const bool db = cls && cls->Name().compare(u"TDBPlan"_s, Qt::CaseInsensitive) == 0;
+            const bool dc = cls && cls->Name().compare(u"TDCPlan"_s, Qt::CaseInsensitive) == 0;
+            if (db)
+                ReturnPlan(vm, std::make_unique<TDBPlan>());
+            else if (dc)
+                ReturnPlan(vm, std::make_unique<TDCPlan>());
+            else
+                ReturnPlan(vm, std::make_unique<P>());
+        },
+        true);
+    plan.DefineMethod(u"CreateClone"_s, 0, true, u"TPensionPlan"_s, [](TatVirtualMachine& vm) {
+        auto* self = static_cast<P*>(vm.CurrentObject());
+        if (!self)
+            script::binding::NoObject(u"CreateClone"_s);
+        ReturnPlan(vm, self->CreateClone());
+    });
+    AddObjectMethod(
+        plan, u"Assign"_s,
+        [](P* aSelf, P* aPlan) {
+            const P& source = Required(aPlan, u"aPlan"_s);
+            ForgetPlan(*aSelf, false);
+            aSelf->Assign(source);
+        },
+        u"aPlan: TPensionPlan"_s);
+    AddObjectMethod(plan, u"ResetCustomPension"_s, [](P* aSelf) {
+        Forget(aSelf->CustomPensionCalcs(), false);
+        aSelf->ResetCustomPension();
+    });
+    plan.AddMethod(u"InitializePlan"_s, &P::InitializePlan);
+    BindFields(plan, P::Fields());
+    AddObjectProperty(plan, u"Custom"_s, [](const P* aSelf) { return &aSelf->Custom(); });
+    AddObjectProperty(plan, u"CustomPensionCalcs"_s, [](const P* aSelf) { return &aSelf->CustomPensionCalcs(); });
+    AddObjectProperty(plan, u"EEContrib"_s, [](const P* aSelf) { return &aSelf->EEContrib(); });
+    AddObjectProperty(plan, u"Variables"_s, [](const P* aSelf) { return &aSelf->Variables(); });
+}
+
 }   // namespace ppc_retire
 
 namespace pension_plan_binding {
 
 void DefineRetireClasses(script::TatScripter& aScripter)
 {
+    ppc_retire::DefinePlanBase(aScripter);
+
     using TItem = TBenefitCreditingItem;
     TatClass& tier = aScripter.DefineClass<TItem>(u"TBenefitCreditingItem"_s);
     AddCreate<TItem, double, double, double>(tier, u"aEnding: Double; aCrediting: Double; aBaseCrediting: Double"_s,
