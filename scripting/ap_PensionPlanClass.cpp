@@ -8,7 +8,7 @@
 #include "plans/model/DBPlanPrinting.h"
 #include "plans/model/DBRetireRules.h"
 #include "plans/model/PensionPlan.h"
-#include "scripting/ap_PensionPlanClassForget.h"
+#include "scripting/ap_PensionPlanClassSupport.h"
 
 #include <QIODevice>
 

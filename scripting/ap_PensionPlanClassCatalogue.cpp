@@ -6,7 +6,7 @@
 #include "plans/model/PensionPlan.h"
 #include "platform/script/ScriptFields.h"
 #include "scripting/ap_PensionPlanClass.h"
-#include "scripting/ap_PensionPlanClassForget.h"
+#include "scripting/ap_PensionPlanClassSupport.h"
 
 #include <QIODevice>
 #include <QMultiHash>
@@ -39,11 +39,7 @@ void DefineStateDefaults(script::TatScripter& aScripter)
 
     using L = TDefaultPensionPlansByState;
     TatClass& states = aScripter.DefineClass<L>(u"TDefaultPensionPlansByState"_s);
-    states.Deleter = [](void* aObject) {
-        auto* list = static_cast<L*>(aObject);
-        ForgetItems(*list);
-        delete list;
-    };
+    SetDeleter<L>(states);
     states.AddMethod(u"Add"_s, static_cast<S* (L::*)(int, int)>(&L::Add), u"aStateID: integer; aPlanID: integer"_s);
     states.AddMethod(u"GetByStateID"_s, &L::GetByStateID, u"aStateID: integer"_s);
     states.AddMethod(u"CommaText"_s, &L::CommaText);
@@ -53,11 +49,7 @@ void DefineStateDefaults(script::TatScripter& aScripter)
     BindFields(data, D::Fields());
     ReadOnly(data, {u"ID", u"Data"});
     TatClass& dataList = aScripter.DefineClass<TPensionPlanDataList>(u"TPensionPlanDataList"_s);
-    dataList.Deleter = [](void* aObject) {
-        auto* list = static_cast<TPensionPlanDataList*>(aObject);
-        ForgetItems(*list);
-        delete list;
-    };
+    SetDeleter<TPensionPlanDataList>(dataList);
 }
 
 // Plans that a list holds for their owner (GetPensionPlans): the list
@@ -116,10 +108,7 @@ void DefinePlanList(script::TatScripter& aScripter)
 void DefinePrinting(script::TatScripter& aScripter)
 {
     TatClass& item = aScripter.DefineClass<TDBPrintItemCfg>(u"TDBPrintItemCfg"_s);
-    AddObjectMethod(
-        item, u"Assign"_s,
-        [](TDBPrintItemCfg* aSelf, TDBPrintItemCfg* aItem) { aSelf->Assign(Required(aItem, u"aItem"_s)); },
-        u"aItem: TDBPrintItemCfg"_s);
+    AddAssign<TDBPrintItemCfg>(item, u"aItem: TDBPrintItemCfg"_s);
     BindFields(item, TDBPrintItemCfg::Fields());
 
     using CI = TDBPrintingCustomItem;
@@ -150,20 +139,9 @@ void DefinePrinting(script::TatScripter& aScripter)
     AddObjectProperty(customs, u"ByID"_s, [](const CL* aSelf, int aID) { return aSelf->ByID(aID); });
 
     TatClass& cfg = aScripter.DefineClass<TDBPrintingCfg>(u"TDBPrintingCfg"_s);
-    cfg.Deleter = [](void* aObject) {
-        auto* printing = static_cast<TDBPrintingCfg*>(aObject);
-        Forget(*printing, true);
-        delete printing;
-    };
+    SetDeleter<TDBPrintingCfg>(cfg);
     cfg.AddConstructor<TDBPrintingCfg>();
-    AddObjectMethod(
-        cfg, u"Assign"_s,
-        [](TDBPrintingCfg* aSelf, TDBPrintingCfg* aPrintCfg) {
-            const TDBPrintingCfg& source = Required(aPrintCfg, u"aPrintCfg"_s);
-            ForgetItems(aSelf->CustomItems);
-            aSelf->Assign(source);
-        },
-        u"aPrintCfg: TDBPrintingCfg"_s);
+    AddAssign<TDBPrintingCfg>(cfg, u"aPrintCfg: TDBPrintingCfg"_s);
     BindFields(cfg, TDBPrintingCfg::Fields());
     // Print items 0 .. 14; another index is refused by the model.
     AddObjectProperty(cfg, u"Items"_s, [](const TDBPrintingCfg* aSelf, int aItem) { return &aSelf->Items(aItem); });
@@ -183,9 +161,7 @@ void DefineCalcs(script::TatScripter& aScripter)
     using C = TCustomPensionCalc;
     TatClass& calc = aScripter.DefineClass<C>(u"TCustomPensionCalc"_s);
     calc.AddMethod(u"PrepareScript"_s, &C::PrepareScript);
-    AddObjectMethod(
-        calc, u"Assign"_s, [](C* aSelf, C* aCalc) { aSelf->Assign(Required(aCalc, u"aCalc"_s)); },
-        u"aCalc: TCustomPensionCalc"_s);
+    AddAssign<C>(calc, u"aCalc: TCustomPensionCalc"_s);
     calc.AddMethod(u"ScriptContains"_s, &C::ScriptContains, u"aSearchStr: string"_s);
     BindFields(calc, C::Fields());
     AddObjectProperty(calc, u"ScriptLineAdjs"_s, [](const C* aSelf) { return &aSelf->ScriptLineAdjs(); });
@@ -214,11 +190,7 @@ void DefineManager(script::TatScripter& aScripter)
 {
     using M = TCustomPensionCalcMgr;
     TatClass& mgr = aScripter.DefineClass<M>(u"TCustomPensionCalcMgr"_s);
-    mgr.Deleter = [](void* aObject) {
-        auto* manager = static_cast<M*>(aObject);
-        Forget(*manager, true);
-        delete manager;
-    };
+    SetDeleter<M>(mgr);
     // The plan is the one the manager's messages name; a script-made
     // manager stays the script's, the plan does not take it.
     AddCreate<M, TPensionPlan*>(mgr, u"aPlan: TPensionPlan"_s, [](TPensionPlan* aPlan) { return new M(aPlan); });
@@ -230,10 +202,7 @@ void DefineManager(script::TatScripter& aScripter)
             aSelf->Assign(source);
         },
         u"aCalcMgr: TCustomPensionCalcMgr"_s);
-    AddObjectMethod(mgr, u"Clear"_s, [](M* aSelf) {
-        Forget(*aSelf, false);
-        aSelf->Clear();
-    });
+    AddClear<M>(mgr);
     AddObjectMethod(
         mgr, u"RunScript"_s, [](M* aSelf, TCustomPensionCalc* aCPC) { aSelf->RunScript(&Required(aCPC, u"aCPC"_s)); },
         u"aCPC: TCustomPensionCalc"_s);

@@ -5,7 +5,7 @@
 #include "plans/model/DBCrediting.h"
 #include "platform/script/ScriptFields.h"
 #include "scripting/ap_PensionPlanClass.h"
-#include "scripting/ap_PensionPlanClassForget.h"
+#include "scripting/ap_PensionPlanClassSupport.h"
 #include "scripting/ap_RetireBaseClass.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -20,10 +20,7 @@ namespace pension_plan_binding {
 void DefineCreditingClasses(script::TatScripter& aScripter)
 {
     TatClass& ssil = aScripter.DefineClass<TDBPlanISSCrediting>(u"TDBPlanISSCrediting"_s);
-    AddObjectMethod(
-        ssil, u"Assign"_s,
-        [](TDBPlanISSCrediting* aSelf, TDBPlanISSCrediting* aSSIL) { aSelf->Assign(Required(aSSIL, u"aSSIL"_s)); },
-        u"aSSIL: TDBPlanISSCrediting"_s);
+    AddAssign<TDBPlanISSCrediting>(ssil, u"aSSIL: TDBPlanISSCrediting"_s);
     BindFields(ssil, TDBPlanISSCrediting::Fields());
     AddObjectProperty(ssil, u"FinalAvgSSIL"_s,
                       [](const TDBPlanISSCrediting* aSelf, int aYear) { return aSelf->FinalAvgSSIL(aYear); });
@@ -31,18 +28,8 @@ void DefineCreditingClasses(script::TatScripter& aScripter)
     using TTiers = TBenefitCreditingItems;
     TatClass& tiers = aScripter.DefineClass<TTiers>(u"TBenefitCreditingItems"_s);
     tiers.AddMethod(u"GetHighTier"_s, &TTiers::GetHighTier, u"aHighValue: double"_s);
-    AddObjectMethod(
-        tiers, u"Assign"_s,
-        [](TTiers* aSelf, TTiers* aItems) {
-            const TTiers& source = Required(aItems, u"aItems"_s);
-            ForgetItems(*aSelf);
-            aSelf->Assign(source);
-        },
-        u"aItems: TBenefitCreditingItems"_s);
-    AddObjectMethod(tiers, u"Clear"_s, [](TTiers* aSelf) {
-        ForgetItems(*aSelf);
-        aSelf->Clear();
-    });
+    AddAssign<TTiers>(tiers, u"aItems: TBenefitCreditingItems"_s);
+    AddClear<TTiers>(tiers);
     AddObjectProperty(tiers, u"Items"_s, [](const TTiers* aSelf, int aIndex) { return aSelf->Items(aIndex); });
 
     TatClass& cell = aScripter.DefineClass<TDBCreditingYOSTier>(u"TDBCreditingYOSTier"_s);
@@ -59,35 +46,17 @@ void DefineCreditingClasses(script::TatScripter& aScripter)
     cells.AddMethod(u"Add"_s, &TCells::Add, u"aYOS: integer; aCrediting: double"_s);
     cells.AddMethod(u"AddNull"_s, &TCells::AddNull, u"aYOS: integer"_s);
     AddObjectMethod(cells, u"Sort"_s, [](TCells* aSelf) { aSelf->Sort(); });
-    AddObjectMethod(
-        cells, u"Assign"_s,
-        [](TCells* aSelf, TCells* aYears) {
-            const TCells& source = Required(aYears, u"aYears"_s);
-            ForgetItems(*aSelf);
-            aSelf->Assign(source);
-        },
-        u"aYears: TDBCreditingYOSTiers"_s);
+    AddAssign<TCells>(cells, u"aYears: TDBCreditingYOSTiers"_s);
     AddObjectProperty(cells, u"ByYOS"_s, [](const TCells* aSelf, int aYOS) { return aSelf->ByYOS(aYOS); });
 
     TatClass& age = aScripter.DefineClass<TDBCreditingAge>(u"TDBCreditingAge"_s);
-    age.Deleter = [](void* aAge) {
-        auto* row = static_cast<TDBCreditingAge*>(aAge);
-        Forget(*row, true);
-        delete row;
-    };
+    SetDeleter<TDBCreditingAge>(age);
     AddCreate<TDBCreditingAge, int>(age, u"aAge: integer"_s, [](int aAge) {
         auto* row = new TDBCreditingAge;
         row->Age = aAge;
         return row;
     });
-    AddObjectMethod(
-        age, u"Assign"_s,
-        [](TDBCreditingAge* aSelf, TDBCreditingAge* aItem) {
-            const TDBCreditingAge& source = Required(aItem, u"aItem"_s);
-            ForgetItems(aSelf->Years);
-            aSelf->Assign(source);
-        },
-        u"aItem: TDBCreditingAge"_s);
+    AddAssign<TDBCreditingAge>(age, u"aItem: TDBCreditingAge"_s);
     BindFields(age, TDBCreditingAge::Fields());
     ReadOnly(age, {u"Age"});
     AddObjectProperty(age, u"Years"_s, [](const TDBCreditingAge* aSelf) { return &aSelf->Years; });
@@ -96,59 +65,26 @@ void DefineCreditingClasses(script::TatScripter& aScripter)
     TatClass& ages = aScripter.DefineClass<TAges>(u"TDBCreditingAges"_s);
     ages.AddMethod(u"Add"_s, static_cast<TDBCreditingAge* (TAges::*)(int)>(&TAges::Add), u"aAge: integer"_s);
     AddObjectMethod(ages, u"Sort"_s, [](TAges* aSelf) { aSelf->Sort(); });
-    AddObjectMethod(
-        ages, u"Assign"_s,
-        [](TAges* aSelf, TAges* aAges) {
-            const TAges& source = Required(aAges, u"aAges"_s);
-            Forget(*aSelf, false);
-            aSelf->Assign(source);
-        },
-        u"aAges: TDBCreditingAges"_s);
+    AddAssign<TAges>(ages, u"aAges: TDBCreditingAges"_s);
     AddObjectProperty(ages, u"ByAge"_s, [](const TAges* aSelf, int aAge) { return aSelf->ByAge(aAge); });
 
     using TGrid = TDBCreditingAgeTable;
     TatClass& grid = aScripter.DefineClass<TGrid>(u"TDBCreditingAgeTable"_s);
-    grid.Deleter = [](void* aGrid) {
-        auto* table = static_cast<TGrid*>(aGrid);
-        Forget(*table, true);
-        delete table;
-    };
+    SetDeleter<TGrid>(grid);
     grid.AddConstructor<TGrid>();
-    AddObjectMethod(
-        grid, u"Assign"_s,
-        [](TGrid* aSelf, TGrid* aAgeGrid) {
-            const TGrid& source = Required(aAgeGrid, u"aAgeGrid"_s);
-            Forget(aSelf->Ages, false);
-            aSelf->Assign(source);
-        },
-        u"aAgeGrid: TDBCreditingAgeTable"_s);
-    AddObjectMethod(grid, u"Clear"_s, [](TGrid* aSelf) {
-        Forget(aSelf->Ages, false);
-        aSelf->Clear();
-    });
+    AddAssign<TGrid>(grid, u"aAgeGrid: TDBCreditingAgeTable"_s);
+    AddClear<TGrid>(grid);
     BindFields(grid, TGrid::Fields());
     AddObjectProperty(grid, u"Ages"_s, [](const TGrid* aSelf) { return &aSelf->Ages; });
 
     TatClass& crediting = aScripter.DefineClass<TDBCrediting>(u"TDBCrediting"_s);
-    crediting.Deleter = [](void* aCrediting) {
-        auto* method = static_cast<TDBCrediting*>(aCrediting);
-        Forget(*method, true);
-        delete method;
-    };
+    SetDeleter<TDBCrediting>(crediting);
     crediting.AddConstructor<TDBCrediting>();
     AddObjectMethod(crediting, u"Clear"_s, [](TDBCrediting* aSelf) {
         ForgetItems(aSelf->Tiers);
         aSelf->Clear();
     });
-    AddObjectMethod(
-        crediting, u"Assign"_s,
-        [](TDBCrediting* aSelf, TDBCrediting* aCrediting) {
-            const TDBCrediting& source = Required(aCrediting, u"aCrediting"_s);
-            ForgetItems(aSelf->Tiers);
-            Forget(aSelf->AgeGrid.Ages, false);
-            aSelf->Assign(source);
-        },
-        u"aCrediting: TDBCrediting"_s);
+    AddAssign<TDBCrediting>(crediting, u"aCrediting: TDBCrediting"_s);
     crediting.AddMethod(u"AddAgeCrediting"_s, &TDBCrediting::AddAgeCrediting, u"aEnding: Double; aCrediting: Double"_s);
     crediting.AddMethod(u"AddYOSCrediting"_s, &TDBCrediting::AddYOSCrediting, u"aEnding: Double; aCrediting: Double"_s);
     AddObjectMethod(
@@ -165,34 +101,12 @@ void DefineCreditingClasses(script::TatScripter& aScripter)
 
     using TList = TDBCreditingList;
     TatClass& list = aScripter.DefineClass<TList>(u"TDBCreditingList"_s);
-    list.Deleter = [](void* aList) {
-        auto* methods = static_cast<TList*>(aList);
-        Forget(*methods, true);
-        delete methods;
-    };
+    SetDeleter<TList>(list);
     list.AddConstructor<TList>();
-    AddObjectMethod(
-        list, u"Add"_s,
-        [](TList* aSelf, TDBCrediting* aItem) {
-            TDBCrediting& item = Required(aItem, u"AItem"_s);
-            const int index = aSelf->Add(&item);
-            HandOver(&item);
-            return index;
-        },
-        u"AItem: TDBCrediting"_s);
+    AddTakingAdd<TList, TDBCrediting>(list, u"AItem: TDBCrediting"_s);
     list.AddMethod(u"GetCreditingMethodForDOEDate"_s, &TList::GetCreditingMethodForDOEDate, u"aDOE: TDate"_s);
-    AddObjectMethod(list, u"Clear"_s, [](TList* aSelf) {
-        Forget(*aSelf, false);
-        aSelf->Clear();
-    });
-    AddObjectMethod(
-        list, u"Assign"_s,
-        [](TList* aSelf, TList* aItems) {
-            const TList& source = Required(aItems, u"aItems"_s);
-            Forget(*aSelf, false);
-            aSelf->Assign(source);
-        },
-        u"aItems: TDBCreditingList"_s);
+    AddClear<TList>(list);
+    AddAssign<TList>(list, u"aItems: TDBCreditingList"_s);
     AddObjectProperty(list, u"Items"_s, [](const TList* aSelf, int aIndex) { return aSelf->Items(aIndex); });
     AddObjectProperty(list, u"Methods"_s, [](const TList* aSelf, int aIndex) { return aSelf->Methods(aIndex); });
     BindFields(list, TList::Fields());

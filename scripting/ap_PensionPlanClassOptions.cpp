@@ -10,7 +10,7 @@
 #include "plans/model/PensionPlan.h"
 #include "platform/script/ScriptFields.h"
 #include "scripting/ap_PensionPlanClass.h"
-#include "scripting/ap_PensionPlanClassForget.h"
+#include "scripting/ap_PensionPlanClassSupport.h"
 
 #include <QIODevice>
 
@@ -38,16 +38,10 @@ void DefineBaseOption(script::TatScripter& aScripter)
 {
     using B = TDBPlanBaseOption;
     TatClass& base = aScripter.DefineClass<B>(u"TDBPlanBaseOption"_s);
-    base.Deleter = [](void* aObject) {
-        auto* option = static_cast<B*>(aObject);
-        Forget(*option, true);
-        delete option;
-    };
+    SetDeleter<B>(base);
     // Create on a derived option class builds an option of that class.
     AddCreate<B, TDBPlan*>(base, u"aDBPlan: TDBPlan"_s, [](TDBPlan* aDBPlan) { return new B(aDBPlan); });
-    AddObjectMethod(
-        base, u"Assign"_s, [](B* aSelf, B* aOption) { aSelf->Assign(Required(aOption, u"aOption"_s)); },
-        u"aOption: TDBPlanBaseOption"_s);
+    AddAssign<B>(base, u"aOption: TDBPlanBaseOption"_s);
     base.AddMethod(u"SetDescription"_s, &B::SetDescription, u"aDescript: String"_s);
     base.AddMethod(u"InitScripter"_s, &B::InitScripter);
     base.AddMethod(u"ScriptContains"_s, &B::ScriptContains, u"aSearchStr: string"_s);
@@ -73,9 +67,7 @@ void DefineOptionTable(script::TatScripter& aScripter)
                                           [](TDBPlanBaseOption* aOption, int aTranslateMethod) {
                                               return new T(aOption, static_cast<TTranslateMethod>(aTranslateMethod));
                                           });
-    AddObjectMethod(
-        table, u"Assign"_s, [](T* aSelf, T* aTable) { aSelf->Assign(Required(aTable, u"aTable"_s)); },
-        u"aTable: TDBPlanOptionTable"_s);
+    AddAssign<T>(table, u"aTable: TDBPlanOptionTable"_s);
     AddObjectMethod(
         table, u"SaveToINIFile"_s,
         [](T* aSelf, TMemIniFile* aIF, const QString& aSection) {
@@ -131,9 +123,7 @@ void DefineOptions(script::TatScripter& aScripter)
             return new O(aDBPlan, aOptions, aOptionID, aOrder, aOptionName, hasDescrip ? &descrip : nullptr,
                          aClientPercent, aSpousePercent, aSpousePercentMethod, aGuaranteeCount, aScripted);
         });
-    AddObjectMethod(
-        option, u"Assign"_s, [](O* aSelf, O* aOption) { aSelf->Assign(Required(aOption, u"aOption"_s)); },
-        u"aOption: TDBPlanOption"_s);
+    AddAssign<O>(option, u"aOption: TDBPlanOption"_s);
     AddVarMethod(
         option, u"GetOptionTablePercent"_s,
         [](O* aSelf, double aClientAge, double aSpouseAge, int& aWarningType, int& aClientProblemAge,
@@ -151,32 +141,13 @@ void DefineOptions(script::TatScripter& aScripter)
     AddObjectProperty(option, u"Table"_s, [](const O* aSelf) { return &aSelf->Table(); });
 
     TatClass& options = aScripter.DefineClass<L>(u"TDBPlanOptions"_s);
-    options.Deleter = [](void* aObject) {
-        auto* list = static_cast<L*>(aObject);
-        Forget(*list, true);
-        delete list;
-    };
+    SetDeleter<L>(options);
     AddCreate<L, TDBPlan*>(options, u"aDBPlan: TDBPlan"_s, [](TDBPlan* aDBPlan) { return new L(aDBPlan); });
-    AddObjectMethod(
-        options, u"Add"_s,
-        [](L* aSelf, O* aItem) {
-            O& option = Required(aItem, u"AItem"_s);
-            const int index = aSelf->Add(&option);
-            HandOver(&option);
-            return index;
-        },
-        u"AItem: TDBPlanOption"_s);
+    AddTakingAdd<L, O>(options, u"AItem: TDBPlanOption"_s);
     options.AddMethod(u"IndexByFullName"_s, &L::IndexByFullName, u"aFullName: string"_s);
     options.AddMethod(u"ByID"_s, &L::ByID, u"aID: integer"_s);
     options.AddMethod(u"ScriptContains"_s, &L::ScriptContains, u"aSearchStr: string"_s);
-    AddObjectMethod(
-        options, u"Assign"_s,
-        [](L* aSelf, L* aOptions) {
-            const L& source = Required(aOptions, u"aOptions"_s);
-            Forget(*aSelf, false);
-            aSelf->Assign(source);
-        },
-        u"aOptions: TDBPlanOptions"_s);
+    AddAssign<L>(options, u"aOptions: TDBPlanOptions"_s);
     BindFields(options, L::Fields());
     AddObjectProperty(options, u"ByName"_s, [](const L* aSelf, QString aName) { return aSelf->ByName(aName); });
     options.AddProperty(u"HasCustomCalcs"_s, &L::HasCustomCalcs);
@@ -204,20 +175,9 @@ void DefineTerms(script::TatScripter& aScripter)
     ReadOnly(term, {u"TermType", u"NewTerm", u"NewAbbr"});
 
     TatClass& terms = aScripter.DefineClass<TDBTerms>(u"TDBTerms"_s);
-    terms.Deleter = [](void* aObject) {
-        auto* list = static_cast<TDBTerms*>(aObject);
-        ForgetItems(*list);
-        delete list;
-    };
+    SetDeleter<TDBTerms>(terms);
     AddCreate<TDBTerms, TDBPlan*>(terms, u"aDBPlan: TDBPlan"_s, [](TDBPlan* aDBPlan) { return new TDBTerms(aDBPlan); });
-    AddObjectMethod(
-        terms, u"Assign"_s,
-        [](TDBTerms* aSelf, TDBTerms* aTerms) {
-            const TDBTerms& source = Required(aTerms, u"aTerms"_s);
-            ForgetItems(*aSelf);
-            aSelf->Assign(source);
-        },
-        u"aTerms: TDBTerms"_s);
+    AddAssign<TDBTerms>(terms, u"aTerms: TDBTerms"_s);
     AddObjectMethod(
         terms, u"GetByType"_s,
         [](TDBTerms* aSelf, int aTermType) {
@@ -242,10 +202,7 @@ void DefineDeferredRetire(script::TatScripter& aScripter)
     using D = TDBPlanDeferredRetire;
     TatClass& deferred = aScripter.DefineClass<D>(u"TDBPlanDeferredRetire"_s);
     deferred.AddConstructor<D>();
-    AddObjectMethod(
-        deferred, u"Assign"_s,
-        [](D* aSelf, D* aDeferredRetire) { aSelf->Assign(Required(aDeferredRetire, u"aDeferredRetire"_s)); },
-        u"aDeferredRetire: TDBPlanDeferredRetire"_s);
+    AddAssign<D>(deferred, u"aDeferredRetire: TDBPlanDeferredRetire"_s);
     BindFields(deferred, D::Fields());
     deferred.AddProperty(u"Allowed"_s, &D::Allowed);
 }
@@ -254,10 +211,7 @@ void DefineReductionPrompt(script::TatScripter& aScripter)
 {
     using R = TDBPlanReductionPrompt;
     TatClass& prompt = aScripter.DefineClass<R>(u"TDBPlanReductionPrompt"_s);
-    AddObjectMethod(
-        prompt, u"Assign"_s,
-        [](R* aSelf, R* aReducePrompt) { aSelf->Assign(Required(aReducePrompt, u"aReducePrompt"_s)); },
-        u"aReducePrompt: TDBPlanReductionPrompt"_s);
+    AddAssign<R>(prompt, u"aReducePrompt: TDBPlanReductionPrompt"_s);
     BindFields(prompt, R::Fields());
     // Reads true only with a text; writing stores the flag.
     prompt.AddProperty(u"Enabled"_s, &R::Enabled, &R::SetEnabled);
@@ -273,57 +227,24 @@ void DefineCOLA(script::TatScripter& aScripter)
 
     using L = TCOLARequirements;
     TatClass& requirements = aScripter.DefineClass<L>(u"TCOLARequirements"_s);
-    requirements.Deleter = [](void* aObject) {
-        auto* list = static_cast<L*>(aObject);
-        ForgetItems(*list);
-        delete list;
-    };
+    SetDeleter<L>(requirements);
     requirements.AddConstructor<L, TDBCOLA*>(u"aCOLA: TDBCOLA"_s);
-    AddObjectMethod(
-        requirements, u"Add"_s,
-        [](L* aSelf, R* aItem) {
-            R& item = Required(aItem, u"AItem"_s);
-            const int index = aSelf->Add(&item);
-            HandOver(&item);
-            return index;
-        },
-        u"AItem: TCOLARequirement"_s);
-    AddObjectMethod(requirements, u"Clear"_s, [](L* aSelf) {
-        ForgetItems(*aSelf);
-        aSelf->Clear();
-    });
+    AddTakingAdd<L, R>(requirements, u"AItem: TCOLARequirement"_s);
+    AddClear<L>(requirements);
     requirements.AddMethod(u"QualifiesForCOLA"_s, &L::QualifiesForCOLA,
                            u"aAgeAtRetirement: double; aAgeInRetirement: double; aRetireYOS: double; "
                            u"aRetireYears: double"_s);
-    AddObjectMethod(requirements, u"Count"_s, [](L* aSelf) { return aSelf->Count(); });
-    AddObjectMethod(
-        requirements, u"Assign"_s,
-        [](L* aSelf, L* aItems) {
-            const L& source = Required(aItems, u"aItems"_s);
-            ForgetItems(*aSelf);
-            aSelf->Assign(source);
-        },
-        u"aItems: TCOLARequirements"_s);
+    AddCount<L>(requirements);
+    AddAssign<L>(requirements, u"aItems: TCOLARequirements"_s);
     AddObjectProperty(requirements, u"Items"_s, [](const L* aSelf, int aIndex) { return aSelf->Items(aIndex); });
 
     DefineDeferredRetire(aScripter);
 
     TatClass& cola = aScripter.DefineClass<TDBCOLA>(u"TDBCOLA"_s);
-    cola.Deleter = [](void* aObject) {
-        auto* object = static_cast<TDBCOLA*>(aObject);
-        Forget(*object, true);
-        delete object;
-    };
+    SetDeleter<TDBCOLA>(cola);
     // A COLA a script makes answers as one of a plan without scripts.
     AddCreate<TDBCOLA, Value>(cola, u"aDBPlan: TDBPlan"_s, [](const Value&) { return new TDBCOLA; });
-    AddObjectMethod(
-        cola, u"Assign"_s,
-        [](TDBCOLA* aSelf, TDBCOLA* aCOLA) {
-            const TDBCOLA& source = Required(aCOLA, u"aCOLA"_s);
-            ForgetItems(aSelf->Requirements);
-            aSelf->Assign(source);
-        },
-        u"aCOLA: TDBCOLA"_s);
+    AddAssign<TDBCOLA>(cola, u"aCOLA: TDBCOLA"_s);
     BindFields(cola, TDBCOLA::Fields());
     AddObjectProperty(cola, u"Requirements"_s, [](const TDBCOLA* aSelf) { return &aSelf->Requirements; });
     AddObjectProperty(cola, u"Descrip"_s, [](const TDBCOLA* aSelf) { return aSelf->Descrip(); });

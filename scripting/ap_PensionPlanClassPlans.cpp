@@ -15,7 +15,7 @@
 #include "platform/script/ScriptFields.h"
 #include "platform/script/StdLibraries.h"
 #include "scripting/ap_PensionPlanClass.h"
-#include "scripting/ap_PensionPlanClassForget.h"
+#include "scripting/ap_PensionPlanClassSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
 using retire_base_binding::AddObjectMethod;
@@ -33,11 +33,7 @@ using namespace pension_plan_binding;
 template <class T>
 void SetContribDeleter(TatClass& aClass)
 {
-    aClass.Deleter = [](void* aObject) {
-        auto* contrib = static_cast<T*>(aObject);
-        Forget(*contrib, true);
-        delete contrib;
-    };
+    SetDeleter<T>(aClass);
 }
 
 void DefineBaseMatching(script::TatScripter& aScripter)
@@ -48,14 +44,7 @@ void DefineBaseMatching(script::TatScripter& aScripter)
     // Without a plan (nil) a model answers as one of a plan without Roth
     // money.
     AddCreate<B, TDCPlan*>(base, u"aDCPlan: TDCPlan"_s, [](TDCPlan* aDCPlan) { return new B(aDCPlan); });
-    AddObjectMethod(
-        base, u"Assign"_s,
-        [](B* aSelf, B* aMatching) {
-            const B& source = Required(aMatching, u"aMatching"_s);
-            ForgetItems(*aSelf->Tiers());
-            aSelf->Assign(source);
-        },
-        u"aMatching: TDCERBaseMatchingContrib"_s);
+    AddAssign<B>(base, u"aMatching: TDCERBaseMatchingContrib"_s);
     AddObjectMethod(base, u"ClearTiers"_s, [](B* aSelf) {
         ForgetItems(*aSelf->Tiers());
         aSelf->ClearTiers();
@@ -82,23 +71,14 @@ void DefineERContrib(script::TatScripter& aScripter)
 {
     using S = TDCPlanERSSWBContrib;
     TatClass& sswb = aScripter.DefineClass<S>(u"TDCPlanERSSWBContrib"_s);
-    AddObjectMethod(
-        sswb, u"Assign"_s, [](S* aSelf, S* aItem) { aSelf->Assign(Required(aItem, u"aItem"_s)); },
-        u"aItem: TDCPlanERSSWBContrib"_s);
+    AddAssign<S>(sswb, u"aItem: TDCPlanERSSWBContrib"_s);
     BindFields(sswb, S::Fields());
 
     using C = TDCERContrib;
     TatClass& er = aScripter.DefineClass<C>(u"TDCERContrib"_s, u"TDCERBaseMatchingContrib"_s);
     SetContribDeleter<C>(er);
     AddCreate<C, TDCPlan*>(er, u"aDCPlan: TDCPlan"_s, [](TDCPlan* aDCPlan) { return new C(aDCPlan); });
-    AddObjectMethod(
-        er, u"Assign"_s,
-        [](C* aSelf, C* aItem) {
-            const C& source = Required(aItem, u"aItem"_s);
-            ForgetItems(*aSelf->Tiers());
-            aSelf->Assign(source);
-        },
-        u"aItem: TDCERContrib"_s);
+    AddAssign<C>(er, u"aItem: TDCERContrib"_s);
     AddObjectMethod(er, u"SortTiers"_s, [](C* aSelf) { aSelf->SortTiers(); });
     er.AddMethod(u"AddSalaryTier"_s, &C::AddSalaryTier, u"aSalary: currency; aPercent: double"_s);
     er.AddMethod(u"AddAgeTier"_s, &C::AddAgeTier, u"aAge: Double; aPercent: Double"_s);
@@ -121,22 +101,13 @@ void DefineERContrib(script::TatScripter& aScripter)
     using R = TDCERRothMatchingContrib;
     TatClass& roth = aScripter.DefineClass<R>(u"TDCERRothMatchingContrib"_s, u"TDCERBaseMatchingContrib"_s);
     SetContribDeleter<R>(roth);
-    AddObjectMethod(
-        roth, u"Assign"_s,
-        [](R* aSelf, R* aItem) {
-            const R& source = Required(aItem, u"aItem"_s);
-            ForgetItems(*aSelf->Tiers());
-            aSelf->Assign(source);
-        },
-        u"aItem: TDCERRothMatchingContrib"_s);
+    AddAssign<R>(roth, u"aItem: TDCERRothMatchingContrib"_s);
     roth.AddProperty(u"ERMatchesWithPreTaxContrib"_s, &R::ERMatchesWithPreTaxContrib,
                      &R::SetERMatchesWithPreTaxContrib);
 
     using E = TDC_ESOPPlan;
     TatClass& esop = aScripter.DefineClass<E>(u"TDC_ESOPPlan"_s);
-    AddObjectMethod(
-        esop, u"Assign"_s, [](E* aSelf, E* aAct) { aSelf->Assign(Required(aAct, u"aAct"_s)); },
-        u"aAct: TDC_ESOPPlan"_s);
+    AddAssign<E>(esop, u"aAct: TDC_ESOPPlan"_s);
     BindFields(esop, E::Fields());
 }
 
@@ -145,27 +116,20 @@ void DefineDBPlan(script::TatScripter& aScripter)
     using S = TDBActScripted;
     TatClass& scripted = aScripter.DefineClass<S>(u"TDBActScripted"_s);
     AddCreate<S, TDBPlan*>(scripted, u"aDBPlan: TDBPlan"_s, [](TDBPlan* aDBPlan) { return new S(aDBPlan); });
-    AddObjectMethod(
-        scripted, u"Assign"_s, [](S* aSelf, S* aItem) { aSelf->Assign(Required(aItem, u"aItem"_s)); },
-        u"aItem: TDBActScripted"_s);
+    AddAssign<S>(scripted, u"aItem: TDBActScripted"_s);
     scripted.AddMethod(u"Initialize"_s, &S::Initialize);
     BindFields(scripted, S::Fields());
     ReadOnly(scripted, {u"HasRetireActBalance"});
 
     using A = TDBPlanCashAct;
     TatClass& cash = aScripter.DefineClass<A>(u"TDBPlanCashAct"_s);
-    AddObjectMethod(
-        cash, u"Assign"_s, [](A* aSelf, A* aItem) { aSelf->Assign(Required(aItem, u"aItem"_s)); },
-        u"aItem: TDBPlanCashAct"_s);
+    AddAssign<A>(cash, u"aItem: TDBPlanCashAct"_s);
     BindFields(cash, A::Fields());
 
     using P = TDBPlan;
     TatClass& plan = aScripter.DefineClass<P>(u"TDBPlan"_s, u"TPensionPlan"_s);
     plan.Deleter = aScripter.FindClass(u"TPensionPlan"_s)->Deleter;
-    AddObjectMethod(plan, u"Clear"_s, [](P* aSelf) {
-        Forget(aSelf->Options(), false);
-        aSelf->Clear();
-    });
+    AddClear<P>(plan);
     // The engine's string lists carry no object values: the names only.
     AddObjectMethod(
         plan, u"GetOptionList"_s,

@@ -10,7 +10,7 @@
 #include "plans/model/PensionPlan.h"
 #include "platform/script/ScriptFields.h"
 #include "scripting/ap_PensionPlanClass.h"
-#include "scripting/ap_PensionPlanClassForget.h"
+#include "scripting/ap_PensionPlanClassSupport.h"
 
 #include <typeindex>
 
@@ -32,27 +32,13 @@ template <class TList>
 void DefineRequirementList(TatClass& aList)
 {
     aList.AddConstructor<TList>();
-    AddObjectMethod(
-        aList, u"Assign"_s,
-        [](TList* aSelf, TList* aItems) {
-            const TList& source = Required(aItems, u"aItems"_s);
-            ForgetItems(*aSelf);
-            aSelf->Assign(source);
-        },
-        u"aItems: %1"_s.arg(aList.Name()));
+    AddAssign<TList>(aList, u"aItems: %1"_s.arg(aList.Name()));
     aList.AddMethod(u"AddAgePlusYOSRequire"_s, &TList::AddAgePlusYOSRequire, u"aAgePlusYOS: double"_s);
-    AddObjectMethod(aList, u"Clear"_s, [](TList* aSelf) {
-        ForgetItems(*aSelf);
-        aSelf->Clear();
-    });
-    AddObjectMethod(aList, u"Count"_s, [](TList* aSelf) { return aSelf->Count(); });
+    AddClear<TList>(aList);
+    AddCount<TList>(aList);
     AddObjectProperty(aList, u"Items"_s, [](const TList* aSelf, int aIndex) { return aSelf->Items(aIndex); });
     AddObjectProperty(aList, u"Descrip"_s, [](const TList* aSelf) { return aSelf->Descrip(); });
-    aList.Deleter = [](void* aObject) {
-        auto* list = static_cast<TList*>(aObject);
-        ForgetItems(*list);
-        delete list;
-    };
+    SetDeleter<TList>(aList);
 }
 
 void DefineRequirements(script::TatScripter& aScripter)
@@ -121,101 +107,41 @@ void DefinePenalties(script::TatScripter& aScripter)
     TatClass& items = aScripter.DefineClass<TItems>(u"TEarlyRetirePenaltyItems"_s);
     // The list takes the step and sorts; the answer is where it was
     // appended, before the sort.
-    AddObjectMethod(
-        items, u"Add"_s,
-        [](TItems* aSelf, TItem* aItem) {
-            TItem& step = Required(aItem, u"AItem"_s);
-            const int appended = aSelf->Count();
-            aSelf->Add(&step);
-            HandOver(&step);
-            return appended;
-        },
-        u"AItem: TEarlyRetirePenaltyItem"_s);
-    AddObjectMethod(
-        items, u"Assign"_s,
-        [](TItems* aSelf, TItems* aItems) {
-            const TItems& source = Required(aItems, u"aItems"_s);
-            ForgetItems(*aSelf);
-            aSelf->Assign(source);
-        },
-        u"aItems: TEarlyRetirePenaltyItems"_s);
+    AddTakingAdd<TItems, TItem>(items, u"AItem: TEarlyRetirePenaltyItem"_s);
+    AddAssign<TItems>(items, u"aItems: TEarlyRetirePenaltyItems"_s);
     items.AddMethod(u"GetPenaltyForAge"_s, &TItems::GetPenaltyForAge, u"aAge: integer"_s);
-    AddObjectMethod(items, u"Clear"_s, [](TItems* aSelf) {
-        ForgetItems(*aSelf);
-        aSelf->Clear();
-    });
-    AddObjectMethod(items, u"Count"_s, [](TItems* aSelf) { return aSelf->Count(); });
+    AddClear<TItems>(items);
+    AddCount<TItems>(items);
 
     using TYOSItem = TEarlyRetireYOSItem;
     TatClass& yosItem = aScripter.DefineClass<TYOSItem>(u"TEarlyRetireYOSItem"_s);
-    yosItem.Deleter = [](void* aObject) {
-        auto* table = static_cast<TYOSItem*>(aObject);
-        Forget(*table, true);
-        delete table;
-    };
+    SetDeleter<TYOSItem>(yosItem);
     AddCreate<TYOSItem, int>(yosItem, u"aYOS: integer"_s, [](int aYOS) {
         auto* table = new TYOSItem;
         table->YOS = aYOS;
         return table;
     });
-    AddObjectMethod(
-        yosItem, u"Assign"_s,
-        [](TYOSItem* aSelf, TYOSItem* aItem) {
-            const TYOSItem& source = Required(aItem, u"aItem"_s);
-            Forget(*aSelf, false);
-            aSelf->Assign(source);
-        },
-        u"aItem: TEarlyRetireYOSItem"_s);
+    AddAssign<TYOSItem>(yosItem, u"aItem: TEarlyRetireYOSItem"_s);
     AddObjectProperty(yosItem, u"EarlyPenalties"_s, [](const TYOSItem* aSelf) { return &aSelf->EarlyPenalties; });
     BindFields(yosItem, TYOSItem::Fields());
     ReadOnly(yosItem, {u"YOS"});
 
     using TYOSItems = TEarlyRetireYOSItems;
     TatClass& yosItems = aScripter.DefineClass<TYOSItems>(u"TEarlyRetireYOSItems"_s);
-    AddObjectMethod(yosItems, u"Clear"_s, [](TYOSItems* aSelf) {
-        Forget(*aSelf, false);
-        aSelf->Clear();
-    });
-    AddObjectMethod(yosItems, u"Count"_s, [](TYOSItems* aSelf) { return aSelf->Count(); });
-    AddObjectMethod(
-        yosItems, u"Add"_s,
-        [](TYOSItems* aSelf, TYOSItem* aItem) {
-            TYOSItem& table = Required(aItem, u"aItem"_s);
-            const int appended = aSelf->Count();
-            aSelf->Add(&table);
-            HandOver(&table);
-            return appended;
-        },
-        u"aItem: TEarlyRetireYOSItem"_s);
+    AddClear<TYOSItems>(yosItems);
+    AddCount<TYOSItems>(yosItems);
+    AddTakingAdd<TYOSItems, TYOSItem>(yosItems, u"aItem: TEarlyRetireYOSItem"_s);
     yosItems.AddMethod(u"FindAdd"_s, &TYOSItems::FindAdd, u"aYOS: integer"_s);
     yosItems.AddMethod(u"ByYOS"_s, &TYOSItems::ByYOS, u"aYOS: double"_s);
-    AddObjectMethod(
-        yosItems, u"Assign"_s,
-        [](TYOSItems* aSelf, TYOSItems* aItems) {
-            const TYOSItems& source = Required(aItems, u"aItems"_s);
-            Forget(*aSelf, false);
-            aSelf->Assign(source);
-        },
-        u"aItems: TEarlyRetireYOSItems"_s);
+    AddAssign<TYOSItems>(yosItems, u"aItems: TEarlyRetireYOSItems"_s);
 }
 
 void DefineEarlyRetire(script::TatScripter& aScripter)
 {
     TatClass& rules = aScripter.DefineClass<TEarlyRetire>(u"TEarlyRetire"_s);
-    rules.Deleter = [](void* aObject) {
-        auto* early = static_cast<TEarlyRetire*>(aObject);
-        Forget(*early, true);
-        delete early;
-    };
+    SetDeleter<TEarlyRetire>(rules);
     rules.AddConstructor<TEarlyRetire>();
-    AddObjectMethod(
-        rules, u"Assign"_s,
-        [](TEarlyRetire* aSelf, TEarlyRetire* aEarlyRetire) {
-            const TEarlyRetire& source = Required(aEarlyRetire, u"aEarlyRetire"_s);
-            Forget(*aSelf, false);
-            aSelf->Assign(source);
-        },
-        u"aEarlyRetire: TEarlyRetire"_s);
+    AddAssign<TEarlyRetire>(rules, u"aEarlyRetire: TEarlyRetire"_s);
     AddObjectMethod(rules, u"Clear"_s, [](TEarlyRetire* aSelf) {
         ForgetItems(aSelf->NormalRequirements);
         ForgetItems(aSelf->EarlyRequirements);
@@ -251,11 +177,7 @@ void DefinePlanBase(script::TatScripter& aScripter)
 {
     using P = TPensionPlan;
     TatClass& plan = aScripter.DefineClass<P>(u"TPensionPlan"_s);
-    plan.Deleter = [](void* aObject) {
-        auto* owned = static_cast<P*>(aObject);
-        ForgetPlan(*owned, true);
-        delete owned;
-    };
+    SetDeleter<P>(plan);
     plan.AddClassMethod(u"IsCustomPlan"_s, &P::IsCustomPlan, u"aPlanID: Integer"_s);
     // Create on TDBPlan or TDCPlan builds a plan of that class.
     plan.DefineMethod(
@@ -278,14 +200,7 @@ void DefinePlanBase(script::TatScripter& aScripter)
             script::binding::NoObject(u"CreateClone"_s);
         ReturnPlan(vm, self->CreateClone());
     });
-    AddObjectMethod(
-        plan, u"Assign"_s,
-        [](P* aSelf, P* aPlan) {
-            const P& source = Required(aPlan, u"aPlan"_s);
-            ForgetPlan(*aSelf, false);
-            aSelf->Assign(source);
-        },
-        u"aPlan: TPensionPlan"_s);
+    AddAssign<P>(plan, u"aPlan: TPensionPlan"_s);
     AddObjectMethod(plan, u"ResetCustomPension"_s, [](P* aSelf) {
         Forget(aSelf->CustomPensionCalcs(), false);
         aSelf->ResetCustomPension();

@@ -4,7 +4,7 @@
 #include "plans/CustomPensionCalc.h"
 #include "plans/contrib/DCERContrib.h"
 #include "plans/model/DBCOLA.h"
-#include "scripting/ap_PensionPlanClassForget.h"
+#include "scripting/ap_PensionPlanClassSupport.h"
 #include "scripting/tests/PensionPlanClassTestSupport.h"
 
 #include <QBuffer>

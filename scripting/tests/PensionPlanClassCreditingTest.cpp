@@ -4,7 +4,7 @@
 #include "core/types/DateTime.h"
 #include "plans/model/DBCrediting.h"
 #include "plans/model/DBRetireRules.h"
-#include "scripting/ap_PensionPlanClassForget.h"
+#include "scripting/ap_PensionPlanClassSupport.h"
 #include "scripting/tests/PensionPlanClassTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;

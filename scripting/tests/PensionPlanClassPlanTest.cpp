@@ -5,7 +5,7 @@
 #include "plans/model/DBPlanOptions.h"
 #include "plans/model/DBPlanPrinting.h"
 #include "plans/model/PensionPlan.h"
-#include "scripting/ap_PensionPlanClassForget.h"
+#include "scripting/ap_PensionPlanClassSupport.h"
 #include "scripting/tests/PensionPlanClassTestSupport.h"
 
 #include <QBuffer>
