@@ -28,12 +28,7 @@ void DefineStateDefaults(script::TatScripter& aScripter)
 {
     using S = TStateDefaultPensonPlan;
     TatClass& state = aScripter.DefineClass<S>(u"TStateDefaultPensonPlan"_s);
-    AddCreate<S, int, int>(state, u"aStateID: integer; aPlanID: integer"_s, [](int aStateID, int aPlanID) {
-        auto* item = new S;
-        item->StateID = aStateID;
-        item->PlanID = aPlanID;
-        return item;
-    });
+    AddFieldsCreate<S>(state, u"aStateID: integer; aPlanID: integer"_s);
     BindFields(state, S::Fields());
     ReadOnly(state, {u"StateID", u"PlanID"});
 

@@ -51,11 +51,7 @@ void DefineCreditingClasses(script::TatScripter& aScripter)
 
     TatClass& age = aScripter.DefineClass<TDBCreditingAge>(u"TDBCreditingAge"_s);
     SetDeleter<TDBCreditingAge>(age);
-    AddCreate<TDBCreditingAge, int>(age, u"aAge: integer"_s, [](int aAge) {
-        auto* row = new TDBCreditingAge;
-        row->Age = aAge;
-        return row;
-    });
+    AddFieldsCreate<TDBCreditingAge>(age, u"aAge: integer"_s);
     AddAssign<TDBCreditingAge>(age, u"aItem: TDBCreditingAge"_s);
     BindFields(age, TDBCreditingAge::Fields());
     ReadOnly(age, {u"Age"});

@@ -45,16 +45,7 @@ void DefineRequirements(script::TatScripter& aScripter)
 {
     using TNormal = TNormalRetireRequirement;
     TatClass& normal = aScripter.DefineClass<TNormal>(u"TNormalRetireRequirement"_s);
-    AddCreate<TNormal, bool, double, double, double>(
-        normal, u"aSSAge: boolean; aYOS: double; aAge: double; aAgePlusYOS: double"_s,
-        [](bool aSSAge, double aYOS, double aAge, double aAgePlusYOS) {
-            auto* item = new TNormal;
-            item->SSAge = aSSAge;
-            item->YOS = aYOS;
-            item->Age = aAge;
-            item->AgePlusYOS = aAgePlusYOS;
-            return item;
-        });
+    AddFieldsCreate<TNormal>(normal, u"aSSAge: boolean; aYOS: double; aAge: double; aAgePlusYOS: double"_s);
     BindFields(normal, TNormal::Fields());
     ReadOnly(normal, {u"SSAge", u"Age", u"AgePlusYOS"});
     AddObjectProperty(normal, u"Descrip"_s, [](const TNormal* aSelf) { return aSelf->Descrip(); });
@@ -68,16 +59,7 @@ void DefineRequirements(script::TatScripter& aScripter)
 
     using TEarly = TEarlyRetireRequirement;
     TatClass& early = aScripter.DefineClass<TEarly>(u"TEarlyRetireRequirement"_s);
-    AddCreate<TEarly, double, double, double, double>(
-        early, u"aYOS: double; aAge: double; aAgePlusYOS: double; aYearsWithinNormalAge: double"_s,
-        [](double aYOS, double aAge, double aAgePlusYOS, double aYearsWithinNormalAge) {
-            auto* item = new TEarly;
-            item->YOS = aYOS;
-            item->Age = aAge;
-            item->AgePlusYOS = aAgePlusYOS;
-            item->YearsWithinNormalAge = aYearsWithinNormalAge;
-            return item;
-        });
+    AddFieldsCreate<TEarly>(early, u"aYOS: double; aAge: double; aAgePlusYOS: double; aYearsWithinNormalAge: double"_s);
     BindFields(early, TEarly::Fields());
     ReadOnly(early, {u"Age", u"AgePlusYOS", u"YearsWithinNormalAge"});
     AddObjectProperty(early, u"Descrip"_s, [](const TEarly* aSelf) { return aSelf->Descrip(); });
@@ -93,13 +75,7 @@ void DefinePenalties(script::TatScripter& aScripter)
 {
     using TItem = TEarlyRetirePenaltyItem;
     TatClass& item = aScripter.DefineClass<TItem>(u"TEarlyRetirePenaltyItem"_s);
-    AddCreate<TItem, int, double>(item, u"aEndMonth: integer; aPenaltyPerMonth: double"_s,
-                                  [](int aEndMonth, double aPenaltyPerMonth) {
-                                      auto* step = new TItem;
-                                      step->EndMonth = aEndMonth;
-                                      step->PenaltyPerMonth = aPenaltyPerMonth;
-                                      return step;
-                                  });
+    AddFieldsCreate<TItem>(item, u"aEndMonth: integer; aPenaltyPerMonth: double"_s);
     BindFields(item, TItem::Fields());
     ReadOnly(item, {u"EndMonth", u"PenaltyPerMonth"});
 
@@ -116,11 +92,7 @@ void DefinePenalties(script::TatScripter& aScripter)
     using TYOSItem = TEarlyRetireYOSItem;
     TatClass& yosItem = aScripter.DefineClass<TYOSItem>(u"TEarlyRetireYOSItem"_s);
     SetDeleter<TYOSItem>(yosItem);
-    AddCreate<TYOSItem, int>(yosItem, u"aYOS: integer"_s, [](int aYOS) {
-        auto* table = new TYOSItem;
-        table->YOS = aYOS;
-        return table;
-    });
+    AddFieldsCreate<TYOSItem>(yosItem, u"aYOS: integer"_s);
     AddAssign<TYOSItem>(yosItem, u"aItem: TEarlyRetireYOSItem"_s);
     AddObjectProperty(yosItem, u"EarlyPenalties"_s, [](const TYOSItem* aSelf) { return &aSelf->EarlyPenalties; });
     BindFields(yosItem, TYOSItem::Fields());
@@ -223,14 +195,7 @@ void DefineRetireClasses(script::TatScripter& aScripter)
 
     using TItem = TBenefitCreditingItem;
     TatClass& tier = aScripter.DefineClass<TItem>(u"TBenefitCreditingItem"_s);
-    AddCreate<TItem, double, double, double>(tier, u"aEnding: Double; aCrediting: Double; aBaseCrediting: Double"_s,
-                                             [](double aEnding, double aCrediting, double aBaseCrediting) {
-                                                 auto* item = new TItem;
-                                                 item->Ending = aEnding;
-                                                 item->Crediting = aCrediting;
-                                                 item->BaseCrediting = aBaseCrediting;
-                                                 return item;
-                                             });
+    AddFieldsCreate<TItem>(tier, u"aEnding: Double; aCrediting: Double; aBaseCrediting: Double"_s);
     BindFields(tier, TItem::Fields());
     ReadOnly(tier, {u"Ending", u"Crediting", u"BaseCrediting"});
 

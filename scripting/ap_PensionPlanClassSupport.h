@@ -6,6 +6,7 @@
 // script frees), so that a later use fails clearly instead of reaching freed
 // memory or a record reused in place. Each Forget drops what the object
 // owns; aSelf: the object's own handle too.
+#include "core/types/Fields.h"
 #include "scripting/ap_RetireBaseClass.h"
 
 class TDBCreditingAge;
@@ -129,6 +130,35 @@ void AddTakingAdd(script::TatClass& aClass, const QString& aParamText)
             return appended;
         },
         aParamText);
+}
+
+// A script's argument as a value of a field-table row of aKind.
+TFieldValue ArgumentAs(const script::Value& aValue, TFieldKind aKind);
+
+// Create whose arguments set, in order, the rows of the class's field table
+// named as the parameters without their "a" (aStateID sets StateID) on a
+// new object, which belongs to the script.
+template <class T>
+void AddFieldsCreate(script::TatClass& aClass, const QString& aParamText)
+{
+    const std::vector<script::TatParam> params = script::ParseParamText(aParamText);
+    QStringList rows;
+    for (const script::TatParam& param : params)
+        rows << param.Name.mid(1);
+    const script::TatClass* cls = &aClass;
+    aClass.DefineMethod(
+        QStringLiteral("Create"), static_cast<int>(rows.size()), true, aClass.Name(),
+        [rows, cls](script::TatVirtualMachine& vm) {
+            auto object = std::make_unique<T>();
+            for (int i = 0; i < rows.size(); ++i)
+            {
+                const TFieldDef& row = T::Fields().Field(rows[i]);
+                T::Fields().Set(*object, rows[i], ArgumentAs(vm.GetInputArg(i), row.Kind()));
+            }
+            vm.ReturnOutputArg(
+                script::Value::Object(script::ScriptObjects::Register(object.release(), cls->Name(), cls->Deleter)));
+        },
+        true, 0, aParamText);
 }
 
 // Count as a method.

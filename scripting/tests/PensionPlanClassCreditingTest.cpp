@@ -268,4 +268,20 @@ TEST_F(PensionPlanCrediting, PenaltyTablesByYearsOfService)
     EXPECT_TRUE(rules.Allowed);
 }
 
+TEST_F(PensionPlanCrediting, CreateSetsTheValuesItIsGiven)
+{
+    Run(uR"(
+  A := TNormalRetireRequirement.Create(true, 30, 0, 0); R1 := A.Descrip; R2 := A.SSAge; A.Free;
+  B := TBenefitCreditingItem.Create(65, 2, 1.5); R3 := B.Ending * 100 + B.Crediting * 10 + B.BaseCrediting; B.Free;
+  C := TEarlyRetireRequirement.Create(10, 55, 0, 5); R4 := C.Descrip; C.Free;
+  D := TStateDefaultPensonPlan.Create(5, 120); R5 := D.StateID * 1000 + D.PlanID; D.Free;
+  E := TDBCreditingAge.Create(62); R6 := E.Age; E.Free;)"_s);
+    EXPECT_EQ(R(1).ToString(), u"any age with 30 YOS"_s);
+    EXPECT_TRUE(R(2).ToBool());
+    EXPECT_DOUBLE_EQ(R(3).ToDouble(), 6521.5);
+    EXPECT_EQ(R(4).ToString(), u"55 years old and 10 YOS, and within 5 years of normal retirement age"_s);
+    EXPECT_EQ(R(5).ToInt(), 5120);
+    EXPECT_EQ(R(6).ToInt(), 62);
+}
+
 }   // namespace
