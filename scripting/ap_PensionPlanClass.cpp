@@ -67,21 +67,6 @@ QIODevice* StreamOf(const Value& aStream, const QString& aArgument)
     return static_cast<QIODevice*>(entry->Object);
 }
 
-TFieldValue ArgumentAs(const Value& aValue, TFieldKind aKind)
-{
-    switch (aKind)
-    {
-    case TFieldKind::Int: return TFieldValue::Int(static_cast<int>(aValue.ToInt()));
-    case TFieldKind::Enum: return TFieldValue::Enum(static_cast<int>(aValue.ToInt()));
-    case TFieldKind::Double: return TFieldValue::Double(aValue.ToDouble());
-    case TFieldKind::Money: return TFieldValue::Money(aValue.ToCurrency());
-    case TFieldKind::Date: return TFieldValue::Date(aValue.ToDate());
-    case TFieldKind::Bool: return TFieldValue::Bool(aValue.ToBool());
-    case TFieldKind::String: return TFieldValue::String(aValue.ToString());
-    }
-    return {};
-}
-
 void HandOver(const void* aItem)
 {
     script::ScriptObjects::Release(aItem);

@@ -7,6 +7,7 @@
 // memory or a record reused in place. Each Forget drops what the object
 // owns; aSelf: the object's own handle too.
 #include "core/types/Fields.h"
+#include "platform/script/ScriptFields.h"
 #include "scripting/ap_RetireBaseClass.h"
 
 class TDBCreditingAge;
@@ -132,9 +133,6 @@ void AddTakingAdd(script::TatClass& aClass, const QString& aParamText)
         aParamText);
 }
 
-// A script's argument as a value of a field-table row of aKind.
-TFieldValue ArgumentAs(const script::Value& aValue, TFieldKind aKind);
-
 // Create whose arguments set, in order, the rows of the class's field table
 // named as the parameters without their "a" (aStateID sets StateID) on a
 // new object, which belongs to the script.
@@ -153,7 +151,7 @@ void AddFieldsCreate(script::TatClass& aClass, const QString& aParamText)
             for (int i = 0; i < rows.size(); ++i)
             {
                 const TFieldDef& row = T::Fields().Field(rows[i]);
-                T::Fields().Set(*object, rows[i], ArgumentAs(vm.GetInputArg(i), row.Kind()));
+                T::Fields().Set(*object, rows[i], script::FieldValueOf(vm.GetInputArg(i), row.Kind()));
             }
             vm.ReturnOutputArg(
                 script::Value::Object(script::ScriptObjects::Register(object.release(), cls->Name(), cls->Deleter)));
