@@ -13,6 +13,8 @@
 #include "platform/script/Scripter.h"
 #include "platform/trace/Trace.h"
 
+#include <QScopeGuard>
+
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -20,20 +22,6 @@ using script::TatScripter;
 using script::TatScriptErrorInfo;
 
 namespace {
-
-// Puts run state back however a run ends.
-template <class F>
-class TOnExit
-{
-public:
-    explicit TOnExit(F aF) : FF(std::move(aF)) {}
-    ~TOnExit() { FF(); }
-    TOnExit(const TOnExit&) = delete;
-    TOnExit& operator=(const TOnExit&) = delete;
-
-private:
-    F FF;
-};
 
 QString PlanNameOf(const IDBOptionPlan* aPlan)
 {
@@ -182,15 +170,20 @@ bool TDBPlanBaseOption::Compile(const TDBOptionScriptErrorEvent& aOnError)
     TDBOptionScriptErrorEvent saved = std::move(FOnError);
     FOnError = aOnError;
     FErrorHandled = false;
-    const TOnExit restore([this, &saved] { FOnError = std::move(saved); });
+    const auto restore = qScopeGuard([this, &saved] { FOnError = std::move(saved); });
     if (!FScripter->Compile())
         return false;
+    NoteCompiled();
+    return true;
+}
+
+void TDBPlanBaseOption::NoteCompiled()
+{
     FScriptedCalc[dboscNone] = false;
     for (int p = dboscPercentOfPrmary; p <= dboscLastRequest; ++p)
         FScriptedCalc[static_cast<std::size_t>(p)] =
             FScripter->RoutineExists(DBOptionCalcInfo(static_cast<TDBOptionScriptedCalc>(p)).ProcName);
     TCustomPensionCalcMgr::CollectGlobals(*FScripter, FRequiredGlobals);
-    return true;
 }
 
 void TDBPlanBaseOption::LoadGlobals() const
@@ -213,6 +206,9 @@ void TDBPlanBaseOption::StoreGlobals() const
 script::Value TDBPlanBaseOption::RunProc(TDBOptionScriptedCalc aProc, TScriptedVariables* aVariables,
                                          const TDBOptionScriptErrorEvent& aOnError)
 {
+    // dboscNone names no procedure: nothing to run.
+    if (!ValidProc(aProc) || aProc == dboscNone)
+        return script::Value();
     const QString& proc = DBOptionCalcInfo(aProc).ProcName;
     if (TracingOn)
         TTrace::Instance().Send(u"ExecScriptMethod3: "_s + proc);
@@ -224,7 +220,7 @@ script::Value TDBPlanBaseOption::RunProc(TDBOptionScriptedCalc aProc, TScriptedV
     FOnError = aOnError;
     const bool savedHandled = FErrorHandled;
     FErrorHandled = false;
-    const TOnExit restore([this, savedProc, &savedEvent, savedHandled] {
+    const auto restore = qScopeGuard([this, savedProc, &savedEvent, savedHandled] {
         --FRunningCount;
         FActiveProc = savedProc;
         FOnError = std::move(savedEvent);
@@ -235,16 +231,12 @@ script::Value TDBPlanBaseOption::RunProc(TDBOptionScriptedCalc aProc, TScriptedV
     {
         if (!FScripter)
             InitScripter();
+        // A caller that runs without compiling first.
         if (!FScripter->Compiled())
         {
             if (!FScripter->Compile())
                 return result;
-            // Compile notes the procedures and globals; done here for a
-            // caller that runs without compiling first.
-            for (int p = dboscPercentOfPrmary; p <= dboscLastRequest; ++p)
-                FScriptedCalc[static_cast<std::size_t>(p)] =
-                    FScripter->RoutineExists(DBOptionCalcInfo(static_cast<TDBOptionScriptedCalc>(p)).ProcName);
-            TCustomPensionCalcMgr::CollectGlobals(*FScripter, FRequiredGlobals);
+            NoteCompiled();
         }
         if (aVariables)
             for (const TScriptedVariable& v : *aVariables)
@@ -594,6 +586,22 @@ double TDBPlanOptionTable::GetPercent(float aClientAge, float aSpouseAge, TDBOpt
     value = static_cast<double>(RoundHalfEven(static_cast<long double>(value) * 10000)) / 10000;
     aMsgType = MessageOf(client, spouse);
     return value;
+}
+
+const TFields<TDBPlanOptionTable>& TDBPlanOptionTable::Fields()
+{
+    using F = TFieldRow<TDBPlanOptionTable>;
+    using A = TDBPlanOptionTable;
+    static const TFields<TDBPlanOptionTable> fields{
+        F{u"TranslateMethod"_s, [](const A& a) { return static_cast<int>(a.TranslateMethod()); },
+          [](A& a, int aValue) { a.SetTranslateMethod(static_cast<TTranslateMethod>(aValue)); }, u"Translate Method"_s}
+            .NotStored(),
+        F{u"RequiresSpouseDOB"_s, &A::RequiresSpouseDOB, &A::SetRequiresSpouseDOB, u"Requires Spouse DOB"_s}
+            .NotStored(),
+        F{u"RowCount"_s, &A::RowCount, nullptr, u"Client Ages"_s}.NotStored(),
+        F{u"ColCount"_s, &A::ColCount, nullptr, u"Spouse Ages"_s}.NotStored(),
+    };
+    return fields;
 }
 
 // ========================================================= survivor option

@@ -204,6 +204,8 @@ private:
     bool FErrorHandled = false;
 
     void ScriptError(const QString& aWord, const script::TatScriptErrorInfo& aError);
+    // Notes the procedures and the "gv_" globals of the compiled script.
+    void NoteCompiled();
     void LoadGlobals() const;
     void StoreGlobals() const;
 };
@@ -255,6 +257,8 @@ public:
     // missing corner (else 0).
     double GetPercent(float aClientAge, float aSpouseAge, TDBOptionTableWarningMsgType& aMsgType,
                       int& aClientProblemAge, int& aSpouseProblemAge) const;
+
+    static const TFields<TDBPlanOptionTable>& Fields();
 
 private:
     TDBPlanBaseOption* FOption;
