@@ -93,15 +93,7 @@ void DefineOptionTable(script::TatScripter& aScripter)
         },
         u"aClientAge: single; aSpouseAge: single; var aMsgType: TDBOptionTableWarningMsgType; "
         u"var aClientProblemAge: integer; var aSpouseProblemAge: integer"_s);
-    table.AddProperty(u"RequiresSpouseDOB"_s, &T::RequiresSpouseDOB, &T::SetRequiresSpouseDOB);
-    AddObjectProperty(table, u"TranslateMethod"_s, [](const T* aSelf) {
-        return static_cast<int>(aSelf->TranslateMethod());
-    }).Setter = [](script::TatVirtualMachine& vm) {
-        auto* self = static_cast<T*>(vm.CurrentObject());
-        if (!self)
-            script::binding::NoObject(u"TranslateMethod"_s);
-        self->SetTranslateMethod(static_cast<TTranslateMethod>(vm.GetInputArg(0).ToInt()));
-    };
+    BindFields(table, T::Fields());
 }
 
 void DefineOptions(script::TatScripter& aScripter)

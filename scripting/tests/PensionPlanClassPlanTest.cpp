@@ -215,8 +215,12 @@ TEST_F(PensionPlanScript, OptionTableLookUpWritesItsVariablesBack)
         EXPECT_EQ(R(2).ToInt(), clientAge);
         EXPECT_EQ(R(3).ToInt(), spouseAge);
     }
-    Run(u"R1 := DB.Options.ByID(3).GetOptionTablePercent(60, 0, R2, R3, R4);"_s);
+    Run(u"R1 := DB.Options.ByID(3).GetOptionTablePercent(60, 0, R2, R3, R4); A := DB.Options.ByID(3).Table; "
+        u"R5 := A.RequiresSpouseDOB; A.RequiresSpouseDOB := true; A.TranslateMethod := 2;"_s);
     EXPECT_DOUBLE_EQ(R(1).ToDouble(), 0.9);
+    EXPECT_FALSE(R(5).ToBool());
+    EXPECT_TRUE(table.RequiresSpouseDOB());
+    EXPECT_EQ(table.TranslateMethod(), 2);
 }
 
 TEST_F(PensionPlanScript, TermsFallBackToTheStandardWording)
