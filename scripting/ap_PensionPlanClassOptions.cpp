@@ -49,6 +49,9 @@ void DefineBaseOption(script::TatScripter& aScripter)
     ReadOnly(base, {u"DescriptionTxt", u"ScriptErrorMsg", u"ScriptErrorOccurred"});
     AddObjectProperty(base, u"ScriptedCalc"_s, [](const B* aSelf, int aProc) { return aSelf->ScriptedCalc(aProc); });
     base.AddProperty(u"TMSScripterText"_s, &B::TMSScripterText);
+    // The option's scripter (nil before InitScripter), an object of no
+    // class scripts know.
+    base.AddProperty(u"TMSScripter2"_s, &B::TMSScripter2);
     AddObjectProperty(base, u"ScriptLineAdjs"_s, [](const B* aSelf) { return &aSelf->ScriptLineAdjs(); });
 
     using P = TPrimaryOption;

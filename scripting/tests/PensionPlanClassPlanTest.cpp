@@ -171,7 +171,12 @@ TEST_F(PensionPlanScript, SurvivorOptionsStaySortedAndAreFoundByName)
   C := TStringList.Create;
   DB.GetOptionList(C);
   R7 := C.Count; R8 := C[0] + '|' + C[1] + '|' + C[2];
-  C.Free;)"_s);
+  C.Free;
+  A.TMSScript := 'procedure CalcMonthlyDollar; begin end; begin end.'; A.Scripted := true;
+  R9 := (A.TMSScripter2 = nil) and not A.ScripterInitialized;
+  A.InitScripter;
+  R9 := R9 and (A.TMSScripter2 <> nil) and A.ScripterInitialized and (A.TMSScripterText = A.TMSScript)
+    and A.ScriptContains('calcmonthlydollar') and DB.Options.HasCustomCalcs;)"_s);
     EXPECT_EQ(R(1).ToInt(), 0);
     // Appended last, sorted first.
     EXPECT_EQ(R(2).ToInt(), 1);
@@ -183,6 +188,7 @@ TEST_F(PensionPlanScript, SurvivorOptionsStaySortedAndAreFoundByName)
     EXPECT_EQ(R(6).ToString(), u"Client Perent: 100%; Spouse 50%; Guaranteed Payments: 120"_s);
     EXPECT_EQ(R(7).ToInt(), 3);
     EXPECT_EQ(R(8).ToString(), u"Maximum|Joint 100|Joint 50"_s);
+    EXPECT_TRUE(R(9).ToBool());
     EXPECT_FALSE(ErrorOf(u"DB.Options.ByID(8).OptionID := 3;"_s).isEmpty());
 }
 
