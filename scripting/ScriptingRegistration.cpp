@@ -2,6 +2,7 @@
 
 #include "scripting/ap_CustomCalcTableClass.h"
 #include "scripting/ap_CustomCalcVariables.h"
+#include "scripting/ap_PensionPlanClass.h"
 #include "scripting/ap_PensionPlanEEContrib.h"
 #include "scripting/ap_PensionTypes.h"
 #include "scripting/ap_PromptCustomDefine.h"
@@ -22,6 +23,7 @@ void RegisterModelScriptLibraries()
     RegisterRetireBaseClassLibrary();
     RegisterRetireEEContribYOSIncomeTierLibrary();
     RegisterPensionPlanEEContribLibrary();
+    RegisterPensionPlanClassLibrary();
     RegisterCustomCalcTableClassLibrary();
     RegisterCustomCalcVariablesLibrary();
     RegisterPromptCustomDefineLibrary();

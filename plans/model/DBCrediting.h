@@ -130,8 +130,10 @@ public:
 
     void Assign(const TDBCreditingAge& aAge);
 
-    TDBCreditingYOSTiers Years;
+    // Age first: scripts know objects by their address, so the cells must
+    // not share the row's.
     int Age = 0;
+    TDBCreditingYOSTiers Years;
 };
 
 class TDBCreditingAges : public TObjectList<TDBCreditingAge>
@@ -201,8 +203,10 @@ public:
     // above 1, else to whole dollars (halves to even throughout).
     std::optional<double> FASLimit(int aRetireYear, double aPreRetireCOLA) const;
 
-    TDBPlanISSCrediting SSIL;
+    // No part is the first member: scripts know objects by their address,
+    // and a part at the object's own address would be taken for it.
     TDBPlanCreditingMethod CreditingMethod = dbcmNone;
+    TDBPlanISSCrediting SSIL;
     TBenefitCreditingItems Tiers;
     TDBCreditingProrateMethod ProrateMethod = dbprmTruncate;
     bool AllowFractionalYears = false;

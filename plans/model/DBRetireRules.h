@@ -159,10 +159,12 @@ public:
     void AddEarlyRetireRequirements(bool aSSAge, double aYOS, double aAge, double aAgePlusYOS,
                                     double aYearsWithinNormalRetire);
 
+    // Allowed first: scripts know objects by their address, so no list may
+    // share the rules' own.
+    bool Allowed = false;
     TNormalRetireRequirements NormalRequirements;
     TEarlyRetireRequirements EarlyRequirements;
     TEarlyRetirePenaltyItems EarlyPenalty;
-    bool Allowed = false;
     TEarlyRetirePenaltyMethod PenaltyMethod = epmUndefined;
     TEarlyRetirePenaltyTerm TermMethod = eptMonthly;
     TEarlyRetirePenaltyBasis CalcBasis = epcbNormalGrid;

@@ -33,8 +33,8 @@ int OrdinalOf(const Value& aValue)
     return static_cast<int>(ordinal);
 }
 
-// The engine's conversions; they raise EConvertError for a value of the
-// wrong kind before anything is stored.
+}   // namespace
+
 TFieldValue FieldValueOf(const Value& aValue, TFieldKind aKind)
 {
     switch (aKind)
@@ -49,8 +49,6 @@ TFieldValue FieldValueOf(const Value& aValue, TFieldKind aKind)
     }
     return {};
 }
-
-}   // namespace
 
 void BindFields(TatClass& aClass, const TFieldList& aFields)
 {

@@ -30,6 +30,12 @@
 namespace script {
 
 class TatClass;
+class Value;
+
+// A script's value as a value of a row of aKind, with the engine's
+// conversions: a value of the wrong kind raises EConvertError, an ordinal
+// beyond int "Invalid property value".
+TFieldValue FieldValueOf(const Value& aValue, TFieldKind aKind);
 
 void BindFields(TatClass& aClass, const TFieldList& aFields);
 

@@ -129,6 +129,12 @@ bool Free(ObjectHandle aHandle)
     return true;
 }
 
+void Release(const void* aObject)
+{
+    if (Slot* s = SlotOf(Find(aObject)))
+        s->Entry.Deleter = nullptr;
+}
+
 int Count()
 {
     return TheTable().Live;

@@ -25,6 +25,9 @@ struct ScriptObjectEntry
 namespace ScriptObjects {
 
 // Registers aObject (or returns its handle when it is registered already).
+// Objects are known by address: a member at its owner's own address (its
+// first member) is taken for the owner, so bound classes keep such parts
+// away from offset 0.
 // aDeleter, when given, lets scripts free the object with Free or Destroy.
 ObjectHandle Register(void* aObject, const QString& aClassName, std::function<void(void*)> aDeleter = {});
 // The handle of a registered object, 0 for null or an unregistered object.
@@ -36,6 +39,9 @@ const ScriptObjectEntry* Lookup(ObjectHandle aHandle);
 // Frees a registered object through its deleter and unregisters it;
 // false when the handle is stale or the object may not be freed by scripts.
 bool Free(ObjectHandle aHandle);
+// An owner in the model took the object a script made: scripts may no
+// longer free it, and their handles to it stay valid.
+void Release(const void* aObject);
 // Number of live entries (for tests).
 int Count();
 

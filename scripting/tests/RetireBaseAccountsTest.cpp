@@ -5,6 +5,7 @@
 // constructors of the account classes.
 #include "core/types/DateTime.h"
 #include "engine/accounts/ContribConfig.h"
+#include "engine/accounts/KnownIncomeAct.h"
 #include "scripting/tests/RetireBaseTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;

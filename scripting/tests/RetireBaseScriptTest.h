@@ -6,6 +6,7 @@
 #include "platform/script/Scripter.h"
 #include "scripting/ap_PensionTypes.h"
 #include "scripting/ap_RetireBaseClass.h"
+#include "scripting/tests/ScriptErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -69,18 +70,7 @@ protected:
     // when it runs through.
     QString ErrorOf(const QString& aBody)
     {
-        s.SetSourceCode(QStringLiteral("var R1, S, A, B;\nbegin\n") + aBody + QStringLiteral("\nend."));
-        if (!s.Compile())
-            return s.LastError().Message;
-        try
-        {
-            s.Execute();
-        }
-        catch (const script::EScriptError& e)
-        {
-            return e.Message();
-        }
-        return {};
+        return ScriptErrorOf(s, QStringLiteral("var R1, S, A, B;\nbegin\n") + aBody + QStringLiteral("\nend."));
     }
     script::Value R(int aIndex) const { return s.GetVariable(QStringLiteral("R%1").arg(aIndex)); }
 
