@@ -60,6 +60,7 @@ void DefineBaseOption(script::TatScripter& aScripter)
     AddCreate<P, TDBPlan*>(primary, u"aDBPlan: TDBPlan"_s, [](TDBPlan* aDBPlan) { return new P(aDBPlan); });
     primary.AddMethod(u"Clear"_s, &P::Clear);
     BindFields(primary, P::Fields());
+    AddObjectProperty(primary, u"SpouseBenefitLossNotes"_s, [](P* aSelf) { return &aSelf->SpouseBenefitLossNotes; });
 }
 
 void DefineOptionTable(script::TatScripter& aScripter)

@@ -72,7 +72,7 @@ void ReadPrimaryOption(const TPlanTexts& aTexts, const TCustomCalctIncludces& aI
     aOption.SetSpousePercent(ini.ReadFloat(PrimarySection, u"SpousePercent"_s, 0));
     aOption.SpouseBenefitLoss =
         EnumOrFirst(ini.ReadInteger(PrimarySection, u"SpouseBenefitLostMethod"_s, 0), DBSpouseBenefitLostMethodNames());
-    aOption.SpouseBenefitLossNotes =
+    aOption.SpouseBenefitLossNotes.Items =
         SplitTextLines(ReadPlanTextEncoded(ini, PrimarySection, u"SpouseBenefitLostDescrip"_s));
     aOption.SetScripted(ini.ReadBool(PrimarySection, u"OptionScripted"_s, false));
     if (aOption.Scripted())

@@ -37,6 +37,7 @@
 #include "plans/custom/CustomCalcIncludes.h"
 #include "plans/custom/CustomCalcVariables.h"
 #include "plans/model/PlanTypes.h"
+#include "platform/script/StdLibraries.h"
 
 #include <QByteArray>
 #include <QString>
@@ -216,7 +217,9 @@ public:
     explicit TPrimaryOption(IDBOptionPlan* aDBPlan) : TDBPlanBaseOption(aDBPlan) {}
 
     TDBSpouseBenefitLostMethod SpouseBenefitLoss = dbsblUnassigned;
-    QStringList SpouseBenefitLossNotes;
+    // Kept as the list object scripts know as TStringList, so a script
+    // edits the option's own lines.
+    script::TStringList SpouseBenefitLossNotes;
     bool SpouseHasPercent() const { return SpousePercent() > 0; }
 
     // Empties the description.

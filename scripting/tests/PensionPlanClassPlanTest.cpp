@@ -269,6 +269,17 @@ TEST_F(PensionPlanScript, PromptAndDeferralFlags)
     EXPECT_TRUE(db.DeferredRetire().Allowed());
 }
 
+TEST_F(PensionPlanScript, ThePrimaryOptionsSpouseLossNotesAreItsOwnLines)
+{
+    db.PrimaryOption().SpouseBenefitLossNotes.Items = {u"No survivor benefit."_s};
+    Run(uR"(
+  R1 := DB.PrimaryOption.SpouseBenefitLossNotes.Count;
+  DB.PrimaryOption.SpouseBenefitLossNotes.Add('Ask the plan for a joint option.');)"_s);
+    EXPECT_EQ(R(1).ToInt(), 1);
+    EXPECT_EQ(db.PrimaryOption().SpouseBenefitLossNotes.Items,
+              (QStringList{u"No survivor benefit."_s, u"Ask the plan for a joint option."_s}));
+}
+
 // ------------------------------------------------------------ DB and DC plans
 
 TEST_F(PensionPlanScript, APlanScriptChangesThePartsTheModelReads)

@@ -523,7 +523,7 @@ TEST(PlanTextFiles, OptionKinds)
         const auto parts = ReadDB(*LoadPlan(u"db-crediting-age.ini"_s));
         const TDBPlan& plan = parts->Plan;
         EXPECT_EQ(plan.PrimaryOption().SpouseBenefitLoss, dbsblDescribe);
-        EXPECT_EQ(plan.PrimaryOption().SpouseBenefitLossNotes, QStringList{u"No survivor benefit."_s});
+        EXPECT_EQ(plan.PrimaryOption().SpouseBenefitLossNotes.Items, QStringList{u"No survivor benefit."_s});
         EXPECT_EQ(plan.PrimaryOption().ShortName(), u"Maximum Benefit"_s);
         EXPECT_EQ(plan.Options().ByID(1)->ShortName(), u"J&S 100%"_s);
         EXPECT_EQ(plan.Options().ByID(2)->SpousePercentMethod, dbspmUmodifiedOption);

@@ -144,7 +144,7 @@ TEST(PlanTextReader, DefinedBenefitOptions)
     EXPECT_EQ(primary.ShortName(), u"Maximum"_s);
     EXPECT_EQ(primary.GuaranteeCount(), 7);
     EXPECT_EQ(primary.SpouseBenefitLoss, dbsblDescribe);
-    EXPECT_EQ(primary.SpouseBenefitLossNotes, (QStringList{u"Line 1"_s, u"Line 2"_s}));
+    EXPECT_EQ(primary.SpouseBenefitLossNotes.Items, (QStringList{u"Line 1"_s, u"Line 2"_s}));
     EXPECT_FALSE(primary.Scripted());
 
     ASSERT_EQ(options.Count(), 3);   // Option3 is hidden
