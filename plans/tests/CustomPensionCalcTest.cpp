@@ -250,7 +250,9 @@ TEST_F(CustomPensionCalcTest, MissingVariablesAreReportedOncePerHook)
         EXPECT_EQ(raised, c.Raised);
         EXPECT_EQ(messages, c.Reported ? QStringList{message} : QStringList{});
         if (!raised)
+        {
             EXPECT_EQ(Get(vars, u"aEEContrib"_s).ToDouble(), c.Script == &all ? 100.4 : 100.0) << "the script ran";
+        }
         // Checked once: the next run neither asks nor raises.
         messages.clear();
         EXPECT_NO_THROW(one.RunScript(cpcDCOverrideERContrib, vars, handler));

@@ -118,7 +118,9 @@ TEST(DataBlock, EveryTypeReadsBackWhatWasWritten)
             SCOPED_TRACE(testing::Message() << "type " << type << ", " << content.size() << " bytes");
             const QByteArray stored = EncodeDataBlock(content, type, TestKey());
             if (type != dbtPlain && content.size() == 30000)
+            {
                 EXPECT_LT(stored.size(), 1000) << "repeated bytes are compressed";
+            }
             EXPECT_EQ(Decode(WithHeader(type, stored), TestKey()), content);
         }
 }

@@ -402,7 +402,6 @@ TEST_F(ScriptLogWindowTest, AnUnreadableNumberOrDateTurnsItsColumnIntoText)
                                       "Unable to convert row 2 column 0 to float. Column change to string"}));
     EXPECT_EQ(Form->DetailColumns()[0].Kind, lckString);
     EXPECT_EQ(Form->DetailColumns()[1].Kind, lckString);
-    const QAbstractItemModel* grid = DetailModel();
     // Read before the column changed: a number; after: the text as it came.
     EXPECT_EQ(Cell(0, 0).toString(), "$10.00");
     EXPECT_EQ(Cell(1, 0).toString(), "abc");
