@@ -5,7 +5,7 @@
 // screens. The classes are defined in four sections, in this order, each in
 // its own unit; Init runs them and then adds the library-level block.
 #include "core/PensionTypes.h"
-#include "engine/accounts/FieldAccess.h"
+#include "engine/rules/FieldAccess.h"
 #include "engine/accounts/RetireTypes.h"
 #include "platform/script/EventDispatcher.h"
 #include "platform/script/ScriptBinding.h"

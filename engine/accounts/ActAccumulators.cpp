@@ -3,7 +3,7 @@
 #include "core/NumberRoutines.h"
 #include "core/types/Fields.h"
 #include "engine/accounts/ActRetireMonths.h"
-#include "engine/accounts/FieldAccess.h"
+#include "engine/rules/FieldAccess.h"
 #include "engine/accounts/PreRetireValues.h"
 #include "engine/accounts/RetireActMgr.h"
 #include "engine/accounts/RetireFundTypes.h"

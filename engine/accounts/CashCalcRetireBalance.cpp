@@ -5,7 +5,7 @@
 #include "core/TypedLists.h"
 #include "core/types/Fields.h"
 #include "engine/accounts/ActRetireMonths.h"
-#include "engine/accounts/FieldAccess.h"
+#include "engine/rules/FieldAccess.h"
 #include "engine/accounts/RetireAccount.h"
 #include "engine/accounts/RetireFundTypes.h"
 #include "engine/accounts/RetirePersonBase.h"

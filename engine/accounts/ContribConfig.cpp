@@ -5,7 +5,7 @@
 #include "core/types/Exception.h"
 #include "core/types/Fields.h"
 #include "core/types/IniFiles.h"
-#include "engine/accounts/FieldAccess.h"
+#include "engine/rules/FieldAccess.h"
 #include "engine/accounts/RetirePersonBase.h"
 #include "engine/accounts/RetireTypes.h"
 #include "platform/trace/Trace.h"

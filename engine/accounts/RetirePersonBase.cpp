@@ -5,7 +5,7 @@
 #include "core/TypedLists.h"
 #include "core/types/Exception.h"
 #include "core/types/Fields.h"
-#include "engine/accounts/FieldAccess.h"
+#include "engine/rules/FieldAccess.h"
 #include "engine/accounts/RetireAccount.h"
 #include "engine/accounts/RetireActMgr.h"
 #include "engine/rules/EmploymentHistory.h"

@@ -4,7 +4,7 @@
 #include "core/NumberRoutines.h"
 #include "core/types/Exception.h"
 #include "core/types/Fields.h"
-#include "engine/accounts/FieldAccess.h"
+#include "engine/rules/FieldAccess.h"
 #include "engine/accounts/KnownIncomeAct.h"
 #include "engine/accounts/LumpSumAct.h"
 #include "engine/accounts/RetireAccount.h"

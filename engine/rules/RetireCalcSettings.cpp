@@ -1,33 +1,9 @@
 #include "engine/rules/RetireCalcSettings.h"
 
-#include "core/types/Exception.h"
 #include "core/types/Fields.h"
-
-#include <type_traits>
+#include "engine/rules/FieldAccess.h"
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-using TOptionRow = TFieldRow<TRetireCalcSettings>;
-
-// An option of an enumeration as an Int row of its ordinal (the names of
-// the enumerations live above the engine); an ordinal past aLast is refused
-// before anything is stored.
-template <auto aGet, auto aSet, auto aLast>
-TOptionRow EnumOption(const QString& aName)
-{
-    using A = TRetireCalcSettings;
-    using E = std::remove_cvref_t<decltype(aLast)>;
-    return TOptionRow{aName, [](const A& a) { return static_cast<int>((a.*aGet)()); },
-                      [](A& a, int aValue) {
-                          if (aValue < 0 || aValue > static_cast<int>(aLast))
-                              throw ERangeError(u"Invalid property value"_s);
-                          (a.*aSet)(static_cast<E>(aValue));
-                      }};
-}
-
-}   // namespace
 
 const TFields<TRetireCalcSettings>& TRetireCalcSettings::Fields()
 {
@@ -39,17 +15,21 @@ const TFields<TRetireCalcSettings>& TRetireCalcSettings::Fields()
         F{u"TSPActNameShort"_s, [](const A&) { return A::TSPActNameShort(); }, nullptr},
         F{u"UseDefaultAccumROR"_s, &A::UseDefaultAccumROR, &A::SetUseDefaultAccumROR},
         F{u"DefaultAccumROR"_s, &A::DefaultAccumROR, &A::SetDefaultAccumROR},
-        EnumOption<&A::AddSavingsFreq, &A::SetAddSavingsFreq, asfPrePaycheck>(u"AddSavingsFreq"_s),
+        F{u"AddSavingsFreq"_s, field_access::AsInt<&A::AddSavingsFreq>,
+          field_access::FromInt<&A::SetAddSavingsFreq, asfPrePaycheck>},
         F{u"UseDefaultPayoutMethod"_s, &A::UseDefaultPayoutMethod, &A::SetUseDefaultPayoutMethod},
-        EnumOption<&A::DefaultPayoutMethod, &A::SetDefaultPayoutMethod, rpmMarketResponsive>(u"DefaultPayoutMethod"_s),
+        F{u"DefaultPayoutMethod"_s, field_access::AsInt<&A::DefaultPayoutMethod>,
+          field_access::FromInt<&A::SetDefaultPayoutMethod, rpmMarketResponsive>},
         F{u"UseDefaultPayoutROR"_s, &A::UseDefaultPayoutROR, &A::SetUseDefaultPayoutROR},
         F{u"DefaultPayoutROR"_s, &A::DefaultPayoutROR, &A::SetDefaultPayoutROR},
-        EnumOption<&A::DefaultAnnuityReduceMethod, &A::SetDefaultAnnuityReduceMethod, asrmOwnerDemise>(
-            u"DefaultAnnuityReduceMethod"_s),
+        F{u"DefaultAnnuityReduceMethod"_s, field_access::AsInt<&A::DefaultAnnuityReduceMethod>,
+          field_access::FromInt<&A::SetDefaultAnnuityReduceMethod, asrmOwnerDemise>},
         F{u"DefaultAnnuityReduceValue"_s, &A::DefaultAnnuityReduceValue, &A::SetDefaultAnnuityReduceValue},
         F{u"TSPUsesDefaultSettings"_s, &A::TSPUsesDefaultSettings, &A::SetTSPUsesDefaultSettings},
-        EnumOption<&A::DefaultPayoutAssetAlloc, &A::SetDefaultPayoutAssetAlloc, rpaaNone>(u"DefaultPayoutAssetAlloc"_s),
-        EnumOption<&A::DefaultPayoutTimeHorz, &A::SetDefaultPayoutTimeHorz, rpthNone>(u"DefaultPayoutTimeHorz"_s),
+        F{u"DefaultPayoutAssetAlloc"_s, field_access::AsInt<&A::DefaultPayoutAssetAlloc>,
+          field_access::FromInt<&A::SetDefaultPayoutAssetAlloc, rpaaNone>},
+        F{u"DefaultPayoutTimeHorz"_s, field_access::AsInt<&A::DefaultPayoutTimeHorz>,
+          field_access::FromInt<&A::SetDefaultPayoutTimeHorz, rpthNone>},
         F{u"DefaultPayoutPercent"_s, &A::DefaultPayoutPercent, &A::SetDefaultPayoutPercent},
         F{u"DefaultAnnuityRate"_s, &A::DefaultAnnuityRate, &A::SetDefaultAnnuityRate},
         F{u"DefaultPayoutDollar"_s, &A::DefaultPayoutDollar, &A::SetDefaultPayoutDollar},
