@@ -340,17 +340,19 @@ double TERRetSysContrib::Contrib(TDateTime aDate, TDateTime aNextDate, bool aIsL
         return RoundCents(result);
     }
 
+    // Products before the division keep whole-cent inputs exact, so that
+    // halves round as halves.
     double match = 0;
     if (FMatchingPercent > 0)
     {
-        long double value = FMatchingPercent / 100.0L * aEEContrib.ToExtended();
+        long double value = FMatchingPercent * aEEContrib.ToExtended() / 100.0L;
         if (FMaxMatchPercent > 0)
-            value = std::min(value, FMatchingPercent / 100.0L * (FMaxMatchPercent / 100.0L) * aEEIncome.ToExtended());
+            value = std::min(value, FMatchingPercent * FMaxMatchPercent * aEEIncome.ToExtended() / 10000.0L);
         match = RoundCents(value);
         if (FMaxMatchDollar > 0)
             match = std::min(match, FMaxMatchDollar);
     }
-    const double percentPart = static_cast<double>(RoundHalfEven(FPercent / 100.0L * aEEIncome.ToExtended()));
+    const double percentPart = static_cast<double>(RoundHalfEven(FPercent * aEEIncome.ToExtended() / 100.0L));
     return percentPart + match + FDollarPerPaycheck;
 }
 
