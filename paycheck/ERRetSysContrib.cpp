@@ -77,12 +77,6 @@ const TFields<TERRetSysContrib>& TERRetSysContrib::Fields()
     return fields;
 }
 
-void TERRetSysContrib::Changed() const
-{
-    if (FOnChanged)
-        FOnChanged();
-}
-
 void TERRetSysContrib::FreeCustomPlan()
 {
     FDCPlan.reset();
@@ -164,57 +158,9 @@ void TERRetSysContrib::SetCustomPlanID(int aValue)
         changed = true;
     }
     if (changed)
-        Changed();
+        NotifyChange(FOnChanged);
     if (FCustomPlanID == 0 || !FDCPlan)
         FPreTaxContribMethod = ecmPercent;
-}
-
-void TERRetSysContrib::SetMatchingPercent(double aValue)
-{
-    if (aValue == FMatchingPercent)
-        return;
-    FMatchingPercent = aValue;
-    Changed();
-}
-
-void TERRetSysContrib::SetMaxMatchDollar(double aValue)
-{
-    if (aValue == FMaxMatchDollar)
-        return;
-    FMaxMatchDollar = aValue;
-    Changed();
-}
-
-void TERRetSysContrib::SetPercent(double aValue)
-{
-    if (aValue == FPercent)
-        return;
-    FPercent = aValue;
-    Changed();
-}
-
-void TERRetSysContrib::SetMaxMatchPercent(double aValue)
-{
-    if (aValue == FMaxMatchPercent)
-        return;
-    FMaxMatchPercent = aValue;
-    Changed();
-}
-
-void TERRetSysContrib::SetDollarPerPaycheck(double aValue)
-{
-    if (aValue == FDollarPerPaycheck)
-        return;
-    FDollarPerPaycheck = aValue;
-    Changed();
-}
-
-void TERRetSysContrib::SetPreTaxContribMethod(TEEContribMethod aValue)
-{
-    if (aValue == FPreTaxContribMethod)
-        return;
-    FPreTaxContribMethod = aValue;
-    Changed();
 }
 
 void TERRetSysContrib::SetSchedule(const QString& aValue)
@@ -222,23 +168,7 @@ void TERRetSysContrib::SetSchedule(const QString& aValue)
     if (aValue.compare(FSchedule, Qt::CaseInsensitive) == 0)
         return;
     FSchedule = aValue;
-    Changed();
-}
-
-void TERRetSysContrib::SetRothContribMethod(TEEContribMethod aValue)
-{
-    if (aValue == FRothContribMethod)
-        return;
-    FRothContribMethod = aValue;
-    Changed();
-}
-
-void TERRetSysContrib::SetERMatchesRothContrib(bool aValue)
-{
-    if (aValue == FERMatchesRothContrib)
-        return;
-    FERMatchesRothContrib = aValue;
-    Changed();
+    NotifyChange(FOnChanged);
 }
 
 void TERRetSysContrib::SetEEMethodID(int aValue)
