@@ -18,7 +18,10 @@
 // Contract: amounts are dollars; the simple match is rounded to cents and
 // the percent-of-pay part to whole dollars, halves to even. A custom plan
 // ID the plan lookup cannot supply falls back to the default fund type and
-// the percent method, reporting nothing. Setters fire the change event
+// the percent method, reporting nothing. A contribution whose fund type was
+// never set is named as the default fund type, is not custom, takes no Roth
+// deferrals and matches no plan kind; a custom type without its plan pays
+// nothing. Setters fire the change event
 // only on a real change (exact comparison; the schedule ignores case).
 // QtCore only.
 #include "paycheck/ChangedValues.h"

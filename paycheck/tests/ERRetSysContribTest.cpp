@@ -102,7 +102,12 @@ TEST_F(ERRetSysContribTest, FundTypeIDTakesKnownTypesAndFallsBackToTheFirstRegis
     ASSERT_NE(first, T457Fund::ClassRef());
 
     TERRetSysContrib contrib(nullptr, {});
+    // Never set: named as the default type, not custom, no Roth.
     EXPECT_EQ(contrib.FundClass(), nullptr);
+    EXPECT_EQ(contrib.FundTypeID(), NoFundClassID);
+    EXPECT_EQ(contrib.FundName(), RetireFundTypeClasses().DefaultFundClass()->FundName());
+    EXPECT_FALSE(contrib.IsCustomPlan());
+    EXPECT_FALSE(contrib.SupportsRoth());
     contrib.SetFundTypeID(the457);
     EXPECT_EQ(contrib.FundClass(), T457Fund::ClassRef());
     EXPECT_EQ(contrib.FundName(), u"457(b)"_s);
@@ -166,6 +171,12 @@ TEST_F(ERRetSysContribTest, UnknownCustomPlanFallsBackToTheDefaultTypeAndPercent
     TERRetSysContrib contrib(nullptr, [&] { ++changes; });
     contrib.SetFundTypeID(CustomFundID());
     ASSERT_TRUE(contrib.IsCustomPlan());
+    // The custom type before its plan: nothing to pay, nothing to describe.
+    contrib.SetPercent(5);
+    EXPECT_DOUBLE_EQ(SimpleContrib(contrib, 1000, 100), 0);
+    EXPECT_FALSE(contrib.HasERContrib());
+    EXPECT_EQ(contrib.Description(u"None"_s, false), TERContribBook().NoERContrib());
+    changes = 0;
     contrib.SetCustomPlanID(77);
     EXPECT_EQ(contrib.DCPlan(), nullptr);
     EXPECT_EQ(contrib.FundClass(), RetireFundTypeClasses().DefaultFundClass());
