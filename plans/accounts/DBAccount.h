@@ -23,12 +23,22 @@
 // - Cash-balance sub-accounts are optional: CashAct() may be nullptr and
 //   CashActs() empty.
 //
-// The members are defined by topic: DBAccount.cpp (creation, calculation
-// order, dates and ages, years of service, active option, what-if incomes,
-// earliest retirement), DBAccountValues.cpp (custom values block, assignment
-// rules), DBAccountCrediting.cpp (FAS and crediting), DBAccountOptions.cpp
-// (options, early retirement and primary option), DBAccountPayments.cpp
-// (monthly payments and COLA).
+// The members are defined by topic:
+// - DBAccount.cpp: creation and parts, Assign, Calculate and its order of
+//   steps, BeginCalculate, Initialize and RebuildOptions, dates and ages,
+//   years of service (QualifyingYOSThrough with its cache), the active
+//   option, HasCOLA, RetireCOLADescrip, notations, what-if incomes,
+//   CalcEarliestRetire, CalcSeparationMonthlyValue, FindReducingCashAct.
+// - DBAccountValues.cpp: the custom values block (Save/Load, Clear-
+//   Customization) and every setter with its assignment rule, with the
+//   readers CreditingValue and PrePenaltyValue.
+// - DBAccountCrediting.cpp: CalcFASExact, CalcFASSimple, FAS, FASExact,
+//   FASSimple, FASCalc, CalcFASStep, CalcCrediting, CalcPrePenaltyValue,
+//   ActiveCreditingMethod.
+// - DBAccountOptions.cpp: EarlyRetireClass, CalcPrimaryOptionValue,
+//   CalcAltOptions, RetireAllowed.
+// - DBAccountPayments.cpp: RequestFunds, ApplyCOLA, COLAThrough,
+//   PrepareCOLA.
 //
 // Window thread only.
 #include "core/types/Currency.h"
