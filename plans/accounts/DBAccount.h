@@ -226,6 +226,8 @@ public:
     int ActiveOptionVisibleIdx();
     void SetActiveOptionVisibleIdx(int aValue);
     int DefaultOptionIdx() const;
+    // aIndex designates a visible option.
+    bool ValidOptionIdx(int aIndex) const;
     // Each option's name with its OptionID (only the visible ones when asked).
     void GetOptionList(QList<QPair<QString, int>>& aStrs, bool aOnlyVisible) const;
     bool CustomizedPrimaryOption() const;
