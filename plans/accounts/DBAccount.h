@@ -44,6 +44,8 @@
 #include "core/types/Currency.h"
 #include "core/types/DateTime.h"
 #include "core/types/Set.h"
+#include "plans/accounts/DBActOptions.h"
+#include "plans/accounts/DBEarlyRetire.h"
 #include "plans/accounts/PensionAccount.h"
 #include "plans/model/PlanTypes.h"
 
@@ -73,20 +75,19 @@ class TPensionMonthlyValuesList;
 
 using TRetireLivingStatusSet = TSet<TRetireLivingStatus, 8>;
 
-// Notation identifiers of the pension accounts.
+// Notation identifiers of the pension accounts (RETIREMENT_EARLIER_THAN_ALLOWED
+// and DB_NOTE_MAX_DOLLAR_VALUE come with the early-retirement evaluator,
+// DB_OPTION_MSG_BASE_ID with the options).
 constexpr int INTERNAL_BASE_MSG_ID = 1000;
-constexpr int RETIREMENT_EARLIER_THAN_ALLOWED = 1000;
 constexpr int SPOUSE_BENEFIT_LOSS_NOTES = 1001;
 constexpr int FED_NOTE_SUPPLEMENT_NOTE_ID = 1002;
 constexpr int DB_NOTE_DIVORCE_REDUCE = 1003;
-constexpr int DB_NOTE_MAX_DOLLAR_VALUE = 1004;
 constexpr int DB_NOTE_CRSR_DEPOSIT_REDUCTION = 1005;
 constexpr int DB_NOTE_CSRS_REDEPOSIT_REDUCTION = 1006;
 constexpr int DB_NOTE_DEFERRED_START = 1007;
 constexpr int DB_NOTE_SEPARATE_EARLY = 1007;
 constexpr int DC_EXCEED_CONTRIB_LIMITS = 1100;
 constexpr int DB_OPTION_BASE_ID = 3000;
-constexpr int DB_OPTION_MSG_BASE_ID = 4000;
 constexpr int DB_OPTION_MSG_MAX_ID = DB_OPTION_MSG_BASE_ID - 1;
 extern const char* const STR_DB_INCOME_DELAYED_DATE;   // "The monthly income from %s begins in %s."
 
