@@ -39,6 +39,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class TActRetireMonths;
 class TCustomIniFile;
@@ -49,6 +50,7 @@ class TDBEarlyRetire;
 class TDBPlan;
 class TDBPlanBaseOption;
 class TDBPlanOption;
+struct TScriptedVariable;
 class TDoubleList;
 class TRetireAccount;
 class TRetirePersonBase;
@@ -242,6 +244,10 @@ public:
     bool RunningOptionScript() const;
     // The plan's scripts are running.
     bool RunningPlanScript() const;
+    // The payments' run of a last-payment procedure (dboscLastParticipantRequest,
+    // dboscLastRequest): as RunOptionScript, with aVariables written into and
+    // read back from the script's globals.
+    void RunPaymentScript(TDBOptionScriptedCalc aProc, std::vector<TScriptedVariable>& aVariables);
 
 protected:
     // Runs an option procedure with this option as "Option"; a reported
