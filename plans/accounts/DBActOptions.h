@@ -251,10 +251,10 @@ public:
     bool RunningOptionScript() const;
     // The plan's scripts are running.
     bool RunningPlanScript() const;
-    // The payments' run of a last-payment procedure (dboscLastParticipantRequest,
-    // dboscLastRequest): as RunOptionScript, with aVariables written into and
-    // read back from the script's globals.
-    void RunPaymentScript(TDBOptionScriptedCalc aProc, std::vector<TScriptedVariable>& aVariables);
+    // Runs an option procedure as below, with aVariables (may be null)
+    // written into and read back from the script's globals: the payments
+    // run the last-payment procedures so.
+    void RunOptionScript(TDBOptionScriptedCalc aProc, std::vector<TScriptedVariable>* aVariables);
 
 protected:
     // Runs an option procedure with this option as "Option"; a reported
