@@ -71,7 +71,7 @@ bool RunLastPaymentScript(TDBActBaseOption& aOption, TDBOptionScriptedCalc aProc
     SetScriptedVariable(vars[0], u"aTotalDist"_s, script::Value(aOption.MonthlyValues().SumOfDists().ToDouble()), false,
                         false);
     SetScriptedVariable(vars[1], u"aCurrDist"_s, script::Value(aValue.ToDouble()), true, false);
-    aOption.RunPaymentScript(aProc, vars);
+    aOption.RunOptionScript(aProc, &vars);
     const Currency scripted(vars[1].Value.ToDouble());
     if (!CurrencyValuesDiffer(scripted, aValue))
         return false;
