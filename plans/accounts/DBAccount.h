@@ -75,7 +75,9 @@ class TPensionMonthlyValuesList;
 
 using TRetireLivingStatusSet = TSet<TRetireLivingStatus, 8>;
 
-// Notation identifiers of the pension accounts.
+// Notation identifiers of the pension accounts (RETIREMENT_EARLIER_THAN_ALLOWED
+// and DB_NOTE_MAX_DOLLAR_VALUE come with the early-retirement evaluator,
+// DB_OPTION_MSG_BASE_ID with the options).
 constexpr int INTERNAL_BASE_MSG_ID = 1000;
 constexpr int SPOUSE_BENEFIT_LOSS_NOTES = 1001;
 constexpr int FED_NOTE_SUPPLEMENT_NOTE_ID = 1002;

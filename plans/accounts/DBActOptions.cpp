@@ -513,8 +513,13 @@ void TDBActBaseOption::IniScirpting()
 
 void TDBActBaseOption::RunOptionScript(TDBOptionScriptedCalc aProc)
 {
+    RunOptionScript(aProc, nullptr);
+}
+
+void TDBActBaseOption::RunOptionScript(TDBOptionScriptedCalc aProc, std::vector<TScriptedVariable>* aVariables)
+{
     try {
-        FPlanOption->ExecScriptMethod3(aProc, nullptr,
+        FPlanOption->ExecScriptMethod3(aProc, aVariables,
                                        [this](TDBPlanBaseOption*, const QString& aErrorMsg, bool& aShowError) {
                                            FScriptError = true;
                                            FDBAccount->ScriptErrorHandler(aErrorMsg, aShowError);

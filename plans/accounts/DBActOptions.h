@@ -39,6 +39,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class TActRetireMonths;
 class TCustomIniFile;
@@ -49,6 +50,7 @@ class TDBEarlyRetire;
 class TDBPlan;
 class TDBPlanBaseOption;
 class TDBPlanOption;
+struct TScriptedVariable;
 class TDoubleList;
 class TRetireAccount;
 class TRetirePersonBase;
@@ -249,6 +251,10 @@ public:
     bool RunningOptionScript() const;
     // The plan's scripts are running.
     bool RunningPlanScript() const;
+    // Runs an option procedure as below, with aVariables (may be null)
+    // written into and read back from the script's globals: the payments
+    // run the last-payment procedures so.
+    void RunOptionScript(TDBOptionScriptedCalc aProc, std::vector<TScriptedVariable>* aVariables);
 
 protected:
     // Runs an option procedure with this option as "Option"; a reported
