@@ -57,7 +57,7 @@ TDBAccount::TDBAccount(TRetireActMgr* aActMgr, TRetirePersonBase* aPerson) : TPe
     const TNotifyEvent onChange(this, [this](void* aSender) { PartChanged(aSender); }, "TDBAccount::PartChanged");
     FQualifiedHistory = std::make_unique<THoldQualifiedHistoryItems>();
     FOptions = std::make_unique<TDBActBaseOptions>(this);
-    FEarlyRetire = NewEarlyRetire();
+    FEarlyRetire = EarlyRetireClass();
     FSSIL = std::make_unique<TDBActISSCrediting>(this);
     FCashAct = CreateCashAccount();
     FCOLA = std::make_unique<TDBCOLAConfig>(this, [this](TDBCOLAConfig* aSender) { PartChanged(aSender); });
@@ -173,11 +173,10 @@ void TDBAccount::Assign(const TRetireAccount& aSource)
 
 // ---------------------------------------------------------- calculation
 
-void TDBAccount::EnsureCalculated() const
+void TDBAccount::EnsureCalculated()
 {
-    auto* self = const_cast<TDBAccount*>(this);
-    if (self->Dirty() && !Calculating())
-        self->Calculate();
+    if (Dirty() && !Calculating())
+        Calculate();
 }
 
 void TDBAccount::BeginCalculate()
@@ -321,13 +320,7 @@ TActRetireMonths* TDBAccount::GetMonthlyValues()
 
 // --------------------------------------------------------- host answers
 
-const TDBCrediting* TDBAccount::ActiveCreditingMethod() const
-{
-    EnsureCalculated();
-    return FCrediting;
-}
-
-bool TDBAccount::RetireAllowed() const
+bool TDBAccount::RetireAllowed()
 {
     EnsureCalculated();
     return FEarlyRetire->RetireAllowed();
@@ -335,10 +328,10 @@ bool TDBAccount::RetireAllowed() const
 
 void TDBAccount::AddMessage(TRetireMsgType aType, const QString& aText)
 {
-    Errors().Add(aType, const_cast<TDBAccount*>(this)->GetName(), aText);
+    Errors().Add(aType, GetName(), aText);
 }
 
-void TDBAccount::ScriptErrorHandler(const QString& aErrorMsg, bool& aShowError)
+void TDBAccount::HandleScriptError(const QString& aErrorMsg, bool& aShowError)
 {
     TPensionAccount::ScriptErrorHandler(nullptr, aErrorMsg, aShowError);
 }
@@ -510,7 +503,7 @@ TDateTime TDBAccount::FASDate()
     return -1;
 }
 
-double TDBAccount::RetirePenaltyAge() const
+double TDBAccount::RetirePenaltyAge()
 {
     const double atRetire = Person() ? Person()->RetireAgeDbl() : 0;
     switch (ElectionOf(*FDeferredRetire))
@@ -524,7 +517,7 @@ double TDBAccount::RetirePenaltyAge() const
     }
 }
 
-TDateTime TDBAccount::SurvivorBenefitElectionDate() const
+TDateTime TDBAccount::SurvivorBenefitElectionDate()
 {
     const TDateTime retire = Person() ? Person()->RetireDate() : 0;
     switch (ElectionOf(*FDeferredRetire))
@@ -560,14 +553,14 @@ double TDBAccount::SurvivorAge(TDateTime aDate, TDateTime aDOB) const
     }
 }
 
-double TDBAccount::SurvivorBenefitClientAge() const
+double TDBAccount::SurvivorBenefitClientAge()
 {
     if (!Person())
         return 0;
     return SurvivorAge(SurvivorBenefitElectionDate(), Person()->DOB());
 }
 
-double TDBAccount::SurvivorBenefitSpouseAge() const
+double TDBAccount::SurvivorBenefitSpouseAge()
 {
     if (!Person())
         return 0;
@@ -579,12 +572,12 @@ double TDBAccount::SurvivorBenefitSpouseAge() const
 
 // ----------------------------------------------------- years of service
 
-double TDBAccount::CreditingYOS() const
+double TDBAccount::CreditingYOS()
 {
     return (Person() ? Person()->GetRetireYOS() : 0) + FAddCreditingYOS;
 }
 
-double TDBAccount::CreditingYOSThrough(TDateTime aDate) const
+double TDBAccount::CreditingYOSThrough(TDateTime aDate)
 {
     if (!Person())
         return FAddCreditingYOS;
@@ -593,14 +586,14 @@ double TDBAccount::CreditingYOSThrough(TDateTime aDate) const
     return Person()->YOSThrough(aDate) + FAddCreditingYOS;
 }
 
-double TDBAccount::QualifyingYOS() const
+double TDBAccount::QualifyingYOS()
 {
-    return QualifyingYOSThrough(const_cast<TDBAccount*>(this)->SeparationDate());
+    return QualifyingYOSThrough(SeparationDate());
 }
 
-double TDBAccount::QualifyingYOSThrough(TDateTime aDate) const
+double TDBAccount::QualifyingYOSThrough(TDateTime aDate)
 {
-    auto* self = const_cast<TDBAccount*>(this);
+    TDBAccount* self = this;
     TRetirePersonBase* person = Person();
     if (!person)
         return FAddQualifyingYOS;

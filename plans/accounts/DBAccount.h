@@ -35,7 +35,7 @@
 // - DBAccountCrediting.cpp: CalcFASExact, CalcFASSimple, FAS, FASExact,
 //   FASSimple, FASCalc, CalcFASStep, CalcCrediting, CalcPrePenaltyValue,
 //   ActiveCreditingMethod.
-// - DBAccountOptions.cpp: NewEarlyRetire, CalcPrimaryOptionValue,
+// - DBAccountOptions.cpp: EarlyRetireClass, CalcPrimaryOptionValue,
 //   CalcAltOptions.
 // - DBAccountPayments.cpp: RequestFunds, ApplyCOLA, COLAThrough,
 //   PrepareCOLA.
@@ -75,19 +75,20 @@ class TPensionMonthlyValuesList;
 
 using TRetireLivingStatusSet = TSet<TRetireLivingStatus, 8>;
 
-// Notation identifiers of the pension accounts (RETIREMENT_EARLIER_THAN_ALLOWED
-// and DB_NOTE_MAX_DOLLAR_VALUE come with the early-retirement evaluator,
-// DB_OPTION_MSG_BASE_ID with the options).
+// Notation identifiers of the pension accounts.
 constexpr int INTERNAL_BASE_MSG_ID = 1000;
+constexpr int RETIREMENT_EARLIER_THAN_ALLOWED = 1000;
 constexpr int SPOUSE_BENEFIT_LOSS_NOTES = 1001;
 constexpr int FED_NOTE_SUPPLEMENT_NOTE_ID = 1002;
 constexpr int DB_NOTE_DIVORCE_REDUCE = 1003;
+constexpr int DB_NOTE_MAX_DOLLAR_VALUE = 1004;
 constexpr int DB_NOTE_CRSR_DEPOSIT_REDUCTION = 1005;
 constexpr int DB_NOTE_CSRS_REDEPOSIT_REDUCTION = 1006;
 constexpr int DB_NOTE_DEFERRED_START = 1007;
 constexpr int DB_NOTE_SEPARATE_EARLY = 1007;
 constexpr int DC_EXCEED_CONTRIB_LIMITS = 1100;
 constexpr int DB_OPTION_BASE_ID = 3000;
+constexpr int DB_OPTION_MSG_BASE_ID = 4000;
 constexpr int DB_OPTION_MSG_MAX_ID = DB_OPTION_MSG_BASE_ID - 1;
 extern const char* const STR_DB_INCOME_DELAYED_DATE;   // "The monthly income from %s begins in %s."
 
@@ -135,41 +136,42 @@ public:
     void LoadCustomValuesFromStream(QIODevice& aStream) override;
 
     // IDBActHost: what the options and companions read of the account.
-    TDBPlan& DBPlan() const override { return *FDBPlan; }
+    TDBPlan* DBPlan() const override { return FDBPlan; }
     TRetirePersonBase& ActPerson() const override { return *Person(); }
     TRetireAccount* RowsAccount() override { return this; }
     TDBActBaseOptions& Options() const override { return *FOptions; }
-    TDBEarlyRetire& EarlyRetireClass() const override { return *FEarlyRetire; }
+    TDBEarlyRetire& EarlyRetire() const override { return *FEarlyRetire; }
     bool Calculating() const override { return TRetireAccount::Calculating(); }
-    void UpdateIfDirty() override { EnsureCalculated(); }
-    void Changed() override { TRetireAccount::Changed(); }
+    // Recalculates when dirty and not calculating.
+    void EnsureCalculated() override;
     bool LoadingCustomValues() const override { return FLoading; }
-    Currency PrePenaltyValue() const override { return FPrePenaltyValue; }
-    double RetirePenaltyAge() const override;
-    double QualifyingYOS() const override;
-    double CreditingYOS() const override;
+    // Recalculates a dirty account first.
+    Currency PrePenaltyValue() override;
+    double RetirePenaltyAge() override;
+    double QualifyingYOS() override;
+    double CreditingYOS() override;
     double AddQualifyingYOS() const override { return FAddQualifyingYOS; }
-    bool RetireAllowed() const override;
-    const TDBCrediting* ActiveCreditingMethod() const override;
+    bool RetireAllowed() override;
+    // The crediting in force, after recalculating a dirty account.
+    TDBCrediting* ActiveCreditingMethod() override;
     TDBDivorceReduceMethod DivorceReduceMethod() const override { return FDivorceReduceMethod; }
     Currency DivorceReduceDollar() const override { return FDivorceReduceDollar; }
     double DivorceFraction() const override { return FDivorceFraction; }
     double DivorceMaritalYears() const override { return FDivorceMaritalYears; }
-    double SurvivorBenefitClientAge() const override;
-    double SurvivorBenefitSpouseAge() const override;
+    double SurvivorBenefitClientAge() override;
+    double SurvivorBenefitSpouseAge() override;
     void AddCustomNotation(int aID, const QString& aText) override { TPensionAccount::AddCustomNotation(aID, aText); }
     void DeleteAllNotations(int aID) override { TPensionAccount::DeleteAllNotations(aID); }
     void AddMessage(TRetireMsgType aType, const QString& aText) override;
-    using TPensionAccount::ScriptErrorHandler;
-    void ScriptErrorHandler(const QString& aErrorMsg, bool& aShowError) override;
+    void HandleScriptError(const QString& aErrorMsg, bool& aShowError) override;
 
     // Added hooks of the derived accounts.
     virtual void DoAfterCalculateValue();
-    virtual double QualifyingYOSThrough(TDateTime aDate) const;
+    virtual double QualifyingYOSThrough(TDateTime aDate);
     virtual void CalcCrediting(int aMonthsAdj);
     // A new early-retirement evaluator of this account's class (the
-    // evaluator itself is EarlyRetireClass()).
-    virtual std::unique_ptr<TDBEarlyRetire> NewEarlyRetire();
+    // evaluator itself is EarlyRetire()).
+    virtual std::unique_ptr<TDBEarlyRetire> EarlyRetireClass();
     // The cash-balance account linked to this account; none yet.
     virtual TDBCashAccount* CreateCashAccount() { return nullptr; }
     virtual void CalcDependentAccounts() {}
@@ -180,10 +182,7 @@ public:
     // Plan and parts.
     bool HasDBPlan() const { return FDBPlan != nullptr; }
     TDBCrediting* Crediting() const { return FCrediting; }
-    // The crediting in force, after recalculating a dirty account.
-    TDBCrediting* ActiveCreditingMethod();
     TDBActPrimaryOption* PrimaryOption() const { return FPrimaryOption; }
-    TDBEarlyRetire& EarlyRetire() const { return *FEarlyRetire; }
     TDBActISSCrediting& SSIL() const { return *FSSIL; }
     TDBCOLAConfig& COLA() const { return *FCOLA; }
     TDBReduceAccount& ReductionPrompt() const { return *FReductionPrompt; }
@@ -195,8 +194,6 @@ public:
     void GetCashActs(std::vector<TDBCashAccount*>& aActs) const;
     TDBCashAccount* ReducingCashAct() const { return FReducingCashAct; }
     TCustomPensionInflationCalc* InflationCalc() const { return FInflationCalc; }
-    // Recalculates when dirty and not calculating.
-    void EnsureCalculated() const;
 
     // Dates and ages.
     TDateTime BenefitStartDate();
@@ -209,12 +206,12 @@ public:
     double SeparationSpouseAge();
     Word SeparationYear();
     TDateTime FASDate();
-    TDateTime SurvivorBenefitElectionDate() const;
+    TDateTime SurvivorBenefitElectionDate();
     TDateTime RetireEndDate() const { return FRetireEndDate; }
     bool HasCOLA();
 
     // Years of service.
-    double CreditingYOSThrough(TDateTime aDate) const;
+    double CreditingYOSThrough(TDateTime aDate);
 
     // Options and the active option.
     TDBActBaseOption* ActiveOption();
@@ -273,8 +270,6 @@ public:
     bool MaxPercentCreditingUsed() const { return FMaxPercentCreditingUsed; }
     void SetMaxPercentCreditingUsed(bool aValue) { FMaxPercentCreditingUsed = aValue; }
     bool ManualCrediting() const { return false; }
-    // Recalculates a dirty account first.
-    Currency PrePenaltyValue();
     void SetPrePenaltyValue(Currency aValue);
     bool PrePenaltyComputed() const { return FPrePenaltyComputed; }
     bool CreditingComputed() const { return FCreditingComputed; }
