@@ -120,8 +120,7 @@ TEST_F(DBAccountOptionsTest, EarlyRetirementReducesThePrimaryAndTheSurvivorOptio
     TDBActBaseOptions& options = Act.Options();
     ASSERT_EQ(options.Count(), 2);
     const Currency primary = options[0]->MonthlyValue();
-    EXPECT_EQ(primary,
-              Currency(std::round((prePenalty - early.PenaltyValue()).ToDouble() / 12 * 100) / 100));
+    EXPECT_EQ(primary, Currency(std::round((prePenalty - early.PenaltyValue()).ToDouble() / 12 * 100) / 100));
 
     auto* joint = dynamic_cast<TDBActOption*>(options[1]);
     ASSERT_NE(joint, nullptr);
@@ -129,8 +128,8 @@ TEST_F(DBAccountOptionsTest, EarlyRetirementReducesThePrimaryAndTheSurvivorOptio
     int clientAge = 0;
     int spouseAge = 0;
     const double fraction = joint->Plan().GetOptionTablePercent(static_cast<float>(Act.SurvivorBenefitClientAge()),
-                                                                static_cast<float>(Act.SurvivorBenefitSpouseAge()),
-                                                                msg, clientAge, spouseAge);
+                                                                static_cast<float>(Act.SurvivorBenefitSpouseAge()), msg,
+                                                                clientAge, spouseAge);
     EXPECT_EQ(msg, dbotwmNone);
     EXPECT_TRUE(joint->Visible());
     EXPECT_EQ(joint->MonthlyValue(), Currency(std::round(primary.ToDouble() * fraction * 100) / 100));
