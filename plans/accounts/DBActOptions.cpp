@@ -10,7 +10,6 @@
 #include "engine/accounts/RetirePersonBase.h"
 #include "engine/rules/CentRounding.h"
 #include "plans/CustomPensionCalc.h"
-#include "plans/accounts/DBAccount.h"
 #include "plans/accounts/DBEarlyRetire.h"
 #include "plans/model/DBPlanOptions.h"
 #include "plans/model/PensionPlan.h"
@@ -28,7 +27,7 @@ double DBRoundTo4(double aValue)
     return static_cast<double>(RoundHalfEven(static_cast<long double>(aValue) * 10000)) / 10000;
 }
 
-Currency DBDivorceReduction(IDBActHost& aAct, Currency aValue)
+Currency DBDivorceReduction(const IDBActHost& aAct, Currency aValue)
 {
     switch (aAct.DivorceReduceMethod())
     {
@@ -110,7 +109,7 @@ bool TDBActBaseOption::RunningOptionScript() const
 
 bool TDBActBaseOption::RunningPlanScript() const
 {
-    return FDBAccount->DBPlan()->CustomPensionCalcs().Calculating();
+    return FDBAccount->DBPlan().CustomPensionCalcs().Calculating();
 }
 
 TDBActBaseOption* TDBActBaseOption::Primary() const
@@ -209,7 +208,7 @@ void TDBActBaseOption::AssignTo(TDBActBaseOption& aDest) const
 
 Currency TDBActBaseOption::MonthlyValue()
 {
-    FDBAccount->EnsureCalculated();
+    FDBAccount->UpdateIfDirty();
     return FMonthlyValue;
 }
 
@@ -243,7 +242,7 @@ void TDBActBaseOption::SetAnnualValue(Currency aValue)
 
 Currency TDBActBaseOption::PreDivorceReductMonthlyValue()
 {
-    FDBAccount->EnsureCalculated();
+    FDBAccount->UpdateIfDirty();
     return FPreDivorceReductMonthlyValue;
 }
 
@@ -256,7 +255,7 @@ void TDBActBaseOption::SetPreDivorceReductMonthlyValue(Currency aValue)
 
 Currency TDBActBaseOption::MonthlyDivorceReduct()
 {
-    FDBAccount->EnsureCalculated();
+    FDBAccount->UpdateIfDirty();
     return FMonthlyDivorceReduct;
 }
 
@@ -269,7 +268,7 @@ void TDBActBaseOption::SetMinActDist(Currency aValue)
 
 Currency TDBActBaseOption::ClientValue()
 {
-    FDBAccount->EnsureCalculated();
+    FDBAccount->UpdateIfDirty();
     return FClientValue;
 }
 
@@ -329,13 +328,13 @@ double TDBActBaseOption::SpousePercent()
 
 Currency TDBActBaseOption::SpouseValue()
 {
-    FDBAccount->EnsureCalculated();
+    FDBAccount->UpdateIfDirty();
     return FCalcSpouseDollar ? FComputedSpouseValue : FSpouseDollar;
 }
 
 Currency TDBActBaseOption::MonthlyCost()
 {
-    FDBAccount->EnsureCalculated();
+    FDBAccount->UpdateIfDirty();
     return PrimaryMonthlyValue() - FMonthlyValue;
 }
 
@@ -379,7 +378,7 @@ void TDBActBaseOption::SetSpousePercent(double aValue, QString& aErrorMsg)
     }
     if (HasScript(dboscCalcSpouseDollar) || HasScript(dboscCalcSpousePercent))
         throw Exception(u"%1: %2: Setting spouse percent is scripted and cannot be assigned."_s.arg(
-            FDBAccount->DBPlan()->PlanName(), Name()));
+            FDBAccount->DBPlan().PlanName(), Name()));
     FCalcSpousePercent = false;
     FCalcSpouseDollar = true;
     double value = aValue;
@@ -412,7 +411,7 @@ void TDBActBaseOption::SetSpouseDollar(Currency aValue, QString& aErrorMsg)
     }
     if (HasScript(dboscCalcSpouseDollar) || HasScript(dboscCalcSpousePercent))
         throw Exception(u"%1: %2: Setting spouse dollar is scripted and cannot be assigned."_s.arg(
-            FDBAccount->DBPlan()->PlanName(), Name()));
+            FDBAccount->DBPlan().PlanName(), Name()));
     FCalcSpousePercent = true;
     FCalcSpouseDollar = false;
     const TDBPlanOption* alt = AltPlanOption();
@@ -451,7 +450,7 @@ QString TDBActBaseOption::ClientPercentStr(const QString& aFormat) const
         return FormatFloat(aFormat, 100);
     const double percent = ClientPercent();
     if (percent < 0)
-        return FDBAccount->DBPlan()->Options().PopupText();
+        return FDBAccount->DBPlan().Options().PopupText();
     return FormatFloat(aFormat, percent);
 }
 
@@ -459,7 +458,7 @@ QString TDBActBaseOption::SpousePercentStr(const QString& aFormat)
 {
     const double percent = SpousePercent();
     if (percent < 0)
-        return FDBAccount->DBPlan()->Options().PopupText();
+        return FDBAccount->DBPlan().Options().PopupText();
     return FormatFloat(aFormat, percent);
 }
 
@@ -496,7 +495,7 @@ void TDBActBaseOption::UpdateAnnualValues()
 
 void TDBActBaseOption::AddScriptErrorMessage()
 {
-    FDBAccount->AddMessage(rmtError, u"%1: %2"_s.arg(FDBAccount->DBPlan()->PlanName(), FPlanOption->ScriptErrorMsg()));
+    FDBAccount->AddMessage(rmtError, u"%1: %2"_s.arg(FDBAccount->DBPlan().PlanName(), FPlanOption->ScriptErrorMsg()));
 }
 
 void TDBActBaseOption::IniScirpting()
@@ -516,7 +515,7 @@ void TDBActBaseOption::IniScirpting()
     {
         FPlanOption->Compile([this](TDBPlanBaseOption*, const QString& aErrorMsg, bool& aShowError) {
             FScriptError = true;
-            FDBAccount->HandleScriptError(aErrorMsg, aShowError);
+            FDBAccount->ScriptErrorHandler(aErrorMsg, aShowError);
         });
     }
     catch (const EAbort&)
@@ -537,7 +536,7 @@ void TDBActBaseOption::RunOptionScript(TDBOptionScriptedCalc aProc, std::vector<
         FPlanOption->ExecScriptMethod3(aProc, aVariables,
                                        [this](TDBPlanBaseOption*, const QString& aErrorMsg, bool& aShowError) {
                                            FScriptError = true;
-                                           FDBAccount->HandleScriptError(aErrorMsg, aShowError);
+                                           FDBAccount->ScriptErrorHandler(aErrorMsg, aShowError);
                                        });
     }
     catch (const EAbort&)
@@ -701,7 +700,7 @@ bool TDBActOption::GetEditSpouseDollar() const
 
 double TDBActOption::GetPercentOfPrimary()
 {
-    FDBAccount->EnsureCalculated();
+    FDBAccount->UpdateIfDirty();
     return FPercentOfPrimary * 100;
 }
 
@@ -730,7 +729,7 @@ void TDBActOption::CalcValues()
     }
     TDBActBaseOption::CalcValues();
     FOptionTableMsg = dbotwmNone;
-    const TDBPlanOptions& planOptions = FDBAccount->DBPlan()->Options();
+    const TDBPlanOptions& planOptions = FDBAccount->DBPlan().Options();
     const Currency primary = PrimaryMonthlyValue();
     auto shareOfPrimary = [primary](Currency aValue) {
         return primary > Currency() ? DBRoundTo4(aValue / primary) : 0.0;
@@ -834,18 +833,18 @@ void TDBActOption::UpdateVisible()
     TDBActBaseOption::UpdateVisible();
     if (!FVisible)
         return;
-    FDBAccount->EnsureCalculated();
+    FDBAccount->UpdateIfDirty();
     FVisible = FDBAccount->RetireAllowed() &&
                (FDBAccount->ActPerson().SpousesDOBValid() || !Plan().Table().RequiresSpouseDOB());
     if (!FVisible)
         return;
     if (FDBAccount->Options().PercentCreditingRequired())
-        FVisible = !FDBAccount->DBPlan()->Options().CalcsUsePercentOfPrimary || FPercentOfPrimary > 0 ||
+        FVisible = !FDBAccount->DBPlan().Options().CalcsUsePercentOfPrimary || FPercentOfPrimary > 0 ||
                    HasScript(dboscCalcMonthlyDollar) || HasScript(dboscPercentOfPrmary) || Customized();
     if (FVisible && HasScript(dboscGetOptionVisible))
         FVisible = Plan().GetOptionVisible([this](TDBPlanBaseOption*, const QString& aErrorMsg, bool& aShowError) {
             FScriptError = true;
-            FDBAccount->HandleScriptError(aErrorMsg, aShowError);
+            FDBAccount->ScriptErrorHandler(aErrorMsg, aShowError);
         });
 }
 
@@ -1097,11 +1096,11 @@ void DBCalcAltOptions(IDBActHost& aAct)
             work.push_back(option);
     for (TDBActOption* option : work)
         option->CalcValues();
-    TCustomPensionCalcMgr& scripts = aAct.DBPlan()->CustomPensionCalcs();
+    TCustomPensionCalcMgr& scripts = aAct.DBPlan().CustomPensionCalcs();
     if (scripts.Active(cpcDBAfterCalcOptions) && !scripts.RunningScript(cpcDBAfterCalcOptions))
         scripts.RunScript(cpcDBAfterCalcOptions,
                           [&aAct](TCustomPensionCalcMgr*, const QString& aErrorMsg, bool& aShowError) {
-                              aAct.HandleScriptError(aErrorMsg, aShowError);
+                              aAct.ScriptErrorHandler(aErrorMsg, aShowError);
                           });
     TRetirePersonBase& person = aAct.ActPerson();
     for (const TDBOptionTableNote& note : DBOptionTableNotes(work, person.RetireAgeDbl(), person.RetireSpouseAge()))

@@ -57,39 +57,43 @@ class TRetirePersonBase;
 template <class T>
 class TFields;
 
+// Identifier of the first option-table note of CalcAltOptions.
+inline constexpr int DB_OPTION_MSG_BASE_ID = 4000;
+
 // What the benefit options, the early-retirement evaluator, the deferred
 // retirement and the reduction line need of their defined-benefit account.
-// TDBAccount implements it; the members keep the account's own names and
-// signatures, so most are the account's members as they stand
-// (Calculating: the account's calculation depth is above 0).
+// TDBAccount implements it (Calculating: the account's calculation depth
+// is above 0).
 class IDBActHost
 {
 public:
     virtual ~IDBActHost() = default;
 
-    virtual TDBPlan* DBPlan() const = 0;
+    virtual TDBPlan& DBPlan() const = 0;
     virtual TRetirePersonBase& ActPerson() const = 0;
     // The account the payment rows belong to.
     virtual TRetireAccount* RowsAccount() = 0;
     virtual TDBActBaseOptions& Options() const = 0;
-    virtual TDBEarlyRetire& EarlyRetire() const = 0;
+    virtual TDBEarlyRetire& EarlyRetireClass() const = 0;
 
     virtual bool Calculating() const = 0;
     // Runs the whole calculation of the account.
     virtual void Calculate() = 0;
     // Recalculates when the account is dirty and not calculating.
-    virtual void EnsureCalculated() = 0;
+    virtual void UpdateIfDirty() = 0;
+    // The account runs its change step (marks itself and its person dirty).
+    virtual void Changed() = 0;
     // The account is reading its custom values block.
     virtual bool LoadingCustomValues() const = 0;
 
-    virtual Currency PrePenaltyValue() = 0;
-    virtual double RetirePenaltyAge() = 0;
-    virtual double QualifyingYOS() = 0;
-    virtual double CreditingYOS() = 0;
+    virtual Currency PrePenaltyValue() const = 0;
+    virtual double RetirePenaltyAge() const = 0;
+    virtual double QualifyingYOS() const = 0;
+    virtual double CreditingYOS() const = 0;
     virtual double AddQualifyingYOS() const = 0;
-    virtual bool RetireAllowed() = 0;
+    virtual bool RetireAllowed() const = 0;
     // The crediting method in force at retirement; nullptr when none.
-    virtual TDBCrediting* ActiveCreditingMethod() = 0;
+    virtual const TDBCrediting* ActiveCreditingMethod() const = 0;
 
     virtual TDBDivorceReduceMethod DivorceReduceMethod() const = 0;
     virtual Currency DivorceReduceDollar() const = 0;
@@ -98,8 +102,8 @@ public:
     virtual double DivorceMaritalYears() const = 0;
 
     // The ages the survivor option tables are read at.
-    virtual double SurvivorBenefitClientAge() = 0;
-    virtual double SurvivorBenefitSpouseAge() = 0;
+    virtual double SurvivorBenefitClientAge() const = 0;
+    virtual double SurvivorBenefitSpouseAge() const = 0;
 
     // Notations (replacing one of the same identifier) and messages.
     virtual void AddCustomNotation(int aID, const QString& aText) = 0;
@@ -107,7 +111,7 @@ public:
     virtual void AddMessage(TRetireMsgType aType, const QString& aText) = 0;
     // The account's plan-script error handler: shows or records the error;
     // clears aShowError when the calculation is to go on.
-    virtual void HandleScriptError(const QString& aErrorMsg, bool& aShowError) = 0;
+    virtual void ScriptErrorHandler(const QString& aErrorMsg, bool& aShowError) = 0;
 };
 
 // aValue rounded to four decimals, a half to the even neighbour.
@@ -115,7 +119,7 @@ double DBRoundTo4(double aValue);
 
 // The divorce reduction of the monthly amount aValue by the account's
 // method (0 for none or an unknown method).
-Currency DBDivorceReduction(IDBActHost& aAct, Currency aValue);
+Currency DBDivorceReduction(const IDBActHost& aAct, Currency aValue);
 
 // Bits of GetCustomFlags: the values that are not computed.
 enum TDBOptionCustomFlag
@@ -356,7 +360,7 @@ private:
 };
 
 // The option-table notes of a run of the visible alternative options, in
-// the order CalcAltOptions adds them, numbered from 4000;
+// the order CalcAltOptions adds them, numbered from DB_OPTION_MSG_BASE_ID;
 // aClientAge and aSpouseAge fill "<cage>" and "<sage>".
 struct TDBOptionTableNote
 {

@@ -7,7 +7,6 @@
 #include "engine/accounts/RetirePersonBase.h"
 #include "engine/rules/CentRounding.h"
 #include "plans/CustomPensionCalc.h"
-#include "plans/accounts/DBAccount.h"
 #include "plans/model/DBCrediting.h"
 #include "plans/model/DBPlanOptions.h"
 #include "plans/model/DBRetireRules.h"
@@ -80,7 +79,7 @@ void TDBEarlyRetire::Assign(const TDBEarlyRetire& aItem)
 
 bool TDBEarlyRetire::IsEarly()
 {
-    if (!FDBAccount->DBPlan()->CustomPensionCalcs().Calculating() && FDBAccount->Calculating() && !FCalculated)
+    if (!FDBAccount->DBPlan().CustomPensionCalcs().Calculating() && FDBAccount->Calculating() && !FCalculated)
         Calculate(FDBAccount->RetirePenaltyAge(), FDBAccount->QualifyingYOS());
     return FIsEarly;
 }
@@ -132,9 +131,9 @@ double TDBEarlyRetire::SSFullRetireAge() const
 void TDBEarlyRetire::RunPlanScript(TCustomPensionCalcTypes aHook)
 {
     IDBActHost* act = FDBAccount;
-    FDBAccount->DBPlan()->CustomPensionCalcs().RunScript(
+    FDBAccount->DBPlan().CustomPensionCalcs().RunScript(
         aHook, [act](TCustomPensionCalcMgr*, const QString& aErrorMsg, bool& aShowError) {
-            act->HandleScriptError(aErrorMsg, aShowError);
+            act->ScriptErrorHandler(aErrorMsg, aShowError);
         });
 }
 
@@ -150,7 +149,7 @@ void TDBEarlyRetire::Calculate(double aRetireAge, double aRetireYOS)
     FDBAccount->DeleteAllNotations(RETIREMENT_EARLIER_THAN_ALLOWED);
     CalcMonthsEarly(aRetireAge, aRetireYOS, fra);
     FIsEarly = FMonthsEarly > 0;
-    TCustomPensionCalcMgr& scripts = FDBAccount->DBPlan()->CustomPensionCalcs();
+    TCustomPensionCalcMgr& scripts = FDBAccount->DBPlan().CustomPensionCalcs();
     if (FIsEarly)
     {
         CalcRetireAllowed(aRetireAge, aRetireYOS, fra);
@@ -171,7 +170,7 @@ void TDBEarlyRetire::Calculate(double aRetireAge, double aRetireYOS)
 
 void TDBEarlyRetire::CalcMonthsEarly(double aRetireAge, double aRetireYOS, double aSSFullRetireAge)
 {
-    const TEarlyRetire& rules = FDBAccount->DBPlan()->EarlyRetire();
+    const TEarlyRetire& rules = FDBAccount->DBPlan().EarlyRetire();
     FMonthsEarly = 0;
     if (rules.NormalRequirements.IsEmpty())
         return;
@@ -202,14 +201,14 @@ void TDBEarlyRetire::CalcMonthsEarly(double aRetireAge, double aRetireYOS, doubl
         if (k > 0)
             FMonthsEarly = k;
     }
-    TCustomPensionCalcMgr& scripts = FDBAccount->DBPlan()->CustomPensionCalcs();
+    TCustomPensionCalcMgr& scripts = FDBAccount->DBPlan().CustomPensionCalcs();
     if (!scripts.Calculating() && scripts.Active(cpcAfterCalcYearsEarly))
         RunPlanScript(cpcAfterCalcYearsEarly);
 }
 
 void TDBEarlyRetire::CalcRetireAllowed(double aRetireAge, double aRetireYOS, double aSSFullRetireAge)
 {
-    const TEarlyRetire& rules = FDBAccount->DBPlan()->EarlyRetire();
+    const TEarlyRetire& rules = FDBAccount->DBPlan().EarlyRetire();
     if (!rules.Allowed)
     {
         FRetireAllowed = false;
@@ -249,7 +248,7 @@ double TDBEarlyRetire::NormalRetireAge(double aSSFullRetireAge)
 {
     if (FNormalAgeKnown)
         return FNormalAge;
-    const TDBPlan& plan = *FDBAccount->DBPlan();
+    const TDBPlan& plan = FDBAccount->DBPlan();
     double result = 99999;
     if (plan.Scripted().AssignsMonthsEarly)
         result = ScriptedNormalAge();
@@ -284,7 +283,7 @@ double TDBEarlyRetire::NormalRetireAge(double aSSFullRetireAge)
 double TDBEarlyRetire::AgePlusYOSAge(double aAgePlusYOS, double aRequiredAge, double aYOS)
 {
     TRetirePersonBase& person = FDBAccount->ActPerson();
-    const TEarlyRetire& rules = FDBAccount->DBPlan()->EarlyRetire();
+    const TEarlyRetire& rules = FDBAccount->DBPlan().EarlyRetire();
     TDateTime floor = aRequiredAge > 0 ? IncDateByYears(person.DOB(), aRequiredAge) : person.DOE();
     if (aYOS > 0)
     {
@@ -343,7 +342,7 @@ double TDBEarlyRetire::AgePlusYOSAge(double aAgePlusYOS, double aRequiredAge, do
 
 double TDBEarlyRetire::ScriptedNormalAge()
 {
-    TCustomPensionCalcMgr& scripts = FDBAccount->DBPlan()->CustomPensionCalcs();
+    TCustomPensionCalcMgr& scripts = FDBAccount->DBPlan().CustomPensionCalcs();
     TCustomPensionCalc* found = nullptr;
     int count = 0;
     for (int i = 0; i < scripts.ScriptCount(); ++i)
@@ -436,7 +435,7 @@ double DBPenaltyPercent(TEarlyRetirePenaltyMethod aMethod, TEarlyRetirePenaltyTe
 
 void TDBEarlyRetire::CalcPlanPenalty(double aRetireAge)
 {
-    const TEarlyRetire& rules = FDBAccount->DBPlan()->EarlyRetire();
+    const TEarlyRetire& rules = FDBAccount->DBPlan().EarlyRetire();
     FPenaltyPercent = 0;
     FPenaltyValue = Currency();
     if (rules.PenaltyMethod == epmUndefined)
@@ -462,7 +461,7 @@ void TDBEarlyRetire::WriteWarnings()
         FDBAccount->AddCustomNotation(
             RETIREMENT_EARLIER_THAN_ALLOWED,
             u"Warning: Retirement is earlier than retirement plan permits. Unable to calculate values."_s);
-    else if (FIsEarly && FDBAccount->DBPlan()->EarlyRetire().ShowPenaltyWarning && FPenaltyValue == Currency() &&
+    else if (FIsEarly && FDBAccount->DBPlan().EarlyRetire().ShowPenaltyWarning && FPenaltyValue == Currency() &&
              FDBAccount->PrePenaltyValue() > Currency())
         FDBAccount->AddCustomNotation(RETIREMENT_EARLIER_THAN_ALLOWED,
                                       u"Warning: Retirement is early (based on client's retirement age and YOS) but "
@@ -531,7 +530,7 @@ void TDBActPrimaryOption::CalcValues()
         }
         else if (FDBAccount->RetireAllowed())
             FPreDivorceReductMonthlyValue = CentRounding::RoundToCents(
-                (FDBAccount->PrePenaltyValue() - FDBAccount->EarlyRetire().PenaltyValue()).ToExtended() / 12);
+                (FDBAccount->PrePenaltyValue() - FDBAccount->EarlyRetireClass().PenaltyValue()).ToExtended() / 12);
         else
             FPreDivorceReductMonthlyValue = Currency();
         FMonthlyDivorceReduct = DBDivorceReduction(*FDBAccount, FPreDivorceReductMonthlyValue);
@@ -546,7 +545,7 @@ void TDBActPrimaryOption::CalcValues()
         RunOptionScript(dboscAfterCalcMonthly);
     if (HasScript(dboscCalcMinDist))
         RunOptionScript(dboscCalcMinDist);
-    if (TDBCrediting* crediting = FDBAccount->ActiveCreditingMethod())
+    if (const TDBCrediting* crediting = FDBAccount->ActiveCreditingMethod())
     {
         const Currency max = crediting->MaxAnnualBenefitDollar;
         if (max > Currency() && max < FMonthlyValue * 12)
@@ -733,7 +732,7 @@ void TDBActDeferredRetire::CalcDates()
     FSeparationAge = FDelayAge = person.RetireAgeDbl();
     FSeparationSpousesAge = FDelaySpousesAge = spouseValid ? person.RetireSpouseAge() : 0;
     const TDBDeferredRetireElection election = FData->Election();
-    if (election != dbdreNone && FDBAccount->DBPlan()->DeferredRetire().Allowed())
+    if (election != dbdreNone && FDBAccount->DBPlan().DeferredRetire().Allowed())
     {
         const bool separate = election == dbdreSeparateBefore;
         double& date = separate ? FSeparationDate : FDelayDate;
@@ -761,7 +760,7 @@ bool TDBActDeferredRetire::IsBenefitDeferred() const
     {
     case dbdreDelayBenefits: return true;
     case dbdreSeparateBefore: {
-        const TDBPlanDeferredRetire& rule = FDBAccount->DBPlan()->DeferredRetire();
+        const TDBPlanDeferredRetire& rule = FDBAccount->DBPlan().DeferredRetire();
         return rule.CalcsOccur == dbdrcoSeparationOfService ||
                (rule.UserSelectsCalcTimeForSeparationBefore && !FData->CalcAtSeparation());
     }
@@ -803,14 +802,14 @@ void TDBReduceAccount::Reset()
 {
     FActive = false;
     FValue = Currency();
-    const TDBPlanReductionPrompt& prompt = FDBAccount->DBPlan()->ReductionPrompt();
+    const TDBPlanReductionPrompt& prompt = FDBAccount->DBPlan().ReductionPrompt();
     if (prompt.Enabled())
         FText = prompt.Text;
 }
 
 bool TDBReduceAccount::Visible() const
 {
-    return FActive && FDBAccount->DBPlan()->ReductionPrompt().Enabled();
+    return FActive && FDBAccount->DBPlan().ReductionPrompt().Enabled();
 }
 
 const TFields<TDBReduceAccount>& TDBReduceAccount::Fields()

@@ -40,6 +40,11 @@ class TPrimaryOption;
 template <class T>
 class TFields;
 
+// Identifier of the account's notation on an early retirement.
+inline constexpr int RETIREMENT_EARLIER_THAN_ALLOWED = 1000;
+// Identifier of the notation on a benefit above the plan's annual maximum.
+inline constexpr int DB_NOTE_MAX_DOLLAR_VALUE = 1004;
+
 class TDBEarlyRetire
 {
 public:

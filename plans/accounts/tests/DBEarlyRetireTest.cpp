@@ -4,7 +4,6 @@
 
 #include "core/DateRoutines.h"
 #include "core/types/Exception.h"
-#include "plans/accounts/DBAccount.h"
 #include "plans/accounts/tests/DBOptTestHost.h"
 
 #include <gtest/gtest.h>

@@ -69,11 +69,11 @@ public:
     }
 
     // IDBActHost
-    TDBPlan* DBPlan() const override { return Plan.get(); }
+    TDBPlan& DBPlan() const override { return *Plan; }
     TRetirePersonBase& ActPerson() const override { return const_cast<TRetirePerson&>(Person); }
     TRetireAccount* RowsAccount() override { return nullptr; }
     TDBActBaseOptions& Options() const override { return const_cast<TDBActBaseOptions&>(OptionList); }
-    TDBEarlyRetire& EarlyRetire() const override { return const_cast<TDBEarlyRetire&>(Early); }
+    TDBEarlyRetire& EarlyRetireClass() const override { return const_cast<TDBEarlyRetire&>(Early); }
     bool Calculating() const override { return Depth > 0; }
     void Calculate() override
     {
@@ -89,25 +89,26 @@ public:
         --Depth;
         Dirty = false;
     }
-    void EnsureCalculated() override
+    void UpdateIfDirty() override
     {
         if (Dirty && Depth == 0)
             Calculate();
     }
+    void Changed() override { Dirty = true; }
     bool LoadingCustomValues() const override { return Loading; }
-    Currency PrePenaltyValue() override { return PrePenalty; }
-    double RetirePenaltyAge() override { return Person.RetireAgeDbl(); }
-    double QualifyingYOS() override { return QualifyingYOSAt ? QualifyingYOSAt() : YOS; }
-    double CreditingYOS() override { return YOS; }
+    Currency PrePenaltyValue() const override { return PrePenalty; }
+    double RetirePenaltyAge() const override { return ActPerson().RetireAgeDbl(); }
+    double QualifyingYOS() const override { return QualifyingYOSAt ? QualifyingYOSAt() : YOS; }
+    double CreditingYOS() const override { return YOS; }
     double AddQualifyingYOS() const override { return 0; }
-    bool RetireAllowed() override { return Early.RetireAllowed(); }
-    TDBCrediting* ActiveCreditingMethod() override { return Crediting.get(); }
+    bool RetireAllowed() const override { return Early.RetireAllowed(); }
+    const TDBCrediting* ActiveCreditingMethod() const override { return Crediting.get(); }
     TDBDivorceReduceMethod DivorceReduceMethod() const override { return DivorceMethod; }
     Currency DivorceReduceDollar() const override { return DivorceDollar; }
     double DivorceFraction() const override { return DivorceShare; }
     double DivorceMaritalYears() const override { return MaritalYears; }
-    double SurvivorBenefitClientAge() override { return ClientAge; }
-    double SurvivorBenefitSpouseAge() override { return SpouseAge; }
+    double SurvivorBenefitClientAge() const override { return ClientAge; }
+    double SurvivorBenefitSpouseAge() const override { return SpouseAge; }
     void AddCustomNotation(int aID, const QString& aText) override
     {
         DeleteAllNotations(aID);
@@ -118,7 +119,7 @@ public:
         std::erase_if(Notes, [aID](const auto& aNote) { return aNote.first == aID; });
     }
     void AddMessage(TRetireMsgType aType, const QString& aText) override { Messages.emplace_back(aType, aText); }
-    void HandleScriptError(const QString& aErrorMsg, bool& aShowError) override
+    void ScriptErrorHandler(const QString& aErrorMsg, bool& aShowError) override
     {
         ScriptErrors << aErrorMsg;
         aShowError = false;
