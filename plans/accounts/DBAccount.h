@@ -35,7 +35,7 @@
 // - DBAccountCrediting.cpp: CalcFASExact, CalcFASSimple, FAS, FASExact,
 //   FASSimple, FASCalc, CalcFASStep, CalcCrediting, CalcPrePenaltyValue,
 //   ActiveCreditingMethod.
-// - DBAccountOptions.cpp: EarlyRetireClass, CalcPrimaryOptionValue,
+// - DBAccountOptions.cpp: NewEarlyRetire, CalcPrimaryOptionValue,
 //   CalcAltOptions.
 // - DBAccountPayments.cpp: RequestFunds, ApplyCOLA, COLAThrough,
 //   PrepareCOLA.
@@ -75,20 +75,18 @@ class TPensionMonthlyValuesList;
 
 using TRetireLivingStatusSet = TSet<TRetireLivingStatus, 8>;
 
-// Notation identifiers of the pension accounts.
+// Notation identifiers of the pension accounts (with those the options
+// and the early-retirement evaluator declare).
 constexpr int INTERNAL_BASE_MSG_ID = 1000;
-constexpr int RETIREMENT_EARLIER_THAN_ALLOWED = 1000;
 constexpr int SPOUSE_BENEFIT_LOSS_NOTES = 1001;
 constexpr int FED_NOTE_SUPPLEMENT_NOTE_ID = 1002;
 constexpr int DB_NOTE_DIVORCE_REDUCE = 1003;
-constexpr int DB_NOTE_MAX_DOLLAR_VALUE = 1004;
 constexpr int DB_NOTE_CRSR_DEPOSIT_REDUCTION = 1005;
 constexpr int DB_NOTE_CSRS_REDEPOSIT_REDUCTION = 1006;
 constexpr int DB_NOTE_DEFERRED_START = 1007;
 constexpr int DB_NOTE_SEPARATE_EARLY = 1007;
 constexpr int DC_EXCEED_CONTRIB_LIMITS = 1100;
 constexpr int DB_OPTION_BASE_ID = 3000;
-constexpr int DB_OPTION_MSG_BASE_ID = 4000;
 constexpr int DB_OPTION_MSG_MAX_ID = DB_OPTION_MSG_BASE_ID - 1;
 extern const char* const STR_DB_INCOME_DELAYED_DATE;   // "The monthly income from %s begins in %s."
 
@@ -136,42 +134,54 @@ public:
     void LoadCustomValuesFromStream(QIODevice& aStream) override;
 
     // IDBActHost: what the options and companions read of the account.
-    TDBPlan* DBPlan() const override { return FDBPlan; }
+    TDBPlan& DBPlan() const override { return *FDBPlan; }
     TRetirePersonBase& ActPerson() const override { return *Person(); }
     TRetireAccount* RowsAccount() override { return this; }
     TDBActBaseOptions& Options() const override { return *FOptions; }
-    TDBEarlyRetire& EarlyRetire() const override { return *FEarlyRetire; }
+    TDBEarlyRetire& EarlyRetireClass() const override { return *FEarlyRetire; }
     bool Calculating() const override { return TRetireAccount::Calculating(); }
-    // Recalculates when dirty and not calculating.
-    void EnsureCalculated() override;
+    void UpdateIfDirty() override { EnsureCalculated(); }
+    void Changed() override { TRetireAccount::Changed(); }
     bool LoadingCustomValues() const override { return FLoading; }
-    // Recalculates a dirty account first.
-    Currency PrePenaltyValue() override;
-    double RetirePenaltyAge() override;
-    double QualifyingYOS() override;
-    double CreditingYOS() override;
+    // The stored value; PrePenaltyValue() of a non-const account
+    // recalculates a dirty account first.
+    Currency PrePenaltyValue() const override { return FPrePenaltyValue; }
+    double RetirePenaltyAge() const override;
+    double QualifyingYOS() const override;
+    double CreditingYOS() const override;
     double AddQualifyingYOS() const override { return FAddQualifyingYOS; }
-    bool RetireAllowed() override;
-    // The crediting in force, after recalculating a dirty account.
-    TDBCrediting* ActiveCreditingMethod() override;
+    bool RetireAllowed() const override;
+    const TDBCrediting* ActiveCreditingMethod() const override;
     TDBDivorceReduceMethod DivorceReduceMethod() const override { return FDivorceReduceMethod; }
     Currency DivorceReduceDollar() const override { return FDivorceReduceDollar; }
     double DivorceFraction() const override { return FDivorceFraction; }
     double DivorceMaritalYears() const override { return FDivorceMaritalYears; }
-    double SurvivorBenefitClientAge() override;
-    double SurvivorBenefitSpouseAge() override;
+    double SurvivorBenefitClientAge() const override;
+    double SurvivorBenefitSpouseAge() const override;
     void AddCustomNotation(int aID, const QString& aText) override { TPensionAccount::AddCustomNotation(aID, aText); }
     void DeleteAllNotations(int aID) override { TPensionAccount::DeleteAllNotations(aID); }
     void AddMessage(TRetireMsgType aType, const QString& aText) override;
-    void HandleScriptError(const QString& aErrorMsg, bool& aShowError) override;
+    using TPensionAccount::ScriptErrorHandler;
+    void ScriptErrorHandler(const QString& aErrorMsg, bool& aShowError) override;
+
+    // Recalculates when dirty and not calculating.
+    void EnsureCalculated() const;
+    // The evaluator (EarlyRetireClass() is the same object).
+    TDBEarlyRetire& EarlyRetire() const { return *FEarlyRetire; }
+    // The plan, or nullptr before SetPlan.
+    TDBPlan* DBPlanOrNull() const { return FDBPlan; }
+    // Recalculates a dirty account first.
+    Currency PrePenaltyValue();
+    // The crediting in force, after recalculating a dirty account.
+    TDBCrediting* ActiveCreditingMethod();
 
     // Added hooks of the derived accounts.
     virtual void DoAfterCalculateValue();
-    virtual double QualifyingYOSThrough(TDateTime aDate);
+    virtual double QualifyingYOSThrough(TDateTime aDate) const;
     virtual void CalcCrediting(int aMonthsAdj);
     // A new early-retirement evaluator of this account's class (the
-    // evaluator itself is EarlyRetire()).
-    virtual std::unique_ptr<TDBEarlyRetire> EarlyRetireClass();
+    // evaluator itself is EarlyRetireClass()).
+    virtual std::unique_ptr<TDBEarlyRetire> NewEarlyRetire();
     // The cash-balance account linked to this account; none yet.
     virtual TDBCashAccount* CreateCashAccount() { return nullptr; }
     virtual void CalcDependentAccounts() {}
@@ -206,12 +216,12 @@ public:
     double SeparationSpouseAge();
     Word SeparationYear();
     TDateTime FASDate();
-    TDateTime SurvivorBenefitElectionDate();
+    TDateTime SurvivorBenefitElectionDate() const;
     TDateTime RetireEndDate() const { return FRetireEndDate; }
     bool HasCOLA();
 
     // Years of service.
-    double CreditingYOSThrough(TDateTime aDate);
+    double CreditingYOSThrough(TDateTime aDate) const;
 
     // Options and the active option.
     TDBActBaseOption* ActiveOption();
