@@ -17,6 +17,7 @@
 #include "plans/CustomPensionCalc.h"
 #include "plans/RetirePerson.h"
 #include "plans/accounts/DBAccount.h"
+#include "plans/accounts/tests/DBAccountFixture.h"
 #include "plans/library/PensionFactory.h"
 #include "plans/model/PensionPlan.h"
 
@@ -30,58 +31,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString PlanText =
-    QStringList{
-        u"[Main]"_s,
-        u"PlanType=1"_s,
-        u"PlanName=Bench County Retirement"_s,
-        u"[Crediting]"_s,
-        u"VERSION=1"_s,
-        u"[CreditingMethod_0]"_s,
-        u"Years=3"_s,
-        u"Method=3"_s,
-        u"Count=1"_s,
-        u"[CreditingMethod_0A]"_s,
-        u"Year=99"_s,
-        u"Crediting=2"_s,
-        u"[COLA]"_s,
-        u"[COLAReqs]"_s,
-        u"Method=2"_s,
-        u"Month=0"_s,
-        u"Rate=2"_s,
-        u"Count=0"_s,
-        u"[NormalRequire]"_s,
-        u"Count=1"_s,
-        u"[NormalRequire0]"_s,
-        u"Age=65"_s,
-        u"[EarlyRequire]"_s,
-        u"Allow=1"_s,
-        u"Count=1"_s,
-        u"[EarlyRequire0]"_s,
-        u"Age=55"_s,
-        u"[EarlyPenalty]"_s,
-        u"Method=1"_s,
-        u"Count=1"_s,
-        u"[EarlyPenalty0]"_s,
-        u"Months=120"_s,
-        u"Penalty=0.5"_s,
-        u"[Options]"_s,
-        u"Count=1"_s,
-        u"[PrimaryOption]"_s,
-        u"Name=Single Life"_s,
-        u"[Option1]"_s,
-        u"Name=Joint and 50% Survivor"_s,
-        u"SpousePercent=50"_s,
-        u"VERSION=1"_s,
-        u"OptionRequiresSpouseDOB=1"_s,
-        u"ClientAges=60,62,64"_s,
-        u"SpouseAges=58,60,62"_s,
-        u"OptionValues60=90,90,90"_s,
-        u"OptionValues62=90,90,90"_s,
-        u"OptionValues64=90,90,90"_s,
-    }
-        .join(u"\r\n"_s);
-
 void AddScript(TPensionPlan& aPlan, TCustomPensionCalcTypes aHook, const QString& aText)
 {
     QByteArray bytes = aText.toUtf8();
@@ -94,20 +43,9 @@ void AddScript(TPensionPlan& aPlan, TCustomPensionCalcTypes aHook, const QString
 // account joined to them.
 struct TBenchCase
 {
-    explicit TBenchCase(bool aScripted) : Clock(EncodeDate(2026, 6, 15))
+    explicit TBenchCase(bool aScripted)
     {
-        Client = Persons.AddPerson(&Mgr, &Life, csClient);
-        Client->SetDOB(EncodeDate(1966, 5, 31));
-        Client->SetDOE(EncodeDate(2003, 6, 1));
-        Client->SetRetireAgeInt(62);
-        Client->SetRetireMonth(5);
-        Spouse = Persons.AddPerson(&Mgr, &Life, csSpouse);
-        Spouse->SetDOB(EncodeDate(1968, 5, 31));
-        Client->SetHasSpouse(true);
-        Spouse->SetHasSpouse(true);
-        TMemIniFile ini;
-        ini.SetText(PlanText);
-        std::unique_ptr<TPensionPlan> plan = TPensionFactory().CreatePension(7001, ini);
+        std::unique_ptr<TPensionPlan> plan = DBAccountMakePlan(DBAccountPlanText());
         if (aScripted)
         {
             AddScript(*plan, cpcAfterCrediting, u"procedure Calculate; begin end;\nbegin end."_s);
@@ -115,7 +53,7 @@ struct TBenchCase
                       u"var Date, Requested, Granted, Balance, Status, YearsRetired, aCurrAge, aSpouseCurrAge;\n"
                       "procedure Calculate; begin if Granted < 0 then Granted := 0; end;\nbegin end."_s);
         }
-        Act = std::make_unique<TDBAccount>(&Mgr, Client);
+        Act = std::make_unique<TDBAccount>(&Home.Mgr, Client);
         Act->SetPlan(std::move(plan));
         Act->Initialize();
         Act->SetFAS(Currency(80000));
@@ -142,12 +80,8 @@ struct TBenchCase
         return total;
     }
 
-    TFixedClock Clock;
-    TLifeExpectancyValues Life;
-    TRetireActMgr Mgr;
-    TRetirePersons Persons;
-    TRetirePerson* Client = nullptr;
-    TRetirePerson* Spouse = nullptr;
+    TDBAccountHousehold Home;
+    TRetirePerson* Client = Home.Client;
     std::unique_ptr<TDBAccount> Act;
 };
 

@@ -17,6 +17,7 @@
 #include "plans/accounts/DBEarlyRetire.h"
 #include "plans/accounts/PensionMonthlyValues.h"
 #include "plans/accounts/QualifiedHistory.h"
+#include "plans/accounts/tests/DBAccountFixture.h"
 #include "plans/library/PensionFactory.h"
 #include "plans/model/DBCOLA.h"
 #include "plans/model/DBRetireRules.h"
@@ -32,116 +33,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A plan of 2 % a year of service on a manually entered FAS, normal
-// retirement at 65 with 0.5 % less for each month before it (early from
-// 55), a 2 % compounding COLA in the retirement month, and three options:
-// the single life benefit, a joint and 50 % survivor option at 90 % of it
-// and a joint and 100 % survivor option at 85 %.
-QString DBAccountPlanText(const QString& aDefaultOptions = QString())
-{
-    QStringList lines{
-        u"[Main]"_s,
-        u"PlanType=1"_s,
-        u"PlanName=Lakeside County Retirement"_s,
-        u"PlanShortName=Lakeside"_s,
-        u"[Crediting]"_s,
-        u"VERSION=1"_s,
-        u"[CreditingMethod_0]"_s,
-        u"Years=3"_s,
-        u"Method=3"_s,
-        u"Count=1"_s,
-        u"[CreditingMethod_0A]"_s,
-        u"Year=99"_s,
-        u"Crediting=2"_s,
-        u"[COLA]"_s,
-        u"AllowUserOverride=1"_s,
-        u"[COLAReqs]"_s,
-        u"Method=2"_s,
-        u"Month=0"_s,
-        u"Rate=2"_s,
-        u"Count=0"_s,
-        u"[NormalRequire]"_s,
-        u"Count=1"_s,
-        u"[NormalRequire0]"_s,
-        u"Age=65"_s,
-        u"[EarlyRequire]"_s,
-        u"Allow=1"_s,
-        u"Count=1"_s,
-        u"[EarlyRequire0]"_s,
-        u"Age=55"_s,
-        u"[EarlyPenalty]"_s,
-        u"Method=1"_s,
-        u"Count=1"_s,
-        u"[EarlyPenalty0]"_s,
-        u"Months=120"_s,
-        u"Penalty=0.5"_s,
-        u"[Options]"_s,
-        u"Count=2"_s,
-        u"[PrimaryOption]"_s,
-        u"Name=Single Life"_s,
-        u"SpouseBenefitLostMethod=1"_s,
-        u"[Option1]"_s,
-        u"Name=Joint and 50% Survivor"_s,
-        u"SpousePercent=50"_s,
-        u"ClientPercent=0"_s,
-        u"VERSION=1"_s,
-        u"OptionRequiresSpouseDOB=1"_s,
-        u"ClientAges=60,62,64"_s,
-        u"SpouseAges=58,60,62"_s,
-        u"OptionValues60=90,90,90"_s,
-        u"OptionValues62=90,90,90"_s,
-        u"OptionValues64=90,90,90"_s,
-        u"[Option2]"_s,
-        u"Name=Joint and 100% Survivor"_s,
-        u"SpousePercent=100"_s,
-        u"ClientPercent=0"_s,
-        u"VERSION=1"_s,
-        u"OptionRequiresSpouseDOB=1"_s,
-        u"ClientAges=60,62,64"_s,
-        u"SpouseAges=58,60,62"_s,
-        u"OptionValues60=85,85,85"_s,
-        u"OptionValues62=85,85,85"_s,
-        u"OptionValues64=85,85,85"_s,
-    };
-    if (!aDefaultOptions.isEmpty())
-        lines << u"[DefaultOptions]"_s << u"Count=1"_s << u"Name_0="_s + aDefaultOptions;
-    return lines.join(u"\r\n"_s) + u"\r\n"_s;
-}
-
-std::unique_ptr<TPensionPlan> DBAccountMakePlan(const QString& aText, int aPlanID = 7001)
-{
-    TMemIniFile ini;
-    ini.SetText(aText);
-    TPensionFactory factory;
-    return factory.CreatePension(aPlanID, ini);
-}
-
 class DBAccountTest : public ::testing::Test
 {
 protected:
-    DBAccountTest() : Clock(EncodeDate(2026, 6, 15))
-    {
-        // Born at a month end, so the retirement at the end of May of the
-        // 62nd year is at exactly 62 (30/360): 36 months before 65.
-        Client = Persons.AddPerson(&Mgr, &Life, csClient);
-        Client->SetFirstName(u"Ann"_s);
-        Client->SetDOB(EncodeDate(1966, 5, 31));
-        Client->SetDOE(EncodeDate(2003, 6, 1));
-        Client->SetRetireAgeInt(62);
-        Client->SetRetireMonth(5);
-        Client->SetRetireLifeExpectMethod(lemAge);
-        Client->SetRetireLifeExpectAgeData(80);
-        Spouse = Persons.AddPerson(&Mgr, &Life, csSpouse);
-        Spouse->SetFirstName(u"Ben"_s);
-        Spouse->SetDOB(EncodeDate(1968, 5, 31));
-        Spouse->SetRetireAgeInt(65);
-        Spouse->SetRetireMonth(5);
-        Spouse->SetRetireLifeExpectMethod(lemAge);
-        Spouse->SetRetireLifeExpectAgeData(90);
-        Client->SetHasSpouse(true);
-        Spouse->SetHasSpouse(true);
-        PreviousUi = SetUi(&Ui);
-    }
+    DBAccountTest() { PreviousUi = SetUi(&Ui); }
     ~DBAccountTest() override { SetUi(PreviousUi); }
 
     std::unique_ptr<TDBAccount> MakeAccount(const QString& aText = DBAccountPlanText())
@@ -152,12 +47,10 @@ protected:
         return act;
     }
 
-    TFixedClock Clock;
-    TLifeExpectancyValues Life;
-    TRetireActMgr Mgr;
-    TRetirePersons Persons;
-    TRetirePerson* Client = nullptr;
-    TRetirePerson* Spouse = nullptr;
+    TDBAccountHousehold Home;
+    TRetireActMgr& Mgr = Home.Mgr;
+    TRetirePerson* Client = Home.Client;
+    TRetirePerson* Spouse = Home.Spouse;
     TScriptedUi Ui;
     IUi* PreviousUi = nullptr;
 };
