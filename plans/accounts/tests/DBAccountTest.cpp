@@ -6,6 +6,7 @@
 #include "core/DateRoutines.h"
 #include "core/types/Clock.h"
 #include "core/types/Exception.h"
+#include "core/types/Fields.h"
 #include "core/types/IniFiles.h"
 #include "engine/accounts/ActRetireMonths.h"
 #include "engine/accounts/RetireActMgr.h"
@@ -332,6 +333,27 @@ TEST_F(DBAccountTest, AssignmentRules)
     EXPECT_TRUE(act->PrePenaltyComputed());
     EXPECT_EQ(act->FASMethod(), fasmExact);
     EXPECT_FALSE(act->CustomizedPrimaryOption());
+}
+
+// Scripts, grids and reports reach the values through the field table: the
+// same rules apply there.
+TEST_F(DBAccountTest, FieldTableGoesThroughTheAssignmentRules)
+{
+    auto act = MakeAccount();
+    act->SetFAS(Currency(80000));
+    act->Calculate();
+    const TFields<TDBAccount>& fields = TDBAccount::Fields();
+    EXPECT_TRUE(fields.Set(*act, u"DivorceReducePercent"_s, TFieldValue::Double(150)));
+    EXPECT_DOUBLE_EQ(act->DivorceFraction(), 1.0);
+    EXPECT_TRUE(act->Dirty());
+    EXPECT_TRUE(fields.Set(*act, u"SSOffsetValue"_s, TFieldValue::Money(Currency(10.005))));
+    EXPECT_EQ(act->SSOffsetValue(), Currency(10.0));
+    EXPECT_TRUE(fields.Set(*act, u"ActiveOptionIdx"_s, TFieldValue::Int(99)));
+    EXPECT_EQ(fields.Get(*act, u"ActiveOptionIdx"_s).ToInt(), act->DefaultOptionIdx());
+    EXPECT_EQ(fields.Get(*act, u"FASManual"_s).ToMoney(), Currency(80000));
+    EXPECT_EQ(fields.Get(*act, u"FASMethod"_s).ToInt(), static_cast<int>(fasmManual));
+    EXPECT_THROW(fields.Set(*act, u"AnnualCrediting"_s, TFieldValue::Double(1)), ERetirePlanException);
+    EXPECT_FALSE(fields.Set(*act, u"AverageCrediting"_s, TFieldValue::Double(1)));
 }
 
 TEST_F(DBAccountTest, SeparationAndBenefitStartFollowTheElection)
