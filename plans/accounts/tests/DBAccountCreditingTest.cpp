@@ -16,6 +16,7 @@
 #include "plans/accounts/DBCreditingRules.h"
 #include "plans/model/DBCrediting.h"
 #include "plans/model/PensionPlan.h"
+#include "platform/trace/Trace.h"
 #include "socialsecurity/SSRules.h"
 
 #include <QBuffer>
@@ -114,7 +115,7 @@ protected:
     // Integration with the Social Security wage base: 1 % a year below the
     // level and 1.5 % above; the level is 35 % of the retirement year's wage
     // base, rounded to a multiple of 60,000, which is 60,000 for any wage
-    // base from about 129,000 to 214,000.
+    // base from about 86,000 to 257,000.
     void Integrated()
     {
         Rules->CreditingMethod = dbcmISS;
@@ -516,4 +517,21 @@ TEST_F(DBAccountCreditingFixture, PlanMinus200WithoutCreditingSkipsTheAfterCredi
     DBAccountCreditingAct& act = Calculated();
     EXPECT_EQ(act.CreditingValue(), 0);
     EXPECT_EQ(Global(u"gv_Order"_s), QString());
+}
+
+TEST_F(DBAccountCreditingFixture, TracingTheSimpleFASKeepsTheTraceCategory)
+{
+    FlatRate(2.0);
+    Person.SetRaises(3);
+    DBAccountCreditingAct& act = Calculated();
+    const Currency quiet = act.CalcFASSimple(-1, 0);
+    TTrace& trace = TTrace::Instance();
+    const QString category = trace.Category();
+    const bool wasOn = TracingOn;
+    TracingOn = true;
+    const Currency traced = act.CalcFASSimple(-1, 0);
+    TracingOn = wasOn;
+    EXPECT_EQ(traced, quiet);
+    EXPECT_EQ(traced, act.FASSimple());
+    EXPECT_EQ(trace.Category(), category);
 }
