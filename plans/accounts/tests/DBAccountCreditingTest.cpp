@@ -3,17 +3,14 @@
 // real projection person and plan, with the plan hooks around each step.
 #include "core/DateRoutines.h"
 #include "core/NumberRoutines.h"
-#include "core/types/Clock.h"
 #include "core/types/Exception.h"
-#include "engine/accounts/RetireActMgr.h"
 #include "engine/rules/CentRounding.h"
-#include "engine/rules/LifeExpectancy.h"
 #include "plans/CustomPensionCalc.h"
 #include "plans/PromptCustomDefine.h"
-#include "plans/RetirePerson.h"
 #include "plans/accounts/DBAccount.h"
 #include "plans/accounts/DBActISSCrediting.h"
 #include "plans/accounts/DBCreditingRules.h"
+#include "plans/accounts/tests/DBCreditingClient.h"
 #include "plans/model/DBCrediting.h"
 #include "plans/model/PensionPlan.h"
 #include "platform/trace/Trace.h"
@@ -62,21 +59,12 @@ public:
     }
 };
 
-// Today is 16 December 2026. The client, born 1 January 1967 and paid
-// monthly, retires at 62 at the end of June 2029; hired 1 January 2000 he
-// has 29.5 years of service then.
-class DBAccountCreditingFixture : public ::testing::Test
+// The crediting client with a plan of three FAS years.
+class DBAccountCreditingFixture : public ::testing::Test, protected DBCreditingClient
 {
 protected:
     DBAccountCreditingFixture()
     {
-        Person.SetDOB(OnDay(1967, 1, 1));
-        Person.SetDOE(OnDay(2000, 1, 1));
-        Person.SetRetireAgeInt(62);
-        Person.SetRetireMonth(6);
-        Person.SetPayPerYear(12);
-        Person.SetPayrollIncome(Currency(5000));
-        Person.SetRaises(0);
         Plan->SetPlanID(1201);
         Plan->SetPlanName(u"County Employees' Retirement System"_s);
         Rules = Plan->Crediting().Add();
@@ -128,10 +116,6 @@ protected:
         Rules->SSIL.RoundValue = 60000;
     }
 
-    TFixedClock Clock{OnDay(2026, 12, 16)};
-    TRetireActMgr Mgr;
-    TLifeExpectancyValues Life;
-    TRetirePerson Person{&Mgr, &Life, csClient};
     std::unique_ptr<TDBPlan> Plan = std::make_unique<TDBPlan>();
     TDBCrediting* Rules = nullptr;
     std::unique_ptr<DBAccountCreditingAct> Act;
