@@ -135,6 +135,20 @@ protected:
         return grants;
     }
 
+    // A joint and 50% survivor option at 90% of the primary for the ages of
+    // this household; the client keeps aClientPercent of it.
+    static void AddJointOption(TDBPlan& aPlan, double aClientPercent, TDBSpousePercentMethod aMethod)
+    {
+        TDBPlanOption* option = aPlan.Options().Add(&aPlan, &aPlan.Options(), 1, 1, u"Joint and 50% Survivor"_s,
+                                                    nullptr, aClientPercent, 50, aMethod, 0, false);
+        TDBPlanOptionTable& table = option->Table();
+        table.SetClientAges({60, 65});
+        table.SetSpouseAges({55, 60});
+        for (int r = 0; r < table.RowCount(); ++r)
+            for (int c = 0; c < table.ColCount(); ++c)
+                table.SetValue(r, c, 0.9f);
+    }
+
     TFixedClock Clock;
     TLifeExpectancyValues Life;
     TRetireActMgr Mgr;
@@ -582,14 +596,7 @@ TEST_F(DBAccountPaymentsTest, SurvivorOfAnAlternativeOptionByItsSpousePercentMet
             aCOLA.Method = comCompound;
             aCOLA.SetRate(2);
         });
-        TDBPlanOption* js = plan->Options().Add(plan.get(), &plan->Options(), 1, 1, u"Joint and 50% Survivor"_s,
-                                                nullptr, 100, 50, c.Method, 0, false);
-        TDBPlanOptionTable& table = js->Table();
-        table.SetClientAges({60, 65});
-        table.SetSpouseAges({55, 60});
-        for (int r = 0; r < table.RowCount(); ++r)
-            for (int col = 0; col < table.ColCount(); ++col)
-                table.SetValue(r, col, 0.9f);
+        AddJointOption(*plan, 100, c.Method);
         auto act = MakeAccount(std::move(plan));
         act->SetActiveOptionIdx(1);
         act->Calculate();
@@ -677,6 +684,36 @@ end.
         }
         EXPECT_EQ(rows.Last()->Dist(rartRequired), grants.back().second);
         EXPECT_TRUE(act->ScriptErrors().isEmpty());
+    }
+}
+
+TEST_F(DBAccountPaymentsTest, ClientAloneOnAnAlternativeOptionCountsEachCOLAOnce)
+{
+    // 2% compound COLA each March; the spouse dies in June 2031 and the
+    // client keeps 75% of the joint value as it then stands.
+    auto plan = MakePlan([](TDBCOLA& aCOLA) {
+        aCOLA.Method = comCompound;
+        aCOLA.SetRate(2);
+    });
+    AddJointOption(*plan, 75, dbspmReducedOption);
+    auto act = MakeAccount(std::move(plan));
+    act->SetActiveOptionIdx(1);
+    act->Calculate();
+    ASSERT_EQ(act->ActiveOption()->MonthlyValue(), Money(1800));
+
+    const TDateTime death = EncodeDate(2031, 6, 30);
+    Currency expected = Money(1800);
+    for (const auto& [date, granted] : Run(*act, EncodeDate(2033, 12, 31), [&](TDateTime aDate) {
+             return aDate < death ? rlsBothAlive : rlsClientAlone;
+         }))
+    {
+        if (date == act->DistStartDate())
+            continue;
+        if (date == death)
+            expected = Money(0.75 * expected.ToDouble());
+        else if (MonthOf(date) == 3)
+            expected = ToCents(expected.ToDouble() * 1.02);
+        EXPECT_EQ(granted, expected) << date;
     }
 }
 
