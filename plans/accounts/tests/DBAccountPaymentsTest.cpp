@@ -717,4 +717,26 @@ TEST_F(DBAccountPaymentsTest, ClientAloneOnAnAlternativeOptionCountsEachCOLAOnce
     }
 }
 
+TEST_F(DBAccountPaymentsTest, DelayedStartPaysNothingBeforeTheIncomeStarts)
+{
+    // The income starts at the end of September 2028, six months after
+    // retirement; the projection asks from the retirement month on.
+    const TDateTime start = EncodeDate(2028, 9, 30);
+    auto act = MakeAccount(MakePlan(), 24000, [&](TDBAccount& aAct) { aAct.SetScriptDelayedStartDate(start); });
+    ASSERT_EQ(act->DelayedStartDate(), start);
+    ASSERT_EQ(act->DistStartDate(), EncodeDate(2028, 8, 31));
+    int requests = 0;
+    for (TDateTime date = Client.RetireDate(); date <= EncodeDate(2029, 6, 30); date = LastDayOfMonthAfter(1, date))
+    {
+        EXPECT_EQ(Request(*act, date), date < start ? Money(0) : Money(2000)) << date;
+        ++requests;
+    }
+    // Every month before the start keeps a row of its own.
+    const TActRetireMonths& rows = act->PrimaryOption()->MonthlyValues();
+    ASSERT_EQ(rows.Count(), requests);
+    EXPECT_EQ(rows[0]->Date(), Client.RetireDate());
+    EXPECT_EQ(rows.Last()->Dist(rartRequired), Money(2000));
+    EXPECT_EQ(act->CurrMonthlyValue(), Money(2000));
+}
+
 }   // namespace
