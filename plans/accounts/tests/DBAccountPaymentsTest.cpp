@@ -480,16 +480,23 @@ TEST_F(DBAccountPaymentsTest, AdjustmentsOfTheCalculation)
         // The grant of a month by the client's age then.
         std::function<double(double aAge, bool aSurvivor)> Expected;
         TDateTime Death;
+        int RetireAge = 62;
     };
     const Case cases[] = {
-        {"Social Security offset until 62, ended by the first death", 24000,
+        {"Social Security offset from retirement at 60 until 62", 24000,
+         [](TDBAccount& a) {
+             a.SetSSOffsetValue(Money(800));
+             a.SetSSOffsetAge(62);
+         },
+         [](double aAge, bool) { return aAge < 62 ? 2800.0 : 2000.0; }, EncodeDate(2040, 1, 31), 60},
+        {"Social Security offset until 62.5, ended by the first death", 24000,
          [](TDBAccount& a) {
              a.SetSSOffsetValue(Money(800));
              a.SetSSOffsetAge(62.5);
          },
          [](double aAge, bool aSurvivor) { return aAge < 62.5 && !aSurvivor ? 2800.0 : 2000.0; },
          EncodeDate(2028, 7, 31)},
-        {"Social Security offset until the age", 24000,
+        {"Social Security offset until 62.5", 24000,
          [](TDBAccount& a) {
              a.SetSSOffsetValue(Money(800));
              a.SetSSOffsetAge(62.5);
@@ -506,7 +513,9 @@ TEST_F(DBAccountPaymentsTest, AdjustmentsOfTheCalculation)
     };
     for (const Case& c : cases)
     {
+        Client.SetRetireAgeInt(c.RetireAge);
         auto act = MakeAccount(MakePlan(), c.AnnualValue, c.Set);
+        ASSERT_EQ(act->PrimaryOption()->MonthlyValue(), Money(c.AnnualValue / 12)) << c.What;
         const auto grants = Run(*act, EncodeDate(2030, 12, 31),
                                 [&](TDateTime aDate) { return aDate < c.Death ? rlsBothAlive : rlsSpouseAlone; });
         const TActRetireMonths& rows = act->PrimaryOption()->MonthlyValues();
