@@ -79,6 +79,7 @@ TEST_F(DBEarlyRetireTest, SocialSecurityAgeRequirementUsesTheFullRetirementAgeOf
 struct TPenaltyCase
 {
     const char* Name;
+    bool ByAge;   // the steps by age, else by months early
     TEarlyRetirePenaltyMethod Method;
     TEarlyRetirePenaltyTerm Term;
     double Age;
@@ -94,25 +95,22 @@ TEST(DBEarlyRetirePenalty, MethodsOnTheirSteps)
     TEarlyRetirePenaltyItems ages;
     ages.Add(60, 12);
     ages.Add(61, 9);
-    const TPenaltyCase monthCases[] = {
-        {"cumulative", epmCumulative, eptMonthly, 0, 30, 10.5},
-        {"multiplier", epmMultiplier, eptMonthly, 0, 30, 7.5},
-        {"cumulative, annual term", epmCumulative, eptAnnual, 0, 30, 1.5},
-        {"cumulative beyond the steps", epmCumulative, eptMonthly, 0, 80, 18},
-        {"multiplier beyond the steps", epmMultiplier, eptMonthly, 0, 80, 0},
+    const TPenaltyCase cases[] = {
+        {"cumulative", false, epmCumulative, eptMonthly, 0, 30, 10.5},
+        {"multiplier", false, epmMultiplier, eptMonthly, 0, 30, 7.5},
+        {"cumulative, annual term", false, epmCumulative, eptAnnual, 0, 30, 1.5},
+        {"cumulative beyond the steps", false, epmCumulative, eptMonthly, 0, 80, 18},
+        {"multiplier beyond the steps", false, epmMultiplier, eptMonthly, 0, 80, 0},
+        {"prorate", true, epmRetireAgeProrate, eptMonthly, 60.5, 0, 10.5},
+        {"prorate by quarters", true, epmRetireAgeProrateQuarterly, eptMonthly, 60.6, 0, 10.5},
+        {"truncate", true, epmRetireAgeTruncate, eptMonthly, 60.9, 0, 12},
+        {"round", true, epmRetireAgeRoundAge, eptMonthly, 60.6, 0, 9},
+        {"round half to even", true, epmRetireAgeRoundAge, eptMonthly, 60.5, 0, 12},
+        {"undefined", true, epmUndefined, eptMonthly, 60.5, 0, 0},
     };
-    for (const TPenaltyCase& c : monthCases)
-        EXPECT_NEAR(DBPenaltyPercent(c.Method, c.Term, months, c.Age, c.Months), c.Expected, 1e-9) << c.Name;
-    const TPenaltyCase ageCases[] = {
-        {"prorate", epmRetireAgeProrate, eptMonthly, 60.5, 0, 10.5},
-        {"prorate by quarters", epmRetireAgeProrateQuarterly, eptMonthly, 60.6, 0, 10.5},
-        {"truncate", epmRetireAgeTruncate, eptMonthly, 60.9, 0, 12},
-        {"round", epmRetireAgeRoundAge, eptMonthly, 60.6, 0, 9},
-        {"round half to even", epmRetireAgeRoundAge, eptMonthly, 60.5, 0, 12},
-        {"undefined", epmUndefined, eptMonthly, 60.5, 0, 0},
-    };
-    for (const TPenaltyCase& c : ageCases)
-        EXPECT_NEAR(DBPenaltyPercent(c.Method, c.Term, ages, c.Age, c.Months), c.Expected, 1e-9) << c.Name;
+    for (const TPenaltyCase& c : cases)
+        EXPECT_NEAR(DBPenaltyPercent(c.Method, c.Term, c.ByAge ? ages : months, c.Age, c.Months), c.Expected, 1e-9)
+            << c.Name;
 }
 
 TEST_F(DBEarlyRetireTest, PenaltyIsCappedAtAllAndValuedOnThePrePenaltyBenefit)
