@@ -531,4 +531,40 @@ TEST_F(DBActOptionsTest, OptionScriptErrorHidesTheOptionAndAddsTheAccountMessage
     EXPECT_EQ(Act.Primary().MonthlyValue(), Currency(2000));
 }
 
+TEST_F(DBActOptionsTest, FieldTablesReadAndWriteThroughTheRules)
+{
+    AddOption(2, u"Joint"_s, 0.9f);
+    Act.BuildOptions();
+    Act.Calculate();
+    TDBActOption& js = Act.Alt(1);
+    const auto& fields = TDBActBaseOption::Fields();
+    EXPECT_EQ(fields.Get(js, u"MonthlyValue"_s).ToMoney(), Currency(1800));
+    EXPECT_DOUBLE_EQ(fields.Get(js, u"PercentOfPrimary"_s).ToDouble(), 90);
+    EXPECT_EQ(fields.Get(js, u"SpouseValue"_s).ToMoney(), Currency(900));
+    EXPECT_EQ(fields.Get(js, u"Name"_s).ToString(), u"Joint"_s);
+
+    // A table write takes the setter's rule: entered by the agent.
+    EXPECT_TRUE(fields.Set(js, u"MonthlyValue"_s, TFieldValue::Money(Currency(1234.567))));
+    EXPECT_EQ(js.MonthlyValue(), Currency(1234.57));
+    EXPECT_FALSE(js.MonthlyValueCalculated());
+    EXPECT_FALSE(fields.Set(js, u"SpouseValue"_s, TFieldValue::Money(Currency(1))));
+
+    // The refusal of a script-only value passes to the caller.
+    EXPECT_THROW(fields.Set(js, u"MinActDist"_s, TFieldValue::Money(Currency(1))), Exception);
+
+    EXPECT_EQ(TDBActOption::Fields().Get(js, u"OptionTableMsg"_s).ToInt(), static_cast<int>(dbotwmNone));
+    EXPECT_EQ(TDBActPrimaryOption::Fields().Get(Act.Primary(), u"GuaranteeCount"_s).ToInt(), 0);
+    EXPECT_EQ(TDBActBaseOptions::Fields().Get(Act.OptionList, u"VisibleCount"_s).ToInt(), 2);
+    EXPECT_EQ(TDBEarlyRetire::Fields().Get(Act.Early, u"MonthsEarly"_s).ToInt(), 0);
+    EXPECT_FALSE(TDBEarlyRetire::Fields().Set(Act.Early, u"Descrip"_s, TFieldValue::String(u"x"_s)));
+
+    TDBActDeferredRetire deferred(&Act, Act.ChangeEvent());
+    EXPECT_TRUE(TDBActDeferredRetireData::Fields().Set(deferred.Data(), u"Election"_s, TFieldValue::Enum(2)));
+    EXPECT_EQ(deferred.Data().Election(), dbdreDelayBenefits);
+    EXPECT_EQ(TDBActDeferredRetire::Fields().Get(deferred, u"DelayDate"_s).ToDate(), Act.Person.RetireDate());
+    TDBReduceAccount reduce(&Act);
+    EXPECT_TRUE(TDBReduceAccount::Fields().Set(reduce, u"Value"_s, TFieldValue::Money(Currency(75))));
+    EXPECT_EQ(reduce.Value(), Currency(75));
+}
+
 }   // namespace
