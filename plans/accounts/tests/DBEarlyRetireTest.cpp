@@ -307,6 +307,25 @@ TEST_F(DBEarlyRetireTest, AgePlusServiceNormalAgeIsTheFirstMonthEndThatMeetsIt)
     EXPECT_EQ(Act.Person.RetireDate(), retireBefore);
 }
 
+TEST_F(DBEarlyRetireTest, AgePlusServiceOutOfReachRaisesAndRestoresTheRetirementDate)
+{
+    // Service stopped at 20 years: the search, which expects age and
+    // service to grow together, falls short by far.
+    Rules().AddNormalRetireRequirements(false, 0, 0, 300);
+    Act.YOS = 20;
+    const TDateTime retireBefore = Act.Person.RetireDate();
+    try
+    {
+        Act.Early.NormalRetireAge();
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const Exception& e)
+    {
+        EXPECT_EQ(e.Message(), u"Unable to calculate age plus YOS retirement age"_s);
+    }
+    EXPECT_EQ(Act.Person.RetireDate(), retireBefore);
+}
+
 TEST_F(DBEarlyRetireTest, NormalAgeIsTheEarliestCandidate)
 {
     Rules().AddNormalRetireRequirements(false, 0, 65, 0);
