@@ -55,7 +55,7 @@ protected:
 };
 
 template <class F>
-QString RaisedMessage(F aWork)
+QString DBOptRaisedMessage(F aWork)
 {
     try
     {
@@ -280,9 +280,9 @@ TEST_F(DBActOptionsTest, SpousePercentIsLimitedOnlyForScriptedOptions)
 
     plan->SetScriptedCalc(dboscCalcSpouseDollar, true);
     const int notices = Act.ChangeNotices;
-    EXPECT_EQ(RaisedMessage([&] { js.SetSpousePercent(50, msg); }),
+    EXPECT_EQ(DBOptRaisedMessage([&] { js.SetSpousePercent(50, msg); }),
               u"County Plan: Joint: Setting spouse percent is scripted and cannot be assigned."_s);
-    EXPECT_EQ(RaisedMessage([&] { js.SetSpouseDollar(Currency(50), msg); }),
+    EXPECT_EQ(DBOptRaisedMessage([&] { js.SetSpouseDollar(Currency(50), msg); }),
               u"County Plan: Joint: Setting spouse dollar is scripted and cannot be assigned."_s);
     EXPECT_EQ(Act.ChangeNotices, notices);
     EXPECT_DOUBLE_EQ(js.SpousePercentEntry(), 25);
@@ -460,9 +460,9 @@ TEST_F(DBActOptionsTest, ScriptOnlyValuesRefuseOutsideAScript)
     Act.BuildOptions();
     Act.Calculate();
     TDBActOption& js = Act.Alt(1);
-    EXPECT_EQ(RaisedMessage([&] { js.SetMinActDist(Currency(100)); }),
+    EXPECT_EQ(DBOptRaisedMessage([&] { js.SetMinActDist(Currency(100)); }),
               u"Unable to set Option's Minimum Accuont Distribution value.  Script is not running"_s);
-    EXPECT_NE(RaisedMessage([&] { js.SetPreDivorceReductMonthlyValue(Currency(1)); }), u"<no exception>"_s);
+    EXPECT_NE(DBOptRaisedMessage([&] { js.SetPreDivorceReductMonthlyValue(Currency(1)); }), u"<no exception>"_s);
     EXPECT_EQ(js.MinActDist(), Currency());
     EXPECT_EQ(js.PreDivorceReductMonthlyValue(), Currency(1800));
 }
@@ -487,7 +487,7 @@ TEST_F(DBActOptionsTest, ListFindsOptionsByIdNameAndVisiblePosition)
     EXPECT_EQ(list.GetIdxFromVisibleIdx(2), 3);
     EXPECT_EQ(list.GetVisibleIdxIdx(3), 2);
     EXPECT_EQ(list.VisibleOptions(2), list[3]);
-    EXPECT_NE(RaisedMessage([&] { list.VisibleOptions(3); }), u"<no exception>"_s);
+    EXPECT_NE(DBOptRaisedMessage([&] { list.VisibleOptions(3); }), u"<no exception>"_s);
     EXPECT_FALSE(list.RunningScript());
 }
 

@@ -21,7 +21,7 @@ protected:
     TDBOptTestHost Act;
 };
 
-struct TMonthsEarlyCase
+struct TDBMonthsEarlyCase
 {
     const char* Name;
     std::vector<std::array<double, 3>> Normal;   // age, YOS, age plus YOS
@@ -32,14 +32,14 @@ struct TMonthsEarlyCase
 
 TEST_F(DBEarlyRetireTest, MonthsEarlyTakeTheNearestNormalRequirement)
 {
-    const TMonthsEarlyCase cases[] = {
+    const TDBMonthsEarlyCase cases[] = {
         {"age 65 with 5 YOS", {{65, 5, 0}}, 62.5, 20, 30},
         {"age plus YOS 80", {{0, 0, 80}}, 55, 22, 18},
         {"a met requirement ends the walk", {{65, 5, 0}, {0, 0, 80}}, 60, 21, 0},
         {"short of service", {{60, 30, 0}}, 62, 28.5, 18},
         {"none", {}, 50, 10, 0},
     };
-    for (const TMonthsEarlyCase& c : cases)
+    for (const TDBMonthsEarlyCase& c : cases)
     {
         SCOPED_TRACE(c.Name);
         Rules().Clear();
@@ -76,7 +76,7 @@ TEST_F(DBEarlyRetireTest, SocialSecurityAgeRequirementUsesTheFullRetirementAgeOf
     EXPECT_EQ(Act.Early.MonthsEarly(), 12);
 }
 
-struct TPenaltyCase
+struct TDBPenaltyCase
 {
     const char* Name;
     bool ByAge;   // the steps by age, else by months early
@@ -95,7 +95,7 @@ TEST(DBEarlyRetirePenalty, MethodsOnTheirSteps)
     TEarlyRetirePenaltyItems ages;
     ages.Add(60, 12);
     ages.Add(61, 9);
-    const TPenaltyCase cases[] = {
+    const TDBPenaltyCase cases[] = {
         {"cumulative", false, epmCumulative, eptMonthly, 0, 30, 10.5},
         {"multiplier", false, epmMultiplier, eptMonthly, 0, 30, 7.5},
         {"cumulative, annual term", false, epmCumulative, eptAnnual, 0, 30, 1.5},
@@ -108,7 +108,7 @@ TEST(DBEarlyRetirePenalty, MethodsOnTheirSteps)
         {"round half to even", true, epmRetireAgeRoundAge, eptMonthly, 60.5, 0, 12},
         {"undefined", true, epmUndefined, eptMonthly, 60.5, 0, 0},
     };
-    for (const TPenaltyCase& c : cases)
+    for (const TDBPenaltyCase& c : cases)
         EXPECT_NEAR(DBPenaltyPercent(c.Method, c.Term, c.ByAge ? ages : months, c.Age, c.Months), c.Expected, 1e-9)
             << c.Name;
 }
