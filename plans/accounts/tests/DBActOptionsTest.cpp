@@ -208,6 +208,14 @@ TEST_F(DBActOptionsTest, TableOfOneAgeAndPlanWithoutOptionsCalculate)
     EXPECT_EQ(Act.Alt(1).MonthlyValue(), Currency(1600));
     EXPECT_FALSE(Act.Note(4000).isEmpty());
 
+    // A table with no ages cannot answer: no share of the benefit, never a
+    // negative one.
+    single->Table().Clear();
+    Act.Calculate();
+    EXPECT_DOUBLE_EQ(Act.Alt(1).PercentOfPrimaryFraction(), 0);
+    EXPECT_EQ(Act.Alt(1).MonthlyValue(), Currency());
+    EXPECT_EQ(Act.Alt(1).SpouseValue(), Currency());
+
     Act.Plan->Options().Clear();
     Act.BuildOptions();
     Act.Notes.clear();
