@@ -25,7 +25,7 @@ namespace {
 // Normal retirement at 65 with 5 YOS, early from 55 with 10 YOS, 0.25 % a
 // month for up to 60 months, 0.5 % beyond; a 100 % survivor option by
 // table.
-const char* const PlanText = R"(
+const char* const DBAccountOptionsPlanText = R"(
 [Main]
 PlanType=1
 PlanName=Harbor Town Employees Plan
@@ -86,7 +86,7 @@ protected:
         Client.SetRetireAgeInt(59);
         Client.SetRetireMonth(6);
         TMemIniFile text;
-        text.SetText(QString::fromLatin1(PlanText));
+        text.SetText(QString::fromLatin1(DBAccountOptionsPlanText));
         TPensionFactory factory;
         Act.SetPlan(factory.CreatePension(501, text));
         Act.Initialize();
@@ -120,8 +120,7 @@ TEST_F(DBAccountOptionsTest, EarlyRetirementReducesThePrimaryAndTheSurvivorOptio
     TDBActBaseOptions& options = Act.Options();
     ASSERT_EQ(options.Count(), 2);
     const Currency primary = options[0]->MonthlyValue();
-    EXPECT_EQ(primary,
-              Currency(std::round((prePenalty - early.PenaltyValue()).ToDouble() / 12 * 100) / 100));
+    EXPECT_EQ(primary, Currency(std::round((prePenalty - early.PenaltyValue()).ToDouble() / 12 * 100) / 100));
 
     auto* joint = dynamic_cast<TDBActOption*>(options[1]);
     ASSERT_NE(joint, nullptr);
@@ -129,8 +128,8 @@ TEST_F(DBAccountOptionsTest, EarlyRetirementReducesThePrimaryAndTheSurvivorOptio
     int clientAge = 0;
     int spouseAge = 0;
     const double fraction = joint->Plan().GetOptionTablePercent(static_cast<float>(Act.SurvivorBenefitClientAge()),
-                                                                static_cast<float>(Act.SurvivorBenefitSpouseAge()),
-                                                                msg, clientAge, spouseAge);
+                                                                static_cast<float>(Act.SurvivorBenefitSpouseAge()), msg,
+                                                                clientAge, spouseAge);
     EXPECT_EQ(msg, dbotwmNone);
     EXPECT_TRUE(joint->Visible());
     EXPECT_EQ(joint->MonthlyValue(), Currency(std::round(primary.ToDouble() * fraction * 100) / 100));
