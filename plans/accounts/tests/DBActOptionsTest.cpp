@@ -335,6 +335,26 @@ TEST_F(DBActOptionsTest, EnteredValuesSwitchTheirPartnerAndDriveTheCalculation)
     EXPECT_EQ(js.MonthlyValue(), Currency(1800));
 }
 
+TEST_F(DBActOptionsTest, EnteredClientValueGivesTheClientPercentAndAnnualValueSetsTheMonth)
+{
+    AddOption(2, u"Joint"_s, 0.9f);
+    Act.BuildOptions();
+    Act.Calculate();
+    TDBActOption& js = Act.Alt(1);
+    js.SetClientValue(Currency(1200));
+    EXPECT_FALSE(js.ClientValueCalculated());
+    EXPECT_TRUE(js.ClientPercentCalculated());
+    EXPECT_EQ(Act.ChangeNotices, 1);
+    Act.Calculate();
+    EXPECT_EQ(js.ClientValue(), Currency(1200));
+    EXPECT_DOUBLE_EQ(js.ClientPercent(), DBRoundTo4(1200.0 / 1800 * 100));
+    EXPECT_EQ(js.GetCustomFlags(), 1 << dbocfClientValue);
+
+    js.SetAnnualValue(Currency(20000));
+    EXPECT_EQ(js.MonthlyValue(), Currency(1666.67));
+    EXPECT_EQ(js.AnnualValue(), Currency(1666.67) * 12);
+}
+
 TEST_F(DBActOptionsTest, EditableSpouseDollarIsInputNotACustomisation)
 {
     TDBPlanOption* editable = AddOption(2, u"Editable"_s, 0.9f);
