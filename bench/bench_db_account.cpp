@@ -20,6 +20,7 @@
 #include "plans/RetirePerson.h"
 #include "plans/accounts/DBAccount.h"
 #include "plans/accounts/tests/DBAccountFixture.h"
+#include "plans/accounts/tests/PlanScriptSupport.h"
 #include "plans/library/PensionFactory.h"
 #include "plans/model/PensionPlan.h"
 
@@ -34,14 +35,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void AddScript(TPensionPlan& aPlan, TCustomPensionCalcTypes aHook, const QString& aText)
-{
-    QByteArray bytes = aText.toUtf8();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    aPlan.CustomPensionCalcs().AddCalc(aHook, true, &buffer);
-}
-
 // A client retiring at 62 with 25 years of service, a spouse, and the
 // account joined to them.
 struct TBenchCase
@@ -51,10 +44,10 @@ struct TBenchCase
         std::unique_ptr<TPensionPlan> plan = DBAccountMakePlan(DBAccountPlanText());
         if (aScripted)
         {
-            AddScript(*plan, cpcAfterCrediting, u"procedure Calculate; begin end;\nbegin end."_s);
-            AddScript(*plan, cpcAfterRequestFunds,
-                      u"var Date, Requested, Granted, Balance, Status, YearsRetired, aCurrAge, aSpouseCurrAge;\n"
-                      "procedure Calculate; begin if Granted < 0 then Granted := 0; end;\nbegin end."_s);
+            AddPlanScript(*plan, cpcAfterCrediting, u"procedure Calculate; begin end;\nbegin end."_s);
+            AddPlanScript(*plan, cpcAfterRequestFunds,
+                          u"var Date, Requested, Granted, Balance, Status, YearsRetired, aCurrAge, aSpouseCurrAge;\n"
+                          "procedure Calculate; begin if Granted < 0 then Granted := 0; end;\nbegin end."_s);
         }
         Act = std::make_unique<TDBAccount>(&Home.Mgr, Client);
         Act->SetPlan(std::move(plan));

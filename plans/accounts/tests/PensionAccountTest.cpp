@@ -10,6 +10,7 @@
 #include "plans/PromptCustomDefine.h"
 #include "plans/PromptCustomValues.h"
 #include "plans/RetirePerson.h"
+#include "plans/accounts/tests/PlanScriptSupport.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QBuffer>
@@ -78,14 +79,6 @@ protected:
         plan->SetPlanName(aName);
         plan->SetPlanShortName(aShortName);
         return plan;
-    }
-
-    static void AddScript(TPensionPlan& aPlan, TCustomPensionCalcTypes aHook, const QString& aText)
-    {
-        QByteArray bytes = aText.toUtf8();
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        aPlan.CustomPensionCalcs().AddCalc(aHook, true, &buffer);
     }
 
     TFixedClock Clock;
@@ -271,10 +264,11 @@ TEST_F(PensionAccountTest, SettingThePlanHeldDoesNothingAnotherMarksChanged)
 TEST_F(PensionAccountTest, InitScriptRunsOnceAndBeginScriptEachCalculation)
 {
     auto plan = MakePlan(1, u"P"_s);
-    AddScript(*plan, cpcInitPensionAct,
-              u"var gv_Init, gv_Begin;\nprocedure InitializeAccount; begin gv_Init := gv_Init + 1; end;\nbegin end."_s);
-    AddScript(*plan, cpcBeginCalculate,
-              u"var gv_Init, gv_Begin;\nprocedure Calculate; begin gv_Begin := gv_Begin + 1; end;\nbegin end."_s);
+    AddPlanScript(
+        *plan, cpcInitPensionAct,
+        u"var gv_Init, gv_Begin;\nprocedure InitializeAccount; begin gv_Init := gv_Init + 1; end;\nbegin end."_s);
+    AddPlanScript(*plan, cpcBeginCalculate,
+                  u"var gv_Init, gv_Begin;\nprocedure Calculate; begin gv_Begin := gv_Begin + 1; end;\nbegin end."_s);
     TPensionAccountProbe act(&Mgr, &Client);
     act.SetPlan(std::move(plan));
     TGlobalScriptVars& store = act.Plan()->CustomPensionCalcs().GlobalStore();
@@ -294,8 +288,8 @@ TEST_F(PensionAccountTest, InitScriptRunsOnceAndBeginScriptEachCalculation)
 TEST_F(PensionAccountTest, ScriptErrorIsShownAndTheCalculationGoesOn)
 {
     auto plan = MakePlan(1, u"P"_s);
-    AddScript(*plan, cpcBeginCalculate,
-              u"procedure Calculate; begin raise Exception.Create('bad data'); end;\nbegin end."_s);
+    AddPlanScript(*plan, cpcBeginCalculate,
+                  u"procedure Calculate; begin raise Exception.Create('bad data'); end;\nbegin end."_s);
     TPensionAccountProbe act(&Mgr, &Client);
     act.SetPlan(std::move(plan));
     act.AddCustomNotation(1001, u"old"_s);
