@@ -276,10 +276,18 @@ void TDBAccount::GetCashActs(std::vector<TDBCashAccount*>& aActs) const
     aActs.clear();
 }
 
+bool TDBAccount::SeparationRuleApplies() const
+{
+    if (!FDBPlan || FDeferredRetire->Data().Election() != dbdreSeparateBefore)
+        return false;
+    const TDBPlanDeferredRetire& rule = FDBPlan->DeferredRetire();
+    return rule.CalcsOccur == dbdrcoSeparationOfService || rule.Allowed();
+}
+
 void TDBAccount::CalcSeparationMonthlyValue()
 {
     FSeparationMonthlyValue = Currency();
-    if (FDeferredRetire->Data().Election() != dbdreSeparateBefore || !FDeferredRetire->IsBenefitDeferred() || !Person())
+    if (!SeparationRuleApplies() || !Person())
         return;
     const TDateTime start = BenefitStartDate();
     const TDateTime retire = Person()->RetireDate();
@@ -793,7 +801,7 @@ void TDBAccount::UpdateNotations()
     else if (ElectionOf(*FDeferredRetire) == dbdreSeparateBefore && retire > FDeferredRetire->SeparationDate())
     {
         const TDateTime separation = FDeferredRetire->SeparationDate();
-        if (FDeferredRetire->IsBenefitDeferred())
+        if (SeparationRuleApplies())
             AddCustomNotation(DB_NOTE_SEPARATE_EARLY,
                               u"The participant separates from service from %1 in %2, and the monthly of %3 starts "
                               "one month later. Income prior to theie retiremnent date of %4 is not inlcuded in this "

@@ -343,6 +343,9 @@ protected:
     void CalcPrimaryOptionValue();
     void PrepareCOLA();
     void CalcSeparationMonthlyValue();
+    // Separation is elected and the plan's deferred-retirement rule takes
+    // it (calculation at separation, or the election allowed).
+    bool SeparationRuleApplies() const;
     void FindReducingCashAct();
     // Options of the plan, the primary option first (Initialize).
     void RebuildOptions();

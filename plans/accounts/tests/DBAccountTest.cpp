@@ -505,6 +505,36 @@ TEST_F(DBAccountTest, DateYOSMethodByCreditingMethodAndPlanFlag)
     }
 }
 
+// Separated before retirement: the benefit is worked out at separation, its
+// first month found by a run from separation to retirement that writes no
+// rows, and the note names it.
+TEST_F(DBAccountTest, SeparationBeforeRetirementFindsTheSeparationMonthlyValue)
+{
+    auto act = MakeAccount();
+    act->SetFAS(Currency(80000));
+    // The benefit is calculated and starts at separation.
+    act->DBPlan().DeferredRetire().PlanAllows = true;
+    act->DBPlan().DeferredRetire().UserSelectsCalcTimeForSeparationBefore = false;
+    TDBActDeferredRetireData& data = act->DeferredRetire().Data();
+    data.SetMethod(dbdrmDate);
+    data.SetSeparationStartDate(EncodeDate(2025, 5, 31));
+    data.SetElection(dbdreSeparateBefore);
+    act->Calculate();
+
+    EXPECT_EQ(act->BenefitStartDate(), EncodeDate(2025, 5, 31));
+    EXPECT_FALSE(act->SeparationRun());
+    const Currency monthly = act->ActiveOption()->MonthlyValue();
+    ASSERT_GT(monthly, Currency());
+    // Separated at 59: 72 months before 65.
+    EXPECT_EQ(act->EarlyRetire().MonthsEarly(), 72);
+    EXPECT_EQ(act->SeparationMonthlyValue(), monthly);
+    EXPECT_EQ(act->ActiveOption()->MonthlyValues().Count(), 0);
+    const QString note = act->NotationTexts().filter(u"separates from service"_s).value(0);
+    EXPECT_TRUE(
+        note.startsWith(u"The participant separates from service from Lakeside in May, 2025, and the monthly of "_s))
+        << note.toStdString();
+}
+
 TEST_F(DBAccountTest, HasCOLAByPlanMethodOrAgentOverride)
 {
     auto act = MakeAccount();
