@@ -619,23 +619,27 @@ double TDBAccount::QualifyingYOSThrough(TDateTime aDate) const
         const bool monthly = rules->QualifingYOSTimePeriodMethod != 0;
         const double threshold = rules->PercentYOSQualifesForFullYear;
         const TDateTime separation = self->SeparationDate();
-        TDateTime start = monthly ? LastDayOfMonthDate(doe) : EncodeDate(YearOf(doe), 1, 1);
+        // Each month (or calendar year) from the one of the date of
+        // employment through the one of aDate, bounded by the date of
+        // employment and the separation.
+        TDateTime periodEnd = monthly ? LastDayOfMonthDate(doe) : EncodeDate(YearOf(doe), 12, 31);
         const TDateTime last = monthly ? LastDayOfMonthDate(aDate) : EncodeDate(YearOf(aDate), 12, 31);
         const double step = monthly ? 1.0 / 12 : 1.0;
-        while (start <= last)
+        while (doe > 0 && periodEnd <= last)
         {
-            const TDateTime end = monthly ? LastDayOfMonthDate(IncMonth(start, 1)) : EncodeDate(YearOf(start), 12, 31);
-            const TDateTime periodStart = monthly ? start + 1 : start;
-            const double percent = history->PercentEmployedInPeriod(doe, separation, periodStart, end);
+            const TDateTime periodStart =
+                monthly ? EncodeDate(YearOf(periodEnd), MonthOf(periodEnd), 1) : EncodeDate(YearOf(periodEnd), 1, 1);
+            const TDateTime from = std::max(periodStart, doe);
+            const TDateTime to = std::min(periodEnd, separation);
+            const double percent = from <= to ? history->PercentEmployedInPeriod(doe, separation, from, to) : 0;
             if (percent >= threshold)
                 yos += step;
             else if (rules->QualifingMethodLessThanThreshold != 0 || threshold <= 0)
                 yos += step * percent / 100.0;
             else
                 yos += step * percent / threshold;
-            start = monthly ? end : EncodeDate(YearOf(start) + 1, 1, 1);
-            if (monthly && start >= last)
-                break;
+            periodEnd =
+                monthly ? LastDayOfMonthDate(IncMonth(periodEnd, 1)) : EncodeDate(YearOf(periodEnd) + 1, 12, 31);
         }
         yos = RoundCreditingPercent(yos);
         FQualifiedHistory->Add(planID, aDate, doe)->Hold(history->Items(), yos);

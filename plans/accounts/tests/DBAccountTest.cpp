@@ -245,24 +245,45 @@ TEST_F(DBAccountTest, QualifyingYOSBeforeRetirementAddsTheAdjustments)
 
 TEST_F(DBAccountTest, PartTimeServiceCountsByPeriodAgainstTheThreshold)
 {
+    // Hired 1 July 2003: full time to 2012, half time from 2013; counted
+    // through 2016 with 60 % as a full year.
+    Client->SetDOE(EncodeDate(2003, 7, 1));
+    Client->PlanHistory().SetStartDate(EncodeDate(2003, 7, 1));
+    Client->PlanHistory().AddTier(EncodeDate(2003, 7, 1), EncodeDate(2012, 12, 31), 100);
+    Client->PlanHistory().AddTier(EncodeDate(2013, 1, 1), -1, 50);
+    const TDateTime through = EncodeDate(2016, 12, 31);
+    struct TCase
+    {
+        int PeriodMethod;     // 0 calendar years, 1 months
+        int BelowThreshold;   // 0 share of the threshold, 1 share of the period
+        double Expected;
+    };
+    // By years, 2003 counts in full (employed all of its part after the
+    // hire); by months, its six months.
+    for (const TCase& c : {TCase{0, 0, 10 + 4 * 50.0 / 60.0}, TCase{0, 1, 10 + 4 * 0.5},
+                           TCase{1, 0, 9.5 + 4 * 50.0 / 60.0}, TCase{1, 1, 9.5 + 4 * 0.5}})
+    {
+        auto act = MakeAccount();
+        TEarlyRetire& rules = act->DBPlan().EarlyRetire();
+        rules.LessThanFullTimeQualifiesForFullCrediting = true;
+        rules.PercentYOSQualifesForFullYear = 60;
+        rules.QualifingYOSTimePeriodMethod = c.PeriodMethod;
+        rules.QualifingMethodLessThanThreshold = c.BelowThreshold;
+        EXPECT_NEAR(act->QualifyingYOSThrough(through), c.Expected, 1e-4) << c.PeriodMethod << c.BelowThreshold;
+        ASSERT_EQ(act->QualifiedHistory().Count(), 1);
+        // Again: from the cache, whatever the rules say now.
+        rules.PercentYOSQualifesForFullYear = 100;
+        EXPECT_NEAR(act->QualifyingYOSThrough(through), c.Expected, 1e-4);
+    }
+    // Another history is counted again and replaces the cached count.
     auto act = MakeAccount();
     TEarlyRetire& rules = act->DBPlan().EarlyRetire();
     rules.LessThanFullTimeQualifiesForFullCrediting = true;
     rules.PercentYOSQualifesForFullYear = 60;
-    // Full time 2003-2012, half time from 2013.
-    Client->PlanHistory().SetStartDate(EncodeDate(2003, 1, 1));
-    Client->PlanHistory().AddTier(EncodeDate(2003, 1, 1), EncodeDate(2012, 12, 31), 100);
-    Client->PlanHistory().AddTier(EncodeDate(2013, 1, 1), -1, 50);
-    Client->SetDOE(EncodeDate(2003, 1, 1));
-    const TDateTime through = EncodeDate(2016, 12, 31);
-    // Ten full years, then four years at 50 / 60 of a year.
-    EXPECT_NEAR(act->QualifyingYOSThrough(through), 10 + 4 * 50.0 / 60.0, 1e-4);
-    ASSERT_EQ(act->QualifiedHistory().Count(), 1);
-    // The same count again comes from the cache; another history does not.
-    EXPECT_NEAR(act->QualifyingYOSThrough(through), 10 + 4 * 50.0 / 60.0, 1e-4);
-    rules.QualifingMethodLessThanThreshold = 1;
+    act->QualifyingYOSThrough(through);
+    rules.PercentYOSQualifesForFullYear = 40;
     Client->PlanHistory().AddTier(EncodeDate(2030, 1, 1), -1, 100);
-    EXPECT_NEAR(act->QualifyingYOSThrough(through), 10 + 4 * 0.5, 1e-4);
+    EXPECT_NEAR(act->QualifyingYOSThrough(through), 14.0, 1e-4);
     EXPECT_EQ(act->QualifiedHistory().Count(), 1);
 }
 
