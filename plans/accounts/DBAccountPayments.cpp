@@ -75,6 +75,7 @@ bool RunLastPaymentScript(TDBActBaseOption& aOption, TDBOptionScriptedCalc aProc
     const Currency scripted(vars[1].Value.ToDouble());
     if (!CurrencyValuesDiffer(scripted, aValue))
         return false;
+    // A negative last grant would take income away: nothing is paid.
     aRow.SetDistNoBalanceAdj(rartRequired, MaxCurrency(Currency(), scripted));
     aValue = scripted;
     return true;
@@ -333,8 +334,15 @@ Currency TDBAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, double& aPer
         }
         else if (status == rlsClientAlone)
         {
+            // The client's share of the current value already carries the
+            // COLAs paid so far; only the primary value an option without
+            // a client percent falls back to needs them added.
             if (!DoubleValuesSame(option.ClientPercent(), 100))
-                value = COLAThrough(option.GetClientValueFromBothValue(FCurrMonthlyValue), FLastRequestDate);
+            {
+                value = option.GetClientValueFromBothValue(FCurrMonthlyValue);
+                if (option.ClientPercent() < 0)
+                    value = COLAThrough(value, FLastRequestDate);
+            }
         }
         else if (status == rlsSpouseAlone)
         {
@@ -451,6 +459,7 @@ Currency TDBAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, double& aPer
             FCurrMonthlyValue = value;
         if (date == FRetireEndDate && RunLastPaymentScript(option, dboscLastRequest, *row, value))
             FCurrMonthlyValue = value;
+        value = MaxCurrency(Currency(), value);
     }
     // A reducing cash-balance account takes its share of the payment here;
     // this account has none until cash-balance accounts exist.
