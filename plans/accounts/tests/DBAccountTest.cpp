@@ -6,6 +6,7 @@
 #include "core/DateRoutines.h"
 #include "core/types/Clock.h"
 #include "core/types/Exception.h"
+#include "core/types/Fields.h"
 #include "core/types/IniFiles.h"
 #include "engine/accounts/ActRetireMonths.h"
 #include "engine/accounts/RetireActMgr.h"
@@ -334,6 +335,27 @@ TEST_F(DBAccountTest, AssignmentRules)
     EXPECT_FALSE(act->CustomizedPrimaryOption());
 }
 
+// Scripts, grids and reports reach the values through the field table: the
+// same rules apply there.
+TEST_F(DBAccountTest, FieldTableGoesThroughTheAssignmentRules)
+{
+    auto act = MakeAccount();
+    act->SetFAS(Currency(80000));
+    act->Calculate();
+    const TFields<TDBAccount>& fields = TDBAccount::Fields();
+    EXPECT_TRUE(fields.Set(*act, u"DivorceReducePercent"_s, TFieldValue::Double(150)));
+    EXPECT_DOUBLE_EQ(act->DivorceFraction(), 1.0);
+    EXPECT_TRUE(act->Dirty());
+    EXPECT_TRUE(fields.Set(*act, u"SSOffsetValue"_s, TFieldValue::Money(Currency(10.005))));
+    EXPECT_EQ(act->SSOffsetValue(), Currency(10.0));
+    EXPECT_TRUE(fields.Set(*act, u"ActiveOptionIdx"_s, TFieldValue::Int(99)));
+    EXPECT_EQ(fields.Get(*act, u"ActiveOptionIdx"_s).ToInt(), act->DefaultOptionIdx());
+    EXPECT_EQ(fields.Get(*act, u"FASManual"_s).ToMoney(), Currency(80000));
+    EXPECT_EQ(fields.Get(*act, u"FASMethod"_s).ToInt(), static_cast<int>(fasmManual));
+    EXPECT_THROW(fields.Set(*act, u"AnnualCrediting"_s, TFieldValue::Double(1)), ERetirePlanException);
+    EXPECT_FALSE(fields.Set(*act, u"AverageCrediting"_s, TFieldValue::Double(1)));
+}
+
 TEST_F(DBAccountTest, SeparationAndBenefitStartFollowTheElection)
 {
     auto act = MakeAccount();
@@ -356,6 +378,69 @@ TEST_F(DBAccountTest, SeparationAndBenefitStartFollowTheElection)
     // retirement.
     EXPECT_NEAR(act->BenefitStartSpouseAge(), Client->RetireSpouseAge(), 1e-9);
     EXPECT_EQ(act->BenefitStartDate(), Client->RetireDate());
+}
+
+TEST_F(DBAccountTest, DelayedStartPaysFromTheDelayDateAndSaysSo)
+{
+    auto act = MakeAccount();
+    act->SetFAS(Currency(80000));
+    act->DBPlan().DeferredRetire().PlanAllows = true;
+    act->DBPlan().PrimaryOption().SpouseBenefitLoss = dbsblUnassigned;
+    TDBActDeferredRetireData& data = act->DeferredRetire().Data();
+    data.SetMethod(dbdrmDate);
+    data.SetDelayStartDate(EncodeDate(2030, 6, 15));
+    data.SetElection(dbdreDelayBenefits);
+    act->Calculate();
+
+    EXPECT_EQ(act->DelayedStartDate(), EncodeDate(2030, 6, 30));
+    EXPECT_EQ(act->BenefitStartDate(), EncodeDate(2030, 6, 30));
+    // The start is the month end before the delayed start: the first
+    // payment is the delayed start's month.
+    EXPECT_EQ(act->DistStartDate(), EncodeDate(2030, 5, 31));
+    EXPECT_TRUE(act->HasNotation(DB_NOTE_DEFERRED_START));
+    EXPECT_TRUE(act->NotationTexts().contains(u"The monthly income from Lakeside begins in June, 2030."_s))
+        << act->NotationTexts().join(u'|').toStdString();
+    // The single life option leaves no survivor benefit: the warning.
+    EXPECT_TRUE(act->NotationTexts().contains(
+        u"Warning: When electing a retirement option with no survivor benefit, the survivor may lose benefits if "
+        "the participant dies first. Consult the plan document for more information."_s));
+    // A joint option has a survivor: no warning from its calculation on.
+    act->SetActiveOptionIdx(1);
+    act->Calculate();
+    EXPECT_FALSE(act->HasNotation(SPOUSE_BENEFIT_LOSS_NOTES));
+
+    double taxable = 0;
+    TRetirePersonMonth month;
+    Client->InitPersonMonth(month, EncodeDate(2030, 5, 31), EncodeDate(2030, 4, 30));
+    EXPECT_EQ(act->RequestFunds(month, taxable), Currency());
+    Client->InitPersonMonth(month, EncodeDate(2030, 6, 30), EncodeDate(2030, 5, 31));
+    EXPECT_GT(act->RequestFunds(month, taxable), Currency());
+}
+
+// A plan without alternative options, or without crediting, is calculated
+// without a crash: the single life option, nothing to pay without a benefit.
+TEST_F(DBAccountTest, SparsePlansCalculate)
+{
+    QString onlyPrimary = DBAccountPlanText();
+    onlyPrimary.replace(u"[Options]\r\nCount=2"_s, u"[Options]\r\nCount=0"_s);
+    auto act = MakeAccount(onlyPrimary);
+    act->SetFAS(Currency(80000));
+    ASSERT_NO_THROW(act->Calculate());
+    EXPECT_EQ(act->Options().Count(), 1);
+    EXPECT_EQ(act->ActiveOption(), act->Options()[0]);
+    EXPECT_GT(act->ActiveOption()->MonthlyValue(), Currency());
+
+    auto bare = std::make_unique<TDBAccount>(&Mgr, Spouse);
+    bare->SetPlan(DBAccountMakePlan(u"[Main]\r\nPlanType=1\r\nPlanName=Bare\r\n"_s));
+    bare->Initialize();
+    ASSERT_NO_THROW(bare->Calculate());
+    EXPECT_EQ(bare->CreditingValue(), 0.0);
+    EXPECT_EQ(bare->PrePenaltyValue(), Currency());
+    EXPECT_EQ(bare->GetUniqueName(), u"TDBAccount_1"_s);
+    TRetirePersonMonth month;
+    Spouse->InitPersonMonth(month, EncodeDate(2034, 6, 30), EncodeDate(2034, 5, 31));
+    double taxable = 0;
+    EXPECT_EQ(bare->RequestFunds(month, taxable), Currency());
 }
 
 TEST_F(DBAccountTest, HasCOLAByPlanMethodOrAgentOverride)

@@ -4,6 +4,7 @@
 
 #include "core/DateRoutines.h"
 #include "core/types/Clock.h"
+#include "core/types/Fields.h"
 #include "engine/accounts/RetireActMgr.h"
 #include "engine/rules/LifeExpectancy.h"
 #include "plans/PromptCustomDefine.h"
@@ -190,6 +191,9 @@ TEST_F(PensionAccountTest, ComparisonCategoriesCompareNeighboursWithoutCase)
     ASSERT_EQ(copy.Count(), 5);
     EXPECT_EQ(copy.ByID(77), nullptr);
     EXPECT_EQ(copy[2]->Category(), u"C"_s);
+    // Shown through the field table, read only.
+    EXPECT_EQ(TPensionComparison::Fields().Get(*copy[2], u"Title"_s).ToString(), u"New"_s);
+    EXPECT_FALSE(TPensionComparison::Fields().Set(*copy[2], u"Title"_s, TFieldValue::String(u"x"_s)));
 }
 
 TEST_F(PensionAccountTest, FirstCategoryOfDashesOpensNoRun)
@@ -259,6 +263,9 @@ TEST_F(PensionAccountTest, SettingThePlanHeldDoesNothingAnotherMarksChanged)
     act.SetElectivePercent(6);
     EXPECT_TRUE(act.Dirty());
     EXPECT_DOUBLE_EQ(act.ElectiveFraction(), 0.06);
+    EXPECT_TRUE(TPensionAccount::Fields().Set(act, u"ElectivePercent"_s, TFieldValue::Double(7)));
+    EXPECT_DOUBLE_EQ(act.ElectiveFraction(), 0.07);
+    EXPECT_EQ(TPensionAccount::Fields().Get(act, u"PlanID"_s).ToInt(), 2);
 }
 
 TEST_F(PensionAccountTest, InitScriptRunsOnceAndBeginScriptEachCalculation)
