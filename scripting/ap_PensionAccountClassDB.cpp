@@ -1,0 +1,216 @@
+// The defined-benefit account and its list. The account's values come from
+// its field table; this unit adds what a table row cannot carry: the
+// methods, the objects the account owns, the indexed and set-valued
+// properties and the cash-balance accounts.
+#include "core/types/Fields.h"
+#include "engine/accounts/RetirePersonBase.h"
+#include "plans/accounts/DBAccount.h"
+#include "plans/accounts/DBActISSCrediting.h"
+#include "plans/accounts/DBActOptions.h"
+#include "plans/accounts/DBCOLAConfig.h"
+#include "plans/accounts/DBEarlyRetire.h"
+#include "plans/accounts/PensionMonthlyValues.h"
+#include "plans/model/DBCrediting.h"
+#include "plans/model/PensionPlan.h"
+#include "platform/script/ScriptFields.h"
+#include "platform/script/StdLibraries.h"
+#include "scripting/ap_PensionAccountClass.h"
+#include "scripting/ap_PensionAccountClassSupport.h"
+#include "scripting/ap_RetireBaseClass.h"
+
+#include <QIODevice>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+using retire_base_binding::AddObjectMethod;
+using retire_base_binding::AddObjectProperty;
+using retire_base_binding::Required;
+using script::TatClass;
+using script::TatVirtualMachine;
+using script::Value;
+
+// The defined-benefit accounts a script collects (not owned); scripts use
+// the name in declarations and type tests.
+class TDBAccountList : public std::vector<TDBAccount*>
+{};
+
+namespace pension_account_binding {
+
+namespace {
+
+using A = TDBAccount;
+
+A& Self(TatVirtualMachine& vm, const QString& aMember)
+{
+    auto* self = static_cast<A*>(vm.CurrentObject());
+    if (!self)
+        script::binding::NoObject(aMember);
+    return *self;
+}
+
+// A cash-balance account as scripts know it; nil for none. The classes of
+// the cash-balance accounts are registered by name, so the account's own
+// class need not be known here.
+Value CashActValue(const void* aAct, const QString& aClassName)
+{
+    if (!aAct)
+        return Value::Nil();
+    return Value::Object(script::ScriptObjects::Register(const_cast<void*>(aAct), aClassName));
+}
+
+void DefineMethods(TatClass& act)
+{
+    act.AddMethod(u"Invalidate"_s, &A::Invalidate);
+    act.AddMethod(u"Calculate"_s, &A::Calculate);
+    // The account rebuilds its options: the handles to the old ones go
+    // stale first.
+    AddObjectMethod(act, u"Initialize"_s, [](A* aSelf) {
+        ForgetOptions(aSelf->Options(), false);
+        aSelf->Initialize();
+    });
+    act.AddMethod(u"ResetRequests"_s, &A::ResetRequests);
+    AddObjectMethod(
+        act, u"GetMonthlyIncome"_s,
+        [](A* aSelf, TDBActBaseOption* aOption, TDateTime aClientLifeDate, TDateTime aSpouseLifeDate,
+           TPensionMonthlyValuesList* aMonthlyValues) {
+            TPensionMonthlyValuesList& rows = Required(aMonthlyValues, u"aMonthlyValues"_s);
+            retire_base_binding::ForgetItems(rows);
+            aSelf->GetMonthlyIncome(aOption, aClientLifeDate, aSpouseLifeDate, rows);
+        },
+        u"aOption: TDBActBaseOption; aClientLifeDate: TDate; aSpouseLifeDate: TDate; "
+        "aMonthlyValues: TPensionMonthlyValuesList"_s);
+    act.AddMethod(u"GetLifetimeIncome"_s, &A::GetLifetimeIncome, u"aOption: TDBActBaseOption"_s);
+    act.AddMethod(u"GetClientIncomeThroughDate"_s, &A::GetClientIncomeThroughDate,
+                  u"aOption: TDBActBaseOption; aLifeExpectDate: TDate"_s);
+    act.AddMethod(u"ClearCustomization"_s, &A::ClearCustomization);
+    act.AddMethod(u"CalcAltOptions"_s, &A::CalcAltOptions);
+    act.AddMethod(u"AllowReRequest"_s, &A::AllowReRequest);
+    act.AddMethod(u"CalcFASSimple"_s, &A::CalcFASSimple, u"aRetireDate: TDate; aAdjMonths: integer"_s);
+    act.AddMethod(u"CalcFASExact"_s, &A::CalcFASExact, u"aRetireDate: TDate; aAdjMonths: integer"_s);
+    // aDate and aAge are only written: the earliest date and the client's
+    // age then (both 0 when the plan allows none).
+    act.DefineMethod(
+           u"CalcEarliestRetire"_s, 3, false, QString(),
+           [](TatVirtualMachine& vm) {
+               A& self = Self(vm, u"CalcEarliestRetire"_s);
+               const auto method = script::binding::FromValue<TDBRetireAgeCalcMethod>(vm.Scripter(), vm.GetInputArg(0));
+               TDateTime date = 0;
+               int age = 0;
+               self.CalcEarliestRetire(method, date, age);
+               vm.SetInputArg(1, Value::Date(date));
+               vm.SetInputArg(2, Value(age));
+           },
+           false, 0, u"aMethod: TDBRetireAgeCalcMethod; aDate: TDate; aAge: integer"_s)
+        .SetVarArgs({1, 2});
+    AddObjectMethod(
+        act, u"SaveCustomValuesToStream"_s,
+        [](A* aSelf, Value aStream) { aSelf->SaveCustomValuesToStream(Stream(aStream)); }, u"aStream: TStream"_s);
+    AddObjectMethod(
+        act, u"LoadCustomValuesFromStream"_s,
+        [](A* aSelf, Value aStream) { aSelf->LoadCustomValuesFromStream(Stream(aStream)); }, u"aStream: TStream"_s);
+    AddObjectMethod(
+        act, u"GetOptionList"_s,
+        [](A* aSelf, script::TStringList* aStrs, bool aOnlyVisible) {
+            script::TStringList& list = Required(aStrs, u"aStrs"_s);
+            QList<QPair<QString, int>> options;
+            aSelf->GetOptionList(options, aOnlyVisible);
+            list.Clear();
+            for (const auto& [name, id] : options)
+                list.Add(name);
+        },
+        u"aStrs: TStrings; aOnlyVisible: boolean"_s);
+    act.DefineMethod(
+        u"GetCashActs"_s, 1, false, QString(),
+        [](TatVirtualMachine& vm) {
+            A& self = Self(vm, u"GetCashActs"_s);
+            std::vector<TDBCashAccount*> acts;
+            self.GetCashActs(acts);
+            if (!acts.empty())
+                throw script::EScriptError(u"The cash-balance accounts cannot be listed for scripts yet"_s, 0, 0);
+        },
+        false, 0, u"aActs: TDBCashAccounts"_s);
+}
+
+void DefineProperties(TatClass& act)
+{
+    script::BindFields(act, A::Fields());
+    // The cash-balance accounts: none until the plan defines them.
+    act.DefineProp(
+        u"CashActs"_s,
+        [](TatVirtualMachine& vm) {
+            vm.ReturnOutputArg(CashActValue(Self(vm, u"CashActs"_s).CashActs(), u"TDBCashAccounts"_s));
+        },
+        {});
+    act.DefineProp(
+        u"CashAct"_s,
+        [](TatVirtualMachine& vm) {
+            vm.ReturnOutputArg(CashActValue(Self(vm, u"CashAct"_s).CashAct(), u"TDBCashAccount"_s));
+        },
+        {});
+    AddObjectProperty(act, u"COLA"_s, [](const A* aSelf) { return &aSelf->COLA(); });
+    act.AddProperty(u"ActiveCreditingMethod"_s, &A::ActiveCreditingMethod);
+    AddObjectProperty(act, u"DeferredRetire"_s, [](const A* aSelf) { return &aSelf->DeferredRetire(); });
+    act.AddProperty(u"QualifyingYOSThrough"_s, &A::QualifyingYOSThrough);
+    AddObjectProperty(act, u"Crediting"_s, [](const A* aSelf) { return aSelf->Crediting(); });
+    AddObjectProperty(act, u"ReductionPrompt"_s, [](const A* aSelf) { return &aSelf->ReductionPrompt(); });
+    AddObjectProperty(act, u"DBPlan"_s, [](const A* aSelf) { return aSelf->DBPlan(); });
+    AddObjectProperty(act, u"PrimaryOption"_s, [](const A* aSelf) { return aSelf->PrimaryOption(); });
+    AddObjectProperty(act, u"Options"_s, [](const A* aSelf) { return &aSelf->Options(); });
+    act.AddProperty(u"ActiveOption"_s, &A::ActiveOption, &A::SetActiveOption);
+    // Calculated first when out of date.
+    act.DefineProp(
+        u"SSIL"_s,
+        [](TatVirtualMachine& vm) {
+            A& self = Self(vm, u"SSIL"_s);
+            self.EnsureCalculated();
+            vm.ReturnOutputArg(script::binding::ToValue(vm.Scripter(), &self.SSIL()));
+        },
+        {});
+    act.DefineProp(
+        u"EarlyRetire"_s,
+        [](TatVirtualMachine& vm) {
+            A& self = Self(vm, u"EarlyRetire"_s);
+            self.EnsureCalculated();
+            vm.ReturnOutputArg(script::binding::ToValue(vm.Scripter(), &self.EarlyRetire()));
+        },
+        {});
+    act.DefineProp(
+        u"SSOffsetLivingStatusSet"_s,
+        [](TatVirtualMachine& vm) {
+            const auto mask = Self(vm, u"SSOffsetLivingStatusSet"_s).SSOffsetLivingStatusSet().ToMask();
+            vm.ReturnOutputArg(Value(static_cast<std::int64_t>(mask)));
+        },
+        [](TatVirtualMachine& vm) {
+            A& self = Self(vm, u"SSOffsetLivingStatusSet"_s);
+            const auto mask = static_cast<unsigned long long>(vm.GetInputArg(0).ToInt()) & 0xFFu;
+            self.SetSSOffsetLivingStatusSet(TRetireLivingStatusSet::FromMask(mask));
+        });
+}
+
+}   // namespace
+
+void DefineDBAccountClasses(script::TatScripter& aScripter)
+{
+    TatClass& act = aScripter.DefineClass<A>(u"TDBAccount"_s, u"TPensionAccount"_s);
+    // An account a script makes belongs to the script; when the script
+    // frees it, the handles to the parts it owns go stale first.
+    act.Deleter = [](void* aObject) {
+        auto* object = static_cast<A*>(aObject);
+        ForgetAccount(*object);
+        delete object;
+    };
+    retire_base_binding::RegisterAccountClass(
+        u"TDBAccount"_s,
+        {ratPension, [deleter = act.Deleter](TRetireActMgr* aActMgr, TRetirePersonBase* aPerson) -> TRetireAccount* {
+             auto* created = new A(aActMgr, aPerson);
+             script::ScriptObjects::Register(created, u"TDBAccount"_s, deleter);
+             return created;
+         }});
+    DefineMethods(act);
+    DefineProperties(act);
+
+    // Scripts use the list's name in declarations and type tests only.
+    aScripter.DefineClass<TDBAccountList>(u"TDBAccountList"_s);
+}
+
+}   // namespace pension_account_binding

@@ -1,0 +1,33 @@
+#pragma once
+// Helpers the units of the library "PensionAccountClass" share.
+#include <QStringList>
+
+class QIODevice;
+class TDBActBaseOptions;
+class TPensionAccount;
+namespace script {
+class TStringList;
+class Value;
+}   // namespace script
+
+namespace pension_account_binding {
+
+// The stream a script passed to a method that reads or writes one; nil and
+// any object that is no stream fail with a run-time error.
+QIODevice& Stream(const script::Value& aStream);
+
+// The account keeps its notations and script errors as its own records;
+// scripts see them as string lists. Each account has one list per kind,
+// filled afresh at every read, so a script's handle to it stays valid and
+// shows the texts of its last read.
+script::TStringList* TextsOf(const TPensionAccount* aAccount, const QStringList& aTexts);
+script::TStringList* NotationsOf(const TPensionAccount& aAccount);
+
+// Before an account a script made is freed, the handles scripts hold to
+// the parts it owns (its plan, options, settings) go stale.
+void ForgetAccount(const TPensionAccount& aAccount);
+// The options of an account, and with aSelf the list itself, before the
+// account frees or rebuilds them.
+void ForgetOptions(const TDBActBaseOptions& aOptions, bool aSelf);
+
+}   // namespace pension_account_binding
