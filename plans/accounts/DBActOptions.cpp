@@ -1,0 +1,1 @@
+#include "plans/accounts/DBActOptions.h"
