@@ -12,6 +12,7 @@
 #include "scripting/ap_PensionPlanClassSupport.h"
 #include "scripting/ap_RetireBaseClass.h"
 
+#include <QBuffer>
 #include <QIODevice>
 #include <map>
 #include <memory>
@@ -64,7 +65,27 @@ script::TStringList* TextList(const TPensionAccount* aAccount, TTextKind aKind, 
     return list.get();
 }
 
+using TDescriptions = std::map<const TDBActBaseOption*, std::unique_ptr<QBuffer>>;
+
+TDescriptions& Descriptions()
+{
+    static TDescriptions buffers;
+    return buffers;
+}
+
 }   // namespace
+
+script::Value DescriptionOf(const TDBActBaseOption& aOption)
+{
+    std::unique_ptr<QBuffer>& buffer = Descriptions()[&aOption];
+    if (!buffer)
+        buffer = std::make_unique<QBuffer>();
+    buffer->close();
+    buffer->setData(aOption.Description());
+    buffer->open(QIODevice::ReadOnly);
+    return script::Value::Object(
+        script::ScriptObjects::Register(static_cast<QIODevice*>(buffer.get()), u"TMemoryStream"_s));
+}
 
 QIODevice& Stream(const script::Value& aStream)
 {
@@ -117,6 +138,11 @@ void ForgetOptions(const TDBActBaseOptions& aOptions, bool aSelf)
     for (int i = 0; i < aOptions.Count(); ++i)
     {
         const TDBActBaseOption* option = aOptions.Items(i);
+        if (const auto it = Descriptions().find(option); it != Descriptions().end())
+        {
+            Unregister(static_cast<QIODevice*>(it->second.get()));
+            Descriptions().erase(it);
+        }
         Unregister(&option->MonthlyValues());
         Unregister(&option->AnnualIncomes());
         Unregister(option);

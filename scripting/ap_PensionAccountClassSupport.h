@@ -3,6 +3,7 @@
 #include <QStringList>
 
 class QIODevice;
+class TDBActBaseOption;
 class TDBActBaseOptions;
 class TPensionAccount;
 namespace script {
@@ -22,6 +23,10 @@ QIODevice& Stream(const script::Value& aStream);
 // shows the texts of its last read.
 script::TStringList* TextsOf(const TPensionAccount* aAccount, const QStringList& aTexts);
 script::TStringList* NotationsOf(const TPensionAccount& aAccount);
+
+// The formatted description of an option's plan option as the stream
+// scripts read (one per option, refilled at every read).
+script::Value DescriptionOf(const TDBActBaseOption& aOption);
 
 // Before an account a script made is freed, the handles scripts hold to
 // the parts it owns (its plan, options, settings) go stale.

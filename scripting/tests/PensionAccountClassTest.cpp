@@ -1,0 +1,391 @@
+// The pension account library: what plan scripts read and set on a
+// defined-benefit account of a projection, on its options and on its parts,
+// and what they may not set outside a calculation.
+#include "core/DateRoutines.h"
+#include "core/NumberRoutines.h"
+#include "core/types/Clock.h"
+#include "core/types/IniFiles.h"
+#include "engine/accounts/RetireActMgr.h"
+#include "engine/rules/LifeExpectancy.h"
+#include "plans/RetirePerson.h"
+#include "plans/accounts/DBAccount.h"
+#include "plans/accounts/DBActOptions.h"
+#include "plans/accounts/DBCOLAConfig.h"
+#include "plans/accounts/DBEarlyRetire.h"
+#include "plans/accounts/PensionMonthlyValues.h"
+#include "plans/library/PensionFactory.h"
+#include "plans/model/PensionPlan.h"
+#include "platform/script/ScriptObjects.h"
+#include "platform/script/Scripter.h"
+#include "scripting/ap_PensionAccountClass.h"
+#include "scripting/ap_PensionPlanClass.h"
+#include "scripting/ap_PensionTypes.h"
+#include "scripting/ap_PromptCustomValues.h"
+#include "scripting/ap_RetireBaseClass.h"
+#include "scripting/tests/ScriptErrorOf.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+TDateTime D(int aYear, int aMonth, int aDay)
+{
+    return EncodeDate(aYear, aMonth, aDay);
+}
+
+// The name under which the account's plan scripts reach the account.
+const QString HookAccount = u"Account"_s;
+
+// A final-pay plan crediting 2 % a year of service, normal retirement at
+// 65, one survivor option; aOptionScript is the survivor option's script
+// and aHookScripts the plan's scripts by hook.
+QString PlanText(const QString& aOptionScript, const std::vector<std::pair<int, QString>>& aHookScripts)
+{
+    QString text = u"[Main]\r\nPlanType=1\r\nPlanName=Riverside Works Pension\r\n"
+                   "[Crediting]\r\nVERSION=1\r\n"
+                   "[CreditingMethod_0]\r\nYears=3\r\nMaxPercent=100\r\nMethod=3\r\nCount=1\r\n"
+                   "[CreditingMethod_0A]\r\nYear=99\r\nCrediting=2\r\n"
+                   "[COLA]\r\n[COLAReqs]\r\nMethod=0\r\nCount=0\r\n"
+                   "[NormalRequire]\r\nCount=1\r\n[NormalRequire0]\r\nAge=65\r\nYOS=5\r\n"
+                   "[EarlyRequire]\r\nAllow=0\r\nCount=0\r\n[EarlyPenalty]\r\nMethod=0\r\n"
+                   "[Options]\r\nCalcBasedOnPercentOfPrimary=1\r\nCount=1\r\n"
+                   "[PrimaryOption]\r\nName=Single Life\r\n"
+                   "[Option1]\r\nName=Joint 50\r\nSpousePercent=50\r\nEditSpousePercent=1\r\n"
+                   "MinSpousePercent=50\r\nMaxSpousePercent=75\r\n"_s;
+    if (!aOptionScript.isEmpty())
+        text += u"OptionScripted=1\r\nTMSScript="_s + EncodeINIValue(aOptionScript) + u"\r\n"_s;
+    text += u"[CustomCalcs]\r\nCount=%1\r\n"_s.arg(aHookScripts.size());
+    for (std::size_t i = 0; i < aHookScripts.size(); ++i)
+        text += u"[CustomCalcs%1]\r\nCalcType=%2\r\nTMSScript=%3\r\n"_s.arg(i).arg(aHookScripts[i].first).arg(
+            EncodeINIValue(aHookScripts[i].second));
+    return text;
+}
+
+std::unique_ptr<TPensionPlan> MakePlan(int aID, const QString& aText)
+{
+    TMemIniFile ini;
+    ini.SetText(aText);
+    TPensionFactory factory;
+    return factory.CreatePension(aID, ini);
+}
+
+// Today is 15 June 2026; the client, born 14 March 1965 and hired
+// 1 January 2000, earns 6,000 a month and retires at 65.
+class PensionAccountClassScript : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterPensionTypesLibrary();
+        RegisterRetireBaseClassLibrary();
+        RegisterPensionPlanClassLibrary();
+        RegisterPromptCustomValuesLibrary();
+        RegisterPensionAccountClassLibrary();
+        for (const QString& name : {u"Classes"_s, u"PensionTypes"_s, u"RetireBaseClass"_s, u"PensionPlanClass"_s,
+                                    u"PromptCustomValues"_s, u"PensionAccountClass"_s})
+            ASSERT_TRUE(s.AddLibrary(name)) << name.toStdString();
+        Client.SetDOB(D(1965, 3, 14));
+        Client.SetDOE(D(2000, 1, 1));
+        Client.SetRetireAgeInt(65);
+        Client.SetRetireMonth(3);
+        Client.SetPayrollIncome(Currency(6000));
+    }
+    void TearDown() override
+    {
+        for (const void* object : FHosted)
+            script::ScriptObjects::Unregister(object);
+    }
+
+    // The account with the plan of aText, initialised; scripts reach it as
+    // "Act".
+    TDBAccount& Account(const QString& aText = PlanText({}, {}))
+    {
+        FAccount = std::make_unique<TDBAccount>(&Mgr, &Client);
+        FAccount->SetPlan(MakePlan(4711, aText));
+        FAccount->Initialize();
+        Host(u"Act"_s, FAccount.get(), u"TDBAccount"_s);
+        return *FAccount;
+    }
+
+    template <class T>
+    void Host(const QString& aName, T* aObject, const QString& aClassName)
+    {
+        s.AddObject(aName, aObject, aClassName);
+        FHosted.push_back(aObject);
+    }
+    void Run(const QString& aBody)
+    {
+        s.SetSourceCode(u"var R1, R2, R3, R4, R5, R6, M, A, B;\nbegin\n"_s + aBody + u"\nend."_s);
+        ASSERT_TRUE(s.Compile()) << s.LastError().Message.toStdString();
+        s.Execute();
+    }
+    QString ErrorOf(const QString& aBody)
+    {
+        return ScriptErrorOf(s, u"var R1, M, A;\nbegin\n"_s + aBody + u"\nend."_s);
+    }
+    script::Value R(int aIndex) const { return s.GetVariable(u"R%1"_s.arg(aIndex)); }
+
+    TFixedClock Clock{D(2026, 6, 15)};
+    TRetireActMgr Mgr;
+    TLifeExpectancyValues Life;
+    TRetirePerson Client{&Mgr, &Life, csClient};
+    script::TatScripter s;
+
+private:
+    std::unique_ptr<TDBAccount> FAccount;
+    std::vector<const void*> FHosted;
+};
+
+}   // namespace
+
+TEST_F(PensionAccountClassScript, EveryClassHasTheMembersScriptsUse)
+{
+    struct Case
+    {
+        QString Class;
+        QStringList Properties;
+        QStringList Methods;
+    };
+    const std::vector<Case> cases{
+        {u"TPensionMonthlyValues"_s, {u"Date"_s, u"ClientsAge"_s, u"SpousesAge"_s, u"Income"_s}, {}},
+        {u"TPensionMonthlyValuesList"_s, {u"TotalIncome"_s}, {u"Add"_s, u"ItemByDate"_s, u"IncomeThroughDate"_s}},
+        {u"TPensionComparison"_s, {u"ID"_s, u"Category"_s, u"Title"_s, u"Value"_s}, {u"UpdateValues"_s, u"Assign"_s}},
+        {u"TPensionComparisons"_s, {}, {u"Assign"_s, u"Add"_s, u"ByID"_s}},
+        {u"TPensionAccount"_s,
+         {u"ScriptErrors"_s, u"ElectivePercent"_s, u"Notations"_s, u"ScriptedYOSEndDate"_s, u"Comparisons"_s,
+          u"AltActName"_s, u"AllowDateYOSMethod"_s, u"Plan"_s, u"PlanType"_s, u"PlanID"_s, u"CustomPlanName"_s,
+          u"Custom"_s, u"HasCustomPrompts"_s, u"IsCustomPlan"_s, u"RetireYOSAdjust"_s, u"CurrYOSAdjust"_s,
+          u"RunningScript"_s},
+         {u"RetireAccountType"_s, u"Create"_s, u"Calculate"_s, u"ClearCustomization"_s, u"Initialize"_s,
+          u"DeleteNotation"_s, u"AddCustomNotation"_s, u"Update"_s, u"SaveCustomValuesToStream"_s,
+          u"LoadCustomValuesFromStream"_s}},
+        {u"TPensionAccounts"_s, {}, {u"Create"_s}},
+        {u"TDBActBaseOption"_s,
+         {u"ScriptError"_s, u"PlanOption"_s, u"OptionID"_s, u"Name"_s, u"ShortName"_s, u"Description"_s,
+          u"DescriptionTxt"_s, u"PreDivorceReductMonthlyValue"_s, u"HasDivorceReduction"_s, u"MonthlyDivorceReduct"_s,
+          u"MonthlyValue"_s, u"PercentOfPrimary"_s, u"AnnualValue"_s, u"IsHighestMonthlyValue"_s, u"ClientValue"_s,
+          u"ClientPercent"_s, u"ClientValuePopsUpToPrimary"_s, u"SpousePercent"_s, u"SpousePercentCustomized"_s,
+          u"CalcSpouseDollar"_s, u"CalcSpousePercent"_s, u"SpouseValue"_s, u"Customized"_s, u"MonthlyCost"_s,
+          u"Visible"_s, u"MonthlyValues"_s, u"CustomizedValues"_s, u"AnnualIncomes"_s, u"IsPrimary"_s, u"IsPopup"_s,
+          u"HasMinActDist"_s, u"MinActDist"_s, u"TotalRetireDist"_s},
+         {u"Assign"_s, u"ClearCustomization"_s, u"IniScirpting"_s, u"GetClientValueFromBothValue"_s,
+          u"GetSpouseValueFromBothValue"_s, u"SetSpousePercent"_s, u"SetSpouseDollar"_s, u"ClientPercentStr"_s,
+          u"SpousePercentStr"_s, u"MonthlyIncome"_s, u"ResetRequests"_s, u"UpdateAnnualValues"_s,
+          u"IncreaseActTotalDist"_s}},
+        {u"TDBActBaseOptions"_s,
+         {u"ByName"_s, u"ByID"_s, u"Customized"_s, u"VisibleCount"_s, u"VisibleOptions"_s,
+          u"PercentCreditingRequired"_s},
+         {u"Create"_s, u"Add"_s, u"GetIndexByName"_s, u"IndexByID"_s, u"IndexByFullName"_s, u"GetIdxFromVisibleIdx"_s,
+          u"GetVisibleIdxIdx"_s, u"RunningScript"_s, u"HasHiddenOptions"_s}},
+        {u"TDBActPrimaryOption"_s, {u"SpouseHasPercent"_s, u"GuaranteeCount"_s}, {}},
+        {u"TDBActOption"_s,
+         {u"PlanOption"_s, u"OptionTableMsg"_s, u"OptionTableClientAge"_s, u"OptionTableSpouseAge"_s},
+         {u"Create"_s, u"ClearCustomization"_s}},
+        {u"TDBEarlyRetire"_s,
+         {u"IsEarly"_s, u"RetireAllowed"_s, u"PenaltyPercent"_s, u"PenaltyValue"_s, u"MonthsEarly"_s, u"Descrip"_s},
+         {u"Create"_s, u"Calculate"_s, u"Assign"_s, u"BeforeCalc"_s}},
+        {u"TDBActISSCrediting"_s,
+         {u"YOS"_s, u"SSIL"_s, u"FactoredSSIL"_s, u"BelowIncome"_s, u"BelowPercent"_s, u"CreditingFactorBelow"_s,
+          u"BelowValue"_s, u"AboveIncome"_s, u"AbovePercent"_s, u"CreditingFactorAbove"_s, u"AboveValue"_s,
+          u"TotalValue"_s, u"FinalAvgSSIL"_s, u"SSILForYear"_s, u"SSILForRetirement"_s},
+         {u"Create"_s, u"Assign"_s, u"Calculate"_s}},
+        {u"TDBCOLAConfig"_s,
+         {u"ReportDescription"_s, u"OverrideCOLA"_s, u"Method"_s, u"Frequency"_s, u"MaxCOLA"_s, u"EffectiveMaxCOLA"_s,
+          u"PercentOfCOLA"_s, u"EffectivePercentOfCOLA"_s, u"FixedRate"_s, u"EffectiveFixedRate"_s},
+         {u"Assign"_s}},
+        {u"TDBActDeferredRetireData"_s,
+         {u"Election"_s, u"Method"_s, u"SeparationStartAge"_s, u"SeparationStartMonth"_s, u"SeparationStartDate"_s,
+          u"DelayStartAge"_s, u"DelayStartMonth"_s, u"DelayStartDate"_s},
+         {u"Create"_s, u"Assign"_s}},
+        {u"TDBActDeferredRetire"_s,
+         {u"Data"_s, u"DelayDate"_s, u"DelayAge"_s, u"DelaySpousesAge"_s, u"SeparationDate"_s, u"SeparationAge"_s,
+          u"SeparationSpousesAge"_s},
+         {u"Assign"_s}},
+        {u"TDBReduceAccount"_s, {u"Active"_s, u"Text"_s, u"Value"_s, u"Visible"_s}, {u"Create"_s, u"Assign"_s, u"Reset"_s}},
+        {u"TDBAccount"_s,
+         {u"CashActs"_s,
+          u"Loading"_s,
+          u"COLA"_s,
+          u"COLAStartDate"_s,
+          u"DelayedStartDate"_s,
+          u"CreditingYOS"_s,
+          u"ManualCrediting"_s,
+          u"ActiveCreditingMethod"_s,
+          u"ScriptDelayedStartDate"_s,
+          u"DivorceReduceMethod"_s,
+          u"DivorceReduceDollar"_s,
+          u"DivorceReducePercent"_s,
+          u"DeferredRetire"_s,
+          u"RetireCOLADescrip"_s,
+          u"QualifyingYOS"_s,
+          u"QualifyingYOSThrough"_s,
+          u"Crediting"_s,
+          u"ReductionPrompt"_s,
+          u"DBPlan"_s,
+          u"FASDate"_s,
+          u"BenefitStartDate"_s,
+          u"BenefitStartAge"_s,
+          u"BenefitStartSpouseAge"_s,
+          u"BenefitStartYear"_s,
+          u"SeparationDate"_s,
+          u"SeparationAge"_s,
+          u"SeparationSpouseAge"_s,
+          u"SeparationYear"_s,
+          u"SurvivorBenefitClientAge"_s,
+          u"SurvivorBenefitSpouseAge"_s,
+          u"SurvivorBenefitElectionDate"_s,
+          u"RetirePenaltyAge"_s,
+          u"PrimaryOption"_s,
+          u"Options"_s,
+          u"ActiveOptionVisibleIdx"_s,
+          u"ActiveOptionIdx"_s,
+          u"ActiveOption"_s,
+          u"ActiveOptionID"_s,
+          u"ActiveOptionName"_s,
+          u"SSIL"_s,
+          u"RetireAllowed"_s,
+          u"CustomizedPrimaryOption"_s,
+          u"OptionsCustomized"_s,
+          u"SSOffsetValue"_s,
+          u"SSOffsetAge"_s,
+          u"SSOffsetLivingStatusSet"_s,
+          u"PensionAdjAge"_s,
+          u"PensionAdjValue"_s,
+          u"CalcFAS"_s,
+          u"FAS"_s,
+          u"FASCalc"_s,
+          u"FASExact"_s,
+          u"FASSimple"_s,
+          u"FASManual"_s,
+          u"MinMonthlyValue"_s,
+          u"HasCOLA"_s,
+          u"FASMethod"_s,
+          u"EarlyRetire"_s,
+          u"CashAct"_s,
+          u"AddCreditingYOS"_s,
+          u"AddQualifyingYOS"_s,
+          u"AddFunds"_s,
+          u"PrePenaltyValue"_s,
+          u"AverageCrediting"_s,
+          u"MaxPercentCreditingUsed"_s,
+          u"CreditingValue"_s,
+          u"FinalYearCrediting"_s,
+          u"AnnualCrediting"_s,
+          u"UseAnnualCrediting"_s,
+          u"AlwaysConsiderSpouseAlive"_s,
+          u"HasCreditingNote"_s,
+          u"CreditingNote"_s},
+         {u"Create"_s, u"Invalidate"_s, u"Calculate"_s, u"Initialize"_s, u"ResetRequests"_s, u"GetMonthlyIncome"_s,
+          u"GetLifetimeIncome"_s, u"GetClientIncomeThroughDate"_s, u"ClearCustomization"_s, u"CalcAltOptions"_s,
+          u"AllowReRequest"_s, u"CalcFASSimple"_s, u"CalcFASExact"_s, u"CalcEarliestRetire"_s,
+          u"SaveCustomValuesToStream"_s, u"LoadCustomValuesFromStream"_s, u"GetOptionList"_s, u"GetCashActs"_s}},
+        {u"TDBAccountList"_s, {}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        const script::TatClass* cls = s.FindClass(c.Class);
+        ASSERT_NE(cls, nullptr) << c.Class.toStdString();
+        for (const QString& name : c.Properties)
+            EXPECT_NE(cls->FindProperty(name), nullptr) << c.Class.toStdString() << "." << name.toStdString();
+        for (const QString& name : c.Methods)
+            EXPECT_NE(cls->FindMethod(name), nullptr) << c.Class.toStdString() << "." << name.toStdString();
+    }
+}
+
+TEST_F(PensionAccountClassScript, MonthlyValuesAreLookedUpByDateAndSummedThroughADate)
+{
+    TPensionMonthlyValuesList rows;
+    for (const TDateTime date : {D(2031, 1, 31), D(2031, 2, 28), D(2031, 3, 31)})
+        rows.Add(0, false, date, 65.9, 63.2, Currency(1000));
+    Host(u"L"_s, &rows, u"TPensionMonthlyValuesList"_s);
+    struct Case
+    {
+        TDateTime Date;
+        double Through;   // IncomeThroughDate
+        int Found;        // the row ItemByDate gives, -1 for nil
+    };
+    const std::vector<Case> cases{
+        {D(2031, 1, 1), 0, -1},       {D(2031, 1, 31), 1000, 0}, {D(2031, 2, 15), 1000, -1},
+        {D(2031, 2, 28), 2000, 1},    {D(2031, 3, 30), 2000, -1}, {D(2031, 3, 31), 3000, 2},
+        {D(2031, 12, 31), 3000, -1},
+    };
+    for (const Case& c : cases)
+    {
+        s.SetSourceCode(u"var R1, R2, R3, A;\nbegin\n  R1 := L.IncomeThroughDate(%1);\n  A := L.ItemByDate(%1);\n"
+                        "  R2 := A <> nil;\n  R3 := L.TotalIncome;\n  if R2 then R3 := A.Date;\nend."_s.arg(c.Date, 0,
+                                                                                                              'f', 1));
+        ASSERT_TRUE(s.Compile()) << s.LastError().Message.toStdString();
+        s.Execute();
+        const QString date = DateToStr(c.Date);
+        EXPECT_DOUBLE_EQ(R(1).ToDouble(), c.Through) << date.toStdString();
+        EXPECT_EQ(R(2).ToBool(), c.Found >= 0) << date.toStdString();
+        if (c.Found >= 0)
+            EXPECT_DOUBLE_EQ(R(3).ToDouble(), rows.Items(c.Found)->Date()) << date.toStdString();
+        else
+            EXPECT_DOUBLE_EQ(R(3).ToDouble(), 3000) << date.toStdString();
+    }
+    script::ScriptObjects::Unregister(rows.Items(0));
+    script::ScriptObjects::Unregister(rows.Items(1));
+    script::ScriptObjects::Unregister(rows.Items(2));
+}
+
+TEST_F(PensionAccountClassScript, ComparisonRowsKeepOneRowPerID)
+{
+    TDBAccount& act = Account();
+    Run(u"  Act.Comparisons.Add(7, 'Income', 'At 62', '1,000');\n"
+        "  A := Act.Comparisons.Add(7, 'Income', 'At 65', '1,250');\n"
+        "  R1 := A.Title;\n  R2 := Act.Comparisons.ByID(7).Value;\n  R3 := Act.Comparisons.ByID(8) = nil;\n"
+        "  A.UpdateValues('Options', 'J&S', '900');\n  R4 := A.ID;"_s);
+    ASSERT_EQ(act.Comparisons().Count(), 1);
+    EXPECT_EQ(R(1).ToString(), u"At 65"_s);
+    EXPECT_EQ(R(2).ToString(), u"1,250"_s);
+    EXPECT_TRUE(R(3).ToBool());
+    EXPECT_EQ(R(4).ToInt(), 7);
+    EXPECT_EQ(act.Comparisons().Items(0)->Category(), u"Options"_s);
+    EXPECT_EQ(act.Comparisons().Items(0)->Value(), u"900"_s);
+}
+
+TEST_F(PensionAccountClassScript, NotationsReachScriptsAsAStringList)
+{
+    TDBAccount& act = Account();
+    Run(u"  Act.AddCustomNotation(4000, 'first');\n  Act.AddCustomNotation(4001, 'other');\n"
+        "  Act.AddCustomNotation(4000, 'second');\n  R1 := Act.Notations.Count;\n  R2 := Act.Notations[1];\n"
+        "  Act.DeleteNotation(4001);\n  R3 := Act.Notations.Text;"_s);
+    EXPECT_EQ(R(1).ToInt(), 2);
+    EXPECT_EQ(R(2).ToString(), u"second"_s);
+    EXPECT_EQ(R(3).ToString().trimmed(), u"second"_s);
+    EXPECT_TRUE(act.HasNotation(4000));
+    EXPECT_FALSE(act.HasNotation(4001));
+}
+
+TEST_F(PensionAccountClassScript, AnAccountWithoutAPlanHasNoPlanID)
+{
+    TDBAccount bare(&Mgr, &Client);
+    Host(u"Bare"_s, &bare, u"TDBAccount"_s);
+    Run(u"  R1 := Bare.PlanID;\n  R2 := Bare.IsCustomPlan;\n  R3 := Bare.Plan = nil;"_s);
+    EXPECT_EQ(R(1).ToInt(), -1);
+    EXPECT_FALSE(R(2).ToBool());
+    EXPECT_TRUE(R(3).ToBool());
+}
+
+TEST_F(PensionAccountClassScript, ClassMethodsAnswerForTheClassTheScriptNames)
+{
+    Host(u"Mgr"_s, &Mgr, u"TRetireActMgr"_s);
+    Host(u"Person"_s, static_cast<TRetirePersonBase*>(&Client), u"TRetirePerson"_s);
+    Run(u"  R1 := TDBAccount.RetireAccountType;\n  R2 := TPensionAccount.RetireAccountType;\n"
+        "  A := TDBAccount.Create(Mgr, Person);\n  R3 := A.PlanType;\n  R4 := A is TDBAccount;\n"
+        "  R5 := Mgr.IsValidAct(A);\n  A.Free;\n  R6 := Mgr.IsValidAct(A);"_s);
+    EXPECT_EQ(R(1).ToInt(), ratPension);
+    EXPECT_EQ(R(2).ToInt(), ratPension);
+    EXPECT_EQ(R(3).ToInt(), pptDB);
+    EXPECT_TRUE(R(4).ToBool());
+    EXPECT_TRUE(R(5).ToBool());
+    EXPECT_FALSE(R(6).ToBool());
+    // The base class makes no accounts of its own.
+    EXPECT_TRUE(ErrorOf(u"  A := TPensionAccount.Create(nil, nil);"_s).startsWith(u"Abstract Error"_s));
+}
