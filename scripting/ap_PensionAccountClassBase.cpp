@@ -2,6 +2,7 @@
 // comparison rows an account publishes, the base of the pension accounts
 // and their list.
 #include "core/types/Fields.h"
+#include "engine/accounts/RetireActMgr.h"
 #include "plans/PromptCustomValues.h"
 #include "plans/accounts/PensionAccount.h"
 #include "plans/accounts/PensionMonthlyValues.h"
@@ -9,6 +10,7 @@
 #include "platform/script/StdLibraries.h"
 #include "scripting/ap_PensionAccountClass.h"
 #include "scripting/ap_PensionAccountClassSupport.h"
+#include "scripting/ap_PensionPlanClass.h"
 #include "scripting/ap_PensionPlanClassSupport.h"
 #include "scripting/ap_RetireBaseClass.h"
 

@@ -15,6 +15,7 @@
 #include "scripting/ap_PensionAccountClass.h"
 #include "scripting/ap_PensionAccountClassSupport.h"
 #include "scripting/ap_PensionPlanClass.h"
+#include "scripting/ap_PensionPlanClassSupport.h"
 #include "scripting/ap_RetireBaseClass.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -169,7 +170,7 @@ void DefineISSCrediting(script::TatScripter& aScripter)
         u"aItem: TDBActISSCrediting"_s);
     ssil.AddMethod(u"Calculate"_s, &C::Calculate);
     BindFields(ssil, C::Fields());
-    ssil.AddProperty(u"SSILForYear"_s, &C::SSILForYear);
+    AddObjectProperty(ssil, u"SSILForYear"_s, [](const C*, int aYear) { return C::SSILForYear(aYear); });
 }
 
 }   // namespace
