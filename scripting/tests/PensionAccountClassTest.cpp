@@ -9,6 +9,7 @@
 #include "engine/rules/LifeExpectancy.h"
 #include "plans/RetirePerson.h"
 #include "plans/accounts/DBAccount.h"
+#include "plans/accounts/DBActISSCrediting.h"
 #include "plans/accounts/DBActOptions.h"
 #include "plans/accounts/DBCOLAConfig.h"
 #include "plans/accounts/DBEarlyRetire.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -388,4 +390,158 @@ TEST_F(PensionAccountClassScript, ClassMethodsAnswerForTheClassTheScriptNames)
     EXPECT_FALSE(R(6).ToBool());
     // The base class makes no accounts of its own.
     EXPECT_TRUE(ErrorOf(u"  A := TPensionAccount.Create(nil, nil);"_s).startsWith(u"Abstract Error"_s));
+}
+
+namespace {
+
+// The survivor option's script: the plan's survivor factor is 87.5 % of
+// the primary benefit.
+const QString OptionScript = u"procedure CalcPercentOfPrimary;\r\nbegin\r\n  Option.PercentOfPrimary := 87.5;\r\n"
+                             "end;\r\n\r\nbegin\r\nend."_s;
+
+}   // namespace
+
+TEST_F(PensionAccountClassScript, AnOptionScriptSetsThePercentOfPrimary)
+{
+    TDBAccount& act = Account(PlanText(OptionScript, {}));
+    act.Calculate();
+    ASSERT_EQ(act.Options().Count(), 2);
+    TDBActBaseOption& joint = *act.Options().Items(1);
+    const Currency primary = act.Options().Items(0)->MonthlyValue();
+    ASSERT_GT(primary, Currency());
+    EXPECT_DOUBLE_EQ(joint.PercentOfPrimary(), 87.5);
+    EXPECT_EQ(joint.MonthlyValue(), Currency(RoundMoney(primary.ToDouble() * 0.875)));
+    // Set by the plan's script, not entered by the agent.
+    EXPECT_FALSE(joint.Customized());
+    // Scripts read what the option script set.
+    Run(u"  R1 := Act.Options.ByID(1).PercentOfPrimary;\n  R2 := Act.Options.ByName('joint 50', True).MonthlyCost;"_s);
+    EXPECT_DOUBLE_EQ(R(1).ToDouble(), 87.5);
+    EXPECT_EQ(R(2).ToCurrency(), primary - joint.MonthlyValue());
+}
+
+TEST_F(PensionAccountClassScript, ACreditingScriptSetsTheAnnualCrediting)
+{
+    struct Case
+    {
+        QString Assigned;
+        double Stored;
+    };
+    for (const Case& c : {Case{u"30"_s, 30}, Case{u"-5"_s, 0}})
+    {
+        const QString script = u"procedure Calculate;\r\nbegin\r\n  %1.UseAnnualCrediting := True;\r\n"
+                               "  %1.AnnualCrediting := %2;\r\nend;\r\n\r\nbegin\r\nend."_s.arg(HookAccount, c.Assigned);
+        TDBAccount& act = Account(PlanText({}, {{cpcAfterCrediting, script}}));
+        act.Calculate();
+        EXPECT_TRUE(act.ScriptErrors().isEmpty()) << act.ScriptErrors().join(u'\n').toStdString();
+        EXPECT_TRUE(act.UseAnnualCrediting()) << c.Assigned.toStdString();
+        EXPECT_DOUBLE_EQ(act.AnnualCrediting(), c.Stored) << c.Assigned.toStdString();
+    }
+}
+
+TEST_F(PensionAccountClassScript, ValuesOnlyACalculationMaySetAreRefusedOutsideIt)
+{
+    TDBAccount& act = Account(PlanText(OptionScript, {}));
+    act.Calculate();
+    TDBActBaseOption& joint = *act.Options().Items(1);
+    struct Case
+    {
+        QString Statement;
+        QString Message;
+        std::function<double()> Stored;
+    };
+    const std::vector<Case> cases{
+        {u"Act.AnnualCrediting := 3"_s, u"Unable to set AnnualCrediting.  Value not assignable."_s,
+         [&] { return act.AnnualCrediting(); }},
+        {u"Act.UseAnnualCrediting := True"_s, u"Unable to set UseAnnualCrediting.  Value not assignable."_s,
+         [&] { return act.UseAnnualCrediting() ? 1.0 : 0.0; }},
+        {u"Act.FASExact := 1000"_s, u"Access to SetFASExact denied. Value can only be set in scripting."_s,
+         [&] { return act.FASExact().ToDouble(); }},
+        {u"Act.FASSimple := 1000"_s, u"Access to SetFASSimple denied. Value can only be set in scripting."_s,
+         [&] { return act.FASSimple().ToDouble(); }},
+        {u"Act.FinalYearCrediting := 2"_s,
+         u"Access to SetFinalYearCrediting denied. Value can only be set in scripting."_s,
+         [&] { return act.FinalYearCrediting(); }},
+        {u"Act.EarlyRetire.PenaltyPercent := 5"_s, u"Only able to set value via scripting."_s,
+         [&] { return act.EarlyRetire().PenaltyPercent(); }},
+        {u"Act.EarlyRetire.MonthsEarly := 12"_s, u"Only able to set value via scripting."_s,
+         [&] { return double(act.EarlyRetire().MonthsEarly()); }},
+        {u"Act.SSIL.SSIL := 5000"_s, u"Access to SILL denied. Value can only be set in scripting."_s,
+         [&] { return act.SSIL().SSIL().ToDouble(); }},
+        {u"Act.PrimaryOption.PercentOfPrimary := 90"_s, u"unable to set primary options percent of primary"_s,
+         [&] { return act.PrimaryOption()->PercentOfPrimary(); }},
+        {u"Act.Options.ByID(1).MinActDist := 25"_s,
+         u"Unable to set Option's Minimum Accuont Distribution value.  Script is not running"_s,
+         [&] { return joint.MinActDist().ToDouble(); }},
+    };
+    for (const Case& c : cases)
+    {
+        const double before = c.Stored();
+        EXPECT_TRUE(ErrorOf(u"  "_s + c.Statement + u";"_s).contains(c.Message))
+            << c.Statement.toStdString() << ": " << ErrorOf(u"  "_s + c.Statement + u";"_s).toStdString();
+        EXPECT_EQ(c.Stored(), before) << c.Statement.toStdString();
+    }
+}
+
+TEST_F(PensionAccountClassScript, SpouseLimitsComeBackInTheMessageVariable)
+{
+    TDBAccount& act = Account(PlanText(OptionScript, {}));
+    act.Calculate();
+    struct Case
+    {
+        double Given;
+        double Kept;
+        QString Message;
+    };
+    const std::vector<Case> cases{
+        {60, 60, QString()},
+        {90, 75,
+         u"The spouse's percent is above the maximum allowed value of 75%. The percentage has been set to the maximum "
+         "value."_s},
+        {40, 50,
+         u"The spouse's percent is below the minimum allowed value of 50%. The percentage has been set to the minimum "
+         "value."_s},
+    };
+    for (const Case& c : cases)
+    {
+        Run(u"  M := 'left from before';\n  Act.Options.ByID(1).SetSpousePercent(%1, M);\n"
+            "  R1 := Act.Options.ByID(1).SpousePercent;"_s.arg(c.Given));
+        EXPECT_EQ(s.GetVariable(u"M"_s).ToString(), c.Message) << c.Given;
+        EXPECT_DOUBLE_EQ(R(1).ToDouble(), c.Kept) << c.Given;
+    }
+}
+
+TEST_F(PensionAccountClassScript, APlanIsTakenOnlyFromTheScriptThatMadeIt)
+{
+    TDBAccount& act = Account();
+    TDBAccount bare(&Mgr, &Client);
+    Host(u"Bare"_s, &bare, u"TDBAccount"_s);
+    // Another account's plan stays with its owner.
+    EXPECT_TRUE(ErrorOf(u"  Bare.Plan := Act.Plan;"_s).contains(u"belongs to another owner"_s));
+    EXPECT_EQ(bare.Plan(), nullptr);
+    ASSERT_NE(act.Plan(), nullptr);
+    // A plan the script made becomes the account's.
+    Run(u"  A := TDBPlan.Create;\n  Bare.Plan := A;\n  R1 := Bare.PlanType;\n  R2 := Bare.Plan = A;"_s);
+    EXPECT_EQ(R(1).ToInt(), pptDB);
+    EXPECT_TRUE(R(2).ToBool());
+    EXPECT_NE(bare.Plan(), nullptr);
+}
+
+TEST_F(PensionAccountClassScript, PartsKeepWhatScriptsWrite)
+{
+    TDBAccount& act = Account();
+    act.Calculate();
+    Run(u"  Act.COLA.FixedRate := 2.5;\n  R1 := Act.COLA.EffectiveFixedRate;\n"
+        "  Act.ReductionPrompt.Text := 'Court order';\n  Act.ReductionPrompt.Value := 125.5;\n"
+        "  Act.DeferredRetire.Data.DelayStartAge := 67;\n  R2 := Act.DeferredRetire.Data.DelayStartAge;\n"
+        "  Act.SSOffsetLivingStatusSet := 5;\n  R3 := Act.SSOffsetLivingStatusSet;"_s);
+    EXPECT_DOUBLE_EQ(R(1).ToDouble(), 1.025);
+    EXPECT_DOUBLE_EQ(act.COLA().FixedRate(), 2.5);
+    // The override's change marks the account out of date.
+    EXPECT_TRUE(act.Dirty());
+    EXPECT_EQ(act.ReductionPrompt().Text(), u"Court order"_s);
+    EXPECT_EQ(act.ReductionPrompt().Value(), Currency(125.5));
+    EXPECT_EQ(R(2).ToInt(), 67);
+    EXPECT_EQ(act.DeferredRetire().Data().DelayStartAge(), 67);
+    EXPECT_EQ(R(3).ToInt(), 5);
+    EXPECT_EQ(act.SSOffsetLivingStatusSet().ToMask(), 5u);
 }
