@@ -25,8 +25,8 @@
 // - BeginCalculate empties notations, script errors and comparisons, then
 //   runs cpcBeginCalculate with the calculation counter raised.
 // - A plan script error goes to ScriptErrorHandler: it is shown to the
-//   agent as "Exception in Pension Script" (through the error presenter
-//   below) and not raised, so the calculation goes on.
+//   agent as "Exception in Pension Script" (Ui().ShowError), kept in
+//   ScriptErrors and not raised, so the calculation goes on.
 //
 // Window thread only.
 #include "core/types/Currency.h"
@@ -94,12 +94,6 @@ public:
     QString GetCategoryName(int aIndex) const;
     int CategoryIndexOf(const TPensionComparison* aItem) const;
 };
-
-// Shows a script error to the agent (caption, text). The program installs
-// the message window; tests install a recorder. Without one the error is
-// only kept in ScriptErrors.
-using TPensionScriptErrorPresenter = std::function<void(const QString& aCaption, const QString& aMessage)>;
-void SetPensionScriptErrorPresenter(TPensionScriptErrorPresenter aPresenter);
 
 class TPensionAccount : public TRetireAccount
 {
