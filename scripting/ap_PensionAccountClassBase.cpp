@@ -111,6 +111,13 @@ void DefineAccountBase(script::TatScripter& aScripter)
         [](A* aSelf, Value aStream) { aSelf->LoadCustomValuesFromStream(Stream(aStream)); }, u"aStream: TStream"_s);
 
     BindFields(act, A::Fields());
+    // What the account kinds answer (virtual operations of the model).
+    act.AddProperty(u"AltActName"_s, &A::GetAltActName);
+    act.AddProperty(u"AllowDateYOSMethod"_s, &A::GetAllowDateYOSMethod);
+    act.AddProperty(u"PlanType"_s, &A::GetPlanType);
+    act.AddProperty(u"RetireYOSAdjust"_s, &A::GetRetireYOSAdjust);
+    act.AddProperty(u"CurrYOSAdjust"_s, &A::GetCurrYOSAdjust);
+    act.AddProperty(u"RunningScript"_s, &A::GetRunningScript);
     AddObjectProperty(act, u"ScriptErrors"_s, [](const A* aSelf) { return TextsOf(aSelf, aSelf->ScriptErrors()); });
     AddObjectProperty(act, u"Notations"_s, [](const A* aSelf) { return NotationsOf(*aSelf); });
     AddObjectProperty(act, u"Comparisons"_s, [](const A* aSelf) { return &aSelf->Comparisons(); });
