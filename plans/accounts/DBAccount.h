@@ -35,8 +35,8 @@
 // - DBAccountCrediting.cpp: CalcFASExact, CalcFASSimple, FAS, FASExact,
 //   FASSimple, FASCalc, CalcFASStep, CalcCrediting, CalcPrePenaltyValue,
 //   ActiveCreditingMethod.
-// - DBAccountOptions.cpp: EarlyRetireClass, CalcPrimaryOptionValue,
-//   CalcAltOptions, RetireAllowed.
+// - DBAccountOptions.cpp: NewEarlyRetire, CalcPrimaryOptionValue,
+//   CalcAltOptions.
 // - DBAccountPayments.cpp: RequestFunds, ApplyCOLA, COLAThrough,
 //   PrepareCOLA.
 //
@@ -44,6 +44,8 @@
 #include "core/types/Currency.h"
 #include "core/types/DateTime.h"
 #include "core/types/Set.h"
+#include "plans/accounts/DBActOptions.h"
+#include "plans/accounts/DBEarlyRetire.h"
 #include "plans/accounts/PensionAccount.h"
 #include "plans/model/PlanTypes.h"
 
@@ -73,24 +75,23 @@ class TPensionMonthlyValuesList;
 
 using TRetireLivingStatusSet = TSet<TRetireLivingStatus, 8>;
 
-// Notation identifiers of the pension accounts.
+// Notation identifiers of the pension accounts (RETIREMENT_EARLIER_THAN_ALLOWED
+// and DB_NOTE_MAX_DOLLAR_VALUE come with the early-retirement evaluator,
+// DB_OPTION_MSG_BASE_ID with the options).
 constexpr int INTERNAL_BASE_MSG_ID = 1000;
-constexpr int RETIREMENT_EARLIER_THAN_ALLOWED = 1000;
 constexpr int SPOUSE_BENEFIT_LOSS_NOTES = 1001;
 constexpr int FED_NOTE_SUPPLEMENT_NOTE_ID = 1002;
 constexpr int DB_NOTE_DIVORCE_REDUCE = 1003;
-constexpr int DB_NOTE_MAX_DOLLAR_VALUE = 1004;
 constexpr int DB_NOTE_CRSR_DEPOSIT_REDUCTION = 1005;
 constexpr int DB_NOTE_CSRS_REDEPOSIT_REDUCTION = 1006;
 constexpr int DB_NOTE_DEFERRED_START = 1007;
 constexpr int DB_NOTE_SEPARATE_EARLY = 1007;
 constexpr int DC_EXCEED_CONTRIB_LIMITS = 1100;
 constexpr int DB_OPTION_BASE_ID = 3000;
-constexpr int DB_OPTION_MSG_BASE_ID = 4000;
 constexpr int DB_OPTION_MSG_MAX_ID = DB_OPTION_MSG_BASE_ID - 1;
 extern const char* const STR_DB_INCOME_DELAYED_DATE;   // "The monthly income from %s begins in %s."
 
-class TDBAccount : public TPensionAccount
+class TDBAccount : public TPensionAccount, public IDBActHost
 {
 public:
     TDBAccount(TRetireActMgr* aActMgr, TRetirePersonBase* aPerson);
@@ -133,26 +134,54 @@ public:
     void SaveCustomValuesToStream(QIODevice& aStream) override;
     void LoadCustomValuesFromStream(QIODevice& aStream) override;
 
+    // IDBActHost: what the options and companions read of the account.
+    TDBPlan& DBPlan() const override { return *FDBPlan; }
+    TRetirePersonBase& ActPerson() const override { return *Person(); }
+    TRetireAccount* RowsAccount() override { return this; }
+    TDBActBaseOptions& Options() const override { return *FOptions; }
+    TDBEarlyRetire& EarlyRetireClass() const override { return *FEarlyRetire; }
+    bool Calculating() const override { return TRetireAccount::Calculating(); }
+    void UpdateIfDirty() override { EnsureCalculated(); }
+    void Changed() override { TRetireAccount::Changed(); }
+    bool LoadingCustomValues() const override { return FLoading; }
+    Currency PrePenaltyValue() const override { return FPrePenaltyValue; }
+    double RetirePenaltyAge() const override;
+    double QualifyingYOS() const override;
+    double CreditingYOS() const override;
+    double AddQualifyingYOS() const override { return FAddQualifyingYOS; }
+    bool RetireAllowed() const override;
+    const TDBCrediting* ActiveCreditingMethod() const override;
+    TDBDivorceReduceMethod DivorceReduceMethod() const override { return FDivorceReduceMethod; }
+    Currency DivorceReduceDollar() const override { return FDivorceReduceDollar; }
+    double DivorceFraction() const override { return FDivorceFraction; }
+    double DivorceMaritalYears() const override { return FDivorceMaritalYears; }
+    double SurvivorBenefitClientAge() const override;
+    double SurvivorBenefitSpouseAge() const override;
+    void AddCustomNotation(int aID, const QString& aText) override { TPensionAccount::AddCustomNotation(aID, aText); }
+    void DeleteAllNotations(int aID) override { TPensionAccount::DeleteAllNotations(aID); }
+    void AddMessage(TRetireMsgType aType, const QString& aText) override;
+    using TPensionAccount::ScriptErrorHandler;
+    void ScriptErrorHandler(const QString& aErrorMsg, bool& aShowError) override;
+
     // Added hooks of the derived accounts.
     virtual void DoAfterCalculateValue();
-    virtual double QualifyingYOS();
-    virtual double QualifyingYOSThrough(TDateTime aDate);
+    virtual double QualifyingYOSThrough(TDateTime aDate) const;
     virtual void CalcCrediting(int aMonthsAdj);
-    // The early-retirement evaluator of this account's class.
-    virtual std::unique_ptr<TDBEarlyRetire> EarlyRetireClass();
+    // A new early-retirement evaluator of this account's class (the
+    // evaluator itself is EarlyRetireClass()).
+    virtual std::unique_ptr<TDBEarlyRetire> NewEarlyRetire();
     // The cash-balance account linked to this account; none yet.
-    virtual std::unique_ptr<TDBCashAccount> CreateCashAccount();
+    virtual TDBCashAccount* CreateCashAccount() { return nullptr; }
     virtual void CalcDependentAccounts() {}
     virtual QString RetireCOLADescrip();
     virtual Currency ApplyCOLA(int aYear, int aMonth, Currency aBaseValue, Currency aCurrValue, double aAge,
                                double aPercent, TDateTime aDate);
 
     // Plan and parts.
-    TDBPlan* DBPlan() const { return FDBPlan; }
+    bool HasDBPlan() const { return FDBPlan != nullptr; }
     TDBCrediting* Crediting() const { return FCrediting; }
     // The crediting in force, after recalculating a dirty account.
     TDBCrediting* ActiveCreditingMethod();
-    TDBActBaseOptions& Options() const { return *FOptions; }
     TDBActPrimaryOption* PrimaryOption() const { return FPrimaryOption; }
     TDBEarlyRetire& EarlyRetire() const { return *FEarlyRetire; }
     TDBActISSCrediting& SSIL() const { return *FSSIL; }
@@ -160,14 +189,14 @@ public:
     TDBReduceAccount& ReductionPrompt() const { return *FReductionPrompt; }
     TDBActDeferredRetire& DeferredRetire() const { return *FDeferredRetire; }
     THoldQualifiedHistoryItems& QualifiedHistory() const { return *FQualifiedHistory; }
-    TDBCashAccounts* CashActs() const { return FCashActs.get(); }
-    TDBCashAccount* CashAct() const { return FCashAct.get(); }
+    TDBCashAccounts* CashActs() const { return FCashActs; }
+    TDBCashAccount* CashAct() const { return FCashAct; }
     // The active cash accounts (CashAct first); none yet.
     void GetCashActs(std::vector<TDBCashAccount*>& aActs) const;
     TDBCashAccount* ReducingCashAct() const { return FReducingCashAct; }
     TCustomPensionInflationCalc* InflationCalc() const { return FInflationCalc; }
     // Recalculates when dirty and not calculating.
-    void EnsureCalculated();
+    void EnsureCalculated() const;
 
     // Dates and ages.
     TDateTime BenefitStartDate();
@@ -180,17 +209,12 @@ public:
     double SeparationSpouseAge();
     Word SeparationYear();
     TDateTime FASDate();
-    double RetirePenaltyAge();
-    TDateTime SurvivorBenefitElectionDate();
-    double SurvivorBenefitClientAge();
-    double SurvivorBenefitSpouseAge();
+    TDateTime SurvivorBenefitElectionDate() const;
     TDateTime RetireEndDate() const { return FRetireEndDate; }
-    bool RetireAllowed();
     bool HasCOLA();
 
     // Years of service.
-    double CreditingYOS();
-    double CreditingYOSThrough(TDateTime aDate);
+    double CreditingYOSThrough(TDateTime aDate) const;
 
     // Options and the active option.
     TDBActBaseOption* ActiveOption();
@@ -204,6 +228,8 @@ public:
     int ActiveOptionVisibleIdx();
     void SetActiveOptionVisibleIdx(int aValue);
     int DefaultOptionIdx() const;
+    // aIndex designates a visible option.
+    bool ValidOptionIdx(int aIndex) const;
     // Each option's name with its OptionID (only the visible ones when asked).
     void GetOptionList(QList<QPair<QString, int>>& aStrs, bool aOnlyVisible) const;
     bool CustomizedPrimaryOption() const;
@@ -247,6 +273,7 @@ public:
     bool MaxPercentCreditingUsed() const { return FMaxPercentCreditingUsed; }
     void SetMaxPercentCreditingUsed(bool aValue) { FMaxPercentCreditingUsed = aValue; }
     bool ManualCrediting() const { return false; }
+    // Recalculates a dirty account first.
     Currency PrePenaltyValue();
     void SetPrePenaltyValue(Currency aValue);
     bool PrePenaltyComputed() const { return FPrePenaltyComputed; }
@@ -260,7 +287,6 @@ public:
     void SetAddFunds(Currency aValue);
     double AddCreditingYOS() const { return FAddCreditingYOS; }
     void SetAddCreditingYOS(double aValue);
-    double AddQualifyingYOS() const { return FAddQualifyingYOS; }
     void SetAddQualifyingYOS(double aValue);
     TDateTime COLAStartDate() const { return FCOLAStartDate; }
     void SetCOLAStartDate(TDateTime aValue) { FCOLAStartDate = aValue; }
@@ -274,14 +300,10 @@ public:
     bool HasSSOffset() const { return FHasSSOffset; }
     TRetireLivingStatusSet SSOffsetLivingStatusSet() const { return FSSOffsetLivingStatusSet; }
     void SetSSOffsetLivingStatusSet(TRetireLivingStatusSet aValue) { FSSOffsetLivingStatusSet = aValue; }
-    TDBDivorceReduceMethod DivorceReduceMethod() const { return FDivorceReduceMethod; }
     void SetDivorceReduceMethod(TDBDivorceReduceMethod aValue);
     double DivorceReducePercent() const { return FDivorceReducePercent; }
     void SetDivorceReducePercent(double aValue);
-    double DivorceFraction() const { return FDivorceFraction; }
-    Currency DivorceReduceDollar() const { return FDivorceReduceDollar; }
     void SetDivorceReduceDollar(Currency aValue);
-    double DivorceMaritalYears() const { return FDivorceMaritalYears; }
     TDateTime ScriptDelayedStartDate() const { return FScriptDelayedStartDate; }
     void SetScriptDelayedStartDate(TDateTime aValue) { FScriptDelayedStartDate = aValue; }
     double PensionAdjAge() const { return FPensionAdjAge; }
@@ -321,7 +343,8 @@ protected:
     void RebuildOptions();
     // The change callback of the options and companions.
     void PartChanged(void* aSender);
-    // The age of the person at aDate reduced by the options' age method.
+    // The age at aDate of someone born aDOB, reduced by the options' age
+    // method.
     double SurvivorAge(TDateTime aDate, TDateTime aDOB) const;
 
 private:
@@ -372,7 +395,8 @@ private:
     bool FHasPensionAdj = false;
     Currency FMinMonthlyValue;
     TDateTime FRetireEndDate = 0;
-    std::unique_ptr<TDBCashAccounts> FCashActs;
+    // The cash-balance sub-accounts; none until that unit exists.
+    TDBCashAccounts* FCashActs = nullptr;
     bool FReducingCashActSearch = false;
     QString FCreditingNote;
     std::unique_ptr<THoldQualifiedHistoryItems> FQualifiedHistory;
@@ -385,7 +409,7 @@ private:
     double FCreditingValue = 0;
     double FFinalYearCrediting = 0;
     double FAverageCrediting = 0;
-    std::unique_ptr<TDBCashAccount> FCashAct;
+    TDBCashAccount* FCashAct = nullptr;
     std::unique_ptr<TDBActISSCrediting> FSSIL;
     std::unique_ptr<TDBCOLAConfig> FCOLA;
     std::unique_ptr<TDBReduceAccount> FReductionPrompt;

@@ -39,6 +39,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class TActRetireMonths;
 class TCustomIniFile;
@@ -49,6 +50,7 @@ class TDBEarlyRetire;
 class TDBPlan;
 class TDBPlanBaseOption;
 class TDBPlanOption;
+struct TScriptedVariable;
 class TDoubleList;
 class TRetireAccount;
 class TRetirePersonBase;
@@ -111,6 +113,9 @@ public:
     // clears aShowError when the calculation is to go on.
     virtual void ScriptErrorHandler(const QString& aErrorMsg, bool& aShowError) = 0;
 };
+
+// aValue rounded to four decimals, a half to the even neighbour.
+double DBRoundTo4(double aValue);
 
 // The divorce reduction of the monthly amount aValue by the account's
 // method (0 for none or an unknown method).
@@ -200,6 +205,8 @@ public:
     void SetAnnualValue(Currency aValue);
     double PercentOfPrimary() { return GetPercentOfPrimary(); }   // (R)
     Currency PreDivorceReductMonthlyValue();                      // (R)
+    // The value as the last calculation left it, without recalculating.
+    Currency CalculatedPreDivorceValue() const { return FPreDivorceReductMonthlyValue; }
     void SetPreDivorceReductMonthlyValue(Currency aValue);
     Currency MonthlyDivorceReduct();   // (R)
     bool HasDivorceReduction() { return MonthlyDivorceReduct() > Currency(); }
@@ -233,15 +240,21 @@ public:
     // "OPTION_<id>=flags,values…" when the option is customised, else
     // nothing (empty text).
     QString CustomValuesLine() const;
-    // Reads the option's line from the block's values; a line without
-    // exactly seven items is ignored.
-    void LoadCustomValuesLine(const TCustomIniFile& aIni, const QString& aSection);
+    // The key of the option's line: "OPTION_<id>".
+    QString CustomValuesKey() const;
+    // Reads the value of the option's line (flags and six numbers); a value
+    // without exactly seven items is ignored.
+    void LoadCustomValuesLine(const QString& aValue);
 
     // ---- option scripts
     // An option procedure of this option is running.
     bool RunningOptionScript() const;
     // The plan's scripts are running.
     bool RunningPlanScript() const;
+    // Runs an option procedure as below, with aVariables (may be null)
+    // written into and read back from the script's globals: the payments
+    // run the last-payment procedures so.
+    void RunOptionScript(TDBOptionScriptedCalc aProc, std::vector<TScriptedVariable>* aVariables);
 
 protected:
     // Runs an option procedure with this option as "Option"; a reported
@@ -292,7 +305,6 @@ public:
 
     int GetOptionID() const override;
     void SetPercentOfPrimary(double aValue) override;
-    bool GetCustomized() const override;
     void CalcSurvivorValues() override;
     void CalcValues() override;
     bool GetIsPopup() const override;
@@ -357,5 +369,8 @@ struct TDBOptionTableNote
 };
 std::vector<TDBOptionTableNote> DBOptionTableNotes(const std::vector<TDBActOption*>& aOptions, double aClientAge,
                                                    double aSpouseAge);
+// The account's CalcAltOptions: the visible alternative options calculated,
+// the plan's after-options script, the option-table notes.
+void DBCalcAltOptions(IDBActHost& aAct);
 // "A", "A and B", "A, B and C"; "<error>" for none.
 QString JoinOptionNames(const QStringList& aNames);

@@ -47,8 +47,10 @@ public:
 
     void Assign(const TDBCOLAConfig& aItem);
 
-    TDBCustomCOLAMethod Method() const { return FMethod; }
-    void SetMethod(TDBCustomCOLAMethod aValue);
+    // A TDBCustomCOLAMethod; any byte is stored (an unknown one describes
+    // itself as such).
+    int Method() const { return FMethod; }
+    void SetMethod(int aValue);
     // 0 every year, 1 every other year, 2 every third year (TDBCustomCOLAFreq);
     // any byte is stored.
     int Frequency() const { return FFrequency; }
@@ -74,7 +76,7 @@ public:
 private:
     void Changed();
 
-    TDBCustomCOLAMethod FMethod = dbccmInflation;
+    int FMethod = dbccmInflation;
     int FFrequency = 0;
     bool FOverrideCOLA = false;
     double FMaxCOLA = 0;

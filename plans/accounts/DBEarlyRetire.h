@@ -87,7 +87,9 @@ public:
 
 protected:
     void CalcMonthsEarly(double aRetireAge, double aRetireYOS, double aSSFullRetireAge);
-    void CalcRetireAllowed(double aRetireAge, double aRetireYOS);
+    void CalcRetireAllowed(double aRetireAge, double aRetireYOS, double aSSFullRetireAge);
+    // G, worked out once per Calculate.
+    double NormalRetireAge(double aSSFullRetireAge);
     void CalcPlanPenalty(double aRetireAge);
     void WriteWarnings();
     double AgePlusYOSAge(double aAgePlusYOS, double aRequiredAge, double aYOS);
@@ -103,6 +105,8 @@ private:
     Currency FPenaltyValue;
     int FMonthsEarly = 0;
     bool FCalculated = false;
+    bool FNormalAgeKnown = false;
+    double FNormalAge = 0;
 
     void CheckScripting() const;
 };

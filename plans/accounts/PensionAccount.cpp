@@ -141,6 +141,17 @@ const QString& TPensionAccount::CalcTimerCategory()
     return category;
 }
 
+void TPensionAccount::TraceCalcTimer(const QString& aTitle, qint64 aMilliseconds)
+{
+    // The category's colour is 757B9F as blue, green, red.
+    TTrace& trace = TTrace::Instance();
+    const QString category = trace.Category();
+    const TTraceColor color = trace.CategoryColor();
+    trace.SetCategory(CalcTimerCategory(), TTraceColor(0x9F, 0x7B, 0x75));
+    trace.SendValue(aTitle + u" (ms)"_s, static_cast<long long>(aMilliseconds));
+    trace.SetCategory(category, color);
+}
+
 const TFields<TPensionAccount>& TPensionAccount::Fields()
 {
     using F = TFieldRow<TPensionAccount>;

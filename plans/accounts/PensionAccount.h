@@ -182,8 +182,9 @@ public:
     // The plan's scripts, or nullptr without a plan.
     TCustomPensionCalcMgr* PlanScripts() const;
 
-    // The trace category of the calculation timers.
+    // The trace category of the calculation timers, and a timer's line.
     static const QString& CalcTimerCategory();
+    static void TraceCalcTimer(const QString& aTitle, qint64 aMilliseconds);
 
 protected:
     // Raises the account's calculation counter for a scope.
