@@ -148,12 +148,15 @@ void DefineProperties(TatClass& act)
         },
         {});
     AddObjectProperty(act, u"COLA"_s, [](const A* aSelf) { return &aSelf->COLA(); });
-    act.AddProperty(u"ActiveCreditingMethod"_s, &A::ActiveCreditingMethod);
+    // The crediting in force, after recalculating an out-of-date account.
+    AddObjectProperty(act, u"ActiveCreditingMethod"_s,
+                      [](A* aSelf) -> TDBCrediting* { return aSelf->ActiveCreditingMethod(); });
     AddObjectProperty(act, u"DeferredRetire"_s, [](const A* aSelf) { return &aSelf->DeferredRetire(); });
     act.AddProperty(u"QualifyingYOSThrough"_s, &A::QualifyingYOSThrough);
     AddObjectProperty(act, u"Crediting"_s, [](const A* aSelf) { return aSelf->Crediting(); });
     AddObjectProperty(act, u"ReductionPrompt"_s, [](const A* aSelf) { return &aSelf->ReductionPrompt(); });
-    AddObjectProperty(act, u"DBPlan"_s, [](const A* aSelf) { return aSelf->DBPlan(); });
+    AddObjectProperty(act, u"DBPlan"_s,
+                      [](const A* aSelf) { return aSelf->HasDBPlan() ? &aSelf->DBPlan() : nullptr; });
     AddObjectProperty(act, u"PrimaryOption"_s, [](const A* aSelf) { return aSelf->PrimaryOption(); });
     AddObjectProperty(act, u"Options"_s, [](const A* aSelf) { return &aSelf->Options(); });
     act.AddProperty(u"ActiveOption"_s, &A::ActiveOption, &A::SetActiveOption);
