@@ -131,9 +131,53 @@ void DefineMethods(TatClass& act)
         false, 0, u"aActs: TDBCashAccounts"_s);
 }
 
+// The computed values the table leaves to the account's getters: dates,
+// ages and years of service derived from the person and the election, the
+// active option by ID, name and visible position, and the figures that
+// recalculate an out-of-date account before they answer.
+void DefineComputedValues(TatClass& act)
+{
+    act.AddProperty(u"DelayedStartDate"_s, &A::DelayedStartDate);
+    act.AddProperty(u"CreditingYOS"_s, &A::CreditingYOS);
+    act.AddProperty(u"RetireCOLADescrip"_s, &A::RetireCOLADescrip);
+    act.AddProperty(u"QualifyingYOS"_s, &A::QualifyingYOS);
+    act.AddProperty(u"FASDate"_s, &A::FASDate);
+    act.AddProperty(u"BenefitStartDate"_s, &A::BenefitStartDate);
+    act.AddProperty(u"BenefitStartAge"_s, &A::BenefitStartAge);
+    act.AddProperty(u"BenefitStartSpouseAge"_s, &A::BenefitStartSpouseAge);
+    act.AddProperty(u"BenefitStartYear"_s, &A::BenefitStartYear);
+    act.AddProperty(u"SeparationDate"_s, &A::SeparationDate);
+    act.AddProperty(u"SeparationAge"_s, &A::SeparationAge);
+    act.AddProperty(u"SeparationSpouseAge"_s, &A::SeparationSpouseAge);
+    act.AddProperty(u"SeparationYear"_s, &A::SeparationYear);
+    act.AddProperty(u"SurvivorBenefitClientAge"_s, &A::SurvivorBenefitClientAge);
+    act.AddProperty(u"SurvivorBenefitSpouseAge"_s, &A::SurvivorBenefitSpouseAge);
+    act.AddProperty(u"SurvivorBenefitElectionDate"_s, &A::SurvivorBenefitElectionDate);
+    act.AddProperty(u"RetirePenaltyAge"_s, &A::RetirePenaltyAge);
+    act.AddProperty(u"ActiveOptionVisibleIdx"_s, &A::ActiveOptionVisibleIdx, &A::SetActiveOptionVisibleIdx);
+    act.AddProperty(u"ActiveOptionID"_s, &A::ActiveOptionID, &A::SetActiveOptionID);
+    act.AddProperty(u"ActiveOptionName"_s, &A::ActiveOptionName, &A::SetActiveOptionName);
+    act.DefineProp(
+        u"RetireAllowed"_s,
+        [](TatVirtualMachine& vm) {
+            A& self = Self(vm, u"RetireAllowed"_s);
+            self.EnsureCalculated();
+            vm.ReturnOutputArg(Value(self.RetireAllowed()));
+        },
+        {});
+    act.AddProperty(u"FAS"_s, &A::FAS, &A::SetFAS);
+    act.AddProperty(u"FASCalc"_s, &A::FASCalc);
+    act.AddProperty(u"FASExact"_s, &A::FASExact, &A::SetFASExact);
+    act.AddProperty(u"FASSimple"_s, &A::FASSimple, &A::SetFASSimple);
+    act.AddProperty(u"HasCOLA"_s, &A::HasCOLA);
+    act.AddProperty(u"PrePenaltyValue"_s, static_cast<Currency (A::*)()>(&A::PrePenaltyValue), &A::SetPrePenaltyValue);
+    act.AddProperty(u"CreditingValue"_s, &A::CreditingValue, &A::SetCreditingValue);
+}
+
 void DefineProperties(TatClass& act)
 {
     script::BindFields(act, A::Fields());
+    DefineComputedValues(act);
     // The cash-balance accounts: none until the plan defines them.
     act.DefineProp(
         u"CashActs"_s,

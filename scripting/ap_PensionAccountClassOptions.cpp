@@ -76,6 +76,8 @@ void DefineBaseOption(script::TatScripter& aScripter)
     option.AddMethod(u"IncreaseActTotalDist"_s, &O::IncreaseActTotalDist, u"aIncValue: currency"_s);
 
     BindFields(option, O::Fields());
+    option.AddProperty(u"CalcSpouseDollar"_s, &O::CalcSpouseDollar);
+    option.AddProperty(u"CalcSpousePercent"_s, &O::CalcSpousePercent);
     AddObjectProperty(option, u"PlanOption"_s, [](const O* aSelf) { return aSelf->PlanOption(); });
     option.DefineProp(
         u"Description"_s,
@@ -142,6 +144,8 @@ void DefineOptionKinds(script::TatScripter& aScripter)
         });
     option.AddMethod(u"ClearCustomization"_s, &O::ClearCustomization);
     BindFields(option, O::Fields());
+    option.AddProperty(u"CalcSpouseDollar"_s, &O::CalcSpouseDollar);
+    option.AddProperty(u"CalcSpousePercent"_s, &O::CalcSpousePercent);
     AddObjectProperty(option, u"PlanOption"_s, [](const O* aSelf) { return &aSelf->Plan(); });
 }
 
