@@ -77,7 +77,8 @@ std::unique_ptr<TPensionPlan> MakePlan(int aID, const QString& aText)
 }
 
 // Today is 15 June 2026; the client, born 14 March 1965 and hired
-// 1 January 2000, earns 6,000 a month and retires at 65.
+// 1 January 2000, earns 6,000 a month and retires at 65; the spouse was
+// born 1 August 1967.
 class PensionAccountClassScript : public ::testing::Test
 {
 protected:
@@ -96,6 +97,7 @@ protected:
         Client.SetRetireAgeInt(65);
         Client.SetRetireMonth(3);
         Client.SetPayrollIncome(Currency(6000));
+        Spouse.SetDOB(D(1967, 8, 1));
     }
     void TearDown() override
     {
@@ -136,6 +138,7 @@ protected:
     TRetireActMgr Mgr;
     TLifeExpectancyValues Life;
     TRetirePerson Client{&Mgr, &Life, csClient};
+    TRetirePerson Spouse{&Mgr, &Life, csSpouse};
     script::TatScripter s;
 
 private:
@@ -378,16 +381,23 @@ TEST_F(PensionAccountClassScript, AnAccountWithoutAPlanHasNoPlanID)
 TEST_F(PensionAccountClassScript, ClassMethodsAnswerForTheClassTheScriptNames)
 {
     Host(u"Mgr"_s, &Mgr, u"TRetireActMgr"_s);
-    Host(u"Person"_s, static_cast<TRetirePersonBase*>(&Client), u"TRetirePerson"_s);
+    Host(u"Person"_s, static_cast<TRetirePersonBase*>(&Client), u"TRetirePersonBase"_s);
     Run(u"  R1 := TDBAccount.RetireAccountType;\n  R2 := TPensionAccount.RetireAccountType;\n"
         "  A := TDBAccount.Create(Mgr, Person);\n  R3 := A.PlanType;\n  R4 := A is TDBAccount;\n"
-        "  R5 := Mgr.IsValidAct(A);\n  A.Free;\n  R6 := Mgr.IsValidAct(A);"_s);
+        "  R5 := Mgr.IsValidAct(A);"_s);
     EXPECT_EQ(R(1).ToInt(), ratPension);
     EXPECT_EQ(R(2).ToInt(), ratPension);
     EXPECT_EQ(R(3).ToInt(), pptDB);
     EXPECT_TRUE(R(4).ToBool());
     EXPECT_TRUE(R(5).ToBool());
-    EXPECT_FALSE(R(6).ToBool());
+    // The account belongs to the script that made it: freeing it takes it
+    // off the manager.
+    const script::ScriptObjectEntry* made = script::ScriptObjects::Lookup(s.GetVariable(u"A"_s).AsObject());
+    ASSERT_NE(made, nullptr);
+    auto* act = static_cast<TDBAccount*>(made->Object);
+    Host(u"Made"_s, act, u"TDBAccount"_s);
+    Run(u"  Made.Free;"_s);
+    EXPECT_FALSE(Mgr.IsValidAct(act));
     // The base class makes no accounts of its own.
     EXPECT_TRUE(ErrorOf(u"  A := TPensionAccount.Create(nil, nil);"_s).startsWith(u"Abstract Error"_s));
 }
