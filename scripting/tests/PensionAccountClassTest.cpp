@@ -25,6 +25,7 @@
 #include "scripting/ap_RetireBaseClass.h"
 #include "scripting/tests/ScriptErrorOf.h"
 
+#include <QBuffer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -554,4 +555,49 @@ TEST_F(PensionAccountClassScript, PartsKeepWhatScriptsWrite)
     EXPECT_EQ(act.DeferredRetire().Data().DelayStartAge(), 67);
     EXPECT_EQ(R(3).ToInt(), 5);
     EXPECT_EQ(act.SSOffsetLivingStatusSet().ToMask(), 5u);
+}
+
+TEST_F(PensionAccountClassScript, CustomValuesGoThroughTheStreamTheScriptPasses)
+{
+    TDBAccount& act = Account(PlanText(OptionScript, {}));
+    act.Calculate();
+    QBuffer saved;
+    saved.open(QIODevice::ReadWrite);
+    Host(u"S"_s, static_cast<QIODevice*>(&saved), u"TMemoryStream"_s);
+    Run(u"  Act.ActiveOptionID := 1;\n  Act.SaveCustomValuesToStream(S);"_s);
+    EXPECT_TRUE(saved.data().contains("VERSION=1")) << saved.data().toStdString();
+    EXPECT_TRUE(saved.data().contains("ActiveOptionID=1")) << saved.data().toStdString();
+
+    act.SetActiveOptionID(0);
+    saved.seek(0);
+    Run(u"  Act.LoadCustomValuesFromStream(S);\n  R1 := Act.ActiveOptionID;"_s);
+    EXPECT_EQ(R(1).ToInt(), 1);
+    // No stream, or an object that is none, stops the script.
+    EXPECT_TRUE(ErrorOf(u"  Act.SaveCustomValuesToStream(nil);"_s).contains(u"aStream must not be nil"_s));
+    EXPECT_TRUE(ErrorOf(u"  Act.LoadCustomValuesFromStream(Act);"_s).contains(u"must be a stream"_s));
+    EXPECT_EQ(act.ActiveOptionID(), 1);
+}
+
+TEST_F(PensionAccountClassScript, HandlesToRebuiltOptionsGoStale)
+{
+    TDBAccount& act = Account(PlanText(OptionScript, {}));
+    act.Calculate();
+    // Initialize builds the options afresh; a script that kept an old one
+    // gets a clear error instead of reaching freed memory.
+    EXPECT_TRUE(ErrorOf(u"  A := Act.Options.ByID(1);\n  Act.Initialize;\n  M := A.Name;"_s)
+                    .contains(u"Invalid object reference"_s));
+    Run(u"  A := Act.Options.ByID(1);\n  R1 := A.Name;\n  R2 := Act.Options.Count;"_s);
+    EXPECT_EQ(R(1).ToString(), u"Joint 50"_s);
+    EXPECT_EQ(R(2).ToInt(), act.Options().Count());
+}
+
+TEST_F(PensionAccountClassScript, TheOptionListFillsTheScriptsStringList)
+{
+    TDBAccount& act = Account(PlanText(OptionScript, {}));
+    act.Calculate();
+    Run(u"  A := TStringList.Create;\n  A.Add('left over');\n  Act.GetOptionList(A, True);\n"
+        "  R1 := A.Count;\n  R2 := A[0];\n  R3 := A[1];\n  A.Free;"_s);
+    EXPECT_EQ(R(1).ToInt(), 2);
+    EXPECT_EQ(R(2).ToString(), act.Options().Items(0)->Name());
+    EXPECT_EQ(R(3).ToString(), u"Joint 50"_s);
 }
