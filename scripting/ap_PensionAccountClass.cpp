@@ -2,8 +2,8 @@
 
 #include "plans/PromptCustomValues.h"
 #include "plans/accounts/DBAccount.h"
-#include "plans/accounts/DBActOptions.h"
 #include "plans/accounts/DBActISSCrediting.h"
+#include "plans/accounts/DBActOptions.h"
 #include "plans/accounts/DBCOLAConfig.h"
 #include "plans/accounts/DBEarlyRetire.h"
 #include "plans/accounts/PensionAccount.h"

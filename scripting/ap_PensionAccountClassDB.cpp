@@ -157,14 +157,13 @@ void DefineComputedValues(TatClass& act)
     act.AddProperty(u"ActiveOptionVisibleIdx"_s, &A::ActiveOptionVisibleIdx, &A::SetActiveOptionVisibleIdx);
     act.AddProperty(u"ActiveOptionID"_s, &A::ActiveOptionID, &A::SetActiveOptionID);
     act.AddProperty(u"ActiveOptionName"_s, &A::ActiveOptionName, &A::SetActiveOptionName);
-    act.DefineProp(
-        u"RetireAllowed"_s,
-        [](TatVirtualMachine& vm) {
-            A& self = Self(vm, u"RetireAllowed"_s);
-            self.EnsureCalculated();
-            vm.ReturnOutputArg(Value(self.RetireAllowed()));
-        },
-        {});
+    act.DefineProp(u"RetireAllowed"_s,
+                   [](TatVirtualMachine& vm) {
+                       A& self = Self(vm, u"RetireAllowed"_s);
+                       self.EnsureCalculated();
+                       vm.ReturnOutputArg(Value(self.RetireAllowed()));
+                   },
+                   {});
     act.AddProperty(u"FAS"_s, &A::FAS, &A::SetFAS);
     act.AddProperty(u"FASCalc"_s, &A::FASCalc);
     act.AddProperty(u"FASExact"_s, &A::FASExact, &A::SetFASExact);
@@ -179,18 +178,16 @@ void DefineProperties(TatClass& act)
     script::BindFields(act, A::Fields());
     DefineComputedValues(act);
     // The cash-balance accounts: none until the plan defines them.
-    act.DefineProp(
-        u"CashActs"_s,
-        [](TatVirtualMachine& vm) {
-            vm.ReturnOutputArg(CashActValue(Self(vm, u"CashActs"_s).CashActs(), u"TDBCashAccounts"_s));
-        },
-        {});
-    act.DefineProp(
-        u"CashAct"_s,
-        [](TatVirtualMachine& vm) {
-            vm.ReturnOutputArg(CashActValue(Self(vm, u"CashAct"_s).CashAct(), u"TDBCashAccount"_s));
-        },
-        {});
+    act.DefineProp(u"CashActs"_s,
+                   [](TatVirtualMachine& vm) {
+                       vm.ReturnOutputArg(CashActValue(Self(vm, u"CashActs"_s).CashActs(), u"TDBCashAccounts"_s));
+                   },
+                   {});
+    act.DefineProp(u"CashAct"_s,
+                   [](TatVirtualMachine& vm) {
+                       vm.ReturnOutputArg(CashActValue(Self(vm, u"CashAct"_s).CashAct(), u"TDBCashAccount"_s));
+                   },
+                   {});
     AddObjectProperty(act, u"COLA"_s, [](const A* aSelf) { return &aSelf->COLA(); });
     // The crediting in force, after recalculating an out-of-date account.
     AddObjectProperty(act, u"ActiveCreditingMethod"_s,
@@ -199,28 +196,25 @@ void DefineProperties(TatClass& act)
     act.AddProperty(u"QualifyingYOSThrough"_s, &A::QualifyingYOSThrough);
     AddObjectProperty(act, u"Crediting"_s, [](const A* aSelf) { return aSelf->Crediting(); });
     AddObjectProperty(act, u"ReductionPrompt"_s, [](const A* aSelf) { return &aSelf->ReductionPrompt(); });
-    AddObjectProperty(act, u"DBPlan"_s,
-                      [](const A* aSelf) { return aSelf->HasDBPlan() ? &aSelf->DBPlan() : nullptr; });
+    AddObjectProperty(act, u"DBPlan"_s, [](const A* aSelf) { return aSelf->HasDBPlan() ? &aSelf->DBPlan() : nullptr; });
     AddObjectProperty(act, u"PrimaryOption"_s, [](const A* aSelf) { return aSelf->PrimaryOption(); });
     AddObjectProperty(act, u"Options"_s, [](const A* aSelf) { return &aSelf->Options(); });
     act.AddProperty(u"ActiveOption"_s, &A::ActiveOption, &A::SetActiveOption);
     // Calculated first when out of date.
-    act.DefineProp(
-        u"SSIL"_s,
-        [](TatVirtualMachine& vm) {
-            A& self = Self(vm, u"SSIL"_s);
-            self.EnsureCalculated();
-            vm.ReturnOutputArg(script::binding::ToValue(vm.Scripter(), &self.SSIL()));
-        },
-        {});
-    act.DefineProp(
-        u"EarlyRetire"_s,
-        [](TatVirtualMachine& vm) {
-            A& self = Self(vm, u"EarlyRetire"_s);
-            self.EnsureCalculated();
-            vm.ReturnOutputArg(script::binding::ToValue(vm.Scripter(), &self.EarlyRetire()));
-        },
-        {});
+    act.DefineProp(u"SSIL"_s,
+                   [](TatVirtualMachine& vm) {
+                       A& self = Self(vm, u"SSIL"_s);
+                       self.EnsureCalculated();
+                       vm.ReturnOutputArg(script::binding::ToValue(vm.Scripter(), &self.SSIL()));
+                   },
+                   {});
+    act.DefineProp(u"EarlyRetire"_s,
+                   [](TatVirtualMachine& vm) {
+                       A& self = Self(vm, u"EarlyRetire"_s);
+                       self.EnsureCalculated();
+                       vm.ReturnOutputArg(script::binding::ToValue(vm.Scripter(), &self.EarlyRetire()));
+                   },
+                   {});
     act.DefineProp(
         u"SSOffsetLivingStatusSet"_s,
         [](TatVirtualMachine& vm) {

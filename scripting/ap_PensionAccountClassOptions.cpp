@@ -79,33 +79,30 @@ void DefineBaseOption(script::TatScripter& aScripter)
     option.AddProperty(u"CalcSpouseDollar"_s, &O::CalcSpouseDollar);
     option.AddProperty(u"CalcSpousePercent"_s, &O::CalcSpousePercent);
     AddObjectProperty(option, u"PlanOption"_s, [](const O* aSelf) { return aSelf->PlanOption(); });
-    option.DefineProp(
-        u"Description"_s,
-        [](TatVirtualMachine& vm) {
-            auto* self = static_cast<O*>(vm.CurrentObject());
-            if (!self)
-                script::binding::NoObject(u"Description"_s);
-            vm.ReturnOutputArg(DescriptionOf(*self));
-        },
-        {});
+    option.DefineProp(u"Description"_s,
+                      [](TatVirtualMachine& vm) {
+                          auto* self = static_cast<O*>(vm.CurrentObject());
+                          if (!self)
+                              script::binding::NoObject(u"Description"_s);
+                          vm.ReturnOutputArg(DescriptionOf(*self));
+                      },
+                      {});
     AddObjectProperty(option, u"MonthlyValues"_s, [](const O* aSelf) { return &aSelf->MonthlyValues(); });
-    option.DefineProp(
-        u"AnnualIncomes"_s,
-        [](TatVirtualMachine& vm) {
-            auto* self = static_cast<O*>(vm.CurrentObject());
-            if (!self)
-                script::binding::NoObject(u"AnnualIncomes"_s);
-            vm.ReturnOutputArg(
-                Value::Object(script::ScriptObjects::Register(&self->AnnualIncomes(), u"TDoubleList"_s)));
-        },
-        {});
+    option.DefineProp(u"AnnualIncomes"_s,
+                      [](TatVirtualMachine& vm) {
+                          auto* self = static_cast<O*>(vm.CurrentObject());
+                          if (!self)
+                              script::binding::NoObject(u"AnnualIncomes"_s);
+                          vm.ReturnOutputArg(
+                              Value::Object(script::ScriptObjects::Register(&self->AnnualIncomes(), u"TDoubleList"_s)));
+                      },
+                      {});
 
     using L = TDBActBaseOptions;
     TatClass& list = aScripter.DefineClass<L>(u"TDBActBaseOptions"_s);
     retire_base_binding::SetOwningDeleter<L>(list, [](const L& aList) { ForgetOptions(aList, false); });
-    pension_plan_binding::AddCreate<L, TDBAccount*>(list, u"aDBAct: TDBAccount"_s, [](TDBAccount* aDBAct) {
-        return new L(HostOf(aDBAct, u"aDBAct"_s));
-    });
+    pension_plan_binding::AddCreate<L, TDBAccount*>(
+        list, u"aDBAct: TDBAccount"_s, [](TDBAccount* aDBAct) { return new L(HostOf(aDBAct, u"aDBAct"_s)); });
     pension_plan_binding::AddTakingAdd<L, O>(list, u"AItem: TDBActBaseOption"_s);
     list.AddMethod(u"GetIndexByName"_s, &L::GetIndexByName, u"aName: String; aMustBeVisible: boolean"_s);
     list.AddMethod(u"IndexByID"_s, &L::IndexByID, u"aID: integer"_s);
@@ -139,8 +136,7 @@ void DefineOptionKinds(script::TatScripter& aScripter)
     pension_plan_binding::AddCreate<O, TDBAccount*, Value, TDBPlanBaseOption*>(
         option, u"aDBAccount: TDBAccount; aOnChange: TNotifyEvent; aPlanOption: TDBPlanBaseOption"_s,
         [](TDBAccount* aDBAccount, const Value&, TDBPlanBaseOption* aPlanOption) {
-            return new O(HostOf(aDBAccount, u"aDBAccount"_s), TNotifyEvent(),
-                         &Required(aPlanOption, u"aPlanOption"_s));
+            return new O(HostOf(aDBAccount, u"aDBAccount"_s), TNotifyEvent(), &Required(aPlanOption, u"aPlanOption"_s));
         });
     option.AddMethod(u"ClearCustomization"_s, &O::ClearCustomization);
     BindFields(option, O::Fields());
@@ -153,8 +149,8 @@ void DefineEarlyRetire(script::TatScripter& aScripter)
 {
     using E = TDBEarlyRetire;
     TatClass& early = aScripter.DefineClass<E>(u"TDBEarlyRetire"_s);
-    pension_plan_binding::AddCreate<E, TDBAccount*>(
-        early, u"aAct: TDBAccount"_s, [](TDBAccount* aAct) { return new E(HostOf(aAct, u"aAct"_s)); });
+    pension_plan_binding::AddCreate<E, TDBAccount*>(early, u"aAct: TDBAccount"_s,
+                                                    [](TDBAccount* aAct) { return new E(HostOf(aAct, u"aAct"_s)); });
     early.AddMethod(u"Calculate"_s, &E::Calculate, u"aRetireAge: double; aRetireYOS: double"_s);
     AddObjectMethod(
         early, u"Assign"_s, [](E* aSelf, E* aItem) { aSelf->Assign(Required(aItem, u"aItem"_s)); },

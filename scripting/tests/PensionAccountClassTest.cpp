@@ -64,8 +64,9 @@ QString PlanText(const QString& aOptionScript, const std::vector<std::pair<int, 
         text += u"OptionScripted=1\r\nTMSScript="_s + EncodeINIValue(aOptionScript) + u"\r\n"_s;
     text += u"[CustomCalcs]\r\nCount=%1\r\n"_s.arg(aHookScripts.size());
     for (std::size_t i = 0; i < aHookScripts.size(); ++i)
-        text += u"[CustomCalcs%1]\r\nCalcType=%2\r\nTMSScript=%3\r\n"_s.arg(i).arg(aHookScripts[i].first).arg(
-            EncodeINIValue(aHookScripts[i].second));
+        text += u"[CustomCalcs%1]\r\nCalcType=%2\r\nTMSScript=%3\r\n"_s.arg(i)
+                    .arg(aHookScripts[i].first)
+                    .arg(EncodeINIValue(aHookScripts[i].second));
     return text;
 }
 
@@ -172,13 +173,39 @@ TEST_F(PensionAccountClassScript, EveryClassHasTheMembersScriptsUse)
           u"LoadCustomValuesFromStream"_s}},
         {u"TPensionAccounts"_s, {}, {u"Create"_s}},
         {u"TDBActBaseOption"_s,
-         {u"ScriptError"_s, u"PlanOption"_s, u"OptionID"_s, u"Name"_s, u"ShortName"_s, u"Description"_s,
-          u"DescriptionTxt"_s, u"PreDivorceReductMonthlyValue"_s, u"HasDivorceReduction"_s, u"MonthlyDivorceReduct"_s,
-          u"MonthlyValue"_s, u"PercentOfPrimary"_s, u"AnnualValue"_s, u"IsHighestMonthlyValue"_s, u"ClientValue"_s,
-          u"ClientPercent"_s, u"ClientValuePopsUpToPrimary"_s, u"SpousePercent"_s, u"SpousePercentCustomized"_s,
-          u"CalcSpouseDollar"_s, u"CalcSpousePercent"_s, u"SpouseValue"_s, u"Customized"_s, u"MonthlyCost"_s,
-          u"Visible"_s, u"MonthlyValues"_s, u"CustomizedValues"_s, u"AnnualIncomes"_s, u"IsPrimary"_s, u"IsPopup"_s,
-          u"HasMinActDist"_s, u"MinActDist"_s, u"TotalRetireDist"_s},
+         {u"ScriptError"_s,
+          u"PlanOption"_s,
+          u"OptionID"_s,
+          u"Name"_s,
+          u"ShortName"_s,
+          u"Description"_s,
+          u"DescriptionTxt"_s,
+          u"PreDivorceReductMonthlyValue"_s,
+          u"HasDivorceReduction"_s,
+          u"MonthlyDivorceReduct"_s,
+          u"MonthlyValue"_s,
+          u"PercentOfPrimary"_s,
+          u"AnnualValue"_s,
+          u"IsHighestMonthlyValue"_s,
+          u"ClientValue"_s,
+          u"ClientPercent"_s,
+          u"ClientValuePopsUpToPrimary"_s,
+          u"SpousePercent"_s,
+          u"SpousePercentCustomized"_s,
+          u"CalcSpouseDollar"_s,
+          u"CalcSpousePercent"_s,
+          u"SpouseValue"_s,
+          u"Customized"_s,
+          u"MonthlyCost"_s,
+          u"Visible"_s,
+          u"MonthlyValues"_s,
+          u"CustomizedValues"_s,
+          u"AnnualIncomes"_s,
+          u"IsPrimary"_s,
+          u"IsPopup"_s,
+          u"HasMinActDist"_s,
+          u"MinActDist"_s,
+          u"TotalRetireDist"_s},
          {u"Assign"_s, u"ClearCustomization"_s, u"IniScirpting"_s, u"GetClientValueFromBothValue"_s,
           u"GetSpouseValueFromBothValue"_s, u"SetSpousePercent"_s, u"SetSpouseDollar"_s, u"ClientPercentStr"_s,
           u"SpousePercentStr"_s, u"MonthlyIncome"_s, u"ResetRequests"_s, u"UpdateAnnualValues"_s,
@@ -212,7 +239,9 @@ TEST_F(PensionAccountClassScript, EveryClassHasTheMembersScriptsUse)
          {u"Data"_s, u"DelayDate"_s, u"DelayAge"_s, u"DelaySpousesAge"_s, u"SeparationDate"_s, u"SeparationAge"_s,
           u"SeparationSpousesAge"_s},
          {u"Assign"_s}},
-        {u"TDBReduceAccount"_s, {u"Active"_s, u"Text"_s, u"Value"_s, u"Visible"_s}, {u"Create"_s, u"Assign"_s, u"Reset"_s}},
+        {u"TDBReduceAccount"_s,
+         {u"Active"_s, u"Text"_s, u"Value"_s, u"Visible"_s},
+         {u"Create"_s, u"Assign"_s, u"Reset"_s}},
         {u"TDBAccount"_s,
          {u"CashActs"_s,
           u"Loading"_s,
@@ -316,15 +345,14 @@ TEST_F(PensionAccountClassScript, MonthlyValuesAreLookedUpByDateAndSummedThrough
         int Found;        // the row ItemByDate gives, -1 for nil
     };
     const std::vector<Case> cases{
-        {D(2031, 1, 1), 0, -1},       {D(2031, 1, 31), 1000, 0}, {D(2031, 2, 15), 1000, -1},
-        {D(2031, 2, 28), 2000, 1},    {D(2031, 3, 30), 2000, -1}, {D(2031, 3, 31), 3000, 2},
-        {D(2031, 12, 31), 3000, -1},
+        {D(2031, 1, 1), 0, -1},     {D(2031, 1, 31), 1000, 0}, {D(2031, 2, 15), 1000, -1},  {D(2031, 2, 28), 2000, 1},
+        {D(2031, 3, 30), 2000, -1}, {D(2031, 3, 31), 3000, 2}, {D(2031, 12, 31), 3000, -1},
     };
     for (const Case& c : cases)
     {
-        s.SetSourceCode(u"var R1, R2, R3, A;\nbegin\n  R1 := L.IncomeThroughDate(%1);\n  A := L.ItemByDate(%1);\n"
-                        "  R2 := A <> nil;\n  R3 := L.TotalIncome;\n  if R2 then R3 := A.Date;\nend."_s.arg(c.Date, 0,
-                                                                                                              'f', 1));
+        s.SetSourceCode(
+            u"var R1, R2, R3, A;\nbegin\n  R1 := L.IncomeThroughDate(%1);\n  A := L.ItemByDate(%1);\n"
+            "  R2 := A <> nil;\n  R3 := L.TotalIncome;\n  if R2 then R3 := A.Date;\nend."_s.arg(c.Date, 0, 'f', 1));
         ASSERT_TRUE(s.Compile()) << s.LastError().Message.toStdString();
         s.Execute();
         const QString date = DateToStr(c.Date);
@@ -439,8 +467,9 @@ TEST_F(PensionAccountClassScript, ACreditingScriptSetsTheAnnualCrediting)
     };
     for (const Case& c : {Case{u"30"_s, 30}, Case{u"-5"_s, 0}})
     {
-        const QString script = u"procedure Calculate;\r\nbegin\r\n  %1.UseAnnualCrediting := True;\r\n"
-                               "  %1.AnnualCrediting := %2;\r\nend;\r\n\r\nbegin\r\nend."_s.arg(HookAccount, c.Assigned);
+        const QString script =
+            u"procedure Calculate;\r\nbegin\r\n  %1.UseAnnualCrediting := True;\r\n"
+            "  %1.AnnualCrediting := %2;\r\nend;\r\n\r\nbegin\r\nend."_s.arg(HookAccount, c.Assigned);
         TDBAccount& act = Account(PlanText({}, {{cpcAfterCrediting, script}}));
         act.Calculate();
         EXPECT_TRUE(act.ScriptErrors().isEmpty()) << act.ScriptErrors().join(u'\n').toStdString();
