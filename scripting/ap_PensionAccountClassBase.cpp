@@ -47,9 +47,7 @@ void DefineComparisons(script::TatScripter& aScripter)
     using C = TPensionComparison;
     TatClass& row = aScripter.DefineClass<C>(u"TPensionComparison"_s);
     row.AddMethod(u"UpdateValues"_s, &C::UpdateValues, u"aCategory: string; aTitle: string; aValue: string"_s);
-    AddObjectMethod(
-        row, u"Assign"_s, [](C* aSelf, C* aItem) { aSelf->Assign(Required(aItem, u"aItem"_s)); },
-        u"aItem: TPensionComparison"_s);
+    AddPlainAssign<C>(row, u"aItem: TPensionComparison"_s);
     BindFields(row, C::Fields());
 
     using L = TPensionComparisons;

@@ -18,7 +18,6 @@
 #include "scripting/ap_PensionAccountClassSupport.h"
 #include "scripting/ap_RetireBaseClass.h"
 
-#include <QIODevice>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -58,10 +57,12 @@ Value CashActValue(const void* aAct, const QString& aClassName)
     return Value::Object(script::ScriptObjects::Register(const_cast<void*>(aAct), aClassName));
 }
 
+// Calculate, ClearCustomization and the two custom-value stream methods
+// come with TPensionAccount: the model's virtual operations answer for
+// this class.
 void DefineMethods(TatClass& act)
 {
     act.AddMethod(u"Invalidate"_s, &A::Invalidate);
-    act.AddMethod(u"Calculate"_s, &A::Calculate);
     // The account rebuilds its options: the handles to the old ones go
     // stale first.
     AddObjectMethod(act, u"Initialize"_s, [](A* aSelf) {
@@ -82,7 +83,6 @@ void DefineMethods(TatClass& act)
     act.AddMethod(u"GetLifetimeIncome"_s, &A::GetLifetimeIncome, u"aOption: TDBActBaseOption"_s);
     act.AddMethod(u"GetClientIncomeThroughDate"_s, &A::GetClientIncomeThroughDate,
                   u"aOption: TDBActBaseOption; aLifeExpectDate: TDate"_s);
-    act.AddMethod(u"ClearCustomization"_s, &A::ClearCustomization);
     act.AddMethod(u"CalcAltOptions"_s, &A::CalcAltOptions);
     act.AddMethod(u"AllowReRequest"_s, &A::AllowReRequest);
     act.AddMethod(u"CalcFASSimple"_s, &A::CalcFASSimple, u"aRetireDate: TDate; aAdjMonths: integer"_s);
@@ -102,12 +102,6 @@ void DefineMethods(TatClass& act)
            },
            false, 0, u"aMethod: TDBRetireAgeCalcMethod; aDate: TDate; aAge: integer"_s)
         .SetVarArgs({1, 2});
-    AddObjectMethod(
-        act, u"SaveCustomValuesToStream"_s,
-        [](A* aSelf, Value aStream) { aSelf->SaveCustomValuesToStream(Stream(aStream)); }, u"aStream: TStream"_s);
-    AddObjectMethod(
-        act, u"LoadCustomValuesFromStream"_s,
-        [](A* aSelf, Value aStream) { aSelf->LoadCustomValuesFromStream(Stream(aStream)); }, u"aStream: TStream"_s);
     AddObjectMethod(
         act, u"GetOptionList"_s,
         [](A* aSelf, script::TStringList* aStrs, bool aOnlyVisible) {

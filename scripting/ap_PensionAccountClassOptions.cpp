@@ -38,36 +38,34 @@ IDBActHost* HostOf(TDBAccount* aAct, const QString& aArgument)
     return dynamic_cast<IDBActHost*>(&Required(aAct, aArgument));
 }
 
+// SetSpousePercent and SetSpouseDollar: the message argument is only
+// written; what the script passes in it is ignored, and after the call it
+// holds the model's message (empty when the value was taken as given).
+template <class V>
+void AddSpouseSetter(TatClass& aClass, const QString& aName, void (TDBActBaseOption::*aSetter)(V, QString&),
+                     const QString& aParamText)
+{
+    pension_plan_binding::AddVarMethod(
+        aClass, aName,
+        [aSetter](TDBActBaseOption* aSelf, V aValue, QString& aErrorMsg) {
+            aErrorMsg.clear();
+            (aSelf->*aSetter)(aValue, aErrorMsg);
+            return Value();
+        },
+        aParamText);
+}
+
 void DefineBaseOption(script::TatScripter& aScripter)
 {
     using O = TDBActBaseOption;
     TatClass& option = aScripter.DefineClass<O>(u"TDBActBaseOption"_s);
-    AddObjectMethod(
-        option, u"Assign"_s, [](O* aSelf, O* aItem) { aSelf->Assign(Required(aItem, u"aItem"_s)); },
-        u"aItem: TDBActBaseOption"_s);
+    AddPlainAssign<O>(option, u"aItem: TDBActBaseOption"_s);
     option.AddMethod(u"ClearCustomization"_s, &O::ClearCustomization);
     option.AddMethod(u"IniScirpting"_s, &O::IniScirpting);
     option.AddMethod(u"GetClientValueFromBothValue"_s, &O::GetClientValueFromBothValue, u"aMonthlyValue: currency"_s);
     option.AddMethod(u"GetSpouseValueFromBothValue"_s, &O::GetSpouseValueFromBothValue, u"aMonthlyValue: currency"_s);
-    // The message argument is only written: what the script passes in it
-    // is ignored, and it holds the model's message (empty when the value
-    // was taken as given) after the call.
-    pension_plan_binding::AddVarMethod(
-        option, u"SetSpousePercent"_s,
-        [](O* aSelf, double aValue, QString& aErrorMsg) {
-            aErrorMsg.clear();
-            aSelf->SetSpousePercent(aValue, aErrorMsg);
-            return Value();
-        },
-        u"aValue: double; var aErrorMsg: string"_s);
-    pension_plan_binding::AddVarMethod(
-        option, u"SetSpouseDollar"_s,
-        [](O* aSelf, Currency aValue, QString& aErrorMsg) {
-            aErrorMsg.clear();
-            aSelf->SetSpouseDollar(aValue, aErrorMsg);
-            return Value();
-        },
-        u"aValue: currency; var aErrorMsg: string"_s);
+    AddSpouseSetter(option, u"SetSpousePercent"_s, &O::SetSpousePercent, u"aValue: double; var aErrorMsg: string"_s);
+    AddSpouseSetter(option, u"SetSpouseDollar"_s, &O::SetSpouseDollar, u"aValue: currency; var aErrorMsg: string"_s);
     option.AddMethod(u"ClientPercentStr"_s, &O::ClientPercentStr, u"aFormat: String"_s);
     option.AddMethod(u"SpousePercentStr"_s, &O::SpousePercentStr, u"aFormat: String"_s);
     option.AddMethod(u"MonthlyIncome"_s, &O::MonthlyIncome, u"aLivingStatus: TRetireLivingStatus"_s);
@@ -152,9 +150,7 @@ void DefineEarlyRetire(script::TatScripter& aScripter)
     pension_plan_binding::AddCreate<E, TDBAccount*>(early, u"aAct: TDBAccount"_s,
                                                     [](TDBAccount* aAct) { return new E(HostOf(aAct, u"aAct"_s)); });
     early.AddMethod(u"Calculate"_s, &E::Calculate, u"aRetireAge: double; aRetireYOS: double"_s);
-    AddObjectMethod(
-        early, u"Assign"_s, [](E* aSelf, E* aItem) { aSelf->Assign(Required(aItem, u"aItem"_s)); },
-        u"aItem: TDBEarlyRetire"_s);
+    AddPlainAssign<E>(early, u"aItem: TDBEarlyRetire"_s);
     early.AddMethod(u"BeforeCalc"_s, &E::BeforeCalc);
     BindFields(early, E::Fields());
 }
@@ -165,9 +161,7 @@ void DefineISSCrediting(script::TatScripter& aScripter)
     TatClass& ssil = aScripter.DefineClass<C>(u"TDBActISSCrediting"_s);
     pension_plan_binding::AddCreate<C, TDBAccount*>(ssil, u"aAct: TDBAccount"_s,
                                                     [](TDBAccount* aAct) { return new C(&Required(aAct, u"aAct"_s)); });
-    AddObjectMethod(
-        ssil, u"Assign"_s, [](C* aSelf, C* aItem) { aSelf->Assign(Required(aItem, u"aItem"_s)); },
-        u"aItem: TDBActISSCrediting"_s);
+    AddPlainAssign<C>(ssil, u"aItem: TDBActISSCrediting"_s);
     ssil.AddMethod(u"Calculate"_s, &C::Calculate);
     BindFields(ssil, C::Fields());
     AddObjectProperty(ssil, u"SSILForYear"_s, [](const C*, int aYear) { return C::SSILForYear(aYear); });

@@ -8,28 +8,17 @@
 #include "plans/accounts/DBEarlyRetire.h"
 #include "platform/script/ScriptFields.h"
 #include "scripting/ap_PensionAccountClass.h"
+#include "scripting/ap_PensionAccountClassSupport.h"
 #include "scripting/ap_PensionPlanClass.h"
 #include "scripting/ap_RetireBaseClass.h"
 
 using namespace Qt::Literals::StringLiterals;
-using retire_base_binding::AddObjectMethod;
 using retire_base_binding::AddObjectProperty;
 using retire_base_binding::Required;
 using script::BindFields;
 using script::TatClass;
 
 namespace pension_account_binding {
-
-namespace {
-
-template <class T>
-void AddPlainAssign(TatClass& aClass, const QString& aParamText)
-{
-    AddObjectMethod(
-        aClass, u"Assign"_s, [](T* aSelf, T* aItem) { aSelf->Assign(Required(aItem, u"aItem"_s)); }, aParamText);
-}
-
-}   // namespace
 
 void DefinePartClasses(script::TatScripter& aScripter)
 {

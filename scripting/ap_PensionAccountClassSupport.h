@@ -1,5 +1,7 @@
 #pragma once
 // Helpers the units of the library "PensionAccountClass" share.
+#include "scripting/ap_RetireBaseClass.h"
+
 #include <QStringList>
 
 class QIODevice;
@@ -34,5 +36,17 @@ void ForgetAccount(const TPensionAccount& aAccount);
 // The options of an account, and with aSelf the list itself, before the
 // account frees or rebuilds them.
 void ForgetOptions(const TDBActBaseOptions& aOptions, bool aSelf);
+
+// Assign (aParamText names the one argument, "aItem" or another): the
+// object copies the script's object of its own class, which must not be
+// nil.
+template <class T>
+void AddPlainAssign(script::TatClass& aClass, const QString& aParamText)
+{
+    const QString argument = aParamText.section(u':', 0, 0).trimmed();
+    retire_base_binding::AddObjectMethod(
+        aClass, QStringLiteral("Assign"),
+        [argument](T* aSelf, T* aItem) { aSelf->Assign(retire_base_binding::Required(aItem, argument)); }, aParamText);
+}
 
 }   // namespace pension_account_binding
