@@ -29,11 +29,10 @@ double DBRoundTo4(double aValue)
 
 Currency DBDivorceReduction(const IDBActHost& aAct, Currency aValue)
 {
-    switch (aAct.DivorceReduceMethod()) {
-    case dbdrmPercentOfTotal:
-        return RoundToCents(aValue.ToExtended() * aAct.DivorceFraction());
-    case dbdrmMonthlyDollar:
-        return std::min(aAct.DivorceReduceDollar(), aValue);
+    switch (aAct.DivorceReduceMethod())
+    {
+    case dbdrmPercentOfTotal: return RoundToCents(aValue.ToExtended() * aAct.DivorceFraction());
+    case dbdrmMonthlyDollar: return std::min(aAct.DivorceReduceDollar(), aValue);
     case dbdrmPercentForYOS: {
         const double yos = aAct.CreditingYOS();
         if (yos <= 0)
@@ -41,8 +40,7 @@ Currency DBDivorceReduction(const IDBActHost& aAct, Currency aValue)
         const double share = std::min(1.0, aAct.DivorceMaritalYears() / yos);
         return RoundToCents(share * aValue.ToExtended() * aAct.DivorceFraction());
     }
-    case dbdrmNone:
-        break;
+    case dbdrmNone: break;
     }
     return Currency();
 }
@@ -220,14 +218,17 @@ void TDBActBaseOption::SetMonthlyValue(Currency aValue)
         return;
     FMonthlyValue = std::max(Currency(), RoundToCents(aValue.ToExtended()));
     FPreDivorceReductMonthlyValue = FMonthlyValue;
-    if (FDBAccount->Calculating()) {
+    if (FDBAccount->Calculating())
+    {
         const TDBOptionScriptedCalc active = FPlanOption->ActiveProc();
         if (RunningOptionScript() && (active == dboscCalcMonthlyDollar || active == dboscAfterCalcOption))
             return;
         if (HasScript(dboscAfterCalcMonthly) && !RunningOptionScript())
             RunOptionScript(dboscAfterCalcMonthly);
         CalcSurvivorValues();
-    } else if (!RunningOptionScript()) {
+    }
+    else if (!RunningOptionScript())
+    {
         FPercentOfPrimaryCalculated = true;
         FMonthlyValueCalculated = false;
         ChangedByAgent();
@@ -274,7 +275,8 @@ Currency TDBActBaseOption::ClientValue()
 void TDBActBaseOption::SetClientValue(Currency aValue)
 {
     const bool byAgent = !RunningOptionScript() && !RunningPlanScript();
-    if (byAgent) {
+    if (byAgent)
+    {
         FClientValueCalculated = false;
         FClientPercentCalculated = true;
     }
@@ -301,11 +303,13 @@ double TDBActBaseOption::ClientPercent() const
 
 void TDBActBaseOption::SetClientPercent(double aValue)
 {
-    if (RunningOptionScript()) {
+    if (RunningOptionScript())
+    {
         FScriptedClientPercent = aValue;
         return;
     }
-    if (!FDBAccount->LoadingCustomValues()) {
+    if (!FDBAccount->LoadingCustomValues())
+    {
         FClientPercentCalculated = false;
         FClientValueCalculated = true;
     }
@@ -364,7 +368,8 @@ Currency TDBActBaseOption::GetSpouseValueFromBothValue(Currency aMonthlyValue)
 void TDBActBaseOption::SetSpousePercent(double aValue, QString& aErrorMsg)
 {
     aErrorMsg.clear();
-    if (RunningOptionScript()) {
+    if (RunningOptionScript())
+    {
         if (FCalcSpousePercent)
             FPlanOption->SetSpousePercent(aValue);
         else
@@ -377,12 +382,16 @@ void TDBActBaseOption::SetSpousePercent(double aValue, QString& aErrorMsg)
     FCalcSpousePercent = false;
     FCalcSpouseDollar = true;
     double value = aValue;
-    if (const TDBPlanOption* alt = AltPlanOption(); alt && alt->Scripted()) {
-        if (value > alt->MaxCustomSpousePercent) {
+    if (const TDBPlanOption* alt = AltPlanOption(); alt && alt->Scripted())
+    {
+        if (value > alt->MaxCustomSpousePercent)
+        {
             value = alt->MaxCustomSpousePercent;
             aErrorMsg = u"The spouse's percent is above the maximum allowed value of %1. The percentage has been set "
                         "to the maximum value."_s.arg(FormatTrimmedPercent(value, 4));
-        } else if (value < alt->MinCustomSpousePercent) {
+        }
+        else if (value < alt->MinCustomSpousePercent)
+        {
             value = alt->MinCustomSpousePercent;
             aErrorMsg = u"The spouse's percent is below the minimum allowed value of %1. The percentage has been set "
                         "to the minimum value."_s.arg(FormatTrimmedPercent(value, 4));
@@ -395,7 +404,8 @@ void TDBActBaseOption::SetSpousePercent(double aValue, QString& aErrorMsg)
 void TDBActBaseOption::SetSpouseDollar(Currency aValue, QString& aErrorMsg)
 {
     aErrorMsg.clear();
-    if (RunningOptionScript()) {
+    if (RunningOptionScript())
+    {
         FComputedSpouseValue = aValue;
         return;
     }
@@ -410,17 +420,21 @@ void TDBActBaseOption::SetSpouseDollar(Currency aValue, QString& aErrorMsg)
     Currency value = aValue;
     if (baseValue <= Currency())
         value = Currency();
-    else {
+    else
+    {
         const double minPercent = alt ? alt->MinCustomSpousePercent : 0;
         const double maxPercent = alt ? alt->MaxCustomSpousePercent : 0;
         const Currency min = RoundToCents(baseValue.ToExtended() * minPercent / 100);
         const Currency max = RoundToCents(baseValue.ToExtended() * maxPercent / 100);
-        if (min < max && max > Currency() && value > max) {
+        if (min < max && max > Currency() && value > max)
+        {
             value = max;
             aErrorMsg = u"The spouse's income is above the maximum values of %1 (%2 of %3's income). The income has "
                         "been set to the maximum value."_s.arg(FormatCurrencyText(max.ToDouble(), 0),
                                                                FormatTrimmedPercent(maxPercent, 4), base->Name());
-        } else if (value < min) {
+        }
+        else if (value < min)
+        {
             value = min;
             aErrorMsg = u"The spouse's income is below the minimum allowed value of %1. The income has been set to "
                         "the minimum value."_s.arg(FormatCurrencyText(min.ToDouble(), 0));
@@ -450,13 +464,11 @@ QString TDBActBaseOption::SpousePercentStr(const QString& aFormat)
 
 Currency TDBActBaseOption::MonthlyIncome(TRetireLivingStatus aLivingStatus)
 {
-    switch (aLivingStatus) {
-    case rlsClientAlone:
-        return ClientValue();
-    case rlsSpouseAlone:
-        return SpouseValue();
-    case rlsBothAlive:
-        break;
+    switch (aLivingStatus)
+    {
+    case rlsClientAlone: return ClientValue();
+    case rlsSpouseAlone: return SpouseValue();
+    case rlsBothAlive: break;
     }
     return MonthlyValue();
 }
@@ -470,7 +482,8 @@ void TDBActBaseOption::UpdateAnnualValues()
 {
     FAnnualIncomes->Clear();
     const TActRetireMonths& rows = *FMonthlyValues;
-    for (int start = 1; start < rows.Count(); start += 12) {
+    for (int start = 1; start < rows.Count(); start += 12)
+    {
         Currency sum;
         for (int i = start; i < std::min(start + 12, rows.Count()); ++i)
             sum += rows[i]->TotalDist();
@@ -482,8 +495,7 @@ void TDBActBaseOption::UpdateAnnualValues()
 
 void TDBActBaseOption::AddScriptErrorMessage()
 {
-    FDBAccount->AddMessage(rmtError,
-                           u"%1: %2"_s.arg(FDBAccount->DBPlan().PlanName(), FPlanOption->ScriptErrorMsg()));
+    FDBAccount->AddMessage(rmtError, u"%1: %2"_s.arg(FDBAccount->DBPlan().PlanName(), FPlanOption->ScriptErrorMsg()));
 }
 
 void TDBActBaseOption::IniScirpting()
@@ -494,19 +506,20 @@ void TDBActBaseOption::IniScirpting()
     if (first)
         FPlanOption->InitScripter();
     script::TatScripter* scripter = FPlanOption->TMSScripter2();
-    scripter->AddObject(u"Person"_s,
-                        script::ScriptObjects::Register(&FDBAccount->ActPerson(), u"TRetirePerson"_s));
-    scripter->AddObject(u"Option"_s, script::ScriptObjects::Register(
-                                         this, IsPrimary() ? u"TDBActPrimaryOption"_s : u"TDBActOption"_s));
+    scripter->AddObject(u"Person"_s, script::ScriptObjects::Register(&FDBAccount->ActPerson(), u"TRetirePerson"_s));
+    scripter->AddObject(
+        u"Option"_s, script::ScriptObjects::Register(this, IsPrimary() ? u"TDBActPrimaryOption"_s : u"TDBActOption"_s));
     if (!first)
         return;
-    try {
+    try
+    {
         FPlanOption->Compile([this](TDBPlanBaseOption*, const QString& aErrorMsg, bool& aShowError) {
             FScriptError = true;
             FDBAccount->ScriptErrorHandler(aErrorMsg, aShowError);
         });
-    } catch (const EAbort&) {
     }
+    catch (const EAbort&)
+    {}
     if (FPlanOption->ScriptErrorOccurred())
         AddScriptErrorMessage();
 }
@@ -518,14 +531,16 @@ void TDBActBaseOption::RunOptionScript(TDBOptionScriptedCalc aProc)
 
 void TDBActBaseOption::RunOptionScript(TDBOptionScriptedCalc aProc, std::vector<TScriptedVariable>* aVariables)
 {
-    try {
+    try
+    {
         FPlanOption->ExecScriptMethod3(aProc, aVariables,
                                        [this](TDBPlanBaseOption*, const QString& aErrorMsg, bool& aShowError) {
                                            FScriptError = true;
                                            FDBAccount->ScriptErrorHandler(aErrorMsg, aShowError);
                                        });
-    } catch (const EAbort&) {
     }
+    catch (const EAbort&)
+    {}
     if (FPlanOption->ScriptErrorOccurred())
         AddScriptErrorMessage();
 }
@@ -558,32 +573,38 @@ void TDBActBaseOption::LoadCustomValuesLine(const QString& aValue)
     const int flags = StrToIntDef(items[0].trimmed(), 0);
     auto num = [&items](int aIndex) { return StrToFloatDef(items[aIndex].trimmed(), 0); };
     auto has = [flags](TDBOptionCustomFlag aBit) { return (flags & (1 << aBit)) != 0; };
-    if (has(dbocfPercentOfPrimary) && !IsPrimary()) {
+    if (has(dbocfPercentOfPrimary) && !IsPrimary())
+    {
         FPercentOfPrimary = num(1);
         FPercentOfPrimaryCalculated = false;
         FMonthlyValueCalculated = true;
     }
-    if (has(dbocfMonthlyValue)) {
+    if (has(dbocfMonthlyValue))
+    {
         FMonthlyValue = Currency(num(2));
         FMonthlyValueCalculated = false;
         FPercentOfPrimaryCalculated = true;
     }
-    if (has(dbocfClientValue)) {
+    if (has(dbocfClientValue))
+    {
         FClientValue = Currency(num(3));
         FClientValueCalculated = false;
         FClientPercentCalculated = true;
     }
-    if (has(dbocfClientPercent)) {
+    if (has(dbocfClientPercent))
+    {
         FClientPercentEntry = num(4);
         FClientPercentCalculated = false;
         FClientValueCalculated = true;
     }
-    if (has(dbocfSpouseDollar)) {
+    if (has(dbocfSpouseDollar))
+    {
         FSpouseDollar = Currency(num(5));
         FCalcSpouseDollar = false;
         FCalcSpousePercent = true;
     }
-    if (has(dbocfSpousePercent)) {
+    if (has(dbocfSpousePercent))
+    {
         FSpousePercentEntry = num(6);
         FCalcSpousePercent = false;
         FCalcSpouseDollar = true;
@@ -616,10 +637,10 @@ const TFields<TDBActBaseOption>& TDBActBaseOption::Fields()
         F{u"Visible"_s, &A::Visible, &A::SetVisible, u"Visible"_s},
         F{u"Customized"_s, &A::Customized, nullptr, u"Customized"_s},
         F{u"CustomizedValues"_s, &A::CustomizedValues, nullptr, u"Customized Values"_s},
-        F{u"MonthlyValue"_s, [](const A& a) { return Mut(a).MonthlyValue(); }, &A::SetMonthlyValue,
-          u"Monthly Value"_s, u"$,0.00"_s},
-        F{u"AnnualValue"_s, [](const A& a) { return Mut(a).AnnualValue(); }, &A::SetAnnualValue,
-          u"Annual Value"_s, u"$,0.00"_s},
+        F{u"MonthlyValue"_s, [](const A& a) { return Mut(a).MonthlyValue(); }, &A::SetMonthlyValue, u"Monthly Value"_s,
+          u"$,0.00"_s},
+        F{u"AnnualValue"_s, [](const A& a) { return Mut(a).AnnualValue(); }, &A::SetAnnualValue, u"Annual Value"_s,
+          u"$,0.00"_s},
         F{u"PercentOfPrimary"_s, [](const A& a) { return Mut(a).PercentOfPrimary(); }, &A::SetPercentOfPrimary,
           u"Percent of Primary"_s, u"0.####"_s},
         F{u"PreDivorceReductMonthlyValue"_s, [](const A& a) { return Mut(a).PreDivorceReductMonthlyValue(); },
@@ -628,18 +649,16 @@ const TFields<TDBActBaseOption>& TDBActBaseOption::Fields()
           u"Divorce Reduction"_s, u"$,0.00"_s},
         F{u"HasDivorceReduction"_s, [](const A& a) { return Mut(a).HasDivorceReduction(); }, nullptr,
           u"Has Divorce Reduction"_s},
-        F{u"ClientValue"_s, [](const A& a) { return Mut(a).ClientValue(); }, &A::SetClientValue,
-          u"Client Value"_s, u"$,0.00"_s},
+        F{u"ClientValue"_s, [](const A& a) { return Mut(a).ClientValue(); }, &A::SetClientValue, u"Client Value"_s,
+          u"$,0.00"_s},
         F{u"ClientPercent"_s, &A::ClientPercent, &A::SetClientPercent, u"Client Percent"_s, u"0.####"_s},
         F{u"ClientValuePopsUpToPrimary"_s, &A::ClientValuePopsUpToPrimary, nullptr,
           u"Client Value Pops Up to Primary"_s},
         F{u"SpousePercent"_s, [](const A& a) { return Mut(a).SpousePercent(); }, nullptr, u"Spouse Percent"_s,
           u"0.####"_s},
         F{u"SpousePercentCustomized"_s, &A::SpousePercentCustomized, nullptr, u"Spouse Percent Customized"_s},
-        F{u"SpouseValue"_s, [](const A& a) { return Mut(a).SpouseValue(); }, nullptr, u"Spouse Value"_s,
-          u"$,0.00"_s},
-        F{u"MonthlyCost"_s, [](const A& a) { return Mut(a).MonthlyCost(); }, nullptr, u"Monthly Cost"_s,
-          u"$,0.00"_s},
+        F{u"SpouseValue"_s, [](const A& a) { return Mut(a).SpouseValue(); }, nullptr, u"Spouse Value"_s, u"$,0.00"_s},
+        F{u"MonthlyCost"_s, [](const A& a) { return Mut(a).MonthlyCost(); }, nullptr, u"Monthly Cost"_s, u"$,0.00"_s},
         F{u"IsHighestMonthlyValue"_s, [](const A& a) { return Mut(a).IsHighestMonthlyValue(); }, nullptr,
           u"Highest Monthly Value"_s},
         F{u"MinActDist"_s, &A::MinActDist, &A::SetMinActDist, u"Minimum Distribution"_s, u"$,0.00"_s},
@@ -652,8 +671,7 @@ const TFields<TDBActBaseOption>& TDBActBaseOption::Fields()
 
 TDBActOption::TDBActOption(IDBActHost* aDBAccount, const TNotifyEvent& aOnChange, TDBPlanBaseOption* aPlanOption)
     : TDBActBaseOption(aDBAccount, aOnChange, aPlanOption)
-{
-}
+{}
 
 TDBPlanOption& TDBActOption::Plan() const
 {
@@ -704,7 +722,8 @@ void TDBActOption::ClearCustomization()
 
 void TDBActOption::CalcValues()
 {
-    if (!FDBAccount->Calculating()) {
+    if (!FDBAccount->Calculating())
+    {
         FDBAccount->Calculate();
         return;
     }
@@ -715,11 +734,13 @@ void TDBActOption::CalcValues()
     auto shareOfPrimary = [primary](Currency aValue) {
         return primary > Currency() ? DBRoundTo4(aValue / primary) : 0.0;
     };
-    if (FPercentOfPrimaryCalculated && FMonthlyValueCalculated) {
+    if (FPercentOfPrimaryCalculated && FMonthlyValueCalculated)
+    {
         const TDBPlanOptionTable& table = Plan().Table();
         if (!planOptions.CalcsUsePercentOfPrimary)
             FPercentOfPrimary = 0;
-        else if (FDBAccount->ActPerson().SpousesDOBValid() || !table.RequiresSpouseDOB()) {
+        else if (FDBAccount->ActPerson().SpousesDOBValid() || !table.RequiresSpouseDOB())
+        {
             const float clientAge = static_cast<float>(FDBAccount->SurvivorBenefitClientAge());
             const float spouseAge =
                 table.RequiresSpouseDOB() ? static_cast<float>(FDBAccount->SurvivorBenefitSpouseAge()) : 0.0f;
@@ -730,29 +751,36 @@ void TDBActOption::CalcValues()
             FPercentOfPrimary = std::max(0.0, percent);
             if (HasScript(dboscPercentOfPrmary))
                 RunOptionScript(dboscPercentOfPrmary);
-        } else
+        }
+        else
             FPercentOfPrimary = 0;
         if (FOptionTableMsg == dbotwmInvalidValue)
             return;
-    } else if (FPercentOfPrimaryCalculated) {
+    }
+    else if (FPercentOfPrimaryCalculated)
+    {
         FPreDivorceReductMonthlyValue = FMonthlyValue;
         FPercentOfPrimary = shareOfPrimary(FMonthlyValue);
     }
 
-    if (!FMonthlyValueCalculated) {
+    if (!FMonthlyValueCalculated)
+    {
         FMonthlyDivorceReduct = Currency();
         FPreDivorceReductMonthlyValue = FMonthlyValue;
-    } else {
-        if (HasScript(dboscCalcMonthlyDollar)) {
+    }
+    else
+    {
+        if (HasScript(dboscCalcMonthlyDollar))
+        {
             FPreDivorceReductMonthlyValue = Currency();
             FMonthlyValue = Currency();
             RunOptionScript(dboscCalcMonthlyDollar);
-            FPercentOfPrimary = FPercentOfPrimaryCalculated && planOptions.CalcsUsePercentOfPrimary
-                                    ? shareOfPrimary(FMonthlyValue)
-                                    : 0;
+            FPercentOfPrimary =
+                FPercentOfPrimaryCalculated && planOptions.CalcsUsePercentOfPrimary ? shareOfPrimary(FMonthlyValue) : 0;
             if (FMonthlyValue > Currency())
                 FPreDivorceReductMonthlyValue = FMonthlyValue;
-        } else
+        }
+        else
             FPreDivorceReductMonthlyValue =
                 RoundToCents(Primary()->CalculatedPreDivorceValue().ToExtended() * FPercentOfPrimary);
         FMonthlyDivorceReduct = DBDivorceReduction(*FDBAccount, FPreDivorceReductMonthlyValue);
@@ -769,29 +797,33 @@ void TDBActOption::CalcValues()
 
 void TDBActOption::CalcSurvivorValues()
 {
-    if (FClientPercentCalculated && HasScript(dboscCalcClientPercent)) {
+    if (FClientPercentCalculated && HasScript(dboscCalcClientPercent))
+    {
         FScriptedClientPercent = 0;
         RunOptionScript(dboscCalcClientPercent);
     }
-    if (FClientValueCalculated) {
+    if (FClientValueCalculated)
+    {
         if (!HasScript(dboscCalcClientDollar) || HasScript(dboscCalcClientPercent))
             FClientValue = GetClientValueFromBothValue(FMonthlyValue);
-        else {
+        else
+        {
             RunOptionScript(dboscCalcClientDollar);
-            FScriptedClientPercent =
-                FMonthlyValue > Currency()
-                    ? static_cast<double>(RoundHalfEven(static_cast<long double>(FClientValue / FMonthlyValue) *
-                                                        10000)) /
-                          100
-                    : 0;
+            FScriptedClientPercent = FMonthlyValue > Currency()
+                                         ? static_cast<double>(RoundHalfEven(
+                                               static_cast<long double>(FClientValue / FMonthlyValue) * 10000)) /
+                                               100
+                                         : 0;
         }
     }
     if (!FCalcSpouseDollar)
         FSpousePercentEntry = FMonthlyValue > Currency() ? FSpouseDollar / FMonthlyValue * 100 : 0;
-    else if (HasScript(dboscCalcSpouseDollar)) {
+    else if (HasScript(dboscCalcSpouseDollar))
+    {
         FComputedSpouseValue = Currency();
         RunOptionScript(dboscCalcSpouseDollar);
-    } else
+    }
+    else
         FComputedSpouseValue = GetSpouseValueFromBothValue(
             Plan().SpousePercentMethod == dbspmUmodifiedOption ? PrimaryMonthlyValue() : FMonthlyValue);
 }
@@ -856,7 +888,8 @@ int TDBActBaseOptions::IndexByFullName(const QString& aFullName) const
 
 int TDBActBaseOptions::GetIndexByName(const QString& aName, bool aMustBeVisible) const
 {
-    for (int i = 0; i < Count(); ++i) {
+    for (int i = 0; i < Count(); ++i)
+    {
         const TDBActBaseOption* option = Items(i);
         if (aMustBeVisible && !option->Visible())
             continue;
@@ -999,7 +1032,8 @@ std::vector<TDBOptionTableNote> DBOptionTableNotes(const std::vector<TDBActOptio
         if (at >= 0)
             aText.replace(at, aTag.size(), aValue);
     };
-    for (int code = dbotwmClientBelow; code <= dbotwmBothAbove; ++code) {
+    for (int code = dbotwmClientBelow; code <= dbotwmBothAbove; ++code)
+    {
         QStringList names;
         for (const TDBActOption* option : aOptions)
             if (option->OptionTableMsg() == code)
@@ -1013,22 +1047,27 @@ std::vector<TDBOptionTableNote> DBOptionTableNotes(const std::vector<TDBActOptio
                                "value is extrapolated and and may be inaccurate."_s.arg(text, JoinOptionNames(names))});
     }
     std::vector<TDBActOption*> rest = aOptions;
-    for (;;) {
+    for (;;)
+    {
         QStringList names;
         bool fixed = false;
         int clientAge = 0;
         int spouseAge = 0;
-        for (int i = static_cast<int>(rest.size()) - 1; i >= 0; --i) {
+        for (int i = static_cast<int>(rest.size()) - 1; i >= 0; --i)
+        {
             const TDBActOption* option = rest[static_cast<std::size_t>(i)];
-            if (option->OptionTableMsg() != dbotwmInvalidValue) {
+            if (option->OptionTableMsg() != dbotwmInvalidValue)
+            {
                 rest.erase(rest.begin() + i);
                 continue;
             }
-            if (!fixed) {
+            if (!fixed)
+            {
                 fixed = true;
                 clientAge = option->OptionTableClientAge();
                 spouseAge = option->OptionTableSpouseAge();
-            } else if (option->OptionTableClientAge() != clientAge || option->OptionTableSpouseAge() != spouseAge)
+            }
+            else if (option->OptionTableClientAge() != clientAge || option->OptionTableSpouseAge() != spouseAge)
                 continue;
             names << option->Name();
             rest.erase(rest.begin() + i);

@@ -62,8 +62,8 @@ inline constexpr int DB_OPTION_MSG_BASE_ID = 4000;
 
 // What the benefit options, the early-retirement evaluator, the deferred
 // retirement and the reduction line need of their defined-benefit account.
-// TDBAccount implements it; the values are the account's own (Calculating:
-// its calculation depth is above 0).
+// TDBAccount implements it (Calculating: the account's calculation depth
+// is above 0).
 class IDBActHost
 {
 public:

@@ -49,8 +49,7 @@ class TRetireAgeRestore
 public:
     explicit TRetireAgeRestore(TRetirePersonBase& aPerson)
         : FPerson(aPerson), FAge(aPerson.RetireAgeInt()), FMonth(aPerson.RetireMonth())
-    {
-    }
+    {}
     ~TRetireAgeRestore()
     {
         FPerson.SetRetireAgeInt(FAge);
@@ -151,9 +150,11 @@ void TDBEarlyRetire::Calculate(double aRetireAge, double aRetireYOS)
     CalcMonthsEarly(aRetireAge, aRetireYOS, fra);
     FIsEarly = FMonthsEarly > 0;
     TCustomPensionCalcMgr& scripts = FDBAccount->DBPlan().CustomPensionCalcs();
-    if (FIsEarly) {
+    if (FIsEarly)
+    {
         CalcRetireAllowed(aRetireAge, aRetireYOS, fra);
-        if (FRetireAllowed) {
+        if (FRetireAllowed)
+        {
             if (!scripts.Active(cpcCalculatePenalty))
                 CalcPlanPenalty(aRetireAge);
             else if (!scripts.RunningScript(cpcCalculatePenalty))
@@ -174,16 +175,19 @@ void TDBEarlyRetire::CalcMonthsEarly(double aRetireAge, double aRetireYOS, doubl
     if (rules.NormalRequirements.IsEmpty())
         return;
     int m = INT_MAX;
-    for (const TNormalRetireRequirement* r : rules.NormalRequirements) {
+    for (const TNormalRetireRequirement* r : rules.NormalRequirements)
+    {
         const double required = r->RequiredAge(aSSFullRetireAge);
         int k;
-        if (r->AgePlusYOS > 0) {
+        if (r->AgePlusYOS > 0)
+        {
             k = CeilMonths((r->AgePlusYOS - (aRetireAge + aRetireYOS)) * 6);
             if (!rules.EarlyRequirements.MustMeetNormalYOSRequirement && r->YOS > 0 && r->YOS > aRetireYOS)
                 k = std::max(k, CeilMonths((r->YOS - aRetireYOS) * 12));
             if (!rules.EarlyRequirements.MustMeetNormalAgeRequirement && required > 0 && required > aRetireAge)
                 k = std::max(k, CeilMonths((required - aRetireAge) * 12));
-        } else
+        }
+        else
             k = std::max(CeilMonths(std::max(r->YOS - aRetireYOS, 0.0) * 12),
                          CeilMonths(std::max(required - aRetireAge, 0.0) * 12));
         m = std::min(m, k);
@@ -191,7 +195,8 @@ void TDBEarlyRetire::CalcMonthsEarly(double aRetireAge, double aRetireYOS, doubl
             break;
     }
     FMonthsEarly = std::max(m, 0);
-    if (FMonthsEarly > 0 && rules.CalcBasis == epcbAge) {
+    if (FMonthsEarly > 0 && rules.CalcBasis == epcbAge)
+    {
         const int k = CeilMonths((rules.PenaltyAge - aRetireAge) * 12);
         if (k > 0)
             FMonthsEarly = k;
@@ -204,21 +209,25 @@ void TDBEarlyRetire::CalcMonthsEarly(double aRetireAge, double aRetireYOS, doubl
 void TDBEarlyRetire::CalcRetireAllowed(double aRetireAge, double aRetireYOS, double aSSFullRetireAge)
 {
     const TEarlyRetire& rules = FDBAccount->DBPlan().EarlyRetire();
-    if (!rules.Allowed) {
+    if (!rules.Allowed)
+    {
         FRetireAllowed = false;
         return;
     }
-    if (rules.EarlyRequirements.IsEmpty()) {
+    if (rules.EarlyRequirements.IsEmpty())
+    {
         FRetireAllowed = true;
         return;
     }
     FRetireAllowed = false;
-    for (const TEarlyRetireRequirement* e : rules.EarlyRequirements) {
+    for (const TEarlyRetireRequirement* e : rules.EarlyRequirements)
+    {
         bool ok = aRetireYOS >= e->YOS && aRetireAge >= e->Age;
         if (ok && e->AgePlusYOS > 0)
             ok = e->AgePlusYOS <= aRetireAge + aRetireYOS;
         FRetireAllowed = ok;
-        if (ok && e->YearsWithinNormalAge > 0) {
+        if (ok && e->YearsWithinNormalAge > 0)
+        {
             const double normalAge = NormalRetireAge(aSSFullRetireAge);
             if (normalAge <= 0)
                 continue;
@@ -243,16 +252,19 @@ double TDBEarlyRetire::NormalRetireAge(double aSSFullRetireAge)
     double result = 99999;
     if (plan.Scripted().AssignsMonthsEarly)
         result = ScriptedNormalAge();
-    else {
+    else
+    {
         TRetirePersonBase& person = FDBAccount->ActPerson();
-        for (const TNormalRetireRequirement* r : plan.EarlyRetire().NormalRequirements) {
+        for (const TNormalRetireRequirement* r : plan.EarlyRetire().NormalRequirements)
+        {
             const double required = r->RequiredAge(aSSFullRetireAge);
             if (r->AgePlusYOS == 0 && required == 0 && r->YOS == 0)
                 continue;
             double candidate;
             if (r->AgePlusYOS > 0)
                 candidate = AgePlusYOSAge(r->AgePlusYOS, required, r->YOS);
-            else {
+            else
+            {
                 double s = 0;
                 if (r->YOS > 0)
                     s = person.AgeAtYOS(r->YOS - FDBAccount->AddQualifyingYOS(), 99999);
@@ -273,7 +285,8 @@ double TDBEarlyRetire::AgePlusYOSAge(double aAgePlusYOS, double aRequiredAge, do
     TRetirePersonBase& person = FDBAccount->ActPerson();
     const TEarlyRetire& rules = FDBAccount->DBPlan().EarlyRetire();
     TDateTime floor = aRequiredAge > 0 ? IncDateByYears(person.DOB(), aRequiredAge) : person.DOE();
-    if (aYOS > 0) {
+    if (aYOS > 0)
+    {
         const double qualifying =
             rules.LessThanFullTimeQualifiesForFullCrediting ? rules.PercentYOSQualifesForFullYear : 100;
         const TDateTime atYOS = person.DateAtQualifingYOS(aYOS, qualifying);
@@ -299,16 +312,21 @@ double TDBEarlyRetire::AgePlusYOSAge(double aAgePlusYOS, double aRequiredAge, do
     if (d == 0)
         return age;
     constexpr int MaxRounds = 241;
-    if (d > 0) {
-        for (int round = 0; round < MaxRounds; ++round) {
+    if (d > 0)
+    {
+        for (int round = 0; round < MaxRounds; ++round)
+        {
             date = IncMonth(date + 1, 1) - 1;
             if (shortfallAt(date, age) <= 0)
                 return age;
         }
-    } else {
+    }
+    else
+    {
         const double firstAge = age;
         double ageBefore = age;
-        for (int round = 0; round < MaxRounds; ++round) {
+        for (int round = 0; round < MaxRounds; ++round)
+        {
             const TDateTime earlier = IncMonth(date + 1, -1) - 1;
             if (earlier < floor)
                 return firstAge;
@@ -327,9 +345,11 @@ double TDBEarlyRetire::ScriptedNormalAge()
     TCustomPensionCalcMgr& scripts = FDBAccount->DBPlan().CustomPensionCalcs();
     TCustomPensionCalc* found = nullptr;
     int count = 0;
-    for (int i = 0; i < scripts.ScriptCount(); ++i) {
+    for (int i = 0; i < scripts.ScriptCount(); ++i)
+    {
         TCustomPensionCalc* calc = scripts.ByIndex(i);
-        if (calc && calc->ScriptContains(u".MonthsEarly :="_s)) {
+        if (calc && calc->ScriptContains(u".MonthsEarly :="_s))
+        {
             ++count;
             found = calc;
         }
@@ -354,7 +374,8 @@ double TDBEarlyRetire::ScriptedNormalAge()
     RunPlanScript(found->CalcType());
     if (FMonthsEarly > 0)
         return ageAtPoint(startAge);
-    for (int age = startAge - 1; age >= 40; --age) {
+    for (int age = startAge - 1; age >= 40; --age)
+    {
         person.SetRetireAgeInt(age);
         RunPlanScript(found->CalcType());
         if (FMonthsEarly > 0)
@@ -367,43 +388,47 @@ double DBPenaltyPercent(TEarlyRetirePenaltyMethod aMethod, TEarlyRetirePenaltyTe
                         const TEarlyRetirePenaltyItems& aSteps, double aRetireAge, int aMonthsEarly)
 {
     const int whole = static_cast<int>(std::trunc(aRetireAge));
-    switch (aMethod) {
+    switch (aMethod)
+    {
     case epmRetireAgeProrate:
     case epmRetireAgeProrateQuarterly: {
         const double p1 = aSteps.GetPenaltyForAge(whole);
         const double p2 = aSteps.GetPenaltyForAge(static_cast<int>(std::trunc(aRetireAge + 1)));
-        const double fraction = aMethod == epmRetireAgeProrate
-                                    ? aRetireAge - whole
-                                    : std::trunc(aRetireAge * 4) * 0.25 - whole;
+        const double fraction =
+            aMethod == epmRetireAgeProrate ? aRetireAge - whole : std::trunc(aRetireAge * 4) * 0.25 - whole;
         return p1 - fraction * (p1 - p2);
     }
-    case epmRetireAgeTruncate:
-        return aSteps.GetPenaltyForAge(whole);
-    case epmRetireAgeRoundAge:
-        return aSteps.GetPenaltyForAge(static_cast<int>(RoundHalfEven(aRetireAge)));
+    case epmRetireAgeTruncate: return aSteps.GetPenaltyForAge(whole);
+    case epmRetireAgeRoundAge: return aSteps.GetPenaltyForAge(static_cast<int>(RoundHalfEven(aRetireAge)));
     case epmMultiplier:
     case epmCumulative: {
         const int t = aTerm == eptAnnual ? static_cast<int>(std::ceil(aMonthsEarly / 12.0)) : aMonthsEarly;
         double result = 0;
         int before = 0;
-        for (const TEarlyRetirePenaltyItem* step : aSteps) {
-            if (aMethod == epmCumulative) {
-                if (step->EndMonth <= t) {
+        for (const TEarlyRetirePenaltyItem* step : aSteps)
+        {
+            if (aMethod == epmCumulative)
+            {
+                if (step->EndMonth <= t)
+                {
                     result += step->PenaltyPerMonth * (step->EndMonth - before);
                     before = step->EndMonth;
-                } else {
+                }
+                else
+                {
                     result += step->PenaltyPerMonth * (t - before);
                     break;
                 }
-            } else if (step->EndMonth >= t) {
+            }
+            else if (step->EndMonth >= t)
+            {
                 result = step->PenaltyPerMonth * t;
                 break;
             }
         }
         return result;
     }
-    case epmUndefined:
-        break;
+    case epmUndefined: break;
     }
     return 0;
 }
@@ -416,7 +441,8 @@ void TDBEarlyRetire::CalcPlanPenalty(double aRetireAge)
     if (rules.PenaltyMethod == epmUndefined)
         return;
     const TEarlyRetirePenaltyItems* steps = &rules.EarlyPenalty;
-    if (rules.PenaltyBaseOnYOS) {
+    if (rules.PenaltyBaseOnYOS)
+    {
         const TEarlyRetireYOSItem* item = rules.YOSPenalties.ByYOS(FDBAccount->CreditingYOS());
         steps = item ? &item->EarlyPenalties : nullptr;
     }
@@ -462,8 +488,7 @@ const TFields<TDBEarlyRetire>& TDBEarlyRetire::Fields()
 TDBActPrimaryOption::TDBActPrimaryOption(IDBActHost* aDBAccount, const TNotifyEvent& aOnChange,
                                          TDBPlanBaseOption* aPlanOption)
     : TDBActBaseOption(aDBAccount, aOnChange, aPlanOption)
-{
-}
+{}
 
 TPrimaryOption& TDBActPrimaryOption::Plan() const
 {
@@ -488,25 +513,31 @@ void TDBActPrimaryOption::SetPercentOfPrimary(double)
 void TDBActPrimaryOption::CalcValues()
 {
     TDBActBaseOption::CalcValues();
-    if (!FDBAccount->Calculating()) {
+    if (!FDBAccount->Calculating())
+    {
         FDBAccount->Calculate();
         return;
     }
-    if (FMonthlyValueCalculated) {
-        if (HasScript(dboscCalcMonthlyDollar)) {
+    if (FMonthlyValueCalculated)
+    {
+        if (HasScript(dboscCalcMonthlyDollar))
+        {
             FPreDivorceReductMonthlyValue = Currency();
             FMonthlyValue = Currency();
             RunOptionScript(dboscCalcMonthlyDollar);
             if (FMonthlyValue > Currency())
                 FPreDivorceReductMonthlyValue = FMonthlyValue;
-        } else if (FDBAccount->RetireAllowed())
+        }
+        else if (FDBAccount->RetireAllowed())
             FPreDivorceReductMonthlyValue = CentRounding::RoundToCents(
                 (FDBAccount->PrePenaltyValue() - FDBAccount->EarlyRetireClass().PenaltyValue()).ToExtended() / 12);
         else
             FPreDivorceReductMonthlyValue = Currency();
         FMonthlyDivorceReduct = DBDivorceReduction(*FDBAccount, FPreDivorceReductMonthlyValue);
         FMonthlyValue = FPreDivorceReductMonthlyValue - FMonthlyDivorceReduct;
-    } else {
+    }
+    else
+    {
         FMonthlyDivorceReduct = Currency();
         FPreDivorceReductMonthlyValue = FMonthlyValue;
     }
@@ -514,14 +545,16 @@ void TDBActPrimaryOption::CalcValues()
         RunOptionScript(dboscAfterCalcMonthly);
     if (HasScript(dboscCalcMinDist))
         RunOptionScript(dboscCalcMinDist);
-    if (const TDBCrediting* crediting = FDBAccount->ActiveCreditingMethod()) {
+    if (const TDBCrediting* crediting = FDBAccount->ActiveCreditingMethod())
+    {
         const Currency max = crediting->MaxAnnualBenefitDollar;
-        if (max > Currency() && max < FMonthlyValue * 12) {
+        if (max > Currency() && max < FMonthlyValue * 12)
+        {
             FDBAccount->AddCustomNotation(
                 DB_NOTE_MAX_DOLLAR_VALUE,
                 u"The calculated annual value (%1) exceeds the annual maximum dollar limit (%2).  The income has "
                 "been set to the maximum monthly value."_s.arg(FormatCurrencyText((FMonthlyValue * 12).ToDouble(), 0),
-                                                              FormatCurrencyText(max.ToDouble(), 0)));
+                                                               FormatCurrencyText(max.ToDouble(), 0)));
             FMonthlyValue = CentRounding::RoundToCents(max.ToExtended() / 12);
         }
     }
@@ -585,13 +618,13 @@ void SetChanged(T& aField, V aValue, bool& aChanged)
 }
 }   // namespace
 
-#define PELX_DEFERRED_SETTER(Name, Type)                               \
-    void TDBActDeferredRetireData::Set##Name(Type aValue)              \
-    {                                                                  \
-        bool changed = false;                                          \
-        SetChanged(F##Name, aValue, changed);                          \
-        if (changed)                                                   \
-            Change();                                                  \
+#define PELX_DEFERRED_SETTER(Name, Type)                                                                               \
+    void TDBActDeferredRetireData::Set##Name(Type aValue)                                                              \
+    {                                                                                                                  \
+        bool changed = false;                                                                                          \
+        SetChanged(F##Name, aValue, changed);                                                                          \
+        if (changed)                                                                                                   \
+            Change();                                                                                                  \
     }
 
 PELX_DEFERRED_SETTER(Election, TDBDeferredRetireElection)
@@ -614,8 +647,7 @@ const TFields<TDBActDeferredRetireData>& TDBActDeferredRetireData::Fields()
         F{u"Election"_s, &A::Election, &A::SetElection, DBDeferredRetireElectionNames(), u"Election"_s},
         F{u"Method"_s, &A::Method, &A::SetMethod, DBDeferredRetireMethodNames(), u"Method"_s},
         F{u"SeparationStartAge"_s, &A::SeparationStartAge, &A::SetSeparationStartAge, u"Separation Age"_s},
-        F{u"SeparationStartMonth"_s, &A::SeparationStartMonth, &A::SetSeparationStartMonth,
-          u"Separation Month"_s},
+        F{u"SeparationStartMonth"_s, &A::SeparationStartMonth, &A::SetSeparationStartMonth, u"Separation Month"_s},
         F{u"SeparationStartDate"_s, TFieldKind::Date, &A::SeparationStartDate, &A::SetSeparationStartDate,
           u"Separation Date"_s},
         F{u"DelayStartAge"_s, &A::DelayStartAge, &A::SetDelayStartAge, u"Delay Age"_s},
@@ -627,8 +659,7 @@ const TFields<TDBActDeferredRetireData>& TDBActDeferredRetireData::Fields()
 
 TDBActDeferredRetire::TDBActDeferredRetire(IDBActHost* aDBAccount, const TNotifyEvent& aOnChange)
     : FOnChange(aOnChange), FDBAccount(aDBAccount), FData(std::make_unique<TDBActDeferredRetireData>(this))
-{
-}
+{}
 
 TDBActDeferredRetire::~TDBActDeferredRetire() = default;
 
@@ -701,7 +732,8 @@ void TDBActDeferredRetire::CalcDates()
     FSeparationAge = FDelayAge = person.RetireAgeDbl();
     FSeparationSpousesAge = FDelaySpousesAge = spouseValid ? person.RetireSpouseAge() : 0;
     const TDBDeferredRetireElection election = FData->Election();
-    if (election != dbdreNone && FDBAccount->DBPlan().DeferredRetire().Allowed()) {
+    if (election != dbdreNone && FDBAccount->DBPlan().DeferredRetire().Allowed())
+    {
         const bool separate = election == dbdreSeparateBefore;
         double& date = separate ? FSeparationDate : FDelayDate;
         if (FData->Method() == dbdrmAge)
@@ -711,7 +743,8 @@ void TDBActDeferredRetire::CalcDates()
                                                                 FData->DelayStartMonth());
         else
             date = LastDayOfMonthDate(separate ? FData->SeparationStartDate() : FData->DelayStartDate());
-        if (date != person.RetireDate()) {
+        if (date != person.RetireDate())
+        {
             (separate ? FSeparationAge : FDelayAge) = TRetirePersonBase::CalcRetireAge(person.DOB(), date);
             if (spouseValid)
                 (separate ? FSeparationSpousesAge : FDelaySpousesAge) =
@@ -723,16 +756,15 @@ void TDBActDeferredRetire::CalcDates()
 
 bool TDBActDeferredRetire::IsBenefitDeferred() const
 {
-    switch (FData->Election()) {
-    case dbdreDelayBenefits:
-        return true;
+    switch (FData->Election())
+    {
+    case dbdreDelayBenefits: return true;
     case dbdreSeparateBefore: {
         const TDBPlanDeferredRetire& rule = FDBAccount->DBPlan().DeferredRetire();
         return rule.CalcsOccur == dbdrcoSeparationOfService ||
                (rule.UserSelectsCalcTimeForSeparationBefore && !FData->CalcAtSeparation());
     }
-    case dbdreNone:
-        break;
+    case dbdreNone: break;
     }
     return false;
 }
@@ -749,8 +781,7 @@ const TFields<TDBActDeferredRetire>& TDBActDeferredRetire::Fields()
           u"0.##"_s},
         F{u"SeparationSpousesAge"_s, [mut](const A& a) { return mut(a).SeparationSpousesAge(); }, nullptr,
           u"Spouse's Age at Separation"_s, u"0.##"_s},
-        F{u"DelayDate"_s, TFieldKind::Date, [mut](const A& a) { return mut(a).DelayDate(); }, nullptr,
-          u"Delay Date"_s},
+        F{u"DelayDate"_s, TFieldKind::Date, [mut](const A& a) { return mut(a).DelayDate(); }, nullptr, u"Delay Date"_s},
         F{u"DelayAge"_s, [mut](const A& a) { return mut(a).DelayAge(); }, nullptr, u"Delay Age"_s, u"0.##"_s},
         F{u"DelaySpousesAge"_s, [mut](const A& a) { return mut(a).DelaySpousesAge(); }, nullptr,
           u"Spouse's Age at Delay"_s, u"0.##"_s},
