@@ -75,6 +75,7 @@ bool RunLastPaymentScript(TDBActBaseOption& aOption, TDBOptionScriptedCalc aProc
     const Currency scripted(vars[1].Value.ToDouble());
     if (!CurrencyValuesDiffer(scripted, aValue))
         return false;
+    // A negative last grant would take income away: nothing is paid.
     aRow.SetDistNoBalanceAdj(rartRequired, MaxCurrency(Currency(), scripted));
     aValue = scripted;
     return true;
@@ -451,6 +452,7 @@ Currency TDBAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, double& aPer
             FCurrMonthlyValue = value;
         if (date == FRetireEndDate && RunLastPaymentScript(option, dboscLastRequest, *row, value))
             FCurrMonthlyValue = value;
+        value = MaxCurrency(Currency(), value);
     }
     // A reducing cash-balance account takes its share of the payment here;
     // this account has none until cash-balance accounts exist.
