@@ -34,14 +34,14 @@ void TraceFASSimple(const QString& aMessage, const QStringList& aLines)
 
 Currency TDBAccount::CalcFASExact(TDateTime aRetireDate, int aAdjMonths)
 {
-    if (!FCrediting)
+    if (!FCrediting || !Person())
         return Currency();
     return FASExactFor(*Person(), *FCrediting, aRetireDate, aAdjMonths, FAddFunds);
 }
 
 Currency TDBAccount::CalcFASSimple(TDateTime aRetireDate, int aAdjMonths)
 {
-    if (!FCrediting)
+    if (!FCrediting || !Person())
         return Currency();
     if (!TracingOn)
         return FASSimpleFor(*Person(), *FCrediting, aRetireDate, aAdjMonths);
@@ -56,7 +56,7 @@ Currency TDBAccount::CalcFASSimple(TDateTime aRetireDate, int aAdjMonths)
 
 void TDBAccount::CalcFASStep()
 {
-    if (!FCrediting || FCrediting->FASYears() == 0)
+    if (!FCrediting || !Person() || FCrediting->FASYears() == 0)
     {
         FFASExact = Currency();
         FFASSimple = Currency();
@@ -139,7 +139,7 @@ void TDBAccount::CalcCrediting(int aMonthsAdj)
     {
         if (!FCrediting && FDBPlan && FDBPlan->PlanID() == -200)
             return;
-        if (FCrediting)
+        if (FCrediting && Person())
         {
             TDateTime creditingDate = BenefitStartDate();
             if (aMonthsAdj > 0)

@@ -33,7 +33,8 @@ const TDBPlanISSCrediting* TDBActISSCrediting::Settings() const
 
 int TDBActISSCrediting::RetireYear() const
 {
-    return FDBAccount->Person()->RetireYear();
+    TRetirePersonBase* person = FDBAccount->Person();
+    return person ? person->RetireYear() : 0;
 }
 
 void TDBActISSCrediting::Calculate()
