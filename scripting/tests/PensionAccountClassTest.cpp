@@ -630,3 +630,42 @@ TEST_F(PensionAccountClassScript, TheOptionListFillsTheScriptsStringList)
     EXPECT_EQ(R(2).ToString(), act.Options().Items(0)->Name());
     EXPECT_EQ(R(3).ToString(), u"Joint 50"_s);
 }
+
+TEST_F(PensionAccountClassScript, HooksSetWhatOnlyACalculationMaySet)
+{
+    const TDateTime end = D(2025, 12, 31);
+    struct Case
+    {
+        int Hook;
+        QString Statement;
+        std::function<double(TDBAccount&)> Stored;
+        double Expected;
+    };
+    const std::vector<Case> cases{
+        // Set before the calculation, the end date is dropped when it
+        // begins; a hook's stays.
+        {cpcBeginCalculate, u"ScriptedYOSEndDate := %1"_s.arg(end, 0, 'f', 1),
+         [](TDBAccount& aAct) { return aAct.ScriptedYOSEndDate(); }, end},
+        {cpcAfterCalculatePenalty, u"EarlyRetire.PenaltyPercent := 12.345678"_s,
+         [](TDBAccount& aAct) { return aAct.EarlyRetire().PenaltyPercent(); }, 12.3457},
+        {cpcAfterCrediting, u"FinalYearCrediting := 1.75"_s, [](TDBAccount& aAct) { return aAct.FinalYearCrediting(); },
+         1.75},
+    };
+    for (const Case& c : cases)
+    {
+        const QString script =
+            u"procedure Calculate;\r\nbegin\r\n  %1.%2;\r\nend;\r\n\r\nbegin\r\nend."_s.arg(HookAccount, c.Statement);
+        TDBAccount& act = Account(PlanText({}, {{c.Hook, script}}));
+        act.SetScriptedYOSEndDate(D(2020, 1, 1));
+        act.Calculate();
+        EXPECT_TRUE(act.ScriptErrors().isEmpty()) << act.ScriptErrors().join(u'\n').toStdString();
+        EXPECT_NEAR(c.Stored(act), c.Expected, 1e-9) << c.Statement.toStdString();
+    }
+}
+
+TEST_F(PensionAccountClassScript, AnAccountListIsMadeEmpty)
+{
+    Host(u"Mgr"_s, &Mgr, u"TRetireActMgr"_s);
+    Run(u"  A := TPensionAccounts.Create(Mgr);\n  R1 := A is TPensionAccounts;\n  A.Free;"_s);
+    EXPECT_TRUE(R(1).ToBool());
+}
