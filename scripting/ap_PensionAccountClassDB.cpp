@@ -88,7 +88,8 @@ void DefineMethods(TatClass& act)
     act.AddMethod(u"CalcFASSimple"_s, &A::CalcFASSimple, u"aRetireDate: TDate; aAdjMonths: integer"_s);
     act.AddMethod(u"CalcFASExact"_s, &A::CalcFASExact, u"aRetireDate: TDate; aAdjMonths: integer"_s);
     // aDate and aAge are only written: the earliest date and the client's
-    // age then (both 0 when the plan allows none).
+    // age then, in years with the fraction although the parameter text
+    // says integer (both 0 when the plan allows none).
     act.DefineMethod(
            u"CalcEarliestRetire"_s, 3, false, QString(),
            [](TatVirtualMachine& vm) {
@@ -97,8 +98,12 @@ void DefineMethods(TatClass& act)
                TDateTime date = 0;
                int age = 0;
                self.CalcEarliestRetire(method, date, age);
+               // Scripts get the age with its fraction, the person's age on
+               // that date.
+               const double exactAge =
+                   date > 0 && self.Person() ? TRetirePersonBase::CalcRetireAge(self.Person()->DOB(), date) : 0.0;
                vm.SetInputArg(1, Value::Date(date));
-               vm.SetInputArg(2, Value(age));
+               vm.SetInputArg(2, Value(exactAge));
            },
            false, 0, u"aMethod: TDBRetireAgeCalcMethod; aDate: TDate; aAge: integer"_s)
         .SetVarArgs({1, 2});
