@@ -669,3 +669,15 @@ TEST_F(PensionAccountClassScript, AnAccountListIsMadeEmpty)
     Run(u"  A := TPensionAccounts.Create(Mgr);\n  R1 := A is TPensionAccounts;\n  A.Free;"_s);
     EXPECT_TRUE(R(1).ToBool());
 }
+
+TEST_F(PensionAccountClassScript, ScriptErrorsReachScriptsAsAStringList)
+{
+    const QString broken =
+        u"procedure Calculate;\r\nbegin\r\n  %1.NoSuchValue := 1;\r\nend;\r\n\r\nbegin\r\nend."_s.arg(HookAccount);
+    TDBAccount& act = Account(PlanText({}, {{cpcBeginCalculate, broken}}));
+    act.Calculate();
+    ASSERT_FALSE(act.ScriptErrors().isEmpty());
+    Run(u"  R1 := Act.ScriptErrors.Count;\n  R2 := Act.ScriptErrors[0];"_s);
+    EXPECT_EQ(R(1).ToInt(), act.ScriptErrors().size());
+    EXPECT_EQ(R(2).ToString(), act.ScriptErrors().first());
+}
