@@ -2,6 +2,7 @@
 
 #include "core/DateRoutines.h"
 #include "core/NumberRoutines.h"
+#include "core/types/Clock.h"
 #include "core/types/Exception.h"
 #include "core/types/Fields.h"
 #include "core/types/FormatPictures.h"
@@ -13,8 +14,8 @@
 #include "engine/rules/RetireActMsgs.h"
 #include "plans/CustomPensionCalc.h"
 #include "plans/accounts/DBActISSCrediting.h"
-#include "plans/accounts/DBCreditingRules.h"
 #include "plans/accounts/DBCOLAConfig.h"
+#include "plans/accounts/DBCreditingRules.h"
 #include "plans/accounts/PensionMonthlyValues.h"
 #include "plans/accounts/QualifiedHistory.h"
 #include "plans/model/AccountTypes.h"
@@ -54,7 +55,8 @@ double AgeAt(TDateTime aDate, TDateTime aDOB)
 
 TDBAccount::TDBAccount(TRetireActMgr* aActMgr, TRetirePersonBase* aPerson) : TPensionAccount(aActMgr, aPerson)
 {
-    const TNotifyEvent onChange(this, [this](void* aSender) { PartChanged(aSender); }, "TDBAccount::PartChanged");
+    const TNotifyEvent onChange(
+        this, [this](void* aSender) { PartChanged(aSender); }, "TDBAccount::PartChanged");
     FQualifiedHistory = std::make_unique<THoldQualifiedHistoryItems>();
     FOptions = std::make_unique<TDBActBaseOptions>(this);
     FEarlyRetire = NewEarlyRetire();
@@ -97,7 +99,8 @@ void TDBAccount::RebuildOptions()
     FPrimaryOption = nullptr;
     if (!FDBPlan)
         return;
-    const TNotifyEvent onChange(this, [this](void* aSender) { PartChanged(aSender); }, "TDBAccount::PartChanged");
+    const TNotifyEvent onChange(
+        this, [this](void* aSender) { PartChanged(aSender); }, "TDBAccount::PartChanged");
     auto* primary = new TDBActPrimaryOption(this, onChange, &FDBPlan->PrimaryOption());
     FOptions->Add(primary);
     FPrimaryOption = primary;
@@ -178,6 +181,12 @@ void TDBAccount::EnsureCalculated() const
     auto* self = const_cast<TDBAccount*>(this);
     if (self->Dirty() && !Calculating())
         self->Calculate();
+}
+
+const TDBCrediting* TDBAccount::ActiveCreditingMethod() const
+{
+    EnsureCalculated();
+    return FCrediting;
 }
 
 void TDBAccount::BeginCalculate()
@@ -270,8 +279,7 @@ void TDBAccount::GetCashActs(std::vector<TDBCashAccount*>& aActs) const
 void TDBAccount::CalcSeparationMonthlyValue()
 {
     FSeparationMonthlyValue = Currency();
-    if (FDeferredRetire->Data().Election() != dbdreSeparateBefore || !FDeferredRetire->IsBenefitDeferred() ||
-        !Person())
+    if (FDeferredRetire->Data().Election() != dbdreSeparateBefore || !FDeferredRetire->IsBenefitDeferred() || !Person())
         return;
     const TDateTime start = BenefitStartDate();
     const TDateTime retire = Person()->RetireDate();
@@ -321,12 +329,6 @@ TActRetireMonths* TDBAccount::GetMonthlyValues()
 
 // --------------------------------------------------------- host answers
 
-const TDBCrediting* TDBAccount::ActiveCreditingMethod() const
-{
-    EnsureCalculated();
-    return FCrediting;
-}
-
 bool TDBAccount::RetireAllowed() const
 {
     EnsureCalculated();
@@ -335,7 +337,7 @@ bool TDBAccount::RetireAllowed() const
 
 void TDBAccount::AddMessage(TRetireMsgType aType, const QString& aText)
 {
-    Errors().Add(aType, const_cast<TDBAccount*>(this)->GetName(), aText);
+    Errors().Add(aType, GetName(), aText);
 }
 
 void TDBAccount::ScriptErrorHandler(const QString& aErrorMsg, bool& aShowError)
@@ -368,10 +370,8 @@ bool TDBAccount::GetAllowDateYOSMethod()
     case dbcmISS:
     case dbcmAgePlusYOSMultiply:
     case dbcmAgeGrid:
-    case dbcmDOEMult:
-        return FDBPlan->Crediting().ScriptAllowsDateYOSMethod;
-    default:
-        return false;
+    case dbcmDOEMult: return FDBPlan->Crediting().ScriptAllowsDateYOSMethod;
+    default: return false;
     }
 }
 
@@ -398,13 +398,10 @@ bool TDBAccount::HasCOLA()
     {
         switch (FCOLA->Method())
         {
-        case dbccmInflation:
-            return Person() && Person()->RetireCOLA() > 0;
+        case dbccmInflation: return Person() && Person()->RetireCOLA() > 0;
         case dbccmFixedRateCompound:
-        case dbccmFixedRateSimple:
-            return FCOLA->FixedRate() > 0;
-        default:
-            return false;
+        case dbccmFixedRateSimple: return FCOLA->FixedRate() > 0;
+        default: return false;
         }
     }
     if (PlanScripts() && PlanScripts()->Active(cpcOverrideInflation))
@@ -435,12 +432,9 @@ TDateTime TDBAccount::BenefitStartDate()
     const TDateTime retire = Person() ? Person()->RetireDate() : 0;
     switch (ElectionOf(*FDeferredRetire))
     {
-    case dbdreDelayBenefits:
-        return std::max(retire, FDeferredRetire->DelayDate());
-    case dbdreSeparateBefore:
-        return FDeferredRetire->IsBenefitDeferred() ? retire : FDeferredRetire->SeparationDate();
-    default:
-        return retire;
+    case dbdreDelayBenefits: return std::max(retire, FDeferredRetire->DelayDate());
+    case dbdreSeparateBefore: return FDeferredRetire->IsBenefitDeferred() ? retire : FDeferredRetire->SeparationDate();
+    default: return retire;
     }
 }
 
@@ -515,12 +509,9 @@ double TDBAccount::RetirePenaltyAge() const
     const double atRetire = Person() ? Person()->RetireAgeDbl() : 0;
     switch (ElectionOf(*FDeferredRetire))
     {
-    case dbdreDelayBenefits:
-        return std::max(atRetire, FDeferredRetire->DelayAge());
-    case dbdreSeparateBefore:
-        return FDeferredRetire->IsBenefitDeferred() ? atRetire : FDeferredRetire->SeparationAge();
-    default:
-        return atRetire;
+    case dbdreDelayBenefits: return std::max(atRetire, FDeferredRetire->DelayAge());
+    case dbdreSeparateBefore: return FDeferredRetire->IsBenefitDeferred() ? atRetire : FDeferredRetire->SeparationAge();
+    default: return atRetire;
     }
 }
 
@@ -529,12 +520,9 @@ TDateTime TDBAccount::SurvivorBenefitElectionDate() const
     const TDateTime retire = Person() ? Person()->RetireDate() : 0;
     switch (ElectionOf(*FDeferredRetire))
     {
-    case dbdreDelayBenefits:
-        return FDeferredRetire->DelayDate();
-    case dbdreSeparateBefore:
-        return FDeferredRetire->IsBenefitDeferred() ? retire : FDeferredRetire->SeparationDate();
-    default:
-        return retire;
+    case dbdreDelayBenefits: return FDeferredRetire->DelayDate();
+    case dbdreSeparateBefore: return FDeferredRetire->IsBenefitDeferred() ? retire : FDeferredRetire->SeparationDate();
+    default: return retire;
     }
 }
 
@@ -545,18 +533,12 @@ double TDBAccount::SurvivorAge(TDateTime aDate, TDateTime aDOB) const
         FDBPlan ? FDBPlan->Options().InterpolateAgeMethod : dbotimTruncateAges;
     switch (method)
     {
-    case dbotimMonthlyAge:
-        return std::trunc(age * 12 + 1e-9) / 12;
-    case dbotimQuarterlyAge:
-        return std::trunc(age * 4 + 1e-9) / 4;
-    case dbotimSemiAnnualAge:
-        return std::trunc(age * 2 + 1e-9) / 2;
-    case dbotimUseFractionalAges:
-        return age;
-    case dbotimRoundAges:
-        return std::round(age);
-    default:
-        return std::trunc(age + 1e-9);
+    case dbotimMonthlyAge: return std::trunc(age * 12 + 1e-9) / 12;
+    case dbotimQuarterlyAge: return std::trunc(age * 4 + 1e-9) / 4;
+    case dbotimSemiAnnualAge: return std::trunc(age * 2 + 1e-9) / 2;
+    case dbotimUseFractionalAges: return age;
+    case dbotimRoundAges: return std::round(age);
+    default: return std::trunc(age + 1e-9);
     }
 }
 
@@ -634,8 +616,7 @@ double TDBAccount::QualifyingYOSThrough(TDateTime aDate) const
         const double step = monthly ? 1.0 / 12 : 1.0;
         while (start <= last)
         {
-            const TDateTime end =
-                monthly ? LastDayOfMonthDate(IncMonth(start, 1)) : EncodeDate(YearOf(start), 12, 31);
+            const TDateTime end = monthly ? LastDayOfMonthDate(IncMonth(start, 1)) : EncodeDate(YearOf(start), 12, 31);
             const TDateTime periodStart = monthly ? start + 1 : start;
             const double percent = history->PercentEmployedInPeriod(doe, separation, periodStart, end);
             if (percent >= threshold)
@@ -797,8 +778,7 @@ void TDBAccount::UpdateNotations()
         case dbsblDescribe:
             AddCustomNotation(SPOUSE_BENEFIT_LOSS_NOTES, FDBPlan->PrimaryOption().SpouseBenefitLossNotes.Text());
             break;
-        default:
-            break;
+        default: break;
         }
     }
     const auto monthYear = [](TDateTime aDate) { return FormatDateTime(u"mmmm, yyyy"_s, aDate); };
@@ -854,17 +834,15 @@ const TFields<TDBAccount>& TDBAccount::Fields()
           u"Additional Crediting YOS"_s},
         F{u"AddQualifyingYOS"_s, [](const A& a) { return a.FAddQualifyingYOS; }, &A::SetAddQualifyingYOS,
           u"Additional Qualifying YOS"_s},
-        F{u"COLAStartDate"_s, TFieldKind::Date, &A::COLAStartDate, &A::SetCOLAStartDate, u"COLA Start"_s}
-            .NotStored(),
-        F{u"AlwaysConsiderSpouseAlive"_s, &A::AlwaysConsiderSpouseAlive, &A::SetAlwaysConsiderSpouseAlive}
-            .NotStored(),
+        F{u"COLAStartDate"_s, TFieldKind::Date, &A::COLAStartDate, &A::SetCOLAStartDate, u"COLA Start"_s}.NotStored(),
+        F{u"AlwaysConsiderSpouseAlive"_s, &A::AlwaysConsiderSpouseAlive, &A::SetAlwaysConsiderSpouseAlive}.NotStored(),
         F{u"Loading"_s, &A::Loading, nullptr}.NotStored(),
         F{u"SSOffsetValue"_s, &A::SSOffsetValue, &A::SetSSOffsetValue, u"SS Offset"_s, u"$,0.00"_s}.NotStored(),
         F{u"SSOffsetAge"_s, &A::SSOffsetAge, &A::SetSSOffsetAge, u"SS Offset Age"_s}.NotStored(),
         F{u"DivorceReduceMethod"_s, [](const A& a) { return a.FDivorceReduceMethod; }, &A::SetDivorceReduceMethod,
           DBDivorceReduceMethodNames(), u"Divorce Reduction"_s},
-        F{u"DivorceReducePercent"_s, [](const A& a) { return a.FDivorceReducePercent; },
-          &A::SetDivorceReducePercent, u"Divorce Percent"_s},
+        F{u"DivorceReducePercent"_s, [](const A& a) { return a.FDivorceReducePercent; }, &A::SetDivorceReducePercent,
+          u"Divorce Percent"_s},
         F{u"DivorceReduceDollar"_s, [](const A& a) { return a.FDivorceReduceDollar; }, &A::SetDivorceReduceDollar,
           u"Divorce Dollar"_s, u"$,0.00"_s},
         F{u"ScriptDelayedStartDate"_s, TFieldKind::Date, &A::ScriptDelayedStartDate, &A::SetScriptDelayedStartDate}
@@ -880,4 +858,213 @@ const TFields<TDBAccount>& TDBAccount::Fields()
         F{u"RetireEndDate"_s, TFieldKind::Date, &A::RetireEndDate, nullptr}.NotStored(),
     };
     return fields;
+}
+
+// ------------------------------------------------------ what-if incomes
+
+namespace {
+
+// The person's life-expectancy settings, put back when the scope ends.
+struct TLifeExpectKeeper
+{
+    explicit TLifeExpectKeeper(TRetirePersonBase& aPerson)
+        : Person(aPerson), Method(aPerson.RetireLifeExpectMethod()), AddYears(aPerson.RetireLifeExpectAddYears()),
+          Age(aPerson.RetireLifeExpectAgeData()), Prob(aPerson.RetireLifeExpectProb())
+    {}
+    ~TLifeExpectKeeper()
+    {
+        Person.SetRetireLifeExpectMethod(Method);
+        Person.SetRetireLifeExpectAddYears(AddYears);
+        Person.SetRetireLifeExpectAgeData(Age);
+        Person.SetRetireLifeExpectProb(Prob);
+    }
+    TRetirePersonBase& Person;
+    TLifeExpectMethod Method;
+    double AddYears;
+    double Age;
+    double Prob;
+};
+
+// Moves the person's life-expectancy date, a month of age at a time, to
+// the first date not before aDate and then back to the last not after it;
+// each way stops after 20 steps that leave the date where it was.
+void MoveLifeExpectDate(TRetirePersonBase& aPerson, TDateTime aDate)
+{
+    aPerson.SetRetireLifeExpectMethod(lemAge);
+    aPerson.SetRetireLifeExpectAgeData(Years360Between(aDate, aPerson.DOB()));
+    const double step = 1.0 / 12;
+    for (int unchanged = 0; aPerson.RetireLifeExpectDate() < aDate && unchanged < 20;)
+    {
+        const TDateTime before = aPerson.RetireLifeExpectDate();
+        aPerson.SetRetireLifeExpectAgeData(aPerson.RetireLifeExpectAgeData() + step);
+        unchanged = aPerson.RetireLifeExpectDate() == before ? unchanged + 1 : 0;
+    }
+    for (int unchanged = 0; aPerson.RetireLifeExpectDate() > aDate && unchanged < 20;)
+    {
+        const TDateTime before = aPerson.RetireLifeExpectDate();
+        aPerson.SetRetireLifeExpectAgeData(aPerson.RetireLifeExpectAgeData() - step);
+        unchanged = aPerson.RetireLifeExpectDate() == before ? unchanged + 1 : 0;
+    }
+}
+
+}   // namespace
+
+void TDBAccount::GetMonthlyIncome(TDBActBaseOption* aOption, TDateTime aClientLifeDate, TDateTime aSpouseLifeDate,
+                                  TPensionMonthlyValuesList& aMonthlyValues)
+{
+    aMonthlyValues.Clear();
+    if (!Person())
+        return;
+    const int activeIdx = FActiveOptionIdx;
+    struct TRestore
+    {
+        TDBAccount& Act;
+        int ActiveIdx;
+        ~TRestore()
+        {
+            Act.FActiveOptionIdx = ActiveIdx;
+            Act.FReducingCashActSearch = true;
+            Act.Changed();
+        }
+    } restore{*this, activeIdx};
+    {
+        TLifeExpectKeeper keeper(*Person());
+        FReducingCashActSearch = false;
+        SetActiveOption(aOption);
+        EnsureCalculated();
+        MoveLifeExpectDate(*Person(), aClientLifeDate);
+        Changed();
+        Calculate();
+
+        const TDateTime spouseDOB = SpouseDOBOf(*Person());
+        const TDateTime end = std::max(aClientLifeDate, aSpouseLifeDate);
+        TDateTime prev = 0;
+        for (TDateTime date = DistStartDate(); date <= end; date = LastDayOfMonthDate(IncMonth(date, 1)))
+        {
+            const bool client = date <= aClientLifeDate;
+            const bool spouse = date <= aSpouseLifeDate;
+            TRetirePersonMonth month;
+            Person()->InitPersonMonth(month, date, prev > 0 ? prev : LastDayOfMonthDate(IncMonth(date, -1)));
+            month.LivingStatus = client && spouse ? rlsBothAlive : client ? rlsClientAlone : rlsSpouseAlone;
+            double taxable = 1;
+            const Currency value = RequestFunds(month, taxable);
+            const double clientAge = AgeAt(date, Person()->DOB());
+            const double spouseAge = spouseDOB > 0 ? AgeAt(date, spouseDOB) : 0;
+            aMonthlyValues.Add(prev > 0 ? static_cast<int>(date - prev) : 0, IsLeapYear(YearOf(date)), date, clientAge,
+                               spouseAge, value);
+            prev = date;
+        }
+    }
+}
+
+Currency TDBAccount::GetLifetimeIncome(TDBActBaseOption* aOption)
+{
+    if (!Person())
+        return Currency();
+    const TDateTime client = Person()->RetireLifeExpectDate();
+    const TDateTime spouse =
+        Person()->HasSpouse() && Person()->Spouse() ? Person()->Spouse()->RetireLifeExpectDate() : client;
+    TPensionMonthlyValuesList values;
+    GetMonthlyIncome(aOption, client, spouse, values);
+    return values.TotalIncome();
+}
+
+Currency TDBAccount::GetClientIncomeThroughDate(TDBActBaseOption* aOption, TDateTime aLifeExpectDate)
+{
+    TPensionMonthlyValuesList values;
+    GetMonthlyIncome(aOption, aLifeExpectDate, aLifeExpectDate, values);
+    return values.IncomeThroughDate(aLifeExpectDate);
+}
+
+// ---------------------------------------------------- earliest retirement
+
+void TDBAccount::CalcEarliestRetire(TDBRetireAgeCalcMethod aMethod, TDateTime& aDate, int& aAge)
+{
+    aDate = 0;
+    aAge = 0;
+    if (!Person() || !FDBPlan)
+        return;
+    if (aMethod == dbracmWithPenalty && !FDBPlan->EarlyRetire().Allowed)
+        return;
+    if (TracingOn)
+        TTrace::Instance().EnterMethod(u"CalcEarliestRetire"_s);
+    TRetirePersonBase& person = *Person();
+    struct TRestore
+    {
+        TDBAccount& Act;
+        TRetirePersonBase& Person;
+        int Age;
+        int Month;
+        int ActiveIdx;
+        TDBDeferredRetireElection Election;
+        ~TRestore()
+        {
+            Person.SetRetireAgeInt(Age);
+            Person.SetRetireMonth(Month);
+            Act.FActiveOptionIdx = ActiveIdx;
+            Act.FDeferredRetire->Data().SetElection(Election);
+            Act.Changed();
+            if (!Act.GetRunningScript())
+                Act.Calculate();
+            if (TracingOn)
+                TTrace::Instance().ExitMethod(u"CalcEarliestRetire"_s);
+        }
+    } restore{*this,
+              person,
+              person.RetireAgeInt(),
+              person.RetireMonth(),
+              FActiveOptionIdx,
+              FDeferredRetire->Data().Election()};
+    FDeferredRetire->Data().SetElection(dbdreNone);
+
+    const auto passes = [&](int aCandidateAge, int aCandidateMonth) {
+        person.SetRetireAgeInt(aCandidateAge);
+        person.SetRetireMonth(aCandidateMonth);
+        if (!GetRunningScript())
+        {
+            Changed();
+            Calculate();
+        }
+        if (!FEarlyRetire->RetireAllowed())
+            return false;
+        if (aMethod == dbracmNormalRetire)
+            return !FEarlyRetire->IsEarly() && FEarlyRetire->PenaltyPercent() == 0 &&
+                   FEarlyRetire->PenaltyValue() == Currency();
+        return true;
+    };
+
+    TDateTime result = 0;
+    const TDateTime today = ::Date();
+    if (passes(static_cast<int>(std::trunc(person.CurrentAge())), MonthOf(today)))
+        result = person.RetireDate();
+    else
+    {
+        TDateTime failing = person.RetireDate();
+        const int birthMonth = MonthOf(person.DOB());
+        if (!passes(85, birthMonth == 1 ? 12 : birthMonth - 1))
+            return;
+        TDateTime passing = person.RetireDate();
+        int rounds = 0;
+        while (passing - failing > 32 && rounds < 20)
+        {
+            TDateTime mid = std::trunc((failing + passing) / 2);
+            mid = DayOf(mid) > 13 ? LastDayOfMonthDate(mid) : LastDayOfMonthDate(IncMonth(mid, -1));
+            if (passes(WholeYearsBetween(person.DOB(), mid), MonthOf(mid)))
+                passing = person.RetireDate();
+            else
+                failing = person.RetireDate();
+            ++rounds;
+        }
+        if (rounds >= 20)
+            return;
+        if (aMethod == dbracmWithPenalty)
+        {
+            passes(WholeYearsBetween(person.DOB(), passing), MonthOf(passing));
+            if (!FEarlyRetire->IsEarly())
+                return;
+        }
+        result = passing;
+    }
+    aDate = result;
+    aAge = static_cast<int>(std::trunc(AgeAt(result, person.DOB())));
 }

@@ -75,9 +75,8 @@ class TPensionMonthlyValuesList;
 
 using TRetireLivingStatusSet = TSet<TRetireLivingStatus, 8>;
 
-// Notation identifiers of the pension accounts (RETIREMENT_EARLIER_THAN_ALLOWED
-// and DB_NOTE_MAX_DOLLAR_VALUE come with the early-retirement evaluator,
-// DB_OPTION_MSG_BASE_ID with the options).
+// Notation identifiers of the pension accounts (with those the options
+// and the early-retirement evaluator declare).
 constexpr int INTERNAL_BASE_MSG_ID = 1000;
 constexpr int SPOUSE_BENEFIT_LOSS_NOTES = 1001;
 constexpr int FED_NOTE_SUPPLEMENT_NOTE_ID = 1002;
@@ -144,6 +143,8 @@ public:
     void UpdateIfDirty() override { EnsureCalculated(); }
     void Changed() override { TRetireAccount::Changed(); }
     bool LoadingCustomValues() const override { return FLoading; }
+    // The stored value; PrePenaltyValue() of a non-const account
+    // recalculates a dirty account first.
     Currency PrePenaltyValue() const override { return FPrePenaltyValue; }
     double RetirePenaltyAge() const override;
     double QualifyingYOS() const override;
@@ -163,6 +164,17 @@ public:
     using TPensionAccount::ScriptErrorHandler;
     void ScriptErrorHandler(const QString& aErrorMsg, bool& aShowError) override;
 
+    // Recalculates when dirty and not calculating.
+    void EnsureCalculated() const;
+    // The evaluator (EarlyRetireClass() is the same object).
+    TDBEarlyRetire& EarlyRetire() const { return *FEarlyRetire; }
+    // The plan, or nullptr before SetPlan.
+    TDBPlan* DBPlanOrNull() const { return FDBPlan; }
+    // Recalculates a dirty account first.
+    Currency PrePenaltyValue();
+    // The crediting in force, after recalculating a dirty account.
+    TDBCrediting* ActiveCreditingMethod();
+
     // Added hooks of the derived accounts.
     virtual void DoAfterCalculateValue();
     virtual double QualifyingYOSThrough(TDateTime aDate) const;
@@ -180,10 +192,7 @@ public:
     // Plan and parts.
     bool HasDBPlan() const { return FDBPlan != nullptr; }
     TDBCrediting* Crediting() const { return FCrediting; }
-    // The crediting in force, after recalculating a dirty account.
-    TDBCrediting* ActiveCreditingMethod();
     TDBActPrimaryOption* PrimaryOption() const { return FPrimaryOption; }
-    TDBEarlyRetire& EarlyRetire() const { return *FEarlyRetire; }
     TDBActISSCrediting& SSIL() const { return *FSSIL; }
     TDBCOLAConfig& COLA() const { return *FCOLA; }
     TDBReduceAccount& ReductionPrompt() const { return *FReductionPrompt; }
@@ -195,8 +204,6 @@ public:
     void GetCashActs(std::vector<TDBCashAccount*>& aActs) const;
     TDBCashAccount* ReducingCashAct() const { return FReducingCashAct; }
     TCustomPensionInflationCalc* InflationCalc() const { return FInflationCalc; }
-    // Recalculates when dirty and not calculating.
-    void EnsureCalculated() const;
 
     // Dates and ages.
     TDateTime BenefitStartDate();
@@ -273,8 +280,6 @@ public:
     bool MaxPercentCreditingUsed() const { return FMaxPercentCreditingUsed; }
     void SetMaxPercentCreditingUsed(bool aValue) { FMaxPercentCreditingUsed = aValue; }
     bool ManualCrediting() const { return false; }
-    // Recalculates a dirty account first.
-    Currency PrePenaltyValue();
     void SetPrePenaltyValue(Currency aValue);
     bool PrePenaltyComputed() const { return FPrePenaltyComputed; }
     bool CreditingComputed() const { return FCreditingComputed; }

@@ -5,8 +5,8 @@
 
 #include "core/NumberRoutines.h"
 #include "core/types/Exception.h"
-#include "platform/trace/Trace.h"
 #include "plans/accounts/DBCreditingRules.h"
+#include "platform/trace/Trace.h"
 
 #include <QHash>
 #include <QIODevice>

@@ -508,4 +508,27 @@ TEST_F(DBActOptionsTest, AssignCopiesTheValuesButNotVisibility)
     EXPECT_FALSE(Act.Alt(2).Visible());
 }
 
+TEST_F(DBActOptionsTest, OptionScriptErrorHidesTheOptionAndAddsTheAccountMessage)
+{
+    TDBPlanOption* plan = AddOption(2, u"Scripted"_s, 0.9f);
+    plan->SetScripted(true);
+    plan->SetTMSScript(
+        u"procedure CalcPercentOfPrimary;\r\nbegin\r\n  raise Exception.Create('no table for this age');\r\n"
+        "end;\r\n"_s);
+    Act.BuildOptions();
+    Act.Calculate();
+    TDBActOption& option = Act.Alt(1);
+    EXPECT_TRUE(option.ScriptError());
+    ASSERT_EQ(Act.ScriptErrors.size(), 1);
+    EXPECT_TRUE(Act.ScriptErrors[0].contains(u"no table for this age"_s));
+    ASSERT_FALSE(Act.Messages.empty());
+    EXPECT_EQ(Act.Messages.back().first, rmtError);
+    EXPECT_TRUE(Act.Messages.back().second.startsWith(u"County Plan: "_s));
+
+    // The next calculation leaves the option out.
+    Act.Calculate();
+    EXPECT_FALSE(option.Visible());
+    EXPECT_EQ(Act.Primary().MonthlyValue(), Currency(2000));
+}
+
 }   // namespace

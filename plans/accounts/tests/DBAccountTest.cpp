@@ -1,0 +1,645 @@
+// The defined-benefit account as a whole: a plan applied to a person of a
+// projection, calculated and paid month by month; the active option, the
+// years of service, the custom values block and the assignment rules.
+#include "plans/accounts/DBAccount.h"
+
+#include "core/DateRoutines.h"
+#include "core/types/Clock.h"
+#include "core/types/Exception.h"
+#include "core/types/IniFiles.h"
+#include "engine/accounts/ActRetireMonths.h"
+#include "engine/accounts/RetireActMgr.h"
+#include "engine/rules/EmploymentHistory.h"
+#include "engine/rules/LifeExpectancy.h"
+#include "plans/RetirePerson.h"
+#include "plans/accounts/DBActOptions.h"
+#include "plans/accounts/DBCOLAConfig.h"
+#include "plans/accounts/DBEarlyRetire.h"
+#include "plans/accounts/PensionMonthlyValues.h"
+#include "plans/accounts/QualifiedHistory.h"
+#include "plans/library/PensionFactory.h"
+#include "plans/model/DBCOLA.h"
+#include "plans/model/DBRetireRules.h"
+#include "plans/model/PensionPlan.h"
+#include "tests/support/ScriptedUi.h"
+
+#include <QBuffer>
+#include <QLocale>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A plan of 2 % a year of service on a manually entered FAS, normal
+// retirement at 65 with 0.5 % less for each month before it (early from
+// 55), a 2 % compounding COLA in the retirement month, and three options:
+// the single life benefit, a joint and 50 % survivor option at 90 % of it
+// and a joint and 100 % survivor option at 85 %.
+QString DBAccountPlanText(const QString& aDefaultOptions = QString())
+{
+    QStringList lines{
+        u"[Main]"_s,
+        u"PlanType=1"_s,
+        u"PlanName=Lakeside County Retirement"_s,
+        u"PlanShortName=Lakeside"_s,
+        u"[Crediting]"_s,
+        u"VERSION=1"_s,
+        u"[CreditingMethod_0]"_s,
+        u"Years=3"_s,
+        u"Method=3"_s,
+        u"Count=1"_s,
+        u"[CreditingMethod_0A]"_s,
+        u"Year=99"_s,
+        u"Crediting=2"_s,
+        u"[COLA]"_s,
+        u"AllowUserOverride=1"_s,
+        u"[COLAReqs]"_s,
+        u"Method=2"_s,
+        u"Month=0"_s,
+        u"Rate=2"_s,
+        u"Count=0"_s,
+        u"[NormalRequire]"_s,
+        u"Count=1"_s,
+        u"[NormalRequire0]"_s,
+        u"Age=65"_s,
+        u"[EarlyRequire]"_s,
+        u"Allow=1"_s,
+        u"Count=1"_s,
+        u"[EarlyRequire0]"_s,
+        u"Age=55"_s,
+        u"[EarlyPenalty]"_s,
+        u"Method=1"_s,
+        u"Count=1"_s,
+        u"[EarlyPenalty0]"_s,
+        u"Months=120"_s,
+        u"Penalty=0.5"_s,
+        u"[Options]"_s,
+        u"Count=2"_s,
+        u"[PrimaryOption]"_s,
+        u"Name=Single Life"_s,
+        u"SpouseBenefitLostMethod=1"_s,
+        u"[Option1]"_s,
+        u"Name=Joint and 50% Survivor"_s,
+        u"SpousePercent=50"_s,
+        u"ClientPercent=0"_s,
+        u"VERSION=1"_s,
+        u"OptionRequiresSpouseDOB=1"_s,
+        u"ClientAges=60,62,64"_s,
+        u"SpouseAges=58,60,62"_s,
+        u"OptionValues60=90,90,90"_s,
+        u"OptionValues62=90,90,90"_s,
+        u"OptionValues64=90,90,90"_s,
+        u"[Option2]"_s,
+        u"Name=Joint and 100% Survivor"_s,
+        u"SpousePercent=100"_s,
+        u"ClientPercent=0"_s,
+        u"VERSION=1"_s,
+        u"OptionRequiresSpouseDOB=1"_s,
+        u"ClientAges=60,62,64"_s,
+        u"SpouseAges=58,60,62"_s,
+        u"OptionValues60=85,85,85"_s,
+        u"OptionValues62=85,85,85"_s,
+        u"OptionValues64=85,85,85"_s,
+    };
+    if (!aDefaultOptions.isEmpty())
+        lines << u"[DefaultOptions]"_s << u"Count=1"_s << u"Name_0="_s + aDefaultOptions;
+    return lines.join(u"\r\n"_s) + u"\r\n"_s;
+}
+
+std::unique_ptr<TPensionPlan> DBAccountMakePlan(const QString& aText, int aPlanID = 7001)
+{
+    TMemIniFile ini;
+    ini.SetText(aText);
+    TPensionFactory factory;
+    return factory.CreatePension(aPlanID, ini);
+}
+
+class DBAccountTest : public ::testing::Test
+{
+protected:
+    DBAccountTest() : Clock(EncodeDate(2026, 6, 15))
+    {
+        // Born at a month end, so the retirement at the end of May of the
+        // 62nd year is at exactly 62 (30/360): 36 months before 65.
+        Client = Persons.AddPerson(&Mgr, &Life, csClient);
+        Client->SetFirstName(u"Ann"_s);
+        Client->SetDOB(EncodeDate(1966, 5, 31));
+        Client->SetDOE(EncodeDate(2003, 6, 1));
+        Client->SetRetireAgeInt(62);
+        Client->SetRetireMonth(5);
+        Client->SetRetireLifeExpectMethod(lemAge);
+        Client->SetRetireLifeExpectAgeData(80);
+        Spouse = Persons.AddPerson(&Mgr, &Life, csSpouse);
+        Spouse->SetFirstName(u"Ben"_s);
+        Spouse->SetDOB(EncodeDate(1968, 5, 31));
+        Spouse->SetRetireAgeInt(65);
+        Spouse->SetRetireMonth(5);
+        Spouse->SetRetireLifeExpectMethod(lemAge);
+        Spouse->SetRetireLifeExpectAgeData(90);
+        Client->SetHasSpouse(true);
+        Spouse->SetHasSpouse(true);
+        PreviousUi = SetUi(&Ui);
+    }
+    ~DBAccountTest() override { SetUi(PreviousUi); }
+
+    std::unique_ptr<TDBAccount> MakeAccount(const QString& aText = DBAccountPlanText())
+    {
+        auto act = std::make_unique<TDBAccount>(&Mgr, Client);
+        act->SetPlan(DBAccountMakePlan(aText));
+        act->Initialize();
+        return act;
+    }
+
+    TFixedClock Clock;
+    TLifeExpectancyValues Life;
+    TRetireActMgr Mgr;
+    TRetirePersons Persons;
+    TRetirePerson* Client = nullptr;
+    TRetirePerson* Spouse = nullptr;
+    TScriptedUi Ui;
+    IUi* PreviousUi = nullptr;
+};
+
+Currency DBAccountCents(double aValue)
+{
+    return Currency(std::round(aValue * 100.0) / 100.0);
+}
+
+TEST_F(DBAccountTest, HouseholdIsWhatTheWholeAccountAssumes)
+{
+    EXPECT_EQ(Client->RetireDate(), EncodeDate(2028, 5, 31));
+    EXPECT_NEAR(Client->RetireAgeDbl(), 62.0, 1e-9);
+    EXPECT_NEAR(Client->GetRetireYOS(), 25.0, 1e-9);
+    EXPECT_LT(Client->RetireLifeExpectDate(), Spouse->RetireLifeExpectDate());
+}
+
+// FAS 80,000, 25 years at 2 %, retirement at 62 with a normal age of 65,
+// joint and 50 % survivor, 2 % compounding COLA: every month of the
+// payments against the same figures worked out here.
+TEST_F(DBAccountTest, WholeAccountPaysEveryMonthAsWorkedOut)
+{
+    auto act = MakeAccount();
+    act->SetFAS(Currency(80000));
+    act->SetActiveOptionName(u"Joint and 50% Survivor"_s);
+    act->Calculate();
+
+    // The benefit before penalty: 80,000 x 25 x 2 % = 40,000 a year, paid in
+    // twelve equal cents (3,333.33 a month).
+    const double credit = 25 * 2.0;
+    EXPECT_NEAR(act->CreditingValue(), credit, 1e-9);
+    const Currency prePenalty = DBAccountCents(80000 * credit / 100 / 12) * 12;
+    EXPECT_EQ(act->PrePenaltyValue(), prePenalty);
+    // 36 months early at 0.5 % a month.
+    EXPECT_EQ(act->EarlyRetire().MonthsEarly(), 36);
+    EXPECT_NEAR(act->EarlyRetire().PenaltyPercent(), 18.0, 1e-9);
+    const Currency primary = DBAccountCents((prePenalty.ToDouble() * (1 - 0.18)) / 12);
+    EXPECT_EQ(act->PrimaryOption()->MonthlyValue(), primary);
+    const Currency joint = DBAccountCents(primary.ToDouble() * 0.90);
+    ASSERT_EQ(act->ActiveOptionName(), u"Joint and 50% Survivor"_s);
+    EXPECT_EQ(act->ActiveOption()->MonthlyValue(), joint);
+    EXPECT_EQ(act->DistStartDate(), Client->RetireDate());
+
+    // Month by month: nothing at the start date, the option's value from
+    // the next month end, 2 % more every May (the retirement month), half
+    // of the current value once the client has died.
+    const TDateTime clientDeath = Client->RetireLifeExpectDate();
+    const TDateTime last = LastDayOfMonthDate(IncMonth(clientDeath, 60));
+    Currency expected = joint;
+    bool survivor = false;
+    int months = 0;
+    TDateTime prev = LastDayOfMonthDate(IncMonth(act->DistStartDate(), -1));
+    for (TDateTime date = act->DistStartDate(); date <= last; date = LastDayOfMonthDate(IncMonth(date, 1)))
+    {
+        TRetirePersonMonth month;
+        Client->InitPersonMonth(month, date, prev);
+        month.LivingStatus = date > clientDeath ? rlsSpouseAlone : rlsBothAlive;
+        double taxable = 0;
+        const Currency granted = act->RequestFunds(month, taxable);
+        EXPECT_EQ(taxable, 1.0);
+        if (date == act->DistStartDate())
+        {
+            EXPECT_EQ(granted, Currency()) << DateToStr(date).toStdString();
+        }
+        else
+        {
+            if (month.LivingStatus == rlsSpouseAlone && !survivor)
+            {
+                expected = DBAccountCents(expected.ToDouble() * 0.5);
+                survivor = true;
+            }
+            if (MonthOf(date) == 5)
+                expected = DBAccountCents(expected.ToDouble() * 1.02);
+            ASSERT_EQ(granted, expected) << DateToStr(date).toStdString();
+        }
+        prev = date;
+        ++months;
+    }
+    EXPECT_TRUE(survivor);
+    EXPECT_GT(months, 12 * 20);
+    // The rows of the active option are the account's monthly values.
+    EXPECT_EQ(act->GetMonthlyValues(), &act->ActiveOption()->MonthlyValues());
+}
+
+TEST_F(DBAccountTest, ChangeMarksDirtyAndTheNextRequestRecalculates)
+{
+    auto act = MakeAccount();
+    act->SetFAS(Currency(80000));
+    act->Calculate();
+    ASSERT_FALSE(act->Dirty());
+    const Currency before = act->PrimaryOption()->MonthlyValue();
+    act->SetAddCreditingYOS(5);
+    EXPECT_TRUE(act->Dirty());
+    TRetirePersonMonth month;
+    Client->InitPersonMonth(month, EncodeDate(2028, 6, 30), EncodeDate(2028, 5, 31));
+    double taxable = 0;
+    act->RequestFunds(month, taxable);
+    EXPECT_FALSE(act->Dirty());
+    // 30 years now: 60 % instead of 50 %.
+    EXPECT_NEAR(act->CreditingValue(), 60.0, 1e-9);
+    EXPECT_GT(act->PrimaryOption()->MonthlyValue(), before);
+    EXPECT_FALSE(act->AllowReRequest());
+    Currency balance(5);
+    EXPECT_EQ(act->ReRequestFunds(rartRequired, EncodeDate(2030, 1, 31), Currency(100), 1, balance, nullptr),
+              Currency());
+    EXPECT_EQ(balance, Currency());
+}
+
+TEST_F(DBAccountTest, ActiveOptionFallsBackToTheDefaultAndVisiblePositionsSkipHidden)
+{
+    auto act = MakeAccount();
+    act->SetFAS(Currency(80000));
+    act->SetActiveOptionIdx(1);
+    act->Calculate();
+    ASSERT_EQ(act->Options().Count(), 3);
+    ASSERT_EQ(act->ActiveOptionIdx(), 1);
+
+    // An index outside the list: the default (the first visible option);
+    // the same index again is no change.
+    act->SetActiveOptionIdx(99);
+    EXPECT_EQ(act->ActiveOptionIdx(), 0);
+    act->Calculate();
+    act->SetActiveOptionIdx(0);
+    EXPECT_FALSE(act->Dirty());
+
+    // With the second option hidden: visible position 1 is the third
+    // option, and the hidden one is never taken.
+    act->Options()[1]->SetVisible(false);
+    struct TCase
+    {
+        int Visible;
+        int Index;
+    };
+    for (const TCase& c : {TCase{1, 2}, TCase{0, 0}, TCase{2, 0}, TCase{-1, 0}})
+    {
+        act->SetActiveOptionVisibleIdx(c.Visible);
+        EXPECT_EQ(act->ActiveOptionIdx(), c.Index) << c.Visible;
+    }
+    act->SetActiveOptionIdx(1);
+    EXPECT_EQ(act->ActiveOptionIdx(), 0);
+    act->SetActiveOptionID(act->Options()[2]->OptionID());
+    EXPECT_EQ(act->ActiveOptionIdx(), 2);
+    EXPECT_EQ(act->ActiveOptionVisibleIdx(), 2);
+    act->SetActiveOptionID(12345);
+    EXPECT_EQ(act->ActiveOptionIdx(), 0);
+    act->SetActiveOptionName(u"JOINT AND 50% SURVIVOR"_s);   // hidden: not found
+    EXPECT_EQ(act->ActiveOptionIdx(), 0);
+    act->SetActiveOptionName(u"joint and 100% survivor"_s);
+    EXPECT_EQ(act->ActiveOptionIdx(), 2);
+
+    QList<QPair<QString, int>> all, visible;
+    act->GetOptionList(all, false);
+    act->GetOptionList(visible, true);
+    EXPECT_EQ(all.size(), 3);
+    ASSERT_EQ(visible.size(), 2);
+    EXPECT_EQ(visible[1].second, act->Options()[2]->OptionID());
+}
+
+TEST_F(DBAccountTest, DefaultOptionIsTheFirstListedNameThatIsVisible)
+{
+    auto listed = MakeAccount(DBAccountPlanText(u"joint and 50% survivor"_s));
+    listed->SetFAS(Currency(80000));
+    listed->Calculate();
+    EXPECT_EQ(listed->DefaultOptionIdx(), 1);
+    // None of the listed names visible: 0, though another option is.
+    listed->Options()[0]->SetVisible(false);
+    listed->Options()[1]->SetVisible(false);
+    EXPECT_EQ(listed->DefaultOptionIdx(), 0);
+    // No names listed: the first visible option.
+    auto plain = MakeAccount();
+    plain->SetFAS(Currency(80000));
+    plain->Calculate();
+    EXPECT_EQ(plain->DefaultOptionIdx(), 0);
+    plain->Options()[0]->SetVisible(false);
+    EXPECT_EQ(plain->DefaultOptionIdx(), 1);
+}
+
+TEST_F(DBAccountTest, QualifyingYOSBeforeRetirementAddsTheAdjustments)
+{
+    auto act = MakeAccount();
+    act->SetAddQualifyingYOS(1.5);
+    const TDateTime date = EncodeDate(2020, 5, 31);
+    EXPECT_NEAR(act->QualifyingYOSThrough(date), Client->YOSBetween(-1, date) + 1.5, 1e-9);
+    EXPECT_NEAR(act->QualifyingYOSThrough(Client->RetireDate()), 25.0 + 1.5, 1e-9);
+    EXPECT_NEAR(act->QualifyingYOS(), 26.5, 1e-9);
+    act->SetAddCreditingYOS(2);
+    EXPECT_NEAR(act->CreditingYOS(), 27.0, 1e-9);
+    EXPECT_TRUE(act->GetHasYOSAdjustment());
+}
+
+TEST_F(DBAccountTest, PartTimeServiceCountsByPeriodAgainstTheThreshold)
+{
+    auto act = MakeAccount();
+    TEarlyRetire& rules = act->DBPlan().EarlyRetire();
+    rules.LessThanFullTimeQualifiesForFullCrediting = true;
+    rules.PercentYOSQualifesForFullYear = 60;
+    // Full time 2003-2012, half time from 2013.
+    Client->PlanHistory().SetStartDate(EncodeDate(2003, 1, 1));
+    Client->PlanHistory().AddTier(EncodeDate(2003, 1, 1), EncodeDate(2012, 12, 31), 100);
+    Client->PlanHistory().AddTier(EncodeDate(2013, 1, 1), -1, 50);
+    Client->SetDOE(EncodeDate(2003, 1, 1));
+    const TDateTime through = EncodeDate(2016, 12, 31);
+    // Ten full years, then four years at 50 / 60 of a year.
+    EXPECT_NEAR(act->QualifyingYOSThrough(through), 10 + 4 * 50.0 / 60.0, 1e-4);
+    ASSERT_EQ(act->QualifiedHistory().Count(), 1);
+    // The same count again comes from the cache; another history does not.
+    EXPECT_NEAR(act->QualifyingYOSThrough(through), 10 + 4 * 50.0 / 60.0, 1e-4);
+    rules.QualifingMethodLessThanThreshold = 1;
+    Client->PlanHistory().AddTier(EncodeDate(2030, 1, 1), -1, 100);
+    EXPECT_NEAR(act->QualifyingYOSThrough(through), 10 + 4 * 0.5, 1e-4);
+    EXPECT_EQ(act->QualifiedHistory().Count(), 1);
+}
+
+TEST_F(DBAccountTest, AssignmentRules)
+{
+    auto act = MakeAccount();
+    act->SetFAS(Currency(80000));
+    act->Calculate();
+
+    // Values only a calculation or a script may set.
+    struct TRefused
+    {
+        std::function<void()> Assign;
+        QString Message;
+    };
+    const std::vector<TRefused> refused{
+        {[&] { act->SetAnnualCrediting(3); }, u"Unable to set AnnualCrediting.  Value not assignable."_s},
+        {[&] { act->SetUseAnnualCrediting(true); }, u"Unable to set UseAnnualCrediting.  Value not assignable."_s},
+        {[&] { act->SetFASExact(Currency(1)); },
+         u"Access to SetFASExact denied. Value can only be set in scripting."_s},
+        {[&] { act->SetFASSimple(Currency(1)); },
+         u"Access to SetFASSimple denied. Value can only be set in scripting."_s},
+        {[&] { act->SetFinalYearCrediting(1); },
+         u"Access to SetFinalYearCrediting denied. Value can only be set in scripting."_s},
+    };
+    const double annual = act->AnnualCrediting();
+    for (const TRefused& r : refused)
+    {
+        try
+        {
+            r.Assign();
+            ADD_FAILURE() << "accepted: " << r.Message.toStdString();
+        }
+        catch (const Exception& e)
+        {
+            EXPECT_EQ(e.Message(), r.Message);
+        }
+    }
+    EXPECT_EQ(act->AnnualCrediting(), annual);
+    EXPECT_FALSE(act->Dirty());
+
+    // FAS by the agent: manual, not a change of the account.
+    act->SetFAS(Currency(90000));
+    EXPECT_EQ(act->FASMethod(), fasmManual);
+    EXPECT_EQ(act->FASManual(), Currency(90000));
+    EXPECT_FALSE(act->CalcFAS());
+    EXPECT_FALSE(act->Dirty());
+
+    // Rounded, clamped and marked entered by hand.
+    act->SetCreditingValue(72.34567);
+    EXPECT_TRUE(act->Dirty());
+    EXPECT_DOUBLE_EQ(act->CreditingValue(), 72.3457);
+    EXPECT_FALSE(act->CreditingComputed());
+    act->SetPrePenaltyValue(Currency(-5));
+    EXPECT_EQ(act->PrePenaltyValue(), Currency());
+    EXPECT_FALSE(act->PrePenaltyComputed());
+    EXPECT_TRUE(act->CustomizedPrimaryOption());
+
+    act->SetDivorceReducePercent(150);
+    EXPECT_DOUBLE_EQ(act->DivorceFraction(), 1.0);
+    act->SetDivorceReducePercent(-10);
+    EXPECT_DOUBLE_EQ(act->DivorceFraction(), 0.0);
+    act->SetSSOffsetValue(Currency(800.456));
+    EXPECT_EQ(act->SSOffsetValue(), Currency(800.46));
+
+    // Clearing the customisation puts the computed values back.
+    act->ClearCustomization();
+    EXPECT_TRUE(act->CreditingComputed());
+    EXPECT_TRUE(act->PrePenaltyComputed());
+    EXPECT_EQ(act->FASMethod(), fasmExact);
+    EXPECT_FALSE(act->CustomizedPrimaryOption());
+}
+
+TEST_F(DBAccountTest, SeparationAndBenefitStartFollowTheElection)
+{
+    auto act = MakeAccount();
+    act->DBPlan().DeferredRetire().PlanAllows = true;
+    TDBActDeferredRetireData& data = act->DeferredRetire().Data();
+    data.SetMethod(dbdrmDate);
+    data.SetSeparationStartDate(EncodeDate(2025, 5, 31));
+    data.SetElection(dbdreSeparateBefore);
+    act->DeferredRetire().CalcDates();
+    const double separationAge = act->DeferredRetire().SeparationAge();
+    ASSERT_LT(separationAge, Client->RetireAgeDbl());
+    EXPECT_NEAR(act->SeparationAge(), separationAge, 1e-9);
+    EXPECT_EQ(act->SeparationDate(), act->DeferredRetire().SeparationDate());
+    EXPECT_EQ(act->FASDate(), act->DeferredRetire().SeparationDate());
+    data.SetElection(dbdreNone);
+    act->DeferredRetire().CalcDates();
+    EXPECT_NEAR(act->SeparationAge(), Client->RetireAgeDbl(), 1e-9);
+    EXPECT_EQ(act->FASDate(), -1);
+    // Without a delayed start the spouse's age is the one at the client's
+    // retirement.
+    EXPECT_NEAR(act->BenefitStartSpouseAge(), Client->RetireSpouseAge(), 1e-9);
+    EXPECT_EQ(act->BenefitStartDate(), Client->RetireDate());
+}
+
+TEST_F(DBAccountTest, HasCOLAByPlanMethodOrAgentOverride)
+{
+    auto act = MakeAccount();
+    EXPECT_TRUE(act->HasCOLA());
+    act->DBPlan().COLA().Method = comUndefined;
+    EXPECT_FALSE(act->HasCOLA());
+    act->COLA().SetOverrideCOLA(true);
+    act->COLA().SetMethod(dbccmInflation);
+    Client->SetRetireCOLA(0);
+    EXPECT_FALSE(act->HasCOLA());
+    Client->SetRetireCOLA(2.5);
+    EXPECT_TRUE(act->HasCOLA());
+    act->DBPlan().COLA().AllowOverride = false;
+    EXPECT_FALSE(act->HasCOLA());
+}
+
+TEST_F(DBAccountTest, ClientIncomeThroughADateRunsTheOptionAndPutsEverythingBack)
+{
+    auto act = MakeAccount();
+    act->SetFAS(Currency(80000));
+    act->Calculate();
+    TDBActBaseOption* joint = act->Options()[1];
+    const Currency monthly = joint->MonthlyValue();
+    const TDateTime lifeDate = Client->RetireLifeExpectDate();
+    const double lifeAge = Client->RetireLifeExpectAgeData();
+    const TDateTime through = EncodeDate(2030, 5, 31);
+
+    const Currency income = act->GetClientIncomeThroughDate(joint, through);
+    // June 2028 to May 2030: 24 payments, 2 % more from each May.
+    Currency expected;
+    Currency value = monthly;
+    for (TDateTime date = EncodeDate(2028, 6, 30); date <= through; date = LastDayOfMonthDate(IncMonth(date, 1)))
+    {
+        if (MonthOf(date) == 5)
+            value = DBAccountCents(value.ToDouble() * 1.02);
+        expected += value;
+    }
+    EXPECT_EQ(income, expected);
+    EXPECT_EQ(act->ActiveOptionIdx(), 0);
+    EXPECT_EQ(Client->RetireLifeExpectDate(), lifeDate);
+    EXPECT_DOUBLE_EQ(Client->RetireLifeExpectAgeData(), lifeAge);
+
+    // The rows of a run: one per month end from the start date, the first
+    // without a day count, ages at each date.
+    TPensionMonthlyValuesList rows;
+    act->GetMonthlyIncome(joint, through, EncodeDate(2031, 5, 31), rows);
+    ASSERT_EQ(rows.Count(), 37);
+    EXPECT_EQ(rows[0]->Date(), act->DistStartDate());
+    EXPECT_EQ(rows[0]->Income(), Currency());
+    EXPECT_NEAR(rows[0]->ClientsAge(), 62.0, 1e-9);
+    EXPECT_NEAR(rows[0]->SpousesAge(), 60.0, 1e-9);
+    // After the client's date the spouse alone is paid half.
+    EXPECT_EQ(rows[25]->Income(), DBAccountCents(rows[24]->Income().ToDouble() * 0.5));
+}
+
+TEST_F(DBAccountTest, EarliestRetirementByMethod)
+{
+    auto act = MakeAccount();
+    act->SetFAS(Currency(80000));
+    act->Calculate();
+    struct TCase
+    {
+        TDBRetireAgeCalcMethod Method;
+        TDateTime Date;
+        int Age;
+    };
+    // Without penalty: the end of the month of the 65th birthday. With a
+    // penalty: already allowed today, so this month at today's age.
+    for (const TCase& c : {TCase{dbracmNormalRetire, EncodeDate(2031, 5, 31), 65},
+                           TCase{dbracmWithPenalty, EncodeDate(2026, 6, 30), 60}})
+    {
+        TDateTime date = -1;
+        int age = -1;
+        act->CalcEarliestRetire(c.Method, date, age);
+        EXPECT_EQ(date, c.Date) << c.Method << " " << DateToStr(date).toStdString();
+        EXPECT_EQ(age, c.Age) << c.Method;
+        EXPECT_EQ(Client->RetireAgeInt(), 62);
+        EXPECT_EQ(Client->RetireMonth(), 5);
+        EXPECT_FALSE(act->Dirty());
+    }
+    // Early retirement not allowed by the plan: no search with a penalty.
+    act->DBPlan().EarlyRetire().Allowed = false;
+    TDateTime date = -1;
+    int age = -1;
+    act->CalcEarliestRetire(dbracmWithPenalty, date, age);
+    EXPECT_EQ(date, 0);
+    EXPECT_EQ(age, 0);
+}
+
+// ------------------------------------------------------ custom values
+
+QByteArray DBAccountSaved(TDBAccount& aAct)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    aAct.SaveCustomValuesToStream(buffer);
+    return bytes;
+}
+
+void DBAccountLoad(TDBAccount& aAct, const QByteArray& aBytes)
+{
+    QByteArray bytes = aBytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    aAct.LoadCustomValuesFromStream(buffer);
+}
+
+TEST_F(DBAccountTest, SavedBlockHoldsTheActiveOptionAndTheCustomisedOptionOnly)
+{
+    auto act = MakeAccount();
+    act->SetFAS(Currency(80000));
+    act->Calculate();
+    act->SetActiveOptionIdx(1);
+    act->Options()[1]->SetMonthlyValue(Currency(2000));
+    act->Calculate();
+    ASSERT_TRUE(act->OptionsCustomized());
+    const QStringList lines = QString::fromUtf8(DBAccountSaved(*act)).split(u"\r\n"_s, Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << lines.join(u'|').toStdString();
+    EXPECT_EQ(lines[0], u"VERSION=1"_s);
+    EXPECT_EQ(lines[1], u"ActiveOptionID=%1"_s.arg(act->Options()[1]->OptionID()));
+    EXPECT_TRUE(lines[2].startsWith(u"OPTION_%1=2,"_s.arg(act->Options()[1]->OptionID()))) << lines[2].toStdString();
+}
+
+TEST_F(DBAccountTest, BlockReadsBackUnderAnotherDecimalSeparator)
+{
+    auto act = MakeAccount();
+    act->SetFAS(Currency(80000));
+    act->Calculate();
+    act->SetActiveOptionIdx(1);
+    act->Options()[1]->SetMonthlyValue(Currency(2000.25));
+    const QByteArray block = DBAccountSaved(*act);
+
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    auto other = MakeAccount();
+    DBAccountLoad(*other, block);
+    QLocale::setDefault(previous);
+    EXPECT_EQ(other->ActiveOptionIdx(), 1);
+    EXPECT_FALSE(other->Options()[1]->MonthlyValueCalculated());
+    EXPECT_EQ(other->Options()[1]->MonthlyValue(), Currency(2000.25));
+    EXPECT_FALSE(other->Loading());
+}
+
+TEST_F(DBAccountTest, LoadingEdgeCases)
+{
+    auto act = MakeAccount();
+    act->SetFAS(Currency(80000));
+    act->Calculate();
+    const int jointID = act->Options()[1]->OptionID();
+
+    // An empty block clears the customisation and sets nothing else.
+    act->SetCreditingValue(40);
+    DBAccountLoad(*act, QByteArray());
+    EXPECT_TRUE(act->CreditingComputed());
+    EXPECT_FALSE(act->Loading());
+    EXPECT_EQ(act->ActiveOptionIdx(), 0);
+
+    // Version 2: the active option is set, the option lines are not read.
+    const QByteArray v2 = u"VERSION=2\r\nActiveOptionID=%1\r\nOPTION_%1=2,0,1500,0,0,0,0\r\n"_s.arg(jointID).toUtf8();
+    DBAccountLoad(*act, v2);
+    EXPECT_EQ(act->ActiveOptionIdx(), 1);
+    EXPECT_TRUE(act->Options()[1]->MonthlyValueCalculated());
+
+    // An active option ID of -1 leaves the active option as it is; keys in
+    // any case are read.
+    DBAccountLoad(*act, u"version=1\r\nACTIVEOPTIONID=-1\r\noption_%1=2,0,1500,0,0,0,0\r\n"_s.arg(jointID).toUtf8());
+    EXPECT_EQ(act->ActiveOptionIdx(), 1);
+    EXPECT_FALSE(act->Options()[1]->MonthlyValueCalculated());
+
+    // Broken numbers and a short option line change nothing.
+    auto fresh = MakeAccount();
+    DBAccountLoad(*fresh, u"VERSION=x\r\nActiveOptionID=abc\r\nOPTION_%1=2,1500\r\n"_s.arg(jointID).toUtf8());
+    EXPECT_EQ(fresh->ActiveOptionIdx(), 0);
+    EXPECT_FALSE(fresh->OptionsCustomized());
+}
+
+}   // namespace
