@@ -25,7 +25,7 @@ namespace {
 // Normal retirement at 65 with 5 YOS, early from 55 with 10 YOS, 0.25 % a
 // month for up to 60 months, 0.5 % beyond; a 100 % survivor option by
 // table.
-const char* const PlanText = R"(
+const char* const DBAccountOptionsPlanText = R"(
 [Main]
 PlanType=1
 PlanName=Harbor Town Employees Plan
@@ -86,7 +86,7 @@ protected:
         Client.SetRetireAgeInt(59);
         Client.SetRetireMonth(6);
         TMemIniFile text;
-        text.SetText(QString::fromLatin1(PlanText));
+        text.SetText(QString::fromLatin1(DBAccountOptionsPlanText));
         TPensionFactory factory;
         Act.SetPlan(factory.CreatePension(501, text));
         Act.Initialize();

@@ -55,7 +55,7 @@ protected:
 };
 
 template <class F>
-QString RaisedMessage(F aWork)
+QString DBOptRaisedMessage(F aWork)
 {
     try
     {
@@ -280,9 +280,9 @@ TEST_F(DBActOptionsTest, SpousePercentIsLimitedOnlyForScriptedOptions)
 
     plan->SetScriptedCalc(dboscCalcSpouseDollar, true);
     const int notices = Act.ChangeNotices;
-    EXPECT_EQ(RaisedMessage([&] { js.SetSpousePercent(50, msg); }),
+    EXPECT_EQ(DBOptRaisedMessage([&] { js.SetSpousePercent(50, msg); }),
               u"County Plan: Joint: Setting spouse percent is scripted and cannot be assigned."_s);
-    EXPECT_EQ(RaisedMessage([&] { js.SetSpouseDollar(Currency(50), msg); }),
+    EXPECT_EQ(DBOptRaisedMessage([&] { js.SetSpouseDollar(Currency(50), msg); }),
               u"County Plan: Joint: Setting spouse dollar is scripted and cannot be assigned."_s);
     EXPECT_EQ(Act.ChangeNotices, notices);
     EXPECT_DOUBLE_EQ(js.SpousePercentEntry(), 25);
@@ -460,9 +460,9 @@ TEST_F(DBActOptionsTest, ScriptOnlyValuesRefuseOutsideAScript)
     Act.BuildOptions();
     Act.Calculate();
     TDBActOption& js = Act.Alt(1);
-    EXPECT_EQ(RaisedMessage([&] { js.SetMinActDist(Currency(100)); }),
+    EXPECT_EQ(DBOptRaisedMessage([&] { js.SetMinActDist(Currency(100)); }),
               u"Unable to set Option's Minimum Accuont Distribution value.  Script is not running"_s);
-    EXPECT_NE(RaisedMessage([&] { js.SetPreDivorceReductMonthlyValue(Currency(1)); }), u"<no exception>"_s);
+    EXPECT_NE(DBOptRaisedMessage([&] { js.SetPreDivorceReductMonthlyValue(Currency(1)); }), u"<no exception>"_s);
     EXPECT_EQ(js.MinActDist(), Currency());
     EXPECT_EQ(js.PreDivorceReductMonthlyValue(), Currency(1800));
 }
@@ -487,7 +487,7 @@ TEST_F(DBActOptionsTest, ListFindsOptionsByIdNameAndVisiblePosition)
     EXPECT_EQ(list.GetIdxFromVisibleIdx(2), 3);
     EXPECT_EQ(list.GetVisibleIdxIdx(3), 2);
     EXPECT_EQ(list.VisibleOptions(2), list[3]);
-    EXPECT_NE(RaisedMessage([&] { list.VisibleOptions(3); }), u"<no exception>"_s);
+    EXPECT_NE(DBOptRaisedMessage([&] { list.VisibleOptions(3); }), u"<no exception>"_s);
     EXPECT_FALSE(list.RunningScript());
 }
 
@@ -529,6 +529,42 @@ TEST_F(DBActOptionsTest, OptionScriptErrorHidesTheOptionAndAddsTheAccountMessage
     Act.Calculate();
     EXPECT_FALSE(option.Visible());
     EXPECT_EQ(Act.Primary().MonthlyValue(), Currency(2000));
+}
+
+TEST_F(DBActOptionsTest, FieldTablesReadAndWriteThroughTheRules)
+{
+    AddOption(2, u"Joint"_s, 0.9f);
+    Act.BuildOptions();
+    Act.Calculate();
+    TDBActOption& js = Act.Alt(1);
+    const auto& fields = TDBActBaseOption::Fields();
+    EXPECT_EQ(fields.Get(js, u"MonthlyValue"_s).ToMoney(), Currency(1800));
+    EXPECT_DOUBLE_EQ(fields.Get(js, u"PercentOfPrimary"_s).ToDouble(), 90);
+    EXPECT_EQ(fields.Get(js, u"SpouseValue"_s).ToMoney(), Currency(900));
+    EXPECT_EQ(fields.Get(js, u"Name"_s).ToString(), u"Joint"_s);
+
+    // A table write takes the setter's rule: entered by the agent.
+    EXPECT_TRUE(fields.Set(js, u"MonthlyValue"_s, TFieldValue::Money(Currency(1234.567))));
+    EXPECT_EQ(js.MonthlyValue(), Currency(1234.57));
+    EXPECT_FALSE(js.MonthlyValueCalculated());
+    EXPECT_FALSE(fields.Set(js, u"SpouseValue"_s, TFieldValue::Money(Currency(1))));
+
+    // The refusal of a script-only value passes to the caller.
+    EXPECT_THROW(fields.Set(js, u"MinActDist"_s, TFieldValue::Money(Currency(1))), Exception);
+
+    EXPECT_EQ(TDBActOption::Fields().Get(js, u"OptionTableMsg"_s).ToInt(), static_cast<int>(dbotwmNone));
+    EXPECT_EQ(TDBActPrimaryOption::Fields().Get(Act.Primary(), u"GuaranteeCount"_s).ToInt(), 0);
+    EXPECT_EQ(TDBActBaseOptions::Fields().Get(Act.OptionList, u"VisibleCount"_s).ToInt(), 2);
+    EXPECT_EQ(TDBEarlyRetire::Fields().Get(Act.Early, u"MonthsEarly"_s).ToInt(), 0);
+    EXPECT_FALSE(TDBEarlyRetire::Fields().Set(Act.Early, u"Descrip"_s, TFieldValue::String(u"x"_s)));
+
+    TDBActDeferredRetire deferred(&Act, Act.ChangeEvent());
+    EXPECT_TRUE(TDBActDeferredRetireData::Fields().Set(deferred.Data(), u"Election"_s, TFieldValue::Enum(2)));
+    EXPECT_EQ(deferred.Data().Election(), dbdreDelayBenefits);
+    EXPECT_EQ(TDBActDeferredRetire::Fields().Get(deferred, u"DelayDate"_s).ToDate(), Act.Person.RetireDate());
+    TDBReduceAccount reduce(&Act);
+    EXPECT_TRUE(TDBReduceAccount::Fields().Set(reduce, u"Value"_s, TFieldValue::Money(Currency(75))));
+    EXPECT_EQ(reduce.Value(), Currency(75));
 }
 
 }   // namespace

@@ -21,7 +21,7 @@ protected:
     TDBOptTestHost Act;
 };
 
-struct TMonthsEarlyCase
+struct TDBMonthsEarlyCase
 {
     const char* Name;
     std::vector<std::array<double, 3>> Normal;   // age, YOS, age plus YOS
@@ -32,14 +32,14 @@ struct TMonthsEarlyCase
 
 TEST_F(DBEarlyRetireTest, MonthsEarlyTakeTheNearestNormalRequirement)
 {
-    const TMonthsEarlyCase cases[] = {
+    const TDBMonthsEarlyCase cases[] = {
         {"age 65 with 5 YOS", {{65, 5, 0}}, 62.5, 20, 30},
         {"age plus YOS 80", {{0, 0, 80}}, 55, 22, 18},
         {"a met requirement ends the walk", {{65, 5, 0}, {0, 0, 80}}, 60, 21, 0},
         {"short of service", {{60, 30, 0}}, 62, 28.5, 18},
         {"none", {}, 50, 10, 0},
     };
-    for (const TMonthsEarlyCase& c : cases)
+    for (const TDBMonthsEarlyCase& c : cases)
     {
         SCOPED_TRACE(c.Name);
         Rules().Clear();
@@ -76,9 +76,10 @@ TEST_F(DBEarlyRetireTest, SocialSecurityAgeRequirementUsesTheFullRetirementAgeOf
     EXPECT_EQ(Act.Early.MonthsEarly(), 12);
 }
 
-struct TPenaltyCase
+struct TDBPenaltyCase
 {
     const char* Name;
+    bool ByAge;   // the steps by age, else by months early
     TEarlyRetirePenaltyMethod Method;
     TEarlyRetirePenaltyTerm Term;
     double Age;
@@ -94,25 +95,22 @@ TEST(DBEarlyRetirePenalty, MethodsOnTheirSteps)
     TEarlyRetirePenaltyItems ages;
     ages.Add(60, 12);
     ages.Add(61, 9);
-    const TPenaltyCase monthCases[] = {
-        {"cumulative", epmCumulative, eptMonthly, 0, 30, 10.5},
-        {"multiplier", epmMultiplier, eptMonthly, 0, 30, 7.5},
-        {"cumulative, annual term", epmCumulative, eptAnnual, 0, 30, 1.5},
-        {"cumulative beyond the steps", epmCumulative, eptMonthly, 0, 80, 18},
-        {"multiplier beyond the steps", epmMultiplier, eptMonthly, 0, 80, 0},
+    const TDBPenaltyCase cases[] = {
+        {"cumulative", false, epmCumulative, eptMonthly, 0, 30, 10.5},
+        {"multiplier", false, epmMultiplier, eptMonthly, 0, 30, 7.5},
+        {"cumulative, annual term", false, epmCumulative, eptAnnual, 0, 30, 1.5},
+        {"cumulative beyond the steps", false, epmCumulative, eptMonthly, 0, 80, 18},
+        {"multiplier beyond the steps", false, epmMultiplier, eptMonthly, 0, 80, 0},
+        {"prorate", true, epmRetireAgeProrate, eptMonthly, 60.5, 0, 10.5},
+        {"prorate by quarters", true, epmRetireAgeProrateQuarterly, eptMonthly, 60.6, 0, 10.5},
+        {"truncate", true, epmRetireAgeTruncate, eptMonthly, 60.9, 0, 12},
+        {"round", true, epmRetireAgeRoundAge, eptMonthly, 60.6, 0, 9},
+        {"round half to even", true, epmRetireAgeRoundAge, eptMonthly, 60.5, 0, 12},
+        {"undefined", true, epmUndefined, eptMonthly, 60.5, 0, 0},
     };
-    for (const TPenaltyCase& c : monthCases)
-        EXPECT_NEAR(DBPenaltyPercent(c.Method, c.Term, months, c.Age, c.Months), c.Expected, 1e-9) << c.Name;
-    const TPenaltyCase ageCases[] = {
-        {"prorate", epmRetireAgeProrate, eptMonthly, 60.5, 0, 10.5},
-        {"prorate by quarters", epmRetireAgeProrateQuarterly, eptMonthly, 60.6, 0, 10.5},
-        {"truncate", epmRetireAgeTruncate, eptMonthly, 60.9, 0, 12},
-        {"round", epmRetireAgeRoundAge, eptMonthly, 60.6, 0, 9},
-        {"round half to even", epmRetireAgeRoundAge, eptMonthly, 60.5, 0, 12},
-        {"undefined", epmUndefined, eptMonthly, 60.5, 0, 0},
-    };
-    for (const TPenaltyCase& c : ageCases)
-        EXPECT_NEAR(DBPenaltyPercent(c.Method, c.Term, ages, c.Age, c.Months), c.Expected, 1e-9) << c.Name;
+    for (const TDBPenaltyCase& c : cases)
+        EXPECT_NEAR(DBPenaltyPercent(c.Method, c.Term, c.ByAge ? ages : months, c.Age, c.Months), c.Expected, 1e-9)
+            << c.Name;
 }
 
 TEST_F(DBEarlyRetireTest, PenaltyIsCappedAtAllAndValuedOnThePrePenaltyBenefit)
@@ -306,6 +304,25 @@ TEST_F(DBEarlyRetireTest, AgePlusServiceNormalAgeIsTheFirstMonthEndThatMeetsIt)
     Act.Person.SetRetireDate(retireBefore);
     EXPECT_GT(expected, 0);
     EXPECT_DOUBLE_EQ(normal, expected);
+    EXPECT_EQ(Act.Person.RetireDate(), retireBefore);
+}
+
+TEST_F(DBEarlyRetireTest, AgePlusServiceOutOfReachRaisesAndRestoresTheRetirementDate)
+{
+    // Service stopped at 20 years: the search, which expects age and
+    // service to grow together, falls short by far.
+    Rules().AddNormalRetireRequirements(false, 0, 0, 300);
+    Act.YOS = 20;
+    const TDateTime retireBefore = Act.Person.RetireDate();
+    try
+    {
+        Act.Early.NormalRetireAge();
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const Exception& e)
+    {
+        EXPECT_EQ(e.Message(), u"Unable to calculate age plus YOS retirement age"_s);
+    }
     EXPECT_EQ(Act.Person.RetireDate(), retireBefore);
 }
 
