@@ -334,8 +334,15 @@ Currency TDBAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, double& aPer
         }
         else if (status == rlsClientAlone)
         {
+            // The client's share of the current value already carries the
+            // COLAs paid so far; only the primary value an option without
+            // a client percent falls back to needs them added.
             if (!DoubleValuesSame(option.ClientPercent(), 100))
-                value = COLAThrough(option.GetClientValueFromBothValue(FCurrMonthlyValue), FLastRequestDate);
+            {
+                value = option.GetClientValueFromBothValue(FCurrMonthlyValue);
+                if (option.ClientPercent() < 0)
+                    value = COLAThrough(value, FLastRequestDate);
+            }
         }
         else if (status == rlsSpouseAlone)
         {
