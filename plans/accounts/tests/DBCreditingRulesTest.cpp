@@ -4,12 +4,9 @@
 
 #include "core/DateRoutines.h"
 #include "core/NumberRoutines.h"
-#include "core/types/Clock.h"
 #include "core/types/Exception.h"
-#include "engine/accounts/RetireActMgr.h"
 #include "engine/rules/EmploymentHistory.h"
-#include "engine/rules/LifeExpectancy.h"
-#include "plans/RetirePerson.h"
+#include "plans/accounts/tests/DBCreditingClient.h"
 #include "plans/model/DBCrediting.h"
 
 #include <gtest/gtest.h>
@@ -321,26 +318,14 @@ TEST(DBCreditingRules, AnnualBenefitIsTwelveEqualMonthlyAmounts)
 
 namespace {
 
-// Today is 16 December 2026; the client, born 1 January 1967 and hired
-// 1 January 2000, retires at 62 at the end of June 2029 and is paid monthly.
-class DBCreditingRulesFAS : public ::testing::Test
+class DBCreditingRulesFAS : public ::testing::Test, protected DBCreditingClient
 {
 protected:
     DBCreditingRulesFAS()
     {
-        Person.SetDOB(Day(1967, 1, 1));
-        Person.SetDOE(Day(2000, 1, 1));
-        Person.SetRetireAgeInt(62);
-        Person.SetRetireMonth(6);
-        Person.SetPayPerYear(12);
-        Person.SetPayrollIncome(Currency(5000));
         Crediting.CreditingMethod = dbcmYOSFlat;
         Crediting.SetFASYears(3);
     }
-    TFixedClock Clock{Day(2026, 12, 16)};
-    TRetireActMgr Mgr;
-    TLifeExpectancyValues Life;
-    TRetirePerson Person{&Mgr, &Life, csClient};
     TDBCrediting Crediting;
 };
 
