@@ -681,3 +681,59 @@ TEST_F(PensionAccountClassScript, ScriptErrorsReachScriptsAsAStringList)
     EXPECT_EQ(R(1).ToInt(), act.ScriptErrors().size());
     EXPECT_EQ(R(2).ToString(), act.ScriptErrors().first());
 }
+
+TEST_F(PensionAccountClassScript, TheEarliestRetirementComesBackInTheScriptsVariables)
+{
+    struct Case
+    {
+        QString NormalAge;   // of the plan's one normal requirement
+        int WholeAge;        // of the age the script gets; 0: none found
+    };
+    for (const Case& c : {Case{u"65"_s, 65}, Case{u"90"_s, 0}})
+    {
+        QString text = PlanText({}, {});
+        text.replace(u"[NormalRequire0]\r\nAge=65"_s, u"[NormalRequire0]\r\nAge="_s + c.NormalAge);
+        TDBAccount& act = Account(text);
+        act.Calculate();
+        Run(u"  R1 := -1;\n  R2 := -1;\n  Act.CalcEarliestRetire(dbracmNormalRetire, R1, R2);"_s);
+        const double date = R(1).ToDouble();
+        const double age = R(2).ToDouble();
+        EXPECT_EQ(int(age), c.WholeAge) << c.NormalAge.toStdString();
+        if (c.WholeAge == 0)
+        {
+            EXPECT_EQ(date, 0);
+            EXPECT_EQ(age, 0);
+        }
+        else
+        {
+            EXPECT_GT(date, 0);
+            EXPECT_DOUBLE_EQ(age, TRetirePersonBase::CalcRetireAge(Client.DOB(), date));
+        }
+        // The person's own retirement stays as it was.
+        EXPECT_EQ(Client.RetireAgeInt(), 65);
+        EXPECT_EQ(Client.RetireMonth(), 3);
+    }
+}
+
+TEST_F(PensionAccountClassScript, WhatIfIncomeFillsTheScriptsList)
+{
+    TDBAccount& act = Account(PlanText(OptionScript, {}));
+    act.Calculate();
+    TPensionMonthlyValuesList rows;
+    rows.Add(0, false, D(2000, 1, 31), 1, 1, Currency(1));
+    Host(u"L"_s, &rows, u"TPensionMonthlyValuesList"_s);
+    const QString fill = u"Act.GetMonthlyIncome(Act.PrimaryOption, %1, %2, L);"_s.arg(D(2040, 12, 31), 0, 'f', 1)
+                             .arg(D(2045, 6, 30), 0, 'f', 1);
+    // The list is emptied first: a row the script held is gone.
+    EXPECT_TRUE(
+        ErrorOf(u"  A := L.ItemByDate(%1);\n  "_s.arg(D(2000, 1, 31), 0, 'f', 1) + fill + u"\n  M := A.Income;"_s)
+            .contains(u"Invalid object reference"_s));
+    Run(u"  "_s + fill + u"\n  R1 := L.TotalIncome;\n  R2 := Act.GetLifetimeIncome(Act.PrimaryOption);"_s);
+    ASSERT_GT(rows.Count(), 0);
+    EXPECT_GT(rows.Items(0)->Date(), D(2000, 1, 31));
+    EXPECT_EQ(R(1).ToCurrency(), rows.TotalIncome());
+    EXPECT_GT(R(1).ToCurrency(), Currency());
+    EXPECT_GT(R(2).ToCurrency(), Currency());
+    for (int i = 0; i < rows.Count(); ++i)
+        script::ScriptObjects::Unregister(rows.Items(i));
+}
