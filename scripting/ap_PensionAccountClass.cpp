@@ -133,6 +133,12 @@ void ForgetAccount(const TPensionAccount& aAccount)
     Unregister(&aAccount);
 }
 
+void ForgetParts(const TPensionAccount& aAccount)
+{
+    if (const auto* db = dynamic_cast<const TDBAccount*>(&aAccount))
+        ForgetOptions(db->Options(), false);
+}
+
 void ForgetOptions(const TDBActBaseOptions& aOptions, bool aSelf)
 {
     for (int i = 0; i < aOptions.Count(); ++i)

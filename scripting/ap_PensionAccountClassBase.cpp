@@ -80,10 +80,18 @@ TPensionPlan* PlanToTake(TatVirtualMachine& vm)
         throw script::EScriptError(u"Plan must not be nil"_s, 0, 0);
     const script::ScriptObjectEntry* entry = script::ScriptObjects::Lookup(value.AsObject());
     auto* act = static_cast<TPensionAccount*>(vm.CurrentObject());
-    if (plan != act->Plan() && (!entry || !entry->Deleter))
+    if (plan == act->Plan())
+        return plan;
+    if (!entry || !entry->Deleter)
         throw script::EScriptError(u"The plan belongs to another owner: the account can only take a plan the "
                                    "script created"_s,
                                    0, 0);
+    // A defined-benefit account works on a defined-benefit plan only.
+    if (act->GetPlanType() != pptNone && plan->PlanType() != act->GetPlanType())
+        throw script::EScriptError(
+            u"The account takes a plan of its own kind (%1), not %2"_s.arg(PensionPlanTypeLongText(act->GetPlanType()),
+                                                                           PensionPlanTypeLongText(plan->PlanType())),
+            0, 0);
     return plan;
 }
 
@@ -137,10 +145,18 @@ void DefineAccountBase(script::TatScripter& aScripter)
                 return;
             // The old plan goes with SetPlan: the handles scripts hold to it
             // and its parts go stale first.
-            if (const TPensionPlan* old = self->Plan())
+            const TPensionPlan* old = self->Plan();
+            if (old)
                 pension_plan_binding::ForgetPlan(*old, true);
             pension_plan_binding::HandOver(plan);
+            if (old)
+                ForgetParts(*self);
             self->SetPlan(std::unique_ptr<TPensionPlan>(plan));
+            // What the account built from the old plan (its options) refers
+            // to it: the account is set up for the new plan at once, as the
+            // person does when it gives an account its plan.
+            if (old)
+                self->Initialize();
         });
 
     using L = TPensionAccounts;

@@ -33,6 +33,9 @@ script::Value DescriptionOf(const TDBActBaseOption& aOption);
 // Before an account a script made is freed, the handles scripts hold to
 // the parts it owns (its plan, options, settings) go stale.
 void ForgetAccount(const TPensionAccount& aAccount);
+// What an account builds from its plan (a defined-benefit account's
+// options), before the account builds it afresh.
+void ForgetParts(const TPensionAccount& aAccount);
 // The options of an account, and with aSelf the list itself, before the
 // account frees or rebuilds them.
 void ForgetOptions(const TDBActBaseOptions& aOptions, bool aSelf);

@@ -564,6 +564,14 @@ TEST_F(PensionAccountClassScript, APlanIsTakenOnlyFromTheScriptThatMadeIt)
     EXPECT_EQ(R(1).ToInt(), pptDB);
     EXPECT_TRUE(R(2).ToBool());
     EXPECT_NE(bare.Plan(), nullptr);
+    // A plan of another kind is refused.
+    EXPECT_TRUE(ErrorOf(u"  A := TDCPlan.Create;\n  Act.Plan := A;"_s).contains(u"plan of its own kind"_s));
+    // A new plan replaces the options built from the old one: a script's
+    // handle to an old option goes stale, and the account reads the new.
+    EXPECT_TRUE(ErrorOf(u"  A := Act.Options.ByID(1);\n  Act.Plan := TDBPlan.Create;\n  M := A.Name;"_s)
+                    .contains(u"Invalid object reference"_s));
+    EXPECT_EQ(act.Options().ByID(1), nullptr);
+    act.Calculate();
 }
 
 TEST_F(PensionAccountClassScript, PartsKeepWhatScriptsWrite)
