@@ -172,29 +172,32 @@ void TDBEarlyRetire::CalcMonthsEarly(double aRetireAge, double aRetireYOS, doubl
 {
     const TEarlyRetire& rules = FDBAccount->DBPlan().EarlyRetire();
     FMonthsEarly = 0;
-    if (rules.NormalRequirements.IsEmpty())
-        return;
-    int m = INT_MAX;
-    for (const TNormalRetireRequirement* r : rules.NormalRequirements)
+    // Without a normal requirement nobody is early by the rules; the
+    // months-early script below may still say otherwise.
+    if (!rules.NormalRequirements.IsEmpty())
     {
-        const double required = r->RequiredAge(aSSFullRetireAge);
-        int k;
-        if (r->AgePlusYOS > 0)
+        int m = INT_MAX;
+        for (const TNormalRetireRequirement* r : rules.NormalRequirements)
         {
-            k = CeilMonths((r->AgePlusYOS - (aRetireAge + aRetireYOS)) * 6);
-            if (!rules.EarlyRequirements.MustMeetNormalYOSRequirement && r->YOS > 0 && r->YOS > aRetireYOS)
-                k = std::max(k, CeilMonths((r->YOS - aRetireYOS) * 12));
-            if (!rules.EarlyRequirements.MustMeetNormalAgeRequirement && required > 0 && required > aRetireAge)
-                k = std::max(k, CeilMonths((required - aRetireAge) * 12));
+            const double required = r->RequiredAge(aSSFullRetireAge);
+            int k;
+            if (r->AgePlusYOS > 0)
+            {
+                k = CeilMonths((r->AgePlusYOS - (aRetireAge + aRetireYOS)) * 6);
+                if (!rules.EarlyRequirements.MustMeetNormalYOSRequirement && r->YOS > 0 && r->YOS > aRetireYOS)
+                    k = std::max(k, CeilMonths((r->YOS - aRetireYOS) * 12));
+                if (!rules.EarlyRequirements.MustMeetNormalAgeRequirement && required > 0 && required > aRetireAge)
+                    k = std::max(k, CeilMonths((required - aRetireAge) * 12));
+            }
+            else
+                k = std::max(CeilMonths(std::max(r->YOS - aRetireYOS, 0.0) * 12),
+                             CeilMonths(std::max(required - aRetireAge, 0.0) * 12));
+            m = std::min(m, k);
+            if (m < 1)
+                break;
         }
-        else
-            k = std::max(CeilMonths(std::max(r->YOS - aRetireYOS, 0.0) * 12),
-                         CeilMonths(std::max(required - aRetireAge, 0.0) * 12));
-        m = std::min(m, k);
-        if (m < 1)
-            break;
+        FMonthsEarly = std::max(m, 0);
     }
-    FMonthsEarly = std::max(m, 0);
     if (FMonthsEarly > 0 && rules.CalcBasis == epcbAge)
     {
         const int k = CeilMonths((rules.PenaltyAge - aRetireAge) * 12);

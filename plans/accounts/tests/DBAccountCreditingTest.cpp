@@ -4,6 +4,7 @@
 #include "core/DateRoutines.h"
 #include "core/NumberRoutines.h"
 #include "core/types/Exception.h"
+#include "core/types/IniFiles.h"
 #include "engine/rules/CentRounding.h"
 #include "plans/CustomPensionCalc.h"
 #include "plans/PromptCustomDefine.h"
@@ -11,12 +12,15 @@
 #include "plans/accounts/DBActISSCrediting.h"
 #include "plans/accounts/DBCreditingRules.h"
 #include "plans/accounts/tests/DBCreditingClient.h"
+#include "plans/library/PensionFactory.h"
 #include "plans/model/DBCrediting.h"
 #include "plans/model/PensionPlan.h"
 #include "platform/trace/Trace.h"
 #include "socialsecurity/SSRules.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -519,3 +523,56 @@ TEST_F(DBAccountCreditingFixture, TracingTheSimpleFASKeepsTheTraceCategory)
     EXPECT_EQ(traced, act.FASSimple());
     EXPECT_EQ(trace.Category(), category);
 }
+
+// ------------------------------------------------- the shipped plan texts
+
+struct DBAccountCreditingShippedCase
+{
+    const char* File;
+    TDBPlanCreditingMethod Method;
+};
+
+class DBAccountCreditingShipped : public DBAccountCreditingFixture,
+                                  public ::testing::WithParamInterface<DBAccountCreditingShippedCase>
+{};
+
+TEST_P(DBAccountCreditingShipped, TheFiguresOfEachShippedCreditingMethodHangTogether)
+{
+    const DBAccountCreditingShippedCase& c = GetParam();
+    QFile file(QDir(QStringLiteral(PELX_PLAN_TEXTS_DIR)).filePath(QString::fromLatin1(c.File)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.File;
+    TMemIniFile text;
+    text.FromAnsi(file.readAll());
+    std::unique_ptr<TPensionPlan> plan = TPensionFactory().CreatePension(7001, text);
+    ASSERT_NE(dynamic_cast<TDBPlan*>(plan.get()), nullptr);
+    Plan.reset(static_cast<TDBPlan*>(plan.release()));
+    // FAS about 240,000, above any integration level.
+    Person.SetPayrollIncome(Currency(20000));
+    Person.SetRaises(3);
+    DBAccountCreditingAct& act = Calculated();
+
+    ASSERT_NE(act.Crediting(), nullptr);
+    EXPECT_EQ(act.Crediting()->CreditingMethod, c.Method);
+    EXPECT_GT(act.FAS(), Currency(200000));
+    const double percent = act.CreditingValue();
+    EXPECT_GT(percent, 0);
+    EXPECT_EQ(percent, RoundCreditingPercent(percent));
+    if (act.Crediting()->MaxPercent > 0)
+        EXPECT_LE(percent, act.Crediting()->MaxPercent);
+    const long double annual =
+        c.Method == dbcmISS ? act.SSIL().TotalValue().ToExtended() : act.FAS().ToExtended() * percent / 100;
+    EXPECT_EQ(act.PrePenaltyValue(), AnnualOfTwelveMonths(annual));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DBAccountCreditingShipped,
+    ::testing::Values(DBAccountCreditingShippedCase{"db-crediting-age.ini", dbcmAge},
+                      DBAccountCreditingShippedCase{"db-crediting-yos-accum.ini", dbcmYOSAccum},
+                      DBAccountCreditingShippedCase{"db-crediting-yos-flat.ini", dbcmYOSFlat},
+                      DBAccountCreditingShippedCase{"db-crediting-doe-accum.ini", dbcmDOEAccum},
+                      DBAccountCreditingShippedCase{"db-crediting-ss-integrated.ini", dbcmISS},
+                      DBAccountCreditingShippedCase{"db-crediting-age-plus-yos-accum.ini", dbcmAgePlusYOSAccum},
+                      DBAccountCreditingShippedCase{"db-crediting-age-plus-yos-multiply.ini", dbcmAgePlusYOSMultiply},
+                      DBAccountCreditingShippedCase{"db-crediting-tier-yos-base.ini", dbcmTierYOSWithBase},
+                      DBAccountCreditingShippedCase{"db-crediting-age-grid.ini", dbcmAgeGrid},
+                      DBAccountCreditingShippedCase{"db-crediting-doe-multiply.ini", dbcmDOEMult}));

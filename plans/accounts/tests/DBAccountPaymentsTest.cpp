@@ -480,16 +480,23 @@ TEST_F(DBAccountPaymentsTest, AdjustmentsOfTheCalculation)
         // The grant of a month by the client's age then.
         std::function<double(double aAge, bool aSurvivor)> Expected;
         TDateTime Death;
+        int RetireAge = 62;
     };
     const Case cases[] = {
-        {"Social Security offset until 62, ended by the first death", 24000,
+        {"Social Security offset from retirement at 60 until 62", 24000,
+         [](TDBAccount& a) {
+             a.SetSSOffsetValue(Money(800));
+             a.SetSSOffsetAge(62);
+         },
+         [](double aAge, bool) { return aAge < 62 ? 2800.0 : 2000.0; }, EncodeDate(2040, 1, 31), 60},
+        {"Social Security offset until 62.5, ended by the first death", 24000,
          [](TDBAccount& a) {
              a.SetSSOffsetValue(Money(800));
              a.SetSSOffsetAge(62.5);
          },
          [](double aAge, bool aSurvivor) { return aAge < 62.5 && !aSurvivor ? 2800.0 : 2000.0; },
          EncodeDate(2028, 7, 31)},
-        {"Social Security offset until the age", 24000,
+        {"Social Security offset until 62.5", 24000,
          [](TDBAccount& a) {
              a.SetSSOffsetValue(Money(800));
              a.SetSSOffsetAge(62.5);
@@ -506,7 +513,9 @@ TEST_F(DBAccountPaymentsTest, AdjustmentsOfTheCalculation)
     };
     for (const Case& c : cases)
     {
+        Client.SetRetireAgeInt(c.RetireAge);
         auto act = MakeAccount(MakePlan(), c.AnnualValue, c.Set);
+        ASSERT_EQ(act->PrimaryOption()->MonthlyValue(), Money(c.AnnualValue / 12)) << c.What;
         const auto grants = Run(*act, EncodeDate(2030, 12, 31),
                                 [&](TDateTime aDate) { return aDate < c.Death ? rlsBothAlive : rlsSpouseAlone; });
         const TActRetireMonths& rows = act->PrimaryOption()->MonthlyValues();
@@ -715,6 +724,28 @@ TEST_F(DBAccountPaymentsTest, ClientAloneOnAnAlternativeOptionCountsEachCOLAOnce
             expected = ToCents(expected.ToDouble() * 1.02);
         EXPECT_EQ(granted, expected) << date;
     }
+}
+
+TEST_F(DBAccountPaymentsTest, DelayedStartPaysNothingBeforeTheIncomeStarts)
+{
+    // The income starts at the end of September 2028, six months after
+    // retirement; the projection asks from the retirement month on.
+    const TDateTime start = EncodeDate(2028, 9, 30);
+    auto act = MakeAccount(MakePlan(), 24000, [&](TDBAccount& aAct) { aAct.SetScriptDelayedStartDate(start); });
+    ASSERT_EQ(act->DelayedStartDate(), start);
+    ASSERT_EQ(act->DistStartDate(), EncodeDate(2028, 8, 31));
+    int requests = 0;
+    for (TDateTime date = Client.RetireDate(); date <= EncodeDate(2029, 6, 30); date = LastDayOfMonthAfter(1, date))
+    {
+        EXPECT_EQ(Request(*act, date), date < start ? Money(0) : Money(2000)) << date;
+        ++requests;
+    }
+    // Every month before the start keeps a row of its own.
+    const TActRetireMonths& rows = act->PrimaryOption()->MonthlyValues();
+    ASSERT_EQ(rows.Count(), requests);
+    EXPECT_EQ(rows[0]->Date(), Client.RetireDate());
+    EXPECT_EQ(rows.Last()->Dist(rartRequired), Money(2000));
+    EXPECT_EQ(act->CurrMonthlyValue(), Money(2000));
 }
 
 }   // namespace

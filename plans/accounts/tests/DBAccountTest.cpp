@@ -6,6 +6,7 @@
 #include "core/DateRoutines.h"
 #include "core/types/Clock.h"
 #include "core/types/Exception.h"
+#include "core/types/Fields.h"
 #include "core/types/IniFiles.h"
 #include "engine/accounts/ActRetireMonths.h"
 #include "engine/accounts/RetireActMgr.h"
@@ -17,6 +18,7 @@
 #include "plans/accounts/DBEarlyRetire.h"
 #include "plans/accounts/PensionMonthlyValues.h"
 #include "plans/accounts/QualifiedHistory.h"
+#include "plans/accounts/tests/DBAccountFixture.h"
 #include "plans/library/PensionFactory.h"
 #include "plans/model/DBCOLA.h"
 #include "plans/model/DBRetireRules.h"
@@ -32,116 +34,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A plan of 2 % a year of service on a manually entered FAS, normal
-// retirement at 65 with 0.5 % less for each month before it (early from
-// 55), a 2 % compounding COLA in the retirement month, and three options:
-// the single life benefit, a joint and 50 % survivor option at 90 % of it
-// and a joint and 100 % survivor option at 85 %.
-QString DBAccountPlanText(const QString& aDefaultOptions = QString())
-{
-    QStringList lines{
-        u"[Main]"_s,
-        u"PlanType=1"_s,
-        u"PlanName=Lakeside County Retirement"_s,
-        u"PlanShortName=Lakeside"_s,
-        u"[Crediting]"_s,
-        u"VERSION=1"_s,
-        u"[CreditingMethod_0]"_s,
-        u"Years=3"_s,
-        u"Method=3"_s,
-        u"Count=1"_s,
-        u"[CreditingMethod_0A]"_s,
-        u"Year=99"_s,
-        u"Crediting=2"_s,
-        u"[COLA]"_s,
-        u"AllowUserOverride=1"_s,
-        u"[COLAReqs]"_s,
-        u"Method=2"_s,
-        u"Month=0"_s,
-        u"Rate=2"_s,
-        u"Count=0"_s,
-        u"[NormalRequire]"_s,
-        u"Count=1"_s,
-        u"[NormalRequire0]"_s,
-        u"Age=65"_s,
-        u"[EarlyRequire]"_s,
-        u"Allow=1"_s,
-        u"Count=1"_s,
-        u"[EarlyRequire0]"_s,
-        u"Age=55"_s,
-        u"[EarlyPenalty]"_s,
-        u"Method=1"_s,
-        u"Count=1"_s,
-        u"[EarlyPenalty0]"_s,
-        u"Months=120"_s,
-        u"Penalty=0.5"_s,
-        u"[Options]"_s,
-        u"Count=2"_s,
-        u"[PrimaryOption]"_s,
-        u"Name=Single Life"_s,
-        u"SpouseBenefitLostMethod=1"_s,
-        u"[Option1]"_s,
-        u"Name=Joint and 50% Survivor"_s,
-        u"SpousePercent=50"_s,
-        u"ClientPercent=0"_s,
-        u"VERSION=1"_s,
-        u"OptionRequiresSpouseDOB=1"_s,
-        u"ClientAges=60,62,64"_s,
-        u"SpouseAges=58,60,62"_s,
-        u"OptionValues60=90,90,90"_s,
-        u"OptionValues62=90,90,90"_s,
-        u"OptionValues64=90,90,90"_s,
-        u"[Option2]"_s,
-        u"Name=Joint and 100% Survivor"_s,
-        u"SpousePercent=100"_s,
-        u"ClientPercent=0"_s,
-        u"VERSION=1"_s,
-        u"OptionRequiresSpouseDOB=1"_s,
-        u"ClientAges=60,62,64"_s,
-        u"SpouseAges=58,60,62"_s,
-        u"OptionValues60=85,85,85"_s,
-        u"OptionValues62=85,85,85"_s,
-        u"OptionValues64=85,85,85"_s,
-    };
-    if (!aDefaultOptions.isEmpty())
-        lines << u"[DefaultOptions]"_s << u"Count=1"_s << u"Name_0="_s + aDefaultOptions;
-    return lines.join(u"\r\n"_s) + u"\r\n"_s;
-}
-
-std::unique_ptr<TPensionPlan> DBAccountMakePlan(const QString& aText, int aPlanID = 7001)
-{
-    TMemIniFile ini;
-    ini.SetText(aText);
-    TPensionFactory factory;
-    return factory.CreatePension(aPlanID, ini);
-}
-
 class DBAccountTest : public ::testing::Test
 {
 protected:
-    DBAccountTest() : Clock(EncodeDate(2026, 6, 15))
-    {
-        // Born at a month end, so the retirement at the end of May of the
-        // 62nd year is at exactly 62 (30/360): 36 months before 65.
-        Client = Persons.AddPerson(&Mgr, &Life, csClient);
-        Client->SetFirstName(u"Ann"_s);
-        Client->SetDOB(EncodeDate(1966, 5, 31));
-        Client->SetDOE(EncodeDate(2003, 6, 1));
-        Client->SetRetireAgeInt(62);
-        Client->SetRetireMonth(5);
-        Client->SetRetireLifeExpectMethod(lemAge);
-        Client->SetRetireLifeExpectAgeData(80);
-        Spouse = Persons.AddPerson(&Mgr, &Life, csSpouse);
-        Spouse->SetFirstName(u"Ben"_s);
-        Spouse->SetDOB(EncodeDate(1968, 5, 31));
-        Spouse->SetRetireAgeInt(65);
-        Spouse->SetRetireMonth(5);
-        Spouse->SetRetireLifeExpectMethod(lemAge);
-        Spouse->SetRetireLifeExpectAgeData(90);
-        Client->SetHasSpouse(true);
-        Spouse->SetHasSpouse(true);
-        PreviousUi = SetUi(&Ui);
-    }
+    DBAccountTest() { PreviousUi = SetUi(&Ui); }
     ~DBAccountTest() override { SetUi(PreviousUi); }
 
     std::unique_ptr<TDBAccount> MakeAccount(const QString& aText = DBAccountPlanText())
@@ -152,12 +48,10 @@ protected:
         return act;
     }
 
-    TFixedClock Clock;
-    TLifeExpectancyValues Life;
-    TRetireActMgr Mgr;
-    TRetirePersons Persons;
-    TRetirePerson* Client = nullptr;
-    TRetirePerson* Spouse = nullptr;
+    TDBAccountHousehold Home;
+    TRetireActMgr& Mgr = Home.Mgr;
+    TRetirePerson* Client = Home.Client;
+    TRetirePerson* Spouse = Home.Spouse;
     TScriptedUi Ui;
     IUi* PreviousUi = nullptr;
 };
@@ -441,6 +335,27 @@ TEST_F(DBAccountTest, AssignmentRules)
     EXPECT_FALSE(act->CustomizedPrimaryOption());
 }
 
+// Scripts, grids and reports reach the values through the field table: the
+// same rules apply there.
+TEST_F(DBAccountTest, FieldTableGoesThroughTheAssignmentRules)
+{
+    auto act = MakeAccount();
+    act->SetFAS(Currency(80000));
+    act->Calculate();
+    const TFields<TDBAccount>& fields = TDBAccount::Fields();
+    EXPECT_TRUE(fields.Set(*act, u"DivorceReducePercent"_s, TFieldValue::Double(150)));
+    EXPECT_DOUBLE_EQ(act->DivorceFraction(), 1.0);
+    EXPECT_TRUE(act->Dirty());
+    EXPECT_TRUE(fields.Set(*act, u"SSOffsetValue"_s, TFieldValue::Money(Currency(10.005))));
+    EXPECT_EQ(act->SSOffsetValue(), Currency(10.0));
+    EXPECT_TRUE(fields.Set(*act, u"ActiveOptionIdx"_s, TFieldValue::Int(99)));
+    EXPECT_EQ(fields.Get(*act, u"ActiveOptionIdx"_s).ToInt(), act->DefaultOptionIdx());
+    EXPECT_EQ(fields.Get(*act, u"FASManual"_s).ToMoney(), Currency(80000));
+    EXPECT_EQ(fields.Get(*act, u"FASMethod"_s).ToInt(), static_cast<int>(fasmManual));
+    EXPECT_THROW(fields.Set(*act, u"AnnualCrediting"_s, TFieldValue::Double(1)), ERetirePlanException);
+    EXPECT_FALSE(fields.Set(*act, u"AverageCrediting"_s, TFieldValue::Double(1)));
+}
+
 TEST_F(DBAccountTest, SeparationAndBenefitStartFollowTheElection)
 {
     auto act = MakeAccount();
@@ -463,6 +378,69 @@ TEST_F(DBAccountTest, SeparationAndBenefitStartFollowTheElection)
     // retirement.
     EXPECT_NEAR(act->BenefitStartSpouseAge(), Client->RetireSpouseAge(), 1e-9);
     EXPECT_EQ(act->BenefitStartDate(), Client->RetireDate());
+}
+
+TEST_F(DBAccountTest, DelayedStartPaysFromTheDelayDateAndSaysSo)
+{
+    auto act = MakeAccount();
+    act->SetFAS(Currency(80000));
+    act->DBPlan().DeferredRetire().PlanAllows = true;
+    act->DBPlan().PrimaryOption().SpouseBenefitLoss = dbsblUnassigned;
+    TDBActDeferredRetireData& data = act->DeferredRetire().Data();
+    data.SetMethod(dbdrmDate);
+    data.SetDelayStartDate(EncodeDate(2030, 6, 15));
+    data.SetElection(dbdreDelayBenefits);
+    act->Calculate();
+
+    EXPECT_EQ(act->DelayedStartDate(), EncodeDate(2030, 6, 30));
+    EXPECT_EQ(act->BenefitStartDate(), EncodeDate(2030, 6, 30));
+    // The start is the month end before the delayed start: the first
+    // payment is the delayed start's month.
+    EXPECT_EQ(act->DistStartDate(), EncodeDate(2030, 5, 31));
+    EXPECT_TRUE(act->HasNotation(DB_NOTE_DEFERRED_START));
+    EXPECT_TRUE(act->NotationTexts().contains(u"The monthly income from Lakeside begins in June, 2030."_s))
+        << act->NotationTexts().join(u'|').toStdString();
+    // The single life option leaves no survivor benefit: the warning.
+    EXPECT_TRUE(act->NotationTexts().contains(
+        u"Warning: When electing a retirement option with no survivor benefit, the survivor may lose benefits if "
+        "the participant dies first. Consult the plan document for more information."_s));
+    // A joint option has a survivor: no warning from its calculation on.
+    act->SetActiveOptionIdx(1);
+    act->Calculate();
+    EXPECT_FALSE(act->HasNotation(SPOUSE_BENEFIT_LOSS_NOTES));
+
+    double taxable = 0;
+    TRetirePersonMonth month;
+    Client->InitPersonMonth(month, EncodeDate(2030, 5, 31), EncodeDate(2030, 4, 30));
+    EXPECT_EQ(act->RequestFunds(month, taxable), Currency());
+    Client->InitPersonMonth(month, EncodeDate(2030, 6, 30), EncodeDate(2030, 5, 31));
+    EXPECT_GT(act->RequestFunds(month, taxable), Currency());
+}
+
+// A plan without alternative options, or without crediting, is calculated
+// without a crash: the single life option, nothing to pay without a benefit.
+TEST_F(DBAccountTest, SparsePlansCalculate)
+{
+    QString onlyPrimary = DBAccountPlanText();
+    onlyPrimary.replace(u"[Options]\r\nCount=2"_s, u"[Options]\r\nCount=0"_s);
+    auto act = MakeAccount(onlyPrimary);
+    act->SetFAS(Currency(80000));
+    ASSERT_NO_THROW(act->Calculate());
+    EXPECT_EQ(act->Options().Count(), 1);
+    EXPECT_EQ(act->ActiveOption(), act->Options()[0]);
+    EXPECT_GT(act->ActiveOption()->MonthlyValue(), Currency());
+
+    auto bare = std::make_unique<TDBAccount>(&Mgr, Spouse);
+    bare->SetPlan(DBAccountMakePlan(u"[Main]\r\nPlanType=1\r\nPlanName=Bare\r\n"_s));
+    bare->Initialize();
+    ASSERT_NO_THROW(bare->Calculate());
+    EXPECT_EQ(bare->CreditingValue(), 0.0);
+    EXPECT_EQ(bare->PrePenaltyValue(), Currency());
+    EXPECT_EQ(bare->GetUniqueName(), u"TDBAccount_1"_s);
+    TRetirePersonMonth month;
+    Spouse->InitPersonMonth(month, EncodeDate(2034, 6, 30), EncodeDate(2034, 5, 31));
+    double taxable = 0;
+    EXPECT_EQ(bare->RequestFunds(month, taxable), Currency());
 }
 
 TEST_F(DBAccountTest, HasCOLAByPlanMethodOrAgentOverride)

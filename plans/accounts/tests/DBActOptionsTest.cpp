@@ -208,6 +208,14 @@ TEST_F(DBActOptionsTest, TableOfOneAgeAndPlanWithoutOptionsCalculate)
     EXPECT_EQ(Act.Alt(1).MonthlyValue(), Currency(1600));
     EXPECT_FALSE(Act.Note(4000).isEmpty());
 
+    // A table with no ages cannot answer: no share of the benefit, never a
+    // negative one.
+    single->Table().Clear();
+    Act.Calculate();
+    EXPECT_DOUBLE_EQ(Act.Alt(1).PercentOfPrimaryFraction(), 0);
+    EXPECT_EQ(Act.Alt(1).MonthlyValue(), Currency());
+    EXPECT_EQ(Act.Alt(1).SpouseValue(), Currency());
+
     Act.Plan->Options().Clear();
     Act.BuildOptions();
     Act.Notes.clear();
@@ -325,6 +333,26 @@ TEST_F(DBActOptionsTest, EnteredValuesSwitchTheirPartnerAndDriveTheCalculation)
     EXPECT_FALSE(js.Customized());
     Act.Calculate();
     EXPECT_EQ(js.MonthlyValue(), Currency(1800));
+}
+
+TEST_F(DBActOptionsTest, EnteredClientValueGivesTheClientPercentAndAnnualValueSetsTheMonth)
+{
+    AddOption(2, u"Joint"_s, 0.9f);
+    Act.BuildOptions();
+    Act.Calculate();
+    TDBActOption& js = Act.Alt(1);
+    js.SetClientValue(Currency(1200));
+    EXPECT_FALSE(js.ClientValueCalculated());
+    EXPECT_TRUE(js.ClientPercentCalculated());
+    EXPECT_EQ(Act.ChangeNotices, 1);
+    Act.Calculate();
+    EXPECT_EQ(js.ClientValue(), Currency(1200));
+    EXPECT_DOUBLE_EQ(js.ClientPercent(), DBRoundTo4(1200.0 / 1800 * 100));
+    EXPECT_EQ(js.GetCustomFlags(), 1 << dbocfClientValue);
+
+    js.SetAnnualValue(Currency(20000));
+    EXPECT_EQ(js.MonthlyValue(), Currency(1666.67));
+    EXPECT_EQ(js.AnnualValue(), Currency(1666.67) * 12);
 }
 
 TEST_F(DBActOptionsTest, EditableSpouseDollarIsInputNotACustomisation)

@@ -6,6 +6,7 @@
 #include "core/types/Exception.h"
 #include "plans/accounts/tests/DBOptTestHost.h"
 
+#include <QBuffer>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -221,6 +222,45 @@ TEST_F(DBEarlyRetireTest, PenaltyByServiceWithoutAnItemRefusesRetirement)
     Act.Dirty = true;
     EXPECT_GT(Act.Primary().MonthlyValue(), Currency());
     EXPECT_TRUE(Act.Early.RetireAllowed());
+}
+
+// A plan script for aHook that only reports that it ran, by an error that
+// reaches the account's error handler.
+void AddReportingScript(TDBPlan& aPlan, TCustomPensionCalcTypes aHook, const QString& aWord)
+{
+    const QString text = u"procedure %1;\r\nbegin\r\n  raise Exception.Create('%2');\r\nend;\r\n"_s.arg(
+        CustomPensionCalcHook(aHook)->Procedure, aWord);
+    QByteArray bytes = text.toUtf8();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    aPlan.CustomPensionCalcs().AddCalc(aHook, true, &buffer);
+}
+
+TEST_F(DBEarlyRetireTest, PlanHooksRunAtTheirPoints)
+{
+    AddReportingScript(*Act.Plan, cpcAfterCalcYearsEarly, u"years early"_s);
+    AddReportingScript(*Act.Plan, cpcAfterCalculatePenalty, u"after penalty"_s);
+    // No normal requirement: the months-early script still runs.
+    Act.Early.Calculate(60, 20);
+    ASSERT_EQ(Act.ScriptErrors.size(), 2);
+    EXPECT_TRUE(Act.ScriptErrors[0].contains(u"years early"_s));
+    EXPECT_TRUE(Act.ScriptErrors[1].contains(u"after penalty"_s));
+
+    // A penalty script replaces the plan's penalty; it runs only when early
+    // and allowed.
+    Rules().AddNormalRetireRequirements(false, 5, 65, 0);
+    Rules().Allowed = true;
+    Rules().PenaltyMethod = epmCumulative;
+    Rules().EarlyPenalty.Add(60, 0.5);
+    Act.PrePenalty = Currency(30000);
+    AddReportingScript(*Act.Plan, cpcCalculatePenalty, u"penalty"_s);
+    Act.ScriptErrors.clear();
+    Act.Early.Calculate(60, 20);
+    EXPECT_EQ(Act.ScriptErrors.filter(u"penalty"_s).size(), 2);
+    EXPECT_EQ(Act.Early.PenaltyValue(), Currency());
+    Act.ScriptErrors.clear();
+    Act.Early.Calculate(66, 20);
+    EXPECT_EQ(Act.ScriptErrors.filter(u"penalty"_s).size(), 1);   // the after-penalty script only
 }
 
 TEST_F(DBEarlyRetireTest, SettersWorkOnlyDuringTheCalculation)

@@ -4,11 +4,13 @@
 
 #include "core/DateRoutines.h"
 #include "core/types/Clock.h"
+#include "core/types/Fields.h"
 #include "engine/accounts/RetireActMgr.h"
 #include "engine/rules/LifeExpectancy.h"
 #include "plans/PromptCustomDefine.h"
 #include "plans/PromptCustomValues.h"
 #include "plans/RetirePerson.h"
+#include "plans/accounts/tests/PlanScriptSupport.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QBuffer>
@@ -77,14 +79,6 @@ protected:
         plan->SetPlanName(aName);
         plan->SetPlanShortName(aShortName);
         return plan;
-    }
-
-    static void AddScript(TPensionPlan& aPlan, TCustomPensionCalcTypes aHook, const QString& aText)
-    {
-        QByteArray bytes = aText.toUtf8();
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        aPlan.CustomPensionCalcs().AddCalc(aHook, true, &buffer);
     }
 
     TFixedClock Clock;
@@ -190,6 +184,9 @@ TEST_F(PensionAccountTest, ComparisonCategoriesCompareNeighboursWithoutCase)
     ASSERT_EQ(copy.Count(), 5);
     EXPECT_EQ(copy.ByID(77), nullptr);
     EXPECT_EQ(copy[2]->Category(), u"C"_s);
+    // Shown through the field table, read only.
+    EXPECT_EQ(TPensionComparison::Fields().Get(*copy[2], u"Title"_s).ToString(), u"New"_s);
+    EXPECT_FALSE(TPensionComparison::Fields().Set(*copy[2], u"Title"_s, TFieldValue::String(u"x"_s)));
 }
 
 TEST_F(PensionAccountTest, FirstCategoryOfDashesOpensNoRun)
@@ -259,15 +256,19 @@ TEST_F(PensionAccountTest, SettingThePlanHeldDoesNothingAnotherMarksChanged)
     act.SetElectivePercent(6);
     EXPECT_TRUE(act.Dirty());
     EXPECT_DOUBLE_EQ(act.ElectiveFraction(), 0.06);
+    EXPECT_TRUE(TPensionAccount::Fields().Set(act, u"ElectivePercent"_s, TFieldValue::Double(7)));
+    EXPECT_DOUBLE_EQ(act.ElectiveFraction(), 0.07);
+    EXPECT_EQ(TPensionAccount::Fields().Get(act, u"PlanID"_s).ToInt(), 2);
 }
 
 TEST_F(PensionAccountTest, InitScriptRunsOnceAndBeginScriptEachCalculation)
 {
     auto plan = MakePlan(1, u"P"_s);
-    AddScript(*plan, cpcInitPensionAct,
-              u"var gv_Init, gv_Begin;\nprocedure InitializeAccount; begin gv_Init := gv_Init + 1; end;\nbegin end."_s);
-    AddScript(*plan, cpcBeginCalculate,
-              u"var gv_Init, gv_Begin;\nprocedure Calculate; begin gv_Begin := gv_Begin + 1; end;\nbegin end."_s);
+    AddPlanScript(
+        *plan, cpcInitPensionAct,
+        u"var gv_Init, gv_Begin;\nprocedure InitializeAccount; begin gv_Init := gv_Init + 1; end;\nbegin end."_s);
+    AddPlanScript(*plan, cpcBeginCalculate,
+                  u"var gv_Init, gv_Begin;\nprocedure Calculate; begin gv_Begin := gv_Begin + 1; end;\nbegin end."_s);
     TPensionAccountProbe act(&Mgr, &Client);
     act.SetPlan(std::move(plan));
     TGlobalScriptVars& store = act.Plan()->CustomPensionCalcs().GlobalStore();
@@ -287,8 +288,8 @@ TEST_F(PensionAccountTest, InitScriptRunsOnceAndBeginScriptEachCalculation)
 TEST_F(PensionAccountTest, ScriptErrorIsShownAndTheCalculationGoesOn)
 {
     auto plan = MakePlan(1, u"P"_s);
-    AddScript(*plan, cpcBeginCalculate,
-              u"procedure Calculate; begin raise Exception.Create('bad data'); end;\nbegin end."_s);
+    AddPlanScript(*plan, cpcBeginCalculate,
+                  u"procedure Calculate; begin raise Exception.Create('bad data'); end;\nbegin end."_s);
     TPensionAccountProbe act(&Mgr, &Client);
     act.SetPlan(std::move(plan));
     act.AddCustomNotation(1001, u"old"_s);
