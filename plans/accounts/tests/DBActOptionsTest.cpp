@@ -8,6 +8,7 @@
 #include "core/types/Exception.h"
 #include "core/types/FormatPictures.h"
 #include "engine/accounts/ActRetireMonths.h"
+#include "plans/PromptCustomDefine.h"
 #include "plans/accounts/tests/DBOptTestHost.h"
 
 #include <QLocale>
@@ -557,6 +558,27 @@ TEST_F(DBActOptionsTest, OptionScriptErrorHidesTheOptionAndAddsTheAccountMessage
     Act.Calculate();
     EXPECT_FALSE(option.Visible());
     EXPECT_EQ(Act.Primary().MonthlyValue(), Currency(2000));
+}
+
+TEST_F(DBActOptionsTest, ScriptedOptionWithoutErrorsStaysVisibleOverCalculations)
+{
+    TDBPlanOption* plan = AddOption(2, u"Scripted"_s, 0.9f);
+    plan->SetScripted(true);
+    plan->SetTMSScript(u"var gv_Runs: Integer;\r\nprocedure AfterCalcMonthly;\r\nbegin\r\n  gv_Runs := gv_Runs + 1;\r\n"
+                       "end;\r\n"_s);
+    Act.BuildOptions();
+    for (int run = 0; run < 3; ++run)
+        Act.Calculate();
+    TDBActOption& option = Act.Alt(1);
+    EXPECT_TRUE(plan->ScriptedCalc(dboscAfterCalcMonthly));
+    EXPECT_FALSE(option.ScriptError());
+    EXPECT_TRUE(Act.ScriptErrors.isEmpty());
+    EXPECT_TRUE(option.Visible());
+    EXPECT_EQ(option.MonthlyValue(), Currency(1800));
+    // The procedure ran once in each calculation.
+    const TGlobalScriptVar* runs = Act.Plan->ScriptGlobals()->GetByName(u"gv_Runs"_s);
+    ASSERT_NE(runs, nullptr);
+    EXPECT_EQ(runs->Value.ToInt(), 3);
 }
 
 TEST_F(DBActOptionsTest, FieldTablesReadAndWriteThroughTheRules)
