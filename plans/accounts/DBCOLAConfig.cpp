@@ -6,6 +6,8 @@
 #include "plans/model/DBCOLA.h"
 #include "plans/model/PensionPlan.h"
 
+#include <cstdint>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -55,19 +57,22 @@ void TDBCOLAConfig::Changed()
         FOnChange(this);
 }
 
+// Both are kept in one byte, as stored: a script's -1 reads back as 255.
 void TDBCOLAConfig::SetMethod(int aValue)
 {
-    if (aValue == FMethod)
+    const int value = static_cast<std::uint8_t>(aValue);
+    if (value == FMethod)
         return;
-    FMethod = aValue;
+    FMethod = value;
     Changed();
 }
 
 void TDBCOLAConfig::SetFrequency(int aValue)
 {
-    if (aValue == FFrequency)
+    const int value = static_cast<std::uint8_t>(aValue);
+    if (value == FFrequency)
         return;
-    FFrequency = aValue;
+    FFrequency = value;
     Changed();
 }
 

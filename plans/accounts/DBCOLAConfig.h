@@ -52,7 +52,7 @@ public:
     int Method() const { return FMethod; }
     void SetMethod(int aValue);
     // 0 every year, 1 every other year, 2 every third year (TDBCustomCOLAFreq);
-    // any byte is stored.
+    // any byte is stored, n meaning every n + 1 years.
     int Frequency() const { return FFrequency; }
     void SetFrequency(int aValue);
     bool OverrideCOLA() const;

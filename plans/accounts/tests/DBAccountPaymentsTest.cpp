@@ -698,31 +698,47 @@ end.
 
 TEST_F(DBAccountPaymentsTest, ClientAloneOnAnAlternativeOptionCountsEachCOLAOnce)
 {
-    // 2% compound COLA each March; the spouse dies in June 2031 and the
-    // client keeps 75% of the joint value as it then stands.
-    auto plan = MakePlan([](TDBCOLA& aCOLA) {
-        aCOLA.Method = comCompound;
-        aCOLA.SetRate(2);
-    });
-    AddJointOption(*plan, 75, dbspmReducedOption);
-    auto act = MakeAccount(std::move(plan));
-    act->SetActiveOptionIdx(1);
-    act->Calculate();
-    ASSERT_EQ(act->ActiveOption()->MonthlyValue(), Money(1800));
-
-    const TDateTime death = EncodeDate(2031, 6, 30);
-    Currency expected = Money(1800);
-    for (const auto& [date, granted] : Run(*act, EncodeDate(2033, 12, 31), [&](TDateTime aDate) {
-             return aDate < death ? rlsBothAlive : rlsClientAlone;
-         }))
+    // 2% compound COLA each March; the spouse dies in June 2031. The client
+    // keeps 75% of the joint value as it then stands; an option without a
+    // client percent (-1, asked at the pop-up) falls back to the primary
+    // value, which then gets the COLAs paid since retirement.
+    struct Case
     {
-        if (date == act->DistStartDate())
-            continue;
-        if (date == death)
-            expected = Money(0.75 * expected.ToDouble());
-        else if (MonthOf(date) == 3)
-            expected = ToCents(expected.ToDouble() * 1.02);
-        EXPECT_EQ(granted, expected) << date;
+        double ClientPercent;
+        std::function<double(double aJointAtDeath)> AtDeath;
+    };
+    const double primaryAtDeath = RoundMoney(RoundMoney(RoundMoney(2000 * 1.02) * 1.02) * 1.02);
+    const Case cases[] = {
+        {75, [](double aJoint) { return 0.75 * aJoint; }},
+        {-1, [&](double) { return primaryAtDeath; }},
+    };
+    for (const Case& c : cases)
+    {
+        auto plan = MakePlan([](TDBCOLA& aCOLA) {
+            aCOLA.Method = comCompound;
+            aCOLA.SetRate(2);
+        });
+        AddJointOption(*plan, c.ClientPercent, dbspmReducedOption);
+        auto act = MakeAccount(std::move(plan));
+        act->SetActiveOptionIdx(1);
+        act->Calculate();
+        ASSERT_EQ(act->ActiveOptionIdx(), 1) << c.ClientPercent;
+        ASSERT_EQ(act->ActiveOption()->MonthlyValue(), Money(1800)) << c.ClientPercent;
+
+        const TDateTime death = EncodeDate(2031, 6, 30);
+        Currency expected = Money(1800);
+        for (const auto& [date, granted] : Run(*act, EncodeDate(2033, 12, 31), [&](TDateTime aDate) {
+                 return aDate < death ? rlsBothAlive : rlsClientAlone;
+             }))
+        {
+            if (date == act->DistStartDate())
+                continue;
+            if (date == death)
+                expected = Money(c.AtDeath(expected.ToDouble()));
+            else if (MonthOf(date) == 3)
+                expected = ToCents(expected.ToDouble() * 1.02);
+            EXPECT_EQ(granted, expected) << c.ClientPercent << " " << date;
+        }
     }
 }
 

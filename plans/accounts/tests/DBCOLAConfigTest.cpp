@@ -75,6 +75,12 @@ TEST_F(DBCOLAConfigTest, OrdinalSettersSignalRealChangesOnly)
     EXPECT_EQ(FChanges, 3);
     EXPECT_EQ(FCOLA.Method(), dbccmFixedRateSimple);
     EXPECT_EQ(FCOLA.Frequency(), 2);
+    // One byte each, as stored.
+    FCOLA.SetFrequency(-1);
+    EXPECT_EQ(FCOLA.Frequency(), 255);
+    FCOLA.SetMethod(258);
+    EXPECT_EQ(FCOLA.Method(), dbccmFixedRateSimple);
+    EXPECT_EQ(FChanges, 4);
 }
 
 TEST_F(DBCOLAConfigTest, AssignCopiesValuesWithoutSignalling)
