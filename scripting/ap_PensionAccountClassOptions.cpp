@@ -74,6 +74,8 @@ void DefineBaseOption(script::TatScripter& aScripter)
     option.AddMethod(u"IncreaseActTotalDist"_s, &O::IncreaseActTotalDist, u"aIncValue: currency"_s);
 
     BindFields(option, O::Fields());
+    // The option's own calculation keeps these; scripts only read them.
+    pension_plan_binding::ReadOnly(option, {u"ScriptError", u"Visible"});
     option.AddProperty(u"CalcSpouseDollar"_s, &O::CalcSpouseDollar);
     option.AddProperty(u"CalcSpousePercent"_s, &O::CalcSpousePercent);
     AddObjectProperty(option, u"PlanOption"_s, [](const O* aSelf) { return aSelf->PlanOption(); });
@@ -138,8 +140,6 @@ void DefineOptionKinds(script::TatScripter& aScripter)
         });
     option.AddMethod(u"ClearCustomization"_s, &O::ClearCustomization);
     BindFields(option, O::Fields());
-    option.AddProperty(u"CalcSpouseDollar"_s, &O::CalcSpouseDollar);
-    option.AddProperty(u"CalcSpousePercent"_s, &O::CalcSpousePercent);
     AddObjectProperty(option, u"PlanOption"_s, [](const O* aSelf) { return &aSelf->Plan(); });
 }
 
