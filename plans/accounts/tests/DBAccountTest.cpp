@@ -21,6 +21,7 @@
 #include "plans/accounts/tests/DBAccountFixture.h"
 #include "plans/library/PensionFactory.h"
 #include "plans/model/DBCOLA.h"
+#include "plans/model/DBCrediting.h"
 #include "plans/model/DBRetireRules.h"
 #include "plans/model/PensionPlan.h"
 #include "tests/support/ScriptedUi.h"
@@ -441,6 +442,67 @@ TEST_F(DBAccountTest, SparsePlansCalculate)
     Spouse->InitPersonMonth(month, EncodeDate(2034, 6, 30), EncodeDate(2034, 5, 31));
     double taxable = 0;
     EXPECT_EQ(bare->RequestFunds(month, taxable), Currency());
+}
+
+// The copy an account makes for a what-if case: every setting, so that the
+// copy computes and pays the same.
+TEST_F(DBAccountTest, AssignCopiesSettingsSoTheCopyPaysTheSame)
+{
+    auto source = MakeAccount();
+    source->SetFAS(Currency(75000));
+    source->SetAddCreditingYOS(1.5);
+    source->SetDivorceReduceMethod(dbdrmPercentOfTotal);
+    source->SetDivorceReducePercent(20);
+    source->COLA().SetOverrideCOLA(true);
+    source->COLA().SetMethod(dbccmFixedRateCompound);
+    source->COLA().SetFixedRate(3);
+    source->SetActiveOptionIdx(2);
+    source->Calculate();
+
+    auto copy = MakeAccount();
+    copy->Assign(*source);
+    EXPECT_EQ(copy->FASMethod(), fasmManual);
+    EXPECT_EQ(copy->FASManual(), Currency(75000));
+    EXPECT_DOUBLE_EQ(copy->DivorceFraction(), 0.2);
+    EXPECT_TRUE(copy->COLA().OverrideCOLA());
+    EXPECT_EQ(copy->ActiveOptionIdx(), 2);
+    copy->Changed();
+    copy->Calculate();
+    source->Changed();
+    source->Calculate();
+    EXPECT_EQ(copy->PrePenaltyValue(), source->PrePenaltyValue());
+    EXPECT_EQ(copy->ActiveOption()->MonthlyValue(), source->ActiveOption()->MonthlyValue());
+    TDateTime prev = source->DistStartDate();
+    for (TDateTime date = LastDayOfMonthDate(IncMonth(prev, 1)); date < EncodeDate(2031, 1, 1);
+         date = LastDayOfMonthDate(IncMonth(date, 1)))
+    {
+        TRetirePersonMonth month;
+        Client->InitPersonMonth(month, date, prev);
+        double taxable = 0;
+        TRetirePersonMonth same = month;
+        ASSERT_EQ(copy->RequestFunds(month, taxable), source->RequestFunds(same, taxable))
+            << DateToStr(date).toStdString();
+        prev = date;
+    }
+}
+
+TEST_F(DBAccountTest, DateYOSMethodByCreditingMethodAndPlanFlag)
+{
+    struct TCase
+    {
+        int Method;
+        bool PlanAllows;
+        bool Expected;
+    };
+    for (const TCase& c : {TCase{3, true, true}, TCase{3, false, false}, TCase{1, true, true}, TCase{8, true, false},
+                           TCase{6, true, false}, TCase{10, true, true}})
+    {
+        QString text = DBAccountPlanText();
+        text.replace(u"Method=3\r\nCount=1"_s, u"Method=%1\r\nCount=1"_s.arg(c.Method));
+        auto act = MakeAccount(text);
+        act->DBPlan().Crediting().ScriptAllowsDateYOSMethod = c.PlanAllows;
+        EXPECT_EQ(act->GetAllowDateYOSMethod(), c.Expected) << c.Method << " " << c.PlanAllows;
+    }
 }
 
 TEST_F(DBAccountTest, HasCOLAByPlanMethodOrAgentOverride)
