@@ -2,6 +2,7 @@
 
 #include "scripting/ap_CustomCalcTableClass.h"
 #include "scripting/ap_CustomCalcVariables.h"
+#include "scripting/ap_PensionAccountClass.h"
 #include "scripting/ap_PensionPlanClass.h"
 #include "scripting/ap_PensionPlanEEContrib.h"
 #include "scripting/ap_PensionTypes.h"
@@ -24,6 +25,7 @@ void RegisterModelScriptLibraries()
     RegisterRetireEEContribYOSIncomeTierLibrary();
     RegisterPensionPlanEEContribLibrary();
     RegisterPensionPlanClassLibrary();
+    RegisterPensionAccountClassLibrary();
     RegisterCustomCalcTableClassLibrary();
     RegisterCustomCalcVariablesLibrary();
     RegisterPromptCustomDefineLibrary();
