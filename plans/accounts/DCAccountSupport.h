@@ -73,7 +73,7 @@ inline Currency PaycheckAmountOf(const TRetirePersonBase* aPerson)
 {
     if (!aPerson)
         return Currency();
-    return Currency(aPerson->PayrollIncome().ToDouble() * aPerson->PayPerYearInverse());
+    return aPerson->PayrollIncome();
 }
 
 // The contribution of one paycheck in dollars.
