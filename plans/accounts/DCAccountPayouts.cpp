@@ -136,6 +136,13 @@ Currency TDCAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, double& aPer
         default: throw Exception(u"undefined"_s);
         }
         row = months.AddMonth(1.0, Currency(), opening, aPersonMonth.Age, date);
+        // A pending transfer is now part of the opening balance (and of the
+        // principal): the next request must not deposit it again.
+        if (pending > Currency())
+        {
+            FTransfersAfterRetire += pending;
+            FTransfers->Clear();
+        }
     }
     else
     {
@@ -230,7 +237,9 @@ Currency TDCAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, double& aPer
             // the year-end RMD.
             break;
         }
-        balance -= granted;
+        // An annuity's row keeps no balance.
+        if (method != rpmAnnuitize)
+            balance -= granted;
         row = months.AddMonth(growth, interest, balance, aPersonMonth.Age, date);
         row->SetDistNoBalanceAdj(rartRequired, granted);
         if (pending > Currency())

@@ -167,7 +167,7 @@ TEST_F(TDCAccountTest, ThirtyYearsOfBiweeklyPayMatchAComputationByPaycheck)
         {
             const TAccumDate& d = calc.Dates(i);
             balance *= std::pow(d.IsLeapYear ? day366 : day365, d.Days);
-            if (d.HasDeposit && d.Date < calc.Dates(calc.DateCount() - 1).Date)
+            if (d.HasDeposit)
             {
                 const long double ee = RoundMoney(d.Salary.ToDouble() * 0.06);
                 contributed += ee + RoundMoney(static_cast<double>(ee) * 0.5);
@@ -199,7 +199,7 @@ TEST_F(TDCAccountTest, APlanWithoutElectiveDeferralsStillTakesItsMandatoryContri
         return act->BalanceCalc();
     }();
     Currency expected;
-    for (int i = 1; i < calc.DateCount() - 1; ++i)
+    for (int i = 1; i < calc.DateCount(); ++i)
         if (calc.Dates(i).HasDeposit)
             expected += RoundCurrencyToCents(Currency(calc.Dates(i).Salary.ToDouble() * 0.03));
     EXPECT_GT(expected, Currency());
