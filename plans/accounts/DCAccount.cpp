@@ -198,8 +198,10 @@ void TDCAccount::SetContribValue(double aValue)
 void TDCAccount::SetAllowRothAct(bool aValue)
 {
     FRothAct->SetAllowed(aValue);
+    // The Roth part's results depend on it too (its change marks this
+    // account changed).
     if (StoreIfChanged(FAllowRothAct, aValue))
-        Changed();
+        FRothAct->Changed();
 }
 
 void TDCAccount::SetProfitSharingClass(const QString& aValue)
@@ -593,7 +595,14 @@ void TDCAccount::Calculate()
         DoCalculate(acts);
     }
     CalculateDone();
-    if (FRothAct->GetActive())
+    if (!FRothAct->GetActive())
+    {
+        // An inactive part holds nothing: no balance left from a time it was
+        // active, and no recalculation of this account each time it is read.
+        FRothAct->SetRetireActBalance(Currency());
+        FRothAct->CalculateDone();
+    }
+    else
     {
         // The first annual RMD is the accumulator's, not the cash account's
         // own estimate.

@@ -11,6 +11,7 @@
 #include "engine/rules/RMDCalc.h"
 #include "plans/FundTypes.h"
 #include "plans/accounts/tests/DBAccountFixture.h"
+#include "plans/accounts/tests/PlanScriptSupport.h"
 #include "plans/contrib/EEContrib.h"
 
 #include <gtest/gtest.h>
@@ -308,4 +309,41 @@ TEST_F(TDCAccountPayoutsTest, DecemberPaysThePlansFee)
     EXPECT_GT(fee, Currency(900));
     EXPECT_EQ(months.ItemByDate(MonthEnd(2028, 12))->Fee(), fee);
     EXPECT_EQ(months.Last()->Balance(), november - fee);
+}
+
+// A plan script may change each month's grant and balance.
+TEST_F(TDCAccountPayoutsTest, TheAfterRequestScriptAdjustsGrantAndBalance)
+{
+    auto plan = std::make_unique<TDCPlan>();
+    plan->SetPlanID(7105);
+    plan->SetFundClass(T401kFund::ClassRef());
+    AddPlanScript(*plan, cpcAfterRequestFunds, uR"(
+var
+  Date, Requested, Granted, Balance, Status, YearsRetired, aCurrAge;
+
+procedure Calculate;
+begin
+  Granted := Granted / 2 + 0.004;
+  Balance := Balance + 10;
+end;
+
+begin
+end.
+)"_s);
+    plan->InitializePlan();
+    Act->SetPlan(std::move(plan));
+    Act->SetPayoutMethod(rpmDollarFlat);
+    Act->SetPayoutDollar(Currency(1000));
+    Act->SetPayoutROR(0);
+    const std::vector<Currency> grants = RequestThrough(2028, 7);
+    EXPECT_TRUE(Act->ScriptErrors().isEmpty()) << Act->ScriptErrors().join(u"; "_s).toStdString();
+    const std::vector<Currency> expected{Currency(), Currency(500), Currency(500)};
+    EXPECT_EQ(grants, expected);
+    const TActRetireMonths& months = Act->MonthlyValues();
+    EXPECT_EQ(months.Last()->Dist(rartRequired), Currency(500));
+    // 100,000 + 10, then each month 1,000 less (the script's grant is only
+    // recorded) and 10 more.
+    EXPECT_EQ(months.ItemByDate(MonthEnd(2028, 5))->Balance(), Currency(100010));
+    EXPECT_EQ(months.ItemByDate(MonthEnd(2028, 6))->Balance(), Currency(99020));
+    EXPECT_EQ(months.Last()->Balance(), Currency(98030));
 }

@@ -6,12 +6,15 @@
 
 #include "core/DateRoutines.h"
 #include "core/NumberRoutines.h"
+#include "core/types/Fields.h"
 #include "engine/accounts/CashCalcRetireBalance.h"
 #include "engine/accounts/RetireFundTypes.h"
 #include "plans/FundTypes.h"
 #include "plans/accounts/DBAccount.h"
 #include "plans/accounts/DCRothAccount.h"
 #include "plans/accounts/tests/DBAccountFixture.h"
+#include "plans/accounts/tests/DCAccountFixture.h"
+#include "plans/accounts/tests/PlanScriptSupport.h"
 #include "plans/contrib/DCERContrib.h"
 #include "plans/contrib/EEContrib.h"
 
@@ -21,37 +24,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A 401(k) plan: elective deferrals, a 50 % match up to 6 % of pay, and
-// (aRoth) a Roth part.
-std::unique_ptr<TDCPlan> DCAccountTestPlan(bool aRoth, bool aMatch = true)
-{
-    auto plan = std::make_unique<TDCPlan>();
-    plan->SetPlanID(7101);
-    plan->SetPlanName(u"Harbor Savings Plan"_s);
-    plan->SetFundClass(T401kFund::ClassRef());
-    plan->EEContrib().SetAllowElective(true);
-    plan->SetHasRothAct(aRoth);
-    if (aMatch)
-    {
-        plan->ERContrib().SetMatchPercent(50);
-        plan->ERContrib().SetMatchMaxPercent(6);
-    }
-    return plan;
-}
-
-// Limits the plan's employee deferrals to aLimit a year (no catch-up, no
-// indexing).
-void DCAccountTestLimit(TDCPlan& aPlan, Currency aLimit)
-{
-    TAnnualContribInfo& limits = aPlan.ContribLimits();
-    limits.SetCustomLimits(true);
-    limits.SetCustomizeEEContribLimit(true);
-    limits.SetCustomEELimit(aLimit);
-    limits.SetCustomEECatchupLimit(Currency());
-    limits.SetCustomAllowEEContrib(true);
-    limits.SetCustomAllowERContrib(true);
-}
 
 // The household of the account tests (today 15 June 2026), with the client
 // paid 2,000 every two weeks (52,000 a year), no raises.
@@ -265,4 +237,72 @@ TEST_F(TDCAccountTest, WithoutAPlanTheBalanceStaysAsEntered)
     act.SetAccumROR(8);
     EXPECT_EQ(act.RetireActBalance(), Currency(1234.56));
     EXPECT_FALSE(act.RothAct().GetActive());
+}
+
+// A plan script may set the employer's deposit of every paycheck.
+TEST_F(TDCAccountTest, AnEmployerScriptReplacesTheEmployerModel)
+{
+    auto plan = DCAccountTestPlan(false);
+    AddPlanScript(*plan, cpcDCOverrideERContrib, uR"(
+var
+  aDate, aYOS, aAge, aEEContrib, aEROutsideContrib, aPaycheckSalary, aYTDSalary, aERDeposit;
+
+procedure Calculate;
+begin
+  aERDeposit := aEEContrib / 4 + 0.004;
+end;
+
+begin
+end.
+)"_s);
+    plan->InitializePlan();
+    auto act = NewAccount(std::move(plan));
+    act->SetElectivePercent(5);   // 100 a paycheck, 25 from the employer
+    const Currency balance = act->RetireActBalance();
+    EXPECT_TRUE(act->ScriptErrors().isEmpty()) << act->ScriptErrors().join(u"; "_s).toStdString();
+    int checks = 0;
+    const TCashCalcRetireBalance& calc = act->BalanceCalc();
+    for (int i = 1; i < calc.DateCount(); ++i)
+        checks += calc.Dates(i).HasDeposit ? 1 : 0;
+    ASSERT_GT(checks, 40);
+    EXPECT_EQ(balance, Currency(125) * checks);
+}
+
+TEST_F(TDCAccountTest, AssignCopiesEverySettingAndTheRothPart)
+{
+    auto source = NewAccount(DCAccountTestPlan(true));
+    source->SetActBalance(Currency(4321.5));
+    source->SetAccumROR(5.5);
+    source->SetContribMethod(radmDollar);
+    source->SetElectivePercent(7);
+    source->SetElectiveDollar(Currency(150));
+    source->SetAllowRothAct(false);
+    source->SetPreTaxPercentOfMax(80);
+    source->SetProfitSharingClass(u"Staff"_s);
+    source->SetHasLoan(true);
+    source->SetLoanNumPayments(24);
+    source->SetLoanPayment(Currency(75));
+    source->SetPayoutMethod(rpmDollarCOLA);
+    source->SetPayoutROR(4.5);
+    source->SetPayoutPercent(3);
+    source->SetPayoutDollar(Currency(900));
+    source->SetAmortizeEndingBalance(Currency(1000));
+    source->SetDistStartMethod(sdsmYearsAfterRetirement);
+    source->SetDistStartValue(2);
+    source->SetAnnuitySurvivorReduceMethod(asrmFirstDemise);
+    source->SetAnnuitySurvivorReduceValue(25);
+    source->RothAct().SetActBalance(Currency(999));
+    source->RothAct().SetContribMethod(radmMaximum);
+    source->RothAct().SetElectivePercent(2);
+    source->IncInfo().SetMethod(sadimIncContribPercent);
+    source->Calculate();
+
+    auto copy = NewAccount(DCAccountTestPlan(true));
+    copy->Assign(*source);
+    for (const auto& field : TDCAccount::Fields())
+        EXPECT_EQ(field.Get(copy.get()), field.Get(source.get())) << field.Name().toStdString();
+    for (const auto& field : TDCRothAccount::Fields())
+        EXPECT_EQ(field.Get(&copy->RothAct()), field.Get(&source->RothAct())) << field.Name().toStdString();
+    EXPECT_EQ(copy->IncInfo().Method(), sadimIncContribPercent);
+    EXPECT_EQ(copy->DCPlan(), copy->Plan()) << "its own plan, not the source's";
 }

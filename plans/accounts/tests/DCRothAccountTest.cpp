@@ -10,6 +10,7 @@
 #include "plans/FundTypes.h"
 #include "plans/accounts/DCAccount.h"
 #include "plans/accounts/tests/DBAccountFixture.h"
+#include "plans/accounts/tests/DCAccountFixture.h"
 #include "plans/contrib/EEContrib.h"
 
 #include <functional>
@@ -23,19 +24,8 @@ namespace {
 // A 401(k) plan without employer money, its employee limit aLimit a year.
 std::unique_ptr<TDCPlan> DCRothTestPlan(bool aRoth, Currency aLimit)
 {
-    auto plan = std::make_unique<TDCPlan>();
-    plan->SetPlanID(7102);
-    plan->SetPlanName(u"Harbor Savings Plan"_s);
-    plan->SetFundClass(T401kFund::ClassRef());
-    plan->EEContrib().SetAllowElective(true);
-    plan->SetHasRothAct(aRoth);
-    TAnnualContribInfo& limits = plan->ContribLimits();
-    limits.SetCustomLimits(true);
-    limits.SetCustomizeEEContribLimit(true);
-    limits.SetCustomEELimit(aLimit);
-    limits.SetCustomEECatchupLimit(Currency());
-    limits.SetCustomAllowEEContrib(true);
-    limits.SetCustomAllowERContrib(true);
+    auto plan = DCAccountTestPlan(aRoth, false);
+    DCAccountTestLimit(*plan, aLimit);
     return plan;
 }
 
@@ -91,10 +81,16 @@ TEST_F(TDCRothAccountTest, APlanWithoutARothPartMakesNoRothContribution)
         EXPECT_EQ(preTax, Currency(100) * checks) << "5 % of 2,000 a paycheck";
         EXPECT_EQ(act->RothAct().RetireBalance(), planHasRoth ? Currency(100) * checks : Currency());
     }
-    // The agent may refuse the plan's Roth part.
+    // The agent may refuse the plan's Roth part: nothing is left of what it
+    // held before.
     auto act = NewAccount(DCRothTestPlan(true, Currency(100000)));
+    act->RothAct().SetElectivePercent(5);
+    ASSERT_GT(act->RothAct().RetireBalance(), Currency());
     act->SetAllowRothAct(false);
     EXPECT_FALSE(act->RothAct().GetActive());
+    EXPECT_EQ(act->RothAct().RetireBalance(), Currency());
+    EXPECT_FALSE(act->Dirty());
+    EXPECT_FALSE(act->RothAct().Dirty());
 }
 
 TEST_F(TDCRothAccountTest, BothPartsOnTheMaximumSplitItByThePreTaxShare)
