@@ -103,6 +103,21 @@ TEST_F(TDCAccountPayoutsTest, AnAmortizedPayoutStartsTheMonthAfterTheStartAFlatD
     EXPECT_EQ(grants[5], grants[4]);
     EXPECT_EQ(grants[4], Act->Payment());
 
+    // With inflation: the payment rises by the COLA in the retirement's
+    // calendar month.
+    Home.Client->SetRetireCOLA(3);
+    StartAt(MonthEnd(2028, 5));
+    Act->SetPayoutMethod(rpmAmortizeWithInflation);
+    grants = RequestThrough(2029, 6);
+    ASSERT_EQ(grants.size(), 14u);
+    EXPECT_GT(grants[1], Currency(300));
+    for (int i = 2; i <= 11; ++i)   // July 2028 to April 2029
+        EXPECT_EQ(grants[i], grants[1]) << i;
+    const Currency raised = RoundCurrencyToCents(Currency(grants[1].ToDouble() * 1.03));
+    EXPECT_EQ(grants[12], raised) << "May 2029";
+    EXPECT_EQ(grants[13], raised);
+
+    StartAt(MonthEnd(2028, 8));
     Act->SetPayoutMethod(rpmDollarFlat);
     Act->SetPayoutDollar(Currency(1000));
     Act->ResetRequests();

@@ -9,6 +9,7 @@
 #include "core/types/Fields.h"
 #include "engine/accounts/CashCalcRetireBalance.h"
 #include "engine/accounts/RetireFundTypes.h"
+#include "engine/rules/RetireCalcSettings.h"
 #include "plans/FundTypes.h"
 #include "plans/accounts/DBAccount.h"
 #include "plans/accounts/DCRothAccount.h"
@@ -305,4 +306,64 @@ TEST_F(TDCAccountTest, AssignCopiesEverySettingAndTheRothPart)
         EXPECT_EQ(field.Get(&copy->RothAct()), field.Get(&source->RothAct())) << field.Name().toStdString();
     EXPECT_EQ(copy->IncInfo().Method(), sadimIncContribPercent);
     EXPECT_EQ(copy->DCPlan(), copy->Plan()) << "its own plan, not the source's";
+}
+
+TEST_F(TDCAccountTest, TheCasesDefaultsOverrideThePayoutSettings)
+{
+    auto act = NewAccount(DCAccountTestPlan(false));
+    act->SetPayoutMethod(rpmDollarFlat);
+    act->SetPayoutROR(4);
+    act->SetAnnuitySurvivorReduceMethod(asrmOwnerDemise);
+    act->SetAnnuitySurvivorReduceValue(20);
+    TRetireCalcSettings& settings = Home.Mgr.Settings();
+    settings.SetDefaultPayoutMethod(rpmAnnuitize);
+    settings.SetDefaultPayoutROR(5);
+    settings.SetDefaultAnnuityRate(6.5);
+    settings.SetDefaultAnnuityReduceMethod(asrmFirstDemise);
+    settings.SetDefaultAnnuityReduceValue(50);
+    struct TCase
+    {
+        bool UseMethod;
+        bool UseROR;
+        TRetirePayoutMethod Method;
+        double ROR;
+        TAnnuitySurvivorReduceMethod Reduce;
+        double ReduceValue;
+    };
+    for (const TCase& c : {TCase{false, false, rpmDollarFlat, 4, asrmOwnerDemise, 20},
+                           TCase{true, false, rpmAnnuitize, 4, asrmOwnerDemise, 20},
+                           TCase{false, true, rpmDollarFlat, 4, asrmOwnerDemise, 20},   // needs the method's flag
+                           TCase{true, true, rpmAnnuitize, 6.5, asrmFirstDemise, 50}})
+    {
+        settings.SetUseDefaultPayoutMethod(c.UseMethod);
+        settings.SetUseDefaultPayoutROR(c.UseROR);
+        EXPECT_EQ(act->PayoutMethod(), c.Method) << c.UseMethod << c.UseROR;
+        EXPECT_DOUBLE_EQ(act->PayoutROR(), c.ROR) << c.UseMethod << c.UseROR;
+        EXPECT_EQ(act->AnnuitySurvivorReduceMethod(), c.Reduce) << c.UseMethod << c.UseROR;
+        EXPECT_DOUBLE_EQ(act->AnnuitySurvivorReduceValue(), c.ReduceValue) << c.UseMethod << c.UseROR;
+        EXPECT_EQ(act->AllowReRequest(), c.Method != rpmAnnuitize);
+    }
+    // The annuity's rate is the payout rate otherwise.
+    settings.SetDefaultPayoutMethod(rpmAsNeeded);
+    EXPECT_DOUBLE_EQ(act->PayoutROR(), 5);
+}
+
+TEST_F(TDCAccountTest, TheRothPartIsNamedAfterTheAccount)
+{
+    auto act = NewAccount(DCAccountTestPlan(true));
+    Home.Client->SetHasSpouse(true);
+    EXPECT_EQ(act->RothAct().GetActName(0), u"Harbor Savings Plan, Roth"_s);
+    EXPECT_EQ(act->RothAct().GetActName(1), u"Client: Harbor Savings Plan, Roth"_s);
+    EXPECT_EQ(act->RothAct().GetName(), u"Harbor Savings Plan Roth (Ann)"_s);
+    EXPECT_EQ(act->GetAltActName(), u"Harbor Savings Plan, Roth (Client)"_s);
+    Home.Client->SetHasSpouse(false);
+    EXPECT_EQ(act->GetAltActName(), u"Harbor Savings Plan, Roth"_s);
+    EXPECT_EQ(act->RothAct().GetName(), u"Harbor Savings Plan Roth"_s);
+
+    // A paycheck's contribution in dollars: 6 % of 2,000, or the dollars.
+    act->SetElectivePercent(6);
+    EXPECT_EQ(act->DollarContribCalc(), Currency(120));
+    act->SetContribMethod(radmDollar);
+    act->SetElectiveDollar(Currency(75));
+    EXPECT_EQ(act->DollarContribCalc(), Currency(75));
 }
