@@ -367,3 +367,61 @@ TEST_F(TDCAccountTest, TheRothPartIsNamedAfterTheAccount)
     act->SetElectiveDollar(Currency(75));
     EXPECT_EQ(act->DollarContribCalc(), Currency(75));
 }
+
+TEST_F(TDCAccountTest, EmployeeMoneyIsPossibleByElectionOrByAMandatoryContribution)
+{
+    struct TCase
+    {
+        bool Elective;
+        bool Mandatory;
+        double Percent;
+        double Dollar;
+        bool CanHave;
+    };
+    for (const TCase& c :
+         {TCase{true, false, 0, 0, true}, TCase{false, true, 3, 0, true}, TCase{false, true, 0, 50, true},
+          TCase{false, true, 0, 0, false}, TCase{false, false, 3, 50, false}})
+    {
+        auto plan = DCAccountTestPlan(false);
+        plan->EEContrib().SetAllowElective(c.Elective);
+        plan->EEContrib().SetMandatory(c.Mandatory);
+        plan->EEContrib().SetPreTaxPercent(c.Percent);
+        plan->EEContrib().SetDollarContrib(Currency(c.Dollar));
+        auto act = NewAccount(std::move(plan));
+        EXPECT_EQ(act->CanHaveEEContrib(), c.CanHave)
+            << c.Elective << c.Mandatory << " " << c.Percent << " " << c.Dollar;
+        EXPECT_DOUBLE_EQ(act->MandatoryPercent(), c.Mandatory ? c.Percent : 0);
+    }
+}
+
+// Both parts reach the maximum only from a scheduled change on: the pre-tax
+// share of it is then asked for.
+TEST_F(TDCAccountTest, AScheduledMoveToTheMaximumAsksForThePreTaxShare)
+{
+    auto act = NewAccount(DCAccountTestPlan(true));
+    act->SetElectivePercent(5);
+    act->RothAct().SetContribMethod(radmMaximum);
+    EXPECT_FALSE(act->RequiresPreTaxPercentOfMax());
+    EXPECT_FALSE(act->UsesMaxContribMethod());
+
+    act->IncInfo().SetMethod(sadimCustomize);
+    act->CustomContribChanges().SetChangeEventType(ccetCalendarYear);
+    TContribChangeEvent* change =
+        act->CustomContribChanges().Events().AddEvent(ccetCalendarYear, radmMaximum, 0, Currency(), 2030);
+    ASSERT_NE(change, nullptr);
+    const TDateTime from = change->Date();
+    ASSERT_GT(from, Date());
+    EXPECT_EQ(act->ContribMethodForDate(from - 1), radmPercentOfPay);
+    EXPECT_EQ(act->ContribMethodForDate(from), radmMaximum);
+    EXPECT_TRUE(act->UsesMaxContribMethod());
+    EXPECT_TRUE(act->RequiresPreTaxPercentOfMax());
+    EXPECT_DOUBLE_EQ(act->RothAct().RothPercentOfMaxForDate(from - 1), 100);
+    act->SetPreTaxPercentOfMax(60);
+    EXPECT_DOUBLE_EQ(act->RothAct().RothPercentOfMaxForDate(from), 40);
+
+    // Without a Roth part in the plan the question does not arise.
+    auto noRoth = NewAccount(DCAccountTestPlan(false));
+    noRoth->SetContribMethod(radmMaximum);
+    noRoth->RothAct().SetContribMethod(radmMaximum);
+    EXPECT_FALSE(noRoth->RequiresPreTaxPercentOfMax());
+}
