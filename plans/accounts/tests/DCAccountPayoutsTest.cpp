@@ -362,3 +362,35 @@ end.
     EXPECT_EQ(months.ItemByDate(MonthEnd(2028, 6))->Balance(), Currency(99020));
     EXPECT_EQ(months.Last()->Balance(), Currency(98030));
 }
+
+// A percent of the account pays its share of each month's balance after
+// growth; a market-responsive payout is offered for no horizon and
+// allocation so far and pays nothing.
+TEST_F(TDCAccountPayoutsTest, PercentOfTheAccountAndMarketResponsivePayouts)
+{
+    Act->SetPayoutMethod(rpmPercentOfAct);
+    Act->SetPayoutPercent(1.5);
+    Act->SetPayoutROR(6);
+    const std::vector<Currency> grants = RequestThrough(2028, 9);
+    const TActRetireMonths& months = Act->MonthlyValues();
+    ASSERT_EQ(months.Count(), 5);
+    EXPECT_EQ(grants[0], Currency());
+    for (int i = 1; i < months.Count(); ++i)
+    {
+        const TActRetireMonth* before = months[i - 1];
+        const TActRetireMonth* row = months[i];
+        EXPECT_EQ(row->Interest(),
+                  RoundCurrencyToCents(Currency(before->Balance().ToDouble() * (row->MonthlyRate() - 1))));
+        const Currency grown = before->Balance() + row->Interest();
+        EXPECT_EQ(grants[i], RoundCurrencyToCents(Currency(grown.ToDouble() * 0.015))) << i;
+        EXPECT_EQ(row->Balance(), grown - grants[i]);
+        EXPECT_EQ(row->Dist(rartRequired), grants[i]);
+    }
+    EXPECT_TRUE(Act->GetHasBalance());
+
+    Act->SetPayoutMethod(rpmMarketResponsive);
+    for (const Currency granted : RequestThrough(2029, 3))
+        EXPECT_EQ(granted, Currency());
+    EXPECT_EQ(Act->Payment(), Currency());
+    EXPECT_EQ(Act->MarketResponsiveStartYear(), 2028);
+}
