@@ -107,13 +107,6 @@ enum TPayFedWithholdChange
     pfwcRoth = 1,
     pfwcTHP = 2
 };
-enum TPaycheckRetireAct
-{
-    praTSAPreTax = 0,
-    praTSARoth = 1,
-    pra457PreTax = 2,
-    pra457Roth = 3
-};
 
 class TPaycheck
 {
