@@ -77,12 +77,6 @@ const TFields<TERRetSysContrib>& TERRetSysContrib::Fields()
     return fields;
 }
 
-void TERRetSysContrib::Changed() const
-{
-    if (FOnChanged)
-        FOnChanged();
-}
-
 void TERRetSysContrib::FreeCustomPlan()
 {
     FDCPlan.reset();
@@ -164,57 +158,9 @@ void TERRetSysContrib::SetCustomPlanID(int aValue)
         changed = true;
     }
     if (changed)
-        Changed();
+        NotifyChange(FOnChanged);
     if (FCustomPlanID == 0 || !FDCPlan)
         FPreTaxContribMethod = ecmPercent;
-}
-
-void TERRetSysContrib::SetMatchingPercent(double aValue)
-{
-    if (aValue == FMatchingPercent)
-        return;
-    FMatchingPercent = aValue;
-    Changed();
-}
-
-void TERRetSysContrib::SetMaxMatchDollar(double aValue)
-{
-    if (aValue == FMaxMatchDollar)
-        return;
-    FMaxMatchDollar = aValue;
-    Changed();
-}
-
-void TERRetSysContrib::SetPercent(double aValue)
-{
-    if (aValue == FPercent)
-        return;
-    FPercent = aValue;
-    Changed();
-}
-
-void TERRetSysContrib::SetMaxMatchPercent(double aValue)
-{
-    if (aValue == FMaxMatchPercent)
-        return;
-    FMaxMatchPercent = aValue;
-    Changed();
-}
-
-void TERRetSysContrib::SetDollarPerPaycheck(double aValue)
-{
-    if (aValue == FDollarPerPaycheck)
-        return;
-    FDollarPerPaycheck = aValue;
-    Changed();
-}
-
-void TERRetSysContrib::SetPreTaxContribMethod(TEEContribMethod aValue)
-{
-    if (aValue == FPreTaxContribMethod)
-        return;
-    FPreTaxContribMethod = aValue;
-    Changed();
 }
 
 void TERRetSysContrib::SetSchedule(const QString& aValue)
@@ -222,23 +168,7 @@ void TERRetSysContrib::SetSchedule(const QString& aValue)
     if (aValue.compare(FSchedule, Qt::CaseInsensitive) == 0)
         return;
     FSchedule = aValue;
-    Changed();
-}
-
-void TERRetSysContrib::SetRothContribMethod(TEEContribMethod aValue)
-{
-    if (aValue == FRothContribMethod)
-        return;
-    FRothContribMethod = aValue;
-    Changed();
-}
-
-void TERRetSysContrib::SetERMatchesRothContrib(bool aValue)
-{
-    if (aValue == FERMatchesRothContrib)
-        return;
-    FERMatchesRothContrib = aValue;
-    Changed();
+    NotifyChange(FOnChanged);
 }
 
 void TERRetSysContrib::SetEEMethodID(int aValue)
@@ -340,17 +270,19 @@ double TERRetSysContrib::Contrib(TDateTime aDate, TDateTime aNextDate, bool aIsL
         return RoundCents(result);
     }
 
+    // Products before the division keep whole-cent inputs exact, so that
+    // halves round as halves.
     double match = 0;
     if (FMatchingPercent > 0)
     {
-        long double value = FMatchingPercent / 100.0L * aEEContrib.ToExtended();
+        long double value = FMatchingPercent * aEEContrib.ToExtended() / 100.0L;
         if (FMaxMatchPercent > 0)
-            value = std::min(value, FMatchingPercent / 100.0L * (FMaxMatchPercent / 100.0L) * aEEIncome.ToExtended());
+            value = std::min(value, FMatchingPercent * FMaxMatchPercent * aEEIncome.ToExtended() / 10000.0L);
         match = RoundCents(value);
         if (FMaxMatchDollar > 0)
             match = std::min(match, FMaxMatchDollar);
     }
-    const double percentPart = static_cast<double>(RoundHalfEven(FPercent / 100.0L * aEEIncome.ToExtended()));
+    const double percentPart = static_cast<double>(RoundHalfEven(FPercent * aEEIncome.ToExtended() / 100.0L));
     return percentPart + match + FDollarPerPaycheck;
 }
 

@@ -18,9 +18,14 @@
 // Contract: amounts are dollars; the simple match is rounded to cents and
 // the percent-of-pay part to whole dollars, halves to even. A custom plan
 // ID the plan lookup cannot supply falls back to the default fund type and
-// the percent method, reporting nothing. Setters fire the change event
+// the percent method, reporting nothing. A contribution whose fund type was
+// never set is named as the default fund type, is not custom, takes no Roth
+// deferrals and matches no plan kind; a custom type without its plan pays
+// nothing. Setters fire the change event
 // only on a real change (exact comparison; the schedule ignores case).
 // QtCore only.
+#include "paycheck/ChangedValues.h"
+
 #include "core/types/Currency.h"
 #include "engine/accounts/RetireFundTypes.h"
 
@@ -93,27 +98,27 @@ public:
     void SetFundTypeID(int aValue);
 
     double MatchingPercent() const { return FMatchingPercent; }
-    void SetMatchingPercent(double aValue);
+    void SetMatchingPercent(double aValue) { UpdateField(FMatchingPercent, aValue, FOnChanged); }
     double MaxMatchDollar() const { return FMaxMatchDollar; }
-    void SetMaxMatchDollar(double aValue);
+    void SetMaxMatchDollar(double aValue) { UpdateField(FMaxMatchDollar, aValue, FOnChanged); }
     double Percent() const { return FPercent; }
-    void SetPercent(double aValue);
+    void SetPercent(double aValue) { UpdateField(FPercent, aValue, FOnChanged); }
     double MaxMatchPercent() const { return FMaxMatchPercent; }
-    void SetMaxMatchPercent(double aValue);
+    void SetMaxMatchPercent(double aValue) { UpdateField(FMaxMatchPercent, aValue, FOnChanged); }
     double DollarPerPaycheck() const { return FDollarPerPaycheck; }
-    void SetDollarPerPaycheck(double aValue);
+    void SetDollarPerPaycheck(double aValue) { UpdateField(FDollarPerPaycheck, aValue, FOnChanged); }
     TEEContribMethod PreTaxContribMethod() const { return FPreTaxContribMethod; }
-    void SetPreTaxContribMethod(TEEContribMethod aValue);
+    void SetPreTaxContribMethod(TEEContribMethod aValue) { UpdateField(FPreTaxContribMethod, aValue, FOnChanged); }
     QString Schedule() const { return FSchedule; }
     void SetSchedule(const QString& aValue);
     TEEContribMethod RothContribMethod() const { return FRothContribMethod; }
-    void SetRothContribMethod(TEEContribMethod aValue);
+    void SetRothContribMethod(TEEContribMethod aValue) { UpdateField(FRothContribMethod, aValue, FOnChanged); }
     // Null unless a custom plan is loaded.
     TDCPlan* DCPlan() const { return FDCPlan.get(); }
     int CustomPlanID() const { return FCustomPlanID; }
     void SetCustomPlanID(int aValue);
     bool ERMatchesRothContrib() const { return FERMatchesRothContrib; }
-    void SetERMatchesRothContrib(bool aValue);
+    void SetERMatchesRothContrib(bool aValue) { UpdateField(FERMatchesRothContrib, aValue, FOnChanged); }
 
     // The methods as ordinals; writing a value outside 0..1 writes ecmDollar.
     int EEMethodID() const { return static_cast<int>(FPreTaxContribMethod); }
@@ -132,7 +137,6 @@ public:
     bool AllowEEElectiveContrib() const;
 
 private:
-    void Changed() const;
     void FreeCustomPlan();
 
     TBaseRetireFundTypeClass FFundClass = nullptr;

@@ -55,15 +55,6 @@ const TEnumNames<TEmployerEditorMode>& EmployerEditorModeNames()
 
 namespace {
 
-template <class V>
-bool Store(V& aField, V aValue)
-{
-    if (aField == aValue)
-        return false;
-    aField = aValue;
-    return true;
-}
-
 // The value as a Money value stored to four decimals.
 Currency StoredMoney(double aValue)
 {
@@ -124,18 +115,6 @@ const TFields<TSummerPay>& TSummerPay::Fields()
     return fields;
 }
 
-void TSummerPay::Changed() const
-{
-    if (FOnChanged)
-        FOnChanged();
-}
-
-void TSummerPay::SetFlag(bool& aField, bool aValue)
-{
-    if (Store(aField, aValue))
-        Changed();
-}
-
 void TSummerPay::Assign(const TSummerPay& aSummerPay)
 {
     if (&aSummerPay == this)
@@ -143,85 +122,6 @@ void TSummerPay::Assign(const TSummerPay& aSummerPay)
     TChangeEvent keep = std::move(FOnChanged);
     *this = aSummerPay;
     FOnChanged = std::move(keep);
-}
-
-void TSummerPay::SetAfterCheckNo(int aValue)
-{
-    if (Store(FAfterCheckNo, aValue))
-        Changed();
-}
-
-void TSummerPay::SetNumberOfChecks(int aValue)
-{
-    if (Store(FNumberOfChecks, aValue))
-        Changed();
-}
-
-void TSummerPay::SetMethod(TSummerPaySubtractMethod aValue)
-{
-    if (Store(FMethod, aValue))
-        Changed();
-}
-
-void TSummerPay::SetSubtractValue(double aValue)
-{
-    if (!DoubleValuesDiffer(aValue, FSubtractValue))
-        return;
-    FSubtractValue = aValue;
-    Changed();
-}
-
-void TSummerPay::SetAddIncomeSubToSummerPay(bool aValue)
-{
-    SetFlag(FAddIncomeSubToSummerPay, aValue);
-}
-void TSummerPay::SetWithhold125(bool aValue)
-{
-    SetFlag(FWithhold125, aValue);
-}
-void TSummerPay::SetWithholdTSA(bool aValue)
-{
-    SetFlag(FWithholdTSA, aValue);
-}
-void TSummerPay::SetWithholdPension(bool aValue)
-{
-    SetFlag(FWithholdPension, aValue);
-}
-void TSummerPay::SetWithhold457(bool aValue)
-{
-    SetFlag(FWithhold457, aValue);
-}
-void TSummerPay::SetCalcAfter125(bool aValue)
-{
-    SetFlag(FCalcAfter125, aValue);
-}
-void TSummerPay::SetCalcAfterFICAMedicare(bool aValue)
-{
-    SetFlag(FCalcAfterFICAMedicare, aValue);
-}
-void TSummerPay::SetCalcAfterTSA(bool aValue)
-{
-    SetFlag(FCalcAfterTSA, aValue);
-}
-void TSummerPay::SetCalcAfter457(bool aValue)
-{
-    SetFlag(FCalcAfter457, aValue);
-}
-void TSummerPay::SetCalcAfterPension(bool aValue)
-{
-    SetFlag(FCalcAfterPension, aValue);
-}
-void TSummerPay::SetCalcAfterFedStateTaxes(bool aValue)
-{
-    SetFlag(FCalcAfterFedStateTaxes, aValue);
-}
-void TSummerPay::SetCalcAfterLocalTaxes(bool aValue)
-{
-    SetFlag(FCalcAfterLocalTaxes, aValue);
-}
-void TSummerPay::SetCalcAfterAfterTax(bool aValue)
-{
-    SetFlag(FCalcAfterAfterTax, aValue);
 }
 
 // ---------------------------------------------------------------- hidden fields
@@ -358,9 +258,9 @@ const TFields<TERContactInfo>& TERContactInfo::Fields()
 
 TEmployer::TEmployer()
     : FHiddenFields(std::make_unique<TERHiddenFields>(this)),
-      FSummerPay(std::make_unique<TSummerPay>([this] { Changed(); })),
-      FTSA(std::make_unique<TERRetSysContrib>(this, [this] { Changed(); })),
-      FFour57(std::make_unique<TERRetSysContrib>(this, [this] { Changed(); })),
+      FSummerPay(std::make_unique<TSummerPay>([this] { NotifyChange(FOnChanged); })),
+      FTSA(std::make_unique<TERRetSysContrib>(this, [this] { NotifyChange(FOnChanged); })),
+      FFour57(std::make_unique<TERRetSysContrib>(this, [this] { NotifyChange(FOnChanged); })),
       FSettings(GetConfigAs<TEmployerSetup>(u"Employer"_s)),
       // Local-tax edits are no change of the employer.
       FLocalTaxes(std::make_unique<TEmployerLocalTaxes>()), FContact(std::make_unique<TERContactInfo>())
@@ -424,38 +324,6 @@ const TFields<TEmployer>& TEmployer::Fields()
     return fields;
 }
 
-void TEmployer::Changed() const
-{
-    if (FOnChanged)
-        FOnChanged();
-}
-
-void TEmployer::SetInt(int& aField, int aValue)
-{
-    if (Store(aField, aValue))
-        Changed();
-}
-
-void TEmployer::SetBool(bool& aField, bool aValue)
-{
-    if (Store(aField, aValue))
-        Changed();
-}
-
-void TEmployer::SetRate(double& aField, double aValue)
-{
-    if (!DoubleValuesDiffer(aValue, aField))
-        return;
-    aField = aValue;
-    Changed();
-}
-
-void TEmployer::SetText(QString& aField, const QString& aValue)
-{
-    if (Store(aField, aValue))
-        Changed();
-}
-
 void TEmployer::Assign(const TEmployer& aEmployer)
 {
     if (&aEmployer == this)
@@ -517,127 +385,12 @@ void TEmployer::LoadCustomPlans()
         FFour57->LoadCustomPlan();
 }
 
-void TEmployer::SetFICARate(double aValue)
-{
-    SetRate(FFICARate, aValue);
-}
-void TEmployer::SetMedicareRate(double aValue)
-{
-    SetRate(FMedicareRate, aValue);
-}
-void TEmployer::SetPayPerYear(int aValue)
-{
-    SetInt(FPayPerYear, aValue);
-}
-void TEmployer::SetStateTaxTableID(int aValue)
-{
-    SetInt(FStateTaxTableID, aValue);
-}
-
-void TEmployer::SetWithholdingTable(TWithholdingTable aValue)
-{
-    if (Store(FWithholdingTable, aValue))
-        Changed();
-}
-
-void TEmployer::SetStateCalcAfter125(bool aValue)
-{
-    SetBool(FStateCalcAfter125, aValue);
-}
-void TEmployer::SetStateCalcAfterPension(bool aValue)
-{
-    SetBool(FStateCalcAfterPension, aValue);
-}
-void TEmployer::SetStateCalcAfterTSA(bool aValue)
-{
-    SetBool(FStateCalcAfterTSA, aValue);
-}
-void TEmployer::SetStateCalcAfter457(bool aValue)
-{
-    SetBool(FStateCalcAfter457, aValue);
-}
-void TEmployer::SetPensionPlan_ID(int aValue)
-{
-    SetInt(FPensionPlan_ID, aValue);
-}
-
-void TEmployer::SetPensionContribMethod(TContribMethod aValue)
-{
-    if (Store(FPensionContribMethod, aValue))
-        Changed();
-}
-
 void TEmployer::SetPensionPlanDollar(double aValue)
 {
     if (!CurrencyValuesDiffer(StoredMoney(aValue), StoredMoney(FPensionPlanDollar)))
         return;
     FPensionPlanDollar = aValue;
-    Changed();
-}
-
-void TEmployer::SetPensionPlanPercent(double aValue)
-{
-    SetRate(FPensionPlanPercent, aValue);
-}
-void TEmployer::SetPensionPlanPrompt(const QString& aValue)
-{
-    SetText(FPensionPlanPrompt, aValue);
-}
-void TEmployer::SetAddIncomeSubjectToFICA(bool aValue)
-{
-    SetBool(FAddIncomeSubjectToFICA, aValue);
-}
-void TEmployer::SetAddIncomeSubjectToRetCont(bool aValue)
-{
-    SetBool(FAddIncomeSubjectToRetCont, aValue);
-}
-void TEmployer::SetAddIncomeSubjectToTaxes(bool aValue)
-{
-    SetBool(FAddIncomeSubjectToTaxes, aValue);
-}
-void TEmployer::SetAddIncomeLocalTaxRate(double aValue)
-{
-    SetRate(FAddIncomeLocalTaxRate, aValue);
-}
-void TEmployer::SetAddIncomeStateTaxRate(double aValue)
-{
-    SetRate(FAddIncomeStateTaxRate, aValue);
-}
-void TEmployer::SetAddIncomeFederalTaxRate(double aValue)
-{
-    SetRate(FAddIncomeFederalTaxRate, aValue);
-}
-void TEmployer::SetRaisePercent(double aValue)
-{
-    SetRate(FRaisePercent, aValue);
-}
-void TEmployer::SetRaiseCheckNo(int aValue)
-{
-    SetInt(FRaiseCheckNo, aValue);
-}
-void TEmployer::SetSchedule125(const QString& aValue)
-{
-    SetText(FSchedule125, aValue);
-}
-void TEmployer::SetScheduleAddIncome(const QString& aValue)
-{
-    SetText(FScheduleAddIncome, aValue);
-}
-void TEmployer::SetSchedulePension(const QString& aValue)
-{
-    SetText(FSchedulePension, aValue);
-}
-void TEmployer::SetRoundStateTaxes(bool aValue)
-{
-    SetBool(FRoundStateTaxes, aValue);
-}
-void TEmployer::SetUseDefaultFICAMedicareRates(bool aValue)
-{
-    SetBool(FUseDefaultFICAMedicareRates, aValue);
-}
-void TEmployer::SetPensionValueOverride(bool aValue)
-{
-    SetBool(FPensionValueOverride, aValue);
+    NotifyChange(FOnChanged);
 }
 
 // ---------------------------------------------------------------- derived

@@ -107,44 +107,41 @@ public:
     bool Active() const { return FActive; }
     void SetActive(bool aValue) { FActive = aValue; }
     int AfterCheckNo() const { return FAfterCheckNo; }
-    void SetAfterCheckNo(int aValue);
+    void SetAfterCheckNo(int aValue) { UpdateField(FAfterCheckNo, aValue, FOnChanged); }
     int NumberOfChecks() const { return FNumberOfChecks; }
-    void SetNumberOfChecks(int aValue);
+    void SetNumberOfChecks(int aValue) { UpdateField(FNumberOfChecks, aValue, FOnChanged); }
     TSummerPaySubtractMethod Method() const { return FMethod; }
-    void SetMethod(TSummerPaySubtractMethod aValue);
+    void SetMethod(TSummerPaySubtractMethod aValue) { UpdateField(FMethod, aValue, FOnChanged); }
     double SubtractValue() const { return FSubtractValue; }
-    void SetSubtractValue(double aValue);
+    void SetSubtractValue(double aValue) { UpdateRate(FSubtractValue, aValue, FOnChanged); }
     bool AddIncomeSubToSummerPay() const { return FAddIncomeSubToSummerPay; }
-    void SetAddIncomeSubToSummerPay(bool aValue);
+    void SetAddIncomeSubToSummerPay(bool aValue) { UpdateField(FAddIncomeSubToSummerPay, aValue, FOnChanged); }
     bool Withhold125() const { return FWithhold125; }
-    void SetWithhold125(bool aValue);
+    void SetWithhold125(bool aValue) { UpdateField(FWithhold125, aValue, FOnChanged); }
     bool WithholdTSA() const { return FWithholdTSA; }
-    void SetWithholdTSA(bool aValue);
+    void SetWithholdTSA(bool aValue) { UpdateField(FWithholdTSA, aValue, FOnChanged); }
     bool WithholdPension() const { return FWithholdPension; }
-    void SetWithholdPension(bool aValue);
+    void SetWithholdPension(bool aValue) { UpdateField(FWithholdPension, aValue, FOnChanged); }
     bool Withhold457() const { return FWithhold457; }
-    void SetWithhold457(bool aValue);
+    void SetWithhold457(bool aValue) { UpdateField(FWithhold457, aValue, FOnChanged); }
     bool CalcAfter125() const { return FCalcAfter125; }
-    void SetCalcAfter125(bool aValue);
+    void SetCalcAfter125(bool aValue) { UpdateField(FCalcAfter125, aValue, FOnChanged); }
     bool CalcAfterFICAMedicare() const { return FCalcAfterFICAMedicare; }
-    void SetCalcAfterFICAMedicare(bool aValue);
+    void SetCalcAfterFICAMedicare(bool aValue) { UpdateField(FCalcAfterFICAMedicare, aValue, FOnChanged); }
     bool CalcAfterTSA() const { return FCalcAfterTSA; }
-    void SetCalcAfterTSA(bool aValue);
+    void SetCalcAfterTSA(bool aValue) { UpdateField(FCalcAfterTSA, aValue, FOnChanged); }
     bool CalcAfter457() const { return FCalcAfter457; }
-    void SetCalcAfter457(bool aValue);
+    void SetCalcAfter457(bool aValue) { UpdateField(FCalcAfter457, aValue, FOnChanged); }
     bool CalcAfterPension() const { return FCalcAfterPension; }
-    void SetCalcAfterPension(bool aValue);
+    void SetCalcAfterPension(bool aValue) { UpdateField(FCalcAfterPension, aValue, FOnChanged); }
     bool CalcAfterFedStateTaxes() const { return FCalcAfterFedStateTaxes; }
-    void SetCalcAfterFedStateTaxes(bool aValue);
+    void SetCalcAfterFedStateTaxes(bool aValue) { UpdateField(FCalcAfterFedStateTaxes, aValue, FOnChanged); }
     bool CalcAfterLocalTaxes() const { return FCalcAfterLocalTaxes; }
-    void SetCalcAfterLocalTaxes(bool aValue);
+    void SetCalcAfterLocalTaxes(bool aValue) { UpdateField(FCalcAfterLocalTaxes, aValue, FOnChanged); }
     bool CalcAfterAfterTax() const { return FCalcAfterAfterTax; }
-    void SetCalcAfterAfterTax(bool aValue);
+    void SetCalcAfterAfterTax(bool aValue) { UpdateField(FCalcAfterAfterTax, aValue, FOnChanged); }
 
 private:
-    void SetFlag(bool& aField, bool aValue);
-    void Changed() const;
-
     TChangeEvent FOnChanged;
     bool FActive = false;
     int FAfterCheckNo = 0;
@@ -293,69 +290,69 @@ public:
     void SetEditorMode(TEmployerEditorMode aValue) { FEditorMode = aValue; }
     TERHiddenFields& HiddenFields() const { return *FHiddenFields; }
     double FICARate() const { return FFICARate; }
-    void SetFICARate(double aValue);
+    void SetFICARate(double aValue) { UpdateRate(FFICARate, aValue, FOnChanged); }
     double MedicareRate() const { return FMedicareRate; }
-    void SetMedicareRate(double aValue);
+    void SetMedicareRate(double aValue) { UpdateRate(FMedicareRate, aValue, FOnChanged); }
     int PayPerYear() const { return FPayPerYear; }
-    void SetPayPerYear(int aValue);
+    void SetPayPerYear(int aValue) { UpdateField(FPayPerYear, aValue, FOnChanged); }
     int StateTaxTableID() const { return FStateTaxTableID; }
-    void SetStateTaxTableID(int aValue);
+    void SetStateTaxTableID(int aValue) { UpdateField(FStateTaxTableID, aValue, FOnChanged); }
     TWithholdingTable WithholdingTable() const { return FWithholdingTable; }
-    void SetWithholdingTable(TWithholdingTable aValue);
+    void SetWithholdingTable(TWithholdingTable aValue) { UpdateField(FWithholdingTable, aValue, FOnChanged); }
     bool StateCalcAfter125() const { return FStateCalcAfter125; }
-    void SetStateCalcAfter125(bool aValue);
+    void SetStateCalcAfter125(bool aValue) { UpdateField(FStateCalcAfter125, aValue, FOnChanged); }
     bool StateCalcAfterPension() const { return FStateCalcAfterPension; }
-    void SetStateCalcAfterPension(bool aValue);
+    void SetStateCalcAfterPension(bool aValue) { UpdateField(FStateCalcAfterPension, aValue, FOnChanged); }
     bool StateCalcAfterTSA() const { return FStateCalcAfterTSA; }
-    void SetStateCalcAfterTSA(bool aValue);
+    void SetStateCalcAfterTSA(bool aValue) { UpdateField(FStateCalcAfterTSA, aValue, FOnChanged); }
     bool StateCalcAfter457() const { return FStateCalcAfter457; }
-    void SetStateCalcAfter457(bool aValue);
+    void SetStateCalcAfter457(bool aValue) { UpdateField(FStateCalcAfter457, aValue, FOnChanged); }
     int PensionPlan_ID() const { return FPensionPlan_ID; }
-    void SetPensionPlan_ID(int aValue);
+    void SetPensionPlan_ID(int aValue) { UpdateField(FPensionPlan_ID, aValue, FOnChanged); }
     TContribMethod PensionContribMethod() const { return FPensionContribMethod; }
-    void SetPensionContribMethod(TContribMethod aValue);
+    void SetPensionContribMethod(TContribMethod aValue) { UpdateField(FPensionContribMethod, aValue, FOnChanged); }
     double PensionPlanDollar() const { return FPensionPlanDollar; }
     void SetPensionPlanDollar(double aValue);
     double PensionPlanPercent() const { return FPensionPlanPercent; }
-    void SetPensionPlanPercent(double aValue);
+    void SetPensionPlanPercent(double aValue) { UpdateRate(FPensionPlanPercent, aValue, FOnChanged); }
     QString PensionPlanPrompt() const { return FPensionPlanPrompt; }
-    void SetPensionPlanPrompt(const QString& aValue);
+    void SetPensionPlanPrompt(const QString& aValue) { UpdateField(FPensionPlanPrompt, aValue, FOnChanged); }
     bool AddIncomeSubjectToFICA() const { return FAddIncomeSubjectToFICA; }
-    void SetAddIncomeSubjectToFICA(bool aValue);
+    void SetAddIncomeSubjectToFICA(bool aValue) { UpdateField(FAddIncomeSubjectToFICA, aValue, FOnChanged); }
     bool AddIncomeSubjectToRetCont() const { return FAddIncomeSubjectToRetCont; }
-    void SetAddIncomeSubjectToRetCont(bool aValue);
+    void SetAddIncomeSubjectToRetCont(bool aValue) { UpdateField(FAddIncomeSubjectToRetCont, aValue, FOnChanged); }
     bool AddIncomeSubjectToTaxes() const { return FAddIncomeSubjectToTaxes; }
-    void SetAddIncomeSubjectToTaxes(bool aValue);
+    void SetAddIncomeSubjectToTaxes(bool aValue) { UpdateField(FAddIncomeSubjectToTaxes, aValue, FOnChanged); }
     double AddIncomeLocalTaxRate() const { return FAddIncomeLocalTaxRate; }
-    void SetAddIncomeLocalTaxRate(double aValue);
+    void SetAddIncomeLocalTaxRate(double aValue) { UpdateRate(FAddIncomeLocalTaxRate, aValue, FOnChanged); }
     double AddIncomeStateTaxRate() const { return FAddIncomeStateTaxRate; }
-    void SetAddIncomeStateTaxRate(double aValue);
+    void SetAddIncomeStateTaxRate(double aValue) { UpdateRate(FAddIncomeStateTaxRate, aValue, FOnChanged); }
     double AddIncomeFederalTaxRate() const { return FAddIncomeFederalTaxRate; }
-    void SetAddIncomeFederalTaxRate(double aValue);
+    void SetAddIncomeFederalTaxRate(double aValue) { UpdateRate(FAddIncomeFederalTaxRate, aValue, FOnChanged); }
     double RaisePercent() const { return FRaisePercent; }
-    void SetRaisePercent(double aValue);
+    void SetRaisePercent(double aValue) { UpdateRate(FRaisePercent, aValue, FOnChanged); }
     int RaiseCheckNo() const { return FRaiseCheckNo; }
-    void SetRaiseCheckNo(int aValue);
+    void SetRaiseCheckNo(int aValue) { UpdateField(FRaiseCheckNo, aValue, FOnChanged); }
     QString Schedule125() const { return FSchedule125; }
-    void SetSchedule125(const QString& aValue);
+    void SetSchedule125(const QString& aValue) { UpdateField(FSchedule125, aValue, FOnChanged); }
     QString ScheduleAddIncome() const { return FScheduleAddIncome; }
-    void SetScheduleAddIncome(const QString& aValue);
+    void SetScheduleAddIncome(const QString& aValue) { UpdateField(FScheduleAddIncome, aValue, FOnChanged); }
     QString SchedulePension() const { return FSchedulePension; }
-    void SetSchedulePension(const QString& aValue);
+    void SetSchedulePension(const QString& aValue) { UpdateField(FSchedulePension, aValue, FOnChanged); }
     TSummerPay& SummerPay() const { return *FSummerPay; }
     TERRetSysContrib& TSA() const { return *FTSA; }
     TERRetSysContrib& Four57() const { return *FFour57; }
     bool RoundStateTaxes() const { return FRoundStateTaxes; }
-    void SetRoundStateTaxes(bool aValue);
+    void SetRoundStateTaxes(bool aValue) { UpdateField(FRoundStateTaxes, aValue, FOnChanged); }
     // The "Employer" settings (not owned; may be null).
     TEmployerSetup* Settings() const { return FSettings; }
     void SetSettings(TEmployerSetup* aValue) { FSettings = aValue; }
     bool UseDefaultFICAMedicareRates() const { return FUseDefaultFICAMedicareRates; }
-    void SetUseDefaultFICAMedicareRates(bool aValue);
+    void SetUseDefaultFICAMedicareRates(bool aValue) { UpdateField(FUseDefaultFICAMedicareRates, aValue, FOnChanged); }
     TEmployerLocalTaxes& LocalTaxes() const { return *FLocalTaxes; }
     TERContactInfo& Contact() const { return *FContact; }
     bool PensionValueOverride() const { return FPensionValueOverride; }
-    void SetPensionValueOverride(bool aValue);
+    void SetPensionValueOverride(bool aValue) { UpdateField(FPensionValueOverride, aValue, FOnChanged); }
 
     // Derived values.
     double UsedFICARate() const;
@@ -375,12 +372,6 @@ public:
     bool AllowESOP() const { return false; }
 
 private:
-    void Changed() const;
-    void SetInt(int& aField, int aValue);
-    void SetBool(bool& aField, bool aValue);
-    void SetRate(double& aField, double aValue);
-    void SetText(QString& aField, const QString& aValue);
-
     TChangeEvent FOnChanged;
     int FEmployerID = 0;
     QString FEmployerName;

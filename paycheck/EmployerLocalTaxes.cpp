@@ -64,12 +64,6 @@ const TFields<TEmployerLocalTax>& TEmployerLocalTax::Fields()
     return fields;
 }
 
-void TEmployerLocalTax::Changed() const
-{
-    if (FOnChanged)
-        FOnChanged();
-}
-
 void TEmployerLocalTax::Assign(const TEmployerLocalTax& aLocalTax)
 {
     FValue = aLocalTax.FValue;
@@ -85,14 +79,6 @@ void TEmployerLocalTax::Assign(const TEmployerLocalTax& aLocalTax)
     FIncludeInStateTax = aLocalTax.FIncludeInStateTax;
 }
 
-void TEmployerLocalTax::SetValue(double aValue)
-{
-    if (!DoubleValuesDiffer(aValue, FValue))
-        return;
-    FValue = aValue;
-    Changed();
-}
-
 void TEmployerLocalTax::SetTaxName(const QString& aValue)
 {
     if (aValue.compare(FTaxName, Qt::CaseInsensitive) == 0)
@@ -100,78 +86,7 @@ void TEmployerLocalTax::SetTaxName(const QString& aValue)
     if (FTaxPrompt.compare(FTaxName, Qt::CaseInsensitive) == 0)
         FTaxPrompt = aValue;
     FTaxName = aValue;
-    Changed();
-}
-
-void TEmployerLocalTax::SetTaxPrompt(const QString& aValue)
-{
-    if (aValue == FTaxPrompt)
-        return;
-    FTaxPrompt = aValue;
-    Changed();
-}
-
-void TEmployerLocalTax::SetTaxMethod(TLocalTaxMethod aValue)
-{
-    if (aValue == FTaxMethod)
-        return;
-    FTaxMethod = aValue;
-    Changed();
-}
-
-namespace {
-
-template <class V>
-bool Store(V& aField, V aValue)
-{
-    if (aField == aValue)
-        return false;
-    aField = aValue;
-    return true;
-}
-
-}   // namespace
-
-void TEmployerLocalTax::SetRoundValue(bool aValue)
-{
-    if (Store(FRoundValue, aValue))
-        Changed();
-}
-
-void TEmployerLocalTax::SetAfter125(bool aValue)
-{
-    if (Store(FAfter125, aValue))
-        Changed();
-}
-
-void TEmployerLocalTax::SetAfter457(bool aValue)
-{
-    if (Store(FAfter457, aValue))
-        Changed();
-}
-
-void TEmployerLocalTax::SetAfterPension(bool aValue)
-{
-    if (Store(FAfterPension, aValue))
-        Changed();
-}
-
-void TEmployerLocalTax::SetAfterTSA(bool aValue)
-{
-    if (Store(FAfterTSA, aValue))
-        Changed();
-}
-
-void TEmployerLocalTax::SetPromptUser(bool aValue)
-{
-    if (Store(FPromptUser, aValue))
-        Changed();
-}
-
-void TEmployerLocalTax::SetIncludeInStateTax(bool aValue)
-{
-    if (Store(FIncludeInStateTax, aValue))
-        Changed();
+    NotifyChange(FOnChanged);
 }
 
 bool TEmployerLocalTax::PromptUser() const

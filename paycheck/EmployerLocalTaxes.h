@@ -14,6 +14,8 @@
 // ..., method none), so a damaged text loses nothing it still holds and
 // never fails. Setters fire the list's change event only on a real change.
 // QtCore only.
+#include "paycheck/ChangedValues.h"
+
 #include "core/types/ObjectList.h"
 
 #include <QString>
@@ -56,38 +58,36 @@ public:
 
     // Dollars per check for ltmDollar, else a percent.
     double Value() const { return FValue; }
-    void SetValue(double aValue);
+    void SetValue(double aValue) { UpdateRate(FValue, aValue, FOnChanged); }
     QString TaxName() const { return FTaxName; }
     // Ignores a name equal to the old one but for letter case; a prompt that
     // was the old name (any case) follows the new name.
     void SetTaxName(const QString& aValue);
     TLocalTaxMethod TaxMethod() const { return FTaxMethod; }
-    void SetTaxMethod(TLocalTaxMethod aValue);
+    void SetTaxMethod(TLocalTaxMethod aValue) { UpdateField(FTaxMethod, aValue, FOnChanged); }
     bool RoundValue() const { return FRoundValue; }
-    void SetRoundValue(bool aValue);
+    void SetRoundValue(bool aValue) { UpdateField(FRoundValue, aValue, FOnChanged); }
     bool After125() const { return FAfter125; }
-    void SetAfter125(bool aValue);
+    void SetAfter125(bool aValue) { UpdateField(FAfter125, aValue, FOnChanged); }
     bool After457() const { return FAfter457; }
-    void SetAfter457(bool aValue);
+    void SetAfter457(bool aValue) { UpdateField(FAfter457, aValue, FOnChanged); }
     bool AfterPension() const { return FAfterPension; }
-    void SetAfterPension(bool aValue);
+    void SetAfterPension(bool aValue) { UpdateField(FAfterPension, aValue, FOnChanged); }
     bool AfterTSA() const { return FAfterTSA; }
-    void SetAfterTSA(bool aValue);
+    void SetAfterTSA(bool aValue) { UpdateField(FAfterTSA, aValue, FOnChanged); }
     // The stored flag, and only for the methods whose value a client can
     // have (never none, Yonkers or New York City).
     bool PromptUser() const;
     bool StoredPromptUser() const { return FPromptUser; }
-    void SetPromptUser(bool aValue);
+    void SetPromptUser(bool aValue) { UpdateField(FPromptUser, aValue, FOnChanged); }
     int ID() const { return FID; }
     bool IncludeInStateTax() const { return FIncludeInStateTax; }
-    void SetIncludeInStateTax(bool aValue);
+    void SetIncludeInStateTax(bool aValue) { UpdateField(FIncludeInStateTax, aValue, FOnChanged); }
     QString TaxPrompt() const { return FTaxPrompt; }
-    void SetTaxPrompt(const QString& aValue);
+    void SetTaxPrompt(const QString& aValue) { UpdateField(FTaxPrompt, aValue, FOnChanged); }
     bool EditDollarValue() const { return FTaxMethod == ltmDollar; }
 
 private:
-    void Changed() const;
-
     double FValue = 0;
     QString FTaxName;
     TLocalTaxMethod FTaxMethod = ltmNone;
