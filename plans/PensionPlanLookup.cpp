@@ -1,0 +1,23 @@
+#include "plans/PensionPlanLookup.h"
+
+#include "plans/model/PensionPlan.h"
+
+namespace {
+std::unique_ptr<IPensionPlanLookup>& Installed()
+{
+    static std::unique_ptr<IPensionPlanLookup> lookup;
+    return lookup;
+}
+}   // namespace
+
+IPensionPlanLookup* PensionPlanLookup()
+{
+    return Installed().get();
+}
+
+std::unique_ptr<IPensionPlanLookup> SetPensionPlanLookup(std::unique_ptr<IPensionPlanLookup> aLookup)
+{
+    std::unique_ptr<IPensionPlanLookup> previous = std::move(Installed());
+    Installed() = std::move(aLookup);
+    return previous;
+}
