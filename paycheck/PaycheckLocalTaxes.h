@@ -71,6 +71,8 @@ public:
     double StoredBracket() const { return FBracket; }
 
 private:
+    friend class TPaycheckLocalTaxes;
+
     TPaycheckHandler FOnCheckCalcs;
     TPaycheckHandler FOnChanged;
     QString FTaxName;
