@@ -1,6 +1,7 @@
 #include "paycheck/PaycheckLocalTaxes.h"
 
 #include "core/NumberRoutines.h"
+#include "core/types/Fields.h"
 #include "core/types/IniFiles.h"
 #include "core/types/SysUtils.h"
 #include "engine/rules/CentRounding.h"
@@ -35,6 +36,20 @@ Currency RoundToDollars(Currency aValue)
 TPaycheckLocalTax::TPaycheckLocalTax(TPaycheckHandler aOnCheckCalcs, TPaycheckHandler aOnChanged, const QString& aName)
     : FOnCheckCalcs(std::move(aOnCheckCalcs)), FOnChanged(std::move(aOnChanged)), FTaxName(aName)
 {}
+
+const TFields<TPaycheckLocalTax>& TPaycheckLocalTax::Fields()
+{
+    using F = TFieldRow<TPaycheckLocalTax>;
+    using L = TPaycheckLocalTax;
+    static const TFields<TPaycheckLocalTax> fields{
+        F{u"TaxName"_s, &L::TaxName, nullptr, u"Local Tax"_s},
+        F{u"Active"_s, &L::Active, &L::SetActive, u"Active"_s},
+        F{u"Value"_s, &L::Value, &L::SetValue, u"Value"_s, u"0.####"_s},
+        F{u"Tax"_s, &L::Tax, nullptr, u"Tax"_s, u"$,0.00"_s},
+        F{u"Bracket"_s, &L::Bracket, nullptr, u"Bracket"_s, u"0.####"_s},
+    };
+    return fields;
+}
 
 void TPaycheckLocalTax::Assign(const TPaycheckLocalTax& aLocalTax)
 {

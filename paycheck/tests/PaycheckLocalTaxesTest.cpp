@@ -1,5 +1,6 @@
 #include "TaxTablesTestSupport.h"
 
+#include "core/types/Fields.h"
 #include "core/types/IniFiles.h"
 #include "paycheck/Employer.h"
 #include "paycheck/EmployerLocalTaxes.h"
@@ -287,8 +288,10 @@ TEST_F(PaycheckLocalTaxesTest, HandlersMarkChangesAndCalculateBeforeResults)
     city->SetActive(true);
     EXPECT_EQ(Changes, 0);
     city->SetValue(5.1);
-    city->SetActive(false);
+    ASSERT_TRUE(TPaycheckLocalTax::Fields().Set(*city, u"Active"_s, TFieldValue::Bool(false)));
+    EXPECT_FALSE(TPaycheckLocalTax::Fields().Set(*city, u"Tax"_s, TFieldValue::Money(Currency(1))));
     EXPECT_EQ(Changes, 2);
+    EXPECT_FALSE(city->Active());
     (void)city->Tax();
     (void)city->Bracket();
     (void)Taxes.TaxTotal();
