@@ -31,6 +31,8 @@
 
 class TCustomIniFile;
 class TEmployer;
+template <class T>
+class TFields;
 class TPaycheck;
 class TTaxedPaycheck;
 
@@ -42,6 +44,8 @@ class TPaycheckLocalTax
 {
 public:
     TPaycheckLocalTax(TPaycheckHandler aOnCheckCalcs, TPaycheckHandler aOnChanged, const QString& aName);
+
+    static const TFields<TPaycheckLocalTax>& Fields();
 
     // Copies TaxName, Active and Value.
     void Assign(const TPaycheckLocalTax& aLocalTax);
@@ -71,6 +75,8 @@ public:
     double StoredBracket() const { return FBracket; }
 
 private:
+    friend class TPaycheckLocalTaxes;
+
     TPaycheckHandler FOnCheckCalcs;
     TPaycheckHandler FOnChanged;
     QString FTaxName;
