@@ -2,6 +2,7 @@
 // link, method resolution, gated results and descriptive texts; and the
 // calculation step by step on small in-memory tax tables (a federal table
 // without scripts and a flat state table).
+#include "EmployerTestSupport.h"
 #include "TaxTablesTestSupport.h"
 
 #include "core/NumberRoutines.h"
@@ -851,6 +852,124 @@ TEST_F(PaycheckTest, LocalTaxesFollowTheEmployer)
     pay.SetEmployer(nullptr);
     pay.THP();
     EXPECT_EQ(pay.LocalTaxes().Count(), 0);
+}
+
+// ------------------------------------------------ plans found by ID
+
+// The employer's custom plans and the pension plan come through the plan
+// lookup the program installs at start-up.
+class PaycheckPlansTest : public EmployerTestBase
+{
+protected:
+    void SetUp() override
+    {
+        EmployerTestBase::SetUp();
+        SetTaxTables(&FTables);
+        AddTestFederalTable(FTables);
+        FTables.Add(new TTaxTable(0));
+        FEmployer.SetEditorMode(eemAdvanced);
+        FEmployer.SetPayPerYear(12);
+        FEmployer.SetWithholdingTable(wtMonthly);
+    }
+    void TearDown() override
+    {
+        SetTaxTables(nullptr);
+        EmployerTestBase::TearDown();
+    }
+    // A custom plan with its own employee limits, as the TSA of the employer.
+    TDCPlan& UseCustomTSA(bool aAllowElective)
+    {
+        TDCPlan& plan = AddCustomPlan(10000001, T403bFund::ClassRef(), u"Custom 403(b)"_s);
+        plan.ContribLimits().SetCustomLimits(true);
+        plan.ContribLimits().SetCustomEELimit(Currency(12000));
+        plan.ContribLimits().SetCustomEECatchupLimit(Currency(2000));
+        plan.EEContrib().SetAllowElective(aAllowElective);
+        plan.EEContrib().SetPreTaxMethod(ptmPercent);
+        plan.EEContrib().SetPreTaxPercent(3);
+        FEmployer.TSA().SetFundTypeID(CustomFundID());
+        FEmployer.TSA().SetCustomPlanID(10000001);
+        return plan;
+    }
+
+    TTaxTables FTables;
+    TEmployer FEmployer;
+};
+
+TEST_F(PaycheckPlansTest, PensionPlanThroughTheInstalledLookup)
+{
+    TDCPlan& plan = Plans->Add(440);
+    plan.EEContrib().SetPreTaxMethod(ptmPercent);
+    plan.EEContrib().SetPreTaxPercent(4.5);
+    FEmployer.SetPensionContribMethod(cmPensionPlan);
+    FEmployer.SetPensionPlan_ID(440);
+    TPaycheck pay;
+    pay.SetEmployer(&FEmployer);
+    pay.SetIncome(Currency(3000));
+    // 4.5% of a year of pay (3,000 x 12 = 36,000) = 1,620 / 12
+    EXPECT_EQ(pay.PensionDollarCalc(), Currency(135));
+    // An ID the lookup does not know: no pension.
+    FEmployer.SetPensionPlan_ID(441);
+    pay.Invalidate();
+    EXPECT_EQ(pay.PensionDollarCalc(), Currency());
+    // No lookup installed: none either.
+    auto saved = SetPensionPlanLookup(nullptr);
+    FEmployer.SetPensionPlan_ID(440);
+    pay.Invalidate();
+    EXPECT_EQ(pay.PensionDollarCalc(), Currency());
+    SetPensionPlanLookup(std::move(saved));
+    pay.SetEmployer(nullptr);
+}
+
+TEST_F(PaycheckPlansTest, CustomLimitsAndRequiredContributions)
+{
+    TFixedClock clock(EncodeDate(2026, 6, 1));
+    UseCustomTSA(true);
+    ASSERT_NE(FEmployer.TSA().DCPlan(), nullptr);
+    TPaycheck pay;
+    pay.SetEmployer(&FEmployer);
+    pay.SetFICAMethod(fmUseCustomValues);
+    pay.SetIncome(Currency(5000));
+    // 12,000 a year over 12 deposits; with the catch-up 14,000 / 12, cut
+    // to the cent.
+    EXPECT_EQ(pay.GetMACDollars(eptTSA, Currency(), false, true, 0), Currency(1000));
+    pay.SetDOB(EncodeDate(1970, 1, 1));
+    EXPECT_EQ(pay.GetMACDollars(eptTSA, Currency(), false, true, 0), Currency(1166.66));
+    EXPECT_EQ(pay.GetMACDollars(eptTSA, Currency(), false, false, 0), Currency(1000));
+    EXPECT_EQ(pay.GetTSAMaxCatchUpContribDollar(false), Currency(166.66));
+    // 1,000 of 5,000 = 20%; 166.66 = 3.3332% cut to 3.33.
+    EXPECT_DOUBLE_EQ(pay.GetTSAMaxBaseContribPercent(false), 20);
+    EXPECT_DOUBLE_EQ(pay.GetTSAMaxCatchUpContribPercent(false), 3.33);
+    EXPECT_DOUBLE_EQ(pay.GetTSAMaxContribPercent(false), 23.33);
+
+    pay.SetTSAContribConfig(pccDollar);
+    pay.SetTSADollar(Currency(1100));
+    EXPECT_TRUE(pay.TSAExceedsBasicMAC());
+    EXPECT_FALSE(pay.TSAExceedsMACWithCatchups());
+    EXPECT_TRUE(pay.EndOfYearOver50());
+    pay.SetEmployer(nullptr);
+}
+
+TEST_F(PaycheckPlansTest, APlanWithoutElectiveDeferralsSetsTheContribution)
+{
+    UseCustomTSA(false);
+    ASSERT_FALSE(FEmployer.TSA().AllowEEElectiveContrib());
+    struct Case
+    {
+        TPayContribConfig Config;
+        double Entered;
+    };
+    // The plan's 3% of 2,000 whatever was entered.
+    for (const Case& c : {Case{pccPercent, 10}, Case{pccDollar, 500}})
+    {
+        TPaycheck pay;
+        pay.SetEmployer(&FEmployer);
+        pay.SetIncome(Currency(2000));
+        pay.SetTSAContribConfig(c.Config);
+        pay.SetTSAValue(c.Entered);
+        EXPECT_EQ(pay.TSADollarCalc(), Currency(60)) << c.Config;
+        EXPECT_DOUBLE_EQ(pay.TSAPercentCalc(), 3) << c.Config;
+        pay.SetEmployer(nullptr);
+    }
 }
 
 }   // namespace
