@@ -94,6 +94,9 @@ private:
     void RothFromInputs(TERRetirePlanType aWhichPlan);
     void AlwaysMaxTSA();
     void Pension();
+    // Section 125, the 403(b), the other pre-tax deduction, the pension and
+    // the 457, each when shown and on this check.
+    Currency PreTaxDeductions();
     void NetTaxable();
     void FedTax();
     void StateTax();
@@ -474,6 +477,22 @@ void TPaycheckCalc::Pension()
 
 // ------------------------------------------------------------ taxable pay
 
+Currency TPaycheckCalc::PreTaxDeductions()
+{
+    Currency sum;
+    if (P.ShowSec125() && P.Sec125OnCheck())
+        sum += P.FSec125;
+    if (P.TSAOnCheck())
+        sum += P.TSADollarCalc();
+    if (P.FShowOtherPreTaxDeduct)
+        sum += P.FOtherPreTaxDeduct;
+    if (P.ShowPension() && P.PensionOnCheck())
+        sum += P.PensionDollarCalc();
+    if (P.Show457() && P.Four57OnCheck())
+        sum += P.Four57DollarCalc();
+    return sum;
+}
+
 void TPaycheckCalc::NetTaxable()
 {
     Currency taxable = P.FIncome;
@@ -481,16 +500,7 @@ void TPaycheckCalc::NetTaxable()
     {
         if (P.ShowAddIncome() && P.AddIncomeOnCheck())
             taxable += P.FAddIncome;
-        if (P.ShowSec125() && P.Sec125OnCheck())
-            taxable -= P.FSec125;
-        if (P.TSAOnCheck())
-            taxable -= P.TSADollarCalc();
-        if (P.FShowOtherPreTaxDeduct)
-            taxable -= P.FOtherPreTaxDeduct;
-        if (P.ShowPension() && P.PensionOnCheck())
-            taxable -= P.PensionDollarCalc();
-        if (P.Show457() && P.Four57OnCheck())
-            taxable -= P.Four57DollarCalc();
+        taxable -= PreTaxDeductions();
         if (P.ShowSummerPay() && FSummerActive && P.FSummerDone && !FRules->CalcAfterFedStateTaxes())
             taxable -= P.FSummerPayCalc;
     }
@@ -517,17 +527,7 @@ void TPaycheckCalc::FedTax()
         else if (P.FAddIncome > Currency())
             supplemental = PercentOf(P.FAddIncome, Er->AddIncomeFederalTaxRate());
     }
-    if (P.ShowSec125() && P.Sec125OnCheck())
-        taxable -= P.FSec125;
-    if (P.TSAOnCheck())
-        taxable -= P.TSADollarCalc();
-    if (P.FShowOtherPreTaxDeduct)
-        taxable -= P.FOtherPreTaxDeduct;
-    if (P.ShowPension() && P.PensionOnCheck())
-        taxable -= P.PensionDollarCalc();
-    if (P.Show457() && P.Four57OnCheck())
-        taxable -= P.Four57DollarCalc();
-    taxable -= P.FSummerPayCalc;
+    taxable -= PreTaxDeductions() + P.FSummerPayCalc;
     taxable = MaxZero(taxable);
 
     if (P.FFedUsePercent)
