@@ -534,7 +534,7 @@ void TPaycheckCalc::FedTax()
     {
         P.FFedTaxCalc = PercentOf(taxable, P.FFedPercent);
         P.FFedTaxBracketCalc = P.FFedPercent;
-        P.FFederalNotations = {u"%1 of taxable income"_s.arg(FormatTrimmedPercent(P.FFedPercent, 4))};
+        P.FFedPercentNotations = true;
         return;
     }
     const int n = P.ActualTaxableCheckCount();
@@ -544,7 +544,7 @@ void TPaycheckCalc::FedTax()
                   {}, pre2020 ? P.FFedAllow : 0, 0, n, nullptr);
     P.FFedTaxCalc = Cents(tax.TaxDue().ToExtended() / n) + supplemental + P.FFedAddTx;
     P.FFedTaxBracketCalc = tax.TaxBracket();
-    P.FFederalNotations = tax.Notations();
+    P.FFedPercentNotations = false;
 }
 
 // ------------------------------------------------------------ state
@@ -582,7 +582,7 @@ void TPaycheckCalc::StateTax()
     {
         P.FStateTaxCalc = PercentOf(taxable, P.FStatePercent);
         P.FStateTaxBracketCalc = P.FStatePercent;
-        P.FStateNotations = {u"%1 of taxable income"_s.arg(FormatTrimmedPercent(P.FStatePercent, 4))};
+        P.FStatePercentNotations = true;
         return;
     }
     const int id = P.UsedStateTaxTableID();
@@ -608,7 +608,7 @@ void TPaycheckCalc::StateTax()
     const long double due = tax.TaxDue().ToExtended() / n + supplemental.ToExtended() + P.FStateAddTx.ToExtended();
     P.FStateTaxCalc = Er->RoundStateTaxes() ? Currency(static_cast<double>(std::nearbyint(due))) : Cents(due);
     P.FStateTaxBracketCalc = tax.TaxBracket();
-    P.FStateNotations = tax.Notations();
+    P.FStatePercentNotations = false;
 }
 
 // ------------------------------------------------------------ local
