@@ -561,6 +561,41 @@ TEST_F(PaycheckTest, AlwaysMaxTSASharesTheRoomToTheMaximum)
     }
 }
 
+TEST_F(PaycheckTest, ARothPercentTakesAtMostWhatThePayLeaves)
+{
+    // Pay 1,000 less a 403(b) of 100 and taxes: federal (900 x 26 = 23,400:
+    // 10% x (23,400 - 14,600) = 880 / 26 = 33.85) and state (5% of 1,000).
+    struct Case
+    {
+        double RothPercent;
+        double RothDollars;
+        double THP;
+    };
+    const Case cases[] = {
+        {10, 100, 716.15},
+        // 90% would be 900; the room is 1,000 - 100 - 83.85 = 816.15.
+        {90, 816.15, 0},
+    };
+    for (const Case& c : cases)
+    {
+        TPaycheck pay;
+        pay.SetEmployer(&FEmployer);
+        NoPayrollTaxes(pay);
+        pay.SetIncome(Currency(1000));
+        pay.SetFedStatus(u"M"_s);
+        pay.SetStateStatus(u"S"_s);
+        pay.SetTSAContribConfig(pccDollar);
+        pay.SetTSADollar(Currency(100));
+        pay.SetRothTSAContribConfig(pccPercent);
+        pay.SetRothTSAPercent(c.RothPercent);
+        EXPECT_EQ(pay.TotalTaxCalc(), Currency(83.85)) << c.RothPercent;
+        EXPECT_EQ(pay.RothTSADollarCalc(), Currency(c.RothDollars)) << c.RothPercent;
+        EXPECT_DOUBLE_EQ(pay.RothTSAPercentCalc(), c.RothPercent) << c.RothPercent;
+        EXPECT_EQ(pay.THP(), Currency(c.THP)) << c.RothPercent;
+        pay.SetEmployer(nullptr);
+    }
+}
+
 TEST_F(PaycheckTest, MaximumContributionIsTruncatedToTheCent)
 {
     FEmployer.SetPayPerYear(12);
