@@ -1,13 +1,10 @@
 // The net-pay and withholding solvers on a paycheck of 2,000.00 every two
-// weeks, with a federal table of the 2024 married schedule and a flat 5 %
-// state table built in memory.
-#include "TaxTablesTestSupport.h"
+// weeks.
+#include "BiweeklyPaycheckTestSupport.h"
 
 #include "paycheck/Employer.h"
 #include "paycheck/Paycheck.h"
 #include "paycheck/PaycheckSolvers.h"
-#include "paycheck/TaxTables.h"
-#include "plans/FundTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,56 +12,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int SolverStateTableID = 210;
-
 Currency Abs(Currency aValue)
 {
     return aValue < Currency() ? -aValue : aValue;
 }
 
-class PaycheckSolversTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        RegisterPlanFundTypes();
-        SetTaxTables(&Tables);
-        AddTestFederalTable(Tables);
-        auto* table = new TTaxTable(SolverStateTableID);
-        table->TableName = u"State"_s;
-        table->IsState = true;
-        Tables.Add(table);
-        TTaxStatus* single = table->Years().Add(1, u"2024"_s)->Statuses().Add(0);
-        single->StatusAbbr = u"S"_s;
-        single->StatusName = u"Single"_s;
-        AddTestBrackets(*single, {{-1, 0, 5, 0}});
-
-        Employer.SetEditorMode(eemAdvanced);   // the 457 lines are shown
-        Employer.SetPayPerYear(26);
-        Employer.SetWithholdingTable(wtBiWeekly);
-        Employer.SetStateTaxTableID(SolverStateTableID);
-        Employer.TSA().SetFundTypeID(0);      // 403(b)
-        Employer.Four57().SetFundTypeID(1);   // 457(b)
-
-        // Made after the tax tables, which its withholdings work on.
-        PayHolder = std::make_unique<TPaycheck>();
-        Pay().SetEmployer(&Employer);
-        Pay().SetIncome(Currency(2000));
-        Pay().SetFedStatus(u"M"_s);
-        Pay().SetStateStatus(u"S"_s);
-    }
-    TPaycheck& Pay() { return *PayHolder; }
-
-    void TearDown() override
-    {
-        PayHolder.reset();
-        SetTaxTables(nullptr);
-    }
-
-    TTaxTables Tables;
-    TEmployer Employer;
-    std::unique_ptr<TPaycheck> PayHolder;
-};
+class PaycheckSolversTest : public TBiweeklyPaycheckTest
+{};
 
 TEST_F(PaycheckSolversTest, GrossPayIsFoundForTheWantedTakeHomePay)
 {
