@@ -6,6 +6,10 @@
 #include "paycheck/Paycheck.h"
 #include "paycheck/PaycheckSolvers.h"
 
+#include "core/NumberRoutines.h"
+
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -314,6 +318,61 @@ TEST_F(PaycheckSolversTest, NoPayNoSolve)
     Pay().SetChangeInPayLine(pciplGrossIncome);
     Pay().SetNetPay(Currency(1000));
     EXPECT_EQ(Pay().Income(), Currency());
+}
+
+// The bisection alone, on take-home pay that rises by 0.7 of each dollar
+// of gross pay (falls as much for a contribution) around a known answer.
+TEST(PaycheckBisection, FindsTheValueAndStopsAtTheRoundLimit)
+{
+    struct Case
+    {
+        const char* Name;
+        double High, Step;
+        bool AboveMovesHigh;
+        double Answer;   // the value whose take-home pay is the wanted one
+        int Rounds;      // rounds expected at most
+        bool Hit;        // ends on a miss of 0
+    };
+    const Case cases[] = {
+        {"gross pay", 3000, 0.01, true, 1234.56, 19, true},
+        {"contribution dollars", 2000, 0.01, false, 155.55, 18, true},
+        {"contribution percent", 100, 0.0001, false, 7.33333, 20, true},
+        // Take-home pay that steps over the wanted one, on too wide a range
+        // to halve to a cent in the rounds allowed.
+        {"the round limit", 1e40, 0.01, true, 1e39, SolverMaxRounds, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        const double slope = c.AboveMovesHigh ? 0.7 : -0.7;
+        int tries = 0;
+        double last = 0;
+        TSolveEnd low{0, Currency(1)};
+        TSolveEnd high{c.High, Currency(1)};
+        const int rounds = BisectPayLine(
+            low, high, c.Step, c.AboveMovesHigh, [](double v) { return v; },
+            [&](double aValue) {
+                ++tries;
+                last = aValue;
+                const double miss = slope * (aValue - c.Answer);
+                if (!c.Hit)
+                    return Currency(miss < 0 ? -0.01 : 0.01);
+                return RoundCurrencyToCents(Currency(miss));
+            });
+        EXPECT_EQ(rounds, tries);
+        EXPECT_LE(low.Value, c.Answer);
+        EXPECT_GE(high.Value, c.Answer);
+        if (c.Hit)
+        {
+            EXPECT_LE(rounds, c.Rounds);
+            EXPECT_LE(std::fabs(slope * (last - c.Answer)), 0.005);
+        }
+        else
+        {
+            EXPECT_EQ(rounds, SolverMaxRounds);
+            EXPECT_GT(high.Value - low.Value, c.Step);
+        }
+    }
 }
 
 }   // namespace
