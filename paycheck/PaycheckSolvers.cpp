@@ -21,14 +21,24 @@ Currency Abs(Currency aValue)
 {
     return aValue < Currency() ? -aValue : aValue;
 }
-
-// One end of a bisection: the value and how far its take-home pay missed.
-struct TSolveEnd
-{
-    double Value = 0;
-    Currency Miss;
-};
 }   // namespace
+
+int BisectPayLine(TSolveEnd& aLow, TSolveEnd& aHigh, double aStep, bool aAboveMovesHigh,
+                  const std::function<double(double)>& aRound, const std::function<Currency(double)>& aTry)
+{
+    int rounds = 0;
+    while (rounds < SolverMaxRounds && aHigh.Value - aLow.Value > aStep)
+    {
+        ++rounds;
+        const double mid = aRound((aLow.Value + aHigh.Value) / 2);
+        const Currency d = aTry(mid);
+        if (d == Currency())
+            break;
+        TSolveEnd& moved = (d > Currency()) == aAboveMovesHigh ? aHigh : aLow;
+        moved = {mid, Abs(d)};
+    }
+    return rounds;
+}
 
 // ----------------------------------------------------- the changed pay line
 
@@ -147,19 +157,11 @@ void TPaycheck::SetNetPay(Currency aValue)
                 return;   // even no pay takes home more: the income stays 0
             low.Miss = Abs(netPay - wanted);
         }
-        for (int round = 0; round < SolverMaxRounds && high.Value - low.Value > 0.01; ++round)
-        {
-            const double mid = RoundMoney((low.Value + high.Value) / 2);
-            setIncome(mid);
+        BisectPayLine(low, high, 0.01, true, RoundMoney, [&](double aValue) {
+            setIncome(aValue);
             netPay = THP();
-            const Currency d = RoundCents(netPay - wanted);
-            if (d == Currency())
-                break;
-            if (d > Currency())
-                high = {mid, d};
-            else
-                low = {mid, -d};
-        }
+            return RoundCents(netPay - wanted);
+        });
         if (netPay != wanted)
         {
             setIncome(high.Miss <= low.Miss ? high.Value : low.Value);
@@ -197,18 +199,10 @@ void TPaycheck::SetNetPay(Currency aValue)
             return;   // nothing on the line still leaves less
         low.Miss = Abs(wanted - netPay);
     }
-    for (int round = 0; round < SolverMaxRounds && high.Value - low.Value > step; ++round)
-    {
-        const double mid = roundToStep((low.Value + high.Value) / 2);
-        writeAndCalc(mid);
-        const Currency d = RoundCents(netPay - wanted);
-        if (d == Currency())
-            break;
-        if (d > Currency())
-            low = {mid, d};
-        else
-            high = {mid, -d};
-    }
+    BisectPayLine(low, high, step, false, roundToStep, [&](double aValue) {
+        writeAndCalc(aValue);
+        return RoundCents(netPay - wanted);
+    });
     if (netPay != wanted)
         writeAndCalc(high.Miss <= low.Miss ? high.Value : low.Value);
     MarkDirty();

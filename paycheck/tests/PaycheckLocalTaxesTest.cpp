@@ -1,9 +1,11 @@
+#include "BiweeklyPaycheckTestSupport.h"
 #include "TaxTablesTestSupport.h"
 
 #include "core/types/Fields.h"
 #include "core/types/IniFiles.h"
 #include "paycheck/Employer.h"
 #include "paycheck/EmployerLocalTaxes.h"
+#include "paycheck/Paycheck.h"
 #include "paycheck/PaycheckLocalTaxes.h"
 #include "paycheck/TaxTables.h"
 #include "paycheck/TaxedPaycheck.h"
@@ -384,6 +386,57 @@ TEST_F(PaycheckLocalTaxesTableTest, YonkersAndNewYorkCityTaxTheYearAndSpreadItOv
         EXPECT_EQ(Taxes.TaxTotal(), Currency(std::round(c.Tax * 100) / 100));
         EXPECT_NEAR(Taxes.BracketTotal(), c.Bracket, 1e-9);
     }
+}
+
+// The local step inside a paycheck's calculation.
+class PaycheckLocalTaxesPaycheckTest : public TBiweeklyPaycheckTest
+{
+protected:
+    TEmployerLocalTax* AddTax(const QString& aName, TLocalTaxMethod aMethod, double aValue)
+    {
+        TEmployerLocalTax* t = Employer.LocalTaxes().Add();
+        t->SetTaxName(aName);
+        t->SetTaxMethod(aMethod);
+        t->SetValue(aValue);
+        return t;
+    }
+};
+
+TEST_F(PaycheckLocalTaxesPaycheckTest, LocalTaxesComeOffTakeHomePayOrCountAsStateTax)
+{
+    const Currency thp = Pay().THP();
+    const Currency state = Pay().StateTaxCalc();
+    AddTax(u"City"_s, ltmPercentOfGross, 1);
+    AddTax(u"School"_s, ltmDollar, 7.5)->SetIncludeInStateTax(true);
+    Pay().Invalidate();
+    EXPECT_EQ(Pay().LocalTaxes().TaxTotal(), Currency(20));
+    EXPECT_EQ(Pay().LocalTaxes().Count(), 2);   // rebuilt by the calculation
+    EXPECT_EQ(Pay().StateTaxCalc(), state + Currency(7.5));
+    EXPECT_EQ(Pay().THP(), thp - Currency(27.5));
+    EXPECT_EQ(Pay().LocalTaxes().GetDescription(true), u"City of $20.00"_s);
+
+    // The same inputs calculated again give the same figures.
+    Pay().Invalidate();
+    EXPECT_EQ(Pay().StateTaxCalc(), state + Currency(7.5));
+    EXPECT_EQ(Pay().THP(), thp - Currency(27.5));
+
+    // Hidden local taxes take nothing.
+    Employer.HiddenFields().SetHideLocalTaxes(true);
+    Pay().Invalidate();
+    EXPECT_EQ(Pay().LocalTaxes().TaxTotal(), Currency());
+    EXPECT_EQ(Pay().StateTaxCalc(), state);
+    EXPECT_EQ(Pay().THP(), thp);
+}
+
+TEST_F(PaycheckLocalTaxesPaycheckTest, WithoutAnEmployerThereAreNoLocalTaxes)
+{
+    AddTax(u"City"_s, ltmDollar, 5);
+    Pay().Invalidate();
+    ASSERT_EQ(Pay().LocalTaxes().TaxTotal(), Currency(5));
+    Pay().SetEmployer(nullptr);
+    Pay().Invalidate();
+    EXPECT_EQ(Pay().LocalTaxes().Count(), 0);
+    EXPECT_EQ(Pay().LocalTaxes().TaxTotal(), Currency());
 }
 
 }   // namespace
