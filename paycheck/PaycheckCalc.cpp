@@ -58,6 +58,14 @@ double PercentOfPay(Currency aDollars, Currency aPay)
     return RoundTo4(aDollars.ToExtended() * 100.0L / aPay.ToExtended());
 }
 
+// A flat percent of taxable pay in place of a withholding table.
+void FlatPercent(Currency aTaxable, double aPercent, Currency& aTax, double& aBracket, bool& aPercentNotations)
+{
+    aTax = PercentOf(aTaxable, aPercent);
+    aBracket = aPercent;
+    aPercentNotations = true;
+}
+
 Currency MaxZero(Currency aValue)
 {
     return aValue < Currency() ? Currency() : aValue;
@@ -531,12 +539,7 @@ void TPaycheckCalc::FedTax()
     taxable = MaxZero(taxable);
 
     if (P.FFedUsePercent)
-    {
-        P.FFedTaxCalc = PercentOf(taxable, P.FFedPercent);
-        P.FFedTaxBracketCalc = P.FFedPercent;
-        P.FFedPercentNotations = true;
-        return;
-    }
+        return FlatPercent(taxable, P.FFedPercent, P.FFedTaxCalc, P.FFedTaxBracketCalc, P.FFedPercentNotations);
     const int n = P.ActualTaxableCheckCount();
     const bool pre2020 = P.FFedUsePre2020W4;
     TTaxedPaycheck& tax = *P.FFedTaxedPaycheck;
@@ -579,12 +582,7 @@ void TPaycheckCalc::StateTax()
         taxable -= P.Four57DollarCalc();
 
     if (P.FStateUsePercent)
-    {
-        P.FStateTaxCalc = PercentOf(taxable, P.FStatePercent);
-        P.FStateTaxBracketCalc = P.FStatePercent;
-        P.FStatePercentNotations = true;
-        return;
-    }
+        return FlatPercent(taxable, P.FStatePercent, P.FStateTaxCalc, P.FStateTaxBracketCalc, P.FStatePercentNotations);
     const int id = P.UsedStateTaxTableID();
     TTaxedPaycheck& tax = *P.FStateTaxedPaycheck;
     if (tax.TaxTableID() != id)
