@@ -11,6 +11,7 @@
 #include "paycheck/Employer.h"
 #include "paycheck/Paycheck.h"
 #include "paycheck/PaycheckLocalTaxes.h"
+#include "paycheck/PaycheckPrompts.h"
 #include "paycheck/TaxTables.h"
 #include "paycheck/TaxedPaycheck.h"
 #include "plans/FundTypes.h"
@@ -346,6 +347,68 @@ TEST_F(PaycheckTest, EndOfYearOver50ComesFromTheDateOfBirth)
         pay.SetDOB(c.DOB);
         EXPECT_EQ(pay.EndOfYearOver50(), c.Over50) << c.DOB;
     }
+}
+
+TEST_F(PaycheckTest, ValuesByTheResolvedMethodAndItemizedDeductions)
+{
+    TPaycheck pay;
+    pay.SetEmployer(&FEmployer);
+    pay.SetIncome(Currency(2000));
+    pay.SetTSAContribConfig(pccPercent);
+    pay.SetTSAValue(5.12345);
+    EXPECT_DOUBLE_EQ(pay.TSAPercent(), 5.1234);   // to 4 decimals, half to even
+    EXPECT_DOUBLE_EQ(pay.TSAValue(), 5.1234);
+    EXPECT_DOUBLE_EQ(pay.TSAContribValue(), 5.1234);
+    pay.SetTSAContribConfig(pccDollar);
+    pay.SetTSAValue(75);
+    EXPECT_EQ(pay.TSADollar(), Currency(75));
+    EXPECT_DOUBLE_EQ(pay.TSAContribValue(), 75);
+    // The Roth value is written without marking the paycheck.
+    pay.THP();
+    pay.SetRothTSAContribConfig(pccDollar);
+    pay.THP();
+    pay.SetRothTSAValue(40);
+    EXPECT_FALSE(pay.Dirty());
+    EXPECT_DOUBLE_EQ(pay.RothTSAValue(), 40);
+
+    pay.SetSec125(Currency(50));
+    pay.Sec125Items().Add(u"Dental"_s, Currency(20));
+    EXPECT_FALSE(pay.Sec125Itemized());
+    pay.Sec125Items().Add(u"Vision"_s, Currency(30.005));
+    EXPECT_TRUE(pay.Sec125Itemized());
+    pay.SetAfterTaxValue(Currency(10));
+    EXPECT_FALSE(pay.AfterTaxItemized());
+    pay.AfterTaxItems().Add(u"Union"_s, Currency(10));
+    EXPECT_TRUE(pay.AfterTaxItemized());
+    pay.SetEmployer(nullptr);
+}
+
+TEST_F(PaycheckTest, StatePromptsLoadWhenTheTableChanges)
+{
+    TTaxYear* year = FTables.GetTaxTableByID(StateTableID)->ActiveYear();
+    ASSERT_NE(year, nullptr);
+    year->CustomPromptsActive = true;
+    TPaycheck pay;
+    int loads = 0;
+    pay.OnLoadStateCustomPromptData1 = [&](TPaycheck& aPay) {
+        EXPECT_EQ(&aPay, &pay);
+        ++loads;
+    };
+    pay.SetEmployer(&FEmployer);
+    pay.SetIncome(Currency(1000));
+    pay.THP();
+    EXPECT_EQ(loads, 1);
+    pay.SetIncome(Currency(1100));
+    pay.THP();
+    EXPECT_EQ(loads, 1);
+    pay.SetStateMethod(smUseCustomState);
+    pay.SetStateTaxTableID(OtherStateTableID);
+    pay.THP();
+    EXPECT_EQ(loads, 1);   // that table's prompts are not active
+    pay.SetStateTaxTableID(StateTableID);
+    pay.THP();
+    EXPECT_EQ(loads, 2);
+    pay.SetEmployer(nullptr);
 }
 
 // ------------------------------------------------------------ texts
