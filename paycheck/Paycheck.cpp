@@ -904,8 +904,6 @@ PAYCHECK_RESULT(double, StateTaxBracketCalc)
 PAYCHECK_RESULT(Currency, EmployerTSACalc)
 PAYCHECK_RESULT(Currency, Employer457Calc)
 PAYCHECK_RESULT(Currency, TotalTaxCalc)
-PAYCHECK_RESULT(QStringList, FederalNotations)
-PAYCHECK_RESULT(QStringList, StateNotations)
 
 #undef PAYCHECK_RESULT
 
@@ -919,6 +917,25 @@ double TPaycheck::TaxBracketCalc()
 {
     Recalc();
     return FFedTaxBracketCalc + FStateTaxBracketCalc + FLocalTaxes->BracketTotal();
+}
+
+namespace {
+QStringList PercentNotations(double aPercent)
+{
+    return {u"%1 of taxable income"_s.arg(FormatTrimmedPercent(aPercent, 4))};
+}
+}   // namespace
+
+QStringList TPaycheck::FederalNotations()
+{
+    Recalc();
+    return FFedPercentNotations ? PercentNotations(FFedPercent) : FFedTaxedPaycheck->Notations();
+}
+
+QStringList TPaycheck::StateNotations()
+{
+    Recalc();
+    return FStatePercentNotations ? PercentNotations(FStatePercent) : FStateTaxedPaycheck->Notations();
 }
 
 TTaxedPaycheck& TPaycheck::StateWithholding()

@@ -502,8 +502,10 @@ private:
     Currency FEmployer457Calc;
     Currency FTotalTaxCalc;
     Currency FNetPayCalc;
-    QStringList FFederalNotations;
-    QStringList FStateNotations;
+    // The withholding notes are the taxed paychecks' own, or a flat-percent
+    // line written when read.
+    bool FFedPercentNotations = false;
+    bool FStatePercentNotations = false;
     bool FCalculating = false;
     bool FSummerDone = false;
 

@@ -58,6 +58,14 @@ double PercentOfPay(Currency aDollars, Currency aPay)
     return RoundTo4(aDollars.ToExtended() * 100.0L / aPay.ToExtended());
 }
 
+// A flat percent of taxable pay in place of a withholding table.
+void FlatPercent(Currency aTaxable, double aPercent, Currency& aTax, double& aBracket, bool& aPercentNotations)
+{
+    aTax = PercentOf(aTaxable, aPercent);
+    aBracket = aPercent;
+    aPercentNotations = true;
+}
+
 Currency MaxZero(Currency aValue)
 {
     return aValue < Currency() ? Currency() : aValue;
@@ -531,12 +539,7 @@ void TPaycheckCalc::FedTax()
     taxable = MaxZero(taxable);
 
     if (P.FFedUsePercent)
-    {
-        P.FFedTaxCalc = PercentOf(taxable, P.FFedPercent);
-        P.FFedTaxBracketCalc = P.FFedPercent;
-        P.FFederalNotations = {u"%1 of taxable income"_s.arg(FormatTrimmedPercent(P.FFedPercent, 4))};
-        return;
-    }
+        return FlatPercent(taxable, P.FFedPercent, P.FFedTaxCalc, P.FFedTaxBracketCalc, P.FFedPercentNotations);
     const int n = P.ActualTaxableCheckCount();
     const bool pre2020 = P.FFedUsePre2020W4;
     TTaxedPaycheck& tax = *P.FFedTaxedPaycheck;
@@ -544,7 +547,7 @@ void TPaycheckCalc::FedTax()
                   {}, pre2020 ? P.FFedAllow : 0, 0, n, nullptr);
     P.FFedTaxCalc = Cents(tax.TaxDue().ToExtended() / n) + supplemental + P.FFedAddTx;
     P.FFedTaxBracketCalc = tax.TaxBracket();
-    P.FFederalNotations = tax.Notations();
+    P.FFedPercentNotations = false;
 }
 
 // ------------------------------------------------------------ state
@@ -579,12 +582,7 @@ void TPaycheckCalc::StateTax()
         taxable -= P.Four57DollarCalc();
 
     if (P.FStateUsePercent)
-    {
-        P.FStateTaxCalc = PercentOf(taxable, P.FStatePercent);
-        P.FStateTaxBracketCalc = P.FStatePercent;
-        P.FStateNotations = {u"%1 of taxable income"_s.arg(FormatTrimmedPercent(P.FStatePercent, 4))};
-        return;
-    }
+        return FlatPercent(taxable, P.FStatePercent, P.FStateTaxCalc, P.FStateTaxBracketCalc, P.FStatePercentNotations);
     const int id = P.UsedStateTaxTableID();
     TTaxedPaycheck& tax = *P.FStateTaxedPaycheck;
     if (tax.TaxTableID() != id)
@@ -608,7 +606,7 @@ void TPaycheckCalc::StateTax()
     const long double due = tax.TaxDue().ToExtended() / n + supplemental.ToExtended() + P.FStateAddTx.ToExtended();
     P.FStateTaxCalc = Er->RoundStateTaxes() ? Currency(static_cast<double>(std::nearbyint(due))) : Cents(due);
     P.FStateTaxBracketCalc = tax.TaxBracket();
-    P.FStateNotations = tax.Notations();
+    P.FStatePercentNotations = false;
 }
 
 // ------------------------------------------------------------ local

@@ -11,6 +11,7 @@
 #include "paycheck/Employer.h"
 #include "paycheck/Paycheck.h"
 #include "paycheck/PaycheckLocalTaxes.h"
+#include "paycheck/PaycheckPrompts.h"
 #include "paycheck/TaxTables.h"
 #include "paycheck/TaxedPaycheck.h"
 #include "plans/FundTypes.h"
@@ -348,6 +349,68 @@ TEST_F(PaycheckTest, EndOfYearOver50ComesFromTheDateOfBirth)
     }
 }
 
+TEST_F(PaycheckTest, ValuesByTheResolvedMethodAndItemizedDeductions)
+{
+    TPaycheck pay;
+    pay.SetEmployer(&FEmployer);
+    pay.SetIncome(Currency(2000));
+    pay.SetTSAContribConfig(pccPercent);
+    pay.SetTSAValue(5.12345);
+    EXPECT_DOUBLE_EQ(pay.TSAPercent(), 5.1234);   // to 4 decimals, half to even
+    EXPECT_DOUBLE_EQ(pay.TSAValue(), 5.1234);
+    EXPECT_DOUBLE_EQ(pay.TSAContribValue(), 5.1234);
+    pay.SetTSAContribConfig(pccDollar);
+    pay.SetTSAValue(75);
+    EXPECT_EQ(pay.TSADollar(), Currency(75));
+    EXPECT_DOUBLE_EQ(pay.TSAContribValue(), 75);
+    // The Roth value is written without marking the paycheck.
+    pay.THP();
+    pay.SetRothTSAContribConfig(pccDollar);
+    pay.THP();
+    pay.SetRothTSAValue(40);
+    EXPECT_FALSE(pay.Dirty());
+    EXPECT_DOUBLE_EQ(pay.RothTSAValue(), 40);
+
+    pay.SetSec125(Currency(50));
+    pay.Sec125Items().Add(u"Dental"_s, Currency(20));
+    EXPECT_FALSE(pay.Sec125Itemized());
+    pay.Sec125Items().Add(u"Vision"_s, Currency(30.005));
+    EXPECT_TRUE(pay.Sec125Itemized());
+    pay.SetAfterTaxValue(Currency(10));
+    EXPECT_FALSE(pay.AfterTaxItemized());
+    pay.AfterTaxItems().Add(u"Union"_s, Currency(10));
+    EXPECT_TRUE(pay.AfterTaxItemized());
+    pay.SetEmployer(nullptr);
+}
+
+TEST_F(PaycheckTest, StatePromptsLoadWhenTheTableChanges)
+{
+    TTaxYear* year = FTables.GetTaxTableByID(StateTableID)->ActiveYear();
+    ASSERT_NE(year, nullptr);
+    year->CustomPromptsActive = true;
+    TPaycheck pay;
+    int loads = 0;
+    pay.OnLoadStateCustomPromptData1 = [&](TPaycheck& aPay) {
+        EXPECT_EQ(&aPay, &pay);
+        ++loads;
+    };
+    pay.SetEmployer(&FEmployer);
+    pay.SetIncome(Currency(1000));
+    pay.THP();
+    EXPECT_EQ(loads, 1);
+    pay.SetIncome(Currency(1100));
+    pay.THP();
+    EXPECT_EQ(loads, 1);
+    pay.SetStateMethod(smUseCustomState);
+    pay.SetStateTaxTableID(OtherStateTableID);
+    pay.THP();
+    EXPECT_EQ(loads, 1);   // that table's prompts are not active
+    pay.SetStateTaxTableID(StateTableID);
+    pay.THP();
+    EXPECT_EQ(loads, 2);
+    pay.SetEmployer(nullptr);
+}
+
 // ------------------------------------------------------------ texts
 
 TEST_F(PaycheckTest, FederalDescription)
@@ -558,6 +621,41 @@ TEST_F(PaycheckTest, AlwaysMaxTSASharesTheRoomToTheMaximum)
         EXPECT_EQ(pay.RothTSADollarCalc(), Currency(c.ExpectRoth)) << c.Option << " " << c.PreTax;
         EXPECT_NEAR(pay.TSAPercentCalc(), c.ExpectPreTax * 100 / c.Income, 1e-4);
         EXPECT_NEAR(pay.RothTSAPercentCalc(), c.ExpectRoth * 100 / c.Income, 1e-4);
+    }
+}
+
+TEST_F(PaycheckTest, ARothPercentTakesAtMostWhatThePayLeaves)
+{
+    // Pay 1,000 less a 403(b) of 100 and taxes: federal (900 x 26 = 23,400:
+    // 10% x (23,400 - 14,600) = 880 / 26 = 33.85) and state (5% of 1,000).
+    struct Case
+    {
+        double RothPercent;
+        double RothDollars;
+        double THP;
+    };
+    const Case cases[] = {
+        {10, 100, 716.15},
+        // 90% would be 900; the room is 1,000 - 100 - 83.85 = 816.15.
+        {90, 816.15, 0},
+    };
+    for (const Case& c : cases)
+    {
+        TPaycheck pay;
+        pay.SetEmployer(&FEmployer);
+        NoPayrollTaxes(pay);
+        pay.SetIncome(Currency(1000));
+        pay.SetFedStatus(u"M"_s);
+        pay.SetStateStatus(u"S"_s);
+        pay.SetTSAContribConfig(pccDollar);
+        pay.SetTSADollar(Currency(100));
+        pay.SetRothTSAContribConfig(pccPercent);
+        pay.SetRothTSAPercent(c.RothPercent);
+        EXPECT_EQ(pay.TotalTaxCalc(), Currency(83.85)) << c.RothPercent;
+        EXPECT_EQ(pay.RothTSADollarCalc(), Currency(c.RothDollars)) << c.RothPercent;
+        EXPECT_DOUBLE_EQ(pay.RothTSAPercentCalc(), c.RothPercent) << c.RothPercent;
+        EXPECT_EQ(pay.THP(), Currency(c.THP)) << c.RothPercent;
+        pay.SetEmployer(nullptr);
     }
 }
 
