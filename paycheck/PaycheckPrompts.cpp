@@ -149,20 +149,6 @@ void TPaycheckDeductItems::LoadDefaultItems(const QStringList& aItems)
         Add(name, Currency());
 }
 
-namespace {
-// Leading and trailing blanks and control characters.
-QString TrimBlanksAndControls(const QString& aText)
-{
-    qsizetype first = 0;
-    qsizetype last = aText.size();
-    while (first < last && aText[first].unicode() <= u' ')
-        ++first;
-    while (last > first && aText[last - 1].unicode() <= u' ')
-        --last;
-    return aText.mid(first, last - first);
-}
-}   // namespace
-
 QByteArray TPaycheckDeductItems::SaveToText() const
 {
     QString text;
@@ -186,7 +172,7 @@ void TPaycheckDeductItems::LoadFromText(const QByteArray& aText)
         const qsizetype comma = line.indexOf(u',');
         if (comma < 0)
             continue;
-        const QString name = TrimBlanksAndControls(DecodeINIValue(line.left(comma)));
+        const QString name = Trim(DecodeINIValue(line.left(comma)));
         double value = 0;
         if (!TryStrToFloat(line.mid(comma + 1), value) || !std::isfinite(value))
             value = 0;
