@@ -95,6 +95,10 @@ private:
 
     void ClearResults();
     void Pass();
+    // One check's state taxable pay, as the state step found it: the base of
+    // a flat percent, or the table's taxable income shared over the checks;
+    // 0 while state taxes are hidden.
+    Currency FStateTaxable;
     void SummerPay(int aStage);
     void Sec125FICAMedicare();
     void Retirement();
@@ -557,6 +561,7 @@ void TPaycheckCalc::StateTax()
     TTraceMethod trace(QStringLiteral("CalcStateTax"));
     P.FStateTaxCalc = Currency();
     P.FStateTaxBracketCalc = 0;
+    FStateTaxable = Currency();
     if (!Er || !P.ShowStateTaxes())
         return;
     Currency taxable = P.FIncome;
@@ -582,7 +587,10 @@ void TPaycheckCalc::StateTax()
         taxable -= P.Four57DollarCalc();
 
     if (P.FStateUsePercent)
+    {
+        FStateTaxable = taxable;
         return FlatPercent(taxable, P.FStatePercent, P.FStateTaxCalc, P.FStateTaxBracketCalc, P.FStatePercentNotations);
+    }
     const int id = P.UsedStateTaxTableID();
     TTaxedPaycheck& tax = *P.FStateTaxedPaycheck;
     if (tax.TaxTableID() != id)
@@ -607,6 +615,9 @@ void TPaycheckCalc::StateTax()
     P.FStateTaxCalc = Er->RoundStateTaxes() ? Currency(static_cast<double>(std::nearbyint(due))) : Cents(due);
     P.FStateTaxBracketCalc = tax.TaxBracket();
     P.FStatePercentNotations = false;
+    // The table's taxable income is the year's (the check's pay times the
+    // checks, less the year's deductions); a local tax on it is one check's.
+    FStateTaxable = Cents(tax.TaxableIncome().ToExtended() / n);
 }
 
 // ------------------------------------------------------------ local
@@ -633,7 +644,7 @@ void TPaycheckCalc::LocalTaxes()
         in.StateTaxBracket = P.FStateTaxBracketCalc;
         in.FedTax = P.FFedTaxCalc;
         in.FedTaxBracket = P.FFedTaxBracketCalc;
-        in.StateTaxableIncome = P.FStateTaxedPaycheck->TaxableIncome();
+        in.StateTaxableIncome = FStateTaxable;
         in.LocalTaxedPaycheck = P.FLocalTaxedPaycheck.get();
         in.TaxableCheckCount = P.ActualTaxableCheckCount();
         in.StateStatus = P.FStateStatus;

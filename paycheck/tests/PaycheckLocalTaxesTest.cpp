@@ -428,6 +428,26 @@ TEST_F(PaycheckLocalTaxesPaycheckTest, LocalTaxesComeOffTakeHomePayOrCountAsStat
     EXPECT_EQ(Pay().THP(), thp);
 }
 
+// A tax on the state's taxable pay takes one check's share of it, whether
+// the state works from a table (whose taxable income is the year's) or from
+// a flat percent (which has no table at all).
+TEST_F(PaycheckLocalTaxesPaycheckTest, PercentOfStateTaxableIsOneChecksShareTableOrFlatPercent)
+{
+    AddTax(u"County"_s, ltmPercentOfStateTaxable, 2);
+    Pay().Invalidate();
+    EXPECT_EQ(Pay().LocalTaxes().TaxTotal(), Currency(40));   // 2 % of 2,000.00
+
+    Pay().SetStateUsePercent(true);
+    Pay().SetStatePercent(4);
+    Pay().Invalidate();
+    EXPECT_EQ(Pay().StateTaxCalc(), Currency(80));
+    EXPECT_EQ(Pay().LocalTaxes().TaxTotal(), Currency(40));
+
+    Employer.HiddenFields().SetHideStateTaxes(true);
+    Pay().Invalidate();
+    EXPECT_EQ(Pay().LocalTaxes().TaxTotal(), Currency());
+}
+
 TEST_F(PaycheckLocalTaxesPaycheckTest, WithoutAnEmployerThereAreNoLocalTaxes)
 {
     AddTax(u"City"_s, ltmDollar, 5);
