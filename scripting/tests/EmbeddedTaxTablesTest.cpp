@@ -35,7 +35,7 @@ TEST_F(EmbeddedTaxTables, TheManagerReadsTheEmbeddedStoreByDefault)
     TTaxTableManager m;
     EXPECT_EQ(m.TaxYear(), 2024);
     EXPECT_EQ(m.TaxTableSource(), ttsRes);
-    EXPECT_DOUBLE_EQ(m.LastUpdatedOrNone(), EncodeDate(2025, 12, 1));
+    EXPECT_DOUBLE_EQ(m.LastUpdatedOrNone(), EncodeDate(2026, 2, 16));
 
     // The first table in directory order with a state number wins.
     struct StateCase

@@ -66,7 +66,7 @@ TEST(TaxTableStore, LayoutIsTheSequentialStore)
     EXPECT_EQ(embedded.right(16).left(4), QByteArray("TDta"));
     ASSERT_NE(reader.TaxData(), nullptr);
     EXPECT_EQ(reader.TaxData()->TaxYear(), 2024);
-    EXPECT_EQ(reader.TaxData()->LastUpdated(), EncodeDate(2025, 12, 1));
+    EXPECT_EQ(reader.TaxData()->LastUpdated(), EncodeDate(2026, 2, 16));
     std::vector<int> sorted = reader.Directory();
     EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end()));
 }
