@@ -2,12 +2,9 @@
 // loads with its year blocks, and withholding computed end to end through the
 // taxed paycheck matches wages worked by hand with each publication's own
 // method (annual wages = the weekly or biweekly wage times 52 or 26).
-#include "paycheck/TaxTableReaders.h"
 #include "paycheck/TaxTables.h"
 #include "paycheck/TaxedPaycheck.h"
-#include "scripting/ap_PromptCustomValues.h"
-#include "scripting/ap_ScriptedFunctions.h"
-#include "scripting/ap_TaxCalcClass.h"
+#include "scripting/tests/EmbeddedTaxTablesTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <tuple>
@@ -16,17 +13,23 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class EmbeddedStateTaxTables : public ::testing::Test
+// A wage worked by hand: the annual wages of one check's pay, and the taxable
+// income and the tax that the publication's method gives.
+struct WorkedWage
+{
+    int TableID;
+    int Year;
+    QString Status;
+    int Allow;
+    int AddAllow;
+    double Wages;
+    double Taxable;
+    double TaxDue;
+};
+
+class EmbeddedStateTaxTables : public EmbeddedTaxTablesTest
 {
 protected:
-    void SetUp() override
-    {
-        RegisterScriptedFunctionsLibrary();
-        RegisterPromptCustomValuesLibrary();
-        RegisterTaxCalcClassLibrary();
-        ASSERT_TRUE(TTaxTableResReader::HasResource());
-    }
-
     struct Withholding
     {
         Currency TaxDue;
@@ -52,6 +55,17 @@ protected:
         w.Notes = p.Notations();
         w.Error = p.ErrorMsg();
         return w;
+    }
+
+    void ExpectWorked(const WorkedWage& aCase)
+    {
+        const Withholding w =
+            Calculate(aCase.TableID, aCase.Year, aCase.Status, aCase.Allow, aCase.AddAllow, aCase.Wages);
+        SCOPED_TRACE(std::to_string(aCase.TableID) + " " + aCase.Status.toStdString() + " " +
+                     std::to_string(aCase.Wages));
+        EXPECT_EQ(w.Taxable, Currency(aCase.Taxable));
+        EXPECT_EQ(w.TaxDue, Currency(aCase.TaxDue));
+        EXPECT_TRUE(w.Error.isEmpty()) << w.Error.toStdString();
     }
 
     TTaxTables FTables;
@@ -134,18 +148,7 @@ TEST_F(EmbeddedStateTaxTables, StatesWithoutWageTaxWithholdNothing)
 
 TEST_F(EmbeddedStateTaxTables, FlatRateStatesByTheirPublishedMethod)
 {
-    struct Case
-    {
-        int TableID;
-        int Year;
-        QString Status;
-        int Allow;
-        int AddAllow;
-        double Wages;
-        double Taxable;
-        double TaxDue;
-    };
-    const Case cases[] = {
+    const WorkedWage cases[] = {
         // Pennsylvania: 3.07 % of compensation. Weekly 1,000: 52,000 x 3.07 %;
         // biweekly 2,013: 52,338 x 3.07 % = 1,606.7766.
         {119, 2024, u"A"_s, 3, 0, 52000, 52000, 1596.40},
@@ -177,50 +180,29 @@ TEST_F(EmbeddedStateTaxTables, FlatRateStatesByTheirPublishedMethod)
         {91, 2024, u"M"_s, 2, 0, 78000, 46000, 2479.40},
         {91, 2024, u"S"_s, 0, 0, 46800, 34800, 1875.72},
     };
-    for (const Case& c : cases)
-    {
-        const Withholding w = Calculate(c.TableID, c.Year, c.Status, c.Allow, c.AddAllow, c.Wages);
-        const std::string label =
-            std::to_string(c.TableID) + " " + c.Status.toStdString() + " " + std::to_string(c.Wages);
-        EXPECT_EQ(w.Taxable, Currency(c.Taxable)) << label;
-        EXPECT_EQ(w.TaxDue, Currency(c.TaxDue)) << label;
-        EXPECT_TRUE(w.Error.isEmpty()) << w.Error.toStdString();
-    }
+    for (const WorkedWage& c : cases)
+        ExpectWorked(c);
 }
 
 TEST_F(EmbeddedStateTaxTables, CaliforniaMethodBRunsItsYearScript)
 {
-    struct Case
-    {
-        QString Status;
-        int Allow;
-        double Wages;
-        double Taxable;
-        double TaxDue;
-    };
-    const Case cases[] = {
+    const WorkedWage cases[] = {
         // Single, 1 allowance, biweekly 2,000: 52,000 - 5,363 = 46,637;
         // 1,056.61 + 6.6 % x (46,637 - 38,959) = 1,563.36; less 158.40.
-        {u"S"_s, 1, 52000, 46637, 1404.96},
+        {78, 2024, u"S"_s, 1, 0, 52000, 46637, 1404.96},
         // Married, 3 allowances, biweekly 4,000: the 2-or-more deduction,
         // 104,000 - 10,726 = 93,274; 2,113.23 + 6.6 % x (93,274 - 77,918)
         // = 3,126.73; less 3 x 158.40.
-        {u"M"_s, 3, 104000, 93274, 2651.53},
+        {78, 2024, u"M"_s, 3, 0, 104000, 93274, 2651.53},
         // Married, 1 allowance, biweekly 1,000: 26,000 - 5,363 = 20,637 at
         // 1.1 % = 227.01; less 158.40.
-        {u"M"_s, 1, 26000, 20637, 68.61},
+        {78, 2024, u"M"_s, 1, 0, 26000, 20637, 68.61},
         // Single, no allowance, just above the low income exemption of
         // 17,769: 17,800 - 5,363 = 12,437; 114.53 + 2.2 % x 2,025.
-        {u"S"_s, 0, 17800, 12437, 159.08},
+        {78, 2024, u"S"_s, 0, 0, 17800, 12437, 159.08},
     };
-    for (const Case& c : cases)
-    {
-        const Withholding w = Calculate(78, 2024, c.Status, c.Allow, 0, c.Wages);
-        const std::string label = c.Status.toStdString() + " " + std::to_string(c.Wages);
-        EXPECT_EQ(w.Taxable, Currency(c.Taxable)) << label;
-        EXPECT_EQ(w.TaxDue, Currency(c.TaxDue)) << label;
-        EXPECT_TRUE(w.Error.isEmpty()) << w.Error.toStdString();
-    }
+    for (const WorkedWage& c : cases)
+        ExpectWorked(c);
 
     // Weekly 340 (17,680 a year) is within the low income exemption: the
     // year script ends the calculation with nothing withheld, although the

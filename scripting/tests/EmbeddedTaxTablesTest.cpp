@@ -10,6 +10,7 @@
 #include "scripting/ap_PromptCustomValues.h"
 #include "scripting/ap_ScriptedFunctions.h"
 #include "scripting/ap_TaxCalcClass.h"
+#include "scripting/tests/EmbeddedTaxTablesTestSupport.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -18,17 +19,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class EmbeddedTaxTables : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        RegisterScriptedFunctionsLibrary();
-        RegisterPromptCustomValuesLibrary();
-        RegisterTaxCalcClassLibrary();
-        ASSERT_TRUE(TTaxTableResReader::HasResource());
-    }
-};
+class EmbeddedTaxTables : public EmbeddedTaxTablesTest
+{};
 
 TEST_F(EmbeddedTaxTables, TheManagerReadsTheEmbeddedStoreByDefault)
 {
