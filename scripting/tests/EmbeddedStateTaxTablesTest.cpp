@@ -99,6 +99,7 @@ TEST_F(EmbeddedStateTaxTables, EachAuthoredTableLoadsItsYearBlocks)
         {103, u"Michigan"_s, only2024, all, all},
         {98, u"Kentucky"_s, only2024, all, all},
         {95, u"Indiana"_s, only2024, all, all},
+        {128, u"Virginia"_s, only2024, all, all},
         {114, u"North Carolina"_s, only2024, {u"S"_s, u"M"_s, u"H"_s}, {u"S"_s, u"M"_s, u"H"_s}},
         {91, u"Georgia"_s, only2024, {u"S"_s, u"M"_s, u"E"_s, u"H"_s}, {u"S"_s, u"M"_s, u"E"_s, u"H"_s}},
         {78, u"California"_s, only2024, {u"S"_s, u"M"_s}, {u"S"_s, u"M"_s, u"M2"_s}},
@@ -167,6 +168,12 @@ TEST_F(EmbeddedStateTaxTables, FlatRateStatesByTheirPublishedMethod)
         // Indiana: biweekly 2,000, 2 exemptions and 1 additional dependent
         // exemption: 52,000 - 2,000 - 1,500 = 48,500; x 3.05 % = 1,479.25.
         {95, 2024, u"A"_s, 2, 1, 52000, 48500, 1479.25},
+        // Virginia: biweekly 2,500, 2 exemptions and 1 age 65 exemption:
+        // 65,000 - 8,500 - 2 x 930 - 800 = 53,840; 720 + 5.75 % x 36,840 =
+        // 2,838.30. Weekly 250, 1 exemption: 13,000 - 8,500 - 930 = 3,570;
+        // 60 + 3 % x 570 = 77.10.
+        {128, 2024, u"A"_s, 2, 1, 65000, 53840, 2838.30},
+        {128, 2024, u"A"_s, 1, 0, 13000, 3570, 77.10},
         // North Carolina: head of household, biweekly 2,500, 2 allowances:
         // 65,000 - 19,125 - 5,000 = 40,875; x 4.6 % = 1,880.25. Single,
         // weekly 800: 41,600 - 12,750 = 28,850; x 4.6 % = 1,327.10. Weekly
