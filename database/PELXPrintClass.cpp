@@ -2,6 +2,7 @@
 
 #include "core/NumberRoutines.h"
 #include "core/types/IniFiles.h"
+#include "core/types/SysUtils.h"
 #include "platform/registry/Registry.h"
 #include "platform/trace/Trace.h"
 
@@ -46,21 +47,8 @@ TPELXReportVariables& GetReportVariables()
 
 namespace {
 
-// Blanks and control characters go at both ends, as the caption of a report
-// is trimmed.
-QString TrimCaption(const QString& aText)
-{
-    qsizetype first = 0;
-    qsizetype last = aText.size();
-    while (first < last && aText[first].unicode() <= u' ')
-        ++first;
-    while (last > first && aText[last - 1].unicode() <= u' ')
-        --last;
-    return aText.mid(first, last - first);
-}
-
 // The caption without its first braced part (the braces hold text for the
-// catalogue's own use).
+// catalogue's own use), trimmed at both ends.
 QString CaptionWithoutBraces(const QString& aCaption)
 {
     const qsizetype open = aCaption.indexOf(u'{');
@@ -69,7 +57,7 @@ QString CaptionWithoutBraces(const QString& aCaption)
     const qsizetype close = aCaption.indexOf(u'}', open + 1);
     if (close < 0)
         return aCaption;
-    return TrimCaption(aCaption.left(open) + aCaption.mid(close + 1));
+    return Trim(aCaption.left(open) + aCaption.mid(close + 1));
 }
 
 }   // namespace

@@ -107,13 +107,6 @@ enum TPayFedWithholdChange
     pfwcRoth = 1,
     pfwcTHP = 2
 };
-enum TPaycheckRetireAct
-{
-    praTSAPreTax = 0,
-    praTSARoth = 1,
-    pra457PreTax = 2,
-    pra457Roth = 3
-};
 
 class TPaycheck
 {
@@ -509,8 +502,10 @@ private:
     Currency FEmployer457Calc;
     Currency FTotalTaxCalc;
     Currency FNetPayCalc;
-    QStringList FFederalNotations;
-    QStringList FStateNotations;
+    // The withholding notes are the taxed paychecks' own, or a flat-percent
+    // line written when read.
+    bool FFedPercentNotations = false;
+    bool FStatePercentNotations = false;
     bool FCalculating = false;
     bool FSummerDone = false;
 

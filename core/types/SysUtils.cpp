@@ -135,6 +135,17 @@ int CompareText(const QString& a, const QString& b)
 
 bool SameText(const QString& a, const QString& b) { return a.size() == b.size() && CompareText(a, b) == 0; }
 
+QString Trim(const QString& aText)
+{
+    qsizetype first = 0;
+    qsizetype last = aText.size();
+    while (first < last && aText[first].unicode() <= u' ')
+        ++first;
+    while (last > first && aText[last - 1].unicode() <= u' ')
+        --last;
+    return aText.mid(first, last - first);
+}
+
 QString UpperCaseAscii(const QString& aText)
 {
     QString r = aText;

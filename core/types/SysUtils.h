@@ -24,6 +24,9 @@ int CompareText(const QString& a, const QString& b);
 bool SameText(const QString& a, const QString& b);
 // Upper-cases only a-z.
 QString UpperCaseAscii(const QString& aText);
+// Without the blanks and control characters (every character up to ' ') at
+// both ends.
+QString Trim(const QString& aText);
 
 // "$1,234.50" / "-$1,234.50" with aDecimals decimals.
 QString FormatCurrencyText(double aValue, int aDecimals = 2);

@@ -1,0 +1,178 @@
+// Paycheck calculations (targets: one paycheck under 20 µs; a year of 26
+// checks for 1,000 employees under 1 s): a whole paycheck of an employer with
+// a 403(b) match, section 125, a state table whose statuses carry a script
+// and one local tax, on the embedded federal table with its year script;
+// the checks of a year for a payroll of varied pay and status; and a
+// take-home pay solved back to gross pay.
+#include "bench/BenchMain.h"
+#include "paycheck/Employer.h"
+#include "paycheck/Paycheck.h"
+#include "paycheck/PaycheckLocalTaxes.h"
+#include "paycheck/TaxTableReaders.h"
+#include "paycheck/TaxTables.h"
+#include "plans/FundTypes.h"
+#include "scripting/ap_PromptCustomValues.h"
+#include "scripting/ap_ScriptedFunctions.h"
+#include "scripting/ap_TaxCalcClass.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int BenchStateTableID = 9001;
+
+// A state table in the process-wide list: 4% over a standard deduction,
+// statuses "S" and "M" whose script takes 1,000 an allowance off the
+// annual income.
+void AddScriptedStateTable()
+{
+    if (TaxTables().FindLoaded(BenchStateTableID))
+        return;
+    auto* table = new TTaxTable(BenchStateTableID);
+    table->TableName = QStringLiteral("Bench State");
+    table->IsState = true;
+    TaxTables().Add(table);
+    TTaxYear* year = table->Years().Add(1, QStringLiteral("2024"));
+    year->ShowStatusPrompt = true;
+    year->ShowAllowPrompt = true;
+    for (const char* abbr : {"S", "M"})
+    {
+        TTaxStatus* status = year->Statuses().Add(0);
+        status->StatusAbbr = QString::fromLatin1(abbr);
+        status->StatusName = status->StatusAbbr;
+        status->Deduction = Currency(abbr[0] == 'M' ? 8000 : 4000);
+        status->TaxBrackets().Add(1, Currency(), Currency(-1), Currency(), 4, Currency());
+        status->SetScriptText(QStringLiteral("uses TaxCalcClass;\n"
+                                             "procedure BeforeCalculate;\n"
+                                             "begin\n"
+                                             "  Taxes.Income := Taxes.Income - Taxes.Allow * 1000;\n"
+                                             "end;\n"
+                                             "begin\n"
+                                             "end."));
+    }
+}
+
+bool Prepare(benchmark::State& state)
+{
+    RegisterScriptedFunctionsLibrary();
+    RegisterPromptCustomValuesLibrary();
+    RegisterTaxCalcClassLibrary();
+    RegisterPlanFundTypes();
+    if (!TTaxTableResReader::HasResource())
+    {
+        state.SkipWithError("the program holds no embedded tax-table store");
+        return false;
+    }
+    AddScriptedStateTable();
+    return true;
+}
+
+std::unique_ptr<TEmployer> BenchEmployer()
+{
+    auto er = std::make_unique<TEmployer>();
+    er->SetEditorMode(eemAdvanced);
+    er->SetPayPerYear(26);
+    er->SetWithholdingTable(wtBiWeekly);
+    er->SetFICARate(6.2);
+    er->SetMedicareRate(1.45);
+    er->SetStateTaxTableID(BenchStateTableID);
+    er->SetStateCalcAfter125(true);
+    er->SetStateCalcAfterTSA(true);
+    er->SetPensionContribMethod(cmNone);
+    er->TSA().SetFundTypeID(0);   // 403(b)
+    er->TSA().SetMatchingPercent(50);
+    er->TSA().SetMaxMatchPercent(6);
+    TEmployerLocalTax* city = er->LocalTaxes().Add();
+    city->SetTaxName(QStringLiteral("City"));
+    city->SetTaxMethod(ltmPercentOfGross);
+    city->SetValue(1);
+    return er;
+}
+
+void FillPaycheck(TPaycheck& aPay, TEmployer& aEmployer, double aIncome, const QString& aStatus)
+{
+    aPay.SetEmployer(&aEmployer);
+    aPay.SetIncome(Currency(aIncome));
+    aPay.SetSec125(Currency(120));
+    aPay.SetTSAContribConfig(pccPercent);
+    aPay.SetTSAPercent(6);
+    aPay.SetFedStatus(aStatus);
+    aPay.SetStateStatus(aStatus == QStringLiteral("M") ? QStringLiteral("M") : QStringLiteral("S"));
+    aPay.SetStateAllow(1);
+}
+
+void BM_OnePaycheck(benchmark::State& state)
+{
+    if (!Prepare(state))
+        return;
+    auto er = BenchEmployer();
+    TPaycheck pay;
+    FillPaycheck(pay, *er, 2500, QStringLiteral("S"));
+    Currency total;
+    double income = 2500;
+    for (auto _ : state)
+    {
+        income += 0.01;
+        pay.SetIncome(Currency(income));
+        total += pay.THP();
+    }
+    benchmark::DoNotOptimize(total);
+    if (pay.LocalTaxes().TaxTotal() == Currency() || pay.EmployerTSACalc() == Currency())
+        state.SkipWithError("the paycheck has no local tax or no match");
+}
+BENCHMARK(BM_OnePaycheck)->Unit(benchmark::kMicrosecond);
+
+void BM_YearOfChecksForAPayroll(benchmark::State& state)
+{
+    if (!Prepare(state))
+        return;
+    const int employees = static_cast<int>(state.range(0));
+    auto er = BenchEmployer();
+    er->SetSchedule125(QStringLiteral("TTTTTTTTTTTTFF"));
+    const QString statuses[] = {QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("H")};
+    std::vector<std::unique_ptr<TPaycheck>> payroll;
+    for (int i = 0; i < employees; ++i)
+    {
+        auto pay = std::make_unique<TPaycheck>();
+        FillPaycheck(*pay, *er, 800 + (i * 37) % 6000, statuses[i % 3]);
+        pay->SetFedUsePre2020W4(i % 7 == 0);
+        pay->SetFedAllow(i % 4);
+        payroll.push_back(std::move(pay));
+    }
+    Currency total;
+    for (auto _ : state)
+        for (auto& pay : payroll)
+            for (int check = 1; check <= 26; ++check)
+            {
+                pay->SetCheckNo(check);
+                total += pay->THP();
+            }
+    benchmark::DoNotOptimize(total);
+}
+BENCHMARK(BM_YearOfChecksForAPayroll)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_NetPaySolveForGrossPay(benchmark::State& state)
+{
+    if (!Prepare(state))
+        return;
+    auto er = BenchEmployer();
+    TPaycheck pay;
+    FillPaycheck(pay, *er, 2500, QStringLiteral("M"));
+    pay.SetChangeInPayLine(pciplGrossIncome);
+    const Currency wanted = pay.THP() + Currency(250);
+    for (auto _ : state)
+    {
+        pay.SetIncome(Currency(2500));
+        pay.SetNetPay(wanted);
+        benchmark::DoNotOptimize(pay.Income());
+    }
+}
+BENCHMARK(BM_NetPaySolveForGrossPay)->Unit(benchmark::kMicrosecond);
+
+}   // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarks(argc, argv);
+}
