@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -112,6 +113,19 @@ QByteArray BuildPlanLibrary(const QString& aSourceDir, int aBlockType, const QBy
         content.Plans.push_back(plan);
     for (const auto& [from, to] : catalogue.Lines(u"PlanMap"_s))
         content.Map.push_back({catalogue.Number(u"PlanMap"_s, from), catalogue.Number(u"PlanMap"_s, to)});
+    // The program stops a cycle of retired IDs; the sources must not hold one.
+    for (const TPlanMap& start : content.Map)
+    {
+        std::set<int> seen{start.OldPlanId};
+        for (int id = start.NewPlanId; id > 0;)
+        {
+            if (!seen.insert(id).second)
+                catalogue.Fail(u"[PlanMap] the retired plan %1 leads back to plan %2"_s.arg(start.OldPlanId).arg(id));
+            const auto next = std::find_if(content.Map.begin(), content.Map.end(),
+                                           [id](const TPlanMap& aPair) { return aPair.OldPlanId == id; });
+            id = next == content.Map.end() ? 0 : next->NewPlanId;
+        }
+    }
     for (const auto& [state, plan] : catalogue.Lines(u"DefaultPlans"_s))
     {
         const int planID = catalogue.Number(u"DefaultPlans"_s, plan);
