@@ -423,6 +423,14 @@ TEST_F(PensionManagerTest, AnswersToTheMainDataModule)
     }
     EXPECT_EQ(ids, (std::vector<int>{11, 12, 15, 10}));   // US plans, in name order
 
+    // The plan settings' state list narrows the picker.
+    const std::unique_ptr<IMasterPlanServices> ofState5 = TPensionManagerPlanServices::Create(manager, {}, {}, [] {
+        return TPensionPlanFilter{false, {}, {5}, false};
+    });
+    ASSERT_EQ(ofState5->GetPensionPlans().size(), 1u);
+    EXPECT_EQ(ofState5->GetPensionPlans().front().PlanID, 10);
+    EXPECT_FALSE(ofState5->AppendPlanNameWithID());
+
     // No library: no plans, and the main data module carries on.
     TPensionManager none;
     none.SetPensionSource(psNone);
