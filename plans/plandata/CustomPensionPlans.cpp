@@ -396,25 +396,27 @@ void TdmCustomPensionPlans::DeletePlan(int aPlanID)
 
 void TdmCustomPensionPlans::RenamePlan(int aPlanID, const QString& aName)
 {
-    TGivenOrOwnTransaction scope(FDBAccess.IBConn(), nullptr);
-    TCustomPlanRecord record;
-    if (!ReadRow(FDBAccess, aPlanID, record, scope.Tx()))
-        return;
-    record.CustomPlanName = aName;
-    UpdateRecord(FDBAccess.IBConn(), TableName, record, TCustomPlanRecord::Fields(), CustomPlanInfoDefaults(),
-                 {{KeyColumn, aPlanID}}, scope.Tx());
-    scope.Done();
+    ChangeRow(aPlanID, [&](TCustomPlanRecord& aRecord) { aRecord.CustomPlanName = aName; });
 }
 
 void TdmCustomPensionPlans::UpdatePlan(int aPlanID, bool aVisible, const QString& aData)
+{
+    ChangeRow(aPlanID, [&](TCustomPlanRecord& aRecord) {
+        aRecord.Visible = aVisible;
+        aRecord.Data = aData;
+        aRecord.AgentID = FCurrentAgent ? FCurrentAgent() : 0;
+    });
+}
+
+// The row read, changed and written back in one transaction; nothing for a
+// plan that is not there.
+void TdmCustomPensionPlans::ChangeRow(int aPlanID, const std::function<void(TCustomPlanRecord&)>& aChange)
 {
     TGivenOrOwnTransaction scope(FDBAccess.IBConn(), nullptr);
     TCustomPlanRecord record;
     if (!ReadRow(FDBAccess, aPlanID, record, scope.Tx()))
         return;
-    record.Visible = aVisible;
-    record.Data = aData;
-    record.AgentID = FCurrentAgent ? FCurrentAgent() : 0;
+    aChange(record);
     UpdateRecord(FDBAccess.IBConn(), TableName, record, TCustomPlanRecord::Fields(), CustomPlanInfoDefaults(),
                  {{KeyColumn, aPlanID}}, scope.Tx());
     scope.Done();

@@ -120,6 +120,8 @@ public:
     bool PlanNameExists(const QString& aName);
 
 private:
+    void ChangeRow(int aPlanID, const std::function<void(TCustomPlanRecord&)>& aChange);
+
     TDBAccess& FDBAccess;
     std::function<int()> FCurrentAgent;
 };

@@ -2,15 +2,19 @@
 // the cache of library plans.
 #include "plans/plandata/PensionPlanData.h"
 
+#include "core/AgentSetup.h"
+#include "core/Config.h"
 #include "core/DateRoutines.h"
 #include "core/StateTable.h"
 #include "core/types/Exception.h"
 #include "core/types/IniFiles.h"
+#include "database/DBInit.h"
 #include "database/MasterPlanServices.h"
 #include "plans/contrib/EEContrib.h"
 #include "plans/custom/CustomCalcTables.h"
 #include "plans/library/DataTemplates.h"
 #include "plans/library/PensionFactory.h"
+#include "plans/library/PensionManager.h"
 #include "plans/plandata/CustomPensionPlans.h"
 
 using namespace Qt::StringLiterals;
@@ -240,6 +244,102 @@ QString GetRetireIncomeCaption(TRetireGridDisplayValues aDisplay, TRetireIncomeT
     case rgdvMonthlyAvgs: caption = u"Average Monthly "_s; break;
     }
     return caption + (aType == ritNeed ? u"Need"_s : u"Income from Various Sources"_s);
+}
+
+// ------------------------------------------------------- the plan library
+
+TPensionManager& GetPensionManager()
+{
+    return PensionManager();
+}
+
+void GetPensionPlans(TPensionPlanAbstracts& aList, const TPensionPlanCountrySet& aCountries, bool aShowAll,
+                     const QList<int>& aPlanIDs, const QList<int>& aStateIDs, bool aLoadData)
+{
+    PensionManager().GetPensionPlans(aList, aCountries, aShowAll, aPlanIDs, aStateIDs, aLoadData);
+}
+
+bool LibraryPlanIdExists(int aPlanID, bool aFilter)
+{
+    return PensionManager().PlanIdExists(aPlanID, aFilter);
+}
+
+TPensionPlanType GetLibraryPlanType(int aPlanID)
+{
+    return PensionManager().PlanType(aPlanID);
+}
+
+QString GetLibraryPlanName(int aPlanID)
+{
+    return PensionManager().PlanName(aPlanID);
+}
+
+int GetLibraryPlanMappingID(int aPlanID)
+{
+    return PensionManager().PlanMappingPlanId(aPlanID);
+}
+
+bool LibraryPlanNameExists(const QString& aName)
+{
+    return PensionManager().PlanNameExists(aName);
+}
+
+TDateTime PensionLibraryLastUpdated()
+{
+    return PensionManager().LastUpdated();
+}
+
+void DisconnectPensionLibrary()
+{
+    PensionManager().Disconnect();
+}
+
+void SetPensionLibrarySource(quint8 aUseFile)
+{
+    PensionManager().SetPensionSource(aUseFile == 1 ? psFile : psRes);
+}
+
+bool UsingPensionLibraryFile()
+{
+    return PensionManager().PensionSource() == psFile;
+}
+
+void SetPensionLibraryFileName(const QString& aFileName)
+{
+    PensionManager().SetPensionFileName(aFileName);
+}
+
+// ----------------------------------------------------- the program's holder
+
+TPensionPlanSources ProgramPensionPlanSources(TDBAccess& aClientDatabase)
+{
+    TPensionPlanSources sources;
+    sources.PlanIdExists = [](int aPlanID) { return LibraryPlanIdExists(aPlanID, false); };
+    sources.GetPlanData = [](int aPlanID, TMemIniFile& aIni) { PensionManager().GetPlanData(aPlanID, {}, {}, aIni); };
+    sources.GetTemplates = [](TDataTemplates& aTemplates) { PensionManager().GetPensionTemplates(aTemplates); };
+    sources.CustomPlans = std::make_shared<TdmCustomPensionPlans>(aClientDatabase, [] {
+        const TAgentSetup* agent = GetConfigAs<TAgentSetup>(u"Agents"_s);
+        return agent ? agent->AgentID() : 0;
+    });
+    return sources;
+}
+
+void RegisterPensionPlanData(TDBAccess& aClientDatabase)
+{
+    TPensionPlanSources sources = ProgramPensionPlanSources(aClientDatabase);
+    std::shared_ptr<TdmCustomPensionPlans> custom = sources.CustomPlans;
+    SetPensionPlanLookup(std::make_unique<TPensionPlanData>(std::move(sources)));
+    SetLibraryPlanIdExists(&LibraryPlanIdExists);
+    RegisterPensionManagerServices([custom](int aPlanID) { return custom->GetPlanName(aPlanID); },
+                                   [custom](bool aOnlyVisible) { return custom->GetPlanList(aOnlyVisible); });
+    RegisterCustomPlansStoredTable();
+}
+
+void UnregisterPensionPlanData()
+{
+    SetPensionPlanLookup(nullptr);
+    SetLibraryPlanIdExists({});
+    SetMasterPlanServices(nullptr);
 }
 
 TPensionPlanData* PensionPlanData()

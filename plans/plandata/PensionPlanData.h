@@ -42,6 +42,9 @@
 
 class TCustomIniFile;
 class TCustomCalcLookupTable;
+class TDBAccess;
+class TPensionManager;
+class TPensionPlanAbstracts;
 class TCustomCalcLookupTables;
 class TDataTemplates;
 class TMemIniFile;
@@ -153,7 +156,34 @@ QList<QPair<QString, int>> PayoutMethodItems(const TRetirePayoutMethodSet& aMeth
 // "Annual Need", "Average Monthly Income from Various Sources"...
 QString GetRetireIncomeCaption(TRetireGridDisplayValues aDisplay, TRetireIncomeType aType);
 
+// ------------------------------------------------------- the plan library
+
+// The program's library manager and what it answers, without ID lists.
+TPensionManager& GetPensionManager();
+void GetPensionPlans(TPensionPlanAbstracts& aList, const TPensionPlanCountrySet& aCountries, bool aShowAll,
+                     const QList<int>& aPlanIDs, const QList<int>& aStateIDs, bool aLoadData);
+bool LibraryPlanIdExists(int aPlanID, bool aFilter);
+TPensionPlanType GetLibraryPlanType(int aPlanID);
+QString GetLibraryPlanName(int aPlanID);
+int GetLibraryPlanMappingID(int aPlanID);
+bool LibraryPlanNameExists(const QString& aName);
+TDateTime PensionLibraryLastUpdated();
+void DisconnectPensionLibrary();
+// 1 reads the library from its file, any other value from the program.
+void SetPensionLibrarySource(quint8 aUseFile);
+bool UsingPensionLibraryFile();
+void SetPensionLibraryFileName(const QString& aFileName);
+
 // ----------------------------------------------------- the program's holder
 
+// The sources of the program: the library manager and the custom plans of
+// aClientDatabase, saved under the logged-in agent ("Agents" settings).
+TPensionPlanSources ProgramPensionPlanSources(TDBAccess& aClientDatabase);
+// Installs a holder on the program's sources as the plan lookup
+// (SetPensionPlanLookup), the library's plan check for new persons and
+// the main data module's plan services with the custom plans.
+void RegisterPensionPlanData(TDBAccess& aClientDatabase);
+// Removes all three (the client database is about to go).
+void UnregisterPensionPlanData();
 // The holder the program installed (RegisterPensionPlanData); null before.
 TPensionPlanData* PensionPlanData();

@@ -6,9 +6,11 @@
 #include "core/types/DateTime.h"
 #include "core/types/Exception.h"
 #include "core/types/IniFiles.h"
+#include "database/MasterPlanServices.h"
 #include "plans/FundTypes.h"
 #include "plans/custom/CustomCalcTables.h"
 #include "plans/library/DataTemplates.h"
+#include "plans/library/PensionManager.h"
 #include "plans/plandata/CustomPensionPlans.h"
 
 #include <QDir>
@@ -363,4 +365,43 @@ TEST_F(TPensionPlanDataCustomTest, CustomPlansAreLoadedButNeverCached)
     EXPECT_EQ(holder.LoadPensionPlanData(hidden), nullptr);
     EXPECT_EQ(holder.LoadCustomDCPlan(hidden), nullptr);
     EXPECT_EQ(holder.LoadPensionPlanData(99999999), nullptr);
+}
+
+TEST_F(TPensionPlanDataCustomTest, ProgramRegistrationAnswersCustomPlans)
+{
+    const int id = FCustom->CreatePlan(u"Agent's 457"_s, true, u"[Main]\r\nPlanType=2\r\nDCPlanType=1"_s);
+    const int hidden = FCustom->CreatePlan(u"Retired plan"_s, false, u"[Main]\r\nPlanType=2"_s);
+
+    RegisterPensionPlanData(*FDB);
+    ASSERT_NE(PensionPlanData(), nullptr);
+    ASSERT_NE(MasterPlanServices(), nullptr);
+    EXPECT_EQ(MasterPlanServices()->GetCustomPlanName(id), u"Agent's 457"_s);
+    EXPECT_EQ(MasterPlanServices()->GetCustomPlanName(hidden), u"(No Plan)"_s);
+    EXPECT_EQ(MasterPlanServices()->GetCustomPlanList(true), (QList<QPair<QString, int>>{{u"Agent's 457"_s, id}}));
+    EXPECT_EQ(MasterPlanServices()->GetCustomPlanList(false).size(), 2);
+    std::unique_ptr<TDCPlan> plan = PensionPlanLookup()->LoadCustomDCPlan(id);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->FundClass(), T457Fund::ClassRef());
+
+    UnregisterPensionPlanData();
+    EXPECT_EQ(PensionPlanData(), nullptr);
+    EXPECT_EQ(PensionPlanLookup(), nullptr);
+    EXPECT_EQ(MasterPlanServices(), nullptr);
+}
+
+TEST(PensionLibraryFunctionsTest, LibrarySourceSwitch)
+{
+    const TPensionSource before = GetPensionManager().PensionSource();
+    struct Case
+    {
+        quint8 Value;
+        bool File;
+    };
+    for (const Case& c : {Case{1, true}, Case{0, false}, Case{2, false}, Case{1, true}, Case{255, false}})
+    {
+        SetPensionLibrarySource(c.Value);
+        EXPECT_EQ(UsingPensionLibraryFile(), c.File) << int(c.Value);
+        EXPECT_EQ(GetPensionManager().PensionSource(), c.File ? psFile : psRes) << int(c.Value);
+    }
+    GetPensionManager().SetPensionSource(before);
 }
