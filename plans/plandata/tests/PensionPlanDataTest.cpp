@@ -10,10 +10,12 @@
 #include "plans/FundTypes.h"
 #include "plans/custom/CustomCalcTables.h"
 #include "plans/library/DataTemplates.h"
+#include "plans/library/PensionFile.h"
 #include "plans/library/PensionManager.h"
 #include "plans/plandata/CustomPensionPlans.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -404,4 +406,84 @@ TEST(PensionLibraryFunctionsTest, LibrarySourceSwitch)
         EXPECT_EQ(GetPensionManager().PensionSource(), c.File ? psFile : psRes) << int(c.Value);
     }
     GetPensionManager().SetPensionSource(before);
+}
+
+namespace {
+
+// The program's holder over a library file written from two example texts
+// and the custom plans of a baseline copy.
+class TPensionPlanDataProgramTest : public TPensionPlanDataCustomTest
+{
+protected:
+    void SetUp() override
+    {
+        TPensionPlanDataCustomTest::SetUp();
+        std::vector<std::unique_ptr<TPensionPlanAbstract>> plans;
+        TPensionLibraryContent content;
+        for (const auto& [id, file] : {std::pair{440, u"db-crediting-age.ini"_s},
+                                       std::pair{1201, u"dc-401k-tiered-match.ini"_s}})
+        {
+            TMemIniFile text(QDir(QStringLiteral(PELX_PLAN_TEXTS_DIR)).filePath(file));
+            auto plan = std::make_unique<TPensionPlanAbstract>();
+            plan->SetData(text.Text());
+            plan->LoadFromData();
+            plan->SetPlanID(id);
+            plan->SetVisible(true);
+            content.Plans.push_back(plan.get());
+            plans.push_back(std::move(plan));
+        }
+        const QString path = FDir.filePath(u"Library.dat"_s);
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(WritePensionLibrary(content, 1));
+        out.close();
+
+        TPensionManager& manager = GetPensionManager();
+        FSourceBefore = manager.PensionSource();
+        FFileBefore = manager.PensionPath() + manager.PensionFileName();
+        SetPensionLibraryFileName(path);
+        SetPensionLibrarySource(1);
+    }
+
+    void TearDown() override
+    {
+        DisconnectPensionLibrary();
+        GetPensionManager().SetPensionSource(FSourceBefore);
+        SetPensionLibraryFileName(FFileBefore);
+        TPensionPlanDataCustomTest::TearDown();
+    }
+
+    TPensionSource FSourceBefore = psAuto;
+    QString FFileBefore;
+};
+
+}   // namespace
+
+TEST_F(TPensionPlanDataProgramTest, LibraryAndCustomPlansThroughTheProgramSources)
+{
+    const int custom = FCustom->CreatePlan(u"Agent's plan"_s, true, u"[Main]\r\nPlanType=2"_s);
+    TPensionPlanData holder(ProgramPensionPlanSources(*FDB));
+
+    EXPECT_TRUE(UsingPensionLibraryFile());
+    EXPECT_TRUE(LibraryPlanIdExists(440, false));
+    EXPECT_FALSE(LibraryPlanIdExists(4711, false));
+    EXPECT_EQ(GetLibraryPlanType(1201), pptDC);
+
+    TPensionPlan* db = holder.GetPensionPlan(440);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(holder.GetPensionPlan(440), db);
+    EXPECT_EQ(db->PlanType(), pptDB);
+    EXPECT_EQ(db->PlanName(), GetLibraryPlanName(440));
+    EXPECT_EQ(holder.GetPensionPlanType(1201), pptDC);
+    EXPECT_DOUBLE_EQ(holder.GetEmployeePercent(1201, 5, 40, EncodeDate(2030, 1, 15), 35, EncodeDate(2025, 1, 6),
+                                               Currency(3000), Currency(3000)),
+                     6);
+    EXPECT_EQ(holder.GetPensionPlan(4711), nullptr);
+
+    // Custom plans come from the client database, not the library.
+    EXPECT_EQ(holder.GetPensionPlan(custom), nullptr);
+    std::unique_ptr<TPensionPlan> plan = holder.LoadPensionPlanData(custom);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->PlanName(), u"Agent's plan"_s);
+    EXPECT_EQ(holder.Plans().Count(), 2);
 }
