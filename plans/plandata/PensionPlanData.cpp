@@ -70,13 +70,16 @@ int TPensionPlanData::IndexOfPlan(int aPlanID)
 
 int TPensionPlanData::LoadPlan(int aPlanID)
 {
-    if (!FSources.PlanIdExists || !FSources.PlanIdExists(aPlanID))
+    if (!FSources.PlanIdExists)
         return -1;
-    // A plan that does not build is answered as no plan: the questions of
-    // a paycheck or a picker go on without it.
+    // A plan that does not build, or whose library record does not even
+    // read, is answered as no plan: the questions of a paycheck or a picker
+    // go on without it.
     std::unique_ptr<TPensionPlan> plan;
     try
     {
+        if (!FSources.PlanIdExists(aPlanID))
+            return -1;
         plan = LoadPensionPlanData(aPlanID);
     }
     catch (const std::exception&)

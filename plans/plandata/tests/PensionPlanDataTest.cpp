@@ -411,17 +411,21 @@ TEST(PensionLibraryFunctionsTest, LibrarySourceSwitch)
 namespace {
 
 // The program's holder over a library file written from two example texts
-// and the custom plans of a baseline copy.
-class TPensionPlanDataProgramTest : public TPensionPlanDataCustomTest
+// and the custom plans of a baseline copy; the plan records stored as
+// compressed blocks (type 1, as shipped) or enciphered ones (type 2, with
+// a key made up for the test).
+class TPensionPlanDataProgramTest : public TPensionPlanDataCustomTest, public ::testing::WithParamInterface<int>
 {
 protected:
     void SetUp() override
     {
         TPensionPlanDataCustomTest::SetUp();
+        const int blockType = GetParam();
+        const QByteArray key = blockType == 2 ? QByteArray("test key of the plan-data holder") : QByteArray();
         std::vector<std::unique_ptr<TPensionPlanAbstract>> plans;
         TPensionLibraryContent content;
-        for (const auto& [id, file] : {std::pair{440, u"db-crediting-age.ini"_s},
-                                       std::pair{1201, u"dc-401k-tiered-match.ini"_s}})
+        for (const auto& [id, file] :
+             {std::pair{440, u"db-crediting-age.ini"_s}, std::pair{1201, u"dc-401k-tiered-match.ini"_s}})
         {
             TMemIniFile text(QDir(QStringLiteral(PELX_PLAN_TEXTS_DIR)).filePath(file));
             auto plan = std::make_unique<TPensionPlanAbstract>();
@@ -435,7 +439,7 @@ protected:
         const QString path = FDir.filePath(u"Library.dat"_s);
         QFile out(path);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(WritePensionLibrary(content, 1));
+        out.write(WritePensionLibrary(content, blockType, key));
         out.close();
 
         TPensionManager& manager = GetPensionManager();
@@ -443,11 +447,13 @@ protected:
         FFileBefore = manager.PensionPath() + manager.PensionFileName();
         SetPensionLibraryFileName(path);
         SetPensionLibrarySource(1);
+        manager.SetKey(key);
     }
 
     void TearDown() override
     {
         DisconnectPensionLibrary();
+        GetPensionManager().SetKey(QByteArray());
         GetPensionManager().SetPensionSource(FSourceBefore);
         SetPensionLibraryFileName(FFileBefore);
         TPensionPlanDataCustomTest::TearDown();
@@ -459,7 +465,7 @@ protected:
 
 }   // namespace
 
-TEST_F(TPensionPlanDataProgramTest, LibraryAndCustomPlansThroughTheProgramSources)
+TEST_P(TPensionPlanDataProgramTest, LibraryAndCustomPlansThroughTheProgramSources)
 {
     const int custom = FCustom->CreatePlan(u"Agent's plan"_s, true, u"[Main]\r\nPlanType=2"_s);
     TPensionPlanData holder(ProgramPensionPlanSources(*FDB));
@@ -487,3 +493,32 @@ TEST_F(TPensionPlanDataProgramTest, LibraryAndCustomPlansThroughTheProgramSource
     EXPECT_EQ(plan->PlanName(), u"Agent's plan"_s);
     EXPECT_EQ(holder.Plans().Count(), 2);
 }
+
+namespace {
+
+// Only an enciphered library can be read with the wrong key.
+class TPensionPlanDataEncipheredTest : public TPensionPlanDataProgramTest
+{};
+
+}   // namespace
+
+TEST_P(TPensionPlanDataEncipheredTest, UnreadableRecordIsNoPlan)
+{
+    GetPensionManager().SetKey("another key altogether, not it");
+    TPensionPlanData holder(ProgramPensionPlanSources(*FDB));
+    EXPECT_EQ(holder.GetPensionPlan(1201), nullptr);
+    EXPECT_EQ(holder.GetPensionPlanType(1201), pptNone);
+    EXPECT_EQ(holder.Plans().Count(), 0);
+    try
+    {
+        holder.LoadPensionPlanData(1201);
+        ADD_FAILURE() << "a record that does not decipher built a plan";
+    }
+    catch (const Exception& e)
+    {
+        EXPECT_TRUE(e.Message().contains(u"1201"_s)) << e.Message().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BlockTypes, TPensionPlanDataProgramTest, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(WrongKey, TPensionPlanDataEncipheredTest, ::testing::Values(2));
