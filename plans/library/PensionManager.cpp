@@ -374,8 +374,10 @@ class TManagerServices : public IMasterPlanServices
 {
 public:
     TManagerServices(TPensionManager& aManager, TPensionManagerPlanServices::TCustomPlanName aCustomPlanName,
-                     TPensionManagerPlanServices::TCustomPlanList aCustomPlanList)
-        : FManager(aManager), FCustomPlanName(std::move(aCustomPlanName)), FCustomPlanList(std::move(aCustomPlanList))
+                     TPensionManagerPlanServices::TCustomPlanList aCustomPlanList,
+                     TPensionManagerPlanServices::TFilter aFilter)
+        : FManager(aManager), FCustomPlanName(std::move(aCustomPlanName)), FCustomPlanList(std::move(aCustomPlanList)),
+          FFilter(aFilter ? std::move(aFilter) : SettingsFilter)
     {}
 
     // The library's answers never stop the main data module: a library that
@@ -392,11 +394,10 @@ public:
     std::vector<TPlanPickerEntry> GetPensionPlans() override
     {
         return Guarded(std::vector<TPlanPickerEntry>(), [&] {
-            const TPensionConfig* config = GetConfigAs<TPensionConfig>(u"PENSION_CONFIG"_s);
+            const TPensionPlanFilter filter = FFilter();
             TPensionPlanAbstracts plans;
-            FManager.GetPensionPlans(plans, TPensionPlanCountrySet{ppcUS}, config && config->ShowAllPlans(),
-                                     config ? config->ShowPlanIDS() : QList<int>(),
-                                     config ? config->ShowStateIDs() : QList<int>(), false);
+            FManager.GetPensionPlans(plans, TPensionPlanCountrySet{ppcUS}, filter.ShowAll, filter.PlanIDs,
+                                     filter.StateIDs, false);
             std::vector<TPlanPickerEntry> result;
             result.reserve(static_cast<std::size_t>(plans.Count()));
             for (const TPensionPlanAbstract* plan : plans)
@@ -409,13 +410,22 @@ public:
     {
         return FCustomPlanList ? FCustomPlanList(aOnlyVisible) : QList<QPair<QString, int>>();
     }
-    bool AppendPlanNameWithID() override
-    {
-        const TPensionConfig* config = GetConfigAs<TPensionConfig>(u"PENSION_CONFIG"_s);
-        return config && config->AppendPlanNameWithID();
-    }
+    bool AppendPlanNameWithID() override { return FFilter().AppendPlanNameWithID; }
 
 private:
+    static TPensionPlanFilter SettingsFilter()
+    {
+        TPensionPlanFilter filter;
+        if (const TPensionConfig* config = GetConfigAs<TPensionConfig>(u"PENSION_CONFIG"_s))
+        {
+            filter.ShowAll = config->ShowAllPlans();
+            filter.PlanIDs = config->ShowPlanIDS();
+            filter.StateIDs = config->ShowStateIDs();
+            filter.AppendPlanNameWithID = config->AppendPlanNameWithID();
+        }
+        return filter;
+    }
+
     template <class T, class F>
     static T Guarded(T aNone, F aAnswer)
     {
@@ -433,15 +443,18 @@ private:
     TPensionManager& FManager;
     TPensionManagerPlanServices::TCustomPlanName FCustomPlanName;
     TPensionManagerPlanServices::TCustomPlanList FCustomPlanList;
+    TPensionManagerPlanServices::TFilter FFilter;
 };
 
 }   // namespace
 
 std::unique_ptr<IMasterPlanServices> TPensionManagerPlanServices::Create(TPensionManager& aManager,
                                                                          TCustomPlanName aCustomPlanName,
-                                                                         TCustomPlanList aCustomPlanList)
+                                                                         TCustomPlanList aCustomPlanList,
+                                                                         TFilter aFilter)
 {
-    return std::make_unique<TManagerServices>(aManager, std::move(aCustomPlanName), std::move(aCustomPlanList));
+    return std::make_unique<TManagerServices>(aManager, std::move(aCustomPlanName), std::move(aCustomPlanList),
+                                              std::move(aFilter));
 }
 
 void RegisterPensionManagerServices(TPensionManagerPlanServices::TCustomPlanName aCustomPlanName,

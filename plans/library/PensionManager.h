@@ -131,17 +131,31 @@ private:
 // The process's manager, created on first use.
 TPensionManager& PensionManager();
 
+// The plan settings the main data module's plan lists follow (the "Gap
+// Analysis" settings: show all plans, the plan and state ID lists, and
+// whether names get " [id]").
+struct TPensionPlanFilter
+{
+    bool ShowAll = false;
+    QList<int> PlanIDs;
+    QList<int> StateIDs;
+    bool AppendPlanNameWithID = false;
+};
+
 // What the main data module asks of the plans subsystem, answered by the
-// library manager; custom plans are answered by the functions given (none:
-// no custom plans).
+// library manager (US plans under the plan settings); custom plans are
+// answered by the functions given (none: no custom plans). A library that
+// cannot be read answers as one without plans; the reason is traced.
 class TPensionManagerPlanServices
 {
 public:
     using TCustomPlanName = std::function<QString(int aPlanID)>;
     using TCustomPlanList = std::function<QList<QPair<QString, int>>(bool aOnlyVisible)>;
+    using TFilter = std::function<TPensionPlanFilter()>;
 
+    // Without aFilter the settings object "PENSION_CONFIG" gives the filter.
     static std::unique_ptr<IMasterPlanServices> Create(TPensionManager& aManager, TCustomPlanName aCustomPlanName = {},
-                                                       TCustomPlanList aCustomPlanList = {});
+                                                       TCustomPlanList aCustomPlanList = {}, TFilter aFilter = {});
 };
 
 // Installs the manager's services with SetMasterPlanServices (custom plans
