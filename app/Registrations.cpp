@@ -35,7 +35,6 @@
 #include "plans/RetirePerson.h"
 #include "plans/contrib/ERContribDescrip.h"
 #include "plans/custom/LanguagesCustomBooks.h"
-#include "plans/library/PensionManager.h"
 #include "plans/plandata/PensionPlanData.h"
 #include "plans/ui/ScriptLog.h"
 #include "plans/ui/SetupQualifiedPlansForm.h"
@@ -129,10 +128,9 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterLanguagesCustomBooks();
     RegisterERContribBook();
     RegisterSetupQualifiedPlans();
-    // The plan library answers the main data module's plan names and lists.
-    RegisterPensionManagerServices();
     // Plans by ID for persons and paychecks: the library and the agent's
-    // custom plans of the client database.
+    // custom plans of the client database; the library and custom plans
+    // also answer the main data module's plan names and lists.
     RegisterPensionPlanData(aClientDatabase);
     SetShowScriptLogCommand([] { ShowScriptLog(); });
     // Federal benefits and asset allocation.
