@@ -7,6 +7,8 @@
 // shipped catalogue (5001 scripted defined benefit, 5010 age grid with a
 // cash-balance account, 5012 defined contribution).
 // BM_ReadRecord is the record alone, without the text and the build.
+// BM_CachedPlan is a plan the plan-data holder has loaded already (target
+// under 1 us).
 #include "bench/BenchMain.h"
 #include "core/types/IniFiles.h"
 #include "plans/library/DataTemplates.h"
@@ -14,6 +16,7 @@
 #include "plans/library/PensionFile.h"
 #include "plans/library/PensionManager.h"
 #include "plans/model/PensionPlan.h"
+#include "plans/plandata/PensionPlanData.h"
 
 #include <QFile>
 #include <QResource>
@@ -63,6 +66,23 @@ void BM_ReadRecord(benchmark::State& aState)
     }
 }
 BENCHMARK(BM_ReadRecord)->Arg(5001)->Arg(5012)->Unit(benchmark::kMicrosecond);
+
+void BM_CachedPlan(benchmark::State& aState)
+{
+    TPensionManager manager;
+    manager.SetPensionSource(psRes);
+    TPensionPlanSources sources;
+    sources.PlanIdExists = [&](int aID) { return manager.PlanIdExists(aID, false); };
+    sources.GetPlanData = [&](int aID, TMemIniFile& aIni) { manager.GetPlanData(aID, {}, {}, aIni); };
+    sources.GetTemplates = [&](TDataTemplates& aTemplates) { manager.GetPensionTemplates(aTemplates); };
+    TPensionPlanData holder(std::move(sources));
+    const int id = static_cast<int>(aState.range(0));
+    if (!holder.GetPensionPlan(id))
+        aState.SkipWithError("the plan does not load");
+    for (auto _ : aState)
+        benchmark::DoNotOptimize(holder.GetPensionPlan(id));
+}
+BENCHMARK(BM_CachedPlan)->Arg(5001)->Arg(5012)->Unit(benchmark::kNanosecond);
 
 }   // namespace
 
