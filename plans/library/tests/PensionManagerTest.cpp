@@ -263,6 +263,14 @@ TEST_F(PensionManagerTest, ALibraryWithoutPlans)
     TPensionManager manager;
     UseFile(manager, library.Write());
     EXPECT_EQ(manager.LastUpdated(), 0);
+    // The About box's date: 0 (N/A) also when there is no library at all.
+    TPensionManager none;
+    none.SetPensionSource(psNone);
+    EXPECT_EQ(none.LastUpdatedOrNone(), 0);
+    TTestLibrary dated(
+        {{1, "One", pptDB, 0, true, ppcUS, ppcState, 46000}, {2, "Two", pptDB, 0, false, ppcUS, ppcState, 46200.25}});
+    UseFile(manager, dated.Write());
+    EXPECT_EQ(manager.LastUpdatedOrNone(), 46200.25);   // hidden plans count too
     TPensionPlanGroups groups;
     manager.GetPensionGroups(groups);
     EXPECT_EQ(groups.Count(), 0);
