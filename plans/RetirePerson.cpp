@@ -2,13 +2,199 @@
 
 #include "core/DateRoutines.h"
 #include "core/types/Exception.h"
+#include "engine/accounts/RetireActMgr.h"
 #include "engine/rules/EmploymentHistory.h"
+#include "plans/PensionPlanLookup.h"
+#include "plans/accounts/DBAccount.h"
+#include "plans/accounts/DCAccount.h"
+#include "plans/accounts/PensionAccount.h"
+#include "plans/accounts/SSAccount.h"
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 TRetirePerson::TRetirePerson(TRetireActMgr* aActMgr, TLifeExpectancyValues* aLifeExpect, TClientSpouse aClientSpouse)
-    : TRetirePersonBase(aActMgr, aClientSpouse, aLifeExpect)
+    : TRetirePersonBase(aActMgr, aClientSpouse, aLifeExpect),
+      FSocialSecurity(std::make_unique<TSocialSecurityAct>(aActMgr, this)),
+      FPensionAccounts(std::make_unique<TPensionAccounts>())
 {}
+
+TRetirePerson::~TRetirePerson()
+{
+    FPensionAccounts.reset();
+    FSocialSecurity.reset();
+    FPension.reset();
+}
+
+// ---------------------------------------------------------------- plan choice
+
+std::unique_ptr<TPensionPlan> TRetirePerson::LookUpPlan(int aPlanID)
+{
+    IPensionPlanLookup* lookup = PensionPlanLookup();
+    const TPensionPlan* plan = lookup ? lookup->GetPensionPlan(aPlanID) : nullptr;
+    // The account owns its plan and the agent customises it: a copy.
+    return plan ? plan->CreateClone() : nullptr;
+}
+
+TPensionPlanType TRetirePerson::PlanTypeForID(int aPlanID)
+{
+    if (FOnGetPensionPlanType)
+    {
+        bool assigned = false;
+        TPensionPlanType type = pptNone;
+        FOnGetPensionPlanType(this, aPlanID, assigned, type);
+        if (assigned)
+            return type;
+    }
+    IPensionPlanLookup* lookup = PensionPlanLookup();
+    const TPensionPlan* plan = lookup ? lookup->GetPensionPlan(aPlanID) : nullptr;
+    return plan ? plan->PlanType() : pptNone;
+}
+
+std::unique_ptr<TPensionAccount> TRetirePerson::MakeDCAccount()
+{
+    return nullptr;
+}
+
+std::unique_ptr<TPensionAccount> TRetirePerson::CreatePensionAccount(int aPlanID, TPensionPlanType aPlanType)
+{
+    if (FOnGetPensionAct)
+    {
+        TPensionAccount* supplied = nullptr;
+        FOnGetPensionAct(this, aPlanID, aPlanType, supplied);
+        if (supplied)
+            return std::unique_ptr<TPensionAccount>(supplied);
+    }
+    switch (aPlanType)
+    {
+    case pptDB: return std::make_unique<TDBAccount>(ActMgr(), this);
+    case pptDC: return MakeDCAccount();
+    default: return nullptr;
+    }
+}
+
+void TRetirePerson::SetPlanID(int aValue)
+{
+    if (aValue == FPlanID)
+        return;
+    FPlanID = aValue;
+    FDBAct = nullptr;
+    FDCAct = nullptr;
+    FPension.reset();
+    FPensionActType = PlanTypeForID(aValue);
+
+    TPensionAccount* supplied = nullptr;
+    if (FOnGetPensionAct)
+        FOnGetPensionAct(this, FPlanID, FPensionActType, supplied);
+    if (supplied)
+        FPension.reset(supplied);
+    else
+    {
+        FPension = CreatePensionAccount(FPlanID, FPensionActType);
+        if (FPension)
+            FPension->SetPlan(LookUpPlan(FPlanID));
+    }
+    if (FPension)
+    {
+        if (FPension->IsDBAccount())
+            FDBAct = static_cast<TDBAccount*>(FPension.get());
+
+        FPension->Initialize();
+    }
+    PrepareScripts(FPension.get());
+}
+
+TPensionAccount* TRetirePerson::AddPensionAccount(int aPlanID)
+{
+    std::unique_ptr<TPensionAccount> account = CreatePensionAccount(aPlanID, PlanTypeForID(aPlanID));
+    if (!account)
+        return nullptr;
+    account->SetPlan(LookUpPlan(aPlanID));
+    TPensionAccount* result = account.get();
+    FPensionAccounts->Add(account.release());
+    PrepareScripts(result);
+    return result;
+}
+
+void TRetirePerson::PrepareScripts(TPensionAccount* aPensionAct)
+{
+    if (aPensionAct && aPensionAct->Plan())
+        aPensionAct->Plan()->CustomPensionCalcs().AddObjectToScript(u"Person"_s, this, u"TRetirePerson"_s);
+    else if (FOnPrepareScripts)
+        FOnPrepareScripts(this);
+}
+
+TPensionAccount* TRetirePerson::Pension() const
+{
+    for (TPensionAccount* act : *FPensionAccounts)
+        if (act->GetRunningScript())
+            return act;
+    return FPension.get();
+}
+
+TDBAccount* TRetirePerson::DBAct() const
+{
+    for (TPensionAccount* act : *FPensionAccounts)
+        if (act->GetRunningScript() && act->IsDBAccount())
+            return static_cast<TDBAccount*>(act);
+    return FDBAct;
+}
+
+TDCAccount* TRetirePerson::DCAct() const
+{
+    return FDCAct;
+}
+
+double TRetirePerson::CurrYOSAdjust() const
+{
+    return FPension && FPensionActType != pptNone ? FPension->GetCurrYOSAdjust() : 0;
+}
+
+double TRetirePerson::RetireYOSAdjust() const
+{
+    return FPension && FPensionActType != pptNone ? FPension->GetRetireYOSAdjust() : 0;
+}
+
+bool TRetirePerson::GetUsingSSModel()
+{
+    const TRetirePerson* client = this;
+    if (ClientSpouse() == csSpouse)
+        client = ActMgr() ? dynamic_cast<const TRetirePerson*>(ActMgr()->Client()) : nullptr;
+    return client && client->SocialSecurity().StartMethod() == sssmScenario;
+}
+
+bool TRetirePerson::GetPlanFlag()
+{
+    return FPension && FPension->GetRunningScript();
+}
+
+void TRetirePerson::Assign(const TRetirePersonBase& aItem)
+{
+    if (&aItem == this)
+        return;
+    TRetirePersonBase::Assign(aItem);
+    const auto* src = dynamic_cast<const TRetirePerson*>(&aItem);
+    if (!src)
+        return;
+    FSocialSecurity->Assign(*src->FSocialSecurity);
+    SetPlanID(src->FPlanID);
+    if (src->FPension && FPension)
+        FPension->Assign(*src->FPension);
+    for (const TPensionAccount* act : *src->FPensionAccounts)
+        AddPensionAccount(act->PlanID());
+}
+
+void TRetirePerson::Invalidate()
+{
+    // A calculation must not be disturbed by its own invalidations.
+    if (ActMgr() && ActMgr()->Calculating())
+        return;
+    TRetirePersonBase::Invalidate();
+    FSocialSecurity->Invalidate();
+    if (FPension)
+        FPension->Invalidate();
+}
 
 TDateTime TRetirePerson::ServiceStart() const
 {
@@ -142,13 +328,13 @@ std::unique_ptr<TRetirePersonBase> TRetirePersonKind::CreatePerson(TRetireActMgr
 int TRetirePersonKind::PensionActType(TRetirePersonBase* aPerson) const
 {
     const auto* person = dynamic_cast<const TRetirePerson*>(aPerson);
-    return person ? person->PensionActType() : 0;
+    return person ? static_cast<int>(person->PensionActType()) : 0;
 }
 
 TRetireAccount* TRetirePersonKind::PensionAct(TRetirePersonBase* aPerson) const
 {
     const auto* person = dynamic_cast<const TRetirePerson*>(aPerson);
-    return person ? person->Pension() : nullptr;
+    return person ? person->PensionAct() : nullptr;
 }
 
 void RegisterRetirePersonKind()

@@ -43,7 +43,8 @@ protected:
 TEST_F(RetirePersonFixture, HasNoPlanYet)
 {
     EXPECT_EQ(Mgr.Client(), &Person);
-    EXPECT_EQ(Person.GetPlanValueA(), 0);
+    // Plan value A is the service years today, B the plan's adjustment.
+    EXPECT_DOUBLE_EQ(Person.GetPlanValueA(), Person.CurrentYOS());
     EXPECT_EQ(Person.GetPlanValueB(), 0);
     EXPECT_FALSE(Person.GetPlanFlag());
     EXPECT_FALSE(Person.GetUsingSSModel());
