@@ -52,11 +52,6 @@ TPensionPlanType TRetirePerson::PlanTypeForID(int aPlanID)
     return plan ? plan->PlanType() : pptNone;
 }
 
-std::unique_ptr<TPensionAccount> TRetirePerson::MakeDCAccount()
-{
-    return nullptr;
-}
-
 std::unique_ptr<TPensionAccount> TRetirePerson::CreatePensionAccount(int aPlanID, TPensionPlanType aPlanType)
 {
     if (FOnGetPensionAct)
@@ -69,7 +64,7 @@ std::unique_ptr<TPensionAccount> TRetirePerson::CreatePensionAccount(int aPlanID
     switch (aPlanType)
     {
     case pptDB: return std::make_unique<TDBAccount>(ActMgr(), this);
-    case pptDC: return MakeDCAccount();
+    case pptDC: return std::make_unique<TDCAccount>(ActMgr(), this);
     default: return nullptr;
     }
 }
@@ -99,6 +94,8 @@ void TRetirePerson::SetPlanID(int aValue)
     {
         if (FPension->IsDBAccount())
             FDBAct = static_cast<TDBAccount*>(FPension.get());
+        else if (FPension->IsDCAccount())
+            FDCAct = static_cast<TDCAccount*>(FPension.get());
 
         FPension->Initialize();
     }
@@ -143,6 +140,9 @@ TDBAccount* TRetirePerson::DBAct() const
 
 TDCAccount* TRetirePerson::DCAct() const
 {
+    for (TPensionAccount* act : *FPensionAccounts)
+        if (act->GetRunningScript() && act->IsDCAccount())
+            return static_cast<TDCAccount*>(act);
     return FDCAct;
 }
 

@@ -138,7 +138,6 @@ public:
 private:
     // A copy of the plan the lookup holds for aPlanID; null for none.
     static std::unique_ptr<TPensionPlan> LookUpPlan(int aPlanID);
-    std::unique_ptr<TPensionAccount> MakeDCAccount();
 
     // The first day of service and the last (31 December 2199 when open).
     TDateTime ServiceStart() const;

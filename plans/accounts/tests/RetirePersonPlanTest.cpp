@@ -7,9 +7,11 @@
 #include "core/types/IniFiles.h"
 #include "engine/accounts/RetireActMgr.h"
 #include "engine/rules/LifeExpectancy.h"
+#include "plans/FundTypes.h"
 #include "plans/PensionPlanLookup.h"
 #include "plans/accounts/DBAccount.h"
 #include "plans/accounts/DBActOptions.h"
+#include "plans/accounts/DCAccount.h"
 #include "plans/accounts/SSAccount.h"
 #include "plans/accounts/tests/DBAccountFixture.h"
 #include "plans/library/PensionFactory.h"
@@ -25,6 +27,17 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// A shipped defined-contribution plan text under another ID.
+std::unique_ptr<TPensionPlan> RetirePersonDCPlan(int aPlanID)
+{
+    QFile file(QStringLiteral(PELX_PLAN_TEXTS_DIR "/dc-401k-tiered-match.ini"));
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    TMemIniFile ini;
+    ini.SetText(QString::fromUtf8(file.readAll()));
+    return TPensionFactory().CreatePension(aPlanID, ini);
+}
 
 // The plans the person finds by ID; remembers what it was asked.
 class RetirePersonPlanLookup : public IPensionPlanLookup
@@ -57,12 +70,14 @@ protected:
     RetirePersonPlanTest()
     {
         PreviousUi = SetUi(&Ui);
+        RegisterPlanFundTypes();
         auto lookup = std::make_unique<RetirePersonPlanLookup>();
         Lookup = lookup.get();
         Lookup->Plans[7001] = DBAccountMakePlan(DBAccountPlanText(), 7001);
         QString second = DBAccountPlanText();
         second.replace(u"PlanName=Lakeside County Retirement"_s, u"PlanName=Harbor City Retirement"_s);
         Lookup->Plans[7002] = DBAccountMakePlan(second, 7002);
+        Lookup->Plans[7101] = RetirePersonDCPlan(7101);
         PreviousLookup = SetPensionPlanLookup(std::move(lookup));
     }
     ~RetirePersonPlanTest() override
@@ -108,6 +123,33 @@ TEST_F(RetirePersonPlanTest, ChoosingAPlanMakesItsAccountWithACopyOfThePlan)
     TRetirePersonKind kind;
     EXPECT_EQ(kind.PensionActType(Client), static_cast<int>(pptDB));
     EXPECT_EQ(kind.PensionAct(Client), act);
+}
+
+TEST_F(RetirePersonPlanTest, ADefinedContributionPlanGetsItsAccount)
+{
+    ASSERT_NE(Lookup->Plans[7101], nullptr);
+    ASSERT_EQ(Lookup->Plans[7101]->PlanType(), pptDC);
+    Client->SetPlanID(7001);
+    Client->SetPlanID(7101);
+    EXPECT_EQ(Client->PensionActType(), pptDC);
+    TDCAccount* act = Client->DCAct();
+    ASSERT_NE(act, nullptr);
+    EXPECT_EQ(Client->PensionAct(), act);
+    EXPECT_EQ(Client->DBAct(), nullptr);   // the defined-benefit account went
+    EXPECT_EQ(act->PlanID(), 7101);
+    EXPECT_NE(act->Plan(), Lookup->Plans[7101].get());
+    EXPECT_EQ(act->Plan()->PlanName(), u"Orchard Foods 401(k) Savings Plan"_s);
+    // The person's accounts hold the new account (and its parts), no longer
+    // the defined-benefit one.
+    EXPECT_TRUE(Client->Accounts().ContainsAct(act));
+    for (int i = 0; i < Client->Accounts().Count(); ++i)
+        EXPECT_FALSE(Client->Accounts().Items(i)->IsDBAccount());
+    // Added accounts of either kind sit beside it.
+    TPensionAccount* added = Client->AddPensionAccount(7001);
+    ASSERT_NE(added, nullptr);
+    EXPECT_TRUE(added->IsDBAccount());
+    EXPECT_EQ(Client->DCAct(), act);
+    EXPECT_EQ(Client->DBAct(), nullptr);   // only a running script shows an added one
 }
 
 TEST_F(RetirePersonPlanTest, TheSamePlanAgainKeepsTheAccountAnotherReplacesIt)
@@ -156,8 +198,7 @@ TEST_F(RetirePersonPlanTest, AnIDWithoutAPlanLeavesThePersonWithoutAnAccount)
 
 TEST_F(RetirePersonPlanTest, PlanTypeComesFromTheOwnerFirstThenFromThePlanHeld)
 {
-    auto custom = DBAccountMakePlan(DBAccountPlanText(), 10000000);
-    Lookup->Plans[10000000] = std::move(custom);
+    Lookup->Plans[10000000] = RetirePersonDCPlan(10000000);
     Lookup->Plans[9999999] = DBAccountMakePlan(DBAccountPlanText(), 9999999);
     const struct
     {
@@ -168,7 +209,7 @@ TEST_F(RetirePersonPlanTest, PlanTypeComesFromTheOwnerFirstThenFromThePlanHeld)
         TPensionPlanType Expected;
     } cases[] = {
         {"a library plan", 9999999, false, pptNone, pptDB},
-        {"the first custom plan", 10000000, false, pptNone, pptDB},
+        {"the first custom plan", 10000000, false, pptNone, pptDC},
         {"an unknown plan", 123, false, pptNone, pptNone},
         {"the owner decides", 7001, true, pptDC, pptDC},
         {"the owner decides none", 7001, true, pptNone, pptNone},
