@@ -11,6 +11,7 @@
 #include "plans/accounts/SSAccount.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -217,13 +218,41 @@ double TRetirePerson::GetRetireYOS()
     return CalcBaseYOS(yctRetirement);
 }
 
+bool TRetirePerson::UsesDateYOS() const
+{
+    return YOSMethod() == rymDateYOS;
+}
+
+double TRetirePerson::DateYOSYearsBetween(TDateTime aStart, TDateTime aEnd) const
+{
+    if (aEnd < aStart)
+        return 0;
+    if (PlanHistory().HasHistory())
+        return PlanHistory().YOSBetween(aStart, aEnd);
+    return YOSYears360Between(aStart, aEnd);
+}
+
 double TRetirePerson::CalcBaseYOS(TYOSCalcType aYOSTime)
 {
-    return YOSThrough(aYOSTime == yctRetirement ? RetireDate() : Date());
+    if (!UsesDateYOS())
+        return YOSThrough(aYOSTime == yctRetirement ? RetireDate() : Date());
+    // The agent gave the years reached at YOSDate; later years count from
+    // the day after it.
+    TDateTime end = RetireDate();
+    if (aYOSTime == yctCurrent)
+        end = std::min(end, Date());
+    if (end <= YOSDate())
+        return YOSThroughDate();
+    return YOSThroughDate() + DateYOSYearsBetween(YOSDate() + 1, end);
 }
 
 double TRetirePerson::YOSBetween(TDateTime aStartDate, TDateTime aEndDate)
 {
+    if (UsesDateYOS())
+    {
+        const TDateTime end = aEndDate < 0 ? RetireDate() : std::min(aEndDate, RetireDate());
+        return DateYOSYearsBetween(std::max(aStartDate, YOSDate() + 1), end);
+    }
     const TDateTime start = std::max(aStartDate, ServiceStart());
     const TDateTime end = std::min(aEndDate, ServiceEnd());
     if (end < start)
@@ -235,16 +264,39 @@ double TRetirePerson::YOSBetween(TDateTime aStartDate, TDateTime aEndDate)
 
 double TRetirePerson::YOSThrough(TDateTime aEndDate)
 {
-    return YOSBetween(ServiceStart(), aEndDate);
+    if (!UsesDateYOS())
+        return YOSBetween(ServiceStart(), aEndDate);
+    const TDateTime end = std::min(aEndDate, RetireDate());
+    double result;
+    if (end <= YOSDate())
+        // Back from the given years: whole years of 365.25 days.
+        result = YOSThroughDate() - std::trunc((YOSDate() - (end + 1)) / 365.25);
+    else
+        result = YOSBetween(YOSDate() + 1, end) + YOSThroughDate();
+    return std::max(0.0, result);
 }
 
 double TRetirePerson::YOSAtAge(double aAge)
 {
-    return YOSThrough(IncDateByYears(DOB(), aAge));
+    if (!UsesDateYOS())
+        return YOSThrough(IncDateByYears(DOB(), aAge));
+    const TDateTime at = IncDateByYears(DOB(), aAge);
+    if (RetireDate() <= at)
+        return CalcBaseYOS(yctRetirement);
+    const TDateTime end = LastDayOfMonthDate(at);
+    if (end < YOSDate())
+        return YOSThroughDate();
+    return YOSThroughDate() + DateYOSYearsBetween(YOSDate() + 1, end) + RetireYOSAdjust();
 }
 
 TDateTime TRetirePerson::DateAtYOS(double aYOS)
 {
+    // An employment date before 1940 is no real one (no date at all is
+    // left to the employment history).
+    if (DOE() > 0 && DOE() < EarliestDOEForYOS)
+        return 0;
+    if (UsesDateYOS())
+        return DateAtDateYOS(aYOS);
     TDateTime result;
     if (PlanHistory().HasHistory())
         result = PlanHistory().DateAtYOS(aYOS);
@@ -255,8 +307,20 @@ TDateTime TRetirePerson::DateAtYOS(double aYOS)
     return Reached(result) ? result : EmploymentNoEndDate;
 }
 
+TDateTime TRetirePerson::DateAtDateYOS(double aYOS) const
+{
+    // The years beyond those reached at YOSDate count from the day after
+    // it; like the other counts, reached on the day after the last day.
+    const double y = aYOS - RetireYOSAdjust() - YOSThroughDate();
+    if (y <= 0)
+        return YOSDate();
+    return IncDateByYears(YOSDate() + 1, y);
+}
+
 TDateTime TRetirePerson::DateAtQualifingYOS(double aYOS, double aQualifingYOS)
 {
+    if (UsesDateYOS())
+        return DateAtDateYOS(aYOS);
     if (!PlanHistory().HasHistory())
         return DateAtYOS(aYOS);
     const TDateTime result = PlanHistory().DateAtQualifingYOS(aYOS, aQualifingYOS);

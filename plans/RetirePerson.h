@@ -7,7 +7,9 @@
 //
 // Years of service come from the employment history (or straight from the
 // service start when there is no history, up to the service end when one
-// is given).
+// is given). With the YOS method rymDateYOS the agent gives the years
+// reached at YOSDate instead (held in YOSThroughDate) and later years count
+// from the day after YOSDate to the retirement date.
 //
 //     TRetireActMgr mgr;
 //     TLifeExpectancyValues life;
@@ -143,6 +145,14 @@ private:
     TDateTime ServiceStart() const;
     TDateTime ServiceEnd() const;
     bool Reached(TDateTime aDate) const;
+    // Years of service given at a date (YOSMethod rymDateYOS): YOSThroughDate
+    // holds the years reached at YOSDate.
+    bool UsesDateYOS() const;
+    // The years from aStart through aEnd by the history or on 30/360.
+    double DateYOSYearsBetween(TDateTime aStart, TDateTime aEnd) const;
+    TDateTime DateAtDateYOS(double aYOS) const;
+    // 1 January 1940.
+    static constexpr TDateTime EarliestDOEForYOS = 14611;
 
     TPensionPlanType FPensionActType = pptNone;
     std::unique_ptr<TSocialSecurityAct> FSocialSecurity;

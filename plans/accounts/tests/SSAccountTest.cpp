@@ -64,6 +64,20 @@ protected:
         Spouse->SetHasSpouse(true);
     }
 
+    // The client's account in scenario mode with a scenario on aData: the
+    // client files in March 2028 for 2,600.
+    TSocialSecurityAct& ChooseScenario(TSocialSecurityData& aData, int aID)
+    {
+        aData.CalcPersons();
+        TSSScenario chosen(&aData);
+        chosen.Client().AddAction(new TSSAction(ssaFile, EncodeDate(2028, 3, 1), 2600, 0));
+        chosen.SetID(aID);
+        TSocialSecurityAct& ss = Client->SocialSecurity();
+        ss.SetStartMethod(sssmScenario);
+        ss.SetScenario(chosen);
+        return ss;
+    }
+
     static Currency Request(TSocialSecurityAct& aAct, TDateTime aDate, double* aTaxable = nullptr)
     {
         TRetirePersonMonth month;
@@ -418,14 +432,7 @@ TEST_F(SSAccountTest, ScenarioRowsCarryTheScenarioIncomes)
     data.SetCOLAMethod(ssimCustom);
     data.SetCOLACustomValue(2);
     MakeSSPerson(data.Client(), Client->DOB(), 2400, 80);
-    data.CalcPersons();
-    TSSScenario chosen(&data);
-    chosen.Client().AddAction(new TSSAction(ssaFile, EncodeDate(2028, 3, 1), 2600, 0));
-    chosen.SetID(3);
-
-    TSocialSecurityAct& ss = Client->SocialSecurity();
-    ss.SetStartMethod(sssmScenario);
-    ss.SetScenario(chosen);
+    TSocialSecurityAct& ss = ChooseScenario(data, 3);
     ASSERT_TRUE(ss.GetActive()) << ss.Errors().Text().toStdString();
     const TSSScenario& held = *ss.SSScenario();
     ASSERT_GT(held.Client().Incomes().Count(), 0);
@@ -474,13 +481,7 @@ TEST_F(SSAccountTest, ScenarioOfOtherPersonsIsRefusedWithAMessage)
             data.SetIncludeSpouse(true);
             MakeSSPerson(data.Spouse(), EncodeDate(1962, 3, 31), 900, 85);
         }
-        data.CalcPersons();
-        TSSScenario chosen(&data);
-        chosen.Client().AddAction(new TSSAction(ssaFile, EncodeDate(2028, 3, 1), 2600, 0));
-        chosen.SetID(4);
-        TSocialSecurityAct& ss = Client->SocialSecurity();
-        ss.SetStartMethod(sssmScenario);
-        ss.SetScenario(chosen);
+        TSocialSecurityAct& ss = ChooseScenario(data, 4);
         EXPECT_FALSE(ss.GetActive());
         ASSERT_EQ(ss.Errors().Count(), 1);
         EXPECT_EQ(ss.Errors().Items(0)->Msg(), c.Message);
