@@ -1,6 +1,7 @@
 #include "plans/RetirePerson.h"
 
 #include "core/DateRoutines.h"
+#include "core/NumberRoutines.h"
 #include "core/types/Exception.h"
 #include "engine/accounts/RetireActMgr.h"
 #include "engine/rules/EmploymentHistory.h"
@@ -341,6 +342,26 @@ double TRetirePerson::AgeAtQualifingYOS(double aYOS, double aMaxAge, bool aQuali
     if (at >= EmploymentNoEndDate)
         return aMaxAge;
     return std::min(aMaxAge, Years360Between(at, DOB()));
+}
+
+QString GetRaiseDescrip(TPreRetireRaiseMethod aMethod, double aPercent, TDateTime aStartDate, bool aHadRaiseThisYear)
+{
+    if (!(aPercent > 0))
+        return u"No raises until retirement."_s;
+    const QString text = FormatTrimmedPercent(aPercent, 2);
+    switch (aMethod)
+    {
+    case prrmEveryOtherYear:
+        return u"%1, every other year skipping %2 year's raise"_s.arg(text, aHadRaiseThisYear ? u"next"_s : u"this"_s);
+    case prrmEveryThirdYear:
+        return u"%1, every third year with the next raise in %2"_s.arg(
+            text, QString::number(GetRaiseOffsetYear(prrmEveryThirdYear, aHadRaiseThisYear)));
+    case prrmWaitUntilDate:
+        if (std::trunc(aStartDate) > std::trunc(Date()))
+            return u"%1 per year, but not before %2"_s.arg(text, DateToStr(aStartDate));
+        return text;
+    default: return text;
+    }
 }
 
 // ---------------------------------------------------------------------------

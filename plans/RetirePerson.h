@@ -166,6 +166,11 @@ private:
     std::function<void(TRetirePerson*)> FOnPrepareScripts;
 };
 
+// The raise description of scripts and reports: "3%, every other year
+// skipping this year's raise", "2.5% per year, but not before 1/1/2030",
+// "No raises until retirement." for no raise.
+QString GetRaiseDescrip(TPreRetireRaiseMethod aMethod, double aPercent, TDateTime aStartDate, bool aHadRaiseThisYear);
+
 // The persons of a projection case: the client at 0, the spouse at 1.
 class TRetirePersons : public TObjectList<TRetirePerson>
 {

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TDateTime D(int aYear, int aMonth, int aDay)
@@ -230,4 +232,36 @@ TEST_F(RetirePersonFixture, EmploymentBefore1940HasNoDateAtYears)
     EXPECT_EQ(Person.DateAtYOS(5), 0);
     Person.SetDOE(D(1940, 1, 1));
     EXPECT_EQ(Person.DateAtYOS(5), D(1945, 1, 1));
+}
+
+TEST(RetirePersonRaiseDescrip, TextByMethod)
+{
+    TFixedClock clock(D(2026, 12, 16));
+    const QString thirdNext = QString::number(GetRaiseOffsetYear(prrmEveryThirdYear, true));
+    const QString thirdThis = QString::number(GetRaiseOffsetYear(prrmEveryThirdYear, false));
+    const struct
+    {
+        TPreRetireRaiseMethod Method;
+        double Percent;
+        TDateTime Start;
+        bool HadRaise;
+        QString Expected;
+    } cases[] = {
+        {prrmEveryOtherYear, 3, D(2020, 5, 1), false, u"3%, every other year skipping this year's raise"_s},
+        {prrmEveryOtherYear, 3, D(2030, 5, 1), true, u"3%, every other year skipping next year's raise"_s},
+        {prrmEveryThirdYear, 2.25, 0, true, u"2.25%, every third year with the next raise in "_s + thirdNext},
+        {prrmEveryThirdYear, 2.25, 0, false, u"2.25%, every third year with the next raise in "_s + thirdThis},
+        {prrmWaitUntilDate, 2.5, D(2020, 1, 1), false, u"2.5%"_s},
+        {prrmWaitUntilDate, 2.5, D(2026, 12, 16), false, u"2.5%"_s},
+        {prrmWaitUntilDate, 2.5, D(2027, 3, 1), false, u"2.5% per year, but not before 3/1/2027"_s},
+        {prrmEveryYear, 4.126, 0, false, u"4.13%"_s},
+        {prrmEveryYear, 0, 0, false, u"No raises until retirement."_s},
+        {prrmEveryOtherYear, 0, 0, true, u"No raises until retirement."_s},
+        {prrmWaitUntilDate, -1, D(2030, 1, 1), false, u"No raises until retirement."_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetRaiseDescrip(c.Method, c.Percent, c.Start, c.HadRaise), c.Expected) << c.Expected.toStdString();
+    // The cycle year lies two or three years ahead.
+    EXPECT_EQ(thirdThis.toInt(), 2028);
+    EXPECT_EQ(thirdNext.toInt(), 2029);
 }
