@@ -233,15 +233,23 @@ double TRetirePerson::DateYOSYearsBetween(TDateTime aStart, TDateTime aEnd) cons
     return YOSYears360Between(aStart, aEnd);
 }
 
+TDateTime TRetirePerson::YOSEndDate()
+{
+    // Service ends when the person leaves the defined-benefit plan's employer.
+    if (FPensionActType == pptDB && FDBAct)
+        return FDBAct->SeparationDate();
+    return RetireDate();
+}
+
 double TRetirePerson::CalcBaseYOS(TYOSCalcType aYOSTime)
 {
-    if (!UsesDateYOS())
-        return YOSThrough(aYOSTime == yctRetirement ? RetireDate() : Date());
-    // The agent gave the years reached at YOSDate; later years count from
-    // the day after it.
-    TDateTime end = RetireDate();
+    TDateTime end = YOSEndDate();
     if (aYOSTime == yctCurrent)
         end = std::min(end, Date());
+    if (!UsesDateYOS())
+        return YOSThrough(end);
+    // The agent gave the years reached at YOSDate; later years count from
+    // the day after it.
     if (end <= YOSDate())
         return YOSThroughDate();
     return YOSThroughDate() + DateYOSYearsBetween(YOSDate() + 1, end);
@@ -251,7 +259,7 @@ double TRetirePerson::YOSBetween(TDateTime aStartDate, TDateTime aEndDate)
 {
     if (UsesDateYOS())
     {
-        const TDateTime end = aEndDate < 0 ? RetireDate() : std::min(aEndDate, RetireDate());
+        const TDateTime end = aEndDate < 0 ? YOSEndDate() : std::min(aEndDate, YOSEndDate());
         return DateYOSYearsBetween(std::max(aStartDate, YOSDate() + 1), end);
     }
     const TDateTime start = std::max(aStartDate, ServiceStart());
@@ -267,7 +275,7 @@ double TRetirePerson::YOSThrough(TDateTime aEndDate)
 {
     if (!UsesDateYOS())
         return YOSBetween(ServiceStart(), aEndDate);
-    const TDateTime end = std::min(aEndDate, RetireDate());
+    const TDateTime end = std::min(aEndDate, YOSEndDate());
     double result;
     if (end <= YOSDate())
         // Back from the given years: whole years of 365.25 days.
@@ -282,7 +290,7 @@ double TRetirePerson::YOSAtAge(double aAge)
     if (!UsesDateYOS())
         return YOSThrough(IncDateByYears(DOB(), aAge));
     const TDateTime at = IncDateByYears(DOB(), aAge);
-    if (RetireDate() <= at)
+    if (YOSEndDate() <= at)
         return CalcBaseYOS(yctRetirement);
     const TDateTime end = LastDayOfMonthDate(at);
     if (end < YOSDate())

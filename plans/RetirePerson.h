@@ -145,6 +145,9 @@ private:
     TDateTime ServiceStart() const;
     TDateTime ServiceEnd() const;
     bool Reached(TDateTime aDate) const;
+    // The last day of service: the defined-benefit account's separation
+    // date, else the retirement date.
+    TDateTime YOSEndDate();
     // Years of service given at a date (YOSMethod rymDateYOS): YOSThroughDate
     // holds the years reached at YOSDate.
     bool UsesDateYOS() const;

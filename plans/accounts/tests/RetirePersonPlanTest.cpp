@@ -297,3 +297,27 @@ TEST_F(RetirePersonPlanTest, CopyingAPersonCopiesThePlanChoiceAndTheAccounts)
     EXPECT_EQ(other.Client->PensionAccounts().Items(0)->PlanID(), 7002);
     EXPECT_EQ(other.Client->SocialSecurity().StartMethod(), sssmNoPenalty);
 }
+
+TEST_F(RetirePersonPlanTest, ServiceEndsWhenTheDefinedBenefitPlanSaysSo)
+{
+    // Hired 1 June 2003, retiring 31 May 2028: 25 years without a plan.
+    EXPECT_DOUBLE_EQ(Client->CalcBaseYOS(yctRetirement), 25);
+    Client->SetPlanID(7001);
+    ASSERT_NE(Client->DBAct(), nullptr);
+    EXPECT_DOUBLE_EQ(Client->CalcBaseYOS(yctRetirement), 25);
+    // The plan's scripts end service at the end of May 2023: 20 years.
+    Client->DBAct()->SetScriptedYOSEndDate(EncodeDate(2023, 5, 31));
+    EXPECT_DOUBLE_EQ(Client->CalcBaseYOS(yctRetirement), 20);
+    EXPECT_DOUBLE_EQ(Client->GetRetireYOS(), 20);
+    // Today (15 June 2026) is after it.
+    EXPECT_DOUBLE_EQ(Client->CalcBaseYOS(yctCurrent), 20);
+    // Given at a date, the years stop there too.
+    Client->SetYOSMethod(rymDateYOS);
+    Client->SetYOSDate(EncodeDate(2020, 5, 31));
+    Client->SetYOSThroughDate(12);
+    EXPECT_DOUBLE_EQ(Client->CalcBaseYOS(yctRetirement), 15);
+    EXPECT_DOUBLE_EQ(Client->YOSBetween(EncodeDate(2021, 6, 1), -1), 2);
+    // Another plan: service runs to retirement again.
+    Client->SetPlanID(7002);
+    EXPECT_DOUBLE_EQ(Client->CalcBaseYOS(yctRetirement), 20);
+}
