@@ -214,9 +214,25 @@ bool TRetirePerson::Reached(TDateTime aDate) const
     return aDate <= ServiceEnd() + 1;
 }
 
+void TRetirePerson::CalcPensionForYOS()
+{
+    // The plan's scripts may move the end of service while the account
+    // calculates: the years are read after that.
+    if (FPension && FPension->GetDirty() && !FPension->Calculating() && FPension->Plan() &&
+        FPension->Plan()->ScriptsYOSEndDate())
+        FPension->Calculate();
+}
+
 double TRetirePerson::GetRetireYOS()
 {
+    CalcPensionForYOS();
     return CalcBaseYOS(yctRetirement);
+}
+
+double TRetirePerson::CurrentYOS()
+{
+    CalcPensionForYOS();
+    return CalcBaseYOS(yctCurrent);
 }
 
 bool TRetirePerson::UsesDateYOS() const

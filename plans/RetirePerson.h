@@ -95,8 +95,9 @@ public:
     TDateTime DateAtYOS(double aYOS) override;
     TDateTime DateAtQualifingYOS(double aYOS, double aQualifingYOS) override;
 
-    // The years of service today.
-    double CurrentYOS() { return CalcBaseYOS(yctCurrent); }
+    // The years of service today. With the plan's scripts setting the end of
+    // service, a changed account calculates first (here and in GetRetireYOS).
+    double CurrentYOS();
 
     // The current and retirement years-of-service adjustments of the
     // pension account; 0 without one.
@@ -145,6 +146,7 @@ private:
     TDateTime ServiceStart() const;
     TDateTime ServiceEnd() const;
     bool Reached(TDateTime aDate) const;
+    void CalcPensionForYOS();
     // The last day of service: the defined-benefit account's separation
     // date, else the retirement date.
     TDateTime YOSEndDate();

@@ -64,6 +64,21 @@ public:
     double GetRetireYOSAdjust() override { return 1.5; }
 };
 
+// A defined-benefit account whose calculation ends service at the end of
+// May 2023, as a plan script would.
+class RetirePersonScriptedEndAct : public TDBAccount
+{
+public:
+    using TDBAccount::TDBAccount;
+    void BeginCalculate() override
+    {
+        ++Calculations;
+        TDBAccount::BeginCalculate();
+        SetScriptedYOSEndDate(EncodeDate(2023, 5, 31));
+    }
+    int Calculations = 0;
+};
+
 class RetirePersonPlanTest : public ::testing::Test
 {
 protected:
@@ -320,4 +335,29 @@ TEST_F(RetirePersonPlanTest, ServiceEndsWhenTheDefinedBenefitPlanSaysSo)
     // Another plan: service runs to retirement again.
     Client->SetPlanID(7002);
     EXPECT_DOUBLE_EQ(Client->CalcBaseYOS(yctRetirement), 20);
+}
+
+TEST_F(RetirePersonPlanTest, ScriptsThatEndServiceRunBeforeTheYearsAreRead)
+{
+    for (bool scripted : {true, false})
+    {
+        SCOPED_TRACE(scripted);
+        RetirePersonScriptedEndAct* act = nullptr;
+        Client->SetOnGetPensionAct([&](TRetirePerson* aPerson, int aPlanID, TPensionPlanType, TPensionAccount*& aAct) {
+            act = new RetirePersonScriptedEndAct(aPerson->ActMgr(), aPerson);
+            auto plan = DBAccountMakePlan(DBAccountPlanText(), aPlanID);
+            plan->SetScriptsYOSEndDate(scripted);
+            act->SetPlan(std::move(plan));
+            aAct = act;
+        });
+        Client->SetPlanID(scripted ? 7001 : 7002);
+        ASSERT_EQ(Client->DBAct(), act);
+        ASSERT_TRUE(act->GetDirty());
+        const int before = act->Calculations;
+        EXPECT_DOUBLE_EQ(Client->GetRetireYOS(), scripted ? 20 : 25);
+        EXPECT_EQ(act->Calculations, before + (scripted ? 1 : 0));
+        EXPECT_EQ(act->GetDirty(), !scripted);
+        // 1 June 2003 through 15 June 2026: 23 years and 15 days.
+        EXPECT_DOUBLE_EQ(Client->CurrentYOS(), scripted ? 20 : 23 + 15 / 360.0);
+    }
 }
