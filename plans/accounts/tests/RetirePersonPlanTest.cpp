@@ -5,6 +5,7 @@
 
 #include "core/types/Clock.h"
 #include "core/types/IniFiles.h"
+#include "engine/accounts/ActRetireMonths.h"
 #include "engine/accounts/RetireActMgr.h"
 #include "engine/rules/LifeExpectancy.h"
 #include "plans/FundTypes.h"
@@ -360,4 +361,32 @@ TEST_F(RetirePersonPlanTest, ScriptsThatEndServiceRunBeforeTheYearsAreRead)
         // 1 June 2003 through 15 June 2026: 23 years and 15 days.
         EXPECT_DOUBLE_EQ(Client->CurrentYOS(), scripted ? 20 : 23 + 15 / 360.0);
     }
+}
+
+TEST_F(RetirePersonPlanTest, InvalidatingReachesTheAccountsExceptDuringACalculation)
+{
+    Client->SetPlanID(7001);
+    TDBAccount* act = Client->DBAct();
+    TSocialSecurityAct& ss = Client->SocialSecurity();
+    Client->SetPayrollIncome(Currency(6000));
+    ss.SetStartMethod(sssmRetireAge);
+    act->Calculate();
+    ss.Calculate();
+    ASSERT_FALSE(act->GetDirty());
+    ASSERT_FALSE(ss.GetDirty());
+    ASSERT_GT(ss.MonthlyValues().Count(), 0);
+
+    Home.Mgr.EnterCalcs();
+    Client->Invalidate();
+    Home.Mgr.ExitCalcs();
+    EXPECT_FALSE(act->GetDirty());
+    EXPECT_FALSE(ss.GetDirty());
+    EXPECT_GT(ss.MonthlyValues().Count(), 0);
+
+    Client->Invalidate();
+    EXPECT_TRUE(act->GetDirty());
+    EXPECT_TRUE(ss.GetDirty());
+    // The next read brings the rows back.
+    EXPECT_GT(ss.InitialValue(), Currency());
+    EXPECT_GT(ss.MonthlyValues().Count(), 0);
 }
