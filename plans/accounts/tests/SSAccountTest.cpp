@@ -64,6 +64,19 @@ protected:
         Spouse->SetHasSpouse(true);
     }
 
+    // Both claim at retirement; the client's benefit may go on to the
+    // spouse. True when the spouse's account then expects to survive.
+    bool ClaimWithSurvivorBenefit()
+    {
+        TSocialSecurityAct& client = Client->SocialSecurity();
+        TSocialSecurityAct& spouse = Spouse->SocialSecurity();
+        client.SetStartMethod(sssmRetireAge);
+        client.SetIncludeSurvivorBenes(true);
+        spouse.SetStartMethod(sssmRetireAge);
+        spouse.InitialValue();
+        return spouse.SurvivorActive();
+    }
+
     // The client's account in scenario mode with a scenario on aData: the
     // client files in March 2028 for 2,600.
     TSocialSecurityAct& ChooseScenario(TSocialSecurityData& aData, int aID)
@@ -316,11 +329,7 @@ TEST_F(SSAccountTest, SurvivorBenefitReplacesTheOwnWhileLarger)
     AddSpouse();
     TSocialSecurityAct& client = Client->SocialSecurity();
     TSocialSecurityAct& spouse = Spouse->SocialSecurity();
-    client.SetStartMethod(sssmRetireAge);
-    client.SetIncludeSurvivorBenes(true);
-    spouse.SetStartMethod(sssmRetireAge);
-    spouse.InitialValue();
-    ASSERT_TRUE(spouse.SurvivorActive());
+    ASSERT_TRUE(ClaimWithSurvivorBenefit());
     EXPECT_EQ(spouse.SpouseSSAct(), &client);
     client.InitialValue();
     EXPECT_FALSE(client.SurvivorActive());   // the client dies first
@@ -361,14 +370,16 @@ TEST_F(SSAccountTest, SurvivorBenefitSmallerThanTheOwnIsNotPaid)
     Spouse->SetPayrollIncome(Currency(9000));
     TSocialSecurityAct& client = Client->SocialSecurity();
     TSocialSecurityAct& spouse = Spouse->SocialSecurity();
-    client.SetStartMethod(sssmRetireAge);
-    client.SetIncludeSurvivorBenes(true);
-    spouse.SetStartMethod(sssmRetireAge);
-    spouse.InitialValue();
-    ASSERT_TRUE(spouse.SurvivorActive());
+    ASSERT_TRUE(ClaimWithSurvivorBenefit());
     const TDateTime date = LastDayOfMonthAfter(3, Client->RetireLifeExpectDate());
     const Currency own = spouse.MonthlyValues().ItemByDate(date)->TotalDist();
     ASSERT_GT(own, Currency());
+    client.InitialValue();
+    const int colas = CountDayOfYearBetween(1, 1, Client->RetireLifeExpectDate(), date);
+    const Currency survivor = SSActCents(client.MonthlyValues().Last()->TotalDist().ToDouble() *
+                                         spouse.SurvivorFactor() * std::pow(1.025, colas));
+    ASSERT_GT(survivor, Currency());
+    ASSERT_LT(survivor, own);
     EXPECT_EQ(Request(spouse, date), own);
 }
 
@@ -379,11 +390,7 @@ TEST_F(SSAccountTest, YoungSurvivorIsTreatedAsSixtyAndWaitsForSixty)
     AddSpouse(EncodeDate(1975, 1, 31), 90);
     TSocialSecurityAct& client = Client->SocialSecurity();
     TSocialSecurityAct& spouse = Spouse->SocialSecurity();
-    client.SetStartMethod(sssmRetireAge);
-    client.SetIncludeSurvivorBenes(true);
-    spouse.SetStartMethod(sssmRetireAge);
-    spouse.InitialValue();
-    ASSERT_TRUE(spouse.SurvivorActive());
+    ASSERT_TRUE(ClaimWithSurvivorBenefit());
     EXPECT_NEAR(spouse.SurvivorFactor(), 1 - 84 * 0.339 / 100, 1e-12);
     // Under 60 (2034): nothing, the own benefit has not started either.
     EXPECT_EQ(Request(spouse, EncodeDate(2034, 6, 30)), Currency());
