@@ -183,6 +183,8 @@ void TRetirePerson::Assign(const TRetirePersonBase& aItem)
     SetPlanID(src->FPlanID);
     if (src->FPension && FPension)
         FPension->Assign(*src->FPension);
+    // A copy, not an addition: copying again must not pile up accounts.
+    FPensionAccounts->Clear();
     for (const TPensionAccount* act : *src->FPensionAccounts)
         AddPensionAccount(act->PlanID());
 }

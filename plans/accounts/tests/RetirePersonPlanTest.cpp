@@ -312,6 +312,9 @@ TEST_F(RetirePersonPlanTest, CopyingAPersonCopiesThePlanChoiceAndTheAccounts)
     ASSERT_EQ(other.Client->PensionAccounts().Count(), 1);
     EXPECT_EQ(other.Client->PensionAccounts().Items(0)->PlanID(), 7002);
     EXPECT_EQ(other.Client->SocialSecurity().StartMethod(), sssmNoPenalty);
+    // Copying again replaces what the first copy added.
+    other.Client->Assign(*Client);
+    EXPECT_EQ(other.Client->PensionAccounts().Count(), 1);
 }
 
 TEST_F(RetirePersonPlanTest, ServiceEndsWhenTheDefinedBenefitPlanSaysSo)
