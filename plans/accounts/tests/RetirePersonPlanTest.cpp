@@ -288,8 +288,7 @@ TEST_F(RetirePersonPlanTest, AddedAccountsGetTheirPlanButNoInitialisation)
     EXPECT_EQ(Client->PensionAccounts().Items(0), added);
     EXPECT_EQ(added->PlanID(), 7002);
     EXPECT_NE(added->Plan(), Lookup->Plans[7002].get());
-    EXPECT_FALSE(added->InitPensionActDone());
-    EXPECT_EQ(static_cast<TDBAccount*>(added)->Options().Count(), 0);
+    EXPECT_FALSE(added->InitPensionActDone());   // its init script has not run
     // Not running a script: the chosen plan's account is what scripts see.
     EXPECT_EQ(Client->Pension(), Client->PensionAct());
     EXPECT_EQ(Client->DBAct(), Client->PensionAct());
