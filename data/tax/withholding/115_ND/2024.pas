@@ -1,4 +1,5 @@
-{ North Dakota withholding, tax year 2024: the year script of table 115.
+{ North Dakota withholding, tax years 2024 and 2025: the year script of
+  table 115 (the rule did not change, so both years name this file).
   A Form W-4 from 2019 or earlier takes the hidden tables S1 (single or
   head of household) and M1, whose allowance deduction comes off the annual
   wages; a Form W-4 from 2020 or later takes the visible tables, which
