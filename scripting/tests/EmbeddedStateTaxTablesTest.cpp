@@ -118,6 +118,7 @@ TEST_F(EmbeddedStateTaxTables, EachAuthoredTableLoadsItsYearBlocks)
         {100, u"Maine"_s, only2024, singleMarried, singleMarried},
         {104, u"Minnesota"_s, {u"2025"_s}, singleMarried, singleMarried, u"2025"_s},
         {108, u"Nebraska"_s, {u"2025"_s}, singleMarried, singleMarried, u"2025"_s},
+        {122, u"South Carolina"_s, {u"2025"_s}, {u"A"_s}, {u"A"_s}, u"2025"_s},
         {99, u"Louisiana"_s, {u"2025"_s}, {u"S"_s, u"M"_s, u"N"_s}, {u"S"_s, u"M"_s, u"N"_s}, u"2025"_s},
         {130, u"West Virginia"_s, to2025, {u"T"_s, u"O"_s}, {u"T"_s, u"O"_s}},
         {112, u"New Mexico"_s, {u"2025"_s, u"2026"_s}, {u"S"_s, u"M"_s, u"H"_s}, {u"S"_s, u"M"_s, u"H"_s}, u"2025"_s},
@@ -312,7 +313,7 @@ TEST_F(EmbeddedStateTaxTables, ElectedRateAndBracketStatesByTheirPublishedMethod
         ExpectWorked(c);
 }
 
-TEST_F(EmbeddedStateTaxTables, UtahNorthDakotaAndMaineRunTheirYearScripts)
+TEST_F(EmbeddedStateTaxTables, UtahNorthDakotaMaineAndSouthCarolinaRunTheirYearScripts)
 {
     const WorkedWage cases[] = {
         // Utah 2024: single, weekly 500: 26,000 x 4.55 % = 1,183.00, less the
@@ -353,6 +354,15 @@ TEST_F(EmbeddedStateTaxTables, UtahNorthDakotaAndMaineRunTheirYearScripts)
         {100, 2024, u"S"_s, 1, 0, 52000, 35250, 2132.00},
         {100, 2024, u"S"_s, 0, 0, 104000, 93322.775, 6179.18},
         {100, 2024, u"M"_s, 2, 0, 260000, 235191.30, 15828.80},
+        // South Carolina 2025, the published example: weekly 750, 3
+        // allowances: 39,000 - 3 x 4,860 - 10 % x 39,000 = 20,520; 428.10 +
+        // 6.2 % x (20,520 - 17,830) = 594.88. Biweekly 4,000, 1 allowance:
+        // the deduction stops at 7,300: 104,000 - 7,300 - 4,860 = 91,840;
+        // 428.10 + 6.2 % x 74,010 = 5,016.72. Weekly 300 with no allowance
+        // takes no deduction: 3 % x (15,600 - 3,560) = 361.20.
+        {122, 2025, u"A"_s, 3, 0, 39000, 20520, 594.88},
+        {122, 2025, u"A"_s, 1, 0, 104000, 91840, 5016.72},
+        {122, 2025, u"A"_s, 0, 0, 15600, 15600, 361.20},
     };
     for (const WorkedWage& c : cases)
         ExpectWorked(c);
