@@ -118,6 +118,8 @@ TEST_F(EmbeddedStateTaxTables, EachAuthoredTableLoadsItsYearBlocks)
         {100, u"Maine"_s, only2024, singleMarried, singleMarried},
         {104, u"Minnesota"_s, {u"2025"_s}, singleMarried, singleMarried, u"2025"_s},
         {108, u"Nebraska"_s, {u"2025"_s}, singleMarried, singleMarried, u"2025"_s},
+        {121, u"Rhode Island"_s, {u"2024"_s, u"2025"_s, u"2026"_s}, {u"A"_s}, {u"A"_s}},
+        {136, u"Vermont"_s, {u"2024"_s, u"2025"_s, u"2026"_s}, singleMarried, singleMarried},
         {122, u"South Carolina"_s, {u"2025"_s}, {u"A"_s}, {u"A"_s}, u"2025"_s},
         {99, u"Louisiana"_s, {u"2025"_s}, {u"S"_s, u"M"_s, u"N"_s}, {u"S"_s, u"M"_s, u"N"_s}, u"2025"_s},
         {130, u"West Virginia"_s, to2025, {u"T"_s, u"O"_s}, {u"T"_s, u"O"_s}},
@@ -300,6 +302,14 @@ TEST_F(EmbeddedStateTaxTables, ElectedRateAndBracketStatesByTheirPublishedMethod
         // 5.23 % x (73,280 - 60,360) = 2,830.33.
         {108, 2025, u"S"_s, 1, 0, 52000, 49640, 1992.61},
         {108, 2025, u"M"_s, 2, 0, 78000, 73280, 2830.33},
+        // Vermont 2024: single, 1 allowance, weekly 1,000: 52,000 - 5,100 =
+        // 46,900; 3.35 % x (46,900 - 3,700) = 1,447.20. Married, 2
+        // allowances, biweekly 4,000: 104,000 - 10,200 = 93,800; 2,678.33 +
+        // 6.6 % x (93,800 - 91,088) = 2,857.32. 2026: single, weekly 800:
+        // 3.35 % x (41,600 - 3,925) = 1,262.11.
+        {136, 2024, u"S"_s, 1, 0, 52000, 46900, 1447.20},
+        {136, 2024, u"M"_s, 2, 0, 104000, 93800, 2857.32},
+        {136, 2026, u"S"_s, 0, 0, 41600, 41600, 1262.11},
         // Louisiana 2025, the published examples: no standard deduction,
         // weekly 1,000: 52,000 x 3.09 % = 1,606.80 (30.90 a week); single,
         // biweekly 2,500: (65,000 - 12,500) x 3.09 % = 1,622.25 (62.39 a
@@ -313,7 +323,7 @@ TEST_F(EmbeddedStateTaxTables, ElectedRateAndBracketStatesByTheirPublishedMethod
         ExpectWorked(c);
 }
 
-TEST_F(EmbeddedStateTaxTables, UtahNorthDakotaMaineAndSouthCarolinaRunTheirYearScripts)
+TEST_F(EmbeddedStateTaxTables, YearScriptsOfUtahNorthDakotaMaineSouthCarolinaAndRhodeIsland)
 {
     const WorkedWage cases[] = {
         // Utah 2024: single, weekly 500: 26,000 x 4.55 % = 1,183.00, less the
@@ -363,6 +373,17 @@ TEST_F(EmbeddedStateTaxTables, UtahNorthDakotaMaineAndSouthCarolinaRunTheirYearS
         {122, 2025, u"A"_s, 3, 0, 39000, 20520, 594.88},
         {122, 2025, u"A"_s, 1, 0, 104000, 91840, 5016.72},
         {122, 2025, u"A"_s, 0, 0, 15600, 15600, 361.20},
+        // Rhode Island 2024: 1 exemption, weekly 1,000: 3.75 % x (52,000 -
+        // 1,000) = 1,912.50. 2 exemptions, weekly 5,210: 270,920 is within
+        // the exemption limit of 274,650: 7,587.88 + 5.99 % x (268,920 -
+        // 176,050) = 13,150.79; weekly 5,290 (275,080) is above it, so the
+        // exemptions drop: 7,587.88 + 5.99 % x (275,080 - 176,050) =
+        // 13,519.78. 2026: biweekly 4,001: 3,076.88 + 4.75 % x (104,026 -
+        // 82,050) = 4,120.74.
+        {121, 2024, u"A"_s, 1, 0, 52000, 51000, 1912.50},
+        {121, 2024, u"A"_s, 2, 0, 270920, 268920, 13150.79},
+        {121, 2024, u"A"_s, 2, 0, 275080, 275080, 13519.78},
+        {121, 2026, u"A"_s, 0, 0, 104026, 104026, 4120.74},
     };
     for (const WorkedWage& c : cases)
         ExpectWorked(c);

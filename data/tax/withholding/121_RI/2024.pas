@@ -1,0 +1,17 @@
+{ Rhode Island withholding, tax year 2024: the year script of table 121.
+  The exemption allowance ($1,000 for each exemption, from the status)
+  applies only up to annual wages of $274,650; above them no exemption is
+  taken. }
+uses TaxCalcClass, ScriptedFunctions;
+
+var
+  aFinished: Boolean;
+
+procedure BeforeCalculate;
+begin
+  if Taxes.Income > 274650 then
+    Taxes.Allow := 0;
+end;
+
+begin
+end.
