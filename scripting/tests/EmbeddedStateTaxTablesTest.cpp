@@ -116,8 +116,8 @@ TEST_F(EmbeddedStateTaxTables, EachAuthoredTableLoadsItsYearBlocks)
         {107, u"Montana"_s, only2024, {u"S"_s, u"M"_s, u"H"_s}, {u"S"_s, u"M"_s, u"H"_s}},
         {115, u"North Dakota"_s, to2025, {u"M"_s, u"H"_s, u"S"_s}, {u"M"_s, u"H"_s, u"S"_s, u"S1"_s, u"M1"_s}},
         {100, u"Maine"_s, only2024, singleMarried, singleMarried},
-        {104, u"Minnesota"_s, {u"2025"_s}, singleMarried, singleMarried, u"2025"_s},
-        {108, u"Nebraska"_s, {u"2025"_s}, singleMarried, singleMarried, u"2025"_s},
+        {104, u"Minnesota"_s, {u"2025"_s, u"2026"_s}, singleMarried, singleMarried, u"2025"_s},
+        {108, u"Nebraska"_s, {u"2025"_s, u"2026"_s}, singleMarried, singleMarried, u"2025"_s},
         {121, u"Rhode Island"_s, {u"2024"_s, u"2025"_s, u"2026"_s}, {u"A"_s}, {u"A"_s}},
         {136, u"Vermont"_s, {u"2024"_s, u"2025"_s, u"2026"_s}, singleMarried, singleMarried},
         {122, u"South Carolina"_s, {u"2025"_s}, {u"A"_s}, {u"A"_s}, u"2025"_s},
@@ -288,6 +288,9 @@ TEST_F(EmbeddedStateTaxTables, ElectedRateAndBracketStatesByTheirPublishedMethod
         // 6.8 % x (93,600 - 61,920) = 4,701.91.
         {104, 2025, u"S"_s, 1, 0, 52000, 46800, 2400.74},
         {104, 2025, u"M"_s, 2, 0, 104000, 93600, 4701.91},
+        // 2026: single, 1 allowance, weekly 1,000: 52,000 - 5,300 = 46,700;
+        // 1,782.09 + 6.8 % x (46,700 - 38,010) = 2,373.01.
+        {104, 2026, u"S"_s, 1, 0, 52000, 46700, 2373.01},
         // West Virginia 2024: two earners, 1 exemption, weekly 800: 41,600 -
         // 2,000 = 39,600; 929.63 + 4.72 % x (39,600 - 30,000) = 1,382.75.
         // One earner, 2 exemptions, biweekly 2,500: 65,000 - 4,000 = 61,000;
@@ -302,6 +305,9 @@ TEST_F(EmbeddedStateTaxTables, ElectedRateAndBracketStatesByTheirPublishedMethod
         // 5.23 % x (73,280 - 60,360) = 2,830.33.
         {108, 2025, u"S"_s, 1, 0, 52000, 49640, 1992.61},
         {108, 2025, u"M"_s, 2, 0, 78000, 73280, 2830.33},
+        // 2026: married, 2 allowances, biweekly 3,000: 78,000 - 4,880 =
+        // 73,120; 2,018.75 + 4.48 % x (73,120 - 62,530) = 2,493.18.
+        {108, 2026, u"M"_s, 2, 0, 78000, 73120, 2493.18},
         // Vermont 2024: single, 1 allowance, weekly 1,000: 52,000 - 5,100 =
         // 46,900; 3.35 % x (46,900 - 3,700) = 1,447.20. Married, 2
         // allowances, biweekly 4,000: 104,000 - 10,200 = 93,800; 2,678.33 +
