@@ -114,7 +114,11 @@ TEST_F(EmbeddedStateTaxTables, EachAuthoredTableLoadsItsYearBlocks)
         {126, u"Utah"_s, to2025, singleMarried, singleMarried},
         {117, u"Oklahoma"_s, only2024, singleMarried, singleMarried},
         {107, u"Montana"_s, only2024, {u"S"_s, u"M"_s, u"H"_s}, {u"S"_s, u"M"_s, u"H"_s}},
-        {115, u"North Dakota"_s, to2025, {u"M"_s, u"H"_s, u"S"_s}, {u"M"_s, u"H"_s, u"S"_s, u"S1"_s, u"M1"_s}},
+        {115,
+         u"North Dakota"_s,
+         {u"2024"_s, u"2025"_s, u"2026"_s},
+         {u"M"_s, u"H"_s, u"S"_s},
+         {u"M"_s, u"H"_s, u"S"_s, u"S1"_s, u"M1"_s}},
         {100, u"Maine"_s, only2024, singleMarried, singleMarried},
         {104, u"Minnesota"_s, {u"2025"_s, u"2026"_s}, singleMarried, singleMarried, u"2025"_s},
         {108, u"Nebraska"_s, {u"2025"_s, u"2026"_s}, singleMarried, singleMarried, u"2025"_s},
@@ -353,6 +357,12 @@ TEST_F(EmbeddedStateTaxTables, YearScriptsOfUtahNorthDakotaMaineSouthCarolinaAnd
         {115, 2024, u"S"_s, 2, 0, 78000, 78000, 506.51},
         {115, 2024, u"M"_s, 0, 0, 182000, 182000, 2699.66},
         {115, 2025, u"H"_s, 0, 0, 104000, 104000, 542.10},
+        // 2026: married filing jointly, weekly 3,000: 1.95 % x (156,000 -
+        // 57,500) = 1,920.75; with a Form W-4 from 2019 or earlier and 2
+        // allowances, weekly 1,500: 78,000 - 10,100 = 67,900; 1.95 % x
+        // (67,900 - 57,500) = 202.80.
+        {115, 2026, u"M"_s, 0, 0, 156000, 156000, 1920.75},
+        {115, 2026, u"M"_s, 2, 0, 78000, 67900, 202.80, true},
         // Form W-4 from 2019 or earlier: the single or head of household
         // table of that form, after 4,300 for each allowance. Weekly 1,234, 2
         // allowances: 64,168 - 8,600 = 55,568; 1.95 % x (55,568 - 54,450) =

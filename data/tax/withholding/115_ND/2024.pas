@@ -1,5 +1,5 @@
-{ North Dakota withholding, tax years 2024 and 2025: the year script of
-  table 115 (the rule did not change, so both years name this file).
+{ North Dakota withholding, tax years 2024 to 2026: the year script of
+  table 115 (the rule did not change, so every year names this file).
   A Form W-4 from 2019 or earlier takes the hidden tables S1 (single or
   head of household) and M1, whose allowance deduction comes off the annual
   wages; a Form W-4 from 2020 or later takes the visible tables, which
