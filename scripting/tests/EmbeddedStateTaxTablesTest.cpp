@@ -119,7 +119,7 @@ TEST_F(EmbeddedStateTaxTables, EachAuthoredTableLoadsItsYearBlocks)
          {u"2024"_s, u"2025"_s, u"2026"_s},
          {u"M"_s, u"H"_s, u"S"_s},
          {u"M"_s, u"H"_s, u"S"_s, u"S1"_s, u"M1"_s}},
-        {100, u"Maine"_s, only2024, singleMarried, singleMarried},
+        {100, u"Maine"_s, to2025, singleMarried, singleMarried},
         {104, u"Minnesota"_s, {u"2025"_s, u"2026"_s}, singleMarried, singleMarried, u"2025"_s},
         {108, u"Nebraska"_s, {u"2025"_s, u"2026"_s}, singleMarried, singleMarried, u"2025"_s},
         {121, u"Rhode Island"_s, {u"2024"_s, u"2025"_s, u"2026"_s}, {u"A"_s}, {u"A"_s}},
@@ -380,6 +380,13 @@ TEST_F(EmbeddedStateTaxTables, YearScriptsOfUtahNorthDakotaMaineSouthCarolinaAnd
         {100, 2024, u"S"_s, 1, 0, 52000, 35250, 2132.00},
         {100, 2024, u"S"_s, 0, 0, 104000, 93322.775, 6179.18},
         {100, 2024, u"M"_s, 2, 0, 260000, 235191.30, 15828.80},
+        // 2025: single, 1 allowance, weekly 1,000: 52,000 - 12,150 - 5,150 =
+        // 34,700; 1,554 + 6.75 % x (34,700 - 26,800) = 2,087.25. Married, 1
+        // allowance, biweekly 11,000: (350,050 - 286,000) / 150,000 = 0.427;
+        // 286,000 - 0.427 x 27,150 - 5,150 = 269,256.95; 8,057 + 7.15 % x
+        // (269,256.95 - 126,900) = 18,235.52.
+        {100, 2025, u"S"_s, 1, 0, 52000, 34700, 2087.25},
+        {100, 2025, u"M"_s, 1, 0, 286000, 269256.95, 18235.52},
         // South Carolina 2025, the published example: weekly 750, 3
         // allowances: 39,000 - 3 x 4,860 - 10 % x 39,000 = 20,520; 428.10 +
         // 6.2 % x (20,520 - 17,830) = 594.88. Biweekly 4,000, 1 allowance:
