@@ -120,7 +120,7 @@ TEST(TaxTableStore, TableListHasTheProgramsIdsNamesAndFlags)
         {89, "Federal 1040", "F2", false, 0, true, 0, 3},
         {116, "Ohio", "OH", true, 35, true, 0, 0},
         {120, "Rhode Island: % of Federal", "RI", false, 39, true, 0, 0},
-        {121, "Rhode Island", "RI", true, 39, true, 0, 0},
+        {121, "Rhode Island", "RI", true, 39, true, 0, 3},
         {127, "Vermont: % of Federal", "VT", false, 45, true, 0, 0},
         {131, "Wisconsin, Method A", "WI", true, 50, true, 0, 0},
         {135, "Wyoming", "WY", true, 51, true, 0, 2},
