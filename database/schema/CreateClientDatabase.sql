@@ -7,9 +7,9 @@
  * runner; the script therefore holds no CREATE DATABASE and no CONNECT.
  *
  * The result is the schema that the upgrade runner leaves after its last step,
- * 1231: every domain, table, primary key, generator, trigger, procedure, foreign
+ * 1232: every domain, table, primary key, generator, trigger, procedure, foreign
  * key and index, the lookup rows the steps insert, and one VersionInfo row for
- * every upgrade step number from 1001 to 1231, so that a new database opens
+ * every upgrade step number from 1001 to 1232, so that a new database opens
  * without any step running. Older databases are brought to the same schema by
  * the upgrade steps themselves.
  *
@@ -681,13 +681,13 @@ CREATE TABLE PaperTrailInfo (
   CONSTRAINT PaperTrailInfo_PK PRIMARY KEY (PaperTrail_ID)
 );
 
--- Columns handled by the program only by name: FEDERALEXEMPTIONS DM_INTEGER, TAXCREDIT_UNLIMITED
--- DM_TF, every other amount (TAXCREDIT, QUARTERLYPAYMENTS, SCHA_*, ADJ_*, ADDINC_*) DM_FLOAT.
+-- Columns handled by the program only by name: FEDERALEXEMPTIONS DM_INTEGER, every amount
+-- (TAXCREDIT, TAXCREDIT_UNLIMITED, QUARTERLYPAYMENTS, SCHA_*, ADJ_*, ADDINC_*) DM_FLOAT.
 CREATE TABLE PaycheckFederalInfo (
   PAYCHECKFEDERAL_ID DM_KEY,
   FEDERALEXEMPTIONS DM_INTEGER,
   TAXCREDIT DM_FLOAT,
-  TAXCREDIT_UNLIMITED DM_TF,
+  TAXCREDIT_UNLIMITED DM_FLOAT,
   QUARTERLYPAYMENTS DM_FLOAT,
   SCHA_MEDICAL DM_FLOAT,
   SCHA_STATETAX DM_FLOAT,
@@ -2674,7 +2674,7 @@ INSERT INTO StatusTypes (StatusType_Name) VALUES ('Inactive');
 COMMIT;
 
 /* ==================================================================== */
-/* One VersionInfo row per upgrade step: this database is at step 1231  */
+/* One VersionInfo row per upgrade step: this database is at step 1232  */
 /* ==================================================================== */
 
 INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1001, 1001, 'TUpdateEmloyerInfoDefaultPreTaxValues');
@@ -2892,4 +2892,5 @@ INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1228, 1
 INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1229, 1229, 'TCalculatorInputColumns');
 INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1230, 1230, 'TAgentNameColumns');
 INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1231, 1231, 'TSavingsOrigOwnerBirthYear');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1232, 1232, 'TPaycheckUnlimitedTaxCredit');
 COMMIT;

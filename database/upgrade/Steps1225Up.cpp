@@ -350,7 +350,8 @@ public:
     {
         if (!RequiresUpdate())
             return;
-        CreateDomainIfMissing(QStringLiteral("DM_VARCHAR50"), QStringLiteral("CREATE DOMAIN DM_VARCHAR50 AS VARCHAR(50)"));
+        CreateDomainIfMissing(QStringLiteral("DM_VARCHAR50"),
+                              QStringLiteral("CREATE DOMAIN DM_VARCHAR50 AS VARCHAR(50)"));
         AddMissingColumns(QStringLiteral("AgentInfo"), Columns());
         ReConnect();
     }
@@ -388,6 +389,40 @@ public:
     }
 };
 
+// PaycheckFederalInfo.TaxCredit_Unlimited holds the Form 1040 credits that
+// are added in full, an amount, but was made a one-character column: any
+// credit of 10 or more could not be stored. It becomes DM_FLOAT; a stored
+// single digit keeps its value, anything else (a flag letter, a blank)
+// reads 0.
+class TPaycheckUnlimitedTaxCredit : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1232; }
+    static QString ClassName() { return QStringLiteral("TPaycheckUnlimitedTaxCredit"); }
+    static QString Description() { return QStringLiteral("Paycheck Unlimited Tax Credit Amount"); }
+
+    bool RequiresUpdate() override
+    {
+        return FieldExists(QStringLiteral("PaycheckFederalInfo"), QStringLiteral("TaxCredit_Unlimited")) &&
+               !FieldHasDomain(QStringLiteral("PaycheckFederalInfo"), QStringLiteral("TaxCredit_Unlimited"),
+                               QStringLiteral("DM_FLOAT"));
+    }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        if (!RequiresUpdate())
+            return;
+        ExecSQL(QStringLiteral("update PaycheckFederalInfo set TaxCredit_Unlimited = null "
+                               "where TaxCredit_Unlimited is not null and TaxCredit_Unlimited not similar to '[0-9]'"));
+        SwitchFieldDomain(QStringLiteral("PaycheckFederalInfo"), QStringLiteral("TaxCredit_Unlimited"),
+                          QStringLiteral("DM_FLOAT"));
+        ExecSQL(
+            QStringLiteral("update PaycheckFederalInfo set TaxCredit_Unlimited = 0 where TaxCredit_Unlimited is null"));
+        ReConnect();
+    }
+};
+
 }   // namespace
 
 void AddDBUpdates1225Up(TDBUpgradeClassList& aList)
@@ -399,4 +434,5 @@ void AddDBUpdates1225Up(TDBUpgradeClassList& aList)
     aList.push_back(MakeDBUpgradeClass<TCalculatorInputColumns>());
     aList.push_back(MakeDBUpgradeClass<TAgentNameColumns>());
     aList.push_back(MakeDBUpgradeClass<TSavingsOrigOwnerBirthYear>());
+    aList.push_back(MakeDBUpgradeClass<TPaycheckUnlimitedTaxCredit>());
 }

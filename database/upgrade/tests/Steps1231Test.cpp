@@ -80,7 +80,7 @@ TEST_F(Step1231Test, NotNeededWithoutTheTable)
     EXPECT_FALSE(StepRequired(1231));
 }
 
-TEST_F(Step1231Test, RecordsItselfThroughTheRunnerAsTheNewestStep)
+TEST_F(Step1231Test, RecordsItselfThroughTheRunner)
 {
     TwoAccounts();
     CreateRunnerObjects();
@@ -92,7 +92,7 @@ TEST_F(Step1231Test, RecordsItselfThroughTheRunnerAsTheNewestStep)
     TRegisteredDBUpdates::GetDBUpdates(list);
     const int i = list.IndexByUpdateNumber(1231);
     ASSERT_GE(i, 0);
-    EXPECT_EQ(i, list.Count() - 1);
+    EXPECT_LT(i, list.IndexByUpdateNumber(1232));   // the unlimited tax credit's width follows
     EXPECT_EQ(Value("select Description from VersionInfo where Version_ID = 1231").toString(), list[i].ClassName);
     EXPECT_EQ(list[i].Description, "Savings Original Owner Birth Year");
 }
