@@ -35,6 +35,7 @@
 #include "plans/RetirePerson.h"
 #include "plans/contrib/ERContribDescrip.h"
 #include "plans/custom/LanguagesCustomBooks.h"
+#include "plans/library/PensionManager.h"
 #include "plans/ui/ScriptLog.h"
 #include "plans/ui/SetupQualifiedPlansForm.h"
 #include "platform/report/ReportFunctions.h"
@@ -127,6 +128,8 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterLanguagesCustomBooks();
     RegisterERContribBook();
     RegisterSetupQualifiedPlans();
+    // The plan library answers the main data module's plan names and lists.
+    RegisterPensionManagerServices();
     SetShowScriptLogCommand([] { ShowScriptLog(); });
     // Federal benefits and asset allocation.
     RegisterSetupAssetAlloc();
