@@ -10,19 +10,9 @@ file(COPY "${DATA}/" DESTINATION "${WORK}/src")
 
 include("${CMAKE_CURRENT_LIST_DIR}/ToolTestSupport.cmake")
 
-run(0 out "${TOOL}" --source "${WORK}/src" "${WORK}/first.dat")
-execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 1)
-file(TOUCH "${WORK}/src/catalogue.txt" "${WORK}/src/db-crediting-age.ini")
-run(0 out "${TOOL}" --source "${WORK}/src" "${WORK}/second.dat")
+two_runs_same_bytes("${TOOL}" "${WORK}/src" "${WORK}/first.dat" "${WORK}/second.dat" 50446972
+  "${WORK}/src/catalogue.txt" "${WORK}/src/db-crediting-age.ini")
 file(SHA256 "${WORK}/first.dat" first)
-file(SHA256 "${WORK}/second.dat" second)
-if(NOT first STREQUAL second)
-  message(FATAL_ERROR "two runs wrote different bytes")
-endif()
-file(READ "${WORK}/first.dat" head LIMIT 4 HEX)
-if(NOT head STREQUAL "50446972")
-  message(FATAL_ERROR "the library does not start with PDir: ${head}")
-endif()
 
 # Each fault: the catalogue changed one way, refused with its message, the
 # library written before kept.

@@ -2,6 +2,7 @@
 
 #include "core/NumberRoutines.h"
 #include "core/StreamValues.h"
+#include "core/types/Fields.h"
 #include "core/types/IniFiles.h"
 #include "plans/library/DataTemplates.h"
 #include "plans/library/PlanText.h"
@@ -114,6 +115,41 @@ TPensionPlanAbstract::TPensionPlanAbstract(int aPlanID, const QString& aPlanName
       FCategory(aCategory), FVisible(aVisible), FPrimaryGroupID(aPrimaryGroupID), FSecondaryGroupID(aSecondaryGroupID),
       FTertiaryGroupID(aTertiaryGroupID), FGroupName(aGroupName)
 {}
+
+const TEnumNames<TPensionPlanDataSource>& PensionPlanDataSourceNames()
+{
+    static const TEnumNames<TPensionPlanDataSource> names{
+        {ppdsDB, u"ppdsDB"_s, u"Library"_s},
+        {ppdsFile, u"ppdsFile"_s, u"File"_s},
+    };
+    return names;
+}
+
+const TFields<TPensionPlanAbstract>& TPensionPlanAbstract::Fields()
+{
+    using F = TFieldRow<TPensionPlanAbstract>;
+    using A = TPensionPlanAbstract;
+    static const TFields<TPensionPlanAbstract> fields{
+        F{u"PlanID"_s, &A::PlanID, &A::SetPlanID, u"Plan ID"_s},
+        F{u"PlanName"_s, &A::PlanName, &A::SetPlanName, u"Plan Name"_s},
+        F{u"StateID"_s, &A::StateID, &A::SetStateID, u"State"_s},
+        F{u"PlanType"_s, &A::PlanType, &A::SetPlanType, PensionPlanTypeNames(), u"Type"_s},
+        F{u"Country"_s, &A::Country, &A::SetCountry, PensionPlanCountryNames(), u"Country"_s},
+        F{u"Category"_s, &A::Category, &A::SetCategory, PensionPlanCategoryNames(), u"Category"_s},
+        F{u"Visible"_s, &A::Visible, &A::SetVisible, u"Visible"_s},
+        F{u"UpdateDateTime"_s, TFieldKind::Date, &A::UpdateDateTime, &A::SetUpdateDateTime, u"Updated"_s},
+        F{u"CustomPensionForm"_s, &A::CustomPensionForm, &A::SetCustomPensionForm, u"Custom Form"_s},
+        F{u"OptionsPensionPlanId"_s, &A::OptionsPensionPlanId, &A::SetOptionsPensionPlanId},
+        F{u"PensionCalcPensionPlanId"_s, &A::PensionCalcPensionPlanId, &A::SetPensionCalcPensionPlanId},
+        F{u"TerminologyPlanID"_s, &A::TerminologyPlanID, &A::SetTerminologyPlanID},
+        F{u"DataSource"_s, &A::DataSource, &A::SetDataSource, PensionPlanDataSourceNames(), u"Source"_s},
+        F{u"PrimaryGroupID"_s, &A::PrimaryGroupID, &A::SetPrimaryGroupID},
+        F{u"SecondaryGroupID"_s, &A::SecondaryGroupID, &A::SetSecondaryGroupID},
+        F{u"TertiaryGroupID"_s, &A::TertiaryGroupID, &A::SetTertiaryGroupID},
+        F{u"GroupName"_s, &A::GroupName, &A::SetGroupName, u"Group"_s},
+    };
+    return fields;
+}
 
 void TPensionPlanAbstract::Assign(const TPensionPlanAbstract& aSource)
 {

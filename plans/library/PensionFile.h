@@ -51,6 +51,10 @@
 
 class QIODevice;
 class TCustomIniFile;
+template <class T>
+class TFields;
+template <class E>
+class TEnumNames;
 class TDataTemplate;
 class TDataTemplates;
 
@@ -65,6 +69,7 @@ enum TPensionPlanDataSource
     ppdsDB = 0,
     ppdsFile = 1
 };
+const TEnumNames<TPensionPlanDataSource>& PensionPlanDataSourceNames();
 
 enum TGroupItemType
 {
@@ -91,6 +96,10 @@ public:
     TPensionPlanAbstract(int aPlanID, const QString& aPlanName, const QString& aGroupName, int aTertiaryGroupID,
                          int aSecondaryGroupID, int aPrimaryGroupID, TPensionPlanType aPlanType, int aStateID,
                          TPensionPlanCategory aCategory, TPensionPlanCountry aCountry, bool aVisible);
+
+    // The catalogue values as plan lists show them (Data and the file are
+    // not columns).
+    static const TFields<TPensionPlanAbstract>& Fields();
 
     // Copies every field.
     void Assign(const TPensionPlanAbstract& aSource);

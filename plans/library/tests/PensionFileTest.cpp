@@ -4,6 +4,7 @@
 #include "core/NumberRoutines.h"
 #include "core/StreamValues.h"
 #include "core/types/Clock.h"
+#include "core/types/Fields.h"
 #include "core/types/IniFiles.h"
 #include "plans/DataBlock.h"
 #include "plans/library/DataTemplates.h"
@@ -565,4 +566,43 @@ TEST(PensionFileShipped, TheResourceHoldsTheCataloguedTexts)
     QStringList states;
     catalogue.ReadSectionValues(u"States"_s, states);
     EXPECT_EQ(reader.States()->Count(), states.size());
+}
+
+TEST(PensionFileRecords, FieldTableReachesEveryCatalogueValue)
+{
+    TPensionPlanAbstract entry;
+    const TFields<TPensionPlanAbstract>& fields = TPensionPlanAbstract::Fields();
+    struct Case
+    {
+        const char* Name;
+        QVariant Value;
+    };
+    const Case cases[] = {{"PlanID", 641},
+                          {"PlanName", u"County Plan"_s},
+                          {"StateID", 23},
+                          {"PlanType", int(pptDC)},
+                          {"Country", int(ppcCanada)},
+                          {"Category", int(ppcGeneric)},
+                          {"Visible", true},
+                          {"UpdateDateTime", 46012.0},
+                          {"CustomPensionForm", true},
+                          {"OptionsPensionPlanId", 700},
+                          {"PensionCalcPensionPlanId", 701},
+                          {"TerminologyPlanID", 702},
+                          {"DataSource", int(ppdsFile)},
+                          {"PrimaryGroupID", 4},
+                          {"SecondaryGroupID", 5},
+                          {"TertiaryGroupID", 6},
+                          {"GroupName", u"Tier 1"_s}};
+    for (const Case& c : cases)
+    {
+        const TFieldDef* row = fields.Find(QString::fromLatin1(c.Name));
+        ASSERT_TRUE(row) << c.Name;
+        EXPECT_TRUE(row->Set(&entry, TFieldValue::FromVariant(row->Kind(), c.Value))) << c.Name;
+        EXPECT_EQ(row->Get(&entry).ToVariant(), c.Value) << c.Name;
+    }
+    EXPECT_EQ(entry.Category(), ppcGeneric);
+    EXPECT_EQ(entry.UpdateDateTime(), 46012.0);
+    EXPECT_EQ(fields.Find(u"UpdateDateTime"_s)->Kind(), TFieldKind::Date);
+    EXPECT_EQ(fields.Find(u"Data"_s), nullptr);
 }

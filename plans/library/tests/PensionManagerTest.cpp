@@ -263,6 +263,14 @@ TEST_F(PensionManagerTest, ALibraryWithoutPlans)
     TPensionManager manager;
     UseFile(manager, library.Write());
     EXPECT_EQ(manager.LastUpdated(), 0);
+    // The About box's date: 0 (N/A) also when there is no library at all.
+    TPensionManager none;
+    none.SetPensionSource(psNone);
+    EXPECT_EQ(none.LastUpdatedOrNone(), 0);
+    TTestLibrary dated(
+        {{1, "One", pptDB, 0, true, ppcUS, ppcState, 46000}, {2, "Two", pptDB, 0, false, ppcUS, ppcState, 46200.25}});
+    UseFile(manager, dated.Write());
+    EXPECT_EQ(manager.LastUpdatedOrNone(), 46200.25);   // hidden plans count too
     TPensionPlanGroups groups;
     manager.GetPensionGroups(groups);
     EXPECT_EQ(groups.Count(), 0);
@@ -422,6 +430,14 @@ TEST_F(PensionManagerTest, AnswersToTheMainDataModule)
         EXPECT_EQ(entry.DefinedBenefit, entry.PlanID != 12);
     }
     EXPECT_EQ(ids, (std::vector<int>{11, 12, 15, 10}));   // US plans, in name order
+
+    // The plan settings' state list narrows the picker.
+    const std::unique_ptr<IMasterPlanServices> ofState5 = TPensionManagerPlanServices::Create(manager, {}, {}, [] {
+        return TPensionPlanFilter{false, {}, {5}, false};
+    });
+    ASSERT_EQ(ofState5->GetPensionPlans().size(), 1u);
+    EXPECT_EQ(ofState5->GetPensionPlans().front().PlanID, 10);
+    EXPECT_FALSE(ofState5->AppendPlanNameWithID());
 
     // No library: no plans, and the main data module carries on.
     TPensionManager none;
