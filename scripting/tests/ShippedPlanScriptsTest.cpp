@@ -11,15 +11,20 @@
 #include "plans/RetirePerson.h"
 #include "plans/accounts/DBAccount.h"
 #include "plans/accounts/DBActOptions.h"
+#include "plans/accounts/DBEarlyRetire.h"
 #include "plans/library/PensionFactory.h"
 #include "plans/model/PensionPlan.h"
+#include "plans/model/PlanTypes.h"
 #include "scripting/ScriptingRegistration.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -42,6 +47,37 @@ protected:
         Client.SetPayrollIncome(Currency(7500));
         Client.SetRaises(3);
         Spouse.SetDOB(EncodeDate(1966, 11, 2));
+        Client.SetPreRetireCOLA(2.5);
+        const QDir dir(QStringLiteral(PELX_PLAN_TEXTS_DIR));
+        QFile file(dir.filePath(u"catalogue.txt"_s));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        TMemIniFile catalogue;
+        catalogue.SetText(QString::fromUtf8(file.readAll()));
+        QStringList lines;
+        catalogue.ReadSectionValues(u"Plans"_s, lines);
+        for (const QString& line : lines)
+            Texts[line.section(u'=', 0, 0).toInt()] = dir.filePath(line.section(u'=', 1));
+        // Redirected sections are fetched by plan ID, as the library does.
+        Factory.SetPensionLoader([this](int aPlanID, TMemIniFile& aIni) { ReadText(aPlanID, aIni); });
+    }
+
+    void ReadText(int aPlanID, TMemIniFile& aIni) const
+    {
+        const auto found = Texts.find(aPlanID);
+        ASSERT_NE(found, Texts.end()) << aPlanID;
+        QFile file(found->second);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << found->second.toStdString();
+        aIni.FromAnsi(file.readAll());
+    }
+
+    // The catalogue's plan aPlanID on the client's account, calculated.
+    std::unique_ptr<TDBAccount> Calculated(int aPlanID)
+    {
+        auto act = std::make_unique<TDBAccount>(&Mgr, &Client);
+        act->SetPlan(Factory.CreatePension(aPlanID));
+        act->Initialize();
+        act->Calculate();
+        return act;
     }
 
     TFixedClock Clock{EncodeDate(2026, 6, 15)};
@@ -51,29 +87,31 @@ protected:
     TLifeExpectancyValues Life;
     TRetirePerson Client{&Mgr, &Life, csClient};
     TRetirePerson Spouse{&Mgr, &Life, csSpouse};
+    std::map<int, QString> Texts;   // the catalogue's plans: ID, text file
+    TPensionFactory Factory;
 };
 
 }   // namespace
 
 TEST_F(ShippedPlanScriptsTest, EveryShippedPensionPlanCalculatesWithoutAScriptError)
 {
-    const QDir dir(QStringLiteral(PELX_PLAN_TEXTS_DIR));
-    const QStringList files = dir.entryList({u"*.ini"_s}, QDir::Files, QDir::Name);
-    ASSERT_FALSE(files.isEmpty());
+    ASSERT_FALSE(Texts.empty());
     int pensions = 0;
     int scripted = 0;
-    for (const QString& name : files)
+    for (const auto& [planID, path] : Texts)
     {
+        const QString name = QFileInfo(path).fileName();
         SCOPED_TRACE(name.toStdString());
-        QFile file(dir.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         TMemIniFile text;
-        text.FromAnsi(file.readAll());
-        if (text.ReadInteger(u"Main"_s, u"PlanType"_s, 0) != 1)
+        ReadText(planID, text);
+        // The federal annuities' rules are not plan text: their texts only
+        // name them.
+        if (text.ReadInteger(u"Main"_s, u"PlanType"_s, 0) != 1 || planID == CSRS_ID || planID == FERS_ID ||
+            planID == CSRS_OFFSET_ID)
             continue;
         ++pensions;
         auto act = std::make_unique<TDBAccount>(&Mgr, &Client);
-        act->SetPlan(TPensionFactory().CreatePension(7100 + pensions, text));
+        act->SetPlan(Factory.CreatePension(planID, text));
         act->Initialize();
         if (act->Plan()->CustomPensionCalcs().HasCustomCalcs())
             ++scripted;
@@ -91,8 +129,116 @@ TEST_F(ShippedPlanScriptsTest, EveryShippedPensionPlanCalculatesWithoutAScriptEr
             EXPECT_NEAR(act->CreditingValue(), 52.5 + 1.9 * (yos - 25), 1e-4);
             EXPECT_DOUBLE_EQ(act->Options()[1]->PercentOfPrimary(), 90);
         }
+        if (name == u"db-fas-limit-inflated-options.ini"_s)
+        {
+            // Its editable options take their percent of the primary
+            // benefit from their scripts.
+            ASSERT_EQ(act->Options().Count(), 4);
+            EXPECT_DOUBLE_EQ(act->Options()[1]->PercentOfPrimary(), 90);
+            EXPECT_DOUBLE_EQ(act->Options()[2]->PercentOfPrimary(), 95);
+            EXPECT_DOUBLE_EQ(act->Options()[3]->PercentOfPrimary(), 85);
+        }
         Ui.Errors.clear();
     }
     EXPECT_GT(pensions, 0);
     EXPECT_GT(scripted, 0);   // the check reaches plan scripts at all
+}
+
+// Each limit method caps the member's final average salary (about $85,000
+// here) at the figure its text gives for the year of retirement.
+TEST_F(ShippedPlanScriptsTest, FinalAverageSalaryLimitsAsTheTextsGiveThem)
+{
+    const int year = Client.RetireYear();
+    ASSERT_EQ(year, 2026);
+    const struct
+    {
+        int PlanID;
+        double Limit;   // the text's figure, grown as its method says
+    } cases[] = {
+        {5015, 60000},                                              // fixed
+        {5016, std::round(50000 * std::pow(1.03, year - 2020))},    // 3 % a year from 2020
+        {5017, std::round(70000 * std::pow(1.025, year - 2024))},   // the pre-retirement COLA from 2024
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.PlanID);
+        const std::unique_ptr<TDBAccount> act = Calculated(c.PlanID);
+        ASSERT_GT(act->FASCalc(), Currency(c.Limit));   // the limit binds
+        EXPECT_EQ(act->FAS(), Currency(c.Limit));
+    }
+}
+
+// The options of plan 5015 are plan 5003's: its table option by the two ages.
+TEST_F(ShippedPlanScriptsTest, RedirectedOptionsComeFromTheNamedPlan)
+{
+    const std::unique_ptr<TDBAccount> act = Calculated(5015);
+    const TDBPlan& plan = act->DBPlan();
+    ASSERT_EQ(plan.Options().Count(), 1);
+    EXPECT_EQ(plan.Options()[0]->Name(), u"Option 2 - 100% Joint Survivor (Table)"_s);
+    EXPECT_EQ(plan.Options()[0]->Table().SpouseAges(), (std::vector<int>{58, 60, 62}));
+    EXPECT_EQ(plan.PrimaryOption().Name(), u"Service Retirement Allowance"_s);
+}
+
+// The teachers' plan: service credit times the age factor of the age
+// completed at retirement, times final compensation; no other reduction
+// before 62. Service counts up to the retirement date.
+TEST_F(ShippedPlanScriptsTest, TeachersPlanAgeFactorsByRetirementAge)
+{
+    const struct
+    {
+        int Age;
+        double Factor;   // percent of final compensation a year of service
+    } cases[] = {{55, 1.16}, {58, 1.52}, {62, 2}, {64, 2.27}, {66, 2.4}};
+    // A teacher first hired in 2013, so every age is still ahead.
+    Client.SetDOB(EncodeDate(1975, 3, 10));
+    Client.SetDOE(EncodeDate(2013, 8, 1));
+    double previousYOS = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Age);
+        Client.SetRetireAgeInt(c.Age);
+        const std::unique_ptr<TDBAccount> act = Calculated(CA_STRS_PENSION_PLAN);
+        EXPECT_TRUE(act->RetireAllowed());
+        EXPECT_DOUBLE_EQ(act->FinalYearCrediting(), c.Factor);
+        EXPECT_GT(act->CreditingYOS(), previousYOS);
+        previousYOS = act->CreditingYOS();
+        EXPECT_NEAR(act->CreditingValue(), act->CreditingYOS() * c.Factor, 1e-4);
+        // A year of the monthly benefit, each month to the cent.
+        EXPECT_NEAR(act->PrePenaltyValue().ToDouble(), act->CreditingValue() / 100 * act->FAS().ToDouble(), 0.06);
+    }
+}
+
+// Its annual benefit adjustment: 2 % of the initial allowance each
+// September from the first anniversary on, not compounded.
+TEST_F(ShippedPlanScriptsTest, TeachersPlanBenefitAdjustmentIsSimple)
+{
+    const std::unique_ptr<TDBAccount> act = Calculated(CA_STRS_PENSION_PLAN);
+    const Currency base(3000);
+    const Currency step(base.ToDouble() * 0.02);
+    // Retired in June 2026: nothing in September 2026, one step in
+    // September 2027 and a second equal one in September 2028.
+    EXPECT_EQ(act->COLAThrough(base, EncodeDate(2026, 10, 1)), base);
+    EXPECT_EQ(act->COLAThrough(base, EncodeDate(2027, 10, 1)), base + step);
+    EXPECT_EQ(act->COLAThrough(base, EncodeDate(2028, 10, 1)), base + step + step);
+}
+
+// Plan 5016 reduces an early benefit by 0.4 % for each month before 60, for
+// up to 60 months.
+TEST_F(ShippedPlanScriptsTest, EarlyPenaltyByTheMonth)
+{
+    Client.SetDOB(EncodeDate(1975, 3, 10));
+    Client.SetDOE(EncodeDate(2005, 1, 1));
+    const int ages[] = {56, 58, 60};
+    for (const int age : ages)
+    {
+        SCOPED_TRACE(age);
+        Client.SetRetireAgeInt(age);
+        const std::unique_ptr<TDBAccount> act = Calculated(5016);
+        const TDBEarlyRetire& early = act->EarlyRetire();
+        const int months = early.MonthsEarly();
+        EXPECT_GT(months, (59 - age) * 12);
+        EXPECT_LE(months, (60 - age) * 12);
+        EXPECT_NEAR(early.PenaltyPercent(), 0.4 * months, 1e-9);
+        EXPECT_NEAR(early.PenaltyValue().ToDouble(), act->PrePenaltyValue().ToDouble() * 0.004 * months, 0.01);
+    }
 }

@@ -9,6 +9,8 @@
 #include "plans/contrib/EEContrib.h"
 #include "plans/custom/CustomCalcIncludes.h"
 #include "plans/custom/CustomCalcTables.h"
+#include "plans/library/PensionFactory.h"
+#include "plans/library/PensionManager.h"
 #include "plans/library/PlanText.h"
 #include "plans/library/PlanTextReader.h"
 #include "plans/model/DBCOLA.h"
@@ -24,6 +26,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <set>
 
 using namespace Qt::StringLiterals;
@@ -420,12 +424,14 @@ TEST(PlanTextFiles, EveryTextReads)
         SCOPED_TRACE(file.toStdString());
         const auto ini = LoadPlan(file);
         const int type = ini->ReadInteger(u"Main"_s, u"PlanType"_s, 0);
-        ASSERT_TRUE(type == pptDB || type == pptDC);
+        ASSERT_TRUE(type == pptNone || type == pptDB || type == pptDC);
         std::unique_ptr<TPensionPlan> plan;
         if (type == pptDB)
             plan = std::make_unique<TDBPlan>();
-        else
+        else if (type == pptDC)
             plan = std::make_unique<TDCPlan>();
+        else
+            plan = std::make_unique<TPensionPlan>();
         EXPECT_NO_THROW(ReadPlanText(*ini, *plan));
         EXPECT_FALSE(plan->PlanName().isEmpty());
     }
@@ -550,6 +556,29 @@ TEST(PlanTextFiles, OptionKinds)
         for (const TDBPlanOption* option : parts->Plan.Options())
             EXPECT_EQ(option->GuaranteeCount(), 120) << option->Name().toStdString();
     }
+    {
+        // Scripted options whose percents or survivor dollars the adviser
+        // may edit.
+        const auto parts = ReadDB(*LoadPlan(u"db-fas-limit-inflated-options.ini"_s));
+        const TDBPlan& plan = parts->Plan;
+        const struct
+        {
+            int ID;
+            bool Primary, Client, Spouse, SpouseDollar;
+        } edits[] = {{1, false, true, true, false}, {2, false, false, false, true}, {3, true, false, false, false}};
+        for (const auto& e : edits)
+        {
+            const TDBPlanOption* option = plan.Options().ByID(e.ID);
+            ASSERT_NE(option, nullptr) << e.ID;
+            EXPECT_TRUE(option->Scripted()) << e.ID;   // the edit flags belong to scripted options
+            EXPECT_EQ(option->EditPrimaryPercent, e.Primary) << e.ID;
+            EXPECT_EQ(option->EditClientPercent, e.Client) << e.ID;
+            EXPECT_EQ(option->EditSpousePercent, e.Spouse) << e.ID;
+            EXPECT_EQ(option->EditSpouseDollar, e.SpouseDollar) << e.ID;
+            EXPECT_TRUE(option->Editable() || e.SpouseDollar) << e.ID;
+        }
+        EXPECT_DOUBLE_EQ(plan.Options().ByID(1)->MinCustomSpousePercent, 25);
+    }
 }
 
 TEST(PlanTextFiles, PrintingTermsAndCashAccount)
@@ -639,6 +668,21 @@ TEST(PlanTextFiles, DefinedContributionPlansReadAsWritten)
          {0.06, 0.04},
          1},
         {"dc-403b-agent-entered.ini", ptmTierredIncome, 0, 0, true, true, 2, true, etmNone, {}, {}, 0},
+        {"dc-employer-yos-tiers.ini",
+         ptmPercent,
+         5,
+         0,
+         false,
+         true,
+         0,
+         false,
+         etmYOS,
+         {3, 10, 99},
+         {0.02, 0.04, 0.06},
+         2},
+        // A cash-balance plan: pay credits by age into the employer's
+        // cash-balance fund, no member contributions.
+        {"dc-cash-balance.ini", ptmNone, 0, 0, false, false, 0, false, etmAge, {39, 49, 99}, {0.03, 0.04, 0.05}, 13},
     };
     for (const DCFileCase& c : cases)
     {
@@ -693,3 +737,96 @@ TEST(PlanTextFiles, MoneyPurchaseWageBaseSplit)
 }
 
 }   // namespace
+
+// The plans as the program meets them: from the embedded library, with its
+// map, its data templates and the sections one plan takes from another.
+TEST(PlanTextFiles, AuthoredPlansFromTheEmbeddedLibrary)
+{
+    TPensionManager manager;
+    TPensionFactory factory;
+    factory.SetPensionLoader([&](int aID, TMemIniFile& aIni) { manager.GetPlanData(aID, {}, {}, aIni); });
+
+    const struct
+    {
+        int PlanID;
+        TPensionPlanType Type;
+        TPensionPlanCategory Category;
+        const char* Name;
+    } listed[] = {
+        {NO_PENSION_FILE, pptNone, ppcGeneric, "No Pension"},
+        {CSRS_ID, pptDB, pccFederal, "Civil Service Retirement System (CSRS)"},
+        {FERS_ID, pptDB, pccFederal, "Federal Employees Retirement System (FERS)"},
+        {CSRS_OFFSET_ID, pptDB, pccFederal, "Civil Service Retirement System Offset (CSRS Offset)"},
+        {CA_STRS_PENSION_PLAN, pptDB, ppcState, "California State Teachers' Retirement System (CalSTRS 2% at 62)"},
+    };
+    for (const auto& c : listed)
+    {
+        SCOPED_TRACE(c.PlanID);
+        EXPECT_EQ(manager.PlanName(c.PlanID), QString::fromUtf8(c.Name));
+        EXPECT_EQ(manager.PlanType(c.PlanID), c.Type);
+        const std::unique_ptr<TPensionPlan> plan = factory.CreatePension(c.PlanID);
+        EXPECT_EQ(plan->PlanType(), c.Type);
+        EXPECT_EQ(plan->PlanCategory(), c.Category);
+    }
+    EXPECT_TRUE(manager.ReadErrors().isEmpty());
+
+    // A retired ID reaches the plan that replaced it.
+    EXPECT_EQ(manager.PlanMappingPlanId(5098), 5015);
+
+    // The COLA terms of plan 5016 are the library's template, not its text's.
+    EXPECT_FALSE(LoadPlan(u"db-fas-limit-indexed-template.ini"_s)->SectionExists(u"COLAReqs"_s));
+    {
+        const std::unique_ptr<TPensionPlan> plan = factory.CreatePension(5016);
+        const TDBCOLA& cola = dynamic_cast<const TDBPlan&>(*plan).COLA();
+        EXPECT_EQ(cola.Method, comFlatRate);
+        EXPECT_DOUBLE_EQ(cola.Rate(), 2);
+        EXPECT_EQ(cola.Month, dbcmSep);
+        EXPECT_FALSE(cola.Prorate);
+    }
+
+    // Plan 5015 takes its options from plan 5003 and its terms from 5009.
+    {
+        const std::unique_ptr<TPensionPlan> plan = factory.CreatePension(5015);
+        const auto& db = dynamic_cast<const TDBPlan&>(*plan);
+        ASSERT_EQ(db.Options().Count(), 1);
+        EXPECT_EQ(db.Options()[0]->Table().ClientAges(), (std::vector<int>{60, 62}));
+        EXPECT_FLOAT_EQ(db.Options()[0]->Table().Value(1, 1), 0.895f);
+        ASSERT_NE(db.Terms().GetByType(dbptFAS), nullptr);
+        EXPECT_EQ(db.Terms().GetByType(dbptFAS)->NewTerm, u"Highest Average Salary"_s);
+        EXPECT_EQ(db.Crediting().First()->FASLimitMethod, faslmFixedDollar);
+    }
+}
+
+// Every final average salary limit method, each from its own text.
+TEST(PlanTextFiles, FASLimitMethods)
+{
+    const struct
+    {
+        const char* File;
+        TDBFASLimitMethod Method;
+        double Dollar, COLA;
+        int BaseYear;
+    } cases[] = {
+        {"db-crediting-age.ini", faslmNone, 0, 0, 0},
+        {"db-fas-limit-fixed-redirect.ini", faslmFixedDollar, 60000, 0, 0},
+        {"db-fas-limit-indexed-template.ini", faslmIndexedDollar, 50000, 3, 2020},
+        {"db-fas-limit-inflated-options.ini", faslmInflatedDollar, 70000, 0, 2024},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.File);
+        const auto parts = ReadDB(*LoadPlan(QString::fromLatin1(c.File)));
+        const TDBCrediting& rules = *parts->Crediting.First();
+        EXPECT_EQ(rules.FASLimitMethod, c.Method);
+        EXPECT_EQ(rules.FASLimitValue, Currency(c.Dollar));
+        EXPECT_DOUBLE_EQ(rules.FASLimitCOLA, c.COLA);
+        EXPECT_EQ(rules.FASLimitBaseYear, c.BaseYear);
+    }
+    // Grown for a retirement in 2026: by the plan's 3 % from 2020, by the
+    // projection's 2.5 % from 2024.
+    const auto indexed = ReadDB(*LoadPlan(u"db-fas-limit-indexed-template.ini"_s));
+    EXPECT_EQ(indexed->Crediting.First()->FASLimit(2026, 2.5), std::round(50000 * std::pow(1.03, 6)));
+    const auto inflated = ReadDB(*LoadPlan(u"db-fas-limit-inflated-options.ini"_s));
+    EXPECT_EQ(inflated->Crediting.First()->FASLimit(2026, 2.5), std::round(70000 * std::pow(1.025, 2)));
+    EXPECT_EQ(inflated->Crediting.First()->FASLimit(2024, 2.5), 70000.0);
+}
