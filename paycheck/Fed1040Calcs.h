@@ -113,7 +113,7 @@ public:
     void SetUseYTD(bool aValue);
     // Whether a return of aScenario counts year-to-date values: the
     // current scenario asks OnGetActiveScenario which one the window shows.
-    bool ScenarioUsesYTD(TPaycheckIllustrationType aScenario);
+    bool ScenarioUsesYTD(TPaycheckIllustrationType aScenario) const;
     bool HasYTDValues() const;
     // The last person the returns project.
     TClientSpouse HighCS() const { return FIncludeSpousePaycheck ? csSpouse : csClient; }

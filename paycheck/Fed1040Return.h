@@ -249,7 +249,7 @@ public:
 
     // Marks this return dirty, then copies the incomes, both logs, the tax
     // withheld and due, the saver's credit and the credit to TSA amounts.
-    void Assign(TFed1040Return& aFedCalcs);
+    void Assign(const TFed1040Return& aFedCalcs);
     void Invalidate() { FDirty = true; }
     bool Dirty() const { return FDirty; }
     // Runs the calculation now.
