@@ -87,8 +87,8 @@ TFed1040Calcs::TFed1040Calcs(const TPaycheckCalcs& aPaychecks)
     FProposed2 = make(pitProposed2);
     FWholeYear = make(pitWholeYear);
     FPartialYear = make(pitPartialYear);
-    FReturns = {FCurrent.get(), FMaximum.get(), FProposed1.get(), FProposed2.get(), FWholeYear.get(),
-                FPartialYear.get()};
+    FReturns = {FCurrent.get(),   FMaximum.get(),   FProposed1.get(),
+                FProposed2.get(), FWholeYear.get(), FPartialYear.get()};
 }
 
 TFed1040Calcs::~TFed1040Calcs()

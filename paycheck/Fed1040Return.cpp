@@ -57,7 +57,7 @@ Currency SaltCap(const QString& aStatusAbbr)
     return aStatusAbbr.compare(u"E"_s, Qt::CaseInsensitive) == 0 ? Currency(5000) : Currency(10000);
 }
 
-} // namespace
+}   // namespace
 
 bool UpdateFed1040Money(Currency& aField, Currency aValue, const TChangeNotice& aOnChanged)
 {
@@ -138,8 +138,8 @@ void TAdjToIncome::Assign(const TAdjToIncome& aValues)
 
 Currency TAdjToIncome::Total() const
 {
-    return FStudentLoan + FMSA + FQualfiedPlans + FAlimony + FSelfEmployIns + FEarlyWIthdrawlPenalty +
-           FSelfEmployTax + FIRA + FMovingExpense + FTeacherJobExpenses;
+    return FStudentLoan + FMSA + FQualfiedPlans + FAlimony + FSelfEmployIns + FEarlyWIthdrawlPenalty + FSelfEmployTax +
+           FIRA + FMovingExpense + FTeacherJobExpenses;
 }
 
 // --------------------------------------------------------------- TFedSchedA
@@ -225,8 +225,7 @@ const TFields<TFed1040Return>& TFed1040Return::Fields()
         F{u"ClientIncome"_s, result(&R::ClientIncome), nullptr, u"Client Wages"_s, u"$,0.00"_s}.NotStored(),
         F{u"SpouseIncome"_s, result(&R::SpouseIncome), nullptr, u"Spouse Wages"_s, u"$,0.00"_s}.NotStored(),
         F{u"TotalWages"_s, result(&R::TotalWages), nullptr, u"Wages"_s, u"$,0.00"_s}.NotStored(),
-        F{u"AdjustedGrossIncome"_s, result(&R::AdjustedGrossIncome), nullptr, u"Adjusted Gross Income"_s,
-          u"$,0.00"_s}
+        F{u"AdjustedGrossIncome"_s, result(&R::AdjustedGrossIncome), nullptr, u"Adjusted Gross Income"_s, u"$,0.00"_s}
             .NotStored(),
         F{u"SchedAStateTaxes"_s, result(&R::SchedAStateTaxes), nullptr, u"State and Local Taxes"_s, u"$,0.00"_s}
             .NotStored(),
@@ -244,11 +243,9 @@ const TFields<TFed1040Return>& TFed1040Return::Fields()
         F{u"StateTaxWithheld"_s, result(&R::StateTaxWithheld), nullptr, u"State Tax Withheld"_s, u"$,0.00"_s}
             .NotStored(),
         F{u"ClientTSA"_s, result(&R::ClientTSA), nullptr, u"Client 403(b)"_s, u"$,0.00"_s}.NotStored(),
-        F{u"ClientERTSA"_s, result(&R::ClientERTSA), nullptr, u"Client Employer 403(b)"_s, u"$,0.00"_s}
-            .NotStored(),
+        F{u"ClientERTSA"_s, result(&R::ClientERTSA), nullptr, u"Client Employer 403(b)"_s, u"$,0.00"_s}.NotStored(),
         F{u"SpouseTSA"_s, result(&R::SpouseTSA), nullptr, u"Spouse 403(b)"_s, u"$,0.00"_s}.NotStored(),
-        F{u"SpouseERTSA"_s, result(&R::SpouseERTSA), nullptr, u"Spouse Employer 403(b)"_s, u"$,0.00"_s}
-            .NotStored(),
+        F{u"SpouseERTSA"_s, result(&R::SpouseERTSA), nullptr, u"Spouse Employer 403(b)"_s, u"$,0.00"_s}.NotStored(),
         F{u"MarginalTaxBracket"_s, &R::MarginalTaxBracket, nullptr, u"Marginal Bracket"_s, u"0.00"_s}.NotStored(),
         F{u"TaxBracket"_s, &R::TaxBracket, nullptr, u"Tax Bracket"_s, u"0.00"_s}.NotStored(),
         F{u"TaxBracketTaxes"_s, &R::TaxBracketTaxes, nullptr, u"Bracket Taxes"_s, u"$,0.00"_s}.NotStored(),
@@ -258,16 +255,11 @@ const TFields<TFed1040Return>& TFed1040Return::Fields()
 
 TFed1040Return::TFed1040Return(TFed1040Calcs& aCalcs, TPaycheckIllustrationType aIT, TPaycheck* aClientPaycheck,
                                TPaycheck* aSpousePaycheck)
-    : FFedCalcs(aCalcs),
-      FTaxTiers(std::make_unique<TTaxedPaycheckTiers>()),
-      FFederal1040Taxes(std::make_unique<TTaxedPaycheck>(TaxTables())),
-      FIllType(aIT),
-      FClientPaycheck(aClientPaycheck),
-      FSpousePaycheck(aSpousePaycheck),
-      FClientIncomeLog(std::make_unique<TPayIncomeEvents>()),
+    : FFedCalcs(aCalcs), FTaxTiers(std::make_unique<TTaxedPaycheckTiers>()),
+      FFederal1040Taxes(std::make_unique<TTaxedPaycheck>(TaxTables())), FIllType(aIT), FClientPaycheck(aClientPaycheck),
+      FSpousePaycheck(aSpousePaycheck), FClientIncomeLog(std::make_unique<TPayIncomeEvents>()),
       FSpouseIncomeLog(std::make_unique<TPayIncomeEvents>())
-{
-}
+{}
 
 TFed1040Return::~TFed1040Return() = default;
 
@@ -443,8 +435,7 @@ int TFed1040Return::ReturnYear() const
 
 Currency TFed1040Return::CalcQualifiedPlanSavingsCredit(Currency aContrib)
 {
-    const Currency agi =
-        FClientIncome + FSpouseIncome + FFedCalcs.AddIncome().Total() - FFedCalcs.AdjIncome().Total();
+    const Currency agi = FClientIncome + FSpouseIncome + FFedCalcs.AddIncome().Total() - FFedCalcs.AdjIncome().Total();
     const Currency base = std::min(aContrib, Currency(2000));
     const int rate = SaversCreditRate(SaversCreditLimitsForYear(ReturnYear()), FFedCalcs.FedStatusAbbr(), agi);
     return Cents(base.ToExtended() * rate / 100);
@@ -584,7 +575,8 @@ void TFed1040Return::ProjectPerson(TClientSpouse aPerson, TPaycheck& aPaycheck, 
                 aContributions += aPaycheck.Four57DollarCalc();
             AddCheckIncomeEvents(aPerson, aPaycheck);
             if (summerActive)
-                setAside += summer.Method() == spsmDollar ? Currency(summer.SubtractValue()) : aPaycheck.SummerPayCalc();
+                setAside +=
+                    summer.Method() == spsmDollar ? Currency(summer.SubtractValue()) : aPaycheck.SummerPayCalc();
         }
     }
     if (summerActive)
@@ -764,12 +756,13 @@ void TFed1040Return::SetRefund(Currency aValue)
         }
         while (high - low > OneCent)
         {
-            setAddTx(Cents((high + low).ToExtended() / 2));
+            const Currency mid = Cents((high + low).ToExtended() / 2);
+            setAddTx(mid);
             const Currency refund = Refund();
             if (refund > aValue)
-                high = pc->FedAddTx();
+                high = mid;
             else if (refund < aValue)
-                low = pc->FedAddTx();
+                low = mid;
             else
                 break;
         }
@@ -794,12 +787,13 @@ void TFed1040Return::SetRefund(Currency aValue)
     }
     while (high - low > OneCent)
     {
-        setAddDeduct(Cents((high + low).ToExtended() / 2));
+        const Currency mid = Cents((high + low).ToExtended() / 2);
+        setAddDeduct(mid);
         const Currency refund = Refund();
         if (refund < aValue)
-            high = pc->FedAddDeduct();
+            high = mid;
         else if (refund > aValue)
-            low = pc->FedAddDeduct();
+            low = mid;
         else
             break;
     }
@@ -828,9 +822,8 @@ void TFed1040Return::FactorRefund(Currency aNetPay)
     {
         // State tables that keep their own allowances.
         static constexpr int keepStateAllow[] = {76, 103, 120, 121, 122, 127, 128, 136};
-        const bool stateFollows =
-            std::find(std::begin(keepStateAllow), std::end(keepStateAllow), pc->UsedStateTaxTableID()) ==
-            std::end(keepStateAllow);
+        const bool stateFollows = std::find(std::begin(keepStateAllow), std::end(keepStateAllow),
+                                            pc->UsedStateTaxTableID()) == std::end(keepStateAllow);
         int fallbackFed = pc->FedAllow();
         int fallbackState = pc->StateAllow();
         int fallbackStateAdd = pc->StateAddAllow();
@@ -883,12 +876,13 @@ void TFed1040Return::FactorRefund(Currency aNetPay)
     }
     while (high - low > OneCent)
     {
-        setAddDeduct(Cents((high + low).ToExtended() / 2));
+        const Currency mid = Cents((high + low).ToExtended() / 2);
+        setAddDeduct(mid);
         const Currency refund = Refund();
         if (refund > Currency())
-            low = pc->FedAddDeduct();
+            low = mid;
         else if (refund < Currency())
-            high = pc->FedAddDeduct();
+            high = mid;
         else
             break;
     }
