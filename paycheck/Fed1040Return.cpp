@@ -32,13 +32,16 @@ Currency Cents(long double aValue)
     return Currency(static_cast<double>(RoundMoneyExt(aValue)));
 }
 
-// The saver's credit AGI limits by tax year (IRS Form 8880 instructions of
-// each year): 50 %, 20 % and 10 % of the contributions up to each figure.
-const std::array<TSaversCreditLimits, 2>& SaversCreditTable()
+// The saver's credit AGI limits by tax year: 50 %, 20 % and 10 % of the
+// contributions up to each figure. Sources: IRS Form 8880 and its
+// instructions for 2023 and 2024; for 2025 Form 8880 (2025) with the limits
+// of IRS Notice 2024-80.
+const std::array<TSaversCreditLimits, 3>& SaversCreditTable()
 {
-    static const std::array<TSaversCreditLimits, 2> table{{
+    static const std::array<TSaversCreditLimits, 3> table{{
         {2023, {43500, 47500, 73000}, {32625, 35625, 54750}, {21750, 23750, 36500}},
         {2024, {46000, 50000, 76500}, {34500, 37500, 57375}, {23000, 25000, 38250}},
+        {2025, {47500, 51000, 79000}, {35625, 38250, 59250}, {23750, 25500, 39500}},
     }};
     return table;
 }
@@ -91,13 +94,6 @@ const TFields<TFedAddIncome>& TFedAddIncome::Fields()
     return fields;
 }
 
-void TFedAddIncome::Assign(const TFedAddIncome& aValues)
-{
-    TChangeNotice keep = std::move(OnChanged);
-    *this = aValues;
-    OnChanged = std::move(keep);
-}
-
 Currency TFedAddIncome::Total() const
 {
     return FBusiness + FOther + FIRADist + FInterest + FCapitalGains + FPensionDist + FAlimony + FUnreported +
@@ -129,13 +125,6 @@ const TFields<TAdjToIncome>& TAdjToIncome::Fields()
     return fields;
 }
 
-void TAdjToIncome::Assign(const TAdjToIncome& aValues)
-{
-    TChangeNotice keep = std::move(OnChanged);
-    *this = aValues;
-    OnChanged = std::move(keep);
-}
-
 Currency TAdjToIncome::Total() const
 {
     return FStudentLoan + FMSA + FQualfiedPlans + FAlimony + FSelfEmployIns + FEarlyWIthdrawlPenalty + FSelfEmployTax +
@@ -163,13 +152,6 @@ const TFields<TFedSchedA>& TFedSchedA::Fields()
         F{u"OtherMortgage"_s, &A::OtherMortgage, &A::SetOtherMortgage, u"Other Home Interest"_s, u"$,0.00"_s},
     };
     return fields;
-}
-
-void TFedSchedA::Assign(const TFedSchedA& aValues)
-{
-    TChangeNotice keep = std::move(OnChanged);
-    *this = aValues;
-    OnChanged = std::move(keep);
 }
 
 Currency TFedSchedA::ItemizedTotal(const QString& aStatusAbbr, Currency aStateTaxes) const

@@ -55,18 +55,31 @@ enum TFed1040BracketInfo
 // less than one cent; true when it stored.
 bool UpdateFed1040Money(Currency& aField, Currency aValue, const TChangeNotice& aOnChanged);
 
+// What the three line-item classes share: the change event, raised by the
+// setters, and Assign, which copies every item without an event.
+template <class T>
+class TFed1040Items
+{
+public:
+    explicit TFed1040Items(TChangeNotice aOnChanged) : OnChanged(std::move(aOnChanged)) {}
+
+    void Assign(const T& aValues)
+    {
+        TChangeNotice keep = std::move(OnChanged);
+        static_cast<T&>(*this) = aValues;
+        OnChanged = std::move(keep);
+    }
+
+    TChangeNotice OnChanged;
+};
+
 // Additional income (Form 1040 and its schedules).
-class TFedAddIncome
+class TFedAddIncome : public TFed1040Items<TFedAddIncome>
 {
 public:
     static const TFields<TFedAddIncome>& Fields();
 
-    explicit TFedAddIncome(TChangeNotice aOnChanged = {}) : OnChanged(std::move(aOnChanged)) {}
-    // Copies every item without an event.
-    void Assign(const TFedAddIncome& aValues);
-
-    TChangeNotice OnChanged;
-
+    explicit TFedAddIncome(TChangeNotice aOnChanged = {}) : TFed1040Items(std::move(aOnChanged)) {}
     Currency Business() const { return FBusiness; }
     void SetBusiness(Currency aValue) { UpdateFed1040Money(FBusiness, aValue, OnChanged); }
     Currency Other() const { return FOther; }
@@ -108,16 +121,12 @@ private:
 };
 
 // Adjustments to income.
-class TAdjToIncome
+class TAdjToIncome : public TFed1040Items<TAdjToIncome>
 {
 public:
     static const TFields<TAdjToIncome>& Fields();
 
-    explicit TAdjToIncome(TChangeNotice aOnChanged = {}) : OnChanged(std::move(aOnChanged)) {}
-    void Assign(const TAdjToIncome& aValues);
-
-    TChangeNotice OnChanged;
-
+    explicit TAdjToIncome(TChangeNotice aOnChanged = {}) : TFed1040Items(std::move(aOnChanged)) {}
     Currency StudentLoan() const { return FStudentLoan; }
     void SetStudentLoan(Currency aValue) { UpdateFed1040Money(FStudentLoan, aValue, OnChanged); }
     Currency MSA() const { return FMSA; }
@@ -155,16 +164,12 @@ private:
 };
 
 // Schedule A, itemized deductions.
-class TFedSchedA
+class TFedSchedA : public TFed1040Items<TFedSchedA>
 {
 public:
     static const TFields<TFedSchedA>& Fields();
 
-    explicit TFedSchedA(TChangeNotice aOnChanged = {}) : OnChanged(std::move(aOnChanged)) {}
-    void Assign(const TFedSchedA& aValues);
-
-    TChangeNotice OnChanged;
-
+    explicit TFedSchedA(TChangeNotice aOnChanged = {}) : TFed1040Items(std::move(aOnChanged)) {}
     Currency RealEstateTaxes() const { return FRealEstateTaxes; }
     void SetRealEstateTaxes(Currency aValue) { UpdateFed1040Money(FRealEstateTaxes, aValue, OnChanged); }
     // Casualty and theft losses.

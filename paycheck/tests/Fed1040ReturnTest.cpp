@@ -501,7 +501,7 @@ TEST_F(TFed1040ReturnTest, SaversCreditByStatusAndIncome)
         double Joint;
     };
     for (const YearCase& y : {YearCase{2023, 2023, 43500}, YearCase{2024, 2024, 46000}, YearCase{2010, 2023, 43500},
-                              YearCase{2031, 2024, 46000}})
+                              YearCase{2025, 2025, 47500}, YearCase{2031, 2025, 47500}})
     {
         const TSaversCreditLimits& limits = SaversCreditLimitsForYear(y.Year);
         EXPECT_EQ(limits.Year, y.LimitsYear);
@@ -537,6 +537,51 @@ TEST_F(TFed1040ReturnTest, AssignCopiesTheResults)
     EXPECT_EQ(target.SpouseIncomeLog().Count(), 26);
     EXPECT_EQ(target.ClientIncomeLog()[25]->Descrip(), u"Check #26"_s);
     EXPECT_EQ(refund, source.Refund());
+}
+
+// Every item through the field table: each setter raises the change event
+// once, Assign copies every item and raises none.
+template <class T>
+void CheckLineItems()
+{
+    int events = 0;
+    T source([&events] { ++events; });
+    int writable = 0;
+    for (const TFieldDef& row : T::Fields())
+        if (!row.ReadOnly())
+        {
+            ++writable;
+            EXPECT_TRUE(row.Set(&source, TFieldValue::Money(Currency(1.25) * writable))) << row.Name().toStdString();
+        }
+    EXPECT_EQ(events, writable);
+    EXPECT_EQ(T::Fields().Get(source, u"Total"_s).ToMoney(), Currency(1.25) * (writable * (writable + 1) / 2));
+
+    int copyEvents = 0;
+    T copy([&copyEvents] { ++copyEvents; });
+    copy.Assign(source);
+    EXPECT_EQ(copyEvents, 0);
+    for (const TFieldDef& row : T::Fields())
+        EXPECT_EQ(row.Get(&copy), row.Get(&source)) << row.Name().toStdString();
+    copy.OnChanged();
+    EXPECT_EQ(copyEvents, 1) << "the copy keeps its own event";
+    EXPECT_EQ(events, writable);
+}
+
+TEST_F(TFed1040ReturnTest, LineItemsCopyWithoutEvents)
+{
+    CheckLineItems<TFedAddIncome>();
+    CheckLineItems<TAdjToIncome>();
+    EXPECT_EQ(TFedAddIncome::Fields().Count(), 12);
+    EXPECT_EQ(TAdjToIncome::Fields().Count(), 11);
+    EXPECT_EQ(TFedSchedA::Fields().Count(), 12);
+    int events = 0;
+    TFedSchedA source([&events] { ++events; });
+    source.SetCharity(Currency(100));
+    source.SetCharity(Currency(100.0099));
+    EXPECT_EQ(events, 1) << "less than a cent is no change";
+    TFedSchedA copy;
+    copy.Assign(source);
+    EXPECT_EQ(copy.Charity(), Currency(100));
 }
 
 // ------------------------------------------------------------ invalidation
