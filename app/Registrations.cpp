@@ -35,6 +35,7 @@
 #include "plans/RetirePerson.h"
 #include "plans/contrib/ERContribDescrip.h"
 #include "plans/custom/LanguagesCustomBooks.h"
+#include "plans/plandata/PensionPlanData.h"
 #include "plans/ui/ScriptLog.h"
 #include "plans/ui/SetupQualifiedPlansForm.h"
 #include "platform/report/ReportFunctions.h"
@@ -127,6 +128,10 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterLanguagesCustomBooks();
     RegisterERContribBook();
     RegisterSetupQualifiedPlans();
+    // Plans by ID for persons and paychecks: the library and the agent's
+    // custom plans of the client database; the library and custom plans
+    // also answer the main data module's plan names and lists.
+    RegisterPensionPlanData(aClientDatabase);
     SetShowScriptLogCommand([] { ShowScriptLog(); });
     // Federal benefits and asset allocation.
     RegisterSetupAssetAlloc();
@@ -180,9 +185,10 @@ void UnregisterModules()
     UnregisterRothConversionCalculator();
     UnregisterSocialSecurityCalculator();
     UnregisterDatabaseCalculator();
-    // The tax tables' store works on the run's client database, which goes
-    // after this.
+    // The tax tables' store and the custom plans work on the run's client
+    // database, which goes after this.
     SetRetireTaxTablesStore(nullptr);
+    UnregisterPensionPlanData();
     ClearSetupFormClasses();
     WordListClasses().Clear();
     UnregisterPassThroughFunctions(GetReportFunctions());

@@ -1,14 +1,204 @@
 #include "plans/RetirePerson.h"
 
 #include "core/DateRoutines.h"
+#include "core/NumberRoutines.h"
 #include "core/types/Exception.h"
+#include "engine/accounts/RetireActMgr.h"
 #include "engine/rules/EmploymentHistory.h"
+#include "plans/PensionPlanLookup.h"
+#include "plans/accounts/DBAccount.h"
+#include "plans/accounts/DCAccount.h"
+#include "plans/accounts/PensionAccount.h"
+#include "plans/accounts/SSAccount.h"
 
 #include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
 
 TRetirePerson::TRetirePerson(TRetireActMgr* aActMgr, TLifeExpectancyValues* aLifeExpect, TClientSpouse aClientSpouse)
-    : TRetirePersonBase(aActMgr, aClientSpouse, aLifeExpect)
+    : TRetirePersonBase(aActMgr, aClientSpouse, aLifeExpect),
+      FSocialSecurity(std::make_unique<TSocialSecurityAct>(aActMgr, this)),
+      FPensionAccounts(std::make_unique<TPensionAccounts>())
 {}
+
+TRetirePerson::~TRetirePerson()
+{
+    FPensionAccounts.reset();
+    FSocialSecurity.reset();
+    FPension.reset();
+}
+
+// ---------------------------------------------------------------- plan choice
+
+std::unique_ptr<TPensionPlan> TRetirePerson::LookUpPlan(int aPlanID)
+{
+    IPensionPlanLookup* lookup = PensionPlanLookup();
+    const TPensionPlan* plan = lookup ? lookup->GetPensionPlan(aPlanID) : nullptr;
+    // The account owns its plan and the agent customises it: a copy.
+    return plan ? plan->CreateClone() : nullptr;
+}
+
+TPensionPlanType TRetirePerson::PlanTypeForID(int aPlanID)
+{
+    if (FOnGetPensionPlanType)
+    {
+        bool assigned = false;
+        TPensionPlanType type = pptNone;
+        FOnGetPensionPlanType(this, aPlanID, assigned, type);
+        if (assigned)
+            return type;
+    }
+    IPensionPlanLookup* lookup = PensionPlanLookup();
+    const TPensionPlan* plan = lookup ? lookup->GetPensionPlan(aPlanID) : nullptr;
+    return plan ? plan->PlanType() : pptNone;
+}
+
+std::unique_ptr<TPensionAccount> TRetirePerson::CreatePensionAccount(int aPlanID, TPensionPlanType aPlanType)
+{
+    if (FOnGetPensionAct)
+    {
+        TPensionAccount* supplied = nullptr;
+        FOnGetPensionAct(this, aPlanID, aPlanType, supplied);
+        if (supplied)
+            return std::unique_ptr<TPensionAccount>(supplied);
+    }
+    switch (aPlanType)
+    {
+    case pptDB: return std::make_unique<TDBAccount>(ActMgr(), this);
+    case pptDC: return std::make_unique<TDCAccount>(ActMgr(), this);
+    default: return nullptr;
+    }
+}
+
+void TRetirePerson::SetPlanID(int aValue)
+{
+    if (aValue == FPlanID)
+        return;
+    FPlanID = aValue;
+    FDBAct = nullptr;
+    FDCAct = nullptr;
+    FPension.reset();
+    FPensionActType = PlanTypeForID(aValue);
+
+    TPensionAccount* supplied = nullptr;
+    if (FOnGetPensionAct)
+        FOnGetPensionAct(this, FPlanID, FPensionActType, supplied);
+    if (supplied)
+        FPension.reset(supplied);
+    else
+    {
+        FPension = CreatePensionAccount(FPlanID, FPensionActType);
+        if (FPension)
+            FPension->SetPlan(LookUpPlan(FPlanID));
+    }
+    if (FPension)
+    {
+        if (FPension->IsDBAccount())
+            FDBAct = static_cast<TDBAccount*>(FPension.get());
+        else if (FPension->IsDCAccount())
+            FDCAct = static_cast<TDCAccount*>(FPension.get());
+
+        FPension->Initialize();
+    }
+    PrepareScripts(FPension.get());
+}
+
+TPensionAccount* TRetirePerson::AddPensionAccount(int aPlanID)
+{
+    std::unique_ptr<TPensionAccount> account = CreatePensionAccount(aPlanID, PlanTypeForID(aPlanID));
+    if (!account)
+        return nullptr;
+    account->SetPlan(LookUpPlan(aPlanID));
+    TPensionAccount* result = account.get();
+    FPensionAccounts->Add(account.release());
+    PrepareScripts(result);
+    return result;
+}
+
+void TRetirePerson::PrepareScripts(TPensionAccount* aPensionAct)
+{
+    if (aPensionAct && aPensionAct->Plan())
+        aPensionAct->Plan()->CustomPensionCalcs().AddObjectToScript(u"Person"_s, this, u"TRetirePerson"_s);
+    else if (FOnPrepareScripts)
+        FOnPrepareScripts(this);
+}
+
+TPensionAccount* TRetirePerson::Pension() const
+{
+    for (TPensionAccount* act : *FPensionAccounts)
+        if (act->GetRunningScript())
+            return act;
+    return FPension.get();
+}
+
+TDBAccount* TRetirePerson::DBAct() const
+{
+    for (TPensionAccount* act : *FPensionAccounts)
+        if (act->GetRunningScript() && act->IsDBAccount())
+            return static_cast<TDBAccount*>(act);
+    return FDBAct;
+}
+
+TDCAccount* TRetirePerson::DCAct() const
+{
+    for (TPensionAccount* act : *FPensionAccounts)
+        if (act->GetRunningScript() && act->IsDCAccount())
+            return static_cast<TDCAccount*>(act);
+    return FDCAct;
+}
+
+double TRetirePerson::CurrYOSAdjust() const
+{
+    return FPension && FPensionActType != pptNone ? FPension->GetCurrYOSAdjust() : 0;
+}
+
+double TRetirePerson::RetireYOSAdjust() const
+{
+    return FPension && FPensionActType != pptNone ? FPension->GetRetireYOSAdjust() : 0;
+}
+
+bool TRetirePerson::GetUsingSSModel()
+{
+    const TRetirePerson* client = this;
+    if (ClientSpouse() == csSpouse)
+        client = ActMgr() ? dynamic_cast<const TRetirePerson*>(ActMgr()->Client()) : nullptr;
+    return client && client->SocialSecurity().StartMethod() == sssmScenario;
+}
+
+bool TRetirePerson::GetPlanFlag()
+{
+    return FPension && FPension->GetRunningScript();
+}
+
+void TRetirePerson::Assign(const TRetirePersonBase& aItem)
+{
+    if (&aItem == this)
+        return;
+    TRetirePersonBase::Assign(aItem);
+    const auto* src = dynamic_cast<const TRetirePerson*>(&aItem);
+    if (!src)
+        return;
+    FSocialSecurity->Assign(*src->FSocialSecurity);
+    SetPlanID(src->FPlanID);
+    if (src->FPension && FPension)
+        FPension->Assign(*src->FPension);
+    // A copy, not an addition: copying again must not pile up accounts.
+    FPensionAccounts->Clear();
+    for (const TPensionAccount* act : *src->FPensionAccounts)
+        AddPensionAccount(act->PlanID());
+}
+
+void TRetirePerson::Invalidate()
+{
+    // A calculation must not be disturbed by its own invalidations.
+    if (ActMgr() && ActMgr()->Calculating())
+        return;
+    TRetirePersonBase::Invalidate();
+    FSocialSecurity->Invalidate();
+    if (FPension)
+        FPension->Invalidate();
+}
 
 TDateTime TRetirePerson::ServiceStart() const
 {
@@ -26,18 +216,70 @@ bool TRetirePerson::Reached(TDateTime aDate) const
     return aDate <= ServiceEnd() + 1;
 }
 
+void TRetirePerson::CalcPensionForYOS()
+{
+    // The plan's scripts may move the end of service while the account
+    // calculates: the years are read after that.
+    if (FPension && FPension->GetDirty() && !FPension->Calculating() && FPension->Plan() &&
+        FPension->Plan()->ScriptsYOSEndDate())
+        FPension->Calculate();
+}
+
 double TRetirePerson::GetRetireYOS()
 {
+    CalcPensionForYOS();
     return CalcBaseYOS(yctRetirement);
+}
+
+double TRetirePerson::CurrentYOS()
+{
+    CalcPensionForYOS();
+    return CalcBaseYOS(yctCurrent);
+}
+
+bool TRetirePerson::UsesDateYOS() const
+{
+    return YOSMethod() == rymDateYOS;
+}
+
+double TRetirePerson::DateYOSYearsBetween(TDateTime aStart, TDateTime aEnd) const
+{
+    if (aEnd < aStart)
+        return 0;
+    if (PlanHistory().HasHistory())
+        return PlanHistory().YOSBetween(aStart, aEnd);
+    return YOSYears360Between(aStart, aEnd);
+}
+
+TDateTime TRetirePerson::YOSEndDate()
+{
+    // Service ends when the person leaves the defined-benefit plan's employer.
+    if (FPensionActType == pptDB && FDBAct)
+        return FDBAct->SeparationDate();
+    return RetireDate();
 }
 
 double TRetirePerson::CalcBaseYOS(TYOSCalcType aYOSTime)
 {
-    return YOSThrough(aYOSTime == yctRetirement ? RetireDate() : Date());
+    TDateTime end = YOSEndDate();
+    if (aYOSTime == yctCurrent)
+        end = std::min(end, Date());
+    if (!UsesDateYOS())
+        return YOSThrough(end);
+    // The agent gave the years reached at YOSDate; later years count from
+    // the day after it.
+    if (end <= YOSDate())
+        return YOSThroughDate();
+    return YOSThroughDate() + DateYOSYearsBetween(YOSDate() + 1, end);
 }
 
 double TRetirePerson::YOSBetween(TDateTime aStartDate, TDateTime aEndDate)
 {
+    if (UsesDateYOS())
+    {
+        const TDateTime end = aEndDate < 0 ? YOSEndDate() : std::min(aEndDate, YOSEndDate());
+        return DateYOSYearsBetween(std::max(aStartDate, YOSDate() + 1), end);
+    }
     const TDateTime start = std::max(aStartDate, ServiceStart());
     const TDateTime end = std::min(aEndDate, ServiceEnd());
     if (end < start)
@@ -49,16 +291,39 @@ double TRetirePerson::YOSBetween(TDateTime aStartDate, TDateTime aEndDate)
 
 double TRetirePerson::YOSThrough(TDateTime aEndDate)
 {
-    return YOSBetween(ServiceStart(), aEndDate);
+    if (!UsesDateYOS())
+        return YOSBetween(ServiceStart(), aEndDate);
+    const TDateTime end = std::min(aEndDate, YOSEndDate());
+    double result;
+    if (end <= YOSDate())
+        // Back from the given years: whole years of 365.25 days.
+        result = YOSThroughDate() - std::trunc((YOSDate() - (end + 1)) / 365.25);
+    else
+        result = YOSBetween(YOSDate() + 1, end) + YOSThroughDate();
+    return std::max(0.0, result);
 }
 
 double TRetirePerson::YOSAtAge(double aAge)
 {
-    return YOSThrough(IncDateByYears(DOB(), aAge));
+    if (!UsesDateYOS())
+        return YOSThrough(IncDateByYears(DOB(), aAge));
+    const TDateTime at = IncDateByYears(DOB(), aAge);
+    if (YOSEndDate() <= at)
+        return CalcBaseYOS(yctRetirement);
+    const TDateTime end = LastDayOfMonthDate(at);
+    if (end < YOSDate())
+        return YOSThroughDate();
+    return YOSThroughDate() + DateYOSYearsBetween(YOSDate() + 1, end) + RetireYOSAdjust();
 }
 
 TDateTime TRetirePerson::DateAtYOS(double aYOS)
 {
+    // An employment date before 1940 is no real one (no date at all is
+    // left to the employment history).
+    if (DOE() > 0 && DOE() < EarliestDOEForYOS)
+        return 0;
+    if (UsesDateYOS())
+        return DateAtDateYOS(aYOS);
     TDateTime result;
     if (PlanHistory().HasHistory())
         result = PlanHistory().DateAtYOS(aYOS);
@@ -69,8 +334,20 @@ TDateTime TRetirePerson::DateAtYOS(double aYOS)
     return Reached(result) ? result : EmploymentNoEndDate;
 }
 
+TDateTime TRetirePerson::DateAtDateYOS(double aYOS) const
+{
+    // The years beyond those reached at YOSDate count from the day after
+    // it; like the other counts, reached on the day after the last day.
+    const double y = aYOS - RetireYOSAdjust() - YOSThroughDate();
+    if (y <= 0)
+        return YOSDate();
+    return IncDateByYears(YOSDate() + 1, y);
+}
+
 TDateTime TRetirePerson::DateAtQualifingYOS(double aYOS, double aQualifingYOS)
 {
+    if (UsesDateYOS())
+        return DateAtDateYOS(aYOS);
     if (!PlanHistory().HasHistory())
         return DateAtYOS(aYOS);
     const TDateTime result = PlanHistory().DateAtQualifingYOS(aYOS, aQualifingYOS);
@@ -91,6 +368,26 @@ double TRetirePerson::AgeAtQualifingYOS(double aYOS, double aMaxAge, bool aQuali
     if (at >= EmploymentNoEndDate)
         return aMaxAge;
     return std::min(aMaxAge, Years360Between(at, DOB()));
+}
+
+QString GetRaiseDescrip(TPreRetireRaiseMethod aMethod, double aPercent, TDateTime aStartDate, bool aHadRaiseThisYear)
+{
+    if (!(aPercent > 0))
+        return u"No raises until retirement."_s;
+    const QString text = FormatTrimmedPercent(aPercent, 2);
+    switch (aMethod)
+    {
+    case prrmEveryOtherYear:
+        return u"%1, every other year skipping %2 year's raise"_s.arg(text, aHadRaiseThisYear ? u"next"_s : u"this"_s);
+    case prrmEveryThirdYear:
+        return u"%1, every third year with the next raise in %2"_s.arg(
+            text, QString::number(GetRaiseOffsetYear(prrmEveryThirdYear, aHadRaiseThisYear)));
+    case prrmWaitUntilDate:
+        if (std::trunc(aStartDate) > std::trunc(Date()))
+            return u"%1 per year, but not before %2"_s.arg(text, DateToStr(aStartDate));
+        return text;
+    default: return text;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -142,13 +439,13 @@ std::unique_ptr<TRetirePersonBase> TRetirePersonKind::CreatePerson(TRetireActMgr
 int TRetirePersonKind::PensionActType(TRetirePersonBase* aPerson) const
 {
     const auto* person = dynamic_cast<const TRetirePerson*>(aPerson);
-    return person ? person->PensionActType() : 0;
+    return person ? static_cast<int>(person->PensionActType()) : 0;
 }
 
 TRetireAccount* TRetirePersonKind::PensionAct(TRetirePersonBase* aPerson) const
 {
     const auto* person = dynamic_cast<const TRetirePerson*>(aPerson);
-    return person ? person->Pension() : nullptr;
+    return person ? person->PensionAct() : nullptr;
 }
 
 void RegisterRetirePersonKind()

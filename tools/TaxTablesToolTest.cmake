@@ -11,19 +11,9 @@ file(COPY "${DATA}/" DESTINATION "${WORK}/src")
 
 include("${CMAKE_CURRENT_LIST_DIR}/ToolTestSupport.cmake")
 
-run(0 out "${TOOL}" --source "${WORK}/src" "${WORK}/first.dat")
-execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 1)
-file(TOUCH "${WORK}/src/088_FE.txt" "${WORK}/src/Store.txt")
-run(0 out "${TOOL}" --source "${WORK}/src" "${WORK}/second.dat")
+two_runs_same_bytes("${TOOL}" "${WORK}/src" "${WORK}/first.dat" "${WORK}/second.dat" 54446972
+  "${WORK}/src/088_FE.txt" "${WORK}/src/Store.txt")
 file(SHA256 "${WORK}/first.dat" first)
-file(SHA256 "${WORK}/second.dat" second)
-if(NOT first STREQUAL second)
-  message(FATAL_ERROR "two runs wrote different bytes")
-endif()
-file(READ "${WORK}/first.dat" head LIMIT 4 HEX)
-if(NOT head STREQUAL "54446972")
-  message(FATAL_ERROR "the store does not start with TDir: ${head}")
-endif()
 
 # A bracket whose base tax breaks the schedule: refused, the old store kept.
 file(READ "${WORK}/src/089_F2.txt" text)

@@ -82,9 +82,14 @@ void TDBAccount::SetPlan(std::unique_ptr<TPensionPlan> aPlan)
         aPlan.release();
         return;
     }
+    // The options point into the plan's own options: drop them before the
+    // old plan goes and make them anew on the new one.
+    FOptions->Clear();
+    FPrimaryOption = nullptr;
     FDBPlan = dynamic_cast<TDBPlan*>(aPlan.get());
     FCrediting = nullptr;
     TPensionAccount::SetPlan(std::move(aPlan));
+    RebuildOptions();
 }
 
 void TDBAccount::Initialize()
@@ -206,6 +211,17 @@ void TDBAccount::BeginCalculate()
 
 void TDBAccount::Calculate()
 {
+    if (!FDBPlan)
+    {
+        // No plan chosen yet: the account pays nothing.
+        TCalcGuard guard(*this);
+        TRetireAccount::Calculate();
+        FActiveOptionIdx = -1;
+        FCurrMonthlyValue = Currency();
+        FBaseMonthlyValue = Currency();
+        CalculateDone();
+        return;
+    }
     QElapsedTimer timer;
     if (TracingOn)
         timer.start();

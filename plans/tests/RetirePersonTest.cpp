@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TDateTime D(int aYear, int aMonth, int aDay)
@@ -43,7 +45,8 @@ protected:
 TEST_F(RetirePersonFixture, HasNoPlanYet)
 {
     EXPECT_EQ(Mgr.Client(), &Person);
-    EXPECT_EQ(Person.GetPlanValueA(), 0);
+    // Plan value A is the service years today, B the plan's adjustment.
+    EXPECT_DOUBLE_EQ(Person.GetPlanValueA(), Person.CurrentYOS());
     EXPECT_EQ(Person.GetPlanValueB(), 0);
     EXPECT_FALSE(Person.GetPlanFlag());
     EXPECT_FALSE(Person.GetUsingSSModel());
@@ -168,4 +171,97 @@ TEST(RetirePersonKind, ACaseWithoutItsOwnKindMakesPlanPersons)
     EXPECT_EQ(spouse->ClientSpouse(), csSpouse);
     EXPECT_EQ(calcs.PersonKind().PensionActType(client), 0);
     EXPECT_EQ(calcs.PersonKind().PensionAct(spouse), nullptr);
+}
+
+// Years given at a date: YOSThroughDate holds the years reached at YOSDate;
+// later years count on 30/360 from the day after it.
+TEST_F(RetirePersonFixture, YearsGivenAtADateCountOnFromTheDayAfter)
+{
+    // Seen from mid-2019, so that service ends on 31 December 2024.
+    TFixedClock earlier{D(2019, 6, 1)};
+    Person.SetYOSMethod(rymDateYOS);
+    Person.SetRetireAgeInt(59);
+    Person.SetRetireMonth(12);
+    ASSERT_EQ(Person.RetireDate(), D(2024, 12, 31));
+    Person.SetYOSThroughDate(10);
+    const struct
+    {
+        TDateTime YOSDate;
+        double Expected;
+    } cases[] = {
+        {D(2019, 12, 31), 15},
+        // From 2 January 2020: one day short of five years.
+        {D(2020, 1, 1), 10 + 4 + 359 / 360.0},
+        // Given at or after the end of service: the given years.
+        {D(2024, 12, 31), 10},
+        {D(2025, 6, 30), 10},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Expected);
+        Person.SetYOSDate(c.YOSDate);
+        EXPECT_DOUBLE_EQ(Person.CalcBaseYOS(yctRetirement), c.Expected);
+        EXPECT_DOUBLE_EQ(Person.GetRetireYOS(), c.Expected);
+    }
+
+    Person.SetYOSDate(D(2019, 12, 31));
+    // Today (1 June 2019) is before the date the years were given for.
+    EXPECT_DOUBLE_EQ(Person.CalcBaseYOS(yctCurrent), 10);
+    EXPECT_DOUBLE_EQ(Person.YOSThrough(D(2022, 12, 31)), 13);
+    EXPECT_DOUBLE_EQ(Person.YOSThrough(D(2030, 12, 31)), 15);
+    // Before the date: the given years less the whole years back.
+    EXPECT_DOUBLE_EQ(Person.YOSThrough(D(2017, 12, 30)), 9);
+    EXPECT_DOUBLE_EQ(Person.YOSThrough(D(2016, 12, 30)), 8);
+    EXPECT_DOUBLE_EQ(Person.YOSThrough(D(2005, 1, 1)), 0);
+    EXPECT_DOUBLE_EQ(Person.YOSBetween(D(2015, 1, 1), D(2021, 12, 31)), 2);
+    EXPECT_DOUBLE_EQ(Person.YOSBetween(D(2023, 1, 1), -1), 2);
+    // At 57 (14 Mar 2022): through the end of that month.
+    EXPECT_DOUBLE_EQ(Person.YOSAtAge(57), 10 + 2 + 3 / 12.0);
+    EXPECT_DOUBLE_EQ(Person.YOSAtAge(62), 15);
+    // Twelve years are reached on 1 January 2022, as the counts above say.
+    EXPECT_EQ(Person.DateAtYOS(12), D(2022, 1, 1));
+    EXPECT_DOUBLE_EQ(Person.YOSThrough(Person.DateAtYOS(12) - 1), 12);
+    EXPECT_EQ(Person.DateAtYOS(8), D(2019, 12, 31));
+    EXPECT_EQ(Person.DateAtQualifingYOS(12, 100), D(2022, 1, 1));
+}
+
+TEST_F(RetirePersonFixture, EmploymentBefore1940HasNoDateAtYears)
+{
+    Person.SetDOB(D(1921, 5, 1));
+    Person.SetDOE(D(1939, 12, 31));
+    EXPECT_EQ(Person.DateAtYOS(5), 0);
+    Person.SetDOE(D(1940, 1, 1));
+    EXPECT_EQ(Person.DateAtYOS(5), D(1945, 1, 1));
+}
+
+TEST(RetirePersonRaiseDescrip, TextByMethod)
+{
+    TFixedClock clock(D(2026, 12, 16));
+    const QString thirdNext = QString::number(GetRaiseOffsetYear(prrmEveryThirdYear, true));
+    const QString thirdThis = QString::number(GetRaiseOffsetYear(prrmEveryThirdYear, false));
+    const struct
+    {
+        TPreRetireRaiseMethod Method;
+        double Percent;
+        TDateTime Start;
+        bool HadRaise;
+        QString Expected;
+    } cases[] = {
+        {prrmEveryOtherYear, 3, D(2020, 5, 1), false, u"3%, every other year skipping this year's raise"_s},
+        {prrmEveryOtherYear, 3, D(2030, 5, 1), true, u"3%, every other year skipping next year's raise"_s},
+        {prrmEveryThirdYear, 2.25, 0, true, u"2.25%, every third year with the next raise in "_s + thirdNext},
+        {prrmEveryThirdYear, 2.25, 0, false, u"2.25%, every third year with the next raise in "_s + thirdThis},
+        {prrmWaitUntilDate, 2.5, D(2020, 1, 1), false, u"2.5%"_s},
+        {prrmWaitUntilDate, 2.5, D(2026, 12, 16), false, u"2.5%"_s},
+        {prrmWaitUntilDate, 2.5, D(2027, 3, 1), false, u"2.5% per year, but not before 3/1/2027"_s},
+        {prrmEveryYear, 4.126, 0, false, u"4.13%"_s},
+        {prrmEveryYear, 0, 0, false, u"No raises until retirement."_s},
+        {prrmEveryOtherYear, 0, 0, true, u"No raises until retirement."_s},
+        {prrmWaitUntilDate, -1, D(2030, 1, 1), false, u"No raises until retirement."_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetRaiseDescrip(c.Method, c.Percent, c.Start, c.HadRaise), c.Expected) << c.Expected.toStdString();
+    // The cycle year lies two or three years ahead.
+    EXPECT_EQ(thirdThis.toInt(), 2028);
+    EXPECT_EQ(thirdNext.toInt(), 2029);
 }

@@ -10,6 +10,7 @@
 #include "scripting/ap_PromptCustomValues.h"
 #include "scripting/ap_ScriptedFunctions.h"
 #include "scripting/ap_TaxCalcClass.h"
+#include "scripting/tests/EmbeddedTaxTablesTestSupport.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -18,24 +19,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class EmbeddedTaxTables : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        RegisterScriptedFunctionsLibrary();
-        RegisterPromptCustomValuesLibrary();
-        RegisterTaxCalcClassLibrary();
-        ASSERT_TRUE(TTaxTableResReader::HasResource());
-    }
-};
+class EmbeddedTaxTables : public EmbeddedTaxTablesTest
+{};
 
 TEST_F(EmbeddedTaxTables, TheManagerReadsTheEmbeddedStoreByDefault)
 {
     TTaxTableManager m;
     EXPECT_EQ(m.TaxYear(), 2024);
     EXPECT_EQ(m.TaxTableSource(), ttsRes);
-    EXPECT_DOUBLE_EQ(m.LastUpdatedOrNone(), EncodeDate(2025, 12, 1));
+    EXPECT_DOUBLE_EQ(m.LastUpdatedOrNone(), EncodeDate(2026, 2, 16));
 
     // The first table in directory order with a state number wins.
     struct StateCase

@@ -13,6 +13,7 @@
 #include "scripting/ap_PromptCustomValues.h"
 #include "scripting/ap_ScriptedFunctions.h"
 #include "scripting/ap_TaxCalcClass.h"
+#include "scripting/tests/EmbeddedTaxTablesTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,17 +21,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class PaycheckWithholding : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        RegisterScriptedFunctionsLibrary();
-        RegisterPromptCustomValuesLibrary();
-        RegisterTaxCalcClassLibrary();
-        ASSERT_TRUE(TTaxTableResReader::HasResource());
-    }
-};
+class PaycheckWithholding : public EmbeddedTaxTablesTest
+{};
 
 TEST_F(PaycheckWithholding, FederalByPayFrequencyStatusAndW4Form)
 {

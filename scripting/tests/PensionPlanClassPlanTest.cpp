@@ -2,8 +2,10 @@
 // the printing configuration, the plan base, the options with their tables,
 // the terms and the DB and DC plans, as plan scripts use them.
 #include "plans/model/DBCOLA.h"
+#include "plans/model/DBCrediting.h"
 #include "plans/model/DBPlanOptions.h"
 #include "plans/model/DBPlanPrinting.h"
+#include "plans/model/DBRetireRules.h"
 #include "plans/model/PensionPlan.h"
 #include "scripting/ap_PensionPlanClassSupport.h"
 #include "scripting/tests/PensionPlanClassTestSupport.h"

@@ -4,6 +4,7 @@
 #include "engine/accounts/ActAccumulators.h"
 #include "engine/accounts/CashCalcRetireBalance.h"
 #include "engine/accounts/RetireActMgr.h"
+#include "engine/accounts/RetirePersonBase.h"
 #include "engine/accounts/SavingsAct.h"
 #include "engine/driver/RetireSavingValues.h"
 #include "engine/rules/EmploymentHistory.h"

@@ -20,6 +20,7 @@
 #include "database/Masterdm.h"
 #include "database/SupportDatabases.h"
 #include "paycheck/TaxTableManager.h"
+#include "plans/library/PensionManager.h"
 #include "platform/crash/CrashReport.h"
 #include "platform/fb/FBConnection.h"
 #include "platform/trace/Trace.h"
@@ -506,6 +507,9 @@ void TfrmMaster::RunStartup()
     StartMsg(QStringLiteral("5. Starting AfterShow."));
     // A store file named on the command line replaces the embedded tax tables.
     TaxTableManager().ApplyTaxTableFileSwitch(GetCmdLineSwitchValue(QStringLiteral("/TaxTableFile")));
+    // Likewise the plan library: the file "/PensionFile" names, else the
+    // program's own.
+    PensionManager().ApplyPensionFileSwitch(GetCmdLineSwitchValue(QStringLiteral("/PensionFile")));
     SkinChangedBroadcast();
     BeginBusy();
     FRibbon->SetApplicationMenu(nullptr);

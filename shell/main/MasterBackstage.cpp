@@ -7,6 +7,7 @@
 #include "core/Tracing.h"
 #include "database/Masterdm.h"
 #include "paycheck/TaxTableManager.h"
+#include "plans/library/PensionManager.h"
 #include "platform/trace/Trace.h"
 #include "platform/ui/Backstage.h"
 #include "platform/ui/Ribbon.h"
@@ -337,6 +338,7 @@ void TfrmMaster::UpdateAboutTabSheet()
         PlaceOnPage(rbsvtsAbout, FAboutForm);
     }
     FAboutForm->SetTaxFileUpdated(TaxTableManager().LastUpdatedOrNone());
+    FAboutForm->SetPensionFileUpdated(PensionManager().LastUpdatedOrNone());
     FAboutForm->UpdateControls();
     FAboutForm->SetDBInfo(GetDBConnInfo());
 }

@@ -12,6 +12,7 @@
 #include "core/types/Exception.h"
 #include "database/DBAccess.h"
 #include "database/Masterdm.h"
+#include "plans/library/PensionManager.h"
 #include "platform/trace/Trace.h"
 #include "platform/ui/Backstage.h"
 #include "platform/ui/Ribbon.h"
@@ -148,16 +149,29 @@ void TfrmMaster::CreateDebugTabs()
     new TFocusOutWatcher(edtScreenSize, [this] { ScreenSizeFieldLeft(); });
     sizes->AddWidget(LabelledItem(edtScreenSize, QStringLiteral("dxbeScreenSize"), QString(), QStringLiteral("Z")));
 
-    // The plan library's source and managed plans are not commands of this
-    // program yet.
+    // Where the plan library is read from: the file (named by "/PensionFile",
+    // else PensionData.dat in the data folder) or the program's own library.
+    // A switch reopens the library and rebuilds the plan lists. Freeing the
+    // managed plans is not a command of this program yet.
     TRibbonGroup* plans = rbntDebug->AddGroup(QStringLiteral("barPensionPlans"), QStringLiteral("Pension Plans"));
+    const auto reopenPlans = [this](TPensionSource aSource) {
+        PensionManager().SetPensionSource(aSource);
+        PensionManager().Disconnect();
+        if (FLoggedIn && DBConnected())
+            FMaster.UpdatePensionPlanList();
+    };
     auto* source = new QActionGroup(alDebug);
-    QAction* fromFile = item("dxbbFromFile", QStringLiteral("From File"), QStringLiteral("FF"), {}, true);
-    QAction* fromResource = item("dxbbFromResource", QStringLiteral("From Resource"), QStringLiteral("FR"), {}, true);
+    QAction* fromFile = item(
+        "dxbbFromFile", QStringLiteral("From File"), QStringLiteral("FF"), [reopenPlans] { reopenPlans(psFile); },
+        true);
+    QAction* fromResource = item(
+        "dxbbFromResource", QStringLiteral("From Resource"), QStringLiteral("FR"),
+        [reopenPlans] { reopenPlans(psRes); }, true);
     source->addAction(fromFile);
     source->addAction(fromResource);
-    QAction* reset =
-        item("dxbbResetPensionConnection", QStringLiteral("Reset Pension Plan Connection"), QStringLiteral("RP"));
+    (PensionManager().PensionSource() == psFile ? fromFile : fromResource)->setChecked(true);
+    QAction* reset = item("dxbbResetPensionConnection", QStringLiteral("Reset Pension Plan Connection"),
+                          QStringLiteral("RP"), [] { PensionManager().Disconnect(); });
     reset->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
     QAction* freeManaged =
         item("dxbbFreeManagedPlans", QStringLiteral("Free Managed Pension Plans"), QStringLiteral("FM"));

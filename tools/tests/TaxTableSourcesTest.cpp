@@ -66,7 +66,7 @@ TEST(TaxTableStore, LayoutIsTheSequentialStore)
     EXPECT_EQ(embedded.right(16).left(4), QByteArray("TDta"));
     ASSERT_NE(reader.TaxData(), nullptr);
     EXPECT_EQ(reader.TaxData()->TaxYear(), 2024);
-    EXPECT_EQ(reader.TaxData()->LastUpdated(), EncodeDate(2025, 12, 1));
+    EXPECT_EQ(reader.TaxData()->LastUpdated(), EncodeDate(2026, 2, 16));
     std::vector<int> sorted = reader.Directory();
     EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end()));
 }
@@ -107,24 +107,25 @@ TEST(TaxTableStore, TableListHasTheProgramsIdsNamesAndFlags)
         int StateId;
         bool Visible;
         int RedirectId;
+        int Years;   // year blocks; 0 for a table whose figures are not sourced yet
     };
     const Row rows[] = {
-        {74, "Alabama", "AL", true, 1, true, 0},
-        {82, "Washington DC", "DC", true, 48, true, 0},
-        {83, "New York City", "EE", false, 0, true, 0},
-        {84, "Yonkers: Non-Resident", "EO", false, 0, true, 0},
-        {85, "New York City: Non-Reside", "EW", false, 0, true, 0},
-        {86, "Yonkers", "EY", false, 0, true, 0},
-        {88, "Federal Withholding", "FE", false, 0, true, 0},
-        {89, "Federal 1040", "F2", false, 0, true, 0},
-        {116, "Ohio", "OH", true, 35, true, 0},
-        {120, "Rhode Island: % of Federal", "RI", false, 39, true, 0},
-        {121, "Rhode Island", "RI", true, 39, true, 0},
-        {127, "Vermont: % of Federal", "VT", false, 45, true, 0},
-        {131, "Wisconsin, Method A", "WI", true, 50, true, 0},
-        {135, "Wyoming", "WY", true, 51, true, 0},
-        {140, "Wisconsin, Method B", "WI", true, 50, true, 0},
-        {142, "Ohio: Percentage Method", "OH", true, 35, false, 116},
+        {74, "Alabama", "AL", true, 1, true, 0, 0},
+        {82, "Washington DC", "DC", true, 48, true, 0, 0},
+        {83, "New York City", "EE", false, 0, true, 0, 0},
+        {84, "Yonkers: Non-Resident", "EO", false, 0, true, 0, 0},
+        {85, "New York City: Non-Reside", "EW", false, 0, true, 0, 0},
+        {86, "Yonkers", "EY", false, 0, true, 0, 0},
+        {88, "Federal Withholding", "FE", false, 0, true, 0, 3},
+        {89, "Federal 1040", "F2", false, 0, true, 0, 3},
+        {116, "Ohio", "OH", true, 35, true, 0, 0},
+        {120, "Rhode Island: % of Federal", "RI", false, 39, true, 0, 0},
+        {121, "Rhode Island", "RI", true, 39, true, 0, 0},
+        {127, "Vermont: % of Federal", "VT", false, 45, true, 0, 0},
+        {131, "Wisconsin, Method A", "WI", true, 50, true, 0, 0},
+        {135, "Wyoming", "WY", true, 51, true, 0, 2},
+        {140, "Wisconsin, Method B", "WI", true, 50, true, 0, 0},
+        {142, "Ohio: Percentage Method", "OH", true, 35, false, 116, 0},
     };
     for (const Row& r : rows)
     {
@@ -137,8 +138,7 @@ TEST(TaxTableStore, TableListHasTheProgramsIdsNamesAndFlags)
         EXPECT_EQ(table->StateId(), r.StateId);
         EXPECT_EQ(table->Visible(), r.Visible);
         EXPECT_EQ(table->RedirectId(), r.RedirectId);
-        if (r.Id != 88 && r.Id != 89)
-            EXPECT_EQ(table->Years().Count(), 0) << "state and local content comes later";
+        EXPECT_EQ(table->Years().Count(), r.Years);
     }
 }
 

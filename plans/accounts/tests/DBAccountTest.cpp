@@ -463,6 +463,30 @@ TEST_F(DBAccountTest, SparsePlansCalculate)
     Spouse->InitPersonMonth(month, EncodeDate(2034, 6, 30), EncodeDate(2034, 5, 31));
     double taxable = 0;
     EXPECT_EQ(bare->RequestFunds(month, taxable), Currency());
+
+    // An account whose plan is not chosen yet calculates and pays nothing.
+    auto none = std::make_unique<TDBAccount>(&Mgr, Spouse);
+    ASSERT_NO_THROW(none->Calculate());
+    EXPECT_EQ(none->RequestFunds(month, taxable), Currency());
+}
+
+// A new plan replaces the options made on the old one, so none of them
+// points into the plan that went (the sanitizer build catches a stale one).
+TEST_F(DBAccountTest, ANewPlanRebuildsTheOptionsOnIt)
+{
+    auto act = MakeAccount();
+    act->SetFAS(Currency(80000));
+    act->SetActiveOptionIdx(1);
+    act->Calculate();
+    const Currency before = act->ActiveOption()->MonthlyValue();
+    ASSERT_NE(act->ActiveOption(), act->Options()[0]);
+    QString onlyPrimary = DBAccountPlanText();
+    onlyPrimary.replace(u"[Options]\r\nCount=2"_s, u"[Options]\r\nCount=0"_s);
+    act->SetPlan(DBAccountMakePlan(onlyPrimary));
+    EXPECT_EQ(act->Options().Count(), 1);
+    ASSERT_NO_THROW(act->Calculate());
+    EXPECT_EQ(act->ActiveOption(), act->Options()[0]);
+    EXPECT_GT(act->ActiveOption()->MonthlyValue(), before);   // the primary pays more than the J&S option
 }
 
 // The copy an account makes for a what-if case: every setting, so that the

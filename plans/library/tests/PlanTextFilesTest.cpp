@@ -379,12 +379,13 @@ TEST(PlanTextFiles, ScriptedPlanScriptsAndLookupTable)
     const TCustomPensionCalc& crediting = *calcs.ByIndex(0);
     EXPECT_EQ(crediting.CalcType(), cpcOverrideCrediting);
     const QString source = crediting.Scripter().SourceCode();
-    EXPECT_TRUE(source.contains(u"Act.CreditingPercent := 52.5 + 1.9 * (Act.YOS - 25);"_s)) << source.toStdString();
+    EXPECT_TRUE(source.contains(u"Account.CreditingValue := 52.5 + 1.9 * (Account.CreditingYOS - 25);"_s))
+        << source.toStdString();
     EXPECT_FALSE(source.contains(u"{#"_s));
     ASSERT_EQ(crediting.ScriptLineAdjs().Count(), 1);
     EXPECT_EQ(crediting.ScriptLineAdjs()[0]->IncludeName, u"BenefitPercent"_s);
     EXPECT_EQ(calcs.ByIndex(1)->CalcType(), cpcOverrideInflation);
-    EXPECT_TRUE(parts->Plan.ScriptsYOSEndDate());
+    EXPECT_FALSE(parts->Plan.ScriptsYOSEndDate());   // no script ends the service
 
     const TCustomCalcLookupTables& tables = calcs.LookupTables();
     ASSERT_EQ(tables.Count(), 1);
@@ -507,7 +508,7 @@ TEST(PlanTextFiles, ScriptedOptionsAndCustomForm)
     EXPECT_TRUE(plan.PrimaryOption().Scripted());
     EXPECT_EQ(plan.PrimaryOption().Name(), u"Single Life Annuity"_s);
     EXPECT_EQ(plan.PrimaryOption().DescriptionTxt(), u"Monthly benefit for the member's life only."_s);
-    EXPECT_TRUE(plan.PrimaryOption().TMSScript().contains(u"gv_Percent := 100;"_s));
+    EXPECT_TRUE(plan.PrimaryOption().TMSScript().contains(u"Option.PercentOfPrimary := 100;"_s));
     const TDBPlanOption& option = *plan.Options()[0];
     EXPECT_EQ(option.Name(), u"Joint and Survivor - Scripted"_s);
     EXPECT_EQ(option.ShortName(), u"Joint and Survivor"_s);
