@@ -345,6 +345,25 @@ TEST_F(TFed1040ReturnTest, SummerChecksPayOutTheSetAside)
     }
 }
 
+TEST_F(TFed1040ReturnTest, SummerChecksAreWithheldOnThePersonsOwnW4)
+{
+    TSummerPay& summer = Pay().SummerPay();
+    summer.SetMethod(spsmDollar);
+    summer.SetSubtractValue(100);
+    summer.SetNumberOfChecks(3);
+    summer.SetAfterCheckNo(26);
+    Pay().SetSummerPayMethod(spmCustomValues);
+    // 400.00 of deductions a check on the W-4 leave a summer check of 866.67
+    // at 12,133.42 a year, under the 14,600 the table does not tax (without
+    // them 22,533.42 would be); the regular checks are still withheld on.
+    Pay().SetFedAddDeduct(Currency(400));
+    const Currency regular = Pay().FedTaxCalc();
+    ASSERT_GT(regular, Currency());
+    TFed1040Return& ret = MakeCalcs().Current();
+    EXPECT_EQ(ret.TaxWithheld(), regular * 26);
+    EXPECT_EQ(ret.ClientIncomeLog().Count(), 29);
+}
+
 TEST_F(TFed1040ReturnTest, ScheduleACapsStateAndRealEstateTaxesTogether)
 {
     struct Case
@@ -708,6 +727,20 @@ TEST_F(TFed1040ReturnTest, SetRefundAimsTheRefundAtTheTargetAtTheSameTakeHomePay
             EXPECT_LE(Abs(Pay().THP() - thp), Currency(0.01));
         }
     }
+}
+
+TEST_F(TFed1040ReturnTest, SetRefundWithoutAMarginalRateStillLowersTheWithholding)
+{
+    // Status "Z" taxes nothing: the refund is all the tax withheld.
+    Pay().SetTSAContribConfig(pccDollar);
+    Pay().SetTSADollar(Currency(100));
+    TFed1040Return& ret = MakeCalcs(true, u"Z"_s).Current();
+    const Currency start = ret.Refund();
+    ASSERT_GT(start, Currency(1000));
+    ASSERT_DOUBLE_EQ(ret.MarginalTaxBracket(), 0);
+    ret.SetRefund(Currency(200));
+    EXPECT_LE(Abs(ret.Refund() - Currency(200)), Currency(0.5)) << ret.Refund().ToDouble();
+    EXPECT_GT(Pay().FedAddDeduct(), Currency());
 }
 
 TEST_F(TFed1040ReturnTest, FactorRefundTurnsTheRefundIntoSavings)
