@@ -4,16 +4,12 @@
 // state tax) on the embedded federal withholding table with its year script
 // and the annual Form 1040 table.
 #include "bench/BenchMain.h"
-#include "paycheck/Employer.h"
+#include "bench/BenchPaycheck.h"
 #include "paycheck/Fed1040Calcs.h"
 #include "paycheck/Fed1040Return.h"
+#include "paycheck/PayContribChanges.h"
 #include "paycheck/Paycheck.h"
-#include "paycheck/TaxTableReaders.h"
 #include "paycheck/TaxTables.h"
-#include "plans/FundTypes.h"
-#include "scripting/ap_PromptCustomValues.h"
-#include "scripting/ap_ScriptedFunctions.h"
-#include "scripting/ap_TaxCalcClass.h"
 
 #include <memory>
 #include <vector>
@@ -24,15 +20,8 @@ constexpr int BenchStateTableID = 9002;
 
 bool Prepare(benchmark::State& state)
 {
-    RegisterScriptedFunctionsLibrary();
-    RegisterPromptCustomValuesLibrary();
-    RegisterTaxCalcClassLibrary();
-    RegisterPlanFundTypes();
-    if (!TTaxTableResReader::HasResource())
-    {
-        state.SkipWithError("the program holds no embedded tax-table store");
+    if (!PreparePaycheckBench(state))
         return false;
-    }
     if (!TaxTables().FindLoaded(BenchStateTableID))
     {
         auto* table = new TTaxTable(BenchStateTableID);
@@ -49,19 +38,9 @@ bool Prepare(benchmark::State& state)
 
 std::unique_ptr<TEmployer> BenchEmployer()
 {
-    auto er = std::make_unique<TEmployer>();
-    er->SetEditorMode(eemAdvanced);
-    er->SetPayPerYear(26);
-    er->SetWithholdingTable(wtBiWeekly);
-    er->SetFICARate(6.2);
-    er->SetMedicareRate(1.45);
-    er->SetStateTaxTableID(BenchStateTableID);
-    er->SetPensionContribMethod(cmNone);
+    auto er = BenchBiweeklyEmployer(BenchStateTableID);
     er->SetRaiseCheckNo(14);
     er->SetRaisePercent(3);
-    er->TSA().SetFundTypeID(0);   // 403(b)
-    er->TSA().SetMatchingPercent(50);
-    er->TSA().SetMaxMatchPercent(6);
     return er;
 }
 
