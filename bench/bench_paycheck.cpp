@@ -5,6 +5,7 @@
 // the checks of a year for a payroll of varied pay and status; and a
 // take-home pay solved back to gross pay.
 #include "bench/BenchMain.h"
+#include "bench/BenchPaycheck.h"
 #include "paycheck/Employer.h"
 #include "paycheck/Paycheck.h"
 #include "paycheck/PaycheckLocalTaxes.h"
@@ -55,34 +56,17 @@ void AddScriptedStateTable()
 
 bool Prepare(benchmark::State& state)
 {
-    RegisterScriptedFunctionsLibrary();
-    RegisterPromptCustomValuesLibrary();
-    RegisterTaxCalcClassLibrary();
-    RegisterPlanFundTypes();
-    if (!TTaxTableResReader::HasResource())
-    {
-        state.SkipWithError("the program holds no embedded tax-table store");
+    if (!PreparePaycheckBench(state))
         return false;
-    }
     AddScriptedStateTable();
     return true;
 }
 
 std::unique_ptr<TEmployer> BenchEmployer()
 {
-    auto er = std::make_unique<TEmployer>();
-    er->SetEditorMode(eemAdvanced);
-    er->SetPayPerYear(26);
-    er->SetWithholdingTable(wtBiWeekly);
-    er->SetFICARate(6.2);
-    er->SetMedicareRate(1.45);
-    er->SetStateTaxTableID(BenchStateTableID);
+    auto er = BenchBiweeklyEmployer(BenchStateTableID);
     er->SetStateCalcAfter125(true);
     er->SetStateCalcAfterTSA(true);
-    er->SetPensionContribMethod(cmNone);
-    er->TSA().SetFundTypeID(0);   // 403(b)
-    er->TSA().SetMatchingPercent(50);
-    er->TSA().SetMaxMatchPercent(6);
     TEmployerLocalTax* city = er->LocalTaxes().Add();
     city->SetTaxName(QStringLiteral("City"));
     city->SetTaxMethod(ltmPercentOfGross);
