@@ -535,12 +535,14 @@ QString TdmEmployer::LocalTaxesDefaultStr(const TEmployerLocalTaxes& aLocalTaxes
     return any ? prompts.Text() : QString();
 }
 
-void TdmEmployer::InstallPaycheckEmployerLoader(TDBAccess& aDBAccess)
+void TdmEmployer::InstallPaycheckEmployerLoader(TDBAccess& aDBAccess, TValidStateTable aValidStateTable)
 {
-    SetPaycheckEmployerLoader([&aDBAccess](int aEmployerID) {
+    if (!aValidStateTable)
+        aValidStateTable = &StoredStateTable;
+    SetPaycheckEmployerLoader([&aDBAccess, valid = std::move(aValidStateTable)](int aEmployerID) {
         TEmployer employer;
         TPaycheckEmployerDefaults defaults;
-        if (ReadEmployer(aDBAccess, aEmployerID, employer, &StoredStateTable))
+        if (ReadEmployer(aDBAccess, aEmployerID, employer, valid))
         {
             defaults.StateTaxTableID = employer.StateTaxTableID();
             defaults.LocalTaxesDefault = LocalTaxesDefaultStr(employer.LocalTaxes());

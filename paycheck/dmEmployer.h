@@ -106,8 +106,9 @@ public:
     static QString LocalTaxesDefaultStr(const TEmployerLocalTaxes& aLocalTaxes);
 
     // Makes the new-paycheck defaults (state table, prompted local taxes)
-    // of the default employer come from this module's load.
-    static void InstallPaycheckEmployerLoader(TDBAccess& aDBAccess);
+    // of the default employer come from this module's load (aValidStateTable
+    // as the constructor's).
+    static void InstallPaycheckEmployerLoader(TDBAccess& aDBAccess, TValidStateTable aValidStateTable = {});
 
 private:
     TDBAccess& FDBAccess;
