@@ -393,8 +393,11 @@ void TdmEmployer::SaveEmployer(const TEmployer& aER)
     // truncation error.
     CheckNameFitsColumn(FDBAccess, tx.Tx(), u"EmployerInfo"_s, u"Employer_Name"_s, u"employer name"_s,
                         aER.EmployerName());
-    FDBAccess.Exec(TDBAccess::BuildUpdate(u"EmployerInfo"_s, columns.join(u','), u"Employer_Id=:Employer_Id"_s), params,
-                   tx.Tx());
+    // An employer whose row has gone (deleted elsewhere) must not look
+    // saved: its edits would be lost without a word.
+    if (FDBAccess.Exec(TDBAccess::BuildUpdate(u"EmployerInfo"_s, columns.join(u','), u"Employer_Id=:Employer_Id"_s),
+                       params, tx.Tx()) == 0)
+        throw EPELXException(u"Unable to locate employer file (Employer ID: %1)"_s.arg(aER.EmployerID()));
     tx.Done();
 }
 

@@ -55,7 +55,8 @@ public:
     // contribution method, the weekly table, the simple editor ...).
     void LoadEmployer(int aEmployerID, TEmployer& aEmployer) const;
     // Writes every column of the employer's row (Employer_Id is its
-    // EmployerID); the row must exist.
+    // EmployerID); without that row nothing is written and the save is
+    // refused ("Unable to locate employer file (Employer ID: %d)").
     void SaveEmployer(const TEmployer& aER);
     void DeleteEmployer(int aERID);
     // A row named aName (any letter case) other than aIgnoreERId.

@@ -1,8 +1,11 @@
 #include "paycheck/PaySetup.h"
 
 #include "FundTypesTestSupport.h"
+#include "core/ConfigRegistration.h"
 #include "core/NumberRoutines.h"
 #include "core/types/IniFiles.h"
+
+#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +69,51 @@ TEST(PaySetupTest, AFreshAgentGetsTheDefaults)
     // No report settings: the array runs over the fixed blues.
     EXPECT_EQ(p.ColorArrayLo(), 5570560);
     EXPECT_EQ(p.ColorArrayHi(), 16711680);
+}
+
+// The program's settings container, with the paycheck settings registered
+// as the program registers them; freed again afterwards.
+class PaySetupRegisteredTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FreeConfig();
+        RegisterSettingsClasses(PaycheckSettingsRegistrations());
+    }
+    void TearDown() override { FreeConfig(); }
+
+    static TPaySetup* Loaded(const QByteArray& aText)
+    {
+        QBuffer in;
+        in.setData(aText);
+        in.open(QIODevice::ReadOnly);
+        GetConfig()->LoadFromStream(&in);
+        return GetConfigAs<TPaySetup>(u"Paycheck"_s);
+    }
+};
+
+TEST_F(PaySetupRegisteredTest, AFreshAgentsSettingsAreTheDefaultsAndKeepThem)
+{
+    TPaySetup* s = Loaded(QByteArray());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->InitialCheckCount(), 1);
+    EXPECT_EQ(s->CostToWaitDisplay(), ctwddActValueChangeDollar);
+    EXPECT_EQ(s->Initial1040Ill(), tfiiWholeYear);
+    EXPECT_EQ(s->FICAMedicareMethod(), fmvShowSeparately);
+    EXPECT_EQ(s->Default125Items(), TPaySetup::BuiltInDefault125Items());
+    EXPECT_EQ(s->Projection().PrimaryClr(), TPayProjSetup::BuiltInPrimaryClr);
+
+    // Saved with the agent's settings and read back, the fresh values stay
+    // (the one check is now stored, not taken from the missing section).
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    GetConfig()->SaveToStream(&out);
+    s->SetInitialCheckCount(2);
+    s = Loaded(out.data());
+    EXPECT_EQ(s->InitialCheckCount(), 1);
+    EXPECT_EQ(s->CostToWaitDisplay(), ctwddActValueChangeDollar);
+    EXPECT_EQ(s->Projection().OtherActCount(), 9);
 }
 
 TEST(PaySetupTest, StoredValuesOutsideTheirRangeTakeTheirSubstitutes)

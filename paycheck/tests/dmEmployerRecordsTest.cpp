@@ -246,6 +246,25 @@ TEST_F(dmEmployerRecordsTest, AnOverlongNameIsRefusedAndTheRowKept)
     EXPECT_EQ(Column(u"PayPerYear"_s).toInt(), 24);
 }
 
+TEST_F(dmEmployerRecordsTest, AnEmployerWhoseRowHasGoneIsNotSaved)
+{
+    TEmployer er;
+    FillEmployer(er);
+    er.SetEmployerID(999);
+    const int before = Value("select count(*) from EmployerInfo").toInt();
+    try
+    {
+        Module().SaveEmployer(er);
+        ADD_FAILURE() << "saved without a row";
+    }
+    catch (const EPELXException& e)
+    {
+        EXPECT_EQ(e.Message(), u"Unable to locate employer file (Employer ID: 999)"_s);
+    }
+    EXPECT_EQ(Value("select count(*) from EmployerInfo").toInt(), before);
+    EXPECT_EQ(Column(u"Employer_Name"_s).toString(), u"Old Name"_s);
+}
+
 TEST_F(dmEmployerRecordsTest, StoredValuesOutsideTheirRangeLoadAsTheirSubstitutes)
 {
     TEmployer saved;
