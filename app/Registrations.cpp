@@ -189,6 +189,8 @@ void UnregisterModules()
     // The tax tables' store works on the run's client database, which goes
     // after this.
     SetRetireTaxTablesStore(nullptr);
+    // Likewise the employer loader of new paychecks.
+    TdmEmployer::UninstallPaycheckEmployerLoader();
     ClearSetupFormClasses();
     WordListClasses().Clear();
     UnregisterPassThroughFunctions(GetReportFunctions());

@@ -554,6 +554,11 @@ void TdmEmployer::InstallPaycheckEmployerLoader(TDBAccess& aDBAccess, TValidStat
     });
 }
 
+void TdmEmployer::UninstallPaycheckEmployerLoader()
+{
+    SetPaycheckEmployerLoader({});
+}
+
 void TdmEmployer::GetEmployerNames(TEmployerNameList& aStrs, bool aOnlyUsedEmployers)
 {
     QString sql = QStringLiteral("select ei.Employer_Id,ei.Employer_Name from EmployerInfo ei");

@@ -110,6 +110,8 @@ public:
     // of the default employer come from this module's load (aValidStateTable
     // as the constructor's).
     static void InstallPaycheckEmployerLoader(TDBAccess& aDBAccess, TValidStateTable aValidStateTable = {});
+    // Back to reading EmployerInfo directly (before the connection goes).
+    static void UninstallPaycheckEmployerLoader();
 
 private:
     TDBAccess& FDBAccess;

@@ -56,6 +56,19 @@ TEST_F(dmEmployerLoaderTest, NewPaycheckTakesTheEmployersTableAndPromptedTaxes)
     }
 }
 
+TEST_F(dmEmployerLoaderTest, UninstalledTheRowIsReadAsStored)
+{
+    const int employer = FDB->GeneratorValue(u"GEN_EMPLOYER_ID"_s, 1);
+    FDB->Exec(u"insert into EmployerInfo (Employer_Id, Employer_Name, State_Id) values (:id, 'Bay', 142)"_s,
+              {{u"id"_s, employer}});
+    Employer().SetUseDefaultER(true);
+    Employer().SetDefaultEmployer(employer);
+    TdmEmployer::InstallPaycheckEmployerLoader(*FDB, &LoaderStateTable);
+    EXPECT_EQ(InsertPaycheck().value(u"ALT_STATE_ID"_s).toInt(), 116);
+    TdmEmployer::UninstallPaycheckEmployerLoader();
+    EXPECT_EQ(InsertPaycheck().value(u"ALT_STATE_ID"_s).toInt(), 142);
+}
+
 TEST_F(dmEmployerLoaderTest, AMissingDefaultEmployerGivesNoTableAndNoTaxes)
 {
     TdmEmployer::InstallPaycheckEmployerLoader(*FDB, &LoaderStateTable);
