@@ -7,6 +7,7 @@
 #include "engine/accounts/RetireFundTypes.h"
 #include "platform/trace/Trace.h"
 
+#include <QPair>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -21,21 +22,45 @@ const QString SectionPayProj = u"PayProj"_s;
 // An enumeration stored as its ordinal: a missing key takes aDefault, an
 // ordinal outside 0..aHigh takes aOutOfRange (not always the default).
 template <class E>
-TConfigField EnumField(const QString& aKey, E& aMember, E aDefault, int aHigh, E aOutOfRange)
+TConfigField EnumField(const QString& aSection, const QString& aKey, E& aMember, E aDefault, int aHigh, E aOutOfRange)
 {
     return TConfigField::Custom(
-        SectionPaycheck, aKey,
-        [aKey, &aMember, aDefault, aHigh, aOutOfRange](const TCustomIniFile& aIF) {
-            const int value = aIF.ReadInteger(SectionPaycheck, aKey, static_cast<int>(aDefault));
+        aSection, aKey,
+        [aSection, aKey, &aMember, aDefault, aHigh, aOutOfRange](const TCustomIniFile& aIF) {
+            const int value = aIF.ReadInteger(aSection, aKey, static_cast<int>(aDefault));
             aMember = value >= 0 && value <= aHigh ? static_cast<E>(value) : aOutOfRange;
         },
-        [aKey, &aMember](TCustomIniFile& aIF) { aIF.WriteInteger(SectionPaycheck, aKey, static_cast<int>(aMember)); });
+        [aSection, aKey, &aMember](TCustomIniFile& aIF) {
+            aIF.WriteInteger(aSection, aKey, static_cast<int>(aMember));
+        });
+}
+
+template <class E>
+TConfigField EnumField(const QString& aKey, E& aMember, E aDefault, int aHigh, E aOutOfRange)
+{
+    return EnumField(SectionPaycheck, aKey, aMember, aDefault, aHigh, aOutOfRange);
 }
 
 template <class E>
 TConfigField EnumField(const QString& aKey, E& aMember, E aDefault, int aHigh)
 {
-    return EnumField(aKey, aMember, aDefault, aHigh, aDefault);
+    return EnumField(SectionPaycheck, aKey, aMember, aDefault, aHigh, aDefault);
+}
+
+// The ends of the colour array: the first and last colour of the active
+// report definition's first colour array that has any; the fixed blues
+// without one (or without report settings).
+QPair<TPayColor, TPayColor> ReportColorArrayEnds()
+{
+    if (const TReportsSetup* reports = GetConfigAs<TReportsSetup>(u"Reports"_s))
+    {
+        const TReportDef def = reports->ReportDefs().ActiveDef();
+        for (const TReportDefColorArray* colors :
+             {&def.PrimaryColorArray, &def.SecondaryColorArray, &def.ContrastColorArray})
+            if (!colors->isEmpty())
+                return {colors->first(), colors->last()};
+    }
+    return {TPayProjSetup::BuiltInColorArrayLo, TPayProjSetup::BuiltInColorArrayHi};
 }
 
 // A list of names stored as one encoded value; an empty or missing value
@@ -96,20 +121,9 @@ const QList<TPayColor>& TPayProjSetup::BuiltInOtherActClrs()
 
 void TPayProjSetup::AssignDefaultArrayColors()
 {
-    FColorArrayLo = BuiltInColorArrayLo;
-    FColorArrayHi = BuiltInColorArrayHi;
-    if (const TReportsSetup* reports = GetConfigAs<TReportsSetup>(u"Reports"_s))
-    {
-        const TReportDef def = reports->ReportDefs().ActiveDef();
-        for (const TReportDefColorArray* colors :
-             {&def.PrimaryColorArray, &def.SecondaryColorArray, &def.ContrastColorArray})
-            if (!colors->isEmpty())
-            {
-                FColorArrayLo = colors->first();
-                FColorArrayHi = colors->last();
-                break;
-            }
-    }
+    const QPair<TPayColor, TPayColor> ends = ReportColorArrayEnds();
+    FColorArrayLo = ends.first;
+    FColorArrayHi = ends.second;
     FHighlightOption = pphoPrimaryAct;
     FHighlightColor = BuiltInHighlightColor;
 }
@@ -173,59 +187,65 @@ void TPayProjSetup::SetOtherActCount(int aValue)
     FOtherActClrs.resize(std::max(aValue, 0), 0);
 }
 
-void TPayProjSetup::LoadSettings(TCustomIniFile& aIF)
+// In the order the keys are written. The array ends default to the report
+// definition's colours (what AssignDefaultArrayColors gives). The account
+// colours are read with the stored other-account colours; without those
+// (no count above 0) every colour is the built-in one.
+TConfigFields TPayProjSetup::Fields()
 {
-    FShowProjRetireIncomePercent = aIF.ReadBool(SectionPaycheck, u"ProjectRetirePercentOfIncome"_s, true);
-    FUseDefaultCustomColors = aIF.ReadBool(SectionPayProj, u"UseDefaultCustomColors"_s, true);
-    const int method = aIF.ReadInteger(SectionPayProj, u"ColorMethod"_s, ppcmArray);
-    FColorMethod = method == ppcmCustomize ? ppcmCustomize : ppcmArray;
-    // The report definition's colours are the defaults of the array's ends.
-    AssignDefaultArrayColors();
-    FColorArrayLo = aIF.ReadInteger(SectionPayProj, u"ColorArrayLo"_s, FColorArrayLo);
-    FColorArrayHi = aIF.ReadInteger(SectionPayProj, u"ColorArrayHi"_s, FColorArrayHi);
-    const int highlight = aIF.ReadInteger(SectionPayProj, u"HighlightOption"_s, pphoPrimaryAct);
-    FHighlightOption = highlight == pphoPrimaryAct ? pphoPrimaryAct : pphoNone;
-    FHighlightColor = aIF.ReadInteger(SectionPayProj, u"ColorArrayHighlight"_s, BuiltInHighlightColor);
-    const int count = aIF.ReadInteger(SectionPayProj, u"OtherActCount"_s, -1);
-    if (count > 0)
-    {
-        FPrimaryClr = aIF.ReadInteger(SectionPayProj, u"PrimaryColor"_s, BuiltInPrimaryClr);
-        FPrimaryRothClr = aIF.ReadInteger(SectionPayProj, u"PrimaryRothColor"_s, BuiltInPrimaryRothClr);
-        FSecondaryClr = aIF.ReadInteger(SectionPayProj, u"SecondaryColor"_s, BuiltInSecondaryClr);
-        FSecondaryRothClr = aIF.ReadInteger(SectionPayProj, u"SecondaryRothColor"_s, BuiltInSecondaryRothClr);
-        FGroupedDistClr = aIF.ReadInteger(SectionPayProj, u"GroupedDistColor"_s, BuiltInGroupedDistClr);
-        const QList<TPayColor>& builtIn = BuiltInOtherActClrs();
-        FOtherActClrs.clear();
-        for (int i = 0; i < count; ++i)
-            FOtherActClrs.append(aIF.ReadInteger(SectionPayProj, u"OtherActClr"_s + QString::number(i + 1),
-                                                 builtIn.at(i % builtIn.size())));
-    }
-    else
-        AssignDefaultCustomColors();
-    FUseCustomCTWColor = aIF.ReadBool(SectionPayProj, u"UseCustomCTWColor"_s, false);
-    FCTWCustomColor = aIF.ReadInteger(SectionPayProj, u"CTWCustomColor"_s, BuiltInCTWColor);
+    const QString& s = SectionPayProj;
+    return {
+        {SectionPaycheck, u"ProjectRetirePercentOfIncome"_s, FShowProjRetireIncomePercent, true},
+        {s, u"ColorArrayLo"_s, FColorArrayLo, TConfigDefault<int>([] { return ReportColorArrayEnds().first; })},
+        {s, u"ColorArrayHi"_s, FColorArrayHi, TConfigDefault<int>([] { return ReportColorArrayEnds().second; })},
+        EnumField(s, u"HighlightOption"_s, FHighlightOption, pphoPrimaryAct, pphoPrimaryAct, pphoNone),
+        {s, u"ColorArrayHighlight"_s, FHighlightColor, BuiltInHighlightColor},
+        {s, u"UseDefaultCustomColors"_s, FUseDefaultCustomColors, true},
+        EnumField(s, u"ColorMethod"_s, FColorMethod, ppcmArray, ppcmCustomize, ppcmArray),
+        {s, u"PrimaryColor"_s, FPrimaryClr, BuiltInPrimaryClr},
+        {s, u"PrimaryRothColor"_s, FPrimaryRothClr, BuiltInPrimaryRothClr},
+        {s, u"SecondaryColor"_s, FSecondaryClr, BuiltInSecondaryClr},
+        {s, u"SecondaryRothColor"_s, FSecondaryRothClr, BuiltInSecondaryRothClr},
+        {s, u"GroupedDistColor"_s, FGroupedDistClr, BuiltInGroupedDistClr},
+        // The count, then "OtherActClr1".."OtherActClrN" (entry 0 under 1).
+        TConfigField::Custom(
+            s, u"OtherActCount"_s,
+            [this, s](const TCustomIniFile& aIF) {
+                const int count = aIF.ReadInteger(s, u"OtherActCount"_s, -1);
+                if (count <= 0)
+                {
+                    AssignDefaultCustomColors();
+                    return;
+                }
+                const QList<TPayColor>& builtIn = BuiltInOtherActClrs();
+                FOtherActClrs.clear();
+                for (int i = 0; i < count; ++i)
+                    FOtherActClrs.append(aIF.ReadInteger(s, OtherActClrKey(i), builtIn.at(i % builtIn.size())));
+            },
+            [this, s](TCustomIniFile& aIF) {
+                aIF.WriteInteger(s, u"OtherActCount"_s, static_cast<int>(FOtherActClrs.size()));
+                for (int i = 0; i < FOtherActClrs.size(); ++i)
+                    aIF.WriteInteger(s, OtherActClrKey(i), FOtherActClrs.at(i));
+            }),
+        {s, u"UseCustomCTWColor"_s, FUseCustomCTWColor, false},
+        {s, u"CTWCustomColor"_s, FCTWCustomColor, BuiltInCTWColor},
+    };
 }
 
-void TPayProjSetup::SaveSettings(TCustomIniFile& aIF) const
+QString TPayProjSetup::OtherActClrKey(int aIndex)
+{
+    return u"OtherActClr"_s + QString::number(aIndex + 1);
+}
+
+void TPayProjSetup::LoadSettings(TCustomIniFile& aIF)
+{
+    Fields().Load(aIF);
+}
+
+void TPayProjSetup::SaveSettings(TCustomIniFile& aIF)
 {
     // The stored values, not the getters' built-in ones.
-    aIF.WriteBool(SectionPaycheck, u"ProjectRetirePercentOfIncome"_s, FShowProjRetireIncomePercent);
-    aIF.WriteInteger(SectionPayProj, u"ColorArrayLo"_s, FColorArrayLo);
-    aIF.WriteInteger(SectionPayProj, u"ColorArrayHi"_s, FColorArrayHi);
-    aIF.WriteInteger(SectionPayProj, u"HighlightOption"_s, FHighlightOption);
-    aIF.WriteInteger(SectionPayProj, u"ColorArrayHighlight"_s, FHighlightColor);
-    aIF.WriteBool(SectionPayProj, u"UseDefaultCustomColors"_s, FUseDefaultCustomColors);
-    aIF.WriteInteger(SectionPayProj, u"ColorMethod"_s, FColorMethod);
-    aIF.WriteInteger(SectionPayProj, u"PrimaryColor"_s, FPrimaryClr);
-    aIF.WriteInteger(SectionPayProj, u"PrimaryRothColor"_s, FPrimaryRothClr);
-    aIF.WriteInteger(SectionPayProj, u"SecondaryColor"_s, FSecondaryClr);
-    aIF.WriteInteger(SectionPayProj, u"SecondaryRothColor"_s, FSecondaryRothClr);
-    aIF.WriteInteger(SectionPayProj, u"GroupedDistColor"_s, FGroupedDistClr);
-    aIF.WriteInteger(SectionPayProj, u"OtherActCount"_s, static_cast<int>(FOtherActClrs.size()));
-    for (int i = 0; i < FOtherActClrs.size(); ++i)
-        aIF.WriteInteger(SectionPayProj, u"OtherActClr"_s + QString::number(i + 1), FOtherActClrs.at(i));
-    aIF.WriteBool(SectionPayProj, u"UseCustomCTWColor"_s, FUseCustomCTWColor);
-    aIF.WriteInteger(SectionPayProj, u"CTWCustomColor"_s, FCTWCustomColor);
+    Fields().Save(aIF);
 }
 
 // ---------------------------------------------------------------- settings

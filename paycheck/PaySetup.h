@@ -156,7 +156,7 @@ public:
     TPayProjSetup() = default;
 
     void LoadSettings(TCustomIniFile& aIF);
-    void SaveSettings(TCustomIniFile& aIF) const;
+    void SaveSettings(TCustomIniFile& aIF);
 
     // The ends of the colour array from the active report definition's
     // first non-empty colour array (the fixed blues without one); the
@@ -207,6 +207,9 @@ public:
     TPayColor CTWColor() const { return FUseCustomCTWColor ? FCTWCustomColor : BuiltInCTWColor; }
 
 private:
+    TConfigFields Fields();
+    static QString OtherActClrKey(int aIndex);
+
     bool FShowProjRetireIncomePercent = true;
     TPayColor FPrimaryClr = 0;
     TPayColor FPrimaryRothClr = 0;

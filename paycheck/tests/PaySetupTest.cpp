@@ -282,6 +282,12 @@ TEST(PaySetupTest, StoredOtherAccountColoursAreReadByTheirCount)
     EXPECT_EQ(p.PrimaryClr(), 44);
     EXPECT_EQ(p.SecondaryClr(), TPayProjSetup::BuiltInSecondaryClr);
 
+    // Without a count above 0 the stored account colours are not used.
+    const auto none =
+        LoadedPaySetup(u"[PayProj]\r\nUseDefaultCustomColors=0\r\nOtherActCount=0\r\nPrimaryColor=44\r\n"_s);
+    EXPECT_EQ(none->Projection().PrimaryClr(), TPayProjSetup::BuiltInPrimaryClr);
+    EXPECT_EQ(none->Projection().OtherActCount(), 10);
+
     const auto twelve = LoadedPaySetup(u"[PayProj]\r\nUseDefaultCustomColors=0\r\nOtherActCount=12\r\n"_s);
     const TPayProjSetup& q = twelve->Projection();
     EXPECT_EQ(q.OtherActCount(), 12);
@@ -324,7 +330,20 @@ TEST(PaySetupTest, ColoursSetOnTheSetupPageSurviveASaveAndAReload)
     p.SetOtherActClrs(10, 777);
     p.SetShowProjRetireIncomePercent(false);
 
-    const auto r = SavedAndReloaded(*s);
+    TMemIniFile out;
+    s->SaveSettings(out);
+    QStringList keys;
+    out.ReadSection(u"PayProj"_s, keys);
+    QStringList expected{u"ColorArrayLo"_s,        u"ColorArrayHi"_s,           u"HighlightOption"_s,
+                         u"ColorArrayHighlight"_s, u"UseDefaultCustomColors"_s, u"ColorMethod"_s,
+                         u"PrimaryColor"_s,        u"PrimaryRothColor"_s,       u"SecondaryColor"_s,
+                         u"SecondaryRothColor"_s,  u"GroupedDistColor"_s,       u"OtherActCount"_s};
+    for (int i = 1; i <= 11; ++i)
+        expected << u"OtherActClr"_s + QString::number(i);
+    expected << u"UseCustomCTWColor"_s << u"CTWCustomColor"_s;
+    EXPECT_EQ(keys, expected);
+
+    const auto r = LoadedPaySetup(out.Text());
     const TPayProjSetup& q = r->Projection();
     EXPECT_FALSE(q.UseDefaultCustomColors());
     EXPECT_TRUE(q.UseCustomCTWColor());
