@@ -30,6 +30,8 @@
 #include "federal/assetalloc/SetupAssetAlloc.h"
 #include "federal/ui/SetupAssetAllocForm.h"
 #include "gap/ui/SetupPensionSeriesColors.h"
+#include "paycheck/PaySetup.h"
+#include "paycheck/dmEmployer.h"
 #include "plans/FundTypes.h"
 #include "plans/QualifiedPlansSetup.h"
 #include "plans/RetirePerson.h"
@@ -74,6 +76,7 @@ std::vector<TSettingsRegistration> ModuleSettings()
     add(ShellFormsSettingsRegistrations());
     add({SetupUpdatesRegistration()});
     add(EngineSettingsRegistrations());
+    add(PaycheckSettingsRegistrations());
     add({QualifiedPlansSettingsRegistration()});
     add({AssetAllocSettingsRegistration()});
     add(ReportsSettingsRegistrations());
@@ -118,6 +121,9 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterNeedModelClasses();
     // The agent's own tax tables are kept in the client database.
     RegisterRetireTaxTablesDM(aClientDatabase);
+    // New paychecks take the default employer's state table and local-tax
+    // prompts through the employer data module.
+    TdmEmployer::InstallPaycheckEmployerLoader(aClientDatabase);
     // Pension plans: the defined-contribution fund types offered to the
     // agent; projection cases make their persons as plan persons; the text
     // books computed in code ("Dates", "YearsDescrip", "ERContribDescrip");

@@ -1,7 +1,7 @@
 #include "DBTestSupport.h"
 
-#include "database/DBAccess.h"
 #include "core/types/Exception.h"
+#include "database/DBAccess.h"
 #include "paycheck/dmEmployer.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +107,8 @@ TEST_F(dmEmployerTest, NewEmployerRefusesAnOverlongNameAndAMissingSource)
     const TCase cases[] = {
         {QString(width + 1, QLatin1Char('N')), 20,
          QStringLiteral("The employer name is %1 characters long; at most %2 fit.").arg(width + 1).arg(width)},
-        {QStringLiteral("Harbor Schools"), 77, QStringLiteral("The employer to copy (ID 77) no longer exists.")},
+        {QStringLiteral("Harbor Schools"), 77,
+         QStringLiteral("Unable to locate source employer file (Employer ID: 77)")},
     };
     for (const TCase& c : cases)
     {
