@@ -10,10 +10,13 @@
 #include "database/Masterdm.h"
 #include "paycheck/Employer.h"
 #include "paycheck/EmployerLocalTaxes.h"
+#include "paycheck/Fed1040Calcs.h"
+#include "paycheck/Fed1040Return.h"
 #include "paycheck/PayContribChanges.h"
 #include "paycheck/Paycheck.h"
 #include "paycheck/PaycheckLocalTaxes.h"
 #include "paycheck/TaxTables.h"
+#include "paycheck/dmEmployer.h"
 #include "platform/fb/FBField.h"
 #include "platform/fb/FBStatement.h"
 #include "platform/fb/FBTransaction.h"
@@ -127,6 +130,83 @@ QStringList ColumnList(const QString& aColumns)
     return aColumns.split(u',', Qt::SkipEmptyParts);
 }
 
+// A money column of PaycheckFederalInfo and the value of the Form 1040
+// calculations it holds.
+struct TFederalMoneyColumn
+{
+    QString Column;
+    std::function<Currency(const TFed1040Calcs&)> Get;
+    std::function<void(TFed1040Calcs&, Currency)> Set;
+};
+
+template <class TPart>
+TFederalMoneyColumn PartColumn(const QString& aColumn, TPart& (TFed1040Calcs::*aPart)() const,
+                               Currency (TPart::*aGet)() const, void (TPart::*aSet)(Currency))
+{
+    return {aColumn, [=](const TFed1040Calcs& f) { return ((f.*aPart)().*aGet)(); },
+            [=](TFed1040Calcs& f, Currency v) { ((f.*aPart)().*aSet)(v); }};
+}
+
+TFederalMoneyColumn OwnColumn(const QString& aColumn, Currency (TFed1040Calcs::*aGet)() const,
+                              void (TFed1040Calcs::*aSet)(Currency))
+{
+    return {aColumn, [=](const TFed1040Calcs& f) { return (f.*aGet)(); },
+            [=](TFed1040Calcs& f, Currency v) { (f.*aSet)(v); }};
+}
+
+const std::vector<TFederalMoneyColumn>& FederalMoneyColumns()
+{
+    using C = TFed1040Calcs;
+    using S = TFedSchedA;
+    using A = TAdjToIncome;
+    using I = TFedAddIncome;
+    using Y = TFederalAnnualValues;
+    static const std::vector<TFederalMoneyColumn> columns{
+        OwnColumn(u"TAXCREDIT"_s, &C::TaxCreditLimited, &C::SetTaxCreditLimited),
+        OwnColumn(u"QUARTERLYPAYMENTS"_s, &C::QuarterlyPayments, &C::SetQuarterlyPayments),
+        PartColumn(u"SCHA_MEDICAL"_s, &C::ScheduleA, &S::MedicalDental, &S::SetMedicalDental),
+        PartColumn(u"SCHA_REALESTATETAXES"_s, &C::ScheduleA, &S::RealEstateTaxes, &S::SetRealEstateTaxes),
+        PartColumn(u"SCHA_OTHERTAXES"_s, &C::ScheduleA, &S::OtherTaxes, &S::SetOtherTaxes),
+        PartColumn(u"SCHA_MORTGAGE"_s, &C::ScheduleA, &S::Mortgage, &S::SetMortgage),
+        PartColumn(u"SCHA_OTHERMORTGAGE"_s, &C::ScheduleA, &S::OtherMortgage, &S::SetOtherMortgage),
+        PartColumn(u"SCHA_POINTS"_s, &C::ScheduleA, &S::Points, &S::SetPoints),
+        PartColumn(u"SCHA_INTEREST"_s, &C::ScheduleA, &S::Interest, &S::SetInterest),
+        PartColumn(u"SCHA_OTHERINTEREST"_s, &C::ScheduleA, &S::OtherInterest, &S::SetOtherInterest),
+        PartColumn(u"SCHA_CHARITY"_s, &C::ScheduleA, &S::Charity, &S::SetCharity),
+        PartColumn(u"SCHA_THEFT"_s, &C::ScheduleA, &S::Theft, &S::SetTheft),
+        PartColumn(u"SCHA_JOB"_s, &C::ScheduleA, &S::JobExpenses, &S::SetJobExpenses),
+        PartColumn(u"SCHA_MISC"_s, &C::ScheduleA, &S::OtherDeductions, &S::SetOtherDeductions),
+        PartColumn(u"ADJ_IRA"_s, &C::AdjIncome, &A::IRA, &A::SetIRA),
+        PartColumn(u"ADJ_STUDENTLOAN"_s, &C::AdjIncome, &A::StudentLoan, &A::SetStudentLoan),
+        PartColumn(u"ADJ_MSA"_s, &C::AdjIncome, &A::MSA, &A::SetMSA),
+        PartColumn(u"ADJ_MOVINGEXPENSE"_s, &C::AdjIncome, &A::MovingExpense, &A::SetMovingExpense),
+        PartColumn(u"ADJ_SELFEMPLOYMENTTAX"_s, &C::AdjIncome, &A::SelfEmployTax, &A::SetSelfEmployTax),
+        PartColumn(u"ADJ_SELFEMPLOYMENTINS"_s, &C::AdjIncome, &A::SelfEmployIns, &A::SetSelfEmployIns),
+        PartColumn(u"ADJ_QUALIFIEDPLANS"_s, &C::AdjIncome, &A::QualfiedPlans, &A::SetQualfiedPlans),
+        PartColumn(u"ADJ_EARLYWITHDRAWL"_s, &C::AdjIncome, &A::EarlyWIthdrawlPenalty, &A::SetEarlyWIthdrawlPenalty),
+        PartColumn(u"ADJ_ALIMONY"_s, &C::AdjIncome, &A::Alimony, &A::SetAlimony),
+        PartColumn(u"ADJ_TEACHERJOBEXP"_s, &C::AdjIncome, &A::TeacherJobExpenses, &A::SetTeacherJobExpenses),
+        PartColumn(u"ADDINC_INTEREST"_s, &C::AddIncome, &I::Interest, &I::SetInterest),
+        PartColumn(u"ADDINC_DIVIDEND"_s, &C::AddIncome, &I::Dividend, &I::SetDividend),
+        PartColumn(u"ADDINC_REFUNDS"_s, &C::AddIncome, &I::Refunds, &I::SetRefunds),
+        PartColumn(u"ADDINC_ALIMONY"_s, &C::AddIncome, &I::Alimony, &I::SetAlimony),
+        PartColumn(u"ADDINC_BUSINESS"_s, &C::AddIncome, &I::Business, &I::SetBusiness),
+        PartColumn(u"ADDINC_CAPITALGAINS"_s, &C::AddIncome, &I::CapitalGains, &I::SetCapitalGains),
+        PartColumn(u"ADDINC_UNREPORTED"_s, &C::AddIncome, &I::Unreported, &I::SetUnreported),
+        PartColumn(u"ADDINC_IRADIST"_s, &C::AddIncome, &I::IRADist, &I::SetIRADist),
+        PartColumn(u"ADDINC_PENSIONDIST"_s, &C::AddIncome, &I::PensionDist, &I::SetPensionDist),
+        PartColumn(u"ADDINC_RENTS"_s, &C::AddIncome, &I::Rents, &I::SetRents),
+        PartColumn(u"ADDINC_OTHER"_s, &C::AddIncome, &I::Other, &I::SetOther),
+        PartColumn(u"CLIENTANNUALINCOME"_s, &C::ClientAnnual, &Y::Income, &Y::SetIncome),
+        PartColumn(u"CLIENTANNUALFEDTAXES"_s, &C::ClientAnnual, &Y::FederalTaxes, &Y::SetFederalTaxes),
+        PartColumn(u"CLIENTANNUALSTATETAXES"_s, &C::ClientAnnual, &Y::StateTaxes, &Y::SetStateTaxes),
+        PartColumn(u"SPOUSEANNUALINCOME"_s, &C::SpouseAnnual, &Y::Income, &Y::SetIncome),
+        PartColumn(u"SPOUSEANNUALFEDTAXES"_s, &C::SpouseAnnual, &Y::FederalTaxes, &Y::SetFederalTaxes),
+        PartColumn(u"SPOUSEANNUALSTATETAXES"_s, &C::SpouseAnnual, &Y::StateTaxes, &Y::SetStateTaxes),
+    };
+    return columns;
+}
+
 }   // namespace
 
 QString TdmPayCalc::AltPaycheckColumns()
@@ -136,9 +216,8 @@ QString TdmPayCalc::AltPaycheckColumns()
            u"Sec125Items,AfterTaxItems,StateAllow,StateAddAllow,Data,FedAddDeduct"_s;
 }
 
-TdmPayCalc::TdmPayCalc(TdmMaster& aMaster, const TEmployerRecords& aRecords, TEmployerLoader aLoadEmployer)
-    : FMaster(aMaster), FRecords(aRecords), FLoadEmployer(std::move(aLoadEmployer)),
-      FEmployers(std::make_unique<TEmployers>())
+TdmPayCalc::TdmPayCalc(TdmMaster& aMaster, const TdmEmployer& aEmployers)
+    : FMaster(aMaster), FdmEmployer(aEmployers), FEmployers(std::make_unique<TEmployers>())
 {
     FERSetup = GetConfigAs<TEmployerSetup>(u"Employer"_s);
     if (!FERSetup)
@@ -149,16 +228,22 @@ TdmPayCalc::TdmPayCalc(TdmMaster& aMaster, const TEmployerRecords& aRecords, TEm
     for (int cs = csClient; cs <= csSpouse; ++cs)
     {
         FStateCustomPromptData[cs] = std::make_unique<TMemIniFile>();
-        FYTDValues[cs] = std::make_unique<TPaycheckYTDValues>();
         for (auto& paycheck : FPaychecks[cs])
             paycheck = std::make_unique<TPaycheck>();
         FPaychecks[cs][pitMaximum]->SetAlwaysMaxTSA(true);
     }
+    TPaycheckCalcs checks{};
+    for (int cs = csClient; cs <= csSpouse; ++cs)
+        for (int t = 0; t < PaycheckIllustrationTypeCount; ++t)
+            checks[cs][t] = FPaychecks[cs][t].get();
+    FFederal = std::make_unique<TFed1040Calcs>(checks);
 }
 
 TdmPayCalc::~TdmPayCalc()
 {
-    // The paychecks point at the employers: they go first.
+    // The returns point at the paychecks and the paychecks at the
+    // employers: they go in that order.
+    FFederal.reset();
     for (int cs = csSpouse; cs >= csClient; --cs)
         for (int t = PaycheckIllustrationTypeCount - 1; t >= 0; --t)
             FPaychecks[cs][t].reset();
@@ -167,6 +252,11 @@ TdmPayCalc::~TdmPayCalc()
 TDBAccess& TdmPayCalc::DB() const
 {
     return FMaster.DBAccess();
+}
+
+TPaycheckYTDValues& TdmPayCalc::YTDValues(TClientSpouse aCS) const
+{
+    return FFederal->YTDValues(aCS);
 }
 
 int TdmPayCalc::PersonID(TClientSpouse aCS) const
@@ -199,16 +289,16 @@ TEmployer* TdmPayCalc::GetEmployer(int aID)
     if (TEmployer* loaded = FEmployers->GetByID(aID))
         return loaded;
     int id = 0;
-    if (FRecords.EmployerIDExists(aID))
+    if (FdmEmployer.EmployerIDExists(aID))
         id = aID;
     else if (FERSetup->UseDefaultER())
-        id = FRecords.DefaultEmployerID();
+        id = FdmEmployer.DefaultEmployerID();
     if (id <= 0)
         return nullptr;
     if (TEmployer* loaded = FEmployers->GetByID(id))
         return loaded;
     TEmployer* employer = FEmployers->Add();
-    FLoadEmployer(*employer, id);
+    FdmEmployer.LoadEmployer(id, *employer);
     return employer;
 }
 
@@ -217,7 +307,7 @@ int TdmPayCalc::VerifiedStateTableID(int aStoredID)
     const int valid = TaxTables().ValidTaxTableID(aStoredID);
     if (TaxTables().GetStateIDValid(valid))
         return valid;
-    if (FRecords.EmployerIDExists(FERSetup->DefaultEmployer()))
+    if (FdmEmployer.EmployerIDExists(FERSetup->DefaultEmployer()))
         if (const TEmployer* employer = GetEmployer(FERSetup->DefaultEmployer()))
             return employer->StateTaxTableID();
     if (FEmployers->Count() > 0)
@@ -288,7 +378,7 @@ void TdmPayCalc::EmployerFileChanged(int aEmployerID)
     TEmployer* employer = FEmployers->GetByID(aEmployerID);
     if (!employer)
         return;
-    FLoadEmployer(*employer, aEmployerID);
+    FdmEmployer.LoadEmployer(aEmployerID, *employer);
     for (int cs = csClient; cs <= csSpouse; ++cs)
     {
         if (cs == csSpouse && !FHasSpousePaycheck)
@@ -367,6 +457,8 @@ void TdmPayCalc::LoadClient()
     FHasSpousePaycheck = FMaster.HasSpouse() && PaycheckExists(csSpouse);
     if (FHasSpousePaycheck)
         LoadPaycheck(csSpouse);
+    FFederal->SetIncludeSpousePaycheck(FHasSpousePaycheck);
+    LoadFederal();
     FDataLoaded = true;
 }
 
@@ -381,7 +473,7 @@ void TdmPayCalc::LoadPaycheck(TClientSpouse aCS)
     if (!HasPaycheckData(aCS))
         InsertNewPaycheck(aCS);
     TMemIniFile data;
-    ReadPaycheckRow(aCS, *FPaychecks[aCS][pitCurrent], data, FYTDValues[aCS].get(), true);
+    ReadPaycheckRow(aCS, *FPaychecks[aCS][pitCurrent], data, &YTDValues(aCS), true);
     ResetCalcedPaychecks(aCS);
     ReadQuickMaxOptions(*FPaychecks[aCS][pitMaximum], data);
     LoadAltPaychecks(aCS);
@@ -557,12 +649,12 @@ void TdmPayCalc::InsertNewPaycheck(TClientSpouse aCS)
 {
     // A default employer that EmployerInfo lacks gives way to the records'
     // own default first.
-    const int defaultEmployer = FERSetup->VerifyDefaultEmployer(FRecords);
+    const int defaultEmployer = FERSetup->VerifyDefaultEmployer(FdmEmployer);
     TPaycheckEmployerDefaults employerDefaults;
     if (FERSetup->UseDefaultER() && defaultEmployer > 0)
     {
         TEmployer employer;
-        FLoadEmployer(employer, defaultEmployer);
+        FdmEmployer.LoadEmployer(defaultEmployer, employer);
         employerDefaults.StateTaxTableID = employer.StateTaxTableID();
         employerDefaults.LocalTaxesDefault = GetLocalTaxesDefaultStr(employer.LocalTaxes());
     }
@@ -592,6 +684,92 @@ void TdmPayCalc::SaveClient()
     SavePaycheck(csClient);
     if (FHasSpousePaycheck)
         SavePaycheck(csSpouse);
+    SaveFederal();
+}
+
+// ---------------------------------------------------------------------------
+// The federal row
+
+void TdmPayCalc::LoadFederal()
+{
+    const int clientID = FMaster.ClientID();
+    const QString select = u"select "_s + TPaycheckFederalInfoInit::Fields() +
+                           u",PaycheckFederal_Id from PaycheckFederalInfo where Client_Id=:Client_Id"_s;
+    if (!DB().SelectRow(u"select Client_ID from PaycheckFederalInfo where Client_Id=:Client_Id"_s,
+                        {{u"Client_Id"_s, clientID}}))
+    {
+        QStringList columns = ColumnList(TPaycheckFederalInfoInit::Fields());
+        columns << u"Client_Id"_s << u"PaycheckFederal_Id"_s;
+        std::unique_ptr<TFBTransaction> tx = DB().CreateTransaction(false);
+        std::unique_ptr<TFBStatement> st = DB().CreateDSQL(tx.get(), InsertSQL(u"PaycheckFederalInfo"_s, columns));
+        TIBOParamSet set(*st);
+        set.Prepare();
+        TPaycheckFederalInfoInit::Initialize(set);
+        set.SetParam(u"Client_Id"_s, clientID);
+        set.SetParam(u"PaycheckFederal_Id"_s, DB().NextID(u"GEN_PAYCHECKFEDERAL_ID"_s, tx.get()));
+        st->Execute();
+        tx->Commit();
+    }
+    bool found = false;
+    DB().ForEachRow(select, {{u"Client_Id"_s, clientID}}, [&](const TDBRow& r) {
+        if (found)
+            return;
+        found = true;
+        TFed1040Calcs& f = *FFederal;
+        f.SetFedStatusAbbr(Str(r, u"FEDSTATUSABBR"_s));
+        // A flag column in the database: an amount only when it reads as
+        // one ("F" or a blank is none).
+        bool isNumber = false;
+        const double unlimited = Str(r, u"TAXCREDIT_UNLIMITED"_s).trimmed().toDouble(&isNumber);
+        f.SetTaxCreditUnLimited(isNumber ? Currency(unlimited) : Currency());
+        for (const TFederalMoneyColumn& c : FederalMoneyColumns())
+            c.Set(f, Money(r, c.Column));
+        f.ClientAnnual().SetInclude(Flag(r, u"INCLUDECLIENTANNUAL"_s));
+        f.SpouseAnnual().SetInclude(Flag(r, u"INCLUDESPOUSEANNUAL"_s));
+        f.SetUseYTD(Flag(r, u"USEYTDVALUES"_s));
+    });
+}
+
+void TdmPayCalc::SaveFederal()
+{
+    const int clientID = FMaster.ClientID();
+    std::unique_ptr<TFBTransaction> tx = DB().CreateTransaction(false);
+    const auto row = DB().SelectRow(u"select PaycheckFederal_Id from PaycheckFederalInfo where Client_Id=:Client_Id"_s,
+                                    {{u"Client_Id"_s, clientID}}, tx.get());
+    QStringList columns = ColumnList(TPaycheckFederalInfoInit::Fields());
+    columns << u"Client_Id"_s;
+    int federalID = 0;
+    QString sql;
+    if (row)
+    {
+        federalID = row->at(0).toInt();
+        // The flag column cannot hold the unlimited credit; the update leaves
+        // what the row holds.
+        columns.removeAll(u"TAXCREDIT_UNLIMITED"_s);
+        sql = UpdateSQL(u"PaycheckFederalInfo"_s, columns, u"PaycheckFederal_Id"_s);
+    }
+    else
+    {
+        federalID = DB().NextID(u"GEN_PAYCHECKFEDERAL_ID"_s, tx.get());
+        columns << u"PaycheckFederal_Id"_s;
+        sql = InsertSQL(u"PaycheckFederalInfo"_s, columns);
+    }
+    std::unique_ptr<TFBStatement> st = DB().CreateDSQL(tx.get(), sql);
+    TIBOParamSet set(*st);
+    set.Prepare();
+    TPaycheckFederalInfoInit::Initialize(set);
+    const TFed1040Calcs& f = *FFederal;
+    set.SetParam(u"Client_Id"_s, clientID);
+    set.SetParam(u"PaycheckFederal_Id"_s, federalID);
+    set.SetParam(u"FEDERALEXEMPTIONS"_s, 1);
+    set.SetParam(u"FEDSTATUSABBR"_s, f.FedStatusAbbr());
+    for (const TFederalMoneyColumn& c : FederalMoneyColumns())
+        set.SetParamMoney(c.Column, c.Get(f));
+    set.SetParamBool(u"INCLUDECLIENTANNUAL"_s, f.ClientAnnual().Include());
+    set.SetParamBool(u"INCLUDESPOUSEANNUAL"_s, f.SpouseAnnual().Include());
+    set.SetParamBool(u"USEYTDVALUES"_s, f.UseYTD());
+    st->Execute();
+    tx->Commit();
 }
 
 void TdmPayCalc::WritePersonRow(TClientSpouse aCS, const TPaycheck& aPaycheck)
@@ -659,7 +837,7 @@ void TdmPayCalc::SavePaycheck(TClientSpouse aCS)
     if (!HasPaycheckData(aCS))
         InsertNewPaycheck(aCS);
     TPaycheck& p = *FPaychecks[aCS][pitCurrent];
-    const TPaycheckYTDValues& ytd = *FYTDValues[aCS];
+    const TPaycheckYTDValues& ytd = YTDValues(aCS);
     WritePersonRow(aCS, p);
 
     std::unique_ptr<TFBTransaction> tx = DB().CreateTransaction(false);
@@ -841,4 +1019,5 @@ void TdmPayCalc::SetHasSpousePaycheck(bool aValue)
     else if (FMaster.HasSpouse())
         DB().Exec(u"delete from PaycheckInfo where Person_Id=:Person_Id"_s, {{u"Person_Id"_s, PersonID(csSpouse)}});
     FHasSpousePaycheck = aValue;
+    FFederal->SetIncludeSpousePaycheck(aValue);
 }

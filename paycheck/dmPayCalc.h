@@ -1,13 +1,16 @@
 #pragma once
 // The paycheck calculator's data module: for the open client it owns the
 // twelve paychecks (client and spouse, six scenarios each), the employers
-// they use, each person's year-to-date values and state custom-prompt
+// they use, the Form 1040 calculations over the paychecks (with each
+// person's year-to-date values) and each person's state custom-prompt
 // values, and loads and saves them: PaycheckInfo (one row per person),
-// AltPaycheckInfo (the four alternative scenarios of a paycheck) and the
-// paycheck columns of the person rows (PaycheckValue, DOB, DOE,
-// ProfitSharingClassTSA, ProfitSharingClass457, PayPerYear).
+// AltPaycheckInfo (the four alternative scenarios of a paycheck),
+// PaycheckFederalInfo (one row per client) and the paycheck columns of the
+// person rows (PaycheckValue, DOB, DOE, ProfitSharingClassTSA,
+// ProfitSharingClass457, PayPerYear).
 //
-//   TdmPayCalc dm(master, employerRecords, loadEmployer);
+//   TdmEmployer employers(db);
+//   TdmPayCalc dm(master, employers);
 //   dm.LoadClient();                                   // once per client
 //   dm.Paycheck(csClient, pitCurrent).SetIncome(Currency(2500));
 //   dm.SaveClient();                                   // one transaction per person
@@ -29,6 +32,10 @@
 //   AltPaycheckInfo row's from its scenario's quick-maximum options and
 //   contribution changes.
 // - The person row's paycheck columns are posted when they changed.
+// - PaycheckFederalInfo.TaxCredit_Unlimited is a one-character flag column
+//   in the client database, too narrow for an amount: the unlimited credit
+//   is read from it when it holds a number and is not written (the row
+//   keeps its new-row value) until the column can hold money.
 // - Database errors pass to the caller; a failed save rolls its
 //   transaction back and leaves the stored rows as they were.
 //
@@ -46,7 +53,8 @@ class TDBAccess;
 class TdmMaster;
 class TEmployer;
 class TEmployerLocalTaxes;
-class TEmployerRecords;
+class TFed1040Calcs;
+class TdmEmployer;
 class TEmployerSetup;
 class TEmployers;
 class TFBTransaction;
@@ -56,29 +64,27 @@ class TPaycheck;
 class TdmPayCalc
 {
 public:
-    // Fills aEmployer from EmployerInfo's row aEmployerID (the employer data
-    // module's LoadEmployer).
-    using TEmployerLoader = std::function<void(TEmployer& aEmployer, int aEmployerID)>;
-
     // The AltPaycheckInfo columns after its keys, in the order they are
     // read and written.
     static QString AltPaycheckColumns();
 
-    // aMaster holds the open client's person rows; aRecords and aLoadEmployer
-    // answer for EmployerInfo. The "Employer" settings come from the settings
-    // registry (the class's defaults without it).
-    TdmPayCalc(TdmMaster& aMaster, const TEmployerRecords& aRecords, TEmployerLoader aLoadEmployer);
+    // aMaster holds the open client's person rows; aEmployers answers for
+    // EmployerInfo. The "Employer" settings come from the settings registry
+    // (the class's defaults without it).
+    TdmPayCalc(TdmMaster& aMaster, const TdmEmployer& aEmployers);
     ~TdmPayCalc();
     TdmPayCalc(const TdmPayCalc&) = delete;
     TdmPayCalc& operator=(const TdmPayCalc&) = delete;
 
     // Loads the client's paycheck, the spouse's when the spouse has a
-    // PaycheckInfo row; a second call does nothing until ClearData.
+    // PaycheckInfo row, then the federal row (made first when the client has
+    // none); a second call does nothing until ClearData.
     void LoadClient();
     // Forgets the loaded client (the next LoadClient reads again).
     void ClearData() { FDataLoaded = false; }
     bool DataLoaded() const { return FDataLoaded; }
-    // Saves the client's paycheck and, with HasSpousePaycheck, the spouse's.
+    // Saves the client's paycheck, with HasSpousePaycheck the spouse's, then
+    // the federal row.
     void SaveClient();
     // aPaycheck from the person's PaycheckInfo row and person row only: no
     // year-to-date values, no scenarios.
@@ -116,7 +122,8 @@ public:
     bool SpouseVisible() const;
 
     TPaycheck& Paycheck(TClientSpouse aCS, TPaycheckIllustrationType aType) const { return *FPaychecks[aCS][aType]; }
-    TPaycheckYTDValues& YTDValues(TClientSpouse aCS) const { return *FYTDValues[aCS]; }
+    TPaycheckYTDValues& YTDValues(TClientSpouse aCS) const;
+    TFed1040Calcs& Federal() const { return *FFederal; }
     TEmployers& Employers() const { return *FEmployers; }
     TEmployerSetup& ERSetup() const { return *FERSetup; }
 
@@ -136,6 +143,8 @@ private:
     void LoadAltPaychecks(TClientSpouse aCS);
     void SavePaycheck(TClientSpouse aCS);
     void WritePersonRow(TClientSpouse aCS, const TPaycheck& aPaycheck);
+    void LoadFederal();
+    void SaveFederal();
     void WriteAltPaycheck(TFBTransaction& aTx, TClientSpouse aCS, TPaycheckIllustrationType aType);
     int VerifiedStateTableID(int aStoredID);
     // The state custom prompts of aData into the person's prompt text.
@@ -145,11 +154,10 @@ private:
     QString WithStateCustomPrompts(TClientSpouse aCS, const TMemIniFile& aData) const;
 
     TdmMaster& FMaster;
-    const TEmployerRecords& FRecords;
-    TEmployerLoader FLoadEmployer;
+    const TdmEmployer& FdmEmployer;
     std::unique_ptr<TEmployers> FEmployers;
     std::array<std::array<std::unique_ptr<TPaycheck>, PaycheckIllustrationTypeCount>, 2> FPaychecks;
-    std::array<std::unique_ptr<TPaycheckYTDValues>, 2> FYTDValues;
+    std::unique_ptr<TFed1040Calcs> FFederal;
     std::array<std::unique_ptr<TMemIniFile>, 2> FStateCustomPromptData;
     bool FHasSpousePaycheck = false;
     std::unique_ptr<TEmployerSetup> FOwnERSetup;

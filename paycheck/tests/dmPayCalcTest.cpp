@@ -7,45 +7,15 @@
 #include "core/EmployerSetup.h"
 #include "core/types/IniFiles.h"
 #include "paycheck/Employer.h"
+#include "paycheck/Fed1040Calcs.h"
+#include "paycheck/Fed1040Return.h"
 #include "paycheck/PayContribChanges.h"
 #include "paycheck/Paycheck.h"
 #include "paycheck/PaycheckPrompts.h"
+#include "paycheck/dmEmployer.h"
 #include "paycheck/dmPayCalc.h"
 
 namespace {
-
-// EmployerInfo as the paycheck module needs it: whether a row exists, the
-// lowest id, and a row's pay periods and state table.
-class TdmPayCalcTestRecords : public TEmployerRecords
-{
-public:
-    explicit TdmPayCalcTestRecords(TDBAccess& aDB) : FDB(aDB) {}
-    bool EmployerIDExists(int aEmployerID) const override
-    {
-        return FDB.SelectRow("select Employer_Id from EmployerInfo where Employer_Id=:id", {{"id", aEmployerID}})
-            .has_value();
-    }
-    int DefaultEmployerID() const override
-    {
-        return FDB.SelectValue("select min(Employer_Id) from EmployerInfo").toInt();
-    }
-    void Load(TEmployer& aEmployer, int aID) const
-    {
-        aEmployer.SetEmployerID(aID);
-        if (const auto row = FDB.SelectRow(
-                "select PayPerYear, State_Id, Config from EmployerInfo where Employer_Id=:id", {{"id", aID}}))
-        {
-            aEmployer.SetPayPerYear(row->at(0).toInt());
-            aEmployer.SetStateTaxTableID(row->at(1).toInt());
-            TMemIniFile config;
-            config.SetText(row->at(2).toString());
-            aEmployer.LocalTaxes().LoadFromIni(config);
-        }
-    }
-
-private:
-    TDBAccess& FDB;
-};
 
 class dmPayCalcTest : public MasterdmTest
 {
@@ -61,20 +31,16 @@ protected:
         FClientID = InsertClient("Ann", "Lee", "Bo");
         InsertPerson(FClientID, csClient, "DOB, PaycheckValue", "'1970-03-04', 2500");
         FDM->LoadFile(FClientID);
-        FRecords = std::make_unique<TdmPayCalcTestRecords>(*FDB);
+        FEmployers = std::make_unique<TdmEmployer>(*FDB);
     }
 
     void TearDown() override
     {
-        FRecords.reset();
+        FEmployers.reset();
         MasterdmTest::TearDown();
     }
 
-    std::unique_ptr<TdmPayCalc> NewModule()
-    {
-        TdmPayCalcTestRecords* records = FRecords.get();
-        return std::make_unique<TdmPayCalc>(*FDM, *records, [records](TEmployer& e, int id) { records->Load(e, id); });
-    }
+    std::unique_ptr<TdmPayCalc> NewModule() { return std::make_unique<TdmPayCalc>(*FDM, *FEmployers); }
 
     QString PaycheckColumn(TClientSpouse aCS, const QString& aColumn)
     {
@@ -90,7 +56,7 @@ protected:
     }
 
     int FClientID = 0;
-    std::unique_ptr<TdmPayCalcTestRecords> FRecords;
+    std::unique_ptr<TdmEmployer> FEmployers;
 };
 
 TEST_F(dmPayCalcTest, AClientWithoutARowGetsTheDefaultRowBeforeLoading)
@@ -581,6 +547,172 @@ TEST_F(dmPayCalcTest, AssigningAnEmployerFollowsItsPayPeriodsUnlessOverridden)
     Exec("update EmployerInfo set PayPerYear=52 where Employer_Id=500");
     dm->EmployerFileChanged(500);
     EXPECT_EQ(p.Employer()->PayPerYear(), 52);
+}
+
+// Each money column of the federal row with the value of the Form 1040
+// calculations it holds.
+struct TdmPayCalcFederalColumn
+{
+    const char* Column;
+    std::function<void(TFed1040Calcs&, Currency)> Set;
+    std::function<Currency(const TFed1040Calcs&)> Get;
+};
+
+template <class TPart>
+TdmPayCalcFederalColumn FederalColumn(const char* aColumn, TPart& (TFed1040Calcs::*aPart)() const,
+                                      void (TPart::*aSet)(Currency), Currency (TPart::*aGet)() const)
+{
+    return {aColumn, [=](TFed1040Calcs& f, Currency v) { ((f.*aPart)().*aSet)(v); },
+            [=](const TFed1040Calcs& f) { return ((f.*aPart)().*aGet)(); }};
+}
+
+std::vector<TdmPayCalcFederalColumn> FederalColumns()
+{
+    using C = TFed1040Calcs;
+    using S = TFedSchedA;
+    using A = TAdjToIncome;
+    using I = TFedAddIncome;
+    using Y = TFederalAnnualValues;
+    return {
+        {"TaxCredit", [](C& f, Currency v) { f.SetTaxCreditLimited(v); },
+         [](const C& f) { return f.TaxCreditLimited(); }},
+        {"QuarterlyPayments", [](C& f, Currency v) { f.SetQuarterlyPayments(v); },
+         [](const C& f) { return f.QuarterlyPayments(); }},
+        FederalColumn("Scha_Medical", &C::ScheduleA, &S::SetMedicalDental, &S::MedicalDental),
+        FederalColumn("Scha_RealEstateTaxes", &C::ScheduleA, &S::SetRealEstateTaxes, &S::RealEstateTaxes),
+        FederalColumn("Scha_OtherTaxes", &C::ScheduleA, &S::SetOtherTaxes, &S::OtherTaxes),
+        FederalColumn("Scha_Mortgage", &C::ScheduleA, &S::SetMortgage, &S::Mortgage),
+        FederalColumn("Scha_OtherMortgage", &C::ScheduleA, &S::SetOtherMortgage, &S::OtherMortgage),
+        FederalColumn("Scha_Points", &C::ScheduleA, &S::SetPoints, &S::Points),
+        FederalColumn("Scha_Interest", &C::ScheduleA, &S::SetInterest, &S::Interest),
+        FederalColumn("Scha_OtherInterest", &C::ScheduleA, &S::SetOtherInterest, &S::OtherInterest),
+        FederalColumn("Scha_Charity", &C::ScheduleA, &S::SetCharity, &S::Charity),
+        FederalColumn("Scha_Theft", &C::ScheduleA, &S::SetTheft, &S::Theft),
+        FederalColumn("Scha_Job", &C::ScheduleA, &S::SetJobExpenses, &S::JobExpenses),
+        FederalColumn("Scha_Misc", &C::ScheduleA, &S::SetOtherDeductions, &S::OtherDeductions),
+        FederalColumn("Adj_IRA", &C::AdjIncome, &A::SetIRA, &A::IRA),
+        FederalColumn("Adj_StudentLoan", &C::AdjIncome, &A::SetStudentLoan, &A::StudentLoan),
+        FederalColumn("Adj_MSA", &C::AdjIncome, &A::SetMSA, &A::MSA),
+        FederalColumn("Adj_MovingExpense", &C::AdjIncome, &A::SetMovingExpense, &A::MovingExpense),
+        FederalColumn("Adj_SelfEmploymentTax", &C::AdjIncome, &A::SetSelfEmployTax, &A::SelfEmployTax),
+        FederalColumn("Adj_SelfEmploymentIns", &C::AdjIncome, &A::SetSelfEmployIns, &A::SelfEmployIns),
+        FederalColumn("Adj_QualifiedPlans", &C::AdjIncome, &A::SetQualfiedPlans, &A::QualfiedPlans),
+        FederalColumn("Adj_EarlyWithdrawl", &C::AdjIncome, &A::SetEarlyWIthdrawlPenalty, &A::EarlyWIthdrawlPenalty),
+        FederalColumn("Adj_Alimony", &C::AdjIncome, &A::SetAlimony, &A::Alimony),
+        FederalColumn("Adj_TeacherJobExp", &C::AdjIncome, &A::SetTeacherJobExpenses, &A::TeacherJobExpenses),
+        FederalColumn("AddInc_Interest", &C::AddIncome, &I::SetInterest, &I::Interest),
+        FederalColumn("AddInc_Dividend", &C::AddIncome, &I::SetDividend, &I::Dividend),
+        FederalColumn("AddInc_Refunds", &C::AddIncome, &I::SetRefunds, &I::Refunds),
+        FederalColumn("AddInc_Alimony", &C::AddIncome, &I::SetAlimony, &I::Alimony),
+        FederalColumn("AddInc_Business", &C::AddIncome, &I::SetBusiness, &I::Business),
+        FederalColumn("AddInc_CapitalGains", &C::AddIncome, &I::SetCapitalGains, &I::CapitalGains),
+        FederalColumn("AddInc_Unreported", &C::AddIncome, &I::SetUnreported, &I::Unreported),
+        FederalColumn("AddInc_IRADist", &C::AddIncome, &I::SetIRADist, &I::IRADist),
+        FederalColumn("AddInc_PensionDist", &C::AddIncome, &I::SetPensionDist, &I::PensionDist),
+        FederalColumn("AddInc_Rents", &C::AddIncome, &I::SetRents, &I::Rents),
+        FederalColumn("AddInc_Other", &C::AddIncome, &I::SetOther, &I::Other),
+        FederalColumn("ClientAnnualIncome", &C::ClientAnnual, &Y::SetIncome, &Y::Income),
+        FederalColumn("ClientAnnualFedTaxes", &C::ClientAnnual, &Y::SetFederalTaxes, &Y::FederalTaxes),
+        FederalColumn("ClientAnnualStateTaxes", &C::ClientAnnual, &Y::SetStateTaxes, &Y::StateTaxes),
+        FederalColumn("SpouseAnnualIncome", &C::SpouseAnnual, &Y::SetIncome, &Y::Income),
+        FederalColumn("SpouseAnnualFedTaxes", &C::SpouseAnnual, &Y::SetFederalTaxes, &Y::FederalTaxes),
+        FederalColumn("SpouseAnnualStateTaxes", &C::SpouseAnnual, &Y::SetStateTaxes, &Y::StateTaxes),
+    };
+}
+
+class dmPayCalcFederalTest : public dmPayCalcTest
+{
+protected:
+    QString FederalColumnValue(const QString& aColumn)
+    {
+        return Value(QString("select %1 from PaycheckFederalInfo where Client_Id=%2").arg(aColumn).arg(FClientID))
+            .toString()
+            .trimmed();
+    }
+};
+
+TEST_F(dmPayCalcFederalTest, AClientWithoutAFederalRowGetsOneWithItsDefaults)
+{
+    ASSERT_EQ(Value(QString("select count(*) from PaycheckFederalInfo where Client_Id=%1").arg(FClientID)).toInt(), 0);
+    auto dm = NewModule();
+    dm->LoadClient();
+    EXPECT_EQ(Value(QString("select count(*) from PaycheckFederalInfo where Client_Id=%1").arg(FClientID)).toInt(), 1);
+    EXPECT_EQ(FederalColumnValue("FedStatusAbbr"), "S");
+    EXPECT_EQ(FederalColumnValue("UseYTDValues"), "F");
+    EXPECT_EQ(dm->Federal().FedStatusAbbr(), "S");
+    EXPECT_FALSE(dm->Federal().UseYTD());
+    // Saving writes one exemption and keeps the one row.
+    dm->SaveClient();
+    EXPECT_EQ(FederalColumnValue("FederalExemptions"), "1");
+    EXPECT_EQ(Value(QString("select count(*) from PaycheckFederalInfo where Client_Id=%1").arg(FClientID)).toInt(), 1);
+}
+
+TEST_F(dmPayCalcFederalTest, SaveThenLoadReturnsEveryFederalColumn)
+{
+    const std::vector<TdmPayCalcFederalColumn> columns = FederalColumns();
+    auto dm = NewModule();
+    dm->LoadClient();
+    TFed1040Calcs& f = dm->Federal();
+    // A different amount per column, so that two swapped columns show.
+    for (size_t i = 0; i < columns.size(); ++i)
+        columns[i].Set(f, Currency(100.0 * (i + 1) + 0.25));
+    f.SetFedStatusAbbr("M");
+    f.ClientAnnual().SetInclude(true);
+    f.SpouseAnnual().SetInclude(false);
+    f.SetUseYTD(true);
+    dm->SaveClient();
+    for (size_t i = 0; i < columns.size(); ++i)
+        EXPECT_DOUBLE_EQ(FederalColumnValue(columns[i].Column).toDouble(), 100.0 * (i + 1) + 0.25) << columns[i].Column;
+    EXPECT_EQ(FederalColumnValue("IncludeClientAnnual"), "T");
+    EXPECT_EQ(FederalColumnValue("IncludeSpouseAnnual"), "F");
+    EXPECT_EQ(FederalColumnValue("UseYTDValues"), "T");
+    EXPECT_EQ(FederalColumnValue("FedStatusAbbr"), "M");
+
+    auto again = NewModule();
+    again->LoadClient();
+    const TFed1040Calcs& g = again->Federal();
+    for (size_t i = 0; i < columns.size(); ++i)
+        EXPECT_EQ(columns[i].Get(g), Currency(100.0 * (i + 1) + 0.25)) << columns[i].Column;
+    EXPECT_EQ(g.FedStatusAbbr(), "M");
+    EXPECT_TRUE(g.ClientAnnual().Include());
+    EXPECT_FALSE(g.SpouseAnnual().Include());
+    EXPECT_TRUE(g.UseYTD());
+}
+
+TEST_F(dmPayCalcFederalTest, FlagsAndTheUnlimitedCreditReadAsTheyCan)
+{
+    struct TCase
+    {
+        const char* Unlimited;   // the one-character column
+        const char* Flag;        // IncludeClientAnnual and UseYTDValues
+        double Credit;
+        bool Set;
+    };
+    const TCase cases[] = {{"7", "T", 7, true}, {"F", "t", 0, false}, {"", "x", 0, false}, {"0", "T", 0, true}};
+    for (const TCase& c : cases)
+    {
+        Exec(QString("delete from PaycheckFederalInfo where Client_Id=%1").arg(FClientID));
+        Exec(QString(
+                 "insert into PaycheckFederalInfo (PaycheckFederal_Id, Client_Id, FedStatusAbbr, "
+                 "TaxCredit_Unlimited, IncludeClientAnnual, UseYTDValues) values (gen_id(GEN_PAYCHECKFEDERAL_ID, 1), "
+                 "%1, 'M', '%2', '%3', '%3')")
+                 .arg(FClientID)
+                 .arg(c.Unlimited, c.Flag));
+        auto dm = NewModule();
+        dm->LoadClient();
+        EXPECT_EQ(dm->Federal().TaxCreditUnLimited(), Currency(c.Credit)) << c.Unlimited;
+        EXPECT_EQ(dm->Federal().ClientAnnual().Include(), c.Set) << c.Flag;
+        EXPECT_EQ(dm->Federal().UseYTD(), c.Set) << c.Flag;
+    }
+    // An amount the column cannot hold does not stop the save; the rest of
+    // the row is stored and the column keeps what it held.
+    auto dm = NewModule();
+    dm->LoadClient();
+    dm->Federal().SetTaxCreditUnLimited(Currency(250));
+    dm->Federal().SetQuarterlyPayments(Currency(1200));
+    dm->SaveClient();
+    EXPECT_DOUBLE_EQ(FederalColumnValue("QuarterlyPayments").toDouble(), 1200);
+    EXPECT_EQ(FederalColumnValue("TaxCredit_Unlimited"), "0");
 }
 
 }   // namespace
