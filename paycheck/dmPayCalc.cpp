@@ -130,6 +130,27 @@ QStringList ColumnList(const QString& aColumns)
     return aColumns.split(u',', Qt::SkipEmptyParts);
 }
 
+// The statement that writes a row of aTable over aColumns: with aExists an
+// update of the row whose aKey is aID, else an insert that also writes aKey,
+// under a new ID from aGenerator (aID becomes it). Prepared in aTx.
+std::unique_ptr<TFBStatement> RowStatement(TDBAccess& aDB, TFBTransaction& aTx, const QString& aTable,
+                                           QStringList aColumns, const QString& aKey, const QString& aGenerator,
+                                           bool aExists, int& aID)
+{
+    QString sql;
+    if (aExists)
+        sql = UpdateSQL(aTable, aColumns, aKey);
+    else
+    {
+        aID = aDB.NextID(aGenerator, &aTx);
+        aColumns << aKey;
+        sql = InsertSQL(aTable, aColumns);
+    }
+    std::unique_ptr<TFBStatement> st = aDB.CreateDSQL(&aTx, sql);
+    st->Prepare();
+    return st;
+}
+
 // A money column of PaycheckFederalInfo and the value of the Form 1040
 // calculations it holds.
 struct TFederalMoneyColumn
@@ -738,25 +759,15 @@ void TdmPayCalc::SaveFederal()
                                     {{u"Client_Id"_s, clientID}}, tx.get());
     QStringList columns = ColumnList(TPaycheckFederalInfoInit::Fields());
     columns << u"Client_Id"_s;
-    int federalID = 0;
-    QString sql;
+    int federalID = row ? row->at(0).toInt() : 0;
+    // The flag column cannot hold the unlimited credit; an update leaves
+    // what the row holds.
     if (row)
-    {
-        federalID = row->at(0).toInt();
-        // The flag column cannot hold the unlimited credit; the update leaves
-        // what the row holds.
         columns.removeAll(u"TAXCREDIT_UNLIMITED"_s);
-        sql = UpdateSQL(u"PaycheckFederalInfo"_s, columns, u"PaycheckFederal_Id"_s);
-    }
-    else
-    {
-        federalID = DB().NextID(u"GEN_PAYCHECKFEDERAL_ID"_s, tx.get());
-        columns << u"PaycheckFederal_Id"_s;
-        sql = InsertSQL(u"PaycheckFederalInfo"_s, columns);
-    }
-    std::unique_ptr<TFBStatement> st = DB().CreateDSQL(tx.get(), sql);
+    std::unique_ptr<TFBStatement> st =
+        RowStatement(DB(), *tx, u"PaycheckFederalInfo"_s, columns, u"PaycheckFederal_Id"_s, u"GEN_PAYCHECKFEDERAL_ID"_s,
+                     row.has_value(), federalID);
     TIBOParamSet set(*st);
-    set.Prepare();
     TPaycheckFederalInfoInit::Initialize(set);
     const TFed1040Calcs& f = *FFederal;
     set.SetParam(u"Client_Id"_s, clientID);
@@ -845,18 +856,9 @@ void TdmPayCalc::SavePaycheck(TClientSpouse aCS)
     const bool exists = DB().SelectRow(u"select Paycheck_Id from PaycheckInfo where Paycheck_Id=:Paycheck_Id"_s,
                                        {{u"Paycheck_Id"_s, paycheckID}}, tx.get())
                             .has_value();
-    QStringList columns = ColumnList(TPaycheckInfoInit::Fields());
-    columns << u"Person_Id"_s;
-    QString sql;
-    if (exists)
-        sql = UpdateSQL(u"PaycheckInfo"_s, columns, u"Paycheck_Id"_s);
-    else
-    {
-        paycheckID = DB().NextID(u"GEN_PAYCHECK_ID"_s, tx.get());
-        columns << u"Paycheck_Id"_s;
-        sql = InsertSQL(u"PaycheckInfo"_s, columns);
-    }
-    std::unique_ptr<TFBStatement> st = DB().CreateDSQL(tx.get(), sql);
+    std::unique_ptr<TFBStatement> st =
+        RowStatement(DB(), *tx, u"PaycheckInfo"_s, ColumnList(TPaycheckInfoInit::Fields()) << u"Person_Id"_s,
+                     u"Paycheck_Id"_s, u"GEN_PAYCHECK_ID"_s, exists, paycheckID);
     TIBOParamSet set(*st);
     // Every column below is written from the paycheck; the defaults cover
     // the rest of the row.
@@ -951,24 +953,11 @@ void TdmPayCalc::WriteAltPaycheck(TFBTransaction& aTx, TClientSpouse aCS, TPaych
     const auto row = DB().SelectRow(
         u"select AltPaycheck_Id from AltPaycheckInfo where Paycheck_Id=:Paycheck_Id and Scenario_Id=:Scenario_Id"_s,
         {{u"Paycheck_Id"_s, p.PaycheckID()}, {u"Scenario_Id"_s, scenario}}, &aTx);
-    QStringList columns = ColumnList(AltPaycheckColumns());
-    columns << u"Paycheck_Id"_s;
-    int altID = 0;
-    QString sql;
-    if (row)
-    {
-        altID = row->at(0).toInt();
-        sql = UpdateSQL(u"AltPaycheckInfo"_s, columns, u"AltPaycheck_Id"_s);
-    }
-    else
-    {
-        altID = DB().NextID(u"GEN_ALTPAYCHECK_ID"_s, &aTx);
-        columns << u"AltPaycheck_Id"_s;
-        sql = InsertSQL(u"AltPaycheckInfo"_s, columns);
-    }
-    std::unique_ptr<TFBStatement> st = DB().CreateDSQL(&aTx, sql);
+    int altID = row ? row->at(0).toInt() : 0;
+    std::unique_ptr<TFBStatement> st =
+        RowStatement(DB(), aTx, u"AltPaycheckInfo"_s, ColumnList(AltPaycheckColumns()) << u"Paycheck_Id"_s,
+                     u"AltPaycheck_Id"_s, u"GEN_ALTPAYCHECK_ID"_s, row.has_value(), altID);
     TIBOParamSet set(*st);
-    set.Prepare();
     set.SetParam(u"AltPaycheck_Id"_s, altID);
     set.SetParam(u"Paycheck_Id"_s, p.PaycheckID());
     set.SetParam(u"Scenario_Id"_s, scenario);
