@@ -130,6 +130,35 @@ QStringList ColumnList(const QString& aColumns)
     return aColumns.split(u',', Qt::SkipEmptyParts);
 }
 
+// The "T"/"F" summer-pay columns of PaycheckInfo and the setting each holds.
+struct TSummerPayFlag
+{
+    QString Column;
+    bool (TSummerPay::*Get)() const;
+    void (TSummerPay::*Set)(bool);
+};
+
+const std::vector<TSummerPayFlag>& SummerPayFlags()
+{
+    using S = TSummerPay;
+    static const std::vector<TSummerPayFlag> flags{
+        {u"SP_ADDINCOMESUBJECT"_s, &S::AddIncomeSubToSummerPay, &S::SetAddIncomeSubToSummerPay},
+        {u"SP_WITHHOLD125"_s, &S::Withhold125, &S::SetWithhold125},
+        {u"SP_WITHHOLDTSA"_s, &S::WithholdTSA, &S::SetWithholdTSA},
+        {u"SP_WITHHOLDPRETAXRET"_s, &S::WithholdPension, &S::SetWithholdPension},
+        {u"SP_WITHHOLD457"_s, &S::Withhold457, &S::SetWithhold457},
+        {u"SP_AFTER125"_s, &S::CalcAfter125, &S::SetCalcAfter125},
+        {u"SP_AFTERFICA"_s, &S::CalcAfterFICAMedicare, &S::SetCalcAfterFICAMedicare},
+        {u"SP_AFTERTSA"_s, &S::CalcAfterTSA, &S::SetCalcAfterTSA},
+        {u"SP_AFTER457"_s, &S::CalcAfter457, &S::SetCalcAfter457},
+        {u"SP_AFTERPRETAXRET"_s, &S::CalcAfterPension, &S::SetCalcAfterPension},
+        {u"SP_AFTERTAXES"_s, &S::CalcAfterFedStateTaxes, &S::SetCalcAfterFedStateTaxes},
+        {u"SP_AFTERLOCALTAXES"_s, &S::CalcAfterLocalTaxes, &S::SetCalcAfterLocalTaxes},
+        {u"SP_AFTERAFTERTAX"_s, &S::CalcAfterAfterTax, &S::SetCalcAfterAfterTax},
+    };
+    return flags;
+}
+
 // The statement that writes a row of aTable over aColumns: with aExists an
 // update of the row whose aKey is aID, else an insert that also writes aKey,
 // under a new ID from aGenerator (aID becomes it). Prepared in aTx.
@@ -531,19 +560,8 @@ bool TdmPayCalc::ReadPaycheckRow(TClientSpouse aCS, TPaycheck& aPaycheck, TMemIn
             sp.SetAfterCheckNo(Int(r, u"SP_AFTERCHECK"_s));
             sp.SetMethod(TSummerPaySubtractMethod(Bounded(Int(r, u"SP_METHOD"_s), spsmDollar)));
             sp.SetSubtractValue(Dbl(r, u"SP_VALUE"_s));
-            sp.SetAddIncomeSubToSummerPay(Flag(r, u"SP_ADDINCOMESUBJECT"_s));
-            sp.SetWithhold125(Flag(r, u"SP_WITHHOLD125"_s));
-            sp.SetWithholdTSA(Flag(r, u"SP_WITHHOLDTSA"_s));
-            sp.SetWithholdPension(Flag(r, u"SP_WITHHOLDPRETAXRET"_s));
-            sp.SetWithhold457(Flag(r, u"SP_WITHHOLD457"_s));
-            sp.SetCalcAfter125(Flag(r, u"SP_AFTER125"_s));
-            sp.SetCalcAfterFICAMedicare(Flag(r, u"SP_AFTERFICA"_s));
-            sp.SetCalcAfterTSA(Flag(r, u"SP_AFTERTSA"_s));
-            sp.SetCalcAfter457(Flag(r, u"SP_AFTER457"_s));
-            sp.SetCalcAfterPension(Flag(r, u"SP_AFTERPRETAXRET"_s));
-            sp.SetCalcAfterFedStateTaxes(Flag(r, u"SP_AFTERTAXES"_s));
-            sp.SetCalcAfterLocalTaxes(Flag(r, u"SP_AFTERLOCALTAXES"_s));
-            sp.SetCalcAfterAfterTax(Flag(r, u"SP_AFTERAFTERTAX"_s));
+            for (const TSummerPayFlag& flag : SummerPayFlags())
+                (sp.*flag.Set)(Flag(r, flag.Column));
             p.SetFedUsePre2020W4(Flag(r, u"FEDUSESPRE2020W4"_s));
             p.SetFedMultipleJobs(Flag(r, u"FEDMULTIPLEJOBS"_s));
             p.SetFedStatus(Str(r, u"FEDSTATUS"_s));
@@ -888,19 +906,8 @@ void TdmPayCalc::SavePaycheck(TClientSpouse aCS)
     set.SetParam(u"SP_AFTERCHECK"_s, sp.AfterCheckNo());
     set.SetParam(u"SP_METHOD"_s, int(sp.Method()));
     set.SetParam(u"SP_VALUE"_s, sp.SubtractValue());
-    set.SetParamBool(u"SP_ADDINCOMESUBJECT"_s, sp.AddIncomeSubToSummerPay());
-    set.SetParamBool(u"SP_WITHHOLD125"_s, sp.Withhold125());
-    set.SetParamBool(u"SP_WITHHOLDTSA"_s, sp.WithholdTSA());
-    set.SetParamBool(u"SP_WITHHOLDPRETAXRET"_s, sp.WithholdPension());
-    set.SetParamBool(u"SP_WITHHOLD457"_s, sp.Withhold457());
-    set.SetParamBool(u"SP_AFTER125"_s, sp.CalcAfter125());
-    set.SetParamBool(u"SP_AFTERFICA"_s, sp.CalcAfterFICAMedicare());
-    set.SetParamBool(u"SP_AFTERTSA"_s, sp.CalcAfterTSA());
-    set.SetParamBool(u"SP_AFTER457"_s, sp.CalcAfter457());
-    set.SetParamBool(u"SP_AFTERPRETAXRET"_s, sp.CalcAfterPension());
-    set.SetParamBool(u"SP_AFTERTAXES"_s, sp.CalcAfterFedStateTaxes());
-    set.SetParamBool(u"SP_AFTERLOCALTAXES"_s, sp.CalcAfterLocalTaxes());
-    set.SetParamBool(u"SP_AFTERAFTERTAX"_s, sp.CalcAfterAfterTax());
+    for (const TSummerPayFlag& flag : SummerPayFlags())
+        set.SetParamBool(flag.Column, (sp.*flag.Get)());
     set.SetParamBool(u"OVERRIDEPAYPERYEAR"_s, p.OverrideERPayPerYear());
     set.SetParam(u"FICAMETHOD_ID"_s, int(p.FICAMethod()));
     set.SetParam(u"ALT_FICARATE"_s, p.FICARate());
