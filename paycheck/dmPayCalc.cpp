@@ -445,6 +445,25 @@ void TdmPayCalc::EmployerFileChanged(int aEmployerID)
     }
 }
 
+void TdmPayCalc::CustomPlansChanged(bool& aUpdateDisplay)
+{
+    aUpdateDisplay = false;
+    for (int i = 0; i < FEmployers->Count(); ++i)
+        if (TEmployer* employer = (*FEmployers)[i]; employer->UsesCustomPlan())
+            employer->LoadCustomPlans();
+    for (int cs = csClient; cs <= csSpouse; ++cs)
+    {
+        if (cs == csSpouse && !FHasSpousePaycheck)
+            continue;
+        const TEmployer* employer = FPaychecks[cs][pitCurrent]->Employer();
+        if (!employer || !employer->UsesCustomPlan())
+            continue;
+        for (auto& paycheck : FPaychecks[cs])
+            paycheck->Invalidate();
+        aUpdateDisplay = true;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // State custom prompts
 

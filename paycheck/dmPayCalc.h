@@ -103,6 +103,10 @@ public:
     void AssignNewEmployerFile(TClientSpouse aCS, int aEmployerID);
     // Reloads a loaded employer and tells the paychecks that use it.
     void EmployerFileChanged(int aEmployerID);
+    // Every loaded employer with a custom plan reloads its custom plans; a
+    // person whose current employer uses one has all six paychecks
+    // invalidated, and aUpdateDisplay tells whether any had.
+    void CustomPlansChanged(bool& aUpdateDisplay);
     // Scenarios pitMaximum..pitPartialYear become copies of pitCurrent.
     void ResetCalcedPaychecks(TClientSpouse aCS);
     void InvalidatePaychecks();

@@ -328,6 +328,14 @@ TEST_F(dmPayCalcTest, SaveThenLoadReturnsEveryColumnOfThePaycheckAndThePersonRow
     EXPECT_EQ(again->Paycheck(csClient, pitProposed1).Income(), Currency(3123.4567));
     EXPECT_EQ(again->Paycheck(csClient, pitProposed1).FedStatus(), "H");
 
+    // The primary paycheck alone, into a paycheck of the caller's.
+    TPaycheck primary;
+    again->LoadPrimaryPaycheck(csClient, primary);
+    EXPECT_EQ(primary.PaycheckID(), p.PaycheckID());
+    EXPECT_EQ(primary.Income(), Currency(3123.4567));
+    EXPECT_EQ(primary.FedStatus(), "H");
+    EXPECT_EQ(primary.TSADollar(), Currency(200));
+
     // A second save updates the same rows.
     again->SaveClient();
     EXPECT_EQ(
@@ -542,6 +550,11 @@ TEST_F(dmPayCalcTest, AssigningAnEmployerFollowsItsPayPeriodsUnlessOverridden)
     EXPECT_EQ(p.PayPerYear(), 26);
     for (int t = pitMaximum; t <= pitPartialYear; ++t)
         EXPECT_EQ(dm->Paycheck(csClient, TPaycheckIllustrationType(t)).Employer(), p.Employer()) << t;
+
+    // The employer has no custom plan: nothing to show anew.
+    bool updateDisplay = true;
+    dm->CustomPlansChanged(updateDisplay);
+    EXPECT_FALSE(updateDisplay);
 
     // A changed employer row is read again.
     Exec("update EmployerInfo set PayPerYear=52 where Employer_Id=500");
