@@ -739,6 +739,10 @@ void TdmPayCalc::InsertNewPaycheck(TClientSpouse aCS)
 
 void TdmPayCalc::SaveClient()
 {
+    // Before loading, the paychecks are empty: saving them would write
+    // blanks over the client's stored pay.
+    if (!FDataLoaded)
+        return;
     SavePaycheck(csClient);
     if (FHasSpousePaycheck)
         SavePaycheck(csSpouse);

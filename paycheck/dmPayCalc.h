@@ -84,7 +84,7 @@ public:
     void ClearData() { FDataLoaded = false; }
     bool DataLoaded() const { return FDataLoaded; }
     // Saves the client's paycheck, with HasSpousePaycheck the spouse's, then
-    // the federal row.
+    // the federal row; nothing before LoadClient.
     void SaveClient();
     // aPaycheck from the person's PaycheckInfo row and person row only: no
     // year-to-date values, no scenarios.

@@ -133,6 +133,23 @@ TEST_F(dmPayCalcTest, ANewRowTakesTheDefaultEmployerItsStateAndPromptedLocalTaxe
     er->SetDefaultEmployer(4);
 }
 
+TEST_F(dmPayCalcTest, SavingBeforeLoadingWritesNothing)
+{
+    {
+        auto dm = NewModule();
+        dm->LoadClient();
+        dm->Paycheck(csClient, pitCurrent).SetFedAllow(4);
+        dm->SaveClient();
+    }
+    const int person = FDM->GetPersonID(csClient);
+    auto dm = NewModule();
+    dm->SaveClient();
+    EXPECT_EQ(Value(QString("select count(*) from PaycheckInfo where Person_Id=%1").arg(person)).toInt(), 1);
+    EXPECT_EQ(PaycheckColumn(csClient, "FedAllow"), "4");
+    EXPECT_DOUBLE_EQ(Value(QString("select PaycheckValue from PersonInfo where Person_Id=%1").arg(person)).toDouble(),
+                     2500);
+}
+
 TEST_F(dmPayCalcTest, LocalTaxesDefaultTextHoldsOnlyTheTaxesThatPrompt)
 {
     TEmployerLocalTaxes taxes;
