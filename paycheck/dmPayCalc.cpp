@@ -213,6 +213,7 @@ const std::vector<TFederalMoneyColumn>& FederalMoneyColumns()
     using Y = TFederalAnnualValues;
     static const std::vector<TFederalMoneyColumn> columns{
         OwnColumn(u"TAXCREDIT"_s, &C::TaxCreditLimited, &C::SetTaxCreditLimited),
+        OwnColumn(u"TAXCREDIT_UNLIMITED"_s, &C::TaxCreditUnLimited, &C::SetTaxCreditUnLimited),
         OwnColumn(u"QUARTERLYPAYMENTS"_s, &C::QuarterlyPayments, &C::SetQuarterlyPayments),
         PartColumn(u"SCHA_MEDICAL"_s, &C::ScheduleA, &S::MedicalDental, &S::SetMedicalDental),
         PartColumn(u"SCHA_REALESTATETAXES"_s, &C::ScheduleA, &S::RealEstateTaxes, &S::SetRealEstateTaxes),
@@ -779,11 +780,6 @@ void TdmPayCalc::LoadFederal()
         found = true;
         TFed1040Calcs& f = *FFederal;
         f.SetFedStatusAbbr(Str(r, u"FEDSTATUSABBR"_s));
-        // A flag column in the database: an amount only when it reads as
-        // one ("F" or a blank is none).
-        bool isNumber = false;
-        const double unlimited = Str(r, u"TAXCREDIT_UNLIMITED"_s).trimmed().toDouble(&isNumber);
-        f.SetTaxCreditUnLimited(isNumber ? Currency(unlimited) : Currency());
         for (const TFederalMoneyColumn& c : FederalMoneyColumns())
             c.Set(f, Money(r, c.Column));
         f.ClientAnnual().SetInclude(Flag(r, u"INCLUDECLIENTANNUAL"_s));
@@ -801,10 +797,6 @@ void TdmPayCalc::SaveFederal()
     QStringList columns = ColumnList(TPaycheckFederalInfoInit::Fields());
     columns << u"Client_Id"_s;
     int federalID = row ? row->at(0).toInt() : 0;
-    // The flag column cannot hold the unlimited credit; an update leaves
-    // what the row holds.
-    if (row)
-        columns.removeAll(u"TAXCREDIT_UNLIMITED"_s);
     std::unique_ptr<TFBStatement> st =
         RowStatement(DB(), *tx, u"PaycheckFederalInfo"_s, columns, u"PaycheckFederal_Id"_s, u"GEN_PAYCHECKFEDERAL_ID"_s,
                      row.has_value(), federalID);

@@ -32,10 +32,6 @@
 //   AltPaycheckInfo row's from its scenario's quick-maximum options and
 //   contribution changes.
 // - The person row's paycheck columns are posted when they changed.
-// - PaycheckFederalInfo.TaxCredit_Unlimited is a one-character flag column
-//   in the client database, too narrow for an amount: the unlimited credit
-//   is read from it when it holds a number and is not written (the row
-//   keeps its new-row value) until the column can hold money.
 // - Database errors pass to the caller; a failed save rolls its
 //   transaction back and leaves the stored rows as they were.
 //

@@ -1,4 +1,5 @@
 #include "paycheck/PaycheckPrompts.h"
+#include "core/types/Fields.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>

@@ -709,40 +709,38 @@ TEST_F(dmPayCalcFederalTest, SaveThenLoadReturnsEveryFederalColumn)
     EXPECT_TRUE(g.UseYTD());
 }
 
-TEST_F(dmPayCalcFederalTest, FlagsAndTheUnlimitedCreditReadAsTheyCan)
+TEST_F(dmPayCalcFederalTest, FlagsReadAsTheySayAndTheUnlimitedCreditIsAnAmount)
 {
     struct TCase
     {
-        const char* Unlimited;   // the one-character column
-        const char* Flag;        // IncludeClientAnnual and UseYTDValues
-        double Credit;
+        const char* Flag;   // IncludeClientAnnual and UseYTDValues
         bool Set;
     };
-    const TCase cases[] = {{"7", "T", 7, true}, {"F", "t", 0, false}, {"", "x", 0, false}, {"0", "T", 0, true}};
+    const TCase cases[] = {{"T", true}, {"t", false}, {"x", false}, {"F", false}};
     for (const TCase& c : cases)
     {
         Exec(QString("delete from PaycheckFederalInfo where Client_Id=%1").arg(FClientID));
         Exec(QString(
                  "insert into PaycheckFederalInfo (PaycheckFederal_Id, Client_Id, FedStatusAbbr, "
-                 "TaxCredit_Unlimited, IncludeClientAnnual, UseYTDValues) values (gen_id(GEN_PAYCHECKFEDERAL_ID, 1), "
-                 "%1, 'M', '%2', '%3', '%3')")
+                 "IncludeClientAnnual, UseYTDValues) values (gen_id(GEN_PAYCHECKFEDERAL_ID, 1), %1, 'M', '%2', '%2')")
                  .arg(FClientID)
-                 .arg(c.Unlimited, c.Flag));
+                 .arg(c.Flag));
         auto dm = NewModule();
         dm->LoadClient();
-        EXPECT_EQ(dm->Federal().TaxCreditUnLimited(), Currency(c.Credit)) << c.Unlimited;
         EXPECT_EQ(dm->Federal().ClientAnnual().Include(), c.Set) << c.Flag;
         EXPECT_EQ(dm->Federal().UseYTD(), c.Set) << c.Flag;
     }
-    // An amount the column cannot hold does not stop the save; the rest of
-    // the row is stored and the column keeps what it held.
+    // Credits added in full of any size are stored and read back.
     auto dm = NewModule();
     dm->LoadClient();
-    dm->Federal().SetTaxCreditUnLimited(Currency(250));
+    dm->Federal().SetTaxCreditUnLimited(Currency(1234.56));
     dm->Federal().SetQuarterlyPayments(Currency(1200));
     dm->SaveClient();
     EXPECT_DOUBLE_EQ(FederalColumnValue("QuarterlyPayments").toDouble(), 1200);
-    EXPECT_EQ(FederalColumnValue("TaxCredit_Unlimited"), "0");
+    EXPECT_DOUBLE_EQ(FederalColumnValue("TaxCredit_Unlimited").toDouble(), 1234.56);
+    auto again = NewModule();
+    again->LoadClient();
+    EXPECT_EQ(again->Federal().TaxCreditUnLimited(), Currency(1234.56));
 }
 
 }   // namespace
