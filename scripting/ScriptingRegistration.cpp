@@ -3,6 +3,7 @@
 #include "scripting/ap_CustomCalcTableClass.h"
 #include "scripting/ap_CustomCalcVariables.h"
 #include "scripting/ap_PensionAccountClass.h"
+#include "scripting/ap_PensionFunctions.h"
 #include "scripting/ap_PensionPlanClass.h"
 #include "scripting/ap_PensionPlanEEContrib.h"
 #include "scripting/ap_PensionTypes.h"
@@ -25,6 +26,7 @@ void RegisterModelScriptLibraries()
     RegisterRetireEEContribYOSIncomeTierLibrary();
     RegisterPensionPlanEEContribLibrary();
     RegisterPensionPlanClassLibrary();
+    RegisterPensionFunctionsLibrary();
     RegisterPensionAccountClassLibrary();
     RegisterCustomCalcTableClassLibrary();
     RegisterCustomCalcVariablesLibrary();

@@ -5,6 +5,7 @@
 #include "plans/model/DBPlanPrinting.h"
 #include "plans/model/PensionPlan.h"
 #include "platform/script/ScriptFields.h"
+#include "scripting/ap_PensionFunctions.h"
 #include "scripting/ap_PensionPlanClass.h"
 #include "scripting/ap_PensionPlanClassSupport.h"
 
@@ -43,6 +44,21 @@ void DefineStateDefaults(script::TatScripter& aScripter)
     TatClass& data = aScripter.DefineClass<D>(u"TPensionPlanData"_s);
     BindFields(data, D::Fields());
     ReadOnly(data, {u"ID", u"Data"});
+    // "PensionFunctions" registers its plan-data holder under the same
+    // name: in a scripter with both, a holder reaches these getters too and
+    // is refused instead of misread.
+    for (const QString& name : {u"ID"_s, u"Data"_s})
+    {
+        script::TMachineProc getter = data.FindProperty(name)->Getter;
+        data.DefineProp(name,
+                        [name, getter](TatVirtualMachine& vm) {
+                            if (IsScriptPensionPlanData(vm.CurrentObject()))
+                                throw script::EScriptError(u"%1 is not a property of a plan-data holder"_s.arg(name), 0,
+                                                           0);
+                            getter(vm);
+                        },
+                        {});
+    }
     TatClass& dataList = aScripter.DefineClass<TPensionPlanDataList>(u"TPensionPlanDataList"_s);
     SetDeleter<TPensionPlanDataList>(dataList);
 }

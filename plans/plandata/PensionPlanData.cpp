@@ -314,12 +314,18 @@ void SetPensionLibraryFileName(const QString& aFileName)
 
 // ----------------------------------------------------- the program's holder
 
-TPensionPlanSources ProgramPensionPlanSources(TDBAccess& aClientDatabase)
+TPensionPlanSources LibraryPensionPlanSources()
 {
     TPensionPlanSources sources;
     sources.PlanIdExists = [](int aPlanID) { return LibraryPlanIdExists(aPlanID, false); };
     sources.GetPlanData = [](int aPlanID, TMemIniFile& aIni) { PensionManager().GetPlanData(aPlanID, {}, {}, aIni); };
     sources.GetTemplates = [](TDataTemplates& aTemplates) { PensionManager().GetPensionTemplates(aTemplates); };
+    return sources;
+}
+
+TPensionPlanSources ProgramPensionPlanSources(TDBAccess& aClientDatabase)
+{
+    TPensionPlanSources sources = LibraryPensionPlanSources();
     sources.CustomPlans = std::make_shared<TdmCustomPensionPlans>(aClientDatabase, [] {
         const TAgentSetup* agent = GetConfigAs<TAgentSetup>(u"Agents"_s);
         return agent ? agent->AgentID() : 0;

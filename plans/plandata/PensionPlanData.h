@@ -176,6 +176,9 @@ void SetPensionLibraryFileName(const QString& aFileName);
 
 // ----------------------------------------------------- the program's holder
 
+// The library manager's plans alone, without custom plans: for a holder
+// made before (or without) a client database.
+TPensionPlanSources LibraryPensionPlanSources();
 // The sources of the program: the library manager and the custom plans of
 // aClientDatabase, saved under the logged-in agent ("Agents" settings).
 TPensionPlanSources ProgramPensionPlanSources(TDBAccess& aClientDatabase);
