@@ -6,6 +6,7 @@
 #include "plans/accounts/DBActOptions.h"
 #include "plans/accounts/DBCOLAConfig.h"
 #include "plans/accounts/DBEarlyRetire.h"
+#include "plans/accounts/DCAccount.h"
 #include "plans/accounts/PensionAccount.h"
 #include "platform/script/StdLibraries.h"
 #include "scripting/ap_PensionAccountClassSupport.h"
@@ -26,8 +27,8 @@ void TatPensionAccountClassLibrary::Init()
     pension_account_binding::DefineOptionClasses(*FScripter);
     pension_account_binding::DefinePartClasses(*FScripter);
     pension_account_binding::DefineDBAccountClasses(*FScripter);
-    // The defined-contribution accounts, the maximum-contribution managers
-    // and the library-level constants come here, in that order.
+    pension_account_binding::DefineDCAccountClasses(*FScripter);
+    pension_account_binding::DefineLibraryBlock(Block());
 }
 
 void RegisterPensionAccountClassLibrary()
@@ -130,6 +131,8 @@ void ForgetAccount(const TPensionAccount& aAccount)
         Unregister(&db->DeferredRetire().Data());
         Unregister(&db->DeferredRetire());
     }
+    if (const auto* dc = dynamic_cast<const TDCAccount*>(&aAccount))
+        ForgetDCAccountParts(*dc);
     Unregister(&aAccount);
 }
 

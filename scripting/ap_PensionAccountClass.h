@@ -17,9 +17,10 @@
 //                                       model has them)
 //   ap_PensionAccountClassDB.cpp        the defined-benefit account and its
 //                                       list
-// The defined-contribution accounts, the maximum-contribution managers and
-// the library-level constants follow TDBAccountList; their section is added
-// to Init after DefineDBAccountClasses.
+//   ap_PensionAccountClassDC.cpp        the maximum-contribution managers,
+//                                       the Roth part and the
+//                                       defined-contribution account, then
+//                                       the library-level constants
 //
 // Contract:
 // - Every member forwards to the model object of the same name; the model
@@ -31,6 +32,9 @@
 //   objects: a script never frees them.
 #include "platform/script/ScriptBinding.h"
 #include "platform/script/ScriptObjects.h"
+
+#include <utility>
+#include <vector>
 
 class TatPensionAccountClassLibrary : public script::TatScripterLibrary
 {
@@ -50,5 +54,9 @@ void DefineBaseClasses(script::TatScripter& aScripter);
 void DefineOptionClasses(script::TatScripter& aScripter);
 void DefinePartClasses(script::TatScripter& aScripter);
 void DefineDBAccountClasses(script::TatScripter& aScripter);
+void DefineDCAccountClasses(script::TatScripter& aScripter);
+// The constants of the library-level block, in registration order.
+const std::vector<std::pair<QString, script::Value>>& LibraryConstants();
+void DefineLibraryBlock(script::TatClass& aBlock);
 
 }   // namespace pension_account_binding

@@ -7,6 +7,7 @@
 class QIODevice;
 class TDBActBaseOption;
 class TDBActBaseOptions;
+class TDCAccount;
 class TPensionAccount;
 namespace script {
 class TStringList;
@@ -33,6 +34,9 @@ script::Value DescriptionOf(const TDBActBaseOption& aOption);
 // Before an account a script made is freed, the handles scripts hold to
 // the parts it owns (its plan, options, settings) go stale.
 void ForgetAccount(const TPensionAccount& aAccount);
+// The parts a defined-contribution account owns: its Roth part, the
+// managers, the increase settings and the scheduled changes of both.
+void ForgetDCAccountParts(const TDCAccount& aAccount);
 // What an account builds from its plan (a defined-benefit account's
 // options), before the account builds it afresh.
 void ForgetParts(const TPensionAccount& aAccount);

@@ -32,7 +32,7 @@ using namespace dc_account;
 Currency TDPreTaxCMaxContribMgr::GetContrib(Currency aAnnualLimit, double aPercentOfMax) const
 {
     const Currency value = TMaxContribMgr::GetContrib(aAnnualLimit, aPercentOfMax);
-    return FDCAct->RothAct().GetActive() ? RoundCurrencyToCents(value) : value;
+    return FDCAct && FDCAct->RothAct().GetActive() ? RoundCurrencyToCents(value) : value;
 }
 
 Currency TDCRothMaxContribMgr::GetContrib(Currency aAnnualLimit, double aPercentOfMax) const
@@ -240,7 +240,11 @@ void TDCAccount::SetLoanPayment(Currency aValue)
 
 void TDCAccount::SetRetireActBalance(Currency aValue)
 {
-    FRetireActBalance = RoundCurrencyToCents(aValue);
+    if (CurrencyValuesDiffer(FRetireActBalance, aValue))
+    {
+        FRetireActBalance = RoundCurrencyToCents(aValue);
+        Changed();
+    }
 }
 
 void TDCAccount::SetAccumRateFunc(const TRateForPeriodFunc& aFunc)

@@ -64,13 +64,15 @@ inline constexpr int dccmPercent = 0;
 inline constexpr int dccmDollar = 1;
 
 // The pre-tax part's share of an annual maximum: rounds again to cents
-// while the Roth part is active.
+// while the Roth part is active (without an account, as when it is not).
 class TDPreTaxCMaxContribMgr : public TMaxContribMgr
 {
 public:
     explicit TDPreTaxCMaxContribMgr(TDCAccount* aDCAct) : FDCAct(aDCAct) {}
     Currency GetContrib(Currency aAnnualLimit, double aPercentOfMax) const override;
     TDCAccount* DCAct() const { return FDCAct; }
+    // Scripts may point the manager at another account (or none).
+    void SetDCAct(TDCAccount* aValue) { FDCAct = aValue; }
 
 private:
     TDCAccount* FDCAct;
@@ -83,6 +85,7 @@ public:
     explicit TDCRothMaxContribMgr(TDCAccount* aDCAct) : FDCAct(aDCAct) {}
     Currency GetContrib(Currency aAnnualLimit, double aPercentOfMax) const override;
     TDCAccount* DCAct() const { return FDCAct; }
+    void SetDCAct(TDCAccount* aValue) { FDCAct = aValue; }
 
 private:
     TDCAccount* FDCAct;
@@ -249,7 +252,8 @@ public:
     void SetLoanNumPayments(int aValue);
     Currency LoanPayment() const { return FLoanPayment; }
     void SetLoanPayment(Currency aValue);
-    // Rounded to cents.
+    // A value more than a cent away is stored rounded to cents and marks
+    // the account changed.
     void SetRetireActBalance(Currency aValue);
 
     // Derived values.

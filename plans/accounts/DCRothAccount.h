@@ -99,7 +99,8 @@ public:
     // Settings (setters store a changed value, then Changed).
     Currency ActBalance() const { return FActBalance; }
     void SetActBalance(Currency aValue);
-    Currency ActBalanceAfterTx() { return GetRetireBalanceAfterTx(); }
+    // The entered balance, as for the pre-tax part.
+    Currency ActBalanceAfterTx() const { return FActBalance; }
     double AccumROR() const { return FAccumROR; }
     void SetAccumROR(double aValue);
     double ElectivePercent() const { return FElectivePercent; }
