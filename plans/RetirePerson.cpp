@@ -54,6 +54,21 @@ TPensionPlanType TRetirePerson::PlanTypeForID(int aPlanID)
     return plan ? plan->PlanType() : pptNone;
 }
 
+namespace {
+
+// The person's own account for a plan type; null for other types.
+std::unique_ptr<TPensionAccount> NewPensionAccount(TRetirePerson* aPerson, TPensionPlanType aPlanType)
+{
+    switch (aPlanType)
+    {
+    case pptDB: return std::make_unique<TDBAccount>(aPerson->ActMgr(), aPerson);
+    case pptDC: return std::make_unique<TDCAccount>(aPerson->ActMgr(), aPerson);
+    default: return nullptr;
+    }
+}
+
+}   // namespace
+
 std::unique_ptr<TPensionAccount> TRetirePerson::CreatePensionAccount(int aPlanID, TPensionPlanType aPlanType)
 {
     if (FOnGetPensionAct)
@@ -63,12 +78,7 @@ std::unique_ptr<TPensionAccount> TRetirePerson::CreatePensionAccount(int aPlanID
         if (supplied)
             return std::unique_ptr<TPensionAccount>(supplied);
     }
-    switch (aPlanType)
-    {
-    case pptDB: return std::make_unique<TDBAccount>(ActMgr(), this);
-    case pptDC: return std::make_unique<TDCAccount>(ActMgr(), this);
-    default: return nullptr;
-    }
+    return NewPensionAccount(this, aPlanType);
 }
 
 void TRetirePerson::SetPlanID(int aValue)
@@ -88,7 +98,8 @@ void TRetirePerson::SetPlanID(int aValue)
         FPension.reset(supplied);
     else
     {
-        FPension = CreatePensionAccount(FPlanID, FPensionActType);
+        // The owner was asked just now: it is not asked again.
+        FPension = NewPensionAccount(this, FPensionActType);
         if (FPension)
             FPension->SetPlan(LookUpPlan(FPlanID));
     }

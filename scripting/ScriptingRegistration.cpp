@@ -9,13 +9,16 @@
 #include "scripting/ap_PensionTypes.h"
 #include "scripting/ap_PromptCustomDefine.h"
 #include "scripting/ap_PromptCustomValues.h"
+#include "scripting/ap_RetireActSocialSecurity.h"
 #include "scripting/ap_RetireBaseAccum.h"
 #include "scripting/ap_RetireBaseClass.h"
 #include "scripting/ap_RetireCalcClass.h"
 #include "scripting/ap_RetireCashValueCalc.h"
 #include "scripting/ap_RetireEEContribYOSIncomeTier.h"
+#include "scripting/ap_RetirePerson.h"
 #include "scripting/ap_RetireSettingsClass.h"
 #include "scripting/ap_ScriptedFunctions.h"
+#include "scripting/ap_SocialSecurityTypes.h"
 #include "scripting/ap_TaxCalcClass.h"
 
 void RegisterModelScriptLibraries()
@@ -28,6 +31,9 @@ void RegisterModelScriptLibraries()
     RegisterPensionPlanClassLibrary();
     RegisterPensionFunctionsLibrary();
     RegisterPensionAccountClassLibrary();
+    RegisterRetirePersonLibrary();
+    RegisterRetireActSocialSecurityLibrary();
+    RegisterSocialSecurityTypesLibrary();
     RegisterCustomCalcTableClassLibrary();
     RegisterCustomCalcVariablesLibrary();
     RegisterPromptCustomDefineLibrary();
