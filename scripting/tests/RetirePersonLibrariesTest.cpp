@@ -152,7 +152,10 @@ protected:
         ASSERT_TRUE(s.Compile()) << s.LastError().Message.toStdString();
         s.Execute();
     }
-    QString ErrorOf(const QString& aBody) { return ScriptErrorOf(s, u"var R1, A;\nbegin\n"_s + aBody + u"\nend."_s); }
+    QString ErrorOf(const QString& aBody)
+    {
+        return ScriptErrorOf(s, u"var R1, A, B;\nbegin\n"_s + aBody + u"\nend."_s);
+    }
     script::Value R(int aIndex) const { return s.GetVariable(u"R%1"_s.arg(aIndex)); }
 
     TFixedClock Clock{EncodeDate(2026, 6, 15)};
@@ -355,32 +358,48 @@ TEST_F(RetirePersonLibraries, APlanTypeRoutineDecidesOnlyWhenItSaysSo)
     }
 }
 
-TEST_F(RetirePersonLibraries, APensionAccountRoutineSuppliesTheAccountOnce)
+TEST_F(RetirePersonLibraries, APensionAccountRoutineIsAskedOnceAndMaySupplyTheAccount)
 {
-    s.SetSourceCode(u"var Calls, SeenType, Made;\n"
-                    "procedure SupplyAct(Sender: TObject; aPlanID: Integer; aPlanType: Integer;\n"
-                    "  var aPensionPlan: TPensionAccount);\nbegin\n  Calls := Calls + 1;\n"
-                    "  SeenType := aPlanType;\n  aPlanType := 0;\n"
-                    "  Made := TDBAccount.Create(Sender.ActMgr, Sender);\n  aPensionPlan := Made;\nend;\n"
-                    "begin\n  Calls := 0;\nend."_s);
-    ASSERT_TRUE(s.Compile()) << s.LastError().Message.toStdString();
-    s.Execute();
-    TatRetirePersonDispatcher dispatcher(s, u"SupplyAct"_s);
-    Client.SetOnGetPensionAct(dispatcher.GetPensionActHandler());
-    Client.SetPlanID(RiversidePlanID);
-    Client.SetOnGetPensionAct({});
+    for (const bool supply : {true, false})
+    {
+        SCOPED_TRACE(supply);
+        Client.SetPlanID(-1);
+        s.SetSourceCode(
+            u"var Calls, SeenType, Made;\n"
+            "procedure SupplyAct(Sender: TObject; aPlanID: Integer; aPlanType: Integer;\n"
+            "  var aPensionPlan: TPensionAccount);\nbegin\n  Calls := Calls + 1;\n"
+            "  SeenType := aPlanType;\n  aPlanType := 0;\n  if %1 then\n  begin\n"
+            "    Made := TDBAccount.Create(Sender.ActMgr, Sender);\n    aPensionPlan := Made;\n"
+            "  end;\nend;\nbegin\n  Calls := 0;\n  Made := nil;\nend."_s.arg(supply ? u"True"_s : u"False"_s));
+        ASSERT_TRUE(s.Compile()) << s.LastError().Message.toStdString();
+        s.Execute();
+        TatRetirePersonDispatcher dispatcher(s, u"SupplyAct"_s);
+        Client.SetOnGetPensionAct(dispatcher.GetPensionActHandler());
+        Client.SetPlanID(RiversidePlanID);
+        Client.SetOnGetPensionAct({});
 
-    EXPECT_EQ(s.GetVariable(u"Calls"_s).ToInt(), 1);
-    EXPECT_EQ(s.GetVariable(u"SeenType"_s).ToInt(), pptDB);
-    const script::ScriptObjectEntry* made = script::ScriptObjects::Lookup(s.GetVariable(u"Made"_s).AsObject());
-    ASSERT_NE(made, nullptr);
-    // The person owns the supplied account as it is: no plan was given to it,
-    // and the script may no longer free it.
-    ASSERT_NE(Client.DBAct(), nullptr);
-    EXPECT_EQ(made->Object, static_cast<void*>(Client.DBAct()));
-    EXPECT_EQ(Client.DBAct()->Plan(), nullptr);
-    EXPECT_FALSE(made->Deleter);
-    EXPECT_EQ(Client.PensionActType(), pptDB);
+        EXPECT_EQ(s.GetVariable(u"Calls"_s).ToInt(), 1);
+        EXPECT_EQ(s.GetVariable(u"SeenType"_s).ToInt(), pptDB);
+        EXPECT_EQ(Client.PensionActType(), pptDB);
+        ASSERT_NE(Client.DBAct(), nullptr);
+        const script::ScriptObjectEntry* made = script::ScriptObjects::Lookup(s.GetVariable(u"Made"_s).AsObject());
+        if (supply)
+        {
+            // The person owns the supplied account as it is: no plan was
+            // given to it, and the script may no longer free it.
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->Object, static_cast<void*>(Client.DBAct()));
+            EXPECT_EQ(Client.DBAct()->Plan(), nullptr);
+            EXPECT_FALSE(made->Deleter);
+        }
+        else
+        {
+            // Nothing supplied: the person's own account with the plan.
+            EXPECT_EQ(made, nullptr);
+            ASSERT_NE(Client.DBAct()->Plan(), nullptr);
+            EXPECT_EQ(Client.DBAct()->PlanID(), RiversidePlanID);
+        }
+    }
 }
 
 TEST_F(RetirePersonLibraries, APensionAccountRoutineCannotHandOverAnotherOwnersAccount)
@@ -464,6 +483,24 @@ TEST_F(RetirePersonLibraries, SocialSecurityResultsAreCalculatedWhenRead)
     EXPECT_FALSE(ss.GetDirty());
     Run(u"A := Client.SocialSecurity;\nA.PercentTaxable := 80;"_s);
     EXPECT_TRUE(ss.GetDirty());
+}
+
+TEST_F(RetirePersonLibraries, APersonAScriptMakesComesWithItsSocialSecurityAccount)
+{
+    // A spouse of no household: its account starts from the account's
+    // defaults, and goes when the script frees the person.
+    const QString make = u"A := TRetirePerson.Create(nil, 1, nil);\nB := A.SocialSecurity;\n"_s;
+    Run(make + u"R1 := (A is TRetirePerson) and (A.ClientSpouse = 1);\nR2 := B.ActID;\n"
+               "R3 := (B.SubstantialEarningYears = sswep30) and (B.NumIncomeYears = ssniy35OrMore);\n"
+               "R4 := (B.PercentOfCalcValue = 100) and (B.PercentTaxable = 100) and (B.PreRetirePercentCOLA = 100);\n"
+               "R5 := B.SubjectToWEP;\nR6 := B.StartAgeDescrip;\nA.Free;"_s);
+    EXPECT_TRUE(R(1).ToBool());
+    EXPECT_EQ(R(2).ToInt(), 1);
+    EXPECT_TRUE(R(3).ToBool());
+    EXPECT_TRUE(R(4).ToBool());
+    EXPECT_FALSE(R(5).ToBool());
+    EXPECT_EQ(R(6).ToString().toStdString(), "N/A");
+    EXPECT_TRUE(ErrorOf(make + u"A.Free;\nR1 := B.ActID;"_s).startsWith(u"Invalid object reference"_s));
 }
 
 TEST_F(RetirePersonLibraries, APlanScriptReadsItsOwnPersonAsPerson)
