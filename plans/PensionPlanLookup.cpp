@@ -10,6 +10,18 @@ std::unique_ptr<IPensionPlanLookup>& Installed()
 }
 }   // namespace
 
+TPensionPlanType IPensionPlanLookup::PensionPlanType(int aPlanID)
+{
+    const TPensionPlan* plan = GetPensionPlan(aPlanID);
+    return plan ? plan->PlanType() : pptNone;
+}
+
+std::unique_ptr<TPensionPlan> IPensionPlanLookup::LoadPensionPlan(int aPlanID)
+{
+    const TPensionPlan* plan = GetPensionPlan(aPlanID);
+    return plan ? plan->CreateClone() : nullptr;
+}
+
 IPensionPlanLookup* PensionPlanLookup()
 {
     return Installed().get();

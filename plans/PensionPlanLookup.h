@@ -12,12 +12,19 @@
 // - LoadCustomDCPlan answers a new copy the caller owns; none for an ID the
 //   custom-plan store lacks, a hidden plan or a plan that is not a
 //   defined-contribution plan.
+// - PensionPlanType answers the kind of any plan, custom plans included;
+//   pptNone for an unknown ID. By default: the kind of GetPensionPlan's.
+// - LoadPensionPlan answers a new plan the caller owns, built afresh from
+//   its definition with its scripts (a copy of a kept plan has its values
+//   and tables but no scripts); none for an unknown ID. By default: a copy
+//   of GetPensionPlan's, for lookups that keep plans without scripts.
 //
 // QtCore only.
 #include <memory>
 
 class TPensionPlan;
 class TDCPlan;
+enum TPensionPlanType : int;
 
 class IPensionPlanLookup
 {
@@ -25,6 +32,8 @@ public:
     virtual ~IPensionPlanLookup() = default;
     virtual TPensionPlan* GetPensionPlan(int aPlanID) = 0;
     virtual std::unique_ptr<TDCPlan> LoadCustomDCPlan(int aPlanID) = 0;
+    virtual TPensionPlanType PensionPlanType(int aPlanID);
+    virtual std::unique_ptr<TPensionPlan> LoadPensionPlan(int aPlanID);
 };
 
 // The installed lookup (null until one is installed).

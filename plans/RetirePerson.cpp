@@ -34,9 +34,9 @@ TRetirePerson::~TRetirePerson()
 std::unique_ptr<TPensionPlan> TRetirePerson::LookUpPlan(int aPlanID)
 {
     IPensionPlanLookup* lookup = PensionPlanLookup();
-    const TPensionPlan* plan = lookup ? lookup->GetPensionPlan(aPlanID) : nullptr;
-    // The account owns its plan and the agent customises it: a copy.
-    return plan ? plan->CreateClone() : nullptr;
+    // The account owns its plan and the agent customises it: a plan of its
+    // own, built with its scripts.
+    return lookup ? lookup->LoadPensionPlan(aPlanID) : nullptr;
 }
 
 TPensionPlanType TRetirePerson::PlanTypeForID(int aPlanID)
@@ -50,8 +50,7 @@ TPensionPlanType TRetirePerson::PlanTypeForID(int aPlanID)
             return type;
     }
     IPensionPlanLookup* lookup = PensionPlanLookup();
-    const TPensionPlan* plan = lookup ? lookup->GetPensionPlan(aPlanID) : nullptr;
-    return plan ? plan->PlanType() : pptNone;
+    return lookup ? lookup->PensionPlanType(aPlanID) : pptNone;
 }
 
 namespace {
@@ -98,10 +97,12 @@ void TRetirePerson::SetPlanID(int aValue)
         FPension.reset(supplied);
     else
     {
-        // The owner was asked just now: it is not asked again.
-        FPension = NewPensionAccount(this, FPensionActType);
-        if (FPension)
-            FPension->SetPlan(LookUpPlan(FPlanID));
+        // The owner was asked just now: it is not asked again. A plan that
+        // fails to load leaves the person without an account.
+        std::unique_ptr<TPensionAccount> account = NewPensionAccount(this, FPensionActType);
+        if (account)
+            account->SetPlan(LookUpPlan(FPlanID));
+        FPension = std::move(account);
     }
     if (FPension)
     {

@@ -23,11 +23,12 @@
 // - Choosing the ID already held does nothing: the account and its
 //   customisations stay.
 // - Otherwise the old account is freed; the plan type comes from
-//   OnGetPensionPlanType when it answers, else from the plan the installed
-//   IPensionPlanLookup holds for the ID (the lookup sends custom IDs to the
+//   OnGetPensionPlanType when it answers, else from the installed
+//   IPensionPlanLookup's PensionPlanType (the lookup sends custom IDs to the
 //   custom plans, the others to the plan library). OnGetPensionAct may
 //   supply the account; otherwise a TDBAccount (defined benefit) or a
-//   TDCAccount (defined contribution) is made and given a copy of the plan.
+//   TDCAccount (defined contribution) is made and given a plan of its own,
+//   built afresh by the lookup (LoadPensionPlan) so that it has its scripts.
 //   The account is then initialised.
 // - An ID with no plan, or a plan of another type, leaves the person
 //   without an account.

@@ -57,8 +57,9 @@ class TDBTerms;
 class TERContribBook;
 class TDBPlan;
 
-// The kind of plan a plan definition describes.
-enum TPensionPlanType
+// The kind of plan a plan definition describes (its type is fixed so that
+// interfaces can name it without this header).
+enum TPensionPlanType : int
 {
     pptNone = 0,
     pptDB = 1,

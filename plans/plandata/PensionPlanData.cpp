@@ -60,6 +60,13 @@ std::unique_ptr<TDCPlan> TPensionPlanData::LoadCustomDCPlan(int aPlanID)
     return FSources.CustomPlans ? FSources.CustomPlans->LoadDCPlan(aPlanID) : nullptr;
 }
 
+TPensionPlanType TPensionPlanData::PensionPlanType(int aPlanID)
+{
+    if (IsCustomPlanID(aPlanID))
+        return FSources.CustomPlans ? FSources.CustomPlans->GetPlanType(aPlanID) : pptNone;
+    return GetPensionPlanType(aPlanID);
+}
+
 int TPensionPlanData::IndexOfPlan(int aPlanID)
 {
     for (int i = 0; i < FPensionPlans.Count(); ++i)

@@ -98,6 +98,12 @@ public:
     // IPensionPlanLookup: a copy of a visible custom defined-contribution
     // plan; none otherwise.
     std::unique_ptr<TDCPlan> LoadCustomDCPlan(int aPlanID) override;
+    // IPensionPlanLookup: a custom plan's kind from the custom plans (none
+    // when hidden), a library plan's from the cache.
+    TPensionPlanType PensionPlanType(int aPlanID) override;
+    // IPensionPlanLookup: LoadPensionPlanData, so that an account's plan
+    // has its scripts.
+    std::unique_ptr<TPensionPlan> LoadPensionPlan(int aPlanID) override { return LoadPensionPlanData(aPlanID); }
 
     // The index of the cached plan with that ID, loading it when needed;
     // -1 when it cannot be loaded.

@@ -12,7 +12,13 @@
 #include "plans/library/DataTemplates.h"
 #include "plans/library/PensionFile.h"
 #include "plans/library/PensionManager.h"
+#include "plans/CustomPensionCalc.h"
+#include "plans/RetirePerson.h"
+#include "plans/accounts/DBAccount.h"
+#include "plans/accounts/DCAccount.h"
+#include "plans/accounts/tests/DBAccountFixture.h"
 #include "plans/plandata/CustomPensionPlans.h"
+#include "platform/script/Scripter.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,6 +64,7 @@ private:
         {440, u"db-crediting-age.ini"_s},
         {1201, u"dc-401k-tiered-match.ini"_s},
         {900, QString()},
+        {470, u"db-crediting-none-scripted.ini"_s},
     };
 };
 
@@ -389,6 +396,58 @@ TEST_F(TPensionPlanDataCustomTest, ProgramRegistrationAnswersCustomPlans)
     EXPECT_EQ(PensionPlanData(), nullptr);
     EXPECT_EQ(PensionPlanLookup(), nullptr);
     EXPECT_EQ(MasterPlanServices(), nullptr);
+}
+
+// A person choosing a plan gets an account whose plan is its own, built
+// with the plan's scripts (a copy of the cached plan would have none), and
+// a custom plan is a defined-contribution plan a person can choose.
+TEST_F(TPensionPlanDataCustomTest, PersonsChooseLibraryAndCustomPlansWithTheirScripts)
+{
+    const int custom = FCustom->CreatePlan(u"Agent's 401(k)"_s, true, u"[Main]\r\nPlanType=2"_s);
+    const int hidden = FCustom->CreatePlan(u"Hidden"_s, false, u"[Main]\r\nPlanType=2"_s);
+    auto installed = std::make_unique<TPensionPlanData>(FLibrary.Sources(FCustom));
+    TPensionPlanData* holder = installed.get();
+    std::unique_ptr<IPensionPlanLookup> before = SetPensionPlanLookup(std::move(installed));
+
+    const TPensionPlan* cached = holder->GetPensionPlan(470);
+    ASSERT_NE(cached, nullptr);
+    ASSERT_TRUE(cached->HasCustomCalcs());
+    const TCustomPensionCalc* first = cached->CustomPensionCalcs().ByIndex(0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_FALSE(first->Scripter().SourceCode().trimmed().isEmpty());
+    // A copy has the plan's values and tables but none of its hook scripts.
+    EXPECT_EQ(cached->CreateClone()->CustomPensionCalcs().ScriptCount(), 0);
+
+    TDBAccountHousehold home;
+    home.Client->SetPlanID(470);
+    ASSERT_NE(home.Client->DBAct(), nullptr);
+    const TPensionPlan* own = home.Client->DBAct()->Plan();
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, cached);
+    ASSERT_EQ(own->CustomPensionCalcs().ScriptCount(), cached->CustomPensionCalcs().ScriptCount());
+    for (int i = 0; i < cached->CustomPensionCalcs().ScriptCount(); ++i)
+        EXPECT_EQ(own->CustomPensionCalcs().ByIndex(i)->Scripter().SourceCode(),
+                  cached->CustomPensionCalcs().ByIndex(i)->Scripter().SourceCode())
+            << i;
+
+    struct Case
+    {
+        int PlanID;
+        TPensionPlanType Type;
+        bool HasDCAct;
+    };
+    for (const Case& c : {Case{custom, pptDC, true}, Case{hidden, pptNone, false}, Case{99999999, pptNone, false}})
+    {
+        EXPECT_EQ(holder->PensionPlanType(c.PlanID), c.Type) << c.PlanID;
+        home.Spouse->SetPlanID(c.PlanID);
+        EXPECT_EQ(home.Spouse->PensionActType(), c.Type) << c.PlanID;
+        EXPECT_EQ(home.Spouse->DCAct() != nullptr, c.HasDCAct) << c.PlanID;
+    }
+    home.Spouse->SetPlanID(custom);
+    ASSERT_NE(home.Spouse->DCAct(), nullptr);
+    EXPECT_EQ(home.Spouse->DCAct()->Plan()->PlanName(), u"Agent's 401(k)"_s);
+
+    SetPensionPlanLookup(std::move(before));
 }
 
 TEST(PensionLibraryFunctionsTest, LibrarySourceSwitch)

@@ -487,6 +487,9 @@ TEST(ScriptLimits, TextARunKeepsStopsItAtTheMemoryLimit)
 TEST(ScriptLimits, TextARunDropsDoesNotCountAgainstTheMemoryLimit)
 {
     TatScripter s;
+    // Only memory is under test: the run's 200 long texts take seconds on a
+    // loaded machine under the sanitizers, so the time limit stays out of it.
+    s.SetTimeLimit(120000);
     EXPECT_EQ(s.MemoryLimit(), 256 * 1024 * 1024);
     s.SetMemoryLimit(16 * 1024 * 1024);
     EXPECT_EQ(s.MemoryLimit(), 16 * 1024 * 1024);
