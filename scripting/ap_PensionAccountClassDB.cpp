@@ -239,13 +239,7 @@ void DefineDBAccountClasses(script::TatScripter& aScripter)
         ForgetAccount(*object);
         delete object;
     };
-    retire_base_binding::RegisterAccountClass(
-        u"TDBAccount"_s,
-        {ratPension, [deleter = act.Deleter](TRetireActMgr* aActMgr, TRetirePersonBase* aPerson) -> TRetireAccount* {
-             auto* created = new A(aActMgr, aPerson);
-             script::ScriptObjects::Register(created, u"TDBAccount"_s, deleter);
-             return created;
-         }});
+    retire_base_binding::RegisterCreatableAccountClass<A>(u"TDBAccount"_s, ratPension, act.Deleter);
     DefineMethods(act);
     DefineProperties(act);
 

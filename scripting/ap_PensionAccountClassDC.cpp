@@ -102,15 +102,7 @@ void DefineAccount(script::TatScripter& aScripter)
         delete object;
     };
     // Create (aActMgr, aPerson) comes with TRetireAccount.
-    retire_base_binding::RegisterAccountClass(
-        u"TDCAccount"_s,
-        {ratPension,
-         [deleter = act.Deleter](TRetireActMgr* aActMgr, TRetirePersonBase* aPerson) -> TRetireAccount* {
-             auto* created = new A(aActMgr, aPerson);
-             script::ScriptObjects::Register(created, u"TDCAccount"_s, deleter);
-             return created;
-         },
-         {}});
+    retire_base_binding::RegisterCreatableAccountClass<A>(u"TDCAccount"_s, ratPension, act.Deleter);
     act.AddMethod(u"Invalidate"_s, &A::Invalidate);
     act.AddMethod(u"Calculate"_s, &A::Calculate);
     act.AddMethod(u"AllowReRequest"_s, &A::AllowReRequest);

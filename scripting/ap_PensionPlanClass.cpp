@@ -263,16 +263,6 @@ void ForgetPlan(const TPensionPlan& aPlan, bool aSelf)
 
 // ---------------------------------------------------------------- dispatcher
 
-void TatPensionPlanClassDispatcher::DispatchByRef(std::span<Value> aArgs)
-{
-    if (BeforeCall)
-        BeforeCall();
-    if (!FRoutineName.isEmpty())
-        Scripter().ExecuteSubroutine(FRoutineName, aArgs);
-    if (AfterCall)
-        AfterCall();
-}
-
 TPensoinPlanScriptErrorEventHandler TatPensionPlanClassDispatcher::PensoinPlanScriptErrorHandler()
 {
     return [this](void* aSender, const QString& aErrorMsg, bool& aShowError) {

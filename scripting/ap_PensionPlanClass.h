@@ -25,7 +25,6 @@
 #include "platform/script/ScriptObjects.h"
 
 #include <initializer_list>
-#include <span>
 #include <tuple>
 #include <utility>
 
@@ -140,14 +139,9 @@ class TatPensionPlanClassDispatcher : public script::TatEventDispatcher
 {
 public:
     TatPensionPlanClassDispatcher(script::TatScripter& aScripter, const QString& aRoutineName)
-        : TatEventDispatcher(aScripter, aRoutineName), FRoutineName(aRoutineName)
+        : TatEventDispatcher(aScripter, aRoutineName)
     {}
 
     TPensoinPlanScriptErrorEventHandler PensoinPlanScriptErrorHandler();
     TTMSScriptError TMSScriptErrorHandler();
-
-private:
-    QString FRoutineName;
-    // The routine with aArgs; its var parameters come back in aArgs.
-    void DispatchByRef(std::span<script::Value> aArgs);
 };

@@ -31,15 +31,7 @@ void TatRetireActSocialSecurityLibrary::Init()
     };
     // RetireAccountType and Create come with TRetireAccount and answer for
     // the class the script names.
-    retire_base_binding::RegisterAccountClass(
-        u"TSocialSecurityAct"_s,
-        {ratSS,
-         [deleter = act.Deleter](TRetireActMgr* aActMgr, TRetirePersonBase* aPerson) -> TRetireAccount* {
-             auto* created = new A(aActMgr, aPerson);
-             script::ScriptObjects::Register(created, u"TSocialSecurityAct"_s, deleter);
-             return created;
-         },
-         {}});
+    retire_base_binding::RegisterCreatableAccountClass<A>(u"TSocialSecurityAct"_s, ratSS, act.Deleter);
     act.AddMethod(u"GetSupportsTransferWithdrawals"_s, &A::GetSupportsTransferWithdrawals);
     act.AddMethod(u"Calculate"_s, &A::Calculate);
     act.AddMethod(u"AllowReRequest"_s, &A::AllowReRequest);

@@ -121,6 +121,22 @@ struct TAccountClassInfo
         CreateCash;
 };
 void RegisterAccountClass(const QString& aClassName, TAccountClassInfo aInfo);
+// An account class scripts make with Create (aActMgr, aPerson): the new
+// account belongs to the script, which frees it through aDeleter.
+template <class A>
+void RegisterCreatableAccountClass(const QString& aClassName, TRetireAccountType aType,
+                                   std::function<void(void*)> aDeleter)
+{
+    RegisterAccountClass(aClassName,
+                         {aType,
+                          [aClassName, deleter = std::move(aDeleter)](TRetireActMgr* aActMgr,
+                                                                      TRetirePersonBase* aPerson) -> TRetireAccount* {
+                              auto* created = new A(aActMgr, aPerson);
+                              script::ScriptObjects::Register(created, aClassName, deleter);
+                              return created;
+                          },
+                          {}});
+}
 using TPersonCreateFunc = std::function<TRetirePersonBase*(TRetireActMgr*, TClientSpouse, TLifeExpectancyValues*)>;
 void RegisterPersonClass(const QString& aClassName, TPersonCreateFunc aCreate);
 

@@ -100,16 +100,6 @@ TPensionAccount* AccountToTake(script::TatScripter& aScripter, const Value& aVal
 
 // ---------------------------------------------------------------- dispatcher
 
-void TatRetirePersonDispatcher::DispatchByRef(std::span<Value> aArgs)
-{
-    if (BeforeCall)
-        BeforeCall();
-    if (!FRoutineName.isEmpty())
-        Scripter().ExecuteSubroutine(FRoutineName, aArgs);
-    if (AfterCall)
-        AfterCall();
-}
-
 TGetPensionPlanType TatRetirePersonDispatcher::GetPensionPlanTypeHandler()
 {
     return [this](TRetirePerson* aSender, int aPlanID, bool& aAssigned, TPensionPlanType& aPlanType) {

@@ -29,7 +29,6 @@
 #include "platform/script/EventDispatcher.h"
 #include "platform/script/Scripter.h"
 
-#include <span>
 
 class TatRetirePersonLibrary : public script::TatScripterLibrary
 {
@@ -56,14 +55,9 @@ class TatRetirePersonDispatcher : public script::TatEventDispatcher
 {
 public:
     TatRetirePersonDispatcher(script::TatScripter& aScripter, const QString& aRoutineName)
-        : TatEventDispatcher(aScripter, aRoutineName), FRoutineName(aRoutineName)
+        : TatEventDispatcher(aScripter, aRoutineName)
     {}
 
     TGetPensionPlanType GetPensionPlanTypeHandler();
     TGetPensionAct GetPensionActHandler();
-
-private:
-    QString FRoutineName;
-    // The routine with aArgs; its var parameters come back in aArgs.
-    void DispatchByRef(std::span<script::Value> aArgs);
 };

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <span>
 
 namespace script {
 
@@ -23,6 +24,16 @@ public:
 protected:
     TatScripter& Scripter() const { return *FScripter; }
     void Dispatch(std::initializer_list<Value> aArgs)
+    {
+        if (BeforeCall)
+            BeforeCall();
+        if (FScripter && !FRoutineName.isEmpty())
+            FScripter->ExecuteSubroutine(FRoutineName, aArgs);
+        if (AfterCall)
+            AfterCall();
+    }
+    // As Dispatch, for events with var parameters: they come back in aArgs.
+    void DispatchByRef(std::span<Value> aArgs)
     {
         if (BeforeCall)
             BeforeCall();

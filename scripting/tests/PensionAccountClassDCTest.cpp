@@ -23,7 +23,7 @@
 #include "scripting/ap_PensionTypes.h"
 #include "scripting/ap_PromptCustomValues.h"
 #include "scripting/ap_RetireBaseClass.h"
-#include "scripting/tests/ScriptErrorOf.h"
+#include "scripting/tests/PensionScriptFixture.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>
@@ -60,66 +60,24 @@ std::unique_ptr<TDCPlan> HarborPlan()
 
 // Today is 15 June 2026; the client, born 14 March 1965 and hired
 // 1 January 2000, earns 6,000 a month and retires at 65.
-class PensionAccountClassDC : public ::testing::Test
+class PensionAccountClassDC : public PensionScriptFixture
 {
 protected:
     void SetUp() override
     {
-        RegisterPensionTypesLibrary();
-        RegisterRetireBaseClassLibrary();
-        RegisterPensionPlanClassLibrary();
-        RegisterPromptCustomValuesLibrary();
-        RegisterPensionAccountClassLibrary();
-        for (const QString& name : {u"Classes"_s, u"PensionTypes"_s, u"RetireBaseClass"_s, u"PensionPlanClass"_s,
-                                    u"PromptCustomValues"_s, u"PensionAccountClass"_s})
-            ASSERT_TRUE(s.AddLibrary(name)) << name.toStdString();
-        Client.SetDOB(DCDay(1965, 3, 14));
-        Client.SetDOE(DCDay(2000, 1, 1));
-        Client.SetRetireAgeInt(65);
-        Client.SetRetireMonth(3);
-        Client.SetPayrollIncome(Currency(6000));
+        PensionScriptFixture::SetUp();
         Act = std::make_unique<TDCAccount>(&Mgr, &Client);
         Act->SetPlan(HarborPlan());
         Host(u"Act"_s, Act.get(), u"TDCAccount"_s);
     }
     void TearDown() override
     {
-        for (const void* object : FHosted)
-            script::ScriptObjects::Unregister(object);
+        PensionScriptFixture::TearDown();
         if (Act)
             pension_account_binding::ForgetAccount(*Act);
     }
 
-    template <class T>
-    void Host(const QString& aName, T* aObject, const QString& aClassName)
-    {
-        s.AddObject(aName, aObject, aClassName);
-        FHosted.push_back(aObject);
-    }
-    void Run(const QString& aBody)
-    {
-        s.SetSourceCode(u"var R1, R2, R3, R4, R5, R6, A, B;\nbegin\n"_s + aBody + u"\nend."_s);
-        ASSERT_TRUE(s.Compile()) << s.LastError().Message.toStdString();
-        s.Execute();
-    }
-    QString ErrorOf(const QString& aBody)
-    {
-        return ScriptErrorOf(s, u"var R1, A, B;\nbegin\n"_s + aBody + u"\nend."_s);
-    }
-    script::Value R(int aIndex) const { return s.GetVariable(u"R%1"_s.arg(aIndex)); }
-
-    TFixedClock Clock{DCDay(2026, 6, 15)};
-    TRetireActMgr Mgr;
-    TLifeExpectancyValues Life;
-    TRetirePerson Client{&Mgr, &Life, csClient};
-    // The owner of the accounts scripts make (the client is known to
-    // scripts as the plan's person).
-    TRetirePerson Spouse{&Mgr, &Life, csSpouse};
     std::unique_ptr<TDCAccount> Act;
-    script::TatScripter s;
-
-private:
-    std::vector<const void*> FHosted;
 };
 
 }   // namespace
@@ -207,17 +165,7 @@ TEST_F(PensionAccountClassDC, EveryClassHasTheMembersScriptsUse)
         ASSERT_NE(cls, nullptr) << c.Class.toStdString();
         ASSERT_NE(cls->Ancestor(), nullptr) << c.Class.toStdString();
         EXPECT_EQ(cls->Ancestor()->Name(), c.Ancestor) << c.Class.toStdString();
-        for (const QString& entry : c.Properties)
-        {
-            const QString name = entry.section(u' ', 0, 0);
-            const script::TatProperty* property = cls->FindProperty(name);
-            ASSERT_NE(property, nullptr) << c.Class.toStdString() << "." << name.toStdString();
-            EXPECT_TRUE(property->Getter) << c.Class.toStdString() << "." << name.toStdString();
-            EXPECT_EQ(static_cast<bool>(property->Setter), entry.endsWith(u" rw"_s))
-                << c.Class.toStdString() << "." << name.toStdString();
-        }
-        for (const QString& name : c.Methods)
-            EXPECT_NE(cls->FindMethod(name), nullptr) << c.Class.toStdString() << "." << name.toStdString();
+        ExpectMembers(*cls, c.Properties, c.Methods);
     }
     EXPECT_EQ(s.FindClass(u"TDCRothAccount"_s)->FindProperty(u"ContribMethodForDate"_s)->IndexCount, 1);
     EXPECT_EQ(s.FindClass(u"TDCAccount"_s)->FindProperty(u"ContribMethodForDate"_s)->IndexCount, 1);

@@ -23,7 +23,7 @@
 #include "scripting/ap_PensionTypes.h"
 #include "scripting/ap_PromptCustomValues.h"
 #include "scripting/ap_RetireBaseClass.h"
-#include "scripting/tests/ScriptErrorOf.h"
+#include "scripting/tests/PensionScriptFixture.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>
@@ -81,32 +81,9 @@ std::unique_ptr<TPensionPlan> MakePlan(int aID, const QString& aText)
 // Today is 15 June 2026; the client, born 14 March 1965 and hired
 // 1 January 2000, earns 6,000 a month and retires at 65; the spouse was
 // born 1 August 1967.
-class PensionAccountClassScript : public ::testing::Test
+class PensionAccountClassScript : public PensionScriptFixture
 {
 protected:
-    void SetUp() override
-    {
-        RegisterPensionTypesLibrary();
-        RegisterRetireBaseClassLibrary();
-        RegisterPensionPlanClassLibrary();
-        RegisterPromptCustomValuesLibrary();
-        RegisterPensionAccountClassLibrary();
-        for (const QString& name : {u"Classes"_s, u"PensionTypes"_s, u"RetireBaseClass"_s, u"PensionPlanClass"_s,
-                                    u"PromptCustomValues"_s, u"PensionAccountClass"_s})
-            ASSERT_TRUE(s.AddLibrary(name)) << name.toStdString();
-        Client.SetDOB(D(1965, 3, 14));
-        Client.SetDOE(D(2000, 1, 1));
-        Client.SetRetireAgeInt(65);
-        Client.SetRetireMonth(3);
-        Client.SetPayrollIncome(Currency(6000));
-        Spouse.SetDOB(D(1967, 8, 1));
-    }
-    void TearDown() override
-    {
-        for (const void* object : FHosted)
-            script::ScriptObjects::Unregister(object);
-    }
-
     // The account with the plan of aText, initialised; scripts reach it as
     // "Act".
     TDBAccount& Account(const QString& aText = PlanText({}, {}))
@@ -118,34 +95,8 @@ protected:
         return *FAccount;
     }
 
-    template <class T>
-    void Host(const QString& aName, T* aObject, const QString& aClassName)
-    {
-        s.AddObject(aName, aObject, aClassName);
-        FHosted.push_back(aObject);
-    }
-    void Run(const QString& aBody)
-    {
-        s.SetSourceCode(u"var R1, R2, R3, R4, R5, R6, M, A, B;\nbegin\n"_s + aBody + u"\nend."_s);
-        ASSERT_TRUE(s.Compile()) << s.LastError().Message.toStdString();
-        s.Execute();
-    }
-    QString ErrorOf(const QString& aBody)
-    {
-        return ScriptErrorOf(s, u"var R1, M, A;\nbegin\n"_s + aBody + u"\nend."_s);
-    }
-    script::Value R(int aIndex) const { return s.GetVariable(u"R%1"_s.arg(aIndex)); }
-
-    TFixedClock Clock{D(2026, 6, 15)};
-    TRetireActMgr Mgr;
-    TLifeExpectancyValues Life;
-    TRetirePerson Client{&Mgr, &Life, csClient};
-    TRetirePerson Spouse{&Mgr, &Life, csSpouse};
-    script::TatScripter s;
-
 private:
     std::unique_ptr<TDBAccount> FAccount;
-    std::vector<const void*> FHosted;
 };
 
 }   // namespace
@@ -327,17 +278,7 @@ TEST_F(PensionAccountClassScript, EveryClassHasTheMembersScriptsUse)
     {
         const script::TatClass* cls = s.FindClass(c.Class);
         ASSERT_NE(cls, nullptr) << c.Class.toStdString();
-        for (const QString& entry : c.Properties)
-        {
-            // "Name rw": scripts may write it; any other is read-only.
-            const QString name = entry.section(u' ', 0, 0);
-            const script::TatProperty* property = cls->FindProperty(name);
-            ASSERT_NE(property, nullptr) << c.Class.toStdString() << "." << name.toStdString();
-            EXPECT_EQ(static_cast<bool>(property->Setter), entry.endsWith(u" rw"_s))
-                << c.Class.toStdString() << "." << name.toStdString();
-        }
-        for (const QString& name : c.Methods)
-            EXPECT_NE(cls->FindMethod(name), nullptr) << c.Class.toStdString() << "." << name.toStdString();
+        ExpectMembers(*cls, c.Properties, c.Methods);
     }
 }
 

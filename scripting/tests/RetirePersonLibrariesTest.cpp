@@ -32,7 +32,7 @@
 #include "scripting/ap_RetirePerson.h"
 #include "scripting/ap_ScriptedFunctions.h"
 #include "scripting/ap_SocialSecurityTypes.h"
-#include "scripting/tests/ScriptErrorOf.h"
+#include "scripting/tests/PensionScriptFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -92,23 +92,17 @@ public:
 // Today is 15 June 2026. The client, born 14 March 1965 and hired
 // 1 January 2000, earns 6,000 a month and retires at 65; the spouse was
 // born 1 August 1967. Scripts reach them as Client and Spouse.
-class RetirePersonLibraries : public ::testing::Test
+class RetirePersonLibraries : public PensionScriptFixture
 {
 protected:
     void SetUp() override
     {
+        PensionScriptFixture::SetUp();
         RegisterScriptedFunctionsLibrary();
-        RegisterPensionTypesLibrary();
-        RegisterRetireBaseClassLibrary();
-        RegisterPensionPlanClassLibrary();
-        RegisterPromptCustomValuesLibrary();
-        RegisterPensionAccountClassLibrary();
         RegisterRetirePersonLibrary();
         RegisterRetireActSocialSecurityLibrary();
         RegisterSocialSecurityTypesLibrary();
-        for (const QString& name :
-             {u"PensionTypes"_s, u"RetireBaseClass"_s, u"PensionPlanClass"_s, u"PromptCustomValues"_s,
-              u"PensionAccountClass"_s, u"RetirePerson"_s, u"RetireActSocialSecurity"_s, u"SocialSecurityTypes"_s})
+        for (const QString& name : {u"RetirePerson"_s, u"RetireActSocialSecurity"_s, u"SocialSecurityTypes"_s})
             ASSERT_TRUE(s.AddLibrary(name)) << name.toStdString();
 
         auto lookup = std::make_unique<PersonLibPlanLookup>();
@@ -117,12 +111,6 @@ protected:
         Lookup = lookup.get();
         FPreviousLookup = SetPensionPlanLookup(std::move(lookup));
 
-        Client.SetDOB(EncodeDate(1965, 3, 14));
-        Client.SetDOE(EncodeDate(2000, 1, 1));
-        Client.SetRetireAgeInt(65);
-        Client.SetRetireMonth(3);
-        Client.SetPayrollIncome(Currency(6000));
-        Spouse.SetDOB(EncodeDate(1967, 8, 1));
         s.AddObject(u"Client"_s, &Client, u"TRetirePerson"_s);
         s.AddObject(u"Spouse"_s, &Spouse, u"TRetirePerson"_s);
     }
@@ -144,27 +132,10 @@ protected:
             Unregister(person);
         }
         SetPensionPlanLookup(std::move(FPreviousLookup));
+        PensionScriptFixture::TearDown();
     }
 
-    void Run(const QString& aBody)
-    {
-        s.SetSourceCode(u"var R1, R2, R3, R4, R5, R6, A, B;\nbegin\n"_s + aBody + u"\nend."_s);
-        ASSERT_TRUE(s.Compile()) << s.LastError().Message.toStdString();
-        s.Execute();
-    }
-    QString ErrorOf(const QString& aBody)
-    {
-        return ScriptErrorOf(s, u"var R1, A, B;\nbegin\n"_s + aBody + u"\nend."_s);
-    }
-    script::Value R(int aIndex) const { return s.GetVariable(u"R%1"_s.arg(aIndex)); }
-
-    TFixedClock Clock{EncodeDate(2026, 6, 15)};
-    TRetireActMgr Mgr;
-    TLifeExpectancyValues Life;
-    TRetirePerson Client{&Mgr, &Life, csClient};
-    TRetirePerson Spouse{&Mgr, &Life, csSpouse};
     PersonLibPlanLookup* Lookup = nullptr;
-    script::TatScripter s;
 
 private:
     std::unique_ptr<IPensionPlanLookup> FPreviousLookup;
@@ -198,16 +169,7 @@ TEST_F(RetirePersonLibraries, ClassesOfferTheMembersScriptsUse)
     {
         const script::TatClass* cls = s.FindClass(c.Class);
         ASSERT_NE(cls, nullptr) << c.Class.toStdString();
-        for (const QString& entry : c.Properties)
-        {
-            const QString name = entry.section(u' ', 0, 0);
-            const script::TatProperty* property = cls->FindProperty(name);
-            ASSERT_NE(property, nullptr) << c.Class.toStdString() << "." << name.toStdString();
-            EXPECT_EQ(static_cast<bool>(property->Setter), entry.endsWith(u" rw"_s))
-                << c.Class.toStdString() << "." << name.toStdString();
-        }
-        for (const QString& name : c.Methods)
-            EXPECT_NE(cls->FindMethod(name), nullptr) << c.Class.toStdString() << "." << name.toStdString();
+        ExpectMembers(*cls, c.Properties, c.Methods);
     }
     // The parameter texts script authors see.
     EXPECT_EQ(s.FindClass(u"TRetirePerson"_s)->FindMethod(u"PrepareScripts"_s)->ParamText,
