@@ -37,7 +37,7 @@ option(PELX_UNITY_BUILD "Build the libraries of PELX_UNITY_TARGETS as unity buil
 # The libraries built as unity builds, besides every widget library: their
 # files keep no clashing file-local names (an unnamed namespace is shared by
 # the files of one unity source).
-set(PELX_UNITY_TARGETS core core_types database database_modules engine reports federal_assetalloc
+set(PELX_UNITY_TARGETS core core_types database database_modules engine reports federal federal_assetalloc
   platform_registry platform_trace platform_protect platform_instance platform_fb platform_script platform_report
   platform_remoting)
 
