@@ -230,10 +230,8 @@ void TFedActAccum::Initialize(TDateTime aDate)
 
 TFedRothActAccum::TFedRothActAccum(TRetireAccount* aAct) : TFedActAccum(aAct, QStringLiteral("TFedRothActAccum")) {}
 
-TFedPreTaxActAccum::TFedPreTaxActAccum(TRetireAccount* aAct)
-    : TFedActAccum(aAct, QStringLiteral("TFedPreTaxActAccum"))
-{
-}
+TFedPreTaxActAccum::TFedPreTaxActAccum(TRetireAccount* aAct) : TFedActAccum(aAct, QStringLiteral("TFedPreTaxActAccum"))
+{}
 
 void TFedPreTaxActAccum::UpdateERContrib(bool aAllowContrib, Currency, Currency aTotalERContrib, Currency)
 {
@@ -298,8 +296,7 @@ TTSPLifeCycleRothAccum::TTSPLifeCycleRothAccum(TRetireAccount* aAct, TTSPFundRat
                                                double aEEAllocatePercent)
     : TBaseTSPLifeCycleAccum(aAct, aRates, aPreRetireValues, aFund, aEEAllocatePercent,
                              QStringLiteral("TTSPLifeCycleRothAccum"))
-{
-}
+{}
 
 void TTSPLifeCycleRothAccum::ProcessERDeposit(TDateTime aDate)
 {
@@ -322,8 +319,7 @@ TTSPLifeCyclePreTaxAccum::TTSPLifeCyclePreTaxAccum(TRetireAccount* aAct, TTSPFun
                                                    double aEEAllocatePercent)
     : TBaseTSPLifeCycleAccum(aAct, aRates, aPreRetireValues, aFund, aEEAllocatePercent,
                              QStringLiteral("TTSPLifeCyclePreTaxAccum"))
-{
-}
+{}
 
 void TTSPLifeCyclePreTaxAccum::ProcessERDeposit(TDateTime aDate)
 {

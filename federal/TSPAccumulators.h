@@ -236,7 +236,7 @@ protected:
 
 private:
     double FPreRetireROR = 0;
-    std::array<double, 2> FDailyROR{1, 1};   // a 365-day year, a 366-day one
+    std::array<double, 2> FDailyROR{1, 1};                // a 365-day year, a 366-day one
     std::array<std::array<double, 4>, 2> FMonthlyROR{};   // 28 to 31 days, by kind of year
 };
 

@@ -11,39 +11,26 @@ const double kLifecycleFundRows[][9] = {
 }   // namespace
 
 TTSPAllocQuarter::TTSPAllocQuarter(const TFedTSPValues& aAlloc)
-    : FDate(EncodeDate(aAlloc.Year, (aAlloc.Quarter - 1) * 3 + 1, 1)),
-      FYear(aAlloc.Year),
-      FQuarter(aAlloc.Quarter),
-      FG(aAlloc.G * 0.01),
-      FF(aAlloc.F * 0.01),
-      FC(aAlloc.C * 0.01),
-      FS(aAlloc.S * 0.01),
-      FI(aAlloc.I * 0.01)
-{
-}
+    : FDate(EncodeDate(aAlloc.Year, (aAlloc.Quarter - 1) * 3 + 1, 1)), FYear(aAlloc.Year), FQuarter(aAlloc.Quarter),
+      FG(aAlloc.G * 0.01), FF(aAlloc.F * 0.01), FC(aAlloc.C * 0.01), FS(aAlloc.S * 0.01), FI(aAlloc.I * 0.01)
+{}
 
 double TTSPAllocQuarter::Diff(const TTSPAllocQuarter& aAlloc) const
 {
-    return std::abs(FG - aAlloc.FG) + std::abs(FF - aAlloc.FF) + std::abs(FC - aAlloc.FC) +
-           std::abs(FS - aAlloc.FS) + std::abs(FI - aAlloc.FI);
+    return std::abs(FG - aAlloc.FG) + std::abs(FF - aAlloc.FF) + std::abs(FC - aAlloc.FC) + std::abs(FS - aAlloc.FS) +
+           std::abs(FI - aAlloc.FI);
 }
 
 double TTSPAllocQuarter::GetAllocByFundType(int aFundType) const
 {
     switch (aFundType)
     {
-    case tspG:
-        return FG;
-    case tspF:
-        return FF;
-    case tspC:
-        return FC;
-    case tspS:
-        return FS;
-    case tspI:
-        return FI;
-    default:
-        return 0;
+    case tspG: return FG;
+    case tspF: return FF;
+    case tspC: return FC;
+    case tspS: return FS;
+    case tspI: return FI;
+    default: return 0;
     }
 }
 
