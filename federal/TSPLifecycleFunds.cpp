@@ -169,6 +169,13 @@ bool TTSPTargetYearFund::IsDefault(int aBirthYear) const
     return IsActive();
 }
 
+bool TTSPL2025::IsDefault(int aBirthYear) const
+{
+    if (aBirthYear < 1960 && Date() >= EncodeDate(2024, 7, 24))
+        return false;
+    return TTSPTargetYearFund::IsDefault(aBirthYear);
+}
+
 TBaseTSPLifeCycleFund* TBaseTSPLifeCycleFunds::GetDefault(int aBirthYear) const
 {
     for (TBaseTSPLifeCycleFund* fund : *this)

@@ -192,10 +192,14 @@ class TTSPL2020 : public TTSPTargetYearFund
 public:
     TTSPL2020() : TTSPTargetYearFund(2020, 0, 0) {}
 };
+// The default for births from 1958 to 1964; from 24 July 2024 the TSP
+// enrolled those born before 1960 in L Income instead (TSP bulletin 24-3,
+// "Launch of the New L 2070 Fund and Default DOB Changes").
 class TTSPL2025 : public TTSPTargetYearFund
 {
 public:
     TTSPL2025() : TTSPTargetYearFund(2025, 1958, 1964) {}
+    bool IsDefault(int aBirthYear) const override;
 };
 class TTSPL2030 : public TTSPTargetYearFund
 {

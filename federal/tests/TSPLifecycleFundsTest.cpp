@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -205,6 +206,9 @@ TEST(TSPLifecycleFundsTest, DefaultFundByBirthYearFollowsWhatIsActive)
     const TCase cases[] = {
         {EncodeDate(2024, 1, 15), 1950, 3},      // no L fund covers births before 1958
         {EncodeDate(2024, 1, 15), 1958, 2025},   //
+        {EncodeDate(2024, 7, 23), 1959, 2025},   //
+        {EncodeDate(2024, 7, 24), 1959, 3},      // births before 1960 default to L Income from then on
+        {EncodeDate(2024, 7, 24), 1960, 2025},   //
         {EncodeDate(2025, 7, 1), 1962, 2025},    // L 2025's last quarter
         {EncodeDate(2025, 7, 2), 1962, 3},       // retired into L Income
         {EncodeDate(2026, 6, 15), 1965, 2030},   //
