@@ -191,7 +191,7 @@ TEST_F(TSPAccumulatorsTest, AgencyMoneyGoesToPreTaxAccumulatorsOnly)
 // rates two weeks grow a balance by 0.14115 %.
 TEST_F(TSPAccumulatorsTest, LifecycleAccumulatorGrowsAtItsFundsMix)
 {
-    TBaseTSPLifeCycleFund* income = const_cast<TBaseTSPLifeCycleFund*>(TSPLifeCycleFunds().ByID(3));
+    TBaseTSPLifeCycleFund* income = TSPLifeCycleFunds().ByID(3);
     TTSPLifeCyclePreTaxAccum accum(&PreTaxAct, &Rates, nullptr, income, 1);
     accum.ContribInfo().FBalance = Money(20000);
     accum.ContribInfo().FEEBalance = Money(2000);
@@ -211,7 +211,7 @@ TEST_F(TSPAccumulatorsTest, LifecycleAccumulatorGrowsAtItsFundsMix)
 
 TEST_F(TSPAccumulatorsTest, LifecycleContributionsFollowTheAllocation)
 {
-    TBaseTSPLifeCycleFund* l2050 = const_cast<TBaseTSPLifeCycleFund*>(TSPLifeCycleFunds().ByID(2050));
+    TBaseTSPLifeCycleFund* l2050 = TSPLifeCycleFunds().ByID(2050);
     TTSPLifeCycleRothAccum roth(&RothAct, &Rates, nullptr, l2050, 0.333);
     TTSPLifeCyclePreTaxAccum preTax(&PreTaxAct, &Rates, nullptr, l2050, 0.25);
     const TTSPContribPair contribs{Money(100), Money(333.33)};   // Roth, pre-tax
@@ -228,8 +228,8 @@ TEST_F(TSPAccumulatorsTest, LifecycleContributionsFollowTheAllocation)
 
 TEST_F(TSPAccumulatorsTest, LifecycleAgencyShares)
 {
-    TBaseTSPLifeCycleFund* l2050 = const_cast<TBaseTSPLifeCycleFund*>(TSPLifeCycleFunds().ByID(2050));
-    TBaseTSPLifeCycleFund* income = const_cast<TBaseTSPLifeCycleFund*>(TSPLifeCycleFunds().ByID(3));
+    TBaseTSPLifeCycleFund* l2050 = TSPLifeCycleFunds().ByID(2050);
+    TBaseTSPLifeCycleFund* income = TSPLifeCycleFunds().ByID(3);
     TTSPLifeCyclePreTaxAccum first(&PreTaxAct, &Rates, nullptr, l2050, 0.25);
     TTSPLifeCyclePreTaxAccum second(&PreTaxAct, &Rates, nullptr, income, 0.75);
     TTSPLifeCyclePreTaxAccum none(&PreTaxAct, &Rates, nullptr, income, 0);
@@ -274,7 +274,7 @@ TEST_F(TSPAccumulatorsTest, LifecycleAgencyShares)
 // money in the same fund, on the same date.
 TEST_F(TSPAccumulatorsTest, RothAgencyMoneyLandsInThePreTaxCompanion)
 {
-    TBaseTSPLifeCycleFund* income = const_cast<TBaseTSPLifeCycleFund*>(TSPLifeCycleFunds().ByID(3));
+    TBaseTSPLifeCycleFund* income = TSPLifeCycleFunds().ByID(3);
     TTSPFundRates flat;
     for (auto type : {tspG, tspF, tspC, tspS, tspI})
         flat.Add(type, 0);
