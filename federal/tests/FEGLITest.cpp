@@ -1,6 +1,8 @@
 #include "federal/FEGLI.h"
 
+#include "core/Config.h"
 #include "core/NumberRoutines.h"
+#include "core/SetupPensionClass.h"
 #include "core/types/Clock.h"
 #include "core/types/Fields.h"
 
@@ -373,6 +375,82 @@ TEST_F(FEGLITest, KeyYearsKeepAgesDivisibleByFiveAndTheYearsAroundRetirement)
     EXPECT_TRUE(kept.contains(65));
     EXPECT_TRUE(kept.contains(70));
     EXPECT_LT(kept.size(), years.Count() - 1);
+}
+
+TEST(FEGLIKeyYears, TheAgentsOwnChoiceOfKeyYears)
+{
+    // Year rows from age 57 (today) to 74; the row of age 62 (index 5) is
+    // the nearest to the retirement age.
+    const struct
+    {
+        const char* What;
+        void (*Choose)(TPensionConfig&);
+        QList<int> Ages;
+    } cases[] = {
+        {"the settings' defaults: ages 55 to 65, five years before and two after retirement, ages divisible by 5",
+         [](TPensionConfig& c) {
+             c.SetFEGLIShowAgesDivisibleBy(true);
+             c.SetFEGLIShowAllYearsBetween(true);
+             c.SetFEGLIShowAgesNearRetire(true);
+         },
+         {58, 59, 60, 61, 62, 63, 64, 65, 70}},
+        {"nothing chosen", [](TPensionConfig&) {}, {}},
+        {"current year", [](TPensionConfig& c) { c.SetFEGLIShowCurrentYear(true); }, {58}},
+        {"ages divisible by 10",
+         [](TPensionConfig& c) {
+             c.SetFEGLIShowAgesDivisibleBy(true);
+             c.SetFEGLIAgesDivisibleBy(10);
+         },
+         {60, 70}},
+        {"every third year",
+         [](TPensionConfig& c) {
+             c.SetFEGLIShowYearsDivisibleBy(true);
+             c.SetFEGLIYearsDivisibleBy(3);
+         },
+         {58, 61, 64, 67, 70, 73}},
+        {"ages 60 to 63",
+         [](TPensionConfig& c) {
+             c.SetFEGLIShowAllYearsBetween(true);
+             c.SetFEGLIAllYearsStartAge(60);
+             c.SetFEGLIAllYearsEndAge(63);
+         },
+         {60, 61, 62, 63}},
+        {"one before and two after retirement",
+         [](TPensionConfig& c) {
+             c.SetFEGLIShowAgesNearRetire(true);
+             c.SetFEGLIShowAgesBeforeRetire(1);
+             c.SetFEGLIShowAgesAfterRetire(2);
+         },
+         {61, 62, 63, 64}},
+    };
+    TFixedClock clock{kToday};
+    for (const auto& c : cases) {
+        FreeConfig();
+        RegisterSetupClass(u"PENSION_CONFIG"_s, ConfigClassOf<TPensionConfig>());
+        TPensionConfig* config = GetConfigAs<TPensionConfig>(u"PENSION_CONFIG"_s);
+        ASSERT_NE(config, nullptr);
+        config->SetFEGLICustomDefineKeyYears(true);
+        config->SetFEGLIShowAgesDivisibleBy(false);
+        config->SetFEGLIShowAllYearsBetween(false);
+        config->SetFEGLIShowAgesNearRetire(false);
+        c.Choose(*config);
+
+        TFEGLIClass fegli;
+        fegli.SetDOB(EncodeDate(1968, 3, 10));
+        fegli.SetRetireAgeInt(62);
+        fegli.SetRetireMonth(3);
+        fegli.SetSalary(Money(1740.38));
+        fegli.SetYearsAfterRetire(12);
+        fegli.SetBasicCoverage(true);
+        fegli.Calculate();
+        ASSERT_EQ(int(fegli.Years()[0]->Age()), 57);
+        ASSERT_EQ(int(fegli.Years().Last()->Age()), 74);
+        QList<int> kept;
+        for (int i = 0; i < fegli.KeyYears().Count(); ++i)
+            kept.append(int(fegli.KeyYears()[i]->Age()));
+        EXPECT_EQ(kept, c.Ages) << c.What;
+    }
+    FreeConfig();
 }
 
 TEST_F(FEGLITest, Age70LookupExtendsTheProjectionAndRestoresIt)
