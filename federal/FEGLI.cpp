@@ -51,7 +51,10 @@ const double* FEGLIBandRow(const double (&aTable)[N][C], double aAge)
     return aTable[row];
 }
 
-double FEGLIOptionRate(double aAge, TFEGLIRateColumn aColumn) { return FEGLIBandRow(kFEGLIOptionRates, aAge)[aColumn]; }
+double FEGLIOptionRate(double aAge, TFEGLIRateColumn aColumn)
+{
+    return FEGLIBandRow(kFEGLIOptionRates, aAge)[aColumn];
+}
 
 const double* FEGLIBasicRetireeRow(TBasicAge65Reduction aReduction)
 {
@@ -62,9 +65,15 @@ const double* FEGLIBasicRetireeRow(TBasicAge65Reduction aReduction)
 }
 
 // Rates of a 26-a-year schedule moved to aPayPerYear pay periods.
-double FEGLIPayScale(int aPayPerYear) { return aPayPerYear == 26 ? 1.0 : 26.0 / aPayPerYear; }
+double FEGLIPayScale(int aPayPerYear)
+{
+    return aPayPerYear == 26 ? 1.0 : 26.0 / aPayPerYear;
+}
 
-Currency FEGLICents(double aValue) { return Currency(RoundMoney(aValue)); }
+Currency FEGLICents(double aValue)
+{
+    return Currency(RoundMoney(aValue));
+}
 
 // An amount rounded up to a whole thousand dollars.
 Currency FEGLIUpToThousand(Currency aValue)
@@ -77,9 +86,12 @@ Currency FEGLIUpToThousand(Currency aValue)
     return Currency::FromRaw(thousands * unit);
 }
 
-double FEGLITruncTo(double aValue, double aScale) { return std::trunc(aValue * aScale) / aScale; }
+double FEGLITruncTo(double aValue, double aScale)
+{
+    return std::trunc(aValue * aScale) / aScale;
+}
 
-} // namespace
+}   // namespace
 
 // ------------------------------------------------------------- enum names
 
@@ -115,7 +127,10 @@ const TEnumNames<TFEGLIInsuranceValue>& FEGLIInsuranceValueNames()
 
 // ------------------------------------------------------------- TFEGLIYear
 
-void TFEGLIYear::Assign(const TFEGLIYear& aSource) { *this = aSource; }
+void TFEGLIYear::Assign(const TFEGLIYear& aSource)
+{
+    *this = aSource;
+}
 
 void TFEGLIYear::Add(const TFEGLIYear& aSource)
 {
@@ -127,7 +142,8 @@ namespace {
 
 Currency FEGLIPick(TFEGLIInsuranceValue aValueType, Currency aPremium, Currency aAccum, Currency aCoverage)
 {
-    switch (aValueType) {
+    switch (aValueType)
+    {
     case fivPremium: return aPremium;
     case fivAccumPremium: return aAccum;
     case fivCoverage: return aCoverage;
@@ -135,7 +151,7 @@ Currency FEGLIPick(TFEGLIInsuranceValue aValueType, Currency aPremium, Currency 
     return {};
 }
 
-} // namespace
+}   // namespace
 
 Currency TFEGLIYear::GetBasicValue(TFEGLIInsuranceValue aValueType) const
 {
@@ -229,7 +245,8 @@ void TFEGLIYears::Assign(const TFEGLIYears& aYears)
     if (&aYears == this)
         return;
     Clear();
-    for (const auto& src : aYears.FItems) {
+    for (const auto& src : aYears.FItems)
+    {
         TFEGLIRowValues v;
         v.Date = src->FDate;
         v.Retired = src->FRetired;
@@ -254,8 +271,10 @@ void TFEGLIYears::QuickAssign(const TFEGLIYears& aFEGLIPaychecks, int /*aPayPerY
 {
     Clear();
     TFEGLIYear* year = nullptr;
-    for (const auto& check : aFEGLIPaychecks.FItems) {
-        if (year && std::trunc(year->FAge) == std::trunc(check->FAge)) {
+    for (const auto& check : aFEGLIPaychecks.FItems)
+    {
+        if (year && std::trunc(year->FAge) == std::trunc(check->FAge))
+        {
             year->FSalary += check->FSalary;
             year->FPremium += check->FPremium;
             year->FBasicPremium += check->FBasicPremium;
@@ -267,7 +286,9 @@ void TFEGLIYears::QuickAssign(const TFEGLIYears& aFEGLIPaychecks, int /*aPayPerY
             year->FOptionAAccumPremium = check->FOptionAAccumPremium;
             year->FOptionBAccumPremium = check->FOptionBAccumPremium;
             year->FOptionCAccumPremium = check->FOptionCAccumPremium;
-        } else {
+        }
+        else
+        {
             year = Add();
             year->Assign(*check);
         }
@@ -388,7 +409,8 @@ void TFEGLIClass::Assign(const TFEGLIClass& aFEGLI)
 
 bool TFEGLIClass::IsRaiseYear(TDateTime aDate) const
 {
-    switch (FRaiseMethod) {
+    switch (FRaiseMethod)
+    {
     case prrmEveryOtherYear: return (FRaiseOffsetYear - YearOf(aDate)) % 2 == 0;
     case prrmEveryThirdYear: return (FRaiseOffsetYear - YearOf(aDate)) % 3 == 0;
     case prrmWaitUntilDate: return std::trunc(aDate) >= std::trunc(FRaiseStartDate);
@@ -411,13 +433,15 @@ TFEGLIClass::TPart TFEGLIClass::CalcBasic(TDateTime aDate, double aAge, Currency
     Currency bia = FEGLIUpToThousand(aAnnualPay) + Currency(2000);
     double premium = 0.0;
     const bool working = aAge <= FRetireAgeDbl;
-    if (!(working && FPostalEmployee)) {
+    if (!(working && FPostalEmployee))
+    {
         const double* retiree = FEGLIBasicRetireeRow(FBasicAge65Reduction);
         if (working)
             premium = bia * kFEGLIBasicEmployee[0][0] / 1000;
         else if (aDate <= FAge65Date)
             premium = bia * retiree[1] / 1000 * 12 / 26;
-        else {
+        else
+        {
             if (retiree[3] > 0)
                 bia = Currency(bia * (1 - ReductionFraction(retiree[3], retiree[4], aDate)));
             premium = bia * retiree[2] / 1000 * 12 / 26;
@@ -467,7 +491,8 @@ std::pair<int, int> FEGLIMultiples(int aMultiplier, TFEGLIMultiplierReduction aM
     if (!aReducing)
         return {aMultiplier, 0};
     int reduce = 0;
-    switch (aMethod) {
+    switch (aMethod)
+    {
     case fmrPartial: reduce = aPartial; break;
     case fmrAll: reduce = aMultiplier; break;
     case fmrNone: reduce = 0; break;
@@ -475,7 +500,7 @@ std::pair<int, int> FEGLIMultiples(int aMultiplier, TFEGLIMultiplierReduction aM
     return {aMultiplier - reduce, reduce};
 }
 
-} // namespace
+}   // namespace
 
 TFEGLIClass::TPart TFEGLIClass::CalcOptionB(TDateTime aDate, double aAge, Currency aAnnualPay) const
 {
@@ -485,9 +510,11 @@ TFEGLIClass::TPart TFEGLIClass::CalcOptionB(TDateTime aDate, double aAge, Curren
     TPart part;
     part.Coverage = pay * whole;
     part.Premium = FEGLICents(part.Coverage * OptionBRate(aAge, false));
-    if (reducing >= 1) {
+    if (reducing >= 1)
+    {
         const double left = 1 - ReductionFraction(1.0, 0.02, aDate);
-        if (left > 0) {
+        if (left > 0)
+        {
             const Currency reduced = FEGLICents(pay * reducing * left);
             part.Coverage += reduced;
             part.Premium += FEGLICents(reduced * OptionBRate(aAge, true));
@@ -499,7 +526,8 @@ TFEGLIClass::TPart TFEGLIClass::CalcOptionB(TDateTime aDate, double aAge, Curren
 TFEGLIClass::TPart TFEGLIClass::CalcOptionC(TDateTime aDate, double aAge) const
 {
     Currency family = FOptionCSpouse ? Currency(5000) : Currency();
-    for (int i = 0; i < FDependents->Count(); ++i) {
+    for (int i = 0; i < FDependents->Count(); ++i)
+    {
         const TFEGLIOptionCDepenent* child = FDependents->Items(i);
         if (child->ContinueAfter22() || WholeYearsBetween(child->DOB(), aDate) < 22)
             family += Currency(2500);
@@ -509,9 +537,11 @@ TFEGLIClass::TPart TFEGLIClass::CalcOptionC(TDateTime aDate, double aAge) const
     TPart part;
     part.Coverage = family * whole;
     part.Premium = FEGLICents(whole * OptionCRate(aAge, false));
-    if (reducing >= 1) {
+    if (reducing >= 1)
+    {
         const double left = 1 - ReductionFraction(1.0, 0.02, aDate);
-        if (left > 0) {
+        if (left > 0)
+        {
             part.Coverage += FEGLICents(family * reducing * left);
             part.Premium += FEGLICents(reducing * OptionCRate(aAge, true));
         }
@@ -559,10 +589,12 @@ void TFEGLIClass::Calculate()
     TFEGLIAverages preRetire;
     const TFEGLIYear* lastWorking = nullptr;
 
-    while (t <= endDate) {
+    while (t <= endDate)
+    {
         if (YearOf(t) == trackedYear)
             ++checkNo;
-        else {
+        else
+        {
             checkNo = 1;
             trackedYear = YearOf(t);
         }
@@ -572,7 +604,8 @@ void TFEGLIClass::Calculate()
         const Currency annualPay = pay * FPayPerYear;
 
         TPart basic, optionA, optionB, optionC;
-        if (FBasicCoverage) {
+        if (FBasicCoverage)
+        {
             basic = CalcBasic(t, age, annualPay);
             if (FOptionACoverage)
                 optionA = CalcOptionA(t, age);
@@ -582,13 +615,15 @@ void TFEGLIClass::Calculate()
                 optionC = CalcOptionC(t, age);
         }
         const Currency total = basic.Premium + optionA.Premium + optionB.Premium + optionC.Premium;
-        if (!lastWorking) {
+        if (!lastWorking)
+        {
             preRetire.FBasic += basic.Premium;
             preRetire.FOptionA += optionA.Premium;
             preRetire.FOptionB += optionB.Premium;
             preRetire.FOptionC += optionC.Premium;
         }
-        if (FPaychecks->Count() == 0) {
+        if (FPaychecks->Count() == 0)
+        {
             const double toBiWeekly = FPayPerYear == 26 ? 1.0 : FPayPerYear / 26.0;
             const double toMonthly = FPayPerYear == 12 ? 1.0 : FPayPerYear / 12.0;
             FCurrentBiWeekly.FBasic = FEGLICents(basic.Premium * toBiWeekly);
@@ -629,7 +664,8 @@ void TFEGLIClass::Calculate()
     FYears->QuickAssign(*FPaychecks, FPayPerYear);
 
     FCurrentAnnual.Clear();
-    if (const TFEGLIYear* first = FPaychecks->First()) {
+    if (const TFEGLIYear* first = FPaychecks->First())
+    {
         FCurrentAnnual.FBasic = first->BasicPremium() * FPayPerYear;
         FCurrentAnnual.FOptionA = first->OptionAPremium() * FPayPerYear;
         FCurrentAnnual.FOptionB = first->OptionBPremium() * FPayPerYear;
@@ -637,7 +673,8 @@ void TFEGLIClass::Calculate()
     }
 
     const double days = std::trunc(FRetireDate) - std::trunc(today);
-    if (lastWorking && days > 0) {
+    if (lastWorking && days > 0)
+    {
         auto average = [&](TFEGLIAverages& aTarget, double aFactor) {
             aTarget.FBasic = FEGLICents(preRetire.FBasic * aFactor);
             aTarget.FOptionA = FEGLICents(preRetire.FOptionA * aFactor);
@@ -647,7 +684,9 @@ void TFEGLIClass::Calculate()
         average(FAvgBiWeekly, 14 / days);
         average(FAvgMonthly, 30.4375 / days);
         average(FAvgAnnual, 1 / FYearsUntilRetire);
-    } else {
+    }
+    else
+    {
         FAvgBiWeekly.Clear();
         FAvgMonthly.Clear();
         FAvgAnnual.Clear();
@@ -666,11 +705,13 @@ void TFEGLIClass::SummarizeYears(TFEGLIYears& aYears) const
 {
     int retireIdx = -1;
     double nearest = 999;
-    for (int i = 1; i < aYears.Count(); ++i) {
+    for (int i = 1; i < aYears.Count(); ++i)
+    {
         const double distance = std::abs(FRetireAgeDbl - aYears[i]->Age());
         if (distance > nearest)
             break;
-        if (distance < nearest) {
+        if (distance < nearest)
+        {
             nearest = distance;
             retireIdx = i;
         }
@@ -683,15 +724,16 @@ void TFEGLIClass::SummarizeYears(TFEGLIYears& aYears) const
             return i == 1 || age % 5 == 0 || std::abs(i - retireIdx) <= 1;
         if (i == 1 && cfg->FEGLIShowCurrentYear())
             return true;
-        if (cfg->FEGLIShowAgesDivisibleBy() && (cfg->FEGLIAgesDivisibleBy() < 2 || age % cfg->FEGLIAgesDivisibleBy() == 0))
+        if (cfg->FEGLIShowAgesDivisibleBy() &&
+            (cfg->FEGLIAgesDivisibleBy() < 2 || age % cfg->FEGLIAgesDivisibleBy() == 0))
             return true;
-        if (cfg->FEGLIShowYearsDivisibleBy()
-            && (cfg->FEGLIYearsDivisibleBy() < 2 || (i - 1) % cfg->FEGLIYearsDivisibleBy() == 0))
+        if (cfg->FEGLIShowYearsDivisibleBy() &&
+            (cfg->FEGLIYearsDivisibleBy() < 2 || (i - 1) % cfg->FEGLIYearsDivisibleBy() == 0))
             return true;
         if (cfg->FEGLIShowAllYearsBetween() && age >= cfg->FEGLIAllYearsStartAge() && age <= cfg->FEGLIAllYearsEndAge())
             return true;
-        return cfg->FEGLIShowAgesNearRetire() && i >= retireIdx - cfg->FEGLIShowAgesBeforeRetire()
-               && i <= retireIdx + cfg->FEGLIShowAgesAfterRetire();
+        return cfg->FEGLIShowAgesNearRetire() && i >= retireIdx - cfg->FEGLIShowAgesBeforeRetire() &&
+               i <= retireIdx + cfg->FEGLIShowAgesAfterRetire();
     };
     for (int i = aYears.Count() - 1; i >= 1; --i)
         if (!keep(i))
@@ -749,14 +791,16 @@ Currency TFEGLIClass::LookupAt70(const TFEGLIYears& aRows, L aLookup)
 {
     const int saved = FYearsAfterRetire;
     bool raised = false;
-    if (const TFEGLIYear* last = aRows.Last(); last && last->Age() < 70) {
+    if (const TFEGLIYear* last = aRows.Last(); last && last->Age() < 70)
+    {
         FYearsAfterRetire += 71 - int(std::trunc(last->Age()));
         raised = true;
         Calculate();
     }
     Currency result;
     for (int i = 0; i < aRows.Count(); ++i)
-        if (aRows[i]->Age() >= 70) {
+        if (aRows[i]->Age() >= 70)
+        {
             result = aLookup(*aRows[i]);
             break;
         }

@@ -14,11 +14,13 @@ namespace {
 int WrapInto(int& aValue, int aBase)
 {
     int carry = 0;
-    while (aValue >= aBase) {
+    while (aValue >= aBase)
+    {
         aValue -= aBase;
         ++carry;
     }
-    while (aValue < 0) {
+    while (aValue < 0)
+    {
         aValue += aBase;
         --carry;
     }
@@ -29,20 +31,25 @@ TFedDurRec Difference(const TFedDurRec& aLeft, const TFedDurRec& aRight, int aEx
 {
     int days = int(aLeft.day) - int(aRight.day) + aExtraDays;
     int borrowedMonths = 0;
-    while (days < 0) {
+    while (days < 0)
+    {
         days += 30;
         ++borrowedMonths;
     }
     int months = int(aLeft.month) - int(aRight.month) - borrowedMonths;
     int borrowedYears = 0;
-    while (months < 0) {
+    while (months < 0)
+    {
         months += 12;
         ++borrowedYears;
     }
     return TFedDurRec::Create(aLeft.year - aRight.year - borrowedYears, months, days);
 }
 
-double Frac(double aValue) { return aValue - std::trunc(aValue); }
+double Frac(double aValue)
+{
+    return aValue - std::trunc(aValue);
+}
 
 std::unique_ptr<FedYosCalc::TFedSickLeave>& SickLeaveChart()
 {
@@ -50,7 +57,7 @@ std::unique_ptr<FedYosCalc::TFedSickLeave>& SickLeaveChart()
     return chart;
 }
 
-} // namespace
+}   // namespace
 
 TFedDurRec TFedDurRec::Create(int aYear, int aMonth, int aDay)
 {
@@ -63,14 +70,20 @@ TFedDurRec TFedDurRec::Create(int aYear, int aMonth, int aDay)
     return result;
 }
 
-QString TFedDurRec::ToString() const { return u"%1y %2m %3d"_s.arg(year).arg(month).arg(day); }
+QString TFedDurRec::ToString() const
+{
+    return u"%1y %2m %3d"_s.arg(year).arg(month).arg(day);
+}
 
 TFedDurRec operator+(const TFedDurRec& aLeft, const TFedDurRec& aRight)
 {
     return TFedDurRec::Create(aLeft.year + aRight.year, aLeft.month + aRight.month, aLeft.day + aRight.day);
 }
 
-TFedDurRec operator-(const TFedDurRec& aLeft, const TFedDurRec& aRight) { return Difference(aLeft, aRight, 0); }
+TFedDurRec operator-(const TFedDurRec& aLeft, const TFedDurRec& aRight)
+{
+    return Difference(aLeft, aRight, 0);
+}
 
 TFedDurRec operator*(const TFedDurRec& aLeft, double aFactor)
 {
@@ -106,7 +119,10 @@ TFedDurRec FedDurBetweenDates(TDateTime aStart, TDateTime aEnd)
     return FedDurInclusiveDiff(FedDurOfDate(aEnd), FedDurOfDate(aStart));
 }
 
-double FedDurYears(const TFedDurRec& aDur) { return aDur.year + aDur.month / 12.0; }
+double FedDurYears(const TFedDurRec& aDur)
+{
+    return aDur.year + aDur.month / 12.0;
+}
 
 TFedDurRec FedDurOfYears(double aYears)
 {
@@ -151,18 +167,23 @@ TFedSickLeave& TFedSickLeave::Instance()
     return *chart;
 }
 
-void TFedSickLeave::Cleanup() { SickLeaveChart().reset(); }
+void TFedSickLeave::Cleanup()
+{
+    SickLeaveChart().reset();
+}
 
 void TFedSickLeave::SickTime(int aHours, TFedDurRec& aResult) const
 {
     int years = 0;
-    while (aHours >= HoursPerYear) {
+    while (aHours >= HoursPerYear)
+    {
         aHours -= HoursPerYear;
         ++years;
     }
     for (int j = 0; j < 12; ++j)
         for (int k = 0; k < 30; ++k)
-            if (FHours[k][j] >= aHours) {
+            if (FHours[k][j] >= aHours)
+            {
                 aResult = TFedDurRec::Create(years, j, k);
                 return;
             }
@@ -178,7 +199,7 @@ TFedDurRec TFedSickLeave::SickTime(int aHours) const
     return result;
 }
 
-} // namespace FedYosCalc
+}   // namespace FedYosCalc
 
 namespace FedClass {
 
@@ -236,13 +257,25 @@ int TFedSickLeave::BiWeeksUntilRetire() const
     return int(std::trunc((FFedAct->SickLeaveRetireDate() - Date()) / 14));
 }
 
-int TFedSickLeave::HoursSavedAtRetire() const { return int(std::trunc(BiWeeksUntilRetire() * FHoursPerWeek)); }
+int TFedSickLeave::HoursSavedAtRetire() const
+{
+    return int(std::trunc(BiWeeksUntilRetire() * FHoursPerWeek));
+}
 
-int TFedSickLeave::TotalRetireHours() const { return HoursSavedAtRetire() + FCurrentHoursSaved; }
+int TFedSickLeave::TotalRetireHours() const
+{
+    return HoursSavedAtRetire() + FCurrentHoursSaved;
+}
 
-double TFedSickLeave::CurrentAddYOS() const { return double(FCurrentHoursSaved) / HoursPerYear(); }
+double TFedSickLeave::CurrentAddYOS() const
+{
+    return double(FCurrentHoursSaved) / HoursPerYear();
+}
 
-double TFedSickLeave::RetireAddYOS() const { return double(TotalRetireHours()) / HoursPerYear(); }
+double TFedSickLeave::RetireAddYOS() const
+{
+    return double(TotalRetireHours()) / HoursPerYear();
+}
 
 const TFields<TFedSickLeave>& TFedSickLeave::Fields()
 {
@@ -262,4 +295,4 @@ const TFields<TFedSickLeave>& TFedSickLeave::Fields()
     return fields;
 }
 
-} // namespace FedClass
+}   // namespace FedClass

@@ -93,7 +93,7 @@ private:
     int FHours[30][12];
 };
 
-} // namespace FedYosCalc
+}   // namespace FedYosCalc
 
 namespace FedClass {
 
@@ -153,4 +153,4 @@ private:
     TChangeEvent FOnChange;
 };
 
-} // namespace FedClass
+}   // namespace FedClass

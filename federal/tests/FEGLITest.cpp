@@ -21,7 +21,10 @@ namespace {
 // $0.37 per multiple at 40-44; Option A $0.20 under 35).
 const TDateTime kToday = EncodeDate(2026, 1, 15);
 
-Currency Money(double aValue) { return Currency(aValue); }
+Currency Money(double aValue)
+{
+    return Currency(aValue);
+}
 
 class FEGLITest : public ::testing::Test
 {
@@ -60,10 +63,13 @@ TEST_F(FEGLITest, InvalidInputsAreReportedAndLeaveNoRows)
         {0, 10, {u"# of paychecks per year must be greater then zero"_s}},
         {26, 51, {u"Years after retirement must be between 0 and 50."_s}},
         {26, -1, {u"Years after retirement must be between 0 and 50."_s}},
-        {-2, 60,
-         {u"# of paychecks per year must be greater then zero"_s, u"Years after retirement must be between 0 and 50."_s}},
+        {-2,
+         60,
+         {u"# of paychecks per year must be greater then zero"_s,
+          u"Years after retirement must be between 0 and 50."_s}},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         Employee(EncodeDate(1970, 7, 1));
         FFegli.Calculate();
         ASSERT_GT(FFegli.Paychecks().Count(), 0);
@@ -90,7 +96,8 @@ TEST_F(FEGLITest, BasicInsuranceAmountWithTheExtraBenefitOfYoungerEmployees)
         {EncodeDate(1981, 7, 1), 52800},   // 44.5: x 1.1
         {EncodeDate(1980, 7, 1), 48000},   // 45.5: none
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         Employee(c.DOB);
         FFegli.Calculate();
         ASSERT_TRUE(FFegli.ErrorMsgs().isEmpty());
@@ -118,29 +125,38 @@ TEST_F(FEGLITest, RetireeBasicPremiumByReductionElectionUntil65)
         // The level premium: the same 7.68 as an employee pays, none after 65.
         {br75Percent, 7.68, 0},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         Employee(EncodeDate(1970, 7, 1), 62, 5);
         FFegli.SetBasicAge65Reduction(c.Reduction);
         FFegli.Calculate();
         int before = 0, after = 0;
-        for (int i = 0; i < FFegli.Paychecks().Count(); ++i) {
+        for (int i = 0; i < FFegli.Paychecks().Count(); ++i)
+        {
             const TFEGLIYear& row = *FFegli.Paychecks()[i];
-            if (!row.Retired()) {
+            if (!row.Retired())
+            {
                 EXPECT_EQ(row.BasicPremium(), Money(7.68));
                 EXPECT_EQ(row.Salary(), Money(1740.38));
-            } else {
+            }
+            else
+            {
                 EXPECT_EQ(row.Salary(), Currency());
-                if (row.Date() <= EncodeDate(2035, 7, 1)) {
+                if (row.Date() <= EncodeDate(2035, 7, 1))
+                {
                     EXPECT_EQ(row.BasicPremium(), Money(c.Before65)) << DateToStr(row.Date()).toStdString();
                     ++before;
-                } else if (c.After65 >= 0) {
+                }
+                else if (c.After65 >= 0)
+                {
                     EXPECT_EQ(row.BasicPremium(), Money(c.After65)) << DateToStr(row.Date()).toStdString();
                     ++after;
                 }
             }
         }
         EXPECT_GT(before, 50);
-        if (c.After65 >= 0) {
+        if (c.After65 >= 0)
+        {
             EXPECT_GT(after, 20);
         }
     }
@@ -156,20 +172,25 @@ TEST_F(FEGLITest, SeventyFivePercentReductionShrinksCoverageTwoPercentAMonthToAQ
     const TDateTime start = FFegli.ReductionStartDate();
     Currency previous = Money(48000);
     bool sawFirstMonth = false, sawFloor = false;
-    for (int i = 0; i < FFegli.Paychecks().Count(); ++i) {
+    for (int i = 0; i < FFegli.Paychecks().Count(); ++i)
+    {
         const TFEGLIYear& row = *FFegli.Paychecks()[i];
         if (!row.Retired())
             continue;
-        if (row.Date() > EncodeDate(2035, 7, 1)) {
+        if (row.Date() > EncodeDate(2035, 7, 1))
+        {
             EXPECT_EQ(row.BasicPremium(), Currency());
         }
         if (row.Date() < start)
             EXPECT_EQ(row.BasicCoverage(), Money(48000));
-        else if (row.Date() < start + 15) {
+        else if (row.Date() < start + 15)
+        {
             // The first month counts 1: 2 percent off.
             EXPECT_EQ(row.BasicCoverage(), Money(47040));
             sawFirstMonth = true;
-        } else if (row.Date() > start + 38 * 30.4375) {
+        }
+        else if (row.Date() > start + 38 * 30.4375)
+        {
             EXPECT_EQ(row.BasicCoverage(), Money(12000));
             sawFloor = true;
         }
@@ -186,13 +207,16 @@ TEST_F(FEGLITest, PostalEmployeePaysNoBasicPremiumUntilRetirement)
     FFegli.SetPostalEmployee(true);
     FFegli.Calculate();
     int retired = 0;
-    for (int i = 0; i < FFegli.Paychecks().Count(); ++i) {
+    for (int i = 0; i < FFegli.Paychecks().Count(); ++i)
+    {
         const TFEGLIYear& row = *FFegli.Paychecks()[i];
         EXPECT_EQ(row.BasicCoverage(), Money(48000));
-        if (row.Retired()) {
+        if (row.Retired())
+        {
             EXPECT_EQ(row.BasicPremium(), Money(57.53));
             ++retired;
-        } else
+        }
+        else
             EXPECT_EQ(row.BasicPremium(), Currency());
     }
     EXPECT_GT(retired, 0);
@@ -224,14 +248,17 @@ TEST_F(FEGLITest, OptionBFullReductionAfterRetirementIsFreeAndShrinksToNothing)
     FFegli.Calculate();
     const TDateTime start = FFegli.ReductionStartDate();
     bool sawZero = false;
-    for (int i = 0; i < FFegli.Paychecks().Count(); ++i) {
+    for (int i = 0; i < FFegli.Paychecks().Count(); ++i)
+    {
         const TFEGLIYear& row = *FFegli.Paychecks()[i];
         if (row.Date() < start)
             EXPECT_EQ(row.OptionBCoverage(), Money(92000));
-        else {
+        else
+        {
             EXPECT_EQ(row.OptionBPremium(), Currency());
             EXPECT_LT(row.OptionBCoverage(), Money(92000));
-            if (row.Date() > start + 50 * 30.4375) {
+            if (row.Date() > start + 50 * 30.4375)
+            {
                 EXPECT_EQ(row.OptionBCoverage(), Currency());
                 sawZero = true;
             }
@@ -252,7 +279,8 @@ TEST_F(FEGLITest, OptionCCoversSpouseAndChildrenUnder22)
         {EncodeDate(2003, 6, 1), false, 10000},   // 22: no longer counts
         {EncodeDate(2003, 6, 1), true, 15000},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         Employee(EncodeDate(1985, 7, 1));   // 40.5
         FFegli.SetOptionCCoverage(true);
         FFegli.SetOptionCSpouse(true);
@@ -300,12 +328,14 @@ TEST_F(FEGLITest, YearRowsSumTheirPayDatesAndKeepTheLastRunningTotals)
     EXPECT_EQ(checks[0]->AccumPremium(), checks[0]->Premium());
 
     int c = 0;
-    for (int y = 0; y < years.Count(); ++y) {
+    for (int y = 0; y < years.Count(); ++y)
+    {
         const TFEGLIYear& year = *years[y];
         EXPECT_EQ(year.Date(), checks[c]->Date());
         Currency premium, basic;
         const TFEGLIYear* last = nullptr;
-        while (c < checks.Count() && std::trunc(checks[c]->Age()) == std::trunc(year.Age())) {
+        while (c < checks.Count() && std::trunc(checks[c]->Age()) == std::trunc(year.Age()))
+        {
             premium += checks[c]->Premium();
             basic += checks[c]->BasicPremium();
             last = checks[c++];
@@ -314,7 +344,8 @@ TEST_F(FEGLITest, YearRowsSumTheirPayDatesAndKeepTheLastRunningTotals)
         EXPECT_EQ(year.Premium(), premium);
         EXPECT_EQ(year.BasicPremium(), basic);
         EXPECT_EQ(year.AccumPremium(), last->AccumPremium());
-        for (auto v : {fivAccumPremium}) {
+        for (auto v : {fivAccumPremium})
+        {
             EXPECT_EQ(year.GetBasicValue(v), last->GetBasicValue(v));
             EXPECT_EQ(year.GetOptionAValue(v), last->GetOptionAValue(v));
             EXPECT_EQ(year.GetOptionBValue(v), last->GetOptionBValue(v));
@@ -336,15 +367,18 @@ TEST_F(FEGLITest, RaisesComeAtTheChosenPayDateOfEachYearUntilRetirement)
     FFegli.Calculate();
     const TFEGLIYears& checks = FFegli.Paychecks();
     int raises = 0;
-    for (int i = 1; i < checks.Count(); ++i) {
+    for (int i = 1; i < checks.Count(); ++i)
+    {
         const TFEGLIYear& prior = *checks[i - 1];
         const TFEGLIYear& row = *checks[i];
         if (row.Retired())
             break;
-        if (row.Year() != prior.Year()) {
+        if (row.Year() != prior.Year())
+        {
             EXPECT_EQ(row.Salary(), Money(RoundMoney(prior.Salary().ToDouble() * 1.03)));
             ++raises;
-        } else
+        }
+        else
             EXPECT_EQ(row.Salary(), prior.Salary());
     }
     EXPECT_EQ(raises, 4);   // January 2027 .. January 2030; retired in March 2030
@@ -362,7 +396,8 @@ TEST_F(FEGLITest, KeyYearsKeepAgesDivisibleByFiveAndTheYearsAroundRetirement)
     for (int i = 1; i < years.Count(); ++i)
         if (retireIdx < 0 || std::abs(years[i]->Age() - 62) < std::abs(years[retireIdx]->Age() - 62))
             retireIdx = i;
-    for (int i = 1; i < years.Count(); ++i) {
+    for (int i = 1; i < years.Count(); ++i)
+    {
         const int age = int(years[i]->Age());
         if (i == 1 || age % 5 == 0 || std::abs(i - retireIdx) <= 1)
             expected.append(age);
@@ -424,7 +459,8 @@ TEST(FEGLIKeyYears, TheAgentsOwnChoiceOfKeyYears)
          {61, 62, 63, 64}},
     };
     TFixedClock clock{kToday};
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         FreeConfig();
         RegisterSetupClass(u"PENSION_CONFIG"_s, ConfigClassOf<TPensionConfig>());
         TPensionConfig* config = GetConfigAs<TPensionConfig>(u"PENSION_CONFIG"_s);
@@ -461,12 +497,14 @@ TEST_F(FEGLITest, Age70LookupExtendsTheProjectionAndRestoresIt)
     longer.Calculate();
     Currency coverageAt70, costAt70;
     for (int i = 0; i < longer.Paychecks().Count(); ++i)
-        if (longer.Paychecks()[i]->Age() >= 70) {
+        if (longer.Paychecks()[i]->Age() >= 70)
+        {
             coverageAt70 = longer.Paychecks()[i]->TotalCoverage();
             break;
         }
     for (int i = 0; i < longer.Years().Count(); ++i)
-        if (longer.Years()[i]->Age() >= 70) {
+        if (longer.Years()[i]->Age() >= 70)
+        {
             costAt70 = longer.Years()[i]->Premium();
             break;
         }
@@ -547,4 +585,4 @@ TEST_F(FEGLITest, FieldTableReadsAndWritesTheInputs)
     EXPECT_GT(TFEGLIYear::Fields().Count(), 0);
 }
 
-} // namespace
+}   // namespace

@@ -21,7 +21,10 @@ TFedDurRec Dur(int aYear, int aMonth, int aDay)
 }
 
 // Total days of a normalised duration, for comparisons of length.
-int DurDays(const TFedDurRec& aDur) { return aDur.year * 360 + aDur.month * 30 + aDur.day; }
+int DurDays(const TFedDurRec& aDur)
+{
+    return aDur.year * 360 + aDur.month * 30 + aDur.day;
+}
 
 struct TSickCase
 {
@@ -53,7 +56,8 @@ TEST(FedSickLeaveChart, TurnsHoursIntoServiceTime)
 TEST(FedSickLeaveChart, HoursPastTheLastChartEntryCountAsElevenMonthsTwentyNineDays)
 {
     const auto& chart = FedYosCalc::TFedSickLeave::Instance();
-    for (int h = 2082; h <= 2086; ++h) {
+    for (int h = 2082; h <= 2086; ++h)
+    {
         // A result that was set before must be overwritten, never left as is.
         TFedDurRec result = Dur(7, 7, 7);
         chart.SickTime(h, result);
@@ -66,7 +70,8 @@ TEST(FedSickLeaveChart, MoreHoursNeverGiveLessTimeAndAYearIsReachedAtTheYearsHou
 {
     const auto& chart = FedYosCalc::TFedSickLeave::Instance();
     TFedDurRec previous = chart.SickTime(0);
-    for (int h = 1; h <= 3 * 2087; ++h) {
+    for (int h = 1; h <= 3 * 2087; ++h)
+    {
         const TFedDurRec current = chart.SickTime(h);
         ASSERT_GE(DurDays(current), DurDays(previous)) << h;
         ASSERT_LE(current.month, 11) << h;
@@ -91,11 +96,8 @@ TEST(FedDurRec, CreateNormalisesCarriesAndBorrows)
         int Y, M, D;
         TFedDurRec Expected;
     } cases[] = {
-        {1, 25, 65, Dur(3, 3, 5)},
-        {0, 12, 0, Dur(1, 0, 0)},
-        {0, 0, 30, Dur(0, 1, 0)},
-        {0, 0, -1, Dur(-1, 11, 29)},
-        {2, -13, 0, Dur(0, 11, 0)},
+        {1, 25, 65, Dur(3, 3, 5)},   {0, 12, 0, Dur(1, 0, 0)},   {0, 0, 30, Dur(0, 1, 0)},
+        {0, 0, -1, Dur(-1, 11, 29)}, {2, -13, 0, Dur(0, 11, 0)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TFedDurRec::Create(c.Y, c.M, c.D), c.Expected) << c.Y << " " << c.M << " " << c.D;
@@ -119,12 +121,9 @@ TEST(FedDurRec, DurationOfADateCountsMonthsOfThirtyDays)
         TDateTime Date;
         TFedDurRec Expected;
     } cases[] = {
-        {EncodeDate(1999, 2, 28), Dur(1999, 2, 30)},
-        {EncodeDate(1999, 2, 27), Dur(1999, 2, 27)},
-        {EncodeDate(2000, 2, 28), Dur(2000, 2, 28)},
-        {EncodeDate(2000, 2, 29), Dur(2000, 2, 30)},
-        {EncodeDate(2001, 1, 31), Dur(2001, 1, 30)},
-        {EncodeDate(2001, 4, 30), Dur(2001, 4, 30)},
+        {EncodeDate(1999, 2, 28), Dur(1999, 2, 30)}, {EncodeDate(1999, 2, 27), Dur(1999, 2, 27)},
+        {EncodeDate(2000, 2, 28), Dur(2000, 2, 28)}, {EncodeDate(2000, 2, 29), Dur(2000, 2, 30)},
+        {EncodeDate(2001, 1, 31), Dur(2001, 1, 30)}, {EncodeDate(2001, 4, 30), Dur(2001, 4, 30)},
         {EncodeDate(2001, 4, 15), Dur(2001, 4, 15)},
     };
     for (const auto& c : cases)
@@ -157,11 +156,8 @@ TEST(FedDurRec, Texts)
         TFedDurRec Dur;
         QString Text;
     } cases[] = {
-        {Dur(2, 0, 0), u"2y 0m 0d"_s},
-        {Dur(0, 3, 5), u"3m 5d"_s},
-        {Dur(0, 3, 0), u"3m 0d"_s},
-        {Dur(0, 0, 5), u"5d"_s},
-        {Dur(0, 0, 0), u"None"_s},
+        {Dur(2, 0, 0), u"2y 0m 0d"_s}, {Dur(0, 3, 5), u"3m 5d"_s}, {Dur(0, 3, 0), u"3m 0d"_s},
+        {Dur(0, 0, 5), u"5d"_s},       {Dur(0, 0, 0), u"None"_s},
     };
     for (const auto& c : cases)
         EXPECT_EQ(YMDToText(c.Dur), c.Text);
@@ -192,7 +188,8 @@ TEST_F(FedAccountSickLeaveTest, HoursPerYearAre2080OnlyForPostalEmployeesOutside
         bool FERS, Postal;
         int Hours;
     } cases[] = {{true, false, 2087}, {true, true, 2087}, {false, false, 2087}, {false, true, 2080}};
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         FOwner.FERS = c.FERS;
         FSick.SetIsPostalEmployee(c.Postal);
         EXPECT_EQ(FSick.HoursPerYear(), c.Hours) << c.FERS << c.Postal;
@@ -246,4 +243,4 @@ TEST_F(FedAccountSickLeaveTest, FieldTableStoresTheInputsAndShowsTheEstimates)
     EXPECT_TRUE(fields.Field(u"RetireAddYOS"_s).ReadOnly());
 }
 
-} // namespace
+}   // namespace
