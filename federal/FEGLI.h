@@ -368,8 +368,9 @@ private:
     double OptionBRate(double aAge, bool aReducing) const;
     double OptionCRate(double aAge, bool aReducing) const;
     void SummarizeYears(TFEGLIYears& aYears) const;
-    // Runs aLookup on a projection reaching age 70 (aLast: the last row of
-    // the list it reads), restoring the projection's length afterwards.
+    // aLookup of the first row of aRows (the pay dates or the years) aged 70
+    // or more, on a projection extended to 70 when aRows ends earlier; the
+    // projection's length is restored afterwards.
     template <class L>
     Currency LookupAt70(const TFEGLIYears& aRows, L aLookup);
 

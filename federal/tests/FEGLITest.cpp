@@ -294,6 +294,49 @@ TEST_F(FEGLITest, OptionCCoversSpouseAndChildrenUnder22)
     }
 }
 
+TEST_F(FEGLITest, OptionCPartialReductionKeepsSomeMultiplesWholeAndPaidFor)
+{
+    // Retires at 62, 65 on 1 July 2035; 4 multiples on a spouse, 2 of them
+    // reducing from 1 September 2035.
+    Employee(EncodeDate(1970, 7, 1), 62, 9);
+    FFegli.SetOptionCCoverage(true);
+    FFegli.SetOptionCSpouse(true);
+    FFegli.SetOptionCMultiplier(4);
+    FFegli.SetOptionCAge65ReduceMethod(fmrPartial);
+    FFegli.SetOptionCAge65MultiReduce(2);
+    FFegli.Calculate();
+    const TDateTime start = FFegli.ReductionStartDate();
+    int first = 0, late = 0;
+    for (int i = 0; i < FFegli.Paychecks().Count(); ++i)
+    {
+        const TFEGLIYear& row = *FFegli.Paychecks()[i];
+        if (row.Date() < start)
+        {
+            EXPECT_EQ(row.OptionCCoverage(), Money(20000));
+            if (row.Age() >= 60 && row.Age() < 65)
+            {
+                EXPECT_EQ(row.OptionCPremium(), Money(4 * 2.43));
+            }
+            continue;
+        }
+        // Only the two whole multiples are paid for (2.83 each at 65-69,
+        // 3.83 at 70-74).
+        EXPECT_EQ(row.OptionCPremium(), Money(2 * (row.Age() < 70 ? 2.83 : 3.83)));
+        if (row.Date() < start + 15)
+        {
+            EXPECT_EQ(row.OptionCCoverage(), Money(10000 + 9800));
+            ++first;
+        }
+        else if (row.Date() > start + 50 * 30.4375)
+        {
+            EXPECT_EQ(row.OptionCCoverage(), Money(10000));
+            ++late;
+        }
+    }
+    EXPECT_EQ(first, 1);
+    EXPECT_GT(late, 0);
+}
+
 TEST_F(FEGLITest, MonthlyPayScalesRatesAndShowsTodaysPremiumPerBiweeklyAndMonth)
 {
     Employee(EncodeDate(1995, 7, 1));   // 30.5
