@@ -11,7 +11,7 @@ namespace {
 
 // Wraps aValue into 0 .. aBase - 1, returning the carry (negative when the
 // value borrowed).
-int WrapInto(int& aValue, int aBase)
+int FedDurWrap(int& aValue, int aBase)
 {
     int carry = 0;
     while (aValue >= aBase)
@@ -27,7 +27,7 @@ int WrapInto(int& aValue, int aBase)
     return carry;
 }
 
-TFedDurRec Difference(const TFedDurRec& aLeft, const TFedDurRec& aRight, int aExtraDays)
+TFedDurRec FedDurDifference(const TFedDurRec& aLeft, const TFedDurRec& aRight, int aExtraDays)
 {
     int days = int(aLeft.day) - int(aRight.day) + aExtraDays;
     int borrowedMonths = 0;
@@ -46,12 +46,12 @@ TFedDurRec Difference(const TFedDurRec& aLeft, const TFedDurRec& aRight, int aEx
     return TFedDurRec::Create(aLeft.year - aRight.year - borrowedYears, months, days);
 }
 
-double Frac(double aValue)
+double FedDurFrac(double aValue)
 {
     return aValue - std::trunc(aValue);
 }
 
-std::unique_ptr<FedYosCalc::TFedSickLeave>& SickLeaveChart()
+std::unique_ptr<FedYosCalc::TFedSickLeave>& FedSickLeaveChartPtr()
 {
     static std::unique_ptr<FedYosCalc::TFedSickLeave> chart;
     return chart;
@@ -61,8 +61,8 @@ std::unique_ptr<FedYosCalc::TFedSickLeave>& SickLeaveChart()
 
 TFedDurRec TFedDurRec::Create(int aYear, int aMonth, int aDay)
 {
-    aMonth += WrapInto(aDay, 30);
-    aYear += WrapInto(aMonth, 12);
+    aMonth += FedDurWrap(aDay, 30);
+    aYear += FedDurWrap(aMonth, 12);
     TFedDurRec result;
     result.year = aYear;
     result.month = static_cast<std::uint16_t>(aMonth);
@@ -82,7 +82,7 @@ TFedDurRec operator+(const TFedDurRec& aLeft, const TFedDurRec& aRight)
 
 TFedDurRec operator-(const TFedDurRec& aLeft, const TFedDurRec& aRight)
 {
-    return Difference(aLeft, aRight, 0);
+    return FedDurDifference(aLeft, aRight, 0);
 }
 
 TFedDurRec operator*(const TFedDurRec& aLeft, double aFactor)
@@ -90,13 +90,13 @@ TFedDurRec operator*(const TFedDurRec& aLeft, double aFactor)
     const double years = aLeft.year * aFactor;
     const double months = aLeft.month * aFactor;
     const double days = aLeft.day * aFactor;
-    return TFedDurRec::Create(int(std::trunc(years)), int(std::trunc(months)) + int(std::trunc(Frac(years) * 12)),
-                              int(std::trunc(days)) + int(std::trunc(Frac(months) * 30)));
+    return TFedDurRec::Create(int(std::trunc(years)), int(std::trunc(months)) + int(std::trunc(FedDurFrac(years) * 12)),
+                              int(std::trunc(days)) + int(std::trunc(FedDurFrac(months) * 30)));
 }
 
 TFedDurRec FedDurInclusiveDiff(const TFedDurRec& aEnd, const TFedDurRec& aStart)
 {
-    return Difference(aEnd, aStart, 1);
+    return FedDurDifference(aEnd, aStart, 1);
 }
 
 TFedDurRec FedDurOfDate(TDateTime aDate)
@@ -161,7 +161,7 @@ TFedSickLeave::TFedSickLeave()
 
 TFedSickLeave& TFedSickLeave::Instance()
 {
-    auto& chart = SickLeaveChart();
+    auto& chart = FedSickLeaveChartPtr();
     if (!chart)
         chart.reset(new TFedSickLeave);
     return *chart;
@@ -169,7 +169,7 @@ TFedSickLeave& TFedSickLeave::Instance()
 
 void TFedSickLeave::Cleanup()
 {
-    SickLeaveChart().reset();
+    FedSickLeaveChartPtr().reset();
 }
 
 void TFedSickLeave::SickTime(int aHours, TFedDurRec& aResult) const

@@ -21,7 +21,7 @@ namespace {
 // $0.37 per multiple at 40-44; Option A $0.20 under 35).
 const TDateTime kToday = EncodeDate(2026, 1, 15);
 
-Currency Money(double aValue)
+Currency Dollars(double aValue)
 {
     return Currency(aValue);
 }
@@ -39,7 +39,7 @@ protected:
         FFegli.SetDOB(aDOB);
         FFegli.SetRetireAgeInt(aRetireAge);
         FFegli.SetRetireMonth(MonthOf(aDOB));
-        FFegli.SetSalary(Money(1740.38));
+        FFegli.SetSalary(Dollars(1740.38));
         FFegli.SetPayPerYear(26);
         FFegli.SetYearsAfterRetire(aYearsAfterRetire);
         FFegli.SetBasicCoverage(true);
@@ -101,10 +101,10 @@ TEST_F(FEGLITest, BasicInsuranceAmountWithTheExtraBenefitOfYoungerEmployees)
         Employee(c.DOB);
         FFegli.Calculate();
         ASSERT_TRUE(FFegli.ErrorMsgs().isEmpty());
-        EXPECT_EQ(FirstCheck().BasicCoverage(), Money(c.Coverage)) << FirstCheck().Age();
+        EXPECT_EQ(FirstCheck().BasicCoverage(), Dollars(c.Coverage)) << FirstCheck().Age();
         // The extra benefit costs nothing: the premium is that of the BIA.
-        EXPECT_EQ(FirstCheck().BasicPremium(), Money(7.68));
-        EXPECT_EQ(FFegli.CurrentInsurance(), Money(c.Coverage));
+        EXPECT_EQ(FirstCheck().BasicPremium(), Dollars(7.68));
+        EXPECT_EQ(FFegli.CurrentInsurance(), Dollars(c.Coverage));
         EXPECT_FALSE(FirstCheck().Retired());
     }
 }
@@ -136,20 +136,20 @@ TEST_F(FEGLITest, RetireeBasicPremiumByReductionElectionUntil65)
             const TFEGLIYear& row = *FFegli.Paychecks()[i];
             if (!row.Retired())
             {
-                EXPECT_EQ(row.BasicPremium(), Money(7.68));
-                EXPECT_EQ(row.Salary(), Money(1740.38));
+                EXPECT_EQ(row.BasicPremium(), Dollars(7.68));
+                EXPECT_EQ(row.Salary(), Dollars(1740.38));
             }
             else
             {
                 EXPECT_EQ(row.Salary(), Currency());
                 if (row.Date() <= EncodeDate(2035, 7, 1))
                 {
-                    EXPECT_EQ(row.BasicPremium(), Money(c.Before65)) << DateToStr(row.Date()).toStdString();
+                    EXPECT_EQ(row.BasicPremium(), Dollars(c.Before65)) << DateToStr(row.Date()).toStdString();
                     ++before;
                 }
                 else if (c.After65 >= 0)
                 {
-                    EXPECT_EQ(row.BasicPremium(), Money(c.After65)) << DateToStr(row.Date()).toStdString();
+                    EXPECT_EQ(row.BasicPremium(), Dollars(c.After65)) << DateToStr(row.Date()).toStdString();
                     ++after;
                 }
             }
@@ -170,7 +170,7 @@ TEST_F(FEGLITest, SeventyFivePercentReductionShrinksCoverageTwoPercentAMonthToAQ
     // 65 on 1 July 2035: the reduction starts on 1 September 2035.
     EXPECT_EQ(FFegli.ReductionStartDate(), EncodeDate(2035, 9, 1));
     const TDateTime start = FFegli.ReductionStartDate();
-    Currency previous = Money(48000);
+    Currency previous = Dollars(48000);
     bool sawFirstMonth = false, sawFloor = false;
     for (int i = 0; i < FFegli.Paychecks().Count(); ++i)
     {
@@ -182,16 +182,16 @@ TEST_F(FEGLITest, SeventyFivePercentReductionShrinksCoverageTwoPercentAMonthToAQ
             EXPECT_EQ(row.BasicPremium(), Currency());
         }
         if (row.Date() < start)
-            EXPECT_EQ(row.BasicCoverage(), Money(48000));
+            EXPECT_EQ(row.BasicCoverage(), Dollars(48000));
         else if (row.Date() < start + 15)
         {
             // The first month counts 1: 2 percent off.
-            EXPECT_EQ(row.BasicCoverage(), Money(47040));
+            EXPECT_EQ(row.BasicCoverage(), Dollars(47040));
             sawFirstMonth = true;
         }
         else if (row.Date() > start + 38 * 30.4375)
         {
-            EXPECT_EQ(row.BasicCoverage(), Money(12000));
+            EXPECT_EQ(row.BasicCoverage(), Dollars(12000));
             sawFloor = true;
         }
         EXPECT_LE(row.BasicCoverage(), previous);
@@ -210,10 +210,10 @@ TEST_F(FEGLITest, PostalEmployeePaysNoBasicPremiumUntilRetirement)
     for (int i = 0; i < FFegli.Paychecks().Count(); ++i)
     {
         const TFEGLIYear& row = *FFegli.Paychecks()[i];
-        EXPECT_EQ(row.BasicCoverage(), Money(48000));
+        EXPECT_EQ(row.BasicCoverage(), Dollars(48000));
         if (row.Retired())
         {
-            EXPECT_EQ(row.BasicPremium(), Money(57.53));
+            EXPECT_EQ(row.BasicPremium(), Dollars(57.53));
             ++retired;
         }
         else
@@ -229,9 +229,9 @@ TEST_F(FEGLITest, OptionBMultiplesOfRoundedPay)
     FFegli.SetOptionBCoverage(true);
     FFegli.SetOptionBMultiplier(3);
     FFegli.Calculate();
-    EXPECT_EQ(FirstCheck().OptionBCoverage(), Money(138000));
-    EXPECT_EQ(FirstCheck().OptionBPremium(), Money(13.80));
-    EXPECT_EQ(FirstCheck().Premium(), Money(13.80 + 7.68));
+    EXPECT_EQ(FirstCheck().OptionBCoverage(), Dollars(138000));
+    EXPECT_EQ(FirstCheck().OptionBPremium(), Dollars(13.80));
+    EXPECT_EQ(FirstCheck().Premium(), Dollars(13.80 + 7.68));
     // No option without Basic.
     FFegli.SetBasicCoverage(false);
     FFegli.Calculate();
@@ -252,11 +252,11 @@ TEST_F(FEGLITest, OptionBFullReductionAfterRetirementIsFreeAndShrinksToNothing)
     {
         const TFEGLIYear& row = *FFegli.Paychecks()[i];
         if (row.Date() < start)
-            EXPECT_EQ(row.OptionBCoverage(), Money(92000));
+            EXPECT_EQ(row.OptionBCoverage(), Dollars(92000));
         else
         {
             EXPECT_EQ(row.OptionBPremium(), Currency());
-            EXPECT_LT(row.OptionBCoverage(), Money(92000));
+            EXPECT_LT(row.OptionBCoverage(), Dollars(92000));
             if (row.Date() > start + 50 * 30.4375)
             {
                 EXPECT_EQ(row.OptionBCoverage(), Currency());
@@ -288,9 +288,9 @@ TEST_F(FEGLITest, OptionCCoversSpouseAndChildrenUnder22)
         FFegli.OptionCDependents().Clear();
         FFegli.OptionCDependents().Add(u"Child"_s, c.ContinueAfter22, c.ChildDOB);
         FFegli.Calculate();
-        EXPECT_EQ(FirstCheck().OptionCCoverage(), Money(c.Coverage));
+        EXPECT_EQ(FirstCheck().OptionCCoverage(), Dollars(c.Coverage));
         // Priced per multiple, whatever the family.
-        EXPECT_EQ(FirstCheck().OptionCPremium(), Money(0.74));
+        EXPECT_EQ(FirstCheck().OptionCPremium(), Dollars(0.74));
     }
 }
 
@@ -312,24 +312,24 @@ TEST_F(FEGLITest, OptionCPartialReductionKeepsSomeMultiplesWholeAndPaidFor)
         const TFEGLIYear& row = *FFegli.Paychecks()[i];
         if (row.Date() < start)
         {
-            EXPECT_EQ(row.OptionCCoverage(), Money(20000));
+            EXPECT_EQ(row.OptionCCoverage(), Dollars(20000));
             if (row.Age() >= 60 && row.Age() < 65)
             {
-                EXPECT_EQ(row.OptionCPremium(), Money(4 * 2.43));
+                EXPECT_EQ(row.OptionCPremium(), Dollars(4 * 2.43));
             }
             continue;
         }
         // Only the two whole multiples are paid for (2.83 each at 65-69,
         // 3.83 at 70-74).
-        EXPECT_EQ(row.OptionCPremium(), Money(2 * (row.Age() < 70 ? 2.83 : 3.83)));
+        EXPECT_EQ(row.OptionCPremium(), Dollars(2 * (row.Age() < 70 ? 2.83 : 3.83)));
         if (row.Date() < start + 15)
         {
-            EXPECT_EQ(row.OptionCCoverage(), Money(10000 + 9800));
+            EXPECT_EQ(row.OptionCCoverage(), Dollars(10000 + 9800));
             ++first;
         }
         else if (row.Date() > start + 50 * 30.4375)
         {
-            EXPECT_EQ(row.OptionCCoverage(), Money(10000));
+            EXPECT_EQ(row.OptionCCoverage(), Dollars(10000));
             ++late;
         }
     }
@@ -341,17 +341,17 @@ TEST_F(FEGLITest, MonthlyPayScalesRatesAndShowsTodaysPremiumPerBiweeklyAndMonth)
 {
     Employee(EncodeDate(1995, 7, 1));   // 30.5
     FFegli.SetPayPerYear(12);
-    FFegli.SetSalary(Money(3770.83));   // 45,249.96 a year
+    FFegli.SetSalary(Dollars(3770.83));   // 45,249.96 a year
     FFegli.SetOptionACoverage(true);
     FFegli.Calculate();
-    EXPECT_EQ(FirstCheck().OptionAPremium(), Money(0.4333));
-    EXPECT_EQ(FirstCheck().OptionACoverage(), Money(10000));
-    EXPECT_EQ(FFegli.CurrentBiWeekly().OptionA(), Money(0.20));
-    EXPECT_EQ(FFegli.CurrentMonthly().OptionA(), Money(0.43));
+    EXPECT_EQ(FirstCheck().OptionAPremium(), Dollars(0.4333));
+    EXPECT_EQ(FirstCheck().OptionACoverage(), Dollars(10000));
+    EXPECT_EQ(FFegli.CurrentBiWeekly().OptionA(), Dollars(0.20));
+    EXPECT_EQ(FFegli.CurrentMonthly().OptionA(), Dollars(0.43));
     // 7.68 x 26 / 12 = 16.64 a month.
-    EXPECT_EQ(FirstCheck().BasicPremium(), Money(16.64));
-    EXPECT_EQ(FFegli.CurrentAnnual().Basic(), Money(16.64 * 12));
-    EXPECT_EQ(FFegli.CurrentAnnual().OptionA(), Money(0.4333 * 12));
+    EXPECT_EQ(FirstCheck().BasicPremium(), Dollars(16.64));
+    EXPECT_EQ(FFegli.CurrentAnnual().Basic(), Dollars(16.64 * 12));
+    EXPECT_EQ(FFegli.CurrentAnnual().OptionA(), Dollars(0.4333 * 12));
 }
 
 TEST_F(FEGLITest, YearRowsSumTheirPayDatesAndKeepTheLastRunningTotals)
@@ -418,7 +418,7 @@ TEST_F(FEGLITest, RaisesComeAtTheChosenPayDateOfEachYearUntilRetirement)
             break;
         if (row.Year() != prior.Year())
         {
-            EXPECT_EQ(row.Salary(), Money(RoundMoney(prior.Salary().ToDouble() * 1.03)));
+            EXPECT_EQ(row.Salary(), Dollars(RoundMoney(prior.Salary().ToDouble() * 1.03)));
             ++raises;
         }
         else
@@ -518,7 +518,7 @@ TEST(FEGLIKeyYears, TheAgentsOwnChoiceOfKeyYears)
         fegli.SetDOB(EncodeDate(1968, 3, 10));
         fegli.SetRetireAgeInt(62);
         fegli.SetRetireMonth(3);
-        fegli.SetSalary(Money(1740.38));
+        fegli.SetSalary(Dollars(1740.38));
         fegli.SetYearsAfterRetire(12);
         fegli.SetBasicCoverage(true);
         fegli.Calculate();
@@ -571,13 +571,13 @@ TEST_F(FEGLITest, PremiumsUntilRetirementAndTheirAverages)
     int working = 0;
     while (working < checks.Count() && checks[working]->Age() <= FFegli.RetireAgeDbl())
         ++working;
-    EXPECT_EQ(FFegli.AccumAtRetire(), Money(7.68) * working);
+    EXPECT_EQ(FFegli.AccumAtRetire(), Dollars(7.68) * working);
     // The first year of age reached retired (63) has only retiree premiums.
     int checksAt63 = 0;
     for (int i = 0; i < checks.Count(); ++i)
         checksAt63 += int(checks[i]->Age()) == 63 ? 1 : 0;
     EXPECT_GE(checksAt63, 26);
-    EXPECT_EQ(FFegli.CostAtRetire(), Money(57.53) * checksAt63);
+    EXPECT_EQ(FFegli.CostAtRetire(), Dollars(57.53) * checksAt63);
     // The pay periods until retirement at 7.68 each, spread over the days
     // until then: close to one period's premium every 14 days.
     EXPECT_NEAR(FFegli.AvgsBiWeekly().Basic().ToDouble(), 7.68, 0.35);
@@ -619,9 +619,9 @@ TEST_F(FEGLITest, FieldTableReadsAndWritesTheInputs)
 {
     const auto& fields = TFEGLIClass::Fields();
     fields.Set(FFegli, u"OptionBAge65ReduceMethod"_s, TFieldValue::Enum(fmrAll));
-    fields.Set(FFegli, u"Salary"_s, TFieldValue::Money(Money(1500)));
+    fields.Set(FFegli, u"Salary"_s, TFieldValue::Money(Dollars(1500)));
     EXPECT_EQ(FFegli.OptionBAge65ReduceMethod(), fmrAll);
-    EXPECT_EQ(FFegli.Salary(), Money(1500));
+    EXPECT_EQ(FFegli.Salary(), Dollars(1500));
     EXPECT_EQ(fields.DisplayText(FFegli, u"BasicAge65Reduction"_s), u"No Reduction"_s);
     EXPECT_TRUE(fields.Field(u"CostToday"_s).ReadOnly());
     EXPECT_EQ(FEGLIMultiplierReductionNames().Text(fmrAll), u"Full"_s);
