@@ -461,8 +461,11 @@ TFEGLIClass::TPart TFEGLIClass::CalcOptionA(TDateTime aDate, double aAge) const
     part.Coverage = Currency(10000);
     if (aDate > std::max(FAge65Date, FRetireDate))
         part.Coverage = Currency(part.Coverage * (1 - ReductionFraction(0.75, 0.02, aDate)));
+    // A retiree pays for Option A until 65 (OPM's annuitant rate of 13.00 a
+    // month at 60-64 is the employee's 6.00 per biweekly pay); from then on
+    // it is free and reduces.
     double rate = FEGLIOptionRate(aAge, frcOptionA);
-    if (aAge >= 60 && aAge >= FRetireAgeDbl)
+    if (aAge >= 65 && aAge >= FRetireAgeDbl)
         rate = 0.0;
     part.Premium = Currency(rate * FEGLIPayScale(FPayPerYear));
     return part;

@@ -337,6 +337,34 @@ TEST_F(FEGLITest, OptionCPartialReductionKeepsSomeMultiplesWholeAndPaidFor)
     EXPECT_GT(late, 0);
 }
 
+// OPM: an annuitant pays for Option A until 65 (13.00 a month at 60-64,
+// the employee's 6.00 a biweekly pay); from 65 it is free.
+TEST_F(FEGLITest, RetireesPayForOptionAUntil65)
+{
+    Employee(EncodeDate(1966, 1, 15), 60, 8);
+    FFegli.SetOptionACoverage(true);
+    FFegli.Calculate();
+    int before65 = 0, after65 = 0;
+    for (int i = 0; i < FFegli.Paychecks().Count(); ++i)
+    {
+        const TFEGLIYear& row = *FFegli.Paychecks()[i];
+        if (!row.Retired())
+            continue;
+        if (row.Age() < 65)
+        {
+            EXPECT_EQ(row.OptionAPremium(), Dollars(6.00)) << row.Age();
+            ++before65;
+        }
+        else
+        {
+            EXPECT_EQ(row.OptionAPremium(), Dollars(0)) << row.Age();
+            ++after65;
+        }
+    }
+    EXPECT_GT(before65, 100);
+    EXPECT_GT(after65, 50);
+}
+
 TEST_F(FEGLITest, MonthlyPayScalesRatesAndShowsTodaysPremiumPerBiweeklyAndMonth)
 {
     Employee(EncodeDate(1995, 7, 1));   // 30.5
