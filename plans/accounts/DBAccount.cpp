@@ -14,6 +14,7 @@
 #include "engine/rules/RetireActMsgs.h"
 #include "plans/CustomPensionCalc.h"
 #include "plans/accounts/DBActISSCrediting.h"
+#include "plans/accounts/DBCashAccount.h"
 #include "plans/accounts/DBCOLAConfig.h"
 #include "plans/accounts/DBCreditingRules.h"
 #include "plans/accounts/PensionMonthlyValues.h"
@@ -61,7 +62,8 @@ TDBAccount::TDBAccount(TRetireActMgr* aActMgr, TRetirePersonBase* aPerson) : TPe
     FOptions = std::make_unique<TDBActBaseOptions>(this);
     FEarlyRetire = NewEarlyRetire();
     FSSIL = std::make_unique<TDBActISSCrediting>(this);
-    FCashAct = CreateCashAccount();
+    FCashActs = std::make_unique<TDBCashAccounts>(aActMgr, this);
+    FCashAct.reset(CreateCashAccount());
     FCOLA = std::make_unique<TDBCOLAConfig>(this, [this](TDBCOLAConfig* aSender) { PartChanged(aSender); });
     FReductionPrompt = std::make_unique<TDBReduceAccount>(this);
     FDeferredRetire = std::make_unique<TDBActDeferredRetire>(this, onChange);
@@ -69,6 +71,13 @@ TDBAccount::TDBAccount(TRetireActMgr* aActMgr, TRetirePersonBase* aPerson) : TPe
 }
 
 TDBAccount::~TDBAccount() = default;
+
+TDBCashAccount* TDBAccount::CreateCashAccount()
+{
+    auto* act = new TDBCashAccount(ActMgr(), Person(), 0, rpmAsNeeded, sdsmAtRetirement, 0);
+    act->SetDBAct(this);
+    return act;
+}
 
 void TDBAccount::PartChanged(void* aSender)
 {
@@ -169,6 +178,9 @@ void TDBAccount::Assign(const TRetireAccount& aSource)
     FMinMonthlyValue = source->FMinMonthlyValue;
     FRetireEndDate = source->FRetireEndDate;
     FReducingCashActSearch = source->FReducingCashActSearch;
+    if (FCashAct && source->FCashAct)
+        FCashAct->Assign(*source->FCashAct);
+    FCashActs->Assign(*source->FCashActs);
     FCreditingNote = source->FCreditingNote;
     FLastRequestDate = source->FLastRequestDate;
     FEarlyRetire->Assign(*source->FEarlyRetire);
@@ -237,6 +249,8 @@ void TDBAccount::Calculate()
         FSurvivorBenefitElectionDate = SurvivorBenefitElectionDate();
         FSurvivorBenefitClientAge = SurvivorBenefitClientAge();
         FSurvivorBenefitSpouseAge = SurvivorBenefitSpouseAge();
+        if (FCashAct)
+            FCashAct->Invalidate();
         FReductionPrompt->Reset();
         FSSOffsetLivingStatusSet = TRetireLivingStatusSet{rlsBothAlive, rlsClientAlone};
         RunPlanScript(cpcBeforeCalculateValue);
@@ -278,18 +292,33 @@ void TDBAccount::DoAfterCalculateValue()
 
 void TDBAccount::FindReducingCashAct()
 {
-    // Cash-balance accounts that reduce the payment come with their own
-    // unit; until then no account can be found.
     FReducingCashAct = nullptr;
     if (!FReducingCashActSearch)
         return;
     std::vector<TDBCashAccount*> acts;
     GetCashActs(acts);
+    TDBCashAccount* found = nullptr;
+    for (TDBCashAccount* act : acts)
+    {
+        if (!act->GetActHasDist() || !act->ReduceBalanceWithDist())
+            continue;
+        if (found)
+            throw Exception(
+                u"Unable to handle more than one cash account that reduces the balance due to DB plan reduction."_s);
+        found = act;
+    }
+    FReducingCashAct = found;
 }
 
 void TDBAccount::GetCashActs(std::vector<TDBCashAccount*>& aActs) const
 {
     aActs.clear();
+    if (FCashAct && FCashAct->GetActive())
+        aActs.push_back(FCashAct.get());
+    if (FCashActs)
+        for (TDBCashAccount* act : *FCashActs)
+            if (act->GetActive())
+                aActs.push_back(act);
 }
 
 bool TDBAccount::SeparationRuleApplies() const
@@ -343,6 +372,11 @@ Currency TDBAccount::ReRequestFunds(TRetireAccountRequestType, TDateTime, Curren
 void TDBAccount::Invalidate()
 {
     TRetireAccount::Invalidate();
+    if (FCashAct)
+        FCashAct->Invalidate();
+    if (FCashActs)
+        for (TDBCashAccount* act : *FCashActs)
+            act->Invalidate();
 }
 
 TActRetireMonths* TDBAccount::GetMonthlyValues()

@@ -20,8 +20,9 @@
 //   under way. Calculate leaves it up to date.
 // - While the calculation counter is above 0 plan scripts may assign the
 //   values only scripts may set; outside it those assignments raise.
-// - Cash-balance sub-accounts are optional: CashAct() may be nullptr and
-//   CashActs() empty.
+// - The account owns its main cash-balance account (CashAct(), made by
+//   CreateCashAccount) and the named ones (CashActs()); they are active only
+//   when the plan or their own settings say so.
 //
 // The members are defined by topic:
 // - DBAccount.cpp: creation and parts, Assign, Calculate and its order of
@@ -182,8 +183,9 @@ public:
     // A new early-retirement evaluator of this account's class (the
     // evaluator itself is EarlyRetireClass()).
     virtual std::unique_ptr<TDBEarlyRetire> NewEarlyRetire();
-    // The cash-balance account linked to this account; none yet.
-    virtual TDBCashAccount* CreateCashAccount() { return nullptr; }
+    // A new cash-balance account linked to this account; the account owns
+    // it as CashAct.
+    virtual TDBCashAccount* CreateCashAccount();
     virtual void CalcDependentAccounts() {}
     virtual QString RetireCOLADescrip();
     virtual Currency ApplyCOLA(int aYear, int aMonth, Currency aBaseValue, Currency aCurrValue, double aAge,
@@ -198,9 +200,9 @@ public:
     TDBReduceAccount& ReductionPrompt() const { return *FReductionPrompt; }
     TDBActDeferredRetire& DeferredRetire() const { return *FDeferredRetire; }
     THoldQualifiedHistoryItems& QualifiedHistory() const { return *FQualifiedHistory; }
-    TDBCashAccounts* CashActs() const { return FCashActs; }
-    TDBCashAccount* CashAct() const { return FCashAct; }
-    // The active cash accounts (CashAct first); none yet.
+    TDBCashAccounts* CashActs() const { return FCashActs.get(); }
+    TDBCashAccount* CashAct() const { return FCashAct.get(); }
+    // The active cash accounts (CashAct first, then the named ones).
     void GetCashActs(std::vector<TDBCashAccount*>& aActs) const;
     TDBCashAccount* ReducingCashAct() const { return FReducingCashAct; }
     TCustomPensionInflationCalc* InflationCalc() const { return FInflationCalc; }
@@ -403,8 +405,8 @@ private:
     bool FHasPensionAdj = false;
     Currency FMinMonthlyValue;
     TDateTime FRetireEndDate = 0;
-    // The cash-balance sub-accounts; none until that unit exists.
-    TDBCashAccounts* FCashActs = nullptr;
+    // The named cash-balance sub-accounts.
+    std::unique_ptr<TDBCashAccounts> FCashActs;
     bool FReducingCashActSearch = false;
     QString FCreditingNote;
     std::unique_ptr<THoldQualifiedHistoryItems> FQualifiedHistory;
@@ -417,7 +419,7 @@ private:
     double FCreditingValue = 0;
     double FFinalYearCrediting = 0;
     double FAverageCrediting = 0;
-    TDBCashAccount* FCashAct = nullptr;
+    std::unique_ptr<TDBCashAccount> FCashAct;
     std::unique_ptr<TDBActISSCrediting> FSSIL;
     std::unique_ptr<TDBCOLAConfig> FCOLA;
     std::unique_ptr<TDBReduceAccount> FReductionPrompt;
