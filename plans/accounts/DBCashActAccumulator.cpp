@@ -31,17 +31,10 @@ int RunningPaycheckNo(const TAccumDate& aDate)
     return aDate.FNumber - 1;
 }
 
-bool IsMonthEnd(TDateTime aDate)
-{
-    return DayOf(aDate) == DaysInAMonth(YearOf(aDate), MonthOf(aDate));
-}
-
-// aDate moved back aMonths months; a month end stays a month end.
-TDateTime MonthsBefore(TDateTime aDate, int aMonths)
+// The last day of the month aMonths months before aDate's month.
+TDateTime MonthEndBefore(TDateTime aDate, int aMonths)
 {
     const TDateTime moved = IncMonth(aDate, -aMonths);
-    if (!IsMonthEnd(aDate))
-        return moved;
     const int year = YearOf(moved);
     const int month = MonthOf(moved);
     return EncodeDate(year, month, DaysInAMonth(year, month));
@@ -464,9 +457,12 @@ Currency TDBCashActAccumulator::PeriodicInterest(PAccumDate aAccumDate,
     const TPreRetireBalances& rows = FAccumValues->ItemizedValues();
     if (rows.Count() == 0)
         return {};
-    // The balance as it stood then: the last row on or before that date; a
-    // date before the first row takes the starting balance.
-    const int index = rows.IndexBeforeDate(std::floor(MonthsBefore(aAccumDate->Date, lookbackMonths)) + 1);
+    // The balance at the end of the month a period earlier, so that the
+    // previous credit (made on that month's last paycheck) earns too; pay
+    // dates drift against the calendar, so the same day a period earlier
+    // would often fall just before that credit. A month before the first
+    // row takes the starting balance.
+    const int index = rows.IndexBeforeDate(MonthEndBefore(aAccumDate->Date, lookbackMonths) + 1);
     const Currency balance = aPart(*rows.Items(std::max(index, 0)));
     const double fraction = FInterestAccrueMethod == caicmAnnual ? FROR / 100 : FROR * 0.0025;
     return CashActCents(balance, fraction);

@@ -18,11 +18,12 @@
 //
 // Interest credits: caicmNormal grows the balances with every paycheck as
 // the other accumulators do. caicmAnnual credits once a year, on the last
-// paycheck of InterestAccrueMonth, the rate on the balance a year before.
-// caicmQuarterly credits at every quarter end (the last paycheck before the
-// quarter changes) a quarter of the rate on the balance at the previous
-// quarter end; InterestAccrueMonth does not restrict it. Amounts figured
-// from a percent are rounded to cents.
+// paycheck of InterestAccrueMonth, the rate on the balance at the end of
+// that month a year before. caicmQuarterly credits at every quarter end
+// (the last paycheck before the quarter changes) a quarter of the rate on
+// the balance at the end of the previous quarter; InterestAccrueMonth does
+// not restrict it. Before the first accumulated date the starting balances
+// count. Amounts figured from a percent are rounded to cents.
 #include "core/types/Currency.h"
 #include "core/types/DateTime.h"
 #include "engine/accounts/ActAccumulators.h"

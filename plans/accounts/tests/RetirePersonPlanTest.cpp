@@ -11,6 +11,7 @@
 #include "plans/FundTypes.h"
 #include "plans/PensionPlanLookup.h"
 #include "plans/accounts/DBAccount.h"
+#include "plans/accounts/DBCashAccount.h"
 #include "plans/accounts/DBActOptions.h"
 #include "plans/accounts/DCAccount.h"
 #include "plans/accounts/SSAccount.h"
@@ -132,8 +133,10 @@ TEST_F(RetirePersonPlanTest, ChoosingAPlanMakesItsAccountWithACopyOfThePlan)
     EXPECT_EQ(act->Plan()->PlanName(), u"Lakeside County Retirement"_s);
     // Initialised: the plan's options are built.
     EXPECT_EQ(act->Options().Count(), 3);
-    // The person's accounts: Social Security and the plan's.
-    EXPECT_EQ(Client->Accounts().Count(), 2);
+    // The person's accounts: Social Security, the plan's and the plan
+    // account's cash-balance account.
+    EXPECT_EQ(Client->Accounts().Count(), 3);
+    EXPECT_TRUE(Client->Accounts().ContainsAct(act->CashAct()));
     EXPECT_EQ(Home.Mgr.Client(), Client);
     // The case asks the person's kind for the account.
     TRetirePersonKind kind;
@@ -183,9 +186,11 @@ TEST_F(RetirePersonPlanTest, TheSamePlanAgainKeepsTheAccountAnotherReplacesIt)
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->Plan()->PlanName(), u"Harbor City Retirement"_s);
     EXPECT_DOUBLE_EQ(second->ElectivePercent(), 0);
-    // The old account is gone from the person and the manager.
-    EXPECT_EQ(Client->Accounts().Count(), 2);
+    // The old account (with its cash-balance account) is gone from the
+    // person and the manager.
+    EXPECT_EQ(Client->Accounts().Count(), 3);
     EXPECT_TRUE(Client->Accounts().ContainsAct(second));
+    EXPECT_TRUE(Client->Accounts().ContainsAct(second->CashAct()));
     EXPECT_TRUE(Client->Accounts().ContainsAct(&Client->SocialSecurity()));
 }
 
