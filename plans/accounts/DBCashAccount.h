@@ -179,6 +179,7 @@ public:
     QString GetUniqueName() override;
     QString GetActName(int /*aIndex*/) override { return GetName(); }
     bool GetSupportsTransferWithdrawals() override { return true; }
+    bool GetCashFlagB() override { return false; }
     int GetRMDMethod() override { return 1; }
     // Rounded to cents and stored; the payout is prepared again when the
     // account pays out.

@@ -10,6 +10,8 @@
 #include "plans/accounts/DBAccount.h"
 #include "plans/accounts/tests/DBAccountFixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -102,6 +104,26 @@ TEST_F(TDBCashAccountTest, PlanDefinedAccountNeedsThePlansRetirementBalance)
     without->GetCashActs(acts);
     ASSERT_EQ(acts.size(), 1u);
     EXPECT_EQ(acts[0], without->CashAct());
+}
+
+TEST_F(TDBCashAccountTest, ShippedLumpSumPlanDefinesTheCashAccount)
+{
+    QFile file(QDir(QStringLiteral(PELX_PLAN_TEXTS_DIR)).filePath(u"db-crediting-age-grid.ini"_s));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    TMemIniFile text;
+    text.FromAnsi(file.readAll());
+    auto act = std::make_unique<TDBAccount>(&Home.Mgr, Home.Client);
+    act->SetPlan(TPensionFactory().CreatePension(7001, text));
+    TDBCashAccount& cash = *act->CashAct();
+    EXPECT_TRUE(cash.GetActive());
+    EXPECT_TRUE(cash.GetActHasAccum());
+    EXPECT_TRUE(cash.GetActHasDist());
+    EXPECT_TRUE(cash.GetVisible());
+    EXPECT_EQ(cash.GetActName(0), u"Lump Sum Account"_s);
+    EXPECT_EQ(cash.GetActName(1), u"Client Lump Sum Account"_s);
+    // Its own name wins once it has one.
+    cash.SetName(u"Relief Fund"_s);
+    EXPECT_EQ(cash.GetActName(0), u"Relief Fund"_s);
 }
 
 TEST_F(TDBCashAccountTest, QuarterlyInterestIsCreditedAtEveryQuarterEnd)

@@ -4,6 +4,7 @@
 // plan's employee model taken over, and a method it does not know.
 #include "plans/accounts/DBCashActAccumulator.h"
 
+#include "core/types/Clock.h"
 #include "core/types/Exception.h"
 #include "plans/contrib/EEContrib.h"
 
@@ -242,4 +243,38 @@ TEST_F(TDBCashActAccumulatorTest, PlanEmployeeModelMapsToTheCashMethods)
     plan.SetPreTaxMethod(ptmDollar);
     ee.AssignPlanContrib(plan);
     EXPECT_EQ(ee.Dollar(), Currency(75));
+}
+
+TEST_F(TDBCashActAccumulatorTest, StartDateFollowsTheFirstRuleSet)
+{
+    // Retirement at the end of May 2028; the balance date 14 June 2026.
+    const TDateTime retire = EncodeDate(2028, 5, 31);
+    const TDateTime balance = EncodeDate(2026, 6, 14);
+    struct TCase
+    {
+        int MonthsBeforeRetire;
+        int YearsBeforeRetire;
+        int MonthsFromNow;
+        TDateTime StartDate;
+        TDateTime Today;
+        TDateTime Expected;
+    };
+    const TCase cases[] = {
+        {6, 2, 3, EncodeDate(2027, 1, 15), EncodeDate(2026, 6, 15), EncodeDate(2027, 11, 30)},
+        {0, 2, 3, EncodeDate(2027, 1, 15), EncodeDate(2026, 6, 15), EncodeDate(2026, 5, 31)},
+        {0, 0, 0, EncodeDate(2027, 1, 15), EncodeDate(2026, 6, 15), EncodeDate(2027, 1, 15)},
+        {0, 0, 0, 0, EncodeDate(2026, 6, 15), balance},
+        {0, 0, 1, EncodeDate(2027, 1, 15), EncodeDate(2026, 6, 15), EncodeDate(2026, 7, 15)},
+        // Late in a month the move starts 5 days earlier: 25 Jan + 1 month + 5.
+        {0, 0, 1, 0, EncodeDate(2026, 1, 30), EncodeDate(2026, 3, 2)},
+    };
+    for (const TCase& c : cases)
+    {
+        TFixedClock clock(c.Today);
+        Accum.SetStartMonthsBeforeRetire(c.MonthsBeforeRetire);
+        Accum.SetStartYearsBeforeRetire(c.YearsBeforeRetire);
+        Accum.SetStartMonthsFromNow(c.MonthsFromNow);
+        Accum.SetStartDate(c.StartDate);
+        EXPECT_EQ(Accum.StartDateFor(balance, retire), c.Expected) << DateToStr(c.Expected).toStdString();
+    }
 }
