@@ -52,8 +52,7 @@ bool CashActScriptFreqFires(TCashActScriptFreq aFreq, double aValue, const TAccu
     case casfNever: return false;
     case casfEveryTime: return true;
     case casfPaymentInYear: return DoubleValuesSame(aValue, aDate.PaycheckNo);
-    case casfEveryN:
-    {
+    case casfEveryN: {
         const int n = static_cast<int>(std::trunc(aValue));
         return n > 0 && running % n == 0;
     }
@@ -127,8 +126,7 @@ const TFields<TDBCashActFixedIncomeChange>& TDBCashActFixedIncomeChange::Fields(
     using F = TFieldRow<TDBCashActFixedIncomeChange>;
     using A = TDBCashActFixedIncomeChange;
     static const TFields<TDBCashActFixedIncomeChange> fields{
-        F{u"ChangeType"_s, &A::ChangeType, &A::SetChangeType, DBCashActFixedIncomeChangeTypeNames(),
-          u"Change Type"_s},
+        F{u"ChangeType"_s, &A::ChangeType, &A::SetChangeType, DBCashActFixedIncomeChangeTypeNames(), u"Change Type"_s},
         F{u"ChangeValue"_s, &A::ChangeValue, &A::SetChangeValue, u"Change Value"_s, u"0.####"_s},
         F{u"Income"_s, &A::Income, &A::SetIncome, u"Income"_s},
     };
@@ -230,8 +228,7 @@ TDBBaseCashAccount::TDBBaseCashAccount(TRetireActMgr* aActMgr, TRetirePersonBase
                                        TRetirePayoutMethod aPayoutMethod, TSavingsDistStartMethods aDistStartMethod,
                                        double aDistStartValue)
     : TCashValueAccount(aActMgr, aPerson, aPayoutROR, aPayoutMethod, aDistStartMethod, aDistStartValue)
-{
-}
+{}
 
 const TFields<TDBBaseCashAccount>& TDBBaseCashAccount::Fields()
 {
@@ -300,15 +297,13 @@ const TFields<TDBCashAccount>& TDBCashAccount::Fields()
           u"Accumulates"_s},
         F{u"AllowDist"_s, &A::AllowDist, &A::SetAllowDist, u"Allow Distributions"_s},
         F{u"InterestCredit"_s, [](const A& a) { return static_cast<int>(a.InterestCredit()); },
-          [](A& a, int aValue) { a.SetInterestCredit(static_cast<TInterestCredit>(aValue)); },
-          u"Interest Credit"_s},
+          [](A& a, int aValue) { a.SetInterestCredit(static_cast<TInterestCredit>(aValue)); }, u"Interest Credit"_s},
         F{u"Name"_s, &A::OwnName, [](A& a, const QString& aValue) { a.SetName(aValue); }, u"Name"_s},
         F{u"ScriptFreq"_s, &A::ScriptFreq, &A::SetScriptFreq, CashActScriptFreqNames(), u"Script Frequency"_s},
         F{u"ScriptFreqValue"_s, &A::ScriptFreqValue, &A::SetScriptFreqValue, u"Script Frequency Value"_s},
         F{u"RequiresAge"_s, &A::RequiresAge, &A::SetRequiresAge, u"Requires Age"_s},
         F{u"RequiresYOS"_s, &A::RequiresYOS, &A::SetRequiresYOS, u"Requires Years of Service"_s},
-        F{u"CustomPayoutROR"_s, &A::CustomPayoutROR, &A::SetCustomPayoutROR, u"Payout Rate of Return"_s,
-          u"0.####"_s},
+        F{u"CustomPayoutROR"_s, &A::CustomPayoutROR, &A::SetCustomPayoutROR, u"Payout Rate of Return"_s, u"0.####"_s},
         F{u"ReduceBalanceWithDist"_s, &A::ReduceBalanceWithDist, &A::SetReduceBalanceWithDist,
           u"Reduce Balance with Distributions"_s},
         F{u"NormalPayoutStartDate"_s, TFieldKind::Date, &A::NormalPayoutStartDate, &A::SetNormalPayoutStartDate,

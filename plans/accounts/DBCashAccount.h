@@ -97,8 +97,7 @@ class TDBCashActFixedIncomeChange
 public:
     TDBCashActFixedIncomeChange(TDBCashActFixedIncomeChangeType aType, double aValue, Currency aIncome)
         : FChangeType(aType), FChangeValue(aValue), FIncome(aIncome)
-    {
-    }
+    {}
     static const TFields<TDBCashActFixedIncomeChange>& Fields();
 
     TDBCashActFixedIncomeChangeType ChangeType() const { return FChangeType; }

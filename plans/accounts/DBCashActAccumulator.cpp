@@ -113,8 +113,7 @@ TDBCashActContrib::TDBCashActContrib(TRetireAccount* aParentAct)
     : FParentAct(aParentAct), FTierConfig(std::make_unique<TEEContribTierConfig>()),
       FTiers(std::make_unique<TEEContribTierItems>(FTierConfig.get())),
       FYOSIncomeTiers(std::make_unique<TEEContribYOSIncomeTiers>(FTierConfig.get()))
-{
-}
+{}
 
 TDBCashActContrib::~TDBCashActContrib() = default;
 
@@ -125,8 +124,8 @@ const TFields<TDBCashActContrib>& TDBCashActContrib::Fields()
     static const TFields<TDBCashActContrib> fields{
         F{u"Percent"_s, &A::Percent, &A::SetPercent, u"Percent"_s, u"0.####"_s},
         F{u"Dollar"_s, &A::Dollar, &A::SetDollar, u"Dollar Amount"_s},
-        F{u"AnnualDollarContribInc"_s, &A::AnnualDollarContribInc, &A::SetAnnualDollarContribInc,
-          u"Annual Increase"_s, u"0.####"_s},
+        F{u"AnnualDollarContribInc"_s, &A::AnnualDollarContribInc, &A::SetAnnualDollarContribInc, u"Annual Increase"_s,
+          u"0.####"_s},
         F{u"AnnualDollarContribIncCheckNo"_s, &A::AnnualDollarContribIncCheckNo, &A::SetAnnualDollarContribIncCheckNo,
           u"Increase on Paycheck"_s},
         F{u"ContribMethod"_s, &A::ContribMethod, &A::SetContribMethod, CashActContribMethodNames(),
@@ -301,8 +300,7 @@ TDBCashActAccumulator::TDBCashActAccumulator(TRetireAccount* aParentAct, TAnnual
     : TBaseActAccumulator(aParentAct, aContribLimits),
       FEEContribSetting(std::make_unique<TDBEECashActContrib>(aParentAct)),
       FERContribSetting(std::make_unique<TDBERCashActContrib>(aParentAct))
-{
-}
+{}
 
 TDBCashActAccumulator::~TDBCashActAccumulator() = default;
 
@@ -320,8 +318,8 @@ const TFields<TDBCashActAccumulator>& TDBCashActAccumulator::Fields()
           u"Start Years Before Retirement"_s},
         F{u"StartMonthsFromNow"_s, &A::StartMonthsFromNow, &A::SetStartMonthsFromNow, u"Start Months from Now"_s},
         F{u"StartDate"_s, TFieldKind::Date, &A::StartDate, &A::SetStartDate, u"Start Date"_s},
-        F{u"ContribsStopMethod"_s, &A::ContribsStopMethod, &A::SetContribsStopMethod,
-          DBCashActContribStopMethodNames(), u"Contributions Stop"_s},
+        F{u"ContribsStopMethod"_s, &A::ContribsStopMethod, &A::SetContribsStopMethod, DBCashActContribStopMethodNames(),
+          u"Contributions Stop"_s},
         F{u"CustomContribStopDate"_s, TFieldKind::Date, &A::CustomContribStopDate, &A::SetCustomContribStopDate,
           u"Contributions Stop Date"_s},
         F{u"InterestAccrueMethod"_s, &A::InterestAccrueMethod, &A::SetInterestAccrueMethod,

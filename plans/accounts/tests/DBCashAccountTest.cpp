@@ -6,6 +6,7 @@
 
 #include "core/DateRoutines.h"
 #include "engine/accounts/ActRetireMonths.h"
+#include "engine/accounts/CashCalcRetireBalance.h"
 #include "engine/accounts/PreRetireValues.h"
 #include "plans/accounts/DBAccount.h"
 #include "plans/accounts/tests/DBAccountFixture.h"
@@ -164,6 +165,39 @@ TEST_F(TDBCashAccountTest, AnnualInterestIsCreditedOnceInTheAccrualMonth)
     EXPECT_EQ(cash.RetireEEBalance(), Currency(10816));
 }
 
+TEST_F(TDBCashAccountTest, ARateChangedBeforeADateAppliesToThatDate)
+{
+    auto act = NewDBAccount(false);
+    TDBCashAccount& cash = OwnCashAccount(*act, caicmNormal, 0);
+    TDBCashActAccumulator& accum = cash.Accum();
+    accum.SetROR(0);
+    int calls = 0;
+    // The adjustment step raises the rate on the first paycheck of 2027.
+    accum.SetOnBeforeDate([&accum, &calls](void*, PAccumDate aDate) {
+        ++calls;
+        if (aDate->Year == 2027 && aDate->FirstInYear)
+            accum.SetROR(12);
+    });
+    TActAccumulators acts(&Home.Mgr);
+    acts.Add(&accum);
+    cash.BalanceCalc().SetPayPerYear(26);
+    cash.BalanceCalc().Calculate(acts);
+    EXPECT_EQ(calls, cash.BalanceCalc().DateCount() - 1);
+    bool raised = false;
+    for (const TPreRetireBalance* row : cash.PreRetireValues().ItemizedValues())
+    {
+        if (YearOf(row->Date()) < 2027)
+            EXPECT_EQ(row->EEInterest(), Currency()) << DateToStr(row->Date()).toStdString();
+        else if (!raised)
+        {
+            // The date is grown at the new rate, not the one it started with.
+            EXPECT_GT(row->EEInterest(), Currency(30)) << DateToStr(row->Date()).toStdString();
+            raised = true;
+        }
+    }
+    EXPECT_TRUE(raised);
+}
+
 TEST_F(TDBCashAccountTest, PayCreditsStopAtTheCustomDate)
 {
     auto act = NewDBAccount(false);
@@ -216,12 +250,9 @@ TEST_F(TDBCashAccountTest, FixedIncomePaysFromTheFirstRequestAndChangesFromTheir
         double Expected;
     };
     const TCase cases[] = {
-        {64.9, EncodeDate(2031, 4, 30), 500},
-        {65, EncodeDate(2031, 5, 31), 600},
-        {69.99, EncodeDate(2036, 5, 31), 600},
-        {70, EncodeDate(2036, 6, 30), 800},
-        {79, EncodeDate(2045, 12, 31), 800},
-        {79.1, EncodeDate(2046, 1, 31), 0},   // after the end date
+        {64.9, EncodeDate(2031, 4, 30), 500},  {65, EncodeDate(2031, 5, 31), 600},
+        {69.99, EncodeDate(2036, 5, 31), 600}, {70, EncodeDate(2036, 6, 30), 800},
+        {79, EncodeDate(2045, 12, 31), 800},   {79.1, EncodeDate(2046, 1, 31), 0},   // after the end date
     };
     for (const TCase& c : cases)
     {

@@ -57,13 +57,13 @@ TEST_F(TDBCashActAccumulatorTest, EmployeeCreditsByMethod)
     ee.SetDollar(Currency(25));
     const TCase cases[] = {
         {cacmNone, 0},
-        {cacmPercent, 100},              // 5 % of 2,000
+        {cacmPercent, 100},   // 5 % of 2,000
         {cacmDollar, 25},
-        {cacmDollarPercent, 125},        // 100 + 25
-        {cacmTieredAgePercent, 120},     // age 52.5: 6 %
-        {cacmTieredYOSPercent, 80},      // 12.4 years: first tier up to 50, 4 %
-        {cacmPercentAboveSSWB, 0},       // 12,000 is far below the wage base
-        {cacmERMatch, 0},                // an employer method only
+        {cacmDollarPercent, 125},      // 100 + 25
+        {cacmTieredAgePercent, 120},   // age 52.5: 6 %
+        {cacmTieredYOSPercent, 80},    // 12.4 years: first tier up to 50, 4 %
+        {cacmPercentAboveSSWB, 0},     // 12,000 is far below the wage base
+        {cacmERMatch, 0},              // an employer method only
     };
     for (const TCase& c : cases)
     {
@@ -109,11 +109,10 @@ TEST_F(TDBCashActAccumulatorTest, EmployerMatchIsLimitedToAFullMatchAndTheCap)
         double Expected;
     };
     const TCase cases[] = {
-        {150, 0, 100, 100},   // more than a full match matches 100 %
-        {50, 0, 100, 50},
-        {150, 6, 100, 100},   // under the cap of 6 % of 2,000 = 120
-        {150, 6, 300, 120},   // capped
-        {50, 6, 300, 60},     // cap 50 % x 6 % x 2,000 = 60
+        {150, 0, 100, 100},                       // more than a full match matches 100 %
+        {50, 0, 100, 50},   {150, 6, 100, 100},   // under the cap of 6 % of 2,000 = 120
+        {150, 6, 300, 120},                       // capped
+        {50, 6, 300, 60},                         // cap 50 % x 6 % x 2,000 = 60
         {100, 6, 0, 0},
     };
     TDBERCashActContrib& er = Accum.ERContribSetting();
@@ -161,11 +160,9 @@ TEST_F(TDBCashActAccumulatorTest, DollarCreditGrowsOnTheChosenPaycheckOfLaterYea
         double Dollar;    // after the date's increase
     };
     const TStep steps[] = {
-        {2, 1, 100},       // the very first paycheck accumulated: no increase
-        {3, 2, 100},
-        {28, 1, 103},      // the next year's first paycheck
-        {29, 2, 103},
-        {54, 1, 106.09},   // compounding, in cents
+        {2, 1, 100},                     // the very first paycheck accumulated: no increase
+        {3, 2, 100},  {28, 1, 103},      // the next year's first paycheck
+        {29, 2, 103}, {54, 1, 106.09},   // compounding, in cents
     };
     for (const TStep& s : steps)
     {
