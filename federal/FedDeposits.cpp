@@ -65,15 +65,6 @@ const TEnumNames<TFedDepositRORMethod>& FedDepositRORMethodNames()
     return names;
 }
 
-const TEnumNames<TFedHourlyRateMethod>& FedHourlyRateMethodNames()
-{
-    static const TEnumNames<TFedHourlyRateMethod> names{
-        {fhrmAuto, u"fhrmAuto"_s, u"Automatic"_s},
-        {fhrmManual, u"fhrmManual"_s, u"Manual"_s},
-    };
-    return names;
-}
-
 int FedDepositLastPublishedYear()
 {
     return int(kFedDepositRates[std::size(kFedDepositRates) - 1][0]);
@@ -506,10 +497,10 @@ TFields<T> FedDepositFieldTable(R... aExtra)
 const TFields<TFedDeposit>& TFedDeposit::Fields()
 {
     using F = TFieldRow<TFedDeposit>;
-    static const TFields<TFedDeposit> fields = FedDepositFieldTable<TFedDeposit>(
-        F{u"DepositNeededAtRetire"_s, &TFedDeposit::DepositNeededAtRetire, nullptr, u"Deposit Needed at Retirement"_s,
-          kFedDepMoney}
-            .NotStored());
+    static const TFields<TFedDeposit> fields =
+        FedDepositFieldTable<TFedDeposit>(F{u"DepositNeededAtRetire"_s, &TFedDeposit::DepositNeededAtRetire, nullptr,
+                                            u"Deposit Needed at Retirement"_s, kFedDepMoney}
+                                              .NotStored());
     return fields;
 }
 
@@ -571,7 +562,7 @@ QString TCSRSOffset::Descrip() const
         return u"No offset was calculated for this illustration."_s;
     const QString start = FFedAct->DepositRetireAge() < 62 ? u"Starting at age 62"_s : u"Starting at retirement"_s;
     return u"%1 the CSRS annuity will be reduced by %2 per month."_s.arg(start,
-                                                                          FormatFloat(u"$,0"_s, offset.ToDouble()));
+                                                                         FormatFloat(u"$,0"_s, offset.ToDouble()));
 }
 
 const TFields<TCSRSOffset>& TCSRSOffset::Fields()
@@ -581,8 +572,8 @@ const TFields<TCSRSOffset>& TCSRSOffset::Fields()
     static const TFields<TCSRSOffset> fields{
         F{u"OffsetDate"_s, TFieldKind::Date, &A::OffsetDate, &A::SetOffsetDate, u"Offset Employment Date"_s},
         F{u"SSAge62"_s, &A::SSAge62, &A::SetSSAge62, u"Social Security at 62"_s, kFedDepMoney},
-        F{u"OffsetSSAge62"_s, &A::OffsetSSAge62, &A::SetOffsetSSAge62, u"Social Security at 62 without Offset Service"_s,
-          kFedDepMoney},
+        F{u"OffsetSSAge62"_s, &A::OffsetSSAge62, &A::SetOffsetSSAge62,
+          u"Social Security at 62 without Offset Service"_s, kFedDepMoney},
         F{u"UseCustomInflation"_s, &A::UseCustomInflation, &A::SetUseCustomInflation, u"Custom Inflation"_s},
         F{u"SSCustomInflation"_s, &A::SSCustomInflation, &A::SetSSCustomInflation, u"Inflation Rate"_s, u"0.00"_s},
         F{u"Method1Result"_s, &A::Method1Result, nullptr, u"Method 1"_s, kFedDepMoney}.NotStored(),

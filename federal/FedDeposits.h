@@ -25,6 +25,7 @@
 #include "core/types/Currency.h"
 #include "core/types/DateTime.h"
 #include "federal/FedService.h"
+#include "plans/model/PlanTypes.h"
 
 #include <QString>
 
@@ -37,9 +38,9 @@ namespace FedClass {
 
 enum TFedDepositCalcMode
 {
-    fdcmNormal = 0,       // the service counts when the deposit is made
-    fdcmNeverCalc = 1,    // treated as not paid
-    fdcmAlwaysCalc = 2    // treated as paid
+    fdcmNormal = 0,      // the service counts when the deposit is made
+    fdcmNeverCalc = 1,   // treated as not paid
+    fdcmAlwaysCalc = 2   // treated as paid
 };
 
 enum TFedDepositRORMethod
@@ -48,15 +49,8 @@ enum TFedDepositRORMethod
     fdrmCustom = 1
 };
 
-enum TFedHourlyRateMethod
-{
-    fhrmAuto = 0,
-    fhrmManual = 1
-};
-
 const TEnumNames<TFedDepositCalcMode>& FedDepositCalcModeNames();
 const TEnumNames<TFedDepositRORMethod>& FedDepositRORMethodNames();
-const TEnumNames<TFedHourlyRateMethod>& FedHourlyRateMethodNames();
 
 // The projection rate of the "20 Year Average" method, percent.
 inline constexpr double FedDeposit20YearAvgRate = 3.906;
