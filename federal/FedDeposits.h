@@ -72,7 +72,8 @@ double CSRSPresentValueFactorOfAge(int aAge);
 
 class TFedBaseDeposit;
 
-// What the deposit, offset parts ask of the federal account that owns them.
+// What the deposit, redeposit and offset parts ask of the federal account
+// that owns them.
 class TFedDepositOwner
 {
 public:
