@@ -116,10 +116,9 @@ void DefineScriptEvents(script::TatScripter& aScripter)
 {
     using E = TCashActScriptEvent;
     TatClass& event = aScripter.DefineClass<E>(u"TCashActScriptEvent"_s);
-    pension_plan_binding::AddCreate<E, int, double>(event, u"aFreq: TCashActScriptFreq; aValue: double"_s,
-                                                    [](int aFreq, double aValue) {
-                                                        return new E(static_cast<TCashActScriptFreq>(aFreq), aValue);
-                                                    });
+    pension_plan_binding::AddCreate<E, int, double>(
+        event, u"aFreq: TCashActScriptFreq; aValue: double"_s,
+        [](int aFreq, double aValue) { return new E(static_cast<TCashActScriptFreq>(aFreq), aValue); });
     BindFields(event, E::Fields());
 
     using L = TCashActScriptevents;
@@ -142,8 +141,9 @@ void DefineScriptEvents(script::TatScripter& aScripter)
             aSelf->Assign(events);
         },
         u"aEvents: TCashActScriptevents"_s);
-    AddObjectProperty(list, u"HasEventType"_s,
-                      [](const L* aSelf, int aFreq) { return aSelf->HasEventType(static_cast<TCashActScriptFreq>(aFreq)); });
+    AddObjectProperty(list, u"HasEventType"_s, [](const L* aSelf, int aFreq) {
+        return aSelf->HasEventType(static_cast<TCashActScriptFreq>(aFreq));
+    });
 }
 
 void ForgetFixedIncome(const TDBCashActFixedIncome& aIncome)
@@ -292,15 +292,14 @@ void DefineAccountList(script::TatScripter& aScripter)
                 script::binding::NoObject(u"Items"_s);
             const int index = static_cast<int>(vm.GetArrayIndex(0).ToInt());
             A* replaced = self->Items(index);
-            A* act = script::binding::FromValue<A*>(vm.Scripter(), vm.GetInputArg(0));
-            if (act == replaced)
+            A& act = Required(script::binding::FromValue<A*>(vm.Scripter(), vm.GetInputArg(0)), u"Items"_s);
+            if (&act == replaced)
                 return;
-            if (act && self->IndexOf(act) >= 0)
+            if (self->IndexOf(&act) >= 0)
                 throw script::EScriptError(u"The account is in the list already"_s, 0, 0);
             Drop(*self, replaced);
-            self->Insert(index, act);
-            if (act)
-                pension_plan_binding::HandOver(act);
+            self->Insert(index, &act);
+            pension_plan_binding::HandOver(&act);
         },
         QString(), false, 1);
     list.SetDefaultProperty(u"Items"_s);

@@ -100,13 +100,28 @@ TEST_F(CashAccountScript, TheCashClassesHaveTheMembersScriptsUse)
          {u"IsFixedIncome rw"_s, u"StartDate rw"_s, u"EndDate rw"_s, u"Income rw"_s, u"Changes"_s},
          {u"Create"_s, u"Assign"_s}},
         {u"TDBCashAccount"_s,
-         {u"ScriptEvents"_s, u"RequiresAge rw"_s, u"RequiresYOS rw"_s, u"InterestCredit rw"_s, u"UseDBPlanDef rw"_s,
-          u"ActActive rw"_s, u"Name rw"_s, u"NormalPayoutStartDate rw"_s, u"CustomPayoutROR rw"_s,
-          u"ReduceBalanceWithDist rw"_s, u"ActHasAccum rw"_s, u"AllowDist rw"_s, u"ContribLimits"_s, u"Accum"_s,
-          u"FixedIncome"_s, u"AssignPayoutOptions"_s, u"RetireEEBalance"_s, u"RetireERBalance"_s,
-          u"ScriptFreq rw"_s, u"ScriptFreqValue rw"_s},
+         {u"ScriptEvents"_s,
+          u"RequiresAge rw"_s,
+          u"RequiresYOS rw"_s,
+          u"InterestCredit rw"_s,
+          u"UseDBPlanDef rw"_s,
+          u"ActActive rw"_s,
+          u"Name rw"_s,
+          u"NormalPayoutStartDate rw"_s,
+          u"CustomPayoutROR rw"_s,
+          u"ReduceBalanceWithDist rw"_s,
+          u"ActHasAccum rw"_s,
+          u"AllowDist rw"_s,
+          u"ContribLimits"_s,
+          u"Accum"_s,
+          u"FixedIncome"_s,
+          u"AssignPayoutOptions"_s,
+          u"RetireEEBalance"_s,
+          u"RetireERBalance"_s,
+          u"ScriptFreq rw"_s,
+          u"ScriptFreqValue rw"_s},
          {u"AllowReRequest"_s, u"Calculate"_s, u"Assign"_s}},
-        {u"TDBCashAccounts"_s, {u"Items rw"_s}, {u"Add"_s, u"ByID"_s, u"ByName"_s, u"Assign"_s}},
+        {u"TDBCashAccounts"_s, {u"Items rw"_s, u"Count"_s}, {u"Add"_s, u"ByID"_s, u"ByName"_s, u"Assign"_s}},
     };
     for (const Case& c : cases)
     {
@@ -170,7 +185,10 @@ TEST_F(CashAccountScript, FixedIncomeChangesAreKeptInOrderAndPayFromTheirAge)
     {
         double Age;
         Currency Income;
-    } months[] = {{64.9, Currency(1000)}, {65, Currency(1200)}, {69.5, Currency(1200)}, {70, Currency(1500)},
+    } months[] = {{64.9, Currency(1000)},
+                  {65, Currency(1200)},
+                  {69.5, Currency(1200)},
+                  {70, Currency(1500)},
                   {80, Currency(1500)}};
     for (const auto& m : months)
     {
@@ -224,11 +242,18 @@ TEST_F(CashAccountScript, FurtherAccountsAreAddedOncePerIDAndFoundByIDOrName)
     EXPECT_EQ(act.CashActs()->Items(0)->Name(), u"Supplemental Credit"_s);
 }
 
-TEST_F(CashAccountScript, AnIndexOutsideTheListFails)
+TEST_F(CashAccountScript, WrongUsesOfTheListFail)
 {
-    Account();
-    for (const char* body : {"R1 := Act.CashActs[0];", "R1 := Act.CashActs.Items[-1];"})
+    TDBAccount& act = Account();
+    for (const char* body : {"R1 := Act.CashActs[0];", "R1 := Act.CashActs.Items[-1];",
+                             "Act.CashActs.Add(1, 'One');\nAct.CashActs[0] := nil;",
+                             "Act.CashActs.Add(1, 'One');\nAct.CashActs.Add(2, 'Two');\n"
+                             "Act.CashActs[0] := Act.CashActs[1];"})
         EXPECT_FALSE(ErrorOf(QString::fromLatin1(body)).isEmpty()) << body;
+    // The refused writes left the accounts in place.
+    ASSERT_EQ(act.CashActs()->Count(), 2);
+    EXPECT_EQ(act.CashActs()->Items(0)->Name(), u"One"_s);
+    EXPECT_EQ(act.CashActs()->Items(1)->Name(), u"Two"_s);
 }
 
 // Setting an item frees the account it replaces; the list owns the new one.
