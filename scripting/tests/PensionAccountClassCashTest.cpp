@@ -319,9 +319,9 @@ TEST_F(CashAccountScript, NameAndPayoutRateGoThroughTheAccount)
     EXPECT_EQ(R(3).ToInt(), ratRolloverTSP);
 }
 
-// The plan's adjustment script runs once (a casfOnce rule), reads the date
-// it runs for and raises the credit of that date and those after it
-// through the accumulator.
+// The plan's adjustment script runs once, for the account's own rule or
+// for a rule of its list, reads the date it runs for and raises the credit
+// of that date and those after it through the accumulator.
 TEST_F(CashAccountScript, TheAdjustmentScriptUsesTheDateAndTheAccumulator)
 {
     const QString script = u"procedure Calculate;\r\nbegin\r\n"
@@ -329,25 +329,50 @@ TEST_F(CashAccountScript, TheAdjustmentScriptUsesTheDateAndTheAccumulator)
                            "  Accumulator.ERContrib.ERMaxMatchPercent := AccumDate.Date;\r\n"
                            "  Accumulator.EEContrib.Dollar := Accumulator.EEContrib.Dollar * 3;\r\n"
                            "end;\r\n\r\nbegin\r\nend."_s;
-    TDBAccount& act = Account(script);
-    TDBCashAccount& cash = *act.CashAct();
-    cash.SetScriptFreq(casfOnce);
-    cash.SetScriptFreqValue(3);
-    cash.Calculate();
-    EXPECT_TRUE(act.ScriptErrors().isEmpty()) << act.ScriptErrors().join(u'\n').toStdString();
+    const struct
+    {
+        const char* Rule;
+        bool OwnRule;
+        TCashActScriptFreq Freq;
+        double Value;
+        TDateTime NotBefore;
+    } cases[] = {
+        {"own rule, the third paycheck", true, casfOnce, 3, 0},
+        // The client turns 64 on 14 March 2029.
+        {"event, on reaching 64", false, casfOnAge, 64, EncodeDate(2029, 3, 14)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Rule);
+        TDBAccount& act = Account(script);
+        TDBCashAccount& cash = *act.CashAct();
+        if (c.OwnRule)
+        {
+            cash.SetScriptFreq(c.Freq);
+            cash.SetScriptFreqValue(static_cast<int>(c.Value));
+        }
+        else
+            cash.ScriptEvents().Add(c.Freq, c.Value);
+        cash.Calculate();
+        EXPECT_TRUE(act.ScriptErrors().isEmpty()) << act.ScriptErrors().join(u'\n').toStdString();
 
-    const TDBERCashActContrib& recorder = cash.Accum().ERContribSetting();
-    EXPECT_EQ(recorder.ERMatchPercent(), 1);   // runs counted
-    EXPECT_EQ(cash.Accum().EEContribSetting().Dollar(), Currency(300));
-    const TDateTime ranFor = recorder.ERMaxMatchPercent();
-    const TPreRetireBalances& rows = cash.PreRetireValues().ItemizedValues();
-    int at = -1;
-    for (int i = 0; i < rows.Count(); ++i)
-        if (rows[i]->Date() == ranFor)
-            at = i;
-    ASSERT_GE(at, 2) << "no accumulated row on the date the script ran for";
-    EXPECT_EQ(rows[at - 1]->EEContrib(), Currency(100));
-    EXPECT_EQ(rows[at]->EEContrib(), Currency(300));
+        const TDBERCashActContrib& recorder = cash.Accum().ERContribSetting();
+        EXPECT_EQ(recorder.ERMatchPercent(), 1);   // runs counted
+        EXPECT_EQ(cash.Accum().EEContribSetting().Dollar(), Currency(300));
+        const TDateTime ranFor = recorder.ERMaxMatchPercent();
+        EXPECT_GE(ranFor, c.NotBefore);
+        const TPreRetireBalances& rows = cash.PreRetireValues().ItemizedValues();
+        int at = -1;
+        for (int i = 0; i < rows.Count(); ++i)
+            if (rows[i]->Date() == ranFor)
+                at = i;
+        ASSERT_GE(at, 2) << "no accumulated row on the date the script ran for";
+        EXPECT_EQ(rows[at - 1]->EEContrib(), Currency(100));
+        // The first date at or after the birthday.
+        if (c.NotBefore > 0)
+            EXPECT_LT(rows[at - 1]->Date(), c.NotBefore);
+        EXPECT_EQ(rows[at]->EEContrib(), Currency(300));
+    }
 }
 
 }   // namespace
