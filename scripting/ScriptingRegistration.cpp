@@ -9,6 +9,7 @@
 #include "scripting/ap_PensionTypes.h"
 #include "scripting/ap_PromptCustomDefine.h"
 #include "scripting/ap_PromptCustomValues.h"
+#include "scripting/ap_RetireAccumDBCashAct.h"
 #include "scripting/ap_RetireActSocialSecurity.h"
 #include "scripting/ap_RetireBaseAccum.h"
 #include "scripting/ap_RetireBaseClass.h"
@@ -43,4 +44,5 @@ void RegisterModelScriptLibraries()
     RegisterRetireCalcClassLibrary();
     RegisterRetireBaseAccumLibrary();
     RegisterRetireCashValueCalcLibrary();
+    RegisterRetireAccumDBCashActLibrary();
 }

@@ -5,6 +5,7 @@
 #include "plans/accounts/DBActISSCrediting.h"
 #include "plans/accounts/DBActOptions.h"
 #include "plans/accounts/DBCOLAConfig.h"
+#include "plans/accounts/DBCashAccount.h"
 #include "plans/accounts/DBEarlyRetire.h"
 #include "plans/accounts/DCAccount.h"
 #include "plans/accounts/PensionAccount.h"
@@ -25,6 +26,7 @@ void TatPensionAccountClassLibrary::Init()
 {
     pension_account_binding::DefineBaseClasses(*FScripter);
     pension_account_binding::DefineOptionClasses(*FScripter);
+    pension_account_binding::DefineCashClasses(*FScripter);
     pension_account_binding::DefinePartClasses(*FScripter);
     pension_account_binding::DefineDBAccountClasses(*FScripter);
     pension_account_binding::DefineDCAccountClasses(*FScripter);
@@ -130,6 +132,10 @@ void ForgetAccount(const TPensionAccount& aAccount)
         Unregister(&db->ReductionPrompt());
         Unregister(&db->DeferredRetire().Data());
         Unregister(&db->DeferredRetire());
+        if (const TDBCashAccount* cash = db->CashAct())
+            ForgetCashAccount(*cash);
+        if (const TDBCashAccounts* cashActs = db->CashActs())
+            ForgetCashAccounts(*cashActs);
     }
     if (const auto* dc = dynamic_cast<const TDCAccount*>(&aAccount))
         ForgetDCAccountParts(*dc);

@@ -10,11 +10,13 @@
 //                                       defined-benefit account, its
 //                                       early-retirement check and its Social
 //                                       Security integration crediting
+//   ap_PensionAccountClassCash.cpp      the cash-balance accounts of a
+//                                       defined-benefit account: their base,
+//                                       script rules, fixed income, the
+//                                       account and its list
 //   ap_PensionAccountClassParts.cpp     the cost-of-living override, the
 //                                       deferred-retirement election and the
-//                                       reduction line (the cash-balance
-//                                       accounts join this section when the
-//                                       model has them)
+//                                       reduction line
 //   ap_PensionAccountClassDB.cpp        the defined-benefit account and its
 //                                       list
 //   ap_PensionAccountClassDC.cpp        the maximum-contribution managers,
@@ -52,6 +54,7 @@ namespace pension_account_binding {
 
 void DefineBaseClasses(script::TatScripter& aScripter);
 void DefineOptionClasses(script::TatScripter& aScripter);
+void DefineCashClasses(script::TatScripter& aScripter);
 void DefinePartClasses(script::TatScripter& aScripter);
 void DefineDBAccountClasses(script::TatScripter& aScripter);
 void DefineDCAccountClasses(script::TatScripter& aScripter);

@@ -8,6 +8,7 @@
 #include "plans/accounts/DBActISSCrediting.h"
 #include "plans/accounts/DBActOptions.h"
 #include "plans/accounts/DBCOLAConfig.h"
+#include "plans/accounts/DBCashAccount.h"
 #include "plans/accounts/DBEarlyRetire.h"
 #include "plans/accounts/PensionMonthlyValues.h"
 #include "plans/model/DBCrediting.h"
@@ -47,9 +48,7 @@ A& Self(TatVirtualMachine& vm, const QString& aMember)
     return *self;
 }
 
-// A cash-balance account as scripts know it; nil for none. The classes of
-// the cash-balance accounts are registered by name, so the account's own
-// class need not be known here.
+// A cash-balance account or list as scripts know it; nil for none.
 Value CashActValue(const void* aAct, const QString& aClassName)
 {
     if (!aAct)
@@ -122,10 +121,8 @@ void DefineMethods(TatClass& act)
         u"GetCashActs"_s, 1, false, QString(),
         [](TatVirtualMachine& vm) {
             A& self = Self(vm, u"GetCashActs"_s);
-            std::vector<TDBCashAccount*> acts;
-            self.GetCashActs(acts);
-            if (!acts.empty())
-                throw script::EScriptError(u"The cash-balance accounts cannot be listed for scripts yet"_s, 0, 0);
+            auto* list = script::binding::FromValue<TDBCashAccounts*>(vm.Scripter(), vm.GetInputArg(0));
+            CollectCashActs(self, Required(list, u"aActs"_s));
         },
         false, 0, u"aActs: TDBCashAccounts"_s);
 }
@@ -176,7 +173,7 @@ void DefineProperties(TatClass& act)
 {
     script::BindFields(act, A::Fields());
     DefineComputedValues(act);
-    // The cash-balance accounts: none until the plan defines them.
+    // The account's own cash-balance account and its further ones.
     act.DefineProp(u"CashActs"_s,
                    [](TatVirtualMachine& vm) {
                        vm.ReturnOutputArg(CashActValue(Self(vm, u"CashActs"_s).CashActs(), u"TDBCashAccounts"_s));

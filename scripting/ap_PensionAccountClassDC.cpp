@@ -10,6 +10,7 @@
 #include "engine/accounts/RetirePersonBase.h"
 #include "plans/accounts/DBAccount.h"
 #include "plans/accounts/DBActOptions.h"
+#include "plans/accounts/DBCashAccount.h"
 #include "plans/accounts/DBEarlyRetire.h"
 #include "plans/accounts/DCAccount.h"
 #include "plans/accounts/DCRothAccount.h"
@@ -151,26 +152,6 @@ void ForgetContribChanges(const TCustomContribConfig& aChanges)
     script::ScriptObjects::Unregister(&events);
     script::ScriptObjects::Unregister(&aChanges);
 }
-
-// The cash-balance accounts' script frequencies and fixed-income change
-// kinds; their classes join the library with their model.
-enum TCashActScriptFreq
-{
-    casfNever,
-    casfEveryTime,
-    casfPaymentInYear,
-    casfEveryN,
-    casfOnce,
-    casfOnAge,
-    casfOnDate
-};
-
-enum TFixedIncomeChangeType
-{
-    fictDate,
-    fictAge,
-    fictYearInRetire
-};
 
 Value Int(int aValue)
 {

@@ -1,7 +1,6 @@
 // The third section of the library: the parts of a defined-benefit account
 // that plan scripts set during a calculation: the cost-of-living override,
 // the deferred-retirement election with its dates and the reduction line.
-// The cash-balance accounts of this section follow with their model.
 #include "core/types/Fields.h"
 #include "plans/accounts/DBAccount.h"
 #include "plans/accounts/DBCOLAConfig.h"

@@ -7,6 +7,9 @@
 class QIODevice;
 class TDBActBaseOption;
 class TDBActBaseOptions;
+class TDBAccount;
+class TDBCashAccount;
+class TDBCashAccounts;
 class TDCAccount;
 class TPensionAccount;
 namespace script {
@@ -37,6 +40,16 @@ void ForgetAccount(const TPensionAccount& aAccount);
 // The parts a defined-contribution account owns: its Roth part, the
 // managers, the increase settings and the scheduled changes of both.
 void ForgetDCAccountParts(const TDCAccount& aAccount);
+// A cash-balance account, or every account a list owns and the list
+// itself, before they are freed: the handles to the parts they own go
+// stale with them.
+void ForgetCashAccount(const TDBCashAccount& aAct);
+void ForgetCashAccounts(const TDBCashAccounts& aList);
+// GetCashActs of a defined-benefit account: adds its active cash-balance
+// accounts to aList, a list the script made, which holds them without
+// owning them (they stay the account's). A list an account owns is
+// refused.
+void CollectCashActs(const TDBAccount& aAct, TDBCashAccounts& aList);
 // What an account builds from its plan (a defined-benefit account's
 // options), before the account builds it afresh.
 void ForgetParts(const TPensionAccount& aAccount);
