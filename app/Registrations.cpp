@@ -27,6 +27,7 @@
 #include "database/modules/RetireTaxTablesDM.h"
 #include "engine/EngineRegistration.h"
 #include "engine/accounts/ActAccumulators.h"
+#include "federal/TSPLifecycleFunds.h"
 #include "federal/assetalloc/SetupAssetAlloc.h"
 #include "federal/ui/SetupAssetAllocForm.h"
 #include "gap/ui/SetupPensionSeriesColors.h"
@@ -130,6 +131,8 @@ void RegisterModules(TDBAccess& aClientDatabase)
     // books computed in code ("Dates", "YearsDescrip", "ERContribDescrip");
     // the page of the qualified plan types the agent hides.
     RegisterPlanFundTypes();
+    // The TSP accounts and fund holdings read the lifecycle funds.
+    InstallTSPLifeCycleFunds();
     RegisterRetirePersonKind();
     RegisterLanguagesCustomBooks();
     RegisterERContribBook();

@@ -263,3 +263,6 @@ public:
 void CreateTSPLifeCycleFunds(TBaseTSPLifeCycleFunds& aFunds);
 // The program's list, built on first use and freed when the program ends.
 const TBaseTSPLifeCycleFunds& TSPLifeCycleFunds();
+// Makes the program's list the lifecycle funds the plans' TSP accounts read
+// (SetTSPLifeCycleFunds); called at start-up.
+void InstallTSPLifeCycleFunds();
