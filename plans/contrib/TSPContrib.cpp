@@ -1,6 +1,7 @@
 #include "plans/contrib/TSPContrib.h"
 
 #include "core/NumberRoutines.h"
+#include "engine/accounts/RetireFundTypes.h"
 
 #include <algorithm>
 
@@ -56,4 +57,30 @@ QString TSPContribText(int aMethod, double aPercent, Currency aDollar)
 Currency TSPContribValue(TRetireActDepMethod aMethod, double aPercent, Currency aDollar)
 {
     return aMethod == radmPercentOfPay ? Currency(aPercent) : aDollar;
+}
+
+bool TSPCatchupApplies(int aYear, int aBirthYear)
+{
+    return aYear - aBirthYear >= 50;
+}
+
+bool TSPHigherCatchupApplies(int aYear, int aBirthYear)
+{
+    const int age = aYear - aBirthYear;
+    return age >= 60 && age <= 63;
+}
+
+void UpdateTSPLimitsForYear(TAnnualContribInfo& aLimits, int aYear, int aBirthYear, int aRMDYear, double aCOLA,
+                            bool aResetYTDContrib)
+{
+    aLimits.UpdateLimitsForYear(aYear, aBirthYear, aResetYTDContrib, TSPCatchupApplies(aYear, aBirthYear),
+                                TSPHigherCatchupApplies(aYear, aBirthYear), aYear >= aRMDYear, aCOLA);
+}
+
+TTSPContribSplit CapTSPContribs(TAnnualContribInfo& aLimits, Currency aPreTax, Currency aRoth)
+{
+    const Currency sum = aPreTax + aRoth;
+    if (sum <= Currency())
+        return {aPreTax, aRoth};
+    return SplitTSPContribs(aPreTax, aRoth, aLimits.GetEEActualContrib(sum, Currency()));
 }

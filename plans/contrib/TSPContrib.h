@@ -47,3 +47,18 @@ QString TSPContribText(int aMethod, double aPercent, Currency aDollar);
 // The contribution as a number: the percent (5 % gives 5.0000) for a percent
 // of pay, else the dollar amount.
 Currency TSPContribValue(TRetireActDepMethod aMethod, double aPercent, Currency aDollar);
+
+class TAnnualContribInfo;
+
+// The catch-up applies from the year the employee turns 50; the higher
+// catch-up in the years the employee turns 60 through 63.
+bool TSPCatchupApplies(int aYear, int aBirthYear);
+bool TSPHigherCatchupApplies(int aYear, int aBirthYear);
+// A TSP account's limits for aYear: the catch-ups by the employee's age in
+// that year, the required-distribution flag from aRMDYear on.
+void UpdateTSPLimitsForYear(TAnnualContribInfo& aLimits, int aYear, int aBirthYear, int aRMDYear, double aCOLA,
+                            bool aResetYTDContrib);
+// One paycheck's desired pre-tax and Roth amounts held together to what the
+// pre-tax account's limits still allow this year; what is allowed counts as
+// contributed.
+TTSPContribSplit CapTSPContribs(TAnnualContribInfo& aLimits, Currency aPreTax, Currency aRoth);

@@ -1,6 +1,9 @@
 // The TSP paycheck arithmetic and the fund holdings that need no lifecycle
 // fund.
 #include "plans/contrib/TSPContrib.h"
+
+#include "engine/accounts/RetireFundTypes.h"
+#include "plans/FundTypes.h"
 #include "plans/contrib/TSPFunds.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +166,57 @@ TEST(TSPActFundContribs, RowsAnswerByValueType)
     EXPECT_EQ(row->GetValueByType(ttdvtCurrBalance), Currency(9000));
     EXPECT_EQ(row->GetValueByType(ttdvtRetireBalance), Currency(80000));
     EXPECT_EQ(row->GetValueByType(static_cast<TTSPDataValueType>(7)), Currency());
+}
+
+}   // namespace
+
+namespace {
+
+TEST(TSPContribLimits, CatchupsFollowTheAgeInTheYear)
+{
+    const TBaseRetireFundTypeClass tsp = TTSPFundLimits::ClassRef();
+    const Currency base = tsp->AnnualEEContribLimit();
+    const Currency catchup = tsp->AnnualEECatchup();
+    const Currency higher = tsp->AnnualEEHigherCatchup();
+    ASSERT_GT(higher, catchup);
+
+    struct TCase
+    {
+        int BirthYear;
+        Currency Limit;
+    };
+    // clang-format off
+    const TCase cases[] = {
+        {1977, base},              // turns 49
+        {1976, base + catchup},    // turns 50
+        {1966, base + higher},     // turns 60
+        {1963, base + higher},     // turns 63
+        {1962, base + catchup},    // turns 64
+    };
+    // clang-format on
+    for (const TCase& c : cases)
+    {
+        TAnnualContribInfo limits;
+        limits.SetFundClass(tsp);
+        UpdateTSPLimitsForYear(limits, 2026, c.BirthYear, 2100, 0, true);
+        EXPECT_EQ(limits.EEAnnualLimit(), c.Limit) << "born " << c.BirthYear;
+    }
+}
+
+TEST(TSPContribLimits, CombinedCapSharesWhatIsLeftOfTheYear)
+{
+    TAnnualContribInfo limits;
+    limits.SetFundClass(TTSPFundLimits::ClassRef());
+    UpdateTSPLimitsForYear(limits, 2026, 1980, 2100, 0, true);
+    limits.SetYTDValues(limits.EEAnnualLimit() - Currency(500), Currency());
+
+    const TTSPContribSplit split = CapTSPContribs(limits, Currency(600), Currency(400));
+    EXPECT_EQ(split.PreTax, Currency(300));
+    EXPECT_EQ(split.Roth, Currency(200));
+    EXPECT_EQ(limits.RemainingEEContrib(), Currency());
+    // Nothing left: both are cut to nothing.
+    const TTSPContribSplit none = CapTSPContribs(limits, Currency(600), Currency(400));
+    EXPECT_EQ(none.PreTax + none.Roth, Currency());
 }
 
 }   // namespace
