@@ -30,6 +30,41 @@ public:
     TTSPMixedAllocs Mixed{nullptr};
 };
 
+// An account as the contribution breakdown reads it.
+class TContribSource : public ITSPContribSource
+{
+public:
+    Currency TSPBalance() const override { return Balance; }
+    const TGFCSIFunds& TSPFunds() const override { return Funds; }
+    const TTSPMixedAllocs& TSPMixedAllocs() const override { return Mixed; }
+    bool TSPChanged() const override { return Changed; }
+    void TSPCalculate() override
+    {
+        ++Calculations;
+        Changed = false;
+        InitEE = CalculatedEE;
+    }
+    int TSPPayPerYear() const override { return 26; }
+    TTSPActTaxType TSPTaxType() const override { return tspattRoth; }
+    Currency TSPInitEEContrib() const override { return InitEE; }
+    Currency TSPInitERContrib() const override { return InitER; }
+    Currency TSPFundEEContrib(TGFCSIFundType aFundType) const override { return aFundType == tspC ? FundEE : 0; }
+    Currency TSPFundERContrib(TGFCSIFundType aFundType) const override { return aFundType == tspC ? FundER : 0; }
+    Currency TSPRetireBalance() const override { return RetireBalance; }
+
+    Currency Balance;
+    TGFCSIFunds Funds;
+    TTSPMixedAllocs Mixed{nullptr};
+    bool Changed = false;
+    int Calculations = 0;
+    Currency CalculatedEE;
+    Currency InitEE;
+    Currency InitER;
+    Currency FundEE;
+    Currency FundER;
+    Currency RetireBalance;
+};
+
 class TSPFundHoldings : public ::testing::Test
 {
 protected:
@@ -139,6 +174,66 @@ TEST_F(TSPFundHoldings, MixedAllocsFindCopyAndReportChanges)
     EXPECT_EQ(changes, 3);
     allocs.Clear();
     EXPECT_EQ(changes, 3);   // clearing an empty list is no change
+}
+
+TEST_F(TSPFundHoldings, BreakdownOfAnUntouchedAccountHasNoRow)
+{
+    TContribSource act;
+    TTSPActFundContribs rows;
+    TTSPContribAlloc(act).GetContribInfo(TSPLifeCycleFunds().ByID(2050), rows);
+    TTSPContribAlloc(act).GetContribInfo(TSPLifeCycleFunds().ByID(2), rows);
+    EXPECT_EQ(rows.Count(), 0);
+}
+
+TEST_F(TSPFundHoldings, BreakdownOfALifecycleFundCalculatesAChangedAccountFirst)
+{
+    TContribSource act;
+    act.Changed = true;
+    act.CalculatedEE = Currency(150);
+    act.InitER = Currency(75);
+    act.Balance = Currency(20000);
+    act.RetireBalance = Currency(300000);
+    TTSPActFundContribs rows;
+    TTSPContribAlloc(act).GetContribInfo(TSPLifeCycleFunds().ByID(2050), rows);
+    EXPECT_EQ(act.Calculations, 1);
+    ASSERT_EQ(rows.Count(), 1);
+    const TTSPActFundContrib& row = *rows[0];
+    EXPECT_EQ(row.ActType(), tatLifeCycleFund);
+    EXPECT_EQ(row.Name(), QStringLiteral("L 2050"));
+    EXPECT_EQ(row.TaxType(), tspattRoth);
+    EXPECT_EQ(row.EEPayContrib(), Currency(150));
+    EXPECT_EQ(row.EEYearContrib(), Currency(3900));
+    EXPECT_EQ(row.ERYearContrib(), Currency(1950));
+    EXPECT_EQ(row.CurrentBalance(), Currency(20000));
+    EXPECT_EQ(row.RetireBalance(), Currency(300000));
+}
+
+TEST_F(TSPFundHoldings, BreakdownOfTheMixGivesFundAndHoldingRows)
+{
+    TContribSource act;
+    act.FundEE = Currency(40.25);
+    act.FundER = Currency(10);
+    act.Funds.Add(tspC, 100, Currency());   // contributions only
+    act.Funds.Add(tspG, 0, Currency());     // nothing at all: no row
+    act.Funds.Add(tspF, 0, Currency(500));  // balance only
+    act.Mixed.Add(TSPLifeCycleFunds().ByID(2040), Currency(700), Currency(30));
+
+    TTSPActFundContribs custom;
+    TTSPContribAlloc(act).GetContribInfo(TSPLifeCycleFunds().ByID(1), custom);
+    ASSERT_EQ(custom.Count(), 2);
+    EXPECT_EQ(custom[0]->Name(), QStringLiteral("C"));
+    EXPECT_EQ(custom[0]->EEYearContrib(), Currency(1046.5));
+    EXPECT_EQ(custom[0]->ERPayContrib(), Currency(10));
+    EXPECT_EQ(custom[1]->Name(), QStringLiteral("F"));
+    EXPECT_EQ(custom[1]->CurrentBalance(), Currency(500));
+
+    TTSPActFundContribs mixed;
+    TTSPContribAlloc(act).GetContribInfo(TSPLifeCycleFunds().ByID(2), mixed);
+    ASSERT_EQ(mixed.Count(), 3);
+    EXPECT_EQ(mixed[2]->Name(), QStringLiteral("L 2040"));
+    EXPECT_EQ(mixed[2]->EEPayContrib(), Currency(30));   // the entered amount before a projection
+    EXPECT_EQ(mixed[2]->EEYearContrib(), Currency(780));
+    EXPECT_EQ(mixed[2]->CurrentBalance(), Currency(700));
 }
 
 }   // namespace

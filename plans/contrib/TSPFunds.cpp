@@ -402,3 +402,49 @@ TTSPActFundContrib* TTSPActFundContribs::Add(int aLifeCycleID, TTSPActTaxType aT
     Add(row);
     return row;
 }
+
+// ----------------------------------------------------- TTSPContribAlloc
+
+void TTSPContribAlloc::GetContribInfo(const TBaseTSPLifeCycleFund* aFund, TTSPActFundContribs& aContribs) const
+{
+    if (!aFund)
+        return;
+    if (FTSPAct.TSPChanged())
+        FTSPAct.TSPCalculate();
+    const int n = FTSPAct.TSPPayPerYear();
+    const TTSPActTaxType taxType = FTSPAct.TSPTaxType();
+    const ITSPLifeCycleFunds& funds = TSPLifeCycleFundsIntf();
+    if (funds.IsCustom(*aFund))
+    {
+        const TGFCSIFunds& held = FTSPAct.TSPFunds();
+        for (int i = 0; i < held.Count(); ++i)
+        {
+            const TGFCSIFund& fund = *held[i];
+            const Currency ee = FTSPAct.TSPFundEEContrib(fund.FundType());
+            const Currency er = FTSPAct.TSPFundERContrib(fund.FundType());
+            if (fund.Balance() > Currency() || fund.RetireBalance() > Currency() || ee > Currency() ||
+                er > Currency())
+                aContribs.Add(fund.FundType(), taxType, ee, ee * n, er, er * n, fund.Balance(),
+                              fund.RetireBalance());
+        }
+        if (!funds.IsMixed(*aFund))
+            return;
+        const TTSPMixedAllocs& mixed = FTSPAct.TSPMixedAllocs();
+        for (int i = 0; i < mixed.Count(); ++i)
+        {
+            const TTSPMixedAlloc& alloc = *mixed[i];
+            const int id = alloc.Fund() ? funds.ID(*alloc.Fund()) : 0;
+            const Currency ee = alloc.InitEEContrib();
+            const Currency er = alloc.InitERContrib();
+            aContribs.Add(id, taxType, ee, ee * n, er, er * n, alloc.Balance(), alloc.RetireBalance());
+        }
+        return;
+    }
+    const Currency ee = FTSPAct.TSPInitEEContrib();
+    const Currency er = FTSPAct.TSPInitERContrib();
+    const Currency balance = FTSPAct.TSPBalance();
+    const Currency retire = FTSPAct.TSPRetireBalance();
+    if (ee <= Currency() && er <= Currency() && balance <= Currency() && retire <= Currency())
+        return;
+    aContribs.Add(funds.ID(*aFund), taxType, ee, ee * n, er, er * n, balance, retire);
+}

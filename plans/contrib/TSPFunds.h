@@ -324,3 +324,38 @@ public:
                             Currency aEEYearContrib, Currency aERPayContrib, Currency aERYearContrib,
                             Currency aCurrBalance, Currency aRetireBalance);
 };
+
+// What the contribution breakdown reads of a TSP account.
+class ITSPContribSource : public ITSPFundHoldings
+{
+public:
+    // The account's settings changed since it was last calculated.
+    virtual bool TSPChanged() const = 0;
+    virtual void TSPCalculate() = 0;
+    virtual int TSPPayPerYear() const = 0;
+    virtual TTSPActTaxType TSPTaxType() const = 0;
+    // The first paycheck's employee and employer amounts of the projection.
+    virtual Currency TSPInitEEContrib() const = 0;
+    virtual Currency TSPInitERContrib() const = 0;
+    // The per-paycheck amounts that land in one individual fund of the
+    // custom mix.
+    virtual Currency TSPFundEEContrib(TGFCSIFundType aFundType) const = 0;
+    virtual Currency TSPFundERContrib(TGFCSIFundType aFundType) const = 0;
+    virtual Currency TSPRetireBalance() const = 0;
+};
+
+// The per-fund rows of an account's contributions and balances.
+class TTSPContribAlloc
+{
+public:
+    explicit TTSPContribAlloc(ITSPContribSource& aTSPAct) : FTSPAct(aTSPAct) {}
+
+    // Calculates a changed account first. The custom mix gives a row for
+    // each held fund with a balance, a retirement balance or contributions,
+    // the mix of L funds also a row for each holding; a single lifecycle
+    // fund one row, unless the account has no money and no contributions.
+    void GetContribInfo(const TBaseTSPLifeCycleFund* aFund, TTSPActFundContribs& aContribs) const;
+
+private:
+    ITSPContribSource& FTSPAct;
+};
