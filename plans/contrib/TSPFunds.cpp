@@ -258,12 +258,12 @@ bool TTSPMixedAllocs::HasExpiredFunds() const
 void TTSPMixedAllocs::Assign(const TTSPMixedAllocs& aAllocs)
 {
     FAllocation = aAllocs.FAllocation;
-    TObjectList<TTSPMixedAlloc>::Clear();
+    Clear();
     for (int i = 0; i < aAllocs.Count(); ++i)
     {
         auto* alloc = new TTSPMixedAlloc(FActMgr, nullptr, Currency(), Currency());
         alloc->Assign(*aAllocs[i]);
-        TObjectList<TTSPMixedAlloc>::Add(alloc);
+        Add(alloc);
     }
 }
 

@@ -189,6 +189,7 @@ public:
     Currency TotalBalance() const;
     Currency TotalContrib() const;
     bool HasExpiredFunds() const;
+    // A copy of each holding in place of this list's, reported as changes.
     void Assign(const TTSPMixedAllocs& aAllocs);
 
     double Allocation() const { return FAllocation; }
