@@ -167,7 +167,7 @@ void TatRetirePersonLibrary::Init()
         u"GetRaiseDescrip"_s,
         [](std::int64_t aMethod, double aPercent, double aStartDate, bool aHadRaiseThisYear) {
             // An ordinal the raise methods do not list describes a raise
-            // every year, as the description does for any other method.
+            // every year, as the raise description does for any other method.
             const TPreRetireRaiseMethod method = aMethod >= prrmEveryYear && aMethod <= prrmWaitUntilDate
                                                      ? static_cast<TPreRetireRaiseMethod>(aMethod)
                                                      : prrmEveryYear;
