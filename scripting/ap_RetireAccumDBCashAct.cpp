@@ -24,11 +24,18 @@ using script::Value;
 
 namespace accum_db_cash_binding {
 
-void ForgetContribParts(const TDBCashActContrib& aContrib)
+// The settings rebuild their tier lists: the handles scripts hold to the
+// old tiers go stale first.
+void ForgetTiers(const TDBCashActContrib& aContrib)
 {
     retire_base_binding::ForgetItems(aContrib.Tiers());
-    script::ScriptObjects::Unregister(&aContrib.Tiers());
     retire_base_binding::ForgetItems(aContrib.YOSIncomeTiers());
+}
+
+void ForgetContribParts(const TDBCashActContrib& aContrib)
+{
+    ForgetTiers(aContrib);
+    script::ScriptObjects::Unregister(&aContrib.Tiers());
     script::ScriptObjects::Unregister(&aContrib.YOSIncomeTiers());
     script::ScriptObjects::Unregister(&aContrib.TierConfig());
 }
@@ -117,8 +124,7 @@ void DefineContribs(script::TatScripter& aScripter)
         contrib, u"Assign"_s,
         [](C* aSelf, C* aItem) {
             const C& item = Required(aItem, u"aItem"_s);
-            retire_base_binding::ForgetItems(aSelf->Tiers());
-            retire_base_binding::ForgetItems(aSelf->YOSIncomeTiers());
+            accum_db_cash_binding::ForgetTiers(*aSelf);
             aSelf->Assign(item);
         },
         u"aItem: TDBCashActContrib"_s);
@@ -133,8 +139,7 @@ void DefineContribs(script::TatScripter& aScripter)
         ee, u"AssignPlanContrib"_s,
         [](E* aSelf, TEEContrib* aContrib) {
             const TEEContrib& contrib = Required(aContrib, u"aContrib"_s);
-            retire_base_binding::ForgetItems(aSelf->Tiers());
-            retire_base_binding::ForgetItems(aSelf->YOSIncomeTiers());
+            accum_db_cash_binding::ForgetTiers(*aSelf);
             aSelf->AssignPlanContrib(contrib);
         },
         u"aContrib: TEEContrib"_s);
@@ -146,8 +151,7 @@ void DefineContribs(script::TatScripter& aScripter)
         er, u"Assign"_s,
         [](R* aSelf, C* aItem) {
             const C& item = Required(aItem, u"aItem"_s);
-            retire_base_binding::ForgetItems(aSelf->Tiers());
-            retire_base_binding::ForgetItems(aSelf->YOSIncomeTiers());
+            accum_db_cash_binding::ForgetTiers(*aSelf);
             aSelf->Assign(item);
         },
         u"aItem: TDBCashActContrib"_s);
