@@ -27,6 +27,7 @@
 #include "database/modules/RetireTaxTablesDM.h"
 #include "engine/EngineRegistration.h"
 #include "engine/accounts/ActAccumulators.h"
+#include "federal/FederalAccount.h"
 #include "federal/TSPLifecycleFunds.h"
 #include "federal/assetalloc/SetupAssetAlloc.h"
 #include "federal/ui/SetupAssetAllocForm.h"
@@ -134,6 +135,8 @@ void RegisterModules(TDBAccess& aClientDatabase)
     // The TSP accounts and fund holdings read the lifecycle funds.
     InstallTSPLifeCycleFunds();
     RegisterRetirePersonKind();
+    // Persons choosing plan 439, 440 or 441 get the federal annuity account.
+    InstallFederalAccounts();
     RegisterLanguagesCustomBooks();
     RegisterERContribBook();
     RegisterSetupQualifiedPlans();

@@ -55,12 +55,18 @@ TPensionPlanType TRetirePerson::PlanTypeForID(int aPlanID)
 
 namespace {
 
+TFederalPensionAccountFactory GFederalPensionAccountFactory = nullptr;
+
 // The person's own account for a plan type; null for other types.
-std::unique_ptr<TPensionAccount> NewPensionAccount(TRetirePerson* aPerson, TPensionPlanType aPlanType)
+std::unique_ptr<TPensionAccount> NewPensionAccount(TRetirePerson* aPerson, int aPlanID, TPensionPlanType aPlanType)
 {
     switch (aPlanType)
     {
-    case pptDB: return std::make_unique<TDBAccount>(aPerson->ActMgr(), aPerson);
+    case pptDB:
+        if (GFederalPensionAccountFactory && IsFederalPensionPlanID(aPlanID))
+            if (std::unique_ptr<TPensionAccount> federal = GFederalPensionAccountFactory(aPerson))
+                return federal;
+        return std::make_unique<TDBAccount>(aPerson->ActMgr(), aPerson);
     case pptDC: return std::make_unique<TDCAccount>(aPerson->ActMgr(), aPerson);
     default: return nullptr;
     }
@@ -77,7 +83,7 @@ std::unique_ptr<TPensionAccount> TRetirePerson::CreatePensionAccount(int aPlanID
         if (supplied)
             return std::unique_ptr<TPensionAccount>(supplied);
     }
-    return NewPensionAccount(this, aPlanType);
+    return NewPensionAccount(this, aPlanID, aPlanType);
 }
 
 void TRetirePerson::SetPlanID(int aValue)
@@ -99,7 +105,7 @@ void TRetirePerson::SetPlanID(int aValue)
     {
         // The owner was asked just now: it is not asked again. A plan that
         // fails to load leaves the person without an account.
-        std::unique_ptr<TPensionAccount> account = NewPensionAccount(this, FPensionActType);
+        std::unique_ptr<TPensionAccount> account = NewPensionAccount(this, FPlanID, FPensionActType);
         if (account)
             account->SetPlan(LookUpPlan(FPlanID));
         FPension = std::move(account);
@@ -380,6 +386,21 @@ double TRetirePerson::AgeAtQualifingYOS(double aYOS, double aMaxAge, bool aQuali
     if (at >= EmploymentNoEndDate)
         return aMaxAge;
     return std::min(aMaxAge, Years360Between(at, DOB()));
+}
+
+void SetFederalPensionAccountFactory(TFederalPensionAccountFactory aFactory)
+{
+    GFederalPensionAccountFactory = aFactory;
+}
+
+TFederalPensionAccountFactory FederalPensionAccountFactory()
+{
+    return GFederalPensionAccountFactory;
+}
+
+bool IsFederalPensionPlanID(int aPlanID)
+{
+    return aPlanID == 439 || aPlanID == 440 || aPlanID == 441;
 }
 
 QString GetRaiseDescrip(TPreRetireRaiseMethod aMethod, double aPercent, TDateTime aStartDate, bool aHadRaiseThisYear)

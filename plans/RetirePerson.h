@@ -172,6 +172,16 @@ private:
     std::function<void(TRetirePerson*)> FOnPrepareScripts;
 };
 
+// The federal plans (CSRS 439, FERS 440, CSRS Offset 441) get the federal
+// annuity account, which lives in a higher layer: that layer installs its
+// factory here at start-up. Without one a federal plan gets a plain
+// defined-benefit account.
+using TFederalPensionAccountFactory = std::unique_ptr<TPensionAccount> (*)(TRetirePerson* aPerson);
+void SetFederalPensionAccountFactory(TFederalPensionAccountFactory aFactory);
+TFederalPensionAccountFactory FederalPensionAccountFactory();
+// 439, 440 or 441.
+bool IsFederalPensionPlanID(int aPlanID);
+
 // The raise description of scripts and reports: "3%, every other year
 // skipping this year's raise", "2.5% per year, but not before 1/1/2030",
 // "No raises until retirement." for no raise.

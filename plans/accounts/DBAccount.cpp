@@ -72,6 +72,12 @@ TDBAccount::TDBAccount(TRetireActMgr* aActMgr, TRetirePersonBase* aPerson) : TPe
 
 TDBAccount::~TDBAccount() = default;
 
+void TDBAccount::ReplaceEarlyRetire(std::unique_ptr<TDBEarlyRetire> aValue)
+{
+    if (aValue)
+        FEarlyRetire = std::move(aValue);
+}
+
 TDBCashAccount* TDBAccount::CreateCashAccount()
 {
     auto* act = new TDBCashAccount(ActMgr(), Person(), 0, rpmAsNeeded, sdsmAtRetirement, 0);

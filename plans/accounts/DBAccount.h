@@ -357,6 +357,17 @@ protected:
     // method.
     double SurvivorAge(TDateTime aDate, TDateTime aDOB) const;
 
+    // For derived accounts whose own rules decide these values: stored as
+    // given, without the rounding, customisation flag or script-only check
+    // of the public setters.
+    void StoreCreditingValue(double aValue) { FCreditingValue = aValue; }
+    void StoreFinalYearCrediting(double aValue) { FFinalYearCrediting = aValue; }
+    void StoreLastRequestDate(TDateTime aValue) { FLastRequestDate = aValue; }
+    // The base constructor can only make this class's own evaluator (a
+    // virtual call from a constructor does not reach the derived class): a
+    // derived account installs its evaluator here once it is constructed.
+    void ReplaceEarlyRetire(std::unique_ptr<TDBEarlyRetire> aValue);
+
 private:
     bool FCalcFAS = true;
     TDBPlan* FDBPlan = nullptr;
