@@ -10,6 +10,8 @@
 #include "engine/accounts/RetirePersonBase.h"
 #include "engine/rules/EmploymentHistory.h"
 #include "federal/FEGLI.h"
+#include "federal/FedEarlyRetire.h"
+#include "federal/FedSupplemental.h"
 #include "plans/RetirePerson.h"
 #include "plans/accounts/DBActOptions.h"
 #include "plans/model/PensionPlan.h"
@@ -111,7 +113,11 @@ const TEnumNames<TFedDistStartMethod>& FedDistStartMethodNames()
 
 TFederalAccount::TFederalAccount(TRetireActMgr* aActMgr, TRetirePersonBase* aPerson) : TDBAccount(aActMgr, aPerson)
 {
+    // The base constructor could only make its own evaluator.
+    ReplaceEarlyRetire(NewEarlyRetire());
     FFEGLI = std::make_unique<TFEGLIClass>();
+    FSupplement = std::make_unique<TFedSupplemental>(
+        aPerson, this, TNotifyEvent(this, [this](void*) { Changed(); }, "TFederalAccount::SupplementChanged"));
     FCSRSOffset = std::make_unique<TCSRSOffset>(this);
     FSickLeave = std::make_unique<TFedSickLeave>(this, [this](TFedSickLeave*) {
         // The person's years of service include the sick-leave years.
@@ -132,6 +138,7 @@ TFederalAccount::~TFederalAccount()
     FRedeposit.reset();
     FDeposit.reset();
     FSickLeave.reset();
+    FSupplement.reset();
     FFEGLI.reset();
     FCSRSOffset.reset();
 }
@@ -169,6 +176,7 @@ void TFederalAccount::Assign(const TRetireAccount& aSource)
     FIncludeSickLeave = source->FIncludeSickLeave;
     FAddCreditableYOS = source->FAddCreditableYOS;
     FAllowAgesAfterRetire = source->FAllowAgesAfterRetire;
+    FSupplement->Assign(*source->FSupplement);
     FCSRSOffset->Assign(*source->FCSRSOffset);
     FSickLeave->Assign(*source->FSickLeave);
     FFEGLI->Assign(*source->FFEGLI);
@@ -657,11 +665,12 @@ double TFederalAccount::GetEarliestUnreducedAge()
         return kNever;
     const bool allow = FAllowAgesAfterRetire;
     double age;
+    age = std::min({std::max(GetAgeAtYOS(allow, 30), GetFedMRA()), std::max(GetAgeAtYOS(allow, 20), 60.0),
+                    std::max(GetAgeAtYOS(allow, 5), 62.0)});
+    // The special categories may go earlier: 25 years at any age, or 20
+    // years from 50. The general ages stay open to them as well.
     if (IsFERS() && IsSpecialCategory(FEmployeeType))
-        age = std::min(GetAgeAtYOS(allow, 25), std::max(GetAgeAtYOS(allow, 20), 50.0));
-    else
-        age = std::min({std::max(GetAgeAtYOS(allow, 30), GetFedMRA()), std::max(GetAgeAtYOS(allow, 20), 60.0),
-                        std::max(GetAgeAtYOS(allow, 5), 62.0)});
+        age = std::min({age, GetAgeAtYOS(allow, 25), std::max(GetAgeAtYOS(allow, 20), 50.0)});
     age = std::min(age, GetSpecialRetireAge(allow));
     // Retirement takes effect at a month end.
     const TDateTime date = LastDayOfMonthDate(IncDateByYears(person->DOB(), age));
@@ -701,6 +710,11 @@ QString TFederalAccount::GetRetireCOLADescrip() const
     return u"The COLA matches the Consumer Price for Workers (CPI-W) index."_s;
 }
 
+std::unique_ptr<TDBEarlyRetire> TFederalAccount::NewEarlyRetire()
+{
+    return std::make_unique<TFedEarlyRetire>(this, this);
+}
+
 // ---------------------------------------------------------- calculation
 
 void TFederalAccount::Calculate()
@@ -721,16 +735,9 @@ void TFederalAccount::Calculate()
         FAge62Year = person->BirthYear() + 62;
         FAge62Month = person->BirthMonth();
     }
-    // The annuity starts at retirement once five years qualify, unless the
-    // early-retirement evaluator decides otherwise while the account
-    // calculates.
-    if (person)
-    {
-        FAnnuityStartAge = person->RetireAgeDbl();
-        FAnnuityStartDate = person->RetireDate();
-        FAnnuityEligible = GetQualifyingYOS() >= 5 - kYearsTolerance;
-    }
+    // The evaluator sets the annuity start and eligibility on the way.
     TDBAccount::Calculate();
+    FSupplement->Calculate();
     UpdateNotations();
     FHasAge62Reduction = FIsOffsetPlan || MilitaryRecomputeApplies();
 }

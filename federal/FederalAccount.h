@@ -22,8 +22,9 @@
 // - Service as durations (TFedDurRec) is used when the plan's YOS method is
 //   pymFederal, decimal years otherwise.
 // - Eligibility ages are decimal years; 99 means never.
-// - The account owns its parts (sick leave, deposit, redeposit, CSRS
-//   offset, annual leave, FEGLI); they hold a non-owning pointer back.
+// - The account owns its parts (FERS supplement, sick leave, deposit,
+//   redeposit, CSRS offset, annual leave, FEGLI); they hold a non-owning
+//   pointer back. Its early-retirement evaluator is a TFedEarlyRetire.
 //
 // The members are defined by topic:
 // - FederalAccount.cpp: creation, Assign, setters, service in durations and
@@ -43,6 +44,7 @@
 #include <memory>
 
 class TFEGLIClass;
+class TFedSupplemental;
 class TPensionAccount;
 template <class E>
 class TEnumNames;
@@ -98,6 +100,8 @@ public:
     double QualifyingYOS() const override { return GetQualifyingYOS(); }
     double QualifyingYOSThrough(TDateTime aDate) const override { return GetQualifyingYOSThrough(aDate); }
     void CalcCrediting(int aMonthsAdj) override;
+    // A TFedEarlyRetire.
+    std::unique_ptr<TDBEarlyRetire> NewEarlyRetire() override;
     QString RetireCOLADescrip() override { return GetRetireCOLADescrip(); }
     Currency ApplyCOLA(int aYear, int aMonth, Currency aBaseValue, Currency aCurrValue, double aAge, double aPercent,
                        TDateTime aDate) override;
@@ -217,6 +221,8 @@ public:
     FedClass::TCSRSOffset& CSRSOffset() const { return *FCSRSOffset; }
     FedClass::TFedAnnualLeave& AnnualLeave() const { return *FAnnualLeave; }
     TFEGLIClass& FEGLI() const { return *FFEGLI; }
+    // The FERS supplement, an account of the projection of its own.
+    TFedSupplemental& Supplement() const { return *FSupplement; }
 
 private:
     // Service (durations) through the separation date, or through aDate
@@ -270,6 +276,7 @@ private:
     bool FAllowAgesAfterRetire = false;
 
     std::unique_ptr<TFEGLIClass> FFEGLI;
+    std::unique_ptr<TFedSupplemental> FSupplement;
     std::unique_ptr<FedClass::TCSRSOffset> FCSRSOffset;
     std::unique_ptr<FedClass::TFedSickLeave> FSickLeave;
     std::unique_ptr<FedClass::TFedDeposit> FDeposit;

@@ -5,6 +5,8 @@
 #include "federal/FederalAccount.h"
 
 #include "core/types/Fields.h"
+#include "federal/FedEarlyRetire.h"
+#include "federal/FedSupplemental.h"
 #include "federal/tests/FederalAccountFixture.h"
 #include "plans/accounts/DBActOptions.h"
 
@@ -155,6 +157,18 @@ TEST(FederalAccount, FirefighterUnreducedAtFiftyMovedToTheMonthEnd)
     // years; 30 years come only after retirement), at its month end.
     act.SetEmployeeType(fetRegular);
     EXPECT_DOUBLE_EQ(act.GetEarliestUnreducedAge(), 60.0556);
+}
+
+TEST(FederalAccount, SpecialCategoryKeepsTheGeneralAges)
+{
+    // A FERS law enforcement officer with 15 years at 62 reaches neither 20
+    // nor 25 years, but 62 with five years applies to everyone.
+    TFedHousehold home;
+    auto& act = home.Account(FED_PLAN_FERS, EncodeDate(2013, 6, 1), EncodeDate(2028, 5, 31), fetLawEnforcement);
+    EXPECT_NEAR(act.GetEarliestUnreducedAge(), 62, 1e-9);
+    act.Calculate();
+    EXPECT_NEAR(act.AnnuityStartAge(), 62, 1e-9);
+    EXPECT_EQ(act.AnnuityStartDate(), EncodeDate(2028, 5, 31));
 }
 
 TEST(FederalAccount, CSRSVeraUnderFiftyFiveHasTheEarlyOption)
@@ -426,4 +440,46 @@ TEST(FederalAccount, FieldTableNamesTheInputs)
     EXPECT_FALSE(fields.Field(u"CSRSPercent"_s).Stored());
     act.Calculate();
     EXPECT_EQ(fields.Get(act, u"AnnuityEligible"_s).ToBool(), act.AnnuityEligible());
+}
+
+TEST(FederalAccount, EvaluatorDefersTheAnnuityToTheUnreducedAge)
+{
+    // FERS, 12 years at 58 (MRA 57): the annuity waits for 62 by default,
+    // or starts at retirement with the reduction when the earliest start is
+    // chosen.
+    TFedHousehold home;
+    home.Client->SetDOB(EncodeDate(1970, 5, 31));
+    auto& act = home.Account(FED_PLAN_FERS, EncodeDate(2016, 6, 1), EncodeDate(2028, 5, 31));
+    act.Calculate();
+    EXPECT_TRUE(act.AnnuityEligible());
+    EXPECT_NEAR(act.GetAnnuityStartAge(), 62, 1e-9);
+    EXPECT_EQ(act.AnnuityStartDate(), EncodeDate(2032, 5, 31));
+    EXPECT_EQ(FedAcctNotationText(act, DB_NOTE_DEFERRED_START), u"The monthly income from FERS begins in May, 2032."_s);
+    act.SetDistStartMethod(fdsmEarliestPossible);
+    EXPECT_NEAR(act.GetAnnuityStartAge(), 58, 1e-9);
+    EXPECT_FALSE(act.HasNotation(DB_NOTE_DEFERRED_START));
+    EXPECT_GT(act.EarlyRetire().PenaltyPercent(), 0);
+}
+
+TEST(FederalAccount, SupplementJoinsTheProjection)
+{
+    // FERS, 30 years at 57: the supplement is paid until 62.
+    TFedHousehold home;
+    home.Client->SetDOB(EncodeDate(1971, 5, 31));
+    auto& act = home.Account(FED_PLAN_FERS, EncodeDate(1998, 6, 1), EncodeDate(2028, 5, 31));
+    act.Supplement().SetSSAge62Method(fssmEntered);
+    act.Supplement().SetSSAge62Value(Currency(1800));
+    act.Calculate();
+    EXPECT_TRUE(act.Supplement().Active());
+    // 30 years of the 40: three quarters of the income at 62.
+    EXPECT_EQ(act.Supplement().MonthlyValue(), Currency(1350));
+    bool listed = false;
+    for (int i = 0; i < home.Client->Accounts().Count(); ++i)
+        listed = listed || home.Client->Accounts().Items(i) == &act.Supplement();
+    EXPECT_TRUE(listed);
+    // A change of the supplement reaches the account.
+    act.Calculate();
+    ASSERT_FALSE(act.GetDirty());
+    act.Supplement().SetSSAge62Value(Currency(2000));
+    EXPECT_TRUE(act.GetDirty());
 }

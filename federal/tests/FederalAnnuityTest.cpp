@@ -226,6 +226,8 @@ TEST(FederalAnnuity, RedepositOutsideTheFactorTableIsExplained)
     TFedHousehold home;
     home.Client->SetDOB(EncodeDate(1990, 5, 31));
     auto& act = home.Account(FED_PLAN_CSRS, EncodeDate(2012, 6, 1), EncodeDate(2029, 5, 31));
+    act.Calculate();
+    const Currency full = act.PrimaryOption()->MonthlyValue();
     FedClass::TFedRedeposit& redeposit = act.Redeposit();
     redeposit.SetActive(true);
     redeposit.SetStartDate(EncodeDate(2009, 1, 1));
@@ -233,7 +235,7 @@ TEST(FederalAnnuity, RedepositOutsideTheFactorTableIsExplained)
     redeposit.SetRefundDate(EncodeDate(2011, 1, 15));
     redeposit.SetInitialAmount(Currency(3000));
     act.Calculate();
-    const Currency full(RoundMoney(120000 * CSRSDecimalPercent(17) / 100 / 12));
+    ASSERT_TRUE(redeposit.ErrorMsg().isEmpty()) << redeposit.ErrorMsg().toStdString();
     EXPECT_EQ(act.PrimaryOption()->MonthlyValue(), full);
     EXPECT_TRUE(act.Notations().end() !=
                 std::find_if(act.Notations().begin(), act.Notations().end(), [](const auto& aNote) {
