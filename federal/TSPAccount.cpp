@@ -202,8 +202,8 @@ Currency TTSPBaseAccount::DesiredContrib(Currency aPay, TDateTime aDate)
         }
     const double percentOfMax = method == radmMaximum ? PercentOfMax() : 100;
     return TCalcContributionValue::CalcElectiveContribValue(aDate, baseIncDate, ContribInfo().EEAnnualLimit(), aPay,
-                                                            Currency(), method, percent, dollar, incInfo,
-                                                            percentOfMax, *FMaxContribMgr);
+                                                            Currency(), method, percent, dollar, incInfo, percentOfMax,
+                                                            *FMaxContribMgr);
 }
 
 void TTSPBaseAccount::SetBalance(Currency aValue)

@@ -53,10 +53,7 @@ class TFields;
 
 // What the two TSP accounts share: the entered balance and holdings, the
 // contribution settings and the limits of the TSP.
-class TTSPBaseAccount : public TDBBaseCashAccount,
-                        public ITSPAccount,
-                        public ITSPContribSource,
-                        public ICashAccount
+class TTSPBaseAccount : public TDBBaseCashAccount, public ITSPAccount, public ITSPContribSource, public ICashAccount
 {
 public:
     explicit TTSPBaseAccount(TRetirePersonBase* aPerson);

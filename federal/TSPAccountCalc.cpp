@@ -52,8 +52,7 @@ void TTSPAccount::RebuildAccumulators()
 {
     TBaseTSPAccumulators& accums = *FAccumulators;
     accums.Clear();
-    const bool useDefaultROR =
-        ActMgr() && ActMgr()->Settings().UseDefaultAccumROR() && RORMethod() == 1;
+    const bool useDefaultROR = ActMgr() && ActMgr()->Settings().UseDefaultAccumROR() && RORMethod() == 1;
     const double defaultROR = useDefaultROR ? ActMgr()->Settings().DefaultAccumROR() : 0;
     if (RothInUse())
     {
@@ -92,6 +91,7 @@ void TTSPAccount::Calculate()
     if (roth)
     {
         roth->PreRetireValues().Clear();
+        roth->FundPreRetireValues().Clear();
         roth->SetProjectedBalance(Currency());
     }
     TRetirePersonBase* person = Person();
@@ -216,6 +216,13 @@ void TTSPAccount::Calculate()
     if (roth)
         roth->SetProjectedBalance(accums.GetBalanceByTaxType(tspattRoth));
     SetProjectedBalance(accums.GetBalanceByTaxType(tspattPreTax));
+
+    // The whole account is the custom G/F/C/S/I mix: its rows are the mix's
+    // rows, which the per-fund amounts of the breakdown share out.
+    if (IsCustom() && !IsMixed())
+        FundPreRetireValues().ItemizedValues().AddAllValues(PreRetireValues().ItemizedValues());
+    if (roth && rothInUse && roth->IsCustom() && !roth->IsMixed())
+        roth->FundPreRetireValues().ItemizedValues().AddAllValues(roth->PreRetireValues().ItemizedValues());
 
     // 10. The yearly rows, then the payout of both.
     PreRetireValues().UpdateAnnualizedList(payPerYear);

@@ -106,9 +106,9 @@ TEST_F(TSPAccountTest, ContributionTextAndValueFollowTheMethod)
         QString Text;
         Currency Value;
     };
-    for (const TCase& c : {TCase{radmPercentOfPay, u"5.25%"_s, Currency(5.25)},
-                           TCase{radmDollar, u"$1,250"_s, Currency(1250)},
-                           TCase{radmMaximum, u"Maximum"_s, Currency(1250)}, TCase{3, u"N/A"_s, Currency(1250)}})
+    for (const TCase& c :
+         {TCase{radmPercentOfPay, u"5.25%"_s, Currency(5.25)}, TCase{radmDollar, u"$1,250"_s, Currency(1250)},
+          TCase{radmMaximum, u"Maximum"_s, Currency(1250)}, TCase{3, u"N/A"_s, Currency(1250)}})
     {
         TSP->SetContribMethod(static_cast<TRetireActDepMethod>(c.Method));
         EXPECT_EQ(TSP->GetContribText(), c.Text) << c.Method;
@@ -371,6 +371,48 @@ TEST_F(TSPAccountTest, AssignCopiesThePairsSettings)
     EXPECT_EQ(roth2.Balance(), Currency(700));
     EXPECT_DOUBLE_EQ(tsp2.PercentOfMax(), 70);
     EXPECT_DOUBLE_EQ(roth2.PercentOfMax(), 30);
+}
+
+// The contribution breakdown reads the accounts through their interface: a
+// custom mix of G and C gives a row per fund with its share of the first
+// paycheck, employee and agency.
+TEST_F(TSPAccountTest, TheBreakdownOfACustomMixSharesTheFirstPaycheckByFund)
+{
+    InstallTSPLifeCycleFunds();
+    MakePair(EncodeDate(1980, 3, 31), 62, 3, Currency(2000));
+    TSP->SetFundID(1);
+    TSP->SetHasERContrib(true);
+    TSP->SetContribPercent(4);   // 80 a paycheck, the agency 90
+    TGFCSIFund* g = TSP->Funds().Add(tspG, 75, Currency(3000));
+    TGFCSIFund* c = TSP->Funds().Add(tspC, 25, Currency(1000));
+    g->SetEEFundsWeightedAlloc(0.75);
+    g->SetERFundsWeightedAlloc(0.75);
+    c->SetEEFundsWeightedAlloc(0.25);
+    c->SetERFundsWeightedAlloc(0.25);
+    ASSERT_TRUE(TSP->GetDirty());
+
+    TTSPActFundContribs rows;
+    TSP->ContribAlloc().GetContribInfo(TSP->Fund(), rows);
+    EXPECT_FALSE(TSP->GetDirty()) << "a changed account is calculated first";
+    ASSERT_EQ(rows.Count(), 2);
+    struct TCase
+    {
+        TGFCSIFundType Fund;
+        double EE;
+        double ER;
+    };
+    int i = 0;
+    for (const TCase& e : {TCase{tspG, 60, 67.5}, TCase{tspC, 20, 22.5}})
+    {
+        const TTSPActFundContrib& row = *rows[i++];
+        EXPECT_EQ(row.FundType(), e.Fund);
+        EXPECT_EQ(row.TaxType(), tspattPreTax);
+        EXPECT_EQ(row.EEPayContrib(), Currency(e.EE)) << e.Fund;
+        EXPECT_EQ(row.ERPayContrib(), Currency(e.ER)) << e.Fund;
+        EXPECT_EQ(row.EEYearContrib(), Currency(e.EE * 26)) << e.Fund;
+    }
+    EXPECT_EQ(Roth->TSPFundERContrib(tspG), Currency()) << "the agency pays into pre-tax money only";
+    SetTSPLifeCycleFunds(nullptr);
 }
 
 // Thirty years of biweekly pay of 2,000 at 5 % on an L fund, with the
