@@ -288,6 +288,55 @@ TEST_F(TSPAccountTest, NoAgencyContributionOnTheFinalStepToRetirement)
     EXPECT_EQ(TSP->PreRetireValues().ItemizedValues().Last()->ERContrib(), Currency());
 }
 
+// A 3 % raise with the first paycheck of every year: a percent of pay
+// follows the raised pay, rounded to the cent at each raise.
+TEST_F(TSPAccountTest, APercentOfPayFollowsTheYearlyRaise)
+{
+    MakePair(EncodeDate(1980, 3, 31), 49, 3, Currency(2000));   // retires March 2029
+    Client().SetRaiseMethod(prrmEveryYear);
+    Client().SetRaiseCheckNo(1);
+    Client().SetRaises(3);
+    TSP->SetContribPercent(5);
+    TSP->Calculate();
+
+    long double pay = 2000;
+    for (int year = 2026; year <= 2028; ++year)
+    {
+        if (year > 2026)
+            pay = RoundMoney(static_cast<double>(pay * 1.03L));
+        const Currency expected(RoundMoney(static_cast<double>(pay * 0.05L)));
+        const std::vector<const TPreRetireBalance*> rows = RowsOfYear(*TSP, year);
+        ASSERT_FALSE(rows.empty()) << year;
+        for (const TPreRetireBalance* row : rows)
+            EXPECT_EQ(row->EEContrib(), expected) << year;
+    }
+    EXPECT_EQ(RowsOfYear(*TSP, 2028).front()->EEContrib(), Currency(106.09)) << "5 % of 2,121.80";
+}
+
+// Scheduled changes replace the account's own contribution from their date.
+TEST_F(TSPAccountTest, AScheduledChangeTakesOverFromItsDate)
+{
+    MakePair(EncodeDate(1980, 3, 31), 49, 3, Currency(2000));
+    TSP->SetContribPercent(5);
+    TSP->ContribDepositInc().SetMethod(sadimCustomize);
+    TSP->CustomContribChanges().SetChangeEventType(ccetDate);
+    const TDateTime change = EncodeDate(2027, 7, 1);
+    TSP->CustomContribChanges().Events().AddEvent(ccetDate, radmDollar, 0, Currency(175), change);
+    TSP->Calculate();
+
+    const TPreRetireBalances& rows = TSP->PreRetireValues().ItemizedValues();
+    int before = 0;
+    int after = 0;
+    for (int i = 1; i < rows.Count(); ++i)
+    {
+        const bool changed = rows.Items(i)->Date() >= change;
+        EXPECT_EQ(rows.Items(i)->EEContrib(), changed ? Currency(175) : Currency(100)) << i;
+        (changed ? after : before) += 1;
+    }
+    EXPECT_GT(before, 20);
+    EXPECT_GT(after, 20);
+}
+
 // A loan of three payments of 50, 40 % of each repaid to the Roth money.
 TEST_F(TSPAccountTest, ALoanIsRepaidWithTheFirstPaychecksAndSharedByTaxType)
 {
