@@ -12,6 +12,8 @@
 #include "federal/FEGLI.h"
 #include "federal/FedEarlyRetire.h"
 #include "federal/FedSupplemental.h"
+#include "federal/TSPAccount.h"
+#include "engine/rules/RetireCalcSettings.h"
 #include "plans/RetirePerson.h"
 #include "plans/accounts/DBActOptions.h"
 #include "plans/model/PensionPlan.h"
@@ -115,6 +117,11 @@ TFederalAccount::TFederalAccount(TRetireActMgr* aActMgr, TRetirePersonBase* aPer
 {
     // The base constructor could only make its own evaluator.
     ReplaceEarlyRetire(NewEarlyRetire());
+    // The TSP pair: the Roth account first, the pre-tax account with it as
+    // its companion, and the link back.
+    FTSPRothAct = std::make_unique<TTSPRothAccount>(aPerson);
+    FTSPAct = std::make_unique<TTSPAccount>(aPerson, FTSPRothAct.get());
+    FTSPRothAct->SetTSPAct(FTSPAct.get());
     FFEGLI = std::make_unique<TFEGLIClass>();
     FSupplement = std::make_unique<TFedSupplemental>(
         aPerson, this, TNotifyEvent(this, [this](void*) { Changed(); }, "TFederalAccount::SupplementChanged"));
@@ -141,6 +148,9 @@ TFederalAccount::~TFederalAccount()
     FSupplement.reset();
     FFEGLI.reset();
     FCSRSOffset.reset();
+    // The pre-tax account points at its Roth companion: it goes first.
+    FTSPAct.reset();
+    FTSPRothAct.reset();
 }
 
 void TFederalAccount::Assign(const TRetireAccount& aSource)
@@ -177,6 +187,7 @@ void TFederalAccount::Assign(const TRetireAccount& aSource)
     FAddCreditableYOS = source->FAddCreditableYOS;
     FAllowAgesAfterRetire = source->FAllowAgesAfterRetire;
     FSupplement->Assign(*source->FSupplement);
+    FTSPAct->Assign(*source->FTSPAct);
     FCSRSOffset->Assign(*source->FCSRSOffset);
     FSickLeave->Assign(*source->FSickLeave);
     FFEGLI->Assign(*source->FFEGLI);
@@ -198,6 +209,16 @@ void TFederalAccount::Changed()
 void TFederalAccount::SetPlan(std::unique_ptr<TPensionPlan> aPlan)
 {
     TDBAccount::SetPlan(std::move(aPlan));
+    // Agency contributions are a FERS benefit.
+    FTSPAct->SetHasERContrib(PlanID() == FED_PLAN_FERS);
+    if (ActMgr())
+        FTSPAct->SetName(TRetireCalcSettings::TSPActName());
+}
+
+void TFederalAccount::CalcDependentAccounts()
+{
+    TDBAccount::CalcDependentAccounts();
+    FTSPAct->Calculate();
 }
 
 bool TFederalAccount::IsFERS() const

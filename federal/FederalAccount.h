@@ -22,9 +22,10 @@
 // - Service as durations (TFedDurRec) is used when the plan's YOS method is
 //   pymFederal, decimal years otherwise.
 // - Eligibility ages are decimal years; 99 means never.
-// - The account owns its parts (FERS supplement, sick leave, deposit,
-//   redeposit, CSRS offset, annual leave, FEGLI); they hold a non-owning
-//   pointer back. Its early-retirement evaluator is a TFedEarlyRetire.
+// - The account owns its parts (FERS supplement, TSP accounts, sick leave,
+//   deposit, redeposit, CSRS offset, annual leave, FEGLI); they hold a
+//   non-owning pointer back. Its early-retirement evaluator is a
+//   TFedEarlyRetire.
 //
 // The members are defined by topic:
 // - FederalAccount.cpp: creation, Assign, setters, service in durations and
@@ -46,6 +47,8 @@
 class TFEGLIClass;
 class TFedSupplemental;
 class TPensionAccount;
+class TTSPAccount;
+class TTSPRothAccount;
 template <class E>
 class TEnumNames;
 
@@ -102,6 +105,8 @@ public:
     void CalcCrediting(int aMonthsAdj) override;
     // A TFedEarlyRetire.
     std::unique_ptr<TDBEarlyRetire> NewEarlyRetire() override;
+    // The DB account's step, then the TSP accounts.
+    void CalcDependentAccounts() override;
     QString RetireCOLADescrip() override { return GetRetireCOLADescrip(); }
     Currency ApplyCOLA(int aYear, int aMonth, Currency aBaseValue, Currency aCurrValue, double aAge, double aPercent,
                        TDateTime aDate) override;
@@ -223,6 +228,12 @@ public:
     TFEGLIClass& FEGLI() const { return *FFEGLI; }
     // The FERS supplement, an account of the projection of its own.
     TFedSupplemental& Supplement() const { return *FSupplement; }
+    // The employee's Thrift Savings Plan: the pre-tax account and its Roth
+    // companion, accounts of the projection of their own. (The DB account's
+    // own cash-balance account, CashAct, stays and is not used by the
+    // federal plans.)
+    TTSPAccount& TSPAct() const { return *FTSPAct; }
+    TTSPRothAccount& TSPRothAct() const { return *FTSPRothAct; }
 
 private:
     // Service (durations) through the separation date, or through aDate
@@ -277,6 +288,8 @@ private:
 
     std::unique_ptr<TFEGLIClass> FFEGLI;
     std::unique_ptr<TFedSupplemental> FSupplement;
+    std::unique_ptr<TTSPRothAccount> FTSPRothAct;
+    std::unique_ptr<TTSPAccount> FTSPAct;
     std::unique_ptr<FedClass::TCSRSOffset> FCSRSOffset;
     std::unique_ptr<FedClass::TFedSickLeave> FSickLeave;
     std::unique_ptr<FedClass::TFedDeposit> FDeposit;

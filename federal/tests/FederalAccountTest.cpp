@@ -7,6 +7,7 @@
 #include "core/types/Fields.h"
 #include "federal/FedEarlyRetire.h"
 #include "federal/FedSupplemental.h"
+#include "federal/TSPAccount.h"
 #include "federal/tests/FederalAccountFixture.h"
 #include "plans/accounts/DBActOptions.h"
 
@@ -482,4 +483,23 @@ TEST(FederalAccount, SupplementJoinsTheProjection)
     ASSERT_FALSE(act.GetDirty());
     act.Supplement().SetSSAge62Value(Currency(2000));
     EXPECT_TRUE(act.GetDirty());
+}
+
+TEST(FederalAccount, OwnsTheTSPPairWithAgencyContributionsUnderFERS)
+{
+    for (int planID : {FED_PLAN_CSRS, FED_PLAN_FERS, FED_PLAN_CSRS_OFFSET})
+    {
+        TFedHousehold home;
+        auto& act = home.Account(planID, EncodeDate(1998, 6, 1), EncodeDate(2028, 5, 31));
+        EXPECT_EQ(act.TSPAct().HasERContrib(), planID == FED_PLAN_FERS) << planID;
+        EXPECT_EQ(act.TSPAct().RothAct(), &act.TSPRothAct());
+        EXPECT_EQ(act.TSPRothAct().TSPAct(), &act.TSPAct());
+        // Both are accounts of the person's projection.
+        EXPECT_GE(home.Client->Accounts().IndexOf(&act.TSPAct()), 0);
+        EXPECT_GE(home.Client->Accounts().IndexOf(&act.TSPRothAct()), 0);
+        // The account's calculation brings the TSP up to date.
+        act.TSPAct().SetBalance(Currency(50000));
+        act.Calculate();
+        EXPECT_FALSE(act.TSPAct().GetDirty()) << planID;
+    }
 }
