@@ -172,8 +172,12 @@ double TFederalAccount::FERSPercentOf(const TFedDurRec& aService, double aYears,
         }
         else
         {
+            // The split is taken over the whole creditable service, also
+            // for a transferee.
             finalRate = 1.7;
-            result = durations ? CBPSplitPercent(aService) : CBPSplitPercent();
+            TFedDurRec whole;
+            GetCreditableYOSAtRetire(whole);
+            result = durations ? CBPSplitPercent(whole) : CBPSplitPercent();
         }
         break;
     case fetRegular:

@@ -161,6 +161,34 @@ TEST(FederalAnnuity, TransfereeSplitsTheServiceAtTheTransfer)
     }
 }
 
+TEST(FederalAnnuity, TransferredBorderOfficerShowsNoCSRSPart)
+{
+    // The CSRS part (7.5 %) stays in the percent, but shows as 0, and the
+    // FERS part is taken over the whole 30 years: the split of 10y 1m 5d
+    // before 6 July 2008 at 1 % and the rest at 1.7 %, or all 30 years at
+    // 1 % after opting out.
+    struct TCase
+    {
+        bool OptOut;
+        double FERS;
+        double Final;
+    };
+    for (const TCase& c : {TCase{false, 10 + 1 / 12.0 + 1.7 * (19 + 10 / 12.0), 1.7}, TCase{true, 30, 1.0}})
+    {
+        TFedHousehold home;
+        auto& act =
+            home.Account(FED_PLAN_FERS, EncodeDate(1998, 6, 1), EncodeDate(2028, 5, 31), fetCustomsBorderPatrol);
+        act.SetIsCSRSTransferee(1);
+        act.SetTransferDate(EncodeDate(2003, 5, 31));
+        act.SetCBPOOptOut(c.OptOut);
+        act.Calculate();
+        EXPECT_EQ(act.CSRSPercent(), 0) << c.OptOut;
+        EXPECT_NEAR(act.FERSPercent(), c.FERS, 1e-9) << c.OptOut;
+        EXPECT_NEAR(act.CreditingValue(), 7.5 + c.FERS, 1e-9) << c.OptOut;
+        EXPECT_NEAR(act.FinalYearCrediting(), c.Final, 1e-9) << c.OptOut;
+    }
+}
+
 TEST(FederalAnnuity, UnpaidDepositAndRedepositReduceTheAnnuity)
 {
     // Born 1958, hired June 1985, retiring at 70 with 43 years: 80 % of
