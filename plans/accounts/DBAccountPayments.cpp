@@ -10,6 +10,7 @@
 #include "engine/accounts/RetirePersonBase.h"
 #include "plans/CustomPensionCalc.h"
 #include "plans/accounts/DBAccount.h"
+#include "plans/accounts/DBCashAccount.h"
 #include "plans/accounts/DBActOptions.h"
 #include "plans/accounts/DBCOLAConfig.h"
 #include "plans/accounts/DBEarlyRetire.h"
@@ -461,7 +462,14 @@ Currency TDBAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, double& aPer
             FCurrMonthlyValue = value;
         value = MaxCurrency(Currency(), value);
     }
-    // A reducing cash-balance account takes its share of the payment here;
-    // this account has none until cash-balance accounts exist.
+    // A cash-balance account that pays for the DB benefit gives up what the
+    // DB account paid this month: its last row records the payment as a
+    // guaranteed adjustment and its balance goes down by it.
+    if (value > Currency() && FReducingCashAct)
+    {
+        TActRetireMonths* rows = FReducingCashAct->GetMonthlyValues();
+        if (rows && rows->Count() > 0)
+            rows->Last()->IncDist(rartGuaranteedAdj, value, true, false);
+    }
     return value;
 }
