@@ -40,7 +40,7 @@ struct TStartCase
     TDateTime ExpectedDate;   // month end
     int MonthsEarly;
     double Percent;
-    double PenaltyValue;      // annual
+    double PenaltyValue;   // annual
 };
 
 // A FERS employee born 31 May 1970 (MRA 57) retiring with 10 years: the
@@ -56,8 +56,7 @@ TEST_F(FedEarlyRetireTest, FERSStartByMethodWithFivePercentAYearUnder62InWholeMo
         {"earliest possible at 57 and 5 months", fdsmEarliestPossible, 0, 57, 10, 57 + 5 / 12.0,
          EncodeDate(2027, 10, 31), 55, 22.9167, 5499.96},
         {"specific age 60", fdsmSpecificAge, 60, 57, 5, 60, EncodeDate(2030, 5, 31), 24, 10, 2400},
-        {"a specific age above 62 is lowered to 62", fdsmSpecificAge, 65, 57, 5, 62, EncodeDate(2032, 5, 31), 0, 0,
-         0},
+        {"a specific age above 62 is lowered to 62", fdsmSpecificAge, 65, 57, 5, 62, EncodeDate(2032, 5, 31), 0, 0, 0},
         {"a specific age before retirement starts at retirement", fdsmSpecificAge, 50, 58, 5, 58,
          EncodeDate(2028, 5, 31), 48, 20, 4800},
     };

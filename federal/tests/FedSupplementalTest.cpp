@@ -93,8 +93,7 @@ TEST_F(FedSupplementalTest, PayableByEmployeeTypeAgeAndServiceWithTheReasonWhenN
          u"years old with 20 YOS)."},
         {"VSIP with 30 years a month after the MRA", FED_PLAN_FERS, fetRegular, frtVSIP, 1975, 57, 6, 360, true, 0,
          nullptr},
-        {"30 years before an MRA of 56 and 4 months", FED_PLAN_FERS, fetRegular, frtRegular, 1966, 56, 8, 372, false,
-         0,
+        {"30 years before an MRA of 56 and 4 months", FED_PLAN_FERS, fetRegular, frtRegular, 1966, 56, 8, 372, false, 0,
          u"The Federal Supplement account is not active. While the Client has the required 30 years of service (YOS) "
          u"at retirement, as a Regular employee need to be at least the minimum retirement age of 56 Years, 4 Months "
          u"(or 60 years old with 20 YOS)."},
@@ -113,10 +112,9 @@ TEST_F(FedSupplementalTest, PayableByEmployeeTypeAgeAndServiceWithTheReasonWhenN
         {"firefighter at 49 with 24 years", FED_PLAN_FERS, fetFirefighter, frtRegular, 1980, 49, 5, 288, false, 0,
          u"The Federal Supplement account is not active. At retirement the Client must have either 25 years of "
          u"service (YOS) or be age 50 with 20 YOS."},
-        {"law enforcement at 47 with 25 years", FED_PLAN_FERS, fetLawEnforcement, frtRegular, 1980, 47, 5, 300, true,
-         0, nullptr},
-        {"air traffic at 50 with 19 years", FED_PLAN_FERS, fetAirTrafficControl, frtRegular, 1980, 50, 5, 228, false,
-         0,
+        {"law enforcement at 47 with 25 years", FED_PLAN_FERS, fetLawEnforcement, frtRegular, 1980, 47, 5, 300, true, 0,
+         nullptr},
+        {"air traffic at 50 with 19 years", FED_PLAN_FERS, fetAirTrafficControl, frtRegular, 1980, 50, 5, 228, false, 0,
          u"The Federal Supplement account is not active. At retirement the Client must have either 25 years of "
          u"service (YOS) or be age 50 with 20 YOS."},
         {"FERS retiring at 62", FED_PLAN_FERS, fetRegular, frtRegular, 1975, 62, 5, 360, false, 0, nullptr},
@@ -208,8 +206,8 @@ TEST_F(FedSupplementalTest, CalculatedSocialSecurityAt62ComesFromThePersonsAccou
     ASSERT_GT(at62, Currency());
     EXPECT_EQ(Supp.SSAge62(), at62);
     EXPECT_EQ(Supp.MonthlyValue(), Currency(std::round(at62.ToDouble() * 0.6 * 100) / 100));
-    EXPECT_TRUE(Supp.GetIncomePeriodDescrip().startsWith(
-        u"The estimated Social Security income at age 62 was calculated. "_s));
+    EXPECT_TRUE(
+        Supp.GetIncomePeriodDescrip().startsWith(u"The estimated Social Security income at age 62 was calculated. "_s));
 }
 
 struct TMonthCase
@@ -221,36 +219,39 @@ struct TMonthCase
 
 TEST_F(FedSupplementalTest, PaysFromRetirementUntilTheMonthBefore62WhileTheEmployeeLives)
 {
-    // Born 15 May 1975, retiring at the end of May 2035 with 24 years.
-    TRetirePerson& client = *H.Home.Client;
-    client.SetDOB(EncodeDate(1975, 5, 15));
-    client.SetRetireAgeInt(60);
-    client.SetRetireMonth(5);
-    client.SetDOE(IncMonth(client.RetireDate() + 1, -288));
-    Supp.Calculate();
-    ASSERT_TRUE(Supp.Active());
-    EXPECT_EQ(Supp.DistStartDate(), EncodeDate(2035, 5, 31));
-    EXPECT_EQ(Supp.EndDate(), EncodeDate(2037, 4, 30));
-    EXPECT_EQ(Supp.GetDistRequestEndDate(), EncodeDate(2037, 4, 30));
-
     const TMonthCase months[] = {
         {EncodeDate(2035, 5, 31), rlsBothAlive, 0},   // the first row carries nothing
-        {EncodeDate(2035, 6, 30), rlsBothAlive, 1080},
-        {EncodeDate(2036, 1, 31), rlsClientAlone, 1080},
-        {EncodeDate(2036, 2, 29), rlsSpouseAlone, 0},
-        {EncodeDate(2037, 4, 30), rlsBothAlive, 1080},
-        {EncodeDate(2037, 5, 31), rlsBothAlive, 0},   // 62 in May
+        {EncodeDate(2035, 6, 30), rlsBothAlive, 1080}, {EncodeDate(2036, 1, 31), rlsClientAlone, 1080},
+        {EncodeDate(2036, 2, 29), rlsSpouseAlone, 0},   // the employee has died
+        {EncodeDate(2037, 4, 30), rlsBothAlive, 1080}, {EncodeDate(2037, 5, 31), rlsBothAlive, 0},   // 62 in May
         {EncodeDate(2037, 6, 30), rlsBothAlive, 0},
     };
-    for (const TMonthCase& m : months)
+    // Born in May 1975 mid-month and at the month end (exactly 62 at the
+    // end of May 2037), retiring at the end of May 2035 with 24 years.
+    for (const int birthDay : {15, 31})
     {
-        SCOPED_TRACE(DateToStr(m.Date).toStdString());
-        EXPECT_EQ(Request(m.Date, m.Status), Currency(m.Expected));
-        const TActRetireMonth* row = Supp.MonthlyValues().Last();
-        EXPECT_EQ(row->Date(), m.Date);
-        EXPECT_EQ(row->TotalDist(), Currency(m.Expected));
+        SCOPED_TRACE(birthDay);
+        TRetirePerson& client = *H.Home.Client;
+        client.SetDOB(EncodeDate(1975, 5, birthDay));
+        client.SetRetireAgeInt(60);
+        client.SetRetireMonth(5);
+        client.SetDOE(IncMonth(client.RetireDate() + 1, -288));
+        Supp.Calculate();
+        Supp.ResetRequests();
+        ASSERT_TRUE(Supp.Active());
+        EXPECT_EQ(Supp.DistStartDate(), EncodeDate(2035, 5, 31));
+        EXPECT_EQ(Supp.EndDate(), EncodeDate(2037, 4, 30));
+        EXPECT_EQ(Supp.GetDistRequestEndDate(), EncodeDate(2037, 4, 30));
+        for (const TMonthCase& m : months)
+        {
+            SCOPED_TRACE(DateToStr(m.Date).toStdString());
+            EXPECT_EQ(Request(m.Date, m.Status), Currency(m.Expected));
+            const TActRetireMonth* row = Supp.MonthlyValues().Last();
+            EXPECT_EQ(row->Date(), m.Date);
+            EXPECT_EQ(row->TotalDist(), Currency(m.Expected));
+        }
+        EXPECT_EQ(Supp.MonthlyValues().Count(), 7);
     }
-    EXPECT_EQ(Supp.MonthlyValues().Count(), 7);
 
     Currency balance(5);
     EXPECT_EQ(Supp.ReRequestFunds(rartRequired, EncodeDate(2036, 1, 31), Currency(100), 1, balance, nullptr),
@@ -267,12 +268,9 @@ TEST_F(FedSupplementalTest, AfterVERAPaysOnlyAboveTheMinimumRetirementAge)
     Supp.Calculate();
     ASSERT_TRUE(Supp.Active());
     const TMonthCase months[] = {
-        {EncodeDate(2027, 5, 31), rlsBothAlive, 0},
-        {EncodeDate(2027, 6, 30), rlsBothAlive, 0},
-        {EncodeDate(2032, 4, 30), rlsBothAlive, 0},
-        {EncodeDate(2032, 5, 31), rlsBothAlive, 0},   // exactly 57
-        {EncodeDate(2032, 6, 30), rlsBothAlive, 990},
-        {EncodeDate(2037, 4, 30), rlsBothAlive, 990},
+        {EncodeDate(2027, 5, 31), rlsBothAlive, 0},   {EncodeDate(2027, 6, 30), rlsBothAlive, 0},
+        {EncodeDate(2032, 4, 30), rlsBothAlive, 0},   {EncodeDate(2032, 5, 31), rlsBothAlive, 0},   // exactly 57
+        {EncodeDate(2032, 6, 30), rlsBothAlive, 990}, {EncodeDate(2037, 4, 30), rlsBothAlive, 990},
     };
     for (const TMonthCase& m : months)
         EXPECT_EQ(Request(m.Date, m.Status), Currency(m.Expected)) << DateToStr(m.Date).toStdString();
