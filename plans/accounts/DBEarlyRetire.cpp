@@ -77,6 +77,17 @@ void TDBEarlyRetire::Assign(const TDBEarlyRetire& aItem)
     FMonthsEarly = aItem.FMonthsEarly;
 }
 
+void TDBEarlyRetire::StoreResults(bool aRetireAllowed, bool aIsEarly, int aMonthsEarly, double aPenaltyPercent,
+                                  Currency aPenaltyValue)
+{
+    FRetireAllowed = aRetireAllowed;
+    FIsEarly = aIsEarly;
+    FMonthsEarly = aMonthsEarly;
+    FPenaltyPercent = aPenaltyPercent;
+    FPenaltyValue = aPenaltyValue;
+    FCalculated = true;
+}
+
 bool TDBEarlyRetire::IsEarly()
 {
     if (!FDBAccount->DBPlan().CustomPensionCalcs().Calculating() && FDBAccount->Calculating() && !FCalculated)

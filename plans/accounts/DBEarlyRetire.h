@@ -86,6 +86,11 @@ public:
     double NormalRetireAge();
 
 protected:
+    // A derived evaluator's own rules store their results here (no scripting
+    // check) and mark this evaluator calculated.
+    void StoreResults(bool aRetireAllowed, bool aIsEarly, int aMonthsEarly, double aPenaltyPercent,
+                      Currency aPenaltyValue);
+
     void CalcMonthsEarly(double aRetireAge, double aRetireYOS, double aSSFullRetireAge);
     void CalcRetireAllowed(double aRetireAge, double aRetireYOS, double aSSFullRetireAge);
     // G, worked out once per Calculate.
