@@ -402,8 +402,10 @@ Currency TDBAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, double& aPer
         else if (FLastRequestDate > 0)
         {
             double percent = 100;
+            // A pop-up option (no client percent, -1) pays the client the
+            // primary value, which takes the whole COLA.
             if (status == rlsClientAlone)
-                percent = option.ClientPercent();
+                percent = option.ClientPercent() < 0 ? 100 : option.ClientPercent();
             else if (status == rlsSpouseAlone)
                 percent = option.SpousePercent();
             value = ApplyCOLA(aPersonMonth.Year, aPersonMonth.Month, FBaseMonthlyValue, value, aPersonMonth.Age,

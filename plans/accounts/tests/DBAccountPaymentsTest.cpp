@@ -799,3 +799,40 @@ TEST_F(DBAccountPaymentsTest, AReducingCashAccountGivesUpEachPaymentFromItsLastR
     act->Calculate();
     EXPECT_EQ(act->ReducingCashAct(), nullptr);
 }
+
+TEST_F(DBAccountPaymentsTest, PopUpOptionKeepsTheWholeInflationCOLAAfterTheSpousesDeath)
+{
+    // A pop-up option returns the client to the primary value when the
+    // spouse dies; from then on every COLA is the whole 3 % inflation rate,
+    // never a negative one from the option's "no client percent" marker.
+    auto plan = MakePlan([](TDBCOLA& aCOLA) {
+        aCOLA.Method = comInflation;
+        aCOLA.Month = dbcmJul;
+    });
+    AddJointOption(*plan, -1, dbspmReducedOption);
+    auto act = MakeAccount(std::move(plan));
+    act->SetActiveOptionIdx(1);
+    act->Calculate();
+    ASSERT_EQ(act->ActiveOptionIdx(), 1);
+
+    const TDateTime death = EncodeDate(2031, 2, 28);
+    Currency previous;
+    int colas = 0;
+    for (const auto& [date, granted] : Run(*act, EncodeDate(2034, 12, 31), [&](TDateTime aDate) {
+             return aDate < death ? rlsBothAlive : rlsClientAlone;
+         }))
+    {
+        if (date > death)
+        {
+            if (MonthOf(date) == 7)
+            {
+                EXPECT_EQ(granted, ToCents(previous.ToDouble() * 1.03)) << date;
+                ++colas;
+            }
+            else
+                EXPECT_EQ(granted, previous) << date;
+        }
+        previous = granted;
+    }
+    EXPECT_EQ(colas, 4);
+}
