@@ -636,8 +636,8 @@ TEST(PlanTextFiles, FederalPlansReadAsWritten)
     struct SurvivorOption
     {
         const char* Name;
-        double SpousePercent;   // of the unreduced annuity
-        const char* Statement;  // the line of the script that sets the retiree's share
+        double SpousePercent;    // of the unreduced annuity
+        const char* Statement;   // the line of the script that sets the retiree's share
     };
     const std::vector<Requirement> csrsNormal{{55, 30}, {60, 20}, {62, 5}};
     const std::vector<SurvivorOption> csrsOptions{
