@@ -19,10 +19,10 @@
 #include "engine/needs/PercentNeedModel.h"
 #include "engine/rules/EmploymentHistory.h"
 #include "federal/TSPLifecycleFunds.h"
-#include "platform/fb/FBTransaction.h"
-#include "platform/report/ReportPipeline.h"
 #include "plans/accounts/DBAccount.h"
 #include "plans/accounts/PensionAccount.h"
+#include "platform/fb/FBTransaction.h"
+#include "platform/report/ReportPipeline.h"
 
 #include <QBuffer>
 #include <QScopeGuard>
@@ -150,8 +150,8 @@ TdmFedPenData::TdmFedPenData(TdmMaster& aMaster, TRetireCalcs* aRetireCalcs, boo
         FBIS[cs] = make(QStringLiteral("dsq%1BIS").arg(prefix[cs]), QStringLiteral("EmploymentHistoryInfo"),
                         QStringLiteral("Person_ID = :Person_Id and HistoryKind_ID = 1"));
         FBIS[cs]->OnNewRecord = [this, cs](TDBEditDataSet& aDS) { NewBISRecord(aDS, cs); };
-        FTSPAlloc[cs] = make(QStringLiteral("dsq%1TSPAlloc").arg(prefix[cs]), QStringLiteral("TSPAllocInfo"),
-                             personWhere);
+        FTSPAlloc[cs] =
+            make(QStringLiteral("dsq%1TSPAlloc").arg(prefix[cs]), QStringLiteral("TSPAllocInfo"), personWhere);
         FTSPAlloc[cs]->OnNewRecord = [this, cs](TDBEditDataSet& aDS) { NewTSPAllocRecord(aDS, cs); };
         FTSPCustomAlloc[cs] = make(QStringLiteral("dsq%1TSPCustomAlloc").arg(prefix[cs]),
                                    QStringLiteral("TSPCustomAllocInfo"), QStringLiteral("Person_ID = :PersonID"));
@@ -176,9 +176,15 @@ TdmFedPenData::TdmFedPenData(TdmMaster& aMaster, TRetireCalcs* aRetireCalcs, boo
     FIncomeChange = make(QStringLiteral("dsqIncomeChange"), QStringLiteral("IncomeChangeInfo"), clientWhere);
     FIncomeChange->OnNewRecord = [this](TDBEditDataSet& aDS) { NewIncomeChangeRecord(aDS); };
 
-    FDatasets = {FPension.get(),           FBIS[csClient].get(),          FBIS[csSpouse].get(),
-                 FTSPAlloc[csClient].get(), FTSPAlloc[csSpouse].get(),     FRetireIncomes.get(),
-                 FRetireDistInfo.get(),     FTSPCustomAlloc[csClient].get(), FTSPCustomAlloc[csSpouse].get(),
+    FDatasets = {FPension.get(),
+                 FBIS[csClient].get(),
+                 FBIS[csSpouse].get(),
+                 FTSPAlloc[csClient].get(),
+                 FTSPAlloc[csSpouse].get(),
+                 FRetireIncomes.get(),
+                 FRetireDistInfo.get(),
+                 FTSPCustomAlloc[csClient].get(),
+                 FTSPCustomAlloc[csSpouse].get(),
                  FIncomeChange.get()};
 }
 
@@ -391,8 +397,8 @@ void TdmFedPenData::NewTSPAllocRecord(TDBEditDataSet& aDS, TClientSpouse aCS)
 {
     aDS.FieldByName(TSPAllocKey).SetAsInteger(DB().NextID(QStringLiteral("GEN_TSPALLOC_ID")));
     aDS.FieldByName(QStringLiteral("PERSON_ID")).SetAsInteger(FPersonIDs[aCS]);
-    SetZero(aDS, {"RATE", "ALLOCATION", "BALANCE", "CONTRIBDOLLAR", "CONTRIBPERCENT", "RothALLOCATION",
-                  "RothBALANCE", "RothCONTRIBDOLLAR", "RothCONTRIBPERCENT"});
+    SetZero(aDS, {"RATE", "ALLOCATION", "BALANCE", "CONTRIBDOLLAR", "CONTRIBPERCENT", "RothALLOCATION", "RothBALANCE",
+                  "RothCONTRIBDOLLAR", "RothCONTRIBPERCENT"});
 }
 
 void TdmFedPenData::NewRetireIncomeRecord(TDBEditDataSet& aDS)
@@ -441,8 +447,7 @@ void TdmFedPenData::NewTSPCustomAllocRecord(TDBEditDataSet& aDS, TClientSpouse a
 void TdmFedPenData::NewIncomeChangeRecord(TDBEditDataSet& aDS)
 {
     TInitializingScope initializing(FInitializing);
-    aDS.FieldByName(QStringLiteral("IncomeChange_Id"))
-        .SetAsInteger(DB().NextID(QStringLiteral("GEN_INCOMECHANGE_ID")));
+    aDS.FieldByName(QStringLiteral("IncomeChange_Id")).SetAsInteger(DB().NextID(QStringLiteral("GEN_INCOMECHANGE_ID")));
     aDS.FieldByName(QStringLiteral("CLIENT_ID")).SetAsInteger(ClientID());
     aDS.FieldByName(QStringLiteral("CHANGE_METHOD_ID")).SetAsInteger(0);
     aDS.FieldByName(QStringLiteral("EVENT_ID")).SetAsInteger(0);
@@ -535,9 +540,7 @@ void TdmFedPenData::MoveExpiredLCF(TClientSpouse aCS)
     Currency incomeRothBalance;
     double incomeAllocation = 0;
     double incomeRothAllocation = 0;
-    auto money = [&ds](const char* aName) {
-        return Currency(ds.FieldByName(QString::fromLatin1(aName)).AsFloat());
-    };
+    auto money = [&ds](const char* aName) { return Currency(ds.FieldByName(QString::fromLatin1(aName)).AsFloat()); };
     auto number = [&ds](const char* aName) { return ds.FieldByName(QString::fromLatin1(aName)).AsFloat(); };
     for (ds.First(); !ds.Eof(); ds.Next())
     {
@@ -574,8 +577,7 @@ void TdmFedPenData::MoveExpiredLCF(TClientSpouse aCS)
     for (const QVariant& key : expiredKeys)
         db.Exec(QStringLiteral("delete from TSPCustomAllocInfo where TSPCUSTOMALLOC_ID = :Key"),
                 {{QStringLiteral("Key"), key}}, tx.get());
-    const bool anyPositive =
-        balance > Currency() || rothBalance > Currency() || allocation > 0 || rothAllocation > 0;
+    const bool anyPositive = balance > Currency() || rothBalance > Currency() || allocation > 0 || rothAllocation > 0;
     if (anyPositive)
     {
         const TDBParams sums = {TDBParam::Money(QStringLiteral("BALANCE"), incomeBalance + balance),
@@ -643,9 +645,8 @@ void TdmFedPenData::AssignDefaultTSPROR(TClientSpouse aCS)
 
 void TdmFedPenData::AssignHistoricalAverageROR(TClientSpouse aCS, int aYears)
 {
-    AssignTSPRates(aCS, [this, aYears](int aType) {
-        return FTSPData->GetHistoricalAverage(TGFCSIFundType(aType), aYears);
-    });
+    AssignTSPRates(aCS,
+                   [this, aYears](int aType) { return FTSPData->GetHistoricalAverage(TGFCSIFundType(aType), aYears); });
 }
 
 void TdmFedPenData::AssignIncomeModel(const TPercentIncomeModel& aModel)
@@ -657,8 +658,8 @@ void TdmFedPenData::AssignIncomeModel(const TPercentIncomeModel& aModel)
     TDBAccess& db = DB();
     auto tx = db.CreateTransaction(false);
     TFBTransactionGuard guard(*tx);
-    db.Exec(QStringLiteral("delete from RetireIncomeInfo where CLIENT_ID = :ClientID"),
-            {{ClientIdParam, clientID}}, tx.get());
+    db.Exec(QStringLiteral("delete from RetireIncomeInfo where CLIENT_ID = :ClientID"), {{ClientIdParam, clientID}},
+            tx.get());
     const QString insert =
         TDBAccess::BuildInsert(QStringLiteral("RetireIncomeInfo"),
                                QStringLiteral("RetireIncome_ID,CLIENT_ID,RETIREEVENT_ID,CLIENTAGE,YEARSAFTERRETIRE,"

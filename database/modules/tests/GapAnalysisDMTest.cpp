@@ -33,10 +33,7 @@ namespace {
 class TestPersonKind : public TRetirePersonKind
 {
 public:
-    int PensionActType(TRetirePersonBase* aPerson) const override
-    {
-        return Accounts.count(aPerson) ? 1 : 0;
-    }
+    int PensionActType(TRetirePersonBase* aPerson) const override { return Accounts.count(aPerson) ? 1 : 0; }
     TRetireAccount* PensionAct(TRetirePersonBase* aPerson) const override
     {
         const auto it = Accounts.find(aPerson);
@@ -74,10 +71,10 @@ protected:
         RegisterSettingsClasses(GapSettingsRegistrations());
         FDM = std::make_unique<TdmMaster>(*FDB);
         FClientID = InsertClient("Ann", "Lee", "Bo");
-        FClientPerson = InsertPerson(FClientID, csClient, "DOB, DOE, RetireAge, RetireMonth",
-                                     "'1965-03-14', '1990-09-01', 65, 6");
-        FSpousePerson = InsertPerson(FClientID, csSpouse, "DOB, DOE, RetireAge, RetireMonth",
-                                     "'1967-08-20', '1995-02-01', 62, 1");
+        FClientPerson =
+            InsertPerson(FClientID, csClient, "DOB, DOE, RetireAge, RetireMonth", "'1965-03-14', '1990-09-01', 65, 6");
+        FSpousePerson =
+            InsertPerson(FClientID, csSpouse, "DOB, DOE, RetireAge, RetireMonth", "'1967-08-20', '1995-02-01', 62, 1");
         FDM->LoadFile(FClientID);
 
         FCalcs = std::make_unique<TRetireCalcs>(false, &FKind);
@@ -369,11 +366,10 @@ TEST_F(GapAnalysisDMTest, EveryTableSavedReadsBackInANewModule)
     EXPECT_EQ(Value("select DB_Selected_Option" + person).toInt(), 2);
     const QString custom = Column("select PM_CustomPlanValues" + person);
     EXPECT_TRUE(custom.startsWith("VERSION=1\r\n")) << custom.toStdString();
-    EXPECT_TRUE(custom.contains(QString("ActiveOptionID=%1\r\n").arg(dbAct->ActiveOptionID())))
-        << custom.toStdString();
+    EXPECT_TRUE(custom.contains(QString("ActiveOptionID=%1\r\n").arg(dbAct->ActiveOptionID()))) << custom.toStdString();
     // The spouse has no pension account: the row is left alone.
-    EXPECT_TRUE(Value(QString("select PM_CustomPlanValues from PersonInfo where Person_Id = %1").arg(FSpousePerson))
-                    .isNull());
+    EXPECT_TRUE(
+        Value(QString("select PM_CustomPlanValues from PersonInfo where Person_Id = %1").arg(FSpousePerson)).isNull());
     // The client's update time is stamped with today (fixed here; the
     // database's trigger stamps the stored row with its own clock).
     EXPECT_EQ(FDM->dsqMaster().FieldByName("Updated_DateTime").AsDateTime(), Now());
@@ -511,9 +507,8 @@ TEST_F(GapAnalysisDMTest, NewRowsTakeTheirDefaultsAndKeysFromTheGenerators)
         }
         EXPECT_GT(ds.FieldByName(c.KeyField).AsInteger(), 0);
         // Read back from the stored row, on another attachment.
-        const QString where = QString(" from %1 where %2 = %3")
-                                  .arg(c.Table, c.KeyField)
-                                  .arg(ds.FieldByName(c.KeyField).AsInteger());
+        const QString where =
+            QString(" from %1 where %2 = %3").arg(c.Table, c.KeyField).arg(ds.FieldByName(c.KeyField).AsInteger());
         for (const Expect& e : c.Values)
         {
             SCOPED_TRACE(e.Field);
@@ -552,11 +547,10 @@ TEST_F(GapAnalysisDMTest, ChangingTheEventTypeSetsTheStartValue)
         EXPECT_DOUBLE_EQ(ds.FieldByName("EVENTSTARTVALUE").AsFloat(), c.Start);
         ds.Post();
     }
-    EXPECT_DOUBLE_EQ(
-        Value(QString("select EventStartValue from RetireDistInfo where RetireDist_Id = %1")
-                  .arg(ds.FieldByName("RetireDist_Id").AsInteger()))
-            .toDouble(),
-        double(EncodeDate(2035, 6, 30)));
+    EXPECT_DOUBLE_EQ(Value(QString("select EventStartValue from RetireDistInfo where RetireDist_Id = %1")
+                               .arg(ds.FieldByName("RetireDist_Id").AsInteger()))
+                         .toDouble(),
+                     double(EncodeDate(2035, 6, 30)));
 
     // Reopened rows keep the rule.
     dm.LoadClient();
@@ -631,14 +625,14 @@ TEST_F(GapAnalysisDMTest, AssigningRatesCoversTheFiveFundsOnly)
     ASSERT_TRUE(dm.dsqClientTSPAlloc().Locate("TSPTYPE_ID", 0));
     EXPECT_NEAR(dm.dsqClientTSPAlloc().FieldByName("RATE").AsFloat(), (std::pow(1.005, 12) - 1) * 100, 1e-4);
     dm.AssignHistoricalAverageROR(csClient, 2);
-    EXPECT_NEAR(Value(QString("select Rate from TSPAllocInfo where Person_Id = %1 and TSPType_Id = 0")
-                          .arg(FClientPerson))
-                    .toDouble(),
-                (std::pow(1.01, 6) * std::pow(1.005, 6) - 1) * 100, 1e-4);
-    EXPECT_NEAR(Value(QString("select Rate from TSPAllocInfo where Person_Id = %1 and TSPType_Id = 4")
-                          .arg(FClientPerson))
-                    .toDouble(),
-                (std::pow(1.0075, 12) - 1) * 100, 1e-4);
+    EXPECT_NEAR(
+        Value(QString("select Rate from TSPAllocInfo where Person_Id = %1 and TSPType_Id = 0").arg(FClientPerson))
+            .toDouble(),
+        (std::pow(1.01, 6) * std::pow(1.005, 6) - 1) * 100, 1e-4);
+    EXPECT_NEAR(
+        Value(QString("select Rate from TSPAllocInfo where Person_Id = %1 and TSPType_Id = 4").arg(FClientPerson))
+            .toDouble(),
+        (std::pow(1.0075, 12) - 1) * 100, 1e-4);
     EXPECT_DOUBLE_EQ(Value("select Rate from TSPAllocInfo where TSPAlloc_Id = 7003").toDouble(), 7.5);
 }
 
@@ -875,7 +869,7 @@ TEST_F(GapAnalysisDMTest, StoredTierInclusionNumbersOutsideTheEnumerationReadAsA
     {
         int Stored;
         TRetireTaxTierInclusion Read;
-    } cases[] = {{0, rtdmAllTiers}, {1, rtdmHighest}, {3, rtdmTiersAtAbove},
+    } cases[] = {{0, rtdmAllTiers},     {1, rtdmHighest},  {3, rtdmTiersAtAbove},
                  {5, rtdmTiersAtBelow}, {6, rtdmAllTiers}, {-1, rtdmAllTiers}};
     for (const auto& c : cases)
         EXPECT_EQ(TdmFedPenData::GetTaxDistExclusionMethod(c.Stored), c.Read) << c.Stored;
@@ -891,4 +885,33 @@ TEST_F(GapAnalysisDMTest, TheEmployerAddressPipelineAnswersEmptyTexts)
     pipeline.First();
     EXPECT_EQ(pipeline.GetFieldValue("Address"), QVariant(QString()));
     EXPECT_EQ(pipeline.GetFieldValue("Contact"), QVariant(QString()));
+}
+
+TEST_F(GapAnalysisDMTest, LoadingAnotherClientLeavesNoRowsOfTheFirst)
+{
+    TdmFedPenData& dm = Loaded();
+    dm.CheckTSPCustomAlloc(csClient);
+    dm.CheckTSPGFCSIAlloc(csClient);
+    dm.dsqRetireIncomes().Append();
+    dm.dsqRetireIncomes().Post();
+    const int firstRows = dm.dsqClientTSPCustomAlloc().RecordCount();
+    ASSERT_GT(firstRows, 0);
+
+    const int other = InsertClient("Cy", "Ng");
+    const int otherPerson = InsertPerson(other, csClient, "DOB", "'1980-01-01'");
+    FDM->LoadFile(other);
+    dm.LoadClient();
+
+    EXPECT_EQ(dm.ClientID(), other);
+    EXPECT_FALSE(dm.dsqClientTSPCustomAlloc().Active());
+    EXPECT_TRUE(dm.dsqClientTSPAlloc().IsEmpty());
+    EXPECT_TRUE(dm.dsqRetireIncomes().IsEmpty());
+    EXPECT_TRUE(dm.dsqSpouseBIS().IsEmpty());
+    // The new client's funds are made for the new client's person.
+    dm.CheckTSPCustomAlloc(csClient);
+    EXPECT_EQ(Count(QString("select count(*) from TSPCustomAllocInfo where Person_Id = %1").arg(otherPerson)),
+              firstRows);
+    EXPECT_EQ(Count(QString("select count(*) from TSPCustomAllocInfo where Person_Id = %1").arg(FClientPerson)),
+              firstRows);
+    EXPECT_EQ(Count(QString("select count(*) from PensionInfo where Client_ID = %1").arg(other)), 1);
 }
