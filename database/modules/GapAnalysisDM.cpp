@@ -325,6 +325,14 @@ void TdmFedPenData::SaveClient()
         PostIfEditing(personDS);
         FMaster.UpdateClientUpdateDateTime();
         SetPlanHistory(PersonID(cs), person->PlanHistory());
+        // The stored tiers were replaced under new keys: the data set reads
+        // them, so that a later edit does not go to rows that are gone.
+        TDBEditDataSet& bis = *FBIS[cs];
+        if (bis.Active())
+        {
+            bis.Close();
+            bis.Open();
+        }
     }
 }
 

@@ -73,7 +73,8 @@ public:
     // Writes the distribution priorities and the Settings text into the
     // PensionInfo row, posts every data set that is being edited, then each
     // person's pension-account values into the person's row and the
-    // person's plan history.
+    // person's plan history, which the person's plan history data set then
+    // reads again.
     void SaveClient();
 
     // True while any of the ten data sets is in edit, insert or set-key state.

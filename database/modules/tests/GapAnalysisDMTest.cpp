@@ -318,6 +318,13 @@ TEST_F(GapAnalysisDMTest, EveryTableSavedReadsBackInANewModule)
     ASSERT_TRUE(dm.DataChanged());
     dm.SaveClient();
     EXPECT_FALSE(dm.DataChanged());
+    // The module shows the client's tiers as now stored.
+    ASSERT_EQ(dm.dsqClientBIS().RecordCount(), 2);
+    dm.dsqClientBIS().First();
+    EXPECT_EQ(dm.dsqClientBIS().FieldByName("STARTINGDATE").AsDateTime(), EncodeDate(1990, 9, 1));
+    EXPECT_EQ(Count(QString("select count(*) from EmploymentHistoryInfo where EmploymentHistory_Id = %1")
+                        .arg(dm.dsqClientBIS().FieldByName("EmploymentHistory_Id").AsInteger())),
+              1);
 
     // A later session with a projection model of its own.
     TRetireCalcs calcs(false, &FKind);
