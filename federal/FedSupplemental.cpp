@@ -53,8 +53,7 @@ const TEnumNames<TFedSSAge62Method>& FedSSAge62MethodNames()
     return names;
 }
 
-TFedSupplemental::TFedSupplemental(TRetirePersonBase* aPerson, IFedAnnuityOwner* aOwner,
-                                   const TNotifyEvent& aOnChange)
+TFedSupplemental::TFedSupplemental(TRetirePersonBase* aPerson, IFedAnnuityOwner* aOwner, const TNotifyEvent& aOnChange)
     : TRetireAccount(aOwner->FedDBAccount().ActMgr(), aPerson), FOwner(aOwner), FOnChange(aOnChange)
 {
     SetActID(aPerson ? static_cast<int>(aPerson->ClientSpouse()) : static_cast<int>(csClient));
@@ -70,8 +69,7 @@ const TFields<TFedSupplemental>& TFedSupplemental::Fields()
     static const TFields<TFedSupplemental> fields{
         F{u"SSAge62Method"_s, &A::SSAge62Method, &A::SetSSAge62Method, FedSSAge62MethodNames(),
           u"Social Security at 62"_s},
-        F{u"SSAge62Value"_s, &A::SSAge62Value, &A::SetSSAge62Value, u"Social Security at 62 (Entered)"_s,
-          u"$,0.00"_s},
+        F{u"SSAge62Value"_s, &A::SSAge62Value, &A::SetSSAge62Value, u"Social Security at 62 (Entered)"_s, u"$,0.00"_s},
         F{u"HasCOLA"_s, &A::HasCOLA, &A::SetHasCOLA, u"COLA"_s},
         F{u"Active"_s, [](const A& a) { return const_cast<A&>(a).GetActive(); }, nullptr, u"Active"_s}.NotStored(),
         F{u"MonthlyValue"_s, [](const A& a) { return const_cast<A&>(a).MonthlyValue(); }, nullptr,
@@ -229,7 +227,7 @@ QString TFedSupplemental::GetIncomePeriodDescrip()
             FormatDateTime(u"mmmm"_s, start), FormatDateTime(u"mmmm"_s, end), QString::number(startYear));
     else
         period = u"The income occurs between %1 and %2."_s.arg(FormatDateTime(u"mmmm, yyyy"_s, start),
-                                                                  FormatDateTime(u"mmmm, yyyy"_s, end));
+                                                               FormatDateTime(u"mmmm, yyyy"_s, end));
     const QString method = FSSAge62Method == fssmEntered
                                ? u"The estimated Social Security income at age 62 was manually entered."_s
                                : u"The estimated Social Security income at age 62 was calculated."_s;

@@ -10,6 +10,7 @@
 #include "engine/accounts/RetirePersonBase.h"
 #include "plans/CustomPensionCalc.h"
 #include "plans/accounts/DBAccount.h"
+#include "plans/accounts/DBCashAccount.h"
 #include "plans/accounts/DBActOptions.h"
 #include "plans/accounts/DBCOLAConfig.h"
 #include "plans/accounts/DBEarlyRetire.h"
@@ -401,8 +402,10 @@ Currency TDBAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, double& aPer
         else if (FLastRequestDate > 0)
         {
             double percent = 100;
+            // A pop-up option (no client percent, -1) pays the client the
+            // primary value, which takes the whole COLA.
             if (status == rlsClientAlone)
-                percent = option.ClientPercent();
+                percent = option.ClientPercent() < 0 ? 100 : option.ClientPercent();
             else if (status == rlsSpouseAlone)
                 percent = option.SpousePercent();
             value = ApplyCOLA(aPersonMonth.Year, aPersonMonth.Month, FBaseMonthlyValue, value, aPersonMonth.Age,
@@ -461,7 +464,14 @@ Currency TDBAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, double& aPer
             FCurrMonthlyValue = value;
         value = MaxCurrency(Currency(), value);
     }
-    // A reducing cash-balance account takes its share of the payment here;
-    // this account has none until cash-balance accounts exist.
+    // A cash-balance account that pays for the DB benefit gives up what the
+    // DB account paid this month: its last row records the payment as a
+    // guaranteed adjustment and its balance goes down by it.
+    if (value > Currency() && FReducingCashAct)
+    {
+        TActRetireMonths* rows = FReducingCashAct->GetMonthlyValues();
+        if (rows && rows->Count() > 0)
+            rows->Last()->IncDist(rartGuaranteedAdj, value, true, false);
+    }
     return value;
 }

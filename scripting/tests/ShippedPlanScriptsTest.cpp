@@ -104,11 +104,12 @@ TEST_F(ShippedPlanScriptsTest, EveryShippedPensionPlanCalculatesWithoutAScriptEr
         SCOPED_TRACE(name.toStdString());
         TMemIniFile text;
         ReadText(planID, text);
-        // The federal annuities' rules are not plan text: their texts only
-        // name them.
-        if (text.ReadInteger(u"Main"_s, u"PlanType"_s, 0) != 1 || planID == CSRS_ID || planID == FERS_ID ||
-            planID == CSRS_OFFSET_ID)
+        if (text.ReadInteger(u"Main"_s, u"PlanType"_s, 0) != 1)
             continue;
+        // The federal annuities have no formula of their own (the federal
+        // annuity account computes their percent): on a plain account they
+        // pay nothing, but their option scripts still run.
+        const bool federal = planID == CSRS_ID || planID == FERS_ID || planID == CSRS_OFFSET_ID;
         ++pensions;
         auto act = std::make_unique<TDBAccount>(&Mgr, &Client);
         act->SetPlan(Factory.CreatePension(planID, text));
@@ -120,7 +121,10 @@ TEST_F(ShippedPlanScriptsTest, EveryShippedPensionPlanCalculatesWithoutAScriptEr
         EXPECT_TRUE(Ui.Errors.isEmpty()) << Ui.Errors.join(u"\n"_s).toStdString();
         for (int i = 0; i < act->Options().Count(); ++i)
             EXPECT_FALSE(act->Options()[i]->ScriptError()) << act->Options()[i]->Name().toStdString();
-        EXPECT_GT(act->PrePenaltyValue(), Currency());
+        if (!federal)
+        {
+            EXPECT_GT(act->PrePenaltyValue(), Currency());
+        }
         if (name == u"db-crediting-none-scripted.ini"_s)
         {
             // Its crediting is the script's: 2.1 % a year, 1.9 % after 25.
@@ -241,4 +245,51 @@ TEST_F(ShippedPlanScriptsTest, EarlyPenaltyByTheMonth)
         EXPECT_NEAR(early.PenaltyPercent(), 0.4 * months, 1e-9);
         EXPECT_NEAR(early.PenaltyValue().ToDouble(), act->PrePenaltyValue().ToDouble() * 0.004 * months, 0.01);
     }
+}
+
+// The survivor elections of the federal annuities. The unreduced annuity a
+// year (which the federal annuity account computes in the program) is
+// entered here as the life annuity; each election pays the retiree the
+// reduced annuity and the surviving spouse a share of the unreduced one, and
+// when the spouse dies first the retiree's annuity returns to the unreduced
+// amount.
+TEST_F(ShippedPlanScriptsTest, FederalSurvivorElections)
+{
+    const struct
+    {
+        int PlanID;
+        const char* Option;
+        double Annuity;    // unreduced, a year
+        double Retiree;    // a year, after the survivor reduction
+        double Survivor;   // a year, to the surviving spouse
+    } cases[] = {
+        // FERS: a full survivor annuity costs 10 % and leaves the spouse
+        // 50 %; a partial one costs 5 % and leaves 25 %.
+        {FERS_ID, "Full survivor annuity", 30000, 27000, 15000},     // 30,000 - 3,000; 50 % of 30,000
+        {FERS_ID, "Partial survivor annuity", 30000, 28500, 7500},   // 30,000 - 1,500; 25 % of 30,000
+        {FERS_ID, "No survivor annuity", 30000, 30000, 0},
+        // CSRS and CSRS Offset: the retiree gives up 2.5 % of the first
+        // 3,600 a year and 10 % of the rest; the spouse receives 55 %.
+        {CSRS_ID, "Full survivor annuity", 30000, 27270, 16500},   // 90 + 10 % of 26,400 = 2,730 off; 55 % of 30,000
+        {CSRS_ID, "Full survivor annuity", 3600, 3510, 1980},      // 2.5 % of 3,600 = 90 off; 55 % of 3,600
+        {CSRS_ID, "Full survivor annuity", 2400, 2340, 1320},      // 2.5 % of 2,400 = 60 off; 55 % of 2,400
+        {CSRS_OFFSET_ID, "Full survivor annuity", 60000, 54270, 33000},   // 90 + 10 % of 56,400 = 5,730 off
+        {CSRS_OFFSET_ID, "No survivor annuity", 30000, 30000, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.PlanID << " " << c.Option << " " << c.Annuity);
+        const std::unique_ptr<TDBAccount> act = Calculated(c.PlanID);
+        TDBActBaseOptions& options = act->Options();
+        options.Items(0)->SetAnnualValue(Currency(c.Annuity));
+        const int index = options.IndexByFullName(QString::fromLatin1(c.Option));
+        ASSERT_GE(index, 0);
+        TDBActBaseOption& option = *options.Items(index);
+        EXPECT_EQ(option.AnnualValue(), Currency(c.Retiree));
+        EXPECT_EQ(option.SpouseValue() * 12, Currency(c.Survivor));
+        EXPECT_EQ(option.ClientValue() * 12, Currency(c.Annuity));
+        EXPECT_TRUE(act->ScriptErrors().isEmpty()) << act->ScriptErrors().join(u"\n"_s).toStdString();
+        EXPECT_FALSE(option.ScriptError());
+    }
+    EXPECT_TRUE(Ui.Errors.isEmpty()) << Ui.Errors.join(u"\n"_s).toStdString();
 }

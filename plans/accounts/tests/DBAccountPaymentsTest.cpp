@@ -4,6 +4,7 @@
 // offset, the pension adjustment, the minimum monthly value and the
 // after-request script.
 #include "plans/accounts/DBAccount.h"
+#include "plans/accounts/DBCashAccount.h"
 
 #include "core/DateRoutines.h"
 #include "core/NumberRoutines.h"
@@ -765,3 +766,73 @@ TEST_F(DBAccountPaymentsTest, DelayedStartPaysNothingBeforeTheIncomeStarts)
 }
 
 }   // namespace
+
+TEST_F(DBAccountPaymentsTest, AReducingCashAccountGivesUpEachPaymentFromItsLastRow)
+{
+    auto act = std::make_unique<TDBAccountPaymentsProbe>(&Mgr, &Client);
+    act->SetPlan(MakePlan());
+    act->Initialize();
+    act->SetPrePenaltyValue(Money(24000));
+    TDBCashAccount& cash = *act->CashAct();
+    cash.SetUseDBPlanDef(false);
+    cash.SetAllowDist(true);
+    cash.SetReduceBalanceWithDist(true);
+    act->SetReducingCashActSearch(true);
+    act->Calculate();
+    ASSERT_EQ(act->ReducingCashAct(), &cash);
+
+    // The cash account's month of 50,000, written before the DB account pays.
+    const TDateTime start = act->DistStartDate();
+    EXPECT_EQ(Request(*act, start), Money(0));
+    const TDateTime paid = LastDayOfMonthAfter(1, start);
+    cash.MonthlyValues().AddMonth(1, Currency(), Money(50000), AgeAt(paid), paid);
+    ASSERT_EQ(Request(*act, paid), Money(2000));
+    const TActRetireMonth& row = *cash.MonthlyValues().Last();
+    EXPECT_EQ(row.Dist(rartGuaranteedAdj), Money(2000));
+    EXPECT_EQ(row.Balance(), Money(48000));
+    // The guaranteed adjustment is not a distribution of the cash account.
+    EXPECT_EQ(row.TotalDist(), Money(0));
+
+    // Without the flag nothing is taken.
+    cash.SetReduceBalanceWithDist(false);
+    act->Changed();
+    act->Calculate();
+    EXPECT_EQ(act->ReducingCashAct(), nullptr);
+}
+
+TEST_F(DBAccountPaymentsTest, PopUpOptionKeepsTheWholeInflationCOLAAfterTheSpousesDeath)
+{
+    // A pop-up option returns the client to the primary value when the
+    // spouse dies; from then on every COLA is the whole 3 % inflation rate,
+    // never a negative one from the option's "no client percent" marker.
+    auto plan = MakePlan([](TDBCOLA& aCOLA) {
+        aCOLA.Method = comInflation;
+        aCOLA.Month = dbcmJul;
+    });
+    AddJointOption(*plan, -1, dbspmReducedOption);
+    auto act = MakeAccount(std::move(plan));
+    act->SetActiveOptionIdx(1);
+    act->Calculate();
+    ASSERT_EQ(act->ActiveOptionIdx(), 1);
+
+    const TDateTime death = EncodeDate(2031, 2, 28);
+    Currency previous;
+    int colas = 0;
+    for (const auto& [date, granted] : Run(*act, EncodeDate(2034, 12, 31), [&](TDateTime aDate) {
+             return aDate < death ? rlsBothAlive : rlsClientAlone;
+         }))
+    {
+        if (date > death)
+        {
+            if (MonthOf(date) == 7)
+            {
+                EXPECT_EQ(granted, ToCents(previous.ToDouble() * 1.03)) << date;
+                ++colas;
+            }
+            else
+                EXPECT_EQ(granted, previous) << date;
+        }
+        previous = granted;
+    }
+    EXPECT_EQ(colas, 4);
+}

@@ -622,6 +622,123 @@ TEST(PlanTextFiles, PrintingTermsAndCashAccount)
     EXPECT_FALSE(ReadDB(*LoadPlan(u"db-crediting-doe-multiply.ini"_s))->Plan.DeferredRetire().PlanAllows);
 }
 
+// The three federal annuities: the high-3 average and service in years,
+// months and days, no benefit formula of their own (the federal annuity
+// account computes the annuity percent), the CPI-W COLA in January, and each
+// system's survivor elections as option scripts on the unreduced life
+// annuity, whose reduction ends when the spouse dies (a pop-up).
+TEST(PlanTextFiles, FederalPlansReadAsWritten)
+{
+    struct Requirement
+    {
+        double Age, YOS;
+    };
+    struct SurvivorOption
+    {
+        const char* Name;
+        double SpousePercent;    // of the unreduced annuity
+        const char* Statement;   // the line of the script that sets the retiree's share
+    };
+    const std::vector<Requirement> csrsNormal{{55, 30}, {60, 20}, {62, 5}};
+    const std::vector<SurvivorOption> csrsOptions{
+        {"Full survivor annuity", 55, "Reduction := 90 + 0.1 * (Annual - 3600);"}};
+    const struct
+    {
+        const char* File;
+        double MaxPercent;
+        std::vector<Requirement> Normal;
+        bool EarlyAllowed;
+        std::vector<Requirement> Early;
+        TEarlyRetirePenaltyMethod Penalty;
+        std::vector<SurvivorOption> Options;
+    } cases[] = {
+        {"federal-csrs.ini", 80, csrsNormal, false, {}, epmUndefined, csrsOptions},
+        {"federal-csrs-offset.ini", 80, csrsNormal, false, {}, epmUndefined, csrsOptions},
+        {"federal-fers.ini",
+         0,
+         {{57, 30}, {60, 20}, {62, 5}},
+         true,
+         {{57, 10}},
+         epmCumulative,
+         {{"Full survivor annuity", 50, "Option.PercentOfPrimary := 90;"},
+          {"Partial survivor annuity", 25, "Option.PercentOfPrimary := 95;"}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.File);
+        const auto ini = LoadPlan(QString::fromLatin1(c.File));
+        ASSERT_EQ(ini->ReadInteger(u"Main"_s, u"PlanType"_s, 0), pptDB);
+        const auto parts = ReadDB(*ini);
+        const TDBPlan& plan = parts->Plan;
+        EXPECT_EQ(plan.PlanCategory(), pccFederal);
+        EXPECT_EQ(plan.YOSMethod(), pymFederal);
+
+        ASSERT_EQ(parts->Crediting.Count(), 1);
+        const TDBCrediting& crediting = *parts->Crediting.First();
+        EXPECT_EQ(crediting.CreditingMethod, dbcmNone);
+        EXPECT_EQ(crediting.FASYears(), 3);
+        EXPECT_DOUBLE_EQ(crediting.MaxPercent, c.MaxPercent);
+        EXPECT_TRUE(crediting.ShowFAS);
+        EXPECT_EQ(crediting.Tiers.Count(), 0);
+        EXPECT_EQ(plan.CustomPensionCalcs().ScriptCount(), 0);   // no crediting script either
+
+        EXPECT_EQ(parts->COLA.Method, comInflation);
+        EXPECT_EQ(parts->COLA.Month, dbcmJan);
+        EXPECT_TRUE(parts->COLA.Prorate);
+        EXPECT_FALSE(parts->COLA.AllowOverride);
+        EXPECT_FALSE(parts->COLA.ScriptHasCOLA);
+        EXPECT_EQ(parts->COLA.Requirements.Count(), 0);
+
+        ASSERT_EQ(parts->Retire.NormalRequirements.Count(), static_cast<int>(c.Normal.size()));
+        for (int i = 0; i < parts->Retire.NormalRequirements.Count(); ++i)
+        {
+            EXPECT_DOUBLE_EQ(parts->Retire.NormalRequirements[i]->Age, c.Normal[static_cast<std::size_t>(i)].Age) << i;
+            EXPECT_DOUBLE_EQ(parts->Retire.NormalRequirements[i]->YOS, c.Normal[static_cast<std::size_t>(i)].YOS) << i;
+        }
+        EXPECT_EQ(parts->Retire.Allowed, c.EarlyAllowed);
+        ASSERT_EQ(parts->Retire.EarlyRequirements.Count(), static_cast<int>(c.Early.size()));
+        for (int i = 0; i < parts->Retire.EarlyRequirements.Count(); ++i)
+        {
+            EXPECT_DOUBLE_EQ(parts->Retire.EarlyRequirements[i]->Age, c.Early[static_cast<std::size_t>(i)].Age) << i;
+            EXPECT_DOUBLE_EQ(parts->Retire.EarlyRequirements[i]->YOS, c.Early[static_cast<std::size_t>(i)].YOS) << i;
+        }
+        EXPECT_EQ(parts->Retire.PenaltyMethod, c.Penalty);
+
+        // The primary option is the unreduced annuity for life: no script,
+        // nothing for a spouse.
+        EXPECT_EQ(plan.PrimaryOption().Name(), u"No survivor annuity"_s);
+        EXPECT_FALSE(plan.PrimaryOption().Scripted());
+        EXPECT_DOUBLE_EQ(plan.PrimaryOption().SpousePercent(), 0);
+        EXPECT_EQ(plan.PrimaryOption().SpouseBenefitLoss, dbsblDescribe);
+        EXPECT_TRUE(plan.Options().CalcsUsePercentOfPrimary);
+        EXPECT_TRUE(plan.DefaultOptions.isEmpty());
+        ASSERT_EQ(plan.Options().Count(), static_cast<int>(c.Options.size()));
+        for (int i = 0; i < plan.Options().Count(); ++i)
+        {
+            const SurvivorOption& expected = c.Options[static_cast<std::size_t>(i)];
+            const TDBPlanOption& option = *plan.Options()[i];
+            SCOPED_TRACE(expected.Name);
+            EXPECT_EQ(option.Name(), QString::fromLatin1(expected.Name));
+            EXPECT_TRUE(option.Scripted());
+            EXPECT_TRUE(option.TMSScript().contains(QString::fromLatin1(expected.Statement)))
+                << option.TMSScript().toStdString();
+            EXPECT_DOUBLE_EQ(option.SpousePercent(), expected.SpousePercent);
+            EXPECT_EQ(option.SpousePercentMethod, dbspmUmodifiedOption);
+            EXPECT_TRUE(option.Popup());
+            EXPECT_FALSE(option.Editable());
+        }
+    }
+
+    // FERS: the MRA-plus-10 annuity loses 5/12 % for each month under 62.
+    const auto fers = ReadDB(*LoadPlan(u"federal-fers.ini"_s));
+    EXPECT_EQ(fers->Retire.CalcBasis, epcbAge);
+    EXPECT_DOUBLE_EQ(fers->Retire.PenaltyAge, 62);
+    EXPECT_EQ(fers->Retire.TermMethod, eptMonthly);
+    ASSERT_EQ(fers->Retire.EarlyPenalty.Count(), 1);
+    EXPECT_EQ(fers->Retire.EarlyPenalty[0]->EndMonth, 84);   // from an MRA of 55
+    EXPECT_NEAR(fers->Retire.EarlyPenalty[0]->PenaltyPerMonth, 5.0 / 12, 1e-6);
+}
+
 // ------------------------------------------------ defined-contribution plans
 
 struct DCFileCase
