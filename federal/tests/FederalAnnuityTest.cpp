@@ -8,6 +8,9 @@
 #include "core/types/SysUtils.h"
 #include "federal/tests/FederalAccountFixture.h"
 #include "plans/accounts/DBActOptions.h"
+#include "tests/support/ScriptedUi.h"
+
+#include <QFile>
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -459,4 +462,68 @@ TEST(FederalAnnuity, TieredPercentFinalRate)
             << c.Service.ToString().toStdString();
         EXPECT_DOUBLE_EQ(final, c.Final) << c.Service.ToString().toStdString();
     }
+}
+
+namespace {
+
+// The federal plans as the program ships them.
+class TShippedFederalPlans : public IPensionPlanLookup
+{
+public:
+    TShippedFederalPlans()
+    {
+        const std::pair<int, const char*> files[] = {{FED_PLAN_CSRS, "federal-csrs.ini"},
+                                                     {FED_PLAN_FERS, "federal-fers.ini"},
+                                                     {FED_PLAN_CSRS_OFFSET, "federal-csrs-offset.ini"}};
+        for (const auto& [id, name] : files)
+        {
+            QFile file(QStringLiteral(PELX_PLAN_TEXTS_DIR "/") + QLatin1String(name));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            TMemIniFile ini;
+            ini.SetText(QString::fromUtf8(file.readAll()));
+            Plans[id] = TPensionFactory().CreatePension(id, ini);
+        }
+    }
+    TPensionPlan* GetPensionPlan(int aPlanID) override
+    {
+        const auto it = Plans.find(aPlanID);
+        return it == Plans.end() ? nullptr : it->second.get();
+    }
+    std::unique_ptr<TDCPlan> LoadCustomDCPlan(int) override { return nullptr; }
+
+    std::map<int, std::unique_ptr<TPensionPlan>> Plans;
+};
+
+}   // namespace
+
+TEST(FederalAnnuity, ShippedPlansComputeTheirPercentInTheAccount)
+{
+    // The shipped texts carry no formula of their own: the account's
+    // percent and start rule decide, whatever the texts' plain rules say.
+    TScriptedUi ui;
+    IUi* previousUi = SetUi(&ui);
+    struct TCase
+    {
+        int PlanID;
+        double Percent;
+    };
+    for (const TCase& c : {TCase{FED_PLAN_FERS, 33}, TCase{FED_PLAN_CSRS, 56.25}, TCase{FED_PLAN_CSRS_OFFSET, 56.25}})
+    {
+        TFedHousehold home;
+        auto lookup = std::make_unique<TShippedFederalPlans>();
+        ASSERT_EQ(lookup->Plans.count(c.PlanID), 1u) << c.PlanID;
+        auto replaced = SetPensionPlanLookup(std::move(lookup));
+        auto& act = home.Account(c.PlanID, EncodeDate(1998, 6, 1), EncodeDate(2028, 5, 31));
+        act.Calculate();
+        EXPECT_EQ(act.GetYOSMethod(), pymFederal);
+        EXPECT_NEAR(act.CreditingValue(), c.Percent, 1e-9) << c.PlanID;
+        EXPECT_EQ(act.PrimaryOption()->MonthlyValue(), Currency(RoundMoney(120000 * c.Percent / 100 / 12)))
+            << c.PlanID;
+        EXPECT_TRUE(act.AnnuityEligible());
+        EXPECT_NEAR(act.AnnuityStartAge(), 62, 1e-9);
+        SetPensionPlanLookup(std::move(replaced));
+    }
+    EXPECT_TRUE(ui.Errors.isEmpty()) << ui.Errors.join(u'\n').toStdString();
+    SetUi(previousUi);
 }
