@@ -5,6 +5,7 @@
 #include "federal/FederalAccount.h"
 
 #include "core/types/Fields.h"
+#include "engine/rules/EmploymentHistory.h"
 #include "federal/FedEarlyRetire.h"
 #include "federal/FedSupplemental.h"
 #include "federal/TSPAccount.h"
@@ -501,5 +502,41 @@ TEST(FederalAccount, OwnsTheTSPPairWithAgencyContributionsUnderFERS)
         act.TSPAct().SetBalance(Currency(50000));
         act.Calculate();
         EXPECT_FALSE(act.TSPAct().GetDirty()) << planID;
+    }
+}
+
+TEST(FederalAccount, ServiceByEmploymentHistoryAndByYearsAtADate)
+{
+    {
+        // Full time for ten years, then half time for ten: 15 years.
+        TFedHousehold home;
+        home.Client->SetDOE(EncodeDate(2000, 1, 1));
+        home.Client->PlanHistory().AddTier(EncodeDate(2000, 1, 1), EncodeDate(2009, 12, 31), 100);
+        home.Client->PlanHistory().AddTier(EncodeDate(2010, 1, 1), -1, 50);
+        ASSERT_TRUE(home.Client->PlanHistory().HasHistory());
+        auto& act = home.Account(FED_PLAN_FERS, EncodeDate(2000, 1, 1), EncodeDate(2029, 12, 31));
+        TFedDurRec service;
+        act.GetCreditableYOSAtRetire(service);
+        EXPECT_EQ(service, FedAcctDur(20, 0, 0));
+        act.GetQualifyingYOSAtRetire(service);
+        EXPECT_EQ(service, FedAcctDur(20, 0, 0));
+        // Through the end of 2019: ten full years and ten half years.
+        act.GetCreditableYOSAtDate(EncodeDate(2019, 12, 31), service);
+        EXPECT_EQ(service, FedAcctDur(15, 0, 0));
+    }
+    {
+        // 20.5 years given at the end of 2020; the later service counts
+        // both days of its span.
+        TFedHousehold home;
+        home.Client->SetYOSMethod(rymDateYOS);
+        home.Client->SetYOSDate(EncodeDate(2020, 12, 31));
+        home.Client->SetYOSThroughDate(20.5);
+        auto& act = home.Account(FED_PLAN_FERS, EncodeDate(2000, 7, 1), EncodeDate(2028, 5, 31));
+        TFedDurRec service;
+        act.GetCreditableYOSAtRetire(service);
+        EXPECT_EQ(service, FedAcctDur(27, 11, 1));
+        // Before the given date the years count back from it.
+        act.GetCreditableYOSAtDate(EncodeDate(2019, 12, 31), service);
+        EXPECT_EQ(service, FedAcctDur(19, 5, 29));
     }
 }
