@@ -9,11 +9,11 @@
 #include "core/types/FormatPictures.h"
 #include "engine/accounts/RetirePersonBase.h"
 #include "engine/rules/EmploymentHistory.h"
+#include "engine/rules/RetireCalcSettings.h"
 #include "federal/FEGLI.h"
 #include "federal/FedEarlyRetire.h"
 #include "federal/FedSupplemental.h"
 #include "federal/TSPAccount.h"
-#include "engine/rules/RetireCalcSettings.h"
 #include "plans/RetirePerson.h"
 #include "plans/accounts/DBActOptions.h"
 #include "plans/model/PensionPlan.h"
@@ -38,8 +38,8 @@ double RoundFourDecimals(double aValue)
 // A deposit that is to count as paid credits its service.
 bool CountsAsPaid(const TFedBaseDeposit& aDeposit)
 {
-    return aDeposit.Active() && ((aDeposit.DepositMade() && aDeposit.CalcMode() == fdcmNormal) ||
-                                 aDeposit.CalcMode() == fdcmAlwaysCalc);
+    return aDeposit.Active() &&
+           ((aDeposit.DepositMade() && aDeposit.CalcMode() == fdcmNormal) || aDeposit.CalcMode() == fdcmAlwaysCalc);
 }
 
 // Service of a deposit period, only the part before aCutoff when aCutoff is
@@ -124,7 +124,9 @@ TFederalAccount::TFederalAccount(TRetireActMgr* aActMgr, TRetirePersonBase* aPer
     FTSPRothAct->SetTSPAct(FTSPAct.get());
     FFEGLI = std::make_unique<TFEGLIClass>();
     FSupplement = std::make_unique<TFedSupplemental>(
-        aPerson, this, TNotifyEvent(this, [this](void*) { Changed(); }, "TFederalAccount::SupplementChanged"));
+        aPerson, this,
+        TNotifyEvent(
+            this, [this](void*) { Changed(); }, "TFederalAccount::SupplementChanged"));
     FCSRSOffset = std::make_unique<TCSRSOffset>(this);
     FSickLeave = std::make_unique<TFedSickLeave>(this, [this](TFedSickLeave*) {
         // The person's years of service include the sick-leave years.
@@ -543,9 +545,8 @@ void TFederalAccount::GetCreditableYOSAtDate(TDateTime aDate, TFedDurRec& aResul
 void TFederalAccount::GetQualifyingYOSAtRetire(TFedDurRec& aResult) const
 {
     TRetirePersonBase* person = Person();
-    const TFedDurRec service = person && person->PlanHistory().HasHistory()
-                                   ? HistoryServiceThrough(person->RetireDate())
-                                   : ServiceThrough(0);
+    const TFedDurRec service =
+        person && person->PlanHistory().HasHistory() ? HistoryServiceThrough(person->RetireDate()) : ServiceThrough(0);
     aResult = LessUnpurchasedMilitary(service + RedepositService() + DepositService());
 }
 
@@ -617,8 +618,8 @@ double TFederalAccount::GetQualifyingYOSThrough(TDateTime aDate) const
     TRetirePersonBase* person = Person();
     if (!person)
         return 0;
-    const double years = LessUnpurchasedMilitary(person->YOSThrough(aDate)) + FRedeposit->QualifingYOS() +
-                         FDeposit->QualifingYOS();
+    const double years =
+        LessUnpurchasedMilitary(person->YOSThrough(aDate)) + FRedeposit->QualifingYOS() + FDeposit->QualifingYOS();
     return std::max(0.0, years);
 }
 
@@ -745,8 +746,8 @@ void TFederalAccount::Calculate()
     if (FIsOffsetPlan)
     {
         FOffsetMonthlyValue = FCSRSOffset->OffsetValue().ToDouble();
-        const double rate = FCSRSOffset->UseCustomInflation() ? FCSRSOffset->SSCustomInflation()
-                                                              : (person ? person->RetireCOLA() : 0);
+        const double rate =
+            FCSRSOffset->UseCustomInflation() ? FCSRSOffset->SSCustomInflation() : (person ? person->RetireCOLA() : 0);
         FOffsetCOLAFactor = 1 + rate / 100;
     }
     FAge62Year = 0;
@@ -849,7 +850,7 @@ const TFields<TFederalAccount>& TFederalAccount::Fields()
         F{u"FERSPercent"_s, &A::FERSPercent, nullptr, u"FERS Percent"_s, u"0.00"_s}.NotStored(),
         F{u"DistStartMethod"_s, &A::DistStartMethod, &A::SetDistStartMethod, FedDistStartMethodNames(),
           u"Annuity Start"_s},
-        F{u"DistStartAge"_s, &A::DistStartAge, &A::SetDistStartAge, u"Annuity Start Age"_s, u"0.00"_s},
+        F{u"DistStartAge"_s, &A::DistStartAge, &A::SetDistStartAge, u"Specific Start Age"_s, u"0.00"_s},
         F{u"HasAge62Reduction"_s, &A::HasAge62Reduction, nullptr, u"Reduced at 62"_s}.NotStored(),
         F{u"IsOffsetPlan"_s, &A::IsOffsetPlan, nullptr, u"CSRS Offset"_s}.NotStored(),
         F{u"OffsetCOLAFactor"_s, &A::OffsetCOLAFactor, nullptr, u"Offset COLA Factor"_s}.NotStored(),

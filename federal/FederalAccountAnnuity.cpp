@@ -144,9 +144,8 @@ double TFederalAccount::CBPSplitPercent(const TFedDurRec& aService) const
 double TFederalAccount::CBPSplitPercent() const
 {
     TRetirePersonBase& person = *Person();
-    const double before = person.DOE() < EncodeDate(2008, 7, 6)
-                              ? person.YOSBetween(person.DOE(), EncodeDate(2008, 7, 5))
-                              : 0;
+    const double before =
+        person.DOE() < EncodeDate(2008, 7, 6) ? person.YOSBetween(person.DOE(), EncodeDate(2008, 7, 5)) : 0;
     return before + 1.7 * (GetCreditableYOS() - before);
 }
 
@@ -180,19 +179,17 @@ double TFederalAccount::FERSPercentOf(const TFedDurRec& aService, double aYears,
             result = durations ? CBPSplitPercent(whole) : CBPSplitPercent();
         }
         break;
-    case fetRegular:
-    {
+    case fetRegular: {
         // 1.1 % for retiring at 62 or later with 20 years.
         const double years = durations ? served.year : PersonRetireYOS();
-        const bool enough = aTransferee ? years > 20 + (durations ? 0 : kAgeTolerance)
-                                        : years >= 20 - (durations ? 0 : kAgeTolerance);
+        const bool enough =
+            aTransferee ? years > 20 + (durations ? 0 : kAgeTolerance) : years >= 20 - (durations ? 0 : kAgeTolerance);
         const double rate = retireAge >= 62 - kAgeTolerance && enough ? 1.1 : 1.0;
         finalRate = rate;
         result = (durations ? FedDurYears(aService) : aYears) * rate;
         break;
     }
-    default:
-    {
+    default: {
         if (aTransferee && FEmployeeType == fetAirTrafficControl && retireAge >= GetFedMRA() - kAgeTolerance &&
             (durations ? served.year >= 30 : PersonRetireYOS() >= 30 - kAgeTolerance))
         {
@@ -231,8 +228,8 @@ void TFederalAccount::CalcCSRSPercent(const TFedDurRec& aService, double aYears)
             result = 50;
             finalRate = 2.5;
             double standardRate = finalRate;
-            const double standard = durations ? CSRSStandardTiered(aService, standardRate)
-                                              : CSRSDecimalPercent(aYears, &standardRate);
+            const double standard =
+                durations ? CSRSStandardTiered(aService, standardRate) : CSRSDecimalPercent(aYears, &standardRate);
             if (standard > 50)
             {
                 result = standard;
@@ -369,10 +366,10 @@ void TFederalAccount::DoAfterCalculateValue()
         const Currency factor = redeposit.CSRSPresentValueFactor();
         if (factor <= Currency())
         {
-            AddCustomNotation(DB_NOTE_CSRS_REDEPOSIT_REDUCTION,
-                              u"Unable to calculate the reduction from the Redeposit not begin made: the retirement "
-                              "age of %1 was out of the CSRS Present Value Factor range."_s.arg(
-                                  Person()->RetireAgeInt()));
+            AddCustomNotation(
+                DB_NOTE_CSRS_REDEPOSIT_REDUCTION,
+                u"Unable to calculate the reduction from the Redeposit not begin made: the retirement "
+                "age of %1 was out of the CSRS Present Value Factor range."_s.arg(Person()->RetireAgeInt()));
             return;
         }
         const Currency needed = redeposit.RedepositNeededAtRetire();

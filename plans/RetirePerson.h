@@ -26,7 +26,8 @@
 //   OnGetPensionPlanType when it answers, else from the installed
 //   IPensionPlanLookup's PensionPlanType (the lookup sends custom IDs to the
 //   custom plans, the others to the plan library). OnGetPensionAct may
-//   supply the account; otherwise a TDBAccount (defined benefit) or a
+//   supply the account; otherwise a TDBAccount (defined benefit; for the
+//   federal plans the installed federal account, see below) or a
 //   TDCAccount (defined contribution) is made and given a plan of its own,
 //   built afresh by the lookup (LoadPensionPlan) so that it has its scripts.
 //   The account is then initialised.

@@ -95,9 +95,14 @@ TEST(FederalAccount, MinimumRetirementAgeByPlanAndBirthYear)
         double MRA;
     };
     const TCase cases[] = {
-        {FED_PLAN_CSRS, 1975, 55},          {FED_PLAN_CSRS_OFFSET, 1940, 55}, {FED_PLAN_CSRS_OFFSET, 1966, 55},
-        {FED_PLAN_FERS, 1940, 55},          {FED_PLAN_FERS, 1975, 57},        {FED_PLAN_FERS, 1966, 56 + 4 / 12.0},
-        {FED_PLAN_FERS, 1950, 55 + 6 / 12.0}, {FED_PLAN_FERS, 1960, 56},
+        {FED_PLAN_CSRS, 1975, 55},
+        {FED_PLAN_CSRS_OFFSET, 1940, 55},
+        {FED_PLAN_CSRS_OFFSET, 1966, 55},
+        {FED_PLAN_FERS, 1940, 55},
+        {FED_PLAN_FERS, 1975, 57},
+        {FED_PLAN_FERS, 1966, 56 + 4 / 12.0},
+        {FED_PLAN_FERS, 1950, 55 + 6 / 12.0},
+        {FED_PLAN_FERS, 1960, 56},
     };
     for (const TCase& c : cases)
     {
@@ -206,7 +211,8 @@ TEST(FederalAccount, UnpurchasedMilitaryTimeLeavesTheServiceUnlessRecomputed)
     const TCase cases[] = {
         {"FERS", FED_PLAN_FERS, EncodeDate(1998, 6, 1), true, FedAcctDur(27, 6, 0), false},
         {"CSRS hired 1998", FED_PLAN_CSRS, EncodeDate(1998, 6, 1), true, FedAcctDur(27, 6, 0), false},
-        {"CSRS hired 1980 without 40 quarters", FED_PLAN_CSRS, EncodeDate(1980, 7, 1), false, FedAcctDur(45, 5, 0), false},
+        {"CSRS hired 1980 without 40 quarters", FED_PLAN_CSRS, EncodeDate(1980, 7, 1), false, FedAcctDur(45, 5, 0),
+         false},
         {"CSRS hired 1980 with 40 quarters", FED_PLAN_CSRS, EncodeDate(1980, 7, 1), true, FedAcctDur(47, 11, 0), true},
     };
     for (const TCase& c : cases)
@@ -323,7 +329,8 @@ TEST(FederalAccount, DeferredStartNotationRebuiltByTheNextCalculation)
 
     act.SetAnnuityStart(62 + 2 / 12.0, EncodeDate(2028, 7, 31));
     act.UpdateNotations();
-    EXPECT_EQ(FedAcctNotationText(act, DB_NOTE_DEFERRED_START), u"The monthly income from FERS begins in July, 2028."_s);
+    EXPECT_EQ(FedAcctNotationText(act, DB_NOTE_DEFERRED_START),
+              u"The monthly income from FERS begins in July, 2028."_s);
     // Moving the start back removes nothing by itself ...
     act.SetAnnuityStart(62, EncodeDate(2028, 5, 31));
     act.UpdateNotations();
@@ -380,7 +387,7 @@ TEST(FederalAccount, MandatoryRetirementWarning)
         EXPECT_EQ(act.HasNotation(FED_NOTE_MANDATORY_RETIRE), c.Warned) << c.Name;
         if (!c.Warned)
             continue;
-        const QString& expected = c.Type == fetAirTrafficControl      ? warnings[1]
+        const QString& expected = c.Type == fetAirTrafficControl     ? warnings[1]
                                   : c.Type == fetCustomsBorderPatrol ? warnings[2]
                                                                      : warnings[0];
         EXPECT_EQ(FedAcctNotationText(act, FED_NOTE_MANDATORY_RETIRE), expected) << c.Name;

@@ -67,8 +67,7 @@ TEST(FederalAnnuity, FERSPercentByYearsMonthsAndDays)
         {"LEO 25 years 6 months", FED_PLAN_FERS, fetLawEnforcement, EncodeDate(2002, 12, 1), EncodeDate(2028, 5, 31),
          39.5, 1.0},
         {"LEO 15 years", FED_PLAN_FERS, fetLawEnforcement, EncodeDate(2013, 6, 1), EncodeDate(2028, 5, 31), 25.5, 1.7},
-        {"ATC 22 years", FED_PLAN_FERS, fetAirTrafficControl, EncodeDate(2006, 6, 1), EncodeDate(2028, 5, 31), 36,
-         1.0},
+        {"ATC 22 years", FED_PLAN_FERS, fetAirTrafficControl, EncodeDate(2006, 6, 1), EncodeDate(2028, 5, 31), 36, 1.0},
         {"CBP opted out, 30 years", FED_PLAN_FERS, fetCustomsBorderPatrol, EncodeDate(1998, 6, 1),
          EncodeDate(2028, 5, 31), 30, 1.0, 0, true},
         // 10y 1m 5d before 6 July 2008 at 1 %, the other 19y 10m 25d at 1.7 %.
@@ -98,8 +97,7 @@ TEST(FederalAnnuity, CSRSPercentByYearsMonthsAndDays)
         {"Firefighter 25 years", FED_PLAN_CSRS, fetFirefighter, EncodeDate(2003, 6, 1), EncodeDate(2028, 5, 31), 60,
          2.0},
         // 54 by the special rates, 40.25 by the general: half the high-3.
-        {"ATC 22 years", FED_PLAN_CSRS, fetAirTrafficControl, EncodeDate(2006, 6, 1), EncodeDate(2028, 5, 31), 50,
-         2.5},
+        {"ATC 22 years", FED_PLAN_CSRS, fetAirTrafficControl, EncodeDate(2006, 6, 1), EncodeDate(2028, 5, 31), 50, 2.5},
         {"ATC 15 years", FED_PLAN_CSRS, fetAirTrafficControl, EncodeDate(2013, 6, 1), EncodeDate(2028, 5, 31), 37.5,
          2.5},
         // Computed by the general rule like a regular employee.
@@ -236,10 +234,11 @@ TEST(FederalAnnuity, UnpaidDepositAndRedepositReduceTheAnnuity)
     const Currency redepositCut(RoundMoney(owed.ToDouble() / factor.ToDouble() / 12));
     EXPECT_EQ(act.PrimaryOption()->MonthlyValue(), Currency(8000) - depositCut - redepositCut);
     const QString note = act.NotationTexts().filter(u"CSRS Redeposit"_s).value(0);
-    EXPECT_TRUE(note.startsWith(u"The CSRS Redeposit was not made resulting in the Basic Annuity being reduced "
-                                "annually by %1 (which is calculated by taking the estimated Redeposit value at "
-                                "retirement of %2 and dividing it by the CSRS Present Value Factor at retirment of "_s
-                                    .arg(dollars(redepositCut * 12), dollars(owed))))
+    EXPECT_TRUE(
+        note.startsWith(u"The CSRS Redeposit was not made resulting in the Basic Annuity being reduced "
+                        "annually by %1 (which is calculated by taking the estimated Redeposit value at "
+                        "retirement of %2 and dividing it by the CSRS Present Value Factor at retirment of "_s.arg(
+                            dollars(redepositCut * 12), dollars(owed))))
         << note.toStdString();
 
     // Paid deposits reduce nothing.
@@ -304,13 +303,11 @@ TEST(FederalAnnuity, OffsetDropsThePaymentAtSixtyTwoAndGrows)
         Currency Granted;
     };
     const TMonth months[] = {
-        {EncodeDate(2028, 5, 31), Currency(0)},       // the start month pays nothing
-        {EncodeDate(2028, 6, 30), Currency(7625)},
-        {EncodeDate(2030, 4, 30), Currency(7625)},
-        {EncodeDate(2030, 5, 31), Currency(7325)},    // 62
-        {EncodeDate(2030, 12, 31), Currency(7325)},
-        {EncodeDate(2031, 1, 31), Currency(7319)},    // 300 x 1.02
-        {EncodeDate(2032, 1, 31), Currency(7312.88)}, // 300 x 1.02^2 = 312.12
+        {EncodeDate(2028, 5, 31), Currency(0)},   // the start month pays nothing
+        {EncodeDate(2028, 6, 30), Currency(7625)},    {EncodeDate(2030, 4, 30), Currency(7625)},
+        {EncodeDate(2030, 5, 31), Currency(7325)},                                                 // 62
+        {EncodeDate(2030, 12, 31), Currency(7325)},   {EncodeDate(2031, 1, 31), Currency(7319)},   // 300 x 1.02
+        {EncodeDate(2032, 1, 31), Currency(7312.88)},   // 300 x 1.02^2 = 312.12
     };
     const TActRetireMonths& rows = act.PrimaryOption()->MonthlyValues();
     for (const TMonth& m : months)
@@ -386,8 +383,7 @@ TEST(FederalAnnuity, COLAOfFERSAndCSRS)
          Currency(3000)},
         {"FERS regular at 60, after 62", FED_PLAN_FERS, fetRegular, EncodeDate(2026, 8, 31), 2.5, 2029, 1,
          Currency(3035)},
-        {"FERS regular at 60, later", FED_PLAN_FERS, fetRegular, EncodeDate(2026, 8, 31), 2.5, 2030, 1,
-         Currency(3060)},
+        {"FERS regular at 60, later", FED_PLAN_FERS, fetRegular, EncodeDate(2026, 8, 31), 2.5, 2030, 1, Currency(3060)},
         // CSRS follows the CPI in full.
         {"CSRS, CPI 3.5, first January", FED_PLAN_CSRS, fetRegular, EncodeDate(2028, 8, 31), 3.5, 2029, 1,
          Currency(3035)},
@@ -401,8 +397,9 @@ TEST(FederalAnnuity, COLAOfFERSAndCSRS)
         home.Client->SetRetireCOLA(c.CPI);
         auto& act = home.Account(c.PlanID, EncodeDate(1998, 6, 1), c.Retire, c.Type);
         act.Calculate();
-        EXPECT_EQ(act.ApplyCOLA(c.Year, c.Month, Currency(3000), Currency(3000), 63, 100, EncodeDate(c.Year, c.Month, 1)),
-                  c.Expected)
+        EXPECT_EQ(
+            act.ApplyCOLA(c.Year, c.Month, Currency(3000), Currency(3000), 63, 100, EncodeDate(c.Year, c.Month, 1)),
+            c.Expected)
             << c.Name;
     }
 }
@@ -518,8 +515,7 @@ TEST(FederalAnnuity, ShippedPlansComputeTheirPercentInTheAccount)
         act.Calculate();
         EXPECT_EQ(act.GetYOSMethod(), pymFederal);
         EXPECT_NEAR(act.CreditingValue(), c.Percent, 1e-9) << c.PlanID;
-        EXPECT_EQ(act.PrimaryOption()->MonthlyValue(), Currency(RoundMoney(120000 * c.Percent / 100 / 12)))
-            << c.PlanID;
+        EXPECT_EQ(act.PrimaryOption()->MonthlyValue(), Currency(RoundMoney(120000 * c.Percent / 100 / 12))) << c.PlanID;
         EXPECT_TRUE(act.AnnuityEligible());
         EXPECT_NEAR(act.AnnuityStartAge(), 62, 1e-9);
         SetPensionPlanLookup(std::move(replaced));
