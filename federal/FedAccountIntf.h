@@ -22,9 +22,6 @@ inline constexpr int FED_PLAN_CSRS = 439;
 inline constexpr int FED_PLAN_FERS = 440;
 inline constexpr int FED_PLAN_CSRS_OFFSET = 441;
 
-// True for the three federal plan IDs.
-bool IsFederalPlanID(int aPlanID);
-
 // Stored as bytes; the texts are shown in reports.
 enum TFedEmployeeType : std::uint8_t
 {

@@ -5,11 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-bool IsFederalPlanID(int aPlanID)
-{
-    return aPlanID == FED_PLAN_CSRS || aPlanID == FED_PLAN_FERS || aPlanID == FED_PLAN_CSRS_OFFSET;
-}
-
 QString FedEmployeeTypeText(TFedEmployeeType aValue)
 {
     switch (aValue)

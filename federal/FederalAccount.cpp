@@ -243,10 +243,6 @@ bool IsCSRSAccount(const TPensionAccount* aAccount)
     return aAccount && (aAccount->PlanID() == FED_PLAN_CSRS || aAccount->PlanID() == FED_PLAN_CSRS_OFFSET);
 }
 
-bool GetIsCSRSOffset(int aPlanID)
-{
-    return aPlanID == FED_PLAN_CSRS_OFFSET;
-}
 
 // --------------------------------------------------------------- inputs
 
@@ -471,12 +467,14 @@ TFedDurRec TFederalAccount::ServiceThrough(TDateTime aDate) const
     const bool hasHistory = person->PlanHistory().HasHistory();
     if (person->YOSMethod() == rymDateYOS)
     {
-        // The agent gave the years of service reached at a date.
+        // The agent gave the years of service reached at a date: that day
+        // is in them, so the count goes on (or back) from the day after, as
+        // the person's decimal years do.
         const TDateTime at = person->YOSDate();
         const TFedDurRec base = FedDurOfYears(person->YOSThroughDate());
         if (at >= end)
-            return FedDurNotNegative(base - FedServiceBetween(end, at));
-        return base + (hasHistory ? HistoryServiceThrough(end) : FedServiceBetween(at, end));
+            return at == end ? base : FedDurNotNegative(base - FedServiceBetween(end + 1, at));
+        return base + (hasHistory ? HistoryServiceThrough(end) : FedServiceBetween(at + 1, end));
     }
     if (hasHistory)
         return HistoryServiceThrough(end);

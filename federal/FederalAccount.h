@@ -299,8 +299,6 @@ private:
 
 // Plans 439 and 441 (CSRS and CSRS Offset); false for any other account.
 bool IsCSRSAccount(const TPensionAccount* aAccount);
-// Plan 441.
-bool GetIsCSRSOffset(int aPlanID);
 
 // Makes persons create a TFederalAccount for the federal plans; called once
 // at start-up.

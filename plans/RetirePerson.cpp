@@ -9,6 +9,7 @@
 #include "plans/accounts/DBAccount.h"
 #include "plans/accounts/DCAccount.h"
 #include "plans/accounts/PensionAccount.h"
+#include "plans/plandata/PensionPlanData.h"
 #include "plans/accounts/SSAccount.h"
 
 #include <algorithm>
@@ -63,7 +64,7 @@ std::unique_ptr<TPensionAccount> NewPensionAccount(TRetirePerson* aPerson, int a
     switch (aPlanType)
     {
     case pptDB:
-        if (GFederalPensionAccountFactory && IsFederalPensionPlanID(aPlanID))
+        if (GFederalPensionAccountFactory && GetIsFederalPlan(aPlanID))
             if (std::unique_ptr<TPensionAccount> federal = GFederalPensionAccountFactory(aPerson))
                 return federal;
         return std::make_unique<TDBAccount>(aPerson->ActMgr(), aPerson);
@@ -398,10 +399,6 @@ TFederalPensionAccountFactory FederalPensionAccountFactory()
     return GFederalPensionAccountFactory;
 }
 
-bool IsFederalPensionPlanID(int aPlanID)
-{
-    return aPlanID == 439 || aPlanID == 440 || aPlanID == 441;
-}
 
 QString GetRaiseDescrip(TPreRetireRaiseMethod aMethod, double aPercent, TDateTime aStartDate, bool aHadRaiseThisYear)
 {

@@ -180,8 +180,6 @@ private:
 using TFederalPensionAccountFactory = std::unique_ptr<TPensionAccount> (*)(TRetirePerson* aPerson);
 void SetFederalPensionAccountFactory(TFederalPensionAccountFactory aFactory);
 TFederalPensionAccountFactory FederalPensionAccountFactory();
-// 439, 440 or 441.
-bool IsFederalPensionPlanID(int aPlanID);
 
 // The raise description of scripts and reports: "3%, every other year
 // skipping this year's raise", "2.5% per year, but not before 1/1/2030",

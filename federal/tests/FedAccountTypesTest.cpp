@@ -34,13 +34,8 @@ TEST(FERSCOLARate, CappedBelowThreePercentAndOnePointLessAbove)
         EXPECT_NEAR(FERSCOLARate(c.cpi), c.rate, 1e-12) << c.cpi;
 }
 
-TEST(FedPlanIDs, OnlyTheThreeFederalPlans)
+TEST(FedAccountTexts, ReportTextsOfTheInputs)
 {
-    EXPECT_TRUE(IsFederalPlanID(439));
-    EXPECT_TRUE(IsFederalPlanID(440));
-    EXPECT_TRUE(IsFederalPlanID(441));
-    EXPECT_FALSE(IsFederalPlanID(438));
-    EXPECT_FALSE(IsFederalPlanID(442));
     EXPECT_EQ(FedEmployeeTypeText(fetCustomsBorderPatrol), QStringLiteral("Custom & Border Patrol"));
     EXPECT_EQ(FedRetirementTypeText(frtVERA), QStringLiteral("Voluntary Early Retirement Authority (VERA)"));
 }

@@ -11,6 +11,7 @@
 #include "federal/TSPAccount.h"
 #include "federal/tests/FederalAccountFixture.h"
 #include "plans/accounts/DBActOptions.h"
+#include "plans/plandata/PensionPlanData.h"
 
 #include <gtest/gtest.h>
 
@@ -532,8 +533,9 @@ TEST(FederalAccount, ServiceByEmploymentHistoryAndByYearsAtADate)
         EXPECT_EQ(service, FedAcctDur(15, 0, 0));
     }
     {
-        // 20.5 years given at the end of 2020; the later service counts
-        // both days of its span.
+        // 20.5 years given at the end of 2020, that day included: the later
+        // service counts from 1 January 2021 (7 years 5 months to the end of
+        // May 2028), the earlier goes back from it (2020 is one whole year).
         TFedHousehold home;
         home.Client->SetYOSMethod(rymDateYOS);
         home.Client->SetYOSDate(EncodeDate(2020, 12, 31));
@@ -541,9 +543,9 @@ TEST(FederalAccount, ServiceByEmploymentHistoryAndByYearsAtADate)
         auto& act = home.Account(FED_PLAN_FERS, EncodeDate(2000, 7, 1), EncodeDate(2028, 5, 31));
         TFedDurRec service;
         act.GetCreditableYOSAtRetire(service);
-        EXPECT_EQ(service, FedAcctDur(27, 11, 1));
+        EXPECT_EQ(service, FedAcctDur(27, 11, 0));
         // Before the given date the years count back from it.
         act.GetCreditableYOSAtDate(EncodeDate(2019, 12, 31), service);
-        EXPECT_EQ(service, FedAcctDur(19, 5, 29));
+        EXPECT_EQ(service, FedAcctDur(19, 6, 0));
     }
 }
