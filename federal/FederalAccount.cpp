@@ -760,6 +760,29 @@ void TFederalAccount::Calculate()
     FSupplement->Calculate();
     UpdateNotations();
     FHasAge62Reduction = FIsOffsetPlan || MilitaryRecomputeApplies();
+    CalculateFEGLI();
+}
+
+void TFederalAccount::CalculateFEGLI()
+{
+    // The coverage choices are the account's own inputs; the employee's
+    // birth date, pay, raises and retirement come from the person, so that
+    // the life-insurance rows follow the same projection as the annuity.
+    TRetirePersonBase* person = Person();
+    if (!person || !FFEGLI->BasicCoverage())
+        return;
+    TFEGLIClass& fegli = *FFEGLI;
+    fegli.SetClientSpouse(person->ClientSpouse());
+    fegli.SetDOB(person->DOB());
+    fegli.SetSalary(person->PayrollIncome());
+    fegli.SetPayPerYear(std::max(1, person->PayPerYear()));
+    fegli.SetRaiseValue(person->Raises());
+    fegli.SetRaiseMethod(person->RaiseMethod());
+    fegli.SetRaiseStartDate(person->RaiseStartDate());
+    fegli.SetRaisesCheckNo(person->RaiseCheckNo());
+    fegli.SetRetireAgeInt(person->RetireAgeInt());
+    fegli.SetRetireMonth(person->RetireMonth());
+    fegli.Calculate();
 }
 
 // ------------------------------------------------------------ notations

@@ -259,6 +259,8 @@ private:
     double FERSPercentOf(const TFedDurRec& aService, double aYears, bool aTransferee);
     void CalcCSRSPercent(const TFedDurRec& aService, double aYears);
     void AddMandatoryRetireNotation();
+    // FEGLI's rows from the person's pay and retirement (with Basic coverage).
+    void CalculateFEGLI();
 
     double FAnnuityStartAge = -1;
     TDateTime FAnnuityStartDate = -1;

@@ -26,7 +26,7 @@ namespace {
 // A plan with a combo box "Tier" (Gold, Silver), a contribution "Contrib",
 // a print notation "Note" in group 2 and a question "Spouse" (ID 4) with
 // answers 1 (checked) and 2 (the default).
-const QStringList PlanText{
+const QStringList PromptPlanText{
     u"[CustomGroups]"_s,
     u"Count=1"_s,
     u"[CustomGroups0]"_s,
@@ -76,7 +76,7 @@ protected:
         // The kept values' class (TVariantValues) comes from its own library.
         RegisterCustomCalcVariablesLibrary();
         TMemIniFile ini;
-        ini.SetStrings(PlanText);
+        ini.SetStrings(PromptPlanText);
         defs.LoadFromINIFile(ini);
         custom.LoadPrompts(defs.PromptDefs);
         custom.Answers.Init(defs.Questions);
