@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <type_traits>
 
 // ---------------------------------------------------------------- numbers
 
@@ -43,6 +44,24 @@ bool DoubleValuesDiffer(double a, double b);
 // abs(a - b) <= 0.01 dollars.
 bool CurrencyValuesSame(Currency a, Currency b);
 bool CurrencyValuesDiffer(Currency a, Currency b);
+
+// The change rule of the model setters: stores aValue when it differs from
+// aField (money by more than 0.01, doubles by more than 0.0001, anything
+// else when unequal); true when it did.
+template <class T>
+bool StoreIfDiffers(T& aField, const T& aValue)
+{
+    bool differs;
+    if constexpr (std::is_same_v<T, Currency>)
+        differs = CurrencyValuesDiffer(aField, aValue);
+    else if constexpr (std::is_floating_point_v<T>)
+        differs = DoubleValuesDiffer(aField, aValue);
+    else
+        differs = !(aField == aValue);
+    if (differs)
+        aField = aValue;
+    return differs;
+}
 
 // The larger / smaller; a when the two cannot be compared (NaN).
 double MaxDouble(double a, double b);

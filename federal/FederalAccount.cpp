@@ -246,90 +246,69 @@ bool IsCSRSAccount(const TPensionAccount* aAccount)
 
 // --------------------------------------------------------------- inputs
 
-namespace {
-
-template <class T>
-bool StoreIfChanged(T& aField, T aValue)
-{
-    if (aField == aValue)
-        return false;
-    aField = aValue;
-    return true;
-}
-
-bool StoreIfChanged(double& aField, double aValue)
-{
-    if (std::abs(aField - aValue) <= 0.0001)
-        return false;
-    aField = aValue;
-    return true;
-}
-
-}   // namespace
-
 void TFederalAccount::SetEmployeeType(TFedEmployeeType aValue)
 {
-    if (StoreIfChanged(FEmployeeType, aValue))
+    if (StoreIfDiffers(FEmployeeType, aValue))
         Changed();
 }
 
 void TFederalAccount::SetRetirementType(TFedRetirementType aValue)
 {
-    if (StoreIfChanged(FRetirementType, aValue))
+    if (StoreIfDiffers(FRetirementType, aValue))
         Changed();
 }
 
 void TFederalAccount::SetDistStartMethod(TFedDistStartMethod aValue)
 {
-    if (StoreIfChanged(FDistStartMethod, aValue))
+    if (StoreIfDiffers(FDistStartMethod, aValue))
         Changed();
 }
 
 void TFederalAccount::SetDistStartAge(double aValue)
 {
-    if (StoreIfChanged(FDistStartAge, aValue))
+    if (StoreIfDiffers(FDistStartAge, aValue))
         Changed();
 }
 
 void TFederalAccount::SetUnpurchasedMilitaryYOS(double aValue)
 {
-    if (StoreIfChanged(FUnpurchasedMilitaryYOS, aValue))
+    if (StoreIfDiffers(FUnpurchasedMilitaryYOS, aValue))
         Changed();
 }
 
 void TFederalAccount::SetPurchasedMilitaryYOS(double aValue)
 {
-    if (StoreIfChanged(FPurchasedMilitaryYOS, aValue))
+    if (StoreIfDiffers(FPurchasedMilitaryYOS, aValue))
         Changed();
 }
 
 void TFederalAccount::SetHas40QuartersAt62(bool aValue)
 {
-    if (StoreIfChanged(FHas40QuartersAt62, aValue))
+    if (StoreIfDiffers(FHas40QuartersAt62, aValue))
         Changed();
 }
 
 void TFederalAccount::SetTransferDate(TDateTime aValue)
 {
-    if (StoreIfChanged(FTransferDate, aValue))
+    if (StoreIfDiffers(FTransferDate, aValue))
         Changed();
 }
 
 void TFederalAccount::SetIsCSRSTransferee(int aValue)
 {
-    if (StoreIfChanged(FIsCSRSTransferee, aValue))
+    if (StoreIfDiffers(FIsCSRSTransferee, aValue))
         Changed();
 }
 
 void TFederalAccount::SetCBPOOptOut(bool aValue)
 {
-    if (StoreIfChanged(FCBPOOptOut, aValue))
+    if (StoreIfDiffers(FCBPOOptOut, aValue))
         Changed();
 }
 
 void TFederalAccount::SetIncludeSickLeave(bool aValue)
 {
-    if (!StoreIfChanged(FIncludeSickLeave, aValue))
+    if (!StoreIfDiffers(FIncludeSickLeave, aValue))
         return;
     // The person's years of service include the sick-leave years.
     if (Person())
@@ -339,13 +318,13 @@ void TFederalAccount::SetIncludeSickLeave(bool aValue)
 
 void TFederalAccount::SetAddCreditableYOS(double aValue)
 {
-    if (StoreIfChanged(FAddCreditableYOS, aValue))
+    if (StoreIfDiffers(FAddCreditableYOS, aValue))
         Changed();
 }
 
 void TFederalAccount::SetAllowAgesAfterRetire(bool aValue)
 {
-    if (StoreIfChanged(FAllowAgesAfterRetire, aValue))
+    if (StoreIfDiffers(FAllowAgesAfterRetire, aValue))
         Changed();
 }
 

@@ -25,24 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Stores aValue when it differs from aField (money by more than 0.01,
-// doubles by more than 0.0001, anything else when unequal); true when it
-// did.
-template <class T>
-bool StoreIfChanged(T& aField, const T& aValue)
-{
-    bool differs;
-    if constexpr (std::is_same_v<T, Currency>)
-        differs = CurrencyValuesDiffer(aField, aValue);
-    else if constexpr (std::is_floating_point_v<T>)
-        differs = DoubleValuesDiffer(aField, aValue);
-    else
-        differs = !(aField == aValue);
-    if (differs)
-        aField = aValue;
-    return differs;
-}
-
 QString OwnerLabel(const TRetirePersonBase* aPerson)
 {
     return aPerson && aPerson->ClientSpouse() == csSpouse ? u"Spouse"_s : u"Client"_s;
@@ -208,37 +190,37 @@ Currency TTSPBaseAccount::DesiredContrib(Currency aPay, TDateTime aDate)
 
 void TTSPBaseAccount::SetBalance(Currency aValue)
 {
-    if (StoreIfChanged(FBalance, aValue))
+    if (StoreIfDiffers(FBalance, aValue))
         Changed();
 }
 
 void TTSPBaseAccount::SetContribPercent(double aValue)
 {
-    if (StoreIfChanged(FContribPercent, aValue))
+    if (StoreIfDiffers(FContribPercent, aValue))
         Changed();
 }
 
 void TTSPBaseAccount::SetContribDollar(Currency aValue)
 {
-    if (StoreIfChanged(FContribDollar, aValue))
+    if (StoreIfDiffers(FContribDollar, aValue))
         Changed();
 }
 
 void TTSPBaseAccount::SetAccumROR(double aValue)
 {
-    if (StoreIfChanged(FAccumROR, aValue))
+    if (StoreIfDiffers(FAccumROR, aValue))
         Changed();
 }
 
 void TTSPBaseAccount::SetRORMethod(int aValue)
 {
-    if (StoreIfChanged(FRORMethod, aValue))
+    if (StoreIfDiffers(FRORMethod, aValue))
         Changed();
 }
 
 void TTSPBaseAccount::SetContribMethod(TRetireActDepMethod aValue)
 {
-    if (StoreIfChanged(FContribMethod, aValue))
+    if (StoreIfDiffers(FContribMethod, aValue))
         Changed();
 }
 
@@ -421,37 +403,37 @@ void TTSPAccount::SetFundID(int aValue)
 
 void TTSPAccount::SetHasERContrib(bool aValue)
 {
-    if (StoreIfChanged(FHasERContrib, aValue))
+    if (StoreIfDiffers(FHasERContrib, aValue))
         Changed();
 }
 
 void TTSPAccount::SetHasLoan(bool aValue)
 {
-    if (StoreIfChanged(FHasLoan, aValue))
+    if (StoreIfDiffers(FHasLoan, aValue))
         Changed();
 }
 
 void TTSPAccount::SetLoanRothPercent(double aValue)
 {
-    if (StoreIfChanged(FLoanRothPercent, aValue))
+    if (StoreIfDiffers(FLoanRothPercent, aValue))
         Changed();
 }
 
 void TTSPAccount::SetLoanNumPayments(int aValue)
 {
-    if (StoreIfChanged(FLoanNumPayments, aValue))
+    if (StoreIfDiffers(FLoanNumPayments, aValue))
         Changed();
 }
 
 void TTSPAccount::SetLoanPaymentValue(Currency aValue)
 {
-    if (StoreIfChanged(FLoanPaymentValue, aValue))
+    if (StoreIfDiffers(FLoanPaymentValue, aValue))
         Changed();
 }
 
 void TTSPAccount::SetPreTaxMaxPercent(double aValue)
 {
-    if (StoreIfChanged(FPreTaxMaxPercent, aValue))
+    if (StoreIfDiffers(FPreTaxMaxPercent, aValue))
         Changed();
 }
 
@@ -558,19 +540,19 @@ void TTSPRothAccount::Calculate()
 
 void TTSPRothAccount::SetUseRothAct(bool aValue)
 {
-    if (StoreIfChanged(FUseRothAct, aValue))
+    if (StoreIfDiffers(FUseRothAct, aValue))
         Changed();
 }
 
 void TTSPRothAccount::SetIsMixed(bool aValue)
 {
-    if (StoreIfChanged(FIsMixed, aValue))
+    if (StoreIfDiffers(FIsMixed, aValue))
         Changed();
 }
 
 void TTSPRothAccount::SetIsCustom(bool aValue)
 {
-    if (StoreIfChanged(FIsCustom, aValue))
+    if (StoreIfDiffers(FIsCustom, aValue))
         Changed();
 }
 

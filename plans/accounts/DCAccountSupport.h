@@ -18,22 +18,11 @@
 
 namespace dc_account {
 
-// Stores aValue when it differs from aField (money by more than 0.01,
-// doubles by more than 0.0001, anything else when unequal); true when it
-// did.
+// The setters' change rule (core's StoreIfDiffers).
 template <class T>
 bool StoreIfChanged(T& aField, const T& aValue)
 {
-    bool differs;
-    if constexpr (std::is_same_v<T, Currency>)
-        differs = CurrencyValuesDiffer(aField, aValue);
-    else if constexpr (std::is_floating_point_v<T>)
-        differs = DoubleValuesDiffer(aField, aValue);
-    else
-        differs = !(aField == aValue);
-    if (differs)
-        aField = aValue;
-    return differs;
+    return StoreIfDiffers(aField, aValue);
 }
 
 inline bool ContribHasValue(TRetireActDepMethod aMethod, double aPercent, Currency aDollar)
