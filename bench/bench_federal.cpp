@@ -156,11 +156,14 @@ struct TBenchCase
         int FEGLIRows = 0;
     };
 
-    // One projection: the account (with the TSP pair and the supplement),
-    // FEGLI, then every month end for the four paying accounts.
+    // One projection: the requests of the last run cleared (as the driver
+    // does for every account of the person before it starts), the account
+    // (with the TSP pair and the supplement), FEGLI, then every month end
+    // for the four paying accounts.
     TTotals Run()
     {
         TTotals totals;
+        Client->ResetRequests();
         Act->Changed();
         Act->Calculate();
         Act->FEGLI().Calculate();
@@ -205,6 +208,15 @@ void BM_FederalProjectionToAge100(benchmark::State& aState)
         check.Roth <= Currency() || check.FEGLIRows == 0 || !bench.Act->FEGLI().ErrorMsgs().isEmpty())
     {
         aState.SkipWithError("a part of the projection paid nothing");
+        return;
+    }
+    // A second run must give the same figures: nothing of the last run may
+    // be carried into the next.
+    const TBenchCase::TTotals again = bench.Run();
+    if (again.Annuity != check.Annuity || again.Supplement != check.Supplement || again.TSP != check.TSP ||
+        again.Roth != check.Roth || again.FEGLIRows != check.FEGLIRows)
+    {
+        aState.SkipWithError("a second run gave other figures than the first");
         return;
     }
     TTSPAccount& tsp = bench.Act->TSPAct();
