@@ -9,7 +9,7 @@
 //
 // BM_FederalProjectionToAge100 (target under 2 ms): the account's
 // Calculate (which projects the TSP pair paycheck by paycheck and
-// calculates the supplement), FEGLI's Calculate, then every month end from
+// calculates the supplement and FEGLI), then every month end from
 // retirement to age 100 (469 months) asked of the annuity, the supplement
 // and both TSP accounts, as the driver asks them. The months are built once
 // beforehand, as the driver builds them for all the accounts of a case.
@@ -116,13 +116,9 @@ struct TBenchCase
             payer->SetPayoutROR(5);
         }
 
+        // The account fills FEGLI's birth date, pay, raises and retirement
+        // from the person; the coverage is FEGLI's own.
         TFEGLIClass& fegli = Act->FEGLI();
-        fegli.SetDOB(Client->DOB());
-        fegli.SetRetireAgeInt(61);
-        fegli.SetRetireMonth(5);
-        fegli.SetSalary(Currency(4200));
-        fegli.SetPayPerYear(26);
-        fegli.SetRaiseValue(2);
         fegli.SetYearsAfterRetire(39);   // to age 100
         fegli.SetBasicCoverage(true);
         fegli.SetBasicAge65Reduction(br75Percent);
@@ -158,7 +154,7 @@ struct TBenchCase
 
     // One projection: the requests of the last run cleared (as the driver
     // does for every account of the person before it starts), the account
-    // (with the TSP pair and the supplement), FEGLI, then every month end
+    // (with the TSP pair, the supplement and FEGLI), then every month end
     // for the four paying accounts.
     TTotals Run()
     {
@@ -166,7 +162,6 @@ struct TBenchCase
         Client->ResetRequests();
         Act->Changed();
         Act->Calculate();
-        Act->FEGLI().Calculate();
         totals.FEGLIRows = Act->FEGLI().Paychecks().Count();
         TTSPAccount& tsp = Act->TSPAct();
         TTSPRothAccount& roth = Act->TSPRothAct();
