@@ -321,7 +321,7 @@ void TFedSupplemental::Calculate()
 
     const double retireAge = person->RetireAgeDbl();
     const double mra = MRA();
-    const QString who = person->ClientSpouse() == csSpouse ? u"Spouse"_s : u"Client"_s;
+    const QString who = OwnerLabel(person);
     // The MRA is a whole number of months: a hair above it keeps the
     // truncation of the text from losing a month to the double's last bits.
     const QString mraText = YearsMonthsDescription(false, false, true, mra + 1e-9);

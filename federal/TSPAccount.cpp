@@ -15,6 +15,7 @@
 #include "federal/TSPAccumulators.h"
 #include "federal/TSPLifecycleFunds.h"
 #include "plans/FundTypes.h"
+#include "plans/contrib/ContribTypes.h"
 #include "plans/contrib/TSPContrib.h"
 #include "plans/model/AccountTypes.h"
 
@@ -22,15 +23,6 @@
 #include <type_traits>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QString OwnerLabel(const TRetirePersonBase* aPerson)
-{
-    return aPerson && aPerson->ClientSpouse() == csSpouse ? u"Spouse"_s : u"Client"_s;
-}
-
-}   // namespace
 
 // ------------------------------------------------------------ TTSPBaseAccount
 
@@ -126,17 +118,12 @@ Currency TTSPBaseAccount::GetContribValue() const
 
 QString TTSPBaseAccount::GetContribText() const
 {
-    return TSPContribText(FContribMethod, FContribPercent, FContribDollar);
+    return ElectiveContribText(FContribMethod, FContribPercent, FContribDollar);
 }
 
 Currency TTSPBaseAccount::GetMaxContrib(bool aIncludeCatchup, bool aIncludeAge60Incease, double aCOLA)
 {
-    const int year = YearOf(Date());
-    TRetirePersonBase* person = Person();
-    const int birthYear = person ? person->BirthYear() : 0;
-    const bool rmdAge = person && year >= person->RMDYear();
-    ContribInfo().UpdateLimitsForYear(year, birthYear, false, aIncludeCatchup, aIncludeAge60Incease, rmdAge, aCOLA);
-    return ContribInfo().EEAnnualLimit();
+    return CurrentEEMaxOf(ContribInfo(), Person(), aIncludeCatchup, aIncludeAge60Incease, aCOLA);
 }
 
 Currency TTSPBaseAccount::GetInitEEContrib() const

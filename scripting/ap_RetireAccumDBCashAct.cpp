@@ -108,6 +108,21 @@ void DefineContribCreate(TatClass& aClass)
         true, 0, u"aParentAct: TRetireAccount"_s);
 }
 
+// "Assign" of a contribution class: the script objects of this one's tiers
+// are let go first (the copy replaces the tiers), then the class copies.
+template <class T>
+void AddContribAssign(TatClass& aClass)
+{
+    AddObjectMethod(
+        aClass, u"Assign"_s,
+        [](T* aSelf, TDBCashActContrib* aItem) {
+            const TDBCashActContrib& item = Required(aItem, u"aItem"_s);
+            accum_db_cash_binding::ForgetTiers(*aSelf);
+            aSelf->Assign(item);
+        },
+        u"aItem: TDBCashActContrib"_s);
+}
+
 void DefineContribs(script::TatScripter& aScripter)
 {
     using C = TDBCashActContrib;
@@ -120,14 +135,7 @@ void DefineContribs(script::TatScripter& aScripter)
     });
     // The object's own class decides what is copied (an employer credit
     // also takes the match percents of another employer credit).
-    AddObjectMethod(
-        contrib, u"Assign"_s,
-        [](C* aSelf, C* aItem) {
-            const C& item = Required(aItem, u"aItem"_s);
-            accum_db_cash_binding::ForgetTiers(*aSelf);
-            aSelf->Assign(item);
-        },
-        u"aItem: TDBCashActContrib"_s);
+    AddContribAssign<C>(contrib);
     AddObjectMethod(contrib, u"Initialize"_s, [](C* aSelf) { aSelf->Initialize(); });
     script::BindFields(contrib, C::Fields());
     AddObjectProperty(contrib, u"Tiers"_s, [](const C* aSelf) { return &aSelf->Tiers(); });
@@ -147,14 +155,7 @@ void DefineContribs(script::TatScripter& aScripter)
     using R = TDBERCashActContrib;
     TatClass& er = aScripter.DefineClass<R>(u"TDBERCashActContrib"_s, u"TDBCashActContrib"_s);
     er.Deleter = &DeleteContrib<R>;
-    AddObjectMethod(
-        er, u"Assign"_s,
-        [](R* aSelf, C* aItem) {
-            const C& item = Required(aItem, u"aItem"_s);
-            accum_db_cash_binding::ForgetTiers(*aSelf);
-            aSelf->Assign(item);
-        },
-        u"aItem: TDBCashActContrib"_s);
+    AddContribAssign<R>(er);
     script::BindFields(er, R::Fields());
 }
 

@@ -8,6 +8,7 @@
 #include "engine/rules/FieldAccess.h"
 #include "engine/accounts/RetireAccount.h"
 #include "engine/accounts/RetireActMgr.h"
+#include "engine/accounts/RetireFundTypes.h"
 #include "engine/rules/EmploymentHistory.h"
 #include "engine/rules/LifeExpectancy.h"
 #include "engine/rules/RMDCalc.h"
@@ -1520,4 +1521,19 @@ const TFields<TRetirePersonBase>& TRetirePersonBase::Fields()
         F{u"RetireSpouseLifeExpectDate"_s, K::Date, Fresh<&P::RetireSpouseLifeExpectDate>, nullptr},
     };
     return fields;
+}
+
+QString OwnerLabel(const TRetirePersonBase* aPerson)
+{
+    return aPerson && aPerson->ClientSpouse() == csSpouse ? QStringLiteral("Spouse") : QStringLiteral("Client");
+}
+
+Currency CurrentEEMaxOf(TAnnualContribInfo& aLimits, TRetirePersonBase* aPerson, bool aIncludeCatchup,
+                        bool aIncludeAge60Increase, double aCOLA)
+{
+    const int year = YearOf(Date());
+    const int birthYear = aPerson ? aPerson->BirthYear() : 0;
+    const bool rmdAgeThisYear = aPerson && aPerson->RMDYear() <= year;
+    aLimits.UpdateLimitsForYear(year, birthYear, false, aIncludeCatchup, aIncludeAge60Increase, rmdAgeThisYear, aCOLA);
+    return aLimits.EEAnnualLimit();
 }

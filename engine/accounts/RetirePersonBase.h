@@ -28,6 +28,7 @@
 #include <QString>
 #include <memory>
 
+class TAnnualContribInfo;
 class TDateTimeList;
 class TEmploymentHistory;
 class TIntegerList;
@@ -437,3 +438,11 @@ private:
     TNotifyEvent FOnAccountChanged;
     TNotifyEvent FOnRecalculated;
 };
+
+// "Client" or "Spouse": the owner label of a person's accounts.
+QString OwnerLabel(const TRetirePersonBase* aPerson);
+
+// The annual employee maximum of aLimits for the current calendar year and
+// aPerson (birth year, RMD age), with or without the catch-ups.
+Currency CurrentEEMaxOf(TAnnualContribInfo& aLimits, TRetirePersonBase* aPerson, bool aIncludeCatchup,
+                        bool aIncludeAge60Increase, double aCOLA);

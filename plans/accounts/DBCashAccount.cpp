@@ -409,10 +409,7 @@ QString TDBCashAccount::GetActName(int aIndex)
         if (const TDBPlan* plan = Plan())
             name = plan->CashAct().Name;
     if (aIndex != 0)
-    {
-        const bool spouse = Person() && Person()->ClientSpouse() == csSpouse;
-        name = (spouse ? u"Spouse"_s : u"Client"_s) + u" "_s + name;
-    }
+        name = OwnerLabel(Person()) + u" "_s + name;
     return name;
 }
 

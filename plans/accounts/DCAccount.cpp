@@ -323,7 +323,7 @@ double TDCAccount::ContribValue() const
 
 QString TDCAccount::ContribValuePic() const
 {
-    return ContribValueText(FContribMethod, ElectivePercent(), FElectiveDollar);
+    return ElectiveContribText(FContribMethod, ElectivePercent(), FElectiveDollar);
 }
 
 Currency TDCAccount::DollarContribCalc() const

@@ -1,6 +1,6 @@
 #pragma once
 // What the pre-tax and Roth parts of a defined-contribution account share:
-// the change rule of their setters, the contribution texts and values by
+// the change rule of their setters, the contribution values by
 // method, the contribution terms in force at a paycheck, the increases'
 // anniversary and the owner's label. Internal to the DC account units.
 #include "core/NumberRoutines.h"
@@ -12,6 +12,7 @@
 #include "engine/accounts/RetireFundTypes.h"
 #include "engine/accounts/RetirePersonBase.h"
 #include "engine/rules/RMDCalc.h"
+#include "plans/contrib/ContribTypes.h"
 
 #include <QString>
 #include <type_traits>
@@ -44,17 +45,6 @@ inline double ContribValueOf(TRetireActDepMethod aMethod, double aPercent, Curre
     case radmDollar: return aDollar.ToDouble();
     default: return 0;
     }
-}
-
-inline QString ContribValueText(TRetireActDepMethod aMethod, double aPercent, Currency aDollar)
-{
-    switch (aMethod)
-    {
-    case radmPercentOfPay: return FormatTrimmedPercent(aPercent, 4);
-    case radmDollar: return FormatTrimmedDollar(aDollar.ToDouble());
-    case radmMaximum: return QStringLiteral("Maximum");
-    }
-    return QStringLiteral("N/A");
 }
 
 // The person's pay of one paycheck.
@@ -121,23 +111,6 @@ inline void PrepareIncreases(TCashContribDepositInc& aIncInfo, TCustomContribCon
     aChanges.SetOnChange({});
     aChanges.Events().SetIncDate(anchor);
     aChanges.SetOnChange(eventsHandler);
-}
-
-// The annual employee maximum of the current calendar year.
-inline Currency CurrentEEMaxOf(TAnnualContribInfo& aLimits, TRetirePersonBase* aPerson, bool aIncludeCatchup,
-                               bool aIncludeAge60Increase, double aCOLA)
-{
-    const int year = YearOf(Date());
-    const int birthYear = aPerson ? aPerson->BirthYear() : 0;
-    const bool rmdAgeThisYear = aPerson && aPerson->RMDYear() <= year;
-    aLimits.UpdateLimitsForYear(year, birthYear, false, aIncludeCatchup, aIncludeAge60Increase, rmdAgeThisYear, aCOLA);
-    return aLimits.EEAnnualLimit();
-}
-
-// "Client" or "Spouse".
-inline QString OwnerLabel(const TRetirePersonBase* aPerson)
-{
-    return aPerson && aPerson->ClientSpouse() == csSpouse ? QStringLiteral("Spouse") : QStringLiteral("Client");
 }
 
 }   // namespace dc_account

@@ -251,7 +251,7 @@ bool TDCRothAccount::HasContrib() const
 
 QString TDCRothAccount::ContribValuePic() const
 {
-    return ContribValueText(FContribMethod, FElectivePercent, FElectiveDollar);
+    return ElectiveContribText(FContribMethod, FElectivePercent, FElectiveDollar);
 }
 
 Currency TDCRothAccount::DollarContribCalc() const

@@ -179,20 +179,15 @@ QString TPensionAccount::PlanDisplayName(bool aShort) const
     return aShort ? FPlan->PlanShortName() : FPlan->PlanName();
 }
 
-static QString OwnerWord(TRetirePersonBase* aPerson)
-{
-    return aPerson && aPerson->ClientSpouse() == csSpouse ? u"Spouse"_s : u"Client"_s;
-}
-
 QString TPensionAccount::GetActName(int aIndex)
 {
     // aIndex non-zero: with the owner word.
-    return aIndex ? OwnerWord(Person()) + u": "_s + PlanDisplayName(false) : PlanDisplayName(false);
+    return aIndex ? OwnerLabel(Person()) + u": "_s + PlanDisplayName(false) : PlanDisplayName(false);
 }
 
 QString TPensionAccount::GetActShortName(int aIndex)
 {
-    return aIndex ? OwnerWord(Person()) + u": "_s + PlanDisplayName(true) : PlanDisplayName(true);
+    return aIndex ? OwnerLabel(Person()) + u": "_s + PlanDisplayName(true) : PlanDisplayName(true);
 }
 
 QString TPensionAccount::GetName()

@@ -1,5 +1,8 @@
 #include "plans/contrib/ContribTypes.h"
 
+#include "core/NumberRoutines.h"
+#include "core/PensionTypes.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 const TEnumNames<TDBPreTaxContribMethod>& DBPreTaxContribMethodNames()
@@ -151,5 +154,16 @@ QString EmployerTierColumnCaption(TEmployerTierMethod aMethod, int aColumn)
     case etmPercentMatching: return u"Employee Contribution"_s;
     default:   // etmYOS, etmYOSPercentMatching
         return u"Years of Service"_s;
+    }
+}
+
+QString ElectiveContribText(int aMethod, double aPercent, Currency aDollar)
+{
+    switch (aMethod)
+    {
+    case radmPercentOfPay: return FormatTrimmedPercent(aPercent, 4);
+    case radmDollar: return FormatTrimmedDollar(aDollar.ToDouble());
+    case radmMaximum: return QStringLiteral("Maximum");
+    default: return QStringLiteral("N/A");
     }
 }

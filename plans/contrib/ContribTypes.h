@@ -4,6 +4,7 @@
 // keys, dollar-contribution paychecks, profit sharing and what the agent may
 // edit. Plan files and the client database store the ordinals; the name
 // tables give the identifiers scripts use and the texts the pickers show.
+#include "core/types/Currency.h"
 #include "core/types/Fields.h"
 #include "core/types/Set.h"
 
@@ -125,3 +126,8 @@ using TERContribTypeSet = TSet<TERContribType, 8>;
 QString EmployerTierColumnCaption(TEmployerTierMethod aMethod, int aColumn);
 // How many columns the employer tier editor shows for aMethod.
 int EmployerTierColumnCount(TEmployerTierMethod aMethod);
+
+// The text of an employee's elective contribution by its method (a
+// TRetireActDepMethod ordinal): the percent (up to four decimals), the
+// dollars, "Maximum", or "N/A" for any other value.
+QString ElectiveContribText(int aMethod, double aPercent, Currency aDollar);

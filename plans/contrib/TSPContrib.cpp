@@ -39,21 +39,6 @@ TTSPAgencyContrib TSPAgencyContribForStep(Currency aEETotal, Currency aPay, Curr
     return {amount, fixed ? amount : Currency()};
 }
 
-QString TSPContribText(int aMethod, double aPercent, Currency aDollar)
-{
-    switch (aMethod)
-    {
-    case radmPercentOfPay:
-        return FormatTrimmedPercent(aPercent, 4);
-    case radmDollar:
-        return FormatTrimmedDollar(aDollar.ToDouble());
-    case radmMaximum:
-        return u"Maximum"_s;
-    default:
-        return u"N/A"_s;
-    }
-}
-
 Currency TSPContribValue(TRetireActDepMethod aMethod, double aPercent, Currency aDollar)
 {
     return aMethod == radmPercentOfPay ? Currency(aPercent) : aDollar;

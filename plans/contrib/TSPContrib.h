@@ -41,9 +41,6 @@ struct TTSPAgencyContrib
 TTSPAgencyContrib TSPAgencyContribForStep(Currency aEETotal, Currency aPay, Currency aERAllowed,
                                           bool aHasAccumulators);
 
-// "5.25%" for a percent of pay (up to 4 decimals), the trimmed dollar amount,
-// "Maximum", or "N/A" for a method the account does not know.
-QString TSPContribText(int aMethod, double aPercent, Currency aDollar);
 // The contribution as a number: the percent (5 % gives 5.0000) for a percent
 // of pay, else the dollar amount.
 Currency TSPContribValue(TRetireActDepMethod aMethod, double aPercent, Currency aDollar);

@@ -2,6 +2,8 @@
 // fund.
 #include "plans/contrib/TSPContrib.h"
 
+#include "plans/contrib/ContribTypes.h"
+
 #include "engine/accounts/RetireFundTypes.h"
 #include "plans/FundTypes.h"
 #include "plans/contrib/TSPFunds.h"
@@ -87,10 +89,10 @@ TEST(TSPContrib, AgencyStepIsCappedAndFixedOnlyWithoutEmployeeMoney)
 
 TEST(TSPContrib, ContributionTextAndValueFollowTheMethod)
 {
-    EXPECT_EQ(TSPContribText(radmPercentOfPay, 5.125, Currency(250)), QStringLiteral("5.125%"));
-    EXPECT_EQ(TSPContribText(radmDollar, 5.125, Currency(250)), QStringLiteral("$250"));
-    EXPECT_EQ(TSPContribText(radmMaximum, 5.125, Currency(250)), QStringLiteral("Maximum"));
-    EXPECT_EQ(TSPContribText(3, 5.125, Currency(250)), QStringLiteral("N/A"));
+    EXPECT_EQ(ElectiveContribText(radmPercentOfPay, 5.125, Currency(250)), QStringLiteral("5.125%"));
+    EXPECT_EQ(ElectiveContribText(radmDollar, 5.125, Currency(250)), QStringLiteral("$250"));
+    EXPECT_EQ(ElectiveContribText(radmMaximum, 5.125, Currency(250)), QStringLiteral("Maximum"));
+    EXPECT_EQ(ElectiveContribText(3, 5.125, Currency(250)), QStringLiteral("N/A"));
 
     EXPECT_EQ(TSPContribValue(radmPercentOfPay, 5, Currency(250)), Currency(5));
     EXPECT_EQ(TSPContribValue(radmDollar, 5, Currency(250)), Currency(250));
