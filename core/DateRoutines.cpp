@@ -281,7 +281,9 @@ QString YearsMonthsDescription(bool aShort, bool aTenths, bool aAlwaysYears, dou
     const QString monthWord = aShort ? QStringLiteral("m") : QStringLiteral(" Month");
 
     long long y = static_cast<long long>(std::trunc(aYears));
-    double months = (aYears - static_cast<double>(y)) * 12;
+    // Whole months given as fractions of a year (55 2/12) must not lose a
+    // month to binary rounding: months are kept to a millionth first.
+    double months = std::round((aYears - static_cast<double>(y)) * 12 * 1e6) / 1e6;
     long long t = aTenths ? RoundHalfEven(static_cast<long double>(Frac(months)) * 10) : 0;
     long long m = static_cast<long long>(std::trunc(months));
     if (t == 10)

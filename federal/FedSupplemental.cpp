@@ -322,9 +322,7 @@ void TFedSupplemental::Calculate()
     const double retireAge = person->RetireAgeDbl();
     const double mra = MRA();
     const QString who = OwnerLabel(person);
-    // The MRA is a whole number of months: a hair above it keeps the
-    // truncation of the text from losing a month to the double's last bits.
-    const QString mraText = YearsMonthsDescription(false, false, true, mra + 1e-9);
+    const QString mraText = YearsMonthsDescription(false, false, true, mra);
     const double eligibility = EligibilityYOS();
 
     if (FOwner->EmployeeType() != fetRegular)

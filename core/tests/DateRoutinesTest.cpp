@@ -226,6 +226,9 @@ TEST(DateRoutines, TestsAndCounts)
 TEST(DateRoutines, YearsMonthsDescription)
 {
     EXPECT_EQ(YearsMonthsDescription(false, false, true, 1.5), QStringLiteral("1 Year, 6 Months"));
+    // Months given as twelfths of a year are whole months.
+    EXPECT_EQ(YearsMonthsDescription(false, false, true, 55 + 2 / 12.0), QStringLiteral("55 Years, 2 Months"));
+    EXPECT_EQ(YearsMonthsDescription(true, false, true, 56 + 2 / 12.0), QStringLiteral("56y 2m"));
     EXPECT_EQ(YearsMonthsDescription(true, false, true, 1.5), QStringLiteral("1y 6m"));
     EXPECT_EQ(YearsMonthsDescription(false, true, true, 2.99), QStringLiteral("2 Years,  11.9 Month"));
     EXPECT_EQ(YearsMonthsDescription(true, true, true, 2.99), QStringLiteral("2y, 11.9m"));
