@@ -30,7 +30,7 @@ void BuildReport(TReportDocument& aDoc)
 {
     aDoc.SetTitle(QStringLiteral("Retirement Income Analysis"));
     aDoc.SetAuthor(QStringLiteral("Pat Adviser"));
-    aDoc.SetSubject(QStringLiteral("QOR  Report"));
+    aDoc.SetSubject(QStringLiteral("PELX  Report"));
     aDoc.SetKeywords(QStringLiteral("Smith"));
     const QImage chart = MakeChart();
     const QFont title(QStringLiteral("Segoe UI"), 16, QFont::Bold);

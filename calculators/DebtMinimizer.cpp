@@ -672,10 +672,10 @@ void TLoanPlan::TakeLoan(TRun& aRun, TLoanTransferMethod aLTM, double aAmount)
     }
     const QString type = FDMC.AccountType();
     const QString indent = u"   "_s;
-    QString text = u"Take a loan against your %1 account of %2 and payoff your %3. Take the after-tax payment of %4 "
+    QString text = u"Take a loan against your %1 account of %2 and pay off your %3. Take the after-tax payment of %4 "
                    u"to %5 and replace it with"_s.arg(type, Money(loanValue), accounts, Money(freed), pronoun);
     if (split.Net < 0)
-        text += u" an after-tax loan payment of %1. This will result in a after-tax per-paycheck reduction of  "
+        text += u" an after-tax loan payment of %1. This will result in an after-tax per-paycheck reduction of "
                 u"income of %2."_s.arg(Money(loan->Payment()), Money(-split.Income));
     else
     {
@@ -686,7 +686,7 @@ void TLoanPlan::TakeLoan(TRun& aRun, TLoanTransferMethod aLTM, double aAmount)
                                                              split.Income > 0 ? u";"_s : u"."_s);
         if (split.Income > 0)
             text += u"\r"_s + indent +
-                    u"%1) Take an per-paycheck increase in income of %2"_s.arg(split.Deposit > 0 ? 3 : 2)
+                    u"%1) Take a per-paycheck increase in income of %2"_s.arg(split.Deposit > 0 ? 3 : 2)
                         .arg(Money(split.Income));
     }
     FActions.push_back({ActionTime(aRun, c), text});
@@ -712,12 +712,12 @@ double TLoanPlan::PayOffDebts(TRun& aRun)
             text += u"Split the after-tax payment of %1 between an increase in income of %2 and a pre-tax %3 "
                     u"deposit of %4."_s.arg(payment, Money(split.Income), type, Money(split.Deposit));
         else if (split.Deposit > 0)
-            text += u"Move the after-tax payment of %1 to a a pre-tax %2 deposit of %3."_s.arg(payment, type,
+            text += u"Move the after-tax payment of %1 to a pre-tax %2 deposit of %3."_s.arg(payment, type,
                                                                                                Money(split.Deposit));
         else if (split.Income > 0)
             text += u"The after-tax payment of %1 effectively becomes an increase to income."_s.arg(payment);
         else
-            text += u"The after-tax payment of %1 results in a decrease of incoem of %2."_s.arg(payment,
+            text += u"The after-tax payment of %1 results in a decrease of income of %2."_s.arg(payment,
                                                                                                 Money(-split.Income));
         FActions.push_back({ActionTime(aRun, aRun.C), text});
     }

@@ -49,10 +49,10 @@ const TFields<TDebtMinCalcs>& TDebtMinCalcs::Fields()
         F{u"RecId"_s, [](const A&) { return 1; }, nullptr},
         F{u"TotalDebt"_s, &A::TotalDebt, u"Current Total Debt"_s, dollars},
         F{u"CurrTtlPayment"_s, &A::CurrTtlPayment, u"Current Monthly Payments"_s, dollars},
-        F{u"CurrTimeFrame"_s, TFieldKind::Date, &A::CurrTimeFrame, &A::CurrTimeFrame, u"Time to Payout Loans"_s, month},
+        F{u"CurrTimeFrame"_s, TFieldKind::Date, &A::CurrTimeFrame, &A::CurrTimeFrame, u"Time to Pay Off Loans"_s, month},
         F{u"CurrTtlInterest"_s, &A::CurrTtlInterest, u"Total Interest Paid to Loans"_s, dollars},
         F{u"CurrFutureTSABalance"_s, &A::CurrFutureTSABalance, QString(), dollars},
-        F{u"PropTimeFrame"_s, TFieldKind::Date, &A::PropTimeFrame, &A::PropTimeFrame, u"Time to Payout Loans"_s, month},
+        F{u"PropTimeFrame"_s, TFieldKind::Date, &A::PropTimeFrame, &A::PropTimeFrame, u"Time to Pay Off Loans"_s, month},
         F{u"PropTtlInterest"_s, &A::PropTtlInterest, u"Total Interest Paid to Loans"_s, dollars},
         F{u"PropFutureTSABalance"_s, &A::PropFutureTSABalance, QString(), dollars},
         F{u"ActBalanceLbl"_s, &A::ActBalanceLbl},
@@ -70,7 +70,7 @@ const std::vector<TDebtMinimizerDislciamer>& DebtMinimizerDisclaimers()
          u"information contained in this communication (including any attachments) is not intended to (and cannot) "
          u"be used by anyone to avoid IRS penalties."_s},
         {u"Hypothetical Illustrative for Illustrative Purposes Only."_s,
-         u"This hypothetical illustration shows how a how high interest rate consumer debt (Credit Card Debt) and be "
+         u"This hypothetical illustration shows how high interest rate consumer debt (credit card debt) can be "
          u"consolidated and paid off through a loan or a series of loans from a qualified account that allows the "
          u"participant to take a loan against their existing account balance. Rates of return are compounded "
          u"annually. The illustration assumes that the loans, their repayment and the contributions shown are "
@@ -260,7 +260,7 @@ void TdmDebtMinimizer::PreparePrint()
     FPrompts.Add(u"Current Balance"_s, money(FDM.TSABalance()));
     FPrompts.Add(u"Number of Paychecks per Year"_s, QString::number(FDM.PayPerYear()));
     FPrompts.Add(u"Number of "_s + type + u" Deposits per Year"_s, QString::number(FDM.DepPerYear()));
-    FPrompts.Add(type + u" Depoisit Value"_s, money(FDM.TSAMonthlyDeposit()));
+    FPrompts.Add(type + u" Deposit Value"_s, money(FDM.TSAMonthlyDeposit()));
     FPrompts.Add(u"Annual Growth in Deposit"_s, rate(FDM.DepGrowth()));
     FPrompts.Add(u"Rate of Return"_s, rate(FDM.TSARate()));
     FPrompts.AddSubHeader(type + u" Loan Information"_s, QString());

@@ -506,7 +506,7 @@ double TIntCalcClass::CalcNumYears()
     const double most = 99.9999;
     return Solve(
         QString(), [this](double v) { FNumYears = v; }, 4, IsAccum() ? 0 : most, IsAccum() ? most : 0,
-        u"The present value and/or ongoing deposits will grow greater then the desired future value. \rTry "
+        u"The present value and/or ongoing deposits will grow greater than the desired future value. \rTry "
         "calculating the future value."_s,
         IsAccum() ? u"The current future value can not be attained even in the maximum number of years (%1)."_s.arg(
                         FormatTrimmedValue(most, 4))
@@ -524,12 +524,12 @@ double TIntCalcClass::CalcDepPerYear()
                                 : QString(),
         [this](double v) { FDepPerYear = static_cast<int>(std::trunc(v)); }, 0, IsAccum() ? 0 : most,
         IsAccum() ? most : 0,
-        u"Even if there are no deposits, the future value of the accountwould exceed the requred future value.\r"
+        u"Even if there are no deposits, the future value of the account would exceed the required future value.\r"
         "Calculation not available."_s,
-        IsAccum() ? u"The future value exceeds the calcaltion even with the maximum number of deposits per year "
+        IsAccum() ? u"The future value exceeds the target even with the maximum number of deposits per year "
                     "(%1)."_s.arg(most)
-                  : u"Unable to calculate number of payments: event with the maximum number of %1, the desired "
-                    "future value of the account is lower than if the maximum number of payemtns were used (%2)."_s
+                  : u"Unable to calculate number of payments: even with the maximum number of %1, the desired "
+                    "future value of the account is lower than if the maximum number of payments were used (%2)."_s
                         .arg(FIsLoan ? u"payments"_s : u"distributions"_s)
                         .arg(most));
     return std::trunc(result);
@@ -543,17 +543,17 @@ double TIntCalcClass::CalcDepValue()
         if (IsAccum())
             precondition =
                 FDepIncMethod == dtPercentPaycheck
-                    ? u"Number of Paychecks per Year must be greater then zero.\rCalculation not available."_s
-                    : u"Deposits per Year must be greater then zero.\rCalculation not available."_s;
+                    ? u"Number of Paychecks per Year must be greater than zero.\rCalculation not available."_s
+                    : u"Deposits per Year must be greater than zero.\rCalculation not available."_s;
         else if (FIsLoan)
-            precondition = u"Number of payments per year must be greater then zero.\rCalculation not available."_s;
+            precondition = u"Number of payments per year must be greater than zero.\rCalculation not available."_s;
         else
-            precondition = u"Number of distributions per year must be greater then zero.\rCalculation not available."_s;
+            precondition = u"Number of distributions per year must be greater than zero.\rCalculation not available."_s;
     }
     QString yFallsShort;
     if (IsAccum())
         yFallsShort =
-            u"Future Value is too low high even with the maximum depositto the account.\rCalculation not available."_s;
+            u"Future Value is too high even with the maximum deposit to the account.\rCalculation not available."_s;
     else if (FIsLoan)
         yFallsShort = u"Future Value is exceeded even without any additional payments to the account.\rCalculation "
                       "not available."_s;
@@ -574,10 +574,10 @@ double TIntCalcClass::CalcDepositInc()
     const bool percent = FDepIncMethod == dtIncPercent;
     QString precondition;
     if (!percent && FDepIncMethod != dtIncDollar)
-        precondition = u"Calculation of increase value method not support for this contribution increase method."_s;
+        precondition = u"Calculation of the increase value is not supported for this contribution increase method."_s;
     QString yFallsShort;
     if (IsAccum())
-        yFallsShort = u"Future Value is too low high even with the maximum increase of the depositto the account.\r"
+        yFallsShort = u"Future Value is too high even with the maximum increase of the deposit to the account.\r"
                       "Calculation not available."_s;
     else if (FIsLoan)
         yFallsShort = u"Future Value is exceeded even without any increase of the payments to the account.\r"
@@ -587,7 +587,7 @@ double TIntCalcClass::CalcDepositInc()
                       "Calculation not available."_s;
     return Solve(
         precondition, [this](double v) { FDepIncValue = v; }, percent ? 4 : 2, 0, percent ? 100 : 99999.99,
-        u"Future Value is exceeded even without increase the value of the depositsto the account.\rCalculation not "
+        u"Future Value is exceeded even without increasing the deposits to the account.\rCalculation not "
         "available."_s,
         yFallsShort);
 }

@@ -77,7 +77,7 @@ QString IntCalcIntroParagraph(TIntCalcTypeOfFund aType)
               "selected hypothetical rate of return and initial account value. This illustration does not consider "
               "income taxes, product fees, product expenses and product withdrawal charges, which all have the "
               "effect of reducing performance."_s;
-    return intro + u" Brennor assumes no liability for "_s +
+    return intro + u" Fenwold, Inc. assumes no liability for "_s +
            u"calculation errors in projections. Investments offering "
            "the potential "_s +
            u"for higher rates of return also involve a higher degree of risk."_s;
@@ -663,7 +663,7 @@ QVariant HypotheticalYearValue(const TReturnYear& aYear, const QString& aName, c
         return aYear.FeeAmount();
     if (Is(aName, "EOYValue"))
         return aYear.EOYValue();
-    throw Exception(u"Hypothetical Years Detial Field not found: \"%1\""_s.arg(aFieldName));
+    throw Exception(u"Hypothetical Years Detail Field not found: \"%1\""_s.arg(aFieldName));
 }
 }   // namespace
 
@@ -748,7 +748,7 @@ void TdmInterestCalc::CreatePipelines()
             const std::vector<TReturnYear>& rows = (dist ? FHypotheticalDist : FHypothetical).YearLst();
             const int index = p->RecordIndex();
             if (dist && !aName.endsWith(u"Dist"_s, Qt::CaseInsensitive))
-                throw Exception(u"Hypothetical Years Detial Field not found: \"%1\""_s.arg(aName));
+                throw Exception(u"Hypothetical Years Detail Field not found: \"%1\""_s.arg(aName));
             const QString name = dist ? aName.chopped(4) : aName;
             const TReturnYear* year =
                 index >= 0 && index < static_cast<int>(rows.size()) ? &rows[static_cast<std::size_t>(index)] : nullptr;

@@ -288,7 +288,7 @@ QString RMDAnnuityNotice()
            "the calculations  involving such annuities must be provided by the company providing the annuity "
            "product as the actuarial values of the benefits vary by company and by benefits included in the "
            "annuity contract. Therefore, the %1 calculations should only be used for illustration purposes."_s.arg(
-               u"QOR"_s);
+               u"PELX"_s);
 }
 
 QString RMDDisclaimer()

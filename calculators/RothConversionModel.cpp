@@ -437,13 +437,13 @@ bool TRothAnlaysisCalc::Validate()
     if (FConvertTimePeriod == rctpNumYears)
     {
         if (FConvertYears < 1)
-            FErrors << u"The value for \"Number of Years to Convert\" must be greather than zero."_s;
+            FErrors << u"The value for \"Number of Years to Convert\" must be greater than zero."_s;
         else if (FGrowthYears < FConvertYears)
-            FErrors << u"The value for \"Number of Years to Convert\" cannot be greather  than :Number of Years "
+            FErrors << u"The value for \"Number of Years to Convert\" cannot be greater than \"Number of Years "
                        "until Distribution\"."_s;
     }
     if (FConvertTimePeriod == rctpAnnualAmt && FConvertValue <= Currency())
-        FErrors << u"The value for \"Annual Amount to Convert\" must be greather than zero."_s;
+        FErrors << u"The value for \"Annual Amount to Convert\" must be greater than zero."_s;
     if (FTaxMethod == ratmAGI && (!FTaxTable || FTaxTable->ID() != FFedTaxTblID))
     {
         if (const TBaseFederalTaxTableModelClass* table = FederalTaxTableModelClasses().ByID(FFedTaxTblID))

@@ -147,7 +147,7 @@ const std::array<TSocialSecurityDef, SSDefinitionCount>& SSDefinitions()
 
 QString SSDefinitionsFooter()
 {
-    return u"Definitions are from the Social Security Adminsitration website.  In some cases, definitions were "
+    return u"Definitions are from the Social Security Administration website.  In some cases, definitions were "
            "slightly altered or truncated for space, grammar, and/or clarity.  Definitions and rules may change "
            "without notice.  For more complete definitions and information about Social Security, please visit "
            "the Social Security Administration's website at "_s +

@@ -25,7 +25,7 @@ inline constexpr int SSDefinitionCount = 28;
 
 // The glossary in report order.
 const std::array<TSocialSecurityDef, SSDefinitionCount>& SSDefinitions();
-// "Definitions are from the Social Security Adminsitration website. ..."
+// "Definitions are from the Social Security Administration website. ..."
 // ending with the agency's web address and a period.
 QString SSDefinitionsFooter();
 // The agency's web address that ends the glossary footer.

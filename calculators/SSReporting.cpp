@@ -444,8 +444,8 @@ void TdmSSReporting::AddBenefitMethodBlock(const TSSPerson* aPerson, bool aCombi
         FReportData.Add(aPrompt, aOf(person), aCombined && spouse ? aOf(d.Spouse()) : QString());
     };
     if (!aCombined)
-        FReportData.Add(prtSubHeader, person.FirstName() + u"'s Social Brennor Projection Method"_s);
-    add(u"Social Brennor Method"_s, [](const TSSPerson& p) { return SSBenefitMethodNames().Text(p.BenefitMethod()); });
+        FReportData.Add(prtSubHeader, person.FirstName() + u"'s Social Security Projection Method"_s);
+    add(u"Social Security Method"_s, [](const TSSPerson& p) { return SSBenefitMethodNames().Text(p.BenefitMethod()); });
     if (d.Client().Pension().SubjectToGPO() || (spouse && d.Spouse().Pension().SubjectToGPO()))
         add(u"Subject to GPO"_s, [](const TSSPerson& p) { return YesNo(p.Pension().SubjectToGPO()); });
     switch (person.BenefitMethod())
@@ -606,7 +606,7 @@ void TdmSSReporting::CreatePipelines()
     };
 
     static const TFields<M> configFields{
-        FM{u"ReportTitle"_s, [](const M&) { return u"Orrivan Social Security"_s; }, nullptr},
+        FM{u"ReportTitle"_s, [](const M&) { return u"Social Security"_s; }, nullptr},
         FM{u"IncludeROR"_s,
            [](const M& m) {
                return m.FConfig->CalcAnalysis() == sscaTimeValueMoney ||

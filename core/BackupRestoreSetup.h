@@ -57,7 +57,7 @@ struct TBackupFrequencyChoice
     int Days;
 };
 inline constexpr TBackupFrequencyChoice BackupFrequencyChoices[] = {
-    {"Each time QOR is Closed", 0},
+    {"Each time PELX is Closed", 0},
     {"Daily", 1},
     {"Weekly", 7},
     {"Monthly", 30},

@@ -16,7 +16,7 @@ constinit const std::array<QLatin1String, 52> OrdinalWords = {
     "fifty-first"_L1, "fifty-second"_L1,
 };
 
-// The nineties are spelled "ninty", as the program has always shown them.
+// The number words of 1 to 100.
 constinit const std::array<QLatin1String, 100> NumberWords = {
     "one"_L1, "two"_L1, "three"_L1, "four"_L1, "five"_L1,
     "six"_L1, "seven"_L1, "eight"_L1, "nine"_L1, "ten"_L1,
@@ -35,9 +35,9 @@ constinit const std::array<QLatin1String, 100> NumberWords = {
     "seventy one"_L1, "seventy two"_L1, "seventy three"_L1, "seventy four"_L1, "seventy five"_L1,
     "seventy six"_L1, "seventy seven"_L1, "seventy eight"_L1, "seventy nine"_L1, "eighty"_L1,
     "eighty one"_L1, "eighty two"_L1, "eighty three"_L1, "eighty four"_L1, "eighty five"_L1,
-    "eighty six"_L1, "eighty seven"_L1, "eighty eight"_L1, "eighty nine"_L1, "ninty"_L1,
-    "ninty one"_L1, "ninty two"_L1, "ninty three"_L1, "ninty four"_L1, "ninty five"_L1,
-    "ninty six"_L1, "ninty seven"_L1, "ninty eight"_L1, "ninty nine"_L1, "one hundred"_L1,
+    "eighty six"_L1, "eighty seven"_L1, "eighty eight"_L1, "eighty nine"_L1, "ninety"_L1,
+    "ninety one"_L1, "ninety two"_L1, "ninety three"_L1, "ninety four"_L1, "ninety five"_L1,
+    "ninety six"_L1, "ninety seven"_L1, "ninety eight"_L1, "ninety nine"_L1, "one hundred"_L1,
 };
 
 constinit const std::array<QLatin1String, 2> NoYesText = {"No"_L1, "Yes"_L1};

@@ -255,7 +255,7 @@ QString GetSystemInfoText()
     }
     catch (const std::exception& e)
     {
-        text += QStringLiteral("Physcal Memory: Unavailable (") + ExceptionClass(e) + QStringLiteral(")") + CrLf;
+        text += QStringLiteral("Physical Memory: Unavailable (") + ExceptionClass(e) + QStringLiteral(")") + CrLf;
     }
     try
     {

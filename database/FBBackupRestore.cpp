@@ -1082,7 +1082,7 @@ QString TFBRestoreData::ExtractFromArchive(bool aOnlyCheckZip, QString& aFileToR
         }
         const QString ext = FileExt(name).toLower();
         if (ext != QLatin1String(".fbk") && ext != QLatin1String(".fdb"))
-            return QStringLiteral("Database not found in comprssed file.");
+            return QStringLiteral("Database not found in compressed file.");
         if (!IsPlainEntryName(name))
         {
             // No password makes such an archive safe: it is reported in a

@@ -42,7 +42,7 @@ bool IsNullValue(const QVariant& aValue)
 // The built-in disclaimer page. Written in the tag markup; the variables
 // are filled in by PreparePrint.
 const char DefaultDisclaimerText[] =
-    R"DISCLAIMER(<%DefaultFont%>This report was prepared with %PELX_LONG% (%PELX%), retirement planning software licensed by Fenwold, Inc. (the "software provider"). The software provider supplies the calculations and the report layouts only. It does not review, approve or supervise the information, the assumptions or any recommendation presented with them, and it has no knowledge of your personal circumstances.
+    R"DISCLAIMER(<%DefaultFont%>This report was prepared with %PELX%, retirement planning software licensed by Fenwold, Inc. (the "software provider"). The software provider supplies the calculations and the report layouts only. It does not review, approve or supervise the information, the assumptions or any recommendation presented with them, and it has no knowledge of your personal circumstances.
 
 The figures, charts and tables in this report are hypothetical illustrations. They are meant for general education and discussion, to help you see how different choices and assumptions might affect your income before and during retirement. They do not predict or guarantee future results, they do not show the performance of any particular investment, and actual results will almost certainly differ from those shown, possibly by a wide margin. Rates of return, inflation, pay raises, cost-of-living adjustments, benefit formulas and similar values used in the illustrations are assumptions, not forecasts, and they are shown as if they applied evenly every year, which real markets and programs do not do. Past performance does not guarantee future results. Where a report shows more than one scenario, the scenarios are meant to be compared with one another, not to point out a best or most likely outcome.
 
@@ -318,8 +318,8 @@ void TdmMasterReports::PreparePrint()
     TRTFTextPreparrer preparer;
     TStringReplacer& vars = preparer.Vars();
     vars.AddOrSetValue(u"%DefaultFont%"_s, u"DefaultFont \"Name=%1\" Size=%2"_s.arg(u"Segoe UI"_s).arg(8));
-    vars.AddOrSetValue(u"%PELX_LONG%"_s, u"Brennor Velmorant"_s);
-    vars.AddOrSetValue(u"%PELX%"_s, u"QOR"_s);
+    vars.AddOrSetValue(u"%PELX_LONG%"_s, u"PELX"_s);
+    vars.AddOrSetValue(u"%PELX%"_s, u"PELX"_s);
     const TAgentSetup& agent = Agent();
     vars.AddOrSetValue(u"%BrokerDealer%"_s, BrokerDealer(agent));
     vars.AddOrSetValue(u"%BDAddress%"_s, BDAddress(agent));

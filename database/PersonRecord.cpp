@@ -18,7 +18,7 @@ const TFields<TPersonRecord>& TPersonRecord::Fields()
         F{u"Client_Id"_s, &P::Client_Id},
         F{u"Person_Type_Id"_s, &P::Person_Type_Id},
         F{u"DOB"_s, TFieldKind::Date, &P::DOB, &P::DOB, u"DOB"_s, dateFormat},
-        F{u"Salutation"_s, &P::Salutation, u"Saluatation"_s},
+        F{u"Salutation"_s, &P::Salutation, u"Salutation"_s},
         F{u"DearName"_s, &P::DearName, u"\"Dear\" Name"_s},
         F{u"Email"_s, &P::Email, u"Email"_s},
         F{u"RetireAge"_s, &P::RetireAge, u"Retire Age"_s},

@@ -70,8 +70,8 @@ TUpdateFBDatabase::~TUpdateFBDatabase() = default;
 QString TUpdateFBDatabase::CommandLineHelp()
 {
     return QStringLiteral(
-               "\r\nCommand Line Options:\r\n  %1 - datebase name\r\n  %2 - DB user name\r\n  %3 - DB password \r\n"
-               "  %4 - do not copy datatbase to a new file")
+               "\r\nCommand Line Options:\r\n  %1 - database name\r\n  %2 - DB user name\r\n  %3 - DB password \r\n"
+               "  %4 - do not copy database to a new file")
         .arg(QStringLiteral("/DB"), QStringLiteral("/UserName"), QStringLiteral("/Password"), QStringLiteral("/NoCopy"));
 }
 
@@ -80,9 +80,9 @@ QString TUpdateFBDatabase::OldLibraryMissingText(const QString& aDatabase, const
     const QString ods = aODSVersion.isEmpty() ? QString() : QStringLiteral(" (on-disk structure %1)").arg(aODSVersion);
     return QStringLiteral(
                "The client database (\"%1\") was written by an older version of the database software%2. This "
-               "version of QOR uses Firebird 3, which cannot read that file, and the older database library needed to "
+               "version of PELX uses Firebird 3, which cannot read that file, and the older database library needed to "
                "convert it is not installed on this computer. The database has not been changed.\r\n\r\nTo bring "
-               "your data over, make a backup with the older version of QOR (File/Backup) and restore that backup "
+               "your data over, make a backup with the older version of PELX (File/Backup) and restore that backup "
                "here (File/Restore).")
         .arg(aDatabase, ods);
 }
@@ -172,7 +172,7 @@ QString TUpdateFBDatabase::UpdateDB(const std::function<void(const QString&)>& a
         backupFile = QFileInfo(tempName).path() + QLatin1Char('/') + QFileInfo(tempName).completeBaseName() +
                      QStringLiteral(".FBK");
 
-        status(QStringLiteral("Checking datbase version"));
+        status(QStringLiteral("Checking database version"));
         const int version = FContext.ReadSchemaVersion ? FContext.ReadSchemaVersion(FDBName, FDBUserName, FDBPassword)
                                                        : ReadVersionWithOwnLibrary(FDBName, FDBUserName, FDBPassword);
         status(QStringLiteral("Database version: ") + QString::number(version));

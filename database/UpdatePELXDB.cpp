@@ -35,19 +35,19 @@ const QStringList& TUpdatePELXDB::UpdateTriggers()
 QString TUpdatePELXDB::EncryptedMessage()
 {
     return QStringLiteral("Database is encrypted, unable to update database.") + RunnerCR +
-           QStringLiteral("Contact Zelvora Solutions\u00AE at %1 for help.").arg(SupportTelephoneNumber());
+           QStringLiteral("Contact Fenwold, Inc. at %1 for help.").arg(SupportTelephoneNumber());
 }
 
 QString TUpdatePELXDB::NotSingleConnectionMessage()
 {
-    return QStringLiteral("Database must be updated and QOR must have exclusive access to update the database but "
+    return QStringLiteral("Database must be updated and PELX must have exclusive access to update the database but "
                           "another user is currently logged in. The database cannot be updated.");
 }
 
 QString TUpdatePELXDB::NewerSchemaMessage(int aDatabaseVersion, int aKnownVersion)
 {
-    return QStringLiteral("The database was updated by a newer version of QOR (database version %1; this version "
-                          "knows up to %2) and cannot be used by this version. Install the newer version of QOR, or "
+    return QStringLiteral("The database was updated by a newer version of PELX (database version %1; this version "
+                          "knows up to %2) and cannot be used by this version. Install the newer version of PELX, or "
                           "choose another database.")
         .arg(aDatabaseVersion)
         .arg(aKnownVersion);
@@ -239,7 +239,7 @@ void TUpdatePELXDB::RunUpdate(const TBasePELXDBUpgradeClass& aClass, bool aAlrea
     {
         FActive = aClass.Create(FDBAccess, FDBEncrypted);
         if (TracingOn)
-            TraceRunner(QStringLiteral("Checing Update #%1 %2").arg(aClass.UpdateNumber).arg(aClass.ClassName));
+            TraceRunner(QStringLiteral("Checking Update #%1 %2").arg(aClass.UpdateNumber).arg(aClass.ClassName));
         const bool needed = FActive->RequiresUpdate();
         if (TracingOn)
             TraceRunner(QStringLiteral("Update '%1' required: %2")

@@ -559,7 +559,7 @@ void TFEGLIClass::Calculate()
     FKeyYears->Clear();
     FPaychecks->Clear();
     if (FPayPerYear < 1)
-        FErrorMsgs.append(u"# of paychecks per year must be greater then zero"_s);
+        FErrorMsgs.append(u"# of paychecks per year must be greater than zero"_s);
     if (FYearsAfterRetire < 0 || FYearsAfterRetire > 50)
         FErrorMsgs.append(u"Years after retirement must be between %1 and %2."_s.arg(0).arg(50));
     if (!FErrorMsgs.isEmpty())

@@ -857,7 +857,7 @@ void TFederalAccount::AddMandatoryRetireNotation()
     case fetAirTrafficControl:
         if (retire > LastDayOfMonthDate(std::max(at57, DateServiceReaches(20))))
             AddCustomNotation(FED_NOTE_MANDATORY_RETIRE,
-                              u"Warning: The mandatory retirement age for Air Traffice Controllers is age 57, or "
+                              u"Warning: The mandatory retirement age for Air Traffic Controllers is age 57, or "
                               "anytime after age 57, upon reaching 20 years covered service."_s);
         break;
     case fetCustomsBorderPatrol:

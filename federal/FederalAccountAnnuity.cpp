@@ -408,7 +408,7 @@ void TFederalAccount::DoAfterCalculateValue()
         AddCustomNotation(DB_NOTE_CSRS_REDEPOSIT_REDUCTION,
                           u"The CSRS Redeposit was not made resulting in the %1 being reduced annually by %2 (which "
                           "is calculated by taking the estimated Redeposit value at retirement of %3 and dividing it "
-                          "by the CSRS Present Value Factor at retirment of %4; a reduction from %5 to %6)."_s.arg(
+                          "by the CSRS Present Value Factor at retirement of %4; a reduction from %5 to %6)."_s.arg(
                               primary->Name(), Dollars(reduction * 12), Dollars(needed),
                               QString::number(factor.ToDouble(), 'g', 15), Dollars(before),
                               Dollars(primary->AnnualValue())));

@@ -164,7 +164,7 @@ TBaseFedActAccum::TBaseFedActAccum(TRetireAccount* aAct, const QString& aClassNa
 {
     const auto* tspAct = dynamic_cast<const ITSPAccount*>(aAct);
     if (!aAct || !aAct->IsTSPBaseAccount() || !tspAct)
-        throw Exception(QStringLiteral("Unusable acccount class \"%1\" for accumulator [%2]")
+        throw Exception(QStringLiteral("Unusable account class \"%1\" for accumulator [%2]")
                             .arg(aAct ? aAct->ClassName() : QStringLiteral("nil"), aClassName));
     FTaxType = tspAct->TSPTaxType();
     FPreRetireValues = &aAct->PreRetireValues();

@@ -267,7 +267,7 @@ QString TTaxStatus::ErrorMessage(bool aCompile, const script::TatScriptErrorInfo
     const QString text =
         aCompile ? u"A compiler exception occurred in the Tax Table \"%1\", Year \"%2\", Status \"%3\" script in the "
                    u"\"%4\" method (Tax Table ID: %5; Status: %6). Line %7, Character %8: %9"_s
-                 : u"An runtime exception occurred in the Tax Table \"%1\", Year \"%2\", Status \"%3\" script in the "
+                 : u"A runtime exception occurred in the Tax Table \"%1\", Year \"%2\", Status \"%3\" script in the "
                    u"\"%4\" method (Tax Status ID: %5; Status: %6). Line %7, Character %8: %9"_s;
     return text.arg(tableName, year, StatusName, LastScriptMethod(), QString::number(FStatusID), StatusAbbr,
                     QString::number(aInfo.Row), QString::number(aInfo.Col), aInfo.Message);
@@ -310,7 +310,7 @@ Currency TTaxStatus::GetTaxDue(TTaxedPaycheckTiers& aBrackets, bool aIs1040, Cur
             // Kept to four decimals, then to cents.
             unrounded = Currency(excess * b->PercentUse()) + b->Add();
             result = RoundCurrencyToCents(unrounded);
-            aNotations << u"Taxes %1 = (Income (%2) - Bracket Base (%3)) * Bracet (%4%) + Baes Tax (%5)"_s.arg(
+            aNotations << u"Taxes %1 = (Income (%2) - Bracket Base (%3)) * Bracket (%4%) + Base Tax (%5)"_s.arg(
                 FormatCurrencyText(result.ToDouble()), FormatCurrencyText(taxable.ToDouble()),
                 FormatCurrencyText(b->Subtract().ToDouble()), QString::number(b->Percent(), 'f', 4),
                 FormatCurrencyText(b->Add().ToDouble()));
@@ -437,7 +437,7 @@ QString TTaxYear::ErrorMessage(bool aCompile, const script::TatScriptErrorInfo& 
 {
     const QString text = aCompile ? u"A compiler exception occurred in the Tax Year script in the %1 method (ID: %2; "
                                     u"Description: %3). Line %4, Character %5: %6"_s
-                                  : u"An runtime exception occurred in the Tax Year script in the %1 method (ID: %2; "
+                                  : u"A runtime exception occurred in the Tax Year script in the %1 method (ID: %2; "
                                     u"Description: %3). Line %4, Character %5: %6"_s;
     return text.arg(LastScriptMethod(), QString::number(FTaxYearID), FDescription, QString::number(aInfo.Row),
                     QString::number(aInfo.Col), aInfo.Message);

@@ -41,7 +41,7 @@ void Send(std::function<void(const QString&)>& aReceiver, const QString& aMsg)
 const char* const NumberNames[] = {"one",     "two",     "three",     "four",     "five",    "six",      "seven",
                                    "eight",   "nine",    "ten",       "eleven",   "twelve",  "thirteen", "fourteen",
                                    "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
-const char* const TensNames[] = {"twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninty"};
+const char* const TensNames[] = {"twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"};
 
 }   // namespace
 

@@ -420,7 +420,7 @@ void TSSPersonData::CheckData(TSSErrors& aErrors) const
             aErrors.Add(FCS, u"The %1' DOB is out of range."_s.arg(who) + range);
     }
     if (!(FLifeExpectAge >= 62))
-        aErrors.Add(FCS, u"The %1's life expeancy age must be at least %2."_s.arg(who).arg(62));
+        aErrors.Add(FCS, u"The %1's life expectancy age must be at least %2."_s.arg(who).arg(62));
     const double ageNow = DOBValid() ? Years360Between(DOB(), Now()) : 0;
     if (ageNow >= 70 && (FBenefitMethod == ssbmProjectedValue || FBenefitMethod == ssbmHistoricalIncome))
     {

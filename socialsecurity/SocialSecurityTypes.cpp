@@ -63,7 +63,7 @@ const TEnumNames<TSocialSecurityStartMethod>& SocialSecurityStartMethodNames()
         {sssmRetireAge, u"sssmRetireAge"_s, u"Retirement or 62 (Latter of)"_s},
         {sssmNoPenalty, u"sssmNoPenalty"_s, u"Age No Penalty Occurs"_s},
         {sssmManualAge, u"sssmManualAge"_s, u"Specified Age"_s},
-        {sssmScenario, u"sssmScenario"_s, u"Orrivan Social Security Models"_s},
+        {sssmScenario, u"sssmScenario"_s, u"Social Security Models"_s},
     };
     return names;
 }

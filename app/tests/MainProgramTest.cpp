@@ -124,11 +124,11 @@ TEST_F(MainProgramTest, StartsOnACopyOfTheBaselineAndReachesTheLoggedInMainWindo
         EXPECT_TRUE(window->LoggedIn());
         // The title names the client the start loaded, then the program.
         ASSERT_FALSE(window->Master().ClientName().isEmpty());
-        EXPECT_EQ(window->windowTitle(), window->Master().ClientName() + " - Brennor Velmorant");
+        EXPECT_EQ(window->windowTitle(), window->Master().ClientName() + " - PELX");
         EXPECT_EQ(window->objectName(), "frmMaster");
         EXPECT_GE(window->minimumWidth(), 400);
         EXPECT_GE(window->minimumHeight(), 300);
-        EXPECT_EQ(window->StatusText(), "   Welcome to Brennor Velmorant");
+        EXPECT_EQ(window->StatusText(), "   Welcome to PELX");
         TRibbon* ribbon = window->findChild<TRibbon*>("Ribbon");
         ASSERT_NE(ribbon, nullptr);
         EXPECT_EQ(ribbon->ApplicationButton()->text(), "File");
@@ -437,7 +437,7 @@ TEST_F(MainProgramTest, ARefusedDatabaseGetsItsMessageTheLoginDialogAndIsLeftUnw
              conn.DefaultTransaction().Commit();
          },
          "Database Connection Error|There was an unhandled exception connecting to the database. Exception raised: ",
-         "updated by a newer version of QOR"},
+         "updated by a newer version of PELX"},
     };
     for (const TCase& c : cases)
     {
@@ -555,7 +555,7 @@ TEST_F(MainProgramTest, TheStartMessagesListTheCommandLine)
                                   "2. Main Form Constructed.",
                                   "Main form created",
                                   "3. Starting DoShow.",
-                                  "4. Finsihed DoShow--posting for after show",
+                                  "4. Finished DoShow--posting for after show",
                                   "5. Starting AfterShow."};
     QStringList order;
     for (const QString& m : FUi.Messages)
@@ -563,7 +563,7 @@ TEST_F(MainProgramTest, TheStartMessagesListTheCommandLine)
             order << m;
     EXPECT_EQ(order, QStringList({"Creating Splash Screen", "Creating main form", "1. Constructing main form.",
                                   "2. Main Form Constructed.", "Main form created", "3. Starting DoShow.",
-                                  "4. Finsihed DoShow--posting for after show", "5. Starting AfterShow."}));
+                                  "4. Finished DoShow--posting for after show", "5. Starting AfterShow."}));
 }
 
 TEST_F(MainProgramTest, ChangedDataIsAskedForAtCloseAndCancelKeepsTheProgramRunning)
@@ -641,8 +641,8 @@ TEST_F(MainProgramTest, TheAutomaticBackupRunsAtCloseWhenDueAndIsRemembered)
     EXPECT_TRUE(FUi.Errors.isEmpty()) << FUi.Errors.join("\n").toStdString();
     EXPECT_EQ(backupWindowTitle, "Creating Local Backup of Client Data");
     EXPECT_TRUE(QFile::exists(folder + "PELX Backup1.zip"));
-    EXPECT_EQ(shownTitle, "QOR Client Data File Backed Up");
-    EXPECT_EQ(shownText, "QOR Client Data File backed up to \"" + folder + "PELX Backup1.zip\"");
+    EXPECT_EQ(shownTitle, "PELX Client Data File Backed Up");
+    EXPECT_EQ(shownText, "PELX Client Data File backed up to \"" + folder + "PELX Backup1.zip\"");
     // What was remembered reaches the registry: read it back afresh.
     FreeINIFileConfig();
     EXPECT_EQ(GetINIFileConfig()->BackupFiles().value(0), folder + "PELX Backup1.zip");

@@ -213,7 +213,7 @@ TEST_F(MasterWindowTest, EveryScreenTipHasItsLargePicture)
                       const TTip tips[] = {
                           {action("dxblbCheckForUpdate"), "Check for Update", ":/png/DOWNLOAD_128"},
                           {action("dxblbDBConnect"), "Database Connection", ":/png/DB_CONNECT_128"},
-                          {window->Ribbon()->HelpButton()->toolTip(), "QOR Help", ":/png/HELP_128"},
+                          {window->Ribbon()->HelpButton()->toolTip(), "PELX Help", ":/png/HELP_128"},
                       };
                       for (const TTip& t : tips)
                       {
@@ -221,7 +221,7 @@ TEST_F(MasterWindowTest, EveryScreenTipHasItsLargePicture)
                               << t.ToolTip.toStdString();
                           EXPECT_EQ(TipPicture(t.ToolTip), t.Picture) << t.Title;
                       }
-                      EXPECT_TRUE(tips[2].ToolTip.contains("Help for using Brennor Velmorant"));
+                      EXPECT_TRUE(tips[2].ToolTip.contains("Help for using PELX"));
 
                       // Whatever else has a picture in its tip has it at 128 pixels.
                       QStringList tipTexts;

@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString BackupQuestion = QStringLiteral("Confirm|Before backing up data, all QOR calculators must be closed and "
+const QString BackupQuestion = QStringLiteral("Confirm|Before backing up data, all PELX calculators must be closed and "
                                               "data must be saved. Do you wish to continue?");
 
 class MasterBackupWindowTest : public MasterClientsWindowFixture

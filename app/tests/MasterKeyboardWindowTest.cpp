@@ -166,7 +166,7 @@ TEST_F(MasterKeyboardTest, TheTitleNamesTheClientOnceAndAHouseholdsAmpersandShow
         ran);
     EXPECT_EQ(code, 0);
     ASSERT_TRUE(ran);
-    EXPECT_EQ(title, "Robert & Helen Marbury - Brennor Velmorant");
+    EXPECT_EQ(title, "Robert & Helen Marbury - PELX");
     // The desktop adds the application's name to a title that does not end
     // with it: this one does, so the program is named once on screen too.
     EXPECT_TRUE(title.endsWith(displayName)) << displayName.toStdString();

@@ -387,8 +387,8 @@ TEST_F(MasterPrintWindowTest, TheAgentsStoredNameIsOnTheCoverAndIsThePdfsAuthor)
             if (const int colon = line.indexOf(':'); colon > 0)
                 info.insert(line.left(colon), line.mid(colon + 1).trimmed());
         EXPECT_EQ(info.value("Author"), "Odalys Penhallow");
-        EXPECT_EQ(info.value("Subject"), "QOR Report");
-        EXPECT_EQ(info.value("Creator"), "QOR");
+        EXPECT_EQ(info.value("Subject"), "PELX Report");
+        EXPECT_EQ(info.value("Creator"), "PELX");
         EXPECT_TRUE(info.value("Stamp").startsWith("Agent: Odalys Penhallow; Date: "))
             << info.value("Stamp").toStdString();
         window->FileMenu()->HideView();

@@ -46,10 +46,12 @@
 
 namespace {
 
-// Words the captions once had wrong, and names of the program's insides (the
-// program's own name as a word, raw skin identifiers).
-const char* const WrongWords[] = {"take affect", "Lastest",    "register user's", "occured",    "Previwed",
-                                  "Direcory",    "\\bPELX\\b", "Office2013",      "Office2016", "Office2019"};
+// Words the captions once had wrong, raw skin identifiers, and the other
+// names the product and its maker once went by: the agent reads one product
+// name (PELX) and one maker (Fenwold, Inc.).
+const char* const WrongWords[] = {"take affect", "Lastest",     "register user's", "occured",    "Previwed",
+                                  "Direcory",    "Office2013",  "Office2016",      "Office2019", "\\bQOR\\b",
+                                  "Brennor",     "Velmorant",   "Zelvora",         "Orrivan",    "Quenlith"};
 
 // The texts a window shows: captions of labels, buttons, group boxes and
 // grid headings, and its title.

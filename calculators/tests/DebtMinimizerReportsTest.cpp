@@ -95,7 +95,7 @@ TEST_F(DebtMinimizerReports, TheComparisonChartDebtsAndActionsFitTheFirstPage)
                                     QString("Actions to Be Taken"),
                                     FDM->Actions().front().TimePeriod})
         EXPECT_TRUE(firstPage.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
-    for (const QString& expected : {QString("Tax Bracket"), QString("28%"), QString("403(b) Depoisit Value"),
+    for (const QString& expected : {QString("Tax Bracket"), QString("28%"), QString("403(b) Deposit Value"),
                                     QString("$200"), QString("Account Currently Has an Open Loan")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     for (const TLoanAction& action : FDM->Actions())

@@ -447,7 +447,7 @@ TEST(DebtMinimizer, OneLoanPaysSeveralDebtsAndTheActionsSayHow)
     ASSERT_EQ(proposed.Actions().size(), 1u);
     EXPECT_EQ(proposed.Actions()[0].TimePeriod, u"Immediately"_s);
     EXPECT_EQ(proposed.Actions()[0].Description,
-              u"Take a loan against your 403(b) account of $5,700.00 and payoff your Visa, Master Card and Discover "
+              u"Take a loan against your 403(b) account of $5,700.00 and pay off your Visa, Master Card and Discover "
               u"accounts. Take the after-tax payment of $300.00 to these accounts and replace it with:\r"
               u"   1) An after-tax loan payment of "_s +
                   payment + u";\r   2) A 403(b) account deposit of "_s + deposit + u"."_s);
@@ -463,7 +463,7 @@ TEST(DebtMinimizer, OneLoanPaysSeveralDebtsAndTheActionsSayHow)
     ASSERT_EQ(current.Actions().size(), 3u);
     EXPECT_EQ(current.Actions()[0].TimePeriod, u"December, 2024"_s);
     EXPECT_EQ(current.Actions()[0].Description,
-              u"Your Discover loan will be paid off. Move the after-tax payment of $100.00 to a a pre-tax 403(b) "
+              u"Your Discover loan will be paid off. Move the after-tax payment of $100.00 to a pre-tax 403(b) "
               u"deposit of $138.89."_s);
     EXPECT_EQ(current.MaxDate(), EncodeDate(2026, 8, 31));
     EXPECT_EQ(current.TotalInterest(), 0);
@@ -518,14 +518,14 @@ TEST(DebtMinimizer, FreedPaymentsSplitBetweenDepositAndIncome)
     };
     const Case cases[] = {
         {"all to the account, paid 26 times a year", 100, 28, 26, 12,
-         u"Move the after-tax payment of $100.00 to a a pre-tax 403(b) deposit of $138.89."_s},
+         u"Move the after-tax payment of $100.00 to a pre-tax 403(b) deposit of $138.89."_s},
         {"half and half", 50, 0, 12, 12,
          u"Split the after-tax payment of $100.00 between an increase in income of $50.00 and a pre-tax 403(b) "
          u"deposit of $50.00."_s},
         {"all to income", 0, 28, 12, 12,
          u"The after-tax payment of $100.00 effectively becomes an increase to income."_s},
         {"quarterly deposits", 100, 0, 12, 4,
-         u"Move the after-tax payment of $100.00 to a a pre-tax 403(b) deposit of $300.00."_s},
+         u"Move the after-tax payment of $100.00 to a pre-tax 403(b) deposit of $300.00."_s},
     };
     for (const Case& c : cases)
     {
@@ -553,10 +553,10 @@ TEST(DebtMinimizer, ALoanPaymentAboveTheFreedPaymentCutsIncome)
     ASSERT_EQ(proposed.TSALoans().Count(), 1);
     const QString text = proposed.Actions().at(0).Description;
     EXPECT_TRUE(text.startsWith(u"Take a loan against your 403(b) account of "_s)) << text.toStdString();
-    EXPECT_TRUE(text.contains(u"payoff your Student Loan account. Take the after-tax payment of $40.00 to this "
+    EXPECT_TRUE(text.contains(u"pay off your Student Loan account. Take the after-tax payment of $40.00 to this "
                               u"account and replace it with an after-tax loan payment of "_s))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(u"This will result in a after-tax per-paycheck reduction of  income of $"_s));
+    EXPECT_TRUE(text.contains(u"This will result in an after-tax per-paycheck reduction of income of $"_s));
     ExpectDebtPlanFinite(proposed);
 }
 

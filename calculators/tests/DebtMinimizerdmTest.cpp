@@ -245,7 +245,7 @@ TEST_F(DebtMinimizerdmTest, PrintedInputsWithAndWithoutAnOpenLoan)
         EXPECT_EQ(rows[1], "4|Tax Bracket|28%");
         EXPECT_EQ(rows[2], "1|403(b) Account Information|");
         EXPECT_EQ(rows[3], "4|Current Balance|$42,000");
-        EXPECT_EQ(rows[6], "4|403(b) Depoisit Value|$200");
+        EXPECT_EQ(rows[6], "4|403(b) Deposit Value|$200");
         EXPECT_EQ(rows[10], "4|Annual Percentage Rate|4.25%");
         EXPECT_EQ(rows[12], QString("4|Account Currently Has an Open Loan|") + (c.OpenLoan ? "Yes" : "No"));
         if (c.OpenLoan)

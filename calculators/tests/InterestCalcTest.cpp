@@ -370,7 +370,7 @@ TEST(IntCalcSolvers, UnreachableTargetsAndMissingInputsGiveTheirMessages)
         {"present value too low", ictAccum, false, cifPresentValue, dtLevel, 1, 100, 10,
          "Can not calculate Present Value. Future value too low.\rCalculation not available."},
         {"years too few", ictAccum, false, cifNumOfYears, dtLevel, 1, 100, 500,
-         "The present value and/or ongoing deposits will grow greater then the desired future value. \rTry "
+         "The present value and/or ongoing deposits will grow greater than the desired future value. \rTry "
          "calculating the future value."},
         {"years too many", ictAccum, false, cifNumOfYears, dtLevel, 0, 0, 1e12,
          "The current future value can not be attained even in the maximum number of years (99.9999)."},
@@ -380,20 +380,20 @@ TEST(IntCalcSolvers, UnreachableTargetsAndMissingInputsGiveTheirMessages)
         {"per year without a deposit", ictAccum, false, cifNumDepPerYear, dtLevel, 1, 0, 500,
          "Can not calculate number of deposits per year when deposit value is zero.\rCalculation not available."},
         {"deposit without deposits", ictAccum, false, cifAmountOfDeposit, dtLevel, 0, 100, 5000,
-         "Deposits per Year must be greater then zero.\rCalculation not available."},
+         "Deposits per Year must be greater than zero.\rCalculation not available."},
         {"paycheck without paychecks", ictAccum, false, cifAmountOfDeposit, dtPercentPaycheck, 0, 100, 5000,
-         "Number of Paychecks per Year must be greater then zero.\rCalculation not available."},
+         "Number of Paychecks per Year must be greater than zero.\rCalculation not available."},
         {"payment without payments", ictDist, true, cifAmountOfDeposit, dtLevel, 0, 100, 0,
-         "Number of payments per year must be greater then zero.\rCalculation not available."},
+         "Number of payments per year must be greater than zero.\rCalculation not available."},
         {"withdrawal without withdrawals", ictDist, false, cifAmountOfDeposit, dtLevel, 0, 100, 0,
-         "Number of distributions per year must be greater then zero.\rCalculation not available."},
+         "Number of distributions per year must be greater than zero.\rCalculation not available."},
         {"deposit exceeded without deposits", ictAccum, false, cifAmountOfDeposit, dtLevel, 1, 100, 500,
          "Future Value is exceeded even without any additional deposits to the account.\rCalculation not "
          "available."},
         {"increase of level deposits", ictAccum, false, cifDepositInc, dtLevel, 1, 100, 5000,
-         "Calculation of increase value method not support for this contribution increase method."},
+         "Calculation of the increase value is not supported for this contribution increase method."},
         {"increase of a paycheck", ictAccum, false, cifDepositInc, dtPercentPaycheck, 1, 100, 5000,
-         "Calculation of increase value method not support for this contribution increase method."},
+         "Calculation of the increase value is not supported for this contribution increase method."},
     };
     for (const TCase& t : cases)
     {

@@ -429,7 +429,7 @@ TEST_F(InterestCalcdmTest, ConfigAndHypotheticalPipelinesAnswerByName)
     }
     catch (const Exception& e)
     {
-        EXPECT_EQ(e.Message(), "Hypothetical Years Detial Field not found: \"Balance\"");
+        EXPECT_EQ(e.Message(), "Hypothetical Years Detail Field not found: \"Balance\"");
     }
     EXPECT_EQ(Pipeline("plHypotheticalReturnYearsDist").RecordCount(), 0);
     EXPECT_EQ(Pipeline("plYearsDist").RecordCount(), 0);

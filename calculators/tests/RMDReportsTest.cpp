@@ -84,7 +84,7 @@ TEST_F(RMDReports, TheSummaryPrintsTheRMDTheInputsAndTheChart)
          {"Required Minimum Distribution", "Total Required Minimum Distribution (RMD) this Year", "$4,065",
           "RMD Remaining this Year", "$3,065", "Personal Information", "Age at End of Year", "75 Years", "Client Data",
           "Retirement Age", "Balances as of 12/31/2025", "$100,000", "Required Minimum Distributions (RMDs) generally",
-          "QOR calculations", "Page 1 of"})
+          "PELX calculations", "Page 1 of"})
         EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
     // The last quick-calculation row is not offered to the template.
     EXPECT_EQ(text.count("RMD Remaining this Year"), 1) << text.toStdString();

@@ -267,7 +267,7 @@ TEST_F(RMDdmTest, TheConfigPipelineRefusesOtherFieldsByName)
     const QString disclaimer = config.GetFieldValue("DISCLAIMER").toString();
     EXPECT_TRUE(disclaimer.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 "
                                       "Segoe UI;}}"));
-    EXPECT_TRUE(disclaimer.contains("the QOR calculations should only be used for illustration purposes."));
+    EXPECT_TRUE(disclaimer.contains("the PELX calculations should only be used for illustration purposes."));
     try
     {
         config.GetFieldValue("Title");

@@ -418,16 +418,16 @@ TEST_F(RothConversionModel, InputErrorsLeaveNoRowsAndZeroResults)
              c.SetConvertTimePeriod(rctpNumYears);
              c.SetConvertYears(0);
          },
-         u"The value for \"Number of Years to Convert\" must be greather than zero."_s},
+         u"The value for \"Number of Years to Convert\" must be greater than zero."_s},
         {"converting longer than growing",
          [](TRothAnlaysisCalc& c) {
              c.SetConvertTimePeriod(rctpNumYears);
              c.SetConvertYears(21);
          },
-         u"The value for \"Number of Years to Convert\" cannot be greather  than :Number of Years until "
+         u"The value for \"Number of Years to Convert\" cannot be greater than \"Number of Years until "
          "Distribution\"."_s},
         {"no annual amount", [](TRothAnlaysisCalc& c) { c.SetConvertTimePeriod(rctpAnnualAmt); },
-         u"The value for \"Annual Amount to Convert\" must be greather than zero."_s},
+         u"The value for \"Annual Amount to Convert\" must be greater than zero."_s},
         {"unknown tax table",
          [](TRothAnlaysisCalc& c) {
              c.SetTaxMethod(ratmAGI);

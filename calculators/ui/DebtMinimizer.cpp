@@ -176,7 +176,7 @@ const TCalculateFormClass& TfrmDebtMinimizer::CalcClass()
         c.ReportType = u"DebtMin"_s;
         c.CoverTitle = u"Debt Analysis Report"_s;
         c.DefaultReportIds = u"1257"_s;
-        c.ReportDescription = u"Debt Minimizer"_s;
+        c.ReportDescription = u"Debt Analyzer"_s;
         c.Create = [](QWidget* aOwner, TdmMaster& aMaster) -> TCalculateForm* {
             return new TfrmDebtMinimizer(aMaster, aOwner);
         };
@@ -344,7 +344,7 @@ void TfrmDebtMinimizer::CreateCalculationsTab(QWidget* aPage)
     grid->addWidget(lblProposedHeader, 0, 2, Qt::AlignRight);
     lblEstBalanceCaption = new QLabel(comparison);
     lblEstBalanceCaption->setObjectName(u"lblEstBalanceCaption"_s);
-    QLabel* rows[] = {new QLabel(u"Time to Payout Loans"_s, comparison),
+    QLabel* rows[] = {new QLabel(u"Time to Pay Off Loans"_s, comparison),
                       new QLabel(u"Total Interest Paid to Loans"_s, comparison), lblEstBalanceCaption,
                       new QLabel(u"Ending Loan Balance:"_s, comparison)};
     const QString names[] = {u"TimeFrame"_s, u"Interest"_s, u"Balance"_s, u"EndingLoan"_s};
@@ -451,7 +451,7 @@ bool TfrmDebtMinimizer::GetDataChanged()
 
 QString TfrmDebtMinimizer::GetReportCaption()
 {
-    return u"Debt Minimizer"_s;
+    return u"Debt Analyzer"_s;
 }
 
 void TfrmDebtMinimizer::SkinChanged()

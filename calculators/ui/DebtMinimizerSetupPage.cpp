@@ -12,7 +12,7 @@ using namespace Qt::Literals::StringLiterals;
 
 TTSetupDebtMinimizer::TTSetupDebtMinimizer(QWidget* AOwner) : TfrmSetupBase(AOwner, u"frmSetupDebtMinimizer"_s)
 {
-    setWindowTitle(u"Debt Miniizer"_s);
+    setWindowTitle(u"Debt Analyzer"_s);
     FConfig = GetConfigAs<TLoanMinimizerConfig>(u"DebtMinimizer"_s);
     auto* lctrlData = CreateDataLayout(this);
     auto* lgPlan = AddLayoutGroup(lctrlData, u"lgPlan"_s, QString());

@@ -17,7 +17,7 @@ class TTSetupDebtMinimizer : public TfrmSetupBase
 public:
     explicit TTSetupDebtMinimizer(QWidget* AOwner = nullptr);
 
-    static QString ClassCalculatorName() { return QStringLiteral("Debt Minimizer"); }
+    static QString ClassCalculatorName() { return QStringLiteral("Debt Analyzer"); }
 
     // Loading selects the stored type; an ID no choice has selects the
     // 403(b) type (else the first choice).

@@ -285,7 +285,7 @@ QString IntCalcFootnote(TdmInterestCalc& aDM, bool aChartTab)
                        "changes to these values are included in the chart above, but not in the calculation on the "
                        "left."_s
                      : u"Changes may have been made to the deposits and/or interest rates in the calculation grid. The "
-                       "changes to these values are included in the caluclations above, but not in the calculation "
+                       "changes to these values are included in the calculations above, but not in the calculation "
                        "on the left."_s;
 }
 

@@ -16,10 +16,10 @@ using namespace Qt::StringLiterals;
 
 QString SSDisclosureText()
 {
-    return u"Orrivan Social Security and other products provided by Zelvora Solutions\u00AE are for education "
-           u"purposes only.  These values are not guaranteed or approved by Zelvora Solutions\u00AE, the Social "
-           u"Security Administration or any other party.  This is a estimated projection based on data entered and "
-           u"current Social Security regulations.  It should not be acted upon as a full financial plan.  Orrivan "
+    return u"PELX Social Security and other products provided by Fenwold, Inc. are for education "
+           u"purposes only.  These values are not guaranteed or approved by Fenwold, Inc., the Social "
+           u"Security Administration or any other party.  This is an estimated projection based on data entered and "
+           u"current Social Security regulations.  It should not be acted upon as a full financial plan.  PELX "
            u"Social Security values are based on current interpretation of the Social Security Administrations "
            u"regulations, regulations may be significantly different.  These values presented are estimates.  Only "
            u"the Social Security Administration can provide precise values and final answers for Social Security "

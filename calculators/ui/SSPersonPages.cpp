@@ -886,7 +886,7 @@ void TfrmSSPersonBase::UpdateControls()
 void TfrmSSPersonBase::GetCapture(TCaptureList&)
 {
     // The program has no capture list yet; the page offers its window as
-    // "Orrivan Social Security Input" once it has.
+    // "Social Security Input" once it has.
 }
 
 void TfrmSSPersonBase::SkinChanged()

@@ -29,7 +29,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString CalcName = u"Orrivan Social Security"_s;
+const QString CalcName = u"Social Security"_s;
 
 }   // namespace
 
@@ -356,7 +356,7 @@ const TCalculateFormClass& TfrmEstSocialSecurity::CalcClass()
         c.GroupID = 101;
         c.CalcType = tctSocialSecurity;
         c.ReportType = u"SocialSecurity"_s;
-        c.CoverTitle = u"Orrivan Social Security Report"_s;
+        c.CoverTitle = u"Social Security Report"_s;
         c.DefaultReportIds = u"1386, 1387, 1392, 1389, 1388, 1400, 1401, 1391, 1394"_s;
         c.Create = [](QWidget* aOwner, TdmMaster& aMaster) -> TCalculateForm* {
             return new TfrmEstSocialSecurity(aMaster, aOwner);

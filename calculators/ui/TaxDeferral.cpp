@@ -269,8 +269,8 @@ void TfrmChildTaxDeferral::CreateResults(QWidget* aPanel)
     tabResults->addTab(calculations, u"Calculations"_s);
 
     FCharts = std::make_unique<TTaxDeferralChartView>(tabResults);
-    tabResults->addTab(FCharts->AreaView(), u"Accumlation Chart"_s);
-    tabResults->addTab(FCharts->BarView(), u"Hypothetical Future Value Ater-Taxation"_s);
+    tabResults->addTab(FCharts->AreaView(), u"Accumulation Chart"_s);
+    tabResults->addTab(FCharts->BarView(), u"Hypothetical Future Value After Taxation"_s);
     tabResults->setCurrentIndex(0);
 }
 

@@ -437,7 +437,7 @@ QWidget* TfrmChildDataBase::CreatePersonEditors(TClientSpouse aCS)
         e.RetireMonth->addItem(MonthName(month), month);
     e.WorkPhone = LineEdit(u"edtWorkPhone"_s + tag, 12, page);
     e.CellPhone = LineEdit(u"edtCellPhone"_s + tag, 12, page);
-    form->addRow(u"Saluatation"_s, e.Salutation);
+    form->addRow(u"Salutation"_s, e.Salutation);
     form->addRow(u"\"Dear\" Name"_s, e.DearName);
     form->addRow(u"Gender"_s, e.Gender);
     form->addRow(u"DOB"_s, e.DOB);

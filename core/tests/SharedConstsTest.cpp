@@ -50,9 +50,9 @@ TEST(SharedConsts, NumberWords)
     EXPECT_EQ(NumberWords[19], QLatin1String("twenty"));
     EXPECT_EQ(NumberWords[20], QLatin1String("twenty one"));
     EXPECT_EQ(NumberWords[88], QLatin1String("eighty nine"));
-    EXPECT_EQ(NumberWords[89], QLatin1String("ninty"));
-    EXPECT_EQ(NumberWords[90], QLatin1String("ninty one"));
-    EXPECT_EQ(NumberWords[98], QLatin1String("ninty nine"));
+    EXPECT_EQ(NumberWords[89], QLatin1String("ninety"));
+    EXPECT_EQ(NumberWords[90], QLatin1String("ninety one"));
+    EXPECT_EQ(NumberWords[98], QLatin1String("ninety nine"));
     EXPECT_EQ(NumberWords[99], QLatin1String("one hundred"));
     for (int i = 20; i < 99; ++i)
     {

@@ -525,7 +525,7 @@ TEST_F(FBBackupRestoreTest, BadArchivesGiveAClearMessageAndLeaveTheLiveDatabaseA
              return Path("bad/readme.zip");
          },
          {},
-         "Database not found in comprssed file."},
+         "Database not found in compressed file."},
         {"comment names a missing entry",
          [&] {
              MakeZip(Path("bad/other.zip"), {{"other.fbk", fbk}}, "BACKUP_FILE=PELX1.fbk\r\n");

@@ -519,7 +519,7 @@ TEST_F(MasterdmReportsTest, PreparePrintWithTheBuiltInDisclaimer)
     const QString plain = RTFToPlainText(page);
     EXPECT_FALSE(plain.contains('%'));
     EXPECT_FALSE(plain.contains('<'));
-    EXPECT_TRUE(plain.startsWith("This report was prepared with Brennor Velmorant (QOR)")) << plain.toStdString();
+    EXPECT_TRUE(plain.startsWith("This report was prepared with PELX, retirement planning software licensed by Fenwold, Inc.")) << plain.toStdString();
     EXPECT_TRUE(plain.contains("neither Acme Securities nor its representatives give legal or tax advice"));
     EXPECT_TRUE(plain.contains("by calling 800-555-0100 or at www.acme.example."));
     EXPECT_TRUE(plain.contains("executive office is located at 1 Market Plaza, Springfield, IL  62701"));
@@ -538,7 +538,10 @@ TEST_F(MasterdmReportsTest, BuiltInDisclaimerCoversItsPoints)
     EXPECT_LT(text.size(), 5500);
     // Paragraphs separated by blank lines.
     EXPECT_GE(text.count("\r\n\r\n"), 9);
-    for (const char* variable : {"%PELX_LONG%", "%PELX%", "%BrokerDealer%", "%BDPhone%", "%BDWebSite%", "%BDAddress%"})
+    // One product name: the long name's variable stays defined for agents'
+    // own texts, the default names the product once.
+    EXPECT_FALSE(text.contains("%PELX_LONG%"));
+    for (const char* variable : {"%PELX%", "%BrokerDealer%", "%BDPhone%", "%BDWebSite%", "%BDAddress%"})
         EXPECT_TRUE(text.contains(variable)) << variable;
     EXPECT_TRUE(text.contains("<underline>%BDWebSite%</underline>"));
     // The last paragraph names the broker-dealer's office and phone.

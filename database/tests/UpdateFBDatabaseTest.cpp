@@ -92,7 +92,7 @@ TEST_F(UpdateFBDatabaseTest, ASchemaBeforeStep1073IsRefusedWithoutTouchingTheFil
     QStringList statuses;
     EXPECT_EQ(update.UpdateDB([&](const QString& s) { statuses << s; }),
               "Database version is out of range (1072) and cannot be updated.");
-    EXPECT_EQ(statuses, QStringList({"Checking datbase version", "Database version: 1072"}));
+    EXPECT_EQ(statuses, QStringList({"Checking database version", "Database version: 1072"}));
     EXPECT_EQ(Snapshot(db), before);
     EXPECT_EQ(FilesIn(FTemp.path()), QStringList({"PELXClientData.FDB"}));
 }
@@ -124,7 +124,7 @@ TEST_F(UpdateFBDatabaseTest, TheUpdateKeepsTheOldFileUnderTheNextFreeNumberAndRe
               QStringList({"PELXClientData.FDB", "PELXClientData_1.FDB", "PELXClientData_2.FDB"}));
 
     ASSERT_EQ(statuses.size(), 8);
-    EXPECT_EQ(statuses[0], "Checking datbase version");
+    EXPECT_EQ(statuses[0], "Checking database version");
     EXPECT_EQ(statuses[1], "Database version: 1232");
     EXPECT_EQ(statuses[2], "Backing up database");
     ASSERT_TRUE(statuses[3].startsWith("Database backed up to: "));
@@ -144,7 +144,7 @@ TEST(DatabaseUpdateLog, ASecondLogGetsANumber)
     EXPECT_EQ(empty.Save(dir.path()), QString());
 
     TDatabaseUpdateLog log;
-    log.Add("Checking datbase version");
+    log.Add("Checking database version");
     log.Add("Database version: 1224");
     EXPECT_EQ(log.Save(dir.path()), dir.filePath("Database Update Log.txt"));
     EXPECT_EQ(log.Save(dir.path()), dir.filePath("Database Update Log1.txt"));

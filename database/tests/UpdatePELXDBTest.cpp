@@ -335,7 +335,7 @@ TEST_F(UpdatePELXDBTest, ADatabaseUpgradedByANewerVersionIsRefusedAndLeftAlone)
     const int rows = Value("select count(*) from VersionInfo").toInt();
     FDB->UpdateDB(true, {});
     EXPECT_EQ(FDB->ErrorCode(), DBError::General);
-    EXPECT_TRUE(FDB->Error().contains("updated by a newer version of QOR (database version 1990"))
+    EXPECT_TRUE(FDB->Error().contains("updated by a newer version of PELX (database version 1990"))
         << FDB->Error().toStdString();
     EXPECT_FALSE(FDB->Connected());
     EXPECT_EQ(Value("select count(*) from VersionInfo").toInt(), rows);

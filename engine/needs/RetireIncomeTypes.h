@@ -238,7 +238,7 @@ inline constexpr std::array<const char*, 4> QuarterlyMonthCaptions{"At Retiremen
 inline constexpr std::array<const char*, RetireBudgetPriorityCount> RetireBudgetPriorityCaptions{
     "Essential", "Important", "Discretionary"};
 inline constexpr std::array<const char*, RetireBudgetCategoryCount> RetireBudgetCategoryCaptions{
-    "Housing", "Meals", "Personal", "Heath Care", "Familty Care", "Transport", "Taxes", "Leisure", "Miscellaneous"};
+    "Housing", "Meals", "Personal", "Health Care", "Family Care", "Transport", "Taxes", "Leisure", "Miscellaneous"};
 inline constexpr std::array<const char*, RetireBudgetDescripCount> RetireBudgetDescripCaptions{
     "Mortgage/Rent",
     "Repairs/Maintenance",

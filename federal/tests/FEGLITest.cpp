@@ -60,12 +60,12 @@ TEST_F(FEGLITest, InvalidInputsAreReportedAndLeaveNoRows)
         int YearsAfterRetire;
         QStringList Messages;
     } cases[] = {
-        {0, 10, {u"# of paychecks per year must be greater then zero"_s}},
+        {0, 10, {u"# of paychecks per year must be greater than zero"_s}},
         {26, 51, {u"Years after retirement must be between 0 and 50."_s}},
         {26, -1, {u"Years after retirement must be between 0 and 50."_s}},
         {-2,
          60,
-         {u"# of paychecks per year must be greater then zero"_s,
+         {u"# of paychecks per year must be greater than zero"_s,
           u"Years after retirement must be between 0 and 50."_s}},
     };
     for (const auto& c : cases)

@@ -374,7 +374,7 @@ TEST(FederalAccount, MandatoryRetirementWarning)
     const QString warnings[] = {
         u"Warning: The mandatory retirement age for Firefighters Law Enforcement Officers is age 57, or anytime "
         "after age 57, upon reaching 20 years covered service."_s,
-        u"Warning: The mandatory retirement age for Air Traffice Controllers is age 57, or anytime after age 57, "
+        u"Warning: The mandatory retirement age for Air Traffic Controllers is age 57, or anytime after age 57, "
         "upon reaching 20 years covered service."_s,
         u"Warning: The mandatory retirement age for Customs and Border Patrol is age 57, or anytime after age 57, "
         "upon reaching 20 years covered service (but not to exceed age 60)."_s,

@@ -236,7 +236,7 @@ TEST(FederalAnnuity, UnpaidDepositAndRedepositReduceTheAnnuity)
     EXPECT_TRUE(
         note.startsWith(u"The CSRS Redeposit was not made resulting in the Basic Annuity being reduced "
                         "annually by %1 (which is calculated by taking the estimated Redeposit value at "
-                        "retirement of %2 and dividing it by the CSRS Present Value Factor at retirment of "_s.arg(
+                        "retirement of %2 and dividing it by the CSRS Present Value Factor at retirement of "_s.arg(
                             dollars(redepositCut * 12), dollars(owed))))
         << note.toStdString();
 

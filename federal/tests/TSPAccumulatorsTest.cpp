@@ -115,7 +115,7 @@ TEST_F(TSPAccumulatorsTest, AccumulatorRefusesAnAccountThatIsNotATSPAccount)
     catch (const Exception& e)
     {
         EXPECT_EQ(e.Message(),
-                  QStringLiteral("Unusable acccount class \"TTestAccount\" for accumulator [TFedPreTaxActAccum]"));
+                  QStringLiteral("Unusable account class \"TTestAccount\" for accumulator [TFedPreTaxActAccum]"));
     }
     EXPECT_THROW((void)TTSPLifeCycleRothAccum(&savings, &Rates, nullptr, nullptr, 1), Exception);
 

@@ -79,7 +79,7 @@ TEST_F(TaxedPaycheckTest, MarriedAtThirtyThousandGivesTheWorkedExample)
     EXPECT_EQ(notes[1], u"Income: $30,000.00; Status: M; Allowances: 0; Add Allowances: 0"_s);
     EXPECT_EQ(notes.last(), u"Tax Due: $1,616.00"_s);
     EXPECT_TRUE(notes.contains(
-        u"Taxes $1,616.00 = (Income ($30,000.00) - Bracket Base ($26,200.00)) * Bracet (12.0000%) + Baes Tax ($1,160.00)"_s));
+        u"Taxes $1,616.00 = (Income ($30,000.00) - Bracket Base ($26,200.00)) * Bracket (12.0000%) + Base Tax ($1,160.00)"_s));
 }
 
 TEST_F(TaxedPaycheckTest, BracketEdges)

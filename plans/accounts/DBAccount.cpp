@@ -864,7 +864,7 @@ void TDBAccount::UpdateNotations()
         if (SeparationRuleApplies())
             AddCustomNotation(DB_NOTE_SEPARATE_EARLY,
                               u"The participant separates from service from %1 in %2, and the monthly of %3 starts "
-                              "one month later. Income prior to theie retiremnent date of %4 is not inlcuded in this "
+                              "one month later. Income prior to their retirement date of %4 is not included in this "
                               "anlaysis."_s.arg(plan, monthYear(separation),
                                                 FormatCurrencyText(FSeparationMonthlyValue.ToDouble(), 0),
                                                 monthYear(retire + 1)));

@@ -262,7 +262,7 @@ Currency TDBActBaseOption::MonthlyDivorceReduct()
 void TDBActBaseOption::SetMinActDist(Currency aValue)
 {
     if (!RunningOptionScript())
-        throw Exception(u"Unable to set Option's Minimum Accuont Distribution value.  Script is not running"_s);
+        throw Exception(u"Unable to set Option's Minimum Account Distribution value.  Script is not running"_s);
     FMinActDist = RoundToCents(aValue.ToExtended());
 }
 

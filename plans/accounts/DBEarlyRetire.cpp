@@ -369,9 +369,9 @@ double TDBEarlyRetire::ScriptedNormalAge()
         }
     }
     if (count == 0)
-        throw Exception(u"Unable to locate script that assigns months ealry"_s);
+        throw Exception(u"Unable to locate script that assigns months early"_s);
     if (count > 1)
-        throw Exception(u"Unable to calcualte months early due to scrpti count: %1"_s.arg(count));
+        throw Exception(u"Unable to calculate months early due to script count: %1"_s.arg(count));
 
     TRetirePersonBase& person = FDBAccount->ActPerson();
     TRetireAgeRestore restore(person);
@@ -479,7 +479,7 @@ void TDBEarlyRetire::WriteWarnings()
              FDBAccount->PrePenaltyValue() > Currency())
         FDBAccount->AddCustomNotation(RETIREMENT_EARLIER_THAN_ALLOWED,
                                       u"Warning: Retirement is early (based on client's retirement age and YOS) but "
-                                      "%1 could not calculate a penalty."_s.arg(u"QOR"_s));
+                                      "%1 could not calculate a penalty."_s.arg(u"PELX"_s));
 }
 
 const TFields<TDBEarlyRetire>& TDBEarlyRetire::Fields()

@@ -347,7 +347,7 @@ double TEEContrib::PreTaxPercentContrib(Currency aYTDSalary, Currency aSalary, T
         // of these years of service: callers take the result as a percent.
         return FYOSIncomeTiers->GetTieredYOSIncomePercentContrib(static_cast<int>(std::trunc(aYOS)), aYTDSalary,
                                                                  aSalary);
-    default: throw Exception(u"EE Contrib type not defiend: "_s + MethodName(FPreTaxMethod));
+    default: throw Exception(u"EE Contrib type not defined: "_s + MethodName(FPreTaxMethod));
     }
 }
 

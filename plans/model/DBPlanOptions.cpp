@@ -26,7 +26,7 @@ namespace {
 
 QString PlanNameOf(const IDBOptionPlan* aPlan)
 {
-    return aPlan ? aPlan->PlanName() : u"<unassinged>"_s;
+    return aPlan ? aPlan->PlanName() : u"<unassigned>"_s;
 }
 
 int PlanIDOf(const IDBOptionPlan* aPlan)
@@ -652,7 +652,7 @@ QString TDBPlanOption::Info() const
 {
     const QString client =
         ClientPercent >= 1 || !FOptions ? FormatTrimmedPercent(ClientPercent, 4) : FOptions->PopupText();
-    QString text = u"Client Perent: %1; Spouse %2"_s.arg(client, FormatTrimmedPercent(SpousePercent(), 4));
+    QString text = u"Client Percent: %1; Spouse %2"_s.arg(client, FormatTrimmedPercent(SpousePercent(), 4));
     if (GuaranteeCount() > 0)
         text += u"; Guaranteed Payments: "_s + QString::number(GuaranteeCount());
     if (SpousePercentMethod == dbspmUmodifiedOption)

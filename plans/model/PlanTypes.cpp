@@ -42,7 +42,7 @@ const TEnumNames<TDBOptionTableInterpolateMethod>& DBOptionTableInterpolateMetho
         {dbotimMonthlyAge, u"dbotimMonthlyAge"_s, u"Monthly Truncate"_s},
         {dbotimQuarterlyAge, u"dbotimQuarterlyAge"_s, u"Quarterly Truncate"_s},
         {dbotimSemiAnnualAge, u"dbotimSemiAnnualAge"_s, u"Semi-Annual Truncate"_s},
-        {dbotimUseFractionalAges, u"dbotimUseFractionalAges"_s, u"Franctional Ages"_s},
+        {dbotimUseFractionalAges, u"dbotimUseFractionalAges"_s, u"Fractional Ages"_s},
         {dbotimRoundAges, u"dbotimRoundAges"_s, u"Round Ages"_s},
     };
     return names;
@@ -648,7 +648,7 @@ const TDBOptionCalcInfo& DBOptionCalcInfo(TDBOptionScriptedCalc aCalc)
         {STR_CALC_MINACTDIST, 900, QString(), QString()},
         {STR_AFTER_CALC_OPTION, 1000, QString(), QString()},
         {STR_LAST_PARTICIPANT_REQUEST, 1100, u"aTotalDist,aCurrDist"_s,
-         u"Last distribution for particpant, but may have survivor distributions after this."_s},
+         u"Last distribution for participant, but may have survivor distributions after this."_s},
         {STR_LAST_REQUEST1, 1200, u"aTotalDist,aCurrDist"_s, u"Last distribution from the account."_s},
     };
     static_assert(std::size(infos) == dboscLastRequest + 1);

@@ -30,7 +30,7 @@ TfrmSetupQualifiedPlans::TfrmSetupQualifiedPlans(QWidget* AOwner)
 
     auto* lctrlData = CreateDataLayout(this);
     // The program is shown to the agent under its public name.
-    auto* label = new QLabel(QStringLiteral("Select which type of qualified plans to HIDE in QOR "
+    auto* label = new QLabel(QStringLiteral("Select which type of qualified plans to HIDE in PELX "
                                             "(they will not be selectable)"));
     label->setObjectName(QStringLiteral("lblHideQualifiedPlans"));
     label->setWordWrap(true);

@@ -135,7 +135,7 @@ QPushButton* TfrmCrashDialog::Button(TCrashAction aAction) const
 
 QString TfrmCrashDialog::CaptionFor(const QString& aAppName)
 {
-    return QStringLiteral("%appname% Unexcepted Exception").replace(QLatin1String("%appname%"), aAppName);
+    return QStringLiteral("%appname% Unexpected Exception").replace(QLatin1String("%appname%"), aAppName);
 }
 
 QString TfrmCrashDialog::ButtonText(TCrashAction aAction)

@@ -27,7 +27,7 @@ public:
     QPushButton* Button(TCrashAction aAction) const;
     QPlainTextEdit* ReportView() const { return FReportView; }
 
-    // The caption for an application name: "%appname% Unexcepted Exception".
+    // The caption for an application name: "%appname% Unexpected Exception".
     static QString CaptionFor(const QString& aAppName);
     static QString ButtonText(TCrashAction aAction);
 

@@ -13,7 +13,7 @@
 //      (same class, message and throw site);
 //   3. offers the report to every live TCrashHandlerComponent, oldest first,
 //      through OnException, until one sets handled;
-//   4. unless handled, shows the crash dialog (caption "%appname% Unexcepted
+//   4. unless handled, shows the crash dialog (caption "%appname% Unexpected
 //      Exception", "An error occurred in the application." and the buttons
 //      "upload bug report" (only when the report's PromptToSend is on),
 //      "save bug report", "print bug report", "show bug report", "continue

@@ -208,7 +208,7 @@ void TfrmPELXPrint::BuildWindow()
     auto* column = new QVBoxLayout(FSettingsColumn);
     column->setContentsMargins(0, 0, 0, 0);
 
-    FCaption = new QLabel(QStringLiteral("QOR Print"), FSettingsColumn);
+    FCaption = new QLabel(QStringLiteral("PELX Print"), FSettingsColumn);
     QFont captionFont = FCaption->font();
     captionFont.setPointSizeF(captionFont.pointSizeF() * 1.4);
     captionFont.setBold(true);
@@ -691,7 +691,7 @@ void TfrmPELXPrint::PrepareDisplay()
     ++FLoading;
     SetSaveToArchive(ArchiveSetup().AlwaysPrintToArchive());
     --FLoading;
-    FCaption->setText(FReports.Count() == 1 ? FReports[0]->Description() : QStringLiteral("QOR Print"));
+    FCaption->setText(FReports.Count() == 1 ? FReports[0]->Description() : QStringLiteral("PELX Print"));
     FOutputs.ClearPdf();
     LoadReportImages();
     LoadReportsToDisplay();
@@ -1046,7 +1046,7 @@ TPELXReportOutputOptions TfrmPELXPrint::GetArchiveOption(bool aOnce) const
 QString TfrmPELXPrint::GetReportDescription() const
 {
     const QString d = FReports.Count() == 1 ? FReports[0]->Description() + u' ' : QString();
-    return QStringLiteral("%1 %2report for %3").arg(QStringLiteral("QOR"), d, FHost.CurrentClientName());
+    return QStringLiteral("%1 %2report for %3").arg(QStringLiteral("PELX"), d, FHost.CurrentClientName());
 }
 
 void TfrmPELXPrint::SetStatus(const QString& aText)
@@ -1554,7 +1554,7 @@ void TfrmPELXPrint::PublishArchiveToOutputs(TPELXReportOutputOptions aOptions)
         return;
     }
     if (makePdf)
-        FOutputs.RenderPdf(GetReportDescription(), FHost.AgentFullName(), QStringLiteral("QOR Report"), FCategoryName,
+        FOutputs.RenderPdf(GetReportDescription(), FHost.AgentFullName(), QStringLiteral("PELX Report"), FCategoryName,
                            FAgentStamp);
     FOutputs.NextRendering();
     if (makePdf)

@@ -31,7 +31,7 @@ enum TPELXReportOutputOption
 // The program named as the creator of every PDF and print job.
 inline QString ReportCreator()
 {
-    return QStringLiteral("QOR");
+    return QStringLiteral("PELX");
 }
 
 class TPELXReportOutputOptions

@@ -44,7 +44,7 @@ TfrmSetupReportsArchive::TfrmSetupReportsArchive(QWidget* AOwner) : TfrmSetupBas
     // thresholds it points to are not offered.
     lblNote = new QLabel(
         u"A large number of archived reports (\"large\" being relative to system performance) may significantly "
-        u"reduce performance when using %1, especially when starting and shutting down."_s.arg(u"QOR"_s),
+        u"reduce performance when using %1, especially when starting and shutting down."_s.arg(u"PELX"_s),
         note);
     lblNote->setObjectName(u"lblNote"_s);
     lblNote->setWordWrap(true);

@@ -481,7 +481,7 @@ TEST_F(PensionAccountClassScript, ValuesOnlyACalculationMaySetAreRefusedOutsideI
         {u"Act.PrimaryOption.PercentOfPrimary := 90"_s, u"unable to set primary options percent of primary"_s,
          [&] { return act.PrimaryOption()->PercentOfPrimary(); }},
         {u"Act.Options.ByID(1).MinActDist := 25"_s,
-         u"Unable to set Option's Minimum Accuont Distribution value.  Script is not running"_s,
+         u"Unable to set Option's Minimum Account Distribution value.  Script is not running"_s,
          [&] { return joint.MinActDist().ToDouble(); }},
     };
     for (const Case& c : cases)

@@ -187,7 +187,7 @@ TEST_F(PensionPlanScript, SurvivorOptionsStaySortedAndAreFoundByName)
     EXPECT_EQ(R(3).ToInt(), 7);
     EXPECT_EQ(R(4).ToInt(), 8);
     EXPECT_TRUE(R(5).ToBool());
-    EXPECT_EQ(R(6).ToString(), u"Client Perent: 100%; Spouse 50%; Guaranteed Payments: 120"_s);
+    EXPECT_EQ(R(6).ToString(), u"Client Percent: 100%; Spouse 50%; Guaranteed Payments: 120"_s);
     EXPECT_EQ(R(7).ToInt(), 3);
     EXPECT_EQ(R(8).ToString(), u"Maximum|Joint 100|Joint 50"_s);
     EXPECT_TRUE(R(9).ToBool());

@@ -80,7 +80,7 @@ TEST(ScriptedFunctions, TextExamples)
         {"TrimmedValue(12.5)", "12.5"},
         {"TrimmedValue(12)", "12"},
         {"TrimmedPercent(12.5)", "12.5%"},
-        {"GetNumberName(90)", "ninty"},
+        {"GetNumberName(90)", "ninety"},
         {"GetNumberName(21)", "twenty one"},
         {"GetNumberName(100)", "one hundred"},
         {"GetNumberName(101)", "101"},

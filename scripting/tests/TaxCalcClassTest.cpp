@@ -349,7 +349,7 @@ TEST_F(TaxScripts, RuntimeErrorsRaiseWithoutAMessageBox)
     }
     catch (const EScriptError& e)
     {
-        EXPECT_TRUE(e.Message().startsWith(u"An runtime exception occurred in the Tax Table \"Federal Withholding\", "
+        EXPECT_TRUE(e.Message().startsWith(u"A runtime exception occurred in the Tax Table \"Federal Withholding\", "
                                            u"Year \"2024\", Status \"Married\" script in the \"AfterCalculate\" method "
                                            u"(Tax Status ID: 0; Status: M). Line 3, Character "_s))
             << e.Message().toStdString();
@@ -372,7 +372,7 @@ TEST_F(TaxScripts, RuntimeErrorsRaiseWithoutAMessageBox)
     {
         EXPECT_TRUE(e.Message().contains(u"year boom"_s));
         EXPECT_TRUE(FYear->ScriptErrorMessage().startsWith(
-            u"An runtime exception occurred in the Tax Year script in the AfterCalculate method (ID: 1; Description: 2024). Line 3"_s))
+            u"A runtime exception occurred in the Tax Year script in the AfterCalculate method (ID: 1; Description: 2024). Line 3"_s))
             << FYear->ScriptErrorMessage().toStdString();
     }
 }

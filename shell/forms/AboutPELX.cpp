@@ -55,7 +55,7 @@ struct TAppVersionRow
 namespace {
 
 const QString PendingText = QStringLiteral("Pending...");
-const QString ProductName = QStringLiteral("Brennor Velmorant");
+const QString ProductName = QStringLiteral("PELX");
 const QString ReadmeName = QStringLiteral("Readme.txt");
 
 TMonitorSource& MonitorSource()
@@ -422,7 +422,7 @@ TfrmAboutPELX::TfrmAboutPELX(QWidget* AOwner, TDBAccess* aDBAccess)
     lgReadme = new QWidget(this);
     lgReadme->setObjectName(QStringLiteral("lgReadme"));
     auto* readmeLayout = new QVBoxLayout(lgReadme);
-    auto* readmeCaption = new QLabel(QStringLiteral("Latest %1 Changes").arg(QStringLiteral("QOR")), lgReadme);
+    auto* readmeCaption = new QLabel(QStringLiteral("Latest %1 Changes").arg(QStringLiteral("PELX")), lgReadme);
     readmeCaption->setObjectName(QStringLiteral("lblReadmeCaption"));
     QFont bold = readmeCaption->font();
     bold.setBold(true);

@@ -1,5 +1,5 @@
 #pragma once
-// "About Brennor Velmorant": what support staff ask for. The program's
+// "About PELX": what support staff ask for. The program's
 // name, file, date and version; the computer (name, free disk space of the
 // client database's drive, user, processor, memory, monitors, operating
 // system, OpenGL); the database connection; the data files' dates and the

@@ -339,8 +339,8 @@ QString TfrmBackupData::BackupTo(const QString& aFileName)
     if (machine && machine->ShowAutoBackedupMsg())
     {
         bool showAgain = true;
-        MessageDlgDontAskAgain(QStringLiteral("QOR Client Data File backed up to \"%1\"").arg(written),
-                               QStringLiteral("QOR Client Data File Backed Up"), showAgain, QMessageBox::Ok);
+        MessageDlgDontAskAgain(QStringLiteral("PELX Client Data File backed up to \"%1\"").arg(written),
+                               QStringLiteral("PELX Client Data File Backed Up"), showAgain, QMessageBox::Ok);
         machine->SetShowAutoBackedupMsg(showAgain);
     }
     Finish();

@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString ProgramShortName = QStringLiteral("QOR");
+const QString ProgramShortName = QStringLiteral("PELX");
 
 QString WithSlash(const QString& aFolder)
 {
@@ -121,7 +121,7 @@ TRestoreInputState CheckRestoreInputs(const QString& aSource, const QString& aPa
     if (s.SourceExists)
     {
         if (source.suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) != 0)
-            s.FileError = QStringLiteral("Source file must be a ZIP file create by %1").arg(ProgramShortName);
+            s.FileError = QStringLiteral("Source file must be a ZIP file created by %1").arg(ProgramShortName);
         else if (aCheck)
             s.FileError = aCheck(aSource, aPassword);
     }

@@ -12,7 +12,7 @@
 TfrmDBConnEditor::TfrmDBConnEditor(QWidget* AOwner) : QDialog(AOwner)
 {
     setObjectName(QStringLiteral("frmDBConnEditor"));
-    setWindowTitle(QStringLiteral("QOR Database Connection Editor"));
+    setWindowTitle(QStringLiteral("PELX Database Connection Editor"));
     auto* layout = new QVBoxLayout(this);
     FframeConnSettings = new TframeConnSettings(this);
     layout->addWidget(FframeConnSettings, 1);

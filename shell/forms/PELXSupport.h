@@ -29,7 +29,7 @@ class TLayoutGroup;
 class TRibbon;
 
 // The edition's short name in the page's captions.
-inline constexpr char SupportEditionShortName[] = "QOR";
+inline constexpr char SupportEditionShortName[] = "PELX";
 // The caption of the page's backstage tab ("&&" shows one '&').
 inline constexpr char SupportTabCaption[] = "Help && Support";
 

@@ -191,7 +191,7 @@ TfrmSetup::TfrmSetup(QWidget* aComp) : TPELXBaseForm(aComp, QStringLiteral("frmS
     });
     connect(treeSetups->selectionModel(), &QItemSelectionModel::currentChanged, this, &TfrmSetup::CurrentChanged);
 
-    setWindowTitle(QStringLiteral("Brennor Velmorant Configuration Editor"));
+    setWindowTitle(QStringLiteral("PELX Configuration Editor"));
     FAllowDB = true;
     FCreated = true;
 }

@@ -22,7 +22,7 @@ class TfrmSetup : public TPELXBaseForm
 {
     Q_OBJECT
 public:
-    // A sizeable tool window, "Brennor Velmorant Configuration Editor";
+    // A sizeable tool window, "PELX Configuration Editor";
     // database pages allowed.
     explicit TfrmSetup(QWidget* aComp = nullptr);
     ~TfrmSetup() override;

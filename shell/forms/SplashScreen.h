@@ -12,7 +12,7 @@ class QTimer;
 class TLayoutItem;
 
 // The maker's name and the notice line the splash screen shows (UTF-8).
-inline constexpr char SplashMakerName[] = "Zelvora Solutions\u00AE";
+inline constexpr char SplashMakerName[] = "Fenwold, Inc.";
 inline constexpr char ProgramNoticeText[] =
     "Retirement planning for financial advisers. This program is protected by copyright law.";
 

@@ -116,7 +116,7 @@ std::vector<TToolProgram*> UnusedToolPrograms(const TToolFolder& aFolder, const 
 QString RemoveUnusedToolsQuestion(int aCount)
 {
     if (aCount < 2)
-        return QStringLiteral("This will delete the ununsed tool. Continue?");
+        return QStringLiteral("This will delete the unused tool. Continue?");
     return QStringLiteral("This will delete all %1 unused tools. Continue?").arg(aCount);
 }
 

@@ -126,7 +126,7 @@ TfrmMaster::TfrmMaster(TdmMaster& aMaster, QWidget* AOwner)
     OnExitProgram = [](int aExitCode) { QCoreApplication::exit(aExitCode); };
 
     // The window as designed.
-    setWindowTitle(QStringLiteral("The Quenlith"));
+    setWindowTitle(QStringLiteral("PELX"));
     setFont(ProgramFont(QStringLiteral("Segoe UI"), 9));
     resize(DesignClientWidth, DesignClientHeight);
     setMinimumSize(400, 300);
@@ -431,7 +431,7 @@ void TfrmMaster::DoShow()
         setGeometry(placement.Bounds);
         if (placement.WindowState == wsMaximized)
             setWindowState(windowState() | Qt::WindowMaximized);
-        StartMsg(QStringLiteral("4. Finsihed DoShow--posting for after show"));
+        StartMsg(QStringLiteral("4. Finished DoShow--posting for after show"));
     }
     catch (const Exception&)
     {
@@ -813,7 +813,7 @@ void TfrmMaster::ConnectToDataStore()
         FDBAccess->Connect();
     if (FDBAccess->Connected() && FMaster.CheckDBEncrypted())
         throw EEncryptedDatabase(QStringLiteral("Database is encrypted, unable to process encrypted database.") +
-                                 QLatin1Char('\r') + QStringLiteral("Contact Zelvora Solutions\u00AE for help."));
+                                 QLatin1Char('\r') + QStringLiteral("Contact Fenwold, Inc. for help."));
 }
 
 bool TfrmMaster::DBConnected() const

@@ -259,10 +259,10 @@ void TfrmMaster::SetHelpFile(const QString& aFile)
     button->setEnabled(installed);
     // The screen tip is made for a bar item; the button takes its text.
     QAction tip;
-    QString description = QStringLiteral("Help for using Brennor Velmorant");
+    QString description = QStringLiteral("Help for using PELX");
     if (!installed)
         description += QStringLiteral("\n\nHelp is not installed.");
-    SetScreenTip(&tip, QStringLiteral("QOR Help"), description, QStringLiteral(":/png/HELP_128"));
+    SetScreenTip(&tip, QStringLiteral("PELX Help"), description, QStringLiteral(":/png/HELP_128"));
     button->setToolTip(tip.toolTip());
 }
 

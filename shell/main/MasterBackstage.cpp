@@ -296,7 +296,7 @@ void TfrmMaster::DBBackup()
     MasterTrace(QStringLiteral("DBBackup"));
     const qint64 size = DBConnected() ? FDBAccess->DBSize() : 0;
     const QString database = FDBAccess->DatabasePath();
-    if (!DisconnectDataAsking(QStringLiteral("Before backing up data, all QOR calculators must be closed and data "
+    if (!DisconnectDataAsking(QStringLiteral("Before backing up data, all PELX calculators must be closed and data "
                                              "must be saved. Do you wish to continue?")))
         return;
     HideBackstage();

@@ -91,9 +91,9 @@ QString InvalidScreenSize(int aWidth, int aHeight);
 inline constexpr char ManualException[] = "Manually created exception in debug mode";
 inline constexpr char ClearPersonalDataCaption[] = "Clear Personal Data";
 inline constexpr char ClearPersonalDataQuestion[] =
-    "Are you sure you want to clear all personal data from the database? This action is irreversable.";
+    "Are you sure you want to clear all personal data from the database? This action is irreversible.";
 inline constexpr char EraseSSNsCaption[] = "Erase All Social Security Numbers from Database";
-inline constexpr char EraseSSNsQuestion[] = "Action is irreversable. Please click 'Yes' to continue.";
+inline constexpr char EraseSSNsQuestion[] = "Action is irreversible. Please click 'Yes' to continue.";
 QString PanelSize(int aWidth, int aHeight);
 inline constexpr char DefaultHost[] = "127.0.0.1";
 inline constexpr int DefaultTCPIPPort = 8090;

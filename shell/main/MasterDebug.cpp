@@ -253,7 +253,7 @@ void TfrmMaster::CreateDebugTabs()
         },
         true);
     dxbbTCPIPLogging = item(
-        "dxbbTCPIPLogging", QStringLiteral("TCP/IP Loggign Active"), QStringLiteral("T"), [this] { ApplyTraceHost(); },
+        "dxbbTCPIPLogging", QStringLiteral("TCP/IP Logging Active"), QStringLiteral("T"), [this] { ApplyTraceHost(); },
         true);
     QAction* sendDatasets = item("dxbbSendDatasets", QStringLiteral("Send Datasets to Codesite"), QStringLiteral("S"));
     QAction* newDestination =

@@ -116,7 +116,7 @@ QString RetryLoadingQuestion(const QString& aExceptionMessage)
     return QStringLiteral("The following exception occurred opening the database:") + QStringLiteral("\r\n") +
            aExceptionMessage + QStringLiteral("\r\n\r\n") +
            QStringLiteral("Do you want to try to force a full-database upgrade? (If not, pressing 'No' will allow "
-                          "sending a bug report to Zelvora Solutions\u00AE)");
+                          "sending a bug report to Fenwold, Inc.)");
 }
 
 }   // namespace ConnectionTexts
@@ -292,7 +292,7 @@ namespace CloseTexts {
 
 QString BackupFolderMissingCaption()
 {
-    return QStringLiteral("Unable to Backup %1's Client Data").arg(QStringLiteral("QOR"));
+    return QStringLiteral("Unable to Backup %1's Client Data").arg(QStringLiteral("PELX"));
 }
 
 QString BackupFolderMissingText(const QString& aFolder)
@@ -303,7 +303,7 @@ QString BackupFolderMissingText(const QString& aFolder)
                            QStringLiteral("\"File\"/\"Config\"/\"Backup/Restore\"") + QStringLiteral(").");
     // Format's two %s, in order: the edition and the folder.
     QString text = format;
-    text.replace(text.indexOf(QStringLiteral("%s")), 2, QStringLiteral("QOR"));
+    text.replace(text.indexOf(QStringLiteral("%s")), 2, QStringLiteral("PELX"));
     text.replace(text.indexOf(QStringLiteral("%s")), 2, aFolder);
     return text;
 }

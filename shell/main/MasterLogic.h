@@ -37,10 +37,10 @@ inline constexpr int ExitServeSecondsWhileStarting = 5;
 // ---- window caption ---------------------------------------------------------
 
 // The program's name, the main window's caption.
-inline constexpr char ProgramCaptionText[] = "Brennor Velmorant";
+inline constexpr char ProgramCaptionText[] = "PELX";
 // The application's title ("QOR"): the caption of a message box that
 // brings none of its own.
-inline constexpr char ApplicationTitleText[] = "QOR";
+inline constexpr char ApplicationTitleText[] = "PELX";
 
 // The main window's title: the active client's name and the program's
 // name, each once ("Robert & Helen Marbury - <program>"); the program's

@@ -88,7 +88,7 @@ void DeleteAllBugReportFiles()
 
 TfrmBugReports::TfrmBugReports(QWidget* AOwner) : TPELXBaseForm(AOwner, QStringLiteral("frmBugReports"))
 {
-    setWindowTitle(QStringLiteral("QOR Bug Reports"));
+    setWindowTitle(QStringLiteral("PELX Bug Reports"));
     SetBorderStyle(bsSizeToolWin);
 
     using R = TBugReportRow;
@@ -312,7 +312,7 @@ void TfrmBugReports::LoadBugReport()
     if (image.isNull())
     {
         imgReport->setVisible(false);
-        lblImageNotFound->setText(QStringLiteral("Unble to Looad Bug Report Image (Exception: %1 [%2])")
+        lblImageNotFound->setText(QStringLiteral("Unable to Load Bug Report Image (Exception: %1 [%2])")
                                       .arg(reader.errorString(), QStringLiteral("EInvalidGraphic")));
         lblImageNotFound->setFixedWidth(300);
         lblImageNotFound->setVisible(true);

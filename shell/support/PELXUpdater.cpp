@@ -52,7 +52,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString EditionShortName = u"QOR"_s;
+const QString EditionShortName = u"PELX"_s;
 
 // The update threads that exist, so that the application object, when it
 // goes, stops and waits for one still running (a check frees itself and may
@@ -712,7 +712,7 @@ void TfrmPELXUpdater::SetTestSettings(const TTestSettings& aSettings)
 
 QString TfrmPELXUpdater::ClassDescription()
 {
-    return u"This will check the Internet to determine if a new update is available for QOR.  (An Internet "
+    return u"This will check the Internet to determine if a new update is available for PELX.  (An Internet "
            "connection is required)."_s;
 }
 
@@ -975,7 +975,7 @@ void TfrmPELXUpdater::AfterCheckForUpdate(QObject*, const TUpdateCheckResult& aR
         SetStatus(u"Download Cancelled"_s);
     else if (FErrorOccurred || aResult.ErrorOccurred)
     {
-        SetStatus(u"The following excpetion(s) occurred attemping to download the update information:"_s);
+        SetStatus(u"The following exception(s) occurred attempting to download the update information:"_s);
         ShowErrors(aResult.ErrorMsgs);
     }
     else

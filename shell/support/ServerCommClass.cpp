@@ -119,7 +119,7 @@ TFWServerComm::TFWServerComm()
     FUsesTCP = ChannelUseTCPIP();
     FROChannel->OnReceivedStream = [](qsizetype aSize) {
         if (TracingOn)
-            TTrace::Instance().SendValue("Recieved Stream Size", static_cast<long long>(aSize));
+            TTrace::Instance().SendValue("Received Stream Size", static_cast<long long>(aSize));
     };
 }
 

@@ -41,7 +41,7 @@ bool ServerCommConfigured();
 // thread, freed. The channel is a TCP channel with the host and port when TCP
 // is on, else an HTTPS channel on the target URL (10 s read time-out, the
 // TLS rules of platform/remoting/TlsSettings.h). Each answer's size is traced
-// as "Recieved Stream Size" when tracing is on.
+// as "Received Stream Size" when tracing is on.
 class TFWServerComm
 {
 public:

@@ -25,7 +25,7 @@ TfrmSetupSystemBugReporting::TfrmSetupSystemBugReporting(QWidget* AOwner)
     lblHeader =
         new QLabel(QStringLiteral("%1 will create a bug report when an unexpected exception occurs in %2. Select "
                                   "the appropriate action below for when this occurs.")
-                       .arg(QStringLiteral("QOR"), QStringLiteral("QOR")));
+                       .arg(QStringLiteral("PELX"), QStringLiteral("PELX")));
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
     lblHeader->setWordWrap(true);
     lgHeader->Add(lblHeader);

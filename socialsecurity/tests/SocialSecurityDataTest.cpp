@@ -396,10 +396,10 @@ TEST(SocialSecurityData, InputErrors)
          {u"The client' DOB is out of range."_s + bounds}},
         {"life expectancy below 62",
          [](TSocialSecurityData& d) { d.Client().SetLifeExpectAge(61.9); },
-         {u"The client's life expeancy age must be at least 62."_s}},
+         {u"The client's life expectancy age must be at least 62."_s}},
         {"life expectancy not a number",
          [](TSocialSecurityData& d) { d.Client().SetLifeExpectAge(std::nan("")); },
-         {u"The client's life expeancy age must be at least 62."_s}},
+         {u"The client's life expectancy age must be at least 62."_s}},
         {"already 70",
          [](TSocialSecurityData& d) {
              d.Client().SetDOB(EncodeDate(1955, 1, 10));

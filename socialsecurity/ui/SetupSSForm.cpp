@@ -79,7 +79,7 @@ TfrmSetupSS::TfrmSetupSS(QWidget* AOwner) : TfrmSetupBase(AOwner, u"frmSetupSS"_
 
     auto* lgAnalysis = AddLayoutGroup(lctrlData, u"lgAddCalc"_s, u"Additional Calculation Analysis"_s);
     lliAddCalcDescrip = new QLabel(u"%1 will calculate the total income for each scenario. To consider the "
-                                   "time-value of money, select an option below."_s.arg(u"QOR"_s));
+                                   "time-value of money, select an option below."_s.arg(u"PELX"_s));
     lliAddCalcDescrip->setObjectName(u"lliAddCalcDescrip"_s);
     lliAddCalcDescrip->setWordWrap(true);
     lgAnalysis->Add(lliAddCalcDescrip);

@@ -44,7 +44,7 @@ TEST_F(DebtMinimizerSetupPageTest, FreshSettingsSelectThe403bTypeAndListOnlyLoan
     EXPECT_EQ(combo->currentText(), "403(b)");
     EXPECT_EQ(FConfig->PlanTypeID(), DebtMinimizerDefaultPlanID);
     EXPECT_EQ(FConfig->QualifiedPlanName(), "403(b)");
-    EXPECT_EQ(TTSetupDebtMinimizer::ClassCalculatorName(), "Debt Minimizer");
+    EXPECT_EQ(TTSetupDebtMinimizer::ClassCalculatorName(), "Debt Analyzer");
 }
 
 TEST_F(DebtMinimizerSetupPageTest, Choosing457bRenamesTheAccountAtOnceAndStoresItsID)

@@ -117,5 +117,5 @@ TEST(InterestCalcLogic, TheDistributionFollowsTheAccumulationOnTheChart)
     dm.EditShownRow(dm.Calc1(), 2, TdmInterestCalc::evDeposit, 2000, false);
     EXPECT_EQ(IntCalcChartData(dm).BottomTitle, u"Payments"_s);
     EXPECT_TRUE(IntCalcFootnote(dm, true).contains(u"included in the chart above"_s));
-    EXPECT_TRUE(IntCalcFootnote(dm, false).contains(u"included in the caluclations above"_s));
+    EXPECT_TRUE(IntCalcFootnote(dm, false).contains(u"included in the calculations above"_s));
 }

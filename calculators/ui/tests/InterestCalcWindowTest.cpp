@@ -199,7 +199,7 @@ TEST_F(InterestCalcWindowTest, AFailureShowsItsMessageInPlaceOfTheResultsAndKeep
     EXPECT_FALSE(FWindow->ResultTabs()->isVisibleTo(FWindow.get()));
     EXPECT_EQ(Find<QLabel>(u"lblErrorHeading"_s)->text(), u"Calculation Error"_s);
     EXPECT_EQ(Find<QLabel>(u"lblErrorText"_s)->text(),
-              u"Deposits per Year must be greater then zero.\nCalculation not available."_s);
+              u"Deposits per Year must be greater than zero.\nCalculation not available."_s);
     EXPECT_EQ(Find<QLabel>(u"lblCalculatedValue"_s)->text(), u"N/A"_s);
     EXPECT_FALSE(FWindow->GetPrintAvailable());
     for (const TFieldDef& field : TInterestCalcInfo::Fields())

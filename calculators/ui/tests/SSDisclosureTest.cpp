@@ -30,8 +30,8 @@ TEST(SSDisclosure, ThePageShowsTheDisclosureReadOnly)
     EXPECT_TRUE(page.memDisclosure()->isReadOnly());
     EXPECT_EQ(page.memDisclosure()->toPlainText(), SSDisclosureText());
     EXPECT_EQ(page.memDisclosure()->document()->blockCount(), 1) << "one paragraph";
-    EXPECT_TRUE(SSDisclosureText().startsWith(u"Orrivan Social Security and other products provided by Zelvora "
-                                              u"Solutions\u00AE are for education purposes only."_s));
+    EXPECT_TRUE(SSDisclosureText().startsWith(u"PELX Social Security and other products provided by Fenwold, Inc. "
+                                              u"are for education purposes only."_s));
     EXPECT_TRUE(SSDisclosureText().endsWith(u"Do not make any decisions without first consulting the Social "
                                             u"Security Administration."_s));
     auto* group = page.findChild<TLayoutGroup*>(u"lcgDisclosure"_s);

@@ -207,7 +207,7 @@ TEST_F(SSReportingTest, GlossaryEndsWithItsFooter)
     for (const QString& field : {u"Word"_s, u"Abbr"_s, u"WordAbbr"_s})
         EXPECT_EQ(PipelineColumn(defs, field)[28], QString()) << field.toStdString();
     const QString footer = PipelineColumn(defs, u"Def"_s)[28];
-    EXPECT_TRUE(footer.startsWith(u"Definitions are from the Social Security Adminsitration website."_s));
+    EXPECT_TRUE(footer.startsWith(u"Definitions are from the Social Security Administration website."_s));
     EXPECT_TRUE(footer.endsWith(u"website at www.ssa.gov."_s));
 }
 
@@ -252,9 +252,9 @@ TEST_F(SSReportingTest, EarningsAreListedDownTheColumnsWithTheirMarks)
         EXPECT_DOUBLE_EQ(rows[c.Row]->GetEarnings(c.Column), c.Earnings);
         EXPECT_EQ(rows[c.Row]->GetFootnote(c.Column), c.Note);
     }
-    // The rows hang under the "Social Brennor Method" row of her block.
+    // The rows hang under the "Social Security Method" row of her block.
     const TTwoDataColumnItem& parent = *Module().ReportData()[rows[0]->ParentRecID];
-    EXPECT_EQ(parent.Prompt(), u"Social Brennor Method"_s);
+    EXPECT_EQ(parent.Prompt(), u"Social Security Method"_s);
     EXPECT_EQ(parent.Value1(), u"Historical Income"_s);
     EXPECT_EQ(Module().HistoricalIncomeNotes().size(), 3);
     EXPECT_TRUE(Module().HistoricalIncomeNotes()[2].startsWith(u"\u2020 Income is above the Maximum Earnings."_s));
@@ -286,7 +286,7 @@ TEST_F(SSReportingTest, WithoutHistoricalIncomeThereAreNoIncomeNotes)
     ASSERT_TRUE(projected);
     EXPECT_EQ(projected->Value1(), u"$2,000"_s);
     EXPECT_EQ(projected->Value2(), u"$600"_s);
-    EXPECT_EQ(Prompts().count(u"Social Brennor Method"_s), 1);
+    EXPECT_EQ(Prompts().count(u"Social Security Method"_s), 1);
 }
 
 TEST_F(SSReportingTest, LimitsAreThoseOf2024WhateverToday)
@@ -306,7 +306,7 @@ TEST_F(SSReportingTest, LimitsAreThoseOf2024WhateverToday)
         EXPECT_TRUE(taxation.contains(u"for 2024, the annual limit is $22,320"_s));
         EXPECT_TRUE(taxation.contains(u"(For 2024, the annual limit is $59,520)"_s));
         EXPECT_FALSE(taxation.contains(u"%SS"_s));
-        EXPECT_EQ(config.GetFieldValue(u"ReportTitle"_s).toString(), u"Orrivan Social Security"_s);
+        EXPECT_EQ(config.GetFieldValue(u"ReportTitle"_s).toString(), u"Social Security"_s);
     }
 }
 
@@ -361,7 +361,7 @@ TEST_F(SSReportingTest, DataRowsOfTheCouple)
                                QString(),   // the names
                                u"Date of Birth"_s,
                                u"Life Expectancy Age"_s,
-                               u"Social Brennor Method"_s,
+                               u"Social Security Method"_s,
                                u"Projected Benefit at FRA"_s,
                                u"Calculations"_s};
     ASSERT_GE(prompts.size(), expected.size());

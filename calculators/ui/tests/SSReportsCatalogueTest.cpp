@@ -268,7 +268,7 @@ TEST_F(SSReportsCatalogue, AnEarningsHistoryPrintsUnderItsPerson)
     // 2009 is below the substantial earnings, 2010 above the taxable
     // maximum ($106,800).
     for (const QString& expected :
-         {u"Ann's Social Brennor Projection Method"_s, u"Historical Income"_s, u"2009"_s, u"$4,000"_s, u"2010"_s,
+         {u"Ann's Social Security Projection Method"_s, u"Historical Income"_s, u"2009"_s, u"$4,000"_s, u"2010"_s,
           u"$150,000"_s, u"$53,000"_s, u"Earned income values in italics are projected values."_s,
           u"\u2020 Income is above the Maximum Earnings."_s, u"* Income is below the annual Substantial Earnings"_s})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();

@@ -11,7 +11,7 @@ TEST_F(SocialSecurityWindowTest, TheCalculatorIsRegisteredWithItsMetadata)
 {
     const TCalculateFormClass* cls = GetCalculateFormClasses()->ByName(u"TfrmEstSocialSecurity"_s);
     ASSERT_NE(cls, nullptr);
-    EXPECT_EQ(cls->ClassGetName(), u"Orrivan Social Security"_s);
+    EXPECT_EQ(cls->ClassGetName(), u"Social Security"_s);
     EXPECT_EQ(cls->ClassGetShortName(), u"SS Calc"_s);
     EXPECT_EQ(cls->ClassKeyTip(), u"SS"_s);
     EXPECT_EQ(cls->ClassCalcDescription(), u"Illustrate the potential effects of when to start Social Security "
@@ -37,9 +37,9 @@ TEST_F(SocialSecurityWindowTest, TheCalculatorIsRegisteredWithItsMetadata)
 TEST_F(SocialSecurityWindowTest, ThePrintableAnswersAreTheCalculatorsOwn)
 {
     EXPECT_EQ(FWindow->ReportType(), u"SocialSecurity"_s);
-    EXPECT_EQ(FWindow->CoverTitle(), u"Orrivan Social Security Report"_s);
+    EXPECT_EQ(FWindow->CoverTitle(), u"Social Security Report"_s);
     EXPECT_EQ(FWindow->DefaultReportIds(), u"1386, 1387, 1392, 1389, 1388, 1400, 1401, 1391, 1394"_s);
-    EXPECT_EQ(FWindow->GetReportCaption(), u"Orrivan Social Security"_s);
+    EXPECT_EQ(FWindow->GetReportCaption(), u"Social Security"_s);
     EXPECT_EQ(FWindow->DefaultSetup(), u"Social Security Timing"_s);
     QString name = u"Any"_s;
     QStringList properties;
@@ -48,7 +48,7 @@ TEST_F(SocialSecurityWindowTest, ThePrintableAnswersAreTheCalculatorsOwn)
     TPELXCalculatorReports reports;
     FWindow->GetReportInfo(reports);
     ASSERT_EQ(reports.Count(), 1);
-    EXPECT_EQ(reports.Items(0)->Description(), u"Orrivan Social Security"_s);
+    EXPECT_EQ(reports.Items(0)->Description(), u"Social Security"_s);
     // Its print command asks the host for the print window, as every
     // calculator's does.
     int printRequests = 0;

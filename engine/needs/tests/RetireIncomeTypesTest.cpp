@@ -88,8 +88,8 @@ TEST(NeedCaptions, OneCaptionPerOrdinalWithTheSystemsOwnSpelling)
 {
     // The lists indexed by ordinal must not be off by one where the texts
     // repeat or carry the system's spelling.
-    EXPECT_STREQ(RetireBudgetCategoryCaptions[rbcHealthCare], "Heath Care");
-    EXPECT_STREQ(RetireBudgetCategoryCaptions[rbcFamilyCare], "Familty Care");
+    EXPECT_STREQ(RetireBudgetCategoryCaptions[rbcHealthCare], "Health Care");
+    EXPECT_STREQ(RetireBudgetCategoryCaptions[rbcFamilyCare], "Family Care");
     EXPECT_STREQ(RetireBudgetCategoryCaptions[rbcMisc], "Miscellaneous");
     EXPECT_STREQ(RetireBudgetDescripCaptions[rbdLTCI], "Long Term Care Insurance");
     EXPECT_STREQ(RetireBudgetDescripCaptions[rbdOtherTaxes], "Other Taxes");

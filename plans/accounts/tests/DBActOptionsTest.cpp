@@ -490,7 +490,7 @@ TEST_F(DBActOptionsTest, ScriptOnlyValuesRefuseOutsideAScript)
     Act.Calculate();
     TDBActOption& js = Act.Alt(1);
     EXPECT_EQ(DBOptRaisedMessage([&] { js.SetMinActDist(Currency(100)); }),
-              u"Unable to set Option's Minimum Accuont Distribution value.  Script is not running"_s);
+              u"Unable to set Option's Minimum Account Distribution value.  Script is not running"_s);
     EXPECT_NE(DBOptRaisedMessage([&] { js.SetPreDivorceReductMonthlyValue(Currency(1)); }), u"<no exception>"_s);
     EXPECT_EQ(js.MinActDist(), Currency());
     EXPECT_EQ(js.PreDivorceReductMonthlyValue(), Currency(1800));

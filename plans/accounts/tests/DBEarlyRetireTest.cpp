@@ -195,7 +195,7 @@ TEST_F(DBEarlyRetireTest, WarningsNameTheRefusalAndAMissingPenalty)
     Rules().ShowPenaltyWarning = true;   // and no penalty method
     Act.Early.Calculate(60, 20);
     EXPECT_EQ(Act.Note(RETIREMENT_EARLIER_THAN_ALLOWED),
-              u"Warning: Retirement is early (based on client's retirement age and YOS) but QOR could not "
+              u"Warning: Retirement is early (based on client's retirement age and YOS) but PELX could not "
               "calculate a penalty."_s);
 
     // A later evaluation at normal age removes the note.
@@ -385,7 +385,7 @@ TEST_F(DBEarlyRetireTest, ScriptedNormalAgeNeedsExactlyOneScriptThatAssignsMonth
     }
     catch (const Exception& e)
     {
-        EXPECT_EQ(e.Message(), u"Unable to locate script that assigns months ealry"_s);
+        EXPECT_EQ(e.Message(), u"Unable to locate script that assigns months early"_s);
     }
 }
 

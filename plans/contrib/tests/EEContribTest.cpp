@@ -311,8 +311,8 @@ TEST(EEContribModel, MethodsItCannotComputeRaiseWithTheirName)
         const char* DollarMessage;
     };
     const TCase cases[] = {
-        {ptmContribAge, "EE Contrib type not defiend: ptmContribAge", "EE Contrib type not defiend: ptmContribAge"},
-        {ptmDollar, "EE Contrib type not defiend: ptmDollar",
+        {ptmContribAge, "EE Contrib type not defined: ptmContribAge", "EE Contrib type not defined: ptmContribAge"},
+        {ptmDollar, "EE Contrib type not defined: ptmDollar",
          "Unknown value for accessing PreTaxDollarContrib: ptmDollar"},
     };
     for (const TCase& c : cases)

@@ -393,11 +393,11 @@ TEST_F(DBPlanOptionsTest, InfoSummarisesPercentsGuaranteeAndMethod)
         QString Expected;
     };
     const TCase cases[] = {
-        {100, 50, 120, dbspmReducedOption, true, u"Client Perent: 100%; Spouse 50%; Guaranteed Payments: 120"_s},
-        {100, 66.6667, 0, dbspmUmodifiedOption, true, u"Client Perent: 100%; Spouse 66.6667%; Percent of Primary"_s},
-        {0, 50, 0, dbspmReducedOption, true, u"Client Perent: Ask the agent; Spouse 50%"_s},
-        {-1, -1, 0, dbspmReducedOption, true, u"Client Perent: Ask the agent; Spouse -1%"_s},
-        {0.5, 50, 0, dbspmReducedOption, false, u"Client Perent: 0.5%; Spouse 50%"_s},
+        {100, 50, 120, dbspmReducedOption, true, u"Client Percent: 100%; Spouse 50%; Guaranteed Payments: 120"_s},
+        {100, 66.6667, 0, dbspmUmodifiedOption, true, u"Client Percent: 100%; Spouse 66.6667%; Percent of Primary"_s},
+        {0, 50, 0, dbspmReducedOption, true, u"Client Percent: Ask the agent; Spouse 50%"_s},
+        {-1, -1, 0, dbspmReducedOption, true, u"Client Percent: Ask the agent; Spouse -1%"_s},
+        {0.5, 50, 0, dbspmReducedOption, false, u"Client Percent: 0.5%; Spouse 50%"_s},
     };
     for (const TCase& c : cases)
     {
@@ -679,7 +679,7 @@ TEST_F(DBPlanOptionScriptTest, CompileErrorWithoutPlanNamesTheUnassignedPlan)
     EXPECT_FALSE(o.Compile(Handler()));
     ASSERT_EQ(reported.Messages.size(), 1);
     EXPECT_TRUE(reported.Messages[0].startsWith(
-        u"A Compile Time Exception in the survivor benefit option script (<unassinged> [-1]) [B]Orphan[/B]. "_s))
+        u"A Compile Time Exception in the survivor benefit option script (<unassigned> [-1]) [B]Orphan[/B]. "_s))
         << reported.Messages[0].toStdString();
     EXPECT_TRUE(o.ScriptErrorOccurred());
 

@@ -84,7 +84,7 @@ TEST(PlanTypes, DisplayTextsAreIndexedByValue)
         {EarlyRetirePenaltyMethodNames(), epmRetireAgeProrateQuarterly, "epmRetireAgeProrateQuarterly", "Retire Age-Prorate Quarterly"},
         {EarlyRetirePenaltyBasisNames(), epcbNormalGrid, "epcbNormalGrid", "Normal Retire Grid"},
         {DBPopupOptionTextNames(), dbpotPopup, "dbpotPopup", "\"Pop-Up\""},
-        {DBOptionTableInterpolateMethodNames(), dbotimUseFractionalAges, "dbotimUseFractionalAges", "Franctional Ages"},
+        {DBOptionTableInterpolateMethodNames(), dbotimUseFractionalAges, "dbotimUseFractionalAges", "Fractional Ages"},
         {DBPreTaxContribMethodNames(), ptmDollar, "ptmDollar", "Dollar Value"},
         {DCERProfitSharingSSIMethodNames(), depsssimDouble, "depsssimDouble", "Double (up to 5.7%)"},
         {DCEREditableMethodsNames(), eecmMatchingOnly, "eecmMatchingOnly", "Matching Only"},

@@ -86,7 +86,7 @@ TEST_F(SetupQualifiedPlansFormTest, ListsTheEmployerPlanTypesWithTheirIDs)
     bool labelFound = false;
     for (const QLabel* label : page.Form->findChildren<QLabel*>())
         labelFound |=
-            label->text() == "Select which type of qualified plans to HIDE in QOR (they will not be selectable)";
+            label->text() == "Select which type of qualified plans to HIDE in PELX (they will not be selectable)";
     EXPECT_TRUE(labelFound);
 }
 

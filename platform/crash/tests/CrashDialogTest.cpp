@@ -56,7 +56,7 @@ TEST_F(CrashDialogTest, CaptionTextsAndTheSevenButtons)
     Report.SetPromptToSend(true);
     TfrmCrashDialog dialog(Report, Recorder());
     dialog.show();
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("PELX Unexcepted Exception"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("PELX Unexpected Exception"));
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lblExceptMsg"))->text(),
               QStringLiteral("An error occurred in the application."));
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lblException"))->text(),
@@ -208,6 +208,6 @@ TEST_F(CrashDialogTest, TheRealDialogOfTheReporterIsAnsweredByItsButtons)
     });
     presser.start(20);
     ReportException(std::make_exception_ptr(EOSError(QStringLiteral("The disk is full"))), QString());
-    EXPECT_EQ(caption, QStringLiteral("PELX Unexcepted Exception"));
+    EXPECT_EQ(caption, QStringLiteral("PELX Unexpected Exception"));
     EXPECT_EQ(EndCodes, (std::vector<int>{1}));
 }

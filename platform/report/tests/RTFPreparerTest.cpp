@@ -284,7 +284,7 @@ TEST(RTFPreparer, DefaultFontTakesSizeColourAndInstalledNamesOnly)
 TEST(RTFPreparer, VariablesMatchWithoutRegardToCaseAndInTurn)
 {
     TRTFTextPreparrer p;
-    p.Vars().AddOrSetValue("%PELX%", "QOR");
+    p.Vars().AddOrSetValue("%PELX%", "PELX");
     p.Vars().AddOrSetValue("%BrokerDealer%", "Acme Securities");
     p.Vars().AddOrSetValue("%PELX%", "QOR2");   // replaces the value, keeps the place
     EXPECT_EQ(p.Vars().Count(), 2);

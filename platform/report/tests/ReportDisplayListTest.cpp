@@ -22,7 +22,7 @@ void FillSample(TReportDocument& aDoc)
 {
     aDoc.SetTitle(QStringLiteral("Retirement Income Analysis"));
     aDoc.SetAuthor(QStringLiteral("Pat Adviser"));
-    aDoc.SetSubject(QStringLiteral("QOR  Report"));
+    aDoc.SetSubject(QStringLiteral("PELX  Report"));
     aDoc.SetKeywords(QStringLiteral("Smith; income"));
 
     TReportPage& p1 = aDoc.AddPage(QSizeF(612, 792));
@@ -272,7 +272,7 @@ TEST(ReportDisplayList, StreamRoundTripRendersTheSame)
     Load(back, bytes);
     EXPECT_EQ(back.Title(), doc.Title());
     EXPECT_EQ(back.Author(), doc.Author());
-    EXPECT_EQ(back.Subject(), QStringLiteral("QOR  Report"));
+    EXPECT_EQ(back.Subject(), QStringLiteral("PELX  Report"));
     EXPECT_EQ(back.Keywords(), doc.Keywords());
     EXPECT_EQ(back.Bookmarks(), doc.Bookmarks());
     ASSERT_EQ(back.PageCount(), 2);

@@ -19,7 +19,7 @@ void FillReport(TReportDocument& aDoc)
 {
     aDoc.SetTitle(QStringLiteral("Retirement Income Analysis"));
     aDoc.SetAuthor(QStringLiteral("Pat Adviser (Smith & Co)"));
-    aDoc.SetSubject(QStringLiteral("QOR  Report"));
+    aDoc.SetSubject(QStringLiteral("PELX  Report"));
     aDoc.SetKeywords(QStringLiteral("Smith; income; caf\u00e9"));
     const QFont font(QStringLiteral("Segoe UI"), 12);
     aDoc.AddPage(QSizeF(612, 792)).AddText(QRectF(72, 72, 468, 30), QStringLiteral("Prepared for Jane Smith"), font);
@@ -105,7 +105,7 @@ TEST(ReportPdf, PdfinfoShowsTheMetadataAndEveryPageAtItsSize)
                                                           QStringLiteral("-l"), QStringLiteral("3"), path});
     EXPECT_EQ(InfoValue(info, QStringLiteral("Title")), QStringLiteral("Retirement Income Analysis"));
     EXPECT_EQ(InfoValue(info, QStringLiteral("Author")), QStringLiteral("Pat Adviser (Smith & Co)"));
-    EXPECT_EQ(InfoValue(info, QStringLiteral("Subject")), QStringLiteral("QOR  Report"));
+    EXPECT_EQ(InfoValue(info, QStringLiteral("Subject")), QStringLiteral("PELX  Report"));
     EXPECT_EQ(InfoValue(info, QStringLiteral("Keywords")), QStringLiteral("Smith; income; caf\u00e9"));
     EXPECT_EQ(InfoValue(info, QStringLiteral("Pages")), QStringLiteral("3"));
     EXPECT_TRUE(InfoValue(info, QStringLiteral("Page    1 size")).startsWith(QStringLiteral("612 x 792 pts")));
@@ -188,7 +188,7 @@ TEST(ReportPdf, TheUpdateKeepsTheOriginalAndItsTableIsRight)
     const QByteArray trailer = pdf.mid(pdf.lastIndexOf("trailer"));
     EXPECT_TRUE(trailer.contains("/Prev ")) << trailer.constData();
     EXPECT_TRUE(pdf.mid(updateStart).contains("/PageMode /UseOutlines"));
-    EXPECT_TRUE(pdf.mid(updateStart).contains("/Subject (QOR  Report)"));
+    EXPECT_TRUE(pdf.mid(updateStart).contains("/Subject (PELX  Report)"));
 }
 
 TEST(ReportPdf, FailuresRaiseAClearError)
@@ -237,12 +237,12 @@ TEST(ReportPdf, TheStampAndTheCreatorAreMetadataOnly)
     QTemporaryDir dir;
     TReportDocument doc;
     FillReport(doc);
-    doc.SetCreator(QStringLiteral("QOR"));
+    doc.SetCreator(QStringLiteral("PELX"));
     doc.SetStamp(QStringLiteral("Agent: Pat Adviser; Date: today; PELX Version: KTW"));
     const QString path = WriteTemp(dir, doc);
 
     const QString info = Tool(QStringLiteral("pdfinfo"), {QStringLiteral("-custom"), path});
-    EXPECT_EQ(InfoValue(info, QStringLiteral("Creator")), QStringLiteral("QOR"));
+    EXPECT_EQ(InfoValue(info, QStringLiteral("Creator")), QStringLiteral("PELX"));
     EXPECT_EQ(InfoValue(info, QStringLiteral("Stamp")),
               QStringLiteral("Agent: Pat Adviser; Date: today; PELX Version: KTW"));
     const QString text = Tool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});

@@ -45,7 +45,7 @@ TEST(PELXPrintOutputs, PdfFromTheArchiveAndItsCopies)
     outputs.SetArchive(doc);
     ASSERT_TRUE(outputs.HasArchive());
     EXPECT_FALSE(outputs.HasPdf());
-    outputs.RenderPdf("QOR report for Ann Lee", "Carla Diaz", "QOR  Report", "Client Data");
+    outputs.RenderPdf("PELX report for Ann Lee", "Carla Diaz", "PELX  Report", "Client Data");
     ASSERT_TRUE(outputs.Pdf().startsWith("%PDF"));
 
     outputs.SavePdfFile(dir.filePath("a.pdf"));
@@ -144,7 +144,7 @@ TEST(PELXPrintOutputs, AJobCollectsTheReportsInMemoryOrInATemporaryFile)
             EXPECT_TRUE(QFile::exists(file));
         }
         outputs.AppendArchive(second);
-        outputs.RenderPdf("Job", "Carla Diaz", "QOR  Report", "");
+        outputs.RenderPdf("Job", "Carla Diaz", "PELX  Report", "");
         outputs.SavePdfFile(dir.filePath("job.pdf"));
         const QString text = PdfText(dir.filePath("job.pdf"));
         EXPECT_TRUE(text.indexOf("Page text 2") < text.indexOf("Second report")) << text.toStdString();

@@ -132,7 +132,7 @@ TEST_F(SetupPrintingPages, ArchivingLoadsSavesAndEnablesThePreviewOption)
         EXPECT_EQ(FArchives->ArchivePreviewedReports(), !c.Previewed);
     }
     TfrmSetupReportsArchive page;
-    EXPECT_TRUE(Ctl<QLabel>(&page, "lblNote")->text().contains("when using QOR, especially"));
+    EXPECT_TRUE(Ctl<QLabel>(&page, "lblNote")->text().contains("when using PELX, especially"));
     EXPECT_TRUE(Ctl<TLayoutGroup>(&page, "lgThreshold")->isHidden());
     // The note points to nothing the page hides.
     EXPECT_FALSE(Ctl<QLabel>(&page, "lblNote")->text().contains("threshold"));

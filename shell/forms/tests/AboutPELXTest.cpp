@@ -133,7 +133,7 @@ protected:
 TEST_F(AboutFormTest, PendingUntilUpdated)
 {
     TfrmAboutPELX about;
-    EXPECT_EQ(about.windowTitle(), "About Brennor Velmorant");
+    EXPECT_EQ(about.windowTitle(), "About PELX");
     for (const char* name : {"lblProductName", "lblFileName", "lblDiskSpace", "lblMonitorInfo", "lblOpenGLVersion",
                              "lblConnectionInfo", "lblReportVersion", "lblDBInfo"})
         EXPECT_EQ(Text(&about, name), "Pending...") << name;
@@ -158,7 +158,7 @@ TEST_F(AboutFormTest, PendingUntilUpdated)
     EXPECT_TRUE(Child<QWidget>(&about, "lgReadme")->isHidden());
     EXPECT_EQ(Child<QPushButton>(&about, "btnViewReadmeFile")->text(), "View Latest Changes (Readme.txt file)");
     EXPECT_EQ(Child<QPushButton>(&about, "btnHideREadme")->text(), "Hide \"Readme.txt\"");
-    EXPECT_EQ(Child<QLabel>(&about, "lblReadmeCaption")->text(), "Latest QOR Changes");
+    EXPECT_EQ(Child<QLabel>(&about, "lblReadmeCaption")->text(), "Latest PELX Changes");
 }
 
 TEST_F(AboutFormTest, UpdateControlsFillsEveryValue)
@@ -169,7 +169,7 @@ TEST_F(AboutFormTest, UpdateControlsFillsEveryValue)
     about.SetDBInfo("Database: /data/PELXClientData.FDB");
     about.SetReportFileUpdated(EncodeDate(2025, 1, 31));
     about.UpdateControls();
-    EXPECT_EQ(Text(&about, "lblProductName"), "Brennor Velmorant");
+    EXPECT_EQ(Text(&about, "lblProductName"), "PELX");
     EXPECT_EQ(Text(&about, "lblFileName"), GetProgramFileName());
     EXPECT_EQ(Text(&about, "lblVersionNumber"), GetAppVersionText());
     EXPECT_EQ(Text(&about, "lblMonitorInfo"), "Monitor Count 2\n#1 (Primary) : 1920 x 1200\n#2: 2560 x 1440");

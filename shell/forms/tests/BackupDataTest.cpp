@@ -313,7 +313,7 @@ TEST_F(BackupDataTest, TheAutomaticBackupShowsItsProgressAndTheMessageUntilSwitc
     EXPECT_TRUE(inputsHidden);
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(answerer.Shown, QStringList({"QOR Client Data File Backed Up|QOR Client Data File backed up to \"" +
+    EXPECT_EQ(answerer.Shown, QStringList({"PELX Client Data File Backed Up|PELX Client Data File backed up to \"" +
                                            folder + "PELX Backup1.zip\""}));
     // "Do not show this again" was ticked.
     EXPECT_FALSE(GetINIFileConfig()->ShowAutoBackedupMsg());

@@ -134,7 +134,7 @@ TEST(BackupRestoreLogic, TheInputCheckShowsTheErrorOrTheRowsOfTheAction)
         checked << aSource;
         return aSource == locked && aPassword != "pw" ? QString("Password is invalid. Unable to continue.") : QString();
     };
-    const QString enterName = "Enter the source file name (must be a compressed ZIP file created by QOR)";
+    const QString enterName = "Enter the source file name (must be a compressed ZIP file created by PELX)";
     const struct
     {
         QString Source;
@@ -150,7 +150,7 @@ TEST(BackupRestoreLogic, TheInputCheckShowsTheErrorOrTheRowsOfTheAction)
         {"", "", rdaOverwrite, true, "", enterName, false, false, false},
         {"   ", "", rdaOverwrite, true, "", enterName, false, false, false},
         {dir.filePath("gone.zip"), "", rdaOverwrite, true, "", "Source file does not exist", false, false, false},
-        {fbk, "", rdaOverwrite, true, "", "Source file must be a ZIP file create by QOR", false, false, false},
+        {fbk, "", rdaOverwrite, true, "", "Source file must be a ZIP file created by PELX", false, false, false},
         {locked, "", rdaOverwrite, true, "", "Password is invalid. Unable to continue.", false, false, false},
         {locked, "pw", rdaOverwrite, true, "", "", true, false, true},
         {zip, "", rdaOverwrite, false, "", "", true, false, false},   // the data loss is not confirmed

@@ -75,7 +75,7 @@ TEST_F(BackupSetupPageTest, AFirstStartShowsDailyBackupsIntoTheBackupFolderAndNo
     QStringList choices;
     for (int i = 0; i < c.Frequency->ItemCount(); ++i)
         choices << c.Frequency->Item(i).Description + "=" + c.Frequency->Item(i).Value.toString();
-    EXPECT_EQ(choices, QStringList({"Each time QOR is Closed=0", "Daily=1", "Weekly=7", "Monthly=30"}));
+    EXPECT_EQ(choices, QStringList({"Each time PELX is Closed=0", "Daily=1", "Weekly=7", "Monthly=30"}));
 }
 
 TEST_F(BackupSetupPageTest, TheLastBackupIsShownOnlyAfterTheFirst)

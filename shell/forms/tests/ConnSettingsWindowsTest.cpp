@@ -93,7 +93,7 @@ TEST_F(ConnSettingsWindowsTest, ConnectionEditorSavesOnOkAndWidensToTheFrame)
     bool timerRunning = true;
     WhenShown("frmDBConnEditor", [&](QWidget* w) {
         auto* editor = static_cast<TfrmDBConnEditor*>(w);
-        EXPECT_EQ(editor->windowTitle(), "QOR Database Connection Editor");
+        EXPECT_EQ(editor->windowTitle(), "PELX Database Connection Editor");
         EXPECT_EQ(editor->WidthTimer()->interval(), 100);
         editor->CheckWidth();
         editor->CheckWidth();

@@ -290,7 +290,7 @@ TEST_F(OtherBackStageTest, ButtonsRaiseTheirEvents)
     EXPECT_FALSE(Find<QPushButton>("btnImportFromFile")->isEnabled());
     EXPECT_FALSE(Find<QPushButton>("btnImportFromDB")->isEnabled());
     EXPECT_FALSE(Find<QPushButton>("btnZorazAda")->isEnabled());
-    EXPECT_EQ(Find<QPushButton>("btnImportFromDB")->text(), "Import from QOR Database");
+    EXPECT_EQ(Find<QPushButton>("btnImportFromDB")->text(), "Import from PELX Database");
     EXPECT_EQ(Find<QPushButton>("btnZorazAda")->text(), "Vazed Eriv...");
 }
 

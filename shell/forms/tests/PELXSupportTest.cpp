@@ -77,12 +77,12 @@ TEST_F(PELXSupportTest, CaptionsOfTheGallery)
     TframePELXSupport frame;
     TGallery* gallery = frame.Gallery();
     ASSERT_EQ(gallery->GroupCount(), 3);
-    EXPECT_EQ(gallery->Group(0)->Caption(), "QOR's Help File");
+    EXPECT_EQ(gallery->Group(0)->Caption(), "PELX's Help File");
     EXPECT_EQ(gallery->Group(1)->Caption(), "User Manual");
     EXPECT_EQ(gallery->Group(2)->Caption(), "Support");
     EXPECT_EQ(Item(frame, "bvgiHelpContents")->Caption(), "Contents (Press \"F1\")");
     EXPECT_EQ(Item(frame, "bvgiHelpIndex")->Caption(), "Index");
-    EXPECT_EQ(Item(frame, "bvgiUserManual")->Caption(), "QOR User Manual");
+    EXPECT_EQ(Item(frame, "bvgiUserManual")->Caption(), "PELX User Manual");
     EXPECT_EQ(Item(frame, "bvgiEmail")->Caption(), "Email");
     EXPECT_EQ(Item(frame, "bvgiTrainingSchedule")->Caption(), "Training Schedule");
     EXPECT_EQ(Item(frame, "bvgiOnlineVideos")->Caption(), "Online Videos");

@@ -135,7 +135,7 @@ TEST_F(RestoreDataTest, WithoutBackupsTheSourceIsAskedFor)
     form.EnsureControlsConfigured();
     const TControls c = Controls(form);
     EXPECT_EQ(c.Source->currentText(), QString());
-    EXPECT_EQ(form.FileError(), "Enter the source file name (must be a compressed ZIP file created by QOR)");
+    EXPECT_EQ(form.FileError(), "Enter the source file name (must be a compressed ZIP file created by PELX)");
     EXPECT_FALSE(c.Restore->isVisibleTo(&form));
     EXPECT_FALSE(c.Overwrite->isVisibleTo(&form));
 }
@@ -153,7 +153,7 @@ TEST_F(RestoreDataTest, SourcesThatCannotBeRestoredShowTheirError)
         QString Source;
         QString Error;   // empty: any text
     } cases[] = {
-        {BareBackup(), "Source file must be a ZIP file create by QOR"},   // although the engine could restore it
+        {BareBackup(), "Source file must be a ZIP file created by PELX"},   // although the engine could restore it
         {Folder("in") + "missing.zip", "Source file does not exist"},
         {damaged, QString()},
         {SealedArchive(), "Password is invalid. Unable to continue."},

@@ -122,7 +122,7 @@ protected:
 TEST_F(SettingsEditorTest, WindowLayout)
 {
     TfrmSetup form;
-    EXPECT_EQ(form.windowTitle(), "Brennor Velmorant Configuration Editor");
+    EXPECT_EQ(form.windowTitle(), "PELX Configuration Editor");
     EXPECT_TRUE(form.AllowDB());
     EXPECT_EQ(form.BorderStyle(), bsSizeToolWin);
     EXPECT_EQ(form.size(), QSize(751, 498));
@@ -305,7 +305,7 @@ TEST_F(SettingsEditorTest, APageThatCannotSaveKeepsTheWindowOpen)
     form.FocusNode("Faulty");
     form.btnOKClick();
     EXPECT_EQ(form.ModalResult(), mrNone);
-    EXPECT_EQ(Errors(), QStringList({"Brennor Velmorant Configuration Editor|The page's settings cannot be written."}));
+    EXPECT_EQ(Errors(), QStringList({"PELX Configuration Editor|The page's settings cannot be written."}));
     // The pages before it in the tree were saved.
     EXPECT_EQ(gLog.filter("save"), QStringList({"save TAgent", "save TFaulty"}));
 }

@@ -117,7 +117,7 @@ TEST_F(SplashScreenTest, TheMakersNameReadsAsWrittenOnAnOpaqueBackground)
     auto* maker = Child<TLayoutItem>(splash.data(), "lliMakerName");
     // The registered sign is one character, not the two of a UTF-8 text
     // read as Latin-1.
-    EXPECT_EQ(maker->Caption(), QString("Zelvora Solutions") + QChar(0x00AE));
+    EXPECT_EQ(maker->Caption(), QString("Fenwold, Inc."));
     EXPECT_FALSE(maker->Caption().contains(QChar(0x00C2)));
     // The window fills its background with an opaque colour.
     EXPECT_TRUE(splash->autoFillBackground());

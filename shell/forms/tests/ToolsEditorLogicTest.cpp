@@ -352,13 +352,13 @@ TEST_F(ToolsEditorLogicTest, RemovingUnusedToolsAnsweredNoKeepsThem)
 
 TEST_F(ToolsEditorLogicTest, RemoveUnusedToolsQuestionTexts)
 {
-    EXPECT_EQ(RemoveUnusedToolsQuestion(1), "This will delete the ununsed tool. Continue?");
+    EXPECT_EQ(RemoveUnusedToolsQuestion(1), "This will delete the unused tool. Continue?");
     EXPECT_EQ(RemoveUnusedToolsQuestion(2), "This will delete all 2 unused tools. Continue?");
     // A single unused tool is asked about in the singular.
     FModel.RemoveItem(T.G);
     FUi.Answers = {mrYes};
     EXPECT_EQ(RemoveUnusedTools(FModel), 1);
-    EXPECT_EQ(FUi.Questions.front().Text, "This will delete the ununsed tool. Continue?");
+    EXPECT_EQ(FUi.Questions.front().Text, "This will delete the unused tool. Continue?");
     // Nothing unused: no question.
     FUi.Questions.clear();
     EXPECT_EQ(RemoveUnusedTools(FModel), 0);

@@ -654,9 +654,9 @@ TEST(DoClose, AMissingBackupFolderLetsTheAgentStayInTheProgram)
     stay.CancelMissingFolder = true;
     EXPECT_FALSE(DoClose(stay));
     EXPECT_EQ(stay.Log, QStringList({"store options", "ask missing folder"}));
-    EXPECT_EQ(stay.MissingCaption, "Unable to Backup QOR's Client Data");
+    EXPECT_EQ(stay.MissingCaption, "Unable to Backup PELX's Client Data");
     EXPECT_EQ(stay.MissingText,
-              "Unable to automatically backup QOR's client data: Target directory (\"/backups/\") does not exist.  "
+              "Unable to automatically backup PELX's client data: Target directory (\"/backups/\") does not exist.  "
               "(To change the target directory, go to \"File\"/\"Config\"/\"Backup/Restore\").");
 
     TScriptedShutdownHost leave;
@@ -797,12 +797,12 @@ TEST(MainWindowCaption, TheClientAndTheProgramEachOnce)
         const char* Caption;
     };
     const TCase cases[] = {
-        {"Robert & Helen Marbury", "Robert & Helen Marbury - Brennor Velmorant"},
-        {"  Ann Newcomb ", "Ann Newcomb - Brennor Velmorant"},
+        {"Robert & Helen Marbury", "Robert & Helen Marbury - PELX"},
+        {"  Ann Newcomb ", "Ann Newcomb - PELX"},
         // No client (none loaded, no database): the program alone.
-        {"", "Brennor Velmorant"},
-        {"   ", "Brennor Velmorant"},
+        {"", "PELX"},
+        {"   ", "PELX"},
     };
     for (const TCase& c : cases)
-        EXPECT_EQ(MainWindowCaption("Brennor Velmorant", c.Client), c.Caption) << c.Client;
+        EXPECT_EQ(MainWindowCaption("PELX", c.Client), c.Caption) << c.Client;
 }

@@ -77,7 +77,7 @@ TEST(ShellUi, MessageBoxesSayWhatKindOfMessageWithTheIconThatFits)
         {mtError, "", "Error", QMessageBox::Critical},
         {mtConfirmation, "", "Confirm", QMessageBox::Question},
         // A box of no kind: the application's title and no icon.
-        {mtCustom, "", "QOR", QMessageBox::NoIcon},
+        {mtCustom, "", "PELX", QMessageBox::NoIcon},
         // A caption of the message's own wins.
         {mtInformation, "Backup Complete", "Backup Complete", QMessageBox::Information},
     };
@@ -142,7 +142,7 @@ TEST(ShellUi, MessageBoxesSayWhatKindOfMessageWithTheIconThatFits)
     AnswerNextBox(seen, poll);
     Ui().ShowMessage("Data Restored");
     ASSERT_TRUE(seen.Seen);
-    EXPECT_EQ(seen.Title, "QOR");
+    EXPECT_EQ(seen.Title, "PELX");
     EXPECT_EQ(seen.Icon, QMessageBox::Information);
 }
 

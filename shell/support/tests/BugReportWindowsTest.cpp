@@ -79,7 +79,7 @@ TEST_F(BugReportWindowsTest, ViewerListsTheLogAndShowsTheFocusedReport)
 {
     ThreeReports();
     TfrmBugReports viewer;
-    EXPECT_EQ(viewer.windowTitle(), "QOR Bug Reports");
+    EXPECT_EQ(viewer.windowTitle(), "PELX Bug Reports");
     viewer.LoadBugReportList();
     ASSERT_EQ(viewer.Rows().size(), 3u);
     EXPECT_TRUE(viewer.Rows()[0].Sent);
@@ -93,7 +93,7 @@ TEST_F(BugReportWindowsTest, ViewerListsTheLogAndShowsTheFocusedReport)
     EXPECT_EQ(Child<QLabel>(&viewer, "lblReportFileName")->text(), "PELXBugReport00001.TXT");
     EXPECT_EQ(Child<QLabel>(&viewer, "lblImageFileName")->text(), Folder() + "PELXBugReport00001.PNG");
     // A picture file that is no picture.
-    EXPECT_TRUE(Child<QLabel>(&viewer, "lblImageNotFound")->text().startsWith("Unble to Looad Bug Report Image"));
+    EXPECT_TRUE(Child<QLabel>(&viewer, "lblImageNotFound")->text().startsWith("Unable to Load Bug Report Image"));
 
     viewer.SetFocusedRow(1);
     EXPECT_EQ(Child<QPlainTextEdit>(&viewer, "memReport")->toPlainText(), ReportText("report two"));
@@ -238,7 +238,7 @@ TEST_F(BugReportWindowsTest, SetupPageLoadsAndSavesTheMachineSettings)
     EXPECT_EQ(cmb->Item(0).Description, "Do Not Send");
     EXPECT_EQ(cmb->Item(1).Description, "Prompt Before Sending");
     EXPECT_EQ(Child<QLabel>(&page, "lblHeader")->text(),
-              "QOR will create a bug report when an unexpected exception occurs in QOR. Select the appropriate "
+              "PELX will create a bug report when an unexpected exception occurs in PELX. Select the appropriate "
               "action below for when this occurs.");
 
     chk->setChecked(true);

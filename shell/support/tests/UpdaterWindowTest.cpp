@@ -98,7 +98,7 @@ protected:
 TEST_F(UpdaterWindowTest, StartsWithItsCaptionAndOnlyCloseDisabled)
 {
     FWindow = new TfrmPELXUpdater();
-    EXPECT_EQ(FWindow->windowTitle(), "QOR Updates");
+    EXPECT_EQ(FWindow->windowTitle(), "PELX Updates");
     EXPECT_EQ(FWindow->StatusText(), "Starting...");
     EXPECT_EQ(Child<QLabel>("lliStatus")->text(), "Status");
     EXPECT_FALSE(Button("btnClose")->isEnabled());
@@ -107,7 +107,7 @@ TEST_F(UpdaterWindowTest, StartsWithItsCaptionAndOnlyCloseDisabled)
     EXPECT_EQ(Button("btnDownload")->text(), "&Download Update");
     EXPECT_EQ(Button("btnDownload")->width(), 120);
     EXPECT_EQ(TfrmPELXUpdater::ClassDescription(),
-              "This will check the Internet to determine if a new update is available for QOR.  (An Internet "
+              "This will check the Internet to determine if a new update is available for PELX.  (An Internet "
               "connection is required).");
 }
 
@@ -139,7 +139,7 @@ TEST_F(UpdaterWindowTest, TheMostRecentVersionIsReportedOnlyWhenAsked)
     StartCheck(true);
     ASSERT_TRUE(FWindow);
     EXPECT_EQ(FModalShows, 1);
-    EXPECT_EQ(FWindow->StatusText(), "You have the most recent version of QOR");
+    EXPECT_EQ(FWindow->StatusText(), "You have the most recent version of PELX");
     EXPECT_TRUE(Button("btnClose")->isEnabled());
     EXPECT_TRUE(Button("btnDownload")->isHidden());
     EXPECT_FALSE(Button("btnStatusLog")->isHidden());
@@ -154,7 +154,7 @@ TEST_F(UpdaterWindowTest, AFailedCheckListsItsErrorsAndKeepsTheLastCheckDate)
     EXPECT_TRUE(FWindow->isVisible());
     EXPECT_EQ(FModalShows, 0) << "the window shown at once stays as it is";
     EXPECT_EQ(FWindow->StatusText(),
-              "The following excpetion(s) occurred attemping to download the update information:");
+              "The following exception(s) occurred attempting to download the update information:");
     ASSERT_EQ(FWindow->ErrorRows().size(), 1);
     EXPECT_TRUE(FWindow->ErrorRows()[0].startsWith("1|")) << FWindow->ErrorRows()[0].toStdString();
     EXPECT_TRUE(FWindow->ErrorRows()[0].contains("404"));
@@ -183,7 +183,7 @@ TEST_F(UpdaterWindowTest, ADownloadedAndVerifiedInstallerRunsAfterConfirmationAn
     ServeUpdate(FInstaller, FInstaller);
     StartCheck(false);
     ASSERT_TRUE(FWindow);
-    EXPECT_EQ(FWindow->StatusText(), "There is a new version of QOR");
+    EXPECT_EQ(FWindow->StatusText(), "There is a new version of PELX");
     EXPECT_EQ(FModalShows, 1);
 
     Download();
@@ -203,7 +203,7 @@ TEST_F(UpdaterWindowTest, ADownloadedAndVerifiedInstallerRunsAfterConfirmationAn
     FUi.Answers.push_back(mrYes);
     Button("btnRunInstaller")->click();
     ASSERT_EQ(FUi.Questions.size(), 1u);
-    EXPECT_EQ(FUi.Questions[0].Text, "Running the installer will immediately close QOR.  Do you wish to continue?");
+    EXPECT_EQ(FUi.Questions[0].Text, "Running the installer will immediately close PELX.  Do you wish to continue?");
     EXPECT_EQ(FUi.Questions[0].Kind, mtWarning);
     EXPECT_EQ(FUi.Questions[0].Buttons, mbYes | mbCancel);
     EXPECT_EQ(FDisconnects, 1);
