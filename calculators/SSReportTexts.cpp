@@ -223,6 +223,11 @@ QString SSEarningsTestText(int aYear)
     return text;
 }
 
+int SSReportLimitYear(int aCalcYear)
+{
+    return std::min(aCalcYear, SSLastTableYear);
+}
+
 QString SSTaxationFooterText()
 {
     return RtfDocument(Para(u"<b>Combined Income</b> is defined as your adjusted gross income plus your "

@@ -31,8 +31,11 @@ QString SSDefinitionsFooter();
 // The agency's web address that ends the glossary footer.
 inline constexpr const char* SSAgencyWebAddress = "www.ssa.gov";
 
-// The year whose earnings-test limits the reports quote, whatever today is.
-inline constexpr int SSReportLimitYear = 2024;
+// The year whose earnings-test limits the reports quote: the year of the
+// calculation (aCalcYear, today's year by the program's clock), or the last
+// year the shipped table holds when the calculation lies beyond it, so that a
+// printed limit is always a published one.
+int SSReportLimitYear(int aCalcYear);
 
 // The strategy text ("Deciding on a Social Security Strategy" ...).
 QString SSStrategyText();
@@ -52,7 +55,7 @@ struct TSSReportTextValues
     QString FullRetireAge;
     QString PresentValueCOLA;
     QString PresentValueROR;
-    int AnnualLimitYear = SSReportLimitYear;
+    int AnnualLimitYear = 0;
     QString AnnualLimit;
     QString FRAYearAnnualLimit;
 };

@@ -23,6 +23,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// The year whose earnings-test limits the report quotes: this year by the
+// program's clock, within the shipped table.
+Word LimitYear()
+{
+    return static_cast<Word>(SSReportLimitYear(YearOf(Date())));
+}
+
 QString Money0(double aValue)
 {
     return FormatCurrencyText(aValue, 0);
@@ -536,11 +543,12 @@ void TdmSSReporting::BuildReportTexts()
             : fra(FData->Client());
     values.PresentValueCOLA = FormatTrimmedPercent(FConfig->RetireCOLA(), 4);
     values.PresentValueROR = FormatTrimmedPercent(FConfig->RetireROR(), 4);
-    values.AnnualLimitYear = SSReportLimitYear;
-    values.AnnualLimit = Money0(TSSEarningsTest::LoEarningsTest(SSReportLimitYear));
-    values.FRAYearAnnualLimit = Money0(TSSEarningsTest::HiEarningsTest(SSReportLimitYear));
+    const Word limitYear = LimitYear();
+    values.AnnualLimitYear = limitYear;
+    values.AnnualLimit = Money0(TSSEarningsTest::LoEarningsTest(limitYear));
+    values.FRAYearAnnualLimit = Money0(TSSEarningsTest::HiEarningsTest(limitYear));
     FUnderstandingSS = SSSubstituteReportText(SSStrategyText(), values);
-    FSSTaxation = SSSubstituteReportText(SSEarningsTestText(SSReportLimitYear), values);
+    FSSTaxation = SSSubstituteReportText(SSEarningsTestText(limitYear), values);
     FSSTaxationFooter = SSSubstituteReportText(SSTaxationFooterText(), values);
 }
 
@@ -624,11 +632,11 @@ void TdmSSReporting::CreatePipelines()
                return 0.0;
            },
            nullptr},
-        FM{u"SSIncomeLimitYear"_s, [](const M&) { return SSReportLimitYear; }, nullptr},
-        FM{u"SSIncomeLimit"_s, [](const M&) { return TSSEarningsTest::LoEarningsTest(SSReportLimitYear).ToDouble(); },
+        FM{u"SSIncomeLimitYear"_s, [](const M&) { return static_cast<int>(LimitYear()); }, nullptr},
+        FM{u"SSIncomeLimit"_s, [](const M&) { return TSSEarningsTest::LoEarningsTest(LimitYear()).ToDouble(); },
            nullptr},
         FM{u"SSPreFRAIncomeLimit"_s,
-           [](const M&) { return TSSEarningsTest::HiEarningsTest(SSReportLimitYear).ToDouble(); }, nullptr},
+           [](const M&) { return TSSEarningsTest::HiEarningsTest(LimitYear()).ToDouble(); }, nullptr},
         FM{u"UnderstandingSS"_s, [](const M& m) { return m.FUnderstandingSS; }, nullptr},
         FM{u"SSTaxation"_s, [](const M& m) { return m.FSSTaxation; }, nullptr},
         FM{u"SSTaxationFooter"_s, [](const M& m) { return m.FSSTaxationFooter; }, nullptr},

@@ -289,22 +289,43 @@ TEST_F(SSReportingTest, WithoutHistoricalIncomeThereAreNoIncomeNotes)
     EXPECT_EQ(Prompts().count(u"Social Security Method"_s), 1);
 }
 
-TEST_F(SSReportingTest, LimitsAreThoseOf2024WhateverToday)
+// The earnings test's exempt amounts the report quotes are those of the
+// year of the calculation, from the shipped table (SSA, "Exempt amounts
+// under the earnings test", ssa.gov/oact/cola/rtea.html): 2025 $23,400 and
+// $62,160, 2026 $24,480 and $65,160. A year beyond the table quotes its last
+// year, never a projected figure.
+TEST_F(SSReportingTest, LimitsAreThoseOfTheYearOfTheCalculation)
 {
-    for (const TDateTime today : {EncodeDate(2026, 1, 1), EncodeDate(2031, 7, 1)})
+    struct TCase
     {
-        Clock.Set(today);
+        TDateTime Today;
+        int Year;
+        double Lo, Hi;
+        const char* LoText;
+        const char* HiText;
+    };
+    const TCase cases[] = {
+        {EncodeDate(2025, 3, 1), 2025, 23400, 62160, "for 2025, the annual limit is $23,400",
+         "(For 2025, the annual limit is $62,160)"},
+        {EncodeDate(2026, 1, 1), 2026, 24480, 65160, "for 2026, the annual limit is $24,480",
+         "(For 2026, the annual limit is $65,160)"},
+        {EncodeDate(2031, 7, 1), 2026, 24480, 65160, "for 2026, the annual limit is $24,480",
+         "(For 2026, the annual limit is $65,160)"},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.Year);
+        Clock.Set(c.Today);
         Reports.reset();
         Print();
         TppDataPipeline& config = Pipeline(u"plSSConfig"_s);
         config.First();
-        EXPECT_EQ(config.GetFieldValue(u"SSIncomeLimitYear"_s).toInt(), 2024);
-        // The SSA's exempt amounts of 2024.
-        EXPECT_DOUBLE_EQ(config.GetFieldValue(u"SSIncomeLimit"_s).toDouble(), 22320);
-        EXPECT_DOUBLE_EQ(config.GetFieldValue(u"SSPreFRAIncomeLimit"_s).toDouble(), 59520);
+        EXPECT_EQ(config.GetFieldValue(u"SSIncomeLimitYear"_s).toInt(), c.Year);
+        EXPECT_DOUBLE_EQ(config.GetFieldValue(u"SSIncomeLimit"_s).toDouble(), c.Lo);
+        EXPECT_DOUBLE_EQ(config.GetFieldValue(u"SSPreFRAIncomeLimit"_s).toDouble(), c.Hi);
         const QString taxation = config.GetFieldValue(u"SSTaxation"_s).toString();
-        EXPECT_TRUE(taxation.contains(u"for 2024, the annual limit is $22,320"_s));
-        EXPECT_TRUE(taxation.contains(u"(For 2024, the annual limit is $59,520)"_s));
+        EXPECT_TRUE(taxation.contains(QString::fromUtf8(c.LoText))) << taxation.toStdString();
+        EXPECT_TRUE(taxation.contains(QString::fromUtf8(c.HiText)));
         EXPECT_FALSE(taxation.contains(u"%SS"_s));
         EXPECT_EQ(config.GetFieldValue(u"ReportTitle"_s).toString(), u"Social Security"_s);
     }

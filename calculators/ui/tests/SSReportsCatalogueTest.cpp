@@ -110,7 +110,7 @@ TEST_F(SSReportsCatalogue, EachReportPrintsItsFigures)
          0},
         {1389, {u"Scenario Comparison"_s, u"Income by Scenario"_s, u"Cumulative Cash Flow by Scenario"_s}, 1},
         {1388,
-         {u"Pre-Retirement Deduction"_s, u"the annual limit is $22,320"_s, u"the annual limit is $59,520"_s,
+         {u"Pre-Retirement Deduction"_s, u"the annual limit is $24,480"_s, u"the annual limit is $65,160"_s,
           u"Taxation"_s, u"$32,000"_s, u"Combined Income"_s},
          1},
         // 2030: her $18,000 and his $7,200; 2031 adds "Client only" $21,600.
