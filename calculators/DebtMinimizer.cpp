@@ -49,6 +49,14 @@ double Grown(double aValue, double aDailyRate, int aDays)
     return RoundMoney(aValue * std::pow(1 + aDailyRate, aDays));
 }
 
+// A loan's balance with the simple interest of aDays at the per-diem rate
+// (APR / 365), as a lender's payoff quote figures the days between two
+// payments.
+double Accrued(double aValue, double aPerDiemRate, int aDays)
+{
+    return RoundMoney(aValue * (1 + aPerDiemRate * aDays));
+}
+
 QString Money(double aValue)
 {
     return FormatCurrencyText(aValue, 2);
@@ -102,6 +110,11 @@ TDateTime DebtMonthEnd(TDateTime aDate)
 double DebtDailyRate(double aRatePercent)
 {
     return std::pow(1 + aRatePercent / 100, 1.0 / 365) - 1;
+}
+
+double DebtPeriodicRate(double aAprPercent, int aPerYear)
+{
+    return aAprPercent / 100 / std::max(aPerYear, 1);
 }
 
 double DebtLoanLimit(double aOutstanding, double aBalance, double aLoanablePercent)
@@ -237,7 +250,9 @@ void TDebtAccount::BuildSchedule()
     FNumPayments = -1;
     if (FPayment == 0 || FBalance == 0)
         return;
-    const double d = DebtDailyRate(FLoanRate);
+    // A debt's rate is its APR: each month's interest is the balance times
+    // APR / 12, as card issuers and lenders amortise.
+    const double m = DebtPeriodicRate(FLoanRate, 12);
     FStartDate = LastDayOfMonthAfter(-1, FToday);
     if (FTrackPayments)
         FMonths.Add(FStartDate, 0, FBalance, 0);
@@ -249,7 +264,7 @@ void TDebtAccount::BuildSchedule()
     bool paidOff = false;
     do
     {
-        const double g = Grown(b, d, WholeDays(p, c));
+        const double g = RoundMoney(b * (1 + m));
         const double interest = g - b;
         if (!std::isfinite(g) || FPayment < interest)
         {
@@ -404,10 +419,14 @@ void TTSALoan::BuildSchedule()
     FPayments.clear();
     // A zero or negative term would divide by zero: it is one payment.
     const int n = std::max(1, FPayPerYear * FYearCount);
+    // The loan's rate is an APR: each period's interest is the balance
+    // times APR / payments a year, and the level payment is figured at that
+    // periodic rate (Regulation Z amortisation). Between payments a balance
+    // owed accrues the per-diem rate APR / 365.
+    const double q = FRate > 0 ? DebtPeriodicRate(FRate, FPayPerYear) : 0;
     if (FRate > 0)
     {
-        FEffectiveRate = DebtDailyRate(FRate);
-        const double q = DeannualizeRate(FPayPerYear, FRate);
+        FEffectiveRate = FRate / 100 / 365;
         FPayment = RoundMoney(static_cast<double>(CalcLevelPayment(FLoanValue, q, n)));
     }
     else
@@ -419,18 +438,16 @@ void TTSALoan::BuildSchedule()
     FPayments.push_back({FLoanValue, 0, FStartDate, 0});
     double b = FLoanValue;
     TDateTime previous = FStartDate;
-    int lastDays = 0;
     for (int k = 1; k < n; ++k)
     {
         const TDateTime date = schedule->GetNextDate(previous);
-        lastDays = WholeDays(previous, date);
-        const double g = Grown(b, FEffectiveRate, lastDays);
+        const double g = RoundMoney(b * (1 + q));
         FPayments.push_back({g - FPayment, FPayment, date, g - b});
         b = g - FPayment;
         previous = date;
     }
-    // The last payment settles the balance grown over the period before it.
-    const double g = Grown(b, FEffectiveRate, lastDays);
+    // The last payment settles the balance with its period's interest.
+    const double g = RoundMoney(b * (1 + q));
     FEndDate = schedule->GetNextDate(previous);
     FPayments.push_back({0, g, FEndDate, g - b});
     FTotalPayments = (n - 1) * FPayment + g;
@@ -444,7 +461,7 @@ double TTSALoan::BalanceByDate(TDateTime aDate) const
         if (FPayments[i].Date >= aDate && aDate >= FPayments[i - 1].Date)
         {
             const int days = WholeDays(FPayments[i - 1].Date, aDate);
-            return days >= 1 ? Grown(FPayments[i].Balance, FEffectiveRate, days) : FPayments[i].Balance;
+            return days >= 1 ? Accrued(FPayments[i].Balance, FEffectiveRate, days) : FPayments[i].Balance;
         }
     return 0;
 }
@@ -463,7 +480,7 @@ double TTSALoan::AccruedBalance(TDateTime aDate) const
     }
     const double balance = before ? before->Balance : FLoanValue;
     const TDateTime since = before ? before->Date : FStartDate;
-    return Grown(balance, FEffectiveRate, WholeDays(since, aDate));
+    return Accrued(balance, FEffectiveRate, WholeDays(since, aDate));
 }
 
 bool TTSALoans::OpenLoans(TDateTime aDate) const

@@ -73,6 +73,8 @@ QString DebtAccountTypeName(int aType);
 TDateTime DebtMonthEnd(TDateTime aDate);
 // (1 + aRatePercent/100)^(1/365) - 1.
 double DebtDailyRate(double aRatePercent);
+// A loan's periodic rate: the APR in percent / 100 / aPerYear (at least one).
+double DebtPeriodicRate(double aAprPercent, int aPerYear);
 // What the account may lend at a balance of aBalance: the greater of
 // 10,000 (at most the balance) and half the balance, at most 50,000 and at
 // most aLoanablePercent of the balance, less aOutstanding already owed.
@@ -217,6 +219,7 @@ public:
     // A term below one payment is one payment; PayPerYear is at least 1.
     TTSALoan(TDateTime aStartDate, int aYearCount, int aPayPerYear, double aLoanValue, double aRate);
 
+    // The per-diem rate (APR / 365) a balance accrues between payments.
     double EffectiveRate() const { return FEffectiveRate; }
     int PayPerYear() const { return FPayPerYear; }
     double Payment() const { return FPayment; }
@@ -232,8 +235,8 @@ public:
     // The balance after the payment on or after aDate, grown from the
     // payment before it; 0 outside [StartDate, EndDate).
     double BalanceByDate(TDateTime aDate) const;
-    // The balance owed at aDate: the last payment's balance grown by the
-    // daily rate since; 0 outside [StartDate, EndDate].
+    // The balance owed at aDate: the last payment's balance with the
+    // per-diem interest since; 0 outside [StartDate, EndDate].
     double AccruedBalance(TDateTime aDate) const;
 
 private:

@@ -41,6 +41,11 @@ double IntCalcPeriodicRate(int aPeriods, double aRatePercent)
     return aPeriods > 1 ? DeannualizeRate(aPeriods, aRatePercent) : aRatePercent / 100;
 }
 
+double IntCalcLoanPeriodicRate(int aPeriods, double aRatePercent)
+{
+    return aRatePercent / 100 / std::max(aPeriods, 1);
+}
+
 const TEnumNames<TIntCalcDepIncMethod>& IntCalcDepIncMethodNames()
 {
     static const TEnumNames<TIntCalcDepIncMethod> names{
@@ -292,7 +297,11 @@ bool TIntCalcClass::CalcBalances(bool aResetFutureValue, double& aBalance, QStri
             balance += row.Deposit() * sign;
         if (i == 1 || row.ROR() != lastROR)
         {
-            rate = IntCalcPeriodicRate(FDepPerYear, row.ROR());
+            // A loan's rate is an APR, as lenders quote it: the periodic rate
+            // is the APR divided by the payments a year. Savings keep the
+            // effective yearly rate.
+            rate = FIsLoan ? IntCalcLoanPeriodicRate(FDepPerYear, row.ROR())
+                           : IntCalcPeriodicRate(FDepPerYear, row.ROR());
             lastROR = row.ROR();
         }
         accum += row.Deposit();

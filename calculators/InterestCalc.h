@@ -252,3 +252,5 @@ private:
 // The periodic rate of a yearly percent: (1 + r/100)^(1/aPeriods) - 1 for
 // more than one period a year, else r/100.
 double IntCalcPeriodicRate(int aPeriods, double aRatePercent);
+// A loan's periodic rate: the APR in percent / 100 / aPeriods (at least one).
+double IntCalcLoanPeriodicRate(int aPeriods, double aRatePercent);

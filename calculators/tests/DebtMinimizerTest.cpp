@@ -125,7 +125,13 @@ TEST(DebtAccount, PayoffScheduleEdgeCases)
     }
 }
 
-TEST(DebtAccount, InterestAccruesDailyAndEveryCentIsPaid)
+// A card's rate is its APR, as the issuer quotes it: each month's interest
+// is the balance times 18 % / 12 = 1.5 %, to the cent. $5,000 paid by $200 a
+// month: 31 payments of $200 and a last one of $113.95, $1,313.95 of
+// interest in all (worked month by month with decimal arithmetic, each
+// month's interest rounded half to even). The daily effective rate this
+// model once used charged 1.28 % to 1.42 % a month by the month's days.
+TEST(DebtAccount, EachMonthChargesAprOverTwelveAndEveryCentIsPaid)
 {
     TDebtAccount debt(true, datMasterCard, 5000, 18, 200, DebtToday);
     ASSERT_GT(debt.NumPayments(), 0);
@@ -135,20 +141,19 @@ TEST(DebtAccount, InterestAccruesDailyAndEveryCentIsPaid)
     {
         const TDebtActMonth& m = debt.Months()[i];
         const TDebtActMonth& before = debt.Months()[i - 1];
-        // A month's interest at 18 % a year compounded daily: 1.28 % (29
-        // days) to 1.42 % (31 days) of the balance, to the cent.
-        EXPECT_GE(m.InterestPaid, before.Balance * 0.0127 - 0.005);
-        EXPECT_LE(m.InterestPaid, before.Balance * 0.0142 + 0.005);
+        EXPECT_DOUBLE_EQ(m.InterestPaid, RoundMoney(before.Balance * 1.015) - before.Balance);
         EXPECT_NEAR(m.Balance, before.Balance + m.InterestPaid - m.Payment, 1e-6);
         paid += m.Payment;
         interest += m.InterestPaid;
     }
+    EXPECT_DOUBLE_EQ(debt.Months()[1].InterestPaid, 75);
+    EXPECT_NEAR(debt.InterestPaid(), 1313.95, 1e-6);
+    EXPECT_NEAR(debt.Months()[debt.Months().Count() - 1].Payment, 113.95, 1e-6);
     EXPECT_NEAR(paid, 5000 + debt.InterestPaid(), 1e-6);
     EXPECT_NEAR(interest, debt.InterestPaid(), 1e-6);
     EXPECT_EQ(debt.EndDate(), debt.Months()[debt.Months().Count() - 1].Date);
-    // 30 payments of 200 and a short 31st.
-    EXPECT_GT(debt.NumPayments(), 30);
-    EXPECT_LT(debt.NumPayments(), 31);
+    ASSERT_EQ(debt.Months().Count(), 33);
+    EXPECT_NEAR(debt.NumPayments(), 31.56, 0.01);
 }
 
 TEST(DebtAccount, ReassignedValuesRebuildTheScheduleAndKeepTheDeactivation)
@@ -221,48 +226,69 @@ TEST(DebtAccount, LookupsOutsideTheScheduleRaiseTheirMessages)
 // ----------------------------------------------------------------- loans
 
 // answerprime.com, "$200 000 mortgage monthly payment": $200,000 over 30
-// years at 6 % compounded monthly is paid by $1,199.10 a month. And the
-// classroom schedule "Building an Amortization Schedule" (slideplayer.com,
-// slide 3803316): $300 at 10 % compounded quarterly for one year is paid by
-// four payments of $79.75. A loan's rate is the yearly effective rate, so
-// the nominal rates are turned into their effective equivalents.
+// years at 6 % compounded monthly is paid by $1,199.10 a month, the first
+// month's interest $1,000.00. And the classroom schedule "Building an
+// Amortization Schedule" (slideplayer.com, slide 3803316): $300 at 10 %
+// compounded quarterly for one year is paid by four payments of $79.75, the
+// interest 7.50, 5.69, 3.84 and 1.94 (the last payment 79.72 settles the
+// rest). A loan's rate is its APR and each period charges APR / payments a
+// year, as both schedules do; this test once turned the quoted rates into
+// effective yearly rates because loans compounded daily.
 TEST(TSALoan, LevelPaymentsOfPublishedExamplesToTheCent)
 {
     struct Case
     {
         const char* Source;
         double Value;
-        double PeriodicRate;
+        double Apr;
         int PerYear, Years;
         double Payment;
+        double FirstInterest;
     };
     const Case cases[] = {
-        {"answerprime mortgage", 200000, 0.005, 12, 30, 1199.10},
-        {"slideplayer quarterly loan", 300, 0.025, 4, 1, 79.75},
+        {"answerprime mortgage", 200000, 6, 12, 30, 1199.10, 1000},
+        {"slideplayer quarterly loan", 300, 10, 4, 1, 79.75, 7.50},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.Source);
-        const double effective = (std::pow(1 + c.PeriodicRate, c.PerYear) - 1) * 100;
-        TTSALoan loan(EncodeDate(2024, 3, 31), c.Years, c.PerYear, c.Value, effective);
+        TTSALoan loan(EncodeDate(2024, 3, 31), c.Years, c.PerYear, c.Value, c.Apr);
         EXPECT_DOUBLE_EQ(loan.Payment(), c.Payment);
         const int n = c.PerYear * c.Years;
         ASSERT_EQ(static_cast<int>(loan.Payments().size()), n + 1);
+        EXPECT_NEAR(loan.Payments()[1].Interest, c.FirstInterest, 1e-9);
         EXPECT_EQ(loan.Payments().back().Balance, 0);
         EXPECT_EQ(loan.EndDate(), loan.Payments().back().Date);
         double paid = 0;
         for (const TTSALoanPayment& p : loan.Payments())
             paid += p.Payment;
         EXPECT_NEAR(loan.TotalPayments(), paid, 1e-6);
-        // Interest accrues by days, not by equal periods (leap days cost
-        // more): the last payment settles what is left.
-        EXPECT_GT(loan.Payments().back().Payment, 0);
-        EXPECT_LT(loan.Payments().back().Payment, 1.5 * c.Payment);
-        EXPECT_GT(loan.TotalInterest(), 0);
+        // Equal periods: the last payment differs from the others only by
+        // the rounding of the level payment carried along.
+        EXPECT_NEAR(loan.Payments().back().Payment, c.Payment, 1.5);
     }
+    TTSALoan quarterly(EncodeDate(2024, 3, 31), 1, 4, 300, 10);
+    const double interest[] = {7.50, 5.69, 3.84, 1.94};
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_NEAR(quarterly.Payments()[k].Interest, interest[k - 1], 1e-9) << k;
+    EXPECT_NEAR(quarterly.Payments().back().Payment, 79.72, 1e-9);
+    EXPECT_NEAR(quarterly.TotalInterest(), 18.97, 1e-9);
 }
 
-TEST(TSALoan, TermsAndRatesWithoutInterestRepayTheValue)
+// $25,000 at 7 % APR for 60 monthly payments is paid by $495.03 (25,000 x
+// r / (1 - (1 + r)^-60) with r = 0.07 / 12 is 495.02996); an effective 7 %
+// a year would have given $492.50.
+TEST(TSALoan, APaymentAsLendersQuoteIt)
+{
+    TTSALoan loan(EncodeDate(2024, 3, 31), 5, 12, 25000, 7);
+    EXPECT_DOUBLE_EQ(loan.Payment(), 495.03);
+    EXPECT_NEAR(loan.Payments()[1].Interest, 145.83, 1e-9);
+    // Between payments the balance accrues the per-diem rate 7 % / 365:
+    // 15 days after the start 25,000 x (1 + 0.07 x 15 / 365) = 25,071.92.
+    EXPECT_DOUBLE_EQ(loan.AccruedBalance(EncodeDate(2024, 4, 15)), 25071.92);
+}
+
+TEST(TSALoan, TermsAndRatesOfOnePaymentOrNoInterest)
 {
     struct Case
     {
@@ -271,15 +297,17 @@ TEST(TSALoan, TermsAndRatesWithoutInterestRepayTheValue)
         double Rate;
         int Payments;
         double LastPayment;
+        double Interest;
     };
-    // One payment settles at once: the value without interest.
+    // One payment settles the value with one period's interest at APR /
+    // payments a year: a year at 6 % is 60, a month 5.
     const Case cases[] = {
-        {"one payment", 1, 1, 6, 1, 1000},
-        {"no rate", 1, 4, 0, 4, 250},
-        {"no rate, a cent left for the last payment", 1, 3, 0, 3, 333.34},
-        {"zero term", 0, 12, 6, 1, 1000},
-        {"negative term", -3, 12, 6, 1, 1000},
-        {"no payments a year", 2, 0, 0, 2, 500},
+        {"one payment", 1, 1, 6, 1, 1060, 60},
+        {"no rate", 1, 4, 0, 4, 250, 0},
+        {"no rate, a cent left for the last payment", 1, 3, 0, 3, 333.34, 0},
+        {"zero term", 0, 12, 6, 1, 1005, 5},
+        {"negative term", -3, 12, 6, 1, 1005, 5},
+        {"no payments a year", 2, 0, 0, 2, 500, 0},
     };
     const TDateTime start = EncodeDate(2024, 3, 31);
     for (const Case& c : cases)
@@ -287,10 +315,10 @@ TEST(TSALoan, TermsAndRatesWithoutInterestRepayTheValue)
         SCOPED_TRACE(c.Name);
         TTSALoan loan(start, c.Years, c.PerYear, 1000, c.Rate);
         ASSERT_EQ(static_cast<int>(loan.Payments().size()), c.Payments + 1);
-        EXPECT_DOUBLE_EQ(loan.Payments().back().Payment, c.LastPayment);
+        EXPECT_NEAR(loan.Payments().back().Payment, c.LastPayment, 1e-9);
         EXPECT_TRUE(std::isfinite(loan.Payment()));
-        EXPECT_NEAR(loan.TotalInterest(), 0, 1e-9);
-        EXPECT_NEAR(loan.TotalPayments(), 1000, 1e-9);
+        EXPECT_NEAR(loan.TotalInterest(), c.Interest, 1e-9);
+        EXPECT_NEAR(loan.TotalPayments(), 1000 + c.Interest, 1e-9);
         EXPECT_GT(loan.EndDate(), start);
     }
     TDateTimeList monthly;
@@ -439,8 +467,9 @@ TEST(DebtMinimizer, OneLoanPaysSeveralDebtsAndTheActionsSayHow)
     ASSERT_EQ(proposed.TSALoans().Count(), 1);
     const TTSALoan& loan = proposed.TSALoans()[0];
     EXPECT_EQ(loan.LoanBalance(), 5700);
-    // 5,700 over 60 months at 4 % a year effective.
-    EXPECT_NEAR(loan.Payment(), 104.79, 0.005);
+    // 5,700 over 60 months at 4 % APR: r = 0.04 / 12, 5,700 x r / (1 - (1 +
+    // r)^-60) = 104.974.
+    EXPECT_NEAR(loan.Payment(), 104.97, 0.005);
     const QString payment = FormatCurrencyText(loan.Payment());
     const QString deposit = FormatCurrencyText(RoundMoney((300 - loan.Payment()) / 0.72));
     // The loan ends after the last debt: its end adds no action.

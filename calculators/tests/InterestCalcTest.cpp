@@ -124,10 +124,13 @@ TEST(IntCalcPublished, RegulatorsFutureValuesOfAnAnnuityDueAndOfLumpSums)
 // answerprime.com, "$200 000 mortgage monthly payment": $200,000 for 30 years
 // at 6% compounded monthly is paid by $1,199.10 a month; its schedule's
 // first month is $1,000.00 interest leaving $199,800.90, the twelfth
-// $988.77 interest leaving $197,543.98.
+// $988.77 interest leaving $197,543.98. A loan's rate is entered as the
+// lender quotes it, the APR (6%), and its month is APR / 12; this test once
+// entered the effective 6.1678% because loans were compounded from an
+// effective yearly rate.
 TEST(IntCalcPublished, MortgagePaymentToTheCentAndItsFirstYear)
 {
-    TIntCalcClass c = Case(ictDist, 200000, EffectiveRate(0.005, 12), 30, 12, 0);
+    TIntCalcClass c = Case(ictDist, 200000, 6, 30, 12, 0);
     c.SetIsLoan(true);
     c.SetFutureValue(Currency());
     QString error;
@@ -145,6 +148,45 @@ TEST(IntCalcPublished, MortgagePaymentToTheCentAndItsFirstYear)
     EXPECT_EQ(c.Deposits()[12].Interest, Currency(988.77));
     // Paid off to within a payment's rounding.
     EXPECT_LT(std::fabs(c.FutureValue().ToDouble()), 5.0);
+}
+
+// A car loan as a lender quotes it: $25,000 at 7% APR for 60 months.
+// Periodic rate 0.07 / 12 = 0.0058333; payment 25,000 x r / (1 - (1 + r)^-60)
+// = 495.02996, $495.03 (an effective 7% a year would give $492.50). First
+// month's interest 25,000 x 0.07 / 12 = 145.833, $145.83. Paying $495.03 for
+// 60 months with each month's interest rounded to the cent leaves $0.02 and
+// $4,701.82 of interest (worked with decimal arithmetic).
+TEST(IntCalcPublished, CarLoanAtAnAprOfSevenPercent)
+{
+    TIntCalcClass c = Case(ictDist, 25000, 7, 5, 12, 0);
+    c.SetIsLoan(true);
+    c.SetFutureValue(Currency());
+    QString error;
+    EXPECT_NEAR(c.CalcField(cifAmountOfDeposit, error).toDouble(), 495.03, 0.001);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    c.SetDepValue(Currency(495.03));
+    c.CalcDeposits(true, true);
+    ASSERT_EQ(c.Deposits().Count(), 61);
+    EXPECT_EQ(c.Deposits()[1].Interest, Currency(145.83));
+    EXPECT_EQ(c.FutureValue(), Currency(0.02));
+    Currency interest;
+    for (int p = 1; p <= 60; ++p)
+        interest += c.Deposits()[p].Interest;
+    EXPECT_EQ(interest, Currency(4701.82));
+    // The payoff term solved from the payment: the $0.02 left after 60
+    // payments takes a 61st month, 61 / 12 = 5.0833 years.
+    c.SetFutureValue(Currency());
+    EXPECT_NEAR(c.CalcField(cifNumOfYears, error).toDouble(), 5.0833, 1e-9);
+}
+
+// The same 7% for savings stays an effective yearly rate: $25,000 left
+// twelve months grows to exactly $26,750.00 (monthly rate 1.07^(1/12) - 1,
+// each month's interest rounded to the cent; within a few cents).
+TEST(IntCalcPublished, SavingsKeepTheEffectiveYearlyRate)
+{
+    TIntCalcClass c = Case(ictAccum, 25000, 7, 1, 12, 0);
+    c.CalcDeposits(true, true);
+    EXPECT_NEAR(c.FutureValue().ToDouble(), 26750.00, 0.05);
 }
 
 // ---------------------------------------------------------------- the schedule
@@ -439,7 +481,9 @@ TEST(IntCalcSolvers, TheSolvedFutureValueKeepsFourDecimals)
 }
 
 // The rate of a loan paid by $200 a month over five years: within the 12%
-// the search allows, and paying the loan off.
+// the search allows, and paying the loan off. As an APR it is 7.4201%
+// (10,000 x (a/12) / (1 - (1 + a/12)^-60) = 200, solved by bisection); the
+// search stops at four decimals with the balance within a payment of zero.
 TEST(IntCalcSolvers, TheRateOfALoanPaidOff)
 {
     TIntCalcClass loan = Case(ictDist, 10000, 0, 5, 12, 200);
@@ -447,8 +491,7 @@ TEST(IntCalcSolvers, TheRateOfALoanPaidOff)
     QString error;
     const double rate = loan.CalcField(cifInterestRate, error).toDouble();
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
-    EXPECT_GT(rate, 7);
-    EXPECT_LT(rate, 8);
+    EXPECT_NEAR(rate, 7.4201, 0.002);
     EXPECT_LT(std::fabs(loan.FutureValue().ToDouble()), 200.0);
 }
 
