@@ -399,12 +399,30 @@ Currency TRothAnlaysisCalc::ConversionTaxes(int aYearOffset, Currency aTaxable) 
     if (FTaxMethod == ratmAvgTaxRate || !FTaxTable)
         return CentRounding::RoundToCents(aTaxable.ToExtended() * FConversionTaxBracket / 100.0L);
     const long double growth = std::pow(1.0L + FFedTaxTierCOLA / 100.0L, aYearOffset) - 1.0L;
-    const Currency income =
+    const Currency agi =
         CentRounding::RoundToCents(FAGI.ToExtended() * std::pow(1.0L + FAGICOLA / 100.0L, aYearOffset));
+    // The brackets apply to taxable income: the AGI less the table's
+    // standard deduction, grown with the brackets. A conversion first fills
+    // what the deduction leaves unused.
+    const Currency deduction = ConversionStandardDeduction(aYearOffset);
+    const Currency income = std::max(agi - deduction, Currency());
+    const Currency withConversion = std::max(agi + aTaxable - deduction, Currency());
     const TTaxTableTiers& tiers = FTaxTable->TaxTableTiers();
-    const Currency federal = tiers.TaxDue(aTaxable + income, static_cast<double>(growth)) -
+    const Currency federal = tiers.TaxDue(withConversion, static_cast<double>(growth)) -
                              tiers.TaxDue(income, static_cast<double>(growth));
     return CentRounding::RoundToCents(federal.ToExtended() + aTaxable.ToExtended() * FStateTxBracket / 100.0L);
+}
+
+Currency TRothAnlaysisCalc::ConversionStandardDeduction(int aYearOffset) const
+{
+    if (FTaxMethod != ratmAGI || !FTaxTable)
+        return Currency();
+    const TBaseFederalTaxTableModelClass& table = FTaxTable->ClassType();
+    if (!table.HasStandardDeduction())
+        return Currency();
+    const long double growth = std::pow(1.0L + FFedTaxTierCOLA / 100.0L, aYearOffset) - 1.0L;
+    const Currency deduction = table.StandardDeduction();
+    return growth > 0 ? CentRounding::RoundToCents(deduction.ToExtended() * (1.0L + growth)) : deduction;
 }
 
 void TRothAnlaysisCalc::Clear()
@@ -604,6 +622,26 @@ void TRothAnlaysisCalc::FundNonQualified(int aLastConversion)
             FMonths[i].NonConvert.NonQualBalance = CentRounding::RoundToCents(
                 FMonths[i - 1].NonConvert.NonQualBalance.ToExtended() * afterTax.Over(FMonths[i]));
     }
+    // An RMD leaves the IRA but stays the client's: after the payout tax it
+    // is invested at the after-tax rate in the scenario's non-qualified
+    // account, so that a scenario's value counts what its RMDs paid out.
+    const long double kept = 1.0L - FPayoutTaxRate / 100.0L;
+    const auto afterPayoutTax = [kept](Currency aRMD) {
+        return CentRounding::RoundToCents(aRMD.ToExtended() * kept);
+    };
+    Currency nonConvertRMDs;
+    Currency convertRMDs;
+    for (int i = 1; i < FMonths.Count(); ++i)
+    {
+        TRothAnalysisTime& row = FMonths[i];
+        const long double growth = afterTax.Over(row);
+        nonConvertRMDs = CentRounding::RoundToCents(nonConvertRMDs.ToExtended() * growth) +
+                         afterPayoutTax(row.NonConvert.IRARMD);
+        convertRMDs =
+            CentRounding::RoundToCents(convertRMDs.ToExtended() * growth) + afterPayoutTax(row.Convert.IRARMD);
+        row.NonConvert.NonQualBalance += nonConvertRMDs;
+        row.Convert.NonQualBalance += convertRMDs;
+    }
 }
 
 void TRothAnlaysisCalc::Results(int aLastConversion)
@@ -661,8 +699,11 @@ QString TRothAnlaysisCalc::OverviewCell(int aRow, int aColumn) const
     case 4: return FFutureConvertIRA > Currency() ? Dollars(FFutureConvertIRA) : NotApplicable;
     case 11: return iraPays ? NotApplicable : Dollars(FCurrentNonQualBalance);
     case 12: return iraPays ? NotApplicable : Dollars(FConvertedNonQualified);
-    case 13: return iraPays ? NotApplicable : Dollars(FFutureNonConvertNonQual);
+    // Paid from the IRA, the non-qualified account holds only what the
+    // RMDs paid out.
+    case 13: return iraPays && FFutureNonConvertNonQual <= Currency() ? NotApplicable : Dollars(FFutureNonConvertNonQual);
     case 14:
+        return FFutureConvertNonQualified > Currency() ? Dollars(FFutureConvertNonQualified) : NotApplicable;
     case 21:
     case 24:
     case 31:

@@ -234,8 +234,13 @@ public:
     const TBaseFederalTaxTableModel* TaxTableModel() const { return FTaxTable.get(); }
     // The tax on a conversion of aTaxable in the year aYearOffset years
     // after this one: the average rate, or the federal table's tax on the
-    // grown AGI with and without the conversion plus the state rate.
+    // taxable income (grown AGI less the standard deduction) with and
+    // without the conversion plus the state rate.
     Currency ConversionTaxes(int aYearOffset, Currency aTaxable) const;
+    // The standard deduction taken off the AGI in that year: the table's
+    // basic deduction for its year and filing status, grown with the
+    // brackets; 0 with the average-rate method or without a table.
+    Currency ConversionStandardDeduction(int aYearOffset) const;
 
     void Calculate();
     const QStringList& Errors() const { return FErrors; }

@@ -45,13 +45,16 @@ protected:
 
 }   // namespace
 
-// The federal tax on a conversion is the table's tax on AGI plus the
-// converted amount less the tax on the AGI alone. Expected figures worked
-// by hand from the 2024 rate schedules of IRS Revenue Procedure 2023-34,
-// section 3.01 (Table 1, married filing jointly: 10% to $23,200, 12% to
-// $94,300, 22% to $201,050, 24% to $383,900; Table 3, single: 10% to
-// $11,600, 12% to $47,150, 22% to $100,525).
-TEST_F(RothConversionModel, ConversionTaxFollowsThe2024RateSchedule)
+// The federal tax on a conversion is the table's tax on taxable income (the
+// AGI less the table's standard deduction) with the converted amount less
+// the tax without it. Expected figures worked by hand from the 2024 rate
+// schedules of IRS Revenue Procedure 2023-34, section 3.01 (Table 1, married
+// filing jointly: 10% to $23,200, 12% to $94,300, 22% to $201,050, 24% to
+// $383,900; Table 3, single: 10% to $11,600, 12% to $47,150, 22% to
+// $100,525) and its standard deductions, section 3.15 ($29,200 joint,
+// $14,600 single). The tax was once figured on the AGI itself, as if no
+// deduction came off it.
+TEST_F(RothConversionModel, ConversionTaxFollowsThe2024RateScheduleOnTaxableIncome)
 {
     struct Case
     {
@@ -66,21 +69,26 @@ TEST_F(RothConversionModel, ConversionTaxFollowsThe2024RateSchedule)
         double Expected;
     };
     const Case cases[] = {
-        // 50,000 of income from 100,000 to 150,000, all at 22%.
-        {"joint, one bracket", ftttJoint, 100000, 50000, 0, 0, 0, 0, 11000.00},
+        // Taxable income 70,800 to 120,800: 23,500 at 12% (2,820) to 94,300,
+        // then 26,500 at 22% (5,830).
+        {"joint, two brackets", ftttJoint, 100000, 50000, 0, 0, 0, 0, 8650.00},
         // The same and 5% state tax on 50,000 (2,500).
-        {"joint with state", ftttJoint, 100000, 50000, 5, 0, 0, 0, 13500.00},
-        // 21,050 at 22% (4,631) up to 201,050, then 28,950 at 24% (6,948).
-        {"joint, two brackets", ftttJoint, 180000, 50000, 0, 0, 0, 0, 11579.00},
-        // Single: 7,150 at 12% (858) up to 47,150, then 12,850 at 22% (2,827).
-        {"single, two brackets", ftttSingle, 40000, 20000, 0, 0, 0, 0, 3685.00},
-        // AGI grown 10% a year: 110,000 next year, 10,000 more all at 22%.
-        {"AGI grown a year", ftttJoint, 100000, 10000, 0, 10, 0, 1, 2200.00},
-        // Joint, 90,000 to 100,000: 4,300 at 12% (516) and 5,700 at 22% (1,254).
-        {"brackets as printed", ftttJoint, 90000, 10000, 0, 0, 10, 0, 1770.00},
-        // Brackets grown 10%: the 12% bracket ends at 103,730, so all 10,000
-        // are taxed at 12%.
-        {"brackets grown a year", ftttJoint, 90000, 10000, 0, 0, 10, 1, 1200.00},
+        {"joint with state", ftttJoint, 100000, 50000, 5, 0, 0, 0, 11150.00},
+        // 150,800 to 200,800, all at 22%.
+        {"joint, one bracket", ftttJoint, 180000, 50000, 0, 0, 0, 0, 11000.00},
+        // Single: 25,400 to 45,400, all at 12%.
+        {"single, one bracket", ftttSingle, 40000, 20000, 0, 0, 0, 0, 2400.00},
+        // Single, 10,000 of AGI: 4,600 of the conversion fills the rest of
+        // the deduction; 11,600 at 10% (1,160) and 3,800 at 12% (456).
+        {"single, the deduction not used up", ftttSingle, 10000, 20000, 0, 0, 0, 0, 1616.00},
+        // AGI grown 10% a year: 110,000 next year, 80,800 to 90,800 at 12%.
+        {"AGI grown a year", ftttJoint, 100000, 10000, 0, 10, 0, 1, 1200.00},
+        // Joint, 90,800 to 100,800: 3,500 at 12% (420) and 6,500 at 22%
+        // (1,430); this year the brackets and deduction are as printed.
+        {"brackets as printed", ftttJoint, 120000, 10000, 0, 0, 10, 0, 1850.00},
+        // Brackets and deduction grown 10%: the 12% bracket ends at 103,730
+        // and the deduction is 32,120, so 87,880 to 97,880 are all at 12%.
+        {"brackets grown a year", ftttJoint, 120000, 10000, 0, 0, 10, 1, 1200.00},
     };
     for (const Case& c : cases)
     {
@@ -98,6 +106,12 @@ TEST_F(RothConversionModel, ConversionTaxFollowsThe2024RateSchedule)
         ASSERT_TRUE(FCalc.Errors().isEmpty()) << FCalc.Errors().join(u'\n').toStdString();
         EXPECT_EQ(FCalc.ConversionTaxes(c.YearOffset, Currency(c.Taxable)), Currency(c.Expected));
     }
+    FCalc.SetFedTaxTierCOLA(0);
+    FCalc.SetFedTaxTblID(RothTestTaxTableID(2024, ftttJoint));
+    FCalc.Calculate();
+    EXPECT_EQ(FCalc.ConversionStandardDeduction(3), Currency(29200));
+    FCalc.SetTaxMethod(ratmAvgTaxRate);
+    EXPECT_EQ(FCalc.ConversionStandardDeduction(0), Currency());
 }
 
 TEST_F(RothConversionModel, AverageRateTaxesTheTaxablePartAtTheConversionBracket)
@@ -124,13 +138,13 @@ TEST_F(RothConversionModel, SingleYearConversionTodayWithTheTaxTable)
     FCalc.SetAGI(Currency(100000));
     FCalc.Calculate();
     ASSERT_TRUE(FCalc.Errors().isEmpty());
-    EXPECT_EQ(FCalc.ConvertedTaxesToday(), Currency(11000));
+    EXPECT_EQ(FCalc.ConvertedTaxesToday(), Currency(8650));
     EXPECT_EQ(FCalc.ConvertedRoth(), Currency(50000));
     EXPECT_EQ(FCalc.ConvertedIRA(), Currency());
     // The taxes are set aside today in the non-qualified account.
-    EXPECT_EQ(FCalc.CurrentNonQualBalance(), Currency(11000));
+    EXPECT_EQ(FCalc.CurrentNonQualBalance(), Currency(8650));
     EXPECT_EQ(FCalc.ConvertedNonQualified(), Currency());
-    EXPECT_EQ(FCalc.TotalCurrent(), Currency(61000));
+    EXPECT_EQ(FCalc.TotalCurrent(), Currency(58650));
     EXPECT_EQ(FCalc.TotalConverted(), Currency(50000));
     EXPECT_EQ(FCalc.YearsToConvert(), 1);
     EXPECT_EQ(FCalc.RothAfterConversion(), Currency(50000));
@@ -369,6 +383,37 @@ TEST_F(RothConversionModel, ConversionsOfTheYearCountAgainstItsRMD)
         EXPECT_EQ(row.Convert.IRARMD, std::max(convert - Currency(c.AnnualAmount), Currency()));
         EXPECT_GE(FCalc.TotalIRARMD(), nonConvert);
     }
+}
+
+// The RMDs the unconverted IRA pays out stay the client's: taxed at the
+// payout rate and kept in the non-qualified account. With no growth
+// anywhere the check is by hand: whatever the RMDs, the unconverted side is
+// worth (500,000 - RMDs) x 0.75 in the IRA after tax plus RMDs x 0.75 kept,
+// that is 375,000 (to the cents each RMD's rounding may cost). Leaving them
+// out made the conversion look better by the RMDs' after-tax value.
+TEST_F(RothConversionModel, TheUnconvertedSideKeepsItsRMDsAfterTax)
+{
+    SetRothTestInputs(FCalc, Currency(500000));
+    // Born 1 March 1951: RMDs from 2027 on, eight of them by 2034.
+    FCalc.SetDOB(EncodeDate(1951, 3, 1));
+    FCalc.SetGrowthYears(8);
+    FCalc.SetIRAROR(0);
+    FCalc.SetRothROR(0);
+    FCalc.SetAfterTaxROR(0);
+    FCalc.SetTaxesPaidBy(rctpbIRADist);
+    FCalc.SetNoTaxDistPenalty(true);
+    FCalc.Calculate();
+    ASSERT_TRUE(FCalc.Errors().isEmpty());
+    const Currency rmds = FCalc.TotalIRARMD();
+    ASSERT_GT(rmds, Currency(100000));
+    EXPECT_EQ(FCalc.FutureNonConvertIRA(), Currency(500000) - rmds);
+    EXPECT_NEAR(FCalc.FutureNonConvertNonQual().ToDouble(), rmds.ToDouble() * 0.75, 0.05);
+    EXPECT_NEAR((FCalc.FutureNonConvertIRAAfterTax() + FCalc.FutureNonConvertNonQual()).ToDouble(), 375000, 0.05);
+    // The whole balance converted today, its 25% tax paid from the IRA:
+    // the Roth holds 375,000 too, and the two sides are worth the same.
+    EXPECT_EQ(FCalc.FutureConvertRoth(), Currency(375000));
+    // Paid from the IRA, the overview still shows what the RMDs left.
+    EXPECT_NE(FCalc.OverviewCell(1, 3), u"N/A"_s);
 }
 
 TEST_F(RothConversionModel, YearlyRowsKeepYearEndBalancesAndSumTheFlows)

@@ -32,7 +32,9 @@ TRothInputVisibility RothInputVisibility(const TSetupRothConversion& aSetup, con
 
 bool RothChartShowsNonQualified(const TRothAnlaysisCalc& aCalc)
 {
-    return aCalc.TaxesPaidBy() != rctpbIRADist;
+    // Paid from the IRA the taxes need no side account, but RMDs paid out
+    // are still kept there.
+    return aCalc.TaxesPaidBy() != rctpbIRADist || aCalc.FutureNonConvertNonQual() > Currency();
 }
 
 std::vector<TRothChartBar> RothChartBars(const TRothAnlaysisCalc& aCalc)
@@ -44,7 +46,9 @@ std::vector<TRothChartBar> RothChartBars(const TRothAnlaysisCalc& aCalc)
         {u"Today\rAfter Conversion"_s, std::nullopt, std::nullopt, aCalc.ConvertedRoth().ToDouble()},
         {years + u" Years\rWithout Conversion\rAfter Tax"_s, aCalc.FutureNonConvertIRAAfterTax().ToDouble(),
          aCalc.FutureNonConvertNonQual().ToDouble(), std::nullopt},
-        {years + u" Years\rWith Conversion\rAfter Tax"_s, std::nullopt, std::nullopt,
+        {years + u" Years\rWith Conversion\rAfter Tax"_s, std::nullopt,
+         aCalc.FutureConvertNonQualified() > Currency() ? std::optional(aCalc.FutureConvertNonQualified().ToDouble())
+                                                        : std::nullopt,
          aCalc.FutureConvertRoth().ToDouble()},
     };
 }
@@ -64,7 +68,8 @@ TRothStoryBoardPoints RothStoryBoardPoints(const TRothAnlaysisCalc& aCalc)
     p.AfterTaxSavingsFuture = aCalc.FutureNonConvertNonQual();
     p.AfterTaxValueIRA = aCalc.FutureNonConvertIRAAfterTax() + aCalc.FutureNonConvertNonQual();
     p.RothAccountFuture = aCalc.FutureConvertRoth();
-    p.AfterTaxValueRoth = aCalc.FutureConvertRoth();
+    // What the convert scenario's RMDs paid out, kept after tax, counts too.
+    p.AfterTaxValueRoth = aCalc.FutureConvertRoth() + aCalc.FutureConvertNonQualified();
     p.YearsToConvert = aCalc.YearsToConvert();
     if (aCalc.TotalIRARMD() > Currency())
     {

@@ -168,6 +168,14 @@ Currency TBaseFederalTaxTableModelClass::StandardDeduction() const
     throw ERangeError(QStringLiteral("No standard deduction for the tax year %1").arg(year));
 }
 
+bool TBaseFederalTaxTableModelClass::HasStandardDeduction() const
+{
+    const int year = Year();
+    return std::any_of(std::begin(FederalTaxTableModels::StandardDeductionRows),
+                       std::end(FederalTaxTableModels::StandardDeductionRows),
+                       [year](const auto& aRow) { return static_cast<int>(aRow.Year) == year; });
+}
+
 Currency TBaseFederalTaxTableModelClass::StandardDeduction(int aPersonsAged65, Currency aModifiedAGI) const
 {
     const bool joint = TableType() == ftttJoint;

@@ -63,6 +63,9 @@ struct TBaseFederalTaxTableModelClass
     // offer as the deduction; the additional amounts for age or blindness
     // are not included.
     Currency StandardDeduction() const;
+    // Whether the shipped deductions hold the table's year (StandardDeduction
+    // raises ERangeError when they do not).
+    bool HasStandardDeduction() const;
     // What comes off income before this table on a return that does not
     // itemize: the standard deduction, plus the deduction for seniors of the
     // table's year (FederalDeductions.h) for aPersonsAged65 of the return
