@@ -4,6 +4,7 @@
 #include "core/Config.h"
 #include "core/PensionTypes.h"
 #include "core/types/Fields.h"
+#include "core/types/FormatPictures.h"
 #include "core/types/SysUtils.h"
 #include "database/DBAccess.h"
 #include "database/DBQuery.h"
@@ -191,7 +192,10 @@ void Tdm72tPrint::PreparePrint()
     else
     {
         FData.Add(u"Current Account Balance"_s, Seventy2tMoneyText(FInfo.ActValue.ToDouble()));
-        FData.Add(u"Amount of Distribution"_s, Seventy2tMoneyText(FInfo.DistValue.ToDouble()));
+        // Only a part of the balance set apart for the series is a figure of
+        // its own; the whole balance is the row above.
+        if (FInfo.DistValue != FInfo.ActValue)
+            FData.Add(u"Amount to be Distributed"_s, Seventy2tMoneyText(FInfo.DistValue.ToDouble()));
     }
     FData.Add(u"Interest Rate*"_s, Seventy2tRateText(FInfo.IntRate));
 
@@ -200,9 +204,16 @@ void Tdm72tPrint::PreparePrint()
                        : u"The calculated values below are the different incomes available using the respective "
                          u"72(t) calculation methods for the balance of the account"_s,
                QString(), ptNote);
-    FCalcs.Add(u"Annuitized"_s, Seventy2tMoneyText(FInfo.Calc_Annuitize.ToDouble()));
-    FCalcs.Add(u"Amortized"_s, Seventy2tMoneyText(FInfo.Calc_Amortize.ToDouble()));
-    FCalcs.Add(u"Divided by Life Expectancy"_s, Seventy2tMoneyText(FInfo.Calc_DivLIfe.ToDouble()));
+    // Each method with the figures its result rests on, as the window
+    // shows them: the annuity factor, the life expectancy and the rate.
+    const QString rate = Seventy2tRateText(FInfo.IntRate);
+    const QString years = FormatFloat(u"#0.00"_s, FCalc.LifeExpect());
+    FCalcs.Add(u"Annuitized (annuity factor %1 at %2)"_s.arg(FormatFloat(u"#0.0000"_s, FCalc.AnnuityRate()), rate),
+               Seventy2tMoneyText(FInfo.Calc_Annuitize.ToDouble()));
+    FCalcs.Add(u"Amortized (over %1 years at %2)"_s.arg(years, rate),
+               Seventy2tMoneyText(FInfo.Calc_Amortize.ToDouble()));
+    FCalcs.Add(u"Divided by Life Expectancy (%1 years at age %2)"_s.arg(years).arg(FCalc.Age()),
+               Seventy2tMoneyText(FInfo.Calc_DivLIfe.ToDouble()));
     FRateNote = Seventy2tRateNoteToday(FSetup, FInfo.IntRate);
     // Why a figure is 0 goes on the page as well as on the screen.
     if (!FCalc.Warning().isEmpty())

@@ -70,6 +70,7 @@ TEST_F(Seventy2tReports, TheReportPrintsTheInputsTheThreeMethodsAndTheChartOnOne
           QString("Divided by Life Expectancy"), Seventy2tMoneyText(FCalc.DistAnnuitized().ToDouble()),
           Seventy2tMoneyText(FCalc.DistAmortized().ToDouble()), Seventy2tMoneyText(FCalc.DistByLifeExpect().ToDouble()),
           QString("Single Life Table"), QString("whichever is later."), QString("Consult your own tax advisor"),
+          QString("annuity factor 22.1075 at 2.98%"), QString("36.20 years at age 50"),
           QString("Page 1 of 1")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     // Within the ceiling, no warning; the methods' description only on request.

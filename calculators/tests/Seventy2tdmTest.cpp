@@ -150,10 +150,14 @@ TEST_F(Seventy2tPrint, TheInputRowsFollowTheMethod)
 {
     FPrint.PreparePrint();
     EXPECT_EQ(Column("pl72tData", "Prompt"),
-              (QStringList{"Date of Birth", "Current Account Balance", "Amount of Distribution", "Interest Rate*"}));
+              (QStringList{"Date of Birth", "Current Account Balance", "Amount to be Distributed", "Interest Rate*"}));
     EXPECT_EQ(Column("pl72tData", "Value"), (QStringList{"1/1/1976", "$420,000", "$400,000", "2.98%"}));
+    // Each method names the figures its result rests on: the annuity factor
+    // 22.1075 (below), the Single Life Table's 36.2 years at 50 (26 CFR
+    // 1.401(a)(9)-9(b)), the age at the end of 2026 and the rate.
     EXPECT_EQ(Column("pl72tCalcs", "Prompt").mid(1),
-              (QStringList{"Annuitized", "Amortized", "Divided by Life Expectancy"}));
+              (QStringList{"Annuitized (annuity factor 22.1075 at 2.98%)", "Amortized (over 36.20 years at 2.98%)",
+                           "Divided by Life Expectancy (36.20 years at age 50)"}));
     EXPECT_EQ(Column("pl72tCalcs", "PromptType").first(), QString::number(ptNote));
     EXPECT_TRUE(Column("pl72tCalcs", "Prompt").first().endsWith("for the balance of the account"));
     // The annuitized income at the IRS example's age and rate for a series
@@ -170,6 +174,14 @@ TEST_F(Seventy2tPrint, TheInputRowsFollowTheMethod)
               (QStringList{"Date of Birth", "Required Annual Income", "Interest Rate*"}));
     EXPECT_EQ(Column("pl72tData", "Value")[1], "$18,000");
     EXPECT_TRUE(Column("pl72tCalcs", "Prompt").first().contains("balances required"));
+
+    // The whole balance distributed: no second row repeating it.
+    FInfo.CalcMethod_ID = s2tcmCalcIncome;
+    FInfo.DistValue = FInfo.ActValue;
+    ApplyInputs(FCalc, FInfo, EncodeDate(1976, 1, 1));
+    FPrint.PreparePrint();
+    EXPECT_FALSE(Column("pl72tData", "Prompt").contains("Amount to be Distributed"));
+    EXPECT_TRUE(Column("pl72tData", "Prompt").contains("Current Account Balance"));
 }
 
 TEST_F(Seventy2tPrint, PipelinesAnswerNullPastTheirRowsAndTheirTexts)

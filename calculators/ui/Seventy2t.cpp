@@ -371,11 +371,18 @@ void TfrmChild72t::ApplyCurrentRate()
 {
     TDateTime when = 0;
     double rate = F72Setup->History().GetCurrentRate(when);
-    if (rate < 0 && UpdateRates() > 0)
-        rate = F72Setup->History().GetCurrentRate(when);
     if (rate < 0)
     {
-        Ui().ShowError(u"Rate not Found"_s, Seventy2tRateNotFoundText());
+        // Not a dead end: the message says which months are on hand, then
+        // the agent may choose a rate file or type the rate.
+        Ui().ShowError(u"Rate not Found"_s, Seventy2tRateNotFoundText(F72Setup->History()));
+        if (ImportChosenRateFile() > 0)
+            rate = F72Setup->History().GetCurrentRate(when);
+    }
+    if (rate < 0)
+    {
+        dbcur72tInterestRate->InnerEdit()->setFocus(Qt::OtherFocusReason);
+        dbcur72tInterestRate->InnerEdit()->selectAll();
         return;
     }
     if (rate != Fdm72t->Info().IntRate)
@@ -390,6 +397,11 @@ void TfrmChild72t::ApplyCurrentRate()
 int TfrmChild72t::UpdateRates()
 {
     Ui().ShowMessage(Seventy2tNoRateServiceText());
+    return ImportChosenRateFile();
+}
+
+int TfrmChild72t::ImportChosenRateFile()
+{
     const QString path = ChooseRateFile ? ChooseRateFile() : QString();
     if (path.isEmpty())
         return 0;

@@ -65,8 +65,9 @@ public:
     // The inputs into the model, then the results, the warnings and every
     // page.
     void UpdateDisplay();
-    // "Get Current Rate": the rate of the history (after asking for a rate
-    // file when none is known); the "Rate not Found" message otherwise.
+    // "Get Current Rate": the rate of the history; when it has none, the
+    // "Rate not Found" message (the months on hand), then a rate file the
+    // agent may choose, else the focus in the rate field to type it.
     void ApplyCurrentRate();
     // "Update Rates": says that no rate service exists, then reads the rate
     // file the agent chooses (ChooseRateFile). Answers the months read, 0
@@ -75,6 +76,8 @@ public:
     // The rate file the agent chooses; empty for none. A file dialog unless
     // a test replaces it.
     std::function<QString()> ChooseRateFile;
+    // Reads the rate file the agent chooses; the months read, 0 for none.
+    int ImportChosenRateFile();
 
     Tdm72t& dm72t() const { return *Fdm72t; }
     TSeventy2Calc& Calcs() const { return *FSeventy2Calc; }

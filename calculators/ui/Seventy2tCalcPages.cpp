@@ -327,20 +327,31 @@ void Tframe72tRateHistory::UpdateDisplay()
     const T72Rates history = F72Setup ? F72Setup->History() : T72Rates();
     const TDateTime cutoff = Seventy2tHistoryCutoff(history, showAll, static_cast<int>(FLastXYears->Value()));
     double low = 100, high = 0;
+    // Each point stands at its month counted from the first one shown, so
+    // that months missing from the history leave their gap on the axis.
+    TDateTime first = -1;
+    int span = 0;
     for (const T72Rate* rate : history)
         if (std::trunc(rate->Date) >= cutoff)
         {
-            FRates->append(FPointLabels.size(), rate->Value);
+            if (first < 0)
+                first = rate->Date;
+            const int month = Seventy2tMonthIndex(first, rate->Date);
+            FRates->append(month, rate->Value);
             FPointLabels << Seventy2tHistoryLabel(rate->Date);
+            span = std::max(span, month);
             low = std::min(low, rate->Value);
             high = std::max(high, rate->Value);
         }
+    months->setRange(0, std::max(span, 1));
+    if (first >= 0)
+    {
+        const int every = std::max(1, (span + Max72tHistoryLabels) / Max72tHistoryLabels);
+        // Axis labels are rich text: the year goes below the month.
+        for (int m = 0; m <= span; m += every)
+            months->append(Seventy2tHistoryLabel(IncMonth(std::trunc(first), m)).replace(u'\n', u"<br>"_s), m);
+    }
     const int count = static_cast<int>(FPointLabels.size());
-    months->setRange(0, std::max(count - 1, 1));
-    const int every = std::max(1, (count + Max72tHistoryLabels - 1) / Max72tHistoryLabels);
-    // Axis labels are rich text: the year goes below the month.
-    for (int i = 0; i < count; i += every)
-        months->append(QString(FPointLabels[i]).replace(u'\n', u"<br>"_s), i);
     if (count == 0)
         rates->setRange(0, 1);
     else

@@ -1,7 +1,10 @@
 #include "calculators/ui/Seventy2tLogic.h"
 
 #include "calculators/Seventy2tSetup.h"
+#include "core/DateRoutines.h"
 #include "core/types/FormatPictures.h"
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -27,14 +30,39 @@ TDateTime Seventy2tHistoryCutoff(const T72Rates& aHistory, bool aShowAllYears, i
     return IncMonth(std::trunc(aHistory.Last()->Date), -12 * aYears);
 }
 
+int Seventy2tMonthIndex(TDateTime aFirst, TDateTime aDate)
+{
+    return (YearOf(aDate) - YearOf(aFirst)) * 12 + MonthOf(aDate) - MonthOf(aFirst);
+}
+
 QString Seventy2tHistoryLabel(TDateTime aDate)
 {
     return FormatDateTime(u"mmmm"_s, aDate) + u'\n' + FormatDateTime(u"yyyy"_s, aDate);
 }
 
-QString Seventy2tRateNotFoundText()
+QString Seventy2tRateNotFoundText(const T72Rates& aHistory)
 {
-    return u"Rate for %1 not found."_s.arg(FormatDateTime(u"mmmm, yyyy"_s, Date()));
+    const TDateTime today = Date();
+    const TDateTime thisMonth = EncodeDate(YearOf(today), MonthOf(today), 1);
+    const auto month = [](TDateTime aDate) { return FormatDateTime(u"mmmm yyyy"_s, aDate); };
+    QString text = u"No rate is on hand for %1: it is the higher of the rates of %2 and %3, and "_s.arg(
+        month(thisMonth), month(IncMonth(thisMonth, -2)), month(IncMonth(thisMonth, -1)));
+    if (aHistory.IsEmpty())
+        text += u"the program holds no rates."_s;
+    else
+    {
+        TDateTime first = aHistory[0]->Date;
+        TDateTime last = first;
+        for (const T72Rate* rate : aHistory)
+        {
+            first = std::min(first, rate->Date);
+            last = std::max(last, rate->Date);
+        }
+        text += u"the program holds the rates of %1 to %2."_s.arg(month(first), month(last));
+    }
+    return text + u"\n\nType the rate in \"Interest Rate\" (120% of the federal mid-term rate, annual compounding, "
+                  u"from the IRS's monthly Revenue Ruling of applicable federal rates), or choose a rate file "
+                  u"with the missing months next."_s;
 }
 
 QString Seventy2tNoRateServiceText()

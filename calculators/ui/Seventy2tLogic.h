@@ -36,11 +36,15 @@ std::vector<T72tBar> Seventy2tPayoutBars(TSeventy2Calc& aCalc);
 // asked for, or no rate), else the day of the last rate moved back by
 // aYears years.
 TDateTime Seventy2tHistoryCutoff(const T72Rates& aHistory, bool aShowAllYears, int aYears);
+// The months from aFirst's month to aDate's (the history chart's x).
+int Seventy2tMonthIndex(TDateTime aFirst, TDateTime aDate);
 // A point's label: the month's name and the year on two lines.
 QString Seventy2tHistoryLabel(TDateTime aDate);
 
-// "Rate for <month>, <year> not found." for today.
-QString Seventy2tRateNotFoundText();
+// Why no rate can be proposed today: the two months the rate comes from,
+// the months aHistory holds (first to last), and how to go on (type the
+// rate or choose a rate file).
+QString Seventy2tRateNotFoundText(const T72Rates& aHistory);
 // What the agent is told before choosing a rate file: no rate service
 // exists, the rates come from a file of the shipped table's form.
 QString Seventy2tNoRateServiceText();

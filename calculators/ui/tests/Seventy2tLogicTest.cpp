@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 TEST(Seventy2tLogic, EachMethodShowsItsOwnEditors)
 {
     const T72tShownInputs income = Seventy2tShownInputs(s2tcmCalcIncome);
@@ -57,9 +59,24 @@ TEST(Seventy2tLogic, ThePayoutBarsAreTheModelsThreeFiguresInOrder)
     EXPECT_EQ(bars[2].Value, calc.DistAnnuitized().ToDouble());
 }
 
-TEST(Seventy2tLogic, TheRateNotFoundTextNamesThisMonth)
+TEST(Seventy2tLogic, TheRateNotFoundTextNamesTheMonthsOnHandAndHowToGoOn)
 {
     TFixedClock clock(EncodeDate(2025, 11, 3));
-    EXPECT_EQ(Seventy2tRateNotFoundText(), QStringLiteral("Rate for November, 2025 not found."));
+    T72Rates history;
+    history.Add(4.2, EncodeDate(2024, 2, 1));
+    history.Add(4.4, EncodeDate(2025, 8, 1));
+    EXPECT_EQ(Seventy2tRateNotFoundText(history),
+              u"No rate is on hand for November 2025: it is the higher of the rates of September 2025 and October "
+              u"2025, and the program holds the rates of February 2024 to August 2025.\n\nType the rate in "
+              u"\"Interest Rate\" (120% of the federal mid-term rate, annual compounding, from the IRS's monthly "
+              u"Revenue Ruling of applicable federal rates), or choose a rate file with the missing months next."_s);
+    EXPECT_TRUE(Seventy2tRateNotFoundText(T72Rates()).contains(u"the program holds no rates."_s));
     EXPECT_TRUE(Seventy2tNoRateServiceText().contains(QStringLiteral("No rate service")));
+}
+
+TEST(Seventy2tLogic, TheHistoryChartCountsMonthsFromTheFirstShown)
+{
+    EXPECT_EQ(Seventy2tMonthIndex(EncodeDate(2007, 12, 1), EncodeDate(2007, 12, 20)), 0);
+    EXPECT_EQ(Seventy2tMonthIndex(EncodeDate(2007, 12, 1), EncodeDate(2008, 1, 1)), 1);
+    EXPECT_EQ(Seventy2tMonthIndex(EncodeDate(2007, 12, 1), EncodeDate(2032, 3, 1)), 291);
 }

@@ -193,13 +193,28 @@ TEST_F(Seventy2tWindowTest, TheCurrentRateIsTheHigherOfTheTwoMonthsBeforeOrNotFo
     EXPECT_TRUE(FUi->Errors.isEmpty());
 
     // In July 2021 neither May nor June 2021 is known (none is shipped): no
-    // rate, no rate file chosen.
+    // rate, no rate file chosen. The message says which months are on hand
+    // and how to go on; the agent then types the rate, and it is kept.
     FClock.Set(EncodeDate(2021, 7, 2));
-    FWindow->ChooseRateFile = [] { return QString(); };
+    int offered = 0;
+    FWindow->ChooseRateFile = [&offered] {
+        ++offered;
+        return QString();
+    };
     FWindow->ApplyCurrentRate();
-    EXPECT_EQ(FUi->Errors, QStringList{u"Rate not Found|Rate for July, 2021 not found."_s});
-    EXPECT_TRUE(FUi->Messages.value(0).startsWith(u"No rate service is set up"_s));
+    ASSERT_EQ(FUi->Errors.size(), 1);
+    const QString error = FUi->Errors[0];
+    EXPECT_TRUE(error.startsWith(u"Rate not Found|No rate is on hand for July 2021: it is the higher of the rates of "
+                                 u"May 2021 and June 2021"_s))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(u"the program holds the rates of December 2007 to "_s)) << error.toStdString();
+    EXPECT_TRUE(error.contains(u"Type the rate in \"Interest Rate\""_s));
+    EXPECT_FALSE(error.contains(u"PELX"_s));
+    EXPECT_EQ(offered, 1);
+    EXPECT_TRUE(FUi->Messages.isEmpty());
     EXPECT_DOUBLE_EQ(FWindow->dm72t().Info().IntRate, 4.7);
+    Find<TPercentEdit>(u"dbcur72tInterestRate"_s)->SetValue(3.9);
+    EXPECT_DOUBLE_EQ(FWindow->dm72t().Info().IntRate, 3.9);
 }
 
 TEST_F(Seventy2tWindowTest, ARateFileFillsTheMissingMonthAndADamagedOneChangesNothing)
@@ -225,10 +240,11 @@ TEST_F(Seventy2tWindowTest, ARateFileFillsTheMissingMonthAndADamagedOneChangesNo
 
     const QString good = write(u"good.txt"_s, "# 120% AFR\n2021 6 4.9\n");
     FWindow->ChooseRateFile = [&] { return good; };
-    FWindow->ApplyCurrentRate();   // no June yet: reads the file, then proposes
+    FWindow->ApplyCurrentRate();   // no June yet: says so, reads the file, then proposes
     EXPECT_DOUBLE_EQ(FWindow->dm72t().Info().IntRate, 4.9);
     EXPECT_EQ(Settings72t().History().Count(), before + 1);
-    EXPECT_EQ(FUi->Errors.size(), 1);
+    ASSERT_EQ(FUi->Errors.size(), 2);
+    EXPECT_TRUE(FUi->Errors[1].startsWith(u"Rate not Found|No rate is on hand for July 2021"_s));
 }
 
 TEST_F(Seventy2tWindowTest, ARateAboveTheCeilingIsFlaggedOnTheWindow)
@@ -280,6 +296,14 @@ TEST_F(Seventy2tWindowTest, TheHistoryChartShowsTheLastYearsChosenOrAll)
     EXPECT_EQ(page->PointLabels().first(), u"December\n2007"_s);   // the first shipped month
     EXPECT_EQ(page->PointLabels().size(), ShippedMidTerm120Rates().Count() + 63);
     EXPECT_FALSE(LayoutItemOf(page->spnLastXYears())->isEnabled());
+    // Points stand by date: March 2032 is 291 months after December 2007,
+    // whatever months between (the end of 2026) are missing.
+    const auto* series = page->srsHistoricRate();
+    ASSERT_EQ(series->count(), page->PointLabels().size());
+    EXPECT_DOUBLE_EQ(series->at(0).x(), 0);
+    EXPECT_DOUBLE_EQ(series->at(series->count() - 1).x(), 24 * 12 + 3);
+    for (int i = 1; i < series->count(); ++i)
+        EXPECT_GE(series->at(i).x() - series->at(i - 1).x(), 1.0) << i;
 }
 
 TEST_F(Seventy2tWindowTest, OnlyThePayoutChartIsDrawnForAReportAndTheScreensColourComesBack)
