@@ -33,7 +33,10 @@
 #include "federal/assetalloc/SetupAssetAlloc.h"
 #include "federal/ui/SetupAssetAllocForm.h"
 #include "gap/SetupPensionMaxClass.h"
+#include "gap/SetupRetireAllocsClass.h"
+#include "gap/ui/SetupPensionActDistPriority.h"
 #include "gap/ui/SetupPensionMax.h"
+#include "gap/ui/SetupPensionPrinting.h"
 #include "gap/ui/SetupPensionSeriesColors.h"
 #include "paycheck/PaySetup.h"
 #include "paycheck/dmEmployer.h"
@@ -90,6 +93,7 @@ std::vector<TSettingsRegistration> ModuleSettings()
     add(GapSettingsRegistrations());
     add({GapChartConfigRegistration()});
     add({PensionMaxConfigRegistration()});
+    add({RetireAllocConfigRegistration()});
     add({CustomFieldSettingsRegistration()});
     return result;
 }
@@ -173,6 +177,8 @@ void RegisterModules(TDBAccess& aClientDatabase)
     // Gap analysis: the settings pages.
     RegisterSetupPensionSeriesColors();
     RegisterSetupPensionMax();
+    RegisterSetupPensionPrinting();
+    RegisterSetupRetireDistPriority();
     // Specialised calculators: the model (settings, stored tables, script
     // library), then the window.
     RegisterRMDSetup();

@@ -1,0 +1,152 @@
+// The settings pages "Gap Analysis:Printing" and "Gap Analysis:Distribution
+// Priority" on the gap settings: what they show, what they store, and the
+// notification the priority page raises.
+#include "gap/ui/SetupPensionActDistPriority.h"
+#include "gap/ui/SetupPensionPrinting.h"
+
+#include "core/Config.h"
+#include "core/ConfigRegistration.h"
+#include "core/SetupPensionClass.h"
+#include "platform/ui/RadioGroup.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListView>
+#include <QStringListModel>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class GapSettingsPages : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FreeConfig();
+        RegisterSettingsInOrder({{u"PENSION_CONFIG"_s, ConfigClassOf<TPensionConfig>()}});
+        GetConfig()->LoadFromStream(nullptr);
+        FConfig = GetConfigAs<TPensionConfig>(u"PENSION_CONFIG"_s);
+        ASSERT_NE(FConfig, nullptr);
+    }
+    void TearDown() override
+    {
+        ClearSetupFormClasses();
+        FreeConfig();
+    }
+    template <class T>
+    static T* Child(QWidget* aPage, const char* aName)
+    {
+        auto* child = aPage->findChild<T*>(aName);
+        EXPECT_NE(child, nullptr) << aName;
+        return child;
+    }
+    static QStringList Rows(QWidget* aPage, const char* aList)
+    {
+        return qobject_cast<QStringListModel*>(Child<QListView>(aPage, aList)->model())->stringList();
+    }
+    static void MakeCurrent(QWidget* aPage, const char* aList, int aRow)
+    {
+        QListView* list = Child<QListView>(aPage, aList);
+        list->selectionModel()->setCurrentIndex(list->model()->index(aRow, 0), QItemSelectionModel::ClearAndSelect);
+    }
+    static int SaveCountingNotifications(TfrmSetupBase& aPage)
+    {
+        int raised = 0;
+        aPage.SetOnSetupDataChanged(
+            [&](QObject*, TSetupChangedData aData) { raised += aData == scdRetireActDistPriority; });
+        aPage.SaveSettings();
+        return raised;
+    }
+
+    TPensionConfig* FConfig = nullptr;
+};
+
+TEST_F(GapSettingsPages, RegisteredUnderTheirPaths)
+{
+    RegisterSetupPensionPrinting();
+    RegisterSetupRetireDistPriority();
+    const TSetupFormClass* printing = FindSetupFormClass("TfrmSetupPensionPrinting");
+    const TSetupFormClass* priority = FindSetupFormClass("TfrmSetupRetireDistPriority");
+    ASSERT_NE(printing, nullptr);
+    ASSERT_NE(priority, nullptr);
+    EXPECT_EQ(printing->ClassCalculatorName(), "Gap Analysis:Printing");
+    EXPECT_EQ(priority->ClassCalculatorName(), "Gap Analysis:Distribution Priority");
+}
+
+TEST_F(GapSettingsPages, PrintingShowsAndStoresEveryChoice)
+{
+    FConfig->SetReportCaption(prtFedBeneAnalysis);
+    FConfig->SetMainReportOrder(pmroCalcsThenData);
+    TfrmSetupPensionPrinting page;
+    page.LoadSettings();
+    EXPECT_EQ(Child<QComboBox>(&page, "cbReportCaption")->currentText(), "Federal Benefit Analysis");
+    EXPECT_EQ(Child<QComboBox>(&page, "cbMainReportOrder")->currentText(), "Calcs then Data");
+    EXPECT_EQ(Child<QComboBox>(&page, "cbReportVerticalLayout")->currentText(), "Normal");
+    EXPECT_EQ(Child<TRadioGroup>(&page, "rgRetireYearsCharts")->ItemIndex(), 0);
+
+    Child<QComboBox>(&page, "cbReportCaption")->setCurrentIndex(prtRetireIncomePlan);
+    Child<QComboBox>(&page, "cbReportVerticalLayout")->setCurrentIndex(grvlVeryTight);
+    Child<QCheckBox>(&page, "chkOneChartSolutions")->setChecked(true);
+    Child<TRadioGroup>(&page, "rgRetireYearsCharts")->SetItemIndex(1);
+    int raised = 0;
+    page.SetOnSetupDataChanged([&](QObject*, TSetupChangedData) { ++raised; });
+    page.SaveSettings();
+    EXPECT_EQ(FConfig->ReportCaption(), prtRetireIncomePlan);
+    EXPECT_EQ(FConfig->ReportVerticalLayout(), grvlVeryTight);
+    EXPECT_TRUE(FConfig->AllowSavingsSolutionsOneChartReport());
+    // "Separate Pages" is the full-page layout.
+    EXPECT_TRUE(FConfig->RetireYearsChartsFullPage());
+    EXPECT_EQ(raised, 0);
+}
+
+TEST_F(GapSettingsPages, EmptyStoredPrioritiesShowTheDefaultItems)
+{
+    TfrmSetupRetireDistPriority page;
+    page.LoadSettings();
+    EXPECT_EQ(Rows(&page, "lbChosen"),
+              QStringList({"Side Fund", "Lower Retire Rate-of-Return", "Smaller Retirement Balance"}));
+    EXPECT_EQ(Rows(&page, "lbUnselected").size(), 6);
+    EXPECT_EQ(Rows(&page, "lbPayouts").size(), 8);
+    // Without "Payout Method" chosen the payout order cannot be edited.
+    EXPECT_FALSE(Child<QListView>(&page, "lbPayouts")->isEnabled());
+    EXPECT_FALSE(Child<QToolButton>(&page, "btnChosenUp")->isEnabled());
+    EXPECT_TRUE(Child<QToolButton>(&page, "btnChosenDown")->isEnabled());
+    EXPECT_EQ(SaveCountingNotifications(page), 0);
+}
+
+TEST_F(GapSettingsPages, ChoosingPayoutMethodEnablesItsOrderAndIsSaved)
+{
+    TfrmSetupRetireDistPriority page;
+    page.LoadSettings();
+    const int payout = static_cast<int>(Rows(&page, "lbUnselected").indexOf("Payout Method"));
+    MakeCurrent(&page, "lbUnselected", payout);
+    Child<QToolButton>(&page, "btnMoveRight")->click();
+    EXPECT_EQ(Rows(&page, "lbChosen").last(), "Payout Method");
+    EXPECT_TRUE(Child<QListView>(&page, "lbPayouts")->isEnabled());
+    MakeCurrent(&page, "lbPayouts", 1);
+    Child<QToolButton>(&page, "btnPayoutUp")->click();
+    EXPECT_EQ(Rows(&page, "lbPayouts").first(), "Use Funds as Needed");
+    EXPECT_EQ(SaveCountingNotifications(page), 1);
+    EXPECT_EQ(FConfig->ActDist().TaxNeutral().Priorities().Items(),
+              std::vector<TRetireTaxNeutralDistPriority>(
+                  {rtndpSideFund, rtndpLowerRetireROR, rtndpLowerRetireBalance, rtndpPayoutMethod}));
+    EXPECT_EQ(FConfig->ActDist().TaxNeutral().PayoutMethodPriority()[0], rpmAsNeeded);
+}
+
+TEST_F(GapSettingsPages, MovingTheFirstItemUpChangesNothing)
+{
+    TfrmSetupRetireDistPriority page;
+    page.LoadSettings();
+    QListView* chosen = Child<QListView>(&page, "lbChosen");
+    chosen->selectionModel()->select(chosen->model()->index(2, 0), QItemSelectionModel::Select);
+    Child<QToolButton>(&page, "btnChosenUp")->setEnabled(true);
+    Child<QToolButton>(&page, "btnChosenUp")->click();
+    EXPECT_EQ(Rows(&page, "lbChosen"),
+              QStringList({"Side Fund", "Lower Retire Rate-of-Return", "Smaller Retirement Balance"}));
+    EXPECT_EQ(SaveCountingNotifications(page), 0);
+}
+
+}   // namespace
