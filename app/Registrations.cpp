@@ -36,6 +36,7 @@
 #include "gap/SetupRetireAllocsClass.h"
 #include "gap/ui/SetupPensionActDistPriority.h"
 #include "gap/ui/SetupPensionMax.h"
+#include "gap/ui/SetupPensionPlans.h"
 #include "gap/ui/SetupPensionPrinting.h"
 #include "gap/ui/SetupPensionSeriesColors.h"
 #include "paycheck/PaySetup.h"
@@ -179,6 +180,7 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterSetupPensionMax();
     RegisterSetupPensionPrinting();
     RegisterSetupRetireDistPriority();
+    RegisterSetupPensionPlans();
     // Specialised calculators: the model (settings, stored tables, script
     // library), then the window.
     RegisterRMDSetup();
