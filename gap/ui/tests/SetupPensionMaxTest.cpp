@@ -4,8 +4,8 @@
 // Max notification only for the changes that rebuild the analysis.
 #include "gap/ui/SetupPensionMax.h"
 
-#include "core/Config.h"
-#include "core/ConfigRegistration.h"
+#include "gap/ui/tests/GapSetupPageTest.h"
+
 #include "reports/ui/SetupPrintingColorTheme.h"
 
 #include <QCheckBox>
@@ -20,36 +20,19 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class SetupPensionMax : public ::testing::Test
+class SetupPensionMax : public GapSetupPageTest
 {
 protected:
+    SetupPensionMax() : GapSetupPageTest({PensionMaxConfigRegistration()}) {}
     void SetUp() override
     {
-        FreeConfig();
-        RegisterSettingsInOrder({PensionMaxConfigRegistration()});
-        GetConfig()->LoadFromStream(nullptr);
+        GapSetupPageTest::SetUp();
         FConfig = GetPensionMaxConfig();
         ASSERT_NE(FConfig, nullptr);
     }
-    void TearDown() override
-    {
-        ClearSetupFormClasses();
-        FreeConfig();
-    }
-    template <class T>
-    static T* Child(QWidget* aPage, const char* aName)
-    {
-        auto* child = aPage->findChild<T*>(aName);
-        EXPECT_NE(child, nullptr) << aName;
-        return child;
-    }
-    // The number of scdPensionMax notifications a save raises.
     static int SaveCountingNotifications(TfrmSetupPensionMax& aPage)
     {
-        int raised = 0;
-        aPage.SetOnSetupDataChanged([&](QObject*, TSetupChangedData aData) { raised += aData == scdPensionMax; });
-        aPage.SaveSettings();
-        return raised;
+        return GapSetupPageTest::SaveCountingNotifications(aPage, scdPensionMax);
     }
 
     TPensionMaxConfig* FConfig = nullptr;
@@ -58,9 +41,7 @@ protected:
 TEST_F(SetupPensionMax, RegisteredUnderItsPath)
 {
     RegisterSetupPensionMax();
-    const TSetupFormClass* c = FindSetupFormClass("TfrmSetupPensionMax");
-    ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->ClassCalculatorName(), "Gap Analysis:Pension Max");
+    ExpectRegisteredAs("TfrmSetupPensionMax", "Gap Analysis:Pension Max");
 }
 
 TEST_F(SetupPensionMax, ShowsTheSettings)

@@ -3,9 +3,8 @@
 // what it stores.
 #include "gap/ui/SetupPensionPlans.h"
 
-#include "core/Config.h"
-#include "core/ConfigRegistration.h"
-#include "core/SetupPensionClass.h"
+#include "gap/ui/tests/GapSetupPageTest.h"
+
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,28 +28,14 @@ std::vector<TPensionPlansFilter::TPlanRow> SomePlans()
     };
 }
 
-class SetupPensionPlans : public ::testing::Test
+class SetupPensionPlans : public GapSetupPageTest
 {
 protected:
     void SetUp() override
     {
-        FreeConfig();
-        RegisterSettingsInOrder({{u"PENSION_CONFIG"_s, ConfigClassOf<TPensionConfig>()}});
-        GetConfig()->LoadFromStream(nullptr);
-        FConfig = GetConfigAs<TPensionConfig>(u"PENSION_CONFIG"_s);
+        GapSetupPageTest::SetUp();
+        FConfig = PensionConfig();
         ASSERT_NE(FConfig, nullptr);
-    }
-    void TearDown() override
-    {
-        ClearSetupFormClasses();
-        FreeConfig();
-    }
-    template <class T>
-    static T* Child(QWidget* aPage, const char* aName)
-    {
-        auto* child = aPage->findChild<T*>(aName);
-        EXPECT_NE(child, nullptr) << aName;
-        return child;
     }
     static void Tick(QWidget* aPage, int aRow)
     {
@@ -64,9 +49,7 @@ protected:
 TEST_F(SetupPensionPlans, RegisteredUnderItsPath)
 {
     RegisterSetupPensionPlans();
-    const TSetupFormClass* c = FindSetupFormClass("TfrmSetupPensionPlans");
-    ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->ClassCalculatorName(), "Gap Analysis:Retirement Plans");
+    ExpectRegisteredAs("TfrmSetupPensionPlans", "Gap Analysis:Retirement Plans");
 }
 
 TEST_F(SetupPensionPlans, ShowsTheFilterAndTheDefaultPlan)

@@ -4,9 +4,8 @@
 #include "gap/ui/SetupPensionActDistPriority.h"
 #include "gap/ui/SetupPensionPrinting.h"
 
-#include "core/Config.h"
-#include "core/ConfigRegistration.h"
-#include "core/SetupPensionClass.h"
+#include "gap/ui/tests/GapSetupPageTest.h"
+
 #include "platform/ui/RadioGroup.h"
 
 #include <QCheckBox>
@@ -20,28 +19,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class GapSettingsPages : public ::testing::Test
+class GapSettingsPages : public GapSetupPageTest
 {
 protected:
     void SetUp() override
     {
-        FreeConfig();
-        RegisterSettingsInOrder({{u"PENSION_CONFIG"_s, ConfigClassOf<TPensionConfig>()}});
-        GetConfig()->LoadFromStream(nullptr);
-        FConfig = GetConfigAs<TPensionConfig>(u"PENSION_CONFIG"_s);
+        GapSetupPageTest::SetUp();
+        FConfig = PensionConfig();
         ASSERT_NE(FConfig, nullptr);
-    }
-    void TearDown() override
-    {
-        ClearSetupFormClasses();
-        FreeConfig();
-    }
-    template <class T>
-    static T* Child(QWidget* aPage, const char* aName)
-    {
-        auto* child = aPage->findChild<T*>(aName);
-        EXPECT_NE(child, nullptr) << aName;
-        return child;
     }
     static QStringList Rows(QWidget* aPage, const char* aList)
     {
@@ -54,11 +39,7 @@ protected:
     }
     static int SaveCountingNotifications(TfrmSetupBase& aPage)
     {
-        int raised = 0;
-        aPage.SetOnSetupDataChanged(
-            [&](QObject*, TSetupChangedData aData) { raised += aData == scdRetireActDistPriority; });
-        aPage.SaveSettings();
-        return raised;
+        return GapSetupPageTest::SaveCountingNotifications(aPage, scdRetireActDistPriority);
     }
 
     TPensionConfig* FConfig = nullptr;
@@ -68,12 +49,8 @@ TEST_F(GapSettingsPages, RegisteredUnderTheirPaths)
 {
     RegisterSetupPensionPrinting();
     RegisterSetupRetireDistPriority();
-    const TSetupFormClass* printing = FindSetupFormClass("TfrmSetupPensionPrinting");
-    const TSetupFormClass* priority = FindSetupFormClass("TfrmSetupRetireDistPriority");
-    ASSERT_NE(printing, nullptr);
-    ASSERT_NE(priority, nullptr);
-    EXPECT_EQ(printing->ClassCalculatorName(), "Gap Analysis:Printing");
-    EXPECT_EQ(priority->ClassCalculatorName(), "Gap Analysis:Distribution Priority");
+    ExpectRegisteredAs("TfrmSetupPensionPrinting", "Gap Analysis:Printing");
+    ExpectRegisteredAs("TfrmSetupRetireDistPriority", "Gap Analysis:Distribution Priority");
 }
 
 TEST_F(GapSettingsPages, PrintingShowsAndStoresEveryChoice)
