@@ -5,6 +5,7 @@
 #include "platform/ui/Layout.h"
 #include "shell/forms/FormHelpers.h"
 
+#include <QDropEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -109,6 +110,16 @@ TfrmSetupRetireDistPriority::TfrmSetupRetireDistPriority(QWidget* AOwner)
     for (QListView* list : {lbChosen, lbUnselected, lbPayouts})
         connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateControls(); });
     lbChosen->installEventFilter(this);
+    // Drops are decided here, not by the lists' models.
+    for (QListView* list : {lbChosen, lbUnselected, lbPayouts})
+    {
+        list->setDragEnabled(true);
+        list->setAcceptDrops(true);
+        list->setDropIndicatorShown(true);
+        list->setDragDropMode(QAbstractItemView::DragDrop);
+        list->setDefaultDropAction(Qt::MoveAction);
+        list->viewport()->installEventFilter(this);
+    }
     UpdateControls();
 }
 
@@ -137,6 +148,20 @@ void TfrmSetupRetireDistPriority::SaveSettings()
 
 bool TfrmSetupRetireDistPriority::eventFilter(QObject* aWatched, QEvent* aEvent)
 {
+    if (aEvent->type() == QEvent::Drop)
+        for (TDistPriorityList target : {dplChosen, dplUnselected, dplPayouts})
+        {
+            QListView* list = ListOf(target);
+            if (aWatched != list->viewport())
+                continue;
+            auto* drop = static_cast<QDropEvent*>(aEvent);
+            for (TDistPriorityList source : {dplChosen, dplUnselected, dplPayouts})
+                if (drop->source() == ListOf(source))
+                    DropItem(source, target, list->indexAt(drop->position().toPoint()).row());
+            drop->setDropAction(Qt::IgnoreAction);
+            drop->accept();
+            return true;
+        }
     if (aWatched == lbChosen && aEvent->type() == QEvent::KeyPress)
     {
         const auto* key = static_cast<QKeyEvent*>(aEvent);
@@ -147,6 +172,33 @@ bool TfrmSetupRetireDistPriority::eventFilter(QObject* aWatched, QEvent* aEvent)
         }
     }
     return TfrmSetupBase::eventFilter(aWatched, aEvent);
+}
+
+void TfrmSetupRetireDistPriority::DropItem(TDistPriorityList aFrom, TDistPriorityList aTo, int aDropRow)
+{
+    if (aFrom == dplUnselected && aTo == dplChosen)
+    {
+        const auto moved = FEditor.MoveToChosen(CurrentRow(lbUnselected), aDropRow);
+        if (moved.Moved)
+            ShowLists(moved.TargetIndex, moved.SourceIndex);
+    }
+    else if (aFrom == dplChosen && aTo == dplUnselected)
+        MoveLeft();
+    else if (aFrom == aTo && aFrom != dplUnselected)
+    {
+        const int from = CurrentRow(ListOf(aFrom));
+        if (!FEditor.MoveWithin(aFrom, from, aDropRow))
+            return;
+        if (aFrom == dplPayouts)
+            ShowPayouts({aDropRow});
+        else
+            ShowLists(aDropRow, CurrentRow(lbUnselected));
+    }
+}
+
+QListView* TfrmSetupRetireDistPriority::ListOf(TDistPriorityList aList) const
+{
+    return aList == dplChosen ? lbChosen : aList == dplUnselected ? lbUnselected : lbPayouts;
 }
 
 void TfrmSetupRetireDistPriority::ShowLists(int aChosenCurrent, int aUnselectedCurrent)

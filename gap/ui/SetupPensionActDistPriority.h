@@ -27,6 +27,12 @@ public:
     void SaveSettings() override;
 
     const TDistPriorityEditor& Editor() const { return FEditor; }
+    // A drag of the current item of aFrom dropped on row aDropRow of aTo
+    // (-1: not on an item): from the unselected list into the chosen one
+    // (inserted after that row), from the chosen list back (appended), or
+    // within the chosen or payout list (moved to that row). Other drops
+    // and drops within a list that are not on an item do nothing.
+    void DropItem(TDistPriorityList aFrom, TDistPriorityList aTo, int aDropRow);
 
 protected:
     bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
@@ -42,6 +48,7 @@ private:
     void MovePayouts(int aDelta);
     void UpdateControls();
     static int CurrentRow(const QListView* aList);
+    QListView* ListOf(TDistPriorityList aList) const;
     static std::vector<int> SelectedRows(const QListView* aList);
     static void Select(QListView* aList, const std::vector<int>& aRows, int aCurrent);
 

@@ -126,4 +126,44 @@ TEST_F(GapSettingsPages, MovingTheFirstItemUpChangesNothing)
     EXPECT_EQ(SaveCountingNotifications(page), 0);
 }
 
+TEST_F(GapSettingsPages, DropsFollowTheListsTheyLeaveAndReach)
+{
+    struct TCase
+    {
+        const char* What;
+        TDistPriorityList From;
+        int Current;
+        TDistPriorityList To;
+        int DropRow;
+        QStringList Chosen;
+        int Raised;
+    };
+    // Chosen: Side Fund, Lower ROR, Smaller Balance; the unselected list
+    // starts with DB Cash Account.
+    const TCase cases[] = {
+        {"unselected onto the first chosen", dplUnselected, 0, dplChosen, 0,
+         {"Side Fund", "DB Cash Account", "Lower Retire Rate-of-Return", "Smaller Retirement Balance"}, 1},
+        {"unselected below the chosen items", dplUnselected, 0, dplChosen, -1,
+         {"Side Fund", "Lower Retire Rate-of-Return", "Smaller Retirement Balance", "DB Cash Account"}, 1},
+        {"chosen back", dplChosen, 1, dplUnselected, 3, {"Side Fund", "Smaller Retirement Balance"}, 1},
+        {"within the chosen list", dplChosen, 2, dplChosen, 0,
+         {"Smaller Retirement Balance", "Side Fund", "Lower Retire Rate-of-Return"}, 1},
+        {"within the chosen list, not on an item", dplChosen, 2, dplChosen, -1,
+         {"Side Fund", "Lower Retire Rate-of-Return", "Smaller Retirement Balance"}, 0},
+        {"within the unselected list", dplUnselected, 0, dplUnselected, 2,
+         {"Side Fund", "Lower Retire Rate-of-Return", "Smaller Retirement Balance"}, 0},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        FConfig->ActDist().TaxNeutral().Priorities().AddDefaultItems();
+        TfrmSetupRetireDistPriority page;
+        page.LoadSettings();
+        MakeCurrent(&page, c.From == dplChosen ? "lbChosen" : "lbUnselected", c.Current);
+        page.DropItem(c.From, c.To, c.DropRow);
+        EXPECT_EQ(Rows(&page, "lbChosen"), c.Chosen);
+        EXPECT_EQ(SaveCountingNotifications(page), c.Raised);
+    }
+}
+
 }   // namespace
