@@ -3,6 +3,13 @@
 // use, and the positions of the other accounts in the per-kind method.
 #include "gap/RetireActColors.h"
 
+#include "engine/accounts/KnownIncomeAct.h"
+#include "engine/accounts/RetireSideFund.h"
+#include "engine/accounts/SavingsAct.h"
+#include "engine/driver/RetireCalcs.h"
+#include "engine/needs/NeedsRegistration.h"
+#include "plans/RetirePerson.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -128,6 +135,34 @@ TEST(RetireActColors, TheManagerFollowsOnlyTheColourArrayMethod)
     colors.InitActColors({});
     EXPECT_EQ(colors.Count(), static_cast<int>(colors.Palette().size()));
     EXPECT_GT(colors.Count(), 0);
+}
+
+// The chart colours of a real case's accounts.
+TEST(RetireActChartColor, EachMethodColoursTheCasesAccounts)
+{
+    RegisterNeedModelClasses();
+    RegisterRetirePersonKind();
+    TRetireCalcs calcs(false);
+    calcs.SetHasSpouse(true);
+    const TSavingsAct* first = calcs.SavingsActs().AddAccount({});
+    const TSavingsAct* second = calcs.SavingsActs().AddAccount({});
+    const TKnownIncomeAct* income = calcs.KnownIncomeActs().AddAccount({}, raoClient, 1, QStringLiteral("Rent"));
+    TRetireSideFundAct sideFund(&calcs.ActMgr());
+
+    TGapChartConfig config(nullptr);
+    config.SetColorMethod(racmPerAct);
+    config.SetActColorTheme(pctContrast);
+    TRetireActColorMgr colors(&config);
+    EXPECT_EQ(GetActChartColor(config, colors, calcs, *second), config.AccountColorByIndex(1));
+    EXPECT_EQ(GetActChartColor(config, colors, calcs, *income), config.AccountColorByIndex(2));
+    EXPECT_EQ(GetActChartColor(config, colors, calcs, sideFund), config.SideFund());
+
+    config.SetColorMethod(racmArray);
+    colors.InitActColors({first, second, income});
+    const QList<TColor> palette = colors.Palette();
+    EXPECT_EQ(GetActChartColor(config, colors, calcs, *first), palette[0]);
+    EXPECT_EQ(GetActChartColor(config, colors, calcs, *income), palette[2]);
+    EXPECT_EQ(GetActChartColor(config, colors, calcs, sideFund), config.SideFund());
 }
 
 }   // namespace
