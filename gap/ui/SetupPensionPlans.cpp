@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
@@ -23,6 +24,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
+#include <QWidgetAction>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -105,6 +107,21 @@ TfrmSetupPensionPlans::TfrmSetupPensionPlans(QWidget* AOwner, std::vector<TPlanR
     auto* selectMenu = new QMenu(btnSelectPlans);
     connect(selectMenu->addAction(u"DB Plans"_s), &QAction::triggered, this,
             [this] { ApplySelection(TPensionPlansFilter::DBPlans); });
+    // With /debug the menu also takes a list of plan IDs to tick.
+    if (DebugSwitchOn())
+    {
+        auto* idsAction = new QWidgetAction(selectMenu);
+        edtSpecificPlanIDs = new QLineEdit;
+        edtSpecificPlanIDs->setObjectName(u"edtSpecificPlanIDs"_s);
+        edtSpecificPlanIDs->setPlaceholderText(u"Specific Plan IDs:"_s);
+        idsAction->setDefaultWidget(edtSpecificPlanIDs);
+        selectMenu->addAction(idsAction);
+        connect(selectMenu, &QMenu::aboutToShow, this, [this] {
+            FHoldPlanIDs = FFilter.TickedPlanIDText();
+            edtSpecificPlanIDs->setText(FHoldPlanIDs);
+        });
+        connect(edtSpecificPlanIDs, &QLineEdit::editingFinished, this, [this] { LoadCustomPlanList(); });
+    }
     btnSelectPlans->setMenu(selectMenu);
     btnSelectPlans->setVisible(DebugSwitchOn());
     for (QToolButton* b : {btnSelectAll, btnInvert, btnClearAll, btnSelectPlans})
@@ -226,6 +243,14 @@ void TfrmSetupPensionPlans::ApplySelection(const TPensionPlansFilter::TPredicate
     FFilter.ApplySelection(aPredicate);
     FPlanModel->Reset(FFilter.Plans());
     AgentChanged();
+}
+
+void TfrmSetupPensionPlans::LoadCustomPlanList()
+{
+    if (!edtSpecificPlanIDs || edtSpecificPlanIDs->text() == FHoldPlanIDs)
+        return;
+    FHoldPlanIDs = edtSpecificPlanIDs->text();
+    ApplySelection(TPensionPlansFilter::SpecificPlans(FHoldPlanIDs));
 }
 
 void TfrmSetupPensionPlans::CopyPlanList()

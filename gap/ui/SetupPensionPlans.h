@@ -14,6 +14,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QTableView;
 class QTabWidget;
 class QToolButton;
@@ -38,6 +39,9 @@ public:
     const TPensionPlansFilter& Filter() const { return FFilter; }
     // The toolbar's selections ("Select All", "Invert", "Clear All", "DB Plans").
     void ApplySelection(const TPensionPlansFilter::TPredicate& aPredicate);
+    // Leaving "Specific Plan IDs:" (with /debug) with a changed text ticks
+    // the plans it lists.
+    void LoadCustomPlanList();
     // "Copy Plan List to Clipboard".
     void CopyPlanList();
 
@@ -67,6 +71,8 @@ private:
     QTableView* tvPlans = nullptr;
     QTableView* tvStates = nullptr;
     QLabel* lblTicked = nullptr;
+    QLineEdit* edtSpecificPlanIDs = nullptr;
+    QString FHoldPlanIDs;
     QCheckBox* lcbAppendPlanID = nullptr;
     TColumnModel<TPensionPlansFilter::TPlanRow>* FPlanModel = nullptr;
     TColumnModel<TPensionPlansFilter::TStateRow>* FStateModel = nullptr;

@@ -5,12 +5,16 @@
 
 #include "gap/ui/tests/GapSetupPageTest.h"
 
+#include "core/CmdLine.h"
+
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -131,6 +135,25 @@ TEST_F(SetupPensionPlans, CopiesThePlanList)
     page.LoadSettings();
     page.CopyPlanList();
     EXPECT_EQ(QApplication::clipboard()->text(), "Alabama Teachers\r\nGeneric 401(k)\r\nGeneric DB\r\n");
+}
+
+TEST_F(SetupPensionPlans, WithDebugSpecificPlanIDsTickThosePlans)
+{
+    SetDebugSwitch(true);
+    const auto off = qScopeGuard([] { SetDebugSwitch(false); });
+    FConfig->SetShowAllPlans(false);
+    FConfig->SetShowPlanIDS({10});
+    TfrmSetupPensionPlans page(nullptr, SomePlans());
+    page.LoadSettings();
+    EXPECT_TRUE(Child<QToolButton>(&page, "btnSelectPlans")->isVisibleTo(&page));
+    auto* ids = Child<QLineEdit>(&page, "edtSpecificPlanIDs");
+    ids->setText(u"30, 212, none, -1"_s);
+    page.LoadCustomPlanList();
+    EXPECT_EQ(page.Filter().TickedPlanIDText(), "30,212");
+    // Leaving again without a change ticks nothing anew.
+    page.ApplySelection(TPensionPlansFilter::ClearAll);
+    page.LoadCustomPlanList();
+    EXPECT_EQ(page.Filter().TickedPlanIDText(), "");
 }
 
 }   // namespace
