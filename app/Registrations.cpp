@@ -32,6 +32,12 @@
 #include "federal/TSPLifecycleFunds.h"
 #include "federal/assetalloc/SetupAssetAlloc.h"
 #include "federal/ui/SetupAssetAllocForm.h"
+#include "gap/SetupPensionMaxClass.h"
+#include "gap/SetupRetireAllocsClass.h"
+#include "gap/ui/SetupPensionActDistPriority.h"
+#include "gap/ui/SetupPensionMax.h"
+#include "gap/ui/SetupPensionPlans.h"
+#include "gap/ui/SetupPensionPrinting.h"
 #include "gap/ui/SetupPensionSeriesColors.h"
 #include "paycheck/PaySetup.h"
 #include "paycheck/dmEmployer.h"
@@ -87,6 +93,8 @@ std::vector<TSettingsRegistration> ModuleSettings()
     add(ReportsSettingsRegistrations());
     add(GapSettingsRegistrations());
     add({GapChartConfigRegistration()});
+    add({PensionMaxConfigRegistration()});
+    add({RetireAllocConfigRegistration()});
     add({CustomFieldSettingsRegistration()});
     return result;
 }
@@ -167,8 +175,12 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterPassThroughFunctions(GetReportFunctions());
     RegisterSetupReports();
     RegisterReportsUiSetupPages();
-    // Gap analysis: the chart colours' settings page.
+    // Gap analysis: the settings pages.
     RegisterSetupPensionSeriesColors();
+    RegisterSetupPensionMax();
+    RegisterSetupPensionPrinting();
+    RegisterSetupRetireDistPriority();
+    RegisterSetupPensionPlans();
     // Specialised calculators: the model (settings, stored tables, script
     // library), then the window.
     RegisterRMDSetup();
