@@ -166,6 +166,8 @@ public:
     void SetSplashStatus(const QString& aText) override;
     void CloseSplash() override;
     void CloseChildren() override;
+    // Every calculator window but aKept (null: all), last to first.
+    void CloseChildrenExcept(QWidget* aKept);
     bool PersistLogin() const override;
     QString PersistedAgentName() const override;
     QString PersistedAgentPassword() const override;
