@@ -278,6 +278,9 @@ void TfrmRMDCalculator::LoadClient(bool& aContinue)
     aContinue = true;
     FdmRMD->LoadClient(Master().ClientID());
     RefreshCalculations();
+    // The life expectancies the first calculation fills in are the window's
+    // own doing, not the agent's.
+    FdmRMD->TakeShownValues();
 }
 
 void TfrmRMDCalculator::SaveClient()
@@ -290,6 +293,7 @@ void TfrmRMDCalculator::CancelDataChanges()
 {
     FdmRMD->LoadClient(Master().ClientID());
     RefreshCalculations();
+    FdmRMD->TakeShownValues();
 }
 
 bool TfrmRMDCalculator::GetDataChanged()
