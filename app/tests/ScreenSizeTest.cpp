@@ -312,7 +312,8 @@ QStringList FarFromTheirCaptions(QWidget* aRoot, QWidget* aWindow, int aGap)
 // Every calculator on a household at 1366 x 768: opened untouched it holds
 // no change (closing asks nothing), its fields sit beside their labels, the
 // RMD grid shows ten rows, the Roth Story Board has room for its picture,
-// and a picture of each tab goes to the artifacts ("calculators/").
+// every tab paints on screen, and a picture of each tab goes to the
+// artifacts ("calculators/").
 TEST_F(Screen1366x768, EveryCalculatorFitsAndOpensUntouched)
 {
     const QString folder = ArtifactPath(QStringLiteral("calculators"));
@@ -322,6 +323,7 @@ TEST_F(Screen1366x768, EveryCalculatorFitsAndOpensUntouched)
     QStringList changed;
     QStringList farFields;
     QStringList pictures;
+    QStringList unpainted;
     int rmdRows = -1;
     QString storyBoardNotes = QStringLiteral("not seen");
     const int code = RunScript(
@@ -364,6 +366,14 @@ TEST_F(Screen1366x768, EveryCalculatorFitsAndOpensUntouched)
                                                                                        name + ": ");
                 const auto take = [&](const QString& aPart) {
                     QApplication::processEvents();
+                    // A widget shown but held from painting stays white on
+                    // screen (the offscreen picture below would not tell).
+                    for (QWidget* w : calc->findChildren<QWidget*>())
+                        if (w->isVisible() && !w->updatesEnabled())
+                        {
+                            unpainted << name + aPart + ": " + w->objectName();
+                            break;
+                        }
                     const QString file = folder + "/" + name + aPart + "-1366x768.png";
                     if (window->grab().save(file))
                         pictures << file;
@@ -401,6 +411,7 @@ TEST_F(Screen1366x768, EveryCalculatorFitsAndOpensUntouched)
     EXPECT_GE(opened.size(), 8) << opened.join(", ").toStdString();
     EXPECT_TRUE(changed.isEmpty()) << "changed without typing: " << changed.join(", ").toStdString();
     EXPECT_TRUE(farFields.isEmpty()) << farFields.join("; ").toStdString();
+    EXPECT_TRUE(unpainted.isEmpty()) << "held from painting: " << unpainted.join("; ").toStdString();
     EXPECT_GE(rmdRows, 10);
     EXPECT_FALSE(storyBoardNotes.contains("Image size")) << storyBoardNotes.toStdString();
     for (const QString& f : pictures)
