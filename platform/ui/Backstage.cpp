@@ -116,6 +116,9 @@ TBackstageView::TBackstageView(QWidget* aHost) : QWidget(nullptr)
 {
     setObjectName(QStringLiteral("BackstageView"));
     setAutoFillBackground(true);
+    // Flat buttons draw no focus of their own: the one the keyboard is on
+    // is framed.
+    setStyleSheet(QStringLiteral("QToolButton:focus { border: 1px solid palette(highlight); border-radius: 2px; }"));
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
