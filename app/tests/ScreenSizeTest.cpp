@@ -12,6 +12,7 @@
 
 #include "calculators/ui/RMD.h"
 #include "core/SystemSetup.h"
+#include "platform/ui/Editors.h"
 #include "platform/ui/Layout.h"
 #include "shell/forms/CalcForm.h"
 #include "shell/forms/CalcFormClasses.h"
@@ -375,10 +376,20 @@ TEST_F(Screen1366x768, EveryCalculatorFitsAndOpensUntouched)
                             break;
                         }
                     const QString file = folder + "/" + name + aPart + "-1366x768.png";
-                    if (window->grab().save(file))
+                    // 256 colours: small enough to keep with the documents.
+                    const QImage picture =
+                        window->grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::AvoidDither);
+                    if (picture.save(file))
                         pictures << file;
                 };
                 take(QString());
+                // The Social Security pages with a benefit to show: the
+                // client's at full retirement age as the statement gives it.
+                if (auto* pia = calc->findChild<TCurrencyEdit*>(QStringLiteral("dbcurSSIncomeFRA")))
+                {
+                    pia->SetValue(2400);
+                    QTest::qWait(300);
+                }
                 if (auto* rmd = qobject_cast<TfrmRMDCalculator*>(calc))
                 {
                     QTableView* grid = rmd->Grid();
@@ -393,7 +404,8 @@ TEST_F(Screen1366x768, EveryCalculatorFitsAndOpensUntouched)
                     for (int t = 1; t < tabs->count(); ++t)
                     {
                         tabs->setCurrentIndex(t);
-                        QTest::qWait(200);
+                        // Long enough for a page that calculates when shown.
+                        QTest::qWait(tabs->tabText(t).contains(QLatin1String("Scenario")) ? 2500 : 200);
                         const QString tab = tabs->tabText(t).remove('&').simplified().replace(' ', '-').toLower();
                         take("-" + tab);
                         if (tabs->tabText(t) == QLatin1String("Story Board"))
