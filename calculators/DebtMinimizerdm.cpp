@@ -136,6 +136,7 @@ void TdmDebtMinimizer::LoadClient(int aClientID)
                          });
     FInfo = info;
     FStored = stored ? std::optional<TLoanInfo>(info) : std::nullopt;
+    FShown = info;
     FDebts = debts;
     FStoredDebts = debts;
 }
@@ -178,13 +179,14 @@ void TdmDebtMinimizer::Save()
     scope.Done();
     FInfo.Loan_Id = row.Loan_Id;
     FStored = FInfo;
+    FShown = FInfo;
     FDebts = debts;
     FStoredDebts = debts;
 }
 
 bool TdmDebtMinimizer::DataChanged() const
 {
-    return !FStored || !TLoanInfo::Fields().Equal(FInfo, *FStored, TFieldRows::Stored) ||
+    return !TLoanInfo::Fields().Equal(FInfo, FShown, TFieldRows::Stored) ||
            !SameDebts(FDebts, FStoredDebts);
 }
 

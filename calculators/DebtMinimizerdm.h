@@ -105,6 +105,10 @@ private:
     std::vector<TLoanActInfo> FDebts;
     // The rows as stored; no loan row for one not stored yet.
     std::optional<TLoanInfo> FStored;
+    // The values as the window first showed them (stored, or the new-row
+    // values): changed only when the agent changed something, so that a
+    // calculator opened and closed untouched asks nothing.
+    TLoanInfo FShown;
     std::vector<TLoanActInfo> FStoredDebts;
     // One row: the pipeline reads a vector.
     std::vector<TDebtMinCalcs> FCalcs{1};

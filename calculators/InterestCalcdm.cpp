@@ -151,6 +151,7 @@ void TdmInterestCalc::LoadClient(int aClientID)
     LimitInterestCalcInfo(info);
     FInfo = info;
     FStored = stored ? std::optional<TInterestCalcInfo>(info) : std::nullopt;
+    FShown = info;
 }
 
 void TdmInterestCalc::Save()
@@ -168,11 +169,12 @@ void TdmInterestCalc::Save()
     scope.Done();
     FInfo.InterestCalc_Id = row.InterestCalc_Id;
     FStored = FInfo;
+    FShown = FInfo;
 }
 
 bool TdmInterestCalc::DataChanged() const
 {
-    return !FStored || !TInterestCalcInfo::Fields().Equal(FInfo, *FStored);
+    return !TInterestCalcInfo::Fields().Equal(FInfo, FShown);
 }
 
 // ---------------------------------------------------------------- calculation

@@ -148,6 +148,10 @@ private:
     TDBAccess& FDBAccess;
     TInterestCalcInfo FInfo;
     std::optional<TInterestCalcInfo> FStored;
+    // The values as the window first showed them (stored, or the new-row
+    // values): changed only when the agent changed something, so that a
+    // calculator opened and closed untouched asks nothing.
+    TInterestCalcInfo FShown;
     TIntCalcClass FCalc1;
     TIntCalcClass FCalc2;
     TIntCalcClass FDistCalc;

@@ -105,6 +105,7 @@ void TdmRMD::LoadClient(int aClientID)
                          });
     FInfo = info;
     FStored = stored ? std::optional<TRMDInfo>(info) : std::nullopt;
+    FShown = info;
     FClientDOB = clientDOB;
 }
 
@@ -126,11 +127,17 @@ void TdmRMD::Save()
     scope.Done();
     FInfo.RMD_ID = row.RMD_ID;
     FStored = FInfo;
+    FShown = FInfo;
+}
+
+void TdmRMD::TakeShownValues()
+{
+    FShown = FInfo;
 }
 
 bool TdmRMD::DataChanged() const
 {
-    return !FStored || !TRMDInfo::Fields().Equal(FInfo, *FStored);
+    return !TRMDInfo::Fields().Equal(FInfo, FShown);
 }
 
 void TdmRMD::RefreshCalculations()

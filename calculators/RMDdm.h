@@ -96,6 +96,9 @@ public:
     // transaction; see above for a failure.
     void Save();
     // The inputs differ from the stored row, or the row is not stored.
+    // The values now shown count as the unchanged ones (the window calls it
+    // once its first calculation has filled in what it figures itself).
+    void TakeShownValues();
     bool DataChanged() const;
 
     TRMDInfo& Info() { return FInfo; }
@@ -138,6 +141,10 @@ private:
     TRMDInfo FInfo;
     // The row as stored; none for a row not stored yet.
     std::optional<TRMDInfo> FStored;
+    // The values as the window first showed them (stored, or the new-row
+    // values): changed only when the agent changed something, so that a
+    // calculator opened and closed untouched asks nothing.
+    TRMDInfo FShown;
     TDateTime FClientDOB = 0;
     std::vector<TRMDYearRow> FYears;
     // One row: the pipeline reads a vector.

@@ -49,6 +49,7 @@ void TdmTaxDefer::LoadClient(int aClientID)
                          });
     FInfo = info;
     FStored = stored ? std::optional<TTaxDeferralInfo>(info) : std::nullopt;
+    FShown = info;
 }
 
 void TdmTaxDefer::SaveClient()
@@ -69,11 +70,12 @@ void TdmTaxDefer::SaveClient()
     scope.Done();
     FInfo.TaxDeferral_Id = row.TaxDeferral_Id;
     FStored = FInfo;
+    FShown = FInfo;
 }
 
 bool TdmTaxDefer::DataChanged() const
 {
-    return !FStored || !TTaxDeferralInfo::Fields().Equal(FInfo, *FStored);
+    return !TTaxDeferralInfo::Fields().Equal(FInfo, FShown);
 }
 
 // ---------------------------------------------------------------- print records

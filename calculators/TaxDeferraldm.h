@@ -61,6 +61,10 @@ private:
     TTaxDeferralInfo FInfo;
     // The row as stored; none for a row not stored yet.
     std::optional<TTaxDeferralInfo> FStored;
+    // The values as the window first showed them (stored, or the new-row
+    // values): changed only when the agent changed something, so that a
+    // calculator opened and closed untouched asks nothing.
+    TTaxDeferralInfo FShown;
 };
 
 // ---------------------------------------------------------------- print records

@@ -92,6 +92,8 @@ TNewNameValidation ValidateNewName(const TNewNameData& aData, int aClientID, con
         fail(NewNameItem::ClientDOB, QStringLiteral("A valid client's date of birth (DOB) must be entered."));
     if (doeInvalid(c))
         fail(NewNameItem::ClientDOE, QStringLiteral("The employment date for the client is invalid."));
+    if (!c.GenderChosen)
+        fail(NewNameItem::ClientGender, QStringLiteral("Choose the client's gender."));
     if (aData.HasSpouse)
     {
         const TNewNamePerson& s = aData.Spouse;
@@ -105,6 +107,8 @@ TNewNameValidation ValidateNewName(const TNewNameData& aData, int aClientID, con
             fail(NewNameItem::SpouseDOB, QStringLiteral("The Spouse's date of birth (DOB) must be entered."));
         if (doeInvalid(s))
             fail(NewNameItem::SpouseDOE, QStringLiteral("The employment date for the spouse is invalid"));
+        if (!s.GenderChosen)
+            fail(NewNameItem::SpouseGender, QStringLiteral("Choose the spouse's gender."));
     }
     return v;
 }
@@ -161,17 +165,45 @@ void ClearSpouseData(TNewNameData& aData, const TDefaultSetup& aDefaults)
 {
     PersonDefaults(aData.Spouse, aDefaults);
     aData.Spouse.Gender = aData.Client.Gender == geMale ? geFemale : geMale;
+    aData.Spouse.GenderChosen = aData.Client.GenderChosen;
     aData.Spouse.EmployerID = NoEmployerSelected;
+}
+
+TMaritalStatus MaritalStatusOf(const QVariant& aStored)
+{
+    bool ok = false;
+    const int value = aStored.toInt(&ok);
+    switch (ok ? value : -1)
+    {
+    case msSingle:
+        return msSingle;
+    case msWidowed:
+        return msWidowed;
+    case msDivorced:
+        return msDivorced;
+    default:
+        return msMarried;
+    }
+}
+
+TMaritalStatus MaritalStatusForSpouse(bool aHasSpouse, TMaritalStatus aNow)
+{
+    if (aHasSpouse)
+        return msMarried;
+    return aNow == msMarried ? msSingle : aNow;
 }
 
 void AssignNewNameDefaults(TNewNameData& aData, const TDefaultSetup& aDefaults, const TEmployerSetup& aEmployer)
 {
     aData = TNewNameData();
     PersonDefaults(aData.Client, aDefaults);
+    // No gender is guessed for a new client: the agent picks it.
     aData.Client.Gender = aDefaults.Gender();
+    aData.Client.GenderChosen = false;
     aData.Client.EmployerID = DefaultEmployerOf(aEmployer);
     aData.ClientSpouseDOB = aData.Client.DOB;
-    aData.MaritalStatus = msMarried;
+    // No spouse yet: single until "Has Spouse" is checked.
+    aData.MaritalStatus = msSingle;
     ClearSpouseData(aData, aDefaults);
     aData.HasSpouse = false;
 }

@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <Qt>
 #include <functional>
 
@@ -53,6 +54,8 @@ struct TNewNamePerson
     double PaycheckValue = 0;
     int PayPerYear = 26;
     TGender Gender = geMale;
+    // A new client's gender is the agent's choice, never a preset one.
+    bool GenderChosen = true;
     int EmployerID = NoEmployerSelected;
     QString Citizenship;
     QString CountryOfRes;
@@ -65,7 +68,7 @@ struct TNewNameData
     bool HasSpouse = false;
     // The client group's "Spouse's DOB" (shown while there is no spouse).
     TDateTime ClientSpouseDOB = NoDate;
-    TMaritalStatus MaritalStatus = msMarried;
+    TMaritalStatus MaritalStatus = msSingle;
     QString Address;
     QString City;
     QString State;
@@ -101,6 +104,8 @@ inline const QString SpouseLastName = QStringLiteral("SpouseLastName");
 inline const QString SpouseSSN = QStringLiteral("SpouseSSN");
 inline const QString SpouseDOB = QStringLiteral("SpouseDOB");
 inline const QString SpouseDOE = QStringLiteral("SpouseDOE");
+inline const QString ClientGender = QStringLiteral("ClientGender");
+inline const QString SpouseGender = QStringLiteral("SpouseGender");
 }   // namespace NewNameItem
 
 // Text of a name, SSN or similar editor: leading and trailing blanks and
@@ -156,6 +161,13 @@ void AssignNewNameDefaults(TNewNameData& aData, const TDefaultSetup& aDefaults, 
 // The spouse's fields at their defaults; the client group's "Spouse's
 // DOB" is kept.
 void ClearSpouseData(TNewNameData& aData, const TDefaultSetup& aDefaults);
+
+// The stored Marital_Status read back: one of the four statuses, anything
+// else (empty or damaged) as married, as it always read.
+TMaritalStatus MaritalStatusOf(const QVariant& aStored);
+// The marital status once "Has Spouse" is checked (married) or cleared (a
+// married client becomes single; widowed, divorced and single stay).
+TMaritalStatus MaritalStatusForSpouse(bool aHasSpouse, TMaritalStatus aNow);
 // A retirement month kept within 1 to 12.
 int ClampRetireMonth(int aMonth);
 // The employer a person of a stored client gets when it has no paycheck.

@@ -235,6 +235,10 @@ void LoadNewNameData(TDBAccess& aDB, TdmNewClient& aDM, int aClientID, bool aSho
                      const TEmployerSetup& aEmployer, TDateTime aClientDOE, TDateTime aSpouseDOE, TNewNameData& aData)
 {
     AssignNewNameDefaults(aData, aDefaults, aEmployer);
+    // A stored client has the gender it was saved with (and a spouse added
+    // later the other one): nothing waits for a choice.
+    aData.Client.GenderChosen = true;
+    aData.Spouse.GenderChosen = true;
     const int defaultER = DefaultEmployerOf(aEmployer);
     auto tx = aDB.CreateTransaction(true);
     const TDBParams id{{QStringLiteral("id"), aClientID}};
@@ -259,8 +263,7 @@ void LoadNewNameData(TDBAccess& aDB, TdmNewClient& aDM, int aClientID, bool aSho
                 aData.Client.SSN = ReadTrimmed(text("SSN"));
                 spouseSSN = ReadTrimmed(text("Spouse_SSN"));
             }
-            // Only 1 is single; anything else reads as married.
-            aData.MaritalStatus = r.Value(QStringLiteral("Marital_Status")).toInt() == 1 ? msSingle : msMarried;
+            aData.MaritalStatus = MaritalStatusOf(r.Value(QStringLiteral("Marital_Status")));
             aData.Spouse.FirstName = ReadTrimmed(text("Spousename"));
             aData.Spouse.LastName = ReadTrimmed(text("Spouse_Lastname"));
         },

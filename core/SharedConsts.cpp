@@ -43,7 +43,8 @@ constinit const std::array<QLatin1String, 100> NumberWords = {
 constinit const std::array<QLatin1String, 2> NoYesText = {"No"_L1, "Yes"_L1};
 constinit const std::array<QLatin1String, 2> FalseTrueText = {"False"_L1, "True"_L1};
 constinit const std::array<QLatin1String, 2> FalseTrueLetters = {"F"_L1, "T"_L1};
-constinit const std::array<QLatin1String, 2> MaritalStatusText = {"Married"_L1, "Single"_L1};
+constinit const std::array<QLatin1String, 4> MaritalStatusText = {"Married"_L1, "Single"_L1, "Widowed"_L1,
+                                                                  "Divorced"_L1};
 constinit const std::array<QLatin1String, 2> GenderText = {"Female"_L1, "Male"_L1};
 constinit const std::array<QLatin1String, 12> MonthNames = {
     "January"_L1, "February"_L1, "March"_L1, "April"_L1, "May"_L1, "June"_L1,

@@ -39,7 +39,8 @@ enum TSetupChangedData
 };
 using TSetupChangedDataSet = TSet<TSetupChangedData>;
 
-enum TMaritalStatus { msMarried = 0, msSingle = 1 };
+// Stored as ClientInfo.Marital_Status.
+enum TMaritalStatus { msMarried = 0, msSingle = 1, msWidowed = 2, msDivorced = 3 };
 
 // Stored as Gender_Id of a person and in settings.
 enum TGender { geFemale = 0, geMale = 1 };
@@ -55,7 +56,7 @@ extern const std::array<QLatin1String, 100> NumberWords;      // "one" for index
 extern const std::array<QLatin1String, 2> NoYesText;          // by false/true
 extern const std::array<QLatin1String, 2> FalseTrueText;
 extern const std::array<QLatin1String, 2> FalseTrueLetters;   // the database's flag letters
-extern const std::array<QLatin1String, 2> MaritalStatusText;  // by TMaritalStatus
+extern const std::array<QLatin1String, 4> MaritalStatusText;  // by TMaritalStatus
 extern const std::array<QLatin1String, 2> GenderText;         // index 0 female
 extern const std::array<QLatin1String, 12> MonthNames;
 extern const std::array<QLatin1String, 2> ClientSpouseText;   // index 0 the client

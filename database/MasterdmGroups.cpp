@@ -155,7 +155,7 @@ void TdmMaster::DeleteGroup(int aGroupID, bool aClientsInGroup)
             QStringLiteral("Confirm the deletion of the group \"%1\".\r\nNote: The client files associated with this "
                            "group will NOT be deleted.")
                 .arg(name);
-    if (MessageDlgCaption(QStringLiteral("Confirm to delete Group and Clients"), question, mtWarning, mbYesNo, mbNone,
+    if (MessageDlgCaption(QStringLiteral("Confirm to delete Group and Clients"), question, mtWarning, mbYesNo, mbNo,
                           true) != mrYes)
         return;
     if (aClientsInGroup)
@@ -186,6 +186,7 @@ void TdmMaster::DeleteGroups(const TIntegerList& aGroupIDs, bool aClientsInGroup
         q->Close();
     }
     const QString joined = names.join(QStringLiteral(", "));
+    // Enter keeps the groups (and their clients): the default answer is No.
     const TModalResult answer =
         aClientsInGroup
             ? MessageDlgCaption(
@@ -193,12 +194,12 @@ void TdmMaster::DeleteGroups(const TIntegerList& aGroupIDs, bool aClientsInGroup
                   QStringLiteral("You are about to delete the group(s) \"%1\" AND all client's associated with "
                                  "those group(s). Continue?\r\rNote: This can NOT be undone.")
                       .arg(joined),
-                  mtWarning, mbYesNo, mbNone, true)
+                  mtWarning, mbYesNo, mbNo, true)
             : MessageDlgCaption(QStringLiteral("Confirm to delete Group(s)"),
                                 QStringLiteral("Confirm the deletion of the group(s) \"%1\".\r\nNote: The client files "
                                                "associated with this group will NOT be deleted.")
                                     .arg(joined),
-                                mtWarning, mbYesNo, mbNone, true);
+                                mtWarning, mbYesNo, mbNo, true);
     if (answer != mrYes)
         return;
     TUiBusy busy;

@@ -46,6 +46,8 @@ void TdmMaster::DeleteClients(const TIntegerList& aClientIDs)
     question.Kind = mtWarning;
     question.Buttons = mbYesNo;
     question.YesCaption = QStringLiteral("&Delete");
+    // Enter keeps the clients: deleting takes a deliberate click.
+    question.DefaultButton = mbNo;
     if (names.size() == 1 && count == 1)
         question.Text = QStringLiteral("Do you want to delete the client file %1? Warning: Process is not reversible.")
                             .arg(names.first());

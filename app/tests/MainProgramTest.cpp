@@ -855,18 +855,19 @@ TEST_F(MainProgramTest, TheLauncherOpensFocusesAndClosesCalculatorsAsTabs)
         ASSERT_TRUE(QTest::qWaitFor([&] { return calcA.isNull() && area->ChildCount() == 1; }, 10000));
         EXPECT_EQ(area->ActiveChild(), calcB.data());
 
-        // The exclusive calculator saves and closes the others.
+        // The exclusive calculator opens beside the others: they close only
+        // when it loads another client.
         QTest::mouseClick(buttonX, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return calcB.isNull(); }, 10000));
-        ASSERT_TRUE(opened(1));
+        ASSERT_TRUE(opened(2));
         EXPECT_EQ(area->ActiveChild()->objectName(), "frmLauncherTestX");
-        EXPECT_TRUE(TfrmLauncherTest::Log().contains("frmLauncherTestB.SaveClient"));
+        EXPECT_FALSE(calcB.isNull());
+        EXPECT_FALSE(TfrmLauncherTest::Log().contains("frmLauncherTestB.SaveClient"));
 
         // Opening another closes the exclusive one.
         QTest::mouseClick(buttonA, Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                return area->ChildCount() == 1 && area->ActiveChild() &&
+                return area->ChildCount() == 2 && area->ActiveChild() &&
                        area->ActiveChild()->objectName() == "frmLauncherTestA";
             },
             10000));

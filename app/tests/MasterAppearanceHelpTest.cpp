@@ -1,16 +1,22 @@
-// Help and screen tips of the real main window: the help button and F1 only
-// while help is installed, the topic chosen by the active control (the
-// ribbon's own, the active tab's, a calculator's), and the large picture of
-// every screen tip.
+// Help and screen tips of the real main window: the help button and F1
+// open the adviser's guide that comes with the program while no help file
+// is installed, the help file's topic chosen by the active control (the
+// ribbon's own, the active tab's, a calculator's) once it is, and the large
+// picture of every screen tip.
 #include "MasterAppearanceTestSupport.h"
 
 #include "platform/ui/Backstage.h"
+#include "platform/ui/Gallery.h"
+#include "shell/forms/CalcFormClasses.h"
+#include "shell/main/HelpGuideViewer.h"
+#include "shell/main/HelpGuides.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/TabbedMDI.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QTextBrowser>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QTest>
@@ -51,9 +57,10 @@ bool Focus(TfrmMaster* aWindow, QWidget* aWidget)
 
 }   // namespace
 
-// Without the help file the button is off and says why; neither the button
-// nor F1 opens anything.
-TEST_F(MasterWindowTest, HelpOpensNothingWhileNotInstalled)
+// Without the help file the button and F1 open the adviser's guide: the
+// program's page, or the active calculator's own, with the support
+// contact; "Contents" of "Help & Support" opens it too.
+TEST_F(MasterWindowTest, WithoutTheHelpFileTheGuideOpens)
 {
     THelpLog log;
     bool ran = false;
@@ -64,16 +71,44 @@ TEST_F(MasterWindowTest, HelpOpensNothingWhileNotInstalled)
                       window->SetHelpFile(FDir.filePath("KTWHelp.CHM"));
                       QToolButton* help = window->Ribbon()->HelpButton();
                       EXPECT_FALSE(window->HelpInstalled());
-                      EXPECT_FALSE(help->isEnabled());
-                      EXPECT_TRUE(help->toolTip().contains("Help is not installed.")) << help->toolTip().toStdString();
-                      EXPECT_FALSE(window->ShowHelp());
+                      EXPECT_TRUE(help->isEnabled());
+                      EXPECT_TRUE(help->toolTip().contains("adviser's guide")) << help->toolTip().toStdString();
                       // A control of the main window outside the ribbon.
                       QWidget* strip = window->findChild<QWidget*>("pbClientsName");
                       ASSERT_TRUE(strip);
                       strip->setFocusPolicy(Qt::StrongFocus);
                       ASSERT_TRUE(Focus(window, strip));
                       QTest::keyClick(strip, Qt::Key_F1);
+                      ASSERT_TRUE(window->HelpGuide());
+                      EXPECT_TRUE(window->HelpGuide()->isVisible());
+                      EXPECT_EQ(window->HelpGuide()->Page(), HelpGuideIndex);
+                      const QString text = window->HelpGuide()->Browser()->toPlainText();
+                      EXPECT_TRUE(text.contains("Adviser's guide")) << text.toStdString();
+                      EXPECT_TRUE(text.contains("Support:")) << text.toStdString();
+
+                      // With a calculator active: its own page.
+                      const TCalculateFormClass* rmd =
+                          GetCalculateFormClasses()->ByName(QStringLiteral("TfrmRMDCalculator"));
+                      ASSERT_NE(rmd, nullptr);
+                      window->UMOpenProgram(rmd);
+                      ASSERT_TRUE(QTest::qWaitFor([&] { return window->ActiveCalculator() != nullptr; }, 10000));
                       QTest::mouseClick(help, Qt::LeftButton);
+                      EXPECT_EQ(window->HelpGuide()->Page(), ":/help/rmd.html");
+                      EXPECT_TRUE(window->HelpGuide()->Browser()->toPlainText().contains("Required Minimum"));
+                      window->CloseChildren();
+
+                      // "Contents" on "Help & Support": shown, and the guide's first page.
+                      window->FileMenu()->ShowView();
+                      window->FileMenu()->SetActiveTab(window->BackstagePage(QStringLiteral("rbsvtsHelpSupport")));
+                      auto* contents = window->findChild<TGalleryItem*>(QStringLiteral("bvgiHelpContents"));
+                      ASSERT_TRUE(contents);
+                      EXPECT_TRUE(contents->isVisible());
+                      EXPECT_TRUE(contents->isEnabled());
+                      EXPECT_FALSE(window->findChild<TGalleryItem*>(QStringLiteral("bvgiHelpIndex"))->isVisible());
+                      contents->click();
+                      EXPECT_EQ(window->HelpGuide()->Page(), HelpGuideIndex);
+                      window->FileMenu()->HideView();
+                      ASSERT_TRUE(Focus(window, strip));
 
                       // Installed: the same request opens the topic.
                       QFile file(FDir.filePath("KTWHelp.CHM"));

@@ -5,6 +5,7 @@
 #include "MasterClientsTestFixture.h"
 
 #include "clients/ui/AgentEditor.h"
+#include "clients/ui/Database.h"
 #include "clients/ui/DeleteClient.h"
 #include "clients/ui/LoadClient.h"
 #include "clients/ui/NewName.h"
@@ -131,7 +132,7 @@ TEST_F(MasterClientsWindowTest, NoBeforeALoadDiscardsTheCalculatorsChangesAndLoa
                 window, "frmLoadClient", [window] { window->findChild<QAction*>("atLoadClient")->trigger(); },
                 [&](TfrmLoadClient* aDialog) { ChooseClient(aDialog, chosen); });
             EXPECT_TRUE(shown);
-            EXPECT_TRUE(calc.isNull()) << "the calculators close before the dialog";
+            EXPECT_TRUE(calc.isNull()) << "the calculators close once another client is chosen";
             calcLog = TLoggingTestCalc::Log();
             loaded = MainWindow()->Master().ClientID();
             firstRecent = GetConfigAs<TMRUClientsSetup>("MRU")->GetClientID(0);
@@ -148,8 +149,9 @@ TEST_F(MasterClientsWindowTest, NoBeforeALoadDiscardsTheCalculatorsChangesAndLoa
     EXPECT_TRUE(FUi.Errors.isEmpty()) << FUi.Errors.join("\n").toStdString();
 }
 
-// Cancel in the save question stops the load and the recent-client
-// choice: no dialog, the calculator stays with its changes.
+// Cancel in the save question stops the load of the chosen client, the
+// recent-client choice and the delete: the calculator stays with its
+// changes.
 TEST_F(MasterClientsWindowTest, CancelInTheSaveQuestionKeepsEverything)
 {
     bool ran = false;
@@ -167,7 +169,7 @@ TEST_F(MasterClientsWindowTest, CancelInTheSaveQuestionKeepsEverything)
             FUi.Answers = {"Cancel", "Cancel", "Cancel"};
             dialogShown = AnswerWindow<TfrmLoadClient>(
                 window, "frmLoadClient", [window] { window->LoadClient(); },
-                [](TfrmLoadClient* aDialog) { ClickCancel(aDialog); });
+                [other](TfrmLoadClient* aDialog) { ChooseClient(aDialog, other); });
             window->RecentClientClicked(other);
             window->DeleteClient();
             calcKept = calc && calc->FDataChanged;
@@ -179,10 +181,94 @@ TEST_F(MasterClientsWindowTest, CancelInTheSaveQuestionKeepsEverything)
         ran);
     EXPECT_EQ(code, 0);
     ASSERT_TRUE(ran);
-    EXPECT_FALSE(dialogShown);
+    EXPECT_TRUE(dialogShown);
     EXPECT_TRUE(calcKept);
     EXPECT_EQ(clientAfter, clientBefore);
     EXPECT_EQ(FUi.Questions, QStringList({SaveQuestion, SaveQuestion, SaveQuestion}));
+}
+
+// Ctrl+L closes the calculators only when another client is loaded: Esc in
+// the dialog, or the open client chosen again, leaves them open with their
+// changes and asks nothing.
+TEST_F(MasterClientsWindowTest, TheLoadDialogLeftWithoutAnotherClientKeepsTheCalculatorsOpen)
+{
+    bool ran = false;
+    QList<bool> kept;
+    QList<bool> shown;
+    int clientBefore = 0;
+    int clientAfter = 0;
+    const std::function<void(TfrmLoadClient*)> answers[] = {
+        [](TfrmLoadClient* aDialog) { QTest::keyClick(aDialog, Qt::Key_Escape); },
+        [](TfrmLoadClient* aDialog) { ClickCancel(aDialog); },
+        [&clientBefore](TfrmLoadClient* aDialog) { ChooseClient(aDialog, clientBefore); },
+    };
+    const int code = RunScript(
+        [&](TfrmMaster* window) {
+            AddClient("Otto", "Other");
+            clientBefore = MainWindow()->Master().ClientID();
+            QPointer<TLoggingTestCalc> calc = OpenTestCalc(window);
+            ASSERT_TRUE(calc);
+            calc->FDataChanged = true;
+            for (const auto& answer : answers)
+            {
+                shown << AnswerWindow<TfrmLoadClient>(
+                    window, "frmLoadClient", [window] { window->findChild<QAction*>("atLoadClient")->trigger(); },
+                    answer);
+                kept << (calc && calc->FDataChanged);
+            }
+            clientAfter = MainWindow()->Master().ClientID();
+            if (calc)
+                calc->FDataChanged = false;
+        },
+        ran);
+    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(shown, QList<bool>({true, true, true}));
+    EXPECT_EQ(kept, QList<bool>({true, true, true}));
+    EXPECT_EQ(clientAfter, clientBefore);
+    EXPECT_TRUE(FUi.Questions.isEmpty()) << FUi.Questions.join("\n").toStdString();
+    EXPECT_TRUE(TLoggingTestCalc::Log().filter("LoadClient").size() == 1) << "only the opening load";
+}
+
+// Opening the Database leaves the open calculators as they are, and so
+// does choosing the open client in it; loading another client from it
+// closes them (no calculator shows two clients) and keeps the Database.
+TEST_F(MasterClientsWindowTest, TheDatabaseClosesTheCalculatorsOnlyWhenItLoadsAnotherClient)
+{
+    bool ran = false;
+    bool keptOnOpen = false;
+    bool keptOnSame = false;
+    bool closedOnOther = false;
+    bool databaseKept = false;
+    int other = 0;
+    int loaded = 0;
+    const int code = RunScript(
+        [&](TfrmMaster* window) {
+            other = AddClient("Dana", "Base");
+            QPointer<TLoggingTestCalc> calc = OpenTestCalc(window);
+            ASSERT_TRUE(calc);
+            const TCalculateFormClass* cls = GetCalculateFormClasses()->ByName(QStringLiteral("TfrmChildDataBase"));
+            ASSERT_NE(cls, nullptr);
+            window->UMOpenProgram(cls);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return window->findChild<TfrmChildDataBase*>() != nullptr; }, 10000));
+            QPointer<TfrmChildDataBase> database = window->findChild<TfrmChildDataBase*>();
+            keptOnOpen = !calc.isNull();
+            database->OnLoadClientFile()(database, MainWindow()->Master().ClientID());
+            keptOnSame = !calc.isNull();
+            database->OnLoadClientFile()(database, other);
+            closedOnOther = calc.isNull();
+            databaseKept = !database.isNull();
+            loaded = MainWindow()->Master().ClientID();
+        },
+        ran);
+    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(keptOnOpen);
+    EXPECT_TRUE(keptOnSame);
+    EXPECT_TRUE(closedOnOther);
+    EXPECT_TRUE(databaseKept);
+    EXPECT_EQ(loaded, other);
+    EXPECT_TRUE(FUi.Questions.isEmpty()) << FUi.Questions.join("\n").toStdString();
 }
 
 // "Modify..." closes the calculators without asking, even one with changes.

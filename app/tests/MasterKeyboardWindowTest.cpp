@@ -49,6 +49,15 @@ TEST_F(MasterKeyboardTest, AltShowsTheKeyTipsAndLettersOpenTheFileViewAndTabs)
             const QStringList file = tips->Tips();
             for (const char* t : {"C", "H", "R", "A", "O", "E"})
                 EXPECT_TRUE(file.contains(t)) << t << " in " << file.join(',').toStdString();
+            // Every command of the client page has one too.
+            QTest::keyClick(KeyTarget(window), Qt::Key_C);
+            EXPECT_EQ(window->FileMenu()->ActiveTab(), window->BackstagePage("rbsvtsClient"));
+            QStringList reached;
+            for (const QString& t : tips->Tips())
+                if (QWidget* target = tips->Target(t))
+                    reached << target->objectName();
+            for (const char* command : {"bvgciLoad", "bvgciNew", "bvgciModify", "bvgciDelete", "bvgciQuickNote"})
+                EXPECT_TRUE(reached.contains(command)) << command << " in " << reached.join(',').toStdString();
             QTest::keyClick(KeyTarget(window), Qt::Key_O);
             EXPECT_EQ(window->FileMenu()->ActiveTab(), window->BackstagePage("rbsvtsOther"));
             // Esc steps back: the File view closes, then the key tips go.

@@ -10,7 +10,12 @@
 // other screen the tests are skipped.
 #include "MasterClientsTestFixture.h"
 
+#include "calculators/ui/RMD.h"
 #include "core/SystemSetup.h"
+#include "platform/ui/Editors.h"
+#include "platform/ui/Layout.h"
+#include "shell/forms/CalcForm.h"
+#include "shell/forms/CalcFormClasses.h"
 #include "shell/forms/SplashScreen.h"
 #include "shell/main/MasterWidgets.h"
 
@@ -21,6 +26,11 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSet>
+#include <QHeaderView>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTableView>
 
 namespace {
 
@@ -275,6 +285,150 @@ TEST_F(Screen1366x768, PicturesOfTheMainWindowTheFileViewAndTheNewClientDialog)
                 colours.insert(picture.pixel(x, y));
         EXPECT_GT(colours.size(), 20) << f.toStdString();
     }
+}
+
+// The controls of aRoot that are shown with more than aGap pixels between
+// their caption column and themselves: a field the eye has to hunt for
+// beside its label.
+QStringList FarFromTheirCaptions(QWidget* aRoot, QWidget* aWindow, int aGap)
+{
+    QStringList far;
+    for (TLayoutItem* item : aRoot->findChildren<TLayoutItem*>())
+    {
+        QWidget* control = item->Control();
+        if (!control || !item->isVisible() || !item->CaptionLabel()->isVisible() ||
+            item->CaptionPosition() != lcpLeft || item->Caption().isEmpty())
+            continue;
+        const QRect caption(item->CaptionLabel()->mapTo(aWindow, QPoint(0, 0)), item->CaptionLabel()->size());
+        const QRect field(control->mapTo(aWindow, QPoint(0, 0)), control->size());
+        // The caption column is as wide as the group's widest caption.
+        const QLabel* label = item->CaptionLabel();
+        const int columnEnd = caption.left() + std::max(label->sizeHint().width(), label->minimumWidth());
+        if (field.left() - columnEnd > aGap)
+            far << QStringLiteral("%1 (%2 px)").arg(item->Caption()).arg(field.left() - columnEnd);
+    }
+    return far;
+}
+
+// Every calculator on a household at 1366 x 768: opened untouched it holds
+// no change (closing asks nothing), its fields sit beside their labels, the
+// RMD grid shows ten rows, the Roth Story Board has room for its picture,
+// every tab paints on screen, and a picture of each tab goes to the
+// artifacts ("calculators/").
+TEST_F(Screen1366x768, EveryCalculatorFitsAndOpensUntouched)
+{
+    const QString folder = ArtifactPath(QStringLiteral("calculators"));
+    QDir().mkpath(folder);
+    bool ran = false;
+    QStringList opened;
+    QStringList changed;
+    QStringList farFields;
+    QStringList pictures;
+    QStringList unpainted;
+    int rmdRows = -1;
+    QString storyBoardNotes = QStringLiteral("not seen");
+    const int code = RunScript(
+        [&](TfrmMaster* window) {
+            window->showMaximized();
+            QTest::qWaitFor([] { return SplashScreen() == nullptr; }, 10000);
+            TdmMaster& master = MainWindow()->Master();
+            const int id = AddClient(QStringLiteral("Ada"), QStringLiteral("Household"));
+            window->LoadClientFile(id);
+            master.AddPerson(csClient);
+            master.DBAccess().Exec(QStringLiteral("update PersonInfo set DOB = '1959-03-14', RetireAge = 66 "
+                                                  "where Client_Id = :ID and Person_Type_Id = 0"),
+                                   {{QStringLiteral("ID"), QVariant(id)}});
+            window->LoadClientFile(id);
+            TCalculateFormClassList* classes = GetCalculateFormClasses();
+            for (int i = 0; i < classes->Count(); ++i)
+            {
+                const TCalculateFormClass* cls = classes->Items(i);
+                if (cls->ClassName == QLatin1String("TfrmTestCalc"))
+                    continue;
+                window->UMOpenProgram(cls);
+                const bool shown = QTest::qWaitFor(
+                    [&] {
+                        TCalculateForm* calc = window->ActiveCalculator();
+                        return calc && &calc->CalcClass() == cls && calc->isVisible();
+                    },
+                    20000);
+                if (!shown)
+                {
+                    ADD_FAILURE() << cls->ClassName.toStdString() << " did not open";
+                    continue;
+                }
+                QTest::qWait(300);
+                TCalculateForm* calc = window->ActiveCalculator();
+                const QString name = cls->ClassGetShortName().simplified().replace(' ', '-').toLower();
+                opened << name;
+                if (calc->GetDataChanged())
+                    changed << name;
+                farFields << FarFromTheirCaptions(calc, window, 40).replaceInStrings(QRegularExpression("^"),
+                                                                                       name + ": ");
+                const auto take = [&](const QString& aPart) {
+                    QApplication::processEvents();
+                    // A widget shown but held from painting stays white on
+                    // screen (the offscreen picture below would not tell).
+                    for (QWidget* w : calc->findChildren<QWidget*>())
+                        if (w->isVisible() && !w->updatesEnabled())
+                        {
+                            unpainted << name + aPart + ": " + w->objectName();
+                            break;
+                        }
+                    const QString file = folder + "/" + name + aPart + "-1366x768.png";
+                    // 256 colours: small enough to keep with the documents.
+                    const QImage picture =
+                        window->grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::AvoidDither);
+                    if (picture.save(file))
+                        pictures << file;
+                };
+                take(QString());
+                // The Social Security pages with a benefit to show: the
+                // client's at full retirement age as the statement gives it.
+                if (auto* pia = calc->findChild<TCurrencyEdit*>(QStringLiteral("dbcurSSIncomeFRA")))
+                {
+                    pia->SetValue(2400);
+                    QTest::qWait(300);
+                }
+                if (auto* rmd = qobject_cast<TfrmRMDCalculator*>(calc))
+                {
+                    QTableView* grid = rmd->Grid();
+                    rmdRows = grid->isVisible() ? grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize()
+                                                : 0;
+                }
+                // Each page of the calculator's own tabs.
+                for (QTabWidget* tabs : calc->findChildren<QTabWidget*>())
+                {
+                    if (!tabs->isVisible() || tabs->count() < 2)
+                        continue;
+                    for (int t = 1; t < tabs->count(); ++t)
+                    {
+                        tabs->setCurrentIndex(t);
+                        // Long enough for a page that calculates when shown.
+                        QTest::qWait(tabs->tabText(t).contains(QLatin1String("Scenario")) ? 2500 : 200);
+                        const QString tab = tabs->tabText(t).remove('&').simplified().replace(' ', '-').toLower();
+                        take("-" + tab);
+                        if (tabs->tabText(t) == QLatin1String("Story Board"))
+                            if (auto* notes = calc->findChild<QLabel*>(QStringLiteral("lblNotes")))
+                                storyBoardNotes = notes->isVisibleTo(calc) ? notes->text() : QString();
+                    }
+                    tabs->setCurrentIndex(0);
+                }
+                window->CloseChildren();
+            }
+        },
+        ran);
+    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(ran);
+    EXPECT_GE(opened.size(), 8) << opened.join(", ").toStdString();
+    EXPECT_TRUE(changed.isEmpty()) << "changed without typing: " << changed.join(", ").toStdString();
+    EXPECT_TRUE(farFields.isEmpty()) << farFields.join("; ").toStdString();
+    EXPECT_TRUE(unpainted.isEmpty()) << "held from painting: " << unpainted.join("; ").toStdString();
+    EXPECT_GE(rmdRows, 10);
+    EXPECT_FALSE(storyBoardNotes.contains("Image size")) << storyBoardNotes.toStdString();
+    for (const QString& f : pictures)
+        EXPECT_FALSE(QImage(f).isNull()) << f.toStdString();
+    EXPECT_TRUE(FUi.Questions.isEmpty()) << FUi.Questions.join("\n").toStdString();
 }
 
 }   // namespace

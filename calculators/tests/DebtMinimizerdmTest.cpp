@@ -58,7 +58,7 @@ TEST_F(DebtMinimizerdmTest, TheFieldTablesNameOnlyColumnsOfTheirTables)
 TEST_F(DebtMinimizerdmTest, ANewClientGetsTheDefaultLoanRowStoredOnSave)
 {
     const TLoanInfo& info = FDM->Info();
-    EXPECT_TRUE(FDM->DataChanged());
+    EXPECT_FALSE(FDM->DataChanged());   // untouched: nothing to ask about
     EXPECT_EQ(Count("LoanInfo"), 0);
     EXPECT_EQ(info.PayPerYear, 12);
     EXPECT_EQ(info.DepPerYear, 12);

@@ -76,7 +76,7 @@ TEST_F(InterestCalcdmTest, TheFieldTableNamesOnlyColumnsOfInterestCalcInfo)
 TEST_F(InterestCalcdmTest, ANewClientStartsAnAccumulationSolvingTheFutureValueUnsaved)
 {
     const TInterestCalcInfo& info = FDM->Info();
-    EXPECT_TRUE(FDM->DataChanged());
+    EXPECT_FALSE(FDM->DataChanged());   // untouched: nothing to ask about
     EXPECT_EQ(Value(QString("select count(*) from InterestCalcInfo where Client_Id = %1").arg(FClientID)).toInt(), 0);
     EXPECT_EQ(info.Client_Id, FClientID);
     EXPECT_EQ(info.TypeOfFund_ID, tofFutureValue);

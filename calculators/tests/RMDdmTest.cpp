@@ -70,7 +70,7 @@ TEST_F(RMDdmTest, ANewClientGetsTheNewRowValuesNotYetStored)
 {
     FDM->LoadClient(FClientID);
     const TRMDInfo& info = FDM->Info();
-    EXPECT_TRUE(FDM->DataChanged());
+    EXPECT_FALSE(FDM->DataChanged());   // untouched: nothing to ask about
     EXPECT_EQ(StoredRows(FClientID), 0);
     EXPECT_EQ(info.RMD_ID, 0);
     EXPECT_EQ(info.Client_ID, FClientID);

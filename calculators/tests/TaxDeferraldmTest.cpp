@@ -67,7 +67,7 @@ TEST_F(TaxDeferraldmTest, TheFieldTableNamesOnlyColumnsOfTaxDeferralInfo)
 TEST_F(TaxDeferraldmTest, ANewClientGetsTheNewRowValuesNotYetStored)
 {
     FDM->LoadClient(FClientID);
-    EXPECT_TRUE(FDM->DataChanged());
+    EXPECT_FALSE(FDM->DataChanged());   // untouched: nothing to ask about
     EXPECT_EQ(StoredRows(FClientID), 0);
     EXPECT_EQ(FDM->Info().TaxDeferral_Id, 0);
     EXPECT_EQ(FDM->Info().Client_ID, FClientID);

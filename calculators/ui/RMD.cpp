@@ -192,7 +192,8 @@ void TfrmRMDCalculator::CreateResults(TLayoutGroup* aParent)
     aParent->ContentLayout()->setStretchFactor(results, 1);
     AddNested(results, Row{u"lgSummary"_s, {[this](TLayoutGroup* g) { CreateSummary(g); }, Stretch}});
     FChart = std::make_unique<TRMDChartView>(results);
-    FChart->View()->setMinimumHeight(300);
+    // The chart gives way on a low screen: the grid keeps its ten rows.
+    FChart->View()->setMinimumHeight(190);
     results->ContentLayout()->setStretchFactor(AddLayoutItem(results, u"lliChart"_s, QString(), FChart->View()), 3);
     CreateGrid(results);
 }
@@ -217,7 +218,12 @@ void TfrmRMDCalculator::CreateGrid(TLayoutGroup* aParent)
 {
     FYears = new TColumnModel<TRMDYearRow>(RMDGridColumns(), this);
     dbtblvwCalcs = AddGrid(aParent, u"dbtblvwCalcs"_s, u"Account Values"_s, FYears);
-    dbtblvwCalcs->setMinimumHeight(200);
+    // Ten years in view at any window height (the grid's header, ten rows
+    // and the frame).
+    constexpr int RowsShown = 10;
+    dbtblvwCalcs->setMinimumHeight(dbtblvwCalcs->horizontalHeader()->sizeHint().height() +
+                                   RowsShown * dbtblvwCalcs->verticalHeader()->defaultSectionSize() +
+                                   2 * dbtblvwCalcs->frameWidth() + 2);
     aParent->ContentLayout()->setStretchFactor(LayoutItemOf(dbtblvwCalcs), 2);
     for (const QString& column : RMDCompareColumnNames())
         dbtblvwCalcs->setColumnHidden(RMDGridColumn(column), true);
@@ -278,6 +284,9 @@ void TfrmRMDCalculator::LoadClient(bool& aContinue)
     aContinue = true;
     FdmRMD->LoadClient(Master().ClientID());
     RefreshCalculations();
+    // The life expectancies the first calculation fills in are the window's
+    // own doing, not the agent's.
+    FdmRMD->TakeShownValues();
 }
 
 void TfrmRMDCalculator::SaveClient()
@@ -290,6 +299,7 @@ void TfrmRMDCalculator::CancelDataChanges()
 {
     FdmRMD->LoadClient(Master().ClientID());
     RefreshCalculations();
+    FdmRMD->TakeShownValues();
 }
 
 bool TfrmRMDCalculator::GetDataChanged()

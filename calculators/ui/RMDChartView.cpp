@@ -5,6 +5,7 @@
 #include "platform/report/ReportGraphics.h"
 #include "shell/forms/ChartConfig.h"
 
+#include <QGraphicsLayout>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
@@ -75,6 +76,10 @@ TRMDChartView::TRMDChartView(QWidget* aParent)
     chart->addAxis(FBottom, Qt::AlignBottom);
     chart->addAxis(FLeft, Qt::AlignLeft);
     TChartConfig::ConfigChart(chart, false);
+    // Little frame around the plot: on a low screen the height goes to the
+    // lines, not to empty margins.
+    chart->setMargins(QMargins(4, 0, 4, 0));
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
 
     FActValue = AddLine(chart, QStringLiteral("srsActValue"), QStringLiteral("Account Value"));
     FActDistributions = AddLine(chart, QStringLiteral("srsActDistributions"), QStringLiteral("Annual Distribution"));

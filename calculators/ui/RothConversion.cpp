@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLegend>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QScopedValueRollback>
 #include <QSlider>
 #include <QStackedBarSeries>
@@ -378,15 +379,23 @@ void TfrmRothConversion::CreateResults(QWidget* aParent)
     auto* storyBoard = new QWidget;
     storyBoard->setObjectName(u"tsStoryBoard"_s);
     auto* storyLayout = new QVBoxLayout(storyBoard);
-    StoryBoardHost = new QWidget(storyBoard);
+    // On a low screen the picture keeps the size it needs and the tab
+    // scrolls, rather than giving up on the picture.
+    auto* storyScroll = new QScrollArea(storyBoard);
+    storyScroll->setObjectName(u"scrStoryBoard"_s);
+    storyScroll->setFrameShape(QFrame::NoFrame);
+    storyScroll->setWidgetResizable(true);
+    StoryBoardHost = new QWidget;
     StoryBoardHost->setObjectName(u"StoryBoardHost"_s);
+    StoryBoardHost->setMinimumSize(RothStoryBoardMinWidth, RothStoryBoardMinHeight);
+    storyScroll->setWidget(StoryBoardHost);
     auto* hostLayout = new QVBoxLayout(StoryBoardHost);
     hostLayout->setContentsMargins(0, 0, 0, 0);
     FStoryBoard = new TRothOverviewReport(StoryBoardHost);
     FStoryBoard->setObjectName(u"RothOverview"_s);
     LoadRothImages(FStoryBoard->Images());
     hostLayout->addWidget(FStoryBoard);
-    storyLayout->addWidget(StoryBoardHost, 1);
+    storyLayout->addWidget(storyScroll, 1);
     lgStoryBoardProblem = RothAddMessageGroup(storyBoard, u"lgStoryBoardProblem"_s, u"Image Cannot be Displayed"_s,
                                               {{u"lblNotesHeader"_s, &lblNotesHeader}, {u"lblNotes"_s, &lblNotes}});
     lgStoryBoardProblem->hide();

@@ -125,10 +125,14 @@ void TfrmBaseSS::LoadDockLayout()
     TMemIniFile* ini = DockLayoutSettings();
     if (!ini)
         return;
-    // The panels change together, drawn once.
-    const bool updates = FdstMain->updatesEnabled();
+    // The panels change together, drawn once. What is restored is the dock
+    // site's own switch: read through updatesEnabled() it would also say
+    // "off" while a window around it is held (the main window while a
+    // calculator opens), and writing that back would keep the page from
+    // ever painting again.
+    const bool heldOff = FdstMain->testAttribute(Qt::WA_ForceUpdatesDisabled);
     FdstMain->setUpdatesEnabled(false);
-    auto restore = qScopeGuard([this, updates] { FdstMain->setUpdatesEnabled(updates); });
+    auto restore = qScopeGuard([this, heldOff] { FdstMain->setUpdatesEnabled(!heldOff); });
     for (TSSDockPanel* panel : DockPanels())
     {
         const QString section = DockLayoutSection(*panel);

@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -438,7 +439,12 @@ TfrmSSPersonBase::TfrmSSPersonBase(QWidget* aOwner, TSocialSecurityData* aData, 
     dbchkPensionCompound =
         AddLayoutCheckBox(lcgPension, u"dbchkPensionCompound"_s, u"Pension Increase is Compounded"_s);
 
-    lcgErrors = AddLayoutGroup(lctrlData, u"lcgErrors"_s, QString());
+    // Below the form, outside its scrolling: in view at any window height.
+    lcgErrors = new TLayoutGroup(QString(), MainArea());
+    lcgErrors->setObjectName(u"lcgErrors"_s);
+    lcgErrors->SetShowCaption(false);
+    if (auto* mainLayout = qobject_cast<QBoxLayout*>(MainArea()->layout()))
+        mainLayout->addWidget(lcgErrors);
     lblErrorHeader = new QLabel;
     lblErrorHeader->setObjectName(u"lblErrorHeader"_s);
     QFont bold = lblErrorHeader->font();
@@ -452,17 +458,25 @@ TfrmSSPersonBase::TfrmSSPersonBase(QWidget* aOwner, TSocialSecurityData* aData, 
     lcgErrors->Add(lblErrors);
     lcgErrors->hide();
 
-    // Editors keep a form's width rather than the page's.
+    // Editors keep a form's width rather than the page's, beside their
+    // captions: the rest of a wide row stays empty.
     for (TCustomEdit* edit : findChildren<TCustomEdit*>())
+    {
         edit->setMaximumWidth(ScaleByPPI(EditorWidth));
+        KeepBesideCaption(edit);
+    }
     for (QComboBox* combo : findChildren<QComboBox*>())
+    {
         combo->setMaximumWidth(ScaleByPPI(EditorWidth + 60));
+        KeepBesideCaption(combo);
+    }
 
     FtmrEarnings = new QTimer(this);
     FtmrEarnings->setObjectName(u"tmrEarnings"_s);
     FtmrEarnings->setSingleShot(true);
     FtmrEarnings->setInterval(200);
     connect(FtmrEarnings, &QTimer::timeout, this, [this] {
+        FEdited = true;
         ReadEarningsGrid();
         DoDataChanged();
     });
@@ -515,6 +529,7 @@ void TfrmSSPersonBase::WatchEditor(QWidget* aEditor)
 
 void TfrmSSPersonBase::EditorChanged()
 {
+    FEdited = true;
     // No benefit method chosen is a projected benefit, and stored so.
     if (!dbicbBenefitMethod->EditValue().isValid() || dbicbBenefitMethod->EditValue().isNull())
     {
@@ -527,6 +542,7 @@ void TfrmSSPersonBase::EditorChanged()
 
 void TfrmSSPersonBase::YearsChanged()
 {
+    FEdited = true;
     RebuildEarningsGrid();
     EditorChanged();
 }
@@ -877,7 +893,9 @@ void TfrmSSPersonBase::UpdateControls()
     SSErrorTexts(errors.Messages(), header, text);
     lblErrorHeader->setText(header);
     lblErrors->setText(text);
-    lcgErrors->setVisible(errors.Count() > 0);
+    // What is wrong shows once the agent has typed on the page, not for the
+    // values the page opened with (the results read "N/A" meanwhile).
+    lcgErrors->setVisible(FEdited && errors.Count() > 0);
 
     lblEarningsNote->setText(u"Max Earnings are projected past %1 at %2% per year."_s.arg(SSLastTableYear)
                                  .arg(SSWageBaseGrowthPercent, 0, 'f', 2));

@@ -140,6 +140,8 @@ protected:
     QVariant EarningsCellData(const TSSEarningsRow& aRow, int aColumn, int aRole) const;
 
     int FLoading = 1;
+    // The agent has changed an input of the page since it opened.
+    bool FEdited = false;
     std::unique_ptr<TSSAnnualEarnings> FSSEarnings;
     std::unique_ptr<TSettingsBinder> FBinder;
     bool FBound = false;

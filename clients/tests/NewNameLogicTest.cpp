@@ -364,7 +364,39 @@ TEST_F(NewNameSaveTest, StoredOddCodesLoadAsMarriedAndFemale)
     const TNewNameData data = Load(id);
     EXPECT_EQ(data.MaritalStatus, msMarried);
     EXPECT_EQ(data.Client.Gender, geFemale);
+    EXPECT_TRUE(data.Client.GenderChosen);   // a stored client has the gender it was saved with
     EXPECT_FALSE(data.HasSpouse);
+}
+
+// Every status the dialog offers is stored and read back as itself.
+TEST_F(NewNameSaveTest, WidowedAndDivorcedAreStoredAndReadBack)
+{
+    for (const TMaritalStatus status : {msMarried, msSingle, msWidowed, msDivorced})
+    {
+        TNewNameData data = NewData();
+        data.MaritalStatus = status;
+        const int id = Save(data, {catNew, true, true, true, 26});
+        EXPECT_EQ(Rows(QString("select Marital_Status from ClientInfo where Client_Id=%1").arg(id)),
+                  QStringList{QString::number(int(status))});
+        EXPECT_EQ(Load(id).MaritalStatus, status) << MaritalStatusText[status].data();
+    }
+}
+
+TEST(NewNameLogic, HasSpouseSetsTheMaritalStatus)
+{
+    struct
+    {
+        bool HasSpouse;
+        TMaritalStatus Now, Expected;
+    } cases[] = {
+        {true, msSingle, msMarried},    {true, msWidowed, msMarried},  {true, msMarried, msMarried},
+        {false, msMarried, msSingle},   {false, msWidowed, msWidowed}, {false, msDivorced, msDivorced},
+        {false, msSingle, msSingle},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MaritalStatusForSpouse(c.HasSpouse, c.Now), c.Expected) << c.HasSpouse << " " << int(c.Now);
+    EXPECT_EQ(MaritalStatusOf(QVariant()), msMarried);
+    EXPECT_EQ(MaritalStatusOf(QVariant(3)), msDivorced);
 }
 
 TEST_F(NewNameSaveTest, EmployerNoneClearsAPaycheckAndAClientWithoutOneGetsOne)
@@ -477,7 +509,13 @@ TEST_F(NewNameSaveTest, DefaultsComeFromTheSettings)
     EXPECT_EQ(data.Client.Citizenship, "U.S. Citizen");
     EXPECT_EQ(data.Spouse.CountryOfRes, "United States");
     EXPECT_FALSE(data.HasSpouse);
-    EXPECT_EQ(data.MaritalStatus, msMarried);
+    // No gender is preset: the settings' gender only seeds the editors, and
+    // the new client is single until a spouse is added.
+    EXPECT_FALSE(data.Client.GenderChosen);
+    EXPECT_FALSE(data.Spouse.GenderChosen);
+    EXPECT_EQ(data.MaritalStatus, msSingle);
+    const TNewNameValidation v = ValidateNewName(data, 0, {});
+    EXPECT_TRUE(v.ErrorItems.contains(NewNameItem::ClientGender));
 
     FDefaults->SetUseNullDOB(true);
     AssignNewNameDefaults(data, *FDefaults, *FEmployer);

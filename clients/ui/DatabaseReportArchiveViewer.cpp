@@ -95,7 +95,7 @@ void TframeDatabaseArchiveViewer::DeleteArchive(bool aAsk)
         return;
     if (aAsk && MessageDlgCaption(u"Delete Archived Report?"_s,
                                   u"Archived report will be deleted and cannot be restored. Do you wish to continue?"_s,
-                                  mtConfirmation, mbYesNo) != mrYes)
+                                  mtConfirmation, mbYesNo, mbNo) != mrYes)
         return;
     const int id = FRows->At(row).ArchiveID;
     dmDatabase().ClearArchive(id);

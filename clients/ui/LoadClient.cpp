@@ -152,7 +152,11 @@ TfrmLoadClient::TfrmLoadClient(QWidget* AOwner, TDBAccess& aDBAccess, TCustomIni
 
     RestoreLayout(FSettings);
     FillLists();
-    edtLastName->setFocus();
+    // A name filter kept from the last time starts selected, so that the
+    // first key typed replaces it instead of narrowing the old name.
+    QLineEdit* start = edtLastName->text().isEmpty() && !edtFirstName->text().isEmpty() ? edtFirstName : edtLastName;
+    start->setFocus();
+    start->selectAll();
     resize(ScaleByPPI(700), ScaleByPPI(480));
     UpdateCaptionAndOK();
 }

@@ -171,7 +171,6 @@ TfrmNewName::TfrmNewName(QWidget* AOwner, TClientActionType aCAT, TdmMaster& aMa
     for (const TPersonEditors& p : FPersons)
         SetItemVisible(p.SSN, showSSN);
     chkShowLaserAppFields->setChecked(FSystemSetup && FSystemSetup->ShowZorazAdaFields());
-    cbxMaritalStatus->setCurrentIndex(msMarried);
     FClientID = FCAT == catEdit ? FMaster->ClientID() : 0;
     TEmployerNameList employers;
     TdmEmployer(FMaster->DBAccess()).GetEmployerNames(employers, false);
@@ -291,8 +290,10 @@ void TfrmNewName::BuildPerson(TPersonEditors& aP, TLayoutGroup* aGroup, const QS
         connect(e, &QLineEdit::textEdited, this, &TfrmNewName::Changed);
     for (TCustomEdit* e : std::initializer_list<TCustomEdit*>{aP.RetireAge, aP.PaycheckValue, aP.PayPerYear})
         connect(e, &TCustomEdit::EditValueChanged, this, &TfrmNewName::Changed);
-    for (QComboBox* c : {aP.RetireMonth, aP.Gender, aP.Employer})
+    for (QComboBox* c : {aP.RetireMonth, aP.Employer})
         connect(c, &QComboBox::activated, this, &TfrmNewName::Changed);
+    // A gender chosen may be the last thing OK waits for.
+    connect(aP.Gender, &QComboBox::activated, this, &TfrmNewName::NameOrKeyChanged);
     TPersonEditors* p = &aP;
     connect(aP.DOB, &TCustomEdit::EditValueChanged, this, [this, p] {
         if (FLoading > 0)
@@ -352,6 +353,7 @@ void TfrmNewName::ReadPerson(const TPersonEditors& aP, TNewNamePerson& aPerson) 
     aPerson.PaycheckValue = aP.PaycheckValue->Value();
     aPerson.PayPerYear = int(aP.PayPerYear->Value());
     aPerson.Gender = aP.Gender->currentIndex() == int(geMale) ? geMale : geFemale;
+    aPerson.GenderChosen = aP.Gender->currentIndex() >= 0;
     aPerson.EmployerID = aP.Employer->currentIndex() < 0 ? NoEmployerSelected : aP.Employer->currentData().toInt();
     aPerson.Citizenship = ReadTrimmed(aP.Citizenship->text());
     aPerson.CountryOfRes = ReadTrimmed(aP.CountryOfRes->text());
@@ -374,7 +376,7 @@ void TfrmNewName::WritePerson(TPersonEditors& aP, const TNewNamePerson& aPerson)
     aP.WorkPhoneExt->setText(aPerson.WorkPhoneExt);
     aP.PaycheckValue->SetValue(aPerson.PaycheckValue);
     aP.PayPerYear->SetValue(aPerson.PayPerYear);
-    aP.Gender->setCurrentIndex(int(aPerson.Gender));
+    aP.Gender->setCurrentIndex(aPerson.GenderChosen ? int(aPerson.Gender) : -1);
     if (aPerson.EmployerID == NoEmployerSelected)
         aP.Employer->setCurrentIndex(-1);
     else
@@ -485,7 +487,9 @@ bool TfrmNewName::ValidateData()
                                                    {NewNameItem::SpouseLastName, s.LastName},
                                                    {NewNameItem::SpouseSSN, s.SSN},
                                                    {NewNameItem::SpouseDOB, s.DOB},
-                                                   {NewNameItem::SpouseDOE, s.DOE}};
+                                                   {NewNameItem::SpouseDOE, s.DOE},
+                                                   {NewNameItem::ClientGender, c.Gender},
+                                                   {NewNameItem::SpouseGender, s.Gender}};
     for (const auto& [item, control] : items)
         SetErrorLook(control, FShowErrors && v.ErrorItems.contains(item));
     lblError->setText(v.Message);
@@ -511,13 +515,15 @@ void TfrmNewName::UpdateLayout()
     {
         const TPersonEditors& p = FPersons[i];
         const bool shown = i == csClient || hasSpouse;
+        // The gender shows in both modes: a new client has none until the
+        // agent picks it.
         for (QWidget* w : std::initializer_list<QWidget*>{p.FirstName, p.LastName, p.DOB, p.RetireAge, p.RetireMonth,
-                                                          p.DOE, p.Employer})
+                                                          p.DOE, p.Employer, p.Gender})
             SetItemVisible(w, shown);
         SetItemVisible(p.SSN, shown && showSSN);
         for (QWidget* w :
              std::initializer_list<QWidget*>{p.MiddleInitial, p.Email, p.Salutation, p.CellPhone, p.WorkPhone,
-                                             p.WorkPhoneExt, p.PaycheckValue, p.PayPerYear, p.Gender})
+                                             p.WorkPhoneExt, p.PaycheckValue, p.PayPerYear})
             SetItemVisible(w, shown && detail);
         SetItemVisible(p.Citizenship, shown && forms);
         SetItemVisible(p.CountryOfRes, shown && forms);
@@ -588,6 +594,7 @@ void TfrmNewName::ClientGenderChanged()
     FDataChanged = true;
     FPersons[csSpouse].Gender->setCurrentIndex(FPersons[csClient].Gender->currentIndex() == int(geMale) ? geFemale
                                                                                                         : geMale);
+    UpdateLayout();
 }
 
 void TfrmNewName::HasSpouseToggled(bool aChecked)
@@ -595,6 +602,7 @@ void TfrmNewName::HasSpouseToggled(bool aChecked)
     if (FLoading > 0)
         return;
     FDataChanged = true;
+    SetMaritalStatus(MaritalStatusForSpouse(aChecked, MaritalStatus()));
     if (aChecked)
     {
         ++FLoading;
@@ -619,7 +627,7 @@ void TfrmNewName::HasSpouseToggled(bool aChecked)
 void TfrmNewName::RemoveSpouseClick()
 {
     if (MessageDlgCaption(QStringLiteral("Delete Spouse Records"), QStringLiteral("Delete all spouse records?"),
-                          mtConfirmation, mbOKCancel) != mrOk)
+                          mtConfirmation, mbOKCancel, mbCancel) != mrOk)
         return;
     chkHasSpouse->setChecked(false);
     FDataChanged = true;
@@ -772,7 +780,7 @@ void TfrmNewName::KeepOnScreen()
 
 TMaritalStatus TfrmNewName::MaritalStatus() const
 {
-    return cbxMaritalStatus->currentIndex() == int(msSingle) ? msSingle : msMarried;
+    return MaritalStatusOf(cbxMaritalStatus->currentIndex());
 }
 void TfrmNewName::SetMaritalStatus(TMaritalStatus aValue)
 {

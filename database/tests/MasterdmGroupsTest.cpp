@@ -86,6 +86,7 @@ TEST_F(MasterdmGroupsTest, DeleteGroupWithItsClientsShowsEachStep)
                                      "group. Continue?\r\rNote: This can NOT be undone.");
     EXPECT_EQ(FUi.Questions[0].Kind, mtWarning);
     EXPECT_TRUE(FUi.Questions[0].StayOnTop);
+    EXPECT_EQ(FUi.Questions[0].DefaultButton, mbNo);   // Enter keeps the group and its clients
     EXPECT_EQ(FUi.Statuses(), QStringList({"Deleting Client 1 of 3", "Deleting Client 2 of 3", "Deleting Client 3 of 3"}));
     EXPECT_EQ(FUi.Progress.front().Text, "Delete Group and Clients");
     EXPECT_EQ(FUi.Progress.back().Kind, "close");
@@ -138,6 +139,15 @@ TEST_F(MasterdmGroupsTest, DeleteGroupsWithoutClientsAsksItsOwnQuestion)
     FDM->DeleteGroups(IdList({g1}), false);
     EXPECT_EQ(FUi.Questions.back().Caption, "Confirm to delete Group(s)");
     EXPECT_EQ(Groups(), 1);
+    // Enter on either question keeps the group and its clients.
+    for (const bool withClients : {false, true})
+    {
+        FUi.Answers = {};
+        FDM->DeleteGroups(IdList({g1}), withClients);
+        EXPECT_EQ(FUi.Questions.back().DefaultButton, mbNo);
+        EXPECT_EQ(Groups(), 1);
+        EXPECT_EQ(Clients(), 4);
+    }
     FUi.Answers = {mrYes};
     FDM->DeleteGroups(IdList({g1}), false);
     EXPECT_EQ(Groups(), 0);

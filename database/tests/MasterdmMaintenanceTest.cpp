@@ -31,6 +31,13 @@ TEST_F(MasterdmMaintenanceTest, DeleteClientsAsksOnceThenDeletesWithProgress)
     EXPECT_EQ(FUi.Questions[0].Buttons, mbYesNo);
     EXPECT_EQ(FUi.Questions[0].YesCaption, "&Delete");
     EXPECT_EQ(FUi.Questions[0].Caption, "Delete Clients");
+    EXPECT_EQ(FUi.Questions[0].DefaultButton, mbNo);   // Enter keeps them
+
+    // Unanswered (Enter on the default button) keeps every client.
+    FUi.Answers = {};
+    FDM->DeleteClients(IdList({b}));
+    EXPECT_EQ(Clients(), 3);
+    FUi.Questions.clear();
 
     FUi.Answers = {mrYes};
     FDM->DeleteClients(IdList({c, b}));

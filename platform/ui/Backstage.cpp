@@ -141,6 +141,10 @@ TBackstageView::TBackstageView(QWidget* aHost) : QWidget(nullptr)
 
     FPages = new QStackedWidget(this);
     FPages->setObjectName(QStringLiteral("BackstagePages"));
+    // The pages' flat buttons draw no focus of their own: the one the
+    // keyboard is on is framed (the tab list keeps its own look).
+    FPages->setStyleSheet(
+        QStringLiteral("QToolButton:focus { border: 1px solid palette(highlight); border-radius: 2px; }"));
     outer->addWidget(FPages, 1);
 
     FTabButtons = new QButtonGroup(this);

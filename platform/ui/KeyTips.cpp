@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QTabBar>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace {
@@ -163,7 +164,12 @@ std::vector<TRibbonKeyTips::TCandidate> TRibbonKeyTips::MenuCandidates() const
             continue;
         const QString given = KeyTipOf(w);
         const bool listButton = tabList && w->parentWidget() == tabList && qobject_cast<QAbstractButton*>(w);
-        if (listButton || !given.isEmpty())
+        // Every command of the page shown is reached by keys: a push or
+        // tool button with a caption and no key tip of its own gets one
+        // made from its caption.
+        const bool command = (qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w)) && w->isEnabled() &&
+                             !CaptionOf(w).trimmed().isEmpty();
+        if (listButton || !given.isEmpty() || command)
             list.push_back({w, given, CaptionOf(w)});
     }
     return list;

@@ -131,6 +131,13 @@ TLayoutItem* LayoutItemOf(const QWidget* aControl)
     return nullptr;
 }
 
+void KeepBesideCaption(QWidget* aControl)
+{
+    TLayoutItem* item = LayoutItemOf(aControl);
+    if (item && item->layout() && item->Control() == aControl)
+        item->layout()->setAlignment(aControl, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
 TLayoutItem* AddLayoutItem(TLayoutGroup* aGroup, const QString& aItemName, const QString& aCaption, QWidget* aControl)
 {
     auto* item = new TLayoutItem(aCaption, aControl, aGroup);

@@ -87,6 +87,10 @@ TLayoutItem* LayoutItemOf(const QWidget* aControl);
 // Any control, made by the caller (a control with buttons beside it, a
 // widget of its own); null makes a text item (a caption alone) named
 // aItemName.
+// Keeps aControl, narrower than its row (a maximum width), at the left of
+// its item beside the caption: the rest of the row stays empty instead of
+// widening the caption and pushing the control to the far edge.
+void KeepBesideCaption(QWidget* aControl);
 TLayoutItem* AddLayoutItem(TLayoutGroup* aGroup, const QString& aItemName, const QString& aCaption,
                            QWidget* aControl = nullptr);
 

@@ -1,5 +1,7 @@
 #include "shell/forms/PELXSupport.h"
 
+#include "core/AgentSetup.h"
+#include "core/Config.h"
 #include "core/DataConnSettings.h"
 #include "core/SystemFolders.h"
 #include "core/ui/LayoutLAF.h"
@@ -30,6 +32,22 @@ QString SupportInstallationValue(const QString& aName)
 QPixmap Picture(const QString& aName)
 {
     return QPixmap(QStringLiteral(":/png/") + aName);
+}
+
+const TAgentSetup* Agent()
+{
+    return GetConfigAs<TAgentSetup>(QStringLiteral("Agents"));
+}
+
+// "Support: name, phone" of the agent's broker-dealer; empty without both.
+QString SupportContactCaption()
+{
+    QStringList parts;
+    if (const TAgentSetup* agent = Agent())
+        for (const QString& text : {agent->BDName(), agent->BDPhone()})
+            if (!text.trimmed().isEmpty())
+                parts << text.trimmed();
+    return parts.isEmpty() ? QString() : QStringLiteral("Support: ") + parts.join(QStringLiteral(", "));
 }
 
 }   // namespace
@@ -105,6 +123,8 @@ void TframePELXSupport::CreateControls()
                              Picture(QStringLiteral("SCHEDULE_32")));
     bvgiOnlineVideos = bvggSupport->AddItem(QStringLiteral("bvgiOnlineVideos"), QStringLiteral("Online Videos"),
                                             Picture(QStringLiteral("VIDEO_32")));
+    bvgiSupportContact = bvggSupport->AddItem(QStringLiteral("bvgiSupportContact"), QString(),
+                                              Picture(QStringLiteral("EMAIL_32")));
     AddLayoutItem(lcSupport, QStringLiteral("liClientActions"), QString(), bvgcClientActions);
     connect(bvgcClientActions, &TGallery::ItemClicked, this, &TframePELXSupport::GalleryItemClick);
 
@@ -139,8 +159,9 @@ void TframePELXSupport::AfterCreate()
 void TframePELXSupport::UpdateItems()
 {
     // Help is the host's: only while it offers it.
-    bvgiHelpContents->setEnabled(static_cast<bool>(OnShowHelpContents));
-    bvgiHelpIndex->setEnabled(static_cast<bool>(OnShowHelpIndex));
+    // What cannot answer is not offered: no disabled items.
+    bvgiHelpContents->setVisible(static_cast<bool>(OnShowHelpContents));
+    bvgiHelpIndex->setVisible(static_cast<bool>(OnShowHelpIndex));
     bvggUserManual->setVisible(QFileInfo(UserManualFileName()).isFile());
     const bool email = !SupportEmailAddress().isEmpty();
     const bool schedule = !TrainingScheduleURL().isEmpty();
@@ -148,7 +169,10 @@ void TframePELXSupport::UpdateItems()
     bvgiEmail->setVisible(email);
     bvgiTrainingSchedule->setVisible(schedule);
     bvgiOnlineVideos->setVisible(videos);
-    bvggSupport->setVisible(email || schedule || videos);
+    const QString contact = SupportContactCaption();
+    bvgiSupportContact->SetCaption(contact);
+    bvgiSupportContact->setVisible(!contact.isEmpty());
+    bvggSupport->setVisible(email || schedule || videos || !contact.isEmpty());
 }
 
 void TframePELXSupport::GalleryItemClick(TGalleryItem* aItem)
@@ -181,6 +205,14 @@ void TframePELXSupport::GalleryItemClick(TGalleryItem* aItem)
         const QString url = TrainingScheduleURL();
         if (!url.isEmpty())
             ShellOpen(this, url);
+    }
+    else if (aItem == bvgiSupportContact)
+    {
+        // The broker-dealer's website, when the settings give one.
+        const TAgentSetup* agent = Agent();
+        const QString site = agent ? agent->BDWebsite().trimmed() : QString();
+        if (!site.isEmpty())
+            ShellOpen(this, site.contains(QLatin1String("://")) ? site : QStringLiteral("https://") + site);
     }
     else if (aItem == bvgiOnlineVideos)
     {

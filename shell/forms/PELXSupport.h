@@ -92,6 +92,8 @@ private:
     TGalleryItem* bvgiEmail = nullptr;
     TGalleryItem* bvgiTrainingSchedule = nullptr;
     TGalleryItem* bvgiOnlineVideos = nullptr;
+    // The broker-dealer of the agent's settings, whom the adviser calls.
+    TGalleryItem* bvgiSupportContact = nullptr;
     TLayoutGroup* lgGettingStatedGuide = nullptr;
     QPdfView* pdfGettingStarted = nullptr;
     QPdfDocument* FGettingStarted = nullptr;

@@ -49,6 +49,11 @@ TfrmSetupAgent::TfrmSetupAgent(QWidget* AOwner) : TfrmSetupBase(AOwner, QStringL
                            QStringLiteral("Address (One line including Street, City, State and Zip Code)"), 0);
     edtBDPhone = AddEdit(lgBrokerDealer, QStringLiteral("edtBDPhone"), QStringLiteral("Phone Number"), 0);
     hleBDWebsite = AddEdit(lgBrokerDealer, QStringLiteral("hleBDWebsite"), QStringLiteral("Website"), 0);
+    // Captions above their fields: the long address caption no longer
+    // narrows every field of the group, each takes the page's width.
+    for (QWidget* edit : std::initializer_list<QWidget*>{edtBDName, edtBDAddress, edtBDPhone, hleBDWebsite})
+        if (TLayoutItem* item = LayoutItemOf(edit))
+            item->SetCaptionPosition(lcpTop);
     lctrlData->ContentLayout()->addStretch(1);
 
     using A = TAgentSetup;

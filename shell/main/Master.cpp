@@ -921,9 +921,15 @@ void TfrmMaster::CloseSplashScreen()
 
 void TfrmMaster::CloseChildren()
 {
+    CloseChildrenExcept(nullptr);
+}
+
+void TfrmMaster::CloseChildrenExcept(QWidget* aKept)
+{
     if (!FMDIArea)
         return;
-    const QList<QWidget*> children = FMDIArea->Children();
+    QList<QWidget*> children = FMDIArea->Children();
+    children.removeAll(aKept);
     if (TracingOn)
         TTrace::Instance().SendValue(QStringLiteral("MDIChildCount"), static_cast<long long>(children.size()));
     // A window that fails to close takes the splash screen down with it, so

@@ -29,6 +29,7 @@
 class QAction;
 class QFrame;
 class QToolButton;
+class TfrmHelpGuide;
 class TCalculateForm;
 struct TCalculateFormClass;
 class QComboBox;
@@ -166,6 +167,8 @@ public:
     void SetSplashStatus(const QString& aText) override;
     void CloseSplash() override;
     void CloseChildren() override;
+    // Every calculator window but aKept (null: all), last to first.
+    void CloseChildrenExcept(QWidget* aKept);
     bool PersistLogin() const override;
     QString PersistedAgentName() const override;
     QString PersistedAgentPassword() const override;
@@ -373,9 +376,15 @@ public:
     // the main window or of the MDI client area; 0 (the contents) when no
     // control of the window is active.
     int ActiveControlHelpContext();
-    // The help button and F1: the active control's topic. False when help is
-    // not installed or the viewer could not open it.
+    // The help button and F1: the active control's topic; without the help
+    // file the adviser's guide of the active calculator (the program's page
+    // when none is active). False when the viewer could not open the topic.
     bool ShowHelp();
+    // "Contents" of "Help & Support": the help file's, else the guides'.
+    void ShowHelpContents();
+    // The guides' window (one, made when first wanted) at aPage.
+    void ShowHelpGuide(const QString& aPage);
+    TfrmHelpGuide* HelpGuide() const;
     // What opens the help file at a topic (0: the contents); the desktop's
     // viewer for the file unless replaced.
     using THelpViewer = std::function<bool(const QString& aFile, int aContext)>;
@@ -609,6 +618,7 @@ private:
     bool FBackImageLoaded = false;
     int FHelpContext = 1061;
     QString FHelpFile;
+    QPointer<TfrmHelpGuide> FHelpGuide;
     QPixmap FBackPicture;
     QPixmap FLogoPicture;
 

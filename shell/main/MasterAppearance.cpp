@@ -4,6 +4,7 @@
 // pictures, and the backdrop and logo that glide to their places.
 #include "shell/main/Master.h"
 
+#include "core/AgentSetup.h"
 #include "core/Config.h"
 #include "core/DataConnSettings.h"
 #include "core/SystemSetup.h"
@@ -17,6 +18,9 @@
 #include "platform/ui/Backstage.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/Skins.h"
+#include "shell/forms/CalcForm.h"
+#include "shell/main/HelpGuideViewer.h"
+#include "shell/main/HelpGuides.h"
 #include "shell/main/MasterAppearanceGallery.h"
 #include "shell/main/MasterAppearanceLogic.h"
 #include "shell/main/MasterTrace.h"
@@ -256,12 +260,14 @@ void TfrmMaster::SetHelpFile(const QString& aFile)
     FHelpFile = aFile;
     const bool installed = HelpInstalled();
     QToolButton* button = FRibbon->HelpButton();
-    button->setEnabled(installed);
+    // Without the help file the adviser's guides that come with the
+    // program answer.
+    button->setEnabled(true);
     // The screen tip is made for a bar item; the button takes its text.
     QAction tip;
     QString description = QStringLiteral("Help for using PELX");
     if (!installed)
-        description += QStringLiteral("\n\nHelp is not installed.");
+        description += QStringLiteral("\n\nOpens the adviser's guide of the active calculator.");
     SetScreenTip(&tip, QStringLiteral("PELX Help"), description, QStringLiteral(":/png/HELP_128"));
     button->setToolTip(tip.toolTip());
 }
@@ -293,7 +299,11 @@ int TfrmMaster::ActiveControlHelpContext()
 bool TfrmMaster::ShowHelp()
 {
     if (!HelpInstalled())
-        return false;
+    {
+        TCalculateForm* calc = ActiveCalculator();
+        ShowHelpGuide(HelpGuidePage(calc ? calc->CalcClass().ClassName : QString()));
+        return true;
+    }
     const int context = ActiveControlHelpContext();
     MasterTrace(QStringLiteral("ShowHelp %1").arg(context));
     if (HelpViewer())
@@ -301,6 +311,32 @@ bool TfrmMaster::ShowHelp()
     // The desktop's viewer opens the file at its start: a topic number
     // cannot be handed to it.
     return QDesktopServices::openUrl(QUrl::fromLocalFile(FHelpFile));
+}
+
+void TfrmMaster::ShowHelpContents()
+{
+    if (HelpInstalled() && HelpViewer())
+        HelpViewer()(FHelpFile, 0);
+    else if (HelpInstalled())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(FHelpFile));
+    else
+        ShowHelpGuide(HelpGuideIndex);
+}
+
+TfrmHelpGuide* TfrmMaster::HelpGuide() const
+{
+    return FHelpGuide;
+}
+
+void TfrmMaster::ShowHelpGuide(const QString& aPage)
+{
+    MasterTrace(QStringLiteral("ShowHelpGuide ") + aPage);
+    if (!FHelpGuide)
+        FHelpGuide = new TfrmHelpGuide(this, GetConfigAs<TAgentSetup>(QStringLiteral("Agents")));
+    FHelpGuide->ShowPage(aPage);
+    FHelpGuide->show();
+    FHelpGuide->raise();
+    FHelpGuide->activateWindow();
 }
 
 void TfrmMaster::SkinGalleryClick(const QString& aSkinName)

@@ -239,6 +239,12 @@ void TfrmMaster::ShowSupportPage()
     FSupportFrame->setObjectName(QStringLiteral("FSupportFrame"));
     FSupportFrame->setFont(rbsvtsHelpSupport->font());
     FSupportFrame->SetRibbon(FRibbon);
+    // "Contents" always answers (the guides when no help file is there);
+    // the index only with the help file.
+    FSupportFrame->OnShowHelpContents = [this] { ShowHelpContents(); };
+    if (HelpInstalled())
+        FSupportFrame->OnShowHelpIndex = [this] { ShowHelpContents(); };
+    FSupportFrame->UpdateItems();
     PlaceOnPage(rbsvtsHelpSupport, FSupportFrame);
 }
 

@@ -399,15 +399,24 @@ void TfrmMaster::LoadClient(const TClientDialogFactory& aCreate)
     if (!FLoggedIn || !DBConnected() || !aCreate)
         return;
     HideBackstage();
-    if (::CheckForChangesToSave(*this, false) == scrCancel)
-        return;
-    CloseChildren();
+    // The calculators stay open, changes and all, until another client is
+    // chosen: Cancel or Esc in the dialog, or the open client chosen again,
+    // leaves the work where it was.
     std::unique_ptr<TPELXBaseLoadForm> dialog(aCreate(this));
     if (!dialog)
         return;
-    dialog->SetClientID(FMaster.ClientID());
-    if (ShowModalDimmed(dialog.get()) == mrOk)
-        LoadClientFile(dialog->ClientID());
+    const int current = FMaster.ClientID();
+    dialog->SetClientID(current);
+    if (ShowModalDimmed(dialog.get()) != mrOk)
+        return;
+    const int chosen = dialog->ClientID();
+    dialog.reset();
+    if (chosen <= 0 || chosen == current)
+        return;
+    if (::CheckForChangesToSave(*this, false) == scrCancel)
+        return;
+    CloseChildren();
+    LoadClientFile(chosen);
 }
 
 void TfrmMaster::LoadClient()

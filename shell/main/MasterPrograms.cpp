@@ -275,11 +275,6 @@ void TfrmMaster::UMOpenProgram(const TCalculateFormClass* aClass)
             delete children[index];
         }
         EnableProgramActions(false);
-        if (plan.CloseAllChildren && !GetCalculatorList(false).isEmpty())
-        {
-            SaveClientData(false);
-            CloseChildren();
-        }
 
         TCalculateForm* form = nullptr;
         try
@@ -324,10 +319,15 @@ void TfrmMaster::WireCalculator(TCalculateForm* aForm)
         EditSystemSetup(aSetupName, aInitDetails);
     });
     aForm->SetOnNotifySetupChanged([this](QObject*, TSetupChangedDataSet aChanged) { ApplySetupChanges(aChanged); });
-    // A calculator that lists clients opens one as the load dialog does.
-    aForm->SetOnLoadClientFile([this](QObject*, int aClientID) {
-        if (FLoggedIn && DBConnected() && CheckForChangesToSave(*this, false) != scrCancel)
-            LoadClientFile(aClientID);
+    // A calculator that lists clients opens one as the load dialog does:
+    // the other calculators close once another client is loaded (none
+    // shows two clients), and stay while the open client is chosen again.
+    aForm->SetOnLoadClientFile([this](QObject* aSender, int aClientID) {
+        if (!FLoggedIn || !DBConnected() || CheckForChangesToSave(*this, false) == scrCancel)
+            return;
+        if (aClientID != FMaster.ClientID())
+            CloseChildrenExcept(qobject_cast<QWidget*>(aSender));
+        LoadClientFile(aClientID);
     });
     aForm->SetOnCloseQuery([this](QObject* aSender, bool& aCanClose) {
         auto* calc = qobject_cast<TCalculateForm*>(aSender);

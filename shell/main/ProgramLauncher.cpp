@@ -96,6 +96,5 @@ TOpenProgramPlan PlanOpenProgram(const TCalculateFormClass& aRequested,
         if (open && (open->ClassExclusive() || (hasGroup && open->ClassGroupID() == aRequested.ClassGroupID())))
             plan.CloseIndexes << i;
     }
-    plan.CloseAllChildren = aRequested.ClassExclusive() && aOpenChildren.size() > plan.CloseIndexes.size();
     return plan;
 }

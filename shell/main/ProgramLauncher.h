@@ -71,11 +71,10 @@ struct TOpenProgramPlan
     int ExistingIndex = -1;
     bool BringToFront = false;
     // The children saved and closed first, last to first: exclusive ones,
-    // and those of the requested class's group (group id above 0).
+    // and those of the requested class's group (group id above 0). An
+    // exclusive calculator itself leaves the others open: they close only
+    // when it loads another client.
     QList<int> CloseIndexes;
-    // The requested class is exclusive and other children stay open after
-    // that: all data is saved and every child closed.
-    bool CloseAllChildren = false;
 };
 
 TOpenProgramPlan PlanOpenProgram(const TCalculateFormClass& aRequested,

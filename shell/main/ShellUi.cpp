@@ -9,6 +9,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -61,8 +63,25 @@ QString CaptionOr(const QString& aCaption, TMsgDlgType aKind = mtCustom)
 
 // A box over the main window (the screen when there is none), brought to
 // the front.
+// The title bar shows the box's whole caption: a box whose text is shorter
+// than its caption is widened to it, with room for the title bar's icon
+// and buttons (at most most of the screen).
+void FitTitle(QMessageBox& aBox)
+{
+    constexpr int TitleBarButtons = 120;
+    QFont titleFont = aBox.font();
+    titleFont.setBold(true);
+    int wanted = QFontMetrics(titleFont).horizontalAdvance(aBox.windowTitle()) + TitleBarButtons;
+    if (const QScreen* screen = aBox.screen())
+        wanted = std::min(wanted, screen->availableGeometry().width() * 4 / 5);
+    if (auto* grid = qobject_cast<QGridLayout*>(aBox.layout()))
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
 int ExecBox(QMessageBox& aBox, bool aStayOnTop)
 {
+    FitTitle(aBox);
     if (aStayOnTop)
         aBox.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     aBox.setWindowModality(Qt::ApplicationModal);

@@ -151,7 +151,7 @@ TEST_F(InterestCalcWindowTest, ANewClientOpensAnAccumulationSolvingTheFutureValu
     // The value calculated has no editor.
     EXPECT_FALSE(Shown(Find<TCurrencyEdit>(u"dbcurFutureValue"_s)));
     EXPECT_FALSE(Shown(Find<TLayoutGroup>(u"lgDistribution"_s)));
-    EXPECT_TRUE(FWindow->DataChanged());
+    EXPECT_FALSE(FWindow->DataChanged());   // untouched: nothing to ask about
 
     EnterAccumulation();
     EXPECT_FALSE(FWindow->ErrorShown());

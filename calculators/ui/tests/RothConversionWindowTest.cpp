@@ -9,6 +9,7 @@
 #include "calculators/RothConversionSetup.h"
 #include "calculators/RothConversiondm.h"
 #include "calculators/ui/RothConversion.h"
+#include "calculators/ui/RothConversionLogic.h"
 #include "calculators/ui/RothReportComponent.h"
 #include "core/Config.h"
 #include "core/DefaultSetup.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/Layout.h"
 #include "shell/forms/FormHelpers.h"
 
+#include <QScrollArea>
 #include <QChart>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -231,18 +233,21 @@ TEST_F(RothConversionWindowTest, AnIRALeftAtTheEndDisablesTheStoryboardReportAnd
             .contains(u"To display the Storyboard the IRA must be fully converted before the distribution occurs."_s));
 }
 
-TEST_F(RothConversionWindowTest, ASmallImageAreaShowsTheSizeNote)
+// The Story Board keeps the size its picture needs, scrolling in a window
+// too low for it (a 1366 x 768 screen), and no size note shows.
+TEST_F(RothConversionWindowTest, ALowWindowScrollsTheStoryBoardInsteadOfGivingUpOnIt)
 {
+    FWindow->resize(1100, 500);
+    FWindow->show();
     Find<QTabWidget>(u"tabResults"_s)->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    W().UpdateStoryBoard();
     auto* host = Find<QWidget>(u"StoryBoardHost"_s);
-    host->resize(640, 480);
-    W().UpdateStoryBoard();
-    EXPECT_EQ(Find<QLabel>(u"lblNotesHeader"_s)->text(), u"Note:"_s);
-    EXPECT_TRUE(Find<QLabel>(u"lblNotes"_s)->text().contains(u"(The current size is 640 x 480)"_s));
-    EXPECT_TRUE(Find<QWidget>(u"lgStoryBoardProblem"_s)->isVisibleTo(FWindow.get()));
-    host->resize(800, 600);
-    W().UpdateStoryBoard();
-    EXPECT_FALSE(Find<QWidget>(u"lgStoryBoardProblem"_s)->isVisibleTo(FWindow.get()));
+    EXPECT_GE(host->width(), RothStoryBoardMinWidth);
+    EXPECT_GE(host->height(), RothStoryBoardMinHeight);
+    EXPECT_FALSE(Find<QLabel>(u"lblNotes"_s)->text().contains(u"Image size"_s));
+    auto* scroll = Find<QScrollArea>(u"scrStoryBoard"_s);
+    EXPECT_EQ(scroll->widget(), host);   // what does not fit scrolls
 }
 
 TEST_F(RothConversionWindowTest, OnlyItsOwnReportTypeIsEnabled)

@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QImage>
+#include <QMainWindow>
 #include <QMenu>
 #include <QSplitter>
 #include <QStackedBarSeries>
@@ -488,6 +489,30 @@ TEST_F(SSCalcScenarios, TheListTakesItsStoredWidthWhenShown)
         ASSERT_NE(splitter, nullptr);
         EXPECT_NEAR(splitter->sizes().value(0), c.Expected, 12);
     }
+}
+
+// A page first shown while the window around it holds its painting (the
+// main window does while a calculator opens) paints once the hold ends:
+// reading its dock layout does not keep the hold for the page's dock site.
+TEST_F(SSCalcScenarios, APageFirstShownWhileItsWindowHoldsPaintingPaintsAfterwards)
+{
+    TSSCalcsAsync calcs(&FData);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* page = new TfrmSSCalcScenarios(&window, &FData, &calcs);
+    layout->addWidget(page);
+    window.setUpdatesEnabled(false);
+    window.show();   // the page's first showing reads its dock layout
+    auto* dockSite = page->findChild<QMainWindow*>(u"dstMain"_s);
+    ASSERT_NE(dockSite, nullptr);
+    ASSERT_TRUE(dockSite->isVisible());
+    window.setUpdatesEnabled(true);
+    EXPECT_TRUE(dockSite->updatesEnabled());
+    EXPECT_TRUE(page->findChild<QWidget*>(u"dpnlMain"_s)->updatesEnabled());
+    // A dock site held on purpose stays held after the layout is read.
+    dockSite->setUpdatesEnabled(false);
+    page->LoadDockLayout();
+    EXPECT_FALSE(dockSite->updatesEnabled());
 }
 
 TEST(SSGroupRow, TextShowsTheCountAndOnAWideGridTheRange)

@@ -13,6 +13,7 @@
 #include "socialsecurity/SSYearlyValues.h"
 #include "socialsecurity/SocialSecurityData.h"
 
+#include <QScrollArea>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -287,8 +288,20 @@ TEST_F(SSPersonPagesTest, EachPersonPageShowsItsOwnErrors)
     TSSErrors spouseErrors;
     C().Data()->Errors().GetPersonErrors(csSpouse, spouseErrors);
     ASSERT_EQ(spouseErrors.Count(), 1);
-    EXPECT_FALSE(Client()->findChild<QWidget*>(u"lcgErrors"_s)->isVisibleTo(Client()));
-    EXPECT_TRUE(Spouse()->findChild<QWidget*>(u"lcgErrors"_s)->isVisibleTo(Spouse()));
+    // Nothing typed yet: no error text on either page.
+    auto* clientErrors = Client()->findChild<QWidget*>(u"lcgErrors"_s);
+    auto* spouseErrorGroup = Spouse()->findChild<QWidget*>(u"lcgErrors"_s);
+    EXPECT_FALSE(clientErrors->isVisibleTo(Client()));
+    EXPECT_FALSE(spouseErrorGroup->isVisibleTo(Spouse()));
+    // Once the agent types on the spouse's page its error shows there,
+    // outside the scrolling form, and the client's page stays clean.
+    Spouse()->dbspnLifeExpectAge->SetValue(91);
+    EXPECT_FALSE(clientErrors->isVisibleTo(Client()));
+    EXPECT_TRUE(spouseErrorGroup->isVisibleTo(Spouse()));
+    EXPECT_EQ(qobject_cast<QScrollArea*>(Spouse()->findChild<QWidget*>(u"scrData"_s))
+                  ->widget()
+                  ->isAncestorOf(spouseErrorGroup),
+              false);
     EXPECT_EQ(Spouse()->lblErrorHeader->text(), u"Error:"_s);
     EXPECT_EQ(Spouse()->lblErrors->text(), spouseErrors.Items(0).ErrorMsg);
     // Without a valid date of birth the results read "N/A".

@@ -124,7 +124,7 @@ TEST_F(TaxDeferralWindowTest, ANewClientShowsTheNewRowValuesAndTheirResultsUnsav
     EXPECT_EQ(Find<TSpinEdit>(u"seNumYears"_s)->Value(), 25);
     EXPECT_DOUBLE_EQ(Find<TPercentEdit>(u"peInterestRate"_s)->Value(), 6);
     EXPECT_DOUBLE_EQ(Find<TCurrencyEdit>(u"ceDepositAmount"_s)->Value(), 250);
-    EXPECT_TRUE(FWindow->GetDataChanged());
+    EXPECT_FALSE(FWindow->GetDataChanged());   // untouched: nothing to ask about
     EXPECT_EQ(FWindow->Grid()->model()->rowCount(), 25);
     const TTaxProductFinalYearValues& final = FWindow->Calcs().FinalYear();
     EXPECT_EQ(FWindow->FinalValueLabel(tpvTaxDeferred)->text(), FormatCurrencyText(final.TaxDeferred, 0));

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -161,14 +162,20 @@ TEST_F(LoadClientTest, LayoutFilterAndColumnsAreRememberedForTheNextOpening)
 
     auto form = Open();
     auto* grid = Child<QTableView>(form.get(), "grdClients");
-    EXPECT_EQ(Child<QLineEdit>(form.get(), "edtLastName")->text(), "sm");
+    auto* lastName = Child<QLineEdit>(form.get(), "edtLastName");
+    EXPECT_EQ(lastName->text(), "sm");
     EXPECT_EQ(Shown(*form), (QStringList{"Smith"}));
+    // The kept filter starts selected: the first key typed replaces it.
+    EXPECT_EQ(form->focusWidget(), lastName);
+    EXPECT_EQ(lastName->selectedText(), "sm");
     EXPECT_EQ(grid->horizontalHeader()->logicalIndex(0), lccCity);
     EXPECT_EQ(grid->horizontalHeader()->sortIndicatorSection(), lccLastName);
     EXPECT_EQ(grid->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
     EXPECT_FALSE(grid->isColumnHidden(lccState));
     EXPECT_TRUE(grid->isColumnHidden(lccPELXID));
     EXPECT_FALSE(Child<QAction>(form.get(), "mnuPersistColumnSorting")->isChecked());
+    QTest::keyClicks(lastName, "as");
+    EXPECT_EQ(lastName->text(), "as");
 }
 
 TEST_F(LoadClientTest, StoredLayoutOfAnotherColumnCountIsNotApplied)

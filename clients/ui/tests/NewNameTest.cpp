@@ -44,6 +44,13 @@ protected:
         QTest::keyClicks(aEdit, aText);
     }
 
+    // Picks an entry of a list as the agent would.
+    static void Choose(QComboBox* aList, int aIndex)
+    {
+        aList->setCurrentIndex(aIndex);
+        emit aList->activated(aIndex);
+    }
+
     // Leaves a date editor as the agent would, after giving it a date.
     static void EnterDate(TDateEdit* aEdit, TDateTime aDate)
     {
@@ -67,6 +74,9 @@ TEST_F(NewNameTest, NewDialogShowsTheFirstMessageAndTypingMovesIt)
     Type(Child<QLineEdit>(&dlg, "edtClientLastName"), "Smith");
     EXPECT_EQ(dlg.ErrorMessage(), "A valid client's date of birth (DOB) must be entered.");
     EnterDate(Child<TDateEdit>(&dlg, "dedClientDOB"), EncodeDate(2007, 1, 1));
+    EXPECT_EQ(dlg.ErrorMessage(), "Choose the client's gender.");
+    EXPECT_FALSE(ok->isEnabled());
+    Choose(Child<QComboBox>(&dlg, "cbxClientGender"), int(geFemale));
     EXPECT_EQ(dlg.ErrorMessage(), "");
     EXPECT_TRUE(ok->isEnabled());
 
@@ -88,13 +98,64 @@ TEST_F(NewNameTest, OKSavesTheClientAndMakesItCurrent)
     Type(Child<QLineEdit>(&dlg, "edtClientFirstName"), "Ann");
     Type(Child<QLineEdit>(&dlg, "edtClientLastName"), "Newcomb");
     EnterDate(Child<TDateEdit>(&dlg, "dedClientDOB"), EncodeDate(1970, 5, 10));
+    Choose(Child<QComboBox>(&dlg, "cbxClientGender"), int(geMale));
     Child<QPushButton>(&dlg, "btnOK")->click();
     EXPECT_EQ(dlg.ModalResult(), mrOk);
     ASSERT_GT(dlg.ClientID(), 0);
     EXPECT_EQ(FDM->ClientID(), dlg.ClientID());
-    EXPECT_EQ(Rows(QString("select Firstname, Lastname from ClientInfo where Client_Id=%1").arg(dlg.ClientID())),
-              QStringList{"Ann|Newcomb"});
+    EXPECT_EQ(Rows(QString("select Firstname, Lastname, Marital_Status from ClientInfo where Client_Id=%1")
+                       .arg(dlg.ClientID())),
+              QStringList{"Ann|Newcomb|1"});
+    EXPECT_EQ(Rows(QString("select Gender_Id from PersonInfo where Client_Id=%1 and Person_Type_Id=0")
+                       .arg(dlg.ClientID())),
+              QStringList{"1"});
     EXPECT_TRUE(FUi.Questions.empty());
+}
+
+// A new client has no gender until the agent picks one (in either entry
+// mode), and its marital status follows "Has Spouse"; widowed and
+// divorced are offered and kept when there is no spouse.
+TEST_F(NewNameTest, NewClientHasNoPresetGenderAndTheMaritalStatusFollowsHasSpouse)
+{
+    for (const TClientEditDisplayMode mode : {cedmSimple, cedmDetail})
+    {
+        FSystem->SetClientEditDisplayMode(mode);
+        TfrmNewName dlg(nullptr, catNew, *FDM);
+        dlg.show();
+        auto* gender = Child<QComboBox>(&dlg, "cbxClientGender");
+        EXPECT_TRUE(gender->isVisible()) << int(mode);
+        EXPECT_EQ(gender->currentIndex(), -1) << int(mode);
+        EXPECT_EQ(Child<QComboBox>(&dlg, "cbxSpouseGender")->currentIndex(), -1) << int(mode);
+    }
+    TfrmNewName dlg(nullptr, catNew, *FDM);
+    dlg.show();
+    auto* status = Child<QComboBox>(&dlg, "cbxMaritalStatus");
+    QStringList offered;
+    for (int i = 0; i < status->count(); ++i)
+        offered << status->itemText(i);
+    EXPECT_EQ(offered, QStringList({"Married", "Single", "Widowed", "Divorced"}));
+    EXPECT_EQ(status->currentText(), "Single");
+    auto* hasSpouse = Child<QCheckBox>(&dlg, "chkHasSpouse");
+    hasSpouse->setChecked(true);
+    EXPECT_EQ(status->currentText(), "Married");
+    hasSpouse->setChecked(false);
+    EXPECT_EQ(status->currentText(), "Single");
+    status->setCurrentIndex(int(msWidowed));
+    hasSpouse->setChecked(false);
+    EXPECT_EQ(status->currentText(), "Widowed");
+    // With a spouse the spouse's gender is asked for too, and the client's
+    // choice proposes the other one.
+    hasSpouse->setChecked(true);
+    Type(Child<QLineEdit>(&dlg, "edtClientFirstName"), "Ann");
+    Type(Child<QLineEdit>(&dlg, "edtClientLastName"), "Pair");
+    EnterDate(Child<TDateEdit>(&dlg, "dedClientDOB"), EncodeDate(1970, 5, 10));
+    Type(Child<QLineEdit>(&dlg, "edtSpouseFirstName"), "Bo");
+    Type(Child<QLineEdit>(&dlg, "edtSpouseLastName"), "Pair");
+    EnterDate(Child<TDateEdit>(&dlg, "dedSpouseDOB"), EncodeDate(1971, 6, 1));
+    EXPECT_EQ(dlg.ErrorMessage(), "Choose the client's gender.");
+    Choose(Child<QComboBox>(&dlg, "cbxClientGender"), int(geFemale));
+    EXPECT_EQ(Child<QComboBox>(&dlg, "cbxSpouseGender")->currentIndex(), int(geMale));
+    EXPECT_EQ(dlg.ErrorMessage(), "");
 }
 
 TEST_F(NewNameTest, LeavingTheDOBRaisesAnEarlierDateOfEmployment)
@@ -193,6 +254,7 @@ TEST_F(NewNameTest, RemoveSpouseDataAsksAndTheRowGoesOnlyWithTheSave)
     EXPECT_EQ(FUi.Questions[0].Caption, "Delete Spouse Records");
     EXPECT_EQ(FUi.Questions[0].Text, "Delete all spouse records?");
     EXPECT_TRUE(hasSpouse->isChecked());
+    EXPECT_EQ(FUi.Questions[0].DefaultButton, mbCancel);   // Enter keeps the spouse
 
     FUi.Answers.push_back(mrOk);
     remove->click();

@@ -2,6 +2,9 @@
 #include "platform/ui/Backstage.h"
 #include "platform/ui/Ribbon.h"
 
+#include <QApplication>
+#include <QVBoxLayout>
+#include <QPushButton>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -193,6 +196,45 @@ TEST_F(KeyTipsWindow, TheFileViewShowsItsPagesAndCommands)
     QSignalSpy exited(exitAction, &QAction::triggered);
     QTest::keyClicks(edit, "FE");
     EXPECT_EQ(exited.count(), 1);
+}
+
+// Every command on a File-view page is reached by keys: a button without
+// a key tip of its own gets one from its caption, and the one the keyboard
+// is on is drawn framed.
+TEST_F(KeyTipsWindow, EveryCommandOfAFileViewPageHasAKeyTip)
+{
+    TBackstageTab* page = menu->FindTab("tabClient");
+    auto* layout = new QVBoxLayout(page);
+    auto* load = new QToolButton(page);
+    load->setText("&Load...");
+    load->setAutoRaise(true);
+    auto* save = new QPushButton("Save Changes", page);
+    auto* off = new QPushButton("Modify...", page);
+    off->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{load, save, off})
+        layout->addWidget(w);
+    QSignalSpy loaded(load, &QToolButton::clicked);
+    QSignalSpy saved(save, &QPushButton::clicked);
+
+    QTest::keyClick(edit, Qt::Key_F, Qt::AltModifier);
+    QTest::keyClick(edit, Qt::Key_C);
+    ASSERT_EQ(menu->ActiveTab(), page);
+    EXPECT_EQ(tips->Target("L"), load);
+    EXPECT_EQ(tips->Target("S"), save);
+    EXPECT_EQ(tips->Target("M"), nullptr) << "a disabled command gets no badge";
+    QTest::keyClick(edit, Qt::Key_L);
+    EXPECT_EQ(loaded.count(), 1);
+
+    // Focus shows on a flat button.
+    menu->ShowView();
+    menu->SetActiveTab(page);
+    QApplication::processEvents();
+    const QImage before = load->grab().toImage();
+    load->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(load->hasFocus());
+    EXPECT_NE(load->grab().toImage(), before);
+    EXPECT_EQ(saved.count(), 0);
 }
 
 TEST(CommandTips, WhatTheCommandDoesAndItsShortcut)

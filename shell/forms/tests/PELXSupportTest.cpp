@@ -94,8 +94,9 @@ TEST_F(PELXSupportTest, NothingInstalledShowsNothingToOpen)
 {
     TframePELXSupport frame;
     frame.AfterCreate();
-    EXPECT_FALSE(Item(frame, "bvgiHelpContents")->isEnabled());
-    EXPECT_FALSE(Item(frame, "bvgiHelpIndex")->isEnabled());
+    // Nothing offered disabled: what cannot answer is not shown.
+    EXPECT_TRUE(Item(frame, "bvgiHelpContents")->isHidden());
+    EXPECT_TRUE(Item(frame, "bvgiHelpIndex")->isHidden());
     EXPECT_TRUE(Child<TGalleryGroup>(&frame, "bvggUserManual")->isHidden());
     EXPECT_TRUE(Child<TGalleryGroup>(&frame, "bvggSupport")->isHidden());
     EXPECT_TRUE(Child<TLayoutGroup>(&frame, "lgGettingStatedGuide")->isHidden());
@@ -144,8 +145,9 @@ TEST_F(PELXSupportTest, HelpOnlyWhileTheHostOffersIt)
     int contents = 0, index = 0;
     frame.OnShowHelpContents = [&] { ++contents; };
     frame.UpdateItems();
+    EXPECT_FALSE(Item(frame, "bvgiHelpContents")->isHidden());
     EXPECT_TRUE(Item(frame, "bvgiHelpContents")->isEnabled());
-    EXPECT_FALSE(Item(frame, "bvgiHelpIndex")->isEnabled());
+    EXPECT_TRUE(Item(frame, "bvgiHelpIndex")->isHidden());
     Item(frame, "bvgiHelpContents")->click();
     Item(frame, "bvgiHelpIndex")->click();
     frame.GalleryItemClick(Item(frame, "bvgiHelpIndex"));
@@ -153,6 +155,7 @@ TEST_F(PELXSupportTest, HelpOnlyWhileTheHostOffersIt)
     EXPECT_EQ(index, 0);
     frame.OnShowHelpIndex = [&] { ++index; };
     frame.UpdateItems();
+    EXPECT_FALSE(Item(frame, "bvgiHelpIndex")->isHidden());
     Item(frame, "bvgiHelpIndex")->click();
     EXPECT_EQ(index, 1);
 }

@@ -484,6 +484,25 @@ TEST_F(SetupAgentTest, NothingIsWrittenWithoutAChange)
     EXPECT_EQ(FAgent->City(), "Portland");
 }
 
+// The broker-dealer's fields take the page's whole width, their captions
+// above them (the address's caption is a sentence long).
+TEST_F(SetupAgentTest, TheBrokerDealerFieldsTakeTheWholeWidth)
+{
+    TfrmSetupAgent page;
+    page.resize(700, 800);
+    page.show();
+    QCoreApplication::processEvents();
+    auto* group = page.findChild<QWidget*>("lgBrokerDealer");
+    ASSERT_NE(group, nullptr);
+    for (const char* name : {"edtBDName", "edtBDAddress", "edtBDPhone", "hleBDWebsite"})
+    {
+        QLineEdit* edit = Edit(&page, name);
+        const QRect inGroup(edit->mapTo(group, QPoint(0, 0)), edit->size());
+        EXPECT_LT(inGroup.left(), 20) << name;
+        EXPECT_GT(inGroup.width(), group->width() - 40) << name;
+    }
+}
+
 TEST_F(SetupAgentTest, ChangingOnlyTheWebsiteSavesTheWholeProfile)
 {
     TfrmSetupAgent page;

@@ -167,22 +167,18 @@ TEST(OpenProgramPlan, ReuseExclusiveAndGroups)
     plan = PlanOpenProgram(plain, {&other, &exclusive}, 0);
     EXPECT_EQ(plan.ExistingIndex, -1);
     EXPECT_EQ(plan.CloseIndexes, QList<int>({1}));
-    EXPECT_FALSE(plan.CloseAllChildren);
 
     // Group 2 replaces group 2, last to first; group 0 and 3 stay.
     plan = PlanOpenProgram(groupB, {&groupA, &plain, &groupC, nullptr}, 0);
     EXPECT_EQ(plan.CloseIndexes, QList<int>({0}));
-    EXPECT_FALSE(plan.CloseAllChildren);
 
-    // An exclusive calculator closes all others.
+    // Opening an exclusive calculator leaves the others open: they close
+    // only when it loads another client.
     plan = PlanOpenProgram(exclusive, {&plain, &groupA}, 0);
+    EXPECT_EQ(plan.ExistingIndex, -1);
     EXPECT_TRUE(plan.CloseIndexes.isEmpty());
-    EXPECT_TRUE(plan.CloseAllChildren);
-    plan = PlanOpenProgram(exclusive, {}, -1);
-    EXPECT_FALSE(plan.CloseAllChildren);
 
     // Calculators without a group never close each other.
     plan = PlanOpenProgram(plain, {&other, nullptr}, 0);
     EXPECT_TRUE(plan.CloseIndexes.isEmpty());
-    EXPECT_FALSE(plan.CloseAllChildren);
 }

@@ -41,6 +41,7 @@ TEST(ShellUi, DesktopQuestionsAreAnsweredByTheWindowingSystem)
 struct TBoxSeen
 {
     QString Title;
+    int Width = 0;
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
     bool Seen = false;
 };
@@ -53,6 +54,7 @@ void AnswerNextBox(TBoxSeen& aSeen, QTimer& aPoll)
         if (!box || !box->isVisible())
             return;
         aSeen.Title = box->windowTitle();
+        aSeen.Width = box->width();
         aSeen.Icon = box->icon();
         aSeen.Seen = true;
         aPoll.stop();
@@ -144,6 +146,26 @@ TEST(ShellUi, MessageBoxesSayWhatKindOfMessageWithTheIconThatFits)
     ASSERT_TRUE(seen.Seen);
     EXPECT_EQ(seen.Title, "PELX");
     EXPECT_EQ(seen.Icon, QMessageBox::Information);
+}
+
+// A box whose text is short is as wide as its title: the caption is read
+// whole in the title bar.
+TEST(ShellUi, AMessageBoxIsWideEnoughForItsTitle)
+{
+    TUiInstallation installed(nullptr);
+    const QString title = QStringLiteral("Confirm to delete Group(s) and Clients of the Household");
+    TBoxSeen seen;
+    QTimer poll;
+    AnswerNextBox(seen, poll);
+    TUiQuestion question;
+    question.Caption = title;
+    question.Text = QStringLiteral("Delete?");
+    question.Kind = mtWarning;
+    question.Buttons = mbOK;
+    Ui().MessageDlg(question);
+    ASSERT_TRUE(seen.Seen);
+    EXPECT_EQ(seen.Title, title);
+    EXPECT_GE(seen.Width, QFontMetrics(QApplication::font()).horizontalAdvance(title) + 60);
 }
 
 }  // namespace
