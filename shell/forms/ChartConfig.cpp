@@ -3,7 +3,9 @@
 #include "core/Config.h"
 #include "core/types/Currency.h"
 #include "core/ui/Appearance.h"
+#include "core/ui/ChartPictures.h"
 #include "database/SetupReportsClass.h"
+#include "platform/report/ReportGraphics.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MainForm.h"
 #include "shell/forms/PELXBaseForm.h"
@@ -387,4 +389,15 @@ QColor TChartConfig::GetFontColor(TChartColorType aConfigFor)
 void RegisterChartConfig()
 {
     SetConfigureDisplayChartColors([](QChart* aChart) { TChartConfig::ConfigureChartColors(cctDisplay, aChart); });
+}
+
+void DrawChartReportGraphic(QChart* aChart, TPELXReportGraphic& aGraphic, bool aTransparent, const QRect& aLayout)
+{
+    const QRect box = aGraphic.Rect();
+    const QRect layout = aLayout.isEmpty() ? box : aLayout;
+    // PrintPictureScale pixels for each screen pixel of the report's box,
+    // however large the layout.
+    const double scale = layout.width() > 0 ? PrintPictureScale * box.width() / layout.width() : PrintPictureScale;
+    PaintChartToGraphic(aChart, layout, aGraphic.Bitmap(), aTransparent, scale);
+    aGraphic.SetUseBitmap(true);
 }

@@ -17,7 +17,7 @@
 // and to put a chart into a report picture:
 //
 //   TChartConfig::ConfigureChartColors(cctPrinting, chart);
-//   PaintChartToGraphic(chart, rect, picture, transparent);   // core/ui/ChartPictures.h
+//   DrawChartReportGraphic(chart, graphic, transparent);   // at print resolution
 //   TChartConfig::ConfigChart(chart, swapped);
 //   TChartConfig::ConfigureChartColors(cctDisplay, chart);
 //
@@ -49,12 +49,18 @@
 
 class QAbstractSeries;
 class QChart;
+class QRect;
+class TPELXReportGraphic;
 
 enum TChartColorType
 {
     cctDisplay = 0,
     cctPrinting = 1
 };
+
+// The label format of an axis of dollar amounts: "$1,250,000" (the "'"
+// flag groups thousands).
+inline constexpr const char* MoneyAxisLabelFormat = "$%'.0f";
 
 // The dynamic chart property holding the font zoom in percent.
 inline constexpr const char* FontZoomProperty = "PELXFontZoom";
@@ -97,6 +103,15 @@ public:
 
 // The chart's font zoom in percent (100 when never set).
 int ChartFontZoom(const QChart* aChart);
+
+// Puts a chart into a report's graphic as a bitmap at print resolution
+// (300 pixels per inch of the report's box, PrintPictureScale), not the
+// screen's 96, so that it stays sharp on paper and in the PDF. The chart is
+// laid out for aLayout (the graphic's rectangle when empty; a larger one
+// gives smaller text). Whatever the report asked for, the graphic is then
+// a bitmap (UseBitmap true).
+void DrawChartReportGraphic(QChart* aChart, TPELXReportGraphic& aGraphic, bool aTransparent,
+                            const QRect& aLayout = QRect());
 
 // Start-up: windows recolour their charts with the display colours after a
 // change of screen resolution (TPELXBaseForm).

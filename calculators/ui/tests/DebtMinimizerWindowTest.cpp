@@ -317,8 +317,9 @@ TEST_F(DebtMinimizerWindowTest, PrintingFromTheDataTabPreparesNothing)
     graphics.Add(u"imgDebtMinCompare"_s, QRect(0, 0, 640, 360));
     graphics.Add(u"imgSomethingElse"_s, QRect(0, 0, 100, 100));
     FWindow->GetReportGraphics(graphics);
+    // At 300 pixels per inch of the box, not the screen's 96.
     EXPECT_TRUE(graphics[0]->UseBitmap());
-    EXPECT_EQ(graphics[0]->Bitmap().size(), QSize(640, 360));
+    EXPECT_EQ(graphics[0]->Bitmap().size(), QSize(2000, 1125));
     EXPECT_FALSE(graphics[1]->UseBitmap());
 }
 

@@ -341,7 +341,7 @@ TEST_F(InterestCalcWindowTest, TheReportGraphicsAreDrawnAndTheSettingsKeptOnClos
     for (int i = 0; i < 2; ++i)
     {
         EXPECT_TRUE(graphics[i]->UseBitmap()) << i;
-        EXPECT_EQ(graphics[i]->Bitmap().size(), QSize(600, 400)) << i;
+        EXPECT_EQ(graphics[i]->Bitmap().size(), QSize(1875, 1250)) << i << ": 300 per inch";
     }
     EXPECT_TRUE(graphics[2]->Bitmap().isNull());
     ASSERT_TRUE(FWindow->PreparePrint());

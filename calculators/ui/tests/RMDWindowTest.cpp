@@ -242,7 +242,7 @@ TEST_F(RMDWindowTest, TheReportGraphicsAreDrawnAndTheChartOnScreenIsAsBefore)
     for (int i = 0; i < 3; ++i)
     {
         EXPECT_TRUE(graphics[i]->UseBitmap()) << i;
-        EXPECT_EQ(graphics[i]->Bitmap().size(), QSize(600, 400)) << i;
+        EXPECT_EQ(graphics[i]->Bitmap().size(), QSize(1875, 1250)) << i << ": 300 per inch";
     }
     // Balances only: no distribution line (green) in the picture.
     const auto greens = [](const QImage& aImage) {
