@@ -1156,6 +1156,8 @@ void TppReportGenerator::TImpl::PrintSubReport(TppSubReport& aSub, const TFrame&
         if (aSub.ResetPageNo())
             FRunStart = static_cast<int>(G.FPages.size());
         const std::size_t bookmarkAt = G.FPages.size();
+        const std::size_t section = G.FSections.size();
+        G.FSections.push_back(TppLayoutSection{aSub.UserName(), static_cast<int>(bookmarkAt), 0});
         FOwners.push_back(TOwner{&child, true});
         const auto savedReprint = FReprintGroups;
         FReprintGroups.clear();
@@ -1164,6 +1166,7 @@ void TppReportGenerator::TImpl::PrintSubReport(TppSubReport& aSub, const TFrame&
         ClosePage();
         FReprintGroups = savedReprint;
         FOwners.pop_back();
+        G.FSections[section].EndPage = static_cast<int>(G.FPages.size());
         if (!aSub.Text().isEmpty() && G.FPages.size() > bookmarkAt)
             G.FBookmarks.push_back(TppLayoutBookmark{aSub.Text(), static_cast<int>(bookmarkAt)});
         return;
@@ -1338,12 +1341,14 @@ void TppReportGenerator::LayOut()
 {
     FPages.clear();
     FBookmarks.clear();
+    FSections.clear();
     FCancelled = false;
     TImpl impl(*this);
     // A run that is cancelled or fails leaves no pages.
     auto clearPages = qScopeGuard([this] {
         FPages.clear();
         FBookmarks.clear();
+        FSections.clear();
     });
     try
     {

@@ -23,7 +23,9 @@
 #include "reports/ReportsRegistration.h"
 #include "reports/dmLanguages.h"
 #include "reports/tests/CatalogTestSupport.h"
+#include "reports/tests/ReportPageChecks.h"
 
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -80,8 +82,8 @@ protected:
         MasterdmTest::TearDown();
     }
 
-    // The report printed to PDF and read back as text.
-    QString Render(int aReportID)
+    // The report generated into aDocument.
+    void Generate(int aReportID, TReportDocument& aDocument)
     {
         TDateTime revised = 0;
         const QByteArray json = FCatalogue->LoadDBReport(aReportID, revised);
@@ -94,8 +96,15 @@ protected:
         generator.SetPipelines(pipelines);
         TReportScriptHost host(id, FFunctions);
         generator.SetEventHost(&host);
+        generator.Generate(aDocument);
+    }
+
+    // The report printed to PDF and read back as text.
+    QString Render(int aReportID)
+    {
+        const QString id = QString::number(aReportID);
         TReportDocument document;
-        generator.Generate(document);
+        Generate(aReportID, document);
         const QString pdf = FSupport.filePath(id + ".pdf");
         WriteReportPdf(document, pdf);
         QProcess pdftotext;
@@ -176,6 +185,89 @@ TEST_F(ShippedReportsRender, ClientInformationOfASingleClientShowsNoSpouseHeadin
         EXPECT_EQ(text.count(caption), 1) << caption << "\n" << text.toStdString();
     EXPECT_EQ(text.count(QRegularExpression("\\bName\\b")), 2) << "the client's and the agent's\n"
                                                                << text.toStdString();
+}
+
+// Every shipped report that prints from the client file alone (covers,
+// disclosures, client information; the client lists print from the
+// database window's pipelines, the calculators' reports from theirs: the
+// program's print tests check those pages), for a couple with the whole
+// firm on file and for a single client whose agent has no address and no
+// firm: no blank page, no picture off its page, and "N/A" in a sentence
+// only where the firm is missing, which the print window asks about first.
+TEST_F(ShippedReportsRender, EveryClientReportPrintsCleanlyForEitherHousehold)
+{
+    const int reports[] = {1206, 1447, 1393, 1450, 2000, 2001};
+    TAgentSetup& agent = *FDM->AgentSetup();
+    agent.SetCompanyName("Lee Planning");
+    agent.SetBDAddress("1 Market Plaza, Springfield, IL  62701");
+    agent.SetBDPhone("800-555-0100");
+    agent.SetBDWebsite("www.acme.example");
+    FDM->Reports().PreparePrint();
+    ASSERT_TRUE(
+        TdmMasterReports::MissingDisclaimerFields(agent, dynamic_cast<TReportsSetup*>(FDM->ReportsSetup())).isEmpty());
+    for (int id : reports)
+    {
+        SCOPED_TRACE(id);
+        TReportDocument document;
+        Generate(id, document);
+        EXPECT_EQ(ReportPageFaults(document), QStringList());
+    }
+
+    // One person, an agent without address and a firm left empty.
+    const int single = InsertClient("Cy", "Fox");
+    InsertPerson(single, csClient, "DOB", "'1958-01-02'");
+    agent.SetCompanyName("");
+    agent.SetBDAddress("");
+    agent.SetBDPhone("");
+    agent.SetBDWebsite("");
+    agent.SetAddress("");
+    agent.SetCity("");
+    agent.SetState("");
+    agent.SetZip("");
+    FDM->LoadFile(single);
+    FDM->Reports().BeforePrint();
+    FDM->Reports().PreparePrint();
+    ASSERT_FALSE(
+        TdmMasterReports::MissingDisclaimerFields(agent, dynamic_cast<TReportsSetup*>(FDM->ReportsSetup())).isEmpty());
+    for (int id : reports)
+    {
+        SCOPED_TRACE(id);
+        TReportDocument document;
+        Generate(id, document);
+        EXPECT_EQ(ReportLayoutFaults(document), QStringList());
+    }
+}
+
+// The checks themselves: each fault on a page made to have it, and none
+// on a clean document.
+TEST(ReportPageChecks, EachFaultIsFoundAndACleanReportPasses)
+{
+    const QFont font("DejaVu Sans", 10);
+    auto footer = [&](TReportPage& aPage, int aNo) {
+        aPage.AddText(QRectF(36, 750, 540, 12), QString("Page %1 of 3").arg(aNo), font);
+        aPage.AddText(QRectF(36, 20, 540, 12), "Year by Year", font);
+    };
+    TReportDocument clean;
+    for (int p = 1; p <= 3; ++p)
+    {
+        TReportPage& page = clean.AddPage();
+        footer(page, p);
+        page.AddText(QRectF(36, 100, 540, 12), QString("Row %1").arg(p * 10), font);
+        // A grid cell that holds "N/A" alone is no fault.
+        page.AddText(QRectF(400, 100, 60, 12), "N/A", font);
+    }
+    clean.Page(0).AddImage(QRectF(0, 0, 612, 792), QImage(10, 10, QImage::Format_RGB32));
+    EXPECT_EQ(ReportPageFaults(clean), QStringList());
+
+    TReportDocument faulty;
+    for (int p = 1; p <= 3; ++p)
+        footer(faulty.AddPage(), p);
+    faulty.Page(0).AddText(QRectF(36, 100, 540, 40), "Securities are offered through N/A, a broker-dealer.", font);
+    faulty.Page(2).AddImage(QRectF(100, 700, 400, 300), QImage(10, 10, QImage::Format_RGB32));
+    EXPECT_EQ(ReportPageFaults(faulty),
+              (QStringList{"page 1: \"through N/A\" in a sentence",
+                           "page 2 is blank (nothing but what the pages around it repeat)",
+                           "page 3: a picture at (100, 700, 400 x 300) is outside the page of 612 x 792"}));
 }
 
 TEST_F(ShippedReportsRender, ALongDisclaimerRunsOverPagesWithPageXOfY)
