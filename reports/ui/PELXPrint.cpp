@@ -1049,10 +1049,6 @@ void TfrmPELXPrint::SaveSettings()
     TReportsSetup& setup = ReportsSetup();
     if (!FCoverRequired)
         setup.SetPrintCoverPage(FCoverCheck->isChecked());
-    // The reports ticked are those ticked next time for the same
-    // calculator; a choice of nothing keeps the last one.
-    if (FTree.HasSelection())
-        FTree.SaveDefaultReportList(setup.DefaultConfigs());
 }
 
 // ---------------------------------------------------------------------------
@@ -1232,6 +1228,10 @@ bool TfrmPELXPrint::LoadReports()
     std::vector<TPrintNode*> standalone = FTree.StandaloneReportsToPrint();
     if (printed.empty() && standalone.empty())
         return false;
+    // The reports printed are those ticked next time for the same
+    // calculator (while its window is there to name it).
+    if (FTree.HasSelection())
+        FTree.SaveDefaultReportList(ReportsSetup().DefaultConfigs());
     // Calculators with very large reports keep the archive in a file.
     bool cacheInFile = false;
     for (int i = 0; i < FReports.Count(); ++i)

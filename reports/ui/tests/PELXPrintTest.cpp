@@ -123,21 +123,22 @@ TEST_F(PELXPrintTest, ThePrintRequestShowsTheTreeOfBothCategories)
     EXPECT_EQ(other.TreeView()->model()->rowCount(), 0);
 }
 
-TEST_F(PELXPrintTest, TheReportsTickedAreTickedAgainNextTime)
+TEST_F(PELXPrintTest, TheReportsPrintedAreTickedAgainNextTime)
 {
     Request();
     TPrintNode* node = FWindow->Tree().FindByID("2000");
     ASSERT_NE(node, nullptr);
     EXPECT_FALSE(node->IsSelected());
     SelectClientReport();
-    FWindow->SaveSettings();
+    // Ticked but not printed: not remembered.
     Request();
     node = FWindow->Tree().FindByID("2000");
     ASSERT_NE(node, nullptr);
-    EXPECT_TRUE(node->IsSelected());
-    // A choice of nothing keeps the last one.
-    FWindow->ClearAllSelectedReports();
-    FWindow->SaveSettings();
+    EXPECT_FALSE(node->IsSelected());
+    SelectClientReport();
+    FWindow->SetSaveToArchive(false);
+    FWindow->Preview();
+    ASSERT_TRUE(FWindow->PreviewVisible()) << FHost.FUi.Errors.join('\n').toStdString();
     Request();
     node = FWindow->Tree().FindByID("2000");
     ASSERT_NE(node, nullptr);
