@@ -62,6 +62,10 @@ TEST_F(DebtMinimizerPrintTest, TheRibbonOpensTheCalculatorAndPrintPreviewsItsRep
             // The comparison chart, as a picture.
             EXPECT_GE(PdfImageCount(pdf), 1);
             window->FileMenu()->HideView();
+            // Every report the calculator offers, for the same household:
+            // no blank page and no picture off its page.
+            EXPECT_FALSE(PreviewAllReports(window, u"debt-analyzer-all-reports.pdf"_s).isEmpty());
+            window->FileMenu()->HideView();
         },
         ran);
     EXPECT_EQ(exitCode, 0);

@@ -57,6 +57,10 @@ TEST_F(InterestCalcPrintTest, TheRibbonOpensTheCalculatorAndPrintPreviewsItsRepo
             // The two charts, each a picture with its mask.
             EXPECT_EQ(PdfImageCount(pdf), 4);
             window->FileMenu()->HideView();
+            // Every report the calculator offers, for the same household:
+            // no blank page and no picture off its page.
+            EXPECT_FALSE(PreviewAllReports(window, u"interest-all-reports.pdf"_s).isEmpty());
+            window->FileMenu()->HideView();
         },
         ran);
     EXPECT_EQ(exitCode, 0);

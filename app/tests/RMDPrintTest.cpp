@@ -63,6 +63,10 @@ TEST_F(RMDPrintTest, TheRibbonOpensTheCalculatorAndPrintPreviewsItsReportsForANe
             // The chart, as a picture with its mask (report 1300).
             EXPECT_EQ(PdfImageCount(pdf), 2);
             window->FileMenu()->HideView();
+            // Every report the calculator offers, for the same household:
+            // no blank page and no picture off its page.
+            EXPECT_FALSE(PreviewAllReports(window, u"rmd-all-reports.pdf"_s).isEmpty());
+            window->FileMenu()->HideView();
         },
         ran);
     EXPECT_EQ(exitCode, 0);

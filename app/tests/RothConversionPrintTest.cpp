@@ -64,6 +64,10 @@ TEST_F(RothConversionPrintTest, TheRibbonOpensTheCalculatorAndPrintPreviewsItsRe
             // The comparison chart, as a picture with its mask.
             EXPECT_GE(PdfImageCount(pdf), 2);
             window->FileMenu()->HideView();
+            // Every report the calculator offers, for the same household:
+            // no blank page and no picture off its page.
+            EXPECT_FALSE(PreviewAllReports(window, u"roth-conversion-all-reports.pdf"_s).isEmpty());
+            window->FileMenu()->HideView();
         },
         ran);
     EXPECT_EQ(exitCode, 0);

@@ -44,6 +44,10 @@ TEST_F(TaxDeferralPrintTest, TheRibbonOpensTheCalculatorAndPrintPreviewsItsRepor
             // Both charts, as pictures.
             EXPECT_GE(PdfImageCount(pdf), 2);
             window->FileMenu()->HideView();
+            // Every report the calculator offers, for the same household:
+            // no blank page and no picture off its page.
+            EXPECT_FALSE(PreviewAllReports(window, u"tax-deferral-all-reports.pdf"_s).isEmpty());
+            window->FileMenu()->HideView();
         },
         ran);
     EXPECT_EQ(exitCode, 0);

@@ -1,11 +1,13 @@
 #pragma once
 // What no printed report may show, read from the generated pages (the
 // display list before it is painted): a page with nothing of its own, a
-// picture that does not lie inside its page, and "N/A" standing in a
+// picture that does not lie inside its page, lines of text over one
+// another, and "N/A" standing in a
 // sentence (a firm's field the disclaimer fills in, left empty). Each
 // fault is a line naming the page (from 1).
 #include "platform/report/ReportDisplayList.h"
 
+#include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
@@ -39,6 +41,15 @@ inline QSet<QString> PageKeys(const TReportPage& aPage)
     for (const TReportDrawOp& op : aPage.Ops())
         keys.insert(OpKey(op));
     return keys;
+}
+
+// Where a text's letters stand: laid out in its rectangle as the display
+// list lays it out, and clipped to it.
+inline QRectF InkRect(const TReportDrawOp& aOp)
+{
+    const QFontMetricsF metrics(aOp.Font, &ReportLayoutDevice());
+    const QRectF ink = metrics.boundingRect(aOp.Rect, aOp.Flags, aOp.Text);
+    return (aOp.Flags & Qt::TextDontClip) ? ink : ink.intersected(aOp.Rect);
 }
 
 inline bool IsPicture(const TReportDrawOp& aOp)
@@ -89,6 +100,23 @@ inline QStringList ReportPageFaults(const TReportDocument& aDocument)
         }
         if (!own)
             faults << QStringLiteral("page %1 is blank (nothing but what the pages around it repeat)").arg(p + 1);
+        // Lines of text drawn over one another (an address block whose
+        // lines run into the next field).
+        const std::vector<TReportDrawOp>& ops = page.Ops();
+        for (std::size_t i = 0; i < ops.size(); ++i)
+            for (std::size_t j = i + 1; j < ops.size(); ++j)
+            {
+                const TReportDrawOp& a = ops[i];
+                const TReportDrawOp& b = ops[j];
+                if (a.Kind != TReportDrawKind::Text || b.Kind != TReportDrawKind::Text || a.Text.trimmed().isEmpty() ||
+                    b.Text.trimmed().isEmpty())
+                    continue;
+                const QRectF both = InkRect(a).intersected(InkRect(b));
+                if (both.height() > 1 && both.width() > 1)
+                    faults << QStringLiteral("page %1: \"%2\" and \"%3\" overlap")
+                                  .arg(p + 1)
+                                  .arg(a.Text.simplified(), b.Text.simplified());
+            }
     }
     return faults;
 }

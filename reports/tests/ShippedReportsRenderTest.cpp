@@ -202,6 +202,10 @@ TEST_F(ShippedReportsRender, EveryClientReportPrintsCleanlyForEitherHousehold)
     agent.SetBDAddress("1 Market Plaza, Springfield, IL  62701");
     agent.SetBDPhone("800-555-0100");
     agent.SetBDWebsite("www.acme.example");
+    agent.SetAddress("400 Harbor Way, Suite 12");
+    agent.SetCity("Salem");
+    agent.SetState("OR");
+    agent.SetZip("97301");
     FDM->Reports().PreparePrint();
     ASSERT_TRUE(
         TdmMasterReports::MissingDisclaimerFields(agent, dynamic_cast<TReportsSetup*>(FDM->ReportsSetup())).isEmpty());
@@ -211,6 +215,16 @@ TEST_F(ShippedReportsRender, EveryClientReportPrintsCleanlyForEitherHousehold)
         TReportDocument document;
         Generate(id, document);
         EXPECT_EQ(ReportPageFaults(document), QStringList());
+        // The covers name the agent's firm and address.
+        if (id == 1206 || id == 1447)
+        {
+            QStringList texts;
+            for (const TReportDrawOp& op : document.Page(0).Ops())
+                texts << op.Text;
+            const QString all = texts.join(u'\n');
+            for (const char* expected : {"Lee Planning", "400 Harbor Way, Suite 12", "Salem, OR"})
+                EXPECT_TRUE(all.contains(expected)) << expected << "\n" << all.toStdString();
+        }
     }
 
     // One person, an agent without address and a firm left empty.
@@ -252,7 +266,11 @@ TEST(ReportPageChecks, EachFaultIsFoundAndACleanReportPasses)
     {
         TReportPage& page = clean.AddPage();
         footer(page, p);
-        page.AddText(QRectF(36, 100, 540, 12), QString("Row %1").arg(p * 10), font);
+        page.AddText(QRectF(36, 100, 300, 12), QString("Row %1").arg(p * 10), font);
+        // A label and a value right-aligned in a rectangle over the label's:
+        // their letters stand apart.
+        page.AddText(QRectF(36, 130, 200, 12), "Client's DOB", font);
+        page.AddText(QRectF(36, 130, 540, 12), "9/12/1964", font, Qt::black, Qt::AlignRight | Qt::AlignTop);
         // A grid cell that holds "N/A" alone is no fault.
         page.AddText(QRectF(400, 100, 60, 12), "N/A", font);
     }
@@ -264,10 +282,13 @@ TEST(ReportPageChecks, EachFaultIsFoundAndACleanReportPasses)
         footer(faulty.AddPage(), p);
     faulty.Page(0).AddText(QRectF(36, 100, 540, 40), "Securities are offered through N/A, a broker-dealer.", font);
     faulty.Page(2).AddImage(QRectF(100, 700, 400, 300), QImage(10, 10, QImage::Format_RGB32));
+    faulty.Page(2).AddText(QRectF(300, 100, 200, 30), "12 Elm St\nSalem, OR 97301", font);
+    faulty.Page(2).AddText(QRectF(300, 112, 200, 14), "503-555-0101", font);
     EXPECT_EQ(ReportPageFaults(faulty),
               (QStringList{"page 1: \"through N/A\" in a sentence",
                            "page 2 is blank (nothing but what the pages around it repeat)",
-                           "page 3: a picture at (100, 700, 400 x 300) is outside the page of 612 x 792"}));
+                           "page 3: a picture at (100, 700, 400 x 300) is outside the page of 612 x 792",
+                           "page 3: \"12 Elm St Salem, OR 97301\" and \"503-555-0101\" overlap"}));
 }
 
 TEST_F(ShippedReportsRender, ALongDisclaimerRunsOverPagesWithPageXOfY)
