@@ -198,14 +198,19 @@ TEST_F(ShippedReportsRender, EveryClientReportPrintsCleanlyForEitherHousehold)
 {
     const int reports[] = {1206, 1447, 1393, 1450, 2000, 2001};
     TAgentSetup& agent = *FDM->AgentSetup();
-    agent.SetCompanyName("Lee Planning");
-    agent.SetBDAddress("1 Market Plaza, Springfield, IL  62701");
-    agent.SetBDPhone("800-555-0100");
-    agent.SetBDWebsite("www.acme.example");
-    agent.SetAddress("400 Harbor Way, Suite 12");
-    agent.SetCity("Salem");
-    agent.SetState("OR");
-    agent.SetZip("97301");
+    // The firm (name, address, phone, website) and the agent's address.
+    const auto setAgent = [&agent](const QStringList& aFirm, const QStringList& aAddress) {
+        agent.SetCompanyName(aFirm.value(0));
+        agent.SetBDAddress(aFirm.value(1));
+        agent.SetBDPhone(aFirm.value(2));
+        agent.SetBDWebsite(aFirm.value(3));
+        agent.SetAddress(aAddress.value(0));
+        agent.SetCity(aAddress.value(1));
+        agent.SetState(aAddress.value(2));
+        agent.SetZip(aAddress.value(3));
+    };
+    setAgent({"Lee Planning", "1 Market Plaza, Springfield, IL  62701", "800-555-0100", "www.acme.example"},
+             {"400 Harbor Way, Suite 12", "Salem", "OR", "97301"});
     FDM->Reports().PreparePrint();
     ASSERT_TRUE(
         TdmMasterReports::MissingDisclaimerFields(agent, dynamic_cast<TReportsSetup*>(FDM->ReportsSetup())).isEmpty());
@@ -230,14 +235,7 @@ TEST_F(ShippedReportsRender, EveryClientReportPrintsCleanlyForEitherHousehold)
     // One person, an agent without address and a firm left empty.
     const int single = InsertClient("Cy", "Fox");
     InsertPerson(single, csClient, "DOB", "'1958-01-02'");
-    agent.SetCompanyName("");
-    agent.SetBDAddress("");
-    agent.SetBDPhone("");
-    agent.SetBDWebsite("");
-    agent.SetAddress("");
-    agent.SetCity("");
-    agent.SetState("");
-    agent.SetZip("");
+    setAgent({}, {});
     FDM->LoadFile(single);
     FDM->Reports().BeforePrint();
     FDM->Reports().PreparePrint();

@@ -35,6 +35,15 @@ QString PdfText(const QString& aPath)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// pdfinfo of pages aFirst to aLast: their count and sizes.
+QString PdfPageInfo(const QString& aPath, int aFirst, int aLast)
+{
+    QProcess info;
+    info.start("pdfinfo", {"-f", QString::number(aFirst), "-l", QString::number(aLast), aPath});
+    info.waitForFinished(30000);
+    return QString::fromUtf8(info.readAllStandardOutput());
+}
+
 TEST(PELXPrintOutputs, PdfFromTheArchiveAndItsCopies)
 {
     QTemporaryDir dir;
@@ -112,10 +121,7 @@ TEST(PELXPrintOutputs, ThePdfPrinterDrawsEveryPageOfEveryCopyAtItsOwnSize)
     const QString text = PdfText(dir.filePath("printed.pdf"));
     EXPECT_EQ(text.count("Page text 1"), 2) << text.toStdString();
     EXPECT_EQ(text.count("Page text 2"), 2) << text.toStdString();
-    QProcess info;
-    info.start("pdfinfo", {"-f", "1", "-l", "4", dir.filePath("printed.pdf")});
-    info.waitForFinished(30000);
-    const QString pages = QString::fromUtf8(info.readAllStandardOutput());
+    const QString pages = PdfPageInfo(dir.filePath("printed.pdf"), 1, 4);
     EXPECT_TRUE(pages.contains("Pages:           4")) << pages.toStdString();
     EXPECT_TRUE(pages.contains("Page    2 size:  792 x 612 pts")) << pages.toStdString();
 }
@@ -194,10 +200,7 @@ TEST(PELXPrintOutputs, EachPrinterPrintsItsOwnPagesOnly)
     EXPECT_TRUE(colourText.contains("Page text 3")) << colourText.toStdString();
     EXPECT_EQ(colourText.count('\f'), 2) << colourText.toStdString();
     // Each page keeps its own size on its printer.
-    QProcess info;
-    info.start("pdfinfo", {"-f", "1", "-l", "2", dir.filePath("colour.pdf")});
-    info.waitForFinished(30000);
-    const QString sizes = QString::fromUtf8(info.readAllStandardOutput());
+    const QString sizes = PdfPageInfo(dir.filePath("colour.pdf"), 1, 2);
     EXPECT_TRUE(sizes.contains("Page    2 size:  792 x 612 pts")) << sizes.toStdString();
 
     // Pages appended to the job later go to the main printer.
