@@ -175,6 +175,9 @@ protected:
         else
             ADD_FAILURE() << "no generated pages for " << aFileName.toStdString();
         const QString pdf = SavePdf(print->PreviewPdf(), FDir.filePath(aFileName));
+        // The disclaimer once, however many calculators' categories print.
+        EXPECT_LE(PdfFileText(pdf).count(QStringLiteral("This report was prepared with")), 1)
+            << aFileName.toStdString();
         if (const QString folder = qEnvironmentVariable("PELX_SCREENSHOT_DIR"); !folder.isEmpty())
             QFile::copy(pdf, folder + u'/' + aFileName);
         return pdf;

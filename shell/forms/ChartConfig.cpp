@@ -20,6 +20,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLogValueAxis>
+#include <QPicture>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QScatterSeries>
@@ -393,11 +394,6 @@ void RegisterChartConfig()
 
 void DrawChartReportGraphic(QChart* aChart, TPELXReportGraphic& aGraphic, bool aTransparent, const QRect& aLayout)
 {
-    const QRect box = aGraphic.Rect();
-    const QRect layout = aLayout.isEmpty() ? box : aLayout;
-    // PrintPictureScale pixels for each screen pixel of the report's box,
-    // however large the layout.
-    const double scale = layout.width() > 0 ? PrintPictureScale * box.width() / layout.width() : PrintPictureScale;
-    PaintChartToGraphic(aChart, layout, aGraphic.Bitmap(), aTransparent, scale);
-    aGraphic.SetUseBitmap(true);
+    PaintChartToGraphic(aChart, aLayout.isEmpty() ? aGraphic.Rect() : aLayout, aGraphic.Metafile(), aTransparent);
+    aGraphic.SetUseBitmap(false);
 }

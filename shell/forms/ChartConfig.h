@@ -17,7 +17,7 @@
 // and to put a chart into a report picture:
 //
 //   TChartConfig::ConfigureChartColors(cctPrinting, chart);
-//   DrawChartReportGraphic(chart, graphic, transparent);   // at print resolution
+//   DrawChartReportGraphic(chart, graphic, transparent);   // a vector picture
 //   TChartConfig::ConfigChart(chart, swapped);
 //   TChartConfig::ConfigureChartColors(cctDisplay, chart);
 //
@@ -104,12 +104,13 @@ public:
 // The chart's font zoom in percent (100 when never set).
 int ChartFontZoom(const QChart* aChart);
 
-// Puts a chart into a report's graphic as a bitmap at print resolution
-// (300 pixels per inch of the report's box, PrintPictureScale), not the
-// screen's 96, so that it stays sharp on paper and in the PDF. The chart is
+// Puts a chart into a report's graphic as a vector picture (lines, areas
+// and real text), so that the PDF stays sharp at any zoom, its labels can
+// be searched, and a printer draws it at its own resolution. The chart is
 // laid out for aLayout (the graphic's rectangle when empty; a larger one
-// gives smaller text). Whatever the report asked for, the graphic is then
-// a bitmap (UseBitmap true).
+// gives smaller text) and the picture is scaled into the report's box.
+// Whatever the report asked for, the graphic is then a vector picture
+// (UseBitmap false).
 void DrawChartReportGraphic(QChart* aChart, TPELXReportGraphic& aGraphic, bool aTransparent,
                             const QRect& aLayout = QRect());
 
