@@ -209,11 +209,13 @@ TEST_F(ShippedReportsRender, EveryClientReportPrintsCleanlyForEitherHousehold)
         agent.SetState(aAddress.value(2));
         agent.SetZip(aAddress.value(3));
     };
+    const auto missingFirm = [&] {
+        return TdmMasterReports::MissingDisclaimerFields(agent, dynamic_cast<TReportsSetup*>(FDM->ReportsSetup()));
+    };
     setAgent({"Lee Planning", "1 Market Plaza, Springfield, IL  62701", "800-555-0100", "www.acme.example"},
              {"400 Harbor Way, Suite 12", "Salem", "OR", "97301"});
     FDM->Reports().PreparePrint();
-    ASSERT_TRUE(
-        TdmMasterReports::MissingDisclaimerFields(agent, dynamic_cast<TReportsSetup*>(FDM->ReportsSetup())).isEmpty());
+    ASSERT_TRUE(missingFirm().isEmpty());
     for (int id : reports)
     {
         SCOPED_TRACE(id);
@@ -239,14 +241,12 @@ TEST_F(ShippedReportsRender, EveryClientReportPrintsCleanlyForEitherHousehold)
     FDM->LoadFile(single);
     FDM->Reports().BeforePrint();
     FDM->Reports().PreparePrint();
-    ASSERT_FALSE(
-        TdmMasterReports::MissingDisclaimerFields(agent, dynamic_cast<TReportsSetup*>(FDM->ReportsSetup())).isEmpty());
+    ASSERT_FALSE(missingFirm().isEmpty());
     for (int id : reports)
     {
-        SCOPED_TRACE(id);
         TReportDocument document;
         Generate(id, document);
-        EXPECT_EQ(ReportLayoutFaults(document), QStringList());
+        EXPECT_EQ(ReportLayoutFaults(document), QStringList()) << id;
     }
 }
 
