@@ -63,10 +63,10 @@ QString RMDLeftAxisTitle(bool aBalances, bool aDistributions)
 
 QString RMDLeftAxisLabel(const QString& aLabel, double aAxisMaximum)
 {
-    const qsizetype comma = aLabel.lastIndexOf(u',');
-    if (aAxisMaximum < 10000 || comma < 0)
-        return aLabel;
-    return aLabel.left(comma) + u'k';
+    // Dollars written out ("$250,000"), as on every money axis of the
+    // program; a short "250k" reads as a count on a client's page.
+    Q_UNUSED(aAxisMaximum);
+    return aLabel.isEmpty() ? aLabel : u'$' + aLabel;
 }
 
 QString RMDBottomAxisLabel(const QString& aLabel, const std::vector<TRMDYearRow>& aYears, bool aBeneShown)

@@ -38,9 +38,8 @@ QString RMDBottomAxisTitle(bool aBeneShown);
 // "Account Balance" or over "Distribution" for one; empty for none.
 QString RMDLeftAxisTitle(bool aBalances, bool aDistributions);
 
-// A left-axis label: from an axis maximum of 10,000 on, a label with
-// thousands separators loses its last group and gets "k" ("250,000" becomes
-// "250k").
+// A left-axis label in dollars: "250,000" becomes "$250,000", whatever
+// the axis maximum.
 QString RMDLeftAxisLabel(const QString& aLabel, double aAxisMaximum);
 // A bottom-axis label: a whole number is a point index and becomes the
 // client's age of that year ("#0"), or with the beneficiary's years shown

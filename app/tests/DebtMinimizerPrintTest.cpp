@@ -59,8 +59,12 @@ TEST_F(DebtMinimizerPrintTest, TheRibbonOpensTheCalculatorAndPrintPreviewsItsRep
                  {u"Brannigan"_s, u"Debt Analysis"_s, u"Utilizing 403(b) Loans"_s, totalDebt, proposedInterest,
                   model.Proposed().Actions().front().TimePeriod, u"$45,000"_s, u"Circular 230 Disclosure"_s})
                 EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
-            // The comparison chart, as a picture.
-            EXPECT_GE(PdfImageCount(pdf), 1);
+            // The comparison chart drawn as lines and text, not a picture.
+            EXPECT_EQ(PdfImageCount(pdf), 0);
+            window->FileMenu()->HideView();
+            // Every report the calculator offers, for the same household:
+            // no blank page and no picture off its page.
+            EXPECT_FALSE(PreviewAllReports(window, u"debt-analyzer-all-reports.pdf"_s).isEmpty());
             window->FileMenu()->HideView();
         },
         ran);

@@ -54,8 +54,12 @@ TEST_F(InterestCalcPrintTest, TheRibbonOpensTheCalculatorAndPrintPreviewsItsRepo
                  {u"Tallwater"_s, u"Hypothetical Future Value Illustration"_s, u"Calculated Account Value"_s, reached,
                   u"$25,000"_s, u"Accumulated Deposits"_s, u"0% rate of return less 2%"_s})
                 EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
-            // The two charts, each a picture with its mask.
-            EXPECT_EQ(PdfImageCount(pdf), 4);
+            // The two charts drawn as lines and text, not pictures.
+            EXPECT_EQ(PdfImageCount(pdf), 0);
+            window->FileMenu()->HideView();
+            // Every report the calculator offers, for the same household:
+            // no blank page and no picture off its page.
+            EXPECT_FALSE(PreviewAllReports(window, u"interest-all-reports.pdf"_s).isEmpty());
             window->FileMenu()->HideView();
         },
         ran);

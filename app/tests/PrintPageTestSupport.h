@@ -9,6 +9,7 @@
 #include "reports/Multilingual.h"
 #include "reports/ReportsDatabase.h"
 #include "reports/tests/CatalogTestSupport.h"
+#include "reports/tests/ReportPageChecks.h"
 #include "shell/forms/CalcFormClasses.h"
 
 #include "platform/ui/TabbedMDI.h"
@@ -17,8 +18,13 @@
 #include "reports/ui/tests/PrintGenerateTestSupport.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -108,10 +114,21 @@ protected:
         return calc;
     }
 
+    // File > Print with every report the calculator offers ticked ("Select
+    // All"), previewed and saved as PreviewReports does.
+    QString PreviewAllReports(TfrmMaster* aWindow, const QString& aFileName)
+    {
+        return PreviewReports(aWindow, {}, aFileName, true);
+    }
+
     // File > Print with these reports selected, previewed and saved as
     // aFileName in the test's folder (also copied where PELX_SCREENSHOT_DIR
     // says, for a person to look at); the PDF's path, or empty on failure.
-    QString PreviewReports(TfrmMaster* aWindow, const QStringList& aReportIDs, const QString& aFileName)
+    // The pages are checked before they are painted: none blank, no
+    // picture off its page (ReportPageFaults). "N/A" standing for a firm's
+    // field the agent left empty is left to the print window's question.
+    QString PreviewReports(TfrmMaster* aWindow, const QStringList& aReportIDs, const QString& aFileName,
+                           bool aSelectAll = false)
     {
         aWindow->RequestPrint();
         if (!QTest::qWaitFor([&] { return aWindow->PrintWindow() && aWindow->PrintWindow()->isVisible(); }, 10000))
@@ -120,6 +137,8 @@ protected:
             return {};
         }
         TfrmPELXPrint* print = aWindow->PrintWindow();
+        if (aSelectAll)
+            print->SelectAllReports();
         for (const QString& id : aReportIDs)
         {
             TPrintNode* node = print->Tree().FindByID(id);
@@ -143,10 +162,50 @@ protected:
             ADD_FAILURE() << "no preview";
             return {};
         }
+        if (print->Outputs().HasArchive())
+        {
+            TReportDocument document;
+            QBuffer archive;
+            archive.setData(print->Outputs().Archive());
+            archive.open(QIODevice::ReadOnly);
+            document.LoadFromStream(archive);
+            EXPECT_EQ(ReportLayoutFaults(document), QStringList()) << aFileName.toStdString();
+            SaveReportPictures(document, aFileName);
+        }
+        else
+            ADD_FAILURE() << "no generated pages for " << aFileName.toStdString();
         const QString pdf = SavePdf(print->PreviewPdf(), FDir.filePath(aFileName));
+        // The disclaimer once, however many calculators' categories print.
+        EXPECT_LE(PdfFileText(pdf).count(QStringLiteral("This report was prepared with")), 1)
+            << aFileName.toStdString();
         if (const QString folder = qEnvironmentVariable("PELX_SCREENSHOT_DIR"); !folder.isEmpty())
             QFile::copy(pdf, folder + u'/' + aFileName);
         return pdf;
+    }
+
+    // For a person to look at, where PELX_SCREENSHOT_DIR says: the first
+    // page of each report of the document (its bookmarks) as a PNG at 60
+    // pixels per inch, named after the PDF and the report.
+    static void SaveReportPictures(const TReportDocument& aDocument, const QString& aFileName)
+    {
+        const QString folder = qEnvironmentVariable("PELX_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9]+"));
+        const QString base = QFileInfo(aFileName).completeBaseName();
+        for (const TReportBookmark& bookmark : aDocument.Bookmarks())
+        {
+            if (bookmark.PageIndex < 0 || bookmark.PageIndex >= aDocument.PageCount())
+                continue;
+            const QSizeF points = aDocument.Page(bookmark.PageIndex).Size();
+            QImage image((points * 60.0 / 72.0).toSize(), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            aDocument.PaintPage(bookmark.PageIndex, painter, QRectF(QPointF(0, 0), QSizeF(image.size())));
+            painter.end();
+            const QString name = QString(bookmark.Title).replace(unsafe, QStringLiteral("-")).toLower();
+            image.save(QStringLiteral("%1/%2-%3.png").arg(folder, base, name));
+        }
     }
 
     QTemporaryDir FSupport;

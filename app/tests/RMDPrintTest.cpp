@@ -60,8 +60,14 @@ TEST_F(RMDPrintTest, TheRibbonOpensTheCalculatorAndPrintPreviewsItsReportsForANe
             EXPECT_TRUE(text.contains(u"Required Minimum Distribution"_s)) << text.toStdString();
             EXPECT_TRUE(text.contains(currentRMD)) << text.toStdString();
             EXPECT_TRUE(text.contains(u"$100,000"_s)) << text.toStdString();
-            // The chart, as a picture with its mask (report 1300).
-            EXPECT_EQ(PdfImageCount(pdf), 2);
+            // The chart drawn as lines and text (report 1300): no picture,
+            // and its axis titles are words of the PDF.
+            EXPECT_EQ(PdfImageCount(pdf), 0);
+            EXPECT_TRUE(text.contains(u"Client's Age"_s)) << text.toStdString();
+            window->FileMenu()->HideView();
+            // Every report the calculator offers, for the same household:
+            // no blank page and no picture off its page.
+            EXPECT_FALSE(PreviewAllReports(window, u"rmd-all-reports.pdf"_s).isEmpty());
             window->FileMenu()->HideView();
         },
         ran);

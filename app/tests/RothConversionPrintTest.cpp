@@ -61,8 +61,12 @@ TEST_F(RothConversionPrintTest, TheRibbonOpensTheCalculatorAndPrintPreviewsItsRe
             EXPECT_TRUE(text.contains(u"9/12/1964"_s)) << text.toStdString();
             EXPECT_TRUE(text.contains(future)) << future.toStdString() << "\n" << text.toStdString();
             EXPECT_TRUE(text.contains(u"Dec-2056"_s)) << text.toStdString();
-            // The comparison chart, as a picture with its mask.
+            // The storyboard's pictures (the charts are lines and text).
             EXPECT_GE(PdfImageCount(pdf), 2);
+            window->FileMenu()->HideView();
+            // Every report the calculator offers, for the same household:
+            // no blank page and no picture off its page.
+            EXPECT_FALSE(PreviewAllReports(window, u"roth-conversion-all-reports.pdf"_s).isEmpty());
             window->FileMenu()->HideView();
         },
         ran);

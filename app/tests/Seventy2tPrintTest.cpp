@@ -53,8 +53,13 @@ TEST_F(Seventy2tPrintTest, TheRibbonOpensTheCalculatorAndPrintPreviewsItsReportF
             for (const QString& expected : {u"Kallinen"_s, u"72(t) Distributions"_s, u"$400,000"_s, u"2.98%"_s,
                                             annuitized, amortized, u"Divided by Life Expectancy"_s})
                 EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
-            // The payout chart, as a picture.
-            EXPECT_GE(PdfImageCount(pdf), 1);
+            // The payout chart drawn as lines and text, not a picture.
+            EXPECT_EQ(PdfImageCount(pdf), 0);
+            EXPECT_TRUE(text.contains(u"Required Annual Distributions"_s)) << text.toStdString();
+            window->FileMenu()->HideView();
+            // Every report the calculator offers, for the same household:
+            // no blank page and no picture off its page.
+            EXPECT_FALSE(PreviewAllReports(window, u"seventy2t-all-reports.pdf"_s).isEmpty());
             window->FileMenu()->HideView();
         },
         ran);

@@ -142,6 +142,10 @@ TEST_F(SocialSecurityPrintTest, AMarriedClientIsCalculatedAndPrinted)
                                             u"Social Security Income by Scenario"_s, u"Scenario 1"_s})
                 EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
             window->FileMenu()->HideView();
+            // Every report the calculator offers, for the same household:
+            // no blank page and no picture off its page.
+            EXPECT_FALSE(PreviewAllReports(window, u"social-security-all-reports.pdf"_s).isEmpty());
+            window->FileMenu()->HideView();
         },
         ran);
     EXPECT_EQ(exitCode, 0);

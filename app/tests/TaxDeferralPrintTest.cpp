@@ -41,8 +41,14 @@ TEST_F(TaxDeferralPrintTest, TheRibbonOpensTheCalculatorAndPrintPreviewsItsRepor
             for (const QString& expected :
                  {u"Oakhurst"_s, u"Advantages of Tax Deferral"_s, u"$400"_s, preTax, u"Year by Year"_s, lastBalance})
                 EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
-            // Both charts, as pictures.
-            EXPECT_GE(PdfImageCount(pdf), 2);
+            // Both charts drawn as lines and text: no picture, and the money
+            // axis reads in dollars.
+            EXPECT_EQ(PdfImageCount(pdf), 0);
+            EXPECT_TRUE(text.contains(u"$200,000"_s)) << text.toStdString();
+            window->FileMenu()->HideView();
+            // Every report the calculator offers, for the same household:
+            // no blank page and no picture off its page.
+            EXPECT_FALSE(PreviewAllReports(window, u"tax-deferral-all-reports.pdf"_s).isEmpty());
             window->FileMenu()->HideView();
         },
         ran);

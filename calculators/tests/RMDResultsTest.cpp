@@ -298,10 +298,10 @@ TEST(RMDChart, AxisTitlesAndLabels)
         double Maximum;
         const char* Expected;
     };
-    for (const LeftCase& c : std::initializer_list<LeftCase>{{"250,000", 300000, "250k"},
-                                                             {"1,250,000", 2000000, "1,250k"},
-                                                             {"9,000", 9999, "9,000"},
-                                                             {"500", 300000, "500"}})
+    for (const LeftCase& c : std::initializer_list<LeftCase>{{"250,000", 300000, "$250,000"},
+                                                             {"1,250,000", 2000000, "$1,250,000"},
+                                                             {"9,000", 9999, "$9,000"},
+                                                             {"0", 300000, "$0"}})
         EXPECT_EQ(RMDLeftAxisLabel(c.Label, c.Maximum), c.Expected) << c.Label;
 
     const auto rows = RowsOfAges({{72.4, 69.6}, {73.6, 0}});

@@ -620,7 +620,7 @@ void TfrmDebtMinimizer::FillChart()
     bottom->setFormat(u"MM/yy"_s);
     auto* left = new QValueAxis(chart);
     left->setTitleText(u"Value in Dollars"_s);
-    left->setLabelFormat(u"$%.0f"_s);
+    left->setLabelFormat(QLatin1String(MoneyAxisLabelFormat));
     chart->addAxis(bottom, Qt::AlignBottom);
     chart->addAxis(left, Qt::AlignLeft);
     const std::vector<TDebtChartSeries> series = DebtChartSeries(*FDebtMinimizer, ChartMode());
@@ -691,8 +691,7 @@ void TfrmDebtMinimizer::GetReportGraphics(TPELXReportGraphics& aRGL)
         if (graphic.ChartName().compare(u"imgDebtMinCompare"_s, Qt::CaseInsensitive) != 0)
             continue;
         TChartConfig::ConfigureChartColors(cctPrinting, chart);
-        PaintChartToGraphic(chart, graphic.Rect(), graphic.Bitmap(), false);
-        graphic.SetUseBitmap(true);
+        DrawChartReportGraphic(chart, graphic, false);
     }
 }
 

@@ -157,7 +157,7 @@ void IcAttachAxes(QChart* aChart, const QString& aBottom, const QString& aLeft)
     bottom->setLabelFormat(u"%.0f"_s);
     auto* left = new QValueAxis(aChart);
     left->setTitleText(aLeft);
-    left->setLabelFormat(u"%.0f"_s);
+    left->setLabelFormat(QLatin1String(MoneyAxisLabelFormat));
     aChart->addAxis(bottom, Qt::AlignBottom);
     aChart->addAxis(left, Qt::AlignLeft);
     double minX = 0, maxX = 1, minY = 0, maxY = 1;
@@ -961,8 +961,7 @@ void TfrmChildInterest::GetReportGraphics(TPELXReportGraphics& aRGL)
         if (!source)
             continue;
         TChartConfig::ConfigureChartColors(cctPrinting, source);
-        PaintChartToGraphic(source, graphic.Rect(), graphic.Bitmap(), false);
-        graphic.SetUseBitmap(true);
+        DrawChartReportGraphic(source, graphic, false);
     }
 }
 

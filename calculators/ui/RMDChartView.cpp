@@ -236,8 +236,5 @@ void TRMDChartView::SetMarksVisible(bool aVisible)
 
 void TRMDChartView::Draw(TPELXReportGraphic& aGraphic) const
 {
-    // Charts go to reports as pictures (bitmaps), whatever the template
-    // asked for.
-    PaintChartToGraphic(Chart(), aGraphic.Rect(), aGraphic.Bitmap(), aGraphic.AllowTransparent());
-    aGraphic.SetUseBitmap(true);
+    DrawChartReportGraphic(Chart(), aGraphic, aGraphic.AllowTransparent());
 }

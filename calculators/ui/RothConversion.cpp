@@ -766,10 +766,9 @@ void TfrmRothConversion::GetReportGraphics(TPELXReportGraphics& aRGL)
             continue;
         TChartConfig::ConfigureChartColors(cctPrinting, chart);
         // Laid out at twice the box's screen pixels: the labels keep their
-        // words and the printed picture (scaled into the box) stays sharp.
+        // words once the picture is scaled into the box.
         const QRect box = graphic.Rect();
-        PaintChartToGraphic(chart, QRect(box.topLeft(), box.size() * 2), graphic.Bitmap(), graphic.AllowTransparent());
-        graphic.SetUseBitmap(true);
+        DrawChartReportGraphic(chart, graphic, graphic.AllowTransparent(), QRect(box.topLeft(), box.size() * 2));
     }
 }
 

@@ -20,10 +20,10 @@
 #include <QButtonGroup>
 #include <QCategoryAxis>
 #include <QChart>
-#include <QCoreApplication>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -727,7 +727,7 @@ void TfrmSSCalcCompare::DrawTotals(TSSCompareChartDisplayType aType, const TSSSc
     bottom->append(labels);
     bottom->setTitleText(u"\nScenarios"_s);
     auto* leftAxis = new QValueAxis(chart);
-    leftAxis->setLabelFormat(u"$%.0f"_s);
+    leftAxis->setLabelFormat(QLatin1String(MoneyAxisLabelFormat));
     chart->addAxis(bottom, Qt::AlignBottom);
     chart->addAxis(leftAxis, Qt::AlignLeft);
     series->attachAxis(bottom);
@@ -786,7 +786,7 @@ void TfrmSSCalcCompare::DrawCashFlow(TSSCompareChartDisplayType aType, const TSS
     auto* bottom = new QCategoryAxis(chart);
     bottom->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     auto* leftAxis = new QValueAxis(chart);
-    leftAxis->setLabelFormat(u"$%.0f"_s);
+    leftAxis->setLabelFormat(QLatin1String(MoneyAxisLabelFormat));
     chart->addAxis(bottom, Qt::AlignBottom);
     chart->addAxis(leftAxis, Qt::AlignLeft);
     if (!lines.empty())
@@ -912,7 +912,7 @@ bool TfrmSSCalcCompare::GetGraphic(const QString& aImageName, QRect aRect, const
             if (auto* line = qobject_cast<QLineSeries*>(series); line && !line->objectName().endsWith(u"_gap"_s))
                 FPrintedLineStyles.push_back(line->pen().style());
         TChartConfig::ConfigureChartColors(cctPrinting, chart);
-        PaintChartToGraphic(chart, aRect, aGraphic, false);
+        PaintChartToGraphic(chart, aRect, aGraphic, false, PrintPictureScale);
         TChartConfig::ConfigureChartColors(cctDisplay, chart);
     }
     FPrinting = false;

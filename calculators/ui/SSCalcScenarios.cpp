@@ -426,7 +426,7 @@ TfrmSSCalcScenarios::TfrmSSCalcScenarios(QWidget* aOwner, TSocialSecurityData* a
     FBottomAxis = new QCategoryAxis(chart);
     FBottomAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     FLeftAxis = new QValueAxis(chart);
-    FLeftAxis->setLabelFormat(u"$%.0f"_s);
+    FLeftAxis->setLabelFormat(QLatin1String(MoneyAxisLabelFormat));
     chart->addAxis(FBottomAxis, Qt::AlignBottom);
     chart->addAxis(FLeftAxis, Qt::AlignLeft);
     FChartView = new QChartView(chart);
@@ -1206,7 +1206,7 @@ void TfrmSSCalcScenarios::UpdateChart(const TSSScenario* aScenario)
     series->attachAxis(FLeftAxis);
     FLeftAxis->setRange(0, high > 0 ? high * 1.05 : 1);
     FLeftAxis->applyNiceNumbers();
-    FLeftAxis->setLabelFormat(u"$%.0f"_s);
+    FLeftAxis->setLabelFormat(QLatin1String(MoneyAxisLabelFormat));
     FLeftAxis->setTitleText(FChartVertAxis == sslatAnnual ? u"Annual Income"_s : u"Average Monthly Income"_s);
     FBottomAxis->setTitleText(GetBottomAxisCaption(FChartHorzAxis));
     chart->legend()->setVisible(series->count() > 1);
@@ -1225,7 +1225,7 @@ bool TfrmSSCalcScenarios::GetGraphic(const QString& aImageName, QRect aRect, con
     QChart* chart = FChartView->chart();
     UpdateChart(scenario);
     TChartConfig::ConfigureChartColors(cctPrinting, chart);
-    PaintChartToGraphic(chart, aRect, aGraphic, false);
+    PaintChartToGraphic(chart, aRect, aGraphic, false, PrintPictureScale);
     TChartConfig::ConfigureChartColors(cctDisplay, chart);
     // The screen shows the focused scenario again once the layout settles.
     UpdateChart(ActiveScenario());

@@ -223,8 +223,7 @@ bool Tframe72tPayoutOptions::GetReportGraphic(TPELXReportGraphic& aGraphic)
     TChartConfig::ConfigureChartColors(cctPrinting, Chart());
     if (set && FReportSetup)
         set->setColor(TColorToQColor(static_cast<unsigned>(FReportSetup->ReportDefs().ActiveDef().SubHeaderFontColor)));
-    PaintChartToGraphic(Chart(), aGraphic.Rect(), aGraphic.Bitmap(), aGraphic.AllowTransparent());
-    aGraphic.SetUseBitmap(true);
+    DrawChartReportGraphic(Chart(), aGraphic, aGraphic.AllowTransparent());
     return true;
 }
 

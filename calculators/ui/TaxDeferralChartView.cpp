@@ -156,7 +156,7 @@ TTaxDeferralChartView::TTaxDeferralChartView(QWidget* aParent)
     FAreaBottom->setLabelFormat(u"%d"_s);
     FAreaLeft = new QValueAxis(area);
     FAreaLeft->setTitleText(u"Hypothetical Value"_s);
-    FAreaLeft->setLabelFormat(u"$%.0f"_s);
+    FAreaLeft->setLabelFormat(QLatin1String(MoneyAxisLabelFormat));
     area->addAxis(FAreaBottom, Qt::AlignBottom);
     area->addAxis(FAreaLeft, Qt::AlignLeft);
     TChartConfig::ConfigChart(area, false);
@@ -166,7 +166,7 @@ TTaxDeferralChartView::TTaxDeferralChartView(QWidget* aParent)
     QChart* bar = FBarView->chart();
     FBarBottom = new QBarCategoryAxis(bar);
     FBarLeft = new QValueAxis(bar);
-    FBarLeft->setLabelFormat(u"$%.0f"_s);
+    FBarLeft->setLabelFormat(QLatin1String(MoneyAxisLabelFormat));
     bar->addAxis(FBarBottom, Qt::AlignBottom);
     bar->addAxis(FBarLeft, Qt::AlignLeft);
     TChartConfig::ConfigChart(bar, false);
@@ -304,6 +304,5 @@ void TTaxDeferralChartView::ConfigureColors(bool aPrinting)
 
 void TTaxDeferralChartView::Draw(QChart* aChart, TPELXReportGraphic& aGraphic)
 {
-    PaintChartToGraphic(aChart, aGraphic.Rect(), aGraphic.Bitmap(), aGraphic.AllowTransparent());
-    aGraphic.SetUseBitmap(true);
+    DrawChartReportGraphic(aChart, aGraphic, aGraphic.AllowTransparent());
 }

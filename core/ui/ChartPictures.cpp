@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -181,7 +182,7 @@ int AddPngResourceToImageList(TImageList& aImageList, const QString& aName)
     return aImageList.AddMasked(bitmap, PictureMaskColor);
 }
 
-void PaintChartToGraphic(QChart* aChart, const QRect& aRect, QImage& aImage, bool aTransparent)
+void PaintChartToGraphic(QChart* aChart, const QRect& aRect, QImage& aImage, bool aTransparent, double aScale)
 {
     if (aRect.isEmpty())
     {
@@ -191,10 +192,13 @@ void PaintChartToGraphic(QChart* aChart, const QRect& aRect, QImage& aImage, boo
         return;
     }
     PaintChart(aChart, aRect, aTransparent, [&](TChartPictureState& aState) {
-        QImage image(aRect.size(), QImage::Format_ARGB32_Premultiplied);
+        const double scale = std::max(1.0, aScale);
+        QImage image(QSize(qRound(aRect.width() * scale), qRound(aRect.height() * scale)),
+                     QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(scale, scale);
         aState.Render(painter, QRectF(QPointF(0, 0), QSizeF(aRect.size())));
         painter.end();
         aImage = image;

@@ -61,8 +61,12 @@ inline constexpr const char* WrapLeftAxisTitleProperty = "WrapLeftAxisTitle";
 // restored afterwards, also when drawing fails. The bitmap form gives an
 // image of aRect's size on white; the recorded form (the "metafile")
 // draws into aRect. An empty aRect gives a null picture. Raises
-// EInvalidOperation when aChart is null.
-void PaintChartToGraphic(QChart* aChart, const QRect& aRect, QImage& aImage, bool aTransparent);
+// EInvalidOperation when aChart is null. aScale > 1 gives the bitmap that
+// many pixels for each pixel of aRect, laid out as for aRect: a picture
+// for paper (PrintPictureScale) instead of the screen's 96 per inch.
+void PaintChartToGraphic(QChart* aChart, const QRect& aRect, QImage& aImage, bool aTransparent, double aScale = 1);
+// Pixels of a bitmap printed at 300 per inch for each screen pixel.
+inline constexpr double PrintPictureScale = 300.0 / 96.0;
 void PaintChartToGraphic(QChart* aChart, const QRect& aRect, QPicture& aPicture, bool aTransparent);
 
 // Re-wraps the title of the chart's left axis to fit aHeight (0.9 of it,

@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QIODevice>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -221,6 +222,14 @@ void PaintPictureOp(QPainter& aPainter, const TReportDrawOp& aOp)
     aPainter.translate(aOp.Rect.topLeft());
     aPainter.scale(aOp.Rect.width() / bounds.width(), aOp.Rect.height() / bounds.height());
     aPainter.translate(-bounds.topLeft());
+    // A picture played on a device of another resolution (a PDF writer or
+    // printer at 1200 per inch) scales itself by the ratio of the two; the
+    // painter already maps it, so that scaling is taken back out. Without
+    // this a picture lands far outside its box, off the page.
+    if (const QPaintDevice* device = aPainter.device();
+        device && device->logicalDpiX() > 0 && device->logicalDpiY() > 0)
+        aPainter.scale(double(aOp.Picture.logicalDpiX()) / device->logicalDpiX(),
+                       double(aOp.Picture.logicalDpiY()) / device->logicalDpiY());
     aPainter.drawPicture(0, 0, aOp.Picture);
     aPainter.restore();
 }

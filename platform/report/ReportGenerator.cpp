@@ -235,6 +235,12 @@ private:
     bool FInPageSetup = false;
     int FRunStart = 0;
     std::vector<int> FRunStartOfPage;
+    // Per page: the items its opening put there (background, header,
+    // column and group headers; a title counts as body), and the items of
+    // its footer; what lies between is the page's own content.
+    std::vector<int> FSetupItemsOfPage;
+    std::vector<int> FFooterItemsOfPage;
+    void DropPagesWithoutBody();
     std::vector<TppGroup*> FReprintGroups;
     // Columns of the detail being printed.
     struct TColumns
@@ -419,12 +425,16 @@ void TppReportGenerator::TImpl::OpenPage()
     }
     if (TppBand* header = r.Band(btHeader))
         PrintBand(*header, frame, false);
+    const auto itemCount = [this] { return static_cast<int>(G.FPages.back().Items.size()); };
+    const int beforeTitle = itemCount();
+    bool titled = false;
     if (FOwners[ownerIndex].TitlePending)
     {
         FOwners[ownerIndex].TitlePending = false;
         if (TppBand* title = r.Band(btTitle))
         {
             PrintBand(*title, frame, false);
+            titled = itemCount() > beforeTitle;
             if (title->NewPage())
                 FForceBreak = true;
         }
@@ -434,6 +444,8 @@ void TppReportGenerator::TImpl::OpenPage()
     for (TppGroup* g : FReprintGroups)
         if (g->HeaderBand())
             PrintBand(*g->HeaderBand(), frame, false);
+    // A title is the page's own content: its page is never dropped.
+    FSetupItemsOfPage.push_back(titled ? -1 : itemCount());
     FInPageSetup = false;
     // A page opened for a title that stands alone keeps the title only.
     FBodyTop = FForceBreak ? FBodyTop : FY;
@@ -448,6 +460,7 @@ void TppReportGenerator::TImpl::ClosePage()
     const TFrame frame{&r, Pt(r, setup.MarginLeft), Pt(r, r.PrintableWidth())};
     FInPageSetup = true;
     FinishColumns();
+    const int beforeFooter = static_cast<int>(G.FPages.back().Items.size());
     if (TppBand* columnFooter = VisibleBand(r, btColumnFooter))
     {
         FBottom += Pt(r, columnFooter->Height());
@@ -459,6 +472,8 @@ void TppReportGenerator::TImpl::ClosePage()
         FBottom = FY + Pt(r, footer->Height());
         PrintBand(*footer, frame, false);
     }
+    FFooterItemsOfPage.resize(G.FPages.size(), 0);
+    FFooterItemsOfPage.back() = static_cast<int>(G.FPages.back().Items.size()) - beforeFooter;
     FInPageSetup = false;
     RunEvent(r, "OnEndPage");
     FPageOpen = false;
@@ -1156,6 +1171,8 @@ void TppReportGenerator::TImpl::PrintSubReport(TppSubReport& aSub, const TFrame&
         if (aSub.ResetPageNo())
             FRunStart = static_cast<int>(G.FPages.size());
         const std::size_t bookmarkAt = G.FPages.size();
+        const std::size_t section = G.FSections.size();
+        G.FSections.push_back(TppLayoutSection{aSub.UserName(), static_cast<int>(bookmarkAt), 0});
         FOwners.push_back(TOwner{&child, true});
         const auto savedReprint = FReprintGroups;
         FReprintGroups.clear();
@@ -1164,6 +1181,7 @@ void TppReportGenerator::TImpl::PrintSubReport(TppSubReport& aSub, const TFrame&
         ClosePage();
         FReprintGroups = savedReprint;
         FOwners.pop_back();
+        G.FSections[section].EndPage = static_cast<int>(G.FPages.size());
         if (!aSub.Text().isEmpty() && G.FPages.size() > bookmarkAt)
             G.FBookmarks.push_back(TppLayoutBookmark{aSub.Text(), static_cast<int>(bookmarkAt)});
         return;
@@ -1305,6 +1323,7 @@ void TppReportGenerator::TImpl::Run()
     const TFrame frame{&report, Pt(report, report.PrinterSetup().MarginLeft), Pt(report, report.PrintableWidth())};
     LayOutReport(frame, true);
     ClosePage();
+    DropPagesWithoutBody();
 
     // Pass 2 prerequisites: page numbers and the texts that wait for them.
     const int total = static_cast<int>(G.FPages.size());
@@ -1326,6 +1345,82 @@ void TppReportGenerator::TImpl::Run()
     report.SetPageCount(total);
 }
 
+namespace {
+
+bool HasContent(const TppDrawItem& aItem)
+{
+    switch (aItem.Kind)
+    {
+    case dkText:
+        return std::any_of(aItem.Lines.begin(), aItem.Lines.end(),
+                           [](const QString& aLine) { return !aLine.trimmed().isEmpty(); });
+    case dkRichText: return !aItem.RichText.trimmed().isEmpty();
+    case dkImage: return !aItem.Image.isNull();
+    case dkPicture: return !aItem.Picture.isNull();
+    default: return false;
+    }
+}
+
+}   // namespace
+
+// A page that holds nothing but what every page of its report repeats
+// (background, header, column headers, footer) is left over when the empty
+// rest of a band or a closing band found no room at the bottom of the page
+// before: it is not printed. A report's or a section's first page stays,
+// so that a report with no body still has its one page.
+void TppReportGenerator::TImpl::DropPagesWithoutBody()
+{
+    const int total = static_cast<int>(G.FPages.size());
+    if (static_cast<int>(FSetupItemsOfPage.size()) != total)
+        return;
+    FFooterItemsOfPage.resize(static_cast<std::size_t>(total), 0);
+    std::vector<bool> first(static_cast<std::size_t>(total), false);
+    if (total > 0)
+        first[0] = true;
+    for (const TppLayoutSection& section : G.FSections)
+        if (section.FirstPage >= 0 && section.FirstPage < total)
+            first[static_cast<std::size_t>(section.FirstPage)] = true;
+    std::vector<int> newIndex(static_cast<std::size_t>(total) + 1, 0);
+    std::vector<bool> drop(static_cast<std::size_t>(total), false);
+    int kept = 0;
+    for (int i = 0; i < total; ++i)
+    {
+        const std::size_t u = static_cast<std::size_t>(i);
+        const int setup = FSetupItemsOfPage[u];
+        const std::vector<TppDrawItem>& items = G.FPages[u].Items;
+        const int end = static_cast<int>(items.size()) - FFooterItemsOfPage[u];
+        // Content is what can be read or seen: a text with something in
+        // it, a picture; an empty memo or a rule line alone is not.
+        bool own = false;
+        for (int k = std::max(0, setup); k < end && !own; ++k)
+            own = HasContent(items[static_cast<std::size_t>(k)]);
+        drop[u] = setup >= 0 && !own && !first[u];
+        newIndex[u] = kept;
+        if (!drop[u])
+            ++kept;
+    }
+    newIndex[static_cast<std::size_t>(total)] = kept;
+    if (kept == total)
+        return;
+    std::vector<TppLayoutPage> pages;
+    std::vector<int> runStarts;
+    for (int i = 0; i < total; ++i)
+        if (!drop[static_cast<std::size_t>(i)])
+        {
+            pages.push_back(std::move(G.FPages[static_cast<std::size_t>(i)]));
+            runStarts.push_back(newIndex[static_cast<std::size_t>(FRunStartOfPage[static_cast<std::size_t>(i)])]);
+        }
+    G.FPages = std::move(pages);
+    FRunStartOfPage = std::move(runStarts);
+    for (TppLayoutBookmark& bookmark : G.FBookmarks)
+        bookmark.PageIndex = newIndex[static_cast<std::size_t>(std::clamp(bookmark.PageIndex, 0, total))];
+    for (TppLayoutSection& section : G.FSections)
+    {
+        section.FirstPage = newIndex[static_cast<std::size_t>(std::clamp(section.FirstPage, 0, total))];
+        section.EndPage = newIndex[static_cast<std::size_t>(std::clamp(section.EndPage, 0, total))];
+    }
+}
+
 // ---------------------------------------------------------------------------
 
 TppReportGenerator::TppReportGenerator(TppReport& aReport, const QString& aReportID)
@@ -1338,12 +1433,14 @@ void TppReportGenerator::LayOut()
 {
     FPages.clear();
     FBookmarks.clear();
+    FSections.clear();
     FCancelled = false;
     TImpl impl(*this);
     // A run that is cancelled or fails leaves no pages.
     auto clearPages = qScopeGuard([this] {
         FPages.clear();
         FBookmarks.clear();
+        FSections.clear();
     });
     try
     {

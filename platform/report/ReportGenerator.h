@@ -118,6 +118,16 @@ struct TppLayoutBookmark
     int PageIndex = 0;   // from 0
 };
 
+// The pages a section sub-report printed on: FirstPage and the pages up to,
+// not including, EndPage. Sections nest (a parent's section holds its
+// children's); they are listed in the order they start.
+struct TppLayoutSection
+{
+    QString UserName;
+    int FirstPage = 0;
+    int EndPage = 0;
+};
+
 // ---------------------------------------------------------------------------
 
 class TppReportGenerator
@@ -170,6 +180,7 @@ public:
     // resolved in Pages()).
     const std::vector<TppLayoutPage>& Pages() const { return FPages; }
     const std::vector<TppLayoutBookmark>& Bookmarks() const { return FBookmarks; }
+    const std::vector<TppLayoutSection>& Sections() const { return FSections; }
 
 private:
     class TImpl;
@@ -186,4 +197,5 @@ private:
     std::int64_t FMemoryLimit = TRunBudget::DefaultLimitBytes;
     std::vector<TppLayoutPage> FPages;
     std::vector<TppLayoutBookmark> FBookmarks;
+    std::vector<TppLayoutSection> FSections;
 };

@@ -538,6 +538,9 @@ QByteArray PdfBytes(const TReportDocument& aDocument)
         QPainter painter;
         if (!painter.begin(&writer))
             throw EReportPdfError(QStringLiteral("The PDF writer could not start."));
+        // Pictures keep their pixels (charts and text in bitmaps blur as
+        // JPEG).
+        painter.setRenderHint(QPainter::LosslessImageRendering);
         for (int i = 0; i < aDocument.PageCount(); ++i)
         {
             if (i > 0)

@@ -23,7 +23,9 @@
 #include "reports/ReportsRegistration.h"
 #include "reports/dmLanguages.h"
 #include "reports/tests/CatalogTestSupport.h"
+#include "reports/tests/ReportPageChecks.h"
 
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -80,8 +82,8 @@ protected:
         MasterdmTest::TearDown();
     }
 
-    // The report printed to PDF and read back as text.
-    QString Render(int aReportID)
+    // The report generated into aDocument.
+    void Generate(int aReportID, TReportDocument& aDocument)
     {
         TDateTime revised = 0;
         const QByteArray json = FCatalogue->LoadDBReport(aReportID, revised);
@@ -94,8 +96,15 @@ protected:
         generator.SetPipelines(pipelines);
         TReportScriptHost host(id, FFunctions);
         generator.SetEventHost(&host);
+        generator.Generate(aDocument);
+    }
+
+    // The report printed to PDF and read back as text.
+    QString Render(int aReportID)
+    {
+        const QString id = QString::number(aReportID);
         TReportDocument document;
-        generator.Generate(document);
+        Generate(aReportID, document);
         const QString pdf = FSupport.filePath(id + ".pdf");
         WriteReportPdf(document, pdf);
         QProcess pdftotext;
@@ -176,6 +185,108 @@ TEST_F(ShippedReportsRender, ClientInformationOfASingleClientShowsNoSpouseHeadin
         EXPECT_EQ(text.count(caption), 1) << caption << "\n" << text.toStdString();
     EXPECT_EQ(text.count(QRegularExpression("\\bName\\b")), 2) << "the client's and the agent's\n"
                                                                << text.toStdString();
+}
+
+// Every shipped report that prints from the client file alone (covers,
+// disclosures, client information; the client lists print from the
+// database window's pipelines, the calculators' reports from theirs: the
+// program's print tests check those pages), for a couple with the whole
+// firm on file and for a single client whose agent has no address and no
+// firm: no blank page, no picture off its page, and "N/A" in a sentence
+// only where the firm is missing, which the print window asks about first.
+TEST_F(ShippedReportsRender, EveryClientReportPrintsCleanlyForEitherHousehold)
+{
+    const int reports[] = {1206, 1447, 1393, 1450, 2000, 2001};
+    TAgentSetup& agent = *FDM->AgentSetup();
+    // The firm (name, address, phone, website) and the agent's address.
+    const auto setAgent = [&agent](const QStringList& aFirm, const QStringList& aAddress) {
+        agent.SetCompanyName(aFirm.value(0));
+        agent.SetBDAddress(aFirm.value(1));
+        agent.SetBDPhone(aFirm.value(2));
+        agent.SetBDWebsite(aFirm.value(3));
+        agent.SetAddress(aAddress.value(0));
+        agent.SetCity(aAddress.value(1));
+        agent.SetState(aAddress.value(2));
+        agent.SetZip(aAddress.value(3));
+    };
+    const auto missingFirm = [&] {
+        return TdmMasterReports::MissingDisclaimerFields(agent, dynamic_cast<TReportsSetup*>(FDM->ReportsSetup()));
+    };
+    setAgent({"Lee Planning", "1 Market Plaza, Springfield, IL  62701", "800-555-0100", "www.acme.example"},
+             {"400 Harbor Way, Suite 12", "Salem", "OR", "97301"});
+    FDM->Reports().PreparePrint();
+    ASSERT_TRUE(missingFirm().isEmpty());
+    for (int id : reports)
+    {
+        SCOPED_TRACE(id);
+        TReportDocument document;
+        Generate(id, document);
+        EXPECT_EQ(ReportPageFaults(document), QStringList());
+        // The covers name the agent's firm and address.
+        if (id == 1206 || id == 1447)
+        {
+            QStringList texts;
+            for (const TReportDrawOp& op : document.Page(0).Ops())
+                texts << op.Text;
+            const QString all = texts.join(u'\n');
+            for (const char* expected : {"Lee Planning", "400 Harbor Way, Suite 12", "Salem, OR"})
+                EXPECT_TRUE(all.contains(expected)) << expected << "\n" << all.toStdString();
+        }
+    }
+
+    // One person, an agent without address and a firm left empty.
+    const int single = InsertClient("Cy", "Fox");
+    InsertPerson(single, csClient, "DOB", "'1958-01-02'");
+    setAgent({}, {});
+    FDM->LoadFile(single);
+    FDM->Reports().BeforePrint();
+    FDM->Reports().PreparePrint();
+    ASSERT_FALSE(missingFirm().isEmpty());
+    for (int id : reports)
+    {
+        TReportDocument document;
+        Generate(id, document);
+        EXPECT_EQ(ReportLayoutFaults(document), QStringList()) << id;
+    }
+}
+
+// The checks themselves: each fault on a page made to have it, and none
+// on a clean document.
+TEST(ReportPageChecks, EachFaultIsFoundAndACleanReportPasses)
+{
+    const QFont font("DejaVu Sans", 10);
+    auto footer = [&](TReportPage& aPage, int aNo) {
+        aPage.AddText(QRectF(36, 750, 540, 12), QString("Page %1 of 3").arg(aNo), font);
+        aPage.AddText(QRectF(36, 20, 540, 12), "Year by Year", font);
+    };
+    TReportDocument clean;
+    for (int p = 1; p <= 3; ++p)
+    {
+        TReportPage& page = clean.AddPage();
+        footer(page, p);
+        page.AddText(QRectF(36, 100, 300, 12), QString("Row %1").arg(p * 10), font);
+        // A label and a value right-aligned in a rectangle over the label's:
+        // their letters stand apart.
+        page.AddText(QRectF(36, 130, 200, 12), "Client's DOB", font);
+        page.AddText(QRectF(36, 130, 540, 12), "9/12/1964", font, Qt::black, Qt::AlignRight | Qt::AlignTop);
+        // A grid cell that holds "N/A" alone is no fault.
+        page.AddText(QRectF(400, 100, 60, 12), "N/A", font);
+    }
+    clean.Page(0).AddImage(QRectF(0, 0, 612, 792), QImage(10, 10, QImage::Format_RGB32));
+    EXPECT_EQ(ReportPageFaults(clean), QStringList());
+
+    TReportDocument faulty;
+    for (int p = 1; p <= 3; ++p)
+        footer(faulty.AddPage(), p);
+    faulty.Page(0).AddText(QRectF(36, 100, 540, 40), "Securities are offered through N/A, a broker-dealer.", font);
+    faulty.Page(2).AddImage(QRectF(100, 700, 400, 300), QImage(10, 10, QImage::Format_RGB32));
+    faulty.Page(2).AddText(QRectF(300, 100, 200, 30), "12 Elm St\nSalem, OR 97301", font);
+    faulty.Page(2).AddText(QRectF(300, 112, 200, 14), "503-555-0101", font);
+    EXPECT_EQ(ReportPageFaults(faulty),
+              (QStringList{"page 1: \"through N/A\" in a sentence",
+                           "page 2 is blank (nothing but what the pages around it repeat)",
+                           "page 3: a picture at (100, 700, 400 x 300) is outside the page of 612 x 792",
+                           "page 3: \"12 Elm St Salem, OR 97301\" and \"503-555-0101\" overlap"}));
 }
 
 TEST_F(ShippedReportsRender, ALongDisclaimerRunsOverPagesWithPageXOfY)

@@ -369,6 +369,13 @@ void TfrmPELXPrint::BuildWindow()
     FDisclaimerFields->setWordWrap(true);
     FDisclaimerFields->hide();
     column->addWidget(FDisclaimerFields);
+    // Where the last PDF went, until the choice of reports changes.
+    FSavedPdf = new QLabel(FSettingsColumn);
+    FSavedPdf->setObjectName(QStringLiteral("lblSavedPdf"));
+    FSavedPdf->setWordWrap(true);
+    FSavedPdf->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    FSavedPdf->hide();
+    column->addWidget(FSavedPdf);
 
     FCoverCheck = new QCheckBox(QStringLiteral("Include Cover Page"), FSettingsColumn);
     FCoverCheck->setObjectName(QStringLiteral("cbxCoverPage"));
@@ -837,13 +844,37 @@ void TfrmPELXPrint::UpdateCoverRptProperties()
     FCoverReport->SetIncludeInTOC(false);
 }
 
+QStringList TfrmPELXPrint::MissingDisclaimerFields() const
+{
+    const TAgentSetup* agent = GetConfigAs<TAgentSetup>(QStringLiteral("Agents"));
+    return agent ? TdmMasterReports::MissingDisclaimerFields(*agent, &ReportsSetup()) : QStringList();
+}
+
+bool TfrmPELXPrint::ConfirmMissingDisclaimerFields()
+{
+    // "N/A" inside a legal sentence is not handed to a client unasked.
+    const QStringList missing = MissingDisclaimerFields();
+    if (missing.isEmpty())
+        return true;
+    TUiQuestion question;
+    question.Caption = QStringLiteral("Firm Details Missing");
+    question.Text = QStringLiteral("The disclaimer names your firm's %1, but the Agent settings leave %2 empty, so "
+                                   "the report would print \"N/A\" in %3.\n\nPrint the report anyway?")
+                        .arg(missing.join(QStringLiteral(", ")),
+                             missing.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"),
+                             missing.size() == 1 ? QStringLiteral("its place") : QStringLiteral("their places"));
+    question.Kind = mtWarning;
+    question.Buttons = mbYesNo;
+    question.DefaultButton = mbNo;
+    question.YesCaption = QStringLiteral("Print Anyway");
+    return FHost.Ui().MessageDlg(question) == mrYes;
+}
+
 void TfrmPELXPrint::ShowMissingDisclaimerFields()
 {
     // The disclaimer is a legal text: a firm's field it would fill with
     // "N/A" is named before anything prints, so that the agent can enter it.
-    const TAgentSetup* agent = GetConfigAs<TAgentSetup>(QStringLiteral("Agents"));
-    const QStringList missing =
-        agent ? TdmMasterReports::MissingDisclaimerFields(*agent, &ReportsSetup()) : QStringList();
+    const QStringList missing = MissingDisclaimerFields();
     FDisclaimerFields->setText(
         missing.isEmpty() ? QString()
                           : QStringLiteral("The disclaimer will print \"N/A\" for %1: enter them on the Agent settings "
@@ -1073,6 +1104,7 @@ void TfrmPELXPrint::ResetPreview()
 {
     FOutputs.ClearPdf();
     FOutputs.ResetArchive();
+    FSavedPdf->hide();
     if (FPreviewShown)
     {
         FPdfDocument->close();
@@ -1102,6 +1134,8 @@ void TfrmPELXPrint::Preview()
 
 void TfrmPELXPrint::Print()
 {
+    if (!ConfirmMissingDisclaimerFields())
+        return;
     const TPELXReportOutputOption saved = FSelectedOutput;
     FSelectedOutput = trooPrinter;
     const bool custom = CustomHandlingMode();
@@ -1117,9 +1151,13 @@ void TfrmPELXPrint::Print()
 
 void TfrmPELXPrint::PrintToFile()
 {
-    QString proposed;
-    if (ReportsSetup().AutoNameReports())
-        proposed = GetDefaultReportFileName();
+    if (!ConfirmMissingDisclaimerFields())
+        return;
+    // Named for the client, the calculator and the day, so that the saved
+    // reports of a household tell themselves apart in a folder.
+    const QString client = ReportsSetup().AutoNameReports() ? GetDefaultReportFileName() : FHost.CurrentClientName();
+    const QString calculator = FReports.Count() == 1 ? FReports[0]->Description() : QString();
+    const QString proposed = ProposedReportFileName(client, calculator, DateTimeToQDate(Date()));
     QString name = FHost.AskPdfFileName(proposed);
     if (name.isEmpty())
         return;
@@ -1190,6 +1228,10 @@ bool TfrmPELXPrint::LoadReports()
     std::vector<TPrintNode*> standalone = FTree.StandaloneReportsToPrint();
     if (printed.empty() && standalone.empty())
         return false;
+    // The reports printed are those ticked next time for the same
+    // calculator (while its window is there to name it).
+    if (FTree.HasSelection())
+        FTree.SaveDefaultReportList(ReportsSetup().DefaultConfigs());
     // Calculators with very large reports keep the archive in a file.
     bool cacheInFile = false;
     for (int i = 0; i < FReports.Count(); ++i)
@@ -1351,7 +1393,8 @@ bool TfrmPELXPrint::LoadReports()
                         cancelled = true;
                         break;
                     }
-                    FOutputs.SetArchive(document);
+                    FOutputs.SetArchive(
+                        document, PagePrinters({standaloneItems[i]}, FGenerator->PageItems(), ReportPrinterNames()));
                     LogReportCounts(PreviewingReport());
                     PublishArchiveToOutputs(options);
                 }
@@ -1449,7 +1492,7 @@ void TfrmPELXPrint::PrintReport(const QString& aDocName, bool aShowCancelDlg, bo
         {
             document.SetTitle(aDocName);
             if (FStartPrintJob)
-                FOutputs.SetArchive(document);
+                FOutputs.SetArchive(document, PagePrinters(FPrintItems, generator->PageItems(), ReportPrinterNames()));
             else
                 FOutputs.AppendArchive(document);
             LogReportCounts(PreviewingReport());
@@ -1470,6 +1513,8 @@ void TfrmPELXPrint::PrintToPdf()
 
 void TfrmPELXPrint::PrintToMultipleFiles()
 {
+    if (!ConfirmMissingDisclaimerFields())
+        return;
     TfrmPrintFilesDir dialog;
     dialog.SetIncludeFileTypes(true);
     dialog.SetFilter(GetPDFFileFilter());
@@ -1617,7 +1662,24 @@ void TfrmPELXPrint::SendPDFStreamToPrinter()
         }
         printer.setDocName(GetReportDescription());
         printer.setCreator(ReportCreator());
-        FOutputs.PrintArchive(printer, FCopies->value());
+        // A report with a printer of its own prints there, in a job of its
+        // own; its paper and orientation are already its pages' own.
+        const auto ownPrinter = [this](const QString& aName) -> std::unique_ptr<QPrinter> {
+            QString file;
+            if (aName == QLatin1String(PdfFilePrinterName))
+            {
+                file = FHost.AskPdfFileName(GetReportDescription());
+                if (file.isEmpty())
+                    return nullptr;
+            }
+            auto own = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            if (!SetUpPrinter(*own, aName, QString(), -1, file))
+                return nullptr;
+            own->setDocName(GetReportDescription());
+            own->setCreator(ReportCreator());
+            return own;
+        };
+        FOutputs.PrintArchive(printer, FMainPrinter, FCopies->value(), ownPrinter);
     }
     catch (const Exception& e)
     {
@@ -1643,6 +1705,9 @@ void TfrmPELXPrint::SendPDFStreamToFile()
         FHost.Ui().ShowError(QStringLiteral("Unable to Save Report to PDF"), e.Message());
         return;
     }
+    FSavedPdf->setText(QStringLiteral("The report was saved as %1").arg(QDir::toNativeSeparators(name)));
+    FSavedPdf->setToolTip(name);
+    FSavedPdf->show();
     if (!FCalculatorsSupportOpenPDF)
         return;
     switch (AfterCreatePDFAction())

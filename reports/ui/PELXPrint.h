@@ -243,6 +243,10 @@ private:
     void ShowDisclaimerErrors();
     // Names the firm's fields the disclaimer page would print as "N/A".
     void ShowMissingDisclaimerFields();
+    // The firm's fields the disclaimer would print as "N/A".
+    QStringList MissingDisclaimerFields() const;
+    // True when none is missing or the agent chooses to print anyway.
+    bool ConfirmMissingDisclaimerFields();
     QString CustomReportsFolder() const;
     TConfigAlias AliasFunction() const;
 
@@ -272,6 +276,7 @@ private:
     bool FCalculatorsSupportOpenPDF = true;
     QStringList FDisclaimerErrors;
     QLabel* FDisclaimerFields = nullptr;
+    QLabel* FSavedPdf = nullptr;
     QString FLoadedDislclaimerID;
     TPELXReportOutputOption FSelectedOutput = trooPreview;
     int FLoading = 0;

@@ -15,6 +15,51 @@
 #include <QFileInfo>
 #include <algorithm>
 
+namespace {
+
+const QString SectionNamePrefix = QStringLiteral("subReport");
+
+// Item k's section is "subReport<k + 1>"; a section nested in another
+// starts later and so wins for its pages.
+std::vector<int> SectionPageItems(const TppReportGenerator& aGenerator, std::size_t aItemCount)
+{
+    std::vector<int> items(aGenerator.Pages().size(), -1);
+    for (const TppLayoutSection& section : aGenerator.Sections())
+    {
+        if (!section.UserName.startsWith(SectionNamePrefix))
+            continue;
+        bool ok = false;
+        const int item = section.UserName.mid(SectionNamePrefix.size()).toInt(&ok) - 1;
+        if (!ok || item < 0 || static_cast<std::size_t>(item) >= aItemCount)
+            continue;
+        for (int page = section.FirstPage; page < section.EndPage && page < static_cast<int>(items.size()); ++page)
+            items[static_cast<std::size_t>(page)] = item;
+    }
+    return items;
+}
+
+}   // namespace
+
+QStringList PagePrinters(const std::vector<TPrintItem>& aItems, const std::vector<int>& aPageItems,
+                         const QStringList& aPrinterNames)
+{
+    QStringList printers;
+    for (int item : aPageItems)
+    {
+        QString printer;
+        if (item >= 0 && static_cast<std::size_t>(item) < aItems.size())
+        {
+            int orientation = 1;
+            QString paper;
+            if (!ParsePrinterSettings(aItems[static_cast<std::size_t>(item)].PrinterSettings, orientation, paper,
+                                      printer, aPrinterNames, QString(), QString()))
+                printer.clear();
+        }
+        printers << printer;
+    }
+    return printers;
+}
+
 bool IsCatalogueReportID(const QString& aReportID)
 {
     bool ok = false;
@@ -178,6 +223,7 @@ bool TPrintGenerator::GenerateStandalone(const TPrintItem& aItem, TReportDocumen
 bool TPrintGenerator::GenerateItems(const std::vector<TPrintItem>& aItems, TReportDocument& aDocument, bool aStandalone)
 {
     aDocument.Clear();
+    FPageItems.clear();
     if (aItems.empty())
         return true;
     TppReport report;
@@ -243,7 +289,7 @@ bool TPrintGenerator::GenerateItems(const std::vector<TPrintItem>& aItems, TRepo
             }
             target = parent->ChildReport().DetailBand();
         }
-        TppSubReport* sub = target->Add<TppSubReport>(QStringLiteral("subReport%1").arg(++index));
+        TppSubReport* sub = target->Add<TppSubReport>(SectionNamePrefix + QString::number(++index));
         sub->SetPrintBehavior(pbSection);
         sub->SetResetPageNo(false);
         sub->SetText(item.Caption);
@@ -280,6 +326,7 @@ bool TPrintGenerator::GenerateItems(const std::vector<TPrintItem>& aItems, TRepo
         if (OnStatus)
             OnStatus(QStringLiteral("Pass 2 of 2: %1 pages...Complete").arg(generator.Pages().size()));
         generator.WriteDocument(aDocument);
+        FPageItems = SectionPageItems(generator, aItems.size());
     }
     catch (const EReportError& e)
     {

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -79,6 +80,10 @@ public:
                        double& aWidth) const;
     // One stand-alone report into aDocument (its own document).
     bool GenerateStandalone(const TPrintItem& aItem, TReportDocument& aDocument);
+    // After a generation: for each page of the document, the index of the
+    // item it belongs to (-1 for a page of none, such as a parent report's
+    // own title page).
+    const std::vector<int>& PageItems() const { return FPageItems; }
 
     // The page background (none when null): a page-style band with the
     // picture centred on the paper is added to every report without one,
@@ -98,7 +103,14 @@ private:
 
     TdmPELXPrint* FCatalogue;
     QString FCustomFolder;
+    std::vector<int> FPageItems;
 };
+
+// The printer each page goes to: the printer of its item's own settings
+// text when that text is valid and names one of aPrinterNames, else empty
+// (the main printer). aPageItems as TPrintGenerator::PageItems gives them.
+QStringList PagePrinters(const std::vector<TPrintItem>& aItems, const std::vector<int>& aPageItems,
+                         const QStringList& aPrinterNames);
 
 // A report id that is a whole number below 1,000,000 is a catalogue id.
 bool IsCatalogueReportID(const QString& aReportID);

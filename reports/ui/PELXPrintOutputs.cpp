@@ -6,12 +6,15 @@
 #include "platform/report/ReportPdf.h"
 
 #include <QBuffer>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+
+#include <algorithm>
 
 namespace {
 
@@ -65,17 +68,19 @@ QString TPrintOutputs::ArchiveFileName() const
     return FArchiveFile ? FArchiveFile->fileName() : QString();
 }
 
-void TPrintOutputs::SetArchive(const TReportDocument& aDocument)
+void TPrintOutputs::SetArchive(const TReportDocument& aDocument, const QStringList& aPagePrinters)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     aDocument.SaveToStream(buffer);
     KeepArchive(buffer.data());
+    FPagePrinters = aPagePrinters;
 }
 
 void TPrintOutputs::SetArchiveBytes(const QByteArray& aArchive)
 {
     KeepArchive(aArchive);
+    FPagePrinters.clear();
 }
 
 void TPrintOutputs::AppendArchive(const TReportDocument& aDocument)
@@ -96,11 +101,16 @@ void TPrintOutputs::AppendArchive(const TReportDocument& aDocument)
     }
     for (const TReportBookmark& bookmark : aDocument.Bookmarks())
         job.AddBookmark(bookmark.Title, bookmark.PageIndex + offset, bookmark.Top);
-    SetArchive(job);
+    // The pages appended go to the main printer.
+    QStringList printers = FPagePrinters;
+    while (printers.size() < job.PageCount())
+        printers << QString();
+    SetArchive(job, printers);
 }
 
 void TPrintOutputs::ResetArchive()
 {
+    FPagePrinters.clear();
     FArchive.clear();
     FArchiveFile.reset();
     FPdf.clear();
@@ -139,17 +149,78 @@ void TPrintOutputs::PrintArchive(QPrinter& aPrinter, int aCopies) const
     if (!HasArchive())
         return;
     const TReportDocument document = LoadArchive(Archive());
-    if (document.PageCount() == 0)
+    std::vector<int> pages(static_cast<std::size_t>(document.PageCount()));
+    for (int i = 0; i < document.PageCount(); ++i)
+        pages[static_cast<std::size_t>(i)] = i;
+    PrintPages(document, aPrinter, aCopies, pages);
+}
+
+std::vector<TPrintOutputs::TPrinterJob> TPrintOutputs::PrinterJobs(const QStringList& aPagePrinters, int aPageCount,
+                                                                   const QString& aMainPrinter,
+                                                                   const QStringList& aUnavailable)
+{
+    std::vector<TPrinterJob> jobs;
+    for (int page = 0; page < aPageCount; ++page)
+    {
+        QString printer = aPagePrinters.value(page);
+        if (printer == aMainPrinter || aUnavailable.contains(printer))
+            printer.clear();
+        auto job = std::find_if(jobs.begin(), jobs.end(), [&](const TPrinterJob& j) { return j.Printer == printer; });
+        if (job == jobs.end())
+        {
+            jobs.push_back(TPrinterJob{printer, {}});
+            job = jobs.end() - 1;
+        }
+        job->Pages.push_back(page);
+    }
+    return jobs;
+}
+
+void TPrintOutputs::PrintArchive(QPrinter& aMain, const QString& aMainName, int aCopies,
+                                 const TPrinterFactory& aPrinterFor) const
+{
+    if (!HasArchive())
+        return;
+    const TReportDocument document = LoadArchive(Archive());
+    // The report's own printers, set up before anything prints: one that
+    // is gone hands its pages to the main printer.
+    std::vector<std::pair<QString, std::unique_ptr<QPrinter>>> others;
+    QStringList unavailable;
+    for (const QString& name : FPagePrinters)
+    {
+        if (name.isEmpty() || name == aMainName || unavailable.contains(name) ||
+            std::any_of(others.begin(), others.end(), [&](const auto& o) { return o.first == name; }))
+            continue;
+        std::unique_ptr<QPrinter> printer = aPrinterFor ? aPrinterFor(name) : nullptr;
+        if (printer)
+            others.emplace_back(name, std::move(printer));
+        else
+            unavailable << name;
+    }
+    for (const TPrinterJob& job : PrinterJobs(FPagePrinters, document.PageCount(), aMainName, unavailable))
+    {
+        QPrinter* printer = &aMain;
+        for (auto& other : others)
+            if (other.first == job.Printer)
+                printer = other.second.get();
+        PrintPages(document, *printer, aCopies, job.Pages);
+    }
+}
+
+void TPrintOutputs::PrintPages(const TReportDocument& aDocument, QPrinter& aPrinter, int aCopies,
+                               const std::vector<int>& aPages) const
+{
+    if (aPages.empty())
         return;
     auto layoutFor = [&](int aPage) {
-        const QSizeF size = document.Page(aPage).Size();
+        const QSizeF size = aDocument.Page(aPage).Size();
         const bool landscape = size.width() > size.height();
         const QSizeF portrait = landscape ? size.transposed() : size;
         return QPageLayout(QPageSize(portrait, QPageSize::Point),
                            landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
     };
     aPrinter.setFullPage(true);
-    aPrinter.setPageLayout(layoutFor(0));
+    aPrinter.setPageLayout(layoutFor(aPages.front()));
     QPainter painter;
     if (!painter.begin(&aPrinter))
         throw EPrintOutputError(QStringLiteral("The printer \"%1\" cannot be started.")
@@ -158,7 +229,7 @@ void TPrintOutputs::PrintArchive(QPrinter& aPrinter, int aCopies) const
     const int copies = qMax(1, aCopies);
     bool first = true;
     for (int copy = 0; copy < copies; ++copy)
-        for (int page = 0; page < document.PageCount(); ++page)
+        for (int page : aPages)
         {
             if (!first)
             {
@@ -166,7 +237,7 @@ void TPrintOutputs::PrintArchive(QPrinter& aPrinter, int aCopies) const
                 aPrinter.newPage();
             }
             first = false;
-            document.PaintPage(page, painter);
+            aDocument.PaintPage(page, painter);
         }
     painter.end();
 }
@@ -212,4 +283,14 @@ QString DefaultReportFileName(TReportDefaultFileNaming aMethod, bool aUseImportI
     default: name = aClient.Name; break;
     }
     return CleanFileName(name.trimmed());
+}
+
+QString ProposedReportFileName(const QString& aClientPart, const QString& aCalculator, const QDate& aDate)
+{
+    QStringList parts;
+    for (const QString& part : {aClientPart.trimmed(), aCalculator.trimmed(),
+                                aDate.isValid() ? aDate.toString(QStringLiteral("yyyy-MM-dd")) : QString()})
+        if (!part.isEmpty())
+            parts << part;
+    return CleanFileName(parts.join(QStringLiteral(" - "))).simplified();
 }

@@ -12,8 +12,12 @@
 #include <QTemporaryFile>
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
+#include <vector>
 
+class QDate;
 class QPrinter;
 class TReportDocument;
 
@@ -73,7 +77,10 @@ public:
     TPrintOutputs& operator=(const TPrintOutputs&) = delete;
 
     // Keeps the document's stream as the archive; forgets the PDF.
-    void SetArchive(const TReportDocument& aDocument);
+    // aPagePrinters names each page's own printer (empty: the main
+    // printer), as PagePrinters of the generation gives them.
+    void SetArchive(const TReportDocument& aDocument, const QStringList& aPagePrinters = {});
+    const QStringList& PagePrinters() const { return FPagePrinters; }
     void SetArchiveBytes(const QByteArray& aArchive);
     QByteArray Archive() const;
     bool HasArchive() const;
@@ -112,6 +119,25 @@ public:
     // Draws the archive's pages on the printer, aCopies times (at least
     // once). Raises EPrintOutputError when the printer cannot be started.
     void PrintArchive(QPrinter& aPrinter, int aCopies) const;
+    // The same with each page on its own printer (PagePrinters): the pages
+    // of a printer make one job, the jobs in the order of their first
+    // pages, each aCopies times. aPrinterFor sets up the printer of a name;
+    // a null answer (the printer is gone) sends its pages to aMain, as do
+    // pages naming aMainName or none.
+    using TPrinterFactory = std::function<std::unique_ptr<QPrinter>(const QString& aPrinterName)>;
+    void PrintArchive(QPrinter& aMain, const QString& aMainName, int aCopies, const TPrinterFactory& aPrinterFor) const;
+
+    // One printer's share of a print: Printer empty for the main printer.
+    struct TPrinterJob
+    {
+        QString Printer;
+        std::vector<int> Pages;
+    };
+    // The jobs of aPageCount pages whose printers aPagePrinters names (a
+    // page past the list, or naming aMainPrinter or no printer, is the main
+    // printer's; so are those of the printers aUnavailable lists).
+    static std::vector<TPrinterJob> PrinterJobs(const QStringList& aPagePrinters, int aPageCount,
+                                                const QString& aMainPrinter, const QStringList& aUnavailable = {});
     // The first free name "PELX Report%d.PDF" (1, 2, ...) of aFolder.
     static QString UniqueCopyName(const QString& aFolder);
     // Saves the PDF there when aFolder is an existing writable folder;
@@ -124,11 +150,14 @@ public:
 
 private:
     void KeepArchive(const QByteArray& aArchive);
+    void PrintPages(const TReportDocument& aDocument, QPrinter& aPrinter, int aCopies,
+                    const std::vector<int>& aPages) const;
 
     QByteArray FArchive;
     bool FCacheInFile = false;
     std::unique_ptr<QTemporaryFile> FArchiveFile;
     QByteArray FPdf;
+    QStringList FPagePrinters;
     int FReportGenIdx = 0;
     QSet<int> FArchived;
 };
@@ -150,3 +179,8 @@ struct TReportFileNameClient
 // and without the characters CleanFileName removes.
 QString DefaultReportFileName(TReportDefaultFileNaming aMethod, bool aUseImportID,
                               const TReportFileNameClient& aClient);
+// The name a saved PDF is offered under: the client's part, the calculator
+// (when the reports are one calculator's) and the day, joined by " - "
+// ("Lee Ann 12 - Required Minimum Distribution - 2026-06-15"); empty parts
+// are left out; cleaned like DefaultReportFileName.
+QString ProposedReportFileName(const QString& aClientPart, const QString& aCalculator, const QDate& aDate);

@@ -3,7 +3,9 @@
 #include "core/Config.h"
 #include "core/types/Currency.h"
 #include "core/ui/Appearance.h"
+#include "core/ui/ChartPictures.h"
 #include "database/SetupReportsClass.h"
+#include "platform/report/ReportGraphics.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MainForm.h"
 #include "shell/forms/PELXBaseForm.h"
@@ -18,6 +20,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLogValueAxis>
+#include <QPicture>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QScatterSeries>
@@ -387,4 +390,10 @@ QColor TChartConfig::GetFontColor(TChartColorType aConfigFor)
 void RegisterChartConfig()
 {
     SetConfigureDisplayChartColors([](QChart* aChart) { TChartConfig::ConfigureChartColors(cctDisplay, aChart); });
+}
+
+void DrawChartReportGraphic(QChart* aChart, TPELXReportGraphic& aGraphic, bool aTransparent, const QRect& aLayout)
+{
+    PaintChartToGraphic(aChart, aLayout.isEmpty() ? aGraphic.Rect() : aLayout, aGraphic.Metafile(), aTransparent);
+    aGraphic.SetUseBitmap(false);
 }

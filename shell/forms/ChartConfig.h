@@ -17,7 +17,7 @@
 // and to put a chart into a report picture:
 //
 //   TChartConfig::ConfigureChartColors(cctPrinting, chart);
-//   PaintChartToGraphic(chart, rect, picture, transparent);   // core/ui/ChartPictures.h
+//   DrawChartReportGraphic(chart, graphic, transparent);   // a vector picture
 //   TChartConfig::ConfigChart(chart, swapped);
 //   TChartConfig::ConfigureChartColors(cctDisplay, chart);
 //
@@ -49,12 +49,18 @@
 
 class QAbstractSeries;
 class QChart;
+class QRect;
+class TPELXReportGraphic;
 
 enum TChartColorType
 {
     cctDisplay = 0,
     cctPrinting = 1
 };
+
+// The label format of an axis of dollar amounts: "$1,250,000" (the "'"
+// flag groups thousands).
+inline constexpr const char* MoneyAxisLabelFormat = "$%'.0f";
 
 // The dynamic chart property holding the font zoom in percent.
 inline constexpr const char* FontZoomProperty = "PELXFontZoom";
@@ -97,6 +103,16 @@ public:
 
 // The chart's font zoom in percent (100 when never set).
 int ChartFontZoom(const QChart* aChart);
+
+// Puts a chart into a report's graphic as a vector picture (lines, areas
+// and real text), so that the PDF stays sharp at any zoom, its labels can
+// be searched, and a printer draws it at its own resolution. The chart is
+// laid out for aLayout (the graphic's rectangle when empty; a larger one
+// gives smaller text) and the picture is scaled into the report's box.
+// Whatever the report asked for, the graphic is then a vector picture
+// (UseBitmap false).
+void DrawChartReportGraphic(QChart* aChart, TPELXReportGraphic& aGraphic, bool aTransparent,
+                            const QRect& aLayout = QRect());
 
 // Start-up: windows recolour their charts with the display colours after a
 // change of screen resolution (TPELXBaseForm).

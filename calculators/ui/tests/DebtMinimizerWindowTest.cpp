@@ -13,10 +13,13 @@
 #include "calculators/ui/DebtMinimizerLogic.h"
 #include "core/Config.h"
 #include "core/types/SysUtils.h"
+#include "platform/report/ReportDisplayList.h"
 #include "platform/report/ReportGraphics.h"
+#include "platform/report/ReportPdf.h"
 #include "platform/ui/Editors.h"
 #include "platform/ui/Layout.h"
 #include "shell/forms/FormHelpers.h"
+#include "tests/support/PdfText.h"
 
 #include <QApplication>
 #include <QChart>
@@ -30,6 +33,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -312,14 +316,30 @@ TEST_F(DebtMinimizerWindowTest, PrintingFromTheDataTabPreparesNothing)
     EXPECT_TRUE(FWindow->PreparePrint());
     EXPECT_EQ(FWindow->dmData().Prompts().Count(), 14);
 
-    // The chart's picture for the report, in its rectangle.
+    // The chart's picture for the report: a vector picture of its
+    // rectangle.
     TPELXReportGraphics graphics;
     graphics.Add(u"imgDebtMinCompare"_s, QRect(0, 0, 640, 360));
     graphics.Add(u"imgSomethingElse"_s, QRect(0, 0, 100, 100));
     FWindow->GetReportGraphics(graphics);
-    EXPECT_TRUE(graphics[0]->UseBitmap());
-    EXPECT_EQ(graphics[0]->Bitmap().size(), QSize(640, 360));
-    EXPECT_FALSE(graphics[1]->UseBitmap());
+    EXPECT_FALSE(graphics[0]->UseBitmap());
+    EXPECT_EQ(graphics[0]->Metafile().boundingRect(), QRect(0, 0, 640, 360));
+    EXPECT_TRUE(graphics[0]->Bitmap().isNull());
+    EXPECT_TRUE(graphics[1]->Metafile().isNull());
+
+    // In the PDF the chart is text and lines: its money axis reads in
+    // dollars with thousands separators, inside the chart's box.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(u"chart.pdf"_s);
+    TReportDocument document;
+    document.AddPage().AddPicture(QRectF(36, 36, 480, 270), graphics[0]->Metafile());
+    WriteReportPdf(document, pdf);
+    const QString text = PdfText(pdf);
+    if (text.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_TRUE(text.contains(QRegularExpression(u"\\$[1-9][0-9]{0,2}(,[0-9]{3})+"_s))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QRegularExpression(u"\\$[0-9]{4,}"_s))) << text.toStdString();
 }
 
 // Rates of 0, a payment that never pays a debt off and an account without

@@ -340,10 +340,10 @@ TEST_F(InterestCalcWindowTest, TheReportGraphicsAreDrawnAndTheSettingsKeptOnClos
     FWindow->GetReportGraphics(graphics);
     for (int i = 0; i < 2; ++i)
     {
-        EXPECT_TRUE(graphics[i]->UseBitmap()) << i;
-        EXPECT_EQ(graphics[i]->Bitmap().size(), QSize(600, 400)) << i;
+        EXPECT_FALSE(graphics[i]->UseBitmap()) << i;
+        EXPECT_EQ(graphics[i]->Metafile().boundingRect(), QRect(0, 0, 600, 400)) << i;
     }
-    EXPECT_TRUE(graphics[2]->Bitmap().isNull());
+    EXPECT_TRUE(graphics[2]->Metafile().isNull());
     ASSERT_TRUE(FWindow->PreparePrint());
     EXPECT_GT(FWindow->dmIntCalc().InputData().Count(), 4);
 

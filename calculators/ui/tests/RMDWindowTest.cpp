@@ -19,6 +19,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/LayoutLookAndFeel.h"
 #include "platform/ui/RadioGroup.h"
+#include "tests/support/PictureImage.h"
 
 #include <QChart>
 #include <QCheckBox>
@@ -241,8 +242,8 @@ TEST_F(RMDWindowTest, TheReportGraphicsAreDrawnAndTheChartOnScreenIsAsBefore)
     FWindow->GetReportGraphics(graphics);
     for (int i = 0; i < 3; ++i)
     {
-        EXPECT_TRUE(graphics[i]->UseBitmap()) << i;
-        EXPECT_EQ(graphics[i]->Bitmap().size(), QSize(600, 400)) << i;
+        EXPECT_FALSE(graphics[i]->UseBitmap()) << i;
+        EXPECT_EQ(graphics[i]->Metafile().boundingRect(), QRect(0, 0, 600, 400)) << i;
     }
     // Balances only: no distribution line (green) in the picture.
     const auto greens = [](const QImage& aImage) {
@@ -253,9 +254,10 @@ TEST_F(RMDWindowTest, TheReportGraphicsAreDrawnAndTheChartOnScreenIsAsBefore)
                     ++count;
         return count;
     };
-    EXPECT_GT(greens(graphics[2]->Bitmap()), 50);
-    EXPECT_LT(greens(graphics[1]->Bitmap()), greens(graphics[2]->Bitmap()) / 4);
-    EXPECT_TRUE(graphics[3]->Bitmap().isNull());
+    const QImage distributions = PictureImage(graphics[2]->Metafile());
+    EXPECT_GT(greens(distributions), 50);
+    EXPECT_LT(greens(PictureImage(graphics[1]->Metafile())), greens(distributions) / 4);
+    EXPECT_TRUE(graphics[3]->Metafile().isNull());
     EXPECT_EQ(chart->legend()->alignment(), legend);
     EXPECT_TRUE(FWindow->ChartView().srsActValue()->isVisible());
     EXPECT_TRUE(FWindow->ChartView().srsActDistributions()->isVisible());

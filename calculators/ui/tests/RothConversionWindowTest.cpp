@@ -306,9 +306,9 @@ TEST_F(RothConversionWindowTest, TheChartIsDrawnForTheReportInPrintingColoursAnd
     TPELXReportGraphics graphics;
     TPELXReportGraphic* chart = graphics.Add(u"RothConversion"_s, QRect(0, 0, 600, 400));
     FWindow->GetReportGraphics(graphics);
-    // Drawn at twice the box's pixels, to be scaled into the box.
-    EXPECT_EQ(chart->Bitmap().size(), QSize(1200, 800));
-    EXPECT_TRUE(chart->UseBitmap());
+    // Laid out at twice the box's pixels, to be scaled into the box.
+    EXPECT_EQ(chart->Metafile().boundingRect(), QRect(0, 0, 1200, 800));
+    EXPECT_FALSE(chart->UseBitmap());
     // The screen's colours come back.
     EXPECT_EQ(FWindow->Working().Chart()->backgroundBrush(), background);
 }

@@ -257,7 +257,8 @@ TEST_F(SSCalcCompare, PrintingLineTypeDashesOnlyTheReportPicture)
     QImage picture;
     ASSERT_TRUE(
         page.GetGraphic(u"dbimgSSCompareCashFlow"_s, QRect(0, 0, 500, 300), calcs.SavedScenarios1(), -1, picture));
-    EXPECT_EQ(picture.size(), QSize(500, 300));
+    // At 300 per inch for a box of 500 x 300 screen pixels.
+    EXPECT_EQ(picture.size(), QSize(1563, 938));
     EXPECT_EQ(page.PrintedLineStyles(), std::vector<int>({Qt::SolidLine, Qt::DashLine, Qt::DotLine}));
     EXPECT_EQ(SSLineDashStyle(6), Qt::DashLine);
     // Afterwards the screen chart is solid again.

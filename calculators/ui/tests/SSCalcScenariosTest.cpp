@@ -431,7 +431,8 @@ TEST_F(SSCalcScenarios, ReportPictureIsDrawnOnlyForItsName)
     EXPECT_FALSE(page.GetGraphic(u"dbimgOther"_s, QRect(0, 0, 400, 300), calcs.SavedScenarios1(), 0, picture));
     EXPECT_TRUE(picture.isNull());
     EXPECT_TRUE(page.GetGraphic(u"DBIMGSSSCENARIO"_s, QRect(0, 0, 400, 300), calcs.SavedScenarios1(), 0, picture));
-    ASSERT_EQ(picture.size(), QSize(400, 300));
+    // At 300 per inch for a box of 400 x 300 screen pixels.
+    ASSERT_EQ(picture.size(), QSize(1250, 938));
     // Something besides the white ground was drawn.
     int coloured = 0;
     for (int y = 0; y < picture.height(); y += 4)

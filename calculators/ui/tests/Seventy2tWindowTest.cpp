@@ -314,10 +314,9 @@ TEST_F(Seventy2tWindowTest, OnlyThePayoutChartIsDrawnForAReportAndTheScreensColo
         graphics.Add(name, QRect(0, 0, 600, 300));
     const QColor screen = PayoutPage()->srsValues()->barSets().at(0)->color();
     FWindow->GetReportGraphics(graphics);
-    EXPECT_TRUE(graphics[0]->UseBitmap());
-    EXPECT_FALSE(graphics[0]->Bitmap().isNull());
-    EXPECT_FALSE(graphics[1]->UseBitmap());
-    EXPECT_TRUE(graphics[1]->Bitmap().isNull());
+    EXPECT_FALSE(graphics[0]->UseBitmap());
+    EXPECT_FALSE(graphics[0]->Metafile().isNull());
+    EXPECT_TRUE(graphics[1]->Metafile().isNull());
     EXPECT_EQ(PayoutPage()->srsValues()->barSets().at(0)->color(), screen);
     for (Tframe72TBaseCalc* page : FWindow->Pages())
     {

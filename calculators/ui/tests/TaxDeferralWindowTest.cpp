@@ -18,6 +18,7 @@
 #include "platform/ui/Editors.h"
 #include "platform/ui/Layout.h"
 #include "shell/forms/FormHelpers.h"
+#include "tests/support/PictureImage.h"
 
 #include <QAction>
 #include <QChart>
@@ -223,8 +224,8 @@ TEST_F(TaxDeferralWindowTest, View3DDrawsDepthOnScreenAndOnPaper)
         TPELXReportGraphics graphics;
         graphics.Add(aName, QRect(0, 0, 600, 400));
         FWindow->GetReportGraphics(graphics);
-        EXPECT_TRUE(graphics[0]->UseBitmap());
-        return graphics[0]->Bitmap();
+        EXPECT_FALSE(graphics[0]->UseBitmap());
+        return PictureImage(graphics[0]->Metafile());
     };
     FWindow->resize(1200, 800);
     FWindow->show();
@@ -243,7 +244,7 @@ TEST_F(TaxDeferralWindowTest, View3DDrawsDepthOnScreenAndOnPaper)
     TPELXReportGraphics other;
     other.Add(u"imgOther"_s, QRect(0, 0, 100, 100));
     FWindow->GetReportGraphics(other);
-    EXPECT_TRUE(other[0]->Bitmap().isNull());
+    EXPECT_TRUE(other[0]->Metafile().isNull());
 }
 
 // Inputs the editors do not offer, stored by an older version or a script:

@@ -389,7 +389,7 @@ TEST(ReportGenerator, ColumnsAcrossAndDown)
     report.SetColumnTraversal(ctLeftToRight);
     report.AddBand(btDetail)->SetHeight(0.5);
     AddDBText(report.DetailBand(), "dbtYear", "Year")->SetWidth(1.5);
-    report.AddBand(btSummary)->Add<TppLabel>("lblEnd");
+    report.AddBand(btSummary)->Add<TppLabel>("lblEnd")->SetCaption("End of the list");
 
     TppReportGenerator generator(report, "1");
     generator.SetPipelines({p.get()});
@@ -553,14 +553,47 @@ TEST(ReportGenerator, RunsEventsThroughTheHost)
     EXPECT_TRUE(generator.Pages().empty());
 }
 
+// A page left with nothing but the header, footer and background (a
+// closing band of empty texts and a rule that found no room on the page
+// before) is not printed; the pages keep their numbers and the sections
+// their pages.
+TEST(ReportGenerator, APageWithNothingOfItsOwnIsDropped)
+{
+    TppReport report;
+    report.PrinterSetup().PaperHeight = 2;
+    report.PrinterSetup().MarginTop = report.PrinterSetup().MarginBottom = 0.25;
+    report.AddBand(btHeader)->Add<TppLabel>("lblHeader")->SetCaption("Year by Year");
+    report.Band(btHeader)->SetHeight(0.25);
+    auto* footer = report.AddBand(btFooter);
+    footer->SetHeight(0.25);
+    footer->Add<TppSystemVariable>("svPage")->SetVarType(vtPageSetDesc);
+    report.AddBand(btDetail)->SetHeight(1.0);
+    report.DetailBand()->Add<TppLabel>("lblRow")->SetCaption("All the rows");
+    auto* summary = report.AddBand(btSummary);
+    summary->SetHeight(0.5);
+    summary->Add<TppLabel>("lblEmpty");   // an empty memo or label
+    summary->Add<TppLine>("linRule");
+    TppReportGenerator generator(report, "1");
+    generator.LayOut();
+    ASSERT_EQ(generator.Pages().size(), 1u) << "the summary's page had nothing to show";
+    EXPECT_EQ(Placed(generator, "svPage")[0].Text, "Page 1 of 1");
+
+    // With something to say, the summary keeps its page.
+    summary->Add<TppLabel>("lblTotal")->SetCaption("Total");
+    generator.LayOut();
+    ASSERT_EQ(generator.Pages().size(), 2u);
+    EXPECT_EQ(Placed(generator, "lblTotal")[0].Page, 1);
+    EXPECT_EQ(Placed(generator, "svPage")[1].Text, "Page 2 of 2");
+}
+
 TEST(ReportGenerator, TitleSummaryPageStyleAndReportsWithoutData)
 {
     TppReport report;
     report.AddBand(btHeader)->Add<TppLabel>("lblHeader");
     report.Band(btHeader)->SetHeight(0.5);
     report.AddBand(btTitle)->Add<TppLabel>("lblTitle");
-    report.AddBand(btDetail)->Add<TppLabel>("lblDetail");
-    report.AddBand(btSummary)->Add<TppLabel>("lblSummary");
+    report.AddBand(btDetail)->Add<TppLabel>("lblDetail")->SetCaption("Detail");
+    report.AddBand(btSummary)->Add<TppLabel>("lblSummary")->SetCaption("Summary");
     auto* style = report.AddBand(btPageStyle)->Add<TppShape>("shpBorder");
     style->SetBounds(0, 0, 8.5, 11);
 

@@ -6,6 +6,9 @@
 #include "platform/report/ReportDisplayList.h"
 
 #include <QFile>
+#include <QFont>
+#include <QPainter>
+#include <QPicture>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -189,6 +192,44 @@ TEST(ReportPdf, TheUpdateKeepsTheOriginalAndItsTableIsRight)
     EXPECT_TRUE(trailer.contains("/Prev ")) << trailer.constData();
     EXPECT_TRUE(pdf.mid(updateStart).contains("/PageMode /UseOutlines"));
     EXPECT_TRUE(pdf.mid(updateStart).contains("/Subject (PELX  Report)"));
+}
+
+// A recorded picture (a chart or the storyboard) lands in its box on the
+// PDF page, at the box's size, though the PDF writer's resolution is not
+// the picture's.
+TEST(ReportPdf, APictureStaysInsideItsBox)
+{
+    if (!HaveTools())
+        GTEST_SKIP() << "poppler-utils not installed";
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
+        painter.drawText(QRectF(10, 10, 300, 40), QStringLiteral("Inside"));
+        painter.drawText(QRectF(10, 150, 580, 40), Qt::AlignRight, QStringLiteral("Corner"));
+        picture.setBoundingRect(QRect(0, 0, 600, 200));
+    }
+    TReportDocument doc;
+    doc.AddPage(QSizeF(612, 792)).AddPicture(QRectF(72, 72, 300, 100), picture);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("picture.pdf"));
+    WriteReportPdf(doc, path);
+    // Word boxes in points from the page's top left.
+    const QString boxes = Tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    const QRegularExpression word(QStringLiteral("xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                                                 "yMax=\"([0-9.]+)\">(\\w+)<"));
+    int found = 0;
+    for (auto it = word.globalMatch(boxes); it.hasNext();)
+    {
+        const QRegularExpressionMatch m = it.next();
+        const QRectF at(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                        QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+        EXPECT_TRUE(QRectF(72, 72, 300, 100).adjusted(-1, -1, 1, 1).contains(at))
+            << m.captured(5).toStdString() << " at " << at.left() << ", " << at.top();
+        ++found;
+    }
+    EXPECT_EQ(found, 2) << boxes.toStdString();
 }
 
 TEST(ReportPdf, FailuresRaiseAClearError)

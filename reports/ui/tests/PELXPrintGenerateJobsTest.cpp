@@ -10,6 +10,8 @@
 #include "core/AgentSetup.h"
 #include "core/CmdLine.h"
 #include "core/Config.h"
+#include "core/types/Clock.h"
+#include "core/types/DateTime.h"
 #include "database/MasterdmReports.h"
 #include "database/SetupReportsClass.h"
 #include "platform/report/ReportFunctions.h"
@@ -21,6 +23,7 @@
 #include "reports/ReportsRegistration.h"
 #include "reports/dmLanguages.h"
 #include "reports/ui/PELXPrint.h"
+#include "reports/ui/PELXPrintOutputs.h"
 #include "reports/ui/PrintFilesDir.h"
 #include "reports/ui/PrinterSettings.h"
 #include "tests/support/ScriptedUi.h"
@@ -276,8 +279,30 @@ TEST(PrintDefaultFileName, NamesTheFileAfterTheClientByTheChosenMethod)
     }
 }
 
+TEST(ProposedReportFileName, ClientCalculatorAndDay)
+{
+    const QDate day(2026, 6, 15);
+    struct TCase
+    {
+        const char* Client;
+        const char* Calculator;
+        QDate Date;
+        const char* Expected;
+    };
+    const TCase cases[] = {
+        {"Lee Ann 12", "Required Minimum Distribution", day, "Lee Ann 12 - Required Minimum Distribution - 2026-06-15"},
+        {"Ann & Bob Lee", "72(t) Distributions", day, "Ann Bob Lee - 72t Distributions - 2026-06-15"},
+        {"Lee Ann 12", "", day, "Lee Ann 12 - 2026-06-15"},
+        {"", "Debt Analyzer", day, "Debt Analyzer - 2026-06-15"},
+        {"Lee Ann 12", "Tax Deferral", QDate(), "Lee Ann 12 - Tax Deferral"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(ProposedReportFileName(c.Client, c.Calculator, c.Date), c.Expected) << c.Expected;
+}
+
 TEST_F(PELXPrintGenerateJobs, PrintToFileProposesTheClientsFileNameWhenReportsAreNamedAutomatically)
 {
+    TFixedClock clock(QDateToDateTime(QDate(2026, 6, 15)));
     Exec(QStringLiteral("update ClientInfo set ImportID = 'IMP7' where Client_ID = %1").arg(FClient));
     TTestPrintable plain;
     RequestClientReport(plain);
@@ -290,7 +315,11 @@ TEST_F(PELXPrintGenerateJobs, PrintToFileProposesTheClientsFileNameWhenReportsAr
     FWindow->PrintToFile();
     ReportsSettings().SetDefaultNameUseImportID(false);
     FWindow->PrintToFile();
-    EXPECT_EQ(FHost.Proposed, (QStringList{QString(), "Lee Ann IMP7", QStringLiteral("Lee Ann %1").arg(FClient)}));
+    // The client (the name shown unless reports are named automatically),
+    // the calculator and the day.
+    EXPECT_EQ(FHost.Proposed,
+              (QStringList{"Ann Lee - Client Data - 2026-06-15", "Lee Ann IMP7 - Client Data - 2026-06-15",
+                           QStringLiteral("Lee Ann %1 - Client Data - 2026-06-15").arg(FClient)}));
 }
 
 }   // namespace

@@ -18,6 +18,7 @@
 #include "reports/ReportsRegistration.h"
 #include "reports/ui/PELXPrintGenerate.h"
 #include "reports/ui/PELXPrintImages.h"
+#include "reports/ui/PrinterSettings.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QImage>
@@ -164,6 +165,49 @@ TEST_F(PELXPrintGenerate, ChildrenOfAParentPrintTogetherInsideTheParentsSection)
         EXPECT_TRUE(e.Message().contains("5999")) << e.Message().toStdString();
     }
     EXPECT_EQ(other.PageCount(), 0);
+}
+
+// Each page knows the report it came from, so that a report with a
+// printer of its own goes there and the rest to the main printer.
+TEST_F(PELXPrintGenerate, EachPageGoesToThePrinterOfItsOwnReport)
+{
+    WriteReport("alpha.json", LabelTemplate("Alpha Report"));
+    WriteReport("one.json", LabelTemplate("Child One"));
+    WriteReport("omega.json", LabelTemplate("Omega Report"));
+    WriteReport("two.json", LabelTemplate("Child Two"));
+    std::vector<TPrintItem> items{Item("alpha.json"), Item("one.json", "5000"), Item("omega.json"),
+                                  Item("two.json", "5000")};
+    items[1].PrinterSettings = FormatPrinterSettings("Office Laser", "Letter", 0);
+    items[2].PrinterSettings = FormatPrinterSettings(PdfFilePrinterName, "Legal", 1);
+    // A printer no longer installed, and a text with orientation 2: the
+    // main printer.
+    items[3].PrinterSettings = FormatPrinterSettings("Gone Printer", "Letter", 1);
+    items[0].PrinterSettings = FormatPrinterSettings("Office Laser", "Letter", 1).replace(",1", ",2");
+    TPrintGenerator generator(FCatalogue.get(), FCustom.path());
+    TReportDocument document;
+    ASSERT_TRUE(generator.Generate(items, document));
+    ASSERT_EQ(generator.PageItems().size(), std::size_t(document.PageCount()));
+    const QStringList printers = PagePrinters(items, generator.PageItems(), {"Office Laser", PdfFilePrinterName});
+    ASSERT_EQ(printers.size(), document.PageCount());
+    auto printerOf = [&](const QString& aText) {
+        for (int p = 0; p < document.PageCount(); ++p)
+            for (const TReportDrawOp& op : document.Page(p).Ops())
+                if (op.Kind == TReportDrawKind::Text && op.Text == aText)
+                    return printers[p];
+        return QStringLiteral("(not printed)");
+    };
+    EXPECT_EQ(printerOf("Alpha Report"), "");
+    EXPECT_EQ(printerOf("Child One"), "Office Laser");
+    EXPECT_EQ(printerOf("Omega Report"), PdfFilePrinterName);
+    EXPECT_EQ(printerOf("Child Two"), "");
+    // The parent's own page belongs to no report of the list.
+    EXPECT_EQ(printerOf("Parent Title"), "");
+    // The report's own paper and orientation are its page's.
+    for (int p = 0; p < document.PageCount(); ++p)
+    {
+        if (printers[p] == PdfFilePrinterName)
+            EXPECT_EQ(document.Page(p).Size(), QSizeF(1008, 612));
+    }
 }
 
 TEST_F(PELXPrintGenerate, ClearParentMarginsMovesTheMainMarginsIntoTheOtherReports)

@@ -35,6 +35,15 @@ QString PdfText(const QString& aPath)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// pdfinfo of pages aFirst to aLast: their count and sizes.
+QString PdfPageInfo(const QString& aPath, int aFirst, int aLast)
+{
+    QProcess info;
+    info.start("pdfinfo", {"-f", QString::number(aFirst), "-l", QString::number(aLast), aPath});
+    info.waitForFinished(30000);
+    return QString::fromUtf8(info.readAllStandardOutput());
+}
+
 TEST(PELXPrintOutputs, PdfFromTheArchiveAndItsCopies)
 {
     QTemporaryDir dir;
@@ -112,12 +121,95 @@ TEST(PELXPrintOutputs, ThePdfPrinterDrawsEveryPageOfEveryCopyAtItsOwnSize)
     const QString text = PdfText(dir.filePath("printed.pdf"));
     EXPECT_EQ(text.count("Page text 1"), 2) << text.toStdString();
     EXPECT_EQ(text.count("Page text 2"), 2) << text.toStdString();
-    QProcess info;
-    info.start("pdfinfo", {"-f", "1", "-l", "4", dir.filePath("printed.pdf")});
-    info.waitForFinished(30000);
-    const QString pages = QString::fromUtf8(info.readAllStandardOutput());
+    const QString pages = PdfPageInfo(dir.filePath("printed.pdf"), 1, 4);
     EXPECT_TRUE(pages.contains("Pages:           4")) << pages.toStdString();
     EXPECT_TRUE(pages.contains("Page    2 size:  792 x 612 pts")) << pages.toStdString();
+}
+
+TEST(PELXPrintOutputs, PagesAreSplitIntoOneJobPerPrinter)
+{
+    using TJobs = std::vector<std::pair<QString, std::vector<int>>>;
+    struct TCase
+    {
+        const char* Name;
+        QStringList PagePrinters;
+        int Pages;
+        QStringList Unavailable;
+        TJobs Jobs;
+    };
+    const TCase cases[] = {
+        {"no report has a printer of its own", {}, 3, {}, {{"", {0, 1, 2}}}},
+        {"the main printer named by a report is the main printer", {"Main", "", "Main"}, 3, {}, {{"", {0, 1, 2}}}},
+        {"one job per printer, in the order of its first page",
+         {"", "Colour", "", "Laser", "Colour"},
+         5,
+         {},
+         {{"", {0, 2}}, {"Colour", {1, 4}}, {"Laser", {3}}}},
+        {"a printer that is gone sends its pages to the main printer",
+         {"Colour", "", "Laser"},
+         3,
+         {"Colour"},
+         {{"", {0, 1}}, {"Laser", {2}}}},
+        {"pages past the list are the main printer's", {"Colour"}, 2, {}, {{"Colour", {0}}, {"", {1}}}},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        TJobs jobs;
+        for (const TPrintOutputs::TPrinterJob& job :
+             TPrintOutputs::PrinterJobs(c.PagePrinters, c.Pages, "Main", c.Unavailable))
+            jobs.emplace_back(job.Printer, job.Pages);
+        EXPECT_EQ(jobs, c.Jobs);
+    }
+}
+
+// A report's own printer gets its pages in a job of its own; the others,
+// and the pages of a printer that cannot be set up, go to the main printer.
+// PDF file printers stand in for the printers.
+TEST(PELXPrintOutputs, EachPrinterPrintsItsOwnPagesOnly)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TReportDocument doc;
+    for (int i = 0; i < 4; ++i)
+        doc.AddPage(i == 2 ? QSizeF(792, 612) : QSizeF(612, 792))
+            .AddText(QRectF(72, 72, 400, 20), QStringLiteral("Page text %1").arg(i + 1), QFont("DejaVu Sans", 12));
+    TPrintOutputs outputs;
+    outputs.SetArchive(doc, {"", "Colour", "Colour", "Gone"});
+    ASSERT_EQ(outputs.PagePrinters(), (QStringList{"", "Colour", "Colour", "Gone"}));
+    QPrinter main(QPrinter::HighResolution);
+    ASSERT_TRUE(SetUpPrinter(main, PdfFilePrinterName, QString(), -1, dir.filePath("main.pdf")));
+    QStringList asked;
+    outputs.PrintArchive(main, "Main", 1, [&](const QString& aName) -> std::unique_ptr<QPrinter> {
+        asked << aName;
+        if (aName != "Colour")
+            return nullptr;
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        if (!SetUpPrinter(*printer, PdfFilePrinterName, QString(), -1, dir.filePath("colour.pdf")))
+            return nullptr;
+        return printer;
+    });
+    EXPECT_EQ(asked, (QStringList{"Colour", "Gone"})) << "each printer is set up once";
+    const QString mainText = PdfText(dir.filePath("main.pdf"));
+    const QString colourText = PdfText(dir.filePath("colour.pdf"));
+    EXPECT_TRUE(mainText.contains("Page text 1")) << mainText.toStdString();
+    EXPECT_TRUE(mainText.contains("Page text 4")) << mainText.toStdString();
+    EXPECT_FALSE(mainText.contains("Page text 2")) << mainText.toStdString();
+    EXPECT_EQ(mainText.count('\f'), 2) << mainText.toStdString();
+    EXPECT_TRUE(colourText.contains("Page text 2")) << colourText.toStdString();
+    EXPECT_TRUE(colourText.contains("Page text 3")) << colourText.toStdString();
+    EXPECT_EQ(colourText.count('\f'), 2) << colourText.toStdString();
+    // Each page keeps its own size on its printer.
+    const QString sizes = PdfPageInfo(dir.filePath("colour.pdf"), 1, 2);
+    EXPECT_TRUE(sizes.contains("Page    2 size:  792 x 612 pts")) << sizes.toStdString();
+
+    // Pages appended to the job later go to the main printer.
+    TReportDocument more;
+    more.AddPage().AddText(QRectF(72, 72, 400, 20), "Appended", QFont("DejaVu Sans", 12));
+    outputs.AppendArchive(more);
+    EXPECT_EQ(outputs.PagePrinters(), (QStringList{"", "Colour", "Colour", "Gone", ""}));
+    outputs.ResetArchive();
+    EXPECT_TRUE(outputs.PagePrinters().isEmpty());
 }
 
 TEST(PELXPrintOutputs, AJobCollectsTheReportsInMemoryOrInATemporaryFile)

@@ -26,6 +26,7 @@
 #include "tests/support/ScriptedUi.h"
 
 #include <QAbstractItemView>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -122,6 +123,28 @@ TEST_F(PELXPrintTest, ThePrintRequestShowsTheTreeOfBothCategories)
     EXPECT_EQ(other.TreeView()->model()->rowCount(), 0);
 }
 
+TEST_F(PELXPrintTest, TheReportsPrintedAreTickedAgainNextTime)
+{
+    Request();
+    TPrintNode* node = FWindow->Tree().FindByID("2000");
+    ASSERT_NE(node, nullptr);
+    EXPECT_FALSE(node->IsSelected());
+    SelectClientReport();
+    // Ticked but not printed: not remembered.
+    Request();
+    node = FWindow->Tree().FindByID("2000");
+    ASSERT_NE(node, nullptr);
+    EXPECT_FALSE(node->IsSelected());
+    SelectClientReport();
+    FWindow->SetSaveToArchive(false);
+    FWindow->Preview();
+    ASSERT_TRUE(FWindow->PreviewVisible()) << FHost.FUi.Errors.join('\n').toStdString();
+    Request();
+    node = FWindow->Tree().FindByID("2000");
+    ASSERT_NE(node, nullptr);
+    EXPECT_TRUE(node->IsSelected());
+}
+
 TEST_F(PELXPrintTest, PreviewShowsAPdfWithTheClientsName)
 {
     Request();
@@ -185,10 +208,18 @@ TEST_F(PELXPrintTest, PrintToThePdfPrinterAndToAFileWithoutPreview)
     // A report log row for the client's report type.
     EXPECT_EQ(Value("select ReportType from ReportLogInfo").toString(), "DAT");
 
-    // The PDF reuses the same rendering.
+    // The PDF reuses the same rendering, and the window says where it went.
+    auto* saved = FWindow->findChild<QLabel*>("lblSavedPdf");
+    ASSERT_NE(saved, nullptr);
+    EXPECT_TRUE(saved->isHidden());
     FWindow->PrintToFile();
     EXPECT_EQ(FWindow->GenerationCount(), 1);
     EXPECT_TRUE(FileText(FOut.filePath("Lee.pdf")).contains("Ann"));
+    EXPECT_FALSE(saved->isHidden());
+    EXPECT_EQ(saved->text(), "The report was saved as " + QDir::toNativeSeparators(FOut.filePath("Lee.pdf")));
+    // Another choice of reports forgets it.
+    FWindow->ToggleReport(FWindow->Tree().FindByID("2000"));
+    EXPECT_TRUE(saved->isHidden());
 }
 
 TEST_F(PELXPrintTest, CancelPublishesNothingAndLogsNothing)
@@ -221,6 +252,8 @@ TEST_F(PELXPrintTest, AFileThatCannotBeWrittenIsNamedAndTheOtherOutputsAreDone)
     ASSERT_EQ(FHost.FUi.Errors.size(), 1);
     EXPECT_TRUE(FHost.FUi.Errors[0].startsWith("Unable to Save Report to PDF|"));
     EXPECT_TRUE(FHost.FUi.Errors[0].contains("missing/folder/Lee.pdf")) << FHost.FUi.Errors[0].toStdString();
+    // No word of a file saved.
+    EXPECT_TRUE(FWindow->findChild<QLabel*>("lblSavedPdf")->isHidden());
     // The archive row of the same publication is still written, whole.
     EXPECT_EQ(ArchiveRows(), 1);
     EXPECT_FALSE(FWindow->GeneratingReport());
@@ -308,6 +341,10 @@ TEST_F(PELXPrintTest, TheWindowNamesTheFirmsFieldsTheDisclaimerWouldPrintAsNA)
 {
     TAgentSetup& agent = *FDM->AgentSetup();
     agent.SetCompanyName("Lee Planning");
+    agent.SetBDAddress("");
+    agent.SetBDPhone("");
+    agent.SetBDWebsite("");
+    FDM->Reports().PreparePrint();
     Request();
     auto* note = FWindow->findChild<QLabel*>("lblDisclaimerFields");
     ASSERT_NE(note, nullptr);
@@ -315,10 +352,38 @@ TEST_F(PELXPrintTest, TheWindowNamesTheFirmsFieldsTheDisclaimerWouldPrintAsNA)
     EXPECT_EQ(note->text(), "The disclaimer will print \"N/A\" for Address, Phone Number, Website: enter them on the "
                             "Agent settings page.");
 
+    // Printing or saving asks first; the safe answer prints nothing.
+    SelectClientReport();
+    FWindow->SetSaveToArchive(false);
+    FWindow->Print();
+    ASSERT_EQ(FHost.FUi.Questions.size(), 1u);
+    const TUiQuestion& asked = FHost.FUi.Questions[0];
+    EXPECT_EQ(asked.Caption, "Firm Details Missing");
+    EXPECT_EQ(asked.Text, "The disclaimer names your firm's Address, Phone Number, Website, but the Agent settings "
+                          "leave them empty, so the report would print \"N/A\" in their places.\n\nPrint the report "
+                          "anyway?");
+    EXPECT_EQ(asked.DefaultButton, mbNo);
+    EXPECT_FALSE(QFile::exists(FOut.filePath("printed.pdf")));
+    FWindow->PrintToFile();
+    EXPECT_EQ(FHost.FUi.Questions.size(), 2u);
+    EXPECT_TRUE(FHost.Proposed.isEmpty()) << "no save dialog";
+    EXPECT_FALSE(QFile::exists(FOut.filePath("Lee.pdf")));
+    // "Print Anyway" prints, with the "N/A" the agent agreed to.
+    FHost.FUi.Answers.push_back(mrYes);
+    FWindow->PrintToFile();
+    const QString saved = FileText(FOut.filePath("Lee.pdf"));
+    EXPECT_TRUE(saved.contains("N/A")) << saved.toStdString();
+
     agent.SetBDAddress("1 Market Plaza, Springfield, IL  62701");
     agent.SetBDPhone("800-555-0100");
     agent.SetBDWebsite("www.acme.example");
     Request();
     EXPECT_TRUE(note->isHidden());
     EXPECT_EQ(note->text(), "");
+    // A whole firm prints unasked.
+    const std::size_t questions = FHost.FUi.Questions.size();
+    SelectClientReport();
+    FWindow->Print();
+    EXPECT_EQ(FHost.FUi.Questions.size(), questions);
+    EXPECT_TRUE(QFile::exists(FOut.filePath("printed.pdf")));
 }

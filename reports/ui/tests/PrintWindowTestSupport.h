@@ -56,6 +56,12 @@ protected:
             registered = true;
         }
         TAgentSetup::SetNameProvider([] { return TAgentName{"Carla", "Diaz"}; });
+        // The firm the disclaimer names, whole: nothing prints as "N/A".
+        TAgentSetup& agent = *FDM->AgentSetup();
+        agent.SetCompanyName("Lee Planning");
+        agent.SetBDAddress("1 Market Plaza, Springfield, IL  62701");
+        agent.SetBDPhone("800-555-0100");
+        agent.SetBDWebsite("www.acme.example");
 
         FClient = InsertClient("Ann", "Lee", "Bob", "Lee");
         InsertPerson(FClient, csClient, "DOB", "'1960-04-15'");

@@ -15,6 +15,9 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QHorizontalBarSeries>
 #include <QImage>
 #include <QLegend>
@@ -264,6 +267,42 @@ TEST_F(ChartConfigTest, TheDottedSilverGridRunsAlongTheValueAxis)
         EXPECT_EQ(t.Left->minorTickCount(), 0) << c.Swap;
         EXPECT_FALSE(t.Right->isVisible()) << c.Swap;
     }
+}
+
+// Money axes group thousands as US amounts are written; axes of years
+// stay as they are.
+TEST_F(ChartConfigTest, MoneyAxesReadAsDollarsWithThousandsSeparators)
+{
+    auto* chart = new QChart;
+    QChartView view(chart);
+    view.resize(800, 600);
+    auto* money = new QValueAxis;
+    money->setLabelFormat(QLatin1String(MoneyAxisLabelFormat));
+    money->setRange(0, 1250000);
+    money->setTickCount(6);
+    auto* years = new QValueAxis;
+    years->setLabelFormat(QStringLiteral("%d"));
+    years->setRange(2026, 2046);
+    years->setTickCount(3);
+    chart->addAxis(money, Qt::AlignLeft);
+    chart->addAxis(years, Qt::AlignBottom);
+    auto* line = new QLineSeries;
+    line->append(2026, 0);
+    line->append(2046, 1250000);
+    chart->addSeries(line);
+    line->attachAxis(money);
+    line->attachAxis(years);
+    TChartConfig::ConfigChart(chart, false);
+    view.show();
+    QCoreApplication::processEvents();
+    QStringList labels;
+    for (QGraphicsItem* item : view.scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item))
+            labels << text->toPlainText();
+    EXPECT_TRUE(labels.contains(QStringLiteral("$1,250,000"))) << labels.join(u'|').toStdString();
+    EXPECT_TRUE(labels.contains(QStringLiteral("$250,000"))) << labels.join(u'|').toStdString();
+    EXPECT_TRUE(labels.contains(QStringLiteral("2036"))) << labels.join(u'|').toStdString();
+    EXPECT_FALSE(labels.contains(QStringLiteral("2,036"))) << labels.join(u'|').toStdString();
 }
 
 TEST_F(ChartConfigTest, ConfigChartGivesTheFlatLook)
