@@ -5,12 +5,12 @@
 #include "platform/report/ReportGraphics.h"
 #include "shell/forms/ChartConfig.h"
 
-#include <QFontMetricsF>
-#include <QGraphicsItem>
-#include <QGraphicsLayout>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QFontMetricsF>
+#include <QGraphicsItem>
+#include <QGraphicsLayout>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -212,10 +212,12 @@ std::vector<TRMDChartView::TNote> TRMDChartView::Notes() const
         for (QString& line : lines)
             line = metrics.elidedText(line, Qt::ElideRight, plot.width());
         note.Text = lines.join(u'\n');
-        const QSizeF size = metrics.boundingRect(QRectF(0, 0, plot.width(), 1e6), Qt::AlignHCenter | Qt::AlignTop, note.Text).size();
+        const QSizeF size =
+            metrics.boundingRect(QRectF(0, 0, plot.width(), 1e6), Qt::AlignHCenter | Qt::AlignTop, note.Text).size();
         if (size.height() > plot.height())
             continue;
-        note.Rect = PlaceNote(QSizeF(std::min(size.width(), plot.width()), size.height()), point, mark->markerSize() / 2, plot);
+        note.Rect =
+            PlaceNote(QSizeF(std::min(size.width(), plot.width()), size.height()), point, mark->markerSize() / 2, plot);
         notes.push_back(note);
     }
     return notes;

@@ -15,10 +15,10 @@
 //
 // Both axes are category axes, so that the bottom one shows the ages of a
 // point's year and the left one the amounts in thousands ("250k").
-#include <QString>
 #include <QColor>
 #include <QFont>
 #include <QRectF>
+#include <QString>
 #include <QStringList>
 
 #include <optional>

@@ -71,8 +71,9 @@ TEST_F(RMDChartViewTest, EveryNoteLiesInsideThePlotAtTheWindowsAndTheReportsSize
         const char* Name;
         QSize Size;
     };
-    for (const TCase& c : {TCase{"the window at 1366 x 768", {530, 190}}, TCase{"the report's picture", {700, 350}},
-                           TCase{"a wide window", {1300, 400}}, TCase{"a narrow window", {240, 190}}})
+    for (const TCase& c : {TCase{"the window at 1366 x 768", {870, 170}}, TCase{"a smaller window", {530, 190}},
+                           TCase{"the report's picture", {700, 350}}, TCase{"a wide window", {1300, 400}},
+                           TCase{"a narrow window", {240, 190}}})
     {
         SCOPED_TRACE(c.Name);
         Show(c.Size);
@@ -84,8 +85,8 @@ TEST_F(RMDChartViewTest, EveryNoteLiesInsideThePlotAtTheWindowsAndTheReportsSize
             EXPECT_FALSE(note.Rect.isEmpty()) << note.Text.toStdString();
             EXPECT_TRUE(plot.contains(note.Rect))
                 << note.Text.toStdString() << " at " << note.Rect.x() << "," << note.Rect.y() << " "
-                << note.Rect.width() << "x" << note.Rect.height() << " outside the plot " << plot.x() << ","
-                << plot.y() << " " << plot.width() << "x" << plot.height();
+                << note.Rect.width() << "x" << note.Rect.height() << " outside the plot " << plot.x() << "," << plot.y()
+                << " " << plot.width() << "x" << plot.height();
         }
     }
 }

@@ -298,6 +298,7 @@ TEST_F(RMDWindowTest, PicturesOfTheChartMarksOnScreenAndInTheReport)
     QCoreApplication::processEvents();
     ASSERT_TRUE(QDir().mkpath(PELX_ARTIFACTS_DIR));
     const QString folder = QStringLiteral(PELX_ARTIFACTS_DIR);
+    EXPECT_TRUE(FWindow->grab().save(folder + "/rmd-chart-marks-window.png"));
     EXPECT_TRUE(FWindow->ChartView().View()->grab().save(folder + "/rmd-chart-marks-screen.png"));
     TPELXReportGraphics graphics;
     graphics.Add(u"imgRMDChart"_s, QRect(0, 0, 700, 350));
