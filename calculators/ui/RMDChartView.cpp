@@ -5,13 +5,16 @@
 #include "platform/report/ReportGraphics.h"
 #include "shell/forms/ChartConfig.h"
 
-#include <QGraphicsLayout>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QFontMetricsF>
+#include <QGraphicsItem>
+#include <QGraphicsLayout>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPainter>
 #include <QScatterSeries>
 
 #include <algorithm>
@@ -50,6 +53,61 @@ double NiceStep(double aRange, int aSteps)
             return factor * power;
     return 10 * power;
 }
+
+// The room between a mark's point and its note.
+constexpr double NoteGap = 3;
+
+// Where a note of aSize goes for the point at aPoint: centred above the
+// point, moved sideways to stay inside the plot, below the point where the
+// plot has no room above it, and against the plot's top or bottom edge
+// where it has room on neither side.
+QRectF PlaceNote(const QSizeF& aSize, const QPointF& aPoint, double aMarkRadius, const QRectF& aPlot)
+{
+    QRectF note(QPointF(aPoint.x() - aSize.width() / 2, aPoint.y() - aMarkRadius - NoteGap - aSize.height()), aSize);
+    if (note.left() < aPlot.left())
+        note.moveLeft(aPlot.left());
+    if (note.right() > aPlot.right())
+        note.moveRight(aPlot.right());
+    if (note.top() < aPlot.top())
+        note.moveTop(aPoint.y() + aMarkRadius + NoteGap);
+    if (note.bottom() > aPlot.bottom())
+        note.moveBottom(aPlot.bottom());
+    if (note.top() < aPlot.top())
+        note.moveTop(aPlot.top());
+    return note;
+}
+
+// The marks' notes, drawn by the chart itself above its series (so that
+// the screen and the report pictures show them alike); Qt's own point
+// labels cannot be kept off the axes.
+class TNoteLayer : public QGraphicsItem
+{
+public:
+    TNoteLayer(QChart* aChart, const TRMDChartView* aOwner) : QGraphicsItem(aChart), FChart(aChart), FOwner(aOwner)
+    {
+        setZValue(1000);
+        QObject::connect(aChart, &QGraphicsWidget::geometryChanged, aChart, [this] { prepareGeometryChange(); });
+        QObject::connect(aChart, &QChart::plotAreaChanged, aChart, [this] { update(); });
+    }
+
+    QRectF boundingRect() const override { return FChart->rect(); }
+
+    void paint(QPainter* aPainter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        aPainter->save();
+        for (const TRMDChartView::TNote& note : FOwner->Notes())
+        {
+            aPainter->setFont(note.Font);
+            aPainter->setPen(note.Color);
+            aPainter->drawText(note.Rect, Qt::AlignHCenter | Qt::AlignTop, note.Text);
+        }
+        aPainter->restore();
+    }
+
+private:
+    QChart* FChart;
+    const TRMDChartView* FOwner;
+};
 
 void ClearCategories(QCategoryAxis* aAxis)
 {
@@ -98,6 +156,7 @@ TRMDChartView::TRMDChartView(QWidget* aParent)
         ShowInLegend(chart, series, false);
     }
     TChartConfig::ConfigureChartColors(cctDisplay, chart);
+    FNotes = new TNoteLayer(chart, this);
 }
 
 QChart* TRMDChartView::Chart() const
@@ -126,6 +185,42 @@ QStringList TRMDChartView::BottomLabels() const
 QStringList TRMDChartView::LeftLabels() const
 {
     return FLeft->categoriesLabels();
+}
+
+std::vector<TRMDChartView::TNote> TRMDChartView::Notes() const
+{
+    std::vector<TNote> notes;
+    if (!FMarksVisible)
+        return notes;
+    const QRectF plot = Chart()->plotArea();
+    // Half a pixel either way: the first and the last year sit on the
+    // plot's edges.
+    const QRectF inside = plot.adjusted(-0.5, -0.5, 0.5, 0.5);
+    for (const QScatterSeries* mark : FMarks)
+    {
+        if (!mark->isVisible() || mark->count() == 0)
+            continue;
+        const QPointF point = Chart()->mapToPosition(mark->at(0), const_cast<QScatterSeries*>(mark));
+        if (!inside.contains(point))
+            continue;
+        TNote note;
+        note.Font = mark->pointLabelsFont();
+        note.Color = mark->pointLabelsColor();
+        const QFontMetricsF metrics(note.Font);
+        // A line wider than the plot is shortened to the plot's width.
+        QStringList lines = mark->pointLabelsFormat().split(u'\n');
+        for (QString& line : lines)
+            line = metrics.elidedText(line, Qt::ElideRight, plot.width());
+        note.Text = lines.join(u'\n');
+        const QSizeF size =
+            metrics.boundingRect(QRectF(0, 0, plot.width(), 1e6), Qt::AlignHCenter | Qt::AlignTop, note.Text).size();
+        if (size.height() > plot.height())
+            continue;
+        note.Rect =
+            PlaceNote(QSizeF(std::min(size.width(), plot.width()), size.height()), point, mark->markerSize() / 2, plot);
+        notes.push_back(note);
+    }
+    return notes;
 }
 
 void TRMDChartView::ClearMarks()
@@ -161,9 +256,9 @@ void TRMDChartView::Fill(const TRMDChartData& aData)
         mark->append(i, point.Balance);
         mark->setMarkerSize(7);
         mark->setColor(FActValue->color());
+        // The text is the note layer's to draw.
         mark->setPointLabelsFormat(point.MarkText);
-        mark->setPointLabelsVisible(FMarksVisible);
-        mark->setPointLabelsClipping(false);
+        mark->setPointLabelsVisible(false);
         Chart()->addSeries(mark);
         mark->attachAxis(FBottom);
         mark->attachAxis(FLeft);
@@ -174,6 +269,7 @@ void TRMDChartView::Fill(const TRMDChartData& aData)
     FillBottomAxis(aData);
     FillLeftAxis(aData);
     TChartConfig::ConfigMarks(Chart(), true);
+    FNotes->update();
 }
 
 void TRMDChartView::FillBottomAxis(const TRMDChartData& aData)
@@ -218,6 +314,7 @@ void TRMDChartView::ShowSeries(TRMDChartSeries aSeries)
         mark->setVisible(balance);
         ShowInLegend(Chart(), mark, false);
     }
+    FNotes->update();
 }
 
 void TRMDChartView::SetAxisTitles(const QString& aBottom, const QString& aLeft)
@@ -230,8 +327,7 @@ void TRMDChartView::SetAxisTitles(const QString& aBottom, const QString& aLeft)
 void TRMDChartView::SetMarksVisible(bool aVisible)
 {
     FMarksVisible = aVisible;
-    for (QScatterSeries* mark : FMarks)
-        mark->setPointLabelsVisible(aVisible);
+    FNotes->update();
 }
 
 void TRMDChartView::Draw(TPELXReportGraphic& aGraphic) const

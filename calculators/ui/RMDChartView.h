@@ -15,6 +15,9 @@
 //
 // Both axes are category axes, so that the bottom one shows the ages of a
 // point's year and the left one the amounts in thousands ("250k").
+#include <QColor>
+#include <QFont>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +26,7 @@
 
 class QChart;
 class QChartView;
+class QGraphicsItem;
 class QCategoryAxis;
 class QLineSeries;
 class QScatterSeries;
@@ -74,6 +78,19 @@ public:
     QStringList MarkTexts() const;
     QStringList BottomLabels() const;
     QStringList LeftLabels() const;
+    // The marks' notes as they are drawn now: each text (shortened where
+    // the plot is too narrow for it) with its rectangle in the chart,
+    // always inside the plot area, so that no note covers an axis's
+    // labels or title. A mark whose year lies outside the plotted range,
+    // or whose series is hidden, has no note.
+    struct TNote
+    {
+        QString Text;
+        QRectF Rect;
+        QFont Font;
+        QColor Color;
+    };
+    std::vector<TNote> Notes() const;
 
     // Replaces every point, mark and axis label.
     void Fill(const TRMDChartData& aData);
@@ -101,5 +118,6 @@ private:
     QCategoryAxis* FBottom;
     QCategoryAxis* FLeft;
     std::vector<QScatterSeries*> FMarks;
+    QGraphicsItem* FNotes;
     bool FMarksVisible = true;
 };

@@ -22,6 +22,7 @@
 #include "tests/support/PictureImage.h"
 
 #include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QLegend>
 #include <QLineSeries>
@@ -281,4 +282,29 @@ TEST_F(RMDWindowTest, PictureOfTheWindowWithResults)
     EXPECT_TRUE(FWindow->grab().save(file));
     EXPECT_FALSE(QImage(file).isNull());
     EXPECT_GT(FWindow->ChartView().PointCount(), 10);
+}
+
+// The chart's marks on a household whose balance peaks at retirement and
+// whose beneficiary outlives the client, in the window at 1366 x 768 and
+// in the report's picture: pictures for a person to look at
+// (build-test/artifacts/rmd-chart-marks-*.png).
+TEST_F(RMDWindowTest, PicturesOfTheChartMarksOnScreenAndInTheReport)
+{
+    EnterDOB(QDate(1962, 3, 14));
+    Find<TCurrencyEdit>(u"dbcurAccountValue"_s)->SetValue(350000);
+    Find<QCheckBox>(u"chkdbHasBene"_s)->setChecked(true);
+    Find<TDateEdit>(u"dbBenesDOB"_s)->SetDate(QDateToDateTime(QDate(1968, 2, 14)));
+    Find<QCheckBox>(u"dbchkShowBenesDist"_s)->setChecked(true);
+    FWindow->resize(1366, 600);
+    FWindow->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QDir().mkpath(PELX_ARTIFACTS_DIR));
+    const QString folder = QStringLiteral(PELX_ARTIFACTS_DIR);
+    EXPECT_TRUE(FWindow->grab().save(folder + "/rmd-chart-marks-window.png"));
+    EXPECT_TRUE(FWindow->ChartView().View()->grab().save(folder + "/rmd-chart-marks-screen.png"));
+    TPELXReportGraphics graphics;
+    graphics.Add(u"imgRMDChart"_s, QRect(0, 0, 700, 350));
+    FWindow->GetReportGraphics(graphics);
+    EXPECT_TRUE(graphics[0]->Bitmap().save(folder + "/rmd-chart-marks-report.png"));
+    EXPECT_GE(FWindow->ChartView().MarkTexts().size(), 2);
 }
