@@ -414,4 +414,21 @@ TEST_F(SSChosenScenariosReports, TheReportsPrintThePickedScenariosAndOnlyThose)
     }
 }
 
+TEST_F(SSChosenScenariosReports, AListOfOneScenarioLaysOutCleanly)
+{
+    Pick({2});
+    Print();
+    ASSERT_EQ(FReports->Scenarios().Count(), 1);
+    const QString name = FReports->Scenarios().Items(0)->TagName();
+    for (const int id : {1386, 1387, 1392, 1389, 1388, 1400, 1401, 1391, 1394})
+    {
+        SCOPED_TRACE(id);
+        QStringList faults;
+        const QString text = Render(id, &faults);
+        EXPECT_EQ(faults, QStringList());
+        if (id == 1392 || id == 1400 || id == 1401)
+            EXPECT_TRUE(text.contains(name)) << text.toStdString();
+    }
+}
+
 }   // namespace
