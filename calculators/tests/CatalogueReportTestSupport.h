@@ -16,6 +16,7 @@
 #include "platform/report/ReportScript.h"
 #include "platform/report/ReportTemplate.h"
 #include "reports/PELXPrintdm.h"
+#include "reports/tests/ReportPageChecks.h"
 #include "tests/support/PdfText.h"
 
 #include <QDir>
@@ -31,6 +32,7 @@ struct TCatalogueReport
     QStringList Graphics;   // the chart names the report asked for
     int Pages = 0;
     std::vector<TppLayoutPage> Layout;   // the laid-out pages, item by item
+    QStringList Faults;                  // what no printed page may show
 };
 
 // aName names the PDF in aFolder (and its copy): "<aName>-<report id>.pdf".
@@ -62,6 +64,7 @@ inline TCatalogueReport RenderCatalogueReport(TdmPELXPrint& aCatalogue, int aRep
     generator.Generate(document);
     result.Pages = document.PageCount();
     result.Layout = generator.Pages();
+    result.Faults = ReportPageFaults(document);
     const QString file = aName + u'-' + id + QStringLiteral(".pdf");
     const QString pdf = QDir(aFolder).filePath(file);
     WriteReportPdf(document, pdf);
@@ -100,10 +103,11 @@ protected:
     // The report through these pipelines and, as the print window adds them,
     // the main data module's (the agent's colour definition, the report
     // settings), read back; aGraphics receives the chart names it asked for,
-    // aPages its page count, aLayout its laid-out pages.
+    // aPages its page count, aLayout its laid-out pages, aFaults what its
+    // pages show that no printed page may.
     QString Render(int aReportID, const std::vector<TppDataPipeline*>& aPipelines, const QString& aName,
                    QStringList* aGraphics = nullptr, int* aPages = nullptr,
-                   std::vector<TppLayoutPage>* aLayout = nullptr)
+                   std::vector<TppLayoutPage>* aLayout = nullptr, QStringList* aFaults = nullptr)
     {
         std::vector<TppDataPipeline*> pipelines = aPipelines;
         const std::vector<TppDataPipeline*> master = FMaster->Reports().Pipelines();
@@ -115,6 +119,8 @@ protected:
             *aPages = r.Pages;
         if (aLayout)
             *aLayout = r.Layout;
+        if (aFaults)
+            *aFaults = r.Faults;
         return r.Text;
     }
 

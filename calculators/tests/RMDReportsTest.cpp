@@ -86,8 +86,14 @@ TEST_F(RMDReports, TheSummaryPrintsTheRMDTheInputsAndTheChart)
           "Retirement Age", "Balances as of 12/31/2025", "$100,000", "Required Minimum Distributions (RMDs) generally",
           "PELX calculations", "Page 1 of"})
         EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
-    // The last quick-calculation row is not offered to the template.
+    // Each figure prints once: this year's RMD comes with the quick
+    // calculations, the remaining RMD (the row they leave out) after them.
+    EXPECT_EQ(text.count("Total Required Minimum Distribution (RMD) this Year"), 1) << text.toStdString();
     EXPECT_EQ(text.count("RMD Remaining this Year"), 1) << text.toStdString();
+    EXPECT_EQ(text.count("$4,065"), 1) << text.toStdString();
+    EXPECT_EQ(text.count("Required Minimum Distributions (RMD)"), 1) << text.toStdString();
+    EXPECT_LT(text.indexOf("Total Required Minimum Distribution (RMD) this Year"),
+              text.indexOf("RMD Remaining this Year"));
 }
 
 TEST_F(RMDReports, TheYearByYearTablePrintsEveryYear)

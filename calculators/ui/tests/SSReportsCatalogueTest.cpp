@@ -1,19 +1,27 @@
 // The Social Security reports of the shipped catalogue, printed for a small
 // couple through the report data module's pipelines and read back from the
-// PDF: each report's figures as checked by hand, on one page where they fit.
+// PDF: each report's figures as checked by hand, on one page where they fit;
+// and the scenarios the agent picks on the scenarios page, several or one,
+// printed as picked and laid out cleanly.
 #include "CatalogTestSupport.h"
 #include "CatalogueReportTestSupport.h"
 #include "DataModuleTestSupport.h"
+#include "PrintPipelineTestSupport.h"
 
 #include "calculators/SSReporting.h"
 #include "calculators/tests/SSReportTestCouple.h"
 #include "calculators/ui/SSBasePage.h"
+#include "calculators/ui/SSCalcScenarios.h"
 #include "core/Config.h"
 #include "core/ConfigRegistration.h"
 #include "database/DBQuery.h"
+#include "socialsecurity/SSCalcAsync.h"
 #include "socialsecurity/SSSettings.h"
 
 #include <QPainter>
+#include <QRegularExpression>
+#include <QTest>
+#include <algorithm>
 #include <map>
 
 using namespace Qt::Literals::StringLiterals;
@@ -280,6 +288,147 @@ TEST_F(SSReportsCatalogue, ChartsComeFromThePages)
     Render(1389);
     EXPECT_EQ(FPage->Drawn, (QStringList{u"dbimgSSScenario:0"_s, u"dbimgSSScenario:1"_s, u"dbimgSSCompareIncomes:0"_s,
                                          u"dbimgSSCompareCashFlow:0"_s}));
+}
+
+// The agent picks the scenarios on the scenarios page; the reports print
+// what the page saved, read back from the PDF.
+class SSChosenScenariosReports : public CatalogueReportTest, public TSSReportCouple
+{
+protected:
+    void SetUp() override
+    {
+        CatalogueReportTest::SetUp();
+        FreshSSReportSettings();
+        Data.SetScenarioFreq(sfAnnual);
+        Data.CalcPersons();
+        auto calcs = std::make_unique<TSSCalcsAsync>(&Data);
+        FCalcs = calcs.get();
+        Calcs = std::move(calcs);
+        FPages.Add(new TFramePicturePage(nullptr, &Data, nullptr));
+        FScenarios = std::make_unique<TfrmSSCalcScenarios>(nullptr, &Data, FCalcs);
+        FScenarios->FlagCalcChanged();
+        FScenarios->ActivatePage();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !FScenarios->FlagCalcsChanged() && !FScenarios->Running(); }, 60000));
+        ASSERT_GE(FScenarios->ScenarioRows().size(), 6u);
+        FScenarios->ClearCompareList();
+    }
+
+    void TearDown() override
+    {
+        FReports.reset();
+        FScenarios.reset();
+        FPages.Clear();
+        FreeConfig();
+        CatalogueReportTest::TearDown();
+    }
+
+    // The picks, by row of the scenario list, in the order clicked.
+    void Pick(std::initializer_list<int> aRows)
+    {
+        for (const int row : aRows)
+            ASSERT_TRUE(FScenarios->CheckScenario(row, true)) << row;
+    }
+
+    // The picked scenarios as the reports list them: in the order of the
+    // generated list, the one with the highest income first.
+    std::vector<const TSSScenario*> Expected() const
+    {
+        const TSSGenScenarios& generated = FCalcs->GeneratedScenarios();
+        std::vector<const TSSScenario*> picked;
+        for (int i = 0; i < generated.Count(); ++i)
+            if (generated.Items(i)->ID() >= 0)
+                picked.push_back(generated.Items(i));
+        const auto high = std::find(picked.begin(), picked.end(), generated.HighestIncome());
+        if (high != picked.end())
+            std::rotate(picked.begin(), high, high + 1);
+        return picked;
+    }
+
+    void Print()
+    {
+        FReports = std::make_unique<TdmSSReporting>(nullptr, &Data, Calcs.get(), SSPagePictures(&FPages));
+        FReports->PreparePrint();
+        FReports->BeforePrint(nullptr, [](const QVariant&, TPELXReportInfo& aInfo) {
+            aInfo.Found = aInfo.Selected = true;
+            aInfo.PrintableWidth = 7.5;
+        });
+    }
+
+    QString Render(int aReportID, QStringList* aFaults = nullptr)
+    {
+        const QString text = CatalogueReportTest::Render(aReportID, FReports->Pipelines(), u"social-security"_s,
+                                                         nullptr, nullptr, nullptr, aFaults);
+        return text.simplified().replace(u"\uFB01"_s, u"fi"_s).replace(u"\uFB02"_s, u"fl"_s);
+    }
+
+    TSSCalcsAsync* FCalcs = nullptr;
+    TBaseSSForms FPages;
+    std::unique_ptr<TfrmSSCalcScenarios> FScenarios;
+    std::unique_ptr<TdmSSReporting> FReports;
+};
+
+TEST_F(SSChosenScenariosReports, TheReportsPrintThePickedScenariosAndOnlyThose)
+{
+    // Picked out of order and not the best one: three of the list.
+    Pick({4, 1, 3});
+    ASSERT_EQ(FScenarios->CompareRows().size(), 3u);
+    for (const bool dropOne : {false, true})
+    {
+        SCOPED_TRACE(dropOne);
+        if (dropOne)
+        {
+            ASSERT_TRUE(FScenarios->CheckScenario(1, false));
+        }
+        const std::vector<const TSSScenario*> expected = Expected();
+        ASSERT_EQ(expected.size(), dropOne ? 2u : 3u);
+        Print();
+        const TSSScenarios& printed = FReports->Scenarios();
+        ASSERT_EQ(printed.Count(), static_cast<int>(expected.size()));
+        EXPECT_EQ(PipelineNamed(FReports->Pipelines(), u"plSSScenarios"_s).RecordCount(), printed.Count());
+        for (int i = 0; i < printed.Count(); ++i)
+        {
+            EXPECT_EQ(printed.Items(i)->ID(), expected[static_cast<std::size_t>(i)]->ID()) << i;
+            EXPECT_EQ(printed.Items(i)->TagName(), expected[static_cast<std::size_t>(i)]->TagName()) << i;
+            EXPECT_DOUBLE_EQ(printed.Items(i)->LifetimeIncome(),
+                             expected[static_cast<std::size_t>(i)]->LifetimeIncome());
+        }
+        // The scenario report and both grids name them in that order, with
+        // each one's own description; no other scenario is named.
+        const QString scenarios = Render(1392);
+        const QString income = Render(1400);
+        const QString accumulated = Render(1401);
+        for (const QString* text : {&scenarios, &income, &accumulated})
+        {
+            qsizetype at = -1;
+            for (const TSSScenario* s : expected)
+            {
+                const qsizetype next = text->indexOf(s->TagName(), at + 1);
+                EXPECT_GT(next, at) << s->TagName().toStdString() << "\n" << text->toStdString();
+                at = next;
+            }
+            static const QRegularExpression named(u"Scenario [0-9]+"_s);
+            EXPECT_EQ(text->count(named), static_cast<qsizetype>(expected.size())) << text->toStdString();
+        }
+        for (const QString& description : FReports->ScenarioDescrips())
+            EXPECT_TRUE(scenarios.contains(description.simplified())) << description.toStdString();
+    }
+}
+
+TEST_F(SSChosenScenariosReports, AListOfOneScenarioLaysOutCleanly)
+{
+    Pick({2});
+    Print();
+    ASSERT_EQ(FReports->Scenarios().Count(), 1);
+    const QString name = FReports->Scenarios().Items(0)->TagName();
+    for (const int id : {1386, 1387, 1392, 1389, 1388, 1400, 1401, 1391, 1394})
+    {
+        SCOPED_TRACE(id);
+        QStringList faults;
+        const QString text = Render(id, &faults);
+        EXPECT_EQ(faults, QStringList());
+        if (id == 1392 || id == 1400 || id == 1401)
+            EXPECT_TRUE(text.contains(name)) << text.toStdString();
+    }
 }
 
 }   // namespace
