@@ -27,8 +27,34 @@ const TFields<TPersonRecord>& TPersonRecord::Fields()
         F{u"CellPhone"_s, &P::CellPhone, u"Cell Phone"_s},
         F{u"WorkPhone"_s, &P::WorkPhone, u"Work Phone"_s},
         F{u"DOE"_s, TFieldKind::Date, &P::DOE, &P::DOE, u"DOE"_s, dateFormat},
+        F{u"PaycheckValue"_s, &P::PaycheckValue, u"Income per Paycheck"_s},
+        F{u"PayPerYear"_s, &P::PayPerYear, u"Paychecks per Year"_s},
+        F{u"ProfitSharingClassTSA"_s, &P::ProfitSharingClassTSA},
+        F{u"ProfitSharingClass457"_s, &P::ProfitSharingClass457},
     };
     return fields;
+}
+
+const TPersonPayFields& PersonPayFields()
+{
+    static const TPersonPayFields groups = [] {
+        const TFieldList& all = TPersonRecord::Fields();
+        const auto pick = [&all](std::initializer_list<QString> aNames) {
+            std::vector<TFieldDef> rows;
+            for (const QString& name : aNames)
+                rows.push_back(all.Field(name));
+            return TFieldList(std::move(rows));
+        };
+        TPersonPayFields g;
+        g.Pay = pick({u"PaycheckValue"_s});
+        g.PayPerYear = pick({u"PayPerYear"_s});
+        g.Kept = pick({u"DOB"_s, u"ProfitSharingClassTSA"_s, u"ProfitSharingClass457"_s});
+        g.Employment = pick({u"DOE"_s});
+        g.All = pick({u"PaycheckValue"_s, u"DOB"_s, u"DOE"_s, u"ProfitSharingClassTSA"_s, u"ProfitSharingClass457"_s,
+                      u"PayPerYear"_s});
+        return g;
+    }();
+    return groups;
 }
 
 TClientPersons LoadPersons(TFBConnection& aConnection, int aClientID, TFBTransaction* aTx)
