@@ -3,6 +3,7 @@
 #include "calculators/Seventy2tSetup.h"
 #include "core/Config.h"
 #include "core/PensionTypes.h"
+#include "core/types/FieldPrompts.h"
 #include "core/types/Fields.h"
 #include "core/types/SysUtils.h"
 #include "database/DBAccess.h"
@@ -185,24 +186,33 @@ void Tdm72tPrint::PreparePrint()
     FCalcs.Clear();
     UpdateCalcFields(FInfo, FCalc);
     const bool balance = FCalc.CalcMethod() == s2tcmCalcBalance;
-    FData.Add(u"Date of Birth"_s, FCalc.DOB() > 0 ? DateToStr(FCalc.DOB()) : QString());
+    // The rows of TSeventy2tInfo under the report's captions; money with
+    // cents only when there are some.
+    const auto money = [](const TFieldValue& aValue) { return Seventy2tMoneyText(aValue.ToDouble()); };
+    const auto rate = [](const TFieldValue& aValue) { return Seventy2tRateText(aValue.ToDouble()); };
+    TPromptGroup data{{}, {{{}, u"Date of Birth"_s, {}, FCalc.DOB() > 0 ? DateToStr(FCalc.DOB()) : QString()}}};
     if (balance)
-        FData.Add(u"Required Annual Income"_s, Seventy2tMoneyText(FInfo.REQUIRED_INCOME.ToDouble()));
+        data.Fields.push_back({u"REQUIRED_INCOME"_s, u"Required Annual Income"_s, {}, {}, money});
     else
     {
-        FData.Add(u"Current Account Balance"_s, Seventy2tMoneyText(FInfo.ActValue.ToDouble()));
-        FData.Add(u"Amount of Distribution"_s, Seventy2tMoneyText(FInfo.DistValue.ToDouble()));
+        data.Fields.push_back({u"ActValue"_s, u"Current Account Balance"_s, {}, {}, money});
+        data.Fields.push_back({u"DistValue"_s, u"Amount of Distribution"_s, {}, {}, money});
     }
-    FData.Add(u"Interest Rate*"_s, Seventy2tRateText(FInfo.IntRate));
+    data.Fields.push_back({u"IntRate"_s, u"Interest Rate*"_s, {}, {}, rate});
+    for (const TPromptRow& row : PromptRows(FInfo, TSeventy2tInfo::Fields(), {data}))
+        FData.Add(row.Caption, row.Value);
 
     FCalcs.Add(balance ? u"The calculated values below are the balances required from the respective 72(t) "
                          u"calculation methods for the required annual income."_s
                        : u"The calculated values below are the different incomes available using the respective "
                          u"72(t) calculation methods for the balance of the account"_s,
                QString(), ptNote);
-    FCalcs.Add(u"Annuitized"_s, Seventy2tMoneyText(FInfo.Calc_Annuitize.ToDouble()));
-    FCalcs.Add(u"Amortized"_s, Seventy2tMoneyText(FInfo.Calc_Amortize.ToDouble()));
-    FCalcs.Add(u"Divided by Life Expectancy"_s, Seventy2tMoneyText(FInfo.Calc_DivLIfe.ToDouble()));
+    const TPromptGroup results{{},
+                               {{u"Calc_Annuitize"_s, u"Annuitized"_s, {}, {}, money},
+                                {u"Calc_Amortize"_s, u"Amortized"_s, {}, {}, money},
+                                {u"Calc_DivLIfe"_s, {}, {}, {}, money}}};
+    for (const TPromptRow& row : PromptRows(FInfo, TSeventy2tInfo::Fields(), {results}))
+        FCalcs.Add(row.Caption, row.Value);
     FRateNote = Seventy2tRateNoteToday(FSetup, FInfo.IntRate);
     // Why a figure is 0 goes on the page as well as on the screen.
     if (!FCalc.Warning().isEmpty())
