@@ -39,19 +39,13 @@ const TPersonPayFields& PersonPayFields()
 {
     static const TPersonPayFields groups = [] {
         const TFieldList& all = TPersonRecord::Fields();
-        const auto pick = [&all](std::initializer_list<QString> aNames) {
-            std::vector<TFieldDef> rows;
-            for (const QString& name : aNames)
-                rows.push_back(all.Field(name));
-            return TFieldList(std::move(rows));
-        };
         TPersonPayFields g;
-        g.Pay = pick({u"PaycheckValue"_s});
-        g.PayPerYear = pick({u"PayPerYear"_s});
-        g.Kept = pick({u"DOB"_s, u"ProfitSharingClassTSA"_s, u"ProfitSharingClass457"_s});
-        g.Employment = pick({u"DOE"_s});
-        g.All = pick({u"PaycheckValue"_s, u"DOB"_s, u"DOE"_s, u"ProfitSharingClassTSA"_s, u"ProfitSharingClass457"_s,
-                      u"PayPerYear"_s});
+        g.Pay = all.Rows({u"PaycheckValue"_s});
+        g.PayPerYear = all.Rows({u"PayPerYear"_s});
+        g.Kept = all.Rows({u"DOB"_s, u"ProfitSharingClassTSA"_s, u"ProfitSharingClass457"_s});
+        g.Employment = all.Rows({u"DOE"_s});
+        g.All = all.Rows({u"PaycheckValue"_s, u"DOB"_s, u"DOE"_s, u"ProfitSharingClassTSA"_s,
+                          u"ProfitSharingClass457"_s, u"PayPerYear"_s});
         return g;
     }();
     return groups;
