@@ -44,8 +44,10 @@ const TPersonPayFields& PersonPayFields()
         g.PayPerYear = all.Rows({u"PayPerYear"_s});
         g.Kept = all.Rows({u"DOB"_s, u"ProfitSharingClassTSA"_s, u"ProfitSharingClass457"_s});
         g.Employment = all.Rows({u"DOE"_s});
-        g.All = all.Rows({u"PaycheckValue"_s, u"DOB"_s, u"DOE"_s, u"ProfitSharingClassTSA"_s,
-                          u"ProfitSharingClass457"_s, u"PayPerYear"_s});
+        std::vector<TFieldDef> every;
+        for (const TFieldList* group : {&g.Pay, &g.PayPerYear, &g.Kept, &g.Employment})
+            every.insert(every.end(), group->begin(), group->end());
+        g.All = TFieldList(std::move(every));
         return g;
     }();
     return groups;

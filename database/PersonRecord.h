@@ -68,6 +68,7 @@ struct TPersonRecord
 // - Kept: DOB and the profit-sharing classes; a NULL stays NULL while the
 //   paycheck has none.
 // - Employment: DOE; a date of 0 clears the column.
+// All holds the four groups, for reading.
 struct TPersonPayFields
 {
     TFieldList All;
