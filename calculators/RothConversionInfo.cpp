@@ -1,8 +1,8 @@
 #include "calculators/RothConversionInfo.h"
 
 #include "calculators/RothConversionSetup.h"
-#include "core/ConfigFields.h"
 #include "core/types/Fields.h"
+#include "core/types/FieldsIni.h"
 #include "core/types/IniFiles.h"
 
 #include <cmath>
@@ -18,7 +18,8 @@ constexpr double MaxRate = 12;
 }   // namespace
 
 // Captions are the input page's; formats its editors' display formats;
-// ranges what the editors (and the brackets' sliders) accept.
+// ranges what the editors (and the brackets' sliders) accept; keys those
+// of the stored text, each with the range a stored value must lie in.
 const TFields<TRothConversionInfo>& TRothConversionInfo::Fields()
 {
     using F = TFieldRow<TRothConversionInfo>;
@@ -26,46 +27,98 @@ const TFields<TRothConversionInfo>& TRothConversionInfo::Fields()
     const QString dollars = u"$,0;($,0)"_s;
     const QString rate = u"0.00%"_s;
     const QString growth = u",0.##%;(,0.##%)"_s;
+    // The keys' defaults: a new client's inputs.
+    const TRothConversionInfo d;
     static const TFields<TRothConversionInfo> fields{
-        F{u"ActValue"_s, &A::ActValue, u"Amount for Roth Conversion"_s, dollars}.Range(0, MaxBalance).NotStored(),
-        F{u"NonDeduct"_s, &A::NonDeduct, u"Non-Deductible IRA balance"_s, dollars}.Range(0, MaxBalance).NotStored(),
-        F{u"GrowthYears"_s, &A::GrowthYears, u"Number of Years Until Distribution"_s}.Range(1, 99).NotStored(),
-        F{u"RothBonus"_s, &A::RothBonus, u"Roth Conversion Bonus"_s, u"0.0%"_s}.Range(0, 50).NotStored(),
+        F{u"ActValue"_s, &A::ActValue, u"Amount for Roth Conversion"_s, dollars}
+            .Range(0, MaxBalance)
+            .NotStored()
+            .Key(u"ActValue"_s, d.ActValue),
+        F{u"NonDeduct"_s, &A::NonDeduct, u"Non-Deductible IRA balance"_s, dollars}
+            .Range(0, MaxBalance)
+            .NotStored()
+            .Key(u"NonDeduct"_s, d.NonDeduct),
+        F{u"GrowthYears"_s, &A::GrowthYears, u"Number of Years Until Distribution"_s}
+            .Range(1, 99)
+            .NotStored()
+            .Key(u"Growth Years"_s, d.GrowthYears)
+            .KeyRange(1, 99),
+        F{u"RothBonus"_s, &A::RothBonus, u"Roth Conversion Bonus"_s, u"0.0%"_s}
+            .Range(0, 50)
+            .NotStored()
+            .Key(u"RothBonus"_s, d.RothBonus)
+            .KeyRange(0, 50),
         F{u"Method"_s, &A::Method, &A::Method, RothConversionTimePeriodNames(), u"Conversion Time Period"_s}
-            .NotStored(),
-        F{u"NumYears"_s, &A::NumYears, u"Number of Years to Convert"_s}.Range(1, 99).NotStored(),
+            .NotStored()
+            .Key(u"Method"_s, d.Method),
+        F{u"NumYears"_s, &A::NumYears, u"Number of Years to Convert"_s}
+            .Range(1, 99)
+            .NotStored()
+            .Key(u"NumYears"_s, d.NumYears)
+            .KeyRange(1, 99),
         F{u"AnnualAmount"_s, &A::AnnualAmount, u"Annual Amount to Convert"_s, dollars}
             .Range(0, MaxAnnualAmount)
-            .NotStored(),
-        F{u"IRAROR"_s, &A::IRAROR, u"Qualified Plan Rate of Return"_s, rate}.Range(0, MaxRate).NotStored(),
-        F{u"RothROR"_s, &A::RothROR, u"Roth IRA Rate of Return"_s, rate}.Range(0, MaxRate).NotStored(),
+            .NotStored()
+            .Key(u"AnnualAmount"_s, d.AnnualAmount),
+        F{u"IRAROR"_s, &A::IRAROR, u"Qualified Plan Rate of Return"_s, rate}
+            .Range(0, MaxRate)
+            .NotStored()
+            .Key(u"IRA"_s, d.IRAROR)
+            .KeyRange(0, MaxRate),
+        F{u"RothROR"_s, &A::RothROR, u"Roth IRA Rate of Return"_s, rate}
+            .Range(0, MaxRate)
+            .NotStored()
+            .Key(u"Roth"_s, d.RothROR)
+            .KeyRange(0, MaxRate),
         F{u"NonQualROR"_s, &A::NonQualROR, u"Non-Qualified After-Tax Rate of Return"_s, rate}
             .Range(0, MaxRate)
-            .NotStored(),
+            .NotStored()
+            .Key(u"NonQualifed"_s, d.NonQualROR)
+            .KeyRange(0, MaxRate),
         F{u"PayTaxWithDist"_s, &A::PayTaxWithDist, &A::PayTaxWithDist, RothConversionTaxesPaidByNames(),
           u"Taxes Paid By"_s}
-            .NotStored(),
+            .NotStored()
+            .Key(u"PayTaxWithDist"_s, d.PayTaxWithDist),
         F{u"NoPenalty"_s, &A::NoPenalty,
           u"Account Owner is at Least 59\u00bd at Conversion and is not Subject to a 10% Penalty."_s}
-            .NotStored(),
+            .NotStored()
+            .Key(u"NoPenalty"_s, d.NoPenalty),
         F{u"KnownAGI"_s, &A::KnownAGI, u"Client's Federal Adjusted Gross Income (AGI) for Tax Year is Known"_s}
-            .NotStored(),
-        F{u"FedTaxTableID"_s, &A::FedTaxTableID, u"Federal Tax Table"_s}.NotStored(),
-        F{u"TierCOLA"_s, &A::TierCOLA, u"Annual Increase in Tax Table"_s, growth}.Range(0, MaxRate).NotStored(),
+            .NotStored()
+            .Key(u"KnownAGI"_s, d.KnownAGI),
+        // A new client's table is the settings' (see RothConversionIniRows).
+        F{u"FedTaxTableID"_s, &A::FedTaxTableID, u"Federal Tax Table"_s}.NotStored().Key(u"FedTaxTableID"_s,
+                                                                                           d.FedTaxTableID),
+        F{u"TierCOLA"_s, &A::TierCOLA, u"Annual Increase in Tax Table"_s, growth}
+            .Range(0, MaxRate)
+            .NotStored()
+            .Key(u"TierCOLA"_s, d.TierCOLA)
+            .KeyRange(0, 100),
+        // No key: stored as whole dollars (RothConversionInfoText).
         F{u"AGI"_s, &A::AGI, u"Current Calendar Years Adjusted Gross Income (AGI)"_s, dollars}
             .Range(0, MaxBalance)
             .NotStored(),
-        F{u"AGICOLA"_s, &A::AGICOLA, u"Annual Increase in AGI"_s, growth}.Range(0, MaxRate).NotStored(),
+        F{u"AGICOLA"_s, &A::AGICOLA, u"Annual Increase in AGI"_s, growth}
+            .Range(0, MaxRate)
+            .NotStored()
+            .Key(u"AGI_COLA"_s, d.AGICOLA)
+            .KeyRange(0, MaxRate),
         F{u"StateTaxBracket"_s, &A::StateTaxBracket, u"Marginal State Tax Bracket"_s, u",0%;(,0%)"_s}
             .Range(0, 45)
-            .NotStored(),
+            .NotStored()
+            .Key(u"StateTaxBracket"_s, d.StateTaxBracket)
+            .KeyRange(0, 45),
         F{u"ConversionBracket"_s, &A::ConversionBracket, u"Federal and State Tax Bracket for Conversion"_s, u"0%"_s}
             .Range(0, 90)
-            .NotStored(),
+            .NotStored()
+            .Key(u"ConversionBracket"_s, d.ConversionBracket)
+            .KeyRange(0, 90),
         F{u"PayoutTaxRate"_s, &A::PayoutTaxRate, u"Marginal Federal and State Tax Bracket for Distribution"_s,
           u"0%;(0%)"_s}
             .Range(0, 90)
-            .NotStored(),
+            .NotStored()
+            .Key(u"PayoutTaxRate"_s, d.PayoutTaxRate)
+            .KeyRange(0, 90),
     };
     return fields;
 }
@@ -75,66 +128,63 @@ const QString Main = u"Main"_s;
 const QString Conversion = u"Conversion"_s;
 const QString RORs = u"RORs"_s;
 const QString Taxes = u"Taxes"_s;
+const QString AGIKey = u"AGI"_s;
 
-// The editors' ranges: a stored value outside them (a damaged text) takes
-// the default rather than feeding the model an amount no editor allows.
-const TConfigRange<double> Percent{0, 100};
-TConfigRange<double> Rate()
+// The stored text's sections and keys in the order written; the AGI, kept
+// as whole dollars, is written by hand between the two parts of [Taxes].
+struct TRothConversionIniRows
 {
-    return {0, 12};
+    TFieldList Main, Conversion, RORs, Taxes, TaxesAfterAGI;
+};
+
+const TRothConversionIniRows& RothConversionIniRows()
+{
+    static const TRothConversionIniRows rows = [] {
+        const TFieldList& info = TRothConversionInfo::Fields();
+        TRothConversionIniRows r;
+        r.Main = info.Rows({u"ActValue"_s, u"NonDeduct"_s, u"GrowthYears"_s, u"RothBonus"_s});
+        r.Conversion = info.Rows({u"Method"_s, u"NumYears"_s, u"AnnualAmount"_s});
+        r.RORs = info.Rows({u"IRAROR"_s, u"RothROR"_s, u"NonQualROR"_s});
+        r.Taxes = info.Rows({u"PayTaxWithDist"_s, u"NoPenalty"_s, u"KnownAGI"_s, u"FedTaxTableID"_s, u"TierCOLA"_s});
+        r.TaxesAfterAGI =
+            info.Rows({u"AGICOLA"_s, u"StateTaxBracket"_s, u"ConversionBracket"_s, u"PayoutTaxRate"_s});
+        return r;
+    }();
+    return rows;
 }
 }   // namespace
-
-TConfigFields RothConversionIniFields(TRothConversionInfo& aInfo, int aDefaultTableID, double aDefaultAGICOLA)
-{
-    const TRothConversionInfo d;
-    return {
-        {Main, u"ActValue"_s, aInfo.ActValue, d.ActValue},
-        {Main, u"NonDeduct"_s, aInfo.NonDeduct, d.NonDeduct},
-        {Main, u"Growth Years"_s, aInfo.GrowthYears, d.GrowthYears, {1, 99}},
-        {Main, u"RothBonus"_s, aInfo.RothBonus, d.RothBonus, {0, 50}},
-        {Conversion, u"Method"_s, aInfo.Method, d.Method, rctpAnnualAmt},
-        {Conversion, u"NumYears"_s, aInfo.NumYears, d.NumYears, {1, 99}},
-        {Conversion, u"AnnualAmount"_s, aInfo.AnnualAmount, d.AnnualAmount},
-        {RORs, u"IRA"_s, aInfo.IRAROR, d.IRAROR, Rate()},
-        {RORs, u"Roth"_s, aInfo.RothROR, d.RothROR, Rate()},
-        {RORs, u"NonQualifed"_s, aInfo.NonQualROR, d.NonQualROR, Rate()},
-        {Taxes, u"PayTaxWithDist"_s, aInfo.PayTaxWithDist, d.PayTaxWithDist, rctpbIRADist},
-        {Taxes, u"NoPenalty"_s, aInfo.NoPenalty, d.NoPenalty},
-        {Taxes, u"KnownAGI"_s, aInfo.KnownAGI, d.KnownAGI},
-        {Taxes, u"FedTaxTableID"_s, aInfo.FedTaxTableID, aDefaultTableID},
-        {Taxes, u"TierCOLA"_s, aInfo.TierCOLA, d.TierCOLA, Percent},
-        // Whole dollars: the cents are cut off when saving.
-        TConfigField::Custom(
-            Taxes, u"AGI"_s,
-            [&aInfo](const TCustomIniFile& aINI) {
-                const int agi = aINI.ReadInteger(Taxes, u"AGI"_s, -1);
-                aInfo.AGI = agi >= 0 ? Currency(agi) : TRothConversionInfo().AGI;
-            },
-            [&aInfo](TCustomIniFile& aINI) {
-                aINI.WriteInteger(Taxes, u"AGI"_s, static_cast<int>(std::trunc(aInfo.AGI.ToDouble())));
-            }),
-        {Taxes, u"AGI_COLA"_s, aInfo.AGICOLA, aDefaultAGICOLA, Rate()},
-        {Taxes, u"StateTaxBracket"_s, aInfo.StateTaxBracket, d.StateTaxBracket, {0, 45}},
-        {Taxes, u"ConversionBracket"_s, aInfo.ConversionBracket, d.ConversionBracket, {0, 90}},
-        {Taxes, u"PayoutTaxRate"_s, aInfo.PayoutTaxRate, d.PayoutTaxRate, {0, 90}},
-    };
-}
 
 TRothConversionInfo ReadRothConversionInfo(const QString& aText, int aDefaultTableID, double aDefaultAGICOLA)
 {
     TMemIniFile ini;
     ini.SetText(aText);
-    TRothConversionInfo info;
-    RothConversionIniFields(info, aDefaultTableID, aDefaultAGICOLA).Load(ini);
+    // A new client's inputs, with the settings' tax table and yearly raise.
+    TRothConversionInfo defaults;
+    defaults.FedTaxTableID = aDefaultTableID;
+    defaults.AGICOLA = aDefaultAGICOLA;
+    TRothConversionInfo info = defaults;
+    const TRothConversionIniRows& rows = RothConversionIniRows();
+    ReadIni(ini, Main, &info, rows.Main, &defaults);
+    ReadIni(ini, Conversion, &info, rows.Conversion, &defaults);
+    ReadIni(ini, RORs, &info, rows.RORs, &defaults);
+    ReadIni(ini, Taxes, &info, rows.Taxes, &defaults);
+    const int agi = ini.ReadInteger(Taxes, AGIKey, -1);
+    info.AGI = agi >= 0 ? Currency(agi) : defaults.AGI;
+    ReadIni(ini, Taxes, &info, rows.TaxesAfterAGI, &defaults);
     return info;
 }
 
 QString RothConversionInfoText(const TRothConversionInfo& aInfo)
 {
     TMemIniFile ini;
-    TRothConversionInfo info = aInfo;
-    RothConversionIniFields(info, aInfo.FedTaxTableID, aInfo.AGICOLA).Save(ini);
+    const TRothConversionIniRows& rows = RothConversionIniRows();
+    WriteIni(ini, Main, &aInfo, rows.Main);
+    WriteIni(ini, Conversion, &aInfo, rows.Conversion);
+    WriteIni(ini, RORs, &aInfo, rows.RORs);
+    WriteIni(ini, Taxes, &aInfo, rows.Taxes);
+    // Whole dollars: the cents are cut off.
+    ini.WriteInteger(Taxes, AGIKey, static_cast<int>(std::trunc(aInfo.AGI.ToDouble())));
+    WriteIni(ini, Taxes, &aInfo, rows.TaxesAfterAGI);
     return ini.Text();
 }
 

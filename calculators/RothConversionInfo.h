@@ -1,8 +1,8 @@
 #pragma once
 // TRothConversionInfo: a client's Roth conversion inputs, kept as INI text
 // in the Data column of the client's one row of RothConversionInfo. Its
-// field table names each input once for the input page and scripts;
-// IniFields names the section, key and default of each in the stored text.
+// field table names each input once for the input page, scripts and the
+// stored text (each row's key, default and stored range).
 //
 //   TRothConversionInfo info = ReadRothConversionInfo(text, tableID, raises);
 //   info.ActValue = Currency(250000);
@@ -16,7 +16,6 @@
 
 #include <QString>
 
-class TConfigFields;
 class TSetupRothConversion;
 template <class T>
 class TFields;
@@ -55,12 +54,9 @@ struct TRothConversionInfo
     static const TFields<TRothConversionInfo>& Fields();
 };
 
-// Section, key and default of every stored input, in the order written. A
-// new client's tax table is aDefaultTableID and its annual increase in AGI
+// The inputs of a stored text (empty for a client without a row). A new
+// client's tax table is aDefaultTableID and its annual increase in AGI
 // aDefaultAGICOLA (the "Default" settings' yearly raise).
-TConfigFields RothConversionIniFields(TRothConversionInfo& aInfo, int aDefaultTableID, double aDefaultAGICOLA);
-
-// The inputs of a stored text (empty for a client without a row).
 TRothConversionInfo ReadRothConversionInfo(const QString& aText, int aDefaultTableID, double aDefaultAGICOLA);
 // The INI text that stores them (lines ended by CR LF).
 QString RothConversionInfoText(const TRothConversionInfo& aInfo);

@@ -3,6 +3,7 @@
 #include "calculators/Seventy2tSetup.h"
 #include "core/Config.h"
 #include "core/PensionTypes.h"
+#include "core/types/FieldPrompts.h"
 #include "core/types/Fields.h"
 #include "core/types/FormatPictures.h"
 #include "core/types/SysUtils.h"
@@ -186,18 +187,24 @@ void Tdm72tPrint::PreparePrint()
     FCalcs.Clear();
     UpdateCalcFields(FInfo, FCalc);
     const bool balance = FCalc.CalcMethod() == s2tcmCalcBalance;
-    FData.Add(u"Date of Birth"_s, FCalc.DOB() > 0 ? DateToStr(FCalc.DOB()) : QString());
+    // The rows of TSeventy2tInfo under the report's captions; money with
+    // cents only when there are some.
+    const auto money = [](const TFieldValue& aValue) { return Seventy2tMoneyText(aValue.ToDouble()); };
+    const auto rate = [](const TFieldValue& aValue) { return Seventy2tRateText(aValue.ToDouble()); };
+    TPromptGroup data{{}, {{{}, u"Date of Birth"_s, {}, FCalc.DOB() > 0 ? DateToStr(FCalc.DOB()) : QString()}}};
     if (balance)
-        FData.Add(u"Required Annual Income"_s, Seventy2tMoneyText(FInfo.REQUIRED_INCOME.ToDouble()));
+        data.Fields.push_back({u"REQUIRED_INCOME"_s, u"Required Annual Income"_s, {}, {}, money});
     else
     {
-        FData.Add(u"Current Account Balance"_s, Seventy2tMoneyText(FInfo.ActValue.ToDouble()));
+        data.Fields.push_back({u"ActValue"_s, u"Current Account Balance"_s, {}, {}, money});
         // Only a part of the balance set apart for the series is a figure of
         // its own; the whole balance is the row above.
         if (FInfo.DistValue != FInfo.ActValue)
-            FData.Add(u"Amount to be Distributed"_s, Seventy2tMoneyText(FInfo.DistValue.ToDouble()));
+            data.Fields.push_back({u"DistValue"_s, u"Amount to be Distributed"_s, {}, {}, money});
     }
-    FData.Add(u"Interest Rate*"_s, Seventy2tRateText(FInfo.IntRate));
+    data.Fields.push_back({u"IntRate"_s, u"Interest Rate*"_s, {}, {}, rate});
+    for (const TPromptRow& row : PromptRows(FInfo, TSeventy2tInfo::Fields(), {data}))
+        FData.Add(row.Caption, row.Value);
 
     FCalcs.Add(balance ? u"The calculated values below are the balances required from the respective 72(t) "
                          u"calculation methods for the required annual income."_s
@@ -206,14 +213,20 @@ void Tdm72tPrint::PreparePrint()
                QString(), ptNote);
     // Each method with the figures its result rests on, as the window
     // shows them: the annuity factor, the life expectancy and the rate.
-    const QString rate = Seventy2tRateText(FInfo.IntRate);
+    const QString rateText = Seventy2tRateText(FInfo.IntRate);
     const QString years = FormatFloat(u"#0.00"_s, FCalc.LifeExpect());
-    FCalcs.Add(u"Annuitized (annuity factor %1 at %2)"_s.arg(FormatFloat(u"#0.0000"_s, FCalc.AnnuityRate()), rate),
-               Seventy2tMoneyText(FInfo.Calc_Annuitize.ToDouble()));
-    FCalcs.Add(u"Amortized (over %1 years at %2)"_s.arg(years, rate),
-               Seventy2tMoneyText(FInfo.Calc_Amortize.ToDouble()));
-    FCalcs.Add(u"Divided by Life Expectancy (%1 years at age %2)"_s.arg(years).arg(FCalc.Age()),
-               Seventy2tMoneyText(FInfo.Calc_DivLIfe.ToDouble()));
+    const TPromptGroup results{
+        {},
+        {{u"Calc_Annuitize"_s,
+          u"Annuitized (annuity factor %1 at %2)"_s.arg(FormatFloat(u"#0.0000"_s, FCalc.AnnuityRate()), rateText),
+          {},
+          {},
+          money},
+         {u"Calc_Amortize"_s, u"Amortized (over %1 years at %2)"_s.arg(years, rateText), {}, {}, money},
+         {u"Calc_DivLIfe"_s, u"Divided by Life Expectancy (%1 years at age %2)"_s.arg(years).arg(FCalc.Age()), {}, {},
+          money}}};
+    for (const TPromptRow& row : PromptRows(FInfo, TSeventy2tInfo::Fields(), {results}))
+        FCalcs.Add(row.Caption, row.Value);
     FRateNote = Seventy2tRateNoteToday(FSetup, FInfo.IntRate);
     // Why a figure is 0 goes on the page as well as on the screen.
     if (!FCalc.Warning().isEmpty())

@@ -1,6 +1,7 @@
 #include "calculators/TaxDeferraldm.h"
 
 #include "core/Config.h"
+#include "core/types/FieldPrompts.h"
 #include "core/types/Fields.h"
 #include "core/types/SysUtils.h"
 #include "database/DBAccess.h"
@@ -18,6 +19,39 @@ const QString TaxDeferralKey = u"TaxDeferral_Id"_s;
 const QString ClientKey = u"Client_ID"_s;
 
 constexpr TTaxProductVehicle PrintOrder[] = {tpvAfterTax, tpvTaxDeferredGrowth, tpvTaxFreeGrowth, tpvTaxDeferred};
+
+// The printed inputs, from the rows of TTaxDeferralInfo: the deposits as
+// the deposit type has them. Percents print with two decimals at most and
+// no trailing zeros ("3%", "3.25%"), dollars whole with a leading minus;
+// the captions end in a colon where the window's do not.
+std::vector<TPromptGroup> PromptGroups(TTaxProductDepositsOccur aConfig)
+{
+    const QString percent = u"0.##%"_s;
+    const QString dollars = u"$,0"_s;
+    std::vector<TPromptGroup> groups;
+    groups.push_back(
+        {{}, {{u"Number_Of_Years"_s, u"Number of Years:"_s}, {u"Interest_Rate"_s, u"Interest Rate:"_s, percent}}});
+    if (aConfig == fvdPercetOfPaycheck)
+        groups.push_back({u"Paycheck Information"_s,
+                          {{u"Income"_s, u"Income per Paycheck:"_s, dollars},
+                           {u"PayPerYear"_s, u"Paychecks per Year:"_s},
+                           {u"Percent_Of_Income"_s, {}, percent},
+                           {u"Raises"_s, u"Average Annual Raises:"_s, percent}}});
+    else
+    {
+        TPromptGroup deposits{u"Deposit Information"_s,
+                              {{u"Deposits_Per_Year"_s}, {u"Deposit_Amount"_s, {}, dollars}}};
+        if (aConfig == fvdPercentIncrease)
+            deposits.Fields.push_back({u"Percent_Inc"_s, {}, percent});
+        else if (aConfig == fvdDollarIncrease)
+            deposits.Fields.push_back({u"Dollar_Inc"_s, {}, dollars});
+        groups.push_back(std::move(deposits));
+    }
+    groups.push_back({u"Federal & State Marginal Tax Rates"_s,
+                      {{u"Marginal_Tax_Rate"_s, u"Rate During Accumulation:"_s, percent},
+                       {u"DistTaxRate"_s, u"Rate During Distribution:"_s, percent}}});
+    return groups;
+}
 
 bool IsField(const QString& aName, const char* aField)
 {
@@ -109,31 +143,6 @@ TTaxDeferralPrompt* TTaxDeferralPrompts::Add(const QString& aCaption, const QStr
     return Append(false, aCaption, aValue);
 }
 
-TTaxDeferralPrompt* TTaxDeferralPrompts::Add(const QString& aCaption, int aValue)
-{
-    return Append(false, aCaption, QString::number(aValue));
-}
-
-TTaxDeferralPrompt* TTaxDeferralPrompts::AddMoney(const QString& aCaption, double aValue)
-{
-    return Append(false, aCaption, FormatCurrencyText(aValue, 0));
-}
-
-TTaxDeferralPrompt* TTaxDeferralPrompts::AddPercent(const QString& aCaption, double aValue)
-{
-    return Append(false, aCaption, TaxDeferralPercentText(aValue) + u'%');
-}
-
-QString TaxDeferralPercentText(double aValue)
-{
-    QString text = QString::number(aValue, 'f', 2);
-    while (text.endsWith(u'0') && text.contains(u'.'))
-        text.chop(1);
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    return text == u"-0"_s ? u"0"_s : text;
-}
-
 TGridDataValue* TGridDataValues::Add(int aYear, double aValue)
 {
     auto* value = new TGridDataValue{aYear, aValue, true, true};
@@ -179,29 +188,13 @@ void TdmTaxDeferralPrint::PreparePrint()
 
     const TTaxProductYears& years = FCalcs.Years();
     const TTaxProductFinalYearValues& final = FCalcs.FinalYear();
-    FPrompts.Add(u"Number of Years:"_s, FCalcs.NumYears());
-    FPrompts.AddPercent(u"Interest Rate:"_s, FCalcs.InterestRate());
-    if (FCalcs.DepositConfig() == fvdPercetOfPaycheck)
+    for (const TPromptRow& row : PromptRows(FInfo, TTaxDeferralInfo::Fields(), PromptGroups(FCalcs.DepositConfig())))
     {
-        FPrompts.Add(u"Paycheck Information"_s);
-        FPrompts.AddMoney(u"Income per Paycheck:"_s, FCalcs.IncomePerPaycheck());
-        FPrompts.Add(u"Paychecks per Year:"_s, FCalcs.DepPerYear());
-        FPrompts.AddPercent(u"% of Income to Deposit"_s, FCalcs.PercentOfIncome());
-        FPrompts.AddPercent(u"Average Annual Raises:"_s, FCalcs.DepIncPercent());
+        if (row.Header)
+            FPrompts.Add(row.Caption);
+        else
+            FPrompts.Add(row.Caption, row.Value);
     }
-    else
-    {
-        FPrompts.Add(u"Deposit Information"_s);
-        FPrompts.Add(u"Deposits per Year:"_s, FCalcs.DepPerYear());
-        FPrompts.AddMoney(u"Amount of Pre-Tax Deposit Value:"_s, FCalcs.DepValue());
-        if (FCalcs.DepositConfig() == fvdPercentIncrease)
-            FPrompts.AddPercent(u"Annual Increase in Deposit:"_s, FCalcs.DepIncPercent());
-        else if (FCalcs.DepositConfig() == fvdDollarIncrease)
-            FPrompts.AddMoney(u"Annual Increase in Deposit:"_s, FCalcs.DepIncDollar());
-    }
-    FPrompts.Add(u"Federal & State Marginal Tax Rates"_s);
-    FPrompts.AddPercent(u"Rate During Accumulation:"_s, FCalcs.AccumTaxRate());
-    FPrompts.AddPercent(u"Rate During Distribution:"_s, FCalcs.DistTaxRate());
 
     std::vector<TTaxProductVehicle> shown;
     for (TTaxProductVehicle vehicle : PrintOrder)

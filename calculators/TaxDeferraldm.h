@@ -85,13 +85,6 @@ public:
     // A sub-header.
     TTaxDeferralPrompt* Add(const QString& aHeader);
     TTaxDeferralPrompt* Add(const QString& aCaption, const QString& aValue);
-    // An integer as decimal text.
-    TTaxDeferralPrompt* Add(const QString& aCaption, int aValue);
-    // Money as "%.0m" ("$1,250").
-    TTaxDeferralPrompt* AddMoney(const QString& aCaption, double aValue);
-    // A percent with two decimals at most, trailing zeros and then a
-    // trailing point removed ("3%", "3.25%").
-    TTaxDeferralPrompt* AddPercent(const QString& aCaption, double aValue);
 
 private:
     TTaxDeferralPrompt* Append(bool aIsSubHeader, const QString& aCaption, const QString& aValue);
@@ -126,9 +119,6 @@ class TTaxDeferralAfterTaxValues : public TObjectList<TTaxDeferralAfterTaxValue>
 public:
     TTaxDeferralAfterTaxValue* Add(const QString& aCaption, double aValue);
 };
-
-// The "%.2f" percent text of the prompts ("3", "3.25", "0").
-QString TaxDeferralPercentText(double aValue);
 
 class TdmTaxDeferralPrint
 {

@@ -27,8 +27,30 @@ const TFields<TPersonRecord>& TPersonRecord::Fields()
         F{u"CellPhone"_s, &P::CellPhone, u"Cell Phone"_s},
         F{u"WorkPhone"_s, &P::WorkPhone, u"Work Phone"_s},
         F{u"DOE"_s, TFieldKind::Date, &P::DOE, &P::DOE, u"DOE"_s, dateFormat},
+        F{u"PaycheckValue"_s, &P::PaycheckValue, u"Income per Paycheck"_s},
+        F{u"PayPerYear"_s, &P::PayPerYear, u"Paychecks per Year"_s},
+        F{u"ProfitSharingClassTSA"_s, &P::ProfitSharingClassTSA},
+        F{u"ProfitSharingClass457"_s, &P::ProfitSharingClass457},
     };
     return fields;
+}
+
+const TPersonPayFields& PersonPayFields()
+{
+    static const TPersonPayFields groups = [] {
+        const TFieldList& all = TPersonRecord::Fields();
+        TPersonPayFields g;
+        g.Pay = all.Rows({u"PaycheckValue"_s});
+        g.PayPerYear = all.Rows({u"PayPerYear"_s});
+        g.Kept = all.Rows({u"DOB"_s, u"ProfitSharingClassTSA"_s, u"ProfitSharingClass457"_s});
+        g.Employment = all.Rows({u"DOE"_s});
+        std::vector<TFieldDef> every;
+        for (const TFieldList* group : {&g.Pay, &g.PayPerYear, &g.Kept, &g.Employment})
+            every.insert(every.end(), group->begin(), group->end());
+        g.All = TFieldList(std::move(every));
+        return g;
+    }();
+    return groups;
 }
 
 TClientPersons LoadPersons(TFBConnection& aConnection, int aClientID, TFBTransaction* aTx)

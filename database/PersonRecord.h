@@ -1,8 +1,9 @@
 #pragma once
 // A client's or spouse's PersonInfo row as the calculators and the client
 // database window read it: the keys, the dates and retirement age the
-// calculators start from, and the contact values the window edits. One
-// field table serves every reader, so the columns are named once.
+// calculators start from, the contact values the window edits and the pay
+// the paycheck calculator keeps there. One field table serves every reader,
+// so the columns are named once.
 //
 //   const TClientPersons persons = LoadPersons(db.IBConn(), clientID);
 //   if (persons.Spouse)
@@ -16,15 +17,15 @@
 //   row of each type, in the order of Person_Id; rows of any other type are
 //   ignored.
 // - Database errors reach the caller (see DBQuery.h for transactions).
+#include "core/types/Currency.h"
 #include "core/types/DateTime.h"
+#include "core/types/Fields.h"
 
 #include <QString>
 #include <optional>
 
 class TFBConnection;
 class TFBTransaction;
-template <class T>
-class TFields;
 
 struct TPersonRecord
 {
@@ -42,6 +43,13 @@ struct TPersonRecord
     QString CellPhone;
     QString WorkPhone;
     TDateTime DOE = 0;
+    // The paycheck calculator's: the gross pay per paycheck, the paychecks
+    // a year when the person's own count overrides the employer's, and the
+    // profit-sharing classes.
+    Currency PaycheckValue;
+    int PayPerYear = 0;
+    QString ProfitSharingClassTSA;
+    QString ProfitSharingClass457;
     // Not a column: whether RetireAge was stored (not NULL).
     bool HasRetireAge = false;
 
@@ -49,6 +57,27 @@ struct TPersonRecord
 
     static const TFields<TPersonRecord>& Fields();
 };
+
+// The person row's paycheck columns (rows of TPersonRecord::Fields()) in the
+// groups the paycheck calculator writes back into the live person row
+// (WriteRecord over a data set, DBRecord.h), each group with its own rule
+// for a NULL column:
+// - Pay: the gross pay; a NULL takes the value, 0 included.
+// - PayPerYear: written only while the paycheck overrides the employer's
+//   count; a NULL takes the value.
+// - Kept: DOB and the profit-sharing classes; a NULL stays NULL while the
+//   paycheck has none.
+// - Employment: DOE; a date of 0 clears the column.
+// All holds the four groups, for reading.
+struct TPersonPayFields
+{
+    TFieldList All;
+    TFieldList Pay;
+    TFieldList PayPerYear;
+    TFieldList Kept;
+    TFieldList Employment;
+};
+const TPersonPayFields& PersonPayFields();
 
 struct TClientPersons
 {

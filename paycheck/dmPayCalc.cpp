@@ -10,6 +10,7 @@
 #include "database/DBQuery.h"
 #include "database/DBRecord.h"
 #include "database/Masterdm.h"
+#include "database/PersonRecord.h"
 #include "paycheck/Employer.h"
 #include "paycheck/EmployerLocalTaxes.h"
 #include "paycheck/Fed1040Calcs.h"
@@ -753,7 +754,8 @@ void TdmPayCalc::LoadPaycheck(TClientSpouse aCS)
 bool TdmPayCalc::ReadPaycheckRow(TClientSpouse aCS, TPaycheck& aPaycheck, TMemIniFile& aData, TPaycheckYTDValues* aYTD,
                                  bool aReadPrompts)
 {
-    TDBEditDataSet& person = FMaster.GetCSDataset(aCS);
+    TPersonRecord person;
+    ReadRecord(FMaster.GetCSDataset(aCS), &person, PersonPayFields().All, TNullValues::AsZero);
     TPaycheckYTDValues unused;
     TPaycheckInfoRow row{aPaycheck, aYTD ? *aYTD : unused, [this](int aID) { return VerifiedStateTableID(aID); }};
     const TPaycheckInfoParts& parts = PaycheckInfoParts();
@@ -765,12 +767,11 @@ bool TdmPayCalc::ReadPaycheckRow(TClientSpouse aCS, TPaycheck& aPaycheck, TMemIn
             found = true;
             TPaycheck& p = aPaycheck;
             // From the person row.
-            p.SetIncome(Currency(person.FieldByName(u"PaycheckValue"_s).AsFloat()));
-            p.SetDOB(person.FieldByName(u"DOB"_s).AsDateTime());
-            const TDBField& doe = person.FieldByName(u"DOE"_s);
-            p.SetDOE(doe.IsNull() ? 0 : doe.AsDateTime());
-            p.SetProfitSharingClassTSA(person.FieldByName(u"ProfitSharingClassTSA"_s).AsString());
-            p.SetProfitSharingClass457(person.FieldByName(u"ProfitSharingClass457"_s).AsString());
+            p.SetIncome(person.PaycheckValue);
+            p.SetDOB(person.DOB);
+            p.SetDOE(person.DOE);
+            p.SetProfitSharingClassTSA(person.ProfitSharingClassTSA);
+            p.SetProfitSharingClass457(person.ProfitSharingClass457);
 
             aData.SetText(Str(r, u"DATA"_s));
             p.SetPaycheckID(r.Field(0).AsInteger());
@@ -785,7 +786,7 @@ bool TdmPayCalc::ReadPaycheckRow(TClientSpouse aCS, TPaycheck& aPaycheck, TMemIn
                 p.LocalTaxes().LoadFromINIFile(aData);
             ReadRecord(r, &row, parts.Plans, TNullValues::AsZero);
             if (p.OverrideERPayPerYear())
-                p.SetPayPerYear(person.FieldByName(u"PayPerYear"_s).AsInteger());
+                p.SetPayPerYear(person.PayPerYear);
             else if (p.Employer())
                 p.SetPayPerYear(p.Employer()->PayPerYear());
             ReadRecord(r, &row, parts.Rates, TNullValues::AsZero);
@@ -919,55 +920,19 @@ void TdmPayCalc::WritePersonRow(TClientSpouse aCS, const TPaycheck& aPaycheck)
     TDBEditDataSet& ds = FMaster.GetCSDataset(aCS);
     if (!ds.Active() || ds.IsEmpty())
         return;
-    const auto edit = [&ds] {
-        if (ds.State() != dsEdit && ds.State() != dsInsert)
-            ds.Edit();
-    };
-    TDBField& pay = ds.FieldByName(u"PaycheckValue"_s);
-    if (pay.IsNull() || Currency(pay.AsFloat()) != aPaycheck.Income())
-    {
-        edit();
-        pay.SetAsFloat(aPaycheck.Income().ToDouble());
-    }
-    TDBField& dob = ds.FieldByName(u"DOB"_s);
-    if (dob.IsNull() ? aPaycheck.DOB() != 0 : dob.AsDateTime() != aPaycheck.DOB())
-    {
-        edit();
-        dob.SetAsDateTime(aPaycheck.DOB());
-    }
+    TPersonRecord person;
+    person.PaycheckValue = aPaycheck.Income();
+    person.PayPerYear = aPaycheck.PayPerYear();
+    person.DOB = aPaycheck.DOB();
+    person.DOE = aPaycheck.DOE() <= 0 ? 0 : aPaycheck.DOE();
+    person.ProfitSharingClassTSA = aPaycheck.ProfitSharingClassTSA();
+    person.ProfitSharingClass457 = aPaycheck.ProfitSharingClass457();
+    const TPersonPayFields& fields = PersonPayFields();
+    WriteRecord(ds, &person, fields.Pay, TNullColumns::Written);
     if (aPaycheck.OverrideERPayPerYear())
-    {
-        TDBField& ppy = ds.FieldByName(u"PayPerYear"_s);
-        if (ppy.IsNull() || ppy.AsInteger() != aPaycheck.PayPerYear())
-        {
-            edit();
-            ppy.SetAsInteger(aPaycheck.PayPerYear());
-        }
-    }
-    TDBField& doe = ds.FieldByName(u"DOE"_s);
-    if (aPaycheck.DOE() <= 0)
-    {
-        if (!doe.IsNull())
-        {
-            edit();
-            doe.Clear();
-        }
-    }
-    else if (doe.IsNull() || doe.AsDateTime() != aPaycheck.DOE())
-    {
-        edit();
-        doe.SetAsDateTime(aPaycheck.DOE());
-    }
-    for (const auto& [column, value] : {std::pair{u"ProfitSharingClassTSA"_s, aPaycheck.ProfitSharingClassTSA()},
-                                        std::pair{u"ProfitSharingClass457"_s, aPaycheck.ProfitSharingClass457()}})
-    {
-        TDBField& f = ds.FieldByName(column);
-        if (f.AsString() != value)
-        {
-            edit();
-            f.SetAsString(value);
-        }
-    }
+        WriteRecord(ds, &person, fields.PayPerYear, TNullColumns::Written);
+    WriteRecord(ds, &person, fields.Kept);
+    WriteRecord(ds, &person, fields.Employment, TNullColumns::ZeroIsNull, TZeroDates::AsNull);
     // The person row is the master's; what this module changed in it is
     // stored with the paycheck, not left for a later save that may not come.
     if (ds.State() == dsEdit)

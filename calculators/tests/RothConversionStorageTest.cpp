@@ -121,6 +121,22 @@ TEST(RothConversionInfo, TextKeepsEveryInputUnderItsSectionAndKey)
     ExpectSameRothInfo(ReadRothConversionInfo(text, 41, 9), expected);
 }
 
+// A stored text, in the order its keys have always been written, reads and
+// writes back unchanged, byte for byte.
+TEST(RothConversionInfo, AStoredTextIsWrittenBackUnchanged)
+{
+    const QString stored = u"[Main]\r\nActValue=250000.5\r\nNonDeduct=12000\r\nGrowth Years=25\r\nRothBonus=4.5\r\n\r\n"
+                           "[Conversion]\r\nMethod=2\r\nNumYears=4\r\nAnnualAmount=30000.25\r\n\r\n"
+                           "[RORs]\r\nIRA=6.25\r\nRoth=6.5\r\nNonQualifed=4\r\n\r\n"
+                           "[Taxes]\r\nPayTaxWithDist=1\r\nNoPenalty=1\r\nKnownAGI=0\r\nFedTaxTableID=37\r\n"
+                           "TierCOLA=20\r\nAGI=85000\r\nAGI_COLA=3\r\nStateTaxBracket=6\r\nConversionBracket=32\r\n"
+                           "PayoutTaxRate=28\r\n\r\n"_s;
+    const TRothConversionInfo info = ReadRothConversionInfo(stored, 41, 9);
+    // A stored raise in the tax table may exceed what the editor enters.
+    EXPECT_EQ(info.TierCOLA, 20);
+    EXPECT_EQ(RothConversionInfoText(info).toStdString(), stored.toStdString());
+}
+
 TEST(RothConversionInfo, DamagedValuesTakeTheirDefaults)
 {
     const TRothConversionInfo info = ReadRothConversionInfo(

@@ -274,9 +274,23 @@ TEST_F(TaxDeferralPrint, PromptsFollowTheDepositTypeWithTrimmedPercents)
     EXPECT_EQ(Column("plTDPrompts", "IsSubHeader")[2], "true");
 }
 
-TEST(TaxDeferralPercentText, TrimsZerosAndThePoint)
+// The printed rates: two decimals at most, trailing zeros and then a
+// trailing point removed; money whole dollars, a minus before the sign.
+TEST_F(TaxDeferralPrint, PrintedRatesAreTrimmedAndDollarsWhole)
 {
-    const std::pair<double, const char*> cases[] = {{3, "3"}, {3.25, "3.25"}, {3.5, "3.5"}, {0, "0"}, {0.1, "0.1"}};
-    for (const auto& [value, text] : cases)
-        EXPECT_EQ(TaxDeferralPercentText(value), text) << value;
+    const std::pair<double, const char*> rates[] = {{3, "3%"},   {3.25, "3.25%"}, {3.5, "3.5%"},  {0, "0%"},
+                                                    {0.1, "0.1%"}, {-0.001, "0%"}, {-2.5, "-2.5%"}, {3.256, "3.26%"}};
+    for (const auto& [value, text] : rates)
+    {
+        FInfo.Interest_Rate = value;
+        FPrint.PreparePrint();
+        EXPECT_EQ(Column("plTDPrompts", "Value")[1], text) << value;
+    }
+    const std::pair<double, const char*> dollars[] = {{250, "$250"}, {1234.5, "$1,235"}, {-1250, "-$1,250"}};
+    for (const auto& [value, text] : dollars)
+    {
+        FInfo.Deposit_Amount = Currency(value);
+        FPrint.PreparePrint();
+        EXPECT_EQ(Column("plTDPrompts", "Value")[4], text) << value;
+    }
 }

@@ -29,7 +29,8 @@ std::vector<TPromptRow> PromptRows(const void* aObject, const TFieldList& aField
     std::vector<TPromptRow> rows;
     for (const TPromptGroup& group : aGroups)
     {
-        rows.push_back({true, group.Header, QString()});
+        if (!group.Header.isEmpty())
+            rows.push_back({true, group.Header, QString()});
         for (const TPromptField& prompt : group.Fields)
         {
             if (prompt.Field.isEmpty())
@@ -39,7 +40,7 @@ std::vector<TPromptRow> PromptRows(const void* aObject, const TFieldList& aField
             }
             const TFieldDef& field = aFields.Field(prompt.Field);
             rows.push_back({false, prompt.Caption.isEmpty() ? field.Caption() : prompt.Caption,
-                            PromptText(field, aObject, prompt.Format)});
+                            prompt.Text ? prompt.Text(field.Get(aObject)) : PromptText(field, aObject, prompt.Format)});
         }
     }
     return rows;

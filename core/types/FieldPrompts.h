@@ -9,10 +9,12 @@
 //                                   {u"ActDepIncValue"_s, {}, u",0.0000%"_s}}},
 //   });
 //
-// Each group gives a header row, then one row per field in its order: the
+// Each group gives a header row (none when its header is empty: rows above
+// the first header), then one row per field in its order: the
 // row's caption (or the one given), its value as an editor shows it: an
 // Enum's text, a number through the row's format (or the one given), a
-// Bool "Yes" or "No", a date as DateToStr and no date (0) as nothing. A
+// Bool "Yes" or "No", a date as DateToStr and no date (0) as nothing, or
+// the text the field's Text function gives. A
 // field without a name prints the caption and value it is given (a value
 // the table does not hold). A name the table lacks raises EFieldNotFound.
 //
@@ -33,6 +35,9 @@ struct TPromptField
     QString Format;
     // The text of a value the table does not hold.
     QString Value;
+    // The value's text in place of the format's, for a printout whose text
+    // no display format gives (cents shown only when there are some).
+    QString (*Text)(const TFieldValue& aValue) = nullptr;
 };
 
 struct TPromptGroup

@@ -306,6 +306,15 @@ const TFieldDef& TFieldList::Field(const QString& aName) const
     throw EFieldNotFound(aName);
 }
 
+TFieldList TFieldList::Rows(std::initializer_list<QString> aNames) const
+{
+    std::vector<TFieldDef> rows;
+    rows.reserve(aNames.size());
+    for (const QString& name : aNames)
+        rows.push_back(Field(name));
+    return TFieldList(std::move(rows));
+}
+
 const TFieldDef* TFieldList::FindColumn(const QString& aColumn) const
 {
     for (const TFieldDef& field : FFields)

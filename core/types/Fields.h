@@ -240,6 +240,9 @@ public:
     const QString& Key() const { return FKey; }
     bool HasKey() const { return !FKey.isEmpty(); }
     const TFieldValue& Default() const { return FDefault; }
+    // Whether a number read under the key lies in the key's range (always,
+    // without one; never for a NaN).
+    bool KeyAccepts(double aValue) const { return !FHasKeyRange || (aValue >= FKeyLow && aValue <= FKeyHigh); }
 
     TFieldValue Get(const void* aObject) const { return FGet(aObject); }
     // See the contract above: false leaves the object as it was.
@@ -259,6 +262,9 @@ protected:
     QString FColumn;
     QString FKey;
     TFieldValue FDefault;
+    bool FHasKeyRange = false;
+    double FKeyLow = 0;
+    double FKeyHigh = 0;
     std::shared_ptr<const TEnumNameList> FNames;
     bool FHasRange = false;
     double FMinimum = 0;
@@ -294,6 +300,10 @@ public:
     const TFieldDef& Field(const QString& aName) const;
     // By database column, any case; null for none.
     const TFieldDef* FindColumn(const QString& aColumn) const;
+    // The rows named, in the order given: a part of the table one reader or
+    // writer owns, or a stored text's own key order. Raises EFieldNotFound
+    // for a name the table lacks.
+    TFieldList Rows(std::initializer_list<QString> aNames) const;
 
     // Every row of aRows gives the same value for both objects (objects of
     // the table's class).
@@ -475,6 +485,16 @@ public:
     {
         FKey = std::move(aKey);
         FDefault = FieldsDetail::FieldValueOf<V>(FKind, aDefault);
+        return std::move(*this);
+    }
+    // The numbers a stored text may hold under the key; one outside them
+    // (a damaged text) reads as the default. Apart from the editor's Range:
+    // a text may keep what no editor enters.
+    TFieldRow&& KeyRange(double aLow, double aHigh) &&
+    {
+        FHasKeyRange = true;
+        FKeyLow = aLow;
+        FKeyHigh = aHigh;
         return std::move(*this);
     }
 

@@ -2,14 +2,21 @@
 
 #include "core/types/IniFiles.h"
 
-void ReadIni(const TCustomIniFile& aIni, const QString& aSection, void* aObject, const TFieldList& aFields)
+#include <cmath>
+
+namespace {
+// Beyond this a double holds no exact ten-thousandth, and Currency none at all.
+constexpr double MoneyLimit = 9.0e14;
+
+void ReadRows(const TCustomIniFile& aIni, const QString& aSection, void* aObject, const TFieldList& aFields,
+              const void* aDefaults)
 {
     for (const TFieldDef& field : aFields)
     {
         if (!field.HasKey() || field.ReadOnly())
             continue;
         const QString& key = field.Key();
-        const TFieldValue& fallback = field.Default();
+        const TFieldValue fallback = aDefaults ? field.Get(aDefaults) : field.Default();
         TFieldValue value;
         switch (field.Kind())
         {
@@ -23,17 +30,34 @@ void ReadIni(const TCustomIniFile& aIni, const QString& aSection, void* aObject,
             break;
         }
         case TFieldKind::Double: value = TFieldValue::Double(aIni.ReadFloat(aSection, key, fallback.ToDouble())); break;
-        case TFieldKind::Money:
-            value = TFieldValue::Money(Currency(aIni.ReadFloat(aSection, key, fallback.ToDouble())));
+        case TFieldKind::Money: {
+            const double amount = aIni.ReadFloat(aSection, key, fallback.ToDouble());
+            value = std::isfinite(amount) && std::fabs(amount) < MoneyLimit ? TFieldValue::Money(Currency(amount))
+                                                                             : fallback;
             break;
+        }
         case TFieldKind::Date: value = TFieldValue::Date(aIni.ReadDate(aSection, key, fallback.ToDate())); break;
         case TFieldKind::Bool: value = TFieldValue::Bool(aIni.ReadBool(aSection, key, fallback.ToBool())); break;
         case TFieldKind::String:
             value = TFieldValue::String(aIni.ReadString(aSection, key, fallback.ToString()));
             break;
         }
+        if (field.Kind() != TFieldKind::String && field.Kind() != TFieldKind::Bool && !field.KeyAccepts(value.ToDouble()))
+            value = fallback;
         field.Set(aObject, value);
     }
+}
+}   // namespace
+
+void ReadIni(const TCustomIniFile& aIni, const QString& aSection, void* aObject, const TFieldList& aFields)
+{
+    ReadRows(aIni, aSection, aObject, aFields, nullptr);
+}
+
+void ReadIni(const TCustomIniFile& aIni, const QString& aSection, void* aObject, const TFieldList& aFields,
+             const void* aDefaults)
+{
+    ReadRows(aIni, aSection, aObject, aFields, aDefaults);
 }
 
 void WriteIni(TCustomIniFile& aIni, const QString& aSection, const void* aObject, const TFieldList& aFields)

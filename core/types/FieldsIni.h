@@ -18,13 +18,21 @@
 //   ReadDate/WriteDate; Money is read as a float (to 1/10000, halves even)
 //   and written as its text (Currency::ToString).
 // - A missing key, or text its reader cannot take, reads as the row's
-//   default. An Enum ordinal the row's names do not list reads as the first
-//   listed value.
+//   default (or, given aDefaults, as the row's value on that object: a
+//   default that depends on the program's settings). So does a number
+//   outside the row's KeyRange, and an amount of money that is no finite
+//   number below 9e14. An Enum ordinal the row's names do not list reads as
+//   the first listed value.
+// - A stored text whose keys follow another order than the table's is read
+//   and written through a part of the table in that order
+//   (TFieldList::Rows).
 #include "core/types/Fields.h"
 
 class TCustomIniFile;
 
 void ReadIni(const TCustomIniFile& aIni, const QString& aSection, void* aObject, const TFieldList& aFields);
+void ReadIni(const TCustomIniFile& aIni, const QString& aSection, void* aObject, const TFieldList& aFields,
+             const void* aDefaults);
 void WriteIni(TCustomIniFile& aIni, const QString& aSection, const void* aObject, const TFieldList& aFields);
 
 template <class T>

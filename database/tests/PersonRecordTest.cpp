@@ -16,8 +16,9 @@ TEST_F(PersonRecordTest, TheFirstPersonOfEachTypeWithItsColumns)
     const int client = InsertClient(u"Ann"_s, u"Lee"_s, u"Bo"_s);
     const int other = InsertClient(u"Cy"_s, u"Day"_s);
     const int clientPerson =
-        InsertPerson(client, csClient, u"DOB, RetireAge, RetireMonth, Email, DOE"_s,
-                     u"'1961-04-05', 62, 3, 'ann@example.com', '1990-09-01'"_s);
+        InsertPerson(client, csClient,
+                     u"DOB, RetireAge, RetireMonth, Email, DOE, PaycheckValue, PayPerYear, ProfitSharingClass457"_s,
+                     u"'1961-04-05', 62, 3, 'ann@example.com', '1990-09-01', 2512.5, 26, 'C'"_s);
     // A second client row and a row of no known type do not count.
     InsertPerson(client, csClient, u"DOB, RetireAge"_s, u"'1950-01-01', 70"_s);
     InsertPerson(client, TClientSpouse(7), u"DOB"_s, u"'1940-01-01'"_s);
@@ -35,6 +36,9 @@ TEST_F(PersonRecordTest, TheFirstPersonOfEachTypeWithItsColumns)
     EXPECT_EQ(persons.Client->RetireAgeOr(65), 62);
     EXPECT_EQ(persons.Client->RetireMonth, 3);
     EXPECT_EQ(persons.Client->Email, u"ann@example.com"_s);
+    EXPECT_EQ(persons.Client->PaycheckValue, Currency(2512.5));
+    EXPECT_EQ(persons.Client->PayPerYear, 26);
+    EXPECT_EQ(persons.Client->ProfitSharingClass457, u"C"_s);
     ASSERT_TRUE(persons.Spouse);
     EXPECT_EQ(persons.Spouse->DOB, EncodeDate(1963, 11, 30));
     EXPECT_FALSE(persons.Spouse->HasRetireAge);

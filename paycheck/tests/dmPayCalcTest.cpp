@@ -742,6 +742,47 @@ TEST_F(dmPayCalcTest, AssigningAnEmployerFollowsItsPayPeriodsUnlessOverridden)
     EXPECT_EQ(p.Employer()->PayPerYear(), 52);
 }
 
+// The person row's paycheck columns keep their NULLs where the paycheck has
+// nothing, except the gross pay, which is always written; the pay periods
+// are the person's only while they override the employer's.
+TEST_F(dmPayCalcTest, ThePersonRowKeepsItsNullsExceptTheGrossPay)
+{
+    const int client = InsertClient("Cy", "Day");
+    const int person =
+        InsertPerson(client, csClient, "DOB, PaycheckValue, DOE, PayPerYear", "null, null, '2001-02-03', 6");
+    FDM->LoadFile(client);
+    const auto column = [&](const char* aColumn) {
+        return Value(QString("select %1 from PersonInfo where Person_Id=%2").arg(aColumn).arg(person));
+    };
+    {
+        auto dm = NewModule();
+        dm->LoadClient();
+        TPaycheck& p = dm->Paycheck(csClient, pitCurrent);
+        EXPECT_EQ(p.Income(), Currency());
+        EXPECT_EQ(p.DOE(), EncodeDate(2001, 2, 3));
+        p.SetDOE(0);
+        p.SetPayPerYear(52);
+        dm->SaveClient();
+    }
+    EXPECT_FALSE(column("PaycheckValue").isNull());
+    EXPECT_EQ(column("PaycheckValue").toDouble(), 0);
+    EXPECT_TRUE(column("DOB").isNull());
+    EXPECT_TRUE(column("DOE").isNull());
+    EXPECT_TRUE(column("ProfitSharingClassTSA").isNull());
+    EXPECT_EQ(column("PayPerYear").toInt(), 6);
+
+    FDM->LoadFile(client);
+    auto dm = NewModule();
+    dm->LoadClient();
+    TPaycheck& p = dm->Paycheck(csClient, pitCurrent);
+    p.SetOverrideERPayPerYear(true);
+    p.SetPayPerYear(52);
+    p.SetDOB(EncodeDate(1980, 1, 2));
+    dm->SaveClient();
+    EXPECT_EQ(column("PayPerYear").toInt(), 52);
+    EXPECT_EQ(column("DOB").toDouble(), EncodeDate(1980, 1, 2));
+}
+
 // Each money column of the federal row with the value of the Form 1040
 // calculations it holds.
 struct TdmPayCalcFederalColumn

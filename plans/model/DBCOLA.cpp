@@ -2,6 +2,7 @@
 
 #include "core/NumberRoutines.h"
 #include "core/types/Fields.h"
+#include "core/types/FieldsIni.h"
 #include "core/types/IniFiles.h"
 #include "plans/model/DBRuleHelpers.h"
 
@@ -14,10 +15,11 @@ const TFields<TCOLARequirement>& TCOLARequirement::Fields()
     using F = TFieldRow<TCOLARequirement>;
     using A = TCOLARequirement;
     static const TFields<TCOLARequirement> fields{
-        F{u"RetireYOS"_s, &A::RetireYOS, u"YOS at Retirement"_s, u"0.####"_s},
-        F{u"AgeAtRetirement"_s, &A::AgeAtRetirement, u"Age at Retirement"_s, u"0.####"_s},
-        F{u"RetireYears"_s, &A::RetireYears, u"Years in Retirement"_s, u"0.####"_s},
-        F{u"AgeInRetirement"_s, &A::AgeInRetirement, u"Age in Retirement"_s, u"0.####"_s},
+        F{u"RetireYOS"_s, &A::RetireYOS, u"YOS at Retirement"_s, u"0.####"_s}.Key(u"YOS"_s, 0.0),
+        F{u"AgeAtRetirement"_s, &A::AgeAtRetirement, u"Age at Retirement"_s, u"0.####"_s}.Key(u"Age"_s, 0.0),
+        F{u"RetireYears"_s, &A::RetireYears, u"Years in Retirement"_s, u"0.####"_s}.Key(u"RetireYears"_s, 0.0),
+        F{u"AgeInRetirement"_s, &A::AgeInRetirement, u"Age in Retirement"_s, u"0.####"_s}.Key(u"AgeInRetirement"_s,
+                                                                                               0.0),
     };
     return fields;
 }
@@ -162,30 +164,38 @@ const TFields<TDBCOLA>& TDBCOLA::Fields()
     using A = TDBCOLA;
     static const TFields<TDBCOLA> fields{
         F{u"MaxAnnualBenefitForCOLA"_s, &A::MaxAnnualBenefitForCOLA, &A::SetMaxAnnualBenefitForCOLA,
-          u"Maximum Annual Benefit for COLA"_s, u"$,0.00"_s},
+          u"Maximum Annual Benefit for COLA"_s, u"$,0.00"_s}
+            .Key(u"MaxDollar"_s, 0.0),
         F{u"MaxMonthlyBenefitForCOLA"_s, &A::MaxMonthlyBenefitForCOLA, nullptr, u"Maximum Monthly Benefit for COLA"_s,
           u"$,0.00"_s},
-        F{u"MinPercent"_s, &A::MinPercent, &A::SetMinPercent, u"Minimum Percent"_s, u"0.####"_s},
+        F{u"MinPercent"_s, &A::MinPercent, &A::SetMinPercent, u"Minimum Percent"_s, u"0.####"_s}.Key(u"MinPercent"_s,
+                                                                                                     0.0),
         F{u"EffectiveMinPercent"_s, &A::EffectiveMinPercent, nullptr},
-        F{u"CILPercent"_s, &A::CILPercent, &A::SetCILPercent, u"Percent of Inflation"_s, u"0.####"_s},
+        F{u"CILPercent"_s, &A::CILPercent, &A::SetCILPercent, u"Percent of Inflation"_s, u"0.####"_s}.Key(
+            u"Percent"_s, 0.0),
         F{u"EffectiveCILPercent"_s, &A::EffectiveCILPercent, nullptr},
-        F{u"Rate"_s, &A::Rate, &A::SetRate, u"Rate"_s, u"0.####"_s},
+        F{u"Rate"_s, &A::Rate, &A::SetRate, u"Rate"_s, u"0.####"_s}.Key(u"Rate"_s, 0.0),
         F{u"EffectiveRate"_s, &A::EffectiveRate, nullptr},
-        F{u"MaxPercent"_s, &A::MaxPercent, &A::SetMaxPercent, u"Maximum Percent per Year"_s, u"0.####"_s},
+        F{u"MaxPercent"_s, &A::MaxPercent, &A::SetMaxPercent, u"Maximum Percent per Year"_s, u"0.####"_s}.Key(
+            u"MaxPercent"_s, 0.0),
         F{u"EffectiveMaxPercent"_s, &A::EffectiveMaxPercent, nullptr},
-        F{u"Method"_s, &A::Method, &A::Method, DBCOLAMethodNames(), u"COLA Method"_s},
-        F{u"Month"_s, &A::Month, &A::Month, DBCOLAMonthNames(), u"COLA Month"_s},
-        F{u"Prorate"_s, &A::Prorate, u"Prorate First Year"_s},
+        F{u"Method"_s, &A::Method, &A::Method, DBCOLAMethodNames(), u"COLA Method"_s}.Key(u"Method"_s, comUndefined),
+        F{u"Month"_s, &A::Month, &A::Month, DBCOLAMonthNames(), u"COLA Month"_s}.Key(u"Month"_s, dbcmAnniversary),
+        F{u"Prorate"_s, &A::Prorate, u"Prorate First Year"_s}.Key(u"Prorate"_s, true),
         F{u"MaxTotalRetireCOLA"_s, &A::MaxTotalRetireCOLA, &A::SetMaxTotalRetireCOLA,
-          u"Maximum Total COLA in Retirement"_s, u"0.####"_s},
+          u"Maximum Total COLA in Retirement"_s, u"0.####"_s}
+            .Key(u"MaxCOLAForRetire"_s, 0.0),
         F{u"EffectiveMaxTotalRetireCOLA"_s, &A::EffectiveMaxTotalRetireCOLA, nullptr},
-        F{u"AllowOverride"_s, &A::AllowOverride, u"Allow Override"_s},
-        F{u"HasMaxCOLAReduction"_s, &A::HasMaxCOLAReduction, u"Has Maximum COLA Reduction"_s},
-        F{u"MaxCOLAReduction"_s, &A::MaxCOLAReduction, u"Maximum COLA Reduction"_s, u"0.####"_s},
+        F{u"AllowOverride"_s, &A::AllowOverride, u"Allow Override"_s}.Key(u"AllowUserOverride"_s, true),
+        F{u"HasMaxCOLAReduction"_s, &A::HasMaxCOLAReduction, u"Has Maximum COLA Reduction"_s}.Key(
+            u"HasMaxCOLAImpact"_s, false),
+        F{u"MaxCOLAReduction"_s, &A::MaxCOLAReduction, u"Maximum COLA Reduction"_s, u"0.####"_s}.Key(
+            u"MaxCOLAImpact"_s, 0.0),
         F{u"MaxAnnualIncrease"_s, &A::MaxAnnualIncrease, &A::SetMaxAnnualIncrease, u"Maximum Annual Increase"_s,
-          u"$,0.00"_s},
+          u"$,0.00"_s}
+            .Key(u"MaxAnnualCOLADollarIncrease"_s, 0.0),
         F{u"MaxMonthlyIncrease"_s, &A::MaxMonthlyIncrease, nullptr, u"Maximum Monthly Increase"_s, u"$,0.00"_s},
-        F{u"ScriptHasCOLA"_s, &A::ScriptHasCOLA, u"Script Has COLA"_s},
+        F{u"ScriptHasCOLA"_s, &A::ScriptHasCOLA, u"Script Has COLA"_s}.Key(u"ScriptHasCOLA"_s, true),
     };
     return fields;
 }
@@ -209,6 +219,31 @@ QString ReqItem(int aIndex)
     return ReqsSection + QString::number(aIndex);
 }
 
+// The plan text's keys in the order it has always been written: the two
+// flags of [COLA]; then [COLAReqs]' method and limits, the inflation limits
+// only for the methods that have them; then each requirement's section.
+struct TCOLAIniRows
+{
+    TFieldList Flags, Limits, Inflation, Requirement;
+};
+
+const TCOLAIniRows& COLAIniRows()
+{
+    static const TCOLAIniRows rows = [] {
+        const TFieldList& cola = TDBCOLA::Fields();
+        TCOLAIniRows r;
+        r.Flags = cola.Rows({u"AllowOverride"_s, u"ScriptHasCOLA"_s});
+        r.Limits = cola.Rows({u"Method"_s, u"Month"_s, u"Prorate"_s, u"Rate"_s, u"MaxPercent"_s,
+                              u"MaxTotalRetireCOLA"_s, u"HasMaxCOLAReduction"_s, u"MaxCOLAReduction"_s});
+        r.Inflation =
+            cola.Rows({u"CILPercent"_s, u"MinPercent"_s, u"MaxAnnualBenefitForCOLA"_s, u"MaxAnnualIncrease"_s});
+        r.Requirement = TCOLARequirement::Fields().Rows(
+            {u"AgeAtRetirement"_s, u"AgeInRetirement"_s, u"RetireYOS"_s, u"RetireYears"_s});
+        return r;
+    }();
+    return rows;
+}
+
 }   // namespace
 
 void ReadCOLAIni(const TCustomIniFile& aIni, TDBCOLA& aCOLA)
@@ -216,31 +251,20 @@ void ReadCOLAIni(const TCustomIniFile& aIni, TDBCOLA& aCOLA)
     // Read aside: a text refused halfway leaves aCOLA as it was.
     TDBCOLA cola;
     cola.Assign(aCOLA);
-    cola.AllowOverride = aIni.ReadBool(COLASection, u"AllowUserOverride"_s, true);
-    cola.ScriptHasCOLA = aIni.ReadBool(COLASection, u"ScriptHasCOLA"_s, true);
+    const TCOLAIniRows& rows = COLAIniRows();
+    ReadIni(aIni, COLASection, &cola, rows.Flags);
+    // The method as stored decides whether the inflation limits are read.
     const int method = aIni.ReadInteger(ReqsSection, u"Method"_s, 0);
-    cola.Method = EnumOrFirst(method, DBCOLAMethodNames());
-    cola.Month = EnumOrFirst(aIni.ReadInteger(ReqsSection, u"Month"_s, 0), DBCOLAMonthNames());
-    cola.Prorate = aIni.ReadBool(ReqsSection, u"Prorate"_s, true);
-    cola.SetRate(aIni.ReadFloat(ReqsSection, u"Rate"_s, 0));
-    cola.SetMaxPercent(aIni.ReadFloat(ReqsSection, u"MaxPercent"_s, 0));
-    cola.SetMaxTotalRetireCOLA(aIni.ReadFloat(ReqsSection, u"MaxCOLAForRetire"_s, 0));
-    cola.HasMaxCOLAReduction = aIni.ReadBool(ReqsSection, u"HasMaxCOLAImpact"_s, false);
-    cola.MaxCOLAReduction = aIni.ReadFloat(ReqsSection, u"MaxCOLAImpact"_s, 0);
+    ReadIni(aIni, ReqsSection, &cola, rows.Limits);
     if (HasInflationLimits(method))
-    {
-        cola.SetCILPercent(aIni.ReadFloat(ReqsSection, u"Percent"_s, 0));
-        cola.SetMinPercent(aIni.ReadFloat(ReqsSection, u"MinPercent"_s, 0));
-        cola.SetMaxAnnualBenefitForCOLA(aIni.ReadFloat(ReqsSection, u"MaxDollar"_s, 0));
-        cola.SetMaxAnnualIncrease(aIni.ReadFloat(ReqsSection, u"MaxAnnualCOLADollarIncrease"_s, 0));
-    }
+        ReadIni(aIni, ReqsSection, &cola, rows.Inflation);
     cola.Requirements.Clear();
     const int count = ReadItemCount(aIni, ReqsSection, u"Count"_s, 0);
     for (int i = 0; i < count; ++i)
     {
-        const QString item = ReqItem(i);
-        cola.Requirements.Add(aIni.ReadFloat(item, u"Age"_s, 0), aIni.ReadFloat(item, u"AgeInRetirement"_s, 0),
-                              aIni.ReadFloat(item, u"YOS"_s, 0), aIni.ReadFloat(item, u"RetireYears"_s, 0));
+        TCOLARequirement item;
+        ReadIni(aIni, ReqItem(i), &item, rows.Requirement);
+        cola.Requirements.Add(item.AgeAtRetirement, item.AgeInRetirement, item.RetireYOS, item.RetireYears);
     }
     aCOLA.Assign(cola);
 }
@@ -250,31 +274,12 @@ void WriteCOLAIni(TCustomIniFile& aIni, const TDBCOLA& aCOLA)
     EraseNumberedSections(aIni, ReqsSection);
     aIni.EraseSection(ReqsSection);
 
-    aIni.WriteBool(COLASection, u"AllowUserOverride"_s, aCOLA.AllowOverride);
-    aIni.WriteBool(COLASection, u"ScriptHasCOLA"_s, aCOLA.ScriptHasCOLA);
-    aIni.WriteInteger(ReqsSection, u"Method"_s, aCOLA.Method);
-    aIni.WriteInteger(ReqsSection, u"Month"_s, aCOLA.Month);
-    aIni.WriteBool(ReqsSection, u"Prorate"_s, aCOLA.Prorate);
-    aIni.WriteFloat(ReqsSection, u"Rate"_s, aCOLA.Rate());
-    aIni.WriteFloat(ReqsSection, u"MaxPercent"_s, aCOLA.MaxPercent());
-    aIni.WriteFloat(ReqsSection, u"MaxCOLAForRetire"_s, aCOLA.MaxTotalRetireCOLA());
-    aIni.WriteBool(ReqsSection, u"HasMaxCOLAImpact"_s, aCOLA.HasMaxCOLAReduction);
-    aIni.WriteFloat(ReqsSection, u"MaxCOLAImpact"_s, aCOLA.MaxCOLAReduction);
+    const TCOLAIniRows& rows = COLAIniRows();
+    WriteIni(aIni, COLASection, &aCOLA, rows.Flags);
+    WriteIni(aIni, ReqsSection, &aCOLA, rows.Limits);
     if (HasInflationLimits(aCOLA.Method))
-    {
-        aIni.WriteFloat(ReqsSection, u"Percent"_s, aCOLA.CILPercent());
-        aIni.WriteFloat(ReqsSection, u"MinPercent"_s, aCOLA.MinPercent());
-        aIni.WriteFloat(ReqsSection, u"MaxDollar"_s, aCOLA.MaxAnnualBenefitForCOLA());
-        aIni.WriteFloat(ReqsSection, u"MaxAnnualCOLADollarIncrease"_s, aCOLA.MaxAnnualIncrease());
-    }
+        WriteIni(aIni, ReqsSection, &aCOLA, rows.Inflation);
     aIni.WriteInteger(ReqsSection, u"Count"_s, aCOLA.Requirements.Count());
     for (int i = 0; i < aCOLA.Requirements.Count(); ++i)
-    {
-        const TCOLARequirement* requirement = aCOLA.Requirements[i];
-        const QString item = ReqItem(i);
-        aIni.WriteFloat(item, u"Age"_s, requirement->AgeAtRetirement);
-        aIni.WriteFloat(item, u"AgeInRetirement"_s, requirement->AgeInRetirement);
-        aIni.WriteFloat(item, u"YOS"_s, requirement->RetireYOS);
-        aIni.WriteFloat(item, u"RetireYears"_s, requirement->RetireYears);
-    }
+        WriteIni(aIni, ReqItem(i), aCOLA.Requirements[i], rows.Requirement);
 }

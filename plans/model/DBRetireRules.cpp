@@ -2,6 +2,7 @@
 
 #include "core/NumberRoutines.h"
 #include "core/types/Fields.h"
+#include "core/types/FieldsIni.h"
 #include "core/types/IniFiles.h"
 #include "plans/model/DBRuleHelpers.h"
 
@@ -85,10 +86,11 @@ const TFields<TNormalRetireRequirement>& TNormalRetireRequirement::Fields()
     using F = TFieldRow<TNormalRetireRequirement>;
     using A = TNormalRetireRequirement;
     static const TFields<TNormalRetireRequirement> fields{
-        F{u"AgePlusYOS"_s, &A::AgePlusYOS, u"Age + YOS"_s, u"0.####"_s},
+        F{u"AgePlusYOS"_s, &A::AgePlusYOS, u"Age + YOS"_s, u"0.####"_s}.Key(u"AgePlusYears"_s, 0.0),
+        // No key: the plan text keeps the age as "Age" or "AgeFrac".
         F{u"Age"_s, &A::Age, u"Age"_s, u"0.####"_s},
-        F{u"YOS"_s, &A::YOS, u"YOS"_s, u"0.####"_s},
-        F{u"SSAge"_s, &A::SSAge, u"SS Full Retirement Age"_s},
+        F{u"YOS"_s, &A::YOS, u"YOS"_s, u"0.####"_s}.Key(u"YOS"_s, 0.0),
+        F{u"SSAge"_s, &A::SSAge, u"SS Full Retirement Age"_s}.Key(u"SSAge"_s, false),
     };
     return fields;
 }
@@ -139,10 +141,11 @@ const TFields<TEarlyRetireRequirement>& TEarlyRetireRequirement::Fields()
     using F = TFieldRow<TEarlyRetireRequirement>;
     using A = TEarlyRetireRequirement;
     static const TFields<TEarlyRetireRequirement> fields{
-        F{u"AgePlusYOS"_s, &A::AgePlusYOS, u"Age + YOS"_s, u"0.####"_s},
-        F{u"Age"_s, &A::Age, u"Age"_s, u"0.####"_s},
-        F{u"YOS"_s, &A::YOS, u"YOS"_s, u"0.####"_s},
-        F{u"YearsWithinNormalAge"_s, &A::YearsWithinNormalAge, u"Years Within Normal Age"_s, u"0.####"_s},
+        F{u"AgePlusYOS"_s, &A::AgePlusYOS, u"Age + YOS"_s, u"0.####"_s}.Key(u"AgePlusYears"_s, 0.0),
+        F{u"Age"_s, &A::Age, u"Age"_s, u"0.####"_s}.Key(u"Age"_s, 0.0),
+        F{u"YOS"_s, &A::YOS, u"YOS"_s, u"0.####"_s}.Key(u"YOS"_s, 0.0),
+        F{u"YearsWithinNormalAge"_s, &A::YearsWithinNormalAge, u"Years Within Normal Age"_s, u"0.####"_s}.Key(
+            u"YearsUntilNormalRetireAge"_s, 0.0),
     };
     return fields;
 }
@@ -180,8 +183,10 @@ const TFields<TEarlyRetireRequirements>& TEarlyRetireRequirements::Fields()
     using F = TFieldRow<TEarlyRetireRequirements>;
     using A = TEarlyRetireRequirements;
     static const TFields<TEarlyRetireRequirements> fields{
-        F{u"MustMeetNormalAgeRequirement"_s, &A::MustMeetNormalAgeRequirement, u"Must Meet Normal Age"_s},
-        F{u"MustMeetNormalYOSRequirement"_s, &A::MustMeetNormalYOSRequirement, u"Must Meet Normal YOS"_s},
+        F{u"MustMeetNormalAgeRequirement"_s, &A::MustMeetNormalAgeRequirement, u"Must Meet Normal Age"_s}.Key(
+            u"EarlyRetireMustMeetNormalAgeRequirement"_s, true),
+        F{u"MustMeetNormalYOSRequirement"_s, &A::MustMeetNormalYOSRequirement, u"Must Meet Normal YOS"_s}.Key(
+            u"EarlyRetireMustMeetNormalYOSRequirement"_s, true),
     };
     return fields;
 }
@@ -193,8 +198,8 @@ const TFields<TEarlyRetirePenaltyItem>& TEarlyRetirePenaltyItem::Fields()
     using F = TFieldRow<TEarlyRetirePenaltyItem>;
     using A = TEarlyRetirePenaltyItem;
     static const TFields<TEarlyRetirePenaltyItem> fields{
-        F{u"EndMonth"_s, &A::EndMonth, u"Ending Month"_s},
-        F{u"PenaltyPerMonth"_s, &A::PenaltyPerMonth, u"Penalty per Month"_s, u"0.####"_s},
+        F{u"EndMonth"_s, &A::EndMonth, u"Ending Month"_s}.Key(u"Months"_s, 0),
+        F{u"PenaltyPerMonth"_s, &A::PenaltyPerMonth, u"Penalty per Month"_s, u"0.####"_s}.Key(u"Penalty"_s, 0.0),
     };
     return fields;
 }
@@ -333,23 +338,33 @@ const TFields<TEarlyRetire>& TEarlyRetire::Fields()
     using F = TFieldRow<TEarlyRetire>;
     using A = TEarlyRetire;
     static const TFields<TEarlyRetire> fields{
-        F{u"Allowed"_s, &A::Allowed, u"Early Retirement Allowed"_s},
+        F{u"Allowed"_s, &A::Allowed, u"Early Retirement Allowed"_s}.Key(u"Allow"_s, true),
         F{u"PenaltyMethod"_s, &A::PenaltyMethod, &A::PenaltyMethod, EarlyRetirePenaltyMethodNames(),
-          u"Penalty Method"_s},
-        F{u"TermMethod"_s, &A::TermMethod, &A::TermMethod, EarlyRetirePenaltyTermNames(), u"Penalty Term"_s},
-        F{u"CalcBasis"_s, &A::CalcBasis, &A::CalcBasis, EarlyRetirePenaltyBasisNames(), u"Penalty Basis"_s},
-        F{u"PenaltyAge"_s, &A::PenaltyAge, u"Penalty Age"_s, u"0.####"_s},
-        F{u"IncludeAddYOSInNormalRetire"_s, &A::IncludeAddYOSInNormalRetire, u"Added YOS Count for Normal"_s},
-        F{u"PenaltyBaseOnYOS"_s, &A::PenaltyBaseOnYOS, u"Penalty by YOS"_s},
-        F{u"ShowPenaltyWarning"_s, &A::ShowPenaltyWarning, u"Show Penalty Warning"_s},
+          u"Penalty Method"_s}
+            .Key(u"Method"_s, epmUndefined),
+        F{u"TermMethod"_s, &A::TermMethod, &A::TermMethod, EarlyRetirePenaltyTermNames(), u"Penalty Term"_s}.Key(
+            u"TermMethod"_s, eptMonthly),
+        F{u"CalcBasis"_s, &A::CalcBasis, &A::CalcBasis, EarlyRetirePenaltyBasisNames(), u"Penalty Basis"_s}.Key(
+            u"EarlyCalcMethod"_s, epcbNormalGrid),
+        F{u"PenaltyAge"_s, &A::PenaltyAge, u"Penalty Age"_s, u"0.####"_s}.Key(u"EarlyCalcAge"_s, 62.0),
+        F{u"IncludeAddYOSInNormalRetire"_s, &A::IncludeAddYOSInNormalRetire, u"Added YOS Count for Normal"_s}.Key(
+            u"IncludeAddYOS"_s, false),
+        F{u"PenaltyBaseOnYOS"_s, &A::PenaltyBaseOnYOS, u"Penalty by YOS"_s}.Key(u"PenaltyBasedOnYOS"_s, false),
+        F{u"ShowPenaltyWarning"_s, &A::ShowPenaltyWarning, u"Show Penalty Warning"_s}.Key(u"ShowPenaltyWarning"_s,
+                                                                                           false),
         F{u"LessThanFullTimeQualifiesForFullCrediting"_s, &A::LessThanFullTimeQualifiesForFullCrediting,
-          u"Part-Time Year Qualifies in Full"_s},
+          u"Part-Time Year Qualifies in Full"_s}
+            .Key(u"LessThanFullTimeQualifiesForFullYear"_s, false),
         F{u"PercentYOSQualifesForFullYear"_s, &A::PercentYOSQualifesForFullYear,
-          u"Percent of Year Qualifying in Full"_s, u"0.####"_s},
+          u"Percent of Year Qualifying in Full"_s, u"0.####"_s}
+            .Key(u"PercentYOSRequiredForFullQualifingYOS"_s, 100.0),
+        // Anything but 1 reads as 0, the first of each method's names.
         F{u"QualifingMethodLessThanThreshold"_s, &A::QualifingMethodLessThanThreshold,
-          &A::QualifingMethodLessThanThreshold, QualifingThresholdNames(), u"Below the Threshold"_s},
+          &A::QualifingMethodLessThanThreshold, QualifingThresholdNames(), u"Below the Threshold"_s}
+            .Key(u"QualifingMethodLessThanThreshold"_s, 0),
         F{u"QualifingYOSTimePeriodMethod"_s, &A::QualifingYOSTimePeriodMethod, &A::QualifingYOSTimePeriodMethod,
-          QualifingPeriodNames(), u"Qualifying Period"_s},
+          QualifingPeriodNames(), u"Qualifying Period"_s}
+            .Key(u"QualifingYOSTimePeriodMethod"_s, 0),
     };
     return fields;
 }
@@ -367,10 +382,37 @@ QString Item(const QString& aSection, int aIndex)
     return aSection + QString::number(aIndex);
 }
 
-// 0 or 1; anything else 0.
-int ZeroOrOne(int aValue)
+// The plan text's keys in the order it has always been written, section by
+// section; the penalty section's rows come from the rules and from their
+// early requirements, and its method is read by hand (an unknown method
+// refuses the text). The age of a normal requirement is read and written
+// by hand too, under "Age" or "AgeFrac".
+struct TRetireRulesIniRows
 {
-    return aValue == 1 ? 1 : 0;
+    TFieldList Normal, NormalItem, Early, EarlyItem, PenaltyBasis, PenaltyEarly, PenaltyRest, PenaltyRead,
+        PenaltyItem;
+};
+
+const TRetireRulesIniRows& RetireRulesIniRows()
+{
+    static const TRetireRulesIniRows rows = [] {
+        const TFieldList& rules = TEarlyRetire::Fields();
+        TRetireRulesIniRows r;
+        r.Normal = rules.Rows({u"IncludeAddYOSInNormalRetire"_s, u"LessThanFullTimeQualifiesForFullCrediting"_s,
+                               u"PercentYOSQualifesForFullYear"_s, u"QualifingMethodLessThanThreshold"_s,
+                               u"QualifingYOSTimePeriodMethod"_s});
+        r.NormalItem = TNormalRetireRequirement::Fields().Rows({u"YOS"_s, u"AgePlusYOS"_s, u"SSAge"_s});
+        r.Early = rules.Rows({u"Allowed"_s, u"ShowPenaltyWarning"_s});
+        r.EarlyItem =
+            TEarlyRetireRequirement::Fields().Rows({u"YOS"_s, u"Age"_s, u"AgePlusYOS"_s, u"YearsWithinNormalAge"_s});
+        r.PenaltyBasis = rules.Rows({u"CalcBasis"_s});
+        r.PenaltyEarly = TEarlyRetireRequirements::Fields();
+        r.PenaltyRest = rules.Rows({u"PenaltyAge"_s, u"PenaltyMethod"_s, u"TermMethod"_s, u"PenaltyBaseOnYOS"_s});
+        r.PenaltyRead = rules.Rows({u"CalcBasis"_s, u"PenaltyAge"_s, u"TermMethod"_s, u"PenaltyBaseOnYOS"_s});
+        r.PenaltyItem = TEarlyRetirePenaltyItem::Fields();
+        return r;
+    }();
+    return rows;
 }
 
 void EraseItems(TCustomIniFile& aIni, const QString& aSection)
@@ -389,63 +431,48 @@ void ReadRetireRulesIni(const TCustomIniFile& aIni, TEarlyRetire& aRules)
     if (!EarlyRetirePenaltyMethodNames().Contains(method))
         throw Exception(u"Early retirement penalty method out of range ["_s + QString::number(method) + u']');
 
+    const TRetireRulesIniRows& rows = RetireRulesIniRows();
     TEarlyRetire rules;
-    rules.IncludeAddYOSInNormalRetire = aIni.ReadBool(NormalSection, u"IncludeAddYOS"_s, false);
-    rules.LessThanFullTimeQualifiesForFullCrediting =
-        aIni.ReadBool(NormalSection, u"LessThanFullTimeQualifiesForFullYear"_s, false);
-    rules.PercentYOSQualifesForFullYear =
-        aIni.ReadFloat(NormalSection, u"PercentYOSRequiredForFullQualifingYOS"_s, 100);
-    rules.QualifingMethodLessThanThreshold =
-        ZeroOrOne(aIni.ReadInteger(NormalSection, u"QualifingMethodLessThanThreshold"_s, 0));
-    rules.QualifingYOSTimePeriodMethod =
-        ZeroOrOne(aIni.ReadInteger(NormalSection, u"QualifingYOSTimePeriodMethod"_s, 0));
+    ReadIni(aIni, NormalSection, &rules, rows.Normal);
     const QString ageKey = aIni.ReadBool(NormalSection, u"AllowFracAges"_s, false) ? u"AgeFrac"_s : u"Age"_s;
     const int normalCount = ReadItemCount(aIni, NormalSection, u"Count"_s, 0);
     for (int i = 0; i < normalCount; ++i)
     {
         const QString item = Item(NormalSection, i);
+        TNormalRetireRequirement read;
+        ReadIni(aIni, item, &read, rows.NormalItem);
         const double age = aIni.ReadFloat(item, ageKey, 0);
-        const bool ssAge = age == 0 && aIni.ReadBool(item, u"SSAge"_s, false);
-        rules.AddNormalRetireRequirements(ssAge, aIni.ReadFloat(item, u"YOS"_s, 0), age,
-                                          aIni.ReadFloat(item, u"AgePlusYears"_s, 0));
+        // The full-retirement-age flag counts only without an age.
+        rules.AddNormalRetireRequirements(age == 0 && read.SSAge, read.YOS, age, read.AgePlusYOS);
     }
 
-    rules.Allowed = aIni.ReadBool(EarlySection, u"Allow"_s, true);
-    rules.ShowPenaltyWarning = aIni.ReadBool(EarlySection, u"ShowPenaltyWarning"_s, false);
+    ReadIni(aIni, EarlySection, &rules, rows.Early);
     const int earlyCount = ReadItemCount(aIni, EarlySection, u"Count"_s, 0);
     for (int i = 0; i < earlyCount; ++i)
     {
-        const QString item = Item(EarlySection, i);
-        rules.AddEarlyRetireRequirements(false, aIni.ReadFloat(item, u"YOS"_s, 0), aIni.ReadFloat(item, u"Age"_s, 0),
-                                         aIni.ReadFloat(item, u"AgePlusYears"_s, 0),
-                                         aIni.ReadFloat(item, u"YearsUntilNormalRetireAge"_s, 0));
+        TEarlyRetireRequirement read;
+        ReadIni(aIni, Item(EarlySection, i), &read, rows.EarlyItem);
+        rules.AddEarlyRetireRequirements(false, read.YOS, read.Age, read.AgePlusYOS, read.YearsWithinNormalAge);
     }
 
-    rules.CalcBasis =
-        EnumOrFirst(aIni.ReadInteger(PenaltySection, u"EarlyCalcMethod"_s, 0), EarlyRetirePenaltyBasisNames());
-    rules.EarlyRequirements.MustMeetNormalAgeRequirement =
-        aIni.ReadBool(PenaltySection, u"EarlyRetireMustMeetNormalAgeRequirement"_s, true);
-    rules.EarlyRequirements.MustMeetNormalYOSRequirement =
-        aIni.ReadBool(PenaltySection, u"EarlyRetireMustMeetNormalYOSRequirement"_s, true);
-    rules.PenaltyAge = aIni.ReadFloat(PenaltySection, u"EarlyCalcAge"_s, 62);
+    ReadIni(aIni, PenaltySection, &rules, rows.PenaltyRead);
+    ReadIni(aIni, PenaltySection, &rules.EarlyRequirements, rows.PenaltyEarly);
     rules.PenaltyMethod = static_cast<TEarlyRetirePenaltyMethod>(method);
-    rules.TermMethod = EnumOrFirst(aIni.ReadInteger(PenaltySection, u"TermMethod"_s, 0), EarlyRetirePenaltyTermNames());
-    rules.PenaltyBaseOnYOS = aIni.ReadBool(PenaltySection, u"PenaltyBasedOnYOS"_s, false);
     const int penaltyCount = ReadItemCount(aIni, PenaltySection, u"Count"_s, 0);
     for (int i = 0; i < penaltyCount; ++i)
     {
         const QString item = Item(PenaltySection, i);
-        const int months = aIni.ReadInteger(item, u"Months"_s, 0);
-        const double penalty = aIni.ReadFloat(item, u"Penalty"_s, 0);
+        TEarlyRetirePenaltyItem step;
+        ReadIni(aIni, item, &step, rows.PenaltyItem);
         if (!rules.PenaltyBaseOnYOS)
         {
-            rules.EarlyPenalty.Add(months, penalty);
+            rules.EarlyPenalty.Add(step.EndMonth, step.PenaltyPerMonth);
             continue;
         }
         const int yos = aIni.ReadInteger(item, u"YOS"_s, -1);
         if (aIni.ReadBool(item, u"IsNull"_s, false) || yos < 1)
             continue;
-        rules.YOSPenalties.FindAdd(yos)->EarlyPenalties.Add(months, penalty);
+        rules.YOSPenalties.FindAdd(yos)->EarlyPenalties.Add(step.EndMonth, step.PenaltyPerMonth);
     }
     aRules.Assign(rules);
 }
@@ -456,12 +483,8 @@ void WriteRetireRulesIni(TCustomIniFile& aIni, const TEarlyRetire& aRules)
     EraseItems(aIni, EarlySection);
     EraseItems(aIni, PenaltySection);
 
-    aIni.WriteBool(NormalSection, u"IncludeAddYOS"_s, aRules.IncludeAddYOSInNormalRetire);
-    aIni.WriteBool(NormalSection, u"LessThanFullTimeQualifiesForFullYear"_s,
-                   aRules.LessThanFullTimeQualifiesForFullCrediting);
-    aIni.WriteFloat(NormalSection, u"PercentYOSRequiredForFullQualifingYOS"_s, aRules.PercentYOSQualifesForFullYear);
-    aIni.WriteInteger(NormalSection, u"QualifingMethodLessThanThreshold"_s, aRules.QualifingMethodLessThanThreshold);
-    aIni.WriteInteger(NormalSection, u"QualifingYOSTimePeriodMethod"_s, aRules.QualifingYOSTimePeriodMethod);
+    const TRetireRulesIniRows& rows = RetireRulesIniRows();
+    WriteIni(aIni, NormalSection, &aRules, rows.Normal);
     bool fractionalAges = false;
     for (const TNormalRetireRequirement* requirement : aRules.NormalRequirements)
         fractionalAges = fractionalAges || requirement->Age != std::trunc(requirement->Age);
@@ -472,38 +495,21 @@ void WriteRetireRulesIni(TCustomIniFile& aIni, const TEarlyRetire& aRules)
         const TNormalRetireRequirement* requirement = aRules.NormalRequirements[i];
         const QString item = Item(NormalSection, i);
         aIni.WriteFloat(item, fractionalAges ? u"AgeFrac"_s : u"Age"_s, requirement->Age);
-        aIni.WriteFloat(item, u"YOS"_s, requirement->YOS);
-        aIni.WriteFloat(item, u"AgePlusYears"_s, requirement->AgePlusYOS);
-        aIni.WriteBool(item, u"SSAge"_s, requirement->SSAge);
+        WriteIni(aIni, item, requirement, rows.NormalItem);
     }
 
-    aIni.WriteBool(EarlySection, u"Allow"_s, aRules.Allowed);
-    aIni.WriteBool(EarlySection, u"ShowPenaltyWarning"_s, aRules.ShowPenaltyWarning);
+    WriteIni(aIni, EarlySection, &aRules, rows.Early);
     aIni.WriteInteger(EarlySection, u"Count"_s, aRules.EarlyRequirements.Count());
     for (int i = 0; i < aRules.EarlyRequirements.Count(); ++i)
-    {
-        const TEarlyRetireRequirement* requirement = aRules.EarlyRequirements[i];
-        const QString item = Item(EarlySection, i);
-        aIni.WriteFloat(item, u"YOS"_s, requirement->YOS);
-        aIni.WriteFloat(item, u"Age"_s, requirement->Age);
-        aIni.WriteFloat(item, u"AgePlusYears"_s, requirement->AgePlusYOS);
-        aIni.WriteFloat(item, u"YearsUntilNormalRetireAge"_s, requirement->YearsWithinNormalAge);
-    }
+        WriteIni(aIni, Item(EarlySection, i), aRules.EarlyRequirements[i], rows.EarlyItem);
 
-    aIni.WriteInteger(PenaltySection, u"EarlyCalcMethod"_s, aRules.CalcBasis);
-    aIni.WriteBool(PenaltySection, u"EarlyRetireMustMeetNormalAgeRequirement"_s,
-                   aRules.EarlyRequirements.MustMeetNormalAgeRequirement);
-    aIni.WriteBool(PenaltySection, u"EarlyRetireMustMeetNormalYOSRequirement"_s,
-                   aRules.EarlyRequirements.MustMeetNormalYOSRequirement);
-    aIni.WriteFloat(PenaltySection, u"EarlyCalcAge"_s, aRules.PenaltyAge);
-    aIni.WriteInteger(PenaltySection, u"Method"_s, aRules.PenaltyMethod);
-    aIni.WriteInteger(PenaltySection, u"TermMethod"_s, aRules.TermMethod);
-    aIni.WriteBool(PenaltySection, u"PenaltyBasedOnYOS"_s, aRules.PenaltyBaseOnYOS);
+    WriteIni(aIni, PenaltySection, &aRules, rows.PenaltyBasis);
+    WriteIni(aIni, PenaltySection, &aRules.EarlyRequirements, rows.PenaltyEarly);
+    WriteIni(aIni, PenaltySection, &aRules, rows.PenaltyRest);
     int count = 0;
     const auto writeStep = [&](const TEarlyRetirePenaltyItem& aStep, int aYOS) {
         const QString item = Item(PenaltySection, count++);
-        aIni.WriteInteger(item, u"Months"_s, aStep.EndMonth);
-        aIni.WriteFloat(item, u"Penalty"_s, aStep.PenaltyPerMonth);
+        WriteIni(aIni, item, &aStep, rows.PenaltyItem);
         if (aYOS > 0)
             aIni.WriteInteger(item, u"YOS"_s, aYOS);
     };

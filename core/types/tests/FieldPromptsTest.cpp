@@ -93,6 +93,27 @@ TEST(FieldPrompts, NoDateIsEmptyAndAFalseFlagIsNo)
     EXPECT_EQ(PromptText(fields.Field(u"Kind"_s), &inputs, u"0.00"_s), u"Traditional"_s);
 }
 
+// Rows above the first header: a group without a header prints none.
+TEST(FieldPrompts, AGroupWithoutAHeaderPrintsOnlyItsRows)
+{
+    TPlanInputs inputs;
+    inputs.Years = 7;
+    const std::vector<TPromptRow> rows =
+        PromptRows(inputs, TPlanInputs::Fields(), {{{}, {{u"Years"_s}}}, {u"Plan"_s, {{u"Spouse"_s}}}});
+    const std::vector<TPromptRow> expected{
+        {false, u"Years"_s, u"7"_s},
+        {true, u"Plan"_s, {}},
+        {false, u"Spouse is Beneficiary"_s, u"No"_s},
+    };
+    EXPECT_EQ(rows, expected);
+
+    // A text function in place of the format.
+    const auto whole = [](const TFieldValue& aValue) { return QString::number(aValue.ToInt() * 10) + u" months"_s; };
+    const std::vector<TPromptRow> texts =
+        PromptRows(inputs, TPlanInputs::Fields(), {{{}, {{u"Years"_s, u"Term"_s, u"0.00"_s, {}, whole}}}});
+    EXPECT_EQ(texts, (std::vector<TPromptRow>{{false, u"Term"_s, u"70 months"_s}}));
+}
+
 TEST(FieldPrompts, AFieldTheTableLacksIsAFault)
 {
     const TPlanInputs inputs;

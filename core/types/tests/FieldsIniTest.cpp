@@ -112,3 +112,51 @@ TEST(FieldsIniTest, UnreadableTextTakesTheDefaultAndAnUnlistedOrdinalTheFirstVal
     EXPECT_EQ(s.Limit, Currency(10.1235));
     EXPECT_EQ(s.Shade, shLight);
 }
+
+// A number outside its key's range, and money that is no finite amount,
+// read as the default; given an object of defaults, its values are the
+// defaults.
+TEST(FieldsIniTest, OutOfRangeNumbersAndDefaultsFromAnObject)
+{
+    using F = TFieldRow<TSample>;
+    static const TFields<TSample> ranged{
+        F{u"Count"_s, &TSample::Count}.Key(u"Cnt"_s, 3).KeyRange(1, 99),
+        F{u"Rate"_s, &TSample::Rate}.Key(u"Rate"_s, 1.5).KeyRange(0, 12),
+        F{u"Limit"_s, &TSample::Limit}.Key(u"MaxDollar"_s, Currency(250)),
+    };
+    struct TCase
+    {
+        const char16_t* Text;
+        int Count;
+        double Rate;
+        Currency Limit;
+    };
+    const TCase cases[] = {
+        {u"Cnt=99\r\nRate=0\r\nMaxDollar=12.5", 99, 0, Currency(12.5)},
+        {u"Cnt=0\r\nRate=12.01\r\nMaxDollar=INF", 3, 1.5, Currency(250)},
+        {u"Cnt=100\r\nRate=nan\r\nMaxDollar=1E15", 3, 1.5, Currency(250)},
+    };
+    for (const TCase& c : cases)
+    {
+        TMemIniFile ini;
+        ini.SetText(u"[Plan]\r\n"_s + QString::fromUtf16(c.Text));
+        TSample s;
+        ReadIni(ini, u"Plan"_s, s, ranged);
+        SCOPED_TRACE(QString::fromUtf16(c.Text).toStdString());
+        EXPECT_EQ(s.Count, c.Count);
+        EXPECT_DOUBLE_EQ(s.Rate, c.Rate);
+        EXPECT_EQ(s.Limit, c.Limit);
+    }
+
+    TMemIniFile ini;
+    ini.SetText(u"[Plan]\r\nCnt=500\r\n"_s);
+    TSample defaults;
+    defaults.Count = 42;
+    defaults.Rate = 7;
+    defaults.Limit = Currency(10);
+    TSample s;
+    ReadIni(ini, u"Plan"_s, &s, ranged, &defaults);
+    EXPECT_EQ(s.Count, 42);
+    EXPECT_DOUBLE_EQ(s.Rate, 7);
+    EXPECT_EQ(s.Limit, Currency(10));
+}

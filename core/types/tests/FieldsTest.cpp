@@ -189,6 +189,21 @@ TEST(Fields, NamesColumnsAndCaptions)
     EXPECT_EQ(fields.Field(u"Pay"_s).Format(), u"$,0.00"_s);
 }
 
+// A part of the table in an order of its own.
+TEST(Fields, RowsPicksTheNamedRowsInTheOrderGiven)
+{
+    const auto& fields = TIncome::Fields();
+    const TFieldList part = fields.Rows({u"Name"_s, u"years"_s, u"Pay"_s});
+    ASSERT_EQ(part.Count(), 3);
+    EXPECT_EQ(part[0].Name(), u"Name"_s);
+    EXPECT_EQ(part[1].Name(), u"Years"_s);
+    EXPECT_EQ(part[2].Column(), u"PayValue"_s);
+    TIncome income;
+    income.SetYears(4);
+    EXPECT_EQ(part[1].Get(&income).ToInt(), 4);
+    EXPECT_THROW(fields.Rows({u"Years"_s, u"Missing"_s}), EFieldNotFound);
+}
+
 TEST(Fields, RangesAndDecimalsAreTheRowsOwn)
 {
     const auto& fields = TIncome::Fields();

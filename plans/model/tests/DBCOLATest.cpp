@@ -276,4 +276,24 @@ TEST(COLAIni, WrittenRulesReadBackTheSame)
     ExpectSameRequirements(copy, source);
 }
 
+// A plan text in the order the keys have always been written reads and
+// writes back unchanged, byte for byte.
+TEST(COLAIni, AStoredTextIsWrittenBackUnchanged)
+{
+    const QString stored = u"[COLA]\r\nAllowUserOverride=0\r\nScriptHasCOLA=1\r\n\r\n"
+                           "[COLAReqs]\r\nMethod=4\r\nMonth=2\r\nProrate=0\r\nRate=2.5\r\nMaxPercent=3\r\n"
+                           "MaxCOLAForRetire=50\r\nHasMaxCOLAImpact=1\r\nMaxCOLAImpact=10\r\nPercent=80\r\n"
+                           "MinPercent=1\r\nMaxDollar=30000\r\nMaxAnnualCOLADollarIncrease=600\r\nCount=2\r\n\r\n"
+                           "[COLAReqs0]\r\nAge=55\r\nAgeInRetirement=0\r\nYOS=10.5\r\nRetireYears=0\r\n\r\n"
+                           "[COLAReqs1]\r\nAge=0\r\nAgeInRetirement=65\r\nYOS=0\r\nRetireYears=2\r\n\r\n"_s;
+    const TIniText ini(stored);
+    TDBCOLA cola;
+    ReadCOLAIni(ini, cola);
+    EXPECT_EQ(cola.Method, comInflationCustom);
+    EXPECT_TRUE(cola.HasMaxCOLAReduction);
+    TMemIniFile written;
+    WriteCOLAIni(written, cola);
+    EXPECT_EQ(written.Text().toStdString(), stored.toStdString());
+}
+
 }   // namespace

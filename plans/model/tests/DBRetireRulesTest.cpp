@@ -374,4 +374,41 @@ TEST(RetireRulesIni, WrittenRulesReadBackTheSame)
     }
 }
 
+// Plan texts in the order the keys have always been written read and write
+// back unchanged, byte for byte: whole and fractional ages, steps by YOS
+// and not.
+TEST(RetireRulesIni, AStoredTextIsWrittenBackUnchanged)
+{
+    const QString byYOS = u"[NormalRequire]\r\nIncludeAddYOS=1\r\nLessThanFullTimeQualifiesForFullYear=0\r\n"
+                          "PercentYOSRequiredForFullQualifingYOS=75\r\nQualifingMethodLessThanThreshold=1\r\n"
+                          "QualifingYOSTimePeriodMethod=0\r\nAllowFracAges=1\r\nCount=2\r\n\r\n"
+                          "[NormalRequire0]\r\nAgeFrac=62.5\r\nYOS=5\r\nAgePlusYears=0\r\nSSAge=0\r\n\r\n"
+                          "[NormalRequire1]\r\nAgeFrac=0\r\nYOS=30\r\nAgePlusYears=0\r\nSSAge=1\r\n\r\n"
+                          "[EarlyRequire]\r\nAllow=1\r\nShowPenaltyWarning=1\r\nCount=1\r\n\r\n"
+                          "[EarlyRequire0]\r\nYOS=10\r\nAge=55\r\nAgePlusYears=0\r\nYearsUntilNormalRetireAge=5\r\n\r\n"
+                          "[EarlyPenalty]\r\nEarlyCalcMethod=1\r\nEarlyRetireMustMeetNormalAgeRequirement=0\r\n"
+                          "EarlyRetireMustMeetNormalYOSRequirement=1\r\nEarlyCalcAge=60\r\nMethod=2\r\nTermMethod=1\r\n"
+                          "PenaltyBasedOnYOS=1\r\nCount=2\r\n\r\n"
+                          "[EarlyPenalty0]\r\nMonths=12\r\nPenalty=0.25\r\nYOS=20\r\n\r\n"
+                          "[EarlyPenalty1]\r\nMonths=60\r\nPenalty=0.5\r\nYOS=20\r\n\r\n"_s;
+    const QString notByYOS = u"[NormalRequire]\r\nIncludeAddYOS=0\r\nLessThanFullTimeQualifiesForFullYear=1\r\n"
+                             "PercentYOSRequiredForFullQualifingYOS=100\r\nQualifingMethodLessThanThreshold=0\r\n"
+                             "QualifingYOSTimePeriodMethod=1\r\nAllowFracAges=0\r\nCount=1\r\n\r\n"
+                             "[NormalRequire0]\r\nAge=65\r\nYOS=0\r\nAgePlusYears=85\r\nSSAge=0\r\n\r\n"
+                             "[EarlyRequire]\r\nAllow=0\r\nShowPenaltyWarning=0\r\nCount=0\r\n\r\n"
+                             "[EarlyPenalty]\r\nEarlyCalcMethod=0\r\nEarlyRetireMustMeetNormalAgeRequirement=1\r\n"
+                             "EarlyRetireMustMeetNormalYOSRequirement=0\r\nEarlyCalcAge=62\r\nMethod=1\r\n"
+                             "TermMethod=0\r\nPenaltyBasedOnYOS=0\r\nCount=1\r\n\r\n"
+                             "[EarlyPenalty0]\r\nMonths=60\r\nPenalty=0.5\r\n\r\n"_s;
+    for (const QString& stored : {byYOS, notByYOS})
+    {
+        const TIniText ini(stored);
+        TEarlyRetire rules;
+        ReadRetireRulesIni(ini, rules);
+        TMemIniFile written;
+        WriteRetireRulesIni(written, rules);
+        EXPECT_EQ(written.Text().toStdString(), stored.toStdString());
+    }
+}
+
 }   // namespace
