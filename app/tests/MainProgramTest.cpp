@@ -288,7 +288,7 @@ TEST_F(MainProgramTest, EachRunRegistersEveryClassOnceAndLeavesTheRegistriesEmpt
     ASSERT_EQ(runs.size(), 2u);
     // In module order: the shell's pages, the qualified plans page, the
     // asset allocation's, the Social Security options, the printing pages,
-    // then the calculators' and client management's (the settings editor sorts them by page path).
+    // the Gap Analysis pages, then the calculators' and client management's (the settings editor sorts them by page path).
     const QStringList pages = {"TfrmSetupSystem",           "TfrmSetupAgent",
                                "TfrmSetupRibbonBar",        "TfrmSetupDatabaseConfig",
                                "TfrmSetupBackupRestore",    "TfrmSetupSystemBugReporting",
@@ -296,7 +296,9 @@ TEST_F(MainProgramTest, EachRunRegistersEveryClassOnceAndLeavesTheRegistriesEmpt
                                "TfrmSetupAssetAlloc",       "TfrmSetupSS",
                                "TfrmSetupReports",          "TfrmSetupReportsArchive",
                                "TfrmSetupReportFileAndDir", "TfrmSetupCustomThemeColor",
-                               "TfrmSetupReportDisclaimer", "TfrmPensionSeriesColors"};
+                               "TfrmSetupReportDisclaimer", "TfrmPensionSeriesColors",
+                               "TfrmSetupPensionMax",       "TfrmSetupPensionPrinting",
+                               "TfrmSetupRetireDistPriority", "TfrmSetupPensionPlans"};
     for (const TSeen& r : runs)
     {
         // The calculators' pages follow.

@@ -1,5 +1,5 @@
 #pragma once
-// "QOR Database Connection Editor": the connection settings frame with OK
+// "PELX Database Connection Editor": the connection settings frame with OK
 // and Cancel, opened by the main window's "DB Connection" command. OK
 // saves the frame into the machine settings; the main window then
 // reconnects.

@@ -38,7 +38,7 @@ inline constexpr int ExitServeSecondsWhileStarting = 5;
 
 // The program's name, the main window's caption.
 inline constexpr char ProgramCaptionText[] = "PELX";
-// The application's title ("QOR"): the caption of a message box that
+// The application's title ("PELX"): the caption of a message box that
 // brings none of its own.
 inline constexpr char ApplicationTitleText[] = "PELX";
 

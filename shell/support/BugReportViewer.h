@@ -1,5 +1,5 @@
 #pragma once
-// The bug-report viewer "QOR Bug Reports": the reports recorded in the
+// The bug-report viewer "PELX Bug Reports": the reports recorded in the
 // bug-report log (PELXExceptHandling.h) with their time, whether they were
 // sent and the error of the last upload; the text and the screen image of
 // the focused report; sending, deleting one and deleting all reports.

@@ -305,6 +305,6 @@ TEST_F(RMDWindowTest, PicturesOfTheChartMarksOnScreenAndInTheReport)
     TPELXReportGraphics graphics;
     graphics.Add(u"imgRMDChart"_s, QRect(0, 0, 700, 350));
     FWindow->GetReportGraphics(graphics);
-    EXPECT_TRUE(graphics[0]->Bitmap().save(folder + "/rmd-chart-marks-report.png"));
+    EXPECT_TRUE(PictureImage(graphics[0]->Metafile()).save(folder + "/rmd-chart-marks-report.png"));
     EXPECT_GE(FWindow->ChartView().MarkTexts().size(), 2);
 }
