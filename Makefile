@@ -8,6 +8,9 @@ export CCACHE_BASEDIR := $(SRC)
 export CCACHE_DIR ?= $(HOME)/.cache/ccache
 export CCACHE_MAXSIZE ?= 5G
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
+# A second checkout of the tree (a worktree) takes the first one's compiles:
+# the build folder's own path stays out of the cache key.
+export CCACHE_NOHASHDIR ?= 1
 
 .PHONY: deps build run build-test test ci-time bench clean
 
