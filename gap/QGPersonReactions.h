@@ -102,7 +102,3 @@ bool QGSetIncMethod(TQGContribPart& aPart, TSavingsActDepIncMethod aMethod);
 bool QGSetChangeFuture(TQGContribPart& aPart, bool aValue);
 bool QGSetIncLimitMethod(TQGContribPart& aPart, TSavingsActIncLimiitMethod aMethod);
 bool QGSetHasMaxContrib(TQGContribPart& aPart, bool aValue);
-
-// The mandatory-contribution note: "Note: Participant makes a mandatory
-// contribution of 5.25% of gross pay." (4 decimals, trailing zeros trimmed).
-QString QGMandatoryContribNote(double aRate);

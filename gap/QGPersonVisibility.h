@@ -103,6 +103,9 @@ struct TQGVisibilityInput
     // "PENSION_CONFIG": the additions and the payout start always shown.
     bool AlwaysShowDBAddFundsYOS = false;
     bool AlwaysShowCashActPayoutStartMethod = false;
+    // The DB plan's cash accounts paid out at retirement after the last
+    // calculation (the distributions group shows with one).
+    int PayingCashActs = 0;
     // The retirement year's range of a payout start date.
     TDateTime DistStartMin = 0;
     TDateTime DistStartMax = 0;
@@ -146,6 +149,8 @@ public:
     // The date-of-entry button is a drop-down (the plan allows the
     // YOS-date method) rather than an ellipsis.
     bool DOEButtonDropDown = false;
+    // The payout start method is offered (else it reads sdsmAtRetirement).
+    bool PayoutStartApplies = false;
     // The employee classes offered and the one to choose (the lowest rate
     // when the stored one is not among them).
     QStringList EmployeeClasses;
@@ -157,6 +162,15 @@ private:
 };
 
 TQGPersonVisibility QGPersonVisibility(const TQGVisibilityInput& aIn);
+
+// Values the shown editors cannot hold, lowered into their ranges: the
+// payout rate and percent to their maxima, a shown start date into the
+// retirement year's range, the employee class to the one offered.
+void QGApplyEditorLimits(TQGPersonInput& aInput, const TQGPersonVisibility& aVis, const TQGVisibilityInput& aIn);
+
+// The mandatory-contribution note: "Note: Participant makes a mandatory
+// contribution of 5.25% of gross pay." (4 decimals, trailing zeros trimmed).
+QString QGMandatoryContribNote(double aRate);
 
 // True when the date of entry is shown: for DB unless the plan allows the
 // YOS-date method and it is chosen; for DC when the plan requires a date of
