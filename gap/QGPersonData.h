@@ -89,40 +89,47 @@ public:
     bool AllowSocialSecurity() const { return FAllowSocialSecurity; }
     void SetAllowSocialSecurity(bool aValue) { FAllowSocialSecurity = aValue; }
     // The other person's date of birth when HasSpouse (given by the
-    // household), else the stored one, else QGNoSpouseDOB.
+    // household through SetPartnerDOB), else the stored one when it is a
+    // valid date, else QGNoSpouseDOB.
     TDateTime SpousesDOB() const;
     void SetPartnerDOB(TDateTime aValue) { FPartnerDOB = aValue; }
 
     // Reads the person row (the current row of aPersonDS); aName names the
     // person in messages. The plan is chosen on the person (SetPlanID) so
-    // that the plan's rules apply to what is read.
+    // that the plan's rules apply to what is read. A row with NULLs or
+    // codes out of range loads the defaults of a new input.
     void LoadData(TDBEditDataSet& aPersonDS, const QString& aName);
-    // Writes the input into the row (edit state, not posted).
+    // Writes the input into the row (edit state, not posted); nothing
+    // before the first load. Only values that differ are written.
     void SaveData(TDBEditDataSet& aPersonDS) const;
     // Messages of the last load (a damaged custom data text).
     const QStringList& LoadMessages() const { return FLoadMessages; }
 
-    // The plan's facts for the current choice (cached per plan id).
+    // The plan's facts for the current choice (kept while the plan and the
+    // person's account stay the same).
     const TQGPlanFacts& PlanFacts() const;
-    // The visibility rules for the current values.
-    TQGPersonVisibility Visibility(const TQGVisibilityInput& aSettings) const;
+    // The visibility rules' input and result for the current values.
+    TQGVisibilityInput VisibilityInput(const TPensionConfig& aConfig) const;
+    TQGPersonVisibility Visibility(const TPensionConfig& aConfig) const;
 
     // Into the person, its plan account and its Social Security account.
     // aName: the person's first name (the default "Client"/"Spouse" when
     // empty); aScenario: the stored scenario chosen for sssmScenario (null
-    // for none).
-    void AssignFromEditors(const QString& aName, const TSSScenario* aScenario, bool aAlwaysShowDBAddFundsYOS);
+    // for none); aVisibility: the rows shown (the DB additions and the
+    // payout start count only when shown).
+    void AssignFromEditors(const QString& aName, const TSSScenario* aScenario, const TQGPersonVisibility& aVisibility);
     // From the case after a savings solution: all values or the kinds in
     // aDataTypes, limited to the account named aActUniqueName when given.
     void AssignToEditors(bool aAssignAll, const TRetireSavingsSolutionSet& aDataTypes, const QString& aActUniqueName);
     // True when there is an input error; each is added to aMsgs when given.
-    bool GetDataErrors(QStringList* aMsgs, TDateTime aToday) const;
+    bool GetDataErrors(QStringList* aMsgs, const TQGPersonVisibility& aVisibility) const;
 
 private:
     TClientSpouse FCS;
     TRetirePerson& FPerson;
     TQGPersonInput FInput;
     std::unique_ptr<TMemIniFile> FCustomData;
+    bool FCustomDamaged = false;
     QString FName;
     QStringList FLoadMessages;
     bool FDataLoaded = false;
@@ -132,8 +139,16 @@ private:
     bool FAllowSocialSecurity = true;
     TDateTime FPartnerDOB = 0;
     mutable int FFactsPlanID = -2;
+    mutable int FFactsActPlanID = -2;
     mutable TQGPlanFacts FFacts;
 };
+
+// The input checks of one person: a plan no longer in the library, a
+// missing date of entry (when shown), dates before 1900 or after 2150,
+// ages over 120, a negative pay, rates over 100 %. Each message is added to
+// aMsgs when given; true when there is any.
+bool QGPersonDataErrors(const TQGPersonInput& aInput, const TQGPlanFacts& aPlan, const TQGPersonVisibility& aVis,
+                        TClientSpouse aCS, QStringList* aMsgs);
 
 class TQGClientData
 {
@@ -174,8 +189,13 @@ public:
     // The chosen stored scenario of the client's sssmScenario (null for none).
     void SetScenario(const TSSScenario* aScenario) { FScenario = aScenario; }
 
-    // The settings the visibility rules take from the frame for aCS.
-    TQGVisibilityInput VisibilitySettings(TClientSpouse aCS) const;
+    // The visibility rules of aCS with the frame's settings.
+    TQGPersonVisibility Visibility(TClientSpouse aCS) const { return Person(aCS).Visibility(FConfig); }
+    // Pushes the household's state to the persons: the client's HasSpouse
+    // follows the include-spouse state, the spouse's Social Security is
+    // off while the client's is on a scenario, each knows the other's date
+    // of birth.
+    void UpdatePersons();
 
 private:
     TdmMaster& FMaster;

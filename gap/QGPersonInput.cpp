@@ -106,6 +106,7 @@ void TQGPersonInput::ApplyLoadRules(bool aPlanAllowsDateYOS)
     AnnuityReduceMethod = InRange(AnnuityReduceMethod, asrmNone, asrmOwnerDemise, asrmNone);
     DistStartMethod = InRange(DistStartMethod, sdsmAtRetirement, sdsm59Half, sdsmAtRetirement);
     DistStartDate = DistStartValue;
+    DistStartLoaded = DistStartValue;
 }
 
 void TQGPersonInput::ApplySaveRules()
@@ -127,6 +128,7 @@ void TQGPersonInput::ApplySaveRules()
         break;
     default:
         // The column keeps what was loaded.
+        DistStartValue = DistStartLoaded;
         break;
     }
 }
@@ -231,6 +233,7 @@ const TFields<TQGPersonInput>& TQGPersonInput::Fields()
             .Column(u"DCDISTSTARTVALUE"_s),
         F{u"DistStartDate"_s, TFieldKind::Date, &A::DistStartDate, &A::DistStartDate, u"Start Date"_s, DateFormat}
             .NotStored(),
+        F{u"DistStartLoaded"_s, &A::DistStartLoaded}.NotStored(),
         F{u"PensionCustomData"_s, &A::PensionCustomData},
     };
     return fields;

@@ -179,6 +179,7 @@ struct TQGPersonInput
     // for the other methods.
     double DistStartValue = 0;
     TDateTime DistStartDate = 0;   // not a column of its own
+    double DistStartLoaded = 0;    // the column as loaded
 
     // The custom prompts' values and the plan questions' answers, INI text
     // (see QGPersonData.h).

@@ -57,8 +57,9 @@ bool QGPlanChanged(TQGPersonInput& aInput, int aPlanID, const TQGPlanFacts& aNew
 
 // A payout method change: the rate is held to the new method's range
 // (annuity rate up to 50, a rate of return up to 12), the payout percent to
-// its maximum; the reduction method is none without a spouse.
-void QGPayoutMethodChanged(TQGPersonInput& aInput, TRetirePayoutMethod aMethod, bool aHasSpouse);
+// its maximum (100 for percent of account, 0 for market responsive).
+// Answers whether the method changed.
+bool QGPayoutMethodChanged(TQGPersonInput& aInput, TRetirePayoutMethod aMethod);
 
 // A date-of-birth change: the new date (clamped), then the date-of-entry
 // check (QGCheckDateOfEntry) by the caller.
