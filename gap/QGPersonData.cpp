@@ -23,6 +23,8 @@
 #include "plans/accounts/DCAccount.h"
 #include "plans/accounts/DCRothAccount.h"
 #include "plans/accounts/SSAccount.h"
+#include "plans/contrib/DCERContrib.h"
+#include "plans/model/PensionPlan.h"
 #include "socialsecurity/SSScenario.h"
 
 #include <cmath>
@@ -281,6 +283,41 @@ void ReadIncrease(const TCashContribDepositInc& aInc, TRetireActDepMethod aMetho
         aPart.MaxPercent = aInc.MaxContrib();
 }
 
+// The employer contribution of the pop-up (percent of pay, match percent
+// and the pay percent matched up to). With employee contributions a plan
+// contribution the pop-up cannot show (tiers, fixed amounts) or other
+// editable values than the pop-up's is replaced by the pop-up's values;
+// without, the plan pays the percent alone.
+void AssignEmployerContrib(const TQGPersonInput& aIn, bool aEEContrib, TDCPlan& aPlan, TDCAccount& aAct)
+{
+    TDCERContrib& er = aPlan.ERContrib();
+    if (!er.HasERContrib() && !er.HasTiers())
+        return;
+    const auto differs = [](double a, double b) { return std::fabs(a - b) > 0.0001; };
+    if (aEEContrib)
+    {
+        const double percent = er.PercentMethodEditable() ? aIn.DCERPercent : 0;
+        const double match = er.MatchMethodEditable() ? aIn.DCERMatchPercent : 0;
+        const double matchMax = er.MatchMethodEditable() ? aIn.DCERPercentMatchMax : 0;
+        if (er.HasTiers() || er.HasDollarContrib() || differs(er.Percent(), percent) ||
+            differs(er.MatchPercent(), match) || differs(er.MatchMaxPercent(), matchMax))
+        {
+            er.ClearTiers();
+            er.SetHasDollarContrib(false);
+            er.SetDollarContribValue(Currency());
+            er.SetPercent(percent);
+            er.SetMatchPercent(match);
+            er.SetMatchMaxPercent(matchMax);
+            er.SetMatchMaxDollar(0);
+            aAct.Changed();
+        }
+        return;
+    }
+    er.SetPercent(aIn.DCERPercent);
+    er.SetMatchPercent(0);
+    er.SetMatchMaxPercent(0);
+}
+
 void AssignCashPayout(const TQGPersonInput& aIn, TSavingsDistStartMethods aStart, TCashValueAccount& aAct)
 {
     aAct.SetPayoutMethod(aIn.PayoutMethod);
@@ -440,6 +477,8 @@ void TQGPersonData::AssignFromEditors(const QString& aName, const TSSScenario* a
             }
         }
         dc->SetProfitSharingClass(in.ProfitSharingClassTSA);
+        if (TDCPlan* plan = dc->DCPlan())
+            AssignEmployerContrib(in, contrib, *plan, *dc);
         // Payouts.
         if (FUseRiskProfile)
         {

@@ -24,6 +24,7 @@
 #include "plans/accounts/DCAccount.h"
 #include "plans/accounts/DCRothAccount.h"
 #include "plans/accounts/SSAccount.h"
+#include "plans/contrib/DCERContrib.h"
 #include "plans/accounts/tests/DBAccountFixture.h"
 #include "plans/library/PensionFactory.h"
 #include "plans/model/PensionPlan.h"
@@ -427,4 +428,27 @@ TEST_F(QGPersonDataTest, AssignToEditorsAfterASavingsSolution)
     EXPECT_NE(home.Data.Household().PreRetireInflation, 2.2);
     home.Data.AssignToEditors(true, {}, QString());
     EXPECT_EQ(home.Data.Household().PreRetireInflation, 2.2);
+}
+
+TEST_F(QGPersonDataTest, TieredEmployerContributionTakesThePopupValuesOnTransfer)
+{
+    THousehold home(*FDM, FDefaults, FConfig);
+    TQGPersonInput& in = home.Data.Person(csClient).Input();
+    in.PensionPlan_ID = DCRothPlanID;
+    in.DCERPercent = 3;
+    in.DCERMatchPercent = 50;
+    in.DCERPercentMatchMax = 6;
+    home.Data.AssignFromEditors();
+    TDCAccount* dc = home.Person(csClient).DCAct();
+    ASSERT_NE(dc, nullptr);
+    ASSERT_NE(dc->DCPlan(), nullptr);
+    const TDCERContrib& er = dc->DCPlan()->ERContrib();
+    EXPECT_FALSE(er.HasTiers());
+    EXPECT_EQ(er.Percent(), 3);
+    EXPECT_EQ(er.MatchPercent(), 50);
+    EXPECT_EQ(er.MatchMaxPercent(), 6);
+    // The plan library's plan keeps its tiers: only the account's copy changed.
+    auto* library = dynamic_cast<TDCPlan*>(PensionPlanLookup()->GetPensionPlan(DCRothPlanID));
+    ASSERT_NE(library, nullptr);
+    EXPECT_TRUE(library->ERContrib().HasTiers());
 }
