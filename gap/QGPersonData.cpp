@@ -4,6 +4,7 @@
 
 #include "core/DefaultSetup.h"
 #include "core/SetupPensionClass.h"
+#include "core/types/FormatPictures.h"
 #include "core/types/IniFiles.h"
 #include "database/DBEditDataSet.h"
 #include "database/DBRecord.h"
@@ -561,6 +562,46 @@ void TQGPersonData::AssignToEditors(bool aAssignAll, const TRetireSavingsSolutio
 bool TQGPersonData::GetDataErrors(QStringList* aMsgs, const TQGPersonVisibility& aVisibility) const
 {
     return QGPersonDataErrors(FInput, PlanFacts(), aVisibility, FCS, aMsgs);
+}
+
+TQGRetireBalances QGRetireBalances(TRetirePerson& aPerson)
+{
+    TQGRetireBalances result;
+    std::vector<TRetireAccount*> accounts;
+    if (TDBAccount* db = aPerson.DBAct())
+    {
+        std::vector<TDBCashAccount*> cash;
+        db->GetCashActs(cash);
+        for (TDBCashAccount* act : cash)
+            if (act->GetHasRetireBalance() && act->UseForRetireIncome())
+                accounts.push_back(act);
+    }
+    else if (TDCAccount* dc = aPerson.DCAct())
+    {
+        accounts.push_back(dc);
+        if (dc->DCPlan() && dc->DCPlan()->HasRothAct())
+            accounts.push_back(&dc->RothAct());
+        result.PayoutVisible = true;
+    }
+    for (TRetireAccount* act : accounts)
+    {
+        Currency balance;
+        if (auto* dc = dynamic_cast<TDCAccount*>(act))
+            balance = dc->RetireActBalance();
+        else if (auto* cash = dynamic_cast<TCashValueAccount*>(act))
+            balance = cash->RetireBalance();
+        else
+            throw Exception(u"Unable to access retirement account balance from account: %1 [%2]"_s.arg(
+                act->GetName(), act->ClassName()));
+        result.Rows.push_back({act->GetShortName(), balance, FormatFloat(u"$,0"_s, balance.ToDouble())});
+    }
+    if (aPerson.DBAct())
+    {
+        result.PayoutVisible = !result.Rows.empty();
+        result.Caption = result.Rows.size() > 1 ? u"Projected Balances at Retirement"_s
+                                                : u"Projected Balance at Retirement"_s;
+    }
+    return result;
 }
 
 bool QGPersonDataErrors(const TQGPersonInput& aInput, const TQGPlanFacts& aPlan, const TQGPersonVisibility& aVis,

@@ -29,6 +29,7 @@
 //   plan accounts and Social Security accounts; a plan the library no longer
 //   has leaves the person without an account and is named by GetDataErrors.
 #include "core/PensionTypes.h"
+#include "core/types/Currency.h"
 #include "core/types/DateTime.h"
 #include "gap/QGPersonInput.h"
 #include "gap/QGPersonVisibility.h"
@@ -37,6 +38,7 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <vector>
 
 class TDBEditDataSet;
 class TDefaultSetup;
@@ -142,6 +144,30 @@ private:
     mutable int FFactsActPlanID = -2;
     mutable TQGPlanFacts FFacts;
 };
+
+// The balances at retirement the distributions group lists after a
+// calculation: for DB the active cash accounts with a balance that pay
+// retirement income, for DC the account and its Roth account (when the
+// plan has one). Each row: the account's short name and its balance at
+// retirement, shown in whole dollars. An account that is not a cash-value
+// account raises "Unable to access retirement account balance from
+// account: <name> [<class>]".
+struct TQGRetireBalance
+{
+    QString Name;
+    Currency Balance;
+    QString Text;
+};
+struct TQGRetireBalances
+{
+    std::vector<TQGRetireBalance> Rows;
+    // DB only: "Projected Balance at Retirement" (one) or "... Balances ..."
+    // (more); empty for DC.
+    QString Caption;
+    // The distributions group shows (DC always, DB with a row).
+    bool PayoutVisible = false;
+};
+TQGRetireBalances QGRetireBalances(TRetirePerson& aPerson);
 
 // The input checks of one person: a plan no longer in the library, a
 // missing date of entry (when shown), dates before 1900 or after 2150,

@@ -7,6 +7,7 @@
 #include "core/DefaultSetup.h"
 #include "core/GapSettingsRegistration.h"
 #include "core/SetupPensionClass.h"
+#include "core/types/FormatPictures.h"
 #include "core/types/IniFiles.h"
 #include "database/DBEditDataSet.h"
 #include "database/DatasetFields.h"
@@ -451,4 +452,26 @@ TEST_F(QGPersonDataTest, TieredEmployerContributionTakesThePopupValuesOnTransfer
     auto* library = dynamic_cast<TDCPlan*>(PensionPlanLookup()->GetPensionPlan(DCRothPlanID));
     ASSERT_NE(library, nullptr);
     EXPECT_TRUE(library->ERContrib().HasTiers());
+}
+
+TEST_F(QGPersonDataTest, BalancesAtRetirementOfTheDistributionsGroup)
+{
+    THousehold home(*FDM, FDefaults, FConfig);
+    TQGPersonInput& in = home.Data.Person(csClient).Input();
+    in.PensionPlan_ID = DCRothPlanID;
+    in.PreTax.Balance = Currency(100000);
+    in.Roth.Balance = Currency(20000);
+    home.Data.AssignFromEditors();
+    const TQGRetireBalances dc = QGRetireBalances(home.Person(csClient));
+    ASSERT_EQ(dc.Rows.size(), 2u);
+    EXPECT_TRUE(dc.PayoutVisible);
+    EXPECT_TRUE(dc.Caption.isEmpty());
+    EXPECT_GT(dc.Rows[0].Balance, Currency(100000));
+    EXPECT_EQ(dc.Rows[0].Text, FormatFloat(u"$,0"_s, dc.Rows[0].Balance.ToDouble()));
+    EXPECT_FALSE(dc.Rows[0].Text.contains(u'.'));
+
+    // No plan: no rows, nothing to distribute.
+    const TQGRetireBalances none = QGRetireBalances(home.Person(csSpouse));
+    EXPECT_TRUE(none.Rows.empty());
+    EXPECT_FALSE(none.PayoutVisible);
 }
