@@ -24,6 +24,8 @@
 #include "plans/accounts/DCAccount.h"
 #include "plans/accounts/DCRothAccount.h"
 #include "plans/accounts/SSAccount.h"
+#include "plans/PromptCustomDefine.h"
+#include "plans/PromptCustomValues.h"
 #include "plans/contrib/DCERContrib.h"
 #include "plans/model/PensionPlan.h"
 #include "socialsecurity/SSScenario.h"
@@ -103,6 +105,42 @@ QString QGMergeCustomData(const QString& aStored, const TMemIniFile& aCustom)
     return text + (current.isEmpty() ? QString() : aCustom.Text());
 }
 
+int QGStoredAnswer(const TMemIniFile& aCustom, int aPlanID, const TPromptConfigQuestionDef& aQuestion)
+{
+    bool ok = false;
+    const int id = aCustom.ReadString(QGPlanQuestionSection(aPlanID), QString::number(aQuestion.QuestionID), QString())
+                       .trimmed()
+                       .toInt(&ok);
+    return ok && id >= 0 && aQuestion.Answers.ValidID(id) ? id : -1;
+}
+
+void QGReadPlanAnswers(const TMemIniFile& aCustom, int aPlanID, const TPromptConfigQuestionDefs& aQuestions,
+                       TCustomQuestionAnswerValues& aAnswers)
+{
+    aAnswers.Init(aQuestions);
+    for (int i = 0; i < aQuestions.Count(); ++i)
+    {
+        const TPromptConfigQuestionDef& question = *aQuestions.Items(i);
+        const int stored = QGStoredAnswer(aCustom, aPlanID, question);
+        if (stored >= 0)
+            if (TCustomQuestionAnswerValue* answer = aAnswers.ByQuestionID(question.QuestionID))
+                answer->SetAnswerID(stored);
+    }
+}
+
+void QGWritePlanAnswers(TMemIniFile& aCustom, int aPlanID, const TCustomQuestionAnswerValues& aAnswers)
+{
+    const QString section = QGPlanQuestionSection(aPlanID);
+    aCustom.EraseSection(section);
+    for (int i = 0; i < aAnswers.Count(); ++i)
+    {
+        const TCustomQuestionAnswerValue& answer = *aAnswers.Items(i);
+        const TPromptConfigQuestionDef* question = answer.Question();
+        if (question && answer.AnswerID() >= 0 && answer.AnswerID() != question->Answers.DefaultAnswerID())
+            aCustom.WriteString(section, QString::number(question->QuestionID), QString::number(answer.AnswerID()));
+    }
+}
+
 // ---- one person -------------------------------------------------------------------
 
 namespace
@@ -163,6 +201,31 @@ void TQGPersonData::LoadData(TDBEditDataSet& aPersonDS, const QString& aName)
         FLoadMessages.append(u"The retirement plan answers stored for %1 could not be read and were left out; "
                              u"the other inputs were loaded."_s.arg(aName));
     }
+    LoadCustomData();
+}
+
+void TQGPersonData::LoadCustomData()
+{
+    TPensionAccount* act = FPerson.PensionAct();
+    TPensionPlan* plan = act ? act->Plan() : nullptr;
+    if (!plan || !plan->HasCustomPensionInput())
+        return;
+    const int planID = act->PlanID();
+    act->Custom().LoadValuesFromINI(*FCustomData, QGCustomPromptSection(planID));
+    const TPromptConfigQuestionDefs& questions = plan->Custom().Questions;
+    if (questions.HasQuestions())
+        QGReadPlanAnswers(*FCustomData, planID, questions, act->Custom().Answers);
+}
+
+void TQGPersonData::StoreCustomData()
+{
+    TPensionAccount* act = FPerson.PensionAct();
+    if (!act || !act->Plan())
+        return;
+    const int planID = act->PlanID();
+    act->Custom().SaveValuesToINI(*FCustomData, QGCustomPromptSection(planID));
+    QGWritePlanAnswers(*FCustomData, planID, act->Custom().Answers);
+    act->Invalidate();
 }
 
 void TQGPersonData::SaveData(TDBEditDataSet& aPersonDS) const

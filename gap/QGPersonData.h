@@ -64,6 +64,22 @@ bool QGReadCustomData(const QString& aStored, TMemIniFile& aCustom);
 // a blank line when there were any, then the current data's sections.
 QString QGMergeCustomData(const QString& aStored, const TMemIniFile& aCustom);
 
+class TPromptConfigQuestionDef;
+class TPromptConfigQuestionDefs;
+class TCustomQuestionAnswerValues;
+
+// The stored answer of a plan question in the custom data of plan aPlanID:
+// an integer of at least 0 that is an answer id of the question, else -1
+// (no answer).
+int QGStoredAnswer(const TMemIniFile& aCustom, int aPlanID, const TPromptConfigQuestionDef& aQuestion);
+// One answer entry per question of aQuestions, each at its stored answer
+// (or the question's default when none is stored).
+void QGReadPlanAnswers(const TMemIniFile& aCustom, int aPlanID, const TPromptConfigQuestionDefs& aQuestions,
+                       TCustomQuestionAnswerValues& aAnswers);
+// Section "PensionQuestions_<plan id>" rewritten with every answer that
+// differs from its question's default.
+void QGWritePlanAnswers(TMemIniFile& aCustom, int aPlanID, const TCustomQuestionAnswerValues& aAnswers);
+
 class TQGPersonData
 {
 public:
@@ -104,6 +120,14 @@ public:
     // Writes the input into the row (edit state, not posted); nothing
     // before the first load. Only values that differ are written.
     void SaveData(TDBEditDataSet& aPersonDS) const;
+    // The custom prompts' values and the plan questions' answers of the
+    // person's plan account from the custom data (after a load or a plan
+    // change); nothing without an account whose plan has custom input.
+    void LoadCustomData();
+    // The account's prompt values into "CustomPromptData_<plan id>" and its
+    // non-default answers into "PensionQuestions_<plan id>" (after an edit
+    // of a prompt or an answer).
+    void StoreCustomData();
     // Messages of the last load (a damaged custom data text).
     const QStringList& LoadMessages() const { return FLoadMessages; }
 
