@@ -808,7 +808,30 @@ void TQGClientData::LoadData()
             history.Clear();
     }
     UpdatePersons();
+    UpdatePayoutMethods();
     AssignFromEditors();
+}
+
+TRetirePayoutMethodSet TQGClientData::OfferedPayoutMethods() const
+{
+    return QGOfferedPayoutMethods(FConfig.GetAvailablePayoutMethods(TRetirePayoutMethodSet()));
+}
+
+bool TQGClientData::UpdatePayoutMethods()
+{
+    const TRetirePayoutMethodSet offered = OfferedPayoutMethods();
+    bool replaced = false;
+    for (TClientSpouse cs : {csClient, csSpouse})
+    {
+        TQGPersonData& person = Person(cs);
+        if (!person.DataLoaded())
+            continue;
+        bool changed = false;
+        TQGPersonInput& in = person.Input();
+        in.PayoutMethod = QGChosenPayoutMethod(in.PayoutMethod, offered, FDefaults.GapPayoutMethod(), &changed);
+        replaced = replaced || changed;
+    }
+    return replaced;
 }
 
 void TQGClientData::SaveData()

@@ -239,6 +239,14 @@ public:
     // The chosen stored scenario of the client's sssmScenario (null for none).
     void SetScenario(const TSSScenario* aScenario) { FScenario = aScenario; }
 
+    // The payout methods the payout box offers (the settings' available
+    // methods without the TSP annuity).
+    TRetirePayoutMethodSet OfferedPayoutMethods() const;
+    // Each loaded person's payout method held to the offered ones (the
+    // default of the "Default" settings, else as QGChosenPayoutMethod
+    // says); true when a person's method had to be replaced. Run by every
+    // load and when the settings change.
+    bool UpdatePayoutMethods();
     // The visibility rules of aCS with the frame's settings.
     TQGPersonVisibility Visibility(TClientSpouse aCS) const { return Person(aCS).Visibility(FConfig); }
     // Pushes the household's state to the persons: the client's HasSpouse

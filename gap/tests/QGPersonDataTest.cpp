@@ -475,3 +475,13 @@ TEST_F(QGPersonDataTest, BalancesAtRetirementOfTheDistributionsGroup)
     EXPECT_TRUE(none.Rows.empty());
     EXPECT_FALSE(none.PayoutVisible);
 }
+
+TEST_F(QGPersonDataTest, PayoutMethodNotOfferedIsReplacedOnLoad)
+{
+    SetColumns(FClientPerson, u"DCPayoutMethod_ID = 7"_s);   // the TSP annuity, never offered here
+    THousehold home(*FDM, FDefaults, FConfig);
+    const TRetirePayoutMethod method = home.Data.Person(csClient).Input().PayoutMethod;
+    EXPECT_NE(method, rpmTSPAnnuity);
+    EXPECT_TRUE(home.Data.OfferedPayoutMethods().Contains(method));
+    EXPECT_FALSE(home.Data.UpdatePayoutMethods());
+}
