@@ -195,6 +195,16 @@ void TQGPersonData::LoadData(TDBEditDataSet& aPersonDS, const QString& aName)
     // The plan is chosen first: its rules decide what the row's values mean.
     FPerson.SetPlanID(FInput.PensionPlan_ID > 0 ? FInput.PensionPlan_ID : -1);
     FInput.ApplyLoadRules(PlanFacts().AllowsDateYOS);
+    // The spouse is never offered the client's scenarios.
+    if (FCS == csSpouse)
+        FInput.SSStartMethod = QGKeptStartMethod(FInput.SSStartMethod, false, 0);
+    // A date of entry outside its range is moved into it and reported.
+    const TQGDOECheck check = QGCheckDateOfEntry(FInput, PlanFacts(), Date(), FCS);
+    if (check.Changed)
+    {
+        FInput.EnteredPlanDate = check.Date;
+        FLoadMessages.append(check.Message);
+    }
     if (!QGReadCustomData(FInput.PensionCustomData, *FCustomData))
     {
         FCustomDamaged = true;

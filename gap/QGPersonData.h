@@ -115,7 +115,8 @@ public:
     // Reads the person row (the current row of aPersonDS); aName names the
     // person in messages. The plan is chosen on the person (SetPlanID) so
     // that the plan's rules apply to what is read. A row with NULLs or
-    // codes out of range loads the defaults of a new input.
+    // codes out of range loads the defaults of a new input; the date of
+    // entry is checked against today (the program's clock).
     void LoadData(TDBEditDataSet& aPersonDS, const QString& aName);
     // Writes the input into the row (edit state, not posted); nothing
     // before the first load. Only values that differ are written.
@@ -128,7 +129,8 @@ public:
     // non-default answers into "PensionQuestions_<plan id>" (after an edit
     // of a prompt or an answer).
     void StoreCustomData();
-    // Messages of the last load (a damaged custom data text).
+    // Messages of the last load (a damaged custom data text, a date of
+    // entry moved into its range), for the window's error box.
     const QStringList& LoadMessages() const { return FLoadMessages; }
 
     // The plan's facts for the current choice (kept while the plan and the

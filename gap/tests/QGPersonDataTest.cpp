@@ -485,3 +485,14 @@ TEST_F(QGPersonDataTest, PayoutMethodNotOfferedIsReplacedOnLoad)
     EXPECT_TRUE(home.Data.OfferedPayoutMethods().Contains(method));
     EXPECT_FALSE(home.Data.UpdatePayoutMethods());
 }
+
+TEST_F(QGPersonDataTest, DateOfEntryBeforeTheFifteenthBirthdayIsRaisedOnLoad)
+{
+    SetColumns(FSpousePerson, u"PensionPlan_ID = %1, EnteredPlanDate = '1975-01-01'"_s.arg(DBPlanID));
+    THousehold home(*FDM, FDefaults, FConfig);
+    const TQGPersonData& spouse = home.Data.Person(csSpouse);
+    EXPECT_EQ(spouse.Input().EnteredPlanDate, EncodeDate(1982, 8, 20));
+    ASSERT_EQ(spouse.LoadMessages().size(), 1);
+    EXPECT_TRUE(spouse.LoadMessages()[0].startsWith(u"The Spouse's Date of Employment (1/1/1975)"_s))
+        << spouse.LoadMessages()[0].toStdString();
+}
