@@ -193,7 +193,7 @@ void TQGPersonData::LoadData(TDBEditDataSet& aPersonDS, const QString& aName)
     FInput.Person_ID = aPersonDS.FieldByName(u"Person_Id"_s).AsInteger();
     ReadRecord(aPersonDS, static_cast<void*>(&FInput), QGPersonColumns().All);
     // The plan is chosen first: its rules decide what the row's values mean.
-    FPerson.SetPlanID(FInput.PensionPlan_ID > 0 ? FInput.PensionPlan_ID : -1);
+    ApplyPlanChoice();
     FInput.ApplyLoadRules(PlanFacts().AllowsDateYOS);
     // The spouse is never offered the client's scenarios.
     if (FCS == csSpouse)
@@ -212,6 +212,23 @@ void TQGPersonData::LoadData(TDBEditDataSet& aPersonDS, const QString& aName)
                              u"the other inputs were loaded."_s.arg(aName));
     }
     LoadCustomData();
+}
+
+bool TQGPersonData::ChangePlan(int aPlanID)
+{
+    const int id = aPlanID > 0 ? aPlanID : 0;
+    const bool changed = id != FInput.PensionPlan_ID;
+    FInput.PensionPlan_ID = id;
+    ApplyPlanChoice();
+    QGPlanChanged(FInput, id, PlanFacts());
+    if (changed)
+        LoadCustomData();
+    return changed;
+}
+
+void TQGPersonData::ApplyPlanChoice()
+{
+    FPerson.SetPlanID(FInput.PensionPlan_ID > 0 ? FInput.PensionPlan_ID : -1);
 }
 
 void TQGPersonData::LoadCustomData()
@@ -466,7 +483,7 @@ void TQGPersonData::AssignFromEditors(const QString& aName, const TSSScenario* a
     }
 
     // The plan.
-    p.SetPlanID(in.PensionPlan_ID > 0 ? in.PensionPlan_ID : -1);
+    ApplyPlanChoice();
     const TQGPlanFacts& facts = PlanFacts();
     p.SetYOSMethod(in.PlanYOSMethod);
     p.SetDOE(std::floor(in.EnteredPlanDate));
@@ -921,6 +938,8 @@ void TQGClientData::AssignFromEditors()
         if (cs == csSpouse && !h.IncludeSpouse)
             break;
         TQGPersonData& person = Person(cs);
+        // The rows shown follow the plan chosen now.
+        person.ApplyPlanChoice();
         person.AssignFromEditors(FMaster.GetPersonsFirstName(cs, DefaultName(cs)), cs == csClient ? FScenario : nullptr,
                                  person.Visibility(FConfig));
     }

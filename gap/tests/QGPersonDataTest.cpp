@@ -496,3 +496,23 @@ TEST_F(QGPersonDataTest, DateOfEntryBeforeTheFifteenthBirthdayIsRaisedOnLoad)
     EXPECT_TRUE(spouse.LoadMessages()[0].startsWith(u"The Spouse's Date of Employment (1/1/1975)"_s))
         << spouse.LoadMessages()[0].toStdString();
 }
+
+TEST_F(QGPersonDataTest, PlanChangeGivesThePersonTheNewPlansAccount)
+{
+    THousehold home(*FDM, FDefaults, FConfig);
+    TQGPersonData& client = home.Data.Person(csClient);
+    EXPECT_TRUE(client.ChangePlan(DCRothPlanID));
+    EXPECT_EQ(client.PlanFacts().Kind, qgpkDCRoth);
+    EXPECT_NE(home.Person(csClient).DCAct(), nullptr);
+    EXPECT_TRUE(client.Visibility(FConfig).Visible(u"lgDCRothAct"_s));
+    EXPECT_FALSE(client.ChangePlan(DCRothPlanID));
+    EXPECT_TRUE(client.ChangePlan(DBPlanID));
+    EXPECT_TRUE(client.PlanFacts().IsDB());
+    EXPECT_NE(home.Person(csClient).DBAct(), nullptr);
+    EXPECT_TRUE(client.ChangePlan(GonePlanID));
+    EXPECT_FALSE(client.PlanFacts().PlanKnown);
+    EXPECT_EQ(home.Person(csClient).PensionAct(), nullptr);
+    EXPECT_TRUE(client.ChangePlan(0));
+    EXPECT_TRUE(client.PlanFacts().PlanKnown);
+    EXPECT_EQ(client.PlanFacts().Kind, qgpkNone);
+}
