@@ -11,6 +11,7 @@
 #include "database/Masterdm.h"
 #include "database/modules/GapAnalysisDM.h"
 #include "engine/accounts/ContribConfig.h"
+#include "engine/accounts/RetireActMgr.h"
 #include "engine/driver/RetireCalcs.h"
 #include "engine/driver/RetireSavingValues.h"
 #include "engine/needs/DollarNeedModel.h"
@@ -891,8 +892,28 @@ void TQGClientData::SaveData()
     }
 }
 
+namespace
+{
+// While the values move into the case its account manager is locked, so
+// that each change does not invalidate the accounts again; the case is
+// invalidated once when the lock is released (also on failure).
+struct TCaseChangeLock
+{
+    explicit TCaseChangeLock(TRetireCalcs& aCalcs) : Calcs(aCalcs) { Calcs.ActMgr().Lock(); }
+    ~TCaseChangeLock()
+    {
+        Calcs.ActMgr().Unlock();
+        Calcs.Invalidate();
+    }
+    TCaseChangeLock(const TCaseChangeLock&) = delete;
+    TCaseChangeLock& operator=(const TCaseChangeLock&) = delete;
+    TRetireCalcs& Calcs;
+};
+}   // namespace
+
 void TQGClientData::AssignFromEditors()
 {
+    const TCaseChangeLock lock(FCalcs);
     const TQGHouseholdInput& h = FHousehold;
     if (FSingleInflation)
     {

@@ -472,6 +472,10 @@ TEST_F(QGPersonDataTest, BalancesAtRetirementOfTheDistributionsGroup)
     EXPECT_GT(dc.Rows[0].Balance, Currency(100000));
     EXPECT_EQ(dc.Rows[0].Text, FormatFloat(u"$,0"_s, dc.Rows[0].Balance.ToDouble()));
     EXPECT_FALSE(dc.Rows[0].Text.contains(u'.'));
+    // A second transfer is projected again, not read from the last one.
+    in.PreTax.Balance = Currency(200000);
+    home.Data.AssignFromEditors();
+    EXPECT_GT(QGRetireBalances(home.Person(csClient)).Rows[0].Balance, dc.Rows[0].Balance + Currency(90000));
 
     // No plan: no rows, nothing to distribute.
     const TQGRetireBalances none = QGRetireBalances(home.Person(csSpouse));
