@@ -24,19 +24,10 @@
 #include "plans/model/PensionPlan.h"
 
 #include <QFile>
-#include <map>
 
 namespace {
 
 constexpr int PlanID = 7101;
-
-class BenchLookup : public IPensionPlanLookup
-{
-public:
-    TPensionPlan* GetPensionPlan(int aPlanID) override { return aPlanID == PlanID ? Plan.get() : nullptr; }
-    std::unique_ptr<TDCPlan> LoadCustomDCPlan(int) override { return nullptr; }
-    std::unique_ptr<TPensionPlan> Plan;
-};
 
 // The household's database, settings and objects, made once.
 struct THome
@@ -67,10 +58,11 @@ struct THome
         }
         TMemIniFile ini;
         ini.SetText(QString::fromUtf8(file.readAll()));
-        auto lookup = std::make_unique<BenchLookup>();
-        lookup->Plan = TPensionFactory().CreatePension(PlanID, ini);
-        if (auto* dc = dynamic_cast<TDCPlan*>(lookup->Plan.get()))
+        auto lookup = std::make_unique<TPensionPlanMapLookup>();
+        std::unique_ptr<TPensionPlan> plan = TPensionFactory().CreatePension(PlanID, ini);
+        if (auto* dc = dynamic_cast<TDCPlan*>(plan.get()))
             dc->SetHasRothAct(true);
+        lookup->Plans[PlanID] = std::move(plan);
         SetPensionPlanLookup(std::move(lookup));
 
         Exec(DB.IBConn(),

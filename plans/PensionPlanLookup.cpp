@@ -33,3 +33,17 @@ std::unique_ptr<IPensionPlanLookup> SetPensionPlanLookup(std::unique_ptr<IPensio
     Installed() = std::move(aLookup);
     return previous;
 }
+
+TPensionPlanMapLookup::TPensionPlanMapLookup() = default;
+TPensionPlanMapLookup::~TPensionPlanMapLookup() = default;
+
+TPensionPlan* TPensionPlanMapLookup::GetPensionPlan(int aPlanID)
+{
+    const auto it = Plans.find(aPlanID);
+    return it == Plans.end() ? nullptr : it->second.get();
+}
+
+std::unique_ptr<TDCPlan> TPensionPlanMapLookup::LoadCustomDCPlan(int /*aPlanID*/)
+{
+    return nullptr;
+}

@@ -20,6 +20,7 @@
 //   of GetPensionPlan's, for lookups that keep plans without scripts.
 //
 // QtCore only.
+#include <map>
 #include <memory>
 
 class TPensionPlan;
@@ -34,6 +35,23 @@ public:
     virtual std::unique_ptr<TDCPlan> LoadCustomDCPlan(int aPlanID) = 0;
     virtual TPensionPlanType PensionPlanType(int aPlanID);
     virtual std::unique_ptr<TPensionPlan> LoadPensionPlan(int aPlanID);
+};
+
+// A lookup over plans it holds by ID (no custom plans): for a run over
+// given plans, the tests and the benchmarks.
+//
+//   auto lookup = std::make_unique<TPensionPlanMapLookup>();
+//   lookup->Plans[7001] = std::move(plan);
+//   SetPensionPlanLookup(std::move(lookup));
+class TPensionPlanMapLookup : public IPensionPlanLookup
+{
+public:
+    TPensionPlanMapLookup();
+    ~TPensionPlanMapLookup() override;
+    TPensionPlan* GetPensionPlan(int aPlanID) override;
+    std::unique_ptr<TDCPlan> LoadCustomDCPlan(int aPlanID) override;
+
+    std::map<int, std::unique_ptr<TPensionPlan>> Plans;
 };
 
 // The installed lookup (null until one is installed).

@@ -36,7 +36,6 @@
 #include "tests/support/SourceTree.h"
 
 #include <QFile>
-#include <map>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -58,18 +57,6 @@ std::unique_ptr<TPensionPlan> DCRothPlan(int aPlanID)
         dc->SetHasRothAct(true);
     return plan;
 }
-
-class QGTestLookup : public IPensionPlanLookup
-{
-public:
-    TPensionPlan* GetPensionPlan(int aPlanID) override
-    {
-        const auto it = Plans.find(aPlanID);
-        return it == Plans.end() ? nullptr : it->second.get();
-    }
-    std::unique_ptr<TDCPlan> LoadCustomDCPlan(int) override { return nullptr; }
-    std::map<int, std::unique_ptr<TPensionPlan>> Plans;
-};
 
 // The household's objects, made anew for each load as the window does.
 struct THousehold
@@ -101,7 +88,7 @@ protected:
         FDM = std::make_unique<TdmMaster>(*FDB);
         RegisterPlanFundTypes();
         RegisterNeedModelClasses();
-        auto lookup = std::make_unique<QGTestLookup>();
+        auto lookup = std::make_unique<TPensionPlanMapLookup>();
         lookup->Plans[DBPlanID] = DBAccountMakePlan(DBAccountPlanText(), DBPlanID);
         lookup->Plans[DCRothPlanID] = DCRothPlan(DCRothPlanID);
         FPreviousLookup = SetPensionPlanLookup(std::move(lookup));

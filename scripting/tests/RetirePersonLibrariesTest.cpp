@@ -76,19 +76,6 @@ std::unique_ptr<TPensionPlan> PersonLibMakePlan(int aID, const QString& aText)
     return TPensionFactory().CreatePension(aID, ini);
 }
 
-class PersonLibPlanLookup : public IPensionPlanLookup
-{
-public:
-    TPensionPlan* GetPensionPlan(int aPlanID) override
-    {
-        const auto it = Plans.find(aPlanID);
-        return it == Plans.end() ? nullptr : it->second.get();
-    }
-    std::unique_ptr<TDCPlan> LoadCustomDCPlan(int) override { return nullptr; }
-
-    std::map<int, std::unique_ptr<TPensionPlan>> Plans;
-};
-
 // Today is 15 June 2026. The client, born 14 March 1965 and hired
 // 1 January 2000, earns 6,000 a month and retires at 65; the spouse was
 // born 1 August 1967. Scripts reach them as Client and Spouse.
@@ -105,7 +92,7 @@ protected:
         for (const QString& name : {u"RetirePerson"_s, u"RetireActSocialSecurity"_s, u"SocialSecurityTypes"_s})
             ASSERT_TRUE(s.AddLibrary(name)) << name.toStdString();
 
-        auto lookup = std::make_unique<PersonLibPlanLookup>();
+        auto lookup = std::make_unique<TPensionPlanMapLookup>();
         lookup->Plans[RiversidePlanID] = PersonLibMakePlan(RiversidePlanID, PersonLibPlanText(u"Riverside"_s));
         lookup->Plans[HarborPlanID] = PersonLibMakePlan(HarborPlanID, PersonLibPlanText(u"Harbor"_s));
         Lookup = lookup.get();
@@ -135,7 +122,7 @@ protected:
         PensionScriptFixture::TearDown();
     }
 
-    PersonLibPlanLookup* Lookup = nullptr;
+    TPensionPlanMapLookup* Lookup = nullptr;
 
 private:
     std::unique_ptr<IPensionPlanLookup> FPreviousLookup;
