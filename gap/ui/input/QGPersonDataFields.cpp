@@ -23,13 +23,16 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int CaptionWidth = 150;
+// The captions' width: 150 pixels at the layout's original 8 point font,
+// which our larger default font needs more room for.
+constexpr int CaptionWidth = 190;
 
 const std::vector<std::pair<QString, int>>& MonthItems()
 {
@@ -157,6 +160,7 @@ TLayoutGroup* TQGPersonDataFields::Group(TLayoutGroup* aParent, const QString& a
     auto* group = new TLayoutGroup(aCaption, aParent, aHorizontal ? ldHorizontal : ldVertical);
     group->setObjectName(Name(aBase));
     group->SetShowCaption(!aCaption.isEmpty());
+    group->setProperty("pelxHorizontal", aHorizontal);
     aParent->Add(group);
     return group;
 }
@@ -164,9 +168,14 @@ TLayoutGroup* TQGPersonDataFields::Group(TLayoutGroup* aParent, const QString& a
 TLayoutItem* TQGPersonDataFields::Item(TLayoutGroup* aGroup, const QString& aItemBase, const QString& aCaption,
                                        QWidget* aControl)
 {
+    const bool firstInRow = aGroup->findChildren<TLayoutItem*>(Qt::FindDirectChildrenOnly).isEmpty();
     TLayoutItem* item = AddLayoutItem(aGroup, Name(aItemBase), aCaption, aControl);
-    if (item->CaptionLabel() && !aCaption.isEmpty())
+    // Rows one below the other line up; the items of a row sit side by side,
+    // the first lined up with the rows above.
+    if (item->CaptionLabel() && !aCaption.isEmpty() && (firstInRow || !aGroup->property("pelxHorizontal").toBool()))
         item->CaptionLabel()->setMinimumWidth(CaptionWidth);
+    if (aControl)
+        KeepBesideCaption(aControl);
     return item;
 }
 
@@ -235,6 +244,7 @@ TImageComboBox* TQGPersonDataFields::Choice(TLayoutGroup* aGroup, const QString&
     for (const auto& [text, value] : aItems)
         box->AddItem(text, value);
     box->setMinimumWidth(120);
+    box->setMaximumWidth(260);
     Item(aGroup, aItem, aCaption, box);
     return box;
 }
@@ -367,7 +377,9 @@ void TQGPersonDataFields::BuildContribPart(TLayoutGroup* aGroup, const QString& 
     Number(aGroup, u"liDC"_s + aPart + u"YearsBeforeChange"_s, u"curDC"_s + aPart + u"YearsBeforeChange"_s, part,
            u"ChangeContribYears"_s);
     elective(u"New"_s, dcctFuture, u"Future "_s + prefix + u"Elective Contribution"_s);
-    auto* increase = Group(aGroup, u"lgDC"_s + aPart + u"ContribIncrease"_s, QString(), true);
+    // The increase rows stand one below the other: side by side they are
+    // wider than the input panel.
+    auto* increase = Group(aGroup, u"lgDC"_s + aPart + u"ContribIncrease"_s, QString(), false);
     const QString inc = u"DC"_s + aPart + u"ContribInc"_s;
     Number(increase, u"li"_s + inc + u"Percentage"_s, u"cur"_s + inc + u"Percentage"_s, part, u"IncPercentage"_s,
            u"Annual Percentage Increase"_s);
@@ -456,6 +468,7 @@ void TQGPersonDataFields::BuildLayout()
     icbRetirePlan = Choice(plan, u"liRetirePlan"_s, u"icbRetirePlan"_s, u"Retirement Plan"_s, {});
     icbRetirePlan->setToolTip(u"Retirement Plan"_s);
     icbRetirePlan->setMinimumWidth(220);
+    icbRetirePlan->setMaximumWidth(320);
     FBinder->Bind(icbRetirePlan, &FInput, u"PensionPlan_ID"_s);
     TLayoutGroup* warning = Group(plan, u"lgPlanWarning"_s, QString(), true);
     Item(warning, u"lliPlanWarningNoteCaption"_s, u"Note"_s, nullptr);
@@ -507,10 +520,8 @@ void TQGPersonDataFields::BuildLayout()
 
     TLayoutGroup* payout = Group(tab, u"lgActPayout"_s, u"Retirement Distributions"_s);
     Group(payout, u"lgDBRetireBalances"_s, QString());
+    // A check item: the box is the row (named as the row).
     QCheckBox* useForIncome = AddLayoutCheckBox(payout, Name(u"lcbDBUseForRetireIncome"_s), u"Use for Retirement Income"_s);
-    if (TLayoutItem* li = LayoutItemOf(useForIncome))
-        li->setObjectName(Name(u"lcbDBUseForRetireIncome"_s));
-    useForIncome->setObjectName(Name(u"chkDBUseForRetireIncome"_s));
     FBinder->Bind(useForIncome, &FInput, u"DBCashActAsIncome"_s);
     connect(useForIncome, &QCheckBox::clicked, this, [this] {
         if (FLockCount == 0)
@@ -575,6 +586,8 @@ void TQGPersonDataFields::BuildLayout()
             if (FLockCount == 0)
                 CheckDateOfEntry();
         });
+    // The rows keep their height; what is left of the tab stays below them.
+    tab->ContentLayout()->addStretch(1);
     tab->AlignItemCaptions();
 }
 
@@ -778,6 +791,13 @@ void TQGPersonDataFields::ApplyVisibility(const TQGPersonVisibility& aVis)
         if (auto* item = qobject_cast<TLayoutItem*>(widget); item && item->Control())
             SetErrorLook(item->Control(), state->ErrorLook);
     }
+    // A group of the plan whose rows are all hidden shows no empty caption.
+    for (const QString& name : {u"lgDBPlanFields"_s, u"lgYOSForDate"_s})
+        if (auto* group = Find<TLayoutGroup>(name); group && !group->isHidden())
+        {
+            const auto items = group->findChildren<TLayoutItem*>();
+            group->setVisible(std::any_of(items.begin(), items.end(), [](TLayoutItem* i) { return !i->isHidden(); }));
+        }
     if (auto* note = Find<QLabel>(u"lblPlanWarningNote"_s))
         note->setText(aVis.Caption(u"lliPlanWarningNote"_s));
     const TQGNumberEditor& rate = aVis.PayoutRateEditor;
