@@ -32,6 +32,7 @@
 #include "federal/TSPLifecycleFunds.h"
 #include "federal/assetalloc/SetupAssetAlloc.h"
 #include "federal/ui/SetupAssetAllocForm.h"
+#include "gap/QGPersonInput.h"
 #include "gap/SetupPensionMaxClass.h"
 #include "gap/SetupRetireAllocsClass.h"
 #include "gap/ui/SetupPensionActDistPriority.h"
@@ -124,6 +125,7 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterPaycheckStoredTables();
     RegisterEmployerStoredTables();
     RegisterGapAnalysisStoredTables();
+    RegisterQGInputStoredTables();
     // Application shell: the settings pages and the ribbon order see the
     // registered calculators; windows recolour their charts for the screen;
     // bug reporting and program update.

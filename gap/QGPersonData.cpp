@@ -4,6 +4,7 @@
 
 #include "core/DefaultSetup.h"
 #include "core/SetupPensionClass.h"
+#include "core/types/FormatPictures.h"
 #include "core/types/IniFiles.h"
 #include "database/DBEditDataSet.h"
 #include "database/DBRecord.h"
@@ -23,6 +24,10 @@
 #include "plans/accounts/DCAccount.h"
 #include "plans/accounts/DCRothAccount.h"
 #include "plans/accounts/SSAccount.h"
+#include "plans/PromptCustomDefine.h"
+#include "plans/PromptCustomValues.h"
+#include "plans/contrib/DCERContrib.h"
+#include "plans/model/PensionPlan.h"
 #include "socialsecurity/SSScenario.h"
 
 #include <cmath>
@@ -100,6 +105,42 @@ QString QGMergeCustomData(const QString& aStored, const TMemIniFile& aCustom)
     return text + (current.isEmpty() ? QString() : aCustom.Text());
 }
 
+int QGStoredAnswer(const TMemIniFile& aCustom, int aPlanID, const TPromptConfigQuestionDef& aQuestion)
+{
+    bool ok = false;
+    const int id = aCustom.ReadString(QGPlanQuestionSection(aPlanID), QString::number(aQuestion.QuestionID), QString())
+                       .trimmed()
+                       .toInt(&ok);
+    return ok && id >= 0 && aQuestion.Answers.ValidID(id) ? id : -1;
+}
+
+void QGReadPlanAnswers(const TMemIniFile& aCustom, int aPlanID, const TPromptConfigQuestionDefs& aQuestions,
+                       TCustomQuestionAnswerValues& aAnswers)
+{
+    aAnswers.Init(aQuestions);
+    for (int i = 0; i < aQuestions.Count(); ++i)
+    {
+        const TPromptConfigQuestionDef& question = *aQuestions.Items(i);
+        const int stored = QGStoredAnswer(aCustom, aPlanID, question);
+        if (stored >= 0)
+            if (TCustomQuestionAnswerValue* answer = aAnswers.ByQuestionID(question.QuestionID))
+                answer->SetAnswerID(stored);
+    }
+}
+
+void QGWritePlanAnswers(TMemIniFile& aCustom, int aPlanID, const TCustomQuestionAnswerValues& aAnswers)
+{
+    const QString section = QGPlanQuestionSection(aPlanID);
+    aCustom.EraseSection(section);
+    for (int i = 0; i < aAnswers.Count(); ++i)
+    {
+        const TCustomQuestionAnswerValue& answer = *aAnswers.Items(i);
+        const TPromptConfigQuestionDef* question = answer.Question();
+        if (question && answer.AnswerID() >= 0 && answer.AnswerID() != question->Answers.DefaultAnswerID())
+            aCustom.WriteString(section, QString::number(question->QuestionID), QString::number(answer.AnswerID()));
+    }
+}
+
 // ---- one person -------------------------------------------------------------------
 
 namespace
@@ -154,12 +195,47 @@ void TQGPersonData::LoadData(TDBEditDataSet& aPersonDS, const QString& aName)
     // The plan is chosen first: its rules decide what the row's values mean.
     FPerson.SetPlanID(FInput.PensionPlan_ID > 0 ? FInput.PensionPlan_ID : -1);
     FInput.ApplyLoadRules(PlanFacts().AllowsDateYOS);
+    // The spouse is never offered the client's scenarios.
+    if (FCS == csSpouse)
+        FInput.SSStartMethod = QGKeptStartMethod(FInput.SSStartMethod, false, 0);
+    // A date of entry outside its range is moved into it and reported.
+    const TQGDOECheck check = QGCheckDateOfEntry(FInput, PlanFacts(), Date(), FCS);
+    if (check.Changed)
+    {
+        FInput.EnteredPlanDate = check.Date;
+        FLoadMessages.append(check.Message);
+    }
     if (!QGReadCustomData(FInput.PensionCustomData, *FCustomData))
     {
         FCustomDamaged = true;
         FLoadMessages.append(u"The retirement plan answers stored for %1 could not be read and were left out; "
                              u"the other inputs were loaded."_s.arg(aName));
     }
+    LoadCustomData();
+}
+
+void TQGPersonData::LoadCustomData()
+{
+    TPensionAccount* act = FPerson.PensionAct();
+    TPensionPlan* plan = act ? act->Plan() : nullptr;
+    if (!plan || !plan->HasCustomPensionInput())
+        return;
+    const int planID = act->PlanID();
+    act->Custom().LoadValuesFromINI(*FCustomData, QGCustomPromptSection(planID));
+    const TPromptConfigQuestionDefs& questions = plan->Custom().Questions;
+    if (questions.HasQuestions())
+        QGReadPlanAnswers(*FCustomData, planID, questions, act->Custom().Answers);
+}
+
+void TQGPersonData::StoreCustomData()
+{
+    TPensionAccount* act = FPerson.PensionAct();
+    if (!act || !act->Plan())
+        return;
+    const int planID = act->PlanID();
+    act->Custom().SaveValuesToINI(*FCustomData, QGCustomPromptSection(planID));
+    QGWritePlanAnswers(*FCustomData, planID, act->Custom().Answers);
+    act->Invalidate();
 }
 
 void TQGPersonData::SaveData(TDBEditDataSet& aPersonDS) const
@@ -279,6 +355,41 @@ void ReadIncrease(const TCashContribDepositInc& aInc, TRetireActDepMethod aMetho
         aPart.MaxDollar = Currency(aInc.MaxContrib());
     else
         aPart.MaxPercent = aInc.MaxContrib();
+}
+
+// The employer contribution of the pop-up (percent of pay, match percent
+// and the pay percent matched up to). With employee contributions a plan
+// contribution the pop-up cannot show (tiers, fixed amounts) or other
+// editable values than the pop-up's is replaced by the pop-up's values;
+// without, the plan pays the percent alone.
+void AssignEmployerContrib(const TQGPersonInput& aIn, bool aEEContrib, TDCPlan& aPlan, TDCAccount& aAct)
+{
+    TDCERContrib& er = aPlan.ERContrib();
+    if (!er.HasERContrib() && !er.HasTiers())
+        return;
+    const auto differs = [](double a, double b) { return std::fabs(a - b) > 0.0001; };
+    if (aEEContrib)
+    {
+        const double percent = er.PercentMethodEditable() ? aIn.DCERPercent : 0;
+        const double match = er.MatchMethodEditable() ? aIn.DCERMatchPercent : 0;
+        const double matchMax = er.MatchMethodEditable() ? aIn.DCERPercentMatchMax : 0;
+        if (er.HasTiers() || er.HasDollarContrib() || differs(er.Percent(), percent) ||
+            differs(er.MatchPercent(), match) || differs(er.MatchMaxPercent(), matchMax))
+        {
+            er.ClearTiers();
+            er.SetHasDollarContrib(false);
+            er.SetDollarContribValue(Currency());
+            er.SetPercent(percent);
+            er.SetMatchPercent(match);
+            er.SetMatchMaxPercent(matchMax);
+            er.SetMatchMaxDollar(0);
+            aAct.Changed();
+        }
+        return;
+    }
+    er.SetPercent(aIn.DCERPercent);
+    er.SetMatchPercent(0);
+    er.SetMatchMaxPercent(0);
 }
 
 void AssignCashPayout(const TQGPersonInput& aIn, TSavingsDistStartMethods aStart, TCashValueAccount& aAct)
@@ -440,6 +551,8 @@ void TQGPersonData::AssignFromEditors(const QString& aName, const TSSScenario* a
             }
         }
         dc->SetProfitSharingClass(in.ProfitSharingClassTSA);
+        if (TDCPlan* plan = dc->DCPlan())
+            AssignEmployerContrib(in, contrib, *plan, *dc);
         // Payouts.
         if (FUseRiskProfile)
         {
@@ -522,6 +635,46 @@ void TQGPersonData::AssignToEditors(bool aAssignAll, const TRetireSavingsSolutio
 bool TQGPersonData::GetDataErrors(QStringList* aMsgs, const TQGPersonVisibility& aVisibility) const
 {
     return QGPersonDataErrors(FInput, PlanFacts(), aVisibility, FCS, aMsgs);
+}
+
+TQGRetireBalances QGRetireBalances(TRetirePerson& aPerson)
+{
+    TQGRetireBalances result;
+    std::vector<TRetireAccount*> accounts;
+    if (TDBAccount* db = aPerson.DBAct())
+    {
+        std::vector<TDBCashAccount*> cash;
+        db->GetCashActs(cash);
+        for (TDBCashAccount* act : cash)
+            if (act->GetHasRetireBalance() && act->UseForRetireIncome())
+                accounts.push_back(act);
+    }
+    else if (TDCAccount* dc = aPerson.DCAct())
+    {
+        accounts.push_back(dc);
+        if (dc->DCPlan() && dc->DCPlan()->HasRothAct())
+            accounts.push_back(&dc->RothAct());
+        result.PayoutVisible = true;
+    }
+    for (TRetireAccount* act : accounts)
+    {
+        Currency balance;
+        if (auto* dc = dynamic_cast<TDCAccount*>(act))
+            balance = dc->RetireActBalance();
+        else if (auto* cash = dynamic_cast<TCashValueAccount*>(act))
+            balance = cash->RetireBalance();
+        else
+            throw Exception(u"Unable to access retirement account balance from account: %1 [%2]"_s.arg(
+                act->GetName(), act->ClassName()));
+        result.Rows.push_back({act->GetShortName(), balance, FormatFloat(u"$,0"_s, balance.ToDouble())});
+    }
+    if (aPerson.DBAct())
+    {
+        result.PayoutVisible = !result.Rows.empty();
+        result.Caption = result.Rows.size() > 1 ? u"Projected Balances at Retirement"_s
+                                                : u"Projected Balance at Retirement"_s;
+    }
+    return result;
 }
 
 bool QGPersonDataErrors(const TQGPersonInput& aInput, const TQGPlanFacts& aPlan, const TQGPersonVisibility& aVis,
@@ -665,7 +818,30 @@ void TQGClientData::LoadData()
             history.Clear();
     }
     UpdatePersons();
+    UpdatePayoutMethods();
     AssignFromEditors();
+}
+
+TRetirePayoutMethodSet TQGClientData::OfferedPayoutMethods() const
+{
+    return QGOfferedPayoutMethods(FConfig.GetAvailablePayoutMethods(TRetirePayoutMethodSet()));
+}
+
+bool TQGClientData::UpdatePayoutMethods()
+{
+    const TRetirePayoutMethodSet offered = OfferedPayoutMethods();
+    bool replaced = false;
+    for (TClientSpouse cs : {csClient, csSpouse})
+    {
+        TQGPersonData& person = Person(cs);
+        if (!person.DataLoaded())
+            continue;
+        bool changed = false;
+        TQGPersonInput& in = person.Input();
+        in.PayoutMethod = QGChosenPayoutMethod(in.PayoutMethod, offered, FDefaults.GapPayoutMethod(), &changed);
+        replaced = replaced || changed;
+    }
+    return replaced;
 }
 
 void TQGClientData::SaveData()

@@ -29,6 +29,7 @@
 //   plan accounts and Social Security accounts; a plan the library no longer
 //   has leaves the person without an account and is named by GetDataErrors.
 #include "core/PensionTypes.h"
+#include "core/types/Currency.h"
 #include "core/types/DateTime.h"
 #include "gap/QGPersonInput.h"
 #include "gap/QGPersonVisibility.h"
@@ -37,6 +38,7 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <vector>
 
 class TDBEditDataSet;
 class TDefaultSetup;
@@ -61,6 +63,22 @@ bool QGReadCustomData(const QString& aStored, TMemIniFile& aCustom);
 // The text to store: the stored sections the current data does not hold,
 // a blank line when there were any, then the current data's sections.
 QString QGMergeCustomData(const QString& aStored, const TMemIniFile& aCustom);
+
+class TPromptConfigQuestionDef;
+class TPromptConfigQuestionDefs;
+class TCustomQuestionAnswerValues;
+
+// The stored answer of a plan question in the custom data of plan aPlanID:
+// an integer of at least 0 that is an answer id of the question, else -1
+// (no answer).
+int QGStoredAnswer(const TMemIniFile& aCustom, int aPlanID, const TPromptConfigQuestionDef& aQuestion);
+// One answer entry per question of aQuestions, each at its stored answer
+// (or the question's default when none is stored).
+void QGReadPlanAnswers(const TMemIniFile& aCustom, int aPlanID, const TPromptConfigQuestionDefs& aQuestions,
+                       TCustomQuestionAnswerValues& aAnswers);
+// Section "PensionQuestions_<plan id>" rewritten with every answer that
+// differs from its question's default.
+void QGWritePlanAnswers(TMemIniFile& aCustom, int aPlanID, const TCustomQuestionAnswerValues& aAnswers);
 
 class TQGPersonData
 {
@@ -97,12 +115,22 @@ public:
     // Reads the person row (the current row of aPersonDS); aName names the
     // person in messages. The plan is chosen on the person (SetPlanID) so
     // that the plan's rules apply to what is read. A row with NULLs or
-    // codes out of range loads the defaults of a new input.
+    // codes out of range loads the defaults of a new input; the date of
+    // entry is checked against today (the program's clock).
     void LoadData(TDBEditDataSet& aPersonDS, const QString& aName);
     // Writes the input into the row (edit state, not posted); nothing
     // before the first load. Only values that differ are written.
     void SaveData(TDBEditDataSet& aPersonDS) const;
-    // Messages of the last load (a damaged custom data text).
+    // The custom prompts' values and the plan questions' answers of the
+    // person's plan account from the custom data (after a load or a plan
+    // change); nothing without an account whose plan has custom input.
+    void LoadCustomData();
+    // The account's prompt values into "CustomPromptData_<plan id>" and its
+    // non-default answers into "PensionQuestions_<plan id>" (after an edit
+    // of a prompt or an answer).
+    void StoreCustomData();
+    // Messages of the last load (a damaged custom data text, a date of
+    // entry moved into its range), for the window's error box.
     const QStringList& LoadMessages() const { return FLoadMessages; }
 
     // The plan's facts for the current choice (kept while the plan and the
@@ -142,6 +170,30 @@ private:
     mutable int FFactsActPlanID = -2;
     mutable TQGPlanFacts FFacts;
 };
+
+// The balances at retirement the distributions group lists after a
+// calculation: for DB the active cash accounts with a balance that pay
+// retirement income, for DC the account and its Roth account (when the
+// plan has one). Each row: the account's short name and its balance at
+// retirement, shown in whole dollars. An account that is not a cash-value
+// account raises "Unable to access retirement account balance from
+// account: <name> [<class>]".
+struct TQGRetireBalance
+{
+    QString Name;
+    Currency Balance;
+    QString Text;
+};
+struct TQGRetireBalances
+{
+    std::vector<TQGRetireBalance> Rows;
+    // DB only: "Projected Balance at Retirement" (one) or "... Balances ..."
+    // (more); empty for DC.
+    QString Caption;
+    // The distributions group shows (DC always, DB with a row).
+    bool PayoutVisible = false;
+};
+TQGRetireBalances QGRetireBalances(TRetirePerson& aPerson);
 
 // The input checks of one person: a plan no longer in the library, a
 // missing date of entry (when shown), dates before 1900 or after 2150,
@@ -189,6 +241,14 @@ public:
     // The chosen stored scenario of the client's sssmScenario (null for none).
     void SetScenario(const TSSScenario* aScenario) { FScenario = aScenario; }
 
+    // The payout methods the payout box offers (the settings' available
+    // methods without the TSP annuity).
+    TRetirePayoutMethodSet OfferedPayoutMethods() const;
+    // Each loaded person's payout method held to the offered ones (the
+    // default of the "Default" settings, else as QGChosenPayoutMethod
+    // says); true when a person's method had to be replaced. Run by every
+    // load and when the settings change.
+    bool UpdatePayoutMethods();
     // The visibility rules of aCS with the frame's settings.
     TQGPersonVisibility Visibility(TClientSpouse aCS) const { return Person(aCS).Visibility(FConfig); }
     // Pushes the household's state to the persons: the client's HasSpouse

@@ -399,10 +399,6 @@ const TDBDefaults& NoDefaults()
 
 void RegisterQGInputStoredTables()
 {
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
     RegisterStoredTable({u"PersonInfo"_s, []() -> const TFieldList& { return QGPersonColumns().All; }, &NoDefaults});
     RegisterStoredTable(
         {u"PensionInfo"_s, []() -> const TFieldList& { return TQGHouseholdInput::Fields(); }, &NoDefaults});

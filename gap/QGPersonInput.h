@@ -6,11 +6,15 @@
 // (QGPersonData.h), and the visibility rules read them (QGPersonVisibility.h).
 //
 //     TQGPersonInput input;
-//     ReadRecord(master.GetCSDataset(csClient), input, QGPersonColumns().All);
+//     ReadRecord(personDS, static_cast<void*>(&input), QGPersonColumns().All);
 //     input.ApplyLoadRules(facts.AllowsDateYOS);
 //     input.RetireAge = 62;
-//     input.ApplySaveRules();
-//     WriteRecord(master.GetCSDataset(csClient), input, QGPersonColumns().Main);
+//     TQGPersonInput out = input;
+//     out.ApplySaveRules();
+//     WriteRecord(personDS, static_cast<const void*>(&out), QGPersonColumns().Main);
+//
+// (TQGPersonData::LoadData and SaveData of QGPersonData.h do this with the
+// rules of the other column groups.)
 //
 // Units as the person row stores them: percents as 5.0 = 5 %, money in
 // dollars (Currency), dates as TDateTime (0: no date), ages and years as

@@ -111,38 +111,39 @@ TQGContribMenuState QGContribMenuState(const TQGContribPart& aPart, TDCContribTi
     return state;
 }
 
+namespace
+{
+// Sets aField; true when that changed it.
+template <class V>
+bool SetChanged(V& aField, V aValue)
+{
+    const bool changed = aField != aValue;
+    aField = aValue;
+    return changed;
+}
+}   // namespace
+
 bool QGSetContribMethod(TQGContribPart& aPart, TDCContribTime aTime, TRetireActDepMethod aMethod)
 {
-    TRetireActDepMethod& method = aTime == dcctFuture ? aPart.NewContribMethod : aPart.ContribMethod;
-    const bool changed = method != aMethod;
-    method = aMethod;
-    return changed;
+    return SetChanged(aTime == dcctFuture ? aPart.NewContribMethod : aPart.ContribMethod, aMethod);
 }
 
 bool QGSetIncMethod(TQGContribPart& aPart, TSavingsActDepIncMethod aMethod)
 {
-    const bool changed = aPart.IncMethod != aMethod;
-    aPart.IncMethod = aMethod;
-    return changed;
+    return SetChanged(aPart.IncMethod, aMethod);
 }
 
 bool QGSetChangeFuture(TQGContribPart& aPart, bool aValue)
 {
-    const bool changed = aPart.ChangeContrib != aValue;
-    aPart.ChangeContrib = aValue;
-    return changed;
+    return SetChanged(aPart.ChangeContrib, aValue);
 }
 
 bool QGSetIncLimitMethod(TQGContribPart& aPart, TSavingsActIncLimiitMethod aMethod)
 {
-    const bool changed = aPart.IncLimitMethod != aMethod;
-    aPart.IncLimitMethod = aMethod;
-    return changed;
+    return SetChanged(aPart.IncLimitMethod, aMethod);
 }
 
 bool QGSetHasMaxContrib(TQGContribPart& aPart, bool aValue)
 {
-    const bool changed = aPart.HasMaxContrib != aValue;
-    aPart.HasMaxContrib = aValue;
-    return changed;
+    return SetChanged(aPart.HasMaxContrib, aValue);
 }

@@ -326,17 +326,26 @@ void TdmFedPenData::SaveClient()
         TDBEditDataSet& personDS = FMaster.GetCSDataset(cs);
         if (!personDS.Active() || personDS.Eof())
             continue;
+        // The option of a defined-benefit account (only then) and the
+        // account's custom values, each written when it differs.
+        TPersonPlanValuesRow values = CurrentRow<TPersonPlanValuesRow>(personDS);
+        const TFieldList& all = TPersonPlanValuesRow::Fields();
+        static const TFieldList option({all.Field(QStringLiteral("DB_Selected_Option"))});
+        static const TFieldList custom({all.Field(QStringLiteral("PM_CustomPlanValues"))});
         if (kind.PensionActType(person) == DefinedBenefitPlanType)
             if (auto* dbAct = dynamic_cast<TDBAccount*>(act))
-                SetFieldInteger(personDS.FieldByName(QStringLiteral("DB_Selected_Option")), dbAct->ActiveOptionIdx());
+            {
+                values.DB_Selected_Option = dbAct->ActiveOptionIdx();
+                WriteRecord(personDS, &values, option, TNullColumns::Written);
+            }
         if (auto* pensionAct = dynamic_cast<TPensionAccount*>(act))
         {
             QByteArray bytes;
             QBuffer stream(&bytes);
             stream.open(QIODevice::WriteOnly);
             pensionAct->SaveCustomValuesToStream(stream);
-            personDS.Edit();
-            personDS.FieldByName(QStringLiteral("PM_CustomPlanValues")).SetAsString(QString::fromUtf8(bytes));
+            values.PM_CustomPlanValues = QString::fromUtf8(bytes);
+            WriteRecord(personDS, &values, custom, TNullColumns::Written);
         }
         PostIfEditing(personDS);
         FMaster.UpdateClientUpdateDateTime();

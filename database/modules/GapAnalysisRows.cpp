@@ -216,6 +216,17 @@ const TFields<TIncomeChangeRow>& TIncomeChangeRow::Fields()
     return fields;
 }
 
+const TFields<TPersonPlanValuesRow>& TPersonPlanValuesRow::Fields()
+{
+    using F = TFieldRow<TPersonPlanValuesRow>;
+    using R = TPersonPlanValuesRow;
+    static const TFields<TPersonPlanValuesRow> fields{
+        F{u"DB_Selected_Option"_s, &R::DB_Selected_Option},
+        F{u"PM_CustomPlanValues"_s, &R::PM_CustomPlanValues},
+    };
+    return fields;
+}
+
 namespace {
 
 const TDBDefaults& NoDefaults()
@@ -241,4 +252,5 @@ void RegisterGapAnalysisStoredTables()
     RegisterStoredTable(Stored<TRetireIncomeRow>(u"RetireIncomeInfo"_s));
     RegisterStoredTable(Stored<TRetireDistRow>(u"RetireDistInfo"_s));
     RegisterStoredTable(Stored<TIncomeChangeRow>(u"IncomeChangeInfo"_s));
+    RegisterStoredTable(Stored<TPersonPlanValuesRow>(u"PersonInfo"_s));
 }

@@ -230,5 +230,16 @@ struct TIncomeChangeRow
     static const TFields<TIncomeChangeRow>& Fields();
 };
 
+// PersonInfo's values of a person's pension account that the analysis
+// saves with the client: the chosen option of a defined-benefit account
+// and the account's custom values (the plan's prompt answers, as text).
+struct TPersonPlanValuesRow
+{
+    int DB_Selected_Option = 0;
+    QString PM_CustomPlanValues;
+
+    static const TFields<TPersonPlanValuesRow>& Fields();
+};
+
 // The tables above for the column check of the start-up registration.
 void RegisterGapAnalysisStoredTables();

@@ -7,6 +7,7 @@
 #include "core/DefaultSetup.h"
 #include "core/GapSettingsRegistration.h"
 #include "core/SetupPensionClass.h"
+#include "core/types/FormatPictures.h"
 #include "core/types/IniFiles.h"
 #include "database/DBEditDataSet.h"
 #include "database/DatasetFields.h"
@@ -24,6 +25,7 @@
 #include "plans/accounts/DCAccount.h"
 #include "plans/accounts/DCRothAccount.h"
 #include "plans/accounts/SSAccount.h"
+#include "plans/contrib/DCERContrib.h"
 #include "plans/accounts/tests/DBAccountFixture.h"
 #include "plans/library/PensionFactory.h"
 #include "plans/model/PensionPlan.h"
@@ -427,4 +429,70 @@ TEST_F(QGPersonDataTest, AssignToEditorsAfterASavingsSolution)
     EXPECT_NE(home.Data.Household().PreRetireInflation, 2.2);
     home.Data.AssignToEditors(true, {}, QString());
     EXPECT_EQ(home.Data.Household().PreRetireInflation, 2.2);
+}
+
+TEST_F(QGPersonDataTest, TieredEmployerContributionTakesThePopupValuesOnTransfer)
+{
+    THousehold home(*FDM, FDefaults, FConfig);
+    TQGPersonInput& in = home.Data.Person(csClient).Input();
+    in.PensionPlan_ID = DCRothPlanID;
+    in.DCERPercent = 3;
+    in.DCERMatchPercent = 50;
+    in.DCERPercentMatchMax = 6;
+    home.Data.AssignFromEditors();
+    TDCAccount* dc = home.Person(csClient).DCAct();
+    ASSERT_NE(dc, nullptr);
+    ASSERT_NE(dc->DCPlan(), nullptr);
+    const TDCERContrib& er = dc->DCPlan()->ERContrib();
+    EXPECT_FALSE(er.HasTiers());
+    EXPECT_EQ(er.Percent(), 3);
+    EXPECT_EQ(er.MatchPercent(), 50);
+    EXPECT_EQ(er.MatchMaxPercent(), 6);
+    // The plan library's plan keeps its tiers: only the account's copy changed.
+    auto* library = dynamic_cast<TDCPlan*>(PensionPlanLookup()->GetPensionPlan(DCRothPlanID));
+    ASSERT_NE(library, nullptr);
+    EXPECT_TRUE(library->ERContrib().HasTiers());
+}
+
+TEST_F(QGPersonDataTest, BalancesAtRetirementOfTheDistributionsGroup)
+{
+    THousehold home(*FDM, FDefaults, FConfig);
+    TQGPersonInput& in = home.Data.Person(csClient).Input();
+    in.PensionPlan_ID = DCRothPlanID;
+    in.PreTax.Balance = Currency(100000);
+    in.Roth.Balance = Currency(20000);
+    home.Data.AssignFromEditors();
+    const TQGRetireBalances dc = QGRetireBalances(home.Person(csClient));
+    ASSERT_EQ(dc.Rows.size(), 2u);
+    EXPECT_TRUE(dc.PayoutVisible);
+    EXPECT_TRUE(dc.Caption.isEmpty());
+    EXPECT_GT(dc.Rows[0].Balance, Currency(100000));
+    EXPECT_EQ(dc.Rows[0].Text, FormatFloat(u"$,0"_s, dc.Rows[0].Balance.ToDouble()));
+    EXPECT_FALSE(dc.Rows[0].Text.contains(u'.'));
+
+    // No plan: no rows, nothing to distribute.
+    const TQGRetireBalances none = QGRetireBalances(home.Person(csSpouse));
+    EXPECT_TRUE(none.Rows.empty());
+    EXPECT_FALSE(none.PayoutVisible);
+}
+
+TEST_F(QGPersonDataTest, PayoutMethodNotOfferedIsReplacedOnLoad)
+{
+    SetColumns(FClientPerson, u"DCPayoutMethod_ID = 7"_s);   // the TSP annuity, never offered here
+    THousehold home(*FDM, FDefaults, FConfig);
+    const TRetirePayoutMethod method = home.Data.Person(csClient).Input().PayoutMethod;
+    EXPECT_NE(method, rpmTSPAnnuity);
+    EXPECT_TRUE(home.Data.OfferedPayoutMethods().Contains(method));
+    EXPECT_FALSE(home.Data.UpdatePayoutMethods());
+}
+
+TEST_F(QGPersonDataTest, DateOfEntryBeforeTheFifteenthBirthdayIsRaisedOnLoad)
+{
+    SetColumns(FSpousePerson, u"PensionPlan_ID = %1, EnteredPlanDate = '1975-01-01'"_s.arg(DBPlanID));
+    THousehold home(*FDM, FDefaults, FConfig);
+    const TQGPersonData& spouse = home.Data.Person(csSpouse);
+    EXPECT_EQ(spouse.Input().EnteredPlanDate, EncodeDate(1982, 8, 20));
+    ASSERT_EQ(spouse.LoadMessages().size(), 1);
+    EXPECT_TRUE(spouse.LoadMessages()[0].startsWith(u"The Spouse's Date of Employment (1/1/1975)"_s))
+        << spouse.LoadMessages()[0].toStdString();
 }

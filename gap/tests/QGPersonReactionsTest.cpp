@@ -1,10 +1,13 @@
 // The checks and reactions of one person's Gap Analysis input: the date of
 // birth's bounds, the date-of-entry range, the input errors, the payout
 // method and plan changes and the contribution menu.
+#include "core/types/IniFiles.h"
 #include "gap/QGPersonData.h"
 #include "gap/QGPersonInput.h"
 #include "gap/QGPersonReactions.h"
 #include "gap/QGPersonVisibility.h"
+#include "plans/PromptCustomDefine.h"
+#include "plans/PromptCustomValues.h"
 
 #include <gtest/gtest.h>
 
@@ -234,4 +237,73 @@ TEST(QGPersonReactions, ContributionMenuFollowsTheContext)
     EXPECT_TRUE(QGSetIncLimitMethod(part, saditYears));
     EXPECT_TRUE(QGSetHasMaxContrib(part, false));
     EXPECT_FALSE(QGSetHasMaxContrib(part, false));
+}
+
+TEST(QGPersonReactions, PlanQuestionAnswersInTheCustomData)
+{
+    TPromptConfigQuestionDefs questions;
+    TPromptConfigQuestionDef* question = questions.Add();
+    question->QuestionID = 11;
+    for (int id : {1, 2, 3})
+        question->Answers.Add(id, u"Answer %1"_s.arg(id), false, QString(), QString());
+    question->Answers.SetDefaultAnswerID(1);
+    TPromptConfigQuestionDef* other = questions.Add();
+    other->QuestionID = 12;
+    other->Answers.Add(5, u"Five"_s, false, QString(), QString());
+
+    struct Row
+    {
+        const char* Stored;
+        int Expected;
+    };
+    for (const Row& r : std::vector<Row>{{"2", 2}, {" 3 ", 3}, {"9", -1}, {"-4", -1}, {"x", -1}, {"", -1}})
+    {
+        TMemIniFile custom;
+        custom.WriteString(QGPlanQuestionSection(70), u"11"_s, QString::fromLatin1(r.Stored));
+        EXPECT_EQ(QGStoredAnswer(custom, 70, *question), r.Expected) << r.Stored;
+    }
+
+    // Reading makes an entry per question; writing keeps only answers that
+    // differ from their question's default, in the plan's own section.
+    TMemIniFile custom;
+    custom.WriteString(QGPlanQuestionSection(70), u"11"_s, u"3"_s);
+    custom.WriteString(QGPlanQuestionSection(71), u"11"_s, u"2"_s);
+    TCustomQuestionAnswerValues answers;
+    QGReadPlanAnswers(custom, 70, questions, answers);
+    ASSERT_EQ(answers.Count(), 2);
+    EXPECT_EQ(answers.ByQuestionID(11)->AnswerID(), 3);
+    EXPECT_EQ(answers.ByQuestionID(12)->AnswerID(), 5);
+    answers.ByQuestionID(11)->SetAnswerID(1);
+    QGWritePlanAnswers(custom, 70, answers);
+    QStringList keys;
+    custom.ReadSection(QGPlanQuestionSection(70), keys);
+    EXPECT_TRUE(keys.isEmpty());
+    answers.ByQuestionID(11)->SetAnswerID(2);
+    QGWritePlanAnswers(custom, 70, answers);
+    EXPECT_EQ(custom.ReadString(QGPlanQuestionSection(70), u"11"_s, QString()), u"2"_s);
+    EXPECT_FALSE(custom.ValueExists(QGPlanQuestionSection(70), u"12"_s));
+    EXPECT_EQ(custom.ReadString(QGPlanQuestionSection(71), u"11"_s, QString()), u"2"_s);
+}
+
+TEST(QGPersonReactions, CustomDataTextIsCheckedAndMerged)
+{
+    TMemIniFile custom;
+    EXPECT_TRUE(QGReadCustomData(QString(), custom));
+    EXPECT_TRUE(QGReadCustomData(u"; note\r\n[A]\r\nk=v\r\n"_s, custom));
+    EXPECT_EQ(custom.ReadString(u"A"_s, u"k"_s, QString()), u"v"_s);
+    for (const QString& damaged : {u"k=v\r\n[A]"_s, u"[A\r\nk=v"_s, u"[A]\r\nk=\u0001"_s})
+    {
+        EXPECT_FALSE(QGReadCustomData(damaged, custom)) << damaged.toStdString();
+        QStringList sections;
+        custom.ReadSections(sections);
+        EXPECT_TRUE(sections.isEmpty());
+    }
+    TMemIniFile current;
+    current.WriteString(u"PensionQuestions_5"_s, u"1"_s, u"2"_s);
+    const QString merged = QGMergeCustomData(u"[PensionQuestions_5]\r\n1=9\r\n[PensionQuestions_6]\r\n3=4\r\n"_s, current);
+    TMemIniFile result;
+    ASSERT_TRUE(QGReadCustomData(merged, result));
+    EXPECT_EQ(result.ReadString(u"PensionQuestions_5"_s, u"1"_s, QString()), u"2"_s);
+    EXPECT_EQ(result.ReadString(u"PensionQuestions_6"_s, u"3"_s, QString()), u"4"_s);
+    EXPECT_TRUE(merged.contains(u"\r\n\r\n[PensionQuestions_5]"_s)) << merged.toStdString();
 }
