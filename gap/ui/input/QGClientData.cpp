@@ -1,6 +1,7 @@
 #include "gap/ui/input/QGClientData.h"
 
 #include "core/SetupPensionClass.h"
+#include "core/types/Currency.h"
 #include "core/types/DateTime.h"
 #include "database/DBEditDataSet.h"
 #include "database/Masterdm.h"
@@ -25,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -55,11 +57,12 @@ void CaptionWide(QWidget* aControl, int aWidth)
 TframeQGClientData::TframeQGClientData(QWidget* aOwner, TdmMaster& aMaster, TdmFedPenData& aData,
                                        TRetireCalcs& aCalcs, const TDefaultSetup& aDefaults, TPensionConfig& aConfig,
                                        const TPensionPlanAbstracts* aCatalogue)
-    : TPELXBaseFrame(aOwner, u"frameQGClientData"_s), FMaster(aMaster), FModule(aData), FCalcs(aCalcs),
+    : QWidget(aOwner), FMaster(aMaster), FModule(aData), FCalcs(aCalcs),
       FConfig(aConfig), FCatalogue(aCatalogue),
       FData(std::make_unique<TQGClientData>(aMaster, aData, aCalcs, aDefaults, aConfig)),
       FBinder(std::make_unique<TSettingsBinder>())
 {
+    setObjectName(u"frameQGClientData"_s);
     FLockCount = 1;
     BuildLayout();
     FPlanVisibleMgr = std::make_unique<TRetirePlanMenuMgr>(this, false, &FConfig);
@@ -200,6 +203,16 @@ void TframeQGClientData::WirePerson(TQGPersonDataFields& aFields)
         connect(plan, &QWidget::customContextMenuRequested, this,
                 [this, plan](const QPoint& aAt) { FVisiblePlans->popup(plan->mapToGlobal(aAt)); });
     }
+}
+
+double TframeQGClientData::GetScaleFactor() const
+{
+    return logicalDpiX() / 96.0;
+}
+
+int TframeQGClientData::ScaleByFactor(int aValue) const
+{
+    return static_cast<int>(RoundHalfEven(static_cast<long double>(aValue) * GetScaleFactor()));
 }
 
 // ---------------------------------------------------------------- host
@@ -440,10 +453,13 @@ void TframeQGClientData::IncludeSpouseClicked()
 {
     if (FLockCount)
         return;
-    if (lcbIncludeSpouse->isChecked() && FMaster.HasSpouse() && !Person(csSpouse).DataLoaded())
+    // A spouse without a person row yet (the client file's spouse is its
+    // person row): the row is added and the spouse's values loaded before
+    // the change is told.
+    if (lcbIncludeSpouse->isChecked() && !FMaster.HasSpouse())
     {
-        if (FMaster.GetCSDataset(csSpouse).Eof())
-            FMaster.AddPerson(csSpouse);
+        SaveEditors();
+        FMaster.AddPerson(csSpouse);
         ++FLockCount;
         const auto unlock = qScopeGuard([this] { --FLockCount; });
         FData->LoadData();

@@ -13,9 +13,13 @@
 //     QStringList errors;
 //     if (!frame.GetDataErrors(&errors)) { frame.AssignFromEditors(); calculate(); }
 //     frame.SaveData();                  // the editors into the rows (left in edit)
+//
+// The frame is a plain widget with the base frame's scaling: the base
+// frame's header declares a balance-row type under the name the input
+// model uses for its own, and both cannot meet in one translation unit.
 #include "core/PensionTypes.h"
 #include "gap/ui/input/QGPersonDataFields.h"
-#include "shell/forms/PELXBaseFrame.h"
+#include <QWidget>
 
 #include <array>
 #include <memory>
@@ -37,7 +41,7 @@ class TRetireCalcs;
 class TRetirePlanMenuMgr;
 class TSettingsBinder;
 
-class TframeQGClientData : public TPELXBaseFrame, public IQGPersonFieldsHost
+class TframeQGClientData : public QWidget, public IQGPersonFieldsHost
 {
     Q_OBJECT
 public:
@@ -49,6 +53,9 @@ public:
     ~TframeQGClientData() override;
 
     TQGClientData& Data() const { return *FData; }
+    // The screen's pixels per inch / 96, and a width scaled by it.
+    double GetScaleFactor() const;
+    int ScaleByFactor(int aValue) const;
     TQGPersonDataFields& Person(TClientSpouse aCS) const { return *FPersons[aCS]; }
 
     void LoadData();

@@ -262,3 +262,32 @@ TEST_F(QGClientDataFrame, PicturesOfTheTabs)
         EXPECT_EQ(Shown(csSpouse, u"liDOE"_s), c.SpousePlan == DBPlanID) << c.Name;
     }
 }
+
+// A client whose spouse has no person row yet.
+class QGClientDataNoSpouseRow : public QGClientDataFrame
+{
+protected:
+    void SetUp() override
+    {
+        QGClientDataFrame::SetUp();
+        FMarriedID = InsertClient(u"Cy"_s, u"Moe"_s, u"Di"_s);
+        InsertPerson(FMarriedID, csClient, u"DOB, RetireAge, RetireMonth"_s, u"'1970-01-05', 65, 1"_s);
+        FDM->LoadFile(FMarriedID);
+    }
+    int FMarriedID = 0;
+};
+
+TEST_F(QGClientDataNoSpouseRow, IncludingTheSpouseAddsTheRowAndLoadsItFirst)
+{
+    TframeQGClientData& frame = Open();
+    ASSERT_TRUE(FDM->GetCSDataset(csSpouse).Eof());
+    QSignalSpy changed(&frame, &TframeQGClientData::DataChanged);
+    int loadedWhenSignalled = -1;
+    QObject::connect(&frame, &TframeQGClientData::DataChanged, &frame,
+            [&] { loadedWhenSignalled = frame.Data().Person(csSpouse).PersonID() > 0 ? 1 : 0; });
+    frame.findChild<QCheckBox*>(u"lcbIncludeSpouse"_s)->click();
+    EXPECT_FALSE(FDM->GetCSDataset(csSpouse).Eof());
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(loadedWhenSignalled, 1);
+    EXPECT_TRUE(frame.ClientSpouseTabs()->isTabVisible(1));
+}

@@ -22,8 +22,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int DBPlanID = 5;
-constexpr int DCRothPlanID = 6;
+constexpr int FieldsDBPlanID = 5;
+constexpr int FieldsDCRothPlanID = 6;
 
 class TTestHost : public IQGPersonFieldsHost
 {
@@ -31,17 +31,17 @@ public:
     TTestHost()
     {
         TQGPlanFacts db;
-        db.PlanID = DBPlanID;
+        db.PlanID = FieldsDBPlanID;
         db.PlanName = u"County Pension"_s;
         db.Kind = qgpkDB;
         db.AllowsAddFunds = true;
-        FPlans[DBPlanID] = db;
+        FPlans[FieldsDBPlanID] = db;
         TQGPlanFacts dc;
-        dc.PlanID = DCRothPlanID;
+        dc.PlanID = FieldsDCRothPlanID;
         dc.PlanName = u"City 457(b)"_s;
         dc.Kind = qgpkDCRoth;
         dc.AllowsEEContrib = true;
-        FPlans[DCRothPlanID] = dc;
+        FPlans[FieldsDCRothPlanID] = dc;
     }
     TQGVisibilityInput VisibilitySettings(TClientSpouse aCS) const override
     {
@@ -59,7 +59,7 @@ public:
     }
     std::vector<std::pair<QString, int>> RetirePlanItems() const override
     {
-        return {{u"(None)"_s, 0}, {u"County Pension"_s, DBPlanID}, {u"City 457(b)"_s, DCRothPlanID}};
+        return {{u"(None)"_s, 0}, {u"County Pension"_s, FieldsDBPlanID}, {u"City 457(b)"_s, FieldsDCRothPlanID}};
     }
     std::vector<std::pair<QString, int>> PayoutMethodItems() const override
     {
@@ -194,8 +194,8 @@ TEST_F(PersonDataFields, RowsFollowThePlan)
     const Case cases[] = {
         // A DB plan shows its distributions once a calculation found a paying
         // cash account.
-        {DBPlanID, true, false, false, false},
-        {DCRothPlanID, false, true, true, true},
+        {FieldsDBPlanID, true, false, false, false},
+        {FieldsDCRothPlanID, false, true, true, true},
         {0, false, false, false, false},
     };
     for (const Case& c : cases)
@@ -246,17 +246,17 @@ TEST_F(PersonDataFields, ChoosingAPlanSignalsAndShowsItsRows)
     FFields->LoadData();
     QSignalSpy plan(FFields.get(), &TQGPersonDataFields::RetirePlanChanged);
     QSignalSpy changed(FFields.get(), &TQGPersonDataFields::DataChanged);
-    Child<TImageComboBox>(u"icbRetirePlan"_s)->SetEditValue(DCRothPlanID);
+    Child<TImageComboBox>(u"icbRetirePlan"_s)->SetEditValue(FieldsDCRothPlanID);
     EXPECT_EQ(plan.count(), 1);
     EXPECT_GE(changed.count(), 1);
-    EXPECT_EQ(FInput.PensionPlan_ID, DCRothPlanID);
+    EXPECT_EQ(FInput.PensionPlan_ID, FieldsDCRothPlanID);
     EXPECT_TRUE(Shown(u"lgDCPlanFields"_s));
     EXPECT_FALSE(Shown(u"lgDBPlanFields"_s));
 }
 
 TEST_F(PersonDataFields, ThePayoutTimerWaitsFiftyMilliseconds)
 {
-    FInput.PensionPlan_ID = DBPlanID;
+    FInput.PensionPlan_ID = FieldsDBPlanID;
     FFields->LoadData();
     QTimer* timer = FFields->PayoutVisibleTimer();
     EXPECT_EQ(timer->interval(), 50);
