@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -179,60 +180,55 @@ TLayoutItem* TQGPersonDataFields::Item(TLayoutGroup* aGroup, const QString& aIte
     return item;
 }
 
+template <class TEdit, class TObject>
+TEdit* TQGPersonDataFields::Place(TLayoutGroup* aGroup, const QString& aItem, const QString& aEditor, TEdit* aEdit,
+                                  TObject* aObject, const QString& aField, const QString& aCaption, int aWidth,
+                                  bool aReactOnExit)
+{
+    const TFieldDef& field = TObject::Fields().Field(aField);
+    aEdit->setObjectName(Name(aEditor));
+    if constexpr (std::is_same_v<TEdit, TSpinEdit>)
+    {
+        if (field.HasRange())
+        {
+            aEdit->Properties().SetMinValue(field.Minimum());
+            aEdit->Properties().SetMaxValue(field.Maximum());
+        }
+    }
+    else
+        ApplyFieldLimits(aEdit, field);
+    aEdit->setMinimumWidth(aWidth);
+    aEdit->setMaximumWidth(140);
+    Item(aGroup, aItem, FieldCaption(field, aCaption), aEdit);
+    FBinder->Bind(aEdit, aObject, aField);
+    if (aReactOnExit)
+        OnEditorExit(aEdit, [this] {
+            if (FLockCount == 0)
+                Changed(false);
+        });
+    return aEdit;
+}
+
 template <class TObject>
 TCurrencyEdit* TQGPersonDataFields::Number(TLayoutGroup* aGroup, const QString& aItem, const QString& aEditor,
                                            TObject* aObject, const QString& aField, const QString& aCaption)
 {
-    const TFieldDef& field = TObject::Fields().Field(aField);
-    auto* edit = new TCurrencyEdit;
-    edit->setObjectName(Name(aEditor));
-    ApplyFieldLimits(edit, field);
-    edit->setMinimumWidth(100);
-    edit->setMaximumWidth(140);
-    Item(aGroup, aItem, FieldCaption(field, aCaption), edit);
-    FBinder->Bind(edit, aObject, aField);
-    OnEditorExit(edit, [this] {
-        if (FLockCount == 0)
-            Changed(false);
-    });
-    return edit;
+    return Place(aGroup, aItem, aEditor, new TCurrencyEdit, aObject, aField, aCaption, 100, true);
 }
 
 template <class TObject>
 TSpinEdit* TQGPersonDataFields::Spin(TLayoutGroup* aGroup, const QString& aItem, const QString& aEditor,
                                      TObject* aObject, const QString& aField, const QString& aCaption)
 {
-    const TFieldDef& field = TObject::Fields().Field(aField);
-    auto* edit = new TSpinEdit;
-    edit->setObjectName(Name(aEditor));
-    if (field.HasRange())
-    {
-        edit->Properties().SetMinValue(field.Minimum());
-        edit->Properties().SetMaxValue(field.Maximum());
-    }
-    edit->setMinimumWidth(70);
-    edit->setMaximumWidth(100);
-    Item(aGroup, aItem, FieldCaption(field, aCaption), edit);
-    FBinder->Bind(edit, aObject, aField);
-    OnEditorExit(edit, [this] {
-        if (FLockCount == 0)
-            Changed(false);
-    });
-    return edit;
+    return Place(aGroup, aItem, aEditor, new TSpinEdit, aObject, aField, aCaption, 70, true);
 }
 
 TDateEdit* TQGPersonDataFields::Date(TLayoutGroup* aGroup, const QString& aItem, const QString& aEditor,
                                      const QString& aField, const QString& aCaption)
 {
-    const TFieldDef& field = TQGPersonInput::Fields().Field(aField);
-    auto* edit = new TDateEdit;
-    edit->setObjectName(Name(aEditor));
-    ApplyFieldLimits(edit, field);
-    edit->setMinimumWidth(110);
-    edit->setMaximumWidth(140);
-    Item(aGroup, aItem, FieldCaption(field, aCaption), edit);
-    FBinder->Bind(edit, &FInput, aField);
-    return edit;
+    // Each date editor reacts on its own when left (the date of birth and
+    // of entry have checks of their own).
+    return Place(aGroup, aItem, aEditor, new TDateEdit, &FInput, aField, aCaption, 110, false);
 }
 
 TImageComboBox* TQGPersonDataFields::Choice(TLayoutGroup* aGroup, const QString& aItem, const QString& aEditor,

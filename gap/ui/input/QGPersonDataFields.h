@@ -172,6 +172,12 @@ private:
     TLayoutGroup* Group(TLayoutGroup* aParent, const QString& aBase, const QString& aCaption,
                         bool aHorizontal = false);
     TLayoutItem* Item(TLayoutGroup* aGroup, const QString& aItemBase, const QString& aCaption, QWidget* aControl);
+    // An editor named, sized, placed in its row and bound to a row of
+    // aObject's field table; aReactOnExit: leaving it after a change is an
+    // edit of the agent's.
+    template <class TEdit, class TObject>
+    TEdit* Place(TLayoutGroup* aGroup, const QString& aItem, const QString& aEditor, TEdit* aEdit, TObject* aObject,
+                 const QString& aField, const QString& aCaption, int aWidth, bool aReactOnExit);
     // Number editors bound to a row of the person's or a part's table.
     template <class TObject>
     TCurrencyEdit* Number(TLayoutGroup* aGroup, const QString& aItem, const QString& aEditor, TObject* aObject,
