@@ -6,6 +6,7 @@
 #include "gap/ui/input/CalcEmploymentHistory.h"
 #include "gap/ui/input/QGDropDown.h"
 #include "gap/ui/input/QGOptionDialogs.h"
+#include "plans/model/PensionPlan.h"
 #include "platform/ui/ComboEditors.h"
 #include "platform/ui/EditProperties.h"
 #include "platform/ui/Editors.h"
@@ -17,6 +18,7 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -577,6 +579,7 @@ void TQGPersonDataFields::BuildLayout()
                 CheckDateOfEntry();
         });
     connect(icbRetirePlan, &TImageComboBox::EditValueChanged, this, &TQGPersonDataFields::PlanBoxChanged);
+    icbRetirePlan->installEventFilter(this);
     if (auto* age = Find<TSpinEdit>(u"spnRetireAge"_s))
         OnEditorExit(age, [this] {
             if (FLockCount == 0)
@@ -585,6 +588,25 @@ void TQGPersonDataFields::BuildLayout()
     // The rows keep their height; what is left of the tab stays below them.
     tab->ContentLayout()->addStretch(1);
     tab->AlignItemCaptions();
+}
+
+bool TQGPersonDataFields::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    if (aWatched == icbRetirePlan && aEvent->type() == QEvent::KeyPress)
+    {
+        auto* key = static_cast<QKeyEvent*>(aEvent);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & Qt::ControlModifier))
+        {
+            const int planID = icbRetirePlan->EditValue().isNull() ? 0 : icbRetirePlan->EditValue().toInt();
+            if (TPensionPlan::IsCustomPlan(planID))
+                emit EditCustomRetirePlan(this, planID);
+            else
+                emit EditSetup(this, u"Gap Analysis:Retirement Plans"_s);
+            return true;
+        }
+    }
+    return QObject::eventFilter(aWatched, aEvent);
 }
 
 // ---------------------------------------------------------------- loading

@@ -155,6 +155,11 @@ signals:
     void EditSetup(QObject* aSender, const QString& aPage);
     void EditCustomRetirePlan(QObject* aSender, int aPlanID);
 
+protected:
+    // Ctrl+Enter in the plan box edits the plan: a custom plan in its
+    // editor, a library plan on the Retirement Plans setup page.
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+
 private:
     void BuildMenus();
     void BuildLayout();

@@ -254,6 +254,18 @@ TEST_F(PersonDataFields, ChoosingAPlanSignalsAndShowsItsRows)
     EXPECT_FALSE(Shown(u"lgDBPlanFields"_s));
 }
 
+TEST_F(PersonDataFields, CtrlEnterInThePlanBoxEditsThePlan)
+{
+    FInput.PensionPlan_ID = FieldsDBPlanID;
+    FFields->LoadData();
+    QSignalSpy setup(FFields.get(), &TQGPersonDataFields::EditSetup);
+    QSignalSpy custom(FFields.get(), &TQGPersonDataFields::EditCustomRetirePlan);
+    QTest::keyClick(Child<TImageComboBox>(u"icbRetirePlan"_s), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_EQ(setup.count(), 1);
+    EXPECT_EQ(setup.at(0).at(1).toString(), "Gap Analysis:Retirement Plans");
+    EXPECT_EQ(custom.count(), 0);
+}
+
 TEST_F(PersonDataFields, ThePayoutTimerWaitsFiftyMilliseconds)
 {
     FInput.PensionPlan_ID = FieldsDBPlanID;
