@@ -11,6 +11,7 @@
 #include "database/Masterdm.h"
 #include "database/modules/GapAnalysisDM.h"
 #include "engine/accounts/ContribConfig.h"
+#include "engine/accounts/RetireActMgr.h"
 #include "engine/driver/RetireCalcs.h"
 #include "engine/driver/RetireSavingValues.h"
 #include "engine/needs/DollarNeedModel.h"
@@ -193,7 +194,7 @@ void TQGPersonData::LoadData(TDBEditDataSet& aPersonDS, const QString& aName)
     FInput.Person_ID = aPersonDS.FieldByName(u"Person_Id"_s).AsInteger();
     ReadRecord(aPersonDS, static_cast<void*>(&FInput), QGPersonColumns().All);
     // The plan is chosen first: its rules decide what the row's values mean.
-    FPerson.SetPlanID(FInput.PensionPlan_ID > 0 ? FInput.PensionPlan_ID : -1);
+    ApplyPlanChoice();
     FInput.ApplyLoadRules(PlanFacts().AllowsDateYOS);
     // The spouse is never offered the client's scenarios.
     if (FCS == csSpouse)
@@ -212,6 +213,23 @@ void TQGPersonData::LoadData(TDBEditDataSet& aPersonDS, const QString& aName)
                              u"the other inputs were loaded."_s.arg(aName));
     }
     LoadCustomData();
+}
+
+bool TQGPersonData::ChangePlan(int aPlanID)
+{
+    const int id = aPlanID > 0 ? aPlanID : 0;
+    const bool changed = id != FInput.PensionPlan_ID;
+    FInput.PensionPlan_ID = id;
+    ApplyPlanChoice();
+    QGPlanChanged(FInput, id, PlanFacts());
+    if (changed)
+        LoadCustomData();
+    return changed;
+}
+
+void TQGPersonData::ApplyPlanChoice()
+{
+    FPerson.SetPlanID(FInput.PensionPlan_ID > 0 ? FInput.PensionPlan_ID : -1);
 }
 
 void TQGPersonData::LoadCustomData()
@@ -466,7 +484,7 @@ void TQGPersonData::AssignFromEditors(const QString& aName, const TSSScenario* a
     }
 
     // The plan.
-    p.SetPlanID(in.PensionPlan_ID > 0 ? in.PensionPlan_ID : -1);
+    ApplyPlanChoice();
     const TQGPlanFacts& facts = PlanFacts();
     p.SetYOSMethod(in.PlanYOSMethod);
     p.SetDOE(std::floor(in.EnteredPlanDate));
@@ -874,8 +892,28 @@ void TQGClientData::SaveData()
     }
 }
 
+namespace
+{
+// While the values move into the case its account manager is locked, so
+// that each change does not invalidate the accounts again; the case is
+// invalidated once when the lock is released (also on failure).
+struct TCaseChangeLock
+{
+    explicit TCaseChangeLock(TRetireCalcs& aCalcs) : Calcs(aCalcs) { Calcs.ActMgr().Lock(); }
+    ~TCaseChangeLock()
+    {
+        Calcs.ActMgr().Unlock();
+        Calcs.Invalidate();
+    }
+    TCaseChangeLock(const TCaseChangeLock&) = delete;
+    TCaseChangeLock& operator=(const TCaseChangeLock&) = delete;
+    TRetireCalcs& Calcs;
+};
+}   // namespace
+
 void TQGClientData::AssignFromEditors()
 {
+    const TCaseChangeLock lock(FCalcs);
     const TQGHouseholdInput& h = FHousehold;
     if (FSingleInflation)
     {
@@ -921,6 +959,8 @@ void TQGClientData::AssignFromEditors()
         if (cs == csSpouse && !h.IncludeSpouse)
             break;
         TQGPersonData& person = Person(cs);
+        // The rows shown follow the plan chosen now.
+        person.ApplyPlanChoice();
         person.AssignFromEditors(FMaster.GetPersonsFirstName(cs, DefaultName(cs)), cs == csClient ? FScenario : nullptr,
                                  person.Visibility(FConfig));
     }

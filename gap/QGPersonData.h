@@ -133,6 +133,15 @@ public:
     // entry moved into its range), for the window's error box.
     const QStringList& LoadMessages() const { return FLoadMessages; }
 
+    // The plan change of the fields: the input's plan becomes aPlanID (0 or
+    // below: none), the person's account follows, a YOS method the new plan
+    // lacks goes back to the date of entry, and the plan's custom data is
+    // read. True when the plan changed.
+    bool ChangePlan(int aPlanID);
+    // The person's account follows Input().PensionPlan_ID (nothing when it
+    // already does).
+    void ApplyPlanChoice();
+
     // The plan's facts for the current choice (kept while the plan and the
     // person's account stay the same).
     const TQGPlanFacts& PlanFacts() const;

@@ -364,3 +364,26 @@ QString QGMandatoryContribNote(double aRate)
         rate.chop(1);
     return u"Note: Participant makes a mandatory contribution of %1% of gross pay."_s.arg(rate);
 }
+
+TQGPersonVisibility QGHouseholdVisibility(const TQGHouseholdInput& aHousehold, bool aSingleInflation)
+{
+    TQGPersonVisibility vis;
+    for (const QString& item : {u"lgAvgTaxRate"_s, u"liSelectedProgram"_s, u"liRiskProfile"_s, u"liRiskProfileNote"_s,
+                                u"liRiskToleranceQuestionnaire"_s, u"lcbUsesMasterGlidePath"_s, u"liMasterGlidePath"_s})
+        vis.Set(item, false);
+    vis.Set(u"lgInflation2Rates"_s, !aSingleInflation);
+    vis.Set(u"lciInflation1Rate"_s, aSingleInflation);
+    vis.Set(u"lcbIncludeSpouse"_s, true);
+    const bool spouse = aHousehold.IncludeSpouse;
+    const bool percent = aHousehold.NeedMethod == ritnmPercent;
+    vis.Set(u"lciRetireNeed1Percent"_s, !spouse && percent, u"Percent of Income Needed in Retirement"_s);
+    vis.Set(u"lciRetireNeed1Dollar"_s, !spouse && !percent,
+            u"Monthly Income Needed in Retirement in Today's Dollars"_s);
+    vis.Set(u"lciRetireNeedBoth"_s, spouse,
+            percent ? u"Percent of Income Needed in Retirement"_s
+                    : u"Monthly Retirement Income Needed in Today's Dollars"_s);
+    vis.Set(u"lgSpouse"_s, spouse);
+    vis.Set(u"lgClientSpouse"_s, true);
+    vis.State(u"lgClientSpouse"_s).Tabbed = spouse;
+    return vis;
+}

@@ -120,6 +120,8 @@ struct TQGItemState
     bool ErrorLook = false;
     // A group shows its border.
     bool Border = false;
+    // A group shows its children as tabs.
+    bool Tabbed = false;
 };
 
 // The number editor of a row whose format and range follow the choices.
@@ -162,6 +164,13 @@ private:
 };
 
 TQGPersonVisibility QGPersonVisibility(const TQGVisibilityInput& aIn);
+
+struct TQGHouseholdInput;
+// The household rows of the client frame: one inflation rate or the two,
+// the need by its method (one row without the spouse, the joint text with
+// the spouse), the spouse's tab, and the rows this input never shows (flat
+// tax, glide path, risk profile, program).
+TQGPersonVisibility QGHouseholdVisibility(const TQGHouseholdInput& aHousehold, bool aSingleInflation);
 
 // Values the shown editors cannot hold, lowered into their ranges: the
 // payout rate and percent to their maxima, a shown start date into the

@@ -30,6 +30,9 @@
 #include "plans/library/PensionFactory.h"
 #include "plans/model/PensionPlan.h"
 #include "socialsecurity/SSScenario.h"
+#include "socialsecurity/SSSettings.h"
+#include "socialsecurity/SSStorage.h"
+#include "gap/QGSocialSecurityModels.h"
 #include "tests/support/SourceTree.h"
 
 #include <QFile>
@@ -469,6 +472,10 @@ TEST_F(QGPersonDataTest, BalancesAtRetirementOfTheDistributionsGroup)
     EXPECT_GT(dc.Rows[0].Balance, Currency(100000));
     EXPECT_EQ(dc.Rows[0].Text, FormatFloat(u"$,0"_s, dc.Rows[0].Balance.ToDouble()));
     EXPECT_FALSE(dc.Rows[0].Text.contains(u'.'));
+    // A second transfer is projected again, not read from the last one.
+    in.PreTax.Balance = Currency(200000);
+    home.Data.AssignFromEditors();
+    EXPECT_GT(QGRetireBalances(home.Person(csClient)).Rows[0].Balance, dc.Rows[0].Balance + Currency(90000));
 
     // No plan: no rows, nothing to distribute.
     const TQGRetireBalances none = QGRetireBalances(home.Person(csSpouse));
@@ -495,4 +502,63 @@ TEST_F(QGPersonDataTest, DateOfEntryBeforeTheFifteenthBirthdayIsRaisedOnLoad)
     ASSERT_EQ(spouse.LoadMessages().size(), 1);
     EXPECT_TRUE(spouse.LoadMessages()[0].startsWith(u"The Spouse's Date of Employment (1/1/1975)"_s))
         << spouse.LoadMessages()[0].toStdString();
+}
+
+TEST_F(QGPersonDataTest, PlanChangeGivesThePersonTheNewPlansAccount)
+{
+    THousehold home(*FDM, FDefaults, FConfig);
+    TQGPersonData& client = home.Data.Person(csClient);
+    EXPECT_TRUE(client.ChangePlan(DCRothPlanID));
+    EXPECT_EQ(client.PlanFacts().Kind, qgpkDCRoth);
+    EXPECT_NE(home.Person(csClient).DCAct(), nullptr);
+    EXPECT_TRUE(client.Visibility(FConfig).Visible(u"lgDCRothAct"_s));
+    EXPECT_FALSE(client.ChangePlan(DCRothPlanID));
+    EXPECT_TRUE(client.ChangePlan(DBPlanID));
+    EXPECT_TRUE(client.PlanFacts().IsDB());
+    EXPECT_NE(home.Person(csClient).DBAct(), nullptr);
+    EXPECT_TRUE(client.ChangePlan(GonePlanID));
+    EXPECT_FALSE(client.PlanFacts().PlanKnown);
+    EXPECT_EQ(home.Person(csClient).PensionAct(), nullptr);
+    EXPECT_TRUE(client.ChangePlan(0));
+    EXPECT_TRUE(client.PlanFacts().PlanKnown);
+    EXPECT_EQ(client.PlanFacts().Kind, qgpkNone);
+}
+
+TEST_F(QGPersonDataTest, StoredSocialSecurityScenariosOfTheClient)
+{
+    const QString storage = u"[Scenario4]\r\nScenarioID=4\r\nScenarioTagName=Early\r\nClientActionCount=1\r\n"
+                            u"ClientAction0=0|2032-03-01|1500.5\r\nSpouseActionCount=1\r\n"
+                            u"SpouseAction0=0|2031-09-01|1200\r\n"_s;
+    Exec(u"insert into SocialSecurityInfo (SocialSecurity_ID, Client_ID, IncludeSPouse, ClientBenefitStatus_ID, "
+         u"SpouseBenefitStatus_ID, ClientSSFRA, SpouseSSFRA, ClientLifeExpectAge, SpouseLifeExpectAge, Storage) "
+         u"values (%1, %2, 'T', 0, 0, 2543.21, 2400.5, 91, 88, '%3')"_s.arg(FDB->GeneratorValue(u"GEN_SOCIALSECURITY_ID"_s, 1))
+             .arg(FClientID)
+             .arg(storage));
+    THousehold home(*FDM, FDefaults, FConfig);
+    home.Data.SetIncludeSpouse(true);
+    home.Data.AssignFromEditors();
+    TSetupSocialSecurity setup(nullptr);
+    TdmSocialSecData ss(*FDB, setup, FDefaults);
+    ss.LoadClient(FClientID);
+    TQGSocialSecurityModels models(ss);
+    models.Update(home.Calcs);
+    ASSERT_EQ(models.Count(), 1);
+    const auto items = models.Items();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0], std::make_pair(-1, u"None"_s));
+    EXPECT_EQ(items[1].first, 4);
+    EXPECT_FALSE(items[1].second.isEmpty());
+    EXPECT_EQ(models.KeptID(4), 4);
+    EXPECT_EQ(models.KeptID(9), -1);
+    EXPECT_EQ(models.Scenario(-1), nullptr);
+
+    // The chosen scenario reaches the client's Social Security account.
+    TQGPersonInput& client = home.Data.Person(csClient).Input();
+    client.SSStartMethod = sssmScenario;
+    client.SSModelID = 4;
+    home.Data.SetScenario(models.Scenario(client.SSModelID));
+    home.Data.AssignFromEditors();
+    ASSERT_NE(home.Person(csClient).SocialSecurity().SSScenario(), nullptr);
+    EXPECT_EQ(home.Person(csClient).SocialSecurity().SSScenario()->ID(), 4);
+    EXPECT_EQ(QGSocialSecurityStartMethods(true, models.Count()).size(), 5u);
 }

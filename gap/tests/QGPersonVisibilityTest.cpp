@@ -327,3 +327,41 @@ TEST(QGPersonVisibility, ChosenPayoutMethodReplacement)
         EXPECT_EQ(replaced, r.Replaced) << r.Stored;
     }
 }
+
+TEST(QGPersonVisibility, HouseholdRowsFollowInflationNeedAndSpouse)
+{
+    struct Row
+    {
+        bool Single;
+        bool Spouse;
+        TRetireIncomeTaxNeutralMethod Method;
+        std::vector<const char*> Shown;
+        std::vector<const char*> Hidden;
+        const char* NeedItem;
+        const char* NeedCaption;
+    };
+    const std::vector<Row> rows{
+        {false, false, ritnmPercent, {"lgInflation2Rates", "lciRetireNeed1Percent"},
+         {"lciInflation1Rate", "lciRetireNeed1Dollar", "lciRetireNeedBoth", "lgSpouse"}, "lciRetireNeed1Percent",
+         "Percent of Income Needed in Retirement"},
+        {true, false, ritnmDollar, {"lciInflation1Rate", "lciRetireNeed1Dollar"},
+         {"lgInflation2Rates", "lciRetireNeed1Percent", "lciRetireNeedBoth"}, "lciRetireNeed1Dollar",
+         "Monthly Income Needed in Retirement in Today's Dollars"},
+        {false, true, ritnmDollar, {"lciRetireNeedBoth", "lgSpouse"},
+         {"lciRetireNeed1Percent", "lciRetireNeed1Dollar", "lgAvgTaxRate", "liMasterGlidePath", "liRiskProfile"},
+         "lciRetireNeedBoth", "Monthly Retirement Income Needed in Today's Dollars"},
+    };
+    for (const Row& r : rows)
+    {
+        TQGHouseholdInput household;
+        household.IncludeSpouse = r.Spouse;
+        household.NeedMethod = r.Method;
+        const TQGPersonVisibility vis = QGHouseholdVisibility(household, r.Single);
+        for (const char* item : r.Shown)
+            EXPECT_TRUE(vis.Visible(QString::fromLatin1(item))) << item;
+        for (const char* item : r.Hidden)
+            EXPECT_FALSE(vis.Visible(QString::fromLatin1(item))) << item;
+        EXPECT_EQ(vis.Caption(QString::fromLatin1(r.NeedItem)).toStdString(), r.NeedCaption);
+        EXPECT_EQ(vis.Item(u"lgClientSpouse"_s)->Tabbed, r.Spouse);
+    }
+}
