@@ -776,9 +776,13 @@ void TQGPersonDataFields::UpdateControls()
     TQGVisibilityInput settings = FHost.VisibilitySettings(FCS);
     settings.Input = &FInput;
     const TQGPersonVisibility vis = QGPersonVisibility(settings);
+    // Values the shown editors cannot hold are lowered into their ranges;
+    // the editors show them again only when that changed one.
+    const TQGPersonInput before = FInput;
     QGApplyEditorLimits(FInput, vis, settings);
     ApplyVisibility(vis);
-    FBinder->Load();
+    if (!TQGPersonInput::Fields().Equal(before, FInput))
+        FBinder->Load();
     FParentGroup->setUpdatesEnabled(true);
     // The distributions group hides when nothing in it shows, once the
     // layout has settled.

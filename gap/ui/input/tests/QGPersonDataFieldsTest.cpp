@@ -211,6 +211,17 @@ TEST_F(PersonDataFields, RowsFollowThePlan)
     }
 }
 
+TEST_F(PersonDataFields, ARateTheEditorCannotHoldIsLoweredAndShown)
+{
+    FInput.PensionPlan_ID = FieldsDCRothPlanID;
+    FInput.PayoutMethod = rpmPercentOfAct;
+    FInput.PayoutRate = 30;   // a rate of return goes up to 12 %
+    FFields->LoadData();
+    EXPECT_EQ(FInput.PayoutRate, 12);
+    EXPECT_EQ(Child<TCurrencyEdit>(u"curActPayoutROR"_s)->Value(), 12);
+    EXPECT_EQ(Child<TLayoutItem>(u"liActPayoutROR"_s)->Caption(), "Rate of Return");
+}
+
 TEST_F(PersonDataFields, TheIncomeCaptionFollowsThePayFrequency)
 {
     FFields->LoadData();
