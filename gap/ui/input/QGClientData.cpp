@@ -6,6 +6,8 @@
 #include "database/DBEditDataSet.h"
 #include "database/Masterdm.h"
 #include "gap/QGPersonData.h"
+#include "gap/QGPersonVisibility.h"
+#include "gap/QGSocialSecurityModels.h"
 #include "gap/ui/input/GapRetirePlanMenu.h"
 #include "gap/ui/input/QGOptionDialogs.h"
 #include "plans/RetirePerson.h"
@@ -266,9 +268,15 @@ std::vector<std::pair<QString, int>> TframeQGClientData::PayoutMethodItems() con
     return items;
 }
 
-std::vector<std::pair<QString, int>> TframeQGClientData::ScenarioItems(TClientSpouse) const
+std::vector<std::pair<QString, int>> TframeQGClientData::ScenarioItems(TClientSpouse aCS) const
 {
-    return {};
+    // The person fields put "None" first themselves.
+    std::vector<std::pair<QString, int>> items;
+    if (FSSModels && aCS == csClient)
+        for (const auto& [id, text] : FSSModels->Items())
+            if (id != -1)
+                items.emplace_back(text, id);
+    return items;
 }
 
 TEmploymentHistory* TframeQGClientData::PlanHistory(TClientSpouse aCS)
@@ -327,6 +335,8 @@ void TframeQGClientData::LoadData()
         --FLockCount;
     });
     FData->LoadData();
+    if (FSSModels)
+        FSSModels->Update(FCalcs);
     ShowValues();
     Person(csClient).LoadData();
     if (FMaster.HasSpouse())
@@ -355,6 +365,8 @@ void TframeQGClientData::AssignFromEditors()
     ++FLockCount;
     const auto unlock = qScopeGuard([this] { --FLockCount; });
     SaveEditors();
+    if (FSSModels)
+        FData->SetScenario(FSSModels->Scenario(FData->Person(csClient).Input().SSModelID));
     FData->AssignFromEditors();
 }
 
@@ -418,16 +430,24 @@ void TframeQGClientData::UpdateControls(bool aUpdateCS)
         return;
     }
     FRequestUpdateControls = false;
-    const bool single = SingleInflation();
-    lgInflation2Rates->setVisible(!single);
-    lciInflation1Rate->setVisible(single);
-    const bool spouse = HasSpouse();
-    const bool percent = FfrmNeedMethod->NeedMethod() == ritnmPercent;
-    lciRetireNeed1Percent->setVisible(!spouse && percent);
-    lciRetireNeed1Dollar->setVisible(!spouse && !percent);
-    lciRetireNeedBoth->setVisible(spouse);
+    const TQGPersonVisibility vis = QGHouseholdVisibility(FData->Household(), SingleInflation());
+    for (const QString& name : vis.Items())
+    {
+        const TQGItemState* state = vis.Item(name);
+        auto* widget = lcQGPersonData->findChild<QWidget*>(name);
+        if (!state || !widget || widget == lgSpouse || widget == lgClientSpouse)
+            continue;
+        widget->setVisible(state->Visible);
+        if (auto* item = qobject_cast<TLayoutItem*>(widget); item && !state->Caption.isEmpty() &&
+                                                             item->Caption().compare(state->Caption, Qt::CaseInsensitive))
+            item->SetCaption(state->Caption);
+    }
+    // The spouse's fields are a tab beside the client's; without the spouse
+    // the client's fields stand alone.
+    const bool spouse = vis.Visible(u"lgSpouse"_s);
+    const TQGItemState* tabs = vis.Item(u"lgClientSpouse"_s);
     lgClientSpouse->setTabVisible(1, spouse);
-    lgClientSpouse->tabBar()->setVisible(spouse);
+    lgClientSpouse->tabBar()->setVisible(tabs && tabs->Tabbed);
     if (!spouse)
         lgClientSpouse->setCurrentIndex(0);
     else
@@ -483,12 +503,8 @@ void TframeQGClientData::NeedChanged()
 
 void TframeQGClientData::RefreshNeedText()
 {
-    if (!HasSpouse())
-        return;
-    lciRetireNeedBoth->SetCaption(FfrmNeedMethod->NeedMethod() == ritnmPercent
-                                      ? u"Percent of Income Needed in Retirement"_s
-                                      : u"Monthly Retirement Income Needed in Today's Dollars"_s);
-    edtNeedBoth->setText(FfrmNeedMethod->GetDisplayText(true));
+    if (HasSpouse())
+        edtNeedBoth->setText(FfrmNeedMethod->GetDisplayText(true));
 }
 
 void TframeQGClientData::OpenNeedPopup(QWidget* aEditor)

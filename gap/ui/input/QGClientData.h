@@ -37,6 +37,7 @@ class TLayoutItem;
 class TPensionConfig;
 class TPensionPlanAbstracts;
 class TQGClientData;
+class TQGSocialSecurityModels;
 class TRetireCalcs;
 class TRetirePlanMenuMgr;
 class TSettingsBinder;
@@ -53,6 +54,9 @@ public:
     ~TframeQGClientData() override;
 
     TQGClientData& Data() const { return *FData; }
+    // The client's stored Social Security scenarios (not owned; null:
+    // none offered). Brought up to date on every load.
+    void SetSocialSecurityModels(TQGSocialSecurityModels* aModels) { FSSModels = aModels; }
     // The screen's pixels per inch / 96, and a width scaled by it.
     double GetScaleFactor() const;
     int ScaleByFactor(int aValue) const;
@@ -114,6 +118,7 @@ private:
     TRetireCalcs& FCalcs;
     TPensionConfig& FConfig;
     const TPensionPlanAbstracts* FCatalogue;
+    TQGSocialSecurityModels* FSSModels = nullptr;
     std::unique_ptr<TQGClientData> FData;
     std::unique_ptr<TSettingsBinder> FBinder;
     std::array<std::unique_ptr<TQGPersonDataFields>, 2> FPersons;

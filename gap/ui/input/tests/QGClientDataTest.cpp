@@ -197,9 +197,23 @@ TEST_F(QGClientDataFrame, TheSpouseTabFollowsTheIncludeSpouseBox)
     EXPECT_FALSE(frame.ClientSpouseTabs()->isTabVisible(1));
     EXPECT_EQ(frame.ClientSpouseShowing(), csClient);
 
+    const auto shown = [&](const char* aName) {
+        auto* w = frame.findChild<QWidget*>(QString::fromLatin1(aName));
+        EXPECT_NE(w, nullptr) << aName;
+        return w && w->isVisibleTo(&FWindow);
+    };
+    EXPECT_TRUE(shown("lciRetireNeed1Percent"));
+    EXPECT_FALSE(shown("lciRetireNeedBoth"));
     QSignalSpy changed(&frame, &TframeQGClientData::DataChanged);
     include->click();
     EXPECT_EQ(changed.count(), 1);
+    EXPECT_FALSE(shown("lciRetireNeed1Percent"));
+    EXPECT_TRUE(shown("lciRetireNeedBoth"));
+    // One inflation rate instead of the two.
+    EXPECT_TRUE(shown("lgInflation2Rates"));
+    frame.SetSingleInflation(true);
+    EXPECT_FALSE(shown("lgInflation2Rates"));
+    EXPECT_TRUE(shown("lciInflation1Rate"));
     EXPECT_TRUE(changed.at(0).at(1).toBool());
     EXPECT_TRUE(frame.ClientSpouseTabs()->isTabVisible(1));
     frame.ClientSpouseTabs()->setCurrentIndex(1);
