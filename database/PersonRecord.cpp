@@ -29,6 +29,7 @@ const TFields<TPersonRecord>& TPersonRecord::Fields()
         F{u"DOE"_s, TFieldKind::Date, &P::DOE, &P::DOE, u"DOE"_s, dateFormat},
         F{u"PaycheckValue"_s, &P::PaycheckValue, u"Income per Paycheck"_s},
         F{u"PayPerYear"_s, &P::PayPerYear, u"Paychecks per Year"_s},
+        F{u"Raises"_s, &P::Raises, u"Raises"_s},
         F{u"ProfitSharingClassTSA"_s, &P::ProfitSharingClassTSA},
         F{u"ProfitSharingClass457"_s, &P::ProfitSharingClass457},
     };
@@ -51,6 +52,13 @@ const TPersonPayFields& PersonPayFields()
         return g;
     }();
     return groups;
+}
+
+const TFieldList& PersonSSFields()
+{
+    static const TFieldList fields = TPersonRecord::Fields().Rows(
+        {u"DOB"_s, u"PayPerYear"_s, u"PaycheckValue"_s, u"Raises"_s, u"RetireAge"_s, u"RetireMonth"_s});
+    return fields;
 }
 
 TClientPersons LoadPersons(TFBConnection& aConnection, int aClientID, TFBTransaction* aTx)

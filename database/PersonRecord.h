@@ -48,6 +48,8 @@ struct TPersonRecord
     // profit-sharing classes.
     Currency PaycheckValue;
     int PayPerYear = 0;
+    // The expected yearly raise, percent.
+    double Raises = 0;
     QString ProfitSharingClassTSA;
     QString ProfitSharingClass457;
     // Not a column: whether RetireAge was stored (not NULL).
@@ -78,6 +80,12 @@ struct TPersonPayFields
     TFieldList Employment;
 };
 const TPersonPayFields& PersonPayFields();
+
+// The person row's columns the Social Security analysis edits in the live
+// person row (rows of TPersonRecord::Fields()): DOB, PayPerYear,
+// PaycheckValue, Raises, RetireAge, RetireMonth. Each is shown and stored on
+// its own, a NULL column as an empty editor and an empty editor as NULL.
+const TFieldList& PersonSSFields();
 
 struct TClientPersons
 {

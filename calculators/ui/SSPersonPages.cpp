@@ -10,7 +10,9 @@
 #include "core/types/IniFiles.h"
 #include "core/ui/LayoutLAF.h"
 #include "database/DBEditDataSet.h"
+#include "database/DBRecord.h"
 #include "database/Masterdm.h"
+#include "database/PersonRecord.h"
 #include "platform/ui/ComboEditors.h"
 #include "platform/ui/Editors.h"
 #include "platform/ui/Layout.h"
@@ -96,38 +98,50 @@ int IntOf(const TImageComboBox* aBox, int aDefault)
     return v.isValid() && !v.isNull() ? v.toInt() : aDefault;
 }
 
-// An editor bound to a column of the person's record of the client file.
-void ShowField(TDBEditDataSet* aDataSet, const QString& aField, TCustomEdit* aEdit)
+// An editor bound to a row of the person's record (PersonSSFields) in the
+// client file's live person row: a NULL column shows as an empty editor,
+// an empty editor clears the column, a value is written only when it
+// differs.
+const TFieldDef& PersonField(const QString& aName)
 {
-    if (!aDataSet || !aDataSet->Active() || aDataSet->IsEmpty() || aDataSet->FieldByName(aField).IsNull())
+    return PersonSSFields().Field(aName);
+}
+bool HasPersonRow(const TDBEditDataSet* aDataSet)
+{
+    return aDataSet && aDataSet->Active() && !aDataSet->IsEmpty();
+}
+void ShowField(TDBEditDataSet* aDataSet, const QString& aName, TCustomEdit* aEdit)
+{
+    const TFieldDef& field = PersonField(aName);
+    if (!HasPersonRow(aDataSet) || aDataSet->FieldByName(field.Column()).IsNull())
     {
         aEdit->Clear();
         return;
     }
-    const TDBField& field = aDataSet->FieldByName(aField);
-    aEdit->SetEditValue(field.IsDate() ? QVariant(field.AsDateTime()) : QVariant(field.AsFloat()));
+    TPersonRecord person;
+    ReadRecord(*aDataSet, &person, TFieldList({field}));
+    const TFieldValue value = field.Get(&person);
+    aEdit->SetEditValue(field.Kind() == TFieldKind::Int ? QVariant(value.ToDouble()) : value.ToVariant());
 }
-void StoreField(TDBEditDataSet* aDataSet, const QString& aField, const QVariant& aValue, bool aInteger)
+void StoreField(TDBEditDataSet* aDataSet, const QString& aName, const QVariant& aValue)
 {
-    if (!aDataSet || !aDataSet->Active() || aDataSet->IsEmpty())
+    if (!HasPersonRow(aDataSet))
         return;
-    TDBField& field = aDataSet->FieldByName(aField);
-    const bool empty = !aValue.isValid() || aValue.isNull();
-    if (empty && field.IsNull())
+    const TFieldDef& field = PersonField(aName);
+    const TFieldValue value = TFieldValue::FromVariant(field.Kind(), aValue);
+    if (value.IsNull())
+    {
+        TDBField& column = aDataSet->FieldByName(field.Column());
+        if (column.IsNull())
+            return;
+        if (aDataSet->State() == dsBrowse)
+            aDataSet->Edit();
+        column.Clear();
         return;
-    if (!empty && !field.IsNull() &&
-        (field.IsDate() ? field.AsDateTime() == aValue.toDouble() : field.AsFloat() == aValue.toDouble()))
-        return;
-    if (aDataSet->State() == dsBrowse)
-        aDataSet->Edit();
-    if (empty)
-        field.Clear();
-    else if (field.IsDate())
-        field.SetAsDateTime(aValue.toDouble());
-    else if (aInteger)
-        field.SetAsInteger(static_cast<int>(std::lround(aValue.toDouble())));
-    else
-        field.SetAsFloat(aValue.toDouble());
+    }
+    TPersonRecord person;
+    field.Set(&person, value);
+    WriteRecord(*aDataSet, &person, TFieldList({field}), TNullColumns::Written);
 }
 
 }   // namespace
@@ -555,23 +569,29 @@ TDBEditDataSet* TfrmSSPersonBase::PersonDataSet() const
 void TfrmSSPersonBase::BindEditors()
 {
     TSSPerson* person = &dmSocialSec()->Row().GetPerson(GetCS());
-    const auto record = [this](TCustomEdit* aEdit, const QString& aField, bool aInteger) {
-        FBinder->Bind(
-            [this, aEdit, aField] { ShowField(PersonDataSet(), aField, aEdit); },
-            [this, aEdit, aField, aInteger] { StoreField(PersonDataSet(), aField, aEdit->EditValue(), aInteger); });
+    const auto record = [this](TCustomEdit* aEdit, const QString& aName) {
+        FBinder->Bind([this, aEdit, aName] { ShowField(PersonDataSet(), aName, aEdit); },
+                      [this, aEdit, aName] { StoreField(PersonDataSet(), aName, aEdit->EditValue()); });
     };
-    record(dbdteDOB, u"DOB"_s, false);
-    record(dbspnPayPerYear, u"PayPerYear"_s, true);
-    record(dbcurIncome, u"PaycheckValue"_s, false);
-    record(dbcurRaises, u"Raises"_s, false);
-    record(dbspnRetireAge, u"RetireAge"_s, true);
+    record(dbdteDOB, u"DOB"_s);
+    record(dbspnPayPerYear, u"PayPerYear"_s);
+    record(dbcurIncome, u"PaycheckValue"_s);
+    record(dbcurRaises, u"Raises"_s);
+    record(dbspnRetireAge, u"RetireAge"_s);
     FBinder->Bind(
         [this] {
             TDBEditDataSet* ds = PersonDataSet();
-            const bool has = ds && ds->Active() && !ds->IsEmpty() && !ds->FieldByName(u"RetireMonth"_s).IsNull();
-            dbicbRetireMonth->SetEditValue(has ? QVariant(ds->FieldByName(u"RetireMonth"_s).AsInteger()) : QVariant());
+            const TFieldDef& field = PersonField(u"RetireMonth"_s);
+            if (!HasPersonRow(ds) || ds->FieldByName(field.Column()).IsNull())
+            {
+                dbicbRetireMonth->SetEditValue(QVariant());
+                return;
+            }
+            TPersonRecord person;
+            ReadRecord(*ds, &person, TFieldList({field}));
+            dbicbRetireMonth->SetEditValue(person.RetireMonth);
         },
-        [this] { StoreField(PersonDataSet(), u"RetireMonth"_s, dbicbRetireMonth->EditValue(), true); });
+        [this] { StoreField(PersonDataSet(), u"RetireMonth"_s, dbicbRetireMonth->EditValue()); });
 
     FBinder->Bind(dbspnLifeExpectAge, person, u"LifeExpectAge"_s);
     FBinder->Bind(dbicbBenefitMethod, person, u"BenefitMethod"_s);
