@@ -655,9 +655,9 @@ bool TQGPersonData::GetDataErrors(QStringList* aMsgs, const TQGPersonVisibility&
     return QGPersonDataErrors(FInput, PlanFacts(), aVisibility, FCS, aMsgs);
 }
 
-TQGRetireBalances QGRetireBalances(TRetirePerson& aPerson)
+TQGRetireBalanceList QGRetireBalances(TRetirePerson& aPerson)
 {
-    TQGRetireBalances result;
+    TQGRetireBalanceList result;
     std::vector<TRetireAccount*> accounts;
     if (TDBAccount* db = aPerson.DBAct())
     {

@@ -193,7 +193,7 @@ struct TQGRetireBalance
     Currency Balance;
     QString Text;
 };
-struct TQGRetireBalances
+struct TQGRetireBalanceList
 {
     std::vector<TQGRetireBalance> Rows;
     // DB only: "Projected Balance at Retirement" (one) or "... Balances ..."
@@ -202,7 +202,7 @@ struct TQGRetireBalances
     // The distributions group shows (DC always, DB with a row).
     bool PayoutVisible = false;
 };
-TQGRetireBalances QGRetireBalances(TRetirePerson& aPerson);
+TQGRetireBalanceList QGRetireBalances(TRetirePerson& aPerson);
 
 // The input checks of one person: a plan no longer in the library, a
 // missing date of entry (when shown), dates before 1900 or after 2150,

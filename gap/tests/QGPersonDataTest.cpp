@@ -452,7 +452,7 @@ TEST_F(QGPersonDataTest, BalancesAtRetirementOfTheDistributionsGroup)
     in.PreTax.Balance = Currency(100000);
     in.Roth.Balance = Currency(20000);
     home.Data.AssignFromEditors();
-    const TQGRetireBalances dc = QGRetireBalances(home.Person(csClient));
+    const TQGRetireBalanceList dc = QGRetireBalances(home.Person(csClient));
     ASSERT_EQ(dc.Rows.size(), 2u);
     EXPECT_TRUE(dc.PayoutVisible);
     EXPECT_TRUE(dc.Caption.isEmpty());
@@ -465,7 +465,7 @@ TEST_F(QGPersonDataTest, BalancesAtRetirementOfTheDistributionsGroup)
     EXPECT_GT(QGRetireBalances(home.Person(csClient)).Rows[0].Balance, dc.Rows[0].Balance + Currency(90000));
 
     // No plan: no rows, nothing to distribute.
-    const TQGRetireBalances none = QGRetireBalances(home.Person(csSpouse));
+    const TQGRetireBalanceList none = QGRetireBalances(home.Person(csSpouse));
     EXPECT_TRUE(none.Rows.empty());
     EXPECT_FALSE(none.PayoutVisible);
 }

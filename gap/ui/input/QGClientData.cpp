@@ -59,7 +59,7 @@ void CaptionWide(QWidget* aControl, int aWidth)
 TframeQGClientData::TframeQGClientData(QWidget* aOwner, TdmMaster& aMaster, TdmFedPenData& aData,
                                        TRetireCalcs& aCalcs, const TDefaultSetup& aDefaults, TPensionConfig& aConfig,
                                        const TPensionPlanAbstracts* aCatalogue)
-    : QWidget(aOwner), FMaster(aMaster), FModule(aData), FCalcs(aCalcs),
+    : TPELXBaseFrame(aOwner), FMaster(aMaster), FModule(aData), FCalcs(aCalcs),
       FConfig(aConfig), FCatalogue(aCatalogue),
       FData(std::make_unique<TQGClientData>(aMaster, aData, aCalcs, aDefaults, aConfig)),
       FBinder(std::make_unique<TSettingsBinder>())
@@ -205,16 +205,6 @@ void TframeQGClientData::WirePerson(TQGPersonDataFields& aFields)
         connect(plan, &QWidget::customContextMenuRequested, this,
                 [this, plan](const QPoint& aAt) { FVisiblePlans->popup(plan->mapToGlobal(aAt)); });
     }
-}
-
-double TframeQGClientData::GetScaleFactor() const
-{
-    return logicalDpiX() / 96.0;
-}
-
-int TframeQGClientData::ScaleByFactor(int aValue) const
-{
-    return static_cast<int>(RoundHalfEven(static_cast<long double>(aValue) * GetScaleFactor()));
 }
 
 // ---------------------------------------------------------------- host

@@ -13,12 +13,9 @@
 //     QStringList errors;
 //     if (!frame.GetDataErrors(&errors)) { frame.AssignFromEditors(); calculate(); }
 //     frame.SaveData();                  // the editors into the rows (left in edit)
-//
-// The frame is a plain widget with the base frame's scaling: the base
-// frame's header declares a balance-row type under the name the input
-// model uses for its own, and both cannot meet in one translation unit.
 #include "core/PensionTypes.h"
 #include "gap/ui/input/QGPersonDataFields.h"
+#include "shell/forms/PELXBaseFrame.h"
 #include <QWidget>
 
 #include <array>
@@ -42,7 +39,7 @@ class TRetireCalcs;
 class TRetirePlanMenuMgr;
 class TSettingsBinder;
 
-class TframeQGClientData : public QWidget, public IQGPersonFieldsHost
+class TframeQGClientData : public TPELXBaseFrame, public IQGPersonFieldsHost
 {
     Q_OBJECT
 public:
@@ -57,9 +54,6 @@ public:
     // The client's stored Social Security scenarios (not owned; null:
     // none offered). Brought up to date on every load.
     void SetSocialSecurityModels(TQGSocialSecurityModels* aModels) { FSSModels = aModels; }
-    // The screen's pixels per inch / 96, and a width scaled by it.
-    double GetScaleFactor() const;
-    int ScaleByFactor(int aValue) const;
     TQGPersonDataFields& Person(TClientSpouse aCS) const { return *FPersons[aCS]; }
 
     void LoadData();
