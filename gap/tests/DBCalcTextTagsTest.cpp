@@ -182,8 +182,11 @@ TEST_F(DBCalcTextTagsTest, PlanTagsAnswerForThePlanThePersonHas)
     EXPECT_EQ(balance, FormatCurrencyText(std::round(dc->RetireActBalance().ToDouble()), 0));
 }
 
-TEST_F(DBCalcTextTagsTest, APersonWithoutAPlanGetsTheTagErrors)
+// A client without a plan: the plan tags fail by name, the case and
+// person tags answer.
+TEST_F(DBCalcTextTagsTest, AgesInflationAndTheTagErrorsOfAClientWithoutAPlan)
 {
+    FCalcs->SetRetireInflation(2.75);
     struct TCase
     {
         QString Reference;
@@ -195,20 +198,6 @@ TEST_F(DBCalcTextTagsTest, APersonWithoutAPlanGetsTheTagErrors)
         {u"DCPreROR"_s, u"Tag Error #1C"_s},
         {u"NoSuchTag"_s, u"Unknown Tag<NoSuchTag>"_s},
         {u"<a>NoSuchTag"_s, u"an Unknown Tag<NoSuchTag>"_s},
-    };
-    for (const TCase& c : cases)
-        EXPECT_EQ(Tag(FCalcs->Client(), c.Reference), c.Expected) << c.Reference.toStdString();
-}
-
-TEST_F(DBCalcTextTagsTest, AgesDatesAndInflation)
-{
-    FCalcs->SetRetireInflation(2.75);
-    struct TCase
-    {
-        QString Reference;
-        QString Expected;
-    };
-    const TCase cases[] = {
         {u"InflationRate"_s, u"2.75%"_s},
         {u"InflationRate<d:1>"_s, u"2.8%"_s},
         {u"<a>InflationRate<d:0>"_s, u"a 3%"_s},
