@@ -22,7 +22,7 @@ const QString LoanTable = u"LoanInfo"_s;
 const QString LoanKey = u"Loan_Id"_s;
 const QString DebtTable = u"LoanActInfo"_s;
 const QString DebtKey = u"LoanAct_Id"_s;
-const QString ClientKey = u"Client_Id"_s;
+const QString DebtClientKey = u"Client_Id"_s;
 
 bool SameDebts(const std::vector<TLoanActInfo>& a, const std::vector<TLoanActInfo>& b)
 {
@@ -113,7 +113,7 @@ TdmDebtMinimizer::~TdmDebtMinimizer() = default;
 void TdmDebtMinimizer::LoadClient(int aClientID)
 {
     TTraceMethod trace(u"TdmDebtMinimizer.LoadClient"_s);
-    const TDBParams client{{ClientKey, aClientID}};
+    const TDBParams client{{DebtClientKey, aClientID}};
     TLoanInfo info = NewLoanInfo(aClientID);
     bool stored = false;
     FDBAccess.ForEachRow(u"select first 1 "_s + LoanKey + u',' + RecordColumns(TLoanInfo::Fields()) + u" from "_s +
@@ -160,7 +160,7 @@ void TdmDebtMinimizer::Save()
     {
         row.Loan_Id = FDBAccess.NextID(u"GEN_LOAN_ID"_s, scope.Tx());
         InsertRecord(FDBAccess.IBConn(), LoanTable, row, TLoanInfo::Fields(), LoanInfoDefaults(),
-                     {{LoanKey, row.Loan_Id}, {ClientKey, row.Client_Id}}, scope.Tx());
+                     {{LoanKey, row.Loan_Id}, {DebtClientKey, row.Client_Id}}, scope.Tx());
     }
     for (const TLoanActInfo& old : FStoredDebts)
         if (std::none_of(debts.begin(), debts.end(), [&](const auto& d) { return d.LoanAct_Id == old.LoanAct_Id; }))
@@ -174,7 +174,7 @@ void TdmDebtMinimizer::Save()
             continue;
         debt.LoanAct_Id = FDBAccess.NextID(u"GEN_LOANACT_ID"_s, scope.Tx());
         InsertRecord(FDBAccess.IBConn(), DebtTable, debt, TLoanActInfo::Fields(), LoanActInfoDefaults(),
-                     {{DebtKey, debt.LoanAct_Id}, {ClientKey, debt.Client_Id}}, scope.Tx());
+                     {{DebtKey, debt.LoanAct_Id}, {DebtClientKey, debt.Client_Id}}, scope.Tx());
     }
     scope.Done();
     FInfo.Loan_Id = row.Loan_Id;

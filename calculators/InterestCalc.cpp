@@ -13,7 +13,7 @@ namespace {
 // The widest balance a projection carries on with.
 constexpr double BalanceLimit = 99999999999.99;
 // At most this many midpoints after the first.
-constexpr int MaxSearchCount = 1000;
+constexpr int InterestMaxSearchCount = 1000;
 
 const QString RangeMessage = u"Future value outside of range. Unable to perform calculation."_s;
 
@@ -442,7 +442,7 @@ double TIntCalcClass::SearchField(const std::function<void(double)>& aSetter, in
         }
         else
             found = true;
-    } while (std::fabs(aY - aX) >= tolerance && !found && count <= MaxSearchCount);
+    } while (std::fabs(aY - aX) >= tolerance && !found && count <= InterestMaxSearchCount);
     const double result = found ? mid : (std::fabs(gapX) > std::fabs(gapY) ? aY : aX);
     aSetter(result);
     CalcDeposits(true, true);

@@ -16,7 +16,7 @@ namespace {
 constexpr double ScenarioRate = 0;
 constexpr double ScenarioFeePercent = 2;
 // At most this many midpoints after the first.
-constexpr int MaxSearchCount = 500;
+constexpr int HypotheticalMaxSearchCount = 500;
 
 bool Differs(double a, double b, double aThreshold)
 {
@@ -205,7 +205,7 @@ void THypotheticalReturnClass::SearchDeposit(int aEOYPeriod)
         }
         else
             low = mid;
-    } while (high - low >= 1 && count <= MaxSearchCount);
+    } while (high - low >= 1 && count <= HypotheticalMaxSearchCount);
     FDeposit = low;
 }
 

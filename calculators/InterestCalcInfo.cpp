@@ -36,9 +36,9 @@ const TEnumNames<TIntCalcDistCalcOption>& IntCalcDistCalcOptionNames()
 namespace {
 // The widths of what an adviser may enter.
 constexpr double MaxValue = 999999999.99;
-constexpr double MaxDeposit = 999999.99;
+constexpr double InterestMaxDeposit = 999999.99;
 constexpr double MaxIncrease = 99999.99;
-constexpr double MaxRate = 12;
+constexpr double InterestMaxRate = 12;
 constexpr double MaxTaxRate = 50;
 }   // namespace
 
@@ -59,12 +59,12 @@ const TFields<TInterestCalcInfo>& TInterestCalcInfo::Fields()
         F{u"TypeOfFund_ID"_s, &A::TypeOfFund_ID, &A::TypeOfFund_ID, IntCalcTypeOfFundNames(), u"Calculation Type"_s},
         F{u"Calculation_ID"_s, &A::Calculation_ID, &A::Calculation_ID, IntCalcFieldNames(), u"Calculate"_s},
         F{u"PresentValue"_s, &A::PresentValue, u"Current Account Value"_s, money}.Range(0, MaxValue),
-        F{u"InterestRate"_s, &A::InterestRate, u"Interest Rate"_s, rate}.Range(0, MaxRate),
+        F{u"InterestRate"_s, &A::InterestRate, u"Interest Rate"_s, rate}.Range(0, InterestMaxRate),
         F{u"NumberOfYears"_s, &A::NumberOfYears, u"Number of Years"_s, years}.Range(0, MaxYears).Decimals(4),
         F{u"DepositsAYear"_s, &A::DepositsAYear, u"Deposits per Year"_s}.Range(0, MaxPerYear),
         F{u"DepositType_ID"_s, &A::DepositType_ID, &A::DepositType_ID, IntCalcDepIncMethodNames(),
           u"Type of Deposit"_s},
-        F{u"AmountOfDeposit"_s, &A::AmountOfDeposit, u"Deposit Amount"_s, money}.Range(0, MaxDeposit),
+        F{u"AmountOfDeposit"_s, &A::AmountOfDeposit, u"Deposit Amount"_s, money}.Range(0, InterestMaxDeposit),
         F{u"PercentOfIncome"_s, &A::PercentOfIncome, u"Percent of Income to Deposit"_s, percent}.Range(0, 100),
         F{u"DepositsOccur_ID"_s, &A::DepositsOccur_ID, &A::DepositsOccur_ID, DepositsOccurNames(),
           u"Deposits made at"_s},
@@ -77,12 +77,12 @@ const TFields<TInterestCalcInfo>& TInterestCalcInfo::Fields()
         F{u"StartDate"_s, &A::StartDate},
         F{u"EndDate"_s, &A::EndDate},
         F{u"PresentValueDist"_s, &A::PresentValueDist, QString(), money},
-        F{u"InterestRateDist"_s, &A::InterestRateDist, u"Rate of Return"_s, rate}.Range(0, MaxRate),
+        F{u"InterestRateDist"_s, &A::InterestRateDist, u"Rate of Return"_s, rate}.Range(0, InterestMaxRate),
         F{u"NumberOfYearsDist"_s, &A::NumberOfYearsDist, u"Number of Years"_s, years}.Range(0, MaxYears).Decimals(4),
         F{u"DepositsAYearDist"_s, &A::DepositsAYearDist, u"Distributions per Year"_s}.Range(1, MaxPerYear),
         F{u"DepositTypeDist_ID"_s, &A::DepositTypeDist_ID, &A::DepositTypeDist_ID, IntCalcDepIncMethodNames(),
           u"Type of Distribution"_s},
-        F{u"AmountOfDepositDist"_s, &A::AmountOfDepositDist, u"Distribution Amount"_s, money}.Range(0, MaxDeposit),
+        F{u"AmountOfDepositDist"_s, &A::AmountOfDepositDist, u"Distribution Amount"_s, money}.Range(0, InterestMaxDeposit),
         F{u"PercentOfIncomeDist"_s, &A::PercentOfIncomeDist},
         F{u"DepositsOccurDist_ID"_s, &A::DepositsOccurDist_ID, &A::DepositsOccurDist_ID, DepositsOccurNames(),
           u"Distributions made at"_s},

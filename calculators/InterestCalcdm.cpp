@@ -19,7 +19,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 const QString Table = u"InterestCalcInfo"_s;
 const QString RowKey = u"InterestCalc_Id"_s;
-const QString ClientKey = u"Client_Id"_s;
+const QString InterestClientKey = u"Client_Id"_s;
 
 // "%m": money with two decimals.
 QString MoneyText(double aValue)
@@ -142,7 +142,7 @@ void TdmInterestCalc::LoadClient(int aClientID)
     bool stored = false;
     FDBAccess.ForEachRow(u"select first 1 "_s + RowKey + u',' + RecordColumns(TInterestCalcInfo::Fields()) +
                              u" from "_s + Table + u" where Client_Id = :Client_Id order by InterestCalc_Id"_s,
-                         {{ClientKey, aClientID}}, [&](const TDBRow& aRow) {
+                         {{InterestClientKey, aClientID}}, [&](const TDBRow& aRow) {
                              info.InterestCalc_Id = aRow.Int(0);
                              ReadRecord(aRow, info, TInterestCalcInfo::Fields(), TNullValues::KeepDefault,
                                         Table + u' ' + QString::number(info.InterestCalc_Id));
@@ -164,7 +164,7 @@ void TdmInterestCalc::Save()
     {
         row.InterestCalc_Id = FDBAccess.NextID(u"GEN_INTERESTCALC_ID"_s, scope.Tx());
         InsertRecord(FDBAccess.IBConn(), Table, row, TInterestCalcInfo::Fields(), InterestCalcInfoDefaults(),
-                     {{RowKey, row.InterestCalc_Id}, {ClientKey, row.Client_Id}}, scope.Tx());
+                     {{RowKey, row.InterestCalc_Id}, {InterestClientKey, row.Client_Id}}, scope.Tx());
     }
     scope.Done();
     FInfo.InterestCalc_Id = row.InterestCalc_Id;

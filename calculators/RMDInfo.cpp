@@ -18,10 +18,10 @@ const TEnumNames<TIncreaseMethod>& IncreaseMethodEnumNames()
 
 namespace {
 // The widths of what an adviser may enter.
-constexpr double MaxBalance = 999999999;
-constexpr double MaxDeposit = 999999.99;
+constexpr double RMDMaxBalance = 999999999;
+constexpr double RMDMaxDeposit = 999999.99;
 constexpr double MaxDollarIncrease = 9999.99;
-constexpr double MaxRate = 12;
+constexpr double RMDMaxRate = 12;
 constexpr double MaxLifeExpectancy = 100;
 }   // namespace
 
@@ -45,12 +45,12 @@ const TFields<TRMDInfo>& TRMDInfo::Fields()
         F{u"HasBene"_s, &A::HasBene, u"Has Beneficiary"_s},
         F{u"BenesDOB"_s, TFieldKind::Date, &A::BenesDOB, &A::BenesDOB, u"Beneficiary's DOB"_s}.Range(
             CalculatorMinDOB(), CalculatorMaxDOB()),
-        F{u"ActValue"_s, &A::ActValue, u"Balances as of 12/31/"_s, dollars}.Range(0, MaxBalance),
+        F{u"ActValue"_s, &A::ActValue, u"Balances as of 12/31/"_s, dollars}.Range(0, RMDMaxBalance),
         F{u"ActDepPerYear"_s, &A::ActDepPerYear, u"Deposits per Year (until reaching RMD age)"_s}.Range(1, 99),
         F{u"ActPreRetireIntRate"_s, &A::ActPreRetireIntRate, u"Pre-Retirement Interest Rate"_s, percent}.Range(0,
-                                                                                                               MaxRate),
+                                                                                                               RMDMaxRate),
         F{u"ActPostRetireIntRate"_s, &A::ActPostRetireIntRate, u"Retirement Rate of Return"_s, percent}.Range(0,
-                                                                                                              MaxRate),
+                                                                                                              RMDMaxRate),
         F{u"ActDepIncMethod"_s, &A::ActDepIncMethod, &A::ActDepIncMethod, IncreaseMethodEnumNames(), increaseMethod},
         // The method's text (what the report prints); the format of the
         // value follows the method (IncreaseMethodFormats).
@@ -59,14 +59,14 @@ const TFields<TRMDInfo>& TRMDInfo::Fields()
             .NotStored(),
         // The upper bound follows the method (the dollar method's is the larger).
         F{u"ActDepIncValue"_s, &A::ActDepIncValue, u"Deposit Increase"_s}.Range(0, MaxDollarIncrease),
-        F{u"ActDepValue"_s, &A::ActDepValue, u"Deposit Value"_s, dollars}.Range(0, MaxDeposit),
+        F{u"ActDepValue"_s, &A::ActDepValue, u"Deposit Value"_s, dollars}.Range(0, RMDMaxDeposit),
         F{u"RetireAge"_s, &A::RetireAge, u"Retirement Age"_s}.Range(50, 75),
         F{u"BeneIsSpouse"_s, &A::BeneIsSpouse, u"Beneficiary is Spouse"_s},
         F{u"Is403bAct"_s, &A::Is403bAct, u"Account is a 403(b) Qualified Plan"_s},
         F{u"Dec311986Balance"_s, &A::Dec311986Balance, u"Account Balance as of 12/31/1986"_s, dollars}.Range(
-            0, MaxBalance),
+            0, RMDMaxBalance),
         F{u"YTDDistributions"_s, &A::YTDDistributions, u"Total Year to Date Distributions"_s, dollars}.Range(
-            0, MaxBalance),
+            0, RMDMaxBalance),
         F{u"Show_Bene_Dist"_s, &A::Show_Bene_Dist, u"Show Beneficiary\u2019s RMD Values"_s},
         F{u"Bene_LifeExpect"_s, &A::Bene_LifeExpect, u"Beneficiary's Life Expectancy (years)"_s, years}.Range(
             0, MaxLifeExpectancy),

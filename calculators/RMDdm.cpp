@@ -21,7 +21,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 const QString RMDTable = u"RMDInfo"_s;
 const QString RMDKey = u"RMD_ID"_s;
-const QString ClientKey = u"Client_ID"_s;
+const QString RMDClientKey = u"Client_ID"_s;
 // The retirement age of a client whose person row gives none.
 constexpr int DefaultRetireAge = 65;
 
@@ -86,7 +86,7 @@ TdmRMD::~TdmRMD() = default;
 void TdmRMD::LoadClient(int aClientID)
 {
     TTraceMethod trace(u"TdmRMD.LoadClient"_s);
-    const TDBParams client{{ClientKey, aClientID}};
+    const TDBParams client{{RMDClientKey, aClientID}};
     const TClientPersons persons = LoadPersons(FDBAccess.IBConn(), aClientID);
     const TDateTime clientDOB = persons.Client ? persons.Client->DOB : 0;
     const TDateTime spouseDOB = persons.Spouse ? persons.Spouse->DOB : 0;
@@ -122,7 +122,7 @@ void TdmRMD::Save()
     {
         row.RMD_ID = FDBAccess.NextID(u"GEN_RMD_ID"_s, scope.Tx());
         InsertRecord(FDBAccess.IBConn(), RMDTable, row, TRMDInfo::Fields(), RMDInfoDefaults(),
-                     {{RMDKey, row.RMD_ID}, {ClientKey, row.Client_ID}}, scope.Tx());
+                     {{RMDKey, row.RMD_ID}, {RMDClientKey, row.Client_ID}}, scope.Tx());
     }
     scope.Done();
     FInfo.RMD_ID = row.RMD_ID;

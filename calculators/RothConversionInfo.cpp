@@ -12,9 +12,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 // The widths of what an adviser may enter.
-constexpr double MaxBalance = 9999999;
+constexpr double RothMaxBalance = 9999999;
 constexpr double MaxAnnualAmount = 999999;
-constexpr double MaxRate = 12;
+constexpr double RothMaxRate = 12;
 }   // namespace
 
 // Captions are the input page's; formats its editors' display formats;
@@ -31,11 +31,11 @@ const TFields<TRothConversionInfo>& TRothConversionInfo::Fields()
     const TRothConversionInfo d;
     static const TFields<TRothConversionInfo> fields{
         F{u"ActValue"_s, &A::ActValue, u"Amount for Roth Conversion"_s, dollars}
-            .Range(0, MaxBalance)
+            .Range(0, RothMaxBalance)
             .NotStored()
             .Key(u"ActValue"_s, d.ActValue),
         F{u"NonDeduct"_s, &A::NonDeduct, u"Non-Deductible IRA balance"_s, dollars}
-            .Range(0, MaxBalance)
+            .Range(0, RothMaxBalance)
             .NotStored()
             .Key(u"NonDeduct"_s, d.NonDeduct),
         F{u"GrowthYears"_s, &A::GrowthYears, u"Number of Years Until Distribution"_s}
@@ -61,20 +61,20 @@ const TFields<TRothConversionInfo>& TRothConversionInfo::Fields()
             .NotStored()
             .Key(u"AnnualAmount"_s, d.AnnualAmount),
         F{u"IRAROR"_s, &A::IRAROR, u"Qualified Plan Rate of Return"_s, rate}
-            .Range(0, MaxRate)
+            .Range(0, RothMaxRate)
             .NotStored()
             .Key(u"IRA"_s, d.IRAROR)
-            .KeyRange(0, MaxRate),
+            .KeyRange(0, RothMaxRate),
         F{u"RothROR"_s, &A::RothROR, u"Roth IRA Rate of Return"_s, rate}
-            .Range(0, MaxRate)
+            .Range(0, RothMaxRate)
             .NotStored()
             .Key(u"Roth"_s, d.RothROR)
-            .KeyRange(0, MaxRate),
+            .KeyRange(0, RothMaxRate),
         F{u"NonQualROR"_s, &A::NonQualROR, u"Non-Qualified After-Tax Rate of Return"_s, rate}
-            .Range(0, MaxRate)
+            .Range(0, RothMaxRate)
             .NotStored()
             .Key(u"NonQualifed"_s, d.NonQualROR)
-            .KeyRange(0, MaxRate),
+            .KeyRange(0, RothMaxRate),
         F{u"PayTaxWithDist"_s, &A::PayTaxWithDist, &A::PayTaxWithDist, RothConversionTaxesPaidByNames(),
           u"Taxes Paid By"_s}
             .NotStored()
@@ -90,19 +90,19 @@ const TFields<TRothConversionInfo>& TRothConversionInfo::Fields()
         F{u"FedTaxTableID"_s, &A::FedTaxTableID, u"Federal Tax Table"_s}.NotStored().Key(u"FedTaxTableID"_s,
                                                                                            d.FedTaxTableID),
         F{u"TierCOLA"_s, &A::TierCOLA, u"Annual Increase in Tax Table"_s, growth}
-            .Range(0, MaxRate)
+            .Range(0, RothMaxRate)
             .NotStored()
             .Key(u"TierCOLA"_s, d.TierCOLA)
             .KeyRange(0, 100),
         // No key: stored as whole dollars (RothConversionInfoText).
         F{u"AGI"_s, &A::AGI, u"Current Calendar Years Adjusted Gross Income (AGI)"_s, dollars}
-            .Range(0, MaxBalance)
+            .Range(0, RothMaxBalance)
             .NotStored(),
         F{u"AGICOLA"_s, &A::AGICOLA, u"Annual Increase in AGI"_s, growth}
-            .Range(0, MaxRate)
+            .Range(0, RothMaxRate)
             .NotStored()
             .Key(u"AGI_COLA"_s, d.AGICOLA)
-            .KeyRange(0, MaxRate),
+            .KeyRange(0, RothMaxRate),
         F{u"StateTaxBracket"_s, &A::StateTaxBracket, u"Marginal State Tax Bracket"_s, u",0%;(,0%)"_s}
             .Range(0, 45)
             .NotStored()

@@ -49,15 +49,17 @@ private:
     mutable std::array<long double, CachedDays * 2> FCache{};
 };
 
-// "$1,234" (no cents): the overview and the report's texts.
-QString Dollars(Currency aValue)
+}   // namespace
+
+QString RothWholeDollars(Currency aValue)
 {
     return FormatCurrencyText(aValue.ToDouble(), 0);
 }
 
-const QString NotApplicable = u"N/A"_s;
-
-}   // namespace
+QString RothNotApplicable()
+{
+    return u"N/A"_s;
+}
 
 QString RothConversionRowCaption(TRothConversionRowType aType)
 {
@@ -693,25 +695,25 @@ QString TRothAnlaysisCalc::OverviewCell(int aRow, int aColumn) const
         return aRow >= 0 && aRow < 4 ? RothOverviewRowCaption(aRow) : u"--"_s;
     switch (aRow * 10 + aColumn)
     {
-    case 1: return Dollars(CurrentIRA());
-    case 2: return Dollars(FConvertedIRA);
-    case 3: return Dollars(FFutureNonConvertIRA);
-    case 4: return FFutureConvertIRA > Currency() ? Dollars(FFutureConvertIRA) : NotApplicable;
-    case 11: return iraPays ? NotApplicable : Dollars(FCurrentNonQualBalance);
-    case 12: return iraPays ? NotApplicable : Dollars(FConvertedNonQualified);
+    case 1: return RothWholeDollars(CurrentIRA());
+    case 2: return RothWholeDollars(FConvertedIRA);
+    case 3: return RothWholeDollars(FFutureNonConvertIRA);
+    case 4: return FFutureConvertIRA > Currency() ? RothWholeDollars(FFutureConvertIRA) : RothNotApplicable();
+    case 11: return iraPays ? RothNotApplicable() : RothWholeDollars(FCurrentNonQualBalance);
+    case 12: return iraPays ? RothNotApplicable() : RothWholeDollars(FConvertedNonQualified);
     // Paid from the IRA, the non-qualified account holds only what the
     // RMDs paid out.
-    case 13: return iraPays && FFutureNonConvertNonQual <= Currency() ? NotApplicable : Dollars(FFutureNonConvertNonQual);
+    case 13: return iraPays && FFutureNonConvertNonQual <= Currency() ? RothNotApplicable() : RothWholeDollars(FFutureNonConvertNonQual);
     case 14:
-        return FFutureConvertNonQualified > Currency() ? Dollars(FFutureConvertNonQualified) : NotApplicable;
+        return FFutureConvertNonQualified > Currency() ? RothWholeDollars(FFutureConvertNonQualified) : RothNotApplicable();
     case 21:
     case 24:
     case 31:
-    case 33: return NotApplicable;
-    case 22: return Dollars(FConvertedTaxesToday);
-    case 23: return Dollars(FFutureNonConvertTaxes);
-    case 32: return Dollars(FConvertedRoth);
-    case 34: return Dollars(FFutureConvertRoth);
+    case 33: return RothNotApplicable();
+    case 22: return RothWholeDollars(FConvertedTaxesToday);
+    case 23: return RothWholeDollars(FFutureNonConvertTaxes);
+    case 32: return RothWholeDollars(FConvertedRoth);
+    case 34: return RothWholeDollars(FFutureConvertRoth);
     default: return u"--"_s;
     }
 }

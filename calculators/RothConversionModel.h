@@ -38,6 +38,11 @@ class TFields;
 template <class E>
 class TEnumNames;
 
+// "$1,234" (no cents): the amounts of the overview and of the reports.
+QString RothWholeDollars(Currency aValue);
+// What an amount that does not apply to a scenario reads.
+QString RothNotApplicable();
+
 enum TRothConversionRowType
 {
     rcrtBeforeConvert = 0,

@@ -15,13 +15,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString Dollars(Currency aValue)
-{
-    return FormatCurrencyText(aValue.ToDouble(), 0);
-}
-
-const QString NotApplicable = u"N/A"_s;
-
 const TFields<TGrid4ColumnItem>& RothCompareGridFields()
 {
     using F = TFieldRow<TGrid4ColumnItem>;
@@ -117,9 +110,9 @@ void TdmRothCalcs::PreparePrint(TDateTime aDOB)
     FPrompts.AddHeader(u"Data"_s);
     FPrompts.Add(u"Client's DOB"_s, DateToStr(aDOB));
     FPrompts.AddSubHeader(u"Account Information"_s, QString());
-    FPrompts.Add(u"Amount for Roth Conversion"_s, Dollars(c.IRABalance()));
+    FPrompts.Add(u"Amount for Roth Conversion"_s, RothWholeDollars(c.IRABalance()));
     if (c.NonDeductibleBalance() > Currency())
-        FPrompts.Add(u"Non-Deductible IRA Balance"_s, Dollars(c.NonDeductibleBalance()));
+        FPrompts.Add(u"Non-Deductible IRA Balance"_s, RothWholeDollars(c.NonDeductibleBalance()));
     FPrompts.Add(u"Number of Accumulation Years"_s, QString::number(c.GrowthYears()));
     if (c.ShowConvertBonus() && c.RothBonus() > 0)
         FPrompts.Add(u"Conversion Bonus"_s, FormatTrimmedPercent(c.RothBonus(), 1));
@@ -127,7 +120,7 @@ void TdmRothCalcs::PreparePrint(TDateTime aDOB)
     if (c.ConvertTimePeriod() == rctpNumYears)
         FPrompts.Add(u"Number of Years to Convert"_s, QString::number(c.ConvertYears()));
     else if (c.ConvertTimePeriod() == rctpAnnualAmt)
-        FPrompts.Add(u"Annual Amount to Convert"_s, Dollars(c.ConvertValue()));
+        FPrompts.Add(u"Annual Amount to Convert"_s, RothWholeDollars(c.ConvertValue()));
     FPrompts.AddSubHeader(u"Federal & State Marginal Taxes"_s, QString());
     if (FConfig.ShowTaxesPaidBy())
         FPrompts.Add(u"Taxes Paid By"_s, RothConversionTaxesPaidByNames().Text(c.TaxesPaidBy()));
@@ -140,7 +133,7 @@ void TdmRothCalcs::PreparePrint(TDateTime aDOB)
     {
         FPrompts.Add(u"Federal Tax Table"_s, TaxTableDescription(c.FedTaxTblID()));
         FPrompts.Add(u"Annual Increase in Tax Table"_s, FormatTrimmedPercent(c.FedTaxTierCOLA(), 2));
-        FPrompts.Add(u"Current Calendar Year Adjusted Gross Income (AGI)"_s, Dollars(c.AGI()));
+        FPrompts.Add(u"Current Calendar Year Adjusted Gross Income (AGI)"_s, RothWholeDollars(c.AGI()));
         FPrompts.Add(u"Annual Increase in AGI"_s, FormatTrimmedPercent(c.AGICOLA(), 2));
         FPrompts.Add(u"Marginal State Tax Bracket"_s, FormatTrimmedPercent(c.StateTxBracket(), 2));
     }
@@ -155,17 +148,17 @@ void TdmRothCalcs::PreparePrint(TDateTime aDOB)
     FCompareGrid.Add(u"Comparison of Options"_s);
     FCompareGrid.Add(u"Current Values"_s, u"Projected Future Values"_s);
     FCompareGrid.Add(u"Pre-Conversion"_s, u"Converted Values"_s, u"Non-Converted"_s, u"Converted"_s);
-    FCompareGrid.Add(u"IRA"_s, Dollars(c.CurrentIRA()), Dollars(c.ConvertedIRA()), Dollars(c.FutureNonConvertIRA()),
-                     NotApplicable);
-    FCompareGrid.Add(u"Non-Qualified"_s, Dollars(c.CurrentNonQualBalance()), Dollars(c.ConvertedNonQualified()),
-                     Dollars(c.FutureNonConvertNonQual()), NotApplicable);
-    FCompareGrid.Add(u"RMDs"_s, NotApplicable, NotApplicable, Dollars(c.TotalIRARMD()), NotApplicable);
-    FCompareGrid.Add(u"Taxation"_s, NotApplicable, Dollars(c.ConvertedTaxesToday()), Dollars(c.FutureNonConvertTaxes()),
-                     NotApplicable);
-    FCompareGrid.Add(u"Roth"_s, NotApplicable, Dollars(c.ConvertedRoth()), NotApplicable,
-                     Dollars(c.FutureConvertRoth()));
-    FCompareGrid.Add(g4tTotal, u"Total Account Values"_s, Dollars(c.TotalCurrent()), Dollars(c.TotalConverted()),
-                     Dollars(c.TotalFutureNonConvert()), Dollars(c.TotalFutureConverted()));
+    FCompareGrid.Add(u"IRA"_s, RothWholeDollars(c.CurrentIRA()), RothWholeDollars(c.ConvertedIRA()), RothWholeDollars(c.FutureNonConvertIRA()),
+                     RothNotApplicable());
+    FCompareGrid.Add(u"Non-Qualified"_s, RothWholeDollars(c.CurrentNonQualBalance()), RothWholeDollars(c.ConvertedNonQualified()),
+                     RothWholeDollars(c.FutureNonConvertNonQual()), RothNotApplicable());
+    FCompareGrid.Add(u"RMDs"_s, RothNotApplicable(), RothNotApplicable(), RothWholeDollars(c.TotalIRARMD()), RothNotApplicable());
+    FCompareGrid.Add(u"Taxation"_s, RothNotApplicable(), RothWholeDollars(c.ConvertedTaxesToday()), RothWholeDollars(c.FutureNonConvertTaxes()),
+                     RothNotApplicable());
+    FCompareGrid.Add(u"Roth"_s, RothNotApplicable(), RothWholeDollars(c.ConvertedRoth()), RothNotApplicable(),
+                     RothWholeDollars(c.FutureConvertRoth()));
+    FCompareGrid.Add(g4tTotal, u"Total Account Values"_s, RothWholeDollars(c.TotalCurrent()), RothWholeDollars(c.TotalConverted()),
+                     RothWholeDollars(c.TotalFutureNonConvert()), RothWholeDollars(c.TotalFutureConverted()));
 }
 
 std::vector<TppDataPipeline*> TdmRothCalcs::Pipelines() const
@@ -213,9 +206,9 @@ void TdmRothCalcs::CreatePipelines()
 
     using TAmount = Currency (TRothAnlaysisCalc::*)() const;
     const auto text = [&c](TAmount aAmount) {
-        return [&c, aAmount](int) { return QVariant(Dollars((c.*aAmount)())); };
+        return [&c, aAmount](int) { return QVariant(RothWholeDollars((c.*aAmount)())); };
     };
-    const auto na = [](int) { return QVariant(NotApplicable); };
+    const auto na = [](int) { return QVariant(RothNotApplicable()); };
     FPipelines.push_back(
         ComputedPipeline(u"plRothConvertCalcs"_s, 1,
                          {

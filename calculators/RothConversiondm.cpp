@@ -15,7 +15,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 const QString RothTable = u"RothConversionInfo"_s;
 const QString RothKey = u"RothConversion_ID"_s;
-const QString ClientKey = u"Client_ID"_s;
+const QString RothClientKey = u"Client_ID"_s;
 }   // namespace
 
 const TFields<TRothConversionRow>& TRothConversionRow::Fields()
@@ -24,7 +24,7 @@ const TFields<TRothConversionRow>& TRothConversionRow::Fields()
     using R = TRothConversionRow;
     static const TFields<TRothConversionRow> fields{
         F{RothKey, &R::RothConversion_ID}.NotStored(),
-        F{ClientKey, &R::Client_ID}.NotStored(),
+        F{RothClientKey, &R::Client_ID}.NotStored(),
         F{u"Data"_s, &R::Data},
     };
     return fields;
@@ -49,7 +49,7 @@ void TRothConversionData::SaveData(int aClientID, const QString& aData)
                    scope.Tx());
     TRothConversionRow row{FDBAccess.NextID(u"GEN_ROTHCONVERSION_ID"_s, scope.Tx()), aClientID, aData};
     InsertRecord(FDBAccess.IBConn(), RothTable, row, TRothConversionRow::Fields(), {},
-                 {{RothKey, row.RothConversion_ID}, {ClientKey, aClientID}}, scope.Tx());
+                 {{RothKey, row.RothConversion_ID}, {RothClientKey, aClientID}}, scope.Tx());
     scope.Done();
 }
 

@@ -22,7 +22,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 const QString Seventy2tTable = u"Seventy2tInfo"_s;
 const QString Seventy2tKey = u"Seventy2t_Id"_s;
-const QString ClientKey = u"Client_Id"_s;
+const QString Seventy2tClientKey = u"Client_Id"_s;
 
 bool Is72tField(const QString& aName, const char* aField)
 {
@@ -46,7 +46,7 @@ void Tdm72t::LoadClient(int aClientID)
     bool stored = false;
     FDBAccess.ForEachRow(u"select first 1 "_s + Seventy2tKey + u',' + RecordColumns(TSeventy2tInfo::Fields()) +
                              u" from "_s + Seventy2tTable + u" where Client_Id = :Client_Id order by "_s + Seventy2tKey,
-                         {{ClientKey, aClientID}}, [&](const TDBRow& aRow) {
+                         {{Seventy2tClientKey, aClientID}}, [&](const TDBRow& aRow) {
                              info.Seventy2t_Id = aRow.Int(0);
                              ReadRecord(aRow, info, TSeventy2tInfo::Fields(), TNullValues::KeepDefault,
                                         Seventy2tTable + u' ' + QString::number(info.Seventy2t_Id));
@@ -63,7 +63,7 @@ void Tdm72t::Insert(TSeventy2tInfo& aRow)
     TGivenOrOwnTransaction scope(FDBAccess.IBConn(), nullptr);
     aRow.Seventy2t_Id = FDBAccess.NextID(u"GEN_SEVENTY2T_ID"_s, scope.Tx());
     InsertRecord(FDBAccess.IBConn(), Seventy2tTable, aRow, TSeventy2tInfo::Fields(), Seventy2tInfoDefaults(),
-                 {{Seventy2tKey, aRow.Seventy2t_Id}, {ClientKey, aRow.Client_Id}}, scope.Tx());
+                 {{Seventy2tKey, aRow.Seventy2t_Id}, {Seventy2tClientKey, aRow.Client_Id}}, scope.Tx());
     scope.Done();
 }
 
@@ -80,7 +80,7 @@ void Tdm72t::SaveClient()
     {
         row.Seventy2t_Id = FDBAccess.NextID(u"GEN_SEVENTY2T_ID"_s, scope.Tx());
         InsertRecord(FDBAccess.IBConn(), Seventy2tTable, row, TSeventy2tInfo::Fields(), Seventy2tInfoDefaults(),
-                     {{Seventy2tKey, row.Seventy2t_Id}, {ClientKey, row.Client_Id}}, scope.Tx());
+                     {{Seventy2tKey, row.Seventy2t_Id}, {Seventy2tClientKey, row.Client_Id}}, scope.Tx());
     }
     scope.Done();
     FInfo.Seventy2t_Id = row.Seventy2t_Id;

@@ -16,7 +16,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 const QString TaxDeferralTable = u"TaxDeferralInfo"_s;
 const QString TaxDeferralKey = u"TaxDeferral_Id"_s;
-const QString ClientKey = u"Client_ID"_s;
+const QString TaxDeferralClientKey = u"Client_ID"_s;
 
 constexpr TTaxProductVehicle PrintOrder[] = {tpvAfterTax, tpvTaxDeferredGrowth, tpvTaxFreeGrowth, tpvTaxDeferred};
 
@@ -75,7 +75,7 @@ void TdmTaxDefer::LoadClient(int aClientID)
     FDBAccess.ForEachRow(u"select first 1 "_s + TaxDeferralKey + u',' + RecordColumns(TTaxDeferralInfo::Fields()) +
                              u" from "_s + TaxDeferralTable + u" where Client_ID = :Client_ID order by "_s +
                              TaxDeferralKey,
-                         {{ClientKey, aClientID}}, [&](const TDBRow& aRow) {
+                         {{TaxDeferralClientKey, aClientID}}, [&](const TDBRow& aRow) {
                              info.TaxDeferral_Id = aRow.Int(0);
                              ReadRecord(aRow, info, TTaxDeferralInfo::Fields(), TNullValues::KeepDefault,
                                         TaxDeferralTable + u' ' + QString::number(info.TaxDeferral_Id));
@@ -99,7 +99,7 @@ void TdmTaxDefer::SaveClient()
     {
         row.TaxDeferral_Id = FDBAccess.NextID(u"GEN_TAXDEFERRAL_ID"_s, scope.Tx());
         InsertRecord(FDBAccess.IBConn(), TaxDeferralTable, row, TTaxDeferralInfo::Fields(), TaxDeferralInfoDefaults(),
-                     {{TaxDeferralKey, row.TaxDeferral_Id}, {ClientKey, row.Client_ID}}, scope.Tx());
+                     {{TaxDeferralKey, row.TaxDeferral_Id}, {TaxDeferralClientKey, row.Client_ID}}, scope.Tx());
     }
     scope.Done();
     FInfo.TaxDeferral_Id = row.TaxDeferral_Id;

@@ -37,9 +37,9 @@ option(PELX_UNITY_BUILD "Build the libraries of PELX_UNITY_TARGETS as unity buil
 # The libraries built as unity builds, besides every widget library: their
 # files keep no clashing file-local names (an unnamed namespace is shared by
 # the files of one unity source).
-set(PELX_UNITY_TARGETS core core_types database database_modules engine reports federal federal_assetalloc
-  platform_registry platform_trace platform_protect platform_instance platform_fb platform_script platform_report
-  platform_remoting)
+set(PELX_UNITY_TARGETS core core_types core_textparser database database_modules engine reports federal
+  federal_assetalloc platform_registry platform_trace platform_protect platform_instance platform_fb platform_script
+  platform_report platform_remoting socialsecurity plans plans_custom scripting paycheck calculators clients gap)
 
 # The test programs build as unity builds too, so their files keep no
 # clashing file-local names either (fixtures, helpers, constants in an

@@ -4,6 +4,7 @@
 #include "core/ConfigRegistration.h"
 #include "core/NumberRoutines.h"
 #include "core/types/IniFiles.h"
+#include "core/types/SysUtils.h"
 
 #include <cmath>
 
@@ -58,11 +59,6 @@ QString ReadDisclaimerText(const TCustomIniFile& aINIFile, const QString& aKey, 
 {
     return aINIFile.ValueExists(SectionDisclaimer, aKey) ? DecodeINIValue(aINIFile.ReadString(SectionDisclaimer, aKey, {}))
                                                          : aDefault;
-}
-
-bool SameText(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 }   // namespace

@@ -1,4 +1,5 @@
 #include "paycheck/EmployerLocalTaxes.h"
+#include "paycheck/PaycheckHelpers.h"
 
 #include "core/Config.h"
 #include "core/NumberRoutines.h"
@@ -10,11 +11,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString LocalTaxSection = u"LocalTax"_s;
-
 QString TaxSection(int aIndex)
 {
-    return LocalTaxSection + QString::number(aIndex);
+    return LocalTaxSection() + QString::number(aIndex);
 }
 
 QString DefaultTaxName(int aIndex)
@@ -161,7 +160,7 @@ bool TEmployerLocalTaxes::HasLocalTaxCalcs() const
 
 void TEmployerLocalTaxes::SaveToIni(TMemIniFile& aIni) const
 {
-    aIni.WriteInteger(LocalTaxSection, u"Count"_s, Count());
+    aIni.WriteInteger(LocalTaxSection(), u"Count"_s, Count());
     for (int i = 0; i < Count(); ++i)
     {
         const TEmployerLocalTax& tax = *Items(i);
@@ -185,7 +184,7 @@ void TEmployerLocalTaxes::LoadFromIni(const TMemIniFile& aIni)
     Clear();
     // A tax whose section is missing takes the defaults, but never more
     // taxes than the text has sections.
-    const int count = ReadBoundedCount(aIni, LocalTaxSection, u"Count"_s, ciSections);
+    const int count = ReadBoundedCount(aIni, LocalTaxSection(), u"Count"_s, ciSections);
     for (int i = 0; i < count; ++i)
     {
         const QString section = TaxSection(i);

@@ -28,7 +28,7 @@ const Currency OneDollar(1);
 const Currency OneCent = Currency::FromRaw(100);
 
 // aValue rounded to whole cents, ties to the even cent.
-Currency Cents(long double aValue)
+Currency ReturnCents(long double aValue)
 {
     return Currency(static_cast<double>(RoundMoneyExt(aValue)));
 }
@@ -443,7 +443,7 @@ Currency TFed1040Return::CalcQualifiedPlanSavingsCredit(Currency aContrib)
     const Currency agi = FClientIncome + FSpouseIncome + FFedCalcs.AddIncome().Total() - FFedCalcs.AdjIncome().Total();
     const Currency base = std::min(aContrib, Currency(2000));
     const int rate = SaversCreditRate(SaversCreditLimitsForYear(TaxYear()), FFedCalcs.FedStatusAbbr(), agi);
-    return Cents(base.ToExtended() * rate / 100);
+    return ReturnCents(base.ToExtended() * rate / 100);
 }
 
 void TFed1040Return::Calculate()
@@ -537,7 +537,7 @@ void TFed1040Return::CalculateSteps()
     if (business > Currency())
     {
         const Currency room = std::max(SSWageBaseForYear(static_cast<Word>(TaxYear())) - FClientIncome, Currency());
-        FTaxDue += Cents(0.124L * std::min(room, business).ToExtended() + 0.029L * business.ToExtended());
+        FTaxDue += ReturnCents(0.124L * std::min(room, business).ToExtended() + 0.029L * business.ToExtended());
     }
 
     FLowIncomeTaxCredit = CalcQualifiedPlanSavingsCredit(contributions);
@@ -560,9 +560,9 @@ void TFed1040Return::ProjectPerson(TClientSpouse aPerson, TPaycheck& aPaycheck, 
             setAside = Currency(summer.SubtractValue()) * ytd.CheckNo();
         else
         {
-            setAside = Cents(ytd.Income().ToExtended() * summer.SubtractValue() / 100);
+            setAside = ReturnCents(ytd.Income().ToExtended() * summer.SubtractValue() / 100);
             if (summer.AddIncomeSubToSummerPay())
-                setAside += Cents(ytd.AddIncome().ToExtended() * summer.SubtractValue() / 100);
+                setAside += ReturnCents(ytd.AddIncome().ToExtended() * summer.SubtractValue() / 100);
         }
     }
 
@@ -575,7 +575,7 @@ void TFed1040Return::ProjectPerson(TClientSpouse aPerson, TPaycheck& aPaycheck, 
             const Currency income = aPaycheck.Income();
             const auto restoreIncome = qScopeGuard([&aPaycheck, income] { aPaycheck.SetIncome(income); });
             if (employer && employer->RaiseCheckNo() > firstCheck && employer->RaiseCheckNo() <= n)
-                aPaycheck.SetIncome(Cents(income.ToExtended() * (1 + employer->RaisePercent() / 100)));
+                aPaycheck.SetIncome(ReturnCents(income.ToExtended() * (1 + employer->RaisePercent() / 100)));
             aContributions += aPaycheck.TSADollarCalc();
             if (!employer || !employer->HiddenFields().Hide457())
                 aContributions += aPaycheck.Four57DollarCalc();
@@ -646,7 +646,7 @@ void TFed1040Return::AddSummerChecks(TClientSpouse aPerson, TPaycheck& aPaycheck
     });
     TPaycheck& pay = *summerCheck;
     pay.SetEmployer(employer);
-    pay.SetIncome(Cents(aSetAside.ToExtended() / checks));
+    pay.SetIncome(ReturnCents(aSetAside.ToExtended() / checks));
     pay.SetAddIncome(Currency());
     pay.SetSummerPayMethod(spmInactive);
     // The summer checks are withheld on the person's own W-4 and state
@@ -734,7 +734,7 @@ void TFed1040Return::SetRefund(Currency aValue)
         }
         if (Refund() >= prev && pc->FedAllow() > 0)
             TryW4([](TPaycheck& p) { p.SetFedAllow(p.FedAllow() - 1); }, thp);
-        const Currency addTax = Cents((aValue - Refund()).ToExtended() / payPerYear);
+        const Currency addTax = ReturnCents((aValue - Refund()).ToExtended() / payPerYear);
         TryW4([addTax](TPaycheck& p) { p.SetFedAddTx(addTax); }, thp);
         return;
     }
@@ -751,7 +751,7 @@ void TFed1040Return::SetRefund(Currency aValue)
         // More withholding: search the additional tax per check.
         auto setAddTx = [&](Currency v) { TryW4([v](TPaycheck& p) { p.SetFedAddTx(v); }, thp); };
         Currency low;
-        Currency high = Cents((aValue - start).ToExtended() / payPerYear) + Currency(10);
+        Currency high = ReturnCents((aValue - start).ToExtended() / payPerYear) + Currency(10);
         for (int tries = 0; tries < 5; ++tries)
         {
             setAddTx(high);
@@ -762,7 +762,7 @@ void TFed1040Return::SetRefund(Currency aValue)
         }
         while (high - low > OneCent)
         {
-            const Currency mid = Cents((high + low).ToExtended() / 2);
+            const Currency mid = ReturnCents((high + low).ToExtended() / 2);
             setAddTx(mid);
             const Currency refund = Refund();
             if (refund > aValue)
@@ -782,7 +782,7 @@ void TFed1040Return::SetRefund(Currency aValue)
     const double bracket = MarginalTaxBracket();
     const long double rate = bracket > 0 ? bracket / 100.0L : 1.0L;
     Currency low;
-    Currency high = Cents((start - aValue).ToExtended() / rate / payPerYear) + OneDollar;
+    Currency high = ReturnCents((start - aValue).ToExtended() / rate / payPerYear) + OneDollar;
     for (int tries = 0; tries < 5; ++tries)
     {
         setAddDeduct(high);
@@ -793,7 +793,7 @@ void TFed1040Return::SetRefund(Currency aValue)
     }
     while (high - low > OneCent)
     {
-        const Currency mid = Cents((high + low).ToExtended() / 2);
+        const Currency mid = ReturnCents((high + low).ToExtended() / 2);
         setAddDeduct(mid);
         const Currency refund = Refund();
         if (refund < aValue)
@@ -867,7 +867,7 @@ void TFed1040Return::FactorRefund(Currency aNetPay)
     pc->SetFedAddDeduct(Currency());
     Invalidate();
     Currency low;
-    Currency high = Cents(Refund().ToExtended() / (bracket / 100.0L) / payPerYear);
+    Currency high = ReturnCents(Refund().ToExtended() / (bracket / 100.0L) / payPerYear);
     auto setAddDeduct = [&](Currency v) {
         pc->SetFedAddDeduct(v);
         recalc();
@@ -882,7 +882,7 @@ void TFed1040Return::FactorRefund(Currency aNetPay)
     }
     while (high - low > OneCent)
     {
-        const Currency mid = Cents((high + low).ToExtended() / 2);
+        const Currency mid = ReturnCents((high + low).ToExtended() / 2);
         setAddDeduct(mid);
         const Currency refund = Refund();
         if (refund > Currency())

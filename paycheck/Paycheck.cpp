@@ -1,4 +1,5 @@
 #include "paycheck/Paycheck.h"
+#include "paycheck/PaycheckHelpers.h"
 
 #include "core/DateRoutines.h"
 #include "core/NumberRoutines.h"
@@ -16,13 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int FederalTaxTableID = 88;
-
-double RoundTo4(double aValue)
-{
-    return std::nearbyint(aValue * 10000.0) / 10000.0;
-}
 
 // Stores a changed value and reports whether it changed.
 template <class V>

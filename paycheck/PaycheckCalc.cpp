@@ -4,6 +4,7 @@
 // federal, state and local withholding, employer contributions, take-home
 // pay), and the maximum allowable contribution.
 #include "core/DateRoutines.h"
+#include "paycheck/PaycheckHelpers.h"
 #include "core/NumberRoutines.h"
 #include "core/types/DateTime.h"
 #include "engine/accounts/RetireFundTypes.h"
@@ -29,7 +30,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int FederalTaxTableID = 88;
 // The cost-of-living growth the salary limit assumes past its table.
 constexpr double SalaryLimitCOLA = 3.0;
 // A calculation that had to read a value before its own step computed it
@@ -38,21 +38,6 @@ constexpr double SalaryLimitCOLA = 3.0;
 constexpr int MaxPasses = 4;
 
 // aBase x aPercent / 100 to the cent, half to even.
-Currency PercentOf(Currency aBase, double aPercent)
-{
-    return CentRounding::RoundToCents(aBase.ToExtended() * aPercent / 100.0L);
-}
-
-Currency Cents(long double aDollars)
-{
-    return CentRounding::RoundToCents(aDollars);
-}
-
-double RoundTo4(double aValue)
-{
-    return std::nearbyint(aValue * 10000.0) / 10000.0;
-}
-
 // aDollars x 100 / aPay to 4 decimals; 0 when there is no pay.
 double PercentOfPay(Currency aDollars, Currency aPay)
 {
@@ -67,11 +52,6 @@ void FlatPercent(Currency aTaxable, double aPercent, Currency& aTax, double& aBr
     aTax = PercentOf(aTaxable, aPercent);
     aBracket = aPercent;
     aPercentNotations = true;
-}
-
-Currency MaxZero(Currency aValue)
-{
-    return aValue < Currency() ? Currency() : aValue;
 }
 
 // The Additional Medicare Tax an employer withholds (IRC 3102(f), from

@@ -1,4 +1,5 @@
 #include "paycheck/PaycheckLocalTaxes.h"
+#include "paycheck/PaycheckHelpers.h"
 
 #include "core/NumberRoutines.h"
 #include "core/types/Fields.h"
@@ -12,18 +13,11 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-const QString LocalTaxSection = u"LocalTax"_s;
-
 // The tables whose brackets and scripts give the Yonkers and New York City
 // amounts.
 constexpr int NYCResidentTableID = 83;
 constexpr int YonkersNonresidentTableID = 84;
 constexpr int YonkersResidentTableID = 86;
-
-Currency PercentOf(Currency aAmount, double aPercent)
-{
-    return CentRounding::RoundToCents(aAmount.ToExtended() * aPercent / 100);
-}
 
 Currency RoundToDollars(Currency aValue)
 {
@@ -175,7 +169,7 @@ void TPaycheckLocalTaxes::LoadFromINIFile(const TCustomIniFile& aIF)
         if (!employerTax->PromptUser())
             continue;
         if (TPaycheckLocalTax* tax = GetByName(employerTax->TaxName()))
-            tax->SetValue(aIF.ReadFloat(LocalTaxSection, employerTax->TaxName(), employerTax->Value()));
+            tax->SetValue(aIF.ReadFloat(LocalTaxSection(), employerTax->TaxName(), employerTax->Value()));
     }
 }
 
@@ -188,7 +182,7 @@ void TPaycheckLocalTaxes::SaveToINIFile(TCustomIniFile& aIF) const
         if (!employerTax->PromptUser())
             continue;
         if (const TPaycheckLocalTax* tax = GetByName(employerTax->TaxName()))
-            aIF.WriteFloat(LocalTaxSection, employerTax->TaxName(), tax->Value());
+            aIF.WriteFloat(LocalTaxSection(), employerTax->TaxName(), tax->Value());
     }
 }
 

@@ -1,4 +1,5 @@
 #include "paycheck/TaxedPaycheck.h"
+#include "paycheck/PaycheckHelpers.h"
 
 #include "core/NumberRoutines.h"
 #include "core/types/Exception.h"
@@ -13,15 +14,6 @@
 #include <optional>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QString Money(Currency aValue)
-{
-    return FormatCurrencyText(aValue.ToDouble());
-}
-
-}   // namespace
 
 // ----------------------------------------------------- TTaxedPaycheckTier
 
@@ -483,7 +475,7 @@ void TTaxedPaycheck::Calculate()
         ~Closing()
         {
             P.FActiveStatus = nullptr;
-            P.FNotations->Add(u"Tax Due: %1"_s.arg(Money(P.FTaxDue)));
+            P.FNotations->Add(u"Tax Due: %1"_s.arg(MoneyText(P.FTaxDue)));
             if (TracingOn)
                 TTrace::Instance().SendLines(u"Taxation for "_s + (P.FTaxTable ? P.FTaxTable->TableName : QString()),
                                              P.FNotations->Items);
@@ -521,7 +513,7 @@ void TTaxedPaycheck::CalculateSteps()
     if (!FYearNote.isEmpty())
         notes << FYearNote;
     notes << u"Income: %1; Status: %2; Allowances: %3; Add Allowances: %4"_s.arg(
-        Money(FIncome), FStatusAbbr, QString::number(FAllow), QString::number(FAddAllow));
+        MoneyText(FIncome), FStatusAbbr, QString::number(FAllow), QString::number(FAddAllow));
 
     bool finished = false;
     if (FTaxYear->HasScripting())
@@ -589,7 +581,7 @@ void TTaxedPaycheck::CalculateSteps()
         Currency due = FTaxDue - FTaxYear->AfterDeduction - FTaxYear->AfterCredit * FAllow;
         SetTaxDue(due < Currency() ? Currency() : due);
         notes << u"Credits calculated: Tax Due (%1) = Tax Due(%2) - Deductions (%3) - (Credit (%4) * Allow (%5))"_s.arg(
-            Money(FTaxDue), Money(former), Money(FTaxYear->AfterDeduction), Money(FTaxYear->AfterCredit),
+            MoneyText(FTaxDue), MoneyText(former), MoneyText(FTaxYear->AfterDeduction), MoneyText(FTaxYear->AfterCredit),
             QString::number(FAllow));
     }
 }

@@ -1,4 +1,5 @@
 #include "paycheck/W4Worksheet.h"
+#include "paycheck/PaycheckHelpers.h"
 
 #include "core/types/SysUtils.h"
 
@@ -8,16 +9,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-Currency MaxZero(Currency aValue)
-{
-    return aValue < Currency() ? Currency() : aValue;
-}
-
-QString Money(Currency aValue)
-{
-    return FormatCurrencyText(aValue.ToDouble());
-}
 
 // A tentative amount keeps its fourth decimal where it has one.
 QString ExactMoney(Currency aValue)
@@ -47,7 +38,7 @@ QString FedW4AmountError(const QString& aCaption, Currency aValue)
     if (aValue >= Currency())
         return {};
     return u"%1 cannot be negative (%2): Form W-4 has no entry for a loss or a negative credit, so the withholding "
-           u"counts it as $0. Enter deductions in Step 4(b)."_s.arg(aCaption, Money(aValue));
+           u"counts it as $0. Enter deductions in Step 4(b)."_s.arg(aCaption, MoneyText(aValue));
 }
 
 TW4Worksheet::TW4Worksheet(Currency aOtherIncome, Currency aDeductionsPerPeriod, Currency aCredits, int aPeriods)
@@ -84,12 +75,12 @@ QStringList TW4Worksheet::Notations(Currency aAnnualTentative) const
         if (!error.isEmpty())
             notes << u"Note: "_s + error;
     if (OtherIncome() > Currency())
-        notes << u"Form W-4 Step 4(a): other income of %1 a year is in the annual wage"_s.arg(Money(OtherIncome()));
+        notes << u"Form W-4 Step 4(a): other income of %1 a year is in the annual wage"_s.arg(MoneyText(OtherIncome()));
     if (Credits() > Currency())
         notes << u"Form W-4 Step 3: Withholding (%1) = (Tax Due (%2) - Credits (%3)) / %4, not below $0"_s.arg(
-            Money(PeriodWithholding(aAnnualTentative)), ExactMoney(aAnnualTentative), Money(Credits()), periods);
+            MoneyText(PeriodWithholding(aAnnualTentative)), ExactMoney(aAnnualTentative), MoneyText(Credits()), periods);
     else
-        notes << u"Withholding (%1) = Tax Due (%2) / %3"_s.arg(Money(PeriodWithholding(aAnnualTentative)),
+        notes << u"Withholding (%1) = Tax Due (%2) / %3"_s.arg(MoneyText(PeriodWithholding(aAnnualTentative)),
                                                                ExactMoney(aAnnualTentative), periods);
     return notes;
 }

@@ -193,7 +193,7 @@ void DefineFixedIncome(script::TatScripter& aScripter)
     AddObjectProperty(income, u"Changes"_s, [](const F* aSelf) { return &aSelf->Changes(); });
 }
 
-void DefineAccount(script::TatScripter& aScripter)
+void DefineCashAccount(script::TatScripter& aScripter)
 {
     using A = TDBCashAccount;
     TatClass& act = aScripter.DefineClass<A>(u"TDBCashAccount"_s, u"TDBBaseCashAccount"_s);
@@ -312,7 +312,7 @@ void DefineCashClasses(script::TatScripter& aScripter)
     DefineBaseAccount(aScripter);
     DefineScriptEvents(aScripter);
     DefineFixedIncome(aScripter);
-    DefineAccount(aScripter);
+    DefineCashAccount(aScripter);
     DefineAccountList(aScripter);
 }
 

@@ -91,7 +91,7 @@ Value AnnualFeeAccumFuncOf(const TDCAccount& aAct)
     return Value::Object(script::ScriptObjects::Register(const_cast<TFeeFunc*>(&func), u"TObject"_s));
 }
 
-void DefineAccount(script::TatScripter& aScripter)
+void DefineDCAccount(script::TatScripter& aScripter)
 {
     using A = TDCAccount;
     TatClass& act = aScripter.DefineClass<A>(u"TDCAccount"_s, u"TPensionAccount"_s);
@@ -165,7 +165,7 @@ void DefineDCAccountClasses(script::TatScripter& aScripter)
     DefineMaxContribMgr<TDPreTaxCMaxContribMgr>(aScripter, u"TDPreTaxCMaxContribMgr"_s);
     DefineMaxContribMgr<TDCRothMaxContribMgr>(aScripter, u"TDCRothMaxContribMgr"_s);
     DefineRothAccount(aScripter);
-    DefineAccount(aScripter);
+    DefineDCAccount(aScripter);
 }
 
 void ForgetDCAccountParts(const TDCAccount& aAccount)

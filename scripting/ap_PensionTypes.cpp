@@ -34,7 +34,7 @@ Value Unsigned32(int aValue)
 // are not offered to scripts).
 constexpr int All = -1;
 
-std::vector<TPensionTypesConstant> MakeConstants()
+std::vector<TPensionTypesConstant> MakePensionTypesConstants()
 {
     std::vector<TPensionTypesConstant> result;
     const auto addEnum = [&result](const TEnumNameList& aNames, int aCount) {
@@ -311,7 +311,7 @@ std::function<std::int64_t()> MaskOf(const S& aSet)
 
 const std::vector<TPensionTypesConstant>& PensionTypesConstants()
 {
-    static const std::vector<TPensionTypesConstant> constants = MakeConstants();
+    static const std::vector<TPensionTypesConstant> constants = MakePensionTypesConstants();
     return constants;
 }
 

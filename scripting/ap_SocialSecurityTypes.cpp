@@ -10,7 +10,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-std::vector<TSocialSecurityTypesConstant> MakeConstants()
+std::vector<TSocialSecurityTypesConstant> MakeSocialSecurityConstants()
 {
     std::vector<TSocialSecurityTypesConstant> result;
     const auto addEnum = [&result](const TEnumNameList& aNames, int aCount) {
@@ -33,7 +33,7 @@ std::vector<TSocialSecurityTypesConstant> MakeConstants()
 
 const std::vector<TSocialSecurityTypesConstant>& SocialSecurityTypesConstants()
 {
-    static const std::vector<TSocialSecurityTypesConstant> constants = MakeConstants();
+    static const std::vector<TSocialSecurityTypesConstant> constants = MakeSocialSecurityConstants();
     return constants;
 }
 

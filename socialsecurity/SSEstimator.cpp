@@ -17,17 +17,12 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // The standard yearly growth of the bend points beyond the published ones.
-constexpr double kBendPointGrowth = 0.0331184;
+constexpr double kBendPointGrowthRate = 0.0331184;
 constexpr int kFirstBendPointYear = 1979;
-
-Currency Money(long double aDollars)
-{
-    return Currency(static_cast<double>(aDollars));
-}
 
 Currency Cents(long double aDollars)
 {
-    return RoundCurrencyToCents(Money(aDollars));
+    return RoundCurrencyToCents(SSMoney(aDollars));
 }
 
 double Round4(double aValue)
@@ -132,7 +127,7 @@ Currency TAIMECalculator::CalculateAIME(TDateTime aStartDate)
     earnings.BeginUpdate();
     for (int y = lastYear; y >= firstYear; --y)
     {
-        const Currency amount = y == retireYear ? Cents(income * FEstimator->RetireMonth() / 12) : Money(income);
+        const Currency amount = y == retireYear ? Cents(income * FEstimator->RetireMonth() / 12) : SSMoney(income);
         earnings.Add(y, amount);
         income = Cents(income / YearFactor(y)).ToExtended();
     }
@@ -199,7 +194,7 @@ Currency TSSEstimator::CalcSSIncome(int aAge62Year, int aSubstantialIncomeYears,
     if (aAge62Year < SSFirstTableYear)
         return Currency();
     const long double growth =
-        aEffectivePercentOfGrowth == 1 ? 1 + kBendPointGrowth : 1 + kBendPointGrowth * aEffectivePercentOfGrowth;
+        aEffectivePercentOfGrowth == 1 ? 1 + kBendPointGrowthRate : 1 + kBendPointGrowthRate * aEffectivePercentOfGrowth;
     // The published bend points; before them the first ones shrunk and after
     // them the last ones grown by the growth factor, each to the cent.
     long double bp1, bp2;
@@ -596,7 +591,7 @@ void TSSEstimator::CalcMonthlyValue()
     auto benefit = [&](Currency aPIA, int aCreditMonths) {
         if (FMonthsEarly > 0)
             return SSFloorToDime(aPIA - Cents(aPIA.ToExtended() * FPenaltyPercent / 100));
-        return SSFloorToDime(Money(aPIA.ToExtended() * (1 + credit * aCreditMonths)));
+        return SSFloorToDime(SSMoney(aPIA.ToExtended() * (1 + credit * aCreditMonths)));
     };
     const int paidCredits = credit > 0 ? std::max(0, ages.CreditMonthsPaidAt(FStartDate)) : 0;
     FBenefitAtFileDate = benefit(FPIA, paidCredits);

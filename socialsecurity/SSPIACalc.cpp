@@ -13,11 +13,6 @@ long double Dollars(Currency aValue)
     return aValue.ToExtended();
 }
 
-Currency Money(long double aDollars)
-{
-    return Currency(static_cast<double>(aDollars));
-}
-
 }   // namespace
 
 TDateRec TDateRec::FromDate(TDateTime aDate)
@@ -46,9 +41,9 @@ void TSSPIAParts::SplitAIME(Currency aAIME)
     const long double aime = Dollars(aAIME);
     const long double bp1 = BendPoint1;
     const long double bp2 = BendPoint2;
-    Part1 = Money(0.90L * std::min(aime, bp1));
-    Part2 = Money(0.32L * std::clamp(aime - bp1, 0.0L, std::max(0.0L, bp2 - bp1)));
-    Part3 = Money(0.15L * std::max(0.0L, aime - bp2));
+    Part1 = SSMoney(0.90L * std::min(aime, bp1));
+    Part2 = SSMoney(0.32L * std::clamp(aime - bp1, 0.0L, std::max(0.0L, bp2 - bp1)));
+    Part3 = SSMoney(0.15L * std::max(0.0L, aime - bp2));
 }
 
 void TSSPIAParts::SplitPIA(Currency aPIA)
@@ -61,7 +56,7 @@ void TSSPIAParts::SplitPIA(Currency aPIA)
         aime = bp1 + (pia - 0.9L * bp1) / 0.32L;
     if (aime > bp2)
         aime = bp2 + (pia - 0.9L * bp1 - 0.32L * (bp2 - bp1)) / 0.15L;
-    SplitAIME(Money(aime));
+    SplitAIME(SSMoney(aime));
 }
 
 TSSPIACalc::TSSPIACalc(TDateTime aDOB)
@@ -105,9 +100,9 @@ Currency TSSPIACalc::CalcWEP(int aWEPYears, Currency aPensionIncome) const
     parts.LoadBendPoints(BendPointYear());
     parts.SplitPIA(FSSIncomeFRA);
     const int factor = SSWEPFirstFactorPercent(aWEPYears);
-    Currency wep = Money(Dollars(parts.Part1) * factor / 90.0L) + parts.Part2 + parts.Part3;
-    if (aPensionIncome > Currency() && FSSIncomeFRA - wep > Money(Dollars(aPensionIncome) / 2))
-        wep = FSSIncomeFRA - Money(Dollars(aPensionIncome) / 2);
+    Currency wep = SSMoney(Dollars(parts.Part1) * factor / 90.0L) + parts.Part2 + parts.Part3;
+    if (aPensionIncome > Currency() && FSSIncomeFRA - wep > SSMoney(Dollars(aPensionIncome) / 2))
+        wep = FSSIncomeFRA - SSMoney(Dollars(aPensionIncome) / 2);
     return SSFloorToDime(wep);
 }
 
@@ -129,8 +124,8 @@ Currency SSAdjustForClaimMonths(Currency aAmount, int aMonths, double aCreditPer
     if (aMonths == 0)
         return aAmount;
     if (aMonths < 0)
-        return SSFloorToDime(Money(a - SSEarlyReduction(-aMonths) * a));
-    return SSFloorToDime(Money(a + aCreditPerMonth * a * aMonths));
+        return SSFloorToDime(SSMoney(a - SSEarlyReduction(-aMonths) * a));
+    return SSFloorToDime(SSMoney(a + aCreditPerMonth * a * aMonths));
 }
 
 int TSSPIACalc::MonthsFromFRA(TDateTime aDate) const

@@ -11,11 +11,6 @@ namespace {
 constexpr long double kBendPointGrowth = 1.0331184L;
 constexpr long double kAvgWageGrowth = 1.031986L;
 
-const TSSYearValues& Row(int aYear)
-{
-    return SSYearlyValues[static_cast<std::size_t>(aYear - SSFirstTableYear)];
-}
-
 }   // namespace
 
 int SSFullRetireAgeMonthsFrom(int aYear, int aBaseYear)
@@ -105,7 +100,7 @@ int SSWEPFirstFactorPercent(int aSubstantialYears)
 
 TSSBendPoints SSBendPointsForYear(int aYear)
 {
-    const TSSYearValues& last = Row(SSLastTableYear);
+    const TSSYearValues& last = SSYearRow(SSLastTableYear);
     TSSBendPoints result{last.BendPoint1.ToDouble(), last.BendPoint2.ToDouble()};
     if (aYear > SSLastTableYear)
     {
@@ -115,7 +110,7 @@ TSSBendPoints SSBendPointsForYear(int aYear)
     }
     else if (aYear >= SSFirstTableYear)
     {
-        const TSSYearValues& row = Row(aYear);
+        const TSSYearValues& row = SSYearRow(aYear);
         if (row.BendPoint1 != SSNoAmount && row.BendPoint2 != SSNoAmount)
             result = {row.BendPoint1.ToDouble(), row.BendPoint2.ToDouble()};
     }
@@ -130,12 +125,12 @@ int SSLastAvgWageYear()
 Currency SSAvgWageForYear(int aYear)
 {
     const int lastYear = SSLastAvgWageYear();
-    const Currency lastIndex = Row(lastYear).AvgWageIndex;
+    const Currency lastIndex = SSYearRow(lastYear).AvgWageIndex;
     if (aYear > lastYear)
         return SSProjectedAmount(lastIndex, kAvgWageGrowth, aYear - lastYear, 1);
     if (aYear < SSFirstTableYear)
         return SSProjectedAmount(lastIndex, kAvgWageGrowth, aYear - SSFirstTableYear, 1);
-    return Row(aYear).AvgWageIndex;
+    return SSYearRow(aYear).AvgWageIndex;
 }
 
 Currency GetSSILForYear(int aYear)
@@ -185,7 +180,7 @@ double SSCOLAPercentForYear(int aYear, double aAssumedPercent)
 {
     if (aYear >= 1975 && aYear <= SSLastCOLAYear)
     {
-        const double published = Row(aYear).COLAPercent;
+        const double published = SSYearRow(aYear).COLAPercent;
         if (published != SSNoFigure)
             return published;
     }

@@ -106,6 +106,13 @@ Currency GetAvgSSIL(int aNumYears, int aEndYear);
 
 // ------------------------------------------------ roundings and COLAs
 
+// An amount worked out in extended precision as money (to the ten-thousandth,
+// halves to even as any double becomes money).
+inline Currency SSMoney(long double aDollars)
+{
+    return Currency(static_cast<double>(aDollars));
+}
+
 // SSA truncates a PIA to the next lower dime after the formula and after
 // each cost-of-living increase, and a benefit to the dime after the early
 // reduction or the delayed credits (42 U.S.C. 415(a)(2)(A) and 415(g)); the

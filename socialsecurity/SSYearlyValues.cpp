@@ -116,11 +116,6 @@ const TSSYearValues& LastRow()
     return SSYearlyValues[SSTableYearCount - 1];
 }
 
-const TSSYearValues& Row(int aYear)
-{
-    return SSYearlyValues[static_cast<std::size_t>(aYear - SSFirstTableYear)];
-}
-
 constexpr int kFirstEarningsTestYear = 2002;
 
 }   // namespace
@@ -152,19 +147,19 @@ Currency SSProjectedAmount(Currency aLastValue, long double aFactor, int aYears,
 Currency TSSEarningsTest::LoEarningsTest(Word aYear)
 {
     if (aYear < kFirstEarningsTestYear)
-        return Row(kFirstEarningsTestYear).LoEarningsTest;
+        return SSYearRow(kFirstEarningsTestYear).LoEarningsTest;
     if (aYear > SSLastTableYear)
         return SSProjectedAmount(LastRow().LoEarningsTest, kEarningsTestGrowth, aYear - SSLastTableYear, 10);
-    return Row(aYear).LoEarningsTest;
+    return SSYearRow(aYear).LoEarningsTest;
 }
 
 Currency TSSEarningsTest::HiEarningsTest(Word aYear)
 {
     if (aYear < kFirstEarningsTestYear)
-        return Row(kFirstEarningsTestYear).HiEarningsTest;
+        return SSYearRow(kFirstEarningsTestYear).HiEarningsTest;
     if (aYear > SSLastTableYear)
         return SSProjectedAmount(LastRow().HiEarningsTest, kEarningsTestGrowth, aYear - SSLastTableYear, 10);
-    return Row(aYear).HiEarningsTest;
+    return SSYearRow(aYear).HiEarningsTest;
 }
 
 Currency SSWageBaseForYear(Word aYear)
@@ -173,7 +168,7 @@ Currency SSWageBaseForYear(Word aYear)
         return Currency();
     if (aYear > SSLastTableYear)
         return SSProjectedAmount(LastRow().WageBase, kWageBaseGrowth, aYear - SSLastTableYear, 100);
-    return Row(aYear).WageBase;
+    return SSYearRow(aYear).WageBase;
 }
 
 Currency SSSubstantialEarningsForYear(Word aYear)
@@ -183,7 +178,7 @@ Currency SSSubstantialEarningsForYear(Word aYear)
     if (aYear > SSLastTableYear)
         return SSProjectedAmount(LastRow().SubstantialEarnings, kSubstantialEarningsGrowth, aYear - SSLastTableYear,
                                  100);
-    return Row(aYear).SubstantialEarnings;
+    return SSYearRow(aYear).SubstantialEarnings;
 }
 
 Currency SSAvgWageBase(Word aCount, Word aLastYear)

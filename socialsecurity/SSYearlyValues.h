@@ -57,6 +57,11 @@ inline constexpr int SSTableYearCount = SSLastTableYear - SSFirstTableYear + 1;
 
 // The year Y is element Y - SSFirstTableYear.
 extern const std::array<TSSYearValues, SSTableYearCount> SSYearlyValues;
+// The row of aYear, SSFirstTableYear ... SSLastTableYear.
+inline const TSSYearValues& SSYearRow(int aYear)
+{
+    return SSYearlyValues[static_cast<std::size_t>(aYear - SSFirstTableYear)];
+}
 
 // The means of the table's COLA percentages over its last 10, 20 and 30
 // stored years (2016-2025, 2006-2025, 1996-2025), in percent.

@@ -25,15 +25,10 @@ constexpr int kAIMEMonths = 420;
 // The most years a projection adds (a working life and then some).
 constexpr int kMaxProjectedYears = 100;
 
-Currency Money(long double aDollars)
-{
-    return Currency(static_cast<double>(aDollars));
-}
-
 // Half a PIA truncated to the dime: a spouse's benefit at FRA.
 Currency HalfToDime(Currency aPIA)
 {
-    return SSFloorToDime(Money(aPIA.ToExtended() / 2));
+    return SSFloorToDime(SSMoney(aPIA.ToExtended() / 2));
 }
 
 // To the nearest $10, halves to the even multiple.
@@ -308,7 +303,7 @@ Currency TSSAnnualEarnings::CountedEarnings(const TSSAnnualIncome& aItem) const
     {
         const int retireYear = YearOf(retireDate);
         if (FAdjustRetireYearIncome && aItem.Year == retireYear)
-            e = Money(e.ToExtended() / 12 * MonthOf(retireDate));
+            e = SSMoney(e.ToExtended() / 12 * MonthOf(retireDate));
         else if (aItem.Year > retireYear)
             e = Currency();
     }
@@ -333,7 +328,7 @@ void TSSAnnualEarnings::IndexEarnings()
             // Years without a published index (before 1951) are not
             // indexed: they count nothing rather than a negative factor.
             item->EarningsIndex = item->AvgWage > Currency() ? indexWage / item->AvgWage : 0;
-            item->IndexedEarnings = RoundCurrencyToCents(Money(item->EarningsIndex * counted.ToExtended()));
+            item->IndexedEarnings = RoundCurrencyToCents(SSMoney(item->EarningsIndex * counted.ToExtended()));
         }
         else
         {
@@ -482,7 +477,7 @@ void TSSPensionIncomes::Calculate()
     }
     else
     {
-        const Currency step = RoundCurrencyToCents(Money(FAnnualIncrease * income.ToExtended()));
+        const Currency step = RoundCurrencyToCents(SSMoney(FAnnualIncrease * income.ToExtended()));
         const double factor = 1 + FAnnualIncrease;
         // At most one item a year for 150 years: a life expectancy far out
         // (a typing slip) must not run away.
@@ -490,14 +485,14 @@ void TSSPensionIncomes::Calculate()
         {
             FItems.push_back({date, income, {}});
             date = IncMonth(date, 12);
-            income = FIsCompounded ? Money(income.ToExtended() * factor) : income + step;
+            income = FIsCompounded ? SSMoney(income.ToExtended() * factor) : income + step;
         }
         if (!FItems.empty() && lifeExpect > FItems.back().Date)
             FItems.push_back({lifeExpect, income, {}});
     }
     for (TSSPensionIncome& item : FItems)
         item.GPOReduction = SSOffsetsApplyInMonth(item.Date)
-                                ? RoundCurrencyToCents(Money(item.Income.ToExtended() * 2 / 3))
+                                ? RoundCurrencyToCents(SSMoney(item.Income.ToExtended() * 2 / 3))
                                 : Currency();
 }
 
@@ -539,9 +534,9 @@ TSSPersonIncomeYear::TSSPersonIncomeYear(int aYear, bool aIsFRAYear, Currency aI
     {
         // $1 withheld for every $2 above the lower amount, $1 for every $3
         // above the higher one in the year of FRA.
-        LoEarningsReduction = RoundCurrencyToCents(Money(AboveLoEarningsTest.ToExtended() / 2));
+        LoEarningsReduction = RoundCurrencyToCents(SSMoney(AboveLoEarningsTest.ToExtended() / 2));
         HiEarningsReduction =
-            ExceedsHiEarningsTest ? RoundCurrencyToCents(Money(AboveHiEarningsTest.ToExtended() / 3)) : Currency();
+            ExceedsHiEarningsTest ? RoundCurrencyToCents(SSMoney(AboveHiEarningsTest.ToExtended() / 3)) : Currency();
     }
     EarningsReduction = IsFRAYear ? HiEarningsReduction : LoEarningsReduction;
     HasEarningsReduction = EarningsReduction > Currency();
@@ -772,7 +767,7 @@ Currency TSSPerson::IncomeForYear(int aYear)
     switch (BenefitMethod())
     {
     case ssbmProjectedValue:
-        return Money(Income().AnnualIncome().ToExtended() *
+        return SSMoney(Income().AnnualIncome().ToExtended() *
                      std::pow(static_cast<long double>(Income().RaiseFactor()), std::max(0, aYear - CurrentYear())));
     case ssbmHistoricalIncome: return std::max(Currency(), Earnings().GetAnnualIncomeByYear(aYear));
     default: return Currency();
@@ -784,9 +779,9 @@ Currency TSSPerson::IncomeBetween(TDateTime aStart, TDateTime aEnd)
     switch (BenefitMethod())
     {
     case ssbmHistoricalIncome:
-        return Money(IncomeForYear(YearOf(aStart)).ToExtended() / 12 * (CalendarMonthsBetween(aStart, aEnd) + 1));
+        return SSMoney(IncomeForYear(YearOf(aStart)).ToExtended() / 12 * (CalendarMonthsBetween(aStart, aEnd) + 1));
     case ssbmProjectedValue:
-        return Money(
+        return SSMoney(
             static_cast<long double>(Income().GetPayPeriodsBetweenDate(aStart, aEnd)) * Income().Income().ToExtended() *
             std::pow(static_cast<long double>(Income().RaiseFactor()), std::max(0, YearOf(aStart) - CurrentYear())));
     default: return Currency();
@@ -823,7 +818,7 @@ void TSSPerson::CalcIncomeUntilRetire(TDateTime aBenefitStartDate)
                          : IncomeBetween(EncodeDate(beforeFRAYear, 1, 1), beforeFRAMonth);
         else
             income = IncomeBetween(EncodeDate(retireYear, 1, 1), retire);
-        auto* year = new TSSPersonIncomeYear(y, y == FFRAYear, income, RoundToTens(Money(lo)), RoundToTens(Money(hi)));
+        auto* year = new TSSPersonIncomeYear(y, y == FFRAYear, income, RoundToTens(SSMoney(lo)), RoundToTens(SSMoney(hi)));
         FYears.Add(year);
         if (year->HasEarningsReduction)
         {
@@ -833,8 +828,8 @@ void TSSPerson::CalcIncomeUntilRetire(TDateTime aBenefitStartDate)
             FEarningsTestLastYear = static_cast<Word>(y);
         }
         // Kept to four decimals, grown from the first year's amounts.
-        lo = Money(lo * kExemptGrowth).ToExtended();
-        hi = Money(hi * kExemptGrowth).ToExtended();
+        lo = SSMoney(lo * kExemptGrowth).ToExtended();
+        hi = SSMoney(hi * kExemptGrowth).ToExtended();
     }
 }
 

@@ -7,57 +7,19 @@
 
 #include <QImage>
 #include <QMainWindow>
-#include <QScopeGuard>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
-// ---- TSSDockPanel ----
-
-TSSDockPanel::TSSDockPanel(const QString& aName, const QString& aCaption, QWidget* aParent)
-    : QDockWidget(aCaption, aParent)
-{
-    setObjectName(aName);
-    setFeatures(QDockWidget::DockWidgetClosable);
-    setAllowedAreas(Qt::RightDockWidgetArea);
-}
-
-void TSSDockPanel::SetAutoHide(bool aValue)
-{
-    FAutoHide = aValue;
-    if (widget())
-        widget()->setVisible(!aValue);
-}
-
 // ---- TfrmBaseSS ----
 
 TfrmBaseSS::TfrmBaseSS(QWidget* aOwner, TSocialSecurityData* aData, TSSCalcsAsync* aCalcs, const QString& aName)
-    : TPELXBaseForm(aOwner, aName), FData(aData), FCalcs(aCalcs)
+    : TPELXBaseForm(aOwner, aName), FData(aData), FCalcs(aCalcs), FDockSite(this)
 {
     SetBorderStyle(bsNone);
     FConfig = GetConfigAs<TSetupSocialSecurity>(QString::fromLatin1(SocialSecuritySettingsKey));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    // The dock site: a main window inside the page, so that panels dock
-    // beside the main panel.
-    FdstMain = new QMainWindow(this, Qt::Widget);
-    // QMainWindow makes itself a window whatever flags it is given; the
-    // dock site belongs inside the page.
-    FdstMain->setWindowFlags(Qt::Widget);
-    FdstMain->setObjectName(u"dstMain"_s);
-    FdstMain->setDockOptions(QMainWindow::AnimatedDocks);
-    FdpnlMain = new QWidget(FdstMain);
-    FdpnlMain->setObjectName(u"dpnlMain"_s);
-    FdstMain->setCentralWidget(FdpnlMain);
-    FdstMain->hide();
-    layout->addWidget(FdstMain);
-    FpnlPage = new QWidget(this);
-    FpnlPage->setObjectName(u"pnlPage"_s);
-    layout->addWidget(FpnlPage);
 }
 
 TfrmBaseSS::~TfrmBaseSS()
@@ -72,18 +34,14 @@ bool TfrmBaseSS::PageVisible(const TSocialSecurityData&)
 
 void TfrmBaseSS::InitDockSite()
 {
-    if (FDockSiteInitialized)
-        return;
-    FDockSiteInitialized = true;
-    const bool docks = UsesDockSite();
-    FdstMain->setVisible(docks);
-    FpnlPage->setVisible(!docks);
+    if (!FDockSite.Initialized())
+        FDockSite.Init(UsesDockSite());
 }
 
 QWidget* TfrmBaseSS::MainArea()
 {
     InitDockSite();
-    return FdstMain->isHidden() ? FpnlPage : FdpnlMain;
+    return FDockSite.MainArea();
 }
 
 void TfrmBaseSS::DoDataChanged()
@@ -100,11 +58,7 @@ void TfrmBaseSS::DoSavedScenariosChanged()
 
 std::vector<TSSDockPanel*> TfrmBaseSS::DockPanels() const
 {
-    std::vector<TSSDockPanel*> panels;
-    for (const QPointer<TSSDockPanel>& panel : FDockPanels)
-        if (panel)
-            panels.push_back(panel.data());
-    return panels;
+    return FDockSite.DockPanels();
 }
 
 QString TfrmBaseSS::DockLayoutSection(const TSSDockPanel& aPanel) const
@@ -114,7 +68,7 @@ QString TfrmBaseSS::DockLayoutSection(const TSSDockPanel& aPanel) const
 
 TMemIniFile* TfrmBaseSS::DockLayoutSettings() const
 {
-    if (FdstMain->isHidden())
+    if (!FDockSite.Used())
         return nullptr;
     TConfig* config = GetConfig();
     return config ? config->INIFile() : nullptr;
@@ -122,36 +76,14 @@ TMemIniFile* TfrmBaseSS::DockLayoutSettings() const
 
 void TfrmBaseSS::LoadDockLayout()
 {
-    TMemIniFile* ini = DockLayoutSettings();
-    if (!ini)
-        return;
-    // The panels change together, drawn once. What is restored is the dock
-    // site's own switch: read through updatesEnabled() it would also say
-    // "off" while a window around it is held (the main window while a
-    // calculator opens), and writing that back would keep the page from
-    // ever painting again.
-    const bool heldOff = FdstMain->testAttribute(Qt::WA_ForceUpdatesDisabled);
-    FdstMain->setUpdatesEnabled(false);
-    auto restore = qScopeGuard([this, heldOff] { FdstMain->setUpdatesEnabled(!heldOff); });
-    for (TSSDockPanel* panel : DockPanels())
-    {
-        const QString section = DockLayoutSection(*panel);
-        panel->setVisible(ini->ReadBool(section, u"Visible"_s, !panel->isHidden()));
-        panel->SetAutoHide(ini->ReadBool(section, u"AutoHide"_s, panel->AutoHide()));
-    }
+    if (TMemIniFile* ini = DockLayoutSettings())
+        FDockSite.LoadLayout(*ini, [this](const TDockPanel& aPanel) { return DockLayoutSection(aPanel); });
 }
 
 void TfrmBaseSS::SaveDockLayout()
 {
-    TMemIniFile* ini = DockLayoutSettings();
-    if (!ini)
-        return;
-    for (TSSDockPanel* panel : DockPanels())
-    {
-        const QString section = DockLayoutSection(*panel);
-        ini->WriteBool(section, u"Visible"_s, !panel->isHidden());
-        ini->WriteBool(section, u"AutoHide"_s, panel->AutoHide());
-    }
+    if (TMemIniFile* ini = DockLayoutSettings())
+        FDockSite.SaveLayout(*ini, [this](const TDockPanel& aPanel) { return DockLayoutSection(aPanel); });
 }
 
 void TfrmBaseSS::SaveDockLayoutOnce()
@@ -175,10 +107,7 @@ bool TfrmBaseSS::GetGraphic(const QString&, QRect, const TSSScenarios&, int, QIm
 
 TSSDockPanel* TfrmBaseSS::CreateDockPanel(const QString& aName, const QString& aCaption)
 {
-    auto* panel = new TSSDockPanel(aName, aCaption, FdstMain);
-    FdstMain->addDockWidget(Qt::RightDockWidgetArea, panel);
-    FDockPanels.emplace_back(panel);
-    return panel;
+    return FDockSite.CreateDockPanel(aName, aCaption);
 }
 
 QString TfrmBaseSS::GetBottomAxisCaption(TBottomAxisType aType) const
@@ -198,7 +127,7 @@ void TfrmBaseSS::DoShow()
 {
     TPELXBaseForm::DoShow();
     InitDockSite();
-    if (!FPageAlreadyShown && !FdstMain->isHidden())
+    if (!FPageAlreadyShown && FDockSite.Used())
         LoadDockLayout();
     FPageAlreadyShown = true;
 }

@@ -24,9 +24,9 @@
 // name>_<panel name>" of the agent's settings text.
 #include "calculators/SSReporting.h"
 #include "shell/forms/PELXBaseForm.h"
+#include "shell/forms/PageDockSite.h"
 #include "socialsecurity/SocialSecurityTypes.h"
 
-#include <QDockWidget>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -48,20 +48,8 @@ class TdmSocialSecData;
 // A page's notification to the content form; Sender is the page.
 using TSSPageNotifyEvent = std::function<void(QObject* Sender)>;
 
-// A panel that docks on a page's dock site. Auto-hide is kept as the
-// panel's state: an auto-hidden panel shows its caption only.
-class TSSDockPanel : public QDockWidget
-{
-    Q_OBJECT
-public:
-    TSSDockPanel(const QString& aName, const QString& aCaption, QWidget* aParent);
-
-    bool AutoHide() const { return FAutoHide; }
-    void SetAutoHide(bool aValue);
-
-private:
-    bool FAutoHide = false;
-};
+// A panel that docks on a page's dock site.
+using TSSDockPanel = TDockPanel;
 
 class TfrmBaseSS : public TPELXBaseForm
 {
@@ -138,8 +126,8 @@ public:
 
     // The dock site and its main panel (the site is hidden unless the page
     // uses it).
-    QMainWindow* dstMain() const { return FdstMain; }
-    QWidget* dpnlMain() const { return FdpnlMain; }
+    QMainWindow* dstMain() const { return FDockSite.dstMain(); }
+    QWidget* dpnlMain() const { return FDockSite.dpnlMain(); }
     // The panels made by CreateDockPanel, in the order made.
     std::vector<TSSDockPanel*> DockPanels() const;
     // The settings section of a panel: "<page class name>_<panel name>".
@@ -172,14 +160,10 @@ private:
     // The agent's settings text when the dock site shows; null otherwise.
     TMemIniFile* DockLayoutSettings() const;
 
-    QMainWindow* FdstMain = nullptr;
-    QWidget* FdpnlMain = nullptr;
-    QWidget* FpnlPage = nullptr;
-    std::vector<QPointer<TSSDockPanel>> FDockPanels;
+    TPageDockSite FDockSite;
     TSSPageNotifyEvent FOnDataChanged;
     TSSPageNotifyEvent FOnSavedScenariosChanged;
     bool FPageAlreadyShown = false;
-    bool FDockSiteInitialized = false;
     bool FDockLayoutSaved = false;
 };
 

@@ -27,7 +27,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // An amount to whole cents, halves to even.
-Currency Cents(long double aValue)
+Currency PaymentCents(long double aValue)
 {
     return Currency(static_cast<double>(RoundMoneyExt(aValue)));
 }
@@ -57,7 +57,7 @@ void RunAfterRequestFunds(TDBAccount& aAccount, const TRetirePersonMonth& aPerso
     // Documented for the hook; a script may read it.
     SetScriptedVariable(vars[7], u"YearsRetired"_s, script::Value(aPersonMonth.YearsRetired), false, true);
     scripts->RunScript(cpcAfterRequestFunds, vars, aAccount.ErrorHandler());
-    aValue = Cents(scripts->ReturnedAmount(cpcAfterRequestFunds, vars[2], aValue.ToExtended()));
+    aValue = PaymentCents(scripts->ReturnedAmount(cpcAfterRequestFunds, vars[2], aValue.ToExtended()));
 }
 
 // A last-payment procedure of the option may change the last grant; true
@@ -161,15 +161,15 @@ Currency TDBAccount::ApplyCOLA(int aYear, int aMonth, Currency aBaseValue, Curre
         case dbccmFixedRateCompound: {
             const double rate = custom.EffectiveFixedRate();
             const double factor = proration >= 1 ? rate : (rate - 1) * proration + 1;
-            return Cents(curr * factor);
+            return PaymentCents(curr * factor);
         }
-        case dbccmFixedRateSimple: return Cents(proration * (custom.EffectiveFixedRate() - 1) * base) + aCurrValue;
+        case dbccmFixedRateSimple: return PaymentCents(proration * (custom.EffectiveFixedRate() - 1) * base) + aCurrValue;
         case dbccmInflation: {
             // MaxCOLA is a percent a year; the rate it limits is a fraction.
             double rate = FRetireInflationRate;
             if (custom.MaxCOLA() > 0)
                 rate = std::min(rate, custom.MaxCOLA() / 100);
-            return Cents((1 + rate * custom.EffectivePercentOfCOLA() * proration) * curr);
+            return PaymentCents((1 + rate * custom.EffectivePercentOfCOLA() * proration) * curr);
         }
         default: return aCurrValue;
         }
@@ -199,7 +199,7 @@ Currency TDBAccount::ApplyCOLA(int aYear, int aMonth, Currency aBaseValue, Curre
         calc.COLARate = person.RetireCOLA() / 100;
         calc.COLAEventCount = CountDayOfYearBetween(FCOLAMonth, COLAAnniversaryDay, retireDate, aDate);
         RunPlanScript(cpcOverrideInflation);
-        return Cents(PlanScripts()->ReturnedAmount(cpcOverrideInflation, u"Value"_s, script::Value(calc.Value),
+        return PaymentCents(PlanScripts()->ReturnedAmount(cpcOverrideInflation, u"Value"_s, script::Value(calc.Value),
                                                    calc.PreviousValue) /
                      12);
     }
@@ -220,13 +220,13 @@ Currency TDBAccount::ApplyCOLA(int aYear, int aMonth, Currency aBaseValue, Curre
             rate = cola.EffectiveMaxPercent();
         if (proration < 1)
             rate *= proration;
-        result = Cents((1 + rate) * curr).ToExtended();
+        result = PaymentCents((1 + rate) * curr).ToExtended();
         break;
     }
     case comCompound:
         qualify();
         if (FCOLAQualified)
-            result = Cents(curr * cola.EffectiveRate()).ToExtended();
+            result = PaymentCents(curr * cola.EffectiveRate()).ToExtended();
         break;
     case comFlatRate:
     case comNonCompoundInflation: {
@@ -248,7 +248,7 @@ Currency TDBAccount::ApplyCOLA(int aYear, int aMonth, Currency aBaseValue, Curre
         const Currency maxIncrease(cola.MaxMonthlyIncrease());
         if (cola.MaxMonthlyIncrease() > 0 && maxIncrease < increase)
             increase = maxIncrease;
-        result = (Cents(increase.ToExtended() * proration) + aCurrValue).ToExtended();
+        result = (PaymentCents(increase.ToExtended() * proration) + aCurrValue).ToExtended();
         break;
     }
     case comInflationCustom: {
@@ -285,12 +285,12 @@ Currency TDBAccount::ApplyCOLA(int aYear, int aMonth, Currency aBaseValue, Curre
     {
         const int years = CountDayOfYearBetween(FCOLAMonth, COLAAnniversaryDay, retireDate, aDate);
         const long double grown = std::pow(static_cast<long double>(person.RetireEffectiveCOLA()), years);
-        const Currency floor = Cents(grown * (1 - cola.MaxCOLAReduction / 100) * base);
+        const Currency floor = PaymentCents(grown * (1 - cola.MaxCOLAReduction / 100) * base);
         result = std::max(result, floor.ToExtended());
     }
     if (cola.MaxTotalRetireCOLA() > 0)
         result = std::min(result, base * cola.EffectiveMaxTotalRetireCOLA());
-    return Cents(result);
+    return PaymentCents(result);
 }
 
 Currency TDBAccount::COLAThrough(Currency aValue, TDateTime aEndDate)
@@ -334,8 +334,8 @@ Currency TDBAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, double& aPer
                 if (primary->SpouseHasPercent())
                 {
                     const double percent = primary->SpousePercent();
-                    value = Cents(percent * FCurrMonthlyValue.ToExtended() / 100);
-                    FBaseMonthlyValue = Cents(percent * primary->MonthlyValue().ToExtended() / 100);
+                    value = PaymentCents(percent * FCurrMonthlyValue.ToExtended() / 100);
+                    FBaseMonthlyValue = PaymentCents(percent * primary->MonthlyValue().ToExtended() / 100);
                 }
                 else if (rows.Count() + 1 < primary->GuaranteeCount())
                 {
@@ -448,7 +448,7 @@ Currency TDBAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, double& aPer
                 {
                     factor = option.PlanOption()->SpousePercent() / 100;
                 }
-                value = MaxCurrency(Currency(), Cents(FPensionAdjValue.ToExtended() * factor) + value);
+                value = MaxCurrency(Currency(), PaymentCents(FPensionAdjValue.ToExtended() * factor) + value);
                 FHasPensionAdj = false;
             }
             Currency total = MaxCurrency(Currency(), value + offset);

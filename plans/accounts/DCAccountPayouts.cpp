@@ -20,11 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Currency Cents(long double aValue)
-{
-    return CentRounding::RoundToCents(aValue);
-}
-
 Currency Clamp0(Currency aValue, Currency aMost)
 {
     return std::max(Currency(), std::min(aValue, aMost));
@@ -107,7 +102,7 @@ Currency TDCAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, double& aPer
         const Currency opening = DistributableBalance() + pending;
         switch (method)
         {
-        case rpmAnnuitize: FPayment = Cents(opening.ToExtended() * rate * 0.001L); break;
+        case rpmAnnuitize: FPayment = CentRounding::RoundToCents(opening.ToExtended() * rate * 0.001L); break;
         case rpmInterest:
         case rpmAsNeeded:
         case rpmPercentOfAct:
@@ -125,7 +120,7 @@ Currency TDCAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, double& aPer
             if (MarketResponsiveAvailable(FPayoutTimeHorz, FPayoutAssetAlloc))
             {
                 FMarketPercent = FPayoutPercent;
-                FPayment = Cents(opening.ToExtended() * FMarketPercent / 1200);
+                FPayment = CentRounding::RoundToCents(opening.ToExtended() * FMarketPercent / 1200);
             }
             else
             {
@@ -165,14 +160,14 @@ Currency TDCAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, double& aPer
         Currency balance;
         if (method != rpmAnnuitize)
         {
-            interest = Cents(static_cast<long double>(growth - 1) * last->Balance().ToExtended());
+            interest = CentRounding::RoundToCents(static_cast<long double>(growth - 1) * last->Balance().ToExtended());
             balance = last->Balance() + interest;
         }
         else
         {
             if (pending > Currency())
             {
-                FPayment += Cents(pending.ToExtended() * rate * 0.001L);
+                FPayment += CentRounding::RoundToCents(pending.ToExtended() * rate * 0.001L);
                 pending = Currency();
             }
             FTransfers->Clear();
@@ -191,7 +186,7 @@ Currency TDCAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, double& aPer
                 {
                     const TAnnuitySurvivorReduceMethod reduce = AnnuitySurvivorReduceMethod();
                     if (reduce == asrmFirstDemise || (reduce == asrmOwnerDemise && status == rlsSpouseAlone))
-                        granted = Cents(granted.ToExtended() * FSurvivorFactor);
+                        granted = CentRounding::RoundToCents(granted.ToExtended() * FSurvivorFactor);
                 }
             }
             break;
@@ -201,7 +196,7 @@ Currency TDCAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, double& aPer
                 (std::trunc(date) == std::trunc(distStart) || pending > Currency()))
                 FPayment = AmortizedPayment(distStart, balance + pending);
             else if (method == rpmAmortizeWithInflation && person && aPersonMonth.Month == person->RetireMonth())
-                FPayment = Cents(FPayment.ToExtended() * (1 + person->RetireCOLA() / 100.0L));
+                FPayment = CentRounding::RoundToCents(FPayment.ToExtended() * (1 + person->RetireCOLA() / 100.0L));
             if (std::trunc(distStart) < std::trunc(date))
                 granted = Clamp0(FPayment, balance + pending);
             break;
@@ -209,14 +204,14 @@ Currency TDCAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, double& aPer
             if (newYear && aPersonMonth.Year > FMarketStartYear)
             {
                 FMarketPercent = MarketResponsiveAvailable(FPayoutTimeHorz, FPayoutAssetAlloc) ? FPayoutPercent : 0;
-                FPayment = Cents(balance.ToExtended() * FMarketPercent / 1200);
+                FPayment = CentRounding::RoundToCents(balance.ToExtended() * FMarketPercent / 1200);
             }
             if (started)
                 granted = Clamp0(FPayment, balance);
             break;
         case rpmPercentOfAct:
             if (started)
-                granted = Cents(balance.ToExtended() * FPayoutFraction);
+                granted = CentRounding::RoundToCents(balance.ToExtended() * FPayoutFraction);
             break;
         case rpmDollarFlat:
             if (started)
@@ -228,7 +223,7 @@ Currency TDCAccount::RequestFunds(TRetirePersonMonth& aPersonMonth, double& aPer
                 const int n = COLAAnniversaries(distStart, date);
                 granted = FPayment;
                 if (n > 1 && person)
-                    granted = Cents(FPayment.ToExtended() * std::pow(1 + person->RetireCOLA() / 100.0L, n - 1));
+                    granted = CentRounding::RoundToCents(FPayment.ToExtended() * std::pow(1 + person->RetireCOLA() / 100.0L, n - 1));
                 granted = Clamp0(granted, balance);
             }
             break;
@@ -276,9 +271,9 @@ void TDCAccount::RunAfterRequestFunds(const TRetirePersonMonth& aPersonMonth, TA
     SetScriptedVariable(vars[5], u"YearsRetired"_s, script::Value(aPersonMonth.YearsRetired), false, true);
     SetScriptedVariable(vars[6], u"aCurrAge"_s, script::Value(aPersonMonth.Age), false, true);
     scripts->RunScript(cpcAfterRequestFunds, vars, ErrorHandler());
-    aGranted = Cents(scripts->ReturnedAmount(cpcAfterRequestFunds, vars[2], aGranted.ToExtended()));
+    aGranted = CentRounding::RoundToCents(scripts->ReturnedAmount(cpcAfterRequestFunds, vars[2], aGranted.ToExtended()));
     aRow.SetDistNoBalanceAdj(rartRequired, aGranted);
-    aRow.SetBalance(Cents(scripts->ReturnedAmount(cpcAfterRequestFunds, vars[3], aRow.Balance().ToExtended())));
+    aRow.SetBalance(CentRounding::RoundToCents(scripts->ReturnedAmount(cpcAfterRequestFunds, vars[3], aRow.Balance().ToExtended())));
 }
 
 Currency TDCAccount::ReRequestFunds(TRetireAccountRequestType aRequestType, TDateTime aDate, Currency aRequested,
@@ -333,7 +328,7 @@ Currency TDCAccount::ReRequestFunds(TRetireAccountRequestType aRequestType, TDat
         for (int j = index + 1; j < months.Count(); ++j)
         {
             TActRetireMonth* later = months[j];
-            later->SetInterest(Cents(static_cast<long double>(later->MonthlyRate() - 1) * balance.ToExtended()));
+            later->SetInterest(CentRounding::RoundToCents(static_cast<long double>(later->MonthlyRate() - 1) * balance.ToExtended()));
             balance = later->TotalDeposits() + balance + later->Interest() - later->TotalDist();
             later->SetBalance(balance);
             if (aUpdatedBalances)

@@ -30,11 +30,6 @@ Currency Prorate(Currency aAmount, Currency aEligible, Currency aPay)
     return Currency(static_cast<double>(aAmount.ToExtended() * aEligible.ToExtended() / aPay.ToExtended()));
 }
 
-Currency Cents(long double aDollars)
-{
-    return CentRounding::RoundToCents(aDollars);
-}
-
 // A tier's High as an upper bound; a negative High has none.
 bool Within(double aValue, double aHigh)
 {
@@ -134,7 +129,7 @@ Currency TDCERBaseMatchingContrib::TieredMatch(Currency aIncome, Currency aEECon
         const double band = std::min(tier->High(), rate) - lower;
         if (band <= 0)
             break;
-        match += Cents(static_cast<long double>(tier->Percent()) * band * aIncome.ToExtended());
+        match += CentRounding::RoundToCents(static_cast<long double>(tier->Percent()) * band * aIncome.ToExtended());
         lower = tier->High();
         if (rate <= lower)
             break;
@@ -154,7 +149,7 @@ Currency TDCERBaseMatchingContrib::Contribution(double /*aYOS*/, Currency aIncom
         long double m = aEEContrib.ToExtended() * FMatchPercent / 100.0L;
         if (FMatchMaxPercent > 0)
             m = std::min(m, FMatchPercent / 100.0L * FMatchMaxPercent / 100.0L * aIncome.ToExtended());
-        match = Cents(m);
+        match = CentRounding::RoundToCents(m);
         if (FMatchMaxDollar > 0)
             match = std::min(match, Currency(FMatchMaxDollar));
         match = Prorate(match, eligible, aIncome);
@@ -443,14 +438,14 @@ Currency TDCERContrib::SSWBContrib(const TAccumDate& aDate, Currency aAnnualSala
     if (before < wageBase)
     {
         const Currency pay = std::min({aDate.YTDSalary, aAnnualSalaryLimit, wageBase}) - before;
-        const Currency below = Cents(pay.ToExtended() * FSSWB.PercentBelow / 100.0L);
+        const Currency below = CentRounding::RoundToCents(pay.ToExtended() * FSSWB.PercentBelow / 100.0L);
         if (below > Currency())
             contrib += below;
     }
     if (wageBase < aDate.YTDSalary)
     {
         const Currency pay = std::min(aDate.YTDSalary, aAnnualSalaryLimit) - std::max(wageBase, before);
-        const Currency above = Cents(pay.ToExtended() * FSSWB.PercentAbove / 100.0L);
+        const Currency above = CentRounding::RoundToCents(pay.ToExtended() * FSSWB.PercentAbove / 100.0L);
         if (above > Currency())
             contrib += above;
     }
@@ -481,12 +476,12 @@ Currency TDCERContrib::CalcPaycheckContrib(const TAccumDate& aDate, Currency aAn
     if (FSSWB.Active)
         total += SSWBContrib(aDate, aAnnualSalaryLimit);
     if (FPercent > 0 && eligible > Currency())
-        total += Cents(FPercent / 100.0L * eligible.ToExtended());
+        total += CentRounding::RoundToCents(FPercent / 100.0L * eligible.ToExtended());
     if (FHasDollarContrib && DollarContribDue(aDate))
         total += FDollarContribValue;
     if (aEEContrib > Currency() && HasConditional() && eligible > Currency() &&
         aEEContrib / eligible + 0.001 >= FConditionalEEMin / 100)
-        total += Cents(FConditionalERContrib / 100.0L * eligible.ToExtended());
+        total += CentRounding::RoundToCents(FConditionalERContrib / 100.0L * eligible.ToExtended());
     if (eligible > Currency() && HasTiers())
     {
         switch (FTierMethod)
@@ -505,11 +500,11 @@ Currency TDCERContrib::CalcPaycheckContrib(const TAccumDate& aDate, Currency aAn
         default:
             throw Exception(u"Unable to access contribution model: "_s + EmployerTierMethodNames().Text(FTierMethod));
         }
-        total = Cents(total.ToExtended());
+        total = CentRounding::RoundToCents(total.ToExtended());
     }
     total += aOutsideERContrib;
     if (AggregateLimit() > 0)
-        total = std::min(total, Cents(FAggregateLimit / 100.0L * aDate.Salary.ToExtended()));
+        total = std::min(total, CentRounding::RoundToCents(FAggregateLimit / 100.0L * aDate.Salary.ToExtended()));
     return total;
 }
 

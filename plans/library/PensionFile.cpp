@@ -105,7 +105,7 @@ void WriteItem(QIODevice& aStream, const TItem& aItem)
 }
 
 // The "Main" and "PlanGroup" keys every catalogue writer sets.
-const QString MainSection = u"Main"_s;
+const QString PensionFileMainSection = u"Main"_s;
 const QString GroupSection = u"PlanGroup"_s;
 
 }   // namespace
@@ -241,13 +241,13 @@ void TPensionPlanAbstract::LoadFromData()
 {
     TMemIniFile ini;
     ini.SetText(FData);
-    FPlanName = ini.ReadString(MainSection, u"PlanName"_s, QString());
-    FStateID = ini.ReadInteger(MainSection, u"StateID"_s, 0);
-    FPlanType = OrdinalOf(ini.ReadInteger(MainSection, u"PlanType"_s, 0), pptDC);
-    FCountry = OrdinalOf(ini.ReadInteger(MainSection, u"PlanCountry"_s, 0), ppcCanada);
-    FCategory = OrdinalOf(ini.ReadInteger(MainSection, u"PlanCategory"_s, 0), ppcGeneric);
-    FVisible = ini.ReadBool(MainSection, u"Visible"_s, FVisible);
-    FUpdateDateTime = ini.ReadDateTime(MainSection, u"UpdatedDateTime"_s, Now());
+    FPlanName = ini.ReadString(PensionFileMainSection, u"PlanName"_s, QString());
+    FStateID = ini.ReadInteger(PensionFileMainSection, u"StateID"_s, 0);
+    FPlanType = OrdinalOf(ini.ReadInteger(PensionFileMainSection, u"PlanType"_s, 0), pptDC);
+    FCountry = OrdinalOf(ini.ReadInteger(PensionFileMainSection, u"PlanCountry"_s, 0), ppcCanada);
+    FCategory = OrdinalOf(ini.ReadInteger(PensionFileMainSection, u"PlanCategory"_s, 0), ppcGeneric);
+    FVisible = ini.ReadBool(PensionFileMainSection, u"Visible"_s, FVisible);
+    FUpdateDateTime = ini.ReadDateTime(PensionFileMainSection, u"UpdatedDateTime"_s, Now());
     FCustomPensionForm = ini.ReadBool(u"CustomPensionForm"_s, u"Active"_s, false);
     FOptionsPensionPlanId = ini.ReadInteger(u"Options"_s, u"RedirectID"_s, 0);
     FPensionCalcPensionPlanId = ini.ReadInteger(u"CustomCalcs"_s, u"RedirectID"_s, 0);
@@ -263,14 +263,14 @@ void TPensionPlanAbstract::LoadFromData()
 
 void TPensionPlanAbstract::WriteCatalogueKeys(TCustomIniFile& aIniFile, TDateTime aUpdated) const
 {
-    aIniFile.WriteInteger(MainSection, u"FileBasedID"_s, FPlanID);
-    aIniFile.WriteString(MainSection, u"PlanName"_s, FPlanName);
-    aIniFile.WriteInteger(MainSection, u"StateID"_s, FStateID);
-    aIniFile.WriteInteger(MainSection, u"PlanType"_s, FPlanType);
-    aIniFile.WriteInteger(MainSection, u"PlanCountry"_s, FCountry);
-    aIniFile.WriteInteger(MainSection, u"PlanCategory"_s, FCategory);
-    aIniFile.WriteBool(MainSection, u"Visible"_s, FVisible);
-    aIniFile.WriteDateTime(MainSection, u"UpdatedDateTime"_s, aUpdated);
+    aIniFile.WriteInteger(PensionFileMainSection, u"FileBasedID"_s, FPlanID);
+    aIniFile.WriteString(PensionFileMainSection, u"PlanName"_s, FPlanName);
+    aIniFile.WriteInteger(PensionFileMainSection, u"StateID"_s, FStateID);
+    aIniFile.WriteInteger(PensionFileMainSection, u"PlanType"_s, FPlanType);
+    aIniFile.WriteInteger(PensionFileMainSection, u"PlanCountry"_s, FCountry);
+    aIniFile.WriteInteger(PensionFileMainSection, u"PlanCategory"_s, FCategory);
+    aIniFile.WriteBool(PensionFileMainSection, u"Visible"_s, FVisible);
+    aIniFile.WriteDateTime(PensionFileMainSection, u"UpdatedDateTime"_s, aUpdated);
     aIniFile.WriteInteger(GroupSection, u"PrimaryID"_s, FPrimaryGroupID);
     if (FPrimaryGroupID > 0)
     {

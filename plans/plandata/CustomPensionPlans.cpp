@@ -26,7 +26,7 @@ namespace {
 
 const QString TableName = u"CustomPlanInfo"_s;
 const QString KeyColumn = u"CustomPlan_Id"_s;
-const QString MainSection = u"Main"_s;
+const QString CustomPlanMainSection = u"Main"_s;
 const QString DCSection = u"DC"_s;
 const QString RothSection = u"ERRothContrib"_s;
 
@@ -250,7 +250,7 @@ std::unique_ptr<TDCPlan> DCPlanFromText(const TCustomIniFile& aIF, const TCustom
 {
     auto plan = std::make_unique<TDCPlan>();
     const TBaseRetireFundTypeClass fund =
-        FundClassOfID(aIF.ReadInteger(MainSection, u"DCPlanType"_s, T401kFund::ClassRef()->ID()));
+        FundClassOfID(aIF.ReadInteger(CustomPlanMainSection, u"DCPlanType"_s, T401kFund::ClassRef()->ID()));
     plan->SetFundClass(fund);
     plan->DCPlanType = fund ? fund->FundName() : QString();
     const bool simpleIRA = fund == TSimpleIRA::ClassRef();
@@ -321,7 +321,7 @@ std::unique_ptr<TPensionPlan> CustomPlanFromText(const QString& aText, const TCu
         return nullptr;
     TMemIniFile ini;
     ini.SetText(aText);
-    switch (ReadRange(ini, MainSection, u"PlanType"_s, 0, 2))
+    switch (ReadRange(ini, CustomPlanMainSection, u"PlanType"_s, 0, 2))
     {
     case 1: return nullptr;
     case 2: return DCPlanFromText(ini, aDefaults);
@@ -495,7 +495,7 @@ TPensionPlanType TdmCustomPensionPlans::GetPlanType(int aPlanID)
         return pptNone;
     TMemIniFile ini;
     ini.SetText(record.Data);
-    return TPensionPlanType(ReadRange(ini, MainSection, u"PlanType"_s, 0, 2));
+    return TPensionPlanType(ReadRange(ini, CustomPlanMainSection, u"PlanType"_s, 0, 2));
 }
 
 bool TdmCustomPensionPlans::PlanNameExists(const QString& aName)
