@@ -39,6 +39,7 @@
 #include "gap/ui/SetupPensionPlans.h"
 #include "gap/ui/SetupPensionPrinting.h"
 #include "gap/ui/SetupPensionSeriesColors.h"
+#include "paycalc/ui/SetupPaycheck.h"
 #include "paycheck/PaySetup.h"
 #include "paycheck/dmEmployer.h"
 #include "paycheck/dmPayCalc.h"
@@ -181,6 +182,8 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterSetupPensionPrinting();
     RegisterSetupRetireDistPriority();
     RegisterSetupPensionPlans();
+    // The Paycheck calculator: its settings pages.
+    RegisterPaycheckSetupPages();
     // Specialised calculators: the model (settings, stored tables, script
     // library), then the window.
     RegisterRMDSetup();
