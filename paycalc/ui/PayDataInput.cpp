@@ -3,6 +3,8 @@
 #include "core/DateRoutines.h"
 #include "paycheck/ERRetSysContrib.h"
 #include "paycheck/Employer.h"
+#include "paycheck/EmployerLocalTaxes.h"
+#include "paycheck/PaycheckLocalTaxes.h"
 #include "paycheck/PaySetup.h"
 #include "paycheck/Paycheck.h"
 #include "paycheck/TaxTables.h"
@@ -13,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
@@ -151,6 +154,9 @@ TframePaycheckData::TframePaycheckData(QWidget* aOwner, const TPaycheckCalcs& aP
     spnStateAddAllow = AddSpinEdit(lgStateWithholding, u"spnStateAddAllow"_s, u"Additional Allowances"_s, -10, 99);
     curStateAddTax = Money(lgStateWithholding, u"curStateAddTax"_s, u"Additional Tax"_s, 9999.99);
 
+    lgLocalTaxes = AddLayoutGroup(lctrlData, u"lgLocalTaxes"_s, QString());
+    AddHeader(lgLocalTaxes, u"lliLocalWithholdingHeader"_s, u"Local Withholding"_s);
+    lgLocalTaxes->setVisible(false);
     lgRoths = AddLayoutGroup(lctrlData, u"lgRoths"_s, QString());
     lliRothAccountsHeader = AddHeader(lgRoths, u"lliRothAccountsHeader"_s, u"Roth Accounts"_s);
     curTSARothPercent = Percent(lgRoths, u"curTSARothPercent"_s, u"401(k) Roth:"_s);
@@ -290,7 +296,44 @@ void TframePaycheckData::UpdateVisiblePrompts()
     UpdateFederalTaxPrompts();
     lgStateWithholding->setVisible(v.ShowStateGroup);
     UpdateStatePrompts();
+    CreateLocalTaxPrompts();
     lgAfterTax->setVisible(v.ShowAfterTax);
+}
+
+void TframePaycheckData::CreateLocalTaxPrompts()
+{
+    TPaycheck* pay = GetPaycheck(pitCurrent);
+    QHash<QString, double> typed;
+    for (const TLocalTaxEditor& e : FLocalTaxEditors)
+    {
+        typed.insert(e.TaxName.toLower(), e.Editor->Value());
+        delete LayoutItemOf(e.Editor);
+    }
+    FLocalTaxEditors.clear();
+    const TEmployer* er = pay ? pay->Employer() : nullptr;
+    if (er && !er->HiddenFields().HideLocalTaxes())
+    {
+        BeginUpdate();
+        const TEmployerLocalTaxes& taxes = er->LocalTaxes();
+        for (int i = 0; i < taxes.Count(); ++i)
+        {
+            const TEmployerLocalTax* tax = taxes[i];
+            if (!tax->PromptUser())
+                continue;
+            const QString name = u"curLocalTax%1"_s.arg(FLocalTaxEditors.size());
+            QString caption = tax->TaxPrompt();
+            caption.remove(u'&');
+            TCurrencyEdit* editor = tax->EditDollarValue() ? Money(lgLocalTaxes, name, caption, 999999.99)
+                                                           : Percent(lgLocalTaxes, name, caption);
+            const TPaycheckLocalTax* own = pay->LocalTaxes().GetByName(tax->TaxName());
+            const double kept = typed.value(tax->TaxName().toLower(), 0);
+            editor->SetValue(kept > 0 ? kept : (own ? own->Value() : 0));
+            connect(editor, &TCustomEdit::EditValueChanged, this, [this] { Changed(); });
+            FLocalTaxEditors.append({editor, tax->TaxName()});
+        }
+        EndUpdate();
+    }
+    lgLocalTaxes->setVisible(!FLocalTaxEditors.isEmpty());
 }
 
 void TframePaycheckData::UpdateFederalTaxPrompts()
@@ -506,6 +549,10 @@ void TframePaycheckData::AssignFromEditors()
         else
             pay->SetRoth457Dollar(MoneyOf(cur457RothDollar));
     }
+    if (!h.HideLocalTaxes())
+        for (const TLocalTaxEditor& editor : FLocalTaxEditors)
+            if (TPaycheckLocalTax* tax = pay->LocalTaxes().GetByName(editor.TaxName))
+                tax->SetValue(editor.Editor->Value());
     if (!h.HideAfterTax())
         pay->SetAfterTaxValue(MoneyOf(curAfterTax));
 }

@@ -63,6 +63,15 @@ public:
     void UpdateFederalTaxPrompts();
     void UpdateStatePrompts();
     void UpdateDOERange();
+    // The local tax editors of the employer's prompted taxes; a value typed
+    // above zero stays when the same tax is prompted again.
+    void CreateLocalTaxPrompts();
+    struct TLocalTaxEditor
+    {
+        TCurrencyEdit* Editor = nullptr;
+        QString TaxName;
+    };
+    const QList<TLocalTaxEditor>& LocalTaxEditors() const { return FLocalTaxEditors; }
 
     TImageComboBox* icbEmployer = nullptr;
     QPushButton* btnEditEmployer = nullptr;
@@ -101,6 +110,7 @@ public:
     TLayoutGroup* lgRetireContrib = nullptr;
     TLayoutGroup* lgFederalWithholding = nullptr;
     TLayoutGroup* lgStateWithholding = nullptr;
+    TLayoutGroup* lgLocalTaxes = nullptr;
     TLayoutGroup* lgRoths = nullptr;
     TLayoutGroup* lgAfterTax = nullptr;
 
@@ -116,4 +126,5 @@ private:
     bool FFedListBuilt = false;
     const TTaxYear* FLastStateTaxYear = nullptr;
     bool FStateListBuilt = false;
+    QList<TLocalTaxEditor> FLocalTaxEditors;
 };

@@ -6,7 +6,9 @@
 #include "BiweeklyPaycheckTestSupport.h"
 #include "core/Config.h"
 #include "core/ConfigRegistration.h"
+#include "paycheck/EmployerLocalTaxes.h"
 #include "paycheck/PaySetup.h"
+#include "paycheck/PaycheckLocalTaxes.h"
 #include "platform/ui/ComboEditors.h"
 #include "platform/ui/Editors.h"
 #include "platform/ui/Layout.h"
@@ -140,6 +142,41 @@ TEST_F(PayDataInputFrame, EditorsAreWrittenBackOnEveryChange)
     // Loading the paycheck again fires nothing.
     f.LoadClient();
     EXPECT_EQ(changed, 3);
+}
+
+TEST_F(PayDataInputFrame, TypedLocalTaxValueSurvivesTheEmployerBeingReRead)
+{
+    TEmployerLocalTax* city = Employer.LocalTaxes().Add();
+    city->SetTaxName(u"City"_s);
+    city->SetTaxMethod(ltmPercentOfGross);
+    city->SetPromptUser(true);
+    city->SetTaxPrompt(u"&City Rate"_s);
+    TEmployerLocalTax* county = Employer.LocalTaxes().Add();
+    county->SetTaxName(u"County"_s);
+    county->SetTaxMethod(ltmPercentOfGross);
+    Pay().SetEmployer(nullptr);
+    Pay().SetEmployer(&Employer);
+    TframePaycheckData& f = MakeFrame();
+    ASSERT_EQ(f.LocalTaxEditors().size(), 1) << "only the prompted tax";
+    TCurrencyEdit* editor = f.LocalTaxEditors()[0].Editor;
+    EXPECT_EQ(LayoutItemOf(editor)->Caption(), u"City Rate"_s);
+    EXPECT_FALSE(f.lgLocalTaxes->isHidden());
+    editor->SetValue(1.5);
+    ASSERT_NE(Pay().LocalTaxes().GetByName(u"City"_s), nullptr);
+    EXPECT_DOUBLE_EQ(Pay().LocalTaxes().GetByName(u"City"_s)->Value(), 1.5);
+
+    // The employer file is read again: the paycheck's taxes are rebuilt,
+    // the typed rate stays in the new editor.
+    Pay().SetEmployer(nullptr);
+    Pay().SetEmployer(&Employer);
+    f.EmployerFileChanged();
+    ASSERT_EQ(f.LocalTaxEditors().size(), 1);
+    EXPECT_DOUBLE_EQ(f.LocalTaxEditors()[0].Editor->Value(), 1.5);
+
+    Employer.HiddenFields().SetHideLocalTaxes(true);
+    f.EmployerFileChanged();
+    EXPECT_TRUE(f.LocalTaxEditors().isEmpty());
+    EXPECT_TRUE(f.lgLocalTaxes->isHidden());
 }
 
 }   // namespace
