@@ -8,6 +8,7 @@
 #include "paycheck/PaySetup.h"
 #include "paycheck/Paycheck.h"
 #include "paycheck/TaxTables.h"
+#include "paycalc/ui/PaycheckContribMethod.h"
 #include "platform/ui/ComboEditors.h"
 #include "platform/ui/Editors.h"
 #include "platform/ui/Layout.h"
@@ -129,12 +130,17 @@ TframePaycheckData::TframePaycheckData(QWidget* aOwner, const TPaycheckCalcs& aP
     lgPreTax = AddLayoutGroup(lctrlData, u"lgPreTax"_s, QString());
     lliPreTaxContribHeader = AddHeader(lgPreTax, u"lliPreTaxContribHeader"_s, u"Pre-Tax Contributions"_s);
     curPreTax125 = Money(lgPreTax, u"curPreTax125"_s, u"Pre-Tax 125"_s, 999999.99);
+    btnSec125Items = new QPushButton(u"Itemize..."_s);
+    btnSec125Items->setObjectName(u"btnSec125Items"_s);
+    AddLayoutItem(lgPreTax, u"lliSec125Items"_s, QString(), btnSec125Items);
     lgRetireContrib = AddLayoutGroup(lctrlData, u"lgRetireContrib"_s, QString());
     lliRetireContribHeader = AddHeader(lgRetireContrib, u"lliRetireContribHeader"_s, u"Retirement Contributions"_s);
     curTSADollar = Money(lgRetireContrib, u"curTSADollar"_s, u"401(k)"_s, 999999.99);
     curTSAPercent = Percent(lgRetireContrib, u"curTSAPercent"_s, u"401(k)"_s);
+    icbTSAEmployeeClass = AddImageComboBox(lgRetireContrib, u"icbTSAEmployeeClass"_s, u"Employee Class"_s);
     cur457Dollar = Money(lgRetireContrib, u"cur457Dollar"_s, u"457(b)"_s, 999999.99);
     cur457Percent = Percent(lgRetireContrib, u"cur457Percent"_s, u"457(b)"_s);
+    icb457EmployeeClass = AddImageComboBox(lgRetireContrib, u"icb457EmployeeClass"_s, u"Employee Class"_s);
     curPensionDollar = Money(lgRetireContrib, u"curPensionDollar"_s, u"Pension"_s, 999999.99);
     curPensionPercent = Percent(lgRetireContrib, u"curPensionPercent"_s, u"Pension"_s);
 
@@ -165,6 +171,30 @@ TframePaycheckData::TframePaycheckData(QWidget* aOwner, const TPaycheckCalcs& aP
     cur457RothPercent = Percent(lgRoths, u"cur457RothPercent"_s, u"457(b) Roth:"_s);
     lgAfterTax = AddLayoutGroup(lctrlData, u"lgAfterTax"_s, QString());
     curAfterTax = Money(lgAfterTax, u"curAfterTax"_s, u"After-Tax Deductions"_s, 999999.99);
+    btnAfterTaxItems = new QPushButton(u"Itemize..."_s);
+    btnAfterTaxItems->setObjectName(u"btnAfterTaxItems"_s);
+    AddLayoutItem(lgAfterTax, u"lliAfterTaxItems"_s, QString(), btnAfterTaxItems);
+    // The plan editors' buttons choose how the contribution is given.
+    for (TCurrencyEdit* edit : {curTSADollar, static_cast<TCurrencyEdit*>(curTSAPercent), cur457Dollar,
+                                static_cast<TCurrencyEdit*>(cur457Percent), curTSARothDollar,
+                                static_cast<TCurrencyEdit*>(curTSARothPercent), cur457RothDollar,
+                                static_cast<TCurrencyEdit*>(cur457RothPercent)})
+    {
+        edit->Properties().AddButton(bkEllipsis);
+        edit->Properties().SetOnButtonClick([this, edit](auto&&...) { PopupContribMethod(edit); });
+    }
+    OnShowItemsTotal = [](QWidget* aEditor, Currency aTotal) {
+        if (auto* edit = qobject_cast<TCurrencyEdit*>(aEditor))
+            edit->SetValue(aTotal.ToDouble());
+    };
+    connect(btnSec125Items, &QPushButton::clicked, this, [this] {
+        if (TPaycheck* pay = GetPaycheck(pitCurrent))
+            PopupSec125Items(curPreTax125, pay);
+    });
+    connect(btnAfterTaxItems, &QPushButton::clicked, this, [this] {
+        if (TPaycheck* pay = GetPaycheck(pitCurrent))
+            PopupAfterTaxItems(curAfterTax, pay, {});
+    });
     lctrlData->ContentLayout()->addStretch(1);
 
     connect(icbEmployer, &TImageComboBox::EditValueChanged, this, [this] {
@@ -184,6 +214,8 @@ TframePaycheckData::TframePaycheckData(QWidget* aOwner, const TPaycheckCalcs& aP
     });
     for (QCheckBox* box : {chkFedMultiJobs})
         connect(box, &QCheckBox::toggled, this, [this] { Changed(); });
+    for (TImageComboBox* box : {icbTSAEmployeeClass, icb457EmployeeClass})
+        connect(box, &TImageComboBox::EditValueChanged, this, [this] { Changed(); });
     for (QComboBox* box : {comFedStatus, comStateStatus})
         connect(box, &QComboBox::activated, this, [this] { Changed(); });
     connect(icbSummerPayMethod, &TImageComboBox::EditValueChanged, this, [this] { Changed(); });
@@ -275,6 +307,12 @@ void TframePaycheckData::UpdateVisiblePrompts()
     Show(curTSAPercent, v.ShowTSAPercent);
     Caption(curTSADollar, v.TSACaption);
     Caption(curTSAPercent, v.TSACaption);
+    Show(icbTSAEmployeeClass, v.ShowTSAClasses);
+    if (v.ShowTSAClasses)
+        LoadEmployeeClasses(icbTSAEmployeeClass, &pay->Employer()->TSA(), pay->ProfitSharingClassTSA());
+    Show(icb457EmployeeClass, v.Show457Classes);
+    if (v.Show457Classes)
+        LoadEmployeeClasses(icb457EmployeeClass, &pay->Employer()->Four57(), pay->ProfitSharingClass457());
     Show(cur457Dollar, v.Show457Dollar);
     Show(cur457Percent, v.Show457Percent);
     Caption(cur457Dollar, v.Four57Caption);
@@ -508,8 +546,12 @@ void TframePaycheckData::AssignFromEditors()
         pay->SetTSAPercent(curTSAPercent->Value());
     else
         pay->SetTSADollar(MoneyOf(curTSADollar));
+    if (!LayoutItemOf(icbTSAEmployeeClass)->isHidden())
+        pay->SetProfitSharingClassTSA(icbTSAEmployeeClass->EditValue().toString());
     if (!h.Hide457())
     {
+        if (!LayoutItemOf(icb457EmployeeClass)->isHidden())
+            pay->SetProfitSharingClass457(icb457EmployeeClass->EditValue().toString());
         if (pay->Four57ContribMethod() == ecmPercent)
             pay->SetFour57Percent(cur457Percent->Value());
         else
@@ -575,4 +617,97 @@ void TframePaycheckData::EmployerFileChanged()
 {
     AssignToEditors();
     UpdateVisiblePrompts();
+}
+
+void TframePaycheckData::LoadEmployeeClasses(TImageComboBox* aBox, const TERRetSysContrib* aPlan, const QString& aWanted)
+{
+    BeginUpdate();
+    const TEmployeeClassChoice choice = EmployeeClassChoice(aPlan, aWanted);
+    aBox->ClearItems();
+    for (const QString& c : choice.Classes)
+        aBox->AddItem(c, c);
+    aBox->SetEditValue(choice.Chosen);
+    EndUpdate();
+}
+
+void TframePaycheckData::PopupContribMethod(QWidget* aEditor)
+{
+    TPaycheck* pay = GetPaycheck(pitCurrent);
+    if (!pay)
+        return;
+    if (aEditor == cur457Dollar || aEditor == cur457Percent)
+        FPromptContribConfig = qppc457;
+    else if (aEditor == cur457RothDollar || aEditor == cur457RothPercent)
+        FPromptContribConfig = qppc457Roth;
+    else if (aEditor == curTSARothDollar || aEditor == curTSARothPercent)
+        FPromptContribConfig = qppcTSARoth;
+    else
+        FPromptContribConfig = qppcTSA;
+    if (!FfrmContribMethod)
+    {
+        FfrmContribMethod = new TfrmPayContribMethod(this);
+        FfrmContribMethod->OnChanged = [this](QObject*) { ContribMethodChanged(); };
+    }
+    FfrmContribMethod->move(aEditor->mapToGlobal(QPoint(0, aEditor->height())));
+    FfrmContribMethod->show();
+    switch (FPromptContribConfig)
+    {
+    case qppcTSA:
+        FfrmContribMethod->SetContribMethod(pay->TSAContribConfig());
+        break;
+    case qppcTSARoth:
+        FfrmContribMethod->SetContribMethod(pay->RothTSAContribConfig());
+        break;
+    case qppc457:
+        FfrmContribMethod->SetContribMethod(pay->Four57ContribConfig());
+        break;
+    case qppc457Roth:
+        FfrmContribMethod->SetContribMethod(pay->Roth457ContribConfig());
+        break;
+    }
+}
+
+void TframePaycheckData::ContribMethodChanged()
+{
+    TPaycheck* pay = GetPaycheck(pitCurrent);
+    if (!pay || !FfrmContribMethod)
+        return;
+    const TPayContribConfig method = FfrmContribMethod->ContribMethod();
+    TPayContribConfig current = pccEmployer;
+    switch (FPromptContribConfig)
+    {
+    case qppcTSA:
+        current = pay->TSAContribConfig();
+        break;
+    case qppcTSARoth:
+        current = pay->RothTSAContribConfig();
+        break;
+    case qppc457:
+        current = pay->Four57ContribConfig();
+        break;
+    case qppc457Roth:
+        current = pay->Roth457ContribConfig();
+        break;
+    }
+    if (method == current)
+        return;
+    switch (FPromptContribConfig)
+    {
+    case qppcTSA:
+        pay->SetTSAContribConfig(method);
+        break;
+    case qppcTSARoth:
+        pay->SetRothTSAContribConfig(method);
+        break;
+    case qppc457:
+        pay->SetFour57ContribConfig(method);
+        break;
+    case qppc457Roth:
+        pay->SetRoth457ContribConfig(method);
+        break;
+    }
+    if (OnRetireFundsChanged)
+        OnRetireFundsChanged(this);
+    UpdateVisiblePrompts();
+    DataChanged();
 }

@@ -20,11 +20,13 @@ class QLabel;
 class QPushButton;
 class TCurrencyEdit;
 class TDateEdit;
+class TERRetSysContrib;
 class TImageComboBox;
 class TLayoutGroup;
 class TPercentEdit;
 class TSpinEdit;
 class TTaxYear;
+class TfrmPayContribMethod;
 
 class TframePaycheckData : public TframePayBaseDataFrame
 {
@@ -45,6 +47,20 @@ public:
     std::function<void(QObject* Sender, int aEmployerID)> OnEditEmployer;
     std::function<void(QObject* Sender, TClientSpouse aPerson, int aEmployerID)> OnAssignNewEmployerFile;
     std::function<void(QObject* Sender)> OnFederalConfigChanged;
+    // A contribution method changed.
+    std::function<void(QObject* Sender)> OnRetireFundsChanged;
+
+    // Which plan a contribution-method window is for.
+    enum TQualifiedPlanPromptConfig
+    {
+        qppcTSA,
+        qppcTSARoth,
+        qppc457,
+        qppc457Roth
+    };
+    // Opens the contribution-method window beside aEditor for its plan.
+    void PopupContribMethod(QWidget* aEditor);
+    TfrmPayContribMethod* ContribMethodWindow() const { return FfrmContribMethod; }
 
     void LoadClient();
     void SaveClient() { AssignFromEditors(); }
@@ -83,6 +99,7 @@ public:
     TImageComboBox* icbSummerPayMethod = nullptr;
     QLabel* lliPreTaxContribHeader = nullptr;
     TCurrencyEdit* curPreTax125 = nullptr;
+    QPushButton* btnSec125Items = nullptr;
     QLabel* lliRetireContribHeader = nullptr;
     TCurrencyEdit* curTSADollar = nullptr;
     TPercentEdit* curTSAPercent = nullptr;
@@ -106,6 +123,9 @@ public:
     TCurrencyEdit* cur457RothDollar = nullptr;
     TPercentEdit* cur457RothPercent = nullptr;
     TCurrencyEdit* curAfterTax = nullptr;
+    QPushButton* btnAfterTaxItems = nullptr;
+    TImageComboBox* icbTSAEmployeeClass = nullptr;
+    TImageComboBox* icb457EmployeeClass = nullptr;
     TLayoutGroup* lgPreTax = nullptr;
     TLayoutGroup* lgRetireContrib = nullptr;
     TLayoutGroup* lgFederalWithholding = nullptr;
@@ -119,6 +139,8 @@ private:
     void FillFedStatuses(const TTaxYear* aYear, bool aPre2020);
     void FillStateStatuses(const TTaxYear* aYear);
     void Changed();
+    void LoadEmployeeClasses(TImageComboBox* aBox, const TERRetSysContrib* aPlan, const QString& aWanted);
+    void ContribMethodChanged();
     bool UsesCurrentW4() const;
 
     const TTaxYear* FLastFedTaxYear = nullptr;
@@ -127,4 +149,6 @@ private:
     const TTaxYear* FLastStateTaxYear = nullptr;
     bool FStateListBuilt = false;
     QList<TLocalTaxEditor> FLocalTaxEditors;
+    TfrmPayContribMethod* FfrmContribMethod = nullptr;
+    TQualifiedPlanPromptConfig FPromptContribConfig = qppcTSA;
 };

@@ -7,7 +7,10 @@
 #include "core/Config.h"
 #include "core/ConfigRegistration.h"
 #include "paycheck/EmployerLocalTaxes.h"
+#include "paycalc/ui/PaycheckContribMethod.h"
+#include "paycalc/ui/PaycheckItemValues.h"
 #include "paycheck/PaySetup.h"
+#include "paycheck/PaycheckPrompts.h"
 #include "paycheck/PaycheckLocalTaxes.h"
 #include "platform/ui/ComboEditors.h"
 #include "platform/ui/Editors.h"
@@ -17,6 +20,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -177,6 +183,47 @@ TEST_F(PayDataInputFrame, TypedLocalTaxValueSurvivesTheEmployerBeingReRead)
     f.EmployerFileChanged();
     EXPECT_TRUE(f.LocalTaxEditors().isEmpty());
     EXPECT_TRUE(f.lgLocalTaxes->isHidden());
+}
+
+TEST_F(PayDataInputFrame, ContributionMethodWindowSwitchesThePlanEditor)
+{
+    Pay().SetTSAContribConfig(pccDollar);
+    TframePaycheckData& f = MakeFrame();
+    EXPECT_TRUE(Shown(f.curTSADollar));
+    EXPECT_FALSE(Shown(f.curTSAPercent));
+    int funds = 0;
+    f.OnRetireFundsChanged = [&](QObject*) { ++funds; };
+    f.PopupContribMethod(f.curTSADollar);
+    TfrmPayContribMethod* w = f.ContribMethodWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->lrbDollar->isChecked());
+    w->lrbPercent->setChecked(true);
+    w->btnOK->click();
+    QTest::qWait(20);
+    EXPECT_EQ(funds, 1);
+    EXPECT_EQ(Pay().TSAContribConfig(), pccPercent);
+    EXPECT_TRUE(Shown(f.curTSAPercent));
+    EXPECT_FALSE(Shown(f.curTSADollar));
+
+    // The 457 editor opens the window for the 457 plan; the same method
+    // again changes nothing.
+    f.PopupContribMethod(f.cur457Dollar);
+    w->btnOK->click();
+    QTest::qWait(20);
+    EXPECT_EQ(funds, 1);
+}
+
+TEST_F(PayDataInputFrame, SectionItemsTotalShowsInItsEditor)
+{
+    TframePaycheckData& f = MakeFrame();
+    Pay().AfterTaxItems().Add(u"Union Dues"_s, Currency(20));
+    Pay().AfterTaxItems().Add(u"Parking"_s, Currency(12.5));
+    f.btnAfterTaxItems->click();
+    ASSERT_NE(f.ItemsWindow(), nullptr);
+    EXPECT_FALSE(f.ItemsWindow()->ShowMoveTo125Column()) << "the input column moves nothing";
+    f.ItemsWindow()->btnOK->click();
+    EXPECT_DOUBLE_EQ(f.curAfterTax->Value(), 32.5);
+    EXPECT_EQ(Pay().AfterTaxValue(), Currency(32.5));
 }
 
 }   // namespace
