@@ -467,8 +467,14 @@ void TframePaycheckData::AssignToEditors()
         icbEmployer->SetEditValue(ValidEmployerID(e->EmployerID(), listed, UseDefaultER, DefaultEmployer));
     else
         icbEmployer->SetEditValue(QVariant());
-    dteDOB->SetDate(pay->DOB());
-    dteDOE->SetDate(pay->DOE() > 0 ? pay->DOE() : 0);
+    // A date of 0 is none: the editor is emptied.
+    for (auto [edit, date] : {std::pair{dteDOB, pay->DOB()}, std::pair{dteDOE, pay->DOE()}})
+    {
+        if (date > 0)
+            edit->SetDate(date);
+        else
+            edit->Clear();
+    }
     curIncome->SetValue(pay->Income().ToDouble());
     if (e)
     {

@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -79,6 +80,17 @@ protected:
     std::unique_ptr<TframePaycheckData> Frame;
 };
 
+TEST_F(PayDataInputFrame, PictureOfTheColumn)
+{
+    TframePaycheckData& f = MakeFrame();
+    Pay().SetDOB(EncodeDate(1970, 3, 1));
+    f.LoadClient();
+    f.resize(f.sizeHint().width() + 40, f.sizeHint().height());
+    f.show();
+    ASSERT_TRUE(QDir().mkpath(PELX_ARTIFACTS_DIR));
+    EXPECT_TRUE(f.grab().save(QStringLiteral(PELX_ARTIFACTS_DIR) + u"/calculator-paycheck-input-column.png"_s));
+}
+
 TEST_F(PayDataInputFrame, WithoutAnEmployerOnlyTheEmployerBoxRemains)
 {
     Pay().SetEmployer(nullptr);
@@ -102,6 +114,7 @@ TEST_F(PayDataInputFrame, EmployerBoxListsByNameAndShowsTheEmployer)
     EXPECT_EQ(f.EmployerID(), 7);
     EXPECT_TRUE(f.DataValid());
     EXPECT_TRUE(f.dteDOB->isEnabled());
+    EXPECT_FALSE(f.dteDOB->HasValue()) << "no date of birth on the paycheck";
     EXPECT_FALSE(f.lgStateWithholding->isHidden());
     EXPECT_EQ(f.lliRothAccountsHeader->text(), u"Roth Accounts"_s);
 }

@@ -24,6 +24,7 @@
 #include "shell/forms/FormHelpers.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -78,6 +79,18 @@ TEST_F(NetTaxableSolverDialog, StateChoiceSolvesTheStateTable)
     EXPECT_FALSE(dlg.chkStateTaxesAreRounded->isEnabled());
     EXPECT_EQ(dlg.icbTaxYear->ItemCount(), 1);
     EXPECT_EQ(Pay().Income(), Currency(2000)) << "the client's paycheck is not touched";
+}
+
+TEST_F(NetTaxableSolverDialog, PictureOfTheSolvedState)
+{
+    TfrmPaycheckNetTaxableSolver dlg;
+    dlg.Init(Pay());
+    dlg.curWithholdingTax->SetValue(10);
+    dlg.rbtnState->click();
+    dlg.show();
+    dlg.adjustSize();
+    ASSERT_TRUE(QDir().mkpath(PELX_ARTIFACTS_DIR));
+    EXPECT_TRUE(dlg.grab().save(QStringLiteral(PELX_ARTIFACTS_DIR) + u"/calculator-paycheck-net-taxable-solver.png"_s));
 }
 
 TEST_F(NetTaxableSolverDialog, StateHiddenByTheEmployerStaysDisabled)
