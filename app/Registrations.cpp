@@ -39,6 +39,7 @@
 #include "gap/ui/SetupPensionPlans.h"
 #include "gap/ui/SetupPensionPrinting.h"
 #include "gap/ui/SetupPensionSeriesColors.h"
+#include "paycalc/ui/PayCalculator.h"
 #include "paycalc/ui/SetupPaycheck.h"
 #include "paycheck/PaySetup.h"
 #include "paycheck/dmEmployer.h"
@@ -184,6 +185,7 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterSetupPensionPlans();
     // The Paycheck calculator: its settings pages.
     RegisterPaycheckSetupPages();
+    RegisterPaycheckCalculator();
     // Specialised calculators: the model (settings, stored tables, script
     // library), then the window.
     RegisterRMDSetup();
@@ -209,6 +211,7 @@ void RegisterModules(TDBAccess& aClientDatabase)
 
 void UnregisterModules()
 {
+    UnregisterPaycheckCalculator();
     UnregisterRMDCalculator();
     UnregisterInterestCalculator();
     UnregisterTaxDeferralCalculator();
