@@ -35,6 +35,9 @@ namespace {
 // Grid rows leave room for the local tax rows between the state and FICA
 // rows.
 constexpr int GridRowStep = 10;
+// The proposals' editors: wide enough for $999,999.99, narrow enough for
+// three columns beside the input column on a 1366-pixel screen.
+constexpr int EditorWidth = 105;
 
 const QString& ScenarioName(TPaycheckIllustrationType aType)
 {
@@ -268,6 +271,7 @@ TCurrencyEdit* TframePayCalcs::MoneyEditor(TRow aRow, int aColumn, int aWhich, d
     e->setProperty("Tag", aColumn);
     e->Properties().SetMinValue(aRow == rChangeInPay ? -999999.99 : 0);
     e->Properties().SetMaxValue(aMax);
+    e->setFixedWidth(ScaleByFactor(EditorWidth));
     FRows[aRow].Cells[aColumn]->layout()->addWidget(e);
     FRows[aRow].Editors[aColumn][aWhich] = e;
     connect(e, &TCustomEdit::EditValueChanged, this, [this, aRow, aColumn, aWhich] {
@@ -285,6 +289,7 @@ TPercentEdit* TframePayCalcs::PercentEditor(TRow aRow, int aColumn, int aWhich)
     e->Properties().SetMaxValue(90);
     e->Properties().SetDecimalPlaces(4);
     e->Properties().SetDisplayFormat(u",0.0000%;-,0.0000%"_s);
+    e->setFixedWidth(ScaleByFactor(EditorWidth));
     FRows[aRow].Cells[aColumn]->layout()->addWidget(e);
     FRows[aRow].Editors[aColumn][aWhich] = e;
     connect(e, &TCustomEdit::EditValueChanged, this, [this, aRow, aColumn, aWhich] {
@@ -300,6 +305,7 @@ TSpinEdit* TframePayCalcs::SpinEditor(TRow aRow, int aColumn, int aWhich)
     e->setProperty("Tag", aColumn);
     e->Properties().SetMinValue(-10);
     e->Properties().SetMaxValue(99);
+    e->setFixedWidth(ScaleByFactor(EditorWidth / 2));
     FRows[aRow].Cells[aColumn]->layout()->addWidget(e);
     FRows[aRow].Editors[aColumn][aWhich] = e;
     connect(e, &TCustomEdit::EditValueChanged, this, [this, aRow, aColumn, aWhich] {
@@ -357,6 +363,7 @@ void TframePayCalcs::BuildRows()
         auto* scenario = new TImageComboBox(FRows[rScenario].Cells[c]);
         scenario->setObjectName(c == 1 ? u"icbProp1Scenario"_s : u"icbProp2Scenario"_s);
         scenario->setProperty("Tag", c);
+        scenario->setFixedWidth(ScaleByFactor(EditorWidth + 20));
         FRows[rScenario].Cells[c]->layout()->addWidget(scenario);
         FRows[rScenario].Editors[c][0] = scenario;
         (c == 1 ? icbProp1Scenario : icbProp2Scenario) = scenario;
@@ -376,6 +383,7 @@ void TframePayCalcs::BuildRows()
         multi->setProperty("Tag", c);
         multi->AddItem(u"No"_s, 0);
         multi->AddItem(u"Yes"_s, 1);
+        multi->setFixedWidth(ScaleByFactor(EditorWidth));
         FRows[rFedMultiJobs].Cells[c]->layout()->addWidget(multi);
         FRows[rFedMultiJobs].Editors[c][0] = multi;
         connect(multi, &TImageComboBox::EditValueChanged, this, [this, c] { EditorEdited(rFedMultiJobs, c, 0); });
@@ -384,6 +392,7 @@ void TframePayCalcs::BuildRows()
             auto* status = new QComboBox(FRows[row].Cells[c]);
             status->setObjectName(u"comProp%1_%2"_s.arg(c).arg(int(row)));
             status->setProperty("Tag", c);
+            status->setFixedWidth(ScaleByFactor(EditorWidth));
             FRows[row].Cells[c]->layout()->addWidget(status);
             FRows[row].Editors[c][0] = status;
             connect(status, &QComboBox::currentIndexChanged, this, [this, row, c] { EditorEdited(row, c, 0); });
@@ -763,7 +772,12 @@ void TframePayCalcs::AssignToEditors2(int aColumn)
     if (aColumn > 0)
         static_cast<TImageComboBox*>(FRows[rFedMultiJobs].Editors[aColumn][0])
             ->SetEditValue(pay->FedMultipleJobs() ? 1 : 0);
-    show(rFedStatus, GetFedStatusAllowText(*pay));
+    // The status by its name (an adviser reads "Married", not "M"), with the
+    // allowances of the earlier form.
+    show(rFedStatus, pay->FedUsePre2020W4()
+                         ? ColumnStatusName(GetFederalTaxYear(), pay->FedStatus()) + u" / "_s +
+                               QString::number(pay->FedAllow())
+                         : ColumnStatusName(GetFederalTaxYear(), pay->FedStatus()));
     show(rFedAddDeduct, QString());
     money(rFedAddDeduct, pay->FedAddDeduct());
     money(rFedAddTax, pay->FedAddTx());

@@ -260,8 +260,8 @@ TEST_F(PayCalculatorWindowTest, PicturesOfAMarriedCoupleWithTwoProposals)
         calcs->AddProposal();
     static_cast<TCurrencyEdit*>(calcs->Editor(TframePayCalcs::rChangeInPay, 1))->SetValue(-100);
     static_cast<TCurrencyEdit*>(calcs->Editor(TframePayCalcs::rChangeInPay, 2))->SetValue(-200);
-    FWindow->resize(1366, 768);
     FWindow->show();
+    FWindow->resize(1366, 768);
     QApplication::processEvents();
     ASSERT_TRUE(QDir().mkpath(PELX_ARTIFACTS_DIR));
     EXPECT_TRUE(FWindow->grab().save(QStringLiteral(PELX_ARTIFACTS_DIR) + u"/calculator-paycheck-spouse.png"_s));

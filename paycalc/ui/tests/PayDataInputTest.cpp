@@ -17,6 +17,7 @@
 #include "platform/ui/Layout.h"
 #include "shell/forms/FormHelpers.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -85,8 +86,10 @@ TEST_F(PayDataInputFrame, PictureOfTheColumn)
     TframePaycheckData& f = MakeFrame();
     Pay().SetDOB(EncodeDate(1970, 3, 1));
     f.LoadClient();
-    f.resize(f.sizeHint().width() + 40, f.sizeHint().height());
     f.show();
+    QApplication::processEvents();
+    f.resize(f.sizeHint().width() + 40, f.sizeHint().height());
+    QApplication::processEvents();
     ASSERT_TRUE(QDir().mkpath(PELX_ARTIFACTS_DIR));
     EXPECT_TRUE(f.grab().save(QStringLiteral(PELX_ARTIFACTS_DIR) + u"/calculator-paycheck-input-column.png"_s));
 }
