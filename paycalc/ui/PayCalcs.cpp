@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSpacerItem>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -119,6 +120,8 @@ TframePayCalcs::TframePayCalcs(QWidget* aOwner, const TPaycheckCalcs& aPaychecks
     FGrid = new QGridLayout(body);
     FGrid->setHorizontalSpacing(12);
     FGrid->setVerticalSpacing(3);
+    // The columns keep their width; the room left goes to the right.
+    FGrid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 4);
     FGrid->setColumnStretch(4, 1);
     FGrid->setRowStretch(GridRowStep * (RowCount + 1), 1);
 
@@ -247,6 +250,8 @@ void TframePayCalcs::AddRow(TRow aRow, const QString& aCaption)
     for (int c = 0; c < 3; ++c)
     {
         auto* cell = new QWidget;
+        // A column is as wide as its widest cell; the room left stays right.
+        cell->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
         auto* box = new QHBoxLayout(cell);
         box->setContentsMargins(0, 0, 0, 0);
         box->setSpacing(4);
@@ -255,7 +260,7 @@ void TframePayCalcs::AddRow(TRow aRow, const QString& aCaption)
         r.Values[c]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         box->addWidget(r.Values[c], 1);
         r.Cells[c] = cell;
-        FGrid->addWidget(cell, gridRow, c + 1);
+        FGrid->addWidget(cell, gridRow, c + 1, Qt::AlignRight | Qt::AlignVCenter);
     }
 }
 

@@ -262,10 +262,19 @@ TEST_F(PayCalculatorWindowTest, PicturesOfAMarriedCoupleWithTwoProposals)
     static_cast<TCurrencyEdit*>(calcs->Editor(TframePayCalcs::rChangeInPay, 2))->SetValue(-200);
     FWindow->show();
     FWindow->resize(1366, 768);
-    QApplication::processEvents();
     ASSERT_TRUE(QDir().mkpath(PELX_ARTIFACTS_DIR));
-    EXPECT_TRUE(FWindow->grab().save(QStringLiteral(PELX_ARTIFACTS_DIR) + u"/calculator-paycheck-spouse.png"_s));
+    // 256 colours, as the other calculators' pictures kept with the documents.
+    const auto take = [&](const QString& aPerson) {
+        QApplication::processEvents();
+        const QImage picture = FWindow->grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::AvoidDither);
+        EXPECT_EQ(picture.size(), QSize(1366, 768));
+        EXPECT_TRUE(picture.save(QStringLiteral(PELX_ARTIFACTS_DIR) + u"/calculator-paycheck-"_s + aPerson +
+                                 u"-1366x768.png"_s));
+    };
+    take(u"spouse"_s);
     FWindow->SetActivePerson(csClient);
-    QApplication::processEvents();
-    EXPECT_TRUE(FWindow->grab().save(QStringLiteral(PELX_ARTIFACTS_DIR) + u"/calculator-paycheck-client.png"_s));
+    static_cast<TCurrencyEdit*>(calcs->Editor(TframePayCalcs::rChangeInPay, 1))->SetValue(-150);
+    take(u"client"_s);
+    EXPECT_NEAR((FWindow->dmPayCalc().Paycheck(csClient, pitProposed1).NetPay() - Current(csClient).NetPay()).ToDouble(),
+                -150, 0.01);
 }
