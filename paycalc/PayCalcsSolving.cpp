@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+using namespace Qt::Literals::StringLiterals;
+
 TPaycheckChangeInPayLine ChangeInPayLine(const TEmployer* aEmployer, bool aUse457, bool aUseRoth)
 {
     const bool four57 = aEmployer && !aEmployer->HiddenFields().Hide457() && aUse457;
@@ -129,4 +131,11 @@ void ApplyContribSolver(TPaycheck& aPaycheck, const TContribSolverInput& aInput,
     }
     if (aPaycheck.THP() < Currency())
         SolveNetPay(aPaycheck, Currency(), aLine);
+}
+
+const QString& PaycheckScenarioName(TPaycheckIllustrationType aType)
+{
+    static const QString names[] = {u"Current"_s,     u"Quick Max"_s,  u"Proposed #1"_s,
+                                    u"Proposed #2"_s, u"Whole Year"_s, u"Partial Year"_s};
+    return names[aType];
 }

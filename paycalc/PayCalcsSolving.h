@@ -17,6 +17,7 @@
 #include "paycheck/PaycheckPrompts.h"
 
 #include <QList>
+#include <QString>
 
 class TEmployer;
 
@@ -41,6 +42,10 @@ bool ChangeAllowances(TPaycheck& aPaycheck, int aStep, bool aKeepSameTHP, TPaych
 // current Form W-4.
 bool ChangeFedWithholding(TPaycheck& aPaycheck, Currency aChange, bool aMultipleJobs, TPayFedWithholdChange aTo);
 bool SetFedWithholding(TPaycheck& aPaycheck, Currency aWithholding, bool aMultipleJobs, TPayFedWithholdChange aTo);
+
+// "Current", "Quick Max", "Proposed #1", "Proposed #2", "Whole Year",
+// "Partial Year".
+const QString& PaycheckScenarioName(TPaycheckIllustrationType aType);
 
 // The contribution solver.
 enum TPaycheckSolveItAction

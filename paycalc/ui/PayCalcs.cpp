@@ -40,13 +40,6 @@ constexpr int GridRowStep = 10;
 // three columns beside the input column on a 1366-pixel screen.
 constexpr int EditorWidth = 105;
 
-const QString& ScenarioName(TPaycheckIllustrationType aType)
-{
-    static const QString names[] = {u"Current"_s,     u"Quick Max"_s,  u"Proposed #1"_s,
-                                    u"Proposed #2"_s, u"Whole Year"_s, u"Partial Year"_s};
-    return names[aType];
-}
-
 QString Money(Currency aValue)
 {
     return FormatCurrencyText(aValue.ToDouble(), 2);
@@ -269,53 +262,47 @@ QWidget* TframePayCalcs::Editor(TRow aRow, int aColumn, int aWhich) const
     return aColumn >= 1 && aColumn <= 2 ? FRows[aRow].Editors[aColumn][aWhich] : nullptr;
 }
 
+void TframePayCalcs::PlaceEditor(TCustomEdit* aEditor, TRow aRow, int aColumn, int aWhich, int aWidth)
+{
+    aEditor->setObjectName(u"%1Prop%2_%3_%4"_s.arg(qobject_cast<TSpinEdit*>(aEditor) ? u"spn"_s : u"cur"_s)
+                               .arg(aColumn)
+                               .arg(int(aRow))
+                               .arg(aWhich));
+    aEditor->setProperty("Tag", aColumn);
+    aEditor->setFixedWidth(ScaleByFactor(aWidth));
+    FRows[aRow].Cells[aColumn]->layout()->addWidget(aEditor);
+    FRows[aRow].Editors[aColumn][aWhich] = aEditor;
+    connect(aEditor, &TCustomEdit::EditValueChanged, this, [this, aRow, aColumn, aWhich] {
+        EditorEdited(aRow, aColumn, aWhich);
+    });
+}
+
 TCurrencyEdit* TframePayCalcs::MoneyEditor(TRow aRow, int aColumn, int aWhich, double aMax)
 {
     auto* e = new TCurrencyEdit(FRows[aRow].Cells[aColumn]);
-    e->setObjectName(u"curProp%1_%2_%3"_s.arg(aColumn).arg(int(aRow)).arg(aWhich));
-    e->setProperty("Tag", aColumn);
     e->Properties().SetMinValue(aRow == rChangeInPay ? -999999.99 : 0);
     e->Properties().SetMaxValue(aMax);
-    e->setFixedWidth(ScaleByFactor(EditorWidth));
-    FRows[aRow].Cells[aColumn]->layout()->addWidget(e);
-    FRows[aRow].Editors[aColumn][aWhich] = e;
-    connect(e, &TCustomEdit::EditValueChanged, this, [this, aRow, aColumn, aWhich] {
-        EditorEdited(aRow, aColumn, aWhich);
-    });
+    PlaceEditor(e, aRow, aColumn, aWhich, EditorWidth);
     return e;
 }
 
 TPercentEdit* TframePayCalcs::PercentEditor(TRow aRow, int aColumn, int aWhich)
 {
     auto* e = new TPercentEdit(FRows[aRow].Cells[aColumn]);
-    e->setObjectName(u"curProp%1_%2_%3"_s.arg(aColumn).arg(int(aRow)).arg(aWhich));
-    e->setProperty("Tag", aColumn);
     e->Properties().SetMinValue(0);
     e->Properties().SetMaxValue(90);
     e->Properties().SetDecimalPlaces(4);
     e->Properties().SetDisplayFormat(u",0.0000%;-,0.0000%"_s);
-    e->setFixedWidth(ScaleByFactor(EditorWidth));
-    FRows[aRow].Cells[aColumn]->layout()->addWidget(e);
-    FRows[aRow].Editors[aColumn][aWhich] = e;
-    connect(e, &TCustomEdit::EditValueChanged, this, [this, aRow, aColumn, aWhich] {
-        EditorEdited(aRow, aColumn, aWhich);
-    });
+    PlaceEditor(e, aRow, aColumn, aWhich, EditorWidth);
     return e;
 }
 
 TSpinEdit* TframePayCalcs::SpinEditor(TRow aRow, int aColumn, int aWhich)
 {
     auto* e = new TSpinEdit(FRows[aRow].Cells[aColumn]);
-    e->setObjectName(u"spnProp%1_%2_%3"_s.arg(aColumn).arg(int(aRow)).arg(aWhich));
-    e->setProperty("Tag", aColumn);
     e->Properties().SetMinValue(-10);
     e->Properties().SetMaxValue(99);
-    e->setFixedWidth(ScaleByFactor(EditorWidth / 2));
-    FRows[aRow].Cells[aColumn]->layout()->addWidget(e);
-    FRows[aRow].Editors[aColumn][aWhich] = e;
-    connect(e, &TCustomEdit::EditValueChanged, this, [this, aRow, aColumn, aWhich] {
-        EditorEdited(aRow, aColumn, aWhich);
-    });
+    PlaceEditor(e, aRow, aColumn, aWhich, EditorWidth / 2);
     return e;
 }
 
@@ -444,7 +431,7 @@ void TframePayCalcs::SetProp1Scenario(TPaycheckIllustrationType aType)
     BeginUpdate();
     if (icbProp1Scenario->ItemCount() == 0)
         for (TPaycheckIllustrationType t : {pitMaximum, pitProposed1, pitProposed2})
-            icbProp1Scenario->AddItem(ScenarioName(t), int(t));
+            icbProp1Scenario->AddItem(PaycheckScenarioName(t), int(t));
     icbProp1Scenario->SetEditValue(int(aType));
     FillProp2List();
     EndUpdate();
@@ -469,7 +456,7 @@ void TframePayCalcs::FillProp2List()
     {
         if (t == first)
             continue;
-        icbProp2Scenario->AddItem(ScenarioName(t), int(t));
+        icbProp2Scenario->AddItem(PaycheckScenarioName(t), int(t));
         if (t == was || (chosen == pitCurrent && t == pitProposed2))
             chosen = t;
     }
@@ -757,10 +744,10 @@ void TframePayCalcs::AssignToEditors2(int aColumn)
             FRows[aRow].Values[aColumn]->setText(aMethod == ecmPercent ? Money(aDollars) : Percent(aPercent));
     };
     if (aColumn == 0)
-        show(rScenario, ScenarioName(pitCurrent));
+        show(rScenario, PaycheckScenarioName(pitCurrent));
     else
     {
-        show(rScenario, ScenarioName(ColumnScenario(aColumn)));
+        show(rScenario, PaycheckScenarioName(ColumnScenario(aColumn)));
         FRows[rScenario].Values[aColumn]->setVisible(false);
     }
     money(rIncome, pay->Income());

@@ -28,6 +28,7 @@ class QMenu;
 class QPushButton;
 class QToolButton;
 class TCurrencyEdit;
+class TCustomEdit;
 class TImageComboBox;
 class TPercentEdit;
 class TSpinEdit;
@@ -178,6 +179,9 @@ private:
     TCurrencyEdit* MoneyEditor(TRow aRow, int aColumn, int aWhich, double aMax);
     TPercentEdit* PercentEditor(TRow aRow, int aColumn, int aWhich);
     TSpinEdit* SpinEditor(TRow aRow, int aColumn, int aWhich);
+    // Into the row's cell of the column, named, tagged with its column and
+    // wired to EditorEdited.
+    void PlaceEditor(TCustomEdit* aEditor, TRow aRow, int aColumn, int aWhich, int aWidth);
     void EditorEdited(TRow aRow, int aColumn, int aWhich);
     void ShowColumn(int aColumn);
     void FillProp2List();

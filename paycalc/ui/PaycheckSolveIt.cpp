@@ -13,17 +13,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-const QString& SolverScenarioName(TPaycheckIllustrationType aType)
-{
-    static const QString names[] = {u"Current"_s,     u"Quick Max"_s,  u"Proposed #1"_s,
-                                    u"Proposed #2"_s, u"Whole Year"_s, u"Partial Year"_s};
-    return names[aType];
-}
-
-}   // namespace
-
 TfrmPaycheckContribSolver::TfrmPaycheckContribSolver(QWidget* AOwner)
     : TPELXBaseForm(AOwner, u"frmPaycheckContribSolver"_s)
 {
@@ -98,8 +87,8 @@ void TfrmPaycheckContribSolver::Init(const QList<TPaycheckIllustrationType>& aAl
     icbPaycheckToModify->ClearItems();
     for (TPaycheckIllustrationType t : aAllowed)
     {
-        icbPaycheckToModify->AddItem(SolverScenarioName(t), int(t));
-        lblPaycheckToModify->setText(SolverScenarioName(t));
+        icbPaycheckToModify->AddItem(PaycheckScenarioName(t), int(t));
+        lblPaycheckToModify->setText(PaycheckScenarioName(t));
     }
     icbPaycheckToModify->SetEditValue(int(aActive));
     icbPaycheckToModify->setVisible(aAllowed.size() > 1);
