@@ -40,6 +40,8 @@
 #include "gap/ui/SetupPensionPlans.h"
 #include "gap/ui/SetupPensionPrinting.h"
 #include "gap/ui/SetupPensionSeriesColors.h"
+#include "paycalc/ui/PayCalculator.h"
+#include "paycalc/ui/SetupPaycheck.h"
 #include "paycheck/PaySetup.h"
 #include "paycheck/dmEmployer.h"
 #include "paycheck/dmPayCalc.h"
@@ -183,6 +185,9 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterSetupPensionPrinting();
     RegisterSetupRetireDistPriority();
     RegisterSetupPensionPlans();
+    // The Paycheck calculator: its settings pages.
+    RegisterPaycheckSetupPages();
+    RegisterPaycheckCalculator();
     // Specialised calculators: the model (settings, stored tables, script
     // library), then the window.
     RegisterRMDSetup();
@@ -208,6 +213,7 @@ void RegisterModules(TDBAccess& aClientDatabase)
 
 void UnregisterModules()
 {
+    UnregisterPaycheckCalculator();
     UnregisterRMDCalculator();
     UnregisterInterestCalculator();
     UnregisterTaxDeferralCalculator();

@@ -288,7 +288,7 @@ TEST_F(MainProgramTest, EachRunRegistersEveryClassOnceAndLeavesTheRegistriesEmpt
     ASSERT_EQ(runs.size(), 2u);
     // In module order: the shell's pages, the qualified plans page, the
     // asset allocation's, the Social Security options, the printing pages,
-    // the Gap Analysis pages, then the calculators' and client management's (the settings editor sorts them by page path).
+    // the Gap Analysis pages, the Paycheck calculator's, then the other calculators' and client management's (the settings editor sorts them by page path).
     const QStringList pages = {"TfrmSetupSystem",           "TfrmSetupAgent",
                                "TfrmSetupRibbonBar",        "TfrmSetupDatabaseConfig",
                                "TfrmSetupBackupRestore",    "TfrmSetupSystemBugReporting",
@@ -302,7 +302,8 @@ TEST_F(MainProgramTest, EachRunRegistersEveryClassOnceAndLeavesTheRegistriesEmpt
     for (const TSeen& r : runs)
     {
         // The calculators' pages follow.
-        EXPECT_EQ(r.Pages, (pages + QStringList{"Tfrm72tSetup", "TTSetupDebtMinimizer", "TfrmSetupRothConversion",
+        EXPECT_EQ(r.Pages, (pages + QStringList{"TfrmSetupPaycheckLists", "TfrmSetupPaycheck",
+                                                "TfrmSetupPaycheckReporting", "Tfrm72tSetup", "TTSetupDebtMinimizer", "TfrmSetupRothConversion",
                                                 "TfrmSetupWordLists", "TfrmSetupCustomFields"}));
         EXPECT_EQ(r.WordLists.size(), 4);
         EXPECT_EQ(QSet<QString>(r.WordLists.begin(), r.WordLists.end()).size(), r.WordLists.size());

@@ -1,0 +1,660 @@
+#include "paycalc/ui/PayCalculator.h"
+
+#include "core/Config.h"
+#include "core/EmployerSetup.h"
+#include "core/TypedLists.h"
+#include "database/Masterdm.h"
+#include "paycalc/PayCalcWindowLogic.h"
+#include "paycalc/PayConfigMenuLogic.h"
+#include "paycalc/PayFedW4Convert.h"
+#include "paycalc/ui/PayCalcs.h"
+#include "paycalc/ui/PayDataInput.h"
+#include "paycalc/ui/PayFedW4Convert.h"
+#include "paycalc/ui/PaycheckNetTaxableSolver.h"
+#include "paycalc/ui/PaycheckSolveIt.h"
+#include "paycheck/ERRetSysContrib.h"
+#include "paycheck/Employer.h"
+#include "paycheck/PaySetup.h"
+#include "paycheck/Paycheck.h"
+#include "paycheck/TaxTables.h"
+#include "paycheck/dmEmployer.h"
+#include "paycheck/dmPayCalc.h"
+#include "plans/QualifiedPlansSetup.h"
+#include "platform/ui/Editors.h"
+#include "shell/forms/FormHelpers.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+using namespace Qt::Literals::StringLiterals;
+
+const TCalculateFormClass& TfrmPayCalc::CalcClass()
+{
+    static const TCalculateFormClass cls = [] {
+        TCalculateFormClass c;
+        c.ClassName = u"TfrmPayCalc"_s;
+        c.Name = u"Paycheck"_s;
+        c.ShortName = u"Paycheck"_s;
+        c.KeyTip = u"PA"_s;
+        c.CalcDescription = u"Paycheck analysis for qualified plan contributions.  Optionally include 1040 analysis "
+                            u"and accumulation and distribution of contributions."_s;
+        c.ResourceName = u"PAYCHECK"_s;
+        c.CalculatorOrder = 400;
+        c.GroupID = 101;
+        c.CalcType = tctPaycheck;
+        c.Create = [](QWidget* aOwner, TdmMaster& aMaster) -> TCalculateForm* {
+            return new TfrmPayCalc(aMaster, aOwner);
+        };
+        return c;
+    }();
+    return cls;
+}
+
+void RegisterPaycheckCalculator()
+{
+    RegisterCalculateFormClass(TfrmPayCalc::CalcClass());
+}
+
+void UnregisterPaycheckCalculator()
+{
+    UnregisterCalculateFormClass(TfrmPayCalc::CalcClass());
+}
+
+// ---------------------------------------------------------------- construction
+
+TfrmPayCalc::TfrmPayCalc(TdmMaster& aMaster, QWidget* aOwner)
+    : TCalculateForm(CalcClass(), aMaster, aOwner, u"frmPayCalc"_s), ShowDialog(ShowModalDimmed)
+{
+    setWindowTitle(u"Paycheck"_s);
+    setProperty("HelpContext", HelpContext);
+    FPaySetup = GetConfigAs<TPaySetup>(u"Paycheck"_s);
+    FdmEmployer = std::make_unique<TdmEmployer>(Master().DBAccess());
+    FdmPayCalcs = std::make_unique<TdmPayCalc>(Master(), *FdmEmployer);
+    for (int cs = 0; cs < 2; ++cs)
+        for (int t = 0; t < PaycheckIllustrationTypeCount; ++t)
+            FChecks[cs][t] = &FdmPayCalcs->Paycheck(TClientSpouse(cs), TPaycheckIllustrationType(t));
+
+    auto* outer = new QVBoxLayout(ClientArea());
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    // The window's commands (the "Paycheck" tab of the ribbon).
+    auto* bar = new QToolBar(ClientArea());
+    bar->setObjectName(u"dxrbtPaycheck"_s);
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    actPaychecks = bar->addAction(u"Paycheck Data Editor"_s);
+    actPaychecks->setObjectName(u"actPaychecks"_s);
+    actPaychecks->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    actContribSolver = bar->addAction(u"Contribution Solver"_s);
+    actContribSolver->setObjectName(u"actContribSolver"_s);
+    actNetTaxableSolver = bar->addAction(u"Net-Taxable Solver"_s);
+    actNetTaxableSolver->setObjectName(u"actNetTaxableSolver"_s);
+    actConvertW4 = bar->addAction(u"Convert to New W-4"_s);
+    actConvertW4->setObjectName(u"actConvertW4"_s);
+    outer->addWidget(bar);
+    connect(actContribSolver, &QAction::triggered, this, [this] { FframePayCalcs->ContribSolver(); });
+    connect(actNetTaxableSolver, &QAction::triggered, this, [this] { NetTaxableSolver(); });
+    connect(actConvertW4, &QAction::triggered, this, [this] { ConvertToNewW4(); });
+
+    splDataCalcs = new QSplitter(Qt::Horizontal, ClientArea());
+    splDataCalcs->setObjectName(u"splDataCalcs"_s);
+    splDataCalcs->setChildrenCollapsible(false);
+    outer->addWidget(splDataCalcs, 1);
+
+    pnlData = new QWidget(splDataCalcs);
+    pnlData->setObjectName(u"pnlData"_s);
+    auto* dataLayout = new QVBoxLayout(pnlData);
+    dataLayout->setContentsMargins(4, 2, 4, 2);
+    auto* header = new QWidget(pnlData);
+    header->setObjectName(u"pnlDataHeader"_s);
+    header->setFixedHeight(26);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    btnConfig = new QToolButton(header);
+    btnConfig->setObjectName(u"btnConfig"_s);
+    btnConfig->setText(u"Config"_s);
+    btnConfig->setToolTip(u"Paycheck Config (Alt-G)"_s);
+    btnConfig->setAutoRaise(true);
+    btnConfig->setFocusPolicy(Qt::NoFocus);
+    LoadGlyphFromResource(btnConfig, u"CONFIG_24"_s);
+    btnAddSpouse = new QPushButton(u"Add Spouse Paycheck"_s, header);
+    btnAddSpouse->setObjectName(u"btnAddSpouse"_s);
+    LoadGlyphFromResource(btnAddSpouse, u"DB_ADD_16"_s);
+    btnClientActive = new QPushButton(u"Client"_s, header);
+    btnClientActive->setObjectName(u"btnClientActive"_s);
+    btnSpouseActive = new QPushButton(u"Spouse"_s, header);
+    btnSpouseActive->setObjectName(u"btnSpouseActive"_s);
+    auto* persons = new QButtonGroup(header);
+    for (QPushButton* b : {btnClientActive, btnSpouseActive})
+    {
+        b->setCheckable(true);
+        persons->addButton(b);
+    }
+    btnClientActive->setChecked(true);
+    headerRow->addWidget(btnConfig);
+    headerRow->addWidget(btnAddSpouse);
+    headerRow->addWidget(btnClientActive);
+    headerRow->addWidget(btnSpouseActive);
+    headerRow->addStretch(1);
+    dataLayout->addWidget(header);
+    atConfig = new QAction(u"Paycheck Config (Alt-G)"_s, this);
+    atConfig->setObjectName(u"atConfig"_s);
+    atConfig->setShortcut(QKeySequence(Qt::ALT | Qt::Key_G));
+    addAction(atConfig);
+    connect(atConfig, &QAction::triggered, this, [this] { PopupConfigMenu(); });
+    connect(btnConfig, &QToolButton::clicked, this, [this] { PopupConfigMenu(); });
+    connect(btnAddSpouse, &QPushButton::clicked, this, [this] { AddSpousePaycheck(); });
+    connect(btnClientActive, &QPushButton::clicked, this, [this] { SetActivePerson(csClient); });
+    connect(btnSpouseActive, &QPushButton::clicked, this, [this] { SetActivePerson(csSpouse); });
+
+    FframePayData = new TframePaycheckData(pnlData, FChecks);
+    dataLayout->addWidget(FframePayData, 1);
+    FframePayData->EmployerNames = [this] {
+        TEmployerNameList names;
+        FdmEmployer->GetEmployerNames(names, false);
+        return names;
+    };
+    if (auto* er = GetConfigAs<TEmployerSetup>(u"Employer"_s))
+    {
+        FframePayData->UseDefaultER = er->UseDefaultER();
+        FframePayData->DefaultEmployer = er->DefaultEmployer();
+    }
+    FframePayData->OnDataChanged = [this](QObject*) { PaycheckDataChanged(); };
+    FframePayData->OnFederalConfigChanged = [this](QObject*) {
+        FframePayCalcs->UpdateTaxPrompts();
+        UpdateActionStates(true);
+    };
+    FframePayData->OnRetireFundsChanged = [this](QObject*) {
+        FframePayData->UpdateVisiblePrompts();
+        FframePayCalcs->UpdateRetireVisiblePrompts();
+    };
+    FframePayData->OnEditEmployer = [this](QObject* aSender, int) { FrameEditEmployer(aSender, GetActiveEmployerFileID()); };
+    FframePayData->OnAssignNewEmployerFile = [this](QObject*, TClientSpouse aPerson, int aID) {
+        AssignNewEmployerFile(aPerson, aID);
+    };
+
+    auto* right = new QWidget(splDataCalcs);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    FframePayCalcs = new TframePayCalcs(right, FChecks);
+    rightLayout->addWidget(FframePayCalcs, 1);
+    FframePayCalcs->OnDataChanged = [this](QObject*) { CalcsDataChanged(); };
+    FframePayCalcs->OnUpdateActionStates = [this](QObject*) { UpdateActionStates(true); };
+    FframePayCalcs->OnScenarioChanged = [this](QObject*) { UpdateActionStates(true); };
+    FframePayCalcs->ContribSolverDialog = [this](const QList<TPaycheckIllustrationType>& aAllowed,
+                                                 TPaycheckIllustrationType aActive, TPaycheck& aPaycheck)
+        -> std::optional<std::pair<TPaycheckIllustrationType, TContribSolverInput>> {
+        TfrmPaycheckContribSolver dlg(this);
+        const TEmployer* e = aPaycheck.Employer();
+        dlg.Init(aAllowed, aActive, e ? e->TSA().FundName() : u"TSA"_s, aPaycheck.ActualPayPerYear());
+        if (ShowDialog(&dlg) != mrOk)
+            return std::nullopt;
+        return std::pair(dlg.ActivePaycheck(), dlg.Input());
+    };
+
+    lctrlErrors = new QWidget(right);
+    lctrlErrors->setObjectName(u"lctrlErrors"_s);
+    FErrorList = new QVBoxLayout(lctrlErrors);
+    auto* errorsHeader = new QLabel(u"The following errors were found with the data entry:"_s, lctrlErrors);
+    QFont bold = errorsHeader->font();
+    bold.setBold(true);
+    errorsHeader->setFont(bold);
+    FErrorList->addWidget(errorsHeader);
+    FErrorList->addStretch(1);
+    lctrlErrors->hide();
+    rightLayout->addWidget(lctrlErrors, 1);
+    splDataCalcs->setStretchFactor(0, 0);
+    splDataCalcs->setStretchFactor(1, 1);
+
+    BuildConfigMenu();
+}
+
+TfrmPayCalc::~TfrmPayCalc() = default;
+
+void TfrmPayCalc::AfterCreate()
+{
+    TCalculateForm::AfterCreate();
+    UpdateActionStates(true);
+}
+
+// ---------------------------------------------------------------- the calculator protocol
+
+void TfrmPayCalc::LoadClient(bool& aContinue)
+{
+    aContinue = true;
+    FdmPayCalcs->ClearData();
+    FdmPayCalcs->LoadClient();
+    FLoaded = true;
+    btnClientActive->setChecked(true);
+    FframePayCalcs->SetProp1Scenario(
+        InitialProp1Scenario(FPaySetup && FPaySetup->InitialCalc() == pp1Proposed1));
+    FframePayData->EmployerListChanged();
+    FframePayData->SetActivePerson(csClient);
+    FframePayCalcs->SetActivePerson(csClient);
+    FframePayData->LoadClient();
+    FframePayCalcs->UpdateCalcs();
+    UpdateSpouseButtons();
+    UpdateDataValidity();
+    UpdateActionStates(true);
+    FDataChanged = false;
+}
+
+void TfrmPayCalc::BeforeSave()
+{
+    TCalculateForm::BeforeSave();
+    if (!FLoaded)
+        return;
+    FframePayData->SaveClient();
+    FdmPayCalcs->SaveClient();
+    FDataChanged = false;
+}
+
+void TfrmPayCalc::CancelDataChanges()
+{
+    bool go = true;
+    LoadClient(go);
+}
+
+int TfrmPayCalc::GetActiveEmployerFileID()
+{
+    return FframePayData->EmployerID();
+}
+
+void TfrmPayCalc::EmployerFileChanged(int aEmployer_ID)
+{
+    TCalculateForm::EmployerFileChanged(aEmployer_ID);
+    FdmPayCalcs->EmployerFileChanged(aEmployer_ID);
+    FframePayData->EmployerListChanged();
+    if (aEmployer_ID == FframePayData->EmployerID())
+        RefreshEmployer();
+}
+
+void TfrmPayCalc::CustomPlansChanged()
+{
+    bool update = false;
+    FdmPayCalcs->CustomPlansChanged(update);
+    if (!update)
+        return;
+    FframePayData->UpdateVisiblePrompts();
+    FframePayCalcs->UpdateCalcs();
+}
+
+void TfrmPayCalc::SetupDataChanged(TSetupChangedDataSet aDataChanged)
+{
+    if (!SetupChangeRecalculates(aDataChanged))
+        return;
+    FdmPayCalcs->InvalidatePaychecks();
+    FframePayData->UpdateControls();
+    FframePayCalcs->UpdateCalcs();
+}
+
+// ---------------------------------------------------------------- change handling
+
+void TfrmPayCalc::PaycheckDataChanged()
+{
+    FDataChanged = true;
+    // The person's proposals become copies of the edited paycheck again.
+    FdmPayCalcs->ResetCalcedPaychecks(ActivePerson());
+    UpdateDataValidity();
+    AssignPaycheckToEditors();
+    UpdateActionStates(true);
+}
+
+void TfrmPayCalc::CalcsDataChanged()
+{
+    FDataChanged = true;
+}
+
+void TfrmPayCalc::AssignPaycheckToEditors()
+{
+    FframePayCalcs->AssignToEditors();
+}
+
+void TfrmPayCalc::AssignNewEmployerFile(TClientSpouse aPerson, int aEmployerID)
+{
+    FdmPayCalcs->AssignNewEmployerFile(aPerson, aEmployerID);
+    FframePayData->EmployerFileChanged();
+    FDataChanged = true;
+    UpdateDataValidity();
+    if (FframePayCalcs->isVisible() || !lctrlErrors->isVisible())
+        FframePayCalcs->EmployerFileChanged();
+    UpdateActionStates(true);
+}
+
+void TfrmPayCalc::RefreshEmployer()
+{
+    FframePayData->EmployerFileChanged();
+    FframePayCalcs->EmployerFileChanged();
+}
+
+void TfrmPayCalc::StatePromptsChanged()
+{
+    FframePayData->UpdateStatePrompts();
+    FframePayCalcs->UpdateStatePrompts();
+    AssignPaycheckToEditors();
+}
+
+void TfrmPayCalc::UpdateDataValidity()
+{
+    QStringList errors;
+    FframePayData->DataValid(&errors);
+    const bool wasHidden = FframePayCalcs->isHidden();
+    const TPayCalcValidity v = PayCalcValidity(FframePayData->HasValidEmployer(), errors, ActivePerson());
+    btnConfig->setEnabled(v.ConfigEnabled);
+    atConfig->setEnabled(v.ConfigEnabled);
+    FframePayCalcs->setVisible(v.CalcsVisible);
+    lctrlErrors->setVisible(v.ErrorsVisible);
+    FErrorLines = v.ErrorLines;
+    // The header and the stretch stay; the numbered lines between go.
+    while (FErrorList->count() > 2)
+    {
+        QLayoutItem* item = FErrorList->takeAt(1);
+        delete item->widget();
+        delete item;
+    }
+    for (int i = 0; i < v.ErrorLines.size(); ++i)
+    {
+        auto* line = new QLabel(v.ErrorLines[i], lctrlErrors);
+        line->setObjectName(u"lblError%1"_s.arg(i + 1));
+        FErrorList->insertWidget(1 + i, line);
+    }
+    if (v.CalcsVisible && wasHidden)
+        FframePayCalcs->UpdateVisiblePrompts();
+    if (v.PersonButtonsDecided)
+        for (QPushButton* b : {btnClientActive, btnSpouseActive, btnAddSpouse})
+            b->setEnabled(v.PersonButtonsEnabled);
+}
+
+void TfrmPayCalc::UpdateActionStates(bool aEnabled)
+{
+    TPayCalcActionInputs in;
+    TPaycheck& active = FdmPayCalcs->Paycheck(ActivePerson(), pitCurrent);
+    in.Enabled = aEnabled;
+    in.HasPayAndEmployer = active.Income() > Currency(0) && active.Employer() != nullptr;
+    in.DataValid = FframePayData->DataValid();
+    in.UsesPre2020W4 = active.FedUsePre2020W4();
+    in.AllowContribSolver = FframePayCalcs->AllowContribSolver();
+    const TPayCalcActionStates s = PayCalcActionStates(in);
+    actPaychecks->setEnabled(s.PaycheckEditors);
+    actContribSolver->setEnabled(s.ContribSolver);
+    actNetTaxableSolver->setEnabled(in.HasPayAndEmployer && in.DataValid);
+    actConvertW4->setEnabled(s.ConvertW4);
+}
+
+// ---------------------------------------------------------------- persons
+
+TClientSpouse TfrmPayCalc::ActivePerson() const
+{
+    return PayCalcActivePerson(false, csClient, false, csClient,
+                               !btnSpouseActive->isHidden() && btnSpouseActive->isChecked());
+}
+
+void TfrmPayCalc::SetActivePerson(TClientSpouse aPerson)
+{
+    (aPerson == csSpouse ? btnSpouseActive : btnClientActive)->setChecked(true);
+    FframePayData->SetActivePerson(aPerson);
+    FframePayCalcs->SetActivePerson(aPerson);
+    FframePayData->LoadClient();
+    UpdateDataValidity();
+    FframePayCalcs->AssignToEditors();
+    UpdateActionStates(true);
+}
+
+void TfrmPayCalc::AddSpousePaycheck()
+{
+    FdmPayCalcs->SetHasSpousePaycheck(true);
+    FDataChanged = true;
+    UpdateSpouseButtons();
+    SetActivePerson(csSpouse);
+}
+
+void TfrmPayCalc::UpdateSpouseButtons()
+{
+    const TSpouseButtons b = SpouseButtons(FdmPayCalcs->HasSpousePaycheck());
+    btnClientActive->setVisible(b.ClientAndSpouse);
+    btnSpouseActive->setVisible(b.ClientAndSpouse);
+    btnAddSpouse->setVisible(b.AddSpouse);
+}
+
+// ---------------------------------------------------------------- commands
+
+void TfrmPayCalc::ConvertToNewW4()
+{
+    TPaycheck& active = FdmPayCalcs->Paycheck(ActivePerson(), pitCurrent);
+    if (!CanConvertToNewW4(active, FframePayData->DataValid(), false))
+        return;
+    TfrmPayFedW4Convert dlg(this);
+    if (ShowDialog(&dlg) != mrOk)
+        return;
+    ::ConvertToNewW4(PersonPaychecks(*FdmPayCalcs, ActivePerson()), dlg.FedW4MultiJobs(), false);
+    FDataChanged = true;
+    // The editors show the converted paycheck; nothing is written back.
+    FframePayData->AssignToEditors();
+    FframePayData->UpdateFederalTaxPrompts();
+    FframePayCalcs->UpdateTaxPrompts();
+    FframePayCalcs->AssignToEditors();
+    UpdateActionStates(true);
+}
+
+void TfrmPayCalc::NetTaxableSolver()
+{
+    TfrmPaycheckNetTaxableSolver dlg(this);
+    dlg.Init(FdmPayCalcs->Paycheck(ActivePerson(), pitCurrent));
+    ShowDialog(&dlg);
+}
+
+// ---------------------------------------------------------------- the configuration menu
+
+QMenu* TfrmPayCalc::ConfigMenu()
+{
+    FillConfigMenu();
+    return dxpumPaycheckConfig;
+}
+
+void TfrmPayCalc::PopupConfigMenu()
+{
+    if (!btnConfig->isEnabled())
+        return;
+    FillConfigMenu();
+    dxpumPaycheckConfig->popup(btnConfig->mapToGlobal(QPoint(0, btnConfig->height())));
+}
+
+void TfrmPayCalc::BuildConfigMenu()
+{
+    dxpumPaycheckConfig = new QMenu(this);
+    dxpumPaycheckConfig->setObjectName(u"dxpumPaycheckConfig"_s);
+}
+
+namespace {
+
+// A submenu of radio items from a list; a click on another item calls aPick
+// with its index.
+QMenu* AddListMenu(QMenu* aMenu, const QString& aCaption, const QString& aName, const TConfigList& aList,
+                   const std::function<void(int)>& aPick)
+{
+    QMenu* sub = aMenu->addMenu(aCaption);
+    sub->setObjectName(aName);
+    auto* group = new QActionGroup(sub);
+    for (int i = 0; i < aList.Items.size(); ++i)
+    {
+        QAction* a = sub->addAction(aList.Items[i].Text);
+        a->setCheckable(true);
+        a->setChecked(i == aList.Selected);
+        a->setEnabled(aList.Enabled);
+        group->addAction(a);
+        QObject::connect(a, &QAction::triggered, sub, [aPick, i] { aPick(i); });
+    }
+    return sub;
+}
+
+}   // namespace
+
+void TfrmPayCalc::FillConfigMenu()
+{
+    QMenu* m = dxpumPaycheckConfig;
+    m->clear();
+    for (QObject* child : m->children())
+        if (qobject_cast<QMenu*>(child))
+            child->deleteLater();
+    TPaycheck& pay = FdmPayCalcs->Paycheck(ActivePerson(), pitCurrent);
+    TEmployer* e = pay.Employer();
+    if (!e)
+        return;
+
+    m->addSection(u"Federal Withholding Taxes"_s);
+    TTaxTable* fed = TaxTables().FederalTable();
+    AddListMenu(m, u"&Federal Withholding Year"_s, u"mnuFederalTaxYears"_s, TaxYearList(fed), [this, fed](int i) {
+        if (!SelectTaxYear(fed, i))
+            return;
+        FframePayData->FederalConfigChanged(false);
+        FdmPayCalcs->InvalidatePaychecks();
+        SetDataChanged();
+        AssignPaycheckToEditors();
+    });
+    QAction* stateSection = m->addSection(StateWithholdingCaption(pay));
+    stateSection->setObjectName(u"dxbsepStateWithholding"_s);
+    const TConfigMenuStates states = ConfigMenuStates(e, pay.OverrideERPayPerYear());
+    auto stateMethod = [this](TStateMethod aMethod, int aTableID) {
+        TPaycheck& p = FdmPayCalcs->Paycheck(ActivePerson(), pitCurrent);
+        const TStateMethodChange c = SetStateMethod(p, aMethod, aTableID);
+        if (!c.Changed)
+            return;
+        if (c.EmployerChanged && p.Employer())
+        {
+            FdmPayCalcs->InvalidatePaychecks();
+            FdmEmployer->SaveEmployer(*p.Employer());
+        }
+        StatePromptsChanged();
+        SetDataChanged();
+    };
+    QMenu* tables = m->addMenu(u"&State Withholding Tax Tables"_s);
+    tables->setObjectName(u"mnuStateTables"_s);
+    tables->setEnabled(states.StateTablesEnabled);
+    const TConfigList erStates = StateTableList(e->StateTaxTableID());
+    AddListMenu(tables, u"Use &Employer's State"_s, u"mnuEmployerStates"_s, erStates, [erStates, stateMethod](int i) {
+        stateMethod(smERState, erStates.Items[i].ID);
+    });
+    const TConfigList customStates = StateTableList(pay.StateTaxTableID());
+    AddListMenu(tables, u"Use &Custom State for this Client Only"_s, u"mnuCustomStates"_s, customStates,
+                [customStates, stateMethod](int i) { stateMethod(smUseCustomState, customStates.Items[i].ID); });
+    const int stateID = pay.UsedStateTaxTableID();
+    TTaxTable* stateTable = stateID > 0 ? TaxTables().GetTaxTableByID(stateID) : nullptr;
+    QMenu* stateYears = AddListMenu(m, u"State &Withholding Year"_s, u"mnuStateTaxYears"_s,
+                                    stateTable ? TaxYearList(stateTable) : TConfigList(), [this, stateTable](int i) {
+                                        if (!stateTable || !SelectTaxYear(stateTable, i))
+                                            return;
+                                        FdmPayCalcs->InvalidatePaychecks();
+                                        StatePromptsChanged();
+                                        SetDataChanged();
+                                    });
+    stateYears->setEnabled(states.StateTablesEnabled);
+
+    m->addSection(u"Employer Settings"_s);
+    auto* qp = GetConfigAs<TQualifiedPlansSetup>(u"QualifedPlans"_s);
+    const TIntegerList noHidden;
+    const TIntegerList& hidden = qp ? qp->HiddenPlanIDs() : noHidden;
+    for (int plan = 0; plan < 2; ++plan)
+    {
+        TERRetSysContrib& contrib = plan == 0 ? e->TSA() : e->Four57();
+        const TConfigList funds = FundTypeList(contrib, hidden);
+        QMenu* sub = AddListMenu(
+            m, plan == 0 ? u"Employer &Primary Retirement Fund Type"_s : u"Employer Secondary Retirement Fund &Type"_s,
+            plan == 0 ? u"mnuPrimaryFundType"_s : u"mnuSecondaryFundType"_s, funds, [this, &contrib, funds](int i) {
+                contrib.SetFundTypeID(funds.Items[i].ID);
+                if (TEmployer* er = FdmPayCalcs->Paycheck(ActivePerson(), pitCurrent).Employer())
+                    FdmEmployer->SaveEmployer(*er);
+                FframePayData->UpdateVisiblePrompts();
+                FframePayCalcs->UpdateRetireVisiblePrompts();
+                AssignPaycheckToEditors();
+            });
+        if (plan == 1)
+            sub->setEnabled(states.SecondaryFundTypeEnabled);
+    }
+    QMenu* prompts = m->addMenu(u"Visible &Employer Prompts"_s);
+    prompts->setObjectName(u"mnuEmployerPrompts"_s);
+    for (const TEmployerPromptItem& item : EmployerPromptItems(*e))
+    {
+        QAction* a = prompts->addAction(item.Caption);
+        a->setCheckable(true);
+        a->setChecked(item.Down);
+        a->setEnabled(item.Enabled);
+        a->setData(item.FieldID);
+        connect(a, &QAction::triggered, this, [this, a](bool aDown) {
+            TEmployer* er = FdmPayCalcs->Paycheck(ActivePerson(), pitCurrent).Employer();
+            if (!er)
+                return;
+            SetEmployerPromptShown(*er, a->data().toInt(), aDown);
+            FdmPayCalcs->InvalidatePaychecks();
+            FdmEmployer->SaveHiddenFields(er->EmployerID(), er->HiddenFields().FieldsCfg());
+            RefreshEmployer();
+            UpdateDataValidity();
+        });
+    }
+
+    m->addSeparator();
+    QAction* overrideCount = m->addAction(u"Override Employer's Paychecks per &Year"_s);
+    overrideCount->setObjectName(u"dxbOverrideERPayPerYear"_s);
+    overrideCount->setCheckable(true);
+    overrideCount->setChecked(pay.OverrideERPayPerYear());
+    auto* countHolder = new QWidget(m);
+    auto* countRow = new QHBoxLayout(countHolder);
+    countRow->setContentsMargins(24, 2, 8, 2);
+    countRow->addWidget(new QLabel(u"# of Paychecks per Year"_s, countHolder));
+    auto* count = new TSpinEdit(countHolder);
+    count->setObjectName(u"spnPayPerYear"_s);
+    count->Properties().SetMinValue(1);
+    count->Properties().SetMaxValue(52);
+    count->SetValue(pay.PayPerYear());
+    count->setEnabled(states.PayCountEnabled);
+    countRow->addWidget(count);
+    auto* countAction = new QWidgetAction(m);
+    countAction->setDefaultWidget(countHolder);
+    m->addAction(countAction);
+    auto applyCount = [this, overrideCount, count] {
+        TPaycheck& p = FdmPayCalcs->Paycheck(ActivePerson(), pitCurrent);
+        count->setEnabled(overrideCount->isChecked());
+        const std::optional<int> value =
+            count->HasValue() ? std::optional<int>(static_cast<int>(count->Value())) : std::nullopt;
+        if (ApplyPayPerYear(p, overrideCount->isChecked(), value))
+            PaycheckDataChanged();
+    };
+    connect(overrideCount, &QAction::triggered, this, applyCount);
+    connect(count, &TCustomEdit::EditValueChanged, this, applyCount);
+
+    m->addSection(u"FICA && Medicare Config"_s);
+    auto* fica = new QActionGroup(m);
+    for (TFICAMedicareMethod method : {fmvOneValue, fmvShowSeparately})
+    {
+        QAction* a = m->addAction(method == fmvOneValue ? u"Show as &One Value"_s : u"Show &Values Separately"_s);
+        a->setCheckable(true);
+        a->setEnabled(states.FICAEnabled);
+        a->setChecked(FPaySetup && FPaySetup->FICAMedicareMethod() == method);
+        fica->addAction(a);
+        connect(a, &QAction::triggered, this, [this, method] {
+            if (!FPaySetup || FPaySetup->FICAMedicareMethod() == method)
+                return;
+            FPaySetup->SetFICAMedicareMethod(method);
+            FframePayCalcs->UpdateTaxPrompts();
+            FframePayCalcs->AssignToEditors();
+        });
+    }
+    m->addSection(u"Display Option"_s);
+    QAction* band = m->addAction(u"Band Editors"_s);
+    band->setCheckable(true);
+    band->setChecked(FPaySetup && FPaySetup->BandEditors());
+    connect(band, &QAction::triggered, this, [this](bool aDown) {
+        if (FPaySetup)
+            FPaySetup->SetBandEditors(aDown);
+        FframePayData->UpdateVisiblePrompts();
+        FframePayCalcs->UpdateVisiblePrompts();
+    });
+}

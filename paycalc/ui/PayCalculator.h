@@ -1,0 +1,135 @@
+#pragma once
+// TfrmPayCalc: the "Paycheck" calculator, a tabbed child window of the main
+// window. The left column edits the active person's current paycheck
+// (TframePaycheckData); the rest compares it with up to two proposals
+// (TframePayCalcs). The window keeps the two consistent: an edit of the
+// current paycheck makes the person's proposals copies of it again, input
+// errors hide the comparison and list themselves, the configuration menu
+// changes tax years, state tables, fund types, employer prompts and the pay
+// count. The decisions are PayCalcWindowLogic.h and PayConfigMenuLogic.h;
+// the paychecks are loaded and stored by the paycheck data module.
+//
+//     RegisterPaycheckCalculator();                       // at start-up
+//     auto* window = new TfrmPayCalc(master, mainWindow); // the launcher does this
+//     bool go = true;
+//     window->LoadClient(go);
+#include "core/PensionTypes.h"
+#include "paycheck/Fed1040Calcs.h"
+#include "shell/forms/CalcForm.h"
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QToolButton;
+class QVBoxLayout;
+class TPELXBaseForm;
+class TPaySetup;
+class TdmEmployer;
+class TdmPayCalc;
+class TframePayCalcs;
+class TframePaycheckData;
+
+void RegisterPaycheckCalculator();
+void UnregisterPaycheckCalculator();
+
+class TfrmPayCalc : public TCalculateForm
+{
+    Q_OBJECT
+public:
+    static const TCalculateFormClass& CalcClass();
+    static constexpr int HelpContext = 7700;
+    static constexpr unsigned PaycheckContextColor = 33023;
+
+    explicit TfrmPayCalc(TdmMaster& aMaster, QWidget* aOwner = nullptr);
+    ~TfrmPayCalc() override;
+
+    // ---- calculator hooks ----
+    void LoadClient(bool& aContinue) override;
+    void BeforeSave() override;
+    void SaveClient() override {}
+    void CancelDataChanges() override;
+    void ClearDataChangeFlag() override { FDataChanged = false; }
+    bool GetDataChanged() override { return FDataChanged; }
+    int GetActiveEmployerFileID() override;
+    unsigned GetContextColor() override { return PaycheckContextColor; }
+    QString GetDefaultSetup() override { return QStringLiteral("Paycheck:Calculator"); }
+    QString GetReportCaption() override { return QStringLiteral("Paycheck Analysis"); }
+    void EmployerFileChanged(int aEmployer_ID) override;
+    void CustomPlansChanged() override;
+    void SetupDataChanged(TSetupChangedDataSet aDataChanged) override;
+    void AfterCreate() override;
+    // The paycheck reports come with the printing hooks; until then nothing
+    // is prepared.
+    bool PreparePrint() override { return false; }
+    void GetReportGraphics(TPELXReportGraphics&) override {}
+
+    // ---- what the frames and the menu report ----
+    void PaycheckDataChanged();
+    void CalcsDataChanged();
+    void AssignPaycheckToEditors();
+    void AssignNewEmployerFile(TClientSpouse aPerson, int aEmployerID);
+    void RefreshEmployer();
+    void UpdateDataValidity();
+    void UpdateActionStates(bool aEnabled);
+    void StatePromptsChanged();
+
+    TClientSpouse ActivePerson() const;
+    void SetActivePerson(TClientSpouse aPerson);
+    void AddSpousePaycheck();
+    void UpdateSpouseButtons();
+
+    // ---- commands ----
+    void ConvertToNewW4();
+    void NetTaxableSolver();
+    // The configuration menu, filled for the active paycheck (Alt+G).
+    QMenu* ConfigMenu();
+    void PopupConfigMenu();
+
+    // How a dialog is shown (modally over the dimmed main window); the
+    // tests answer it themselves.
+    std::function<int(TPELXBaseForm*)> ShowDialog;
+
+    TdmPayCalc& dmPayCalc() const { return *FdmPayCalcs; }
+    TdmEmployer& dmEmployer() const { return *FdmEmployer; }
+    TframePaycheckData* PayData() const { return FframePayData; }
+    TframePayCalcs* PayCalcs() const { return FframePayCalcs; }
+    QWidget* ErrorPanel() const { return lctrlErrors; }
+    QStringList ErrorLines() const { return FErrorLines; }
+
+    QToolButton* btnConfig = nullptr;
+    QPushButton* btnAddSpouse = nullptr;
+    QPushButton* btnClientActive = nullptr;
+    QPushButton* btnSpouseActive = nullptr;
+    QAction* actPaychecks = nullptr;
+    QAction* actContribSolver = nullptr;
+    QAction* actNetTaxableSolver = nullptr;
+    QAction* actConvertW4 = nullptr;
+    QAction* atConfig = nullptr;
+
+private:
+    void BuildConfigMenu();
+    void FillConfigMenu();
+    void SetDataChanged() { FDataChanged = true; }
+    void ContribSolverDialog();
+
+    std::unique_ptr<TdmEmployer> FdmEmployer;
+    std::unique_ptr<TdmPayCalc> FdmPayCalcs;
+    TPaycheckCalcs FChecks{};
+    TframePaycheckData* FframePayData = nullptr;
+    TframePayCalcs* FframePayCalcs = nullptr;
+    QWidget* pnlData = nullptr;
+    QSplitter* splDataCalcs = nullptr;
+    QWidget* lctrlErrors = nullptr;
+    QVBoxLayout* FErrorList = nullptr;
+    QStringList FErrorLines;
+    QMenu* dxpumPaycheckConfig = nullptr;
+    TPaySetup* FPaySetup = nullptr;
+    bool FDataChanged = false;
+    bool FLoaded = false;
+};
