@@ -52,6 +52,11 @@ TSpouseButtons SpouseButtons(bool aHasSpousePaycheck)
     return {aHasSpousePaycheck, !aHasSpousePaycheck};
 }
 
+bool SpouseMenuHit(int aX, int aWidth)
+{
+    return aX >= aWidth - 16 && aX < aWidth;
+}
+
 TClientSpouse PersonAfterSpouseDeleted(TClientSpouse /*aActivePerson*/)
 {
     // Without a spouse paycheck only the client is left.

@@ -70,6 +70,9 @@ struct TSpouseButtons
     bool AddSpouse = false;
 };
 TSpouseButtons SpouseButtons(bool aHasSpousePaycheck);
+// A press at aX on the "Spouse" button aWidth wide opens the menu that
+// deletes the spouse's paycheck when it falls on the rightmost 16 pixels.
+bool SpouseMenuHit(int aX, int aWidth);
 // The person after the spouse's paycheck is deleted.
 TClientSpouse PersonAfterSpouseDeleted(TClientSpouse aActivePerson);
 // Only paycheck settings and indexed contribution limits recalculate.

@@ -1,9 +1,12 @@
 #include "paycalc/PayCalcsSolving.h"
 
 #include "core/NumberRoutines.h"
+#include "core/types/SysUtils.h"
+#include "paycheck/ERRetSysContrib.h"
 #include "paycheck/Employer.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -27,6 +30,33 @@ void SolveNetPay(TPaycheck& aPaycheck, Currency aTarget, TPaycheckChangeInPayLin
 {
     aPaycheck.SetChangeInPayLine(aLine);
     aPaycheck.SetNetPay(aTarget);
+}
+
+QString SolveTakeHomePayGoal(TPaycheck& aPaycheck, Currency aTarget, TPaycheckChangeInPayLine aLine, bool aAsChange)
+{
+    if (aTarget < Currency())
+        aTarget = Currency();
+    TPaycheck before;
+    before.Assign(aPaycheck);
+    if (aAsChange)
+        SolveChangeInPay(aPaycheck, aTarget - aPaycheck.NetPay(), aLine);
+    else
+        SolveNetPay(aPaycheck, aTarget, aLine);
+    // Tables that round to whole dollars jump by up to a dollar between two
+    // cents of contribution: within that the goal counts as met.
+    const Currency reached = aPaycheck.NetPay();
+    if (std::abs((reached - aTarget).ToDouble()) <= 1.0)
+        return QString();
+    aPaycheck.Assign(before);
+    const TEmployer* e = aPaycheck.Employer();
+    const bool is457 = aLine == pcipl457PreTax || aLine == pcipl457Roth;
+    const bool roth = aLine == pciplTSARoth || aLine == pcipl457Roth;
+    QString plan = e ? (is457 ? e->Four57().FundName() : e->TSA().FundName()) : QStringLiteral("retirement");
+    if (roth)
+        plan += QStringLiteral(" Roth");
+    return QStringLiteral("A take-home pay of %1 cannot be reached through the %2 contribution (the nearest is %3). "
+                          "The paycheck is left as it was.")
+        .arg(FormatCurrencyText(aTarget.ToDouble(), 2), plan, FormatCurrencyText(reached.ToDouble(), 2));
 }
 
 void SolveChangeInPay(TPaycheck& aPaycheck, Currency aChange, TPaycheckChangeInPayLine aLine)

@@ -33,6 +33,12 @@ void SolveNetPay(TPaycheck& aPaycheck, Currency aTarget, TPaycheckChangeInPayLin
 // The take-home pay changed by aChange (never below 0); the line's plan
 // then counts as set by a change in pay.
 void SolveChangeInPay(TPaycheck& aPaycheck, Currency aChange, TPaycheckChangeInPayLine aLine);
+// A take-home pay goal (the pay itself, or the current paycheck's changed
+// by a change, aAsChange) solved through aLine. A goal the line cannot give
+// within a dollar (no contribution between nothing and the whole pay
+// reaches it) leaves the paycheck as it was and answers the message that
+// says so; a reached goal answers an empty text.
+QString SolveTakeHomePayGoal(TPaycheck& aPaycheck, Currency aTarget, TPaycheckChangeInPayLine aLine, bool aAsChange);
 // The allowances stepped by aStep within 0..99: nothing at 0 going down or
 // without federal tax going up; aKeepSameTHP re-solves the old take-home
 // pay through aLine.

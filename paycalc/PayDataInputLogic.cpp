@@ -1,9 +1,15 @@
 #include "paycalc/PayDataInputLogic.h"
 
 #include "core/DateRoutines.h"
+#include "core/types/DateTime.h"
+#include "core/types/SysUtils.h"
+#include "paycheck/DeferralLimits.h"
 #include "paycheck/ERRetSysContrib.h"
 #include "paycheck/Employer.h"
 #include "paycheck/Paycheck.h"
+#include "paycheck/PaycheckHelpers.h"
+#include "paycheck/TaxTables.h"
+#include "plans/PensionPlanLookup.h"
 #include "plans/contrib/DCERContrib.h"
 #include "plans/contrib/ERProfitSharing.h"
 #include "plans/model/PensionPlan.h"
@@ -42,6 +48,13 @@ bool EmployerRequiresDOE(const TEmployer* aEmployer, const TPensionNeedsDOE& aPe
     if (h.HidePension())
         return false;
     return aPensionNeedsDOE && aPensionNeedsDOE(aEmployer->PensionPlan_ID());
+}
+
+bool CataloguePensionNeedsDOE(int aPensionPlanID)
+{
+    IPensionPlanLookup* lookup = PensionPlanLookup();
+    TPensionPlan* plan = aPensionPlanID > 0 && lookup ? lookup->GetPensionPlan(aPensionPlanID) : nullptr;
+    return plan && plan->RequiresDOE();
 }
 
 TPayDataVisibility PayDataVisibility(const TPaycheck& aPaycheck, const TPensionNeedsDOE& aPensionNeedsDOE)
@@ -169,6 +182,72 @@ TEmployeeClassChoice EmployeeClassChoice(const TERRetSysContrib* aPlan, const QS
     else if (const TDCProfitSharingEmployerClass* lowest = classes->LowestRate())
         c.Chosen = lowest->EmployeeClass();
     return c;
+}
+
+namespace {
+
+// The note for a table whose years do not include the pay date's.
+QString TableYearNote(int aTableID, int aPayYear, const QString& aWhat)
+{
+    TTaxTable* table = TaxTables().GetTaxTableByID(aTableID);
+    TTaxYears::TCalendarMatch match = TTaxYears::cmOwnYear;
+    TTaxYear* year = table->Years().Count() > 0 ? table->Years().YearForCalendarYear(aPayYear, &match) : nullptr;
+    if (!year)
+        return u"No %1 withholding tables are shipped: no %1 tax is withheld."_s.arg(aWhat);
+    if (match == TTaxYears::cmEarlierYear || match == TTaxYears::cmDefaultYear)
+        return u"No %1 withholding tables for %2 are shipped: the tables of %3 are used."_s.arg(aWhat)
+            .arg(aPayYear)
+            .arg(year->Description());
+    return QString();
+}
+
+}   // namespace
+
+QStringList PayInputNotes(TPaycheck& aPaycheck)
+{
+    QStringList notes;
+    const TEmployer* e = aPaycheck.Employer();
+    if (!e)
+        return notes;
+    const int payYear = aPaycheck.PayYear();
+    if (const QString n = TableYearNote(FederalTaxTableID, payYear, u"federal"_s); !n.isEmpty())
+        notes << n;
+    if (!e->HiddenFields().HideStateTaxes())
+    {
+        const int stateID = aPaycheck.UsedStateTaxTableID();
+        TTaxTable* state = stateID > 0 ? TaxTables().GetTaxTableByID(stateID) : nullptr;
+        if (!state || state->Years().Count() == 0)
+            notes << u"The employer's state has no withholding tables: no state tax is withheld."_s;
+        else if (const QString n = TableYearNote(stateID, payYear, state->TableName); !n.isEmpty())
+            notes << n;
+    }
+    const Currency pay = aPaycheck.Income() + aPaycheck.AddIncome();
+    if (aPaycheck.Income() <= Currency())
+    {
+        notes << u"The gross income per paycheck is 0: there is nothing to withhold or compare."_s;
+        return notes;
+    }
+    const Currency tsa = aPaycheck.TSADollarCalc() + aPaycheck.RothTSADollarCalc();
+    const Currency four57 =
+        e->HiddenFields().Hide457() ? Currency() : aPaycheck.Four57DollarCalc() + aPaycheck.Roth457DollarCalc();
+    const Currency deducted = tsa + four57 + aPaycheck.Sec125();
+    if (deducted > pay)
+        notes << u"The contributions and deductions of %1 a paycheck are more than its pay of %2."_s.arg(
+            FormatCurrencyText(deducted.ToDouble(), 2), FormatCurrencyText(pay.ToDouble(), 2));
+    const int checks = aPaycheck.ActualPayPerYear();
+    const bool over50 = aPaycheck.DOB() > 0 && payYear - YearOf(aPaycheck.DOB()) >= 50;
+    const Currency catchUp = over50 ? GetCatchUpLimit(payYear) : Currency();
+    const auto limitNote = [&](const QString& aPlan, Currency aPerCheck, Currency aLimit) {
+        const Currency yearly = aPerCheck * checks;
+        if (yearly > aLimit + catchUp)
+            notes << u"The %1 contributions of %2 a year are above the %3 elective deferral limit of %4."_s.arg(
+                aPlan, FormatCurrencyText(yearly.ToDouble(), 2), QString::number(payYear),
+                FormatCurrencyText((aLimit + catchUp).ToDouble(), 2));
+    };
+    limitNote(e->TSA().FundName(), tsa, GetElectiveDeferralLimit(payYear));
+    if (!e->HiddenFields().Hide457())
+        limitNote(e->Four57().FundName(), four57, Get457DeferralLimit(payYear));
+    return notes;
 }
 
 bool PayDataValid(bool aHasValidEmployer, bool aDOEShown, TDateTime aDOE, QStringList* aErrors)

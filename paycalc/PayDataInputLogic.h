@@ -69,6 +69,10 @@ struct TPayDataVisibility
 // service (the 457 plan only when shown), else the pension plan's answer
 // unless the pension is hidden; false without an employer.
 bool EmployerRequiresDOE(const TEmployer* aEmployer, const TPensionNeedsDOE& aPensionNeedsDOE);
+// The plan catalogue's answer (the installed pension plan lookup): whether
+// the plan of that ID needs a date of employment; false for no plan, or a
+// plan the catalogue does not hold.
+bool CataloguePensionNeedsDOE(int aPensionPlanID);
 TPayDataVisibility PayDataVisibility(const TPaycheck& aPaycheck, const TPensionNeedsDOE& aPensionNeedsDOE);
 
 // The federal Form W-4 inputs for the settings' W-4 option and the
@@ -112,4 +116,12 @@ TEmployeeClassChoice EmployeeClassChoice(const TERRetSysContrib* aPlan, const QS
 
 // Whether the inputs can be calculated; the reasons go to aErrors when
 // given.
+// What the paycheck cannot honour as typed, in words, for the window to
+// show beside the comparison (the notes hide nothing and change nothing):
+// withholding tables of an earlier year than the pay date's, a state
+// without withholding tables, no pay, contributions above the pay, and a
+// plan's contributions of a year above that year's elective deferral limit
+// (with the catch-up from the year of the 50th birthday). None without an
+// employer: that is an input error.
+QStringList PayInputNotes(TPaycheck& aPaycheck);
 bool PayDataValid(bool aHasValidEmployer, bool aDOEShown, TDateTime aDOE, QStringList* aErrors);

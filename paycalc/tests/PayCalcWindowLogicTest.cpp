@@ -81,6 +81,14 @@ TEST(PayCalcWindow, PersonSpouseButtonsAndSetupChanges)
     EXPECT_TRUE(SpouseButtons(false).AddSpouse);
     EXPECT_EQ(PersonAfterSpouseDeleted(csSpouse), csClient);
     EXPECT_EQ(PersonAfterSpouseDeleted(csClient), csClient);
+    // The menu opens on the last 16 pixels of an 80-pixel button only.
+    const struct
+    {
+        int X;
+        bool Hit;
+    } presses[] = {{63, false}, {64, true}, {79, true}, {80, false}, {0, false}};
+    for (const auto& p : presses)
+        EXPECT_EQ(SpouseMenuHit(p.X, 80), p.Hit) << p.X;
 
     TSetupChangedDataSet changed;
     EXPECT_FALSE(SetupChangeRecalculates(changed));

@@ -7,8 +7,10 @@
 #include "paycheck/ERRetSysContrib.h"
 #include "paycheck/Employer.h"
 #include "paycheck/Paycheck.h"
+#include "plans/PensionPlanLookup.h"
 #include "plans/contrib/DCERContrib.h"
 #include "plans/contrib/ERProfitSharing.h"
+#include "plans/model/PensionPlan.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +193,33 @@ TEST_F(PayDataInputLogic, DOEShownForPlansCountingService)
     EXPECT_TRUE(EmployerRequiresDOE(&Employer, needs31));
     Employer.HiddenFields().SetHidePension(true);
     EXPECT_FALSE(EmployerRequiresDOE(&Employer, needs31));
+}
+
+TEST_F(PayDataInputLogic, TheCatalogueSaysWhichPensionPlanNeedsTheDateOfEmployment)
+{
+    auto lookup = std::make_unique<TPensionPlanMapLookup>();
+    // A plan open only to those employed from a date on asks for the date;
+    // one without service or date limits does not.
+    auto dated = std::make_unique<TDCPlan>();
+    dated->SetDOEStarting(37073);   // 1 July 2001
+    lookup->Plans[7001] = std::move(dated);
+    lookup->Plans[7002] = std::make_unique<TDCPlan>();
+    std::unique_ptr<IPensionPlanLookup> before = SetPensionPlanLookup(std::move(lookup));
+    const struct
+    {
+        int ID;
+        bool Needs;
+    } cases[] = {{7001, true}, {7002, false}, {9999, false}, {0, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CataloguePensionNeedsDOE(c.ID), c.Needs) << c.ID;
+    Employer.SetPensionPlan_ID(7001);
+    EXPECT_TRUE(EmployerRequiresDOE(&Employer, CataloguePensionNeedsDOE));
+    Employer.SetPensionPlan_ID(7002);
+    EXPECT_FALSE(EmployerRequiresDOE(&Employer, CataloguePensionNeedsDOE));
+    SetPensionPlanLookup(nullptr);
+    Employer.SetPensionPlan_ID(7001);
+    EXPECT_FALSE(EmployerRequiresDOE(&Employer, CataloguePensionNeedsDOE)) << "no catalogue, no plan";
+    SetPensionPlanLookup(std::move(before));
 }
 
 TEST_F(PayDataInputLogic, EmployerTheBoxShows)

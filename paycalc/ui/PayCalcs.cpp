@@ -1,5 +1,6 @@
 #include "paycalc/ui/PayCalcs.h"
 
+#include "core/IUi.h"
 #include "core/NumberRoutines.h"
 #include "core/StateTable.h"
 #include "core/types/SysUtils.h"
@@ -12,6 +13,7 @@
 #include "paycheck/TaxTables.h"
 #include "platform/ui/ComboEditors.h"
 #include "platform/ui/Editors.h"
+#include "shell/forms/FormHelpers.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -129,13 +131,19 @@ TframePayCalcs::TframePayCalcs(QWidget* aOwner, const TPaycheckCalcs& aPaychecks
     btnAddProposal->setObjectName(u"btnAddProposal"_s);
     btnRemoveProposal = new QPushButton(u"Remove Proposal"_s, body);
     btnRemoveProposal->setObjectName(u"btnRemoveProposal"_s);
+    btnReset1 = new QPushButton(u"Reset"_s, body);
+    btnReset1->setObjectName(u"btnReset1"_s);
+    btnReset1->setToolTip(u"Removes any changes made to the the proposed paychecks."_s);
+    LoadGlyphFromResource(btnReset1, u"REFRESH_24"_s);
     header->addWidget(btnConfig);
     header->addWidget(btnAddProposal);
     header->addWidget(btnRemoveProposal);
+    header->addWidget(btnReset1);
     header->addStretch(1);
     FGrid->addLayout(header, 0, 0, 1, 5);
     connect(btnAddProposal, &QPushButton::clicked, this, [this] { AddProposal(); });
     connect(btnRemoveProposal, &QPushButton::clicked, this, [this] { RemoveProposal(); });
+    connect(btnReset1, &QPushButton::clicked, this, [this] { ResetProposals(); });
 
     // The change-in-income account.
     pumConfig = new QMenu(this);
@@ -221,6 +229,34 @@ TframePayCalcs::TframePayCalcs(QWidget* aOwner, const TPaycheckCalcs& aPaychecks
         pumFedTax->close();
         SetFedWithholding(FFedTaxColumn, Currency(curFedTaxValue->Value()));
     });
+
+    // How a Quick Max proposal spreads its increase between the pre-tax
+    // and the Roth part of the plan.
+    pumQuickMaxConfig = new QMenu(this);
+    pumQuickMaxConfig->setObjectName(u"pumQuickMaxConfig"_s);
+    pumQuickMaxConfig->addSection(u"Maximum Contribution Option"_s);
+    auto* incGroup = new QActionGroup(pumQuickMaxConfig);
+    const QString incCaptions[] = {u"&Pre-Tax Only"_s, u"&Split Increase"_s, u"&Roth Only"_s, u"&Proportional"_s};
+    for (int i = 0; i < 4; ++i)
+    {
+        dxbbQuickMaxInc[i] = pumQuickMaxConfig->addAction(incCaptions[i]);
+        dxbbQuickMaxInc[i]->setCheckable(true);
+        incGroup->addAction(dxbbQuickMaxInc[i]);
+        connect(dxbbQuickMaxInc[i], &QAction::triggered, this, [this] { QuickMaxOptionChanged(); });
+    }
+    dxbsepQuickMaxProp = pumQuickMaxConfig->addSection(u"Proportional without Current Contributions"_s);
+    auto* propGroup = new QActionGroup(pumQuickMaxConfig);
+    const QString propCaptions[] = {u"Pre-&Tax Only"_s, u"Split &Increase"_s, u"Roth &Only"_s};
+    for (int i = 0; i < 3; ++i)
+    {
+        dxbbQuickMaxProp[i] = pumQuickMaxConfig->addAction(propCaptions[i]);
+        dxbbQuickMaxProp[i]->setCheckable(true);
+        propGroup->addAction(dxbbQuickMaxProp[i]);
+        connect(dxbbQuickMaxProp[i], &QAction::triggered, this, [this] { QuickMaxOptionChanged(); });
+    }
+    dxbbQuickMaxInc[pqmiccPreTax]->setChecked(true);
+    dxbbQuickMaxProp[pqmpicPreTax]->setChecked(true);
+    UpdateQuickMaxPropEnabled();
 
     BuildRows();
     FVisibleCount = std::clamp(PaySetup() ? PaySetup()->InitialCheckCount() : 1, 1, 3);
@@ -413,7 +449,68 @@ void TframePayCalcs::BuildRows()
             pumFedTax->popup(fedTax->mapToGlobal(QPoint(0, fedTax->height())));
         });
     }
+    btnProp1QuickMaxConfig = new QToolButton(FRows[rTSA].Cells[1]);
+    btnProp1QuickMaxConfig->setObjectName(u"btnProp1QuickMaxConfig"_s);
+    btnProp1QuickMaxConfig->setText(u"..."_s);
+    btnProp1QuickMaxConfig->setToolTip(u"Maximum Contribution Option"_s);
+    FRows[rTSA].Cells[1]->layout()->addWidget(btnProp1QuickMaxConfig);
+    connect(btnProp1QuickMaxConfig, &QToolButton::clicked, this, [this] {
+        FPayCalcColumn = 1;
+        pumQuickMaxConfig->popup(btnProp1QuickMaxConfig->mapToGlobal(QPoint(0, btnProp1QuickMaxConfig->height())));
+    });
     // The plan rows' other value stays a label beside the editor.
+}
+
+void TframePayCalcs::UpdateQuickMaxPropEnabled()
+{
+    const bool proportional = dxbbQuickMaxInc[pqmiccProportional]->isChecked();
+    dxbsepQuickMaxProp->setEnabled(proportional);
+    for (QAction* a : dxbbQuickMaxProp)
+        a->setEnabled(proportional);
+}
+
+TPaycheckQuickMaxIncContrb TframePayCalcs::QuickMaxIncOption() const
+{
+    for (int i = 0; i < 4; ++i)
+        if (dxbbQuickMaxInc[i]->isChecked())
+            return TPaycheckQuickMaxIncContrb(i);
+    return pqmiccPreTax;
+}
+
+TPaycheckQuickMaxPropIncOption TframePayCalcs::QuickMaxPropOption() const
+{
+    for (int i = 0; i < 3; ++i)
+        if (dxbbQuickMaxProp[i]->isChecked())
+            return TPaycheckQuickMaxPropIncOption(i);
+    return pqmpicPreTax;
+}
+
+void TframePayCalcs::QuickMaxOptionChanged()
+{
+    UpdateQuickMaxPropEnabled();
+    if (Loading() > 0)
+        return;
+    // Only a Quick Max first proposal takes the options; the figures of its
+    // column follow them.
+    TPaycheck* pay = ColumnPaycheck(1);
+    const TEmployer* e = pay ? pay->Employer() : nullptr;
+    if (pay && e && Prop1Scenario() == pitMaximum && !e->HiddenFields().HideTSARoth())
+    {
+        pay->SetMaxTSAIncOption(QuickMaxIncOption());
+        pay->SetMaxTSAIncPropOption(QuickMaxPropOption());
+        AssignToEditors2(1);
+    }
+    DataChanged();
+}
+
+void TframePayCalcs::UpdateQuickMaxConfigButton()
+{
+    TPaycheck* current = GetPaycheck(pitCurrent);
+    const TEmployer* e = current ? current->Employer() : nullptr;
+    // The button sits beside the first proposal's plan label, which shows
+    // when the column is not edited or the plan takes no elective deposits.
+    const bool labelShown = e && (!Prop1Editable() || !e->TSA().AllowEEElectiveContrib());
+    btnProp1QuickMaxConfig->setVisible(e && FVisibleCount >= 2 && labelShown && !e->HiddenFields().HideTSARoth());
 }
 
 // ---------------------------------------------------------------- scenarios and columns
@@ -435,6 +532,7 @@ void TframePayCalcs::SetProp1Scenario(TPaycheckIllustrationType aType)
     icbProp1Scenario->SetEditValue(int(aType));
     FillProp2List();
     EndUpdate();
+    UpdateProposalButtons();
 }
 
 TPaycheckIllustrationType TframePayCalcs::Prop2Scenario() const
@@ -518,11 +616,26 @@ void TframePayCalcs::RemoveProposal()
         OnScenarioChanged(this);
 }
 
+void TframePayCalcs::ResetProposals()
+{
+    TPaycheck* current = GetPaycheck(pitCurrent);
+    if (!current)
+        return;
+    for (int c = 1; c < FVisibleCount; ++c)
+        if (TPaycheck* pay = ColumnPaycheck(c); pay && pay != current)
+            pay->Assign(*current);
+    ReloadEditors();
+    DataChanged();
+}
+
 void TframePayCalcs::UpdateProposalButtons()
 {
     const bool employer = GetEmployer() != nullptr;
     btnAddProposal->setEnabled(employer && FVisibleCount < 3);
     btnRemoveProposal->setEnabled(FVisibleCount > 1);
+    UpdateQuickMaxConfigButton();
+    // A Quick Max proposal alone has nothing typed to take back.
+    btnReset1->setVisible(FVisibleCount == 3 || (FVisibleCount == 2 && Prop1Editable()));
     btnConfig->setEnabled(employer);
 }
 
@@ -750,6 +863,12 @@ void TframePayCalcs::AssignToEditors2(int aColumn)
         show(rScenario, PaycheckScenarioName(ColumnScenario(aColumn)));
         FRows[rScenario].Values[aColumn]->setVisible(false);
     }
+    if (aColumn == 1 && !editable)
+    {
+        dxbbQuickMaxInc[pay->MaxTSAIncOption()]->setChecked(true);
+        dxbbQuickMaxProp[pay->MaxTSAIncPropOption()]->setChecked(true);
+        UpdateQuickMaxPropEnabled();
+    }
     money(rIncome, pay->Income());
     money(rAddIncome, pay->AddIncome());
     show(rSummerPay, Money(pay->SummerPayCalc()));
@@ -935,8 +1054,13 @@ void TframePayCalcs::SolveTakeHomePay(int aColumn, Currency aTarget)
     TPaycheck* pay = ColumnPaycheck(aColumn);
     if (!pay || aColumn == 0)
         return;
-    SolveNetPay(*pay, aTarget, GetChangeInPayLine());
+    const QString unreached = SolveTakeHomePayGoal(*pay, aTarget, GetChangeInPayLine(), false);
     AssignToEditors2(aColumn);
+    if (!unreached.isEmpty())
+    {
+        Ui().ShowMessage(unreached);
+        return;
+    }
     FPayCalcColumn = 0;
     DataChanged();
 }
@@ -949,8 +1073,13 @@ void TframePayCalcs::SolveChangeInTakeHomePay(int aColumn, Currency aChange)
         return;
     // The change counts against the current paycheck's take-home pay.
     const Currency target = current->NetPay() + aChange;
-    SolveChangeInPay(*pay, target - pay->NetPay(), GetChangeInPayLine());
+    const QString unreached = SolveTakeHomePayGoal(*pay, target, GetChangeInPayLine(), true);
     AssignToEditors2(aColumn);
+    if (!unreached.isEmpty())
+    {
+        Ui().ShowMessage(unreached);
+        return;
+    }
     FPayCalcColumn = 0;
     DataChanged();
 }

@@ -105,6 +105,8 @@ public:
     int VisiblePaycheckCount() const { return FVisibleCount; }
     void AddProposal();
     void RemoveProposal();
+    // Each visible proposal becomes a copy of the current paycheck again.
+    void ResetProposals();
     bool Prop1Editable() const { return Prop1Scenario() != pitMaximum; }
 
     // The change-in-income account of the configuration menu.
@@ -144,6 +146,7 @@ public:
     TImageComboBox* icbProp2Scenario = nullptr;
     QPushButton* btnAddProposal = nullptr;
     QPushButton* btnRemoveProposal = nullptr;
+    QPushButton* btnReset1 = nullptr;
     QToolButton* btnConfig = nullptr;
     std::array<QToolButton*, 3> btnFedTax{};
     QMenu* pumConfig = nullptr;
@@ -152,6 +155,14 @@ public:
     QAction* dxbbPreTaxAct = nullptr;
     QAction* dxbbRothAct = nullptr;
     QMenu* pumFedTax = nullptr;
+    // The Quick Max options, in the order of their enumerations.
+    QToolButton* btnProp1QuickMaxConfig = nullptr;
+    QMenu* pumQuickMaxConfig = nullptr;
+    std::array<QAction*, 4> dxbbQuickMaxInc{};
+    QAction* dxbsepQuickMaxProp = nullptr;
+    std::array<QAction*, 3> dxbbQuickMaxProp{};
+    TPaycheckQuickMaxIncContrb QuickMaxIncOption() const;
+    TPaycheckQuickMaxPropIncOption QuickMaxPropOption() const;
     TCurrencyEdit* curFedTaxChange = nullptr;
     TCurrencyEdit* curFedTaxValue = nullptr;
     QAction* dxbFedTaxCHPToTSA = nullptr;
@@ -190,6 +201,9 @@ private:
     void CreateLocalTaxRows();
     void SetRowVisible(TRow aRow, bool aVisible);
     void UpdateProposalButtons();
+    void UpdateQuickMaxConfigButton();
+    void UpdateQuickMaxPropEnabled();
+    void QuickMaxOptionChanged();
     bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
     QGridLayout* FGrid = nullptr;

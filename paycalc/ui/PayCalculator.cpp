@@ -2,10 +2,12 @@
 
 #include "core/Config.h"
 #include "core/EmployerSetup.h"
+#include "core/IUi.h"
 #include "core/TypedLists.h"
 #include "database/Masterdm.h"
 #include "paycalc/PayCalcWindowLogic.h"
 #include "paycalc/PayConfigMenuLogic.h"
+#include "paycalc/PayDataInputLogic.h"
 #include "paycalc/PayFedW4Convert.h"
 #include "paycalc/ui/PayCalcs.h"
 #include "paycalc/ui/PayDataInput.h"
@@ -20,7 +22,9 @@
 #include "paycheck/dmEmployer.h"
 #include "paycheck/dmPayCalc.h"
 #include "plans/QualifiedPlansSetup.h"
+#include "platform/ui/Backstage.h"
 #include "platform/ui/Editors.h"
+#include "platform/ui/Ribbon.h"
 #include "shell/forms/FormHelpers.h"
 
 #include <QAction>
@@ -29,9 +33,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -87,20 +91,37 @@ TfrmPayCalc::TfrmPayCalc(TdmMaster& aMaster, QWidget* aOwner)
     auto* outer = new QVBoxLayout(ClientArea());
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    // The window's commands (the "Paycheck" tab of the ribbon).
-    auto* bar = new QToolBar(ClientArea());
-    bar->setObjectName(u"dxrbtPaycheck"_s);
-    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    actPaychecks = bar->addAction(u"Paycheck Data Editor"_s);
-    actPaychecks->setObjectName(u"actPaychecks"_s);
+    // The window's commands on its own ribbon tab, which joins the main
+    // ribbon under the calculator's colour while the window is active.
+    auto* ribbon = new TRibbon(ClientArea());
+    ribbon->setObjectName(u"dxrbPaycheck"_s);
+    TRibbonTab* tab = ribbon->AddTab(u"dxrbtPaycheck"_s, u"Paycheck"_s);
+    tab->setProperty("KeyTip", u"P"_s);
+    const auto command = [this](const QString& aName, const QString& aCaption, const QString& aKeyTip,
+                                const QString& aPicture) {
+        auto* a = new QAction(aCaption, this);
+        a->setObjectName(aName);
+        if (!aKeyTip.isEmpty())
+            a->setProperty("KeyTip", aKeyTip);
+        QIcon icon;
+        for (const char* size : {"_16", "_32"})
+            icon.addFile(u":/png/"_s + aPicture + QLatin1String(size));
+        a->setIcon(icon);
+        // The shortcuts work wherever the window has the keyboard.
+        addAction(a);
+        return a;
+    };
+    actPaychecks = command(u"actPaychecks"_s, u"Paycheck Data Editor"_s, u"P"_s, u"PAYCHECK_EDIT"_s);
     actPaychecks->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    actContribSolver = bar->addAction(u"Contribution Solver"_s);
-    actContribSolver->setObjectName(u"actContribSolver"_s);
-    actNetTaxableSolver = bar->addAction(u"Net-Taxable Solver"_s);
-    actNetTaxableSolver->setObjectName(u"actNetTaxableSolver"_s);
-    actConvertW4 = bar->addAction(u"Convert to New W-4"_s);
-    actConvertW4->setObjectName(u"actConvertW4"_s);
-    outer->addWidget(bar);
+    actContribSolver = command(u"actContribSolver"_s, u"Contribution Solver"_s, u"S"_s, u"CALCULATOR_2"_s);
+    actNetTaxableSolver = command(u"actNetTaxableSolver"_s, u"Net-Taxable Solver"_s, u"T"_s, u"CALCULATOR_2"_s);
+    actConvertW4 = command(u"actConvertW4"_s, u"Convert to New W-4"_s, QString(), u"WRENCH"_s);
+    tab->AddGroup(u"barPaycheckEditors"_s, u"Editors"_s)->AddButton(actPaychecks);
+    TRibbonGroup* solvers = tab->AddGroup(u"barPaycheckSolvers"_s, u"Solvers"_s);
+    solvers->AddButton(actContribSolver);
+    solvers->AddButton(actNetTaxableSolver);
+    tab->AddGroup(u"barPaycheckW4"_s, u"Form W-4"_s)->AddButton(actConvertW4);
+    outer->addWidget(ribbon);
     connect(actContribSolver, &QAction::triggered, this, [this] { FframePayCalcs->ContribSolver(); });
     connect(actNetTaxableSolver, &QAction::triggered, this, [this] { NetTaxableSolver(); });
     connect(actConvertW4, &QAction::triggered, this, [this] { ConvertToNewW4(); });
@@ -155,6 +176,14 @@ TfrmPayCalc::TfrmPayCalc(TdmMaster& aMaster, QWidget* aOwner)
     connect(btnAddSpouse, &QPushButton::clicked, this, [this] { AddSpousePaycheck(); });
     connect(btnClientActive, &QPushButton::clicked, this, [this] { SetActivePerson(csClient); });
     connect(btnSpouseActive, &QPushButton::clicked, this, [this] { SetActivePerson(csSpouse); });
+    // The spouse button's right end opens the menu that deletes the
+    // spouse's paycheck.
+    dxpumDeleteSpousePaycheck = new QMenu(this);
+    dxpumDeleteSpousePaycheck->setObjectName(u"dxpumDeleteSpousePaycheck"_s);
+    actDeleteSpousePaycheck = dxpumDeleteSpousePaycheck->addAction(u"Delete Spouse's Paycheck"_s);
+    actDeleteSpousePaycheck->setObjectName(u"actDeleteSpousePaycheck"_s);
+    connect(actDeleteSpousePaycheck, &QAction::triggered, this, [this] { DeleteSpousePaycheck(); });
+    btnSpouseActive->installEventFilter(this);
 
     FframePayData = new TframePaycheckData(pnlData, FChecks);
     dataLayout->addWidget(FframePayData, 1);
@@ -168,6 +197,7 @@ TfrmPayCalc::TfrmPayCalc(TdmMaster& aMaster, QWidget* aOwner)
         FframePayData->UseDefaultER = er->UseDefaultER();
         FframePayData->DefaultEmployer = er->DefaultEmployer();
     }
+    FframePayData->PensionNeedsDOE = CataloguePensionNeedsDOE;
     FframePayData->OnDataChanged = [this](QObject*) { PaycheckDataChanged(); };
     FframePayData->OnFederalConfigChanged = [this](QObject*) {
         FframePayCalcs->UpdateTaxPrompts();
@@ -185,6 +215,13 @@ TfrmPayCalc::TfrmPayCalc(TdmMaster& aMaster, QWidget* aOwner)
     auto* right = new QWidget(splDataCalcs);
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
+    // What the paycheck cannot honour as typed, above the comparison.
+    lblPayNotes = new QLabel(right);
+    lblPayNotes->setObjectName(u"lblPayNotes"_s);
+    lblPayNotes->setWordWrap(true);
+    lblPayNotes->setStyleSheet(u"color: #B00000; padding: 2px 6px;"_s);
+    lblPayNotes->hide();
+    rightLayout->addWidget(lblPayNotes);
     FframePayCalcs = new TframePayCalcs(right, FChecks);
     rightLayout->addWidget(FframePayCalcs, 1);
     FframePayCalcs->OnDataChanged = [this](QObject*) { CalcsDataChanged(); };
@@ -369,6 +406,9 @@ void TfrmPayCalc::UpdateDataValidity()
     }
     if (v.CalcsVisible && wasHidden)
         FframePayCalcs->UpdateVisiblePrompts();
+    FPayNotes = v.CalcsVisible ? PayInputNotes(FdmPayCalcs->Paycheck(ActivePerson(), pitCurrent)) : QStringList();
+    lblPayNotes->setText(FPayNotes.join(u'\n'));
+    lblPayNotes->setVisible(!FPayNotes.isEmpty());
     if (v.PersonButtonsDecided)
         for (QPushButton* b : {btnClientActive, btnSpouseActive, btnAddSpouse})
             b->setEnabled(v.PersonButtonsEnabled);
@@ -415,6 +455,37 @@ void TfrmPayCalc::AddSpousePaycheck()
     FDataChanged = true;
     UpdateSpouseButtons();
     SetActivePerson(csSpouse);
+}
+
+bool TfrmPayCalc::DeleteSpousePaycheck()
+{
+    if (!FdmPayCalcs->HasSpousePaycheck())
+        return false;
+    if (MessageDlg(u"The spouse's paycheck data will be lost.  Do you wish to continue?"_s, mtConfirmation,
+                   mbYes | mbCancel, mbCancel) != mrYes)
+        return false;
+    const TClientSpouse was = ActivePerson();
+    FdmPayCalcs->SetHasSpousePaycheck(false);
+    UpdateSpouseButtons();
+    if (const TClientSpouse now = PersonAfterSpouseDeleted(was); now != was)
+        SetActivePerson(now);
+    else
+        UpdateActionStates(true);
+    return true;
+}
+
+bool TfrmPayCalc::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    if (aWatched == btnSpouseActive && aEvent->type() == QEvent::MouseButtonPress)
+    {
+        const auto* press = static_cast<QMouseEvent*>(aEvent);
+        if (SpouseMenuHit(press->position().toPoint().x(), btnSpouseActive->width()))
+        {
+            dxpumDeleteSpousePaycheck->popup(btnSpouseActive->mapToGlobal(QPoint(0, btnSpouseActive->height())));
+            return true;
+        }
+    }
+    return TCalculateForm::eventFilter(aWatched, aEvent);
 }
 
 void TfrmPayCalc::UpdateSpouseButtons()
@@ -496,6 +567,25 @@ QMenu* AddListMenu(QMenu* aMenu, const QString& aCaption, const QString& aName, 
     return sub;
 }
 
+// A list of states is longer than the screen holds: once it shows, it
+// scrolls to the state chosen (the menu scrolls to its active item).
+void ScrollToCheckedOnShow(QMenu* aList)
+{
+    QObject::connect(aList, &QMenu::aboutToShow, aList, [aList] {
+        QMetaObject::invokeMethod(
+            aList,
+            [aList] {
+                for (QAction* a : aList->actions())
+                    if (a->isChecked())
+                    {
+                        aList->setActiveAction(a);
+                        return;
+                    }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 }   // namespace
 
 void TfrmPayCalc::FillConfigMenu()
@@ -540,12 +630,13 @@ void TfrmPayCalc::FillConfigMenu()
     tables->setObjectName(u"mnuStateTables"_s);
     tables->setEnabled(states.StateTablesEnabled);
     const TConfigList erStates = StateTableList(e->StateTaxTableID());
-    AddListMenu(tables, u"Use &Employer's State"_s, u"mnuEmployerStates"_s, erStates, [erStates, stateMethod](int i) {
-        stateMethod(smERState, erStates.Items[i].ID);
-    });
+    ScrollToCheckedOnShow(
+        AddListMenu(tables, u"Use &Employer's State"_s, u"mnuEmployerStates"_s, erStates,
+                    [erStates, stateMethod](int i) { stateMethod(smERState, erStates.Items[i].ID); }));
     const TConfigList customStates = StateTableList(pay.StateTaxTableID());
-    AddListMenu(tables, u"Use &Custom State for this Client Only"_s, u"mnuCustomStates"_s, customStates,
-                [customStates, stateMethod](int i) { stateMethod(smUseCustomState, customStates.Items[i].ID); });
+    ScrollToCheckedOnShow(
+        AddListMenu(tables, u"Use &Custom State for this Client Only"_s, u"mnuCustomStates"_s, customStates,
+                    [customStates, stateMethod](int i) { stateMethod(smUseCustomState, customStates.Items[i].ID); }));
     const int stateID = pay.UsedStateTaxTableID();
     TTaxTable* stateTable = stateID > 0 ? TaxTables().GetTaxTableByID(stateID) : nullptr;
     QMenu* stateYears = AddListMenu(m, u"State &Withholding Year"_s, u"mnuStateTaxYears"_s,

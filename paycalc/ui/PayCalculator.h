@@ -82,6 +82,9 @@ public:
     TClientSpouse ActivePerson() const;
     void SetActivePerson(TClientSpouse aPerson);
     void AddSpousePaycheck();
+    // Asks first (Cancel is the default); on Yes the spouse's stored
+    // paycheck goes and the client becomes active. True when deleted.
+    bool DeleteSpousePaycheck();
     void UpdateSpouseButtons();
 
     // ---- commands ----
@@ -101,6 +104,8 @@ public:
     TframePayCalcs* PayCalcs() const { return FframePayCalcs; }
     QWidget* ErrorPanel() const { return lctrlErrors; }
     QStringList ErrorLines() const { return FErrorLines; }
+    // The notes on inputs the paycheck cannot honour as typed.
+    QStringList PayNotes() const { return FPayNotes; }
 
     QToolButton* btnConfig = nullptr;
     QPushButton* btnAddSpouse = nullptr;
@@ -111,6 +116,11 @@ public:
     QAction* actNetTaxableSolver = nullptr;
     QAction* actConvertW4 = nullptr;
     QAction* atConfig = nullptr;
+    QMenu* dxpumDeleteSpousePaycheck = nullptr;
+    QAction* actDeleteSpousePaycheck = nullptr;
+
+protected:
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
 private:
     void BuildConfigMenu();
@@ -128,6 +138,8 @@ private:
     QWidget* lctrlErrors = nullptr;
     QVBoxLayout* FErrorList = nullptr;
     QStringList FErrorLines;
+    QLabel* lblPayNotes = nullptr;
+    QStringList FPayNotes;
     QMenu* dxpumPaycheckConfig = nullptr;
     TPaySetup* FPaySetup = nullptr;
     bool FDataChanged = false;

@@ -13,9 +13,12 @@
 #include "paycheck/PaycheckPrompts.h"
 #include "platform/ui/ComboEditors.h"
 #include "platform/ui/Editors.h"
+#include "tests/support/ScriptedUi.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -142,6 +145,68 @@ TEST_F(PayCalcsFrame, AnEditChangesItsOwnProposalOnly)
     EXPECT_GT(Check(pitProposed1).NetPay(), before);
 }
 
+TEST_F(PayCalcsFrame, ResetMakesTheVisibleProposalsCopiesOfTheCurrentPaycheck)
+{
+    TframePayCalcs& f = MakeFrame();
+    // Quick Max alone: nothing typed to take back.
+    f.AddProposal();
+    ASSERT_EQ(f.Prop1Scenario(), pitMaximum);
+    EXPECT_TRUE(f.btnReset1->isHidden());
+    f.SetProp1Scenario(pitProposed1);
+    EXPECT_FALSE(f.btnReset1->isHidden());
+    f.AddProposal();
+    static_cast<TCurrencyEdit*>(f.Editor(TframePayCalcs::rIncome, 1))->SetValue(2500);
+    static_cast<TCurrencyEdit*>(f.Editor(TframePayCalcs::rIncome, 2))->SetValue(1800);
+    // A hidden scenario keeps what it holds.
+    Check(pitWholeYear).SetIncome(Currency(900));
+    Changes = 0;
+    f.btnReset1->click();
+    EXPECT_EQ(Check(pitProposed1).Income(), Currency(2000));
+    EXPECT_EQ(Check(pitProposed2).Income(), Currency(2000));
+    EXPECT_EQ(Check(pitWholeYear).Income(), Currency(900));
+    EXPECT_EQ(static_cast<TCurrencyEdit*>(f.Editor(TframePayCalcs::rIncome, 1))->Value(), 2000);
+    EXPECT_EQ(static_cast<TCurrencyEdit*>(f.Editor(TframePayCalcs::rIncome, 2))->Value(), 2000);
+    // Reported even when nothing differed.
+    EXPECT_EQ(Changes, 1);
+    f.btnReset1->click();
+    EXPECT_EQ(Changes, 2);
+}
+
+TEST_F(PayCalcsFrame, QuickMaxOptionsAreWrittenToTheQuickMaxProposalOnly)
+{
+    Check(pitMaximum).SetMaxTSAIncOption(pqmiccEvenInc);
+    TframePayCalcs& f = MakeFrame();
+    EXPECT_TRUE(f.btnProp1QuickMaxConfig->isHidden()) << "no proposal shown";
+    f.AddProposal();
+    ASSERT_EQ(f.Prop1Scenario(), pitMaximum);
+    EXPECT_FALSE(f.btnProp1QuickMaxConfig->isHidden());
+    // Loading the column presses the paycheck's options.
+    EXPECT_TRUE(f.dxbbQuickMaxInc[pqmiccEvenInc]->isChecked());
+    EXPECT_FALSE(f.dxbbQuickMaxProp[pqmpicRoth]->isEnabled()) << "only with Proportional";
+    f.dxbbQuickMaxInc[pqmiccProportional]->trigger();
+    EXPECT_TRUE(f.dxbbQuickMaxProp[pqmpicRoth]->isEnabled());
+    EXPECT_TRUE(f.dxbsepQuickMaxProp->isEnabled());
+    Changes = 0;
+    f.dxbbQuickMaxProp[pqmpicRoth]->trigger();
+    EXPECT_EQ(Check(pitMaximum).MaxTSAIncOption(), pqmiccProportional);
+    EXPECT_EQ(Check(pitMaximum).MaxTSAIncPropOption(), pqmpicRoth);
+    EXPECT_EQ(Changes, 1);
+    EXPECT_EQ(f.Value(TframePayCalcs::rNetPay, 1)->text(), Money(Check(pitMaximum).NetPay()));
+    EXPECT_EQ(Pay().MaxTSAIncOption(), pqmiccPreTax) << "the current paycheck keeps its own";
+
+    // An edited first proposal takes no options, and the button goes.
+    f.SetProp1Scenario(pitProposed1);
+    EXPECT_TRUE(f.btnProp1QuickMaxConfig->isHidden());
+    f.dxbbQuickMaxInc[pqmiccRothOnly]->trigger();
+    EXPECT_EQ(Check(pitProposed1).MaxTSAIncOption(), pqmiccPreTax);
+    // Without a Roth part there is nothing to spread.
+    f.SetProp1Scenario(pitMaximum);
+    EXPECT_FALSE(f.btnProp1QuickMaxConfig->isHidden());
+    Employer.HiddenFields().SetHideTSARoth(true);
+    f.EmployerFileChanged();
+    EXPECT_TRUE(f.btnProp1QuickMaxConfig->isHidden());
+}
+
 TEST_F(PayCalcsFrame, TakeHomePayAndItsChangeAreSolvedThroughTheChosenLine)
 {
     PaySetupOf()->SetInitialCalc(pp1Proposed1);
@@ -162,6 +227,45 @@ TEST_F(PayCalcsFrame, TakeHomePayAndItsChangeAreSolvedThroughTheChosenLine)
     f.SolveTakeHomePay(1, current - Currency(80));
     EXPECT_NEAR(Check(pitProposed1).NetPay().ToDouble(), (current - Currency(80)).ToDouble(), 0.01);
     EXPECT_GT(Check(pitProposed1).Roth457DollarCalc(), Currency(0));
+}
+
+TEST_F(PayCalcsFrame, AGoalNoContributionReachesLeavesTheProposalAsItWas)
+{
+    TScriptedUi ui;
+    IUi* before = SetUi(&ui);
+    PaySetupOf()->SetInitialCalc(pp1Proposed1);
+    PaySetupOf()->SetInitialCheckCount(2);
+    TframePayCalcs& f = MakeFrame();
+    const Currency net = Check(pitProposed1).NetPay();
+    // More than the pay without any contribution, and less than the pay
+    // with all of it contributed (FICA and Medicare still come off).
+    const struct
+    {
+        const char* Label;
+        Currency Target;
+        bool AsChange;
+    } goals[] = {{"take-home pay above the pay", Currency(2500), false},
+                 {"a change beyond the pay", Currency(900), true}};
+    for (const auto& g : goals)
+    {
+        ui.Messages.clear();
+        Changes = 0;
+        if (g.AsChange)
+            f.SolveChangeInTakeHomePay(1, g.Target);
+        else
+            f.SolveTakeHomePay(1, g.Target);
+        EXPECT_EQ(Check(pitProposed1).TSADollar(), Currency(100)) << g.Label;
+        EXPECT_EQ(Check(pitProposed1).NetPay(), net) << g.Label;
+        EXPECT_EQ(Changes, 0) << g.Label;
+        ASSERT_EQ(ui.Messages.size(), 1) << g.Label;
+        EXPECT_TRUE(ui.Messages[0].startsWith(u"A take-home pay of "_s)) << ui.Messages[0].toStdString();
+        EXPECT_TRUE(ui.Messages[0].endsWith(u"The paycheck is left as it was."_s)) << ui.Messages[0].toStdString();
+    }
+    // Within reach it is solved and reported.
+    f.SolveTakeHomePay(1, net - Currency(40));
+    EXPECT_NEAR(Check(pitProposed1).NetPay().ToDouble(), (net - Currency(40)).ToDouble(), 0.01);
+    EXPECT_EQ(Changes, 1);
+    SetUi(before);
 }
 
 TEST_F(PayCalcsFrame, TheSolverOffersItsProposalsAndReportsNoDataChange)

@@ -24,19 +24,27 @@
 #include "paycalc/ui/PayCalcs.h"
 #include "paycalc/ui/PayCalculator.h"
 #include "paycalc/ui/PayDataInput.h"
+#include "paycheck/EmployerLocalTaxes.h"
 #include "paycheck/PaySetup.h"
 #include "paycheck/Paycheck.h"
+#include "paycheck/PaycheckLocalTaxes.h"
 #include "paycheck/TaxTables.h"
+#include "paycheck/dmEmployer.h"
 #include "paycheck/dmPayCalc.h"
 #include "plans/FundTypes.h"
+#include "platform/ui/Backstage.h"
 #include "platform/ui/ComboEditors.h"
 #include "platform/ui/Editors.h"
+#include "platform/ui/KeyTips.h"
+#include "platform/ui/Ribbon.h"
+#include "tests/support/ScriptedUi.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -44,6 +52,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int HarborSchools = 500;
+constexpr int SteelCitySchools = 501;
+constexpr int PrairieSchools = 502;
 
 }   // namespace
 
@@ -64,6 +74,30 @@ protected:
         FDB->ExecuteSQL(u"insert into EmployerInfo (Employer_Id, Employer_Name, PayPerYear, State_Id, "
                         u"WithholdingTable_Id) values (%1, 'Harbor Schools', 26, 44, 1)"_s.arg(HarborSchools),
                         true);
+        // Pennsylvania (withholding table 119) with the two local taxes of a
+        // Pittsburgh resident: the earned income tax, 3 % of gross (1 % city,
+        // 2 % school district; City of Pittsburgh and Pittsburgh Public
+        // Schools, resident rate), and the Local Services Tax of 52.00 a
+        // year, 2.00 a check paid every two weeks.
+        FDB->ExecuteSQL(u"insert into EmployerInfo (Employer_Id, Employer_Name, PayPerYear, State_Id, "
+                        u"WithholdingTable_Id) values (%1, 'Steel City Schools', 26, 119, 1)"_s.arg(SteelCitySchools),
+                        true);
+        // Illinois (table 94), whose shipped tables stop at 2024.
+        FDB->ExecuteSQL(u"insert into EmployerInfo (Employer_Id, Employer_Name, PayPerYear, State_Id, "
+                        u"WithholdingTable_Id) values (%1, 'Prairie Schools', 26, 94, 1)"_s.arg(PrairieSchools),
+                        true);
+        TdmEmployer employers(FDM->DBAccess());
+        TEmployer steel;
+        employers.LoadEmployer(SteelCitySchools, steel);
+        TEmployerLocalTax* eit = steel.LocalTaxes().Add();
+        eit->SetTaxName(u"Earned Income Tax"_s);
+        eit->SetTaxMethod(ltmPercentOfGross);
+        eit->SetValue(3);
+        TEmployerLocalTax* lst = steel.LocalTaxes().Add();
+        lst->SetTaxName(u"Local Services Tax"_s);
+        lst->SetTaxMethod(ltmDollar);
+        lst->SetValue(2);
+        employers.SaveEmployer(steel);
     }
     void TearDown() override
     {
@@ -78,9 +112,9 @@ protected:
     // The agent picks the employer, the 2026 federal year in the
     // configuration menu, the current Form W-4 without the Step 2 box, and
     // types the pay.
-    void EnterPay(double aIncome)
+    void EnterPay(double aIncome, int aEmployer = HarborSchools)
     {
-        FWindow->PayData()->icbEmployer->SetEditValue(HarborSchools);
+        FWindow->PayData()->icbEmployer->SetEditValue(aEmployer);
         ChooseFederalYear(u"2026"_s);
         FWindow->PayData()->chkFedUsePre2020W4->setChecked(false);
         FWindow->PayData()->chkFedMultiJobs->setChecked(false);
@@ -164,6 +198,116 @@ TEST_F(PayCalculatorWindowTest, ABiweeklyPayWithholdsWhatTheTablesSay)
     EXPECT_EQ(other.PayCalcs()->Value(TframePayCalcs::rNetPay, 0)->text(), u"$2,578.19"_s);
 }
 
+// Pennsylvania withholds a flat 3.07 % of compensation, no statuses, no
+// exemptions (Department of Revenue, "Notice to Pennsylvania Employers
+// Responsible for Personal Income Tax Withholding", 3.07 % for compensation
+// paid after 31 December 2003; unchanged for 2026): 3,000.00 x 3.07 % =
+// 92.10. Earned income tax 3 % of 3,000.00 = 90.00; Local Services Tax
+// 2.00. Federal, FICA and Medicare as above: 192.31, 186.00, 43.50. Take-
+// home pay 3,000.00 - 192.31 - 186.00 - 43.50 - 92.10 - 90.00 - 2.00 =
+// 2,394.09.
+TEST_F(PayCalculatorWindowTest, APennsylvaniaPaycheckWithTwoLocalTaxes)
+{
+    EnterPay(3000, SteelCitySchools);
+    ASSERT_NE(Current().Employer(), nullptr);
+    EXPECT_EQ(Current().UsedStateTaxTableID(), 119);
+    EXPECT_EQ(Current().FedTaxCalc(), Currency(192.31));
+    EXPECT_EQ(Current().FICACalc(), Currency(186));
+    EXPECT_EQ(Current().MedicareCalc(), Currency(43.50));
+    EXPECT_EQ(Current().StateTaxCalc(), Currency(92.10));
+    ASSERT_EQ(Current().LocalTaxes().Count(), 2);
+    ASSERT_NE(Current().LocalTaxes().GetByName(u"Earned Income Tax"_s), nullptr);
+    EXPECT_EQ(Current().LocalTaxes().GetByName(u"Earned Income Tax"_s)->Tax(), Currency(90));
+    EXPECT_EQ(Current().LocalTaxes().GetByName(u"Local Services Tax"_s)->Tax(), Currency(2));
+    EXPECT_EQ(Current().NetPay(), Currency(2394.09));
+    EXPECT_EQ(Shown(TframePayCalcs::rStateTax), u"$92.10"_s);
+    EXPECT_EQ(FWindow->PayCalcs()->Caption(TframePayCalcs::rStateTax)->text(), u"Pennsylvania Withholding"_s);
+    EXPECT_EQ(Shown(TframePayCalcs::rNetPay), u"$2,394.09"_s);
+
+    // Stored with the client and read back the same.
+    FWindow->BeforeSave();
+    TfrmPayCalc other(*FDM);
+    bool go = false;
+    other.LoadClient(go);
+    ASSERT_TRUE(go);
+    EXPECT_EQ(other.dmPayCalc().Paycheck(csClient, pitCurrent).NetPay(), Currency(2394.09));
+}
+
+// Inputs the paycheck takes but cannot honour are named above the
+// comparison and kept as typed, stored as typed. The elective deferral
+// limit of 2026 is 24,500 (IRS Notice 2025-67, IR-2025-111).
+TEST_F(PayCalculatorWindowTest, InputsThePaycheckCannotHonourAreNamedAndKeptAsTyped)
+{
+    // No employer: the input error, no comparison, nothing stored.
+    EXPECT_EQ(FWindow->ErrorLines(), QStringList{u"1) Employer File not selected"_s});
+    EXPECT_TRUE(FWindow->PayNotes().isEmpty());
+    FWindow->BeforeSave();
+    {
+        TfrmPayCalc other(*FDM);
+        bool go = false;
+        other.LoadClient(go);
+        EXPECT_EQ(other.dmPayCalc().Paycheck(csClient, pitCurrent).Employer(), nullptr);
+    }
+
+    const struct
+    {
+        const char* Label;
+        int Employer;
+        double Income;
+        double TSA;
+        QStringList Notes;
+    } cases[] = {
+        {"no inputs to question", SteelCitySchools, 3000, 0, {}},
+        {"a state without withholding tables",
+         HarborSchools,
+         3000,
+         0,
+         {u"The employer's state has no withholding tables: no state tax is withheld."_s}},
+        {"a state whose tables stop before the year of the pay date",
+         PrairieSchools,
+         3000,
+         0,
+         {u"No Illinois withholding tables for 2026 are shipped: the tables of 2024 are used."_s}},
+        {"a pay of 0",
+         SteelCitySchools,
+         0,
+         0,
+         {u"The gross income per paycheck is 0: there is nothing to withhold or compare."_s}},
+        {"a contribution above the deferral limit",
+         SteelCitySchools,
+         3000,
+         1000,
+         {u"The 403(b) contributions of $26,000.00 a year are above the 2026 elective deferral limit of "
+          u"$24,500.00."_s}},
+        // 3,500.00 x 26 checks.
+        {"a contribution above the pay",
+         SteelCitySchools,
+         3000,
+         3500,
+         {u"The contributions and deductions of $3,500.00 a paycheck are more than its pay of $3,000.00."_s,
+          u"The 403(b) contributions of $91,000.00 a year are above the 2026 elective deferral limit of "
+          u"$24,500.00."_s}},
+    };
+    for (const auto& c : cases)
+    {
+        EnterPay(c.Income, c.Employer);
+        FWindow->PayData()->curTSADollar->SetValue(c.TSA);
+        EXPECT_EQ(FWindow->PayNotes(), c.Notes) << c.Label;
+        EXPECT_TRUE(FWindow->ErrorLines().isEmpty()) << c.Label;
+        EXPECT_EQ(Current().Income(), Currency(c.Income)) << c.Label;
+        EXPECT_EQ(Current().TSADollar(), Currency(c.TSA)) << c.Label;
+        FWindow->BeforeSave();
+        TfrmPayCalc other(*FDM);
+        bool go = false;
+        other.LoadClient(go);
+        ASSERT_TRUE(go);
+        const TPaycheck& stored = other.dmPayCalc().Paycheck(csClient, pitCurrent);
+        EXPECT_EQ(stored.Income(), Currency(c.Income)) << c.Label;
+        EXPECT_EQ(stored.TSADollar(), Currency(c.TSA)) << c.Label;
+        EXPECT_EQ(other.PayNotes(), FWindow->PayNotes()) << c.Label;
+    }
+}
+
 TEST_F(PayCalculatorWindowTest, EditingTheCurrentPaycheckMakesTheProposalsCopiesAgain)
 {
     EnterPay(3000);
@@ -239,6 +383,146 @@ TEST_F(PayCalculatorWindowTest, TheConfigurationMenuOverridesThePayCountAndTheFI
     EXPECT_FALSE(FWindow->PayCalcs()->RowShown(TframePayCalcs::rFICA));
     EXPECT_TRUE(FWindow->PayCalcs()->RowShown(TframePayCalcs::rFICAMedicare));
     EXPECT_EQ(Shown(TframePayCalcs::rFICAMedicare), u"$229.50"_s);
+}
+
+TEST_F(PayCalculatorWindowTest, TheCommandsAreOnTheWindowsRibbonTabWithTheirKeyTips)
+{
+    auto* ribbon = FWindow->findChild<TRibbon*>();
+    ASSERT_NE(ribbon, nullptr);
+    TRibbonTab* tab = ribbon->FindTab(u"dxrbtPaycheck"_s);
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->Caption(), u"Paycheck"_s);
+    EXPECT_EQ(tab->property("KeyTip").toString(), u"P"_s);
+    QList<QAction*> onTab;
+    for (TRibbonGroup* g : tab->Groups())
+        onTab << g->Actions();
+    const struct
+    {
+        QAction* Action;
+        const char* Caption;
+        const char* KeyTip;
+    } commands[] = {{FWindow->actPaychecks, "Paycheck Data Editor", "P"},
+                    {FWindow->actContribSolver, "Contribution Solver", "S"},
+                    {FWindow->actNetTaxableSolver, "Net-Taxable Solver", "T"},
+                    {FWindow->actConvertW4, "Convert to New W-4", ""}};
+    for (const auto& c : commands)
+    {
+        EXPECT_TRUE(onTab.contains(c.Action)) << c.Caption;
+        EXPECT_EQ(c.Action->text(), QString::fromLatin1(c.Caption));
+        EXPECT_EQ(c.Action->property("KeyTip").toString(), QString::fromLatin1(c.KeyTip)) << c.Caption;
+        EXPECT_FALSE(c.Action->icon().isNull()) << c.Caption;
+    }
+    EXPECT_EQ(FWindow->actPaychecks->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+    EXPECT_EQ(FWindow->atConfig->shortcut(), QKeySequence(Qt::ALT | Qt::Key_G));
+
+    // By the keyboard: Alt, P for the tab, T for the net-taxable solver.
+    EnterPay(3000);
+    FWindow->show();
+    int shown = 0;
+    FWindow->ShowDialog = [&](TPELXBaseForm*) {
+        ++shown;
+        return int(mrCancel);
+    };
+    ribbon->KeyTips()->ShowTop();
+    ASSERT_TRUE(ribbon->KeyTips()->Type(u"P"_s));
+    EXPECT_TRUE(ribbon->KeyTips()->Tips().contains(u"T"_s)) << ribbon->KeyTips()->Tips().join(u',').toStdString();
+    EXPECT_TRUE(ribbon->KeyTips()->Type(u"T"_s));
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_F(PayCalculatorWindowTest, TheSpousePaycheckIsAddedAndDeletedOnlyAfterAYes)
+{
+    FDM->LoadFile(AddAnnAndBobLee());
+    bool go = false;
+    FWindow->LoadClient(go);
+    ASSERT_TRUE(go);
+    EnterPay(3000);
+    FWindow->AddSpousePaycheck();
+    EnterPay(2200);
+    FWindow->BeforeSave();
+    const auto stored = [&](bool& aHasSpouse, Currency& aClientPay, Currency& aSpousePay) {
+        TfrmPayCalc other(*FDM);
+        bool loaded = false;
+        other.LoadClient(loaded);
+        ASSERT_TRUE(loaded);
+        aHasSpouse = other.dmPayCalc().HasSpousePaycheck();
+        aClientPay = other.dmPayCalc().Paycheck(csClient, pitCurrent).Income();
+        aSpousePay = other.dmPayCalc().Paycheck(csSpouse, pitCurrent).Income();
+    };
+    bool hasSpouse = false;
+    Currency clientPay, spousePay;
+    stored(hasSpouse, clientPay, spousePay);
+    EXPECT_TRUE(hasSpouse);
+    EXPECT_EQ(clientPay, Currency(3000));
+    EXPECT_EQ(spousePay, Currency(2200));
+
+    // A press on the button's right end opens the menu instead of
+    // switching persons.
+    FWindow->SetActivePerson(csClient);
+    QPushButton* spouse = FWindow->btnSpouseActive;
+    spouse->resize(80, 24);
+    QTest::mouseClick(spouse, Qt::LeftButton, {}, QPoint(75, 10));
+    EXPECT_TRUE(FWindow->dxpumDeleteSpousePaycheck->isVisible());
+    FWindow->dxpumDeleteSpousePaycheck->hide();
+    EXPECT_EQ(FWindow->ActivePerson(), csClient);
+    QTest::mouseClick(spouse, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(FWindow->ActivePerson(), csSpouse);
+
+    // The question's default answer keeps everything.
+    EXPECT_FALSE(FWindow->DeleteSpousePaycheck());
+    ASSERT_FALSE(FUi->Questions.empty());
+    EXPECT_EQ(FUi->Questions.back().Text, u"The spouse's paycheck data will be lost.  Do you wish to continue?"_s);
+    EXPECT_EQ(FUi->Questions.back().DefaultButton, mbCancel);
+    EXPECT_TRUE(FWindow->dmPayCalc().HasSpousePaycheck());
+    EXPECT_EQ(FWindow->ActivePerson(), csSpouse);
+    stored(hasSpouse, clientPay, spousePay);
+    EXPECT_TRUE(hasSpouse);
+
+    // Yes with the spouse active: gone from the database, the client active.
+    FUi->Answers.push_back(mrYes);
+    FWindow->actDeleteSpousePaycheck->trigger();
+    EXPECT_FALSE(FWindow->dmPayCalc().HasSpousePaycheck());
+    EXPECT_EQ(FWindow->ActivePerson(), csClient);
+    EXPECT_TRUE(FWindow->btnSpouseActive->isHidden());
+    EXPECT_FALSE(FWindow->btnAddSpouse->isHidden());
+    stored(hasSpouse, clientPay, spousePay);
+    EXPECT_FALSE(hasSpouse);
+    EXPECT_EQ(clientPay, Currency(3000));
+
+    // Added again it is a new paycheck without the employer (the pay per
+    // check belongs to the person and stays); deleted while the client is
+    // active the client stays.
+    const int firstID = Current(csSpouse).PaycheckID();
+    FWindow->AddSpousePaycheck();
+    EXPECT_NE(Current(csSpouse).PaycheckID(), firstID);
+    EXPECT_EQ(Current(csSpouse).Employer(), nullptr);
+    FWindow->SetActivePerson(csClient);
+    FUi->Answers.push_back(mrYes);
+    EXPECT_TRUE(FWindow->DeleteSpousePaycheck());
+    EXPECT_EQ(FWindow->ActivePerson(), csClient);
+    EXPECT_EQ(Current(csClient).Income(), Currency(3000));
+    stored(hasSpouse, clientPay, spousePay);
+    EXPECT_FALSE(hasSpouse);
+}
+
+TEST_F(PayCalculatorWindowTest, TheStateListsScrollToTheChosenStateWhenTheyOpen)
+{
+    EnterPay(3000);
+    for (const QString& name : {u"mnuEmployerStates"_s, u"mnuCustomStates"_s})
+    {
+        QMenu* list = FWindow->ConfigMenu()->findChild<QMenu*>(name);
+        ASSERT_NE(list, nullptr) << name.toStdString();
+        QAction* checked = nullptr;
+        for (QAction* a : list->actions())
+            if (a->isChecked())
+                checked = a;
+        ASSERT_NE(checked, nullptr) << name.toStdString();
+        ASSERT_GT(list->actions().indexOf(checked), 0) << "a state down the list";
+        list->popup(QPoint(0, 0));
+        QApplication::processEvents();
+        EXPECT_EQ(list->activeAction(), checked) << name.toStdString();
+        list->hide();
+    }
 }
 
 TEST_F(PayCalculatorWindowTest, PicturesOfAMarriedCoupleWithTwoProposals)
