@@ -71,33 +71,45 @@ bool PrepareCouple(benchmark::State& state, const QTemporaryDir& aDir, TDBAccess
     return go;
 }
 
-void Release(std::unique_ptr<TdmMaster>& aMaster)
+// The couple's database, the main data module and the program's looks, as
+// the benchmarks of the window need them; Window opens the calculator on
+// the client.
+struct TCoupleBench
 {
-    aMaster.reset();
-    FreeConfig();
-}
+    TLayoutLAFOwner Looks;
+    TFixedClock Clock{EncodeDate(2026, 3, 2)};
+    QTemporaryDir Dir;
+    TDBAccess DB;
+    std::unique_ptr<TdmMaster> Master;
+
+    bool Prepare(benchmark::State& state) { return PrepareCouple(state, Dir, DB, Master); }
+    std::unique_ptr<TfrmPayCalc> Window() const
+    {
+        auto window = std::make_unique<TfrmPayCalc>(*Master);
+        bool go = true;
+        window->LoadClient(go);
+        return window;
+    }
+    ~TCoupleBench()
+    {
+        Master.reset();
+        FreeConfig();
+    }
+};
 
 void BM_PayCalcOpenOnClient(benchmark::State& state)
 {
-    TLayoutLAFOwner looks;
-    TFixedClock clock(EncodeDate(2026, 3, 2));
-    QTemporaryDir dir;
-    TDBAccess db;
-    std::unique_ptr<TdmMaster> master;
-    if (!PrepareCouple(state, dir, db, master))
+    TCoupleBench bench;
+    if (!bench.Prepare(state))
         return;
     Currency net;
     for (auto _ : state)
     {
-        TfrmPayCalc window(*master);
-        bool go = true;
-        window.LoadClient(go);
-        net = window.dmPayCalc().Paycheck(csClient, pitCurrent).NetPay();
+        net = bench.Window()->dmPayCalc().Paycheck(csClient, pitCurrent).NetPay();
         benchmark::DoNotOptimize(net);
     }
     if (net <= Currency())
         state.SkipWithError("the stored paycheck was not read");
-    Release(master);
 }
 BENCHMARK(BM_PayCalcOpenOnClient)->Unit(benchmark::kMillisecond);
 
@@ -106,55 +118,40 @@ BENCHMARK(BM_PayCalcOpenOnClient)->Unit(benchmark::kMillisecond);
 // compared paychecks and shows them (two persons, three paychecks each).
 void BM_PayCalcRecalculatesThreeChecksOfTwoPersons(benchmark::State& state)
 {
-    TLayoutLAFOwner looks;
-    TFixedClock clock(EncodeDate(2026, 3, 2));
-    QTemporaryDir dir;
-    TDBAccess db;
-    std::unique_ptr<TdmMaster> master;
-    if (!PrepareCouple(state, dir, db, master))
+    TCoupleBench bench;
+    if (!bench.Prepare(state))
         return;
-    TfrmPayCalc window(*master);
-    bool go = true;
-    window.LoadClient(go);
-    if (window.PayCalcs()->VisiblePaycheckCount() != 3 || !window.dmPayCalc().HasSpousePaycheck())
+    const std::unique_ptr<TfrmPayCalc> window = bench.Window();
+    if (window->PayCalcs()->VisiblePaycheckCount() != 3 || !window->dmPayCalc().HasSpousePaycheck())
     {
         state.SkipWithError("the window does not compare three paychecks of two persons");
-        Release(master);
         return;
     }
     double delta = 0;
     for (auto _ : state)
     {
         delta = delta > 0 ? 0 : 0.5;
-        window.SetActivePerson(csClient);
-        window.PayData()->curIncome->SetValue(3000 + delta);
-        window.SetActivePerson(csSpouse);
-        window.PayData()->curIncome->SetValue(2200 + delta);
+        window->SetActivePerson(csClient);
+        window->PayData()->curIncome->SetValue(3000 + delta);
+        window->SetActivePerson(csSpouse);
+        window->PayData()->curIncome->SetValue(2200 + delta);
     }
-    benchmark::DoNotOptimize(window.dmPayCalc().Paycheck(csSpouse, pitProposed2).NetPay());
-    Release(master);
+    benchmark::DoNotOptimize(window->dmPayCalc().Paycheck(csSpouse, pitProposed2).NetPay());
 }
 BENCHMARK(BM_PayCalcRecalculatesThreeChecksOfTwoPersons)->Unit(benchmark::kMillisecond);
 
 // The switches of person alone, to be taken off the figure above.
 void BM_PayCalcSwitchesPersons(benchmark::State& state)
 {
-    TLayoutLAFOwner looks;
-    TFixedClock clock(EncodeDate(2026, 3, 2));
-    QTemporaryDir dir;
-    TDBAccess db;
-    std::unique_ptr<TdmMaster> master;
-    if (!PrepareCouple(state, dir, db, master))
+    TCoupleBench bench;
+    if (!bench.Prepare(state))
         return;
-    TfrmPayCalc window(*master);
-    bool go = true;
-    window.LoadClient(go);
+    const std::unique_ptr<TfrmPayCalc> window = bench.Window();
     for (auto _ : state)
     {
-        window.SetActivePerson(csClient);
-        window.SetActivePerson(csSpouse);
+        window->SetActivePerson(csClient);
+        window->SetActivePerson(csSpouse);
     }
-    Release(master);
 }
 BENCHMARK(BM_PayCalcSwitchesPersons)->Unit(benchmark::kMillisecond);
 

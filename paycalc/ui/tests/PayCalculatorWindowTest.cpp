@@ -105,6 +105,14 @@ protected:
         CalculatorWindowTest<TfrmPayCalc>::TearDown();
     }
 
+    // The window on a married client instead of the new one.
+    void LoadMarriedCouple()
+    {
+        FDM->LoadFile(AddAnnAndBobLee());
+        bool go = false;
+        FWindow->LoadClient(go);
+        ASSERT_TRUE(go);
+    }
     TPaycheck& Current(TClientSpouse aCS = csClient)
     {
         return FWindow->dmPayCalc().Paycheck(aCS, pitCurrent);
@@ -432,10 +440,7 @@ TEST_F(PayCalculatorWindowTest, TheCommandsAreOnTheWindowsRibbonTabWithTheirKeyT
 
 TEST_F(PayCalculatorWindowTest, TheSpousePaycheckIsAddedAndDeletedOnlyAfterAYes)
 {
-    FDM->LoadFile(AddAnnAndBobLee());
-    bool go = false;
-    FWindow->LoadClient(go);
-    ASSERT_TRUE(go);
+    LoadMarriedCouple();
     EnterPay(3000);
     FWindow->AddSpousePaycheck();
     EnterPay(2200);
@@ -527,10 +532,7 @@ TEST_F(PayCalculatorWindowTest, TheStateListsScrollToTheChosenStateWhenTheyOpen)
 
 TEST_F(PayCalculatorWindowTest, PicturesOfAMarriedCoupleWithTwoProposals)
 {
-    FDM->LoadFile(AddAnnAndBobLee());
-    bool go = false;
-    FWindow->LoadClient(go);
-    ASSERT_TRUE(go);
+    LoadMarriedCouple();
     EnterPay(3000);
     ASSERT_TRUE(FWindow->btnAddSpouse->isEnabled());
     FWindow->AddSpousePaycheck();
