@@ -30,6 +30,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QButtonGroup>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -103,9 +104,13 @@ TfrmPayCalc::TfrmPayCalc(TdmMaster& aMaster, QWidget* aOwner)
         a->setObjectName(aName);
         if (!aKeyTip.isEmpty())
             a->setProperty("KeyTip", aKeyTip);
+        // The program's resources hold the pictures; a window without them
+        // shows the captions alone.
+        a->setProperty(ButtonPictureProperty, aPicture);
         QIcon icon;
         for (const char* size : {"_16", "_32"})
-            icon.addFile(u":/png/"_s + aPicture + QLatin1String(size));
+            if (const QString file = u":/png/"_s + aPicture + QLatin1String(size); QFile::exists(file))
+                icon.addFile(file);
         a->setIcon(icon);
         // The shortcuts work wherever the window has the keyboard.
         addAction(a);

@@ -37,6 +37,7 @@
 #include "platform/ui/Editors.h"
 #include "platform/ui/KeyTips.h"
 #include "platform/ui/Ribbon.h"
+#include "shell/forms/FormHelpers.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QCheckBox>
@@ -409,16 +410,17 @@ TEST_F(PayCalculatorWindowTest, TheCommandsAreOnTheWindowsRibbonTabWithTheirKeyT
         QAction* Action;
         const char* Caption;
         const char* KeyTip;
-    } commands[] = {{FWindow->actPaychecks, "Paycheck Data Editor", "P"},
-                    {FWindow->actContribSolver, "Contribution Solver", "S"},
-                    {FWindow->actNetTaxableSolver, "Net-Taxable Solver", "T"},
-                    {FWindow->actConvertW4, "Convert to New W-4", ""}};
+        const char* Picture;
+    } commands[] = {{FWindow->actPaychecks, "Paycheck Data Editor", "P", "PAYCHECK_EDIT"},
+                    {FWindow->actContribSolver, "Contribution Solver", "S", "CALCULATOR_2"},
+                    {FWindow->actNetTaxableSolver, "Net-Taxable Solver", "T", "CALCULATOR_2"},
+                    {FWindow->actConvertW4, "Convert to New W-4", "", "WRENCH"}};
     for (const auto& c : commands)
     {
         EXPECT_TRUE(onTab.contains(c.Action)) << c.Caption;
         EXPECT_EQ(c.Action->text(), QString::fromLatin1(c.Caption));
         EXPECT_EQ(c.Action->property("KeyTip").toString(), QString::fromLatin1(c.KeyTip)) << c.Caption;
-        EXPECT_FALSE(c.Action->icon().isNull()) << c.Caption;
+        EXPECT_EQ(c.Action->property(ButtonPictureProperty).toString(), QString::fromLatin1(c.Picture)) << c.Caption;
     }
     EXPECT_EQ(FWindow->actPaychecks->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
     EXPECT_EQ(FWindow->atConfig->shortcut(), QKeySequence(Qt::ALT | Qt::Key_G));
