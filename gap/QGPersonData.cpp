@@ -243,6 +243,9 @@ void TQGPersonData::LoadCustomData()
     const TPromptConfigQuestionDefs& questions = plan->Custom().Questions;
     if (questions.HasQuestions())
         QGReadPlanAnswers(*FCustomData, planID, questions, act->Custom().Answers);
+    // The plan's prompt script decides from the stored answers which
+    // prompts show.
+    act->DoConfigPrompts();
 }
 
 void TQGPersonData::StoreCustomData()

@@ -2,16 +2,22 @@
 
 #include "core/IUi.h"
 #include "engine/rules/EmploymentHistory.h"
+#include "gap/QGPersonData.h"
 #include "gap/QGPersonInput.h"
 #include "gap/ui/input/CalcEmploymentHistory.h"
 #include "gap/ui/input/QGDropDown.h"
 #include "gap/ui/input/QGOptionDialogs.h"
+#include "plans/PromptCustomDefine.h"
+#include "plans/PromptCustomValues.h"
+#include "plans/RetirePerson.h"
+#include "plans/accounts/PensionAccount.h"
 #include "plans/model/PensionPlan.h"
 #include "platform/ui/ComboEditors.h"
 #include "platform/ui/EditProperties.h"
 #include "platform/ui/Editors.h"
 #include "platform/ui/Layout.h"
 #include "shell/forms/FormHelpers.h"
+#include "shell/forms/PromptsCustomGUI.h"
 #include "shell/forms/SettingsBinder.h"
 
 #include <QAction>
@@ -89,6 +95,7 @@ TQGPersonDataFields::TQGPersonDataFields(QWidget* aOwner, TLayoutGroup* aParentG
             [this] { UpdatePayoutGroup(FtmrUpdatePayoutVisible->property("pelxTag").toInt()); });
     BuildMenus();
     BuildLayout();
+    BuildCustomPrompts();
     FfrmQGRaiseCheckNo = new TfrmQGRaiseCheckNo(FOwner);
     FfrmQGRaiseCheckNo->setObjectName(Name(u"frmQGRaiseCheckNo"_s));
     connect(FfrmQGRaiseCheckNo, &TQGDropDownForm::Closed, this, [this] {
@@ -651,6 +658,7 @@ void TQGPersonDataFields::LoadData()
         return v.DisplayText(false);
     }());
     ShowSSValueText();
+    ConfigCustomRetirePlanPrompts();
     FDataLoaded = true;
     FRequestUpdateControls = true;
     EndUpdate();
@@ -724,6 +732,7 @@ void TQGPersonDataFields::PlanBoxChanged()
         FInput.PensionPlan_ID = previous;
         QGPlanChanged(FInput, planID, facts);
     });
+    ConfigCustomRetirePlanPrompts();
     emit RetirePlanChanged(this);
 }
 
@@ -999,4 +1008,70 @@ void TQGPersonDataFields::UpdateContribMenu()
     FContribMenu->addSeparator();
     radio(nullptr, u"&Has Maximum Contribution"_s, state.LimitEnabled && state.HasMaxContrib, state.LimitEnabled,
           [&part, down = state.HasMaxContrib] { return QGSetHasMaxContrib(part, !down); });
+}
+
+// ---------------------------------------------------------------- custom prompts
+
+void TQGPersonDataFields::BuildCustomPrompts()
+{
+    auto* group = Find<TLayoutGroup>(u"lgCustomPrompts"_s);
+    FfrmCustomPrompts = new TfrmCustomGUIPrompts(FOwner, group);
+    FfrmCustomPrompts->setObjectName(Name(u"frmCustomPrompts"_s));
+    // The form has copied the editors' values into the account's prompt
+    // values: they go into the custom data.
+    FfrmCustomPrompts->OnDataChanged = [this](QObject*) {
+        TQGPersonData* data = FHost.PersonData(FCS);
+        if (FLockCount || !data)
+            return;
+        Changed(false, [data] { data->StoreCustomData(); });
+    };
+    FfrmCustomPrompts->OnDataBeingModifed = [this](QObject*) {
+        auto* prompts = Find<TLayoutGroup>(u"lgCustomPrompts"_s);
+        if (prompts && !prompts->isHidden() && FfrmCustomPrompts->HasScript())
+            FfrmCustomPrompts->RunScript();
+    };
+    FfrmCustomPrompts->OnSetControlVisible = [](QObject*, QWidget* aControl, bool aVisible) {
+        if (!aControl)
+            return;
+        QWidget* row = aControl;
+        for (QWidget* w = aControl->parentWidget(); w; w = w->parentWidget())
+            if (qobject_cast<TLayoutItem*>(w))
+            {
+                row = w;
+                break;
+            }
+        row->setVisible(aVisible);
+    };
+}
+
+void TQGPersonDataFields::ConfigCustomRetirePlanPrompts()
+{
+    TQGPersonData* data = FHost.PersonData(FCS);
+    TPensionAccount* act = data ? data->Person().PensionAct() : nullptr;
+    TPensionPlan* plan = act ? act->Plan() : nullptr;
+    if (data)
+        FfrmCustomPrompts->AddScriptObject(u"Person"_s, &data->Person(), u"TRetirePerson"_s);
+    ConfigureCustomPrompts(plan ? &plan->Custom() : nullptr, FfrmCustomPrompts, act ? &act->Custom() : nullptr);
+    FfrmCustomPrompts->SetProductID(plan ? act->PlanID() : -1);
+    FfrmCustomPrompts->SetProductName(plan ? act->PlanDisplayName(false) : u"No Product"_s);
+    if (!plan || !plan->HasCustomPensionInput())
+        return;
+    // The model reads the stored values into the account (and runs the
+    // plan's prompt configuration); the form shows the same values.
+    if (FLockCount == 0)
+        data->LoadCustomData();
+    BeginUpdate();
+    FfrmCustomPrompts->LoadData(data->CustomData(), QGCustomPromptSection(act->PlanID()));
+    FfrmCustomPrompts->UpdateCustomPrompts(plan->Custom());
+    EndUpdate();
+    emit ConfigCustomPrompts(FfrmCustomPrompts);
+}
+
+// ---------------------------------------------------------------- after a calculation
+
+void TQGPersonDataFields::AfterCalcUpdateControls()
+{
+    auto* prompts = Find<TLayoutGroup>(u"lgCustomPrompts"_s);
+    if (prompts && !prompts->isHidden())
+        FfrmCustomPrompts->AfterCalcUpdateControls();
 }

@@ -26,8 +26,10 @@
 #include "gap/QGPersonVisibility.h"
 
 #include <QObject>
+#include <QList>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -43,6 +45,7 @@ class TCurrencyEdit;
 class TCustomEdit;
 class TDateEdit;
 class TEmploymentHistory;
+class TfrmCustomGUIPrompts;
 class TfrmQGERContrib;
 class TfrmQGRaiseCheckNo;
 class TfrmQGSSCalcMethod;
@@ -51,6 +54,7 @@ class TLayoutGroup;
 class TLayoutItem;
 class TSettingsBinder;
 class TSpinEdit;
+class TQGPersonData;
 struct TQGPersonInput;
 
 // What the person fields ask of their frame.
@@ -73,6 +77,10 @@ public:
     virtual TEmploymentHistory* PlanHistory(TClientSpouse aCS) = 0;
     // Today, from the program's clock.
     virtual TDateTime Today() const = 0;
+    // The person's model (its projection person, plan account and custom
+    // data); null: none (the plan's custom prompts, plan questions and
+    // balances at retirement are then left out).
+    virtual TQGPersonData* PersonData(TClientSpouse) { return nullptr; }
 };
 
 class TQGPersonDataFields : public QObject
@@ -133,6 +141,15 @@ public:
     QMenu* ContribMenu() const { return FContribMenu; }
     QMenu* RetirePlanConfigMenu() const { return FPlanMenu; }
     QTimer* PayoutVisibleTimer() const { return FtmrUpdatePayoutVisible; }
+    // The plan's custom prompts, placed in the "Custom Fields" group.
+    TfrmCustomGUIPrompts* CustomPromptsForm() const { return FfrmCustomPrompts; }
+
+    // The plan's custom prompts built anew for the person's plan account;
+    // the stored values shown (read from
+    // the custom data first unless locked).
+    void ConfigCustomRetirePlanPrompts();
+    // After a calculation: the custom prompts' script.
+    void AfterCalcUpdateControls();
 
     void OpenRaisePopup();
     void OpenSSValuePopup();
@@ -154,6 +171,8 @@ signals:
     void RetirePlanChanged(QObject* aSender);
     void EditSetup(QObject* aSender, const QString& aPage);
     void EditCustomRetirePlan(QObject* aSender, int aPlanID);
+    // After the plan's custom prompts were built and their values shown.
+    void ConfigCustomPrompts(TfrmCustomGUIPrompts* aPrompts);
 
 protected:
     // Ctrl+Enter in the plan box edits the plan: a custom plan in its
@@ -173,6 +192,7 @@ private:
     void UpdatePayoutGroup(int aPlanID);
     void UpdateContribMenu();
     void ShowSSValueText();
+    void BuildCustomPrompts();
     QString Name(const QString& aBase) const { return aBase + Suffix(); }
     TLayoutGroup* Group(TLayoutGroup* aParent, const QString& aBase, const QString& aCaption,
                         bool aHorizontal = false);
@@ -219,6 +239,7 @@ private:
     QAction* FDOEMethod[2] = {};
     QMenu* FContribMenu = nullptr;
     QMenu* FPlanMenu = nullptr;
+    TfrmCustomGUIPrompts* FfrmCustomPrompts = nullptr;
 
     TSpinEdit* spnPaychecksPerYear = nullptr;
     TCurrencyEdit* curPaycheckIncome = nullptr;

@@ -19,6 +19,7 @@
 #include "engine/driver/RetireCalcs.h"
 #include "engine/needs/NeedsRegistration.h"
 #include "gap/QGPersonData.h"
+#include "gap/tests/QGCustomPlanFixture.h"
 #include "plans/FundTypes.h"
 #include "plans/PensionPlanLookup.h"
 #include "plans/RetirePerson.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/ComboEditors.h"
 #include "platform/ui/Editors.h"
 #include "platform/ui/Layout.h"
+#include "shell/forms/PromptsCustomGUI.h"
 #include "tests/support/SourceTree.h"
 
 #include <QApplication>
@@ -46,6 +48,7 @@ namespace {
 
 constexpr int DBPlanID = 7001;
 constexpr int DCRothPlanID = 7101;
+constexpr int CustomPlanID = 7201;
 
 std::unique_ptr<TPensionPlan> DCRothPlan(int aPlanID)
 {
@@ -89,6 +92,8 @@ protected:
         auto lookup = std::make_unique<TFrameLookup>();
         lookup->Plans[DBPlanID] = DBAccountMakePlan(DBAccountPlanText(), DBPlanID);
         lookup->Plans[DCRothPlanID] = DCRothPlan(DCRothPlanID);
+        lookup->Plans[CustomPlanID] = DCRothPlan(CustomPlanID);
+        QGAddCustomInput(*lookup->Plans[CustomPlanID]);
         FPreviousLookup = SetPensionPlanLookup(std::move(lookup));
         FClientID = InsertClient(u"Ann"_s, u"Lee"_s, u"Bo"_s);
         FClientPerson = InsertPerson(FClientID, csClient,
@@ -246,6 +251,46 @@ TEST_F(QGClientDataFrame, ADateOfBirthReachesThePartner)
     frame.Person(csSpouse).SetDOB(EncodeDate(1968, 1, 2));
     emit frame.Person(csSpouse).DOBChanged(&frame.Person(csSpouse), csSpouse, 0);
     EXPECT_EQ(frame.Person(csClient).Input().SpouseDOB, EncodeDate(1968, 1, 2));
+}
+
+// The plan's custom prompts show in "Custom Fields" with their stored
+// values; an edit of a prompt lands in the person's custom data as one
+// change.
+TEST_F(QGClientDataFrame, CustomPromptsShowAndStoreTheirValues)
+{
+    SetColumns(FClientPerson, u"PensionPlan_ID = %1, PensionCustomData = '[CustomPromptData_%1]' || ascii_char(13) || "
+                              u"ascii_char(10) || 'Bonus=1'"_s.arg(CustomPlanID));
+    TframeQGClientData& frame = Open();
+    TQGPersonDataFields& client = frame.Person(csClient);
+    QSignalSpy configured(&client, &TQGPersonDataFields::ConfigCustomPrompts);
+    TfrmCustomGUIPrompts* prompts = client.CustomPromptsForm();
+    ASSERT_NE(prompts, nullptr);
+    EXPECT_TRUE(Shown(csClient, u"lgCustomPrompts"_s));
+    EXPECT_EQ(prompts->ProductID(), CustomPlanID);
+    auto* bonus = qobject_cast<QCheckBox*>(prompts->GetPromptByName(u"Bonus"_s));
+    ASSERT_NE(bonus, nullptr);
+    EXPECT_TRUE(bonus->isVisibleTo(&FWindow));
+    EXPECT_TRUE(bonus->isChecked());
+
+    QSignalSpy changed(&frame, &TframeQGClientData::DataChanged);
+    bonus->click();
+    EXPECT_EQ(changed.count(), 1);
+    const TMemIniFile& custom = frame.Data().Person(csClient).CustomData();
+    const QString stored = custom.ReadString(QGCustomPromptSection(CustomPlanID), u"Bonus"_s, QString());
+    EXPECT_FALSE(stored.isEmpty());
+    EXPECT_NE(stored, u"1"_s);
+
+    // Another plan without custom input: no prompts, no product.
+    client.Find<TImageComboBox>(u"icbRetirePlan"_s)->SetEditValue(DCRothPlanID);
+    EXPECT_FALSE(Shown(csClient, u"lgCustomPrompts"_s));
+    EXPECT_EQ(prompts->ProductID(), -1);
+    EXPECT_EQ(prompts->GetPromptByName(u"Bonus"_s), nullptr);
+    // Back to the custom plan: its values are read again from the custom data.
+    client.Find<TImageComboBox>(u"icbRetirePlan"_s)->SetEditValue(CustomPlanID);
+    EXPECT_EQ(configured.count(), 1);
+    bonus = qobject_cast<QCheckBox*>(prompts->GetPromptByName(u"Bonus"_s));
+    ASSERT_NE(bonus, nullptr);
+    EXPECT_FALSE(bonus->isChecked());
 }
 
 TEST_F(QGClientDataFrame, PicturesOfTheTabs)
