@@ -335,12 +335,14 @@ TEST_F(QGPersonDataTest, CustomDataOfOtherPlansIsKeptOnSave)
     EXPECT_EQ(custom.ReadString(QGPlanQuestionSection(DCRothPlanID), u"11"_s, QString()), u"2"_s);
 }
 
-// Loading the stored answers runs the plan's prompt configuration, which
-// decides from them which prompts show.
-TEST_F(QGPersonDataTest, LoadingTheCustomDataConfiguresThePrompts)
+// Loading the stored answers runs the plan's prompt configuration; an
+// answer of the agent's is stored on the account, configures the prompts
+// again and lands in the custom data only while it differs from the
+// question's default.
+TEST_F(QGPersonDataTest, PlanQuestionAnswersConfigureThePromptsAndAreStored)
 {
     SetColumns(FClientPerson, u"PensionPlan_ID = %1, PensionCustomData = '[PensionQuestions_%1]' || ascii_char(13) || "
-                              u"ascii_char(10) || '21=2'"_s.arg(CustomPlanID));
+                              u"ascii_char(10) || '21=2' || ascii_char(13) || ascii_char(10) || '22=7'"_s.arg(CustomPlanID));
     THousehold home(*FDM, FDefaults, FConfig);
     TQGPersonData& client = home.Data.Person(csClient);
     TPensionAccount* act = home.Person(csClient).PensionAct();
@@ -348,8 +350,25 @@ TEST_F(QGPersonDataTest, LoadingTheCustomDataConfiguresThePrompts)
     ASSERT_EQ(act->PlanID(), CustomPlanID);
     QGAddConfigScript(*act->Plan());
     client.LoadCustomData();
-    EXPECT_EQ(QGConfigRuns(*act->Plan()), 1);
-    EXPECT_EQ(act->Custom().Answers.ByQuestionID(21)->AnswerID(), 2);
+    const int loadedRuns = QGConfigRuns(*act->Plan());
+    EXPECT_EQ(loadedRuns, 1);
+    EXPECT_EQ(client.PlanAnswer(21), 2);
+    EXPECT_EQ(client.PlanAnswer(22), 2);   // 7 is no answer of question 22: its default
+    EXPECT_EQ(client.PlanAnswer(99), -1);
+
+    const QString section = QGPlanQuestionSection(CustomPlanID);
+    EXPECT_FALSE(client.SetPlanAnswer(21, 2));   // the same answer
+    EXPECT_FALSE(client.SetPlanAnswer(21, 9));   // no answer of the question
+    EXPECT_FALSE(client.SetPlanAnswer(99, 1));   // no such question
+    EXPECT_EQ(QGConfigRuns(*act->Plan()), loadedRuns);
+    EXPECT_TRUE(client.SetPlanAnswer(21, 1));
+    EXPECT_EQ(QGConfigRuns(*act->Plan()), loadedRuns + 1);
+    EXPECT_FALSE(client.CustomData().ValueExists(section, u"21"_s));   // back at its default
+    EXPECT_FALSE(client.SetPlanAnswerChecked(22, false));               // the default answer is unchecked
+    EXPECT_TRUE(client.SetPlanAnswerChecked(22, true));
+    EXPECT_EQ(client.PlanAnswer(22), 1);
+    EXPECT_EQ(client.CustomData().ReadString(section, u"22"_s, QString()), u"1"_s);
+    EXPECT_EQ(QGConfigRuns(*act->Plan()), loadedRuns + 2);
 }
 
 TEST_F(QGPersonDataTest, DamagedCustomDataIsNamedAndTheRestLoads)

@@ -323,6 +323,7 @@ void TQGPersonDataFields::BuildMenus()
     QAction* addQualifying = show(u"dxbbShowAddYOSQualifying"_s, u"Show Additional Qualifing YOS"_s,
                                   &TQGPersonInput::DBShowAddYOSQualifying);
     QAction* cashSection = FPlanMenu->addSection(u"Cash Distribution Config"_s);
+    FPlanCashSection = cashSection;
     QAction* startMethod = show(u"dxbbShowStartPayoutMethod"_s, u"Show Start Payout Method"_s,
                                 &TQGPersonInput::DCShowPayoutStartMethod);
     connect(FPlanMenu, &QMenu::aboutToShow, this, [=, this] {
@@ -1010,7 +1011,7 @@ void TQGPersonDataFields::UpdateContribMenu()
           [&part, down = state.HasMaxContrib] { return QGSetHasMaxContrib(part, !down); });
 }
 
-// ---------------------------------------------------------------- custom prompts
+// ---------------------------------------------------------------- custom prompts and plan questions
 
 void TQGPersonDataFields::BuildCustomPrompts()
 {
@@ -1052,6 +1053,7 @@ void TQGPersonDataFields::ConfigCustomRetirePlanPrompts()
     if (data)
         FfrmCustomPrompts->AddScriptObject(u"Person"_s, &data->Person(), u"TRetirePerson"_s);
     ConfigureCustomPrompts(plan ? &plan->Custom() : nullptr, FfrmCustomPrompts, act ? &act->Custom() : nullptr);
+    BuildPlanQuestionItems();
     FfrmCustomPrompts->SetProductID(plan ? act->PlanID() : -1);
     FfrmCustomPrompts->SetProductName(plan ? act->PlanDisplayName(false) : u"No Product"_s);
     if (!plan || !plan->HasCustomPensionInput())
@@ -1065,6 +1067,95 @@ void TQGPersonDataFields::ConfigCustomRetirePlanPrompts()
     FfrmCustomPrompts->UpdateCustomPrompts(plan->Custom());
     EndUpdate();
     emit ConfigCustomPrompts(FfrmCustomPrompts);
+}
+
+void TQGPersonDataFields::BuildPlanQuestionItems()
+{
+    // A sub-menu goes with its own item.
+    for (QAction* item : std::exchange(FRetireCustomMenu, {}))
+        if (QMenu* sub = item->menu())
+            delete sub;
+        else
+            delete item;
+    TQGPersonData* data = FHost.PersonData(FCS);
+    TPensionAccount* act = data ? data->Person().PensionAct() : nullptr;
+    TPensionPlan* plan = act ? act->Plan() : nullptr;
+    if (!plan)
+        return;
+    const TPromptConfigQuestionDefs& questions = plan->Custom().Questions;
+    if (!questions.Active && questions.PELXVisibleCount() == 0)
+        return;
+    for (int i = 0; i < questions.PELXVisibleCount(); ++i)
+    {
+        const TPromptConfigQuestionDef* question = questions.GetPELXVisibleItem(i);
+        if (!question || !question->Visible)
+            continue;
+        const int questionID = question->QuestionID;
+        QAction* item = nullptr;
+        if (question->PELXMenuType == tmtSubmenu)
+        {
+            auto* sub = new QMenu(question->PELXMenuCaption.isEmpty() ? question->Question : question->PELXMenuCaption,
+                                  FPlanMenu);
+            sub->setObjectName(Name(u"dxbsiQuestion%1"_s.arg(questionID)));
+            // One answer down at a time.
+            auto* group = new QActionGroup(sub);
+            for (const TPromptConfigQuestionDefAnswer* answer : question->Answers)
+            {
+                QAction* button = sub->addAction(answer->Text);
+                button->setCheckable(true);
+                button->setData(answer->AnswerID);
+                group->addAction(button);
+                connect(button, &QAction::triggered, this, [this, questionID, id = answer->AnswerID] {
+                    PlanAnswerChosen([=](TQGPersonData& d) { return d.SetPlanAnswer(questionID, id); });
+                });
+            }
+            // The stored answer, or the default, is down when it opens.
+            connect(sub, &QMenu::aboutToShow, sub, [this, sub, questionID] {
+                TQGPersonData* d = FHost.PersonData(FCS);
+                const int chosen = d ? d->PlanAnswer(questionID) : -1;
+                for (QAction* button : sub->actions())
+                    button->setChecked(button->data().toInt() == chosen);
+            });
+            item = sub->menuAction();
+            item->setObjectName(sub->objectName());
+        }
+        else
+        {
+            item = new QAction(question->PELXMenuCaption.isEmpty() ? question->Question : question->PELXMenuCaption,
+                               FPlanMenu);
+            item->setObjectName(Name(u"dxbbQuestion%1"_s.arg(questionID)));
+            item->setCheckable(true);
+            item->setData(questionID);
+            connect(item, &QAction::triggered, this, [this, questionID](bool aChecked) {
+                PlanAnswerChosen([=](TQGPersonData& d) { return d.SetPlanAnswerChecked(questionID, aChecked); });
+            });
+            connect(FPlanMenu, &QMenu::aboutToShow, item, [this, item, questionID] {
+                TQGPersonData* d = FHost.PersonData(FCS);
+                TPensionAccount* a = d ? d->Person().PensionAct() : nullptr;
+                const TCustomQuestionAnswerValue* answer = a ? a->Custom().Answers.ByQuestionID(questionID) : nullptr;
+                item->setChecked(answer && answer->Checked());
+            });
+        }
+        // After the DB items, before the cash distribution items.
+        FPlanMenu->insertAction(FPlanCashSection, item);
+        FRetireCustomMenu.append(item);
+    }
+}
+
+void TQGPersonDataFields::PlanAnswerChosen(const std::function<bool(TQGPersonData&)>& aSet)
+{
+    TQGPersonData* data = FHost.PersonData(FCS);
+    if (FLockCount || !data)
+        return;
+    bool changed = false;
+    Changed(true, [&] {
+        changed = aSet(*data);
+        if (!changed)
+            return;
+        TPensionAccount* act = data->Person().PensionAct();
+        if (TPensionPlan* plan = act ? act->Plan() : nullptr)
+            FfrmCustomPrompts->UpdateCustomPrompts(plan->Custom());
+    });
 }
 
 // ---------------------------------------------------------------- after a calculation

@@ -143,10 +143,13 @@ public:
     QTimer* PayoutVisibleTimer() const { return FtmrUpdatePayoutVisible; }
     // The plan's custom prompts, placed in the "Custom Fields" group.
     TfrmCustomGUIPrompts* CustomPromptsForm() const { return FfrmCustomPrompts; }
+    // The plan-question items of the plan menu (answer sub-menus and check
+    // buttons), in menu order.
+    const QList<QAction*>& PlanQuestionItems() const { return FRetireCustomMenu; }
 
-    // The plan's custom prompts built anew for the person's plan account;
-    // the stored values shown (read from
-    // the custom data first unless locked).
+    // The plan's custom prompts built anew for the person's plan account,
+    // the plan-question items with them; the stored values shown (read
+    // from the custom data first unless locked).
     void ConfigCustomRetirePlanPrompts();
     // After a calculation: the custom prompts' script.
     void AfterCalcUpdateControls();
@@ -193,6 +196,9 @@ private:
     void UpdateContribMenu();
     void ShowSSValueText();
     void BuildCustomPrompts();
+    void BuildPlanQuestionItems();
+    // A plan-question answer or check of the agent's.
+    void PlanAnswerChosen(const std::function<bool(TQGPersonData&)>& aSet);
     QString Name(const QString& aBase) const { return aBase + Suffix(); }
     TLayoutGroup* Group(TLayoutGroup* aParent, const QString& aBase, const QString& aCaption,
                         bool aHorizontal = false);
@@ -239,6 +245,8 @@ private:
     QAction* FDOEMethod[2] = {};
     QMenu* FContribMenu = nullptr;
     QMenu* FPlanMenu = nullptr;
+    QAction* FPlanCashSection = nullptr;
+    QList<QAction*> FRetireCustomMenu;
     TfrmCustomGUIPrompts* FfrmCustomPrompts = nullptr;
 
     TSpinEdit* spnPaychecksPerYear = nullptr;

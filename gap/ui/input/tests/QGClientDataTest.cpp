@@ -37,6 +37,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -291,6 +292,56 @@ TEST_F(QGClientDataFrame, CustomPromptsShowAndStoreTheirValues)
     bonus = qobject_cast<QCheckBox*>(prompts->GetPromptByName(u"Bonus"_s));
     ASSERT_NE(bonus, nullptr);
     EXPECT_FALSE(bonus->isChecked());
+}
+
+// One plan-menu item per plan question, between the DB and the cash items:
+// a sub-menu of answers with the stored one down, a check button; a click
+// stores the answer as one change.
+TEST_F(QGClientDataFrame, PlanQuestionItemsOfThePlanMenu)
+{
+    SetColumns(FClientPerson, u"PensionPlan_ID = %1, PensionCustomData = '[PensionQuestions_%1]' || ascii_char(13) || "
+                              u"ascii_char(10) || '21=2'"_s.arg(CustomPlanID));
+    TframeQGClientData& frame = Open();
+    TQGPersonDataFields& client = frame.Person(csClient);
+    TQGPersonData& data = frame.Data().Person(csClient);
+    const QList<QAction*>& items = client.PlanQuestionItems();
+    ASSERT_EQ(items.size(), 2);
+    QMenu* plan = client.RetirePlanConfigMenu();
+    const QList<QAction*> all = plan->actions();
+    const auto at = [&](const QString& aBase) {
+        return all.indexOf(plan->findChild<QAction*>(aBase + client.Suffix()));
+    };
+    EXPECT_LT(at(u"dxbbShowAddYOSQualifying"_s), all.indexOf(items[0]));
+    EXPECT_LT(all.indexOf(items[1]), at(u"dxbbShowStartPayoutMethod"_s));
+
+    QMenu* basis = items[0]->menu();
+    ASSERT_NE(basis, nullptr);
+    EXPECT_EQ(basis->title(), u"Pay Basis"_s);
+    ASSERT_EQ(basis->actions().size(), 2);
+    emit basis->aboutToShow();
+    EXPECT_FALSE(basis->actions()[0]->isChecked());
+    EXPECT_TRUE(basis->actions()[1]->isChecked());   // "Hourly", stored
+
+    QSignalSpy changed(&frame, &TframeQGClientData::DataChanged);
+    basis->actions()[0]->trigger();   // "Salary"
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(data.PlanAnswer(21), 1);
+    EXPECT_FALSE(data.CustomData().ValueExists(QGPlanQuestionSection(CustomPlanID), u"21"_s));
+
+    QAction* overtime = items[1];
+    EXPECT_EQ(overtime->text(), u"Include Overtime"_s);
+    EXPECT_TRUE(overtime->isCheckable());
+    emit plan->aboutToShow();
+    EXPECT_FALSE(overtime->isChecked());
+    overtime->trigger();
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(data.PlanAnswer(22), 1);
+    EXPECT_EQ(data.CustomData().ReadString(QGPlanQuestionSection(CustomPlanID), u"22"_s, QString()), u"1"_s);
+
+    // A plan without questions takes the items away.
+    client.Find<TImageComboBox>(u"icbRetirePlan"_s)->SetEditValue(DCRothPlanID);
+    EXPECT_TRUE(client.PlanQuestionItems().isEmpty());
+    EXPECT_EQ(plan->actions().size(), all.size() - 2);
 }
 
 TEST_F(QGClientDataFrame, PicturesOfTheTabs)
