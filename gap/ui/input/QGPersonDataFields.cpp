@@ -525,7 +525,8 @@ void TQGPersonDataFields::BuildLayout()
     Group(tab, u"lgCustomPrompts"_s, u"Custom Fields"_s);
 
     TLayoutGroup* payout = Group(tab, u"lgActPayout"_s, u"Retirement Distributions"_s);
-    Group(payout, u"lgDBRetireBalances"_s, QString());
+    TLayoutGroup* balances = Group(payout, u"lgDBRetireBalances"_s, QString());
+    Item(balances, u"lliDBRetireBalancesCaption"_s, u"Projected Balance at Retirement"_s, nullptr)->setVisible(false);
     // A check item: the box is the row (named as the row).
     QCheckBox* useForIncome = AddLayoutCheckBox(payout, Name(u"lcbDBUseForRetireIncome"_s), u"Use for Retirement Income"_s);
     FBinder->Bind(useForIncome, &FInput, u"DBCashActAsIncome"_s);
@@ -1162,7 +1163,38 @@ void TQGPersonDataFields::PlanAnswerChosen(const std::function<bool(TQGPersonDat
 
 void TQGPersonDataFields::AfterCalcUpdateControls()
 {
+    UpdateRetireBalances();
     auto* prompts = Find<TLayoutGroup>(u"lgCustomPrompts"_s);
     if (prompts && !prompts->isHidden())
         FfrmCustomPrompts->AfterCalcUpdateControls();
+}
+
+void TQGPersonDataFields::UpdateRetireBalances()
+{
+    TQGPersonData* data = FHost.PersonData(FCS);
+    auto* group = Find<TLayoutGroup>(u"lgDBRetireBalances"_s);
+    if (!data || !group)
+        return;
+    const TQGRetireBalanceList list = QGRetireBalances(data->Person());
+    while (FRetireBalances.size() > list.Rows.size())
+    {
+        FRetireBalances.back()->Remove();
+        FRetireBalances.pop_back();
+    }
+    while (FRetireBalances.size() < list.Rows.size())
+    {
+        auto row = std::make_unique<TQGRetireBalances>();
+        row->CreateGroup(group);
+        FRetireBalances.push_back(std::move(row));
+    }
+    for (std::size_t i = 0; i < list.Rows.size(); ++i)
+        FRetireBalances[i]->UpdateValues(list.Rows[i].Name, list.Rows[i].Text);
+    if (auto* caption = Find<TLayoutItem>(u"lliDBRetireBalancesCaption"_s))
+    {
+        caption->setVisible(!list.Caption.isEmpty());
+        if (!list.Caption.isEmpty())
+            caption->SetCaption(list.Caption);
+    }
+    if (auto* payout = Find<TLayoutGroup>(u"lgActPayout"_s); payout && !list.PayoutVisible)
+        payout->setVisible(false);
 }

@@ -24,6 +24,7 @@
 #include "core/types/DateTime.h"
 #include "gap/QGPersonReactions.h"
 #include "gap/QGPersonVisibility.h"
+#include "shell/forms/PELXBaseFrame.h"
 
 #include <QObject>
 #include <QList>
@@ -146,12 +147,16 @@ public:
     // The plan-question items of the plan menu (answer sub-menus and check
     // buttons), in menu order.
     const QList<QAction*>& PlanQuestionItems() const { return FRetireCustomMenu; }
+    // The rows of the balances at retirement.
+    int RetireBalanceCount() const { return static_cast<int>(FRetireBalances.size()); }
+    const TQGRetireBalances& RetireBalanceRow(int aIndex) const { return *FRetireBalances[aIndex]; }
 
     // The plan's custom prompts built anew for the person's plan account,
     // the plan-question items with them; the stored values shown (read
     // from the custom data first unless locked).
     void ConfigCustomRetirePlanPrompts();
-    // After a calculation: the custom prompts' script.
+    // After a calculation: the balances at retirement, the custom prompts'
+    // script.
     void AfterCalcUpdateControls();
 
     void OpenRaisePopup();
@@ -199,6 +204,7 @@ private:
     void BuildPlanQuestionItems();
     // A plan-question answer or check of the agent's.
     void PlanAnswerChosen(const std::function<bool(TQGPersonData&)>& aSet);
+    void UpdateRetireBalances();
     QString Name(const QString& aBase) const { return aBase + Suffix(); }
     TLayoutGroup* Group(TLayoutGroup* aParent, const QString& aBase, const QString& aCaption,
                         bool aHorizontal = false);
@@ -248,6 +254,7 @@ private:
     QAction* FPlanCashSection = nullptr;
     QList<QAction*> FRetireCustomMenu;
     TfrmCustomGUIPrompts* FfrmCustomPrompts = nullptr;
+    std::vector<std::unique_ptr<TQGRetireBalances>> FRetireBalances;
 
     TSpinEdit* spnPaychecksPerYear = nullptr;
     TCurrencyEdit* curPaycheckIncome = nullptr;

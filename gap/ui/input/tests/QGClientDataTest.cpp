@@ -29,6 +29,7 @@
 #include "platform/ui/ComboEditors.h"
 #include "platform/ui/Editors.h"
 #include "platform/ui/Layout.h"
+#include "shell/forms/PELXBaseFrame.h"
 #include "shell/forms/PromptsCustomGUI.h"
 #include "tests/support/SourceTree.h"
 
@@ -342,6 +343,34 @@ TEST_F(QGClientDataFrame, PlanQuestionItemsOfThePlanMenu)
     client.Find<TImageComboBox>(u"icbRetirePlan"_s)->SetEditValue(DCRothPlanID);
     EXPECT_TRUE(client.PlanQuestionItems().isEmpty());
     EXPECT_EQ(plan->actions().size(), all.size() - 2);
+}
+
+// After a calculation the distributions group lists the balances at
+// retirement: the DC account and its Roth account without the DB caption;
+// rows go when the plan no longer has the accounts.
+TEST_F(QGClientDataFrame, BalancesAtRetirementAfterACalculation)
+{
+    SetColumns(FClientPerson, u"PensionPlan_ID = %1, DCBalance = 100000"_s.arg(DCRothPlanID));
+    TframeQGClientData& frame = Open();
+    TQGPersonDataFields& client = frame.Person(csClient);
+    frame.AssignFromEditors();
+    frame.AfterCalcUpdateControls();
+    const TQGRetireBalanceList expected = QGRetireBalances(frame.Data().Person(csClient).Person());
+    ASSERT_EQ(expected.Rows.size(), 2u);
+    EXPECT_GT(expected.Rows[0].Balance, Currency(100000));
+    ASSERT_EQ(client.RetireBalanceCount(), 2);
+    for (int i = 0; i < 2; ++i)
+    {
+        const TQGRetireBalances& row = client.RetireBalanceRow(i);
+        EXPECT_EQ(row.liBalanceCaption->Caption(), expected.Rows[i].Name);
+        EXPECT_EQ(row.liValue->Caption(), expected.Rows[i].Text);
+        EXPECT_TRUE(row.lgRetireBalance->isVisibleTo(&FWindow));
+    }
+    EXPECT_FALSE(Shown(csClient, u"lliDBRetireBalancesCaption"_s));
+
+    client.Find<TImageComboBox>(u"icbRetirePlan"_s)->SetEditValue(0);
+    frame.AfterCalcUpdateControls();
+    EXPECT_EQ(client.RetireBalanceCount(), 0);
 }
 
 TEST_F(QGClientDataFrame, PicturesOfTheTabs)
