@@ -42,6 +42,8 @@ namespace {
 // The captions' width: 150 pixels at the layout's original 8 point font,
 // which our larger default font needs more room for.
 constexpr int CaptionWidth = 190;
+// Marks the caption that begins a row (they share one column).
+constexpr char RowCaptionProperty[] = "pelxRowCaption";
 
 const std::vector<std::pair<QString, int>>& MonthItems()
 {
@@ -183,7 +185,10 @@ TLayoutItem* TQGPersonDataFields::Item(TLayoutGroup* aGroup, const QString& aIte
     // Rows one below the other line up; the items of a row sit side by side,
     // the first lined up with the rows above.
     if (item->CaptionLabel() && !aCaption.isEmpty() && (firstInRow || !aGroup->property("pelxHorizontal").toBool()))
+    {
         item->CaptionLabel()->setMinimumWidth(CaptionWidth);
+        item->CaptionLabel()->setProperty(RowCaptionProperty, true);
+    }
     if (aControl)
         KeepBesideCaption(aControl);
     return item;
@@ -445,7 +450,10 @@ void TQGPersonDataFields::BuildLayout()
     {
         TCurrencyEdit* edit = Number(life, item, editor, &FInput, field);
         if (TLayoutItem* li = LayoutItemOf(edit); li && li->CaptionLabel())
+        {
             li->CaptionLabel()->setMinimumWidth(0);
+            li->CaptionLabel()->setProperty(RowCaptionProperty, false);
+        }
     }
 
     TLayoutGroup* ss = Group(tab, u"lgSocialSecurity"_s, u"Social Security"_s);
@@ -597,6 +605,38 @@ void TQGPersonDataFields::BuildLayout()
     // The rows keep their height; what is left of the tab stays below them.
     tab->ContentLayout()->addStretch(1);
     tab->AlignItemCaptions();
+}
+
+void TQGPersonDataFields::AlignRowCaptions()
+{
+    // One caption column for the whole tab: the widest shown row caption
+    // (measured by its text, as a label's size hint holds the minimum width
+    // it had) and at least the caption width. Groups lining up only their
+    // own rows left the Roth rows right of the pre-tax rows once a long
+    // caption had been shown in the Roth group.
+    QList<QLabel*> captions;
+    int width = CaptionWidth;
+    for (TLayoutItem* item : FParentGroup->findChildren<TLayoutItem*>())
+    {
+        QLabel* caption = item->CaptionLabel();
+        if (!caption || !caption->property(RowCaptionProperty).toBool())
+            continue;
+        captions << caption;
+        if (!item->isVisibleTo(FParentGroup) || caption->isHidden())
+            continue;
+        const QMargins margins = caption->contentsMargins();
+        width = std::max(width, caption->fontMetrics().horizontalAdvance(caption->text()) + margins.left() +
+                                    margins.right() + 2 * caption->margin());
+    }
+    for (QLabel* caption : captions)
+        if (caption->minimumWidth() != width)
+        {
+            caption->setMinimumWidth(width);
+            // A label keeps the size hint it computed with its former
+            // minimum width until its look changes: this makes it compute
+            // the hint again.
+            caption->setIndent(caption->indent());
+        }
 }
 
 bool TQGPersonDataFields::eventFilter(QObject* aWatched, QEvent* aEvent)
@@ -846,6 +886,7 @@ void TQGPersonDataFields::ApplyVisibility(const TQGPersonVisibility& aVis)
     Refill(icbDCEEProfitSharingClass, classes);
     icbDCEEProfitSharingClass->setCurrentIndex(static_cast<int>(aVis.EmployeeClasses.indexOf(aVis.EmployeeClass)));
     dteDOE->Properties().Button(0)->SetKind(aVis.DOEButtonDropDown ? bkDown : bkEllipsis);
+    AlignRowCaptions();
 }
 
 void TQGPersonDataFields::UpdatePayoutGroup(int aPlanID)

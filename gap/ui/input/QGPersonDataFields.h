@@ -193,6 +193,8 @@ private:
     void BuildContribPart(TLayoutGroup* aGroup, const QString& aPart, bool aRoth);
     void FillLists();
     void ApplyVisibility(const TQGPersonVisibility& aVis);
+    // The first caption of every row of the tab in one column.
+    void AlignRowCaptions();
     // An edit of the agent's: the editors into the values, aReaction, the
     // values shown again, DataChanged, UpdateControls.
     void Changed(bool aSSMethod, const std::function<void()>& aReaction = {});

@@ -395,6 +395,18 @@ TEST_F(QGClientDataFrame, PicturesOfTheTabs)
         if (!FFrame->HasSpouse())
             FFrame->findChild<QCheckBox*>(u"lcbIncludeSpouse"_s)->click();
         Picture(csClient, QString::fromLatin1(c.Name) + u"-client"_s);
+        // The rows of every group share one caption column.
+        const auto left = [&](const QString& aEditor) {
+            QWidget* edit = FFrame->Person(csClient).FindWidget(aEditor);
+            return edit && edit->isVisibleTo(&FWindow) ? edit->mapTo(&FWindow, QPoint()).x() : -1;
+        };
+        const int column = left(u"spnRetireAge"_s);
+        for (const QString& editor : {u"curDCPreTaxActBalance"_s, u"curDCRothActBalance"_s, u"curDCPreRetireROR"_s,
+                                      u"icbActPayoutMethod"_s})
+            if (const int x = left(editor); x >= 0)
+                EXPECT_EQ(x, column) << c.Name << " " << editor.toStdString();
+        if (c.ClientPlan == DCRothPlanID)
+            EXPECT_GE(left(u"curDCRothActBalance"_s), 0);
         EXPECT_EQ(Shown(csClient, u"liDOE"_s), c.ClientPlan == DBPlanID) << c.Name;
         EXPECT_EQ(Shown(csClient, u"lgDCPlanFields"_s), c.ClientPlan == DCRothPlanID) << c.Name;
         Picture(csSpouse, QString::fromLatin1(c.Name) + u"-spouse"_s);
