@@ -1226,6 +1226,11 @@ void TQGPersonDataFields::UpdateRetireBalances()
     {
         auto row = std::make_unique<TQGRetireBalances>();
         row->CreateGroup(group);
+        // Account names run longer than the row's caption room: they take
+        // the caption column and wrap.
+        QLabel* caption = row->liBalanceCaption->CaptionLabel();
+        caption->setFixedWidth(CaptionWidth);
+        caption->setWordWrap(true);
         FRetireBalances.push_back(std::move(row));
     }
     for (std::size_t i = 0; i < list.Rows.size(); ++i)
