@@ -17,15 +17,38 @@ inline void QGAddCustomInput(TPensionPlan& aPlan)
 {
     using namespace Qt::Literals::StringLiterals;
     TMemIniFile ini;
-    ini.SetStrings({u"[CustomPrompts]"_s, u"Count=1"_s, u"[CustomPrompts0]"_s, u"Name=Bonus"_s, u"Caption=Bonus"_s,
-                    u"PromptType=1"_s, u"DefaultValue=0"_s, u"[ConfigQuestions]"_s, u"Count=2"_s,
-                    u"[ConfigQuestions_0]"_s, u"ID=21"_s, u"Question=Pay+basis%3F"_s, u"PELXMenuText=Pay+Basis"_s,
-                    u"PELXMenuType=1"_s, u"AnswserCount=2"_s, u"QuestionAnswerID_0=1"_s,
-                    u"QuestionAnswerCaption_0=Salary"_s, u"QuestionAnswerID_1=2"_s, u"QuestionAnswerCaption_1=Hourly"_s,
-                    u"DefaultAnswerID=1"_s, u"[ConfigQuestions_1]"_s, u"ID=22"_s, u"Question=Overtime%3F"_s,
-                    u"PELXMenuText=Include+Overtime"_s, u"PELXMenuType=0"_s, u"AnswserCount=2"_s,
-                    u"QuestionAnswerID_0=1"_s, u"QuestionAnswerCaption_0=Yes"_s, u"QuestionChecked_0=1"_s,
-                    u"QuestionAnswerID_1=2"_s, u"QuestionAnswerCaption_1=No"_s, u"DefaultAnswerID=2"_s});
+    ini.SetStrings({u"[CustomPrompts]"_s,
+                    u"Count=1"_s,
+                    u"[CustomPrompts0]"_s,
+                    u"Name=Bonus"_s,
+                    u"Caption=Bonus"_s,
+                    u"PromptType=1"_s,
+                    u"DefaultValue=0"_s,
+                    u"[ConfigQuestions]"_s,
+                    u"Count=2"_s,
+                    u"[ConfigQuestions_0]"_s,
+                    u"ID=21"_s,
+                    u"Question=Pay+basis%3F"_s,
+                    u"PELXMenuText=Pay+Basis"_s,
+                    u"PELXMenuType=1"_s,
+                    u"AnswserCount=2"_s,
+                    u"QuestionAnswerID_0=1"_s,
+                    u"QuestionAnswerCaption_0=Salary"_s,
+                    u"QuestionAnswerID_1=2"_s,
+                    u"QuestionAnswerCaption_1=Hourly"_s,
+                    u"DefaultAnswerID=1"_s,
+                    u"[ConfigQuestions_1]"_s,
+                    u"ID=22"_s,
+                    u"Question=Overtime%3F"_s,
+                    u"PELXMenuText=Include+Overtime"_s,
+                    u"PELXMenuType=0"_s,
+                    u"AnswserCount=2"_s,
+                    u"QuestionAnswerID_0=1"_s,
+                    u"QuestionAnswerCaption_0=Yes"_s,
+                    u"QuestionChecked_0=1"_s,
+                    u"QuestionAnswerID_1=2"_s,
+                    u"QuestionAnswerCaption_1=No"_s,
+                    u"DefaultAnswerID=2"_s});
     aPlan.Custom().LoadFromINIFile(ini);
 }
 

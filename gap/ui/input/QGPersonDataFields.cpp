@@ -149,7 +149,18 @@ TQGPersonDataFields::TQGPersonDataFields(QWidget* aOwner, TLayoutGroup* aParentG
     FLockCount = 0;
 }
 
-TQGPersonDataFields::~TQGPersonDataFields() = default;
+TQGPersonDataFields::~TQGPersonDataFields()
+{
+    // The prompts form is the fields' own and its events reach them: it
+    // goes first, quietly.
+    if (FfrmCustomPrompts)
+    {
+        FfrmCustomPrompts->OnDataChanged = nullptr;
+        FfrmCustomPrompts->OnDataBeingModifed = nullptr;
+        FfrmCustomPrompts->OnSetControlVisible = nullptr;
+        delete FfrmCustomPrompts;
+    }
+}
 
 QString TQGPersonDataFields::Suffix() const
 {
@@ -1060,6 +1071,8 @@ void TQGPersonDataFields::BuildCustomPrompts()
     auto* group = Find<TLayoutGroup>(u"lgCustomPrompts"_s);
     FfrmCustomPrompts = new TfrmCustomGUIPrompts(FOwner, group);
     FfrmCustomPrompts->setObjectName(Name(u"frmCustomPrompts"_s));
+    // The owner may free it first.
+    connect(FfrmCustomPrompts, &QObject::destroyed, this, [this] { FfrmCustomPrompts = nullptr; });
     // The form has copied the editors' values into the account's prompt
     // values: they go into the custom data.
     FfrmCustomPrompts->OnDataChanged = [this](QObject*) {
