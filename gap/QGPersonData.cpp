@@ -243,6 +243,44 @@ void TQGPersonData::LoadCustomData()
     const TPromptConfigQuestionDefs& questions = plan->Custom().Questions;
     if (questions.HasQuestions())
         QGReadPlanAnswers(*FCustomData, planID, questions, act->Custom().Answers);
+    // The plan's prompt script decides from the stored answers which
+    // prompts show.
+    act->DoConfigPrompts();
+}
+
+int TQGPersonData::PlanAnswer(int aQuestionID) const
+{
+    TPensionAccount* act = FPerson.PensionAct();
+    const TCustomQuestionAnswerValue* answer = act ? act->Custom().Answers.ByQuestionID(aQuestionID) : nullptr;
+    if (!answer || !answer->Question())
+        return -1;
+    const TPromptConfigQuestionDefAnswers& answers = answer->Question()->Answers;
+    return answers.ValidID(answer->AnswerID()) ? answer->AnswerID() : answers.DefaultAnswerID();
+}
+
+bool TQGPersonData::SetPlanAnswer(int aQuestionID, int aAnswerID)
+{
+    TPensionAccount* act = FPerson.PensionAct();
+    TCustomQuestionAnswerValue* answer = act ? act->Custom().Answers.ByQuestionID(aQuestionID) : nullptr;
+    if (!answer || !answer->Question() || !answer->Question()->Answers.ValidID(aAnswerID) ||
+        answer->AnswerID() == aAnswerID)
+        return false;
+    answer->SetAnswerID(aAnswerID);
+    act->DoConfigPrompts();
+    StoreCustomData();
+    return true;
+}
+
+bool TQGPersonData::SetPlanAnswerChecked(int aQuestionID, bool aChecked)
+{
+    TPensionAccount* act = FPerson.PensionAct();
+    TCustomQuestionAnswerValue* answer = act ? act->Custom().Answers.ByQuestionID(aQuestionID) : nullptr;
+    if (!answer || answer->Checked() == aChecked)
+        return false;
+    answer->SetChecked(aChecked);
+    act->DoConfigPrompts();
+    StoreCustomData();
+    return true;
 }
 
 void TQGPersonData::StoreCustomData()

@@ -129,6 +129,16 @@ public:
     // non-default answers into "PensionQuestions_<plan id>" (after an edit
     // of a prompt or an answer).
     void StoreCustomData();
+    // A plan question's answer of the person's account: the stored one, or
+    // the question's default when none or an invalid one is stored; -1
+    // without the question.
+    int PlanAnswer(int aQuestionID) const;
+    // The agent's answer to a plan question (a menu's answer button or
+    // check button): stored on the account, the plan's prompt
+    // configuration run again and the custom data written. False when
+    // nothing changed (the same answer, an unknown question or answer).
+    bool SetPlanAnswer(int aQuestionID, int aAnswerID);
+    bool SetPlanAnswerChecked(int aQuestionID, bool aChecked);
     // Messages of the last load (a damaged custom data text, a date of
     // entry moved into its range), for the window's error box.
     const QStringList& LoadMessages() const { return FLoadMessages; }

@@ -18,12 +18,15 @@
 #include "engine/needs/PercentNeedModel.h"
 #include "engine/needs/RetireIncomeNeed.h"
 #include "gap/QGPersonData.h"
+#include "gap/tests/QGCustomPlanFixture.h"
 #include "plans/FundTypes.h"
 #include "plans/PensionPlanLookup.h"
 #include "plans/RetirePerson.h"
 #include "plans/accounts/DBAccount.h"
 #include "plans/accounts/DCAccount.h"
 #include "plans/accounts/DCRothAccount.h"
+#include "plans/accounts/PensionAccount.h"
+#include "plans/PromptCustomValues.h"
 #include "plans/accounts/SSAccount.h"
 #include "plans/contrib/DCERContrib.h"
 #include "plans/accounts/tests/DBAccountFixture.h"
@@ -44,6 +47,7 @@ namespace
 constexpr int DBPlanID = 7001;
 constexpr int DCRothPlanID = 7101;
 constexpr int GonePlanID = 7999;
+constexpr int CustomPlanID = 7201;
 
 std::unique_ptr<TPensionPlan> DCRothPlan(int aPlanID)
 {
@@ -91,6 +95,8 @@ protected:
         auto lookup = std::make_unique<TPensionPlanMapLookup>();
         lookup->Plans[DBPlanID] = DBAccountMakePlan(DBAccountPlanText(), DBPlanID);
         lookup->Plans[DCRothPlanID] = DCRothPlan(DCRothPlanID);
+        lookup->Plans[CustomPlanID] = DCRothPlan(CustomPlanID);
+        QGAddCustomInput(*lookup->Plans[CustomPlanID]);
         FPreviousLookup = SetPensionPlanLookup(std::move(lookup));
         FClientID = InsertClient(u"Ann"_s, u"Lee"_s, u"Bo"_s);
         FClientPerson = InsertPerson(FClientID, csClient, u"DOB, RetireAge, RetireMonth, PayPerYear, PaycheckValue"_s,
@@ -327,6 +333,42 @@ TEST_F(QGPersonDataTest, CustomDataOfOtherPlansIsKeptOnSave)
     TMemIniFile& custom = again.Data.Person(csClient).CustomData();
     EXPECT_EQ(custom.ReadString(u"PensionQuestions_42"_s, u"7"_s, QString()), u"3"_s);
     EXPECT_EQ(custom.ReadString(QGPlanQuestionSection(DCRothPlanID), u"11"_s, QString()), u"2"_s);
+}
+
+// Loading the stored answers runs the plan's prompt configuration; an
+// answer of the agent's is stored on the account, configures the prompts
+// again and lands in the custom data only while it differs from the
+// question's default.
+TEST_F(QGPersonDataTest, PlanQuestionAnswersConfigureThePromptsAndAreStored)
+{
+    SetColumns(FClientPerson, u"PensionPlan_ID = %1, PensionCustomData = '[PensionQuestions_%1]' || ascii_char(13) || "
+                              u"ascii_char(10) || '21=2' || ascii_char(13) || ascii_char(10) || '22=7'"_s.arg(CustomPlanID));
+    THousehold home(*FDM, FDefaults, FConfig);
+    TQGPersonData& client = home.Data.Person(csClient);
+    TPensionAccount* act = home.Person(csClient).PensionAct();
+    ASSERT_NE(act, nullptr);
+    ASSERT_EQ(act->PlanID(), CustomPlanID);
+    QGAddConfigScript(*act->Plan());
+    client.LoadCustomData();
+    const int loadedRuns = QGConfigRuns(*act->Plan());
+    EXPECT_EQ(loadedRuns, 1);
+    EXPECT_EQ(client.PlanAnswer(21), 2);
+    EXPECT_EQ(client.PlanAnswer(22), 2);   // 7 is no answer of question 22: its default
+    EXPECT_EQ(client.PlanAnswer(99), -1);
+
+    const QString section = QGPlanQuestionSection(CustomPlanID);
+    EXPECT_FALSE(client.SetPlanAnswer(21, 2));   // the same answer
+    EXPECT_FALSE(client.SetPlanAnswer(21, 9));   // no answer of the question
+    EXPECT_FALSE(client.SetPlanAnswer(99, 1));   // no such question
+    EXPECT_EQ(QGConfigRuns(*act->Plan()), loadedRuns);
+    EXPECT_TRUE(client.SetPlanAnswer(21, 1));
+    EXPECT_EQ(QGConfigRuns(*act->Plan()), loadedRuns + 1);
+    EXPECT_FALSE(client.CustomData().ValueExists(section, u"21"_s));   // back at its default
+    EXPECT_FALSE(client.SetPlanAnswerChecked(22, false));               // the default answer is unchecked
+    EXPECT_TRUE(client.SetPlanAnswerChecked(22, true));
+    EXPECT_EQ(client.PlanAnswer(22), 1);
+    EXPECT_EQ(client.CustomData().ReadString(section, u"22"_s, QString()), u"1"_s);
+    EXPECT_EQ(QGConfigRuns(*act->Plan()), loadedRuns + 2);
 }
 
 TEST_F(QGPersonDataTest, DamagedCustomDataIsNamedAndTheRestLoads)

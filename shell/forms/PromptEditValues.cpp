@@ -1,5 +1,6 @@
 #include "shell/forms/PromptEditValues.h"
 
+#include "core/types/DateTime.h"
 #include "core/types/Exception.h"
 #include "core/types/SysUtils.h"
 #include "core/ui/EditHelpers.h"
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +36,11 @@ bool PromptValueChecked(const script::Value& aValue)
     return text == u"1"_s || text.compare(u"True"_s, Qt::CaseInsensitive) == 0;
 }
 
+QString DefaultText(const TCustomPromptDef* aPromptDef)
+{
+    return aPromptDef ? aPromptDef->DefaultValue() : QString();
+}
+
 // The detail IDs a check combo value names, each written "<ID>".
 QStringList CheckComboIDs(const QString& aText)
 {
@@ -43,14 +51,86 @@ QStringList CheckComboIDs(const QString& aText)
     return out;
 }
 
+// The text is nothing but "<ID>" items (or empty: none ticked).
+bool IsCheckComboList(const QString& aText)
+{
+    static const QRegularExpression list(u"^(<[^<>]*>)*$"_s);
+    return list.match(aText.trimmed()).hasMatch();
+}
+
+// A stored value the check combo cannot read in full gives way to the
+// prompt's default, or to what can be read of the default.
+QStringList CheckComboValueIDs(const script::Value& aValue, const TCustomPromptDef* aPromptDef)
+{
+    const QString text = PromptValueText(aValue);
+    if (IsCheckComboList(text))
+        return CheckComboIDs(text);
+    return CheckComboIDs(DefaultText(aPromptDef));
+}
+
+// A number as a currency or percent editor reads it: numbers as they are;
+// a text without its "$" and "%" signs when what is left reads as a number
+// written without thousands separators; else the prompt's default read the
+// same way (0 when that is no number either).
+double PromptCurrencyValue(const script::Value& aValue, const TCustomPromptDef* aPromptDef, bool aUseDefault = true)
+{
+    if (aValue.IsNumber())
+        return aValue.ToDouble();
+    QString text = PromptValueText(aValue);
+    text.remove(u'$');
+    text.remove(u'%');
+    text = text.trimmed();
+    double number = 0;
+    if (!text.isEmpty() && !text.contains(u',') && TryStrToFloat(text, number))
+        return number;
+    return aUseDefault ? PromptCurrencyValue(script::Value(DefaultText(aPromptDef)), nullptr, false) : 0;
+}
+
+// A whole number for a spin editor; aCurrent when the text is none.
+double PromptSpinValue(const script::Value& aValue, double aCurrent)
+{
+    if (aValue.IsNumber())
+        return aValue.ToDouble();
+    bool ok = false;
+    const int number = PromptValueText(aValue).trimmed().toInt(&ok);
+    return ok ? number : aCurrent;
+}
+
+// A date from a text in the program's date format ("/"), else from a date
+// number; null for an empty value or a text that is neither.
+std::optional<double> PromptDateValue(const script::Value& aValue)
+{
+    if (aValue.IsNumber())
+        return aValue.ToDouble();
+    const QString text = PromptValueText(aValue).trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    TDateTime date = 0;
+    if (text.contains(u'/'))
+        return TryStrToDate(text, date) ? std::optional<double>(date) : std::nullopt;
+    return PromptNumberOrZero(aValue);
+}
+
+// The item of the value's text; else the prompt's default when listed;
+// else the first item.
+int ComboIndex(const QComboBox* aBox, const script::Value& aValue, const TCustomPromptDef* aPromptDef)
+{
+    int index = aBox->findText(PromptValueText(aValue), Qt::MatchFixedString);
+    if (index < 0 && aPromptDef)
+        index = aBox->findText(DefaultText(aPromptDef), Qt::MatchFixedString);
+    if (index < 0 && aBox->count() > 0)
+        index = 0;
+    return index;
+}
+
 QStringList CheckComboDetailIDs(const TCheckComboBox* aBox)
 {
     return aBox->property(PromptDetailIDsProperty).toStringList();
 }
 
-void SetCheckComboValue(TCheckComboBox* aBox, const script::Value& aValue)
+void SetCheckComboValue(TCheckComboBox* aBox, const script::Value& aValue, const TCustomPromptDef* aPromptDef)
 {
-    const QStringList ids = CheckComboIDs(PromptValueText(aValue));
+    const QStringList ids = CheckComboValueIDs(aValue, aPromptDef);
     const QStringList details = CheckComboDetailIDs(aBox);
     for (int i = 0; i < aBox->ItemCount(); ++i)
     {
@@ -89,22 +169,27 @@ double PromptNumberOrZero(const script::Value& aValue)
 
 void SetEditValue(QObject* aEdit, const script::Value& aValue, const TCustomPromptDef* aPromptDef)
 {
+    // A stored value the editor cannot take (an item the plan no longer
+    // lists, a number written with separators) shows the prompt's default.
     if (auto* spinMax = qobject_cast<TSpinEditMaxValue*>(aEdit))
-        spinMax->SetValue(PromptNumberOrZero(aValue));
+        spinMax->SetValue(PromptSpinValue(aValue, spinMax->SpinEdit()->Value()));
     else if (auto* spin = qobject_cast<TSpinEdit*>(aEdit))
-        spin->SetValue(PromptNumberOrZero(aValue));
+        spin->SetValue(PromptSpinValue(aValue, spin->Value()));
     else if (auto* date = qobject_cast<TDateEdit*>(aEdit))
-        date->SetDate(PromptNumberOrZero(aValue));
+    {
+        if (const std::optional<double> value = PromptDateValue(aValue))
+            date->SetDate(*value);
+    }
     else if (auto* currency = qobject_cast<TCurrencyEdit*>(aEdit))
-        currency->SetValue(PromptNumberOrZero(aValue));
+        currency->SetValue(PromptCurrencyValue(aValue, aPromptDef));
     else if (auto* checkCombo = qobject_cast<TCheckComboBox*>(aEdit))
-        SetCheckComboValue(checkCombo, aValue);
+        SetCheckComboValue(checkCombo, aValue, aPromptDef);
     else if (auto* combo = qobject_cast<QComboBox*>(aEdit))
-        combo->setCurrentIndex(combo->findText(PromptValueText(aValue), Qt::MatchFixedString));
+        combo->setCurrentIndex(ComboIndex(combo, aValue, aPromptDef));
     else if (auto* check = qobject_cast<QCheckBox*>(aEdit))
         check->setChecked(PromptValueChecked(aValue));
     else if (auto* label = qobject_cast<QLabel*>(aEdit))
-        label->setText(PromptValueText(aValue));
+        label->setText(PromptValueText(aValue).isEmpty() ? DefaultText(aPromptDef) : PromptValueText(aValue));
     else if (auto* memo = qobject_cast<QPlainTextEdit*>(aEdit))
         memo->setPlainText(PromptValueText(aValue));
     else if (auto* line = qobject_cast<QLineEdit*>(aEdit))

@@ -6,17 +6,25 @@
 //   SetEditValue(editor, data->Value(), data->PromptDef());
 //   data->SetValue(GetEditValue(editor));
 //
-// By kind (the first that fits):
+// By kind (the first that fits); aPromptDef's default stands in for a
+// stored value the editor cannot take:
 // | editor                    | written                              | read                          |
-// | TSpinEditMaxValue, spin   | the value as a number (0 otherwise)  | integer (float spin: double)  |
-// | TDateEdit                 | the value as a number (a date)       | a date; null when empty       |
-// | TCurrencyEdit, percent    | the value as a number (0 otherwise)  | double                        |
+// | TSpinEditMaxValue, spin   | a number; a text read as an integer, | integer (float spin: double)  |
+// |                           | the current value kept when it is none|                              |
+// | TDateEdit                 | a number (a date); a text with "/" in| a date; null when empty       |
+// |                           | the date format; empty: unchanged    |                               |
+// | TCurrencyEdit, percent    | a number; a text without "$" and "%" | double                        |
+// |                           | that reads as a number without       |                               |
+// |                           | thousands commas; else the default   |                               |
 // | TCheckComboBox            | ticks the items whose detail ID is   | "<ID>" per ticked item in     |
-// |                           | in the text as "<ID>"                | order; null when none         |
-// | QComboBox (fixed list)    | the item of that text (none if none) | the shown text                |
+// |                           | in the text as "<ID>"; a text that is| order; null when none         |
+// |                           | not all "<ID>" items: the default's  |                               |
+// | QComboBox (fixed list)    | the item of that text, else the      | the shown text                |
+// |                           | default's item, else the first item  |                               |
 // | QCheckBox                 | ticked for true, a non-zero number,  | "1" or "0"                    |
 // |                           | "1" or "True" (any case)             |                               |
-// | QLabel, line and memo     | the text                             | the text                      |
+// | QLabel                    | the text; empty: the default         | the text                      |
+// | line and memo             | the text                             | the text                      |
 // Any other object raises Exception "Unable to set classes value: [<class>]"
 // (writing) or "Unable to access classes value. [<class>]" (reading).
 //

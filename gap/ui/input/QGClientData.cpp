@@ -279,6 +279,11 @@ TDateTime TframeQGClientData::Today() const
     return Date();
 }
 
+TQGPersonData* TframeQGClientData::PersonData(TClientSpouse aCS)
+{
+    return &FData->Person(aCS);
+}
+
 // ---------------------------------------------------------------- operations
 
 void TframeQGClientData::ShowValues()
@@ -385,8 +390,12 @@ bool TframeQGClientData::GetDataErrors(QStringList* aMsgs)
 void TframeQGClientData::AfterCalcUpdateControls()
 {
     Person(csClient).UpdateControls();
+    Person(csClient).AfterCalcUpdateControls();
     if (HasSpouse())
+    {
         Person(csSpouse).UpdateControls();
+        Person(csSpouse).AfterCalcUpdateControls();
+    }
 }
 
 TClientSpouse TframeQGClientData::ClientSpouseShowing() const

@@ -87,6 +87,7 @@ public:
     std::vector<std::pair<QString, int>> ScenarioItems(TClientSpouse aCS) const override;
     TEmploymentHistory* PlanHistory(TClientSpouse aCS) override;
     TDateTime Today() const override;
+    TQGPersonData* PersonData(TClientSpouse aCS) override;
 
 signals:
     void DataChanged(QObject* aSender, bool aUpdateCS);

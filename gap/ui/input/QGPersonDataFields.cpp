@@ -2,16 +2,22 @@
 
 #include "core/IUi.h"
 #include "engine/rules/EmploymentHistory.h"
+#include "gap/QGPersonData.h"
 #include "gap/QGPersonInput.h"
 #include "gap/ui/input/CalcEmploymentHistory.h"
 #include "gap/ui/input/QGDropDown.h"
 #include "gap/ui/input/QGOptionDialogs.h"
+#include "plans/PromptCustomDefine.h"
+#include "plans/PromptCustomValues.h"
+#include "plans/RetirePerson.h"
+#include "plans/accounts/PensionAccount.h"
 #include "plans/model/PensionPlan.h"
 #include "platform/ui/ComboEditors.h"
 #include "platform/ui/EditProperties.h"
 #include "platform/ui/Editors.h"
 #include "platform/ui/Layout.h"
 #include "shell/forms/FormHelpers.h"
+#include "shell/forms/PromptsCustomGUI.h"
 #include "shell/forms/SettingsBinder.h"
 
 #include <QAction>
@@ -36,6 +42,8 @@ namespace {
 // The captions' width: 150 pixels at the layout's original 8 point font,
 // which our larger default font needs more room for.
 constexpr int CaptionWidth = 190;
+// Marks the caption that begins a row (they share one column).
+constexpr char RowCaptionProperty[] = "pelxRowCaption";
 
 const std::vector<std::pair<QString, int>>& MonthItems()
 {
@@ -89,6 +97,7 @@ TQGPersonDataFields::TQGPersonDataFields(QWidget* aOwner, TLayoutGroup* aParentG
             [this] { UpdatePayoutGroup(FtmrUpdatePayoutVisible->property("pelxTag").toInt()); });
     BuildMenus();
     BuildLayout();
+    BuildCustomPrompts();
     FfrmQGRaiseCheckNo = new TfrmQGRaiseCheckNo(FOwner);
     FfrmQGRaiseCheckNo->setObjectName(Name(u"frmQGRaiseCheckNo"_s));
     connect(FfrmQGRaiseCheckNo, &TQGDropDownForm::Closed, this, [this] {
@@ -140,7 +149,18 @@ TQGPersonDataFields::TQGPersonDataFields(QWidget* aOwner, TLayoutGroup* aParentG
     FLockCount = 0;
 }
 
-TQGPersonDataFields::~TQGPersonDataFields() = default;
+TQGPersonDataFields::~TQGPersonDataFields()
+{
+    // The prompts form is the fields' own and its events reach them: it
+    // goes first, quietly.
+    if (FfrmCustomPrompts)
+    {
+        FfrmCustomPrompts->OnDataChanged = nullptr;
+        FfrmCustomPrompts->OnDataBeingModifed = nullptr;
+        FfrmCustomPrompts->OnSetControlVisible = nullptr;
+        delete FfrmCustomPrompts;
+    }
+}
 
 QString TQGPersonDataFields::Suffix() const
 {
@@ -176,7 +196,10 @@ TLayoutItem* TQGPersonDataFields::Item(TLayoutGroup* aGroup, const QString& aIte
     // Rows one below the other line up; the items of a row sit side by side,
     // the first lined up with the rows above.
     if (item->CaptionLabel() && !aCaption.isEmpty() && (firstInRow || !aGroup->property("pelxHorizontal").toBool()))
+    {
         item->CaptionLabel()->setMinimumWidth(CaptionWidth);
+        item->CaptionLabel()->setProperty(RowCaptionProperty, true);
+    }
     if (aControl)
         KeepBesideCaption(aControl);
     return item;
@@ -316,6 +339,7 @@ void TQGPersonDataFields::BuildMenus()
     QAction* addQualifying = show(u"dxbbShowAddYOSQualifying"_s, u"Show Additional Qualifing YOS"_s,
                                   &TQGPersonInput::DBShowAddYOSQualifying);
     QAction* cashSection = FPlanMenu->addSection(u"Cash Distribution Config"_s);
+    FPlanCashSection = cashSection;
     QAction* startMethod = show(u"dxbbShowStartPayoutMethod"_s, u"Show Start Payout Method"_s,
                                 &TQGPersonInput::DCShowPayoutStartMethod);
     connect(FPlanMenu, &QMenu::aboutToShow, this, [=, this] {
@@ -437,7 +461,10 @@ void TQGPersonDataFields::BuildLayout()
     {
         TCurrencyEdit* edit = Number(life, item, editor, &FInput, field);
         if (TLayoutItem* li = LayoutItemOf(edit); li && li->CaptionLabel())
+        {
             li->CaptionLabel()->setMinimumWidth(0);
+            li->CaptionLabel()->setProperty(RowCaptionProperty, false);
+        }
     }
 
     TLayoutGroup* ss = Group(tab, u"lgSocialSecurity"_s, u"Social Security"_s);
@@ -517,7 +544,8 @@ void TQGPersonDataFields::BuildLayout()
     Group(tab, u"lgCustomPrompts"_s, u"Custom Fields"_s);
 
     TLayoutGroup* payout = Group(tab, u"lgActPayout"_s, u"Retirement Distributions"_s);
-    Group(payout, u"lgDBRetireBalances"_s, QString());
+    TLayoutGroup* balances = Group(payout, u"lgDBRetireBalances"_s, QString());
+    Item(balances, u"lliDBRetireBalancesCaption"_s, u"Projected Balance at Retirement"_s, nullptr)->setVisible(false);
     // A check item: the box is the row (named as the row).
     QCheckBox* useForIncome = AddLayoutCheckBox(payout, Name(u"lcbDBUseForRetireIncome"_s), u"Use for Retirement Income"_s);
     FBinder->Bind(useForIncome, &FInput, u"DBCashActAsIncome"_s);
@@ -590,6 +618,38 @@ void TQGPersonDataFields::BuildLayout()
     tab->AlignItemCaptions();
 }
 
+void TQGPersonDataFields::AlignRowCaptions()
+{
+    // One caption column for the whole tab: the widest shown row caption
+    // (measured by its text, as a label's size hint holds the minimum width
+    // it had) and at least the caption width. Groups lining up only their
+    // own rows left the Roth rows right of the pre-tax rows once a long
+    // caption had been shown in the Roth group.
+    QList<QLabel*> captions;
+    int width = CaptionWidth;
+    for (TLayoutItem* item : FParentGroup->findChildren<TLayoutItem*>())
+    {
+        QLabel* caption = item->CaptionLabel();
+        if (!caption || !caption->property(RowCaptionProperty).toBool())
+            continue;
+        captions << caption;
+        if (!item->isVisibleTo(FParentGroup) || caption->isHidden())
+            continue;
+        const QMargins margins = caption->contentsMargins();
+        width = std::max(width, caption->fontMetrics().horizontalAdvance(caption->text()) + margins.left() +
+                                    margins.right() + 2 * caption->margin());
+    }
+    for (QLabel* caption : captions)
+        if (caption->minimumWidth() != width)
+        {
+            caption->setMinimumWidth(width);
+            // A label keeps the size hint it computed with its former
+            // minimum width until its look changes: this makes it compute
+            // the hint again.
+            caption->setIndent(caption->indent());
+        }
+}
+
 bool TQGPersonDataFields::eventFilter(QObject* aWatched, QEvent* aEvent)
 {
     if (aWatched == icbRetirePlan && aEvent->type() == QEvent::KeyPress)
@@ -651,6 +711,7 @@ void TQGPersonDataFields::LoadData()
         return v.DisplayText(false);
     }());
     ShowSSValueText();
+    ConfigCustomRetirePlanPrompts();
     FDataLoaded = true;
     FRequestUpdateControls = true;
     EndUpdate();
@@ -724,6 +785,7 @@ void TQGPersonDataFields::PlanBoxChanged()
         FInput.PensionPlan_ID = previous;
         QGPlanChanged(FInput, planID, facts);
     });
+    ConfigCustomRetirePlanPrompts();
     emit RetirePlanChanged(this);
 }
 
@@ -835,6 +897,7 @@ void TQGPersonDataFields::ApplyVisibility(const TQGPersonVisibility& aVis)
     Refill(icbDCEEProfitSharingClass, classes);
     icbDCEEProfitSharingClass->setCurrentIndex(static_cast<int>(aVis.EmployeeClasses.indexOf(aVis.EmployeeClass)));
     dteDOE->Properties().Button(0)->SetKind(aVis.DOEButtonDropDown ? bkDown : bkEllipsis);
+    AlignRowCaptions();
 }
 
 void TQGPersonDataFields::UpdatePayoutGroup(int aPlanID)
@@ -999,4 +1062,198 @@ void TQGPersonDataFields::UpdateContribMenu()
     FContribMenu->addSeparator();
     radio(nullptr, u"&Has Maximum Contribution"_s, state.LimitEnabled && state.HasMaxContrib, state.LimitEnabled,
           [&part, down = state.HasMaxContrib] { return QGSetHasMaxContrib(part, !down); });
+}
+
+// ---------------------------------------------------------------- custom prompts and plan questions
+
+void TQGPersonDataFields::BuildCustomPrompts()
+{
+    auto* group = Find<TLayoutGroup>(u"lgCustomPrompts"_s);
+    FfrmCustomPrompts = new TfrmCustomGUIPrompts(FOwner, group);
+    FfrmCustomPrompts->setObjectName(Name(u"frmCustomPrompts"_s));
+    // The owner may free it first.
+    connect(FfrmCustomPrompts, &QObject::destroyed, this, [this] { FfrmCustomPrompts = nullptr; });
+    // The form has copied the editors' values into the account's prompt
+    // values: they go into the custom data.
+    FfrmCustomPrompts->OnDataChanged = [this](QObject*) {
+        TQGPersonData* data = FHost.PersonData(FCS);
+        if (FLockCount || !data)
+            return;
+        Changed(false, [data] { data->StoreCustomData(); });
+    };
+    FfrmCustomPrompts->OnDataBeingModifed = [this](QObject*) {
+        auto* prompts = Find<TLayoutGroup>(u"lgCustomPrompts"_s);
+        if (prompts && !prompts->isHidden() && FfrmCustomPrompts->HasScript())
+            FfrmCustomPrompts->RunScript();
+    };
+    FfrmCustomPrompts->OnSetControlVisible = [](QObject*, QWidget* aControl, bool aVisible) {
+        if (!aControl)
+            return;
+        QWidget* row = aControl;
+        for (QWidget* w = aControl->parentWidget(); w; w = w->parentWidget())
+            if (qobject_cast<TLayoutItem*>(w))
+            {
+                row = w;
+                break;
+            }
+        row->setVisible(aVisible);
+    };
+}
+
+void TQGPersonDataFields::ConfigCustomRetirePlanPrompts()
+{
+    TQGPersonData* data = FHost.PersonData(FCS);
+    TPensionAccount* act = data ? data->Person().PensionAct() : nullptr;
+    TPensionPlan* plan = act ? act->Plan() : nullptr;
+    if (data)
+        FfrmCustomPrompts->AddScriptObject(u"Person"_s, &data->Person(), u"TRetirePerson"_s);
+    ConfigureCustomPrompts(plan ? &plan->Custom() : nullptr, FfrmCustomPrompts, act ? &act->Custom() : nullptr);
+    BuildPlanQuestionItems();
+    FfrmCustomPrompts->SetProductID(plan ? act->PlanID() : -1);
+    FfrmCustomPrompts->SetProductName(plan ? act->PlanDisplayName(false) : u"No Product"_s);
+    if (!plan || !plan->HasCustomPensionInput())
+        return;
+    // The model reads the stored values into the account (and runs the
+    // plan's prompt configuration); the form shows the same values.
+    if (FLockCount == 0)
+        data->LoadCustomData();
+    BeginUpdate();
+    FfrmCustomPrompts->LoadData(data->CustomData(), QGCustomPromptSection(act->PlanID()));
+    FfrmCustomPrompts->UpdateCustomPrompts(plan->Custom());
+    EndUpdate();
+    emit ConfigCustomPrompts(FfrmCustomPrompts);
+}
+
+void TQGPersonDataFields::BuildPlanQuestionItems()
+{
+    // A sub-menu goes with its own item.
+    for (QAction* item : std::exchange(FRetireCustomMenu, {}))
+        if (QMenu* sub = item->menu())
+            delete sub;
+        else
+            delete item;
+    TQGPersonData* data = FHost.PersonData(FCS);
+    TPensionAccount* act = data ? data->Person().PensionAct() : nullptr;
+    TPensionPlan* plan = act ? act->Plan() : nullptr;
+    if (!plan)
+        return;
+    const TPromptConfigQuestionDefs& questions = plan->Custom().Questions;
+    if (!questions.Active && questions.PELXVisibleCount() == 0)
+        return;
+    for (int i = 0; i < questions.PELXVisibleCount(); ++i)
+    {
+        const TPromptConfigQuestionDef* question = questions.GetPELXVisibleItem(i);
+        if (!question || !question->Visible)
+            continue;
+        const int questionID = question->QuestionID;
+        QAction* item = nullptr;
+        if (question->PELXMenuType == tmtSubmenu)
+        {
+            auto* sub = new QMenu(question->PELXMenuCaption.isEmpty() ? question->Question : question->PELXMenuCaption,
+                                  FPlanMenu);
+            sub->setObjectName(Name(u"dxbsiQuestion%1"_s.arg(questionID)));
+            // One answer down at a time.
+            auto* group = new QActionGroup(sub);
+            for (const TPromptConfigQuestionDefAnswer* answer : question->Answers)
+            {
+                QAction* button = sub->addAction(answer->Text);
+                button->setCheckable(true);
+                button->setData(answer->AnswerID);
+                group->addAction(button);
+                connect(button, &QAction::triggered, this, [this, questionID, id = answer->AnswerID] {
+                    PlanAnswerChosen([=](TQGPersonData& d) { return d.SetPlanAnswer(questionID, id); });
+                });
+            }
+            // The stored answer, or the default, is down when it opens.
+            connect(sub, &QMenu::aboutToShow, sub, [this, sub, questionID] {
+                TQGPersonData* d = FHost.PersonData(FCS);
+                const int chosen = d ? d->PlanAnswer(questionID) : -1;
+                for (QAction* button : sub->actions())
+                    button->setChecked(button->data().toInt() == chosen);
+            });
+            item = sub->menuAction();
+            item->setObjectName(sub->objectName());
+        }
+        else
+        {
+            item = new QAction(question->PELXMenuCaption.isEmpty() ? question->Question : question->PELXMenuCaption,
+                               FPlanMenu);
+            item->setObjectName(Name(u"dxbbQuestion%1"_s.arg(questionID)));
+            item->setCheckable(true);
+            item->setData(questionID);
+            connect(item, &QAction::triggered, this, [this, questionID](bool aChecked) {
+                PlanAnswerChosen([=](TQGPersonData& d) { return d.SetPlanAnswerChecked(questionID, aChecked); });
+            });
+            connect(FPlanMenu, &QMenu::aboutToShow, item, [this, item, questionID] {
+                TQGPersonData* d = FHost.PersonData(FCS);
+                TPensionAccount* a = d ? d->Person().PensionAct() : nullptr;
+                const TCustomQuestionAnswerValue* answer = a ? a->Custom().Answers.ByQuestionID(questionID) : nullptr;
+                item->setChecked(answer && answer->Checked());
+            });
+        }
+        // After the DB items, before the cash distribution items.
+        FPlanMenu->insertAction(FPlanCashSection, item);
+        FRetireCustomMenu.append(item);
+    }
+}
+
+void TQGPersonDataFields::PlanAnswerChosen(const std::function<bool(TQGPersonData&)>& aSet)
+{
+    TQGPersonData* data = FHost.PersonData(FCS);
+    if (FLockCount || !data)
+        return;
+    bool changed = false;
+    Changed(true, [&] {
+        changed = aSet(*data);
+        if (!changed)
+            return;
+        TPensionAccount* act = data->Person().PensionAct();
+        if (TPensionPlan* plan = act ? act->Plan() : nullptr)
+            FfrmCustomPrompts->UpdateCustomPrompts(plan->Custom());
+    });
+}
+
+// ---------------------------------------------------------------- after a calculation
+
+void TQGPersonDataFields::AfterCalcUpdateControls()
+{
+    UpdateRetireBalances();
+    auto* prompts = Find<TLayoutGroup>(u"lgCustomPrompts"_s);
+    if (prompts && !prompts->isHidden())
+        FfrmCustomPrompts->AfterCalcUpdateControls();
+}
+
+void TQGPersonDataFields::UpdateRetireBalances()
+{
+    TQGPersonData* data = FHost.PersonData(FCS);
+    auto* group = Find<TLayoutGroup>(u"lgDBRetireBalances"_s);
+    if (!data || !group)
+        return;
+    const TQGRetireBalanceList list = QGRetireBalances(data->Person());
+    while (FRetireBalances.size() > list.Rows.size())
+    {
+        FRetireBalances.back()->Remove();
+        FRetireBalances.pop_back();
+    }
+    while (FRetireBalances.size() < list.Rows.size())
+    {
+        auto row = std::make_unique<TQGRetireBalances>();
+        row->CreateGroup(group);
+        // Account names run longer than the row's caption room: they take
+        // the caption column and wrap.
+        QLabel* caption = row->liBalanceCaption->CaptionLabel();
+        caption->setFixedWidth(CaptionWidth);
+        caption->setWordWrap(true);
+        FRetireBalances.push_back(std::move(row));
+    }
+    for (std::size_t i = 0; i < list.Rows.size(); ++i)
+        FRetireBalances[i]->UpdateValues(list.Rows[i].Name, list.Rows[i].Text);
+    if (auto* caption = Find<TLayoutItem>(u"lliDBRetireBalancesCaption"_s))
+    {
+        caption->setVisible(!list.Caption.isEmpty());
+        if (!list.Caption.isEmpty())
+            caption->SetCaption(list.Caption);
+    }
+    if (auto* payout = Find<TLayoutGroup>(u"lgActPayout"_s); payout && !list.PayoutVisible)
+        payout->setVisible(false);
 }

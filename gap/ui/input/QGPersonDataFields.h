@@ -24,10 +24,13 @@
 #include "core/types/DateTime.h"
 #include "gap/QGPersonReactions.h"
 #include "gap/QGPersonVisibility.h"
+#include "shell/forms/PELXBaseFrame.h"
 
 #include <QObject>
+#include <QList>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -43,6 +46,7 @@ class TCurrencyEdit;
 class TCustomEdit;
 class TDateEdit;
 class TEmploymentHistory;
+class TfrmCustomGUIPrompts;
 class TfrmQGERContrib;
 class TfrmQGRaiseCheckNo;
 class TfrmQGSSCalcMethod;
@@ -51,6 +55,7 @@ class TLayoutGroup;
 class TLayoutItem;
 class TSettingsBinder;
 class TSpinEdit;
+class TQGPersonData;
 struct TQGPersonInput;
 
 // What the person fields ask of their frame.
@@ -73,6 +78,10 @@ public:
     virtual TEmploymentHistory* PlanHistory(TClientSpouse aCS) = 0;
     // Today, from the program's clock.
     virtual TDateTime Today() const = 0;
+    // The person's model (its projection person, plan account and custom
+    // data); null: none (the plan's custom prompts, plan questions and
+    // balances at retirement are then left out).
+    virtual TQGPersonData* PersonData(TClientSpouse) { return nullptr; }
 };
 
 class TQGPersonDataFields : public QObject
@@ -133,6 +142,22 @@ public:
     QMenu* ContribMenu() const { return FContribMenu; }
     QMenu* RetirePlanConfigMenu() const { return FPlanMenu; }
     QTimer* PayoutVisibleTimer() const { return FtmrUpdatePayoutVisible; }
+    // The plan's custom prompts, placed in the "Custom Fields" group.
+    TfrmCustomGUIPrompts* CustomPromptsForm() const { return FfrmCustomPrompts; }
+    // The plan-question items of the plan menu (answer sub-menus and check
+    // buttons), in menu order.
+    const QList<QAction*>& PlanQuestionItems() const { return FRetireCustomMenu; }
+    // The rows of the balances at retirement.
+    int RetireBalanceCount() const { return static_cast<int>(FRetireBalances.size()); }
+    const TQGRetireBalances& RetireBalanceRow(int aIndex) const { return *FRetireBalances[aIndex]; }
+
+    // The plan's custom prompts built anew for the person's plan account,
+    // the plan-question items with them; the stored values shown (read
+    // from the custom data first unless locked).
+    void ConfigCustomRetirePlanPrompts();
+    // After a calculation: the balances at retirement, the custom prompts'
+    // script.
+    void AfterCalcUpdateControls();
 
     void OpenRaisePopup();
     void OpenSSValuePopup();
@@ -154,6 +179,8 @@ signals:
     void RetirePlanChanged(QObject* aSender);
     void EditSetup(QObject* aSender, const QString& aPage);
     void EditCustomRetirePlan(QObject* aSender, int aPlanID);
+    // After the plan's custom prompts were built and their values shown.
+    void ConfigCustomPrompts(TfrmCustomGUIPrompts* aPrompts);
 
 protected:
     // Ctrl+Enter in the plan box edits the plan: a custom plan in its
@@ -166,6 +193,8 @@ private:
     void BuildContribPart(TLayoutGroup* aGroup, const QString& aPart, bool aRoth);
     void FillLists();
     void ApplyVisibility(const TQGPersonVisibility& aVis);
+    // The first caption of every row of the tab in one column.
+    void AlignRowCaptions();
     // An edit of the agent's: the editors into the values, aReaction, the
     // values shown again, DataChanged, UpdateControls.
     void Changed(bool aSSMethod, const std::function<void()>& aReaction = {});
@@ -173,6 +202,11 @@ private:
     void UpdatePayoutGroup(int aPlanID);
     void UpdateContribMenu();
     void ShowSSValueText();
+    void BuildCustomPrompts();
+    void BuildPlanQuestionItems();
+    // A plan-question answer or check of the agent's.
+    void PlanAnswerChosen(const std::function<bool(TQGPersonData&)>& aSet);
+    void UpdateRetireBalances();
     QString Name(const QString& aBase) const { return aBase + Suffix(); }
     TLayoutGroup* Group(TLayoutGroup* aParent, const QString& aBase, const QString& aCaption,
                         bool aHorizontal = false);
@@ -219,6 +253,10 @@ private:
     QAction* FDOEMethod[2] = {};
     QMenu* FContribMenu = nullptr;
     QMenu* FPlanMenu = nullptr;
+    QAction* FPlanCashSection = nullptr;
+    QList<QAction*> FRetireCustomMenu;
+    TfrmCustomGUIPrompts* FfrmCustomPrompts = nullptr;
+    std::vector<std::unique_ptr<TQGRetireBalances>> FRetireBalances;
 
     TSpinEdit* spnPaychecksPerYear = nullptr;
     TCurrencyEdit* curPaycheckIncome = nullptr;

@@ -46,6 +46,7 @@ struct TEditValueCase
     std::function<QWidget*()> Make;
     script::Value In;
     QString Expected;   // the value read back as text; "<null>" for null
+    QString Default;    // the prompt's default value
 };
 
 QString ValueShown(const script::Value& aValue)
@@ -69,7 +70,7 @@ TCustomPromptDef* CheckComboDef(TCustomPromptDefMgr& aMgr)
 TEST(PromptEditValues, EachEditorKindWritesAndReadsItsValue)
 {
     TCustomPromptDefMgr mgr;
-    const TCustomPromptDef* options = CheckComboDef(mgr);
+    TCustomPromptDef* options = CheckComboDef(mgr);
     const auto combo = [] {
         auto* box = new QComboBox;
         box->addItems({u"Alpha"_s, u"Beta"_s});
@@ -88,28 +89,42 @@ TEST(PromptEditValues, EachEditorKindWritesAndReadsItsValue)
     const std::vector<TEditValueCase> cases{
         {"currency from text", [] { return new TCurrencyEdit; }, script::Value(u"1234.5"_s), u"1234.5"_s},
         {"currency from junk", [] { return new TCurrencyEdit; }, script::Value(u"abc"_s), u"0"_s},
+        {"currency from junk, the default", [] { return new TCurrencyEdit; }, script::Value(u"abc"_s), u"250"_s,
+         u"250"_s},
+        {"currency with a thousands comma", [] { return new TCurrencyEdit; }, script::Value(u"$1,000"_s), u"75"_s,
+         u"75"_s},
+        {"currency with its signs", [] { return new TCurrencyEdit; }, script::Value(u"$12.5%"_s), u"12.5"_s,
+         u"75"_s},
+        {"currency negative", [] { return new TCurrencyEdit; }, script::Value(u"-3.25"_s), u"-3.25"_s, u"75"_s},
         {"percent from number", [] { return new TPercentEdit; }, script::Value(5.25), u"5.25"_s},
         {"spin from text", [] { return new TSpinEdit; }, script::Value(u"7"_s), u"7"_s},
         {"spin from null", [] { return new TSpinEdit; }, script::Value::Null(), u"0"_s},
         {"spin with maximum button", spinMax, script::Value(u"12"_s), u"12"_s},
         {"date from serial", [] { return new TDateEdit; }, script::Value(u"45000"_s), u"45000"_s},
+        {"date from the date format", [] { return new TDateEdit; }, script::Value(DateToStr(45000)), u"45000"_s},
         {"combo item", combo, script::Value(u"beta"_s), u"Beta"_s},
-        {"combo text not listed", combo, script::Value(u"Delta"_s), QString()},
+        {"combo text not listed, the default", combo, script::Value(u"Delta"_s), u"Beta"_s, u"beta"_s},
+        {"combo text and default not listed", combo, script::Value(u"Delta"_s), u"Alpha"_s, u"Omega"_s},
         {"check box 1", [] { return new QCheckBox; }, script::Value(u"1"_s), u"1"_s},
         {"check box True", [] { return new QCheckBox; }, script::Value(u"TRUE"_s), u"1"_s},
         {"check box Boolean", [] { return new QCheckBox; }, script::Value(true), u"1"_s},
         {"check box 0", [] { return new QCheckBox; }, script::Value(u"0"_s), u"0"_s},
         {"check box other text", [] { return new QCheckBox; }, script::Value(u"yes"_s), u"0"_s},
         {"label", [] { return new QLabel; }, script::Value(u"Tier 2"_s), u"Tier 2"_s},
+        {"label empty, the default", [] { return new QLabel; }, script::Value(QString()), u"Tier 1"_s, u"Tier 1"_s},
         {"memo", [] { return new QPlainTextEdit; }, script::Value(u"line 1\nline 2"_s), u"line 1\nline 2"_s},
         {"line editor", [] { return new QLineEdit; }, script::Value(u"x"_s), u"x"_s},
         {"check combo ids", checkCombo, script::Value(u"<C><a>"_s), u"<A><C>"_s},
         {"check combo unknown id", checkCombo, script::Value(u"<X>"_s), u"<null>"_s},
-        {"check combo empty", checkCombo, script::Value(QString()), u"<null>"_s},
+        {"check combo empty", checkCombo, script::Value(QString()), u"<null>"_s, u"<B>"_s},
+        {"check combo not a list, the default", checkCombo, script::Value(u"A,C"_s), u"<B>"_s, u"<B>"_s},
+        {"check combo not a list, what the default gives", checkCombo, script::Value(u"A,C"_s), u"<C>"_s,
+         u"x<C>"_s},
     };
     for (const TEditValueCase& c : cases)
     {
         std::unique_ptr<QWidget> editor(c.Make());
+        options->SetDefaultValue(c.Default);
         SetEditValue(editor.get(), c.In, options);
         EXPECT_EQ(ValueShown(GetEditValue(editor.get())), c.Expected) << c.Label;
     }

@@ -19,6 +19,7 @@
 #include "engine/driver/RetireCalcs.h"
 #include "engine/needs/NeedsRegistration.h"
 #include "gap/QGPersonData.h"
+#include "gap/tests/QGCustomPlanFixture.h"
 #include "plans/FundTypes.h"
 #include "plans/PensionPlanLookup.h"
 #include "plans/RetirePerson.h"
@@ -28,6 +29,8 @@
 #include "platform/ui/ComboEditors.h"
 #include "platform/ui/Editors.h"
 #include "platform/ui/Layout.h"
+#include "shell/forms/PELXBaseFrame.h"
+#include "shell/forms/PromptsCustomGUI.h"
 #include "tests/support/SourceTree.h"
 
 #include <QApplication>
@@ -35,6 +38,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -46,6 +50,7 @@ namespace {
 
 constexpr int DBPlanID = 7001;
 constexpr int DCRothPlanID = 7101;
+constexpr int CustomPlanID = 7201;
 
 std::unique_ptr<TPensionPlan> DCRothPlan(int aPlanID)
 {
@@ -89,6 +94,8 @@ protected:
         auto lookup = std::make_unique<TFrameLookup>();
         lookup->Plans[DBPlanID] = DBAccountMakePlan(DBAccountPlanText(), DBPlanID);
         lookup->Plans[DCRothPlanID] = DCRothPlan(DCRothPlanID);
+        lookup->Plans[CustomPlanID] = DCRothPlan(CustomPlanID);
+        QGAddCustomInput(*lookup->Plans[CustomPlanID]);
         FPreviousLookup = SetPensionPlanLookup(std::move(lookup));
         FClientID = InsertClient(u"Ann"_s, u"Lee"_s, u"Bo"_s);
         FClientPerson = InsertPerson(FClientID, csClient,
@@ -248,6 +255,124 @@ TEST_F(QGClientDataFrame, ADateOfBirthReachesThePartner)
     EXPECT_EQ(frame.Person(csClient).Input().SpouseDOB, EncodeDate(1968, 1, 2));
 }
 
+// The plan's custom prompts show in "Custom Fields" with their stored
+// values; an edit of a prompt lands in the person's custom data as one
+// change.
+TEST_F(QGClientDataFrame, CustomPromptsShowAndStoreTheirValues)
+{
+    SetColumns(FClientPerson, u"PensionPlan_ID = %1, PensionCustomData = '[CustomPromptData_%1]' || ascii_char(13) || "
+                              u"ascii_char(10) || 'Bonus=1'"_s.arg(CustomPlanID));
+    TframeQGClientData& frame = Open();
+    TQGPersonDataFields& client = frame.Person(csClient);
+    QSignalSpy configured(&client, &TQGPersonDataFields::ConfigCustomPrompts);
+    TfrmCustomGUIPrompts* prompts = client.CustomPromptsForm();
+    ASSERT_NE(prompts, nullptr);
+    EXPECT_TRUE(Shown(csClient, u"lgCustomPrompts"_s));
+    EXPECT_EQ(prompts->ProductID(), CustomPlanID);
+    auto* bonus = qobject_cast<QCheckBox*>(prompts->GetPromptByName(u"Bonus"_s));
+    ASSERT_NE(bonus, nullptr);
+    EXPECT_TRUE(bonus->isVisibleTo(&FWindow));
+    EXPECT_TRUE(bonus->isChecked());
+
+    QSignalSpy changed(&frame, &TframeQGClientData::DataChanged);
+    bonus->click();
+    EXPECT_EQ(changed.count(), 1);
+    const TMemIniFile& custom = frame.Data().Person(csClient).CustomData();
+    const QString stored = custom.ReadString(QGCustomPromptSection(CustomPlanID), u"Bonus"_s, QString());
+    EXPECT_FALSE(stored.isEmpty());
+    EXPECT_NE(stored, u"1"_s);
+
+    // Another plan without custom input: no prompts, no product.
+    client.Find<TImageComboBox>(u"icbRetirePlan"_s)->SetEditValue(DCRothPlanID);
+    EXPECT_FALSE(Shown(csClient, u"lgCustomPrompts"_s));
+    EXPECT_EQ(prompts->ProductID(), -1);
+    EXPECT_EQ(prompts->GetPromptByName(u"Bonus"_s), nullptr);
+    // Back to the custom plan: its values are read again from the custom data.
+    client.Find<TImageComboBox>(u"icbRetirePlan"_s)->SetEditValue(CustomPlanID);
+    EXPECT_EQ(configured.count(), 1);
+    bonus = qobject_cast<QCheckBox*>(prompts->GetPromptByName(u"Bonus"_s));
+    ASSERT_NE(bonus, nullptr);
+    EXPECT_FALSE(bonus->isChecked());
+}
+
+// One plan-menu item per plan question, between the DB and the cash items:
+// a sub-menu of answers with the stored one down, a check button; a click
+// stores the answer as one change.
+TEST_F(QGClientDataFrame, PlanQuestionItemsOfThePlanMenu)
+{
+    SetColumns(FClientPerson, u"PensionPlan_ID = %1, PensionCustomData = '[PensionQuestions_%1]' || ascii_char(13) || "
+                              u"ascii_char(10) || '21=2'"_s.arg(CustomPlanID));
+    TframeQGClientData& frame = Open();
+    TQGPersonDataFields& client = frame.Person(csClient);
+    TQGPersonData& data = frame.Data().Person(csClient);
+    const QList<QAction*>& items = client.PlanQuestionItems();
+    ASSERT_EQ(items.size(), 2);
+    QMenu* plan = client.RetirePlanConfigMenu();
+    const QList<QAction*> all = plan->actions();
+    const auto at = [&](const QString& aBase) {
+        return all.indexOf(plan->findChild<QAction*>(aBase + client.Suffix()));
+    };
+    EXPECT_LT(at(u"dxbbShowAddYOSQualifying"_s), all.indexOf(items[0]));
+    EXPECT_LT(all.indexOf(items[1]), at(u"dxbbShowStartPayoutMethod"_s));
+
+    QMenu* basis = items[0]->menu();
+    ASSERT_NE(basis, nullptr);
+    EXPECT_EQ(basis->title(), u"Pay Basis"_s);
+    ASSERT_EQ(basis->actions().size(), 2);
+    emit basis->aboutToShow();
+    EXPECT_FALSE(basis->actions()[0]->isChecked());
+    EXPECT_TRUE(basis->actions()[1]->isChecked());   // "Hourly", stored
+
+    QSignalSpy changed(&frame, &TframeQGClientData::DataChanged);
+    basis->actions()[0]->trigger();   // "Salary"
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(data.PlanAnswer(21), 1);
+    EXPECT_FALSE(data.CustomData().ValueExists(QGPlanQuestionSection(CustomPlanID), u"21"_s));
+
+    QAction* overtime = items[1];
+    EXPECT_EQ(overtime->text(), u"Include Overtime"_s);
+    EXPECT_TRUE(overtime->isCheckable());
+    emit plan->aboutToShow();
+    EXPECT_FALSE(overtime->isChecked());
+    overtime->trigger();
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(data.PlanAnswer(22), 1);
+    EXPECT_EQ(data.CustomData().ReadString(QGPlanQuestionSection(CustomPlanID), u"22"_s, QString()), u"1"_s);
+
+    // A plan without questions takes the items away.
+    client.Find<TImageComboBox>(u"icbRetirePlan"_s)->SetEditValue(DCRothPlanID);
+    EXPECT_TRUE(client.PlanQuestionItems().isEmpty());
+    EXPECT_EQ(plan->actions().size(), all.size() - 2);
+}
+
+// After a calculation the distributions group lists the balances at
+// retirement: the DC account and its Roth account without the DB caption;
+// rows go when the plan no longer has the accounts.
+TEST_F(QGClientDataFrame, BalancesAtRetirementAfterACalculation)
+{
+    SetColumns(FClientPerson, u"PensionPlan_ID = %1, DCBalance = 100000"_s.arg(DCRothPlanID));
+    TframeQGClientData& frame = Open();
+    TQGPersonDataFields& client = frame.Person(csClient);
+    frame.AssignFromEditors();
+    frame.AfterCalcUpdateControls();
+    const TQGRetireBalanceList expected = QGRetireBalances(frame.Data().Person(csClient).Person());
+    ASSERT_EQ(expected.Rows.size(), 2u);
+    EXPECT_GT(expected.Rows[0].Balance, Currency(100000));
+    ASSERT_EQ(client.RetireBalanceCount(), 2);
+    for (int i = 0; i < 2; ++i)
+    {
+        const TQGRetireBalances& row = client.RetireBalanceRow(i);
+        EXPECT_EQ(row.liBalanceCaption->Caption(), expected.Rows[i].Name);
+        EXPECT_EQ(row.liValue->Caption(), expected.Rows[i].Text);
+        EXPECT_TRUE(row.lgRetireBalance->isVisibleTo(&FWindow));
+    }
+    EXPECT_FALSE(Shown(csClient, u"lliDBRetireBalancesCaption"_s));
+
+    client.Find<TImageComboBox>(u"icbRetirePlan"_s)->SetEditValue(0);
+    frame.AfterCalcUpdateControls();
+    EXPECT_EQ(client.RetireBalanceCount(), 0);
+}
+
 TEST_F(QGClientDataFrame, PicturesOfTheTabs)
 {
     struct Case
@@ -270,6 +395,18 @@ TEST_F(QGClientDataFrame, PicturesOfTheTabs)
         if (!FFrame->HasSpouse())
             FFrame->findChild<QCheckBox*>(u"lcbIncludeSpouse"_s)->click();
         Picture(csClient, QString::fromLatin1(c.Name) + u"-client"_s);
+        // The rows of every group share one caption column.
+        const auto left = [&](const QString& aEditor) {
+            QWidget* edit = FFrame->Person(csClient).FindWidget(aEditor);
+            return edit && edit->isVisibleTo(&FWindow) ? edit->mapTo(&FWindow, QPoint()).x() : -1;
+        };
+        const int column = left(u"spnRetireAge"_s);
+        for (const QString& editor : {u"curDCPreTaxActBalance"_s, u"curDCRothActBalance"_s, u"curDCPreRetireROR"_s,
+                                      u"icbActPayoutMethod"_s})
+            if (const int x = left(editor); x >= 0)
+                EXPECT_EQ(x, column) << c.Name << " " << editor.toStdString();
+        if (c.ClientPlan == DCRothPlanID)
+            EXPECT_GE(left(u"curDCRothActBalance"_s), 0);
         EXPECT_EQ(Shown(csClient, u"liDOE"_s), c.ClientPlan == DBPlanID) << c.Name;
         EXPECT_EQ(Shown(csClient, u"lgDCPlanFields"_s), c.ClientPlan == DCRothPlanID) << c.Name;
         Picture(csSpouse, QString::fromLatin1(c.Name) + u"-spouse"_s);
