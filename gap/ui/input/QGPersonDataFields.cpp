@@ -172,7 +172,15 @@ QWidget* TQGPersonDataFields::FindWidget(const QString& aBaseName) const
     const QString name = Name(aBaseName);
     if (FParentGroup->objectName() == name)
         return FParentGroup;
-    return FParentGroup->findChild<QWidget*>(name);
+    if (const auto it = FFound.constFind(name); it != FFound.constEnd() && *it && (*it)->objectName() == name &&
+                                               FParentGroup->isAncestorOf(*it))
+        return *it;
+    QWidget* widget = FParentGroup->findChild<QWidget*>(name);
+    if (widget)
+        FFound.insert(name, widget);
+    else
+        FFound.remove(name);
+    return widget;
 }
 
 // ---------------------------------------------------------------- building

@@ -26,6 +26,7 @@
 #include "gap/QGPersonVisibility.h"
 #include "shell/forms/PELXBaseFrame.h"
 
+#include <QHash>
 #include <QObject>
 #include <QList>
 #include <QPointer>
@@ -102,7 +103,7 @@ public:
     template <class T = QWidget>
     T* Find(const QString& aBaseName) const
     {
-        return FindWidget(aBaseName) ? qobject_cast<T*>(FindWidget(aBaseName)) : nullptr;
+        return qobject_cast<T*>(FindWidget(aBaseName));
     }
     QWidget* FindWidget(const QString& aBaseName) const;
 
@@ -188,6 +189,11 @@ protected:
     bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
 private:
+    // Names already looked up: a refresh asks for every row by name, and a
+    // search of the tab's whole tree each time costs more than the rest of
+    // the refresh. An entry counts only while its widget lives and still
+    // carries the name (rows of custom prompts come and go).
+    mutable QHash<QString, QPointer<QWidget>> FFound;
     void BuildMenus();
     void BuildLayout();
     void BuildContribPart(TLayoutGroup* aGroup, const QString& aPart, bool aRoth);
