@@ -133,7 +133,7 @@ TframePayCalcs::TframePayCalcs(QWidget* aOwner, const TPaycheckCalcs& aPaychecks
     btnRemoveProposal->setObjectName(u"btnRemoveProposal"_s);
     btnReset1 = new QPushButton(u"Reset"_s, body);
     btnReset1->setObjectName(u"btnReset1"_s);
-    btnReset1->setToolTip(u"Removes any changes made to the the proposed paychecks."_s);
+    btnReset1->setToolTip(u"Removes any changes made to the proposed paychecks."_s);
     LoadGlyphFromResource(btnReset1, u"REFRESH_24"_s);
     header->addWidget(btnConfig);
     header->addWidget(btnAddProposal);

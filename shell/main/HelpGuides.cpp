@@ -15,6 +15,7 @@ const QList<THelpGuide>& HelpGuides()
         {"TfrmChildInterest", ":/help/interest.html"},
         {"TfrmDebtMinimizer", ":/help/debt-analyzer.html"},
         {"TfrmChildDataBase", ":/help/database.html"},
+        {"TfrmPayCalc", ":/help/paycheck.html"},
     };
     return guides;
 }
