@@ -413,6 +413,60 @@ void ReadIncrease(const TCashContribDepositInc& aInc, TRetireActDepMethod aMetho
         aPart.MaxPercent = aInc.MaxContrib();
 }
 
+// A part's future change on its account's own change list (the pre-tax
+// account and its Roth account keep one each): exactly one change event,
+// the existing one reused, and the increase on that event; without a future
+// change the list is emptied and the increase is the account's own.
+template <class TAct>
+void AssignContribChange(const TQGContribPart& aPart, TAct& aAct)
+{
+    TCustomContribConfig& changes = aAct.CustomContribChanges();
+    if (!aPart.ChangeContrib)
+    {
+        changes.Events().Clear();
+        AssignIncrease(aPart, aAct.IncInfo());
+        return;
+    }
+    aAct.IncInfo().SetMethod(sadimCustomize);
+    // The input gives the change as years from today; under the list's
+    // default trigger (an age) those years would be recomputed from a date
+    // of none and the change would start at once.
+    changes.SetChangeMethodID(ccetYears);
+    TContribChangeEvents& events = changes.Events();
+    if (events.Count() != 1)
+    {
+        events.Clear();
+        events.Add();
+    }
+    TContribChangeEvent& change = *events.Items(0);
+    change.SetYears(aPart.ChangeContribYears);
+    change.SetContribMethod(aPart.NewContribMethod);
+    if (aPart.NewContribMethod == radmDollar)
+        change.SetDollarContrib(aPart.NewContribDollar);
+    else
+        change.SetPercentContrib(aPart.NewContribPercent);
+    AssignIncrease(aPart, change.IncInfo());
+}
+
+// The reverse: a future change is one event under the customize method.
+template <class TAct>
+void ReadContribChange(TAct& aAct, TQGContribPart& aPart)
+{
+    TContribChangeEvents& events = aAct.CustomContribChanges().Events();
+    aPart.ChangeContrib = events.Count() == 1 && aAct.IncInfo().Method() == sadimCustomize;
+    if (!aPart.ChangeContrib)
+    {
+        ReadIncrease(aAct.IncInfo(), aPart.ContribMethod, aPart);
+        return;
+    }
+    const TContribChangeEvent& change = *events.Items(0);
+    aPart.ChangeContribYears = change.Years();
+    aPart.NewContribMethod = change.ContribMethod();
+    aPart.NewContribPercent = change.PercentContrib();
+    aPart.NewContribDollar = change.DollarContrib();
+    ReadIncrease(change.IncInfo(), aPart.ContribMethod, aPart);
+}
+
 // The employer contribution of the pop-up (percent of pay, match percent
 // and the pay percent matched up to). With employee contributions a plan
 // contribution the pop-up cannot show (tiers, fixed amounts) or other
@@ -560,30 +614,7 @@ void TQGPersonData::AssignFromEditors(const QString& aName, const TSSScenario* a
             dc->SetPreTaxPercentOfMax(in.DCMaxContribPercentPerTax);
             dc->SetElectiveDollar(in.PreTax.ElectiveDollar);
             dc->SetElectivePercent(in.PreTax.ElectivePercent);
-            TCustomContribConfig& changes = dc->CustomContribChanges();
-            if (in.PreTax.ChangeContrib)
-            {
-                dc->IncInfo().SetMethod(sadimCustomize);
-                TContribChangeEvents& events = changes.Events();
-                if (events.Count() != 1)
-                {
-                    events.Clear();
-                    events.Add();
-                }
-                TContribChangeEvent& change = *events.Items(0);
-                change.SetYears(in.PreTax.ChangeContribYears);
-                change.SetContribMethod(in.PreTax.NewContribMethod);
-                if (in.PreTax.NewContribMethod == radmDollar)
-                    change.SetDollarContrib(in.PreTax.NewContribDollar);
-                else
-                    change.SetPercentContrib(in.PreTax.NewContribPercent);
-                AssignIncrease(in.PreTax, change.IncInfo());
-            }
-            else
-            {
-                changes.Events().Clear();
-                AssignIncrease(in.PreTax, dc->IncInfo());
-            }
+            AssignContribChange(in.PreTax, *dc);
         }
         else
         {
@@ -603,7 +634,7 @@ void TQGPersonData::AssignFromEditors(const QString& aName, const TSSScenario* a
                 roth.SetContribMethod(in.Roth.ContribMethod);
                 roth.SetElectiveDollar(in.Roth.ElectiveDollar);
                 roth.SetElectivePercent(in.Roth.ElectivePercent);
-                AssignIncrease(in.Roth, roth.IncInfo());
+                AssignContribChange(in.Roth, roth);
             }
         }
         dc->SetProfitSharingClass(in.ProfitSharingClassTSA);
@@ -662,26 +693,14 @@ void TQGPersonData::AssignToEditors(bool aAssignAll, const TRetireSavingsSolutio
         in.PreTax.ElectiveDollar = dc->ElectiveDollar();
         if (dc->RequiresPreTaxPercentOfMax())
             in.DCMaxContribPercentPerTax = dc->PreTaxPercentOfMax();
-        TContribChangeEvents& events = dc->CustomContribChanges().Events();
-        in.PreTax.ChangeContrib = events.Count() == 1 && dc->IncInfo().Method() == sadimCustomize;
-        if (in.PreTax.ChangeContrib)
-        {
-            const TContribChangeEvent& change = *events.Items(0);
-            in.PreTax.ChangeContribYears = change.Years();
-            in.PreTax.NewContribMethod = change.ContribMethod();
-            in.PreTax.NewContribPercent = change.PercentContrib();
-            in.PreTax.NewContribDollar = change.DollarContrib();
-            ReadIncrease(change.IncInfo(), in.PreTax.ContribMethod, in.PreTax);
-        }
-        else
-            ReadIncrease(dc->IncInfo(), in.PreTax.ContribMethod, in.PreTax);
+        ReadContribChange(*dc, in.PreTax);
         if (PlanFacts().HasRothAct())
         {
             TDCRothAccount& roth = dc->RothAct();
             in.Roth.ContribMethod = roth.ContribMethod();
             in.Roth.ElectivePercent = roth.ElectivePercent();
             in.Roth.ElectiveDollar = roth.ElectiveDollar();
-            ReadIncrease(roth.IncInfo(), in.Roth.ContribMethod, in.Roth);
+            ReadContribChange(roth, in.Roth);
         }
     }
     if (aAssignAll || aDataTypes.Contains(cvDCPayoutROR))

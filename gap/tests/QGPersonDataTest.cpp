@@ -12,6 +12,7 @@
 #include "database/DBEditDataSet.h"
 #include "database/DatasetFields.h"
 #include "database/modules/GapAnalysisDM.h"
+#include "engine/accounts/ContribConfig.h"
 #include "engine/driver/RetireCalcs.h"
 #include "engine/driver/RetireSavingValues.h"
 #include "engine/needs/NeedsRegistration.h"
@@ -461,6 +462,57 @@ TEST_F(QGPersonDataTest, AssignToEditorsAfterASavingsSolution)
     EXPECT_NE(home.Data.Household().PreRetireInflation, 2.2);
     home.Data.AssignToEditors(true, {}, QString());
     EXPECT_EQ(home.Data.Household().PreRetireInflation, 2.2);
+}
+
+TEST_F(QGPersonDataTest, FutureContributionChangesReachThePreTaxAndTheRothAccount)
+{
+    THousehold home(*FDM, FDefaults, FConfig);
+    TQGPersonInput& in = home.Data.Person(csClient).Input();
+    in.PensionPlan_ID = DCRothPlanID;
+    // Years ahead of retirement, so that a change in 3 and 5 years falls before it.
+    in.DOB = EncodeDate(1985, 4, 1);
+    in.RetireAge = 65;
+    in.PreTax.ElectivePercent = 6;
+    in.PreTax.ChangeContrib = true;
+    in.PreTax.ChangeContribYears = 3;
+    in.PreTax.NewContribMethod = radmPercentOfPay;
+    in.PreTax.NewContribPercent = 9;
+    in.Roth.ContribMethod = radmPercentOfPay;
+    in.Roth.ElectivePercent = 2;
+    in.Roth.ChangeContrib = true;
+    in.Roth.ChangeContribYears = 5;
+    in.Roth.NewContribMethod = radmDollar;
+    in.Roth.NewContribDollar = Currency(200);
+    home.Data.AssignFromEditors();
+
+    TDCAccount* dc = home.Person(csClient).DCAct();
+    ASSERT_NE(dc, nullptr);
+    TDCRothAccount& roth = dc->RothAct();
+    struct Case { const char* Part; TContribChangeEvents& Events; TSavingsActDepIncMethod Inc; double Years;
+                  TRetireActDepMethod Method; };
+    for (const Case& c : {Case{"pre-tax", dc->CustomContribChanges().Events(), dc->IncInfo().Method(), 3, radmPercentOfPay},
+                          Case{"Roth", roth.CustomContribChanges().Events(), roth.IncInfo().Method(), 5, radmDollar}})
+    {
+        SCOPED_TRACE(c.Part);
+        ASSERT_EQ(c.Events.Count(), 1);
+        EXPECT_EQ(c.Inc, sadimCustomize);
+        EXPECT_EQ(c.Events.Items(0)->Years(), c.Years);
+        EXPECT_EQ(c.Events.Items(0)->ContribMethod(), c.Method);
+    }
+    EXPECT_EQ(dc->CustomContribChanges().Events().Items(0)->PercentContrib(), 9);
+    EXPECT_EQ(roth.CustomContribChanges().Events().Items(0)->DollarContrib(), Currency(200));
+
+    // Back into the input after a solution, and off again on the next transfer.
+    in.Roth = TQGContribPart();
+    home.Data.AssignToEditors(true, {}, QString());
+    EXPECT_TRUE(in.Roth.ChangeContrib);
+    EXPECT_EQ(in.Roth.ChangeContribYears, 5);
+    EXPECT_EQ(in.Roth.NewContribMethod, radmDollar);
+    EXPECT_EQ(in.Roth.NewContribDollar, Currency(200));
+    in.Roth.ChangeContrib = false;
+    home.Data.AssignFromEditors();
+    EXPECT_EQ(roth.CustomContribChanges().Events().Count(), 0);
+    EXPECT_EQ(dc->CustomContribChanges().Events().Count(), 1);
 }
 
 TEST_F(QGPersonDataTest, TieredEmployerContributionTakesThePopupValuesOnTransfer)
