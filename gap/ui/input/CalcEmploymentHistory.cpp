@@ -1,6 +1,7 @@
 #include "gap/ui/input/CalcEmploymentHistory.h"
 
 #include "core/IUi.h"
+#include "core/types/Clock.h"
 #include "core/types/ColumnModel.h"
 #include "engine/rules/EmploymentHistory.h"
 #include "platform/ui/Editors.h"
@@ -43,7 +44,7 @@ QString DateCell(const std::optional<TDateTime>& aDate)
 
 QVariant DateEditValue(const std::optional<TDateTime>& aDate)
 {
-    return aDate && *aDate > 0 ? QVariant(DateTimeToQDate(*aDate)) : QVariant(QDate::currentDate());
+    return aDate && *aDate > 0 ? QVariant(DateTimeToQDate(*aDate)) : QVariant(DateTimeToQDate(::Date()));
 }
 
 std::optional<TDateTime> DateFromEdit(const QVariant& aValue)
