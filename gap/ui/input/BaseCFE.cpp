@@ -6,6 +6,9 @@
 #include "engine/accounts/RetireAccount.h"
 #include "engine/driver/RetireCalcs.h"
 #include "engine/rules/RetireActMsgs.h"
+#include "gap/ui/input/QGDropDown.h"
+#include "platform/ui/ComboEditors.h"
+#include "platform/ui/Editors.h"
 #include "platform/ui/Layout.h"
 #include "shell/forms/FormHelpers.h"
 #include "shell/forms/ShellMessages.h"
@@ -152,6 +155,53 @@ bool TframeBaseCFE::DoChanged()
     FDataChanged = true;
     emit Changed(this);
     return true;
+}
+
+TCurrencyEdit* TframeBaseCFE::Limited(TCurrencyEdit* aEdit, double aMin, double aMax, int aDecimals,
+                                      const QString& aFormat)
+{
+    aEdit->Properties().SetMinValue(aMin);
+    aEdit->Properties().SetMaxValue(aMax);
+    aEdit->Properties().SetDecimalPlaces(aDecimals);
+    aEdit->Properties().SetDisplayFormat(aFormat);
+    aEdit->setMaximumWidth(160);
+    KeepBesideCaption(aEdit);
+    return aEdit;
+}
+
+int TframeBaseCFE::ComboValue(const TImageComboBox* aCombo)
+{
+    const QVariant value = aCombo->EditValue();
+    return value.isValid() ? value.toInt() : 0;
+}
+
+QLabel* TframeBaseCFE::AddValueLabel(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption)
+{
+    auto* label = new QLabel;
+    label->setObjectName(aName);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    AddLayoutItem(aGroup, DefaultLayoutItemName(aName), aCaption, label);
+    return label;
+}
+
+void TframeBaseCFE::AlignCaptions(std::initializer_list<TLayoutGroup*> aGroups, int aWidth)
+{
+    const int width = ScaleByFactor(aWidth);
+    if (TLayoutItem* name = LayoutItemOf(edtActName))
+        name->CaptionLabel()->setMinimumWidth(width);
+    for (TLayoutGroup* group : aGroups)
+        for (TLayoutItem* item : group->findChildren<TLayoutItem*>(QString(), Qt::FindDirectChildrenOnly))
+            if (item->CaptionLabel() && item->Control())
+                item->CaptionLabel()->setMinimumWidth(width);
+}
+
+void TframeBaseCFE::StoreOnExit(std::initializer_list<TCustomEdit*> aEditors)
+{
+    for (TCustomEdit* editor : aEditors)
+        OnEditorExit(editor, [this] {
+            if (FLoading == 0)
+                DoChanged();
+        });
 }
 
 void TframeBaseCFE::DoAccountListChanged(int aActID)

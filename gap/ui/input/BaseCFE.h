@@ -32,9 +32,14 @@
 
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <memory>
 
+class QLabel;
 class QLineEdit;
+class TCurrencyEdit;
+class TCustomEdit;
+class TImageComboBox;
 class QScrollArea;
 class TdmFedPenData;
 class TLayoutControl;
@@ -164,6 +169,19 @@ protected:
     void SetAccountID(int aValue) { FAccountID = aValue; }
     // The message of a store that failed.
     static QString StoreFailedText(const QString& aReason);
+
+    // Helpers of the editors' layouts: an editor's limits and display
+    // format, kept narrow beside its caption; a combo box's value (an
+    // empty choice reads as the first value, 0); a read-only value beside a
+    // caption; the captions of the name row and of the groups' items in one
+    // column; DoChanged when a value editor is left changed (not while
+    // loading).
+    static TCurrencyEdit* Limited(TCurrencyEdit* aEdit, double aMin, double aMax, int aDecimals,
+                                  const QString& aFormat);
+    static int ComboValue(const TImageComboBox* aCombo);
+    static QLabel* AddValueLabel(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption);
+    void AlignCaptions(std::initializer_list<TLayoutGroup*> aGroups, int aWidth);
+    void StoreOnExit(std::initializer_list<TCustomEdit*> aEditors);
 
     void resizeEvent(QResizeEvent* aEvent) override;
     bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
