@@ -1,0 +1,346 @@
+// The other-accounts frame on a real client database, hosted as the Duruz
+// Edi window hosts it (a 1366 x 768 window): the kinds' groups in the
+// registry's or the agent's order, their captions and folding, the editor
+// shown for the account chosen in a list, the side fund, leaving the tab
+// and coming back, and the order stored when the frame goes.
+#include "OtherActsFixture.h"
+
+#include "core/types/IniFiles.h"
+#include "engine/accounts/KnownIncomeAct.h"
+#include "engine/accounts/LumpSumAct.h"
+#include "gap/ui/input/BaseCFE.h"
+#include "gap/ui/input/OtherAccountsFrame.h"
+#include "gap/ui/input/RetireKnownCashFlows.h"
+#include "gap/ui/input/RetireLumpSum.h"
+
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The list part as the frame sees it: the kind's accounts, the focused one
+// and the calls it got.
+class TTestActList : public IOtherActsList
+{
+public:
+    TTestActList(QWidget* aOwner, TEditorActs& aActs, const QString& aName) : FActs(aActs), FWidget(new QWidget(aOwner))
+    {
+        FWidget->setObjectName(aName);
+    }
+    QWidget* Widget() override { return FWidget; }
+    int LoadAccounts(int aFocusedActID) override
+    {
+        ++Loads;
+        FFocused = aFocusedActID > 0 && FActs.ByActID(aFocusedActID) ? aFocusedActID
+                   : FActs.Count() > 0                            ? FActs.Items(0)->GetActID()
+                                                                  : -1;
+        return FFocused;
+    }
+    void UpdateFooter() override { ++Footers; }
+    void RenameAccount(int aActID, const QString& aName) override { Renamed << u"%1=%2"_s.arg(aActID).arg(aName); }
+    int FocusedActID() const override { return FFocused; }
+    bool HasData() const override { return FActs.Count() > 0; }
+    void LoadConfig(TMemIniFile&) override {}
+    void SaveConfig(TMemIniFile& aIni) override { aIni.WriteString(FWidget->objectName(), u"Saved"_s, u"1"_s); }
+
+    // The agent picks an account in the list.
+    void Focus(int aActID)
+    {
+        FFocused = aActID;
+        if (OnFocusedAccountChanged)
+            OnFocusedAccountChanged();
+    }
+
+    int Loads = 0;
+    int Footers = 0;
+    QStringList Renamed;
+
+private:
+    TEditorActs& FActs;
+    QWidget* FWidget;
+    int FFocused = -1;
+};
+
+class TTestSideFund : public IOtherActsSideFund
+{
+public:
+    explicit TTestSideFund(QWidget* aOwner) : FWidget(new QWidget(aOwner)) { FWidget->setObjectName(u"frameQGSideFund"_s); }
+    QWidget* Widget() override { return FWidget; }
+    void LoadData() override { ++Loads; }
+    void UpdateControls() override {}
+    void BeginUpdate() override {}
+    void EndUpdate() override {}
+    void AssignFromEditors() override {}
+    void AssignToEditors(bool, const TRetireSavingsSolutionSet&, const QString&) override {}
+    int Loads = 0;
+
+private:
+    QWidget* FWidget;
+};
+
+}   // namespace
+
+class OtherAccountsFrame : public OtherActsTest
+{
+protected:
+    void SetUp() override
+    {
+        OtherActsTest::SetUp();
+        FSavedClasses = GetCashFlowEditorClasses();
+        GetCashFlowEditorClasses().Clear();
+        RegisterOtherActEditors();
+        FParts.CreateList = [this](QWidget* aOwner, TEditorActs& aActs, const QString& aName) {
+            auto list = std::make_unique<TTestActList>(aOwner, aActs, aName);
+            FLists[aName] = list.get();
+            return list;
+        };
+        FParts.CreateSideFund = [this](QWidget* aOwner, TRetireCalcs&, TdmFedPenData&) {
+            auto fund = std::make_unique<TTestSideFund>(aOwner);
+            FSideFund = fund.get();
+            return fund;
+        };
+    }
+    void TearDown() override
+    {
+        FFrame.reset();
+        GetCashFlowEditorClasses() = FSavedClasses;
+        OtherActsTest::TearDown();
+    }
+
+    // The frame on its tab, the client loaded, the tab made the active page.
+    TframeOtherActs& Open(bool aActivate = true, bool aAdvanced = false)
+    {
+        FFrame = std::make_unique<TframeOtherActs>(nullptr, Calcs(), Module(), aAdvanced, &FIni, FParts);
+        FFrame->resize(1366, 768);
+        FFrame->BeginUpdate();
+        FFrame->LoadAccounts();
+        FFrame->EndUpdate();
+        FFrame->show();
+        QCoreApplication::processEvents();
+        if (aActivate)
+        {
+            FFrame->SetAllowUpdating(true);
+            FFrame->ActivatePage();
+            FFrame->UpdateControls();
+        }
+        return *FFrame;
+    }
+    TNavPaneGroup* Group(const QString& aClassName) const
+    {
+        return FFrame->findChild<TNavPaneGroup*>(u"nbg"_s + aClassName);
+    }
+    TTestActList* List(const QString& aClassName) { return FLists[u"actlist"_s + aClassName]; }
+    void StoreOrder(const QStringList& aNames)
+    {
+        for (int i = 0; i < aNames.size(); ++i)
+            FIni.WriteString(u"OtherAccountsOrder"_s, u"Item%1"_s.arg(i), aNames.at(i));
+    }
+
+    TframeBaseCFEClasses FSavedClasses;
+    TOtherActsParts FParts;
+    std::map<QString, TTestActList*> FLists;
+    TTestSideFund* FSideFund = nullptr;
+    TMemIniFile FIni;
+    std::unique_ptr<TframeOtherActs> FFrame;
+};
+
+const QString KnownName = u"TframeRetireKnownCashFlows"_s;
+const QString LumpName = u"TframeRetireLumpSum"_s;
+
+TEST_F(OtherAccountsFrame, LoadsEveryKindsAccountsIntoTheCase)
+{
+    int id = 0;
+    OtherActs().AddKnownIncomeAct(0, Calcs().KnownIncomeActs(), u"Rent"_s, id);
+    OtherActs().AddLumpSumAct(0, Calcs().LumpSumActs(), u"House Sale"_s, id);
+    Calcs().KnownIncomeActs().Clear();
+    Calcs().LumpSumActs().Clear();
+    TframeOtherActs& frame = Open(false);
+    EXPECT_EQ(Calcs().KnownIncomeActs().Count(), 1);
+    EXPECT_EQ(Calcs().LumpSumActs().Count(), 1);
+    EXPECT_EQ(FSideFund->Loads, 1);
+    // Until the tab is first shown only the side fund's group exists.
+    EXPECT_FALSE(frame.ActListsCreated());
+    EXPECT_EQ(frame.Groups().size(), 1u);
+    EXPECT_FALSE(frame.GetDataChanged());
+}
+
+TEST_F(OtherAccountsFrame, DestroyedBeforeTheTabWasShownKeepsTheStoredOrder)
+{
+    StoreOrder({LumpName, KnownName});
+    Open(false);
+    FFrame.reset();
+    QStringList values;
+    FIni.ReadSectionValues(u"OtherAccountsOrder"_s, values);
+    EXPECT_EQ(values, (QStringList{u"Item0="_s + LumpName, u"Item1="_s + KnownName}));
+}
+
+TEST_F(OtherAccountsFrame, TheStoredOrderAppliesOnlyWhenItNamesEveryKind)
+{
+    const struct
+    {
+        const char* Case;
+        QStringList Stored;
+        QStringList Shown;
+    } cases[] = {
+        {"nothing stored", {}, {KnownName, LumpName}},
+        {"the agent's order", {LumpName, KnownName}, {LumpName, KnownName}},
+        {"a kind not registered", {LumpName, u"TframeNoSuchKind"_s}, {KnownName, LumpName}},
+        {"fewer kinds", {LumpName}, {KnownName, LumpName}},
+    };
+    for (const auto& c : cases)
+    {
+        FIni.EraseSection(u"OtherAccountsOrder"_s);
+        StoreOrder(c.Stored);
+        Open();
+        EXPECT_EQ(FFrame->ShownOrder(), c.Shown) << c.Case;
+        FFrame.reset();
+    }
+}
+
+TEST_F(OtherAccountsFrame, AMovedGroupIsStoredAsTheAgentsOrder)
+{
+    TframeOtherActs& frame = Open();
+    ASSERT_FALSE(FIni.SectionExists(u"OtherAccountsOrder"_s));
+    // The side fund's group stays where it is.
+    EXPECT_FALSE(frame.CanDragGroup(frame.findChild<TNavPaneGroup*>(u"nbgSideFund"_s)));
+    EXPECT_FALSE(frame.MoveGroup(frame.findChild<TNavPaneGroup*>(u"nbgSideFund"_s), 1));
+    EXPECT_TRUE(frame.CanDragGroup(Group(LumpName)));
+    ASSERT_TRUE(frame.MoveGroup(Group(LumpName), 0));
+    EXPECT_EQ(frame.Groups().front()->objectName(), u"nbgSideFund"_s);
+    EXPECT_EQ(frame.ShownOrder(), (QStringList{LumpName, KnownName}));
+    FFrame.reset();
+    QStringList values;
+    FIni.ReadSectionValues(u"OtherAccountsOrder"_s, values);
+    EXPECT_EQ(values, (QStringList{u"Item0="_s + LumpName, u"Item1="_s + KnownName}));
+
+    // Kept as it was: still stored. Back in the page order: nothing stored.
+    Open();
+    EXPECT_EQ(FFrame->ShownOrder(), (QStringList{LumpName, KnownName}));
+    FFrame.reset();
+    FIni.ReadSectionValues(u"OtherAccountsOrder"_s, values);
+    EXPECT_EQ(values, (QStringList{u"Item0="_s + LumpName, u"Item1="_s + KnownName}));
+    Open();
+    ASSERT_TRUE(FFrame->MoveGroup(Group(KnownName), 0));
+    FFrame.reset();
+    EXPECT_FALSE(FIni.SectionExists(u"OtherAccountsOrder"_s));
+}
+
+TEST_F(OtherAccountsFrame, PressingTheSideFundCaptionAllowsNoDrag)
+{
+    TframeOtherActs& frame = Open();
+    auto* sideFund = frame.findChild<TNavPaneGroup*>(u"nbgSideFund"_s);
+    ASSERT_NE(sideFund, nullptr);
+    QTest::mousePress(Group(LumpName)->CaptionButton(), Qt::LeftButton);
+    QTest::mouseRelease(Group(LumpName)->CaptionButton(), Qt::LeftButton);
+    EXPECT_TRUE(frame.CanDragGroup(Group(LumpName)));
+    // The side fund's caption is hidden: the group's own press is the only
+    // way to it, and it is no kind's group.
+    emit sideFund->CaptionPressed(sideFund);
+    EXPECT_FALSE(frame.CanDragGroup(sideFund));
+}
+
+TEST_F(OtherAccountsFrame, AnEmptyKindIsFoldedAndCountsItsFirstAccount)
+{
+    TframeOtherActs& frame = Open();
+    TNavPaneGroup* lump = Group(LumpName);
+    EXPECT_EQ(lump->Caption(), u"Lump Sum (None)"_s);
+    EXPECT_FALSE(lump->Expanded());
+    List(LumpName)->OnAddAccount();
+    EXPECT_EQ(lump->Caption(), u"Lump Sum (1)"_s);
+    EXPECT_TRUE(lump->Expanded());
+    ASSERT_NE(frame.ActiveEditor(), nullptr);
+    EXPECT_EQ(frame.ActiveEditor()->EditorClass(), &TframeRetireLumpSum::Class());
+    EXPECT_EQ(frame.ActiveEditor()->AccountID(), Calcs().LumpSumActs().Items(0)->GetActID());
+    EXPECT_EQ(Stored(u"CashInfusionInfo"_s, u"CashInfusion_Id"_s, frame.ActiveEditor()->AccountID(), u"Fund_Name"_s),
+              u"New Lump Sum Account #1"_s);
+    // Deleted again: the editor shows no account, the kind none.
+    List(LumpName)->OnDeleteAccount();
+    EXPECT_EQ(lump->Caption(), u"Lump Sum (None)"_s);
+    EXPECT_EQ(frame.ActiveEditor()->AccountID(), 0);
+}
+
+TEST_F(OtherAccountsFrame, ChoosingAnAccountHidesTheSideFund)
+{
+    int first = 0;
+    int second = 0;
+    OtherActs().AddKnownIncomeAct(0, Calcs().KnownIncomeActs(), u"Annuity"_s, first);
+    OtherActs().AddKnownIncomeAct(0, Calcs().KnownIncomeActs(), u"Rent"_s, second);
+    TframeOtherActs& frame = Open();
+    EXPECT_TRUE(FSideFund->Widget()->isVisibleTo(&frame));
+    EXPECT_EQ(frame.ActiveEditor(), nullptr);
+    EXPECT_EQ(Group(KnownName)->Caption(), u"Known Income (2)"_s);
+    EXPECT_TRUE(Group(KnownName)->Expanded());
+
+    List(KnownName)->Focus(second);
+    EXPECT_FALSE(FSideFund->Widget()->isVisibleTo(&frame));
+    ASSERT_NE(frame.ActiveEditor(), nullptr);
+    EXPECT_TRUE(frame.ActiveEditor()->isVisibleTo(&frame));
+    EXPECT_EQ(frame.ActiveEditor()->AccountID(), second);
+    EXPECT_EQ(frame.ActiveEditor()->GetActNameEditor()->text(), u"Rent"_s);
+
+    // A rename reaches the list.
+    Rename(frame.ActiveEditor()->GetActNameEditor(), u"Rental Income"_s);
+    EXPECT_EQ(List(KnownName)->Renamed, QStringList{u"%1=Rental Income"_s.arg(second)});
+
+    // The side fund again, from its group's item.
+    frame.findChild<QToolButton*>(u"nbiSideFund"_s)->click();
+    EXPECT_TRUE(FSideFund->Widget()->isVisibleTo(&frame));
+    EXPECT_EQ(frame.ActiveEditor(), nullptr);
+}
+
+TEST_F(OtherAccountsFrame, LeavingTheTabAndComingBackKeepsTheActiveEditor)
+{
+    int id = 0;
+    OtherActs().AddLumpSumAct(0, Calcs().LumpSumActs(), u"House Sale"_s, id);
+    TframeOtherActs& frame = Open();
+    List(LumpName)->Focus(id);
+    TframeBaseCFE* editor = frame.ActiveEditor();
+    ASSERT_NE(editor, nullptr);
+    frame.SetAllowUpdating(false);
+    EXPECT_FALSE(editor->AllowUpdating());
+    // Changed elsewhere while the tab was hidden.
+    Calcs().LumpSumActs().Items(0)->SetDistValue(Currency(75000));
+    frame.SetAllowUpdating(true);
+    frame.ActivatePage();
+    frame.UpdateControls();
+    EXPECT_EQ(frame.ActiveEditor(), editor);
+    EXPECT_TRUE(editor->isVisibleTo(&frame));
+    EXPECT_TRUE(editor->AllowUpdating());
+    frame.LoadActiveAct();
+    EXPECT_EQ(editor->findChild<TCurrencyEdit*>(u"curDistValue"_s)->Value(), 75000);
+}
+
+TEST_F(OtherAccountsFrame, AdvancedModeHasNoSideFundAndShowsAnEditor)
+{
+    int id = 0;
+    OtherActs().AddLumpSumAct(0, Calcs().LumpSumActs(), u"House Sale"_s, id);
+    TframeOtherActs& frame = Open(true, true);
+    EXPECT_EQ(frame.SideFund(), nullptr);
+    EXPECT_EQ(frame.findChild<TNavPaneGroup*>(u"nbgSideFund"_s), nullptr);
+    // The first kind with accounts shows.
+    ASSERT_NE(frame.ActiveEditor(), nullptr);
+    EXPECT_EQ(frame.ActiveEditor()->EditorClass(), &TframeRetireLumpSum::Class());
+    EXPECT_EQ(frame.ActiveEditor()->EditorMode(), aemAdvanced);
+    EXPECT_EQ(frame.property("HelpContext").toInt(), 48500);
+}
+
+TEST_F(OtherAccountsFrame, SavingsSolutionsGoToTheEditorOfTheAccountsKind)
+{
+    int id = 0;
+    OtherActs().AddLumpSumAct(0, Calcs().LumpSumActs(), u"House Sale"_s, id);
+    TframeOtherActs& frame = Open();
+    List(LumpName)->Focus(id);
+    // A lump sum's editor keeps the base's refusal; a name of no kind
+    // reaches no editor.
+    EXPECT_NO_THROW(frame.AssignToEditors(true, {}, u"TSavingsAct_3"_s));
+    EXPECT_THROW(frame.AssignToEditors(true, {}, u"TLumpSumAct_%1"_s.arg(id)), Exception);
+}
+
+TEST_F(OtherAccountsFrame, SaveConfigStoresEveryListsSettings)
+{
+    TframeOtherActs& frame = Open();
+    frame.SaveConfig();
+    EXPECT_EQ(FIni.ReadString(u"actlist"_s + KnownName, u"Saved"_s, QString()), u"1"_s);
+    EXPECT_EQ(FIni.ReadString(u"actlist"_s + LumpName, u"Saved"_s, QString()), u"1"_s);
+}
