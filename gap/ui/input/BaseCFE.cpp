@@ -80,6 +80,8 @@ TframeBaseCFE::TframeBaseCFE(QWidget* aOwner, TframeBaseCFEClass aClass, TRetire
     edtActName->setMinimumWidth(ScaleByFactor(220));
     edtActName->setMaximumWidth(ScaleByFactor(260));
     edtActName->installEventFilter(this);
+    KeepBesideCaption(edtActName);
+    lgActName->ContentLayout()->addStretch(1);
     lcAccount->ContentLayout()->addStretch(1);
     lgAccount->setVisible(false);
 }
@@ -190,9 +192,19 @@ void TframeBaseCFE::AlignCaptions(std::initializer_list<TLayoutGroup*> aGroups, 
     if (TLayoutItem* name = LayoutItemOf(edtActName))
         name->CaptionLabel()->setMinimumWidth(width);
     for (TLayoutGroup* group : aGroups)
+    {
+        // A group's caption stands out above its prompts.
+        if (group != lgAccount && group->CaptionLabel())
+        {
+            QFont font = group->CaptionLabel()->font();
+            font.setBold(true);
+            group->CaptionLabel()->setFont(font);
+            group->setContentsMargins(0, ScaleByFactor(6), 0, 0);
+        }
         for (TLayoutItem* item : group->findChildren<TLayoutItem*>(QString(), Qt::FindDirectChildrenOnly))
             if (item->CaptionLabel() && item->Control())
                 item->CaptionLabel()->setMinimumWidth(width);
+    }
 }
 
 void TframeBaseCFE::StoreOnExit(std::initializer_list<TCustomEdit*> aEditors)

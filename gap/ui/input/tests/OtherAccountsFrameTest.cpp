@@ -6,13 +6,16 @@
 #include "OtherActsFixture.h"
 
 #include "core/types/IniFiles.h"
+#include "core/ui/LayoutLAF.h"
 #include "engine/accounts/KnownIncomeAct.h"
 #include "engine/accounts/LumpSumAct.h"
+#include "engine/accounts/SavingsAct.h"
 #include "gap/ui/input/BaseCFE.h"
 #include "gap/ui/input/OtherAccountsFrame.h"
 #include "gap/ui/input/RetireKnownCashFlows.h"
 #include "gap/ui/input/RetireLumpSum.h"
 
+#include <QDir>
 #include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
@@ -111,11 +114,14 @@ protected:
     // The frame on its tab, the client loaded, the tab made the active page.
     TframeOtherActs& Open(bool aActivate = true, bool aAdvanced = false)
     {
-        FFrame = std::make_unique<TframeOtherActs>(nullptr, Calcs(), Module(), aAdvanced, &FIni, FParts);
-        FFrame->resize(1366, 768);
+        FFrame.reset();
+        FWindow.resize(1366, 768);
+        FFrame = std::make_unique<TframeOtherActs>(&FWindow, Calcs(), Module(), aAdvanced, &FIni, FParts);
+        FFrame->setGeometry(0, 0, 1366, 768);
         FFrame->BeginUpdate();
         FFrame->LoadAccounts();
         FFrame->EndUpdate();
+        FWindow.show();
         FFrame->show();
         QCoreApplication::processEvents();
         if (aActivate)
@@ -142,6 +148,7 @@ protected:
     std::map<QString, TTestActList*> FLists;
     TTestSideFund* FSideFund = nullptr;
     TMemIniFile FIni;
+    QWidget FWindow;
     std::unique_ptr<TframeOtherActs> FFrame;
 };
 
@@ -343,4 +350,63 @@ TEST_F(OtherAccountsFrame, SaveConfigStoresEveryListsSettings)
     frame.SaveConfig();
     EXPECT_EQ(FIni.ReadString(u"actlist"_s + KnownName, u"Saved"_s, QString()), u"1"_s);
     EXPECT_EQ(FIni.ReadString(u"actlist"_s + LumpName, u"Saved"_s, QString()), u"1"_s);
+}
+
+// Pictures of each editor with a filled account, the frame in a 1366 x 768
+// window as the Duruz Edi window's tab (build-test/artifacts/gap-accounts/,
+// copied to docs/screenshots by scripts/gap-accounts-screenshots.sh).
+TEST_F(OtherAccountsFrame, PicturesOfTheEditors)
+{
+    int rent = 0;
+    OtherActs().AddKnownIncomeAct(0, Calcs().KnownIncomeActs(), u"Rental Income"_s, rent);
+    TKnownIncomeAct* income = Calcs().KnownIncomeActs().Items(0);
+    income->SetOwner(raoBoth);
+    income->SetPayValue(Currency(1850));
+    income->SetGrowthPreRetire(2.5);
+    income->SetStartingMethod(kisToday);
+    income->SetEndingMethod(kieYears);
+    income->SetEndingValue(20);
+    income->SetReduceEvent(kireFristDeath);
+    income->SetReducePercent(50);
+    OtherActs().UpdateKnownIncomeAct(*income);
+    int other = 0;
+    OtherActs().AddKnownIncomeAct(0, Calcs().KnownIncomeActs(), u"Consulting"_s, other);
+    int brokerage = 0;
+    OtherActs().AddSavingsAct(0, Calcs().SavingsActs(), u"Brokerage"_s, brokerage);
+    int sale = 0;
+    OtherActs().AddLumpSumAct(0, Calcs().LumpSumActs(), u"Sale of Lake House"_s, sale);
+    TLumpSumAct* lump = Calcs().LumpSumActs().Items(0);
+    lump->SetDistMethod(lsdmDeposit);
+    lump->SetDistActUniqueName(Calcs().SavingsActs().Items(0)->GetUniqueName());
+    lump->SetTrigger(lstDate);
+    lump->SetTriggerValue(EncodeDate(2034, 6, 15));
+    lump->SetDistValue(Currency(240000));
+    lump->SetGrowth(3);
+    lump->SetMovePreRetireEventToStart(true);
+    OtherActs().UpdateLumpSumAct(*lump);
+
+    // The program's caption looks, as the running program has them.
+    TLayoutLAFOwner looks;
+    TframeOtherActs& frame = Open();
+    const QString dir = QDir::currentPath() + u"/artifacts/gap-accounts"_s;
+    QDir().mkpath(dir);
+    const struct
+    {
+        QString Kind;
+        int ID;
+        QString File;
+    } shots[] = {
+        {KnownName, rent, u"gap-accounts-knownincome"_s},
+        {LumpName, sale, u"gap-accounts-lumpsum"_s},
+    };
+    for (const auto& shot : shots)
+    {
+        List(shot.Kind)->Focus(shot.ID);
+        QTest::qWait(120);
+        ASSERT_NE(frame.ActiveEditor(), nullptr);
+        // Nothing of the editor is cut off at this size.
+        EXPECT_LE(frame.ActiveEditor()->minimumSizeHint().width(), 1366 - 300) << shot.File.toStdString();
+        EXPECT_TRUE(FWindow.grab().save(dir + u"/"_s + shot.File + u"-1366x768.png"_s)) << shot.File.toStdString();
+    }
+    FFrame.reset();
 }
