@@ -23,7 +23,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int CalcValuesDelayMs = 5;
+constexpr int KnownIncomeCalcDelayMs = 5;
 
 // The events that name the owner, which an income of both persons lacks.
 bool OwnerStart(int aMethod)
@@ -39,7 +39,7 @@ bool OwnerReduce(int aEvent)
     return aEvent == kireOwnersDeath;
 }
 
-std::vector<std::pair<QString, int>> Items(const TEnumNameList& aNames, bool aBoth, bool (*aOwnerEvent)(int))
+std::vector<std::pair<QString, int>> EventItems(const TEnumNameList& aNames, bool aBoth, bool (*aOwnerEvent)(int))
 {
     std::vector<std::pair<QString, int>> items;
     for (const TEnumName& name : aNames)
@@ -99,7 +99,7 @@ TframeRetireKnownCashFlows::TframeRetireKnownCashFlows(QWidget* aOwner, TRetireC
     BuildLayout();
     FCalcTimer = new QTimer(this);
     FCalcTimer->setSingleShot(true);
-    FCalcTimer->setInterval(CalcValuesDelayMs);
+    FCalcTimer->setInterval(KnownIncomeCalcDelayMs);
     connect(FCalcTimer, &QTimer::timeout, this, &TframeRetireKnownCashFlows::UpdateCalcValues);
 }
 
@@ -131,7 +131,7 @@ void TframeRetireKnownCashFlows::BuildLayout()
                          u"$,0;($,0)"_s);
     FBinder->Bind(curPayValue, edit, u"PayValue"_s);
     icbReduceEvent = AddImageComboBox(payment, u"icbReduceEvent"_s, u"Reduction Event"_s,
-                                      Items(KnownIncomeReduceEventNames(), false, &OwnerReduce));
+                                      EventItems(KnownIncomeReduceEventNames(), false, &OwnerReduce));
     FBinder->Bind(icbReduceEvent, edit, u"ReduceEvent"_s);
     curReducePercent = AddPercentEdit(payment, u"curReducePercent"_s, u"Percent Reduction"_s);
     Limited(curReducePercent, 0, 100, 4, u",0.####%"_s);
@@ -149,7 +149,7 @@ void TframeRetireKnownCashFlows::BuildLayout()
 
     auto* period = AddLayoutGroup(account, u"lgPaymentPeriod"_s, u"Payment Period"_s);
     icbStartingEvent = AddImageComboBox(period, u"icbStartingEvent"_s, u"Starting Event"_s,
-                                        Items(KnownIncomeStartingNames(), false, &OwnerStart));
+                                        EventItems(KnownIncomeStartingNames(), false, &OwnerStart));
     FBinder->Bind(icbStartingEvent, edit, u"StartingMethod"_s);
     curStartingAge = Limited(AddCurrencyEdit(period, u"curStartingAge"_s, u"Starting Age"_s), 40, 120, 2,
                             u",0.00"_s);
@@ -157,7 +157,7 @@ void TframeRetireKnownCashFlows::BuildLayout()
     dteStartingDate->setMaximumWidth(160);
     KeepBesideCaption(dteStartingDate);
     icbEndingEvent = AddImageComboBox(period, u"icbEndingEvent"_s, u"Ending Event"_s,
-                                      Items(KnownIncomeEndingNames(), false, &OwnerEnd));
+                                      EventItems(KnownIncomeEndingNames(), false, &OwnerEnd));
     FBinder->Bind(icbEndingEvent, edit, u"EndingMethod"_s);
     curEndingValue = Limited(AddCurrencyEdit(period, u"curEndingValue"_s, u"# of Years"_s), 0, 99, 2, u",0.00"_s);
     dteEndingDate = AddDateEdit(period, u"dteEndingDate"_s, u"Ending Date"_s);
@@ -335,9 +335,9 @@ void TframeRetireKnownCashFlows::UpdateEventLists(bool aBoth)
     FFirstTimePaymentEvents = false;
     FLastAllowOwnerEvents = !aBoth;
     TLoading loading(*this);
-    FillItems(icbStartingEvent, Items(KnownIncomeStartingNames(), aBoth, &OwnerStart));
-    FillItems(icbEndingEvent, Items(KnownIncomeEndingNames(), aBoth, &OwnerEnd));
-    FillItems(icbReduceEvent, Items(KnownIncomeReduceEventNames(), aBoth, &OwnerReduce));
+    FillItems(icbStartingEvent, EventItems(KnownIncomeStartingNames(), aBoth, &OwnerStart));
+    FillItems(icbEndingEvent, EventItems(KnownIncomeEndingNames(), aBoth, &OwnerEnd));
+    FillItems(icbReduceEvent, EventItems(KnownIncomeReduceEventNames(), aBoth, &OwnerReduce));
 }
 
 void TframeRetireKnownCashFlows::UpdateControls()

@@ -24,7 +24,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int CalcValuesDelayMs = 50;
+constexpr int LumpSumCalcDelayMs = 50;
 
 bool ValueTrigger(int aTrigger)
 {
@@ -78,7 +78,7 @@ TframeRetireLumpSum::TframeRetireLumpSum(QWidget* aOwner, TRetireCalcs& aRetireC
     BuildLayout();
     FCalcTimer = new QTimer(this);
     FCalcTimer->setSingleShot(true);
-    FCalcTimer->setInterval(CalcValuesDelayMs);
+    FCalcTimer->setInterval(LumpSumCalcDelayMs);
     connect(FCalcTimer, &QTimer::timeout, this, &TframeRetireLumpSum::UpdateCalcValues);
 }
 
