@@ -263,27 +263,43 @@ void TframeBaseCFE::edtActNameExit()
 {
     if (edtActName->text() == FActName)
         return;
-    const QString name = TrimActName(edtActName->text());
-    QString msg;
-    // A change of letter case alone keeps the account's own name.
-    if (name.compare(FActName, Qt::CaseInsensitive) != 0 && !ValidateActName(name, msg))
-    {
-        edtActName->setText(FActName);
-        ShowErrorBox(u"Error"_s, u"Unable to rename account: "_s + msg);
+    if (!CommitName(edtActName->text(), FActName))
         // Back to the name editor once the box has gone (the exit is still
         // being handled).
         FocusedActNameEditor();
-        return;
+}
+
+bool TframeBaseCFE::RenameAccount(int aActID, const QString& aName)
+{
+    if (aActID != FAccountID)
+        LoadAccount(aActID);
+    if (aActID <= 0 || aActID != FAccountID)
+        return false;
+    FActName = edtActName->text();
+    return CommitName(aName, FActName);
+}
+
+bool TframeBaseCFE::CommitName(const QString& aName, const QString& aOldName)
+{
+    const QString name = TrimActName(aName);
+    QString msg;
+    // A change of letter case alone keeps the account's own name.
+    if (name.compare(aOldName, Qt::CaseInsensitive) != 0 && !ValidateActName(name, msg))
+    {
+        edtActName->setText(aOldName);
+        ShowErrorBox(u"Error"_s, u"Unable to rename account: "_s + msg);
+        return false;
     }
-    if (name != edtActName->text())
-        edtActName->setText(name);
+    edtActName->setText(name);
     if (!DoChanged())
     {
+        // The store failed: the editor shows the stored name again.
         FActName = edtActName->text();
-        return;
+        return false;
     }
     FActName = name;
     DoActRenamed();
+    return true;
 }
 
 bool TframeBaseCFE::eventFilter(QObject* aWatched, QEvent* aEvent)

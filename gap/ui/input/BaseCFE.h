@@ -129,6 +129,10 @@ public:
     // The name editor's handlers (the focus coming and going).
     void edtActNameEnter();
     void edtActNameExit();
+    // A rename from elsewhere (the account list): the account shown, the
+    // name checked and stored as if typed into the name editor; false when
+    // refused (with a message) or not stored.
+    bool RenameAccount(int aActID, const QString& aName);
 
 signals:
     // After an edit was written into the account and stored.
@@ -191,6 +195,8 @@ protected:
 
 private:
     void UpdateHeaderWidth();
+    // aName trimmed, checked against aOldName's account and stored.
+    bool CommitName(const QString& aName, const QString& aOldName);
 
     TframeBaseCFEClass FClass;
     std::unique_ptr<TEditorActs> FActs;

@@ -4,7 +4,9 @@
 #include "core/IUi.h"
 #include "core/types/IniFiles.h"
 #include "core/ui/LayoutLAF.h"
+#include "gap/RetireActListRows.h"
 #include "gap/ui/input/BaseCFE.h"
+#include "gap/ui/input/RetireActList.h"
 #include "gap/ui/input/RetireKnownCashFlows.h"
 #include "gap/ui/input/RetireLumpSum.h"
 #include "platform/trace/Trace.h"
@@ -18,7 +20,9 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QTableView>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTimer>
@@ -30,13 +34,59 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString OrderSection = u"OtherAccountsOrder"_s;
+const QString OrderSection = QString::fromLatin1(OtherAccountsOrderSection);
 const QString GroupMime = u"application/x-pelx-account-kind"_s;
 constexpr int PaneWidth = 300;
 constexpr int ListGroupHeight = 175;
 
 // The hourglass while a handler runs.
 using TBusy = TUiBusy;
+
+// The account list of a kind as the frame's part.
+class TActListPart : public IOtherActsList
+{
+public:
+    TActListPart(QWidget* aOwner, TEditorActs& aActs, const QString& aName)
+        : FList(new TframeRetireActList(aOwner, aActs))
+    {
+        FList->setObjectName(aName);
+        FList->OnAddAccount = [this] {
+            if (OnAddAccount)
+                OnAddAccount();
+        };
+        FList->OnDeleteAccount = [this] {
+            if (OnDeleteAccount)
+                OnDeleteAccount();
+        };
+        FList->OnFocusedAccountChanged = [this] {
+            if (OnFocusedAccountChanged)
+                OnFocusedAccountChanged();
+        };
+        FList->OnRenameAccount = [this](int aActID, const QString& aName) {
+            return OnRenameAccount && OnRenameAccount(aActID, aName);
+        };
+        // A click on the list shows its editor, also for the account the
+        // list had focused already.
+        QObject::connect(FList->Grid(), &QAbstractItemView::clicked, FList, [this] {
+            if (OnActivate)
+                OnActivate();
+        });
+    }
+    // The list goes before the kind's accounts it shows.
+    ~TActListPart() override { delete FList.data(); }
+
+    QWidget* Widget() override { return FList; }
+    int LoadAccounts(int aFocusedActID) override { return FList->LoadAccounts(aFocusedActID); }
+    void UpdateFooter() override { FList->UpdateFooter(); }
+    void RenameAccount(int aActID, const QString& aName) override { FList->RenameAccount(aActID, aName); }
+    int FocusedActID() const override { return FList->FocusedActID(); }
+    bool HasData() const override { return FList->HasData(); }
+    void LoadConfig(TMemIniFile& aIni) override { FList->LoadConfig(aIni); }
+    void SaveConfig(TMemIniFile& aIni) override { FList->SaveConfig(aIni); }
+
+private:
+    QPointer<TframeRetireActList> FList;
+};
 
 }   // namespace
 
@@ -50,6 +100,9 @@ void RegisterOtherActEditors()
 {
     RegCashFlowEditor(&TframeRetireKnownCashFlows::Class());
     RegCashFlowEditor(&TframeRetireLumpSum::Class());
+    OtherActsParts().CreateList = [](QWidget* aOwner, TEditorActs& aActs, const QString& aName) {
+        return std::unique_ptr<IOtherActsList>(std::make_unique<TActListPart>(aOwner, aActs, aName));
+    };
 }
 
 // ---------------------------------------------------------------- TActTypeControls
@@ -276,15 +329,11 @@ TframeOtherActs::~TframeOtherActs()
     if (FActListsCreated)
         if (TMemIniFile* ini = Settings())
         {
-            ini->EraseSection(OrderSection);
             // Compared with the page order, not with the registry as the
             // stored order sorted it: an order the agent kept stays stored.
             TframeBaseCFEClasses pageOrder = GetCashFlowEditorClasses();
             pageOrder.DefaultSort();
-            const QStringList shown = ShownOrder();
-            if (!pageOrder.GetSortOrderSame(shown) || shown.size() != pageOrder.Count())
-                for (int i = 0; i < shown.size(); ++i)
-                    ini->WriteString(OrderSection, u"Item%1"_s.arg(i), shown.at(i));
+            WriteOtherAccountsOrder(*ini, ShownOrder(), pageOrder.Names());
         }
     // The editors and lists go before the case they show.
     FActCtrls->Clear();
@@ -433,17 +482,11 @@ void TframeOtherActs::CreateActLists()
     TTraceMethod trace(u"CreateActLists"_s);
     TBusy busy;
     setUpdatesEnabled(false);
+    ++FLoading;
     TframeBaseCFEClasses& classes = GetCashFlowEditorClasses();
     classes.DefaultSort();
     if (TMemIniFile* ini = Settings(); ini && ini->SectionExists(OrderSection))
-    {
-        QStringList lines;
-        ini->ReadSectionValues(OrderSection, lines);
-        QStringList names;
-        for (const QString& line : lines)
-            names << line.mid(line.indexOf(u'=') + 1);
-        classes.CustomSort(names);
-    }
+        classes.CustomSort(ReadOtherAccountsOrder(*ini));
     for (int i = 0; i < classes.Count(); ++i)
     {
         TframeBaseCFEClass kind = classes.Items(i);
@@ -491,6 +534,7 @@ void TframeOtherActs::CreateActLists()
         UpdateGroupCaption(*ctrls);
     }
     FActListsCreated = true;
+    --FLoading;
     setUpdatesEnabled(true);
 }
 
@@ -562,12 +606,18 @@ void TframeOtherActs::WireList(TActTypeControls& aCtrls)
         editor->DeleteAccount(ctrls->List()->FocusedActID());
         UpdateControls();
     };
+    list->OnRenameAccount = [this, ctrls](int aActID, const QString& aName) {
+        TframeBaseCFE* editor = GetListEditor(*ctrls);
+        CheckActiveEditor(editor);
+        return editor->RenameAccount(aActID, aName);
+    };
     list->OnActivate = [this, ctrls] {
-        if (FAllowUpdating)
+        if (FAllowUpdating && FLoading == 0)
             CheckActiveEditor(GetListEditor(*ctrls));
     };
     list->OnFocusedAccountChanged = [this, ctrls] {
-        if (!FAllowUpdating)
+        // Not for the lists' first loads while the pane is built.
+        if (!FAllowUpdating || FLoading > 0)
             return;
         TBusy busy;
         TframeBaseCFE* editor = GetListEditor(*ctrls);
@@ -674,7 +724,7 @@ void TframeOtherActs::SetAllowUpdating(bool aValue)
         if (aValue && ctrls.List())
         {
             const int focused = ctrls.List()->FocusedActID();
-            if (focused == -1 || focused != editor->AccountID())
+            if (focused <= 0 || focused != editor->AccountID())
                 ctrls.List()->LoadAccounts(focused);
         }
         editor->SetAllowUpdating(true);
@@ -710,7 +760,9 @@ void TframeOtherActs::UpdateControls()
             else if (ctrls.List())
                 ctrls.List()->UpdateFooter();
         }
-        else if (!FActiveEditor && !firstWithAccounts && ctrls.Acts() && ctrls.Acts()->Count() > 0)
+        // The kind an editor shows first when none is active: the first
+        // with accounts.
+        if (!FActiveEditor && !firstWithAccounts && ctrls.Acts() && ctrls.Acts()->Count() > 0)
             firstWithAccounts = &ctrls;
         UpdateGroupCaption(ctrls);
     }

@@ -62,6 +62,8 @@ public:
     std::function<void()> OnDeleteAccount;
     std::function<void()> OnFocusedAccountChanged;
     std::function<void()> OnActivate;
+    // A rename typed into the list; false when it was not stored.
+    std::function<bool(int aActID, const QString& aName)> OnRenameAccount;
 };
 
 // What the frame asks of the side fund frame.
@@ -263,5 +265,6 @@ private:
 };
 
 // Registers the known-income and lump-sum editors (the savings editor
-// registers with its own module).
+// registers with its own module) and the program's parts: the account list
+// (TframeRetireActList) and the side fund frame.
 void RegisterOtherActEditors();

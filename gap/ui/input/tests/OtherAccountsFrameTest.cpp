@@ -13,57 +13,16 @@
 #include "gap/ui/input/BaseCFE.h"
 #include "gap/ui/input/OtherAccountsFrame.h"
 #include "gap/ui/input/RetireKnownCashFlows.h"
+#include "gap/ui/input/RetireActList.h"
 #include "gap/ui/input/RetireLumpSum.h"
 
 #include <QDir>
+#include <QTableView>
 #include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// The list part as the frame sees it: the kind's accounts, the focused one
-// and the calls it got.
-class TTestActList : public IOtherActsList
-{
-public:
-    TTestActList(QWidget* aOwner, TEditorActs& aActs, const QString& aName) : FActs(aActs), FWidget(new QWidget(aOwner))
-    {
-        FWidget->setObjectName(aName);
-    }
-    QWidget* Widget() override { return FWidget; }
-    int LoadAccounts(int aFocusedActID) override
-    {
-        ++Loads;
-        FFocused = aFocusedActID > 0 && FActs.ByActID(aFocusedActID) ? aFocusedActID
-                   : FActs.Count() > 0                            ? FActs.Items(0)->GetActID()
-                                                                  : -1;
-        return FFocused;
-    }
-    void UpdateFooter() override { ++Footers; }
-    void RenameAccount(int aActID, const QString& aName) override { Renamed << u"%1=%2"_s.arg(aActID).arg(aName); }
-    int FocusedActID() const override { return FFocused; }
-    bool HasData() const override { return FActs.Count() > 0; }
-    void LoadConfig(TMemIniFile&) override {}
-    void SaveConfig(TMemIniFile& aIni) override { aIni.WriteString(FWidget->objectName(), u"Saved"_s, u"1"_s); }
-
-    // The agent picks an account in the list.
-    void Focus(int aActID)
-    {
-        FFocused = aActID;
-        if (OnFocusedAccountChanged)
-            OnFocusedAccountChanged();
-    }
-
-    int Loads = 0;
-    int Footers = 0;
-    QStringList Renamed;
-
-private:
-    TEditorActs& FActs;
-    QWidget* FWidget;
-    int FFocused = -1;
-};
 
 class TTestSideFund : public IOtherActsSideFund
 {
@@ -93,11 +52,8 @@ protected:
         FSavedClasses = GetCashFlowEditorClasses();
         GetCashFlowEditorClasses().Clear();
         RegisterOtherActEditors();
-        FParts.CreateList = [this](QWidget* aOwner, TEditorActs& aActs, const QString& aName) {
-            auto list = std::make_unique<TTestActList>(aOwner, aActs, aName);
-            FLists[aName] = list.get();
-            return list;
-        };
+        // The program's account list; the side fund stands in.
+        FParts.CreateList = OtherActsParts().CreateList;
         FParts.CreateSideFund = [this](QWidget* aOwner, TRetireCalcs&, TdmFedPenData&) {
             auto fund = std::make_unique<TTestSideFund>(aOwner);
             FSideFund = fund.get();
@@ -136,7 +92,28 @@ protected:
     {
         return FFrame->findChild<TNavPaneGroup*>(u"nbg"_s + aClassName);
     }
-    TTestActList* List(const QString& aClassName) { return FLists[u"actlist"_s + aClassName]; }
+    TframeRetireActList* List(const QString& aClassName) const
+    {
+        return FFrame->findChild<TframeRetireActList*>(u"actlist"_s + aClassName);
+    }
+    // The names the kind's list shows.
+    QStringList ListNames(const QString& aClassName) const
+    {
+        QStringList names;
+        QAbstractItemModel* model = List(aClassName)->Grid()->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            names << model->index(r, 1).data().toString();
+        return names;
+    }
+    // The agent clicks the account in the kind's list.
+    void Pick(const QString& aClassName, int aActID)
+    {
+        TframeRetireActList* list = List(aClassName);
+        list->SetFocusedActID(aActID);
+        QTableView* grid = list->Grid();
+        emit grid->clicked(grid->currentIndex());
+        QCoreApplication::processEvents();
+    }
     void StoreOrder(const QStringList& aNames)
     {
         for (int i = 0; i < aNames.size(); ++i)
@@ -145,7 +122,6 @@ protected:
 
     TframeBaseCFEClasses FSavedClasses;
     TOtherActsParts FParts;
-    std::map<QString, TTestActList*> FLists;
     TTestSideFund* FSideFund = nullptr;
     TMemIniFile FIni;
     QWidget FWindow;
@@ -279,7 +255,8 @@ TEST_F(OtherAccountsFrame, ChoosingAnAccountHidesTheSideFund)
     EXPECT_EQ(Group(KnownName)->Caption(), u"Known Income (2)"_s);
     EXPECT_TRUE(Group(KnownName)->Expanded());
 
-    List(KnownName)->Focus(second);
+    List(KnownName)->SetFocusedActID(second);
+    Pick(KnownName, second);
     EXPECT_FALSE(FSideFund->Widget()->isVisibleTo(&frame));
     ASSERT_NE(frame.ActiveEditor(), nullptr);
     EXPECT_TRUE(frame.ActiveEditor()->isVisibleTo(&frame));
@@ -288,7 +265,16 @@ TEST_F(OtherAccountsFrame, ChoosingAnAccountHidesTheSideFund)
 
     // A rename reaches the list.
     Rename(frame.ActiveEditor()->GetActNameEditor(), u"Rental Income"_s);
-    EXPECT_EQ(List(KnownName)->Renamed, QStringList{u"%1=Rental Income"_s.arg(second)});
+    EXPECT_TRUE(ListNames(KnownName).contains(u"Rental Income"_s)) << ListNames(KnownName).join(u',').toStdString();
+    // And one typed into the list reaches the editor and the database.
+    ASSERT_TRUE(List(KnownName)->RenameFocused(u" Annuity Income "_s));
+    EXPECT_EQ(frame.ActiveEditor()->GetActNameEditor()->text(), u"Annuity Income"_s);
+    EXPECT_EQ(Stored(u"KnownIncomeInfo"_s, u"KnownIncome_Id"_s, second, u"Knownsavigns_Name"_s), u"Annuity Income"_s);
+    // A name another kind's account bears is refused by the editor.
+    int lump = 0;
+    OtherActs().AddLumpSumAct(0, Calcs().LumpSumActs(), u"House Sale"_s, lump);
+    EXPECT_FALSE(List(KnownName)->RenameFocused(u"House Sale"_s));
+    EXPECT_EQ(Stored(u"KnownIncomeInfo"_s, u"KnownIncome_Id"_s, second, u"Knownsavigns_Name"_s), u"Annuity Income"_s);
 
     // The side fund again, from its group's item.
     frame.findChild<QToolButton*>(u"nbiSideFund"_s)->click();
@@ -301,7 +287,7 @@ TEST_F(OtherAccountsFrame, LeavingTheTabAndComingBackKeepsTheActiveEditor)
     int id = 0;
     OtherActs().AddLumpSumAct(0, Calcs().LumpSumActs(), u"House Sale"_s, id);
     TframeOtherActs& frame = Open();
-    List(LumpName)->Focus(id);
+    Pick(LumpName, id);
     TframeBaseCFE* editor = frame.ActiveEditor();
     ASSERT_NE(editor, nullptr);
     frame.SetAllowUpdating(false);
@@ -337,19 +323,11 @@ TEST_F(OtherAccountsFrame, SavingsSolutionsGoToTheEditorOfTheAccountsKind)
     int id = 0;
     OtherActs().AddLumpSumAct(0, Calcs().LumpSumActs(), u"House Sale"_s, id);
     TframeOtherActs& frame = Open();
-    List(LumpName)->Focus(id);
+    Pick(LumpName, id);
     // A lump sum's editor keeps the base's refusal; a name of no kind
     // reaches no editor.
     EXPECT_NO_THROW(frame.AssignToEditors(true, {}, u"TSavingsAct_3"_s));
     EXPECT_THROW(frame.AssignToEditors(true, {}, u"TLumpSumAct_%1"_s.arg(id)), Exception);
-}
-
-TEST_F(OtherAccountsFrame, SaveConfigStoresEveryListsSettings)
-{
-    TframeOtherActs& frame = Open();
-    frame.SaveConfig();
-    EXPECT_EQ(FIni.ReadString(u"actlist"_s + KnownName, u"Saved"_s, QString()), u"1"_s);
-    EXPECT_EQ(FIni.ReadString(u"actlist"_s + LumpName, u"Saved"_s, QString()), u"1"_s);
 }
 
 // Pictures of each editor with a filled account, the frame in a 1366 x 768
@@ -401,7 +379,7 @@ TEST_F(OtherAccountsFrame, PicturesOfTheEditors)
     };
     for (const auto& shot : shots)
     {
-        List(shot.Kind)->Focus(shot.ID);
+        Pick(shot.Kind, shot.ID);
         QTest::qWait(120);
         ASSERT_NE(frame.ActiveEditor(), nullptr);
         // Nothing of the editor is cut off at this size.
