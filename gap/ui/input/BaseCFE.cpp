@@ -159,8 +159,8 @@ bool TframeBaseCFE::DoChanged()
     return true;
 }
 
-TCurrencyEdit* TframeBaseCFE::Limited(TCurrencyEdit* aEdit, double aMin, double aMax, int aDecimals,
-                                      const QString& aFormat)
+TCurrencyEdit* TframeBaseCFE::LimitEdit(TCurrencyEdit* aEdit, double aMin, double aMax, int aDecimals,
+                                        const QString& aFormat)
 {
     aEdit->Properties().SetMinValue(aMin);
     aEdit->Properties().SetMaxValue(aMax);
@@ -169,6 +169,44 @@ TCurrencyEdit* TframeBaseCFE::Limited(TCurrencyEdit* aEdit, double aMin, double 
     aEdit->setMaximumWidth(160);
     KeepBesideCaption(aEdit);
     return aEdit;
+}
+
+TDateEdit* TframeBaseCFE::Narrowed(TDateEdit* aEdit)
+{
+    aEdit->setMaximumWidth(160);
+    KeepBesideCaption(aEdit);
+    return aEdit;
+}
+
+void TframeBaseCFE::SetCalcValuesDelay(int aDelayMs)
+{
+    if (!FCalcTimer)
+    {
+        FCalcTimer = new QTimer(this);
+        FCalcTimer->setSingleShot(true);
+        connect(FCalcTimer, &QTimer::timeout, this, [this] { UpdateCalcValues(); });
+    }
+    FCalcTimer->setInterval(aDelayMs);
+}
+
+void TframeBaseCFE::RestartCalcValues()
+{
+    if (FCalcTimer)
+        FCalcTimer->start();
+}
+
+void TframeBaseCFE::AccountAdded(int aActID)
+{
+    DoAccountListChanged(aActID);
+    FocusedActNameEditor();
+}
+
+void TframeBaseCFE::AccountDeleted(int aActID)
+{
+    FActs->DeleteActID(aActID);
+    if (aActID == FAccountID)
+        LoadAccount(0);
+    DoAccountListChanged(0);
 }
 
 int TframeBaseCFE::ComboValue(const TImageComboBox* aCombo)

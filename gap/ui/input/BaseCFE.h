@@ -39,6 +39,8 @@ class QLabel;
 class QLineEdit;
 class TCurrencyEdit;
 class TCustomEdit;
+class TDateEdit;
+class QTimer;
 class TImageComboBox;
 class QScrollArea;
 class TdmFedPenData;
@@ -95,6 +97,8 @@ public:
     virtual void SkinChanged() {}
     virtual void RetirePlanChanged() {}
     virtual void FocusFirstAct() {}
+    // Shows the values the projection computes for the account (none here).
+    virtual void UpdateCalcValues() {}
 
     // The one road from an edit to the data: SaveChanges, UpdateControls,
     // DataChanged, then the Changed signal. Nothing while loading. False
@@ -180,12 +184,31 @@ protected:
     // caption; the captions of the name row and of the groups' items in one
     // column; DoChanged when a value editor is left changed (not while
     // loading).
-    static TCurrencyEdit* Limited(TCurrencyEdit* aEdit, double aMin, double aMax, int aDecimals,
-                                  const QString& aFormat);
+    static TCurrencyEdit* LimitEdit(TCurrencyEdit* aEdit, double aMin, double aMax, int aDecimals,
+                                    const QString& aFormat);
+    template <class TEdit>
+    static TEdit* Limited(TEdit* aEdit, double aMin, double aMax, int aDecimals, const QString& aFormat)
+    {
+        LimitEdit(aEdit, aMin, aMax, aDecimals, aFormat);
+        return aEdit;
+    }
+    // A date editor kept narrow beside its caption.
+    static TDateEdit* Narrowed(TDateEdit* aEdit);
     static int ComboValue(const TImageComboBox* aCombo);
     static QLabel* AddValueLabel(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption);
     void AlignCaptions(std::initializer_list<TLayoutGroup*> aGroups, int aWidth);
     void StoreOnExit(std::initializer_list<TCustomEdit*> aEditors);
+
+    // The values the projection computes for the account refresh aDelayMs
+    // after each change (UpdateCalcValues when the timer fires once).
+    void SetCalcValuesDelay(int aDelayMs);
+    void RestartCalcValues();
+    // After the data module added (and stored) an account: the owner
+    // focuses it, the name editor gets the focus.
+    void AccountAdded(int aActID);
+    // After the data module deleted the account's row: out of the case's
+    // list, out of the editor, the owner told.
+    void AccountDeleted(int aActID);
 
     void resizeEvent(QResizeEvent* aEvent) override;
     bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
@@ -207,6 +230,7 @@ private:
     TGapInputMode FInputMode = gimStandard;
     int FLoading = 1;
     int FAccountID = 0;
+    QTimer* FCalcTimer = nullptr;
 
     QScrollArea* FScroll = nullptr;
     TLayoutControl* lcAccount = nullptr;

@@ -97,10 +97,7 @@ TframeRetireKnownCashFlows::TframeRetireKnownCashFlows(QWidget* aOwner, TRetireC
       FBinder(std::make_unique<TSettingsBinder>())
 {
     BuildLayout();
-    FCalcTimer = new QTimer(this);
-    FCalcTimer->setSingleShot(true);
-    FCalcTimer->setInterval(KnownIncomeCalcDelayMs);
-    connect(FCalcTimer, &QTimer::timeout, this, &TframeRetireKnownCashFlows::UpdateCalcValues);
+    SetCalcValuesDelay(KnownIncomeCalcDelayMs);
 }
 
 TframeRetireKnownCashFlows::~TframeRetireKnownCashFlows() = default;
@@ -127,22 +124,22 @@ void TframeRetireKnownCashFlows::BuildLayout()
         perYear.emplace_back(QString::number(n), n);
     icbPayPerYear = AddImageComboBox(payment, u"icbPayPerYear"_s, u"Number per Year"_s, perYear);
     FBinder->Bind(icbPayPerYear, edit, u"PayPerYear"_s);
-    curPayValue = Limited(AddCurrencyEdit(payment, u"curPayValue"_s, u"Payment Value"_s), 0, 99999999, 0,
-                         u"$,0;($,0)"_s);
+    curPayValue =
+        Limited(AddCurrencyEdit(payment, u"curPayValue"_s, u"Payment Value"_s), 0, 99999999, 0, u"$,0;($,0)"_s);
     FBinder->Bind(curPayValue, edit, u"PayValue"_s);
     icbReduceEvent = AddImageComboBox(payment, u"icbReduceEvent"_s, u"Reduction Event"_s,
                                       EventItems(KnownIncomeReduceEventNames(), false, &OwnerReduce));
     FBinder->Bind(icbReduceEvent, edit, u"ReduceEvent"_s);
-    curReducePercent = AddPercentEdit(payment, u"curReducePercent"_s, u"Percent Reduction"_s);
-    Limited(curReducePercent, 0, 100, 4, u",0.####%"_s);
+    curReducePercent =
+        Limited(AddPercentEdit(payment, u"curReducePercent"_s, u"Percent Reduction"_s), 0, 100, 4, u",0.####%"_s);
     FBinder->Bind(curReducePercent, edit, u"ReducePercent"_s);
 
     auto* increase = AddLayoutGroup(account, u"lgAnnualIncrease"_s, u"Annual Increase in Payment"_s);
-    curGrowthPreRetire = AddPercentEdit(increase, u"curGrowthPreRetire"_s, u"Before Retirement"_s);
-    Limited(curGrowthPreRetire, 0, 12, 4, u",0.0000%;(,0.0000%)"_s);
+    curGrowthPreRetire = Limited(AddPercentEdit(increase, u"curGrowthPreRetire"_s, u"Before Retirement"_s), 0, 12, 4,
+                                 u",0.0000%;(,0.0000%)"_s);
     FBinder->Bind(curGrowthPreRetire, edit, u"GrowthPreRetire"_s);
-    curGrowthPostRetire = AddPercentEdit(increase, u"curGrowthPostRetire"_s, u"During Retirement"_s);
-    Limited(curGrowthPostRetire, 0, 12, 4, u",0.0000%;(,0.0000%)"_s);
+    curGrowthPostRetire = Limited(AddPercentEdit(increase, u"curGrowthPostRetire"_s, u"During Retirement"_s), 0, 12, 4,
+                                  u",0.0000%;(,0.0000%)"_s);
     FBinder->Bind(curGrowthPostRetire, edit, u"GrowthPostRetire"_s);
     lcbCompoundGrowth = AddLayoutCheckBox(increase, u"lcbCompoundGrowth"_s, u"Compound Increases"_s);
     FBinder->Bind(lcbCompoundGrowth, edit, u"CompoundGrowth"_s);
@@ -151,23 +148,18 @@ void TframeRetireKnownCashFlows::BuildLayout()
     icbStartingEvent = AddImageComboBox(period, u"icbStartingEvent"_s, u"Starting Event"_s,
                                         EventItems(KnownIncomeStartingNames(), false, &OwnerStart));
     FBinder->Bind(icbStartingEvent, edit, u"StartingMethod"_s);
-    curStartingAge = Limited(AddCurrencyEdit(period, u"curStartingAge"_s, u"Starting Age"_s), 40, 120, 2,
-                            u",0.00"_s);
-    dteStartingDate = AddDateEdit(period, u"dteStartingDate"_s, u"Starting Date"_s);
-    dteStartingDate->setMaximumWidth(160);
-    KeepBesideCaption(dteStartingDate);
+    curStartingAge = Limited(AddCurrencyEdit(period, u"curStartingAge"_s, u"Starting Age"_s), 40, 120, 2, u",0.00"_s);
+    dteStartingDate = Narrowed(AddDateEdit(period, u"dteStartingDate"_s, u"Starting Date"_s));
     icbEndingEvent = AddImageComboBox(period, u"icbEndingEvent"_s, u"Ending Event"_s,
                                       EventItems(KnownIncomeEndingNames(), false, &OwnerEnd));
     FBinder->Bind(icbEndingEvent, edit, u"EndingMethod"_s);
     curEndingValue = Limited(AddCurrencyEdit(period, u"curEndingValue"_s, u"# of Years"_s), 0, 99, 2, u",0.00"_s);
-    dteEndingDate = AddDateEdit(period, u"dteEndingDate"_s, u"Ending Date"_s);
-    dteEndingDate->setMaximumWidth(160);
-    KeepBesideCaption(dteEndingDate);
+    dteEndingDate = Narrowed(AddDateEdit(period, u"dteEndingDate"_s, u"Ending Date"_s));
     icbPreRetireOption = AddImageComboBox(period, u"icbPreRetireOption"_s, u"Pre-Retirement Distribution Option"_s,
                                           EnumItems(TKnownIncomeAct::Fields().Field(u"PreRetireIncomeMethod"_s)));
     FBinder->Bind(icbPreRetireOption, edit, u"PreRetireIncomeMethod"_s);
-    curSavePercent = AddPercentEdit(period, u"curSavePercent"_s, u"Percent of Pre-Retirement Income to Save"_s);
-    Limited(curSavePercent, 0, 100, 2, u",0.00%"_s);
+    curSavePercent = Limited(AddPercentEdit(period, u"curSavePercent"_s, u"Percent of Pre-Retirement Income to Save"_s),
+                             0, 100, 2, u",0.00%"_s);
     FBinder->Bind(curSavePercent, edit, u"SavePercent"_s);
 
     auto* calc = AddLayoutGroup(account, u"lgCalcValues"_s, u"Calculated Values"_s);
@@ -177,8 +169,8 @@ void TframeRetireKnownCashFlows::BuildLayout()
 
     // The captions line up in one column across the groups.
     AlignCaptions({account, payment, increase, period, calc}, 230);
-    for (TImageComboBox* combo : {icbActOwner, icbPayPerYear, icbReduceEvent, icbStartingEvent, icbEndingEvent,
-                                  icbPreRetireOption})
+    for (TImageComboBox* combo :
+         {icbActOwner, icbPayPerYear, icbReduceEvent, icbStartingEvent, icbEndingEvent, icbPreRetireOption})
     {
         combo->setMaximumWidth(ScaleByFactor(220));
         KeepBesideCaption(combo);
@@ -242,8 +234,7 @@ void TframeRetireKnownCashFlows::EndingEventChanged()
         if (person)
             curEndingValue->SetValue(std::clamp(person->RetireLifeExpectAgeCalc(), 40.0, 110.0));
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -261,8 +252,8 @@ void TframeRetireKnownCashFlows::AssignActToControls(TKnownIncomeAct* aAct)
         SetAccountID(0);
         FEdit->Assign(TKnownIncomeAct(&FRetireCalcs.ActMgr(), TKnownIncomeValues(), raoClient, 0, QString()));
         FBinder->Load();
-        for (TCustomEdit* editor : std::initializer_list<TCustomEdit*>{curStartingAge, dteStartingDate,
-                                                                       curEndingValue, dteEndingDate})
+        for (TCustomEdit* editor :
+             std::initializer_list<TCustomEdit*>{curStartingAge, dteStartingDate, curEndingValue, dteEndingDate})
             editor->SetEditValue(QVariant());
         return;
     }
@@ -373,7 +364,7 @@ void TframeRetireKnownCashFlows::UpdateControls()
     LayoutItemOf(dteEndingDate)->setVisible(act->EndingMethod() == kieDate);
     curReducePercent->setEnabled(act->ReduceEvent() != kireNone);
     LayoutItemOf(curSavePercent)->setVisible(act->PreRetireIncomeMethod() == kipSave);
-    FCalcTimer->start();
+    RestartCalcValues();
 }
 
 void TframeRetireKnownCashFlows::UpdateCalcValues()
@@ -393,15 +384,11 @@ void TframeRetireKnownCashFlows::AddAccount()
 {
     int id = 0;
     FPenData.OtherActs().AddKnownIncomeAct(0, FRetireCalcs.KnownIncomeActs(), GetNewActName(), id);
-    DoAccountListChanged(id);
-    FocusedActNameEditor();
+    AccountAdded(id);
 }
 
 void TframeRetireKnownCashFlows::DeleteAccount(int aActID)
 {
     FPenData.OtherActs().DeleteKnownIncomeAct(aActID);
-    FRetireCalcs.KnownIncomeActs().DeleteActID(aActID);
-    if (aActID == AccountID())
-        AssignActToControls(nullptr);
-    DoAccountListChanged(0);
+    AccountDeleted(aActID);
 }

@@ -18,7 +18,6 @@
 
 class QCheckBox;
 class QLabel;
-class QTimer;
 class TCurrencyEdit;
 class TDateEdit;
 class TImageComboBox;
@@ -45,7 +44,7 @@ public:
     void UpdateControls() override;
     // The calculated values and messages at once (the editor refreshes
     // them shortly after each change).
-    void UpdateCalcValues();
+    void UpdateCalcValues() override;
 
     TKnownIncomeAct* EditedIncome() const;
 
@@ -65,7 +64,6 @@ private:
     std::unique_ptr<TKnownIncomeAct> FEdit;
     std::unique_ptr<TSettingsBinder> FBinder;
     std::unique_ptr<TOtherActMessages> FMessages;
-    QTimer* FCalcTimer = nullptr;
     bool FFirstTimePaymentEvents = true;
     bool FLastAllowOwnerEvents = false;
 

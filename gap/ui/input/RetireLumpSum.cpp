@@ -63,8 +63,9 @@ std::vector<TRetireAccount*> DepositAccounts(TRetireCalcs& aCalcs)
 
 const TCFEClass& TframeRetireLumpSum::Class()
 {
-    static const TCFEClass kind{u"TframeRetireLumpSum"_s, u"Lump Sum"_s, 300, TLumpSumAct::StaticClassName(),
-                                altStandard, true, &CreateLumpSumEditor, &LoadLumpSumAccounts, &LumpSumList};
+    static const TCFEClass kind{u"TframeRetireLumpSum"_s,       u"Lump Sum"_s,        300,
+                                TLumpSumAct::StaticClassName(), altStandard,          true,
+                                &CreateLumpSumEditor,           &LoadLumpSumAccounts, &LumpSumList};
     return kind;
 }
 
@@ -76,10 +77,7 @@ TframeRetireLumpSum::TframeRetireLumpSum(QWidget* aOwner, TRetireCalcs& aRetireC
       FBinder(std::make_unique<TSettingsBinder>())
 {
     BuildLayout();
-    FCalcTimer = new QTimer(this);
-    FCalcTimer->setSingleShot(true);
-    FCalcTimer->setInterval(LumpSumCalcDelayMs);
-    connect(FCalcTimer, &QTimer::timeout, this, &TframeRetireLumpSum::UpdateCalcValues);
+    SetCalcValuesDelay(LumpSumCalcDelayMs);
 }
 
 TframeRetireLumpSum::~TframeRetireLumpSum() = default;
@@ -97,27 +95,25 @@ void TframeRetireLumpSum::BuildLayout()
     FBinder->Bind(GetActNameEditor(), edit, u"Name"_s);
 
     auto* event = AddLayoutGroup(account, u"lgDistEvent"_s, u"Distribution Event"_s);
-    icbTrigger = AddImageComboBox(event, u"icbTrigger"_s, u"Event Type"_s,
-                                  EnumItems(TLumpSumAct::Fields().Field(u"Trigger"_s)));
+    icbTrigger =
+        AddImageComboBox(event, u"icbTrigger"_s, u"Event Type"_s, EnumItems(TLumpSumAct::Fields().Field(u"Trigger"_s)));
     FBinder->Bind(icbTrigger, edit, u"Trigger"_s);
-    curTriggerValue = Limited(AddCurrencyEdit(event, u"curTriggerValue"_s, u"Client's Age"_s), 40, 99, 2,
-                              u",0.00;(,0.00)"_s);
-    dteTriggerDate = AddDateEdit(event, u"dteTriggerDate"_s, u"Date"_s);
+    curTriggerValue =
+        Limited(AddCurrencyEdit(event, u"curTriggerValue"_s, u"Client's Age"_s), 40, 99, 2, u",0.00;(,0.00)"_s);
+    dteTriggerDate = Narrowed(AddDateEdit(event, u"dteTriggerDate"_s, u"Date"_s));
     dteTriggerDate->Properties().SetMinDate(EncodeDate(2010, 1, 1));
     dteTriggerDate->Properties().SetMaxDate(EncodeDate(2099, 12, 31));
-    dteTriggerDate->setMaximumWidth(160);
-    KeepBesideCaption(dteTriggerDate);
     lcbMovePreRetireEventToStart =
         AddLayoutCheckBox(event, u"lcbMovePreRetireEventToStart"_s,
                           u"If the Event Occurs Prior to Retirement, Move it to the Start of Retirement"_s);
     FBinder->Bind(lcbMovePreRetireEventToStart, edit, u"MovePreRetireEventToStart"_s);
 
     auto* value = AddLayoutGroup(account, u"lgDistValue"_s, u"Distribution Value"_s);
-    curDistValue = Limited(AddCurrencyEdit(value, u"curDistValue"_s, u"Current Value"_s), 0, 999999999, 0,
-                           u"$,0;($,0)"_s);
+    curDistValue =
+        Limited(AddCurrencyEdit(value, u"curDistValue"_s, u"Current Value"_s), 0, 999999999, 0, u"$,0;($,0)"_s);
     FBinder->Bind(curDistValue, edit, u"DistValue"_s);
-    curGrowth = AddPercentEdit(value, u"curGrowth"_s, u"Annual Increase"_s);
-    Limited(curGrowth, -10, 10, 4, u",0.0000%;(,0.0000%)"_s);
+    curGrowth =
+        Limited(AddPercentEdit(value, u"curGrowth"_s, u"Annual Increase"_s), -10, 10, 4, u",0.0000%;(,0.0000%)"_s);
     FBinder->Bind(curGrowth, edit, u"Growth"_s);
 
     auto* options = AddLayoutGroup(account, u"lgDistOptions"_s, u"Distribution Options"_s);
@@ -312,7 +308,7 @@ void TframeRetireLumpSum::UpdateControls()
     }
     LayoutItemOf(icbDistAct)->setVisible(showList);
     LayoutItemOf(lblDistAct)->setVisible(showLabel);
-    FCalcTimer->start();
+    RestartCalcValues();
 }
 
 void TframeRetireLumpSum::UpdateCalcValues()
@@ -331,15 +327,11 @@ void TframeRetireLumpSum::AddAccount()
 {
     int id = 0;
     FPenData.OtherActs().AddLumpSumAct(0, FRetireCalcs.LumpSumActs(), GetNewActName(), id);
-    DoAccountListChanged(id);
-    FocusedActNameEditor();
+    AccountAdded(id);
 }
 
 void TframeRetireLumpSum::DeleteAccount(int aActID)
 {
     FPenData.OtherActs().DeleteLumpSumAct(aActID);
-    FRetireCalcs.LumpSumActs().DeleteActID(aActID);
-    if (aActID == AccountID())
-        AssignActToControls(nullptr);
-    DoAccountListChanged(0);
+    AccountDeleted(aActID);
 }

@@ -16,7 +16,6 @@
 
 class QCheckBox;
 class QLabel;
-class QTimer;
 class TCurrencyEdit;
 class TDateEdit;
 class TImageComboBox;
@@ -39,7 +38,7 @@ public:
     void AddAccount() override;
     void DeleteAccount(int aActID) override;
     void UpdateControls() override;
-    void UpdateCalcValues();
+    void UpdateCalcValues() override;
 
     TLumpSumAct* EditedLumpSum() const;
 
@@ -56,7 +55,6 @@ private:
     std::unique_ptr<TLumpSumAct> FEdit;
     std::unique_ptr<TSettingsBinder> FBinder;
     std::unique_ptr<TOtherActMessages> FMessages;
-    QTimer* FCalcTimer = nullptr;
 
     TImageComboBox* icbTrigger = nullptr;
     TCurrencyEdit* curTriggerValue = nullptr;
