@@ -139,6 +139,20 @@ private:
     TRetireActContribLayoutEditors& FEditors;
 };
 
+TCurrencyEdit* SetAmountLimits(TCurrencyEdit* aEdit, const QString& aFormat, int aDecimals, double aMin,
+                               double aMax)
+{
+    if (!aFormat.isEmpty())
+        aEdit->Properties().SetDisplayFormat(aFormat);
+    aEdit->Properties().SetDecimalPlaces(aDecimals);
+    aEdit->Properties().SetMinValue(aMin);
+    aEdit->Properties().SetMaxValue(aMax);
+    TEditValidationOptions options;
+    options.Include(evoRaiseException);
+    aEdit->Properties().SetValidationOptions(options);
+    return aEdit;
+}
+
 // ---------------------------------------------------------------- building
 
 TRetireActContribLayoutEditors::TRetireActContribLayoutEditors(QWidget* aOwner, bool aShowContribsPerYear,
@@ -186,21 +200,13 @@ TCurrencyEdit* TRetireActContribLayoutEditors::Currency(TLayoutGroup* aGroup, co
                                                         const QString& aCaption, const QString& aFormat,
                                                         int aDecimals, double aMin, double aMax)
 {
-    auto* edit = new TCurrencyEdit;
+    auto* edit = SetAmountLimits(new TCurrencyEdit, aFormat, aDecimals, aMin, aMax);
     edit->setObjectName(Name(aBase));
-    if (!aFormat.isEmpty())
-        edit->Properties().SetDisplayFormat(aFormat);
-    edit->Properties().SetDecimalPlaces(aDecimals);
-    edit->Properties().SetMinValue(aMin);
-    edit->Properties().SetMaxValue(aMax);
-    // An entry out of range is reported, not silently changed.
-    TEditValidationOptions options;
-    options.Include(evoRaiseException);
-    edit->Properties().SetValidationOptions(options);
     edit->setMaximumWidth(130);
     AddItem(aGroup, aBase, aCaption, edit);
-    OnEditorExit(edit, [this, edit] {
-        if (FUpdateCount == 0 && edit->ModifiedAfterEnter())
+    // Left after a change of its value while focused.
+    OnEditorExit(edit, [this] {
+        if (FUpdateCount == 0)
             DoChange();
     });
     return edit;

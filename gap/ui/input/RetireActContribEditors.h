@@ -45,6 +45,12 @@ class TLayoutItem;
 class TRetirePersonBase;
 class TSpinEdit;
 
+// Sets an amount editor's display format (empty: the editor's default),
+// decimals and range; an entry out of range is reported, not silently
+// changed. Returns aEdit.
+TCurrencyEdit* SetAmountLimits(TCurrencyEdit* aEdit, const QString& aFormat, int aDecimals, double aMin,
+                               double aMax);
+
 class TRetireActContribLayoutEditors : public QObject, public TBaseContribConfig
 {
     Q_OBJECT
