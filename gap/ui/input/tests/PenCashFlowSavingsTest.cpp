@@ -17,6 +17,7 @@
 #include "engine/accounts/ContribConfig.h"
 #include "engine/accounts/SavingsAct.h"
 #include "engine/driver/RetireCalcs.h"
+#include "engine/rules/RetireCalcSettings.h"
 #include "engine/needs/NeedsRegistration.h"
 #include "gap/SavingsActEditor.h"
 #include "gap/ui/input/RetireActContribEditors.h"
@@ -324,4 +325,115 @@ TEST_F(SavingsEditorFrame, PictureOfAFilledAccount)
     const QString dir = QDir::currentPath() + u"/artifacts/gap-accounts"_s;
     QDir().mkpath(dir);
     EXPECT_TRUE(FWindow.grab().save(dir + u"/gap-accounts-savings-1366x768.png"_s));
+}
+
+TEST_F(SavingsEditorFrame, AFutureChangeAndDetailedChangesAreStoredAndShownAgain)
+{
+    TframePenCashFlowSavings& frame = Open();
+    frame.AddAccount();
+    TRetireActContribLayoutEditors& contribs = frame.ContribEditors();
+    contribs.Find<TImageComboBox>(u"icbContribMethod"_s)->SetEditValue(int(radmPercentOfPay));
+    Type(contribs.Find<TCurrencyEdit>(u"curContribPercent"_s), u"5"_s);
+    contribs.Find<QCheckBox>(u"chkFutureChangeContrib"_s)->setChecked(true);
+    Type(contribs.Find<TCurrencyEdit>(u"curYearsBeforeContribChange"_s), u"4"_s);
+    contribs.Find<TImageComboBox>(u"icbFutureContribMethod"_s)->SetEditValue(int(radmDollar));
+    Type(contribs.Find<TCurrencyEdit>(u"curFutureContribDollar"_s), u"800"_s);
+    EXPECT_TRUE(FUi.Errors.isEmpty()) << FUi.Errors.join(u"\n"_s).toStdString();
+
+    TSavingsAct* account = frame.EditedSavingsAct();
+    ASSERT_TRUE(account->ChangeContrib());
+    ASSERT_EQ(account->CustomContribChanges().Events().Count(), 1);
+    {
+        THome other(*FDM);
+        TSavingsAct* stored = Stored(other);
+        ASSERT_NE(stored, nullptr);
+        EXPECT_TRUE(stored->ChangeContrib());
+        EXPECT_DOUBLE_EQ(stored->DepPercent(), 5);
+        ASSERT_EQ(stored->CustomContribChanges().Events().Count(), 1);
+        const TContribChangeEvent& change = *stored->CustomContribChanges().Events().Items(0);
+        EXPECT_EQ(change.ContribMethod(), radmDollar);
+        EXPECT_EQ(change.DollarContrib(), Currency(800));
+        EXPECT_DOUBLE_EQ(change.Years(), 4);
+        EXPECT_EQ(stored->RetireBalance(), account->RetireBalance());
+    }
+    // Shown again as entered.
+    frame.LoadAccount(0);
+    frame.LoadAccount(account->GetActID());
+    EXPECT_TRUE(contribs.ChangeFutureContrib());
+    EXPECT_DOUBLE_EQ(contribs.YearsBeforeContribChange(), 4);
+    EXPECT_EQ(contribs.FutureContribMethod(), radmDollar);
+    EXPECT_DOUBLE_EQ(contribs.FutureContribValue(), 800);
+
+    // Detailed changes instead: two rows keyed by calendar year.
+    contribs.Find<QCheckBox>(u"chkFutureChangeContrib"_s)->setChecked(false);
+    contribs.Find<TImageComboBox>(u"icbAnnualIncMethod"_s)->SetEditValue(int(sadimCustomize));
+    contribs.Find<TImageComboBox>(u"icbChangesEventType"_s)->SetEditValue(int(ccetCalendarYear));
+    contribs.DataSource().Events()->Clear();
+    contribs.AppendChange();
+    contribs.AppendChange();
+    // 2027 and 2028 to begin with; a change keeps its place in year order.
+    ASSERT_TRUE(contribs.EditChange(1, ccciCalendarYear, 2035));
+    ASSERT_TRUE(contribs.EditChange(0, ccciCalendarYear, 2030));
+    ASSERT_TRUE(contribs.EditChange(0, ccciValue, 7.5));
+    ASSERT_TRUE(contribs.EditChange(1, ccciValue, 9.0));
+    EXPECT_FALSE(account->ChangeContrib());
+    EXPECT_EQ(account->DepositInc().Method(), sadimCustomize);
+    ASSERT_EQ(account->CustomContribChanges().Events().Count(), 2);
+    THome other(*FDM);
+    TSavingsAct* stored = Stored(other);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->CustomContribChanges().ChangeMethodID(), int(ccetCalendarYear));
+    ASSERT_EQ(stored->CustomContribChanges().Events().Count(), 2);
+    EXPECT_EQ(stored->CustomContribChanges().Events().Items(0)->CalendarYear(), 2030);
+    EXPECT_DOUBLE_EQ(stored->CustomContribChanges().Events().Items(0)->PercentContrib(), 7.5);
+    EXPECT_EQ(stored->CustomContribChanges().Events().Items(1)->CalendarYear(), 2035);
+    EXPECT_DOUBLE_EQ(stored->CustomContribChanges().Events().Items(1)->PercentContrib(), 9);
+    EXPECT_EQ(stored->RetireBalance(), account->RetireBalance());
+}
+
+TEST_F(SavingsEditorFrame, TheSettingsDefaultRateAppliesToTheCaseWhileTheEnteredOneIsStored)
+{
+    TframePenCashFlowSavings& frame = Open();
+    frame.AddAccount();
+    Choose(u"icbPayoutMethod"_s, rpmInterest);
+    Type(Get<TCurrencyEdit>(u"curPayoutROR"_s), u"5"_s);
+    TRetireCalcSettings& settings = FHome->Calcs.Settings();
+    settings.SetUseDefaultPayoutMethod(true);
+    settings.SetDefaultPayoutMethod(rpmInterest);
+    settings.SetUseDefaultPayoutROR(true);
+    settings.SetDefaultPayoutROR(3);
+    frame.UpdateControls();
+    EXPECT_FALSE(Shown(u"curPayoutROR"_s));
+    EXPECT_TRUE(Shown(u"lliPayoutRORDefault"_s));
+    TSavingsAct* account = frame.EditedSavingsAct();
+    EXPECT_DOUBLE_EQ(account->OwnPayoutROR(), 5);
+    EXPECT_DOUBLE_EQ(account->PayoutROR(), 3);
+    THome other(*FDM);
+    TSavingsAct* stored = Stored(other);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_DOUBLE_EQ(stored->OwnPayoutROR(), 5);
+}
+
+TEST_F(SavingsEditorFrame, TheActiveBoxShowsInAdvancedModeOnly)
+{
+    TframePenCashFlowSavings& frame = Open();
+    frame.AddAccount();
+    EXPECT_FALSE(Shown(u"lcbActActive"_s));
+    EXPECT_TRUE(frame.EditedSavingsAct()->ActActive());
+
+    THome advancedHome(*FDM);
+    auto* advanced = static_cast<TframePenCashFlowSavings*>(
+        SavingsEditorClass().Create(&FWindow, advancedHome.Calcs, advancedHome.Module, aemAdvanced));
+    advanced->AfterCreate();
+    advanced->SetAllowUpdating(true);
+    SavingsEditorClass().LoadAccounts(advancedHome.Module, advancedHome.Calcs);
+    advanced->LoadAccount(frame.AccountID());
+    advanced->show();
+    auto* active = advanced->findChild<QCheckBox*>(u"lcbActActive"_s);
+    ASSERT_TRUE(active);
+    EXPECT_TRUE(active->isVisibleTo(&FWindow));
+    active->setChecked(false);
+    EXPECT_FALSE(advanced->findChild<TLayoutGroup*>(u"lgActInfo"_s)->isEnabled());
+    EXPECT_FALSE(advanced->EditedSavingsAct()->ActActive());
+    delete advanced;
 }
