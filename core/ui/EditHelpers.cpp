@@ -679,9 +679,14 @@ const QStringList& ExportFilters()
 
 }  // namespace
 
-QString ExportGridToChosenFile(QTableView* aGrid, const QString& aFileName, int aFilterIndex, const QString& aTitle)
+namespace {
+
+// The export of a grid's model: aColumns are the columns shown, in the
+// order shown.
+QString ExportModelToChosenFile(const QAbstractItemModel* aModel, const QList<int>& aColumns,
+                                const QString& aFileName, int aFilterIndex, const QString& aTitle)
 {
-    if (aFileName.isEmpty() || aFilterIndex < 0 || aFilterIndex >= 4 || !aGrid || !aGrid->model())
+    if (aFileName.isEmpty() || aFilterIndex < 0 || aFilterIndex >= 4 || !aModel)
         return QString();
     const TGridExportFormat format = ExportFormats[aFilterIndex];
     const QFileInfo info(aFileName);
@@ -690,21 +695,11 @@ QString ExportGridToChosenFile(QTableView* aGrid, const QString& aFileName, int 
     if (dot > 0)
         base.truncate(dot);
     const QString fileName = info.dir().filePath(base + QLatin1Char('.') + GridExportExtension(format));
-
-    // The grid's visible columns, in the order shown.
-    QList<int> columns;
-    const QHeaderView* header = aGrid->horizontalHeader();
-    for (int visual = 0; visual < header->count(); ++visual)
-    {
-        const int logical = header->logicalIndex(visual);
-        if (!aGrid->isColumnHidden(logical))
-            columns << logical;
-    }
-    if (columns.isEmpty())
+    if (aColumns.isEmpty())
         return QString();
     try
     {
-        ExportGridData(*aGrid->model(), columns, fileName, format, aTitle);
+        ExportGridData(*aModel, aColumns, fileName, format, aTitle);
     }
     catch (const EGridExportError& e)
     {
@@ -717,7 +712,23 @@ QString ExportGridToChosenFile(QTableView* aGrid, const QString& aFileName, int 
     return fileName;
 }
 
-QString ExportGridToFile(const QString& aTitle, QTableView* aGrid)
+// The view's visible columns, in the order shown.
+template <class View>
+QList<int> ShownColumns(const View* aGrid, const QHeaderView* aHeader)
+{
+    QList<int> columns;
+    for (int visual = 0; visual < aHeader->count(); ++visual)
+    {
+        const int logical = aHeader->logicalIndex(visual);
+        if (!aGrid->isColumnHidden(logical))
+            columns << logical;
+    }
+    return columns;
+}
+
+// Asks for the file, then exports.
+template <class View>
+QString ExportViewToFile(const QString& aTitle, View* aGrid)
 {
     QString selected;
     QString fileName;
@@ -730,6 +741,34 @@ QString ExportGridToFile(const QString& aTitle, QTableView* aGrid)
         return QString();
     return ExportGridToChosenFile(aGrid, fileName, std::max(0, static_cast<int>(ExportFilters().indexOf(selected))),
                                   aTitle);
+}
+
+}  // namespace
+
+QString ExportGridToChosenFile(QTableView* aGrid, const QString& aFileName, int aFilterIndex, const QString& aTitle)
+{
+    if (!aGrid || !aGrid->model())
+        return QString();
+    return ExportModelToChosenFile(aGrid->model(), ShownColumns(aGrid, aGrid->horizontalHeader()), aFileName,
+                                   aFilterIndex, aTitle);
+}
+
+QString ExportGridToChosenFile(QTreeView* aGrid, const QString& aFileName, int aFilterIndex, const QString& aTitle)
+{
+    if (!aGrid || !aGrid->model())
+        return QString();
+    return ExportModelToChosenFile(aGrid->model(), ShownColumns(aGrid, aGrid->header()), aFileName, aFilterIndex,
+                                   aTitle);
+}
+
+QString ExportGridToFile(const QString& aTitle, QTableView* aGrid)
+{
+    return ExportViewToFile(aTitle, aGrid);
+}
+
+QString ExportGridToFile(const QString& aTitle, QTreeView* aGrid)
+{
+    return ExportViewToFile(aTitle, aGrid);
 }
 
 // ---------------------------------------------------------------- date-of-birth editors

@@ -255,6 +255,10 @@ QString ExportGridToFile(const QString& aTitle, QTableView* aGrid);
 // Excel, HTML, XML or text; the chosen name gets that format's extension.
 QString ExportGridToChosenFile(QTableView* aGrid, const QString& aFileName, int aFilterIndex,
                                const QString& aTitle = QString());
+// The same for a tree grid: every row, the children after their parent.
+QString ExportGridToFile(const QString& aTitle, QTreeView* aGrid);
+QString ExportGridToChosenFile(QTreeView* aGrid, const QString& aFileName, int aFilterIndex,
+                               const QString& aTitle = QString());
 
 // ---------------------------------------------------------------- date-of-birth editors
 
