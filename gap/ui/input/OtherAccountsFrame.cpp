@@ -6,6 +6,7 @@
 #include "core/ui/LayoutLAF.h"
 #include "gap/RetireActListRows.h"
 #include "gap/ui/input/BaseCFE.h"
+#include "gap/ui/input/PenCashFlowSavings.h"
 #include "gap/ui/input/RetireActList.h"
 #include "gap/ui/input/RetireKnownCashFlows.h"
 #include "gap/ui/input/RetireLumpSum.h"
@@ -98,6 +99,7 @@ TOtherActsParts& OtherActsParts()
 
 void RegisterOtherActEditors()
 {
+    RegisterSavingsEditor();
     RegCashFlowEditor(&TframeRetireKnownCashFlows::Class());
     RegCashFlowEditor(&TframeRetireLumpSum::Class());
     OtherActsParts().CreateList = [](QWidget* aOwner, TEditorActs& aActs, const QString& aName) {
@@ -472,9 +474,14 @@ void TframeOtherActs::LoadAccounts()
 {
     if (FframeSideFund)
         FframeSideFund->LoadData();
+    // The case's lists hold the client's accounts only: the previous
+    // client's go first.
     TframeBaseCFEClasses& classes = GetCashFlowEditorClasses();
     for (int i = 0; i < classes.Count(); ++i)
+    {
+        classes.Items(i)->EditorActs(FRetireCalcs)->Clear();
         classes.Items(i)->LoadAccounts(FdmGapData, FRetireCalcs);
+    }
 }
 
 void TframeOtherActs::CreateActLists()

@@ -65,7 +65,6 @@ TframeBaseCFE* CreateKnownIncomeEditor(QWidget* aOwner, TRetireCalcs& aCalcs, Td
 
 void LoadKnownIncomeAccounts(TdmFedPenData& aData, TRetireCalcs& aCalcs)
 {
-    aCalcs.KnownIncomeActs().Clear();
     aData.OtherActs().LoadKnownIncomeActs(0, aCalcs.KnownIncomeActs(), aCalcs.HasSpouse());
 }
 

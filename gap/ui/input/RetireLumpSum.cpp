@@ -39,7 +39,6 @@ TframeBaseCFE* CreateLumpSumEditor(QWidget* aOwner, TRetireCalcs& aCalcs, TdmFed
 
 void LoadLumpSumAccounts(TdmFedPenData& aData, TRetireCalcs& aCalcs)
 {
-    aCalcs.LumpSumActs().Clear();
     aData.OtherActs().LoadLumpSumActs(0, aCalcs.LumpSumActs());
 }
 

@@ -128,18 +128,23 @@ protected:
     std::unique_ptr<TframeOtherActs> FFrame;
 };
 
+const QString SavingsName = u"TframePenCashFlowSavings"_s;
 const QString KnownName = u"TframeRetireKnownCashFlows"_s;
 const QString LumpName = u"TframeRetireLumpSum"_s;
 
 TEST_F(OtherAccountsFrame, LoadsEveryKindsAccountsIntoTheCase)
 {
     int id = 0;
+    OtherActs().AddSavingsAct(0, Calcs().SavingsActs(), u"Brokerage"_s, id);
     OtherActs().AddKnownIncomeAct(0, Calcs().KnownIncomeActs(), u"Rent"_s, id);
     OtherActs().AddLumpSumAct(0, Calcs().LumpSumActs(), u"House Sale"_s, id);
-    Calcs().KnownIncomeActs().Clear();
-    Calcs().LumpSumActs().Clear();
+    // The case still holds an account no row of this client has (one of
+    // the client loaded before).
+    Calcs().KnownIncomeActs().AddDefault(9999)->SetName(u"Someone Else's"_s);
     TframeOtherActs& frame = Open(false);
-    EXPECT_EQ(Calcs().KnownIncomeActs().Count(), 1);
+    EXPECT_EQ(Calcs().SavingsActs().Count(), 1);
+    ASSERT_EQ(Calcs().KnownIncomeActs().Count(), 1);
+    EXPECT_EQ(Calcs().KnownIncomeActs().Items(0)->GetName(), u"Rent"_s);
     EXPECT_EQ(Calcs().LumpSumActs().Count(), 1);
     EXPECT_EQ(FSideFund->Loads, 1);
     // Until the tab is first shown only the side fund's group exists.
@@ -150,12 +155,12 @@ TEST_F(OtherAccountsFrame, LoadsEveryKindsAccountsIntoTheCase)
 
 TEST_F(OtherAccountsFrame, DestroyedBeforeTheTabWasShownKeepsTheStoredOrder)
 {
-    StoreOrder({LumpName, KnownName});
+    StoreOrder({LumpName, KnownName, SavingsName});
     Open(false);
     FFrame.reset();
     QStringList values;
     FIni.ReadSectionValues(u"OtherAccountsOrder"_s, values);
-    EXPECT_EQ(values, (QStringList{u"Item0="_s + LumpName, u"Item1="_s + KnownName}));
+    EXPECT_EQ(values, (QStringList{u"Item0="_s + LumpName, u"Item1="_s + KnownName, u"Item2="_s + SavingsName}));
 }
 
 TEST_F(OtherAccountsFrame, TheStoredOrderAppliesOnlyWhenItNamesEveryKind)
@@ -166,10 +171,10 @@ TEST_F(OtherAccountsFrame, TheStoredOrderAppliesOnlyWhenItNamesEveryKind)
         QStringList Stored;
         QStringList Shown;
     } cases[] = {
-        {"nothing stored", {}, {KnownName, LumpName}},
-        {"the agent's order", {LumpName, KnownName}, {LumpName, KnownName}},
-        {"a kind not registered", {LumpName, u"TframeNoSuchKind"_s}, {KnownName, LumpName}},
-        {"fewer kinds", {LumpName}, {KnownName, LumpName}},
+        {"nothing stored", {}, {SavingsName, KnownName, LumpName}},
+        {"the agent's order", {LumpName, SavingsName, KnownName}, {LumpName, SavingsName, KnownName}},
+        {"a kind not registered", {LumpName, u"TframeNoSuchKind"_s, KnownName}, {SavingsName, KnownName, LumpName}},
+        {"fewer kinds", {LumpName, KnownName}, {SavingsName, KnownName, LumpName}},
     };
     for (const auto& c : cases)
     {
@@ -191,20 +196,22 @@ TEST_F(OtherAccountsFrame, AMovedGroupIsStoredAsTheAgentsOrder)
     EXPECT_TRUE(frame.CanDragGroup(Group(LumpName)));
     ASSERT_TRUE(frame.MoveGroup(Group(LumpName), 0));
     EXPECT_EQ(frame.Groups().front()->objectName(), u"nbgSideFund"_s);
-    EXPECT_EQ(frame.ShownOrder(), (QStringList{LumpName, KnownName}));
+    const QStringList moved{LumpName, SavingsName, KnownName};
+    EXPECT_EQ(frame.ShownOrder(), moved);
     FFrame.reset();
+    const QStringList stored{u"Item0="_s + LumpName, u"Item1="_s + SavingsName, u"Item2="_s + KnownName};
     QStringList values;
     FIni.ReadSectionValues(u"OtherAccountsOrder"_s, values);
-    EXPECT_EQ(values, (QStringList{u"Item0="_s + LumpName, u"Item1="_s + KnownName}));
+    EXPECT_EQ(values, stored);
 
     // Kept as it was: still stored. Back in the page order: nothing stored.
     Open();
-    EXPECT_EQ(FFrame->ShownOrder(), (QStringList{LumpName, KnownName}));
+    EXPECT_EQ(FFrame->ShownOrder(), moved);
     FFrame.reset();
     FIni.ReadSectionValues(u"OtherAccountsOrder"_s, values);
-    EXPECT_EQ(values, (QStringList{u"Item0="_s + LumpName, u"Item1="_s + KnownName}));
+    EXPECT_EQ(values, stored);
     Open();
-    ASSERT_TRUE(FFrame->MoveGroup(Group(KnownName), 0));
+    ASSERT_TRUE(FFrame->MoveGroup(Group(LumpName), 2));
     FFrame.reset();
     EXPECT_FALSE(FIni.SectionExists(u"OtherAccountsOrder"_s));
 }
@@ -387,4 +394,25 @@ TEST_F(OtherAccountsFrame, PicturesOfTheEditors)
         EXPECT_TRUE(FWindow.grab().save(dir + u"/"_s + shot.File + u"-1366x768.png"_s)) << shot.File.toStdString();
     }
     FFrame.reset();
+}
+
+TEST_F(OtherAccountsFrame, ComingBackReloadsTheSavingsAccountShown)
+{
+    int id = 0;
+    OtherActs().AddSavingsAct(0, Calcs().SavingsActs(), u"Brokerage"_s, id);
+    TframeOtherActs& frame = Open();
+    EXPECT_EQ(Group(SavingsName)->Caption(), u"Retirement Investments (1)"_s);
+    Pick(SavingsName, id);
+    TframeBaseCFE* editor = frame.ActiveEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->EditorClass()->ClassName, SavingsName);
+    frame.SetAllowUpdating(false);
+    // A savings solution applied on another page changed the balance.
+    Calcs().SavingsActs().Items(0)->SetBalance(Currency(125000));
+    frame.SetAllowUpdating(true);
+    frame.ActivatePage();
+    frame.UpdateControls();
+    EXPECT_EQ(frame.ActiveEditor(), editor);
+    EXPECT_TRUE(editor->isVisibleTo(&frame));
+    EXPECT_EQ(editor->findChild<TCurrencyEdit*>(u"curBalance"_s)->Value(), 125000);
 }
