@@ -88,9 +88,8 @@ TframeQGSideFund::TframeQGSideFund(QWidget* aOwner, TdmFedPenData& aData, TRetir
     radiosLayout->setContentsMargins(20, 0, 0, 0);
     AddLayoutItem(excess, u"lliExcessIncomeItems"_s, QString(), radios);
     lrbExcessIncomeDeposit = AddExcessRadio(radios, u"lrbExcessIncomeDeposit"_s, u"Deposit into Side Fund"_s);
-    lrbExcessIncomeCalendarYear =
-        AddExcessRadio(radios, u"lrbExcessIncomeCalendarYear"_s,
-                       u"Deposit into Side Fund Until the End of the Year (then Ignore)"_s);
+    lrbExcessIncomeCalendarYear = AddExcessRadio(radios, u"lrbExcessIncomeCalendarYear"_s,
+                                                 u"Deposit into Side Fund Until the End of the Year (then Ignore)"_s);
     lrbExcessIncomeIgnore = AddExcessRadio(radios, u"lrbExcessIncomeIgnore"_s, u"Ignore Excess Income"_s);
     auto* excessGroup = new QButtonGroup(this);
     for (QRadioButton* button : {lrbExcessIncomeDeposit, lrbExcessIncomeCalendarYear, lrbExcessIncomeIgnore})

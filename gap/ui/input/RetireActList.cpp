@@ -21,7 +21,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum { lacID = 0, lacName = 1 };
+enum
+{
+    lacID = 0,
+    lacName = 1
+};
 
 }   // namespace
 
@@ -74,8 +78,8 @@ TframeRetireActList::TframeRetireActList(QWidget* aOwner, TEditorActs& aActs) : 
     grdActs->setShowGrid(false);
     grdActs->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
 
-    lblNoData = new QLabel(u"There are no accounts.\n\nTo add an account,\nclick the \"Add\" button."_s,
-                           grdActs->viewport());
+    lblNoData =
+        new QLabel(u"There are no accounts.\n\nTo add an account,\nclick the \"Add\" button."_s, grdActs->viewport());
     lblNoData->setObjectName(u"lblNoData"_s);
     lblNoData->setAlignment(Qt::AlignCenter);
     lblNoData->setEnabled(false);
