@@ -7,6 +7,7 @@
 #include "engine/accounts/SavingsAct.h"
 #include "gap/AccountEditors.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -110,6 +111,7 @@ TframeRetireActList::TframeRetireActList(QWidget* aOwner, TEditorActs& aActs) : 
             OnAddAccount();
     });
     connect(btnDelete, &QPushButton::clicked, this, [this] { DeleteFocused(); });
+    grdActs->installEventFilter(this);
     connect(grdActs->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { FocusChanged(); });
     UpdateButtons();
 }
@@ -187,6 +189,13 @@ void TframeRetireActList::FocusChanged()
     UpdateButtons();
     if (!FLoading && OnFocusedAccountChanged)
         OnFocusedAccountChanged();
+}
+
+bool TframeRetireActList::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    if (aWatched == grdActs && aEvent->type() == QEvent::FocusIn && OnActivate)
+        OnActivate();
+    return QWidget::eventFilter(aWatched, aEvent);
 }
 
 void TframeRetireActList::UpdateButtons()
