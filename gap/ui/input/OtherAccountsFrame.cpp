@@ -7,6 +7,7 @@
 #include "gap/RetireActListRows.h"
 #include "gap/ui/input/BaseCFE.h"
 #include "gap/ui/input/PenCashFlowSavings.h"
+#include "gap/ui/input/QGSideFund.h"
 #include "gap/ui/input/RetireActList.h"
 #include "gap/ui/input/RetireKnownCashFlows.h"
 #include "gap/ui/input/RetireLumpSum.h"
@@ -66,8 +67,12 @@ public:
         FList->OnRenameAccount = [this](int aActID, const QString& aName) {
             return OnRenameAccount && OnRenameAccount(aActID, aName);
         };
-        // A click on the list shows its editor, also for the account the
-        // list had focused already.
+        FList->OnActivate = [this] {
+            if (OnActivate)
+                OnActivate();
+        };
+        // A click on the list shows its editor, also while the list has the
+        // focus already.
         QObject::connect(FList->Grid(), &QAbstractItemView::clicked, FList, [this] {
             if (OnActivate)
                 OnActivate();
@@ -89,6 +94,36 @@ private:
     QPointer<TframeRetireActList> FList;
 };
 
+// The side fund frame as the frame's part.
+class TSideFundPart : public IOtherActsSideFund
+{
+public:
+    TSideFundPart(QWidget* aOwner, TRetireCalcs& aCalcs, TdmFedPenData& aData)
+        : FFrame(new TframeQGSideFund(aOwner, aData, aCalcs))
+    {
+        QObject::connect(FFrame, &TframeQGSideFund::DataChanged, FFrame, [this] {
+            if (OnDataChanged)
+                OnDataChanged();
+        });
+    }
+    ~TSideFundPart() override { delete FFrame.data(); }
+
+    QWidget* Widget() override { return FFrame; }
+    void LoadData() override { FFrame->LoadData(); }
+    void UpdateControls() override { FFrame->UpdateControls(); }
+    void BeginUpdate() override { FFrame->BeginUpdate(); }
+    void EndUpdate() override { FFrame->EndUpdate(); }
+    void AssignFromEditors() override { FFrame->AssignFromEditors(); }
+    void AssignToEditors(bool aAssignAll, const TRetireSavingsSolutionSet& aDataTypes,
+                         const QString& aActUniqueName) override
+    {
+        FFrame->AssignToEditors(aAssignAll, aDataTypes, aActUniqueName);
+    }
+
+private:
+    QPointer<TframeQGSideFund> FFrame;
+};
+
 }   // namespace
 
 TOtherActsParts& OtherActsParts()
@@ -104,6 +139,9 @@ void RegisterOtherActEditors()
     RegCashFlowEditor(&TframeRetireLumpSum::Class());
     OtherActsParts().CreateList = [](QWidget* aOwner, TEditorActs& aActs, const QString& aName) {
         return std::unique_ptr<IOtherActsList>(std::make_unique<TActListPart>(aOwner, aActs, aName));
+    };
+    OtherActsParts().CreateSideFund = [](QWidget* aOwner, TRetireCalcs& aCalcs, TdmFedPenData& aData) {
+        return std::unique_ptr<IOtherActsSideFund>(std::make_unique<TSideFundPart>(aOwner, aCalcs, aData));
     };
 }
 
