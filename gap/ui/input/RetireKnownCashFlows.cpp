@@ -86,6 +86,7 @@ TframeRetireKnownCashFlows::TframeRetireKnownCashFlows(QWidget* aOwner, TRetireC
 {
     BuildLayout();
     SetCalcValuesDelay(KnownIncomeCalcDelayMs);
+    setProperty("HelpContext", aMode == aemAdvanced ? 49700 : 2500);
 }
 
 TframeRetireKnownCashFlows::~TframeRetireKnownCashFlows() = default;

@@ -72,6 +72,7 @@ TframeRetireLumpSum::TframeRetireLumpSum(QWidget* aOwner, TRetireCalcs& aRetireC
 {
     BuildLayout();
     SetCalcValuesDelay(LumpSumCalcDelayMs);
+    setProperty("HelpContext", aMode == aemAdvanced ? 49900 : 60000);
 }
 
 TframeRetireLumpSum::~TframeRetireLumpSum() = default;
