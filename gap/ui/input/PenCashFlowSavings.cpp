@@ -1,5 +1,6 @@
 #include "gap/ui/input/PenCashFlowSavings.h"
 
+#include "core/CmdLine.h"
 #include "core/Config.h"
 #include "core/SetupPensionClass.h"
 #include "core/TypedLists.h"
@@ -12,6 +13,7 @@
 #include "engine/rules/RetireCalcSettings.h"
 #include "gap/SavingsActEditor.h"
 #include "gap/ui/input/QGDropDown.h"
+#include "gap/ui/input/RetireActAccumulation.h"
 #include "gap/ui/input/RetireActContribEditors.h"
 #include "plans/plandata/PensionPlanData.h"
 #include "platform/trace/Trace.h"
@@ -24,6 +26,8 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
+#include <QToolButton>
 #include <QTableView>
 #include <QTimer>
 
@@ -116,6 +120,7 @@ TframePenCashFlowSavings::TframePenCashFlowSavings(QWidget* aOwner, TRetireCalcs
 
 TframePenCashFlowSavings::~TframePenCashFlowSavings()
 {
+    delete FfrmActAccumGrid;
     if (grdRMDSecureActCustomDist)
         grdRMDSecureActCustomDist->setModel(nullptr);
 }
@@ -175,6 +180,23 @@ void TframePenCashFlowSavings::BuildLayout()
     lcbActActive = AddLayoutCheckBox(GetNameRow(), u"lcbActActive"_s, u"Active"_s);
     connect(lcbActActive, &QCheckBox::toggled, this, [this] { Edited(); });
     ShowItemOf(lcbActActive, EditorMode() == aemAdvanced);
+
+    // The debug menu of the program's own developers.
+    auto* debug = new QToolButton;
+    debug->setObjectName(u"btnDebug"_s);
+    debug->setText(u"Debug"_s);
+    debug->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(debug);
+    menu->setObjectName(u"pmDebug"_s);
+    QAction* accum = menu->addAction(u"Show &Act Accum Grid"_s);
+    accum->setObjectName(u"actShowActAccumGrid"_s);
+    connect(accum, &QAction::triggered, this, [this] { ShowActAccumGrid(); });
+    QAction* transfers = menu->addAction(u"Show &Transfers"_s);
+    transfers->setObjectName(u"actShowTransfers"_s);
+    transfers->setVisible(false);
+    debug->setMenu(menu);
+    AddLayoutItem(GetNameRow(), u"lliDebug"_s, QString(), debug);
+    ShowItemOf(debug, DebugSwitchOn());
 
     icbActOwner = combo(account, u"icbActOwner"_s, u"Account Owner"_s, {{u"Client"_s, 0}, {u"Spouse"_s, 1}});
 
@@ -312,6 +334,20 @@ void TframePenCashFlowSavings::FillPayoutMethods()
     for (const auto& [text, value] : items)
         icbPayoutMethod->AddItem(text, value);
     icbPayoutMethod->SetEditValue(chosen);
+}
+
+TfrmActAccumGrid* TframePenCashFlowSavings::ShowActAccumGrid()
+{
+    if (!FfrmActAccumGrid)
+    {
+        // A window of its own, gone when the agent closes it.
+        FfrmActAccumGrid = new TfrmActAccumGrid(nullptr, FRetireCalcs);
+        FfrmActAccumGrid->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    FfrmActAccumGrid->UpdateAct(EditedSavingsAct());
+    FfrmActAccumGrid->show();
+    FfrmActAccumGrid->raise();
+    return FfrmActAccumGrid;
 }
 
 // ---------------------------------------------------------------- accounts

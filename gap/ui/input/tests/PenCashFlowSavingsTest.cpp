@@ -20,6 +20,7 @@
 #include "engine/rules/RetireCalcSettings.h"
 #include "engine/needs/NeedsRegistration.h"
 #include "gap/SavingsActEditor.h"
+#include "gap/ui/input/RetireActAccumulation.h"
 #include "gap/ui/input/RetireActContribEditors.h"
 #include "plans/FundTypes.h"
 #include "plans/RetirePerson.h"
@@ -436,4 +437,23 @@ TEST_F(SavingsEditorFrame, TheActiveBoxShowsInAdvancedModeOnly)
     EXPECT_FALSE(advanced->findChild<TLayoutGroup*>(u"lgActInfo"_s)->isEnabled());
     EXPECT_FALSE(advanced->EditedSavingsAct()->ActActive());
     delete advanced;
+}
+
+TEST_F(SavingsEditorFrame, TheDebugMenuOpensTheAccumulationWindowOnceWithTheEditedAccount)
+{
+    TframePenCashFlowSavings& frame = Open();
+    // Only with /debug on the command line.
+    EXPECT_FALSE(Shown(u"btnDebug"_s));
+    EXPECT_FALSE(Get<QAction>(u"actShowTransfers"_s)->isVisible());
+    frame.AddAccount();
+    Type(Get<TCurrencyEdit>(u"curBalance"_s), u"40000"_s);
+    Get<QAction>(u"actShowActAccumGrid"_s)->trigger();
+    TfrmActAccumGrid* window = frame.ActAccumGrid();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->Grids()->AccountCount(), 1);
+    EXPECT_EQ(frame.ShowActAccumGrid(), window);
+    window->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame.ActAccumGrid(), nullptr);
 }
