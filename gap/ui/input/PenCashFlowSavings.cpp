@@ -2,6 +2,7 @@
 
 #include "core/CmdLine.h"
 #include "core/Config.h"
+#include "core/DefaultSetup.h"
 #include "core/SetupPensionClass.h"
 #include "core/TypedLists.h"
 #include "core/types/ColumnModel.h"
@@ -446,7 +447,14 @@ void TframePenCashFlowSavings::ApplyDefaultPayoutMethod()
     // one, and is stored so.
     if (icbPayoutMethod->ItemCount() == 0)
         return;
-    const int fallback = icbPayoutMethod->Item(0).Value.toInt();
+    // The gap analysis default when it is offered, else the first offered.
+    int fallback = icbPayoutMethod->Item(0).Value.toInt();
+    TRetirePayoutMethodSet leaveOut;
+    leaveOut.Include(rpmTSPAnnuity);
+    const int gapDefault = FRetireCalcs.SavingsActs().Defaults().GetGapPayoutMethod(leaveOut);
+    for (int j = 0; j < icbPayoutMethod->ItemCount(); ++j)
+        if (icbPayoutMethod->Item(j).Value.toInt() == gapDefault)
+            fallback = gapDefault;
     bool changed = false;
     TSavingsActs& list = FRetireCalcs.SavingsActs();
     for (int i = 0; i < list.Count(); ++i)
@@ -768,6 +776,8 @@ void TframePenCashFlowSavings::UpdateControls()
         return;
 
     TLoading loading(*this);
+    // The contributions' ages follow the owner.
+    FContribsEditors->SetPerson(OwnerPerson());
     ShowItemOf(icbActOwner, shown.OwnerRow);
     ShowItemOf(spnRMDInheritedYear, shown.YearInherited);
     lgContributions->setVisible(shown.Contributions);
