@@ -6,6 +6,7 @@
 #include "core/SetupPensionClass.h"
 #include "core/TypedLists.h"
 #include "core/types/ColumnModel.h"
+#include "core/types/FormatPictures.h"
 #include "database/modules/GapAnalysisDM.h"
 #include "database/modules/OtherActsDM.h"
 #include "engine/accounts/RetirePersonBase.h"
@@ -252,6 +253,18 @@ void TframePenCashFlowSavings::BuildLayout()
     grdRMDSecureActCustomDist = AddGrid(lgSecureAct, u"grdRMDSecureActCustomDist"_s, QString(), FSecureActRows);
     grdRMDSecureActCustomDist->setMaximumWidth(260);
     grdRMDSecureActCustomDist->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    // The footer: what the rows add up to.
+    auto* total = new QLabel;
+    total->setObjectName(u"lblSecureActDistTotal"_s);
+    AddLayoutItem(lgSecureAct, u"lliSecureActDistTotal"_s, u"Total"_s, total);
+    const auto showTotal = [this, total] {
+        double sum = 0;
+        for (const TSecureActRow& row : FSecureActRows->Rows())
+            sum += row.Percent.value_or(0);
+        total->setText(FormatFloat(u"0.#%"_s, sum));
+    };
+    connect(FSecureActRows, &QAbstractItemModel::modelReset, total, showTotal);
+    connect(FSecureActRows, &QAbstractItemModel::dataChanged, total, showTotal);
     lliSecureActNote = AddLayoutItem(lgSecureAct, u"lliSecureActNote"_s,
                                      u"Distributions from the account must be completed ten years from the year it "
                                      u"was inherited. The \"Current Balance\" should already have been reduced by "
@@ -789,6 +802,8 @@ void TframePenCashFlowSavings::UpdateControls()
 
     lgSecureAct->setVisible(shown.SecureAct);
     ShowItemOf(grdRMDSecureActCustomDist, shown.SecureAct && ComboInt(icbRMDSecureActDistMethod) == rsadCustom);
+    lgSecureAct->findChild<TLayoutItem*>(u"lliSecureActDistTotal"_s)
+        ->setVisible(shown.SecureAct && ComboInt(icbRMDSecureActDistMethod) == rsadCustom);
     if (shown.SecureAct && ComboInt(icbRMDSecureActDistMethod) == rsadCustom)
         UpdateRMDSecureActDist();
     lliInheritedNote->setVisible(shown.InheritedBalanceNote);

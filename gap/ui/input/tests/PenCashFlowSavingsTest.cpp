@@ -247,11 +247,17 @@ TEST_F(SavingsEditorFrame, AnInheritedAccountShowsTheTenYearDistribution)
     Choose(u"icbRMDSecureActDistStartMethod"_s, rsasImmediate);
     Choose(u"icbRMDSecureActDistMethod"_s, rsadCustom);
     // 2021 + 9 - 2026: four years, from 2027, sharing 100%.
-    const TColumnModel<TSecureActRow>& rows = frame.SecureActRows();
+    TColumnModel<TSecureActRow>& rows = frame.SecureActRows();
     ASSERT_EQ(rows.RowCount(), 4);
     EXPECT_EQ(rows.At(0).Year, 2027);
     EXPECT_EQ(rows.At(3).Year, 2030);
     EXPECT_DOUBLE_EQ(*rows.At(0).Percent, 25);
+    EXPECT_EQ(Get<QLabel>(u"lblSecureActDistTotal"_s)->text(), u"100%"_s);
+    // An edited share is stored (after the grid's short pause).
+    ASSERT_TRUE(frame.SecureActRows().setData(frame.SecureActRows().index(0, 1), 40));
+    EXPECT_EQ(Get<QLabel>(u"lblSecureActDistTotal"_s)->text(), u"115%"_s);
+    QTest::qWait(40);
+    EXPECT_EQ(frame.EditedSavingsAct()->SecureActDistYears().Items(0), 40);
 
     TSavingsAct* account = frame.EditedSavingsAct();
     EXPECT_EQ(account->RMDMethodValue(), SavingsRMDInherited);
