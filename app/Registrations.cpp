@@ -40,6 +40,7 @@
 #include "gap/ui/SetupPensionPlans.h"
 #include "gap/ui/SetupPensionPrinting.h"
 #include "gap/ui/SetupPensionSeriesColors.h"
+#include "gap/ui/input/OtherAccountsFrame.h"
 #include "paycalc/ui/PayCalculator.h"
 #include "paycalc/ui/SetupPaycheck.h"
 #include "paycheck/PaySetup.h"
@@ -185,6 +186,8 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterSetupPensionPrinting();
     RegisterSetupRetireDistPriority();
     RegisterSetupPensionPlans();
+    // Gap analysis: the account editors of the other-accounts tab.
+    RegisterOtherActEditors();
     // The Paycheck calculator: its settings pages.
     RegisterPaycheckSetupPages();
     RegisterPaycheckCalculator();

@@ -3,6 +3,7 @@
 #include "core/DateRoutines.h"
 #include "core/NumberRoutines.h"
 #include "core/types/Exception.h"
+#include "core/types/Fields.h"
 #include "engine/accounts/ActRetireMonths.h"
 #include "engine/accounts/CashValueAccount.h"
 #include "engine/accounts/RetirePersonBase.h"
@@ -36,6 +37,53 @@ bool IsInheritedIRA(TRetireAccount* aAccount)
 }
 
 }   // namespace
+
+const TEnumNames<TLumpSumTrigger>& LumpSumTriggerNames()
+{
+    static const TEnumNames<TLumpSumTrigger> names{
+        {lstClientAge, QStringLiteral("lstClientAge"), QStringLiteral("Client's Age")},
+        {lstDate, QStringLiteral("lstDate"), QStringLiteral("Date")},
+        {lstYearsAfterRetire, QStringLiteral("lstYearsAfterRetire"), QStringLiteral("Years After Client Retirement")},
+        {lstClientDeath, QStringLiteral("lstClientDeath"), QStringLiteral("Client Life Expectancy")},
+        {lstSpouseDeath, QStringLiteral("lstSpouseDeath"), QStringLiteral("Spouse Life Expectancy")},
+    };
+    return names;
+}
+
+const TEnumNames<TLumpSumDistMethod>& LumpSumDistMethodNames()
+{
+    static const TEnumNames<TLumpSumDistMethod> names{
+        {lsdmNormal, QStringLiteral("lsdmNormal"), QStringLiteral("Normal")},
+        {lsdmDeposit, QStringLiteral("lsdmDeposit"), QStringLiteral("Deposit in an Account")},
+    };
+    return names;
+}
+
+const TFields<TLumpSumAct>& TLumpSumAct::Fields()
+{
+    using F = TFieldRow<TLumpSumAct>;
+    using A = TLumpSumAct;
+    static const TFields<TLumpSumAct> fields{
+        F{QStringLiteral("Name"), &A::Name, &A::SetName, QStringLiteral("Name")}.Column(QStringLiteral("Fund_Name")),
+        F{QStringLiteral("Trigger"), &A::Trigger, &A::SetTrigger, LumpSumTriggerNames(), QStringLiteral("Event Type")}
+            .Column(QStringLiteral("Trigger_Id")),
+        F{QStringLiteral("TriggerValue"), &A::TriggerValue, &A::SetTriggerValue}.Column(QStringLiteral("Trigger_Value")),
+        F{QStringLiteral("MovePreRetireEventToStart"), &A::MovePreRetireEventToStart, &A::SetMovePreRetireEventToStart,
+          QStringLiteral("If the Event Occurs Prior to Retirement, Move it to the Start of Retirement")},
+        F{QStringLiteral("Growth"), &A::Growth, &A::SetGrowth, QStringLiteral("Annual Increase"),
+          QStringLiteral(",0.0000%;(,0.0000%)")}
+            .Range(-10, 10),
+        F{QStringLiteral("DistValue"), &A::DistValue, &A::SetDistValue, QStringLiteral("Current Value"),
+          QStringLiteral("$,0;($,0)")}
+            .Range(0, 999999999),
+        F{QStringLiteral("DistMethod"), &A::DistMethod, &A::SetDistMethod, LumpSumDistMethodNames(),
+          QStringLiteral("Distribution Method")}
+            .Column(QStringLiteral("DistMethod_Id")),
+        F{QStringLiteral("DistActUniqueName"), &A::DistActUniqueName, &A::SetDistActUniqueName,
+          QStringLiteral("Account to Deposit Funds Into")},
+    };
+    return fields;
+}
 
 // ---------------------------------------------------------------- TLumpSumAct
 

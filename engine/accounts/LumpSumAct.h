@@ -24,6 +24,10 @@
 #include <QString>
 
 class TLumpSumActs;
+template <class T>
+class TFields;
+template <class E>
+class TEnumNames;
 
 // The event of the payment (Trigger).
 enum TLumpSumTrigger
@@ -42,6 +46,10 @@ enum TLumpSumDistMethod
     lsdmDeposit = 1
 };
 
+// Ordinal, identifier and display text of each value, in enumeration order.
+const TEnumNames<TLumpSumTrigger>& LumpSumTriggerNames();
+const TEnumNames<TLumpSumDistMethod>& LumpSumDistMethodNames();
+
 class TLumpSumAct : public TRetireAccount
 {
 public:
@@ -50,6 +58,10 @@ public:
     TLumpSumAct(TRetireActMgr* aActMgr, Currency aDistValue, double aGrowth, double aTriggerValue, int aTrigger,
                 const QString& aName, int aActID, TLumpSumActs* aList);
     ~TLumpSumAct() override;
+
+    // The settings an editor shows: name, event, value, growth and how it
+    // is paid, each under its CashInfusionInfo column.
+    static const TFields<TLumpSumAct>& Fields();
 
     static QString StaticClassName() { return QStringLiteral("TLumpSumAct"); }
     QString ClassName() const override { return StaticClassName(); }

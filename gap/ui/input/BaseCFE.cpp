@@ -6,6 +6,9 @@
 #include "engine/accounts/RetireAccount.h"
 #include "engine/driver/RetireCalcs.h"
 #include "engine/rules/RetireActMsgs.h"
+#include "gap/ui/input/QGDropDown.h"
+#include "platform/ui/ComboEditors.h"
+#include "platform/ui/Editors.h"
 #include "platform/ui/Layout.h"
 #include "shell/forms/FormHelpers.h"
 #include "shell/forms/ShellMessages.h"
@@ -77,6 +80,8 @@ TframeBaseCFE::TframeBaseCFE(QWidget* aOwner, TframeBaseCFEClass aClass, TRetire
     edtActName->setMinimumWidth(ScaleByFactor(220));
     edtActName->setMaximumWidth(ScaleByFactor(260));
     edtActName->installEventFilter(this);
+    KeepBesideCaption(edtActName);
+    lgActName->ContentLayout()->addStretch(1);
     lcAccount->ContentLayout()->addStretch(1);
     lgAccount->setVisible(false);
 }
@@ -154,6 +159,101 @@ bool TframeBaseCFE::DoChanged()
     return true;
 }
 
+TCurrencyEdit* TframeBaseCFE::LimitEdit(TCurrencyEdit* aEdit, double aMin, double aMax, int aDecimals,
+                                        const QString& aFormat)
+{
+    aEdit->Properties().SetMinValue(aMin);
+    aEdit->Properties().SetMaxValue(aMax);
+    aEdit->Properties().SetDecimalPlaces(aDecimals);
+    aEdit->Properties().SetDisplayFormat(aFormat);
+    aEdit->setMaximumWidth(160);
+    KeepBesideCaption(aEdit);
+    return aEdit;
+}
+
+TDateEdit* TframeBaseCFE::Narrowed(TDateEdit* aEdit)
+{
+    aEdit->setMaximumWidth(160);
+    KeepBesideCaption(aEdit);
+    return aEdit;
+}
+
+void TframeBaseCFE::SetCalcValuesDelay(int aDelayMs)
+{
+    if (!FCalcTimer)
+    {
+        FCalcTimer = new QTimer(this);
+        FCalcTimer->setSingleShot(true);
+        connect(FCalcTimer, &QTimer::timeout, this, [this] { UpdateCalcValues(); });
+    }
+    FCalcTimer->setInterval(aDelayMs);
+}
+
+void TframeBaseCFE::RestartCalcValues()
+{
+    if (FCalcTimer)
+        FCalcTimer->start();
+}
+
+void TframeBaseCFE::AccountAdded(int aActID)
+{
+    DoAccountListChanged(aActID);
+    FocusedActNameEditor();
+}
+
+void TframeBaseCFE::AccountDeleted(int aActID)
+{
+    FActs->DeleteActID(aActID);
+    if (aActID == FAccountID)
+        LoadAccount(0);
+    DoAccountListChanged(0);
+}
+
+int TframeBaseCFE::ComboValue(const TImageComboBox* aCombo)
+{
+    const QVariant value = aCombo->EditValue();
+    return value.isValid() ? value.toInt() : 0;
+}
+
+QLabel* TframeBaseCFE::AddValueLabel(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption)
+{
+    auto* label = new QLabel;
+    label->setObjectName(aName);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    AddLayoutItem(aGroup, DefaultLayoutItemName(aName), aCaption, label);
+    return label;
+}
+
+void TframeBaseCFE::AlignCaptions(std::initializer_list<TLayoutGroup*> aGroups, int aWidth)
+{
+    const int width = ScaleByFactor(aWidth);
+    if (TLayoutItem* name = LayoutItemOf(edtActName))
+        name->CaptionLabel()->setMinimumWidth(width);
+    for (TLayoutGroup* group : aGroups)
+    {
+        // A group's caption stands out above its prompts.
+        if (group != lgAccount && group->CaptionLabel())
+        {
+            QFont font = group->CaptionLabel()->font();
+            font.setBold(true);
+            group->CaptionLabel()->setFont(font);
+            group->setContentsMargins(0, ScaleByFactor(6), 0, 0);
+        }
+        for (TLayoutItem* item : group->findChildren<TLayoutItem*>(QString(), Qt::FindDirectChildrenOnly))
+            if (item->CaptionLabel() && item->Control())
+                item->CaptionLabel()->setMinimumWidth(width);
+    }
+}
+
+void TframeBaseCFE::StoreOnExit(std::initializer_list<TCustomEdit*> aEditors)
+{
+    for (TCustomEdit* editor : aEditors)
+        OnEditorExit(editor, [this] {
+            if (FLoading == 0)
+                DoChanged();
+        });
+}
+
 void TframeBaseCFE::DoAccountListChanged(int aActID)
 {
     emit AccountListChanged(this, aActID);
@@ -201,27 +301,43 @@ void TframeBaseCFE::edtActNameExit()
 {
     if (edtActName->text() == FActName)
         return;
-    const QString name = TrimActName(edtActName->text());
-    QString msg;
-    // A change of letter case alone keeps the account's own name.
-    if (name.compare(FActName, Qt::CaseInsensitive) != 0 && !ValidateActName(name, msg))
-    {
-        edtActName->setText(FActName);
-        ShowErrorBox(u"Error"_s, u"Unable to rename account: "_s + msg);
+    if (!CommitName(edtActName->text(), FActName))
         // Back to the name editor once the box has gone (the exit is still
         // being handled).
         FocusedActNameEditor();
-        return;
+}
+
+bool TframeBaseCFE::RenameAccount(int aActID, const QString& aName)
+{
+    if (aActID != FAccountID)
+        LoadAccount(aActID);
+    if (aActID <= 0 || aActID != FAccountID)
+        return false;
+    FActName = edtActName->text();
+    return CommitName(aName, FActName);
+}
+
+bool TframeBaseCFE::CommitName(const QString& aName, const QString& aOldName)
+{
+    const QString name = TrimActName(aName);
+    QString msg;
+    // A change of letter case alone keeps the account's own name.
+    if (name.compare(aOldName, Qt::CaseInsensitive) != 0 && !ValidateActName(name, msg))
+    {
+        edtActName->setText(aOldName);
+        ShowErrorBox(u"Error"_s, u"Unable to rename account: "_s + msg);
+        return false;
     }
-    if (name != edtActName->text())
-        edtActName->setText(name);
+    edtActName->setText(name);
     if (!DoChanged())
     {
+        // The store failed: the editor shows the stored name again.
         FActName = edtActName->text();
-        return;
+        return false;
     }
     FActName = name;
     DoActRenamed();
+    return true;
 }
 
 bool TframeBaseCFE::eventFilter(QObject* aWatched, QEvent* aEvent)

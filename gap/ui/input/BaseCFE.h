@@ -32,9 +32,16 @@
 
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <memory>
 
+class QLabel;
 class QLineEdit;
+class TCurrencyEdit;
+class TCustomEdit;
+class TDateEdit;
+class QTimer;
+class TImageComboBox;
 class QScrollArea;
 class TdmFedPenData;
 class TLayoutControl;
@@ -90,6 +97,8 @@ public:
     virtual void SkinChanged() {}
     virtual void RetirePlanChanged() {}
     virtual void FocusFirstAct() {}
+    // Shows the values the projection computes for the account (none here).
+    virtual void UpdateCalcValues() {}
 
     // The one road from an edit to the data: SaveChanges, UpdateControls,
     // DataChanged, then the Changed signal. Nothing while loading. False
@@ -124,6 +133,10 @@ public:
     // The name editor's handlers (the focus coming and going).
     void edtActNameEnter();
     void edtActNameExit();
+    // A rename from elsewhere (the account list): the account shown, the
+    // name checked and stored as if typed into the name editor; false when
+    // refused (with a message) or not stored.
+    bool RenameAccount(int aActID, const QString& aName);
 
 signals:
     // After an edit was written into the account and stored.
@@ -165,6 +178,38 @@ protected:
     // The message of a store that failed.
     static QString StoreFailedText(const QString& aReason);
 
+    // Helpers of the editors' layouts: an editor's limits and display
+    // format, kept narrow beside its caption; a combo box's value (an
+    // empty choice reads as the first value, 0); a read-only value beside a
+    // caption; the captions of the name row and of the groups' items in one
+    // column; DoChanged when a value editor is left changed (not while
+    // loading).
+    static TCurrencyEdit* LimitEdit(TCurrencyEdit* aEdit, double aMin, double aMax, int aDecimals,
+                                    const QString& aFormat);
+    template <class TEdit>
+    static TEdit* Limited(TEdit* aEdit, double aMin, double aMax, int aDecimals, const QString& aFormat)
+    {
+        LimitEdit(aEdit, aMin, aMax, aDecimals, aFormat);
+        return aEdit;
+    }
+    // A date editor kept narrow beside its caption.
+    static TDateEdit* Narrowed(TDateEdit* aEdit);
+    static int ComboValue(const TImageComboBox* aCombo);
+    static QLabel* AddValueLabel(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption);
+    void AlignCaptions(std::initializer_list<TLayoutGroup*> aGroups, int aWidth);
+    void StoreOnExit(std::initializer_list<TCustomEdit*> aEditors);
+
+    // The values the projection computes for the account refresh aDelayMs
+    // after each change (UpdateCalcValues when the timer fires once).
+    void SetCalcValuesDelay(int aDelayMs);
+    void RestartCalcValues();
+    // After the data module added (and stored) an account: the owner
+    // focuses it, the name editor gets the focus.
+    void AccountAdded(int aActID);
+    // After the data module deleted the account's row: out of the case's
+    // list, out of the editor, the owner told.
+    void AccountDeleted(int aActID);
+
     void resizeEvent(QResizeEvent* aEvent) override;
     bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
@@ -173,6 +218,8 @@ protected:
 
 private:
     void UpdateHeaderWidth();
+    // aName trimmed, checked against aOldName's account and stored.
+    bool CommitName(const QString& aName, const QString& aOldName);
 
     TframeBaseCFEClass FClass;
     std::unique_ptr<TEditorActs> FActs;
@@ -183,6 +230,7 @@ private:
     TGapInputMode FInputMode = gimStandard;
     int FLoading = 1;
     int FAccountID = 0;
+    QTimer* FCalcTimer = nullptr;
 
     QScrollArea* FScroll = nullptr;
     TLayoutControl* lcAccount = nullptr;
@@ -194,6 +242,20 @@ private:
     TLayoutGroup* lgNoAct = nullptr;
     TLayoutItem* lliNoAct = nullptr;
 };
+
+// A kind's descriptor's factory and case list, for any editor class and
+// any of the case's lists (a member function of TRetireCalcs).
+template <class TEditor>
+TframeBaseCFE* CreateAccountEditor(QWidget* aOwner, TRetireCalcs& aCalcs, TdmFedPenData& aData,
+                                   TAccountEditorMode aMode)
+{
+    return new TEditor(aOwner, aCalcs, aData, aMode);
+}
+template <auto aCaseList>
+std::unique_ptr<TEditorActs> CaseEditorActs(TRetireCalcs& aCalcs)
+{
+    return EditorActsOf((aCalcs.*aCaseList)());
+}
 
 // The "Account Messages" group of an editor: one read-only label per
 // message the projection raised for the account, hidden when there is none.
