@@ -67,20 +67,9 @@ void ShowItemOf(QWidget* aControl, bool aShow)
         aControl->setVisible(aShow);
 }
 
-TframeBaseCFE* CreateSavingsEditor(QWidget* aOwner, TRetireCalcs& aCalcs, TdmFedPenData& aData,
-                                   TAccountEditorMode aMode)
-{
-    return new TframePenCashFlowSavings(aOwner, aCalcs, aData, aMode);
-}
-
 void LoadSavingsAccounts(TdmFedPenData& aData, TRetireCalcs& aCalcs)
 {
     aData.OtherActs().LoadFullSavingsActs(0, aCalcs.SavingsActs());
-}
-
-std::unique_ptr<TEditorActs> SavingsEditorActs(TRetireCalcs& aCalcs)
-{
-    return EditorActsOf(aCalcs.SavingsActs());
 }
 
 const TCFEClass SavingsClass{u"TframePenCashFlowSavings"_s,
@@ -89,9 +78,9 @@ const TCFEClass SavingsClass{u"TframePenCashFlowSavings"_s,
                              u"TSavingsAct"_s,
                              altStandard,
                              true,
-                             &CreateSavingsEditor,
+                             &CreateAccountEditor<TframePenCashFlowSavings>,
                              &LoadSavingsAccounts,
-                             &SavingsEditorActs};
+                             &CaseEditorActs<&TRetireCalcs::SavingsActs>};
 
 }   // namespace
 
