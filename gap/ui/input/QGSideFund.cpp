@@ -23,7 +23,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The program's short name in the description.
-const QString ProgramShortName = u"QOR"_s;
+const QString ProgramShortName = u"PELX"_s;
 
 // A radio item of the excess-income choice, indented under its heading.
 QRadioButton* AddExcessRadio(QWidget* aBox, const QString& aName, const QString& aCaption)

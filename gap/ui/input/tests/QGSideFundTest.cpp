@@ -124,7 +124,7 @@ TEST_F(QGSideFundFrame, ShowsTheStoredValuesAndAnUnknownExcessChoiceAsDeposit)
         EXPECT_EQ(FChanges->count(), 0) << "loading is no change";
     }
     EXPECT_EQ(FFrame->PreRetireEdit()->Text(), u"6.2500%"_s);
-    EXPECT_TRUE(FFrame->findChild<QLabel*>(u"lliDescrip"_s)->text().startsWith(u"QOR will calculate"_s));
+    EXPECT_TRUE(FFrame->findChild<QLabel*>(u"lliDescrip"_s)->text().startsWith(u"PELX will calculate"_s));
 }
 
 // Each change the agent makes is in the database at once, and the case

@@ -11,6 +11,7 @@
 #include "plans/FundTypes.h"
 #include "plans/RetirePerson.h"
 #include "platform/ui/ComboEditors.h"
+#include "shell/forms/FormHelpers.h"
 #include "platform/ui/Editors.h"
 #include "platform/ui/Layout.h"
 #include "tests/support/ScriptedUi.h"
