@@ -13,6 +13,7 @@
 //
 // Window thread only.
 #include "core/PensionTypes.h"
+#include "paycheck/PaycheckPrompts.h"
 #include "shell/forms/PELXBaseFrame.h"
 
 #include <QString>
