@@ -42,6 +42,7 @@
 #include "gap/ui/SetupPensionSeriesColors.h"
 #include "paycalc/ui/PayCalculator.h"
 #include "paycalc/ui/SetupPaycheck.h"
+#include "paycalc/ui/SetupPayProjCharts.h"
 #include "paycheck/PaySetup.h"
 #include "paycheck/dmEmployer.h"
 #include "paycheck/dmPayCalc.h"
@@ -187,6 +188,7 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterSetupPensionPlans();
     // The Paycheck calculator: its settings pages.
     RegisterPaycheckSetupPages();
+    RegisterSetupPayProjPage();
     RegisterPaycheckCalculator();
     // Specialised calculators: the model (settings, stored tables, script
     // library), then the window.
