@@ -43,6 +43,7 @@
 #include "paycalc/ui/PayCalculator.h"
 #include "paycalc/ui/SetupPaycheck.h"
 #include "paycalc/ui/SetupPayProjCharts.h"
+#include "paycalc/ui/PayProjCostOfWaiting.h"
 #include "paycheck/PaySetup.h"
 #include "paycheck/dmEmployer.h"
 #include "paycheck/dmPayCalc.h"
@@ -190,6 +191,8 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterPaycheckSetupPages();
     RegisterSetupPayProjPage();
     RegisterPaycheckCalculator();
+    // The projections' result pages, in their tab order.
+    RegisterPayProjCostOfWaitingPage();
     // Specialised calculators: the model (settings, stored tables, script
     // library), then the window.
     RegisterRMDSetup();
