@@ -44,6 +44,7 @@
 #include "paycalc/ui/SetupPaycheck.h"
 #include "paycalc/ui/SetupPayProjCharts.h"
 #include "paycalc/ui/PayProjCostOfWaiting.h"
+#include "paycalc/ui/PayProjGrids.h"
 #include "paycheck/PaySetup.h"
 #include "paycheck/dmEmployer.h"
 #include "paycheck/dmPayCalc.h"
@@ -192,6 +193,7 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterSetupPayProjPage();
     RegisterPaycheckCalculator();
     // The projections' result pages, in their tab order.
+    RegisterPayProjGridsPage();
     RegisterPayProjCostOfWaitingPage();
     // Specialised calculators: the model (settings, stored tables, script
     // library), then the window.
