@@ -42,6 +42,9 @@
 #include "gap/ui/SetupPensionSeriesColors.h"
 #include "paycalc/ui/PayCalculator.h"
 #include "paycalc/ui/SetupPaycheck.h"
+#include "paycalc/ui/SetupPayProjCharts.h"
+#include "paycalc/ui/PayProjCostOfWaiting.h"
+#include "paycalc/ui/PayProjGrids.h"
 #include "paycheck/PaySetup.h"
 #include "paycheck/dmEmployer.h"
 #include "paycheck/dmPayCalc.h"
@@ -187,7 +190,11 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterSetupPensionPlans();
     // The Paycheck calculator: its settings pages.
     RegisterPaycheckSetupPages();
+    RegisterSetupPayProjPage();
     RegisterPaycheckCalculator();
+    // The projections' result pages, in their tab order.
+    RegisterPayProjGridsPage();
+    RegisterPayProjCostOfWaitingPage();
     // Specialised calculators: the model (settings, stored tables, script
     // library), then the window.
     RegisterRMDSetup();
