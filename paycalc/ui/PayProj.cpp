@@ -35,6 +35,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The generic plan a projection account starts from: the employer's setup
+// is copied into it.
+std::unique_ptr<TDCPlan> PayProjGenericPlan()
+{
+    auto plan = std::make_unique<TDCPlan>();
+    plan->SetPlanID(PayProjGenericDCPlanID);
+    plan->EEContrib().SetAllowElective(true);
+    return plan;
+}
+
 Currency PayProjDollars(double aValue)
 {
     return Currency(std::isfinite(aValue) ? aValue : 0.0);
@@ -297,10 +307,7 @@ void TfrmPaycheckProjections::SetupPlanAccounts(bool aResetPlans)
         if (aPlanID != PayProjGenericDCPlanID)
             return;
         auto* act = new TDCAccount(&FRetireCalcs->ActMgr(), aPerson);
-        auto plan = std::make_unique<TDCPlan>();
-        plan->SetPlanID(PayProjGenericDCPlanID);
-        plan->EEContrib().SetAllowElective(true);
-        act->SetPlan(std::move(plan));
+        act->SetPlan(PayProjGenericPlan());
         aAct = act;
     });
 
@@ -343,7 +350,16 @@ void TfrmPaycheckProjections::UpdateFour57Account(bool aResetPlans)
     TPensionAccounts& acts = person->PensionAccounts();
     if (acts.Count() > 0 && (aResetPlans || acts[0]->PlanID() != planID))
         acts.Clear();
-    TPensionAccount* act = acts.Count() > 0 ? acts[0] : person->AddPensionAccount(planID);
+    TPensionAccount* act = acts.Count() > 0 ? acts[0] : nullptr;
+    if (!act) {
+        act = person->AddPensionAccount(planID);
+        // Adding looks the plan up in the library, which has no generic
+        // plan: the account gets its own.
+        if (act && !act->Plan() && planID == PayProjGenericDCPlanID)
+            act->SetPlan(PayProjGenericPlan());
+        if (act)
+            act->Initialize();
+    }
     auto* dc = dynamic_cast<TDCAccount*>(act);
     if (!dc)
         return;

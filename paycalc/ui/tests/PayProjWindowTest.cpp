@@ -11,16 +11,22 @@
 #include "database/DBEditDataSet.h"
 #include "database/modules/OtherActsDM.h"
 #include "engine/accounts/SavingsAct.h"
+#include "engine/accounts/PreRetireValues.h"
 #include "engine/driver/RetireCalcs.h"
 #include "engine/needs/NeedsRegistration.h"
 #include "paycalc/PayProjClientData.h"
 #include "paycalc/PayProjPrint.h"
+#include "paycalc/ui/PayProjCostOfWaiting.h"
+#include "paycalc/ui/PayProjGrids.h"
 #include "paycalc/ui/PayProjInput.h"
 #include "paycalc/ui/PayProjQuickChange.h"
 #include "plans/RetirePerson.h"
 #include "plans/accounts/DCAccount.h"
 #include "plans/accounts/DCRothAccount.h"
 #include "plans/accounts/PensionAccount.h"
+#include "plans/contrib/EEContrib.h"
+#include "plans/model/PensionPlan.h"
+#include "core/TypedLists.h"
 #include "platform/ui/Layout.h"
 #include "shell/forms/FormHelpers.h"
 
@@ -171,6 +177,13 @@ TEST_F(PayProjWindow, ProjectionsReplaceThePaycheckEditorsAndProjectThePaycheck)
     const double atRetirement = years.Items(years.Count() - 1)->TotalBalance();
     EXPECT_TRUE(std::isfinite(atRetirement));
     EXPECT_GT(atRetirement, 20000 * std::pow(1.06, 19)) << "20 years of 6 % and the deposits";
+    // The 457 without deposits grows at the same rate: 5,000 over the 20
+    // years and 3 months to the end of June 2046.
+    auto* f457 = dynamic_cast<TDCAccount*>(person->PensionAccounts()[0]);
+    ASSERT_NE(f457, nullptr);
+    EXPECT_GT(f457->RetireActBalance().ToDouble(), 5000 * std::pow(1.06, 20));
+    EXPECT_LT(f457->RetireActBalance().ToDouble(), 5000 * std::pow(1.06, 20.5));
+    EXPECT_GT(years.Items(1)->Four57().Balance(), 5000) << "the 457's years are in the table";
 
     // Back to the paycheck editors: the view's data is stored with the row.
     Input().curAccumROR->SetValue(7);
@@ -370,7 +383,9 @@ TEST_F(PayProjWindow, BadInputsAreListedInsteadOfFigures)
 
 TEST_F(PayProjWindow, PictureOfTheAccountProjections)
 {
-    PayProjCalcFrameClasses() = FSavedClasses;   // the program's own pages
+    // The program's own pages, in their tab order.
+    RegisterPayProjGridsPage();
+    RegisterPayProjCostOfWaitingPage();
     EnterPay(3000);
     FillPersonRow();
     Check(pitCurrent).SetTSADollar(Currency(150));
@@ -381,6 +396,9 @@ TEST_F(PayProjWindow, PictureOfTheAccountProjections)
     view.LoadClient(false);
     QApplication::processEvents();
     QApplication::processEvents();
+    ASSERT_EQ(view.pgctrlCalcPages->count(), 2);
+    ASSERT_NE(view.CalcPage(0), nullptr) << "the first page shows";
+    EXPECT_TRUE(view.InputMessages().isEmpty());
     ASSERT_TRUE(QDir().mkpath(PELX_ARTIFACTS_DIR));
     const QImage picture = FWindow->grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::AvoidDither);
     EXPECT_EQ(picture.size(), QSize(1366, 768));
