@@ -713,7 +713,7 @@ void TframePayProjInput::RestartWidthTimer()
 void TframePayProjInput::CheckWidth()
 {
     const int w = RequiredWidth();
-    if (std::abs(w - FLastWidth) >= 6) {
+    if (WidthChangeReported(FLastWidth, w)) {
         FLastWidth = w;
         if (OnWidthRequiredChanged)
             OnWidthRequiredChanged(this);

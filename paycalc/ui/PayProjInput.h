@@ -29,6 +29,7 @@
 #include <QStringList>
 
 #include <array>
+#include <cstdlib>
 #include <functional>
 
 class QComboBox;
@@ -125,6 +126,9 @@ public:
     void SetQuickChangeToolbar(TframePayProjQuickChange* aValue);
     // The width the content needs (with the vertical scroll bar when shown).
     int RequiredWidth() const;
+    // A new required width is reported only when it differs from the last
+    // one reported by 6 pixels or more.
+    static bool WidthChangeReported(int aLastWidth, int aWidth) { return std::abs(aWidth - aLastWidth) >= 6; }
 
     // Opens the other-accounts window at the "Balances from Other Accounts"
     // button.

@@ -322,10 +322,44 @@ TEST_F(PayProjWindow, TheEmployerDecidesThePlanAccounts)
     // Stored without the 457: its column keeps what it held.
     FWindow->Projections()->SaveClient();
     EXPECT_DOUBLE_EQ(ReadPayProjPersonRow(FDM->GetCSDataset(csClient)).PayProj457Balance, 5000);
-    // A reload after an employer change rebuilds the TSA account.
+    // A reload after an employer change rebuilds the TSA account, also when
+    // its plan did not change.
     FWindow->Projections()->LoadClient(true);
-    EXPECT_NE(person->DCAct(), nullptr);
+    ASSERT_NE(person->DCAct(), nullptr);
+    EXPECT_NE(person->DCAct(), tsa);
     EXPECT_EQ(person->DCAct()->ActBalance(), Currency(20000));
+}
+
+TEST_F(PayProjWindow, APaycheckCountOfItsOwnPutsDepositsOnEveryCheck)
+{
+    EnterPay(3000);
+    FillPersonRow();
+    Check(pitCurrent).SetOverrideERPayPerYear(true);
+    Check(pitProposed1).SetOverrideERPayPerYear(true);
+    TfrmPaycheckProjections& view = Open(pitProposed1);
+    view.LoadClient(true);
+    TRetirePerson* person = Input().Person();
+    auto* tsaPlan = dynamic_cast<TDCPlan*>(person->DCAct()->Plan());
+    ASSERT_NE(tsaPlan, nullptr);
+    ASSERT_NE(tsaPlan->EEContrib().SkipPaycheckDepSchedule(), nullptr);
+    EXPECT_EQ(tsaPlan->EEContrib().SkipPaycheckDepSchedule()->Count(), 0);
+    ASSERT_EQ(person->PensionAccounts().Count(), 1);
+    auto* f457Plan = dynamic_cast<TDCPlan*>(person->PensionAccounts()[0]->Plan());
+    ASSERT_NE(f457Plan, nullptr);
+    EXPECT_EQ(f457Plan->EEContrib().SkipPaycheckDepSchedule() ? f457Plan->EEContrib().SkipPaycheckDepSchedule()->Count()
+                                                               : 0,
+              0);
+}
+
+TEST(PayProjInputWidth, SmallWidthChangesAreNotReported)
+{
+    const struct
+    {
+        int Last, Now;
+        bool Reported;
+    } cases[] = {{-100, 300, true}, {300, 305, false}, {300, 295, false}, {300, 306, true}, {300, 294, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TframePayProjInput::WidthChangeReported(c.Last, c.Now), c.Reported) << c.Last << " " << c.Now;
 }
 
 TEST_F(PayProjWindow, StoredValuesOutsideTheirRangeAndTheOtherAccounts)
