@@ -192,12 +192,8 @@ void TframePayProjInput::BuildAccountBlock(TLayoutGroup* aParent, TPaycheckRetir
     e.Header->setFont(bold);
     AddLayoutItem(e.Group, u"lli"_s + n + u"Header"_s, QString(), e.Header);
     if (withER) {
-        e.QuickMaxButton = new QToolButton;
-        e.QuickMaxButton->setObjectName(u"btn"_s + n + u"QuickMax"_s);
-        e.QuickMaxButton->setText(u"\u25BE"_s);
-        e.QuickMaxButton->setToolTip(u"How a maximum contribution is split between pre-tax and Roth"_s);
-        e.QuickMaxButton->setFixedSize(ScaleByFactor(20), ScaleByFactor(20));
-        AddLayoutItem(e.Group, u"lli"_s + n + u"QuickMax"_s, QString(), e.QuickMaxButton);
+        e.QuickMaxButton = AddMenuButton(e.Group, n + u"QuickMax"_s, u"\u25BE"_s,
+                                         u"How a maximum contribution is split between pre-tax and Roth"_s);
         const bool f457 = aAct == pra457PreTax;
         connect(e.QuickMaxButton, &QToolButton::clicked, this, [this, f457, &e] {
             QuickMaxMenu(f457)->popup(e.QuickMaxButton->mapToGlobal(QPoint(0, e.QuickMaxButton->height())));
@@ -209,12 +205,8 @@ void TframePayProjInput::BuildAccountBlock(TLayoutGroup* aParent, TPaycheckRetir
     e.ContribDisplay = ProjText(e.Group, u"lbl"_s + n + u"Contrib"_s, u"Deposit"_s);
     if (withER)
         e.ERContrib = ProjText(e.Group, u"lbl"_s + n + u"ERContrib"_s, u"Employer Contrib."_s);
-    e.MenuButton = new QToolButton;
-    e.MenuButton->setObjectName(u"btn"_s + n + u"ContribMenu"_s);
-    e.MenuButton->setText(u"..."_s);
-    e.MenuButton->setToolTip(u"Future contribution change and yearly increase"_s);
-    e.MenuButton->setFixedSize(ScaleByFactor(20), ScaleByFactor(20));
-    AddLayoutItem(e.Group, u"lli"_s + n + u"ContribMenu"_s, QString(), e.MenuButton);
+    e.MenuButton =
+        AddMenuButton(e.Group, n + u"ContribMenu"_s, u"..."_s, u"Future contribution change and yearly increase"_s);
     connect(e.MenuButton, &QToolButton::clicked, this, [this, aAct, &e] {
         const TPayContribTime time = Change(aAct) && Change(aAct)->ChangeContrib() ? dpctFuture : dpctToday;
         ContribMenu(aAct, time)->popup(e.MenuButton->mapToGlobal(QPoint(0, e.MenuButton->height())));
@@ -239,6 +231,18 @@ void TframePayProjInput::BuildAccountBlock(TLayoutGroup* aParent, TPaycheckRetir
     e.MaxContribDollar =
         ProjMoney(e.IncGroup, u"cur"_s + n + u"MaxContribDollar"_s, u"Max. Contribution"_s, 999999.99, 0);
     e.MaxContribPercent = ProjPercent(e.IncGroup, u"cur"_s + n + u"MaxContribPercent"_s, u"Max. Contribution"_s, 100, 2);
+}
+
+QToolButton* TframePayProjInput::AddMenuButton(TLayoutGroup* aGroup, const QString& aName, const QString& aText,
+                                              const QString& aTip)
+{
+    auto* button = new QToolButton;
+    button->setObjectName(u"btn"_s + aName);
+    button->setText(aText);
+    button->setToolTip(aTip);
+    button->setFixedSize(ScaleByFactor(20), ScaleByFactor(20));
+    AddLayoutItem(aGroup, u"lli"_s + aName, QString(), button);
+    return button;
 }
 
 void TframePayProjInput::SetActivePerson(TClientSpouse aValue)

@@ -183,6 +183,8 @@ protected:
 
 private:
     void BuildAccountBlock(TLayoutGroup* aParent, TPaycheckRetireAct aAct);
+    // A small menu button ("btn" + aName) in its own row of aGroup.
+    QToolButton* AddMenuButton(TLayoutGroup* aGroup, const QString& aName, const QString& aText, const QString& aTip);
     void UpdateScenarioList();
     void ConfigCtrls();
     void UpdateControls();
