@@ -280,12 +280,26 @@ void TdmPayProjPrint::UpdateDistValues()
         const TRetireValuesTimePeriod& first = *monthly.Items(0);
         fillParts(*FDistYears.Add(0, static_cast<int>(std::trunc(first.GetAge(FCS))), first.Date(), 0), first);
     }
+    // What the accounts paid out in a period, counted as their rows count it
+    // (income above the need that goes to the side fund included, so that
+    // the running total agrees with the monthly distributions shown).
+    auto paidOut = [&](const TRetireValuesTimePeriod& aPeriod) {
+        double total = 0;
+        for (const TRetireAccount* act :
+             {static_cast<const TRetireAccount*>(tsa), static_cast<const TRetireAccount*>(tsaRoth),
+              static_cast<const TRetireAccount*>(f457), static_cast<const TRetireAccount*>(f457Roth)})
+            if (act)
+                total += Dollars(PeriodIncome(aPeriod, act));
+        if (hasOther)
+            total += Dollars(aPeriod.IncomeByAccountType(ratSavings, {}, {rartTransfer}, rittAfterTax, true));
+        return total;
+    };
     TRetireValuesTimePeriods& annual = values.AnnualValues();
     double accumDist = 0;
     for (int i = 0; i < annual.Count(); ++i)
     {
         const TRetireValuesTimePeriod& period = *annual.Items(i);
-        accumDist += Dollars(period.GetTotalIncome({}, {}, rittAfterTax, {}));
+        accumDist += paidOut(period);
         fillParts(*FDistYears.Add(i + 1, static_cast<int>(std::trunc(period.GetAge(FCS))), period.Date(), accumDist),
                   period);
     }

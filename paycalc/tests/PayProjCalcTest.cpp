@@ -485,3 +485,20 @@ TEST(PayProjCalc, BadInputGivesAMessageAndNoNaN)
 }
 
 }   // namespace
+
+namespace {
+
+TEST(PayProjCalc, TheRunningDistributionAddsUpTheYearsPayouts)
+{
+    TPayProjFixture f;
+    f.Employer.HiddenFields().SetHide457(true);
+    f.Assign(pitCurrent);
+    f.Print().UpdateDistValues();
+    const TPayProjDistYears& rows = f.Print().DistYears();
+    ASSERT_GT(rows.Count(), 3);
+    // Full years of level monthly payments: twelve a year.
+    EXPECT_NEAR(rows.Items(2)->AccumDist() - rows.Items(1)->AccumDist(), 12 * rows.Items(2)->TotalDist(), 1.0);
+    EXPECT_GT(rows.Last()->AccumDist(), rows.Items(2)->AccumDist());
+}
+
+}   // namespace
