@@ -19,6 +19,7 @@
 #include "plans/accounts/DCAccount.h"
 #include "plans/accounts/DCRothAccount.h"
 #include "plans/model/PensionPlan.h"
+#include "platform/report/ReportPipeline.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -85,7 +86,9 @@ TdmPayProjPrint::TdmPayProjPrint(TdmPayCalc& aCalcs, TRetireCalcs& aRetireCalcs)
 
 TdmPayProjPrint::TdmPayProjPrint(TPaycheckOf aPaycheckOf, TRetireCalcs& aRetireCalcs)
     : FPaycheckOf(std::move(aPaycheckOf)), FRetireCalcs(aRetireCalcs)
-{}
+{
+    CreatePipelines();
+}
 
 TdmPayProjPrint::~TdmPayProjPrint() = default;
 
@@ -144,7 +147,10 @@ bool TdmPayProjPrint::InputsOk()
 void TdmPayProjPrint::PreparePrint(TPaycheckIllustrationType aScenario)
 {
     FPropScenario = aScenario;
+    UpdateContribDescrips();
+    UpdatePaycheckPrompts();
     UpdateAccumDistValues();
+    UpdateProjPrompts();
     UpdateCTW(aScenario);
     UpdateZeroPercent(aScenario);
 }
@@ -157,6 +163,7 @@ void TdmPayProjPrint::UpdateAccumDistValues()
 
 void TdmPayProjPrint::UpdateAccumValues()
 {
+    const auto counts = qScopeGuard([this] { UpdateRecordCounts(); });
     FAccumYears.Clear();
     if (!InputsOk())
         return;
@@ -231,6 +238,7 @@ void TdmPayProjPrint::UpdateAccumValues()
 
 void TdmPayProjPrint::UpdateDistValues()
 {
+    const auto counts = qScopeGuard([this] { UpdateRecordCounts(); });
     FDistYears.Clear();
     if (!InputsOk())
         return;
@@ -272,12 +280,26 @@ void TdmPayProjPrint::UpdateDistValues()
         const TRetireValuesTimePeriod& first = *monthly.Items(0);
         fillParts(*FDistYears.Add(0, static_cast<int>(std::trunc(first.GetAge(FCS))), first.Date(), 0), first);
     }
+    // What the accounts paid out in a period, counted as their rows count it
+    // (income above the need that goes to the side fund included, so that
+    // the running total agrees with the monthly distributions shown).
+    auto paidOut = [&](const TRetireValuesTimePeriod& aPeriod) {
+        double total = 0;
+        for (const TRetireAccount* act :
+             {static_cast<const TRetireAccount*>(tsa), static_cast<const TRetireAccount*>(tsaRoth),
+              static_cast<const TRetireAccount*>(f457), static_cast<const TRetireAccount*>(f457Roth)})
+            if (act)
+                total += Dollars(PeriodIncome(aPeriod, act));
+        if (hasOther)
+            total += Dollars(aPeriod.IncomeByAccountType(ratSavings, {}, {rartTransfer}, rittAfterTax, true));
+        return total;
+    };
     TRetireValuesTimePeriods& annual = values.AnnualValues();
     double accumDist = 0;
     for (int i = 0; i < annual.Count(); ++i)
     {
         const TRetireValuesTimePeriod& period = *annual.Items(i);
-        accumDist += Dollars(period.GetTotalIncome({}, {}, rittAfterTax, {}));
+        accumDist += paidOut(period);
         fillParts(*FDistYears.Add(i + 1, static_cast<int>(std::trunc(period.GetAge(FCS))), period.Date(), accumDist),
                   period);
     }
@@ -285,6 +307,7 @@ void TdmPayProjPrint::UpdateDistValues()
 
 void TdmPayProjPrint::UpdateZeroPercent(TPaycheckIllustrationType aScenario)
 {
+    const auto counts = qScopeGuard([this] { UpdateRecordCounts(); });
     FZeroPercentAccumYears.Clear();
     FZeroPercentDistYears.Clear();
     FZeroPercentPrompts = {};
@@ -397,6 +420,7 @@ std::vector<int> TdmPayProjPrint::CTWReportIndexes(int aRowCount)
 
 void TdmPayProjPrint::UpdateCTW(TPaycheckIllustrationType aScenario)
 {
+    const auto counts = qScopeGuard([this] { UpdateRecordCounts(); });
     FCTWYears.Clear();
     FCTWRecordIndexes.clear();
     FCTWDescrip.clear();
