@@ -43,6 +43,7 @@
 #include "paycalc/ui/PayCalculator.h"
 #include "paycalc/ui/SetupPaycheck.h"
 #include "paycalc/ui/SetupPayProjCharts.h"
+#include "paycalc/ui/PayProjCharts.h"
 #include "paycalc/ui/PayProjCostOfWaiting.h"
 #include "paycalc/ui/PayProjGrids.h"
 #include "paycheck/PaySetup.h"
@@ -193,6 +194,7 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterSetupPayProjPage();
     RegisterPaycheckCalculator();
     // The projections' result pages, in their tab order.
+    RegisterPayProjChartsPage();
     RegisterPayProjGridsPage();
     RegisterPayProjCostOfWaitingPage();
     // Specialised calculators: the model (settings, stored tables, script
