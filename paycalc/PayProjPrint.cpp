@@ -19,6 +19,7 @@
 #include "plans/accounts/DCAccount.h"
 #include "plans/accounts/DCRothAccount.h"
 #include "plans/model/PensionPlan.h"
+#include "platform/report/ReportPipeline.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -85,7 +86,9 @@ TdmPayProjPrint::TdmPayProjPrint(TdmPayCalc& aCalcs, TRetireCalcs& aRetireCalcs)
 
 TdmPayProjPrint::TdmPayProjPrint(TPaycheckOf aPaycheckOf, TRetireCalcs& aRetireCalcs)
     : FPaycheckOf(std::move(aPaycheckOf)), FRetireCalcs(aRetireCalcs)
-{}
+{
+    CreatePipelines();
+}
 
 TdmPayProjPrint::~TdmPayProjPrint() = default;
 
@@ -144,7 +147,10 @@ bool TdmPayProjPrint::InputsOk()
 void TdmPayProjPrint::PreparePrint(TPaycheckIllustrationType aScenario)
 {
     FPropScenario = aScenario;
+    UpdateContribDescrips();
+    UpdatePaycheckPrompts();
     UpdateAccumDistValues();
+    UpdateProjPrompts();
     UpdateCTW(aScenario);
     UpdateZeroPercent(aScenario);
 }
@@ -157,6 +163,7 @@ void TdmPayProjPrint::UpdateAccumDistValues()
 
 void TdmPayProjPrint::UpdateAccumValues()
 {
+    const auto counts = qScopeGuard([this] { UpdateRecordCounts(); });
     FAccumYears.Clear();
     if (!InputsOk())
         return;
@@ -231,6 +238,7 @@ void TdmPayProjPrint::UpdateAccumValues()
 
 void TdmPayProjPrint::UpdateDistValues()
 {
+    const auto counts = qScopeGuard([this] { UpdateRecordCounts(); });
     FDistYears.Clear();
     if (!InputsOk())
         return;
@@ -285,6 +293,7 @@ void TdmPayProjPrint::UpdateDistValues()
 
 void TdmPayProjPrint::UpdateZeroPercent(TPaycheckIllustrationType aScenario)
 {
+    const auto counts = qScopeGuard([this] { UpdateRecordCounts(); });
     FZeroPercentAccumYears.Clear();
     FZeroPercentDistYears.Clear();
     FZeroPercentPrompts = {};
@@ -397,6 +406,7 @@ std::vector<int> TdmPayProjPrint::CTWReportIndexes(int aRowCount)
 
 void TdmPayProjPrint::UpdateCTW(TPaycheckIllustrationType aScenario)
 {
+    const auto counts = qScopeGuard([this] { UpdateRecordCounts(); });
     FCTWYears.Clear();
     FCTWRecordIndexes.clear();
     FCTWDescrip.clear();

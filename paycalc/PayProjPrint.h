@@ -33,11 +33,16 @@
 // Window thread only.
 #include "core/PensionTypes.h"
 #include "paycalc/PayProjRecords.h"
+#include "paycheck/PaySetup.h"
 #include "paycheck/PaycheckPrompts.h"
+
+#include "core/types/ObjectList.h"
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TDCAccount;
@@ -47,12 +52,73 @@ class TEmployer;
 class TPaycheck;
 class TRetireCalcs;
 class TRetirePerson;
+class TppDataPipeline;
+class TppJITPipeline;
 
 // Which contributions the owner assigns around the cost-to-wait baseline.
 enum TPayProjScenario
 {
     ppsSelected = 0,
     ppsCurrent = 1
+};
+
+// The kinds of prompt rows of the projection reports (stored templates read
+// the ordinals; the names differ from the spelling elsewhere so as not to
+// meet the paycheck prompts' own kinds).
+enum TProjPromptType
+{
+    pjptNormal = 0,
+    pjptMemo = 1,
+    pjptRTF = 2,
+    pjptHeader = 3
+};
+
+// One prompt row: a caption and its value, or a memo, rich text or header
+// whose text is the prompt.
+class TProjPromptItem
+{
+public:
+    TProjPromptItem(const QString& aPrompt, const QString& aValue, TProjPromptType aType)
+        : FValue(aValue), FPrompt(aPrompt), FPromptType(aType)
+    {}
+    const QString& Prompt() const { return FPrompt; }
+    const QString& Value() const { return FValue; }
+    TProjPromptType PromptType() const { return FPromptType; }
+
+private:
+    QString FValue;
+    QString FPrompt;
+    TProjPromptType FPromptType;
+};
+
+class TProjPromptItems : public TObjectList<TProjPromptItem>
+{
+public:
+    TProjPromptItem* Add(const QString& aPrompt, const QString& aValue);
+    TProjPromptItem* AddMemo(const QString& aMemo);
+    TProjPromptItem* AddHeader(const QString& aCaption);
+    TProjPromptItem* AddRTF(const QString& aStr);
+};
+
+// One account's contribution sentence.
+class TPayContribDescrip
+{
+public:
+    TPayContribDescrip(const QString& aActName, const QString& aContribDescrip)
+        : FActName(aActName), FContribDescrip(aContribDescrip)
+    {}
+    const QString& ActName() const { return FActName; }
+    const QString& ContribDescrip() const { return FContribDescrip; }
+
+private:
+    QString FActName;
+    QString FContribDescrip;
+};
+
+class TPayContribDescrips : public TObjectList<TPayContribDescrip>
+{
+public:
+    TPayContribDescrip* Add(const QString& aActName, const QString& aContribDescrip);
 };
 
 class TdmPayProjPrint;
@@ -71,8 +137,13 @@ public:
     TdmPayProjPrint(const TdmPayProjPrint&) = delete;
     TdmPayProjPrint& operator=(const TdmPayProjPrint&) = delete;
 
-    // All tables for aScenario, in the order the reports need them.
+    // All tables and report rows for aScenario, in the order the reports
+    // need them.
     void PreparePrint(TPaycheckIllustrationType aScenario);
+    // The report rows (PreparePrint runs them too).
+    void UpdateContribDescrips();
+    void UpdatePaycheckPrompts();
+    void UpdateProjPrompts();
     // UpdateAccumValues, then UpdateDistValues.
     void UpdateAccumDistValues();
     void UpdateAccumValues();
@@ -103,6 +174,28 @@ public:
     const TPayProjZeroPercentAccumYears& ZeroPercentAccumYears() const { return FZeroPercentAccumYears; }
     const TPayProZeroPercentDistYears& ZeroPercentDistYears() const { return FZeroPercentDistYears; }
 
+    const TProjPromptItems& ProjPrompts() const { return FProjPrompts; }
+    const TPayContribDescrips& ContribDescrips() const { return FContribDescrips; }
+    // The narratives of the accumulation and of the distribution of the
+    // TSA account ("N/A" for a distribution without months).
+    QString AccumDescrip();
+    QString DistDescrip();
+
+    // The pipelines the projection report templates read, by the names
+    // they use; owned by the module.
+    std::vector<TppDataPipeline*> Pipelines() const;
+
+    // Records of a summary view: every fifth row and the last.
+    static int GetRecordCount(TPayProjectionShowing aViewType, int aRecordCount);
+    // The table row of summary record aRecordIdx.
+    static int GetSummaryModeIdx(int aRecordIdx, int aRecordCount);
+    // A contribution row: normal while the sentence is shorter than 21
+    // characters, else a memo of the prompt, ": " and the sentence.
+    static void AddActPrompt(TProjPromptItems& aPrompts, const QString& aPrompt, const QString& aDescription);
+    // The waiting time as the cost-to-wait report writes it: "Today", "½",
+    // "2½", "3".
+    static QString CTWYearsText(double aYearsToWait);
+
     // The projection person (client or spouse of the case).
     TRetirePerson& Person() const;
     TRetireCalcs& RetireCalcs() const { return FRetireCalcs; }
@@ -120,6 +213,11 @@ private:
     void CTWTotals(double& aBalance, double& aAvgPayout);
     // Clears the table and records the reasons when the inputs fail.
     bool InputsOk();
+    void CreatePipelines();
+    // The record counts of the pipelines from the tables.
+    void UpdateRecordCounts();
+    QVariant AccumField(const QString& aField, int aRow, bool aFirstRecord) const;
+    QVariant PayoutField(const QString& aField, int aRow, bool aFirstRecord) const;
 
     TPaycheckOf FPaycheckOf;
     TRetireCalcs& FRetireCalcs;
@@ -135,4 +233,16 @@ private:
     TPayProZeroPercentDistYears FZeroPercentDistYears;
     TPayProjAssignScenarioEvent FOnAssignScenario;
     QStringList FMessages;
+    TProjPromptItems FProjPrompts;
+    TPayContribDescrips FContribDescrips;
+    std::vector<std::unique_ptr<TppJITPipeline>> FPipelines;
+    TppJITPipeline* FplPayProjPrompts = nullptr;
+    TppJITPipeline* FplActGrowth = nullptr;
+    TppJITPipeline* FplActGrowthSummary = nullptr;
+    TppJITPipeline* FplActPayout = nullptr;
+    TppJITPipeline* FplActPayoutSummary = nullptr;
+    TppJITPipeline* FplCostToWait = nullptr;
+    TppJITPipeline* FplPayContribInfo = nullptr;
+    TppJITPipeline* FplPayProjZeroPercentAccum = nullptr;
+    TppJITPipeline* FplPayProjZeroPercentDist = nullptr;
 };
