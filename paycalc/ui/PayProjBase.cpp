@@ -1,9 +1,12 @@
 #include "paycalc/ui/PayProjBase.h"
 
+#include "paycalc/PayProjCalc.h"
 #include "paycheck/ERRetSysContrib.h"
 #include "paycheck/Employer.h"
 #include "paycheck/Paycheck.h"
 #include "paycheck/dmPayCalc.h"
+#include "engine/driver/RetireCalcs.h"
+#include "plans/RetirePerson.h"
 
 TframePayProjBase::TframePayProjBase(QWidget* aOwner, TdmPayCalc* aDMPayCalc, const QString& aName)
     : TPELXBaseFrame(aOwner, aName), FdmPayCalcs(aDMPayCalc)
@@ -14,27 +17,37 @@ TframePayProjBase::~TframePayProjBase() = default;
 
 QString TframePayProjBase::GetTSAName(const TEmployer& aEmployer)
 {
-    return aEmployer.TSA().FundName();
+    return TPayProjRules::GetTSAName(&aEmployer);
 }
 
 QString TframePayProjBase::Get457Name(const TEmployer& aEmployer)
 {
-    return aEmployer.Four57().FundName();
+    return TPayProjRules::Get457Name(&aEmployer);
+}
+
+QString TframePayProjBase::GetTSARothName(const TEmployer& aEmployer)
+{
+    return TPayProjRules::GetTSARothName(&aEmployer);
+}
+
+QString TframePayProjBase::Get457RothName(const TEmployer& aEmployer)
+{
+    return TPayProjRules::Get457RothName(&aEmployer);
 }
 
 bool TframePayProjBase::GetHasTSARoth(const TEmployer& aEmployer)
 {
-    return aEmployer.ShowTSARoth();
+    return TPayProjRules::GetHasTSARoth(&aEmployer);
 }
 
 bool TframePayProjBase::GetHas457(const TEmployer& aEmployer)
 {
-    return aEmployer.Show457();
+    return TPayProjRules::GetHas457(&aEmployer);
 }
 
 bool TframePayProjBase::GetHas457Roth(const TEmployer& aEmployer)
 {
-    return aEmployer.Show457Roth();
+    return TPayProjRules::GetHas457Roth(&aEmployer);
 }
 
 bool TframePayProjBase::GetTSAAllowsElective(const TEmployer& aEmployer)
@@ -111,4 +124,18 @@ bool TframePayProjBase::Has457Roth() const
 {
     const TEmployer* er = GetActiveEmployer();
     return er && GetHas457Roth(*er);
+}
+
+TRetirePerson* TframePayProjBase::ProjectionPerson() const
+{
+    if (!FProjectionCase)
+        return nullptr;
+    return dynamic_cast<TRetirePerson*>(FActivePerson == csSpouse ? FProjectionCase->Spouse()
+                                                                   : FProjectionCase->Client());
+}
+
+void TframePayProjBase::AssignActivePaycheck(TPaycheckIllustrationType aScenario, TPaycheck& aPaycheck)
+{
+    if (TRetirePerson* person = ProjectionPerson())
+        TPayProjRules::AssignPaycheckToClient(aScenario, false, *person, aPaycheck);
 }

@@ -13,12 +13,15 @@
 //
 // Window thread only.
 #include "core/PensionTypes.h"
+#include "paycheck/PaycheckPrompts.h"
 #include "shell/forms/PELXBaseFrame.h"
 
 #include <QString>
 
 class TEmployer;
 class TPaycheck;
+class TRetireCalcs;
+class TRetirePerson;
 class TdmPayCalc;
 
 class TframePayProjBase : public TPELXBaseFrame
@@ -34,8 +37,8 @@ public:
     // The primary (TSA) plan's fund name.
     static QString GetTSAName(const TEmployer& aEmployer);
     static QString Get457Name(const TEmployer& aEmployer);
-    static QString GetTSARothName(const TEmployer& aEmployer) { return GetTSAName(aEmployer) + QStringLiteral(" Roth"); }
-    static QString Get457RothName(const TEmployer& aEmployer) { return Get457Name(aEmployer) + QStringLiteral(" Roth"); }
+    static QString GetTSARothName(const TEmployer& aEmployer);
+    static QString Get457RothName(const TEmployer& aEmployer);
     // The Roth part of the primary plan is shown: not hidden and, for a
     // custom plan, the plan itself has a Roth account.
     static bool GetHasTSARoth(const TEmployer& aEmployer);
@@ -79,6 +82,15 @@ public:
     bool Has457() const;
     bool Has457Roth() const;
 
+    // The paycheck's pay and contributions into the projection person of
+    // the case (not as contribution events).
+    void AssignActivePaycheck(TPaycheckIllustrationType aScenario, TPaycheck& aPaycheck);
+    // The projection case (not owned); its client or spouse by ActivePerson
+    // is the projected person. Null: nothing is assigned.
+    TRetireCalcs* ProjectionCase() const { return FProjectionCase; }
+    void SetProjectionCase(TRetireCalcs* aValue) { FProjectionCase = aValue; }
+    TRetirePerson* ProjectionPerson() const;
+
 protected:
     // Both empty here.
     virtual void ActiveScenarioChanged() {}
@@ -86,6 +98,7 @@ protected:
 
 private:
     TdmPayCalc* FdmPayCalcs = nullptr;
+    TRetireCalcs* FProjectionCase = nullptr;
     TPaycheckIllustrationType FActiveScenario = pitCurrent;
     TClientSpouse FActivePerson = csClient;
     bool FActiveScenarioSet = false;
