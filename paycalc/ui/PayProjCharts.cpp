@@ -5,6 +5,7 @@
 #include "engine/driver/RetireCalcs.h"
 #include "paycalc/PayProjCalc.h"
 #include "paycalc/PayProjPrint.h"
+#include "paycalc/ui/PayChartHelpers.h"
 #include "paycheck/Paycheck.h"
 #include "paycheck/PaySetup.h"
 #include "plans/RetirePerson.h"
@@ -37,7 +38,7 @@ namespace {
 
 const QColor RetireLineColor(0, 0, 160);
 
-QChartView* MakeChart(const QString& aName, QWidget* aParent)
+QChartView* MakeProjectionChart(const QString& aName, QWidget* aParent)
 {
     auto* view = new QChartView(aParent);
     view->setObjectName(aName);
@@ -63,16 +64,6 @@ QGraphicsTextItem* MakeNote(QChart* aChart, const QString& aText)
     SetNoteText(note, aText);
     note->hide();
     return note;
-}
-
-void ClearChart(QChart* aChart)
-{
-    aChart->removeAllSeries();
-    for (QAbstractAxis* axis : aChart->axes())
-    {
-        aChart->removeAxis(axis);
-        delete axis;
-    }
 }
 
 bool IsRetireLine(const QAbstractSeries* aSeries)
@@ -104,14 +95,14 @@ TframePayProjCalcAccumDistChart::TframePayProjCalcAccumDistChart(QWidget* aOwner
     liOneChart->setObjectName(u"liOneChart"_s);
     auto* one = new QVBoxLayout(liOneChart);
     one->setContentsMargins(0, 0, 0, 0);
-    chrtOneChart = MakeChart(u"chrtOneChart"_s, liOneChart);
+    chrtOneChart = MakeProjectionChart(u"chrtOneChart"_s, liOneChart);
     one->addWidget(chrtOneChart);
     lgTwoCharts = new QWidget;
     lgTwoCharts->setObjectName(u"lgTwoCharts"_s);
     auto* two = new QVBoxLayout(lgTwoCharts);
     two->setContentsMargins(0, 0, 0, 0);
-    chrtAccum = MakeChart(u"chrtAccum"_s, lgTwoCharts);
-    chrtDist = MakeChart(u"chrtDist"_s, lgTwoCharts);
+    chrtAccum = MakeProjectionChart(u"chrtAccum"_s, lgTwoCharts);
+    chrtDist = MakeProjectionChart(u"chrtDist"_s, lgTwoCharts);
     // The accumulation chart takes half the height.
     two->addWidget(chrtAccum, 1);
     two->addWidget(chrtDist, 1);
@@ -219,16 +210,8 @@ void TframePayProjCalcAccumDistChart::UpdateDisplay()
                     return role;
             return -1;
         };
-        const auto colors = [](TPayColor aFrom, TPayColor aTo, int aCount) {
-            QList<QColor> blend;
-            FillColorGradient(TColorToQColor(static_cast<unsigned>(aFrom)), TColorToQColor(static_cast<unsigned>(aTo)),
-                              blend, std::max(aCount - 1, 0));
-            std::vector<TPayColor> result;
-            for (int i = 0; i < aCount && i < blend.size(); ++i)
-                result.push_back(static_cast<TPayColor>(QColorToTColor(blend.at(i))));
-            return result;
-        };
-        FData = BuildPayProjChartData(calcs.RetireValues(), client, PayConfig()->Projection(), options, roleOf, colors);
+        FData = BuildPayProjChartData(calcs.RetireValues(), client, PayConfig()->Projection(), options, roleOf,
+                                      &PayColorGradient);
     }
     DrawChart(chrtOneChart->chart(), FData.OneChart, u"Account Balance"_s, true, true);
     DrawChart(chrtAccum->chart(), FData.Accum, u"Account Value"_s, true, false);
@@ -261,7 +244,7 @@ bool TframePayProjCalcAccumDistChart::PayoutNoteShown() const
 void TframePayProjCalcAccumDistChart::DrawChart(QChart* aChart, const std::vector<TPayProjChartSeries>& aSeries,
                                                 const QString& aLeftTitle, bool aLegend, bool aRetireLine)
 {
-    ClearChart(aChart);
+    ClearPayChart(aChart);
     auto* bottom = new QCategoryAxis;
     bottom->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     bottom->setTitleText(PayProjAxisTitle(AxisType()));
