@@ -44,6 +44,7 @@
 #include "paycalc/ui/PayProjBaseCalcFrame.h"
 #include "paycalc/ui/SetupPaycheck.h"
 #include "paycalc/ui/SetupPayProjCharts.h"
+#include "paycalc/ui/PayProjCharts.h"
 #include "paycalc/ui/PayProjCostOfWaiting.h"
 #include "paycalc/ui/PayProjGrids.h"
 #include "paycheck/PaySetup.h"
@@ -194,6 +195,7 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterSetupPayProjPage();
     RegisterPaycheckCalculator();
     // The projections' result pages, in their tab order.
+    RegisterPayProjChartsPage();
     RegisterPayProjGridsPage();
     RegisterPayProjCostOfWaitingPage();
     // Specialised calculators: the model (settings, stored tables, script

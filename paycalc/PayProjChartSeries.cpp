@@ -72,6 +72,20 @@ TPayProjChartData BuildPayProjChartData(TRetireSavingValues& aValues, TRetirePer
             array = aColors(aSetup.ColorArrayLo(), aSetup.ColorArrayHi(), data.ArrayColorCount);
     }
 
+    // The grouped distribution is the charted accounts' balance: the
+    // period's total would add the side fund, which grows with every
+    // payout above the need and is no account of the plan.
+    std::vector<TRetireAccount*> charted;
+    for (std::size_t a = 0; a < all.size(); ++a)
+        if (all[a]->GetActive() && kinds[a] != ppcakOther)
+            charted.push_back(all[a]);
+    const auto chartedBalance = [&charted](const TRetireValuesTimePeriod& aPeriod) {
+        double total = 0;
+        for (TRetireAccount* act : charted)
+            total += Dollars(aPeriod.BalanceByAccount(act));
+        return total;
+    };
+
     const TPayColor distColor = PayProjGroupedDistColor(aSetup, array);
     int oneDist = -1;
     if (groupDist)
@@ -166,7 +180,7 @@ TPayProjChartData BuildPayProjChartData(TRetireSavingValues& aValues, TRetirePer
                 distSeries = static_cast<int>(data.Dist.size()) - 1;
                 if (months.Count() > 0)
                 {
-                    const double start = Dollars(months.Items(0)->TotalBalance());
+                    const double start = chartedBalance(*months.Items(0));
                     data.OneChart[static_cast<std::size_t>(oneDist)].Points.push_back(Point(lastDate, start, lastLabel));
                     data.Dist.back().Points.push_back(Point(lastDate, start, lastLabel));
                 }
@@ -187,7 +201,7 @@ TPayProjChartData BuildPayProjChartData(TRetireSavingValues& aValues, TRetirePer
                 // The account's own area ended at retirement.
                 if (first)
                 {
-                    const double total = Dollars(period.TotalBalance());
+                    const double total = chartedBalance(period);
                     data.OneChart[static_cast<std::size_t>(oneDist)].Points.push_back(
                         Point(period.Date(), total, label));
                     data.Dist[static_cast<std::size_t>(distSeries)].Points.push_back(Point(period.Date(), total, label));
@@ -219,7 +233,12 @@ TPayProjChartData BuildPayProjChartData(TRetireSavingValues& aValues, TRetirePer
         const double prorated = aClient.RetireMonthlyProratedIncome().ToDouble();
         if (months.Count() > 1 && prorated > 0)
         {
-            const double income = months.Items(1)->GetTotalIncome({}, {}, rittAfterTax, {}).ToDouble();
+            // Every account's after-tax income of the first full month,
+            // transfers between accounts left out, income above the need
+            // counted (as the cost of waiting's average payout).
+            double income = 0;
+            for (TRetireAccount* act : all)
+                income += months.Items(1)->IncomeByAccount(act, {}, {rartTransfer}, rittAfterTax, true).ToDouble();
             data.PayoutNote = PayProjPayoutNote(income, prorated);
             if (!data.PayoutNote.isEmpty())
                 data.MidRetireDate = data.RetireDate + (aClient.RetireLifeExpectDate() - data.RetireDate) / 2;

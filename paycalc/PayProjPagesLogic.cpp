@@ -2,6 +2,7 @@
 
 #include "core/NumberRoutines.h"
 #include "core/types/SysUtils.h"
+#include "paycalc/PayProjPrint.h"
 #include "paycheck/Employer.h"
 
 #include <algorithm>
@@ -30,19 +31,8 @@ QString CTWWaitText(double aYearsToWait)
 {
     if (!std::isfinite(aYearsToWait))
         return NotAvailable;
-    if (aYearsToWait == 0)
-        return u"Today"_s;
-    const double whole = std::floor(aYearsToWait);
-    const double fraction = aYearsToWait - whole;
-    const auto near = [fraction](double aWanted) { return std::abs(fraction - aWanted) < 0.0099; };
-    const QString years = QString::number(static_cast<long long>(whole));
-    if (near(0.5))
-        return aYearsToWait > 1 ? years + u"½"_s : u"½"_s;
-    if (near(0.25))
-        return years + u"¼"_s;
-    if (near(0.75))
-        return years + u"¾"_s;
-    return FormatTrimmedValue(aYearsToWait, 4);
+    // The grid writes the waiting time as the report does.
+    return TdmPayProjPrint::CTWYearsText(aYearsToWait);
 }
 
 QString CTWChartLabel(double aYearsToWait)
@@ -120,19 +110,6 @@ TPayProjGridColumns PayProjGridColumns(const TEmployer* aEmployer, bool aTSASepa
     c.Four57Separate = c.Four57HasER && a457SeparateChecked;
     c.Four57Roth = c.Has457 && aEmployer->Show457Roth();
     return c;
-}
-
-int PayProjSummaryRowCount(int aRecords)
-{
-    if (aRecords < 1)
-        return 0;
-    return (aRecords - 1) / 5 + 1 + ((aRecords - 1) % 5 > 0 ? 1 : 0);
-}
-
-int PayProjSummaryRecord(int aRow, int aRecords)
-{
-    const int record = 5 * aRow;
-    return record < aRecords ? record : aRecords - 1;
 }
 
 QString PayProjYearLabel(int aRecord, bool aDistribution)

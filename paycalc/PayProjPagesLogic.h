@@ -130,11 +130,6 @@ struct TPayProjGridColumns
 TPayProjGridColumns PayProjGridColumns(const TEmployer* aEmployer, bool aTSASeparateChecked,
                                        bool a457SeparateChecked);
 
-// The summary view's rows of n year records: every fifth record and the
-// last one; the record a summary row shows.
-int PayProjSummaryRowCount(int aRecords);
-int PayProjSummaryRecord(int aRow, int aRecords);
-
 // "Now" (accumulation) or "Retirement" (distribution) for record 0, else
 // the record's number.
 QString PayProjYearLabel(int aRecord, bool aDistribution);

@@ -66,7 +66,7 @@ protected:
     TPayProjSetup Setup;
 };
 
-TEST_F(PayProjChartSeries, GroupedDistributionYearsAreOneSeriesOfTheTotalBalance)
+TEST_F(PayProjChartSeries, GroupedDistributionYearsAreOneSeriesOfTheAccountsBalance)
 {
     const TPayProjChartData data = Build(true, true);
     ASSERT_EQ(data.Dist.size(), 1u);
@@ -75,9 +75,15 @@ TEST_F(PayProjChartSeries, GroupedDistributionYearsAreOneSeriesOfTheTotalBalance
     ASSERT_GT(years.Count(), 10);
     const std::vector<TPayProjChartPoint> drawn = Drawn(data.Dist[0]);
     ASSERT_EQ(static_cast<int>(drawn.size()), years.Count() + 1) << "the start at retirement, then each year";
-    EXPECT_DOUBLE_EQ(drawn[0].Y, Home.Values().MonthlyValues().Items(0)->TotalBalance().ToDouble());
+    const auto accountsBalance = [this](const TRetireValuesTimePeriod& aPeriod) {
+        double total = 0;
+        for (TSavingsAct* s : ActiveSavings())
+            total += aPeriod.BalanceByAccount(s).ToDouble();
+        return total;
+    };
+    EXPECT_NEAR(drawn[0].Y, accountsBalance(*Home.Values().MonthlyValues().Items(0)), 0.005);
     for (int j = 0; j < years.Count(); ++j)
-        EXPECT_DOUBLE_EQ(drawn[static_cast<std::size_t>(j + 1)].Y, years.Items(j)->TotalBalance().ToDouble()) << j;
+        EXPECT_NEAR(drawn[static_cast<std::size_t>(j + 1)].Y, accountsBalance(*years.Items(j)), 0.005) << j;
 
     // The combined chart: the distribution, then all savings as one.
     ASSERT_EQ(data.OneChart.size(), 2u);

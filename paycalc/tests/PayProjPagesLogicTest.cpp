@@ -4,6 +4,8 @@
 // that a value which is no number never reaches the screen as one.
 #include "paycalc/PayProjPagesLogic.h"
 
+#include "paycalc/PayProjPrint.h"
+
 #include "paycheck/Employer.h"
 #include "plans/FundTypes.h"
 
@@ -128,8 +130,8 @@ TEST(PayProjGrids, SummaryRowsShowEveryFifthYearAndTheLast)
     for (const Case& c : cases)
     {
         std::vector<int> shown;
-        for (int r = 0; r < PayProjSummaryRowCount(c.Records); ++r)
-            shown.push_back(PayProjSummaryRecord(r, c.Records));
+        for (int r = 0; r < TdmPayProjPrint::GetRecordCount(ppsSummary, c.Records); ++r)
+            shown.push_back(TdmPayProjPrint::GetSummaryModeIdx(r, c.Records));
         EXPECT_EQ(shown, c.Shown) << c.Records << " records";
     }
 }

@@ -166,10 +166,10 @@ std::vector<TPayProjAccumGridRow> ShownRows(const TList& aList, TPayProjectionSh
 {
     std::vector<TPayProjAccumGridRow> rows;
     const int n = aList.Count();
-    const int shown = aView == ppsSummary ? PayProjSummaryRowCount(n) : n;
+    const int shown = TdmPayProjPrint::GetRecordCount(aView, n);
     for (int r = 0; r < shown; ++r)
     {
-        const int record = aView == ppsSummary ? PayProjSummaryRecord(r, n) : r;
+        const int record = aView == ppsSummary ? TdmPayProjPrint::GetSummaryModeIdx(r, n) : r;
         rows.push_back(aMakeRow(*aList[record], record));
     }
     if (aFooter && !rows.empty())
@@ -488,6 +488,11 @@ void TframePayProjCalcGrids::UpdateDisplay()
     const bool summary = FViewType == ppsSummary;
     lblAccumDescrip->setVisible(summary);
     lblDistDescrip->setVisible(summary);
+    if (summary && dm)
+    {
+        lblAccumDescrip->setText(dm->AccumDescrip());
+        lblDistDescrip->setText(dm->DistDescrip());
+    }
     FillRows();
     ClearDirty();
 }

@@ -3,6 +3,7 @@
 #include "core/Config.h"
 #include "core/ui/ChartPictures.h"
 #include "paycalc/PayCalcsSolving.h"
+#include "paycalc/ui/PayChartHelpers.h"
 #include "paycheck/Employer.h"
 #include "paycheck/Paycheck.h"
 #include "platform/report/ReportGraphics.h"
@@ -36,23 +37,18 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QColor ColorOf(TPayColor aColor)
+QColor PayChartColor(TPayColor aColor)
 {
     return TColorToQColor(static_cast<unsigned>(aColor));
 }
 
 QList<TPayColor> Gradient(int aCount)
 {
-    QList<QColor> colors;
-    FillColorGradient(ColorOf(PaycheckChartGradientFrom), ColorOf(PaycheckChartGradientTo), colors,
-                      std::max(aCount - 1, 0));
-    QList<TPayColor> result;
-    for (int i = 0; i < aCount && i < colors.size(); ++i)
-        result << static_cast<TPayColor>(QColorToTColor(colors.at(i)));
-    return result;
+    const std::vector<TPayColor> colors = PayColorGradient(PaycheckChartGradientFrom, PaycheckChartGradientTo, aCount);
+    return QList<TPayColor>(colors.begin(), colors.end());
 }
 
-QChartView* MakeChartView(const QString& aName)
+QChartView* MakeComparisonChart(const QString& aName)
 {
     auto* view = new QChartView;
     view->setObjectName(aName);
@@ -62,17 +58,7 @@ QChartView* MakeChartView(const QString& aName)
     return view;
 }
 
-void ClearChart(QChart* aChart)
-{
-    aChart->removeAllSeries();
-    for (QAbstractAxis* axis : aChart->axes())
-    {
-        aChart->removeAxis(axis);
-        delete axis;
-    }
-}
-
-QPieSeries* PieOf(QChart* aChart)
+QPieSeries* ComparisonPieOf(QChart* aChart)
 {
     for (QAbstractSeries* series : aChart->series())
         if (auto* pie = qobject_cast<QPieSeries*>(series))
@@ -112,9 +98,9 @@ TfrmPaycheckCharts::TfrmPaycheckCharts(QWidget* AOwner, const TPaycheckCalcs& aC
     lgCharts->setObjectName(u"lgCharts"_s);
     FChartsLayout = new QBoxLayout(QBoxLayout::LeftToRight, lgCharts);
     FChartsLayout->setContentsMargins(0, 0, 0, 0);
-    Chart1 = MakeChartView(u"Chart1"_s);
-    Chart2 = MakeChartView(u"Chart2"_s);
-    Chart3 = MakeChartView(u"Chart3"_s);
+    Chart1 = MakeComparisonChart(u"Chart1"_s);
+    Chart2 = MakeComparisonChart(u"Chart2"_s);
+    Chart3 = MakeComparisonChart(u"Chart3"_s);
     installEventFilter(this);
     for (QChartView* view : {Chart1, Chart2, Chart3})
     {
@@ -309,7 +295,7 @@ void TfrmPaycheckCharts::UpdateDisplay(bool aPrinting)
 
 void TfrmPaycheckCharts::FillPieChart(QChart* aChart, const QString& aTitle, TPaycheck* aPaycheck)
 {
-    ClearChart(aChart);
+    ClearPayChart(aChart);
     aChart->setTitle(aTitle);
     if (!aPaycheck)
         return;
@@ -333,7 +319,7 @@ void TfrmPaycheckCharts::FillPieChart(QChart* aChart, const QString& aTitle, TPa
     for (const TPaycheckPieSlice& s : slices)
     {
         QPieSlice* slice = pie->append(PaycheckSliceLabel(s.Caption, s.Value), s.Value);
-        slice->setColor(ColorOf(s.Color));
+        slice->setColor(PayChartColor(s.Color));
         slice->setBorderColor(Qt::transparent);
         slice->setLabelVisible(true);
         slice->setLabelArmLengthFactor(0.08);
@@ -363,7 +349,7 @@ void TfrmPaycheckCharts::UpdateBarSeries()
 {
     QChart* chart = Chart2->chart();
     const bool horizontal = FPaySetup && FPaySetup->GraphType() == pctBarHorz;
-    ClearChart(chart);
+    ClearPayChart(chart);
     chart->setTitle(QString());
     chart->legend()->show();
     chart->legend()->setAlignment(Qt::AlignBottom);
@@ -377,7 +363,7 @@ void TfrmPaycheckCharts::UpdateBarSeries()
     {
         TChartPaycheckField& field = *FValues[i];
         auto* set = new QBarSet(PaycheckChartFieldCaption(employer, field.FieldType()));
-        set->setColor(ColorOf(field.Color()));
+        set->setColor(PayChartColor(field.Color()));
         set->setBorderColor(Qt::transparent);
         for (TPaycheckIllustrationType scenario : bars)
         {
@@ -426,7 +412,7 @@ void TfrmPaycheckCharts::GetGraphics(TPELXReportGraphics& aGraphics)
         if (!chart)
             continue;
         const QString title = chart->title();
-        QPieSeries* pie = PieOf(chart);
+        QPieSeries* pie = ComparisonPieOf(chart);
         std::vector<QColor> borders;
         if (pie)
             for (QPieSlice* slice : pie->slices())

@@ -95,12 +95,15 @@ TEST_F(PayProjGridsPage, TheSummaryViewShowsEveryFifthYearAndTheLast)
     page.actSummary->trigger();
     EXPECT_EQ(page.ViewType(), ppsSummary);
     const int n = Fixture->Print().AccumYears().Count();
-    ASSERT_EQ(page.AccumRows()->rowCount(), PayProjSummaryRowCount(n));
+    ASSERT_EQ(page.AccumRows()->rowCount(), TdmPayProjPrint::GetRecordCount(ppsSummary, n));
     EXPECT_EQ(Accum(0, paiNo), u"Now"_s);
     EXPECT_EQ(Accum(1, paiNo), u"5"_s);
     EXPECT_EQ(Accum(2, paiNo), u"10"_s);
     EXPECT_EQ(Accum(page.AccumRows()->rowCount() - 1, paiNo), QString::number(n - 1));
     EXPECT_TRUE(page.lblAccumDescrip->isVisibleTo(&page));
+    EXPECT_EQ(page.lblAccumDescrip->text(), Fixture->Print().AccumDescrip());
+    EXPECT_TRUE(page.lblAccumDescrip->text().startsWith(u"In "_s)) << page.lblAccumDescrip->text().toStdString();
+    EXPECT_EQ(page.lblDistDescrip->text(), Fixture->Print().DistDescrip());
 
     Page.reset();
     EXPECT_EQ(PaySetup().PayProjShowing(), ppsSummary) << "written back when the page goes";
