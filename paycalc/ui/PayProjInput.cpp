@@ -91,6 +91,21 @@ QLabel* ProjText(TLayoutGroup* aGroup, const QString& aName, const QString& aCap
     return label;
 }
 
+// A group under a bold header (the group's own caption is not set: the
+// layout control draws captions in the plain font).
+TLayoutGroup* ProjGroup(TLayoutGroup* aParent, const QString& aName, const QString& aCaption)
+{
+    TLayoutGroup* group = AddLayoutGroup(aParent, aName, QString());
+    auto* header = new QLabel(aCaption.trimmed());
+    header->setObjectName(aName + u"Header"_s);
+    QFont bold = header->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() + 1);
+    header->setFont(bold);
+    AddLayoutItem(group, aName + u"HeaderItem"_s, QString(), header);
+    return group;
+}
+
 QString ProjDollars(double aValue)
 {
     return std::isfinite(aValue) ? FormatCurrencyText(aValue, 2) : QString();
@@ -111,10 +126,10 @@ TframePayProjInput::TframePayProjInput(QWidget* aOwner, TdmPayCalc* aDMPayCalc)
     setProperty("HelpContext", HelpContext);
     lctrlData = CreateDataLayout(this);
 
-    auto* lgScenario = AddLayoutGroup(lctrlData, u"lgScenario"_s, u"Scenario"_s);
+    auto* lgScenario = ProjGroup(lctrlData, u"lgScenario"_s, u"Scenario"_s);
     icbScenario = AddImageComboBox(lgScenario, u"icbScenario"_s, QString());
 
-    auto* lgPersonal = AddLayoutGroup(lctrlData, u"lgPersonal"_s, u"Personal"_s);
+    auto* lgPersonal = ProjGroup(lctrlData, u"lgPersonal"_s, u"Personal"_s);
     lblDOB = ProjText(lgPersonal, u"lblDOB"_s, u"DOB"_s);
     speRetireAge = AddSpinEdit(lgPersonal, u"speRetireAge"_s, u"Retirement Age"_s, 40, 85);
     icbRetireMonth = AddImageComboBox(lgPersonal, u"icbRetireMonth"_s, u"Retirement Month"_s);
@@ -129,13 +144,13 @@ TframePayProjInput::TframePayProjInput(QWidget* aOwner, TdmPayCalc* aDMPayCalc)
     curLifeExpectAddYears = ProjNumber(lgPersonal, u"curLifeExpectAddYears"_s, u"Added Years"_s, -20, 30, 2);
     curLifeExpectPercentile = ProjNumber(lgPersonal, u"curLifeExpectPercentile"_s, u"Percentile"_s, 10, 99, 2);
 
-    auto* lgIncome = AddLayoutGroup(lctrlData, u"lgIncome"_s, u"Paycheck Income "_s);
+    auto* lgIncome = ProjGroup(lctrlData, u"lgIncome"_s, u"Paycheck Income "_s);
     curIncome = ProjMoney(lgIncome, u"curIncome"_s, u"Gross Income per Paycheck"_s, 999999.99, 2);
     lblIncome = ProjText(lgIncome, u"lblIncome"_s, u"Income"_s);
     curRaises = ProjPercent(lgIncome, u"curRaises"_s, u"Annual Raise"_s, 10, 4);
     lblNetPay = ProjText(lgIncome, u"lblNetPay"_s, u"Net Take-Home Pay"_s);
 
-    auto* lgAccounts = AddLayoutGroup(lctrlData, u"lgRetireAccounts"_s, u"Retirement Accounts"_s);
+    auto* lgAccounts = ProjGroup(lctrlData, u"lgRetireAccounts"_s, u"Retirement Accounts"_s);
     curAccumROR = ProjPercent(lgAccounts, u"curAccumROR"_s, u"Accumulation Rate of Return"_s, 12, 4);
     for (int a = 0; a < PaycheckRetireActCount; ++a)
         BuildAccountBlock(lgAccounts, static_cast<TPaycheckRetireAct>(a));
@@ -147,7 +162,7 @@ TframePayProjInput::TframePayProjInput(QWidget* aOwner, TdmPayCalc* aDMPayCalc)
     AddLayoutItem(lgAccounts, u"lliOtherActs"_s, QString(), btnOtherActs);
     connect(btnOtherActs, &QPushButton::clicked, this, [this] { ShowActEditor(); });
 
-    auto* lgRetirement = AddLayoutGroup(lctrlData, u"lgRetirement"_s, u"Retirement"_s);
+    auto* lgRetirement = ProjGroup(lctrlData, u"lgRetirement"_s, u"Retirement"_s);
     curPayoutROR = ProjPercent(lgRetirement, u"curPayoutROR"_s, u"Rate of Return"_s, 12, 4);
     curCOLA = ProjPercent(lgRetirement, u"curCOLA"_s, u"Cost of Living Adjustments"_s, 12, 2);
 
