@@ -697,7 +697,16 @@ void TframePayProjInput::UpdateCalcs()
         FfrmPayProjActs = new TfrmPayProjActs(this);
         FfrmPayProjActs->OnAssignSavingsActDefaults = [this](TSavingsAct& aAct) { AssignSavingsActDefaults(aAct); };
         FfrmPayProjActs->OnDataChanged = [this](QObject*) { FOtherActsDataChanged = true; };
-        connect(FfrmPayProjActs, &QObject::destroyed, this, [] {});
+        // Leaving the window closes it; what it changed is a change of the
+        // projection.
+        FfrmPayProjActs->OnDeactivated = [this](QObject*) {
+            if (FfrmPayProjActs && FfrmPayProjActs->isVisible())
+                FfrmPayProjActs->hide();
+            if (FOtherActsDataChanged) {
+                FOtherActsDataChanged = false;
+                DataChangedStep(false);
+            }
+        };
     }
     FfrmPayProjActs->SetRetireCalcs(RetireCalcs());
     lblOtherBalances->setText(ProjWholeDollars(FfrmPayProjActs->TotalCurrBalance()));
@@ -765,7 +774,6 @@ void TframePayProjInput::ShowActEditor()
     }
     w->SetActivePerson(ActivePerson());
     w->SetAccumROR(curAccumROR->Value());
-    w->OnDataChanged = [this](QObject*) { FOtherActsDataChanged = true; };
     FOtherActsDataChanged = false;
     const QRect button(btnOtherActs->mapToGlobal(QPoint(0, 0)), btnOtherActs->size());
     const QScreen* screen = btnOtherActs->screen() ? btnOtherActs->screen() : QGuiApplication::primaryScreen();
@@ -774,7 +782,6 @@ void TframePayProjInput::ShowActEditor()
     w->show();
     w->raise();
     w->activateWindow();
-    connect(w, &TfrmPayProjActs::destroyed, this, [] {}, Qt::UniqueConnection);
 }
 
 QMenu* TframePayProjInput::ContribMenu(TPaycheckRetireAct aAct, TPayContribTime aTime)

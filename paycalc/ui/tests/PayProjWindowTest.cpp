@@ -19,6 +19,7 @@
 #include "paycalc/ui/PayProjCostOfWaiting.h"
 #include "paycalc/ui/PayProjGrids.h"
 #include "paycalc/ui/PayProjInput.h"
+#include "paycalc/ui/PayProjOtherAccounts.h"
 #include "paycalc/ui/PayProjQuickChange.h"
 #include "plans/RetirePerson.h"
 #include "plans/accounts/DCAccount.h"
@@ -384,6 +385,24 @@ TEST_F(PayProjWindow, StoredValuesOutsideTheirRangeAndTheOtherAccounts)
     view.RetireCalcs().SavingsActs()[0]->SetBalance(Currency(13000));
     view.LoadClient(false);
     EXPECT_EQ(view.RetireCalcs().SavingsActs()[0]->Balance(), Currency(13000));
+    // An account added in the other-accounts window is a change of the
+    // projection once the window is left.
+    int changes = 0;
+    Input().OnDataChanged = [&](QObject*) { ++changes; };
+    Input().ShowActEditor();
+    TfrmPayProjActs* acts = Input().OtherActsWindow();
+    ASSERT_NE(acts, nullptr);
+    EXPECT_TRUE(acts->isVisible());
+    EXPECT_TRUE(acts->CurrentActNames().contains(Input().TSAName())) << "the employer accounts' names are taken";
+    acts->AddRow();
+    ASSERT_TRUE(acts->SetRowBalance(1, 500));
+    acts->Deactivate();
+    EXPECT_FALSE(acts->isVisible());
+    EXPECT_EQ(changes, 1);
+    ASSERT_EQ(view.RetireCalcs().SavingsActs().Count(), 2);
+    view.UpdateCalcs();
+    EXPECT_EQ(Input().lblOtherBalances->text(), FormatCurrencyText(13500, 0));
+    view.RetireCalcs().SavingsActs().DeleteActID(-1);
     // Stored with the client.
     view.SaveClient();
     TSavingsActs back(nullptr);
