@@ -24,6 +24,8 @@
 #include "shell/forms/FormHelpers.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -185,6 +187,15 @@ TframePayProjInput::TframePayProjInput(QWidget* aOwner, TdmPayCalc* aDMPayCalc)
                 DataChangedStep(false);
         });
 
+    // Down or Enter in a contribution editor opens the account's
+    // contribution menu just below it.
+    for (int a = 0; a < PaycheckRetireActCount; ++a) {
+        const TPayProjActEditors& e = Acts[a];
+        for (TCustomEdit* editor : std::initializer_list<TCustomEdit*>{e.ContribDollar, e.ContribPercent, e.FutureDollar,
+                                                                       e.FuturePercent})
+            editor->InnerEdit()->installEventFilter(this);
+    }
+
     FWidthTimer = new QTimer(this);
     FWidthTimer->setSingleShot(true);
     FWidthTimer->setInterval(10);
@@ -263,6 +274,35 @@ QToolButton* TframePayProjInput::AddMenuButton(TLayoutGroup* aGroup, const QStri
 void TframePayProjInput::SetActivePerson(TClientSpouse aValue)
 {
     TframePayProjBase::SetActivePerson(aValue);
+}
+
+bool TframePayProjInput::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    if (aEvent->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(aEvent)->key();
+        if (key == Qt::Key_Down || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            for (int a = 0; a < PaycheckRetireActCount; ++a) {
+                const TPayProjActEditors& e = Acts[a];
+                TCustomEdit* editor = nullptr;
+                TPayContribTime time = dpctToday;
+                if (aWatched == e.ContribDollar->InnerEdit() || aWatched == e.ContribPercent->InnerEdit())
+                    editor = aWatched == e.ContribDollar->InnerEdit() ? static_cast<TCustomEdit*>(e.ContribDollar)
+                                                                      : e.ContribPercent;
+                else if (aWatched == e.FutureDollar->InnerEdit() || aWatched == e.FuturePercent->InnerEdit()) {
+                    editor = aWatched == e.FutureDollar->InnerEdit() ? static_cast<TCustomEdit*>(e.FutureDollar)
+                                                                     : e.FuturePercent;
+                    time = dpctFuture;
+                }
+                if (editor) {
+                    editor->ValidateEdit();
+                    ContribMenu(static_cast<TPaycheckRetireAct>(a), time)
+                        ->popup(editor->mapToGlobal(QPoint(0, editor->height())));
+                    return true;
+                }
+            }
+        }
+    }
+    return TframePayProjBase::eventFilter(aWatched, aEvent);
 }
 
 void TframePayProjInput::EndLoading()

@@ -178,6 +178,7 @@ public:
     std::array<TPayProjActEditors, PaycheckRetireActCount> Acts{};
 
 protected:
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
     void ActiveScenarioChanged() override;
     void ActiveScenarioInitialized() override;
 

@@ -38,6 +38,7 @@
 #include <QMenu>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -267,6 +268,15 @@ TEST_F(PayProjWindow, InputRulesOfTheFrame)
         EXPECT_EQ(ItemShown(in.curLifeExpectPercentile), m.Percentile) << int(m.Method);
     }
 
+    // Down in a contribution editor opens the account's menu of the current
+    // contribution.
+    QTest::keyClick(in.Acts[praTSAPreTax].ContribDollar->InnerEdit(), Qt::Key_Down);
+    auto* opened = in.findChild<QMenu*>(u"dxpumContrib"_s);
+    ASSERT_NE(opened, nullptr);
+    ASSERT_GE(opened->actions().size(), 2);
+    EXPECT_EQ(opened->actions().at(1)->text(), u"&Change Future Contributions"_s);
+    opened->hide();
+
     // A future contribution of the maximum hides the yearly increase.
     TPayActContribChange* change = Check(pitProposed1).ContribChanges().GetChanges(praTSAPreTax);
     ASSERT_NE(change, nullptr);
@@ -350,6 +360,26 @@ TEST_F(PayProjWindow, APaycheckCountOfItsOwnPutsDepositsOnEveryCheck)
     EXPECT_EQ(f457Plan->EEContrib().SkipPaycheckDepSchedule() ? f457Plan->EEContrib().SkipPaycheckDepSchedule()->Count()
                                                                : 0,
               0);
+}
+
+TEST_F(PayProjWindow, TheSpousesPaycheckIsProjectedForTheSpouse)
+{
+    EnterPay(3000);
+    FillPersonRow();
+    FWindow->AddSpousePaycheck();
+    FWindow->dmPayCalc().AssignNewEmployerFile(csSpouse, PayProjBayCollege);
+    EnterPay(2200, PayProjBayCollege);
+    ASSERT_EQ(FWindow->ActivePerson(), csSpouse);
+    TfrmPaycheckProjections& view = Open(pitProposed1);
+    EXPECT_EQ(view.ActivePerson(), csSpouse);
+    EXPECT_EQ(FWindow->ActivePerson(), csSpouse);
+    TRetirePerson* person = Input().Person();
+    ASSERT_NE(person, nullptr);
+    EXPECT_EQ(person, view.RetireCalcs().Spouse());
+    ASSERT_NE(person->DCAct(), nullptr);
+    EXPECT_EQ(person->PensionAccounts().Count(), 0) << "the spouse's employer has no 457";
+    EXPECT_TRUE(Input().Acts[pra457PreTax].Group->isHidden());
+    EXPECT_EQ(Input().curIncome->Value(), 2200);
 }
 
 TEST(PayProjInputWidth, SmallWidthChangesAreNotReported)
