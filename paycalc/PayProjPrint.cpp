@@ -20,6 +20,7 @@
 #include "plans/accounts/DCRothAccount.h"
 #include "plans/model/PensionPlan.h"
 #include "platform/report/ReportPipeline.h"
+#include "platform/trace/Trace.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -146,6 +147,7 @@ bool TdmPayProjPrint::InputsOk()
 
 void TdmPayProjPrint::PreparePrint(TPaycheckIllustrationType aScenario)
 {
+    TTraceMethod trace(QStringLiteral("PreparePrint"));
     FPropScenario = aScenario;
     UpdateContribDescrips();
     UpdatePaycheckPrompts();
@@ -420,6 +422,7 @@ std::vector<int> TdmPayProjPrint::CTWReportIndexes(int aRowCount)
 
 void TdmPayProjPrint::UpdateCTW(TPaycheckIllustrationType aScenario)
 {
+    TTraceMethod trace(QStringLiteral("UpdateCTW"));
     const auto counts = qScopeGuard([this] { UpdateRecordCounts(); });
     FCTWYears.Clear();
     FCTWRecordIndexes.clear();
