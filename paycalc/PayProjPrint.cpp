@@ -393,8 +393,10 @@ void TdmPayProjPrint::UpdateZeroPercent(TPaycheckIllustrationType aScenario)
 
 void TdmPayProjPrint::CTWTotals(double& aBalance, double& aAvgPayout)
 {
+    // Calculated when out of date: the baseline is usually the projection
+    // already on screen.
     TRetireSavingValues& values = FRetireCalcs.RetireValues();
-    values.Calculate();
+    values.RetireSavingsNeeded();
     const TRetireAccounts& acts = values.Accounts();
     const TRetireValuesTimePeriod& averages = values.Averages();
     aBalance = 0;
