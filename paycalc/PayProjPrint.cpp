@@ -20,6 +20,7 @@
 #include "plans/accounts/DCRothAccount.h"
 #include "plans/model/PensionPlan.h"
 #include "platform/report/ReportPipeline.h"
+#include "platform/trace/Trace.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -146,6 +147,7 @@ bool TdmPayProjPrint::InputsOk()
 
 void TdmPayProjPrint::PreparePrint(TPaycheckIllustrationType aScenario)
 {
+    TTraceMethod trace(QStringLiteral("PreparePrint"));
     FPropScenario = aScenario;
     UpdateContribDescrips();
     UpdatePaycheckPrompts();
@@ -391,8 +393,10 @@ void TdmPayProjPrint::UpdateZeroPercent(TPaycheckIllustrationType aScenario)
 
 void TdmPayProjPrint::CTWTotals(double& aBalance, double& aAvgPayout)
 {
+    // Calculated when out of date: the baseline is usually the projection
+    // already on screen.
     TRetireSavingValues& values = FRetireCalcs.RetireValues();
-    values.Calculate();
+    values.RetireSavingsNeeded();
     const TRetireAccounts& acts = values.Accounts();
     const TRetireValuesTimePeriod& averages = values.Averages();
     aBalance = 0;
@@ -420,6 +424,7 @@ std::vector<int> TdmPayProjPrint::CTWReportIndexes(int aRowCount)
 
 void TdmPayProjPrint::UpdateCTW(TPaycheckIllustrationType aScenario)
 {
+    TTraceMethod trace(QStringLiteral("UpdateCTW"));
     const auto counts = qScopeGuard([this] { UpdateRecordCounts(); });
     FCTWYears.Clear();
     FCTWRecordIndexes.clear();
