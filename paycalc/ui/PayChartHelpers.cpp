@@ -5,6 +5,7 @@
 
 #include <QAbstractAxis>
 #include <QChart>
+#include <QTimer>
 
 void ClearPayChart(QChart* aChart)
 {
@@ -25,4 +26,14 @@ std::vector<TPayColor> PayColorGradient(TPayColor aFrom, TPayColor aTo, int aCou
     for (int i = 0; i < aCount && i < blend.size(); ++i)
         result.push_back(static_cast<TPayColor>(QColorToTColor(blend.at(i))));
     return result;
+}
+
+QTimer* MakeResetChartTimer(QObject* aOwner, std::function<void()> aReset)
+{
+    auto* timer = new QTimer(aOwner);
+    timer->setObjectName(QStringLiteral("tmrResetChart"));
+    timer->setSingleShot(true);
+    timer->setInterval(250);
+    QObject::connect(timer, &QTimer::timeout, aOwner, std::move(aReset));
+    return timer;
 }

@@ -3,6 +3,7 @@
 // a rebuild and the even colour blend of their series.
 #include "paycheck/PaySetup.h"
 
+#include <functional>
 #include <vector>
 
 class QChart;
@@ -11,3 +12,10 @@ class QChart;
 void ClearPayChart(QChart* aChart);
 // aCount colours ($00BBGGRR) from aFrom to aTo, evenly (FillColorGradient).
 std::vector<TPayColor> PayColorGradient(TPayColor aFrom, TPayColor aTo, int aCount);
+
+class QObject;
+class QTimer;
+// The one-shot timer "tmrResetChart" of a page that paints report pictures:
+// 250 ms after it is (re)started, aReset gives the charts their display
+// colours back. Made stopped; owned by aOwner.
+QTimer* MakeResetChartTimer(QObject* aOwner, std::function<void()> aReset);

@@ -78,11 +78,7 @@ TframePayProjCalcAccumDistChart::TframePayProjCalcAccumDistChart(QWidget* aOwner
     : TframePayProjBaseCalc(aOwner, aDMPayCalc, admPayProjPrint, u"framePayProjCalcAccumDistChart"_s)
 {
     setProperty("HelpContext", HelpContext);
-    tmrResetChart = new QTimer(this);
-    tmrResetChart->setObjectName(u"tmrResetChart"_s);
-    tmrResetChart->setSingleShot(true);
-    tmrResetChart->setInterval(250);
-    connect(tmrResetChart, &QTimer::timeout, this, [this] { ResetChart(); });
+    tmrResetChart = MakeResetChartTimer(this, [this] { ResetChart(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

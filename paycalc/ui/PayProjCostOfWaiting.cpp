@@ -3,6 +3,7 @@
 #include "core/ui/EditHelpers.h"
 #include "paycalc/PayProjPagesLogic.h"
 #include "paycalc/PayProjPrint.h"
+#include "paycalc/ui/PayChartHelpers.h"
 #include "platform/report/ReportGraphics.h"
 #include "platform/ui/MainForm.h"
 #include "shell/forms/ChartConfig.h"
@@ -67,11 +68,7 @@ TframePayProjCalcCTW::TframePayProjCalcCTW(QWidget* aOwner, TdmPayCalc* aDMPayCa
     : TframePayProjBaseCalc(aOwner, aDMPayCalc, admPayProjPrint, u"framePayProjCalcCTW"_s)
 {
     setProperty("HelpContext", HelpContext);
-    tmrResetChart = new QTimer(this);
-    tmrResetChart->setObjectName(u"tmrResetChart"_s);
-    tmrResetChart->setSingleShot(true);
-    tmrResetChart->setInterval(250);
-    connect(tmrResetChart, &QTimer::timeout, this, [this] { ResetChart(); });
+    tmrResetChart = MakeResetChartTimer(this, [this] { ResetChart(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -394,63 +394,58 @@ void TframePayProjCalcGrids::PopupConfigMenu()
     PopupMenuAtButton(dxpumConfig);
 }
 
+namespace {
+
+// The columns of one employer plan in the two grids.
+struct TPlanColumns
+{
+    int EEDep, ERDep, TtlDep, Value, RothDep, RothValue;   // accumulation
+    int Dist, DistValue, RothDist, RothDistValue;          // payout
+};
+constexpr TPlanColumns TSAColumns{paiTSAEEDep,     paiTSAERDep,     paiTSATtlDep, paiTSAValue,
+                                  paiTSARothEEDep, paiTSARothValue, pdiTSADist,   pdiTSAValue,
+                                  pdiTSARothDist,  pdiTSARothValue};
+constexpr TPlanColumns Four57Columns{pai457EEDep,     pai457ERDep,     pai457TtlDep, pai457Value,
+                                     pai457RothEEDep, pai457RothValue, pdi457Dist,   pdi457Value,
+                                     pdi457RothDist,  pdi457RothValue};
+
+}   // namespace
+
 void TframePayProjCalcGrids::ConfigureColumns()
 {
     const TPayProjGridColumns c =
         PayProjGridColumns(ColumnsEmployer(), actTSASeparate->isChecked(), act457Separate->isChecked());
     auto* accum = static_cast<TAccumModel*>(FAccumRows);
     auto* dist = static_cast<TAccumModel*>(FDistRows);
-    const auto show = [](QTableView* aGrid, int aItem, bool aShown) { aGrid->setColumnHidden(aItem, !aShown); };
-
-    show(bndvwAccum, paiTSAEEDep, c.TSASeparate);
-    show(bndvwAccum, paiTSAERDep, c.TSASeparate);
-    show(bndvwAccum, paiTSATtlDep, !c.TSASeparate);
-    accum->SetCaption(paiTSAEEDep, c.TSAName + u" Employee"_s);
-    accum->SetCaption(paiTSAERDep, c.TSAName + u" Employer"_s);
-    accum->SetCaption(paiTSATtlDep, c.TSAName);
-    accum->SetCaption(paiTSAValue, c.TSAName);
-    dist->SetCaption(pdiTSADist, c.TSAName);
-    dist->SetCaption(pdiTSAValue, c.TSAName);
-
-    const QString tsaRoth = c.TSAName + u" Roth"_s;
-    for (int item : {paiTSARothEEDep, paiTSARothValue})
-    {
-        show(bndvwAccum, item, c.TSARoth);
-        accum->SetCaption(item, tsaRoth);
-    }
-    for (int item : {pdiTSARothDist, pdiTSARothValue})
-    {
-        show(bndvwDist, item, c.TSARoth);
-        dist->SetCaption(item, tsaRoth);
-    }
-
-    show(bndvwAccum, pai457EEDep, c.Has457 && c.Four57Separate);
-    show(bndvwAccum, pai457ERDep, c.Has457 && c.Four57Separate);
-    show(bndvwAccum, pai457TtlDep, c.Has457 && !c.Four57Separate);
-    show(bndvwAccum, pai457Value, c.Has457);
-    show(bndvwDist, pdi457Dist, c.Has457);
-    show(bndvwDist, pdi457Value, c.Has457);
-    if (c.Has457)
-    {
-        accum->SetCaption(pai457EEDep, c.Four57Name + u" Employee"_s);
-        accum->SetCaption(pai457ERDep, c.Four57Name + u" Employer"_s);
-        accum->SetCaption(pai457TtlDep, c.Four57Name);
-        accum->SetCaption(pai457Value, c.Four57Name);
-        dist->SetCaption(pdi457Dist, c.Four57Name);
-        dist->SetCaption(pdi457Value, c.Four57Name);
-    }
-    const QString four57Roth = c.Four57Name + u" Roth"_s;
-    for (int item : {pai457RothEEDep, pai457RothValue})
-    {
-        show(bndvwAccum, item, c.Four57Roth);
-        accum->SetCaption(item, four57Roth);
-    }
-    for (int item : {pdi457RothDist, pdi457RothValue})
-    {
-        show(bndvwDist, item, c.Four57Roth);
-        dist->SetCaption(item, four57Roth);
-    }
-    show(bndvwAccum, paiOtherActDep, false);
+    const auto plan = [&](const TPlanColumns& aItems, bool aShown, bool aSeparate, bool aRoth, const QString& aName) {
+        const auto show = [](QTableView* aGrid, int aItem, bool aVisible) { aGrid->setColumnHidden(aItem, !aVisible); };
+        show(bndvwAccum, aItems.EEDep, aShown && aSeparate);
+        show(bndvwAccum, aItems.ERDep, aShown && aSeparate);
+        show(bndvwAccum, aItems.TtlDep, aShown && !aSeparate);
+        show(bndvwAccum, aItems.Value, aShown);
+        show(bndvwDist, aItems.Dist, aShown);
+        show(bndvwDist, aItems.DistValue, aShown);
+        accum->SetCaption(aItems.EEDep, aName + u" Employee"_s);
+        accum->SetCaption(aItems.ERDep, aName + u" Employer"_s);
+        for (int item : {aItems.TtlDep, aItems.Value})
+            accum->SetCaption(item, aName);
+        for (int item : {aItems.Dist, aItems.DistValue})
+            dist->SetCaption(item, aName);
+        const QString roth = aName + u" Roth"_s;
+        for (int item : {aItems.RothDep, aItems.RothValue})
+        {
+            show(bndvwAccum, item, aRoth);
+            accum->SetCaption(item, roth);
+        }
+        for (int item : {aItems.RothDist, aItems.RothDistValue})
+        {
+            show(bndvwDist, item, aRoth);
+            dist->SetCaption(item, roth);
+        }
+    };
+    plan(TSAColumns, true, c.TSASeparate, c.TSARoth, c.TSAName);
+    plan(Four57Columns, c.Has457, c.Four57Separate, c.Four57Roth, c.Four57Name);
+    bndvwAccum->setColumnHidden(paiOtherActDep, true);
 }
 
 bool TframePayProjCalcGrids::AccumColumnShown(int aItem) const

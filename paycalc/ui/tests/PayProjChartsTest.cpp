@@ -6,7 +6,7 @@
 // and the two charts at 1366 x 768.
 #include "paycalc/ui/PayProjCharts.h"
 
-#include "PayProjFixture.h"
+#include "PayProjPageTestSupport.h"
 #include "core/Config.h"
 #include "core/ConfigRegistration.h"
 #include "paycheck/PaySetup.h"
@@ -28,31 +28,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class PayProjChartsPage : public ::testing::Test
+class PayProjChartsPage : public TPayProjPageTest<TframePayProjCalcAccumDistChart>
 {
 protected:
-    void SetUp() override
-    {
-        FreeConfig();
-        RegisterSettingsClasses(PaycheckSettingsRegistrations());
-        GetConfig()->LoadFromStream(nullptr);
-        Fixture = std::make_unique<TPayProjFixture>();
-        Fixture->Assign(pitProposed1);
-    }
-    void TearDown() override
-    {
-        Page.reset();
-        Fixture.reset();
-        FreeConfig();
-    }
-    TframePayProjCalcAccumDistChart& MakePage()
-    {
-        Page = std::make_unique<TframePayProjCalcAccumDistChart>(nullptr, nullptr, &Fixture->Print());
-        Page->SetActiveScenario(pitProposed1);
-        Page->UpdateDisplay();
-        return *Page;
-    }
-    static TPaySetup& PaySetup() { return *GetConfigAs<TPaySetup>(u"Paycheck"_s); }
     static QStringList Names(QChartView* aView)
     {
         QStringList names;
@@ -61,9 +39,6 @@ protected:
                 names << s->name();
         return names;
     }
-
-    std::unique_ptr<TPayProjFixture> Fixture;
-    std::unique_ptr<TframePayProjCalcAccumDistChart> Page;
 };
 
 TEST_F(PayProjChartsPage, GroupedDistributionYearsAndTheHighlightedPrimaryAccount)
@@ -139,21 +114,9 @@ TEST_F(PayProjChartsPage, ReportPicturesByNameAndTheColoursBackOnce)
 TEST_F(PayProjChartsPage, PicturesAt1366x768)
 {
     TframePayProjCalcAccumDistChart& page = MakePage();
-    page.resize(1366, 768);
-    page.show();
-    ASSERT_TRUE(QDir().mkpath(PELX_ARTIFACTS_DIR));
-    const auto take = [&](const QString& aName) {
-        QApplication::processEvents();
-        QTest::qWait(20);
-        QApplication::processEvents();
-        const QImage picture = page.grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::AvoidDither);
-        EXPECT_EQ(picture.size(), QSize(1366, 768));
-        EXPECT_TRUE(picture.save(QStringLiteral(PELX_ARTIFACTS_DIR) + u"/paycheck-projection-charts-"_s + aName +
-                                 u"-1366x768.png"_s));
-    };
-    take(u"one"_s);
+    SavePicture(u"paycheck-projection-charts-one-1366x768.png"_s);
     page.actShowOneChart->trigger();
-    take(u"two"_s);
+    SavePicture(u"paycheck-projection-charts-two-1366x768.png"_s);
 }
 
 }   // namespace

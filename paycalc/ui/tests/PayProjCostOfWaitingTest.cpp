@@ -7,7 +7,7 @@
 
 #include "paycalc/PayProjPagesLogic.h"
 
-#include "PayProjFixture.h"
+#include "PayProjPageTestSupport.h"
 #include "core/Config.h"
 #include "core/ConfigRegistration.h"
 #include "paycheck/PaySetup.h"
@@ -30,35 +30,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class PayProjCostOfWaitingPage : public ::testing::Test
+class PayProjCostOfWaitingPage : public TPayProjPageTest<TframePayProjCalcCTW>
 {
 protected:
-    void SetUp() override
-    {
-        FreeConfig();
-        RegisterSettingsClasses(PaycheckSettingsRegistrations());
-        GetConfig()->LoadFromStream(nullptr);
-    }
-    void TearDown() override
-    {
-        Page.reset();
-        Fixture.reset();
-        FreeConfig();
-    }
-    TframePayProjCalcCTW& MakePage(TDateTime aToday = EncodeDate(2026, 1, 15))
-    {
-        Fixture = std::make_unique<TPayProjFixture>(aToday);
-        Fixture->Assign(pitProposed1);
-        Page = std::make_unique<TframePayProjCalcCTW>(nullptr, nullptr, &Fixture->Print());
-        Page->SetActiveScenario(pitProposed1);
-        Page->UpdateDisplay();
-        return *Page;
-    }
-    static TPaySetup& PaySetup() { return *GetConfigAs<TPaySetup>(u"Paycheck"_s); }
     QString Cell(int aRow, int aItem) const { return Page->Rows()->index(aRow, aItem).data().toString(); }
-
-    std::unique_ptr<TPayProjFixture> Fixture;
-    std::unique_ptr<TframePayProjCalcCTW> Page;
 };
 
 TEST_F(PayProjCostOfWaitingPage, RowsAndBarsOfEveryHalfYearsWait)
@@ -147,14 +122,8 @@ TEST_F(PayProjCostOfWaitingPage, ReportPicturesDrawTheirMeasureThenTheScreenCome
 
 TEST_F(PayProjCostOfWaitingPage, PictureAt1366x768)
 {
-    TframePayProjCalcCTW& page = MakePage();
-    page.resize(1366, 768);
-    page.show();
-    QApplication::processEvents();
-    ASSERT_TRUE(QDir().mkpath(PELX_ARTIFACTS_DIR));
-    const QImage picture = page.grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::AvoidDither);
-    EXPECT_EQ(picture.size(), QSize(1366, 768));
-    EXPECT_TRUE(picture.save(QStringLiteral(PELX_ARTIFACTS_DIR) + u"/paycheck-projection-cost-of-waiting-1366x768.png"_s));
+    MakePage();
+    SavePicture(u"paycheck-projection-cost-of-waiting-1366x768.png"_s);
 }
 
 }   // namespace

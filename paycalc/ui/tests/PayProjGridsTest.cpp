@@ -6,7 +6,7 @@
 // back, and a picture at 1366 x 768.
 #include "paycalc/ui/PayProjGrids.h"
 
-#include "PayProjFixture.h"
+#include "PayProjPageTestSupport.h"
 #include "core/Config.h"
 #include "core/ConfigRegistration.h"
 #include "paycheck/PaySetup.h"
@@ -26,36 +26,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class PayProjGridsPage : public ::testing::Test
+class PayProjGridsPage : public TPayProjPageTest<TframePayProjCalcGrids>
 {
 protected:
-    void SetUp() override
-    {
-        FreeConfig();
-        RegisterSettingsClasses(PaycheckSettingsRegistrations());
-        GetConfig()->LoadFromStream(nullptr);
-        Fixture = std::make_unique<TPayProjFixture>();
-        Fixture->Assign(pitProposed1);
-    }
-    void TearDown() override
-    {
-        Page.reset();
-        Fixture.reset();
-        FreeConfig();
-    }
-    TframePayProjCalcGrids& MakePage()
-    {
-        Page = std::make_unique<TframePayProjCalcGrids>(nullptr, nullptr, &Fixture->Print());
-        Page->SetActiveScenario(pitProposed1);
-        Page->UpdateDisplay();
-        return *Page;
-    }
-    static TPaySetup& PaySetup() { return *GetConfigAs<TPaySetup>(u"Paycheck"_s); }
     QString Accum(int aRow, int aItem) const { return Page->AccumRows()->index(aRow, aItem).data().toString(); }
     QString Dist(int aRow, int aItem) const { return Page->DistRows()->index(aRow, aItem).data().toString(); }
-
-    std::unique_ptr<TPayProjFixture> Fixture;
-    std::unique_ptr<TframePayProjCalcGrids> Page;
 };
 
 TEST_F(PayProjGridsPage, TheDetailViewShowsEveryYearWithTheFirstRowsZeroDepositsEmpty)
@@ -163,14 +138,8 @@ TEST_F(PayProjGridsPage, VerticalAndTabsSwitchBackAndStartOnTheAccumulation)
 
 TEST_F(PayProjGridsPage, PictureAt1366x768)
 {
-    TframePayProjCalcGrids& page = MakePage();
-    page.resize(1366, 768);
-    page.show();
-    QApplication::processEvents();
-    ASSERT_TRUE(QDir().mkpath(PELX_ARTIFACTS_DIR));
-    const QImage picture = page.grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::AvoidDither);
-    EXPECT_EQ(picture.size(), QSize(1366, 768));
-    EXPECT_TRUE(picture.save(QStringLiteral(PELX_ARTIFACTS_DIR) + u"/paycheck-projection-grids-1366x768.png"_s));
+    MakePage();
+    SavePicture(u"paycheck-projection-grids-1366x768.png"_s);
 }
 
 }   // namespace
