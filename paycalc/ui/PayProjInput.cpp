@@ -737,6 +737,9 @@ void TframePayProjInput::UpdateCalcs()
         FfrmPayProjActs = new TfrmPayProjActs(this);
         FfrmPayProjActs->OnAssignSavingsActDefaults = [this](TSavingsAct& aAct) { AssignSavingsActDefaults(aAct); };
         FfrmPayProjActs->OnDataChanged = [this](QObject*) { FOtherActsDataChanged = true; };
+        FfrmPayProjActs->OnGetClientActNames = [this] {
+            return OnGetClientActNames ? OnGetClientActNames() : QStringList();
+        };
         // Leaving the window closes it; what it changed is a change of the
         // projection.
         FfrmPayProjActs->OnDeactivated = [this](QObject*) {

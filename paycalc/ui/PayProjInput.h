@@ -151,6 +151,9 @@ public:
     // The quick-maximum menu of the TSA or (a457) the 457 plan.
     QMenu* QuickMaxMenu(bool a457);
 
+    // The client's known-income and lump-sum account names, which other
+    // accounts may not take either (none when unset).
+    std::function<QStringList()> OnGetClientActNames;
     std::function<void(QObject* Sender)> OnDataChanged;
     std::function<void(QObject* Sender)> OnWidthRequiredChanged;
     std::function<void(QObject* Sender)> OnActiveScenarioChanged;

@@ -424,6 +424,8 @@ TEST_F(PayProjWindow, StoredValuesOutsideTheirRangeAndTheOtherAccounts)
     ASSERT_NE(acts, nullptr);
     EXPECT_TRUE(acts->isVisible());
     EXPECT_TRUE(acts->CurrentActNames().contains(Input().TSAName())) << "the employer accounts' names are taken";
+    EXPECT_TRUE(acts->OnGetClientActNames && acts->OnGetClientActNames().isEmpty())
+        << "the client has no known-income or lump-sum accounts";
     acts->AddRow();
     ASSERT_TRUE(acts->SetRowBalance(1, 500));
     acts->Deactivate();
