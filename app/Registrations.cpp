@@ -42,7 +42,12 @@
 #include "gap/ui/SetupPensionSeriesColors.h"
 #include "gap/ui/input/OtherAccountsFrame.h"
 #include "paycalc/ui/PayCalculator.h"
+#include "paycalc/ui/PayProjBaseCalcFrame.h"
 #include "paycalc/ui/SetupPaycheck.h"
+#include "paycalc/ui/SetupPayProjCharts.h"
+#include "paycalc/ui/PayProjCharts.h"
+#include "paycalc/ui/PayProjCostOfWaiting.h"
+#include "paycalc/ui/PayProjGrids.h"
 #include "paycheck/PaySetup.h"
 #include "paycheck/dmEmployer.h"
 #include "paycheck/dmPayCalc.h"
@@ -190,7 +195,12 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterOtherActEditors();
     // The Paycheck calculator: its settings pages.
     RegisterPaycheckSetupPages();
+    RegisterSetupPayProjPage();
     RegisterPaycheckCalculator();
+    // The projections' result pages, in their tab order.
+    RegisterPayProjChartsPage();
+    RegisterPayProjGridsPage();
+    RegisterPayProjCostOfWaitingPage();
     // Specialised calculators: the model (settings, stored tables, script
     // library), then the window.
     RegisterRMDSetup();
@@ -217,6 +227,7 @@ void RegisterModules(TDBAccess& aClientDatabase)
 void UnregisterModules()
 {
     UnregisterPaycheckCalculator();
+    UnregisterPayProjCalcFrames();
     UnregisterRMDCalculator();
     UnregisterInterestCalculator();
     UnregisterTaxDeferralCalculator();
