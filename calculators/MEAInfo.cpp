@@ -119,6 +119,9 @@ void ApplyMEAInfo(const TMEAInfo& aInfo, TDateTime aClientDOB, TDateTime aDOE, i
     aInput.SetAllows15YearCatchup(aInfo.Allow15YearCatchUp);
     aInput.SetEEDoubleUpParticipation(aInfo.EE457DoubleUp);
     aInput.SetFour57HasCatchUp(aInfo.Four57HasCatchUp);
+    // The row keeps no choice of its own: the age-50 catch-up applies to the
+    // 403(b) always and to the 457(b) when its plan offers the election.
+    aInput.SetMatureSaverAppliedTo(aInfo.Four57HasCatchUp ? msatBoth : msat403b);
     aInput.SetWorkStatus(aInfo.WorkStatus_ID);
     aInput.SetWorkPercent(aInfo.WorkStatus_ID == wsFullTime ? 100.0 : aInfo.PartTimeRate);
     // Entered years of service replace derived ones even when they are the

@@ -1,6 +1,7 @@
 #include "calculators/MEAWorksheet.h"
 
 #include "core/NumberRoutines.h"
+#include "core/types/Fields.h"
 #include "core/types/SysUtils.h"
 #include "engine/accounts/RetireFundTypes.h"
 #include "paycheck/DeferralLimits.h"
@@ -60,6 +61,21 @@ QString HigherCatchupNote(int aYear)
 }   // namespace
 
 // ------------------------------------------------------ printable lines
+
+const TFields<TMEAPrintItem>& TMEAPrintItem::Fields()
+{
+    using F = TFieldRow<TMEAPrintItem>;
+    using P = TMEAPrintItem;
+    static const TFields<TMEAPrintItem> fields{
+        F{u"Line"_s,
+          [](const P& aItem) { return aItem.RowType == mpirtLine ? QString::number(aItem.Number) + u'.' : QString(); },
+          nullptr, u"Line"_s}
+            .NotStored(),
+        F{u"Text"_s, &P::Text, u"Step"_s},
+        F{u"Value"_s, &P::Value, u"Value"_s},
+    };
+    return fields;
+}
 
 int TMEAPrintItems::Add(TMEAPrintItem aItem)
 {
@@ -183,6 +199,14 @@ QStringList TMEAWorksheet::InputProblems(TMEAInputClass& aInput)
     return problems;
 }
 
+QString TMEAWorksheet::CatchupOverviewCaption() const
+{
+    // The amount shown is the one of the client's age: say which it is.
+    if (FCatchupAmount > 0 && FCatchupAmount > FRegularCatchup + 0.005)
+        return u"Age 60 to 63 Catch Up Amount"_s;
+    return u"Over Age 50 Catch Up Amount"_s;
+}
+
 QString TMEAWorksheet::CatchupCaptionNote() const
 {
     if (!FCatchupMustBeRoth)
@@ -206,6 +230,7 @@ void TMEAWorksheet::Calculate(TMEAInputClass& aInput, const QString& aHistoric45
     FEndDate = EncodeDate(year, 12, 31);
     FBasicLimit = basic;
     FCatchupAmount = catchup;
+    FRegularCatchup = MEACatchupLimit(year);
     FRothThreshold = MEARothCatchupWageThreshold(year);
     FCatchupMustBeRoth = FRothThreshold > 0 && age >= 50 && aInput.PriorYearFICAWages().ToDouble() > FRothThreshold;
     FWarnings.clear();
@@ -329,9 +354,9 @@ void TMEAWorksheet::Prepare403bPrint(TMEAInputClass& aInput, TMEAPrintItems& aOv
 
     aOverview.AddSubHeader(u"403(b) Calculation Overview"_s);
     aOverview.Add(u"Basic Dollar Limitation"_s, MEAMoneyText(FBasicLimit));
-    aOverview.Add(u"Over Age 50 Catch Up Amount"_s + (catchupApplies && FCatchupMustBeRoth ? u" (Roth only)"_s : QString()),
+    aOverview.Add(CatchupOverviewCaption() + (catchupApplies && FCatchupMustBeRoth ? u" (Roth only)"_s : QString()),
                   MEAMoneyText(FCatchupAmount));
-    aOverview.Add(u"15-Year Catch-Up (402(g)(7) Limitation"_s, MEAMoneyText(F403b_402gLimit));
+    aOverview.Add(u"15-Year Catch-Up (402(g)(7) Limitation)"_s, MEAMoneyText(F403b_402gLimit));
     TMEAPrintItem& mac = aOverview.Add(u"Maximum Allowable Contribution"_s, MacText(F403b_MAC));
     mac.Underline = true;
     mac.BoldValue = true;
@@ -401,7 +426,7 @@ void TMEAWorksheet::Prepare457Print(TMEAInputClass& aInput, TMEAPrintItems& aOve
 
     aOverview.AddSubHeader(u"457 Calculation Overview"_s);
     aOverview.Add(u"Basic Dollar Limitation"_s, MEAMoneyText(FBasicLimit));
-    aOverview.Add(u"Over Age 50 Catch Up Amount"_s + (l3 > 0 && FCatchupMustBeRoth ? u" (Roth only)"_s : QString()),
+    aOverview.Add(CatchupOverviewCaption() + (l3 > 0 && FCatchupMustBeRoth ? u" (Roth only)"_s : QString()),
                   MEAMoneyText(FCatchupAmount));
     aOverview.Add(u"Double Up Option Limit"_s, MEAMoneyText(F457_DoubleUpLimit));
     TMEAPrintItem& mac = aOverview.Add(u"Maximum Allowable Contribution"_s, MacText(F457_MAC));

@@ -36,6 +36,9 @@
 
 PELX_DECLARE_EXCEPTION(EMEAInputError, Exception)
 
+template <class T>
+class TFields;
+
 enum TMEAPrintItemRowType { mpirtHeader = 0, mpirtSubHeader = 1, mpirtLine = 2, mpirtSignOff = 3 };
 
 struct TMEAPrintItem
@@ -49,6 +52,10 @@ struct TMEAPrintItem
     float CustomBottomOffset = 0;
     bool Shading = false;
     int GroupID = 0;
+
+    // Line ("3." for a line, empty for a heading), Text and Value, as the
+    // calculation steps show them.
+    static const TFields<TMEAPrintItem>& Fields();
 };
 
 class TMEAPrintItems
@@ -139,10 +146,12 @@ private:
     void Prepare403bPrint(TMEAInputClass& aInput, TMEAPrintItems& aOverview, TMEAPrintItems& aCalcs);
     void Prepare457Print(TMEAInputClass& aInput, TMEAPrintItems& aOverview, TMEAPrintItems& aCalcs);
     QString CatchupCaptionNote() const;
+    QString CatchupOverviewCaption() const;
 
     TDateTime FEndDate = 0;
     double FBasicLimit = 0;
     double FCatchupAmount = 0;
+    double FRegularCatchup = 0;
     double F403b_402gLimit = 0;
     double F403b_IncludableComp = 0;
     double F403b_415cLimit = 0;

@@ -205,6 +205,7 @@ TEST(MEAWorksheet, CatchupByAge)
         ws.Calculate(in);
         EXPECT_EQ(Line(ws.CalcsLeftColumn(), 4, 4).Value, MEAMoneyText(c.Catchup)) << c.Why;
         EXPECT_DOUBLE_EQ(ws.Four03b_MAC(), ws.BasicLimit() + c.Catchup) << c.Why;
+        EXPECT_EQ(Line(ws.OverviewLeftColumn(), 0, 2).Text.startsWith(u"Age 60 to 63"_s), c.Catchup == 11250) << c.Why;
     }
 }
 
