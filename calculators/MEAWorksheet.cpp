@@ -199,6 +199,15 @@ QStringList TMEAWorksheet::InputProblems(TMEAInputClass& aInput)
     return problems;
 }
 
+void TMEAWorksheet::AddOverLimitWarning(const QString& aPlan, double aContributed, double aMAC)
+{
+    if (aContributed <= aMAC + 0.005)
+        return;
+    const double mac = std::max(aMAC, 0.0);
+    FWarnings << u"The %1 contributions of %2 this year are more than the MAC of %3: they are over the limit by %4."_s
+                     .arg(aPlan, MEAMoneyText(aContributed), MEAMoneyText(mac), MEAMoneyText(aContributed - mac));
+}
+
 QString TMEAWorksheet::CatchupOverviewCaption() const
 {
     // The amount shown is the one of the client's age: say which it is.
@@ -347,10 +356,7 @@ void TMEAWorksheet::Prepare403bPrint(TMEAInputClass& aInput, TMEAPrintItems& aOv
 
     F403b_EEThisYearContrib = aInput.EEThisYear403b().ToDouble();
     F403b_EENetAllowable = std::max(F403b_MAC - F403b_EEThisYearContrib, 0.0);
-    if (F403b_EEThisYearContrib > F403b_MAC + 0.005)
-        FWarnings << u"The 403(b) contributions of %1 this year are more than the MAC of %2: they are over the limit by %3."_s
-                         .arg(MEAMoneyText(F403b_EEThisYearContrib), MEAMoneyText(std::max(F403b_MAC, 0.0)),
-                              MEAMoneyText(F403b_EEThisYearContrib - std::max(F403b_MAC, 0.0)));
+    AddOverLimitWarning(u"403(b)"_s, F403b_EEThisYearContrib, F403b_MAC);
 
     aOverview.AddSubHeader(u"403(b) Calculation Overview"_s);
     aOverview.Add(u"Basic Dollar Limitation"_s, MEAMoneyText(FBasicLimit));
@@ -419,10 +425,7 @@ void TMEAWorksheet::Prepare457Print(TMEAInputClass& aInput, TMEAPrintItems& aOve
 
     F457_EEThisYearContrib = aInput.EEThisYear457().ToDouble();
     F457_EENetAllowable = std::max(F457_MAC - F457_EEThisYearContrib, 0.0);
-    if (F457_EEThisYearContrib > F457_MAC + 0.005)
-        FWarnings << u"The 457(b) contributions of %1 this year are more than the MAC of %2: they are over the limit by %3."_s
-                         .arg(MEAMoneyText(F457_EEThisYearContrib), MEAMoneyText(std::max(F457_MAC, 0.0)),
-                              MEAMoneyText(F457_EEThisYearContrib - std::max(F457_MAC, 0.0)));
+    AddOverLimitWarning(u"457(b)"_s, F457_EEThisYearContrib, F457_MAC);
 
     aOverview.AddSubHeader(u"457 Calculation Overview"_s);
     aOverview.Add(u"Basic Dollar Limitation"_s, MEAMoneyText(FBasicLimit));

@@ -147,6 +147,8 @@ private:
     void Prepare457Print(TMEAInputClass& aInput, TMEAPrintItems& aOverview, TMEAPrintItems& aCalcs);
     QString CatchupCaptionNote() const;
     QString CatchupOverviewCaption() const;
+    // A note when the year's contributions to aPlan are over its MAC.
+    void AddOverLimitWarning(const QString& aPlan, double aContributed, double aMAC);
 
     TDateTime FEndDate = 0;
     double FBasicLimit = 0;
