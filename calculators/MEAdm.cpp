@@ -271,6 +271,8 @@ TppJITPipeline* TdmMEA::AddPrintItemPipeline(const QString& aName, const TMEAPri
     pipeline->DefineField(u"CustomBottomOffset"_s, dtSingle);
     pipeline->DefineField(u"Shading"_s, dtBoolean);
     pipeline->DefineField(u"GroupID"_s, dtInteger);
+    // The number as printed: "3." for a line, nothing for a heading.
+    pipeline->DefineField(u"Line"_s);
     pipeline->OnGetFieldValue = [&aList, p = pipeline.get()](const QString& aField) -> QVariant {
         const int index = p->RecordIndex();
         if (index < 0 || index >= aList.Count())
@@ -296,6 +298,8 @@ TppJITPipeline* TdmMEA::AddPrintItemPipeline(const QString& aName, const TMEAPri
             return item.Shading;
         if (Is(aField, "GroupID"))
             return item.GroupID;
+        if (Is(aField, "Line"))
+            return item.RowType == mpirtLine ? QString::number(item.Number) + u'.' : QString();
         return {};
     };
     TppJITPipeline* raw = pipeline.get();

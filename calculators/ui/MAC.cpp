@@ -272,6 +272,15 @@ bool TfrmMACCalculator::GetDataChanged() { return FdmMEA->DataChanged(); }
 
 QString TfrmMACCalculator::GetReportCaption() { return u"Maximum Allowable Contribution"_s; }
 
+TPELXReportEnabled TfrmMACCalculator::GetEnableReport(const QString& aReportType, const QString&,
+                                                      QString& aReportName, QStringList&)
+{
+    if (aReportType.compare(CalcClass().ReportType, Qt::CaseInsensitive) != 0)
+        return treFalse;
+    aReportName.replace(u"%MACYear%"_s, QString::number(FdmMEA->MEAYear()));
+    return treTrue;
+}
+
 bool TfrmMACCalculator::PreparePrint()
 {
     FdmMEA->Calculate();

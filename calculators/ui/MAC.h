@@ -52,6 +52,9 @@ public:
     bool GetDataChanged() override;
     QString GetReportCaption() override;
 
+    // The MAC reports only, their names with the calculation year.
+    TPELXReportEnabled GetEnableReport(const QString& aReportType, const QString& aCategory, QString& aReportName,
+                                       QStringList& aProperties) override;
     bool PreparePrint() override;
     void GetReportGraphics(TPELXReportGraphics& aRGL) override;
     std::vector<TppDataPipeline*> ReportPipelines() override;

@@ -63,6 +63,11 @@ TEST_F(MACWindowTest, TheCalculatorIsRegisteredWithItsMetadata)
     EXPECT_EQ(cls->ClassCalcType(), tctMAC);
     EXPECT_EQ(FWindow->ReportType(), u"2002MAC"_s);
     EXPECT_EQ(FWindow->DefaultReportIds(), u"1189, 1190, 1411"_s);
+    QString name = u"Maximum Allowable Contribution Worksheets %MACYear%"_s;
+    QStringList properties;
+    EXPECT_EQ(FWindow->GetEnableReport(u"2002mac"_s, QString(), name, properties), treTrue);
+    EXPECT_EQ(name, u"Maximum Allowable Contribution Worksheets 2026"_s);
+    EXPECT_EQ(FWindow->GetEnableReport(u"RMD"_s, QString(), name, properties), treFalse);
 }
 
 TEST_F(MACWindowTest, BadInputIsNamedAndNoFigureIsShown)
