@@ -1,11 +1,13 @@
 #include "app/Registrations.h"
 
+#include "calculators/MEAdm.h"
 #include "calculators/RMDdm.h"
 #include "calculators/RothConversiondm.h"
 #include "calculators/Seventy2tdm.h"
 #include "calculators/TaxDeferraldm.h"
 #include "calculators/ui/DebtMinimizer.h"
 #include "calculators/ui/InterestCalc.h"
+#include "calculators/ui/MAC.h"
 #include "calculators/ui/RMD.h"
 #include "calculators/ui/RothConversion.h"
 #include "calculators/ui/SSCalcCompare.h"
@@ -205,6 +207,8 @@ void RegisterModules(TDBAccess& aClientDatabase)
     // library), then the window.
     RegisterRMDSetup();
     RegisterRMDCalculator();
+    RegisterMEASetup();
+    RegisterMACCalculator();
     RegisterInterestCalculator();
     RegisterTaxDeferralSetup();
     RegisterTaxDeferralCalculator();
@@ -229,6 +233,7 @@ void UnregisterModules()
     UnregisterPaycheckCalculator();
     UnregisterPayProjCalcFrames();
     UnregisterRMDCalculator();
+    UnregisterMACCalculator();
     UnregisterInterestCalculator();
     UnregisterTaxDeferralCalculator();
     UnregisterSeventy2tCalculator();

@@ -1,0 +1,246 @@
+#include "calculators/MEAInput.h"
+
+#include "core/DateRoutines.h"
+#include "core/NumberRoutines.h"
+#include "paycheck/DeferralLimits.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// Whole dollars, halves to the even dollar (the default rounding mode).
+double RoundDollars(double aValue) { return std::nearbyint(aValue); }
+}   // namespace
+
+// ------------------------------------------------------------ the inputs
+
+void TMEAInputClass::Changed()
+{
+    FDirty = true;
+    if (!Initializing() && OnChanged)
+        OnChanged(*this);
+}
+
+void TMEAInputClass::StoreMoney(Currency& aField, Currency aValue)
+{
+    if (!CurrencyValuesDiffer(aField, aValue))
+        return;
+    aField = aValue;
+    Changed();
+}
+
+void TMEAInputClass::SetDOB(TDateTime aValue)
+{
+    if (FDOB == aValue)
+        return;
+    FDOB = aValue;
+    FBirthYear = YearOf(aValue);
+    Changed();
+}
+
+void TMEAInputClass::SetWorkStatus(TWorkStatus aValue)
+{
+    if (FWorkStatus == aValue)
+        return;
+    FWorkStatus = aValue;
+    if (aValue == wsFullTime)
+        FWorkPercent = 1.0;
+    Changed();
+}
+
+void TMEAInputClass::SetWorkPercent(double aValue)
+{
+    if (!DoubleValuesDiffer(WorkPercent(), aValue))
+        return;
+    FWorkPercent = aValue * 0.01;
+    Changed();
+}
+
+void TMEAInputClass::SetEmployerContribsExcessFring(bool aValue)
+{
+    if (FEmployerContribsExcessFring == aValue)
+        return;
+    FEmployerContribsExcessFring = aValue;
+    if (!aValue)
+        FExcessFringeToTSA = Currency();
+    Changed();
+}
+
+double TMEAInputClass::EndOfYearYOS()
+{
+    if (FDirty)
+        UpdateDerivedValues();
+    return FEndOfYearYOS;
+}
+
+void TMEAInputClass::SetEndOfYearYOS(double aValue)
+{
+    if (!DoubleValuesDiffer(FEndOfYearYOS, aValue))
+        return;
+    FEndOfYearYOS = aValue;
+    FCalcEndOfYearYOS = false;
+    Changed();
+}
+
+double TMEAInputClass::CurrAge()
+{
+    if (FDirty)
+        UpdateDerivedValues();
+    return FCurrAge;
+}
+
+int TMEAInputClass::RetireYear()
+{
+    if (FDirty)
+        UpdateDerivedValues();
+    return FRetireYear;
+}
+
+double TMEAInputClass::EmploymentAge() const { return Years360Between(FDOE, FDOB); }
+
+QString TMEAInputClass::Four57DoubleUpYears() const
+{
+    const int start = DoubleUpStartYear();
+    return u"%1-%2"_s.arg(start).arg(start + 2);
+}
+
+bool TMEAInputClass::Within3YearsOfNormalRetire() const
+{
+    const int start = DoubleUpStartYear();
+    return FMEAYear >= start && FMEAYear <= start + 2;
+}
+
+void TMEAInputClass::SetInitializing(bool aValue)
+{
+    if (aValue)
+        ++FInitializing;
+    else if (FInitializing > 0)
+    {
+        --FInitializing;
+        if (FInitializing == 0 && FDirty)
+            Changed();
+    }
+}
+
+void TMEAInputClass::UpdateDerivedValues()
+{
+    if (FMEAYear < 1990)
+        return;
+    const TDateTime endOfYear = EncodeDate(FMEAYear, 12, 31);
+    FCurrAge = Years360Between(endOfYear, FDOB);
+    FRetireYear = FBirthYear + FNormalRetireAge;
+    if (FCalcEndOfYearYOS)
+    {
+        FEndOfYearYOS = YOSYears360Between(FDOE, endOfYear);
+        if (FWorkStatus == wsPartTime)
+            FEndOfYearYOS *= FWorkPercent;
+    }
+    FEndOfYearYOS = std::nearbyint(FEndOfYearYOS * 10000.0) / 10000.0;
+    if (!Initializing())
+        FDirty = false;
+}
+
+// ------------------------------------------------------ 457(b) history
+
+double MEA457LimitDollars(int aYear) { return Get457DeferralLimit(aYear).ToDouble(); }
+
+double TMEA457HistoricComp::Unused() const
+{
+    const double limit = FYear >= 2002 ? FLimit : std::min(FLimit, FComp * 0.25);
+    return RoundDollars(std::max(limit - FContrib, 0.0));
+}
+
+TMEA457HistoricComp& TMEA457HistoricComps::Add(int aYear, double aLimit, double aComp, double aContrib)
+{
+    FItems.push_back(std::make_unique<TMEA457HistoricComp>(aYear, aLimit, aComp, aContrib));
+    return *FItems.back();
+}
+
+int TMEA457HistoricComps::IndexOfYear(int aYear) const
+{
+    for (int i = Count() - 1; i >= 0; --i)
+        if (FItems[i]->Year() == aYear)
+            return i;
+    return -1;
+}
+
+void TMEA457HistoricComps::LoadFromText(int aFirstYear, int aMEACalcYear, const QString& aText)
+{
+    FItems.clear();
+    FFirstYear = aFirstYear;
+    FMEACalcYear = aMEACalcYear;
+    std::map<QString, double> values;
+    for (const QString& line : aText.split(u'\n'))
+    {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq <= 0)
+            continue;
+        bool ok = false;
+        const double v = line.mid(eq + 1).trimmed().toDouble(&ok);
+        values[line.left(eq).trimmed()] = ok ? v : 0.0;
+    }
+    const auto valueOf = [&values](const QString& aName) {
+        const auto it = values.find(aName);
+        return it == values.end() ? 0.0 : it->second;
+    };
+    for (int year = aFirstYear; year <= aMEACalcYear; ++year)
+    {
+        const double comp = year < 2002 ? valueOf(u"Comp%1"_s.arg(year)) : 0.0;
+        Add(year, MEA457LimitDollars(year), comp, valueOf(u"Year%1"_s.arg(year)));
+    }
+    RaiseChanged();
+}
+
+QString TMEA457HistoricComps::SaveToText() const
+{
+    QStringList lines;
+    for (const auto& item : FItems)
+    {
+        lines << u"Year%1=%2"_s.arg(item->Year()).arg(RoundDollars(item->Contrib()), 0, 'f', 0);
+        if (item->Year() < 2002)
+            lines << u"Comp%1=%2"_s.arg(item->Year()).arg(RoundDollars(item->Comp()), 0, 'f', 0);
+    }
+    return lines.join(u'\n');
+}
+
+void TMEA457HistoricComps::SetFirstyear(int aValue)
+{
+    aValue = std::max(aValue, EarliestYear);
+    if (FFirstYear == aValue)
+        return;
+    FFirstYear = aValue;
+    CheckYearList();
+    RaiseChanged();
+}
+
+void TMEA457HistoricComps::SetMEACalcyear(int aValue)
+{
+    if (FMEACalcYear == aValue)
+        return;
+    FMEACalcYear = aValue;
+    CheckYearList();
+    RaiseChanged();
+}
+
+void TMEA457HistoricComps::CheckYearList()
+{
+    std::erase_if(FItems, [this](const auto& aItem) {
+        return aItem->Year() < FFirstYear || aItem->Year() > FMEACalcYear;
+    });
+    for (int year = FFirstYear; year <= FMEACalcYear; ++year)
+        if (IndexOfYear(year) < 0)
+            Add(year, MEA457LimitDollars(year), 0.0, 0.0);
+    std::sort(FItems.begin(), FItems.end(), [](const auto& a, const auto& b) { return a->Year() < b->Year(); });
+}
+
+double TMEA457HistoricComps::TotalUnusedContrib() const
+{
+    double total = 0;
+    for (const auto& item : FItems)
+        total += item->Unused();
+    return total;
+}

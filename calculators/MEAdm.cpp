@@ -1,0 +1,402 @@
+#include "calculators/MEAdm.h"
+
+#include "core/NumberRoutines.h"
+#include "core/types/Fields.h"
+#include "core/types/SysUtils.h"
+#include "database/DBAccess.h"
+#include "database/DBQuery.h"
+#include "database/DBRecord.h"
+#include "database/PersonRecord.h"
+#include "platform/report/FieldsPipeline.h"
+#include "platform/report/ReportPipeline.h"
+#include "platform/trace/Trace.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+const QString MEATable = u"MEAInfo"_s;
+const QString MEAKey = u"MEA_ID"_s;
+const QString MEAClientKey = u"Client_ID"_s;
+constexpr int DefaultRetireAge = 65;
+
+QString YesNo(bool aValue) { return aValue ? u"Yes"_s : u"No"_s; }
+bool Is(const QString& aName, const char* aField) { return aName.compare(QLatin1StringView(aField), Qt::CaseInsensitive) == 0; }
+}   // namespace
+
+QString MEACalcTypeDescription(TMEACalcType aType)
+{
+    switch (aType)
+    {
+    case mct403b: return u"403(b) Contribution Limit"_s;
+    case mct457: return u"457 Contribution Limit"_s;
+    case mctBoth: break;
+    }
+    return u"403(b) & 457 Contribution Limits"_s;
+}
+
+QString MEADescription(int aYear)
+{
+    return u"The Maximum Allowable Contribution (MAC) for the current year may exceed the typical annual basic limit "
+           "(%1 for %2) and the Catch-up Contribution (%3) for those 50 and over who participate in 403(b) and/or "
+           "governmental 457(b) plans.\r\r"
+           "For 403(b) accounts, the limit may be increased by $3,000 per year (but not to exceed an aggregate amount "
+           "of $15,000) for those who work for a qualified employer (school, hospital, home-health service agency or "
+           "a church or church association), have at least 15 years of service with their current employer and do "
+           "not have historic contributions that exceed pre-defined limits (see the calculation on the next page).\r\r"
+           "For 457(b) plans, the basic limit may be doubled during the three consecutive years that end just prior "
+           "to the plan's normal retirement age for participants who, in prior years, were eligible to participate "
+           "in a 457(b) plan but contributed less than the maximum.   The basic limit can be exceeded for up to 3 "
+           "years, and the sum of the 457(b) excessive contributions cannot exceed the sum of the basic limits for "
+           "eligible years minus the sum of the annual contributions."_s.arg(MEAMoneyText(MEABasicLimit(aYear)))
+        .arg(aYear)
+        .arg(MEAMoneyText(MEACatchupLimit(aYear)));
+}
+
+TdmMEA::TdmMEA(TDBAccess& aDBAccess) : FDBAccess(aDBAccess) { CreatePipelines(); }
+
+TdmMEA::~TdmMEA() = default;
+
+void TdmMEA::LoadClient(int aClientID)
+{
+    TTraceMethod trace(u"TdmMEA.LoadClient"_s);
+    const TClientPersons persons = LoadPersons(FDBAccess.IBConn(), aClientID);
+    const int retireAge = persons.Client ? persons.Client->RetireAgeOr(DefaultRetireAge) : DefaultRetireAge;
+    TMEAInfo info = NewMEAInfo(aClientID, retireAge);
+    bool stored = false;
+    FDBAccess.ForEachRow(u"select first 1 "_s + MEAKey + u',' + RecordColumns(TMEAInfo::Fields()) + u" from "_s +
+                             MEATable + u" where Client_ID = :Client_ID order by MEA_ID"_s,
+                         TDBParams{{MEAClientKey, aClientID}}, [&](const TDBRow& aRow) {
+                             info.MEA_ID = aRow.Int(0);
+                             ReadRecord(aRow, info, TMEAInfo::Fields(), TNullValues::KeepDefault,
+                                        MEATable + u' ' + QString::number(info.MEA_ID));
+                             stored = true;
+                         });
+    FInfo = info;
+    FStored = stored ? std::optional<TMEAInfo>(info) : std::nullopt;
+    FShown = info;
+    FClientDOB = persons.Client ? persons.Client->DOB : 0;
+    FClientDOE = persons.Client ? persons.Client->DOE : 0;
+    FClientName = persons.Client ? persons.Client->DearName : QString();
+    FClientPersonID = persons.Client ? persons.Client->Person_Id : 0;
+    FAnnualGrossComp = Currency();
+    if (FClientPersonID != 0)
+        FDBAccess.ForEachRow(u"select AnnualIncome from PersonInfo where Person_Id = :Person_Id"_s,
+                             TDBParams{{u"Person_Id"_s, FClientPersonID}},
+                             [this](const TDBRow& aRow) { FAnnualGrossComp = aRow.Money(0); });
+    FStoredGrossComp = FAnnualGrossComp;
+}
+
+void TdmMEA::Save()
+{
+    TTraceMethod trace(u"TdmMEA.Save"_s);
+    TMEAInfo row = FInfo;
+    TGivenOrOwnTransaction scope(FDBAccess.IBConn(), nullptr);
+    if (!FStored || UpdateRecord(FDBAccess.IBConn(), MEATable, row, TMEAInfo::Fields(), MEAInfoDefaults(),
+                                 {{MEAKey, row.MEA_ID}}, scope.Tx()) == 0)
+    {
+        row.MEA_ID = FDBAccess.NextID(u"GEN_MEA_ID"_s, scope.Tx());
+        InsertRecord(FDBAccess.IBConn(), MEATable, row, TMEAInfo::Fields(), MEAInfoDefaults(),
+                     {{MEAKey, row.MEA_ID}, {MEAClientKey, row.Client_ID}}, scope.Tx());
+    }
+    if (FClientPersonID != 0 && FAnnualGrossComp != FStoredGrossComp)
+        FDBAccess.Exec(u"update PersonInfo set AnnualIncome = :AnnualIncome where Person_Id = :Person_Id"_s,
+                       {TDBParam::Money(u"AnnualIncome"_s, FAnnualGrossComp), {u"Person_Id"_s, FClientPersonID}},
+                       scope.Tx());
+    scope.Done();
+    FStoredGrossComp = FAnnualGrossComp;
+    FInfo.MEA_ID = row.MEA_ID;
+    FStored = FInfo;
+    FShown = FInfo;
+}
+
+bool TdmMEA::DataChanged() const
+{
+    return !FStored || !TMEAInfo::Fields().Equal(FInfo, FShown) || FAnnualGrossComp != FStoredGrossComp;
+}
+
+void TdmMEA::Calculate()
+{
+    ApplyMEAInfo(FInfo, FClientDOB, FClientDOE, FMEAYear, FInput);
+    FInput.SetPriorYearFICAWages(FPriorYearFICAWages);
+    FInput.SetAnnualGrossComp(FAnnualGrossComp);
+    FWorksheet.Calculate(FInput, FInfo.Historic457Contrib, FInfo.Start457Year);
+    // Derived years of service are kept with the row, as the window shows them.
+    if (FInfo.CalcYOS)
+        FInfo.YOSAtEndOfThisYear = FInput.EndOfYearYOS();
+    PrepareInputs();
+    // The pipelines in the order CreatePipelines counts them.
+    const int counts[] = {FWorksheet.CalcsLeftColumn().Count(),     FWorksheet.CalcsRightColumn().Count(),
+                          FWorksheet.OverviewLeftColumn().Count(),  FWorksheet.OverviewRightColumn().Count(),
+                          FWorksheet.Four57_HistoricContrib().Count(), static_cast<int>(FInputRows.size())};
+    for (std::size_t i = 0; i < FCounted.size(); ++i)
+        FCounted[i]->SetRecordCount(counts[i]);
+}
+
+void TdmMEA::PrepareInputs()
+{
+    FInputRows.clear();
+    const auto add = [this](const QString& aCaption, const QString& aValue, bool aIndent = false,
+                            const QString& aFootnote = QString()) {
+        FInputRows.push_back({mitData, aCaption, aFootnote, aValue, aIndent});
+    };
+    TMEAInputClass& in = FInput;
+    add(u"Client's Date of Birth"_s, FClientDOB > 0 ? DateToStr(FClientDOB) : QString());
+    add(u"Normal Retirement Age"_s, QString::number(in.NormalRetireAge()));
+    add(u"Calculation Year"_s, QString::number(in.MEAYear()));
+    add(u"Gross Annual Income"_s, MEAMoneyText(in.AnnualGrossComp().ToDouble()));
+    add(u"Calculation Type"_s, MEACalcTypeDescription(in.CalcType()));
+    if (in.CalcType() != mct457)
+    {
+        add(u"Employer is a Non-profit 501(c)3 Education, Hospital, Home Health Service, Church Organization, or the "
+            "Employer Maintaining the Plan is a State or Local Government or a Subdivision Thereof"_s,
+            YesNo(in.EmployerNonProfit()));
+        add(u"Employer Allows the $3,000 Per-Year Catch-Up for Employees with at Least 15 Years of Service"_s,
+            YesNo(in.Allows15YearCatchup()));
+        FInputRows.push_back({mitSubHeader, u"402(g) Limit Data"_s, {}, {}, false});
+        add(u"Total Prior Years Voluntary Contributions made in Excess of Previous Year Limits"_s,
+            MEAMoneyText(in.Excess402gContrib().ToDouble()), true, u"*"_s);
+        add(u"Employer Will Contribute to the 403(b) this Year"_s, YesNo(in.EmployerContribsExcessFring()), true);
+        if (in.EmployerContribsExcessFring())
+            add(u"Amount the Employer will Contribute this Year"_s, MEAMoneyText(in.ExcessFringeToTSA().ToDouble()));
+    }
+    if (in.CalcType() != mct403b)
+    {
+        add(u"457 Plan Allows Over-50 Catch-Up Election"_s, YesNo(in.Four57HasCatchUp()));
+        if (in.Within3YearsOfNormalRetire())
+            add(u"Employee Participates in the Double Up 457 Option (Available to Employees Within 3 Years of Normal "
+                "Retirement Age)"_s,
+                YesNo(in.EEDoubleUpParticipation()));
+    }
+    if (in.CalcEndOfYearYOS())
+    {
+        add(u"Initial Date of Employment with Current Employer"_s, in.DOE() > 0 ? DateToStr(in.DOE()) : QString());
+        add(u"Employment Status"_s, in.WorkStatus() == wsPartTime && DoubleValuesDiffer(in.WorkPercent(), 100)
+                                        ? FormatTrimmedValue(in.WorkPercent(), 4) + u"% Employed"_s
+                                        : u"Full-Time"_s);
+    }
+    else
+        add(u"Years of Service at the End of the Calculation Year"_s, FormatTrimmedValue(in.EndOfYearYOS(), 2));
+    add(u"Pre-Tax Dollars Used This Year to Buy YOS"_s, MEAMoneyText(in.PreTaxDollarsToBuyYOS().ToDouble()));
+    add(u"If the Employee is a 5% or More Control Owner of Another Entity and makes a Contribution to a Defined "
+        "Contribution Plan enter the Amount of the Control Owners Contribution"_s,
+        MEAMoneyText(in.OwnerDCContrib().ToDouble()));
+    add(u"Include Benefits Package as Income"_s, YesNo(in.IncludeBenefitPackageAsIncome()));
+    if (in.IncludeBenefitPackageAsIncome())
+        add(u"Value of Benefit Package"_s, MEAMoneyText(in.BenePkgValue().ToDouble()));
+}
+
+QVariant TdmMEA::ValuesField(const QString& aName) const
+{
+    const TMEAWorksheet& ws = FWorksheet;
+    TMEAInputClass& in = const_cast<TMEAInputClass&>(FInput);
+    const TMEACalcType type = in.CalcType();
+    if (Is(aName, "Descrip"))
+        return MEADescription(in.MEAYear());
+    if (Is(aName, "Show403b"))
+        return type == mct403b || type == mctBoth;
+    if (Is(aName, "Show457"))
+        return type == mct457 || type == mctBoth;
+    if (Is(aName, "Show457Catchup"))
+        return in.Four57HasCatchUp();
+    if (Is(aName, "Within3YearsOfRetire"))
+        return in.Within3YearsOfNormalRetire();
+    if (Is(aName, "CalcTypeDescrip"))
+        return MEACalcTypeDescription(type);
+    if (Is(aName, "PartTimeEmployed"))
+        return FormatTrimmedPercent(in.WorkPercent(), 4);
+    if (Is(aName, "IncludeBenefitPackageAsIncome"))
+        return in.IncludeBenefitPackageAsIncome();
+    if (Is(aName, "ERThisYear403b"))
+        return in.ERThisYear403b().ToDouble();
+    if (Is(aName, "ERThisYear457"))
+        return in.ERThisYear457().ToDouble();
+    if (Is(aName, "Show457HistoricContrib"))
+        return in.Within3YearsOfNormalRetire() && in.EEDoubleUpParticipation();
+    if (Is(aName, "Include457HistoricComp"))
+        return FInfo.Start457Year < 2002;
+    if (Is(aName, "457_UnusedContrib"))
+        return ws.Four57_UnusedContrib();
+    if (Is(aName, "403b_EEThisYearContrib"))
+        return ws.Four03b_EEThisYearContrib();
+    if (Is(aName, "403b_EENetAllowable"))
+        return ws.Four03b_EENetAllowable();
+    if (Is(aName, "457_EEThisYearContrib"))
+        return ws.Four57_EEThisYearContrib();
+    if (Is(aName, "457_EENetAllowable"))
+        return ws.Four57_EENetAllowable();
+    if (Is(aName, "403b_MAC"))
+        return ws.Four03b_MAC();
+    if (Is(aName, "403b_402gLimit"))
+        return ws.Four03b_402gLimit();
+    if (Is(aName, "BasicLimit"))
+        return ws.BasicLimit();
+    if (Is(aName, "457_MAC"))
+        return ws.Four57_MAC();
+    if (Is(aName, "CatchUpAmount"))
+        return ws.CatchupAmount() > 0 ? MEAMoneyText(ws.CatchupAmount()) : u"N/A"_s;
+    if (Is(aName, "457_DoubleUpLimit"))
+        return in.Within3YearsOfNormalRetire() && in.EEDoubleUpParticipation() ? MEAMoneyText(ws.Four57_DoubleUpLimit())
+                                                                                : u"N/A"_s;
+    if (Is(aName, "MEAYear"))
+        return in.MEAYear();
+    if (Is(aName, "IncludeSignatureBlocks"))
+        return FIncludeSignatureBlocks;
+    if (Is(aName, "CatchupMustBeRoth"))
+        return ws.CatchupMustBeRoth();
+    if (Is(aName, "Warnings"))
+        return ws.Warnings().join(u"\r"_s);
+    if (Is(aName, "ClientName"))
+        return FClientName;
+    return u"plMEAValuesGetFieldValue's field \"%1\" not found"_s.arg(aName);
+}
+
+std::vector<TppDataPipeline*> TdmMEA::Pipelines() const
+{
+    std::vector<TppDataPipeline*> pipelines;
+    for (const auto& pipeline : FPipelines)
+        pipelines.push_back(pipeline.get());
+    return pipelines;
+}
+
+TppJITPipeline* TdmMEA::AddPrintItemPipeline(const QString& aName, const TMEAPrintItems& aList)
+{
+    auto pipeline = std::make_unique<TppJITPipeline>(aName, 0);
+    pipeline->DefineField(u"RowType"_s, dtInteger);
+    pipeline->DefineField(u"Text"_s, dtMemo);
+    pipeline->DefineField(u"Number"_s);
+    pipeline->DefineField(u"Value"_s);
+    pipeline->DefineField(u"BoldValue"_s, dtBoolean);
+    pipeline->DefineField(u"NextRowType"_s, dtInteger);
+    pipeline->DefineField(u"Underline"_s, dtBoolean);
+    pipeline->DefineField(u"CustomBottomOffset"_s, dtSingle);
+    pipeline->DefineField(u"Shading"_s, dtBoolean);
+    pipeline->DefineField(u"GroupID"_s, dtInteger);
+    // The number as printed: "3." for a line, nothing for a heading.
+    pipeline->DefineField(u"Line"_s);
+    pipeline->OnGetFieldValue = [&aList, p = pipeline.get()](const QString& aField) -> QVariant {
+        const int index = p->RecordIndex();
+        if (index < 0 || index >= aList.Count())
+            return {};
+        const TMEAPrintItem& item = aList.Item(index);
+        if (Is(aField, "RowType"))
+            return static_cast<int>(item.RowType);
+        if (Is(aField, "Text"))
+            return item.Text;
+        if (Is(aField, "Number"))
+            return QString::number(item.Number) + u'.';
+        if (Is(aField, "Value"))
+            return item.Value;
+        if (Is(aField, "BoldValue"))
+            return item.BoldValue;
+        if (Is(aField, "NextRowType"))
+            return static_cast<int>(index + 1 < aList.Count() ? aList.Item(index + 1).RowType : mpirtLine);
+        if (Is(aField, "Underline"))
+            return item.Underline;
+        if (Is(aField, "CustomBottomOffset"))
+            return item.CustomBottomOffset;
+        if (Is(aField, "Shading"))
+            return item.Shading;
+        if (Is(aField, "GroupID"))
+            return item.GroupID;
+        if (Is(aField, "Line"))
+            return item.RowType == mpirtLine ? QString::number(item.Number) + u'.' : QString();
+        return {};
+    };
+    TppJITPipeline* raw = pipeline.get();
+    FPipelines.push_back(std::move(pipeline));
+    return raw;
+}
+
+void TdmMEA::CreatePipelines()
+{
+    FPipelines.push_back(std::make_unique<TFieldsPipeline<TMEAInfo>>(
+        u"plMEA"_s, TMEAInfo::Fields(), [this] { return FInfo.Client_ID != 0 ? 1 : 0; },
+        [this](int) -> const TMEAInfo& { return FInfo; }));
+
+    auto values = std::make_unique<TppJITPipeline>(u"plMEAValues"_s, 1);
+    for (const char* memo : {"Descrip", "Warnings"})
+        values->DefineField(QString::fromLatin1(memo), dtMemo);
+    for (const char* flag : {"Show403b", "Show457", "Show457Catchup", "Within3YearsOfRetire",
+                             "IncludeBenefitPackageAsIncome", "Show457HistoricContrib", "Include457HistoricComp",
+                             "IncludeSignatureBlocks", "CatchupMustBeRoth"})
+        values->DefineField(QString::fromLatin1(flag), dtBoolean);
+    for (const char* money : {"ERThisYear403b", "ERThisYear457", "457_UnusedContrib", "403b_EEThisYearContrib",
+                              "403b_EENetAllowable", "457_EEThisYearContrib", "457_EENetAllowable", "403b_MAC",
+                              "403b_402gLimit", "BasicLimit", "457_MAC"})
+        values->DefineField(QString::fromLatin1(money), dtCurrency);
+    for (const char* text : {"CalcTypeDescrip", "PartTimeEmployed", "CatchUpAmount", "457_DoubleUpLimit", "ClientName"})
+        values->DefineField(QString::fromLatin1(text));
+    values->DefineField(u"MEAYear"_s, dtInteger);
+    values->OnGetFieldValue = [this](const QString& aField) -> QVariant { return ValuesField(aField); };
+    FPipelines.push_back(std::move(values));
+
+    FCounted.push_back(AddPrintItemPipeline(u"plMEACalcsLeftColumn"_s, FWorksheet.CalcsLeftColumn()));
+    FCounted.push_back(AddPrintItemPipeline(u"plMEACalcsRightColumn"_s, FWorksheet.CalcsRightColumn()));
+    FCounted.push_back(AddPrintItemPipeline(u"plMEAOverviewLeftColumn"_s, FWorksheet.OverviewLeftColumn()));
+    FCounted.push_back(AddPrintItemPipeline(u"plMEAOverviewRightColumn"_s, FWorksheet.OverviewRightColumn()));
+
+    auto history = std::make_unique<TppJITPipeline>(u"plMEA457HistoricContrib"_s, 0);
+    history->DefineField(u"Year"_s, dtInteger);
+    history->DefineField(u"Limit"_s, dtCurrency);
+    history->DefineField(u"Comp"_s);
+    history->DefineField(u"Contrib"_s, dtCurrency);
+    history->DefineField(u"Unused"_s, dtCurrency);
+    history->OnGetFieldValue = [this, p = history.get()](const QString& aField) -> QVariant {
+        const TMEA457HistoricComps& list = FWorksheet.Four57_HistoricContrib();
+        const int index = p->RecordIndex();
+        if (index < 0 || index >= list.Count())
+            return {};
+        const TMEA457HistoricComp& item = list.Item(index);
+        if (Is(aField, "Year"))
+            return item.Year();
+        if (Is(aField, "Limit"))
+            return item.Limit();
+        if (Is(aField, "Comp"))
+            return item.Year() > 2001 ? u"N/A"_s : MEAMoneyText(item.Comp());
+        if (Is(aField, "Contrib"))
+            return item.Contrib();
+        if (Is(aField, "Unused"))
+            return item.Unused();
+        return {};
+    };
+    FCounted.push_back(history.get());
+    FPipelines.push_back(std::move(history));
+
+    auto inputs = std::make_unique<TppJITPipeline>(u"plMEAInputs"_s, 0);
+    inputs->DefineField(u"RowType"_s, dtInteger);
+    inputs->DefineField(u"Prompt"_s, dtMemo);
+    inputs->DefineField(u"Value"_s);
+    inputs->DefineField(u"FootnoteNu"_s);
+    inputs->DefineField(u"Indent"_s, dtBoolean);
+    inputs->OnGetFieldValue = [this, p = inputs.get()](const QString& aField) -> QVariant {
+        const int index = p->RecordIndex();
+        if (index < 0 || index >= static_cast<int>(FInputRows.size()))
+            return {};
+        const TMEAInputRow& row = FInputRows[static_cast<std::size_t>(index)];
+        if (Is(aField, "RowType"))
+            return static_cast<int>(row.RowType);
+        if (Is(aField, "Prompt"))
+            return row.Caption;
+        if (Is(aField, "Value"))
+            return row.Value;
+        if (Is(aField, "FootnoteNu"))
+            return row.FootnoteNumber;
+        if (Is(aField, "Indent"))
+            return row.Indent;
+        return {};
+    };
+    FCounted.push_back(inputs.get());
+    FPipelines.push_back(std::move(inputs));
+
+    auto config = std::make_unique<TppJITPipeline>(u"plMEAConfig"_s, 1);
+    config->DefineField(u"AllowSignatureBlock"_s, dtBoolean);
+    config->OnGetFieldValue = [](const QString& aField) -> QVariant {
+        return Is(aField, "AllowSignatureBlock") ? QVariant(true) : QVariant();
+    };
+    FPipelines.push_back(std::move(config));
+}
+
+void RegisterMEASetup()
+{
+    RegisterStoredTable({u"MEAInfo"_s, []() -> const TFieldList& { return TMEAInfo::Fields(); }, &MEAInfoDefaults});
+}

@@ -1,0 +1,118 @@
+#pragma once
+// TdmMEA: the MAC calculator's data module. It keeps the client's inputs (a
+// TMEAInfo, the row of MEAInfo), loads and saves them, runs the worksheets
+// for them and answers the report pipelines of the MAC reports.
+//
+//   TdmMEA dm(dbAccess);
+//   dm.LoadClient(clientID);             // stored row, or new-row values
+//   dm.Info().EETHISYEAROP403BDOLLAR ... // the window's edits
+//   dm.SetMEAYear(2026);
+//   dm.Calculate();                      // EMEAInputError on bad input
+//   if (dm.DataChanged()) dm.Save();
+//   generator.SetPipelines(dm.Pipelines());
+//
+// A new client's row is not stored until Save. Save writes the row in one
+// transaction; when it fails nothing is stored, the inputs stay as they are
+// (still unsaved) and the database's error is raised.
+#include "calculators/MEAInfo.h"
+#include "calculators/MEAInput.h"
+#include "calculators/MEAWorksheet.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TDBAccess;
+class TppDataPipeline;
+class TppJITPipeline;
+
+enum TMEAInputRowType { mitData = 0, mitSubHeader = 1 };
+
+// One row of the printed inputs.
+struct TMEAInputRow
+{
+    TMEAInputRowType RowType = mitData;
+    QString Caption;
+    QString FootnoteNumber;
+    QString Value;
+    bool Indent = false;
+};
+
+class TdmMEA
+{
+public:
+    explicit TdmMEA(TDBAccess& aDBAccess);
+    ~TdmMEA();
+    TdmMEA(const TdmMEA&) = delete;
+    TdmMEA& operator=(const TdmMEA&) = delete;
+
+    void LoadClient(int aClientID);
+    void Save();
+    bool DataChanged() const;
+    bool Stored() const { return FStored.has_value(); }
+
+    TMEAInfo& Info() { return FInfo; }
+    const TMEAInfo& Info() const { return FInfo; }
+    TDateTime ClientDOB() const { return FClientDOB; }
+    void SetClientDOB(TDateTime aValue) { FClientDOB = aValue; }
+    TDateTime ClientDOE() const { return FClientDOE; }
+    void SetClientDOE(TDateTime aValue) { FClientDOE = aValue; }
+    const QString& ClientName() const { return FClientName; }
+    // The client's gross annual income (the person row's AnnualIncome),
+    // stored with Save.
+    Currency AnnualGrossComp() const { return FAnnualGrossComp; }
+    void SetAnnualGrossComp(Currency aValue) { FAnnualGrossComp = aValue; }
+    int MEAYear() const { return FMEAYear; }
+    void SetMEAYear(int aValue) { FMEAYear = aValue; }
+    // Not stored with the row: the window's input for the Roth catch-up rule.
+    Currency PriorYearFICAWages() const { return FPriorYearFICAWages; }
+    void SetPriorYearFICAWages(Currency aValue) { FPriorYearFICAWages = aValue; }
+
+    // The worksheets for the row's inputs; raises EMEAInputError or
+    // ERangeError (results unchanged then).
+    void Calculate();
+    TMEAInputClass& Input() { return FInput; }
+    const TMEAWorksheet& Worksheet() const { return FWorksheet; }
+    const std::vector<TMEAInputRow>& InputRows() const { return FInputRows; }
+    bool IncludeSignatureBlocks() const { return FIncludeSignatureBlocks; }
+    void SetIncludeSignatureBlocks(bool aValue) { FIncludeSignatureBlocks = aValue; }
+
+    // plMEA, plMEAValues, plMEACalcsLeftColumn, plMEACalcsRightColumn,
+    // plMEAOverviewLeftColumn, plMEAOverviewRightColumn,
+    // plMEA457HistoricContrib, plMEAInputs, plMEAConfig (owned).
+    std::vector<TppDataPipeline*> Pipelines() const;
+    // Field plMEAValues of aName (the report's one record).
+    QVariant ValuesField(const QString& aName) const;
+
+private:
+    void PrepareInputs();
+    void CreatePipelines();
+    TppJITPipeline* AddPrintItemPipeline(const QString& aName, const TMEAPrintItems& aList);
+
+    TDBAccess& FDBAccess;
+    TMEAInfo FInfo;
+    std::optional<TMEAInfo> FStored;
+    TMEAInfo FShown;
+    TDateTime FClientDOB = 0;
+    TDateTime FClientDOE = 0;
+    QString FClientName;
+    int FClientPersonID = 0;
+    Currency FAnnualGrossComp;
+    Currency FStoredGrossComp;
+    int FMEAYear = 0;
+    Currency FPriorYearFICAWages;
+    bool FIncludeSignatureBlocks = true;
+    TMEAInputClass FInput;
+    TMEAWorksheet FWorksheet;
+    std::vector<TMEAInputRow> FInputRows;
+    std::vector<std::unique_ptr<TppDataPipeline>> FPipelines;
+    std::vector<TppJITPipeline*> FCounted;
+};
+
+// The explanation printed above the worksheets, for the calculation year.
+QString MEADescription(int aYear);
+// "403(b) Contribution Limit", "457 Contribution Limit" or both.
+QString MEACalcTypeDescription(TMEACalcType aType);
+
+void RegisterMEASetup();

@@ -1,0 +1,71 @@
+// The MAC worksheets report (1189) from the shipped catalogue, printed for a
+// client of a real client database through the data module's pipelines and
+// read back from the PDF.
+#include "CatalogueReportTestSupport.h"
+
+#include "calculators/MEAdm.h"
+#include "database/DBQuery.h"
+
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class MEAReports : public CatalogueReportTest
+{
+protected:
+    void SetUp() override
+    {
+        CatalogueReportTest::SetUp();
+        Exec(QString("update PersonInfo set DOB = '1965-04-01', RetireAge = 65 where Person_Id = %1")
+                 .arg(FClientPersonID));
+        FDM = std::make_unique<TdmMEA>(*FDB);
+        FDM->LoadClient(FClientID);
+        TMEAInfo& info = FDM->Info();
+        info.CalcType_ID = mctBoth;
+        info.EmployerNonProfit = true;
+        info.YOSAtEndOfThisYear = 20;
+        info.EETotalOp403b = Currency(60000);
+        info.EEThisYearOp403bDollar = Currency(12000);
+        info.EEThisYear457Dollar = Currency(6000);
+        FDM->SetAnnualGrossComp(Currency(95000));
+        FDM->SetPriorYearFICAWages(Currency(160000));
+        FDM->SetMEAYear(2026);
+        FDM->Calculate();
+    }
+
+    void TearDown() override
+    {
+        FDM.reset();
+        CatalogueReportTest::TearDown();
+    }
+
+    std::unique_ptr<TdmMEA> FDM;
+};
+
+}   // namespace
+
+TEST_F(MEAReports, TheCatalogueListsTheWorksheetsUnderTheType2002MAC)
+{
+    QList<int> ids;
+    FCatalogue->CheckConnected();
+    ForEachRow(FCatalogue->ibConn(), TdmPELXPrint::GetDefaultReportListSQL(1, false), {{"ReportType", "2002MAC"}},
+               [&](const TDBRow& aRow) { ids << aRow.Int(0); });
+    EXPECT_EQ(ids, (QList<int>{1189}));
+}
+
+TEST_F(MEAReports, TheWorksheetsPrintEveryLineOfBothPlans)
+{
+    QStringList faults;
+    const QString text = Render(1189, FDM->Pipelines(), "mac", nullptr, nullptr, nullptr, &faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    for (const char* expected :
+         {"Maximum Allowable Contribution", "403(b) & 457 Contribution Limits", "2026", "403(b) Account",
+          "402(g)(7) Limitation on Voluntary Contributions", "Remaining 403(b) Maximum Allowable Contribution",
+          "$38,750", "457(b) Account", "Remaining 457(b) Maximum Allowable Contribution", "$35,750",
+          "designated Roth"})
+        EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QRegularExpression(u"(^|\n)\\s*0\\."_s))) << "a heading prints no line number\n"
+                                                                        << text.toStdString();
+}

@@ -1,0 +1,395 @@
+#include "calculators/ui/MAC.h"
+
+#include "calculators/MEAdm.h"
+#include "core/NumberRoutines.h"
+#include "core/types/ColumnModel.h"
+#include "core/types/Exception.h"
+#include "core/types/FieldColumns.h"
+#include "core/types/Fields.h"
+#include "database/Masterdm.h"
+#include "platform/ui/ComboEditors.h"
+#include "platform/ui/Editors.h"
+#include "platform/ui/Layout.h"
+#include "shell/forms/FormHelpers.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The calculation year the window offers: the years with published limits.
+constexpr int MACFirstCalcYear = 2008;
+
+QLabel* MACResultLabel(TLayoutGroup* aGroup, const QString& aItemName, const QString& aCaption)
+{
+    auto* label = new QLabel;
+    label->setObjectName(u"lbl"_s + aItemName.mid(3));
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    AddLayoutItem(aGroup, aItemName, aCaption, label);
+    return label;
+}
+
+std::vector<TColumn<TMEAPrintItem>> MACPrintItemColumns()
+{
+    return ColumnsOf(TMEAPrintItem::Fields(), {u"Line"_s, u"Text"_s, u"Value"_s});
+}
+
+// A grid of worksheet rows: the caption wraps, the values stay in view.
+void ConfigureMACStepsGrid(QTableView* aGrid)
+{
+    aGrid->verticalHeader()->hide();
+    aGrid->setWordWrap(true);
+    aGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    aGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    aGrid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    aGrid->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    aGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+}
+
+void ShowMACRows(TColumnModel<TMEAPrintItem>* aModel, const TMEAPrintItems& aList)
+{
+    aModel->Reset(aList.Items());
+}
+
+}   // namespace
+
+// ---------------------------------------------------------------- class
+
+const TCalculateFormClass& TfrmMACCalculator::CalcClass()
+{
+    static const TCalculateFormClass cls = [] {
+        TCalculateFormClass c;
+        c.ClassName = u"TfrmChildMEA"_s;
+        c.Name = u"MAC"_s;
+        c.ShortName = u"MAC"_s;
+        c.KeyTip = u"M"_s;
+        c.CalcDescription =
+            u"Calculate Maximum Allowable Contribution for a client to their 403(b) and/or 457 retirement plan."_s;
+        c.ResourceName = u"MAC"_s;
+        c.CalculatorOrder = 500;
+        c.CalcType = tctMAC;
+        c.ReportType = u"2002MAC"_s;
+        c.CoverTitle = u"Maximum Allowable Contribution Report"_s;
+        c.DefaultReportIds = u"1189, 1190, 1411"_s;
+        c.Create = [](QWidget* aOwner, TdmMaster& aMaster) -> TCalculateForm* {
+            return new TfrmMACCalculator(aMaster, aOwner);
+        };
+        return c;
+    }();
+    return cls;
+}
+
+void RegisterMACCalculator() { RegisterCalculateFormClass(TfrmMACCalculator::CalcClass()); }
+
+void UnregisterMACCalculator() { UnregisterCalculateFormClass(TfrmMACCalculator::CalcClass()); }
+
+// ---------------------------------------------------------------- construction
+
+TfrmMACCalculator::TfrmMACCalculator(TdmMaster& aMaster, QWidget* aOwner)
+    : TCalculateForm(CalcClass(), aMaster, aOwner, u"frmChildMEA"_s)
+{
+    QScopedValueRollback loading(FLoading, FLoading + 1);
+    setWindowTitle(u"MAC Calculator"_s);
+    FdmMEA = std::make_unique<TdmMEA>(Master().DBAccess());
+    FdmMEA->SetMEAYear(std::min(YearOf(Date()), MEALastLimitYear()));
+    SetFormBinder(this, &FBinder);
+
+    auto* columns = new QHBoxLayout(ClientArea());
+    columns->setContentsMargins(0, 0, 0, 0);
+    auto* data = new QWidget(ClientArea());
+    columns->addWidget(data, 1);
+    TLayoutControl* lctrlData = CreateDataLayout(data);
+    AddNested(lctrlData, Row{u"lgMain"_s,
+                             {Col{u"lgInputs"_s,
+                                  {[this](TLayoutGroup* g) { CreateClientGroup(g); },
+                                   [this](TLayoutGroup* g) { CreateServiceGroup(g); }, Stretch}},
+                              Col{u"lgContribs"_s, {[this](TLayoutGroup* g) { CreateContributionsGroup(g); }, Stretch}},
+                              [this](TLayoutGroup* g) { CreateResults(g); }}});
+    // The results take the room the inputs do not need: the worksheet
+    // captions wrap less and the amounts stay whole.
+    if (auto* inputs = data->findChild<TLayoutGroup*>(u"lgInputs"_s))
+        inputs->setMaximumWidth(500);
+    if (auto* contribs = data->findChild<TLayoutGroup*>(u"lgContribs"_s))
+        contribs->setMaximumWidth(430);
+    for (TCurrencyEdit* edit : data->findChildren<TCurrencyEdit*>())
+        edit->setMinimumWidth(110);
+    ConnectInputs();
+}
+
+TfrmMACCalculator::~TfrmMACCalculator() = default;
+
+void TfrmMACCalculator::CreateClientGroup(TLayoutGroup* aParent)
+{
+    TMEAInfo* info = &FdmMEA->Info();
+    TLayoutGroup* group = AddLayoutGroup(aParent, u"lgClientInfo"_s, u"Client Information"_s);
+    dbicbCalcType = AddBoundImageComboBox(group, u"dbicbCalcType"_s,
+                                          {{u"403(b) Contribution Limit"_s, mct403b},
+                                           {u"457 Contribution Limit"_s, mct457},
+                                           {u"403(b) & 457 Contribution Limits"_s, mctBoth}},
+                                          info, u"CalcType_ID"_s, u"Plan Types Available to Client"_s);
+    dxspeMEACalcYear = AddSpinEdit(group, u"dxspeMEACalcYear"_s, u"MAC Calculation Year"_s, MACFirstCalcYear,
+                                   MEALastLimitYear());
+    FBinder.Bind([this] { dxspeMEACalcYear->SetValue(FdmMEA->MEAYear()); },
+                 [this] { FdmMEA->SetMEAYear(static_cast<int>(dxspeMEACalcYear->Value())); });
+    // The date of birth is the client's own: it goes to the client's row.
+    dtedbDOB = AddDateEdit(group, u"dbdteDOB"_s, u"Client's Date of Birth"_s);
+    FBinder.Bind([this] { dtedbDOB->SetDate(FdmMEA->ClientDOB()); },
+                 [this] {
+                     FdmMEA->SetClientDOB(dtedbDOB->Date());
+                     Master().SetClientDOB(dtedbDOB->Date());
+                 });
+    dbcurGrossComp = AddCurrencyEdit(group, u"dbcurGrossComp"_s, u"Client's Gross Annual Income"_s);
+    dbcurGrossComp->Properties().SetDisplayFormat(u"$,0;($,0)"_s);
+    dbcurGrossComp->Properties().SetMaxValue(999999999);
+    FBinder.Bind([this] { dbcurGrossComp->SetValue(FdmMEA->AnnualGrossComp().ToDouble()); },
+                 [this] { FdmMEA->SetAnnualGrossComp(Currency(dbcurGrossComp->Value())); });
+    dbspnRetireAge = AddBoundSpinEdit(group, u"dbspnRetireAge"_s, info, u"NormalRetireAge"_s);
+    lblAgeAtEndOfYear = MACResultLabel(group, u"lliAgeAtEndOfYear"_s, u"Age at the End of this Year"_s);
+    lblDoubleUpYears = MACResultLabel(group, u"lliDoubleUpYears"_s, u"Years 457 Double Up Option are Available"_s);
+    dbchkERNonProfit = AddBoundCheckBox(
+        group, u"dbchkERNonProfit"_s, info, u"EmployerNonProfit"_s,
+        u"Employer is a Non-profit 501(c)3 or Governmental Employer"_s);
+    dbchk15YearCatchupAllowed =
+        AddBoundCheckBox(group, u"dbchk15YearCatchupAllowed"_s, info, u"Allow15YearCatchUp"_s,
+                         u"Employer Allows the $3,000 Per-Year Catch-Up for 15 Years of Service"_s);
+    dbchk457HasCatchUp = AddBoundCheckBox(group, u"dbchk457HasCatchUp"_s, info, u"Four57HasCatchUp"_s,
+                                          u"457 Plan has Elective Catch-Up Option"_s);
+    dbchk457Double = AddBoundCheckBox(group, u"dbchk457Double"_s, info, u"EE457DoubleUp"_s,
+                                      u"Employee Participates in the Double Up 457 Option"_s);
+    dbcur457UnusedLimit =
+        AddBoundCurrencyEdit(group, u"dbcur457UnusedLimit"_s, info, u"Unused457Contrib"_s, u"Prior unused 457 Contributions"_s);
+}
+
+void TfrmMACCalculator::CreateServiceGroup(TLayoutGroup* aParent)
+{
+    TMEAInfo* info = &FdmMEA->Info();
+    TLayoutGroup* group = AddLayoutGroup(aParent, u"lgYOS"_s, u"Years of Service"_s);
+    dbchkCalcYOS = AddBoundCheckBox(group, u"dbchkCalcYOS"_s, info, u"CalcYOS"_s,
+                                    u"Calculate YOS from the Date of Employment"_s);
+    dbcurYOSEndOfYear = AddBoundCurrencyEdit(group, u"dbcurYOSEndOfYear"_s, info, u"YOSATENDOFTHISYEAR"_s);
+    dbcurYOSEndOfYear->Properties().SetDisplayFormat(u"0.####"_s);
+    dbcurYOSEndOfYear->Properties().SetDecimalPlaces(4);
+    AddBoundCurrencyEdit(group, u"dbcurPreTaxForYOS"_s, info, u"PRETAXDOLLARSFORYOS"_s);
+    AddBoundCurrencyEdit(group, u"dbcurBenefitIncome"_s, info, u"BENEFITINCOME"_s);
+}
+
+void TfrmMACCalculator::CreateContributionsGroup(TLayoutGroup* aParent)
+{
+    TMEAInfo* info = &FdmMEA->Info();
+    TLayoutGroup* prior = AddLayoutGroup(aParent, u"lg402gLimit"_s, u"402(g)(7) Limit"_s);
+    AddBoundCurrencyEdit(prior, u"dbcur402gLimit"_s, info, u"THE402GLIMIT"_s,
+                         u"Prior Years Contributions in Excess of Earlier Limits"_s);
+    AddBoundCurrencyEdit(prior, u"dbcurTotalEE403b"_s, info, u"EETOTALOP403B"_s,
+                         u"Employee 403(b) Contributions of Previous Years"_s);
+    AddBoundCurrencyEdit(prior, u"dbcurTotalEE401k"_s, info, u"EETOTAL401K"_s,
+                         u"Employee 401(k) Contributions of Previous Years"_s);
+    TLayoutGroup* current = AddLayoutGroup(aParent, u"lgCurrentContribs"_s, u"Current Contributions"_s);
+    AddBoundCurrencyEdit(current, u"dbcurEEOp403bDollar"_s, info, u"EETHISYEAROP403BDOLLAR"_s, u"Employee 403(b)"_s);
+    AddBoundCurrencyEdit(current, u"dbcurEE401kDollar"_s, info, u"EETHISYEAR401KDOLLAR"_s, u"Employee 401(k)"_s);
+    AddBoundCurrencyEdit(current, u"dbcurEE457Dollar"_s, info, u"EETHISYEAR457DOLLAR"_s, u"Employee 457(b)"_s);
+    AddBoundCurrencyEdit(current, u"dbcurEEOtherDollar"_s, info, u"EETHISYEAROTHERDOLLAR"_s,
+                         u"Employee, Other Qualified Plans"_s);
+    AddBoundCurrencyEdit(current, u"dbcurEROp403b"_s, info, u"EROP403BMATCH"_s, u"Employer 403(b)"_s);
+    AddBoundCurrencyEdit(current, u"dbcurER457"_s, info, u"ER457MATCH"_s, u"Employer 457(b)"_s);
+    AddBoundCurrencyEdit(current, u"dbcurOwnerDC"_s, info, u"OWNERDCCONTRIB"_s,
+                         u"As a 5% Owner to a Defined Contribution Plan"_s);
+    dbcurPriorFICAWages = AddCurrencyEdit(current, u"dbcurPriorFICAWages"_s, u"Prior-Year FICA Wages (Roth Catch-Up)"_s);
+    dbcurPriorFICAWages->Properties().SetDisplayFormat(u"$,0;($,0)"_s);
+    dbcurPriorFICAWages->Properties().SetMaxValue(999999999);
+    FBinder.Bind([this] { dbcurPriorFICAWages->SetValue(FdmMEA->PriorYearFICAWages().ToDouble()); },
+                 [this] { FdmMEA->SetPriorYearFICAWages(Currency(dbcurPriorFICAWages->Value())); });
+}
+
+void TfrmMACCalculator::CreateResults(TLayoutGroup* aParent)
+{
+    TLayoutGroup* results = AddLayoutGroup(aParent, u"lgResults"_s, u"Maximum Allowable Contribution"_s);
+    results->setMinimumWidth(420);
+    aParent->ContentLayout()->setStretchFactor(results, 1);
+    lblMessage = new QLabel;
+    lblMessage->setObjectName(u"lblMessage"_s);
+    lblMessage->setWordWrap(true);
+    lblMessage->setStyleSheet(u"color: #b00000;"_s);
+    AddLayoutItem(results, u"lliMessage"_s, QString(), lblMessage);
+    lblRoth = new QLabel;
+    lblRoth->setObjectName(u"lblRoth"_s);
+    lblRoth->setWordWrap(true);
+    AddLayoutItem(results, u"lliRoth"_s, QString(), lblRoth);
+    FOverviewLeft = new TColumnModel<TMEAPrintItem>(MACPrintItemColumns(), this);
+    FOverviewRight = new TColumnModel<TMEAPrintItem>(MACPrintItemColumns(), this);
+    grdOverviewLeft = AddGrid(results, u"grdOverviewLeft"_s, QString(), FOverviewLeft);
+    grdOverviewRight = AddGrid(results, u"grdOverviewRight"_s, QString(), FOverviewRight);
+    ConfigureMACStepsGrid(grdOverviewLeft);
+    ConfigureMACStepsGrid(grdOverviewRight);
+    btnCalculateMAC = new QPushButton(u"Calculate &MAC"_s);
+    btnCalculateMAC->setObjectName(u"btnCalculateMAC"_s);
+    AddLayoutItem(results, u"lliCalculateMAC"_s, QString(), btnCalculateMAC);
+    connect(btnCalculateMAC, &QPushButton::clicked, this, [this] { ShowCalculationSteps(); });
+}
+
+void TfrmMACCalculator::ConnectInputs()
+{
+    for (TCustomEdit* edit : ClientArea()->findChildren<TCustomEdit*>())
+        connect(edit, &TCustomEdit::EditValueChanged, this, [this] { InputChanged(); });
+    for (QCheckBox* box : ClientArea()->findChildren<QCheckBox*>())
+        connect(box, &QCheckBox::toggled, this, [this] { InputChanged(); });
+    connect(dbicbCalcType, &TImageComboBox::EditValueChanged, this, [this] { InputChanged(); });
+}
+
+// ---------------------------------------------------------------- calculator hooks
+
+void TfrmMACCalculator::LoadClient(bool& aContinue)
+{
+    aContinue = true;
+    FdmMEA->LoadClient(Master().ClientID());
+    RefreshCalculations();
+}
+
+void TfrmMACCalculator::SaveClient()
+{
+    if (FdmMEA->DataChanged())
+        FdmMEA->Save();
+}
+
+void TfrmMACCalculator::CancelDataChanges()
+{
+    FdmMEA->LoadClient(Master().ClientID());
+    RefreshCalculations();
+}
+
+bool TfrmMACCalculator::GetDataChanged() { return FdmMEA->DataChanged(); }
+
+QString TfrmMACCalculator::GetReportCaption() { return u"Maximum Allowable Contribution"_s; }
+
+TPELXReportEnabled TfrmMACCalculator::GetEnableReport(const QString& aReportType, const QString&,
+                                                      QString& aReportName, QStringList&)
+{
+    if (aReportType.compare(CalcClass().ReportType, Qt::CaseInsensitive) != 0)
+        return treFalse;
+    aReportName.replace(u"%MACYear%"_s, QString::number(FdmMEA->MEAYear()));
+    return treTrue;
+}
+
+bool TfrmMACCalculator::PreparePrint()
+{
+    FdmMEA->Calculate();
+    return true;
+}
+
+// The MAC reports have no pictures.
+void TfrmMACCalculator::GetReportGraphics(TPELXReportGraphics&) {}
+
+std::vector<TppDataPipeline*> TfrmMACCalculator::ReportPipelines() { return FdmMEA->Pipelines(); }
+
+// ---------------------------------------------------------------- calculation and display
+
+void TfrmMACCalculator::InputChanged()
+{
+    if (FLoading > 0)
+        return;
+    FBinder.Save();
+    RefreshCalculations();
+}
+
+void TfrmMACCalculator::ShowInputs()
+{
+    QScopedValueRollback loading(FLoading, FLoading + 1);
+    FBinder.Load();
+}
+
+QString TfrmMACCalculator::ErrorText() const { return lblMessage->text(); }
+
+void TfrmMACCalculator::RefreshCalculations()
+{
+    QString message;
+    try
+    {
+        FdmMEA->Calculate();
+    }
+    catch (const EMEAInputError& e)
+    {
+        message = e.Message();
+    }
+    catch (const ERangeError& e)
+    {
+        message = e.Message();
+    }
+    const TMEAWorksheet& ws = FdmMEA->Worksheet();
+    // Figures of an earlier calculation are not shown beside a refusal.
+    const bool ok = message.isEmpty();
+    if (ok)
+        message = ws.Warnings().join(u'\n');
+    lblMessage->setText(message);
+    LayoutItemOf(lblMessage)->setVisible(!message.isEmpty());
+    lblRoth->setText(ok && ws.CatchupMustBeRoth()
+                         ? u"The catch-up must be designated Roth: the prior-year FICA wages are over %1."_s.arg(
+                               MEAMoneyText(MEARothCatchupWageThreshold(FdmMEA->MEAYear())))
+                         : QString());
+    LayoutItemOf(lblRoth)->setVisible(!lblRoth->text().isEmpty());
+    ShowMACRows(FOverviewLeft, ok ? ws.OverviewLeftColumn() : TMEAPrintItems());
+    ShowMACRows(FOverviewRight, ok ? ws.OverviewRightColumn() : TMEAPrintItems());
+    LayoutItemOf(grdOverviewRight)->setVisible(ok && ws.OverviewRightColumn().Count() > 0);
+    btnCalculateMAC->setEnabled(ok);
+    TMEAInputClass& in = FdmMEA->Input();
+    lblAgeAtEndOfYear->setText(FormatTrimmedValue(in.CurrAge(), 2));
+    lblDoubleUpYears->setText(in.Four57DoubleUpYears());
+    ShowInputs();
+    ConfigureInputItems();
+}
+
+void TfrmMACCalculator::ConfigureInputItems()
+{
+    const TMEAInfo& info = FdmMEA->Info();
+    const bool has403b = info.CalcType_ID != mct457;
+    const bool has457 = info.CalcType_ID != mct403b;
+    dbchkERNonProfit->setVisible(has403b);
+    dbchk15YearCatchupAllowed->setVisible(has403b);
+    dbchk457HasCatchUp->setVisible(has457);
+    dbchk457Double->setVisible(has457);
+    LayoutItemOf(dbcur457UnusedLimit)->setVisible(has457);
+    LayoutItemOf(lblDoubleUpYears)->setVisible(has457);
+    LayoutItemOf(dbcurYOSEndOfYear)->setEnabled(!info.CalcYOS);
+}
+
+void TfrmMACCalculator::ShowCalculationSteps()
+{
+    if (!FSteps)
+    {
+        FSteps = new QDialog(this);
+        FSteps->setObjectName(u"frmMEACalculate"_s);
+        FSteps->setWindowTitle(u"MAC Calculation Steps"_s);
+        FSteps->resize(1100, 640);
+        auto* layout = new QVBoxLayout(FSteps);
+        auto* grids = new QHBoxLayout;
+        layout->addLayout(grids, 1);
+        for (const char* name : {"grdCalcsLeft", "grdCalcsRight"})
+        {
+            auto* grid = new QTableView(FSteps);
+            grid->setObjectName(QString::fromLatin1(name));
+            grid->setModel(new TColumnModel<TMEAPrintItem>(MACPrintItemColumns(), grid));
+            ConfigureMACStepsGrid(grid);
+            grids->addWidget(grid, 1);
+        }
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, FSteps);
+        connect(buttons, &QDialogButtonBox::rejected, FSteps, &QDialog::reject);
+        layout->addWidget(buttons);
+    }
+    const TMEAWorksheet& ws = FdmMEA->Worksheet();
+    auto* left = FSteps->findChild<QTableView*>(u"grdCalcsLeft"_s);
+    auto* right = FSteps->findChild<QTableView*>(u"grdCalcsRight"_s);
+    static_cast<TColumnModel<TMEAPrintItem>*>(left->model())->Reset(ws.CalcsLeftColumn().Items());
+    static_cast<TColumnModel<TMEAPrintItem>*>(right->model())->Reset(ws.CalcsRightColumn().Items());
+    right->setVisible(ws.CalcsRightColumn().Count() > 0);
+    FSteps->show();
+}

@@ -1,0 +1,114 @@
+#pragma once
+// TfrmMACCalculator: the "MAC" calculator, a tabbed child window of the
+// main window. The agent enters, for the current client, the plans to
+// calculate (403(b), 457(b) or both), the calculation year, compensation,
+// years of service and the contributions already made, and sees the
+// maximum allowable contribution of each plan with what is left to
+// contribute; "Calculate MAC" opens the worksheet lines step by step.
+//
+// The window only moves values: its editors are bound through the form's
+// binder to the client's MEAInfo row (TMEAInfo, kept by the data module
+// TdmMEA); the data module runs the worksheets. An edited value reaches the
+// inputs and recalculates at once; bad input is named in the results panel
+// and calculates nothing. The inputs are stored when the shell saves the
+// client.
+//
+//     RegisterMACCalculator();                                // at start-up
+//     auto* mac = new TfrmMACCalculator(master, mainWindow);
+//     bool go = true;
+//     mac->LoadClient(go);
+#include "shell/forms/CalcForm.h"
+#include "shell/forms/SettingsBinder.h"
+
+#include <memory>
+
+class QCheckBox;
+class QDialog;
+class QLabel;
+class QPushButton;
+class QTableView;
+class TCurrencyEdit;
+class TDateEdit;
+class TImageComboBox;
+class TLayoutGroup;
+class TSpinEdit;
+class TdmMEA;
+struct TMEAPrintItem;
+template <class Row>
+class TColumnModel;
+
+class TfrmMACCalculator : public TCalculateForm
+{
+    Q_OBJECT
+public:
+    static const TCalculateFormClass& CalcClass();
+
+    explicit TfrmMACCalculator(TdmMaster& aMaster, QWidget* aOwner = nullptr);
+    ~TfrmMACCalculator() override;
+
+    void LoadClient(bool& aContinue) override;
+    void SaveClient() override;
+    void CancelDataChanges() override;
+    bool GetDataChanged() override;
+    QString GetReportCaption() override;
+
+    // The MAC reports only, their names with the calculation year.
+    TPELXReportEnabled GetEnableReport(const QString& aReportType, const QString& aCategory, QString& aReportName,
+                                       QStringList& aProperties) override;
+    bool PreparePrint() override;
+    void GetReportGraphics(TPELXReportGraphics& aRGL) override;
+    std::vector<TppDataPipeline*> ReportPipelines() override;
+
+    // The editors' values into the inputs, the worksheets anew, the results
+    // shown (or what keeps them from being figured).
+    void RefreshCalculations();
+    // The calculation steps of both plans, in a dialog of their own.
+    void ShowCalculationSteps();
+
+    TdmMEA& dmMEA() const { return *FdmMEA; }
+    // The text of the results panel's message: empty after a calculation
+    // that went through.
+    QString ErrorText() const;
+    QDialog* StepsDialog() const { return FSteps; }
+
+private:
+    void CreateClientGroup(TLayoutGroup* aParent);
+    void CreateServiceGroup(TLayoutGroup* aParent);
+    void CreateContributionsGroup(TLayoutGroup* aParent);
+    void CreateResults(TLayoutGroup* aParent);
+    void ConnectInputs();
+    void InputChanged();
+    void ShowInputs();
+    void ConfigureInputItems();
+
+    int FLoading = 0;
+    std::unique_ptr<TdmMEA> FdmMEA;
+    TSettingsBinder FBinder;
+    TColumnModel<TMEAPrintItem>* FOverviewLeft = nullptr;
+    TColumnModel<TMEAPrintItem>* FOverviewRight = nullptr;
+    QDialog* FSteps = nullptr;
+
+    TImageComboBox* dbicbCalcType = nullptr;
+    TSpinEdit* dxspeMEACalcYear = nullptr;
+    TDateEdit* dtedbDOB = nullptr;
+    TCurrencyEdit* dbcurGrossComp = nullptr;
+    TSpinEdit* dbspnRetireAge = nullptr;
+    QCheckBox* dbchkERNonProfit = nullptr;
+    QCheckBox* dbchk15YearCatchupAllowed = nullptr;
+    QCheckBox* dbchk457HasCatchUp = nullptr;
+    QCheckBox* dbchk457Double = nullptr;
+    TCurrencyEdit* dbcur457UnusedLimit = nullptr;
+    QCheckBox* dbchkCalcYOS = nullptr;
+    TCurrencyEdit* dbcurYOSEndOfYear = nullptr;
+    TCurrencyEdit* dbcurPriorFICAWages = nullptr;
+    QLabel* lblAgeAtEndOfYear = nullptr;
+    QLabel* lblDoubleUpYears = nullptr;
+    QLabel* lblMessage = nullptr;
+    QLabel* lblRoth = nullptr;
+    QTableView* grdOverviewLeft = nullptr;
+    QTableView* grdOverviewRight = nullptr;
+    QPushButton* btnCalculateMAC = nullptr;
+};
+
+void RegisterMACCalculator();
+void UnregisterMACCalculator();

@@ -1,0 +1,140 @@
+// The MAC calculator's window on a new client of a real client database,
+// driven as the agent drives it but without showing it: the registration,
+// the refusal of bad input in the results panel, the overview of both
+// plans, the calculation steps, and a picture of the window with a filled
+// client (build-test/artifacts/calculator-mac-*.png).
+#include "CalcTestCalculator.h"
+
+#include "calculators/MEAdm.h"
+#include "calculators/ui/MAC.h"
+#include "core/types/Clock.h"
+#include "core/types/ColumnModel.h"
+#include "platform/ui/ComboEditors.h"
+#include "platform/ui/Editors.h"
+#include "tests/support/PictureImage.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+using namespace Qt::StringLiterals;
+
+class MACWindowTest : public CalculatorWindowTest<TfrmMACCalculator>
+{
+protected:
+    // A client of 61 at the end of 2026 with 20 years at a non-profit
+    // employer, both plans.
+    void FillClient()
+    {
+        Find<TDateEdit>(u"dbdteDOB"_s)->SetDate(QDateToDateTime(QDate(1965, 4, 1)));
+        Find<TCurrencyEdit>(u"dbcurGrossComp"_s)->SetValue(95000);
+        Find<TCurrencyEdit>(u"dbcurYOSEndOfYear"_s)->SetValue(20);
+        Find<QCheckBox>(u"dbchkERNonProfit"_s)->setChecked(true);
+        Find<TCurrencyEdit>(u"dbcurTotalEE403b"_s)->SetValue(60000);
+        Find<TCurrencyEdit>(u"dbcurEEOp403bDollar"_s)->SetValue(12000);
+        Find<TCurrencyEdit>(u"dbcurEE457Dollar"_s)->SetValue(6000);
+        Find<TImageComboBox>(u"dbicbCalcType"_s)->SetEditValue(static_cast<int>(mctBoth));
+    }
+
+    QStringList Column(const QString& aGrid, int aColumn)
+    {
+        QStringList texts;
+        QAbstractItemModel* model = Find<QTableView>(aGrid)->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            texts << model->index(r, aColumn).data().toString();
+        return texts;
+    }
+
+    TFixedClock FClock{QDateToDateTime(QDate(2026, 6, 15))};
+};
+
+TEST_F(MACWindowTest, TheCalculatorIsRegisteredWithItsMetadata)
+{
+    RegisterMACCalculator();
+    const TCalculateFormClass* cls = GetCalculateFormClasses()->ByName(u"TfrmChildMEA"_s);
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(cls->ClassGetName(), u"MAC"_s);
+    EXPECT_EQ(cls->ClassGetShortName(), u"MAC"_s);
+    EXPECT_EQ(cls->ClassKeyTip(), u"M"_s);
+    EXPECT_EQ(cls->ClassCalculatorOrder(), 500);
+    EXPECT_EQ(cls->ClassCalcType(), tctMAC);
+    EXPECT_EQ(FWindow->ReportType(), u"2002MAC"_s);
+    EXPECT_EQ(FWindow->DefaultReportIds(), u"1189, 1190, 1411"_s);
+    QString name = u"Maximum Allowable Contribution Worksheets %MACYear%"_s;
+    QStringList properties;
+    EXPECT_EQ(FWindow->GetEnableReport(u"2002mac"_s, QString(), name, properties), treTrue);
+    EXPECT_EQ(name, u"Maximum Allowable Contribution Worksheets 2026"_s);
+    EXPECT_EQ(FWindow->GetEnableReport(u"RMD"_s, QString(), name, properties), treFalse);
+}
+
+TEST_F(MACWindowTest, BadInputIsNamedAndNoFigureIsShown)
+{
+    struct Case
+    {
+        const char* Why;
+        double Income;
+        double YOS;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"no income", 0, 10, "compensation of $0"},
+        {"no service", 50000, 0, "must be more than 0 and at most 60"},
+    };
+    for (const Case& c : cases)
+    {
+        Find<TCurrencyEdit>(u"dbcurGrossComp"_s)->SetValue(c.Income);
+        Find<TCurrencyEdit>(u"dbcurYOSEndOfYear"_s)->SetValue(c.YOS);
+        EXPECT_TRUE(FWindow->ErrorText().contains(QString::fromUtf8(c.Message))) << c.Why << ": "
+                                                                                 << FWindow->ErrorText().toStdString();
+        EXPECT_EQ(Find<QTableView>(u"grdOverviewLeft"_s)->model()->rowCount(), 0) << c.Why;
+        EXPECT_FALSE(Find<QPushButton>(u"btnCalculateMAC"_s)->isEnabled()) << c.Why;
+    }
+}
+
+TEST_F(MACWindowTest, BothPlansShowTheirOverviewAndTheSteps)
+{
+    FillClient();
+    EXPECT_EQ(FWindow->ErrorText(), QString());
+    // 2026 (the clock's year): 24,500 + 3,000 (15 years) + 11,250 (61).
+    const QStringList left = Column(u"grdOverviewLeft"_s, 2);
+    ASSERT_EQ(left.size(), 8);
+    EXPECT_EQ(left.at(4), u"$38,750"_s);
+    EXPECT_EQ(left.at(6), u"$26,750"_s);
+    const QStringList right = Column(u"grdOverviewRight"_s, 2);
+    ASSERT_EQ(right.size(), 8);
+    EXPECT_EQ(right.at(4), u"$35,750"_s);   // 24,500 + 11,250
+    EXPECT_EQ(FWindow->dmMEA().Info().CalcType_ID, mctBoth);
+    EXPECT_TRUE(FWindow->GetDataChanged());
+
+    Find<QPushButton>(u"btnCalculateMAC"_s)->click();
+    ASSERT_NE(FWindow->StepsDialog(), nullptr);
+    auto* steps = FWindow->StepsDialog()->findChild<QTableView*>(u"grdCalcsLeft"_s);
+    ASSERT_NE(steps, nullptr);
+    EXPECT_EQ(steps->model()->rowCount(), FWindow->dmMEA().Worksheet().CalcsLeftColumn().Count());
+    EXPECT_EQ(steps->model()->index(2, 0).data().toString(), u"1."_s);
+    FWindow->StepsDialog()->close();
+
+    FWindow->SaveClient();
+    EXPECT_FALSE(FWindow->GetDataChanged());
+}
+
+// Pictures for a person to look at: the window at 1366 x 768 with a filled
+// client and its calculation steps.
+TEST_F(MACWindowTest, PicturesOfTheWindowWithAFilledClient)
+{
+    FillClient();
+    Find<TCurrencyEdit>(u"dbcurPriorFICAWages"_s)->SetValue(160000);
+    FWindow->resize(1366, 768);
+    FWindow->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QDir().mkpath(PELX_ARTIFACTS_DIR));
+    const QString folder = QStringLiteral(PELX_ARTIFACTS_DIR);
+    EXPECT_TRUE(FWindow->grab().save(folder + "/calculator-mac-window.png"));
+    Find<QPushButton>(u"btnCalculateMAC"_s)->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(FWindow->StepsDialog()->grab().save(folder + "/calculator-mac-steps.png"));
+    EXPECT_FALSE(QImage(folder + "/calculator-mac-window.png").isNull());
+}
