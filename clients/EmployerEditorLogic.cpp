@@ -152,7 +152,7 @@ QStringList ValidateEmployer(const TEmployer& aEmployer)
                  .arg(aEmployer.RaiseCheckNo())
                  .arg(pays);
     const TSummerPay& sp = aEmployer.SummerPay();
-    if (pays >= 1 && sp.AfterCheckNo() + sp.NumberOfChecks() > pays)
+    if (sp.Active() && pays >= 1 && sp.AfterCheckNo() + sp.NumberOfChecks() > pays)
         r << u"Summer pay after check %1 over %2 checks runs past the %3 checks of the year."_s.arg(sp.AfterCheckNo())
                  .arg(sp.NumberOfChecks())
                  .arg(pays);

@@ -80,8 +80,8 @@ void EmployerDeleteHiddenIDs(const TdmEmployer& aDM, int aShownID, int aActiveID
                              TIntegerList& aHideIDs);
 
 // The values a save refuses, one sentence each (empty: none): pays per year
-// outside 1..52, a FICA or Medicare rate outside 0..100 %, a raise, summer
-// pay or schedule naming more checks than the employer pays a year, a local
+// outside 1..52, a FICA or Medicare rate outside 0..100 %, a raise, active
+// summer pay or a schedule naming more checks than the employer pays a year, a local
 // tax without a name.
 QStringList ValidateEmployer(const TEmployer& aEmployer);
 // Stores aEmployer when ValidateEmployer finds nothing and returns empty;

@@ -235,6 +235,7 @@ TEST_F(EmployerEditorLogicTest, ASaveRefusesBadValuesAndStoresNothingOfTheFile)
         {"summer pay past the year",
          [](TEmployer& e)
          {
+             e.SummerPay().SetActive(true);
              e.SummerPay().SetAfterCheckNo(20);
              e.SummerPay().SetNumberOfChecks(7);
          },
@@ -257,6 +258,7 @@ TEST_F(EmployerEditorLogicTest, ASaveRefusesBadValuesAndStoresNothingOfTheFile)
     // Summer pay that ends on the last check is fine, and the save stores.
     TEmployer er;
     FEmployers->LoadEmployer(40, er);
+    er.SummerPay().SetActive(true);
     er.SummerPay().SetAfterCheckNo(20);
     er.SummerPay().SetNumberOfChecks(6);
     er.SetFICARate(100);
