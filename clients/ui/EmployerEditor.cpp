@@ -208,6 +208,13 @@ TfrmEmployer::~TfrmEmployer()
     FERSetup->SetLastERFile(FEmployerID);
 }
 
+void TfrmEmployer::SetOnEditCustomRetirePlan(TEditAccountEvent aValue)
+{
+    FOnEditCustomRetirePlan = std::move(aValue);
+    for (QPushButton* button : btnEditCustomPlan)
+        button->setVisible(static_cast<bool>(FOnEditCustomRetirePlan));
+}
+
 void TfrmEmployer::ShowError(const QString& aCaption, const QString& aText)
 {
     Ui().ShowError(aCaption, aText);
@@ -378,6 +385,7 @@ QWidget* TfrmEmployer::BuildRetirePlansTab()
                     RefreshCustomPlanLists();
                     UpdateRetirePlanControls();
                 });
+        btnEditCustomPlan[p]->hide();
         h->addWidget(g, 1);
         if (p == 1)
             lgSecondary = g;
@@ -651,6 +659,8 @@ QWidget* TfrmEmployer::BuildPensionTab()
     auto* tab = new QWidget(this);
     tab->setObjectName(u"tabPension"_s);
     auto* f = new QFormLayout(tab);
+    // Narrow values keep their own width instead of the tab's.
+    f->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     icbPensionPlanMethod = Combo(tab, u"icbPensionPlanMethod"_s,
                                  {{u"Percent of Pay"_s, cmPercent},
                                   {u"Dollar per Paycheck"_s, cmDollar},
@@ -660,6 +670,7 @@ QWidget* TfrmEmployer::BuildPensionTab()
     f->addRow(u"Contributions Base On:"_s, icbPensionPlanMethod);
     edtPensionPlanPrompt = new QLineEdit(tab);
     edtPensionPlanPrompt->setObjectName(u"edtPensionPlanPrompt"_s);
+    edtPensionPlanPrompt->setMinimumWidth(320);
     f->addRow(u"Prompt:"_s, edtPensionPlanPrompt);
     curPensionDollar = Dollars(tab, u"curPensionDollar"_s, 999999);
     f->addRow(u"Dollar Contribution:"_s, curPensionDollar);
@@ -681,6 +692,7 @@ QWidget* TfrmEmployer::BuildSummerPayTab()
     tab->setObjectName(u"tabSummerPay"_s);
     auto* v = new QVBoxLayout(tab);
     auto* f = new QFormLayout;
+    f->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     spnSPChecks = new QSpinBox(tab);
     spnSPChecks->setObjectName(u"spnSPChecks"_s);
     spnSPChecks->setRange(1, 52);
@@ -777,20 +789,25 @@ QWidget* TfrmEmployer::BuildMiscellaneousTab()
         lblScheduleCount[i]->setObjectName(u"lblScheduleCount"_s + QString::number(i));
         btnSchedule[i] = new QPushButton(u"Edit..."_s, schedules);
         btnSchedule[i]->setObjectName(u"btnSchedule"_s + QString::number(i));
+        btnSchedule[i]->setMaximumWidth(90);
         sg->addWidget(new QLabel(schedules), i, 0);
         sg->addWidget(lblScheduleCount[i], i, 1);
         sg->addWidget(btnSchedule[i], i, 2);
         connect(btnSchedule[i], &QPushButton::clicked, this, [this, i] { EditPaySchedule(i); });
     }
+    sg->setColumnStretch(3, 1);
     v->addWidget(schedules);
 
     auto* raises = Group(tab, u"lgRaises"_s, u"Raises"_s);
     auto* rf = new QFormLayout(raises);
+    rf->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     curRaisePercent = Percent(raises, u"curRaisePercent"_s, 9.9999);
     rf->addRow(u"Salary Increase (%):"_s, curRaisePercent);
     spnRaiseCheckNo = new QSpinBox(raises);
     spnRaiseCheckNo->setObjectName(u"spnRaiseCheckNo"_s);
     spnRaiseCheckNo->setRange(1, 99);
+    spnRaiseCheckNo->setMaximumWidth(90);
+    curRaisePercent->setMaximumWidth(120);
     rf->addRow(u"Typical Check Number During Calendar Year for Salary Increase:"_s, spnRaiseCheckNo);
     v->addWidget(raises);
     ConnectChange(curRaisePercent);

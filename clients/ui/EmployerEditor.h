@@ -74,7 +74,8 @@ public:
 
     void SetDialogs(TEmployerEditorDialogs aDialogs) { FDialogs = std::move(aDialogs); }
     void SetOnFileChanged(TOnFileChanged aValue) { FOnFileChanged = std::move(aValue); }
-    void SetOnEditCustomRetirePlan(TEditAccountEvent aValue) { FOnEditCustomRetirePlan = std::move(aValue); }
+    // Without a handler the custom plans' edit buttons are hidden.
+    void SetOnEditCustomRetirePlan(TEditAccountEvent aValue);
     void SetOnEditSetup(TOnEditSetupEvent aValue) { FOnEditSetup = std::move(aValue); }
 
     void SetEmployerID(int aID);

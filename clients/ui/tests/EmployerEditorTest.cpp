@@ -146,6 +146,7 @@ protected:
         if (dir.isEmpty())
             return;
         aEditor.Tabs()->setCurrentWidget(aTab);
+        aEditor.resize(1366, 768);
         QApplication::processEvents();
         aEditor.grab().save(QString::fromLocal8Bit(dir) + u"/employer-"_s + aName + u".png"_s);
     }
@@ -171,6 +172,8 @@ protected:
         Pick(e.icbLocalTaxMethod, ltmPercentOfGross);
         e.curLocalTaxValue->setValue(1);
         Pick(e.icbType[0], 0);   // 403(b)
+        Click(e.chk457, true);
+        Pick(e.icbType[1], 1);   // 457(b)
         e.curMatchingPercent[0]->setValue(50);
         e.curMaxMatchPercent[0]->setValue(6);
         Click(e.chkSummerPay, true);
