@@ -4,6 +4,7 @@
 #include "core/IUi.h"
 #include "database/DBAccess.h"
 #include "database/DBQuery.h"
+#include "paycheck/TaxTables.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,6 +52,17 @@ QWidget* NoteRow(QWidget* aOwner, const QString& aName, const QString& aText)
 }
 
 }   // namespace
+
+TEmployerNameItems VisibleStateTableItems()
+{
+    QStringList names;
+    QList<int> ids;
+    TaxTables().GetTaxTableNames(true, true, names, &ids);
+    TEmployerNameItems r;
+    for (int i = 0; i < names.size() && i < ids.size(); ++i)
+        r.append({names[i], ids[i]});
+    return r;
+}
 
 // ---------------------------------------------------------------- select
 

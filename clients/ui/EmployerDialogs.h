@@ -28,6 +28,10 @@ class TDBAccess;
 // Employer names with their ids.
 using TEmployerNameItems = QList<QPair<QString, int>>;
 
+// The visible state withholding tables of the store (name, table id), in
+// the store's order.
+TEmployerNameItems VisibleStateTableItems();
+
 class TfrmEmployerSelect : public TPELXBaseForm
 {
     Q_OBJECT

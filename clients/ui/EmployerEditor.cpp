@@ -873,17 +873,7 @@ void TfrmEmployer::ConfigControls()
     }
     RefreshCustomPlanLists();
     icbStateTable->clear();
-    QList<QPair<QString, int>> states;
-    if (FStateTables)
-        states = FStateTables();
-    else
-    {
-        QStringList names;
-        QList<int> ids;
-        TaxTables().GetTaxTableNames(true, true, names, &ids);
-        for (int i = 0; i < names.size() && i < ids.size(); ++i)
-            states.append({names[i], ids[i]});
-    }
+    QList<QPair<QString, int>> states = FStateTables ? FStateTables() : VisibleStateTableItems();
     std::sort(states.begin(), states.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& s : states)
         icbStateTable->addItem(s.first, s.second);
@@ -1419,22 +1409,23 @@ void TfrmEmployer::UpdateSchedule()
 
 // ---------------------------------------------------------------- refresh
 
+QString TfrmEmployer::GetActName(int aPlan) const
+{
+    if (icbType[aPlan]->currentIndex() < 0)
+        return aPlan == 0 ? u"Primary Fund"_s : u"Secondary Fund"_s;
+    if (ComboValue(icbType[aPlan]) == CustomFundTypeID && icbCustomPlan[aPlan]->currentIndex() >= 0)
+        return icbCustomPlan[aPlan]->currentText();
+    return icbType[aPlan]->currentText();
+}
+
 QString TfrmEmployer::GetPrimaryActName() const
 {
-    if (icbType[0]->currentIndex() < 0)
-        return u"Primary Fund"_s;
-    if (ComboValue(icbType[0]) == CustomFundTypeID && icbCustomPlan[0]->currentIndex() >= 0)
-        return icbCustomPlan[0]->currentText();
-    return icbType[0]->currentText();
+    return GetActName(0);
 }
 
 QString TfrmEmployer::GetSecondaryActName() const
 {
-    if (icbType[1]->currentIndex() < 0)
-        return u"Secondary Fund"_s;
-    if (ComboValue(icbType[1]) == CustomFundTypeID && icbCustomPlan[1]->currentIndex() >= 0)
-        return icbCustomPlan[1]->currentText();
-    return icbType[1]->currentText();
+    return GetActName(1);
 }
 
 void TfrmEmployer::UpdateHeaderButtons()

@@ -129,6 +129,9 @@ private:
     void UpdateSummerPayControls();
     void UpdateMiscellaneous();
     void UpdateSchedule();
+    // The display name of plan aPlan (0 primary, 1 secondary): its fund
+    // type's, or the custom plan's for the custom type.
+    QString GetActName(int aPlan) const;
     QString GetPrimaryActName() const;
     QString GetSecondaryActName() const;
     TEmployerLocalTax* ActiveLocalTax() const;

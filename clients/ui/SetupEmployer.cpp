@@ -1,12 +1,12 @@
 #include "clients/ui/SetupEmployer.h"
 
+#include "clients/ui/EmployerDialogs.h"
 #include "core/Config.h"
 #include "core/EmployerSetup.h"
 #include "core/IUi.h"
 #include "core/SharedConsts.h"
 #include "database/DBAccess.h"
 #include "database/DBQuery.h"
-#include "paycheck/TaxTables.h"
 #include "paycheck/dmEmployer.h"
 
 #include <QCheckBox>
@@ -94,17 +94,7 @@ void TfrmSetupEmployer::LoadSettings()
     if (FERSetup && cbxDefaultEmployer->count() > 0 && FERSetup->DefaultEmployer() == 0)
         FERSetup->SetDefaultEmployer(cbxDefaultEmployer->itemData(0).toInt());
     cbxState->clear();
-    QList<QPair<QString, int>> states;
-    if (FStateTables)
-        states = FStateTables();
-    else
-    {
-        QStringList names;
-        QList<int> ids;
-        TaxTables().GetTaxTableNames(true, true, names, &ids);
-        for (int i = 0; i < names.size() && i < ids.size(); ++i)
-            states.append({names[i], ids[i]});
-    }
+    const QList<QPair<QString, int>> states = FStateTables ? FStateTables() : VisibleStateTableItems();
     for (const auto& s : states)
         cbxState->addItem(s.first, s.second);
     cbxState->setCurrentIndex(-1);
