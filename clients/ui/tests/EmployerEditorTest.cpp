@@ -396,11 +396,35 @@ TEST_F(EmployerEditorTest, SimpleModeKeepsTheSectionChoicesAndSavesExactlyOneLoc
     EXPECT_EQ(er.LocalTaxes().Count(), 1);
     EXPECT_EQ(er.LocalTaxes()[0]->TaxName(), u"Local Tax"_s);
     EXPECT_DOUBLE_EQ(er.FICARate(), 5.5) << "the simple mode keeps the stored FICA rate";
-    // Closing stores the file shown as the last one edited.
+}
+
+TEST_F(EmployerEditorTest, ClosingStoresTheFileShownAsTheLastOneEdited)
+{
+    TEmployerSetup* setup = GetConfigAs<TEmployerSetup>(u"Employer"_s);
+    ASSERT_NE(setup, nullptr);
+    setup->SetLastERFile(-1);
+    auto e = Open(501);
+    SelectAnswer = 500;
+    e->LoadEmployerFile();
+    EXPECT_EQ(e->EmployerName(), u"County Works"_s);
     e.reset();
-    EXPECT_EQ(GetConfigAs<TEmployerSetup>(u"Employer"_s) ? GetConfigAs<TEmployerSetup>(u"Employer"_s)->LastERFile()
-                                                         : 500,
-              500);
+    EXPECT_EQ(setup->LastERFile(), 500);
+    // A missing file opens the last one edited.
+    e = Open(999);
+    EXPECT_EQ(e->EmployerID(), 500);
+}
+
+TEST_F(EmployerEditorTest, AHiddenStateTableOpensAsItsReplacementWithoutMarkingTheFileChanged)
+{
+    Exec("update EmployerInfo set State_Id = 300 where Employer_Id = 500");
+    // Table 300 is hidden and names the store's 119 as its replacement.
+    auto e = std::make_unique<TfrmEmployer>(
+        nullptr, *FDB, [](int aID) { return aID == 300 ? StateTableID : aID; },
+        [] { return TEmployerNameItems{{u"Flat State"_s, StateTableID}}; });
+    e->SetEmployerID(500);
+    EXPECT_EQ(e->icbStateTable->currentData().toInt(), StateTableID);
+    EXPECT_FALSE(e->DataChangedFlag());
+    EXPECT_FALSE(e->actSave->isEnabled());
 }
 
 TEST_F(EmployerEditorTest, LocalTaxesStopAtNineAndARenameToATakenNameGetsASuffix)
