@@ -41,8 +41,14 @@
 #include "gap/ui/SetupPensionPlans.h"
 #include "gap/ui/SetupPensionPrinting.h"
 #include "gap/ui/SetupPensionSeriesColors.h"
+#include "gap/ui/input/OtherAccountsFrame.h"
 #include "paycalc/ui/PayCalculator.h"
+#include "paycalc/ui/PayProjBaseCalcFrame.h"
 #include "paycalc/ui/SetupPaycheck.h"
+#include "paycalc/ui/SetupPayProjCharts.h"
+#include "paycalc/ui/PayProjCharts.h"
+#include "paycalc/ui/PayProjCostOfWaiting.h"
+#include "paycalc/ui/PayProjGrids.h"
 #include "paycheck/PaySetup.h"
 #include "paycheck/dmEmployer.h"
 #include "paycheck/dmPayCalc.h"
@@ -186,9 +192,16 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterSetupPensionPrinting();
     RegisterSetupRetireDistPriority();
     RegisterSetupPensionPlans();
+    // Gap analysis: the account editors of the other-accounts tab.
+    RegisterOtherActEditors();
     // The Paycheck calculator: its settings pages.
     RegisterPaycheckSetupPages();
+    RegisterSetupPayProjPage();
     RegisterPaycheckCalculator();
+    // The projections' result pages, in their tab order.
+    RegisterPayProjChartsPage();
+    RegisterPayProjGridsPage();
+    RegisterPayProjCostOfWaitingPage();
     // Specialised calculators: the model (settings, stored tables, script
     // library), then the window.
     RegisterRMDSetup();
@@ -216,6 +229,7 @@ void RegisterModules(TDBAccess& aClientDatabase)
 void UnregisterModules()
 {
     UnregisterPaycheckCalculator();
+    UnregisterPayProjCalcFrames();
     UnregisterRMDCalculator();
     UnregisterInterestCalculator();
     UnregisterTaxDeferralCalculator();

@@ -59,6 +59,8 @@ public:
     virtual QString GetFooterText() const = 0;
     // Removes (and frees) the account with this id; false when none has it.
     virtual bool DeleteActID(int aActID) = 0;
+    // Removes (and frees) every account.
+    virtual void Clear() = 0;
 
     int IndexOfActID(int aActID) const;
     TRetireAccount* ByActID(int aActID) const;
@@ -80,6 +82,7 @@ public:
     bool GetHasFooter() const override { return FList.GetHasFooter(); }
     QString GetFooterText() const override { return FList.GetFooterText(); }
     bool DeleteActID(int aActID) override { return FList.DeleteActID(aActID) >= 0; }
+    void Clear() override { FList.Clear(); }
     TBaseRetireOtherAccounts<T>& List() const { return FList; }
 
 private:

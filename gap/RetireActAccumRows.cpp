@@ -156,8 +156,7 @@ TAccumCell TPreRetireValuesDS::GetValue(int aRow, int aColumn) const
     case accBalance: return MoneyCell(row->Balance());
     case accTotalBalance: return MoneyCell(row->TotalBalance());
     case accRMD: return MoneyCell(row->RMD());
-    case accROR:
-    {
+    case accROR: {
         TAccumCell cell;
         cell.Kind = TAccumCell::ckRate;
         cell.Rate = row->ROR() * 100;
@@ -228,8 +227,7 @@ TAccumCell TPreRetireTransfersDS::GetValue(int aMasterRow, int aRow, int aColumn
     switch (aColumn)
     {
     case atcDate: return DateCell(tx->Date());
-    case atcDescription:
-    {
+    case atcDescription: {
         TAccumCell cell;
         cell.Kind = TAccumCell::ckText;
         cell.Text = tx->Description();
@@ -304,9 +302,9 @@ std::vector<TColumn<TAccumNode>> TAccumTreeModel::MakeColumns(TAccumTreeModel* a
         column.Alignment = Qt::AlignRight | Qt::AlignVCenter;
         column.Text = [aModel, c](const TAccumNode& aNode) {
             if (aNode.Transfer >= 0)
-                return c == accDate ? aModel->FormatCell(aModel->FSources.Txs().GetValue(aNode.Row, aNode.Transfer,
-                                                                                          atcDate))
-                                    : QString();
+                return c == accDate
+                           ? aModel->FormatCell(aModel->FSources.Txs().GetValue(aNode.Row, aNode.Transfer, atcDate))
+                           : QString();
             return aModel->FormatCell(aModel->FSources.Accum().GetValue(aNode.Row, c));
         };
         // Numbers for the export: money in dollars, rates in percent.
@@ -490,19 +488,17 @@ TAccumColumnLayout AccumColumnLayout(const TPreRetireValues& aValues, const TAcc
     result.BandVisible[abDistributions] = aValues.HasRMD();
     result.BandVisible[abBalances] = true;
     if (aOptions.ValueType == aprvtItemized)
-        result.BandCaptions[abContribs] = aValues.ContribGroupItemizedHeader().isEmpty()
-                                              ? u"Contributions"_s
-                                              : aValues.ContribGroupItemizedHeader();
+        result.BandCaptions[abContribs] =
+            aValues.ContribGroupItemizedHeader().isEmpty() ? u"Contributions"_s : aValues.ContribGroupItemizedHeader();
     else
-        result.BandCaptions[abContribs] = aValues.ContribGroupAnnualHeader().isEmpty()
-                                              ? u"Annual Contrib."_s
-                                              : aValues.ContribGroupAnnualHeader();
+        result.BandCaptions[abContribs] =
+            aValues.ContribGroupAnnualHeader().isEmpty() ? u"Annual Contrib."_s : aValues.ContribGroupAnnualHeader();
 
     const bool details =
         visible[accEEBalance] || visible[accERBalance] || visible[accContribBalance] || visible[accBalance];
     const QString balanceCaption = !aValues.BalanceHeader().trimmed().isEmpty() ? aValues.BalanceHeader().trimmed()
-                                   : details                                     ? u"Balances"_s
-                                                                                 : u"Balance"_s;
+                                   : details                                    ? u"Balances"_s
+                                                                                : u"Balance"_s;
     int balanceColumns = 0;
     for (int c = accEEBalance; c <= accTotalBalance; ++c)
         balanceColumns += visible[static_cast<size_t>(c)] ? 1 : 0;

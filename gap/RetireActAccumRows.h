@@ -85,7 +85,14 @@ enum TAccumTransferColumn
 // One value of a grid cell.
 struct TAccumCell
 {
-    enum TKind { ckNull, ckDate, ckMoney, ckRate, ckText };
+    enum TKind
+    {
+        ckNull,
+        ckDate,
+        ckMoney,
+        ckRate,
+        ckText
+    };
     TKind Kind = ckNull;
     TDateTime Date = 0;
     Currency Money;
@@ -96,7 +103,7 @@ struct TAccumCell
 
 struct TAccumColumnInfo
 {
-    const char* Name;      // the column's object name
+    const char* Name;   // the column's object name
     const char* Caption;
     TAccumBand Band;
 };
@@ -213,10 +220,10 @@ private:
 // One line of the grid: a row of the values, or one of its transfers.
 struct TAccumNode
 {
-    int Row = -1;          // the master row
-    int Transfer = -1;     // -1: the row itself
+    int Row = -1;        // the master row
+    int Transfer = -1;   // -1: the row itself
     TAccumNode* Parent = nullptr;
-    int Index = 0;         // position among its siblings
+    int Index = 0;   // position among its siblings
     std::vector<TAccumNode> Children;
 };
 
@@ -296,5 +303,10 @@ std::vector<TAccumFundLevel> AccumFundLevels(TRetireAccount* aAccount);
 
 // The after-export action stored as "AfterExportData"; a value out of range
 // reads as none.
-enum TAfterExportFileAction { aeaNone = 0, aeaOpenFile = 1, aeaOpenFolder = 2 };
+enum TAfterExportFileAction
+{
+    aeaNone = 0,
+    aeaOpenFile = 1,
+    aeaOpenFolder = 2
+};
 TAfterExportFileAction AfterExportFileActionOf(int aStored);

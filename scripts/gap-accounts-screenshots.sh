@@ -12,5 +12,6 @@ QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
   ./gap/ui/input/gap_input_ui_tests --gtest_filter='OtherAccountsFrame.PicturesOfTheEditors'
 to="$root/docs/screenshots"
 mkdir -p "$to"
-cp "$build"/artifacts/gap-accounts/gap-accounts-*-1366x768.png "$to/"
-ls -l "$to"/gap-accounts-*
+cp "$build"/artifacts/gap-accounts/gap-accounts-knownincome-1366x768.png \
+   "$build"/artifacts/gap-accounts/gap-accounts-lumpsum-1366x768.png "$to/"
+ls -l "$to"/gap-accounts-knownincome-1366x768.png "$to"/gap-accounts-lumpsum-1366x768.png

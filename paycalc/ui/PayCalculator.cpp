@@ -11,6 +11,7 @@
 #include "paycalc/PayFedW4Convert.h"
 #include "paycalc/ui/PayCalcs.h"
 #include "paycalc/ui/PayDataInput.h"
+#include "paycalc/ui/PayProj.h"
 #include "paycalc/ui/PayFedW4Convert.h"
 #include "paycalc/ui/PaycheckNetTaxableSolver.h"
 #include "paycalc/ui/PaycheckSolveIt.h"
@@ -121,7 +122,13 @@ TfrmPayCalc::TfrmPayCalc(TdmMaster& aMaster, QWidget* aOwner)
     actContribSolver = command(u"actContribSolver"_s, u"Contribution Solver"_s, u"S"_s, u"CALCULATOR_2"_s);
     actNetTaxableSolver = command(u"actNetTaxableSolver"_s, u"Net-Taxable Solver"_s, u"T"_s, u"CALCULATOR_2"_s);
     actConvertW4 = command(u"actConvertW4"_s, u"Convert to New W-4"_s, QString(), u"WRENCH"_s);
-    tab->AddGroup(u"barPaycheckEditors"_s, u"Editors"_s)->AddButton(actPaychecks);
+    TRibbonGroup* editors = tab->AddGroup(u"barPaycheckEditors"_s, u"Editors"_s);
+    editors->AddButton(actPaychecks);
+    actProjection = command(u"actProjection"_s, u"Pro&jections"_s, u"J"_s, u"ACCOUNT_ACCUM"_s);
+    actProjection->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    editors->AddButton(actProjection);
+    connect(actProjection, &QAction::triggered, this, [this] { ShowProjections(); });
+    connect(actPaychecks, &QAction::triggered, this, [this] { HideProjections(); });
     TRibbonGroup* solvers = tab->AddGroup(u"barPaycheckSolvers"_s, u"Solvers"_s);
     solvers->AddButton(actContribSolver);
     solvers->AddButton(actNetTaxableSolver);
@@ -297,6 +304,8 @@ void TfrmPayCalc::BeforeSave()
         return;
     FframePayData->SaveClient();
     FdmPayCalcs->SaveClient();
+    if (ShowingProjections())
+        FfrmProjections->SaveClient();
     FDataChanged = false;
 }
 
@@ -327,7 +336,10 @@ void TfrmPayCalc::CustomPlansChanged()
     if (!update)
         return;
     FframePayData->UpdateVisiblePrompts();
-    FframePayCalcs->UpdateCalcs();
+    if (ShowingProjections())
+        FfrmProjections->EmployerFileChanged();
+    else
+        FframePayCalcs->UpdateCalcs();
 }
 
 void TfrmPayCalc::SetupDataChanged(TSetupChangedDataSet aDataChanged)
@@ -374,6 +386,8 @@ void TfrmPayCalc::AssignNewEmployerFile(TClientSpouse aPerson, int aEmployerID)
 
 void TfrmPayCalc::RefreshEmployer()
 {
+    if (ShowingProjections())
+        FfrmProjections->EmployerFileChanged();
     FframePayData->EmployerFileChanged();
     FframePayCalcs->EmployerFileChanged();
 }
@@ -433,13 +447,15 @@ void TfrmPayCalc::UpdateActionStates(bool aEnabled)
     actContribSolver->setEnabled(s.ContribSolver);
     actNetTaxableSolver->setEnabled(in.HasPayAndEmployer && in.DataValid);
     actConvertW4->setEnabled(s.ConvertW4);
+    actProjection->setEnabled(s.Projections);
 }
 
 // ---------------------------------------------------------------- persons
 
 TClientSpouse TfrmPayCalc::ActivePerson() const
 {
-    return PayCalcActivePerson(false, csClient, false, csClient,
+    return PayCalcActivePerson(ShowingProjections(), FfrmProjections ? FfrmProjections->ActivePerson() : csClient,
+                               false, csClient,
                                !btnSpouseActive->isHidden() && btnSpouseActive->isChecked());
 }
 
@@ -753,4 +769,49 @@ void TfrmPayCalc::FillConfigMenu()
         FframePayData->UpdateVisiblePrompts();
         FframePayCalcs->UpdateVisiblePrompts();
     });
+}
+
+// ---------------------------------------------------------------- projections
+
+bool TfrmPayCalc::ShowingProjections() const
+{
+    return FfrmProjections && !FfrmProjections->isHidden();
+}
+
+void TfrmPayCalc::ShowProjections()
+{
+    const TClientSpouse person = ActivePerson();
+    const TPaycheckIllustrationType scenario = FframePayCalcs->ActiveScenario();
+    const bool existed = FfrmProjections != nullptr;
+    if (!existed) {
+        FfrmProjections = new TfrmPaycheckProjections(Master(), ClientArea());
+        FfrmProjections->hide();
+        ClientArea()->layout()->addWidget(FfrmProjections);
+        static_cast<QBoxLayout*>(ClientArea()->layout())->setStretchFactor(FfrmProjections, 1);
+        FfrmProjections->SetdmPayCalcs(FdmPayCalcs.get());
+        FfrmProjections->OnDataChanged = [this](QObject*) { CalcsDataChanged(); };
+    }
+    FfrmProjections->SetActivePerson(person);
+    FfrmProjections->SetActiveScenario(scenario);
+    FfrmProjections->SetAllow1040Scenarios(false);
+    if (!ShowingProjections()) {
+        FfrmProjections->show();
+        splDataCalcs->hide();
+        atConfig->setEnabled(false);
+    }
+    if (existed)
+        FfrmProjections->ActivateClient();
+    UpdateActionStates(true);
+}
+
+void TfrmPayCalc::HideProjections()
+{
+    if (!ShowingProjections())
+        return;
+    FfrmProjections->SaveClient();
+    FfrmProjections->hide();
+    splDataCalcs->show();
+    atConfig->setEnabled(true);
+    FframePayCalcs->ReloadEditors();
+    UpdateActionStates(true);
 }

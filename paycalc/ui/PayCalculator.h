@@ -34,6 +34,7 @@ class TdmEmployer;
 class TdmPayCalc;
 class TframePayCalcs;
 class TframePaycheckData;
+class TfrmPaycheckProjections;
 
 void RegisterPaycheckCalculator();
 void UnregisterPaycheckCalculator();
@@ -119,6 +120,15 @@ public:
     QMenu* dxpumDeleteSpousePaycheck = nullptr;
     QAction* actDeleteSpousePaycheck = nullptr;
 
+    // ---- the "Account Projections" view ----
+    // Made on first use; shows in place of the paycheck editors.
+    void ShowProjections();
+    // Saves the view's data with the client's row, then hides it.
+    void HideProjections();
+    bool ShowingProjections() const;
+    TfrmPaycheckProjections* Projections() const { return FfrmProjections; }
+    QAction* actProjection = nullptr;
+
 protected:
     bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
@@ -144,4 +154,5 @@ private:
     TPaySetup* FPaySetup = nullptr;
     bool FDataChanged = false;
     bool FLoaded = false;
+    TfrmPaycheckProjections* FfrmProjections = nullptr;
 };

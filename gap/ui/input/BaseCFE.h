@@ -243,6 +243,20 @@ private:
     TLayoutItem* lliNoAct = nullptr;
 };
 
+// A kind's descriptor's factory and case list, for any editor class and
+// any of the case's lists (a member function of TRetireCalcs).
+template <class TEditor>
+TframeBaseCFE* CreateAccountEditor(QWidget* aOwner, TRetireCalcs& aCalcs, TdmFedPenData& aData,
+                                   TAccountEditorMode aMode)
+{
+    return new TEditor(aOwner, aCalcs, aData, aMode);
+}
+template <auto aCaseList>
+std::unique_ptr<TEditorActs> CaseEditorActs(TRetireCalcs& aCalcs)
+{
+    return EditorActsOf((aCalcs.*aCaseList)());
+}
+
 // The "Account Messages" group of an editor: one read-only label per
 // message the projection raised for the account, hidden when there is none.
 class TOtherActMessages

@@ -6,6 +6,8 @@
 #include "core/ui/LayoutLAF.h"
 #include "gap/RetireActListRows.h"
 #include "gap/ui/input/BaseCFE.h"
+#include "gap/ui/input/PenCashFlowSavings.h"
+#include "gap/ui/input/QGSideFund.h"
 #include "gap/ui/input/RetireActList.h"
 #include "gap/ui/input/RetireKnownCashFlows.h"
 #include "gap/ui/input/RetireLumpSum.h"
@@ -65,8 +67,12 @@ public:
         FList->OnRenameAccount = [this](int aActID, const QString& aName) {
             return OnRenameAccount && OnRenameAccount(aActID, aName);
         };
-        // A click on the list shows its editor, also for the account the
-        // list had focused already.
+        FList->OnActivate = [this] {
+            if (OnActivate)
+                OnActivate();
+        };
+        // A click on the list shows its editor, also while the list has the
+        // focus already.
         QObject::connect(FList->Grid(), &QAbstractItemView::clicked, FList, [this] {
             if (OnActivate)
                 OnActivate();
@@ -88,6 +94,36 @@ private:
     QPointer<TframeRetireActList> FList;
 };
 
+// The side fund frame as the frame's part.
+class TSideFundPart : public IOtherActsSideFund
+{
+public:
+    TSideFundPart(QWidget* aOwner, TRetireCalcs& aCalcs, TdmFedPenData& aData)
+        : FFrame(new TframeQGSideFund(aOwner, aData, aCalcs))
+    {
+        QObject::connect(FFrame, &TframeQGSideFund::DataChanged, FFrame, [this] {
+            if (OnDataChanged)
+                OnDataChanged();
+        });
+    }
+    ~TSideFundPart() override { delete FFrame.data(); }
+
+    QWidget* Widget() override { return FFrame; }
+    void LoadData() override { FFrame->LoadData(); }
+    void UpdateControls() override { FFrame->UpdateControls(); }
+    void BeginUpdate() override { FFrame->BeginUpdate(); }
+    void EndUpdate() override { FFrame->EndUpdate(); }
+    void AssignFromEditors() override { FFrame->AssignFromEditors(); }
+    void AssignToEditors(bool aAssignAll, const TRetireSavingsSolutionSet& aDataTypes,
+                         const QString& aActUniqueName) override
+    {
+        FFrame->AssignToEditors(aAssignAll, aDataTypes, aActUniqueName);
+    }
+
+private:
+    QPointer<TframeQGSideFund> FFrame;
+};
+
 }   // namespace
 
 TOtherActsParts& OtherActsParts()
@@ -98,10 +134,14 @@ TOtherActsParts& OtherActsParts()
 
 void RegisterOtherActEditors()
 {
+    RegisterSavingsEditor();
     RegCashFlowEditor(&TframeRetireKnownCashFlows::Class());
     RegCashFlowEditor(&TframeRetireLumpSum::Class());
     OtherActsParts().CreateList = [](QWidget* aOwner, TEditorActs& aActs, const QString& aName) {
         return std::unique_ptr<IOtherActsList>(std::make_unique<TActListPart>(aOwner, aActs, aName));
+    };
+    OtherActsParts().CreateSideFund = [](QWidget* aOwner, TRetireCalcs& aCalcs, TdmFedPenData& aData) {
+        return std::unique_ptr<IOtherActsSideFund>(std::make_unique<TSideFundPart>(aOwner, aCalcs, aData));
     };
 }
 
@@ -472,9 +512,14 @@ void TframeOtherActs::LoadAccounts()
 {
     if (FframeSideFund)
         FframeSideFund->LoadData();
+    // The case's lists hold the client's accounts only: the previous
+    // client's go first.
     TframeBaseCFEClasses& classes = GetCashFlowEditorClasses();
     for (int i = 0; i < classes.Count(); ++i)
+    {
+        classes.Items(i)->EditorActs(FRetireCalcs)->Clear();
         classes.Items(i)->LoadAccounts(FdmGapData, FRetireCalcs);
+    }
 }
 
 void TframeOtherActs::CreateActLists()

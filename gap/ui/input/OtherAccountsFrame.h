@@ -264,7 +264,7 @@ private:
     bool FPressed = false;
 };
 
-// Registers the known-income and lump-sum editors (the savings editor
-// registers with its own module) and the program's parts: the account list
-// (TframeRetireActList) and the side fund frame.
+// Registers the three editors (savings, known income, lump sum) and the
+// program's parts: the account list (TframeRetireActList) and the side fund
+// frame.
 void RegisterOtherActEditors();

@@ -1,9 +1,12 @@
 #include "gap/ui/input/PenCashFlowSavings.h"
 
+#include "core/CmdLine.h"
 #include "core/Config.h"
+#include "core/DefaultSetup.h"
 #include "core/SetupPensionClass.h"
 #include "core/TypedLists.h"
 #include "core/types/ColumnModel.h"
+#include "core/types/FormatPictures.h"
 #include "database/modules/GapAnalysisDM.h"
 #include "database/modules/OtherActsDM.h"
 #include "engine/accounts/RetirePersonBase.h"
@@ -12,6 +15,7 @@
 #include "engine/rules/RetireCalcSettings.h"
 #include "gap/SavingsActEditor.h"
 #include "gap/ui/input/QGDropDown.h"
+#include "gap/ui/input/RetireActAccumulation.h"
 #include "gap/ui/input/RetireActContribEditors.h"
 #include "plans/plandata/PensionPlanData.h"
 #include "platform/trace/Trace.h"
@@ -24,6 +28,8 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
+#include <QToolButton>
 #include <QTableView>
 #include <QTimer>
 
@@ -61,20 +67,9 @@ void ShowItemOf(QWidget* aControl, bool aShow)
         aControl->setVisible(aShow);
 }
 
-TframeBaseCFE* CreateSavingsEditor(QWidget* aOwner, TRetireCalcs& aCalcs, TdmFedPenData& aData,
-                                   TAccountEditorMode aMode)
-{
-    return new TframePenCashFlowSavings(aOwner, aCalcs, aData, aMode);
-}
-
 void LoadSavingsAccounts(TdmFedPenData& aData, TRetireCalcs& aCalcs)
 {
     aData.OtherActs().LoadFullSavingsActs(0, aCalcs.SavingsActs());
-}
-
-std::unique_ptr<TEditorActs> SavingsEditorActs(TRetireCalcs& aCalcs)
-{
-    return EditorActsOf(aCalcs.SavingsActs());
 }
 
 const TCFEClass SavingsClass{u"TframePenCashFlowSavings"_s,
@@ -83,9 +78,9 @@ const TCFEClass SavingsClass{u"TframePenCashFlowSavings"_s,
                              u"TSavingsAct"_s,
                              altStandard,
                              true,
-                             &CreateSavingsEditor,
+                             &CreateAccountEditor<TframePenCashFlowSavings>,
                              &LoadSavingsAccounts,
-                             &SavingsEditorActs};
+                             &CaseEditorActs<&TRetireCalcs::SavingsActs>};
 
 }   // namespace
 
@@ -116,6 +111,7 @@ TframePenCashFlowSavings::TframePenCashFlowSavings(QWidget* aOwner, TRetireCalcs
 
 TframePenCashFlowSavings::~TframePenCashFlowSavings()
 {
+    delete FfrmActAccumGrid;
     if (grdRMDSecureActCustomDist)
         grdRMDSecureActCustomDist->setModel(nullptr);
 }
@@ -176,6 +172,23 @@ void TframePenCashFlowSavings::BuildLayout()
     connect(lcbActActive, &QCheckBox::toggled, this, [this] { Edited(); });
     ShowItemOf(lcbActActive, EditorMode() == aemAdvanced);
 
+    // The debug menu of the program's own developers.
+    auto* debug = new QToolButton;
+    debug->setObjectName(u"btnDebug"_s);
+    debug->setText(u"Debug"_s);
+    debug->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(debug);
+    menu->setObjectName(u"pmDebug"_s);
+    QAction* accum = menu->addAction(u"Show &Act Accum Grid"_s);
+    accum->setObjectName(u"actShowActAccumGrid"_s);
+    connect(accum, &QAction::triggered, this, [this] { ShowActAccumGrid(); });
+    QAction* transfers = menu->addAction(u"Show &Transfers"_s);
+    transfers->setObjectName(u"actShowTransfers"_s);
+    transfers->setVisible(false);
+    debug->setMenu(menu);
+    AddLayoutItem(GetNameRow(), u"lliDebug"_s, QString(), debug);
+    ShowItemOf(debug, DebugSwitchOn());
+
     icbActOwner = combo(account, u"icbActOwner"_s, u"Account Owner"_s, {{u"Client"_s, 0}, {u"Spouse"_s, 1}});
 
     lgActInfo = AddLayoutGroup(account, u"lgActInfo"_s, u"Account Information"_s);
@@ -229,6 +242,18 @@ void TframePenCashFlowSavings::BuildLayout()
     grdRMDSecureActCustomDist = AddGrid(lgSecureAct, u"grdRMDSecureActCustomDist"_s, QString(), FSecureActRows);
     grdRMDSecureActCustomDist->setMaximumWidth(260);
     grdRMDSecureActCustomDist->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    // The footer: what the rows add up to.
+    auto* total = new QLabel;
+    total->setObjectName(u"lblSecureActDistTotal"_s);
+    AddLayoutItem(lgSecureAct, u"lliSecureActDistTotal"_s, u"Total"_s, total);
+    const auto showTotal = [this, total] {
+        double sum = 0;
+        for (const TSecureActRow& row : FSecureActRows->Rows())
+            sum += row.Percent.value_or(0);
+        total->setText(FormatFloat(u"0.#%"_s, sum));
+    };
+    connect(FSecureActRows, &QAbstractItemModel::modelReset, total, showTotal);
+    connect(FSecureActRows, &QAbstractItemModel::dataChanged, total, showTotal);
     lliSecureActNote = AddLayoutItem(lgSecureAct, u"lliSecureActNote"_s,
                                      u"Distributions from the account must be completed ten years from the year it "
                                      u"was inherited. The \"Current Balance\" should already have been reduced by "
@@ -312,6 +337,20 @@ void TframePenCashFlowSavings::FillPayoutMethods()
     for (const auto& [text, value] : items)
         icbPayoutMethod->AddItem(text, value);
     icbPayoutMethod->SetEditValue(chosen);
+}
+
+TfrmActAccumGrid* TframePenCashFlowSavings::ShowActAccumGrid()
+{
+    if (!FfrmActAccumGrid)
+    {
+        // A window of its own, gone when the agent closes it.
+        FfrmActAccumGrid = new TfrmActAccumGrid(nullptr, FRetireCalcs);
+        FfrmActAccumGrid->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    FfrmActAccumGrid->UpdateAct(EditedSavingsAct());
+    FfrmActAccumGrid->show();
+    FfrmActAccumGrid->raise();
+    return FfrmActAccumGrid;
 }
 
 // ---------------------------------------------------------------- accounts
@@ -410,7 +449,14 @@ void TframePenCashFlowSavings::ApplyDefaultPayoutMethod()
     // one, and is stored so.
     if (icbPayoutMethod->ItemCount() == 0)
         return;
-    const int fallback = icbPayoutMethod->Item(0).Value.toInt();
+    // The gap analysis default when it is offered, else the first offered.
+    int fallback = icbPayoutMethod->Item(0).Value.toInt();
+    TRetirePayoutMethodSet leaveOut;
+    leaveOut.Include(rpmTSPAnnuity);
+    const int gapDefault = FRetireCalcs.SavingsActs().Defaults().GetGapPayoutMethod(leaveOut);
+    for (int j = 0; j < icbPayoutMethod->ItemCount(); ++j)
+        if (icbPayoutMethod->Item(j).Value.toInt() == gapDefault)
+            fallback = gapDefault;
     bool changed = false;
     TSavingsActs& list = FRetireCalcs.SavingsActs();
     for (int i = 0; i < list.Count(); ++i)
@@ -732,6 +778,8 @@ void TframePenCashFlowSavings::UpdateControls()
         return;
 
     TLoading loading(*this);
+    // The contributions' ages follow the owner.
+    FContribsEditors->SetPerson(OwnerPerson());
     ShowItemOf(icbActOwner, shown.OwnerRow);
     ShowItemOf(spnRMDInheritedYear, shown.YearInherited);
     lgContributions->setVisible(shown.Contributions);
@@ -743,6 +791,8 @@ void TframePenCashFlowSavings::UpdateControls()
 
     lgSecureAct->setVisible(shown.SecureAct);
     ShowItemOf(grdRMDSecureActCustomDist, shown.SecureAct && ComboInt(icbRMDSecureActDistMethod) == rsadCustom);
+    lgSecureAct->findChild<TLayoutItem*>(u"lliSecureActDistTotal"_s)
+        ->setVisible(shown.SecureAct && ComboInt(icbRMDSecureActDistMethod) == rsadCustom);
     if (shown.SecureAct && ComboInt(icbRMDSecureActDistMethod) == rsadCustom)
         UpdateRMDSecureActDist();
     lliInheritedNote->setVisible(shown.InheritedBalanceNote);

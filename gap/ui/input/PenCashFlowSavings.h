@@ -33,6 +33,7 @@ class TDateEdit;
 class TImageComboBox;
 class TRetireActContribLayoutEditors;
 class TSavingsAct;
+class TfrmActAccumGrid;
 class TSpinEdit;
 struct TSecureActRow;
 template <class Row>
@@ -63,6 +64,10 @@ public:
     // The rows of the custom SECURE Act distribution.
     TColumnModel<TSecureActRow>& SecureActRows() const { return *FSecureActRows; }
     QTimer* CustomDistTimer() const { return FtmrCustomDist; }
+    // The debug accumulation window with the edited account, made on first
+    // use ("Show Act Accum Grid" of the Debug button, shown with /debug).
+    TfrmActAccumGrid* ShowActAccumGrid();
+    TfrmActAccumGrid* ActAccumGrid() const { return FfrmActAccumGrid; }
     // The control or item of that name (null when none).
     template <class T = QWidget>
     T* Find(const QString& aName) const
@@ -88,6 +93,7 @@ private:
     // An edit of the agent's (not while loading).
     void Edited();
 
+    QPointer<TfrmActAccumGrid> FfrmActAccumGrid;
     TRetireActContribLayoutEditors* FContribsEditors = nullptr;
     bool FLastIDAssigned = false;
     int FLastID = -1;

@@ -45,6 +45,15 @@ TMemIniFile* SettingsText()
     return config ? config->INIFile() : nullptr;
 }
 
+// A captioned control named for the tests and the settings.
+template <class TWidget>
+TWidget* Named(const QString& aName, const QString& aCaption, QWidget* aParent)
+{
+    auto* widget = new TWidget(aCaption, aParent);
+    widget->setObjectName(aName);
+    return widget;
+}
+
 // Width of a money column: "($9,999,999)" with room to spare.
 int MoneyColumnWidth(const QFontMetrics& aMetrics)
 {
@@ -163,8 +172,7 @@ private:
 
 // ---------------------------------------------------------------- one grid
 
-TAccumGridView::TAccumGridView(TAccumDataSources& aSources, const QString& aName, QWidget* aParent)
-    : QWidget(aParent)
+TAccumGridView::TAccumGridView(TAccumDataSources& aSources, const QString& aName, QWidget* aParent) : QWidget(aParent)
 {
     setObjectName(aName);
     FModel = new TAccumTreeModel(aSources, this);
@@ -533,10 +541,8 @@ TfrmRetireAccumGrids::TfrmRetireAccumGrids(QWidget* aOwner) : QWidget(aOwner)
     auto* values = new QGroupBox(u"Grid Values"_s, dpnlDisplayOptions);
     values->setObjectName(u"lgGridValues"_s);
     auto* valuesLayout = new QVBoxLayout(values);
-    lrbAnnualValues = new QRadioButton(u"Annual Values"_s, values);
-    lrbAnnualValues->setObjectName(u"lrbAnnualValues"_s);
-    lrbItemizedValues = new QRadioButton(u"Itemized Values"_s, values);
-    lrbItemizedValues->setObjectName(u"lrbItemizedValues"_s);
+    lrbAnnualValues = Named<QRadioButton>(u"lrbAnnualValues"_s, u"Annual Values"_s, values);
+    lrbItemizedValues = Named<QRadioButton>(u"lrbItemizedValues"_s, u"Itemized Values"_s, values);
     valuesLayout->addWidget(lrbAnnualValues);
     valuesLayout->addWidget(lrbItemizedValues);
     panel->addWidget(values);
@@ -560,10 +566,9 @@ TfrmRetireAccumGrids::TfrmRetireAccumGrids(QWidget* aOwner) : QWidget(aOwner)
     warning->addWidget(warningText);
     panel->addWidget(lgWarning);
 
-    lcbShowDetailBalances = new QCheckBox(u"Show Detail Account Balance Columns"_s, dpnlDisplayOptions);
-    lcbShowDetailBalances->setObjectName(u"lcbShowDetailBalances"_s);
-    lcbShowDecimals = new QCheckBox(u"Show Decimals"_s, dpnlDisplayOptions);
-    lcbShowDecimals->setObjectName(u"lcbShowDecimals"_s);
+    lcbShowDetailBalances =
+        Named<QCheckBox>(u"lcbShowDetailBalances"_s, u"Show Detail Account Balance Columns"_s, dpnlDisplayOptions);
+    lcbShowDecimals = Named<QCheckBox>(u"lcbShowDecimals"_s, u"Show Decimals"_s, dpnlDisplayOptions);
     panel->addWidget(lcbShowDetailBalances);
     panel->addWidget(lcbShowDecimals);
 
@@ -575,10 +580,8 @@ TfrmRetireAccumGrids::TfrmRetireAccumGrids(QWidget* aOwner) : QWidget(aOwner)
     icbAfterExportFileAction->addItem(u"Open Folder"_s, int(aeaOpenFolder));
     panel->addWidget(icbAfterExportFileAction);
     auto* buttons = new QHBoxLayout;
-    btnExportGrid = new QPushButton(u"Export Grid..."_s, dpnlDisplayOptions);
-    btnExportGrid->setObjectName(u"btnExportGrid"_s);
-    btnCopyToClipboard = new QPushButton(u"Copy to Clipboard"_s, dpnlDisplayOptions);
-    btnCopyToClipboard->setObjectName(u"btnCopyToClipboard"_s);
+    btnExportGrid = Named<QPushButton>(u"btnExportGrid"_s, u"Export Grid..."_s, dpnlDisplayOptions);
+    btnCopyToClipboard = Named<QPushButton>(u"btnCopyToClipboard"_s, u"Copy to Clipboard"_s, dpnlDisplayOptions);
     buttons->addWidget(btnExportGrid);
     buttons->addWidget(btnCopyToClipboard);
     panel->addLayout(buttons);
@@ -586,8 +589,7 @@ TfrmRetireAccumGrids::TfrmRetireAccumGrids(QWidget* aOwner) : QWidget(aOwner)
     lgDebug = new QGroupBox(u"Debug"_s, dpnlDisplayOptions);
     lgDebug->setObjectName(u"lgDebug"_s);
     auto* debug = new QVBoxLayout(lgDebug);
-    lcbShowInterestColumns = new QCheckBox(u"Show Interest Column(s)"_s, lgDebug);
-    lcbShowInterestColumns->setObjectName(u"lcbShowInterestColumns"_s);
+    lcbShowInterestColumns = Named<QCheckBox>(u"lcbShowInterestColumns"_s, u"Show Interest Column(s)"_s, lgDebug);
     debug->addWidget(lcbShowInterestColumns);
     panel->addWidget(lgDebug);
     panel->addStretch(1);

@@ -1,6 +1,7 @@
 #include "gap/ui/input/RetireActContribEditors.h"
 
 #include "core/IUi.h"
+#include "core/types/Exception.h"
 #include "core/types/ColumnModel.h"
 #include "core/types/FormatPictures.h"
 #include "core/ui/LayoutLAF.h"
@@ -13,6 +14,8 @@
 #include "shell/forms/FormHelpers.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QStyledItemDelegate>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
@@ -153,6 +156,35 @@ TCurrencyEdit* SetAmountLimits(TCurrencyEdit* aEdit, const QString& aFormat, int
     return aEdit;
 }
 
+// The method cell is chosen from the methods the editors offer.
+class TContribMethodDelegate : public QStyledItemDelegate
+{
+public:
+    TContribMethodDelegate(std::function<bool()> aAllowMax, QObject* aParent)
+        : QStyledItemDelegate(aParent), FAllowMax(std::move(aAllowMax))
+    {}
+    QWidget* createEditor(QWidget* aParent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* box = new QComboBox(aParent);
+        for (const auto& [text, value] : ContribMethodItems())
+            if (value != radmMaximum || FAllowMax())
+                box->addItem(text, value);
+        return box;
+    }
+    void setEditorData(QWidget* aEditor, const QModelIndex& aIndex) const override
+    {
+        auto* box = static_cast<QComboBox*>(aEditor);
+        box->setCurrentIndex(std::max(0, box->findData(aIndex.data(Qt::EditRole).toInt())));
+    }
+    void setModelData(QWidget* aEditor, QAbstractItemModel* aModel, const QModelIndex& aIndex) const override
+    {
+        aModel->setData(aIndex, static_cast<QComboBox*>(aEditor)->currentData(), Qt::EditRole);
+    }
+
+private:
+    std::function<bool()> FAllowMax;
+};
+
 // ---------------------------------------------------------------- building
 
 TRetireActContribLayoutEditors::TRetireActContribLayoutEditors(QWidget* aOwner, bool aShowContribsPerYear,
@@ -286,6 +318,10 @@ void TRetireActContribLayoutEditors::CreateLayoutItems(TLayoutGroup* aGroup)
     grdContribChanges->setObjectName(Name(u"grdContribChanges"_s));
     grdContribChanges->setModel(FGridModel);
     grdContribChanges->setMinimumSize(250, 130);
+    grdContribChanges->setItemDelegateForColumn(
+        ccciContribMethod, new TContribMethodDelegate(
+                               [this] { return AllowMaxContribMethod(FInputMode, ContribLimitType()); },
+                               grdContribChanges));
     grdContribChanges->verticalHeader()->hide();
     grdContribChanges->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grdContribChanges->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap));
@@ -700,7 +736,24 @@ bool TRetireActContribLayoutEditors::EditChange(int aRecord, int aItem, const QV
         return false;
     if (aItem == ccciValue && FContribChanges->Items(aRecord)->ContribMethod() == radmMaximum)
         return false;
-    FLastGridError = FDataSource->SetValue(aRecord, aItem, aValue);
+    QVariant value = aValue;
+    // The date cell is edited as text in the program's date format.
+    if (aItem == ccciDate && value.typeId() == QMetaType::QString && !value.toString().trimmed().isEmpty())
+    {
+        try
+        {
+            value = StrToDate(value.toString().trimmed());
+        }
+        catch (const EConvertError& e)
+        {
+            FLastGridError = e.Message();
+            Ui().ShowError(u"Future Changes in Contributions"_s, FLastGridError);
+            return false;
+        }
+    }
+    else if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
+        value = QVariant();
+    FLastGridError = FDataSource->SetValue(aRecord, aItem, value);
     if (!FLastGridError.isEmpty())
     {
         Ui().ShowError(u"Future Changes in Contributions"_s, FLastGridError);

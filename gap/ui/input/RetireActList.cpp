@@ -7,6 +7,7 @@
 #include "engine/accounts/SavingsAct.h"
 #include "gap/AccountEditors.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -21,7 +22,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum { lacID = 0, lacName = 1 };
+enum
+{
+    lacID = 0,
+    lacName = 1
+};
 
 }   // namespace
 
@@ -74,8 +79,8 @@ TframeRetireActList::TframeRetireActList(QWidget* aOwner, TEditorActs& aActs) : 
     grdActs->setShowGrid(false);
     grdActs->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
 
-    lblNoData = new QLabel(u"There are no accounts.\n\nTo add an account,\nclick the \"Add\" button."_s,
-                           grdActs->viewport());
+    lblNoData =
+        new QLabel(u"There are no accounts.\n\nTo add an account,\nclick the \"Add\" button."_s, grdActs->viewport());
     lblNoData->setObjectName(u"lblNoData"_s);
     lblNoData->setAlignment(Qt::AlignCenter);
     lblNoData->setEnabled(false);
@@ -106,6 +111,7 @@ TframeRetireActList::TframeRetireActList(QWidget* aOwner, TEditorActs& aActs) : 
             OnAddAccount();
     });
     connect(btnDelete, &QPushButton::clicked, this, [this] { DeleteFocused(); });
+    grdActs->installEventFilter(this);
     connect(grdActs->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { FocusChanged(); });
     UpdateButtons();
 }
@@ -183,6 +189,13 @@ void TframeRetireActList::FocusChanged()
     UpdateButtons();
     if (!FLoading && OnFocusedAccountChanged)
         OnFocusedAccountChanged();
+}
+
+bool TframeRetireActList::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    if (aWatched == grdActs && aEvent->type() == QEvent::FocusIn && OnActivate)
+        OnActivate();
+    return QWidget::eventFilter(aWatched, aEvent);
 }
 
 void TframeRetireActList::UpdateButtons()

@@ -64,9 +64,14 @@ public:
     std::function<void()> OnAddAccount;
     std::function<void()> OnDeleteAccount;
     std::function<void()> OnFocusedAccountChanged;
+    // The agent entered the list (the host shows the kind's editor).
+    std::function<void()> OnActivate;
     // Stores the new name; false when it could not (the list keeps the
     // stored name). Without a handler the names cannot be edited here.
     std::function<bool(int aActID, const QString& aName)> OnRenameAccount;
+
+protected:
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
 private:
     void FocusChanged();

@@ -57,21 +57,9 @@ void FillItems(TImageComboBox* aCombo, const std::vector<std::pair<QString, int>
     aCombo->SetEditValue(value);
 }
 
-TframeBaseCFE* CreateKnownIncomeEditor(QWidget* aOwner, TRetireCalcs& aCalcs, TdmFedPenData& aData,
-                                       TAccountEditorMode aMode)
-{
-    return new TframeRetireKnownCashFlows(aOwner, aCalcs, aData, aMode);
-}
-
 void LoadKnownIncomeAccounts(TdmFedPenData& aData, TRetireCalcs& aCalcs)
 {
-    aCalcs.KnownIncomeActs().Clear();
     aData.OtherActs().LoadKnownIncomeActs(0, aCalcs.KnownIncomeActs(), aCalcs.HasSpouse());
-}
-
-std::unique_ptr<TEditorActs> KnownIncomeList(TRetireCalcs& aCalcs)
-{
-    return EditorActsOf(aCalcs.KnownIncomeActs());
 }
 
 }   // namespace
@@ -84,9 +72,9 @@ const TCFEClass& TframeRetireKnownCashFlows::Class()
                                 TKnownIncomeAct::StaticClassName(),
                                 altStandard,
                                 true,
-                                &CreateKnownIncomeEditor,
+                                &CreateAccountEditor<TframeRetireKnownCashFlows>,
                                 &LoadKnownIncomeAccounts,
-                                &KnownIncomeList};
+                                &CaseEditorActs<&TRetireCalcs::KnownIncomeActs>};
     return kind;
 }
 
@@ -98,6 +86,7 @@ TframeRetireKnownCashFlows::TframeRetireKnownCashFlows(QWidget* aOwner, TRetireC
 {
     BuildLayout();
     SetCalcValuesDelay(KnownIncomeCalcDelayMs);
+    setProperty("HelpContext", aMode == aemAdvanced ? 49700 : 2500);
 }
 
 TframeRetireKnownCashFlows::~TframeRetireKnownCashFlows() = default;

@@ -31,21 +31,9 @@ bool ValueTrigger(int aTrigger)
     return aTrigger == lstClientAge || aTrigger == lstYearsAfterRetire;
 }
 
-TframeBaseCFE* CreateLumpSumEditor(QWidget* aOwner, TRetireCalcs& aCalcs, TdmFedPenData& aData,
-                                   TAccountEditorMode aMode)
-{
-    return new TframeRetireLumpSum(aOwner, aCalcs, aData, aMode);
-}
-
 void LoadLumpSumAccounts(TdmFedPenData& aData, TRetireCalcs& aCalcs)
 {
-    aCalcs.LumpSumActs().Clear();
     aData.OtherActs().LoadLumpSumActs(0, aCalcs.LumpSumActs());
-}
-
-std::unique_ptr<TEditorActs> LumpSumList(TRetireCalcs& aCalcs)
-{
-    return EditorActsOf(aCalcs.LumpSumActs());
 }
 
 // The accounts of the case that can receive a lump sum.
@@ -63,9 +51,15 @@ std::vector<TRetireAccount*> DepositAccounts(TRetireCalcs& aCalcs)
 
 const TCFEClass& TframeRetireLumpSum::Class()
 {
-    static const TCFEClass kind{u"TframeRetireLumpSum"_s,       u"Lump Sum"_s,        300,
-                                TLumpSumAct::StaticClassName(), altStandard,          true,
-                                &CreateLumpSumEditor,           &LoadLumpSumAccounts, &LumpSumList};
+    static const TCFEClass kind{u"TframeRetireLumpSum"_s,
+                                u"Lump Sum"_s,
+                                300,
+                                TLumpSumAct::StaticClassName(),
+                                altStandard,
+                                true,
+                                &CreateAccountEditor<TframeRetireLumpSum>,
+                                &LoadLumpSumAccounts,
+                                &CaseEditorActs<&TRetireCalcs::LumpSumActs>};
     return kind;
 }
 
@@ -78,6 +72,7 @@ TframeRetireLumpSum::TframeRetireLumpSum(QWidget* aOwner, TRetireCalcs& aRetireC
 {
     BuildLayout();
     SetCalcValuesDelay(LumpSumCalcDelayMs);
+    setProperty("HelpContext", aMode == aemAdvanced ? 49900 : 60000);
 }
 
 TframeRetireLumpSum::~TframeRetireLumpSum() = default;

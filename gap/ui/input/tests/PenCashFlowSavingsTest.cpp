@@ -6,7 +6,7 @@
 // (build-test/artifacts/gap-accounts/, kept in docs/screenshots).
 #include "gap/ui/input/PenCashFlowSavings.h"
 
-#include "MasterdmTestSupport.h"
+#include "OtherActsFixture.h"
 
 #include "core/GapSettingsRegistration.h"
 #include "core/types/Clock.h"
@@ -20,6 +20,7 @@
 #include "engine/rules/RetireCalcSettings.h"
 #include "engine/needs/NeedsRegistration.h"
 #include "gap/SavingsActEditor.h"
+#include "gap/ui/input/RetireActAccumulation.h"
 #include "gap/ui/input/RetireActContribEditors.h"
 #include "plans/FundTypes.h"
 #include "plans/RetirePerson.h"
@@ -38,49 +39,20 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-class SavingsEditorFrame : public MasterdmTest
+class SavingsEditorFrame : public OtherActsTest
 {
 protected:
-    void SetUp() override
-    {
-        MasterdmTest::SetUp();
-        FDM.reset();
-        FreeConfig();
-        RegisterSettingsClasses(GapSettingsRegistrations());
-        FDM = std::make_unique<TdmMaster>(*FDB);
-        RegisterPlanFundTypes();
-        RegisterNeedModelClasses();
-        FClientID = InsertClient(u"Ann"_s, u"Lee"_s);
-        InsertPerson(FClientID, csClient, u"DOB, RetireAge, RetireMonth"_s, u"'1975-03-14', 65, 6"_s);
-        FDM->LoadFile(FClientID);
-    }
     void TearDown() override
     {
         delete FFrame;
         FFrame = nullptr;
-        FHome.reset();
-        MasterdmTest::TearDown();
+        OtherActsTest::TearDown();
     }
-
-    struct THome
-    {
-        explicit THome(TdmMaster& aMaster) : Calcs(false, &Kind), Module(aMaster, &Calcs, false)
-        {
-            Module.LoadClient();
-            Calcs.Client()->SetDOB(EncodeDate(1975, 3, 14));
-            Calcs.Client()->SetRetireAgeInt(65);
-            Calcs.Client()->SetRetireMonth(6);
-        }
-        TRetirePersonKind Kind;
-        TRetireCalcs Calcs;
-        TdmFedPenData Module;
-    };
 
     // The editor in a 1366 x 768 window, as the other-accounts tab shows
     // it beside its account list.
     TframePenCashFlowSavings& Open()
     {
-        FHome = std::make_unique<THome>(*FDM);
         SavingsEditorClass().LoadAccounts(FHome->Module, FHome->Calcs);
         FWindow.resize(1366, 768);
         FFrame = static_cast<TframePenCashFlowSavings*>(
@@ -127,10 +99,8 @@ protected:
     }
 
     TFixedClock FClock{EncodeDate(2026, 3, 2)};
-    std::unique_ptr<THome> FHome;
     QWidget FWindow;
     TframePenCashFlowSavings* FFrame = nullptr;
-    int FClientID = 0;
 };
 
 TEST_F(SavingsEditorFrame, AnAccountEditedFieldByFieldIsStoredAsTheCaseHoldsIt)
@@ -214,9 +184,7 @@ TEST_F(SavingsEditorFrame, AWriteTheDatabaseRefusesLeavesTheStoredAccountAndSays
     ASSERT_EQ(frame.EditedSavingsAct()->Balance(), Currency(1000));
     // The database takes no more writes to the account (as a file opened
     // read-only would not).
-    FDB->ExecuteSQL(u"create exception E_NO_WRITE 'The database is read-only.'"_s, true);
-    FDB->ExecuteSQL(u"create trigger SAVINGS_NO_WRITE for SavingsInfo before update as begin exception E_NO_WRITE; end"_s,
-                    true);
+    RefuseWrites(u"SavingsInfo"_s);
     Type(Get<TCurrencyEdit>(u"curBalance"_s), u"2000"_s);
     ASSERT_EQ(FUi.Errors.size(), 1);
     EXPECT_TRUE(FUi.Errors[0].contains(u"could not be stored"_s)) << FUi.Errors[0].toStdString();
@@ -246,11 +214,17 @@ TEST_F(SavingsEditorFrame, AnInheritedAccountShowsTheTenYearDistribution)
     Choose(u"icbRMDSecureActDistStartMethod"_s, rsasImmediate);
     Choose(u"icbRMDSecureActDistMethod"_s, rsadCustom);
     // 2021 + 9 - 2026: four years, from 2027, sharing 100%.
-    const TColumnModel<TSecureActRow>& rows = frame.SecureActRows();
+    TColumnModel<TSecureActRow>& rows = frame.SecureActRows();
     ASSERT_EQ(rows.RowCount(), 4);
     EXPECT_EQ(rows.At(0).Year, 2027);
     EXPECT_EQ(rows.At(3).Year, 2030);
     EXPECT_DOUBLE_EQ(*rows.At(0).Percent, 25);
+    EXPECT_EQ(Get<QLabel>(u"lblSecureActDistTotal"_s)->text(), u"100%"_s);
+    // An edited share is stored (after the grid's short pause).
+    ASSERT_TRUE(frame.SecureActRows().setData(frame.SecureActRows().index(0, 1), 40));
+    EXPECT_EQ(Get<QLabel>(u"lblSecureActDistTotal"_s)->text(), u"115%"_s);
+    QTest::qWait(40);
+    EXPECT_EQ(frame.EditedSavingsAct()->SecureActDistYears().Items(0), 40);
 
     TSavingsAct* account = frame.EditedSavingsAct();
     EXPECT_EQ(account->RMDMethodValue(), SavingsRMDInherited);
@@ -280,11 +254,11 @@ TEST_F(SavingsEditorFrame, ThePayoutPromptsFollowTheMethodAndTheRateIsHeldToItsL
     EXPECT_TRUE(Shown(u"curPayoutPercent"_s));
     EXPECT_FALSE(Shown(u"curPayoutMonthlyDollar"_s));
     // "Start Date" proposes the last day of the month five years after
-    // retirement (June 2045 for a retirement in June 2040).
+    // retirement (June 2035 for a retirement in June 2030).
     Choose(u"icbDistStartMethod"_s, sdsmDate);
     EXPECT_TRUE(Shown(u"dteDistStartDate"_s));
     EXPECT_EQ(frame.EditedSavingsAct()->DistStartMethod(), sdsmDate);
-    EXPECT_EQ(frame.EditedSavingsAct()->DistStartValue(), EncodeDate(2045, 6, 30));
+    EXPECT_EQ(frame.EditedSavingsAct()->DistStartValue(), EncodeDate(2035, 6, 30));
 }
 
 TEST_F(SavingsEditorFrame, DeletingTheLastAccountShowsTheNoAccountGroup)
@@ -436,4 +410,23 @@ TEST_F(SavingsEditorFrame, TheActiveBoxShowsInAdvancedModeOnly)
     EXPECT_FALSE(advanced->findChild<TLayoutGroup*>(u"lgActInfo"_s)->isEnabled());
     EXPECT_FALSE(advanced->EditedSavingsAct()->ActActive());
     delete advanced;
+}
+
+TEST_F(SavingsEditorFrame, TheDebugMenuOpensTheAccumulationWindowOnceWithTheEditedAccount)
+{
+    TframePenCashFlowSavings& frame = Open();
+    // Only with /debug on the command line.
+    EXPECT_FALSE(Shown(u"btnDebug"_s));
+    EXPECT_FALSE(Get<QAction>(u"actShowTransfers"_s)->isVisible());
+    frame.AddAccount();
+    Type(Get<TCurrencyEdit>(u"curBalance"_s), u"40000"_s);
+    Get<QAction>(u"actShowActAccumGrid"_s)->trigger();
+    TfrmActAccumGrid* window = frame.ActAccumGrid();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->Grids()->AccountCount(), 1);
+    EXPECT_EQ(frame.ShowActAccumGrid(), window);
+    window->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame.ActAccumGrid(), nullptr);
 }

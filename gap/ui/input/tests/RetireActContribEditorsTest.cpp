@@ -11,11 +11,15 @@
 #include "plans/FundTypes.h"
 #include "plans/RetirePerson.h"
 #include "platform/ui/ComboEditors.h"
+#include "shell/forms/FormHelpers.h"
 #include "platform/ui/Editors.h"
 #include "platform/ui/Layout.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QStyleOptionViewItem>
+#include <QAbstractItemDelegate>
 #include <QSignalSpy>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -243,4 +247,36 @@ TEST_F(ContribEditors, ClearEmptiesTheValuesButKeepsTheCheckBoxes)
     EXPECT_EQ(Editors->ContribChanges().Count(), 0);
     EXPECT_EQ(Editors->Grid()->model()->rowCount(), 0);
     EXPECT_TRUE(Editors->ChangeFutureContrib());
+}
+
+TEST_F(ContribEditors, TheGridTakesADateAsTextAndAMethodFromItsList)
+{
+    Editors->SetLoading(true);
+    Editors->SetContribLimitType(2);
+    Editors->SetAnnualIncMethod(sadimCustomize);
+    Editors->SetChangeEventType(ccetDate);
+    Editors->SetLoading(false);
+    Editors->AppendChange();
+    QAbstractItemModel* model = Editors->Grid()->model();
+    EXPECT_TRUE(model->setData(model->index(0, ccciDate), u"3/15/2031"_s));
+    EXPECT_EQ(Editors->ContribChanges().Items(0)->Date(), EncodeDate(2031, 3, 15));
+    EXPECT_EQ(model->index(0, ccciDate).data().toString(), u"3/15/2031"_s);
+    EXPECT_FALSE(model->setData(model->index(0, ccciDate), u"31/31/2031"_s));
+    ASSERT_EQ(FUi.Errors.size(), 1);
+    EXPECT_EQ(Editors->ContribChanges().Items(0)->Date(), EncodeDate(2031, 3, 15));
+
+    // The method's editor offers Maximum only while it is allowed.
+    QAbstractItemDelegate* delegate = Editors->Grid()->itemDelegateForColumn(ccciContribMethod);
+    ASSERT_TRUE(delegate);
+    QStyleOptionViewItem option;
+    std::unique_ptr<QWidget> editor(delegate->createEditor(Editors->Grid(), option, model->index(0, ccciContribMethod)));
+    auto* box = qobject_cast<QComboBox*>(editor.get());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->count(), 3);
+    box->setCurrentIndex(box->findData(int(radmDollar)));
+    delegate->setModelData(box, model, model->index(0, ccciContribMethod));
+    EXPECT_EQ(Editors->ContribChanges().Items(0)->ContribMethod(), radmDollar);
+    Get<TImageComboBox>(u"icbContribLimitType"_s)->SetEditValue(NoContribLimitType);
+    std::unique_ptr<QWidget> second(delegate->createEditor(Editors->Grid(), option, model->index(0, ccciContribMethod)));
+    EXPECT_EQ(qobject_cast<QComboBox*>(second.get())->count(), 2);
 }

@@ -10,6 +10,8 @@
 #include "gap/AccountEditors.h"
 #include "tests/support/ScriptedUi.h"
 
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -96,6 +98,12 @@ TEST_F(ActList, EachLoadFocusesTheAskedThePreviousOrTheFirstAccountByName)
     EXPECT_EQ(FocusNotices, 6);
     list.FocusFirstAct();
     EXPECT_EQ(list.FocusedActID(), roth) << "the first in the list's own order";
+    // Entering the list tells the host.
+    int activations = 0;
+    list.OnActivate = [&activations] { ++activations; };
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(list.Grid(), &focusIn);
+    EXPECT_EQ(activations, 1);
 }
 
 TEST_F(ActList, DeleteAsksFirstAndTheOnlyAccountMayGo)

@@ -13,6 +13,7 @@
 #include "gap/ui/input/BaseCFE.h"
 #include "gap/ui/input/OtherAccountsFrame.h"
 #include "gap/ui/input/RetireKnownCashFlows.h"
+#include "gap/ui/input/QGSideFund.h"
 #include "gap/ui/input/RetireActList.h"
 #include "gap/ui/input/RetireLumpSum.h"
 
@@ -23,23 +24,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-class TTestSideFund : public IOtherActsSideFund
-{
-public:
-    explicit TTestSideFund(QWidget* aOwner) : FWidget(new QWidget(aOwner)) { FWidget->setObjectName(u"frameQGSideFund"_s); }
-    QWidget* Widget() override { return FWidget; }
-    void LoadData() override { ++Loads; }
-    void UpdateControls() override {}
-    void BeginUpdate() override {}
-    void EndUpdate() override {}
-    void AssignFromEditors() override {}
-    void AssignToEditors(bool, const TRetireSavingsSolutionSet&, const QString&) override {}
-    int Loads = 0;
-
-private:
-    QWidget* FWidget;
-};
 
 }   // namespace
 
@@ -52,13 +36,8 @@ protected:
         FSavedClasses = GetCashFlowEditorClasses();
         GetCashFlowEditorClasses().Clear();
         RegisterOtherActEditors();
-        // The program's account list; the side fund stands in.
-        FParts.CreateList = OtherActsParts().CreateList;
-        FParts.CreateSideFund = [this](QWidget* aOwner, TRetireCalcs&, TdmFedPenData&) {
-            auto fund = std::make_unique<TTestSideFund>(aOwner);
-            FSideFund = fund.get();
-            return fund;
-        };
+        // The program's account list and side fund frame.
+        FParts = OtherActsParts();
     }
     void TearDown() override
     {
@@ -77,6 +56,7 @@ protected:
         FFrame->BeginUpdate();
         FFrame->LoadAccounts();
         FFrame->EndUpdate();
+        FSideFund = FFrame->SideFund() ? FFrame->SideFund()->Widget() : nullptr;
         FWindow.show();
         FFrame->show();
         QCoreApplication::processEvents();
@@ -122,26 +102,34 @@ protected:
 
     TframeBaseCFEClasses FSavedClasses;
     TOtherActsParts FParts;
-    TTestSideFund* FSideFund = nullptr;
     TMemIniFile FIni;
+    QWidget* FSideFund = nullptr;
     QWidget FWindow;
     std::unique_ptr<TframeOtherActs> FFrame;
 };
 
+const QString SavingsName = u"TframePenCashFlowSavings"_s;
 const QString KnownName = u"TframeRetireKnownCashFlows"_s;
 const QString LumpName = u"TframeRetireLumpSum"_s;
 
 TEST_F(OtherAccountsFrame, LoadsEveryKindsAccountsIntoTheCase)
 {
     int id = 0;
+    FDB->ExecuteSQL(u"update PensionInfo set PreRetSideFundInt = 4.5 where Client_Id = %1"_s.arg(FClientID), true);
+    FHome = std::make_unique<THome>(*FDM);
+    OtherActs().AddSavingsAct(0, Calcs().SavingsActs(), u"Brokerage"_s, id);
     OtherActs().AddKnownIncomeAct(0, Calcs().KnownIncomeActs(), u"Rent"_s, id);
     OtherActs().AddLumpSumAct(0, Calcs().LumpSumActs(), u"House Sale"_s, id);
-    Calcs().KnownIncomeActs().Clear();
-    Calcs().LumpSumActs().Clear();
+    // The case still holds an account no row of this client has (one of
+    // the client loaded before).
+    Calcs().KnownIncomeActs().AddDefault(9999)->SetName(u"Someone Else's"_s);
     TframeOtherActs& frame = Open(false);
-    EXPECT_EQ(Calcs().KnownIncomeActs().Count(), 1);
+    EXPECT_EQ(Calcs().SavingsActs().Count(), 1);
+    ASSERT_EQ(Calcs().KnownIncomeActs().Count(), 1);
+    EXPECT_EQ(Calcs().KnownIncomeActs().Items(0)->GetName(), u"Rent"_s);
     EXPECT_EQ(Calcs().LumpSumActs().Count(), 1);
-    EXPECT_EQ(FSideFund->Loads, 1);
+    // The side fund's rates came from the client's row.
+    EXPECT_EQ(FFrame->findChild<TframeQGSideFund*>()->PreRetireEdit()->Value(), 4.5);
     // Until the tab is first shown only the side fund's group exists.
     EXPECT_FALSE(frame.ActListsCreated());
     EXPECT_EQ(frame.Groups().size(), 1u);
@@ -150,12 +138,12 @@ TEST_F(OtherAccountsFrame, LoadsEveryKindsAccountsIntoTheCase)
 
 TEST_F(OtherAccountsFrame, DestroyedBeforeTheTabWasShownKeepsTheStoredOrder)
 {
-    StoreOrder({LumpName, KnownName});
+    StoreOrder({LumpName, KnownName, SavingsName});
     Open(false);
     FFrame.reset();
     QStringList values;
     FIni.ReadSectionValues(u"OtherAccountsOrder"_s, values);
-    EXPECT_EQ(values, (QStringList{u"Item0="_s + LumpName, u"Item1="_s + KnownName}));
+    EXPECT_EQ(values, (QStringList{u"Item0="_s + LumpName, u"Item1="_s + KnownName, u"Item2="_s + SavingsName}));
 }
 
 TEST_F(OtherAccountsFrame, TheStoredOrderAppliesOnlyWhenItNamesEveryKind)
@@ -166,10 +154,10 @@ TEST_F(OtherAccountsFrame, TheStoredOrderAppliesOnlyWhenItNamesEveryKind)
         QStringList Stored;
         QStringList Shown;
     } cases[] = {
-        {"nothing stored", {}, {KnownName, LumpName}},
-        {"the agent's order", {LumpName, KnownName}, {LumpName, KnownName}},
-        {"a kind not registered", {LumpName, u"TframeNoSuchKind"_s}, {KnownName, LumpName}},
-        {"fewer kinds", {LumpName}, {KnownName, LumpName}},
+        {"nothing stored", {}, {SavingsName, KnownName, LumpName}},
+        {"the agent's order", {LumpName, SavingsName, KnownName}, {LumpName, SavingsName, KnownName}},
+        {"a kind not registered", {LumpName, u"TframeNoSuchKind"_s, KnownName}, {SavingsName, KnownName, LumpName}},
+        {"fewer kinds", {LumpName, KnownName}, {SavingsName, KnownName, LumpName}},
     };
     for (const auto& c : cases)
     {
@@ -191,20 +179,22 @@ TEST_F(OtherAccountsFrame, AMovedGroupIsStoredAsTheAgentsOrder)
     EXPECT_TRUE(frame.CanDragGroup(Group(LumpName)));
     ASSERT_TRUE(frame.MoveGroup(Group(LumpName), 0));
     EXPECT_EQ(frame.Groups().front()->objectName(), u"nbgSideFund"_s);
-    EXPECT_EQ(frame.ShownOrder(), (QStringList{LumpName, KnownName}));
+    const QStringList moved{LumpName, SavingsName, KnownName};
+    EXPECT_EQ(frame.ShownOrder(), moved);
     FFrame.reset();
+    const QStringList stored{u"Item0="_s + LumpName, u"Item1="_s + SavingsName, u"Item2="_s + KnownName};
     QStringList values;
     FIni.ReadSectionValues(u"OtherAccountsOrder"_s, values);
-    EXPECT_EQ(values, (QStringList{u"Item0="_s + LumpName, u"Item1="_s + KnownName}));
+    EXPECT_EQ(values, stored);
 
     // Kept as it was: still stored. Back in the page order: nothing stored.
     Open();
-    EXPECT_EQ(FFrame->ShownOrder(), (QStringList{LumpName, KnownName}));
+    EXPECT_EQ(FFrame->ShownOrder(), moved);
     FFrame.reset();
     FIni.ReadSectionValues(u"OtherAccountsOrder"_s, values);
-    EXPECT_EQ(values, (QStringList{u"Item0="_s + LumpName, u"Item1="_s + KnownName}));
+    EXPECT_EQ(values, stored);
     Open();
-    ASSERT_TRUE(FFrame->MoveGroup(Group(KnownName), 0));
+    ASSERT_TRUE(FFrame->MoveGroup(Group(LumpName), 2));
     FFrame.reset();
     EXPECT_FALSE(FIni.SectionExists(u"OtherAccountsOrder"_s));
 }
@@ -250,14 +240,14 @@ TEST_F(OtherAccountsFrame, ChoosingAnAccountHidesTheSideFund)
     OtherActs().AddKnownIncomeAct(0, Calcs().KnownIncomeActs(), u"Annuity"_s, first);
     OtherActs().AddKnownIncomeAct(0, Calcs().KnownIncomeActs(), u"Rent"_s, second);
     TframeOtherActs& frame = Open();
-    EXPECT_TRUE(FSideFund->Widget()->isVisibleTo(&frame));
+    EXPECT_TRUE(FSideFund->isVisibleTo(&frame));
     EXPECT_EQ(frame.ActiveEditor(), nullptr);
     EXPECT_EQ(Group(KnownName)->Caption(), u"Known Income (2)"_s);
     EXPECT_TRUE(Group(KnownName)->Expanded());
 
     List(KnownName)->SetFocusedActID(second);
     Pick(KnownName, second);
-    EXPECT_FALSE(FSideFund->Widget()->isVisibleTo(&frame));
+    EXPECT_FALSE(FSideFund->isVisibleTo(&frame));
     ASSERT_NE(frame.ActiveEditor(), nullptr);
     EXPECT_TRUE(frame.ActiveEditor()->isVisibleTo(&frame));
     EXPECT_EQ(frame.ActiveEditor()->AccountID(), second);
@@ -278,7 +268,7 @@ TEST_F(OtherAccountsFrame, ChoosingAnAccountHidesTheSideFund)
 
     // The side fund again, from its group's item.
     frame.findChild<QToolButton*>(u"nbiSideFund"_s)->click();
-    EXPECT_TRUE(FSideFund->Widget()->isVisibleTo(&frame));
+    EXPECT_TRUE(FSideFund->isVisibleTo(&frame));
     EXPECT_EQ(frame.ActiveEditor(), nullptr);
 }
 
@@ -351,6 +341,8 @@ TEST_F(OtherAccountsFrame, PicturesOfTheEditors)
     OtherActs().AddKnownIncomeAct(0, Calcs().KnownIncomeActs(), u"Consulting"_s, other);
     int brokerage = 0;
     OtherActs().AddSavingsAct(0, Calcs().SavingsActs(), u"Brokerage"_s, brokerage);
+    Calcs().SavingsActs().Items(0)->SetBalance(Currency(185000));
+    OtherActs().UpdateFullSavingsAct(*Calcs().SavingsActs().Items(0));
     int sale = 0;
     OtherActs().AddLumpSumAct(0, Calcs().LumpSumActs(), u"Sale of Lake House"_s, sale);
     TLumpSumAct* lump = Calcs().LumpSumActs().Items(0);
@@ -387,4 +379,25 @@ TEST_F(OtherAccountsFrame, PicturesOfTheEditors)
         EXPECT_TRUE(FWindow.grab().save(dir + u"/"_s + shot.File + u"-1366x768.png"_s)) << shot.File.toStdString();
     }
     FFrame.reset();
+}
+
+TEST_F(OtherAccountsFrame, ComingBackReloadsTheSavingsAccountShown)
+{
+    int id = 0;
+    OtherActs().AddSavingsAct(0, Calcs().SavingsActs(), u"Brokerage"_s, id);
+    TframeOtherActs& frame = Open();
+    EXPECT_EQ(Group(SavingsName)->Caption(), u"Retirement Investments (1)"_s);
+    Pick(SavingsName, id);
+    TframeBaseCFE* editor = frame.ActiveEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->EditorClass()->ClassName, SavingsName);
+    frame.SetAllowUpdating(false);
+    // A savings solution applied on another page changed the balance.
+    Calcs().SavingsActs().Items(0)->SetBalance(Currency(125000));
+    frame.SetAllowUpdating(true);
+    frame.ActivatePage();
+    frame.UpdateControls();
+    EXPECT_EQ(frame.ActiveEditor(), editor);
+    EXPECT_TRUE(editor->isVisibleTo(&frame));
+    EXPECT_EQ(editor->findChild<TCurrencyEdit*>(u"curBalance"_s)->Value(), 125000);
 }

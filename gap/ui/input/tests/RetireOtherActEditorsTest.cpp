@@ -102,6 +102,7 @@ TEST_F(OtherActEditors, ConstructionAndLoadingStoreNothing)
     EXPECT_EQ(editor.AccountID(), id);
     EXPECT_EQ(editor.GetHeaderText(), Find<TLayoutItem>(&editor, u"lliHeader"_s)->Caption());
     EXPECT_EQ(Find<TLayoutItem>(&editor, u"lliCaption"_s)->Caption(), u"Known Income"_s);
+    EXPECT_EQ(editor.property("HelpContext").toInt(), 2500);
 }
 
 TEST_F(OtherActEditors, NoAccountShowsTheAddHint)

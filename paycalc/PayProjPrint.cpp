@@ -1,0 +1,572 @@
+#include "paycalc/PayProjPrint.h"
+
+#include "core/DateRoutines.h"
+#include "core/NumberRoutines.h"
+#include "core/types/DateTime.h"
+#include "core/types/Exception.h"
+#include "engine/accounts/ActRetireMonths.h"
+#include "engine/accounts/PreRetireValues.h"
+#include "engine/accounts/RetireActMgr.h"
+#include "engine/accounts/SavingsAct.h"
+#include "engine/driver/RetireCalcs.h"
+#include "engine/driver/RetireSavingValues.h"
+#include "engine/needs/MonthlyMoneyTable.h"
+#include "paycalc/PayProjCalc.h"
+#include "paycheck/Employer.h"
+#include "paycheck/Paycheck.h"
+#include "paycheck/dmPayCalc.h"
+#include "plans/RetirePerson.h"
+#include "plans/accounts/DCAccount.h"
+#include "plans/accounts/DCRothAccount.h"
+#include "plans/model/PensionPlan.h"
+#include "platform/report/ReportPipeline.h"
+#include "platform/trace/Trace.h"
+
+#include <QCoreApplication>
+#include <QScopeGuard>
+#include <cmath>
+
+namespace {
+
+QString Tr(const char* aText)
+{
+    return QCoreApplication::translate("TdmPayProjPrint", aText);
+}
+
+double Dollars(Currency aValue)
+{
+    return aValue.ToDouble();
+}
+
+double RoundCents(double aValue)
+{
+    return std::round(aValue * 100) / 100;
+}
+
+// The lowest and highest rates of return (percent a year) the projection
+// takes: -100 % wipes the account out in a day, and the growth tables are
+// not meant for rates of 50 % and more.
+constexpr double MinRatePercent = -100;
+constexpr double MaxRatePercent = 50;
+
+bool RateOk(double aRate)
+{
+    return std::isfinite(aRate) && aRate > MinRatePercent && aRate < MaxRatePercent;
+}
+
+// Entry aIndex of an account's yearly pre-retirement schedule; null when the
+// schedule is shorter.
+const TPreRetireBalance* ScheduleEntry(TRetireAccount& aAct, int aIndex)
+{
+    const TPreRetireBalances& s = aAct.PreRetireValues().AnnualValues();
+    return aIndex < s.Count() ? s.Items(aIndex) : nullptr;
+}
+
+// The income of one account in a period as the payout tables count it.
+Currency PeriodIncome(const TRetireValuesTimePeriod& aPeriod, const TRetireAccount* aAct)
+{
+    return aPeriod.IncomeByAccount(aAct, {}, {rartTransfer}, rittAfterTax, true);
+}
+
+// The plan's fund-type name, else the plan's name.
+QString PlanFundName(const TDCAccount* aAct)
+{
+    if (!aAct || !aAct->DCPlan())
+        return QString();
+    const TDCPlan& plan = *aAct->DCPlan();
+    return plan.FundClass() ? plan.FundClass()->FundName() : plan.PlanName();
+}
+
+}   // namespace
+
+TdmPayProjPrint::TdmPayProjPrint(TdmPayCalc& aCalcs, TRetireCalcs& aRetireCalcs)
+    : TdmPayProjPrint([&aCalcs](TClientSpouse aCS,
+                                TPaycheckIllustrationType aType) -> TPaycheck& { return aCalcs.Paycheck(aCS, aType); },
+                      aRetireCalcs)
+{}
+
+TdmPayProjPrint::TdmPayProjPrint(TPaycheckOf aPaycheckOf, TRetireCalcs& aRetireCalcs)
+    : FPaycheckOf(std::move(aPaycheckOf)), FRetireCalcs(aRetireCalcs)
+{
+    CreatePipelines();
+}
+
+TdmPayProjPrint::~TdmPayProjPrint() = default;
+
+TRetirePerson& TdmPayProjPrint::Person() const
+{
+    auto* person = dynamic_cast<TRetirePerson*>(FCS == csSpouse ? FRetireCalcs.Spouse() : FRetireCalcs.Client());
+    if (!person)
+        throw Exception(
+            Tr("The paycheck projection has no %1 to project.").arg(FCS == csSpouse ? Tr("spouse") : Tr("client")));
+    return *person;
+}
+
+TPaycheck& TdmPayProjPrint::Paycheck(TPaycheckIllustrationType aType) const
+{
+    return FPaycheckOf(FCS, aType);
+}
+
+QStringList TdmPayProjPrint::CheckInputs()
+{
+    QStringList errors;
+    TRetirePerson& c = Person();
+    if (c.DOB() <= 0)
+    {
+        errors << Tr("The date of birth is missing, so the years until retirement are unknown.");
+        return errors;
+    }
+    // The person's retirement date is never before this month's end, so the
+    // entered age and month are checked.
+    const TDateTime retire = std::trunc(RetireDateFromAge(c.RetireAgeInt(), c.RetireMonth(), c.DOB()));
+    if (retire < Date())
+        errors << Tr("The retirement date (%1) is before today: choose a later retirement age.").arg(DateToStr(retire));
+    else if (c.RetireLifeExpectMethod() == lemAge &&
+             c.RetireLifeExpectAgeData() <= TRetirePersonBase::CalcRetireAge(c.DOB(), retire))
+        // The projection counts no years of retirement below 0, so an entered
+        // life expectancy before the retirement is checked here.
+        errors << Tr("The retirement date (%1) is after the life expectancy (age %2): choose an earlier "
+                     "retirement age or a longer life expectancy.")
+                      .arg(DateToStr(retire), FormatTrimmedValue(c.RetireLifeExpectAgeData(), 2));
+    if (TDCAccount* tsa = c.DCAct())
+    {
+        const QString range = Tr("%1 is outside the rates the projection takes (above -100% and below 50%).");
+        if (!RateOk(tsa->AccumROR()))
+            errors << Tr("The accumulation rate of return of ") + range.arg(FormatTrimmedPercent(tsa->AccumROR(), 4));
+        if (!RateOk(tsa->PayoutROR()))
+            errors << Tr("The distribution rate of return of ") + range.arg(FormatTrimmedPercent(tsa->PayoutROR(), 4));
+    }
+    return errors;
+}
+
+bool TdmPayProjPrint::InputsOk()
+{
+    FMessages = CheckInputs();
+    return FMessages.isEmpty();
+}
+
+void TdmPayProjPrint::PreparePrint(TPaycheckIllustrationType aScenario)
+{
+    TTraceMethod trace(QStringLiteral("PreparePrint"));
+    FPropScenario = aScenario;
+    UpdateContribDescrips();
+    UpdatePaycheckPrompts();
+    UpdateAccumDistValues();
+    UpdateProjPrompts();
+    UpdateCTW(aScenario);
+    UpdateZeroPercent(aScenario);
+}
+
+void TdmPayProjPrint::UpdateAccumDistValues()
+{
+    UpdateAccumValues();
+    UpdateDistValues();
+}
+
+void TdmPayProjPrint::UpdateAccumValues()
+{
+    const auto counts = qScopeGuard([this] { UpdateRecordCounts(); });
+    FAccumYears.Clear();
+    if (!InputsOk())
+        return;
+    TRetirePerson& c = Person();
+    TPaycheck& p = Paycheck(FPropScenario);
+    const TEmployer* employer = p.Employer();
+    TPayProjRules::CheckAccounts(c, p);
+    TDCAccount& tsa = *c.DCAct();
+    TDCRothAccount* tsaRoth = TPayProjRules::TSARothAct(c, employer);
+    TDCAccount* f457 = TPayProjRules::Four57Act(c, employer);
+    TDCRothAccount* f457Roth = TPayProjRules::Four57RothAct(c, employer);
+    TSavingsActs& savings = FRetireCalcs.SavingsActs();
+
+    // The accounts' schedules are those of the current projection.
+    FRetireCalcs.RetireValues().RetireSavingsNeeded();
+
+    TPayProjAccumYear* today = FAccumYears.Add(static_cast<int>(std::trunc(c.CurrentAge())), Date());
+    today->TSA().SetValues(0, 0, 0, 0, Dollars(tsa.ActBalance()));
+    if (tsaRoth)
+        today->TSARoth().SetValues(0, 0, Dollars(tsaRoth->ActBalance()));
+    if (f457)
+        today->Four57().SetValues(0, 0, 0, 0, Dollars(f457->ActBalance()));
+    if (f457Roth)
+        today->Four57Roth().SetValues(0, 0, Dollars(f457Roth->ActBalance()));
+    double otherBalance = 0;
+    for (int i = 0; i < savings.Count(); ++i)
+        otherBalance += Dollars(savings.Items(i)->Balance());
+    today->Other().SetValues(0, 0, otherBalance);
+
+    // Row 1 is the end of this year: the schedule's first entry, unless the
+    // schedule starts with today's balance.
+    const TPreRetireBalances& s = tsa.PreRetireValues().AnnualValues();
+    const int first = s.Count() > 0 && s.Items(0)->Date() <= Date() ? 1 : 0;
+    const int h = WholeYearsBetween(c.DOB(), EncodeDate(YearOf(Date()), 12, 31));
+    double accum[5][2] = {};
+    auto withER = [&accum](TPayProjAccumWithERAccountInfo& aPart, const TPreRetireBalance* aEntry, int aPool) {
+        if (!aEntry)
+            return;
+        const double ee = Dollars(aEntry->EEContrib());
+        const double er = Dollars(aEntry->ERContrib());
+        accum[aPool][0] += ee;
+        accum[aPool][1] += er;
+        aPart.SetValues(ee, er, accum[aPool][0], accum[aPool][1], Dollars(aEntry->TotalBalance()));
+    };
+    auto eeOnly = [&accum](TPayProjAccumAccountInfo& aPart, double aEE, double aBalance, int aPool) {
+        accum[aPool][0] += aEE;
+        aPart.SetValues(aEE, accum[aPool][0], aBalance);
+    };
+    for (int i = first; i < s.Count(); ++i)
+    {
+        TPayProjAccumYear* row = FAccumYears.Add(h + FAccumYears.Count() - 1, s.Items(i)->Date());
+        withER(row->TSA(), s.Items(i), 0);
+        if (f457)
+            withER(row->Four57(), ScheduleEntry(*f457, i), 1);
+        if (tsaRoth)
+            if (const TPreRetireBalance* e = ScheduleEntry(*tsaRoth, i))
+                eeOnly(row->TSARoth(), Dollars(e->EEContrib()), Dollars(e->TotalBalance()), 2);
+        if (f457Roth)
+            if (const TPreRetireBalance* e = ScheduleEntry(*f457Roth, i))
+                eeOnly(row->Four57Roth(), Dollars(e->EEContrib()), Dollars(e->TotalBalance()), 3);
+        double ee = 0;
+        double balance = 0;
+        for (int k = 0; k < savings.Count(); ++k)
+            if (const TPreRetireBalance* e = ScheduleEntry(*savings.Items(k), i))
+            {
+                ee += Dollars(e->EEContrib());
+                balance += Dollars(e->TotalBalance());
+            }
+        eeOnly(row->Other(), ee, balance, 4);
+    }
+}
+
+void TdmPayProjPrint::UpdateDistValues()
+{
+    const auto counts = qScopeGuard([this] { UpdateRecordCounts(); });
+    FDistYears.Clear();
+    if (!InputsOk())
+        return;
+    TRetirePerson& c = Person();
+    const TEmployer* employer = Paycheck(pitCurrent).Employer();
+    TDCAccount* tsa = c.DCAct();
+    if (!tsa)
+        return;
+    TDCRothAccount* tsaRoth = TPayProjRules::TSARothAct(c, employer);
+    TDCAccount* f457 = TPayProjRules::Four57Act(c, employer);
+    TDCRothAccount* f457Roth = TPayProjRules::Four57RothAct(c, employer);
+    const bool hasOther = FRetireCalcs.SavingsActs().Count() > 0;
+    TRetireSavingValues& values = FRetireCalcs.RetireValues();
+
+    auto fillParts = [&](TPayProjDistYear& aRow, const TRetireValuesTimePeriod& aPeriod) {
+        const int months = aPeriod.NumberOfMonths();
+        const double factor = months >= 1 && months <= 12 ? months : 1;
+        auto part = [&](TPayProjDistActInfo& aPart, const TRetireAccount* aAct) {
+            aPart.SetValues(RoundCents(Dollars(PeriodIncome(aPeriod, aAct)) / factor),
+                            Dollars(aPeriod.BalanceByAccount(aAct)));
+        };
+        part(aRow.TSA(), tsa);
+        if (tsaRoth)
+            part(aRow.TSARoth(), tsaRoth);
+        if (f457)
+            part(aRow.Four57(), f457);
+        if (f457Roth)
+            part(aRow.Four57Roth(), f457Roth);
+        if (hasOther)
+            aRow.Other().SetValues(
+                RoundCents(Dollars(aPeriod.IncomeByAccountType(ratSavings, {}, {rartTransfer}, rittAfterTax, true)) /
+                           factor),
+                Dollars(aPeriod.BalanceByAccountType(ratSavings)));
+    };
+
+    TRetireValuesMonthlyMonies& monthly = values.MonthlyValues();
+    if (monthly.Count() > 0)
+    {
+        const TRetireValuesTimePeriod& first = *monthly.Items(0);
+        fillParts(*FDistYears.Add(0, static_cast<int>(std::trunc(first.GetAge(FCS))), first.Date(), 0), first);
+    }
+    // What the accounts paid out in a period, counted as their rows count it
+    // (income above the need that goes to the side fund included, so that
+    // the running total agrees with the monthly distributions shown).
+    auto paidOut = [&](const TRetireValuesTimePeriod& aPeriod) {
+        double total = 0;
+        for (const TRetireAccount* act :
+             {static_cast<const TRetireAccount*>(tsa), static_cast<const TRetireAccount*>(tsaRoth),
+              static_cast<const TRetireAccount*>(f457), static_cast<const TRetireAccount*>(f457Roth)})
+            if (act)
+                total += Dollars(PeriodIncome(aPeriod, act));
+        if (hasOther)
+            total += Dollars(aPeriod.IncomeByAccountType(ratSavings, {}, {rartTransfer}, rittAfterTax, true));
+        return total;
+    };
+    TRetireValuesTimePeriods& annual = values.AnnualValues();
+    double accumDist = 0;
+    for (int i = 0; i < annual.Count(); ++i)
+    {
+        const TRetireValuesTimePeriod& period = *annual.Items(i);
+        accumDist += paidOut(period);
+        fillParts(*FDistYears.Add(i + 1, static_cast<int>(std::trunc(period.GetAge(FCS))), period.Date(), accumDist),
+                  period);
+    }
+}
+
+void TdmPayProjPrint::UpdateZeroPercent(TPaycheckIllustrationType aScenario)
+{
+    const auto counts = qScopeGuard([this] { UpdateRecordCounts(); });
+    FZeroPercentAccumYears.Clear();
+    FZeroPercentDistYears.Clear();
+    FZeroPercentPrompts = {};
+    if (!InputsOk())
+        return;
+    TRetirePerson& c = Person();
+    TPaycheck& p = Paycheck(aScenario);
+    TPayProjRules::CheckAccounts(c, p);
+    TDCAccount& a = *c.DCAct();
+    TRetireSavingValues& values = FRetireCalcs.RetireValues();
+
+    TPayProjZeroRORPrompts& z = FZeroPercentPrompts;
+    z.CurrBalance = Dollars(a.ActBalance());
+    z.AccumYears = c.YearsUntilRetire();
+    z.DepPerYear = p.ActualPayPerYear();
+    z.DepValue = Dollars(p.TSADollarCalc());
+    z.DepIncrease = a.IncInfo().IncPercent();
+    z.AccumROR = 0;
+    z.AnnualFeePercent = 2;
+    z.YearsInRetire = c.RetireLifeExpectYears();
+    z.DistPerYear = 12;
+    z.DistROR = 0;
+    z.DistPaymentIncrease = FRetireCalcs.RetireInflation();
+
+    // The fee reaches the accumulation through the account's fee source and
+    // the payout through the plan's yearly fee.
+    TDCPlan* plan = a.DCPlan();
+    const double savedFee = plan ? plan->AnnualPercentFee : 0;
+    const TFeeFunc savedFeeFunc = a.AnnualFeeAccumFunc();
+    const double savedAccumROR = a.AccumROR();
+    const double savedPayoutROR = a.OwnPayoutROR();
+    {
+        const auto restore = qScopeGuard([&] {
+            if (plan)
+                plan->AnnualPercentFee = savedFee;
+            a.SetAnnualFeeAccumFunc(savedFeeFunc);
+            a.SetAccumROR(savedAccumROR);
+            a.SetPayoutROR(savedPayoutROR);
+            a.Invalidate();
+            values.Invalidate();
+        });
+        if (plan)
+            plan->AnnualPercentFee = z.AnnualFeePercent;
+        const double fee = z.AnnualFeePercent;
+        a.SetAnnualFeeAccumFunc([fee](TDateTime) { return fee; });
+        a.SetAccumROR(0);
+        a.SetPayoutROR(0);
+        a.Invalidate();
+        values.Invalidate();
+        values.RetireSavingsNeeded();
+
+        const TPreRetireBalances& s = a.PreRetireValues().AnnualValues();
+        const int firstAge = s.Count() > 0 ? WholeYearsBetween(c.DOB(), s.Items(0)->Date()) : 0;
+        for (int k = 0; k < s.Count(); ++k)
+        {
+            const TPreRetireBalance& e = *s.Items(k);
+            FZeroPercentAccumYears.Add(e.Date(), k + 1, firstAge + k, 0, Dollars(e.EEContrib()), Dollars(e.ERContrib()),
+                                       z.AnnualFeePercent, Dollars(e.Fee()), Dollars(e.TotalBalance()));
+        }
+        z.RetireBalance = FZeroPercentAccumYears.Count() > 0 ? FZeroPercentAccumYears.Last()->EOYBalance() : 0;
+
+        const TActRetireMonths& months = a.MonthlyValues();
+        if (months.Count() > 1)
+            z.InitialPaymentValue = Dollars(months.Items(1)->TotalDist());
+        double sum = 0;
+        int year = 0;
+        for (int k = 0; k < months.Count(); ++k)
+        {
+            const TActRetireMonth& m = *months.Items(k);
+            sum += Dollars(m.TotalDist());
+            if (k == 0 || m.Month() == 12)
+            {
+                FZeroPercentDistYears.Add(m.Date(), year++, WholeYearsBetween(c.DOB(), m.Date()), 0, sum,
+                                          z.AnnualFeePercent, Dollars(m.Fee()), Dollars(m.Balance()));
+                sum = 0;
+            }
+        }
+    }
+    values.RetireSavingsNeeded();
+}
+
+void TdmPayProjPrint::CTWTotals(double& aBalance, double& aAvgPayout)
+{
+    // Calculated when out of date: the baseline is usually the projection
+    // already on screen.
+    TRetireSavingValues& values = FRetireCalcs.RetireValues();
+    values.RetireSavingsNeeded();
+    const TRetireAccounts& acts = values.Accounts();
+    const TRetireValuesTimePeriod& averages = values.Averages();
+    aBalance = 0;
+    aAvgPayout = 0;
+    for (int i = 0; i < acts.Count(); ++i)
+    {
+        TRetireAccount* act = acts.Items(i);
+        if (auto* roth = dynamic_cast<TDCRothAccount*>(act))
+            aBalance += Dollars(roth->RetireBalance());
+        else if (auto* dc = dynamic_cast<TDCAccount*>(act))
+            aBalance += Dollars(dc->RetireActBalance());
+        aAvgPayout += Dollars(PeriodIncome(averages, act));
+    }
+}
+
+std::vector<int> TdmPayProjPrint::CTWReportIndexes(int aRowCount)
+{
+    std::vector<int> indexes{0, 1, 2, 4, 6, 10};
+    while (!indexes.empty() && indexes.back() >= aRowCount)
+        indexes.pop_back();
+    if (!indexes.empty())
+        indexes.back() = aRowCount - 1;
+    return indexes;
+}
+
+void TdmPayProjPrint::UpdateCTW(TPaycheckIllustrationType aScenario)
+{
+    TTraceMethod trace(QStringLiteral("UpdateCTW"));
+    const auto counts = qScopeGuard([this] { UpdateRecordCounts(); });
+    FCTWYears.Clear();
+    FCTWRecordIndexes.clear();
+    FCTWDescrip.clear();
+    if (!InputsOk())
+        return;
+    TRetirePerson& c = Person();
+    TPaycheck& pc = Paycheck(pitCurrent);
+    TPaycheck& ps = Paycheck(aScenario);
+    TPayProjRules::CheckAccounts(c, ps);
+    TRetireSavingValues& values = FRetireCalcs.RetireValues();
+
+    if (FOnAssignScenario)
+        FOnAssignScenario(this, ppsCurrent);
+    double balance = 0;
+    double payout = 0;
+    CTWTotals(balance, payout);
+    FCTWYears.Add(0, balance, payout);
+    if (FOnAssignScenario)
+        FOnAssignScenario(this, ppsSelected);
+
+    const TEmployer* employer = ps.Employer();
+    {
+        TDCAccount& tsa = *c.DCAct();
+        const auto cleanUp = qScopeGuard([&] {
+            for (TDCAccount* a : {c.DCAct(), TPayProjRules::Four57Act(c, employer)})
+                if (a)
+                {
+                    a->IncInfo().SetMethod(sadimNone);
+                    a->CustomContribChanges().Clear();
+                    a->Invalidate();
+                    a->RothAct().IncInfo().SetMethod(sadimNone);
+                    a->RothAct().CustomContribChanges().Clear();
+                    a->RothAct().Invalidate();
+                }
+            TPayProjRules::AssignPaycheckToClient(aScenario, false, c, ps);
+            values.Invalidate();
+        });
+
+        TPayProjRules::AssignPaycheckToClient(aScenario, true, c, ps);
+        tsa.SetContribMethod(pc.AlwaysMaxTSA() ? radmMaximum : TPayProjRules::ProjectionMethod(pc.TSAContribMethod()));
+        tsa.SetContribValue(TPayProjRules::TSAValue(pc));
+        if (TDCRothAccount* r = TPayProjRules::TSARothAct(c, employer))
+        {
+            r->SetContribMethod(TPayProjRules::ProjectionMethod(pc.RothTSAContribMethod()));
+            r->SetContribValue(TPayProjRules::TSARothValue(pc));
+        }
+        if (TDCAccount* f = TPayProjRules::Four57Act(c, employer))
+        {
+            f->SetContribMethod(TPayProjRules::ProjectionMethod(pc.Four57ContribMethod()));
+            f->SetContribValue(TPayProjRules::Four57Value(pc));
+        }
+        if (TDCRothAccount* r = TPayProjRules::Four57RothAct(c, employer))
+        {
+            r->SetContribMethod(TPayProjRules::ProjectionMethod(pc.Roth457ContribMethod()));
+            r->SetContribValue(TPayProjRules::Four57RothValue(pc));
+        }
+
+        std::vector<TContribChangeEvent*> events;
+        auto collect = [&events](TCustomContribConfig& aConfig) {
+            for (int k = 0; k < aConfig.Events().Count(); ++k)
+                events.push_back(aConfig.Events().Items(k));
+        };
+        collect(tsa.CustomContribChanges());
+        if (TDCRothAccount* r = TPayProjRules::TSARothAct(c, employer))
+            collect(r->CustomContribChanges());
+        if (TDCAccount* f = TPayProjRules::Four57Act(c, employer))
+            collect(f->CustomContribChanges());
+        if (TDCRothAccount* r = TPayProjRules::Four57RothAct(c, employer))
+            collect(r->CustomContribChanges());
+
+        const TDateTime today = Date();
+        const TDateTime retire = c.RetireDate();
+        TRetireAccounts& acts = values.Accounts();
+        for (int i = 1; i <= 10; ++i)
+        {
+            if (IncMonth(today, 6 * i) > retire)
+                break;
+            for (TContribChangeEvent* e : events)
+                e->SetYears(e->Tag() + 0.5 * i);
+            for (int k = 0; k < acts.Count(); ++k)
+                acts.Items(k)->Invalidate();
+            values.Invalidate();
+            CTWTotals(balance, payout);
+            FCTWYears.Add(0.5 * i, balance, payout);
+        }
+    }
+    values.RetireSavingsNeeded();
+
+    FCTWRecordIndexes = CTWReportIndexes(FCTWYears.Count());
+    FCTWDescrip = BuildCTWDescrip(pc, ps);
+}
+
+QString TdmPayProjPrint::BuildCTWDescrip(TPaycheck& aCurrent, TPaycheck& aSelected)
+{
+    TRetirePerson& c = Person();
+    const TEmployer* employer = aSelected.Employer();
+    TDCAccount* tsa = c.DCAct();
+    TDCAccount* f457 = TPayProjRules::Four57Act(c, employer);
+    struct TItem
+    {
+        bool Present;
+        TEEContribMethod Method;
+        double Current;
+        double Selected;
+        QString Name;
+        QString Roth;
+    };
+    const QString tsaName = PlanFundName(tsa);
+    const QString f457Name = PlanFundName(f457);
+    const QString roth = Tr("Roth ");
+    const TItem items[] = {
+        {true, aCurrent.TSAContribMethod(), TPayProjRules::TSAValue(aCurrent), TPayProjRules::TSAValue(aSelected),
+         tsaName, QString()},
+        {TPayProjRules::TSARothAct(c, employer) != nullptr, aCurrent.RothTSAContribMethod(),
+         TPayProjRules::TSARothValue(aCurrent), TPayProjRules::TSARothValue(aSelected), tsaName, roth},
+        {f457 != nullptr, aCurrent.Four57ContribMethod(), TPayProjRules::Four57Value(aCurrent),
+         TPayProjRules::Four57Value(aSelected), f457Name, QString()},
+        {TPayProjRules::Four57RothAct(c, employer) != nullptr, aCurrent.Roth457ContribMethod(),
+         TPayProjRules::Four57RothValue(aCurrent), TPayProjRules::Four57RothValue(aSelected), f457Name, roth},
+    };
+    QStringList changes;
+    for (const TItem& item : items)
+    {
+        if (!item.Present || std::abs(item.Current - item.Selected) <= 0.0001)
+            continue;
+        auto text = [&item](double aValue) {
+            return item.Method == ecmPercent ? FormatTrimmedPercent(aValue, 4) : FormatTrimmedDollar(aValue);
+        };
+        changes
+            << Tr("%1 to %2 for the %3 %4account").arg(text(item.Current), text(item.Selected), item.Name, item.Roth);
+    }
+    if (changes.isEmpty())
+        return Tr("There are not changes to the retirement accounts and therefore no cost to wait is illustrated "
+                  "below.");
+    QString joined = changes.first();
+    for (int i = 1; i < changes.count(); ++i)
+        joined += (i == changes.count() - 1 ? QStringLiteral(", and ") : QStringLiteral(", ")) + changes[i];
+    return Tr("If the account is to earn %1 until retirement, what will hypothetically occur if the decision is "
+              "made to wait before changing the client's contributions from %2? Two questions may be asked: (1) "
+              "What effect will waiting  have on the retirement account value at retirement?; and (2) What effect "
+              "will waiting have on the income during retirement? \"Cost of Waiting\" reflects the cost of waiting "
+              "before changing from their current retirement contributions to the illustrated contributions.")
+        .arg(FormatTrimmedPercent(tsa ? tsa->AccumROR() : 0, 4), joined);
+}

@@ -1,0 +1,248 @@
+#pragma once
+// TdmPayProjPrint: the paycheck projection's results for the result pages
+// and the reports. On top of one projection case (TRetireCalcs) whose
+// person already carries the active scenario's paycheck
+// (TPayProjRules::AssignPaycheckToClient, not as events) and the projection
+// inputs, it derives
+// - the accumulation table: the employer accounts from today to retirement
+//   (UpdateAccumValues);
+// - the distribution table: what they pay out each retirement year
+//   (UpdateDistValues);
+// - the zero-percent illustration: the TSA again at a 0 % gross return
+//   less 2 % expenses (UpdateZeroPercent);
+// - the cost of waiting: the total retirement balance and average payout
+//   when the scenario's contributions start 0 to 5 years later, in half
+//   years, instead of the current paycheck's (UpdateCTW).
+//
+//   TdmPayProjPrint dm([&](TClientSpouse cs, TPaycheckIllustrationType t) -> TPaycheck& { ... }, calcs);
+//   dm.SetActivePerson(csClient);
+//   dm.PreparePrint(pitProposed1);
+//   dm.AccumYears().Last()->TotalBalance();    // at retirement
+//   dm.CTWYears().Items(2)->BalanceDollarChange();   // the cost of a year's wait
+//
+// Contract:
+// - Each update clears its own table first. Inputs the projection cannot
+//   take (see CheckInputs) leave the tables empty, with the reasons in
+//   Messages(); no table ever holds NaN or infinity.
+// - The zero-percent and cost-to-wait updates change the shared case for a
+//   while (plan fee, rates, contribution events and methods) and restore it
+//   also when they fail, so the projection on screen is unchanged; the case
+//   ends recalculated (or out of date after a failure).
+// - Money in the tables is doubles in dollars.
+//
+// Window thread only.
+#include "core/PensionTypes.h"
+#include "paycalc/PayProjRecords.h"
+#include "paycheck/PaySetup.h"
+#include "paycheck/PaycheckPrompts.h"
+
+#include "core/types/ObjectList.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TDCAccount;
+class TDCRothAccount;
+class TdmPayCalc;
+class TEmployer;
+class TPaycheck;
+class TRetireCalcs;
+class TRetirePerson;
+class TppDataPipeline;
+class TppJITPipeline;
+
+// Which contributions the owner assigns around the cost-to-wait baseline.
+enum TPayProjScenario
+{
+    ppsSelected = 0,
+    ppsCurrent = 1
+};
+
+// The kinds of prompt rows of the projection reports (stored templates read
+// the ordinals; the names differ from the spelling elsewhere so as not to
+// meet the paycheck prompts' own kinds).
+enum TProjPromptType
+{
+    pjptNormal = 0,
+    pjptMemo = 1,
+    pjptRTF = 2,
+    pjptHeader = 3
+};
+
+// One prompt row: a caption and its value, or a memo, rich text or header
+// whose text is the prompt.
+class TProjPromptItem
+{
+public:
+    TProjPromptItem(const QString& aPrompt, const QString& aValue, TProjPromptType aType)
+        : FValue(aValue), FPrompt(aPrompt), FPromptType(aType)
+    {}
+    const QString& Prompt() const { return FPrompt; }
+    const QString& Value() const { return FValue; }
+    TProjPromptType PromptType() const { return FPromptType; }
+
+private:
+    QString FValue;
+    QString FPrompt;
+    TProjPromptType FPromptType;
+};
+
+class TProjPromptItems : public TObjectList<TProjPromptItem>
+{
+public:
+    TProjPromptItem* Add(const QString& aPrompt, const QString& aValue);
+    TProjPromptItem* AddMemo(const QString& aMemo);
+    TProjPromptItem* AddHeader(const QString& aCaption);
+    TProjPromptItem* AddRTF(const QString& aStr);
+};
+
+// One account's contribution sentence.
+class TPayContribDescrip
+{
+public:
+    TPayContribDescrip(const QString& aActName, const QString& aContribDescrip)
+        : FActName(aActName), FContribDescrip(aContribDescrip)
+    {}
+    const QString& ActName() const { return FActName; }
+    const QString& ContribDescrip() const { return FContribDescrip; }
+
+private:
+    QString FActName;
+    QString FContribDescrip;
+};
+
+class TPayContribDescrips : public TObjectList<TPayContribDescrip>
+{
+public:
+    TPayContribDescrip* Add(const QString& aActName, const QString& aContribDescrip);
+};
+
+class TdmPayProjPrint;
+using TPayProjAssignScenarioEvent = std::function<void(TdmPayProjPrint* aSender, TPayProjScenario aScenario)>;
+
+class TdmPayProjPrint
+{
+public:
+    // The paycheck of a person and scenario.
+    using TPaycheckOf = std::function<TPaycheck&(TClientSpouse aCS, TPaycheckIllustrationType aType)>;
+
+    // aCalcs' paychecks; aRetireCalcs is the projection case (not owned).
+    TdmPayProjPrint(TdmPayCalc& aCalcs, TRetireCalcs& aRetireCalcs);
+    TdmPayProjPrint(TPaycheckOf aPaycheckOf, TRetireCalcs& aRetireCalcs);
+    ~TdmPayProjPrint();
+    TdmPayProjPrint(const TdmPayProjPrint&) = delete;
+    TdmPayProjPrint& operator=(const TdmPayProjPrint&) = delete;
+
+    // All tables and report rows for aScenario, in the order the reports
+    // need them.
+    void PreparePrint(TPaycheckIllustrationType aScenario);
+    // The report rows (PreparePrint runs them too).
+    void UpdateContribDescrips();
+    void UpdatePaycheckPrompts();
+    void UpdateProjPrompts();
+    // UpdateAccumValues, then UpdateDistValues.
+    void UpdateAccumDistValues();
+    void UpdateAccumValues();
+    void UpdateDistValues();
+    void UpdateCTW(TPaycheckIllustrationType aScenario);
+    void UpdateZeroPercent(TPaycheckIllustrationType aScenario);
+
+    // Why the inputs cannot be projected (empty when they can): no date of
+    // birth, retirement before today or after the life expectancy, rates of
+    // return outside (-100 %, 50 %).
+    QStringList CheckInputs();
+    // The reasons of the last update that left its table empty.
+    const QStringList& Messages() const { return FMessages; }
+
+    TClientSpouse ActivePerson() const { return FCS; }
+    void SetActivePerson(TClientSpouse aValue) { FCS = aValue; }
+    TPaycheckIllustrationType PropScenario() const { return FPropScenario; }
+    void SetPropScenario(TPaycheckIllustrationType aValue) { FPropScenario = aValue; }
+    const TPayProjAssignScenarioEvent& OnAssignScenario() const { return FOnAssignScenario; }
+    void SetOnAssignScenario(const TPayProjAssignScenarioEvent& aValue) { FOnAssignScenario = aValue; }
+
+    const TPayProjAccumYears& AccumYears() const { return FAccumYears; }
+    const TPayProjDistYears& DistYears() const { return FDistYears; }
+    const TPayPrjoCTWYears& CTWYears() const { return FCTWYears; }
+    const std::vector<int>& CTWRecordIndexes() const { return FCTWRecordIndexes; }
+    const QString& CTWDescrip() const { return FCTWDescrip; }
+    const TPayProjZeroRORPrompts& ZeroPercentPrompts() const { return FZeroPercentPrompts; }
+    const TPayProjZeroPercentAccumYears& ZeroPercentAccumYears() const { return FZeroPercentAccumYears; }
+    const TPayProZeroPercentDistYears& ZeroPercentDistYears() const { return FZeroPercentDistYears; }
+
+    const TProjPromptItems& ProjPrompts() const { return FProjPrompts; }
+    const TPayContribDescrips& ContribDescrips() const { return FContribDescrips; }
+    // The narratives of the accumulation and of the distribution of the
+    // TSA account ("N/A" for a distribution without months).
+    QString AccumDescrip();
+    QString DistDescrip();
+
+    // The pipelines the projection report templates read, by the names
+    // they use; owned by the module.
+    std::vector<TppDataPipeline*> Pipelines() const;
+
+    // Records of a summary view: every fifth row and the last.
+    static int GetRecordCount(TPayProjectionShowing aViewType, int aRecordCount);
+    // The table row of summary record aRecordIdx.
+    static int GetSummaryModeIdx(int aRecordIdx, int aRecordCount);
+    // A contribution row: normal while the sentence is shorter than 21
+    // characters, else a memo of the prompt, ": " and the sentence.
+    static void AddActPrompt(TProjPromptItems& aPrompts, const QString& aPrompt, const QString& aDescription);
+    // The waiting time as the cost-to-wait report writes it: "Today", "½",
+    // "2½", "3".
+    static QString CTWYearsText(double aYearsToWait);
+
+    // The projection person (client or spouse of the case).
+    TRetirePerson& Person() const;
+    TRetireCalcs& RetireCalcs() const { return FRetireCalcs; }
+    TPaycheck& Paycheck(TPaycheckIllustrationType aType) const;
+
+    // The cost-to-wait rows a report shows: waits of 0, 1/2, 1, 2, 3 and 5
+    // years, cut to the rows there are, the last one always the last row.
+    static std::vector<int> CTWReportIndexes(int aRowCount);
+
+private:
+    // The cost-to-wait narrative from the current and the chosen paycheck.
+    QString BuildCTWDescrip(TPaycheck& aCurrent, TPaycheck& aSelected);
+    // The totals of a cost-to-wait row: the defined-contribution accounts'
+    // balances at retirement and every account's average monthly payout.
+    void CTWTotals(double& aBalance, double& aAvgPayout);
+    // Clears the table and records the reasons when the inputs fail.
+    bool InputsOk();
+    void CreatePipelines();
+    // The record counts of the pipelines from the tables.
+    void UpdateRecordCounts();
+    QVariant AccumField(const QString& aField, int aRow, bool aFirstRecord) const;
+    QVariant PayoutField(const QString& aField, int aRow, bool aFirstRecord) const;
+
+    TPaycheckOf FPaycheckOf;
+    TRetireCalcs& FRetireCalcs;
+    TClientSpouse FCS = csClient;
+    TPaycheckIllustrationType FPropScenario = pitCurrent;
+    TPayProjAccumYears FAccumYears;
+    TPayProjDistYears FDistYears;
+    TPayPrjoCTWYears FCTWYears;
+    std::vector<int> FCTWRecordIndexes;
+    QString FCTWDescrip;
+    TPayProjZeroRORPrompts FZeroPercentPrompts;
+    TPayProjZeroPercentAccumYears FZeroPercentAccumYears;
+    TPayProZeroPercentDistYears FZeroPercentDistYears;
+    TPayProjAssignScenarioEvent FOnAssignScenario;
+    QStringList FMessages;
+    TProjPromptItems FProjPrompts;
+    TPayContribDescrips FContribDescrips;
+    std::vector<std::unique_ptr<TppJITPipeline>> FPipelines;
+    TppJITPipeline* FplPayProjPrompts = nullptr;
+    TppJITPipeline* FplActGrowth = nullptr;
+    TppJITPipeline* FplActGrowthSummary = nullptr;
+    TppJITPipeline* FplActPayout = nullptr;
+    TppJITPipeline* FplActPayoutSummary = nullptr;
+    TppJITPipeline* FplCostToWait = nullptr;
+    TppJITPipeline* FplPayContribInfo = nullptr;
+    TppJITPipeline* FplPayProjZeroPercentAccum = nullptr;
+    TppJITPipeline* FplPayProjZeroPercentDist = nullptr;
+};

@@ -1,0 +1,554 @@
+// The paycheck projection on a real projection case: the year records, the
+// assignment of a paycheck to the case, the accumulation and distribution
+// tables, the zero-percent illustration and the cost of waiting.
+#include "paycalc/PayProjPrint.h"
+#include "paycalc/PayProjRecords.h"
+#include "paycalc/tests/PayProjFixture.h"
+
+#include "core/types/Exception.h"
+#include "engine/driver/RetireSavingValues.h"
+#include "paycheck/PayContribChanges.h"
+#include "plans/accounts/DCRothAccount.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// ------------------------------------------------------------------ records
+
+TEST(PayProjRecords, AccumulationRowsNumberThemselvesAndSumTheirParts)
+{
+    TPayProjAccumYears years;
+    TPayProjAccumYear* today = years.Add(45, 46000);
+    TPayProjAccumYear* next = years.Add(46, 46365);
+    EXPECT_EQ(today->Year(), 0);
+    EXPECT_EQ(next->Year(), 1);
+    // No 457 pool: its parts stay 0 and the totals are the other parts'.
+    next->TSA().SetValues(6000, 1200, 6000, 1200, 30000);
+    next->TSARoth().SetValues(1200, 1200, 5000);
+    next->Other().SetValues(100, 100, 900);
+    EXPECT_DOUBLE_EQ(next->TSA().TotalDeposits(), 7200);
+    EXPECT_DOUBLE_EQ(next->TSA().AccumTtlDep(), 7200);
+    EXPECT_DOUBLE_EQ(next->TotalDeposit(), 8500);
+    EXPECT_DOUBLE_EQ(next->TotalBalance(), 35900);
+    EXPECT_DOUBLE_EQ(next->Four57().Balance(), 0);
+}
+
+TEST(PayProjRecords, CostToWaitComparesWithTheFirstRow)
+{
+    struct TCase
+    {
+        double FirstBalance, FirstPayout, Balance, Payout;
+        double BalanceDollar, BalancePercent, PayoutDollar, PayoutPercent;
+    };
+    const TCase cases[] = {
+        {400000, 2500, 380000, 2400, 20000, 5, 100, 4},
+        // A first payout of 0: -1 as the percent, minus its own payout.
+        {400000, 0, 300000, 150, 100000, 25, -150, -1},
+        {0, 0, 100, 10, -100, -1, -10, -1},
+    };
+    for (const TCase& c : cases)
+    {
+        TPayPrjoCTWYears rows;
+        TPayPrjoCTWYear* first = rows.Add(0, c.FirstBalance, c.FirstPayout);
+        rows.Add(0.5, c.FirstBalance * 2, c.FirstPayout * 2);   // the previous row is never the comparison
+        TPayPrjoCTWYear* row = rows.Add(1, c.Balance, c.Payout);
+        EXPECT_DOUBLE_EQ(first->BalanceDollarChange(), 0);
+        EXPECT_DOUBLE_EQ(first->PayoutPercentChange(), 0);
+        EXPECT_DOUBLE_EQ(row->BalanceDollarChange(), c.BalanceDollar);
+        EXPECT_NEAR(row->BalancePercentChange(), c.BalancePercent, 1e-9);
+        EXPECT_DOUBLE_EQ(row->PayoutDollarChange(), c.PayoutDollar);
+        EXPECT_NEAR(row->PayoutPercentChange(), c.PayoutPercent, 1e-9);
+    }
+}
+
+TEST(PayProjRecords, ReportRowsOfTheCostToWait)
+{
+    struct TCase
+    {
+        int Rows;
+        std::vector<int> Shown;
+    };
+    const TCase cases[] = {
+        {0, {}},
+        {1, {0}},
+        {2, {0, 1}},
+        {7, {0, 1, 2, 4, 6}},   // waits up to 3 years
+        {8, {0, 1, 2, 4, 7}},   // up to 3 1/2 years
+        {11, {0, 1, 2, 4, 6, 10}},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(TdmPayProjPrint::CTWReportIndexes(c.Rows), c.Shown) << c.Rows;
+}
+
+// ---------------------------------------------------------------- projection
+
+// Future value of an ordinary annuity, the textbook formula (as in the
+// SEC's investor.gov compound-interest explanation): a deposit D at the end
+// of each of n periods at a periodic rate i grows to D((1+i)^n - 1)/i, and a
+// balance B to B(1+i)^t over t periods. The account compounds daily at the
+// yearly rate, so a month's rate is 1.06^(1/12) - 1 and the balance grows
+// by 1.06 a year, day by day.
+double MonthlyRate(double aRatePercent)
+{
+    return std::pow(1 + aRatePercent / 100, 1.0 / 12) - 1;
+}
+
+double FutureValue(double aBalance, double aBalanceYears, double aDeposit, double aRatePercent, int aDeposits)
+{
+    const double i = MonthlyRate(aRatePercent);
+    return aBalance * std::pow(1 + aRatePercent / 100, aBalanceYears) + aDeposit * (std::pow(1 + i, aDeposits) - 1) / i;
+}
+
+TEST(PayProjCalc, AccumulationGrowsAsTheFutureValueOfAnAnnuity)
+{
+    TPayProjFixture f;
+    f.Employer.HiddenFields().SetHideTSARoth(true);
+    f.Employer.HiddenFields().SetHide457(true);
+    f.Assign(pitCurrent);
+    f.Print().UpdateAccumValues();
+    ASSERT_TRUE(f.Print().Messages().isEmpty()) << f.Print().Messages().join(u'\n').toStdString();
+    const TPayProjAccumYears& rows = f.Print().AccumYears();
+    ASSERT_GE(rows.Count(), 20);
+    EXPECT_DOUBLE_EQ(rows.First()->TSA().Balance(), 20000);
+    EXPECT_EQ(rows.First()->Age(), 44);
+    // From 15 January 2026 to 30 April 2046: 244 monthly deposits of $500,
+    // the first at the end of January 2026, the last on the retirement day;
+    // the balance grows from the day before today.
+    const TPayProjAccumYear& last = *rows.Last();
+    EXPECT_EQ(last.Date(), EncodeDate(2046, 4, 30));
+    const double years = (EncodeDate(2046, 4, 30) - EncodeDate(2026, 1, 14)) / 365.25;
+    const double expected = FutureValue(20000, years, 500, 6, 244);
+    EXPECT_NEAR(last.TSA().Balance(), expected, expected * 0.0005);
+    EXPECT_NEAR(last.TSA().AccumEEDep(), 244 * 500.0, 0.01);
+    // The first row after today is the end of this year.
+    EXPECT_EQ(rows.Items(1)->Date(), EncodeDate(2026, 12, 31));
+    EXPECT_NEAR(rows.Items(1)->TSA().EEDeposit(), 12 * 500.0, 0.01);
+    EXPECT_DOUBLE_EQ(last.TotalBalance(), last.TSA().Balance());
+    // Each row's employee deposits add up in AccumEEDep from row 1.
+    double sum = 0;
+    for (int i = 1; i < rows.Count(); ++i)
+    {
+        sum += rows.Items(i)->TSA().EEDeposit();
+        EXPECT_DOUBLE_EQ(rows.Items(i)->TSA().AccumEEDep(), sum);
+        EXPECT_EQ(rows.Items(i)->Age(), 45 + i - 1);   // 45 at the end of 2026
+    }
+}
+
+TEST(PayProjCalc, DistributionTableStartsAtTheBalanceAtRetirement)
+{
+    TPayProjFixture f;
+    f.Employer.HiddenFields().SetHide457(true);
+    f.Assign(pitCurrent);
+    f.Print().UpdateAccumDistValues();
+    const TPayProjDistYears& rows = f.Print().DistYears();
+    ASSERT_GT(rows.Count(), 20);
+    EXPECT_EQ(rows.First()->Year(), 0);
+    EXPECT_DOUBLE_EQ(rows.First()->AccumDist(), 0);
+    EXPECT_NEAR(rows.First()->TotalBalance(), f.Print().AccumYears().Last()->TotalBalance(), 1000);
+    double previous = 0;
+    for (int i = 1; i < rows.Count(); ++i)
+    {
+        EXPECT_EQ(rows.Items(i)->Year(), i);
+        EXPECT_GE(rows.Items(i)->AccumDist(), previous);
+        previous = rows.Items(i)->AccumDist();
+        EXPECT_DOUBLE_EQ(rows.Items(i)->TotalDist(), std::round(rows.Items(i)->TotalDist() * 100) / 100);
+    }
+    EXPECT_GT(rows.Items(1)->TotalDist(), 0);
+}
+
+TEST(PayProjCalc, ProposalWithRothAnd457ReachesTheAccounts)
+{
+    TPayProjFixture f;
+    f.Pay(pitProposed1).SetFour57Dollar(Currency(250));
+    f.Assign(pitProposed1);
+    TDCAccount& tsa = f.TSA();
+    EXPECT_EQ(tsa.ContribMethod(), radmDollar);
+    EXPECT_DOUBLE_EQ(tsa.ContribValue(), 800);
+    EXPECT_DOUBLE_EQ(tsa.RothAct().ContribValue(), 100);
+    auto* f457 = dynamic_cast<TDCAccount*>(f.Person->PensionAccounts().Items(0));
+    ASSERT_NE(f457, nullptr);
+    EXPECT_DOUBLE_EQ(f457->ContribValue(), 250);
+    EXPECT_EQ(f.Person->PayPerYear(), 12);
+    EXPECT_EQ(f.Person->PayrollIncome(), Currency(6000));
+
+    f.Print().UpdateAccumValues();
+    const TPayProjAccumYear& second = *f.Print().AccumYears().Items(2);
+    EXPECT_NEAR(second.TSA().EEDeposit(), 12 * 800, 0.01);
+    EXPECT_NEAR(second.TSARoth().EEDeposit(), 12 * 100, 0.01);
+    EXPECT_NEAR(second.Four57().EEDeposit(), 12 * 250, 0.01);
+}
+
+TEST(PayProjCalc, AnEmployerThatHidesThe457ClearsThePlanAccounts)
+{
+    TPayProjFixture f;
+    ASSERT_EQ(f.Person->PensionAccounts().Count(), 1);
+    f.Employer.HiddenFields().SetHide457(true);
+    f.Assign(pitCurrent);
+    EXPECT_EQ(f.Person->PensionAccounts().Count(), 0);
+}
+
+TEST(PayProjCalc, AShown457WithoutAnAccountIsAnError)
+{
+    TPayProjFixture f;
+    f.Person->PensionAccounts().Clear();
+    try
+    {
+        f.Assign(pitCurrent);
+        FAIL() << "no error";
+    }
+    catch (const Exception& e)
+    {
+        EXPECT_TRUE(e.Message().contains(u"457")) << e.Message().toStdString();
+    }
+}
+
+TEST(PayProjCalc, PreTaxShareOfTheMaximum)
+{
+    struct TCase
+    {
+        bool HideRoth;
+        TPaycheckQuickMaxIncContrb Option;
+        TPaycheckQuickMaxPropIncOption PropOption;
+        double TSA, Roth, Share;
+    };
+    const TCase cases[] = {
+        {true, pqmiccRothOnly, pqmpicRoth, 6, 0, 100},   // no Roth pool: always 100
+        {false, pqmiccPreTax, pqmpicRoth, 6, 4, 100},        {false, pqmiccRothOnly, pqmpicPreTax, 6, 4, 0},
+        {false, pqmiccProportional, pqmpicPreTax, 6, 4, 60}, {false, pqmiccProportional, pqmpicBoth, 0, 0, 50},
+        {false, pqmiccProportional, pqmpicRoth, 0, 0, 0},    {false, pqmiccProportional, pqmpicPreTax, 0, 0, 100},
+    };
+    for (const TCase& c : cases)
+    {
+        TPayProjFixture f;
+        f.Employer.HiddenFields().SetHideTSARoth(c.HideRoth);
+        TPaycheck& p = f.Pay(pitMaximum);
+        p.SetTSAContribConfig(pccPercent);
+        p.SetRothTSAContribConfig(pccPercent);
+        p.SetTSAPercent(c.TSA);
+        p.SetRothTSAPercent(c.Roth);
+        p.SetMaxTSAIncOption(c.Option);
+        p.SetMaxTSAIncPropOption(c.PropOption);
+        EXPECT_NEAR(TPayProjRules::PreTaxShareOfMax(p), c.Share, 1e-6) << c.Option << " " << c.TSA;
+    }
+}
+
+TEST(PayProjCalc, EvenIncreaseSplitsTheRoomUnderTheMaximum)
+{
+    TPayProjFixture f;
+    TPaycheck& p = f.Pay(pitMaximum);
+    p.SetTSAContribConfig(pccPercent);
+    p.SetRothTSAContribConfig(pccPercent);
+    p.SetTSAPercent(6);
+    p.SetRothTSAPercent(4);
+    p.SetMaxTSAIncOption(pqmiccEvenInc);
+    const double m = p.GetTSAMaxContribPercent(true);
+    ASSERT_GT(m, 10);
+    // 6 % and 4 % of the $6,000 check: the room above 10 % is split evenly.
+    EXPECT_NEAR(TPayProjRules::PreTaxShareOfMax(p), (6 + (m - 10) * 0.5) / m * 100, 1e-6);
+}
+
+TEST(PayProjCalc, AFutureChangeStartsAfterItsYears)
+{
+    TPayProjFixture f;
+    f.Employer.HiddenFields().SetHide457(true);
+    f.Employer.HiddenFields().SetHideTSARoth(true);
+    TPayActContribChange& change = *f.Pay(pitProposed1).ContribChanges().GetChanges(praTSAPreTax);
+    change.SetChangeContrib(true);
+    change.SetFutureContribMethod(radmDollar);
+    change.SetFutureContribDollar(1000);
+    change.SetChangeContribYears(3);
+    f.Assign(pitProposed1);
+    ASSERT_EQ(f.TSA().CustomContribChanges().Events().Count(), 1);
+    EXPECT_DOUBLE_EQ(f.TSA().CustomContribChanges().Events().Items(0)->Years(), 3);
+    f.Print().UpdateAccumValues();
+    const TPayProjAccumYears& rows = f.Print().AccumYears();
+    EXPECT_NEAR(rows.Items(2)->TSA().EEDeposit(), 12 * 800, 0.01);
+    EXPECT_NEAR(rows.Items(6)->TSA().EEDeposit(), 12 * 1000, 0.01);
+}
+
+// ------------------------------------------------------------ zero percent
+
+TEST(PayProjCalc, ZeroPercentTakesTwoPercentAndLeavesTheAccountAsItWas)
+{
+    TPayProjFixture f;
+    f.Employer.HiddenFields().SetHide457(true);
+    f.Assign(pitCurrent);
+    const double retireBefore = f.TSA().RetireActBalance().ToDouble();
+    f.Print().UpdateZeroPercent(pitCurrent);
+    EXPECT_DOUBLE_EQ(f.TSA().AccumROR(), 6);
+    EXPECT_DOUBLE_EQ(f.TSA().OwnPayoutROR(), 4);
+    EXPECT_DOUBLE_EQ(f.TSA().DCPlan()->AnnualPercentFee, 0);
+    EXPECT_DOUBLE_EQ(f.TSA().RetireActBalance().ToDouble(), retireBefore);
+
+    const TPayProjZeroRORPrompts& z = f.Print().ZeroPercentPrompts();
+    EXPECT_DOUBLE_EQ(z.CurrBalance, 20000);
+    EXPECT_EQ(z.DepPerYear, 12);
+    EXPECT_DOUBLE_EQ(z.DepValue, 500);
+    EXPECT_DOUBLE_EQ(z.AnnualFeePercent, 2);
+    const TPayProjZeroPercentAccumYears& rows = f.Print().ZeroPercentAccumYears();
+    ASSERT_GT(rows.Count(), 10);
+    // No growth, 2 % a year in fees: less than the balance and deposits.
+    EXPECT_LT(z.RetireBalance, 20000 + 244 * 500.0);
+    EXPECT_GT(z.RetireBalance, 0.75 * (20000 + 244 * 500.0));
+    double fees = 0;
+    for (int i = 0; i < rows.Count(); ++i)
+        fees += rows.Items(i)->FeeDollar();
+    EXPECT_GT(fees, 0);
+    const TPayProZeroPercentDistYears& dist = f.Print().ZeroPercentDistYears();
+    ASSERT_GT(dist.Count(), 2);
+    EXPECT_EQ(dist.First()->Year(), 0);
+    EXPECT_GT(z.InitialPaymentValue, 0);
+}
+
+// ------------------------------------------------------------ cost of waiting
+
+TEST(PayProjCalc, CostOfWaitingAgainstAHandCalculation)
+{
+    TPayProjFixture f;
+    f.Employer.HiddenFields().SetHide457(true);
+    f.Employer.HiddenFields().SetHideTSARoth(true);
+    f.Assign(pitProposed1);
+    f.Print().UpdateCTW(pitProposed1);
+    const TPayPrjoCTWYears& rows = f.Print().CTWYears();
+    ASSERT_EQ(rows.Count(), 11);
+    EXPECT_EQ(f.Print().CTWRecordIndexes(), (std::vector<int>{0, 1, 2, 4, 6, 10}));
+    // Waiting w years keeps $300 a month out of the account for the first
+    // k = 12w of the 244 deposits; what they would have grown to by
+    // retirement is the cost: 300((1+i)^k - 1)/i x (1+i)^(244-k).
+    const double i = MonthlyRate(6);
+    for (int r = 1; r < rows.Count(); ++r)
+    {
+        const int k = 6 * r;
+        const double cost = 300 * (std::pow(1 + i, k) - 1) / i * std::pow(1 + i, 244 - k);
+        EXPECT_NEAR(rows.Items(r)->BalanceDollarChange(), cost, cost * 0.001) << r;
+        EXPECT_DOUBLE_EQ(rows.Items(r)->YearsToWait(), 0.5 * r);
+        EXPECT_GT(rows.Items(r)->PayoutDollarChange(), 0);
+    }
+    // The case is left with the proposal assigned as before.
+    EXPECT_EQ(f.TSA().CustomContribChanges().Events().Count(), 0);
+    EXPECT_DOUBLE_EQ(f.TSA().ContribValue(), 800);
+    EXPECT_NEAR(f.TSA().RetireActBalance().ToDouble(), rows.First()->ActBalance(), 0.01);
+    EXPECT_EQ(f.Print().CTWDescrip(),
+              u"If the account is to earn 6% until retirement, what will hypothetically occur if the decision is "
+              u"made to wait before changing the client's contributions from $500 to $800 for the 403(b) account? "
+              u"Two questions may be asked: (1) What effect will waiting  have on the retirement account value at "
+              u"retirement?; and (2) What effect will waiting have on the income during retirement? \"Cost of "
+              u"Waiting\" reflects the cost of waiting before changing from their current retirement contributions "
+              u"to the illustrated contributions.");
+}
+
+TEST(PayProjCalc, CostOfWaitingRowsFollowTheYearsToRetirement)
+{
+    struct TCase
+    {
+        TDateTime Today;
+        int Rows;
+        std::vector<int> Shown;
+    };
+    // Retirement is at the end of April 2046.
+    const TCase cases[] = {
+        {EncodeDate(2045, 12, 1), 1, {0}},               // under six months away
+        {EncodeDate(2043, 2, 20), 7, {0, 1, 2, 4, 6}},   // 3 years 2 months away
+    };
+    for (const TCase& c : cases)
+    {
+        TPayProjFixture f(c.Today);
+        f.Employer.HiddenFields().SetHide457(true);
+        f.Assign(pitProposed1);
+        f.Print().UpdateCTW(pitProposed1);
+        EXPECT_EQ(f.Print().CTWYears().Count(), c.Rows);
+        EXPECT_EQ(f.Print().CTWRecordIndexes(), c.Shown);
+    }
+}
+
+TEST(PayProjCalc, EqualContributionsHaveNoCostToWait)
+{
+    TPayProjFixture f;
+    f.Employer.HiddenFields().SetHide457(true);
+    f.Pay(pitProposed1).Assign(f.Pay(pitCurrent));
+    f.Assign(pitProposed1);
+    f.Print().UpdateCTW(pitProposed1);
+    EXPECT_EQ(f.Print().CTWDescrip(), u"There are not changes to the retirement accounts and therefore no cost to "
+                                      u"wait is illustrated below.");
+    EXPECT_EQ(f.Print().CTWYears().Count(), 11);
+    EXPECT_NEAR(f.Print().CTWYears().Last()->BalanceDollarChange(), 0, 0.01);
+}
+
+TEST(PayProjCalc, NarrativeJoinsEveryChangedAccount)
+{
+    TPayProjFixture f;
+    f.Pay(pitProposed1).SetFour57Dollar(Currency(250));
+    f.Assign(pitProposed1);
+    f.Print().UpdateCTW(pitProposed1);
+    EXPECT_TRUE(f.Print().CTWDescrip().contains(
+        u"from $500 to $800 for the 403(b) account, $0 to $100 for the 403(b) Roth account, and $0 to $250 for "
+        u"the 457(b) account?"))
+        << f.Print().CTWDescrip().toStdString();
+}
+
+// --------------------------------------------------------------- bad input
+
+bool AllFinite(const TdmPayProjPrint& aPrint)
+{
+    bool ok = true;
+    auto check = [&ok](double aValue) { ok = ok && std::isfinite(aValue); };
+    for (int i = 0; i < aPrint.AccumYears().Count(); ++i)
+    {
+        check(aPrint.AccumYears().Items(i)->TotalBalance());
+        check(aPrint.AccumYears().Items(i)->TotalDeposit());
+    }
+    for (int i = 0; i < aPrint.DistYears().Count(); ++i)
+    {
+        check(aPrint.DistYears().Items(i)->TotalBalance());
+        check(aPrint.DistYears().Items(i)->TotalDist());
+        check(aPrint.DistYears().Items(i)->AccumDist());
+    }
+    for (int i = 0; i < aPrint.CTWYears().Count(); ++i)
+    {
+        const TPayPrjoCTWYear& r = *aPrint.CTWYears().Items(i);
+        for (double v : {r.ActBalance(), r.AvgPayout(), r.BalanceDollarChange(), r.BalancePercentChange(),
+                         r.PayoutDollarChange(), r.PayoutPercentChange()})
+            check(v);
+    }
+    for (int i = 0; i < aPrint.ZeroPercentAccumYears().Count(); ++i)
+        check(aPrint.ZeroPercentAccumYears().Items(i)->EOYBalance());
+    for (int i = 0; i < aPrint.ZeroPercentDistYears().Count(); ++i)
+        check(aPrint.ZeroPercentDistYears().Items(i)->Balance());
+    const TPayProjZeroRORPrompts& z = aPrint.ZeroPercentPrompts();
+    for (double v : {z.CurrBalance, z.AccumYears, z.RetireBalance, z.YearsInRetire, z.InitialPaymentValue})
+        check(v);
+    return ok;
+}
+
+TEST(PayProjCalc, BadInputGivesAMessageAndNoNaN)
+{
+    struct TCase
+    {
+        const char* Name;
+        std::function<void(TPayProjFixture&)> Setup;
+        const char16_t* Message;   // empty: projects
+    };
+    const TCase cases[] = {
+        {"retired before today", [](TPayProjFixture& f) { f.Person->SetRetireAgeInt(40); }, u"before today"},
+        {"retired after life expectancy", [](TPayProjFixture& f) { f.Person->SetRetireLifeExpectAgeData(60); },
+         u"after the life expectancy"},
+        {"return of -100%", [](TPayProjFixture& f) { f.TSA().SetAccumROR(-100); }, u"-100%"},
+        {"return of 50%", [](TPayProjFixture& f) { f.TSA().SetAccumROR(50); }, u"50%"},
+        {"payout return of 50%", [](TPayProjFixture& f) { f.TSA().SetPayoutROR(50); }, u"distribution rate"},
+        {"no date of birth", [](TPayProjFixture& f) { f.Person->SetDOB(0); }, u"date of birth"},
+        {"zero contributions",
+         [](TPayProjFixture& f) {
+             for (TPaycheckIllustrationType t : {pitCurrent, pitProposed1})
+             {
+                 f.Pay(t).SetTSADollar(Currency());
+                 f.Pay(t).SetRothTSADollar(Currency());
+             }
+         },
+         u""},
+        {"a change after retirement",
+         [](TPayProjFixture& f) {
+             TPayActContribChange& c = *f.Pay(pitProposed1).ContribChanges().GetChanges(praTSAPreTax);
+             c.SetChangeContrib(true);
+             c.SetChangeContribYears(40);
+         },
+         u""},
+        {"a wait longer than the years to retirement", [](TPayProjFixture& f) { f.Person->SetRetireAgeInt(45); }, u""},
+    };
+    for (const TCase& c : cases)
+    {
+        TPayProjFixture f;
+        f.Employer.HiddenFields().SetHide457(true);
+        c.Setup(f);
+        f.Assign(pitProposed1);
+        f.Print().PreparePrint(pitProposed1);
+        const QString expected = QString::fromUtf16(c.Message);
+        if (expected.isEmpty())
+        {
+            EXPECT_TRUE(f.Print().Messages().isEmpty())
+                << c.Name << ": " << f.Print().Messages().join(u' ').toStdString();
+            EXPECT_GE(f.Print().CTWYears().Count(), 1) << c.Name;
+        }
+        else
+        {
+            ASSERT_FALSE(f.Print().Messages().isEmpty()) << c.Name;
+            EXPECT_TRUE(f.Print().Messages().join(u' ').contains(expected))
+                << c.Name << ": " << f.Print().Messages().join(u' ').toStdString();
+            EXPECT_EQ(f.Print().AccumYears().Count(), 0) << c.Name;
+            EXPECT_EQ(f.Print().CTWYears().Count(), 0) << c.Name;
+        }
+        EXPECT_TRUE(AllFinite(f.Print())) << c.Name;
+    }
+}
+
+}   // namespace
+
+namespace {
+
+TEST(PayProjCalc, TheRunningDistributionAddsUpTheYearsPayouts)
+{
+    TPayProjFixture f;
+    f.Employer.HiddenFields().SetHide457(true);
+    f.Assign(pitCurrent);
+    f.Print().UpdateDistValues();
+    const TPayProjDistYears& rows = f.Print().DistYears();
+    ASSERT_GT(rows.Count(), 3);
+    // Full years of level monthly payments: twelve a year.
+    EXPECT_NEAR(rows.Items(2)->AccumDist() - rows.Items(1)->AccumDist(), 12 * rows.Items(2)->TotalDist(), 1.0);
+    EXPECT_GT(rows.Last()->AccumDist(), rows.Items(2)->AccumDist());
+}
+
+}   // namespace
+
+namespace {
+
+struct TProjectionFailure : std::runtime_error
+{
+    TProjectionFailure() : std::runtime_error("projection failed") {}
+};
+
+TEST(PayProjCalc, AFailedZeroPercentIllustrationLeavesTheAccountAsItWas)
+{
+    TPayProjFixture f;
+    f.Employer.HiddenFields().SetHide457(true);
+    f.Assign(pitCurrent);
+    // The accumulation fails as soon as the illustration projects.
+    f.TSA().SetAccumRateFunc([](TDateTime, TDateTime, TDateTime) -> double { throw TProjectionFailure(); });
+    EXPECT_THROW(f.Print().UpdateZeroPercent(pitCurrent), TProjectionFailure);
+    EXPECT_DOUBLE_EQ(f.TSA().AccumROR(), 6);
+    EXPECT_DOUBLE_EQ(f.TSA().OwnPayoutROR(), 4);
+    EXPECT_DOUBLE_EQ(f.TSA().DCPlan()->AnnualPercentFee, 0);
+    EXPECT_FALSE(f.TSA().AnnualFeeAccumFunc());
+    f.TSA().SetAccumRateFunc({});
+    f.TSA().Invalidate();
+    f.Print().UpdateZeroPercent(pitCurrent);
+    EXPECT_GT(f.Print().ZeroPercentAccumYears().Count(), 10);
+}
+
+TEST(PayProjCalc, AFailedCostOfWaitingRestoresTheAssignment)
+{
+    TPayProjFixture f;
+    f.Employer.HiddenFields().SetHide457(true);
+    f.Assign(pitProposed1);
+    bool armed = false;
+    // Fails in the first wait, after the contributions became events.
+    f.Print().SetOnAssignScenario(
+        [&armed](TdmPayProjPrint*, TPayProjScenario aScenario) { armed = aScenario == ppsSelected; });
+    f.TSA().SetAccumRateFunc([&armed](TDateTime, TDateTime, TDateTime) -> double {
+        if (armed)
+            throw TProjectionFailure();
+        return 0.06;
+    });
+    EXPECT_THROW(f.Print().UpdateCTW(pitProposed1), TProjectionFailure);
+    EXPECT_EQ(f.TSA().CustomContribChanges().Events().Count(), 0);
+    EXPECT_EQ(f.TSA().RothAct().CustomContribChanges().Events().Count(), 0);
+    EXPECT_EQ(f.TSA().IncInfo().Method(), sadimNone);
+    EXPECT_EQ(f.TSA().ContribMethod(), radmDollar);
+    EXPECT_DOUBLE_EQ(f.TSA().ContribValue(), 800);
+    EXPECT_DOUBLE_EQ(f.TSA().RothAct().ContribValue(), 100);
+}
+
+}   // namespace
