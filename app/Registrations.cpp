@@ -18,6 +18,7 @@
 #include "clients/DatabaseCustomFields.h"
 #include "clients/ui/Database.h"
 #include "clients/ui/DatabaseSetupCustomFields.h"
+#include "clients/ui/SetupEmployer.h"
 #include "clients/ui/DatabaseSetupWordLists.h"
 #include "core/ConfigRegistration.h"
 #include "core/GapSettingsRegistration.h"
@@ -221,6 +222,7 @@ void RegisterModules(TDBAccess& aClientDatabase)
     // Client management.
     RegisterSetupWordLists(aClientDatabase);
     RegisterSetupCustomFields();
+    RegisterSetupEmployer(aClientDatabase);
     RegisterDatabaseCalculator();
     // Gap analysis, the paycheck calculator, the other specialised
     // calculators, client management and batch processing follow here in

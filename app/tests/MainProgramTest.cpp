@@ -310,7 +310,8 @@ TEST_F(MainProgramTest, EachRunRegistersEveryClassOnceAndLeavesTheRegistriesEmpt
         EXPECT_EQ(r.Pages, (pages + QStringList{"TfrmSetupPaycheckLists", "TfrmSetupPaycheck",
                                                 "TfrmSetupPaycheckReporting", "TfrmSetupPayProj", "Tfrm72tSetup",
                                                 "TTSetupDebtMinimizer", "TfrmSetupRothConversion",
-                                                "TfrmSetupWordLists", "TfrmSetupCustomFields"}));
+                                                "TfrmSetupWordLists", "TfrmSetupCustomFields",
+                                                "TfrmSetupEmployer"}));
         EXPECT_EQ(r.WordLists.size(), 4);
         EXPECT_EQ(QSet<QString>(r.WordLists.begin(), r.WordLists.end()).size(), r.WordLists.size());
         EXPECT_TRUE(r.SettingsKeys.contains("System"));

@@ -315,6 +315,7 @@ void TfrmMaster::CreateRibbon()
     setup->AddButton(dxblbDBConnect);
     connect(dxblbConfig, &QAction::triggered, this, &TfrmMaster::ConfigClick);
     connect(dxblbDBConnect, &QAction::triggered, this, &TfrmMaster::EditDBConnection);
+    CreateEmployerCommands(setup);
 
     rbtbQuickTools = FRibbon->AddTab(QStringLiteral("rbtbQuickTools"), QStringLiteral("Quick Tools"));
 

@@ -149,6 +149,8 @@ public:
     void ResetConnection();
     // The connection editor; OK reconnects.
     void EditDBConnection();
+    // The employer file editor on aEmployerID (0: the last file edited).
+    void EditEmployerFile(int aEmployerID);
     // "Connection: " and the lines describing the open database; when that
     // fails, "Unavailable (class: message)".
     QString GetDBConnInfo();
@@ -477,6 +479,7 @@ private:
     QAction* dxblbCloseAll = nullptr;
     QAction* dxblbCloseCurrent = nullptr;
     QAction* dxblbConfig = nullptr;
+    QAction* dxblbEmployerFile = nullptr;
     QAction* dxblbDBConnect = nullptr;
     QAction* dxbbMinProgHeader = nullptr;
     QAction* dxbbHideProgTab = nullptr;
@@ -502,6 +505,7 @@ private:
     // Client commands and debug tabs: components and fields.
     // (MasterClients.cpp, MasterDebug.cpp)
     void CreateClientCommands();
+    void CreateEmployerCommands(TRibbonGroup* aGroup);
     TClientNameStrip* CreateClientNameStrip(QWidget* aParent);
     void CreateClientPage();
     void ClientActionClick(QAction* aAction);

@@ -312,6 +312,7 @@ void TfrmMaster::WireCalculator(TCalculateForm* aForm)
 {
     aForm->SetOnEmployerFileChanged([this](QObject*, int aEmployerID) { EmployerFileChanged(aEmployerID); });
     aForm->SetOnViewChange([](QObject*) {});
+    aForm->SetOnEditEmployer([this](QObject*, int aEmployerID) { EditEmployerFile(aEmployerID); });
     WirePrintRequests(aForm);
     // The client header's name opens the rename dialog.
     aForm->SetOnRenameClient([this](QObject*) { RenameClientClicked(); });
