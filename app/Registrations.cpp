@@ -41,6 +41,7 @@
 #include "gap/ui/SetupPensionPrinting.h"
 #include "gap/ui/SetupPensionSeriesColors.h"
 #include "paycalc/ui/PayCalculator.h"
+#include "paycalc/ui/PayProjBaseCalcFrame.h"
 #include "paycalc/ui/SetupPaycheck.h"
 #include "paycalc/ui/SetupPayProjCharts.h"
 #include "paycalc/ui/PayProjCharts.h"
@@ -223,6 +224,7 @@ void RegisterModules(TDBAccess& aClientDatabase)
 void UnregisterModules()
 {
     UnregisterPaycheckCalculator();
+    UnregisterPayProjCalcFrames();
     UnregisterRMDCalculator();
     UnregisterInterestCalculator();
     UnregisterTaxDeferralCalculator();

@@ -19,6 +19,12 @@ QString Tr(const char* aText)
     return QCoreApplication::translate("TPayProjRules", aText);
 }
 
+// A contribution per check in the terms of its method.
+double ByMethod(TEEContribMethod aMethod, double aPercent, Currency aDollars)
+{
+    return aMethod == ecmPercent ? aPercent : aDollars.ToDouble();
+}
+
 // The values one account step gives a pre-tax account and its Roth part.
 struct TAccountStep
 {
@@ -176,26 +182,22 @@ TRetireActDepMethod TPayProjRules::ProjectionMethod(TEEContribMethod aMethod)
 
 double TPayProjRules::TSAValue(TPaycheck& aPaycheck)
 {
-    return aPaycheck.TSAContribMethod() == ecmPercent ? aPaycheck.TSAPercentCalc()
-                                                      : aPaycheck.TSADollarCalc().ToDouble();
+    return ByMethod(aPaycheck.TSAContribMethod(), aPaycheck.TSAPercentCalc(), aPaycheck.TSADollarCalc());
 }
 
 double TPayProjRules::TSARothValue(TPaycheck& aPaycheck)
 {
-    return aPaycheck.RothTSAContribMethod() == ecmPercent ? aPaycheck.RothTSAPercentCalc()
-                                                          : aPaycheck.RothTSADollarCalc().ToDouble();
+    return ByMethod(aPaycheck.RothTSAContribMethod(), aPaycheck.RothTSAPercentCalc(), aPaycheck.RothTSADollarCalc());
 }
 
 double TPayProjRules::Four57Value(TPaycheck& aPaycheck)
 {
-    return aPaycheck.Four57ContribMethod() == ecmPercent ? aPaycheck.Four57PercentCalc()
-                                                         : aPaycheck.Four57DollarCalc().ToDouble();
+    return ByMethod(aPaycheck.Four57ContribMethod(), aPaycheck.Four57PercentCalc(), aPaycheck.Four57DollarCalc());
 }
 
 double TPayProjRules::Four57RothValue(TPaycheck& aPaycheck)
 {
-    return aPaycheck.Roth457ContribMethod() == ecmPercent ? aPaycheck.Roth457PercentCalc()
-                                                          : aPaycheck.Roth457DollarCalc().ToDouble();
+    return ByMethod(aPaycheck.Roth457ContribMethod(), aPaycheck.Roth457PercentCalc(), aPaycheck.Roth457DollarCalc());
 }
 
 double TPayProjRules::PreTaxShareOfMax(TPaycheck& aPaycheck)

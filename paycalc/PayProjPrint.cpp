@@ -20,6 +20,7 @@
 #include "plans/accounts/DCRothAccount.h"
 #include "plans/model/PensionPlan.h"
 #include "platform/report/ReportPipeline.h"
+#include "platform/trace/Trace.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -146,6 +147,7 @@ bool TdmPayProjPrint::InputsOk()
 
 void TdmPayProjPrint::PreparePrint(TPaycheckIllustrationType aScenario)
 {
+    TTraceMethod trace(QStringLiteral("PreparePrint"));
     FPropScenario = aScenario;
     UpdateContribDescrips();
     UpdatePaycheckPrompts();
@@ -280,12 +282,26 @@ void TdmPayProjPrint::UpdateDistValues()
         const TRetireValuesTimePeriod& first = *monthly.Items(0);
         fillParts(*FDistYears.Add(0, static_cast<int>(std::trunc(first.GetAge(FCS))), first.Date(), 0), first);
     }
+    // What the accounts paid out in a period, counted as their rows count it
+    // (income above the need that goes to the side fund included, so that
+    // the running total agrees with the monthly distributions shown).
+    auto paidOut = [&](const TRetireValuesTimePeriod& aPeriod) {
+        double total = 0;
+        for (const TRetireAccount* act :
+             {static_cast<const TRetireAccount*>(tsa), static_cast<const TRetireAccount*>(tsaRoth),
+              static_cast<const TRetireAccount*>(f457), static_cast<const TRetireAccount*>(f457Roth)})
+            if (act)
+                total += Dollars(PeriodIncome(aPeriod, act));
+        if (hasOther)
+            total += Dollars(aPeriod.IncomeByAccountType(ratSavings, {}, {rartTransfer}, rittAfterTax, true));
+        return total;
+    };
     TRetireValuesTimePeriods& annual = values.AnnualValues();
     double accumDist = 0;
     for (int i = 0; i < annual.Count(); ++i)
     {
         const TRetireValuesTimePeriod& period = *annual.Items(i);
-        accumDist += Dollars(period.GetTotalIncome({}, {}, rittAfterTax, {}));
+        accumDist += paidOut(period);
         fillParts(*FDistYears.Add(i + 1, static_cast<int>(std::trunc(period.GetAge(FCS))), period.Date(), accumDist),
                   period);
     }
@@ -377,8 +393,10 @@ void TdmPayProjPrint::UpdateZeroPercent(TPaycheckIllustrationType aScenario)
 
 void TdmPayProjPrint::CTWTotals(double& aBalance, double& aAvgPayout)
 {
+    // Calculated when out of date: the baseline is usually the projection
+    // already on screen.
     TRetireSavingValues& values = FRetireCalcs.RetireValues();
-    values.Calculate();
+    values.RetireSavingsNeeded();
     const TRetireAccounts& acts = values.Accounts();
     const TRetireValuesTimePeriod& averages = values.Averages();
     aBalance = 0;
@@ -406,6 +424,7 @@ std::vector<int> TdmPayProjPrint::CTWReportIndexes(int aRowCount)
 
 void TdmPayProjPrint::UpdateCTW(TPaycheckIllustrationType aScenario)
 {
+    TTraceMethod trace(QStringLiteral("UpdateCTW"));
     const auto counts = qScopeGuard([this] { UpdateRecordCounts(); });
     FCTWYears.Clear();
     FCTWRecordIndexes.clear();

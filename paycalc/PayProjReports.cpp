@@ -193,9 +193,14 @@ void TdmPayProjPrint::UpdateProjPrompts()
     TPaycheck& p = Paycheck(FPropScenario);
     const TEmployer* employer = p.Employer();
     TDCAccount* tsa = c.DCAct();
+    // The Roth parts count while they are active (their plan has one).
     TDCRothAccount* tsaRoth = TPayProjRules::TSARothAct(c, employer);
+    if (tsaRoth && !tsaRoth->GetActive())
+        tsaRoth = nullptr;
     TDCAccount* f457 = TPayProjRules::Four57Act(c, employer);
     TDCRothAccount* f457Roth = TPayProjRules::Four57RothAct(c, employer);
+    if (f457Roth && !f457Roth->GetActive())
+        f457Roth = nullptr;
 
     FProjPrompts.AddHeader(Tr("Accumulation"));
     FProjPrompts.Add(Tr("Contributions per Year"), QString::number(p.ActualPayPerYear()));

@@ -14,6 +14,7 @@
 #include "core/SystemFolders.h"
 #include "core/types/Exception.h"
 #include "core/types/IniFiles.h"
+#include "paycalc/ui/PayProjBaseCalcFrame.h"
 #include "core/ui/LayoutLAF.h"
 #include "database/DBEditDataSet.h"
 #include "database/FBBackupRestore.h"
@@ -246,6 +247,7 @@ TEST_F(MainProgramTest, EachRunRegistersEveryClassOnceAndLeavesTheRegistriesEmpt
         QStringList Pages;
         QStringList WordLists;
         QStringList Calculators;
+        QStringList ProjectionPages;
     };
     auto seen = [] {
         TSeen r;
@@ -257,6 +259,8 @@ TEST_F(MainProgramTest, EachRunRegistersEveryClassOnceAndLeavesTheRegistriesEmpt
             r.WordLists << WordListClasses()[i].Description;
         for (int i = 0; i < GetCalculateFormClasses()->Count(); ++i)
             r.Calculators << GetCalculateFormClasses()->Items(i)->ClassName;
+        for (int i = 0; i < PayProjCalcFrameClasses().Count(); ++i)
+            r.ProjectionPages << PayProjCalcFrameClasses()[i].ClassName;
         return r;
     };
     std::vector<TSeen> runs;
@@ -283,6 +287,7 @@ TEST_F(MainProgramTest, EachRunRegistersEveryClassOnceAndLeavesTheRegistriesEmpt
         // The run's end empties the registries it filled.
         EXPECT_TRUE(GetSetupFormClasses().empty());
         EXPECT_EQ(WordListClasses().Count(), 0);
+        EXPECT_EQ(PayProjCalcFrameClasses().Count(), 0) << "run " << run;
         EXPECT_LT(GetCalculateFormClasses()->IndexOfClassName("TfrmRMDCalculator"), 0) << "run " << run;
     }
     ASSERT_EQ(runs.size(), 2u);
@@ -318,6 +323,9 @@ TEST_F(MainProgramTest, EachRunRegistersEveryClassOnceAndLeavesTheRegistriesEmpt
         EXPECT_EQ(QSet<QString>(r.SettingsKeys.begin(), r.SettingsKeys.end()).size(), r.SettingsKeys.size());
     }
     EXPECT_EQ(runs[1].SettingsKeys, runs[0].SettingsKeys);
+    // The Paycheck projections' result pages, once each run.
+    EXPECT_FALSE(runs[0].ProjectionPages.isEmpty());
+    EXPECT_EQ(runs[1].ProjectionPages, runs[0].ProjectionPages);
     EXPECT_EQ(runs[1].WordLists, runs[0].WordLists);
 }
 

@@ -559,3 +559,70 @@ TEST(PayProjCalc, BadInputGivesAMessageAndNoNaN)
 }
 
 }   // namespace
+
+namespace {
+
+TEST(PayProjCalc, TheRunningDistributionAddsUpTheYearsPayouts)
+{
+    TPayProjFixture f;
+    f.Employer.HiddenFields().SetHide457(true);
+    f.Assign(pitCurrent);
+    f.Print().UpdateDistValues();
+    const TPayProjDistYears& rows = f.Print().DistYears();
+    ASSERT_GT(rows.Count(), 3);
+    // Full years of level monthly payments: twelve a year.
+    EXPECT_NEAR(rows.Items(2)->AccumDist() - rows.Items(1)->AccumDist(), 12 * rows.Items(2)->TotalDist(), 1.0);
+    EXPECT_GT(rows.Last()->AccumDist(), rows.Items(2)->AccumDist());
+}
+
+}   // namespace
+
+namespace {
+
+struct TProjectionFailure : std::runtime_error
+{
+    TProjectionFailure() : std::runtime_error("projection failed") {}
+};
+
+TEST(PayProjCalc, AFailedZeroPercentIllustrationLeavesTheAccountAsItWas)
+{
+    TPayProjFixture f;
+    f.Employer.HiddenFields().SetHide457(true);
+    f.Assign(pitCurrent);
+    // The accumulation fails as soon as the illustration projects.
+    f.TSA().SetAccumRateFunc([](TDateTime, TDateTime, TDateTime) -> double { throw TProjectionFailure(); });
+    EXPECT_THROW(f.Print().UpdateZeroPercent(pitCurrent), TProjectionFailure);
+    EXPECT_DOUBLE_EQ(f.TSA().AccumROR(), 6);
+    EXPECT_DOUBLE_EQ(f.TSA().OwnPayoutROR(), 4);
+    EXPECT_DOUBLE_EQ(f.TSA().DCPlan()->AnnualPercentFee, 0);
+    EXPECT_FALSE(f.TSA().AnnualFeeAccumFunc());
+    f.TSA().SetAccumRateFunc({});
+    f.TSA().Invalidate();
+    f.Print().UpdateZeroPercent(pitCurrent);
+    EXPECT_GT(f.Print().ZeroPercentAccumYears().Count(), 10);
+}
+
+TEST(PayProjCalc, AFailedCostOfWaitingRestoresTheAssignment)
+{
+    TPayProjFixture f;
+    f.Employer.HiddenFields().SetHide457(true);
+    f.Assign(pitProposed1);
+    bool armed = false;
+    // Fails in the first wait, after the contributions became events.
+    f.Print().SetOnAssignScenario(
+        [&armed](TdmPayProjPrint*, TPayProjScenario aScenario) { armed = aScenario == ppsSelected; });
+    f.TSA().SetAccumRateFunc([&armed](TDateTime, TDateTime, TDateTime) -> double {
+        if (armed)
+            throw TProjectionFailure();
+        return 0.06;
+    });
+    EXPECT_THROW(f.Print().UpdateCTW(pitProposed1), TProjectionFailure);
+    EXPECT_EQ(f.TSA().CustomContribChanges().Events().Count(), 0);
+    EXPECT_EQ(f.TSA().RothAct().CustomContribChanges().Events().Count(), 0);
+    EXPECT_EQ(f.TSA().IncInfo().Method(), sadimNone);
+    EXPECT_EQ(f.TSA().ContribMethod(), radmDollar);
+    EXPECT_DOUBLE_EQ(f.TSA().ContribValue(), 800);
+    EXPECT_DOUBLE_EQ(f.TSA().RothAct().ContribValue(), 100);
+}
+
+}   // namespace

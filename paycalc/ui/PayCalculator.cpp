@@ -336,7 +336,10 @@ void TfrmPayCalc::CustomPlansChanged()
     if (!update)
         return;
     FframePayData->UpdateVisiblePrompts();
-    FframePayCalcs->UpdateCalcs();
+    if (ShowingProjections())
+        FfrmProjections->EmployerFileChanged();
+    else
+        FframePayCalcs->UpdateCalcs();
 }
 
 void TfrmPayCalc::SetupDataChanged(TSetupChangedDataSet aDataChanged)
@@ -383,6 +386,8 @@ void TfrmPayCalc::AssignNewEmployerFile(TClientSpouse aPerson, int aEmployerID)
 
 void TfrmPayCalc::RefreshEmployer()
 {
+    if (ShowingProjections())
+        FfrmProjections->EmployerFileChanged();
     FframePayData->EmployerFileChanged();
     FframePayCalcs->EmployerFileChanged();
 }

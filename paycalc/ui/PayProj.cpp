@@ -187,6 +187,15 @@ void TfrmPaycheckProjections::CreateInputFrame()
         if (OnEditSetup)
             OnEditSetup(this, aSetupName, aInitDetails);
     };
+    FframeInput->OnGetClientActNames = [this] {
+        TClientRetireActInfoList acts;
+        TdmOtherActs others(FMaster.DBAccess(), [this] { return FMaster.ClientID(); });
+        others.GetClientActNames(acts, TRetireClientActTypeSet{rcatKnownIncome, rcatLumpSum});
+        QStringList names;
+        for (int i = 0; i < acts.Count(); ++i)
+            names << acts[i]->Name();
+        return names;
+    };
     FframeInput->SetActivePerson(FActivePerson);
     FframeInput->SetActiveScenario(FActiveScenario);
     splInput->insertWidget(0, FframeInput);

@@ -67,3 +67,8 @@ void RegisterPayProjCalcFrame(const TframePayProjBaseCalcClass& aClass)
 {
     PayProjCalcFrameClasses().Add(aClass);
 }
+
+void UnregisterPayProjCalcFrames()
+{
+    PayProjCalcFrameClasses().Clear();
+}

@@ -138,6 +138,9 @@ private:
 TframePayProjBaseCalcClassList& PayProjCalcFrameClasses();
 // Appends aClass (each page module registers its class once at start-up).
 void RegisterPayProjCalcFrame(const TframePayProjBaseCalcClass& aClass);
+// Empties the page classes (the program's run ends; a next run registers
+// them again).
+void UnregisterPayProjCalcFrames();
 
 // The pages one window made, in creation order; not owned (they are child
 // widgets of their tabs).

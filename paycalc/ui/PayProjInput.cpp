@@ -24,6 +24,8 @@
 #include "shell/forms/FormHelpers.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -91,6 +93,21 @@ QLabel* ProjText(TLayoutGroup* aGroup, const QString& aName, const QString& aCap
     return label;
 }
 
+// A group under a bold header (the group's own caption is not set: the
+// layout control draws captions in the plain font).
+TLayoutGroup* ProjGroup(TLayoutGroup* aParent, const QString& aName, const QString& aCaption)
+{
+    TLayoutGroup* group = AddLayoutGroup(aParent, aName, QString());
+    auto* header = new QLabel(aCaption.trimmed());
+    header->setObjectName(aName + u"Header"_s);
+    QFont bold = header->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() + 1);
+    header->setFont(bold);
+    AddLayoutItem(group, aName + u"HeaderItem"_s, QString(), header);
+    return group;
+}
+
 QString ProjDollars(double aValue)
 {
     return std::isfinite(aValue) ? FormatCurrencyText(aValue, 2) : QString();
@@ -111,10 +128,10 @@ TframePayProjInput::TframePayProjInput(QWidget* aOwner, TdmPayCalc* aDMPayCalc)
     setProperty("HelpContext", HelpContext);
     lctrlData = CreateDataLayout(this);
 
-    auto* lgScenario = AddLayoutGroup(lctrlData, u"lgScenario"_s, u"Scenario"_s);
+    auto* lgScenario = ProjGroup(lctrlData, u"lgScenario"_s, u"Scenario"_s);
     icbScenario = AddImageComboBox(lgScenario, u"icbScenario"_s, QString());
 
-    auto* lgPersonal = AddLayoutGroup(lctrlData, u"lgPersonal"_s, u"Personal"_s);
+    auto* lgPersonal = ProjGroup(lctrlData, u"lgPersonal"_s, u"Personal"_s);
     lblDOB = ProjText(lgPersonal, u"lblDOB"_s, u"DOB"_s);
     speRetireAge = AddSpinEdit(lgPersonal, u"speRetireAge"_s, u"Retirement Age"_s, 40, 85);
     icbRetireMonth = AddImageComboBox(lgPersonal, u"icbRetireMonth"_s, u"Retirement Month"_s);
@@ -129,13 +146,13 @@ TframePayProjInput::TframePayProjInput(QWidget* aOwner, TdmPayCalc* aDMPayCalc)
     curLifeExpectAddYears = ProjNumber(lgPersonal, u"curLifeExpectAddYears"_s, u"Added Years"_s, -20, 30, 2);
     curLifeExpectPercentile = ProjNumber(lgPersonal, u"curLifeExpectPercentile"_s, u"Percentile"_s, 10, 99, 2);
 
-    auto* lgIncome = AddLayoutGroup(lctrlData, u"lgIncome"_s, u"Paycheck Income "_s);
+    auto* lgIncome = ProjGroup(lctrlData, u"lgIncome"_s, u"Paycheck Income "_s);
     curIncome = ProjMoney(lgIncome, u"curIncome"_s, u"Gross Income per Paycheck"_s, 999999.99, 2);
     lblIncome = ProjText(lgIncome, u"lblIncome"_s, u"Income"_s);
     curRaises = ProjPercent(lgIncome, u"curRaises"_s, u"Annual Raise"_s, 10, 4);
     lblNetPay = ProjText(lgIncome, u"lblNetPay"_s, u"Net Take-Home Pay"_s);
 
-    auto* lgAccounts = AddLayoutGroup(lctrlData, u"lgRetireAccounts"_s, u"Retirement Accounts"_s);
+    auto* lgAccounts = ProjGroup(lctrlData, u"lgRetireAccounts"_s, u"Retirement Accounts"_s);
     curAccumROR = ProjPercent(lgAccounts, u"curAccumROR"_s, u"Accumulation Rate of Return"_s, 12, 4);
     for (int a = 0; a < PaycheckRetireActCount; ++a)
         BuildAccountBlock(lgAccounts, static_cast<TPaycheckRetireAct>(a));
@@ -147,7 +164,7 @@ TframePayProjInput::TframePayProjInput(QWidget* aOwner, TdmPayCalc* aDMPayCalc)
     AddLayoutItem(lgAccounts, u"lliOtherActs"_s, QString(), btnOtherActs);
     connect(btnOtherActs, &QPushButton::clicked, this, [this] { ShowActEditor(); });
 
-    auto* lgRetirement = AddLayoutGroup(lctrlData, u"lgRetirement"_s, u"Retirement"_s);
+    auto* lgRetirement = ProjGroup(lctrlData, u"lgRetirement"_s, u"Retirement"_s);
     curPayoutROR = ProjPercent(lgRetirement, u"curPayoutROR"_s, u"Rate of Return"_s, 12, 4);
     curCOLA = ProjPercent(lgRetirement, u"curCOLA"_s, u"Cost of Living Adjustments"_s, 12, 2);
 
@@ -169,6 +186,15 @@ TframePayProjInput::TframePayProjInput(QWidget* aOwner, TdmPayCalc* aDMPayCalc)
             if (!Loading())
                 DataChangedStep(false);
         });
+
+    // Down or Enter in a contribution editor opens the account's
+    // contribution menu just below it.
+    for (int a = 0; a < PaycheckRetireActCount; ++a) {
+        const TPayProjActEditors& e = Acts[a];
+        for (TCustomEdit* editor : std::initializer_list<TCustomEdit*>{e.ContribDollar, e.ContribPercent, e.FutureDollar,
+                                                                       e.FuturePercent})
+            editor->InnerEdit()->installEventFilter(this);
+    }
 
     FWidthTimer = new QTimer(this);
     FWidthTimer->setSingleShot(true);
@@ -192,12 +218,8 @@ void TframePayProjInput::BuildAccountBlock(TLayoutGroup* aParent, TPaycheckRetir
     e.Header->setFont(bold);
     AddLayoutItem(e.Group, u"lli"_s + n + u"Header"_s, QString(), e.Header);
     if (withER) {
-        e.QuickMaxButton = new QToolButton;
-        e.QuickMaxButton->setObjectName(u"btn"_s + n + u"QuickMax"_s);
-        e.QuickMaxButton->setText(u"\u25BE"_s);
-        e.QuickMaxButton->setToolTip(u"How a maximum contribution is split between pre-tax and Roth"_s);
-        e.QuickMaxButton->setFixedSize(ScaleByFactor(20), ScaleByFactor(20));
-        AddLayoutItem(e.Group, u"lli"_s + n + u"QuickMax"_s, QString(), e.QuickMaxButton);
+        e.QuickMaxButton = AddMenuButton(e.Group, n + u"QuickMax"_s, u"\u25BE"_s,
+                                         u"How a maximum contribution is split between pre-tax and Roth"_s);
         const bool f457 = aAct == pra457PreTax;
         connect(e.QuickMaxButton, &QToolButton::clicked, this, [this, f457, &e] {
             QuickMaxMenu(f457)->popup(e.QuickMaxButton->mapToGlobal(QPoint(0, e.QuickMaxButton->height())));
@@ -209,12 +231,8 @@ void TframePayProjInput::BuildAccountBlock(TLayoutGroup* aParent, TPaycheckRetir
     e.ContribDisplay = ProjText(e.Group, u"lbl"_s + n + u"Contrib"_s, u"Deposit"_s);
     if (withER)
         e.ERContrib = ProjText(e.Group, u"lbl"_s + n + u"ERContrib"_s, u"Employer Contrib."_s);
-    e.MenuButton = new QToolButton;
-    e.MenuButton->setObjectName(u"btn"_s + n + u"ContribMenu"_s);
-    e.MenuButton->setText(u"..."_s);
-    e.MenuButton->setToolTip(u"Future contribution change and yearly increase"_s);
-    e.MenuButton->setFixedSize(ScaleByFactor(20), ScaleByFactor(20));
-    AddLayoutItem(e.Group, u"lli"_s + n + u"ContribMenu"_s, QString(), e.MenuButton);
+    e.MenuButton =
+        AddMenuButton(e.Group, n + u"ContribMenu"_s, u"..."_s, u"Future contribution change and yearly increase"_s);
     connect(e.MenuButton, &QToolButton::clicked, this, [this, aAct, &e] {
         const TPayContribTime time = Change(aAct) && Change(aAct)->ChangeContrib() ? dpctFuture : dpctToday;
         ContribMenu(aAct, time)->popup(e.MenuButton->mapToGlobal(QPoint(0, e.MenuButton->height())));
@@ -241,9 +259,50 @@ void TframePayProjInput::BuildAccountBlock(TLayoutGroup* aParent, TPaycheckRetir
     e.MaxContribPercent = ProjPercent(e.IncGroup, u"cur"_s + n + u"MaxContribPercent"_s, u"Max. Contribution"_s, 100, 2);
 }
 
+QToolButton* TframePayProjInput::AddMenuButton(TLayoutGroup* aGroup, const QString& aName, const QString& aText,
+                                              const QString& aTip)
+{
+    auto* button = new QToolButton;
+    button->setObjectName(u"btn"_s + aName);
+    button->setText(aText);
+    button->setToolTip(aTip);
+    button->setFixedSize(ScaleByFactor(20), ScaleByFactor(20));
+    AddLayoutItem(aGroup, u"lli"_s + aName, QString(), button);
+    return button;
+}
+
 void TframePayProjInput::SetActivePerson(TClientSpouse aValue)
 {
     TframePayProjBase::SetActivePerson(aValue);
+}
+
+bool TframePayProjInput::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    if (aEvent->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(aEvent)->key();
+        if (key == Qt::Key_Down || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            for (int a = 0; a < PaycheckRetireActCount; ++a) {
+                const TPayProjActEditors& e = Acts[a];
+                TCustomEdit* editor = nullptr;
+                TPayContribTime time = dpctToday;
+                if (aWatched == e.ContribDollar->InnerEdit() || aWatched == e.ContribPercent->InnerEdit())
+                    editor = aWatched == e.ContribDollar->InnerEdit() ? static_cast<TCustomEdit*>(e.ContribDollar)
+                                                                      : e.ContribPercent;
+                else if (aWatched == e.FutureDollar->InnerEdit() || aWatched == e.FuturePercent->InnerEdit()) {
+                    editor = aWatched == e.FutureDollar->InnerEdit() ? static_cast<TCustomEdit*>(e.FutureDollar)
+                                                                     : e.FuturePercent;
+                    time = dpctFuture;
+                }
+                if (editor) {
+                    editor->ValidateEdit();
+                    ContribMenu(static_cast<TPaycheckRetireAct>(a), time)
+                        ->popup(editor->mapToGlobal(QPoint(0, editor->height())));
+                    return true;
+                }
+            }
+        }
+    }
+    return TframePayProjBase::eventFilter(aWatched, aEvent);
 }
 
 void TframePayProjInput::EndLoading()
@@ -678,7 +737,19 @@ void TframePayProjInput::UpdateCalcs()
         FfrmPayProjActs = new TfrmPayProjActs(this);
         FfrmPayProjActs->OnAssignSavingsActDefaults = [this](TSavingsAct& aAct) { AssignSavingsActDefaults(aAct); };
         FfrmPayProjActs->OnDataChanged = [this](QObject*) { FOtherActsDataChanged = true; };
-        connect(FfrmPayProjActs, &QObject::destroyed, this, [] {});
+        FfrmPayProjActs->OnGetClientActNames = [this] {
+            return OnGetClientActNames ? OnGetClientActNames() : QStringList();
+        };
+        // Leaving the window closes it; what it changed is a change of the
+        // projection.
+        FfrmPayProjActs->OnDeactivated = [this](QObject*) {
+            if (FfrmPayProjActs && FfrmPayProjActs->isVisible())
+                FfrmPayProjActs->hide();
+            if (FOtherActsDataChanged) {
+                FOtherActsDataChanged = false;
+                DataChangedStep(false);
+            }
+        };
     }
     FfrmPayProjActs->SetRetireCalcs(RetireCalcs());
     lblOtherBalances->setText(ProjWholeDollars(FfrmPayProjActs->TotalCurrBalance()));
@@ -746,7 +817,6 @@ void TframePayProjInput::ShowActEditor()
     }
     w->SetActivePerson(ActivePerson());
     w->SetAccumROR(curAccumROR->Value());
-    w->OnDataChanged = [this](QObject*) { FOtherActsDataChanged = true; };
     FOtherActsDataChanged = false;
     const QRect button(btnOtherActs->mapToGlobal(QPoint(0, 0)), btnOtherActs->size());
     const QScreen* screen = btnOtherActs->screen() ? btnOtherActs->screen() : QGuiApplication::primaryScreen();
@@ -755,7 +825,6 @@ void TframePayProjInput::ShowActEditor()
     w->show();
     w->raise();
     w->activateWindow();
-    connect(w, &TfrmPayProjActs::destroyed, this, [] {}, Qt::UniqueConnection);
 }
 
 QMenu* TframePayProjInput::ContribMenu(TPaycheckRetireAct aAct, TPayContribTime aTime)

@@ -151,6 +151,9 @@ public:
     // The quick-maximum menu of the TSA or (a457) the 457 plan.
     QMenu* QuickMaxMenu(bool a457);
 
+    // The client's known-income and lump-sum account names, which other
+    // accounts may not take either (none when unset).
+    std::function<QStringList()> OnGetClientActNames;
     std::function<void(QObject* Sender)> OnDataChanged;
     std::function<void(QObject* Sender)> OnWidthRequiredChanged;
     std::function<void(QObject* Sender)> OnActiveScenarioChanged;
@@ -178,11 +181,14 @@ public:
     std::array<TPayProjActEditors, PaycheckRetireActCount> Acts{};
 
 protected:
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
     void ActiveScenarioChanged() override;
     void ActiveScenarioInitialized() override;
 
 private:
     void BuildAccountBlock(TLayoutGroup* aParent, TPaycheckRetireAct aAct);
+    // A small menu button ("btn" + aName) in its own row of aGroup.
+    QToolButton* AddMenuButton(TLayoutGroup* aGroup, const QString& aName, const QString& aText, const QString& aTip);
     void UpdateScenarioList();
     void ConfigCtrls();
     void UpdateControls();

@@ -226,6 +226,8 @@ void TfrmPayProjActs::Deactivate()
     if (FRetireCalcs)
         WritePayProjActRows(FActs->Rows(), FRetireCalcs->SavingsActs(), FAccumROR, OnAssignSavingsActDefaults);
     UpdateFooter();
+    if (OnDeactivated)
+        OnDeactivated(this);
 }
 
 double TfrmPayProjActs::EstRetireBalance(const TPayProjActRows& aRows) const

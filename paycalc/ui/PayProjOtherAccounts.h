@@ -59,6 +59,8 @@ public:
     std::function<void(QObject* Sender)> OnDataChanged;
     // The owner's defaults for an account written back.
     TAssignSavingActDefaults OnAssignSavingsActDefaults;
+    // Raised after the rows were written back on leaving the window.
+    std::function<void(QObject* Sender)> OnDeactivated;
 
     // The rows from the case (also on every show).
     void LoadRows();
@@ -66,7 +68,8 @@ public:
     void AddRow();
     // Asks, then deletes the focused row; true when deleted.
     bool DeleteFocusedRow();
-    // Writes the rows back into the case (when the window is left).
+    // Writes the rows back into the case (when the window is left), then
+    // OnDeactivated.
     void Deactivate();
     // The name the agent typed for row aRow, checked (a warning when it was
     // changed).

@@ -19,6 +19,7 @@
 #include "paycalc/ui/PayProjCostOfWaiting.h"
 #include "paycalc/ui/PayProjGrids.h"
 #include "paycalc/ui/PayProjInput.h"
+#include "paycalc/ui/PayProjOtherAccounts.h"
 #include "paycalc/ui/PayProjQuickChange.h"
 #include "plans/RetirePerson.h"
 #include "plans/accounts/DCAccount.h"
@@ -37,6 +38,7 @@
 #include <QMenu>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -266,6 +268,15 @@ TEST_F(PayProjWindow, InputRulesOfTheFrame)
         EXPECT_EQ(ItemShown(in.curLifeExpectPercentile), m.Percentile) << int(m.Method);
     }
 
+    // Down in a contribution editor opens the account's menu of the current
+    // contribution.
+    QTest::keyClick(in.Acts[praTSAPreTax].ContribDollar->InnerEdit(), Qt::Key_Down);
+    auto* opened = in.findChild<QMenu*>(u"dxpumContrib"_s);
+    ASSERT_NE(opened, nullptr);
+    ASSERT_GE(opened->actions().size(), 2);
+    EXPECT_EQ(opened->actions().at(1)->text(), u"&Change Future Contributions"_s);
+    opened->hide();
+
     // A future contribution of the maximum hides the yearly increase.
     TPayActContribChange* change = Check(pitProposed1).ContribChanges().GetChanges(praTSAPreTax);
     ASSERT_NE(change, nullptr);
@@ -351,6 +362,26 @@ TEST_F(PayProjWindow, APaycheckCountOfItsOwnPutsDepositsOnEveryCheck)
               0);
 }
 
+TEST_F(PayProjWindow, TheSpousesPaycheckIsProjectedForTheSpouse)
+{
+    EnterPay(3000);
+    FillPersonRow();
+    FWindow->AddSpousePaycheck();
+    FWindow->dmPayCalc().AssignNewEmployerFile(csSpouse, PayProjBayCollege);
+    EnterPay(2200, PayProjBayCollege);
+    ASSERT_EQ(FWindow->ActivePerson(), csSpouse);
+    TfrmPaycheckProjections& view = Open(pitProposed1);
+    EXPECT_EQ(view.ActivePerson(), csSpouse);
+    EXPECT_EQ(FWindow->ActivePerson(), csSpouse);
+    TRetirePerson* person = Input().Person();
+    ASSERT_NE(person, nullptr);
+    EXPECT_EQ(person, view.RetireCalcs().Spouse());
+    ASSERT_NE(person->DCAct(), nullptr);
+    EXPECT_EQ(person->PensionAccounts().Count(), 0) << "the spouse's employer has no 457";
+    EXPECT_TRUE(Input().Acts[pra457PreTax].Group->isHidden());
+    EXPECT_EQ(Input().curIncome->Value(), 2200);
+}
+
 TEST(PayProjInputWidth, SmallWidthChangesAreNotReported)
 {
     const struct
@@ -384,6 +415,26 @@ TEST_F(PayProjWindow, StoredValuesOutsideTheirRangeAndTheOtherAccounts)
     view.RetireCalcs().SavingsActs()[0]->SetBalance(Currency(13000));
     view.LoadClient(false);
     EXPECT_EQ(view.RetireCalcs().SavingsActs()[0]->Balance(), Currency(13000));
+    // An account added in the other-accounts window is a change of the
+    // projection once the window is left.
+    int changes = 0;
+    Input().OnDataChanged = [&](QObject*) { ++changes; };
+    Input().ShowActEditor();
+    TfrmPayProjActs* acts = Input().OtherActsWindow();
+    ASSERT_NE(acts, nullptr);
+    EXPECT_TRUE(acts->isVisible());
+    EXPECT_TRUE(acts->CurrentActNames().contains(Input().TSAName())) << "the employer accounts' names are taken";
+    EXPECT_TRUE(acts->OnGetClientActNames && acts->OnGetClientActNames().isEmpty())
+        << "the client has no known-income or lump-sum accounts";
+    acts->AddRow();
+    ASSERT_TRUE(acts->SetRowBalance(1, 500));
+    acts->Deactivate();
+    EXPECT_FALSE(acts->isVisible());
+    EXPECT_EQ(changes, 1);
+    ASSERT_EQ(view.RetireCalcs().SavingsActs().Count(), 2);
+    view.UpdateCalcs();
+    EXPECT_EQ(Input().lblOtherBalances->text(), FormatCurrencyText(13500, 0));
+    view.RetireCalcs().SavingsActs().DeleteActID(-1);
     // Stored with the client.
     view.SaveClient();
     TSavingsActs back(nullptr);

@@ -1,0 +1,71 @@
+// One paycheck scenario's projection, as a quick-change slider recalculates
+// it (target under 2 ms, 60 frames a second): the proposal assigned to the
+// projection case, the accumulation and distribution tables, the
+// zero-percent illustration and the cost of waiting (eleven waits), for the
+// paycheck projection tests' employee: twenty years to retirement, a 403(b)
+// with its Roth part paid monthly, paid out to age 90. The second benchmark
+// is the tables alone, what a page that shows no cost of waiting needs.
+#include "bench/BenchMain.h"
+#include "paycalc/PayProjPrint.h"
+#include "paycalc/tests/PayProjFixture.h"
+#include "paycheck/TaxTableReaders.h"
+
+namespace {
+
+bool HasTaxTables(benchmark::State& state)
+{
+    if (TTaxTableResReader::HasResource())
+        return true;
+    state.SkipWithError("the program holds no embedded tax-table store");
+    return false;
+}
+
+void BM_PayProjScenarioWithZeroPercentAndCostOfWaiting(benchmark::State& state)
+{
+    TPayProjFixture f;
+    if (!HasTaxTables(state))
+        return;
+    f.Employer.HiddenFields().SetHide457(true);
+    TdmPayProjPrint& print = f.Print();
+    int rows = 0;
+    for (auto _ : state)
+    {
+        // A slider step: the proposal's contribution changes by a dollar.
+        f.Pay(pitProposed1).SetTSADollar(Currency(800 + (rows & 1)));
+        f.Assign(pitProposed1);
+        print.UpdateAccumDistValues();
+        print.UpdateZeroPercent(pitProposed1);
+        print.UpdateCTW(pitProposed1);
+        rows += print.CTWYears().Count();
+        benchmark::DoNotOptimize(print.DistYears().Count());
+    }
+    if (print.CTWYears().Count() != 11 || print.AccumYears().Count() < 20)
+        state.SkipWithError("the projection did not run in full");
+    state.counters["ctw_rows"] = benchmark::Counter(rows, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PayProjScenarioWithZeroPercentAndCostOfWaiting)->Unit(benchmark::kMillisecond);
+
+void BM_PayProjScenarioTables(benchmark::State& state)
+{
+    TPayProjFixture f;
+    if (!HasTaxTables(state))
+        return;
+    f.Employer.HiddenFields().SetHide457(true);
+    TdmPayProjPrint& print = f.Print();
+    int step = 0;
+    for (auto _ : state)
+    {
+        f.Pay(pitProposed1).SetTSADollar(Currency(800 + (++step & 1)));
+        f.Assign(pitProposed1);
+        print.UpdateAccumDistValues();
+        benchmark::DoNotOptimize(print.DistYears().Count());
+    }
+}
+BENCHMARK(BM_PayProjScenarioTables)->Unit(benchmark::kMillisecond);
+
+}   // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarks(argc, argv);
+}
