@@ -69,7 +69,13 @@ TPayProjChartData BuildPayProjChartData(TRetireSavingValues& aValues, TRetirePer
     {
         data.ArrayColorCount = PayProjCountArrayColors(kinds, groupSavings, aSetup.HighlightOption(), groupDist);
         if (data.ArrayColorCount > 0)
+        {
             array = aColors(aSetup.ColorArrayLo(), aSetup.ColorArrayHi(), data.ArrayColorCount);
+            // The accounts stack next to each other: one gradient step
+            // apart, two ends of one hue give them shades nobody tells
+            // apart. The grouped distribution keeps the last colour.
+            PayProjSpreadColors(array, data.ArrayColorCount - (groupDist ? 1 : 0));
+        }
     }
 
     // The grouped distribution is the charted accounts' balance: the
@@ -195,7 +201,11 @@ TPayProjChartData BuildPayProjChartData(TRetireSavingValues& aValues, TRetirePer
         for (int j = 0; j < years.Count(); ++j)
         {
             TRetireValuesTimePeriod& period = *years.Items(j);
-            const QString label = PayProjPointLabel(aOptions.AxisStart + (k - 1) + j, j == 0, period.Month());
+            // The first and the last retirement periods may be parts of a
+            // year: a label there would stand a few months from its
+            // neighbour's and overlap it.
+            const QString label =
+                PayProjPointLabel(aOptions.AxisStart + (k - 1) + j, j == 0 || j == years.Count() - 1, period.Month());
             if (groupDist)
             {
                 // The account's own area ended at retirement.

@@ -152,6 +152,21 @@ int PayProjCountArrayColors(const std::vector<TPayProjChartAccountKind>& aAccoun
     return count;
 }
 
+void PayProjSpreadColors(std::vector<TPayColor>& aColors, int aCount)
+{
+    const int n = std::clamp(aCount, 0, static_cast<int>(aColors.size()));
+    const int half = (n + 1) / 2;
+    std::vector<TPayColor> spread;
+    spread.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < half; ++i)
+    {
+        spread.push_back(aColors[static_cast<std::size_t>(i)]);
+        if (half + i < n)
+            spread.push_back(aColors[static_cast<std::size_t>(half + i)]);
+    }
+    std::copy(spread.begin(), spread.end(), aColors.begin());
+}
+
 TPayColor PayProjSeriesColor(const TPayProjSetup& aSetup, int aRole, int aSavingsIndex,
                              const std::vector<TPayColor>& aArray, int& aArrayIndex)
 {

@@ -154,6 +154,13 @@ enum TPayProjChartAccountKind
 int PayProjCountArrayColors(const std::vector<TPayProjChartAccountKind>& aAccounts, bool aGroupSavings,
                             TPayProjHighlightOption aHighlight, bool aGroupDist);
 
+// The first aCount colours of an even gradient in the order the series
+// take them: the lower half and the upper half interleaved (0, h, 1, h+1,
+// ... with h the half rounded up), so that series next to each other stand
+// half the gradient apart instead of one step; the colours after aCount
+// keep their places.
+void PayProjSpreadColors(std::vector<TPayColor>& aColors, int aCount);
+
 // Chart roles of the accounts (the savings accounts take role 5).
 inline constexpr int PayProjSavingsRole = 5;
 // The colour of an account's series. With the array method the primary

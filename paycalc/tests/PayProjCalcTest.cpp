@@ -9,6 +9,7 @@
 #include "engine/driver/RetireSavingValues.h"
 #include "paycheck/PayContribChanges.h"
 #include "plans/accounts/DCRothAccount.h"
+#include "engine/accounts/ActRetireMonths.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,79 @@ TEST(PayProjCalc, DistributionTableStartsAtTheBalanceAtRetirement)
         EXPECT_DOUBLE_EQ(rows.Items(i)->TotalDist(), std::round(rows.Items(i)->TotalDist() * 100) / 100);
     }
     EXPECT_GT(rows.Items(1)->TotalDist(), 0);
+}
+
+// Every pool of the tables, with the engine account behind it.
+struct TPayProjPool
+{
+    const char* Name;
+    std::function<const TPayProjAccumAccountInfo&(const TPayProjAccumYear&)> Accum;
+    std::function<const TPayProjDistActInfo&(const TPayProjDistYear&)> Dist;
+    TRetireAccount* Act;
+    Currency RetireBalance;
+};
+
+std::vector<TPayProjPool> PayProjPools(TPayProjFixture& f)
+{
+    auto* f457 = dynamic_cast<TDCAccount*>(f.Person->PensionAccounts().Items(0));
+    return {
+        {"403(b)", [](const TPayProjAccumYear& r) -> const TPayProjAccumAccountInfo& { return r.TSA(); },
+         [](const TPayProjDistYear& r) -> const TPayProjDistActInfo& { return r.TSA(); }, &f.TSA(),
+         f.TSA().RetireActBalance()},
+        {"403(b) Roth", [](const TPayProjAccumYear& r) -> const TPayProjAccumAccountInfo& { return r.TSARoth(); },
+         [](const TPayProjDistYear& r) -> const TPayProjDistActInfo& { return r.TSARoth(); }, &f.TSA().RothAct(),
+         f.TSA().RothAct().RetireBalance()},
+        {"457", [](const TPayProjAccumYear& r) -> const TPayProjAccumAccountInfo& { return r.Four57(); },
+         [](const TPayProjDistYear& r) -> const TPayProjDistActInfo& { return r.Four57(); }, f457,
+         f457->RetireActBalance()},
+        {"457 Roth", [](const TPayProjAccumYear& r) -> const TPayProjAccumAccountInfo& { return r.Four57Roth(); },
+         [](const TPayProjDistYear& r) -> const TPayProjDistActInfo& { return r.Four57Roth(); }, &f457->RothAct(),
+         f457->RothAct().RetireBalance()},
+    };
+}
+
+TEST(PayProjCalc, EveryAccountsRowsFollowItsOwnRecordsUntilItIsSpent)
+{
+    TPayProjFixture f;
+    f.Pay(pitProposed1).SetFour57Dollar(Currency(250));
+    f.Pay(pitProposed1).SetRoth457Dollar(Currency(50));
+    f.Assign(pitProposed1);
+    f.Print().UpdateAccumDistValues();
+    ASSERT_TRUE(f.Print().Messages().isEmpty()) << f.Print().Messages().join(u'\n').toStdString();
+    const TPayProjAccumYears& accum = f.Print().AccumYears();
+    const TPayProjDistYears& dist = f.Print().DistYears();
+    ASSERT_GT(dist.Count(), 20);
+    for (const TPayProjPool& pool : PayProjPools(f))
+    {
+        SCOPED_TRACE(pool.Name);
+        ASSERT_GT(pool.RetireBalance.ToDouble(), 0);
+        EXPECT_NEAR(pool.Accum(*accum.Last()).Balance(), pool.RetireBalance.ToDouble(), 0.005);
+        EXPECT_NEAR(pool.Dist(*dist.First()).Balance(), pool.RetireBalance.ToDouble(), 0.005);
+        const TActRetireMonths& months = pool.Act->MonthlyValues();
+        for (int i = 1; i < dist.Count(); ++i)
+        {
+            const TPayProjDistYear& row = *dist.Items(i);
+            const TActRetireMonth* month = months.ItemByDate(row.Date());
+            ASSERT_NE(month, nullptr) << i;
+            EXPECT_NEAR(pool.Dist(row).Balance(), month->Balance().ToDouble(), 0.005) << i;
+            // A level payout that uses the balance up by the life
+            // expectancy leaves money in the account every year before.
+            EXPECT_GT(pool.Dist(row).Dist(), 0) << i;
+            if (i < dist.Count() - 1)
+                EXPECT_GT(pool.Dist(row).Balance(), pool.Dist(row).Dist()) << i;
+        }
+        EXPECT_LT(pool.Dist(*dist.Last()).Balance(), pool.Dist(*dist.Items(1)).Balance() / 10);
+    }
+    // The cost of waiting counts each account's balance at retirement once.
+    double atRetirement = 0;
+    for (const TPayProjPool& pool : PayProjPools(f))
+        atRetirement += pool.RetireBalance.ToDouble();
+    EXPECT_NEAR(accum.Last()->TotalBalance(), atRetirement, 0.02);
+    f.Pay(pitCurrent).Assign(f.Pay(pitProposed1));
+    f.Print().UpdateCTW(pitProposed1);
+    ASSERT_GT(f.Print().CTWYears().Count(), 1);
+    for (int i = 0; i < f.Print().CTWYears().Count(); ++i)
+        EXPECT_NEAR(f.Print().CTWYears().Items(i)->ActBalance(), atRetirement, 0.02) << i;
 }
 
 TEST(PayProjCalc, ProposalWithRothAnd457ReachesTheAccounts)

@@ -121,6 +121,12 @@ TEST_F(PayProjChartSeries, SeparateDistributionYearsHaveOneSeriesPerAccount)
     ASSERT_EQ(data.Dist.size(), savings.size());
     EXPECT_EQ(data.OneChart.size(), savings.size());
     EXPECT_EQ(data.ArrayColorCount, static_cast<int>(savings.size()));
+    // The gradient's colours (1, 2, 3, ... here) reach the series with the
+    // halves interleaved: the first two accounts stand half the array apart.
+    ASSERT_GE(data.Accum.size(), 3u);
+    EXPECT_EQ(data.Accum[0].Color, 1);
+    EXPECT_EQ(data.Accum[1].Color, 1 + (data.ArrayColorCount + 1) / 2);
+    EXPECT_EQ(data.Accum[2].Color, 2);
     TRetireValuesTimePeriods& years = Home.Values().AnnualValues();
     for (std::size_t a = 0; a < savings.size(); ++a)
     {
@@ -148,6 +154,11 @@ TEST_F(PayProjChartSeries, PartialYearsHaveNoLabel)
     const TPayProjChartSeries& dist = data.Dist.at(0);
     EXPECT_EQ(dist.Points.at(0).Label.isEmpty(), years.Items(0)->Month() != 12);
     EXPECT_EQ(dist.Points.at(1).Label, QString::number(1 + annual.Count()));
+    // The year of the life expectancy ends with it, months after the last
+    // December: a label there would overlap that December's.
+    ASSERT_NE(years.Items(years.Count() - 1)->Month(), 12);
+    EXPECT_TRUE(dist.Points.back().Label.isEmpty());
+    EXPECT_EQ(dist.Points[dist.Points.size() - 2].Label, QString::number(annual.Count() + years.Count() - 2));
 }
 
 TEST_F(PayProjChartSeries, RetirementMarkersAndThePayoutNote)

@@ -102,18 +102,11 @@ public:
         Person->SetPlanID(PayProjTSAPlanID);
         TDCAccount* tsa = Person->DCAct();
         tsa->SetActBalance(Currency(20000));
-        tsa->SetAccumROR(6);
-        tsa->SetPayoutROR(4);
-        tsa->SetPayoutMethod(rpmAmortizeWithInflation);
-        tsa->RothAct().SetAccumROR(6);
-        tsa->RothAct().SetPayoutROR(4);
+        ProjectionRates(*tsa);
         if (TPensionAccount* f457 = Person->AddPensionAccount(PayProj457PlanID))
         {
             f457->Initialize();
-            auto* dc = dynamic_cast<TDCAccount*>(f457);
-            dc->SetAccumROR(6);
-            dc->SetPayoutROR(4);
-            dc->SetPayoutMethod(rpmAmortizeWithInflation);
+            ProjectionRates(*dynamic_cast<TDCAccount*>(f457));
         }
         FPrint = std::make_unique<TdmPayProjPrint>(
             [this](TClientSpouse, TPaycheckIllustrationType aType) -> TPaycheck& { return *Paychecks[aType]; }, *Calcs);
@@ -126,6 +119,19 @@ public:
     }
     TPayProjFixture(const TPayProjFixture&) = delete;
     TPayProjFixture& operator=(const TPayProjFixture&) = delete;
+
+    // The rates and payout the projection's input frame gives an employer
+    // account and its Roth part (a Roth part left on its own default would
+    // annuitize: no balance after the first month of retirement).
+    static void ProjectionRates(TDCAccount& aAct)
+    {
+        aAct.SetPayoutMethod(rpmAmortizeWithInflation);
+        aAct.SetAccumROR(6);
+        aAct.SetPayoutROR(4);
+        aAct.RothAct().SetPayoutMethod(rpmAmortizeWithInflation);
+        aAct.RothAct().SetAccumROR(6);
+        aAct.RothAct().SetPayoutROR(4);
+    }
 
     TPaycheck& Pay(TPaycheckIllustrationType aType) { return *Paychecks[aType]; }
     TdmPayProjPrint& Print() { return *FPrint; }

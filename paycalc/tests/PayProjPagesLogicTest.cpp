@@ -197,6 +197,32 @@ TEST(PayProjCharts, TheColourArrayCountsChartedAccounts)
     EXPECT_EQ(PayProjCountArrayColors({}, true, pphoNone, false), 0);
 }
 
+TEST(PayProjCharts, NeighbouringSeriesTakeColoursHalfTheGradientApart)
+{
+    struct Case
+    {
+        std::vector<TPayColor> Colors;
+        int Count;
+        std::vector<TPayColor> Expected;
+    };
+    const Case cases[] = {
+        {{1, 2, 3, 4, 5}, 5, {1, 4, 2, 5, 3}},
+        {{1, 2, 3, 4, 5}, 4, {1, 3, 2, 4, 5}},   // the distribution's last colour stays last
+        {{1, 2, 3, 4}, 3, {1, 3, 2, 4}},
+        {{1, 2, 3, 4, 5, 6}, 6, {1, 4, 2, 5, 3, 6}},
+        {{1, 2}, 1, {1, 2}},
+        {{1, 2, 3}, 0, {1, 2, 3}},
+        {{1, 2, 3}, 7, {1, 3, 2}},
+        {{}, 2, {}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<TPayColor> colors = c.Colors;
+        PayProjSpreadColors(colors, c.Count);
+        EXPECT_EQ(colors, c.Expected) << c.Colors.size() << " colours, " << c.Count << " spread";
+    }
+}
+
 TEST(PayProjCharts, SeriesColoursByMethod)
 {
     TPayProjSetup setup;

@@ -10,6 +10,7 @@
 #include "paycalc/PayDataInputLogic.h"
 #include "paycalc/PayFedW4Convert.h"
 #include "paycalc/ui/PayCalcs.h"
+#include "paycalc/ui/PaycheckCompareCharts.h"
 #include "paycalc/ui/PayDataInput.h"
 #include "paycalc/ui/PayProj.h"
 #include "paycalc/ui/PayFedW4Convert.h"
@@ -129,6 +130,9 @@ TfrmPayCalc::TfrmPayCalc(TdmMaster& aMaster, QWidget* aOwner)
     editors->AddButton(actProjection);
     connect(actProjection, &QAction::triggered, this, [this] { ShowProjections(); });
     connect(actPaychecks, &QAction::triggered, this, [this] { HideProjections(); });
+    actViewCharts = command(u"actViewCharts"_s, u"View Charts"_s, u"V"_s, u"VIEW_CHART"_s);
+    actViewCharts->setCheckable(true);
+    tab->AddGroup(u"barPaycheckCharts"_s, u"Charts"_s)->AddButton(actViewCharts);
     TRibbonGroup* solvers = tab->AddGroup(u"barPaycheckSolvers"_s, u"Solvers"_s);
     solvers->AddButton(actContribSolver);
     solvers->AddButton(actNetTaxableSolver);
@@ -238,7 +242,10 @@ TfrmPayCalc::TfrmPayCalc(TdmMaster& aMaster, QWidget* aOwner)
     rightLayout->addWidget(FframePayCalcs, 1);
     FframePayCalcs->OnDataChanged = [this](QObject*) { CalcsDataChanged(); };
     FframePayCalcs->OnUpdateActionStates = [this](QObject*) { UpdateActionStates(true); };
-    FframePayCalcs->OnScenarioChanged = [this](QObject*) { UpdateActionStates(true); };
+    FframePayCalcs->OnScenarioChanged = [this](QObject*) {
+        UpdateCharts(false);
+        UpdateActionStates(true);
+    };
     FframePayCalcs->ContribSolverDialog = [this](const QList<TPaycheckIllustrationType>& aAllowed,
                                                  TPaycheckIllustrationType aActive, TPaycheck& aPaycheck)
         -> std::optional<std::pair<TPaycheckIllustrationType, TContribSolverInput>> {
@@ -264,10 +271,29 @@ TfrmPayCalc::TfrmPayCalc(TdmMaster& aMaster, QWidget* aOwner)
     splDataCalcs->setStretchFactor(0, 0);
     splDataCalcs->setStretchFactor(1, 1);
 
+    // The charts window floats over the calculator, hidden until "View
+    // Charts"; its own Close (or any hiding) raises the button again.
+    FfrmPayCharts = new TfrmPaycheckCharts(this, FChecks);
+    FfrmPayCharts->hide();
+    FfrmPayCharts->installEventFilter(this);
+    connect(actViewCharts, &QAction::toggled, this, [this](bool aDown) {
+        if (FfrmPayCharts->isVisible() == aDown)
+            return;
+        FfrmPayCharts->setVisible(aDown);
+        if (aDown)
+            UpdateCharts(false);
+    });
+
     BuildConfigMenu();
 }
 
-TfrmPayCalc::~TfrmPayCalc() = default;
+TfrmPayCalc::~TfrmPayCalc()
+{
+    // The charts window goes with the window's children, after this part
+    // of the window: its last hiding must not reach the filter.
+    if (FfrmPayCharts)
+        FfrmPayCharts->removeEventFilter(this);
+}
 
 void TfrmPayCalc::AfterCreate()
 {
@@ -366,6 +392,22 @@ void TfrmPayCalc::PaycheckDataChanged()
 void TfrmPayCalc::CalcsDataChanged()
 {
     FDataChanged = true;
+    if (FfrmPayCharts && FfrmPayCharts->isVisible())
+        FfrmPayCharts->UpdateDisplay(false);
+}
+
+void TfrmPayCalc::UpdateCharts(bool aPrinting)
+{
+    if (!FfrmPayCharts || (!aPrinting && !FfrmPayCharts->isVisible()))
+        return;
+    // The charts are the active person's paychecks.
+    FfrmPayCharts->SetClientSpouse(ActivePerson());
+    FfrmPayCharts->SetActivePerson(ActivePerson());
+    FfrmPayCharts->SetActiveIllustration(FframePayCalcs->ActiveScenario());
+    FfrmPayCharts->SetChartCount(FframePayCalcs->VisiblePaycheckCount());
+    FfrmPayCharts->SetChart2Illustration(FframePayCalcs->Prop1Scenario());
+    FfrmPayCharts->SetChart3Illustration(FframePayCalcs->Prop2Scenario());
+    FfrmPayCharts->UpdateDisplay(aPrinting);
 }
 
 void TfrmPayCalc::AssignPaycheckToEditors()
@@ -442,12 +484,14 @@ void TfrmPayCalc::UpdateActionStates(bool aEnabled)
     in.DataValid = FframePayData->DataValid();
     in.UsesPre2020W4 = active.FedUsePre2020W4();
     in.AllowContribSolver = FframePayCalcs->AllowContribSolver();
+    in.ShowingProjections = ShowingProjections();
     const TPayCalcActionStates s = PayCalcActionStates(in);
     actPaychecks->setEnabled(s.PaycheckEditors);
     actContribSolver->setEnabled(s.ContribSolver);
     actNetTaxableSolver->setEnabled(in.HasPayAndEmployer && in.DataValid);
     actConvertW4->setEnabled(s.ConvertW4);
     actProjection->setEnabled(s.Projections);
+    actViewCharts->setEnabled(s.ViewCharts);
 }
 
 // ---------------------------------------------------------------- persons
@@ -497,6 +541,8 @@ bool TfrmPayCalc::DeleteSpousePaycheck()
 
 bool TfrmPayCalc::eventFilter(QObject* aWatched, QEvent* aEvent)
 {
+    if (aWatched == FfrmPayCharts && aEvent->type() == QEvent::Hide && actViewCharts->isChecked())
+        actViewCharts->setChecked(false);
     if (aWatched == btnSpouseActive && aEvent->type() == QEvent::MouseButtonPress)
     {
         const auto* press = static_cast<QMouseEvent*>(aEvent);

@@ -35,6 +35,7 @@ class TdmPayCalc;
 class TframePayCalcs;
 class TframePaycheckData;
 class TfrmPaycheckProjections;
+class TfrmPaycheckCharts;
 
 void RegisterPaycheckCalculator();
 void UnregisterPaycheckCalculator();
@@ -129,6 +130,15 @@ public:
     TfrmPaycheckProjections* Projections() const { return FfrmProjections; }
     QAction* actProjection = nullptr;
 
+    // ---- the comparison charts ----
+    // "View Charts" (checkable): the floating charts window shows while it
+    // is down; closing the window raises the button.
+    QAction* actViewCharts = nullptr;
+    // The charts window on the comparison's scenarios (aPrinting draws it
+    // also while hidden); nothing while it is hidden and aPrinting is off.
+    void UpdateCharts(bool aPrinting);
+    TfrmPaycheckCharts* PayCharts() const { return FfrmPayCharts; }
+
 protected:
     bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
@@ -155,4 +165,5 @@ private:
     bool FDataChanged = false;
     bool FLoaded = false;
     TfrmPaycheckProjections* FfrmProjections = nullptr;
+    TfrmPaycheckCharts* FfrmPayCharts = nullptr;
 };

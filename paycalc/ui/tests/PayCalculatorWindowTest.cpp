@@ -23,6 +23,7 @@
 #include "core/types/SysUtils.h"
 #include "paycalc/ui/PayCalcs.h"
 #include "paycalc/ui/PayCalculator.h"
+#include "paycalc/ui/PaycheckCompareCharts.h"
 #include "paycalc/ui/PayDataInput.h"
 #include "paycheck/EmployerLocalTaxes.h"
 #include "paycheck/PaySetup.h"
@@ -41,6 +42,8 @@
 #include "tests/support/ScriptedUi.h"
 
 #include <QCheckBox>
+#include <QChartView>
+#include <QPieSeries>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -414,7 +417,8 @@ TEST_F(PayCalculatorWindowTest, TheCommandsAreOnTheWindowsRibbonTabWithTheirKeyT
     } commands[] = {{FWindow->actPaychecks, "Paycheck Data Editor", "P", "PAYCHECK_EDIT"},
                     {FWindow->actContribSolver, "Contribution Solver", "S", "CALCULATOR_2"},
                     {FWindow->actNetTaxableSolver, "Net-Taxable Solver", "T", "CALCULATOR_2"},
-                    {FWindow->actConvertW4, "Convert to New W-4", "", "WRENCH"}};
+                    {FWindow->actConvertW4, "Convert to New W-4", "", "WRENCH"},
+                    {FWindow->actViewCharts, "View Charts", "V", "VIEW_CHART"}};
     for (const auto& c : commands)
     {
         EXPECT_TRUE(onTab.contains(c.Action)) << c.Caption;
@@ -565,4 +569,61 @@ TEST_F(PayCalculatorWindowTest, PicturesOfAMarriedCoupleWithTwoProposals)
     take(u"client"_s);
     EXPECT_NEAR((FWindow->dmPayCalc().Paycheck(csClient, pitProposed1).NetPay() - Current(csClient).NetPay()).ToDouble(),
                 -150, 0.01);
+}
+
+namespace {
+
+// The value of the pie slice whose caption starts with aCaption; -1 when
+// the chart has none.
+double SliceValue(QChartView* aChart, const QString& aCaption)
+{
+    for (QAbstractSeries* series : aChart->chart()->series())
+        if (auto* pie = qobject_cast<QPieSeries*>(series))
+            for (QPieSlice* slice : pie->slices())
+                if (slice->label().startsWith(aCaption))
+                    return slice->value();
+    return -1;
+}
+
+}   // namespace
+
+TEST_F(PayCalculatorWindowTest, ViewChartsOpensTheChartsOfTheComparedPaychecksUntilTheyClose)
+{
+    FWindow->show();
+    EXPECT_FALSE(FWindow->actViewCharts->isEnabled()) << "no pay, nothing to chart";
+    EnterPay(3000);
+    ASSERT_TRUE(FWindow->actViewCharts->isEnabled());
+    EXPECT_TRUE(FWindow->actViewCharts->isCheckable());
+    TframePayCalcs* calcs = FWindow->PayCalcs();
+    calcs->SetProp1Scenario(pitProposed1);
+    while (calcs->VisiblePaycheckCount() < 3)
+        calcs->AddProposal();
+    static_cast<TCurrencyEdit*>(calcs->Editor(TframePayCalcs::rChangeInPay, 1))->SetValue(-100);
+    TfrmPaycheckCharts* charts = FWindow->PayCharts();
+    ASSERT_NE(charts, nullptr);
+    EXPECT_FALSE(charts->isVisible()) << "hidden until asked for";
+
+    FWindow->actViewCharts->trigger();
+    ASSERT_TRUE(charts->isVisible());
+    EXPECT_EQ(charts->ChartCount(), 3);
+    EXPECT_EQ(charts->Chart2Illustration(), calcs->Prop1Scenario());
+    EXPECT_EQ(charts->Chart3Illustration(), calcs->Prop2Scenario());
+    TdmPayCalc& dm = FWindow->dmPayCalc();
+    EXPECT_NEAR(SliceValue(charts->Chart1, u"Take Home"_s), Current().NetPay().ToDouble(), 0.005);
+    EXPECT_NEAR(SliceValue(charts->Chart2, u"Take Home"_s), dm.Paycheck(csClient, pitProposed1).NetPay().ToDouble(),
+                0.005);
+    EXPECT_NEAR(dm.Paycheck(csClient, pitProposed1).NetPay().ToDouble(), Current().NetPay().ToDouble() - 100, 0.01);
+
+    // A change of a compared paycheck redraws the open charts.
+    static_cast<TCurrencyEdit*>(calcs->Editor(TframePayCalcs::rChangeInPay, 1))->SetValue(-250);
+    EXPECT_NEAR(SliceValue(charts->Chart2, u"Take Home"_s), Current().NetPay().ToDouble() - 250, 0.01);
+
+    // The window's own Close raises the button; the button opens it again.
+    charts->btnClose->click();
+    EXPECT_FALSE(charts->isVisible());
+    EXPECT_FALSE(FWindow->actViewCharts->isChecked());
+    FWindow->actViewCharts->trigger();
+    EXPECT_TRUE(charts->isVisible());
+    FWindow->actViewCharts->trigger();
+    EXPECT_FALSE(charts->isVisible());
 }
