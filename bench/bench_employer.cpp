@@ -23,9 +23,13 @@ int KeepStateTable(int aID)
 // A new employer file filled as an adviser would fill a school district's.
 int PrepareEmployer(TdmEmployer& aDM)
 {
+    // The source file takes its number from the employer generator, as the
+    // program's own files do, so that the copy's number is a new one.
+    const int source = aDM.DBAccess().NextID(QStringLiteral("GEN_EMPLOYER_ID"));
     aDM.DBAccess().Exec(QStringLiteral("insert into EmployerInfo (Employer_Id, Employer_Name, PayPerYear, State_Id) "
-                                       "values (1, 'Source Employer', 26, 119)"));
-    const int id = aDM.CreateNewEmployer(QStringLiteral("Harbor Schools"), 1);
+                                       "values (%1, 'Source Employer', 26, 119)")
+                            .arg(source));
+    const int id = aDM.CreateNewEmployer(QStringLiteral("Harbor Schools"), source);
     TEmployer er;
     aDM.LoadEmployer(id, er);
     er.SetEditorMode(eemAdvanced);
