@@ -1,6 +1,7 @@
 #include "clients/CustomPlanEditorLogic.h"
 
 #include "core/types/IniFiles.h"
+#include "engine/accounts/RetireFundTypes.h"
 
 #include <QSet>
 #include <algorithm>
@@ -280,6 +281,32 @@ QString WriteCustomPlanText(TCustomPlanSettings p)
             p.DCTierMethod == etmYOSPercentMatching ? Num(t.MaxPercentOfSalary.value_or(0)) : QString()};
     WriteRows(ini, Tiers, tiers);
     return ini.Text();
+}
+
+void ApplyStandardLimits(TCustomPlanSettings& p, const TCustomPlanDefaults& aDefaults)
+{
+    p.IndexContribLimits = p.IndexERContribLimits = true;
+    const TBaseRetireFundTypeClass fund = RetireFundTypeClasses().GetFundByID(p.DCPlanType);
+    if (fund)
+    {
+        p.ContribLimitBaseYear = fund->ContribLimitYear();
+        p.EEContribAllowed = fund->AllowEEContrib();
+        p.EEAnnualLimit = fund->AnnualEEContribLimit().ToDouble();
+        p.EECatchup = fund->AnnualEECatchup().ToDouble();
+        p.EEContribsStop70Half = fund->ContribsStopAtRMDAge();
+        p.ERContribAllowed = fund->AllowERContrib();
+        p.TotalContribAllowed = fund->AnnualTotalContribLimit(0).ToDouble();
+    }
+    else
+    {
+        p.ContribLimitBaseYear = aDefaults.CurrentYear;
+        p.EEContribAllowed = p.ERContribAllowed = true;
+        p.EEAnnualLimit = p.EECatchup = p.TotalContribAllowed = 0;
+        p.EEContribsStop70Half = false;
+    }
+    p.ContribLimitBaseYear = std::clamp(p.ContribLimitBaseYear, CustomPlanFirstLimitYear, CustomPlanLastLimitYear);
+    p.ERHasDollarLimit = false;
+    p.ERDollarLimit = 0;
 }
 
 int ERContribTypesInUse(const TCustomPlanSettings& p)

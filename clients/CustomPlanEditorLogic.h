@@ -118,6 +118,12 @@ bool ReadCustomPlanText(const QString& aText, const TCustomPlanDefaults& aDefaul
 // dropped first (RemoveBadProfitSharingClasses).
 QString WriteCustomPlanText(TCustomPlanSettings aPlan);
 
+// With "Use Standard Plan Limits": the limits the plan's fund type gives
+// (its registered class; without one the current year, both kinds of
+// contribution allowed and every amount 0); the employer annual limit is
+// off. Switching to own limits later starts from these values.
+void ApplyStandardLimits(TCustomPlanSettings& aPlan, const TCustomPlanDefaults& aDefaults);
+
 // Bit n set = TERContribType n in use.
 int ERContribTypesInUse(const TCustomPlanSettings& aPlan);
 bool IsSimpleIRA(const TCustomPlanSettings& aPlan);

@@ -110,6 +110,33 @@ TEST(CustomPlanTextTest, StandardLimitsWriteNoLimitKeys)
     EXPECT_EQ(own.ContribLimitBaseYear, 2019);
 }
 
+TEST(CustomPlanTextTest, StandardLimitsComeFromTheFundTypeAndSeedOwnLimits)
+{
+    RegisterPlanFundTypes();
+    TCustomPlanSettings plan = DefaultCustomPlanSettings(Defaults);
+    plan.DCPlanType = 2;   // 401(k)
+    plan.ERHasDollarLimit = true;
+    plan.ERDollarLimit = 500;
+    ApplyStandardLimits(plan, Defaults);
+    const TBaseRetireFundTypeClass fund = T401kFund::ClassRef();
+    EXPECT_DOUBLE_EQ(plan.EEAnnualLimit, fund->AnnualEEContribLimit().ToDouble());
+    EXPECT_GT(plan.EEAnnualLimit, 0);
+    EXPECT_DOUBLE_EQ(plan.EECatchup, fund->AnnualEECatchup().ToDouble());
+    EXPECT_FALSE(plan.ERHasDollarLimit);
+    EXPECT_DOUBLE_EQ(plan.ERDollarLimit, 0);
+
+    // switched to own limits, the shown values are what is saved
+    plan.UseStandardLimits = false;
+    const TCustomPlanSettings own = RoundTrip(plan);
+    EXPECT_DOUBLE_EQ(own.EEAnnualLimit, fund->AnnualEEContribLimit().ToDouble());
+
+    TCustomPlanSettings none = DefaultCustomPlanSettings(Defaults);
+    none.EEAnnualLimit = 9;
+    ApplyStandardLimits(none, Defaults);
+    EXPECT_DOUBLE_EQ(none.EEAnnualLimit, 0);
+    EXPECT_EQ(none.ContribLimitBaseYear, 2024);
+}
+
 TEST(CustomPlanTextTest, EveryEditedValueSurvivesSaveAndLoad)
 {
     TCustomPlanSettings plan = DefaultCustomPlanSettings(Defaults);
