@@ -19,6 +19,7 @@
 // - Numbers out of their range fall back as the stored form says; the
 //   limit keys are written and read only with own (not standard) limits.
 // - Nothing here reads the clock: the current year comes in the defaults.
+#include "engine/accounts/RetireFundTypes.h"
 #include "plans/contrib/ContribTypes.h"
 #include "plans/plandata/CustomPensionPlans.h"
 
@@ -44,8 +45,10 @@ struct TCustomPlanTier
 
 // The fund type ID of the SIMPLE IRA plan type.
 inline constexpr int SimpleIRAFundTypeID = 8;
-inline constexpr int CustomPlanFirstLimitYear = 2008;
-inline constexpr int CustomPlanLastLimitYear = 2024;
+// A plan's own limits are those of a year the contribution limits table
+// holds (IRS figures through 2026, Notice 2025-67).
+inline constexpr int CustomPlanFirstLimitYear = ContribLimitsFirstYear;
+inline constexpr int CustomPlanLastLimitYear = ContribLimitsLastYear;
 
 struct TCustomPlanSettings
 {

@@ -57,8 +57,9 @@ TEST(CustomPlanTextTest, StoredKeysFallBackOutsideTheirRange)
         double Expected;
     };
     const Case cases[] = {
+        // The last year of the limits table (IRS Notice 2025-67: 2026).
         {u"[DC]\nUseStandardLimits=0\nContribLimitBaseYear=2030"_s, [](auto& p) { return p.ContribLimitBaseYear; },
-            2024},
+            2026},
         {u"[DC]\nUseStandardLimits=0\nContribLimitBaseYear=2001"_s, [](auto& p) { return p.ContribLimitBaseYear; },
             2008},
         {u"[DC]\nUseStandardLimits=0\nContribLimitBaseYear=2015"_s, [](auto& p) { return p.ContribLimitBaseYear; },
