@@ -303,7 +303,7 @@ TEST_F(MainProgramTest, EachRunRegistersEveryClassOnceAndLeavesTheRegistriesEmpt
     {
         // The calculators' pages follow.
         EXPECT_EQ(r.Pages, (pages + QStringList{"TfrmSetupPaycheckLists", "TfrmSetupPaycheck",
-                                                "TfrmSetupPaycheckReporting", "Tfrm72tSetup", "TTSetupDebtMinimizer", "TfrmSetupRothConversion",
+                                                "TfrmSetupPaycheckReporting", "TfrmSetupMEA", "Tfrm72tSetup", "TTSetupDebtMinimizer", "TfrmSetupRothConversion",
                                                 "TfrmSetupWordLists", "TfrmSetupCustomFields"}));
         EXPECT_EQ(r.WordLists.size(), 4);
         EXPECT_EQ(QSet<QString>(r.WordLists.begin(), r.WordLists.end()).size(), r.WordLists.size());

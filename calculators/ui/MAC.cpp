@@ -2,6 +2,7 @@
 
 #include "calculators/MEAdm.h"
 #include "calculators/ui/MACUnused457.h"
+#include "calculators/ui/MEASetupPage.h"
 #include "core/NumberRoutines.h"
 #include "core/types/ColumnModel.h"
 #include "core/types/Exception.h"
@@ -92,7 +93,11 @@ const TCalculateFormClass& TfrmMACCalculator::CalcClass()
     return cls;
 }
 
-void RegisterMACCalculator() { RegisterCalculateFormClass(TfrmMACCalculator::CalcClass()); }
+void RegisterMACCalculator()
+{
+    RegisterMEASetupPage();
+    RegisterCalculateFormClass(TfrmMACCalculator::CalcClass());
+}
 
 void UnregisterMACCalculator() { UnregisterCalculateFormClass(TfrmMACCalculator::CalcClass()); }
 

@@ -8,6 +8,8 @@
 #include "calculators/MEAdm.h"
 #include "calculators/ui/MAC.h"
 #include "calculators/ui/MACUnused457.h"
+#include "calculators/ui/MEASetupPage.h"
+#include "calculators/MEASetup.h"
 #include "core/types/Clock.h"
 #include "core/types/ColumnModel.h"
 #include "platform/ui/ComboEditors.h"
@@ -156,6 +158,29 @@ TEST_F(MACWindowTest, TheUnused457HistoryGoesBackIntoTheRowAndTheWorksheets)
     // A 403(b)-only calculation has no 457(b) history to edit.
     Find<TImageComboBox>(u"dbicbCalcType"_s)->SetEditValue(static_cast<int>(mct403b));
     EXPECT_TRUE(LayoutItemOf(button)->isHidden());
+}
+
+TEST_F(MACWindowTest, TheSettingsPageStoresTheSignatureBlockOptionOnSave)
+{
+    RegisterMEASetup();
+    TMEASetup* setup = GetConfigAs<TMEASetup>(QString::fromLatin1(MEASetupKey));
+    ASSERT_NE(setup, nullptr);
+    setup->SetIncludeSignatureBlocks(true);
+    EXPECT_EQ(TfrmSetupMEA::ClassCalculatorName(), u"MAC"_s);
+    TfrmSetupMEA page;
+    page.LoadSettings();
+    QCheckBox* box = page.chkIncludeSignatureBlocksInReport();
+    EXPECT_EQ(box->text(), u"Include Signature Blocks in Reports"_s);
+    EXPECT_TRUE(box->isChecked());
+    box->setChecked(false);
+    // Nothing reaches the settings before the page is saved.
+    EXPECT_TRUE(setup->IncludeSignatureBlocks());
+    page.SaveSettings();
+    EXPECT_FALSE(setup->IncludeSignatureBlocks());
+    // The report reads the agent's choice.
+    EXPECT_FALSE(FWindow->dmMEA().IncludeSignatureBlocks());
+    setup->SetIncludeSignatureBlocks(true);
+    EXPECT_TRUE(FWindow->dmMEA().IncludeSignatureBlocks());
 }
 
 // Pictures for a person to look at: the window at 1366 x 768 with a filled
