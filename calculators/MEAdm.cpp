@@ -1,4 +1,5 @@
 #include "calculators/MEAdm.h"
+#include "calculators/MEASetup.h"
 
 #include "core/NumberRoutines.h"
 #include "core/types/Fields.h"
@@ -240,7 +241,7 @@ QVariant TdmMEA::ValuesField(const QString& aName) const
     if (Is(aName, "MEAYear"))
         return in.MEAYear();
     if (Is(aName, "IncludeSignatureBlocks"))
-        return FIncludeSignatureBlocks;
+        return IncludeSignatureBlocks();
     if (Is(aName, "CatchupMustBeRoth"))
         return ws.CatchupMustBeRoth();
     if (Is(aName, "Warnings"))
@@ -396,7 +397,14 @@ void TdmMEA::CreatePipelines()
     FPipelines.push_back(std::move(config));
 }
 
+bool TdmMEA::IncludeSignatureBlocks() const
+{
+    const TMEASetup* setup = GetConfigAs<TMEASetup>(QString::fromLatin1(MEASetupKey));
+    return !setup || setup->IncludeSignatureBlocks();
+}
+
 void RegisterMEASetup()
 {
+    RegisterSetupClass(QString::fromLatin1(MEASetupKey), ConfigClassOf<TMEASetup>());
     RegisterStoredTable({u"MEAInfo"_s, []() -> const TFieldList& { return TMEAInfo::Fields(); }, &MEAInfoDefaults});
 }

@@ -75,8 +75,9 @@ public:
     TMEAInputClass& Input() { return FInput; }
     const TMEAWorksheet& Worksheet() const { return FWorksheet; }
     const std::vector<TMEAInputRow>& InputRows() const { return FInputRows; }
-    bool IncludeSignatureBlocks() const { return FIncludeSignatureBlocks; }
-    void SetIncludeSignatureBlocks(bool aValue) { FIncludeSignatureBlocks = aValue; }
+    // The agent's report option (TMEASetup); true when no settings are
+    // registered.
+    bool IncludeSignatureBlocks() const;
 
     // plMEA, plMEAValues, plMEACalcsLeftColumn, plMEACalcsRightColumn,
     // plMEAOverviewLeftColumn, plMEAOverviewRightColumn,
@@ -102,7 +103,6 @@ private:
     Currency FStoredGrossComp;
     int FMEAYear = 0;
     Currency FPriorYearFICAWages;
-    bool FIncludeSignatureBlocks = true;
     TMEAInputClass FInput;
     TMEAWorksheet FWorksheet;
     std::vector<TMEAInputRow> FInputRows;

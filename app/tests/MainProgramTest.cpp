@@ -308,8 +308,8 @@ TEST_F(MainProgramTest, EachRunRegistersEveryClassOnceAndLeavesTheRegistriesEmpt
     {
         // The calculators' pages follow.
         EXPECT_EQ(r.Pages, (pages + QStringList{"TfrmSetupPaycheckLists", "TfrmSetupPaycheck",
-                                                "TfrmSetupPaycheckReporting", "TfrmSetupPayProj", "Tfrm72tSetup",
-                                                "TTSetupDebtMinimizer", "TfrmSetupRothConversion",
+                                                "TfrmSetupPaycheckReporting", "TfrmSetupPayProj", "TfrmSetupMEA",
+                                                "Tfrm72tSetup", "TTSetupDebtMinimizer", "TfrmSetupRothConversion",
                                                 "TfrmSetupWordLists", "TfrmSetupCustomFields",
                                                 "TfrmSetupEmployer"}));
         EXPECT_EQ(r.WordLists.size(), 4);

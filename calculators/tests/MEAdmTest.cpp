@@ -4,6 +4,7 @@
 #include "DataModuleTestSupport.h"
 
 #include "calculators/MEAdm.h"
+#include "calculators/MEASetup.h"
 #include "core/types/Exception.h"
 #include "core/types/Fields.h"
 #include "database/DBRecord.h"
@@ -160,9 +161,15 @@ TEST_F(MEAdmTest, CalculateFeedsThePipelines)
 
     // Signature blocks: only their own field changes.
     TppDataPipeline& config = Pipeline(u"plMEAConfig"_s);
-    FDM->SetIncludeSignatureBlocks(false);
+    EXPECT_TRUE(values.GetFieldValue(u"IncludeSignatureBlocks"_s).toBool());
+    // The agent's setting, as the settings page stores it.
+    RegisterMEASetup();
+    TMEASetup* setup = GetConfigAs<TMEASetup>(QString::fromLatin1(MEASetupKey));
+    ASSERT_NE(setup, nullptr);
+    setup->SetIncludeSignatureBlocks(false);
     EXPECT_FALSE(values.GetFieldValue(u"IncludeSignatureBlocks"_s).toBool());
     EXPECT_TRUE(config.GetFieldValue(u"AllowSignatureBlock"_s).toBool());
+    setup->SetIncludeSignatureBlocks(true);
 }
 
 TEST_F(MEAdmTest, TheInputRowsFollowThePlansAndTheYearsOfService)

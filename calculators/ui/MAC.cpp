@@ -1,6 +1,8 @@
 #include "calculators/ui/MAC.h"
 
 #include "calculators/MEAdm.h"
+#include "calculators/ui/MACUnused457.h"
+#include "calculators/ui/MEASetupPage.h"
 #include "core/NumberRoutines.h"
 #include "core/types/ColumnModel.h"
 #include "core/types/Exception.h"
@@ -91,7 +93,11 @@ const TCalculateFormClass& TfrmMACCalculator::CalcClass()
     return cls;
 }
 
-void RegisterMACCalculator() { RegisterCalculateFormClass(TfrmMACCalculator::CalcClass()); }
+void RegisterMACCalculator()
+{
+    RegisterMEASetupPage();
+    RegisterCalculateFormClass(TfrmMACCalculator::CalcClass());
+}
 
 void UnregisterMACCalculator() { UnregisterCalculateFormClass(TfrmMACCalculator::CalcClass()); }
 
@@ -170,6 +176,35 @@ void TfrmMACCalculator::CreateClientGroup(TLayoutGroup* aParent)
                                       u"Employee Participates in the Double Up 457 Option"_s);
     dbcur457UnusedLimit =
         AddBoundCurrencyEdit(group, u"dbcur457UnusedLimit"_s, info, u"Unused457Contrib"_s, u"Prior unused 457 Contributions"_s);
+    btnUnused457 = new QPushButton(u"&Unused 457 Contributions..."_s);
+    btnUnused457->setObjectName(u"btnUnused457"_s);
+    AddLayoutItem(group, u"lliUnused457"_s, QString(), btnUnused457);
+    connect(btnUnused457, &QPushButton::clicked, this, [this] { EditUnused457Contributions(); });
+}
+
+TfrmMEAUnused457Contrib* TfrmMACCalculator::CreateUnused457Dialog()
+{
+    const TMEAInfo& info = FdmMEA->Info();
+    auto* dlg = new TfrmMEAUnused457Contrib(this, info.Start457Year, FdmMEA->MEAYear());
+    dlg->LoadFromText(info.Historic457Contrib);
+    return dlg;
+}
+
+void TfrmMACCalculator::StoreUnused457(const TfrmMEAUnused457Contrib& aDialog)
+{
+    TMEAInfo& info = FdmMEA->Info();
+    info.Historic457Contrib = aDialog.SaveToText();
+    info.Unused457Contrib = Currency(std::max(aDialog.TotalUnused(), 0.0));
+    info.Start457Year = aDialog.Start457Year();
+    ShowInputs();
+    RefreshCalculations();
+}
+
+void TfrmMACCalculator::EditUnused457Contributions()
+{
+    std::unique_ptr<TfrmMEAUnused457Contrib> dlg(CreateUnused457Dialog());
+    if (dlg->exec() == QDialog::Accepted)
+        StoreUnused457(*dlg);
 }
 
 void TfrmMACCalculator::CreateServiceGroup(TLayoutGroup* aParent)
@@ -358,6 +393,7 @@ void TfrmMACCalculator::ConfigureInputItems()
     dbchk457HasCatchUp->setVisible(has457);
     dbchk457Double->setVisible(has457);
     LayoutItemOf(dbcur457UnusedLimit)->setVisible(has457);
+    LayoutItemOf(btnUnused457)->setVisible(has457);
     LayoutItemOf(lblDoubleUpYears)->setVisible(has457);
     LayoutItemOf(dbcurYOSEndOfYear)->setEnabled(!info.CalcYOS);
 }

@@ -33,6 +33,7 @@ class TImageComboBox;
 class TLayoutGroup;
 class TSpinEdit;
 class TdmMEA;
+class TfrmMEAUnused457Contrib;
 struct TMEAPrintItem;
 template <class Row>
 class TColumnModel;
@@ -71,6 +72,13 @@ public:
     QString ErrorText() const;
     QDialog* StepsDialog() const { return FSteps; }
 
+    // The 457(b) contribution history of the client's row, for one use; on
+    // OK the history, its total unused amount (never below 0) and its first
+    // year go back into the row and the worksheets run anew.
+    void EditUnused457Contributions();
+    TfrmMEAUnused457Contrib* CreateUnused457Dialog();
+    void StoreUnused457(const TfrmMEAUnused457Contrib& aDialog);
+
 private:
     void CreateClientGroup(TLayoutGroup* aParent);
     void CreateServiceGroup(TLayoutGroup* aParent);
@@ -108,6 +116,7 @@ private:
     QTableView* grdOverviewLeft = nullptr;
     QTableView* grdOverviewRight = nullptr;
     QPushButton* btnCalculateMAC = nullptr;
+    QPushButton* btnUnused457 = nullptr;
 };
 
 void RegisterMACCalculator();

@@ -7,10 +7,15 @@
 
 #include "calculators/MEAdm.h"
 #include "calculators/ui/MAC.h"
+#include "calculators/ui/MACUnused457.h"
+#include "calculators/ui/MEASetupPage.h"
+#include "calculators/MEASetup.h"
 #include "core/types/Clock.h"
 #include "core/types/ColumnModel.h"
 #include "platform/ui/ComboEditors.h"
 #include "platform/ui/Editors.h"
+#include "platform/ui/Layout.h"
+#include "shell/forms/FormHelpers.h"
 #include "tests/support/PictureImage.h"
 
 #include <QCheckBox>
@@ -18,6 +23,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 
 using namespace Qt::StringLiterals;
@@ -119,6 +125,62 @@ TEST_F(MACWindowTest, BothPlansShowTheirOverviewAndTheSteps)
 
     FWindow->SaveClient();
     EXPECT_FALSE(FWindow->GetDataChanged());
+}
+
+TEST_F(MACWindowTest, TheUnused457HistoryGoesBackIntoTheRowAndTheWorksheets)
+{
+    FillClient();
+    auto* button = Find<QPushButton>(u"btnUnused457"_s);
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(LayoutItemOf(button)->isHidden());
+    std::unique_ptr<TfrmMEAUnused457Contrib> dlg(FWindow->CreateUnused457Dialog());
+    // The clock's year 2026: the history runs to 2025.
+    EXPECT_EQ(dlg->MEAYear(), 2025);
+    dlg->FirstYearEditor()->setValue(2024);
+    QAbstractItemModel* model = dlg->Grid()->model();
+    ASSERT_EQ(model->rowCount(), 2);
+    // 2024: 23,000 limit, 20,000 contributed; 2025: 23,500, 23,500 contributed.
+    ASSERT_TRUE(model->setData(model->index(0, hcContrib), 20000, Qt::EditRole));
+    ASSERT_TRUE(model->setData(model->index(1, hcContrib), 23500, Qt::EditRole));
+    FWindow->StoreUnused457(*dlg);
+    const TMEAInfo& info = FWindow->dmMEA().Info();
+    EXPECT_EQ(info.Start457Year, 2024);
+    EXPECT_EQ(info.Unused457Contrib, Currency(3000));
+    EXPECT_EQ(Find<TCurrencyEdit>(u"dbcur457UnusedLimit"_s)->Value(), 3000);
+    EXPECT_TRUE(info.Historic457Contrib.contains(u"Year2024=20000"_s));
+
+    // Saved with the client and offered again the next time.
+    FWindow->SaveClient();
+    std::unique_ptr<TfrmMEAUnused457Contrib> again(FWindow->CreateUnused457Dialog());
+    EXPECT_EQ(again->Start457Year(), 2024);
+    EXPECT_DOUBLE_EQ(again->TotalUnused(), 3000);
+
+    // A 403(b)-only calculation has no 457(b) history to edit.
+    Find<TImageComboBox>(u"dbicbCalcType"_s)->SetEditValue(static_cast<int>(mct403b));
+    EXPECT_TRUE(LayoutItemOf(button)->isHidden());
+}
+
+TEST_F(MACWindowTest, TheSettingsPageStoresTheSignatureBlockOptionOnSave)
+{
+    RegisterMEASetup();
+    TMEASetup* setup = GetConfigAs<TMEASetup>(QString::fromLatin1(MEASetupKey));
+    ASSERT_NE(setup, nullptr);
+    setup->SetIncludeSignatureBlocks(true);
+    EXPECT_EQ(TfrmSetupMEA::ClassCalculatorName(), u"MAC"_s);
+    TfrmSetupMEA page;
+    page.LoadSettings();
+    QCheckBox* box = page.chkIncludeSignatureBlocksInReport();
+    EXPECT_EQ(box->text(), u"Include Signature Blocks in Reports"_s);
+    EXPECT_TRUE(box->isChecked());
+    box->setChecked(false);
+    // Nothing reaches the settings before the page is saved.
+    EXPECT_TRUE(setup->IncludeSignatureBlocks());
+    page.SaveSettings();
+    EXPECT_FALSE(setup->IncludeSignatureBlocks());
+    // The report reads the agent's choice.
+    EXPECT_FALSE(FWindow->dmMEA().IncludeSignatureBlocks());
+    setup->SetIncludeSignatureBlocks(true);
+    EXPECT_TRUE(FWindow->dmMEA().IncludeSignatureBlocks());
 }
 
 // Pictures for a person to look at: the window at 1366 x 768 with a filled
