@@ -85,6 +85,10 @@ void TdmMEA::LoadClient(int aClientID)
                              TDBParams{{u"Person_Id"_s, FClientPersonID}},
                              [this](const TDBRow& aRow) { FAnnualGrossComp = aRow.Money(0); });
     FStoredGrossComp = FAnnualGrossComp;
+    // A client without a row gets one with the new-row values at once, so
+    // that opening the calculator leaves nothing unsaved to ask about.
+    if (!stored)
+        Save();
 }
 
 void TdmMEA::Save()

@@ -77,8 +77,10 @@ TEST_F(MEAdmTest, ANewClientGetsTheNewRowValuesAndSaveStoresOneRow)
 {
     FDM->LoadClient(FClientID);
     const TMEAInfo& info = FDM->Info();
-    EXPECT_EQ(StoredRows(), 0);
-    EXPECT_TRUE(FDM->DataChanged());
+    // The row is stored as it is made: an untouched calculator has nothing
+    // to ask about when it closes.
+    EXPECT_EQ(StoredRows(), 1);
+    EXPECT_FALSE(FDM->DataChanged());
     EXPECT_EQ(info.Start457Year, 1997);
     EXPECT_DOUBLE_EQ(info.PartTimeRate, 100);
     EXPECT_TRUE(info.Four57HasCatchUp);
