@@ -124,6 +124,8 @@ TfrmMACCalculator::TfrmMACCalculator(TdmMaster& aMaster, QWidget* aOwner)
     lgTabs = new QTabWidget(ClientArea());
     lgTabs->setObjectName(u"lgTabs"_s);
     lgTabs->setMaximumWidth(620);
+    // Every tab's caption stays in view.
+    lgTabs->setUsesScrollButtons(false);
     columns->addWidget(lgTabs, 1);
     const auto addTab = [this](const QString& aName, const QString& aCaption,
                                const std::function<void(TLayoutGroup*)>& aCreate) {
@@ -249,7 +251,13 @@ void TfrmMACCalculator::CreateServiceGroup(TLayoutGroup* aParent)
     // The date of employment is the client's own: it is stored with the
     // client's person row.
     dbdteDOE = AddDateEdit(group, u"dbdteDOE"_s, u"Initial Date of Employment with Current Employer"_s);
-    FBinder.Bind([this] { dbdteDOE->SetDate(FdmMEA->ClientDOE()); },
+    // No date is an empty editor, not the day 0 stands for.
+    FBinder.Bind([this] {
+                     if (FdmMEA->ClientDOE() > 0)
+                         dbdteDOE->SetDate(FdmMEA->ClientDOE());
+                     else
+                         dbdteDOE->SetEditValue(QVariant());
+                 },
                  [this] { FdmMEA->SetClientDOE(dbdteDOE->Date()); });
     dbcurYOSEndOfYear = AddBoundCurrencyEdit(group, u"dbcurYOSEndOfYear"_s, info, u"YOSATENDOFTHISYEAR"_s);
     dbcurYOSEndOfYear->Properties().SetDisplayFormat(u"0.####"_s);

@@ -199,6 +199,10 @@ TEST_F(MACWindowTest, PicturesOfTheWindowWithAFilledClient)
     ASSERT_TRUE(QDir().mkpath(PELX_ARTIFACTS_DIR));
     const QString folder = QStringLiteral(PELX_ARTIFACTS_DIR);
     EXPECT_TRUE(FWindow->grab().save(folder + "/calculator-mac-window.png"));
+    Find<QTabWidget>(u"lgTabs"_s)->setCurrentIndex(3);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(FWindow->grab().save(folder + "/calculator-mac-retirement-system.png"));
+    Find<QTabWidget>(u"lgTabs"_s)->setCurrentIndex(0);
     Find<QPushButton>(u"btnCalculateMAC"_s)->click();
     QCoreApplication::processEvents();
     EXPECT_TRUE(FWindow->StepsDialog()->grab().save(folder + "/calculator-mac-steps.png"));
@@ -224,8 +228,10 @@ TEST_F(MACWindowTest, TheEmploymentStatusAndDateOfEmploymentGiveTheYearsOfServic
     auto* rate = Find<TCurrencyEdit>(u"dbcurPartTimeRate"_s);
     EXPECT_EQ(status->ItemIndex(), 0);   // full time
     EXPECT_FALSE(LayoutItemOf(rate)->isEnabled());
-    // Without the derivation the date of employment is not used.
+    // Without the derivation the date of employment is not used; the new
+    // client has none, and the editor shows none.
     EXPECT_FALSE(LayoutItemOf(Find<TDateEdit>(u"dbdteDOE"_s))->isEnabled());
+    EXPECT_EQ(Find<TDateEdit>(u"dbdteDOE"_s)->Text(), QString());
 
     Find<QCheckBox>(u"dbchkCalcYOS"_s)->setChecked(true);
     Find<TDateEdit>(u"dbdteDOE"_s)->SetDate(EncodeDate(2010, 1, 1));
