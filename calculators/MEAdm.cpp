@@ -85,6 +85,7 @@ void TdmMEA::LoadClient(int aClientID)
                              TDBParams{{u"Person_Id"_s, FClientPersonID}},
                              [this](const TDBRow& aRow) { FAnnualGrossComp = aRow.Money(0); });
     FStoredGrossComp = FAnnualGrossComp;
+    FStoredClientDOE = FClientDOE;
     // A client without a row gets one with the new-row values at once, so
     // that opening the calculator leaves nothing unsaved to ask about.
     if (!stored)
@@ -107,8 +108,14 @@ void TdmMEA::Save()
         FDBAccess.Exec(u"update PersonInfo set AnnualIncome = :AnnualIncome where Person_Id = :Person_Id"_s,
                        {TDBParam::Money(u"AnnualIncome"_s, FAnnualGrossComp), {u"Person_Id"_s, FClientPersonID}},
                        scope.Tx());
+    if (FClientPersonID != 0 && FClientDOE != FStoredClientDOE)
+        FDBAccess.Exec(u"update PersonInfo set DOE = :DOE where Person_Id = :Person_Id"_s,
+                       {FClientDOE > 0 ? TDBParam::Date(u"DOE"_s, FClientDOE) : TDBParam{u"DOE"_s, QVariant()},
+                        {u"Person_Id"_s, FClientPersonID}},
+                       scope.Tx());
     scope.Done();
     FStoredGrossComp = FAnnualGrossComp;
+    FStoredClientDOE = FClientDOE;
     FInfo.MEA_ID = row.MEA_ID;
     FStored = FInfo;
     FShown = FInfo;
@@ -116,7 +123,8 @@ void TdmMEA::Save()
 
 bool TdmMEA::DataChanged() const
 {
-    return !FStored || !TMEAInfo::Fields().Equal(FInfo, FShown) || FAnnualGrossComp != FStoredGrossComp;
+    return !FStored || !TMEAInfo::Fields().Equal(FInfo, FShown) || FAnnualGrossComp != FStoredGrossComp ||
+           FClientDOE != FStoredClientDOE;
 }
 
 void TdmMEA::Calculate()

@@ -97,6 +97,9 @@ private:
     TMEAInfo FShown;
     TDateTime FClientDOB = 0;
     TDateTime FClientDOE = 0;
+    // The date of employment as the client's row holds it: a changed one is
+    // written back with the MAC row.
+    TDateTime FStoredClientDOE = 0;
     QString FClientName;
     int FClientPersonID = 0;
     Currency FAnnualGrossComp;

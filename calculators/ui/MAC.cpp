@@ -22,8 +22,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -80,7 +84,9 @@ const TCalculateFormClass& TfrmMACCalculator::CalcClass()
         c.CalcDescription =
             u"Calculate Maximum Allowable Contribution for a client to their 403(b) and/or 457 retirement plan."_s;
         c.ResourceName = u"MAC"_s;
+        c.ShortCut = QKeyCombination(Qt::ControlModifier, Qt::Key_M).toCombined();
         c.CalculatorOrder = 500;
+        c.GroupID = 101;
         c.CalcType = tctMAC;
         c.ReportType = u"2002MAC"_s;
         c.CoverTitle = u"Maximum Allowable Contribution Report"_s;
@@ -112,24 +118,35 @@ TfrmMACCalculator::TfrmMACCalculator(TdmMaster& aMaster, QWidget* aOwner)
     FdmMEA->SetMEAYear(std::min(YearOf(Date()), MEALastLimitYear()));
     SetFormBinder(this, &FBinder);
 
+    // The inputs on tabs at the left, the results beside them.
     auto* columns = new QHBoxLayout(ClientArea());
     columns->setContentsMargins(0, 0, 0, 0);
-    auto* data = new QWidget(ClientArea());
-    columns->addWidget(data, 1);
-    TLayoutControl* lctrlData = CreateDataLayout(data);
-    AddNested(lctrlData, Row{u"lgMain"_s,
-                             {Col{u"lgInputs"_s,
-                                  {[this](TLayoutGroup* g) { CreateClientGroup(g); },
-                                   [this](TLayoutGroup* g) { CreateServiceGroup(g); }, Stretch}},
-                              Col{u"lgContribs"_s, {[this](TLayoutGroup* g) { CreateContributionsGroup(g); }, Stretch}},
-                              [this](TLayoutGroup* g) { CreateResults(g); }}});
-    // The results take the room the inputs do not need: the worksheet
-    // captions wrap less and the amounts stay whole.
-    if (auto* inputs = data->findChild<TLayoutGroup*>(u"lgInputs"_s))
-        inputs->setMaximumWidth(500);
-    if (auto* contribs = data->findChild<TLayoutGroup*>(u"lgContribs"_s))
-        contribs->setMaximumWidth(430);
-    for (TCurrencyEdit* edit : data->findChildren<TCurrencyEdit*>())
+    lgTabs = new QTabWidget(ClientArea());
+    lgTabs->setObjectName(u"lgTabs"_s);
+    lgTabs->setMaximumWidth(620);
+    // Every tab's caption stays in view.
+    lgTabs->setUsesScrollButtons(false);
+    columns->addWidget(lgTabs, 1);
+    const auto addTab = [this](const QString& aName, const QString& aCaption,
+                               const std::function<void(TLayoutGroup*)>& aCreate) {
+        // Parented before it is filled: its editors find the form's binder.
+        auto* page = new QWidget(lgTabs);
+        page->setObjectName(aName);
+        TLayoutControl* layout = CreateDataLayout(page);
+        aCreate(layout);
+        layout->ContentLayout()->addStretch(1);
+        lgTabs->addTab(page, aCaption);
+    };
+    addTab(u"tabClientInfo"_s, u"Client Information"_s, [this](TLayoutGroup* g) { CreateClientGroup(g); });
+    addTab(u"tab402gLimit"_s, u"402(g)(7) Limit"_s, [this](TLayoutGroup* g) { CreatePriorGroup(g); });
+    addTab(u"tabCurrentContribs"_s, u"Current Contributions"_s,
+           [this](TLayoutGroup* g) { CreateContributionsGroup(g); });
+    addTab(u"tabRetirementSystem"_s, u"Retirement System"_s, [this](TLayoutGroup* g) { CreateServiceGroup(g); });
+    lgTabs->setCurrentIndex(0);
+    auto* results = new QWidget(ClientArea());
+    columns->addWidget(results, 1);
+    CreateResults(CreateDataLayout(results));
+    for (TCurrencyEdit* edit : lgTabs->findChildren<TCurrencyEdit*>())
         edit->setMinimumWidth(110);
     ConnectInputs();
 }
@@ -210,17 +227,44 @@ void TfrmMACCalculator::EditUnused457Contributions()
 void TfrmMACCalculator::CreateServiceGroup(TLayoutGroup* aParent)
 {
     TMEAInfo* info = &FdmMEA->Info();
+    TLayoutGroup* system = AddLayoutGroup(aParent, u"lgRetirementSystem"_s, u"Retirement System"_s);
+    AddBoundCurrencyEdit(system, u"dbcurPreTaxForYOS"_s, info, u"PRETAXDOLLARSFORYOS"_s);
+    AddBoundCurrencyEdit(system, u"dbcurOwnerDC"_s, info, u"OWNERDCCONTRIB"_s,
+                         u"If the Employee is a 5% or More Control Owner of Another Entity and makes a Contribution "
+                         u"to a Defined Contribution Plan enter the Amount of the Control Owners Contribution"_s);
+    if (auto* caption = LayoutItemOf(system->findChild<TCurrencyEdit*>(u"dbcurOwnerDC"_s))->CaptionLabel())
+    {
+        caption->setWordWrap(true);
+        caption->setMaximumWidth(330);
+    }
+    AddBoundCurrencyEdit(system, u"dbcurBenefitIncome"_s, info, u"BENEFITINCOME"_s);
+
     TLayoutGroup* group = AddLayoutGroup(aParent, u"lgYOS"_s, u"Years of Service"_s);
     dbchkCalcYOS = AddBoundCheckBox(group, u"dbchkCalcYOS"_s, info, u"CalcYOS"_s,
                                     u"Calculate YOS from the Date of Employment"_s);
+    rgWorkStatus = AddBoundRadioGroup(group, u"rgWorkStatus"_s, info, u"WorkStatus_ID"_s);
+    dbcurPartTimeRate = AddBoundCurrencyEdit(group, u"dbcurPartTimeRate"_s, info, u"PARTTIMERATE"_s,
+                                             u"Part Time Status"_s);
+    dbcurPartTimeRate->Properties().SetDisplayFormat(u"0.##%"_s);
+    dbcurPartTimeRate->Properties().SetDecimalPlaces(2);
+    dbcurPartTimeRate->Properties().SetMaxValue(100);
+    // The date of employment is the client's own: it is stored with the
+    // client's person row.
+    dbdteDOE = AddDateEdit(group, u"dbdteDOE"_s, u"Initial Date of Employment with Current Employer"_s);
+    // No date is an empty editor, not the day 0 stands for.
+    FBinder.Bind([this] {
+                     if (FdmMEA->ClientDOE() > 0)
+                         dbdteDOE->SetDate(FdmMEA->ClientDOE());
+                     else
+                         dbdteDOE->SetEditValue(QVariant());
+                 },
+                 [this] { FdmMEA->SetClientDOE(dbdteDOE->Date()); });
     dbcurYOSEndOfYear = AddBoundCurrencyEdit(group, u"dbcurYOSEndOfYear"_s, info, u"YOSATENDOFTHISYEAR"_s);
     dbcurYOSEndOfYear->Properties().SetDisplayFormat(u"0.####"_s);
     dbcurYOSEndOfYear->Properties().SetDecimalPlaces(4);
-    AddBoundCurrencyEdit(group, u"dbcurPreTaxForYOS"_s, info, u"PRETAXDOLLARSFORYOS"_s);
-    AddBoundCurrencyEdit(group, u"dbcurBenefitIncome"_s, info, u"BENEFITINCOME"_s);
 }
 
-void TfrmMACCalculator::CreateContributionsGroup(TLayoutGroup* aParent)
+void TfrmMACCalculator::CreatePriorGroup(TLayoutGroup* aParent)
 {
     TMEAInfo* info = &FdmMEA->Info();
     TLayoutGroup* prior = AddLayoutGroup(aParent, u"lg402gLimit"_s, u"402(g)(7) Limit"_s);
@@ -230,6 +274,11 @@ void TfrmMACCalculator::CreateContributionsGroup(TLayoutGroup* aParent)
                          u"Employee 403(b) Contributions of Previous Years"_s);
     AddBoundCurrencyEdit(prior, u"dbcurTotalEE401k"_s, info, u"EETOTAL401K"_s,
                          u"Employee 401(k) Contributions of Previous Years"_s);
+}
+
+void TfrmMACCalculator::CreateContributionsGroup(TLayoutGroup* aParent)
+{
+    TMEAInfo* info = &FdmMEA->Info();
     TLayoutGroup* current = AddLayoutGroup(aParent, u"lgCurrentContribs"_s, u"Current Contributions"_s);
     AddBoundCurrencyEdit(current, u"dbcurEEOp403bDollar"_s, info, u"EETHISYEAROP403BDOLLAR"_s, u"Employee 403(b)"_s);
     AddBoundCurrencyEdit(current, u"dbcurEE401kDollar"_s, info, u"EETHISYEAR401KDOLLAR"_s, u"Employee 401(k)"_s);
@@ -238,8 +287,6 @@ void TfrmMACCalculator::CreateContributionsGroup(TLayoutGroup* aParent)
                          u"Employee, Other Qualified Plans"_s);
     AddBoundCurrencyEdit(current, u"dbcurEROp403b"_s, info, u"EROP403BMATCH"_s, u"Employer 403(b)"_s);
     AddBoundCurrencyEdit(current, u"dbcurER457"_s, info, u"ER457MATCH"_s, u"Employer 457(b)"_s);
-    AddBoundCurrencyEdit(current, u"dbcurOwnerDC"_s, info, u"OWNERDCCONTRIB"_s,
-                         u"As a 5% Owner to a Defined Contribution Plan"_s);
     dbcurPriorFICAWages = AddCurrencyEdit(current, u"dbcurPriorFICAWages"_s, u"Prior-Year FICA Wages (Roth Catch-Up)"_s);
     dbcurPriorFICAWages->Properties().SetDisplayFormat(u"$,0;($,0)"_s);
     dbcurPriorFICAWages->Properties().SetMaxValue(999999999);
@@ -280,6 +327,7 @@ void TfrmMACCalculator::ConnectInputs()
     for (QCheckBox* box : ClientArea()->findChildren<QCheckBox*>())
         connect(box, &QCheckBox::toggled, this, [this] { InputChanged(); });
     connect(dbicbCalcType, &TImageComboBox::EditValueChanged, this, [this] { InputChanged(); });
+    connect(rgWorkStatus, &TRadioGroup::ItemIndexChanged, this, [this] { InputChanged(); });
 }
 
 // ---------------------------------------------------------------- calculator hooks
@@ -396,6 +444,8 @@ void TfrmMACCalculator::ConfigureInputItems()
     LayoutItemOf(btnUnused457)->setVisible(has457);
     LayoutItemOf(lblDoubleUpYears)->setVisible(has457);
     LayoutItemOf(dbcurYOSEndOfYear)->setEnabled(!info.CalcYOS);
+    LayoutItemOf(dbdteDOE)->setEnabled(info.CalcYOS);
+    LayoutItemOf(dbcurPartTimeRate)->setEnabled(info.WorkStatus_ID == wsPartTime);
 }
 
 void TfrmMACCalculator::ShowCalculationSteps()
@@ -417,15 +467,30 @@ void TfrmMACCalculator::ShowCalculationSteps()
             ConfigureMACStepsGrid(grid);
             grids->addWidget(grid, 1);
         }
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, FSteps);
-        connect(buttons, &QDialogButtonBox::rejected, FSteps, &QDialog::reject);
+        auto* buttons = new QDialogButtonBox(FSteps);
+        auto* print = buttons->addButton(u"&Print"_s, QDialogButtonBox::ActionRole);
+        print->setObjectName(u"btnPrint"_s);
+        auto* close = buttons->addButton(u"&Close"_s, QDialogButtonBox::ActionRole);
+        close->setObjectName(u"btnClose"_s);
+        // Print closes the dialog as Close does; the report is asked for
+        // once the dialog is gone, so the print window never stands above it.
+        connect(print, &QPushButton::clicked, this, [this] {
+            FPrintReport = true;
+            FSteps->accept();
+        });
+        connect(close, &QPushButton::clicked, FSteps, &QDialog::accept);
+        connect(FSteps, &QDialog::finished, this, [this] {
+            if (std::exchange(FPrintReport, false))
+                RequestPrintDlg();
+        });
         layout->addWidget(buttons);
     }
+    FPrintReport = false;
     const TMEAWorksheet& ws = FdmMEA->Worksheet();
     auto* left = FSteps->findChild<QTableView*>(u"grdCalcsLeft"_s);
     auto* right = FSteps->findChild<QTableView*>(u"grdCalcsRight"_s);
     static_cast<TColumnModel<TMEAPrintItem>*>(left->model())->Reset(ws.CalcsLeftColumn().Items());
     static_cast<TColumnModel<TMEAPrintItem>*>(right->model())->Reset(ws.CalcsRightColumn().Items());
     right->setVisible(ws.CalcsRightColumn().Count() > 0);
-    FSteps->show();
+    FSteps->open();
 }

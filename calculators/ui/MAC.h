@@ -26,11 +26,13 @@ class QCheckBox;
 class QDialog;
 class QLabel;
 class QPushButton;
+class QTabWidget;
 class QTableView;
 class TCurrencyEdit;
 class TDateEdit;
 class TImageComboBox;
 class TLayoutGroup;
+class TRadioGroup;
 class TSpinEdit;
 class TdmMEA;
 class TfrmMEAUnused457Contrib;
@@ -63,7 +65,8 @@ public:
     // The editors' values into the inputs, the worksheets anew, the results
     // shown (or what keeps them from being figured).
     void RefreshCalculations();
-    // The calculation steps of both plans, in a dialog of their own.
+    // The calculation steps of both plans, in a dialog of their own; its
+    // Print button closes it and then asks for the print window.
     void ShowCalculationSteps();
 
     TdmMEA& dmMEA() const { return *FdmMEA; }
@@ -82,6 +85,7 @@ public:
 private:
     void CreateClientGroup(TLayoutGroup* aParent);
     void CreateServiceGroup(TLayoutGroup* aParent);
+    void CreatePriorGroup(TLayoutGroup* aParent);
     void CreateContributionsGroup(TLayoutGroup* aParent);
     void CreateResults(TLayoutGroup* aParent);
     void ConnectInputs();
@@ -95,7 +99,10 @@ private:
     TColumnModel<TMEAPrintItem>* FOverviewLeft = nullptr;
     TColumnModel<TMEAPrintItem>* FOverviewRight = nullptr;
     QDialog* FSteps = nullptr;
+    // The steps dialog's Print was pressed: the report follows its closing.
+    bool FPrintReport = false;
 
+    QTabWidget* lgTabs = nullptr;
     TImageComboBox* dbicbCalcType = nullptr;
     TSpinEdit* dxspeMEACalcYear = nullptr;
     TDateEdit* dtedbDOB = nullptr;
@@ -108,6 +115,9 @@ private:
     TCurrencyEdit* dbcur457UnusedLimit = nullptr;
     QCheckBox* dbchkCalcYOS = nullptr;
     TCurrencyEdit* dbcurYOSEndOfYear = nullptr;
+    TRadioGroup* rgWorkStatus = nullptr;
+    TCurrencyEdit* dbcurPartTimeRate = nullptr;
+    TDateEdit* dbdteDOE = nullptr;
     TCurrencyEdit* dbcurPriorFICAWages = nullptr;
     QLabel* lblAgeAtEndOfYear = nullptr;
     QLabel* lblDoubleUpYears = nullptr;

@@ -23,7 +23,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableView>
 
 using namespace Qt::StringLiterals;
@@ -67,6 +69,8 @@ TEST_F(MACWindowTest, TheCalculatorIsRegisteredWithItsMetadata)
     EXPECT_EQ(cls->ClassKeyTip(), u"M"_s);
     EXPECT_EQ(cls->ClassCalculatorOrder(), 500);
     EXPECT_EQ(cls->ClassCalcType(), tctMAC);
+    EXPECT_EQ(cls->ClassGetShortCut(), QKeyCombination(Qt::ControlModifier, Qt::Key_M).toCombined());
+    EXPECT_EQ(cls->ClassGroupID(), 101);
     EXPECT_EQ(FWindow->ReportType(), u"2002MAC"_s);
     EXPECT_EQ(FWindow->DefaultReportIds(), u"1189, 1190, 1411"_s);
     QString name = u"Maximum Allowable Contribution Worksheets %MACYear%"_s;
@@ -195,8 +199,91 @@ TEST_F(MACWindowTest, PicturesOfTheWindowWithAFilledClient)
     ASSERT_TRUE(QDir().mkpath(PELX_ARTIFACTS_DIR));
     const QString folder = QStringLiteral(PELX_ARTIFACTS_DIR);
     EXPECT_TRUE(FWindow->grab().save(folder + "/calculator-mac-window.png"));
+    Find<QTabWidget>(u"lgTabs"_s)->setCurrentIndex(3);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(FWindow->grab().save(folder + "/calculator-mac-retirement-system.png"));
+    Find<QTabWidget>(u"lgTabs"_s)->setCurrentIndex(0);
     Find<QPushButton>(u"btnCalculateMAC"_s)->click();
     QCoreApplication::processEvents();
     EXPECT_TRUE(FWindow->StepsDialog()->grab().save(folder + "/calculator-mac-steps.png"));
     EXPECT_FALSE(QImage(folder + "/calculator-mac-window.png").isNull());
+}
+
+// The inputs stand on four tabs, the first chosen; on the last the
+// employment status and the date of employment give the years of service,
+// scaled for part time, and both are kept with the client.
+TEST_F(MACWindowTest, TheEmploymentStatusAndDateOfEmploymentGiveTheYearsOfService)
+{
+    auto* tabs = Find<QTabWidget>(u"lgTabs"_s);
+    QStringList captions;
+    for (int i = 0; i < tabs->count(); ++i)
+        captions << tabs->tabText(i);
+    EXPECT_EQ(captions, (QStringList{u"Client Information"_s, u"402(g)(7) Limit"_s, u"Current Contributions"_s,
+                                     u"Retirement System"_s}));
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_FALSE(FWindow->GetDataChanged());
+
+    FillClient();
+    auto* status = Find<TRadioGroup>(u"rgWorkStatus"_s);
+    auto* rate = Find<TCurrencyEdit>(u"dbcurPartTimeRate"_s);
+    EXPECT_EQ(status->ItemIndex(), 0);   // full time
+    EXPECT_FALSE(LayoutItemOf(rate)->isEnabled());
+    // Without the derivation the date of employment is not used; the new
+    // client has none, and the editor shows none.
+    EXPECT_FALSE(LayoutItemOf(Find<TDateEdit>(u"dbdteDOE"_s))->isEnabled());
+    EXPECT_EQ(Find<TDateEdit>(u"dbdteDOE"_s)->Text(), QString());
+
+    Find<QCheckBox>(u"dbchkCalcYOS"_s)->setChecked(true);
+    Find<TDateEdit>(u"dbdteDOE"_s)->SetDate(EncodeDate(2010, 1, 1));
+    // 1 January 2010 through 31 December 2026: 17 years.
+    EXPECT_DOUBLE_EQ(FWindow->dmMEA().Input().EndOfYearYOS(), 17.0);
+    EXPECT_DOUBLE_EQ(Find<TCurrencyEdit>(u"dbcurYOSEndOfYear"_s)->Value(), 17.0);
+    EXPECT_FALSE(LayoutItemOf(Find<TCurrencyEdit>(u"dbcurYOSEndOfYear"_s))->isEnabled());
+
+    status->Button(1)->click();
+    EXPECT_TRUE(LayoutItemOf(rate)->isEnabled());
+    rate->SetValue(50);
+    EXPECT_EQ(FWindow->dmMEA().Info().WorkStatus_ID, wsPartTime);
+    EXPECT_DOUBLE_EQ(FWindow->dmMEA().Input().WorkPercent(), 50.0);
+    EXPECT_DOUBLE_EQ(FWindow->dmMEA().Input().EndOfYearYOS(), 8.5);
+    EXPECT_TRUE(FWindow->GetDataChanged());
+
+    FWindow->SaveClient();
+    EXPECT_FALSE(FWindow->GetDataChanged());
+    TfrmMACCalculator again(*FDM);
+    bool go = false;
+    again.LoadClient(go);
+    EXPECT_EQ(again.dmMEA().ClientDOE(), EncodeDate(2010, 1, 1));
+    EXPECT_EQ(again.findChild<TRadioGroup*>(u"rgWorkStatus"_s)->ItemIndex(), 1);
+    EXPECT_DOUBLE_EQ(again.findChild<TCurrencyEdit*>(u"dbcurPartTimeRate"_s)->Value(), 50.0);
+    EXPECT_DOUBLE_EQ(again.dmMEA().Input().EndOfYearYOS(), 8.5);
+    EXPECT_FALSE(again.GetDataChanged());
+}
+
+// Print in the calculation steps closes them and then asks for the print
+// window; Close alone prints nothing.
+TEST_F(MACWindowTest, PrintInTheStepsAsksForThePrintWindowAfterTheyClose)
+{
+    FillClient();
+    int asked = 0;
+    bool stepsOpenWhenAsked = true;
+    FWindow->SetOnRequestPrintDlg([&](QObject*) {
+        ++asked;
+        stepsOpenWhenAsked = FWindow->StepsDialog()->isVisible();
+    });
+    FWindow->show();
+    const struct
+    {
+        const char* Button;
+        int Asked;
+    } cases[] = {{"btnClose", 0}, {"btnPrint", 1}, {"btnClose", 1}};
+    for (const auto& c : cases)
+    {
+        Find<QPushButton>(u"btnCalculateMAC"_s)->click();
+        ASSERT_TRUE(FWindow->StepsDialog()->isVisible()) << c.Button;
+        FWindow->StepsDialog()->findChild<QPushButton*>(QString::fromLatin1(c.Button))->click();
+        EXPECT_FALSE(FWindow->StepsDialog()->isVisible()) << c.Button;
+        EXPECT_EQ(asked, c.Asked) << c.Button;
+    }
+    EXPECT_FALSE(stepsOpenWhenAsked);
 }
