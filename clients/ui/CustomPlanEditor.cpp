@@ -105,9 +105,10 @@ QWidget* CaptionRow(QWidget* aOwner, const QString& aName, QFormLayout* aForm, c
     w->setObjectName(aName);
     auto* h = new QHBoxLayout(w);
     h->setContentsMargins(0, 0, 0, 0);
-    auto* caption = new QLabel(aCaption, w);
+    // A lone "&" between words is text, not a mnemonic.
+    auto* caption = new QLabel(QString(aCaption).replace(u" & "_s, u" && "_s), w);
     caption->setBuddy(aControl);
-    caption->setMinimumWidth(220);
+    caption->setMinimumWidth(300);
     h->addWidget(caption);
     h->addWidget(aControl);
     h->addStretch();
@@ -555,6 +556,7 @@ QWidget* TfrmCustomPensionPlans::BuildERContribTab()
     grdProfitSharing->verticalHeader()->hide();
     grdProfitSharing->horizontalHeader()->setStretchLastSection(true);
     grdProfitSharing->setMaximumHeight(120);
+    grdProfitSharing->setColumnWidth(0, 260);
     f->addRow(grdProfitSharing);
     auto* classButtons = new QHBoxLayout;
     btnAddClass = new QPushButton(u"Add Class"_s, body);
@@ -647,6 +649,8 @@ QWidget* TfrmCustomPensionPlans::BuildERContribTab()
     grdTiers->verticalHeader()->hide();
     grdTiers->horizontalHeader()->setStretchLastSection(true);
     grdTiers->setMaximumHeight(140);
+    grdTiers->setColumnWidth(0, 220);
+    grdTiers->setColumnWidth(1, 180);
     f->addRow(grdTiers);
     auto* tierButtons = new QHBoxLayout;
     btnAddTier = new QPushButton(u"Add Tier"_s, body);

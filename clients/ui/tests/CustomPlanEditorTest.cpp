@@ -16,6 +16,7 @@
 #include "plans/FundTypes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -419,4 +420,86 @@ TEST_F(CustomPlanEditorTest, DamagedTextIsShownAndNeverSavedOver)
     ASSERT_EQ(FUi.Errors.size(), 1);
     EXPECT_EQ(StoredText(id), damaged);
     EXPECT_TRUE(editor->DataChangedFlag());
+}
+
+// A plan filled on every tab is stored and shown again as entered; with
+// PELX_GRAB_DIR set the tabs are drawn into that folder (the pictures of
+// docs/screenshots).
+TEST_F(CustomPlanEditorTest, FilledPlanOnEveryTabIsStoredAndShownAgain)
+{
+    const int id = Insert(u"Acme Manufacturing 401(k)"_s, u"[Main]\r\nDCPlanType=2\r\n"_s);
+    auto editor = Open(id);
+    TfrmCustomPensionPlans& e = *editor;
+    e.chkUseStandardLimits->setChecked(false);
+    e.chkERHasDollarLimit->setChecked(true);
+    Finish(e.curERDollarLimit, 15000);
+    Finish(e.curERMatchPercent, 100);
+    Finish(e.curERMaxPercent, 4);
+    Choose(e.icbERProfitSharingMethod, epsmEmployeeClass);
+    e.btnAddClass->click();
+    e.grdProfitSharing->model()->setData(e.grdProfitSharing->model()->index(0, 0), u"Salaried"_s);
+    e.grdProfitSharing->model()->setData(e.grdProfitSharing->model()->index(0, 1), 3);
+    e.grdProfitSharing->model()->setData(e.grdProfitSharing->model()->index(1, 0), u"Hourly"_s);
+    e.grdProfitSharing->model()->setData(e.grdProfitSharing->model()->index(1, 1), 2);
+    Choose(e.icbERProfitSharingSSIMethod, 1);
+    Finish(e.curERProfitSharingMaxDollar, 5000);
+    Choose(e.icbDCTierMethod, etmYOSPercentMatching);
+    e.btnAddTier->click();
+    e.btnAddTier->click();
+    QAbstractItemModel* tiers = e.grdTiers->model();
+    tiers->setData(tiers->index(0, 0), 5);
+    tiers->setData(tiers->index(0, 1), 50);
+    tiers->setData(tiers->index(0, 2), 3);
+    tiers->setData(tiers->index(1, 0), 40);
+    tiers->setData(tiers->index(1, 1), 100);
+    tiers->setData(tiers->index(1, 2), 6);
+    e.chkERMatchHasTrueUpContrib->setChecked(true);
+    e.chkHasRothAccount->setChecked(true);
+    Finish(e.curRothMatchPercent, 50);
+    Finish(e.curRothMaxPercent, 3);
+    Finish(e.curERAggregatedLimit, 6);
+    Finish(e.spnEEQualifyingYears, 1);
+    e.SetCollapseOptions(true, true);
+    EXPECT_TRUE(Shown(e.lblTierNote));
+    EXPECT_TRUE(e.chkERMatchHasTrueUpContrib->isEnabled());
+    EXPECT_TRUE(Shown(e.lblTrueUpNote));
+    EXPECT_TRUE(Shown(e.lblTrueUpYOS));   // profit sharing and tiers are in use as well
+    e.SavePlan();
+    EXPECT_FALSE(e.DataChangedFlag());
+
+    if (const QByteArray dir = qgetenv("PELX_GRAB_DIR"); !dir.isEmpty())
+    {
+        e.show();
+        QApplication::processEvents();
+        e.resize(1366, 768);
+        const std::pair<QWidget*, const char*> tabs[] = {
+            {e.tabLimits, "limits"}, {e.tabERContrib, "employer-contributions"}, {e.tabRoth, "roth"},
+            {e.tabAccount, "account"}};
+        for (const auto& [tab, name] : tabs)
+        {
+            for (int i = 0; i < e.pgcPlan->count(); ++i)
+                if (e.pgcPlan->widget(i)->isAncestorOf(tab))
+                    e.pgcPlan->setCurrentIndex(i);
+            QApplication::processEvents();
+            e.grab().save(QString::fromLocal8Bit(dir) + u"/custom-plan-"_s + QString::fromLatin1(name) + u".png"_s);
+        }
+        e.hide();
+    }
+
+    editor.reset();
+    auto reopened = Open(id);
+    const TCustomPlanSettings& p = reopened->Plan();
+    EXPECT_FALSE(p.UseStandardLimits);
+    EXPECT_DOUBLE_EQ(p.ERDollarLimit, 15000);
+    EXPECT_DOUBLE_EQ(p.ERMatchPercent, 100);
+    ASSERT_EQ(p.ProfitSharingClasses.size(), 2);
+    EXPECT_EQ(p.ProfitSharingClasses[1].EmployeeClass, u"Hourly"_s);
+    ASSERT_EQ(p.Tiers.size(), 2);
+    EXPECT_DOUBLE_EQ(p.Tiers[1].TierEnd, 40);
+    EXPECT_DOUBLE_EQ(p.Tiers[1].MaxPercentOfSalary.value_or(-1), 6);
+    EXPECT_TRUE(p.HasRothAccount);
+    EXPECT_DOUBLE_EQ(p.RothMatchPercent, 50);
+    EXPECT_DOUBLE_EQ(p.ERAggregatedLimit, 6);
+    EXPECT_DOUBLE_EQ(p.EEQualifyingYears, 1);
+    EXPECT_TRUE(p.ERMatchHasTrueUpContrib);
 }
