@@ -21,6 +21,22 @@ void ClickClose(TPELXBaseForm* aDialog)
     QTest::mouseClick(close, Qt::LeftButton);
 }
 
+// The enabled command aName of the "Setup" tab's group, with its caption
+// and short cut; null (a failure) when it is missing.
+QAction* SetupCommand(TfrmMaster* aWindow, const char* aName, const char* aText, const char* aShortcut)
+{
+    QAction* command = aWindow->findChild<QAction*>(QString::fromLatin1(aName));
+    EXPECT_NE(command, nullptr) << aName;
+    if (!command)
+        return nullptr;
+    EXPECT_EQ(command->text(), QString::fromLatin1(aText));
+    EXPECT_EQ(command->shortcut(), QKeySequence(QString::fromLatin1(aShortcut)));
+    EXPECT_TRUE(command->isEnabled());
+    auto* group = qobject_cast<TRibbonGroup*>(aWindow->Ribbon()->FindTab("rbntSetup")->Groups().first());
+    EXPECT_TRUE(group && group->ButtonFor(command)) << aName;
+    return command;
+}
+
 }   // namespace
 
 TEST_F(MasterEmployerWindowTest, TheRibbonButtonAndACalculatorOpenTheEmployerFileEditor)
@@ -30,15 +46,8 @@ TEST_F(MasterEmployerWindowTest, TheRibbonButtonAndACalculatorOpenTheEmployerFil
     const int code = RunScript(
         [&](TfrmMaster* window)
         {
-            QAction* command = window->findChild<QAction*>(QStringLiteral("dxblbEmployerFile"));
+            QAction* command = SetupCommand(window, "dxblbEmployerFile", "Employer Files..", "Ctrl+E");
             ASSERT_NE(command, nullptr);
-            EXPECT_EQ(command->text(), "Employer Files..");
-            EXPECT_EQ(command->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
-            EXPECT_TRUE(command->isEnabled());
-            TRibbonGroup* group =
-                qobject_cast<TRibbonGroup*>(window->Ribbon()->FindTab("rbntSetup")->Groups().first());
-            ASSERT_NE(group, nullptr);
-            EXPECT_NE(group->ButtonFor(command), nullptr);
             EXPECT_TRUE(AnswerWindow<TPELXBaseForm>(
                 window, "frmEmployer", [command] { command->trigger(); },
                 [&](TPELXBaseForm* aDialog)
@@ -72,15 +81,9 @@ TEST_F(MasterEmployerWindowTest, RetirementPlansOpensTheCustomPlanEditorAlsoFrom
     const int code = RunScript(
         [&](TfrmMaster* window)
         {
-            QAction* command = window->findChild<QAction*>(QStringLiteral("dxblbCustomRetirementPlan"));
+            QAction* command =
+                SetupCommand(window, "dxblbCustomRetirementPlan", "Retirement Plans...", "Shift+Ctrl+P");
             ASSERT_NE(command, nullptr);
-            EXPECT_EQ(command->text(), "Retirement Plans...");
-            EXPECT_EQ(command->shortcut(), QKeySequence(QStringLiteral("Shift+Ctrl+P")));
-            EXPECT_TRUE(command->isEnabled());
-            TRibbonGroup* group =
-                qobject_cast<TRibbonGroup*>(window->Ribbon()->FindTab("rbntSetup")->Groups().first());
-            ASSERT_NE(group, nullptr);
-            EXPECT_NE(group->ButtonFor(command), nullptr);
             EXPECT_TRUE(AnswerWindow<TPELXBaseForm>(
                 window, "frmCustomPensionPlans", [command] { command->trigger(); },
                 [&](TPELXBaseForm* aDialog)

@@ -10,6 +10,7 @@
 #include "engine/accounts/RetireFundTypes.h"
 #include "plans/QualifiedPlansSetup.h"
 #include "shell/forms/FormHelpers.h"
+#include "shell/forms/SettingsBinder.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -114,6 +115,30 @@ QWidget* CaptionRow(QWidget* aOwner, const QString& aName, QFormLayout* aForm, c
     h->addStretch();
     aForm->addRow(w);
     return w;
+}
+
+// A grid ("grd" + aName) over aModel with "Add <aRow>" and "Delete <aRow>"
+// buttons below it, added to aForm.
+QTableView* GridWithButtons(QWidget* aOwner, QFormLayout* aForm, const QString& aName, QAbstractItemModel* aModel,
+                            const QString& aRow, QPushButton*& aAdd, QPushButton*& aDelete)
+{
+    auto* grid = new QTableView(aOwner);
+    grid->setObjectName(u"grd"_s + aName);
+    grid->setModel(aModel);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setMaximumHeight(130);
+    aForm->addRow(grid);
+    auto* buttons = new QHBoxLayout;
+    aAdd = new QPushButton(u"Add "_s + aRow, aOwner);
+    aAdd->setObjectName(u"btnAdd"_s + aRow);
+    aDelete = new QPushButton(u"Delete "_s + aRow, aOwner);
+    aDelete->setObjectName(u"btnDelete"_s + aRow);
+    buttons->addWidget(aAdd);
+    buttons->addWidget(aDelete);
+    buttons->addStretch();
+    aForm->addRow(buttons);
+    return grid;
 }
 
 int Value(const QComboBox* aBox)
@@ -242,6 +267,7 @@ TfrmCustomPensionPlans::TfrmCustomPensionPlans(QWidget* AOwner, TDBAccess& aDB,
     setWindowTitle(u"Custom Retirement Plan Editor"_s);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     BuildWindow();
+    BindEditors();
     actAllowCollapse->setChecked(FAllowCollapse);
     actAutoCollapse->setChecked(FAutoCollapse);
     pgcPlan->setCurrentIndex(RememberedTab);
@@ -550,23 +576,8 @@ QWidget* TfrmCustomPensionPlans::BuildERContribTab()
              return c;
          }()},
         this);
-    grdProfitSharing = new QTableView(body);
-    grdProfitSharing->setObjectName(u"grdProfitSharing"_s);
-    grdProfitSharing->setModel(FClasses);
-    grdProfitSharing->verticalHeader()->hide();
-    grdProfitSharing->horizontalHeader()->setStretchLastSection(true);
-    grdProfitSharing->setMaximumHeight(120);
+    grdProfitSharing = GridWithButtons(body, f, u"ProfitSharing"_s, FClasses, u"Class"_s, btnAddClass, btnDeleteClass);
     grdProfitSharing->setColumnWidth(0, 260);
-    f->addRow(grdProfitSharing);
-    auto* classButtons = new QHBoxLayout;
-    btnAddClass = new QPushButton(u"Add Class"_s, body);
-    btnAddClass->setObjectName(u"btnAddClass"_s);
-    btnDeleteClass = new QPushButton(u"Delete Class"_s, body);
-    btnDeleteClass->setObjectName(u"btnDeleteClass"_s);
-    classButtons->addWidget(btnAddClass);
-    classButtons->addWidget(btnDeleteClass);
-    classButtons->addStretch();
-    f->addRow(classButtons);
     lblClassNote = Note(body, u"lblClassNote"_s, BadClassesNote);
     f->addRow(lblClassNote);
     curERProfitSharing = Percent(body, u"curERProfitSharing"_s, 100);
@@ -643,24 +654,9 @@ QWidget* TfrmCustomPensionPlans::BuildERContribTab()
         return true;
     };
     FTiers = new TTierModel({end, rate, extra}, this);
-    grdTiers = new QTableView(body);
-    grdTiers->setObjectName(u"grdTiers"_s);
-    grdTiers->setModel(FTiers);
-    grdTiers->verticalHeader()->hide();
-    grdTiers->horizontalHeader()->setStretchLastSection(true);
-    grdTiers->setMaximumHeight(140);
+    grdTiers = GridWithButtons(body, f, u"Tiers"_s, FTiers, u"Tier"_s, btnAddTier, btnDeleteTier);
     grdTiers->setColumnWidth(0, 220);
     grdTiers->setColumnWidth(1, 180);
-    f->addRow(grdTiers);
-    auto* tierButtons = new QHBoxLayout;
-    btnAddTier = new QPushButton(u"Add Tier"_s, body);
-    btnAddTier->setObjectName(u"btnAddTier"_s);
-    btnDeleteTier = new QPushButton(u"Delete Tier"_s, body);
-    btnDeleteTier->setObjectName(u"btnDeleteTier"_s);
-    tierButtons->addWidget(btnAddTier);
-    tierButtons->addWidget(btnDeleteTier);
-    tierButtons->addStretch();
-    f->addRow(tierButtons);
     lblTierNote = Note(body, u"lblTierNote"_s, u"<b>Note</b> Final tier is assumed to be through the end of employment."_s);
     f->addRow(lblTierNote);
     v->addWidget(lgMethod[ectTieredMatching]);
@@ -890,57 +886,75 @@ void TfrmCustomPensionPlans::PlanChanged()
     LoadPlan();
 }
 
+void TfrmCustomPensionPlans::BindEditors()
+{
+    TCustomPlanSettings* p = &FSession->Plan();
+    TSettingsBinder& b = FBinder;
+    const auto bind = [&b, p](auto* aControl, auto aMember) {
+        using T = std::decay_t<decltype(p->*aMember)>;
+        b.Bind(aControl, p, aMember, [aMember](TCustomPlanSettings* aPlan, T aValue) { aPlan->*aMember = aValue; });
+    };
+    bind(chkVisible, &TCustomPlanSettings::Visible);
+    b.Bind([this, p] { SetValue(icbDCPlanType, p->DCPlanType); },
+           [this, p] {
+               if (icbDCPlanType->currentIndex() >= 0)
+                   p->DCPlanType = Value(icbDCPlanType);
+           });
+    bind(chkUseStandardLimits, &TCustomPlanSettings::UseStandardLimits);
+    bind(chkIndexContribLimits, &TCustomPlanSettings::IndexContribLimits);
+    bind(chkIndexERContribLimits, &TCustomPlanSettings::IndexERContribLimits);
+    bind(spnContribLimitBaseYear, &TCustomPlanSettings::ContribLimitBaseYear);
+    bind(chkEEContribAllowed, &TCustomPlanSettings::EEContribAllowed);
+    bind(curEEAnnualLimit, &TCustomPlanSettings::EEAnnualLimit);
+    bind(curEECatchup, &TCustomPlanSettings::EECatchup);
+    bind(curEEHigherCatchUpMinDollar, &TCustomPlanSettings::EEHigherCatchUpMinDollar);
+    bind(curEEHigherCatchUpMinPercentOfBase, &TCustomPlanSettings::EEHigherCatchUpMinPercentOfBase);
+    bind(chkEEContribsStop70Half, &TCustomPlanSettings::EEContribsStop70Half);
+    bind(chkERContribAllowed, &TCustomPlanSettings::ERContribAllowed);
+    bind(chkERHasDollarLimit, &TCustomPlanSettings::ERHasDollarLimit);
+    bind(curERDollarLimit, &TCustomPlanSettings::ERDollarLimit);
+    bind(curTotalContribAllowed, &TCustomPlanSettings::TotalContribAllowed);
+    // The fixed choice lists hold their values in item order.
+    bind(icbERDepositTiming, &TCustomPlanSettings::ERDepositTiming);
+    bind(chkERContribEditable, &TCustomPlanSettings::ERContribEditable);
+    bind(icbEREditableMethods, &TCustomPlanSettings::EREditableMethods);
+    bind(curERMatchPercent, &TCustomPlanSettings::ERMatchPercent);
+    bind(curERMaxPercent, &TCustomPlanSettings::ERMaxPercent);
+    bind(curERMaxDollar, &TCustomPlanSettings::ERMaxDollar);
+    bind(curERPercent, &TCustomPlanSettings::ERPercent);
+    bind(icbERProfitSharingMethod, &TCustomPlanSettings::ERProfitSharingMethod);
+    bind(curERProfitSharing, &TCustomPlanSettings::ERProfitSharing);
+    bind(curERProfitSharingMaxDollar, &TCustomPlanSettings::ERProfitSharingMaxDollar);
+    bind(icbERProfitSharingSSIMethod, &TCustomPlanSettings::ERProfitSharingSSIMethod);
+    bind(curERProfitSharingSSICustomValue, &TCustomPlanSettings::ERProfitSharingSSICustomValue);
+    bind(icbERDollarContribFreq, &TCustomPlanSettings::ERDollarContribFreq);
+    bind(curERDollarContribValue, &TCustomPlanSettings::ERDollarContribValue);
+    bind(curERCondEEMin, &TCustomPlanSettings::ERCondEEMin);
+    bind(curERCondERContrib, &TCustomPlanSettings::ERCondERContrib);
+    b.Bind([this, p] { (p->ERSimpleContributionMethod == 1 ? rbSimple2Percent : rbSimpleMatching)->setChecked(true); },
+           [this, p] { p->ERSimpleContributionMethod = rbSimple2Percent->isChecked() ? 1 : 0; });
+    bind(icbDCTierMethod, &TCustomPlanSettings::DCTierMethod);
+    bind(curERAggregatedLimit, &TCustomPlanSettings::ERAggregatedLimit);
+    bind(chkERMatchHasTrueUpContrib, &TCustomPlanSettings::ERMatchHasTrueUpContrib);
+    bind(chkHasRothAccount, &TCustomPlanSettings::HasRothAccount);
+    bind(spnEEQualifyingYears, &TCustomPlanSettings::EEQualifyingYears);
+    bind(chkEEContribPreTax, &TCustomPlanSettings::EEContribPreTax);
+    b.Bind([this, p] { (p->EEMandatoryContribs ? rbMandatory : rbElective)->setChecked(true); },
+           [this, p] { p->EEMandatoryContribs = rbMandatory->isChecked(); });
+    bind(curEEContribPercent, &TCustomPlanSettings::EEContribPercent);
+    bind(chkAllowsPreTaxLoans, &TCustomPlanSettings::AllowsPreTaxLoans);
+    bind(chkAllowsRothLoans, &TCustomPlanSettings::AllowsRothLoans);
+    bind(chkRothIntegrated, &TCustomPlanSettings::RothMatchingIntegrated);
+    bind(curRothMatchPercent, &TCustomPlanSettings::RothMatchPercent);
+    bind(curRothMaxPercent, &TCustomPlanSettings::RothMaxPercent);
+    bind(curRothMaxDollar, &TCustomPlanSettings::RothMaxDollar);
+}
+
 void TfrmCustomPensionPlans::ToEditors(bool aGrids)
 {
     ++FLoading;
+    FBinder.Load();
     const TCustomPlanSettings& p = FSession->Plan();
-    chkVisible->setChecked(p.Visible);
-    SetValue(icbDCPlanType, p.DCPlanType);
-    chkUseStandardLimits->setChecked(p.UseStandardLimits);
-    chkIndexContribLimits->setChecked(p.IndexContribLimits);
-    chkIndexERContribLimits->setChecked(p.IndexERContribLimits);
-    spnContribLimitBaseYear->setValue(p.ContribLimitBaseYear);
-    chkEEContribAllowed->setChecked(p.EEContribAllowed);
-    curEEAnnualLimit->setValue(p.EEAnnualLimit);
-    curEECatchup->setValue(p.EECatchup);
-    curEEHigherCatchUpMinDollar->setValue(p.EEHigherCatchUpMinDollar);
-    curEEHigherCatchUpMinPercentOfBase->setValue(p.EEHigherCatchUpMinPercentOfBase);
-    chkEEContribsStop70Half->setChecked(p.EEContribsStop70Half);
-    chkERContribAllowed->setChecked(p.ERContribAllowed);
-    chkERHasDollarLimit->setChecked(p.ERHasDollarLimit);
-    curERDollarLimit->setValue(p.ERDollarLimit);
-    curTotalContribAllowed->setValue(p.TotalContribAllowed);
-    SetValue(icbERDepositTiming, p.ERDepositTiming);
-    chkERContribEditable->setChecked(p.ERContribEditable);
-    SetValue(icbEREditableMethods, p.EREditableMethods);
-    curERMatchPercent->setValue(p.ERMatchPercent);
-    curERMaxPercent->setValue(p.ERMaxPercent);
-    curERMaxDollar->setValue(p.ERMaxDollar);
-    curERPercent->setValue(p.ERPercent);
-    SetValue(icbERProfitSharingMethod, p.ERProfitSharingMethod);
-    curERProfitSharing->setValue(p.ERProfitSharing);
-    curERProfitSharingMaxDollar->setValue(p.ERProfitSharingMaxDollar);
-    SetValue(icbERProfitSharingSSIMethod, p.ERProfitSharingSSIMethod);
-    curERProfitSharingSSICustomValue->setValue(p.ERProfitSharingSSICustomValue);
-    SetValue(icbERDollarContribFreq, p.ERDollarContribFreq);
-    curERDollarContribValue->setValue(p.ERDollarContribValue);
-    curERCondEEMin->setValue(p.ERCondEEMin);
-    curERCondERContrib->setValue(p.ERCondERContrib);
-    (p.ERSimpleContributionMethod == 1 ? rbSimple2Percent : rbSimpleMatching)->setChecked(true);
-    SetValue(icbDCTierMethod, p.DCTierMethod);
-    curERAggregatedLimit->setValue(p.ERAggregatedLimit);
-    chkERMatchHasTrueUpContrib->setChecked(p.ERMatchHasTrueUpContrib);
-    chkHasRothAccount->setChecked(p.HasRothAccount);
-    spnEEQualifyingYears->setValue(p.EEQualifyingYears);
-    chkEEContribPreTax->setChecked(p.EEContribPreTax);
-    (p.EEMandatoryContribs ? rbMandatory : rbElective)->setChecked(true);
-    curEEContribPercent->setValue(p.EEContribPercent);
-    chkAllowsPreTaxLoans->setChecked(p.AllowsPreTaxLoans);
-    chkAllowsRothLoans->setChecked(p.AllowsRothLoans);
-    chkRothIntegrated->setChecked(p.RothMatchingIntegrated);
-    curRothMatchPercent->setValue(p.RothMatchPercent);
-    curRothMaxPercent->setValue(p.RothMaxPercent);
-    curRothMaxDollar->setValue(p.RothMaxDollar);
     if (aGrids)
     {
         FClasses->Reset({p.ProfitSharingClasses.begin(), p.ProfitSharingClasses.end()});
@@ -954,54 +968,7 @@ void TfrmCustomPensionPlans::FromEditors()
     TCustomPlanSettings& p = FSession->Plan();
     for (QAbstractSpinBox* s : findChildren<QAbstractSpinBox*>())
         s->interpretText();   // a value still being typed counts
-    p.Visible = chkVisible->isChecked();
-    if (icbDCPlanType->currentIndex() >= 0)
-        p.DCPlanType = Value(icbDCPlanType);
-    p.UseStandardLimits = chkUseStandardLimits->isChecked();
-    p.IndexContribLimits = chkIndexContribLimits->isChecked();
-    p.IndexERContribLimits = chkIndexERContribLimits->isChecked();
-    p.ContribLimitBaseYear = spnContribLimitBaseYear->value();
-    p.EEContribAllowed = chkEEContribAllowed->isChecked();
-    p.EEAnnualLimit = curEEAnnualLimit->value();
-    p.EECatchup = curEECatchup->value();
-    p.EEHigherCatchUpMinDollar = curEEHigherCatchUpMinDollar->value();
-    p.EEHigherCatchUpMinPercentOfBase = curEEHigherCatchUpMinPercentOfBase->value();
-    p.EEContribsStop70Half = chkEEContribsStop70Half->isChecked();
-    p.ERContribAllowed = chkERContribAllowed->isChecked();
-    p.ERHasDollarLimit = chkERHasDollarLimit->isChecked();
-    p.ERDollarLimit = curERDollarLimit->value();
-    p.TotalContribAllowed = curTotalContribAllowed->value();
-    p.ERDepositTiming = Value(icbERDepositTiming);
-    p.ERContribEditable = chkERContribEditable->isChecked();
-    p.EREditableMethods = Value(icbEREditableMethods);
-    p.ERMatchPercent = curERMatchPercent->value();
-    p.ERMaxPercent = curERMaxPercent->value();
-    p.ERMaxDollar = curERMaxDollar->value();
-    p.ERPercent = curERPercent->value();
-    p.ERProfitSharingMethod = Value(icbERProfitSharingMethod);
-    p.ERProfitSharing = curERProfitSharing->value();
-    p.ERProfitSharingMaxDollar = curERProfitSharingMaxDollar->value();
-    p.ERProfitSharingSSIMethod = Value(icbERProfitSharingSSIMethod);
-    p.ERProfitSharingSSICustomValue = curERProfitSharingSSICustomValue->value();
-    p.ERDollarContribFreq = Value(icbERDollarContribFreq);
-    p.ERDollarContribValue = curERDollarContribValue->value();
-    p.ERCondEEMin = curERCondEEMin->value();
-    p.ERCondERContrib = curERCondERContrib->value();
-    p.ERSimpleContributionMethod = rbSimple2Percent->isChecked() ? 1 : 0;
-    p.DCTierMethod = Value(icbDCTierMethod);
-    p.ERAggregatedLimit = curERAggregatedLimit->value();
-    p.ERMatchHasTrueUpContrib = chkERMatchHasTrueUpContrib->isChecked();
-    p.HasRothAccount = chkHasRothAccount->isChecked();
-    p.EEQualifyingYears = spnEEQualifyingYears->value();
-    p.EEContribPreTax = chkEEContribPreTax->isChecked();
-    p.EEMandatoryContribs = rbMandatory->isChecked();
-    p.EEContribPercent = curEEContribPercent->value();
-    p.AllowsPreTaxLoans = chkAllowsPreTaxLoans->isChecked();
-    p.AllowsRothLoans = chkAllowsRothLoans->isChecked();
-    p.RothMatchingIntegrated = chkRothIntegrated->isChecked();
-    p.RothMatchPercent = curRothMatchPercent->value();
-    p.RothMaxPercent = curRothMaxPercent->value();
-    p.RothMaxDollar = curRothMaxDollar->value();
+    FBinder.Save();
     p.ProfitSharingClasses = {FClasses->Rows().begin(), FClasses->Rows().end()};
     p.Tiers = {FTiers->Rows().begin(), FTiers->Rows().end()};
     if (p.DCTierMethod == etmYOSPercentMatching)

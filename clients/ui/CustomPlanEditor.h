@@ -19,6 +19,7 @@
 //   "CustomRetirePlan"), the active tab for the next opening in this run.
 #include "clients/CustomPlanEditorLogic.h"
 #include "shell/forms/PELXBaseForm.h"
+#include "shell/forms/SettingsBinder.h"
 
 #include <functional>
 #include <memory>
@@ -194,6 +195,8 @@ private:
     void LoadPlan();
     // aGrids: the grids too (not while one of them is being edited).
     void ToEditors(bool aGrids = true);
+    // The controls bound once to the plan's values (ToEditors, FromEditors).
+    void BindEditors();
     void FromEditors();
     void Changed();
     void UpdateControls();
@@ -218,6 +221,7 @@ private:
     bool FAllowCollapse = true;
     bool FAutoCollapse = true;
     bool FExpanded[7] = {true, true, true, true, true, true, true};
+    TSettingsBinder FBinder;
     TColumnModel<TCustomPlanProfitSharingClass>* FClasses = nullptr;
     TColumnModel<TCustomPlanTier>* FTiers = nullptr;
 };
