@@ -1,7 +1,8 @@
-// The employer file command of the real main window, offscreen: the
-// "Employer Files.." button of the "Setup" tab and a calculator's request
-// both open the employer file editor, which closes without a question
-// when nothing changed.
+// The employer file and custom plan commands of the real main window,
+// offscreen: the "Employer Files.." button of the "Setup" tab and a
+// calculator's request both open the employer file editor, "Retirement
+// Plans..." and the employer editor's custom plan button the custom plan
+// editor; each closes without a question when nothing changed.
 #include "MasterClientsTestFixture.h"
 
 #include "clients/ui/EmployerEditor.h"
@@ -20,6 +21,22 @@ void ClickClose(TPELXBaseForm* aDialog)
     QTest::mouseClick(close, Qt::LeftButton);
 }
 
+// The enabled command aName of the "Setup" tab's group, with its caption
+// and short cut; null (a failure) when it is missing.
+QAction* SetupCommand(TfrmMaster* aWindow, const char* aName, const char* aText, const char* aShortcut)
+{
+    QAction* command = aWindow->findChild<QAction*>(QString::fromLatin1(aName));
+    EXPECT_NE(command, nullptr) << aName;
+    if (!command)
+        return nullptr;
+    EXPECT_EQ(command->text(), QString::fromLatin1(aText));
+    EXPECT_EQ(command->shortcut(), QKeySequence(QString::fromLatin1(aShortcut)));
+    EXPECT_TRUE(command->isEnabled());
+    auto* group = qobject_cast<TRibbonGroup*>(aWindow->Ribbon()->FindTab("rbntSetup")->Groups().first());
+    EXPECT_TRUE(group && group->ButtonFor(command)) << aName;
+    return command;
+}
+
 }   // namespace
 
 TEST_F(MasterEmployerWindowTest, TheRibbonButtonAndACalculatorOpenTheEmployerFileEditor)
@@ -29,15 +46,8 @@ TEST_F(MasterEmployerWindowTest, TheRibbonButtonAndACalculatorOpenTheEmployerFil
     const int code = RunScript(
         [&](TfrmMaster* window)
         {
-            QAction* command = window->findChild<QAction*>(QStringLiteral("dxblbEmployerFile"));
+            QAction* command = SetupCommand(window, "dxblbEmployerFile", "Employer Files..", "Ctrl+E");
             ASSERT_NE(command, nullptr);
-            EXPECT_EQ(command->text(), "Employer Files..");
-            EXPECT_EQ(command->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
-            EXPECT_TRUE(command->isEnabled());
-            TRibbonGroup* group =
-                qobject_cast<TRibbonGroup*>(window->Ribbon()->FindTab("rbntSetup")->Groups().first());
-            ASSERT_NE(group, nullptr);
-            EXPECT_NE(group->ButtonFor(command), nullptr);
             EXPECT_TRUE(AnswerWindow<TPELXBaseForm>(
                 window, "frmEmployer", [command] { command->trigger(); },
                 [&](TPELXBaseForm* aDialog)
@@ -59,6 +69,54 @@ TEST_F(MasterEmployerWindowTest, TheRibbonButtonAndACalculatorOpenTheEmployerFil
     EXPECT_EQ(code, 0);
     ASSERT_TRUE(ran);
     EXPECT_EQ(opened, (QStringList{QStringLiteral("Employer File Editor"), QStringLiteral("Employer File Editor")}));
+    EXPECT_TRUE(FUi.Errors.isEmpty()) << FUi.Errors.join("\n").toStdString();
+    EXPECT_TRUE(FUi.Questions.isEmpty()) << FUi.Questions.join("\n").toStdString();
+}
+
+TEST_F(MasterEmployerWindowTest, RetirementPlansOpensTheCustomPlanEditorAlsoFromTheEmployerEditor)
+{
+    bool ran = false;
+    QStringList opened;
+    bool editButtonShown = false;
+    const int code = RunScript(
+        [&](TfrmMaster* window)
+        {
+            QAction* command =
+                SetupCommand(window, "dxblbCustomRetirementPlan", "Retirement Plans...", "Shift+Ctrl+P");
+            ASSERT_NE(command, nullptr);
+            EXPECT_TRUE(AnswerWindow<TPELXBaseForm>(
+                window, "frmCustomPensionPlans", [command] { command->trigger(); },
+                [&](TPELXBaseForm* aDialog)
+                {
+                    opened << aDialog->windowTitle();
+                    ClickClose(aDialog);
+                }));
+            // the employer editor's custom plan "Edit..." opens the same editor
+            QAction* employer = window->findChild<QAction*>(QStringLiteral("dxblbEmployerFile"));
+            ASSERT_NE(employer, nullptr);
+            EXPECT_TRUE(AnswerWindow<TPELXBaseForm>(
+                window, "frmEmployer", [employer] { employer->trigger(); },
+                [&](TPELXBaseForm* aDialog)
+                {
+                    auto* edit = aDialog->findChild<QPushButton*>(QStringLiteral("btnEditCustomTSAPlan"));
+                    ASSERT_NE(edit, nullptr);
+                    editButtonShown = !edit->isHidden();
+                    EXPECT_TRUE(AnswerWindow<TPELXBaseForm>(
+                        window, "frmCustomPensionPlans", [edit] { edit->click(); },
+                        [&](TPELXBaseForm* aPlans)
+                        {
+                            opened << aPlans->windowTitle();
+                            ClickClose(aPlans);
+                        }));
+                    ClickClose(aDialog);
+                }));
+        },
+        ran);
+    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(editButtonShown);
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("Custom Retirement Plan Editor"),
+                                   QStringLiteral("Custom Retirement Plan Editor")}));
     EXPECT_TRUE(FUi.Errors.isEmpty()) << FUi.Errors.join("\n").toStdString();
     EXPECT_TRUE(FUi.Questions.isEmpty()) << FUi.Questions.join("\n").toStdString();
 }

@@ -240,6 +240,7 @@ TfrmMaster::~TfrmMaster()
         // The main data module outlives the window.
         FMaster.OnPensionPlanListChanged = nullptr;
         FMaster.OnShowSetup = nullptr;
+        FMaster.OnEditCustomRetirePlan = nullptr;
         FMaster.OnGetDisclaimerPageFieldValue = nullptr;
         FMaster.OnQueryLoseConfigData = nullptr;
         CloseSplash();
@@ -555,6 +556,7 @@ void TfrmMaster::RunStartup()
     dm->OnShowSetup = [this](TdmMaster*, const QString& aSetupName, const QString& aInitDetails) {
         EditSystemSetup(aSetupName, aInitDetails);
     };
+    dm->OnEditCustomRetirePlan = [this](TdmMaster*, int aPlanID) { EditCustomRetirePlan(aPlanID); };
     dm->OnGetDisclaimerPageFieldValue = [](TdmMaster*, const QString&) -> QVariant {
         return QStringLiteral("unassigned");
     };

@@ -151,6 +151,10 @@ public:
     void EditDBConnection();
     // The employer file editor on aEmployerID (0: the last file edited).
     void EditEmployerFile(int aEmployerID);
+    // The custom plan editor on aPlanID (below 0: the active calculator's
+    // plan, -1 without calculators); afterwards, when a plan changed, the
+    // plan list is rebuilt and every calculator told.
+    void EditCustomRetirePlan(int aPlanID);
     // "Connection: " and the lines describing the open database; when that
     // fails, "Unavailable (class: message)".
     QString GetDBConnInfo();
@@ -480,6 +484,7 @@ private:
     QAction* dxblbCloseCurrent = nullptr;
     QAction* dxblbConfig = nullptr;
     QAction* dxblbEmployerFile = nullptr;
+    QAction* dxblbCustomRetirementPlan = nullptr;
     QAction* dxblbDBConnect = nullptr;
     QAction* dxbbMinProgHeader = nullptr;
     QAction* dxbbHideProgTab = nullptr;

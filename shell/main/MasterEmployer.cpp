@@ -1,6 +1,7 @@
-// The main window's employer file command: the ribbon button and the
-// editor it opens, whose saved, new and deleted files reach every open
-// calculator.
+// The main window's employer file and custom plan commands: the ribbon
+// buttons and the editors they open, whose saved, new and deleted files and
+// plans reach every open calculator.
+#include "clients/ui/CustomPlanEditor.h"
 #include "clients/ui/EmployerEditor.h"
 #include "shell/forms/CalcForm.h"
 #include "shell/forms/FormHelpers.h"
@@ -25,6 +26,14 @@ void TfrmMaster::CreateEmployerCommands(TRibbonGroup* aGroup)
                 TCalculateForm* active = ActiveCalculator();
                 EditEmployerFile(active ? active->ActiveEmployerFileID() : 0);
             });
+
+    dxblbCustomRetirementPlan =
+        NewBarItem(QStringLiteral("dxblbCustomRetirementPlan"), QStringLiteral("Retirement Plans..."));
+    dxblbCustomRetirementPlan->setShortcut(QKeySequence(QStringLiteral("Shift+Ctrl+P")));
+    SetScreenTip(dxblbCustomRetirementPlan, QStringLiteral("Custom Retirement Plan Editor"),
+                 TfrmCustomPensionPlans::ClassDescription(), QStringLiteral(":/png/RETIRE_PLAN_128"));
+    aGroup->AddButton(dxblbCustomRetirementPlan);
+    connect(dxblbCustomRetirementPlan, &QAction::triggered, this, [this] { EditCustomRetirePlan(-1); });
 }
 
 void TfrmMaster::EditEmployerFile(int aEmployerID)
@@ -36,8 +45,28 @@ void TfrmMaster::EditEmployerFile(int aEmployerID)
     editor.SetOnFileChanged([this](QObject*, int aID) { EmployerFileChanged(aID); });
     editor.SetOnEditSetup([this](QObject*, const QString& aSetupName, const QString& aInitDetails)
                           { EditSystemSetup(aSetupName, aInitDetails); });
-    // The custom plan editor is not part of the program yet: without a
-    // handler the editor shows no edit button for custom plans.
+    editor.SetOnEditCustomRetirePlan([this](QObject*, int aPlanID) { EditCustomRetirePlan(aPlanID); });
     editor.SetEmployerID(aEmployerID);
     ShowModalDimmed(&editor);
+}
+
+void TfrmMaster::EditCustomRetirePlan(int aPlanID)
+{
+    MasterTrace(QStringLiteral("EditCustomRetirePlan"));
+    if (!FLoggedIn || !DBConnected())
+        return;
+    int planID = aPlanID;
+    if (planID < 0)
+    {
+        TCalculateForm* active = ActiveCalculator();
+        planID = GetCalculatorList(false).isEmpty() || !active ? -1 : active->PensionPlanID();
+    }
+    TfrmCustomPensionPlans editor(this, DBAccess());
+    editor.LoadPensionPlan(planID);
+    ShowModalDimmed(&editor);
+    if (!editor.ModifiedPlan())
+        return;
+    FMaster.UpdatePensionPlanList();
+    for (TCalculateForm* calc : GetCalculatorList(false))
+        calc->CustomPlansChanged();
 }

@@ -313,6 +313,7 @@ void TfrmMaster::WireCalculator(TCalculateForm* aForm)
     aForm->SetOnEmployerFileChanged([this](QObject*, int aEmployerID) { EmployerFileChanged(aEmployerID); });
     aForm->SetOnViewChange([](QObject*) {});
     aForm->SetOnEditEmployer([this](QObject*, int aEmployerID) { EditEmployerFile(aEmployerID); });
+    aForm->SetOnEditCustomRetirePlan([this](QObject*, int aPlanID) { EditCustomRetirePlan(aPlanID); });
     WirePrintRequests(aForm);
     // The client header's name opens the rename dialog.
     aForm->SetOnRenameClient([this](QObject*) { RenameClientClicked(); });
