@@ -532,7 +532,7 @@ QWidget* TfrmEmployer::BuildTaxationTab()
     edtLocalTaxName = new QLineEdit(local);
     edtLocalTaxName->setObjectName(u"edtLocalTaxName"_s);
     edtLocalTaxName->setMaxLength(20);
-    lf->addRow(u"Name (Max. 20 Charaters)"_s, edtLocalTaxName);
+    lf->addRow(u"Name (Max. 20 Characters)"_s, edtLocalTaxName);
     icbLocalTaxMethod = Combo(local, u"icbLocalTaxMethod"_s, LocalTaxMethods);
     lf->addRow(u"Method of Taxation:"_s, icbLocalTaxMethod);
     curLocalTaxValue = new QDoubleSpinBox(local);
