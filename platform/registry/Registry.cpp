@@ -465,7 +465,10 @@ std::shared_ptr<TRegistry::Hive> TRegistry::AcquireHive(const QString& aFileName
         std::mutex Lock;
         std::map<QString, std::weak_ptr<Hive>> Hives;
     };
-    static HiveTable table;
+    // Never destroyed: settings objects that outlive main() (a process-wide
+    // instance freed by the exit handlers) still save through the registry,
+    // and a table destroyed before them would be used after its end.
+    static HiveTable& table = *new HiveTable;
     std::lock_guard<std::mutex> g(table.Lock);
     auto& slot = table.Hives[aFileName];
     std::shared_ptr<TRegistry::Hive> h = slot.lock();
