@@ -10,14 +10,18 @@
 
 #include <gtest/gtest.h>
 
+// The libraries the store's scripts use, registered, and the store there;
+// call it under ASSERT_NO_FATAL_FAILURE.
+inline void RegisterEmbeddedTaxTableLibraries()
+{
+    RegisterScriptedFunctionsLibrary();
+    RegisterPromptCustomValuesLibrary();
+    RegisterTaxCalcClassLibrary();
+    ASSERT_TRUE(TTaxTableResReader::HasResource());
+}
+
 class EmbeddedTaxTablesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        RegisterScriptedFunctionsLibrary();
-        RegisterPromptCustomValuesLibrary();
-        RegisterTaxCalcClassLibrary();
-        ASSERT_TRUE(TTaxTableResReader::HasResource());
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(RegisterEmbeddedTaxTableLibraries()); }
 };

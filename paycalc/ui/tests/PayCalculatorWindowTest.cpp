@@ -66,10 +66,7 @@ class PayCalculatorWindowTest : public CalculatorWindowTest<TfrmPayCalc>
 protected:
     void BeforeOpen() override
     {
-        RegisterScriptedFunctionsLibrary();
-        RegisterPromptCustomValuesLibrary();
-        RegisterTaxCalcClassLibrary();
-        ASSERT_TRUE(TTaxTableResReader::HasResource());
+        ASSERT_NO_FATAL_FAILURE(RegisterEmbeddedTaxTableLibraries());
         RegisterPlanFundTypes();
         RegisterSettingsClasses(PaycheckSettingsRegistrations());
         FDB->ExecuteSQL(u"delete from EmployerInfo"_s, true);

@@ -31,10 +31,7 @@ class PayProjWindowTest : public CalculatorWindowTest<TfrmPayCalc>
 protected:
     void BeforeOpen() override
     {
-        RegisterScriptedFunctionsLibrary();
-        RegisterPromptCustomValuesLibrary();
-        RegisterTaxCalcClassLibrary();
-        ASSERT_TRUE(TTaxTableResReader::HasResource());
+        ASSERT_NO_FATAL_FAILURE(RegisterEmbeddedTaxTableLibraries());
         RegisterPlanFundTypes();
         RegisterSettingsClasses(PaycheckSettingsRegistrations());
         FDB->ExecuteSQL(QStringLiteral("delete from EmployerInfo"), true);
