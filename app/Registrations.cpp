@@ -44,6 +44,7 @@
 #include "gap/ui/SetupPensionPrinting.h"
 #include "gap/ui/SetupPensionSeriesColors.h"
 #include "gap/ui/input/OtherAccountsFrame.h"
+#include "gap/ui/window/QuickGap.h"
 #include "paycalc/ui/PayCalculator.h"
 #include "paycalc/ui/PayProjBaseCalcFrame.h"
 #include "paycalc/ui/SetupPaycheck.h"
@@ -196,6 +197,8 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterSetupPensionPlans();
     // Gap analysis: the account editors of the other-accounts tab.
     RegisterOtherActEditors();
+    // Gap analysis: the Duruz Edi window.
+    RegisterQuickGapCalculator();
     // The Paycheck calculator: its settings pages.
     RegisterPaycheckSetupPages();
     RegisterSetupPayProjPage();
@@ -232,6 +235,7 @@ void RegisterModules(TDBAccess& aClientDatabase)
 
 void UnregisterModules()
 {
+    UnregisterQuickGapCalculator();
     UnregisterPaycheckCalculator();
     UnregisterPayProjCalcFrames();
     UnregisterRMDCalculator();

@@ -33,6 +33,50 @@ TEST_F(DiagnosticsTest, TheOldestLinesGoBeyondTheLimit)
     EXPECT_EQ(log.Lines(), QStringList({"204", "205"}));
 }
 
+TEST_F(DiagnosticsTest, TheProgramHasOneLogMadeOnFirstUse)
+{
+    TDiagnostic* first = GetDiagnostic();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(GetDiagnostic(), first);
+    EXPECT_EQ(first->MaxEntries(), TDiagnostic::DefaultMaxEntries);
+}
+
+// What stays after a number of Add calls at the default limit of 200: the
+// count and the first and last lines kept. Empty texts are lines too.
+TEST_F(DiagnosticsTest, AddKeepsTheNewestLinesUpToTheLimit)
+{
+    struct TCase
+    {
+        int Adds;
+        QString Text;   // the lines added: Text + number, or Text alone when it is empty
+        int Kept;
+        QString First;
+        QString Last;
+    };
+    const TCase cases[] = {
+        {200, QStringLiteral("L"), 200, QStringLiteral("L1"), QStringLiteral("L200")},
+        {201, QStringLiteral("L"), 200, QStringLiteral("L2"), QStringLiteral("L201")},
+        {1, QString(), 1, QString(), QString()},
+        {201, QString(), 200, QString(), QString()},
+    };
+    for (const TCase& c : cases)
+    {
+        TDiagnostic log;
+        for (int i = 1; i <= c.Adds; ++i)
+            log.Add(c.Text.isEmpty() ? QString() : c.Text + QString::number(i));
+        ASSERT_EQ(log.Lines().size(), c.Kept) << c.Adds;
+        EXPECT_EQ(log.Lines().first(), c.First) << c.Adds;
+        EXPECT_EQ(log.Lines().last(), c.Last) << c.Adds;
+    }
+    // An empty line counts toward the limit: it pushes the oldest out.
+    TDiagnostic log;
+    log.SetMaxEntries(2);
+    log.Add(QStringLiteral("a"));
+    log.Add(QStringLiteral("b"));
+    log.Add(QString());
+    EXPECT_EQ(log.Lines(), QStringList({QStringLiteral("b"), QString()}));
+}
+
 TEST_F(DiagnosticsTest, TheFileIsWrittenIntoItsFolderUnderTheMakerFolder)
 {
     QTemporaryDir dir;
