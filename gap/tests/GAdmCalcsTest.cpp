@@ -13,6 +13,9 @@
 #include "engine/driver/RetireSavingValues.h"
 #include "engine/needs/MonthlyMoneyTable.h"
 #include "engine/needs/NeedsRegistration.h"
+#include "core/types/SysUtils.h"
+#include "plans/accounts/DBActOptions.h"
+#include "plans/accounts/tests/DBAccountFixture.h"
 #include "plans/RetirePerson.h"
 #include "plans/accounts/DBAccount.h"
 #include "plans/accounts/DCAccount.h"
@@ -410,3 +413,92 @@ TEST(GapReportTables, PayFrequencyNamesAndReductionFormats)
 }
 
 }   // namespace
+
+// A real defined-benefit plan: 2 % a year on the final average salary,
+// normal at 65, early from 55, three options (single life, joint and 50 %
+// at 90 %, joint and 100 % at 85 %); the client retires at 62 in May 2028.
+class GapReportOptionsTest : public GapReportDataTest
+{
+protected:
+    void SetUp() override
+    {
+        GapReportDataTest::SetUp();
+        FCalcs = std::make_unique<TRetireCalcs>(false);
+        FCalcs->SetHasSpouse(true);
+        TRetirePersonBase* client = FCalcs->Client();
+        client->SetDOB(EncodeDate(1966, 5, 31));
+        client->SetDOE(EncodeDate(2003, 6, 1));
+        client->SetRetireAgeInt(62);
+        client->SetRetireMonth(5);
+        client->SetRetireLifeExpectMethod(lemAge);
+        client->SetRetireLifeExpectAgeData(80);
+        client->SetSpousesDOB(EncodeDate(1968, 5, 31));
+        SetPerson(FCalcs->Spouse(), EncodeDate(1968, 5, 31), 65);
+        auto* person = static_cast<TRetirePerson*>(client);
+        person->SetOnGetPensionPlanType([](TRetirePerson*, int, bool& aAssigned, TPensionPlanType& aPlanType) {
+            aAssigned = true;
+            aPlanType = pptDB;
+        });
+        person->SetOnGetPensionAct(
+            [this](TRetirePerson* aSender, int, TPensionPlanType, TPensionAccount*& aAccount) {
+                auto* act = new TDBAccount(&FCalcs->ActMgr(), aSender);
+                act->SetPlan(DBAccountMakePlan(DBAccountPlanText()));
+                aAccount = act;
+            });
+        person->SetPlanID(7001);
+        FAct = person->DBAct();
+        ASSERT_NE(FAct, nullptr);
+        FAct->Initialize();
+        FAct->SetFASMethod(fasmManual);
+        FAct->SetFASManual(Currency(80000));
+    }
+
+    TFixedClock FClock{EncodeDate(2026, 6, 15)};
+    TDBAccount* FAct = nullptr;
+};
+
+TEST_F(GapReportOptionsTest, EveryShownOptionIsEvaluatedAndTheCaseIsRestored)
+{
+    const int activeBefore = FAct->ActiveOptionIdx();
+    const TDateTime retireBefore = FCalcs->Client()->RetireDate();
+    const Currency primaryBefore = FAct->Options()[0]->MonthlyValue();
+    Module().PreparePrint();
+
+    const TDBOptionToPrintList& options = Module().PrintData().DBOptions();
+    ASSERT_EQ(options.Count(), 3);
+    EXPECT_TRUE(options[0]->IsPrimary);
+    EXPECT_DOUBLE_EQ(options[0]->BothPercent, 100);
+    EXPECT_DOUBLE_EQ(options[0]->LifetimeCost, 0);
+    for (int i = 0; i < options.Count(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_DOUBLE_EQ(options[i]->BothValue, FAct->Options()[i]->MonthlyValue().ToDouble());
+        EXPECT_EQ(options[i]->ShortName, FAct->Options()[i]->ShortName());
+    }
+    // A survivor option pays less while the client lives.
+    EXPECT_GT(options[1]->LifetimeCost, 0);
+    EXPECT_GT(options[2]->LifetimeCost, options[1]->LifetimeCost);
+    EXPECT_EQ(Value("plDBOptions", 0, "LifetimeCost"), u"N/A"_s);
+    EXPECT_EQ(Value("plDBOptions", 1, "LifetimeCost"), FormatCurrencyText(options[1]->LifetimeCost, 0));
+
+    // Ages 61 (May 2027) to 70 for each option; age 60 was last month.
+    const TDBOptionGridRecords& grid = Module().PrintData().DBOptionGrid();
+    ASSERT_EQ(grid.Count(), 30);
+    EXPECT_EQ(grid[0]->ClientAge, 61);
+    EXPECT_EQ(grid[9]->ClientAge, 70);
+    EXPECT_EQ(grid[0]->SpouseAge, 59);
+    EXPECT_EQ(grid[10]->Option, FAct->Options()[1]->ShortName());
+    EXPECT_EQ(Value("plDBOptionsGrid", 0, "Date"), u"5/2027"_s);
+    // Later retirement pays more.
+    EXPECT_LT(grid[0]->OptionValue, grid[9]->OptionValue);
+
+    EXPECT_EQ(FAct->ActiveOptionIdx(), activeBefore);
+    EXPECT_EQ(FCalcs->Client()->RetireDate(), retireBefore);
+    EXPECT_EQ(FAct->Options()[0]->MonthlyValue(), primaryBefore);
+
+    EXPECT_EQ(Pipe("plDBNormalData").RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(Value("plDBNormalData", 0, "FAS").toDouble(), FAct->FAS().ToDouble());
+    EXPECT_DOUBLE_EQ(Value("plDBNormalData", 0, "Value").toDouble(), primaryBefore.ToDouble() * 12);
+    EXPECT_EQ(Value("plDBNormalData", 0, "ShowPenaltyLine"), true);   // 62 is before 65
+    EXPECT_EQ(Pipe("plDBCostOptions").RecordCount(), 3);
+}
