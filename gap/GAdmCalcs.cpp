@@ -66,9 +66,11 @@ bool Is(const QString& aField, const char* aName)
     return aField.compare(QLatin1String(aName), Qt::CaseInsensitive) == 0;
 }
 
+// Money fields are declared as currency and answered in dollars, as every
+// pipeline of the report layer answers them (the engine formats doubles).
 QVariant Money(Currency aValue)
 {
-    return QVariant::fromValue(aValue);
+    return aValue.ToDouble();
 }
 
 double Dollars(Currency aValue)

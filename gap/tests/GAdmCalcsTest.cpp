@@ -261,9 +261,8 @@ TEST_F(GapReportDataTest, TheYearTableFollowsTheChosenPeriods)
     EXPECT_EQ(Value("plRetireYears", 0, "DateTitle"), u"Date"_s);
     const TDateTime first = values.MonthlyValues().Items(0)->Date();
     EXPECT_EQ(Value("plRetireYears", 0, "Year"), u"%1/%2"_s.arg(MonthOf(first)).arg(YearOf(first)));
-    EXPECT_EQ(Value("plRetireYears", 0, "IncomeNeed").value<Currency>(), values.MonthlyValues().Items(0)->TotalNeed());
-    EXPECT_EQ(Value("plRetireYears", 3, "IncomeShortfall").value<Currency>(),
-              values.MonthlyValues().Items(3)->Shortfall());
+    EXPECT_DOUBLE_EQ(Value("plRetireYears", 0, "IncomeNeed").toDouble(), (values.MonthlyValues().Items(0)->TotalNeed()).ToDouble());
+    EXPECT_DOUBLE_EQ(Value("plRetireYears", 3, "IncomeShortfall").toDouble(), (values.MonthlyValues().Items(3)->Shortfall()).ToDouble());
     EXPECT_FALSE(Value("plRetireYears", months, "Year").isValid());
 
     Module().SetGridDisplayValues(rgdvAnnual);
@@ -304,8 +303,8 @@ TEST_F(GapReportDataTest, TheSettingsRecordAnswersTheCaseAndTheLayout)
     TRetireSavingValues& values = FCalcs->RetireValues();
     EXPECT_EQ(Value("plGapConfig", 0, "HasSpouse"), true);
     EXPECT_EQ(Value("plGapConfig", 0, "HasShortfall"), values.HasShortfall());
-    EXPECT_EQ(Value("plGapConfig", 0, "RetireSavingsBalance").value<Currency>(), values.RetireBalance());
-    EXPECT_EQ(Value("plGapConfig", 0, "CurrSavingsBalance").value<Currency>(), values.CurrBalance());
+    EXPECT_DOUBLE_EQ(Value("plGapConfig", 0, "RetireSavingsBalance").toDouble(), (values.RetireBalance()).ToDouble());
+    EXPECT_DOUBLE_EQ(Value("plGapConfig", 0, "CurrSavingsBalance").toDouble(), (values.CurrBalance()).ToDouble());
     EXPECT_EQ(Value("plGapConfig", 0, "ShowAddSavingsNote"), true);   // December 2030 and 2031
     EXPECT_EQ(Value("plGapConfig", 0, "VertcalSpacingFrac"), 1.0);
     EXPECT_EQ(Value("plGapConfig", 0, "OffsetTop"), 0.0313);
@@ -326,7 +325,7 @@ TEST_F(GapReportDataTest, TheAverageShortfallPercentIsEmptyWithoutANeed)
         EXPECT_DOUBLE_EQ(percent.toDouble(), avg.ShortfallPercent());
     else
         EXPECT_FALSE(percent.isValid());
-    EXPECT_EQ(Value("plGapClientSpouse", 0, "AvgShortfall").value<Currency>(), avg.Shortfall());
+    EXPECT_DOUBLE_EQ(Value("plGapClientSpouse", 0, "AvgShortfall").toDouble(), (avg.Shortfall()).ToDouble());
 }
 
 // The option rows as the pipeline prints them: the primary option answers
