@@ -22,6 +22,8 @@
 #include "plans/model/PensionPlan.h"
 #include "platform/report/ReportPipeline.h"
 
+#include <set>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -419,6 +421,9 @@ TEST(GapReportTables, PayFrequencyNamesAndReductionFormats)
 class GapReportOptionsTest : public GapReportDataTest
 {
 protected:
+    // The plan text the client's account is made from.
+    virtual QString PlanText() { return DBAccountPlanText(); }
+
     void SetUp() override
     {
         GapReportDataTest::SetUp();
@@ -441,7 +446,7 @@ protected:
         person->SetOnGetPensionAct(
             [this](TRetirePerson* aSender, int, TPensionPlanType, TPensionAccount*& aAccount) {
                 auto* act = new TDBAccount(&FCalcs->ActMgr(), aSender);
-                act->SetPlan(DBAccountMakePlan(DBAccountPlanText()));
+                act->SetPlan(DBAccountMakePlan(PlanText()));
                 aAccount = act;
             });
         person->SetPlanID(7001);
@@ -500,4 +505,34 @@ TEST_F(GapReportOptionsTest, EveryShownOptionIsEvaluatedAndTheCaseIsRestored)
     EXPECT_DOUBLE_EQ(Value("plDBNormalData", 0, "Value").toDouble(), primaryBefore.ToDouble() * 12);
     EXPECT_EQ(Value("plDBNormalData", 0, "ShowPenaltyLine"), true);   // 62 is before 65
     EXPECT_EQ(Pipe("plDBCostOptions").RecordCount(), 3);
+}
+
+// The same plan when it allows no retirement before 70: only the age-70
+// row of each option remains.
+class GapReportLatePlanTest : public GapReportOptionsTest
+{
+protected:
+    QString PlanText() override
+    {
+        QString text = DBAccountPlanText();
+        text.replace(u"[NormalRequire0]\r\nAge=65"_s, u"[NormalRequire0]\r\nAge=70"_s);
+        text.replace(u"[EarlyRequire]\r\nAllow=1"_s, u"[EarlyRequire]\r\nAllow=0"_s);
+        return text;
+    }
+};
+
+TEST_F(GapReportLatePlanTest, APlanThatAllowsNoRetirementBefore70YieldsOnlyTheAge70Rows)
+{
+    Module().PreparePrint();
+    const TDBOptionGridRecords& grid = Module().PrintData().DBOptionGrid();
+    ASSERT_GE(grid.Count(), 1);
+    ASSERT_LE(grid.Count(), FAct->Options().Count());
+    std::set<QString> options;
+    for (int i = 0; i < grid.Count(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(options.insert(grid[i]->Option).second);   // one row per option
+        EXPECT_EQ(grid[i]->ClientAge, 70);
+        EXPECT_EQ(Value("plDBOptionsGrid", i, "Date"), u"5/2036"_s);
+    }
 }
