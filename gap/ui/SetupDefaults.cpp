@@ -45,8 +45,7 @@ TCurrencyEdit* Number(TLayoutGroup* aGroup, const QString& aName, const QString&
     return edit;
 }
 
-TCurrencyEdit* Percent(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption, double aMin,
-                       double aMax)
+TCurrencyEdit* Percent(TLayoutGroup* aGroup, const QString& aName, const QString& aCaption, double aMin, double aMax)
 {
     return Number(aGroup, aName, aCaption, u"0.0000%"_s, aMin, aMax);
 }
@@ -85,8 +84,8 @@ TfrmSetupDefaults::TfrmSetupDefaults(QWidget* AOwner) : TfrmSetupBase(AOwner, u"
     auto* curInflation = Percent(lgMultiple, u"curInflation"_s, u"Inflation/COLA"_s, 0, 12);
     auto* spnRetireAge = AddSpinEdit(lgMultiple, u"spnRetireAge"_s, u"Retirement Age"_s, 40, 85);
     icbRetireMonth = AddImageComboBox(lgMultiple, u"icbRetireMonth"_s, u"Retire Month"_s,
-                                      ItemsOf({"January", "February", "March", "April", "May", "June", "July",
-                                               "August", "September", "October", "November", "December"}));
+                                      ItemsOf({"January", "February", "March", "April", "May", "June", "July", "August",
+                                               "September", "October", "November", "December"}));
     auto* icbGender = AddImageComboBox(lgMultiple, u"icbGender"_s, u"Gender"_s, ItemsOf({"Female", "Male"}));
     auto* dteChildDOB = AddDateEdit(lgMultiple, u"dteChildDOB"_s, u"Child DOB"_s);
     dteChildDOB->Properties().SetMinDate(EncodeDate(1920, 1, 1));
@@ -110,8 +109,7 @@ TfrmSetupDefaults::TfrmSetupDefaults(QWidget* AOwner) : TfrmSetupBase(AOwner, u"
                                             ItemsOf({"Exact", "Round", "Manual"}));
     auto* chkAnnuallyIncAddSavings =
         AddLayoutCheckBox(lgGap, u"chkAnnuallyIncAddSavings"_s, u"Annual Increase Monthly Savings"_s);
-    curFed1040Deduct =
-        Number(lgGap, u"curFed1040Deduct"_s, u"Federal 1040 Tax Deduction"_s, u"$,0;($,0)"_s, {}, {}, 0);
+    curFed1040Deduct = Number(lgGap, u"curFed1040Deduct"_s, u"Federal 1040 Tax Deduction"_s, u"$,0;($,0)"_s, {}, {}, 0);
     auto* curGapFlatTax = Percent(lgGap, u"curGapFlatTax"_s, u"Flat Tax Rate"_s, 0, 50);
     auto* icbGapTaxMethod = AddImageComboBox(lgGap, u"icbGapAnalysisTaxMethod"_s, u"Gap Calculator Tax Method"_s,
                                              ItemsOf({"No Taxation", "Flat Tax", "Tax Wise"}));
@@ -119,27 +117,25 @@ TfrmSetupDefaults::TfrmSetupDefaults(QWidget* AOwner) : TfrmSetupBase(AOwner, u"
         AddLayoutCheckBox(lgGap, u"chkQuickGapUsesFlatTax"_s, u"Duruz Edi Calculator uses Flat Tax"_s);
 
     auto* lgSS = AddLayoutGroup(lgGap, u"lgSocialSecurity"_s, u"Social Security"_s);
-    auto* icbSSStartMethod = AddImageComboBox(
-        lgSS, u"icbSSStartMethod"_s, u"Social Security Start Method"_s,
-        ItemsOf({"Do Not Calculate", "Retirement or 62 (Latter of)", "Age No Penalty Occurs", "Specified Age",
-                 "Orrivan Social Security Models"}));
+    auto* icbSSStartMethod =
+        AddImageComboBox(lgSS, u"icbSSStartMethod"_s, u"Social Security Start Method"_s,
+                         ItemsOf({"Do Not Calculate", "Retirement or 62 (Latter of)", "Age No Penalty Occurs",
+                                  "Specified Age", "Orrivan Social Security Models"}));
     auto* curSSStartAge = Number(lgSS, u"curSSStartAge"_s, u"Start Age"_s, u"0.00"_s, 62, 70, 2);
     auto* icbSSValueMethod =
         AddImageComboBox(lgSS, u"icbSSValueMethod"_s, u"Social Security Calculation"_s,
                          ItemsOf({"Calculate", "Enter Value at Retirement", "Enter in Today's Value"}));
     auto* spnSSPercentOfCalc = AddSpinEdit(lgSS, u"spnSSPercentOfCalc"_s, u"Percent of Calculated Value"_s, 0, 200);
     spnSSPercentOfCalc->Properties().SetDisplayFormat(u",0%"_s);
-    auto* chkSSUseHistoricalMinRaises =
-        AddLayoutCheckBox(lgSS, u"chkSSUseHistoricalMinRaises"_s,
-                          u"Use a Minimum Annual Raise when Calculating Historical Earnings"_s);
+    auto* chkSSUseHistoricalMinRaises = AddLayoutCheckBox(
+        lgSS, u"chkSSUseHistoricalMinRaises"_s, u"Use a Minimum Annual Raise when Calculating Historical Earnings"_s);
     auto* curSSHistoricalMinRaises =
         Percent(lgSS, u"curSSHistoricalMinRaises"_s, u"Historical Minimum Raises"_s, 0, 9.9);
 
     auto* lgPaycheck = AddLayoutGroup(lctrlData, u"lgPaycheck"_s, u"Paycheck"_s);
     auto* chkFedUsePre2020W4 = AddLayoutCheckBox(lgPaycheck, u"chkFedUsePre2020W4"_s, u"Use Pre-2020 Form W-4"_s);
     cbFedStatus = AddComboBox(lgPaycheck, u"cbFedStatus"_s, u"Federal Status"_s);
-    auto* chkFedMultipleJobs =
-        AddLayoutCheckBox(lgPaycheck, u"chkFedMultipleJobs"_s, u"Multiple Jobs/Spouse Works"_s);
+    auto* chkFedMultipleJobs = AddLayoutCheckBox(lgPaycheck, u"chkFedMultipleJobs"_s, u"Multiple Jobs/Spouse Works"_s);
 
     // Loaded and saved, not shown in this version.
     auto* lgHidden = AddLayoutGroup(lctrlData, u"lgHiddenDefaults"_s, QString());
@@ -147,9 +143,8 @@ TfrmSetupDefaults::TfrmSetupDefaults(QWidget* AOwner) : TfrmSetupBase(AOwner, u"
     auto* curPreRetireRate = Percent(lgRates, u"curPreRetireRate"_s, u"Before Retirement"_s, 0, 12);
     auto* curRetireRate = Percent(lgRates, u"curRetireRate"_s, u"During Retirement"_s, 0, 12);
     auto* curPayoutPercent = Percent(lgRates, u"curPayoutPercent"_s, u"Payout Percent"_s, 0, 100);
-    auto* icbTSPContribMethod =
-        AddImageComboBox(lgHidden, u"icbTSPContribMethod"_s, u"TSP Contrib. Method"_s,
-                         ItemsOf({"Percent of Pay", "Dollars per Deposit", "Maximum"}));
+    auto* icbTSPContribMethod = AddImageComboBox(lgHidden, u"icbTSPContribMethod"_s, u"TSP Contrib. Method"_s,
+                                                 ItemsOf({"Percent of Pay", "Dollars per Deposit", "Maximum"}));
     auto* lgTSP = AddLayoutGroup(lgHidden, u"lgTSPRates"_s, u"Federal TSP Rates of Return"_s);
     const std::array<const char*, 5> funds{"G", "F", "C", "S", "I"};
     for (std::size_t i = 0; i < funds.size(); ++i)

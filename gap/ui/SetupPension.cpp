@@ -47,8 +47,7 @@ TfrmSetupPension::TfrmSetupPension(QWidget* AOwner) : TfrmSetupBase(AOwner, u"fr
     HideItem(AddLayoutCheckBox(lgQuickGap, u"chkAllowDeferredRetirement"_s,
                                u"Allow DB Plans to have Deferred Retirement"_s));
 
-    auto* lgContribLimits =
-        AddLayoutGroup(lctrlData, u"lgMaxContribLimits"_s, u"Maximum Contribution Limits"_s);
+    auto* lgContribLimits = AddLayoutGroup(lctrlData, u"lgMaxContribLimits"_s, u"Maximum Contribution Limits"_s);
     chkIndexAnnualLimits =
         AddLayoutCheckBox(lgContribLimits, u"chkIndexAnnualLimits"_s,
                           u"Index the Maximum Employee and Employer Contribution Limits of Defined Contribution "
@@ -83,8 +82,7 @@ TfrmSetupPension::TfrmSetupPension(QWidget* AOwner) : TfrmSetupBase(AOwner, u"fr
                       u"Market Hit Affects Federal Summary Accounts/TSP Account in Accumulation"_s);
     AddLayoutCheckBox(lgMarketHit, u"chkMarketHitDist"_s, u"Market Hit Affects Side Fund Balance in Distribution"_s);
     lgMarketHit->hide();
-    auto* lgScenarioReport =
-        AddLayoutGroup(lctrlData, u"lgScenarioReport"_s, u"Gap Analysis' Scenario's Report"_s);
+    auto* lgScenarioReport = AddLayoutGroup(lctrlData, u"lgScenarioReport"_s, u"Gap Analysis' Scenario's Report"_s);
     for (int i = 1; i <= 5; ++i)
         AddLayoutCheckBox(lgScenarioReport, u"chkScenarioCalc%1"_s.arg(i), u"Calculation %1"_s.arg(i));
     lgScenarioReport->hide();

@@ -28,10 +28,9 @@ class GapCalculatorSetup : public GapSetupPageTest
 {
 protected:
     GapCalculatorSetup()
-        : GapSetupPageTest({{u"PENSION_CONFIG"_s, ConfigClassOf<TPensionConfig>()},
-                            {u"Default"_s, ConfigClassOf<TDefaultSetup>()}})
-    {
-    }
+        : GapSetupPageTest(
+              {{u"PENSION_CONFIG"_s, ConfigClassOf<TPensionConfig>()}, {u"Default"_s, ConfigClassOf<TDefaultSetup>()}})
+    {}
     static TDefaultSetup* Defaults() { return GetConfigAs<TDefaultSetup>(u"Default"_s); }
 
     static QStringList Listed(TCheckListBox* aList)
@@ -108,7 +107,8 @@ TEST_F(GapCalculatorSetup, UntickingEveryMethodWarnsAtOnceAndOffersAllOnSave)
     auto* warning = Child<TLayoutGroup>(&page, "lgPayoutMethodWarning");
     EXPECT_FALSE(warning->isVisibleTo(&page));
     int raisedAtOnce = 0;
-    page.SetOnSetupDataChanged([&](QObject*, TSetupChangedData aKind) { raisedAtOnce += aKind == scdRetirePayoutMethods; });
+    page.SetOnSetupDataChanged(
+        [&](QObject*, TSetupChangedData aKind) { raisedAtOnce += aKind == scdRetirePayoutMethods; });
     TickOnly(Child<TCheckListBox>(&page, "clbxPayoutMethods"), {});
     EXPECT_TRUE(warning->isVisibleTo(&page));
     EXPECT_EQ(raisedAtOnce, 1);
