@@ -1,0 +1,201 @@
+// The Retirement Solutions page on the engine tests' household: its class
+// answers, the Active Comparison box for persons with and without plans,
+// the chart's bars against the savings solutions, a bar click that applies
+// its variation and tells the window, and the one-chart report rule.
+#include "gap/ui/pages/DBCalcSavingsAnalysis.h"
+
+#include "../../../../engine/driver/tests/HouseholdFixture.h"
+
+#include "core/Config.h"
+#include "core/ConfigRegistration.h"
+#include "core/SetupPensionClass.h"
+#include "engine/accounts/RetirePersonBase.h"
+#include "engine/driver/RetireSavingValues.h"
+#include "gap/GapChartConfig.h"
+#include "platform/report/ReportGraphics.h"
+#include "platform/ui/ComboEditors.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QStackedBarSeries>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class DBCalcSavingsAnalysisTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ClearDBCalcForms();
+        RegisterDBCalcSavingsAnalysis();
+        FreeConfig();
+        RegisterSettingsInOrder({{u"PENSION_CONFIG"_s, ConfigClassOf<TPensionConfig>()},
+                                 {u"PensionSeriesClrs"_s, ConfigClassOf<TGapChartConfig>()}});
+        GetConfig()->LoadFromStream(nullptr);
+        const TfrmDBCalcBaseFrameClass* c = GetDBCalcFrameClasses().GetByClassName(u"TfrmDBCalcSavingsAnalysis"_s);
+        ASSERT_NE(c, nullptr);
+        FPage.reset(static_cast<TfrmDBCalcSavingsAnalysis*>(c->Create(nullptr, false, nullptr, &FHome.Calcs(), nullptr)));
+        FPage->resize(1000, 600);
+    }
+    void TearDown() override
+    {
+        FPage.reset();
+        FreeConfig();
+        ClearDBCalcForms();
+    }
+
+    QStringList ComboTexts() const
+    {
+        QStringList texts;
+        for (int i = 0; i < FPage->icbComparison->count(); ++i)
+            texts << FPage->icbComparison->itemText(i);
+        return texts;
+    }
+
+    THouseholdFixture FHome;
+    std::unique_ptr<TfrmDBCalcSavingsAnalysis> FPage;
+};
+
+TEST_F(DBCalcSavingsAnalysisTest, RegistersAsTheSolutionsPageAtOrderThirty)
+{
+    const TfrmDBCalcBaseFrameClass* c = GetDBCalcFrameClasses().GetByPageName(u"Retirement Solutions"_s);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->ClassPageOrder(), 30);
+    EXPECT_EQ(c->PageType, gptSolutions);
+    EXPECT_EQ(c->CalcReportPageName, u"Gap_SavingsAnalysis"_s);
+    EXPECT_EQ(c->ImageName(cis48x48), u"PUZZLE_48"_s);
+    EXPECT_EQ(FPage->HelpContext(), 1113);
+    EXPECT_TRUE(FPage->UsesDockSite());
+    ASSERT_EQ(FPage->DockPanels().size(), 1U);
+    EXPECT_EQ(FPage->DockPanels()[0]->objectName(), u"dpnlChartConfig"_s);
+    // One print box per solution, in enumeration order.
+    const auto boxes = FPage->gbPrintItems->findChildren<QCheckBox*>();
+    ASSERT_EQ(boxes.size(), 10);
+    EXPECT_EQ(boxes[0]->text(), u"Cost of Waiting"_s);
+}
+
+TEST_F(DBCalcSavingsAnalysisTest, TheBoxOffersTheHouseholdSolutionsAndTheChartShowsTheirBars)
+{
+    EXPECT_EQ(ComboTexts(), (QStringList{u"Cost of Waiting"_s, u"Retirement Ages"_s, u"Income Levels"_s,
+                                         u"Life Expectancies"_s, u"Inflation"_s,
+                                         u"Additional Savings Pre-Retire Interest Rates"_s,
+                                         u"Additional Savings Retirement Interest Rates"_s}));
+    for (TRetireSavingsSolution s : {cvWaiting, cvRetireAge, cvInflation, cvAddSavingsRetireROR})
+    {
+        SCOPED_TRACE(int(s));
+        FPage->SetActiveComparison(s);
+        FPage->UpdateDisplay(pasDisplay);
+        EXPECT_EQ(FPage->GetActiveComparison(), s);
+        TSavingsSolutionChart expected(FHome.Calcs(), false);
+        expected.Build(s, csClient, false);
+        auto* series = FPage->Chart()->findChild<QStackedBarSeries*>();
+        ASSERT_EQ(FPage->Chart()->series().size(), 1);
+        series = static_cast<QStackedBarSeries*>(FPage->Chart()->series()[0]);
+        ASSERT_EQ(series->count(), static_cast<int>(expected.Bars().size()));
+        for (int i = 0; i < series->count(); ++i)
+        {
+            EXPECT_EQ(series->barSets()[i]->label(), expected.Bars()[i].Label);
+            EXPECT_DOUBLE_EQ(series->barSets()[i]->at(i), expected.Bars()[i].Savings);
+        }
+        EXPECT_FALSE(FPage->FootText().contains(u"<SavingsFreq>"_s));
+        EXPECT_TRUE(FPage->FootText().startsWith(u"Monthly Savings Required for"_s)) << FPage->FootText().toStdString();
+    }
+}
+
+// Selecting a plan solution for a person without that plan falls back to
+// Cost of Waiting.
+TEST_F(DBCalcSavingsAnalysisTest, APlanSolutionFallsBackWithoutThePlan)
+{
+    FPage->SetActiveComparison(cvDBOption);
+    EXPECT_EQ(FPage->GetActiveComparison(), cvWaiting);
+    EXPECT_EQ(FPage->icbComparison->EditValue().toInt(), int(cvWaiting));
+}
+
+TEST_F(DBCalcSavingsAnalysisTest, ABarClickAppliesItsVariationAndTellsTheWindow)
+{
+    struct Event
+    {
+        TPensionCalcValuesAction Action;
+        TRetireSavingsSolutionSet Set;
+    };
+    std::vector<Event> events;
+    FPage->SetOnCalcValueChanged(
+        [&](QObject*, TPensionCalcValuesAction aAction, const TRetireSavingsSolutionSet& aSet, const QString&) {
+            events.push_back({aAction, aSet});
+        });
+    struct Case
+    {
+        TRetireSavingsSolution Solution;
+        int Bar;
+        std::function<double()> Read;
+        double Expected;
+        bool Notified;
+    };
+    const std::vector<Case> cases{
+        {cvAddSavingsPreRetireROR, 4, [&] { return FHome.Values().PreRetireROR(); }, 7.0, true},
+        {cvInflation, 0, [&] { return FHome.Calcs().RetireInflation(); }, 1.5, true},
+        {cvRetireAge, 1, [&] { return double(FHome.Ann().RetireAgeInt()); }, 64, true},
+        // The current age changes nothing and tells nobody.
+        {cvRetireAge, 1, [&] { return double(FHome.Ann().RetireAgeInt()); }, 64, false},
+        // Waiting bars cannot be clicked.
+        {cvWaiting, 3, [&] { return FHome.Values().PreRetireROR(); }, 7.0, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(int(c.Solution));
+        events.clear();
+        FPage->SetActiveComparison(c.Solution);
+        FPage->UpdateDisplay(pasDisplay);
+        // The second age click is on the bar of the age the first one kept.
+        int bar = c.Bar;
+        if (c.Solution == cvRetireAge && !c.Notified)
+            for (int i = 0; i < static_cast<int>(FPage->SolutionChart().Bars().size()); ++i)
+                if (FPage->SolutionChart().Bars()[i].Label.endsWith(u"(Current)"_s))
+                    bar = i;
+        FPage->SavingsBarClick(bar);
+        EXPECT_DOUBLE_EQ(c.Read(), c.Expected);
+        ASSERT_EQ(events.size(), c.Notified ? 1U : 0U);
+        if (c.Notified)
+        {
+            EXPECT_EQ(events[0].Action, pcvaAssignFromClass);
+            EXPECT_EQ(events[0].Set, TRetireSavingsSolutionSet{c.Solution});
+        }
+    }
+}
+
+TEST_F(DBCalcSavingsAnalysisTest, ReportGraphicsAndTheOneChartReport)
+{
+    TPELXReportGraphic other(u"Gap_RetireYears"_s);
+    EXPECT_FALSE(FPage->GetReportGraphic(other));
+    TPELXReportGraphic inflation(u"Gap_SavingsAnalysis_Inflation"_s);
+    inflation.SetRect(QRect(0, 0, 600, 300));
+    inflation.SetUseBitmap(true);
+    inflation.Bitmap() = QImage(600, 300, QImage::Format_ARGB32);
+    inflation.Bitmap().fill(Qt::white);
+    FPage->SetActiveComparison(cvRetireAge);
+    ASSERT_TRUE(FPage->GetReportGraphic(inflation));
+    EXPECT_EQ(FPage->GetActiveComparison(), cvRetireAge) << "the screen's solution comes back";
+    EXPECT_EQ(FPage->SolutionChart().Bars().size(), 5U);
+    // Something was drawn: not every pixel is the white it started with.
+    const QImage& image = inflation.Bitmap();
+    bool drawn = false;
+    for (int y = 0; y < image.height() && !drawn; y += 3)
+        for (int x = 0; x < image.width() && !drawn; x += 3)
+            drawn = image.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_TRUE(drawn);
+
+    TPensionConfig& config = *GetConfigAs<TPensionConfig>(u"PENSION_CONFIG"_s);
+    const QStringList oneChart{u"Title=Savings"_s, u"  gap_savingsanalysis_onechart"_s};
+    config.SetAllowSavingsSolutionsOneChartReport(false);
+    EXPECT_FALSE(FPage->ShowReport(oneChart));
+    EXPECT_TRUE(FPage->ShowReport({u"Title=Other"_s}));
+    config.SetAllowSavingsSolutionsOneChartReport(true);
+    EXPECT_TRUE(FPage->ShowReport(oneChart));
+}
+}   // namespace
