@@ -44,6 +44,7 @@
 #include "gap/ui/SetupPensionPrinting.h"
 #include "gap/ui/SetupPensionSeriesColors.h"
 #include "gap/ui/input/OtherAccountsFrame.h"
+#include "gap/ui/pages/DBCalcSavingsAnalysis.h"
 #include "paycalc/ui/PayCalculator.h"
 #include "paycalc/ui/PayProjBaseCalcFrame.h"
 #include "paycalc/ui/SetupPaycheck.h"
@@ -188,6 +189,9 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterPassThroughFunctions(GetReportFunctions());
     RegisterSetupReports();
     RegisterReportsUiSetupPages();
+    // Gap analysis: the result pages, before the gap settings are first
+    // made, which list them.
+    RegisterDBCalcSavingsAnalysis();
     // Gap analysis: the settings pages.
     RegisterSetupPensionSeriesColors();
     RegisterSetupPensionMax();

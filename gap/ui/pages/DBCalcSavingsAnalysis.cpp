@@ -325,6 +325,7 @@ void TfrmDBCalcSavingsAnalysis::UpdateSavingsChart(bool aPrinting)
     FbarsSavingsPercent->attachAxis(axisX);
     auto* axisY = new QValueAxis;
     axisY->setRange(0, top > 0 ? top * 1.1 : 1);
+    axisY->applyNiceNumbers();
     axisY->setLabelFormat(u"$%.0f"_s);
     axisY->setGridLinePen(QPen(TColorToQColor(12895428), 1, Qt::DotLine));
     axisY->setLineVisible(false);

@@ -20,7 +20,9 @@
 #include <QChart>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QDir>
 #include <QStackedBarSeries>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -197,5 +199,24 @@ TEST_F(DBCalcSavingsAnalysisTest, ReportGraphicsAndTheOneChartReport)
     EXPECT_TRUE(FPage->ShowReport({u"Title=Other"_s}));
     config.SetAllowSavingsSolutionsOneChartReport(true);
     EXPECT_TRUE(FPage->ShowReport(oneChart));
+}
+// The page at 1366 x 768 with the retirement-age chart and its
+// configuration panel, kept under artifacts/gap-pages/ for the docs.
+TEST_F(DBCalcSavingsAnalysisTest, PictureOfThePage)
+{
+    FPage->SetActiveComparison(cvRetireAge);
+    FPage->UpdateDisplay(pasDisplay);
+    QWidget window;
+    window.resize(1366, 768);
+    FPage->setParent(&window);
+    FPage->setGeometry(0, 0, 1366, 768);
+    window.show();
+    QTest::qWait(150);
+    const QString dir = QDir::currentPath() + u"/artifacts/gap-pages"_s;
+    QDir().mkpath(dir);
+    const QImage picture = window.grab().toImage();
+    EXPECT_EQ(picture.size(), QSize(1366, 768));
+    EXPECT_TRUE(picture.save(dir + u"/gap-retirement-solutions-1366x768.png"_s));
+    FPage->setParent(nullptr);
 }
 }   // namespace
