@@ -4,6 +4,7 @@
 #include "core/ui/ChartPictures.h"
 #include "engine/accounts/RetirePersonBase.h"
 #include "engine/driver/RetireCalcs.h"
+#include "engine/driver/RetireSavingValues.h"
 #include "gap/GapChartConfig.h"
 #include "platform/report/ReportGraphics.h"
 #include "platform/ui/ComboEditors.h"
@@ -28,6 +29,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// The order in which the solutions are printed.
+constexpr TRetireSavingsSolution PrintOrder[] = {cvRetireAge,          cvDBOption,    cvLifeExpect,
+                                                 cvWaiting,            cvInflation,   cvDCAccumROR,
+                                                 cvDCPayoutROR,        cvRetireIncomeNeeded,
+                                                 cvAddSavingsPreRetireROR, cvAddSavingsRetireROR};
+
 const QColor DefaultBarColor(0x4F, 0x81, 0xBD);
 
 }   // namespace
@@ -37,6 +44,21 @@ TfrmDBCalcSavingsAnalysis::TfrmDBCalcSavingsAnalysis(QWidget* aOwner, bool aAdva
     : TfrmDBCalcBaseFrame(aOwner, aAdvanced, aPenData, aRetireCalcs, aPenCalcs)
 {
     FSolutions = std::make_unique<TSavingsSolutionChart>(*aRetireCalcs, aAdvanced);
+    FdmCalcSA = std::make_unique<TdmDBCalcSavingsAnalysis>(aPenCalcs, aRetireCalcs);
+    FdmCalcSA->OnGetFirstName = [this](TClientSpouse aCS) {
+        QString name;
+        if (Master())
+            GetPersonFirstName(aCS, name);
+        return name;
+    };
+    // While printing, every bar is also kept with the printed chart of its
+    // solution.
+    FSolutions->OnBarAdded = [this](const TSavingsSolutionBar& aBar) {
+        if (!FPrinting)
+            return;
+        if (TRetirementScenario* chart = FdmCalcSA->PrintingOptions().GetScenarios(FChartSolution))
+            chart->Scenarios().Add(aBar.MarkText, aBar.Savings, 0);
+    };
 
     auto* area = new QWidget(this);
     auto* layout = new QVBoxLayout(area);
@@ -367,6 +389,92 @@ void TfrmDBCalcSavingsAnalysis::LoadSettings()
     UpdateDBOptionsGroup();
 }
 
+QString TfrmDBCalcSavingsAnalysis::SolutionDescription(TRetireSavingsSolution aSolution, TClientSpouse aCS,
+                                                       bool aBelow)
+{
+    TRetirePersonBase* person = RetireCalcs()->Persons(aCS);
+    const TPensionReportCaption caption = PensionConfig() ? PensionConfig()->ReportCaption() : prtGapAnalysis;
+    const TAddSavingsFreq freq = PensionConfig() ? PensionConfig()->AddSavingsFreq() : asfMonthly;
+    const QString text = ProcessSolutionDescription(SavingsSolutionTexts(aSolution).Description, *RetireCalcs(),
+                                                    *person, aBelow, caption, Master());
+    return ReplaceSavingsFreq(text, true, true, freq, person->PayPerYear(), RetireCalcs()->HasSpouse(), aCS);
+}
+
+void TfrmDBCalcSavingsAnalysis::BeforePrint(QObject* Sender, const TPELXReportInfoProc& aGetReportInfo)
+{
+    TdmDBCalcSavingsAnalysis& dm = *FdmCalcSA;
+    dm.PrintingOptions().Clear();
+    dm.CurrDescrip(csClient).clear();
+    dm.CurrDescrip(csSpouse).clear();
+    dm.InitPrint();
+    const TRetireSavingsSolution current = GetActiveComparison();
+    dm.CurrDescrip(csClient) = SolutionDescription(current, csClient, false);
+    if (RetireCalcs()->HasSpouse())
+        dm.CurrDescrip(csSpouse) = SolutionDescription(current, csSpouse, false);
+    {
+        struct TRestore
+        {
+            TfrmDBCalcSavingsAnalysis* Page;
+            TRetireSavingsSolution Solution;
+            ~TRestore()
+            {
+                Page->FPrinting = false;
+                Page->FillComparisonList();
+                Page->SetActiveComparison(Solution);
+                Page->UpdateSavingsChart(false);
+            }
+        } restore{this, current};
+        PrintCharts();
+    }
+    dm.BeforePrint();
+    RetireCalcs()->Invalidate();
+    RetireCalcs()->RetireValues().Calculate();
+    TfrmDBCalcBaseFrame::BeforePrint(Sender, aGetReportInfo);
+}
+
+void TfrmDBCalcSavingsAnalysis::PrintCharts()
+{
+    TdmDBCalcSavingsAnalysis& dm = *FdmCalcSA;
+    FPrinting = true;
+    std::vector<TClientSpouse> persons{csClient};
+    if (RetireCalcs()->HasSpouse())
+        persons.push_back(csSpouse);
+    for (TClientSpouse cs : persons)
+    {
+        FcsPrinting = cs;
+        FillComparisonList();
+        TRetireSavingsSolutionSet offered = GetConfigurableControls(vsfComparison);
+        // The household's charts are printed once, with the client.
+        if (cs == csSpouse)
+            for (TRetireSavingsSolution s : {cvWaiting, cvRetireIncomeNeeded, cvInflation, cvAddSavingsPreRetireROR,
+                                             cvAddSavingsRetireROR})
+                offered.Exclude(s);
+        for (TRetireSavingsSolution solution : PrintOrder)
+        {
+            if (!offered.Contains(solution) || !PrintFlag(solution))
+                continue;
+            if (solution == cvDBOption)
+                if (TDBAccount* db = SolutionDBAccount(*RetireCalcs(), RetireCalcs()->Persons(cs));
+                    db && seMaxOptions->value() > 0 && db->Options().VisibleCount() > seMaxOptions->value())
+                    continue;
+            SetActiveComparison(solution);
+            TRetirementScenario* chart = dm.PrintingOptions().Add(cs, solution, SolutionDescription(solution, cs, true),
+                                                                  SavingsSolutionTexts(solution).Title);
+            UpdateSavingsChart(true);
+            QImage picture(FPrintPictureSize * 2, QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::white);
+            PaintChartToGraphic(Chart(), QRect(QPoint(0, 0), FPrintPictureSize), picture, false, 2);
+            chart->Picture = picture;
+        }
+    }
+}
+
+void TfrmDBCalcSavingsAnalysis::AfterPrint(QObject* Sender)
+{
+    TfrmDBCalcBaseFrame::AfterPrint(Sender);
+    FdmCalcSA->PrintingOptions().Clear();
+}
+
 bool TfrmDBCalcSavingsAnalysis::GetReportGraphic(TPELXReportGraphic& aRG)
 {
     const QString name = aRG.ChartName();
@@ -374,8 +482,10 @@ bool TfrmDBCalcSavingsAnalysis::GetReportGraphic(TPELXReportGraphic& aRG)
         return false;
     const TRetireSavingsSolution previous = GetActiveComparison();
     TRetireSavingsSolution wanted = previous;
-    if (name.size() > 20)
-        SavingsSolutionFromReportKey(name.mid(20), wanted);
+    if (name.size() > 20 && SavingsSolutionFromReportKey(name.mid(20), wanted) &&
+        !FdmCalcSA->PrintingOptions().GetScenarios(wanted))
+        FdmCalcSA->PrintingOptions().Add(csClient, wanted, SolutionDescription(wanted, csClient, true),
+                                         SavingsSolutionTexts(wanted).Title);
     struct TRestore
     {
         TfrmDBCalcSavingsAnalysis* Page;
@@ -391,7 +501,7 @@ bool TfrmDBCalcSavingsAnalysis::GetReportGraphic(TPELXReportGraphic& aRG)
     FPrinting = true;
     FcsPrinting = csClient;
     UpdateSavingsChart(true);
-    const QRect rect = aRG.Rect().isValid() ? aRG.Rect() : QRect(0, 0, 800, 400);
+    const QRect rect = aRG.Rect().isValid() ? aRG.Rect() : QRect(QPoint(0, 0), FPrintPictureSize);
     if (aRG.UseBitmap())
         PaintChartToGraphic(Chart(), rect, aRG.Bitmap(), aRG.AllowTransparent());
     else

@@ -13,10 +13,12 @@
 //
 // The arithmetic is the savings solutions' (gap/SavingsSolutions.h).
 // Window thread only.
+#include "gap/SavingsAnalysisPrint.h"
 #include "gap/SavingsSolutions.h"
 #include "gap/ui/DBCalcBase.h"
 
 #include <QList>
+#include <QSize>
 
 #include <memory>
 
@@ -55,6 +57,15 @@ public:
     TRetireSavingsSolution FocusedComparison() override { return GetActiveComparison(); }
     void UpdateDisplay(TPensionActionState aState) override;
     void LoadSettings() override;
+    // Makes the printed charts: for the client and then the spouse, each
+    // solution the person has and the agent prints, in print order, with
+    // its title, paragraph and picture; then the data module's record
+    // counts and a fresh calculation. The screen's chart comes back
+    // however the loop ends.
+    void BeforePrint(QObject* Sender, const TPELXReportInfoProc& aGetReportInfo) override;
+    void AfterPrint(QObject* Sender) override;
+    // "Gap_SavingsAnalysis" draws the current solution, "..._<report key>"
+    // that solution (adding a client chart for it when none is printed).
     bool GetReportGraphic(TPELXReportGraphic& aRG) override;
     // A report marked "GAP_SAVINGSANALYSIS_ONECHART" only when the settings
     // allow the one-chart report.
@@ -79,6 +90,10 @@ public:
     const QStringList& BottomMarks() const { return FBottomMarks; }
     QChart* Chart() const;
     QString FootText() const { return FFootText; }
+    TdmDBCalcSavingsAnalysis& dmCalcSA() const { return *FdmCalcSA; }
+    // The printed pictures' size in pixels (drawn at twice the size).
+    QSize PrintPictureSize() const { return FPrintPictureSize; }
+    void SetPrintPictureSize(const QSize& aValue) { FPrintPictureSize = aValue; }
 
     TImageComboBox* icbComparison = nullptr;
     QChartView* chrtSavingsNeeded = nullptr;
@@ -96,7 +111,12 @@ private:
     void UpdateDBOptionsGroup();
     bool PrintFlag(TRetireSavingsSolution aSolution) const;
 
+    QString SolutionDescription(TRetireSavingsSolution aSolution, TClientSpouse aCS, bool aBelow);
+    void PrintCharts();
+
     std::unique_ptr<TSavingsSolutionChart> FSolutions;
+    std::unique_ptr<TdmDBCalcSavingsAnalysis> FdmCalcSA;
+    QSize FPrintPictureSize{720, 192};
     QStringList FBottomMarks;
     QString FFootText;
     QStackedBarSeries* FbarsSavingsPercent = nullptr;

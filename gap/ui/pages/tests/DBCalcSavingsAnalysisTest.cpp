@@ -13,6 +13,7 @@
 #include "engine/driver/RetireSavingValues.h"
 #include "gap/GapChartConfig.h"
 #include "platform/report/ReportGraphics.h"
+#include "platform/report/ReportPipeline.h"
 #include "platform/ui/ComboEditors.h"
 
 #include <QBarCategoryAxis>
@@ -21,6 +22,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QDir>
+#include <QRegularExpression>
 #include <QStackedBarSeries>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -218,5 +220,90 @@ TEST_F(DBCalcSavingsAnalysisTest, PictureOfThePage)
     EXPECT_EQ(picture.size(), QSize(1366, 768));
     EXPECT_TRUE(picture.save(dir + u"/gap-retirement-solutions-1366x768.png"_s));
     FPage->setParent(nullptr);
+}
+QStringList PrintedTitles(TfrmDBCalcSavingsAnalysis& aPage, TClientSpouse aCS)
+{
+    QStringList titles;
+    TRetirementScenarios& charts = aPage.dmCalcSA().PrintingOptions();
+    for (int i = 0; i < charts.Count(); ++i)
+        if (charts.Items(i)->CS == aCS)
+            titles << charts.Items(i)->Title;
+    return titles;
+}
+
+// Ann and Ben have no pension plan: the client's charts in print order, the
+// spouse's without the household's charts; each with a paragraph, a
+// picture and its bars; the screen keeps its solution.
+TEST_F(DBCalcSavingsAnalysisTest, PrintingMakesTheChartsInPrintOrderPerPerson)
+{
+    FPage->SetActiveComparison(cvLifeExpect);
+    FPage->UpdateDisplay(pasDisplay);
+    const Currency before = FHome.Values().RetireSavingsNeeded();
+    FPage->BeforePrint(nullptr, {});
+    EXPECT_EQ(PrintedTitles(*FPage, csClient),
+              (QStringList{u"Retirement Ages"_s, u"Life Expectancies"_s, u"Cost of Waiting Before Increasing Savings"_s,
+                           u"Inflation"_s, u"Changes in Income Level"_s,
+                           u"Rate of Return on Additional Savings Before Retirement"_s,
+                           u"Rate of Return on Additional Savings During Retirement"_s}));
+    EXPECT_EQ(PrintedTitles(*FPage, csSpouse), (QStringList{u"Retirement Ages"_s, u"Life Expectancies"_s}));
+    TRetirementScenarios& charts = FPage->dmCalcSA().PrintingOptions();
+    for (int i = 0; i < charts.Count(); ++i)
+    {
+        const TRetirementScenario& chart = *charts.Items(i);
+        SCOPED_TRACE(chart.Title.toStdString());
+        EXPECT_FALSE(chart.Picture.isNull());
+        // Every variable answered: no tag left, no tag error.
+        EXPECT_FALSE(chart.Descrip.contains(QRegularExpression(u"%[A-Za-z]"_s))) << chart.Descrip.toStdString();
+        EXPECT_FALSE(chart.Descrip.contains(u"Tag"_s)) << chart.Descrip.toStdString();
+        EXPECT_FALSE(chart.Descrip.isEmpty());
+        EXPECT_FALSE(chart.Descrip.contains(u"<SavingsFreq>"_s));
+        EXPECT_TRUE(chart.Descrip.contains(u"below"_s)) << chart.Descrip.toStdString();
+    }
+    // The bars of the client's retirement-age chart, then the spouse's,
+    // are kept with the first chart of the solution.
+    TRetirementScenario* ages = charts.GetScenarios(cvRetireAge);
+    ASSERT_NE(ages, nullptr);
+    TSavingsSolutionChart clientAges(FHome.Calcs(), false);
+    clientAges.Build(cvRetireAge, csClient, true);
+    ASSERT_GE(ages->Scenarios().Count(), static_cast<int>(clientAges.Bars().size()));
+    for (int i = 0; i < static_cast<int>(clientAges.Bars().size()); ++i)
+        EXPECT_DOUBLE_EQ(ages->Scenarios().Items(i)->MonthlySavings, clientAges.Bars()[i].Savings);
+    EXPECT_TRUE(FPage->dmCalcSA().CurrDescrip(csClient).contains(u"above"_s));
+    EXPECT_EQ(FPage->dmCalcSA().plSavingsAnalysis().RecordCount(), charts.Count());
+    EXPECT_EQ(FPage->GetActiveComparison(), cvLifeExpect);
+    EXPECT_EQ(FPage->WorkingCS(), csClient);
+    EXPECT_EQ(FHome.Values().RetireSavingsNeeded(), before);
+    FPage->AfterPrint(nullptr);
+    EXPECT_EQ(charts.Count(), 0);
+}
+
+TEST_F(DBCalcSavingsAnalysisTest, OnlyTheFlaggedSolutionsArePrinted)
+{
+    TPensionConfig& config = *GetConfigAs<TPensionConfig>(u"PENSION_CONFIG"_s);
+    for (int i = 0; i <= RetireSavingsSolutionHigh; ++i)
+        config.RetireSolutions().SetPrintConfigOption(static_cast<TRetireSavingsSolution>(i),
+                                                      i == cvInflation || i == cvRetireAge);
+    FPage->BeforePrint(nullptr, {});
+    EXPECT_EQ(PrintedTitles(*FPage, csClient), (QStringList{u"Retirement Ages"_s, u"Inflation"_s}));
+    EXPECT_EQ(PrintedTitles(*FPage, csSpouse), (QStringList{u"Retirement Ages"_s}));
+}
+
+// "Gap_SavingsAnalysis" alone draws the current solution; with a report key
+// that solution, adding a client chart for it when the print has none.
+TEST_F(DBCalcSavingsAnalysisTest, AReportGraphicByKeyAddsItsChartWhenMissing)
+{
+    FPage->SetActiveComparison(cvRetireAge);
+    TPELXReportGraphic plain(u"Gap_SavingsAnalysis"_s);
+    ASSERT_TRUE(FPage->GetReportGraphic(plain));
+    EXPECT_EQ(FPage->dmCalcSA().PrintingOptions().Count(), 0);
+    TPELXReportGraphic keyed(u"Gap_SavingsAnalysis_Inflation"_s);
+    ASSERT_TRUE(FPage->GetReportGraphic(keyed));
+    TRetirementScenario* chart = FPage->dmCalcSA().PrintingOptions().GetScenarios(cvInflation);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->CS, csClient);
+    EXPECT_EQ(chart->Title, u"Inflation"_s);
+    ASSERT_TRUE(FPage->GetReportGraphic(keyed));
+    EXPECT_EQ(FPage->dmCalcSA().PrintingOptions().Count(), 1) << "added once";
+    EXPECT_EQ(FPage->GetActiveComparison(), cvRetireAge);
 }
 }   // namespace
