@@ -18,6 +18,9 @@
 #include "plans/accounts/DBAccount.h"
 #include "plans/accounts/DCAccount.h"
 #include "plans/accounts/DCRothAccount.h"
+#include "plans/accounts/tests/DCAccountFixture.h"
+#include "plans/model/DBPlanOptions.h"
+#include "plans/model/DBRetireRules.h"
 #include "plans/model/PensionPlan.h"
 
 #include <gtest/gtest.h>
@@ -391,25 +394,44 @@ protected:
 
     TRetirePerson* Client() const { return static_cast<TRetirePerson*>(FCalcs->Client()); }
 
-    void GivePlan(TPensionPlanType aType)
+    // aDBOptions options besides the primary one; aRoth: a 401(k) with a
+    // Roth part instead of a bare DC plan.
+    void GivePlan(TPensionPlanType aType, int aDBOptions = 0, bool aRoth = false)
     {
         TRetirePerson* person = Client();
         person->SetOnGetPensionPlanType([aType](TRetirePerson*, int, bool& aAssigned, TPensionPlanType& aPlanType) {
             aAssigned = true;
             aPlanType = aType;
         });
-        person->SetOnGetPensionAct([this, aType](TRetirePerson* aSender, int, TPensionPlanType,
+        person->SetOnGetPensionAct([this, aType, aDBOptions, aRoth](TRetirePerson* aSender, int, TPensionPlanType,
                                                  TPensionAccount*& aAccount) {
             if (aType == pptDC)
             {
                 auto* act = new TDCAccount(&FCalcs->ActMgr(), aSender);
-                act->SetPlan(std::make_unique<TDCPlan>());
+                act->SetPlan(aRoth ? DCAccountTestPlan(true, false) : std::make_unique<TDCPlan>());
                 aAccount = act;
             }
             else
             {
                 auto* act = new TDBAccount(&FCalcs->ActMgr(), aSender);
-                act->SetPlan(std::make_unique<TDBPlan>());
+                auto plan = std::make_unique<TDBPlan>();
+                // Normal retirement at 65 after 5 years, so that the
+                // alternative options are allowed; each option's table
+                // holds its fraction of the primary value.
+                plan->EarlyRetire().AddNormalRetireRequirements(false, 5, 65, 0);
+                for (int i = 0; i < aDBOptions; ++i)
+                {
+                    TDBPlanOption* option =
+                        plan->Options().Add(plan.get(), &plan->Options(), i + 1, i + 1, u"Option %1"_s.arg(i + 1),
+                                            nullptr, 100, 50, dbspmReducedOption, 0, false);
+                    TDBPlanOptionTable& table = option->Table();
+                    table.SetClientAges({60, 65, 70});
+                    table.SetSpouseAges({55, 60, 65});
+                    for (int r = 0; r < table.RowCount(); ++r)
+                        for (int c = 0; c < table.ColCount(); ++c)
+                            table.SetValue(r, c, 0.95F - 0.05F * i);
+                }
+                act->SetPlan(std::move(plan));
                 aAccount = act;
             }
         });
@@ -471,5 +493,43 @@ TEST_F(SavingsSolutionsPlanTest, DCRatesStopAtTwelvePercent)
     EXPECT_DOUBLE_EQ(dc->AccumROR(), 11.5);
     ASSERT_TRUE(chart.ApplyBar(cvDCAccumROR, csClient, 0));
     EXPECT_DOUBLE_EQ(dc->AccumROR(), 10.5);
+}
+
+TEST_F(SavingsSolutionsPlanTest, DBOptionsChartOneBarPerVisibleOptionAndKeepsTheActiveOne)
+{
+    Client()->SetSpousesDOB(EncodeDate(1977, 9, 1));
+    GivePlan(pptDB, 3);   // with the primary option, four
+    TDBAccount* db = Client()->DBAct();
+    ASSERT_NE(db, nullptr);
+    ASSERT_EQ(db->Options().VisibleCount(), 4);
+    db->SetActiveOptionIdx(1);
+    TSavingsSolutionChart chart(*FCalcs, false);
+    chart.Build(cvDBOption, csClient, false);
+    ASSERT_EQ(chart.Bars().size(), 4U);
+    EXPECT_TRUE(chart.Bars()[1].Label.endsWith(u"\r(Current)"_s)) << chart.Bars()[1].Label.toStdString();
+    EXPECT_FALSE(chart.Bars()[0].Label.contains(u"Current"_s));
+    EXPECT_TRUE(chart.Comparisons().empty());
+    EXPECT_EQ(db->ActiveOptionIdx(), 1);
+    ASSERT_TRUE(chart.ApplyBar(cvDBOption, csClient, 2));
+    EXPECT_EQ(db->ActiveOptionVisibleIdx(), 2);
+}
+
+TEST_F(SavingsSolutionsPlanTest, ARothPartAtTwelvePercentStopsTheAdvancedAccumulationBars)
+{
+    FCalcs = std::make_unique<TRetireCalcs>(true, &FKind);
+    FCalcs->Client()->SetDOB(EncodeDate(1975, 3, 14));
+    FCalcs->Client()->SetRetireAgeInt(65);
+    GivePlan(pptDC, 0, true);
+    TDCAccount* dc = Client()->DCAct();
+    ASSERT_NE(dc, nullptr);
+    dc->SetAllowRothAct(true);
+    ASSERT_TRUE(dc->RothAct().GetActive());
+    dc->SetAccumROR(8);
+    dc->RothAct().SetAccumROR(12);
+    TSavingsSolutionChart chart(*FCalcs, true);
+    chart.Build(cvDCAccumROR, csClient, false);
+    EXPECT_EQ(Labels(chart), (QStringList{u"Decrease by 1%"_s, u"Decrease by 0.5%"_s, u"Current Rates"_s}));
+    EXPECT_DOUBLE_EQ(dc->RothAct().AccumROR(), 12);
+    EXPECT_DOUBLE_EQ(dc->AccumROR(), 8);
 }
 }   // namespace
