@@ -18,9 +18,7 @@
 #include "plans/accounts/DBAccount.h"
 #include "plans/accounts/DCAccount.h"
 #include "plans/accounts/DCRothAccount.h"
-#include "plans/accounts/tests/DCAccountFixture.h"
-#include "plans/model/DBPlanOptions.h"
-#include "plans/model/DBRetireRules.h"
+#include "gap/tests/SolutionPlanPersons.h"
 #include "plans/model/PensionPlan.h"
 
 #include <gtest/gtest.h>
@@ -394,48 +392,9 @@ protected:
 
     TRetirePerson* Client() const { return static_cast<TRetirePerson*>(FCalcs->Client()); }
 
-    // aDBOptions options besides the primary one; aRoth: a 401(k) with a
-    // Roth part instead of a bare DC plan.
     void GivePlan(TPensionPlanType aType, int aDBOptions = 0, bool aRoth = false)
     {
-        TRetirePerson* person = Client();
-        person->SetOnGetPensionPlanType([aType](TRetirePerson*, int, bool& aAssigned, TPensionPlanType& aPlanType) {
-            aAssigned = true;
-            aPlanType = aType;
-        });
-        person->SetOnGetPensionAct([this, aType, aDBOptions, aRoth](TRetirePerson* aSender, int, TPensionPlanType,
-                                                 TPensionAccount*& aAccount) {
-            if (aType == pptDC)
-            {
-                auto* act = new TDCAccount(&FCalcs->ActMgr(), aSender);
-                act->SetPlan(aRoth ? DCAccountTestPlan(true, false) : std::make_unique<TDCPlan>());
-                aAccount = act;
-            }
-            else
-            {
-                auto* act = new TDBAccount(&FCalcs->ActMgr(), aSender);
-                auto plan = std::make_unique<TDBPlan>();
-                // Normal retirement at 65 after 5 years, so that the
-                // alternative options are allowed; each option's table
-                // holds its fraction of the primary value.
-                plan->EarlyRetire().AddNormalRetireRequirements(false, 5, 65, 0);
-                for (int i = 0; i < aDBOptions; ++i)
-                {
-                    TDBPlanOption* option =
-                        plan->Options().Add(plan.get(), &plan->Options(), i + 1, i + 1, u"Option %1"_s.arg(i + 1),
-                                            nullptr, 100, 50, dbspmReducedOption, 0, false);
-                    TDBPlanOptionTable& table = option->Table();
-                    table.SetClientAges({60, 65, 70});
-                    table.SetSpouseAges({55, 60, 65});
-                    for (int r = 0; r < table.RowCount(); ++r)
-                        for (int c = 0; c < table.ColCount(); ++c)
-                            table.SetValue(r, c, 0.95F - 0.05F * i);
-                }
-                act->SetPlan(std::move(plan));
-                aAccount = act;
-            }
-        });
-        person->SetPlanID(aType == pptDC ? 900 : 901);
+        GiveSolutionPlan(*FCalcs, Client(), aType, aDBOptions, aRoth);
     }
 
     TFixedClock FClock{EncodeDate(2026, 6, 15)};

@@ -12,6 +12,9 @@
 #include "engine/accounts/RetirePersonBase.h"
 #include "engine/driver/RetireSavingValues.h"
 #include "gap/GapChartConfig.h"
+#include "gap/tests/SolutionPlanPersons.h"
+#include "engine/needs/NeedsRegistration.h"
+#include "core/types/Clock.h"
 #include "platform/report/ReportGraphics.h"
 #include "platform/report/ReportPipeline.h"
 #include "platform/ui/ComboEditors.h"
@@ -21,6 +24,7 @@
 #include <QChart>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QSpinBox>
 #include <QDir>
 #include <QRegularExpression>
 #include <QStackedBarSeries>
@@ -305,5 +309,83 @@ TEST_F(DBCalcSavingsAnalysisTest, AReportGraphicByKeyAddsItsChartWhenMissing)
     ASSERT_TRUE(FPage->GetReportGraphic(keyed));
     EXPECT_EQ(FPage->dmCalcSA().PrintingOptions().Count(), 1) << "added once";
     EXPECT_EQ(FPage->GetActiveComparison(), cvRetireAge);
+}
+// A married client with a DB plan and a spouse without a plan.
+class DBCalcSavingsAnalysisDBTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ClearDBCalcForms();
+        RegisterDBCalcSavingsAnalysis();
+        FreeConfig();
+        RegisterSettingsInOrder({{u"PENSION_CONFIG"_s, ConfigClassOf<TPensionConfig>()},
+                                 {u"PensionSeriesClrs"_s, ConfigClassOf<TGapChartConfig>()}});
+        GetConfig()->LoadFromStream(nullptr);
+        RegisterNeedModelClasses();
+    }
+    void TearDown() override
+    {
+        FPage.reset();
+        FCalcs.reset();
+        FreeConfig();
+        ClearDBCalcForms();
+    }
+    void Open(int aDBOptions)
+    {
+        FCalcs = std::make_unique<TRetireCalcs>(false, &FKind);
+        FCalcs->SetHasSpouse(true);
+        for (TRetirePersonBase* p : {FCalcs->Client(), FCalcs->Spouse()})
+        {
+            p->SetRetireAgeInt(65);
+            p->SetRetireMonth(3);
+            p->SetRetireLifeExpectMethod(lemAge);
+            p->SetRetireLifeExpectAgeData(90);
+        }
+        FCalcs->Client()->SetDOB(EncodeDate(1975, 3, 14));
+        FCalcs->Spouse()->SetDOB(EncodeDate(1977, 9, 1));
+        GiveSolutionPlan(*FCalcs, static_cast<TRetirePerson*>(FCalcs->Client()), pptDB, aDBOptions);
+        const TfrmDBCalcBaseFrameClass* c = GetDBCalcFrameClasses().GetByClassName(u"TfrmDBCalcSavingsAnalysis"_s);
+        FPage.reset(static_cast<TfrmDBCalcSavingsAnalysis*>(c->Create(nullptr, false, nullptr, FCalcs.get(), nullptr)));
+    }
+
+    TFixedClock FClock{EncodeDate(2026, 6, 15)};
+    TRetirePersonKind FKind;
+    std::unique_ptr<TRetireCalcs> FCalcs;
+    std::unique_ptr<TfrmDBCalcSavingsAnalysis> FPage;
+};
+
+TEST_F(DBCalcSavingsAnalysisDBTest, TheOptionsChartIsPrintedUpToTheMaximumOfOptions)
+{
+    struct Case
+    {
+        int Alternatives;   // besides the primary option
+        bool Printed;
+    };
+    for (const Case& c : {Case{6, false}, Case{4, true}})
+    {
+        SCOPED_TRACE(c.Alternatives);
+        Open(c.Alternatives);
+        ASSERT_EQ(static_cast<TRetirePerson*>(FCalcs->Client())->DBAct()->Options().VisibleCount(), c.Alternatives + 1);
+        FPage->seMaxOptions->setValue(5);
+        FPage->BeforePrint(nullptr, {});
+        EXPECT_EQ(FPage->dmCalcSA().PrintingOptions().GetScenarios(cvDBOption) != nullptr, c.Printed);
+        EXPECT_EQ(PrintedTitles(*FPage, csClient).value(1),
+                  c.Printed ? u"Options for the Retirement Plan"_s : u"Life Expectancies"_s);
+        FPage->AfterPrint(nullptr);
+    }
+}
+
+TEST_F(DBCalcSavingsAnalysisDBTest, ThePlanOptionsFallBackForThePersonWithoutThePlan)
+{
+    Open(2);
+    FPage->UpdateDisplay(pasDisplay);
+    FPage->SetActiveComparison(cvDBOption);
+    EXPECT_EQ(FPage->GetActiveComparison(), cvDBOption);
+    FPage->SetWorkingWith(csSpouse);
+    EXPECT_EQ(FPage->GetActiveComparison(), cvWaiting);
+    FPage->FillComparisonList();
+    for (int i = 0; i < FPage->icbComparison->count(); ++i)
+        EXPECT_NE(FPage->icbComparison->itemText(i), u"Retirement Plan Options"_s);
 }
 }   // namespace
