@@ -38,6 +38,8 @@
 #include "gap/QGPersonInput.h"
 #include "gap/SetupPensionMaxClass.h"
 #include "gap/SetupRetireAllocsClass.h"
+#include "gap/ui/SetupDefaults.h"
+#include "gap/ui/SetupPension.h"
 #include "gap/ui/SetupPensionActDistPriority.h"
 #include "gap/ui/SetupPensionMax.h"
 #include "gap/ui/SetupPensionPlans.h"
@@ -198,6 +200,8 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterSetupPensionPrinting();
     RegisterSetupRetireDistPriority();
     RegisterSetupPensionPlans();
+    RegisterSetupPension();
+    RegisterSetupDefaults();
     // Gap analysis: the account editors of the other-accounts tab.
     RegisterOtherActEditors();
     // The Paycheck calculator: its settings pages.

@@ -2,6 +2,7 @@
 
 #include "core/NumberRoutines.h"
 #include "core/types/Exception.h"
+#include "engine/accounts/SavingsAct.h"
 #include "plans/accounts/DCAccount.h"
 #include "plans/accounts/DCRothAccount.h"
 #include "plans/model/PensionPlan.h"
@@ -48,6 +49,47 @@ TDCAccount* PreTaxOf(TRetireAccount* aAccount)
     return nullptr;
 }
 
+// The contribution settings of an account the sentence describes: the
+// cash-account interface, or a savings account's own deposit settings.
+struct TContribSource
+{
+    TRetireActDepMethod Method = radmPercentOfPay;
+    double Percent = 0;
+    Currency Dollar;
+    const TCashContribDepositInc* Inc = nullptr;
+    const TCustomContribConfig* Changes = nullptr;
+};
+
+bool ContribSourceOf(TRetireAccount* aAccount, TContribSource& aSource)
+{
+    if (auto* savings = dynamic_cast<TSavingsAct*>(aAccount))
+    {
+        aSource.Method = savings->DepType();
+        aSource.Percent = savings->DepPercent();
+        aSource.Dollar = savings->DepDollar();
+        aSource.Inc = &savings->DepositInc();
+        aSource.Changes = &savings->CustomContribChanges();
+        return true;
+    }
+    auto* cash = dynamic_cast<ICashAccount*>(aAccount);
+    if (!cash)
+        return false;
+    aSource.Method = cash->GetContribMethod();
+    aSource.Percent = cash->GetElectivePercent();
+    aSource.Dollar = cash->GetElectiveDollar();
+    if (auto* dc = dynamic_cast<TDCAccount*>(aAccount))
+    {
+        aSource.Inc = &dc->IncInfo();
+        aSource.Changes = &dc->CustomContribChanges();
+    }
+    else if (auto* roth = dynamic_cast<TDCRothAccount*>(aAccount))
+    {
+        aSource.Inc = &roth->IncInfo();
+        aSource.Changes = &roth->CustomContribChanges();
+    }
+    return true;
+}
+
 }   // namespace
 
 double TContribSummary::ContribValue() const
@@ -86,26 +128,16 @@ bool TContribSummary::HasIncreaseRule() const
 
 void GetContribSummary(TRetireAccount* aAccount, TContribSummary& aSummary)
 {
-    auto* cash = dynamic_cast<ICashAccount*>(aAccount);
-    if (!cash)
+    TContribSource source;
+    if (!ContribSourceOf(aAccount, source))
         throw Exception(
             Tr("Account %1 [%2] does not support ICashAccount")
                 .arg(aAccount ? aAccount->GetName() : QString(), aAccount ? aAccount->ClassName() : QString()));
     aSummary = TContribSummary();
-    aSummary.ContribMethod = cash->GetContribMethod();
+    aSummary.ContribMethod = source.Method;
 
-    const TCashContribDepositInc* inc = nullptr;
-    const TCustomContribConfig* changes = nullptr;
-    if (auto* dc = dynamic_cast<TDCAccount*>(aAccount))
-    {
-        inc = &dc->IncInfo();
-        changes = &dc->CustomContribChanges();
-    }
-    else if (auto* roth = dynamic_cast<TDCRothAccount*>(aAccount))
-    {
-        inc = &roth->IncInfo();
-        changes = &roth->CustomContribChanges();
-    }
+    const TCashContribDepositInc* inc = source.Inc;
+    const TCustomContribConfig* changes = source.Changes;
     if (inc && changes && inc->Method() == sadimCustomize && changes->Events().Count() > 0)
     {
         const TContribChangeEvent& e = *changes->Events().Items(0);
@@ -117,8 +149,8 @@ void GetContribSummary(TRetireAccount* aAccount, TContribSummary& aSummary)
     }
     else
     {
-        aSummary.PercentContrib = cash->GetElectivePercent();
-        aSummary.DollarContrib = RoundCurrencyToCents(cash->GetElectiveDollar());
+        aSummary.PercentContrib = source.Percent;
+        aSummary.DollarContrib = RoundCurrencyToCents(source.Dollar);
     }
     if (inc)
     {
@@ -254,17 +286,17 @@ QString DescribeContribution(TRetireActDepMethod aMethod, const TContribSummary&
 
 QString GetActContribDescription(TRetireAccount* aAccount)
 {
-    auto* cash = dynamic_cast<ICashAccount*>(aAccount);
-    if (!cash)
+    TContribSource source;
+    if (!ContribSourceOf(aAccount, source))
         return QString();
     TContribSummary summary;
     GetContribSummary(aAccount, summary);
-    const TRetireActDepMethod method = cash->GetContribMethod();
+    const TRetireActDepMethod method = source.Method;
     double value = 0;
     switch (method)
     {
-    case radmPercentOfPay: value = cash->GetElectivePercent(); break;
-    case radmDollar: value = cash->GetElectiveDollar().ToDouble(); break;
+    case radmPercentOfPay: value = source.Percent; break;
+    case radmDollar: value = source.Dollar.ToDouble(); break;
     case radmMaximum: value = summary.HasRoth ? summary.PreTaxPercentOfMax : 0; break;
     }
     auto* dc = dynamic_cast<TDCAccount*>(aAccount);

@@ -6,15 +6,15 @@
 // to 8% of pay and increases the value of the contribution by 1% with the
 // next 3 raises." It serves every account with the cash-account interface
 // (ICashAccount): defined-contribution accounts, their Roth parts and the
-// TSP accounts.
+// TSP accounts; and savings accounts, from their deposit settings.
 //
 //   QString text = GetActContribDescription(person.DCAct());
 //
 // A procedural unit without state. Accounts without ICashAccount get an
 // empty text from GetActContribDescription; GetContribSummary raises
 // Exception for them. Increase settings and scheduled changes are read
-// from defined-contribution accounts and their Roth parts; other cash
-// accounts are described by their method and value alone.
+// from defined-contribution accounts, their Roth parts and savings
+// accounts; TSP accounts are described by their method and value alone.
 //
 // QtCore only.
 #include "core/PensionTypes.h"

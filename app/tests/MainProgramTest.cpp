@@ -303,7 +303,8 @@ TEST_F(MainProgramTest, EachRunRegistersEveryClassOnceAndLeavesTheRegistriesEmpt
                                "TfrmSetupReportFileAndDir", "TfrmSetupCustomThemeColor",
                                "TfrmSetupReportDisclaimer", "TfrmPensionSeriesColors",
                                "TfrmSetupPensionMax",       "TfrmSetupPensionPrinting",
-                               "TfrmSetupRetireDistPriority", "TfrmSetupPensionPlans"};
+                               "TfrmSetupRetireDistPriority", "TfrmSetupPensionPlans",
+                               "TfrmSetupPension",          "TfrmSetupDefaults"};
     for (const TSeen& r : runs)
     {
         // The calculators' pages follow.

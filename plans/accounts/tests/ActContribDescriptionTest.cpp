@@ -1,6 +1,7 @@
 // The one-sentence description of an account's employee contributions.
 #include "plans/ActContribDescription.h"
 
+#include "engine/accounts/LumpSumAct.h"
 #include "engine/accounts/SavingsAct.h"
 #include "plans/FundTypes.h"
 #include "plans/accounts/DCAccount.h"
@@ -188,14 +189,35 @@ TEST_F(ActContribDescription, TheRothPartOfAPlan)
               u"Contributes the maximum allowable contribution (after Roth contributions)."_s);
 }
 
-TEST_F(ActContribDescription, AnAccountWithoutTheCashInterfaceHasNone)
+TEST_F(ActContribDescription, AnAccountWithoutContributionsHasNone)
 {
-    TSavingsActValues values;
-    TSavingsAct savings(&Home.Mgr, values);
-    EXPECT_EQ(GetActContribDescription(&savings), QString());
+    TLumpSumAct lumpSum(&Home.Mgr, Currency(1000), 0, 70, lstClientAge, u"Sale"_s, 1, nullptr);
+    EXPECT_EQ(GetActContribDescription(&lumpSum), QString());
     EXPECT_EQ(GetActContribDescription(nullptr), QString());
     TContribSummary s;
-    EXPECT_THROW(GetContribSummary(&savings, s), Exception);
+    EXPECT_THROW(GetContribSummary(&lumpSum, s), Exception);
+}
+
+// A savings account is described from its own deposits and their yearly
+// increase.
+TEST_F(ActContribDescription, ASavingsAccountFromItsDeposits)
+{
+    TSavingsActValues values;
+    values.DepType = radmDollar;
+    values.DepPerYear = 12;
+    values.DepValue = 400;
+    TSavingsAct savings(&Home.Mgr, values);
+    EXPECT_EQ(GetActContribDescription(&savings), u"Contributes $400 per paycheck."_s);
+    savings.DepositInc().SetMethod(sadimIncContribValue);
+    savings.DepositInc().SetIncDollar(Currency(20));
+    savings.DepositInc().SetIncYears(2);
+    EXPECT_EQ(GetActContribDescription(&savings),
+              u"Contributes $400 per paycheck and increases the value of the contribution by $20 per paycheck "
+              u"with the next 2 raises."_s);
+    savings.SetDepType(radmPercentOfPay);
+    savings.SetDepPercent(0);
+    savings.DepositInc().SetMethod(sadimNone);
+    EXPECT_EQ(GetActContribDescription(&savings), u"No contributions are made."_s);
 }
 
 }   // namespace
