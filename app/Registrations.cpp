@@ -46,6 +46,7 @@
 #include "gap/ui/SetupPensionPrinting.h"
 #include "gap/ui/SetupPensionSeriesColors.h"
 #include "gap/ui/input/OtherAccountsFrame.h"
+#include "gap/ui/pages/DBCalcSavingsAnalysis.h"
 #include "gap/ui/window/QuickGap.h"
 #include "paycalc/ui/PayCalculator.h"
 #include "paycalc/ui/PayProjBaseCalcFrame.h"
@@ -191,6 +192,9 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterPassThroughFunctions(GetReportFunctions());
     RegisterSetupReports();
     RegisterReportsUiSetupPages();
+    // Gap analysis: the result pages, before the gap settings are first
+    // made, which list them.
+    RegisterDBCalcSavingsAnalysis();
     // Gap analysis: the settings pages.
     RegisterSetupPensionSeriesColors();
     RegisterSetupPensionMax();
