@@ -20,7 +20,9 @@
 #include "engine/driver/RetireSavingValues.h"
 #include "engine/needs/RetireIncomeNeed.h"
 #include "engine/rules/RetireCalcSettings.h"
+#include "gap/GAdmCalcs.h"
 #include "gap/ui/QuickGapCreatingCalcPages.h"
+#include "reports/CaptureList.h"
 #include "gap/ui/input/OtherAccountsFrame.h"
 #include "gap/ui/input/QGClientData.h"
 #include "gap/ui/window/QuickGapLogic.h"
@@ -61,12 +63,6 @@ TfrmDBCalcBaseFrame* PageOfTab(QWidget* aTab)
 }
 
 }   // namespace
-
-TQuickGapReportDataHooks& QuickGapReportDataHooks()
-{
-    static TQuickGapReportDataHooks hooks;
-    return hooks;
-}
 
 const TCalculateFormClass& TfrmQuickGap::CalcClass()
 {
@@ -124,8 +120,7 @@ TfrmQuickGap::TfrmQuickGap(TdmMaster& aMaster, QWidget* aOwner)
     FRetireCalcs->RetireValues().IncomeModels().SetIncomeMethod(ritnmPercent);
     FRetireCalcs->RetireValues().DistMgr().AssignDefaultsDist(FPensionConfig->ActDist());
     FdmPensionData = std::make_unique<TdmFedPenData>(Master(), FRetireCalcs.get(), false);
-    if (QuickGapReportDataHooks().Create)
-        FdmDBCalcs = QuickGapReportDataHooks().Create(Master(), *FdmPensionData, *FRetireCalcs);
+    FdmDBCalcs = std::make_unique<TdmDBCalcs>(*FRetireCalcs, &Master());
 
     BuildRibbon();
     ConfigureControls();
@@ -169,9 +164,7 @@ TfrmQuickGap::~TfrmQuickGap()
     FframeDataEntry = nullptr;
     delete FframeOtherActs;
     FframeOtherActs = nullptr;
-    if (FdmDBCalcs && QuickGapReportDataHooks().Free)
-        QuickGapReportDataHooks().Free(FdmDBCalcs);
-    FdmDBCalcs = nullptr;
+    FdmDBCalcs.reset();
     FdmPensionData.reset();
     FRetireCalcs.reset();
 }
@@ -605,7 +598,7 @@ TfrmDBCalcBaseFrame* TfrmQuickGap::CreateCalcPage(const TfrmDBCalcBaseFrameClass
         return page;
     TfrmDBCalcBaseFrame* page = MakePage ? MakePage(aClass)
                                          : aClass.Create(FPageHolder, false, FdmPensionData.get(), FRetireCalcs.get(),
-                                                         FdmDBCalcs);
+                                                         FdmDBCalcs.get());
     FCalcPages->Add(page);
     page->SetMaster(&Master());
     page->SetBarMgr(FdxRibbon);
@@ -1172,7 +1165,25 @@ bool TfrmQuickGap::HasCapture()
     return FframeLastCalcPage && FframeLastCalcPage->HasCapture();
 }
 
+void TfrmQuickGap::GetCapture(TCaptureList& aCap)
+{
+    if (FpgcMain->currentWidget() == FtsPlanValues)
+    {
+        aCap.Add(FpnlMain, u"Duruz Edi"_s);
+        aCap.Add(FframeDataEntry, u"Duruz Edi Values"_s);
+        if (FframeLastCalcPage)
+            FframeLastCalcPage->GetCapture(aCap);
+    }
+    else
+        aCap.Add(FtsAccounts, u"Duruz Edi"_s);
+}
+
 // ---------------------------------------------------------------- printing
+
+std::vector<TppDataPipeline*> TfrmQuickGap::ReportPipelines()
+{
+    return FdmDBCalcs->Pipelines();
+}
 
 bool TfrmQuickGap::IsPageShowable(const TfrmDBCalcBaseFrameClass& aClass, TPensionActionState aAction) const
 {
@@ -1261,8 +1272,7 @@ bool TfrmQuickGap::PreparePrint()
     CreatePrintPages();
     for (int i = 0; i < FCalcPages->Count(); ++i)
         FCalcPages->Items(i)->PreparePrint();
-    if (FdmDBCalcs && QuickGapReportDataHooks().PreparePrint)
-        QuickGapReportDataHooks().PreparePrint(*FdmDBCalcs);
+    FdmDBCalcs->PreparePrint();
     return true;
 }
 

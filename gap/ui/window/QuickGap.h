@@ -49,17 +49,6 @@ class TfrmCreatingCalcPages;
 void RegisterQuickGapCalculator();
 void UnregisterQuickGapCalculator();
 
-// How the window makes, prepares and frees its gap report data module; the
-// module's unit installs it at start-up. Until then the window has none and
-// its pages get a null module.
-struct TQuickGapReportDataHooks
-{
-    std::function<TdmDBCalcs*(TdmMaster& aMaster, TdmFedPenData& aPenData, TRetireCalcs& aCalcs)> Create;
-    std::function<void(TdmDBCalcs* aModule)> Free;
-    std::function<void(TdmDBCalcs& aModule)> PreparePrint;
-};
-TQuickGapReportDataHooks& QuickGapReportDataHooks();
-
 class TfrmQuickGap : public TCalculateForm
 {
     Q_OBJECT
@@ -85,6 +74,9 @@ public:
     void SetupDataChanged(TSetupChangedDataSet aDataChanged) override;
     void SkinChanged() override;
     bool HasCapture() override;
+    // "Retirement Info": the panel as "Duruz Edi", the input as "Duruz Edi
+    // Values", then the current page's areas; "Other Accounts": that tab.
+    void GetCapture(TCaptureList& aCap) override;
     void AfterCreate() override;
 
     // ---- printing ----
@@ -99,6 +91,8 @@ public:
     void GetReportGraphics(TPELXReportGraphics& aRGL) override;
     void AfterPrintPrepared() override;
     void AfterPrint(QObject* Sender) override;
+    // The gap report data module's pipelines.
+    std::vector<TppDataPipeline*> ReportPipelines() override;
     // Makes every page a print needs (with the progress window when one is
     // missing).
     void CreatePrintPages();
@@ -152,7 +146,7 @@ public:
     // ---- what tests and the main window look at ----
     TRetireCalcs& RetireCalcs() const { return *FRetireCalcs; }
     TdmFedPenData& PenData() const { return *FdmPensionData; }
-    TdmDBCalcs* dmDBCalcs() const { return FdmDBCalcs; }
+    TdmDBCalcs& dmDBCalcs() const { return *FdmDBCalcs; }
     TframeQGClientData* InputFrame() const { return FframeDataEntry; }
     TframeOtherActs* OtherActsFrame() const { return FframeOtherActs; }
     TfrmDBCalcBaseFrames& CalcPages() const { return *FCalcPages; }
@@ -196,7 +190,7 @@ private:
     std::unique_ptr<TRetirePersonKind> FPersonKind;
     std::unique_ptr<TRetireCalcs> FRetireCalcs;
     std::unique_ptr<TdmFedPenData> FdmPensionData;
-    TdmDBCalcs* FdmDBCalcs = nullptr;
+    std::unique_ptr<TdmDBCalcs> FdmDBCalcs;
     TframeQGClientData* FframeDataEntry = nullptr;
     TframeOtherActs* FframeOtherActs = nullptr;
     std::unique_ptr<TfrmDBCalcBaseFrames> FCalcPages;

@@ -211,6 +211,7 @@ protected:
         MasterdmTest::SetUp();
         FDM.reset();
         RegisterQuickGapTestPages();
+        RegisterMorePages();
         FreeConfig();
         RegisterSettingsClasses(GapSettingsRegistrations());
         FDM = std::make_unique<TdmMaster>(*FDB);
@@ -243,6 +244,9 @@ protected:
             FDM->GetCSDataset(cs).Close();
         FDM->LoadFile(FClientID);
     }
+    // Pages of the program a test adds to the test pages, registered before
+    // the gap settings are made.
+    virtual void RegisterMorePages() {}
     void SetHousehold(const QString& aAssignments)
     {
         FDB->ExecuteSQL(QStringLiteral("update PensionInfo set %1 where Client_Id = %2").arg(aAssignments).arg(FClientID),
