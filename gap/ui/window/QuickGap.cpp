@@ -54,6 +54,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr const char* PageProperty = "CalcPage";
+constexpr int InputFrameWidth = 520;
 
 TfrmDBCalcBaseFrame* PageOfTab(QWidget* aTab)
 {
@@ -245,6 +246,9 @@ void TfrmQuickGap::ConfigureControls()
                                              *FPensionConfig);
     FframeDataEntry->setObjectName(u"frameDataEntry"_s);
     ConfigControls(FframeDataEntry);
+    // Wide enough for the person fields' editors; the results take the rest.
+    FframeDataEntry->setMinimumWidth(InputFrameWidth);
+    FframeDataEntry->setMaximumWidth(InputFrameWidth);
     mainLayout->addWidget(FframeDataEntry);
     connect(FframeDataEntry, &TframeQGClientData::DataChanged, this,
             [this](QObject*, bool aUpdateCS) { DataChanged(aUpdateCS); });
@@ -531,7 +535,8 @@ void TfrmQuickGap::UpdateCalcPageControl()
     {
         TfrmDBCalcBaseFrame* page = TabPage(i);
         const TfrmDBCalcBaseFrameClass* cls = TabClass(i);
-        const bool closable = i == active && page && cls && !cls->Meta.Required;
+        // The last tab stays: a window without result pages shows nothing.
+        const bool closable = i == active && page && cls && !cls->Meta.Required && FpgcCalcPages->count() > 1;
         QWidget* old = bar->tabButton(i, QTabBar::RightSide);
         if (closable && !old)
         {

@@ -144,14 +144,30 @@ TEST_F(QuickGapEndToEnd, AHouseholdEnteredCalculatedSolvedAndPrinted)
     EXPECT_TRUE(text.contains(monthly)) << monthly.toStdString() << "\n" << text.toStdString();
     w.AfterPrint(nullptr);
 
-    // The pictures, with the solutions on show.
-    w.InputFrame()->ClientSpouseTabs()->setCurrentIndex(0);
-    Tick();
-    Picture({1366, 768}, u"calculator-gap-analysis-1366x768.png"_s);
-    Picture({1920, 1080}, u"calculator-gap-analysis-1920x1080.png"_s);
-
     // Saved on request: nothing is left to ask about.
     w.SaveClient();
+    EXPECT_FALSE(w.DataChanged());
+}
+
+// The pictures: the window as the program shows it, its own result pages
+// only, with the household's solutions on show.
+class QuickGapPictures : public QuickGapEndToEnd
+{
+protected:
+    bool UseTestPages() const override { return false; }
+};
+
+TEST_F(QuickGapPictures, TheWindowWithResultsAtTwoScreenSizes)
+{
+    StoreHousehold();
+    TfrmQuickGap& w = Open();
+    ASSERT_TRUE(w.DataErrorLines().isEmpty()) << w.DataErrorLines().join(u"\n"_s).toStdString();
+    ASSERT_EQ(TabCaptions(), QStringList({u"Retirement Solutions"_s}));
+    auto* page = dynamic_cast<TfrmDBCalcSavingsAnalysis*>(w.CurrentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->SolutionChart().Bars().empty());
+    Picture({1366, 768}, u"calculator-gap-analysis-1366x768.png"_s);
+    Picture({1920, 1080}, u"calculator-gap-analysis-1920x1080.png"_s);
     EXPECT_FALSE(w.DataChanged());
 }
 

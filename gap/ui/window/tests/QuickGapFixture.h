@@ -210,7 +210,9 @@ protected:
     {
         MasterdmTest::SetUp();
         FDM.reset();
-        RegisterQuickGapTestPages();
+        ClearDBCalcForms();
+        if (UseTestPages())
+            RegisterQuickGapTestPages();
         RegisterMorePages();
         FreeConfig();
         RegisterSettingsClasses(GapSettingsRegistrations());
@@ -247,6 +249,8 @@ protected:
     // Pages of the program a test adds to the test pages, registered before
     // the gap settings are made.
     virtual void RegisterMorePages() {}
+    // Without the test pages the window shows the program's pages alone.
+    virtual bool UseTestPages() const { return true; }
     void SetHousehold(const QString& aAssignments)
     {
         FDB->ExecuteSQL(QStringLiteral("update PensionInfo set %1 where Client_Id = %2").arg(aAssignments).arg(FClientID),
