@@ -56,6 +56,17 @@ namespace {
 constexpr const char* PageProperty = "CalcPage";
 constexpr int InputFrameWidth = 520;
 
+// The page class's 16 x 16 picture from the program's resources; none
+// when the program does not carry it.
+QIcon ClassIcon(const TfrmDBCalcBaseFrameClass& aClass)
+{
+    QIcon icon;
+    if (aClass.ImageName)
+        if (const QString file = u":/png/"_s + aClass.ImageName(cis16x16); QFile::exists(file))
+            icon.addFile(file);
+    return icon;
+}
+
 TfrmDBCalcBaseFrame* PageOfTab(QWidget* aTab)
 {
     if (!aTab)
@@ -422,7 +433,7 @@ void TfrmQuickGap::BuildPopupMenu(const std::vector<const TfrmDBCalcBaseFrameCla
     {
         const bool groupStart = c->Meta.DebugPage && !lastDebug && c != aClasses.front();
         lastDebug = c->Meta.DebugPage;
-        const QIcon icon = FpgcCalcPages->tabIcon(0).isNull() ? QIcon() : QIcon();
+        const QIcon icon = ClassIcon(*c);
         if (groupStart)
             FdxbpumCalcPages->addSeparator();
         QAction* go = FdxbpumCalcPages->addAction(icon, c->ClassPageName());
@@ -485,11 +496,7 @@ int TfrmQuickGap::AddCalcPage(const TfrmDBCalcBaseFrameClass& aClass)
     auto* layout = new QVBoxLayout(tab);
     layout->setContentsMargins(0, 0, 0, 0);
     GetTabImageIndex(aClass);
-    QIcon icon;
-    if (aClass.ImageName)
-        if (const QString file = u":/png/"_s + aClass.ImageName(cis16x16); QFile::exists(file))
-            icon.addFile(file);
-    int index = FpgcCalcPages->addTab(tab, icon, aClass.ClassPageDisplayName());
+    int index = FpgcCalcPages->addTab(tab, ClassIcon(aClass), aClass.ClassPageDisplayName());
     FpgcCalcPages->setTabEnabled(index, aClass.ShowPage(PersonShown(), pasDisplay, FRetireCalcs.get()));
     if (aClass.Meta.Required && index != 0)
     {
@@ -1118,9 +1125,12 @@ void TfrmQuickGap::EmployerFileChanged(int aEmployer_ID)
 void TfrmQuickGap::CustomPlansChanged()
 {
     TCalculateForm::CustomPlansChanged();
-    // The input frame reads the custom plans anew on its next load; the
-    // case is brought up to date and recalculated.
-    DataChanged(false);
+    // The case takes the editors again and recalculates; the agent changed
+    // nothing of the client.
+    if (FLoading > 0)
+        return;
+    AssignFromEditors();
+    ScheduleUpdate();
 }
 
 void TfrmQuickGap::SetupDataChanged(TSetupChangedDataSet aDataChanged)

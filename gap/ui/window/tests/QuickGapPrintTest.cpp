@@ -5,6 +5,11 @@
 
 #include "gap/ui/window/QuickGapLogic.h"
 
+#include "core/ui/GapAnalysisPrintConfig.h"
+#include "platform/ui/ComboEditors.h"
+#include "platform/ui/Layout.h"
+#include "reports/CaptureList.h"
+
 #include <QCursor>
 
 using namespace Qt::Literals::StringLiterals;
@@ -118,4 +123,40 @@ TEST_F(QuickGapTest, ACancelledPrintLeavesTheRemainingPagesAlone)
     w.BeforePrint(nullptr, {}, [] { return false; }, {});
     for (int i = 0; i < w.CalcPages().Count(); ++i)
         EXPECT_GE(static_cast<TQGTestPage*>(w.CalcPages().Items(i))->Counts.BeforePrint, 1) << i;
+}
+
+TEST_F(QuickGapTest, ThePrintOptionsAreMadeOnceAndHandedToEveryPage)
+{
+    TfrmQuickGap& w = Open();
+    w.PreparePrint();
+    EXPECT_EQ(w.PrintCfg(), nullptr);
+    TLayoutGroup group;
+    w.ConfigPrintOptions(&group);
+    TQuickGapPrintConfig* config = w.PrintCfg();
+    ASSERT_NE(config, nullptr);
+    EXPECT_NE(group.findChild<QWidget*>(u"lliRptVertLayout"_s), nullptr);
+    for (int i = 0; i < w.CalcPages().Count(); ++i)
+        EXPECT_EQ(w.CalcPages().Items(i)->PrintCfg(), config) << i;
+    TLayoutGroup again;
+    w.ConfigPrintOptions(&again);
+    EXPECT_EQ(w.PrintCfg(), config);
+    EXPECT_EQ(w.GetReportCaption(), u"Gap Analysis Report"_s);
+}
+
+TEST_F(QuickGapTest, TheCaptureOffersTheTabOnShow)
+{
+    TfrmQuickGap& w = Open();
+    TCaptureList info;
+    w.GetCapture(info);
+    ASSERT_EQ(info.Count(), 2);
+    EXPECT_EQ(info.Items(0).Description, u"Duruz Edi"_s);
+    EXPECT_EQ(info.Items(1).Description, u"Duruz Edi Values"_s);
+    EXPECT_EQ(info.Items(1).Handle.data(), w.InputFrame());
+    w.pgcMain()->setCurrentIndex(1);
+    TCaptureList accounts;
+    w.GetCapture(accounts);
+    ASSERT_EQ(accounts.Count(), 1);
+    EXPECT_EQ(accounts.Items(0).Description, u"Duruz Edi"_s);
+    // The test pages offer nothing of their own.
+    EXPECT_FALSE(w.HasCapture());
 }
