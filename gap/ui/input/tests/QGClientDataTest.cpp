@@ -20,6 +20,7 @@
 #include "engine/needs/NeedsRegistration.h"
 #include "gap/QGPersonData.h"
 #include "gap/tests/QGCustomPlanFixture.h"
+#include "gap/tests/QGTestPlans.h"
 #include "plans/FundTypes.h"
 #include "plans/PensionPlanLookup.h"
 #include "plans/RetirePerson.h"
@@ -52,31 +53,6 @@ constexpr int DBPlanID = 7001;
 constexpr int DCRothPlanID = 7101;
 constexpr int CustomPlanID = 7201;
 
-std::unique_ptr<TPensionPlan> DCRothPlan(int aPlanID)
-{
-    QFile file(SourcePath(u"data/plans/dc-401k-tiered-match.ini"_s));
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    TMemIniFile ini;
-    ini.SetText(QString::fromUtf8(file.readAll()));
-    std::unique_ptr<TPensionPlan> plan = TPensionFactory().CreatePension(aPlanID, ini);
-    if (auto* dc = dynamic_cast<TDCPlan*>(plan.get()))
-        dc->SetHasRothAct(true);
-    return plan;
-}
-
-class TFrameLookup : public IPensionPlanLookup
-{
-public:
-    TPensionPlan* GetPensionPlan(int aPlanID) override
-    {
-        const auto it = Plans.find(aPlanID);
-        return it == Plans.end() ? nullptr : it->second.get();
-    }
-    std::unique_ptr<TDCPlan> LoadCustomDCPlan(int) override { return nullptr; }
-    std::map<int, std::unique_ptr<TPensionPlan>> Plans;
-};
-
 }   // namespace
 
 class QGClientDataFrame : public MasterdmTest
@@ -91,10 +67,10 @@ protected:
         FDM = std::make_unique<TdmMaster>(*FDB);
         RegisterPlanFundTypes();
         RegisterNeedModelClasses();
-        auto lookup = std::make_unique<TFrameLookup>();
+        auto lookup = std::make_unique<TQGPlanLookup>();
         lookup->Plans[DBPlanID] = DBAccountMakePlan(DBAccountPlanText(), DBPlanID);
-        lookup->Plans[DCRothPlanID] = DCRothPlan(DCRothPlanID);
-        lookup->Plans[CustomPlanID] = DCRothPlan(CustomPlanID);
+        lookup->Plans[DCRothPlanID] = QGDCRothPlan(DCRothPlanID);
+        lookup->Plans[CustomPlanID] = QGDCRothPlan(CustomPlanID);
         QGAddCustomInput(*lookup->Plans[CustomPlanID]);
         FPreviousLookup = SetPensionPlanLookup(std::move(lookup));
         FClientID = InsertClient(u"Ann"_s, u"Lee"_s, u"Bo"_s);

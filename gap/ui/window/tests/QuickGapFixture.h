@@ -16,6 +16,7 @@
 #include "engine/driver/RetireSavingValues.h"
 #include "engine/needs/NeedsRegistration.h"
 #include "database/modules/GapAnalysisDM.h"
+#include "gap/tests/QGTestPlans.h"
 #include "gap/ui/DBCalcBase.h"
 #include "gap/ui/input/OtherAccountsFrame.h"
 #include "gap/ui/window/QuickGap.h"
@@ -178,31 +179,6 @@ inline void RegisterQuickGapTestPages()
 constexpr int QGTestDBPlanID = 7001;
 constexpr int QGTestDCPlanID = 7101;
 
-class TQGTestLookup : public IPensionPlanLookup
-{
-public:
-    TPensionPlan* GetPensionPlan(int aPlanID) override
-    {
-        const auto it = Plans.find(aPlanID);
-        return it == Plans.end() ? nullptr : it->second.get();
-    }
-    std::unique_ptr<TDCPlan> LoadCustomDCPlan(int) override { return nullptr; }
-    std::map<int, std::unique_ptr<TPensionPlan>> Plans;
-};
-
-inline std::unique_ptr<TPensionPlan> QGTestDCPlan(int aPlanID)
-{
-    QFile file(SourcePath(QStringLiteral("data/plans/dc-401k-tiered-match.ini")));
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    TMemIniFile ini;
-    ini.SetText(QString::fromUtf8(file.readAll()));
-    std::unique_ptr<TPensionPlan> plan = TPensionFactory().CreatePension(aPlanID, ini);
-    if (auto* dc = dynamic_cast<TDCPlan*>(plan.get()))
-        dc->SetHasRothAct(true);
-    return plan;
-}
-
 class QuickGapTest : public MasterdmTest
 {
 protected:
@@ -220,9 +196,9 @@ protected:
         RegisterPlanFundTypes();
         RegisterNeedModelClasses();
         RegisterOtherActEditors();
-        auto lookup = std::make_unique<TQGTestLookup>();
+        auto lookup = std::make_unique<TQGPlanLookup>();
         lookup->Plans[QGTestDBPlanID] = DBAccountMakePlan(DBAccountPlanText(), QGTestDBPlanID);
-        lookup->Plans[QGTestDCPlanID] = QGTestDCPlan(QGTestDCPlanID);
+        lookup->Plans[QGTestDCPlanID] = QGDCRothPlan(QGTestDCPlanID);
         FPreviousLookup = SetPensionPlanLookup(std::move(lookup));
         FClientID = InsertClient(QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral("Bo"));
         FClientPerson = InsertPerson(FClientID, csClient,
