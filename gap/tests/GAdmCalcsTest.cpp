@@ -234,6 +234,48 @@ TEST_F(GapReportDataTest, TheDisclaimerAddsTheDefinedBenefitSentenceOnlyForADefi
               u"Total "_s + Value("plDBNormalData", 0, "PercentCreditingName").toString());
 }
 
+TEST_F(GapReportDataTest, ADefinedContributionPersonGetsItsSummaryRowsAndTheClientDataLines)
+{
+    GivePlan(FCalcs->Client(), pptDC, u"Acme 401(k)"_s);
+    Module().PreparePrint();
+    const TDCDataList& rows = Module().PrintData().DCData();
+    ASSERT_EQ(rows.Count(), 10);
+    struct TRow
+    {
+        bool IsHeader;
+        QString Text;
+        int Values;
+    };
+    const TRow expected[] = {
+        {true, u"Estimated \"Acme 401(k)\" Account Values"_s, 1},
+        {false, u"Balance at Retirement"_s, 1},
+        {false, u"Average Monthly Payout"_s, 1},
+        {false, u"Balance at Life Expectancy"_s, 1},
+        {false, QString(), 0},
+        {true, u"Estimated Additional Savings Required to Solve the Retirement Shortfall"_s, 0},
+        {false, u"Additional Monthly Savings Needed Starting Today"_s, 1},
+        {false, u"Additional Monthly Savings Needed Starting in 12 Months"_s, 1},
+        {false, u"Additional Lump Sum Today"_s, 1},
+        {false, u"Additional Lump Sum at Retirement"_s, 1},
+    };
+    for (int i = 0; i < rows.Count(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i]->IsHeader(), expected[i].IsHeader);
+        EXPECT_EQ(rows[i]->IsHeader() ? rows[i]->Header() : rows[i]->Prompt(), expected[i].Text);
+        EXPECT_EQ(rows[i]->ValueCount(), expected[i].Values);
+        EXPECT_EQ(rows[i]->CS(), gdgClient);
+    }
+    EXPECT_EQ(Value("plDCValues", 0, "Value1"), u"Pre-Tax"_s);
+    EXPECT_EQ(Value("plDCValues", 1, "Value1"),
+              FormatCurrencyText(std::round(static_cast<TRetirePerson*>(FCalcs->Client())->DCAct()->RetireActBalance().ToDouble()), 0));
+    EXPECT_EQ(Pipe("plDCValues").RecordCount(), 10);
+    // The client data lines are written, the person's first.
+    ASSERT_GT(Pipe("plGapPersonInfo").RecordCount(), 5);
+    EXPECT_EQ(Value("plGapPersonInfo", 0, "CS_ID"), int(gdgClient));
+    EXPECT_EQ(Pipe("plGapPersonInfo").RecordCount(), Module().PrintData().PersonInfo().Count());
+}
+
 TEST_F(GapReportDataTest, TheTaxPipelinesHaveNoRecordsWhileNoTierIsKnown)
 {
     Module().PreparePrint();

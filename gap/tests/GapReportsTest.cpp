@@ -192,14 +192,22 @@ TEST_F(GapReports, EveryFieldAGapTemplateNamesIsServed)
     }
 }
 
-TEST_F(GapReports, TheClientDataPrintsThePersonsAndTheirPlans)
+TEST_F(GapReports, TheClientDataPrintsThePersonsTheirLinesAndTheDefinedContributionSummary)
 {
     const QString text = Render(1175);
     for (const QString& expected :
          {u"Retirement Gap: Client Data"_s, Value("plGapClientSpouse", 0, "Name").toString(),
           Value("plGapClientSpouse", 1, "Name").toString(), u"Lakeside County Retirement"_s, u"County 457 Plan"_s,
-          Value("plGapClientSpouse", 0, "CurrAge").toString(), u"Page 1"_s})
+          Value("plGapClientSpouse", 0, "CurrAge").toString(), u"Page 1"_s, u"Date of Birth 5/31/1966"_s,
+          u"Date of Birth 5/31/1968"_s, u"Estimated \"County 457 Plan\" Account Values"_s,
+          u"Balance at Retirement"_s, u"Additional Monthly Savings Needed Starting in 12 Months"_s})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    // Every line of the client data prints its prompt once.
+    const TGAClientReportRecords& lines = FModule->PrintData().PersonInfo();
+    ASSERT_GT(lines.Count(), 20);
+    for (int i = 0; i < lines.Count(); ++i)
+        if (!lines[i]->Prompt().isEmpty())
+            EXPECT_TRUE(text.contains(lines[i]->Prompt().simplified())) << lines[i]->Prompt().toStdString();
 }
 
 TEST_F(GapReports, TheIncomeByYearPrintsEveryPeriodsNeedAndShortfall)
