@@ -15,7 +15,7 @@
 #include "engine/needs/NeedsRegistration.h"
 #include "core/types/SysUtils.h"
 #include "plans/accounts/DBActOptions.h"
-#include "plans/accounts/tests/DBAccountFixture.h"
+#include "GapReportTestSupport.h"
 #include "plans/RetirePerson.h"
 #include "plans/accounts/DBAccount.h"
 #include "plans/accounts/DCAccount.h"
@@ -61,34 +61,9 @@ protected:
         SetPerson(FCalcs->Spouse(), EncodeDate(1967, 8, 2), 64);
     }
 
-    // Gives aPerson a plan of aType named aName (an empty plan of its kind).
     void GivePlan(TRetirePersonBase* aPerson, TPensionPlanType aType, const QString& aName)
     {
-        auto* person = static_cast<TRetirePerson*>(aPerson);
-        person->SetOnGetPensionPlanType([aType](TRetirePerson*, int, bool& aAssigned, TPensionPlanType& aPlanType) {
-            aAssigned = true;
-            aPlanType = aType;
-        });
-        person->SetOnGetPensionAct([this, aType, aName](TRetirePerson* aSender, int, TPensionPlanType,
-                                                       TPensionAccount*& aAccount) {
-            if (aType == pptDC)
-            {
-                auto plan = std::make_unique<TDCPlan>();
-                plan->SetPlanName(aName);
-                auto* act = new TDCAccount(&FCalcs->ActMgr(), aSender);
-                act->SetPlan(std::move(plan));
-                aAccount = act;
-            }
-            else
-            {
-                auto plan = std::make_unique<TDBPlan>();
-                plan->SetPlanName(aName);
-                auto* act = new TDBAccount(&FCalcs->ActMgr(), aSender);
-                act->SetPlan(std::move(plan));
-                aAccount = act;
-            }
-        });
-        person->SetPlanID(aType == pptDC ? 900 : 901);
+        GapGivePlan(*FCalcs, aPerson, aType, aName);
     }
 
     TPensionAccount* PlanOf(TRetirePersonBase* aPerson)
@@ -470,33 +445,8 @@ protected:
     {
         GapReportDataTest::SetUp();
         FCalcs = std::make_unique<TRetireCalcs>(false);
-        FCalcs->SetHasSpouse(true);
-        TRetirePersonBase* client = FCalcs->Client();
-        client->SetDOB(EncodeDate(1966, 5, 31));
-        client->SetDOE(EncodeDate(2003, 6, 1));
-        client->SetRetireAgeInt(62);
-        client->SetRetireMonth(5);
-        client->SetRetireLifeExpectMethod(lemAge);
-        client->SetRetireLifeExpectAgeData(80);
-        client->SetSpousesDOB(EncodeDate(1968, 5, 31));
-        SetPerson(FCalcs->Spouse(), EncodeDate(1968, 5, 31), 65);
-        auto* person = static_cast<TRetirePerson*>(client);
-        person->SetOnGetPensionPlanType([](TRetirePerson*, int, bool& aAssigned, TPensionPlanType& aPlanType) {
-            aAssigned = true;
-            aPlanType = pptDB;
-        });
-        person->SetOnGetPensionAct(
-            [this](TRetirePerson* aSender, int, TPensionPlanType, TPensionAccount*& aAccount) {
-                auto* act = new TDBAccount(&FCalcs->ActMgr(), aSender);
-                act->SetPlan(DBAccountMakePlan(PlanText()));
-                aAccount = act;
-            });
-        person->SetPlanID(7001);
-        FAct = person->DBAct();
+        FAct = GapDBHousehold(*FCalcs, PlanText());
         ASSERT_NE(FAct, nullptr);
-        FAct->Initialize();
-        FAct->SetFASMethod(fasmManual);
-        FAct->SetFASManual(Currency(80000));
     }
 
     TFixedClock FClock{EncodeDate(2026, 6, 15)};
