@@ -425,7 +425,10 @@ void TdmDBCalcs::UpdateOptionsGrid(TClientSpouse aCS)
         if (!option.Visible())
             continue;
         act->SetActiveOptionIdx(i);
-        const int firstAge = federal ? std::min(int(std::ceil(fed->GetFedMRA())), 50) : std::min(wholeAge, 55);
+        // A federal plan starts at its earliest retirement age (never after
+        // 50), any other at the person's retirement age (never after 55).
+        const int firstAge =
+            federal ? std::min(int(std::ceil(fed->GetEarlyRetireAge())), 50) : std::min(wholeAge, 55);
         for (int age = firstAge; age <= 70; ++age)
         {
             const TDateTime date = RetireDateFromAge(age, person->RetireMonth(), person->DOB());
@@ -436,6 +439,9 @@ void TdmDBCalcs::UpdateOptionsGrid(TClientSpouse aCS)
             const int spouseAge = person->ShowSpouse() ? int(person->RetireSpouseAge()) : 0;
             act->EnsureCalculated();
             if (!act->EarlyRetire().RetireAllowed())
+                continue;
+            // Not yet eligible for a federal annuity at that age.
+            if (federal && fed->GetEarlyRetireAge() > person->RetireAgeDbl())
                 continue;
             FPrintData.DBOptionGrid().Add(aCS, age, person->RetireDate(), spouseAge, option.ShortName(),
                                           Dollars(option.MonthlyValue()));

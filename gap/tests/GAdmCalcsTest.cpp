@@ -16,6 +16,11 @@
 #include "core/types/SysUtils.h"
 #include "plans/accounts/DBActOptions.h"
 #include "GapReportTestSupport.h"
+#include "federal/FederalAccount.h"
+#include "federal/tests/FederalAccountFixture.h"
+
+#include <QScopeGuard>
+#include <cmath>
 #include "plans/RetirePerson.h"
 #include "plans/accounts/DBAccount.h"
 #include "plans/accounts/DCAccount.h"
@@ -527,4 +532,42 @@ TEST_F(GapReportLatePlanTest, APlanThatAllowsNoRetirementBefore70YieldsOnlyTheAg
         EXPECT_EQ(grid[i]->ClientAge, 70);
         EXPECT_EQ(Value("plDBOptionsGrid", i, "Date"), u"5/2036"_s);
     }
+}
+
+// A FERS annuity (hired June 1996, so ten years of service are long
+// reached): its option values start at the earliest federal retirement age
+// the client can still reach, never at an age before it.
+TEST_F(GapReportDataTest, AFederalPlansOptionValuesStartAtItsEarliestRetirementAge)
+{
+    TFixedClock clock(EncodeDate(2026, 6, 15));
+    InstallFederalAccounts();
+    auto previous = SetPensionPlanLookup(std::make_unique<TFederalTestLookup>(pymFederal));
+    const auto restore = qScopeGuard([&previous] { SetPensionPlanLookup(std::move(previous)); });
+    FCalcs = std::make_unique<TRetireCalcs>(false);
+    TRetirePersonBase* client = FCalcs->Client();
+    client->SetDOB(EncodeDate(1970, 5, 31));
+    client->SetDOE(EncodeDate(1996, 6, 1));
+    client->SetRetireAgeInt(62);
+    client->SetRetireMonth(5);
+    client->SetRetireLifeExpectMethod(lemAge);
+    client->SetRetireLifeExpectAgeData(90);
+    auto* person = static_cast<TRetirePerson*>(client);
+    person->SetPlanID(FED_PLAN_FERS);
+    auto* fed = dynamic_cast<TFederalAccount*>(person->DBAct());
+    ASSERT_NE(fed, nullptr);
+    fed->SetFASMethod(fasmManual);
+    fed->SetFASManual(Currency(120000));
+    const double earliest = fed->GetEarlyRetireAge();
+    ASSERT_GT(earliest, 56);   // the minimum retirement age of one born in 1970
+    const int wholeAge = client->RetireAgeInt();
+    Module().PreparePrint();
+
+    const TDBOptionGridRecords& grid = Module().PrintData().DBOptionGrid();
+    ASSERT_GT(grid.Count(), 0);
+    EXPECT_EQ(grid[0]->ClientAge, int(std::ceil(earliest)));
+    EXPECT_EQ(grid[grid.Count() - 1]->ClientAge, 70);
+    for (int i = 0; i < grid.Count(); ++i)
+        EXPECT_GE(grid[i]->ClientAge, earliest) << i;
+    EXPECT_EQ(client->RetireAgeInt(), wholeAge);
+    EXPECT_EQ(Pipe("plDBNormalData").RecordCount(), 1);
 }
