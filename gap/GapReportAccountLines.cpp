@@ -12,6 +12,7 @@
 #include "engine/driver/RetireCalcs.h"
 #include "engine/rules/EmploymentHistory.h"
 #include "plans/ActContribDescription.h"
+#include "plans/accounts/DBAccount.h"
 #include "plans/accounts/DCAccount.h"
 #include "plans/accounts/DCRothAccount.h"
 #include "plans/accounts/PensionAccount.h"
@@ -404,6 +405,39 @@ void AddDCPlanLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, TRetireP
     AddDistributionLines(aLines, aGDG, roth.PayoutMethod(), PayoutSourceOf(roth));
 }
 
+QString DivorceReductionText(const TDBAccount& aAccount)
+{
+    switch (aAccount.DivorceReduceMethod())
+    {
+    case dbdrmPercentOfTotal: return u"%1 of the Benefit"_s.arg(Pct(aAccount.DivorceReducePercent(), 4));
+    case dbdrmMonthlyDollar: return u"%1 per Month"_s.arg(GapMoneyText(aAccount.DivorceReduceDollar()));
+    case dbdrmPercentForYOS:
+        return u"%1 of the Crediting for %2 Years of Service"_s.arg(Pct(aAccount.DivorceReducePercent(), 4),
+                                                                    Num(aAccount.DivorceMaritalYears(), 2));
+    default: return u"No Reduction"_s;
+    }
+}
+
+// The defined-benefit plan: the option chosen, the service and its
+// history, the additions the plan allows and a divorce reduction.
+void AddDBPlanLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, TRetireCalcs& aCalcs,
+                    TRetirePersonBase& aPerson, TDBAccount& aAccount)
+{
+    aLines.Add(aGDG, u"Survivor Benefit Option"_s, aAccount.ActiveOptionName());
+    if (!aCalcs.HasSpouse() && aPerson.SpousesDOBValid())
+        aLines.Add(aGDG, u"Spouse's DOB"_s, DateToStr(aPerson.SpousesDOB()));
+    AddServiceLines(aLines, aGDG, aPerson, aAccount.Plan());
+    const TDBPlan& plan = aAccount.DBPlan();
+    if (plan.AllowAddCreditingYOS && aAccount.AddCreditingYOS() > 0)
+        aLines.Add(aGDG, u"Additional Crediting YOS"_s, Num(aAccount.AddCreditingYOS(), 4));
+    if (plan.AllowAddQualifyingYOS && aAccount.AddQualifyingYOS() > 0)
+        aLines.Add(aGDG, u"Additional Qualifying YOS"_s, Num(aAccount.AddQualifyingYOS(), 4));
+    if (plan.AllowAddFunds && aAccount.AddFunds() > Currency())
+        aLines.Add(aGDG, u"Additional Funds"_s, GapMoneyText(aAccount.AddFunds()));
+    if (aAccount.DivorceReduceMethod() != dbdrmNone)
+        aLines.Add(aGDG, u"Divorce Reduction"_s, DivorceReductionText(aAccount));
+}
+
 }   // namespace
 
 void AddRetirePlanInfo(TGAClientReportRecords& aLines, TRetireCalcs& aCalcs, TRetirePersonBase& aPerson)
@@ -411,9 +445,10 @@ void AddRetirePlanInfo(TGAClientReportRecords& aLines, TRetireCalcs& aCalcs, TRe
     const TGapDataGroup gdg = aPerson.ClientSpouse() == csSpouse ? gdgSpouse : gdgClient;
     const TRetireCasePersonKind& kind = aCalcs.PersonKind();
     aLines.SetSubHeader(u"Retirement Plan Data"_s);
-    const QString name = kind.PensionActName(&aPerson);
+    auto* pensionAct = kind.PensionAct(&aPerson);
+    const QString name = pensionAct ? pensionAct->GetName() : kind.PensionActName(&aPerson);
     aLines.Add(gdg, u"Retirement Plan"_s, name.isEmpty() ? u"(None)"_s : name);
-    auto* pension = dynamic_cast<TPensionAccount*>(kind.PensionAct(&aPerson));
+    auto* pension = dynamic_cast<TPensionAccount*>(pensionAct);
     switch (kind.PensionActType(&aPerson))
     {
     case pptDC:
@@ -421,8 +456,8 @@ void AddRetirePlanInfo(TGAClientReportRecords& aLines, TRetireCalcs& aCalcs, TRe
             AddDCPlanLines(aLines, gdg, aPerson, *dc);
         break;
     case pptDB:
-        if (pension)
-            AddServiceLines(aLines, gdg, aPerson, pension->Plan());
+        if (auto* db = dynamic_cast<TDBAccount*>(pension))
+            AddDBPlanLines(aLines, gdg, aCalcs, aPerson, *db);
         break;
     default: break;
     }
