@@ -15,6 +15,8 @@
 #include "engine/needs/MonthlyMoneyTable.h"
 #include "engine/rules/EmploymentHistory.h"
 #include "plans/ActContribDescription.h"
+#include "plans/PromptCustomDefine.h"
+#include "plans/PromptCustomValues.h"
 #include "plans/accounts/DBAccount.h"
 #include "plans/accounts/DCAccount.h"
 #include "plans/accounts/DCRothAccount.h"
@@ -389,6 +391,9 @@ void AddDCPlanLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, TRetireP
     }
     if (aAccount.DCPlan())
         aLines.Add(gdgGeneral, gartNotation, aAccount.ContribInfo().Description());
+    if (aAccount.HasCustomPrompts())
+        AddCustomPromptLines(aLines, aGDG, aAccount.Plan() ? aAccount.Plan()->Custom().GroupCaption : QString(),
+                             aAccount.Custom().Prompts);
     AddDistributionLines(aLines, aGDG, aAccount.PayoutMethod(), PayoutSourceOfDC(aAccount));
 
     if (!hasRoth)
@@ -444,6 +449,9 @@ void AddDBPlanLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, TRetireC
         aLines.Add(aGDG, u"Additional Funds"_s, GapMoneyText(aAccount.AddFunds()));
     if (aAccount.DivorceReduceMethod() != dbdrmNone)
         aLines.Add(aGDG, u"Divorce Reduction"_s, DivorceReductionText(aAccount));
+    if (aAccount.HasCustomPrompts())
+        AddCustomPromptLines(aLines, aGDG, aAccount.Plan() ? aAccount.Plan()->Custom().GroupCaption : QString(),
+                             aAccount.Custom().Prompts);
 }
 
 }   // namespace
@@ -524,4 +532,45 @@ void AddDCSummaryRows(TDCDataList& aRows, TRetireCalcs& aCalcs, TRetirePersonBas
     aRows.Add(gdg, u"Additional Lump Sum at Retirement"_s,
               {GapMoneyText(WholeDollars(v.GetLumpSumSavingsNeeded(rtsmNoTaxes, true, 0)))});
     aRows.UpdateValueCounts();
+}
+
+void AddCustomPromptLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, const QString& aCaption,
+                          const TCustomPromptDatas& aPrompts)
+{
+    aLines.Add(aGDG, gartTertiaryHeader, aCaption);
+    int previousGroup = 0;
+    bool groupHidden = false;
+    for (int i = 0; i < aPrompts.Count(); ++i)
+    {
+        const TCustomPromptData& prompt = *aPrompts.Items(i);
+        const TCustomPromptDef* def = prompt.PromptDef();
+        if (!def || !def->Visible || !def->IncludeInReports)
+            continue;
+        if (def->GroupID != previousGroup)
+        {
+            previousGroup = def->GroupID;
+            const TCustomPromptDefMgr* mgr = def->Prompts ? def->Prompts->Owner() : nullptr;
+            const TCustomPromptGroup* group = mgr ? mgr->Groups.GetByID(def->GroupID) : nullptr;
+            groupHidden = group && !group->Visible;
+            if (group && group->Visible)
+                aLines.Add(aGDG, gartTertiaryHeader, group->Caption);
+        }
+        if (groupHidden)
+            continue;
+        if (def->IsNotation())
+        {
+            const int bar = def->Caption.indexOf(u'|');
+            if (bar < 0)
+                aLines.Add(aGDG, gartNotation, def->Caption);
+            else
+            {
+                TGAClientReportRecord* head = aLines.Add(aGDG, gartNotation, def->Caption.left(bar));
+                head->SetNotationBold(true);
+                head->SetDrawBottomLine(false);
+                aLines.Add(aGDG, gartNotation, def->Caption.mid(bar + 1));
+            }
+        }
+        else
+            aLines.Add(aGDG, def->Caption, prompt.DisplayValue());
+    }
 }

@@ -22,6 +22,7 @@
 #include <QString>
 
 class TCashContribDepositInc;
+class TCustomPromptDatas;
 class TDCAccount;
 class TCashValueAccount;
 class TCustomContribConfig;
@@ -112,3 +113,11 @@ struct TDCSummaryOptions
 // calculated.
 void AddDCSummaryRows(TDCDataList& aRows, TRetireCalcs& aCalcs, TRetirePersonBase& aPerson, TDCAccount& aAccount,
                       const TDCSummaryOptions& aOptions);
+
+// The entered custom prompts of a plan under aCaption: a tertiary line for
+// each visible group as its prompts begin, a notation for a notation
+// prompt (the text before a "|" bold, without bottom line, the rest a
+// second notation), else the prompt's caption and its shown value. Prompts
+// hidden, left out of reports or of a hidden group print nothing.
+void AddCustomPromptLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, const QString& aCaption,
+                          const TCustomPromptDatas& aPrompts);

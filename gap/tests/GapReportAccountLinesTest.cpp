@@ -14,6 +14,8 @@
 #include "engine/rules/EmploymentHistory.h"
 #include "plans/FundTypes.h"
 #include "plans/PensionPlanLookup.h"
+#include "plans/PromptCustomDefine.h"
+#include "plans/PromptCustomValues.h"
 #include "plans/RetirePerson.h"
 #include "plans/accounts/DBAccount.h"
 #include "plans/accounts/DCAccount.h"
@@ -471,6 +473,57 @@ TEST_F(GapDBPlanLines, DefinedContributionSummaryRows)
         EXPECT_EQ(rows.Items(9)->Prompt(), "Additional Lump Sum at Retirement");
         EXPECT_EQ(rows.Items(9)->ValueCount(), 1);
     }
+}
+
+TEST(GapCustomPromptLines, GroupsNotationsAndValuesAsTheReportShowsThem)
+{
+    TCustomPromptDefMgr mgr;
+    mgr.Groups.Add(1, u"Service"_s, u"Service Details"_s);
+    mgr.Groups.Add(2, u"Internal"_s, u"Internal"_s)->Visible = false;
+    struct TPrompt
+    {
+        int Group;
+        TCustomEditorType Type;
+        const char* Caption;
+        const char* Value;
+        bool Visible = true;
+        bool InReports = true;
+    };
+    const TPrompt prompts[] = {
+        {1, cetLabel, "Union Member", "Yes"},
+        {1, cetLabel, "Left Out", "x", true, false},
+        {1, cetLabel, "Not Shown", "x", false, true},
+        {2, cetLabel, "Hidden Group", "x"},
+        {9, cetLabel, "Sick Days", "12"},
+        {9, cetNotation, "Important|Read the plan booklet.", ""},
+        {9, cetPrintNotation, "Benefits are estimates.", ""},
+    };
+    TCustomPromptDatas values;
+    for (const TPrompt& p : prompts)
+    {
+        TCustomPromptDef* def = mgr.PromptDefs.Add();
+        def->GroupID = p.Group;
+        def->PromptType = p.Type;
+        def->Caption = QString::fromLatin1(p.Caption);
+        def->Name = u"P%1"_s.arg(mgr.PromptDefs.Count());
+        def->SetDefaultValue(QString::fromLatin1(p.Value));
+        def->Visible = p.Visible;
+        def->IncludeInReports = p.InReports;
+        values.Add(def);
+    }
+    TGAClientReportRecords lines;
+    AddCustomPromptLines(lines, gdgClient, u"Plan Questions"_s, values);
+    QStringList texts = Texts(lines);
+    for (QString& t : texts)
+        t = t.mid(t.indexOf(u" | "_s) + 3);
+    EXPECT_EQ(Shown(texts), Shown({"Tert | Plan Questions", "Tert | Service Details", "Data | Union Member | Yes",
+                                   "Data | Sick Days | 12", "Note | Important", "Note | Read the plan booklet.",
+                                   "Note | Benefits are estimates."}));
+    ASSERT_EQ(lines.Count(), 7);
+    EXPECT_TRUE(lines.Items(4)->NotationBold());
+    EXPECT_FALSE(lines.Items(4)->DrawBottomLine());
+    EXPECT_FALSE(lines.Items(5)->NotationBold());
+    EXPECT_TRUE(lines.Items(5)->DrawBottomLine());
 }
 
 }   // namespace
