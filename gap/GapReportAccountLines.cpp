@@ -4,15 +4,12 @@
 #include "core/NumberRoutines.h"
 #include "core/types/FormatPictures.h"
 #include "core/types/SysUtils.h"
-#include "engine/accounts/ActRetireMonths.h"
 #include "engine/accounts/CashValueAccount.h"
 #include "engine/accounts/ContribConfig.h"
 #include "engine/accounts/RetireFundTypes.h"
 #include "engine/accounts/RetirePersonBase.h"
 #include "engine/accounts/SavingsAct.h"
 #include "engine/driver/RetireCalcs.h"
-#include "engine/driver/RetireSavingValues.h"
-#include "engine/needs/MonthlyMoneyTable.h"
 #include "engine/rules/EmploymentHistory.h"
 #include "plans/ActContribDescription.h"
 #include "plans/PromptCustomDefine.h"
@@ -41,11 +38,6 @@ QString Pct(double aValue, int aDecimals)
 QString Num(double aValue, int aDecimals)
 {
     return FormatTrimmedValue(aValue, aDecimals);
-}
-
-Currency WholeDollars(Currency aValue)
-{
-    return Currency(std::round(aValue.ToDouble()));
 }
 
 QString Dollar(double aValue)
@@ -477,61 +469,6 @@ void AddRetirePlanInfo(TGAClientReportRecords& aLines, TRetireCalcs& aCalcs, TRe
         break;
     default: break;
     }
-}
-
-namespace {
-
-// The account's average monthly payout over the retirement years.
-QString AveragePayoutText(TRetireCalcs& aCalcs, TRetireAccount& aAccount)
-{
-    const TRetireAccountIncome* income = aCalcs.RetireValues().Averages().Accounts().ByAct(&aAccount);
-    return GapMoneyText(income ? WholeDollars(income->TotalIncomeByType(rittPreTax)) : Currency());
-}
-
-QString LastBalanceText(TRetireAccount& aAccount)
-{
-    const TActRetireMonths& months = aAccount.MonthlyValues();
-    return months.Count() > 0 ? GapMoneyText(WholeDollars(months.Items(months.Count() - 1)->Balance())) : u"N/A"_s;
-}
-
-}   // namespace
-
-void AddDCSummaryRows(TDCDataList& aRows, TRetireCalcs& aCalcs, TRetirePersonBase& aPerson, TDCAccount& aAccount,
-                      const TDCSummaryOptions& aOptions)
-{
-    const TGapDataGroup gdg = aPerson.ClientSpouse() == csSpouse ? gdgSpouse : gdgClient;
-    TDCRothAccount& roth = aAccount.RothAct();
-    const bool withRoth = roth.GetActive();
-    auto values = [&](const QString& aPreTax, const QString& aRoth) {
-        return withRoth ? QStringList{aPreTax, aRoth} : QStringList{aPreTax};
-    };
-    aRows.AddHeader(gdg, u"Estimated \"%1\" Account Values"_s.arg(aAccount.GetName()), values(u"Pre-Tax"_s, u"Roth"_s));
-    aRows.Add(gdg, u"Balance at Retirement"_s,
-              values(GapMoneyText(WholeDollars(aAccount.RetireActBalance())),
-                     GapMoneyText(WholeDollars(roth.RetireBalance()))));
-    aRows.Add(gdg, u"Average Monthly Payout"_s,
-              values(AveragePayoutText(aCalcs, aAccount), AveragePayoutText(aCalcs, roth)));
-    aRows.Add(gdg, u"Balance at Life Expectancy"_s, values(LastBalanceText(aAccount), LastBalanceText(roth)));
-    aRows.Add();
-    aRows.AddHeader(gdg, u"Estimated Additional Savings Required to Solve the Retirement Shortfall"_s, {});
-    TRetireSavingValues& v = aCalcs.RetireValues();
-    const TClientSpouse cs = aPerson.ClientSpouse();
-    const bool perPaycheck = aOptions.PerPaycheck && aPerson.PayPerYear() != 12;
-    const QString kind = perPaycheck ? u"per Paycheck"_s : u"Monthly"_s;
-    aRows.Add(gdg,
-              perPaycheck ? u"Additional Savings per Paycheck Needed Starting Today"_s
-                          : u"Additional Monthly Savings Needed Starting Today"_s,
-              {GapMoneyText(WholeDollars(v.GetMonthlySavingsNeeded(cs, 0)))});
-    aRows.Add(gdg,
-              (perPaycheck ? u"Additional Savings per Paycheck Needed Starting in %1 Months"_s
-                           : u"Additional Monthly Savings Needed Starting in %1 Months"_s)
-                  .arg(aOptions.MonthsToWait),
-              {GapMoneyText(WholeDollars(v.GetMonthlySavingsNeeded(cs, aOptions.MonthsToWait / 12.0)))});
-    aRows.Add(gdg, u"Additional Lump Sum Today"_s,
-              {GapMoneyText(WholeDollars(v.GetLumpSumSavingsNeeded(rtsmNoTaxes, false, 0)))});
-    aRows.Add(gdg, u"Additional Lump Sum at Retirement"_s,
-              {GapMoneyText(WholeDollars(v.GetLumpSumSavingsNeeded(rtsmNoTaxes, true, 0)))});
-    aRows.UpdateValueCounts();
 }
 
 void AddCustomPromptLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, const QString& aCaption,

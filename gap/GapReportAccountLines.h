@@ -99,21 +99,6 @@ void AddEmploymentHistoryLines(TGAClientReportRecords& aLines, TGapDataGroup aGD
 // lines of a defined-contribution or defined-benefit plan.
 void AddRetirePlanInfo(TGAClientReportRecords& aLines, TRetireCalcs& aCalcs, TRetirePersonBase& aPerson);
 
-// How the defined-contribution summary asks for the additional savings.
-struct TDCSummaryOptions
-{
-    // The settings save per paycheck (else per month).
-    bool PerPaycheck = false;
-    // The months of the "starting later" savings.
-    int MonthsToWait = 0;
-};
-// The defined-contribution summary rows of a person's plan: the estimated
-// account values (pre-tax and, with an active Roth account, Roth) and the
-// additional savings that solve the shortfall. The case must be
-// calculated.
-void AddDCSummaryRows(TDCDataList& aRows, TRetireCalcs& aCalcs, TRetirePersonBase& aPerson, TDCAccount& aAccount,
-                      const TDCSummaryOptions& aOptions);
-
 // The entered custom prompts of a plan under aCaption: a tertiary line for
 // each visible group as its prompts begin, a notation for a notation
 // prompt (the text before a "|" bold, without bottom line, the rest a

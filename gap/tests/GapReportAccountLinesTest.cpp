@@ -9,7 +9,6 @@
 #include "engine/accounts/RetirePersonBase.h"
 #include "engine/accounts/SavingsAct.h"
 #include "engine/driver/RetireCalcs.h"
-#include "engine/driver/RetireSavingValues.h"
 #include "engine/needs/NeedsRegistration.h"
 #include "engine/rules/EmploymentHistory.h"
 #include "plans/FundTypes.h"
@@ -25,7 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -421,58 +419,6 @@ TEST_F(GapDBPlanLines, ADefinedContributionPlanWithItsRothAccount)
     EXPECT_EQ(lines.mid(roth + 1, 2), QStringList({u"Data | Pre-Retire Rate of Return* | "_s +
                                                        FormatTrimmedPercent(dc->RothAct().AccumROR(), 4),
                                                    "Data | Current Balance | $0"}));
-}
-
-TEST_F(GapDBPlanLines, DefinedContributionSummaryRows)
-{
-    Client().SetPlanID(7101);
-    TDCAccount& dc = *Client().DCAct();
-    dc.SetActBalance(Currency(85000));
-    dc.SetContribMethod(radmPercentOfPay);
-    dc.SetElectivePercent(8);
-    Client().SetPayrollIncome(Currency(3000));
-    FCalcs->RetireValues().MonthlyValues();
-    const struct
-    {
-        bool PerPaycheck;
-        int PayPerYear;
-        const char* Today;
-        const char* Later;
-    } cases[] = {{false, 26, "Additional Monthly Savings Needed Starting Today",
-                  "Additional Monthly Savings Needed Starting in 6 Months"},
-                 {true, 26, "Additional Savings per Paycheck Needed Starting Today",
-                  "Additional Savings per Paycheck Needed Starting in 6 Months"},
-                 {true, 12, "Additional Monthly Savings Needed Starting Today",
-                  "Additional Monthly Savings Needed Starting in 6 Months"}};
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.Today);
-        Client().SetPayPerYear(c.PayPerYear);
-        FCalcs->RetireValues().MonthlyValues();
-        TDCDataList rows;
-        AddDCSummaryRows(rows, *FCalcs, Client(), dc, {c.PerPaycheck, 6});
-        ASSERT_EQ(rows.Count(), 10);
-        const bool roth = dc.RothAct().GetActive();
-        EXPECT_TRUE(rows.Items(0)->IsHeader());
-        EXPECT_EQ(rows.Items(0)->Header(), u"Estimated \"%1\" Account Values"_s.arg(dc.GetName()));
-        EXPECT_EQ(rows.Items(0)->Value1(), "Pre-Tax");
-        EXPECT_EQ(rows.Items(0)->ValueCount(), roth ? 2 : 1);
-        EXPECT_EQ(rows.Items(1)->Prompt(), "Balance at Retirement");
-        EXPECT_EQ(rows.Items(1)->Value1(), GapMoneyText(Currency(std::round(dc.RetireActBalance().ToDouble()))));
-        EXPECT_GT(dc.RetireActBalance(), Currency(85000));
-        EXPECT_EQ(rows.Items(2)->Prompt(), "Average Monthly Payout");
-        EXPECT_EQ(rows.Items(3)->Prompt(), "Balance at Life Expectancy");
-        EXPECT_EQ(rows.Items(4)->ValueCount(), 0);
-        EXPECT_EQ(rows.Items(5)->Header(), "Estimated Additional Savings Required to Solve the Retirement Shortfall");
-        EXPECT_EQ(rows.Items(6)->Prompt(), c.Today);
-        EXPECT_EQ(rows.Items(7)->Prompt(), c.Later);
-        EXPECT_EQ(
-            rows.Items(6)->Value1(),
-            GapMoneyText(Currency(std::round(FCalcs->RetireValues().GetMonthlySavingsNeeded(csClient, 0).ToDouble()))));
-        EXPECT_EQ(rows.Items(8)->Prompt(), "Additional Lump Sum Today");
-        EXPECT_EQ(rows.Items(9)->Prompt(), "Additional Lump Sum at Retirement");
-        EXPECT_EQ(rows.Items(9)->ValueCount(), 1);
-    }
 }
 
 TEST(GapCustomPromptLines, GroupsNotationsAndValuesAsTheReportShowsThem)
