@@ -159,7 +159,7 @@ void TGAClientReportRecords::Clear()
 
 namespace {
 
-double Dollars(Currency aValue)
+double ActDollars(Currency aValue)
 {
     return aValue.ToDouble();
 }
@@ -201,7 +201,7 @@ QString TDBActInfo::PercentCreditingName() const
 
 double TDBActInfo::FAS() const
 {
-    return Dollars(FAct->FAS());
+    return ActDollars(FAct->FAS());
 }
 
 double TDBActInfo::PercentCrediting() const
@@ -211,7 +211,7 @@ double TDBActInfo::PercentCrediting() const
 
 double TDBActInfo::PrePenaltyValue() const
 {
-    return Dollars(FAct->PrePenaltyValue());
+    return ActDollars(FAct->PrePenaltyValue());
 }
 
 double TDBActInfo::PenaltyPercent() const
@@ -221,7 +221,7 @@ double TDBActInfo::PenaltyPercent() const
 
 double TDBActInfo::PenaltyValue() const
 {
-    return Dollars(FAct->EarlyRetire().PenaltyValue());
+    return ActDollars(FAct->EarlyRetire().PenaltyValue());
 }
 
 int TDBActInfo::MonthsEarly() const
@@ -246,7 +246,7 @@ bool TDBActInfo::ShowDBFASLine() const
 double TDBActInfo::Value() const
 {
     TDBActPrimaryOption* primary = FAct->PrimaryOption();
-    return primary ? Dollars(static_cast<TDBActBaseOption*>(primary)->AnnualValue()) : 0.0;
+    return primary ? ActDollars(static_cast<TDBActBaseOption*>(primary)->AnnualValue()) : 0.0;
 }
 
 bool TDBActInfo::ShowYOSForCalc() const
@@ -271,7 +271,7 @@ QString TDBActInfo::ReducePrompt() const
 
 double TDBActInfo::ReduceValue() const
 {
-    return Dollars(FAct->ReductionPrompt().Value());
+    return ActDollars(FAct->ReductionPrompt().Value());
 }
 
 bool TDBActInfo::ShowDivorceReduct() const
@@ -309,32 +309,32 @@ bool TDBActInfo::UseSSIL() const
 
 double TDBActInfo::SSIL() const
 {
-    return UseSSIL() ? Dollars(FAct->SSIL().SSIL()) : 0.0;
+    return UseSSIL() ? ActDollars(FAct->SSIL().SSIL()) : 0.0;
 }
 
 double TDBActInfo::SSILFASBelow() const
 {
-    return UseSSIL() ? Dollars(FAct->SSIL().BelowIncome()) : 0.0;
+    return UseSSIL() ? ActDollars(FAct->SSIL().BelowIncome()) : 0.0;
 }
 
 double TDBActInfo::SSILFASAbove() const
 {
-    return UseSSIL() ? Dollars(FAct->SSIL().AboveIncome()) : 0.0;
+    return UseSSIL() ? ActDollars(FAct->SSIL().AboveIncome()) : 0.0;
 }
 
 double TDBActInfo::SSILValueBelow() const
 {
-    return UseSSIL() ? Dollars(FAct->SSIL().BelowValue()) : 0.0;
+    return UseSSIL() ? ActDollars(FAct->SSIL().BelowValue()) : 0.0;
 }
 
 double TDBActInfo::SSILValueAbove() const
 {
-    return UseSSIL() ? Dollars(FAct->SSIL().AboveValue()) : 0.0;
+    return UseSSIL() ? ActDollars(FAct->SSIL().AboveValue()) : 0.0;
 }
 
 double TDBActInfo::SSILTotalValue() const
 {
-    return UseSSIL() ? Dollars(FAct->SSIL().TotalValue()) : 0.0;
+    return UseSSIL() ? ActDollars(FAct->SSIL().TotalValue()) : 0.0;
 }
 
 double TDBActInfo::SSILPercentBelow() const

@@ -1,4 +1,5 @@
 #include "calculators/ui/DebtMinimizer.h"
+#include "reports/CaptureList.h"
 
 #include "calculators/DebtMinimizerSetup.h"
 #include "calculators/ui/DebtMinimizerLogic.h"
@@ -698,4 +699,9 @@ void TfrmDebtMinimizer::GetReportGraphics(TPELXReportGraphics& aRGL)
 std::vector<TppDataPipeline*> TfrmDebtMinimizer::ReportPipelines()
 {
     return FdmData->Pipelines();
+}
+
+void TfrmDebtMinimizer::GetCapture(TCaptureList& aCap)
+{
+    aCap.Add(this, QStringLiteral("Debt Analyzer"));
 }

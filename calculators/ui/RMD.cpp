@@ -1,4 +1,5 @@
 #include "calculators/ui/RMD.h"
+#include "reports/CaptureList.h"
 
 #include "calculators/RMDChart.h"
 #include "calculators/RMDSetup.h"
@@ -498,4 +499,9 @@ void TfrmRMDCalculator::GetReportGraphics(TPELXReportGraphics& aRGL)
 std::vector<TppDataPipeline*> TfrmRMDCalculator::ReportPipelines()
 {
     return FdmRMD->Pipelines();
+}
+
+void TfrmRMDCalculator::GetCapture(TCaptureList& aCap)
+{
+    aCap.Add(this, QStringLiteral("RMD"));
 }

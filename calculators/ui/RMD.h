@@ -59,6 +59,8 @@ public:
     void SaveClient() override;
     // Loads the stored inputs again.
     void CancelDataChanges() override;
+    bool HasCapture() override { return true; }
+    void GetCapture(TCaptureList& aCap) override;
     // The inputs are not stored as they stand.
     bool GetDataChanged() override;
     QString GetReportCaption() override;

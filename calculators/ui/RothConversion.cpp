@@ -1,4 +1,5 @@
 #include "calculators/ui/RothConversion.h"
+#include "reports/CaptureList.h"
 
 #include "calculators/RothConversionReports.h"
 #include "calculators/RothConversionSetup.h"
@@ -915,4 +916,9 @@ void TfrmCalcRothConversion::GetReportGraphics(TPELXReportGraphics& aRGL)
 std::vector<TppDataPipeline*> TfrmCalcRothConversion::ReportPipelines()
 {
     return FWorking->ReportPipelines();
+}
+
+void TfrmCalcRothConversion::GetCapture(TCaptureList& aCap)
+{
+    aCap.Add(this, QStringLiteral("Roth Conversion"));
 }

@@ -201,6 +201,7 @@ public:
     QString GetReportCaption() override;
     void SkinChanged() override;
     bool HasCapture() override { return true; }
+    void GetCapture(TCaptureList& aCap) override;
 
     // ---- printing ----
     // The calculator's own reports, those the working copy can print.

@@ -1,4 +1,5 @@
 #include "calculators/ui/SSCalcCompare.h"
+#include "reports/CaptureList.h"
 
 #include "calculators/ui/SSCalcScenarios.h"
 
@@ -928,4 +929,9 @@ void TfrmSSCalcCompare::SkinChanged()
 void RegisterSSCalcComparePage()
 {
     RegisterSSPage(SSPageClassOf<TfrmSSCalcCompare>());
+}
+
+void TfrmSSCalcCompare::GetCapture(TCaptureList& aCap)
+{
+    aCap.Add(this, QStringLiteral("Social Security Compare"));
 }

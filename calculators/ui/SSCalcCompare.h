@@ -185,6 +185,7 @@ public:
     void FlagCalcChanged() override { FPageIsEnabled = false; }
     void FlagSavedScenariosChanged() override { FPageIsEnabled = true; }
     bool HasCapture() override { return true; }
+    void GetCapture(TCaptureList& aCap) override;
     void SkinChanged() override;
 
     // The settings into the controls (the page's show does it).

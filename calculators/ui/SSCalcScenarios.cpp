@@ -1,4 +1,5 @@
 #include "calculators/ui/SSCalcScenarios.h"
+#include "reports/CaptureList.h"
 
 #include "core/Config.h"
 #include "core/DateRoutines.h"
@@ -1460,4 +1461,9 @@ void TfrmSSCalcScenarios::UpdateControls()
 void RegisterSSCalcScenariosPage()
 {
     RegisterSSPage(SSPageClassOf<TfrmSSCalcScenarios>());
+}
+
+void TfrmSSCalcScenarios::GetCapture(TCaptureList& aCap)
+{
+    aCap.Add(this, QStringLiteral("Social Security Scenarios"));
 }

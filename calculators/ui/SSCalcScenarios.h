@@ -150,6 +150,7 @@ public:
     void DeactivatePage() override;
     void FlagCalcChanged() override;
     bool HasCapture() override { return true; }
+    void GetCapture(TCaptureList& aCap) override;
     void SkinChanged() override;
 
     // Gives every checked scenario without an identity the next one, takes

@@ -1,4 +1,5 @@
 #include "calculators/ui/SSPersonPages.h"
+#include "reports/CaptureList.h"
 
 #include "calculators/CalculatorDOBLimits.h"
 
@@ -921,10 +922,9 @@ void TfrmSSPersonBase::UpdateControls()
                                  .arg(SSWageBaseGrowthPercent, 0, 'f', 2));
 }
 
-void TfrmSSPersonBase::GetCapture(TCaptureList&)
+void TfrmSSPersonBase::GetCapture(TCaptureList& aCap)
 {
-    // The program has no capture list yet; the page offers its window as
-    // "Social Security Input" once it has.
+    aCap.Add(this, u"Social Security Input"_s);
 }
 
 void TfrmSSPersonBase::SkinChanged()

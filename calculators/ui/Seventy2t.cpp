@@ -1,4 +1,5 @@
 #include "calculators/ui/Seventy2t.h"
+#include "reports/CaptureList.h"
 
 #include "calculators/CalculatorDOBLimits.h"
 
@@ -446,4 +447,9 @@ void TfrmChild72t::GetReportGraphics(TPELXReportGraphics& aRGL)
 std::vector<TppDataPipeline*> TfrmChild72t::ReportPipelines()
 {
     return PrintModule().Pipelines();
+}
+
+void TfrmChild72t::GetCapture(TCaptureList& aCap)
+{
+    aCap.Add(this, QStringLiteral("72(t)"));
 }

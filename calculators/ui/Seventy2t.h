@@ -50,6 +50,8 @@ public:
     void LoadClient(bool& aContinue) override;
     void SaveClient() override;
     void CancelDataChanges() override;
+    bool HasCapture() override { return true; }
+    void GetCapture(TCaptureList& aCap) override;
     bool GetDataChanged() override;
     QString GetReportCaption() override;
     QString GetDefaultSetup() override;

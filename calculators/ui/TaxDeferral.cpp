@@ -1,4 +1,5 @@
 #include "calculators/ui/TaxDeferral.h"
+#include "reports/CaptureList.h"
 
 #include "calculators/TaxDeferralSetup.h"
 #include "calculators/TaxDeferraldm.h"
@@ -557,4 +558,9 @@ std::vector<TppDataPipeline*> TfrmChildTaxDeferral::ReportPipelines()
     if (!FdmTDPrint)
         FdmTDPrint = std::make_unique<TdmTaxDeferralPrint>(*FCalcs, *FTaxDeferredSetup, FdmTD->Info());
     return FdmTDPrint->Pipelines();
+}
+
+void TfrmChildTaxDeferral::GetCapture(TCaptureList& aCap)
+{
+    aCap.Add(this, QStringLiteral("Tax Deferral"));
 }

@@ -1,4 +1,5 @@
 #include "paycalc/ui/PayCalculator.h"
+#include "reports/CaptureList.h"
 
 #include "core/Config.h"
 #include "core/EmployerSetup.h"
@@ -860,4 +861,9 @@ void TfrmPayCalc::HideProjections()
     atConfig->setEnabled(true);
     FframePayCalcs->ReloadEditors();
     UpdateActionStates(true);
+}
+
+void TfrmPayCalc::GetCapture(TCaptureList& aCap)
+{
+    aCap.Add(this, ShowingProjections() ? QStringLiteral("Paycheck Projection") : QStringLiteral("Paycheck"));
 }

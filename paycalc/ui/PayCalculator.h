@@ -70,6 +70,9 @@ public:
     // is prepared.
     bool PreparePrint() override { return false; }
     void GetReportGraphics(TPELXReportGraphics&) override {}
+    bool HasCapture() override { return true; }
+    // "Paycheck Projection" while the projections show, else "Paycheck".
+    void GetCapture(TCaptureList& aCap) override;
 
     // ---- what the frames and the menu report ----
     void PaycheckDataChanged();
