@@ -354,6 +354,26 @@ TPayoutLineSource PayoutSourceOfDC(TDCAccount& aAccount)
     return s;
 }
 
+// The contribution of a defined-contribution account or its Roth part,
+// paid from the person's paychecks.
+template <class TAccount>
+TContribLineSource DCContribSource(TAccount& aAccount, TRetirePersonBase& aPerson, const QString& aValueText)
+{
+    TContribLineSource s;
+    s.Account = &aAccount;
+    s.Changes = &aAccount.CustomContribChanges();
+    s.DepositInc = &aAccount.IncInfo();
+    s.Raises = aPerson.Raises();
+    s.Method = aAccount.ContribMethod();
+    s.Value = aAccount.ContribValue();
+    s.ValueText = aValueText;
+    s.DepositsPerYear = aPerson.PayPerYear();
+    s.HasLoan = aAccount.HasLoan();
+    s.LoanPayments = aAccount.LoanNumPayments();
+    s.LoanPayment = aAccount.LoanPayment();
+    return s;
+}
+
 void AddDCPlanLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, TRetirePersonBase& aPerson,
                     TDCAccount& aAccount)
 {
@@ -365,20 +385,9 @@ void AddDCPlanLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, TRetireP
     AddCashActLines(aLines, aGDG, aAccount.AccumROR(), aAccount.ActBalance());
     if (aAccount.CanHaveEEContrib())
     {
-        TContribLineSource s;
-        s.Account = &aAccount;
-        s.Changes = &aAccount.CustomContribChanges();
-        s.DepositInc = &aAccount.IncInfo();
-        s.Raises = aPerson.Raises();
-        s.Method = aAccount.ContribMethod();
-        s.Value = aAccount.ContribValue();
-        s.ValueText = aAccount.ContribValuePic();
+        TContribLineSource s = DCContribSource(aAccount, aPerson, aAccount.ContribValuePic());
         s.HasContrib = aAccount.HasContrib();
-        s.DepositsPerYear = aPerson.PayPerYear();
         s.PercentOfMaxToPreTax = aAccount.RequiresPreTaxPercentOfMax() ? aAccount.PreTaxPercentOfMax() : -1;
-        s.HasLoan = aAccount.HasLoan();
-        s.LoanPayments = aAccount.LoanNumPayments();
-        s.LoanPayment = aAccount.LoanPayment();
         AddContributionLines(aLines, s);
     }
     if (aAccount.DCPlan())
@@ -393,20 +402,9 @@ void AddDCPlanLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, TRetireP
     TDCRothAccount& roth = aAccount.RothAct();
     aLines.Add(aGDG, gartTertiaryHeader, u"Roth Account"_s)->SetIsHeaderRow(true);
     AddCashActLines(aLines, aGDG, roth.AccumROR(), roth.ActBalance());
-    TContribLineSource s;
-    s.Account = &roth;
-    s.Changes = &roth.CustomContribChanges();
-    s.DepositInc = &roth.IncInfo();
-    s.Raises = aPerson.Raises();
-    s.Method = roth.ContribMethod();
-    s.Value = roth.ContribValue();
-    s.ValueText =
+    const QString rothValue =
         roth.ContribMethod() == radmDollar ? Dollar(roth.ElectiveDollar().ToDouble()) : Num(roth.ElectivePercent(), 4);
-    s.DepositsPerYear = aPerson.PayPerYear();
-    s.HasLoan = roth.HasLoan();
-    s.LoanPayments = roth.LoanNumPayments();
-    s.LoanPayment = roth.LoanPayment();
-    AddContributionLines(aLines, s);
+    AddContributionLines(aLines, DCContribSource(roth, aPerson, rothValue));
     AddDistributionLines(aLines, aGDG, roth.PayoutMethod(), PayoutSourceOf(roth));
 }
 
