@@ -215,6 +215,11 @@ void AddPersonDataLines(TGAClientReportRecords& aLines, TRetireCalcs& aCalcs, TR
                        AgeShort(p.RetireSpouseLifeExpectAgeCalc()));
     }
 
+    // 8. The service of a defined-benefit plan.
+    auto* planPerson = dynamic_cast<TRetirePerson*>(&p);
+    if (planPerson && planPerson->DBAct())
+        aLines.Add(gdg, u"YOS"_s, AgeShort(planPerson->CurrentYOS()), AgeShort(planPerson->GetRetireYOS()));
+
     // 9. Years until retirement.
     aLines.Add(gdg, u"Years until Retirement"_s, AgeShort(p.YearsUntilRetire()), QString());
 }

@@ -1,6 +1,7 @@
 // The account lines of the gap report: payout, contribution and
 // employment-history lines, on the engine's household accounts.
 #include "gap/GapReportAccountLines.h"
+#include "gap/GapReportClientLines.h"
 
 #include "gap/tests/GapReportLinesTestSupport.h"
 
@@ -336,6 +337,18 @@ TEST_F(GapDBPlanLines, TheOptionTheServiceAndNoHistoryNote)
     EXPECT_EQ(lines[2], "Data | Date Entered Plan | 6/1/2003");
     EXPECT_FALSE(lines.join(u'\n').contains(u"Employment History"_s));
     EXPECT_FALSE(lines.join(u'\n').contains(u"Spouse's DOB"_s));
+}
+
+TEST_F(GapDBPlanLines, ThePersonDataShowTheServiceTodayAndAtRetirement)
+{
+    TGAClientReportRecords lines;
+    AddPersonDataLines(lines, *FCalcs, Client(), {});
+    QStringList yos;
+    for (const QString& t : Texts(lines))
+        if (t.contains(u"| Two | YOS |"_s))
+            yos << t;
+    // 23 years from June 2003 to June 2026; 25 at the end of May 2028.
+    EXPECT_EQ(Shown(yos), Shown({"Ann's Data / Age and Date Calculations* | Two | YOS | 23y | 25y"}));
 }
 
 TEST_F(GapDBPlanLines, AnEmploymentHistoryFollowsTheLineThatLosesItsBottomLine)
