@@ -11,6 +11,9 @@
 #include "engine/accounts/SavingsAct.h"
 #include "engine/driver/RetireCalcs.h"
 #include "engine/rules/EmploymentHistory.h"
+#include "engine/rules/RetireCalcSettings.h"
+#include "federal/FederalAccount.h"
+#include "federal/TSPAccount.h"
 #include "plans/ActContribDescription.h"
 #include "plans/PromptCustomDefine.h"
 #include "plans/PromptCustomValues.h"
@@ -442,6 +445,8 @@ void AddDBPlanLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, TRetireC
     if (aAccount.HasCustomPrompts())
         AddCustomPromptLines(aLines, aGDG, aAccount.Plan() ? aAccount.Plan()->Custom().GroupCaption : QString(),
                              aAccount.Custom().Prompts);
+    if (auto* federal = dynamic_cast<TFederalAccount*>(&aAccount); federal && aCalcs.Advanced())
+        AddTSPLines(aLines, aGDG, federal->TSPAct(), TRetireCalcSettings::TSPActName());
 }
 
 }   // namespace
@@ -508,4 +513,60 @@ void AddCustomPromptLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, co
         else
             aLines.Add(aGDG, def->Caption, prompt.DisplayValue());
     }
+}
+
+void AddTSPAccountLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, TTSPBaseAccount& aAccount,
+                        const QString& aLabel, TRetireActDepMethod aMethod)
+{
+    aLines.Add(aGDG, gartTertiaryHeader, aLabel)->SetIsHeaderRow(true);
+    aLines.Add(aGDG, u"Current Balance"_s, GapMoneyText(aAccount.Balance()));
+    auto* preTax = dynamic_cast<TTSPAccount*>(&aAccount);
+    switch (aMethod)
+    {
+    case radmPercentOfPay: aLines.Add(aGDG, u"Percent of Contrib."_s, Pct(aAccount.ContribPercent(), 4)); break;
+    case radmDollar:
+        aLines.Add(aGDG, u"Contribution"_s, GapMoneyText(Currency(std::round(aAccount.ContribDollar().ToDouble()))));
+        break;
+    case radmMaximum: {
+        TContribLineSource s;
+        s.Account = &aAccount;
+        s.Changes = &aAccount.CustomContribChanges();
+        s.DepositInc = &aAccount.ContribDepositInc();
+        s.Method = aMethod;
+        s.Value = aAccount.PercentOfMax();
+        s.ValueText = Num(aAccount.PercentOfMax(), 4);
+        s.DepositsPerYear = aAccount.TSPPayPerYear();
+        if (preTax)
+        {
+            s.HasLoan = preTax->HasLoan();
+            s.LoanPayments = preTax->LoanNumPayments();
+            s.LoanPayment = preTax->LoanPaymentValue();
+            s.ShowLoanPreTaxPercent = preTax->RothInUse();
+            s.LoanPreTaxPercent = 100 - preTax->LoanRothPercent();
+        }
+        AddContributionLines(aLines, s);
+        break;
+    }
+    }
+    if (aAccount.RORMethod() == 1)
+        aLines.Add(aGDG, u"Rate of Return*"_s, Pct(aAccount.PreRetireROR(), 4));
+    else if (aAccount.RORMethod() == 2)
+        aLines.Add(aGDG, u"Rate of Return*"_s, Pct(aAccount.AccumROR(), 4));
+    AddDistributionLines(aLines, aGDG, aAccount.PayoutMethod(), PayoutSourceOf(aAccount));
+}
+
+void AddTSPLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, TTSPAccount& aPreTax, const QString& aName)
+{
+    const bool roth = aPreTax.RothInUse() && aPreTax.RothAct();
+    if (aPreTax.HasLoan() && aPreTax.LoanRothPercent() > 0 && aPreTax.LoanPaymentValue() > Currency())
+    {
+        aLines.Add(aGDG, gartTertiaryHeader, aName + u"-Loan"_s)->SetIsHeaderRow(true);
+        if (roth)
+            aLines.Add(aGDG, u"Percent of Lean from Roth Account"_s, Pct(aPreTax.LoanRothPercent(), 1));
+        aLines.Add(aGDG, u"Number of Payments Remaining"_s, QString::number(aPreTax.LoanNumPayments()));
+        aLines.Add(aGDG, u"Loan Payment"_s, Dollar(aPreTax.LoanPaymentValue().ToDouble()));
+    }
+    AddTSPAccountLines(aLines, aGDG, aPreTax, aName + u"-Pre-Tax"_s, aPreTax.ContribMethod());
+    if (roth)
+        AddTSPAccountLines(aLines, aGDG, *aPreTax.RothAct(), aName + u"-Roth"_s, aPreTax.ContribMethod());
 }

@@ -9,9 +9,11 @@
 #include "engine/accounts/ContribConfig.h"
 #include "engine/accounts/RetirePersonBase.h"
 #include "engine/accounts/SavingsAct.h"
+#include "engine/accounts/tests/AccountTestSupport.h"
 #include "engine/driver/RetireCalcs.h"
 #include "engine/needs/NeedsRegistration.h"
 #include "engine/rules/EmploymentHistory.h"
+#include "federal/TSPAccount.h"
 #include "plans/FundTypes.h"
 #include "plans/PensionPlanLookup.h"
 #include "plans/PromptCustomDefine.h"
@@ -483,6 +485,85 @@ TEST(GapCustomPromptLines, GroupsNotationsAndValuesAsTheReportShowsThem)
     EXPECT_FALSE(lines.Items(4)->DrawBottomLine());
     EXPECT_FALSE(lines.Items(5)->NotationBold());
     EXPECT_TRUE(lines.Items(5)->DrawBottomLine());
+}
+
+// A federal employee's TSP pair, the Roth account in use, paid every two
+// weeks.
+class GapTSPLines : public ::testing::Test
+{
+protected:
+    GapTSPLines()
+    {
+        RegisterPlanFundTypes();
+        TTestPerson& client = FHome.AddClient(EncodeDate(1970, 3, 31), 62, 3, 90);
+        client.SetPayrollIncome(Currency(4000));
+        client.SetPayPerYear(26);
+        FRoth = std::make_unique<TTSPRothAccount>(&client);
+        FTSP = std::make_unique<TTSPAccount>(&client, FRoth.get());
+        FRoth->SetTSPAct(FTSP.get());
+        FTSP->SetBalance(Currency(120000));
+        FTSP->SetAccumROR(6);
+        FRoth->SetUseRothAct(true);
+        FRoth->SetBalance(Currency(15000));
+    }
+    QStringList Lines()
+    {
+        TGAClientReportRecords lines;
+        AddTSPLines(lines, gdgClient, *FTSP, u"TSP"_s);
+        QStringList texts = Texts(lines);
+        for (QString& t : texts)
+            t = t.mid(t.indexOf(u" | "_s) + 3);
+        return texts;
+    }
+    static QStringList Starting(const QStringList& aLines, const QString& aPrefix)
+    {
+        QStringList found;
+        for (const QString& t : aLines)
+            if (t.startsWith(aPrefix))
+                found << t;
+        return found;
+    }
+
+    TTestHousehold FHome{EncodeDate(2026, 6, 15)};
+    std::unique_ptr<TTSPRothAccount> FRoth;
+    std::unique_ptr<TTSPAccount> FTSP;
+};
+
+TEST_F(GapTSPLines, RateOfReturnOnlyForTheDefaultOrTheOwnRate)
+{
+    const struct
+    {
+        int Method;
+        QStringList Rate;
+    } cases[] = {{0, {}}, {1, {"Data | Rate of Return* | 6%"}}, {2, {"Data | Rate of Return* | 6%"}}, {3, {}}};
+    FTSP->SetContribMethod(radmPercentOfPay);
+    FTSP->SetContribPercent(5);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Method);
+        FTSP->SetRORMethod(c.Method);
+        FRoth->SetRORMethod(0);
+        const QStringList lines = Lines();
+        EXPECT_EQ(Shown(Starting(lines, u"Data | Rate of Return*"_s)), Shown(c.Rate));
+        EXPECT_EQ(lines.mid(0, 3), QStringList({"Tert | TSP-Pre-Tax", "Data | Current Balance | $120,000",
+                                                "Data | Percent of Contrib. | 5%"}));
+        EXPECT_TRUE(lines.contains(u"Tert | TSP-Roth"_s));
+    }
+}
+
+TEST_F(GapTSPLines, ALoanUnderTheMaximumMethodPrintsItsLinesTwice)
+{
+    FTSP->SetContribMethod(radmMaximum);
+    FTSP->SetHasLoan(true);
+    FTSP->SetLoanRothPercent(25);
+    FTSP->SetLoanNumPayments(40);
+    FTSP->SetLoanPaymentValue(Currency(150));
+    const QStringList lines = Lines();
+    EXPECT_EQ(Shown(lines.mid(0, 4)),
+              Shown({"Tert | TSP-Loan", "Data | Percent of Lean from Roth Account | 25%",
+                     "Data | Number of Payments Remaining | 40", "Data | Loan Payment | $150"}));
+    EXPECT_EQ(lines.count(u"Data | Number of Payments Remaining | 40"_s), 2) << Shown(lines);
+    EXPECT_TRUE(lines.contains(u"Data | Percent of Loan from Pre-Tax Account | 75%"_s)) << Shown(lines);
 }
 
 }   // namespace
