@@ -464,6 +464,14 @@ void AddRetireInvestmentLines(TGAClientReportRecords& aLines, TRetireCalcs& aCal
                 aLines.Add(gdgGeneral, u"Starting Value*"_s, DateToStr(act.StartDate()));
             if (act.StartingMethod() != kisDate)
                 aLines.Add(gdgGeneral, u"Starting Date*"_s, DateToStr(act.StartDate()));
+            // Only payments before the first retirement can be saved; the
+            // projection moves the income's start past it, so what it saved
+            // tells whether any came before.
+            if (act.PreRetireIncomeMethod() == 1 && act.SavedIncomeBalance() > Currency())
+            {
+                aLines.Add(gdgGeneral, u"Pre-Retirement Distribution Option"_s, u"Save for Retirement"_s);
+                aLines.Add(gdgGeneral, u"Percent of Pre-Retirement Income to Save"_s, Pct(act.SavePercent(), 4));
+            }
             static const std::array<const char*, 7> ends = {"Owner's Death",  "Both Deceased", "Second Retirement",
                                                             "First Deceased", "# of Years",    "Date",
                                                             "Owner's Age"};
