@@ -12,6 +12,8 @@
 #include "engine/driver/RetireCalcs.h"
 #include "engine/rules/EmploymentHistory.h"
 #include "engine/rules/RetireCalcSettings.h"
+#include "federal/FedDeposits.h"
+#include "federal/FedService.h"
 #include "federal/FederalAccount.h"
 #include "federal/TSPAccount.h"
 #include "plans/ActContribDescription.h"
@@ -27,6 +29,7 @@
 
 #include <QLatin1String>
 
+#include <array>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -424,6 +427,75 @@ QString DivorceReductionText(const TDBAccount& aAccount)
     }
 }
 
+QString MilitaryYears(double aYears)
+{
+    return TrimTrailingZeros(QString::asprintf("%.2f", aYears));
+}
+
+// A federal plan counts service from the service computation date, which
+// may hold military time.
+void AddFederalServiceLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, TRetirePersonBase& aPerson,
+                            const TFederalAccount& aAccount)
+{
+    aLines.Add(aGDG, u"Service Computation Date"_s, DateToStr(aPerson.DOE()));
+    if (aAccount.PurchasedMilitaryYOS() > 0)
+        aLines.Add(aGDG, u"Purchased Military Time"_s, MilitaryYears(aAccount.PurchasedMilitaryYOS()));
+    if (aAccount.UnpurchasedMilitaryYOS() > 0)
+        aLines.Add(aGDG, u"Unpuchased Military Time in SCD:"_s, MilitaryYears(aAccount.UnpurchasedMilitaryYOS()));
+    else
+        aLines.Add(aGDG, gartNotation,
+                   u"Note: Service Computation Date does not account for any unpurchased military time."_s);
+    if (aPerson.PlanHistory().Count() > 0)
+    {
+        aLines.Items(aLines.Count() - 1)->SetDrawBottomLine(false);
+        AddEmploymentHistoryLines(aLines, aGDG, aPerson);
+    }
+}
+
+// The employee and retirement type and the system's own questions.
+void AddFederalPlanLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, TFederalAccount& aAccount)
+{
+    static const std::array<const char*, 6> employeeTypes = {"Regular",
+                                                             "Firefighter",
+                                                             "Law Enforcement",
+                                                             "Air Traffic Control",
+                                                             "Custom & Border Patrol",
+                                                             "Military Reserve Tech."};
+    static const std::array<const char*, 6> retireTypes = {"Regular",
+                                                           "Voluntary Early Retirement Authority (VERA)",
+                                                           "Voluntary Separation Incentive Payment (VSIP)",
+                                                           "Mandatory",
+                                                           "20 Year Average",
+                                                           "Custom"};
+    const std::size_t employee = aAccount.EmployeeType();
+    const std::size_t retire = aAccount.RetirementType();
+    aLines.Add(aGDG, u"Employee Type"_s,
+               employee < employeeTypes.size() ? QString::fromLatin1(employeeTypes[employee]) : QString());
+    aLines.Add(aGDG, u"Retirement Type"_s,
+               retire < retireTypes.size() ? QString::fromLatin1(retireTypes[retire]) : QString());
+    if (aAccount.EmployeeType() == fetCustomsBorderPatrol)
+        aLines.Add(aGDG, u"CBPO employee opted out of law enforcement officer coverage"_s,
+                   aAccount.CBPOOptOut() ? u"Yes"_s : u"No"_s);
+    if (aAccount.IsCSRSAccount() || aAccount.IsCSRSOffset())
+        aLines.Add(aGDG, u"Member will have 40 quarters in Social Security by age 62"_s,
+                   aAccount.Has40QuartersAt62() ? u"Yes"_s : u"No"_s);
+    if (aAccount.IsFERS())
+    {
+        aLines.Add(aGDG, u"CSRS Transferee"_s, aAccount.IsCSRSTransferee() ? u"Yes"_s : u"No"_s);
+        if (aAccount.IsCSRSTransferee())
+            aLines.Add(aGDG, u"Transfer Date"_s, DateToStr(aAccount.TransferDate()));
+    }
+    else if (aAccount.IsCSRSOffset())
+    {
+        const FedClass::TCSRSOffset& offset = aAccount.CSRSOffset();
+        aLines.SetSubHeader(u"CSRS Offset"_s);
+        aLines.Add(aGDG, u"Start Date of Offset Employment"_s, DateToStr(offset.OffsetDate()));
+        aLines.Add(aGDG, u"Projected Social Security at 62"_s, GapMoneyText(offset.SSAge62()));
+        aLines.Add(aGDG, u"Projected Social Security at 62 without Offset Service"_s,
+                   GapMoneyText(offset.OffsetSSAge62()));
+    }
+}
+
 // The defined-benefit plan: the option chosen, the service and its
 // history, the additions the plan allows and a divorce reduction.
 void AddDBPlanLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, TRetireCalcs& aCalcs,
@@ -432,21 +504,38 @@ void AddDBPlanLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, TRetireC
     aLines.Add(aGDG, u"Survivor Benefit Option"_s, aAccount.ActiveOptionName());
     if (!aCalcs.HasSpouse() && aPerson.SpousesDOBValid())
         aLines.Add(aGDG, u"Spouse's DOB"_s, DateToStr(aPerson.SpousesDOB()));
-    AddServiceLines(aLines, aGDG, aPerson, aAccount.Plan());
+    auto* federal = aCalcs.Advanced() ? dynamic_cast<TFederalAccount*>(&aAccount) : nullptr;
+    if (federal)
+        AddFederalServiceLines(aLines, aGDG, aPerson, *federal);
+    else
+        AddServiceLines(aLines, aGDG, aPerson, aAccount.Plan());
     const TDBPlan& plan = aAccount.DBPlan();
-    if (plan.AllowAddCreditingYOS && aAccount.AddCreditingYOS() > 0)
-        aLines.Add(aGDG, u"Additional Crediting YOS"_s, Num(aAccount.AddCreditingYOS(), 4));
-    if (plan.AllowAddQualifyingYOS && aAccount.AddQualifyingYOS() > 0)
-        aLines.Add(aGDG, u"Additional Qualifying YOS"_s, Num(aAccount.AddQualifyingYOS(), 4));
-    if (plan.AllowAddFunds && aAccount.AddFunds() > Currency())
-        aLines.Add(aGDG, u"Additional Funds"_s, GapMoneyText(aAccount.AddFunds()));
+    if (federal)
+    {
+        TFedDurRec sickLeave;
+        federal->GetRetireSickLeaveYOS(sickLeave);
+        const double years = sickLeave.year + sickLeave.month / 12.0 + sickLeave.day / 360.0;
+        aLines.Add(aGDG, u"Retirement Sick Leave"_s, Num(years, 4) + u" years"_s);
+    }
+    else
+    {
+        if (plan.AllowAddCreditingYOS && aAccount.AddCreditingYOS() > 0)
+            aLines.Add(aGDG, u"Additional Crediting YOS"_s, Num(aAccount.AddCreditingYOS(), 4));
+        if (plan.AllowAddQualifyingYOS && aAccount.AddQualifyingYOS() > 0)
+            aLines.Add(aGDG, u"Additional Qualifying YOS"_s, Num(aAccount.AddQualifyingYOS(), 4));
+        if (plan.AllowAddFunds && aAccount.AddFunds() > Currency())
+            aLines.Add(aGDG, u"Additional Funds"_s, GapMoneyText(aAccount.AddFunds()));
+    }
     if (aAccount.DivorceReduceMethod() != dbdrmNone)
         aLines.Add(aGDG, u"Divorce Reduction"_s, DivorceReductionText(aAccount));
     if (aAccount.HasCustomPrompts())
         AddCustomPromptLines(aLines, aGDG, aAccount.Plan() ? aAccount.Plan()->Custom().GroupCaption : QString(),
                              aAccount.Custom().Prompts);
-    if (auto* federal = dynamic_cast<TFederalAccount*>(&aAccount); federal && aCalcs.Advanced())
+    if (federal)
+    {
+        AddFederalPlanLines(aLines, aGDG, *federal);
         AddTSPLines(aLines, aGDG, federal->TSPAct(), TRetireCalcSettings::TSPActName());
+    }
 }
 
 }   // namespace

@@ -13,7 +13,9 @@
 #include "engine/driver/RetireCalcs.h"
 #include "engine/needs/NeedsRegistration.h"
 #include "engine/rules/EmploymentHistory.h"
+#include "engine/rules/RetireCalcSettings.h"
 #include "federal/TSPAccount.h"
+#include "federal/tests/FederalAccountFixture.h"
 #include "plans/FundTypes.h"
 #include "plans/PensionPlanLookup.h"
 #include "plans/PromptCustomDefine.h"
@@ -564,6 +566,94 @@ TEST_F(GapTSPLines, ALoanUnderTheMaximumMethodPrintsItsLinesTwice)
                      "Data | Number of Payments Remaining | 40", "Data | Loan Payment | $150"}));
     EXPECT_EQ(lines.count(u"Data | Number of Payments Remaining | 40"_s), 2) << Shown(lines);
     EXPECT_TRUE(lines.contains(u"Data | Percent of Loan from Pre-Tax Account | 75%"_s)) << Shown(lines);
+}
+
+// An advanced case whose client has a federal plan.
+class GapFederalPlanLines : public ::testing::Test
+{
+protected:
+    GapFederalPlanLines()
+    {
+        RegisterPlanFundTypes();
+        RegisterNeedModelClasses();
+        InstallFederalAccounts();
+        FPrevious = SetPensionPlanLookup(std::make_unique<TFederalTestLookup>(pymFederal));
+        FCalcs = std::make_unique<TRetireCalcs>(true, &FKind);
+        TRetirePersonBase& client = *FCalcs->Client();
+        client.SetDOB(EncodeDate(1966, 5, 31));
+        client.SetDOE(EncodeDate(1995, 6, 1));
+        client.SetRetireAgeInt(62);
+        client.SetRetireMonth(5);
+    }
+    ~GapFederalPlanLines() override
+    {
+        FCalcs.reset();
+        SetPensionPlanLookup(std::move(FPrevious));
+    }
+    TFederalAccount& Account(int aPlanID)
+    {
+        auto& client = static_cast<TRetirePerson&>(*FCalcs->Client());
+        client.SetPlanID(aPlanID);
+        auto* act = dynamic_cast<TFederalAccount*>(client.DBAct());
+        EXPECT_NE(act, nullptr);
+        return *act;
+    }
+    QStringList PlanLines()
+    {
+        TGAClientReportRecords lines;
+        AddRetirePlanInfo(lines, *FCalcs, *FCalcs->Client());
+        QStringList texts = Texts(lines);
+        for (QString& t : texts)
+            t = t.mid(t.indexOf(u" / "_s) + 3);
+        return texts;
+    }
+
+    TFixedClock FClock{EncodeDate(2026, 6, 15)};
+    std::unique_ptr<IPensionPlanLookup> FPrevious;
+    TRetirePersonKind FKind;
+    std::unique_ptr<TRetireCalcs> FCalcs;
+};
+
+TEST_F(GapFederalPlanLines, AFERSPlanOfACustomsOfficer)
+{
+    TFederalAccount& act = Account(FED_PLAN_FERS);
+    act.SetEmployeeType(fetCustomsBorderPatrol);
+    act.SetCBPOOptOut(true);
+    act.SetPurchasedMilitaryYOS(2.5);
+    const QStringList lines = PlanLines();
+    for (const char* line : {"Retirement Plan Data | Data | Service Computation Date | 6/1/1995",
+                             "Retirement Plan Data | Data | Purchased Military Time | 2.5",
+                             "Retirement Plan Data | Note | Note: Service Computation Date does not account for any "
+                             "unpurchased military time.",
+                             "Retirement Plan Data | Data | Employee Type | Custom & Border Patrol",
+                             "Retirement Plan Data | Data | Retirement Type | Regular",
+                             "Retirement Plan Data | Data | CBPO employee opted out of law enforcement officer "
+                             "coverage | Yes",
+                             "Retirement Plan Data | Data | CSRS Transferee | No"})
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n" << Shown(lines);
+    EXPECT_FALSE(lines.join(u'\n').contains(u"Date Entered Plan"_s));
+    EXPECT_FALSE(lines.join(u'\n').contains(u"40 quarters"_s));
+    EXPECT_TRUE(lines.contains(u"Retirement Plan Data | Tert | %1-Pre-Tax"_s.arg(TRetireCalcSettings::TSPActName())))
+        << Shown(lines);
+}
+
+TEST_F(GapFederalPlanLines, ACSRSOffsetPlanShowsItsOffsetBlock)
+{
+    TFederalAccount& act = Account(FED_PLAN_CSRS_OFFSET);
+    act.SetHas40QuartersAt62(true);
+    act.SetUnpurchasedMilitaryYOS(1.25);
+    act.CSRSOffset().SetOffsetDate(EncodeDate(1995, 6, 1));
+    act.CSRSOffset().SetSSAge62(Currency(2100));
+    act.CSRSOffset().SetOffsetSSAge62(Currency(1400));
+    const QStringList lines = PlanLines();
+    for (const char* line : {"Retirement Plan Data | Data | Unpuchased Military Time in SCD: | 1.25",
+                             "Retirement Plan Data | Data | Member will have 40 quarters in Social Security by age "
+                             "62 | Yes",
+                             "CSRS Offset | Data | Start Date of Offset Employment | 6/1/1995",
+                             "CSRS Offset | Data | Projected Social Security at 62 | $2,100",
+                             "CSRS Offset | Data | Projected Social Security at 62 without Offset Service | $1,400"})
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n" << Shown(lines);
+    EXPECT_FALSE(lines.join(u'\n').contains(u"Note: Service Computation Date"_s));
 }
 
 }   // namespace
