@@ -12,6 +12,9 @@
 #include "engine/needs/DollarNeedModel.h"
 #include "engine/needs/PercentNeedModel.h"
 #include "engine/needs/RetireIncomeNeed.h"
+#include "federal/FedAccountIntf.h"
+#include "federal/FedDeposits.h"
+#include "federal/FederalAccount.h"
 #include "gap/GapReportAccountLines.h"
 #include "plans/RetirePerson.h"
 #include "plans/accounts/DCAccount.h"
@@ -564,6 +567,49 @@ void AddProjectedBalanceLines(TGAClientReportRecords& aLines, TRetireCalcs& aCal
     }
 }
 
+void AddCSRSOffsetLines(TGAClientReportRecords& aLines, TRetireCalcs& aCalcs)
+{
+    for (int i = 0; i < aCalcs.PersonCount(); ++i)
+    {
+        TRetirePersonBase* p = aCalcs.Persons(i);
+        auto* federal = dynamic_cast<TFederalAccount*>(aCalcs.PersonKind().PensionAct(p));
+        if (!federal || federal->PlanID() != FED_PLAN_CSRS_OFFSET)
+            continue;
+        const FedClass::TCSRSOffset& offset = federal->CSRSOffset();
+        aLines.SetHeader(aCalcs.HasSpouse()
+                             ? GapPersonName(p, p->ClientSpouse()) + u"'s "_s + u"Calculations for CSRS Offset"_s
+                             : u"Calculations for CSRS Offset"_s);
+        aLines.ClearSubHeader();
+        const int first = aLines.Count();
+        aLines.Add(gdgCalcs, u"Method 1"_s, QString())->SetIsHeaderRow(true);
+        aLines.Add(gdgCalcs, u"Projected Social Security at Age 62"_s, GapMoneyText(offset.SSAge62()));
+        aLines
+            .Add(gdgCalcs, u"Social Security Benefit Attributed to Offset"_s,
+                 u"-  "_s + GapMoneyText(offset.SSAge62() - offset.OffsetSSAge62()))
+            ->SetUnderlineValue(true);
+        aLines.Add(gdgCalcs, u"Method 1 Result"_s, GapMoneyText(offset.Method1Result()));
+        aLines.Add(gdgCalcs, u"Method 2"_s, QString())->SetIsHeaderRow(true);
+        aLines.Add(gdgCalcs, u"Projected Social Security at Age 62"_s, GapMoneyText(offset.SSAge62()));
+        aLines.Add(gdgCalcs, u"Rounded CSRS Offset Service at Retirement"_s,
+                   u"x  "_s + QString::number(offset.OffsetSSYears()));
+        TGAClientReportRecord* quarters = aLines.Add(gdgCalcs, u"40 Quarters"_s, u"\u00F7 40"_s);
+        quarters->SetUnderlineValue(true);
+        aLines.Add(gdgCalcs, u"Method 2 Result"_s, GapMoneyText(offset.Method2Result()));
+        aLines.Add(gdgCalcs, u"CSRS Offset Value"_s, QString())->SetIsHeaderRow(true);
+        aLines.Add(gdgCalcs, u"Lesser of Results from Method 1 and Method 2"_s, GapMoneyText(offset.OffsetValue()));
+        for (int l = first; l < aLines.Count(); ++l)
+        {
+            TGAClientReportRecord& line = *aLines.Items(l);
+            line.SetInnerLines(false);
+            line.SetDrawBottomLine(false);
+            line.SetValueAlignment(taRightJustified);
+            line.SetPromptWidth(2.5);
+        }
+        aLines.Items(aLines.Count() - 1)->SetIsHeaderRow(true);
+        aLines.Items(aLines.Count() - 1)->SetDrawBottomLine(true);
+    }
+}
+
 void AddClientDataLines(TGAClientReportRecords& aLines, TRetireCalcs& aCalcs, const TGapClientLineOptions& aOptions)
 {
     aLines.Clear();
@@ -574,4 +620,5 @@ void AddClientDataLines(TGAClientReportRecords& aLines, TRetireCalcs& aCalcs, co
     AddRetireIncomeLines(aLines, aCalcs, aOptions);
     AddRetireInvestmentLines(aLines, aCalcs, aOptions);
     AddProjectedBalanceLines(aLines, aCalcs);
+    AddCSRSOffsetLines(aLines, aCalcs);
 }

@@ -656,4 +656,47 @@ TEST_F(GapFederalPlanLines, ACSRSOffsetPlanShowsItsOffsetBlock)
     EXPECT_FALSE(lines.join(u'\n').contains(u"Note: Service Computation Date"_s));
 }
 
+TEST_F(GapFederalPlanLines, TheOffsetCalculationsOnlyForTheCSRSOffsetPlan)
+{
+    const struct
+    {
+        int PlanID;
+        bool Written;
+    } cases[] = {{FED_PLAN_FERS, false}, {FED_PLAN_CSRS, false}, {FED_PLAN_CSRS_OFFSET, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.PlanID);
+        TFederalAccount& act = Account(c.PlanID);
+        act.CSRSOffset().SetSSAge62(Currency(2100));
+        act.CSRSOffset().SetOffsetSSAge62(Currency(1400));
+        TGAClientReportRecords lines;
+        AddCSRSOffsetLines(lines, *FCalcs);
+        if (!c.Written)
+        {
+            EXPECT_EQ(lines.Count(), 0);
+            continue;
+        }
+        ASSERT_EQ(lines.Count(), 11);
+        QStringList texts = Texts(lines);
+        EXPECT_EQ(Shown(texts.mid(0, 3)),
+                  Shown({"Calculations for CSRS Offset /  | Data | Method 1 | ",
+                         "Calculations for CSRS Offset /  | Data | Projected Social Security at Age 62 | $2,100",
+                         "Calculations for CSRS Offset /  | Data | Social Security Benefit Attributed to Offset | -  "
+                         "$700"}));
+        EXPECT_EQ(texts[10],
+                  u"Calculations for CSRS Offset /  | Data | Lesser of Results from Method 1 and Method 2 | "_s +
+                      GapMoneyText(act.CSRSOffset().OffsetValue()));
+        for (int i = 0; i < lines.Count(); ++i)
+        {
+            EXPECT_EQ(lines.Items(i)->ValueAlignment(), taRightJustified);
+            EXPECT_DOUBLE_EQ(lines.Items(i)->PromptWidth(), 2.5);
+            EXPECT_FALSE(lines.Items(i)->InnerLines());
+            EXPECT_EQ(lines.Items(i)->DrawBottomLine(), i == 10);
+        }
+        EXPECT_TRUE(lines.Items(0)->IsHeaderRow());
+        EXPECT_TRUE(lines.Items(10)->IsHeaderRow());
+        EXPECT_TRUE(lines.Items(2)->UnderlineValue());
+    }
+}
+
 }   // namespace
