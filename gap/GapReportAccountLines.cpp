@@ -11,6 +11,11 @@
 #include "engine/accounts/SavingsAct.h"
 #include "engine/driver/RetireCalcs.h"
 #include "engine/rules/EmploymentHistory.h"
+#include "engine/rules/RetireCalcSettings.h"
+#include "federal/FedDeposits.h"
+#include "federal/FedService.h"
+#include "federal/FederalAccount.h"
+#include "federal/TSPAccount.h"
 #include "plans/ActContribDescription.h"
 #include "plans/PromptCustomDefine.h"
 #include "plans/PromptCustomValues.h"
@@ -24,6 +29,7 @@
 
 #include <QLatin1String>
 
+#include <array>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -354,6 +360,26 @@ TPayoutLineSource PayoutSourceOfDC(TDCAccount& aAccount)
     return s;
 }
 
+// The contribution of a defined-contribution account or its Roth part,
+// paid from the person's paychecks.
+template <class TAccount>
+TContribLineSource DCContribSource(TAccount& aAccount, TRetirePersonBase& aPerson, const QString& aValueText)
+{
+    TContribLineSource s;
+    s.Account = &aAccount;
+    s.Changes = &aAccount.CustomContribChanges();
+    s.DepositInc = &aAccount.IncInfo();
+    s.Raises = aPerson.Raises();
+    s.Method = aAccount.ContribMethod();
+    s.Value = aAccount.ContribValue();
+    s.ValueText = aValueText;
+    s.DepositsPerYear = aPerson.PayPerYear();
+    s.HasLoan = aAccount.HasLoan();
+    s.LoanPayments = aAccount.LoanNumPayments();
+    s.LoanPayment = aAccount.LoanPayment();
+    return s;
+}
+
 void AddDCPlanLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, TRetirePersonBase& aPerson,
                     TDCAccount& aAccount)
 {
@@ -365,20 +391,9 @@ void AddDCPlanLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, TRetireP
     AddCashActLines(aLines, aGDG, aAccount.AccumROR(), aAccount.ActBalance());
     if (aAccount.CanHaveEEContrib())
     {
-        TContribLineSource s;
-        s.Account = &aAccount;
-        s.Changes = &aAccount.CustomContribChanges();
-        s.DepositInc = &aAccount.IncInfo();
-        s.Raises = aPerson.Raises();
-        s.Method = aAccount.ContribMethod();
-        s.Value = aAccount.ContribValue();
-        s.ValueText = aAccount.ContribValuePic();
+        TContribLineSource s = DCContribSource(aAccount, aPerson, aAccount.ContribValuePic());
         s.HasContrib = aAccount.HasContrib();
-        s.DepositsPerYear = aPerson.PayPerYear();
         s.PercentOfMaxToPreTax = aAccount.RequiresPreTaxPercentOfMax() ? aAccount.PreTaxPercentOfMax() : -1;
-        s.HasLoan = aAccount.HasLoan();
-        s.LoanPayments = aAccount.LoanNumPayments();
-        s.LoanPayment = aAccount.LoanPayment();
         AddContributionLines(aLines, s);
     }
     if (aAccount.DCPlan())
@@ -393,20 +408,9 @@ void AddDCPlanLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, TRetireP
     TDCRothAccount& roth = aAccount.RothAct();
     aLines.Add(aGDG, gartTertiaryHeader, u"Roth Account"_s)->SetIsHeaderRow(true);
     AddCashActLines(aLines, aGDG, roth.AccumROR(), roth.ActBalance());
-    TContribLineSource s;
-    s.Account = &roth;
-    s.Changes = &roth.CustomContribChanges();
-    s.DepositInc = &roth.IncInfo();
-    s.Raises = aPerson.Raises();
-    s.Method = roth.ContribMethod();
-    s.Value = roth.ContribValue();
-    s.ValueText =
+    const QString rothValue =
         roth.ContribMethod() == radmDollar ? Dollar(roth.ElectiveDollar().ToDouble()) : Num(roth.ElectivePercent(), 4);
-    s.DepositsPerYear = aPerson.PayPerYear();
-    s.HasLoan = roth.HasLoan();
-    s.LoanPayments = roth.LoanNumPayments();
-    s.LoanPayment = roth.LoanPayment();
-    AddContributionLines(aLines, s);
+    AddContributionLines(aLines, DCContribSource(roth, aPerson, rothValue));
     AddDistributionLines(aLines, aGDG, roth.PayoutMethod(), PayoutSourceOf(roth));
 }
 
@@ -423,6 +427,75 @@ QString DivorceReductionText(const TDBAccount& aAccount)
     }
 }
 
+QString MilitaryYears(double aYears)
+{
+    return TrimTrailingZeros(QString::asprintf("%.2f", aYears));
+}
+
+// A federal plan counts service from the service computation date, which
+// may hold military time.
+void AddFederalServiceLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, TRetirePersonBase& aPerson,
+                            const TFederalAccount& aAccount)
+{
+    aLines.Add(aGDG, u"Service Computation Date"_s, DateToStr(aPerson.DOE()));
+    if (aAccount.PurchasedMilitaryYOS() > 0)
+        aLines.Add(aGDG, u"Purchased Military Time"_s, MilitaryYears(aAccount.PurchasedMilitaryYOS()));
+    if (aAccount.UnpurchasedMilitaryYOS() > 0)
+        aLines.Add(aGDG, u"Unpuchased Military Time in SCD:"_s, MilitaryYears(aAccount.UnpurchasedMilitaryYOS()));
+    else
+        aLines.Add(aGDG, gartNotation,
+                   u"Note: Service Computation Date does not account for any unpurchased military time."_s);
+    if (aPerson.PlanHistory().Count() > 0)
+    {
+        aLines.Items(aLines.Count() - 1)->SetDrawBottomLine(false);
+        AddEmploymentHistoryLines(aLines, aGDG, aPerson);
+    }
+}
+
+// The employee and retirement type and the system's own questions.
+void AddFederalPlanLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, TFederalAccount& aAccount)
+{
+    static const std::array<const char*, 6> employeeTypes = {"Regular",
+                                                             "Firefighter",
+                                                             "Law Enforcement",
+                                                             "Air Traffic Control",
+                                                             "Custom & Border Patrol",
+                                                             "Military Reserve Tech."};
+    static const std::array<const char*, 6> retireTypes = {"Regular",
+                                                           "Voluntary Early Retirement Authority (VERA)",
+                                                           "Voluntary Separation Incentive Payment (VSIP)",
+                                                           "Mandatory",
+                                                           "20 Year Average",
+                                                           "Custom"};
+    const std::size_t employee = aAccount.EmployeeType();
+    const std::size_t retire = aAccount.RetirementType();
+    aLines.Add(aGDG, u"Employee Type"_s,
+               employee < employeeTypes.size() ? QString::fromLatin1(employeeTypes[employee]) : QString());
+    aLines.Add(aGDG, u"Retirement Type"_s,
+               retire < retireTypes.size() ? QString::fromLatin1(retireTypes[retire]) : QString());
+    if (aAccount.EmployeeType() == fetCustomsBorderPatrol)
+        aLines.Add(aGDG, u"CBPO employee opted out of law enforcement officer coverage"_s,
+                   aAccount.CBPOOptOut() ? u"Yes"_s : u"No"_s);
+    if (aAccount.IsCSRSAccount() || aAccount.IsCSRSOffset())
+        aLines.Add(aGDG, u"Member will have 40 quarters in Social Security by age 62"_s,
+                   aAccount.Has40QuartersAt62() ? u"Yes"_s : u"No"_s);
+    if (aAccount.IsFERS())
+    {
+        aLines.Add(aGDG, u"CSRS Transferee"_s, aAccount.IsCSRSTransferee() ? u"Yes"_s : u"No"_s);
+        if (aAccount.IsCSRSTransferee())
+            aLines.Add(aGDG, u"Transfer Date"_s, DateToStr(aAccount.TransferDate()));
+    }
+    else if (aAccount.IsCSRSOffset())
+    {
+        const FedClass::TCSRSOffset& offset = aAccount.CSRSOffset();
+        aLines.SetSubHeader(u"CSRS Offset"_s);
+        aLines.Add(aGDG, u"Start Date of Offset Employment"_s, DateToStr(offset.OffsetDate()));
+        aLines.Add(aGDG, u"Projected Social Security at 62"_s, GapMoneyText(offset.SSAge62()));
+        aLines.Add(aGDG, u"Projected Social Security at 62 without Offset Service"_s,
+                   GapMoneyText(offset.OffsetSSAge62()));
+    }
+}
+
 // The defined-benefit plan: the option chosen, the service and its
 // history, the additions the plan allows and a divorce reduction.
 void AddDBPlanLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, TRetireCalcs& aCalcs,
@@ -431,19 +504,38 @@ void AddDBPlanLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, TRetireC
     aLines.Add(aGDG, u"Survivor Benefit Option"_s, aAccount.ActiveOptionName());
     if (!aCalcs.HasSpouse() && aPerson.SpousesDOBValid())
         aLines.Add(aGDG, u"Spouse's DOB"_s, DateToStr(aPerson.SpousesDOB()));
-    AddServiceLines(aLines, aGDG, aPerson, aAccount.Plan());
+    auto* federal = aCalcs.Advanced() ? dynamic_cast<TFederalAccount*>(&aAccount) : nullptr;
+    if (federal)
+        AddFederalServiceLines(aLines, aGDG, aPerson, *federal);
+    else
+        AddServiceLines(aLines, aGDG, aPerson, aAccount.Plan());
     const TDBPlan& plan = aAccount.DBPlan();
-    if (plan.AllowAddCreditingYOS && aAccount.AddCreditingYOS() > 0)
-        aLines.Add(aGDG, u"Additional Crediting YOS"_s, Num(aAccount.AddCreditingYOS(), 4));
-    if (plan.AllowAddQualifyingYOS && aAccount.AddQualifyingYOS() > 0)
-        aLines.Add(aGDG, u"Additional Qualifying YOS"_s, Num(aAccount.AddQualifyingYOS(), 4));
-    if (plan.AllowAddFunds && aAccount.AddFunds() > Currency())
-        aLines.Add(aGDG, u"Additional Funds"_s, GapMoneyText(aAccount.AddFunds()));
+    if (federal)
+    {
+        TFedDurRec sickLeave;
+        federal->GetRetireSickLeaveYOS(sickLeave);
+        const double years = sickLeave.year + sickLeave.month / 12.0 + sickLeave.day / 360.0;
+        aLines.Add(aGDG, u"Retirement Sick Leave"_s, Num(years, 4) + u" years"_s);
+    }
+    else
+    {
+        if (plan.AllowAddCreditingYOS && aAccount.AddCreditingYOS() > 0)
+            aLines.Add(aGDG, u"Additional Crediting YOS"_s, Num(aAccount.AddCreditingYOS(), 4));
+        if (plan.AllowAddQualifyingYOS && aAccount.AddQualifyingYOS() > 0)
+            aLines.Add(aGDG, u"Additional Qualifying YOS"_s, Num(aAccount.AddQualifyingYOS(), 4));
+        if (plan.AllowAddFunds && aAccount.AddFunds() > Currency())
+            aLines.Add(aGDG, u"Additional Funds"_s, GapMoneyText(aAccount.AddFunds()));
+    }
     if (aAccount.DivorceReduceMethod() != dbdrmNone)
         aLines.Add(aGDG, u"Divorce Reduction"_s, DivorceReductionText(aAccount));
     if (aAccount.HasCustomPrompts())
         AddCustomPromptLines(aLines, aGDG, aAccount.Plan() ? aAccount.Plan()->Custom().GroupCaption : QString(),
                              aAccount.Custom().Prompts);
+    if (federal)
+    {
+        AddFederalPlanLines(aLines, aGDG, *federal);
+        AddTSPLines(aLines, aGDG, federal->TSPAct(), TRetireCalcSettings::TSPActName());
+    }
 }
 
 }   // namespace
@@ -510,4 +602,60 @@ void AddCustomPromptLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, co
         else
             aLines.Add(aGDG, def->Caption, prompt.DisplayValue());
     }
+}
+
+void AddTSPAccountLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, TTSPBaseAccount& aAccount,
+                        const QString& aLabel, TRetireActDepMethod aMethod)
+{
+    aLines.Add(aGDG, gartTertiaryHeader, aLabel)->SetIsHeaderRow(true);
+    aLines.Add(aGDG, u"Current Balance"_s, GapMoneyText(aAccount.Balance()));
+    auto* preTax = dynamic_cast<TTSPAccount*>(&aAccount);
+    switch (aMethod)
+    {
+    case radmPercentOfPay: aLines.Add(aGDG, u"Percent of Contrib."_s, Pct(aAccount.ContribPercent(), 4)); break;
+    case radmDollar:
+        aLines.Add(aGDG, u"Contribution"_s, GapMoneyText(Currency(std::round(aAccount.ContribDollar().ToDouble()))));
+        break;
+    case radmMaximum: {
+        TContribLineSource s;
+        s.Account = &aAccount;
+        s.Changes = &aAccount.CustomContribChanges();
+        s.DepositInc = &aAccount.ContribDepositInc();
+        s.Method = aMethod;
+        s.Value = aAccount.PercentOfMax();
+        s.ValueText = Num(aAccount.PercentOfMax(), 4);
+        s.DepositsPerYear = aAccount.TSPPayPerYear();
+        if (preTax)
+        {
+            s.HasLoan = preTax->HasLoan();
+            s.LoanPayments = preTax->LoanNumPayments();
+            s.LoanPayment = preTax->LoanPaymentValue();
+            s.ShowLoanPreTaxPercent = preTax->RothInUse();
+            s.LoanPreTaxPercent = 100 - preTax->LoanRothPercent();
+        }
+        AddContributionLines(aLines, s);
+        break;
+    }
+    }
+    if (aAccount.RORMethod() == 1)
+        aLines.Add(aGDG, u"Rate of Return*"_s, Pct(aAccount.PreRetireROR(), 4));
+    else if (aAccount.RORMethod() == 2)
+        aLines.Add(aGDG, u"Rate of Return*"_s, Pct(aAccount.AccumROR(), 4));
+    AddDistributionLines(aLines, aGDG, aAccount.PayoutMethod(), PayoutSourceOf(aAccount));
+}
+
+void AddTSPLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, TTSPAccount& aPreTax, const QString& aName)
+{
+    const bool roth = aPreTax.RothInUse() && aPreTax.RothAct();
+    if (aPreTax.HasLoan() && aPreTax.LoanRothPercent() > 0 && aPreTax.LoanPaymentValue() > Currency())
+    {
+        aLines.Add(aGDG, gartTertiaryHeader, aName + u"-Loan"_s)->SetIsHeaderRow(true);
+        if (roth)
+            aLines.Add(aGDG, u"Percent of Lean from Roth Account"_s, Pct(aPreTax.LoanRothPercent(), 1));
+        aLines.Add(aGDG, u"Number of Payments Remaining"_s, QString::number(aPreTax.LoanNumPayments()));
+        aLines.Add(aGDG, u"Loan Payment"_s, Dollar(aPreTax.LoanPaymentValue().ToDouble()));
+    }
+    AddTSPAccountLines(aLines, aGDG, aPreTax, aName + u"-Pre-Tax"_s, aPreTax.ContribMethod());
+    if (roth)
+        AddTSPAccountLines(aLines, aGDG, *aPreTax.RothAct(), aName + u"-Roth"_s, aPreTax.ContribMethod());
 }

@@ -24,6 +24,8 @@
 class TCashContribDepositInc;
 class TCustomPromptDatas;
 class TDCAccount;
+class TTSPAccount;
+class TTSPBaseAccount;
 class TCashValueAccount;
 class TCustomContribConfig;
 class TRetireAccount;
@@ -106,3 +108,12 @@ void AddRetirePlanInfo(TGAClientReportRecords& aLines, TRetireCalcs& aCalcs, TRe
 // hidden, left out of reports or of a hidden group print nothing.
 void AddCustomPromptLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, const QString& aCaption,
                           const TCustomPromptDatas& aPrompts);
+
+// One TSP account under aLabel: its balance, its contribution by the
+// pre-tax account's method aMethod, its rate of return (the default rate
+// for rate method 1, its own for 2, none otherwise) and its distributions.
+void AddTSPAccountLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, TTSPBaseAccount& aAccount,
+                        const QString& aLabel, TRetireActDepMethod aMethod);
+// The TSP accounts of a federal plan named aName: the loan of the pre-tax
+// account, then the pre-tax account and, when in use, the Roth account.
+void AddTSPLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, TTSPAccount& aPreTax, const QString& aName);

@@ -12,6 +12,9 @@
 #include "engine/needs/DollarNeedModel.h"
 #include "engine/needs/PercentNeedModel.h"
 #include "engine/needs/RetireIncomeNeed.h"
+#include "federal/FedAccountIntf.h"
+#include "federal/FedDeposits.h"
+#include "federal/FederalAccount.h"
 #include "gap/GapReportAccountLines.h"
 #include "plans/RetirePerson.h"
 #include "plans/accounts/DCAccount.h"
@@ -214,6 +217,11 @@ void AddPersonDataLines(TGAClientReportRecords& aLines, TRetireCalcs& aCalcs, TR
             aLines.Add(gdg, u"%1's %2"_s.arg(otherName, lifePrompt), AgeShort(p.SpousesAge() + p.SpousesLifeExpect()),
                        AgeShort(p.RetireSpouseLifeExpectAgeCalc()));
     }
+
+    // 8. The service of a defined-benefit plan.
+    auto* planPerson = dynamic_cast<TRetirePerson*>(&p);
+    if (planPerson && planPerson->DBAct())
+        aLines.Add(gdg, u"YOS"_s, AgeShort(planPerson->CurrentYOS()), AgeShort(planPerson->GetRetireYOS()));
 
     // 9. Years until retirement.
     aLines.Add(gdg, u"Years until Retirement"_s, AgeShort(p.YearsUntilRetire()), QString());
@@ -459,6 +467,14 @@ void AddRetireInvestmentLines(TGAClientReportRecords& aLines, TRetireCalcs& aCal
                 aLines.Add(gdgGeneral, u"Starting Value*"_s, DateToStr(act.StartDate()));
             if (act.StartingMethod() != kisDate)
                 aLines.Add(gdgGeneral, u"Starting Date*"_s, DateToStr(act.StartDate()));
+            // Only payments before the first retirement can be saved; the
+            // projection moves the income's start past it, so what it saved
+            // tells whether any came before.
+            if (act.PreRetireIncomeMethod() == 1 && act.SavedIncomeBalance() > Currency())
+            {
+                aLines.Add(gdgGeneral, u"Pre-Retirement Distribution Option"_s, u"Save for Retirement"_s);
+                aLines.Add(gdgGeneral, u"Percent of Pre-Retirement Income to Save"_s, Pct(act.SavePercent(), 4));
+            }
             static const std::array<const char*, 7> ends = {"Owner's Death",  "Both Deceased", "Second Retirement",
                                                             "First Deceased", "# of Years",    "Date",
                                                             "Owner's Age"};
@@ -551,6 +567,49 @@ void AddProjectedBalanceLines(TGAClientReportRecords& aLines, TRetireCalcs& aCal
     }
 }
 
+void AddCSRSOffsetLines(TGAClientReportRecords& aLines, TRetireCalcs& aCalcs)
+{
+    for (int i = 0; i < aCalcs.PersonCount(); ++i)
+    {
+        TRetirePersonBase* p = aCalcs.Persons(i);
+        auto* federal = dynamic_cast<TFederalAccount*>(aCalcs.PersonKind().PensionAct(p));
+        if (!federal || federal->PlanID() != FED_PLAN_CSRS_OFFSET)
+            continue;
+        const FedClass::TCSRSOffset& offset = federal->CSRSOffset();
+        aLines.SetHeader(aCalcs.HasSpouse()
+                             ? GapPersonName(p, p->ClientSpouse()) + u"'s "_s + u"Calculations for CSRS Offset"_s
+                             : u"Calculations for CSRS Offset"_s);
+        aLines.ClearSubHeader();
+        const int first = aLines.Count();
+        aLines.Add(gdgCalcs, u"Method 1"_s, QString())->SetIsHeaderRow(true);
+        aLines.Add(gdgCalcs, u"Projected Social Security at Age 62"_s, GapMoneyText(offset.SSAge62()));
+        aLines
+            .Add(gdgCalcs, u"Social Security Benefit Attributed to Offset"_s,
+                 u"-  "_s + GapMoneyText(offset.SSAge62() - offset.OffsetSSAge62()))
+            ->SetUnderlineValue(true);
+        aLines.Add(gdgCalcs, u"Method 1 Result"_s, GapMoneyText(offset.Method1Result()));
+        aLines.Add(gdgCalcs, u"Method 2"_s, QString())->SetIsHeaderRow(true);
+        aLines.Add(gdgCalcs, u"Projected Social Security at Age 62"_s, GapMoneyText(offset.SSAge62()));
+        aLines.Add(gdgCalcs, u"Rounded CSRS Offset Service at Retirement"_s,
+                   u"x  "_s + QString::number(offset.OffsetSSYears()));
+        TGAClientReportRecord* quarters = aLines.Add(gdgCalcs, u"40 Quarters"_s, u"\u00F7 40"_s);
+        quarters->SetUnderlineValue(true);
+        aLines.Add(gdgCalcs, u"Method 2 Result"_s, GapMoneyText(offset.Method2Result()));
+        aLines.Add(gdgCalcs, u"CSRS Offset Value"_s, QString())->SetIsHeaderRow(true);
+        aLines.Add(gdgCalcs, u"Lesser of Results from Method 1 and Method 2"_s, GapMoneyText(offset.OffsetValue()));
+        for (int l = first; l < aLines.Count(); ++l)
+        {
+            TGAClientReportRecord& line = *aLines.Items(l);
+            line.SetInnerLines(false);
+            line.SetDrawBottomLine(false);
+            line.SetValueAlignment(taRightJustified);
+            line.SetPromptWidth(2.5);
+        }
+        aLines.Items(aLines.Count() - 1)->SetIsHeaderRow(true);
+        aLines.Items(aLines.Count() - 1)->SetDrawBottomLine(true);
+    }
+}
+
 void AddClientDataLines(TGAClientReportRecords& aLines, TRetireCalcs& aCalcs, const TGapClientLineOptions& aOptions)
 {
     aLines.Clear();
@@ -561,4 +620,5 @@ void AddClientDataLines(TGAClientReportRecords& aLines, TRetireCalcs& aCalcs, co
     AddRetireIncomeLines(aLines, aCalcs, aOptions);
     AddRetireInvestmentLines(aLines, aCalcs, aOptions);
     AddProjectedBalanceLines(aLines, aCalcs);
+    AddCSRSOffsetLines(aLines, aCalcs);
 }

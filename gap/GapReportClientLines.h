@@ -42,5 +42,8 @@ void AddRetireIncomeLines(TGAClientReportRecords& aLines, TRetireCalcs& aCalcs, 
 void AddRetireInvestmentLines(TGAClientReportRecords& aLines, TRetireCalcs& aCalcs,
                               const TGapClientLineOptions& aOptions);
 void AddProjectedBalanceLines(TGAClientReportRecords& aLines, TRetireCalcs& aCalcs);
+// For each person with the CSRS Offset plan: the two methods of the
+// offset and the lesser of them, values right-aligned.
+void AddCSRSOffsetLines(TGAClientReportRecords& aLines, TRetireCalcs& aCalcs);
 // Every section in order, after clearing aLines.
 void AddClientDataLines(TGAClientReportRecords& aLines, TRetireCalcs& aCalcs, const TGapClientLineOptions& aOptions);

@@ -1,6 +1,7 @@
 // The account lines of the gap report: payout, contribution and
 // employment-history lines, on the engine's household accounts.
 #include "gap/GapReportAccountLines.h"
+#include "gap/GapReportClientLines.h"
 
 #include "gap/tests/GapReportLinesTestSupport.h"
 
@@ -8,9 +9,13 @@
 #include "engine/accounts/ContribConfig.h"
 #include "engine/accounts/RetirePersonBase.h"
 #include "engine/accounts/SavingsAct.h"
+#include "engine/accounts/tests/AccountTestSupport.h"
 #include "engine/driver/RetireCalcs.h"
 #include "engine/needs/NeedsRegistration.h"
 #include "engine/rules/EmploymentHistory.h"
+#include "engine/rules/RetireCalcSettings.h"
+#include "federal/TSPAccount.h"
+#include "federal/tests/FederalAccountFixture.h"
 #include "plans/FundTypes.h"
 #include "plans/PensionPlanLookup.h"
 #include "plans/PromptCustomDefine.h"
@@ -338,6 +343,18 @@ TEST_F(GapDBPlanLines, TheOptionTheServiceAndNoHistoryNote)
     EXPECT_FALSE(lines.join(u'\n').contains(u"Spouse's DOB"_s));
 }
 
+TEST_F(GapDBPlanLines, ThePersonDataShowTheServiceTodayAndAtRetirement)
+{
+    TGAClientReportRecords lines;
+    AddPersonDataLines(lines, *FCalcs, Client(), {});
+    QStringList yos;
+    for (const QString& t : Texts(lines))
+        if (t.contains(u"| Two | YOS |"_s))
+            yos << t;
+    // 23 years from June 2003 to June 2026; 25 at the end of May 2028.
+    EXPECT_EQ(Shown(yos), Shown({"Ann's Data / Age and Date Calculations* | Two | YOS | 23y | 25y"}));
+}
+
 TEST_F(GapDBPlanLines, AnEmploymentHistoryFollowsTheLineThatLosesItsBottomLine)
 {
     Client().PlanHistory().AddTier(EncodeDate(2003, 6, 1), 0, 80);
@@ -470,6 +487,216 @@ TEST(GapCustomPromptLines, GroupsNotationsAndValuesAsTheReportShowsThem)
     EXPECT_FALSE(lines.Items(4)->DrawBottomLine());
     EXPECT_FALSE(lines.Items(5)->NotationBold());
     EXPECT_TRUE(lines.Items(5)->DrawBottomLine());
+}
+
+// A federal employee's TSP pair, the Roth account in use, paid every two
+// weeks.
+class GapTSPLines : public ::testing::Test
+{
+protected:
+    GapTSPLines()
+    {
+        RegisterPlanFundTypes();
+        TTestPerson& client = FHome.AddClient(EncodeDate(1970, 3, 31), 62, 3, 90);
+        client.SetPayrollIncome(Currency(4000));
+        client.SetPayPerYear(26);
+        FRoth = std::make_unique<TTSPRothAccount>(&client);
+        FTSP = std::make_unique<TTSPAccount>(&client, FRoth.get());
+        FRoth->SetTSPAct(FTSP.get());
+        FTSP->SetBalance(Currency(120000));
+        FTSP->SetAccumROR(6);
+        FRoth->SetUseRothAct(true);
+        FRoth->SetBalance(Currency(15000));
+    }
+    QStringList Lines()
+    {
+        TGAClientReportRecords lines;
+        AddTSPLines(lines, gdgClient, *FTSP, u"TSP"_s);
+        QStringList texts = Texts(lines);
+        for (QString& t : texts)
+            t = t.mid(t.indexOf(u" | "_s) + 3);
+        return texts;
+    }
+    static QStringList Starting(const QStringList& aLines, const QString& aPrefix)
+    {
+        QStringList found;
+        for (const QString& t : aLines)
+            if (t.startsWith(aPrefix))
+                found << t;
+        return found;
+    }
+
+    TTestHousehold FHome{EncodeDate(2026, 6, 15)};
+    std::unique_ptr<TTSPRothAccount> FRoth;
+    std::unique_ptr<TTSPAccount> FTSP;
+};
+
+TEST_F(GapTSPLines, RateOfReturnOnlyForTheDefaultOrTheOwnRate)
+{
+    const struct
+    {
+        int Method;
+        QStringList Rate;
+    } cases[] = {{0, {}}, {1, {"Data | Rate of Return* | 6%"}}, {2, {"Data | Rate of Return* | 6%"}}, {3, {}}};
+    FTSP->SetContribMethod(radmPercentOfPay);
+    FTSP->SetContribPercent(5);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Method);
+        FTSP->SetRORMethod(c.Method);
+        FRoth->SetRORMethod(0);
+        const QStringList lines = Lines();
+        EXPECT_EQ(Shown(Starting(lines, u"Data | Rate of Return*"_s)), Shown(c.Rate));
+        EXPECT_EQ(lines.mid(0, 3), QStringList({"Tert | TSP-Pre-Tax", "Data | Current Balance | $120,000",
+                                                "Data | Percent of Contrib. | 5%"}));
+        EXPECT_TRUE(lines.contains(u"Tert | TSP-Roth"_s));
+    }
+}
+
+TEST_F(GapTSPLines, ALoanUnderTheMaximumMethodPrintsItsLinesTwice)
+{
+    FTSP->SetContribMethod(radmMaximum);
+    FTSP->SetHasLoan(true);
+    FTSP->SetLoanRothPercent(25);
+    FTSP->SetLoanNumPayments(40);
+    FTSP->SetLoanPaymentValue(Currency(150));
+    const QStringList lines = Lines();
+    EXPECT_EQ(Shown(lines.mid(0, 4)),
+              Shown({"Tert | TSP-Loan", "Data | Percent of Lean from Roth Account | 25%",
+                     "Data | Number of Payments Remaining | 40", "Data | Loan Payment | $150"}));
+    EXPECT_EQ(lines.count(u"Data | Number of Payments Remaining | 40"_s), 2) << Shown(lines);
+    EXPECT_TRUE(lines.contains(u"Data | Percent of Loan from Pre-Tax Account | 75%"_s)) << Shown(lines);
+}
+
+// An advanced case whose client has a federal plan.
+class GapFederalPlanLines : public ::testing::Test
+{
+protected:
+    GapFederalPlanLines()
+    {
+        RegisterPlanFundTypes();
+        RegisterNeedModelClasses();
+        InstallFederalAccounts();
+        FPrevious = SetPensionPlanLookup(std::make_unique<TFederalTestLookup>(pymFederal));
+        FCalcs = std::make_unique<TRetireCalcs>(true, &FKind);
+        TRetirePersonBase& client = *FCalcs->Client();
+        client.SetDOB(EncodeDate(1966, 5, 31));
+        client.SetDOE(EncodeDate(1995, 6, 1));
+        client.SetRetireAgeInt(62);
+        client.SetRetireMonth(5);
+    }
+    ~GapFederalPlanLines() override
+    {
+        FCalcs.reset();
+        SetPensionPlanLookup(std::move(FPrevious));
+    }
+    TFederalAccount& Account(int aPlanID)
+    {
+        auto& client = static_cast<TRetirePerson&>(*FCalcs->Client());
+        client.SetPlanID(aPlanID);
+        auto* act = dynamic_cast<TFederalAccount*>(client.DBAct());
+        EXPECT_NE(act, nullptr);
+        return *act;
+    }
+    QStringList PlanLines()
+    {
+        TGAClientReportRecords lines;
+        AddRetirePlanInfo(lines, *FCalcs, *FCalcs->Client());
+        QStringList texts = Texts(lines);
+        for (QString& t : texts)
+            t = t.mid(t.indexOf(u" / "_s) + 3);
+        return texts;
+    }
+
+    TFixedClock FClock{EncodeDate(2026, 6, 15)};
+    std::unique_ptr<IPensionPlanLookup> FPrevious;
+    TRetirePersonKind FKind;
+    std::unique_ptr<TRetireCalcs> FCalcs;
+};
+
+TEST_F(GapFederalPlanLines, AFERSPlanOfACustomsOfficer)
+{
+    TFederalAccount& act = Account(FED_PLAN_FERS);
+    act.SetEmployeeType(fetCustomsBorderPatrol);
+    act.SetCBPOOptOut(true);
+    act.SetPurchasedMilitaryYOS(2.5);
+    const QStringList lines = PlanLines();
+    for (const char* line : {"Retirement Plan Data | Data | Service Computation Date | 6/1/1995",
+                             "Retirement Plan Data | Data | Purchased Military Time | 2.5",
+                             "Retirement Plan Data | Note | Note: Service Computation Date does not account for any "
+                             "unpurchased military time.",
+                             "Retirement Plan Data | Data | Employee Type | Custom & Border Patrol",
+                             "Retirement Plan Data | Data | Retirement Type | Regular",
+                             "Retirement Plan Data | Data | CBPO employee opted out of law enforcement officer "
+                             "coverage | Yes",
+                             "Retirement Plan Data | Data | CSRS Transferee | No"})
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n" << Shown(lines);
+    EXPECT_FALSE(lines.join(u'\n').contains(u"Date Entered Plan"_s));
+    EXPECT_FALSE(lines.join(u'\n').contains(u"40 quarters"_s));
+    EXPECT_TRUE(lines.contains(u"Retirement Plan Data | Tert | %1-Pre-Tax"_s.arg(TRetireCalcSettings::TSPActName())))
+        << Shown(lines);
+}
+
+TEST_F(GapFederalPlanLines, ACSRSOffsetPlanShowsItsOffsetBlock)
+{
+    TFederalAccount& act = Account(FED_PLAN_CSRS_OFFSET);
+    act.SetHas40QuartersAt62(true);
+    act.SetUnpurchasedMilitaryYOS(1.25);
+    act.CSRSOffset().SetOffsetDate(EncodeDate(1995, 6, 1));
+    act.CSRSOffset().SetSSAge62(Currency(2100));
+    act.CSRSOffset().SetOffsetSSAge62(Currency(1400));
+    const QStringList lines = PlanLines();
+    for (const char* line : {"Retirement Plan Data | Data | Unpuchased Military Time in SCD: | 1.25",
+                             "Retirement Plan Data | Data | Member will have 40 quarters in Social Security by age "
+                             "62 | Yes",
+                             "CSRS Offset | Data | Start Date of Offset Employment | 6/1/1995",
+                             "CSRS Offset | Data | Projected Social Security at 62 | $2,100",
+                             "CSRS Offset | Data | Projected Social Security at 62 without Offset Service | $1,400"})
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n" << Shown(lines);
+    EXPECT_FALSE(lines.join(u'\n').contains(u"Note: Service Computation Date"_s));
+}
+
+TEST_F(GapFederalPlanLines, TheOffsetCalculationsOnlyForTheCSRSOffsetPlan)
+{
+    const struct
+    {
+        int PlanID;
+        bool Written;
+    } cases[] = {{FED_PLAN_FERS, false}, {FED_PLAN_CSRS, false}, {FED_PLAN_CSRS_OFFSET, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.PlanID);
+        TFederalAccount& act = Account(c.PlanID);
+        act.CSRSOffset().SetSSAge62(Currency(2100));
+        act.CSRSOffset().SetOffsetSSAge62(Currency(1400));
+        TGAClientReportRecords lines;
+        AddCSRSOffsetLines(lines, *FCalcs);
+        if (!c.Written)
+        {
+            EXPECT_EQ(lines.Count(), 0);
+            continue;
+        }
+        ASSERT_EQ(lines.Count(), 11);
+        QStringList texts = Texts(lines);
+        EXPECT_EQ(Shown(texts.mid(0, 3)),
+                  Shown({"Calculations for CSRS Offset /  | Data | Method 1 | ",
+                         "Calculations for CSRS Offset /  | Data | Projected Social Security at Age 62 | $2,100",
+                         "Calculations for CSRS Offset /  | Data | Social Security Benefit Attributed to Offset | -  "
+                         "$700"}));
+        EXPECT_EQ(texts[10],
+                  u"Calculations for CSRS Offset /  | Data | Lesser of Results from Method 1 and Method 2 | "_s +
+                      GapMoneyText(act.CSRSOffset().OffsetValue()));
+        for (int i = 0; i < lines.Count(); ++i)
+        {
+            EXPECT_EQ(lines.Items(i)->ValueAlignment(), taRightJustified);
+            EXPECT_DOUBLE_EQ(lines.Items(i)->PromptWidth(), 2.5);
+            EXPECT_FALSE(lines.Items(i)->InnerLines());
+            EXPECT_EQ(lines.Items(i)->DrawBottomLine(), i == 10);
+        }
+        EXPECT_TRUE(lines.Items(0)->IsHeaderRow());
+        EXPECT_TRUE(lines.Items(10)->IsHeaderRow());
+        EXPECT_TRUE(lines.Items(2)->UnderlineValue());
+    }
 }
 
 }   // namespace

@@ -6,6 +6,7 @@
 #include "gap/tests/GapReportLinesTestSupport.h"
 
 #include "core/types/Clock.h"
+#include "engine/accounts/KnownIncomeAct.h"
 #include "engine/accounts/RetirePersonBase.h"
 #include "engine/accounts/SavingsAct.h"
 #include "engine/needs/DollarNeedModel.h"
@@ -239,6 +240,26 @@ TEST(GapClientLinesAlone, AClientWithoutSpousePlanOrAccounts)
                                 "Client's with Raise | No")));
     EXPECT_EQ(Shown(Find(lines, u"Client's Data / Retirement Plan Data"_s)),
               Shown(QStringList("Client's Data / Retirement Plan Data | Data | Retirement Plan | (None)")));
+}
+
+TEST_F(GapClientLines, AnIncomeBeforeRetirementShowsTheShareItSaves)
+{
+    TKnownIncomeAct& consulting = *FHome.AnnConsulting;
+    const QString prefix = u"Known Incomes / Ann Consulting | Data | P"_s;
+    EXPECT_EQ(Shown(Find(Lines(), prefix)), Shown({}));
+    // From January 2027, before Ann retires in March 2029.
+    consulting.SetStartingMethod(kisDate);
+    consulting.SetStartingValue(EncodeDate(2027, 1, 1));
+    consulting.SetPreRetireIncomeMethod(1);
+    consulting.SetSavePercent(40);
+    FHome.Values().MonthlyValues();
+    EXPECT_EQ(Shown(Find(Lines(), prefix)),
+              Shown({"Known Incomes / Ann Consulting | Data | Pre-Retirement Distribution Option | Save for Retirement",
+                     "Known Incomes / Ann Consulting | Data | Percent of Pre-Retirement Income to Save | 40%"}));
+    // An income from the owner's retirement on has nothing to save.
+    FHome.BenPension->SetPreRetireIncomeMethod(1);
+    FHome.BenPension->SetSavePercent(40);
+    EXPECT_EQ(Shown(Find(Lines(), u"Known Incomes / Ben Pension | Data | P"_s)), Shown({}));
 }
 
 }   // namespace
