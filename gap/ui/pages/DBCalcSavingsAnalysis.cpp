@@ -7,6 +7,7 @@
 #include "engine/driver/RetireSavingValues.h"
 #include "gap/GapChartConfig.h"
 #include "platform/report/ReportGraphics.h"
+#include "reports/CaptureList.h"
 #include "platform/ui/ComboEditors.h"
 #include "platform/ui/MainForm.h"
 #include "plans/accounts/DBAccount.h"
@@ -515,6 +516,11 @@ bool TfrmDBCalcSavingsAnalysis::ShowReport(const QStringList& aProperties)
         if (line.trimmed().compare(u"GAP_SAVINGSANALYSIS_ONECHART"_s, Qt::CaseInsensitive) == 0)
             return PensionConfig() && PensionConfig()->AllowSavingsSolutionsOneChartReport();
     return true;
+}
+
+void TfrmDBCalcSavingsAnalysis::GetCapture(TCaptureList& aCap)
+{
+    aCap.Add(chrtSavingsNeeded, u"Savings Solution"_s);
 }
 
 void RegisterDBCalcSavingsAnalysis()

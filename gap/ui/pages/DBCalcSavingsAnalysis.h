@@ -53,6 +53,8 @@ public:
     bool UsesDockSite() override { return true; }
     bool AllowCS() override { return true; }
     bool HasCapture() override { return true; }
+    // The chart, as "Savings Solution".
+    void GetCapture(TCaptureList& aCap) override;
     TRetireSavingsSolutionSet GetConfigurableControls(TValueSetFor aFilter) override;
     TRetireSavingsSolution FocusedComparison() override { return GetActiveComparison(); }
     void UpdateDisplay(TPensionActionState aState) override;

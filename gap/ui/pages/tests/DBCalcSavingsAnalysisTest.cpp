@@ -18,9 +18,12 @@
 #include "platform/report/ReportGraphics.h"
 #include "platform/report/ReportPipeline.h"
 #include "platform/ui/ComboEditors.h"
+#include "gap/GAdmCalcs.h"
+#include "reports/CaptureList.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QChartView>
 #include <QChart>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -175,6 +178,21 @@ TEST_F(DBCalcSavingsAnalysisTest, ABarClickAppliesItsVariationAndTellsTheWindow)
             EXPECT_EQ(events[0].Set, TRetireSavingsSolutionSet{c.Solution});
         }
     }
+}
+
+TEST_F(DBCalcSavingsAnalysisTest, TheChartIsOfferedForCaptureAndTheDescriptionsFollowTheGapReportsPersons)
+{
+    TCaptureList cap;
+    FPage->GetCapture(cap);
+    ASSERT_EQ(cap.Count(), 1);
+    EXPECT_EQ(cap.Items(0).Handle.data(), static_cast<QObject*>(FPage->chrtSavingsNeeded));
+    EXPECT_EQ(cap.Items(0).Description, u"Savings Solution"_s);
+
+    TdmDBCalcs gap(FHome.Calcs());
+    TdmDBCalcSavingsAnalysis dm(&gap, &FHome.Calcs());
+    ASSERT_NE(gap.Pipeline(u"plGapClientSpouse"_s), nullptr);
+    EXPECT_EQ(dm.plGASavingsAnalysisCurrent().MasterDataPipeline(), gap.Pipeline(u"plGapClientSpouse"_s));
+    EXPECT_EQ(dm.Pipelines().size(), 3U);
 }
 
 TEST_F(DBCalcSavingsAnalysisTest, ReportGraphicsAndTheOneChartReport)
