@@ -38,20 +38,36 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The page registered as at start-up (before the gap settings, which list
+// it) and the settings it reads.
+void RegisterPageAndSettings()
+{
+    ClearDBCalcForms();
+    RegisterDBCalcSavingsAnalysis();
+    FreeConfig();
+    RegisterSettingsInOrder({{u"PENSION_CONFIG"_s, ConfigClassOf<TPensionConfig>()},
+                             {u"PensionSeriesClrs"_s, ConfigClassOf<TGapChartConfig>()}});
+    GetConfig()->LoadFromStream(nullptr);
+}
+
+// A page made through its registered class, as the window makes it.
+std::unique_ptr<TfrmDBCalcSavingsAnalysis> MakePage(TRetireCalcs& aCalcs)
+{
+    const TfrmDBCalcBaseFrameClass* c = GetDBCalcFrameClasses().GetByClassName(u"TfrmDBCalcSavingsAnalysis"_s);
+    if (!c)
+        return nullptr;
+    return std::unique_ptr<TfrmDBCalcSavingsAnalysis>(
+        static_cast<TfrmDBCalcSavingsAnalysis*>(c->Create(nullptr, false, nullptr, &aCalcs, nullptr)));
+}
+
 class DBCalcSavingsAnalysisTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ClearDBCalcForms();
-        RegisterDBCalcSavingsAnalysis();
-        FreeConfig();
-        RegisterSettingsInOrder({{u"PENSION_CONFIG"_s, ConfigClassOf<TPensionConfig>()},
-                                 {u"PensionSeriesClrs"_s, ConfigClassOf<TGapChartConfig>()}});
-        GetConfig()->LoadFromStream(nullptr);
-        const TfrmDBCalcBaseFrameClass* c = GetDBCalcFrameClasses().GetByClassName(u"TfrmDBCalcSavingsAnalysis"_s);
-        ASSERT_NE(c, nullptr);
-        FPage.reset(static_cast<TfrmDBCalcSavingsAnalysis*>(c->Create(nullptr, false, nullptr, &FHome.Calcs(), nullptr)));
+        RegisterPageAndSettings();
+        FPage = MakePage(FHome.Calcs());
+        ASSERT_NE(FPage, nullptr);
         FPage->resize(1000, 600);
     }
     void TearDown() override
@@ -328,18 +344,14 @@ TEST_F(DBCalcSavingsAnalysisTest, AReportGraphicByKeyAddsItsChartWhenMissing)
     EXPECT_EQ(FPage->dmCalcSA().PrintingOptions().Count(), 1) << "added once";
     EXPECT_EQ(FPage->GetActiveComparison(), cvRetireAge);
 }
+
 // A married client with a DB plan and a spouse without a plan.
 class DBCalcSavingsAnalysisDBTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ClearDBCalcForms();
-        RegisterDBCalcSavingsAnalysis();
-        FreeConfig();
-        RegisterSettingsInOrder({{u"PENSION_CONFIG"_s, ConfigClassOf<TPensionConfig>()},
-                                 {u"PensionSeriesClrs"_s, ConfigClassOf<TGapChartConfig>()}});
-        GetConfig()->LoadFromStream(nullptr);
+        RegisterPageAndSettings();
         RegisterNeedModelClasses();
     }
     void TearDown() override
@@ -363,8 +375,7 @@ protected:
         FCalcs->Client()->SetDOB(EncodeDate(1975, 3, 14));
         FCalcs->Spouse()->SetDOB(EncodeDate(1977, 9, 1));
         GiveSolutionPlan(*FCalcs, static_cast<TRetirePerson*>(FCalcs->Client()), pptDB, aDBOptions);
-        const TfrmDBCalcBaseFrameClass* c = GetDBCalcFrameClasses().GetByClassName(u"TfrmDBCalcSavingsAnalysis"_s);
-        FPage.reset(static_cast<TfrmDBCalcSavingsAnalysis*>(c->Create(nullptr, false, nullptr, FCalcs.get(), nullptr)));
+        FPage = MakePage(*FCalcs);
     }
 
     TFixedClock FClock{EncodeDate(2026, 6, 15)};
