@@ -27,6 +27,8 @@
 #include <QChart>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
+#include <QSet>
 #include <QSpinBox>
 #include <QDir>
 #include <QRegularExpression>
@@ -133,6 +135,40 @@ TEST_F(DBCalcSavingsAnalysisTest, TheBoxOffersTheHouseholdSolutionsAndTheChartSh
         EXPECT_FALSE(FPage->FootText().contains(u"<SavingsFreq>"_s));
         EXPECT_TRUE(FPage->FootText().startsWith(u"Monthly Savings Required for"_s)) << FPage->FootText().toStdString();
     }
+}
+
+// The configuration panel: a print box stores its solution's print flag
+// (the DB options limit is enabled only while that chart prints), and
+// "View Each Bar a Different Color" gives the bars the palette's colours.
+TEST_F(DBCalcSavingsAnalysisTest, TheConfigurationPanelDrivesThePrintFlagsAndTheBarColours)
+{
+    TPensionConfig& config = *GetConfigAs<TPensionConfig>(u"PENSION_CONFIG"_s);
+    QCheckBox* dbBox = FPage->findChild<QCheckBox*>(u"chkPrint_DBOption"_s);
+    QCheckBox* ageBox = FPage->findChild<QCheckBox*>(u"chkPrint_RetireAge"_s);
+    ASSERT_TRUE(dbBox && ageBox);
+    ageBox->setChecked(false);
+    EXPECT_FALSE(config.RetireSolutions().GetPrintConfigOption(cvRetireAge));
+    EXPECT_TRUE(config.RetireSolutions().GetPrintConfigOption(cvDBOption));
+    dbBox->setChecked(false);
+    EXPECT_FALSE(FPage->gbDBOptions->isEnabled());
+    dbBox->setChecked(true);
+    EXPECT_TRUE(FPage->gbDBOptions->isEnabled());
+
+    FPage->SetActiveComparison(cvRetireIncomeNeeded);
+    auto colours = [&] {
+        QSet<QRgb> set;
+        for (QBarSet* bar : static_cast<QStackedBarSeries*>(FPage->Chart()->series()[0])->barSets())
+            set.insert(bar->color().rgb());
+        return set.size();
+    };
+    FPage->UpdateDisplay(pasDisplay);
+    EXPECT_EQ(colours(), 1);
+    FPage->chkColorEachBar->setChecked(true);   // refreshes the page
+    EXPECT_EQ(colours(), 5);
+    // Ann and Ben retire on different dates: the note says until when the
+    // savings run.
+    EXPECT_FALSE(FPage->lliAddSavingsNote->isHidden());
+    EXPECT_FALSE(FPage->lliAddSavingsNote->text().isEmpty());
 }
 
 // Selecting a plan solution for a person without that plan falls back to
