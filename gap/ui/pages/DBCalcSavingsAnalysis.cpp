@@ -8,6 +8,7 @@
 #include "gap/GapChartConfig.h"
 #include "platform/report/ReportGraphics.h"
 #include "reports/CaptureList.h"
+#include "shell/forms/ChartConfig.h"
 #include "platform/ui/ComboEditors.h"
 #include "platform/ui/MainForm.h"
 #include "plans/accounts/DBAccount.h"
@@ -324,10 +325,6 @@ void TfrmDBCalcSavingsAnalysis::UpdateSavingsChart(bool aPrinting)
         auto* set = new QBarSet(bars[i].Label);
         for (int k = 0; k < static_cast<int>(bars.size()); ++k)
             *set << (k == i ? bars[i].Savings : 0.0);
-        set->setColor(FColorEachBarDifferently && GapChartConfig()
-                          ? TColorToQColor(GapChartConfig()->GetColorIndex(i))
-                          : seriesColor);
-        set->setBorderColor(set->color());
         FbarsSavingsPercent->append(set);
         QString mark = bars[i].MarkText;
         mark.replace(u"\r"_s, u"<br>"_s);
@@ -339,21 +336,34 @@ void TfrmDBCalcSavingsAnalysis::UpdateSavingsChart(bool aPrinting)
     chart->addSeries(FbarsSavingsPercent);
     auto* axisX = new QBarCategoryAxis;
     axisX->append(categories);
+    chart->addAxis(axisX, Qt::AlignBottom);
+    FbarsSavingsPercent->attachAxis(axisX);
+    auto* axisY = new QValueAxis;
+    chart->addAxis(axisY, Qt::AlignLeft);
+    FbarsSavingsPercent->attachAxis(axisY);
+    // The program's chart look first, then what this chart does its own way.
+    TChartConfig::ConfigChart(chart, false);
+    TChartConfig::ConfigureChartColors(aPrinting ? cctPrinting : cctDisplay, chart);
+    chart->legend()->setVisible(false);
     axisX->setGridLineVisible(false);
     QFont markFont = axisX->labelsFont();
     markFont.setPointSize(aPrinting ? 7 : 8);
     axisX->setLabelsFont(markFont);
     axisX->setTitleText(QString(FFootText).replace(u"\r"_s, u"<br>"_s));
-    chart->addAxis(axisX, Qt::AlignBottom);
-    FbarsSavingsPercent->attachAxis(axisX);
-    auto* axisY = new QValueAxis;
+    axisX->setTitleVisible(true);
     axisY->setRange(0, top > 0 ? top * 1.1 : 1);
     axisY->applyNiceNumbers();
-    axisY->setLabelFormat(u"$%.0f"_s);
+    axisY->setLabelFormat(QString::fromLatin1(MoneyAxisLabelFormat));
     axisY->setGridLinePen(QPen(TColorToQColor(12895428), 1, Qt::DotLine));
     axisY->setLineVisible(false);
-    chart->addAxis(axisY, Qt::AlignLeft);
-    FbarsSavingsPercent->attachAxis(axisY);
+    // One colour for all bars, or the palette's colour of each.
+    for (int i = 0; i < FbarsSavingsPercent->count(); ++i)
+    {
+        QBarSet* set = FbarsSavingsPercent->barSets()[i];
+        set->setColor(FColorEachBarDifferently && GapChartConfig() ? TColorToQColor(GapChartConfig()->GetColorIndex(i))
+                                                                   : seriesColor);
+        set->setBorderColor(set->color());
+    }
     if (solution != cvWaiting)
     {
         chrtSavingsNeeded->setCursor(Qt::PointingHandCursor);
