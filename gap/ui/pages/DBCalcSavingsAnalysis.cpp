@@ -82,6 +82,19 @@ TfrmDBCalcSavingsAnalysis::TfrmDBCalcSavingsAnalysis(QWidget* aOwner, bool aAdva
     auto* chart = new QChart;
     chart->legend()->setVisible(false);
     chart->setMargins(QMargins(4, 8, 4, 4));
+    // The axes live as long as the chart: the bars are rebuilt, the axes
+    // only refilled (a chart drawn for print right after a rebuild must
+    // not still hold the axes of the one before).
+    FAxisX = new QBarCategoryAxis(chart);
+    FAxisY = new QValueAxis(chart);
+    chart->addAxis(FAxisX, Qt::AlignBottom);
+    chart->addAxis(FAxisY, Qt::AlignLeft);
+    TChartConfig::ConfigChart(chart, false);
+    chart->legend()->setVisible(false);
+    FAxisX->setGridLineVisible(false);
+    FAxisY->setLabelFormat(QString::fromLatin1(MoneyAxisLabelFormat));
+    FAxisY->setGridLinePen(QPen(TColorToQColor(12895428), 1, Qt::DotLine));
+    FAxisY->setLineVisible(false);
     chrtSavingsNeeded = new QChartView(chart, area);
     chrtSavingsNeeded->setObjectName(u"chrtSavingsNeeded"_s);
     chrtSavingsNeeded->setRenderHint(QPainter::Antialiasing);
@@ -283,11 +296,6 @@ void TfrmDBCalcSavingsAnalysis::UpdateSavingsChart(bool aPrinting)
     const TRetireSavingsSolution solution = GetActiveComparison();
     FChartSolution = solution;
     chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
-    {
-        chart->removeAxis(axis);
-        delete axis;
-    }
     FBottomMarks.clear();
 
     TRetirePersonBase* person = RetireCalcs()->Persons(cs);
@@ -327,6 +335,9 @@ void TfrmDBCalcSavingsAnalysis::UpdateSavingsChart(bool aPrinting)
             *set << (k == i ? bars[i].Savings : 0.0);
         FbarsSavingsPercent->append(set);
         QString mark = bars[i].MarkText;
+        // The printed picture is low: the mark there keeps to two lines.
+        if (aPrinting)
+            mark.replace(u"\r(Current)"_s, u" (Current)"_s);
         mark.replace(u"\r"_s, u"<br>"_s);
         categories << mark;
         FBottomMarks << QString();
@@ -334,28 +345,18 @@ void TfrmDBCalcSavingsAnalysis::UpdateSavingsChart(bool aPrinting)
     }
     FbarsSavingsPercent->setBarWidth(0.6);
     chart->addSeries(FbarsSavingsPercent);
-    auto* axisX = new QBarCategoryAxis;
-    axisX->append(categories);
-    chart->addAxis(axisX, Qt::AlignBottom);
-    FbarsSavingsPercent->attachAxis(axisX);
-    auto* axisY = new QValueAxis;
-    chart->addAxis(axisY, Qt::AlignLeft);
-    FbarsSavingsPercent->attachAxis(axisY);
-    // The program's chart look first, then what this chart does its own way.
-    TChartConfig::ConfigChart(chart, false);
+    FAxisX->clear();
+    FAxisX->append(categories);
+    FbarsSavingsPercent->attachAxis(FAxisX);
+    FbarsSavingsPercent->attachAxis(FAxisY);
     TChartConfig::ConfigureChartColors(aPrinting ? cctPrinting : cctDisplay, chart);
-    chart->legend()->setVisible(false);
-    axisX->setGridLineVisible(false);
-    QFont markFont = axisX->labelsFont();
+    QFont markFont = FAxisX->labelsFont();
     markFont.setPointSize(aPrinting ? 7 : 8);
-    axisX->setLabelsFont(markFont);
-    axisX->setTitleText(QString(FFootText).replace(u"\r"_s, u"<br>"_s));
-    axisX->setTitleVisible(true);
-    axisY->setRange(0, top > 0 ? top * 1.1 : 1);
-    axisY->applyNiceNumbers();
-    axisY->setLabelFormat(QString::fromLatin1(MoneyAxisLabelFormat));
-    axisY->setGridLinePen(QPen(TColorToQColor(12895428), 1, Qt::DotLine));
-    axisY->setLineVisible(false);
+    FAxisX->setLabelsFont(markFont);
+    FAxisX->setTitleText(QString(FFootText).replace(u"\r"_s, u"<br>"_s));
+    FAxisX->setTitleVisible(true);
+    FAxisY->setRange(0, top > 0 ? top * 1.1 : 1);
+    FAxisY->applyNiceNumbers();
     // One colour for all bars, or the palette's colour of each.
     for (int i = 0; i < FbarsSavingsPercent->count(); ++i)
     {

@@ -122,6 +122,8 @@ private:
     QStringList FBottomMarks;
     QString FFootText;
     QStackedBarSeries* FbarsSavingsPercent = nullptr;
+    QBarCategoryAxis* FAxisX = nullptr;
+    QValueAxis* FAxisY = nullptr;
     TRetireSavingsSolution FChartSolution = cvWaiting;
     bool FColorEachBarDifferently = false;
     bool FPrinting = false;
