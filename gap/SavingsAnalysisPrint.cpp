@@ -2,6 +2,7 @@
 
 #include "database/PELXPrintClass.h"
 #include "engine/driver/RetireCalcs.h"
+#include "gap/GAdmCalcs.h"
 #include "gap/SavingsSolutions.h"
 #include "platform/report/ReportPipeline.h"
 
@@ -130,6 +131,16 @@ TdmDBCalcSavingsAnalysis::TdmDBCalcSavingsAnalysis(TdmDBCalcs* aGACalcs, TRetire
         FplOneChart->DefineField(u"Descrip_"_s + key, dtString, 1000);
     }
     FplOneChart->OnGetFieldValue = [this](const QString& aName) { return OneChartField(aName); };
+
+    // The focused solution's paragraph prints with each person of the gap
+    // report.
+    if (FGACalcs)
+        SetClientSpouseMaster(FGACalcs->Pipeline(u"plGapClientSpouse"_s));
+}
+
+std::vector<TppDataPipeline*> TdmDBCalcSavingsAnalysis::Pipelines() const
+{
+    return {FplSavingsAnalysis.get(), FplCurrent.get(), FplOneChart.get()};
 }
 
 TdmDBCalcSavingsAnalysis::~TdmDBCalcSavingsAnalysis() = default;

@@ -28,6 +28,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TRetireCalcs;
 class TdmDBCalcs;
@@ -100,7 +101,8 @@ QString ReplaceReportVariableTags(const QString& aText, const std::function<QVar
 class TdmDBCalcSavingsAnalysis
 {
 public:
-    // Neither is owned; aGACalcs may be null (no master link then).
+    // Neither is owned; aGACalcs may be null (no master link then), else
+    // its "plGapClientSpouse" is the master of the current descriptions.
     TdmDBCalcSavingsAnalysis(TdmDBCalcs* aGACalcs, TRetireCalcs* aRetireCalcs);
     ~TdmDBCalcSavingsAnalysis();
     TdmDBCalcSavingsAnalysis(const TdmDBCalcSavingsAnalysis&) = delete;
@@ -121,6 +123,8 @@ public:
     // The gap report's client/spouse pipeline, master of the current
     // descriptions.
     void SetClientSpouseMaster(TppDataPipeline* aMaster);
+    // The three pipelines, for a report generator.
+    std::vector<TppDataPipeline*> Pipelines() const;
 
     // The person's first name for "ClientSpouseName"; without one the text
     // is "the Client" or "the Spouse".

@@ -7,6 +7,8 @@
 #include "engine/driver/RetireSavingValues.h"
 #include "gap/GapChartConfig.h"
 #include "platform/report/ReportGraphics.h"
+#include "reports/CaptureList.h"
+#include "shell/forms/ChartConfig.h"
 #include "platform/ui/ComboEditors.h"
 #include "platform/ui/MainForm.h"
 #include "plans/accounts/DBAccount.h"
@@ -80,6 +82,19 @@ TfrmDBCalcSavingsAnalysis::TfrmDBCalcSavingsAnalysis(QWidget* aOwner, bool aAdva
     auto* chart = new QChart;
     chart->legend()->setVisible(false);
     chart->setMargins(QMargins(4, 8, 4, 4));
+    // The axes live as long as the chart: the bars are rebuilt, the axes
+    // only refilled (a chart drawn for print right after a rebuild must
+    // not still hold the axes of the one before).
+    FAxisX = new QBarCategoryAxis(chart);
+    FAxisY = new QValueAxis(chart);
+    chart->addAxis(FAxisX, Qt::AlignBottom);
+    chart->addAxis(FAxisY, Qt::AlignLeft);
+    TChartConfig::ConfigChart(chart, false);
+    chart->legend()->setVisible(false);
+    FAxisX->setGridLineVisible(false);
+    FAxisY->setLabelFormat(QString::fromLatin1(MoneyAxisLabelFormat));
+    FAxisY->setGridLinePen(QPen(TColorToQColor(12895428), 1, Qt::DotLine));
+    FAxisY->setLineVisible(false);
     chrtSavingsNeeded = new QChartView(chart, area);
     chrtSavingsNeeded->setObjectName(u"chrtSavingsNeeded"_s);
     chrtSavingsNeeded->setRenderHint(QPainter::Antialiasing);
@@ -281,11 +296,6 @@ void TfrmDBCalcSavingsAnalysis::UpdateSavingsChart(bool aPrinting)
     const TRetireSavingsSolution solution = GetActiveComparison();
     FChartSolution = solution;
     chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
-    {
-        chart->removeAxis(axis);
-        delete axis;
-    }
     FBottomMarks.clear();
 
     TRetirePersonBase* person = RetireCalcs()->Persons(cs);
@@ -323,12 +333,11 @@ void TfrmDBCalcSavingsAnalysis::UpdateSavingsChart(bool aPrinting)
         auto* set = new QBarSet(bars[i].Label);
         for (int k = 0; k < static_cast<int>(bars.size()); ++k)
             *set << (k == i ? bars[i].Savings : 0.0);
-        set->setColor(FColorEachBarDifferently && GapChartConfig()
-                          ? TColorToQColor(GapChartConfig()->GetColorIndex(i))
-                          : seriesColor);
-        set->setBorderColor(set->color());
         FbarsSavingsPercent->append(set);
         QString mark = bars[i].MarkText;
+        // The printed picture is low: the mark there keeps to two lines.
+        if (aPrinting)
+            mark.replace(u"\r(Current)"_s, u" (Current)"_s);
         mark.replace(u"\r"_s, u"<br>"_s);
         categories << mark;
         FBottomMarks << QString();
@@ -336,23 +345,26 @@ void TfrmDBCalcSavingsAnalysis::UpdateSavingsChart(bool aPrinting)
     }
     FbarsSavingsPercent->setBarWidth(0.6);
     chart->addSeries(FbarsSavingsPercent);
-    auto* axisX = new QBarCategoryAxis;
-    axisX->append(categories);
-    axisX->setGridLineVisible(false);
-    QFont markFont = axisX->labelsFont();
+    FAxisX->clear();
+    FAxisX->append(categories);
+    FbarsSavingsPercent->attachAxis(FAxisX);
+    FbarsSavingsPercent->attachAxis(FAxisY);
+    TChartConfig::ConfigureChartColors(aPrinting ? cctPrinting : cctDisplay, chart);
+    QFont markFont = FAxisX->labelsFont();
     markFont.setPointSize(aPrinting ? 7 : 8);
-    axisX->setLabelsFont(markFont);
-    axisX->setTitleText(QString(FFootText).replace(u"\r"_s, u"<br>"_s));
-    chart->addAxis(axisX, Qt::AlignBottom);
-    FbarsSavingsPercent->attachAxis(axisX);
-    auto* axisY = new QValueAxis;
-    axisY->setRange(0, top > 0 ? top * 1.1 : 1);
-    axisY->applyNiceNumbers();
-    axisY->setLabelFormat(u"$%.0f"_s);
-    axisY->setGridLinePen(QPen(TColorToQColor(12895428), 1, Qt::DotLine));
-    axisY->setLineVisible(false);
-    chart->addAxis(axisY, Qt::AlignLeft);
-    FbarsSavingsPercent->attachAxis(axisY);
+    FAxisX->setLabelsFont(markFont);
+    FAxisX->setTitleText(QString(FFootText).replace(u"\r"_s, u"<br>"_s));
+    FAxisX->setTitleVisible(true);
+    FAxisY->setRange(0, top > 0 ? top * 1.1 : 1);
+    FAxisY->applyNiceNumbers();
+    // One colour for all bars, or the palette's colour of each.
+    for (int i = 0; i < FbarsSavingsPercent->count(); ++i)
+    {
+        QBarSet* set = FbarsSavingsPercent->barSets()[i];
+        set->setColor(FColorEachBarDifferently && GapChartConfig() ? TColorToQColor(GapChartConfig()->GetColorIndex(i))
+                                                                   : seriesColor);
+        set->setBorderColor(set->color());
+    }
     if (solution != cvWaiting)
     {
         chrtSavingsNeeded->setCursor(Qt::PointingHandCursor);
@@ -515,6 +527,11 @@ bool TfrmDBCalcSavingsAnalysis::ShowReport(const QStringList& aProperties)
         if (line.trimmed().compare(u"GAP_SAVINGSANALYSIS_ONECHART"_s, Qt::CaseInsensitive) == 0)
             return PensionConfig() && PensionConfig()->AllowSavingsSolutionsOneChartReport();
     return true;
+}
+
+void TfrmDBCalcSavingsAnalysis::GetCapture(TCaptureList& aCap)
+{
+    aCap.Add(chrtSavingsNeeded, u"Savings Solution"_s);
 }
 
 void RegisterDBCalcSavingsAnalysis()

@@ -53,6 +53,8 @@ public:
     bool UsesDockSite() override { return true; }
     bool AllowCS() override { return true; }
     bool HasCapture() override { return true; }
+    // The chart, as "Savings Solution".
+    void GetCapture(TCaptureList& aCap) override;
     TRetireSavingsSolutionSet GetConfigurableControls(TValueSetFor aFilter) override;
     TRetireSavingsSolution FocusedComparison() override { return GetActiveComparison(); }
     void UpdateDisplay(TPensionActionState aState) override;
@@ -120,6 +122,8 @@ private:
     QStringList FBottomMarks;
     QString FFootText;
     QStackedBarSeries* FbarsSavingsPercent = nullptr;
+    QBarCategoryAxis* FAxisX = nullptr;
+    QValueAxis* FAxisY = nullptr;
     TRetireSavingsSolution FChartSolution = cvWaiting;
     bool FColorEachBarDifferently = false;
     bool FPrinting = false;

@@ -18,12 +18,17 @@
 #include "platform/report/ReportGraphics.h"
 #include "platform/report/ReportPipeline.h"
 #include "platform/ui/ComboEditors.h"
+#include "gap/GAdmCalcs.h"
+#include "reports/CaptureList.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QChartView>
 #include <QChart>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
+#include <QSet>
 #include <QSpinBox>
 #include <QDir>
 #include <QRegularExpression>
@@ -35,20 +40,36 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The page registered as at start-up (before the gap settings, which list
+// it) and the settings it reads.
+void RegisterPageAndSettings()
+{
+    ClearDBCalcForms();
+    RegisterDBCalcSavingsAnalysis();
+    FreeConfig();
+    RegisterSettingsInOrder({{u"PENSION_CONFIG"_s, ConfigClassOf<TPensionConfig>()},
+                             {u"PensionSeriesClrs"_s, ConfigClassOf<TGapChartConfig>()}});
+    GetConfig()->LoadFromStream(nullptr);
+}
+
+// A page made through its registered class, as the window makes it.
+std::unique_ptr<TfrmDBCalcSavingsAnalysis> MakePage(TRetireCalcs& aCalcs)
+{
+    const TfrmDBCalcBaseFrameClass* c = GetDBCalcFrameClasses().GetByClassName(u"TfrmDBCalcSavingsAnalysis"_s);
+    if (!c)
+        return nullptr;
+    return std::unique_ptr<TfrmDBCalcSavingsAnalysis>(
+        static_cast<TfrmDBCalcSavingsAnalysis*>(c->Create(nullptr, false, nullptr, &aCalcs, nullptr)));
+}
+
 class DBCalcSavingsAnalysisTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ClearDBCalcForms();
-        RegisterDBCalcSavingsAnalysis();
-        FreeConfig();
-        RegisterSettingsInOrder({{u"PENSION_CONFIG"_s, ConfigClassOf<TPensionConfig>()},
-                                 {u"PensionSeriesClrs"_s, ConfigClassOf<TGapChartConfig>()}});
-        GetConfig()->LoadFromStream(nullptr);
-        const TfrmDBCalcBaseFrameClass* c = GetDBCalcFrameClasses().GetByClassName(u"TfrmDBCalcSavingsAnalysis"_s);
-        ASSERT_NE(c, nullptr);
-        FPage.reset(static_cast<TfrmDBCalcSavingsAnalysis*>(c->Create(nullptr, false, nullptr, &FHome.Calcs(), nullptr)));
+        RegisterPageAndSettings();
+        FPage = MakePage(FHome.Calcs());
+        ASSERT_NE(FPage, nullptr);
         FPage->resize(1000, 600);
     }
     void TearDown() override
@@ -116,6 +137,40 @@ TEST_F(DBCalcSavingsAnalysisTest, TheBoxOffersTheHouseholdSolutionsAndTheChartSh
     }
 }
 
+// The configuration panel: a print box stores its solution's print flag
+// (the DB options limit is enabled only while that chart prints), and
+// "View Each Bar a Different Color" gives the bars the palette's colours.
+TEST_F(DBCalcSavingsAnalysisTest, TheConfigurationPanelDrivesThePrintFlagsAndTheBarColours)
+{
+    TPensionConfig& config = *GetConfigAs<TPensionConfig>(u"PENSION_CONFIG"_s);
+    QCheckBox* dbBox = FPage->findChild<QCheckBox*>(u"chkPrint_DBOption"_s);
+    QCheckBox* ageBox = FPage->findChild<QCheckBox*>(u"chkPrint_RetireAge"_s);
+    ASSERT_TRUE(dbBox && ageBox);
+    ageBox->setChecked(false);
+    EXPECT_FALSE(config.RetireSolutions().GetPrintConfigOption(cvRetireAge));
+    EXPECT_TRUE(config.RetireSolutions().GetPrintConfigOption(cvDBOption));
+    dbBox->setChecked(false);
+    EXPECT_FALSE(FPage->gbDBOptions->isEnabled());
+    dbBox->setChecked(true);
+    EXPECT_TRUE(FPage->gbDBOptions->isEnabled());
+
+    FPage->SetActiveComparison(cvRetireIncomeNeeded);
+    auto colours = [&] {
+        QSet<QRgb> set;
+        for (QBarSet* bar : static_cast<QStackedBarSeries*>(FPage->Chart()->series()[0])->barSets())
+            set.insert(bar->color().rgb());
+        return set.size();
+    };
+    FPage->UpdateDisplay(pasDisplay);
+    EXPECT_EQ(colours(), 1);
+    FPage->chkColorEachBar->setChecked(true);   // refreshes the page
+    EXPECT_EQ(colours(), 5);
+    // Ann and Ben retire on different dates: the note says until when the
+    // savings run.
+    EXPECT_FALSE(FPage->lliAddSavingsNote->isHidden());
+    EXPECT_FALSE(FPage->lliAddSavingsNote->text().isEmpty());
+}
+
 // Selecting a plan solution for a person without that plan falls back to
 // Cost of Waiting.
 TEST_F(DBCalcSavingsAnalysisTest, APlanSolutionFallsBackWithoutThePlan)
@@ -175,6 +230,21 @@ TEST_F(DBCalcSavingsAnalysisTest, ABarClickAppliesItsVariationAndTellsTheWindow)
             EXPECT_EQ(events[0].Set, TRetireSavingsSolutionSet{c.Solution});
         }
     }
+}
+
+TEST_F(DBCalcSavingsAnalysisTest, TheChartIsOfferedForCaptureAndTheDescriptionsFollowTheGapReportsPersons)
+{
+    TCaptureList cap;
+    FPage->GetCapture(cap);
+    ASSERT_EQ(cap.Count(), 1);
+    EXPECT_EQ(cap.Items(0).Handle.data(), static_cast<QObject*>(FPage->chrtSavingsNeeded));
+    EXPECT_EQ(cap.Items(0).Description, u"Savings Solution"_s);
+
+    TdmDBCalcs gap(FHome.Calcs());
+    TdmDBCalcSavingsAnalysis dm(&gap, &FHome.Calcs());
+    ASSERT_NE(gap.Pipeline(u"plGapClientSpouse"_s), nullptr);
+    EXPECT_EQ(dm.plGASavingsAnalysisCurrent().MasterDataPipeline(), gap.Pipeline(u"plGapClientSpouse"_s));
+    EXPECT_EQ(dm.Pipelines().size(), 3U);
 }
 
 TEST_F(DBCalcSavingsAnalysisTest, ReportGraphicsAndTheOneChartReport)
@@ -310,18 +380,14 @@ TEST_F(DBCalcSavingsAnalysisTest, AReportGraphicByKeyAddsItsChartWhenMissing)
     EXPECT_EQ(FPage->dmCalcSA().PrintingOptions().Count(), 1) << "added once";
     EXPECT_EQ(FPage->GetActiveComparison(), cvRetireAge);
 }
+
 // A married client with a DB plan and a spouse without a plan.
 class DBCalcSavingsAnalysisDBTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ClearDBCalcForms();
-        RegisterDBCalcSavingsAnalysis();
-        FreeConfig();
-        RegisterSettingsInOrder({{u"PENSION_CONFIG"_s, ConfigClassOf<TPensionConfig>()},
-                                 {u"PensionSeriesClrs"_s, ConfigClassOf<TGapChartConfig>()}});
-        GetConfig()->LoadFromStream(nullptr);
+        RegisterPageAndSettings();
         RegisterNeedModelClasses();
     }
     void TearDown() override
@@ -345,8 +411,7 @@ protected:
         FCalcs->Client()->SetDOB(EncodeDate(1975, 3, 14));
         FCalcs->Spouse()->SetDOB(EncodeDate(1977, 9, 1));
         GiveSolutionPlan(*FCalcs, static_cast<TRetirePerson*>(FCalcs->Client()), pptDB, aDBOptions);
-        const TfrmDBCalcBaseFrameClass* c = GetDBCalcFrameClasses().GetByClassName(u"TfrmDBCalcSavingsAnalysis"_s);
-        FPage.reset(static_cast<TfrmDBCalcSavingsAnalysis*>(c->Create(nullptr, false, nullptr, FCalcs.get(), nullptr)));
+        FPage = MakePage(*FCalcs);
     }
 
     TFixedClock FClock{EncodeDate(2026, 6, 15)};
