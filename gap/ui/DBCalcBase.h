@@ -61,6 +61,7 @@ class TRetireCalcs;
 class TRetirePersonBase;
 class TVariableParameters;
 class TdmDBCalcs;
+class TppDataPipeline;
 class TdmFedPenData;
 class TdmMaster;
 struct TPELXReportInfo;
@@ -168,6 +169,10 @@ public:
     // it).
     virtual bool GetReportGraphic(TPELXReportGraphic& aRG) = 0;
     virtual bool ShowReport(const QStringList& aProperties) { return true; }
+    // The page's own report pipelines (not owned), which the window hands
+    // to the print window beside the gap report data module's; none in the
+    // base.
+    virtual std::vector<TppDataPipeline*> ReportPipelines() { return {}; }
     // The tab is left.
     virtual void DeactivatePage() {}
     virtual void DeactivateCalcs() {}

@@ -1197,7 +1197,13 @@ void TfrmQuickGap::GetCapture(TCaptureList& aCap)
 
 std::vector<TppDataPipeline*> TfrmQuickGap::ReportPipelines()
 {
-    return FdmDBCalcs->Pipelines();
+    std::vector<TppDataPipeline*> result = FdmDBCalcs->Pipelines();
+    for (int i = 0; i < FCalcPages->Count(); ++i)
+    {
+        const std::vector<TppDataPipeline*> own = FCalcPages->Items(i)->ReportPipelines();
+        result.insert(result.end(), own.begin(), own.end());
+    }
+    return result;
 }
 
 bool TfrmQuickGap::IsPageShowable(const TfrmDBCalcBaseFrameClass& aClass, TPensionActionState aAction) const

@@ -91,7 +91,7 @@ public:
     void GetReportGraphics(TPELXReportGraphics& aRGL) override;
     void AfterPrintPrepared() override;
     void AfterPrint(QObject* Sender) override;
-    // The gap report data module's pipelines.
+    // The gap report data module's pipelines, then those of each page made.
     std::vector<TppDataPipeline*> ReportPipelines() override;
     // Makes every page a print needs (with the progress window when one is
     // missing).

@@ -8,6 +8,7 @@
 #include "core/ui/GapAnalysisPrintConfig.h"
 #include "platform/ui/ComboEditors.h"
 #include "platform/ui/Layout.h"
+#include "platform/report/ReportPipeline.h"
 #include "reports/CaptureList.h"
 
 #include <QCursor>
@@ -159,4 +160,36 @@ TEST_F(QuickGapTest, TheCaptureOffersTheTabOnShow)
     EXPECT_EQ(accounts.Items(0).Description, u"Duruz Edi"_s);
     // The test pages offer nothing of their own.
     EXPECT_FALSE(w.HasCapture());
+}
+
+namespace {
+
+// A page with a report pipeline of its own.
+class TQGPipelinePage : public TQGTestAverages
+{
+public:
+    using TQGTestAverages::TQGTestAverages;
+    std::vector<TppDataPipeline*> ReportPipelines() override { return {&Pipe}; }
+    TppJITPipeline Pipe{QStringLiteral("plPageTest")};
+};
+
+}   // namespace
+
+TEST_F(QuickGapTest, ThePrintWindowGetsTheReportDataAndThePagesPipelines)
+{
+    TfrmQuickGap& w = Open();
+    const auto names = [&w] {
+        QStringList result;
+        for (TppDataPipeline* p : w.ReportPipelines())
+            result << p->UserName();
+        return result;
+    };
+    EXPECT_TRUE(names().contains(u"plGapConfig"_s)) << names().join(u", "_s).toStdString();
+    EXPECT_FALSE(names().contains(u"plPageTest"_s));
+    w.MakePage = [this](const TfrmDBCalcBaseFrameClass&) -> TfrmDBCalcBaseFrame* {
+        return new TQGPipelinePage(FWindow, false, &FWindow->PenData(), &FWindow->RetireCalcs(), &FWindow->dmDBCalcs());
+    };
+    w.CreateCalcPage(DBCalcFormClassOf<TQGTestAverages>());
+    EXPECT_EQ(names().count(u"plPageTest"_s), 1);
+    EXPECT_TRUE(names().contains(u"plGapConfig"_s));
 }
