@@ -21,6 +21,7 @@
 #include "gap/QGPersonData.h"
 #include "gap/tests/QGCustomPlanFixture.h"
 #include "plans/FundTypes.h"
+#include "gap/tests/QGTestPlans.h"
 #include "plans/PensionPlanLookup.h"
 #include "plans/RetirePerson.h"
 #include "plans/accounts/DBAccount.h"
@@ -49,19 +50,6 @@ constexpr int DBPlanID = 7001;
 constexpr int DCRothPlanID = 7101;
 constexpr int GonePlanID = 7999;
 constexpr int CustomPlanID = 7201;
-
-std::unique_ptr<TPensionPlan> DCRothPlan(int aPlanID)
-{
-    QFile file(SourcePath(u"data/plans/dc-401k-tiered-match.ini"_s));
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    TMemIniFile ini;
-    ini.SetText(QString::fromUtf8(file.readAll()));
-    std::unique_ptr<TPensionPlan> plan = TPensionFactory().CreatePension(aPlanID, ini);
-    if (auto* dc = dynamic_cast<TDCPlan*>(plan.get()))
-        dc->SetHasRothAct(true);
-    return plan;
-}
 
 // The household's objects, made anew for each load as the window does.
 struct THousehold
@@ -95,8 +83,8 @@ protected:
         RegisterNeedModelClasses();
         auto lookup = std::make_unique<TPensionPlanMapLookup>();
         lookup->Plans[DBPlanID] = DBAccountMakePlan(DBAccountPlanText(), DBPlanID);
-        lookup->Plans[DCRothPlanID] = DCRothPlan(DCRothPlanID);
-        lookup->Plans[CustomPlanID] = DCRothPlan(CustomPlanID);
+        lookup->Plans[DCRothPlanID] = QGDCRothPlan(DCRothPlanID);
+        lookup->Plans[CustomPlanID] = QGDCRothPlan(CustomPlanID);
         QGAddCustomInput(*lookup->Plans[CustomPlanID]);
         FPreviousLookup = SetPensionPlanLookup(std::move(lookup));
         FClientID = InsertClient(u"Ann"_s, u"Lee"_s, u"Bo"_s);

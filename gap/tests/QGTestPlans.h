@@ -1,7 +1,7 @@
 #pragma once
-// The plans the gap input's and window's tests give their persons: the
-// shipped 401(k) with a Roth part, and a plan lookup that answers from a
-// map of plans by ID.
+// The 401(k) the gap input's and window's tests give their persons: the
+// shipped tiered-match plan with a Roth part (installed through
+// TPensionPlanMapLookup).
 #include "core/types/IniFiles.h"
 #include "plans/PensionPlanLookup.h"
 #include "plans/library/PensionFactory.h"
@@ -9,7 +9,6 @@
 #include "tests/support/SourceTree.h"
 
 #include <QFile>
-#include <map>
 #include <memory>
 
 // The shipped tiered-match 401(k) under aPlanID, with its Roth account.
@@ -25,15 +24,3 @@ inline std::unique_ptr<TPensionPlan> QGDCRothPlan(int aPlanID)
         dc->SetHasRothAct(true);
     return plan;
 }
-
-class TQGPlanLookup : public IPensionPlanLookup
-{
-public:
-    TPensionPlan* GetPensionPlan(int aPlanID) override
-    {
-        const auto it = Plans.find(aPlanID);
-        return it == Plans.end() ? nullptr : it->second.get();
-    }
-    std::unique_ptr<TDCPlan> LoadCustomDCPlan(int) override { return nullptr; }
-    std::map<int, std::unique_ptr<TPensionPlan>> Plans;
-};

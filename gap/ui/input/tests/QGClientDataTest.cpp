@@ -67,7 +67,7 @@ protected:
         FDM = std::make_unique<TdmMaster>(*FDB);
         RegisterPlanFundTypes();
         RegisterNeedModelClasses();
-        auto lookup = std::make_unique<TQGPlanLookup>();
+        auto lookup = std::make_unique<TPensionPlanMapLookup>();
         lookup->Plans[DBPlanID] = DBAccountMakePlan(DBAccountPlanText(), DBPlanID);
         lookup->Plans[DCRothPlanID] = QGDCRothPlan(DCRothPlanID);
         lookup->Plans[CustomPlanID] = QGDCRothPlan(CustomPlanID);

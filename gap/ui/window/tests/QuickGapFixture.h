@@ -196,7 +196,7 @@ protected:
         RegisterPlanFundTypes();
         RegisterNeedModelClasses();
         RegisterOtherActEditors();
-        auto lookup = std::make_unique<TQGPlanLookup>();
+        auto lookup = std::make_unique<TPensionPlanMapLookup>();
         lookup->Plans[QGTestDBPlanID] = DBAccountMakePlan(DBAccountPlanText(), QGTestDBPlanID);
         lookup->Plans[QGTestDCPlanID] = QGDCRothPlan(QGTestDCPlanID);
         FPreviousLookup = SetPensionPlanLookup(std::move(lookup));
