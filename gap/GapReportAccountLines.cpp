@@ -36,15 +36,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString Pct(double aValue, int aDecimals)
-{
-    return FormatTrimmedPercent(aValue, aDecimals);
-}
-
-QString Num(double aValue, int aDecimals)
-{
-    return FormatTrimmedValue(aValue, aDecimals);
-}
+// The trimmed percent and number with at most that many decimals.
+QString (*const Pct)(double, int) = &FormatTrimmedPercent;
+QString (*const Num)(double, int) = &FormatTrimmedValue;
 
 QString Dollar(double aValue)
 {

@@ -12,9 +12,11 @@
 #include "engine/needs/DollarNeedModel.h"
 #include "engine/needs/PercentNeedModel.h"
 #include "engine/needs/RetireIncomeNeed.h"
+#include "engine/rules/RetireCalcSettings.h"
 #include "federal/FedAccountIntf.h"
 #include "federal/FedDeposits.h"
 #include "federal/FederalAccount.h"
+#include "federal/TSPAccount.h"
 #include "gap/GapReportAccountLines.h"
 #include "plans/RetirePerson.h"
 #include "plans/accounts/DCAccount.h"
@@ -29,15 +31,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString Pct(double aValue, int aDecimals)
-{
-    return FormatTrimmedPercent(aValue, aDecimals);
-}
-
-QString Num(double aValue, int aDecimals)
-{
-    return FormatTrimmedValue(aValue, aDecimals);
-}
+// The trimmed percent and number with at most that many decimals.
+QString (*const Pct)(double, int) = &FormatTrimmedPercent;
+QString (*const Num)(double, int) = &FormatTrimmedValue;
 
 QString AgeLong(double aYears)
 {
@@ -531,6 +527,36 @@ void AddProjectedBalanceLines(TGAClientReportRecords& aLines, TRetireCalcs& aCal
         headerSet = true;
     };
     const bool hasSpouse = aCalcs.HasSpouse();
+    auto prefixOf = [hasSpouse](TRetirePersonBase* p) {
+        return hasSpouse ? (p->ClientSpouse() == csSpouse ? u"Spouse's "_s : u"Client's "_s) : QString();
+    };
+    for (int i = 0; i < aCalcs.PersonCount(); ++i)
+    {
+        TRetirePersonBase* p = aCalcs.Persons(i);
+        auto* federal = dynamic_cast<TFederalAccount*>(aCalcs.PersonKind().PensionAct(p));
+        if (!federal)
+            continue;
+        TTSPAccount& tsp = federal->TSPAct();
+        const Currency pre = tsp.RetireBalance();
+        TTSPRothAccount* roth = tsp.RothInUse() ? tsp.RothAct() : nullptr;
+        const Currency rothBalance = roth ? roth->RetireBalance() : Currency();
+        if (!(pre > Currency()) && !(roth && rothBalance > Currency()))
+            continue;
+        header();
+        const QString name = TRetireCalcSettings::TSPActName();
+        const QString label = prefixOf(p) + name;
+        if (roth)
+        {
+            aLines.SetSubHeader(label);
+            aLines.Add(gdgCalcs, name + u", Pre-Tax"_s, GapMoneyText(pre));
+            aLines.Add(gdgCalcs, name + u", Roth"_s, GapMoneyText(rothBalance));
+        }
+        else
+        {
+            aLines.ClearSubHeader();
+            aLines.Add(gdgCalcs, label + u", Pre-Tax"_s, GapMoneyText(pre));
+        }
+    }
     for (int i = 0; i < aCalcs.PersonCount(); ++i)
     {
         TRetirePersonBase* p = aCalcs.Persons(i);
@@ -543,9 +569,7 @@ void AddProjectedBalanceLines(TGAClientReportRecords& aLines, TRetireCalcs& aCal
         if (!(pre > Currency()) && !(roth && rothBalance > Currency()))
             continue;
         header();
-        const QString prefix =
-            hasSpouse ? (p->ClientSpouse() == csSpouse ? u"Spouse's "_s : u"Client's "_s) : QString();
-        aLines.SetSubHeader(prefix + dc->GetName());
+        aLines.SetSubHeader(prefixOf(p) + dc->GetName());
         aLines.Add(gdgCalcs, u"Pre-Tax"_s, GapMoneyText(pre));
         if (roth)
             aLines.Add(gdgCalcs, u"Roth"_s, GapMoneyText(rothBalance));

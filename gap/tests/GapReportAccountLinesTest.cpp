@@ -11,6 +11,7 @@
 #include "engine/accounts/SavingsAct.h"
 #include "engine/accounts/tests/AccountTestSupport.h"
 #include "engine/driver/RetireCalcs.h"
+#include "engine/driver/RetireSavingValues.h"
 #include "engine/needs/NeedsRegistration.h"
 #include "engine/rules/EmploymentHistory.h"
 #include "engine/rules/RetireCalcSettings.h"
@@ -697,6 +698,33 @@ TEST_F(GapFederalPlanLines, TheOffsetCalculationsOnlyForTheCSRSOffsetPlan)
         EXPECT_TRUE(lines.Items(10)->IsHeaderRow());
         EXPECT_TRUE(lines.Items(2)->UnderlineValue());
     }
+}
+
+TEST_F(GapFederalPlanLines, ProjectedTSPBalancesByRothUse)
+{
+    TFederalAccount& act = Account(FED_PLAN_FERS);
+    act.TSPAct().SetBalance(Currency(50000));
+    act.TSPAct().SetAccumROR(5);
+    FCalcs->RetireValues().MonthlyValues();
+    const QString name = TRetireCalcSettings::TSPActName();
+    auto balances = [this] {
+        TGAClientReportRecords lines;
+        AddProjectedBalanceLines(lines, *FCalcs);
+        return Texts(lines);
+    };
+    const Currency pre = act.TSPAct().RetireBalance();
+    ASSERT_GT(pre, Currency(50000));
+    EXPECT_EQ(Shown(balances()),
+              Shown({u"Projected Retirement Balances /  | Data | %1, Pre-Tax | %2"_s.arg(name, GapMoneyText(pre))}));
+    act.TSPAct().RothAct()->SetUseRothAct(true);
+    act.TSPAct().RothAct()->SetBalance(Currency(8000));
+    FCalcs->RetireValues().MonthlyValues();
+    const QStringList withRoth = balances();
+    ASSERT_EQ(withRoth.size(), 2) << Shown(withRoth);
+    EXPECT_TRUE(withRoth[0].startsWith(u"Projected Retirement Balances / %1 | Data | %1, Pre-Tax | "_s.arg(name)))
+        << Shown(withRoth);
+    EXPECT_TRUE(withRoth[1].startsWith(u"Projected Retirement Balances / %1 | Data | %1, Roth | "_s.arg(name)))
+        << Shown(withRoth);
 }
 
 }   // namespace
