@@ -1,5 +1,8 @@
 #include "gap/GAdmCalcs.h"
 
+#include "gap/GapReportAccountLines.h"
+#include "gap/GapReportClientLines.h"
+
 #include "core/Config.h"
 #include "core/DateRoutines.h"
 #include "core/NumberRoutines.h"
@@ -19,6 +22,9 @@
 #include "plans/RetirePerson.h"
 #include "plans/accounts/DBAccount.h"
 #include "plans/accounts/DBActOptions.h"
+#include "plans/accounts/DCAccount.h"
+#include "plans/accounts/DCRothAccount.h"
+#include "engine/accounts/ActRetireMonths.h"
 #include "plans/accounts/DBEarlyRetire.h"
 #include "plans/accounts/PensionAccount.h"
 #include "plans/model/DBPlanOptions.h"
@@ -36,16 +42,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct TPayFrequencyName
-{
-    int PaysPerYear;
-    const char* Name;
-};
-
-const TPayFrequencyName PayFrequencyNames[] = {
-    {12, "Monthly"}, {13, "Quad-Weekly"}, {24, "Semi-Monthly"}, {26, "Bi-Weekly"}, {52, "Weekly"},
-};
 
 const char* const AnnuityReductionFormats[] = {"", "%s at First Death", "%s at Owner's Death"};
 
@@ -143,10 +139,7 @@ TdmDBCalcs::~TdmDBCalcs() = default;
 
 QString TdmDBCalcs::PayFrequencyName(int aPaysPerYear)
 {
-    for (const TPayFrequencyName& f : PayFrequencyNames)
-        if (f.PaysPerYear == aPaysPerYear)
-            return QString::fromLatin1(f.Name);
-    return QString();
+    return ::PayFrequencyName(aPaysPerYear);
 }
 
 QString TdmDBCalcs::AnnuityReductionFormat(int aKind)
@@ -223,11 +216,14 @@ void TdmDBCalcs::PreparePrint()
     FOverviewHeader.clear();
     FPrintData.Clear();
 
-    // The client data lines: each person's data with the retirement-plan
-    // print data.
+    // The client data lines (the persons' retirement-plan lines among them),
+    // then each person's retirement-plan print data.
+    TGapClientLineOptions options;
+    options.TwoCOLAs = FPensionConfig && FPensionConfig->QG2COLAs();
+    AddClientDataLines(FPrintData.PersonInfo(), FRetireCalcs, options);
     for (int cs = csClient; cs <= FRetireCalcs.HighCS(); ++cs)
         if (TRetirePerson* person = PlanPerson(cs))
-            AddRetirePlanInfo(*person, FPrintData.PersonInfo(), true);
+            AddRetirePlanPrintData(*person);
     FPrintData.DCData().UpdateValueCounts();
 
     FReportDisclaimer = DisclaimerText;
@@ -290,9 +286,64 @@ void TdmDBCalcs::UpdateNotations()
 
 void TdmDBCalcs::AddRetirePlanInfo(TRetirePerson& aPerson, TGAClientReportRecords& aRecords, bool aAddPrintData)
 {
-    Q_UNUSED(aRecords);
-    if (!aAddPrintData || !aPerson.PensionAct())
+    ::AddRetirePlanInfo(aRecords, FRetireCalcs, aPerson);
+    if (aAddPrintData)
+        AddRetirePlanPrintData(aPerson);
+}
+
+void TdmDBCalcs::AddDCSummaryRows(TRetirePerson& aPerson)
+{
+    TDCAccount* dc = aPerson.DCAct();
+    if (!dc)
         return;
+    const TClientSpouse cs = aPerson.ClientSpouse();
+    const TGapDataGroup group = cs == csSpouse ? gdgSpouse : gdgClient;
+    TDCRothAccount& roth = dc->RothAct();
+    const bool hasRoth = roth.GetActive();
+    auto money = [](Currency aValue) { return FormatCurrencyText(std::round(aValue.ToDouble()), 0); };
+    auto lastBalance = [&money](TRetireAccount& aAct) -> QString {
+        TActRetireMonths* months = aAct.GetMonthlyValues();
+        if (!months || months->Count() == 0)
+            return u"N/A"_s;
+        return money(months->Items(months->Count() - 1)->Balance());
+    };
+    auto columns = [hasRoth](const QString& aPreTax, const QString& aRoth) {
+        return hasRoth ? QStringList{aPreTax, aRoth} : QStringList{aPreTax};
+    };
+    TDCDataList& rows = FPrintData.DCData();
+    rows.AddHeader(group, u"Estimated \"%1\" Account Values"_s.arg(dc->GetActName(0)),
+                   columns(u"Pre-Tax"_s, u"Roth"_s));
+    rows.Add(group, u"Balance at Retirement"_s, columns(money(dc->RetireActBalance()), money(roth.GetRetireBalance())));
+    TRetireAverageValuesTimePeriod& avg = FRetireCalcs.RetireValues().Averages();
+    rows.Add(group, u"Average Monthly Payout"_s,
+             columns(money(avg.IncomeByAccountType(cs, ratPension, {}, {}, rittAfterTax, false)),
+                     money(avg.IncomeByAccountType(cs, ratRolloverTSP, {}, {}, rittAfterTax, false))));
+    rows.Add(group, u"Balance at Life Expectancy"_s, columns(lastBalance(*dc), lastBalance(roth)));
+    rows.Add(group, QString(), QStringList());
+    rows.AddHeader(group, u"Estimated Additional Savings Required to Solve the Retirement Shortfall"_s, {});
+    TRetireSavingValues& values = FRetireCalcs.RetireValues();
+    const bool perPaycheck =
+        FPensionConfig && FPensionConfig->AddSavingsFreq() == asfPrePaycheck && aPerson.PayPerYear() != 12;
+    const QString prefix = perPaycheck ? u"Additional Savings per Paycheck Needed Starting "_s
+                                       : u"Additional Monthly Savings Needed Starting "_s;
+    rows.Add(group, prefix + u"Today"_s, {money(values.GetMonthlySavingsNeeded(cs, 0))});
+    rows.Add(group, prefix + u"in %1 Months"_s.arg(FMonthsToWait),
+             {money(values.GetMonthlySavingsNeeded(cs, FMonthsToWait / 12.0))});
+    rows.Add(group, u"Additional Lump Sum Today"_s, {money(values.GetLumpSumSavingsNeeded(rtsmNoTaxes, false, 0))});
+    rows.Add(group, u"Additional Lump Sum at Retirement"_s,
+             {money(values.GetLumpSumSavingsNeeded(rtsmNoTaxes, true, 0))});
+    rows.UpdateValueCounts();
+}
+
+void TdmDBCalcs::AddRetirePlanPrintData(TRetirePerson& aPerson)
+{
+    if (!aPerson.PensionAct())
+        return;
+    if (aPerson.PensionActType() == pptDC)
+    {
+        AddDCSummaryRows(aPerson);
+        return;
+    }
     if (aPerson.PensionActType() != pptDB)
         return;
     TDBAccount* db = aPerson.DBAct();
@@ -374,7 +425,10 @@ void TdmDBCalcs::UpdateOptionsGrid(TClientSpouse aCS)
         if (!option.Visible())
             continue;
         act->SetActiveOptionIdx(i);
-        const int firstAge = federal ? std::min(int(std::ceil(fed->GetFedMRA())), 50) : std::min(wholeAge, 55);
+        // A federal plan starts at its earliest retirement age (never after
+        // 50), any other at the person's retirement age (never after 55).
+        const int firstAge =
+            federal ? std::min(int(std::ceil(fed->GetEarlyRetireAge())), 50) : std::min(wholeAge, 55);
         for (int age = firstAge; age <= 70; ++age)
         {
             const TDateTime date = RetireDateFromAge(age, person->RetireMonth(), person->DOB());
@@ -385,6 +439,9 @@ void TdmDBCalcs::UpdateOptionsGrid(TClientSpouse aCS)
             const int spouseAge = person->ShowSpouse() ? int(person->RetireSpouseAge()) : 0;
             act->EnsureCalculated();
             if (!act->EarlyRetire().RetireAllowed())
+                continue;
+            // Not yet eligible for a federal annuity at that age.
+            if (federal && fed->GetEarlyRetireAge() > person->RetireAgeDbl())
                 continue;
             FPrintData.DBOptionGrid().Add(aCS, age, person->RetireDate(), spouseAge, option.ShortName(),
                                           Dollars(option.MonthlyValue()));

@@ -58,10 +58,12 @@ public:
     // Every displayed benefit option of aCS's defined-benefit plan into
     // DBOptions and DBOptionGrid.
     void UpdateOptionsGrid(TClientSpouse aCS);
-    // The person's retirement-plan print data: with aAddPrintData the
-    // options (UpdateOptionsGrid), the account's TDBActInfo and the cost
-    // pipelines' counts.
+    // The person's "Retirement Plan Data" lines into aRecords; with
+    // aAddPrintData also the print data of the plan (AddRetirePlanPrintData).
     void AddRetirePlanInfo(TRetirePerson& aPerson, TGAClientReportRecords& aRecords, bool aAddPrintData);
+    // A defined-benefit person's options (UpdateOptionsGrid), TDBActInfo and
+    // cost pipelines' counts; a defined-contribution person's summary rows.
+    void AddRetirePlanPrintData(TRetirePerson& aPerson);
 
     // The pipelines the templates read, by their names; owned.
     std::vector<TppDataPipeline*> Pipelines() const;
@@ -104,6 +106,7 @@ private:
     // The person and indexes a cost record stands for; false when none.
     bool GetDBCostIndexes(int& aCS, int& aOptionIdx, int& aYearIdx) const;
     void UpdateNotations();
+    void AddDCSummaryRows(TRetirePerson& aPerson);
 
     QVariant GapClientSpouseField(const QString& aField);
     QVariant GapPersonInfoField(const QString& aField);

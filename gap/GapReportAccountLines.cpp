@@ -12,6 +12,9 @@
 #include "engine/driver/RetireCalcs.h"
 #include "engine/rules/EmploymentHistory.h"
 #include "plans/ActContribDescription.h"
+#include "plans/PromptCustomDefine.h"
+#include "plans/PromptCustomValues.h"
+#include "plans/accounts/DBAccount.h"
 #include "plans/accounts/DCAccount.h"
 #include "plans/accounts/DCRothAccount.h"
 #include "plans/accounts/PensionAccount.h"
@@ -380,6 +383,9 @@ void AddDCPlanLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, TRetireP
     }
     if (aAccount.DCPlan())
         aLines.Add(gdgGeneral, gartNotation, aAccount.ContribInfo().Description());
+    if (aAccount.HasCustomPrompts())
+        AddCustomPromptLines(aLines, aGDG, aAccount.Plan() ? aAccount.Plan()->Custom().GroupCaption : QString(),
+                             aAccount.Custom().Prompts);
     AddDistributionLines(aLines, aGDG, aAccount.PayoutMethod(), PayoutSourceOfDC(aAccount));
 
     if (!hasRoth)
@@ -404,6 +410,42 @@ void AddDCPlanLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, TRetireP
     AddDistributionLines(aLines, aGDG, roth.PayoutMethod(), PayoutSourceOf(roth));
 }
 
+QString DivorceReductionText(const TDBAccount& aAccount)
+{
+    switch (aAccount.DivorceReduceMethod())
+    {
+    case dbdrmPercentOfTotal: return u"%1 of the Benefit"_s.arg(Pct(aAccount.DivorceReducePercent(), 4));
+    case dbdrmMonthlyDollar: return u"%1 per Month"_s.arg(GapMoneyText(aAccount.DivorceReduceDollar()));
+    case dbdrmPercentForYOS:
+        return u"%1 of the Crediting for %2 Years of Service"_s.arg(Pct(aAccount.DivorceReducePercent(), 4),
+                                                                    Num(aAccount.DivorceMaritalYears(), 2));
+    default: return u"No Reduction"_s;
+    }
+}
+
+// The defined-benefit plan: the option chosen, the service and its
+// history, the additions the plan allows and a divorce reduction.
+void AddDBPlanLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, TRetireCalcs& aCalcs,
+                    TRetirePersonBase& aPerson, TDBAccount& aAccount)
+{
+    aLines.Add(aGDG, u"Survivor Benefit Option"_s, aAccount.ActiveOptionName());
+    if (!aCalcs.HasSpouse() && aPerson.SpousesDOBValid())
+        aLines.Add(aGDG, u"Spouse's DOB"_s, DateToStr(aPerson.SpousesDOB()));
+    AddServiceLines(aLines, aGDG, aPerson, aAccount.Plan());
+    const TDBPlan& plan = aAccount.DBPlan();
+    if (plan.AllowAddCreditingYOS && aAccount.AddCreditingYOS() > 0)
+        aLines.Add(aGDG, u"Additional Crediting YOS"_s, Num(aAccount.AddCreditingYOS(), 4));
+    if (plan.AllowAddQualifyingYOS && aAccount.AddQualifyingYOS() > 0)
+        aLines.Add(aGDG, u"Additional Qualifying YOS"_s, Num(aAccount.AddQualifyingYOS(), 4));
+    if (plan.AllowAddFunds && aAccount.AddFunds() > Currency())
+        aLines.Add(aGDG, u"Additional Funds"_s, GapMoneyText(aAccount.AddFunds()));
+    if (aAccount.DivorceReduceMethod() != dbdrmNone)
+        aLines.Add(aGDG, u"Divorce Reduction"_s, DivorceReductionText(aAccount));
+    if (aAccount.HasCustomPrompts())
+        AddCustomPromptLines(aLines, aGDG, aAccount.Plan() ? aAccount.Plan()->Custom().GroupCaption : QString(),
+                             aAccount.Custom().Prompts);
+}
+
 }   // namespace
 
 void AddRetirePlanInfo(TGAClientReportRecords& aLines, TRetireCalcs& aCalcs, TRetirePersonBase& aPerson)
@@ -411,9 +453,10 @@ void AddRetirePlanInfo(TGAClientReportRecords& aLines, TRetireCalcs& aCalcs, TRe
     const TGapDataGroup gdg = aPerson.ClientSpouse() == csSpouse ? gdgSpouse : gdgClient;
     const TRetireCasePersonKind& kind = aCalcs.PersonKind();
     aLines.SetSubHeader(u"Retirement Plan Data"_s);
-    const QString name = kind.PensionActName(&aPerson);
+    auto* pensionAct = kind.PensionAct(&aPerson);
+    const QString name = pensionAct ? pensionAct->GetName() : kind.PensionActName(&aPerson);
     aLines.Add(gdg, u"Retirement Plan"_s, name.isEmpty() ? u"(None)"_s : name);
-    auto* pension = dynamic_cast<TPensionAccount*>(kind.PensionAct(&aPerson));
+    auto* pension = dynamic_cast<TPensionAccount*>(pensionAct);
     switch (kind.PensionActType(&aPerson))
     {
     case pptDC:
@@ -421,9 +464,50 @@ void AddRetirePlanInfo(TGAClientReportRecords& aLines, TRetireCalcs& aCalcs, TRe
             AddDCPlanLines(aLines, gdg, aPerson, *dc);
         break;
     case pptDB:
-        if (pension)
-            AddServiceLines(aLines, gdg, aPerson, pension->Plan());
+        if (auto* db = dynamic_cast<TDBAccount*>(pension))
+            AddDBPlanLines(aLines, gdg, aCalcs, aPerson, *db);
         break;
     default: break;
+    }
+}
+
+void AddCustomPromptLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, const QString& aCaption,
+                          const TCustomPromptDatas& aPrompts)
+{
+    aLines.Add(aGDG, gartTertiaryHeader, aCaption);
+    int previousGroup = 0;
+    bool groupHidden = false;
+    for (int i = 0; i < aPrompts.Count(); ++i)
+    {
+        const TCustomPromptData& prompt = *aPrompts.Items(i);
+        const TCustomPromptDef* def = prompt.PromptDef();
+        if (!def || !def->Visible || !def->IncludeInReports)
+            continue;
+        if (def->GroupID != previousGroup)
+        {
+            previousGroup = def->GroupID;
+            const TCustomPromptDefMgr* mgr = def->Prompts ? def->Prompts->Owner() : nullptr;
+            const TCustomPromptGroup* group = mgr ? mgr->Groups.GetByID(def->GroupID) : nullptr;
+            groupHidden = group && !group->Visible;
+            if (group && group->Visible)
+                aLines.Add(aGDG, gartTertiaryHeader, group->Caption);
+        }
+        if (groupHidden)
+            continue;
+        if (def->IsNotation())
+        {
+            const int bar = def->Caption.indexOf(u'|');
+            if (bar < 0)
+                aLines.Add(aGDG, gartNotation, def->Caption);
+            else
+            {
+                TGAClientReportRecord* head = aLines.Add(aGDG, gartNotation, def->Caption.left(bar));
+                head->SetNotationBold(true);
+                head->SetDrawBottomLine(false);
+                aLines.Add(aGDG, gartNotation, def->Caption.mid(bar + 1));
+            }
+        }
+        else
+            aLines.Add(aGDG, def->Caption, prompt.DisplayValue());
     }
 }

@@ -22,6 +22,8 @@
 #include <QString>
 
 class TCashContribDepositInc;
+class TCustomPromptDatas;
+class TDCAccount;
 class TCashValueAccount;
 class TCustomContribConfig;
 class TRetireAccount;
@@ -96,3 +98,11 @@ void AddEmploymentHistoryLines(TGAClientReportRecords& aLines, TGapDataGroup aGD
 // "Retirement Plan Data" of a person: the plan's name (or "(None)") and the
 // lines of a defined-contribution or defined-benefit plan.
 void AddRetirePlanInfo(TGAClientReportRecords& aLines, TRetireCalcs& aCalcs, TRetirePersonBase& aPerson);
+
+// The entered custom prompts of a plan under aCaption: a tertiary line for
+// each visible group as its prompts begin, a notation for a notation
+// prompt (the text before a "|" bold, without bottom line, the rest a
+// second notation), else the prompt's caption and its shown value. Prompts
+// hidden, left out of reports or of a hidden group print nothing.
+void AddCustomPromptLines(TGAClientReportRecords& aLines, TGapDataGroup aGDG, const QString& aCaption,
+                          const TCustomPromptDatas& aPrompts);

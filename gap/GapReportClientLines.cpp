@@ -529,7 +529,7 @@ void AddProjectedBalanceLines(TGAClientReportRecords& aLines, TRetireCalcs& aCal
         header();
         const QString prefix =
             hasSpouse ? (p->ClientSpouse() == csSpouse ? u"Spouse's "_s : u"Client's "_s) : QString();
-        aLines.SetSubHeader(prefix + aCalcs.PersonKind().PensionActName(p));
+        aLines.SetSubHeader(prefix + dc->GetName());
         aLines.Add(gdgCalcs, u"Pre-Tax"_s, GapMoneyText(pre));
         if (roth)
             aLines.Add(gdgCalcs, u"Roth"_s, GapMoneyText(rothBalance));

@@ -15,7 +15,12 @@
 #include "engine/needs/NeedsRegistration.h"
 #include "core/types/SysUtils.h"
 #include "plans/accounts/DBActOptions.h"
-#include "plans/accounts/tests/DBAccountFixture.h"
+#include "GapReportTestSupport.h"
+#include "federal/FederalAccount.h"
+#include "federal/tests/FederalAccountFixture.h"
+
+#include <QScopeGuard>
+#include <cmath>
 #include "plans/RetirePerson.h"
 #include "plans/accounts/DBAccount.h"
 #include "plans/accounts/DCAccount.h"
@@ -61,34 +66,9 @@ protected:
         SetPerson(FCalcs->Spouse(), EncodeDate(1967, 8, 2), 64);
     }
 
-    // Gives aPerson a plan of aType named aName (an empty plan of its kind).
     void GivePlan(TRetirePersonBase* aPerson, TPensionPlanType aType, const QString& aName)
     {
-        auto* person = static_cast<TRetirePerson*>(aPerson);
-        person->SetOnGetPensionPlanType([aType](TRetirePerson*, int, bool& aAssigned, TPensionPlanType& aPlanType) {
-            aAssigned = true;
-            aPlanType = aType;
-        });
-        person->SetOnGetPensionAct([this, aType, aName](TRetirePerson* aSender, int, TPensionPlanType,
-                                                       TPensionAccount*& aAccount) {
-            if (aType == pptDC)
-            {
-                auto plan = std::make_unique<TDCPlan>();
-                plan->SetPlanName(aName);
-                auto* act = new TDCAccount(&FCalcs->ActMgr(), aSender);
-                act->SetPlan(std::move(plan));
-                aAccount = act;
-            }
-            else
-            {
-                auto plan = std::make_unique<TDBPlan>();
-                plan->SetPlanName(aName);
-                auto* act = new TDBAccount(&FCalcs->ActMgr(), aSender);
-                act->SetPlan(std::move(plan));
-                aAccount = act;
-            }
-        });
-        person->SetPlanID(aType == pptDC ? 900 : 901);
+        GapGivePlan(*FCalcs, aPerson, aType, aName);
     }
 
     TPensionAccount* PlanOf(TRetirePersonBase* aPerson)
@@ -232,6 +212,48 @@ TEST_F(GapReportDataTest, TheDisclaimerAddsTheDefinedBenefitSentenceOnlyForADefi
     EXPECT_EQ(Value("plDBNormalData", 0, "CS_ID"), 1);
     EXPECT_EQ(Value("plDBNormalData", 0, "TotalPercentCreditingName"),
               u"Total "_s + Value("plDBNormalData", 0, "PercentCreditingName").toString());
+}
+
+TEST_F(GapReportDataTest, ADefinedContributionPersonGetsItsSummaryRowsAndTheClientDataLines)
+{
+    GivePlan(FCalcs->Client(), pptDC, u"Acme 401(k)"_s);
+    Module().PreparePrint();
+    const TDCDataList& rows = Module().PrintData().DCData();
+    ASSERT_EQ(rows.Count(), 10);
+    struct TRow
+    {
+        bool IsHeader;
+        QString Text;
+        int Values;
+    };
+    const TRow expected[] = {
+        {true, u"Estimated \"Acme 401(k)\" Account Values"_s, 1},
+        {false, u"Balance at Retirement"_s, 1},
+        {false, u"Average Monthly Payout"_s, 1},
+        {false, u"Balance at Life Expectancy"_s, 1},
+        {false, QString(), 0},
+        {true, u"Estimated Additional Savings Required to Solve the Retirement Shortfall"_s, 0},
+        {false, u"Additional Monthly Savings Needed Starting Today"_s, 1},
+        {false, u"Additional Monthly Savings Needed Starting in 12 Months"_s, 1},
+        {false, u"Additional Lump Sum Today"_s, 1},
+        {false, u"Additional Lump Sum at Retirement"_s, 1},
+    };
+    for (int i = 0; i < rows.Count(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i]->IsHeader(), expected[i].IsHeader);
+        EXPECT_EQ(rows[i]->IsHeader() ? rows[i]->Header() : rows[i]->Prompt(), expected[i].Text);
+        EXPECT_EQ(rows[i]->ValueCount(), expected[i].Values);
+        EXPECT_EQ(rows[i]->CS(), gdgClient);
+    }
+    EXPECT_EQ(Value("plDCValues", 0, "Value1"), u"Pre-Tax"_s);
+    EXPECT_EQ(Value("plDCValues", 1, "Value1"),
+              FormatCurrencyText(std::round(static_cast<TRetirePerson*>(FCalcs->Client())->DCAct()->RetireActBalance().ToDouble()), 0));
+    EXPECT_EQ(Pipe("plDCValues").RecordCount(), 10);
+    // The client data lines are written, the person's first.
+    ASSERT_GT(Pipe("plGapPersonInfo").RecordCount(), 5);
+    EXPECT_EQ(Value("plGapPersonInfo", 0, "CS_ID"), int(gdgClient));
+    EXPECT_EQ(Pipe("plGapPersonInfo").RecordCount(), Module().PrintData().PersonInfo().Count());
 }
 
 TEST_F(GapReportDataTest, TheTaxPipelinesHaveNoRecordsWhileNoTierIsKnown)
@@ -428,33 +450,8 @@ protected:
     {
         GapReportDataTest::SetUp();
         FCalcs = std::make_unique<TRetireCalcs>(false);
-        FCalcs->SetHasSpouse(true);
-        TRetirePersonBase* client = FCalcs->Client();
-        client->SetDOB(EncodeDate(1966, 5, 31));
-        client->SetDOE(EncodeDate(2003, 6, 1));
-        client->SetRetireAgeInt(62);
-        client->SetRetireMonth(5);
-        client->SetRetireLifeExpectMethod(lemAge);
-        client->SetRetireLifeExpectAgeData(80);
-        client->SetSpousesDOB(EncodeDate(1968, 5, 31));
-        SetPerson(FCalcs->Spouse(), EncodeDate(1968, 5, 31), 65);
-        auto* person = static_cast<TRetirePerson*>(client);
-        person->SetOnGetPensionPlanType([](TRetirePerson*, int, bool& aAssigned, TPensionPlanType& aPlanType) {
-            aAssigned = true;
-            aPlanType = pptDB;
-        });
-        person->SetOnGetPensionAct(
-            [this](TRetirePerson* aSender, int, TPensionPlanType, TPensionAccount*& aAccount) {
-                auto* act = new TDBAccount(&FCalcs->ActMgr(), aSender);
-                act->SetPlan(DBAccountMakePlan(PlanText()));
-                aAccount = act;
-            });
-        person->SetPlanID(7001);
-        FAct = person->DBAct();
+        FAct = GapDBHousehold(*FCalcs, PlanText());
         ASSERT_NE(FAct, nullptr);
-        FAct->Initialize();
-        FAct->SetFASMethod(fasmManual);
-        FAct->SetFASManual(Currency(80000));
     }
 
     TFixedClock FClock{EncodeDate(2026, 6, 15)};
@@ -535,4 +532,42 @@ TEST_F(GapReportLatePlanTest, APlanThatAllowsNoRetirementBefore70YieldsOnlyTheAg
         EXPECT_EQ(grid[i]->ClientAge, 70);
         EXPECT_EQ(Value("plDBOptionsGrid", i, "Date"), u"5/2036"_s);
     }
+}
+
+// A FERS annuity (hired June 1996, so ten years of service are long
+// reached): its option values start at the earliest federal retirement age
+// the client can still reach, never at an age before it.
+TEST_F(GapReportDataTest, AFederalPlansOptionValuesStartAtItsEarliestRetirementAge)
+{
+    TFixedClock clock(EncodeDate(2026, 6, 15));
+    InstallFederalAccounts();
+    auto previous = SetPensionPlanLookup(std::make_unique<TFederalTestLookup>(pymFederal));
+    const auto restore = qScopeGuard([&previous] { SetPensionPlanLookup(std::move(previous)); });
+    FCalcs = std::make_unique<TRetireCalcs>(false);
+    TRetirePersonBase* client = FCalcs->Client();
+    client->SetDOB(EncodeDate(1970, 5, 31));
+    client->SetDOE(EncodeDate(1996, 6, 1));
+    client->SetRetireAgeInt(62);
+    client->SetRetireMonth(5);
+    client->SetRetireLifeExpectMethod(lemAge);
+    client->SetRetireLifeExpectAgeData(90);
+    auto* person = static_cast<TRetirePerson*>(client);
+    person->SetPlanID(FED_PLAN_FERS);
+    auto* fed = dynamic_cast<TFederalAccount*>(person->DBAct());
+    ASSERT_NE(fed, nullptr);
+    fed->SetFASMethod(fasmManual);
+    fed->SetFASManual(Currency(120000));
+    const double earliest = fed->GetEarlyRetireAge();
+    ASSERT_GT(earliest, 56);   // the minimum retirement age of one born in 1970
+    const int wholeAge = client->RetireAgeInt();
+    Module().PreparePrint();
+
+    const TDBOptionGridRecords& grid = Module().PrintData().DBOptionGrid();
+    ASSERT_GT(grid.Count(), 0);
+    EXPECT_EQ(grid[0]->ClientAge, int(std::ceil(earliest)));
+    EXPECT_EQ(grid[grid.Count() - 1]->ClientAge, 70);
+    for (int i = 0; i < grid.Count(); ++i)
+        EXPECT_GE(grid[i]->ClientAge, earliest) << i;
+    EXPECT_EQ(client->RetireAgeInt(), wholeAge);
+    EXPECT_EQ(Pipe("plDBNormalData").RecordCount(), 1);
 }

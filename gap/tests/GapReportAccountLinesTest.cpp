@@ -4,14 +4,29 @@
 
 #include "gap/tests/GapReportLinesTestSupport.h"
 
+#include "core/NumberRoutines.h"
 #include "engine/accounts/ContribConfig.h"
 #include "engine/accounts/RetirePersonBase.h"
 #include "engine/accounts/SavingsAct.h"
+#include "engine/driver/RetireCalcs.h"
+#include "engine/needs/NeedsRegistration.h"
 #include "engine/rules/EmploymentHistory.h"
+#include "plans/FundTypes.h"
+#include "plans/PensionPlanLookup.h"
+#include "plans/PromptCustomDefine.h"
+#include "plans/PromptCustomValues.h"
+#include "plans/RetirePerson.h"
+#include "plans/accounts/DBAccount.h"
+#include "plans/accounts/DCAccount.h"
+#include "plans/accounts/DCRothAccount.h"
+#include "plans/accounts/tests/DBAccountFixture.h"
+#include "plans/accounts/tests/DCAccountFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -265,6 +280,196 @@ TEST_F(GapHouseholdLines, EmploymentHistoryUnderItsNote)
     EXPECT_FALSE(lines.Items(0)->DrawBottomLine());
     EXPECT_FALSE(lines.Items(2)->DrawBottomLine());
     EXPECT_TRUE(lines.Items(3)->DrawBottomLine());
+}
+
+// A case of the program's persons whose client has the defined-benefit
+// plan of the plans' tests (or their defined-contribution plan with Roth).
+class GapDBPlanLines : public ::testing::Test
+{
+protected:
+    GapDBPlanLines()
+    {
+        RegisterPlanFundTypes();
+        RegisterNeedModelClasses();
+        auto lookup = std::make_unique<TPensionPlanMapLookup>();
+        lookup->Plans[7001] = DBAccountMakePlan(DBAccountPlanText(), 7001);
+        lookup->Plans[7101] = DCAccountTestPlan(true);
+        FPrevious = SetPensionPlanLookup(std::move(lookup));
+        FCalcs = std::make_unique<TRetireCalcs>(false, &FKind);
+        TRetirePersonBase& client = *FCalcs->Client();
+        client.SetFirstName(u"Ann"_s);
+        client.SetDOB(EncodeDate(1966, 5, 31));
+        client.SetDOE(EncodeDate(2003, 6, 1));
+        client.SetRetireAgeInt(62);
+        client.SetRetireMonth(5);
+        Client().SetPlanID(7001);
+    }
+    ~GapDBPlanLines() override
+    {
+        FCalcs.reset();
+        SetPensionPlanLookup(std::move(FPrevious));
+    }
+    TRetirePerson& Client() const { return static_cast<TRetirePerson&>(*FCalcs->Client()); }
+    QStringList PlanLines()
+    {
+        TGAClientReportRecords lines;
+        AddRetirePlanInfo(lines, *FCalcs, Client());
+        QStringList texts = Texts(lines);
+        for (QString& t : texts)
+            t = t.mid(t.indexOf(u" | "_s) + 3);
+        return texts;
+    }
+
+    TFixedClock FClock{EncodeDate(2026, 6, 15)};
+    std::unique_ptr<IPensionPlanLookup> FPrevious;
+    TRetirePersonKind FKind;
+    std::unique_ptr<TRetireCalcs> FCalcs;
+};
+
+TEST_F(GapDBPlanLines, TheOptionTheServiceAndNoHistoryNote)
+{
+    ASSERT_NE(Client().DBAct(), nullptr);
+    const QStringList lines = PlanLines();
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], u"Data | Retirement Plan | "_s + Client().DBAct()->GetName());
+    EXPECT_EQ(lines[1], u"Data | Survivor Benefit Option | "_s + Client().DBAct()->ActiveOptionName());
+    EXPECT_EQ(lines[2], "Data | Date Entered Plan | 6/1/2003");
+    EXPECT_FALSE(lines.join(u'\n').contains(u"Employment History"_s));
+    EXPECT_FALSE(lines.join(u'\n').contains(u"Spouse's DOB"_s));
+}
+
+TEST_F(GapDBPlanLines, AnEmploymentHistoryFollowsTheLineThatLosesItsBottomLine)
+{
+    Client().PlanHistory().AddTier(EncodeDate(2003, 6, 1), 0, 80);
+    TGAClientReportRecords lines;
+    AddRetirePlanInfo(lines, *FCalcs, Client());
+    int note = -1;
+    for (int i = 0; i < lines.Count(); ++i)
+        if (lines.Items(i)->RecordType() == gartNotation && lines.Items(i)->Notation() == "Employment History")
+            note = i;
+    ASSERT_GT(note, 0);
+    EXPECT_EQ(lines.Items(note - 1)->Prompt(), "Date Entered Plan");
+    EXPECT_FALSE(lines.Items(note - 1)->DrawBottomLine());
+    EXPECT_TRUE(lines.Items(note + 2)->DrawBottomLine());
+}
+
+TEST_F(GapDBPlanLines, SpouseBirthDateOnlyWithoutASpouseInTheCase)
+{
+    const struct
+    {
+        bool HasSpouse;
+        bool SpouseDOBGiven;
+        bool Shown;
+    } cases[] = {{false, true, true}, {false, false, false}, {true, true, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.HasSpouse << c.SpouseDOBGiven);
+        FCalcs->SetHasSpouse(c.HasSpouse);
+        if (c.SpouseDOBGiven)
+            Client().SetSpousesDOB(EncodeDate(1968, 2, 29));
+        else
+            Client().InvalidateSpouseDOB();
+        const QStringList lines = PlanLines();
+        EXPECT_EQ(lines.contains(u"Data | Spouse's DOB | 2/29/1968"_s), c.Shown) << Shown(lines);
+    }
+}
+
+TEST_F(GapDBPlanLines, DivorceReductionByMethod)
+{
+    TDBAccount& act = *Client().DBAct();
+    const struct
+    {
+        TDBDivorceReduceMethod Method;
+        const char* Text;
+    } cases[] = {{dbdrmPercentOfTotal, "25% of the Benefit"},
+                 {dbdrmMonthlyDollar, "$350 per Month"},
+                 {dbdrmPercentForYOS, "25% of the Crediting for 0 Years of Service"}};
+    act.SetDivorceReducePercent(25);
+    act.SetDivorceReduceDollar(Currency(350));
+    for (const auto& c : cases)
+    {
+        act.SetDivorceReduceMethod(c.Method);
+        const QStringList lines = PlanLines();
+        EXPECT_TRUE(lines.contains(u"Data | Divorce Reduction | "_s + QLatin1String(c.Text))) << Shown(lines);
+    }
+    act.SetDivorceReduceMethod(dbdrmNone);
+    EXPECT_FALSE(PlanLines().join(u'\n').contains(u"Divorce Reduction"_s));
+}
+
+TEST_F(GapDBPlanLines, ADefinedContributionPlanWithItsRothAccount)
+{
+    Client().SetPlanID(7101);
+    TDCAccount* dc = Client().DCAct();
+    ASSERT_NE(dc, nullptr);
+    dc->SetActBalance(Currency(85000));
+    dc->SetAccumROR(6.5);
+    dc->SetContribMethod(radmPercentOfPay);
+    dc->SetElectivePercent(8);
+    const QStringList lines = PlanLines();
+    auto at = [&](const QString& aLine) { return lines.indexOf(aLine); };
+    const int preTax = at(u"Tert | Pre-Tax Account"_s);
+    const int roth = at(u"Tert | Roth Account"_s);
+    ASSERT_GE(preTax, 1) << Shown(lines);
+    ASSERT_GT(roth, preTax) << Shown(lines);
+    EXPECT_EQ(lines[0], "Data | Retirement Plan | " + dc->GetName());
+    EXPECT_EQ(lines[preTax + 1], "Data | Pre-Retire Rate of Return* | 6.5%");
+    EXPECT_EQ(lines[preTax + 2], "Data | Current Balance | $85,000");
+    EXPECT_GT(at(u"Note | Contributions: Contributes 8% of gross pay."_s), preTax) << Shown(lines);
+    EXPECT_EQ(lines.count(u"Tert | Retirement Distributions"_s), 2);
+    EXPECT_EQ(lines.mid(roth + 1, 2), QStringList({u"Data | Pre-Retire Rate of Return* | "_s +
+                                                       FormatTrimmedPercent(dc->RothAct().AccumROR(), 4),
+                                                   "Data | Current Balance | $0"}));
+}
+
+TEST(GapCustomPromptLines, GroupsNotationsAndValuesAsTheReportShowsThem)
+{
+    TCustomPromptDefMgr mgr;
+    mgr.Groups.Add(1, u"Service"_s, u"Service Details"_s);
+    mgr.Groups.Add(2, u"Internal"_s, u"Internal"_s)->Visible = false;
+    struct TPrompt
+    {
+        int Group;
+        TCustomEditorType Type;
+        const char* Caption;
+        const char* Value;
+        bool Visible = true;
+        bool InReports = true;
+    };
+    const TPrompt prompts[] = {
+        {1, cetLabel, "Union Member", "Yes"},
+        {1, cetLabel, "Left Out", "x", true, false},
+        {1, cetLabel, "Not Shown", "x", false, true},
+        {2, cetLabel, "Hidden Group", "x"},
+        {9, cetLabel, "Sick Days", "12"},
+        {9, cetNotation, "Important|Read the plan booklet.", ""},
+        {9, cetPrintNotation, "Benefits are estimates.", ""},
+    };
+    TCustomPromptDatas values;
+    for (const TPrompt& p : prompts)
+    {
+        TCustomPromptDef* def = mgr.PromptDefs.Add();
+        def->GroupID = p.Group;
+        def->PromptType = p.Type;
+        def->Caption = QString::fromLatin1(p.Caption);
+        def->Name = u"P%1"_s.arg(mgr.PromptDefs.Count());
+        def->SetDefaultValue(QString::fromLatin1(p.Value));
+        def->Visible = p.Visible;
+        def->IncludeInReports = p.InReports;
+        values.Add(def);
+    }
+    TGAClientReportRecords lines;
+    AddCustomPromptLines(lines, gdgClient, u"Plan Questions"_s, values);
+    QStringList texts = Texts(lines);
+    for (QString& t : texts)
+        t = t.mid(t.indexOf(u" | "_s) + 3);
+    EXPECT_EQ(Shown(texts), Shown({"Tert | Plan Questions", "Tert | Service Details", "Data | Union Member | Yes",
+                                   "Data | Sick Days | 12", "Note | Important", "Note | Read the plan booklet.",
+                                   "Note | Benefits are estimates."}));
+    ASSERT_EQ(lines.Count(), 7);
+    EXPECT_TRUE(lines.Items(4)->NotationBold());
+    EXPECT_FALSE(lines.Items(4)->DrawBottomLine());
+    EXPECT_FALSE(lines.Items(5)->NotationBold());
+    EXPECT_TRUE(lines.Items(5)->DrawBottomLine());
 }
 
 }   // namespace

@@ -44,14 +44,17 @@ TEST_F(GapClientLines, HouseholdSectionsComeInOrder)
     {
         const TGAClientReportRecord& r = *lines.Items(i);
         SCOPED_TRACE(LineText(r).toStdString());
-        if (r.Header() == "Ann's Data" && r.RecordType() != gartTertiaryHeader)
-            EXPECT_EQ(r.GDG(), gdgClient);
-        else if (r.Header() == "Ben's Data" && r.RecordType() != gartTertiaryHeader)
-            EXPECT_EQ(r.GDG(), gdgSpouse);
+        TGapDataGroup expected = gdgGeneral;
+        if (r.Header() == "Ann's Data")
+            expected = gdgClient;
+        else if (r.Header() == "Ben's Data")
+            expected = gdgSpouse;
         else if (r.Header() == "Projected Retirement Balances")
-            EXPECT_EQ(r.GDG(), gdgCalcs);
-        else if (r.Header() == "Known Incomes" || r.Header() == "Lump Sums" || r.Header() == "Retirement Income")
-            EXPECT_EQ(r.GDG(), gdgGeneral);
+            expected = gdgCalcs;
+        // The contribution sentence is the client's line wherever it stands.
+        if (r.RecordType() == gartNotation && r.Notation().startsWith(u"Contributions: "_s))
+            expected = gdgClient;
+        EXPECT_EQ(r.GDG(), expected);
     }
 }
 

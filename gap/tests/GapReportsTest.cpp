@@ -16,7 +16,7 @@
 #include "plans/accounts/DBAccount.h"
 #include "plans/accounts/DBActOptions.h"
 #include "plans/accounts/DCAccount.h"
-#include "plans/accounts/tests/DBAccountFixture.h"
+#include "GapReportTestSupport.h"
 #include "plans/model/PensionPlan.h"
 #include "reports/ReportsDatabase.h"
 
@@ -76,26 +76,8 @@ protected:
         RegisterRetirePersonKind();
         FMaster->LoadFile(FClientID);
         FCalcs = std::make_unique<TRetireCalcs>(false);
-        FCalcs->SetHasSpouse(true);
-        TRetirePersonBase* client = FCalcs->Client();
-        client->SetDOB(EncodeDate(1966, 5, 31));
-        client->SetDOE(EncodeDate(2003, 6, 1));
-        client->SetRetireAgeInt(62);
-        client->SetRetireMonth(5);
-        client->SetRetireLifeExpectMethod(lemAge);
-        client->SetRetireLifeExpectAgeData(80);
-        client->SetSpousesDOB(EncodeDate(1968, 5, 31));
-        TRetirePersonBase* spouse = FCalcs->Spouse();
-        spouse->SetDOB(EncodeDate(1968, 5, 31));
-        spouse->SetRetireAgeInt(65);
-        spouse->SetRetireLifeExpectMethod(lemAge);
-        spouse->SetRetireLifeExpectAgeData(90);
-        GivePlan(static_cast<TRetirePerson*>(client), pptDB);
-        GivePlan(static_cast<TRetirePerson*>(spouse), pptDC);
-        TDBAccount* db = static_cast<TRetirePerson*>(client)->DBAct();
-        db->Initialize();
-        db->SetFASMethod(fasmManual);
-        db->SetFASManual(Currency(80000));
+        GapDBHousehold(*FCalcs);
+        GapGivePlan(*FCalcs, FCalcs->Spouse(), pptDC, u"County 457 Plan"_s);
         FModule = std::make_unique<TdmDBCalcs>(*FCalcs, FMaster.get());
         FModule->PreparePrint();
     }
@@ -105,30 +87,6 @@ protected:
         FModule.reset();
         FCalcs.reset();
         CatalogueReportTest::TearDown();
-    }
-
-    void GivePlan(TRetirePerson* aPerson, TPensionPlanType aType)
-    {
-        aPerson->SetOnGetPensionPlanType([aType](TRetirePerson*, int, bool& aAssigned, TPensionPlanType& aPlanType) {
-            aAssigned = true;
-            aPlanType = aType;
-        });
-        aPerson->SetOnGetPensionAct([this, aType](TRetirePerson* aSender, int, TPensionPlanType,
-                                                  TPensionAccount*& aAccount) {
-            if (aType == pptDB)
-            {
-                auto* act = new TDBAccount(&FCalcs->ActMgr(), aSender);
-                act->SetPlan(DBAccountMakePlan(DBAccountPlanText()));
-                aAccount = act;
-                return;
-            }
-            auto plan = std::make_unique<TDCPlan>();
-            plan->SetPlanName(u"County 457 Plan"_s);
-            auto* act = new TDCAccount(&FCalcs->ActMgr(), aSender);
-            act->SetPlan(std::move(plan));
-            aAccount = act;
-        });
-        aPerson->SetPlanID(aType == pptDB ? 7001 : 900);
     }
 
     QString Render(int aReportID)
@@ -192,14 +150,22 @@ TEST_F(GapReports, EveryFieldAGapTemplateNamesIsServed)
     }
 }
 
-TEST_F(GapReports, TheClientDataPrintsThePersonsAndTheirPlans)
+TEST_F(GapReports, TheClientDataPrintsThePersonsTheirLinesAndTheDefinedContributionSummary)
 {
     const QString text = Render(1175);
     for (const QString& expected :
          {u"Retirement Gap: Client Data"_s, Value("plGapClientSpouse", 0, "Name").toString(),
           Value("plGapClientSpouse", 1, "Name").toString(), u"Lakeside County Retirement"_s, u"County 457 Plan"_s,
-          Value("plGapClientSpouse", 0, "CurrAge").toString(), u"Page 1"_s})
+          Value("plGapClientSpouse", 0, "CurrAge").toString(), u"Page 1"_s, u"Date of Birth 5/31/1966"_s,
+          u"Date of Birth 5/31/1968"_s, u"Estimated \"County 457 Plan\" Account Values"_s,
+          u"Balance at Retirement"_s, u"Additional Monthly Savings Needed Starting in 12 Months"_s})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    // Every line of the client data prints its prompt once.
+    const TGAClientReportRecords& lines = FModule->PrintData().PersonInfo();
+    ASSERT_GT(lines.Count(), 20);
+    for (int i = 0; i < lines.Count(); ++i)
+        if (!lines[i]->Prompt().isEmpty())
+            EXPECT_TRUE(text.contains(lines[i]->Prompt().simplified())) << lines[i]->Prompt().toStdString();
 }
 
 TEST_F(GapReports, TheIncomeByYearPrintsEveryPeriodsNeedAndShortfall)
