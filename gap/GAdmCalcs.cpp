@@ -195,7 +195,16 @@ std::vector<TppDataPipeline*> TdmDBCalcs::Pipelines() const
     std::vector<TppDataPipeline*> result;
     for (const auto& p : FPipelines)
         result.push_back(p.get());
+    for (const auto& added : FAddedPipelines)
+        if (const auto list = added.lock())
+            result.insert(result.end(), list->begin(), list->end());
     return result;
+}
+
+void TdmDBCalcs::AddPipelines(const std::shared_ptr<const std::vector<TppDataPipeline*>>& aPipelines)
+{
+    std::erase_if(FAddedPipelines, [](const auto& aAdded) { return aAdded.expired(); });
+    FAddedPipelines.push_back(aPipelines);
 }
 
 TppDataPipeline* TdmDBCalcs::Pipeline(const QString& aName) const

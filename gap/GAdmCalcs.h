@@ -65,9 +65,16 @@ public:
     // cost pipelines' counts; a defined-contribution person's summary rows.
     void AddRetirePlanPrintData(TRetirePerson& aPerson);
 
-    // The pipelines the templates read, by their names; owned.
+    // The pipelines the templates read, by their names: this module's own
+    // (owned), then those other report data modules added.
     std::vector<TppDataPipeline*> Pipelines() const;
     TppDataPipeline* Pipeline(const QString& aName) const;
+    // Pipelines of another report data module that print with the gap
+    // reports (the savings solutions' module adds its own when it is made
+    // over this one), so that whoever hands Pipelines() to a report
+    // generator hands them too. They are listed for as long as their owner
+    // keeps the list alive; neither module has to outlive the other.
+    void AddPipelines(const std::shared_ptr<const std::vector<TppDataPipeline*>>& aPipelines);
 
     TRetireCalcs& RetireCalcs() const { return FRetireCalcs; }
     TGAPrintData& PrintData() { return FPrintData; }
@@ -140,6 +147,7 @@ private:
     QString FTaxWiseUnderstandingClosing;
 
     std::vector<std::unique_ptr<TppJITPipeline>> FPipelines;
+    std::vector<std::weak_ptr<const std::vector<TppDataPipeline*>>> FAddedPipelines;
     TppJITPipeline* FplDBNormalData = nullptr;
     TppJITPipeline* FplRetireYears = nullptr;
     TppJITPipeline* FplNotations = nullptr;

@@ -6,6 +6,8 @@
 #include "gap/SavingsSolutions.h"
 #include "platform/report/ReportPipeline.h"
 
+#include <QRegularExpression>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -20,7 +22,30 @@ const QString HeaderText =
     u"noted, the middle bar represents the current scenario. The bars on either side represent what happens to the "
     u"additional savings needed when the illustrated factor is changed."_s;
 
+// The bars of the chart its master stands on: the count follows the
+// master's record.
+class TSavingsBarsPipeline : public TppJITPipeline
+{
+public:
+    explicit TSavingsBarsPipeline(std::function<int()> aCount)
+        : TppJITPipeline(u"plSavingsAnalysisBars"_s, 0), FCount(std::move(aCount))
+    {}
+    int RecordCount() const override { return FCount(); }
+
+private:
+    std::function<int()> FCount;
+};
+
 }   // namespace
+
+QString SavingsScenarioLabel(const QString& aMarkText)
+{
+    static const QRegularExpression figure(u"<b>.*?</b>"_s);
+    static const QRegularExpression tag(u"<[^>]*>"_s);
+    QString text = aMarkText;
+    text.remove(figure).remove(tag);
+    return text.simplified();
+}
 
 TSavingsScenario* TSavingsScenarios::Add(const QString& aDescrip, double aMonthlySavings, double aShortfallPercent)
 {
@@ -132,15 +157,27 @@ TdmDBCalcSavingsAnalysis::TdmDBCalcSavingsAnalysis(TdmDBCalcs* aGACalcs, TRetire
     }
     FplOneChart->OnGetFieldValue = [this](const QString& aName) { return OneChartField(aName); };
 
+    FplBars = std::make_unique<TSavingsBarsPipeline>([this] {
+        const TRetirementScenario* chart = CurrentChart();
+        return chart ? chart->Scenarios().Count() : 0;
+    });
+    FplBars->DefineField(u"RecIdx"_s, dtInteger);
+    FplBars->DefineField(u"ScenarioNo"_s, dtInteger);
+    FplBars->DefineField(u"Label"_s, dtString, 100);
+    FplBars->DefineField(u"MonthlySavings"_s, dtDouble);
+    FplBars->OnGetFieldValue = [this](const QString& aName) { return BarField(aName); };
+    FplBars->SetMasterDataPipeline(FplSavingsAnalysis.get());
+
+    FPipelineList = std::make_shared<std::vector<TppDataPipeline*>>(
+        std::vector<TppDataPipeline*>{FplSavingsAnalysis.get(), FplCurrent.get(), FplOneChart.get(), FplBars.get()});
+
     // The focused solution's paragraph prints with each person of the gap
     // report.
     if (FGACalcs)
+    {
         SetClientSpouseMaster(FGACalcs->Pipeline(u"plGapClientSpouse"_s));
-}
-
-std::vector<TppDataPipeline*> TdmDBCalcSavingsAnalysis::Pipelines() const
-{
-    return {FplSavingsAnalysis.get(), FplCurrent.get(), FplOneChart.get()};
+        FGACalcs->AddPipelines(FPipelineList);
+    }
 }
 
 TdmDBCalcSavingsAnalysis::~TdmDBCalcSavingsAnalysis() = default;
@@ -222,5 +259,32 @@ QVariant TdmDBCalcSavingsAnalysis::OneChartField(const QString& aFieldName)
             return QString();
         return prefix == u"Title_"_s ? chart->Title : chart->Descrip;
     }
+    return QVariant();
+}
+
+const TRetirementScenario* TdmDBCalcSavingsAnalysis::CurrentChart() const
+{
+    const int idx = FplSavingsAnalysis->RecordIndex();
+    return idx >= 0 && idx < FPrintingOptions.Count() ? FPrintingOptions.Items(idx) : nullptr;
+}
+
+QVariant TdmDBCalcSavingsAnalysis::BarField(const QString& aFieldName)
+{
+    auto is = [&](const char16_t* aName) {
+        return aFieldName.compare(QString::fromUtf16(aName), Qt::CaseInsensitive) == 0;
+    };
+    if (is(u"RecIdx"))
+        return FplSavingsAnalysis->RecordIndex();
+    const TRetirementScenario* chart = CurrentChart();
+    const int idx = FplBars->RecordIndex();
+    if (!chart || idx < 0 || idx >= chart->Scenarios().Count())
+        return QVariant();
+    const TSavingsScenario& bar = *chart->Scenarios().Items(idx);
+    if (is(u"ScenarioNo"))
+        return bar.ScenarioNo;
+    if (is(u"Label"))
+        return SavingsScenarioLabel(bar.Descrip);
+    if (is(u"MonthlySavings"))
+        return bar.MonthlySavings;
     return QVariant();
 }

@@ -8,7 +8,11 @@
 // - "plGASavingsAnalysisCurrent": the focused solution's paragraph per
 //   person, a detail of the gap report's client/spouse pipeline on "CS_ID";
 // - "plSavingsAnalysis_OneChart": one record with "Title_<key>" and
-//   "Descrip_<key>" for every solution's report key.
+//   "Descrip_<key>" for every solution's report key;
+// - "plSavingsAnalysisBars": the bars of the chart plSavingsAnalysis stands
+//   on, so that a template prints each bar's figure beside the picture.
+// Made over a gap report data module, the module adds its pipelines to it,
+// so that the gap module's Pipelines() hand them to the report generator.
 //
 //     TdmDBCalcSavingsAnalysis dm(gapCalcs, &calcs);
 //     dm.InitPrint();
@@ -34,6 +38,10 @@ class TRetireCalcs;
 class TdmDBCalcs;
 class TppDataPipeline;
 class TppJITPipeline;
+
+// The bar's label without its figure and markup: "Age 62" of
+// "Age 62\r<b>$1,234</b>"; empty for a mark that is only the figure.
+QString SavingsScenarioLabel(const QString& aMarkText);
 
 // One bar of a printed chart.
 class TSavingsScenario
@@ -123,8 +131,9 @@ public:
     // The gap report's client/spouse pipeline, master of the current
     // descriptions.
     void SetClientSpouseMaster(TppDataPipeline* aMaster);
-    // The three pipelines, for a report generator.
-    std::vector<TppDataPipeline*> Pipelines() const;
+    TppJITPipeline& plSavingsAnalysisBars() const { return *FplBars; }
+    // The four pipelines, for a report generator.
+    std::vector<TppDataPipeline*> Pipelines() const { return *FPipelineList; }
 
     // The person's first name for "ClientSpouseName"; without one the text
     // is "the Client" or "the Spouse".
@@ -137,6 +146,9 @@ private:
     QVariant SavingsAnalysisField(const QString& aFieldName);
     QVariant CurrentField(const QString& aFieldName);
     QVariant OneChartField(const QString& aFieldName);
+    QVariant BarField(const QString& aFieldName);
+    // The printed chart plSavingsAnalysis stands on; null outside.
+    const TRetirementScenario* CurrentChart() const;
 
     TdmDBCalcs* FGACalcs;
     TRetireCalcs* FRetireCalcs;
@@ -147,4 +159,8 @@ private:
     std::unique_ptr<TppJITPipeline> FplSavingsAnalysis;
     std::unique_ptr<TppJITPipeline> FplCurrent;
     std::unique_ptr<TppJITPipeline> FplOneChart;
+    std::unique_ptr<TppJITPipeline> FplBars;
+    // Shared with the gap report data module, which lists them while this
+    // module lives.
+    std::shared_ptr<std::vector<TppDataPipeline*>> FPipelineList;
 };

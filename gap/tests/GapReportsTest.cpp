@@ -2,14 +2,19 @@
 // (the client with a defined-benefit plan of three options, the spouse with
 // a defined-contribution plan) through the gap report data module and the
 // main data module's pipelines, read back from the PDF; and every field a
-// gap template names, checked against the pipelines that serve it.
+// gap template names, checked against the pipelines that serve it. The
+// savings solutions' module is made over the gap module as the Retirement
+// Solutions page makes it, so its pipelines come with the gap module's.
 #include "calculators/tests/CatalogueReportTestSupport.h"
 #include "gap/GAdmCalcs.h"
+#include "gap/SavingsAnalysisPrint.h"
+#include "gap/SavingsSolutions.h"
 
 #include "core/types/Clock.h"
 #include "core/types/SysUtils.h"
 #include "engine/driver/RetireCalcs.h"
 #include "engine/driver/RetireSavingValues.h"
+#include "engine/needs/DollarNeedModel.h"
 #include "engine/needs/MonthlyMoneyTable.h"
 #include "engine/needs/NeedsRegistration.h"
 #include "plans/RetirePerson.h"
@@ -79,11 +84,13 @@ protected:
         GapDBHousehold(*FCalcs);
         GapGivePlan(*FCalcs, FCalcs->Spouse(), pptDC, u"County 457 Plan"_s);
         FModule = std::make_unique<TdmDBCalcs>(*FCalcs, FMaster.get());
+        FSavings = std::make_unique<TdmDBCalcSavingsAnalysis>(FModule.get(), FCalcs.get());
         FModule->PreparePrint();
     }
 
     void TearDown() override
     {
+        FSavings.reset();
         FModule.reset();
         FCalcs.reset();
         CatalogueReportTest::TearDown();
@@ -95,8 +102,13 @@ protected:
         const QString text =
             CatalogueReportTest::Render(aReportID, FModule->Pipelines(), u"gap"_s, nullptr, nullptr, nullptr, &faults);
         EXPECT_EQ(faults, QStringList()) << aReportID;
-        // pdftotext gives the font's ligatures as such.
-        return QString(text).replace(u"\uFB01"_s, u"fi"_s).replace(u"\uFB02"_s, u"fl"_s).simplified();
+        return Text(text);
+    }
+
+    // pdftotext gives the font's ligatures as such.
+    static QString Text(const QString& aPdfText)
+    {
+        return QString(aPdfText).replace(u"\uFB01"_s, u"fi"_s).replace(u"\uFB02"_s, u"fl"_s).simplified();
     }
 
     QVariant Value(const char* aPipeline, int aRecord, const char* aField)
@@ -113,6 +125,60 @@ protected:
     TFixedClock FClock{EncodeDate(2026, 6, 15)};
     std::unique_ptr<TRetireCalcs> FCalcs;
     std::unique_ptr<TdmDBCalcs> FModule;
+    std::unique_ptr<TdmDBCalcSavingsAnalysis> FSavings;
+};
+
+// The page's printed charts for the household, made as the page makes them
+// while printing: the chart, its paragraph and every bar of the solution.
+class GapSavingsSolutionReports : public GapReports
+{
+protected:
+    // An income goal the plans leave short, so that every bar has savings
+    // to show.
+    void SetUp() override
+    {
+        GapReports::SetUp();
+        TRetireSavingValues& values = FCalcs->RetireValues();
+        values.IncomeModels().SetIncomeMethod(ritnmDollar);
+        TRetireIncomeDollarModel* need = DollarModelOf(values.IncomeModels());
+        need->SetFirstRetireIncome(Currency(9000));
+        need->SetBothRetiredIncome(Currency(11000));
+        need->SetSurvivorIncome(Currency(8000));
+        FCalcs->Invalidate();
+        FCalcs->Calculate();
+        ASSERT_GT(values.RetireSavingsNeeded(), Currency());
+    }
+
+    void PrintCharts(const std::vector<std::pair<TClientSpouse, TRetireSavingsSolution>>& aCharts)
+    {
+        TSavingsSolutionChart builder(*FCalcs, false);
+        TRetirementScenario* printing = nullptr;
+        builder.OnBarAdded = [&](const TSavingsSolutionBar& aBar) {
+            printing->Scenarios().Add(aBar.MarkText, aBar.Savings, 0);
+        };
+        for (const auto& [cs, solution] : aCharts)
+        {
+            TRetirePersonBase& person = *FCalcs->Persons(cs);
+            const QString text = ProcessSolutionDescription(SavingsSolutionTexts(solution).Description, *FCalcs, person,
+                                                            true, prtGapAnalysis, FMaster.get());
+            printing = FSavings->PrintingOptions().Add(
+                cs, solution, ReplaceSavingsFreq(text, true, true, asfMonthly, person.PayPerYear(), true, cs),
+                SavingsSolutionTexts(solution).Title);
+            builder.Build(solution, cs, true);
+            QImage picture(600, 200, QImage::Format_RGB32);
+            picture.fill(Qt::darkGreen);
+            printing->Picture = picture;
+        }
+        FSavings->InitPrint();
+        FSavings->BeforePrint();
+    }
+
+    // The case's own monthly savings for a person, to the cent.
+    QString CaseSavings(TClientSpouse aCS)
+    {
+        return FormatCurrencyText(FCalcs->RetireValues().CalcMonthlySavingsNeeded(aCS, rtsmNoTaxes, -1, 0).ToDouble(),
+                                  2);
+    }
 };
 
 TEST_F(GapReports, TheCatalogueListsTheGapReports)
@@ -120,7 +186,7 @@ TEST_F(GapReports, TheCatalogueListsTheGapReports)
     std::vector<int> ids;
     for (const TReportsSourceRow& row : GapCatalogueRows())
         ids.push_back(row.ReportID);
-    EXPECT_EQ(ids, (std::vector<int>{1175, 1178, 1182, 1327, 1362}));
+    EXPECT_EQ(ids, (std::vector<int>{1175, 1178, 1182, 1327, 1362, 1363, 1364}));
     for (int id : ids)
     {
         TDateTime revised = 0;
@@ -218,6 +284,104 @@ TEST_F(GapReports, TheNotesAndDisclosurePrintTheDisclaimerWithTheDefinedBenefitS
     for (int i = 0; i < int(FModule->Notations().size()); ++i)
         EXPECT_TRUE(text.contains(FModule->Notations()[i].left(30).simplified()))
             << FModule->Notations()[i].toStdString();
+}
+
+TEST_F(GapSavingsSolutionReports, TheModuleOverTheGapModuleListsItsPipelinesWithTheGapModulesAsLongAsItLives)
+{
+    for (const char* name : {"plSavingsAnalysis", "plGASavingsAnalysisCurrent", "plSavingsAnalysis_OneChart",
+                             "plSavingsAnalysisBars", "plGapClientSpouse"})
+        EXPECT_NE(FModule->Pipeline(QString::fromLatin1(name)), nullptr) << name;
+    const std::size_t withSavings = FModule->Pipelines().size();
+    FSavings.reset();
+    EXPECT_EQ(FModule->Pipeline(u"plSavingsAnalysis"_s), nullptr);
+    EXPECT_EQ(FModule->Pipelines().size(), withSavings - 4);
+    // A module made again lists its own, once.
+    FSavings = std::make_unique<TdmDBCalcSavingsAnalysis>(FModule.get(), FCalcs.get());
+    EXPECT_EQ(FModule->Pipelines().size(), withSavings);
+    EXPECT_EQ(FModule->Pipeline(u"plSavingsAnalysisBars"_s), FSavings->Pipelines().back());
+}
+
+TEST_F(GapSavingsSolutionReports, TheAllChartsReportPrintsEveryChartWithEachBarsSavingsToTheCent)
+{
+    PrintCharts({{csClient, cvRetireAge},
+                 {csClient, cvInflation},
+                 {csClient, cvAddSavingsPreRetireROR},
+                 {csSpouse, cvRetireAge},
+                 {csSpouse, cvLifeExpect}});
+    QStringList graphics;
+    QStringList faults;
+    const QString text =
+        Text(CatalogueReportTest::Render(1363, FModule->Pipelines(), u"gap"_s, &graphics, nullptr, nullptr, &faults));
+    EXPECT_EQ(faults, QStringList());
+    EXPECT_EQ(graphics, QStringList()) << "the charts come as pictures from the pipeline";
+    EXPECT_TRUE(text.contains(u"Retirement Gap: Savings Solutions"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Additional savings occurs until the first retirement."_s)) << text.toStdString();
+    bool someSavings = false;
+    const TRetirementScenarios& charts = FSavings->PrintingOptions();
+    for (int c = 0; c < charts.Count(); ++c)
+    {
+        const TRetirementScenario& chart = *charts.Items(c);
+        SCOPED_TRACE(chart.Title.toStdString());
+        EXPECT_TRUE(text.contains(chart.Title)) << text.toStdString();
+        EXPECT_TRUE(text.contains(chart.Descrip.left(60).simplified())) << chart.Descrip.toStdString();
+        ASSERT_GE(chart.Scenarios().Count(), 3);
+        bool current = false;
+        for (int b = 0; b < chart.Scenarios().Count(); ++b)
+        {
+            const TSavingsScenario& bar = *chart.Scenarios().Items(b);
+            const QString label = SavingsScenarioLabel(bar.Descrip);
+            const QString figure = FormatCurrencyText(bar.MonthlySavings, 2);
+            someSavings = someSavings || bar.MonthlySavings > 0;
+            EXPECT_TRUE(text.contains(label + u' ' + figure)) << label.toStdString() << " " << figure.toStdString();
+            // The bar of the case as it stands prints the case's own savings.
+            if (label.contains(u"Current"_s))
+            {
+                current = true;
+                EXPECT_EQ(figure, CaseSavings(chart.CS)) << label.toStdString();
+            }
+        }
+        EXPECT_TRUE(current) << "every chart here has a bar of the case as it stands";
+    }
+    EXPECT_TRUE(someSavings) << "the household must have a gap to close";
+}
+
+TEST_F(GapSavingsSolutionReports, TheOneChartReportDrawsTheSolutionsByTheirKeysWithTheirTextsAndThePersonsParagraphs)
+{
+    // Every solution once: the client's, and the spouse's retirement
+    // account rates.
+    std::vector<std::pair<TClientSpouse, TRetireSavingsSolution>> charts;
+    for (int i = 0; i <= RetireSavingsSolutionHigh; ++i)
+    {
+        const auto solution = static_cast<TRetireSavingsSolution>(i);
+        charts.emplace_back(solution == cvDCAccumROR || solution == cvDCPayoutROR ? csSpouse : csClient, solution);
+    }
+    PrintCharts(charts);
+    FSavings->CurrDescrip(csClient) = u"The client's focused solution paragraph."_s;
+    FSavings->CurrDescrip(csSpouse) = u"The spouse's focused solution paragraph."_s;
+    FSavings->BeforePrint();
+    QStringList graphics;
+    QStringList faults;
+    const QString text =
+        Text(CatalogueReportTest::Render(1364, FModule->Pipelines(), u"gap"_s, &graphics, nullptr, nullptr, &faults));
+    EXPECT_EQ(faults, QStringList());
+    QStringList expected{u"Gap_SavingsAnalysis"_s};
+    for (int i = 0; i <= RetireSavingsSolutionHigh; ++i)
+        expected << u"Gap_SavingsAnalysis_"_s + SavingsSolutionTexts(static_cast<TRetireSavingsSolution>(i)).ReportKey;
+    EXPECT_EQ(graphics, expected);
+    for (const QString& line : {u"Retirement Gap: Savings Solution"_s, u"The client's focused solution paragraph."_s,
+                                u"The spouse's focused solution paragraph."_s})
+        EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n" << text.toStdString();
+    // Each solution's title and paragraph, in the order of the keys.
+    qsizetype at = 0;
+    for (int i = 0; i < FSavings->PrintingOptions().Count(); ++i)
+    {
+        const TRetirementScenario& chart = *FSavings->PrintingOptions().Items(i);
+        SCOPED_TRACE(chart.Title.toStdString());
+        const qsizetype title = text.indexOf(chart.Title, at);
+        EXPECT_GE(title, at) << text.toStdString();
+        EXPECT_TRUE(text.indexOf(chart.Descrip.left(60).simplified(), title) > title) << chart.Descrip.toStdString();
+        at = std::max(at, title);
+    }
 }
 
 }   // namespace

@@ -170,4 +170,39 @@ TEST_F(SavingsAnalysisPipelinesTest, TheOneChartFieldsAnswerThePrintedChartOfThe
                                            {u"Title_Unknown"_s, QString()}})
         EXPECT_EQ(pl.GetFieldValue(c.Field).toString(), c.Expected) << c.Field.toStdString();
 }
+
+TEST_F(SavingsAnalysisPipelinesTest, TheBarsFollowTheChartTheirMasterStandsOn)
+{
+    TRetirementScenario* ages = FDM->PrintingOptions().Add(csClient, cvRetireAge, u"a"_s, u"Retirement Ages"_s);
+    FDM->PrintingOptions().Add(csClient, cvLifeExpect, u"b"_s, u"Life Expectancies"_s);
+    TRetirementScenario* spouse = FDM->PrintingOptions().Add(csSpouse, cvRetireAge, u"c"_s, u"Retirement Ages"_s);
+    ages->Scenarios().Add(u"61y\r<b>$236,192</b>"_s, 236192.44, 0);
+    ages->Scenarios().Add(u"62y\r(Current)\r<b>$112,104</b>"_s, 112104.4, 0);
+    spouse->Scenarios().Add(u"<b>$0</b>"_s, 0, 0);
+    FDM->BeforePrint();
+    TppJITPipeline& charts = FDM->plSavingsAnalysis();
+    TppJITPipeline& bars = FDM->plSavingsAnalysisBars();
+    EXPECT_EQ(bars.MasterDataPipeline(), &charts);
+    struct Case
+    {
+        QVariantList Labels;
+        QVariantList Savings;
+    };
+    const std::vector<Case> expected{
+        {{u"61y"_s, u"62y (Current)"_s}, {236192.44, 112104.4}}, {{}, {}}, {{u""_s}, {0.0}}};
+    int chart = 0;
+    for (charts.First(); !charts.Eof(); charts.Next(), ++chart)
+    {
+        SCOPED_TRACE(chart);
+        EXPECT_EQ(Column(bars, u"Label"_s), expected[static_cast<std::size_t>(chart)].Labels);
+        EXPECT_EQ(Column(bars, u"MonthlySavings"_s), expected[static_cast<std::size_t>(chart)].Savings);
+        EXPECT_EQ(Column(bars, u"RecIdx"_s).value(0, chart), chart);
+    }
+    EXPECT_EQ(chart, 3);
+    // Past the last chart there are no bars.
+    EXPECT_EQ(bars.RecordCount(), 0);
+    bars.First();
+    EXPECT_TRUE(bars.GetFieldValue(u"MonthlySavings"_s).isNull());
+}
+
 }   // namespace

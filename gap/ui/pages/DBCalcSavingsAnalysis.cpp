@@ -53,13 +53,12 @@ TfrmDBCalcSavingsAnalysis::TfrmDBCalcSavingsAnalysis(QWidget* aOwner, bool aAdva
             GetPersonFirstName(aCS, name);
         return name;
     };
-    // While printing, every bar is also kept with the printed chart of its
-    // solution.
+    // While printing, every bar is also kept with the printed chart it is
+    // drawn for (the spouse's chart of a solution keeps the spouse's bars),
+    // once.
     FSolutions->OnBarAdded = [this](const TSavingsSolutionBar& aBar) {
-        if (!FPrinting)
-            return;
-        if (TRetirementScenario* chart = FdmCalcSA->PrintingOptions().GetScenarios(FChartSolution))
-            chart->Scenarios().Add(aBar.MarkText, aBar.Savings, 0);
+        if (FPrinting && FPrintingChart)
+            FPrintingChart->Scenarios().Add(aBar.MarkText, aBar.Savings, 0);
     };
 
     auto* area = new QWidget(this);
@@ -431,6 +430,7 @@ void TfrmDBCalcSavingsAnalysis::BeforePrint(QObject* Sender, const TPELXReportIn
             ~TRestore()
             {
                 Page->FPrinting = false;
+                Page->FPrintingChart = nullptr;
                 Page->FillComparisonList();
                 Page->SetActiveComparison(Solution);
                 Page->UpdateSavingsChart(false);
@@ -472,7 +472,9 @@ void TfrmDBCalcSavingsAnalysis::PrintCharts()
             SetActiveComparison(solution);
             TRetirementScenario* chart = dm.PrintingOptions().Add(cs, solution, SolutionDescription(solution, cs, true),
                                                                   SavingsSolutionTexts(solution).Title);
+            FPrintingChart = chart;
             UpdateSavingsChart(true);
+            FPrintingChart = nullptr;
             QImage picture(FPrintPictureSize * 2, QImage::Format_ARGB32_Premultiplied);
             picture.fill(Qt::white);
             PaintChartToGraphic(Chart(), QRect(QPoint(0, 0), FPrintPictureSize), picture, false, 2);
@@ -494,10 +496,11 @@ bool TfrmDBCalcSavingsAnalysis::GetReportGraphic(TPELXReportGraphic& aRG)
         return false;
     const TRetireSavingsSolution previous = GetActiveComparison();
     TRetireSavingsSolution wanted = previous;
+    TRetirementScenario* added = nullptr;
     if (name.size() > 20 && SavingsSolutionFromReportKey(name.mid(20), wanted) &&
         !FdmCalcSA->PrintingOptions().GetScenarios(wanted))
-        FdmCalcSA->PrintingOptions().Add(csClient, wanted, SolutionDescription(wanted, csClient, true),
-                                         SavingsSolutionTexts(wanted).Title);
+        added = FdmCalcSA->PrintingOptions().Add(csClient, wanted, SolutionDescription(wanted, csClient, true),
+                                                 SavingsSolutionTexts(wanted).Title);
     struct TRestore
     {
         TfrmDBCalcSavingsAnalysis* Page;
@@ -505,6 +508,7 @@ bool TfrmDBCalcSavingsAnalysis::GetReportGraphic(TPELXReportGraphic& aRG)
         ~TRestore()
         {
             Page->FPrinting = false;
+            Page->FPrintingChart = nullptr;
             Page->SetActiveComparison(Solution);
             Page->UpdateSavingsChart(false);
         }
@@ -512,6 +516,7 @@ bool TfrmDBCalcSavingsAnalysis::GetReportGraphic(TPELXReportGraphic& aRG)
     SetActiveComparison(wanted);
     FPrinting = true;
     FcsPrinting = csClient;
+    FPrintingChart = added;
     UpdateSavingsChart(true);
     const QRect rect = aRG.Rect().isValid() ? aRG.Rect() : QRect(QPoint(0, 0), FPrintPictureSize);
     if (aRG.UseBitmap())

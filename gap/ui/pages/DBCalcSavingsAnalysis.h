@@ -127,6 +127,9 @@ private:
     TRetireSavingsSolution FChartSolution = cvWaiting;
     bool FColorEachBarDifferently = false;
     bool FPrinting = false;
+    // The printed chart whose bars are being drawn; null when the bars are
+    // kept nowhere (a chart already printed, drawn again as a graphic).
+    TRetirementScenario* FPrintingChart = nullptr;
     TClientSpouse FcsPrinting = csClient;
     bool FOneInflation = true;
     int FLoading = 0;

@@ -244,7 +244,9 @@ TEST_F(DBCalcSavingsAnalysisTest, TheChartIsOfferedForCaptureAndTheDescriptionsF
     TdmDBCalcSavingsAnalysis dm(&gap, &FHome.Calcs());
     ASSERT_NE(gap.Pipeline(u"plGapClientSpouse"_s), nullptr);
     EXPECT_EQ(dm.plGASavingsAnalysisCurrent().MasterDataPipeline(), gap.Pipeline(u"plGapClientSpouse"_s));
-    EXPECT_EQ(dm.Pipelines().size(), 3U);
+    EXPECT_EQ(dm.Pipelines().size(), 4U);
+    // The gap module hands the savings pipelines on with its own.
+    EXPECT_EQ(gap.Pipeline(u"plSavingsAnalysisBars"_s), &dm.plSavingsAnalysisBars());
 }
 
 TEST_F(DBCalcSavingsAnalysisTest, ReportGraphicsAndTheOneChartReport)
@@ -333,15 +335,21 @@ TEST_F(DBCalcSavingsAnalysisTest, PrintingMakesTheChartsInPrintOrderPerPerson)
         EXPECT_FALSE(chart.Descrip.contains(u"<SavingsFreq>"_s));
         EXPECT_TRUE(chart.Descrip.contains(u"below"_s)) << chart.Descrip.toStdString();
     }
-    // The bars of the client's retirement-age chart, then the spouse's,
-    // are kept with the first chart of the solution.
-    TRetirementScenario* ages = charts.GetScenarios(cvRetireAge);
-    ASSERT_NE(ages, nullptr);
-    TSavingsSolutionChart clientAges(FHome.Calcs(), false);
-    clientAges.Build(cvRetireAge, csClient, true);
-    ASSERT_GE(ages->Scenarios().Count(), static_cast<int>(clientAges.Bars().size()));
-    for (int i = 0; i < static_cast<int>(clientAges.Bars().size()); ++i)
-        EXPECT_DOUBLE_EQ(ages->Scenarios().Items(i)->MonthlySavings, clientAges.Bars()[i].Savings);
+    // Each person's retirement-age chart keeps the bars drawn for it, once.
+    for (TClientSpouse cs : {csClient, csSpouse})
+    {
+        SCOPED_TRACE(int(cs));
+        const TRetirementScenario* ages = nullptr;
+        for (int i = 0; i < charts.Count() && !ages; ++i)
+            if (charts.Items(i)->Scenario == cvRetireAge && charts.Items(i)->CS == cs)
+                ages = charts.Items(i);
+        ASSERT_NE(ages, nullptr);
+        TSavingsSolutionChart built(FHome.Calcs(), false);
+        built.Build(cvRetireAge, cs, true);
+        ASSERT_EQ(ages->Scenarios().Count(), static_cast<int>(built.Bars().size()));
+        for (int i = 0; i < static_cast<int>(built.Bars().size()); ++i)
+            EXPECT_DOUBLE_EQ(ages->Scenarios().Items(i)->MonthlySavings, built.Bars()[i].Savings);
+    }
     EXPECT_TRUE(FPage->dmCalcSA().CurrDescrip(csClient).contains(u"above"_s));
     EXPECT_EQ(FPage->dmCalcSA().plSavingsAnalysis().RecordCount(), charts.Count());
     EXPECT_EQ(FPage->GetActiveComparison(), cvLifeExpect);
@@ -376,8 +384,11 @@ TEST_F(DBCalcSavingsAnalysisTest, AReportGraphicByKeyAddsItsChartWhenMissing)
     ASSERT_NE(chart, nullptr);
     EXPECT_EQ(chart->CS, csClient);
     EXPECT_EQ(chart->Title, u"Inflation"_s);
+    const int bars = chart->Scenarios().Count();
+    EXPECT_GT(bars, 2) << "the added chart keeps the bars drawn for it";
     ASSERT_TRUE(FPage->GetReportGraphic(keyed));
     EXPECT_EQ(FPage->dmCalcSA().PrintingOptions().Count(), 1) << "added once";
+    EXPECT_EQ(chart->Scenarios().Count(), bars) << "a chart drawn again keeps its bars once";
     EXPECT_EQ(FPage->GetActiveComparison(), cvRetireAge);
 }
 
