@@ -11,6 +11,8 @@
 #include "paycalc/PayFedW4Convert.h"
 #include "paycalc/ui/PayCalcs.h"
 #include "paycalc/ui/PaycheckCompareCharts.h"
+#include "paycalc/PayProjPrint.h"
+#include "paycalc/ui/PayCalcPrintConfig.h"
 #include "paycalc/ui/PayDataInput.h"
 #include "paycalc/ui/PayProj.h"
 #include "paycalc/ui/PayFedW4Convert.h"
@@ -26,6 +28,7 @@
 #include "plans/QualifiedPlansSetup.h"
 #include "platform/ui/Backstage.h"
 #include "platform/ui/Editors.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/Ribbon.h"
 #include "shell/forms/FormHelpers.h"
 
@@ -41,6 +44,7 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QScopeGuard>
 #include <QWidgetAction>
 
 using namespace Qt::Literals::StringLiterals;
@@ -59,6 +63,10 @@ const TCalculateFormClass& TfrmPayCalc::CalcClass()
         c.CalculatorOrder = 400;
         c.GroupID = 101;
         c.CalcType = tctPaycheck;
+        c.ReportType = u"PAYCHECK"_s;
+        c.CoverTitle = u"Paycheck Analysis Report"_s;
+        c.DefaultReportIds = u"1335, 1341, 1359, 1358"_s;
+        c.ReportDescription = u"Paycheck Reports"_s;
         c.Create = [](QWidget* aOwner, TdmMaster& aMaster) -> TCalculateForm* {
             return new TfrmPayCalc(aMaster, aOwner);
         };
@@ -860,4 +868,92 @@ void TfrmPayCalc::HideProjections()
     atConfig->setEnabled(true);
     FframePayCalcs->ReloadEditors();
     UpdateActionStates(true);
+}
+
+// ------------------------------------------------------------- printing
+
+TPayReportView TfrmPayCalc::ReportView()
+{
+    TPayReportView view;
+    const TFed1040PrintAnswers fed = Fed1040PrintAnswers ? Fed1040PrintAnswers() : TFed1040PrintAnswers();
+    view.Showing1040 = fed.Showing;
+    view.ShowingProjections = ShowingProjections();
+    view.ProjectionsHaveCostToWait = FfrmProjections && FfrmProjections->HasCostToWaitTab();
+    view.Last1040Editor = FLast1040Editor;
+    view.VisiblePaycheckCount = FframePayCalcs->VisiblePaycheckCount();
+    if (view.Showing1040)
+        view.Active = fed.ActiveScenario;
+    else if (view.ShowingProjections)
+        view.Active = FfrmProjections->ActiveScenario();
+    else
+        view.Active = FframePayCalcs->ActiveScenario();
+    const bool otherView = view.Showing1040 || view.ShowingProjections;
+    view.Secondary = otherView ? pitCurrent : FframePayCalcs->Prop1Scenario();
+    view.Tertiary = otherView ? pitCurrent : FframePayCalcs->Prop2Scenario();
+    return view;
+}
+
+TPELXReportEnabled TfrmPayCalc::GetEnableReport(const QString& aReportType, const QString&, QString& aReportName,
+                                                QStringList& aProperties)
+{
+    return PaycheckReportEnabled(ReportView(), aReportType, aProperties, aReportName);
+}
+
+void TfrmPayCalc::ConfigPrintOptions(TLayoutGroup* aGroup)
+{
+    TCalculateForm::ConfigPrintOptions(aGroup);
+    if (!aGroup || !aGroup->ContentLayout() || aGroup->ContentLayout()->count() > 0)
+        return;
+    if (!FPrintCfg)
+        FPrintCfg = new TPayPrintConfig(this);
+    FPrintCfg->PrepareLayout(aGroup, ReportView().Showing1040);
+}
+
+bool TfrmPayCalc::PreparePrint()
+{
+    FdmPayCalcs->StartPreparePrint();
+    const auto done = qScopeGuard([this] { FdmPayCalcs->EndPreparePrint(); });
+    if (!FdmPayPrint)
+        FdmPayPrint = std::make_unique<TdmPayPrint>(*FdmPayCalcs, &Master());
+    const TPayReportView view = ReportView();
+    const bool fed1040 = view.Last1040Editor;
+    const TFed1040PrintAnswers fed = Fed1040PrintAnswers ? Fed1040PrintAnswers() : TFed1040PrintAnswers();
+    const TPaycheckTaxDisplayMethod display = fed1040 ? fed.TaxDisplayMethod
+                                                       : (FPaySetup ? FPaySetup->TaxDisplayMethod() : ptdmDetails);
+    UpdateCharts(true);
+    FdmPayPrint->ChartLegend().clear();
+    if (FfrmPayCharts)
+        for (const QString& item : FfrmPayCharts->LegendItems())
+        {
+            // "caption=colour" as the charts window keeps them.
+            const int at = item.lastIndexOf(u'=');
+            FdmPayPrint->ChartLegend().append({item.left(at), item.mid(at + 1).toUInt()});
+        }
+    FdmPayPrint->PreparePrint(ActivePerson(), view.Active, view.Secondary, view.Tertiary, fed1040, display);
+    if (ShowingProjections())
+        FfrmProjections->PreparePrint();
+    return true;
+}
+
+void TfrmPayCalc::GetReportGraphics(TPELXReportGraphics& aRGL)
+{
+    if (FfrmProjections)
+        FfrmProjections->GetGraphics(aRGL);
+    if (FfrmPayCharts)
+    {
+        FfrmPayCharts->SetActiveIllustration(ReportView().Active);
+        FfrmPayCharts->UpdateDisplay(true);
+        FfrmPayCharts->GetGraphics(aRGL);
+    }
+}
+
+std::vector<TppDataPipeline*> TfrmPayCalc::ReportPipelines()
+{
+    if (!FdmPayPrint)
+        FdmPayPrint = std::make_unique<TdmPayPrint>(*FdmPayCalcs, &Master());
+    std::vector<TppDataPipeline*> result = FdmPayPrint->Pipelines();
+    if (FfrmProjections && FfrmProjections->ProjPrint())
+        for (TppDataPipeline* p : FfrmProjections->ProjPrint()->Pipelines())
+            result.push_back(p);
+    return result;
 }

@@ -14,7 +14,9 @@
 //     bool go = true;
 //     window->LoadClient(go);
 #include "core/PensionTypes.h"
+#include "paycalc/PayCalcPrint.h"
 #include "paycheck/Fed1040Calcs.h"
+#include "paycheck/PaySetup.h"
 #include "shell/forms/CalcForm.h"
 
 #include <QStringList>
@@ -30,6 +32,7 @@ class QToolButton;
 class QVBoxLayout;
 class TPELXBaseForm;
 class TPaySetup;
+class TPayPrintConfig;
 class TdmEmployer;
 class TdmPayCalc;
 class TframePayCalcs;
@@ -66,10 +69,35 @@ public:
     void CustomPlansChanged() override;
     void SetupDataChanged(TSetupChangedDataSet aDataChanged) override;
     void AfterCreate() override;
-    // The paycheck reports come with the printing hooks; until then nothing
-    // is prepared.
-    bool PreparePrint() override { return false; }
-    void GetReportGraphics(TPELXReportGraphics&) override {}
+    // ---- printing: the paycheck reports ----
+    // Which catalogue reports the current view offers (PayCalcPrint.h).
+    TPELXReportEnabled GetEnableReport(const QString& aReportType, const QString& aCategory, QString& aReportName,
+                                       QStringList& aProperties) override;
+    bool GetHasPrintConfig() override { return true; }
+    // The "Federal 1040 Report" options while the Form 1040 view shows and
+    // the inherited options left the group empty.
+    void ConfigPrintOptions(TLayoutGroup* aGroup) override;
+    // The report rows of the current view; the paycheck data module counts
+    // as preparing a print until it returns.
+    bool PreparePrint() override;
+    void GetReportGraphics(TPELXReportGraphics& aRGL) override;
+    std::vector<TppDataPipeline*> ReportPipelines() override;
+    // What printing asks of the Form 1040 view; the view answers it once it
+    // exists (nothing shows until then).
+    struct TFed1040PrintAnswers
+    {
+        bool Showing = false;
+        TPaycheckIllustrationType ActiveScenario = pitCurrent;
+        TPaycheckTaxDisplayMethod TaxDisplayMethod = ptdmDetails;
+    };
+    std::function<TFed1040PrintAnswers()> Fed1040PrintAnswers;
+    // The paycheck editor used last: the main one, or the Form 1040 view's.
+    bool Last1040Editor() const { return FLast1040Editor; }
+    void SetLast1040Editor(bool aValue) { FLast1040Editor = aValue; }
+    // The view's answers to the report choice.
+    TPayReportView ReportView();
+    TdmPayPrint* PayPrint() const { return FdmPayPrint.get(); }
+    TPayPrintConfig* PrintConfig() const { return FPrintCfg; }
 
     // ---- what the frames and the menu report ----
     void PaycheckDataChanged();
@@ -166,4 +194,8 @@ private:
     bool FLoaded = false;
     TfrmPaycheckProjections* FfrmProjections = nullptr;
     TfrmPaycheckCharts* FfrmPayCharts = nullptr;
+    // Printing.
+    std::unique_ptr<TdmPayPrint> FdmPayPrint;
+    TPayPrintConfig* FPrintCfg = nullptr;
+    bool FLast1040Editor = false;
 };
