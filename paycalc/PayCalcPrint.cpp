@@ -590,14 +590,14 @@ void TdmPayPrint::UpdatePaycheckValues(bool a1040, TPaycheckTaxDisplayMethod aTa
         add(pptIndent, Tr("Additional Deduction"), {moneyC(&TPaycheck::FedAddDeduct), data});
     }
     add(pptIndent, current.FedUsePre2020W4() ? Tr("Federal Status/Allow") : Tr("W-4 Status"),
-        {[](TPaycheck& c, TPaycheck&, TPaycheckIllustrationType) { return c.FedWithDescrip(); }, data});
+        {[](TPaycheck& c, TPaycheck&, TPaycheckIllustrationType) { return GetFedStatusAllowText(c); }, data});
     if (a1040 && anyColumn([](TPaycheck& c) { return c.FedAddTx() > Currency(0); }))
         add(pptIndent, Tr("Additional Federal Tax"), {moneyC(&TPaycheck::FedAddTx), data});
     if (FHasStateRows)
     {
         header(pptSubHeader, current.StateWithholding().TableName() + Tr(" Withholding"));
         add(pptIndent, current.StateStatusAllowPrompt(),
-            {[](TPaycheck& c, TPaycheck&, TPaycheckIllustrationType) { return c.StateWithDescrip(); }, data});
+            {[](TPaycheck& c, TPaycheck&, TPaycheckIllustrationType) { return GetStateStatusAllowText(c); }, data});
         TTaxYear* year = StateYear(current);
         if (year && year->AddAllow)
             add(pptIndent, current.StateAddAllowPrompt(),

@@ -85,13 +85,6 @@ bool SplitScenarioField(const QString& aField, QString& aStem, QString& aSuffix,
                 return true;
             }
     }
-    if (aField.startsWith(u"CITHP"_s, Qt::CaseInsensitive))
-    {
-        aStem = u"CITHP"_s;
-        aSuffix = aField.mid(5);
-        aTail.clear();
-        return true;
-    }
     return false;
 }
 
@@ -154,6 +147,25 @@ QVariant TdmPayPrint::CalcsField(const QString& aField, int aIndex)
 {
     if (Is(aField, "Footnote"))
         return FPaycheckCalcsFootnote;
+    if (Is(aField, "FocusedName"))
+        return PaycheckScenarioName(FActiveScenario);
+    if (Is(aField, "SecondaryName"))
+        return PaycheckScenarioName(F2ndScenario);
+    if (Is(aField, "TertiaryName"))
+        return PaycheckScenarioName(F3rdScenario);
+    QString stem, suffix, tail;
+    const bool byScenario = SplitScenarioField(aField, stem, suffix, tail);
+    const int scenario = byScenario ? FieldScenario(suffix, FActiveScenario, F2ndScenario, F3rdScenario,
+                                                    [this](int aColumn) { return ColumnScenario(aColumn); })
+                                    : -1;
+    if (scenario >= 0 && tail.isEmpty())
+    {
+        const auto type = TPaycheckIllustrationType(scenario);
+        if (stem == u"Title"_s)
+            return PaycheckScenarioName(type);
+        if (stem == u"CITHP"_s && suffix != u"1"_s)
+            return (Paycheck(type).THP() - Paycheck(pitCurrent).THP()).ToDouble();
+    }
     if (aIndex < 0 || aIndex >= FPaycheckValues.Count())
         return {};
     const TPaycheckValuePrompt& row = *FPaycheckValues.Items(aIndex);
@@ -179,33 +191,20 @@ QVariant TdmPayPrint::CalcsField(const QString& aField, int aIndex)
         return row.IsIndentPrompt();
     if (Is(aField, "ShowBottomLine"))
         return row.ShowBottomLine();
-    if (Is(aField, "FocusedName"))
-        return PaycheckScenarioName(FActiveScenario);
-    if (Is(aField, "SecondaryName"))
-        return PaycheckScenarioName(F2ndScenario);
-    if (Is(aField, "TertiaryName"))
-        return PaycheckScenarioName(F3rdScenario);
-    QString stem, suffix, tail;
-    if (!SplitScenarioField(aField, stem, suffix, tail))
-        return {};
-    const int scenario = FieldScenario(suffix, FActiveScenario, F2ndScenario, F3rdScenario,
-                                       [this](int aColumn) { return ColumnScenario(aColumn); });
     if (scenario < 0)
         return {};
     const auto type = TPaycheckIllustrationType(scenario);
-    if (stem == u"Title"_s)
-        return tail.isEmpty() ? QVariant(PaycheckScenarioName(type)) : QVariant();
     if (stem == u"Value"_s)
         return tail.isEmpty() ? QVariant(row.GetValues(type)) : QVariant(row.GetValueBold(type));
     if (stem == u"Color"_s && tail.isEmpty())
         return static_cast<int>(row.GetCustomColors(type));
-    if (stem == u"CITHP"_s && tail.isEmpty() && suffix != u"1"_s)
-        return (Paycheck(type).THP() - Paycheck(pitCurrent).THP()).ToDouble();
     return {};
 }
 
 QVariant TdmPayPrint::Fed1040CalcsField(const QString& aField, int aIndex)
 {
+    if (Is(aField, "FocusedName"))
+        return PaycheckScenarioName(FActiveScenario);
     if (aIndex < 0 || aIndex >= F1040Values.Count())
         return {};
     const TPaycheckValuePrompt& row = *F1040Values.Items(aIndex);
@@ -213,8 +212,6 @@ QVariant TdmPayPrint::Fed1040CalcsField(const QString& aField, int aIndex)
         return row.Prompt();
     if (Is(aField, "IndentPrompt"))
         return row.Indent();
-    if (Is(aField, "FocusedName"))
-        return PaycheckScenarioName(FActiveScenario);
     if (Is(aField, "BoldValue"))
         return false;
     if (Is(aField, "IsHeader"))
@@ -319,7 +316,14 @@ void TdmPayPrint::CreatePipelines()
     };
 
     // ---- paycheck comparison ----
-    FPipelines.push_back(std::make_unique<TAnyRecordPipeline>(u"plPaycheckCalcs"_s, QStringList{u"Footnote"_s}));
+    // The footnote, the column titles and the change in take-home pay are
+    // the same on every row: they answer also where a band prints before
+    // the first row or after the last.
+    FPipelines.push_back(std::make_unique<TAnyRecordPipeline>(
+        u"plPaycheckCalcs"_s,
+        QStringList{u"Footnote"_s, u"Title1"_s, u"Title2"_s, u"Title3"_s, u"Title4"_s, u"Title5"_s, u"Title6"_s,
+                    u"FocusedName"_s, u"SecondaryName"_s, u"TertiaryName"_s, u"CITHP2"_s, u"CITHP3"_s, u"CITHP4"_s,
+                    u"CITHP5"_s, u"CITHP6"_s, u"CITHPFocused"_s, u"CITHPSecondary"_s, u"CITHPTertiary"_s}));
     TppJITPipeline* calcs = FPipelines.back().get();
     define(calcs, {"Prompt", "IndentPrompt", "SubPrompt"}, dtString, 100);
     define(calcs, {"BoldPrompt"}, dtBoolean);
@@ -395,7 +399,8 @@ void TdmPayPrint::CreatePipelines()
     brackets->OnGetFieldValue = [](const QString&) { return QVariant(); };
 
     // ---- Form 1040 comparison ----
-    TppJITPipeline* fedCalcs = make("pl1040Calcs", 0);
+    FPipelines.push_back(std::make_unique<TAnyRecordPipeline>(u"pl1040Calcs"_s, QStringList{u"FocusedName"_s}));
+    TppJITPipeline* fedCalcs = FPipelines.back().get();
     define(fedCalcs, {"Prompt", "IndentPrompt"}, dtString, 100);
     define(fedCalcs, {"Value1", "Value2", "Value3", "Value4", "Value5", "Value6", "FocusedValue", "IsHeader",
                       "IsNormalPrompt", "IsIndentPrompt", "FocusedName"},

@@ -42,6 +42,9 @@ protected:
         for (TPaycheckIllustrationType t : aTypes)
         {
             SCOPED_TRACE(PaycheckScenarioName(t).toStdString());
+            // The column titles print above the rows also when another
+            // report has walked the rows before.
+            EXPECT_TRUE(aText.contains(PaycheckScenarioName(t))) << aText.toStdString();
             TPaycheck& p = Pay(t, aCS);
             for (const QString& figure : {Money(p.THP()), Money(p.NetTaxableCalc()), Money(p.FedTaxCalc()),
                                           Money(p.TSADollarCalc())})
