@@ -9,6 +9,7 @@
 #include "paycalc/PayConfigMenuLogic.h"
 #include "paycalc/PayDataInputLogic.h"
 #include "paycalc/PayFedW4Convert.h"
+#include "paycalc/ui/Pay1040Analysis.h"
 #include "paycalc/ui/PayCalcs.h"
 #include "paycalc/ui/PaycheckCompareCharts.h"
 #include "paycalc/ui/PayDataInput.h"
@@ -130,6 +131,11 @@ TfrmPayCalc::TfrmPayCalc(TdmMaster& aMaster, QWidget* aOwner)
     editors->AddButton(actProjection);
     connect(actProjection, &QAction::triggered, this, [this] { ShowProjections(); });
     connect(actPaychecks, &QAction::triggered, this, [this] { HideProjections(); });
+    act1040Analysis = command(u"act1040Analysis"_s, u"1&040 Analysis"_s, u"0"_s, u"CALCULATOR_2"_s);
+    editors->AddButton(act1040Analysis);
+    connect(act1040Analysis, &QAction::triggered, this, [this] { Show1040Analysis(); });
+    connect(actPaychecks, &QAction::triggered, this, [this] { Hide1040Analysis(); });
+    connect(actProjection, &QAction::triggered, this, [this] { Hide1040Analysis(); });
     actViewCharts = command(u"actViewCharts"_s, u"View Charts"_s, u"V"_s, u"VIEW_CHART"_s);
     actViewCharts->setCheckable(true);
     tab->AddGroup(u"barPaycheckCharts"_s, u"Charts"_s)->AddButton(actViewCharts);
@@ -491,6 +497,7 @@ void TfrmPayCalc::UpdateActionStates(bool aEnabled)
     actNetTaxableSolver->setEnabled(in.HasPayAndEmployer && in.DataValid);
     actConvertW4->setEnabled(s.ConvertW4);
     actProjection->setEnabled(s.Projections);
+    act1040Analysis->setEnabled(s.Projections || Showing1040Analysis());
     actViewCharts->setEnabled(s.ViewCharts);
 }
 
@@ -859,5 +866,47 @@ void TfrmPayCalc::HideProjections()
     splDataCalcs->show();
     atConfig->setEnabled(true);
     FframePayCalcs->ReloadEditors();
+    UpdateActionStates(true);
+}
+
+// ---------------------------------------------------------------- the 1040 analysis
+
+bool TfrmPayCalc::Showing1040Analysis() const
+{
+    return Ffrm1040Analysis && !Ffrm1040Analysis->isHidden();
+}
+
+void TfrmPayCalc::Show1040Analysis()
+{
+    HideProjections();
+    const TPaycheckIllustrationType scenario = FframePayCalcs->ActiveScenario();
+    if (!Ffrm1040Analysis)
+    {
+        Ffrm1040Analysis = new Tfrm1040Analysis(ClientArea());
+        Ffrm1040Analysis->hide();
+        ClientArea()->layout()->addWidget(Ffrm1040Analysis);
+        static_cast<QBoxLayout*>(ClientArea()->layout())->setStretchFactor(Ffrm1040Analysis, 1);
+        Ffrm1040Analysis->OnDataChanged = [this](QObject*) { CalcsDataChanged(); };
+        Ffrm1040Analysis->OnStateChanged = [this](QObject*) { UpdateActionStates(true); };
+        Ffrm1040Analysis->SetdmPayCalcs(FdmPayCalcs.get());
+    }
+    Ffrm1040Analysis->ShowInput();
+    splDataCalcs->hide();
+    Ffrm1040Analysis->show();
+    Ffrm1040Analysis->SetActiveScenario(scenario);
+    Ffrm1040Analysis->RefreshDisplay();
+    UpdateActionStates(true);
+}
+
+void TfrmPayCalc::Hide1040Analysis()
+{
+    if (!Showing1040Analysis())
+        return;
+    Ffrm1040Analysis->hide();
+    if (!ShowingProjections())
+    {
+        splDataCalcs->show();
+        FframePayCalcs->ReloadEditors();
+    }
     UpdateActionStates(true);
 }

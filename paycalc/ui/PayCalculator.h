@@ -36,6 +36,7 @@ class TframePayCalcs;
 class TframePaycheckData;
 class TfrmPaycheckProjections;
 class TfrmPaycheckCharts;
+class Tfrm1040Analysis;
 
 void RegisterPaycheckCalculator();
 void UnregisterPaycheckCalculator();
@@ -130,6 +131,15 @@ public:
     TfrmPaycheckProjections* Projections() const { return FfrmProjections; }
     QAction* actProjection = nullptr;
 
+    // ---- the "1040 Analysis" view ----
+    // Made on first use; shows in place of the paycheck editors, in its
+    // input mode, on the paycheck's active scenario.
+    void Show1040Analysis();
+    void Hide1040Analysis();
+    bool Showing1040Analysis() const;
+    Tfrm1040Analysis* Analysis1040() const { return Ffrm1040Analysis; }
+    QAction* act1040Analysis = nullptr;
+
     // ---- the comparison charts ----
     // "View Charts" (checkable): the floating charts window shows while it
     // is down; closing the window raises the button.
@@ -166,4 +176,5 @@ private:
     bool FLoaded = false;
     TfrmPaycheckProjections* FfrmProjections = nullptr;
     TfrmPaycheckCharts* FfrmPayCharts = nullptr;
+    Tfrm1040Analysis* Ffrm1040Analysis = nullptr;
 };
