@@ -1,7 +1,7 @@
 // The Paycheck calculator in the real program: a married couple, both paid
 // by Harbor Schools, with three paychecks compared; File > Print previews
-// the paycheck reports the main editor offers, then, with the Form 1040
-// editor used last, the Form 1040 report, and the PDFs (read back with
+// the paycheck reports the main editor offers, then, from the 1040
+// Analysis view, the Form 1040 report, and the PDFs (read back with
 // pdftotext) hold each spouse's figures to the cent.
 #include "PrintPageTestSupport.h"
 
@@ -89,9 +89,10 @@ TEST_F(PaycheckPrintTest, AMarriedCouplesPaycheckReportsPrintTheirFiguresToTheCe
             }
             window->FileMenu()->HideView();
 
-            // Bob's Form 1040 report: the Form 1040 editor was the one used last.
+            // Bob's Form 1040 report from the 1040 Analysis view.
             pay->SetActivePerson(csSpouse);
-            pay->SetLast1040Editor(true);
+            pay->Show1040Analysis();
+            ASSERT_TRUE(pay->Showing1040Analysis());
             const QString fed = PreviewReports(window, {u"1359"_s}, u"paycheck-report-1040.pdf"_s);
             ASSERT_FALSE(fed.isEmpty());
             const QString fedText = PdfFileText(fed).simplified();

@@ -9,6 +9,7 @@
 #include "paycalc/PayConfigMenuLogic.h"
 #include "paycalc/PayDataInputLogic.h"
 #include "paycalc/PayFedW4Convert.h"
+#include "paycalc/ui/Pay1040Analysis.h"
 #include "paycalc/ui/PayCalcs.h"
 #include "paycalc/ui/PaycheckCompareCharts.h"
 #include "paycalc/PayProjPrint.h"
@@ -138,6 +139,11 @@ TfrmPayCalc::TfrmPayCalc(TdmMaster& aMaster, QWidget* aOwner)
     editors->AddButton(actProjection);
     connect(actProjection, &QAction::triggered, this, [this] { ShowProjections(); });
     connect(actPaychecks, &QAction::triggered, this, [this] { HideProjections(); });
+    act1040Analysis = command(u"act1040Analysis"_s, u"1&040 Analysis"_s, u"0"_s, u"CALCULATOR_2"_s);
+    editors->AddButton(act1040Analysis);
+    connect(act1040Analysis, &QAction::triggered, this, [this] { Show1040Analysis(); });
+    connect(actPaychecks, &QAction::triggered, this, [this] { Hide1040Analysis(); });
+    connect(actProjection, &QAction::triggered, this, [this] { Hide1040Analysis(); });
     actViewCharts = command(u"actViewCharts"_s, u"View Charts"_s, u"V"_s, u"VIEW_CHART"_s);
     actViewCharts->setCheckable(true);
     tab->AddGroup(u"barPaycheckCharts"_s, u"Charts"_s)->AddButton(actViewCharts);
@@ -499,6 +505,7 @@ void TfrmPayCalc::UpdateActionStates(bool aEnabled)
     actNetTaxableSolver->setEnabled(in.HasPayAndEmployer && in.DataValid);
     actConvertW4->setEnabled(s.ConvertW4);
     actProjection->setEnabled(s.Projections);
+    act1040Analysis->setEnabled(s.Projections || Showing1040Analysis());
     actViewCharts->setEnabled(s.ViewCharts);
 }
 
@@ -875,14 +882,17 @@ void TfrmPayCalc::HideProjections()
 TPayReportView TfrmPayCalc::ReportView()
 {
     TPayReportView view;
-    const TFed1040PrintAnswers fed = Fed1040PrintAnswers ? Fed1040PrintAnswers() : TFed1040PrintAnswers();
-    view.Showing1040 = fed.Showing;
+    view.Showing1040 = Showing1040Analysis();
     view.ShowingProjections = ShowingProjections();
+    if (view.Showing1040)
+        FLast1040Editor = true;
+    else if (!view.ShowingProjections)
+        FLast1040Editor = false;
     view.ProjectionsHaveCostToWait = FfrmProjections && FfrmProjections->HasCostToWaitTab();
     view.Last1040Editor = FLast1040Editor;
     view.VisiblePaycheckCount = FframePayCalcs->VisiblePaycheckCount();
     if (view.Showing1040)
-        view.Active = fed.ActiveScenario;
+        view.Active = Ffrm1040Analysis->ActiveScenario();
     else if (view.ShowingProjections)
         view.Active = FfrmProjections->ActiveScenario();
     else
@@ -917,9 +927,8 @@ bool TfrmPayCalc::PreparePrint()
         FdmPayPrint = std::make_unique<TdmPayPrint>(*FdmPayCalcs, &Master());
     const TPayReportView view = ReportView();
     const bool fed1040 = view.Last1040Editor;
-    const TFed1040PrintAnswers fed = Fed1040PrintAnswers ? Fed1040PrintAnswers() : TFed1040PrintAnswers();
-    const TPaycheckTaxDisplayMethod display = fed1040 ? fed.TaxDisplayMethod
-                                                       : (FPaySetup ? FPaySetup->TaxDisplayMethod() : ptdmDetails);
+    // Both editors show the withholding by the one display setting.
+    const TPaycheckTaxDisplayMethod display = FPaySetup ? FPaySetup->TaxDisplayMethod() : ptdmDetails;
     UpdateCharts(true);
     FdmPayPrint->ChartLegend().clear();
     if (FfrmPayCharts)
@@ -956,4 +965,46 @@ std::vector<TppDataPipeline*> TfrmPayCalc::ReportPipelines()
         for (TppDataPipeline* p : FfrmProjections->ProjPrint()->Pipelines())
             result.push_back(p);
     return result;
+}
+
+// ---------------------------------------------------------------- the 1040 analysis
+
+bool TfrmPayCalc::Showing1040Analysis() const
+{
+    return Ffrm1040Analysis && !Ffrm1040Analysis->isHidden();
+}
+
+void TfrmPayCalc::Show1040Analysis()
+{
+    HideProjections();
+    const TPaycheckIllustrationType scenario = FframePayCalcs->ActiveScenario();
+    if (!Ffrm1040Analysis)
+    {
+        Ffrm1040Analysis = new Tfrm1040Analysis(ClientArea());
+        Ffrm1040Analysis->hide();
+        ClientArea()->layout()->addWidget(Ffrm1040Analysis);
+        static_cast<QBoxLayout*>(ClientArea()->layout())->setStretchFactor(Ffrm1040Analysis, 1);
+        Ffrm1040Analysis->OnDataChanged = [this](QObject*) { CalcsDataChanged(); };
+        Ffrm1040Analysis->OnStateChanged = [this](QObject*) { UpdateActionStates(true); };
+        Ffrm1040Analysis->SetdmPayCalcs(FdmPayCalcs.get());
+    }
+    Ffrm1040Analysis->ShowInput();
+    splDataCalcs->hide();
+    Ffrm1040Analysis->show();
+    Ffrm1040Analysis->SetActiveScenario(scenario);
+    Ffrm1040Analysis->RefreshDisplay();
+    UpdateActionStates(true);
+}
+
+void TfrmPayCalc::Hide1040Analysis()
+{
+    if (!Showing1040Analysis())
+        return;
+    Ffrm1040Analysis->hide();
+    if (!ShowingProjections())
+    {
+        splDataCalcs->show();
+        FframePayCalcs->ReloadEditors();
+    }
+    UpdateActionStates(true);
 }

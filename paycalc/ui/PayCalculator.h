@@ -39,6 +39,7 @@ class TframePayCalcs;
 class TframePaycheckData;
 class TfrmPaycheckProjections;
 class TfrmPaycheckCharts;
+class Tfrm1040Analysis;
 
 void RegisterPaycheckCalculator();
 void UnregisterPaycheckCalculator();
@@ -82,18 +83,9 @@ public:
     bool PreparePrint() override;
     void GetReportGraphics(TPELXReportGraphics& aRGL) override;
     std::vector<TppDataPipeline*> ReportPipelines() override;
-    // What printing asks of the Form 1040 view; the view answers it once it
-    // exists (nothing shows until then).
-    struct TFed1040PrintAnswers
-    {
-        bool Showing = false;
-        TPaycheckIllustrationType ActiveScenario = pitCurrent;
-        TPaycheckTaxDisplayMethod TaxDisplayMethod = ptdmDetails;
-    };
-    std::function<TFed1040PrintAnswers()> Fed1040PrintAnswers;
-    // The paycheck editor used last: the main one, or the Form 1040 view's.
+    // The paycheck editor used last: the Form 1040 view's (true) or the
+    // main one; the projections view leaves it as it was.
     bool Last1040Editor() const { return FLast1040Editor; }
-    void SetLast1040Editor(bool aValue) { FLast1040Editor = aValue; }
     // The view's answers to the report choice.
     TPayReportView ReportView();
     TdmPayPrint* PayPrint() const { return FdmPayPrint.get(); }
@@ -158,6 +150,15 @@ public:
     TfrmPaycheckProjections* Projections() const { return FfrmProjections; }
     QAction* actProjection = nullptr;
 
+    // ---- the "1040 Analysis" view ----
+    // Made on first use; shows in place of the paycheck editors, in its
+    // input mode, on the paycheck's active scenario.
+    void Show1040Analysis();
+    void Hide1040Analysis();
+    bool Showing1040Analysis() const;
+    Tfrm1040Analysis* Analysis1040() const { return Ffrm1040Analysis; }
+    QAction* act1040Analysis = nullptr;
+
     // ---- the comparison charts ----
     // "View Charts" (checkable): the floating charts window shows while it
     // is down; closing the window raises the button.
@@ -198,4 +199,5 @@ private:
     std::unique_ptr<TdmPayPrint> FdmPayPrint;
     TPayPrintConfig* FPrintCfg = nullptr;
     bool FLast1040Editor = false;
+    Tfrm1040Analysis* Ffrm1040Analysis = nullptr;
 };

@@ -91,9 +91,15 @@ TEST_F(PayCalcPrintWindowTest, TheMainEditorOffersItsReportsByTheComparedPaychec
     QStringList none;
     EXPECT_EQ(FWindow->GetEnableReport(u"INTCALC"_s, u"Interest"_s, other, none), treUnassigned);
     // The Form 1040 editor used last: its reports instead of the main ones.
-    FWindow->SetLast1040Editor(true);
+    FWindow->Show1040Analysis();
+    ASSERT_TRUE(FWindow->Showing1040Analysis());
     EXPECT_EQ(Enabled({u"1040"_s}), treTrue);
     EXPECT_EQ(Enabled({u"NOT1040"_s}), treFalse);
+    EXPECT_EQ(Enabled({u"PAYCHECK_ONLY"_s}), treFalse);
+    EXPECT_EQ(Enabled({u"NOT1040"_s, u"3CHECKS"_s}), treFalse);
+    FWindow->actPaychecks->trigger();
+    EXPECT_EQ(Enabled({u"1040"_s}), treFalse);
+    EXPECT_EQ(Enabled({u"NOT1040"_s}), treTrue);
 }
 
 TEST_F(PayCalcPrintWindowTest, TheFormOptionsShowOnlyWithTheFormViewIntoAnEmptyGroup)
@@ -114,11 +120,11 @@ TEST_F(PayCalcPrintWindowTest, TheFormOptionsShowOnlyWithTheFormViewIntoAnEmptyG
                            TCase{"options already there", true, true, false}})
     {
         SCOPED_TRACE(c.Name);
-        FWindow->Fed1040PrintAnswers = [&c] {
-            TfrmPayCalc::TFed1040PrintAnswers a;
-            a.Showing = c.Showing1040;
-            return a;
-        };
+        if (c.Showing1040)
+            FWindow->Show1040Analysis();
+        else
+            FWindow->actPaychecks->trigger();
+        ASSERT_EQ(FWindow->Showing1040Analysis(), c.Showing1040);
         TLayoutGroup group;
         if (c.GroupHasItems)
             group.Add(new QCheckBox(u"Other"_s));
@@ -140,11 +146,6 @@ TEST_F(PayCalcPrintWindowTest, TheFormOptionsShowOnlyWithTheFormViewIntoAnEmptyG
         setup->SetFed1040PrintBrackets(false);
     }
     // The group that showed them is gone; the next options still have them.
-    FWindow->Fed1040PrintAnswers = [] {
-        TfrmPayCalc::TFed1040PrintAnswers a;
-        a.Showing = true;
-        return a;
-    };
     TLayoutGroup again;
     FWindow->ConfigPrintOptions(&again);
     EXPECT_NE(again.findChild<QCheckBox*>(u"chkPrint1040Overview"_s), nullptr);
@@ -174,7 +175,8 @@ TEST_F(PayCalcPrintWindowTest, PreparingPrintsTheActivePersonsPaychecksAndEndsTh
     EXPECT_EQ(rows.Items(net)->GetValues(pitCurrent), FormatCurrencyText(bob.THP().ToDouble(), 2));
     // Without the Form 1040 editor used last no Form 1040 rows.
     EXPECT_EQ(print->Fed1040Values().Count(), 0);
-    FWindow->SetLast1040Editor(true);
+    FWindow->Show1040Analysis();
     ASSERT_TRUE(FWindow->PreparePrint());
     EXPECT_GT(print->Fed1040Values().Count(), 0);
+    EXPECT_EQ(print->LastScenario(), pitPartialYear);
 }
