@@ -7,6 +7,11 @@
 #include "core/types/Exception.h"
 #include "paycheck/Fed1040Calcs.h"
 #include "paycheck/Fed1040Return.h"
+#include "paycheck/PaycheckHelpers.h"
+#include "paycheck/TaxTableManager.h"
+#include "paycheck/TaxTables.h"
+
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -426,6 +431,66 @@ TEST_F(PayCalcPrintTest, TheFormRowsComeFromEachScenariosReturn)
     EXPECT_EQ(FPrint->Fed1040SpouseYTD().Items(2)->Value(), u"$9,600"_s);
     EXPECT_EQ(Field("pl1040SpouseYTD", 2, "Value").toString(), u"$9,600"_s);
     EXPECT_EQ(Field("pl1040Data", 0, "FedStatus").toString(), fed.FedStatusName());
+}
+
+}   // namespace
+
+namespace {
+
+TEST_F(PayCalcPrintTest, AStateThatWithholdsAddsItsRowsAndItsTablesYearToTheDisclaimer)
+{
+    // Pennsylvania (withholding table 119).
+    FDB->ExecuteSQL(u"insert into EmployerInfo (Employer_Id, Employer_Name, PayPerYear, State_Id, "
+                    u"WithholdingTable_Id) values (501, 'Steel City Schools', 26, 119, 1)"_s,
+                    true);
+    // The federal table on its default year (other tests may have moved it).
+    TTaxYears& years = TaxTables().GetTaxTableByID(FederalTaxTableID)->Years();
+    const int was = years.ActiveYearID();
+    const auto restore = qScopeGuard([&years, was] { years.SetActiveYearID(was); });
+    years.SetActiveYearID(years.DefaultYearID());
+    FPayCalc->AssignNewEmployerFile(csClient, 501);
+    Pay(pitCurrent).SetIncome(Currency(3000));
+    FPayCalc->ResetCalcedPaychecks(csClient);
+    Prepare();
+    TPaycheck& current = Pay(pitCurrent);
+    ASSERT_TRUE(current.StateWithholding().HasCalcs());
+    const TPELXReportPromptList& rows = FPrint->PaycheckPrompts();
+    bool header = false;
+    bool addTax = false;
+    for (int i = 0; i < rows.Count(); ++i)
+    {
+        header = header || (rows.Items(i)->IsHeader() && rows.Items(i)->Header() == u"State Withholdings"_s);
+        addTax = addTax || rows.Items(i)->IndentedPrompt() == u"Additional State Tax"_s;
+    }
+    EXPECT_TRUE(header);
+    EXPECT_TRUE(addTax);
+    // The comparison opens with the filing information of both tables.
+    ASSERT_GT(FPrint->PaycheckValues().Count(), 2);
+    EXPECT_EQ(FPrint->PaycheckValues().Items(0)->Prompt(), u"Tax Filing Information"_s);
+    EXPECT_GE(CalcRow(current.StateWithholding().TableName() + u" Withholding"_s), 0);
+    const int state = CalcRow(u"State Taxes"_s);
+    ASSERT_GE(state, 0);
+    EXPECT_EQ(FPrint->PaycheckValues().Items(state)->GetValues(pitCurrent), Money(current.StateTaxCalc()));
+    EXPECT_GT(current.StateTaxCalc(), Currency(0));
+    EXPECT_TRUE(FPrint->PaycheckDisclaimer().contains(u"Taxes are calculated using the"_s));
+    // Both tables on their default years: one sentence with the store's
+    // year.
+    EXPECT_TRUE(FPrint->PaycheckDisclaimer().contains(
+        u"Taxes are calculated using the %1 withholding tables.\r\n\r\nFor illustrative purposes only."_s.arg(
+            TaxTableManager().TaxYearStr())))
+        << FPrint->PaycheckDisclaimer().toStdString();
+    // The federal table on another year: each table's year.
+    TTaxYear* other = nullptr;
+    for (int i = 0; i < years.Count(); ++i)
+        if (years.Items(i)->TaxYearID() != years.DefaultYearID())
+            other = years.Items(i);
+    ASSERT_NE(other, nullptr);
+    years.SetActiveYearID(other->TaxYearID());
+    Prepare();
+    EXPECT_TRUE(FPrint->PaycheckDisclaimer().contains(
+        u"Taxes are calculated using the %1 federal withholding tables and the %2 state withholding tax tables."_s
+            .arg(other->Description(), TaxTableManager().TaxYearStr())))
+        << FPrint->PaycheckDisclaimer().toStdString();
 }
 
 }   // namespace
