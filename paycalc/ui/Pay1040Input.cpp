@@ -167,22 +167,18 @@ void Tframe1040Input::BuildYTD(TLayoutGroup* aParent, TClientSpouse aPerson)
     (client ? chkYTDClientManualValues : chkYTDSpouseManualValues) = e.Manual;
     (client ? btnYTDClientReset : btnYTDSpouseReset) = e.Reset;
 
-    connect(e.Manual, &QCheckBox::clicked, this, [this, aPerson] {
+    // A new check number or a cleared manual box: the paycheck's own
+    // figures unless they are typed.
+    const auto ytdChanged = [this, aPerson] {
         if (FLoading > 0)
             return;
         UpdateControls();
         if (!FYTD[aPerson].Manual->isChecked())
             CalcYTD(aPerson);
         NotifyDataChanged();
-    });
-    connect(e.CheckNo, &TCustomEdit::EditValueChanged, this, [this, aPerson] {
-        if (FLoading > 0)
-            return;
-        UpdateControls();
-        if (!FYTD[aPerson].Manual->isChecked())
-            CalcYTD(aPerson);
-        NotifyDataChanged();
-    });
+    };
+    connect(e.Manual, &QCheckBox::clicked, this, ytdChanged);
+    connect(e.CheckNo, &TCustomEdit::EditValueChanged, this, ytdChanged);
     if (client)
     {
         // The Reset button puts the paycheck's own figures back over typed
@@ -221,12 +217,7 @@ void Tframe1040Input::WatchMoney(TCurrencyEdit* aEditor)
     connect(aEditor, &TCustomEdit::EditValueChanged, this, [this, aEditor] {
         if (FLoading > 0)
             return;
-        if (Fed1040AmountCapped(aEditor->Value()))
-        {
-            ++FLoading;
-            aEditor->SetValue(Fed1040MaxAmount);
-            --FLoading;
-        }
+        CapFed1040Editor(aEditor, FLoading);
         NotifyDataChanged();
     });
 }
