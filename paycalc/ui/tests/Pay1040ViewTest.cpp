@@ -491,6 +491,24 @@ TEST_F(Pay1040ViewTest, AnnualContributionsIsTheStoredSetting)
     setup->SetFedShowAnnualContrib(true);
 }
 
+TEST_F(Pay1040ViewTest, TheContributionSolverWorksOnTheViewsProposal)
+{
+    QList<TPaycheckIllustrationType> offered;
+    FWindow->PayCalcs()->ContribSolverDialog =
+        [&](const QList<TPaycheckIllustrationType>& aAllowed, TPaycheckIllustrationType, TPaycheck&)
+        -> std::optional<std::pair<TPaycheckIllustrationType, TContribSolverInput>> {
+        offered = aAllowed;
+        return std::nullopt;
+    };
+    Open1040();
+    Calcs();
+    View()->PayCalcs()->SetProp1Scenario(pitWholeYear);
+    FWindow->UpdateActionStates(true);
+    ASSERT_TRUE(FWindow->actContribSolver->isEnabled());
+    FWindow->actContribSolver->trigger();
+    EXPECT_EQ(offered, QList<TPaycheckIllustrationType>{pitWholeYear});
+}
+
 TEST_F(Pay1040ViewTest, IncomeLogsOpenOnTheirReturns)
 {
     Open1040();
