@@ -576,6 +576,9 @@ TEST_F(Pay1040ViewTest, PicturesOfTheViewAndOfADialog)
     add->close();
     Settle();
     Type(Input()->YTD(csClient).CheckNo, u"4"_s);
+    Settle();
+    const QImage input = FWindow->grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::AvoidDither);
+    EXPECT_TRUE(input.save(QStringLiteral(PELX_ARTIFACTS_DIR) + u"/paycheck-1040-input-1366x768.png"_s));
     Calcs();
     View()->PayCalcs()->SetProp1Scenario(pitWholeYear);
     Settle();
