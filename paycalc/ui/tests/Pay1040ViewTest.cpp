@@ -471,6 +471,15 @@ TEST_F(Pay1040ViewTest, TheYearToDateOptionAndTheSameScenarioTwice)
     EXPECT_EQ(values->CellText(f1040TaxDue, 1), due);
     values->SetProposedScenario(pitProposed2);
     EXPECT_NE(values->CellText(f1040TaxDue, 1), due);
+
+    // A new frame fills its current column before the first proposal.
+    Tframe1040Values fresh(nullptr, Federal());
+    EXPECT_FALSE(fresh.CurrentSet());
+    EXPECT_EQ(fresh.CellText(f1040TaxDue, 0), u"N/A"_s);
+    fresh.SetProposedScenario(pitProposed1);
+    EXPECT_TRUE(fresh.CurrentSet());
+    EXPECT_TRUE(fresh.ProposedSet());
+    EXPECT_EQ(fresh.CellText(f1040TaxDue, 0), values->CellText(f1040TaxDue, 0));
 }
 
 TEST_F(Pay1040ViewTest, AnnualContributionsIsTheStoredSetting)
