@@ -347,6 +347,27 @@ TEST_F(Pay1040ViewTest, StatusListsAndCapsReachTheModel)
     EXPECT_TRUE(Federal().ClientAnnual().Include());
 }
 
+TEST_F(Pay1040ViewTest, TheEntriesAreAChangeStoredWithTheClient)
+{
+    Open1040();
+    FWindow->ClearDataChangeFlag();
+    Type(Input()->YTD(csClient).CheckNo, u"6"_s);
+    Type(Input()->curQuarterliesPaid, u"1250"_s);
+    Input()->icbFedStatus->SetEditValue(u"M"_s);
+    Settle();
+    EXPECT_TRUE(FWindow->GetDataChanged());
+    FWindow->BeforeSave();
+    TfrmPayCalc other(*FDM);
+    bool go = false;
+    other.LoadClient(go);
+    ASSERT_TRUE(go);
+    const TFed1040Calcs& stored = other.dmPayCalc().Federal();
+    EXPECT_EQ(stored.QuarterlyPayments(), Currency(1250));
+    EXPECT_EQ(stored.FedStatusAbbr(), u"M"_s);
+    EXPECT_EQ(stored.ClientYTDValues().CheckNo(), 6);
+    EXPECT_EQ(stored.ClientYTDValues().Income(), Currency(18000));
+}
+
 TEST_F(Pay1040ViewTest, CalculationsBeforeTheStagedFramesBuildEverythingAtOnce)
 {
     GetConfigAs<TPaySetup>(u"Paycheck"_s)->SetInitial1040Ill(tfiiActivePaycheck);
