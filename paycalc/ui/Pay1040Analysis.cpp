@@ -260,6 +260,7 @@ bool Tfrm1040Analysis::CreateNextCalcFrame(bool aAll)
         FframePayCalcs->setEnabled(aAll);
         FframePayCalcs->Set1040Mode();
         FframePayCalcs->OnUpdateActionStates = [this](QObject*) { StateChanged(); };
+        FframePayCalcs->ContribSolverDialog = ContribSolverDialog;
         FframePayCalcs->OnScenarioChanged = [this](QObject*) { ApplyProposedScenario(); };
         FframePayCalcs->OnDataChanged = [this](QObject*) {
             FdmPayCalcs->Federal().GetReturn(FframePayCalcs->Prop1Scenario()).Invalidate();

@@ -18,6 +18,7 @@
 // call; ShowCalcs builds the rest at once. Window thread only.
 #include "core/PensionTypes.h"
 #include "paycalc/Pay1040Logic.h"
+#include "paycalc/ui/PayCalcs.h"
 #include "paycheck/Fed1040Calcs.h"
 #include "shell/forms/PELXBaseForm.h"
 
@@ -67,6 +68,9 @@ public:
 
     std::function<void(QObject*)> OnDataChanged;
     std::function<void(QObject*)> OnStateChanged;
+    // The contribution solver's dialog, handed to the proposal frame when
+    // it is made (the host installs it).
+    decltype(TframePayCalcs::ContribSolverDialog) ContribSolverDialog;
 
     QWidget* pnlData = nullptr;
     QWidget* pnl1040Calcs = nullptr;

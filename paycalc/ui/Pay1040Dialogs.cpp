@@ -30,6 +30,16 @@ QLabel* BoldLabel(const QString& aText, QWidget* aParent, bool aItalic = false)
 
 }   // namespace
 
+bool CapFed1040Editor(TCurrencyEdit* aEditor, int& aLoading)
+{
+    if (!Fed1040AmountCapped(aEditor->Value()))
+        return false;
+    ++aLoading;
+    aEditor->SetValue(Fed1040MaxAmount);
+    --aLoading;
+    return true;
+}
+
 TfrmPayFedAmounts::TfrmPayFedAmounts(QWidget* aOwner, TFed1040AmountList aList, const QString& aName,
                                      const QString& aCaption)
     : TPELXBaseForm(aOwner, aName), FList(aList)
@@ -154,12 +164,7 @@ void TfrmPayFedAmounts::AmountChanged(TCurrencyEdit* aEditor)
 {
     if (FLoading > 0)
         return;
-    if (Fed1040AmountCapped(aEditor->Value()))
-    {
-        ++FLoading;
-        aEditor->SetValue(Fed1040MaxAmount);
-        --FLoading;
-    }
+    CapFed1040Editor(aEditor, FLoading);
     FDataChanged = true;
     UpdateTotal();
 }

@@ -27,6 +27,10 @@ class TCurrencyEdit;
 class TEditRepositoryItem;
 class TLayoutControl;
 
+// Sets an editor holding more than the largest amount back to it, with
+// aLoading raised meanwhile (its change handlers wait); true when it did.
+bool CapFed1040Editor(TCurrencyEdit* aEditor, int& aLoading);
+
 class TfrmPayFedAmounts : public TPELXBaseForm
 {
     Q_OBJECT

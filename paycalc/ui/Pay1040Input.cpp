@@ -79,6 +79,7 @@ Tframe1040Input::Tframe1040Input(QWidget* aOwner) : TPELXBaseFrame(aOwner, u"fra
     row->Add(annual);
     BuildAnnual(annual, csClient);
     BuildAnnual(annual, csSpouse);
+    annual->ContentLayout()->setAlignment(Qt::AlignTop);
 
     auto* fed = new TLayoutGroup(u"Federal 1040 Information"_s, row);
     fed->setObjectName(u"lgFed1040Info"_s);
@@ -122,6 +123,7 @@ Tframe1040Input::Tframe1040Input(QWidget* aOwner) : TPELXBaseFrame(aOwner, u"fra
     curTaxCreditsLimited = AddCurrencyEdit(credits, u"curTaxCreditsLimited"_s, u"Limited by Taxation"_s);
     curTaxCreditNoLimits = AddCurrencyEdit(credits, u"curTaxCreditNoLimits"_s, u"Not Limited by Taxation"_s);
     curQuarterliesPaid = AddCurrencyEdit(fed, u"curQuarterliesPaid"_s, u"Total Quarterly Payments"_s);
+    fed->ContentLayout()->addStretch(1);
     for (TCurrencyEdit* ed : {curTaxCreditsLimited, curTaxCreditNoLimits, curQuarterliesPaid})
         WatchMoney(ed);
     connect(icbFedStatus, &TImageComboBox::EditValueChanged, this, [this] {
@@ -167,22 +169,18 @@ void Tframe1040Input::BuildYTD(TLayoutGroup* aParent, TClientSpouse aPerson)
     (client ? chkYTDClientManualValues : chkYTDSpouseManualValues) = e.Manual;
     (client ? btnYTDClientReset : btnYTDSpouseReset) = e.Reset;
 
-    connect(e.Manual, &QCheckBox::clicked, this, [this, aPerson] {
+    // A new check number or a cleared manual box: the paycheck's own
+    // figures unless they are typed.
+    const auto ytdChanged = [this, aPerson] {
         if (FLoading > 0)
             return;
         UpdateControls();
         if (!FYTD[aPerson].Manual->isChecked())
             CalcYTD(aPerson);
         NotifyDataChanged();
-    });
-    connect(e.CheckNo, &TCustomEdit::EditValueChanged, this, [this, aPerson] {
-        if (FLoading > 0)
-            return;
-        UpdateControls();
-        if (!FYTD[aPerson].Manual->isChecked())
-            CalcYTD(aPerson);
-        NotifyDataChanged();
-    });
+    };
+    connect(e.Manual, &QCheckBox::clicked, this, ytdChanged);
+    connect(e.CheckNo, &TCustomEdit::EditValueChanged, this, ytdChanged);
     if (client)
     {
         // The Reset button puts the paycheck's own figures back over typed
@@ -206,6 +204,7 @@ void Tframe1040Input::BuildAnnual(TLayoutGroup* aParent, TClientSpouse aPerson)
     e.StateTaxes = AddCurrencyEdit(g, u"cur"_s + who + u"AnnualStateTaxes"_s, u"State Taxes"_s);
     for (TCurrencyEdit* ed : {e.Income, e.FederalTaxes, e.StateTaxes})
         WatchMoney(ed);
+    g->ContentLayout()->addStretch(1);
     connect(e.Include, &QCheckBox::clicked, this, [this] {
         if (FLoading > 0)
             return;
@@ -221,12 +220,7 @@ void Tframe1040Input::WatchMoney(TCurrencyEdit* aEditor)
     connect(aEditor, &TCustomEdit::EditValueChanged, this, [this, aEditor] {
         if (FLoading > 0)
             return;
-        if (Fed1040AmountCapped(aEditor->Value()))
-        {
-            ++FLoading;
-            aEditor->SetValue(Fed1040MaxAmount);
-            --FLoading;
-        }
+        CapFed1040Editor(aEditor, FLoading);
         NotifyDataChanged();
     });
 }

@@ -20,6 +20,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -57,9 +59,16 @@ Tframe1040Values::Tframe1040Values(QWidget* aOwner, TFed1040Calcs& aFedCalcs)
     setProperty("HelpContext", 1002);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    FMain = new QWidget(this);
+    // The rows scroll when the window is lower than they are (the input
+    // panel above takes its room in input mode).
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(u"lctrlValues"_s);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll);
+    FMain = new QWidget(scroll);
     FMain->setObjectName(u"lgMain"_s);
-    outer->addWidget(FMain);
+    scroll->setWidget(FMain);
     auto* main = new QVBoxLayout(FMain);
     main->setContentsMargins(4, 4, 4, 4);
 
@@ -405,7 +414,8 @@ void Tframe1040Values::ShowIncomeLog(int aWhich)
 
 int Tframe1040Values::RequiredWidth() const
 {
-    return FMain->sizeHint().width();
+    auto* scroll = findChild<QScrollArea*>(u"lctrlValues"_s);
+    return FMain->sizeHint().width() + (scroll ? scroll->verticalScrollBar()->sizeHint().width() : 0);
 }
 
 bool Tframe1040Values::AllControlsDisabled() const

@@ -152,7 +152,12 @@ TfrmPayCalc::TfrmPayCalc(TdmMaster& aMaster, QWidget* aOwner)
     solvers->AddButton(actNetTaxableSolver);
     tab->AddGroup(u"barPaycheckW4"_s, u"Form W-4"_s)->AddButton(actConvertW4);
     outer->addWidget(ribbon);
-    connect(actContribSolver, &QAction::triggered, this, [this] { FframePayCalcs->ContribSolver(); });
+    connect(actContribSolver, &QAction::triggered, this, [this] {
+        if (Showing1040Analysis())
+            Ffrm1040Analysis->ContribSolver();
+        else
+            FframePayCalcs->ContribSolver();
+    });
     connect(actNetTaxableSolver, &QAction::triggered, this, [this] { NetTaxableSolver(); });
     connect(actConvertW4, &QAction::triggered, this, [this] { ConvertToNewW4(); });
 
@@ -497,7 +502,8 @@ void TfrmPayCalc::UpdateActionStates(bool aEnabled)
     in.HasPayAndEmployer = active.Income() > Currency(0) && active.Employer() != nullptr;
     in.DataValid = FframePayData->DataValid();
     in.UsesPre2020W4 = active.FedUsePre2020W4();
-    in.AllowContribSolver = FframePayCalcs->AllowContribSolver();
+    in.AllowContribSolver =
+        Showing1040Analysis() ? Ffrm1040Analysis->AllowContribSolver() : FframePayCalcs->AllowContribSolver();
     in.ShowingProjections = ShowingProjections();
     const TPayCalcActionStates s = PayCalcActionStates(in);
     actPaychecks->setEnabled(s.PaycheckEditors);
@@ -986,6 +992,7 @@ void TfrmPayCalc::Show1040Analysis()
         static_cast<QBoxLayout*>(ClientArea()->layout())->setStretchFactor(Ffrm1040Analysis, 1);
         Ffrm1040Analysis->OnDataChanged = [this](QObject*) { CalcsDataChanged(); };
         Ffrm1040Analysis->OnStateChanged = [this](QObject*) { UpdateActionStates(true); };
+        Ffrm1040Analysis->ContribSolverDialog = FframePayCalcs->ContribSolverDialog;
         Ffrm1040Analysis->SetdmPayCalcs(FdmPayCalcs.get());
     }
     Ffrm1040Analysis->ShowInput();

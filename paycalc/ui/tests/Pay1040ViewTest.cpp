@@ -347,6 +347,27 @@ TEST_F(Pay1040ViewTest, StatusListsAndCapsReachTheModel)
     EXPECT_TRUE(Federal().ClientAnnual().Include());
 }
 
+TEST_F(Pay1040ViewTest, TheEntriesAreAChangeStoredWithTheClient)
+{
+    Open1040();
+    FWindow->ClearDataChangeFlag();
+    Type(Input()->YTD(csClient).CheckNo, u"6"_s);
+    Type(Input()->curQuarterliesPaid, u"1250"_s);
+    Input()->icbFedStatus->SetEditValue(u"M"_s);
+    Settle();
+    EXPECT_TRUE(FWindow->GetDataChanged());
+    FWindow->BeforeSave();
+    TfrmPayCalc other(*FDM);
+    bool go = false;
+    other.LoadClient(go);
+    ASSERT_TRUE(go);
+    const TFed1040Calcs& stored = other.dmPayCalc().Federal();
+    EXPECT_EQ(stored.QuarterlyPayments(), Currency(1250));
+    EXPECT_EQ(stored.FedStatusAbbr(), u"M"_s);
+    EXPECT_EQ(stored.ClientYTDValues().CheckNo(), 6);
+    EXPECT_EQ(stored.ClientYTDValues().Income(), Currency(18000));
+}
+
 TEST_F(Pay1040ViewTest, CalculationsBeforeTheStagedFramesBuildEverythingAtOnce)
 {
     GetConfigAs<TPaySetup>(u"Paycheck"_s)->SetInitial1040Ill(tfiiActivePaycheck);
@@ -471,6 +492,15 @@ TEST_F(Pay1040ViewTest, TheYearToDateOptionAndTheSameScenarioTwice)
     EXPECT_EQ(values->CellText(f1040TaxDue, 1), due);
     values->SetProposedScenario(pitProposed2);
     EXPECT_NE(values->CellText(f1040TaxDue, 1), due);
+
+    // A new frame fills its current column before the first proposal.
+    Tframe1040Values fresh(nullptr, Federal());
+    EXPECT_FALSE(fresh.CurrentSet());
+    EXPECT_EQ(fresh.CellText(f1040TaxDue, 0), u"N/A"_s);
+    fresh.SetProposedScenario(pitProposed1);
+    EXPECT_TRUE(fresh.CurrentSet());
+    EXPECT_TRUE(fresh.ProposedSet());
+    EXPECT_EQ(fresh.CellText(f1040TaxDue, 0), values->CellText(f1040TaxDue, 0));
 }
 
 TEST_F(Pay1040ViewTest, AnnualContributionsIsTheStoredSetting)
@@ -489,6 +519,24 @@ TEST_F(Pay1040ViewTest, AnnualContributionsIsTheStoredSetting)
     EXPECT_TRUE(values->lgTopBracket->isHidden());
     EXPECT_TRUE(values->lgFedBrackets->isHidden());
     setup->SetFedShowAnnualContrib(true);
+}
+
+TEST_F(Pay1040ViewTest, TheContributionSolverWorksOnTheViewsProposal)
+{
+    QList<TPaycheckIllustrationType> offered;
+    FWindow->PayCalcs()->ContribSolverDialog =
+        [&](const QList<TPaycheckIllustrationType>& aAllowed, TPaycheckIllustrationType, TPaycheck&)
+        -> std::optional<std::pair<TPaycheckIllustrationType, TContribSolverInput>> {
+        offered = aAllowed;
+        return std::nullopt;
+    };
+    Open1040();
+    Calcs();
+    View()->PayCalcs()->SetProp1Scenario(pitWholeYear);
+    FWindow->UpdateActionStates(true);
+    ASSERT_TRUE(FWindow->actContribSolver->isEnabled());
+    FWindow->actContribSolver->trigger();
+    EXPECT_EQ(offered, QList<TPaycheckIllustrationType>{pitWholeYear});
 }
 
 TEST_F(Pay1040ViewTest, IncomeLogsOpenOnTheirReturns)
@@ -558,6 +606,9 @@ TEST_F(Pay1040ViewTest, PicturesOfTheViewAndOfADialog)
     add->close();
     Settle();
     Type(Input()->YTD(csClient).CheckNo, u"4"_s);
+    Settle();
+    const QImage input = FWindow->grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::AvoidDither);
+    EXPECT_TRUE(input.save(QStringLiteral(PELX_ARTIFACTS_DIR) + u"/paycheck-1040-input-1366x768.png"_s));
     Calcs();
     View()->PayCalcs()->SetProp1Scenario(pitWholeYear);
     Settle();
