@@ -25,6 +25,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 namespace {
 
@@ -115,5 +116,6 @@ BENCHMARK(BM_PaycheckReportSetToPdf)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return RunBenchmarks(argc, argv);
+    // The reports lay out text, which needs the font database of a GUI application.
+    return RunBenchmarks<QGuiApplication>(argc, argv);
 }
