@@ -527,8 +527,13 @@ void TframePayCalcs::SetProp1Scenario(TPaycheckIllustrationType aType)
 {
     BeginUpdate();
     if (icbProp1Scenario->ItemCount() == 0)
+    {
         for (TPaycheckIllustrationType t : {pitMaximum, pitProposed1, pitProposed2})
             icbProp1Scenario->AddItem(PaycheckScenarioName(t), int(t));
+        if (F1040Mode)
+            for (TPaycheckIllustrationType t : {pitWholeYear, pitPartialYear})
+                icbProp1Scenario->AddItem(PaycheckScenarioName(t), int(t));
+    }
     icbProp1Scenario->SetEditValue(int(aType));
     FillProp2List();
     EndUpdate();
@@ -596,7 +601,7 @@ void TframePayCalcs::ScenarioChanged(int aColumn)
 
 void TframePayCalcs::AddProposal()
 {
-    if (FVisibleCount >= 3)
+    if (FVisibleCount >= 3 || F1040Mode)
         return;
     ++FVisibleCount;
     AssignToEditors();
@@ -794,6 +799,8 @@ QLabel* TframePayCalcs::LocalTaxValue(int aIndex, int aColumn) const
 void TframePayCalcs::UpdateCalcs()
 {
     FVisibleCount = std::clamp(PaySetup() ? PaySetup()->InitialCheckCount() : 1, 1, 3);
+    if (F1040Mode)
+        FVisibleCount = 2;
     AssignToEditors();
 }
 
@@ -1173,4 +1180,18 @@ void TframePayCalcs::ContribSolver()
     ApplyContribSolver(*ColumnPaycheck(column), answer->second, GetChangeInPayLine());
     // A solver result is not reported as a data change.
     AssignToEditors2(column);
+}
+
+// ---------------------------------------------------------------- Form 1040 mode
+
+void TframePayCalcs::Set1040Mode()
+{
+    // The current paycheck beside one proposal, which may also be the
+    // Whole Year or Partial Year paycheck of the Form 1040 analysis.
+    F1040Mode = true;
+    FVisibleCount = 2;
+    icbProp1Scenario->ClearItems();
+    btnAddProposal->hide();
+    btnRemoveProposal->hide();
+    SetProp1Scenario(Prop1Scenario());
 }

@@ -108,6 +108,10 @@ public:
     // Each visible proposal becomes a copy of the current paycheck again.
     void ResetProposals();
     bool Prop1Editable() const { return Prop1Scenario() != pitMaximum; }
+    // The Form 1040 analysis's proposal frame: one proposal column whose
+    // scenario may also be Whole Year or Partial Year.
+    void Set1040Mode();
+    bool Is1040Mode() const { return F1040Mode; }
 
     // The change-in-income account of the configuration menu.
     TPaycheckChangeInPayLine GetChangeInPayLine() const;
@@ -213,4 +217,5 @@ private:
     int FPayCalcColumn = 0;
     int FFocusedColumn = -1;
     int FFedTaxColumn = 1;
+    bool F1040Mode = false;
 };

@@ -10,8 +10,11 @@
 #include "paycalc/PayConfigMenuLogic.h"
 #include "paycalc/PayDataInputLogic.h"
 #include "paycalc/PayFedW4Convert.h"
+#include "paycalc/ui/Pay1040Analysis.h"
 #include "paycalc/ui/PayCalcs.h"
 #include "paycalc/ui/PaycheckCompareCharts.h"
+#include "paycalc/PayProjPrint.h"
+#include "paycalc/ui/PayCalcPrintConfig.h"
 #include "paycalc/ui/PayDataInput.h"
 #include "paycalc/ui/PayProj.h"
 #include "paycalc/ui/PayFedW4Convert.h"
@@ -27,6 +30,7 @@
 #include "plans/QualifiedPlansSetup.h"
 #include "platform/ui/Backstage.h"
 #include "platform/ui/Editors.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/Ribbon.h"
 #include "shell/forms/FormHelpers.h"
 
@@ -42,6 +46,7 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QScopeGuard>
 #include <QWidgetAction>
 
 using namespace Qt::Literals::StringLiterals;
@@ -60,6 +65,10 @@ const TCalculateFormClass& TfrmPayCalc::CalcClass()
         c.CalculatorOrder = 400;
         c.GroupID = 101;
         c.CalcType = tctPaycheck;
+        c.ReportType = u"PAYCHECK"_s;
+        c.CoverTitle = u"Paycheck Analysis Report"_s;
+        c.DefaultReportIds = u"1335, 1341, 1359, 1358"_s;
+        c.ReportDescription = u"Paycheck Reports"_s;
         c.Create = [](QWidget* aOwner, TdmMaster& aMaster) -> TCalculateForm* {
             return new TfrmPayCalc(aMaster, aOwner);
         };
@@ -131,6 +140,11 @@ TfrmPayCalc::TfrmPayCalc(TdmMaster& aMaster, QWidget* aOwner)
     editors->AddButton(actProjection);
     connect(actProjection, &QAction::triggered, this, [this] { ShowProjections(); });
     connect(actPaychecks, &QAction::triggered, this, [this] { HideProjections(); });
+    act1040Analysis = command(u"act1040Analysis"_s, u"1&040 Analysis"_s, u"0"_s, u"CALCULATOR_2"_s);
+    editors->AddButton(act1040Analysis);
+    connect(act1040Analysis, &QAction::triggered, this, [this] { Show1040Analysis(); });
+    connect(actPaychecks, &QAction::triggered, this, [this] { Hide1040Analysis(); });
+    connect(actProjection, &QAction::triggered, this, [this] { Hide1040Analysis(); });
     actViewCharts = command(u"actViewCharts"_s, u"View Charts"_s, u"V"_s, u"VIEW_CHART"_s);
     actViewCharts->setCheckable(true);
     tab->AddGroup(u"barPaycheckCharts"_s, u"Charts"_s)->AddButton(actViewCharts);
@@ -139,7 +153,12 @@ TfrmPayCalc::TfrmPayCalc(TdmMaster& aMaster, QWidget* aOwner)
     solvers->AddButton(actNetTaxableSolver);
     tab->AddGroup(u"barPaycheckW4"_s, u"Form W-4"_s)->AddButton(actConvertW4);
     outer->addWidget(ribbon);
-    connect(actContribSolver, &QAction::triggered, this, [this] { FframePayCalcs->ContribSolver(); });
+    connect(actContribSolver, &QAction::triggered, this, [this] {
+        if (Showing1040Analysis())
+            Ffrm1040Analysis->ContribSolver();
+        else
+            FframePayCalcs->ContribSolver();
+    });
     connect(actNetTaxableSolver, &QAction::triggered, this, [this] { NetTaxableSolver(); });
     connect(actConvertW4, &QAction::triggered, this, [this] { ConvertToNewW4(); });
 
@@ -484,7 +503,8 @@ void TfrmPayCalc::UpdateActionStates(bool aEnabled)
     in.HasPayAndEmployer = active.Income() > Currency(0) && active.Employer() != nullptr;
     in.DataValid = FframePayData->DataValid();
     in.UsesPre2020W4 = active.FedUsePre2020W4();
-    in.AllowContribSolver = FframePayCalcs->AllowContribSolver();
+    in.AllowContribSolver =
+        Showing1040Analysis() ? Ffrm1040Analysis->AllowContribSolver() : FframePayCalcs->AllowContribSolver();
     in.ShowingProjections = ShowingProjections();
     const TPayCalcActionStates s = PayCalcActionStates(in);
     actPaychecks->setEnabled(s.PaycheckEditors);
@@ -492,6 +512,7 @@ void TfrmPayCalc::UpdateActionStates(bool aEnabled)
     actNetTaxableSolver->setEnabled(in.HasPayAndEmployer && in.DataValid);
     actConvertW4->setEnabled(s.ConvertW4);
     actProjection->setEnabled(s.Projections);
+    act1040Analysis->setEnabled(s.Projections || Showing1040Analysis());
     actViewCharts->setEnabled(s.ViewCharts);
 }
 
@@ -866,4 +887,137 @@ void TfrmPayCalc::HideProjections()
 void TfrmPayCalc::GetCapture(TCaptureList& aCap)
 {
     aCap.Add(this, ShowingProjections() ? QStringLiteral("Paycheck Projection") : QStringLiteral("Paycheck"));
+}
+
+// ------------------------------------------------------------- printing
+
+TPayReportView TfrmPayCalc::ReportView()
+{
+    TPayReportView view;
+    view.Showing1040 = Showing1040Analysis();
+    view.ShowingProjections = ShowingProjections();
+    if (view.Showing1040)
+        FLast1040Editor = true;
+    else if (!view.ShowingProjections)
+        FLast1040Editor = false;
+    view.ProjectionsHaveCostToWait = FfrmProjections && FfrmProjections->HasCostToWaitTab();
+    view.Last1040Editor = FLast1040Editor;
+    view.VisiblePaycheckCount = FframePayCalcs->VisiblePaycheckCount();
+    if (view.Showing1040)
+        view.Active = Ffrm1040Analysis->ActiveScenario();
+    else if (view.ShowingProjections)
+        view.Active = FfrmProjections->ActiveScenario();
+    else
+        view.Active = FframePayCalcs->ActiveScenario();
+    const bool otherView = view.Showing1040 || view.ShowingProjections;
+    view.Secondary = otherView ? pitCurrent : FframePayCalcs->Prop1Scenario();
+    view.Tertiary = otherView ? pitCurrent : FframePayCalcs->Prop2Scenario();
+    return view;
+}
+
+TPELXReportEnabled TfrmPayCalc::GetEnableReport(const QString& aReportType, const QString&, QString& aReportName,
+                                                QStringList& aProperties)
+{
+    return PaycheckReportEnabled(ReportView(), aReportType, aProperties, aReportName);
+}
+
+void TfrmPayCalc::ConfigPrintOptions(TLayoutGroup* aGroup)
+{
+    TCalculateForm::ConfigPrintOptions(aGroup);
+    if (!aGroup || !aGroup->ContentLayout() || aGroup->ContentLayout()->count() > 0)
+        return;
+    if (!FPrintCfg)
+        FPrintCfg = new TPayPrintConfig(this);
+    FPrintCfg->PrepareLayout(aGroup, ReportView().Showing1040);
+}
+
+bool TfrmPayCalc::PreparePrint()
+{
+    FdmPayCalcs->StartPreparePrint();
+    const auto done = qScopeGuard([this] { FdmPayCalcs->EndPreparePrint(); });
+    if (!FdmPayPrint)
+        FdmPayPrint = std::make_unique<TdmPayPrint>(*FdmPayCalcs, &Master());
+    const TPayReportView view = ReportView();
+    const bool fed1040 = view.Last1040Editor;
+    // Both editors show the withholding by the one display setting.
+    const TPaycheckTaxDisplayMethod display = FPaySetup ? FPaySetup->TaxDisplayMethod() : ptdmDetails;
+    UpdateCharts(true);
+    FdmPayPrint->ChartLegend().clear();
+    if (FfrmPayCharts)
+        for (const QString& item : FfrmPayCharts->LegendItems())
+        {
+            // "caption=colour" as the charts window keeps them.
+            const int at = item.lastIndexOf(u'=');
+            FdmPayPrint->ChartLegend().append({item.left(at), item.mid(at + 1).toUInt()});
+        }
+    FdmPayPrint->PreparePrint(ActivePerson(), view.Active, view.Secondary, view.Tertiary, fed1040, display);
+    if (ShowingProjections())
+        FfrmProjections->PreparePrint();
+    return true;
+}
+
+void TfrmPayCalc::GetReportGraphics(TPELXReportGraphics& aRGL)
+{
+    if (FfrmProjections)
+        FfrmProjections->GetGraphics(aRGL);
+    if (FfrmPayCharts)
+    {
+        FfrmPayCharts->SetActiveIllustration(ReportView().Active);
+        FfrmPayCharts->UpdateDisplay(true);
+        FfrmPayCharts->GetGraphics(aRGL);
+    }
+}
+
+std::vector<TppDataPipeline*> TfrmPayCalc::ReportPipelines()
+{
+    if (!FdmPayPrint)
+        FdmPayPrint = std::make_unique<TdmPayPrint>(*FdmPayCalcs, &Master());
+    std::vector<TppDataPipeline*> result = FdmPayPrint->Pipelines();
+    if (FfrmProjections && FfrmProjections->ProjPrint())
+        for (TppDataPipeline* p : FfrmProjections->ProjPrint()->Pipelines())
+            result.push_back(p);
+    return result;
+}
+
+// ---------------------------------------------------------------- the 1040 analysis
+
+bool TfrmPayCalc::Showing1040Analysis() const
+{
+    return Ffrm1040Analysis && !Ffrm1040Analysis->isHidden();
+}
+
+void TfrmPayCalc::Show1040Analysis()
+{
+    HideProjections();
+    const TPaycheckIllustrationType scenario = FframePayCalcs->ActiveScenario();
+    if (!Ffrm1040Analysis)
+    {
+        Ffrm1040Analysis = new Tfrm1040Analysis(ClientArea());
+        Ffrm1040Analysis->hide();
+        ClientArea()->layout()->addWidget(Ffrm1040Analysis);
+        static_cast<QBoxLayout*>(ClientArea()->layout())->setStretchFactor(Ffrm1040Analysis, 1);
+        Ffrm1040Analysis->OnDataChanged = [this](QObject*) { CalcsDataChanged(); };
+        Ffrm1040Analysis->OnStateChanged = [this](QObject*) { UpdateActionStates(true); };
+        Ffrm1040Analysis->ContribSolverDialog = FframePayCalcs->ContribSolverDialog;
+        Ffrm1040Analysis->SetdmPayCalcs(FdmPayCalcs.get());
+    }
+    Ffrm1040Analysis->ShowInput();
+    splDataCalcs->hide();
+    Ffrm1040Analysis->show();
+    Ffrm1040Analysis->SetActiveScenario(scenario);
+    Ffrm1040Analysis->RefreshDisplay();
+    UpdateActionStates(true);
+}
+
+void TfrmPayCalc::Hide1040Analysis()
+{
+    if (!Showing1040Analysis())
+        return;
+    Ffrm1040Analysis->hide();
+    if (!ShowingProjections())
+    {
+        splDataCalcs->show();
+        FframePayCalcs->ReloadEditors();
+    }
+    UpdateActionStates(true);
 }

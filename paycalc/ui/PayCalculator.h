@@ -14,7 +14,9 @@
 //     bool go = true;
 //     window->LoadClient(go);
 #include "core/PensionTypes.h"
+#include "paycalc/PayCalcPrint.h"
 #include "paycheck/Fed1040Calcs.h"
+#include "paycheck/PaySetup.h"
 #include "shell/forms/CalcForm.h"
 
 #include <QStringList>
@@ -30,12 +32,14 @@ class QToolButton;
 class QVBoxLayout;
 class TPELXBaseForm;
 class TPaySetup;
+class TPayPrintConfig;
 class TdmEmployer;
 class TdmPayCalc;
 class TframePayCalcs;
 class TframePaycheckData;
 class TfrmPaycheckProjections;
 class TfrmPaycheckCharts;
+class Tfrm1040Analysis;
 
 void RegisterPaycheckCalculator();
 void UnregisterPaycheckCalculator();
@@ -66,10 +70,26 @@ public:
     void CustomPlansChanged() override;
     void SetupDataChanged(TSetupChangedDataSet aDataChanged) override;
     void AfterCreate() override;
-    // The paycheck reports come with the printing hooks; until then nothing
-    // is prepared.
-    bool PreparePrint() override { return false; }
-    void GetReportGraphics(TPELXReportGraphics&) override {}
+    // ---- printing: the paycheck reports ----
+    // Which catalogue reports the current view offers (PayCalcPrint.h).
+    TPELXReportEnabled GetEnableReport(const QString& aReportType, const QString& aCategory, QString& aReportName,
+                                       QStringList& aProperties) override;
+    bool GetHasPrintConfig() override { return true; }
+    // The "Federal 1040 Report" options while the Form 1040 view shows and
+    // the inherited options left the group empty.
+    void ConfigPrintOptions(TLayoutGroup* aGroup) override;
+    // The report rows of the current view; the paycheck data module counts
+    // as preparing a print until it returns.
+    bool PreparePrint() override;
+    void GetReportGraphics(TPELXReportGraphics& aRGL) override;
+    std::vector<TppDataPipeline*> ReportPipelines() override;
+    // The paycheck editor used last: the Form 1040 view's (true) or the
+    // main one; the projections view leaves it as it was.
+    bool Last1040Editor() const { return FLast1040Editor; }
+    // The view's answers to the report choice.
+    TPayReportView ReportView();
+    TdmPayPrint* PayPrint() const { return FdmPayPrint.get(); }
+    TPayPrintConfig* PrintConfig() const { return FPrintCfg; }
     bool HasCapture() override { return true; }
     // "Paycheck Projection" while the projections show, else "Paycheck".
     void GetCapture(TCaptureList& aCap) override;
@@ -133,6 +153,15 @@ public:
     TfrmPaycheckProjections* Projections() const { return FfrmProjections; }
     QAction* actProjection = nullptr;
 
+    // ---- the "1040 Analysis" view ----
+    // Made on first use; shows in place of the paycheck editors, in its
+    // input mode, on the paycheck's active scenario.
+    void Show1040Analysis();
+    void Hide1040Analysis();
+    bool Showing1040Analysis() const;
+    Tfrm1040Analysis* Analysis1040() const { return Ffrm1040Analysis; }
+    QAction* act1040Analysis = nullptr;
+
     // ---- the comparison charts ----
     // "View Charts" (checkable): the floating charts window shows while it
     // is down; closing the window raises the button.
@@ -169,4 +198,9 @@ private:
     bool FLoaded = false;
     TfrmPaycheckProjections* FfrmProjections = nullptr;
     TfrmPaycheckCharts* FfrmPayCharts = nullptr;
+    // Printing.
+    std::unique_ptr<TdmPayPrint> FdmPayPrint;
+    TPayPrintConfig* FPrintCfg = nullptr;
+    bool FLast1040Editor = false;
+    Tfrm1040Analysis* Ffrm1040Analysis = nullptr;
 };
