@@ -8,6 +8,10 @@
 #include "database/DBQuery.h"
 #include "database/DBRecord.h"
 #include "database/PersonRecord.h"
+#include "paycheck/DeferralLimits.h"
+#include "engine/driver/RetireCalcs.h"
+#include "plans/RetirePerson.h"
+#include "plans/accounts/PensionAccount.h"
 #include "platform/report/FieldsPipeline.h"
 #include "platform/report/ReportPipeline.h"
 #include "platform/trace/Trace.h"
@@ -24,6 +28,29 @@ QString YesNo(bool aValue) { return aValue ? u"Yes"_s : u"No"_s; }
 bool Is(const QString& aName, const char* aField) { return aName.compare(QLatin1StringView(aField), Qt::CaseInsensitive) == 0; }
 }   // namespace
 
+QString MEANonProfitPrompt()
+{
+    return u"Employer is a Non-profit 501(c)3 Education, Hospital, Home Health Service, Church Organization, or the "
+           "Employer Maintaining the Plan is a State or Local Government or a Subdivision Thereof"_s;
+}
+
+QString MEA15YearCatchupPrompt()
+{
+    return u"Employer Allows the $3,000 Per-Year Catch-Up for Employees with at Least 15 Years of Service"_s;
+}
+
+QString MEADoubleUpPrompt()
+{
+    return u"Employee Participates in the Double Up 457 Option (Available to Employees Within 3 Years of Normal "
+           "Retirement Age)"_s;
+}
+
+QString MEAOwnerPrompt()
+{
+    return u"If the Employee is a 5% or More Control Owner of Another Entity and makes a Contribution to a Defined "
+           "Contribution Plan enter the Amount of the Control Owners Contribution"_s;
+}
+
 QString MEACalcTypeDescription(TMEACalcType aType)
 {
     switch (aType)
@@ -33,6 +60,53 @@ QString MEACalcTypeDescription(TMEACalcType aType)
     case mctBoth: break;
     }
     return u"403(b) & 457 Contribution Limits"_s;
+}
+
+QString MEAHistoricContribLimitText(int aMEAYear)
+{
+    // The years run from 1987, when the elective deferral limit began, to
+    // the year before the calculation year, each run of one figure named
+    // once.
+    struct TRun
+    {
+        int First;
+        int Last;
+        double Limit;
+    };
+    std::vector<TRun> runs;
+    for (int year = 1987; year < aMEAYear; ++year)
+    {
+        const double limit = GetElectiveDeferralLimit(year).ToDouble();
+        if (!runs.empty() && runs.back().Limit == limit)
+            runs.back().Last = year;
+        else
+            runs.push_back({year, year, limit});
+    }
+    QStringList parts;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+    {
+        const TRun& r = runs[i];
+        const QString money = MEAMoneyText(r.Limit);
+        if (i == 0 && r.Last > r.First)
+            parts << u"%1 from %2 through %3"_s.arg(money).arg(r.First).arg(r.Last);
+        else if (r.Last == r.First)
+            parts << u"%1 for %2"_s.arg(money).arg(r.First);
+        else if (r.Last == r.First + 1)
+            parts << u"%1 for %2 and %3"_s.arg(money).arg(r.First).arg(r.Last);
+        else
+            parts << u"%1 for %2 through %3"_s.arg(money).arg(r.First).arg(r.Last);
+    }
+    if (parts.size() > 1)
+        parts.last() = u"and "_s + parts.last();
+    return u"Previous years limits include: "_s + parts.join(u", "_s) + u'.';
+}
+
+QString MEADoubleUpRuleText(int aYear)
+{
+    const double limit = MEADoubleUpRuleLimit(aYear);
+    return u"The Maximum Allowable Contribution under the Double Up Rule is the Lesser of (a) %1 or (b) %2 Plus "
+           "Unused Plan Limit Deferrals in Prior Years, if within 3 Years of Normal Retirement"_s.arg(
+               MEAMoneyText(limit), MEAMoneyText(limit / 2));
 }
 
 QString MEADescription(int aYear)
@@ -53,7 +127,21 @@ QString MEADescription(int aYear)
         .arg(MEAMoneyText(MEACatchupLimit(aYear)));
 }
 
-TdmMEA::TdmMEA(TDBAccess& aDBAccess) : FDBAccess(aDBAccess) { CreatePipelines(); }
+namespace {
+// The client as the plans see a person: only its plan account is used.
+const TRetirePersonKind& MEAPersonKind()
+{
+    static const TRetirePersonKind kind;
+    return kind;
+}
+}   // namespace
+
+TdmMEA::TdmMEA(TDBAccess& aDBAccess)
+    : FDBAccess(aDBAccess), FCalcs(std::make_unique<TRetireCalcs>(false, &MEAPersonKind()))
+{
+    FPerson = dynamic_cast<TRetirePerson*>(FCalcs->Client());
+    CreatePipelines();
+}
 
 TdmMEA::~TdmMEA() = default;
 
@@ -80,11 +168,15 @@ void TdmMEA::LoadClient(int aClientID)
     FClientName = persons.Client ? persons.Client->DearName : QString();
     FClientPersonID = persons.Client ? persons.Client->Person_Id : 0;
     FAnnualGrossComp = Currency();
+    FPensionPlanID = 0;
     if (FClientPersonID != 0)
-        FDBAccess.ForEachRow(u"select AnnualIncome from PersonInfo where Person_Id = :Person_Id"_s,
-                             TDBParams{{u"Person_Id"_s, FClientPersonID}},
-                             [this](const TDBRow& aRow) { FAnnualGrossComp = aRow.Money(0); });
+        FDBAccess.ForEachRow(u"select AnnualIncome, PensionPlan_ID from PersonInfo where Person_Id = :Person_Id"_s,
+                             TDBParams{{u"Person_Id"_s, FClientPersonID}}, [this](const TDBRow& aRow) {
+                                 FAnnualGrossComp = aRow.Money(0);
+                                 SetPensionPlanID(aRow.Int(1));
+                             });
     FStoredGrossComp = FAnnualGrossComp;
+    FStoredPensionPlanID = FPensionPlanID;
     FStoredClientDOE = FClientDOE;
     // A client without a row gets one with the new-row values at once, so
     // that opening the calculator leaves nothing unsaved to ask about.
@@ -113,8 +205,15 @@ void TdmMEA::Save()
                        {FClientDOE > 0 ? TDBParam::Date(u"DOE"_s, FClientDOE) : TDBParam{u"DOE"_s, QVariant()},
                         {u"Person_Id"_s, FClientPersonID}},
                        scope.Tx());
+    if (FClientPersonID != 0 && FPensionPlanID != FStoredPensionPlanID)
+        FDBAccess.Exec(u"update PersonInfo set PensionPlan_ID = :PensionPlan_ID where Person_Id = :Person_Id"_s,
+                       {FPensionPlanID > 0 ? TDBParam{u"PensionPlan_ID"_s, FPensionPlanID}
+                                           : TDBParam{u"PensionPlan_ID"_s, QVariant()},
+                        {u"Person_Id"_s, FClientPersonID}},
+                       scope.Tx());
     scope.Done();
     FStoredGrossComp = FAnnualGrossComp;
+    FStoredPensionPlanID = FPensionPlanID;
     FStoredClientDOE = FClientDOE;
     FInfo.MEA_ID = row.MEA_ID;
     FStored = FInfo;
@@ -124,7 +223,7 @@ void TdmMEA::Save()
 bool TdmMEA::DataChanged() const
 {
     return !FStored || !TMEAInfo::Fields().Equal(FInfo, FShown) || FAnnualGrossComp != FStoredGrossComp ||
-           FClientDOE != FStoredClientDOE;
+           FClientDOE != FStoredClientDOE || FPensionPlanID != FStoredPensionPlanID;
 }
 
 void TdmMEA::Calculate()
@@ -132,6 +231,9 @@ void TdmMEA::Calculate()
     ApplyMEAInfo(FInfo, FClientDOB, FClientDOE, FMEAYear, FInput);
     FInput.SetPriorYearFICAWages(FPriorYearFICAWages);
     FInput.SetAnnualGrossComp(FAnnualGrossComp);
+    FPlanAmounts = MEAPlanAmounts(PlanAccount(), FInput, Date());
+    FInput.SetMandatoryRetireContrib(FPlanAmounts.MandatoryRetireContrib);
+    FInput.SetERPlanContrib403b(FPlanAmounts.ERPlanContrib403b);
     FWorksheet.Calculate(FInput, FInfo.Historic457Contrib, FInfo.Start457Year);
     // Derived years of service are kept with the row, as the window shows them.
     if (FInfo.CalcYOS)
@@ -143,6 +245,18 @@ void TdmMEA::Calculate()
                           FWorksheet.Four57_HistoricContrib().Count(), static_cast<int>(FInputRows.size())};
     for (std::size_t i = 0; i < FCounted.size(); ++i)
         FCounted[i]->SetRecordCount(counts[i]);
+}
+
+TPensionAccount* TdmMEA::PlanAccount() const
+{
+    FPerson->SetPlanID(FPensionPlanID > 0 ? FPensionPlanID : -1);
+    return FPensionPlanID > 0 ? FPerson->PensionAct() : nullptr;
+}
+
+QString TdmMEA::PensionPlanName() const
+{
+    const TPensionAccount* act = PlanAccount();
+    return act && act->Plan() ? act->Plan()->PlanName() : QString();
 }
 
 void TdmMEA::PrepareInputs()
@@ -158,13 +272,11 @@ void TdmMEA::PrepareInputs()
     add(u"Calculation Year"_s, QString::number(in.MEAYear()));
     add(u"Gross Annual Income"_s, MEAMoneyText(in.AnnualGrossComp().ToDouble()));
     add(u"Calculation Type"_s, MEACalcTypeDescription(in.CalcType()));
+    add(u"Retirement Plan"_s, PensionPlanName());
     if (in.CalcType() != mct457)
     {
-        add(u"Employer is a Non-profit 501(c)3 Education, Hospital, Home Health Service, Church Organization, or the "
-            "Employer Maintaining the Plan is a State or Local Government or a Subdivision Thereof"_s,
-            YesNo(in.EmployerNonProfit()));
-        add(u"Employer Allows the $3,000 Per-Year Catch-Up for Employees with at Least 15 Years of Service"_s,
-            YesNo(in.Allows15YearCatchup()));
+        add(MEANonProfitPrompt(), YesNo(in.EmployerNonProfit()));
+        add(MEA15YearCatchupPrompt(), YesNo(in.Allows15YearCatchup()));
         FInputRows.push_back({mitSubHeader, u"402(g) Limit Data"_s, {}, {}, false});
         add(u"Total Prior Years Voluntary Contributions made in Excess of Previous Year Limits"_s,
             MEAMoneyText(in.Excess402gContrib().ToDouble()), true, u"*"_s);
@@ -176,9 +288,7 @@ void TdmMEA::PrepareInputs()
     {
         add(u"457 Plan Allows Over-50 Catch-Up Election"_s, YesNo(in.Four57HasCatchUp()));
         if (in.Within3YearsOfNormalRetire())
-            add(u"Employee Participates in the Double Up 457 Option (Available to Employees Within 3 Years of Normal "
-                "Retirement Age)"_s,
-                YesNo(in.EEDoubleUpParticipation()));
+            add(MEADoubleUpPrompt(), YesNo(in.EEDoubleUpParticipation()));
     }
     if (in.CalcEndOfYearYOS())
     {
@@ -190,9 +300,7 @@ void TdmMEA::PrepareInputs()
     else
         add(u"Years of Service at the End of the Calculation Year"_s, FormatTrimmedValue(in.EndOfYearYOS(), 2));
     add(u"Pre-Tax Dollars Used This Year to Buy YOS"_s, MEAMoneyText(in.PreTaxDollarsToBuyYOS().ToDouble()));
-    add(u"If the Employee is a 5% or More Control Owner of Another Entity and makes a Contribution to a Defined "
-        "Contribution Plan enter the Amount of the Control Owners Contribution"_s,
-        MEAMoneyText(in.OwnerDCContrib().ToDouble()));
+    add(MEAOwnerPrompt(), MEAMoneyText(in.OwnerDCContrib().ToDouble()));
     add(u"Include Benefits Package as Income"_s, YesNo(in.IncludeBenefitPackageAsIncome()));
     if (in.IncludeBenefitPackageAsIncome())
         add(u"Value of Benefit Package"_s, MEAMoneyText(in.BenePkgValue().ToDouble()));
@@ -254,6 +362,22 @@ QVariant TdmMEA::ValuesField(const QString& aName) const
         return in.MEAYear();
     if (Is(aName, "IncludeSignatureBlocks"))
         return IncludeSignatureBlocks();
+    if (Is(aName, "HistoricContribLimit"))
+        return MEAHistoricContribLimitText(in.MEAYear());
+    if (Is(aName, "PensionPlanName"))
+        return PensionPlanName();
+    if (Is(aName, "403bNonProfitPrompt"))
+        return MEANonProfitPrompt();
+    if (Is(aName, "430bEEAllowsCatchpPrompt"))
+        return MEA15YearCatchupPrompt();
+    if (Is(aName, "457DoubleUpPrompt"))
+        return MEADoubleUpPrompt();
+    if (Is(aName, "457DoubpeUpRule"))
+        return MEADoubleUpRuleText(in.MEAYear());
+    if (Is(aName, "5PercentOwnerPrompt"))
+        return MEAOwnerPrompt();
+    if (Is(aName, "PrimaryColorForFirstColor"))
+        return 0;
     if (Is(aName, "CatchupMustBeRoth"))
         return ws.CatchupMustBeRoth();
     if (Is(aName, "Warnings"))
@@ -327,7 +451,8 @@ void TdmMEA::CreatePipelines()
         [this](int) -> const TMEAInfo& { return FInfo; }));
 
     auto values = std::make_unique<TppJITPipeline>(u"plMEAValues"_s, 1);
-    for (const char* memo : {"Descrip", "Warnings"})
+    for (const char* memo : {"Descrip", "Warnings", "HistoricContribLimit", "403bNonProfitPrompt",
+                             "430bEEAllowsCatchpPrompt", "457DoubleUpPrompt", "457DoubpeUpRule"})
         values->DefineField(QString::fromLatin1(memo), dtMemo);
     for (const char* flag : {"Show403b", "Show457", "Show457Catchup", "Within3YearsOfRetire",
                              "IncludeBenefitPackageAsIncome", "Show457HistoricContrib", "Include457HistoricComp",
@@ -337,9 +462,11 @@ void TdmMEA::CreatePipelines()
                               "403b_EENetAllowable", "457_EEThisYearContrib", "457_EENetAllowable", "403b_MAC",
                               "403b_402gLimit", "BasicLimit", "457_MAC"})
         values->DefineField(QString::fromLatin1(money), dtCurrency);
-    for (const char* text : {"CalcTypeDescrip", "PartTimeEmployed", "CatchUpAmount", "457_DoubleUpLimit", "ClientName"})
+    for (const char* text : {"CalcTypeDescrip", "PartTimeEmployed", "CatchUpAmount", "457_DoubleUpLimit", "ClientName",
+                             "PensionPlanName", "5PercentOwnerPrompt"})
         values->DefineField(QString::fromLatin1(text));
     values->DefineField(u"MEAYear"_s, dtInteger);
+    values->DefineField(u"PrimaryColorForFirstColor"_s, dtBoolean);
     values->OnGetFieldValue = [this](const QString& aField) -> QVariant { return ValuesField(aField); };
     FPipelines.push_back(std::move(values));
 

@@ -16,6 +16,7 @@
 // (still unsaved) and the database's error is raised.
 #include "calculators/MEAInfo.h"
 #include "calculators/MEAInput.h"
+#include "calculators/MEAPlan.h"
 #include "calculators/MEAWorksheet.h"
 
 #include <QString>
@@ -24,6 +25,9 @@
 #include <vector>
 
 class TDBAccess;
+class TPensionAccount;
+class TRetireCalcs;
+class TRetirePerson;
 class TppDataPipeline;
 class TppJITPipeline;
 
@@ -69,6 +73,20 @@ public:
     Currency PriorYearFICAWages() const { return FPriorYearFICAWages; }
     void SetPriorYearFICAWages(Currency aValue) { FPriorYearFICAWages = aValue; }
 
+    // The client's retirement plan (the person row's PensionPlan_ID; 0 for
+    // none), stored with Save. The worksheets take the mandatory
+    // retirement-system contribution and the employer's 403(b) contribution
+    // from its account.
+    int PensionPlanID() const { return FPensionPlanID; }
+    void SetPensionPlanID(int aValue) { FPensionPlanID = aValue > 0 ? aValue : 0; }
+    // The account of the client's plan (null without one or when the plan
+    // cannot be found).
+    TPensionAccount* PlanAccount() const;
+    // The plan's name; empty without a plan.
+    QString PensionPlanName() const;
+    // The plan-derived amounts of the last Calculate.
+    const TMEAPlanAmounts& PlanAmounts() const { return FPlanAmounts; }
+
     // The worksheets for the row's inputs; raises EMEAInputError or
     // ERangeError (results unchanged then).
     void Calculate();
@@ -106,6 +124,11 @@ private:
     Currency FStoredGrossComp;
     int FMEAYear = 0;
     Currency FPriorYearFICAWages;
+    int FPensionPlanID = 0;
+    int FStoredPensionPlanID = 0;
+    std::unique_ptr<TRetireCalcs> FCalcs;
+    TRetirePerson* FPerson = nullptr;
+    TMEAPlanAmounts FPlanAmounts;
     TMEAInputClass FInput;
     TMEAWorksheet FWorksheet;
     std::vector<TMEAInputRow> FInputRows;
@@ -115,6 +138,15 @@ private:
 
 // The explanation printed above the worksheets, for the calculation year.
 QString MEADescription(int aYear);
+// The list of the elective deferral limits of the years before aMEAYear.
+QString MEAHistoricContribLimitText(int aMEAYear);
+// The 457(b) double-up rule of aYear: the doubled limit and the basic one.
+QString MEADoubleUpRuleText(int aYear);
+// The long captions the window and the printed inputs share.
+QString MEANonProfitPrompt();
+QString MEA15YearCatchupPrompt();
+QString MEADoubleUpPrompt();
+QString MEAOwnerPrompt();
 // "403(b) Contribution Limit", "457 Contribution Limit" or both.
 QString MEACalcTypeDescription(TMEACalcType aType);
 
