@@ -2,6 +2,7 @@
 
 #include "calculators/MEAInput.h"
 #include "core/DateRoutines.h"
+#include "core/NumberRoutines.h"
 #include "core/types/Exception.h"
 #include "engine/accounts/ActAccumulators.h"
 #include "engine/accounts/RetireFundTypes.h"
@@ -17,6 +18,20 @@ namespace {
 bool Is403bFund(TDCFundType aType) { return aType == dcft403b || aType == dcftTSA || aType == dcft403b7; }
 
 }   // namespace
+
+QString MEAPlanContributionText(bool aHasPlan, const TMEAPlanAmounts& aAmounts)
+{
+    if (!aHasPlan)
+        return u"Pension Plan is Undefined."_s;
+    if (aAmounts.EEPreTaxDollars <= Currency())
+        return QString();
+    const QString percent = aAmounts.EEPreTaxPercent > 0
+                                ? FormatTrimmedPercent(aAmounts.EEPreTaxPercent, 4) + u" of income "_s
+                                : QString();
+    return u"Employee: %1 pre-tax contributions %2totaling %3 this year."_s.arg(
+        aAmounts.Mandatory ? u"Mandatory"_s : u"Voluntary"_s, percent,
+        FormatTrimmedDollar(aAmounts.EEPreTaxDollars.ToDouble()));
+}
 
 TMEAPlanAmounts MEAPlanAmounts(const TPensionAccount* aAct, TMEAInputClass& aInput, TDateTime aToday)
 {
@@ -34,16 +49,18 @@ TMEAPlanAmounts MEAPlanAmounts(const TPensionAccount* aAct, TMEAInputClass& aInp
     const Currency comp = aInput.AnnualGrossComp();
     try
     {
-        out.EEPreTaxDollars = ee.PreTaxDollarContrib(Currency(), comp, doe, doeAge, endDate, age, yos);
+        out.EEPreTaxPercent = ee.PreTaxPercentContrib(comp, comp, doe, doeAge, endDate, age, yos);
+        out.EEPreTaxDollars =
+            ee.PreTaxDollarContrib(Currency(), comp + aInput.BenePkgValue(), doe, doeAge, endDate, age, yos);
         if (out.Mandatory)
-            out.MandatoryRetireContrib = ee.PreTaxDollarContrib(Currency(), comp + aInput.BenePkgValue(), doe,
-                                                                doeAge, endDate, age, yos);
+            out.MandatoryRetireContrib = out.EEPreTaxDollars;
     }
     catch (const Exception& e)
     {
         out.Notes << u"The plan's employee contribution cannot be figured here (%1); it is taken as $0."_s.arg(
             e.Message());
         out.EEPreTaxDollars = Currency();
+        out.EEPreTaxPercent = 0;
         out.MandatoryRetireContrib = Currency();
     }
 

@@ -36,9 +36,17 @@ struct TMEAPlanAmounts
     Currency ERPlanContrib403b;
     // Whether the plan's employee contribution is mandatory.
     bool Mandatory = false;
-    // The employee's pre-tax dollars of the plan for the year.
+    // The employee's pre-tax dollars of the plan for the year (on the pay
+    // and the benefit package when mandatory) and their percent of pay.
     Currency EEPreTaxDollars;
+    double EEPreTaxPercent = 0;
     QStringList Notes;
 };
+
+// The window's sentence on the plan's employee contributions: "Employee:
+// Mandatory pre-tax contributions 5% of income totaling $4,000 this
+// year."; "Pension Plan is Undefined." without a plan, empty for a plan
+// without employee money.
+QString MEAPlanContributionText(bool aHasPlan, const TMEAPlanAmounts& aAmounts);
 
 TMEAPlanAmounts MEAPlanAmounts(const TPensionAccount* aAct, TMEAInputClass& aInput, TDateTime aToday);

@@ -228,7 +228,11 @@ bool TdmMEA::DataChanged() const
 
 void TdmMEA::Calculate()
 {
+    const Currency er403b = MEAEmployerContribution(FInfo, mcp403b, FAnnualGrossComp);
+    const Currency er457 = MEAEmployerContribution(FInfo, mcp457, FAnnualGrossComp);
     ApplyMEAInfo(FInfo, FClientDOB, FClientDOE, FMEAYear, FInput);
+    FInput.SetERThisYear403b(er403b);
+    FInput.SetERThisYear457(er457);
     FInput.SetPriorYearFICAWages(FPriorYearFICAWages);
     FInput.SetAnnualGrossComp(FAnnualGrossComp);
     FPlanAmounts = MEAPlanAmounts(PlanAccount(), FInput, Date());

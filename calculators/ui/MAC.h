@@ -92,6 +92,7 @@ private:
     void InputChanged();
     void ShowInputs();
     void ConfigureInputItems();
+    void ConfigureEmployerEditors();
 
     int FLoading = 0;
     std::unique_ptr<TdmMEA> FdmMEA;
@@ -123,6 +124,20 @@ private:
     QLabel* lblDoubleUpYears = nullptr;
     QLabel* lblMessage = nullptr;
     QLabel* lblRoth = nullptr;
+    TImageComboBox* dbicbPensionPlans = nullptr;
+    QLabel* lblRetirementContribs = nullptr;
+    TRadioGroup* rgERFringe = nullptr;
+    TCurrencyEdit* dbcurERExcessContrib = nullptr;
+    TCurrencyEdit* dbcurEEOp403bDollar = nullptr;
+    TCurrencyEdit* dbcurEEOp403bPercent = nullptr;
+    TCurrencyEdit* dbcurEE457Dollar = nullptr;
+    TCurrencyEdit* dbcurEE457Percent = nullptr;
+    // By plan (TMEAContribPlan): the employer's group, basis and editors.
+    TLayoutGroup* FERGroups[2] = {};
+    TRadioGroup* FERMatched[2] = {};
+    TCurrencyEdit* FERMatch[2] = {};
+    TCurrencyEdit* FERMaxMatch[2] = {};
+    TLayoutGroup* lgRetirementContribs = nullptr;
     QTableView* grdOverviewLeft = nullptr;
     QTableView* grdOverviewRight = nullptr;
     QPushButton* btnCalculateMAC = nullptr;

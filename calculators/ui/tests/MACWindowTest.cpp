@@ -11,6 +11,10 @@
 #include "calculators/ui/MEASetupPage.h"
 #include "calculators/MEASetup.h"
 #include "core/types/Clock.h"
+#include "plans/FundTypes.h"
+#include "plans/PensionPlanLookup.h"
+#include "plans/contrib/EEContrib.h"
+#include "plans/model/PensionPlan.h"
 #include "core/types/ColumnModel.h"
 #include "platform/ui/ComboEditors.h"
 #include "platform/ui/Editors.h"
@@ -258,6 +262,117 @@ TEST_F(MACWindowTest, TheEmploymentStatusAndDateOfEmploymentGiveTheYearsOfServic
     EXPECT_DOUBLE_EQ(again.findChild<TCurrencyEdit*>(u"dbcurPartTimeRate"_s)->Value(), 50.0);
     EXPECT_DOUBLE_EQ(again.dmMEA().Input().EndOfYearYOS(), 8.5);
     EXPECT_FALSE(again.GetDataChanged());
+}
+
+// The employer's contribution of each plan as a match or as annual dollars
+// with their percent of income, entered in the window.
+TEST_F(MACWindowTest, TheEmployerContributionFollowsItsBasis)
+{
+    FillClient();
+    Find<TCurrencyEdit>(u"dbcurGrossComp"_s)->SetValue(100000);
+    auto* matched = Find<TRadioGroup>(u"rgEROp403bMatched"_s);
+    auto* match = Find<TCurrencyEdit>(u"dbcurEROp403b"_s);
+    auto* maxMatch = Find<TCurrencyEdit>(u"dbcurEROp403bMax"_s);
+    // A new client's employer pays annual dollars.
+    EXPECT_EQ(matched->ItemIndex(), 0);
+    EXPECT_EQ(LayoutItemOf(match)->CaptionLabel()->text(), u"Annual Dollar"_s);
+    match->SetValue(5000);
+    EXPECT_DOUBLE_EQ(maxMatch->Value(), 5);
+    EXPECT_EQ(FWindow->dmMEA().Input().ERThisYear403b(), Currency(5000));
+
+    // A match: half of the employee's $10,000, at most 6 % of $100,000.
+    matched->Button(1)->click();
+    EXPECT_EQ(FWindow->dmMEA().Info().ERIsOp403bMatched, u"Yes"_s);
+    EXPECT_DOUBLE_EQ(match->Value(), 0);
+    EXPECT_DOUBLE_EQ(maxMatch->Value(), 0);
+    EXPECT_EQ(LayoutItemOf(match)->CaptionLabel()->text(), u"% Matching"_s);
+    Find<TCurrencyEdit>(u"dbcurEEOp403bDollar"_s)->SetValue(10000);
+    EXPECT_DOUBLE_EQ(Find<TCurrencyEdit>(u"dbcurEEOp403bPercent"_s)->Value(), 10);
+    match->SetValue(50);
+    maxMatch->SetValue(6);
+    EXPECT_EQ(FWindow->dmMEA().Input().ERThisYear403b(), Currency(5000));
+    // Back to dollars: both values start again.
+    matched->Button(0)->click();
+    EXPECT_DOUBLE_EQ(match->Value(), 0);
+    EXPECT_EQ(FWindow->dmMEA().Input().ERThisYear403b(), Currency());
+
+    // Stored with the client and shown again.
+    Find<TRadioGroup>(u"rgER457Matched"_s)->Button(1)->click();
+    Find<TCurrencyEdit>(u"dbcurER457"_s)->SetValue(100);
+    Find<TCurrencyEdit>(u"dbcurER457Max"_s)->SetValue(3);
+    // All of the employee's $6,000, at most 3 % of $100,000.
+    EXPECT_EQ(FWindow->dmMEA().Input().ERThisYear457(), Currency(3000));
+    FWindow->SaveClient();
+    TfrmMACCalculator again(*FDM);
+    bool go = false;
+    again.LoadClient(go);
+    EXPECT_EQ(again.findChild<TRadioGroup*>(u"rgER457Matched"_s)->ItemIndex(), 1);
+    EXPECT_EQ(again.dmMEA().Input().ERThisYear457(), Currency(3000));
+    EXPECT_FALSE(again.GetDataChanged());
+}
+
+TEST_F(MACWindowTest, TheEmployeesPercentMovesItsDollarsAndANewIncomeMovesBoth)
+{
+    FillClient();
+    auto* percent = Find<TCurrencyEdit>(u"dbcurEE457Percent"_s);
+    // $6,000 of $95,000.
+    EXPECT_DOUBLE_EQ(percent->Value(), 6.3158);
+    percent->SetValue(5);
+    EXPECT_DOUBLE_EQ(Find<TCurrencyEdit>(u"dbcurEE457Dollar"_s)->Value(), 4750);
+    Find<TCurrencyEdit>(u"dbcurGrossComp"_s)->SetValue(100000);
+    EXPECT_DOUBLE_EQ(Find<TCurrencyEdit>(u"dbcurEE457Dollar"_s)->Value(), 5000);
+    EXPECT_EQ(FWindow->dmMEA().Input().EEThisYear457(), Currency(5000));
+}
+
+TEST_F(MACWindowTest, TheEmployersFringeContributionIsAskedForOnlyWhenThereIsOne)
+{
+    FillClient();
+    auto* amount = Find<TCurrencyEdit>(u"dbcurERExcessContrib"_s);
+    EXPECT_TRUE(LayoutItemOf(amount)->isHidden());
+    Find<TRadioGroup>(u"rgERFringe"_s)->Button(1)->click();
+    EXPECT_FALSE(LayoutItemOf(amount)->isHidden());
+    EXPECT_EQ(FWindow->dmMEA().Info().ExcessFringeBenefits, u"Yes"_s);
+    amount->SetValue(1500);
+    EXPECT_EQ(FWindow->dmMEA().Input().ExcessFringeToTSA(), Currency(1500));
+    Find<TRadioGroup>(u"rgERFringe"_s)->Button(0)->click();
+    EXPECT_TRUE(LayoutItemOf(amount)->isHidden());
+    EXPECT_EQ(FWindow->dmMEA().Input().ExcessFringeToTSA(), Currency());
+}
+
+TEST_F(MACWindowTest, WithoutARetirementPlanTheWindowSaysSo)
+{
+    FillClient();
+    FWindow->dmMEA().SetPensionPlanID(0);
+    FWindow->RefreshCalculations();
+    EXPECT_EQ(Find<TImageComboBox>(u"dbicbPensionPlans"_s)->EditValue().toInt(), 0);
+    EXPECT_EQ(FWindow->dmMEA().PlanAmounts().MandatoryRetireContrib, Currency());
+    EXPECT_EQ(Find<QLabel>(u"lblRetirementContribs"_s)->text(), u"Pension Plan is Undefined."_s);
+}
+
+TEST_F(MACWindowTest, TheClientsPlanGivesItsContributionsToTheWorksheets)
+{
+    RegisterPlanFundTypes();
+    auto plan = std::make_unique<TDCPlan>();
+    plan->SetPlanID(7501);
+    plan->SetPlanName(u"County TSA"_s);
+    plan->SetFundClass(TTSAFund::ClassRef());
+    plan->EEContrib().SetPreTaxMethod(ptmPercent);
+    plan->EEContrib().SetPreTaxPercent(5);
+    plan->EEContrib().SetMandatory(true);
+    auto lookup = std::make_unique<TPensionPlanMapLookup>();
+    lookup->Plans[7501] = std::move(plan);
+    std::unique_ptr<IPensionPlanLookup> previous = SetPensionPlanLookup(std::move(lookup));
+    FillClient();
+    FWindow->dmMEA().SetPensionPlanID(7501);
+    FWindow->RefreshCalculations();
+    EXPECT_EQ(Find<TImageComboBox>(u"dbicbPensionPlans"_s)->EditValue().toInt(), 7501);
+    EXPECT_EQ(Find<TImageComboBox>(u"dbicbPensionPlans"_s)->currentText(), u"County TSA"_s);
+    EXPECT_EQ(Find<QLabel>(u"lblRetirementContribs"_s)->text(),
+              u"Employee: Mandatory pre-tax contributions 5% of income totaling $4,750 this year."_s);
+    // 5 % of $95,000 comes off the includable compensation.
+    EXPECT_DOUBLE_EQ(FWindow->dmMEA().Worksheet().Four03b_IncludableComp(), 95000 - 4750);
+    EXPECT_TRUE(FWindow->GetDataChanged());
+    SetPensionPlanLookup(std::move(previous));
 }
 
 // Print in the calculation steps closes them and then asks for the print
