@@ -2,6 +2,7 @@
 
 #include "core/types/Fields.h"
 #include "database/DBRecord.h"
+#include "core/DateRoutines.h"
 #include "core/NumberRoutines.h"
 
 #include <cmath>
@@ -198,6 +199,33 @@ void MEAEmployeeContribEntered(TMEAInfo& aInfo, TMEAContribPlan aPlan, bool aDol
         percent = PercentOf(dollars, aGross);
     else
         dollars = Currency(RoundMoney(aGross.ToDouble() * percent / 100.0));
+}
+
+TMEADOERange MEADOERange(TDateTime aDOB, TDateTime aToday)
+{
+    return {EarliestEmploymentDate(aDOB), LatestEmploymentDate(aDOB, IncMonth(aToday, 12))};
+}
+
+TDateTime MEACheckDOERange(TDateTime aDOE, TDateTime aDOB, TDateTime aToday, QString& aMessage)
+{
+    aMessage.clear();
+    if (aDOE <= 0 || aDOB <= 0)
+        return aDOE;
+    const TMEADOERange range = MEADOERange(aDOB, aToday);
+    const TDateTime day = std::floor(aDOE);
+    if (day > range.Max)
+    {
+        aMessage = u"The Date of Employment (%1) is greater than the maximum allowed. Date set to the maximum value."_s
+                       .arg(DateToStr(day));
+        return range.Max;
+    }
+    if (day < range.Min)
+    {
+        aMessage = u"The Date of Employment (%1) is less than the minimum allowed. Date set to the minimum value."_s
+                       .arg(DateToStr(day));
+        return range.Min;
+    }
+    return aDOE;
 }
 
 void MEAGrossIncomeChanged(TMEAInfo& aInfo, Currency aGross)

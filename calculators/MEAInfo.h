@@ -101,6 +101,19 @@ void MEASetMatched(TMEAInfo& aInfo, TMEAContribPlan aPlan, bool aMatched);
 // as a percent: the other follows from the gross income (percent to four
 // decimals, 0 without income; dollars to the cent).
 void MEAEmployeeContribEntered(TMEAInfo& aInfo, TMEAContribPlan aPlan, bool aDollars, Currency aGross);
+// The dates of employment a client born on aDOB can have: from 15 years
+// after birth to the earlier of 90 years after birth and a year after
+// aToday.
+struct TMEADOERange
+{
+    TDateTime Min = 0;
+    TDateTime Max = 0;
+};
+TMEADOERange MEADOERange(TDateTime aDOB, TDateTime aToday);
+// aDOE moved into the range (unchanged without a date or a date of birth);
+// aMessage says what was corrected, empty when nothing was.
+TDateTime MEACheckDOERange(TDateTime aDOE, TDateTime aDOB, TDateTime aToday, QString& aMessage);
+
 // A new gross income: the employee's 403(b) and 457(b) dollars follow their
 // percents (the percent follows dollars that have none yet).
 void MEAGrossIncomeChanged(TMEAInfo& aInfo, Currency aGross);

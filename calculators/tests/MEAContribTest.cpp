@@ -130,3 +130,36 @@ TEST(MEAContrib, ANewIncomeMovesTheDollarsOfAPercentAndThePercentOfDollars)
     EXPECT_EQ(info.EEThisYear457Dollar, Currency(4500));
     EXPECT_DOUBLE_EQ(info.EEThisYear457Percent, 5);
 }
+
+TEST(MEADOERange, ADateOfEmploymentOutsideTheRangeIsMovedToItsEdge)
+{
+    const TDateTime dob = EncodeDate(1970, 5, 20);
+    const TDateTime today = EncodeDate(2026, 6, 15);
+    struct Case
+    {
+        TDateTime DOE;
+        TDateTime Expected;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {EncodeDate(1984, 1, 2), EncodeDate(1985, 5, 20), "is less than the minimum allowed"},   // 15th birthday
+        {EncodeDate(1985, 5, 20), EncodeDate(1985, 5, 20), ""},
+        {EncodeDate(2027, 6, 15), EncodeDate(2027, 6, 15), ""},   // a year from today
+        {EncodeDate(2027, 6, 16), EncodeDate(2027, 6, 15), "is greater than the maximum allowed"},
+        {0, 0, ""},   // no date, nothing to check
+    };
+    for (const Case& c : cases)
+    {
+        QString message;
+        EXPECT_EQ(MEACheckDOERange(c.DOE, dob, today, message), c.Expected) << c.Message;
+        if (*c.Message)
+        {
+            EXPECT_TRUE(message.contains(QString::fromLatin1(c.Message))) << message.toStdString();
+            EXPECT_TRUE(message.contains(DateToStr(c.DOE))) << message.toStdString();
+        }
+        else
+            EXPECT_EQ(message, QString());
+    }
+    // Ninety years after birth comes before a year from today for an old client.
+    EXPECT_EQ(MEADOERange(EncodeDate(1937, 1, 10), today).Max, EncodeDate(2027, 1, 10));
+}

@@ -4,6 +4,7 @@
 #include "calculators/MEAdm.h"
 #include "calculators/ui/MACUnused457.h"
 #include "calculators/ui/MEASetupPage.h"
+#include "core/IUi.h"
 #include "core/NumberRoutines.h"
 #include "core/types/ColumnModel.h"
 #include "core/types/Exception.h"
@@ -36,6 +37,8 @@ namespace {
 
 // The calculation year the window offers: the years with published limits.
 constexpr int MACFirstCalcYear = 2008;
+// The window's help topic (each tab has one of its own).
+constexpr int MACHelpContext = 1067;
 
 QLabel* MACResultLabel(TLayoutGroup* aGroup, const QString& aItemName, const QString& aCaption)
 {
@@ -128,21 +131,25 @@ TfrmMACCalculator::TfrmMACCalculator(TdmMaster& aMaster, QWidget* aOwner)
     // Every tab's caption stays in view.
     lgTabs->setUsesScrollButtons(false);
     columns->addWidget(lgTabs, 1);
-    const auto addTab = [this](const QString& aName, const QString& aCaption,
+    setProperty("HelpContext", MACHelpContext);
+    const auto addTab = [this](const QString& aName, const QString& aCaption, int aHelpContext,
                                const std::function<void(TLayoutGroup*)>& aCreate) {
         // Parented before it is filled: its editors find the form's binder.
         auto* page = new QWidget(lgTabs);
         page->setObjectName(aName);
+        // Help on a control of a tab opens that tab's topic.
+        page->setProperty("HelpContext", aHelpContext);
         TLayoutControl* layout = CreateDataLayout(page);
         aCreate(layout);
         layout->ContentLayout()->addStretch(1);
         lgTabs->addTab(page, aCaption);
     };
-    addTab(u"tabClientInfo"_s, u"Client Information"_s, [this](TLayoutGroup* g) { CreateClientGroup(g); });
-    addTab(u"tab402gLimit"_s, u"402(g)(7) Limit"_s, [this](TLayoutGroup* g) { CreatePriorGroup(g); });
-    addTab(u"tabCurrentContribs"_s, u"Current Contributions"_s,
+    addTab(u"tabClientInfo"_s, u"Client Information"_s, 1069, [this](TLayoutGroup* g) { CreateClientGroup(g); });
+    addTab(u"tab402gLimit"_s, u"402(g)(7) Limit"_s, 1070, [this](TLayoutGroup* g) { CreatePriorGroup(g); });
+    addTab(u"tabCurrentContribs"_s, u"Current Contributions"_s, 1071,
            [this](TLayoutGroup* g) { CreateContributionsGroup(g); });
-    addTab(u"tabRetirementSystem"_s, u"Retirement System"_s, [this](TLayoutGroup* g) { CreateServiceGroup(g); });
+    addTab(u"tabRetirementSystem"_s, u"Retirement System"_s, 1073,
+           [this](TLayoutGroup* g) { CreateServiceGroup(g); });
     lgTabs->setCurrentIndex(0);
     auto* results = new QWidget(ClientArea());
     columns->addWidget(results, 1);
@@ -424,6 +431,8 @@ void TfrmMACCalculator::ConnectInputs()
         });
     };
     follow(dbcurGrossComp, [](TMEAInfo& aInfo, Currency aGross) { MEAGrossIncomeChanged(aInfo, aGross); });
+    for (TDateEdit* date : {dtedbDOB, dbdteDOE})
+        follow(date, [this](TMEAInfo&, Currency) { CheckDOERange(); });
     const struct
     {
         TCurrencyEdit* Edit;
@@ -440,7 +449,7 @@ void TfrmMACCalculator::ConnectInputs()
     for (TMEAContribPlan plan : {mcp403b, mcp457})
         follow(FERMatch[plan],
                [plan](TMEAInfo& aInfo, Currency aGross) { MEAEmployerDollarsEntered(aInfo, plan, aGross); });
-    const QList<TCustomEdit*> followed{dbcurGrossComp,    dbcurEEOp403bDollar, dbcurEEOp403bPercent, dbcurEE457Dollar,
+    const QList<TCustomEdit*> followed{dtedbDOB, dbdteDOE, dbcurGrossComp,    dbcurEEOp403bDollar, dbcurEEOp403bPercent, dbcurEE457Dollar,
                                        dbcurEE457Percent, FERMatch[mcp403b],   FERMatch[mcp457]};
     for (TCustomEdit* edit : ClientArea()->findChildren<TCustomEdit*>())
         if (!followed.contains(edit))
@@ -458,6 +467,7 @@ void TfrmMACCalculator::LoadClient(bool& aContinue)
 {
     aContinue = true;
     FdmMEA->LoadClient(Master().ClientID());
+    CheckDOERange();
     RefreshCalculations();
 }
 
@@ -606,6 +616,23 @@ void TfrmMACCalculator::ConfigureEmployerEditors()
         maxMatch->Properties().SetDecimalPlaces(4);
         maxMatch->Properties().SetMaxValue(100);
     }
+}
+
+void TfrmMACCalculator::CheckDOERange()
+{
+    const TDateTime dob = FdmMEA->ClientDOB();
+    if (!FdmMEA->Info().CalcYOS || dob <= 0)
+        return;
+    const TMEADOERange range = MEADOERange(dob, Date());
+    dbdteDOE->Properties().SetMinDate(range.Min);
+    dbdteDOE->Properties().SetMaxDate(range.Max);
+    QString message;
+    const TDateTime doe = MEACheckDOERange(FdmMEA->ClientDOE(), dob, Date(), message);
+    if (message.isEmpty())
+        return;
+    FdmMEA->SetClientDOE(doe);
+    ShowInputs();
+    Ui().ShowError(u"Employment Date Range Error"_s, message);
 }
 
 void TfrmMACCalculator::ShowCalculationSteps()

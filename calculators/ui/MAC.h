@@ -93,6 +93,9 @@ private:
     void ShowInputs();
     void ConfigureInputItems();
     void ConfigureEmployerEditors();
+    // The date of employment's range from the date of birth; a date outside
+    // it is moved to its edge with a message.
+    void CheckDOERange();
 
     int FLoading = 0;
     std::unique_ptr<TdmMEA> FdmMEA;

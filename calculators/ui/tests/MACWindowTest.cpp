@@ -21,6 +21,7 @@
 #include "platform/ui/Layout.h"
 #include "shell/forms/FormHelpers.h"
 #include "tests/support/PictureImage.h"
+#include "tests/support/ScriptedUi.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -373,6 +374,36 @@ TEST_F(MACWindowTest, TheClientsPlanGivesItsContributionsToTheWorksheets)
     EXPECT_DOUBLE_EQ(FWindow->dmMEA().Worksheet().Four03b_IncludableComp(), 95000 - 4750);
     EXPECT_TRUE(FWindow->GetDataChanged());
     SetPensionPlanLookup(std::move(previous));
+}
+
+TEST_F(MACWindowTest, ADateOfEmploymentBeforeTheFifteenthBirthdayIsMovedThereWithAMessage)
+{
+    TScriptedUi ui;
+    IUi* previous = SetUi(&ui);
+    FillClient();
+    Find<QCheckBox>(u"dbchkCalcYOS"_s)->setChecked(true);
+    Find<TDateEdit>(u"dbdteDOE"_s)->SetDate(EncodeDate(1975, 1, 1));
+    SetUi(previous);
+    // Born 1 April 1965.
+    EXPECT_EQ(FWindow->dmMEA().ClientDOE(), EncodeDate(1980, 4, 1));
+    EXPECT_EQ(Find<TDateEdit>(u"dbdteDOE"_s)->Date(), EncodeDate(1980, 4, 1));
+    ASSERT_EQ(ui.Errors.size(), 1);
+    EXPECT_TRUE(ui.Errors.at(0).startsWith(u"Employment Date Range Error|"_s));
+    EXPECT_TRUE(ui.Errors.at(0).contains(u"is less than the minimum allowed. Date set to the minimum value."_s));
+    EXPECT_EQ(Find<TDateEdit>(u"dbdteDOE"_s)->Properties().MinDate(), EncodeDate(1980, 4, 1));
+    // The years of service follow the corrected date: 1 April 1980 to the
+    // end of 2026.
+    EXPECT_DOUBLE_EQ(FWindow->dmMEA().Input().EndOfYearYOS(), 46.75);
+}
+
+TEST_F(MACWindowTest, EachTabHasItsHelpTopic)
+{
+    EXPECT_EQ(FWindow->property("HelpContext").toInt(), 1067);
+    auto* tabs = Find<QTabWidget>(u"lgTabs"_s);
+    QList<int> contexts;
+    for (int i = 0; i < tabs->count(); ++i)
+        contexts << tabs->widget(i)->property("HelpContext").toInt();
+    EXPECT_EQ(contexts, (QList<int>{1069, 1070, 1071, 1073}));
 }
 
 // Print in the calculation steps closes them and then asks for the print
