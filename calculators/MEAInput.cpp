@@ -1,5 +1,7 @@
 #include "calculators/MEAInput.h"
 
+#include "engine/rules/EmploymentHistory.h"
+
 #include "core/DateRoutines.h"
 #include "core/NumberRoutines.h"
 #include "paycheck/DeferralLimits.h"
@@ -17,6 +19,33 @@ double RoundDollars(double aValue) { return std::nearbyint(aValue); }
 }   // namespace
 
 // ------------------------------------------------------------ the inputs
+
+TMEAInputClass::TMEAInputClass() : FEmplTiers(std::make_unique<TEmploymentHistory>()) {}
+
+TMEAInputClass::~TMEAInputClass() = default;
+
+void TMEAInputClass::SetEmplTiers(const TEmploymentHistory& aHistory)
+{
+    if (!FEmplTiers->Different(aHistory) && FEmplTiers->StartDate() == FDOE)
+        return;
+    FEmplTiers->AssignTiers(aHistory);
+    FEmplTiers->SetStartDate(FDOE);
+    Changed();
+}
+
+void TMEAInputClass::SetDOE(int aValue)
+{
+    FEmplTiers->SetStartDate(aValue);
+    Store(FDOE, aValue);
+}
+
+void TMEAInputClass::ClearEmplTiers()
+{
+    if (FEmplTiers->Count() == 0)
+        return;
+    FEmplTiers->Clear();
+    Changed();
+}
 
 void TMEAInputClass::Changed()
 {
@@ -133,7 +162,9 @@ void TMEAInputClass::UpdateDerivedValues()
     const TDateTime endOfYear = EncodeDate(FMEAYear, 12, 31);
     FCurrAge = Years360Between(endOfYear, FDOB);
     FRetireYear = FBirthYear + FNormalRetireAge;
-    if (FCalcEndOfYearYOS)
+    if (FCalcEndOfYearYOS && FEmplTiers->Count() > 0)
+        FEndOfYearYOS = FEmplTiers->YOSThrough(endOfYear);
+    else if (FCalcEndOfYearYOS)
     {
         FEndOfYearYOS = YOSYears360Between(FDOE, endOfYear);
         if (FWorkStatus == wsPartTime)

@@ -9,7 +9,9 @@
 #include "database/DBRecord.h"
 #include "database/PersonRecord.h"
 #include "paycheck/DeferralLimits.h"
+#include "database/modules/EmploymentHistoryDM.h"
 #include "engine/driver/RetireCalcs.h"
+#include "engine/rules/EmploymentHistory.h"
 #include "plans/RetirePerson.h"
 #include "plans/accounts/PensionAccount.h"
 #include "platform/report/FieldsPipeline.h"
@@ -73,10 +75,24 @@ QString MEAHistoricContribLimitText(int aMEAYear)
         int Last;
         double Limit;
     };
+    // Before 2002 the 403(b) deferral limit was $9,500 (1987-1997: the
+    // fixed limit of section 402(g)(4) for 403(b) deferrals, above the indexed
+    // 401(k) one) and then the indexed limit the IRS published: $10,000 for
+    // 1998 and 1999, $10,500 for 2000 and 2001. From 2002 on: the program's
+    // table of published limits.
+    const auto limitOf = [](int aYear) -> double {
+        if (aYear <= 1997)
+            return 9500;
+        if (aYear <= 1999)
+            return 10000;
+        if (aYear <= 2001)
+            return 10500;
+        return GetElectiveDeferralLimit(aYear).ToDouble();
+    };
     std::vector<TRun> runs;
     for (int year = 1987; year < aMEAYear; ++year)
     {
-        const double limit = GetElectiveDeferralLimit(year).ToDouble();
+        const double limit = limitOf(year);
         if (!runs.empty() && runs.back().Limit == limit)
             runs.back().Last = year;
         else
@@ -137,7 +153,9 @@ const TRetirePersonKind& MEAPersonKind()
 }   // namespace
 
 TdmMEA::TdmMEA(TDBAccess& aDBAccess)
-    : FDBAccess(aDBAccess), FCalcs(std::make_unique<TRetireCalcs>(false, &MEAPersonKind()))
+    : FDBAccess(aDBAccess), FHistory(std::make_unique<TdmEmploymentHistory>(aDBAccess)),
+      FEmployment(std::make_unique<TEmploymentHistory>()),
+      FCalcs(std::make_unique<TRetireCalcs>(false, &MEAPersonKind()))
 {
     FPerson = dynamic_cast<TRetirePerson*>(FCalcs->Client());
     CreatePipelines();
@@ -177,6 +195,9 @@ void TdmMEA::LoadClient(int aClientID)
                              });
     FStoredGrossComp = FAnnualGrossComp;
     FStoredPensionPlanID = FPensionPlanID;
+    FEmployment->Clear();
+    if (FClientPersonID != 0)
+        FHistory->GetEmploymentHistory(FClientPersonID, *FEmployment);
     FStoredClientDOE = FClientDOE;
     // A client without a row gets one with the new-row values at once, so
     // that opening the calculator leaves nothing unsaved to ask about.
@@ -233,6 +254,10 @@ void TdmMEA::Calculate()
     ApplyMEAInfo(FInfo, FClientDOB, FClientDOE, FMEAYear, FInput);
     FInput.SetERThisYear403b(er403b);
     FInput.SetERThisYear457(er457);
+    if (FInfo.CalcYOS && FEmployment->Count() > 0)
+        FInput.SetEmplTiers(*FEmployment);
+    else
+        FInput.ClearEmplTiers();
     FInput.SetPriorYearFICAWages(FPriorYearFICAWages);
     FInput.SetAnnualGrossComp(FAnnualGrossComp);
     FPlanAmounts = MEAPlanAmounts(PlanAccount(), FInput, Date());
@@ -246,9 +271,36 @@ void TdmMEA::Calculate()
     // The pipelines in the order CreatePipelines counts them.
     const int counts[] = {FWorksheet.CalcsLeftColumn().Count(),     FWorksheet.CalcsRightColumn().Count(),
                           FWorksheet.OverviewLeftColumn().Count(),  FWorksheet.OverviewRightColumn().Count(),
-                          FWorksheet.Four57_HistoricContrib().Count(), static_cast<int>(FInputRows.size())};
+                          FWorksheet.Four57_HistoricContrib().Count(), static_cast<int>(FInputRows.size()),
+                          EmploymentPeriodsShown() ? FInput.EmplTiers().Count() : 0};
     for (std::size_t i = 0; i < FCounted.size(); ++i)
         FCounted[i]->SetRecordCount(counts[i]);
+}
+
+bool TdmMEA::HasEmploymentHistory() const { return FEmployment->Count() > 0; }
+
+bool TdmMEA::EmploymentPeriodsShown() const
+{
+    return FInput.CalcEndOfYearYOS() && FInput.EmplTiers().Count() > 0;
+}
+
+void TdmMEA::StoreEmploymentHistory(TDateTime aDOE, const TEmploymentHistory& aHistory)
+{
+    if (FClientPersonID == 0)
+        return;
+    FHistory->SetEmploymentHistory(FClientPersonID, aHistory);
+    FHistory->SetPlanHistory(FClientPersonID, aHistory);
+    FEmployment->AssignTiers(aHistory);
+    FClientDOE = aDOE;
+}
+
+void TdmMEA::ClearEmploymentHistory()
+{
+    if (FClientPersonID == 0)
+        return;
+    FHistory->ClearEmploymentHistory(FClientPersonID);
+    FHistory->ClearPlanHistory(FClientPersonID);
+    FEmployment->Clear();
 }
 
 TPensionAccount* TdmMEA::PlanAccount() const
@@ -294,14 +346,16 @@ void TdmMEA::PrepareInputs()
         if (in.Within3YearsOfNormalRetire())
             add(MEADoubleUpPrompt(), YesNo(in.EEDoubleUpParticipation()));
     }
-    if (in.CalcEndOfYearYOS())
+    // With employment periods the years of service come from them, printed
+    // on their own (plMEAEmployHistory).
+    if (!EmploymentPeriodsShown() && in.CalcEndOfYearYOS())
     {
         add(u"Initial Date of Employment with Current Employer"_s, in.DOE() > 0 ? DateToStr(in.DOE()) : QString());
         add(u"Employment Status"_s, in.WorkStatus() == wsPartTime && DoubleValuesDiffer(in.WorkPercent(), 100)
                                         ? FormatTrimmedValue(in.WorkPercent(), 4) + u"% Employed"_s
                                         : u"Full-Time"_s);
     }
-    else
+    else if (!EmploymentPeriodsShown())
         add(u"Years of Service at the End of the Calculation Year"_s, FormatTrimmedValue(in.EndOfYearYOS(), 2));
     add(u"Pre-Tax Dollars Used This Year to Buy YOS"_s, MEAMoneyText(in.PreTaxDollarsToBuyYOS().ToDouble()));
     add(MEAOwnerPrompt(), MEAMoneyText(in.OwnerDCContrib().ToDouble()));
@@ -380,6 +434,8 @@ QVariant TdmMEA::ValuesField(const QString& aName) const
         return MEADoubleUpRuleText(in.MEAYear());
     if (Is(aName, "5PercentOwnerPrompt"))
         return MEAOwnerPrompt();
+    if (Is(aName, "HasEmploymentHistory"))
+        return EmploymentPeriodsShown();
     if (Is(aName, "PrimaryColorForFirstColor"))
         return 0;
     if (Is(aName, "CatchupMustBeRoth"))
@@ -471,6 +527,7 @@ void TdmMEA::CreatePipelines()
         values->DefineField(QString::fromLatin1(text));
     values->DefineField(u"MEAYear"_s, dtInteger);
     values->DefineField(u"PrimaryColorForFirstColor"_s, dtBoolean);
+    values->DefineField(u"HasEmploymentHistory"_s, dtBoolean);
     values->OnGetFieldValue = [this](const QString& aField) -> QVariant { return ValuesField(aField); };
     FPipelines.push_back(std::move(values));
 
@@ -531,6 +588,29 @@ void TdmMEA::CreatePipelines()
     };
     FCounted.push_back(inputs.get());
     FPipelines.push_back(std::move(inputs));
+
+    auto employment = std::make_unique<TppJITPipeline>(u"plMEAEmployHistory"_s, 0);
+    employment->DefineField(u"StartDate"_s, dtDate);
+    employment->DefineField(u"EndDate"_s, dtDate);
+    employment->DefineField(u"Percent"_s);
+    employment->OnGetFieldValue = [this, p = employment.get()](const QString& aField) -> QVariant {
+        const TEmploymentHistory& periods = FInput.EmplTiers();
+        const int index = p->RecordIndex();
+        if (index < 0 || index >= periods.Count())
+            return {};
+        const TEmploymentHistoryItem& period = *periods.GetTier(index);
+        // The first period starts with the history, the last one runs to the
+        // end of the calculation year.
+        if (Is(aField, "StartDate"))
+            return index == 0 ? periods.StartDate() : period.StartDate();
+        if (Is(aField, "EndDate"))
+            return index == periods.Count() - 1 ? EncodeDate(FInput.MEAYear(), 12, 31) : period.EndDate();
+        if (Is(aField, "Percent"))
+            return FormatTrimmedPercent(period.Percent(), 4);
+        return {};
+    };
+    FCounted.push_back(employment.get());
+    FPipelines.push_back(std::move(employment));
 
     auto config = std::make_unique<TppJITPipeline>(u"plMEAConfig"_s, 1);
     config->DefineField(u"AllowSignatureBlock"_s, dtBoolean);

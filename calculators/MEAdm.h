@@ -25,6 +25,8 @@
 #include <vector>
 
 class TDBAccess;
+class TEmploymentHistory;
+class TdmEmploymentHistory;
 class TPensionAccount;
 class TRetireCalcs;
 class TRetirePerson;
@@ -87,6 +89,18 @@ public:
     // The plan-derived amounts of the last Calculate.
     const TMEAPlanAmounts& PlanAmounts() const { return FPlanAmounts; }
 
+    // The client's stored employment periods (the person's employment
+    // history). With years of service derived from the date of employment
+    // they give the years of service, weighted by each period's percent.
+    const TEmploymentHistory& EmploymentHistory() const { return *FEmployment; }
+    bool HasEmploymentHistory() const;
+    // Stores the periods at once as the client's employment and
+    // plan-participation histories; the date of employment goes with the
+    // client's row on Save.
+    void StoreEmploymentHistory(TDateTime aDOE, const TEmploymentHistory& aHistory);
+    // Deletes both stored histories of the client at once.
+    void ClearEmploymentHistory();
+
     // The worksheets for the row's inputs; raises EMEAInputError or
     // ERangeError (results unchanged then).
     void Calculate();
@@ -106,6 +120,8 @@ public:
 
 private:
     void PrepareInputs();
+    // The periods give the years of service (and are printed).
+    bool EmploymentPeriodsShown() const;
     void CreatePipelines();
     TppJITPipeline* AddPrintItemPipeline(const QString& aName, const TMEAPrintItems& aList);
 
@@ -124,6 +140,8 @@ private:
     Currency FStoredGrossComp;
     int FMEAYear = 0;
     Currency FPriorYearFICAWages;
+    std::unique_ptr<TdmEmploymentHistory> FHistory;
+    std::unique_ptr<TEmploymentHistory> FEmployment;
     int FPensionPlanID = 0;
     int FStoredPensionPlanID = 0;
     std::unique_ptr<TRetireCalcs> FCalcs;
