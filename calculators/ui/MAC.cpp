@@ -3,6 +3,9 @@
 #include "calculators/MEAPlan.h"
 #include "calculators/MEAdm.h"
 #include "calculators/ui/MACUnused457.h"
+#include "engine/rules/EmploymentHistory.h"
+#include "gap/ui/input/CalcEmploymentHistory.h"
+#include "shell/forms/ShellMessages.h"
 #include "calculators/ui/MEASetupPage.h"
 #include "core/IUi.h"
 #include "core/NumberRoutines.h"
@@ -288,6 +291,10 @@ void TfrmMACCalculator::CreateServiceGroup(TLayoutGroup* aParent)
                          dbdteDOE->SetEditValue(QVariant());
                  },
                  [this] { FdmMEA->SetClientDOE(dbdteDOE->Date()); });
+    btnEmploymentHistory = new QPushButton(u"&Employment History..."_s);
+    btnEmploymentHistory->setObjectName(u"btnEmploymentHistory"_s);
+    AddLayoutItem(group, u"lliEmploymentHistory"_s, QString(), btnEmploymentHistory);
+    connect(btnEmploymentHistory, &QPushButton::clicked, this, [this] { EditEmploymentHistory(); });
     dbcurYOSEndOfYear = AddBoundCurrencyEdit(group, u"dbcurYOSEndOfYear"_s, info, u"YOSATENDOFTHISYEAR"_s);
     dbcurYOSEndOfYear->Properties().SetDisplayFormat(u"0.####"_s);
     dbcurYOSEndOfYear->Properties().SetDecimalPlaces(4);
@@ -431,8 +438,13 @@ void TfrmMACCalculator::ConnectInputs()
         });
     };
     follow(dbcurGrossComp, [](TMEAInfo& aInfo, Currency aGross) { MEAGrossIncomeChanged(aInfo, aGross); });
-    for (TDateEdit* date : {dtedbDOB, dbdteDOE})
-        follow(date, [this](TMEAInfo&, Currency) { CheckDOERange(); });
+    follow(dtedbDOB, [this](TMEAInfo&, Currency) { CheckDOERange(); });
+    follow(dbdteDOE, [this](TMEAInfo&, Currency) {
+        // A new date of employment may not fit the stored periods.
+        if (FdmMEA->HasEmploymentHistory() && AskYesNoWarning(u"Do you wish to delete the tiered employment schedule?"_s))
+            FdmMEA->ClearEmploymentHistory();
+        CheckDOERange();
+    });
     const struct
     {
         TCurrencyEdit* Edit;
@@ -580,6 +592,9 @@ void TfrmMACCalculator::ConfigureInputItems()
     LayoutItemOf(lblDoubleUpYears)->setVisible(has457);
     LayoutItemOf(dbcurYOSEndOfYear)->setEnabled(!info.CalcYOS);
     LayoutItemOf(dbdteDOE)->setEnabled(info.CalcYOS);
+    LayoutItemOf(btnEmploymentHistory)->setEnabled(info.CalcYOS);
+    btnEmploymentHistory->setText(FdmMEA->HasEmploymentHistory() ? u"&Employment History (Periods Entered)..."_s
+                                                                 : u"&Employment History..."_s);
     LayoutItemOf(dbcurPartTimeRate)->setEnabled(info.WorkStatus_ID == wsPartTime);
 
     const auto row = [this](const QString& aName, bool aVisible) {
@@ -616,6 +631,38 @@ void TfrmMACCalculator::ConfigureEmployerEditors()
         maxMatch->Properties().SetDecimalPlaces(4);
         maxMatch->Properties().SetMaxValue(100);
     }
+}
+
+TfrmCalcYears* TfrmMACCalculator::CreateEmploymentHistoryDialog()
+{
+    auto* dlg = new TfrmCalcYears(this);
+    dlg->setWindowTitle(u"Calculate Years of Service"_s);
+    dlg->SetAllowEditMethod(false);
+    dlg->SetYOSMethod(rymDOE);
+    const TDateTime dob = FdmMEA->ClientDOB();
+    if (dob > 0)
+    {
+        const TMEADOERange range = MEADOERange(dob, Date());
+        dlg->UpdateDOEMinMax(range.Min, range.Max);
+    }
+    dlg->PlanHistory().AssignTiers(FdmMEA->EmploymentHistory());
+    dlg->SetDOE(FdmMEA->ClientDOE());
+    dlg->SetEndDate(EncodeDate(FdmMEA->MEAYear(), 12, 31));
+    return dlg;
+}
+
+void TfrmMACCalculator::StoreEmploymentHistory(TfrmCalcYears& aDialog)
+{
+    FdmMEA->StoreEmploymentHistory(aDialog.DOE(), aDialog.PlanHistory());
+    ShowInputs();
+    RefreshCalculations();
+}
+
+void TfrmMACCalculator::EditEmploymentHistory()
+{
+    std::unique_ptr<TfrmCalcYears> dlg(CreateEmploymentHistoryDialog());
+    if (ShowModalDimmed(dlg.get()) == mrOk)
+        StoreEmploymentHistory(*dlg);
 }
 
 void TfrmMACCalculator::CheckDOERange()

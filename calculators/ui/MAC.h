@@ -36,6 +36,7 @@ class TRadioGroup;
 class TSpinEdit;
 class TdmMEA;
 class TfrmMEAUnused457Contrib;
+class TfrmCalcYears;
 struct TMEAPrintItem;
 template <class Row>
 class TColumnModel;
@@ -81,6 +82,13 @@ public:
     void EditUnused457Contributions();
     TfrmMEAUnused457Contrib* CreateUnused457Dialog();
     void StoreUnused457(const TfrmMEAUnused457Contrib& aDialog);
+
+    // The client's employment periods in the years-of-service dialog; on OK
+    // the date of employment and the periods are the client's and the
+    // worksheets run anew.
+    void EditEmploymentHistory();
+    TfrmCalcYears* CreateEmploymentHistoryDialog();
+    void StoreEmploymentHistory(TfrmCalcYears& aDialog);
 
 private:
     void CreateClientGroup(TLayoutGroup* aParent);
@@ -145,6 +153,7 @@ private:
     QTableView* grdOverviewRight = nullptr;
     QPushButton* btnCalculateMAC = nullptr;
     QPushButton* btnUnused457 = nullptr;
+    QPushButton* btnEmploymentHistory = nullptr;
 };
 
 void RegisterMACCalculator();

@@ -11,6 +11,8 @@
 #include "calculators/ui/MEASetupPage.h"
 #include "calculators/MEASetup.h"
 #include "core/types/Clock.h"
+#include "engine/rules/EmploymentHistory.h"
+#include "gap/ui/input/CalcEmploymentHistory.h"
 #include "plans/FundTypes.h"
 #include "plans/PensionPlanLookup.h"
 #include "plans/contrib/EEContrib.h"
@@ -394,6 +396,38 @@ TEST_F(MACWindowTest, ADateOfEmploymentBeforeTheFifteenthBirthdayIsMovedThereWit
     // The years of service follow the corrected date: 1 April 1980 to the
     // end of 2026.
     EXPECT_DOUBLE_EQ(FWindow->dmMEA().Input().EndOfYearYOS(), 46.75);
+}
+
+TEST_F(MACWindowTest, EmploymentPeriodsFromTheYearsOfServiceDialogGiveTheYearsOfService)
+{
+    FillClient();
+    Find<QCheckBox>(u"dbchkCalcYOS"_s)->setChecked(true);
+    std::unique_ptr<TfrmCalcYears> dlg(FWindow->CreateEmploymentHistoryDialog());
+    EXPECT_EQ(dlg->windowTitle(), u"Calculate Years of Service"_s);
+    EXPECT_EQ(dlg->EndDate(), EncodeDate(2026, 12, 31));
+    // Full time from 2006, half time from 2016: 10 + 11 x 50 % years.
+    dlg->SetDOE(EncodeDate(2006, 1, 1));
+    dlg->PlanHistory().SetStartDate(EncodeDate(2006, 1, 1));
+    dlg->PlanHistory().AddTier(EncodeDate(2006, 1, 1), EncodeDate(2015, 12, 31), 100);
+    dlg->PlanHistory().AddTier(EncodeDate(2016, 1, 1), EmploymentNoEndDate, 50);
+    FWindow->StoreEmploymentHistory(*dlg);
+    EXPECT_EQ(FWindow->dmMEA().ClientDOE(), EncodeDate(2006, 1, 1));
+    EXPECT_NEAR(FWindow->dmMEA().Input().EndOfYearYOS(), 15.5, 1e-4);
+    EXPECT_TRUE(FWindow->dmMEA().HasEmploymentHistory());
+
+    // A new date of employment: the agent is asked whether the periods go.
+    TScriptedUi ui;
+    ui.Answers = {mrNo, mrYes};
+    IUi* previous = SetUi(&ui);
+    Find<TDateEdit>(u"dbdteDOE"_s)->SetDate(EncodeDate(2007, 1, 1));
+    EXPECT_TRUE(FWindow->dmMEA().HasEmploymentHistory()) << "kept on No";
+    Find<TDateEdit>(u"dbdteDOE"_s)->SetDate(EncodeDate(2008, 1, 1));
+    SetUi(previous);
+    ASSERT_EQ(ui.Questions.size(), 2u);
+    EXPECT_EQ(ui.Questions.at(0).Text, u"Do you wish to delete the tiered employment schedule?"_s);
+    EXPECT_FALSE(FWindow->dmMEA().HasEmploymentHistory()) << "deleted on Yes";
+    // 2008 through 2026, full time.
+    EXPECT_DOUBLE_EQ(FWindow->dmMEA().Input().EndOfYearYOS(), 19);
 }
 
 TEST_F(MACWindowTest, EachTabHasItsHelpTopic)
