@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -177,6 +177,26 @@ void TMEAInputClass::UpdateDerivedValues()
 
 // ------------------------------------------------------ 457(b) history
 
+namespace {
+
+// The year of a history line's name after "Year"/"Comp": plain decimal
+// digits without a leading zero; 0 for anything else.
+int HistoryYearOf(QStringView aDigits)
+{
+    if (aDigits.isEmpty() || aDigits.size() > 4 || aDigits.front() == u'0')
+        return 0;
+    int year = 0;
+    for (QChar c : aDigits)
+    {
+        if (c < u'0' || c > u'9')
+            return 0;
+        year = year * 10 + (c.unicode() - u'0');
+    }
+    return year;
+}
+
+}   // namespace
+
 double MEA457LimitDollars(int aYear) { return Get457DeferralLimit(aYear).ToDouble(); }
 
 double TMEA457HistoricComp::Unused() const
@@ -204,24 +224,36 @@ void TMEA457HistoricComps::LoadFromText(int aFirstYear, int aMEACalcYear, const 
     FItems.clear();
     FFirstYear = aFirstYear;
     FMEACalcYear = aMEACalcYear;
-    std::map<QString, double> values;
-    for (const QString& line : aText.split(u'\n'))
+    // One pass over the lines into a slot per year of the range: a line
+    // counts when its name is "Year" or "Comp" and the year's number exactly
+    // (no sign, no leading zero); a later line of the same name wins.
+    const int count = std::max(aMEACalcYear - aFirstYear + 1, 0);
+    std::vector<double> contribs(static_cast<std::size_t>(count)), comps(static_cast<std::size_t>(count));
+    const QStringView text(aText);
+    for (qsizetype pos = 0; pos <= text.size();)
     {
+        qsizetype end = text.indexOf(u'\n', pos);
+        if (end < 0)
+            end = text.size();
+        const QStringView line = text.mid(pos, end - pos);
+        pos = end + 1;
         const qsizetype eq = line.indexOf(u'=');
         if (eq <= 0)
             continue;
+        const QStringView name = line.left(eq).trimmed();
+        std::vector<double>* target = name.startsWith(u"Year") ? &contribs : name.startsWith(u"Comp") ? &comps : nullptr;
+        const int year = target ? HistoryYearOf(name.mid(4)) : 0;
+        if (year < aFirstYear || year > aMEACalcYear)
+            continue;
         bool ok = false;
         const double v = line.mid(eq + 1).trimmed().toDouble(&ok);
-        values[line.left(eq).trimmed()] = ok ? v : 0.0;
+        (*target)[static_cast<std::size_t>(year - aFirstYear)] = ok ? v : 0.0;
     }
-    const auto valueOf = [&values](const QString& aName) {
-        const auto it = values.find(aName);
-        return it == values.end() ? 0.0 : it->second;
-    };
+    FItems.reserve(static_cast<std::size_t>(count));
     for (int year = aFirstYear; year <= aMEACalcYear; ++year)
     {
-        const double comp = year < 2002 ? valueOf(u"Comp%1"_s.arg(year)) : 0.0;
-        Add(year, MEA457LimitDollars(year), comp, valueOf(u"Year%1"_s.arg(year)));
+        const std::size_t i = static_cast<std::size_t>(year - aFirstYear);
+        Add(year, MEA457LimitDollars(year), year < 2002 ? comps[i] : 0.0, contribs[i]);
     }
     RaiseChanged();
 }
