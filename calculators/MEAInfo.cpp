@@ -99,6 +99,7 @@ const TFields<TMEAInfo>& TMEAInfo::Fields()
         F{u"WorkStatus_ID"_s, &A::WorkStatus_ID, &A::WorkStatus_ID, MEAWorkStatusNames(), u"Employment Status"_s},
         F{u"Four57HasCatchUp"_s, &A::Four57HasCatchUp, u"457 Plan Allows Over-50 Catch-Up Election"_s},
         F{u"Historic457Contrib"_s, &A::Historic457Contrib},
+        F{u"PriorYearFICAWages"_s, &A::PriorYearFICAWages, u"Prior-Year FICA Wages"_s, dollars}.Range(0, 999999999),
     };
     return fields;
 }

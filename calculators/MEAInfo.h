@@ -74,6 +74,9 @@ struct TMEAInfo
     TWorkStatus WorkStatus_ID = wsFullTime;
     bool Four57HasCatchUp = true;
     QString Historic457Contrib;
+    // The client's Social Security (FICA) wages from this employer in the
+    // year before the calculation year (the Roth catch-up rule's input).
+    Currency PriorYearFICAWages;
 
     static const TFields<TMEAInfo>& Fields();
 };

@@ -258,7 +258,7 @@ void TdmMEA::Calculate()
         FInput.SetEmplTiers(*FEmployment);
     else
         FInput.ClearEmplTiers();
-    FInput.SetPriorYearFICAWages(FPriorYearFICAWages);
+    FInput.SetPriorYearFICAWages(FInfo.PriorYearFICAWages);
     FInput.SetAnnualGrossComp(FAnnualGrossComp);
     FPlanAmounts = MEAPlanAmounts(PlanAccount(), FInput, Date());
     FInput.SetMandatoryRetireContrib(FPlanAmounts.MandatoryRetireContrib);

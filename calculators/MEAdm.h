@@ -71,9 +71,9 @@ public:
     void SetAnnualGrossComp(Currency aValue) { FAnnualGrossComp = aValue; }
     int MEAYear() const { return FMEAYear; }
     void SetMEAYear(int aValue) { FMEAYear = aValue; }
-    // Not stored with the row: the window's input for the Roth catch-up rule.
-    Currency PriorYearFICAWages() const { return FPriorYearFICAWages; }
-    void SetPriorYearFICAWages(Currency aValue) { FPriorYearFICAWages = aValue; }
+    // The row's prior-year FICA wages, the Roth catch-up rule's input.
+    Currency PriorYearFICAWages() const { return FInfo.PriorYearFICAWages; }
+    void SetPriorYearFICAWages(Currency aValue) { FInfo.PriorYearFICAWages = aValue; }
 
     // The client's retirement plan (the person row's PensionPlan_ID; 0 for
     // none), stored with Save. The worksheets take the mandatory
@@ -139,7 +139,6 @@ private:
     Currency FAnnualGrossComp;
     Currency FStoredGrossComp;
     int FMEAYear = 0;
-    Currency FPriorYearFICAWages;
     std::unique_ptr<TdmEmploymentHistory> FHistory;
     std::unique_ptr<TEmploymentHistory> FEmployment;
     int FPensionPlanID = 0;

@@ -286,3 +286,21 @@ TEST_F(MEAdmTest, TheReportValuesNameTheEarlierLimitsAndTheLongPrompts)
     EXPECT_TRUE(FDM->ValuesField(u"5PercentOwnerPrompt"_s).toString().startsWith(u"If the Employee is a 5%"_s));
     EXPECT_EQ(FDM->ValuesField(u"PrimaryColorForFirstColor"_s).toInt(), 0);
 }
+
+TEST_F(MEAdmTest, ThePriorYearFICAWagesSurviveAReloadAndKeepTheRothCatchup)
+{
+    FillBothPlans();
+    FDM->SetPriorYearFICAWages(Currency(162000));
+    ASSERT_TRUE(FDM->DataChanged());
+    FDM->Save();
+    EXPECT_DOUBLE_EQ(
+        Value(QString("select PriorYearFICAWages from MEAInfo where Client_ID = %1").arg(FClientID)).toDouble(), 162000);
+    TdmMEA again(*FDB);
+    again.LoadClient(FClientID);
+    EXPECT_EQ(again.PriorYearFICAWages(), Currency(162000));
+    EXPECT_FALSE(again.DataChanged());
+    again.SetMEAYear(2026);
+    again.Calculate();
+    // Over 2026's $150,000 threshold (IRS Notice 2025-67): the catch-up is Roth.
+    EXPECT_TRUE(again.Worksheet().CatchupMustBeRoth());
+}
