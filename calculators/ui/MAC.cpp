@@ -306,6 +306,10 @@ void TfrmMACCalculator::CreatePriorGroup(TLayoutGroup* aParent)
     TLayoutGroup* prior = AddLayoutGroup(aParent, u"lg402gLimit"_s, u"402(g)(7) Limit"_s);
     AddBoundCurrencyEdit(prior, u"dbcur402gLimit"_s, info, u"THE402GLIMIT"_s,
                          u"Prior Years Contributions in Excess of Earlier Limits"_s);
+    lblHistoricLimits = new QLabel;
+    lblHistoricLimits->setObjectName(u"lblHistoricLimits"_s);
+    lblHistoricLimits->setWordWrap(true);
+    AddLayoutItem(prior, u"lliHistoricLimits"_s, QString(), lblHistoricLimits);
     AddBoundCurrencyEdit(prior, u"dbcurTotalEE403b"_s, info, u"EETOTALOP403B"_s,
                          u"Employee 403(b) Contributions of Previous Years"_s);
     AddBoundCurrencyEdit(prior, u"dbcurTotalEE401k"_s, info, u"EETOTAL401K"_s,
@@ -571,9 +575,13 @@ void TfrmMACCalculator::RefreshCalculations()
     TMEAInputClass& in = FdmMEA->Input();
     lblAgeAtEndOfYear->setText(FormatTrimmedValue(in.CurrAge(), 2));
     lblDoubleUpYears->setText(in.Four57DoubleUpYears());
+    lblHistoricLimits->setText(MEAHistoricContribLimitText(FdmMEA->MEAYear()));
     lblRetirementContribs->setText(
         MEAPlanContributionText(FdmMEA->PensionPlanID() > 0 && FdmMEA->PlanAccount(), FdmMEA->PlanAmounts()));
     lgRetirementContribs->setVisible(!lblRetirementContribs->text().isEmpty());
+    // The employer editors' formats follow the basis before their values
+    // are shown in them.
+    ConfigureEmployerEditors();
     ShowInputs();
     ConfigureInputItems();
 }
@@ -608,7 +616,6 @@ void TfrmMACCalculator::ConfigureInputItems()
     FERGroups[mcp403b]->setVisible(has403b);
     FERGroups[mcp457]->setVisible(has457);
     LayoutItemOf(dbcurERExcessContrib)->setVisible(rgERFringe->ItemIndex() == 1);
-    ConfigureEmployerEditors();
 }
 
 void TfrmMACCalculator::ConfigureEmployerEditors()
@@ -624,12 +631,21 @@ void TfrmMACCalculator::ConfigureEmployerEditors()
             caption->setText(matched ? u"% Matching"_s : u"Annual Dollar"_s);
         if (QLabel* caption = LayoutItemOf(maxMatch)->CaptionLabel())
             caption->setText(matched ? u"Max %"_s : u"Percent of Income"_s);
-        match->Properties().SetDisplayFormat(matched ? u"0.0000%"_s : u"$,0.00;($,0.00)"_s);
+        const QString matchFormat = matched ? u"0.0000%"_s : u"$,0.00;($,0.00)"_s;
+        const bool reformat = match->Properties().DisplayFormat() != matchFormat ||
+                              maxMatch->Properties().DisplayFormat() != u"0.0000%"_s;
+        match->Properties().SetDisplayFormat(matchFormat);
         match->Properties().SetDecimalPlaces(matched ? 4 : 2);
         match->Properties().SetMaxValue(matched ? 100 : dollarMax);
         maxMatch->Properties().SetDisplayFormat(u"0.0000%"_s);
         maxMatch->Properties().SetDecimalPlaces(4);
         maxMatch->Properties().SetMaxValue(100);
+        // The values shown again in their new format.
+        if (reformat)
+        {
+            match->Reset();
+            maxMatch->Reset();
+        }
     }
 }
 

@@ -137,6 +137,7 @@ private:
     QLabel* lblRoth = nullptr;
     TImageComboBox* dbicbPensionPlans = nullptr;
     QLabel* lblRetirementContribs = nullptr;
+    QLabel* lblHistoricLimits = nullptr;
     TRadioGroup* rgERFringe = nullptr;
     TCurrencyEdit* dbcurERExcessContrib = nullptr;
     TCurrencyEdit* dbcurEEOp403bDollar = nullptr;

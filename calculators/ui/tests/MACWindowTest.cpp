@@ -209,6 +209,12 @@ TEST_F(MACWindowTest, PicturesOfTheWindowWithAFilledClient)
     Find<QTabWidget>(u"lgTabs"_s)->setCurrentIndex(3);
     QCoreApplication::processEvents();
     EXPECT_TRUE(FWindow->grab().save(folder + "/calculator-mac-retirement-system.png"));
+    Find<QTabWidget>(u"lgTabs"_s)->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(FWindow->grab().save(folder + "/calculator-mac-current-contributions.png"));
+    Find<QTabWidget>(u"lgTabs"_s)->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(FWindow->grab().save(folder + "/calculator-mac-402g.png"));
     Find<QTabWidget>(u"lgTabs"_s)->setCurrentIndex(0);
     Find<QPushButton>(u"btnCalculateMAC"_s)->click();
     QCoreApplication::processEvents();
@@ -271,6 +277,9 @@ TEST_F(MACWindowTest, TheEmploymentStatusAndDateOfEmploymentGiveTheYearsOfServic
 // with their percent of income, entered in the window.
 TEST_F(MACWindowTest, TheEmployerContributionFollowsItsBasis)
 {
+    // Shown in the format of their basis from the start.
+    EXPECT_EQ(Find<TCurrencyEdit>(u"dbcurEROp403b"_s)->Text(), u"$0.00"_s);
+    EXPECT_EQ(Find<TCurrencyEdit>(u"dbcurEROp403bMax"_s)->Text(), u"0.0000%"_s);
     FillClient();
     Find<TCurrencyEdit>(u"dbcurGrossComp"_s)->SetValue(100000);
     auto* matched = Find<TRadioGroup>(u"rgEROp403bMatched"_s);
