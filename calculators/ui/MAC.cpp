@@ -243,6 +243,9 @@ void TfrmMACCalculator::CreateServiceGroup(TLayoutGroup* aParent)
     // person row, and its account gives the worksheets the mandatory and the
     // employer's contributions.
     dbicbPensionPlans = AddImageComboBox(system, u"dbicbPensionPlans"_s, u"Retirement Plan"_s);
+    // Long plan names are cut in the box rather than widening the tab.
+    dbicbPensionPlans->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    dbicbPensionPlans->setMinimumContentsLength(24);
     dbicbPensionPlans->AddItem(u"(None)"_s, 0);
     for (const TPlanPickerItem& item : Master().rptitmPensionPlansWithFed().Items)
         dbicbPensionPlans->AddItem(item.Description, item.PlanID);
