@@ -14,6 +14,7 @@
 #include "engine/rules/EmploymentHistory.h"
 #include "plans/RetirePerson.h"
 #include "plans/accounts/PensionAccount.h"
+#include "plans/contrib/EEContrib.h"
 #include "platform/report/FieldsPipeline.h"
 #include "platform/report/ReportPipeline.h"
 #include "platform/trace/Trace.h"
@@ -249,12 +250,17 @@ bool TdmMEA::DataChanged() const
 
 void TdmMEA::Calculate()
 {
+    // A normal retirement age outside the plans' 45 to 75 is taken as 65.
+    if (FInfo.NormalRetireAge < 45 || FInfo.NormalRetireAge > 75)
+        FInfo.NormalRetireAge = DefaultRetireAge;
     const Currency er403b = MEAEmployerContribution(FInfo, mcp403b, FAnnualGrossComp);
     const Currency er457 = MEAEmployerContribution(FInfo, mcp457, FAnnualGrossComp);
     ApplyMEAInfo(FInfo, FClientDOB, FClientDOE, FMEAYear, FInput);
     FInput.SetERThisYear403b(er403b);
     FInput.SetERThisYear457(er457);
-    if (FInfo.CalcYOS && FEmployment->Count() > 0)
+    const bool derived = FInfo.CalcYOS || PlanRequiresDOE();
+    FInput.SetCalcEndOfYearYOS(derived);
+    if (derived && FEmployment->Count() > 0)
         FInput.SetEmplTiers(*FEmployment);
     else
         FInput.ClearEmplTiers();
@@ -265,7 +271,7 @@ void TdmMEA::Calculate()
     FInput.SetERPlanContrib403b(FPlanAmounts.ERPlanContrib403b);
     FWorksheet.Calculate(FInput, FInfo.Historic457Contrib, FInfo.Start457Year);
     // Derived years of service are kept with the row, as the window shows them.
-    if (FInfo.CalcYOS)
+    if (derived)
         FInfo.YOSAtEndOfThisYear = FInput.EndOfYearYOS();
     PrepareInputs();
     // The pipelines in the order CreatePipelines counts them.
@@ -307,6 +313,12 @@ TPensionAccount* TdmMEA::PlanAccount() const
 {
     FPerson->SetPlanID(FPensionPlanID > 0 ? FPensionPlanID : -1);
     return FPensionPlanID > 0 ? FPerson->PensionAct() : nullptr;
+}
+
+bool TdmMEA::PlanRequiresDOE() const
+{
+    const TPensionAccount* act = PlanAccount();
+    return act && act->Plan() && act->Plan()->EEContrib().RequiresDOE();
 }
 
 QString TdmMEA::PensionPlanName() const

@@ -84,6 +84,9 @@ public:
     // The account of the client's plan (null without one or when the plan
     // cannot be found).
     TPensionAccount* PlanAccount() const;
+    // The plan's employee contribution needs the date of employment: the
+    // years of service are then always derived from it.
+    bool PlanRequiresDOE() const;
     // The plan's name; empty without a plan.
     QString PensionPlanName() const;
     // The plan-derived amounts of the last Calculate.

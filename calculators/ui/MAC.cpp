@@ -601,9 +601,14 @@ void TfrmMACCalculator::ConfigureInputItems()
     LayoutItemOf(dbcur457UnusedLimit)->setVisible(has457);
     LayoutItemOf(btnUnused457)->setVisible(has457);
     LayoutItemOf(lblDoubleUpYears)->setVisible(has457);
-    LayoutItemOf(dbcurYOSEndOfYear)->setEnabled(!info.CalcYOS);
-    LayoutItemOf(dbdteDOE)->setEnabled(info.CalcYOS);
-    LayoutItemOf(btnEmploymentHistory)->setEnabled(info.CalcYOS);
+    // A plan whose contribution needs the date of employment always derives
+    // the years of service: there is nothing to choose.
+    const bool requiresDOE = FdmMEA->PlanRequiresDOE();
+    const bool derived = info.CalcYOS || requiresDOE;
+    dbchkCalcYOS->setVisible(!requiresDOE);
+    LayoutItemOf(dbcurYOSEndOfYear)->setEnabled(!derived);
+    LayoutItemOf(dbdteDOE)->setEnabled(derived);
+    LayoutItemOf(btnEmploymentHistory)->setEnabled(derived);
     btnEmploymentHistory->setText(FdmMEA->HasEmploymentHistory() ? u"&Employment History (Periods Entered)..."_s
                                                                  : u"&Employment History..."_s);
     LayoutItemOf(dbcurPartTimeRate)->setEnabled(info.WorkStatus_ID == wsPartTime);
@@ -687,7 +692,7 @@ void TfrmMACCalculator::EditEmploymentHistory()
 void TfrmMACCalculator::CheckDOERange()
 {
     const TDateTime dob = FdmMEA->ClientDOB();
-    if (!FdmMEA->Info().CalcYOS || dob <= 0)
+    if (!(FdmMEA->Info().CalcYOS || FdmMEA->PlanRequiresDOE()) || dob <= 0)
         return;
     const TMEADOERange range = MEADOERange(dob, Date());
     dbdteDOE->Properties().SetMinDate(range.Min);

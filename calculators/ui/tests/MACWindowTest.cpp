@@ -439,6 +439,46 @@ TEST_F(MACWindowTest, EmploymentPeriodsFromTheYearsOfServiceDialogGiveTheYearsOf
     EXPECT_DOUBLE_EQ(FWindow->dmMEA().Input().EndOfYearYOS(), 19);
 }
 
+TEST_F(MACWindowTest, APlanThatNeedsTheDateOfEmploymentAlwaysDerivesTheYearsOfService)
+{
+    RegisterPlanFundTypes();
+    auto plan = std::make_unique<TDCPlan>();
+    plan->SetPlanID(7502);
+    plan->SetPlanName(u"Service-Rated TSA"_s);
+    plan->SetFundClass(TTSAFund::ClassRef());
+    plan->EEContrib().SetPreTaxMethod(ptmEmploymentYOS);
+    auto lookup = std::make_unique<TPensionPlanMapLookup>();
+    lookup->Plans[7502] = std::move(plan);
+    std::unique_ptr<IPensionPlanLookup> previous = SetPensionPlanLookup(std::move(lookup));
+    FillClient();
+    Find<TDateEdit>(u"dbdteDOE"_s)->SetDate(EncodeDate(2006, 1, 1));
+    // Entered years of service (20) count while the plan asks for nothing.
+    EXPECT_DOUBLE_EQ(FWindow->dmMEA().Input().EndOfYearYOS(), 20);
+    FWindow->dmMEA().SetPensionPlanID(7502);
+    FWindow->RefreshCalculations();
+    EXPECT_TRUE(Find<QCheckBox>(u"dbchkCalcYOS"_s)->isHidden());
+    EXPECT_FALSE(FWindow->dmMEA().Info().CalcYOS);
+    EXPECT_TRUE(FWindow->dmMEA().Input().CalcEndOfYearYOS());
+    // 2006 through 2026.
+    EXPECT_DOUBLE_EQ(FWindow->dmMEA().Input().EndOfYearYOS(), 21);
+    EXPECT_TRUE(LayoutItemOf(Find<TDateEdit>(u"dbdteDOE"_s))->isEnabled());
+    EXPECT_FALSE(LayoutItemOf(Find<TCurrencyEdit>(u"dbcurYOSEndOfYear"_s))->isEnabled());
+    SetPensionPlanLookup(std::move(previous));
+}
+
+TEST_F(MACWindowTest, ARetirementAgeOutsideThePlansRangeBecomes65)
+{
+    FillClient();
+    for (int age : {80, 44})
+    {
+        Find<TSpinEdit>(u"dbspnRetireAge"_s)->SetValue(age);
+        EXPECT_EQ(FWindow->dmMEA().Info().NormalRetireAge, 65) << age;
+        EXPECT_EQ(Find<TSpinEdit>(u"dbspnRetireAge"_s)->Value(), 65) << age;
+    }
+    Find<TSpinEdit>(u"dbspnRetireAge"_s)->SetValue(62);
+    EXPECT_EQ(FWindow->dmMEA().Info().NormalRetireAge, 62);
+}
+
 TEST_F(MACWindowTest, EachTabHasItsHelpTopic)
 {
     EXPECT_EQ(FWindow->property("HelpContext").toInt(), 1067);
