@@ -3,9 +3,6 @@
 #include "calculators/MEAPlan.h"
 #include "calculators/MEAdm.h"
 #include "calculators/ui/MACUnused457.h"
-#include "engine/rules/EmploymentHistory.h"
-#include "gap/ui/input/CalcEmploymentHistory.h"
-#include "shell/forms/ShellMessages.h"
 #include "calculators/ui/MEASetupPage.h"
 #include "core/IUi.h"
 #include "core/NumberRoutines.h"
@@ -14,10 +11,13 @@
 #include "core/types/FieldColumns.h"
 #include "core/types/Fields.h"
 #include "database/Masterdm.h"
+#include "engine/rules/EmploymentHistory.h"
+#include "gap/ui/input/CalcEmploymentHistory.h"
 #include "platform/ui/ComboEditors.h"
 #include "platform/ui/Editors.h"
 #include "platform/ui/Layout.h"
 #include "shell/forms/FormHelpers.h"
+#include "shell/forms/ShellMessages.h"
 
 #include <QCheckBox>
 #include <QDialog>
