@@ -195,6 +195,35 @@ int HistoryYearOf(QStringView aDigits)
     return year;
 }
 
+// A stored value: the whole dollars the history writes (plain digits, no
+// leading zero) are read here exactly, since below 10^15 each is a double; any
+// other spelling goes through the number conversion. False when unreadable.
+bool ReadHistoryValue(QStringView aText, double& aValue)
+{
+    if (!aText.isEmpty() && aText.size() <= 15 && (aText.front() != u'0' || aText.size() == 1))
+    {
+        long long whole = 0;
+        bool digits = true;
+        for (QChar c : aText)
+        {
+            if (c < u'0' || c > u'9')
+            {
+                digits = false;
+                break;
+            }
+            whole = whole * 10 + (c.unicode() - u'0');
+        }
+        if (digits)
+        {
+            aValue = static_cast<double>(whole);
+            return true;
+        }
+    }
+    bool ok = false;
+    aValue = aText.toDouble(&ok);
+    return ok;
+}
+
 }   // namespace
 
 double MEA457LimitDollars(int aYear) { return Get457DeferralLimit(aYear).ToDouble(); }
@@ -245,9 +274,9 @@ void TMEA457HistoricComps::LoadFromText(int aFirstYear, int aMEACalcYear, const 
         const int year = target ? HistoryYearOf(name.mid(4)) : 0;
         if (year < aFirstYear || year > aMEACalcYear)
             continue;
-        bool ok = false;
-        const double v = line.mid(eq + 1).trimmed().toDouble(&ok);
-        (*target)[static_cast<std::size_t>(year - aFirstYear)] = ok ? v : 0.0;
+        double v = 0;
+        (*target)[static_cast<std::size_t>(year - aFirstYear)] =
+            ReadHistoryValue(line.mid(eq + 1).trimmed(), v) ? v : 0.0;
     }
     FItems.reserve(static_cast<std::size_t>(count));
     for (int year = aFirstYear; year <= aMEACalcYear; ++year)

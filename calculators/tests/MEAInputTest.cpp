@@ -210,6 +210,11 @@ TEST(MEA457History, TheStoredLinesAreReadByNameAndYear)
         {"=5\nYear2000\nYear=7\nYear2000=3000=4", 0, 0, "lines without a name or a value"},
         {"Year1999=800\nYear2002=900\nYear2000=3000", 3000, 0, "years outside the list are left out"},
         {"", 0, 0, "no text"},
+        {"Year2000=2500.75\nComp2000=-40", 2500.75, -40, "cents and a sign"},
+        {"Year2000=1e3\nComp2000=+12", 1000, 12, "an exponent and a plus sign"},
+        {"Year2000=999999999999999", 999999999999999.0, 0, "the longest plain whole number"},
+        {"Year2000=12345678901234567", 12345678901234568.0, 0, "more digits than a double holds exactly"},
+        {"Year2000=0\nComp2000=12 34", 0, 0, "a zero; digits split by a blank"},
     };
     for (const Case& c : cases)
     {
