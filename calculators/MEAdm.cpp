@@ -244,8 +244,13 @@ void TdmMEA::Save()
 
 bool TdmMEA::DataChanged() const
 {
-    return !FStored || !TMEAInfo::Fields().Equal(FInfo, FShown) || FAnnualGrossComp != FStoredGrossComp ||
-           FClientDOE != FStoredClientDOE || FPensionPlanID != FStoredPensionPlanID;
+    return !FStored || !TMEAInfo::Fields().Equal(FInfo, FShown) || PersonDataChanged();
+}
+
+bool TdmMEA::PersonDataChanged() const
+{
+    return FAnnualGrossComp != FStoredGrossComp || FClientDOE != FStoredClientDOE ||
+           FPensionPlanID != FStoredPensionPlanID;
 }
 
 void TdmMEA::Calculate()

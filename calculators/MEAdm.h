@@ -56,6 +56,9 @@ public:
     void LoadClient(int aClientID);
     void Save();
     bool DataChanged() const;
+    // True while the client's income, date of employment or plan differ from
+    // the person row: Save writes them there.
+    bool PersonDataChanged() const;
     bool Stored() const { return FStored.has_value(); }
 
     TMEAInfo& Info() { return FInfo; }

@@ -10,6 +10,7 @@
 #include "core/types/Exception.h"
 #include "core/types/FieldColumns.h"
 #include "core/types/Fields.h"
+#include "database/DBEditDataSet.h"
 #include "database/Masterdm.h"
 #include "engine/rules/EmploymentHistory.h"
 #include "gap/ui/input/CalcEmploymentHistory.h"
@@ -492,8 +493,16 @@ void TfrmMACCalculator::LoadClient(bool& aContinue)
 
 void TfrmMACCalculator::SaveClient()
 {
-    if (FdmMEA->DataChanged())
-        FdmMEA->Save();
+    if (!FdmMEA->DataChanged())
+        return;
+    const bool person = FdmMEA->PersonDataChanged();
+    FdmMEA->Save();
+    // The main window keeps the client's person row open: read it again, or
+    // it would go on showing (and hand the next calculator) the income, date
+    // of employment and plan from before this save.
+    TDBEditDataSet& client = Master().dsqClient();
+    if (person && client.Active())
+        client.Refresh();
 }
 
 void TfrmMACCalculator::CancelDataChanges()
