@@ -179,45 +179,41 @@ void TMEAInputClass::UpdateDerivedValues()
 
 namespace {
 
-// The year of a history line's name after "Year"/"Comp": plain decimal
-// digits without a leading zero; 0 for anything else.
-int HistoryYearOf(QStringView aDigits)
+// Plain decimal digits, at most aMaxDigits of them, without a leading zero
+// (bar "0" itself): how the history writes its years and whole dollars.
+bool ReadPlainNumber(QStringView aDigits, qsizetype aMaxDigits, long long& aValue)
 {
-    if (aDigits.isEmpty() || aDigits.size() > 4 || aDigits.front() == u'0')
-        return 0;
-    int year = 0;
+    if (aDigits.isEmpty() || aDigits.size() > aMaxDigits || (aDigits.front() == u'0' && aDigits.size() > 1))
+        return false;
+    long long value = 0;
     for (QChar c : aDigits)
     {
         if (c < u'0' || c > u'9')
-            return 0;
-        year = year * 10 + (c.unicode() - u'0');
+            return false;
+        value = value * 10 + (c.unicode() - u'0');
     }
-    return year;
+    aValue = value;
+    return true;
 }
 
-// A stored value: the whole dollars the history writes (plain digits, no
-// leading zero) are read here exactly, since below 10^15 each is a double; any
-// other spelling goes through the number conversion. False when unreadable.
+// The year of a history line's name after "Year"/"Comp"; 0 for anything
+// but plain digits.
+int HistoryYearOf(QStringView aDigits)
+{
+    long long year = 0;
+    return ReadPlainNumber(aDigits, 4, year) ? static_cast<int>(year) : 0;
+}
+
+// A stored value: plain whole dollars are read exactly here (each below
+// 10^15 is a double); any other spelling goes through the number
+// conversion. False when unreadable.
 bool ReadHistoryValue(QStringView aText, double& aValue)
 {
-    if (!aText.isEmpty() && aText.size() <= 15 && (aText.front() != u'0' || aText.size() == 1))
+    long long whole = 0;
+    if (ReadPlainNumber(aText, 15, whole))
     {
-        long long whole = 0;
-        bool digits = true;
-        for (QChar c : aText)
-        {
-            if (c < u'0' || c > u'9')
-            {
-                digits = false;
-                break;
-            }
-            whole = whole * 10 + (c.unicode() - u'0');
-        }
-        if (digits)
-        {
-            aValue = static_cast<double>(whole);
-            return true;
-        }
+        aValue = static_cast<double>(whole);
+        return true;
     }
     bool ok = false;
     aValue = aText.toDouble(&ok);
