@@ -1,5 +1,7 @@
 #include "calculators/MEAInput.h"
 
+#include "engine/rules/EmploymentHistory.h"
+
 #include "core/DateRoutines.h"
 #include "core/NumberRoutines.h"
 #include "paycheck/DeferralLimits.h"
@@ -7,7 +9,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -17,6 +19,33 @@ double RoundDollars(double aValue) { return std::nearbyint(aValue); }
 }   // namespace
 
 // ------------------------------------------------------------ the inputs
+
+TMEAInputClass::TMEAInputClass() : FEmplTiers(std::make_unique<TEmploymentHistory>()) {}
+
+TMEAInputClass::~TMEAInputClass() = default;
+
+void TMEAInputClass::SetEmplTiers(const TEmploymentHistory& aHistory)
+{
+    if (!FEmplTiers->Different(aHistory) && FEmplTiers->StartDate() == FDOE)
+        return;
+    FEmplTiers->AssignTiers(aHistory);
+    FEmplTiers->SetStartDate(FDOE);
+    Changed();
+}
+
+void TMEAInputClass::SetDOE(int aValue)
+{
+    FEmplTiers->SetStartDate(aValue);
+    Store(FDOE, aValue);
+}
+
+void TMEAInputClass::ClearEmplTiers()
+{
+    if (FEmplTiers->Count() == 0)
+        return;
+    FEmplTiers->Clear();
+    Changed();
+}
 
 void TMEAInputClass::Changed()
 {
@@ -133,7 +162,9 @@ void TMEAInputClass::UpdateDerivedValues()
     const TDateTime endOfYear = EncodeDate(FMEAYear, 12, 31);
     FCurrAge = Years360Between(endOfYear, FDOB);
     FRetireYear = FBirthYear + FNormalRetireAge;
-    if (FCalcEndOfYearYOS)
+    if (FCalcEndOfYearYOS && FEmplTiers->Count() > 0)
+        FEndOfYearYOS = FEmplTiers->YOSThrough(endOfYear);
+    else if (FCalcEndOfYearYOS)
     {
         FEndOfYearYOS = YOSYears360Between(FDOE, endOfYear);
         if (FWorkStatus == wsPartTime)
@@ -145,6 +176,51 @@ void TMEAInputClass::UpdateDerivedValues()
 }
 
 // ------------------------------------------------------ 457(b) history
+
+namespace {
+
+// Plain decimal digits, at most aMaxDigits of them, without a leading zero
+// (bar "0" itself): how the history writes its years and whole dollars.
+bool ReadPlainNumber(QStringView aDigits, qsizetype aMaxDigits, long long& aValue)
+{
+    if (aDigits.isEmpty() || aDigits.size() > aMaxDigits || (aDigits.front() == u'0' && aDigits.size() > 1))
+        return false;
+    long long value = 0;
+    for (QChar c : aDigits)
+    {
+        if (c < u'0' || c > u'9')
+            return false;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    aValue = value;
+    return true;
+}
+
+// The year of a history line's name after "Year"/"Comp"; 0 for anything
+// but plain digits.
+int HistoryYearOf(QStringView aDigits)
+{
+    long long year = 0;
+    return ReadPlainNumber(aDigits, 4, year) ? static_cast<int>(year) : 0;
+}
+
+// A stored value: plain whole dollars are read exactly here (each below
+// 10^15 is a double); any other spelling goes through the number
+// conversion. False when unreadable.
+bool ReadHistoryValue(QStringView aText, double& aValue)
+{
+    long long whole = 0;
+    if (ReadPlainNumber(aText, 15, whole))
+    {
+        aValue = static_cast<double>(whole);
+        return true;
+    }
+    bool ok = false;
+    aValue = aText.toDouble(&ok);
+    return ok;
+}
+
+}   // namespace
 
 double MEA457LimitDollars(int aYear) { return Get457DeferralLimit(aYear).ToDouble(); }
 
@@ -173,24 +249,36 @@ void TMEA457HistoricComps::LoadFromText(int aFirstYear, int aMEACalcYear, const 
     FItems.clear();
     FFirstYear = aFirstYear;
     FMEACalcYear = aMEACalcYear;
-    std::map<QString, double> values;
-    for (const QString& line : aText.split(u'\n'))
+    // One pass over the lines into a slot per year of the range: a line
+    // counts when its name is "Year" or "Comp" and the year's number exactly
+    // (no sign, no leading zero); a later line of the same name wins.
+    const int count = std::max(aMEACalcYear - aFirstYear + 1, 0);
+    std::vector<double> contribs(static_cast<std::size_t>(count)), comps(static_cast<std::size_t>(count));
+    const QStringView text(aText);
+    for (qsizetype pos = 0; pos <= text.size();)
     {
+        qsizetype end = text.indexOf(u'\n', pos);
+        if (end < 0)
+            end = text.size();
+        const QStringView line = text.mid(pos, end - pos);
+        pos = end + 1;
         const qsizetype eq = line.indexOf(u'=');
         if (eq <= 0)
             continue;
-        bool ok = false;
-        const double v = line.mid(eq + 1).trimmed().toDouble(&ok);
-        values[line.left(eq).trimmed()] = ok ? v : 0.0;
+        const QStringView name = line.left(eq).trimmed();
+        std::vector<double>* target = name.startsWith(u"Year") ? &contribs : name.startsWith(u"Comp") ? &comps : nullptr;
+        const int year = target ? HistoryYearOf(name.mid(4)) : 0;
+        if (year < aFirstYear || year > aMEACalcYear)
+            continue;
+        double v = 0;
+        (*target)[static_cast<std::size_t>(year - aFirstYear)] =
+            ReadHistoryValue(line.mid(eq + 1).trimmed(), v) ? v : 0.0;
     }
-    const auto valueOf = [&values](const QString& aName) {
-        const auto it = values.find(aName);
-        return it == values.end() ? 0.0 : it->second;
-    };
+    FItems.reserve(static_cast<std::size_t>(count));
     for (int year = aFirstYear; year <= aMEACalcYear; ++year)
     {
-        const double comp = year < 2002 ? valueOf(u"Comp%1"_s.arg(year)) : 0.0;
-        Add(year, MEA457LimitDollars(year), comp, valueOf(u"Year%1"_s.arg(year)));
+        const std::size_t i = static_cast<std::size_t>(year - aFirstYear);
+        Add(year, MEA457LimitDollars(year), year < 2002 ? comps[i] : 0.0, contribs[i]);
     }
     RaiseChanged();
 }

@@ -17,8 +17,10 @@
 //   and raises OnChanged unless a batch is open (Initializing).
 // - Years of service are either entered (SetEndOfYearYOS) or derived from the
 //   date of employment to 31 December of the calculation year on a 30/360
-//   basis counting the end day, scaled by the part-time share; both are kept
-//   to four decimals (halves to even).
+//   basis counting the end day, scaled by the part-time share, or, when the
+//   employment periods are given, their years of service through that day
+//   weighted by each period's percent; all are kept to four decimals (halves
+//   to even).
 // - The mandatory retirement-system contribution and the employer's
 //   contribution to the 403(b) plan are given as dollar amounts by the
 //   caller that knows the client's plan (they are 0 without one).
@@ -42,10 +44,13 @@ enum TMEACalcType { mct403b = 0, mct457 = 1, mctBoth = 2 };
 enum TMatureSaverAppliedTo { msatNone = 0, msat403b = 1, msat457 = 2, msatBoth = 3 };
 enum TWorkStatus { wsFullTime = 0, wsPartTime = 1 };
 
+class TEmploymentHistory;
+
 class TMEAInputClass
 {
 public:
-    TMEAInputClass() = default;
+    TMEAInputClass();
+    ~TMEAInputClass();
     TMEAInputClass(const TMEAInputClass&) = delete;
     TMEAInputClass& operator=(const TMEAInputClass&) = delete;
 
@@ -122,7 +127,8 @@ public:
     void SetDOB(TDateTime aValue);
     int BirthYear() const { return FBirthYear; }
     int DOE() const { return FDOE; }
-    void SetDOE(int aValue) { Store(FDOE, aValue); }
+    // Also the start of the employment periods.
+    void SetDOE(int aValue);
     int DateEnteredRetirePlan() const { return FDateEnteredRetirePlan; }
     void SetDateEnteredRetirePlan(int aValue) { Store(FDateEnteredRetirePlan, aValue); }
 
@@ -133,6 +139,13 @@ public:
     void SetWorkPercent(double aValue);
     bool EmployerContribsExcessFring() const { return FEmployerContribsExcessFring; }
     void SetEmployerContribsExcessFring(bool aValue);
+
+    // The employment periods with their percent employed (none: the date of
+    // employment on, at the employment status' share). The history starts
+    // at the date of employment.
+    const TEmploymentHistory& EmplTiers() const { return *FEmplTiers; }
+    void SetEmplTiers(const TEmploymentHistory& aHistory);
+    void ClearEmplTiers();
 
     // Years of service at 31 December of the calculation year; writing one
     // makes it an entered value (CalcEndOfYearYOS false).
@@ -167,6 +180,7 @@ private:
         Changed();
     }
 
+    std::unique_ptr<TEmploymentHistory> FEmplTiers;
     int FInitializing = 0;
     int FRetireYear = 0;
     double FCurrAge = 0;

@@ -178,7 +178,38 @@ double MEACatchupForAge(int aYear, double aAgeAtYearEnd)
     return MEACatchupLimit(aYear);
 }
 
-QString MEAMoneyText(double aValue) { return FormatCurrencyText(aValue, 0); }
+QString MEAMoneyText(double aValue)
+{
+    // FormatCurrencyText(aValue, 0) in one allocation: the worksheets print
+    // some seventy of these per calculation. Whole dollars round half up,
+    // as the number formatting does; a value that rounds to 0 has no sign.
+    double whole = 0;
+    const double magnitude = std::fabs(aValue);
+    if (!(magnitude < 1e15))
+        return FormatCurrencyText(aValue, 0);
+    const double fraction = std::modf(magnitude, &whole);
+    auto dollars = static_cast<long long>(whole) + (fraction >= 0.5 ? 1 : 0);
+    char digits[24];
+    int n = 0;
+    do
+    {
+        digits[n++] = static_cast<char>('0' + dollars % 10);
+        dollars /= 10;
+    } while (dollars > 0);
+    const bool negative = aValue < 0 && !(n == 1 && digits[0] == '0');
+    QString text;
+    text.reserve(n + n / 3 + 2);
+    if (negative)
+        text += u'-';
+    text += u'$';
+    for (int i = n - 1; i >= 0; --i)
+    {
+        text += QChar(static_cast<char16_t>(digits[i]));
+        if (i > 0 && i % 3 == 0)
+            text += u',';
+    }
+    return text;
+}
 
 // ---------------------------------------------------------- the worksheets
 

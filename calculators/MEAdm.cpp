@@ -8,6 +8,13 @@
 #include "database/DBQuery.h"
 #include "database/DBRecord.h"
 #include "database/PersonRecord.h"
+#include "paycheck/DeferralLimits.h"
+#include "database/modules/EmploymentHistoryDM.h"
+#include "engine/driver/RetireCalcs.h"
+#include "engine/rules/EmploymentHistory.h"
+#include "plans/RetirePerson.h"
+#include "plans/accounts/PensionAccount.h"
+#include "plans/contrib/EEContrib.h"
 #include "platform/report/FieldsPipeline.h"
 #include "platform/report/ReportPipeline.h"
 #include "platform/trace/Trace.h"
@@ -24,6 +31,29 @@ QString YesNo(bool aValue) { return aValue ? u"Yes"_s : u"No"_s; }
 bool Is(const QString& aName, const char* aField) { return aName.compare(QLatin1StringView(aField), Qt::CaseInsensitive) == 0; }
 }   // namespace
 
+QString MEANonProfitPrompt()
+{
+    return u"Employer is a Non-profit 501(c)3 Education, Hospital, Home Health Service, Church Organization, or the "
+           "Employer Maintaining the Plan is a State or Local Government or a Subdivision Thereof"_s;
+}
+
+QString MEA15YearCatchupPrompt()
+{
+    return u"Employer Allows the $3,000 Per-Year Catch-Up for Employees with at Least 15 Years of Service"_s;
+}
+
+QString MEADoubleUpPrompt()
+{
+    return u"Employee Participates in the Double Up 457 Option (Available to Employees Within 3 Years of Normal "
+           "Retirement Age)"_s;
+}
+
+QString MEAOwnerPrompt()
+{
+    return u"If the Employee is a 5% or More Control Owner of Another Entity and makes a Contribution to a Defined "
+           "Contribution Plan enter the Amount of the Control Owners Contribution"_s;
+}
+
 QString MEACalcTypeDescription(TMEACalcType aType)
 {
     switch (aType)
@@ -33,6 +63,67 @@ QString MEACalcTypeDescription(TMEACalcType aType)
     case mctBoth: break;
     }
     return u"403(b) & 457 Contribution Limits"_s;
+}
+
+QString MEAHistoricContribLimitText(int aMEAYear)
+{
+    // The years run from 1987, when the elective deferral limit began, to
+    // the year before the calculation year, each run of one figure named
+    // once.
+    struct TRun
+    {
+        int First;
+        int Last;
+        double Limit;
+    };
+    // Before 2002 the 403(b) deferral limit was $9,500 (1987-1997: the
+    // fixed limit of section 402(g)(4) for 403(b) deferrals, above the indexed
+    // 401(k) one) and then the indexed limit the IRS published: $10,000 for
+    // 1998 and 1999, $10,500 for 2000 and 2001. From 2002 on: the program's
+    // table of published limits.
+    const auto limitOf = [](int aYear) -> double {
+        if (aYear <= 1997)
+            return 9500;
+        if (aYear <= 1999)
+            return 10000;
+        if (aYear <= 2001)
+            return 10500;
+        return GetElectiveDeferralLimit(aYear).ToDouble();
+    };
+    std::vector<TRun> runs;
+    for (int year = 1987; year < aMEAYear; ++year)
+    {
+        const double limit = limitOf(year);
+        if (!runs.empty() && runs.back().Limit == limit)
+            runs.back().Last = year;
+        else
+            runs.push_back({year, year, limit});
+    }
+    QStringList parts;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+    {
+        const TRun& r = runs[i];
+        const QString money = MEAMoneyText(r.Limit);
+        if (i == 0 && r.Last > r.First)
+            parts << u"%1 from %2 through %3"_s.arg(money).arg(r.First).arg(r.Last);
+        else if (r.Last == r.First)
+            parts << u"%1 for %2"_s.arg(money).arg(r.First);
+        else if (r.Last == r.First + 1)
+            parts << u"%1 for %2 and %3"_s.arg(money).arg(r.First).arg(r.Last);
+        else
+            parts << u"%1 for %2 through %3"_s.arg(money).arg(r.First).arg(r.Last);
+    }
+    if (parts.size() > 1)
+        parts.last() = u"and "_s + parts.last();
+    return u"Previous years limits include: "_s + parts.join(u", "_s) + u'.';
+}
+
+QString MEADoubleUpRuleText(int aYear)
+{
+    const double limit = MEADoubleUpRuleLimit(aYear);
+    return u"The Maximum Allowable Contribution under the Double Up Rule is the Lesser of (a) %1 or (b) %2 Plus "
+           "Unused Plan Limit Deferrals in Prior Years, if within 3 Years of Normal Retirement"_s.arg(
+               MEAMoneyText(limit), MEAMoneyText(limit / 2));
 }
 
 QString MEADescription(int aYear)
@@ -53,7 +144,23 @@ QString MEADescription(int aYear)
         .arg(MEAMoneyText(MEACatchupLimit(aYear)));
 }
 
-TdmMEA::TdmMEA(TDBAccess& aDBAccess) : FDBAccess(aDBAccess) { CreatePipelines(); }
+namespace {
+// The client as the plans see a person: only its plan account is used.
+const TRetirePersonKind& MEAPersonKind()
+{
+    static const TRetirePersonKind kind;
+    return kind;
+}
+}   // namespace
+
+TdmMEA::TdmMEA(TDBAccess& aDBAccess)
+    : FDBAccess(aDBAccess), FHistory(std::make_unique<TdmEmploymentHistory>(aDBAccess)),
+      FEmployment(std::make_unique<TEmploymentHistory>()),
+      FCalcs(std::make_unique<TRetireCalcs>(false, &MEAPersonKind()))
+{
+    FPerson = dynamic_cast<TRetirePerson*>(FCalcs->Client());
+    CreatePipelines();
+}
 
 TdmMEA::~TdmMEA() = default;
 
@@ -80,11 +187,18 @@ void TdmMEA::LoadClient(int aClientID)
     FClientName = persons.Client ? persons.Client->DearName : QString();
     FClientPersonID = persons.Client ? persons.Client->Person_Id : 0;
     FAnnualGrossComp = Currency();
+    FPensionPlanID = 0;
     if (FClientPersonID != 0)
-        FDBAccess.ForEachRow(u"select AnnualIncome from PersonInfo where Person_Id = :Person_Id"_s,
-                             TDBParams{{u"Person_Id"_s, FClientPersonID}},
-                             [this](const TDBRow& aRow) { FAnnualGrossComp = aRow.Money(0); });
+        FDBAccess.ForEachRow(u"select AnnualIncome, PensionPlan_ID from PersonInfo where Person_Id = :Person_Id"_s,
+                             TDBParams{{u"Person_Id"_s, FClientPersonID}}, [this](const TDBRow& aRow) {
+                                 FAnnualGrossComp = aRow.Money(0);
+                                 SetPensionPlanID(aRow.Int(1));
+                             });
     FStoredGrossComp = FAnnualGrossComp;
+    FStoredPensionPlanID = FPensionPlanID;
+    FEmployment->Clear();
+    if (FClientPersonID != 0)
+        FHistory->GetEmploymentHistory(FClientPersonID, *FEmployment);
     FStoredClientDOE = FClientDOE;
     // A client without a row gets one with the new-row values at once, so
     // that opening the calculator leaves nothing unsaved to ask about.
@@ -113,8 +227,15 @@ void TdmMEA::Save()
                        {FClientDOE > 0 ? TDBParam::Date(u"DOE"_s, FClientDOE) : TDBParam{u"DOE"_s, QVariant()},
                         {u"Person_Id"_s, FClientPersonID}},
                        scope.Tx());
+    if (FClientPersonID != 0 && FPensionPlanID != FStoredPensionPlanID)
+        FDBAccess.Exec(u"update PersonInfo set PensionPlan_ID = :PensionPlan_ID where Person_Id = :Person_Id"_s,
+                       {FPensionPlanID > 0 ? TDBParam{u"PensionPlan_ID"_s, FPensionPlanID}
+                                           : TDBParam{u"PensionPlan_ID"_s, QVariant()},
+                        {u"Person_Id"_s, FClientPersonID}},
+                       scope.Tx());
     scope.Done();
     FStoredGrossComp = FAnnualGrossComp;
+    FStoredPensionPlanID = FPensionPlanID;
     FStoredClientDOE = FClientDOE;
     FInfo.MEA_ID = row.MEA_ID;
     FStored = FInfo;
@@ -123,26 +244,92 @@ void TdmMEA::Save()
 
 bool TdmMEA::DataChanged() const
 {
-    return !FStored || !TMEAInfo::Fields().Equal(FInfo, FShown) || FAnnualGrossComp != FStoredGrossComp ||
-           FClientDOE != FStoredClientDOE;
+    return !FStored || !TMEAInfo::Fields().Equal(FInfo, FShown) || PersonDataChanged();
+}
+
+bool TdmMEA::PersonDataChanged() const
+{
+    return FAnnualGrossComp != FStoredGrossComp || FClientDOE != FStoredClientDOE ||
+           FPensionPlanID != FStoredPensionPlanID;
 }
 
 void TdmMEA::Calculate()
 {
+    // A normal retirement age outside the plans' 45 to 75 is taken as 65.
+    if (FInfo.NormalRetireAge < 45 || FInfo.NormalRetireAge > 75)
+        FInfo.NormalRetireAge = DefaultRetireAge;
+    const Currency er403b = MEAEmployerContribution(FInfo, mcp403b, FAnnualGrossComp);
+    const Currency er457 = MEAEmployerContribution(FInfo, mcp457, FAnnualGrossComp);
     ApplyMEAInfo(FInfo, FClientDOB, FClientDOE, FMEAYear, FInput);
-    FInput.SetPriorYearFICAWages(FPriorYearFICAWages);
+    FInput.SetERThisYear403b(er403b);
+    FInput.SetERThisYear457(er457);
+    const bool derived = FInfo.CalcYOS || PlanRequiresDOE();
+    FInput.SetCalcEndOfYearYOS(derived);
+    if (derived && FEmployment->Count() > 0)
+        FInput.SetEmplTiers(*FEmployment);
+    else
+        FInput.ClearEmplTiers();
+    FInput.SetPriorYearFICAWages(FInfo.PriorYearFICAWages);
     FInput.SetAnnualGrossComp(FAnnualGrossComp);
+    FPlanAmounts = MEAPlanAmounts(PlanAccount(), FInput, Date());
+    FInput.SetMandatoryRetireContrib(FPlanAmounts.MandatoryRetireContrib);
+    FInput.SetERPlanContrib403b(FPlanAmounts.ERPlanContrib403b);
     FWorksheet.Calculate(FInput, FInfo.Historic457Contrib, FInfo.Start457Year);
     // Derived years of service are kept with the row, as the window shows them.
-    if (FInfo.CalcYOS)
+    if (derived)
         FInfo.YOSAtEndOfThisYear = FInput.EndOfYearYOS();
     PrepareInputs();
     // The pipelines in the order CreatePipelines counts them.
     const int counts[] = {FWorksheet.CalcsLeftColumn().Count(),     FWorksheet.CalcsRightColumn().Count(),
                           FWorksheet.OverviewLeftColumn().Count(),  FWorksheet.OverviewRightColumn().Count(),
-                          FWorksheet.Four57_HistoricContrib().Count(), static_cast<int>(FInputRows.size())};
+                          FWorksheet.Four57_HistoricContrib().Count(), static_cast<int>(FInputRows.size()),
+                          EmploymentPeriodsShown() ? FInput.EmplTiers().Count() : 0};
     for (std::size_t i = 0; i < FCounted.size(); ++i)
         FCounted[i]->SetRecordCount(counts[i]);
+}
+
+bool TdmMEA::HasEmploymentHistory() const { return FEmployment->Count() > 0; }
+
+bool TdmMEA::EmploymentPeriodsShown() const
+{
+    return FInput.CalcEndOfYearYOS() && FInput.EmplTiers().Count() > 0;
+}
+
+void TdmMEA::StoreEmploymentHistory(TDateTime aDOE, const TEmploymentHistory& aHistory)
+{
+    if (FClientPersonID == 0)
+        return;
+    FHistory->SetEmploymentHistory(FClientPersonID, aHistory);
+    FHistory->SetPlanHistory(FClientPersonID, aHistory);
+    FEmployment->AssignTiers(aHistory);
+    FClientDOE = aDOE;
+}
+
+void TdmMEA::ClearEmploymentHistory()
+{
+    if (FClientPersonID == 0)
+        return;
+    FHistory->ClearEmploymentHistory(FClientPersonID);
+    FHistory->ClearPlanHistory(FClientPersonID);
+    FEmployment->Clear();
+}
+
+TPensionAccount* TdmMEA::PlanAccount() const
+{
+    FPerson->SetPlanID(FPensionPlanID > 0 ? FPensionPlanID : -1);
+    return FPensionPlanID > 0 ? FPerson->PensionAct() : nullptr;
+}
+
+bool TdmMEA::PlanRequiresDOE() const
+{
+    const TPensionAccount* act = PlanAccount();
+    return act && act->Plan() && act->Plan()->EEContrib().RequiresDOE();
+}
+
+QString TdmMEA::PensionPlanName() const
+{
+    const TPensionAccount* act = PlanAccount();
+    return act && act->Plan() ? act->Plan()->PlanName() : QString();
 }
 
 void TdmMEA::PrepareInputs()
@@ -158,13 +345,11 @@ void TdmMEA::PrepareInputs()
     add(u"Calculation Year"_s, QString::number(in.MEAYear()));
     add(u"Gross Annual Income"_s, MEAMoneyText(in.AnnualGrossComp().ToDouble()));
     add(u"Calculation Type"_s, MEACalcTypeDescription(in.CalcType()));
+    add(u"Retirement Plan"_s, PensionPlanName());
     if (in.CalcType() != mct457)
     {
-        add(u"Employer is a Non-profit 501(c)3 Education, Hospital, Home Health Service, Church Organization, or the "
-            "Employer Maintaining the Plan is a State or Local Government or a Subdivision Thereof"_s,
-            YesNo(in.EmployerNonProfit()));
-        add(u"Employer Allows the $3,000 Per-Year Catch-Up for Employees with at Least 15 Years of Service"_s,
-            YesNo(in.Allows15YearCatchup()));
+        add(MEANonProfitPrompt(), YesNo(in.EmployerNonProfit()));
+        add(MEA15YearCatchupPrompt(), YesNo(in.Allows15YearCatchup()));
         FInputRows.push_back({mitSubHeader, u"402(g) Limit Data"_s, {}, {}, false});
         add(u"Total Prior Years Voluntary Contributions made in Excess of Previous Year Limits"_s,
             MEAMoneyText(in.Excess402gContrib().ToDouble()), true, u"*"_s);
@@ -176,23 +361,21 @@ void TdmMEA::PrepareInputs()
     {
         add(u"457 Plan Allows Over-50 Catch-Up Election"_s, YesNo(in.Four57HasCatchUp()));
         if (in.Within3YearsOfNormalRetire())
-            add(u"Employee Participates in the Double Up 457 Option (Available to Employees Within 3 Years of Normal "
-                "Retirement Age)"_s,
-                YesNo(in.EEDoubleUpParticipation()));
+            add(MEADoubleUpPrompt(), YesNo(in.EEDoubleUpParticipation()));
     }
-    if (in.CalcEndOfYearYOS())
+    // With employment periods the years of service come from them, printed
+    // on their own (plMEAEmployHistory).
+    if (!EmploymentPeriodsShown() && in.CalcEndOfYearYOS())
     {
         add(u"Initial Date of Employment with Current Employer"_s, in.DOE() > 0 ? DateToStr(in.DOE()) : QString());
         add(u"Employment Status"_s, in.WorkStatus() == wsPartTime && DoubleValuesDiffer(in.WorkPercent(), 100)
                                         ? FormatTrimmedValue(in.WorkPercent(), 4) + u"% Employed"_s
                                         : u"Full-Time"_s);
     }
-    else
+    else if (!EmploymentPeriodsShown())
         add(u"Years of Service at the End of the Calculation Year"_s, FormatTrimmedValue(in.EndOfYearYOS(), 2));
     add(u"Pre-Tax Dollars Used This Year to Buy YOS"_s, MEAMoneyText(in.PreTaxDollarsToBuyYOS().ToDouble()));
-    add(u"If the Employee is a 5% or More Control Owner of Another Entity and makes a Contribution to a Defined "
-        "Contribution Plan enter the Amount of the Control Owners Contribution"_s,
-        MEAMoneyText(in.OwnerDCContrib().ToDouble()));
+    add(MEAOwnerPrompt(), MEAMoneyText(in.OwnerDCContrib().ToDouble()));
     add(u"Include Benefits Package as Income"_s, YesNo(in.IncludeBenefitPackageAsIncome()));
     if (in.IncludeBenefitPackageAsIncome())
         add(u"Value of Benefit Package"_s, MEAMoneyText(in.BenePkgValue().ToDouble()));
@@ -254,6 +437,24 @@ QVariant TdmMEA::ValuesField(const QString& aName) const
         return in.MEAYear();
     if (Is(aName, "IncludeSignatureBlocks"))
         return IncludeSignatureBlocks();
+    if (Is(aName, "HistoricContribLimit"))
+        return MEAHistoricContribLimitText(in.MEAYear());
+    if (Is(aName, "PensionPlanName"))
+        return PensionPlanName();
+    if (Is(aName, "403bNonProfitPrompt"))
+        return MEANonProfitPrompt();
+    if (Is(aName, "430bEEAllowsCatchpPrompt"))
+        return MEA15YearCatchupPrompt();
+    if (Is(aName, "457DoubleUpPrompt"))
+        return MEADoubleUpPrompt();
+    if (Is(aName, "457DoubpeUpRule"))
+        return MEADoubleUpRuleText(in.MEAYear());
+    if (Is(aName, "5PercentOwnerPrompt"))
+        return MEAOwnerPrompt();
+    if (Is(aName, "HasEmploymentHistory"))
+        return EmploymentPeriodsShown();
+    if (Is(aName, "PrimaryColorForFirstColor"))
+        return 0;
     if (Is(aName, "CatchupMustBeRoth"))
         return ws.CatchupMustBeRoth();
     if (Is(aName, "Warnings"))
@@ -327,7 +528,8 @@ void TdmMEA::CreatePipelines()
         [this](int) -> const TMEAInfo& { return FInfo; }));
 
     auto values = std::make_unique<TppJITPipeline>(u"plMEAValues"_s, 1);
-    for (const char* memo : {"Descrip", "Warnings"})
+    for (const char* memo : {"Descrip", "Warnings", "HistoricContribLimit", "403bNonProfitPrompt",
+                             "430bEEAllowsCatchpPrompt", "457DoubleUpPrompt", "457DoubpeUpRule"})
         values->DefineField(QString::fromLatin1(memo), dtMemo);
     for (const char* flag : {"Show403b", "Show457", "Show457Catchup", "Within3YearsOfRetire",
                              "IncludeBenefitPackageAsIncome", "Show457HistoricContrib", "Include457HistoricComp",
@@ -337,9 +539,12 @@ void TdmMEA::CreatePipelines()
                               "403b_EENetAllowable", "457_EEThisYearContrib", "457_EENetAllowable", "403b_MAC",
                               "403b_402gLimit", "BasicLimit", "457_MAC"})
         values->DefineField(QString::fromLatin1(money), dtCurrency);
-    for (const char* text : {"CalcTypeDescrip", "PartTimeEmployed", "CatchUpAmount", "457_DoubleUpLimit", "ClientName"})
+    for (const char* text : {"CalcTypeDescrip", "PartTimeEmployed", "CatchUpAmount", "457_DoubleUpLimit", "ClientName",
+                             "PensionPlanName", "5PercentOwnerPrompt"})
         values->DefineField(QString::fromLatin1(text));
     values->DefineField(u"MEAYear"_s, dtInteger);
+    values->DefineField(u"PrimaryColorForFirstColor"_s, dtBoolean);
+    values->DefineField(u"HasEmploymentHistory"_s, dtBoolean);
     values->OnGetFieldValue = [this](const QString& aField) -> QVariant { return ValuesField(aField); };
     FPipelines.push_back(std::move(values));
 
@@ -400,6 +605,29 @@ void TdmMEA::CreatePipelines()
     };
     FCounted.push_back(inputs.get());
     FPipelines.push_back(std::move(inputs));
+
+    auto employment = std::make_unique<TppJITPipeline>(u"plMEAEmployHistory"_s, 0);
+    employment->DefineField(u"StartDate"_s, dtDate);
+    employment->DefineField(u"EndDate"_s, dtDate);
+    employment->DefineField(u"Percent"_s);
+    employment->OnGetFieldValue = [this, p = employment.get()](const QString& aField) -> QVariant {
+        const TEmploymentHistory& periods = FInput.EmplTiers();
+        const int index = p->RecordIndex();
+        if (index < 0 || index >= periods.Count())
+            return {};
+        const TEmploymentHistoryItem& period = *periods.GetTier(index);
+        // The first period starts with the history, the last one runs to the
+        // end of the calculation year.
+        if (Is(aField, "StartDate"))
+            return index == 0 ? periods.StartDate() : period.StartDate();
+        if (Is(aField, "EndDate"))
+            return index == periods.Count() - 1 ? EncodeDate(FInput.MEAYear(), 12, 31) : period.EndDate();
+        if (Is(aField, "Percent"))
+            return FormatTrimmedPercent(period.Percent(), 4);
+        return {};
+    };
+    FCounted.push_back(employment.get());
+    FPipelines.push_back(std::move(employment));
 
     auto config = std::make_unique<TppJITPipeline>(u"plMEAConfig"_s, 1);
     config->DefineField(u"AllowSignatureBlock"_s, dtBoolean);

@@ -16,6 +16,7 @@
 // (still unsaved) and the database's error is raised.
 #include "calculators/MEAInfo.h"
 #include "calculators/MEAInput.h"
+#include "calculators/MEAPlan.h"
 #include "calculators/MEAWorksheet.h"
 
 #include <QString>
@@ -24,6 +25,11 @@
 #include <vector>
 
 class TDBAccess;
+class TEmploymentHistory;
+class TdmEmploymentHistory;
+class TPensionAccount;
+class TRetireCalcs;
+class TRetirePerson;
 class TppDataPipeline;
 class TppJITPipeline;
 
@@ -50,6 +56,9 @@ public:
     void LoadClient(int aClientID);
     void Save();
     bool DataChanged() const;
+    // True while the client's income, date of employment or plan differ from
+    // the person row: Save writes them there.
+    bool PersonDataChanged() const;
     bool Stored() const { return FStored.has_value(); }
 
     TMEAInfo& Info() { return FInfo; }
@@ -65,9 +74,38 @@ public:
     void SetAnnualGrossComp(Currency aValue) { FAnnualGrossComp = aValue; }
     int MEAYear() const { return FMEAYear; }
     void SetMEAYear(int aValue) { FMEAYear = aValue; }
-    // Not stored with the row: the window's input for the Roth catch-up rule.
-    Currency PriorYearFICAWages() const { return FPriorYearFICAWages; }
-    void SetPriorYearFICAWages(Currency aValue) { FPriorYearFICAWages = aValue; }
+    // The row's prior-year FICA wages, the Roth catch-up rule's input.
+    Currency PriorYearFICAWages() const { return FInfo.PriorYearFICAWages; }
+    void SetPriorYearFICAWages(Currency aValue) { FInfo.PriorYearFICAWages = aValue; }
+
+    // The client's retirement plan (the person row's PensionPlan_ID; 0 for
+    // none), stored with Save. The worksheets take the mandatory
+    // retirement-system contribution and the employer's 403(b) contribution
+    // from its account.
+    int PensionPlanID() const { return FPensionPlanID; }
+    void SetPensionPlanID(int aValue) { FPensionPlanID = aValue > 0 ? aValue : 0; }
+    // The account of the client's plan (null without one or when the plan
+    // cannot be found).
+    TPensionAccount* PlanAccount() const;
+    // The plan's employee contribution needs the date of employment: the
+    // years of service are then always derived from it.
+    bool PlanRequiresDOE() const;
+    // The plan's name; empty without a plan.
+    QString PensionPlanName() const;
+    // The plan-derived amounts of the last Calculate.
+    const TMEAPlanAmounts& PlanAmounts() const { return FPlanAmounts; }
+
+    // The client's stored employment periods (the person's employment
+    // history). With years of service derived from the date of employment
+    // they give the years of service, weighted by each period's percent.
+    const TEmploymentHistory& EmploymentHistory() const { return *FEmployment; }
+    bool HasEmploymentHistory() const;
+    // Stores the periods at once as the client's employment and
+    // plan-participation histories; the date of employment goes with the
+    // client's row on Save.
+    void StoreEmploymentHistory(TDateTime aDOE, const TEmploymentHistory& aHistory);
+    // Deletes both stored histories of the client at once.
+    void ClearEmploymentHistory();
 
     // The worksheets for the row's inputs; raises EMEAInputError or
     // ERangeError (results unchanged then).
@@ -88,6 +126,8 @@ public:
 
 private:
     void PrepareInputs();
+    // The periods give the years of service (and are printed).
+    bool EmploymentPeriodsShown() const;
     void CreatePipelines();
     TppJITPipeline* AddPrintItemPipeline(const QString& aName, const TMEAPrintItems& aList);
 
@@ -105,7 +145,13 @@ private:
     Currency FAnnualGrossComp;
     Currency FStoredGrossComp;
     int FMEAYear = 0;
-    Currency FPriorYearFICAWages;
+    std::unique_ptr<TdmEmploymentHistory> FHistory;
+    std::unique_ptr<TEmploymentHistory> FEmployment;
+    int FPensionPlanID = 0;
+    int FStoredPensionPlanID = 0;
+    std::unique_ptr<TRetireCalcs> FCalcs;
+    TRetirePerson* FPerson = nullptr;
+    TMEAPlanAmounts FPlanAmounts;
     TMEAInputClass FInput;
     TMEAWorksheet FWorksheet;
     std::vector<TMEAInputRow> FInputRows;
@@ -115,6 +161,15 @@ private:
 
 // The explanation printed above the worksheets, for the calculation year.
 QString MEADescription(int aYear);
+// The list of the elective deferral limits of the years before aMEAYear.
+QString MEAHistoricContribLimitText(int aMEAYear);
+// The 457(b) double-up rule of aYear: the doubled limit and the basic one.
+QString MEADoubleUpRuleText(int aYear);
+// The long captions the window and the printed inputs share.
+QString MEANonProfitPrompt();
+QString MEA15YearCatchupPrompt();
+QString MEADoubleUpPrompt();
+QString MEAOwnerPrompt();
 // "403(b) Contribution Limit", "457 Contribution Limit" or both.
 QString MEACalcTypeDescription(TMEACalcType aType);
 

@@ -192,4 +192,39 @@ TEST(MEA457History, UnreadableValuesCountAsZero)
     EXPECT_DOUBLE_EQ(list.Item(0).Unused(), 19500);
 }
 
+TEST(MEA457History, TheStoredLinesAreReadByNameAndYear)
+{
+    struct Case
+    {
+        const char* Text;
+        double Contrib2000;
+        double Comp2000;
+        const char* Why;
+    };
+    const Case cases[] = {
+        {"Year2000=3000\nComp2000=20000", 3000, 20000, "both lines"},
+        {"Comp2000=20000\r\nYear2000 = 3000 \r\n", 3000, 20000, "blanks and CR LF around the parts"},
+        {"Year2000=1000\nYear2000=2500", 2500, 0, "the later line wins"},
+        {"Year2000=1000\nYear2000=x", 0, 0, "an unreadable later line counts as 0"},
+        {"Year02000=3000\nyear2000=3000\nYear+2000=3000", 0, 0, "another spelling is another name"},
+        {"=5\nYear2000\nYear=7\nYear2000=3000=4", 0, 0, "lines without a name or a value"},
+        {"Year1999=800\nYear2002=900\nYear2000=3000", 3000, 0, "years outside the list are left out"},
+        {"", 0, 0, "no text"},
+        {"Year2000=2500.75\nComp2000=-40", 2500.75, -40, "cents and a sign"},
+        {"Year2000=1e3\nComp2000=+12", 1000, 12, "an exponent and a plus sign"},
+        {"Year2000=999999999999999", 999999999999999.0, 0, "the longest plain whole number"},
+        {"Year2000=12345678901234567", 12345678901234568.0, 0, "more digits than a double holds exactly"},
+        {"Year2000=0\nComp2000=12 34", 0, 0, "a zero; digits split by a blank"},
+    };
+    for (const Case& c : cases)
+    {
+        TMEA457HistoricComps list;
+        list.LoadFromText(2000, 2001, QString::fromLatin1(c.Text));
+        ASSERT_EQ(list.Count(), 2) << c.Why;
+        EXPECT_DOUBLE_EQ(list.Item(0).Contrib(), c.Contrib2000) << c.Why;
+        EXPECT_DOUBLE_EQ(list.Item(0).Comp(), c.Comp2000) << c.Why;
+        EXPECT_DOUBLE_EQ(list.Item(1).Contrib(), 0) << c.Why;
+    }
+}
+
 }   // namespace

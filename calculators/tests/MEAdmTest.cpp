@@ -8,6 +8,8 @@
 #include "core/types/Exception.h"
 #include "core/types/Fields.h"
 #include "database/DBRecord.h"
+#include "database/modules/EmploymentHistoryDM.h"
+#include "engine/rules/EmploymentHistory.h"
 #include "platform/report/ReportPipeline.h"
 
 using namespace Qt::StringLiterals;
@@ -213,4 +215,92 @@ TEST_F(MEAdmTest, BadInputIsRefusedAndNothingStoredChanges)
     EXPECT_DOUBLE_EQ(FDM->Worksheet().Four03b_MAC(), mac);
     EXPECT_EQ(Rows(QString("select YOSATENDOFTHISYEAR from MEAInfo where Client_ID = %1").arg(FClientID)),
               QStringList{u"25"_s});
+}
+
+TEST_F(MEAdmTest, StoredEmploymentPeriodsGiveTheYearsOfServiceAndArePrintedOnTheirOwn)
+{
+    FillBothPlans();
+    // Full time from the date of employment to the end of 2017, then half
+    // time: 16 years 4 months + 9 years at 50 %.
+    TEmploymentHistory periods;
+    periods.SetStartDate(EncodeDate(2001, 9, 1));
+    periods.AddTier(EncodeDate(2001, 9, 1), EncodeDate(2017, 12, 31), 100);
+    periods.AddTier(EncodeDate(2018, 1, 1), EmploymentNoEndDate, 50);
+    FDM->StoreEmploymentHistory(EncodeDate(2001, 9, 1), periods);
+    FDM->Info().CalcYOS = true;
+    FDM->Calculate();
+    EXPECT_NEAR(FDM->Input().EndOfYearYOS(), 16 + 4.0 / 12 + 4.5, 1e-4);
+    QStringList captions;
+    for (const TMEAInputRow& row : FDM->InputRows())
+        captions << row.Caption;
+    EXPECT_FALSE(captions.contains(u"Initial Date of Employment with Current Employer"_s));
+    EXPECT_FALSE(captions.contains(u"Years of Service at the End of the Calculation Year"_s));
+    EXPECT_TRUE(FDM->ValuesField(u"HasEmploymentHistory"_s).toBool());
+
+    TppDataPipeline& history = Pipeline(u"plMEAEmployHistory"_s);
+    ASSERT_EQ(history.RecordCount(), 2);
+    history.First();
+    EXPECT_EQ(history.GetFieldValue(u"StartDate"_s).toDouble(), EncodeDate(2001, 9, 1));
+    EXPECT_EQ(history.GetFieldValue(u"EndDate"_s).toDouble(), EncodeDate(2017, 12, 31));
+    EXPECT_EQ(history.GetFieldValue(u"Percent"_s).toString(), u"100%"_s);
+    history.Next();
+    EXPECT_EQ(history.GetFieldValue(u"EndDate"_s).toDouble(), EncodeDate(2026, 12, 31)) << "the calculation year's end";
+    EXPECT_EQ(history.GetFieldValue(u"Percent"_s).toString(), u"50%"_s);
+
+    // Stored as both of the client's histories, read again with the client.
+    TdmEmploymentHistory stored(*FDB);
+    EXPECT_TRUE(stored.GetEmploymentHistoryExists(FClientPersonID));
+    EXPECT_TRUE(stored.GetPlanHistoryExists(FClientPersonID));
+    TdmMEA again(*FDB);
+    again.LoadClient(FClientID);
+    EXPECT_EQ(again.EmploymentHistory().Count(), 2);
+
+    // Entered years of service leave the periods out.
+    FDM->Info().CalcYOS = false;
+    FDM->Info().YOSAtEndOfThisYear = 25;
+    FDM->Calculate();
+    EXPECT_FALSE(FDM->ValuesField(u"HasEmploymentHistory"_s).toBool());
+    EXPECT_EQ(Pipeline(u"plMEAEmployHistory"_s).RecordCount(), 0);
+    EXPECT_DOUBLE_EQ(FDM->Input().EndOfYearYOS(), 25);
+
+    FDM->ClearEmploymentHistory();
+    EXPECT_FALSE(stored.GetEmploymentHistoryExists(FClientPersonID));
+    EXPECT_FALSE(stored.GetPlanHistoryExists(FClientPersonID));
+    EXPECT_FALSE(FDM->HasEmploymentHistory());
+}
+
+TEST_F(MEAdmTest, TheReportValuesNameTheEarlierLimitsAndTheLongPrompts)
+{
+    FillBothPlans();
+    FDM->Calculate();
+    const QString limits = FDM->ValuesField(u"HistoricContribLimit"_s).toString();
+    // The published 403(b) deferral limits (IRS), each run of years named once.
+    for (const char* part : {"Previous years limits include: $9,500 from 1987 through 1997, ", "$10,000 for 1998 and 1999",
+                             "$15,500 for 2007 and 2008", "$16,500 for 2009 through 2011", "$23,000 for 2024",
+                             "and $23,500 for 2025."})
+        EXPECT_TRUE(limits.contains(QString::fromLatin1(part))) << part << " in " << limits.toStdString();
+    EXPECT_EQ(FDM->ValuesField(u"457DoubpeUpRule"_s).toString(),
+              u"The Maximum Allowable Contribution under the Double Up Rule is the Lesser of (a) $49,000 or (b) "
+              "$24,500 Plus Unused Plan Limit Deferrals in Prior Years, if within 3 Years of Normal Retirement"_s);
+    EXPECT_TRUE(FDM->ValuesField(u"403bNonProfitPrompt"_s).toString().startsWith(u"Employer is a Non-profit 501(c)3"_s));
+    EXPECT_TRUE(FDM->ValuesField(u"5PercentOwnerPrompt"_s).toString().startsWith(u"If the Employee is a 5%"_s));
+    EXPECT_EQ(FDM->ValuesField(u"PrimaryColorForFirstColor"_s).toInt(), 0);
+}
+
+TEST_F(MEAdmTest, ThePriorYearFICAWagesSurviveAReloadAndKeepTheRothCatchup)
+{
+    FillBothPlans();
+    FDM->SetPriorYearFICAWages(Currency(162000));
+    ASSERT_TRUE(FDM->DataChanged());
+    FDM->Save();
+    EXPECT_DOUBLE_EQ(
+        Value(QString("select PriorYearFICAWages from MEAInfo where Client_ID = %1").arg(FClientID)).toDouble(), 162000);
+    TdmMEA again(*FDB);
+    again.LoadClient(FClientID);
+    EXPECT_EQ(again.PriorYearFICAWages(), Currency(162000));
+    EXPECT_FALSE(again.DataChanged());
+    again.SetMEAYear(2026);
+    again.Calculate();
+    // Over 2026's $150,000 threshold (IRS Notice 2025-67): the catch-up is Roth.
+    EXPECT_TRUE(again.Worksheet().CatchupMustBeRoth());
 }

@@ -1,18 +1,24 @@
 #include "calculators/ui/MAC.h"
 
+#include "calculators/MEAPlan.h"
 #include "calculators/MEAdm.h"
 #include "calculators/ui/MACUnused457.h"
 #include "calculators/ui/MEASetupPage.h"
+#include "core/IUi.h"
 #include "core/NumberRoutines.h"
 #include "core/types/ColumnModel.h"
 #include "core/types/Exception.h"
 #include "core/types/FieldColumns.h"
 #include "core/types/Fields.h"
+#include "database/DBEditDataSet.h"
 #include "database/Masterdm.h"
+#include "engine/rules/EmploymentHistory.h"
+#include "gap/ui/input/CalcEmploymentHistory.h"
 #include "platform/ui/ComboEditors.h"
 #include "platform/ui/Editors.h"
 #include "platform/ui/Layout.h"
 #include "shell/forms/FormHelpers.h"
+#include "shell/forms/ShellMessages.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -35,6 +41,8 @@ namespace {
 
 // The calculation year the window offers: the years with published limits.
 constexpr int MACFirstCalcYear = 2008;
+// The window's help topic (each tab has one of its own).
+constexpr int MACHelpContext = 1067;
 
 QLabel* MACResultLabel(TLayoutGroup* aGroup, const QString& aItemName, const QString& aCaption)
 {
@@ -127,21 +135,25 @@ TfrmMACCalculator::TfrmMACCalculator(TdmMaster& aMaster, QWidget* aOwner)
     // Every tab's caption stays in view.
     lgTabs->setUsesScrollButtons(false);
     columns->addWidget(lgTabs, 1);
-    const auto addTab = [this](const QString& aName, const QString& aCaption,
+    setProperty("HelpContext", MACHelpContext);
+    const auto addTab = [this](const QString& aName, const QString& aCaption, int aHelpContext,
                                const std::function<void(TLayoutGroup*)>& aCreate) {
         // Parented before it is filled: its editors find the form's binder.
         auto* page = new QWidget(lgTabs);
         page->setObjectName(aName);
+        // Help on a control of a tab opens that tab's topic.
+        page->setProperty("HelpContext", aHelpContext);
         TLayoutControl* layout = CreateDataLayout(page);
         aCreate(layout);
         layout->ContentLayout()->addStretch(1);
         lgTabs->addTab(page, aCaption);
     };
-    addTab(u"tabClientInfo"_s, u"Client Information"_s, [this](TLayoutGroup* g) { CreateClientGroup(g); });
-    addTab(u"tab402gLimit"_s, u"402(g)(7) Limit"_s, [this](TLayoutGroup* g) { CreatePriorGroup(g); });
-    addTab(u"tabCurrentContribs"_s, u"Current Contributions"_s,
+    addTab(u"tabClientInfo"_s, u"Client Information"_s, 1069, [this](TLayoutGroup* g) { CreateClientGroup(g); });
+    addTab(u"tab402gLimit"_s, u"402(g)(7) Limit"_s, 1070, [this](TLayoutGroup* g) { CreatePriorGroup(g); });
+    addTab(u"tabCurrentContribs"_s, u"Current Contributions"_s, 1071,
            [this](TLayoutGroup* g) { CreateContributionsGroup(g); });
-    addTab(u"tabRetirementSystem"_s, u"Retirement System"_s, [this](TLayoutGroup* g) { CreateServiceGroup(g); });
+    addTab(u"tabRetirementSystem"_s, u"Retirement System"_s, 1073,
+           [this](TLayoutGroup* g) { CreateServiceGroup(g); });
     lgTabs->setCurrentIndex(0);
     auto* results = new QWidget(ClientArea());
     columns->addWidget(results, 1);
@@ -228,6 +240,24 @@ void TfrmMACCalculator::CreateServiceGroup(TLayoutGroup* aParent)
 {
     TMEAInfo* info = &FdmMEA->Info();
     TLayoutGroup* system = AddLayoutGroup(aParent, u"lgRetirementSystem"_s, u"Retirement System"_s);
+    // The client's plan is the client's own: it is stored with the client's
+    // person row, and its account gives the worksheets the mandatory and the
+    // employer's contributions.
+    dbicbPensionPlans = AddImageComboBox(system, u"dbicbPensionPlans"_s, u"Retirement Plan"_s);
+    // Long plan names are cut in the box rather than widening the tab.
+    dbicbPensionPlans->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    dbicbPensionPlans->setMinimumContentsLength(24);
+    dbicbPensionPlans->AddItem(u"(None)"_s, 0);
+    for (const TPlanPickerItem& item : Master().rptitmPensionPlansWithFed().Items)
+        dbicbPensionPlans->AddItem(item.Description, item.PlanID);
+    FBinder.Bind(
+        [this] {
+            // A stored plan the list does not hold still shows as chosen.
+            if (FdmMEA->PensionPlanID() > 0 && dbicbPensionPlans->findData(FdmMEA->PensionPlanID()) < 0)
+                dbicbPensionPlans->AddItem(FdmMEA->PensionPlanName(), FdmMEA->PensionPlanID());
+            dbicbPensionPlans->SetEditValue(FdmMEA->PensionPlanID());
+        },
+        [this] { FdmMEA->SetPensionPlanID(dbicbPensionPlans->EditValue().toInt()); });
     AddBoundCurrencyEdit(system, u"dbcurPreTaxForYOS"_s, info, u"PRETAXDOLLARSFORYOS"_s);
     AddBoundCurrencyEdit(system, u"dbcurOwnerDC"_s, info, u"OWNERDCCONTRIB"_s,
                          u"If the Employee is a 5% or More Control Owner of Another Entity and makes a Contribution "
@@ -238,6 +268,12 @@ void TfrmMACCalculator::CreateServiceGroup(TLayoutGroup* aParent)
         caption->setMaximumWidth(330);
     }
     AddBoundCurrencyEdit(system, u"dbcurBenefitIncome"_s, info, u"BENEFITINCOME"_s);
+    TLayoutGroup* contribs = AddLayoutGroup(aParent, u"lgRetirementContribs"_s, u"Retirement Contributions"_s);
+    lgRetirementContribs = contribs;
+    lblRetirementContribs = new QLabel;
+    lblRetirementContribs->setObjectName(u"lblRetirementContribs"_s);
+    lblRetirementContribs->setWordWrap(true);
+    AddLayoutItem(contribs, u"lliRetirementContribs"_s, QString(), lblRetirementContribs);
 
     TLayoutGroup* group = AddLayoutGroup(aParent, u"lgYOS"_s, u"Years of Service"_s);
     dbchkCalcYOS = AddBoundCheckBox(group, u"dbchkCalcYOS"_s, info, u"CalcYOS"_s,
@@ -259,6 +295,10 @@ void TfrmMACCalculator::CreateServiceGroup(TLayoutGroup* aParent)
                          dbdteDOE->SetEditValue(QVariant());
                  },
                  [this] { FdmMEA->SetClientDOE(dbdteDOE->Date()); });
+    btnEmploymentHistory = new QPushButton(u"&Employment History..."_s);
+    btnEmploymentHistory->setObjectName(u"btnEmploymentHistory"_s);
+    AddLayoutItem(group, u"lliEmploymentHistory"_s, QString(), btnEmploymentHistory);
+    connect(btnEmploymentHistory, &QPushButton::clicked, this, [this] { EditEmploymentHistory(); });
     dbcurYOSEndOfYear = AddBoundCurrencyEdit(group, u"dbcurYOSEndOfYear"_s, info, u"YOSATENDOFTHISYEAR"_s);
     dbcurYOSEndOfYear->Properties().SetDisplayFormat(u"0.####"_s);
     dbcurYOSEndOfYear->Properties().SetDecimalPlaces(4);
@@ -270,28 +310,100 @@ void TfrmMACCalculator::CreatePriorGroup(TLayoutGroup* aParent)
     TLayoutGroup* prior = AddLayoutGroup(aParent, u"lg402gLimit"_s, u"402(g)(7) Limit"_s);
     AddBoundCurrencyEdit(prior, u"dbcur402gLimit"_s, info, u"THE402GLIMIT"_s,
                          u"Prior Years Contributions in Excess of Earlier Limits"_s);
+    lblHistoricLimits = new QLabel;
+    lblHistoricLimits->setObjectName(u"lblHistoricLimits"_s);
+    lblHistoricLimits->setWordWrap(true);
+    AddLayoutItem(prior, u"lliHistoricLimits"_s, QString(), lblHistoricLimits);
     AddBoundCurrencyEdit(prior, u"dbcurTotalEE403b"_s, info, u"EETOTALOP403B"_s,
                          u"Employee 403(b) Contributions of Previous Years"_s);
     AddBoundCurrencyEdit(prior, u"dbcurTotalEE401k"_s, info, u"EETOTAL401K"_s,
                          u"Employee 401(k) Contributions of Previous Years"_s);
+
+    TLayoutGroup* fringe = AddLayoutGroup(aParent, u"lgERFringe"_s, u"Optional 403(b)"_s);
+    rgERFringe = AddRadioGroup(fringe, u"rgERFringe"_s,
+                               u"Will the Employer Contribute to the Client's 403(b) Plan This Year?"_s,
+                               {u"No"_s, u"Yes"_s});
+    FBinder.Bind(
+        [this] {
+            rgERFringe->SetItemIndex(
+                FdmMEA->Info().ExcessFringeBenefits.trimmed().compare(u"Yes"_s, Qt::CaseInsensitive) == 0 ? 1 : 0);
+        },
+        [] {});
+    connect(rgERFringe, &TRadioGroup::ItemIndexChanged, this, [this](int aIndex) {
+        if (FLoading > 0)
+            return;
+        FBinder.Save();
+        FdmMEA->Info().ExcessFringeBenefits = aIndex == 1 ? u"Yes"_s : u"No"_s;
+        RefreshCalculations();
+    });
+    dbcurERExcessContrib = AddBoundCurrencyEdit(fringe, u"dbcurERExcessContrib"_s, info, u"EXCESSBENEFITVALUE"_s,
+                                                u"Enter the Amount the Employer will Contribute for This Year"_s);
 }
 
 void TfrmMACCalculator::CreateContributionsGroup(TLayoutGroup* aParent)
 {
     TMEAInfo* info = &FdmMEA->Info();
-    TLayoutGroup* current = AddLayoutGroup(aParent, u"lgCurrentContribs"_s, u"Current Contributions"_s);
-    AddBoundCurrencyEdit(current, u"dbcurEEOp403bDollar"_s, info, u"EETHISYEAROP403BDOLLAR"_s, u"Employee 403(b)"_s);
-    AddBoundCurrencyEdit(current, u"dbcurEE401kDollar"_s, info, u"EETHISYEAR401KDOLLAR"_s, u"Employee 401(k)"_s);
-    AddBoundCurrencyEdit(current, u"dbcurEE457Dollar"_s, info, u"EETHISYEAR457DOLLAR"_s, u"Employee 457(b)"_s);
-    AddBoundCurrencyEdit(current, u"dbcurEEOtherDollar"_s, info, u"EETHISYEAROTHERDOLLAR"_s,
-                         u"Employee, Other Qualified Plans"_s);
-    AddBoundCurrencyEdit(current, u"dbcurEROp403b"_s, info, u"EROP403BMATCH"_s, u"Employer 403(b)"_s);
-    AddBoundCurrencyEdit(current, u"dbcurER457"_s, info, u"ER457MATCH"_s, u"Employer 457(b)"_s);
+    TLayoutGroup* current = AddLayoutGroup(aParent, u"lgCurrentContribs"_s, u"Employee Pre-Tax Contributions"_s);
+    const auto percentEdit = [&](const QString& aName, const QString& aColumn, const QString& aCaption) {
+        TCurrencyEdit* edit = AddBoundCurrencyEdit(current, aName, info, aColumn, aCaption);
+        edit->Properties().SetDisplayFormat(u"0.0000%"_s);
+        edit->Properties().SetDecimalPlaces(4);
+        edit->Properties().SetMaxValue(99.9999);
+        return edit;
+    };
+    dbcurEEOp403bDollar = AddBoundCurrencyEdit(current, u"dbcurEEOp403bDollar"_s, info, u"EETHISYEAROP403BDOLLAR"_s,
+                                               u"Optional 403(b)"_s);
+    dbcurEEOp403bPercent = percentEdit(u"dbcurEEOp403bPercent"_s, u"EETHISYEAROP403BPERCENT"_s,
+                                       u"Optional 403(b), Percent of Income"_s);
+    AddBoundCurrencyEdit(current, u"dbcurEE401kDollar"_s, info, u"EETHISYEAR401KDOLLAR"_s, u"401(k)"_s);
+    percentEdit(u"dbcurEE401kPercent"_s, u"EETHISYEAR401KPERCENT"_s, u"401(k), Percent of Income"_s);
+    dbcurEE457Dollar =
+        AddBoundCurrencyEdit(current, u"dbcurEE457Dollar"_s, info, u"EETHISYEAR457DOLLAR"_s, u"457(b)"_s);
+    dbcurEE457Percent =
+        percentEdit(u"dbcurEE457Percent"_s, u"EETHISYEAR457PERCENT"_s, u"457(b), Percent of Income"_s);
+    AddBoundCurrencyEdit(current, u"dbcurEEOtherDollar"_s, info, u"EETHISYEAROTHERDOLLAR"_s, u"Other"_s);
+    percentEdit(u"dbcurEEOtherPercent"_s, u"EETHISYEAROTHERPERCENT"_s, u"Other, Percent of Income"_s);
     dbcurPriorFICAWages = AddCurrencyEdit(current, u"dbcurPriorFICAWages"_s, u"Prior-Year FICA Wages (Roth Catch-Up)"_s);
     dbcurPriorFICAWages->Properties().SetDisplayFormat(u"$,0;($,0)"_s);
     dbcurPriorFICAWages->Properties().SetMaxValue(999999999);
     FBinder.Bind([this] { dbcurPriorFICAWages->SetValue(FdmMEA->PriorYearFICAWages().ToDouble()); },
                  [this] { FdmMEA->SetPriorYearFICAWages(Currency(dbcurPriorFICAWages->Value())); });
+
+    // The employer's contribution of each plan, a match or annual dollars.
+    const struct
+    {
+        TMEAContribPlan Plan;
+        const char* Suffix;
+        const char* Caption;
+        const char* Match;
+        const char* MaxMatch;
+    } plans[] = {{mcp403b, "Op403b", "Optional 403(b)", "EROP403BMATCH", "EROP403BMAXMATCH"},
+                 {mcp457, "457", "457(b)", "ER457MATCH", "ER457MAXMATCH"}};
+    for (const auto& p : plans)
+    {
+        const QString suffix = QString::fromLatin1(p.Suffix);
+        const TMEAContribPlan plan = p.Plan;
+        TLayoutGroup* group = AddLayoutGroup(aParent, u"lgER"_s + suffix,
+                                             u"Employer Pre-Tax Contributions, "_s + QString::fromLatin1(p.Caption));
+        FERGroups[plan] = group;
+        TRadioGroup* matched = AddRadioGroup(group, u"rgER"_s + suffix + u"Matched"_s,
+                                             u"Is the employer's contribution calculated on a matching basis?"_s,
+                                             {u"No"_s, u"Yes"_s});
+        FERMatched[plan] = matched;
+        FBinder.Bind([this, matched, plan] { matched->SetItemIndex(MEAIsMatched(FdmMEA->Info(), plan) ? 1 : 0); },
+                     [] {});
+        connect(matched, &TRadioGroup::ItemIndexChanged, this, [this, plan](int aIndex) {
+            if (FLoading > 0)
+                return;
+            FBinder.Save();
+            MEASetMatched(FdmMEA->Info(), plan, aIndex == 1);
+            RefreshCalculations();
+        });
+        FERMatch[plan] = AddBoundCurrencyEdit(group, u"dbcurER"_s + suffix, info, QString::fromLatin1(p.Match),
+                                              u"Annual Dollar"_s);
+        FERMaxMatch[plan] = AddBoundCurrencyEdit(group, u"dbcurER"_s + suffix + u"Max"_s, info,
+                                                 QString::fromLatin1(p.MaxMatch), u"Percent of Income"_s);
+    }
 }
 
 void TfrmMACCalculator::CreateResults(TLayoutGroup* aParent)
@@ -322,12 +434,51 @@ void TfrmMACCalculator::CreateResults(TLayoutGroup* aParent)
 
 void TfrmMACCalculator::ConnectInputs()
 {
+    // Editors whose value moves another one: the other follows before the
+    // worksheets run.
+    const auto follow = [this](TCustomEdit* aEdit, std::function<void(TMEAInfo&, Currency)> aFollow) {
+        connect(aEdit, &TCustomEdit::EditValueChanged, this, [this, aFollow] {
+            if (FLoading > 0)
+                return;
+            FBinder.Save();
+            aFollow(FdmMEA->Info(), FdmMEA->AnnualGrossComp());
+            RefreshCalculations();
+        });
+    };
+    follow(dbcurGrossComp, [](TMEAInfo& aInfo, Currency aGross) { MEAGrossIncomeChanged(aInfo, aGross); });
+    follow(dtedbDOB, [this](TMEAInfo&, Currency) { CheckDOERange(); });
+    follow(dbdteDOE, [this](TMEAInfo&, Currency) {
+        // A new date of employment may not fit the stored periods.
+        if (FdmMEA->HasEmploymentHistory() && AskYesNoWarning(u"Do you wish to delete the tiered employment schedule?"_s))
+            FdmMEA->ClearEmploymentHistory();
+        CheckDOERange();
+    });
+    const struct
+    {
+        TCurrencyEdit* Edit;
+        TMEAContribPlan Plan;
+        bool Dollars;
+    } employee[] = {{dbcurEEOp403bDollar, mcp403b, true},
+                    {dbcurEEOp403bPercent, mcp403b, false},
+                    {dbcurEE457Dollar, mcp457, true},
+                    {dbcurEE457Percent, mcp457, false}};
+    for (const auto& e : employee)
+        follow(e.Edit, [plan = e.Plan, dollars = e.Dollars](TMEAInfo& aInfo, Currency aGross) {
+            MEAEmployeeContribEntered(aInfo, plan, dollars, aGross);
+        });
+    for (TMEAContribPlan plan : {mcp403b, mcp457})
+        follow(FERMatch[plan],
+               [plan](TMEAInfo& aInfo, Currency aGross) { MEAEmployerDollarsEntered(aInfo, plan, aGross); });
+    const QList<TCustomEdit*> followed{dtedbDOB, dbdteDOE, dbcurGrossComp,    dbcurEEOp403bDollar, dbcurEEOp403bPercent, dbcurEE457Dollar,
+                                       dbcurEE457Percent, FERMatch[mcp403b],   FERMatch[mcp457]};
     for (TCustomEdit* edit : ClientArea()->findChildren<TCustomEdit*>())
-        connect(edit, &TCustomEdit::EditValueChanged, this, [this] { InputChanged(); });
+        if (!followed.contains(edit))
+            connect(edit, &TCustomEdit::EditValueChanged, this, [this] { InputChanged(); });
     for (QCheckBox* box : ClientArea()->findChildren<QCheckBox*>())
         connect(box, &QCheckBox::toggled, this, [this] { InputChanged(); });
     connect(dbicbCalcType, &TImageComboBox::EditValueChanged, this, [this] { InputChanged(); });
     connect(rgWorkStatus, &TRadioGroup::ItemIndexChanged, this, [this] { InputChanged(); });
+    connect(dbicbPensionPlans, &TImageComboBox::EditValueChanged, this, [this] { InputChanged(); });
 }
 
 // ---------------------------------------------------------------- calculator hooks
@@ -336,13 +487,22 @@ void TfrmMACCalculator::LoadClient(bool& aContinue)
 {
     aContinue = true;
     FdmMEA->LoadClient(Master().ClientID());
+    CheckDOERange();
     RefreshCalculations();
 }
 
 void TfrmMACCalculator::SaveClient()
 {
-    if (FdmMEA->DataChanged())
-        FdmMEA->Save();
+    if (!FdmMEA->DataChanged())
+        return;
+    const bool person = FdmMEA->PersonDataChanged();
+    FdmMEA->Save();
+    // The main window keeps the client's person row open: read it again, or
+    // it would go on showing (and hand the next calculator) the income, date
+    // of employment and plan from before this save.
+    TDBEditDataSet& client = Master().dsqClient();
+    if (person && client.Active())
+        client.Refresh();
 }
 
 void TfrmMACCalculator::CancelDataChanges()
@@ -412,7 +572,7 @@ void TfrmMACCalculator::RefreshCalculations()
     // Figures of an earlier calculation are not shown beside a refusal.
     const bool ok = message.isEmpty();
     if (ok)
-        message = ws.Warnings().join(u'\n');
+        message = (ws.Warnings() + FdmMEA->PlanAmounts().Notes).join(u'\n');
     lblMessage->setText(message);
     LayoutItemOf(lblMessage)->setVisible(!message.isEmpty());
     lblRoth->setText(ok && ws.CatchupMustBeRoth()
@@ -427,6 +587,13 @@ void TfrmMACCalculator::RefreshCalculations()
     TMEAInputClass& in = FdmMEA->Input();
     lblAgeAtEndOfYear->setText(FormatTrimmedValue(in.CurrAge(), 2));
     lblDoubleUpYears->setText(in.Four57DoubleUpYears());
+    lblHistoricLimits->setText(MEAHistoricContribLimitText(FdmMEA->MEAYear()));
+    lblRetirementContribs->setText(
+        MEAPlanContributionText(FdmMEA->PensionPlanID() > 0 && FdmMEA->PlanAccount(), FdmMEA->PlanAmounts()));
+    lgRetirementContribs->setVisible(!lblRetirementContribs->text().isEmpty());
+    // The employer editors' formats follow the basis before their values
+    // are shown in them.
+    ConfigureEmployerEditors();
     ShowInputs();
     ConfigureInputItems();
 }
@@ -443,9 +610,109 @@ void TfrmMACCalculator::ConfigureInputItems()
     LayoutItemOf(dbcur457UnusedLimit)->setVisible(has457);
     LayoutItemOf(btnUnused457)->setVisible(has457);
     LayoutItemOf(lblDoubleUpYears)->setVisible(has457);
-    LayoutItemOf(dbcurYOSEndOfYear)->setEnabled(!info.CalcYOS);
-    LayoutItemOf(dbdteDOE)->setEnabled(info.CalcYOS);
+    // A plan whose contribution needs the date of employment always derives
+    // the years of service: there is nothing to choose.
+    const bool requiresDOE = FdmMEA->PlanRequiresDOE();
+    const bool derived = info.CalcYOS || requiresDOE;
+    dbchkCalcYOS->setVisible(!requiresDOE);
+    LayoutItemOf(dbcurYOSEndOfYear)->setEnabled(!derived);
+    LayoutItemOf(dbdteDOE)->setEnabled(derived);
+    LayoutItemOf(btnEmploymentHistory)->setEnabled(derived);
+    btnEmploymentHistory->setText(FdmMEA->HasEmploymentHistory() ? u"&Employment History (Periods Entered)..."_s
+                                                                 : u"&Employment History..."_s);
     LayoutItemOf(dbcurPartTimeRate)->setEnabled(info.WorkStatus_ID == wsPartTime);
+
+    const auto row = [this](const QString& aName, bool aVisible) {
+        LayoutItemOf(ClientArea()->findChild<TCurrencyEdit*>(aName))->setVisible(aVisible);
+    };
+    for (const char* name : {"dbcurEEOp403bDollar", "dbcurEEOp403bPercent", "dbcurEE401kDollar", "dbcurEE401kPercent",
+                             "dbcurEEOtherDollar", "dbcurEEOtherPercent"})
+        row(QString::fromLatin1(name), has403b);
+    row(u"dbcurEE457Dollar"_s, has457);
+    row(u"dbcurEE457Percent"_s, has457);
+    FERGroups[mcp403b]->setVisible(has403b);
+    FERGroups[mcp457]->setVisible(has457);
+    LayoutItemOf(dbcurERExcessContrib)->setVisible(rgERFringe->ItemIndex() == 1);
+}
+
+void TfrmMACCalculator::ConfigureEmployerEditors()
+{
+    TMEAInfo& info = FdmMEA->Info();
+    const double dollarMax = MEA415cLimit(FdmMEA->MEAYear());
+    for (TMEAContribPlan plan : {mcp403b, mcp457})
+    {
+        const bool matched = MEAIsMatched(info, plan);
+        TCurrencyEdit* match = FERMatch[plan];
+        TCurrencyEdit* maxMatch = FERMaxMatch[plan];
+        if (QLabel* caption = LayoutItemOf(match)->CaptionLabel())
+            caption->setText(matched ? u"% Matching"_s : u"Annual Dollar"_s);
+        if (QLabel* caption = LayoutItemOf(maxMatch)->CaptionLabel())
+            caption->setText(matched ? u"Max %"_s : u"Percent of Income"_s);
+        const QString matchFormat = matched ? u"0.0000%"_s : u"$,0.00;($,0.00)"_s;
+        const bool reformat = match->Properties().DisplayFormat() != matchFormat ||
+                              maxMatch->Properties().DisplayFormat() != u"0.0000%"_s;
+        match->Properties().SetDisplayFormat(matchFormat);
+        match->Properties().SetDecimalPlaces(matched ? 4 : 2);
+        match->Properties().SetMaxValue(matched ? 100 : dollarMax);
+        maxMatch->Properties().SetDisplayFormat(u"0.0000%"_s);
+        maxMatch->Properties().SetDecimalPlaces(4);
+        maxMatch->Properties().SetMaxValue(100);
+        // The values shown again in their new format.
+        if (reformat)
+        {
+            match->Reset();
+            maxMatch->Reset();
+        }
+    }
+}
+
+TfrmCalcYears* TfrmMACCalculator::CreateEmploymentHistoryDialog()
+{
+    auto* dlg = new TfrmCalcYears(this);
+    dlg->setWindowTitle(u"Calculate Years of Service"_s);
+    dlg->SetAllowEditMethod(false);
+    dlg->SetYOSMethod(rymDOE);
+    const TDateTime dob = FdmMEA->ClientDOB();
+    if (dob > 0)
+    {
+        const TMEADOERange range = MEADOERange(dob, Date());
+        dlg->UpdateDOEMinMax(range.Min, range.Max);
+    }
+    dlg->PlanHistory().AssignTiers(FdmMEA->EmploymentHistory());
+    dlg->SetDOE(FdmMEA->ClientDOE());
+    dlg->SetEndDate(EncodeDate(FdmMEA->MEAYear(), 12, 31));
+    return dlg;
+}
+
+void TfrmMACCalculator::StoreEmploymentHistory(TfrmCalcYears& aDialog)
+{
+    FdmMEA->StoreEmploymentHistory(aDialog.DOE(), aDialog.PlanHistory());
+    ShowInputs();
+    RefreshCalculations();
+}
+
+void TfrmMACCalculator::EditEmploymentHistory()
+{
+    std::unique_ptr<TfrmCalcYears> dlg(CreateEmploymentHistoryDialog());
+    if (ShowModalDimmed(dlg.get()) == mrOk)
+        StoreEmploymentHistory(*dlg);
+}
+
+void TfrmMACCalculator::CheckDOERange()
+{
+    const TDateTime dob = FdmMEA->ClientDOB();
+    if (!(FdmMEA->Info().CalcYOS || FdmMEA->PlanRequiresDOE()) || dob <= 0)
+        return;
+    const TMEADOERange range = MEADOERange(dob, Date());
+    dbdteDOE->Properties().SetMinDate(range.Min);
+    dbdteDOE->Properties().SetMaxDate(range.Max);
+    QString message;
+    const TDateTime doe = MEACheckDOERange(FdmMEA->ClientDOE(), dob, Date(), message);
+    if (message.isEmpty())
+        return;
+    FdmMEA->SetClientDOE(doe);
+    ShowInputs();
+    Ui().ShowError(u"Employment Date Range Error"_s, message);
 }
 
 void TfrmMACCalculator::ShowCalculationSteps()

@@ -36,6 +36,7 @@ class TRadioGroup;
 class TSpinEdit;
 class TdmMEA;
 class TfrmMEAUnused457Contrib;
+class TfrmCalcYears;
 struct TMEAPrintItem;
 template <class Row>
 class TColumnModel;
@@ -82,6 +83,13 @@ public:
     TfrmMEAUnused457Contrib* CreateUnused457Dialog();
     void StoreUnused457(const TfrmMEAUnused457Contrib& aDialog);
 
+    // The client's employment periods in the years-of-service dialog; on OK
+    // the date of employment and the periods are the client's and the
+    // worksheets run anew.
+    void EditEmploymentHistory();
+    TfrmCalcYears* CreateEmploymentHistoryDialog();
+    void StoreEmploymentHistory(TfrmCalcYears& aDialog);
+
 private:
     void CreateClientGroup(TLayoutGroup* aParent);
     void CreateServiceGroup(TLayoutGroup* aParent);
@@ -92,6 +100,10 @@ private:
     void InputChanged();
     void ShowInputs();
     void ConfigureInputItems();
+    void ConfigureEmployerEditors();
+    // The date of employment's range from the date of birth; a date outside
+    // it is moved to its edge with a message.
+    void CheckDOERange();
 
     int FLoading = 0;
     std::unique_ptr<TdmMEA> FdmMEA;
@@ -123,10 +135,26 @@ private:
     QLabel* lblDoubleUpYears = nullptr;
     QLabel* lblMessage = nullptr;
     QLabel* lblRoth = nullptr;
+    TImageComboBox* dbicbPensionPlans = nullptr;
+    QLabel* lblRetirementContribs = nullptr;
+    QLabel* lblHistoricLimits = nullptr;
+    TRadioGroup* rgERFringe = nullptr;
+    TCurrencyEdit* dbcurERExcessContrib = nullptr;
+    TCurrencyEdit* dbcurEEOp403bDollar = nullptr;
+    TCurrencyEdit* dbcurEEOp403bPercent = nullptr;
+    TCurrencyEdit* dbcurEE457Dollar = nullptr;
+    TCurrencyEdit* dbcurEE457Percent = nullptr;
+    // By plan (TMEAContribPlan): the employer's group, basis and editors.
+    TLayoutGroup* FERGroups[2] = {};
+    TRadioGroup* FERMatched[2] = {};
+    TCurrencyEdit* FERMatch[2] = {};
+    TCurrencyEdit* FERMaxMatch[2] = {};
+    TLayoutGroup* lgRetirementContribs = nullptr;
     QTableView* grdOverviewLeft = nullptr;
     QTableView* grdOverviewRight = nullptr;
     QPushButton* btnCalculateMAC = nullptr;
     QPushButton* btnUnused457 = nullptr;
+    QPushButton* btnEmploymentHistory = nullptr;
 };
 
 void RegisterMACCalculator();

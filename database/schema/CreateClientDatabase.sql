@@ -7,9 +7,9 @@
  * runner; the script therefore holds no CREATE DATABASE and no CONNECT.
  *
  * The result is the schema that the upgrade runner leaves after its last step,
- * 1232: every domain, table, primary key, generator, trigger, procedure, foreign
+ * 1233: every domain, table, primary key, generator, trigger, procedure, foreign
  * key and index, the lookup rows the steps insert, and one VersionInfo row for
- * every upgrade step number from 1001 to 1232, so that a new database opens
+ * every upgrade step number from 1001 to 1233, so that a new database opens
  * without any step running. Older databases are brought to the same schema by
  * the upgrade steps themselves.
  *
@@ -654,6 +654,7 @@ CREATE TABLE MEAInfo (
   PRETAXDOLLARSFORYOS DM_FLOAT,
   OWNERDCCONTRIB DM_FLOAT,
   PAYPERYEAR DM_INTEGER,
+  PRIORYEARFICAWAGES DM_FLOAT,
   CONSTRAINT MEAInfo_PK PRIMARY KEY (MEA_ID)
 );
 
@@ -2674,7 +2675,7 @@ INSERT INTO StatusTypes (StatusType_Name) VALUES ('Inactive');
 COMMIT;
 
 /* ==================================================================== */
-/* One VersionInfo row per upgrade step: this database is at step 1232  */
+/* One VersionInfo row per upgrade step: this database is at step 1233  */
 /* ==================================================================== */
 
 INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1001, 1001, 'TUpdateEmloyerInfoDefaultPreTaxValues');
@@ -2893,4 +2894,5 @@ INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1229, 1
 INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1230, 1230, 'TAgentNameColumns');
 INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1231, 1231, 'TSavingsOrigOwnerBirthYear');
 INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1232, 1232, 'TPaycheckUnlimitedTaxCredit');
+INSERT INTO VersionInfo (VERSION_ID, VersionNumber, Description) VALUES (1233, 1233, 'TMEAPriorYearFICAWages');
 COMMIT;

@@ -423,6 +423,37 @@ public:
     }
 };
 
+// The MAC calculator keeps the client's Social Security (FICA) wages of the
+// year before the calculation year: above the year's threshold the age-50
+// catch-up must be designated Roth. Rows already stored read 0, "none
+// entered", which leaves their catch-up as it was.
+class TMEAPriorYearFICAWages : public TBasePELXDBUpgrade
+{
+public:
+    using TBasePELXDBUpgrade::TBasePELXDBUpgrade;
+    static int UpdateNumber() { return 1233; }
+    static QString ClassName() { return QStringLiteral("TMEAPriorYearFICAWages"); }
+    static QString Description() { return QStringLiteral("MAC Prior-Year FICA Wages"); }
+
+    static QList<TNewColumn> Columns()
+    {
+        return {{QStringLiteral("PriorYearFICAWages"), QStringLiteral("DM_FLOAT"), QStringLiteral("0")}};
+    }
+
+    bool RequiresUpdate() override
+    {
+        return TableExists(QStringLiteral("MEAInfo")) &&
+               !FieldExists(QStringLiteral("MEAInfo"), QStringLiteral("PriorYearFICAWages"));
+    }
+
+    void UpdateDB(const TDBUpdateStatusMsg&) override
+    {
+        if (!RequiresUpdate())
+            return;
+        AddAndFillColumns(QStringLiteral("MEAInfo"), Columns());
+    }
+};
+
 }   // namespace
 
 void AddDBUpdates1225Up(TDBUpgradeClassList& aList)
@@ -435,4 +466,5 @@ void AddDBUpdates1225Up(TDBUpgradeClassList& aList)
     aList.push_back(MakeDBUpgradeClass<TAgentNameColumns>());
     aList.push_back(MakeDBUpgradeClass<TSavingsOrigOwnerBirthYear>());
     aList.push_back(MakeDBUpgradeClass<TPaycheckUnlimitedTaxCredit>());
+    aList.push_back(MakeDBUpgradeClass<TMEAPriorYearFICAWages>());
 }

@@ -11,12 +11,19 @@
 #include "calculators/ui/MEASetupPage.h"
 #include "calculators/MEASetup.h"
 #include "core/types/Clock.h"
+#include "engine/rules/EmploymentHistory.h"
+#include "gap/ui/input/CalcEmploymentHistory.h"
+#include "plans/FundTypes.h"
+#include "plans/PensionPlanLookup.h"
+#include "plans/contrib/EEContrib.h"
+#include "plans/model/PensionPlan.h"
 #include "core/types/ColumnModel.h"
 #include "platform/ui/ComboEditors.h"
 #include "platform/ui/Editors.h"
 #include "platform/ui/Layout.h"
 #include "shell/forms/FormHelpers.h"
 #include "tests/support/PictureImage.h"
+#include "tests/support/ScriptedUi.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -202,6 +209,12 @@ TEST_F(MACWindowTest, PicturesOfTheWindowWithAFilledClient)
     Find<QTabWidget>(u"lgTabs"_s)->setCurrentIndex(3);
     QCoreApplication::processEvents();
     EXPECT_TRUE(FWindow->grab().save(folder + "/calculator-mac-retirement-system.png"));
+    Find<QTabWidget>(u"lgTabs"_s)->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(FWindow->grab().save(folder + "/calculator-mac-current-contributions.png"));
+    Find<QTabWidget>(u"lgTabs"_s)->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(FWindow->grab().save(folder + "/calculator-mac-402g.png"));
     Find<QTabWidget>(u"lgTabs"_s)->setCurrentIndex(0);
     Find<QPushButton>(u"btnCalculateMAC"_s)->click();
     QCoreApplication::processEvents();
@@ -258,6 +271,222 @@ TEST_F(MACWindowTest, TheEmploymentStatusAndDateOfEmploymentGiveTheYearsOfServic
     EXPECT_DOUBLE_EQ(again.findChild<TCurrencyEdit*>(u"dbcurPartTimeRate"_s)->Value(), 50.0);
     EXPECT_DOUBLE_EQ(again.dmMEA().Input().EndOfYearYOS(), 8.5);
     EXPECT_FALSE(again.GetDataChanged());
+}
+
+// The employer's contribution of each plan as a match or as annual dollars
+// with their percent of income, entered in the window.
+TEST_F(MACWindowTest, TheEmployerContributionFollowsItsBasis)
+{
+    // Shown in the format of their basis from the start.
+    EXPECT_EQ(Find<TCurrencyEdit>(u"dbcurEROp403b"_s)->Text(), u"$0.00"_s);
+    EXPECT_EQ(Find<TCurrencyEdit>(u"dbcurEROp403bMax"_s)->Text(), u"0.0000%"_s);
+    FillClient();
+    Find<TCurrencyEdit>(u"dbcurGrossComp"_s)->SetValue(100000);
+    auto* matched = Find<TRadioGroup>(u"rgEROp403bMatched"_s);
+    auto* match = Find<TCurrencyEdit>(u"dbcurEROp403b"_s);
+    auto* maxMatch = Find<TCurrencyEdit>(u"dbcurEROp403bMax"_s);
+    // A new client's employer pays annual dollars.
+    EXPECT_EQ(matched->ItemIndex(), 0);
+    EXPECT_EQ(LayoutItemOf(match)->CaptionLabel()->text(), u"Annual Dollar"_s);
+    match->SetValue(5000);
+    EXPECT_DOUBLE_EQ(maxMatch->Value(), 5);
+    EXPECT_EQ(FWindow->dmMEA().Input().ERThisYear403b(), Currency(5000));
+
+    // A match: half of the employee's $10,000, at most 6 % of $100,000.
+    matched->Button(1)->click();
+    EXPECT_EQ(FWindow->dmMEA().Info().ERIsOp403bMatched, u"Yes"_s);
+    EXPECT_DOUBLE_EQ(match->Value(), 0);
+    EXPECT_DOUBLE_EQ(maxMatch->Value(), 0);
+    EXPECT_EQ(LayoutItemOf(match)->CaptionLabel()->text(), u"% Matching"_s);
+    Find<TCurrencyEdit>(u"dbcurEEOp403bDollar"_s)->SetValue(10000);
+    EXPECT_DOUBLE_EQ(Find<TCurrencyEdit>(u"dbcurEEOp403bPercent"_s)->Value(), 10);
+    match->SetValue(50);
+    maxMatch->SetValue(6);
+    EXPECT_EQ(FWindow->dmMEA().Input().ERThisYear403b(), Currency(5000));
+    // Back to dollars: both values start again.
+    matched->Button(0)->click();
+    EXPECT_DOUBLE_EQ(match->Value(), 0);
+    EXPECT_EQ(FWindow->dmMEA().Input().ERThisYear403b(), Currency());
+
+    // Stored with the client and shown again.
+    Find<TRadioGroup>(u"rgER457Matched"_s)->Button(1)->click();
+    Find<TCurrencyEdit>(u"dbcurER457"_s)->SetValue(100);
+    Find<TCurrencyEdit>(u"dbcurER457Max"_s)->SetValue(3);
+    // All of the employee's $6,000, at most 3 % of $100,000.
+    EXPECT_EQ(FWindow->dmMEA().Input().ERThisYear457(), Currency(3000));
+    FWindow->SaveClient();
+    TfrmMACCalculator again(*FDM);
+    bool go = false;
+    again.LoadClient(go);
+    EXPECT_EQ(again.findChild<TRadioGroup*>(u"rgER457Matched"_s)->ItemIndex(), 1);
+    EXPECT_EQ(again.dmMEA().Input().ERThisYear457(), Currency(3000));
+    EXPECT_FALSE(again.GetDataChanged());
+}
+
+TEST_F(MACWindowTest, TheEmployeesPercentMovesItsDollarsAndANewIncomeMovesBoth)
+{
+    FillClient();
+    auto* percent = Find<TCurrencyEdit>(u"dbcurEE457Percent"_s);
+    // $6,000 of $95,000.
+    EXPECT_DOUBLE_EQ(percent->Value(), 6.3158);
+    percent->SetValue(5);
+    EXPECT_DOUBLE_EQ(Find<TCurrencyEdit>(u"dbcurEE457Dollar"_s)->Value(), 4750);
+    Find<TCurrencyEdit>(u"dbcurGrossComp"_s)->SetValue(100000);
+    EXPECT_DOUBLE_EQ(Find<TCurrencyEdit>(u"dbcurEE457Dollar"_s)->Value(), 5000);
+    EXPECT_EQ(FWindow->dmMEA().Input().EEThisYear457(), Currency(5000));
+}
+
+TEST_F(MACWindowTest, TheEmployersFringeContributionIsAskedForOnlyWhenThereIsOne)
+{
+    FillClient();
+    auto* amount = Find<TCurrencyEdit>(u"dbcurERExcessContrib"_s);
+    EXPECT_TRUE(LayoutItemOf(amount)->isHidden());
+    Find<TRadioGroup>(u"rgERFringe"_s)->Button(1)->click();
+    EXPECT_FALSE(LayoutItemOf(amount)->isHidden());
+    EXPECT_EQ(FWindow->dmMEA().Info().ExcessFringeBenefits, u"Yes"_s);
+    amount->SetValue(1500);
+    EXPECT_EQ(FWindow->dmMEA().Input().ExcessFringeToTSA(), Currency(1500));
+    Find<TRadioGroup>(u"rgERFringe"_s)->Button(0)->click();
+    EXPECT_TRUE(LayoutItemOf(amount)->isHidden());
+    EXPECT_EQ(FWindow->dmMEA().Input().ExcessFringeToTSA(), Currency());
+}
+
+TEST_F(MACWindowTest, WithoutARetirementPlanTheWindowSaysSo)
+{
+    FillClient();
+    FWindow->dmMEA().SetPensionPlanID(0);
+    FWindow->RefreshCalculations();
+    EXPECT_EQ(Find<TImageComboBox>(u"dbicbPensionPlans"_s)->EditValue().toInt(), 0);
+    EXPECT_EQ(FWindow->dmMEA().PlanAmounts().MandatoryRetireContrib, Currency());
+    EXPECT_EQ(Find<QLabel>(u"lblRetirementContribs"_s)->text(), u"Pension Plan is Undefined."_s);
+}
+
+TEST_F(MACWindowTest, TheClientsPlanGivesItsContributionsToTheWorksheets)
+{
+    RegisterPlanFundTypes();
+    auto plan = std::make_unique<TDCPlan>();
+    plan->SetPlanID(7501);
+    plan->SetPlanName(u"County TSA"_s);
+    plan->SetFundClass(TTSAFund::ClassRef());
+    plan->EEContrib().SetPreTaxMethod(ptmPercent);
+    plan->EEContrib().SetPreTaxPercent(5);
+    plan->EEContrib().SetMandatory(true);
+    auto lookup = std::make_unique<TPensionPlanMapLookup>();
+    lookup->Plans[7501] = std::move(plan);
+    std::unique_ptr<IPensionPlanLookup> previous = SetPensionPlanLookup(std::move(lookup));
+    FillClient();
+    FWindow->dmMEA().SetPensionPlanID(7501);
+    FWindow->RefreshCalculations();
+    EXPECT_EQ(Find<TImageComboBox>(u"dbicbPensionPlans"_s)->EditValue().toInt(), 7501);
+    EXPECT_EQ(Find<TImageComboBox>(u"dbicbPensionPlans"_s)->currentText(), u"County TSA"_s);
+    EXPECT_EQ(Find<QLabel>(u"lblRetirementContribs"_s)->text(),
+              u"Employee: Mandatory pre-tax contributions 5% of income totaling $4,750 this year."_s);
+    // 5 % of $95,000 comes off the includable compensation.
+    EXPECT_DOUBLE_EQ(FWindow->dmMEA().Worksheet().Four03b_IncludableComp(), 95000 - 4750);
+    EXPECT_TRUE(FWindow->GetDataChanged());
+    SetPensionPlanLookup(std::move(previous));
+}
+
+TEST_F(MACWindowTest, ADateOfEmploymentBeforeTheFifteenthBirthdayIsMovedThereWithAMessage)
+{
+    TScriptedUi ui;
+    IUi* previous = SetUi(&ui);
+    FillClient();
+    Find<QCheckBox>(u"dbchkCalcYOS"_s)->setChecked(true);
+    Find<TDateEdit>(u"dbdteDOE"_s)->SetDate(EncodeDate(1975, 1, 1));
+    SetUi(previous);
+    // Born 1 April 1965.
+    EXPECT_EQ(FWindow->dmMEA().ClientDOE(), EncodeDate(1980, 4, 1));
+    EXPECT_EQ(Find<TDateEdit>(u"dbdteDOE"_s)->Date(), EncodeDate(1980, 4, 1));
+    ASSERT_EQ(ui.Errors.size(), 1);
+    EXPECT_TRUE(ui.Errors.at(0).startsWith(u"Employment Date Range Error|"_s));
+    EXPECT_TRUE(ui.Errors.at(0).contains(u"is less than the minimum allowed. Date set to the minimum value."_s));
+    EXPECT_EQ(Find<TDateEdit>(u"dbdteDOE"_s)->Properties().MinDate(), EncodeDate(1980, 4, 1));
+    // The years of service follow the corrected date: 1 April 1980 to the
+    // end of 2026.
+    EXPECT_DOUBLE_EQ(FWindow->dmMEA().Input().EndOfYearYOS(), 46.75);
+}
+
+TEST_F(MACWindowTest, EmploymentPeriodsFromTheYearsOfServiceDialogGiveTheYearsOfService)
+{
+    FillClient();
+    Find<QCheckBox>(u"dbchkCalcYOS"_s)->setChecked(true);
+    std::unique_ptr<TfrmCalcYears> dlg(FWindow->CreateEmploymentHistoryDialog());
+    EXPECT_EQ(dlg->windowTitle(), u"Calculate Years of Service"_s);
+    EXPECT_EQ(dlg->EndDate(), EncodeDate(2026, 12, 31));
+    // Full time from 2006, half time from 2016: 10 + 11 x 50 % years.
+    dlg->SetDOE(EncodeDate(2006, 1, 1));
+    dlg->PlanHistory().SetStartDate(EncodeDate(2006, 1, 1));
+    dlg->PlanHistory().AddTier(EncodeDate(2006, 1, 1), EncodeDate(2015, 12, 31), 100);
+    dlg->PlanHistory().AddTier(EncodeDate(2016, 1, 1), EmploymentNoEndDate, 50);
+    FWindow->StoreEmploymentHistory(*dlg);
+    EXPECT_EQ(FWindow->dmMEA().ClientDOE(), EncodeDate(2006, 1, 1));
+    EXPECT_NEAR(FWindow->dmMEA().Input().EndOfYearYOS(), 15.5, 1e-4);
+    EXPECT_TRUE(FWindow->dmMEA().HasEmploymentHistory());
+
+    // A new date of employment: the agent is asked whether the periods go.
+    TScriptedUi ui;
+    ui.Answers = {mrNo, mrYes};
+    IUi* previous = SetUi(&ui);
+    Find<TDateEdit>(u"dbdteDOE"_s)->SetDate(EncodeDate(2007, 1, 1));
+    EXPECT_TRUE(FWindow->dmMEA().HasEmploymentHistory()) << "kept on No";
+    Find<TDateEdit>(u"dbdteDOE"_s)->SetDate(EncodeDate(2008, 1, 1));
+    SetUi(previous);
+    ASSERT_EQ(ui.Questions.size(), 2u);
+    EXPECT_EQ(ui.Questions.at(0).Text, u"Do you wish to delete the tiered employment schedule?"_s);
+    EXPECT_FALSE(FWindow->dmMEA().HasEmploymentHistory()) << "deleted on Yes";
+    // 2008 through 2026, full time.
+    EXPECT_DOUBLE_EQ(FWindow->dmMEA().Input().EndOfYearYOS(), 19);
+}
+
+TEST_F(MACWindowTest, APlanThatNeedsTheDateOfEmploymentAlwaysDerivesTheYearsOfService)
+{
+    RegisterPlanFundTypes();
+    auto plan = std::make_unique<TDCPlan>();
+    plan->SetPlanID(7502);
+    plan->SetPlanName(u"Service-Rated TSA"_s);
+    plan->SetFundClass(TTSAFund::ClassRef());
+    plan->EEContrib().SetPreTaxMethod(ptmEmploymentYOS);
+    auto lookup = std::make_unique<TPensionPlanMapLookup>();
+    lookup->Plans[7502] = std::move(plan);
+    std::unique_ptr<IPensionPlanLookup> previous = SetPensionPlanLookup(std::move(lookup));
+    FillClient();
+    Find<TDateEdit>(u"dbdteDOE"_s)->SetDate(EncodeDate(2006, 1, 1));
+    // Entered years of service (20) count while the plan asks for nothing.
+    EXPECT_DOUBLE_EQ(FWindow->dmMEA().Input().EndOfYearYOS(), 20);
+    FWindow->dmMEA().SetPensionPlanID(7502);
+    FWindow->RefreshCalculations();
+    EXPECT_TRUE(Find<QCheckBox>(u"dbchkCalcYOS"_s)->isHidden());
+    EXPECT_FALSE(FWindow->dmMEA().Info().CalcYOS);
+    EXPECT_TRUE(FWindow->dmMEA().Input().CalcEndOfYearYOS());
+    // 2006 through 2026.
+    EXPECT_DOUBLE_EQ(FWindow->dmMEA().Input().EndOfYearYOS(), 21);
+    EXPECT_TRUE(LayoutItemOf(Find<TDateEdit>(u"dbdteDOE"_s))->isEnabled());
+    EXPECT_FALSE(LayoutItemOf(Find<TCurrencyEdit>(u"dbcurYOSEndOfYear"_s))->isEnabled());
+    SetPensionPlanLookup(std::move(previous));
+}
+
+TEST_F(MACWindowTest, ARetirementAgeOutsideThePlansRangeBecomes65)
+{
+    FillClient();
+    for (int age : {80, 44})
+    {
+        Find<TSpinEdit>(u"dbspnRetireAge"_s)->SetValue(age);
+        EXPECT_EQ(FWindow->dmMEA().Info().NormalRetireAge, 65) << age;
+        EXPECT_EQ(Find<TSpinEdit>(u"dbspnRetireAge"_s)->Value(), 65) << age;
+    }
+    Find<TSpinEdit>(u"dbspnRetireAge"_s)->SetValue(62);
+    EXPECT_EQ(FWindow->dmMEA().Info().NormalRetireAge, 62);
+}
+
+TEST_F(MACWindowTest, EachTabHasItsHelpTopic)
+{
+    EXPECT_EQ(FWindow->property("HelpContext").toInt(), 1067);
+    auto* tabs = Find<QTabWidget>(u"lgTabs"_s);
+    QList<int> contexts;
+    for (int i = 0; i < tabs->count(); ++i)
+        contexts << tabs->widget(i)->property("HelpContext").toInt();
+    EXPECT_EQ(contexts, (QList<int>{1069, 1070, 1071, 1073}));
 }
 
 // Print in the calculation steps closes them and then asks for the print

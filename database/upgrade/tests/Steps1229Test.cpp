@@ -74,6 +74,8 @@ TEST_F(Step1229Test, EveryTableEndsAsANewDatabaseHasIt)
     EXPECT_TRUE(StepRequired(1229));
     EXPECT_TRUE(ApplyStep(1229));
     EXPECT_FALSE(StepRequired(1229));
+    // A later step gives MEAInfo one more column (the prior-year FICA wages).
+    EXPECT_TRUE(ApplyStep(1233));
     for (const char* table : Tables)
     {
         SCOPED_TRACE(table);
@@ -81,7 +83,7 @@ TEST_F(Step1229Test, EveryTableEndsAsANewDatabaseHasIt)
         ExpectTableAsLatest(table);
     }
     EXPECT_EQ(Fields("RMDInfo").size() - LatestFields("RMDInfo").indexOf("LIFEEXPECTANCY"), 19);
-    EXPECT_EQ(Fields("MEAInfo").size() - LatestFields("MEAInfo").indexOf("EE457DOUBLEUP"), 30);
+    EXPECT_EQ(Fields("MEAInfo").size() - LatestFields("MEAInfo").indexOf("EE457DOUBLEUP"), 30 + 1);
 
     EXPECT_EQ(Value("select QuickMatch_StartAge || CalcLifeExpectancy || HasBene || ActDepPerYear || "
                     "Is403bAct from RMDInfo where RMD_ID = 1")
@@ -111,6 +113,7 @@ TEST_F(Step1229Test, ColumnsAlreadyThereKeepTheirValues)
     EXPECT_EQ(Value("select ExcessFringeBenefits from MEAInfo").toString(), "Yes");
     EXPECT_EQ(Value("select ErIsOp403bMatched from MEAInfo").toString(), "No");
     EXPECT_EQ(Value("select YosAtEndOfThisYear from MEAInfo").toDouble(), 0);
+    EXPECT_TRUE(ApplyStep(1233));   // the later step's column
     ExpectTableAsLatest("MEAInfo");
 }
 

@@ -68,7 +68,7 @@ TEST_F(Step1232Test, TheCreditBecomesAnAmountKeepingStoredDigits)
     EXPECT_FALSE(ApplyStep(1232));   // run again: nothing to do
 }
 
-TEST_F(Step1232Test, RecordsItselfThroughTheRunnerAsTheNewestStep)
+TEST_F(Step1232Test, RecordsItselfThroughTheRunner)
 {
     FourClients();
     CreateRunnerObjects();
@@ -80,7 +80,7 @@ TEST_F(Step1232Test, RecordsItselfThroughTheRunnerAsTheNewestStep)
     TRegisteredDBUpdates::GetDBUpdates(list);
     const int i = list.IndexByUpdateNumber(1232);
     ASSERT_GE(i, 0);
-    EXPECT_EQ(i, list.Count() - 1);
+    EXPECT_LT(i, list.IndexByUpdateNumber(1233));   // the MAC prior-year wages follow
     EXPECT_EQ(Value("select Description from VersionInfo where Version_ID = 1232").toString(), list[i].ClassName);
     EXPECT_EQ(list[i].Description, "Paycheck Unlimited Tax Credit Amount");
 }
