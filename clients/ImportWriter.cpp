@@ -65,32 +65,6 @@ private:
     QList<QVariant> FValues;
 };
 
-// A new row with the table's new-row defaults, then the given values.
-void InsertWithDefaults(TDBAccess& aDB, TFBTransaction* aTx, const QString& aTable, const QString& aInitFields,
-                        const std::function<void(TFBStatement&)>& aInit, const TImportColumns& aValues)
-{
-    QStringList columns = aInitFields.split(QLatin1Char(','));
-    for (const QString& c : aValues.Columns())
-        if (!columns.contains(c, Qt::CaseInsensitive))
-            columns << c;
-    auto st = aDB.CreateDSQL(aTx, TDBAccess::BuildInsert(aTable, columns.join(QLatin1Char(','))));
-    aInit(*st);
-    for (int i = 0; i < aValues.Columns().size(); ++i)
-        st->ParamByName(aValues.Columns()[i]).SetValue(aValues.Values()[i]);
-    st->Execute();
-}
-
-void UpdateColumns(TDBAccess& aDB, TFBTransaction* aTx, const QString& aTable, const TImportColumns& aValues,
-                   const QString& aKey, int aID)
-{
-    if (aValues.IsEmpty())
-        return;
-    TDBParams params = aValues.Params();
-    params.emplace_back(aKey, aID);
-    aDB.Exec(TDBAccess::BuildUpdate(aTable, aValues.Columns().join(QLatin1Char(',')), aKey + QStringLiteral("=:") + aKey),
-             params, aTx);
-}
-
 // 0 when both or neither of dollars and percent are set; else the code that
 // tells the paycheck which of the two the employer's method overrides.
 int ContribConfig(double aDollar, double aPercent, TEEContribMethod aEmployerMethod)
@@ -158,6 +132,69 @@ TImportWriter::TImportWriter(TDBAccess& aDB, const TSMImportSettings& aSettings,
 
 TImportWriter::~TImportWriter() = default;
 
+TFBStatement& TImportWriter::Prepared(const QString& aSQL)
+{
+    std::unique_ptr<TFBStatement>& st = FStatements[aSQL];
+    if (!st)
+    {
+        st = FDB.CreateDSQL(FTx, aSQL);
+        st->Prepare();
+    }
+    return *st;
+}
+
+QVariant TImportWriter::SelectFirst(const QString& aSQL, const std::vector<std::pair<QString, QVariant>>& aParams)
+{
+    TFBStatement& st = Prepared(aSQL);
+    for (const auto& [name, value] : aParams)
+        st.ParamByName(name).SetValue(value);
+    st.Open();
+    const QVariant v = st.Eof() ? QVariant() : st.Field(0).AsVariant();
+    st.Close();
+    return v;
+}
+
+void TImportWriter::Execute(const QString& aSQL, const std::vector<std::pair<QString, QVariant>>& aParams)
+{
+    TFBStatement& st = Prepared(aSQL);
+    for (const auto& [name, value] : aParams)
+        st.ParamByName(name).SetValue(value);
+    st.Execute();
+}
+
+// A new row with the table's new-row defaults, then the given values.
+void TImportWriter::InsertWithDefaults(const QString& aTable, const QString& aInitFields,
+                                       const std::function<void(TFBStatement&)>& aInit, const QStringList& aColumns,
+                                       const QList<QVariant>& aValues)
+{
+    QStringList columns = aInitFields.split(QLatin1Char(','));
+    for (const QString& c : aColumns)
+        if (!columns.contains(c, Qt::CaseInsensitive))
+            columns << c;
+    const QString sql = TDBAccess::BuildInsert(aTable, columns.join(QLatin1Char(',')));
+    const bool fresh = FStatements.find(sql) == FStatements.end();
+    TFBStatement& st = Prepared(sql);
+    // The defaults go in once: every later row sets the same columns of its
+    // own again, and the other parameters keep their defaults.
+    if (fresh)
+        aInit(st);
+    for (int i = 0; i < aColumns.size(); ++i)
+        st.ParamByName(aColumns[i]).SetValue(aValues[i]);
+    st.Execute();
+}
+
+void TImportWriter::Update(const QString& aTable, const QStringList& aColumns, const QList<QVariant>& aValues,
+                           const QString& aKey, int aID)
+{
+    if (aColumns.isEmpty())
+        return;
+    std::vector<std::pair<QString, QVariant>> params;
+    for (int i = 0; i < aColumns.size(); ++i)
+        params.emplace_back(aColumns[i], aValues[i]);
+    params.emplace_back(aKey, aID);
+    Execute(TDBAccess::BuildUpdate(aTable, aColumns.join(QLatin1Char(',')), aKey + QStringLiteral("=:") + aKey), params);
+}
+
 bool TImportWriter::FieldWritten(const QString& aFieldName) const
 {
     if (FSettings.MergeFieldOption == imfoSelectedFields)
@@ -192,7 +229,10 @@ int TImportWriter::MatchClient(const TRow& aRow, TSMIImportRecordExists aIRE, bo
         break;
     default: return 0;
     }
-    const QVariant id = FDB.SelectValue(sql, params, FTx);
+    std::vector<std::pair<QString, QVariant>> p;
+    for (const TDBParam& param : params)
+        p.emplace_back(param.Name(), param.Value());
+    const QVariant id = SelectFirst(sql, p);
     return id.isNull() ? 0 : id.toInt();
 }
 
@@ -228,9 +268,13 @@ bool TImportWriter::LoadDataSetToDatabase(TSMIImportActionType aIAT, TSMIImportR
     // commit below it is freed and nothing of the run is stored.
     struct TForgetTx
     {
-        TFBTransaction*& Tx;
-        ~TForgetTx() { Tx = nullptr; }
-    } forget{FTx};
+        TImportWriter& Writer;
+        ~TForgetTx()
+        {
+            Writer.FStatements.clear();
+            Writer.FTx = nullptr;
+        }
+    } forget{*this};
     FLog.Clear();
     const int total = FRows.RowCount();
     for (int r = 0; r < total; ++r)
@@ -243,12 +287,14 @@ bool TImportWriter::LoadDataSetToDatabase(TSMIImportActionType aIAT, TSMIImportR
             clientID = AddUpdateClientInfo(row, found, clientID);
         if (groupID > 0 && clientID != 0)
         {
-            const TDBParams ids{{QStringLiteral("Client_Id"), clientID}, {QStringLiteral("Group_Id"), groupID}};
-            if (!FDB.SelectRow(QStringLiteral("select Group_Id,Client_Id from ClientGroupList where "
-                                              "Client_Id=:Client_Id and Group_Id=:Group_Id"),
-                               ids, FTx))
-                FDB.Exec(TDBAccess::BuildInsert(QStringLiteral("ClientGroupList"), QStringLiteral("CLient_Id,Group_Id")),
-                         ids, FTx);
+            const std::vector<std::pair<QString, QVariant>> ids{{QStringLiteral("Client_Id"), clientID},
+                                                                {QStringLiteral("Group_Id"), groupID}};
+            if (SelectFirst(QStringLiteral("select Group_Id,Client_Id from ClientGroupList where "
+                                           "Client_Id=:Client_Id and Group_Id=:Group_Id"),
+                            ids)
+                    .isNull())
+                Execute(TDBAccess::BuildInsert(QStringLiteral("ClientGroupList"), QStringLiteral("CLient_Id,Group_Id")),
+                        ids);
         }
         if (FServices.Progress && !FServices.Progress(r + 1, total))
             return false;
@@ -273,12 +319,12 @@ int TImportWriter::AddUpdateClientInfo(const TRow& aRow, bool aFound, int aClien
     int clientID = aClientID;
     if (aFound)
     {
-        UpdateColumns(FDB, FTx, QStringLiteral("ClientInfo"), c, QStringLiteral("Client_Id"), clientID);
+        Update(QStringLiteral("ClientInfo"), c.Columns(), c.Values(), QStringLiteral("Client_Id"), clientID);
         FNotes->ClientRecordAction = iraUpdated;
     }
     else
     {
-        clientID = FDB.NextID(QStringLiteral("GEN_CLIENT_ID"), FTx);
+        clientID = SelectFirst(QStringLiteral("select gen_id(GEN_CLIENT_ID, 1) from rdb$database"), {}).toInt();
         c.Add(QStringLiteral("Agent_Id"), FServices.AgentID);
         c.Add(QStringLiteral("Client_Id"), clientID);
         c.Add(QStringLiteral("Created_Datetime"), TDBParam::Date(QString(), Now()).Value());
@@ -286,8 +332,10 @@ int TImportWriter::AddUpdateClientInfo(const TRow& aRow, bool aFound, int aClien
         c.Add(QStringLiteral("ImportID"), FieldWritten(QStringLiteral("Import ID")) && aRow.Has("Import ID")
                                               ? QVariant(aRow.Text("Import ID"))
                                               : QVariant());
-        FDB.Exec(TDBAccess::BuildInsert(QStringLiteral("ClientInfo"), c.Columns().join(QLatin1Char(','))), c.Params(),
-                 FTx);
+        std::vector<std::pair<QString, QVariant>> params;
+        for (int i = 0; i < c.Columns().size(); ++i)
+            params.emplace_back(c.Columns()[i], c.Values()[i]);
+        Execute(TDBAccess::BuildInsert(QStringLiteral("ClientInfo"), c.Columns().join(QLatin1Char(','))), params);
         FNotes->ClientRecordAction = iraAdded;
     }
     FNotes->PELXID = clientID;
@@ -301,9 +349,9 @@ void TImportWriter::AddUpdatePersonInfo(const TRow& aRow, bool aFound, int aClie
     int personID = 0;
     if (aFound)
     {
-        const QVariant id = FDB.SelectValue(
+        const QVariant id = SelectFirst(
             QStringLiteral("select Person_Id from PersonInfo where Client_Id=:Client_Id and Person_Type_Id=:Person_Type_Id"),
-            {{QStringLiteral("Client_Id"), aClientID}, {QStringLiteral("Person_Type_Id"), 0}}, FTx);
+            {{QStringLiteral("Client_Id"), aClientID}, {QStringLiteral("Person_Type_Id"), 0}});
         personID = id.isNull() ? 0 : id.toInt();
     }
     const bool exists = personID != 0;
@@ -567,17 +615,17 @@ void TImportWriter::AddUpdatePersonInfo(const TRow& aRow, bool aFound, int aClie
                                  "FedFERSVATitle38Worker", "CSRSOffsetCustomSSInflation", "SSWEP", "FedCBPOOptOut",
                                  "DBOverrideCOLA"})
             c.Flag(QString::fromLatin1(flag), false);
-        personID = FDB.NextID(QStringLiteral("GEN_PERSON_ID"), FTx);
+        personID = SelectFirst(QStringLiteral("select gen_id(GEN_PERSON_ID, 1) from rdb$database"), {}).toInt();
         c.Add(QStringLiteral("Person_Type_Id"), 0);
         c.Add(QStringLiteral("Client_Id"), aClientID);
         c.Add(QStringLiteral("Person_Id"), personID);
-        InsertWithDefaults(FDB, FTx, QStringLiteral("PersonInfo"), TPersonInfoInit::Fields(),
-                           [](TFBStatement& s) { TPersonInfoInit::Initialize(s); }, c);
+        InsertWithDefaults(QStringLiteral("PersonInfo"), TPersonInfoInit::Fields(),
+                           [](TFBStatement& s) { TPersonInfoInit::Initialize(s); }, c.Columns(), c.Values());
         FNotes->PersonRecordAction = iraAdded;
     }
     else
     {
-        UpdateColumns(FDB, FTx, QStringLiteral("PersonInfo"), c, QStringLiteral("Person_Id"), personID);
+        Update(QStringLiteral("PersonInfo"), c.Columns(), c.Values(), QStringLiteral("Person_Id"), personID);
         FNotes->PersonRecordAction = iraUpdated;
     }
     AddUpdatePaycheckInfo(aRow, exists, personID);
@@ -588,8 +636,8 @@ void TImportWriter::AddUpdatePaycheckInfo(const TRow& aRow, bool aPersonExisted,
     int paycheckID = 0;
     if (aPersonExisted)
     {
-        const QVariant id = FDB.SelectValue(QStringLiteral("select Paycheck_Id from PaycheckInfo where Person_Id=:Person_Id"),
-                                            {{QStringLiteral("Person_Id"), aPersonID}}, FTx);
+        const QVariant id = SelectFirst(QStringLiteral("select Paycheck_Id from PaycheckInfo where Person_Id=:Person_Id"),
+                                        {{QStringLiteral("Person_Id"), aPersonID}});
         paycheckID = id.isNull() ? 0 : id.toInt();
     }
     const bool exists = paycheckID != 0;
@@ -695,7 +743,7 @@ void TImportWriter::AddUpdatePaycheckInfo(const TRow& aRow, bool aPersonExisted,
 
     if (exists)
     {
-        UpdateColumns(FDB, FTx, QStringLiteral("PaycheckInfo"), c, QStringLiteral("Paycheck_Id"), paycheckID);
+        Update(QStringLiteral("PaycheckInfo"), c.Columns(), c.Values(), QStringLiteral("Paycheck_Id"), paycheckID);
         FNotes->PaycheckRecordAction = iraUpdated;
         return;
     }
@@ -704,8 +752,8 @@ void TImportWriter::AddUpdatePaycheckInfo(const TRow& aRow, bool aPersonExisted,
                              "SP_AfterLocalTaxes", "SP_AfterTaxes", "SP_AfterFICA", "SP_AddIncomeSubject"})
         c.Flag(QString::fromLatin1(flag), false);
     c.Add(QStringLiteral("Person_Id"), aPersonID);
-    c.Add(QStringLiteral("Paycheck_Id"), FDB.NextID(QStringLiteral("GEN_PAYCHECK_ID"), FTx));
-    InsertWithDefaults(FDB, FTx, QStringLiteral("PaycheckInfo"), TPaycheckInfoInit::Fields(),
-                       [](TFBStatement& s) { TPaycheckInfoInit::Initialize(s); }, c);
+    c.Add(QStringLiteral("Paycheck_Id"), SelectFirst(QStringLiteral("select gen_id(GEN_PAYCHECK_ID, 1) from rdb$database"), {}).toInt());
+    InsertWithDefaults(QStringLiteral("PaycheckInfo"), TPaycheckInfoInit::Fields(),
+                       [](TFBStatement& s) { TPaycheckInfoInit::Initialize(s); }, c.Columns(), c.Values());
     FNotes->PaycheckRecordAction = iraAdded;
 }

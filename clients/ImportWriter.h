@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,7 @@ class TDBAccess;
 class TDefaultSetup;
 class TEmployer;
 class TdmEmployer;
+class TFBStatement;
 class TFBTransaction;
 class TImportRowModel;
 
@@ -108,6 +110,15 @@ private:
     int AddUpdateClientInfo(const TRow& aRow, bool aFound, int aClientID);
     void AddUpdatePersonInfo(const TRow& aRow, bool aFound, int aClientID);
     void AddUpdatePaycheckInfo(const TRow& aRow, bool aPersonExisted, int aPersonID);
+    // The run's statements, each prepared once in the write transaction.
+    TFBStatement& Prepared(const QString& aSQL);
+    QVariant SelectFirst(const QString& aSQL, const std::vector<std::pair<QString, QVariant>>& aParams);
+    void Execute(const QString& aSQL, const std::vector<std::pair<QString, QVariant>>& aParams);
+    void InsertWithDefaults(const QString& aTable, const QString& aInitFields,
+                            const std::function<void(TFBStatement&)>& aInit, const QStringList& aColumns,
+                            const QList<QVariant>& aValues);
+    void Update(const QString& aTable, const QStringList& aColumns, const QList<QVariant>& aValues,
+                const QString& aKey, int aID);
 
     TDBAccess& FDB;
     const TSMImportSettings& FSettings;
@@ -117,6 +128,7 @@ private:
     TImportClientsNotes FLog;
     TImportClientNotes* FNotes = nullptr;
     TFBTransaction* FTx = nullptr;
+    std::map<QString, std::unique_ptr<TFBStatement>> FStatements;
     int FNewGroupID = 0;
     // The DOB the person's later checks use.
     double FDOB = 0;
