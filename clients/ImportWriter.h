@@ -72,6 +72,10 @@ private:
 class TImportWriterServices
 {
 public:
+    TImportWriterServices(const TDefaultSetup& aDefaults, int aAgentID, TdmEmployer* aEmployers)
+        : Defaults(aDefaults), AgentID(aAgentID), Employers(aEmployers)
+    {
+    }
     const TDefaultSetup& Defaults;
     int AgentID = 0;
     TdmEmployer* Employers = nullptr;   // loads the run's employer; none: an empty employer

@@ -141,7 +141,9 @@ TEST_F(ImportReaderTest, NumbersAndDatesInTheFormsFilesUse)
         double v = -1;
         EXPECT_EQ(ParseImportNumber(QString::fromLatin1(n.Text), c, v), n.Ok) << n.Text;
         if (n.Ok)
+        {
             EXPECT_DOUBLE_EQ(v, n.Value) << n.Text;
+        }
     }
     TSMIImportDataConfig eu;
     eu.DecimalSeparator = QLatin1Char(',');
@@ -174,7 +176,9 @@ TEST_F(ImportReaderTest, NumbersAndDatesInTheFormsFilesUse)
         TDateTime at = 0;
         EXPECT_EQ(ParseImportDate(QString::fromLatin1(d.Text), dc, d.Worksheet, at), d.Ok) << d.Text;
         if (d.Ok)
+        {
             EXPECT_EQ(at, EncodeDate(d.Y, d.M, d.D)) << d.Text;
+        }
     }
 }
 

@@ -73,7 +73,9 @@ TEST(ImportRowModel, CheckValidFieldTellsHiddenFromMissing)
         bool valid = !c.Visible;
         EXPECT_EQ(m.CheckValidField(QString::fromLatin1(c.Name), valid), c.Exists);
         if (c.Exists)
+        {
             EXPECT_EQ(valid, c.Visible);
+        }
     }
 }
 
