@@ -400,6 +400,11 @@ TEST_F(ImportReaderTest, TextSampleAndMissingFilesAndColumns)
     S.FileName = Path("nowhere.csv");
     EXPECT_FALSE(Load(error));
     EXPECT_TRUE(error.contains("does not exist")) << error.toStdString();
+    // A file whose content is not what its size said when the read began
+    // (the kernel's status files grow from nothing as they are read).
+    S.FileName = QStringLiteral("/proc/self/status");
+    EXPECT_FALSE(Load(error));
+    EXPECT_TRUE(error.contains("changed while it was read")) << error.toStdString();
     S.FileName = Path("source.csv");
     S.TextFileSettings.CharacterSet = csiEBCDIC;
     EXPECT_FALSE(Load(error));

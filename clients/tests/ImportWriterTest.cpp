@@ -10,7 +10,8 @@
 #include "clients/ImportSettings.h"
 #include "clients/ImportWriter.h"
 #include "core/DefaultSetup.h"
-#include "core/types/Clock.h"
+#include "paycheck/Employer.h"
+#include "paycheck/EmployerLocalTaxes.h"
 #include "core/types/DateTime.h"
 #include "paycheck/dmEmployer.h"
 
@@ -343,4 +344,47 @@ TEST_F(ImportWriterTest, AThousandRowsFromTextAndFromAWorksheetReadBack)
             ASSERT_EQ(stored[i], expected) << i;
         }
     }
+}
+
+TEST_F(ImportWriterTest, IncreasesLocalTaxesAndAStateOfTheRowOnAnUpdatedPaycheck)
+{
+    Exec("insert into EmployerInfo (Employer_Id, Employer_Name, PayPerYear, State_Id) values (6, 'Other', 24, 94)");
+    const int id = InsertClient("Kim", "Park");
+    const int person = InsertPerson(id, csClient, "PaycheckValue", "1000");
+    Exec(QStringLiteral("insert into PaycheckInfo (Paycheck_Id, Person_Id, Employer_Id, Income) values "
+                        "(gen_id(GEN_PAYCHECK_ID, 1), %1, 6, 1000)").arg(person));
+    TEmployer employer;
+    TEmployerLocalTax* tax = employer.LocalTaxes().Add();
+    tax->SetTaxName("Town");
+    tax->SetTaxMethod(ltmPercentOfGross);
+    tax->SetPromptUser(true);
+    Model.UpdateLocalTaxFields(employer);
+    Fields({"FirstName", "LastName", "Income", "State", "AutoInc", "QualifiedPlan_1_Percent", "Town [Local Tax]"});
+    S.DataConversion.AllowCustomStates = true;
+    S.AutoIncConfig.Active = true;
+    S.AutoIncConfig.Act = smaiaBoth;
+    S.AutoIncConfig.Percent = 1;
+    S.AutoIncConfig.OnlyIncActWithContribs = true;
+    S.AutoIncConfig.DoubleIncWhenOnlyOneAct = true;
+    S.AutoIncConfig.MaxActContrib = 10;
+    AddRow({{"FirstName", "Kim"}, {"LastName", "Park"}, {"Income", 3000.0}, {"State", "OH"}, {"AutoInc", true},
+            {"QualifiedPlan_1_Percent", 4.0}, {"Town [Local Tax]", 1.5}});
+    TImportWriterServices services{Defaults, 3, FEmployers.get()};
+    services.StateTableOf = [](const QString& aState) { return aState == "OH" ? 77 : 0; };
+    TImportWriter writer(*FDB, S, Model, services);
+    ASSERT_TRUE(writer.LoadDataSetToDatabase(iatUpdateAdd, ireFirstLastName, false));
+    const TImportClientNotes& n = writer.ImportLog()[0];
+    EXPECT_EQ(n.PersonRecordAction, iraUpdated);
+    EXPECT_EQ(n.PaycheckRecordAction, iraUpdated);
+    EXPECT_EQ(Rows(QStringLiteral("select Employer_Id, Income, StateMethod_ID, Alt_State_ID, TSAPercent from "
+                                  "PaycheckInfo where Person_Id=%1").arg(person)),
+              QStringList{"5|3000|1|77|4"});
+    const QString data = Value(QStringLiteral("select Data from PaycheckInfo where Person_Id=%1").arg(person)).toString();
+    EXPECT_TRUE(data.contains("[LocalTax]")) << data.toStdString();
+    EXPECT_TRUE(data.contains("Town=1.5")) << data.toStdString();
+    // Only the pre-tax account has a contribution: it alone increases, twice the percent.
+    EXPECT_EQ(Person("DCEEElective, DCEEContribIncMethod_ID, DCEEContribIncPercent, DCEEContribIncTerm, "
+                     "DCEEContribIncMaxPercent, DCEERothContribIncMethod_ID, DCEERothContribIncPercent",
+                     id),
+              QStringLiteral("4|1|2|99|10|0|0"));
 }
