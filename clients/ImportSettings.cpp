@@ -591,6 +591,16 @@ void TdmImportSettings::DeleteImportSettings(int aID)
     tx->Commit();
 }
 
+QVector<QPair<QString, int>> TdmImportSettings::GetGroupList()
+{
+    QVector<QPair<QString, int>> groups;
+    auto tx = FDB.CreateTransaction(true);
+    FDB.ForEachRow(QStringLiteral("select Group_Name,Group_Id from GroupInfo"), {},
+                   [&](const TDBRow& r) { groups.append({r.Trimmed(0), r.Int(1)}); }, tx.get());
+    tx->Commit();
+    return groups;
+}
+
 TSaveSettingsResult SaveSettingsToDB(TdmImportSettings& aDM, const QString& aName, const QString& aText,
                                      bool aOverwrite)
 {

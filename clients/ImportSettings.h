@@ -13,6 +13,7 @@
 //     SaveSettingsToDB(dm, "Payroll", text, false); // refused when the name exists
 #include <QString>
 #include <QStringList>
+#include <QPair>
 #include <QVector>
 #include <functional>
 #include <memory>
@@ -265,6 +266,8 @@ public:
     int SaveImportSettings(const QString& aName, const QString& aText);
     void UpdateImportSettings(int aID, const QString& aText);
     void DeleteImportSettings(int aID);
+    // Every group as (name, id), for the group page's choice.
+    QVector<QPair<QString, int>> GetGroupList();
 
 private:
     TDBAccess& FDB;

@@ -6,6 +6,8 @@
 #include "clients/ImportSettings.h"
 #include "core/types/IniFiles.h"
 
+#include <algorithm>
+
 namespace {
 
 void FillEveryPage(TSMImportSettings& s)
@@ -277,4 +279,16 @@ TEST_F(ImportSettingsStoreTest, ListLoadAndDeleteKeepNamesAndTextsAsWritten)
     ASSERT_EQ(list.Count(), 1);
     EXPECT_EQ(list[0].ID, b);
     EXPECT_EQ(dm.ImportSettingsID(QStringLiteral("A monthly")), -1);
+}
+
+TEST_F(ImportSettingsStoreTest, TheGroupListNamesEveryGroupWithItsID)
+{
+    Exec("insert into GroupInfo (Group_Id, Group_Name) values (7, 'Teachers')");
+    Exec("insert into GroupInfo (Group_Id, Group_Name) values (9, 'Bus drivers')");
+    TdmImportSettings dm(*FDB);
+    auto groups = dm.GetGroupList();
+    std::sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    ASSERT_EQ(groups.size(), 2);
+    EXPECT_EQ(groups[0], (QPair<QString, int>{"Teachers", 7}));
+    EXPECT_EQ(groups[1], (QPair<QString, int>{"Bus drivers", 9}));
 }
