@@ -945,6 +945,11 @@ bool LoadImportData(const TSMImportSettings& aSettings, TImportRowModel& aRows, 
                 failedValue = aText;
                 return false;
             }
+            if (f.Type == iftString && aText.size() > f.Size)
+                AddReadNote(table, QStringLiteral("Row %1: the %2 \"%3\" was cut to %4 characters.")
+                                       .arg(table.LineNumbers[size_t(r)])
+                                       .arg(f.Label, aText.left(60))
+                                       .arg(f.Size));
             int payCount = 0;
             if (aField == incomeField)
                 payCount = IncomePayCount(aSettings, payField >= 0 ? row[payField] : QVariant(), payAssociated,

@@ -58,7 +58,9 @@ TEST_F(ImportReaderTest, QuotedFieldsKeepDelimitersQuotesAndLineEnds)
     Associate("Field 3", "Address");
     Associate("Income", "Income");
     QString error;
-    ASSERT_TRUE(Load(error)) << error.toStdString();
+    QStringList notes;
+    ASSERT_TRUE(Load(error, &notes)) << error.toStdString();
+    EXPECT_EQ(notes, QStringList{"Row 4: the First Name \"Robert'); DROP TABLE ClientInfo;--\" was cut to 25 characters."});
     ASSERT_EQ(Rows.RowCount(), 3);
     EXPECT_EQ(At(0, "FirstName"), QStringLiteral("Ann, Jr."));
     EXPECT_EQ(At(0, "LastName"), QStringLiteral("O\"Neil"));
