@@ -598,7 +598,6 @@ bool CellValue(const TImportField& aField, const QString& aText, const TSMIImpor
         return true;
     }
     case iftBoolean: aValue = aText; return true;
-    case iftMemo: aValue = aText; return true;
     default:
     {
         QString t = aText;
@@ -945,7 +944,7 @@ bool LoadImportData(const TSMImportSettings& aSettings, TImportRowModel& aRows, 
                 failedValue = aText;
                 return false;
             }
-            if (f.Type == iftString && aText.size() > f.Size)
+            if ((f.Type == iftString || f.Type == iftMemo) && aText.size() > f.Size)
                 AddReadNote(table, QStringLiteral("Row %1: the %2 \"%3\" was cut to %4 characters.")
                                        .arg(table.LineNumbers[size_t(r)])
                                        .arg(f.Label, aText.left(60))

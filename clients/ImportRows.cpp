@@ -56,7 +56,8 @@ const TImportFieldDef ImportFieldDefs[] = {
     {"AfterTaxDeduct", "After-Tax Deduction", iftCurrency, 0, 2, "", true, true},
     {"Current Balance", nullptr, iftCurrency, 0, 2, "", true, true},
     {"SSN", nullptr, iftString, 20, 3, "", true, true},
-    {"Address", nullptr, iftMemo, 0, 3, "", true, true},
+    // The address column holds 200 characters.
+    {"Address", nullptr, iftMemo, 200, 3, "", true, true},
     {"City", nullptr, iftString, 25, 3, "", true, true},
     {"State", nullptr, iftString, 20, 3, "", true, true},
     {"Zip", nullptr, iftString, 10, 3, "", true, true},

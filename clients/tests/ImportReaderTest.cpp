@@ -113,6 +113,7 @@ TEST_F(ImportReaderTest, DamagedRowsAreRepairedAndNoted)
     Associate("A", "LastName");
     Associate("C", "StateAllow");
     Associate("Field 200", "FederalAllow");
+    Associate("A", "Address");
     QStringList notes;
     QString error;
     ASSERT_TRUE(Load(error, &notes)) << error.toStdString();
@@ -121,6 +122,7 @@ TEST_F(ImportReaderTest, DamagedRowsAreRepairedAndNoted)
     EXPECT_TRUE(At(1, "StateAllow").isNull()) << "a missing column reads as empty";
     EXPECT_EQ(At(3, "FederalAllow"), QVariant(199));
     EXPECT_EQ(At(4, "LastName").toString(), QString(25, QLatin1Char('x')));
+    EXPECT_EQ(At(4, "Address").toString(), QString(200, QLatin1Char('x'))) << "the address column's length";
     const QString all = notes.join('\n');
     EXPECT_TRUE(all.contains("NUL")) << all.toStdString();
     EXPECT_TRUE(all.contains("Row 3 has 1 columns where 3 were expected")) << all.toStdString();
