@@ -21,6 +21,8 @@ constexpr double RepaintInterval = 1.0 / 172800.0;
 TfrmZAVImportProgress::TfrmZAVImportProgress(QWidget* aOwner)
     : TPELXBaseForm(aOwner, QStringLiteral("frmZAVImportProgress")), Now([] { return ::Now(); })
 {
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint);
+    SetBorderStyle(bsToolWindow);
     setWindowTitle(QStringLiteral("Import Progress"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     auto* form = new QFormLayout;
@@ -117,6 +119,8 @@ void TfrmZAVImportProgress::CancelClick()
 
 TfrmZAVImportLog::TfrmZAVImportLog(QWidget* aOwner) : TPELXBaseForm(aOwner, QStringLiteral("frmZAVImportLog"))
 {
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    SetBorderStyle(bsSizeToolWin);
     setWindowTitle(QStringLiteral("Data Import Log"));
     auto* box = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;

@@ -280,6 +280,8 @@ TfrmZAVImportEx::TfrmZAVImportEx(QWidget* aOwner, TDBAccess& aDB, const TDefault
     : TPELXBaseForm(aOwner, QStringLiteral("frmZAVImportEx")),
       FData(std::make_unique<TImportWizardData>(aDB, aDefaults, aAgentID))
 {
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    SetBorderStyle(bsSizeToolWin);
     setWindowTitle(QStringLiteral("QOR File Import Wizard"));
     SetKeyPreview(true);
     resize(643, 453);

@@ -674,3 +674,96 @@ TEST(ImportLogWindow, ShowsEntriesByView)
         }
     }
 }
+
+// Pictures of every page at 1366 x 768 (PELX_SCREENSHOT_DIR names the
+// folder): a delimited file through every page it shows, with the
+// auto-increase and merge pages in, then a fixed-width file's column page.
+TEST_F(ImportWizardTest, PicturesOfEveryPage)
+{
+    const QByteArray folder = qgetenv("PELX_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "PELX_SCREENSHOT_DIR not set";
+    QStringList taken;
+    auto picture = [&]
+    {
+        QApplication::processEvents();
+        const QString name = Title().toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
+        const QString path = QStringLiteral("%1/import-%2-1366x768.png").arg(QString::fromLocal8Bit(folder), name);
+        ASSERT_TRUE(W->grab().save(path)) << path.toStdString();
+        taken << name;
+    };
+    W->resize(1366, 768);
+    W->show();
+    picture();
+    const QString file = WriteCsv("First,Last,SSN,AutoInc,Pct\r\nAda,Lowe,123-45-6789,True,5\r\nBen,Marr,223-45-6789,False,4\r\n");
+    ToAssociations(file);
+    Selector(1)->setCurrentText("FirstName");
+    Selector(2)->setCurrentText("LastName");
+    Selector(3)->setCurrentText("SSN");
+    Selector(4)->setCurrentText("AutoInc");
+    if (Items(Selector(5)).contains("QualifiedPlan_1_Percent"))
+        Selector(5)->setCurrentText("QualifiedPlan_1_Percent");
+    else
+        Selector(5)->setCurrentText("QualifiedPlan_1_Dollar");
+    picture();
+    for (const char* page : {"Data Options", "Default Values", "Auto Increase", "Preview Data", "Group Name", "Import Action"})
+    {
+        Next(QString::fromLatin1(page));
+        picture();
+    }
+    Check("rbtnAction1");
+    Check("rbtnRecordExists1");
+    Next(QStringLiteral("Data Merge Options"));
+    picture();
+    Next(QStringLiteral("Finished"));
+    picture();
+
+    // The earlier pages, and the column page of a fixed-width file.
+    while (W->CurrentIndex() > 0)
+        W->GoBack();
+    Next(QStringLiteral("File Type"));
+    picture();
+    Next(QStringLiteral("File Name"));
+    Get<QComboBox>("comFileName")->setEditText(WriteCsv("Ada  Lowe  123456789\r\nBen  Marr  223456789\r\n", "fixed.txt"));
+    picture();
+    Next(QStringLiteral("Text File Settings"));
+    Check("rbtASCIIFixedWidth");
+    picture();
+    Next(QStringLiteral("Data Formats"));
+    Get<QSpinBox>("spnFirstRowNu")->setValue(1);
+    picture();
+    Next(QStringLiteral("Employer File"));
+    picture();
+    Next(QStringLiteral("Column Settings"));
+    auto* ruler = Get<QWidget>("pbBreaks");
+    const int w = ruler->fontMetrics().horizontalAdvance(QLatin1Char('W'));
+    for (int column : {5, 11})
+        QTest::mouseClick(ruler, Qt::LeftButton, {}, QPoint(column * w + w / 2, 40));
+    picture();
+    EXPECT_EQ(taken.size(), 16) << taken.join(",").toStdString();
+}
+
+// Breaks of the column page: a click at the left edge adds none, a double
+// click removes one, and three make the page okay.
+TEST_F(ImportWizardTest, ColumnBreaksComeFromClicks)
+{
+    W->Data().Settings.FileType = teText;
+    W->Data().Settings.TextFileSettings.FixedWidth = true;
+    auto* page = Page(ipFixedWidthColumnDef);
+    ASSERT_TRUE(page->PageVisible());
+    auto* ruler = Get<QWidget>("pbBreaks");
+    ruler->resize(600, 200);
+    const int w = ruler->fontMetrics().horizontalAdvance(QLatin1Char('W'));
+    auto at = [&](int aColumn) { return QPoint(aColumn * w + w / 2, 40); };
+    QTest::mouseClick(ruler, Qt::LeftButton, {}, at(0));
+    QTest::mouseClick(ruler, Qt::LeftButton, {}, at(10));
+    QTest::mouseClick(ruler, Qt::LeftButton, {}, at(5));
+    EXPECT_FALSE(page->PageOkay());
+    QTest::mouseClick(ruler, Qt::LeftButton, {}, at(20));
+    EXPECT_TRUE(page->PageOkay());
+    QTest::mouseDClick(ruler, Qt::LeftButton, {}, at(20));
+    EXPECT_FALSE(page->PageOkay());
+    QTest::mouseClick(ruler, Qt::LeftButton, {}, at(15));
+    page->SaveSettings();
+    EXPECT_EQ(W->Data().Settings.TextFileSettings.ColumnBreaks, (QVector<int>{10, 5, 15}));
+}
