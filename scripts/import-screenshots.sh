@@ -9,6 +9,7 @@ build="$root/build-test"
 to="$root/docs/screenshots"
 mkdir -p "$to"
 cd "$build"
-PELX_SCREENSHOT_DIR="$to" QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
+PELX_SCREENSHOT_DIR="$to" QT_QPA_PLATFORM="offscreen:configfile=$root/app/tests/screen-1366x768.json" \
+  ASAN_OPTIONS=detect_leaks=0 \
   ./clients/ui/clients_ui_tests --gtest_filter='ImportWizardTest.PicturesOfEveryPage'
 ls -l "$to"/import-*.png

@@ -109,6 +109,15 @@ void TfrmZAVImportProgress::UpdateControls()
         FLastUpdate = now;
 }
 
+bool TfrmZAVImportProgress::Step(int aDone, int aTotal)
+{
+    ProgressCount = aTotal;
+    ProgressPosition = aDone;
+    UpdateControls();
+    QApplication::processEvents();
+    return !FAbort;
+}
+
 void TfrmZAVImportProgress::CancelClick()
 {
     FAbort = MessageDlgCaption(QStringLiteral("Canel Import?"), QStringLiteral("Do you wish to cancel importing the data?"),

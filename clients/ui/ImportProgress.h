@@ -37,6 +37,9 @@ public:
     int ProgressPosition = 0;
     // Repaints at most once per half second, and always at the last record.
     void UpdateControls();
+    // One record of a step: the counter set and shown, pending window events
+    // run (so that Cancel can be pressed); false once the agent cancelled.
+    bool Step(int aDone, int aTotal);
     bool Abort() const { return FAbort; }
     // Cancel: asks, Abort follows the answer.
     void CancelClick();

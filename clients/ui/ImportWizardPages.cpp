@@ -1440,14 +1440,7 @@ public:
             if (window()->isVisible())
                 progress.show();
             TImportReadCallbacks cb;
-            cb.Progress = [&](int aDone, int aTotal)
-            {
-                progress.ProgressCount = aTotal;
-                progress.ProgressPosition = aDone;
-                progress.UpdateControls();
-                QApplication::processEvents();
-                return !progress.Abort();
-            };
+            cb.Progress = [&](int aDone, int aTotal) { return progress.Step(aDone, aTotal); };
             cb.AskContinue = [](const QString& aMessage)
             { return MessageDlg(aMessage + QStringLiteral("\n\nContinue importing?"), mtConfirmation, mbYesNo) == mrYes; };
             Data().LoadEmployer();
@@ -1831,10 +1824,7 @@ public:
         TImportWriterServices services{Data().Defaults, Data().AgentID, Data().Employers.get()};
         services.Progress = [&](int aDone, int aTotal)
         {
-            progress.ProgressCount = aTotal;
-            progress.ProgressPosition = aDone;
-            progress.UpdateControls();
-            QApplication::processEvents();
+            progress.Step(aDone, aTotal);
             if (Data().OnWriteProgress)
                 Data().OnWriteProgress(progress);
             return !progress.Abort();
