@@ -302,8 +302,6 @@ TfrmZAVImportEx::TfrmZAVImportEx(QWidget* aOwner, TDBAccess& aDB, const TDefault
     auto* buttons = new QHBoxLayout;
     FSettingsButton = new QPushButton(QStringLiteral("Settings"), this);
     FSettingsButton->setObjectName(QStringLiteral("btnSettings"));
-    FHelp = new QPushButton(QStringLiteral("&Help"), this);
-    FHelp->setObjectName(QStringLiteral("btnHelp"));
     FBack = new QPushButton(QStringLiteral("< &Back"), this);
     FBack->setObjectName(QStringLiteral("btnBack"));
     FNext = new QPushButton(QStringLiteral("&Next >"), this);
@@ -315,7 +313,6 @@ TfrmZAVImportEx::TfrmZAVImportEx(QWidget* aOwner, TDBAccess& aDB, const TDefault
     FCancel = new QPushButton(QStringLiteral("Cancel"), this);
     FCancel->setObjectName(QStringLiteral("btnWizardCancel"));
     buttons->addWidget(FSettingsButton);
-    buttons->addWidget(FHelp);
     buttons->addStretch();
     buttons->addWidget(FBack);
     buttons->addWidget(FNext);
@@ -325,8 +322,6 @@ TfrmZAVImportEx::TfrmZAVImportEx(QWidget* aOwner, TDBAccess& aDB, const TDefault
     connect(FBack, &QPushButton::clicked, this, &TfrmZAVImportEx::GoBack);
     connect(FNext, &QPushButton::clicked, this, &TfrmZAVImportEx::GoNext);
     connect(FCancel, &QPushButton::clicked, this, &TfrmZAVImportEx::CancelWizard);
-    connect(FHelp, &QPushButton::clicked, this,
-            [this] { Ui().ShowMessage(QStringLiteral("Help context %1").arg(CurrentHelpContext())); });
     CreateSettingsMenu();
     CreateImportPages();
 }
@@ -426,6 +421,8 @@ void TfrmZAVImportEx::PageChanged()
     if (FLoading > 0)
         return;
     CurrentPage()->FocusPage();
+    // The program's help reads the topic of the window from this property.
+    setProperty("HelpContext", CurrentHelpContext());
     UpdateButtons();
 }
 

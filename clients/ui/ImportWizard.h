@@ -213,7 +213,6 @@ private:
     QPushButton* FNext = nullptr;
     QPushButton* FFinish = nullptr;
     QPushButton* FCancel = nullptr;
-    QPushButton* FHelp = nullptr;
     QPushButton* FSettingsButton = nullptr;
     QMenu* FSettingsMenu = nullptr;
 };

@@ -212,6 +212,9 @@ TEST_F(ImportWizardTest, PagesComeInTheirOrderWithTheirHeadersAndHelp)
         EXPECT_FALSE(W->Page(i)->PageDescrip().isEmpty()) << i;
     }
     EXPECT_EQ(W->CurrentHelpContext(), 54700);
+    EXPECT_EQ(W->property("HelpContext").toInt(), 54700);
+    Next(QStringLiteral("File Type"));
+    EXPECT_EQ(W->property("HelpContext").toInt(), 22300);
     EXPECT_EQ(W->windowTitle(), QStringLiteral("QOR File Import Wizard"));
     EXPECT_FALSE(Get<QPushButton>("btnFinish")->isEnabled());
 }
