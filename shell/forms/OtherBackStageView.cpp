@@ -265,9 +265,9 @@ void TframeOtherBackStageView::UpdateDisplay()
     btnDBBackup->setEnabled(FBackupRestoreEnabled);
     btnDBRestore->setEnabled(FBackupRestoreEnabled);
     lgNotLocalNote->setVisible(!FBackupRestoreEnabled);
-    // The import wizard and the database import are not part of this
-    // program yet: their buttons stay disabled.
-    btnImportFromFile->setEnabled(false);
+    // The file import runs once its owner handles it; the database import
+    // is not part of this program yet: its buttons stay disabled.
+    btnImportFromFile->setEnabled(static_cast<bool>(OnImportFromFile));
     btnImportFromDB->setEnabled(false);
     btnZorazAda->setEnabled(false);
     btnConfigureTools->setEnabled(static_cast<bool>(OnConfigureTools) && FToolsSetup);

@@ -592,6 +592,9 @@ private:
     // made again in every case (the same client after a backup).
     void DBBackup();
     void DBRestore();
+    // The client data import wizard over the open database (the calculators
+    // closed first, their changes asked for); the client data read again after.
+    void ImportFromFile();
     // With calculators open: aMsg asked (No: false), the client data saved
     // and the calculators closed; then the data disconnected.
     bool DisconnectDataAsking(const QString& aMsg);

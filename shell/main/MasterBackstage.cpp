@@ -271,6 +271,7 @@ void TfrmMaster::ShowOtherPage()
         FOtherBackStageView->OnConnectData = [this](QObject*) { ConnectAndLogin(true, -1); };
         FOtherBackStageView->OnDBBackup = [this](QObject*) { DBBackup(); };
         FOtherBackStageView->OnDBRestore = [this](QObject*) { DBRestore(); };
+        FOtherBackStageView->OnImportFromFile = [this](QObject*) { ImportFromFile(); };
         FOtherBackStageView->OnConfigureTools = [this] {
             TfrmToolsEditor editor(this);
             editor.LoadTools();

@@ -284,8 +284,11 @@ TEST_F(OtherBackStageTest, ButtonsRaiseTheirEvents)
     FFrame->ZorazAdaClick();
     EXPECT_EQ(raised, (QStringList{"backup", "restore", "file", "database", "zoraz"}));
 
-    // The import buttons stay disabled: their windows are not part of the
-    // program yet.
+    // The file import is enabled once handled; the other import buttons
+    // stay disabled: their windows are not part of the program yet.
+    FFrame->UpdateDisplay();
+    EXPECT_TRUE(Find<QPushButton>("btnImportFromFile")->isEnabled());
+    FFrame->OnImportFromFile = nullptr;
     FFrame->UpdateDisplay();
     EXPECT_FALSE(Find<QPushButton>("btnImportFromFile")->isEnabled());
     EXPECT_FALSE(Find<QPushButton>("btnImportFromDB")->isEnabled());
