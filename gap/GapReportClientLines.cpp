@@ -335,7 +335,7 @@ void AddRetireInvestmentLines(TGAClientReportRecords& aLines, TRetireCalcs& aCal
     aLines.SetHeader(u"Retirement Investments"_s);
     aLines.SetSubHeader(u"Side Fund / Additional Savings "_s);
     aLines.Add(gdgGeneral, gartNotation,
-               u"QOR will calculate the additional savings that is needed to meet the client's (and spouse's, when "
+               u"PELX will calculate the additional savings that is needed to meet the client's (and spouse's, when "
                "relevant) retirement goals. Additionally, any retirement income above the estimated need will be "
                "deposited into this account. Enter the anticipated rates of return for the additional savings."_s);
     aLines.Add(gdgGeneral, u"Prior to Retirement*"_s, Pct(values.PreRetireROR(), 4));

@@ -113,7 +113,7 @@ QString TframeZAVBasePage::PageTitle(TSMIImportPageType aType)
 QString TframeZAVBasePage::PageDescrip(TSMIImportPageType aType)
 {
     static const QStringList texts{
-        QStringLiteral("This tool will allow you to import data from various formats into QOR."),
+        QStringLiteral("This tool will allow you to import data from various formats into PELX."),
         QStringLiteral("This wizard allows you to specify details on how you would like to import data. Please select "
                        "the format of the data you would like to import."),
         QStringLiteral("Enter or select the file that contains the data you would like to import."),
@@ -121,13 +121,13 @@ QString TframeZAVBasePage::PageDescrip(TSMIImportPageType aType)
         QStringLiteral("Configure information about the data file that will be imported."),
         QStringLiteral("Select the employer file to associate with the imported data."),
         QStringLiteral("Configure where the breaks go in the data file to be imported."),
-        QStringLiteral("Associate the fields from the imported file (shown in the columns below) with the QOR field "
+        QStringLiteral("Associate the fields from the imported file (shown in the columns below) with the PELX field "
                        "names."),
         QStringLiteral("Configure the income to a per-paycheck income value, state withholding table and convert the "
                        "qualified plan percent value"),
         QStringLiteral("Default values for unassigned fields may be entered here."),
         QStringLiteral("Allows for configuring current contributions being subject to future auto-increases."),
-        QStringLiteral("Below is the data that is about to be imported into QOR. Preview the data and be sure that it "
+        QStringLiteral("Below is the data that is about to be imported into PELX. Preview the data and be sure that it "
                        "is correct. After confirming that the data is correct, press the \"Next\" button."),
         QStringLiteral("Associate the set of clients files to imported in a group for later processing of the data."),
         QStringLiteral("Configure how the set of client data is to be imported."),
@@ -282,7 +282,7 @@ TfrmZAVImportEx::TfrmZAVImportEx(QWidget* aOwner, TDBAccess& aDB, const TDefault
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     SetBorderStyle(bsSizeToolWin);
-    setWindowTitle(QStringLiteral("QOR File Import Wizard"));
+    setWindowTitle(QStringLiteral("PELX File Import Wizard"));
     SetKeyPreview(true);
     resize(643, 453);
     auto* box = new QVBoxLayout(this);

@@ -1034,7 +1034,7 @@ public:
         auto* cb = new QVBoxLayout(FContrib);
         auto* ct = new QLabel(QStringLiteral("The qualified plan contribution needs to be a percentage of income (e.g. "
                                              "5.00%). Some imported data may have the value as a fraction (e.g. 0.05). "
-                                             "If so, it needs to be converted to a full percentage value. Should QOR "
+                                             "If so, it needs to be converted to a full percentage value. Should PELX "
                                              "convert the qualified plan contribution value?"), FContrib);
         ct->setWordWrap(true);
         cb->addWidget(ct);

@@ -215,7 +215,7 @@ TEST_F(ImportWizardTest, PagesComeInTheirOrderWithTheirHeadersAndHelp)
     EXPECT_EQ(W->property("HelpContext").toInt(), 54700);
     Next(QStringLiteral("File Type"));
     EXPECT_EQ(W->property("HelpContext").toInt(), 22300);
-    EXPECT_EQ(W->windowTitle(), QStringLiteral("QOR File Import Wizard"));
+    EXPECT_EQ(W->windowTitle(), QStringLiteral("PELX File Import Wizard"));
     EXPECT_FALSE(Get<QPushButton>("btnFinish")->isEnabled());
 }
 
