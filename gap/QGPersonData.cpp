@@ -227,6 +227,23 @@ bool TQGPersonData::ChangePlan(int aPlanID)
     return changed;
 }
 
+bool TQGPersonData::ResetCustomPlan()
+{
+    const TPensionAccount* act = FPerson.PensionAct();
+    const int planID = FInput.PensionPlan_ID;
+    if (!(act && act->IsCustomPlan()) && !(planID > 0 && TPensionPlan::IsCustomPlan(planID)))
+        return false;
+    // Choosing the same plan again keeps the old account: it is dropped
+    // first, and the facts cached for it with it.
+    FPerson.SetPlanID(-1);
+    FFactsPlanID = -2;
+    ApplyPlanChoice();
+    QGPlanChanged(FInput, planID, PlanFacts());
+    LoadCustomData();
+    FPerson.Invalidate();
+    return true;
+}
+
 void TQGPersonData::ApplyPlanChoice()
 {
     FPerson.SetPlanID(FInput.PensionPlan_ID > 0 ? FInput.PensionPlan_ID : -1);

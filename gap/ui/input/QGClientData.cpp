@@ -398,6 +398,39 @@ void TframeQGClientData::AfterCalcUpdateControls()
     }
 }
 
+void TframeQGClientData::UpdatePayoutMethods()
+{
+    // What the agent typed counts before the methods are held to the new set.
+    SaveEditors();
+    const bool replaced = FData->UpdatePayoutMethods();
+    for (TClientSpouse cs : {csClient, csSpouse})
+        Person(cs).UpdatePayoutMethods();
+    if (replaced)
+        ChangeReaction(false);
+}
+
+bool TframeQGClientData::ResetCustomPlan()
+{
+    bool custom = Person(csClient).ResetCustomPlan();
+    if (HasSpouse())
+        custom = Person(csSpouse).ResetCustomPlan() || custom;
+    if (custom)
+        UpdateControls(true);
+    return custom;
+}
+
+void TframeQGClientData::SetShowDetailFields(bool aValue)
+{
+    if (aValue == FShowDetailFields)
+        return;
+    FShowDetailFields = aValue;
+    for (TClientSpouse cs : {csClient, csSpouse})
+    {
+        FData->Person(cs).SetShowDetailFields(aValue);
+        Person(cs).UpdateControls();
+    }
+}
+
 TClientSpouse TframeQGClientData::ClientSpouseShowing() const
 {
     return HasSpouse() && lgClientSpouse->currentWidget() == lgSpouse ? csSpouse : csClient;
