@@ -799,6 +799,20 @@ bool QGPersonDataErrors(const TQGPersonInput& aInput, const TQGPlanFacts& aPlan,
     };
     age(u"RetireAge"_s, aInput.RetireAge);
     age(u"LifeExpectAge"_s, aInput.LifeExpectAge);
+    // A life expectancy entered as an age must come after the retirement
+    // date: the projection has no retirement years to pay out otherwise.
+    if (aInput.LifeExpectMethod == lemAge && aInput.LifeExpectAge > 0 && aInput.LifeExpectAge <= QGMaxAge &&
+        aInput.RetireAge > 0 && aInput.DOB >= QGFirstValidDate && aInput.DOB < QGLastValidDate + 1)
+    {
+        const TDateTime retire = QGRetireDate(aInput.DOB, aInput.RetireAge, aInput.RetireMonth);
+        const TDateTime lifeEnd = IncMonth(std::floor(aInput.DOB), static_cast<int>(std::lround(aInput.LifeExpectAge * 12)));
+        if (lifeEnd <= retire)
+            errors.append(u"The %1's life expectancy (age %2) is not after the retirement date (%3, age %4); "
+                          u"enter a life expectancy age after retirement."_s.arg(who)
+                              .arg(aInput.LifeExpectAge)
+                              .arg(DateToStr(retire))
+                              .arg(aInput.RetireAge));
+    }
     age(u"SSAge"_s, aInput.SSAge);
     if (aInput.DistStartMethod == sdsmOwnersAge)
         age(u"DistStartValue"_s, aInput.DistStartValue);

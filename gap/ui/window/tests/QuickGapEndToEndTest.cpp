@@ -190,6 +190,9 @@ TEST_F(QuickGapEndToEnd, BadInputOpensTheWindowAndCalculatesNothingWrong)
         {"a defined-benefit plan without its entry date", QString(),
          u"PensionPlan_ID = %1, EnteredPlanDate = NULL"_s.arg(QGTestDBPlanID), true, u"No date entered"_s},
         {"a retirement date in the past", QString(), u"RetireAge = 55"_s, false, QString()},
+        {"a life expectancy before retirement", QString(),
+         u"RetireAge = 70, LifeExpectMethod = %1, LifeExpectAge = 66"_s.arg(int(lemAge)), true,
+         u"The client's life expectancy (age 66) is not after the retirement date (6/30/2035, age 70)"_s},
         {"an income need of 0", u"SpouseMethod_ID = 0, Client_Need = 0"_s, QString(), true, u"must lie from"_s},
         {"an income need above all income", u"SpouseMethod_ID = 0, Client_Need = 900"_s, QString(), true,
          u"must lie from"_s},
@@ -198,7 +201,8 @@ TEST_F(QuickGapEndToEnd, BadInputOpensTheWindowAndCalculatesNothingWrong)
     {
         SCOPED_TRACE(c.Why);
         SetHousehold(u"SpouseMethod_ID = 1, Client_Need = 75"_s);
-        SetPersonColumns(FClientPerson, u"PensionPlan_ID = 0, RetireAge = 65, EnteredPlanDate = NULL"_s);
+        SetPersonColumns(FClientPerson, u"PensionPlan_ID = 0, RetireAge = 65, EnteredPlanDate = NULL, "
+                                        u"LifeExpectMethod = 0, LifeExpectAge = NULL"_s);
         if (!c.Household.isEmpty())
             SetHousehold(c.Household);
         if (!c.Client.isEmpty())
