@@ -155,6 +155,17 @@ void TframeQGClientData::BuildLayout()
     AddLayoutItem(lcQGPersonData, u"liClientSpouse"_s, QString(), lgClientSpouse);
     // Short input keeps its rows together at the top.
     lcQGPersonData->ContentLayout()->addStretch(1);
+    // Only the tab on show claims its width: a tab widget is otherwise as
+    // wide as its widest page, and the other person's plan fields would
+    // push the panel into sideways scrolling.
+    const auto sizeToCurrent = [this] {
+        for (int i = 0; i < lgClientSpouse->count(); ++i)
+            lgClientSpouse->widget(i)->setSizePolicy(i == lgClientSpouse->currentIndex() ? QSizePolicy::Preferred
+                                                                                          : QSizePolicy::Ignored,
+                                                     QSizePolicy::Preferred);
+    };
+    sizeToCurrent();
+    connect(lgClientSpouse, &QTabWidget::currentChanged, this, sizeToCurrent);
     connect(lgClientSpouse, &QTabWidget::currentChanged, this, [this] { emit ClientSpouseFocusChanged(this); });
 
     FVisiblePlans = new QMenu(this);

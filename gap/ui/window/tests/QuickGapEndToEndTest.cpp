@@ -17,7 +17,10 @@
 #include "platform/crash/CrashReport.h"
 #include "platform/report/ReportPipeline.h"
 
+#include <QLabel>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <QDir>
 #include <cmath>
@@ -169,6 +172,46 @@ TEST_F(QuickGapPictures, TheWindowWithResultsAtTwoScreenSizes)
     Picture({1366, 768}, u"calculator-gap-analysis-1366x768.png"_s);
     Picture({1920, 1080}, u"calculator-gap-analysis-1920x1080.png"_s);
     EXPECT_FALSE(w.DataChanged());
+}
+
+// At the smallest screen the program supports the person fields fit the
+// input panel: no sideways scrolling, no editor or caption cut off, on
+// either person's tab (a defined-benefit client, a 401(k) spouse with Roth).
+TEST_F(QuickGapPictures, ThePersonFieldsFitTheInputPanelAt1366x768)
+{
+    StoreHousehold();
+    TfrmQuickGap& w = Open();
+    w.resize(1366, 768);
+    Tick();
+    TframeQGClientData& frame = *w.InputFrame();
+    auto* scroll = frame.findChild<QScrollArea*>(u"scrQGPersonData"_s);
+    ASSERT_NE(scroll, nullptr);
+    for (int tab : {0, 1})
+    {
+        SCOPED_TRACE(tab == 0 ? "client" : "spouse");
+        frame.ClientSpouseTabs()->setCurrentIndex(tab);
+        QTest::qWait(80);
+        QWidget* viewport = scroll->viewport();
+        QStringList outside;
+        for (QWidget* child : scroll->widget()->findChildren<QWidget*>())
+        {
+            if (!child->isVisibleTo(viewport) || child->objectName().isEmpty() || child->width() <= 0)
+                continue;
+            const int right = child->mapTo(viewport, QPoint(child->width(), 0)).x();
+            const bool cut = child->width() < child->minimumSizeHint().width() && qobject_cast<QLabel*>(child);
+            if (right > viewport->width() || cut)
+                outside << u"%1 (right %2, width %3, wants %4)"_s.arg(child->objectName())
+                               .arg(right)
+                               .arg(child->width())
+                               .arg(child->minimumSizeHint().width());
+        }
+        EXPECT_TRUE(outside.isEmpty()) << "viewport " << viewport->width() << ": "
+                                       << outside.join(u"; "_s).toStdString();
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0)
+            << "content wants " << scroll->widget()->minimumSizeHint().width() << " of " << viewport->width();
+        if (tab == 1)
+            Picture({1366, 768}, u"calculator-gap-analysis-spouse-1366x768.png"_s);
+    }
 }
 
 // Bad input: the window opens, says what is wrong where the checks find
