@@ -227,6 +227,23 @@ bool TQGPersonData::ChangePlan(int aPlanID)
     return changed;
 }
 
+bool TQGPersonData::ResetCustomPlan()
+{
+    const TPensionAccount* act = FPerson.PensionAct();
+    const int planID = FInput.PensionPlan_ID;
+    if (!(act && act->IsCustomPlan()) && !(planID > 0 && TPensionPlan::IsCustomPlan(planID)))
+        return false;
+    // Choosing the same plan again keeps the old account: it is dropped
+    // first, and the facts cached for it with it.
+    FPerson.SetPlanID(-1);
+    FFactsPlanID = -2;
+    ApplyPlanChoice();
+    QGPlanChanged(FInput, planID, PlanFacts());
+    LoadCustomData();
+    FPerson.Invalidate();
+    return true;
+}
+
 void TQGPersonData::ApplyPlanChoice()
 {
     FPerson.SetPlanID(FInput.PensionPlan_ID > 0 ? FInput.PensionPlan_ID : -1);
@@ -782,6 +799,20 @@ bool QGPersonDataErrors(const TQGPersonInput& aInput, const TQGPlanFacts& aPlan,
     };
     age(u"RetireAge"_s, aInput.RetireAge);
     age(u"LifeExpectAge"_s, aInput.LifeExpectAge);
+    // A life expectancy entered as an age must come after the retirement
+    // date: the projection has no retirement years to pay out otherwise.
+    if (aInput.LifeExpectMethod == lemAge && aInput.LifeExpectAge > 0 && aInput.LifeExpectAge <= QGMaxAge &&
+        aInput.RetireAge > 0 && aInput.DOB >= QGFirstValidDate && aInput.DOB < QGLastValidDate + 1)
+    {
+        const TDateTime retire = QGRetireDate(aInput.DOB, aInput.RetireAge, aInput.RetireMonth);
+        const TDateTime lifeEnd = IncMonth(std::floor(aInput.DOB), static_cast<int>(std::lround(aInput.LifeExpectAge * 12)));
+        if (lifeEnd <= retire)
+            errors.append(u"The %1's life expectancy (age %2) is not after the retirement date (%3, age %4); "
+                          u"enter a life expectancy age after retirement."_s.arg(who)
+                              .arg(aInput.LifeExpectAge)
+                              .arg(DateToStr(retire))
+                              .arg(aInput.RetireAge));
+    }
     age(u"SSAge"_s, aInput.SSAge);
     if (aInput.DistStartMethod == sdsmOwnersAge)
         age(u"DistStartValue"_s, aInput.DistStartValue);

@@ -151,6 +151,11 @@ public:
     // The person's account follows Input().PensionPlan_ID (nothing when it
     // already does).
     void ApplyPlanChoice();
+    // After the custom plans changed: when the person's account holds a
+    // custom plan (or the plan chosen is one), the account is made again
+    // from the plan as it is now (none when it was deleted) and the plan
+    // change runs again. True when the person is on a custom plan.
+    bool ResetCustomPlan();
 
     // The plan's facts for the current choice (kept while the plan and the
     // person's account stay the same).

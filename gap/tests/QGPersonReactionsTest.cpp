@@ -107,6 +107,15 @@ TEST(QGPersonReactions, YOSDateMethodHidesTheDateOfEntryAndNeedsNone)
     EXPECT_EQ(errors, QStringList{u"No date entered for spouse's \"Entered Plan Date\""_s});
 }
 
+// The life expectancy entered as an age, with the retirement age and month.
+static void LifeExpectAsAge(TQGPersonInput& aInput, double aLifeAge, int aRetireAge, int aRetireMonth)
+{
+    aInput.LifeExpectMethod = lemAge;
+    aInput.LifeExpectAge = aLifeAge;
+    aInput.RetireAge = aRetireAge;
+    aInput.RetireMonth = aRetireMonth;
+}
+
 TEST(QGPersonReactions, InputErrorsAreRefusedWithTheirMessages)
 {
     struct Row
@@ -125,6 +134,19 @@ TEST(QGPersonReactions, InputErrorsAreRefusedWithTheirMessages)
          [](TQGPersonInput& p) { p.SpouseDOB = EncodeDate(2150, 12, 31); }, ""},
         {"retirement age over 120", [](TQGPersonInput& p) { p.RetireAge = 121; }, "\"Retirement Age\" (121) is over 120."},
         {"life expectancy 120 is fine", [](TQGPersonInput& p) { p.LifeExpectAge = 120; }, ""},
+        {"a life expectancy age before retirement",
+         [](TQGPersonInput& p) { LifeExpectAsAge(p, 66, 70, 6); },
+         "life expectancy (age 66) is not after the retirement date (6/30/2035, age 70)"},
+        {"a life expectancy age within the retirement month",
+         [](TQGPersonInput& p) { LifeExpectAsAge(p, 70.25, 70, 6); }, "(age 70.25) is not after the retirement date"},
+        {"a life expectancy age after retirement is fine", [](TQGPersonInput& p) { LifeExpectAsAge(p, 70.5, 70, 6); },
+         ""},
+        {"an early age left from another method is not checked",
+         [](TQGPersonInput& p) {
+             LifeExpectAsAge(p, 66, 70, 6);
+             p.LifeExpectMethod = lemIRSTablesPlusYears;
+         },
+         ""},
         {"Social Security age over 120", [](TQGPersonInput& p) { p.SSAge = 130; }, "\"Start Age\" (130)"},
         {"negative pay", [](TQGPersonInput& p) { p.PaycheckValue = Currency(-1); },
          "\"Gross Income per Paycheck\" cannot be negative."},

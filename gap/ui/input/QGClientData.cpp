@@ -155,6 +155,17 @@ void TframeQGClientData::BuildLayout()
     AddLayoutItem(lcQGPersonData, u"liClientSpouse"_s, QString(), lgClientSpouse);
     // Short input keeps its rows together at the top.
     lcQGPersonData->ContentLayout()->addStretch(1);
+    // Only the tab on show claims its width: a tab widget is otherwise as
+    // wide as its widest page, and the other person's plan fields would
+    // push the panel into sideways scrolling.
+    const auto sizeToCurrent = [this] {
+        for (int i = 0; i < lgClientSpouse->count(); ++i)
+            lgClientSpouse->widget(i)->setSizePolicy(i == lgClientSpouse->currentIndex() ? QSizePolicy::Preferred
+                                                                                          : QSizePolicy::Ignored,
+                                                     QSizePolicy::Preferred);
+    };
+    sizeToCurrent();
+    connect(lgClientSpouse, &QTabWidget::currentChanged, this, sizeToCurrent);
     connect(lgClientSpouse, &QTabWidget::currentChanged, this, [this] { emit ClientSpouseFocusChanged(this); });
 
     FVisiblePlans = new QMenu(this);
@@ -395,6 +406,39 @@ void TframeQGClientData::AfterCalcUpdateControls()
     {
         Person(csSpouse).UpdateControls();
         Person(csSpouse).AfterCalcUpdateControls();
+    }
+}
+
+void TframeQGClientData::UpdatePayoutMethods()
+{
+    // What the agent typed counts before the methods are held to the new set.
+    SaveEditors();
+    const bool replaced = FData->UpdatePayoutMethods();
+    for (TClientSpouse cs : {csClient, csSpouse})
+        Person(cs).UpdatePayoutMethods();
+    if (replaced)
+        ChangeReaction(false);
+}
+
+bool TframeQGClientData::ResetCustomPlan()
+{
+    bool custom = Person(csClient).ResetCustomPlan();
+    if (HasSpouse())
+        custom = Person(csSpouse).ResetCustomPlan() || custom;
+    if (custom)
+        UpdateControls(true);
+    return custom;
+}
+
+void TframeQGClientData::SetShowDetailFields(bool aValue)
+{
+    if (aValue == FShowDetailFields)
+        return;
+    FShowDetailFields = aValue;
+    for (TClientSpouse cs : {csClient, csSpouse})
+    {
+        FData->Person(cs).SetShowDetailFields(aValue);
+        Person(cs).UpdateControls();
     }
 }
 

@@ -70,6 +70,17 @@ public:
     bool HasSpouse() const;
     bool SingleInflation() const;
     void SetSingleInflation(bool aValue);
+    // After the agent changed the payout methods offered: both persons'
+    // payout boxes offer the new set; a person whose method is no longer
+    // offered gets the default one, and that is a change of the data.
+    void UpdatePayoutMethods();
+    // After the custom plans changed: the client and, when included, the
+    // spouse get their custom plan as it is now. True when either is on a
+    // custom plan (the calculations need updating).
+    bool ResetCustomPlan();
+    // The detail rows (the defined-benefit additions) may show.
+    bool ShowDetailFields() const { return FShowDetailFields; }
+    void SetShowDetailFields(bool aValue);
     // Risk-profile input is never active in this frame.
     void SetUseRiskProfile(bool) {}
     bool UseRiskProfile() const { return false; }
@@ -120,6 +131,7 @@ private:
     std::unique_ptr<TRetirePlanMenuMgr> FPlanVisibleMgr;
     int FLockCount = 0;
     bool FRequestUpdateControls = false;
+    bool FShowDetailFields = true;
 
     TLayoutControl* lcQGPersonData = nullptr;
     TCurrencyEdit* curInflationPreRetire = nullptr;

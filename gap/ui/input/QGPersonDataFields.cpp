@@ -830,6 +830,36 @@ bool TQGPersonDataFields::GetDataErrors(QStringList* aMsgs) const
     return true;
 }
 
+void TQGPersonDataFields::UpdatePayoutMethods()
+{
+    if (!FDataLoaded)
+        return;
+    BeginUpdate();
+    Refill(icbActPayoutMethod, FHost.PayoutMethodItems());
+    FBinder->Load();
+    FRequestUpdateControls = true;
+    EndUpdate();
+}
+
+bool TQGPersonDataFields::ResetCustomPlan()
+{
+    TQGPersonData* data = FHost.PersonData(FCS);
+    if (!data || !FDataLoaded)
+        return false;
+    BeginUpdate();
+    const bool custom = data->ResetCustomPlan();
+    if (custom)
+    {
+        // The plan's name and kind may have changed, or the plan gone.
+        FillLists();
+        FBinder->Load();
+        ConfigCustomRetirePlanPrompts();
+        FRequestUpdateControls = true;
+    }
+    EndUpdate();
+    return custom;
+}
+
 // ---------------------------------------------------------------- visibility
 
 void TQGPersonDataFields::UpdateControls()

@@ -129,6 +129,14 @@ public:
     // The input check: a visible date of entry left empty.
     bool GetDataErrors(QStringList* aMsgs) const;
 
+    // The payout box refilled with the methods offered now, showing the
+    // person's method (the frame holds it to them first).
+    void UpdatePayoutMethods();
+    // After the custom plans changed: a person on a custom plan gets the
+    // plan as it is now (its fields, prompts and account made again);
+    // true when the person is on one.
+    bool ResetCustomPlan();
+
     // The date of birth, held to its bounds (the editor shows the bound).
     TDateTime DOB();
     void SetDOB(TDateTime aValue);

@@ -995,6 +995,7 @@ void TfrmQuickGap::AssignInputMode(bool aUpdate)
     const bool isPlanAndSavings = mode == gimPlanAndSavingsAnalysis;
     FframeDataEntry->SetUseRiskProfile(isPlanAndSavings);
     FframeDataEntry->SetSingleInflation(isPlanAndSavings || !FPensionConfig->QG2COLAs());
+    FframeDataEntry->SetShowDetailFields(!isPlanAndSavings);
     FCalcPages->DirtyPages();
     FframeOtherActs->SetInputMode(mode);
     AssignFromEditors();
@@ -1125,12 +1126,12 @@ void TfrmQuickGap::EmployerFileChanged(int aEmployer_ID)
 void TfrmQuickGap::CustomPlansChanged()
 {
     TCalculateForm::CustomPlansChanged();
-    // The case takes the editors again and recalculates; the agent changed
-    // nothing of the client.
     if (FLoading > 0)
         return;
-    AssignFromEditors();
-    ScheduleUpdate();
+    // A person on a custom plan takes the plan as it is now; the others are
+    // untouched and nothing is recalculated for them.
+    if (FframeDataEntry->ResetCustomPlan())
+        DataChanged(false);
 }
 
 void TfrmQuickGap::SetupDataChanged(TSetupChangedDataSet aDataChanged)
@@ -1143,6 +1144,8 @@ void TfrmQuickGap::SetupDataChanged(TSetupChangedDataSet aDataChanged)
     }
     if (aDataChanged.Contains(scdRetireValues))
         FRetireCalcs->Invalidate();
+    if (aDataChanged.Contains(scdRetirePayoutMethods))
+        FframeDataEntry->UpdatePayoutMethods();
     FframeOtherActs->SetupDataChanged(aDataChanged);
     if (aDataChanged.Contains(scdRetireActDistPriority))
     {

@@ -17,7 +17,10 @@
 #include "platform/crash/CrashReport.h"
 #include "platform/report/ReportPipeline.h"
 
+#include <QLabel>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <QDir>
 #include <cmath>
@@ -171,6 +174,46 @@ TEST_F(QuickGapPictures, TheWindowWithResultsAtTwoScreenSizes)
     EXPECT_FALSE(w.DataChanged());
 }
 
+// At the smallest screen the program supports the person fields fit the
+// input panel: no sideways scrolling, no editor or caption cut off, on
+// either person's tab (a defined-benefit client, a 401(k) spouse with Roth).
+TEST_F(QuickGapPictures, ThePersonFieldsFitTheInputPanelAt1366x768)
+{
+    StoreHousehold();
+    TfrmQuickGap& w = Open();
+    w.resize(1366, 768);
+    Tick();
+    TframeQGClientData& frame = *w.InputFrame();
+    auto* scroll = frame.findChild<QScrollArea*>(u"scrQGPersonData"_s);
+    ASSERT_NE(scroll, nullptr);
+    for (int tab : {0, 1})
+    {
+        SCOPED_TRACE(tab == 0 ? "client" : "spouse");
+        frame.ClientSpouseTabs()->setCurrentIndex(tab);
+        QTest::qWait(80);
+        QWidget* viewport = scroll->viewport();
+        QStringList outside;
+        for (QWidget* child : scroll->widget()->findChildren<QWidget*>())
+        {
+            if (!child->isVisibleTo(viewport) || child->objectName().isEmpty() || child->width() <= 0)
+                continue;
+            const int right = child->mapTo(viewport, QPoint(child->width(), 0)).x();
+            const bool cut = child->width() < child->minimumSizeHint().width() && qobject_cast<QLabel*>(child);
+            if (right > viewport->width() || cut)
+                outside << u"%1 (right %2, width %3, wants %4)"_s.arg(child->objectName())
+                               .arg(right)
+                               .arg(child->width())
+                               .arg(child->minimumSizeHint().width());
+        }
+        EXPECT_TRUE(outside.isEmpty()) << "viewport " << viewport->width() << ": "
+                                       << outside.join(u"; "_s).toStdString();
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0)
+            << "content wants " << scroll->widget()->minimumSizeHint().width() << " of " << viewport->width();
+        if (tab == 1)
+            Picture({1366, 768}, u"calculator-gap-analysis-spouse-1366x768.png"_s);
+    }
+}
+
 // Bad input: the window opens, says what is wrong where the checks find
 // it, calculates nothing from it and does not fail.
 TEST_F(QuickGapEndToEnd, BadInputOpensTheWindowAndCalculatesNothingWrong)
@@ -190,6 +233,9 @@ TEST_F(QuickGapEndToEnd, BadInputOpensTheWindowAndCalculatesNothingWrong)
         {"a defined-benefit plan without its entry date", QString(),
          u"PensionPlan_ID = %1, EnteredPlanDate = NULL"_s.arg(QGTestDBPlanID), true, u"No date entered"_s},
         {"a retirement date in the past", QString(), u"RetireAge = 55"_s, false, QString()},
+        {"a life expectancy before retirement", QString(),
+         u"RetireAge = 70, LifeExpectMethod = %1, LifeExpectAge = 66"_s.arg(int(lemAge)), true,
+         u"The client's life expectancy (age 66) is not after the retirement date (6/30/2035, age 70)"_s},
         {"an income need of 0", u"SpouseMethod_ID = 0, Client_Need = 0"_s, QString(), true, u"must lie from"_s},
         {"an income need above all income", u"SpouseMethod_ID = 0, Client_Need = 900"_s, QString(), true,
          u"must lie from"_s},
@@ -198,7 +244,8 @@ TEST_F(QuickGapEndToEnd, BadInputOpensTheWindowAndCalculatesNothingWrong)
     {
         SCOPED_TRACE(c.Why);
         SetHousehold(u"SpouseMethod_ID = 1, Client_Need = 75"_s);
-        SetPersonColumns(FClientPerson, u"PensionPlan_ID = 0, RetireAge = 65, EnteredPlanDate = NULL"_s);
+        SetPersonColumns(FClientPerson, u"PensionPlan_ID = 0, RetireAge = 65, EnteredPlanDate = NULL, "
+                                        u"LifeExpectMethod = 0, LifeExpectAge = NULL"_s);
         if (!c.Household.isEmpty())
             SetHousehold(c.Household);
         if (!c.Client.isEmpty())
