@@ -18,6 +18,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -38,6 +39,41 @@ constexpr TRetireSavingsSolution PrintOrder[] = {cvRetireAge,          cvDBOptio
                                                  cvAddSavingsPreRetireROR, cvAddSavingsRetireROR};
 
 const QColor DefaultBarColor(0x4F, 0x81, 0xBD);
+
+// The chart cuts a bar's mark short ("Waiting 1...") once a line is wider
+// than the bar's room, which hides what the bar stands for and its amount.
+// On screen the plain lines of a mark are wrapped at word breaks to the width
+// of "Start Today", the widest mark that keeps its room at 1366 x 768; lines
+// with markup (the amount) stay as they are.
+QString WrapMarkForScreen(const QString& aMark, const QFont& aFont)
+{
+    const QFontMetrics fm(aFont);
+    const int width = fm.horizontalAdvance(QStringLiteral("Start Today"));
+    QStringList out;
+    for (const QString& line : aMark.split(u'\r'))
+    {
+        if (line.contains(u'<') || fm.horizontalAdvance(line) <= width)
+        {
+            out << line;
+            continue;
+        }
+        QString current;
+        for (const QString& word : line.split(u' ', Qt::SkipEmptyParts))
+        {
+            const QString next = current.isEmpty() ? word : current + u' ' + word;
+            if (!current.isEmpty() && fm.horizontalAdvance(next) > width)
+            {
+                out << current;
+                current = word;
+            }
+            else
+                current = next;
+        }
+        if (!current.isEmpty())
+            out << current;
+    }
+    return out.join(u'\r');
+}
 
 }   // namespace
 
@@ -323,6 +359,8 @@ void TfrmDBCalcSavingsAnalysis::UpdateSavingsChart(bool aPrinting)
     FbarsSavingsPercent = new QStackedBarSeries(this);
     FbarsSavingsPercent->setObjectName(u"barsSavingsPercent"_s);
     QStringList categories;
+    QFont markFont = FAxisX->labelsFont();
+    markFont.setPointSize(aPrinting ? 7 : 8);
     const QColor seriesColor =
         GapChartConfig() ? TColorToQColor(GapChartConfig()->GroupedIncome()) : DefaultBarColor;
     const auto& bars = FSolutions->Bars();
@@ -337,6 +375,8 @@ void TfrmDBCalcSavingsAnalysis::UpdateSavingsChart(bool aPrinting)
         // The printed picture is low: the mark there keeps to two lines.
         if (aPrinting)
             mark.replace(u"\r(Current)"_s, u" (Current)"_s);
+        else
+            mark = WrapMarkForScreen(mark, markFont);
         mark.replace(u"\r"_s, u"<br>"_s);
         categories << mark;
         FBottomMarks << QString();
@@ -349,8 +389,6 @@ void TfrmDBCalcSavingsAnalysis::UpdateSavingsChart(bool aPrinting)
     FbarsSavingsPercent->attachAxis(FAxisX);
     FbarsSavingsPercent->attachAxis(FAxisY);
     TChartConfig::ConfigureChartColors(aPrinting ? cctPrinting : cctDisplay, chart);
-    QFont markFont = FAxisX->labelsFont();
-    markFont.setPointSize(aPrinting ? 7 : 8);
     FAxisX->setLabelsFont(markFont);
     FAxisX->setTitleText(QString(FFootText).replace(u"\r"_s, u"<br>"_s));
     FAxisX->setTitleVisible(true);

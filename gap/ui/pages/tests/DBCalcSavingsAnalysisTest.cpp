@@ -22,6 +22,7 @@
 #include "reports/CaptureList.h"
 
 #include <QBarCategoryAxis>
+#include <QFontMetrics>
 #include <QBarSet>
 #include <QChartView>
 #include <QChart>
@@ -134,6 +135,38 @@ TEST_F(DBCalcSavingsAnalysisTest, TheBoxOffersTheHouseholdSolutionsAndTheChartSh
         }
         EXPECT_FALSE(FPage->FootText().contains(u"<SavingsFreq>"_s));
         EXPECT_TRUE(FPage->FootText().startsWith(u"Monthly Savings Required for"_s)) << FPage->FootText().toStdString();
+    }
+}
+
+// On screen no plain line of a bar's mark is wider than "Start Today", so
+// the chart never cuts a mark short ("Waiting 1...") and every bar keeps its
+// caption and its amount; the words are all still there, in order.
+TEST_F(DBCalcSavingsAnalysisTest, TheScreenMarksAreWrappedSoNoneIsCutShort)
+{
+    for (TRetireSavingsSolution s : {cvWaiting, cvRetireAge, cvLifeExpect, cvAddSavingsPreRetireROR})
+    {
+        SCOPED_TRACE(int(s));
+        FPage->SetActiveComparison(s);
+        FPage->UpdateDisplay(pasDisplay);
+        auto* axis = qobject_cast<QBarCategoryAxis*>(FPage->Chart()->axes(Qt::Horizontal).value(0));
+        ASSERT_NE(axis, nullptr);
+        const QFontMetrics fm(axis->labelsFont());
+        const int room = fm.horizontalAdvance(u"Start Today"_s);
+        TSavingsSolutionChart expected(FHome.Calcs(), false);
+        expected.Build(s, csClient, false);
+        ASSERT_EQ(axis->count(), static_cast<int>(expected.Bars().size()));
+        for (int i = 0; i < axis->count(); ++i)
+        {
+            const QString mark = axis->categories()[i];
+            for (const QString& line : mark.split(u"<br>"_s))
+                if (!line.contains(u'<'))
+                    EXPECT_LE(fm.horizontalAdvance(line), room) << mark.toStdString();
+            QString words = expected.Bars()[i].MarkText;
+            words.replace(u'\r', u' ');
+            QString shown = mark;
+            shown.replace(u"<br>"_s, u" "_s);
+            EXPECT_EQ(shown.simplified(), words.simplified());
+        }
     }
 }
 
