@@ -482,6 +482,10 @@ TEST_F(ImportReaderTest, DamagedOldWorkbooksAreRefusedWithAClearMessage)
         memcpy(badFat.data() + i, "\x07\x00\x00\x70", 4);
     QByteArray badBiff = good;   // the workbook stream's first record is no BOF
     memcpy(badBiff.data() + 1024, "\x00\x01\x10\x00", 4);
+    QByteArray protectedBook = good;   // the fixture's filler record turned into the password record
+    const qsizetype filler = protectedBook.indexOf(QByteArray("\xEF\x00", 2), 1024);
+    ASSERT_GT(filler, 0);
+    protectedBook[filler] = '\x2F';
     struct Case
     {
         const char* Name;
@@ -492,6 +496,7 @@ TEST_F(ImportReaderTest, DamagedOldWorkbooksAreRefusedWithAClearMessage)
         {"truncated", good.left(good.size() / 2), "\"%1\" ends early; the file is truncated."},
         {"a header alone", good.left(512), "\"%1\" ends early; the file is truncated."},
         {"a FAT pointing anywhere", badFat, "\"%1\" holds no worksheet that can be read; it may be damaged."},
+        {"a password", protectedBook, "\"%1\" is protected by a password."},
         {"no workbook record first", badBiff, "\"%1\" holds no worksheet that can be read; it may be damaged."},
     };
     S.FileType = teXLS;
@@ -520,16 +525,7 @@ TEST_F(ImportReaderTest, WorkbooksReportHowManySheetsTheyHold)
     for (int sheets : {1, 3})
     {
         SCOPED_TRACE(sheets);
-        QByteArray list;
-        for (int i = 1; i <= sheets; ++i)
-            list += "<sheet name=\"S" + QByteArray::number(i) + "\" sheetId=\"" + QByteArray::number(i) +
-                    "\" r:id=\"rId" + QByteArray::number(i) + "\"/>";
-        for (auto& [name, bytes] : parts)
-            if (name == QLatin1String("xl/workbook.xml"))
-                bytes = "<?xml version=\"1.0\"?><workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/"
-                        "2006/relationships\"><sheets>" +
-                        list + "</sheets></workbook>";
-        WriteZip(S.FileName, parts);
+        WriteZip(S.FileName, WithSheets(parts, sheets));
         TImportSourceTable table;
         QString error;
         ASSERT_TRUE(ReadImportSource(S, table, error)) << error.toStdString();
