@@ -818,6 +818,14 @@ public:
         }
         else if (ReadWorkbookSource(s, table, error))
         {
+            // Once per file: coming back to the page with the same workbook
+            // does not repeat it.
+            if (table.SheetCount > 1 && s.FileName.compare(FLastFileName, Qt::CaseInsensitive) != 0)
+            {
+                FLastFileName = s.FileName;
+                Ui().ShowMessage(QStringLiteral("Spreadsheet contains more than one sheet, only the first sheet will "
+                                                "be imported."));
+            }
             captions = table.Captions;
             for (size_t i = 0; i < table.Rows.size() && i < 20; ++i)
                 records.push_back(table.Rows[i]);
@@ -988,6 +996,7 @@ public:
     QStringList FAvailable;
     std::vector<std::pair<QString, QString>> FConfigs;
     bool FBuilt = false;
+    QString FLastFileName;   // the last workbook warned about for its further sheets
 };
 
 // --- Data options -------------------------------------------------------------

@@ -10,6 +10,8 @@
 #include "clients/ui/ImportWizard.h"
 #include "core/DefaultSetup.h"
 #include "core/types/DateTime.h"
+#include "tests/support/ScriptedUi.h"
+#include "tests/support/SourceTree.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -769,4 +771,61 @@ TEST_F(ImportWizardTest, ColumnBreaksComeFromClicks)
     QTest::mouseClick(ruler, Qt::LeftButton, {}, at(15));
     page->SaveSettings();
     EXPECT_EQ(W->Data().Settings.TextFileSettings.ColumnBreaks, (QVector<int>{10, 5, 15}));
+}
+
+TEST_F(ImportWizardTest, AWorkbookWithFurtherSheetsIsWarnedAboutOncePerFile)
+{
+    TScriptedUi ui;
+    struct TRestoreUi
+    {
+        IUi* Previous;
+        ~TRestoreUi() { SetUi(Previous); }
+    } restore{SetUi(&ui)};
+    const TZipParts parts = WorkbookParts({{"Last", "First"}, {"Able", "Ann"}});
+    const QString two = FDir.filePath("two.xlsx");
+    const QString one = FDir.filePath("one.xlsx");
+    WriteZip(two, WithSheets(parts, 2));
+    WriteZip(one, parts);
+    const QString old = SourcePath(QStringLiteral("clients/tests/data/clients.xls"));
+    const QString warning = QStringLiteral("Spreadsheet contains more than one sheet, only the first sheet will be imported.");
+    struct Step
+    {
+        const char* Name;
+        QString File;
+        int Warnings;   // shown in all after the association page was built for File
+        int Columns;    // the source's columns on the page
+    };
+    const Step steps[] = {
+        {"two sheets", two, 1, 2},
+        {"the same file again", two, 1, 2},
+        {"the same name in other letters", FDir.filePath("TWO.xlsx"), 1, 2},
+        {"one sheet", one, 1, 2},
+        {"an old workbook with two", old, 2, 6},
+        {"back to the first file", two, 3, 2},
+    };
+    ASSERT_TRUE(QFile::copy(two, FDir.filePath("TWO.xlsx")));
+    Next(QStringLiteral("File Type"));
+    Check("rbtExcel");
+    Next(QStringLiteral("File Name"));
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.Name);
+        Get<QComboBox>("comFileName")->setEditText(step.File);
+        Next(QStringLiteral("Data Formats"));
+        Get<QSpinBox>("spnFirstRowNu")->setValue(2);
+        Get<QSpinBox>("spnFieldNameRow")->setValue(1);
+        Next(QStringLiteral("Employer File"));
+        QComboBox* er = Get<QComboBox>("icbDefaultEmployer");
+        er->setCurrentIndex(er->findData(5));
+        Next(QStringLiteral("Field Associations"));
+        EXPECT_TRUE(ui.Errors.isEmpty()) << ui.Errors.join('\n').toStdString();
+        EXPECT_EQ(ui.Messages.size(), step.Warnings);
+        for (const QString& m : ui.Messages)
+            EXPECT_EQ(m, warning);
+        EXPECT_EQ(Get<QTableWidget>("grdAssociations")->columnCount(), step.Columns + 1);
+        W->GoBack();
+        W->GoBack();
+        W->GoBack();
+        ASSERT_EQ(Title(), "File Name");
+    }
 }
