@@ -933,9 +933,21 @@ TEST_F(ImportWizardTest, CtrlEnterBrowsesForTheFileAndEditsTheEmployer)
     W->SetOnEditEmployerFile([&](int aID) { edited = aID; });
     W->show();
     QApplication::setActiveWindow(W.get());
-    Next(QStringLiteral("File Type"));
-    Check("rbtText");
-    Next(QStringLiteral("File Name"));
+    ToAssociations(chosen);
+    W->GoBack();
+    ASSERT_EQ(Title(), "Employer File");
+    QComboBox* er = Get<QComboBox>("icbDefaultEmployer");
+    er->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), er);
+    QTest::keyClick(er, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(edited, 5);
+    EXPECT_EQ(er->currentData().toInt(), 5);
+
+    for (const char* page : {"Data Formats", "Text File Settings", "File Name"})
+    {
+        W->GoBack();
+        ASSERT_EQ(Title(), QString::fromLatin1(page));
+    }
     auto* name = Get<QComboBox>("comFileName");
     name->setEditText("start.csv");
     name->setFocus();
@@ -955,20 +967,4 @@ TEST_F(ImportWizardTest, CtrlEnterBrowsesForTheFileAndEditsTheEmployer)
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_EQ(asked.first(), "Text (ASCII) file (*.txt *.csv)|start.csv");
     EXPECT_EQ(name->currentText(), chosen);
-
-    Next(QStringLiteral("Text File Settings"));
-    Check("rbtASCIIDelimited");
-    Check("rbtDelimiter2");
-    Get<QComboBox>("icbTextQualifier")->setCurrentIndex(2);
-    Next(QStringLiteral("Data Formats"));
-    Get<QSpinBox>("spnFirstRowNu")->setValue(2);
-    Get<QSpinBox>("spnFieldNameRow")->setValue(1);
-    Next(QStringLiteral("Employer File"));
-    QComboBox* er = Get<QComboBox>("icbDefaultEmployer");
-    er->setCurrentIndex(er->findData(5));
-    er->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), er);
-    QTest::keyClick(er, Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_EQ(edited, 5);
-    EXPECT_EQ(er->currentData().toInt(), 5);
 }
