@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
+#include <freexl.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -343,8 +344,9 @@ int ColumnOfReference(QStringView aRef)
     return letters == 0 ? -1 : col - 1;
 }
 
-bool FirstSheetPart(zip_t* aZip, QString& aPart, QString& aError, qint64 aLimit)
+bool FirstSheetPart(zip_t* aZip, QString& aPart, int& aSheets, QString& aError, qint64 aLimit)
 {
+    aSheets = 0;
     QByteArray workbook;
     QByteArray rels;
     aPart = QStringLiteral("xl/worksheets/sheet1.xml");
@@ -358,13 +360,10 @@ bool FirstSheetPart(zip_t* aZip, QString& aPart, QString& aError, qint64 aLimit)
     {
         TPartReader r(workbook, QStringLiteral("xl/workbook.xml"));
         while (r.Next())
-            if (r.Xml().isStartElement() && r.Xml().name() == QLatin1String("sheet"))
-            {
+            if (r.Xml().isStartElement() && r.Xml().name() == QLatin1String("sheet") && aSheets++ == 0)
                 for (const QXmlStreamAttribute& a : r.Xml().attributes())
                     if (a.name() == QLatin1String("id"))
                         relId = a.value().toString();
-                break;
-            }
         if (r.Failed(aError))
             return false;
     }
@@ -501,6 +500,161 @@ bool ReadSheet(zip_t* aZip, const QString& aPart, const QStringList& aShared, st
     aRecords.assign(size_t(last), QStringList());
     for (auto& [n, cells] : rows)
         aRecords[size_t(n - 1)] = std::move(cells);
+    return true;
+}
+
+// True with aError when the file's size or time differs from aBefore's.
+bool ChangedWhileRead(const QString& aFileName, const QFileInfo& aBefore, QString& aError)
+{
+    const QFileInfo after(aFileName);
+    if (after.size() == aBefore.size() && after.lastModified() == aBefore.lastModified())
+        return false;
+    aError = QStringLiteral("The file \"%1\" changed while it was read. Close the program that writes it and "
+                            "read it again.")
+                 .arg(aFileName);
+    return true;
+}
+
+// --- old workbooks (.xls) ---------------------------------------------------
+
+struct TFreeXLCloser
+{
+    void operator()(const void* aHandle) const { freexl_close(aHandle); }
+};
+using TFreeXLHandle = std::unique_ptr<const void, TFreeXLCloser>;
+
+// The library keeps every cell of every sheet in memory; the format's own
+// bounds (65,536 rows of 256 columns) would still allow some hundred MB.
+constexpr qint64 MaxLegacyWorkbookCells = 4LL * 1024 * 1024;
+
+QString LegacyWorkbookError(const QString& aFileName, int aCode)
+{
+    switch (aCode)
+    {
+    case FREEXL_INVALID_CFBF_HEADER:
+    case FREEXL_CFBF_INVALID_SIGNATURE:
+    case FREEXL_CFBF_INVALID_SECTOR_SIZE:
+    case FREEXL_BIFF_WORKBOOK_NOT_FOUND:
+        return QStringLiteral("The file \"%1\" is not an Excel 97-2003 workbook (.xls).").arg(aFileName);
+    case FREEXL_CFBF_READ_ERROR:
+    case FREEXL_CFBF_SEEK_ERROR:
+    case FREEXL_CFBF_EMPTY_FAT_CHAIN:
+        return QStringLiteral("The workbook \"%1\" ends early; the file is truncated.").arg(aFileName);
+    case FREEXL_INSUFFICIENT_MEMORY:
+        return QStringLiteral("The workbook \"%1\" is too large to be read.").arg(aFileName);
+    case FREEXL_CRAFTED_FILE:
+        return QStringLiteral("The workbook \"%1\" is malformed in a way that may be deliberate; it is not read.")
+            .arg(aFileName);
+    default:
+        return QStringLiteral("The workbook \"%1\" is damaged and cannot be read (error %2). Save it in Excel as "
+                              "an .xlsx workbook or as CSV text and import that file.")
+            .arg(aFileName)
+            .arg(aCode);
+    }
+}
+
+QString LegacyCellText(const FreeXL_CellValue& aCell)
+{
+    switch (aCell.type)
+    {
+    case FREEXL_CELL_INT: return QString::number(aCell.value.int_value);
+    case FREEXL_CELL_DOUBLE: return QString::number(aCell.value.double_value, 'g', 15);
+    case FREEXL_CELL_DATETIME:   // "yyyy-mm-dd hh:mm:ss": the import keeps the day
+        return QString::fromUtf8(aCell.value.text_value).left(10);
+    case FREEXL_CELL_TEXT:
+    case FREEXL_CELL_SST_TEXT:
+    case FREEXL_CELL_DATE:
+    case FREEXL_CELL_TIME: return aCell.value.text_value ? QString::fromUtf8(aCell.value.text_value) : QString();
+    default: return QString();
+    }
+}
+
+// The first worksheet of an Excel 97-2003 workbook through libfreexl, with
+// the same limits as the .xlsx reader.
+bool ReadLegacyWorkbook(const TSMImportSettings& aSettings, const QFileInfo& aBefore, TImportSourceTable& aTable,
+                        QString& aError)
+{
+    if (aBefore.size() > MaxWorkbookEntryBytes)
+    {
+        aError = QStringLiteral("The file \"%1\" is larger than %2 MB and is not read.")
+                     .arg(aSettings.FileName)
+                     .arg(MaxWorkbookEntryBytes / (1024 * 1024));
+        return false;
+    }
+    const QByteArray path = QFile::encodeName(aSettings.FileName);
+    unsigned int value = 0;
+    {
+        // The quick look first: a protected workbook is refused before its
+        // cells are loaded.
+        const void* raw = nullptr;
+        const int code = freexl_open_info(path.constData(), &raw);
+        TFreeXLHandle info(raw);
+        if (code != FREEXL_OK)
+        {
+            aError = LegacyWorkbookError(aSettings.FileName, code);
+            return false;
+        }
+        if (freexl_get_info(info.get(), FREEXL_BIFF_PASSWORD, &value) == FREEXL_OK && value == FREEXL_BIFF_OBFUSCATED)
+        {
+            aError = QStringLiteral("The workbook \"%1\" is protected by a password. Save it in Excel without the "
+                                    "password and import it again.")
+                         .arg(aSettings.FileName);
+            return false;
+        }
+    }
+    const void* raw = nullptr;
+    const int code = freexl_open(path.constData(), &raw);
+    TFreeXLHandle book(raw);
+    if (code != FREEXL_OK)
+    {
+        aError = LegacyWorkbookError(aSettings.FileName, code);
+        return false;
+    }
+    if (freexl_get_info(book.get(), FREEXL_BIFF_SHEET_COUNT, &value) != FREEXL_OK || value == 0 ||
+        freexl_select_active_worksheet(book.get(), 0) != FREEXL_OK)
+    {
+        aError = QStringLiteral("The workbook \"%1\" holds no worksheet that can be read; it may be damaged.")
+                     .arg(aSettings.FileName);
+        return false;
+    }
+    aTable.SheetCount = int(value);
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    if (freexl_worksheet_dimensions(book.get(), &rows, &columns) != FREEXL_OK)
+    {
+        aError = LegacyWorkbookError(aSettings.FileName, FREEXL_BIFF_UNSELECTED_SHEET);
+        return false;
+    }
+    if (qint64(rows) * columns > MaxLegacyWorkbookCells)
+    {
+        aError = QStringLiteral("The worksheet of \"%1\" has %2 rows of %3 columns, more than is read (%4 cells).")
+                     .arg(aSettings.FileName)
+                     .arg(rows)
+                     .arg(columns)
+                     .arg(MaxLegacyWorkbookCells);
+        return false;
+    }
+    std::vector<QStringList> records(rows);
+    for (unsigned int r = 0; r < rows; ++r)
+    {
+        QStringList& cells = records[r];
+        cells.reserve(columns);
+        for (unsigned short c = 0; c < columns; ++c)
+        {
+            FreeXL_CellValue cell{};
+            const int got = freexl_get_cell_value(book.get(), r, c, &cell);
+            if (got != FREEXL_OK)
+            {
+                aError = LegacyWorkbookError(aSettings.FileName, got);
+                return false;
+            }
+            cells << LegacyCellText(cell);
+        }
+    }
+    book.reset();
+    if (ChangedWhileRead(aSettings.FileName, aBefore, aError))
+        return false;
+    TakeRows(aSettings, std::move(records), aTable);
     return true;
 }
 
@@ -770,13 +924,9 @@ bool ReadWorkbookSource(const TSMImportSettings& aSettings, TImportSourceTable& 
         }
         head = f.read(8);
     }
-    if (head.startsWith("\xD0\xCF\x11\xE0"))
-    {
-        aError = QStringLiteral("Excel 97-2003 workbooks (.xls) are not read. Save the sheet in Excel as an .xlsx "
-                                "workbook or as CSV text and import that file.");
-        return false;
-    }
     const QFileInfo before(aSettings.FileName);
+    if (head.startsWith("\xD0\xCF\x11\xE0"))
+        return ReadLegacyWorkbook(aSettings, before, aTable, aError);
     int zipError = 0;
     std::unique_ptr<zip_t, TZipCloser> zip(
         zip_open(QFile::encodeName(aSettings.FileName).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &zipError));
@@ -801,18 +951,12 @@ bool ReadWorkbookSource(const TSMImportSettings& aSettings, TImportSourceTable& 
     QString part;
     QStringList shared;
     std::vector<QStringList> records;
-    if (!FirstSheetPart(zip.get(), part, aError, aEntryLimit) ||
+    if (!FirstSheetPart(zip.get(), part, aTable.SheetCount, aError, aEntryLimit) ||
         !ReadSharedStrings(zip.get(), shared, aError, aEntryLimit) ||
         !ReadSheet(zip.get(), part, shared, records, aTable, aError, aEntryLimit))
         return false;
-    const QFileInfo after(aSettings.FileName);
-    if (after.size() != before.size() || after.lastModified() != before.lastModified())
-    {
-        aError = QStringLiteral("The file \"%1\" changed while it was read. Close the program that writes it and "
-                                "read it again.")
-                     .arg(aSettings.FileName);
+    if (ChangedWhileRead(aSettings.FileName, before, aError))
         return false;
-    }
     TakeRows(aSettings, std::move(records), aTable);
     return true;
 }

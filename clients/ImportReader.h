@@ -2,7 +2,8 @@
 // Reading the source file of the client data import into the row model:
 // delimited and fixed-width text (UTF-8 with or without a byte-order mark,
 // or Windows-1252) and the first worksheet of an .xlsx workbook, read by our
-// own reader over libzip and Qt's XML stream reader. The file is outside
+// own reader over libzip and Qt's XML stream reader, or of an Excel 97-2003
+// (.xls) workbook, read through libfreexl. The file is outside
 // input: every fault gives a message or a line in the read notes, and
 // nothing here touches the database.
 //
@@ -32,6 +33,7 @@ public:
     std::vector<int> LineNumbers;       // each data row's row number in the file (from 1)
     QStringList Notes;                  // what the reader had to repair or drop
     int ExpectedColumns = 0;
+    int SheetCount = 0;                 // a workbook's sheets (only the first is read); 0 for text
 };
 
 // Limits a hostile file cannot pass.

@@ -8,7 +8,7 @@ PACKAGES=(
   g++ cmake ninja-build ccache make pkg-config lld
   qt6-base-dev qt6-charts-dev qt6-pdf-dev libqt6opengl6-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
-  zlib1g-dev libzip-dev libssl-dev
+  zlib1g-dev libzip-dev libssl-dev libfreexl-dev libfreexl1
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils xvfb xauth fonts-dejavu-core
   qt6-svg-dev tango-icon-theme adwaita-icon-theme

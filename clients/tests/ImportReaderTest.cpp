@@ -9,6 +9,8 @@
 #include "core/types/AnsiText.h"
 #include "core/types/DateTime.h"
 
+#include "tests/support/SourceTree.h"
+
 #include <QTemporaryDir>
 
 namespace {
@@ -351,8 +353,9 @@ TEST_F(ImportReaderTest, HostileWorkbooksAreRefusedWithAClearMessage)
         {"malformed XML",
          [&](const QString& p) { WriteZip(p, with("xl/worksheets/data.xml", "<worksheet><sheetData><row>")); },
          "ends early"},
-        {"an old .xls", [&](const QString& p) { WriteImportFile(p, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1rest"); },
-         "Save the sheet in Excel as an .xlsx"},
+        {"an old .xls header alone",
+         [&](const QString& p) { WriteImportFile(p, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1rest"); },
+         "ends early; the file is truncated"},
         {"plain text", [&](const QString& p) { WriteImportFile(p, "Last\r\nAble\r\n"); }, "not an Excel workbook"},
         {"no sheet",
          [&](const QString& p) {
@@ -413,4 +416,126 @@ TEST_F(ImportReaderTest, TextSampleAndMissingFilesAndColumns)
     S.TextFileSettings.CharacterSet = csiEBCDIC;
     EXPECT_FALSE(Load(error));
     EXPECT_TRUE(error.contains("IBM mainframe")) << error.toStdString();
+}
+
+namespace {
+
+QByteArray OldWorkbookFixture()
+{
+    QFile f(SourcePath(QStringLiteral("clients/tests/data/clients.xls")));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+    return f.readAll();
+}
+
+}   // namespace
+
+TEST_F(ImportReaderTest, OldWorkbookReadsItsFirstSheetIntoTheRows)
+{
+    S.FileType = teXLS;
+    S.FileName = SourcePath(QStringLiteral("clients/tests/data/clients.xls"));
+    S.DataConfig.FieldNameRow = 1;
+    S.DataConfig.FirstDataRow = 2;
+    TImportSourceTable table;
+    QString error;
+    ASSERT_TRUE(ReadImportSource(S, table, error)) << error.toStdString();
+    EXPECT_EQ(table.SheetCount, 2);
+    EXPECT_EQ(table.Captions, (QStringList{"Last", "First", "SSN", "Zip", "Salary", "DOB"}));
+    ASSERT_EQ(table.Rows.size(), 3u);
+    EXPECT_EQ(table.Rows[2], (QStringList{"O'Neil; DROP TABLE", QStringLiteral("C\u00e9"), "345-67-8901", "94110",
+                                          "48250.25", "1970-01-31"}));
+    EXPECT_TRUE(table.Notes.isEmpty()) << table.Notes.join('|').toStdString();
+
+    Associate("Last", "LastName");
+    Associate("First", "FirstName");
+    Associate("D", "Zip");
+    Associate("Salary", "Income");
+    Associate("DOB", "DOB");
+    S.DataConfig.ZipFormat = izcf5Digits;
+    ASSERT_TRUE(Load(error)) << error.toStdString();
+    ASSERT_EQ(Rows.RowCount(), 3);
+    struct Expected
+    {
+        const char* Last;
+        const char* Zip;
+        double Income;
+        int Year, Month, Day;
+    };
+    const Expected expected[] = {{"Abbott", "02134", 52000.5, 1961, 4, 15},
+                                 {"Baker", "30301", 61000, 1958, 11, 2},
+                                 {"O'Neil; DROP TABLE", "94110", 48250.25, 1970, 1, 31}};
+    for (int r = 0; r < 3; ++r)
+    {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(At(r, "LastName").toString(), QString::fromUtf8(expected[r].Last));
+        EXPECT_EQ(At(r, "Zip").toString(), QString::fromUtf8(expected[r].Zip));
+        EXPECT_DOUBLE_EQ(At(r, "Income").toDouble(), expected[r].Income);
+        EXPECT_EQ(At(r, "DOB").toDouble(), EncodeDate(expected[r].Year, expected[r].Month, expected[r].Day));
+    }
+}
+
+TEST_F(ImportReaderTest, DamagedOldWorkbooksAreRefusedWithAClearMessage)
+{
+    const QByteArray good = OldWorkbookFixture();
+    ASSERT_GT(good.size(), 2048);
+    QByteArray badFat = good;   // the first FAT sector (after the 512-byte header) filled with nonsense
+    for (int i = 512; i < 1024; i += 4)
+        memcpy(badFat.data() + i, "\x07\x00\x00\x70", 4);
+    QByteArray badBiff = good;   // the workbook stream's first record is no BOF
+    memcpy(badBiff.data() + 1024, "\x00\x01\x10\x00", 4);
+    QByteArray protectedBook = good;   // the fixture's filler record turned into the password record
+    const qsizetype filler = protectedBook.indexOf(QByteArray("\xEF\x00", 2), 1024);
+    ASSERT_GT(filler, 0);
+    protectedBook[filler] = '\x2F';
+    struct Case
+    {
+        const char* Name;
+        QByteArray Bytes;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"truncated", good.left(good.size() / 2), "\"%1\" ends early; the file is truncated."},
+        {"a header alone", good.left(512), "\"%1\" ends early; the file is truncated."},
+        {"a FAT pointing anywhere", badFat, "\"%1\" holds no worksheet that can be read; it may be damaged."},
+        {"a password", protectedBook, "\"%1\" is protected by a password."},
+        {"no workbook record first", badBiff, "\"%1\" holds no worksheet that can be read; it may be damaged."},
+    };
+    S.FileType = teXLS;
+    S.FileName = Path("damaged.xls");
+    S.DataConfig.FieldNameRow = 1;
+    S.DataConfig.FirstDataRow = 2;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        WriteImportFile(S.FileName, c.Bytes);
+        TImportSourceTable table;
+        QString error;
+        EXPECT_FALSE(ReadImportSource(S, table, error));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.Message).arg(S.FileName))) << error.toStdString();
+        EXPECT_TRUE(table.Rows.empty());
+    }
+}
+
+TEST_F(ImportReaderTest, WorkbooksReportHowManySheetsTheyHold)
+{
+    TZipParts parts = WorkbookParts({{"Last"}, {"Able"}});
+    S.FileType = teXLS;
+    S.FileName = Path("sheets.xlsx");
+    S.DataConfig.FieldNameRow = 1;
+    S.DataConfig.FirstDataRow = 2;
+    for (int sheets : {1, 3})
+    {
+        SCOPED_TRACE(sheets);
+        WriteZip(S.FileName, WithSheets(parts, sheets));
+        TImportSourceTable table;
+        QString error;
+        ASSERT_TRUE(ReadImportSource(S, table, error)) << error.toStdString();
+        EXPECT_EQ(table.SheetCount, sheets);
+        ASSERT_EQ(table.Rows.size(), 1u);
+        EXPECT_EQ(table.Rows[0], QStringList{"Able"});
+    }
+    TextSource("Last\r\nAble\r\n", QLatin1Char(','));
+    TImportSourceTable text;
+    QString error;
+    ASSERT_TRUE(ReadImportSource(S, text, error)) << error.toStdString();
+    EXPECT_EQ(text.SheetCount, 0);
 }

@@ -101,3 +101,18 @@ inline void WriteWorkbook(const QString& aPath, const std::vector<QStringList>& 
 {
     WriteZip(aPath, WorkbookParts(aRows));
 }
+
+// The same workbook listing aSheets sheets (only the first has cells).
+inline TZipParts WithSheets(TZipParts aParts, int aSheets)
+{
+    QByteArray list;
+    for (int i = 1; i <= aSheets; ++i)
+        list += "<sheet name=\"S" + QByteArray::number(i) + "\" sheetId=\"" + QByteArray::number(i) + "\" r:id=\"rId" +
+                QByteArray::number(i) + "\"/>";
+    for (auto& [name, bytes] : aParts)
+        if (name == QLatin1String("xl/workbook.xml"))
+            bytes = "<?xml version=\"1.0\"?><workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                    "relationships\"><sheets>" +
+                    list + "</sheets></workbook>";
+    return aParts;
+}

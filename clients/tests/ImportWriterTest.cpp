@@ -14,6 +14,7 @@
 #include "paycheck/EmployerLocalTaxes.h"
 #include "core/types/DateTime.h"
 #include "paycheck/dmEmployer.h"
+#include "tests/support/SourceTree.h"
 
 #include <QTemporaryDir>
 #include <map>
@@ -387,4 +388,27 @@ TEST_F(ImportWriterTest, IncreasesLocalTaxesAndAStateOfTheRowOnAnUpdatedPaycheck
                      "DCEEContribIncMaxPercent, DCEERothContribIncMethod_ID, DCEERothContribIncPercent",
                      id),
               QStringLiteral("4|1|2|99|10|0|0"));
+}
+
+TEST_F(ImportWriterTest, AnOldWorkbookOfOurOwnMakingImportsAndReadsBack)
+{
+    S.FileType = teXLS;
+    S.FileName = SourcePath(QStringLiteral("clients/tests/data/clients.xls"));
+    S.DataConfig.FieldNameRow = 1;
+    S.DataConfig.FirstDataRow = 2;
+    S.DataConfig.ZipFormat = izcf5Digits;
+    for (auto [column, field] : {std::pair{"Last", "LastName"}, {"First", "FirstName"}, {"SSN", "SSN"}, {"Zip", "Zip"},
+                                 {"DOB", "DOB"}})
+        S.FieldConfigs.Add(QString::fromLatin1(column), QString::fromLatin1(field));
+    S.FillImportedFields();
+    QString error;
+    ASSERT_TRUE(LoadImportData(S, Model, 26, {}, error)) << error.toStdString();
+    ASSERT_EQ(Model.RowCount(), 3);
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(Log().Count(), 3);
+    const QStringList stored = Rows("select ci.LastName, ci.FirstName, ci.SSN, ci.Zip, pi.DOB from ClientInfo ci "
+                                    "join PersonInfo pi on pi.Client_Id=ci.Client_Id and pi.Person_Type_Id=0 "
+                                    "order by ci.SSN");
+    EXPECT_EQ(stored, (QStringList{"Abbott|Ann|123-45-6789|02134|4/15/1961", "Baker|Bill|234-56-7890|30301|11/2/1958",
+                                   QStringLiteral("O'Neil; DROP TABLE|C\u00e9|345-67-8901|94110|1/31/1970")}));
 }

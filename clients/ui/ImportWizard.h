@@ -59,6 +59,9 @@ public:
     std::function<void(TfrmZAVImportLog&)> ShowLog;
     // Runs at each progress call of the writer, after the window's events.
     std::function<void(TfrmZAVImportProgress&)> OnWriteProgress;
+    // Picks the source file (file name, filter, start): empty shows the
+    // open dialog; a test answers here. An empty result keeps the name.
+    std::function<QString(const QString& aFilter, const QString& aStart)> ChooseSourceFile;
     // The last import: whether it ran to its end, and its log's message line.
     bool ImportCompleted = false;
     QString ImportMessage;

@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -29,6 +30,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTableWidget>
 
@@ -51,6 +54,17 @@ QComboBox* Combo(QWidget* aParent, const char* aName, const QStringList& aItems)
 }
 
 // --- Welcome -----------------------------------------------------------------
+
+// Ctrl+Enter (either Enter key) while aWidget or its editor has the focus.
+void OnCtrlEnter(QWidget* aWidget, const std::function<void()>& aAction)
+{
+    for (int key : {Qt::Key_Return, Qt::Key_Enter})
+    {
+        auto* s = new QShortcut(QKeySequence(Qt::CTRL | key), aWidget);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(s, &QShortcut::activated, aWidget, aAction);
+    }
+}
 
 class TframeZAVPageWelcome : public TframeZAVBasePage
 {
@@ -226,6 +240,7 @@ public:
                     DoDataChanged();
                 });
         connect(browse, &QPushButton::clicked, this, [this] { Browse(); });
+        OnCtrlEnter(FName, [this] { Browse(); });
     }
     TSMIImportPageType ImportPageType() const override { return ipFileName; }
     int HelpContext() const override { return 22400; }
@@ -247,8 +262,9 @@ public:
         const bool excel = Settings().FileType == teXLS;
         const QString name = excel ? QStringLiteral("Excel Spreadsheet") : QStringLiteral("Text (ASCII) file");
         const QString mask = excel ? QStringLiteral("*.xlsx *.xls") : QStringLiteral("*.txt *.csv");
-        const QString f = QFileDialog::getOpenFileName(this, QString(), FName->currentText(),
-                                                       QStringLiteral("%1 (%2)").arg(name, mask));
+        const QString filter = QStringLiteral("%1 (%2)").arg(name, mask);
+        const QString f = Data().ChooseSourceFile ? Data().ChooseSourceFile(filter, FName->currentText())
+                                                  : QFileDialog::getOpenFileName(this, QString(), FName->currentText(), filter);
         if (!f.isEmpty())
             FName->setEditText(f);
         if (FName->findText(FName->currentText()) < 0)
@@ -547,6 +563,7 @@ public:
         form->addRow(hint);
         connect(FEmployer, &QComboBox::currentIndexChanged, this, [this] { DoDataChanged(); UpdatePage(); });
         connect(edit, &QPushButton::clicked, this, [this] { EditEmployer(); });
+        OnCtrlEnter(FEmployer, [this] { EditEmployer(); });
     }
     TSMIImportPageType ImportPageType() const override { return ipEmployer; }
     int HelpContext() const override { return 54800; }
@@ -619,7 +636,9 @@ public:
         setMinimumHeight(200);
     }
     int CellWidth() const { return qMax(1, fontMetrics().horizontalAdvance(QLatin1Char('W'))); }
-    int RulerHeight() const { return fontMetrics().height() + 15; }
+    int LineHeight() const { return qMax(1, fontMetrics().boundingRect(QStringLiteral("Wg")).height()); }
+    int RulerHeight() const { return LineHeight() + 15; }
+    int VisibleColumns() const { return qMax(1, (width() - 2) / CellWidth()); }
     // Mouse down at x: a break is added at the column unless one is there
     // or the column is the left edge; a double click deletes it.
     void Press(int aX, bool aDouble)
@@ -649,11 +668,17 @@ public:
         Breaks[FGrabbed] = c + ShiftX;
         update();
     }
-    void Release() { FGrabbed = -1; }
+    void Release()
+    {
+        FGrabbed = -1;
+        update();
+    }
     QVector<int> Breaks;
     QStringList Sample;
-    int ShiftX = 0;
+    int ShiftX = 0;   // the first column shown
+    int ShiftY = 0;   // the first sample line shown
     std::function<void()> Changed;
+    std::function<void()> Resized;
 
 protected:
     void mousePressEvent(QMouseEvent* e) override { Press(int(e->position().x()), false); }
@@ -664,6 +689,11 @@ protected:
             Drag(int(e->position().x()));
     }
     void mouseReleaseEvent(QMouseEvent*) override { Release(); }
+    void resizeEvent(QResizeEvent*) override
+    {
+        if (Resized)
+            Resized();
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
@@ -671,11 +701,11 @@ protected:
         p.setPen(Qt::black);
         p.drawRect(rect().adjusted(0, 0, -1, -1));
         const int w = CellWidth();
-        const int h = fontMetrics().height();
+        const int h = LineHeight();
         const int top = RulerHeight();
-        const int cols = (width() - 2) / w;
-        for (int i = 0; top + i * h < height() && i < Sample.size(); ++i)
-            p.drawText(1, top + (i + 1) * h - fontMetrics().descent(), Sample[i].mid(ShiftX, cols));
+        const int cols = VisibleColumns();
+        for (int i = 0; top + i * h < height() && ShiftY + i < Sample.size(); ++i)
+            p.drawText(1, top + (i + 1) * h - fontMetrics().descent(), Sample[ShiftY + i].mid(ShiftX, cols));
         const int line = top - 8;
         p.drawLine(0, line, width(), line);
         for (int c = 0; c <= cols; ++c)
@@ -686,14 +716,21 @@ protected:
             if (col % 10 == 0 && col > 0)
                 p.drawText(QRect(c * w - 20, 0, 40, line - 5), Qt::AlignHCenter | Qt::AlignBottom, QString::number(col));
         }
-        p.setPen(Qt::blue);
-        for (int b : Breaks)
-            if (b >= ShiftX && b <= ShiftX + cols)
-            {
-                const int x = (b - ShiftX) * w;
-                p.drawLine(x, top - 7, x, height());
-                p.drawLine(x - 3, top - 3, x + 3, top - 3);
-            }
+        // Each break: an arrow head under the ruler line, its tip 7 pixels
+        // above the sample and its 6-pixel base 3 above it, and a line down
+        // through the sample (dotted while it is dragged).
+        for (int i = 0; i < Breaks.size(); ++i)
+        {
+            const int b = Breaks[i];
+            if (b < ShiftX || b > ShiftX + cols)
+                continue;
+            const int x = (b - ShiftX) * w;
+            p.setPen(Qt::blue);
+            p.setBrush(Qt::blue);
+            p.drawPolygon(QPolygon({QPoint(x, top - 7), QPoint(x - 3, top - 3), QPoint(x + 3, top - 3)}));
+            p.setPen(QPen(Qt::blue, 1, i == FGrabbed ? Qt::DotLine : Qt::SolidLine));
+            p.drawLine(x, top - 3, x, height());
+        }
     }
 
 private:
@@ -709,9 +746,39 @@ public:
         box->addWidget(new QLabel(QStringLiteral("1) Lines with arrows signify breaks.  2) To create a break line, click "
                                                  "at the desired position.\n3) To delete a break line, double click on "
                                                  "line.  4) To move a break line, click on it and drag it."), this));
+        auto* grid = new QGridLayout;
+        grid->setSpacing(0);
         FRuler = Named(new TBreakRuler(this), "pbBreaks");
         FRuler->Changed = [this] { DoDataChanged(); };
-        box->addWidget(FRuler, 1);
+        FHorz = Named(new QScrollBar(Qt::Horizontal, this), "sbBreakHorz");
+        FVert = Named(new QScrollBar(Qt::Vertical, this), "sbBreakVert");
+        // The ruler reaches to column 1000; a line step is one column, a
+        // page the columns in view. The sample scrolls five lines a page.
+        FHorz->setRange(0, 1000);
+        FHorz->setSingleStep(1);
+        FVert->setSingleStep(1);
+        FVert->setPageStep(5);
+        FRuler->Resized = [this] { FHorz->setPageStep(FRuler->VisibleColumns()); };
+        connect(FHorz, &QScrollBar::valueChanged, this,
+                [this](int aValue)
+                {
+                    if (FRuler->ShiftX == aValue)
+                        return;
+                    FRuler->ShiftX = aValue;
+                    FRuler->update();
+                });
+        connect(FVert, &QScrollBar::valueChanged, this,
+                [this](int aValue)
+                {
+                    if (FRuler->ShiftY == aValue)
+                        return;
+                    FRuler->ShiftY = aValue;
+                    FRuler->update();
+                });
+        grid->addWidget(FRuler, 0, 0);
+        grid->addWidget(FVert, 0, 1);
+        grid->addWidget(FHorz, 1, 0);
+        box->addLayout(grid, 1);
     }
     TSMIImportPageType ImportPageType() const override { return ipFixedWidthColumnDef; }
     int HelpContext() const override { return 22800; }
@@ -724,6 +791,8 @@ public:
         QString error;
         if (QFileInfo(Settings().FileName).isFile() && ReadTextSample(Settings(), lines, error))
             FRuler->Sample = lines;
+        FVert->setMaximum(int(FRuler->Sample.size()));
+        FHorz->setPageStep(FRuler->VisibleColumns());
         FRuler->update();
     }
     void SaveSettings() override { Settings().TextFileSettings.ColumnBreaks = FRuler->Breaks; }
@@ -735,6 +804,8 @@ public:
                 FRuler->Breaks << b;
     }
     TBreakRuler* FRuler;
+    QScrollBar* FHorz;
+    QScrollBar* FVert;
 };
 
 // --- Field associations -------------------------------------------------------
@@ -818,6 +889,14 @@ public:
         }
         else if (ReadWorkbookSource(s, table, error))
         {
+            // Once per file: coming back to the page with the same workbook
+            // does not repeat it.
+            if (table.SheetCount > 1 && s.FileName.compare(FLastFileName, Qt::CaseInsensitive) != 0)
+            {
+                FLastFileName = s.FileName;
+                Ui().ShowMessage(QStringLiteral("Spreadsheet contains more than one sheet, only the first sheet will "
+                                                "be imported."));
+            }
             captions = table.Captions;
             for (size_t i = 0; i < table.Rows.size() && i < 20; ++i)
                 records.push_back(table.Rows[i]);
@@ -988,6 +1067,7 @@ public:
     QStringList FAvailable;
     std::vector<std::pair<QString, QString>> FConfigs;
     bool FBuilt = false;
+    QString FLastFileName;   // the last workbook warned about for its further sheets
 };
 
 // --- Data options -------------------------------------------------------------

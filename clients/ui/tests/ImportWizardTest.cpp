@@ -10,6 +10,8 @@
 #include "clients/ui/ImportWizard.h"
 #include "core/DefaultSetup.h"
 #include "core/types/DateTime.h"
+#include "tests/support/ScriptedUi.h"
+#include "tests/support/SourceTree.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +23,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -769,4 +772,199 @@ TEST_F(ImportWizardTest, ColumnBreaksComeFromClicks)
     QTest::mouseClick(ruler, Qt::LeftButton, {}, at(15));
     page->SaveSettings();
     EXPECT_EQ(W->Data().Settings.TextFileSettings.ColumnBreaks, (QVector<int>{10, 5, 15}));
+}
+
+TEST_F(ImportWizardTest, AWorkbookWithFurtherSheetsIsWarnedAboutOncePerFile)
+{
+    TScriptedUi ui;
+    struct TRestoreUi
+    {
+        IUi* Previous;
+        ~TRestoreUi() { SetUi(Previous); }
+    } restore{SetUi(&ui)};
+    const TZipParts parts = WorkbookParts({{"Last", "First"}, {"Able", "Ann"}});
+    const QString two = FDir.filePath("two.xlsx");
+    const QString one = FDir.filePath("one.xlsx");
+    WriteZip(two, WithSheets(parts, 2));
+    WriteZip(one, parts);
+    const QString old = SourcePath(QStringLiteral("clients/tests/data/clients.xls"));
+    const QString warning = QStringLiteral("Spreadsheet contains more than one sheet, only the first sheet will be imported.");
+    struct Step
+    {
+        const char* Name;
+        QString File;
+        int Warnings;   // shown in all after the association page was built for File
+        int Columns;    // the source's columns on the page
+    };
+    const Step steps[] = {
+        {"two sheets", two, 1, 2},
+        {"the same file again", two, 1, 2},
+        {"the same name in other letters", FDir.filePath("TWO.xlsx"), 1, 2},
+        {"one sheet", one, 1, 2},
+        {"an old workbook with two", old, 2, 6},
+        {"back to the first file", two, 3, 2},
+    };
+    ASSERT_TRUE(QFile::copy(two, FDir.filePath("TWO.xlsx")));
+    Next(QStringLiteral("File Type"));
+    Check("rbtExcel");
+    Next(QStringLiteral("File Name"));
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.Name);
+        Get<QComboBox>("comFileName")->setEditText(step.File);
+        Next(QStringLiteral("Data Formats"));
+        Get<QSpinBox>("spnFirstRowNu")->setValue(2);
+        Get<QSpinBox>("spnFieldNameRow")->setValue(1);
+        Next(QStringLiteral("Employer File"));
+        QComboBox* er = Get<QComboBox>("icbDefaultEmployer");
+        er->setCurrentIndex(er->findData(5));
+        Next(QStringLiteral("Field Associations"));
+        EXPECT_TRUE(ui.Errors.isEmpty()) << ui.Errors.join('\n').toStdString();
+        EXPECT_EQ(ui.Messages.size(), step.Warnings);
+        for (const QString& m : ui.Messages)
+            EXPECT_EQ(m, warning);
+        EXPECT_EQ(Get<QTableWidget>("grdAssociations")->columnCount(), step.Columns + 1);
+        W->GoBack();
+        W->GoBack();
+        W->GoBack();
+        ASSERT_EQ(Title(), "File Name");
+    }
+}
+
+TEST_F(ImportWizardTest, ColumnRulerScrollsAndDrawsItsBreaksAsArrows)
+{
+    QByteArray text;
+    for (int i = 0; i < 12; ++i)
+        text += (i < 5 ? QByteArray(80, 'W') : QByteArray()) + "\r\n";
+    TSMImportSettings& s = W->Data().Settings;
+    s.FileType = teText;
+    s.TextFileSettings.FixedWidth = true;
+    s.FileName = WriteCsv(text, "fixed.txt");
+    s.DataConfig.FieldNameRow = 0;
+    s.DataConfig.FirstDataRow = 1;
+    auto* page = Page(ipFixedWidthColumnDef);
+    auto* ruler = Get<QWidget>("pbBreaks");
+    auto* horz = Get<QScrollBar>("sbBreakHorz");
+    auto* vert = Get<QScrollBar>("sbBreakVert");
+    ruler->setFixedSize(600, 200);
+    page->FocusPage();
+    const int w = ruler->fontMetrics().horizontalAdvance(QLatin1Char('W'));
+    const int top = ruler->fontMetrics().boundingRect(QStringLiteral("Wg")).height() + 15;
+    const int cols = (600 - 2) / w;
+    EXPECT_EQ(horz->maximum(), 1000);
+    EXPECT_EQ(horz->pageStep(), cols);
+    EXPECT_EQ(vert->maximum(), 12);
+
+    // Scroll steps as the bar's own actions give them, clamped to the range.
+    struct Step
+    {
+        QAbstractSlider::SliderAction Action;
+        int Value;
+    };
+    for (const Step& st : {Step{QAbstractSlider::SliderPageStepAdd, cols}, Step{QAbstractSlider::SliderSingleStepSub, cols - 1},
+                           Step{QAbstractSlider::SliderToMaximum, 1000}, Step{QAbstractSlider::SliderSingleStepAdd, 1000},
+                           Step{QAbstractSlider::SliderToMinimum, 0}, Step{QAbstractSlider::SliderSingleStepSub, 0},
+                           Step{QAbstractSlider::SliderPageStepAdd, cols}})
+    {
+        horz->triggerAction(st.Action);
+        EXPECT_EQ(horz->value(), st.Value) << int(st.Action);
+    }
+    // A click counts from the first column in view.
+    QTest::mouseClick(ruler, Qt::LeftButton, {}, QPoint(3 * w + w / 2, 40));
+    page->SaveSettings();
+    EXPECT_EQ(s.TextFileSettings.ColumnBreaks, (QVector<int>{cols + 3}));
+
+    const QColor blue(Qt::blue);
+    auto isBlue = [&](const QImage& aImage, int aX, int aY) { return QColor(aImage.pixel(aX, aY)) == blue; };
+    auto blueInLine = [&](const QImage& aImage) {
+        int n = 0;
+        for (int y = top; y < 200; ++y)
+            n += isBlue(aImage, 3 * w, y);
+        return n;
+    };
+    const QImage shown = ruler->grab().toImage();
+    // The arrow: tip 7 pixels above the sample, 6-pixel base 3 above it.
+    EXPECT_TRUE(isBlue(shown, 3 * w, top - 7));
+    EXPECT_TRUE(isBlue(shown, 3 * w - 2, top - 3));
+    EXPECT_TRUE(isBlue(shown, 3 * w + 2, top - 3));
+    EXPECT_FALSE(isBlue(shown, 3 * w + 5, top - 3));
+    EXPECT_TRUE(isBlue(shown, 3 * w + 2, top - 4));
+    EXPECT_FALSE(isBlue(shown, 3 * w + 3, top - 7));
+    EXPECT_FALSE(isBlue(shown, 3 * w - 3, top - 6));
+    EXPECT_FALSE(isBlue(shown, 3 * w, top - 9));
+    EXPECT_EQ(blueInLine(shown), 200 - top);
+    // Held for dragging, the break's line is dotted; released, solid again.
+    QTest::mousePress(ruler, Qt::LeftButton, {}, QPoint(3 * w + w / 2, 40));
+    const int dotted = blueInLine(ruler->grab().toImage());
+    EXPECT_GT(dotted, 0);
+    EXPECT_LT(dotted, 200 - top);
+    QTest::mouseRelease(ruler, Qt::LeftButton, {}, QPoint(3 * w + w / 2, 40));
+    EXPECT_EQ(blueInLine(ruler->grab().toImage()), 200 - top);
+
+    // The sample scrolls by lines: five lines down, the first line in view is
+    // one of the blank ones.
+    horz->triggerAction(QAbstractSlider::SliderToMinimum);
+    auto inkInFirstLine = [&] {
+        const QImage image = ruler->grab().toImage();
+        int n = 0;
+        for (int y = top + 1; y < top + ruler->fontMetrics().height() - 1; ++y)
+            for (int x = 1; x < 200; ++x)
+                n += QColor(image.pixel(x, y)) == QColor(Qt::black);
+        return n;
+    };
+    EXPECT_GT(inkInFirstLine(), 0);
+    vert->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(vert->value(), 5);
+    EXPECT_EQ(inkInFirstLine(), 0);
+    vert->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(vert->value(), 12);
+}
+
+TEST_F(ImportWizardTest, CtrlEnterBrowsesForTheFileAndEditsTheEmployer)
+{
+    const QString chosen = WriteCsv(ThreeClients);
+    QStringList asked;
+    W->Data().ChooseSourceFile = [&](const QString& aFilter, const QString& aStart)
+    {
+        asked << aFilter + "|" + aStart;
+        return chosen;
+    };
+    int edited = 0;
+    W->SetOnEditEmployerFile([&](int aID) { edited = aID; });
+    W->show();
+    QApplication::setActiveWindow(W.get());
+    ToAssociations(chosen);
+    W->GoBack();
+    ASSERT_EQ(Title(), "Employer File");
+    QComboBox* er = Get<QComboBox>("icbDefaultEmployer");
+    er->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), er);
+    QTest::keyClick(er, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(edited, 5);
+    EXPECT_EQ(er->currentData().toInt(), 5);
+
+    for (const char* page : {"Data Formats", "Text File Settings", "File Name"})
+    {
+        W->GoBack();
+        ASSERT_EQ(Title(), QString::fromLatin1(page));
+    }
+    auto* name = Get<QComboBox>("comFileName");
+    name->setEditText("start.csv");
+    name->setFocus();
+    ASSERT_TRUE(name->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == name);
+    struct Key
+    {
+        Qt::Key Code;
+        Qt::KeyboardModifiers Modifiers;
+        int Asked;
+    };
+    for (const Key& k : {Key{Qt::Key_Return, Qt::NoModifier, 0}, Key{Qt::Key_Return, Qt::ControlModifier, 1},
+                         Key{Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier, 2}})
+    {
+        QTest::keyClick(QApplication::focusWidget(), k.Code, k.Modifiers);
+        EXPECT_EQ(asked.size(), k.Asked) << int(k.Code);
+    }
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.first(), "Text (ASCII) file (*.txt *.csv)|start.csv");
+    EXPECT_EQ(name->currentText(), chosen);
 }
