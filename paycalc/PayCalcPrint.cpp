@@ -62,12 +62,20 @@ QString ReplaceFirst(QString aText, const QString& aToken, const QString& aValue
     return aText;
 }
 
-// The active year of the state table the paycheck withholds by; none
-// without one.
+// The year of table aTaxTableID that withholds aPaycheck: the table's year
+// for the paycheck's pay year, whichever year the table shows; none without
+// a table.
+TTaxYear* WithholdingYear(int aTaxTableID, const TPaycheck& aPaycheck)
+{
+    if (aTaxTableID <= 0)
+        return nullptr;
+    return TaxTables().GetTaxTableByID(aTaxTableID)->Years().YearForCalendarYear(aPaycheck.PayYear());
+}
+
+// The year of the state table the paycheck withholds by; none without one.
 TTaxYear* StateYear(const TPaycheck& aPaycheck)
 {
-    const int id = aPaycheck.UsedStateTaxTableID();
-    return id > 0 ? TaxTables().GetTaxTableByID(id)->ActiveYear() : nullptr;
+    return WithholdingYear(aPaycheck.UsedStateTaxTableID(), aPaycheck);
 }
 
 }   // namespace
@@ -268,19 +276,16 @@ void TdmPayPrint::UpdateDisclaimer()
         base += u')';
     }
 
-    auto yearText = [](TTaxTable* aTable) -> QString {
-        if (!aTable)
-            return {};
-        if (aTable->UsingDefaultYear())
-            return TaxTableManager().TaxYearStr();
-        TTaxYear* year = aTable->ActiveYear();
+    // The year named is the one whose tables withheld the current paycheck.
+    TPaycheck& current = Paycheck(pitCurrent);
+    auto yearText = [&current](int aTaxTableID) -> QString {
+        TTaxYear* year = WithholdingYear(aTaxTableID, current);
         return year ? year->Description() : QString();
     };
-    const QString fedYear = yearText(TaxTables().GetTaxTableByID(FederalTaxTableID));
+    const QString fedYear = yearText(FederalTaxTableID);
     QString stateYear;
-    TPaycheck& current = Paycheck(pitCurrent);
     if (current.ShowStateTaxes() && current.UsedStateTaxTableID() > 0)
-        stateYear = yearText(TaxTables().GetTaxTableByID(current.UsedStateTaxTableID()));
+        stateYear = yearText(current.UsedStateTaxTableID());
 
     QString taxes;
     if (stateYear.isEmpty() || stateYear.compare(fedYear, Qt::CaseInsensitive) == 0)

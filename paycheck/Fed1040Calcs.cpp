@@ -45,6 +45,16 @@ void TFederalAnnualValues::SetFederalTaxes(Currency aValue)
     UpdateFed1040Money(FFederalTaxes, aValue, OnChanged);
 }
 
+QString Fed1040StatusOfW4(const QString& aW4Status)
+{
+    const QString status = aW4Status.trimmed();
+    if (status.startsWith(u'M', Qt::CaseInsensitive))
+        return u"M"_s;
+    if (status.startsWith(u'H', Qt::CaseInsensitive))
+        return u"H"_s;
+    return u"S"_s;
+}
+
 // ------------------------------------------------------------ TFed1040Calcs
 
 const TFields<TFed1040Calcs>& TFed1040Calcs::Fields()

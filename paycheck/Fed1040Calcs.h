@@ -45,6 +45,11 @@ using TPaycheckCalcs = std::array<std::array<TPaycheck*, PaycheckIllustrationTyp
 using TGetActiveScenario = std::function<void(void* aSender, TPaycheckIllustrationType aCurrentScenario,
                                               TPaycheckIllustrationType& aScenario)>;
 
+// The Form 1040 filing status a W-4 status stands for: married ("M",
+// "Married", the standard schedule's "M1") the joint return "M", head of
+// household "H"; single and anything else "S".
+QString Fed1040StatusOfW4(const QString& aW4Status);
+
 // A person's other annual wages, entered as a sum, with the federal and
 // state tax withheld on them; added to that person's wages while Include is
 // set.

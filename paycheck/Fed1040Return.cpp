@@ -546,6 +546,10 @@ void TFed1040Return::CalculateSteps()
 
 void TFed1040Return::ProjectPerson(TClientSpouse aPerson, TPaycheck& aPaycheck, Currency& aContributions)
 {
+    // Every check of the year withholds by the same year's tables; reading
+    // the clock once for them keeps the year's calculations from spending
+    // most of their time on it.
+    const auto today = aPaycheck.HoldToday();
     const bool useYTD = UseYTD();
     const TPaycheckYTDValues& ytd = FFedCalcs.YTDValues(aPerson);
     TEmployer* employer = aPaycheck.Employer();

@@ -362,7 +362,12 @@ void TPaycheck::SetPayDate(TDateTime aValue)
 
 int TPaycheck::PayYear() const
 {
-    return YearOf(FPayDate > 0 ? FPayDate : Date());
+    return YearOf(FPayDate > 0 ? FPayDate : Today());
+}
+
+TDateTime TPaycheck::Today() const
+{
+    return FHeldToday > 0 ? FHeldToday : Date();
 }
 
 void TPaycheck::SetDOE(TDateTime aValue)

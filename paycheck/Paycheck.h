@@ -32,6 +32,7 @@
 #include "core/types/DateTime.h"
 #include "paycheck/Employer.h"
 
+#include <QScopeGuard>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -151,6 +152,21 @@ public:
     void SetPayDate(TDateTime aValue);
     // The calendar year of the pay date.
     int PayYear() const;
+    // Today's date by the program's clock. While the guard HoldToday
+    // returns lives, the date the clock gave when it was made: a run of
+    // calculations (one paycheck, a year of checks) reads the clock once.
+    // Guards nest; the outermost one decides.
+    TDateTime Today() const;
+    [[nodiscard]] auto HoldToday() const
+    {
+        const bool outermost = FHeldToday == 0;
+        if (outermost)
+            FHeldToday = Today();
+        return qScopeGuard([this, outermost] {
+            if (outermost)
+                FHeldToday = 0;
+        });
+    }
     bool EndOfYearOver50() const { return FEndOfYearOver50; }
     bool OverrideERPayPerYear() const { return FOverrideERPayPerYear; }
     void SetOverrideERPayPerYear(bool aValue);
@@ -450,6 +466,8 @@ private:
     TDateTime FDOB = 0;
     TDateTime FDOE = 0;
     TDateTime FPayDate = 0;
+    // The date HoldToday keeps; 0 when none is held.
+    mutable TDateTime FHeldToday = 0;
     bool FEndOfYearOver50 = false;
     bool FOverrideERPayPerYear = false;
     int FPayPerYear = 0;

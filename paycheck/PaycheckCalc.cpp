@@ -155,6 +155,7 @@ void TPaycheck::Calculate()
 void TPaycheckCalc::Run()
 {
     TTraceMethod trace(QStringLiteral("Calculate"));
+    const auto today = P.HoldToday();
     P.FCalculating = true;
     struct TDone
     {
@@ -167,7 +168,7 @@ void TPaycheckCalc::Run()
     } done{P};
 
     // The check's own day: ages, service and the year's limits as of then.
-    FToday = DateOf(P.FPayDate > 0 ? P.FPayDate : Date());
+    FToday = DateOf(P.FPayDate > 0 ? P.FPayDate : P.Today());
     FSalaryLimit = TAnnualSalaryLimit::GetSalaryLimitForYear(YearOf(FToday), SalaryLimitCOLA);
     FSummerActive = Er && !Er->HiddenFields().HideSummerPay() && P.SummerPayActive();
     if (FSummerActive)
@@ -844,7 +845,7 @@ Currency TPaycheck::GetMACDollars(TERRetirePlanType aWhichPlan, Currency aYTD, b
         // table); at the ages 60 to 63 the higher catch-up from 2025.
         if (fundClass)
         {
-            const int year = YearOf(Date());
+            const int year = YearOf(Today());
             limit = fundClass->AnnualEEContribLimitForYear(year);
             if (catchup)
             {

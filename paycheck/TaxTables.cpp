@@ -274,7 +274,7 @@ QString TTaxStatus::ErrorMessage(bool aCompile, const script::TatScriptErrorInfo
 }
 
 Currency TTaxStatus::GetTaxDue(TTaxedPaycheckTiers& aBrackets, bool aIs1040, Currency aIncome, int aAllow,
-                               int aAddAllow, QStringList& aNotations, Currency* aUnrounded)
+                               int aAddAllow, QStringList* aNotations, Currency* aUnrounded)
 {
     const bool yearAddAllow = FTaxYear && FTaxYear->AddAllow;
     Currency taxable = aIncome;
@@ -285,7 +285,8 @@ Currency TTaxStatus::GetTaxDue(TTaxedPaycheckTiers& aBrackets, bool aIs1040, Cur
             taxable = Currency();
         if (yearAddAllow)
             taxable = taxable - Currency(aAddAllow * AddAllow);
-        aNotations << u"Taxable Income (%1) = Income (%2) - (Deduction (%3)+ (Allowances (%4) * Value (%5)))"_s.arg(
+        if (aNotations)
+            *aNotations << u"Taxable Income (%1) = Income (%2) - (Deduction (%3)+ (Allowances (%4) * Value (%5)))"_s.arg(
             FormatCurrencyText(taxable.ToDouble()), FormatCurrencyText(aIncome.ToDouble()),
             FormatCurrencyText(Deduction.ToDouble()), QString::number(aAllow), FormatCurrencyText(Allowance));
     }
@@ -310,7 +311,8 @@ Currency TTaxStatus::GetTaxDue(TTaxedPaycheckTiers& aBrackets, bool aIs1040, Cur
             // Kept to four decimals, then to cents.
             unrounded = Currency(excess * b->PercentUse()) + b->Add();
             result = RoundCurrencyToCents(unrounded);
-            aNotations << u"Taxes %1 = (Income (%2) - Bracket Base (%3)) * Bracket (%4%) + Base Tax (%5)"_s.arg(
+            if (aNotations)
+                *aNotations << u"Taxes %1 = (Income (%2) - Bracket Base (%3)) * Bracket (%4%) + Base Tax (%5)"_s.arg(
                 FormatCurrencyText(result.ToDouble()), FormatCurrencyText(taxable.ToDouble()),
                 FormatCurrencyText(b->Subtract().ToDouble()), QString::number(b->Percent(), 'f', 4),
                 FormatCurrencyText(b->Add().ToDouble()));

@@ -193,11 +193,16 @@ public:
     Currency TaxableIncome() const { return FTaxableIncome; }
 
     // The tax due on aIncome, rounded to the cent; appends the tiers of the
-    // calculation to aBrackets and explanatory lines to aNotations.
-    // aUnrounded, when given, receives the tax before that rounding (to
-    // 1/10000 dollar).
+    // calculation to aBrackets and explanatory lines to aNotations (none
+    // without a list). aUnrounded, when given, receives the tax before that
+    // rounding (to 1/10000 dollar).
     Currency GetTaxDue(TTaxedPaycheckTiers& aBrackets, bool aIs1040, Currency aIncome, int aAllow, int aAddAllow,
-                       QStringList& aNotations, Currency* aUnrounded = nullptr);
+                       QStringList* aNotations, Currency* aUnrounded = nullptr);
+    Currency GetTaxDue(TTaxedPaycheckTiers& aBrackets, bool aIs1040, Currency aIncome, int aAllow, int aAddAllow,
+                       QStringList& aNotations, Currency* aUnrounded = nullptr)
+    {
+        return GetTaxDue(aBrackets, aIs1040, aIncome, aAllow, aAddAllow, &aNotations, aUnrounded);
+    }
     void AddObject(const QString& aName, script::ObjectHandle aObject) { AddObjectToScript(aName, aObject); }
 
 protected:

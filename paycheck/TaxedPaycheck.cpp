@@ -11,6 +11,7 @@
 #include "platform/script/StdLibraries.h"
 #include "platform/trace/Trace.h"
 
+#include <exception>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -190,7 +191,44 @@ TTaxedPaycheck::~TTaxedPaycheck()
 
 const QStringList& TTaxedPaycheck::Notations() const
 {
+    // Writing the lines costs more than the figures; they are written for
+    // the reader who asks. A script asking in the middle of a calculation
+    // gets the lines so far.
+    if (FCalculated && !FNotesWritten && FCalcDepth == 0)
+    {
+        auto* self = const_cast<TTaxedPaycheck*>(this);
+        // Unchanged since, the paycheck holds what the scripts left: the
+        // calculation starts again from what it started with.
+        if (!FDirty)
+            self->RestoreInputs(FStartInputs);
+        self->Calculate(true);
+    }
     return FNotations->Items;
+}
+
+TTaxedPaycheck::TInputs TTaxedPaycheck::Inputs() const
+{
+    return {FTaxTableID, FTaxYearID, FIncome,    FStatusAbbr, FFedUsePre2020W4, FFedMultipleJobs, FFedTaxes, FFedBracket,
+            FFICA,       FAllow,     FAddAllow,  FNumPay,     FTaxSubtract,     FTaxAdd,          FTaxedIncome};
+}
+
+void TTaxedPaycheck::RestoreInputs(const TInputs& aInputs)
+{
+    FTaxTableID = aInputs.TaxTableID;
+    FTaxYearID = aInputs.TaxYearID;
+    FIncome = aInputs.Income;
+    FStatusAbbr = aInputs.StatusAbbr;
+    FFedUsePre2020W4 = aInputs.FedUsePre2020W4;
+    FFedMultipleJobs = aInputs.FedMultipleJobs;
+    FFedTaxes = aInputs.FedTaxes;
+    FFedBracket = aInputs.FedBracket;
+    FFICA = aInputs.FICA;
+    FAllow = aInputs.Allow;
+    FAddAllow = aInputs.AddAllow;
+    FNumPay = aInputs.NumPay;
+    FTaxSubtract = aInputs.TaxSubtract;
+    FTaxAdd = aInputs.TaxAdd;
+    FTaxedIncome = aInputs.TaxedIncome;
 }
 
 void TTaxedPaycheck::SetValues(int aTaxTableID, Currency aIncome, const QString& aStatusAbbr, bool aFedUsePre2020W4,
@@ -454,12 +492,19 @@ bool TTaxedPaycheck::HasAddAllow() const
 
 void TTaxedPaycheck::Calculate()
 {
+    Calculate(TracingOn);
+}
+
+void TTaxedPaycheck::Calculate(bool aNotes)
+{
+    FStartInputs = Inputs();
     FBrackets->Clear();
     UpdateTaxYear();
     FScriptError = false;
     FErrorMsg.clear();
     FDirty = true;
     ++FCalcDepth;
+    FWritingNotes = aNotes || TracingOn;
 
     std::optional<TTraceMethod> trace;
     if (TracingOn)
@@ -475,7 +520,12 @@ void TTaxedPaycheck::Calculate()
         ~Closing()
         {
             P.FActiveStatus = nullptr;
-            P.FNotations->Add(u"Tax Due: %1"_s.arg(MoneyText(P.FTaxDue)));
+            // A failed calculation would fail again for its lines.
+            const bool failed = std::uncaught_exceptions() > 0;
+            if (P.FWritingNotes || failed)
+                P.FNotations->Add(u"Tax Due: %1"_s.arg(MoneyText(P.FTaxDue)));
+            P.FCalculated = true;
+            P.FNotesWritten = P.FWritingNotes || failed;
             if (TracingOn)
                 TTrace::Instance().SendLines(u"Taxation for "_s + (P.FTaxTable ? P.FTaxTable->TableName : QString()),
                                              P.FNotations->Items);
@@ -489,8 +539,11 @@ void TTaxedPaycheck::Calculate()
 
 void TTaxedPaycheck::CalculateSteps()
 {
-    QStringList& notes = FNotations->Items;
-    notes.clear();
+    // Without a reader of the log its lines go to a list nobody keeps, and
+    // the costly ones (amounts as text) are not made at all.
+    QStringList unkept;
+    FNotations->Items.clear();
+    QStringList& notes = FWritingNotes ? FNotations->Items : unkept;
     FTaxDue = Currency();
     FTaxDueUnrounded = Currency();
     FTaxBracket = 0;
@@ -509,16 +562,20 @@ void TTaxedPaycheck::CalculateSteps()
     const script::ObjectHandle self = script::ScriptObjects::Register(this, u"TTaxedPaycheck"_s);
     FTaxYear->AddObject(u"Taxes"_s, self);
 
-    notes << u"Calculating Tax for: %1; Year: %2"_s.arg(FTaxTable->TableName, FTaxYear->Description());
-    if (!FYearNote.isEmpty())
-        notes << FYearNote;
-    notes << u"Income: %1; Status: %2; Allowances: %3; Add Allowances: %4"_s.arg(
-        MoneyText(FIncome), FStatusAbbr, QString::number(FAllow), QString::number(FAddAllow));
+    if (FWritingNotes)
+    {
+        notes << u"Calculating Tax for: %1; Year: %2"_s.arg(FTaxTable->TableName, FTaxYear->Description());
+        if (!FYearNote.isEmpty())
+            notes << FYearNote;
+        notes << u"Income: %1; Status: %2; Allowances: %3; Add Allowances: %4"_s.arg(
+            MoneyText(FIncome), FStatusAbbr, QString::number(FAllow), QString::number(FAddAllow));
+    }
 
     bool finished = false;
     if (FTaxYear->HasScripting())
     {
-        notes << u"<TAX YEAR SCRIPTING>"_s << FTaxYear->ScriptText() << u"</TAX YEAR SCRIPTING>"_s;
+        if (FWritingNotes)
+            notes << u"<TAX YEAR SCRIPTING>"_s << FTaxYear->ScriptText() << u"</TAX YEAR SCRIPTING>"_s;
         FTaxYear->RunBeforeCalculate(this, finished);
         if (finished)
         {
@@ -543,7 +600,8 @@ void TTaxedPaycheck::CalculateSteps()
 
     if (FActiveStatus->HasScripting())
     {
-        notes << u"<TAX YEAR SCRIPTING>"_s << FActiveStatus->ScriptText() << u"</TAX YEAR SCRIPTING>"_s;
+        if (FWritingNotes)
+            notes << u"<TAX YEAR SCRIPTING>"_s << FActiveStatus->ScriptText() << u"</TAX YEAR SCRIPTING>"_s;
         FActiveStatus->RunBeforeCalculate(this, finished);
         if (finished)
         {
@@ -553,7 +611,8 @@ void TTaxedPaycheck::CalculateSteps()
     }
 
     Currency unrounded;
-    FActiveStatus->GetTaxDue(*FBrackets, FTaxTable->TaxTableID() == 89, FIncome, FAllow, FAddAllow, notes, &unrounded);
+    FActiveStatus->GetTaxDue(*FBrackets, FTaxTable->TaxTableID() == 89, FIncome, FAllow, FAddAllow,
+                             FWritingNotes ? &notes : nullptr, &unrounded);
     SetTaxDue(unrounded);
     FTaxableIncome = FActiveStatus->TaxableIncome();
     if (const TTaxedPaycheckTier* tier = FBrackets->TaxBracket())
@@ -580,8 +639,9 @@ void TTaxedPaycheck::CalculateSteps()
         const Currency former = FTaxDue;
         Currency due = FTaxDue - FTaxYear->AfterDeduction - FTaxYear->AfterCredit * FAllow;
         SetTaxDue(due < Currency() ? Currency() : due);
-        notes << u"Credits calculated: Tax Due (%1) = Tax Due(%2) - Deductions (%3) - (Credit (%4) * Allow (%5))"_s.arg(
-            MoneyText(FTaxDue), MoneyText(former), MoneyText(FTaxYear->AfterDeduction), MoneyText(FTaxYear->AfterCredit),
-            QString::number(FAllow));
+        if (FWritingNotes)
+            notes << u"Credits calculated: Tax Due (%1) = Tax Due(%2) - Deductions (%3) - (Credit (%4) * Allow (%5))"_s.arg(
+                MoneyText(FTaxDue), MoneyText(former), MoneyText(FTaxYear->AfterDeduction),
+                MoneyText(FTaxYear->AfterCredit), QString::number(FAllow));
     }
 }

@@ -181,6 +181,12 @@ public:
 
     TTaxedPaycheckTiers& Brackets() { return *FBrackets; }
     // The calculation log (the lines; the list object is what scripts see).
+    // A calculation writes the lines only while tracing; the first read
+    // after one that left them out calculates again, from the inputs that
+    // calculation started with (scripts change some), to write them: the
+    // same figures on the same tables (a table changed behind the paycheck
+    // since shows in both the lines and the figures). After a calculation
+    // that failed the lines are only its closing one.
     const QStringList& Notations() const;
     script::TStringList& NotationList() { return *FNotations; }
     TCustomPromptDatas& Prompts() { return *FPrompts; }
@@ -207,6 +213,8 @@ private:
     }
     // FTaxYearID and FYearNote for FCalendarYear in the held table.
     void TakeCalendarYear();
+    // The calculation, writing its log lines when aNotes.
+    void Calculate(bool aNotes);
     // Steps 2 to 13 of the calculation; the caller runs the closing steps.
     void CalculateSteps();
 
@@ -247,4 +255,31 @@ private:
     bool FScriptError = false;
     bool FDirty = false;
     int FCalcDepth = 0;
+    // The inputs a script may change, as the last calculation started.
+    struct TInputs
+    {
+        int TaxTableID = 0;
+        int TaxYearID = 0;
+        Currency Income;
+        QString StatusAbbr;
+        bool FedUsePre2020W4 = false;
+        bool FedMultipleJobs = false;
+        Currency FedTaxes;
+        double FedBracket = 0;
+        Currency FICA;
+        int Allow = 0;
+        int AddAllow = 0;
+        int NumPay = 0;
+        Currency TaxSubtract;
+        Currency TaxAdd;
+        Currency TaxedIncome;
+    };
+    TInputs Inputs() const;
+    void RestoreInputs(const TInputs& aInputs);
+    TInputs FStartInputs;
+    // The running calculation writes the log lines.
+    bool FWritingNotes = false;
+    // A calculation ran, and whether it wrote the log lines.
+    bool FCalculated = false;
+    bool FNotesWritten = false;
 };

@@ -879,12 +879,16 @@ void TdmPayCalc::SaveClient()
 void TdmPayCalc::LoadFederal()
 {
     const int clientID = FMaster.ClientID();
+    // Until the household picks a filing status, the return files as the
+    // client's W-4 withholds; a status already stored is kept.
+    const QString w4Status = Fed1040StatusOfW4(FPaychecks[csClient][pitCurrent]->FedStatus());
     if (!DB().SelectRow(u"select Client_ID from PaycheckFederalInfo where Client_Id=:Client_Id"_s,
                         {{u"Client_Id"_s, clientID}}))
     {
         TGivenOrOwnTransaction scope(DB().IBConn(), nullptr);
         InsertRecord(DB().IBConn(), u"PaycheckFederalInfo"_s, nullptr, TFieldList(),
-                     TPaycheckFederalInfoInit::Defaults(),
+                     WithDefaults({{u"FEDSTATUSABBR"_s, TFieldValue::String(w4Status)}},
+                                  TPaycheckFederalInfoInit::Defaults()),
                      {{u"Client_Id"_s, clientID},
                       {u"PaycheckFederal_Id"_s, DB().NextID(u"GEN_PAYCHECKFEDERAL_ID"_s, scope.Tx())}},
                      scope.Tx());
@@ -895,6 +899,8 @@ void TdmPayCalc::LoadFederal()
                     {{u"Client_Id"_s, clientID}}, [&](const TDBRow& r) {
                         ReadRecord(r, static_cast<void*>(FFederal.get()), FederalColumns(), TNullValues::AsZero);
                     });
+    if (FFederal->FedStatusAbbr().trimmed().isEmpty())
+        FFederal->SetFedStatusAbbr(w4Status);
 }
 
 void TdmPayCalc::SaveFederal()

@@ -356,6 +356,35 @@ TEST_F(Pay1040CaseTest, ASingleFilersTaxFollowsTheTaxComputationWorksheet)
     EXPECT_EQ(more.Current.Text[f1040TaxDue], u"$20,507"_s) << "the current column stays";
 }
 
+TEST_F(Pay1040CaseTest, AnEditAfterTheClockTurnsTheYearRecalculatesByTheNewYearsTables)
+{
+    // A year of checks reads the clock once; that date must not outlive
+    // the calculation.
+    TFed1040Return& current = Calcs->GetReturn(pitCurrent);
+    TPaycheck& check = *Holders[pitCurrent];
+    struct TCase
+    {
+        TDateTime Today;
+        int Year;
+        Currency Interest;
+    };
+    for (const TCase& c : {TCase{EncodeDate(2025, 12, 31), 2025, Currency(100)},
+                           TCase{EncodeDate(2026, 1, 2), 2026, Currency(200)}})
+    {
+        SCOPED_TRACE(c.Year);
+        Clock.Set(c.Today);
+        Calcs->AddIncome().SetInterest(c.Interest);
+        ASSERT_EQ(current.TaxYear(), c.Year);
+        const Currency withheld = current.TaxWithheld();
+        EXPECT_EQ(check.PayYear(), c.Year);
+        ASSERT_NE(check.FederalWithholding().TaxYear(), nullptr);
+        EXPECT_EQ(check.FederalWithholding().TaxYear()->Description(), QString::number(c.Year));
+        // Every check of the year withheld by that year's tables.
+        EXPECT_EQ(withheld, check.FedTaxCalc() * 26);
+        EXPECT_EQ(Fed1040Case(*Calcs, pitProposed1).Current.Text[f1040TaxWithheld], Fed1040MoneyText(withheld));
+    }
+}
+
 TEST_F(Pay1040CaseTest, NoTaxedIncomeLeavesTheTopBracketAtNA)
 {
     for (auto& p : Holders)

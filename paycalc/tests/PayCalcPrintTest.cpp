@@ -437,7 +437,7 @@ TEST_F(PayCalcPrintTest, TheFormRowsComeFromEachScenariosReturn)
 
 namespace {
 
-TEST_F(PayCalcPrintTest, AStateThatWithholdsAddsItsRowsAndItsTablesYearToTheDisclaimer)
+TEST_F(PayCalcPrintTest, AStateThatWithholdsAddsItsRowsAndTheYearsItsPaycheckWithheldByToTheDisclaimer)
 {
     // Pennsylvania (withholding table 119).
     FDB->ExecuteSQL(u"insert into EmployerInfo (Employer_Id, Employer_Name, PayPerYear, State_Id, "
@@ -472,25 +472,41 @@ TEST_F(PayCalcPrintTest, AStateThatWithholdsAddsItsRowsAndItsTablesYearToTheDisc
     ASSERT_GE(state, 0);
     EXPECT_EQ(FPrint->PaycheckValues().Items(state)->GetValues(pitCurrent), Money(current.StateTaxCalc()));
     EXPECT_GT(current.StateTaxCalc(), Currency(0));
-    EXPECT_TRUE(FPrint->PaycheckDisclaimer().contains(u"Taxes are calculated using the"_s));
-    // Both tables on their default years: one sentence with the store's
-    // year.
-    EXPECT_TRUE(FPrint->PaycheckDisclaimer().contains(
-        u"Taxes are calculated using the %1 withholding tables.\r\n\r\nFor illustrative purposes only."_s.arg(
-            TaxTableManager().TaxYearStr())))
-        << FPrint->PaycheckDisclaimer().toStdString();
-    // The federal table on another year: each table's year.
-    TTaxYear* other = nullptr;
+    // The disclaimer names the years whose tables withheld the current
+    // paycheck, by its pay year, whichever year the federal table shows:
+    // the clock's 2026 (both tables have their own 2026) and a check
+    // explicitly paid in 2025 (Pennsylvania's latest year before it is
+    // 2024).
+    TTaxYear* shown = nullptr;
     for (int i = 0; i < years.Count(); ++i)
         if (years.Items(i)->TaxYearID() != years.DefaultYearID())
-            other = years.Items(i);
-    ASSERT_NE(other, nullptr);
-    years.SetActiveYearID(other->TaxYearID());
-    Prepare();
-    EXPECT_TRUE(FPrint->PaycheckDisclaimer().contains(
-        u"Taxes are calculated using the %1 federal withholding tables and the %2 state withholding tax tables."_s
-            .arg(other->Description(), TaxTableManager().TaxYearStr())))
-        << FPrint->PaycheckDisclaimer().toStdString();
+            shown = years.Items(i);
+    ASSERT_NE(shown, nullptr);
+    years.SetActiveYearID(shown->TaxYearID());
+    struct TCase
+    {
+        TDateTime PayDate;
+        QString Federal;
+        QString State;
+    };
+    for (const TCase& c : {TCase{0, u"2026"_s, u"2026"_s}, TCase{EncodeDate(2025, 6, 1), u"2025"_s, u"2024"_s}})
+    {
+        SCOPED_TRACE(c.Federal.toStdString());
+        current.SetPayDate(c.PayDate);
+        Prepare();
+        // The paycheck itself withheld by those years.
+        ASSERT_NE(current.FederalWithholding().TaxYear(), nullptr);
+        EXPECT_EQ(current.FederalWithholding().TaxYear()->Description(), c.Federal);
+        ASSERT_NE(current.StateWithholding().TaxYear(), nullptr);
+        EXPECT_EQ(current.StateWithholding().TaxYear()->Description(), c.State);
+        const QString taxes =
+            c.Federal == c.State
+                ? u"Taxes are calculated using the %1 withholding tables.\r\n\r\nFor illustrative purposes only."_s.arg(
+                      c.Federal)
+                : u"Taxes are calculated using the %1 federal withholding tables and the %2 state withholding tax "
+                  u"tables."_s.arg(c.Federal, c.State);
+        EXPECT_TRUE(FPrint->PaycheckDisclaimer().contains(taxes)) << FPrint->PaycheckDisclaimer().toStdString();
+    }
 }
 
 }   // namespace

@@ -218,6 +218,74 @@ TEST_F(TaxedPaycheckTest, ReadingTwiceCalculatesOnce)
     EXPECT_EQ(p->TaxDue(), Currency(1160));
 }
 
+TEST_F(TaxedPaycheckTest, TheLogIsWrittenWhenReadAndLeavesTheFiguresAlone)
+{
+    struct TCase
+    {
+        const char* What;
+        double Income;
+        const char* Status;
+        int Allow;
+        const char* IncomeLine;
+        const char* TaxLine;
+        const char* Due;
+    };
+    const TCase cases[] = {
+        {"in a middle bracket", 30000, "M", 0, "Income: $30,000.00; Status: M; Allowances: 0; Add Allowances: 0",
+         "Taxes $1,616.00 = (Income ($30,000.00) - Bracket Base ($26,200.00)) * Bracket (12.0000%) + Base Tax "
+         "($1,160.00)",
+         "Tax Due: $1,616.00"},
+        {"an unknown status", 20000, "Q", 0, "Income: $20,000.00; Status: Q; Allowances: 0; Add Allowances: 0",
+         "Note: Tax Status not found for \"Q\". Default status Selected", "Tax Due: $540.00"},
+        {"in the unlimited bracket", 400000, "M", 3, "Income: $400,000.00; Status: M; Allowances: 3; Add Allowances: 0",
+         "Taxes $105,660.75 = (Income ($400,000.00) - Bracket Base ($380,200.00)) * Bracket (37.0000%) + Base Tax "
+         "($98,334.75)",
+         "Tax Due: $105,660.75"},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        auto p = Paycheck(c.Income, QString::fromLatin1(c.Status), c.Allow);
+        const Currency due = p->TaxDue();
+        const Currency bracketTaxes = p->TaxBracketTaxes();
+        const int tiers = p->Brackets().Count();
+        const QStringList log = p->Notations();
+        ASSERT_GE(log.size(), 4);
+        EXPECT_EQ(log[1], QString::fromLatin1(c.IncomeLine));
+        EXPECT_TRUE(log.contains(QString::fromLatin1(c.TaxLine))) << log.join(u"\n"_s).toStdString();
+        EXPECT_EQ(log.last(), QString::fromLatin1(c.Due));
+        // Writing the log left the figures as they were.
+        EXPECT_FALSE(p->Dirty());
+        EXPECT_EQ(p->TaxDue(), due);
+        EXPECT_EQ(p->TaxBracketTaxes(), bracketTaxes);
+        EXPECT_EQ(p->Brackets().Count(), tiers);
+        EXPECT_EQ(p->Notations(), log) << "read twice";
+    }
+}
+
+TEST_F(TaxedPaycheckTest, TheLogAlwaysExplainsTheFiguresItIsReadWith)
+{
+    auto p = Paycheck(30000);
+    EXPECT_EQ(p->TaxDue(), Currency(1616));
+    // A new input after a calculation without the log: the log is of the
+    // new input, not of the calculation before it.
+    p->SetIncome(Currency(20000));
+    EXPECT_TRUE(p->Notations().contains(u"Income: $20,000.00; Status: M; Allowances: 0; Add Allowances: 0"_s));
+    EXPECT_EQ(p->Notations().last(), u"Tax Due: $540.00"_s);
+    EXPECT_EQ(p->TaxDue(), Currency(540));
+
+    // The table changes behind the paycheck's back after the log was
+    // written: the log stays that of the figures held.
+    FMarried->Deduction = Currency(3800);
+    EXPECT_EQ(p->Notations().last(), u"Tax Due: $540.00"_s);
+    EXPECT_EQ(p->TaxDue(), Currency(540));
+    // Once invalidated, the figures and the log are both of the new table.
+    p->Invalidate();
+    EXPECT_EQ(p->TaxDue(), Currency(160));
+    EXPECT_EQ(p->Notations().last(), u"Tax Due: $160.00"_s);
+    EXPECT_EQ(p->TaxDue(), Currency(160));
+}
+
 TEST_F(TaxedPaycheckTest, ResultsAreWrittenOnlyWhereAllowed)
 {
     auto p = Paycheck(30000);

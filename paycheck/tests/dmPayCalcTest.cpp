@@ -460,13 +460,15 @@ TEST_F(dmPayCalcTest, ASavedPaycheckWritesTheseColumnsAndValues)
               "0|2.5|0|0|Dental,55\r\n||2|0|[ActChanges_0]\r\nFutureContribMethod=0\r\n\r\n[ActChanges_1]\r\nFu"
               "tureContribMethod=0\r\n\r\n[ActChanges_2]\r\nFutureContribMethod=0\r\n\r\n[ActChanges_3]\r\nFutu"
               "reContribMethod=0\r\n\r\n|12.5");
+    // The filing status is the joint one the client's W-4 ("Married" when
+    // the row was made) started the return on.
     EXPECT_EQ(ReadRowsOnOwnAttachment(FPath,
                                       "select " + TPaycheckFederalInfoInit::Fields() +
                                           ",Client_Id from PaycheckFederalInfo",
                                       true)
                   .join('\n')
                   .toStdString(),
-              "1|2000|0|0|0|0|0|0|8000|0|0|0|0|0|0|0|0|6500|0|0|0|0|0|0|0|0|0|321.5|0|0|0|0|0|0|0|0|0|S|0|F|0|4"
+              "1|2000|0|0|0|0|0|0|8000|0|0|0|0|0|0|0|0|6500|0|0|0|0|0|0|0|0|0|321.5|0|0|0|0|0|0|0|0|0|M|0|F|0|4"
               "400|0|T|0|0|0|F|1");
 }
 
@@ -871,14 +873,59 @@ TEST_F(dmPayCalcFederalTest, AClientWithoutAFederalRowGetsOneWithItsDefaults)
     auto dm = NewModule();
     dm->LoadClient();
     EXPECT_EQ(Value(QString("select count(*) from PaycheckFederalInfo where Client_Id=%1").arg(FClientID)).toInt(), 1);
-    EXPECT_EQ(FederalColumnValue("FedStatusAbbr"), "S");
+    // A new client's W-4 is "Married": the return starts on the joint status.
+    EXPECT_EQ(FederalColumnValue("FedStatusAbbr"), "M");
     EXPECT_EQ(FederalColumnValue("UseYTDValues"), "F");
-    EXPECT_EQ(dm->Federal().FedStatusAbbr(), "S");
+    EXPECT_EQ(dm->Federal().FedStatusAbbr(), "M");
     EXPECT_FALSE(dm->Federal().UseYTD());
     // Saving writes one exemption and keeps the one row.
     dm->SaveClient();
     EXPECT_EQ(FederalColumnValue("FederalExemptions"), "1");
     EXPECT_EQ(Value(QString("select count(*) from PaycheckFederalInfo where Client_Id=%1").arg(FClientID)).toInt(), 1);
+}
+
+TEST_F(dmPayCalcFederalTest, TheFilingStatusFollowsTheClientsW4UntilOneIsStored)
+{
+    struct TCase
+    {
+        const char* W4;       // the client's federal W-4 status
+        const char* Stored;   // the stored filing status; nullptr: no row, "-": a null column
+        const char* Expected;
+    };
+    const TCase cases[] = {
+        {"M", nullptr, "M"}, {"H", nullptr, "H"}, {"S", nullptr, "S"}, {"M", "-", "M"},
+        {"H", "-", "H"},     {"M", "S", "S"},     {"S", "M", "M"},     {"M", "E", "E"},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.W4) + " stored " + (c.Stored ? c.Stored : "none"));
+        {
+            auto dm = NewModule();
+            dm->LoadClient();
+            dm->Paycheck(csClient, pitCurrent).SetFedStatus(QString::fromLatin1(c.W4));
+            dm->SaveClient();
+        }
+        Exec(QString("delete from PaycheckFederalInfo where Client_Id=%1").arg(FClientID));
+        if (c.Stored)
+            Exec(QString("insert into PaycheckFederalInfo (PaycheckFederal_Id, Client_Id, FedStatusAbbr) "
+                         "values (gen_id(GEN_PAYCHECKFEDERAL_ID, 1), %1, %2)")
+                     .arg(FClientID)
+                     .arg(QString::fromLatin1(c.Stored) == "-" ? QString("null")
+                                                              : QString("'%1'").arg(QString::fromLatin1(c.Stored))));
+        auto dm = NewModule();
+        dm->LoadClient();
+        ASSERT_EQ(dm->Paycheck(csClient, pitCurrent).FedStatus(), QString::fromLatin1(c.W4));
+        EXPECT_EQ(dm->Federal().FedStatusAbbr(), QString::fromLatin1(c.Expected));
+        // A new row stores the status it starts on; a null column stays
+        // unchosen until the household saves.
+        if (!c.Stored)
+        {
+            EXPECT_EQ(FederalColumnValue("FedStatusAbbr"), QString::fromLatin1(c.Expected));
+        }
+        // Saving keeps the status the return was shown on.
+        dm->SaveClient();
+        EXPECT_EQ(FederalColumnValue("FedStatusAbbr"), QString::fromLatin1(c.Expected));
+    }
 }
 
 TEST_F(dmPayCalcFederalTest, SaveThenLoadReturnsEveryFederalColumn)

@@ -368,6 +368,62 @@ TEST_F(Pay1040ViewTest, TheEntriesAreAChangeStoredWithTheClient)
     EXPECT_EQ(stored.ClientYTDValues().Income(), Currency(18000));
 }
 
+// Ann and Bob Lee have stored no filing status: the return starts on the
+// status of Ann's W-4 ("Married", a new paycheck's) and is taxed on the joint
+// schedule; a single status the agent chose stays when the client is opened
+// again. The 2026 rate schedules and standard deductions are those of IRS
+// Revenue Procedure 2025-32, section 3.01, with the deduction of Public
+// Law 119-21.
+TEST_F(Pay1040ViewTest, WithNothingStoredTheReturnFilesAsTheW4AndAStoredChoiceStays)
+{
+    struct TScheduleRow
+    {
+        const char* Status;
+        const char* Name;
+        int Deduction;   // the standard deduction
+        int Start;       // the row of the schedule the taxable income falls in
+        int End;
+        double Rate;
+        int Base;
+    };
+    const TScheduleRow rows[] = {{"M", "Married, Joint", 32200, 24800, 100800, 0.12, 2480},
+                                 {"S", "Single", 16100, 50400, 105700, 0.22, 5800}};
+    auto expectSchedule = [](TFed1040Return& aReturn, const TScheduleRow& aRow) {
+        SCOPED_TRACE(aRow.Status);
+        EXPECT_EQ(aReturn.SchedATotal(), Currency(aRow.Deduction));
+        const Currency net = aReturn.NetTaxable();
+        ASSERT_GT(net, Currency(aRow.Start));
+        ASSERT_LE(net, Currency(aRow.End));
+        const long double due = aRow.Base + aRow.Rate * (net.ToExtended() - aRow.Start);
+        EXPECT_NEAR(aReturn.TaxDue().ToDouble(), static_cast<double>(due), 0.5);
+    };
+
+    Open1040();
+    ASSERT_EQ(Pay().FedStatus(), u"M"_s);
+    EXPECT_EQ(Federal().FedStatusAbbr(), u"M"_s);
+    EXPECT_EQ(Federal().FedStatusName(), QString::fromLatin1(rows[0].Name));
+    EXPECT_EQ(Input()->icbFedStatus->EditValue().toString(), u"M"_s);
+    TFed1040Return& joint = Federal().Current();
+    ASSERT_EQ(joint.TaxYear(), 2026);
+    expectSchedule(joint, rows[0]);
+    const Currency jointDue = joint.TaxDue();
+
+    Input()->icbFedStatus->SetEditValue(u"S"_s);
+    Settle();
+    ASSERT_EQ(Federal().FedStatusAbbr(), u"S"_s);
+    FWindow->BeforeSave();
+    TfrmPayCalc other(*FDM);
+    bool go = false;
+    other.LoadClient(go);
+    ASSERT_TRUE(go);
+    TFed1040Calcs& stored = other.dmPayCalc().Federal();
+    ASSERT_EQ(other.dmPayCalc().Paycheck(csClient, pitCurrent).FedStatus(), u"M"_s) << "the W-4 stays married";
+    EXPECT_EQ(stored.FedStatusAbbr(), u"S"_s);
+    EXPECT_EQ(stored.FedStatusName(), QString::fromLatin1(rows[1].Name));
+    expectSchedule(stored.Current(), rows[1]);
+    EXPECT_GT(stored.Current().TaxDue(), jointDue);
+}
+
 TEST_F(Pay1040ViewTest, CalculationsBeforeTheStagedFramesBuildEverythingAtOnce)
 {
     GetConfigAs<TPaySetup>(u"Paycheck"_s)->SetInitial1040Ill(tfiiActivePaycheck);
