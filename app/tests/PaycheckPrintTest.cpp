@@ -6,6 +6,7 @@
 #include "PrintPageTestSupport.h"
 
 #include "core/types/Clock.h"
+#include "platform/ui/Backstage.h"
 #include "core/types/SysUtils.h"
 #include "paycalc/ui/PayCalcs.h"
 #include "paycalc/ui/PayCalculator.h"

@@ -392,7 +392,10 @@ void TfrmDBCalcSavingsAnalysis::UpdateSavingsChart(bool aPrinting)
     FAxisX->setLabelsFont(markFont);
     FAxisX->setTitleText(QString(FFootText).replace(u"\r"_s, u"<br>"_s));
     FAxisX->setTitleVisible(true);
-    FAxisY->setRange(0, top > 0 ? top * 1.1 : 1);
+    // With nothing to save every bar is 0: a range of whole dollars keeps the
+    // money labels distinct ($0 to $100, not $0, $0, $1, $1 from a range of
+    // one dollar).
+    FAxisY->setRange(0, top > 0 ? top * 1.1 : 100);
     FAxisY->applyNiceNumbers();
     // One colour for all bars, or the palette's colour of each.
     for (int i = 0; i < FbarsSavingsPercent->count(); ++i)

@@ -21,6 +21,8 @@
 #include "gap/GAdmCalcs.h"
 #include "reports/CaptureList.h"
 
+#include "engine/needs/DollarNeedModel.h"
+#include <QValueAxis>
 #include <QBarCategoryAxis>
 #include <QFontMetrics>
 #include <QBarSet>
@@ -168,6 +170,31 @@ TEST_F(DBCalcSavingsAnalysisTest, TheScreenMarksAreWrappedSoNoneIsCutShort)
             EXPECT_EQ(shown.simplified(), words.simplified());
         }
     }
+}
+
+// A household whose plans meet its whole need has nothing to save: every
+// bar is 0, and the money axis still reads in distinct whole dollars.
+TEST_F(DBCalcSavingsAnalysisTest, WithNothingToSaveTheAxisLabelsStayDistinct)
+{
+    TRetireSavingValues& values = FHome.Calcs().RetireValues();
+    values.IncomeModels().SetIncomeMethod(ritnmDollar);
+    TRetireIncomeDollarModel* need = DollarModelOf(values.IncomeModels());
+    need->SetFirstRetireIncome(Currency());
+    need->SetBothRetiredIncome(Currency());
+    need->SetSurvivorIncome(Currency());
+    FHome.Calcs().Invalidate();
+    FPage->SetActiveComparison(cvWaiting);
+    FPage->UpdateDisplay(pasDisplay);
+    auto* axis = qobject_cast<QValueAxis*>(FPage->Chart()->axes(Qt::Vertical).value(0));
+    ASSERT_NE(axis, nullptr);
+    auto* series = static_cast<QStackedBarSeries*>(FPage->Chart()->series().value(0));
+    ASSERT_NE(series, nullptr);
+    for (int i = 0; i < series->count(); ++i)
+        EXPECT_EQ(series->barSets()[i]->at(i), 0.0);
+    const int ticks = axis->tickCount();
+    ASSERT_GE(ticks, 2);
+    const double step = (axis->max() - axis->min()) / (ticks - 1);
+    EXPECT_GE(step, 1.0) << "ticks closer than a dollar repeat their whole-dollar labels";
 }
 
 // The configuration panel: a print box stores its solution's print flag
