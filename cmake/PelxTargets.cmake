@@ -206,3 +206,38 @@ function(pelx_data_tables target)
   # CMakeLists), so the shared precompiled headers stay valid.
   target_sources(${target} PRIVATE ${outs})
 endfunction()
+
+# The program's own pictures, drawn from SVG at build time by a small tool of
+# ours (data/icons/RenderSvg.cpp). pelx_svg_picture draws the calling
+# folder's pictures/<svg>.svg as the resource ":/png/<name>" of that size and
+# appends the PNG's path to the caller's list variable aListVar.
+function(pelx_svg_picture aListVar svg name size)
+  if(NOT TARGET pelx-render-svg)
+    find_package(Qt6 6.4 REQUIRED COMPONENTS Svg)
+    add_executable(pelx-render-svg ${PROJECT_SOURCE_DIR}/data/icons/RenderSvg.cpp)
+    target_link_libraries(pelx-render-svg PRIVATE Qt6::Svg Qt6::Gui)
+  endif()
+  set(png ${CMAKE_CURRENT_BINARY_DIR}/pictures/png/${name})
+  add_custom_command(OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+      $<TARGET_FILE:pelx-render-svg> ${CMAKE_CURRENT_SOURCE_DIR}/pictures/${svg}.svg ${png} ${size}
+    DEPENDS pelx-render-svg ${CMAKE_CURRENT_SOURCE_DIR}/pictures/${svg}.svg
+    COMMENT "Drawing the picture ${name}"
+    VERBATIM)
+  set(${aListVar} ${${aListVar}} ${png} PARENT_SCOPE)
+endfunction()
+
+# A calculator's pictures at every size the launcher asks for
+# ("CALC_<NAME>_16" ... "_128", from pictures/<name in lower case>.svg),
+# added to the library aTarget's resources.
+function(pelx_calculator_pictures aTarget)
+  set(pictures)
+  foreach(picture ${ARGN})
+    string(TOLOWER ${picture} svg)
+    foreach(size 16 32 64 128)
+      pelx_svg_picture(pictures ${svg} CALC_${picture}_${size} ${size})
+    endforeach()
+  endforeach()
+  qt_add_resources(${aTarget} ${aTarget}_pictures PREFIX "/" BASE ${CMAKE_CURRENT_BINARY_DIR}/pictures
+    FILES ${pictures})
+endfunction()
