@@ -186,7 +186,7 @@ TEST_F(GapReports, TheCatalogueListsTheGapReports)
     std::vector<int> ids;
     for (const TReportsSourceRow& row : GapCatalogueRows())
         ids.push_back(row.ReportID);
-    EXPECT_EQ(ids, (std::vector<int>{1175, 1178, 1182, 1327, 1362, 1363, 1364}));
+    EXPECT_EQ(ids, (std::vector<int>{1175, 1178, 1182, 1327, 1362, 1363, 1365}));
     for (int id : ids)
     {
         TDateTime revised = 0;
@@ -362,7 +362,7 @@ TEST_F(GapSavingsSolutionReports, TheOneChartReportDrawsTheSolutionsByTheirKeysW
     QStringList graphics;
     QStringList faults;
     const QString text =
-        Text(CatalogueReportTest::Render(1364, FModule->Pipelines(), u"gap"_s, &graphics, nullptr, nullptr, &faults));
+        Text(CatalogueReportTest::Render(1365, FModule->Pipelines(), u"gap"_s, &graphics, nullptr, nullptr, &faults));
     EXPECT_EQ(faults, QStringList());
     QStringList expected{u"Gap_SavingsAnalysis"_s};
     for (int i = 0; i <= RetireSavingsSolutionHigh; ++i)
