@@ -25,8 +25,14 @@ build: deps
 run: build
 	@bash scripts/run.sh build $(ARGS)
 
+# The test build compiles with Clang: with the sanitizers it compiles the
+# tree in well under half the time GCC takes (an engine source 8 s against
+# 42 s), which keeps a clean build and the tests on two cores within CI's
+# time. The program itself (build) stays with GCC, as the benchmarks do.
+TEST_COMPILERS := -DCMAKE_C_COMPILER=/usr/bin/clang -DCMAKE_CXX_COMPILER=/usr/bin/clang++
+
 build-test: deps
-	@cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELX_SANITIZE=ON -DPELX_BUILD_BENCH=OFF >/dev/null
+	@cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELX_SANITIZE=ON -DPELX_BUILD_BENCH=OFF $(TEST_COMPILERS) >/dev/null
 	@cmake --build build-test -j $(JOBS)
 
 # The tests that go through a Firebird server use a throw-away server on

@@ -118,8 +118,11 @@ function(pelx_tests name)
     # file compiled on its own; GCC warns about it once the file is included
     # into a unity source. A pragma, not an option: the program keeps the
     # flags of the shared precompiled header.
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON
-      UNITY_BUILD_CODE_BEFORE_INCLUDE "#pragma GCC diagnostic ignored \"-Wsubobject-linkage\"")
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      set_target_properties(${name} PROPERTIES
+        UNITY_BUILD_CODE_BEFORE_INCLUDE "#pragma GCC diagnostic ignored \"-Wsubobject-linkage\"")
+    endif()
   endif()
   if(P_BASELINE)
     add_dependencies(${name} pelx_baseline_db)

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  g++ cmake ninja-build ccache make pkg-config lld
+  g++ clang libclang-rt-14-dev cmake ninja-build ccache make pkg-config lld
   qt6-base-dev qt6-charts-dev qt6-pdf-dev libqt6opengl6-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   zlib1g-dev libzip-dev libssl-dev libfreexl-dev libfreexl1

@@ -494,7 +494,7 @@ QToolButton* TfrmChildInterest::CreateConfigButton(QWidget* aParent)
         action->setCheckable(true);
         action->setChecked(FdmIntCalc->GridDisplayType() == display);
         group->addAction(action);
-        connect(action, &QAction::triggered, this, [this, display] { SetGridDisplayType(display); });
+        connect(action, &QAction::triggered, this, [this, display = display] { SetGridDisplayType(display); });
     }
     QAction* bestFit = menu->addAction(u"Grid Apply &Best Fit"_s);
     bestFit->setObjectName(u"actBestFit"_s);

@@ -41,11 +41,13 @@ protected:
 };
 
 // The child of aParent named aName; fails the test when there is none.
+// (The name is a QString, as in the shell forms' helper of the same name,
+// so that a test that sees both has one best match.)
 template <class T>
-T* Child(const QObject* aParent, const char* aName)
+T* Child(const QObject* aParent, const QString& aName)
 {
-    T* child = aParent->findChild<T*>(QString::fromLatin1(aName));
-    EXPECT_NE(child, nullptr) << aName;
+    T* child = aParent->findChild<T*>(aName);
+    EXPECT_NE(child, nullptr) << aName.toStdString();
     return child;
 }
 

@@ -4,9 +4,10 @@
 // apart (cancel, refusals of the schema upgrade, conversion errors ...).
 // Each failure also records where it was raised (the source file, line and
 // function of the throw expression that made it), for the crash report.
+#include "core/types/SourceLocation.h"
+
 #include <QString>
 #include <exception>
-#include <source_location>
 #include <string>
 
 class Exception : public std::exception
@@ -14,7 +15,7 @@ class Exception : public std::exception
 public:
     // aWhere defaults to the place of the expression that constructs the
     // exception, also through the classes that inherit this constructor.
-    explicit Exception(const QString& aMessage, std::source_location aWhere = std::source_location::current())
+    explicit Exception(const QString& aMessage, TSourceLocation aWhere = TSourceLocation::current())
         : FMessage(aMessage), FUtf8(aMessage.toStdString()), FWhere(aWhere)
     {
     }
@@ -26,7 +27,7 @@ public:
     virtual const char* ClassName() const noexcept { return "Exception"; }
 
     // Where the exception was made.
-    const std::source_location& Where() const noexcept { return FWhere; }
+    const TSourceLocation& Where() const noexcept { return FWhere; }
     const char* ThrowFile() const noexcept { return FWhere.file_name(); }
     int ThrowLine() const noexcept { return static_cast<int>(FWhere.line()); }
     const char* ThrowFunction() const noexcept { return FWhere.function_name(); }
@@ -34,7 +35,7 @@ public:
 private:
     QString FMessage;
     std::string FUtf8;
-    std::source_location FWhere;
+    TSourceLocation FWhere;
 };
 
 #define PELX_DECLARE_EXCEPTION(Name, Base)                                   \

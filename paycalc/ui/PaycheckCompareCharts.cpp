@@ -142,7 +142,7 @@ TfrmPaycheckCharts::TfrmPaycheckCharts(QWidget* AOwner, const TPaycheckCalcs& aC
         action->setCheckable(true);
         action->setData(static_cast<int>(type));
         types->addAction(action);
-        connect(action, &QAction::triggered, this, [this, type] { SetGraphType(type); });
+        connect(action, &QAction::triggered, this, [this, type = type] { SetGraphType(type); });
     }
     dxpumConfig->addSeparator();
     actGroupPieSlices = dxpumConfig->addAction(u"Group Pie Slices below Percent"_s);

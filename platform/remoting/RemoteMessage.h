@@ -37,7 +37,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
-#include <source_location>
+#include "core/types/SourceLocation.h"
 #include <utility>
 #include <variant>
 #include <vector>
@@ -50,7 +50,7 @@ class ERemoteFault : public Exception
 {
 public:
     ERemoteFault(const QString& aMessage, const QString& aFaultClass,
-                 std::source_location aWhere = std::source_location::current())
+                 TSourceLocation aWhere = TSourceLocation::current())
         : Exception(aMessage, aWhere), FFaultClass(aFaultClass)
     {}
     const char* ClassName() const noexcept override { return "ERemoteFault"; }

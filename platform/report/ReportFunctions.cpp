@@ -181,7 +181,7 @@ void TraParamList::SetResult(const script::Value& aValue)
 
 const script::Value& TraParamList::Result() const
 {
-    static const script::Value empty;
+    static const script::Value empty{};
     return IsFunction() ? FValues.back() : empty;
 }
 

@@ -281,7 +281,14 @@ TatMethod& TatClass::AddConstructor(const QString& aParamText, const QString& aN
         else
         {
             auto args = binding::ReadArgs<std::tuple<Args...>>(vm, defaults, std::index_sequence_for<Args...>());
-            obj = std::apply([](auto&... a) { return new T(a...); }, args);
+            // Braces for an aggregate: not every compiler of the test build
+            // builds one from parentheses yet.
+            obj = std::apply([](auto&... a) {
+                if constexpr (std::is_constructible_v<T, decltype(a)...>)
+                    return new T(a...);
+                else
+                    return new T{a...};
+            }, args);
             deleter = [](void* p) { delete static_cast<T*>(p); };
         }
         vm.ReturnOutputArg(Value::Object(ScriptObjects::Register(obj, name, std::move(deleter))));

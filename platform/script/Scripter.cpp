@@ -185,13 +185,13 @@ std::function<void(void*)> TatClass::FindDeleter() const
 
 const Value& TatVirtualMachine::GetInputArg(int aIndex) const
 {
-    static const Value empty;
+    static const Value empty{};
     return aIndex >= 0 && aIndex < FArgCount ? FArgs[aIndex] : empty;
 }
 
 const Value& TatVirtualMachine::GetArrayIndex(int aIndex) const
 {
-    static const Value empty;
+    static const Value empty{};
     return aIndex >= 0 && aIndex < FIndexCount ? FIndexes[aIndex] : empty;
 }
 

@@ -13,6 +13,7 @@
 #include "socialsecurity/SSSettings.h"
 #include "socialsecurity/SSStorage.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>

@@ -52,7 +52,9 @@ TEST(ExceptionThrowSite, RecordsTheConstructingExpressionAlsoThroughInheritedCon
         EXPECT_STREQ(e->ClassName(), c.ClassName);
         EXPECT_EQ(FileNameOf(QString::fromUtf8(e->ThrowFile())), QStringLiteral("CrashReportTest.cpp")) << c.ClassName;
         EXPECT_EQ(e->ThrowLine(), line) << c.ClassName;
-        EXPECT_NE(std::string(e->ThrowFunction()).find("lambda"), std::string::npos) << e->ThrowFunction();
+        // GCC names the lambda, Clang its call operator.
+        const std::string function = e->ThrowFunction();
+        EXPECT_TRUE(function.find("lambda") != std::string::npos || function == "operator()") << function;
     }
 }
 
