@@ -281,8 +281,8 @@ TatMethod& TatClass::AddConstructor(const QString& aParamText, const QString& aN
         else
         {
             auto args = binding::ReadArgs<std::tuple<Args...>>(vm, defaults, std::index_sequence_for<Args...>());
-            // Braces for an aggregate: not every compiler of the test build
-            // builds one from parentheses yet.
+            // Braces for an aggregate: Clang 14 (the test build) builds none
+            // from parentheses.
             obj = std::apply([](auto&... a) {
                 if constexpr (std::is_constructible_v<T, decltype(a)...>)
                     return new T(a...);
