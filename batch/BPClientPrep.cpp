@@ -374,31 +374,31 @@ bool TBPClientPreparation::PrepareClient(TBPClientFacts& aClient, TPaycheck& aPa
 
         // 14. Deductions and contributions.
         aPaycheck.SetSec125(check.Check(row.Money("Sec125"), FLimits.Sec125, u"Section 125 deduction"_s));
-        aPaycheck.SetTSAContribConfig(static_cast<TPayContribConfig>(
-            check.Code(row.Int("TSAContribConfig"), pccDollar, u"Pre-tax contribution method"_s)));
-        if (aPaycheck.TSAContribMethod() == ecmPercent)
-            aPaycheck.SetTSAPercent(
-                check.Check(row.Double("TSAPercent"), FLimits.ContribPercent, u"Pre-tax contribution percent"_s));
-        else
-            aPaycheck.SetTSADollar(
-                check.Check(row.Money("TSA"), FLimits.ContribDollar, u"Pre-tax contribution dollars"_s));
+        // A plan's contribution: its configuration, then the percent or the
+        // dollars, as the configuration makes the paycheck's method.
+        const auto contribution = [&](const char* aConfig, const QString& aPlan,
+                                      void (TPaycheck::*aSetConfig)(TPayContribConfig),
+                                      TEEContribMethod (TPaycheck::*aMethod)() const, const char* aPercent,
+                                      void (TPaycheck::*aSetPercent)(double), const char* aDollar,
+                                      void (TPaycheck::*aSetDollar)(Currency)) {
+            (aPaycheck.*aSetConfig)(static_cast<TPayContribConfig>(
+                check.Code(row.Int(aConfig), pccDollar, aPlan + u" contribution method"_s)));
+            if ((aPaycheck.*aMethod)() == ecmPercent)
+                (aPaycheck.*aSetPercent)(
+                    check.Check(row.Double(aPercent), FLimits.ContribPercent, aPlan + u" contribution percent"_s));
+            else
+                (aPaycheck.*aSetDollar)(
+                    check.Check(row.Money(aDollar), FLimits.ContribDollar, aPlan + u" contribution dollars"_s));
+        };
+        contribution("TSAContribConfig", u"Pre-tax"_s, &TPaycheck::SetTSAContribConfig, &TPaycheck::TSAContribMethod,
+                     "TSAPercent", &TPaycheck::SetTSAPercent, "TSA", &TPaycheck::SetTSADollar);
         aPaycheck.SetProfitSharingClassTSA(row.Text("ProfitSharingClassTSA"));
-        aPaycheck.SetRothTSAContribConfig(static_cast<TPayContribConfig>(
-            check.Code(row.Int("TSARothContribConfig"), pccDollar, u"Roth contribution method"_s)));
-        if (aPaycheck.RothTSAContribMethod() == ecmPercent)
-            aPaycheck.SetRothTSAPercent(
-                check.Check(row.Double("RothTSAPercent"), FLimits.ContribPercent, u"Roth contribution percent"_s));
-        else
-            aPaycheck.SetRothTSADollar(
-                check.Check(row.Money("RothTSADollar"), FLimits.ContribDollar, u"Roth contribution dollars"_s));
-        aPaycheck.SetFour57ContribConfig(static_cast<TPayContribConfig>(
-            check.Code(row.Int("Four57ContribConfig"), pccDollar, u"457 contribution method"_s)));
-        if (aPaycheck.Four57ContribMethod() == ecmPercent)
-            aPaycheck.SetFour57Percent(
-                check.Check(row.Double("Four57Percent"), FLimits.ContribPercent, u"457 contribution percent"_s));
-        else
-            aPaycheck.SetFour57Dollar(
-                check.Check(row.Money("Four57"), FLimits.ContribDollar, u"457 contribution dollars"_s));
+        contribution("TSARothContribConfig", u"Roth"_s, &TPaycheck::SetRothTSAContribConfig,
+                     &TPaycheck::RothTSAContribMethod, "RothTSAPercent", &TPaycheck::SetRothTSAPercent,
+                     "RothTSADollar", &TPaycheck::SetRothTSADollar);
+        contribution("Four57ContribConfig", u"457"_s, &TPaycheck::SetFour57ContribConfig,
+                     &TPaycheck::Four57ContribMethod, "Four57Percent", &TPaycheck::SetFour57Percent, "Four57",
+                     &TPaycheck::SetFour57Dollar);
         aPaycheck.SetProfitSharingClass457(row.Text("ProfitSharingClass457"));
         const TContribMethod pension = employer->PensionContribMethod();
         if (pension == cmDollar || pension == cmDollarAndPercent)

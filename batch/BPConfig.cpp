@@ -230,48 +230,38 @@ void TBPRothChangeContribTier::Assign(const TBaseContribTier& aItem)
     TBaseContribTier::Assign(aItem);
 }
 
+namespace {
+
+// A tier's bound as its basis words it: whole dollars of income, years of age.
+QString TierValue(TBPRothContribChangeBasis aBasis, Currency aValue)
+{
+    return aBasis == bgrciIncome ? FormatCurrencyText(aValue.ToDouble(), 0) : QString::number(aValue.ToDouble(), 'f', 0);
+}
+
+// The text of the basis, empty when all participants share one tier.
+QString TierText(TBPRothContribChangeBasis aBasis, const QString& aIncome, const QString& aAge)
+{
+    return aBasis == bgrciIncome ? aIncome : aBasis == bgrciAge ? aAge : QString();
+}
+
+}  // namespace
+
 QString ContribTierFirstItemDescrip(TBPRothContribChangeBasis aBasis, Currency aHigh)
 {
-    switch (aBasis)
-    {
-    case bgrciIncome:
-        return u"Less than %1"_s.arg(FormatCurrencyText(aHigh.ToDouble(), 0));
-    case bgrciAge:
-        return u"Less than %1 Years Old"_s.arg(QString::number(aHigh.ToDouble(), 'f', 0));
-    case bgrcibAllSame:
-        break;
-    }
-    return QString();
+    const QString text = TierText(aBasis, u"Less than %1"_s, u"Less than %1 Years Old"_s);
+    return text.isEmpty() ? text : text.arg(TierValue(aBasis, aHigh));
 }
 
 QString ContribTierMidItemDescrip(TBPRothContribChangeBasis aBasis, Currency aLow, Currency aHigh)
 {
-    switch (aBasis)
-    {
-    case bgrciIncome:
-        return u"From %1 but Below %2"_s.arg(FormatCurrencyText(aLow.ToDouble(), 0),
-                                             FormatCurrencyText(aHigh.ToDouble(), 0));
-    case bgrciAge:
-        return u"From %1 but Less Than %2"_s.arg(QString::number(aLow.ToDouble(), 'f', 0),
-                                                 QString::number(aHigh.ToDouble(), 'f', 0));
-    case bgrcibAllSame:
-        break;
-    }
-    return QString();
+    const QString text = TierText(aBasis, u"From %1 but Below %2"_s, u"From %1 but Less Than %2"_s);
+    return text.isEmpty() ? text : text.arg(TierValue(aBasis, aLow), TierValue(aBasis, aHigh));
 }
 
 QString ContribTierLastItemDescrip(TBPRothContribChangeBasis aBasis, Currency aLow)
 {
-    switch (aBasis)
-    {
-    case bgrciIncome:
-        return u"%1 and Above"_s.arg(FormatCurrencyText(aLow.ToDouble(), 0));
-    case bgrciAge:
-        return u"Age %1 and Above"_s.arg(QString::number(aLow.ToDouble(), 'f', 0));
-    case bgrcibAllSame:
-        break;
-    }
-    return QString();
+    const QString text = TierText(aBasis, u"%1 and Above"_s, u"Age %1 and Above"_s);
+    return text.isEmpty() ? text : text.arg(TierValue(aBasis, aLow));
 }
 
 // ------------------------------------------------------------ TBPRothActOptions
@@ -287,30 +277,31 @@ void TBPRothActOptions::Assign(const TBPRothActOptions& aOther)
     ContribChangeAges.Assign(aOther.ContribChangeAges);
 }
 
+namespace {
+
+TConfigFields RothFields(TBPRothActOptions& o, const QString& s)
+{
+    return {
+        {s, u"IncludeRothAct"_s, o.Include1, false},
+        EnumField(s, u"RothCompareOptionValue"_s, o.IncFundOption, 0, 4, 0),
+        EnumField(s, u"RothValuesToDisplay"_s, o.DisplayValues, 0, 3, 0),
+        EnumField(s, u"ProporitonalIncOption"_s, o.ProportionalIncOption1, 0, 2, 0),
+        EnumField(s, u"ChangeBasis"_s, o.ContribChangeBasis, 0, 2, 0),
+    };
+}
+
+}  // namespace
+
 void TBPRothActOptions::LoadSettings(const TCustomIniFile& aINIFile, const QString& aSection)
 {
-    const TConfigFields fields = {
-        {aSection, u"IncludeRothAct"_s, Include1, false},
-        EnumField(aSection, u"RothCompareOptionValue"_s, IncFundOption, 0, 4, 0),
-        EnumField(aSection, u"RothValuesToDisplay"_s, DisplayValues, 0, 3, 0),
-        EnumField(aSection, u"ProporitonalIncOption"_s, ProportionalIncOption1, 0, 2, 0),
-        EnumField(aSection, u"ChangeBasis"_s, ContribChangeBasis, 0, 2, 0),
-    };
-    fields.Load(aINIFile);
+    RothFields(*this, aSection).Load(aINIFile);
     LoadTiers(aINIFile, aSection + u"Change_Incomes"_s, bgrciIncome, ContribChangeIncomes, *this);
     LoadTiers(aINIFile, aSection + u"Change_Ages"_s, bgrciAge, ContribChangeAges, *this);
 }
 
 void TBPRothActOptions::SaveSettings(TCustomIniFile& aINIFile, const QString& aSection)
 {
-    const TConfigFields fields = {
-        {aSection, u"IncludeRothAct"_s, Include1, false},
-        EnumField(aSection, u"RothCompareOptionValue"_s, IncFundOption, 0, 4, 0),
-        EnumField(aSection, u"RothValuesToDisplay"_s, DisplayValues, 0, 3, 0),
-        EnumField(aSection, u"ProporitonalIncOption"_s, ProportionalIncOption1, 0, 2, 0),
-        EnumField(aSection, u"ChangeBasis"_s, ContribChangeBasis, 0, 2, 0),
-    };
-    fields.Save(aINIFile);
+    RothFields(*this, aSection).Save(aINIFile);
     SaveTiers(aINIFile, aSection + u"Change_Incomes"_s, ContribChangeIncomes);
     SaveTiers(aINIFile, aSection + u"Change_Ages"_s, ContribChangeAges);
 }
@@ -410,11 +401,9 @@ void TBPPaycheckOptions::Assign(const TBPPaycheckOptions& aOther)
     RothAct.Assign(aOther.RothAct);
 }
 
-void TBPPaycheckOptions::LoadSettings(const TCustomIniFile& aINIFile, const QString& aSection,
-                                      TBPReportDefaultType aType)
+TConfigFields TBPPaycheckOptions::Fields(const QString& s)
 {
-    const QString s = aSection + PaycheckSuffix;
-    const TConfigFields fields = {
+    return {
         {s, u"ShowSubMatchingWarning"_s, ShowSubMatchingWarning, true},
         {s, u"ShowCurrentContrib"_s, ShowCurrentContrib, true},
         {s, u"AllowAutoIncOnCurrContrib"_s, AllowAutoIncOnCurrContrib, true},
@@ -449,7 +438,13 @@ void TBPPaycheckOptions::LoadSettings(const TCustomIniFile& aINIFile, const QStr
         EnumField(s, u"EEContribValueType"_s, FContribValueType, bpcvtOffset, 1, bpcvtOffset),
         EnumField(s, u"EEContribValueAction"_s, ContribValueAction, 0, 2, 0),
     };
-    fields.Load(aINIFile);
+}
+
+void TBPPaycheckOptions::LoadSettings(const TCustomIniFile& aINIFile, const QString& aSection,
+                                      TBPReportDefaultType aType)
+{
+    const QString s = aSection + PaycheckSuffix;
+    Fields(s).Load(aINIFile);
     // The manual captions are stored encoded, and only while they are used.
     DeferralCaptionManualYes = aINIFile.ValueExists(s, u"DeferralCaptionManualYes"_s)
                                    ? DecodeINIValue(aINIFile.ReadString(s, u"DeferralCaptionManualYes"_s, QString()))
@@ -464,42 +459,7 @@ void TBPPaycheckOptions::LoadSettings(const TCustomIniFile& aINIFile, const QStr
 void TBPPaycheckOptions::SaveSettings(TCustomIniFile& aINIFile, const QString& aSection)
 {
     const QString s = aSection + PaycheckSuffix;
-    const TConfigFields fields = {
-        {s, u"ShowSubMatchingWarning"_s, ShowSubMatchingWarning, true},
-        {s, u"ShowCurrentContrib"_s, ShowCurrentContrib, true},
-        {s, u"AllowAutoIncOnCurrContrib"_s, AllowAutoIncOnCurrContrib, true},
-        {s, u"HideLowerValuePaychecks"_s, HideLowerValuePaychecks, true},
-        {s, u"ShowMaxContrib"_s, ShowMaxContrib, true},
-        {s, u"HideContribsAboveQuickMax"_s, HideContribsAboveQuickMax, true},
-        {s, u"ShowNegativeTHPinRed"_s, ShowNativeTHPinRed, true},
-        {s, u"ShowCurrentContribEvenIfAboveQuickMax"_s, ShowCurrentContribEvenIfAboveQuickMax, true},
-        {s, u"IncludeTHPFields"_s, IncludeTHPFields, true},
-        EnumField(s, u"PreTaxValuesToDisplay"_s, PreTaxValuesToDisplay, 0, 3, 0),
-        EnumField(s, u"TaxDisplayMethod"_s, TaxDisplayMethod, 0, 2, bgtdmTotal),
-        {s, u"TaxPrintBracket"_s, PrintTaxBracket, true},
-        {s, u"TaxPrintSavings"_s, PrintTaxSavings, true},
-        {s, u"ShowElectionDeferal"_s, ShowElectionDeferal, false},
-        EnumField(s, u"DeferralCaptionType"_s, DeferralCaptionType, 0, 1, 0),
-        {s, u"ShowDeferralCatchupSeparate"_s, ShowDeferralCatchupSeparate, true},
-        {s, u"ShowCatchupOnlyForEligibleClients"_s, ShowCatchupOnlyForEligibleClients, true},
-        {s, u"DeferralShowSeparateRothElection"_s, DeferralShowSeparateRothElection, true},
-        {s, u"DeferralIncludePercentAndDollar"_s, DeferralIncludePercentAndDollar, true},
-        {s, u"ShowAnnualIncrease"_s, ShowAnnualIncrease, false},
-        EnumField(s, u"AutoIncAct"_s, AutoIncAct, 0, 2, 0),
-        {s, u"AutoIncPreTaxActIfNoRoth"_s, AutoIncPreTaxActIfNoRoth, true},
-        NumberField(s, u"ImmediateIncrease"_s, ImmediateInc, 1.0),
-        NumberField(s, u"AnnualIncPercent"_s, AnnualIncPercent, 1.0),
-        {s, u"IncContribForYears"_s, IncContribForYears, true},
-        {s, u"NumYearsIncContrib"_s, NumYearsIncContrib, 5},
-        {s, u"IncContribHasMaxContrib"_s, AutoIncHasMaxContrib, false},
-        NumberField(s, u"IncContribMaxContrib"_s, AutoIncMaxContrib, 6.0),
-        EnumField(s, u"ContribMethod"_s, ContribMethod, BPContribMethodPercent, 1, BPContribMethodPercent),
-        {s, u"HideZeroValueFields"_s, HideZeroValueFields, true},
-        {s, u"ShowFICAMedicareOnOneLine"_s, ShowFICAMedicareOnOneLine, true},
-        EnumField(s, u"EEContribValueType"_s, FContribValueType, bpcvtOffset, 1, bpcvtOffset),
-        EnumField(s, u"EEContribValueAction"_s, ContribValueAction, 0, 2, 0),
-    };
-    fields.Save(aINIFile);
+    Fields(s).Save(aINIFile);
     if (DeferralCaptionType == bpdctManual)
     {
         aINIFile.WriteString(s, u"DeferralCaptionManualYes"_s, EncodeINIValue(DeferralCaptionManualYes));
@@ -711,15 +671,23 @@ void TBPCostToWaitOptions::Assign(const TBPCostToWaitOptions& aOther)
     Years.Assign(aOther.Years);
 }
 
+namespace {
+
+TConfigFields CostToWaitFields(TBPCostToWaitOptions& o, const QString& s)
+{
+    return {
+        {s, u"ShowCostToWait"_s, o.ShowCostToWait, true},
+        EnumField(s, u"DisplayMethod"_s, o.DisplayMethod, 0, 1, 0),
+    };
+}
+
+}  // namespace
+
 void TBPCostToWaitOptions::LoadSettings(const TCustomIniFile& aINIFile, const QString& aSection,
                                         TBPReportDefaultType /*aType*/)
 {
     const QString s = aSection + u"-CostToWait"_s;
-    const TConfigFields fields = {
-        {s, u"ShowCostToWait"_s, ShowCostToWait, true},
-        EnumField(s, u"DisplayMethod"_s, DisplayMethod, 0, 1, 0),
-    };
-    fields.Load(aINIFile);
+    CostToWaitFields(*this, s).Load(aINIFile);
     Years.Clear();
     const int count = ReadCount(aINIFile, s);
     if (count == -1)
@@ -737,11 +705,7 @@ void TBPCostToWaitOptions::LoadSettings(const TCustomIniFile& aINIFile, const QS
 void TBPCostToWaitOptions::SaveSettings(TCustomIniFile& aINIFile, const QString& aSection)
 {
     const QString s = aSection + u"-CostToWait"_s;
-    const TConfigFields fields = {
-        {s, u"ShowCostToWait"_s, ShowCostToWait, true},
-        EnumField(s, u"DisplayMethod"_s, DisplayMethod, 0, 1, 0),
-    };
-    fields.Save(aINIFile);
+    CostToWaitFields(*this, s).Save(aINIFile);
     aINIFile.WriteInteger(s, CountKey, Years.Count());
     const QString years = s + u"_Years"_s;
     for (int i = 0; i < Years.Count(); ++i)
@@ -865,27 +829,30 @@ void TBPRetireAgeConfig::Assign(const TBPRetireAgeConfig& aOther)
     CloseToRetireAction = aOther.CloseToRetireAction;
 }
 
+namespace {
+
+TConfigFields RetireAgeFields(TBPRetireAgeConfig& o, const QString& s)
+{
+    return {
+        EnumField(s, u"RetireAgeMethod"_s, o.RetireAgeMethod, 0, 2, 0),
+        {s, u"SkipRetiredClients"_s, o.SkipRetiredClients, true},
+        EnumField(s, u"CloseToRetireAction"_s, o.CloseToRetireAction, 0, 2, 0),
+    };
+}
+
+}  // namespace
+
 void TBPRetireAgeConfig::LoadSettings(const TCustomIniFile& aINIFile, const QString& aSection)
 {
     const QString s = aSection + u"-RetireAge"_s;
-    const TConfigFields fields = {
-        EnumField(s, u"RetireAgeMethod"_s, RetireAgeMethod, 0, 2, 0),
-        {s, u"SkipRetiredClients"_s, SkipRetiredClients, true},
-        EnumField(s, u"CloseToRetireAction"_s, CloseToRetireAction, 0, 2, 0),
-    };
-    fields.Load(aINIFile);
+    RetireAgeFields(*this, s).Load(aINIFile);
     CustomRetireAge = std::clamp(aINIFile.ReadInteger(s, u"CustomRetireAge"_s, 65), 40, 85);
 }
 
 void TBPRetireAgeConfig::SaveSettings(TCustomIniFile& aINIFile, const QString& aSection)
 {
     const QString s = aSection + u"-RetireAge"_s;
-    const TConfigFields fields = {
-        EnumField(s, u"RetireAgeMethod"_s, RetireAgeMethod, 0, 2, 0),
-        {s, u"SkipRetiredClients"_s, SkipRetiredClients, true},
-        EnumField(s, u"CloseToRetireAction"_s, CloseToRetireAction, 0, 2, 0),
-    };
-    fields.Save(aINIFile);
+    RetireAgeFields(*this, s).Save(aINIFile);
     aINIFile.WriteInteger(s, u"CustomRetireAge"_s, CustomRetireAge);
 }
 

@@ -18,6 +18,7 @@
 // "Count" is missing. Loading replaces every value (lists are cleared
 // first), so a layout can be reloaded in place.
 #include "batch/PELXConfigs.h"
+#include "core/ConfigFields.h"
 #include "core/TypedLists.h"
 #include "core/types/Currency.h"
 #include "core/types/ObjectList.h"
@@ -349,6 +350,9 @@ public:
     static QString DefaultDeferralCaptionNo();
 
 private:
+    // The keys of the paycheck section.
+    TConfigFields Fields(const QString& aSection);
+
     TBPContribValueType FContribValueType = bpcvtOffset;
 };
 
