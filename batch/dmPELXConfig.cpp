@@ -1,5 +1,6 @@
 #include "batch/dmPELXConfig.h"
 
+#include "core/types/AnsiText.h"
 #include "core/types/DateTime.h"
 #include "core/types/Exception.h"
 #include "database/DBAccess.h"
@@ -40,7 +41,8 @@ QString TdmPELXConfigs::LoadConfigText(int aConfigID)
 
 void TdmPELXConfigs::LoadConfig(int aConfigID, QIODevice& aStream)
 {
-    const QByteArray text = LoadConfigText(aConfigID).toUtf8();
+    // 8-bit text, as the stored INI texts in streams are everywhere.
+    const QByteArray text = StringToAnsi(LoadConfigText(aConfigID));
     if (aStream.write(text) != text.size())
         throw Exception(u"Unable to load PELX Config #%1: %2"_s.arg(aConfigID).arg(aStream.errorString()));
 }

@@ -31,7 +31,8 @@ public:
     // The stored INI text of the row; raises "Unable to load PELX Config #"
     // and the id when no row has it.
     QString LoadConfigText(int aConfigID);
-    // The stored text written into aStream at its position.
+    // The stored text written into aStream at its position, as 8-bit
+    // (windows-1252) text like every INI text kept in a stream.
     void LoadConfig(int aConfigID, QIODevice& aStream);
     // Loads the item from the row of its ConfigID.
     void LoadConfig(TBasePELXConfig& aItem);

@@ -177,6 +177,12 @@ TEST_F(PELXConfigsDMTest, TheFirstSaveInsertsAndGivesTheRowsIdLaterSavesUpdateIt
     TNoteConfig read(id, u"Union Staff"_s);
     FDM->LoadConfig(read);
     EXPECT_EQ(read.Note, u"second"_s);
+    QBuffer stream;
+    stream.open(QIODevice::ReadWrite);
+    stream.write("before:");
+    FDM->LoadConfig(id, stream);   // the text goes in at the stream's position
+    EXPECT_TRUE(stream.data().startsWith("before:[Main]")) << stream.data().toStdString();
+    EXPECT_TRUE(stream.data().contains("Note=second"));
 
     TPELXConfigItems items(pcitContribAnalysis);
     FDM->LoadConfigList(items);
@@ -264,4 +270,26 @@ TEST_F(PELXConfigsDMTest, AReportLayoutReadsBackFromItsRow)
     EXPECT_EQ(read.SaveConfigText(), layout->SaveConfigText());
     EXPECT_EQ(read.Paycheck().ContribValues.Count(), 5);
     EXPECT_EQ(read.RetireAge().CustomRetireAge, 62);
+}
+
+// Names and texts with accented letters come back as they were saved.
+TEST_F(PELXConfigsDMTest, AccentedNamesAndTextsSurviveTheRow)
+{
+    TNoteConfig config(-20000, u"\u00c9quipe S\u00fcd"_s);
+    config.Note = u"na\u00efve caf\u00e9 \u00bd"_s;
+    FDM->SaveConfig(pcitContribAnalysis, config);
+    TPELXConfigItems items(pcitContribAnalysis);
+    FDM->LoadConfigList(items);
+    ASSERT_EQ(items.Count(), 1);
+    EXPECT_EQ(items[0]->Name(), config.Name());
+    TNoteConfig read(config.ConfigID(), config.Name());
+    FDM->LoadConfig(read);
+    EXPECT_EQ(read.Note, config.Note);
+    // Through a stream as well.
+    QBuffer stream;
+    stream.open(QIODevice::ReadWrite);
+    FDM->LoadConfig(config.ConfigID(), stream);
+    TNoteConfig fromStream(config.ConfigID(), config.Name());
+    fromStream.LoadConfig(stream);
+    EXPECT_EQ(fromStream.Note, config.Note);
 }
