@@ -4,6 +4,7 @@
 #include "core/ConfigRegistration.h"
 #include "core/types/IniFiles.h"
 #include "core/types/SysUtils.h"
+#include "platform/trace/Trace.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -119,8 +120,22 @@ TConfigFields TBPLayoutConfig::Fields()
                 FGroupLists.Clear();
                 const int count = aINIFile.ReadInteger(s, u"GroupListCount"_s, 0);
                 for (int i = 0; i < count; ++i)
-                    FGroupLists.AddGroup(
-                        TBPGroups::ParseGroup(aINIFile.ReadString(s, u"GroupList"_s + QString::number(i), QString())));
+                {
+                    const QString key = u"GroupList"_s + QString::number(i);
+                    const QString text = aINIFile.ReadString(s, key, QString());
+                    // An entry that is no list of ids is left out: the
+                    // agent's settings load at login, and one garbled key
+                    // must not stop the settings after it from loading.
+                    try
+                    {
+                        FGroupLists.AddGroup(TBPGroups::ParseGroup(text));
+                    }
+                    catch (const EConvertError& e)
+                    {
+                        if (TracingOn)
+                            TTrace::Instance().SendError(u"%1 %2 left out: %3"_s.arg(s, key, e.Message()));
+                    }
+                }
             },
             [this, s](TCustomIniFile& aINIFile) {
                 aINIFile.WriteInteger(s, u"GroupListCount"_s, FGroupLists.Count());

@@ -27,7 +27,8 @@ public:
     TIntegerList* AddGroup(const std::vector<int>& aArray);
     // Splits comma text (blanks separate too, double quotes group) and
     // converts every part strictly: a part that is no integer raises
-    // EConvertError naming it.
+    // EConvertError naming it (loading the settings leaves such an entry
+    // out).
     static std::vector<int> ParseGroup(const QString& aText);
     // Entry aIndex joined by commas.
     QString Text(int aIndex) const;

@@ -198,21 +198,24 @@ TEST(BPSettings, GroupTextsSplitAsCommaText)
     for (const Case& c : cases)
         EXPECT_EQ(TBPGroups::ParseGroup(c.Text), c.IDs) << c.Text.toStdString();
 
-    // A part that is no integer is not repaired: loading stops with the
-    // conversion error, and the stored text stays as it was.
-    TMemIniFile ini;
-    ini.SetStrings({u"[BatchPaycheck]"_s, u"GroupListCount=1"_s, u"GroupList0=4,x7"_s});
-    TBPLayoutConfig layout(&ini);
+    // A part that is no integer is refused with the conversion's message.
     try
     {
-        layout.LoadSettings(ini);
+        TBPGroups::ParseGroup(u"4,x7"_s);
         FAIL() << "x7 is no integer";
     }
     catch (const EConvertError& e)
     {
         EXPECT_TRUE(e.Message().contains(u"x7"_s)) << e.Message().toStdString();
     }
-    EXPECT_EQ(ini.ReadString(u"BatchPaycheck"_s, u"GroupList0"_s, QString()), u"4,x7"_s);
+    // Loading leaves such an entry out and keeps the others and every key
+    // after them.
+    const auto layout = Loaded<TBPLayoutConfig>({u"[BatchPaycheck]"_s, u"GroupListCount=3"_s, u"GroupList0=1,2"_s,
+                                                 u"GroupList1=4,x7"_s, u"GroupList2=9"_s, u"ClientsPerFile=30"_s});
+    ASSERT_EQ(layout->GroupLists().Count(), 2);
+    EXPECT_EQ(layout->GroupLists().Text(0), u"1,2"_s);
+    EXPECT_EQ(layout->GroupLists().Text(1), u"9"_s);
+    EXPECT_EQ(layout->MaxClientsPerFile(), 30);
 }
 
 TEST(BPSettings, EveryPrintingSettingSurvivesASaveAndAReload)
