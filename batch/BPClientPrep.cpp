@@ -6,8 +6,8 @@
 #include "core/types/IniFiles.h"
 #include "core/types/SysUtils.h"
 #include "database/DBAccess.h"
-#include "paycheck/Employer.h"
 #include "paycheck/ERRetSysContrib.h"
+#include "paycheck/Employer.h"
 #include "paycheck/Paycheck.h"
 #include "paycheck/PaycheckLocalTaxes.h"
 #include "paycheck/TaxTables.h"
@@ -16,7 +16,6 @@
 #include "platform/fb/FBTransaction.h"
 #include "platform/report/RTFPreparer.h"
 #include "platform/trace/Trace.h"
-
 
 #include <cmath>
 #include <optional>
@@ -139,12 +138,13 @@ public:
                                                            DateToStr(aLimit.Default)));
         return aLimit.Default;
     }
-    // An enumeration code outside 0..aHigh becomes the first value.
-    int Code(int aValue, int aHigh, const QString& aField)
+    // An enumeration code outside 0..aHigh becomes the first value, which
+    // aFirst names.
+    int Code(int aValue, int aHigh, const QString& aField, const QString& aFirst)
     {
         if (aValue >= 0 && aValue <= aHigh)
             return aValue;
-        Log(u"%1 code %2 is unknown; %3 used"_s.arg(aField).arg(aValue).arg(0));
+        Log(u"%1 code %2 is unknown; %3 used"_s.arg(aField).arg(aValue).arg(aFirst));
         return 0;
     }
     void Log(const QString& aText) { FLog << FLogName + u": "_s + aText + u'.'; }
@@ -154,20 +154,14 @@ private:
     QStringList& FLog;
 };
 
-}  // namespace
+}   // namespace
 
 TBPClientPreparation::TBPClientPreparation(TDBAccess& aDB, const TdmEmployer& aEmployers,
                                            const TBPReportLayout& aLayout, const TBPPaycheckLimits& aLimits,
                                            QStringList& aLog)
-    : FDB(aDB),
-      FEmployers(aEmployers),
-      FLayout(aLayout),
-      FLimits(aLimits),
-      FLog(aLog),
-      FEmployerList(std::make_unique<TEmployers>()),
-      FBlank(std::make_unique<TPaycheck>())
-{
-}
+    : FDB(aDB), FEmployers(aEmployers), FLayout(aLayout), FLimits(aLimits), FLog(aLog),
+      FEmployerList(std::make_unique<TEmployers>()), FBlank(std::make_unique<TPaycheck>())
+{}
 
 TBPClientPreparation::~TBPClientPreparation() = default;
 
@@ -196,15 +190,14 @@ bool TBPClientPreparation::PrepareClient(TBPClientFacts& aClient, TPaycheck& aPa
     std::optional<TStoredRow> stored;
     {
         auto tx = FDB.CreateTransaction(true);
-        FDB.ForEachRow(Query,
-                       {{u"client_Id"_s, aItem.ClientID},
-                        {u"Person_Id"_s, aItem.PersonID},
-                        {u"Paycheck_Id"_s, aItem.PaycheckID}},
-                       [&](const TDBRow& aRow) {
-                           if (!stored)
-                               stored.emplace(aRow);
-                       },
-                       tx.get());
+        FDB.ForEachRow(
+            Query,
+            {{u"client_Id"_s, aItem.ClientID}, {u"Person_Id"_s, aItem.PersonID}, {u"Paycheck_Id"_s, aItem.PaycheckID}},
+            [&](const TDBRow& aRow) {
+                if (!stored)
+                    stored.emplace(aRow);
+            },
+            tx.get());
         tx->Commit();
     }
     if (!stored)
@@ -280,8 +273,8 @@ bool TBPClientPreparation::PrepareClient(TBPClientFacts& aClient, TPaycheck& aPa
         aPaycheck.SetAddIncome(check.Check(row.Money("AddIncome"), FLimits.AddIncome, u"Additional income"_s));
 
         // 8. State.
-        aPaycheck.SetStateMethod(
-            static_cast<TStateMethod>(check.Code(row.Int("StateMethod_Id"), smUseCustomState, u"State method"_s)));
+        aPaycheck.SetStateMethod(static_cast<TStateMethod>(
+            check.Code(row.Int("StateMethod_Id"), smUseCustomState, u"State method"_s, u"the employer's state"_s)));
         if (aPaycheck.StateMethod() == smUseCustomState)
             aPaycheck.SetStateTaxTableID(row.Int("Alt_State_id"));
         if (!TaxTables().GetStateIDValid(aPaycheck.UsedStateTaxTableID()))
@@ -300,9 +293,9 @@ bool TBPClientPreparation::PrepareClient(TBPClientFacts& aClient, TPaycheck& aPa
         aClient.ERContribDescripFormatted =
             aClient.ERContribDescrip.isEmpty()
                 ? QString()
-                : ProcessRTFText(u"<bold><font size=9 color=%1>Employer Contribution</font></bold>: "_s.arg(
-                                     FTertiaryFontColor) +
-                                 aClient.ERContribDescrip);
+                : ProcessRTFText(
+                      u"<bold><font size=9 color=%1>Employer Contribution</font></bold>: "_s.arg(FTertiaryFontColor) +
+                      aClient.ERContribDescrip);
         aClient.ERFundType = tsa.FundName();
 
         // 10. Pay facts.
@@ -357,10 +350,10 @@ bool TBPClientPreparation::PrepareClient(TBPClientFacts& aClient, TPaycheck& aPa
             }
         }
         TTaxYear* activeYear = stateTable->ActiveYear();
-        aPaycheck.SetStateAddAllow(activeYear && activeYear->AddAllow
-                                       ? check.Check(row.Int("StateAddAllow"), FLimits.AddAllowances,
-                                                     u"Additional state allowances"_s)
-                                       : 0);
+        aPaycheck.SetStateAddAllow(
+            activeYear && activeYear->AddAllow
+                ? check.Check(row.Int("StateAddAllow"), FLimits.AddAllowances, u"Additional state allowances"_s)
+                : 0);
         aPaycheck.SetStateAddTx(check.Check(row.Money("StAddTax"), FLimits.AddTax, u"Additional state tax"_s));
         aClient.StateAddTax = row.Money("StAddTax");
 
@@ -376,26 +369,25 @@ bool TBPClientPreparation::PrepareClient(TBPClientFacts& aClient, TPaycheck& aPa
         aPaycheck.SetSec125(check.Check(row.Money("Sec125"), FLimits.Sec125, u"Section 125 deduction"_s));
         // A plan's contribution: its configuration, then the percent or the
         // dollars, as the configuration makes the paycheck's method.
-        const auto contribution = [&](const char* aConfig, const QString& aPlan,
-                                      void (TPaycheck::*aSetConfig)(TPayContribConfig),
-                                      TEEContribMethod (TPaycheck::*aMethod)() const, const char* aPercent,
-                                      void (TPaycheck::*aSetPercent)(double), const char* aDollar,
-                                      void (TPaycheck::*aSetDollar)(Currency)) {
-            (aPaycheck.*aSetConfig)(static_cast<TPayContribConfig>(
-                check.Code(row.Int(aConfig), pccDollar, aPlan + u" contribution method"_s)));
-            if ((aPaycheck.*aMethod)() == ecmPercent)
-                (aPaycheck.*aSetPercent)(
-                    check.Check(row.Double(aPercent), FLimits.ContribPercent, aPlan + u" contribution percent"_s));
-            else
-                (aPaycheck.*aSetDollar)(
-                    check.Check(row.Money(aDollar), FLimits.ContribDollar, aPlan + u" contribution dollars"_s));
-        };
+        const auto contribution =
+            [&](const char* aConfig, const QString& aPlan, void (TPaycheck::*aSetConfig)(TPayContribConfig),
+                TEEContribMethod (TPaycheck::*aMethod)() const, const char* aPercent,
+                void (TPaycheck::*aSetPercent)(double), const char* aDollar, void (TPaycheck::*aSetDollar)(Currency)) {
+                (aPaycheck.*aSetConfig)(static_cast<TPayContribConfig>(check.Code(
+                    row.Int(aConfig), pccDollar, aPlan + u" contribution method"_s, u"the employer's method"_s)));
+                if ((aPaycheck.*aMethod)() == ecmPercent)
+                    (aPaycheck.*aSetPercent)(
+                        check.Check(row.Double(aPercent), FLimits.ContribPercent, aPlan + u" contribution percent"_s));
+                else
+                    (aPaycheck.*aSetDollar)(
+                        check.Check(row.Money(aDollar), FLimits.ContribDollar, aPlan + u" contribution dollars"_s));
+            };
         contribution("TSAContribConfig", u"Pre-tax"_s, &TPaycheck::SetTSAContribConfig, &TPaycheck::TSAContribMethod,
                      "TSAPercent", &TPaycheck::SetTSAPercent, "TSA", &TPaycheck::SetTSADollar);
         aPaycheck.SetProfitSharingClassTSA(row.Text("ProfitSharingClassTSA"));
         contribution("TSARothContribConfig", u"Roth"_s, &TPaycheck::SetRothTSAContribConfig,
-                     &TPaycheck::RothTSAContribMethod, "RothTSAPercent", &TPaycheck::SetRothTSAPercent,
-                     "RothTSADollar", &TPaycheck::SetRothTSADollar);
+                     &TPaycheck::RothTSAContribMethod, "RothTSAPercent", &TPaycheck::SetRothTSAPercent, "RothTSADollar",
+                     &TPaycheck::SetRothTSADollar);
         contribution("Four57ContribConfig", u"457"_s, &TPaycheck::SetFour57ContribConfig,
                      &TPaycheck::Four57ContribMethod, "Four57Percent", &TPaycheck::SetFour57Percent, "Four57",
                      &TPaycheck::SetFour57Dollar);
@@ -411,8 +403,8 @@ bool TBPClientPreparation::PrepareClient(TBPClientFacts& aClient, TPaycheck& aPa
             check.Check(row.Money("AfterTaxDeduct"), FLimits.AfterTax, u"After-tax deduction"_s));
 
         // 15. FICA.
-        aPaycheck.SetFICAMethod(
-            static_cast<TFICAMethod>(check.Code(row.Int("FICAMethod_Id"), fmUseCustomValues, u"FICA method"_s)));
+        aPaycheck.SetFICAMethod(static_cast<TFICAMethod>(
+            check.Code(row.Int("FICAMethod_Id"), fmUseCustomValues, u"FICA method"_s, u"the employer's rates"_s)));
         if (aPaycheck.FICAMethod() == fmUseCustomValues)
         {
             aPaycheck.SetFICARate(check.Check(row.Double("Alt_FICARate"), FLimits.FICARate, u"FICA rate"_s));
@@ -427,7 +419,7 @@ bool TBPClientPreparation::PrepareClient(TBPClientFacts& aClient, TPaycheck& aPa
 
         // 16. Summer pay.
         aPaycheck.SetSummerPayMethod(static_cast<TSummerPayMethod>(
-            check.Code(row.Int("SP_Method_Id"), spmCustomValues, u"Summer pay method"_s)));
+            check.Code(row.Int("SP_Method_Id"), spmCustomValues, u"Summer pay method"_s, u"no summer pay"_s)));
         if (aPaycheck.SummerPayMethod() == spmCustomValues)
         {
             TSummerPay& summer = aPaycheck.SummerPay();
@@ -437,7 +429,7 @@ bool TBPClientPreparation::PrepareClient(TBPClientFacts& aClient, TPaycheck& aPa
             start.Default = std::min(summer.NumberOfChecks(), 6);
             summer.SetAfterCheckNo(check.Check(row.Int("SP_Aftercheck"), start, u"Summer pay start check"_s));
             summer.SetMethod(static_cast<TSummerPaySubtractMethod>(
-                check.Code(row.Int("SP_Method"), spsmDollar, u"Summer pay set-aside method"_s)));
+                check.Code(row.Int("SP_Method"), spsmDollar, u"Summer pay set-aside method"_s, u"a percent"_s)));
             const double value = row.Money("SP_Value").ToDouble();
             summer.SetSubtractValue(summer.Method() == spsmPercent
                                         ? check.Check(value, FLimits.SummerPercent, u"Summer pay percent"_s)

@@ -12,7 +12,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 const std::array<const char*, 5> BPReportDefaultTypeCaptions = {"Default", "Simple", "No Graphics", "Graphical",
-                                                                 "Short"};
+                                                                "Short"};
 const std::array<const char*, 2> BPDeferralCaptionTypeCaptions = {"Generate Captions Automatically",
                                                                   "Use Manual Captions"};
 const std::array<const char*, 3> BPTaxDisplayMethodCaptions = {"Show Details", "Total Withholding Only", "None"};
@@ -28,11 +28,10 @@ const std::array<const char*, 5> BPRothActIncContribOptionCaptions = {
     "Increase Contributions to Each Account Proportial to Current Contributions"};
 const std::array<const char*, 3> BPProportionalIncOptionCaptions = {"Increase Pre-Tax", "Increase Roth",
                                                                     "Increase Both Equally"};
-const std::array<const char*, 3> BPRothContribChangeBasisCaptions = {"Same for All Participants",
-                                                                     "Based on Income", "Based on Age"};
+const std::array<const char*, 3> BPRothContribChangeBasisCaptions = {"Same for All Participants", "Based on Income",
+                                                                     "Based on Age"};
 const std::array<const char*, 3> BPLayoutDisplayMethodCaptions = {"Grid", "Chart", "Both"};
-const std::array<const char*, 2> BPLayoutRothAccumBalanceCaptions = {"Show Combined Balance",
-                                                                     "Show Separate Balances"};
+const std::array<const char*, 2> BPLayoutRothAccumBalanceCaptions = {"Show Combined Balance", "Show Separate Balances"};
 const std::array<const char*, 3> BPAccumReportTypeCaptions = {"Expanded", "None", "Abridged"};
 const std::array<const char*, 2> BPAbridgeAccumTypeCaptions = {"One ROR, # of Years", "Retire Year, # of RORs"};
 const std::array<const char*, 2> BPLayoutCostToWaitDisplayCaptions = {"Dollars", "Percentage"};
@@ -44,9 +43,9 @@ const std::array<const char*, 4> BPPayoutMethodCaptions = {
 const std::array<const char*, 3> BPLifeExpectMethodCaptions = {"IRS Tables", "Number of Years", "Specific Age"};
 const std::array<const char*, 3> BGRetireAgeMethodCaptions = {"Client Data", "Social Security Normal Retire Age",
                                                               "Custom Retirement Age"};
-const std::array<const char*, 3> BGCloseToRetireActionCaptions = {
-    "Do Not Modify Retirement Date", "Push Retirement Date out 6 Months Past Current Age",
-    "Push Retirement Date out One Year Past Current Age"};
+const std::array<const char*, 3> BGCloseToRetireActionCaptions = {"Do Not Modify Retirement Date",
+                                                                  "Push Retirement Date out 6 Months Past Current Age",
+                                                                  "Push Retirement Date out One Year Past Current Age"};
 
 QString BPReportDefaultTypeName(TBPReportDefaultType aType)
 {
@@ -172,7 +171,7 @@ void SaveTiers(TCustomIniFile& aINIFile, const QString& aSection, const TBPRothC
     }
 }
 
-}  // namespace
+}   // namespace
 
 // ------------------------------------------------------------------ payout rates
 
@@ -235,7 +234,8 @@ namespace {
 // A tier's bound as its basis words it: whole dollars of income, years of age.
 QString TierValue(TBPRothContribChangeBasis aBasis, Currency aValue)
 {
-    return aBasis == bgrciIncome ? FormatCurrencyText(aValue.ToDouble(), 0) : QString::number(aValue.ToDouble(), 'f', 0);
+    return aBasis == bgrciIncome ? FormatCurrencyText(aValue.ToDouble(), 0)
+                                 : QString::number(aValue.ToDouble(), 'f', 0);
 }
 
 // The text of the basis, empty when all participants share one tier.
@@ -244,7 +244,7 @@ QString TierText(TBPRothContribChangeBasis aBasis, const QString& aIncome, const
     return aBasis == bgrciIncome ? aIncome : aBasis == bgrciAge ? aAge : QString();
 }
 
-}  // namespace
+}   // namespace
 
 QString ContribTierFirstItemDescrip(TBPRothContribChangeBasis aBasis, Currency aHigh)
 {
@@ -290,7 +290,7 @@ TConfigFields RothFields(TBPRothActOptions& o, const QString& s)
     };
 }
 
-}  // namespace
+}   // namespace
 
 void TBPRothActOptions::LoadSettings(const TCustomIniFile& aINIFile, const QString& aSection)
 {
@@ -341,7 +341,7 @@ std::vector<double> DefaultContribValues(TBPReportDefaultType aType)
     return {2, 4, 6, 8, 10, 12};
 }
 
-}  // namespace
+}   // namespace
 
 TBPPaycheckOptions::TBPPaycheckOptions()
 {
@@ -501,8 +501,8 @@ QString TBPPaycheckOptions::GetIncreaseDescrip(bool aHasRoth) const
         if (AutoIncAct == bpaiaBoth)
             s = u"%1 The increase is applied to both the %2 and %3 account."_s.arg(s, u"pre-tax"_s, u"Roth"_s);
         else
-            s = u"%1 The increase is applied only to the %2 account."_s.arg(
-                s, AutoIncAct == bpaiaPreTax ? u"pre-tax"_s : u"Roth"_s);
+            s = u"%1 The increase is applied only to the %2 account."_s.arg(s, AutoIncAct == bpaiaPreTax ? u"pre-tax"_s
+                                                                                                         : u"Roth"_s);
     }
     return s;
 }
@@ -549,10 +549,9 @@ TConfigFields ProjectionFields(TBPProjectionOptions& o, const QString& s, TBPRep
         NumberField(s, u"AbrAccumROR"_s, o.AbrAccumROR, 0.0),
         {s, u"ShowNonRetireYears"_s, o.ShowNonRetireYears, aType != rdtShort},
         // Written for older readers; loading always takes ",0".
-        TConfigField::Custom(s, u"ValueFormat"_s, {},
-                             [&o, s](TCustomIniFile& aINIFile) {
-                                 aINIFile.WriteString(s, u"ValueFormat"_s, o.ValueFormat);
-                             }),
+        TConfigField::Custom(
+            s, u"ValueFormat"_s, {},
+            [&o, s](TCustomIniFile& aINIFile) { aINIFile.WriteString(s, u"ValueFormat"_s, o.ValueFormat); }),
         EnumField(s, u"RothAccumDisplay"_s, o.RothAccumValueOption, 0, 1, 0),
         EnumField(s, u"ReportDisplayMethod"_s, o.DisplayMethod, aType == rdtGraphical ? 1 : 0, 2, 0),
         EnumField(s, u"AccumType"_s, o.AccumType, 0, 2, 0),
@@ -567,7 +566,7 @@ void DefaultProjectionRates(TPayoutRates& aRates, TBPReportDefaultType aType)
     aRates.Add(true, true, 8);
 }
 
-}  // namespace
+}   // namespace
 
 void TBPProjectionOptions::LoadSettings(const TCustomIniFile& aINIFile, const QString& aSection,
                                         TBPReportDefaultType aType)
@@ -681,7 +680,7 @@ TConfigFields CostToWaitFields(TBPCostToWaitOptions& o, const QString& s)
     };
 }
 
-}  // namespace
+}   // namespace
 
 void TBPCostToWaitOptions::LoadSettings(const TCustomIniFile& aINIFile, const QString& aSection,
                                         TBPReportDefaultType /*aType*/)
@@ -773,10 +772,10 @@ TConfigFields PayoutFields(TBPPayoutOptions& o, const QString& s, TBPReportDefau
     };
 }
 
-}  // namespace
+}   // namespace
 
-void TBPPayoutOptions::LoadSettings(const TCustomIniFile& aINIFile, const QString& aSection,
-                                    TBPReportDefaultType aType, const TCustomIniFile* aAgentSettings)
+void TBPPayoutOptions::LoadSettings(const TCustomIniFile& aINIFile, const QString& aSection, TBPReportDefaultType aType,
+                                    const TCustomIniFile* aAgentSettings)
 {
     int lifeMethod = bplemIRSTables;
     double lifeYears = 30.0;
@@ -804,7 +803,8 @@ void TBPPayoutOptions::SaveSettings(TCustomIniFile& aINIFile, const QString& aSe
     const QString s = aSection + u"-Payout"_s;
     PayoutFields(*this, s, rdtNormal, 0, 30.0, 95.0).Save(aINIFile);
     for (int m = 0; m < BPPayoutMethodCount; ++m)
-        aINIFile.WriteBool(s, u"PayoutMethod"_s + QString::number(m), FPayoutMethodVisible[static_cast<std::size_t>(m)]);
+        aINIFile.WriteBool(s, u"PayoutMethod"_s + QString::number(m),
+                           FPayoutMethodVisible[static_cast<std::size_t>(m)]);
     WriteDoubles(aINIFile, s + u"-Payout Rates"_s, Rates);
 }
 
@@ -840,7 +840,7 @@ TConfigFields RetireAgeFields(TBPRetireAgeConfig& o, const QString& s)
     };
 }
 
-}  // namespace
+}   // namespace
 
 void TBPRetireAgeConfig::LoadSettings(const TCustomIniFile& aINIFile, const QString& aSection)
 {
@@ -859,15 +859,11 @@ void TBPRetireAgeConfig::SaveSettings(TCustomIniFile& aINIFile, const QString& a
 // --------------------------------------------------------------- TBPReportLayout
 
 TBPReportLayout::TBPReportLayout(int aConfigID, const QString& aName)
-    : TBasePELXConfig(aConfigID, aName),
-      FPaycheck(std::make_unique<TBPPaycheckOptions>()),
-      FProjections(std::make_unique<TBPProjectionOptions>()),
-      FChartSettings(std::make_unique<TBPChartSettings>()),
-      FPayout(std::make_unique<TBPPayoutOptions>(*this)),
-      FCostToWait(std::make_unique<TBPCostToWaitOptions>()),
+    : TBasePELXConfig(aConfigID, aName), FPaycheck(std::make_unique<TBPPaycheckOptions>()),
+      FProjections(std::make_unique<TBPProjectionOptions>()), FChartSettings(std::make_unique<TBPChartSettings>()),
+      FPayout(std::make_unique<TBPPayoutOptions>(*this)), FCostToWait(std::make_unique<TBPCostToWaitOptions>()),
       FRetireAge(std::make_unique<TBPRetireAgeConfig>())
-{
-}
+{}
 
 TBPReportLayout::~TBPReportLayout() = default;
 
@@ -945,7 +941,7 @@ namespace {
 const QString LegacySection = u"BatchPaycheck"_s;
 const QString LegacyPrefix = u"BatchPaycheck_"_s;
 
-}  // namespace
+}   // namespace
 
 void TBPReportLayouts::LoadSettings(const TCustomIniFile& aINIFile)
 {
@@ -998,7 +994,7 @@ QString UniqueLayoutName(const QString& aName, const TPELXConfigItems& aTaken)
     return name;
 }
 
-}  // namespace
+}   // namespace
 
 bool StoreInitialLayouts(TdmPELXConfigs& aDM, TCustomIniFile& aAgentSettings)
 {

@@ -32,13 +32,49 @@
 class TCustomIniFile;
 class TdmPELXConfigs;
 
-enum TBPReportDefaultType { rdtNormal, rdtSimple, rdtNoGraphics, rdtGraphical, rdtShort };
-enum TBPDeferralCaptionType { bpdctAuto, bpdctManual };
-enum TBPTaxDisplayMethod { bgtdmDetails, bgtdmTotal, bgtdmNone };
-enum TBPValuesToDisplay { bpvtdPercentDollar, bpvtdDollarPercent, bpvtdPercent, bpvtdDollar };
-enum TBPContribValueType { bpcvtAbsolute, bpcvtOffset };
-enum TBPContribValueAction { bpcvaLeave, bpcvaRound, pbcvaRoundUp };
-enum TBPAutoIncAct { bpaiaBoth, bpaiaPreTax, bpaiaRoth };
+enum TBPReportDefaultType
+{
+    rdtNormal,
+    rdtSimple,
+    rdtNoGraphics,
+    rdtGraphical,
+    rdtShort
+};
+enum TBPDeferralCaptionType
+{
+    bpdctAuto,
+    bpdctManual
+};
+enum TBPTaxDisplayMethod
+{
+    bgtdmDetails,
+    bgtdmTotal,
+    bgtdmNone
+};
+enum TBPValuesToDisplay
+{
+    bpvtdPercentDollar,
+    bpvtdDollarPercent,
+    bpvtdPercent,
+    bpvtdDollar
+};
+enum TBPContribValueType
+{
+    bpcvtAbsolute,
+    bpcvtOffset
+};
+enum TBPContribValueAction
+{
+    bpcvaLeave,
+    bpcvaRound,
+    pbcvaRoundUp
+};
+enum TBPAutoIncAct
+{
+    bpaiaBoth,
+    bpaiaPreTax,
+    bpaiaRoth
+};
 enum TBPRothActIncContribOption
 {
     bpraicoSplitValue,
@@ -47,13 +83,45 @@ enum TBPRothActIncContribOption
     bpraicoPreTaxOnly,
     bpraicoProportional
 };
-enum TBPProportionalIncOption { bppioPreTax, bppioRoth, bppioEven };
-enum TBPRothContribChangeBasis { bgrcibAllSame, bgrciIncome, bgrciAge };
-enum TBPReportDisplayMethod { bprdmGrid, bprdmChart, bprdmBoth };
-enum TBPRothAccumBalance { bprabWithPreTax, bprabShowBelowPreTax };
-enum TBPAccumReportType { artExpanded, artNone, artAbridged };
-enum TBPAbridgeAccumType { aatOneRORDiffYears, aatOneYearDiffRORs };
-enum TCostToWaitDisplayMethod { ctwdmDollars, ctwdmPercent };
+enum TBPProportionalIncOption
+{
+    bppioPreTax,
+    bppioRoth,
+    bppioEven
+};
+enum TBPRothContribChangeBasis
+{
+    bgrcibAllSame,
+    bgrciIncome,
+    bgrciAge
+};
+enum TBPReportDisplayMethod
+{
+    bprdmGrid,
+    bprdmChart,
+    bprdmBoth
+};
+enum TBPRothAccumBalance
+{
+    bprabWithPreTax,
+    bprabShowBelowPreTax
+};
+enum TBPAccumReportType
+{
+    artExpanded,
+    artNone,
+    artAbridged
+};
+enum TBPAbridgeAccumType
+{
+    aatOneRORDiffYears,
+    aatOneYearDiffRORs
+};
+enum TCostToWaitDisplayMethod
+{
+    ctwdmDollars,
+    ctwdmPercent
+};
 enum TBPPayoutMethod
 {
     bppmDepleteNoInflation,
@@ -62,9 +130,24 @@ enum TBPPayoutMethod
     bppmRetainInflation
 };
 inline constexpr int BPPayoutMethodCount = 4;
-enum TBPLifeExpectMethod { bplemIRSTables, bplemSpecifyYears, bplemSpecifyAge };
-enum TBGRetireAgeMethod { bgramClientData, bgramSSNormal, bgramCustomAge };
-enum TBGCloseToRetireAction { bgcraLeaveAlone, bgcraPush6Months, bgcraPush1Year };
+enum TBPLifeExpectMethod
+{
+    bplemIRSTables,
+    bplemSpecifyYears,
+    bplemSpecifyAge
+};
+enum TBGRetireAgeMethod
+{
+    bgramClientData,
+    bgramSSNormal,
+    bgramCustomAge
+};
+enum TBGCloseToRetireAction
+{
+    bgcraLeaveAlone,
+    bgcraPush6Months,
+    bgcraPush1Year
+};
 
 // The texts the layout editor shows for the values, in ordinal order.
 // TBPReportDefaultType's are also the names of the built-in layouts.
@@ -104,8 +187,7 @@ class TPayoutRate
 public:
     TPayoutRate(double aRate, bool aIncludeInCTW, bool aIncludeInPayout)
         : FRate(aRate), FIncludeInCTW(aIncludeInCTW), FIncludeInPayout(aIncludeInPayout)
-    {
-    }
+    {}
     double Rate() const { return FRate; }
     void SetRate(double aValue) { FRate = aValue; }
     // The rate is illustrated in the cost of waiting.

@@ -87,7 +87,7 @@ const QString SectionProcessing = u"BatchProcessing"_s;
 const QString SectionGap = u"BatchGap"_s;
 const QString SectionPrinting = u"Batch Paycheck Printing"_s;
 
-}  // namespace
+}   // namespace
 
 TBPLayoutConfig::TBPLayoutConfig(TMemIniFile* aIF) : TBaseConfig(aIF) {}
 

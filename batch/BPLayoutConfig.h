@@ -14,9 +14,24 @@
 
 struct TSettingsRegistration;
 
-enum TBatchImportListType { biltAll, biltEmployer, biltClientGroup, biltClient };
-enum TBPSortOrder { bpsoNone, bpsoLastFirstName, bpsoID };
-enum TBPReportOutputConfig { bprocManyPerFile, bprocOnePerFile };
+enum TBatchImportListType
+{
+    biltAll,
+    biltEmployer,
+    biltClientGroup,
+    biltClient
+};
+enum TBPSortOrder
+{
+    bpsoNone,
+    bpsoLastFirstName,
+    bpsoID
+};
+enum TBPReportOutputConfig
+{
+    bprocManyPerFile,
+    bprocOnePerFile
+};
 
 // Groups of client groups: each entry is a list of client-group ids, kept
 // as the ids joined by commas without blanks ("12,15,18").

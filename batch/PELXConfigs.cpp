@@ -9,12 +9,9 @@ int TemporaryIDBase(TPELXConfigItemType aType)
 {
     switch (aType)
     {
-    case pcitBatchGap:
-        return -10000;
-    case pcitContribAnalysis:
-        return -20000;
-    case pcitSeqOfReturnBlendConfig:
-        return -30000;
+    case pcitBatchGap: return -10000;
+    case pcitContribAnalysis: return -20000;
+    case pcitSeqOfReturnBlendConfig: return -30000;
     }
     return -10000;
 }

@@ -37,7 +37,6 @@ enum TPELXConfigItemType
 // The first temporary id of a kind (-10000, -20000, -30000).
 int TemporaryIDBase(TPELXConfigItemType aType);
 
-
 // One configuration's identity.
 class TPELXConfigItem
 {
@@ -103,7 +102,7 @@ int IndexFromEnd(const List& aList, Match aMatch)
     return -1;
 }
 
-}  // namespace pelxconfigs_detail
+}   // namespace pelxconfigs_detail
 
 // The (id, name) pairs of one kind, for pickers.
 class TPELXConfigItems : public TObjectList<TPELXConfigItem>
@@ -111,8 +110,7 @@ class TPELXConfigItems : public TObjectList<TPELXConfigItem>
 public:
     explicit TPELXConfigItems(TPELXConfigItemType aConfigType)
         : FConfigType(aConfigType), FConfigID(static_cast<int>(aConfigType))
-    {
-    }
+    {}
 
     TPELXConfigItemType ConfigType() const { return FConfigType; }
     // The Config_Type_Id the rows are queried with.
@@ -176,8 +174,8 @@ public:
     }
     int IndexByName(const QString& aName) const
     {
-        return pelxconfigs_detail::IndexFromEnd(
-            *this, [&aName](const T& aItem) { return SameText(aItem.Name(), aName); });
+        return pelxconfigs_detail::IndexFromEnd(*this,
+                                                [&aName](const T& aItem) { return SameText(aItem.Name(), aName); });
     }
     T* ByID(int aConfigID) const
     {

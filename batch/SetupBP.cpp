@@ -22,7 +22,7 @@ QString RtfParagraph(const QString& aText, int aFont, int aHalfPoints, bool aBol
            (aBold ? u"\\b "_s : u" "_s) + aText + (aBold ? u"\\b0"_s : QString()) + u"\\par\r\n"_s;
 }
 
-}  // namespace
+}   // namespace
 
 QString DefaultPaycheckDisclaimer()
 {
@@ -101,7 +101,7 @@ TConfigField EncodedLines(const QString& aKey, QStringList& aMember, QString (*a
         });
 }
 
-}  // namespace
+}   // namespace
 
 TConfigFields TBPPrintingConfig::Fields()
 {

@@ -11,10 +11,28 @@
 #include <QString>
 #include <QStringList>
 
-enum TBPFilePrintRootDir { bpptfbdMyDocs, bpptfbdDestktop, bpptfbdAppDir };
-enum TReportFielNameConvention { rfncFirstLastID, rfncLastFirstID };
-enum TBPIncludeReportTypeInName { bpirtinNone, bpirtinPrefix, bpirtinSuffix };
-enum TBGFooterSecondLineData { bgfsldDate, bgfsldAdvisor };
+enum TBPFilePrintRootDir
+{
+    bpptfbdMyDocs,
+    bpptfbdDestktop,
+    bpptfbdAppDir
+};
+enum TReportFielNameConvention
+{
+    rfncFirstLastID,
+    rfncLastFirstID
+};
+enum TBPIncludeReportTypeInName
+{
+    bpirtinNone,
+    bpirtinPrefix,
+    bpirtinSuffix
+};
+enum TBGFooterSecondLineData
+{
+    bgfsldDate,
+    bgfsldAdvisor
+};
 
 // The texts the setup pages show for the root folders and the report type
 // in names.

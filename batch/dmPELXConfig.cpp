@@ -15,24 +15,24 @@ namespace {
 const QString Table = u"ConfigInfo"_s;
 const QString KeyCondition = u"Config_Id=:Config_Id"_s;
 
-}  // namespace
+}   // namespace
 
 void TdmPELXConfigs::LoadConfigList(TPELXConfigItems& aConfigs)
 {
     aConfigs.Clear();
     auto tx = FDB.CreateTransaction(true);
-    FDB.ForEachRow(u"select Config_Id, Config_Name from ConfigInfo where Config_Type_Id=:Config_Type_Id"_s,
-                   {{u"Config_Type_Id"_s, aConfigs.ConfigID()}},
-                   [&](const TDBRow& aRow) { aConfigs.Add(aRow.Int(0), aRow.Trimmed(1)); }, tx.get());
+    FDB.ForEachRow(
+        u"select Config_Id, Config_Name from ConfigInfo where Config_Type_Id=:Config_Type_Id"_s,
+        {{u"Config_Type_Id"_s, aConfigs.ConfigID()}},
+        [&](const TDBRow& aRow) { aConfigs.Add(aRow.Int(0), aRow.Trimmed(1)); }, tx.get());
     tx->Commit();
 }
 
 QString TdmPELXConfigs::LoadConfigText(int aConfigID)
 {
     auto tx = FDB.CreateTransaction(true);
-    const auto row =
-        FDB.SelectRow(u"select Data from ConfigInfo where Config_Id=:Config_Id"_s, {{u"Config_Id"_s, aConfigID}},
-                      tx.get());
+    const auto row = FDB.SelectRow(u"select Data from ConfigInfo where Config_Id=:Config_Id"_s,
+                                   {{u"Config_Id"_s, aConfigID}}, tx.get());
     tx->Commit();
     if (!row)
         throw Exception(u"Unable to load PELX Config #%1"_s.arg(aConfigID));
@@ -60,9 +60,8 @@ void TdmPELXConfigs::SaveConfig(TPELXConfigItemType aConfigType, TBasePELXConfig
                            .isNull();
     const QString text = aItem.SaveConfigText();
     const TDateTime now = Now();
-    TDBParams params = {{u"Config_Name"_s, aItem.Name()},
-                        TDBParam::Date(u"Updated_Datetime"_s, now),
-                        {u"Data"_s, text}};
+    TDBParams params = {
+        {u"Config_Name"_s, aItem.Name()}, TDBParam::Date(u"Updated_Datetime"_s, now), {u"Data"_s, text}};
     int id = aItem.ConfigID();
     QString sql;
     if (isNew)

@@ -70,12 +70,12 @@ protected:
     void UpdatePaycheck(const QString& aSet, bool aSpouse = false)
     {
         Exec(u"update PaycheckInfo set %1 where Paycheck_Id=%2"_s.arg(aSet).arg(aSpouse ? FSpousePaycheckID
-                                                                                      : FClientPaycheckID));
+                                                                                        : FClientPaycheckID));
     }
     void UpdatePerson(const QString& aSet, bool aSpouse = false)
     {
         Exec(u"update PersonInfo set %1 where Person_Id=%2"_s.arg(aSet).arg(aSpouse ? FSpousePersonID
-                                                                                  : FClientPersonID));
+                                                                                    : FClientPersonID));
     }
 
     TBPParticipant Participant(bool aSpouse = false) const
@@ -109,7 +109,7 @@ protected:
     TPaycheck FPaycheck;
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(BPClientPrepTest, AWellFormedParticipantIsPreparedWithoutALogLine)
 {
@@ -160,72 +160,111 @@ TEST_F(BPClientPrepTest, OutOfRangeValuesTakeTheirDefaultsWithALogLine)
 {
     struct Case
     {
-        QString Person;    // set on the person row
-        QString Paycheck;  // set on the paycheck row
-        QString Field;     // the log names it; empty: no line
+        QString Person;     // set on the person row
+        QString Paycheck;   // set on the paycheck row
+        QString Field;      // the log names it; empty: no line
         std::function<void(const TBPClientFacts&, const TPaycheck&)> Expect;
     };
     const std::vector<Case> cases = {
-        {u"PaycheckValue=-50"_s, {}, u"Income per check"_s,
+        {u"PaycheckValue=-50"_s,
+         {},
+         u"Income per check"_s,
          [](const TBPClientFacts&, const TPaycheck& p) { EXPECT_EQ(p.Income(), Currency(1000)); }},
-        {u"PaycheckValue=0"_s, {}, {}, [](const TBPClientFacts&, const TPaycheck& p) {
-             EXPECT_EQ(p.Income(), Currency(0));
-         }},
-        {u"PaycheckValue=999999"_s, {}, {}, [](const TBPClientFacts&, const TPaycheck& p) {
-             EXPECT_EQ(p.Income(), Currency(999999));
-         }},
-        {{}, u"FedAllow=150"_s, u"Federal allowances"_s,
+        {u"PaycheckValue=0"_s,
+         {},
+         {},
+         [](const TBPClientFacts&, const TPaycheck& p) { EXPECT_EQ(p.Income(), Currency(0)); }},
+        {u"PaycheckValue=999999"_s,
+         {},
+         {},
+         [](const TBPClientFacts&, const TPaycheck& p) { EXPECT_EQ(p.Income(), Currency(999999)); }},
+        {{},
+         u"FedAllow=150"_s,
+         u"Federal allowances"_s,
          [](const TBPClientFacts& f, const TPaycheck& p) {
              EXPECT_EQ(p.FedAllow(), 2);
              EXPECT_EQ(f.FederalAllow, 150);
          }},
-        {{}, u"StateAllow=150"_s, u"State allowances"_s,
+        {{},
+         u"StateAllow=150"_s,
+         u"State allowances"_s,
          [](const TBPClientFacts& f, const TPaycheck& p) {
              EXPECT_EQ(p.StateAllow(), 2);
              EXPECT_EQ(f.StateAllow, u"2"_s);
          }},
-        {{}, u"AddIncome=100000"_s, u"Additional income"_s,
+        {{},
+         u"AddIncome=100000"_s,
+         u"Additional income"_s,
          [](const TBPClientFacts&, const TPaycheck& p) { EXPECT_EQ(p.AddIncome(), Currency(0)); }},
-        {{}, u"FedAddTax=-1"_s, u"Additional federal tax"_s,
+        {{},
+         u"FedAddTax=-1"_s,
+         u"Additional federal tax"_s,
          [](const TBPClientFacts& f, const TPaycheck& p) {
              EXPECT_EQ(p.FedAddTx(), Currency(0));
              EXPECT_EQ(f.FederalAddTax, Currency(-1));   // the report shows it as stored
          }},
-        {{}, u"Sec125=10000"_s, u"Section 125 deduction"_s,
+        {{},
+         u"Sec125=10000"_s,
+         u"Section 125 deduction"_s,
          [](const TBPClientFacts&, const TPaycheck& p) { EXPECT_EQ(p.Sec125(), Currency(0)); }},
-        {{}, u"TSAContribConfig=1, TSAPercent=101"_s, u"Pre-tax contribution percent"_s,
+        {{},
+         u"TSAContribConfig=1, TSAPercent=101"_s,
+         u"Pre-tax contribution percent"_s,
          [](const TBPClientFacts&, const TPaycheck& p) { EXPECT_EQ(p.TSAPercent(), 0.0); }},
-        {{}, u"TSA=12000"_s, u"Pre-tax contribution dollars"_s,
+        {{},
+         u"TSA=12000"_s,
+         u"Pre-tax contribution dollars"_s,
          [](const TBPClientFacts& f, const TPaycheck& p) {
              EXPECT_EQ(p.TSADollar(), Currency(0));
              EXPECT_EQ(f.CurrTSADollar, Currency(0));
          }},
-        {{}, u"TSAContribConfig=7"_s, u"Pre-tax contribution method"_s,
+        {{},
+         u"TSAContribConfig=7"_s,
+         u"Pre-tax contribution method"_s,
          [](const TBPClientFacts&, const TPaycheck& p) { EXPECT_EQ(p.TSAContribConfig(), pccEmployer); }},
-        {{}, u"AfterTaxDeduct=-3"_s, u"After-tax deduction"_s,
+        {{},
+         u"AfterTaxDeduct=-3"_s,
+         u"After-tax deduction"_s,
          [](const TBPClientFacts&, const TPaycheck& p) { EXPECT_EQ(p.AfterTaxValue(), Currency(0)); }},
-        {{}, u"FICAMethod_Id=1, Alt_FICARate=12, Alt_MedicareRate=1.45"_s, u"FICA rate"_s,
+        {{},
+         u"FICAMethod_Id=1, Alt_FICARate=12, Alt_MedicareRate=1.45"_s,
+         u"FICA rate"_s,
          [](const TBPClientFacts&, const TPaycheck& p) {
              EXPECT_EQ(p.FICARate(), 6.2);
              EXPECT_EQ(p.MedicareRate(), 1.45);
          }},
-        {{}, u"FICAMethod_Id=1, Alt_FICARate=6.2, Alt_MedicareRate=4"_s, u"Medicare rate"_s,
+        {{},
+         u"FICAMethod_Id=1, Alt_FICARate=6.2, Alt_MedicareRate=4"_s,
+         u"Medicare rate"_s,
          [](const TBPClientFacts&, const TPaycheck& p) { EXPECT_EQ(p.MedicareRate(), 0.0); }},
-        {{}, u"StateMethod_Id=3"_s, u"State method"_s,
+        {{},
+         u"StateMethod_Id=3"_s,
+         u"State method"_s,
          [](const TBPClientFacts&, const TPaycheck& p) { EXPECT_EQ(p.StateMethod(), smERState); }},
-        {u"DOE=null"_s, {}, u"Date of employment"_s,
+        {u"DOE=null"_s,
+         {},
+         u"Date of employment"_s,
          [](const TBPClientFacts& f, const TPaycheck& p) {
              EXPECT_EQ(f.DOE, EncodeDate(2016, 3, 16));
              EXPECT_EQ(p.DOE(), EncodeDate(2016, 3, 16));
          }},
-        {u"DOE='2027-06-01'"_s, {}, u"Date of employment"_s,
+        {u"DOE='2027-06-01'"_s,
+         {},
+         u"Date of employment"_s,
          [](const TBPClientFacts& f, const TPaycheck&) { EXPECT_EQ(f.DOE, EncodeDate(2016, 3, 16)); }},
-        {u"DCBalance=-5"_s, {}, u"Account balance"_s,
+        {u"DCBalance=-5"_s,
+         {},
+         u"Account balance"_s,
          [](const TBPClientFacts& f, const TPaycheck&) { EXPECT_EQ(f.CurrTSABalance, Currency(0)); }},
-        {u"DCRothBalance=123.456789"_s, {}, {}, [](const TBPClientFacts& f, const TPaycheck&) {
+        {u"DCRothBalance=123.456789"_s,
+         {},
+         {},
+         [](const TBPClientFacts& f, const TPaycheck&) {
              EXPECT_EQ(f.CurrRothBalance, Currency::FromDouble(123.4568));
          }},
-        {u"DCRothBalance=99999991"_s, {}, u"Roth account balance"_s,
+        {u"DCRothBalance=99999991"_s,
+         {},
+         u"Roth account balance"_s,
          [](const TBPClientFacts& f, const TPaycheck&) { EXPECT_EQ(f.CurrRothBalance, Currency(0)); }},
     };
     for (const Case& c : cases)
@@ -337,8 +376,7 @@ TEST_F(BPClientPrepTest, AMissingCustomStateTableFallsBackToTheDefaultStateWithA
     UpdatePaycheck(u"StateMethod_Id=1, Alt_State_id=9999"_s);
     TBPClientFacts facts;
     ASSERT_TRUE(Prepare(facts));
-    EXPECT_EQ(facts.Warnings,
-              QStringList{u"Unable to locate State tax tables for 9999. Default state assigned"_s});
+    EXPECT_EQ(facts.Warnings, QStringList{u"Unable to locate State tax tables for 9999. Default state assigned"_s});
     EXPECT_EQ(FPaycheck.UsedStateTaxTableID(), California);
     EXPECT_EQ(facts.StateName, u"California"_s);
 
@@ -450,4 +488,16 @@ TEST_F(BPClientPrepTest, TheEmployerContributionIsWordedOnlyWhenThereIsOne)
     EXPECT_TRUE(facts.ERContribDescripFormatted.contains(u"Employer Contribution"_s));
     EXPECT_TRUE(facts.ERContribDescripFormatted.contains(u"\\red255"_s))
         << facts.ERContribDescripFormatted.toStdString();
+}
+
+// The log line says what was stored, the limits and what the run uses.
+TEST_F(BPClientPrepTest, ALogLineNamesTheValueTheLimitsAndTheReplacement)
+{
+    UpdatePerson(u"PaycheckValue=-50"_s);
+    UpdatePaycheck(u"FICAMethod_Id=4"_s);
+    TBPClientFacts facts;
+    ASSERT_TRUE(Prepare(facts));
+    EXPECT_EQ(FLog, (QStringList{LogName() + u"Income per check of -50.00 is outside 0.00 to 999,999.00; "
+                                             "1,000.00 used."_s,
+                                 LogName() + u"FICA method code 4 is unknown; the employer's rates used."_s}));
 }

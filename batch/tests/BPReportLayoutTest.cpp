@@ -49,7 +49,7 @@ std::unique_ptr<TBPReportLayout> LoadLayout(const QStringList& aLines, TBPReport
     return layout;
 }
 
-}  // namespace
+}   // namespace
 
 // The defaults that depend on the default type, for each of the five.
 TEST(BPReportLayout, AnEmptyTextGivesTheDefaultsOfItsType)
@@ -109,12 +109,27 @@ TEST(BPReportLayout, AnEmptyTextGivesTheDefaultsOfItsType)
 // the defaults.
 TEST(BPReportLayout, StoredListCountsReplaceTheDefaults)
 {
-    const auto layout = LoadLayout({u"[Main-Paycheck-Contrib Rates]"_s, u"Count=0"_s,
-                                    u"[Main-Projections-Growth Years]"_s, u"Count=2"_s, u"Item0=20"_s, u"Item1=3"_s,
-                                    u"[Main-Projections-Growth Rates]"_s, u"Count=3"_s, u"Item0=5"_s, u"Item1=-1"_s,
-                                    u"Item2=7"_s, u"[Main-CostToWait]"_s, u"Count=3"_s, u"[Main-CostToWait_Years]"_s,
-                                    u"Item1=3"_s, u"Item2=-2"_s, u"Item3=1.5"_s, u"[Main-Payout-Payout Rates]"_s,
-                                    u"Count=2"_s, u"Item0=9"_s, u"Item1=9"_s});
+    const auto layout = LoadLayout({u"[Main-Paycheck-Contrib Rates]"_s,
+                                    u"Count=0"_s,
+                                    u"[Main-Projections-Growth Years]"_s,
+                                    u"Count=2"_s,
+                                    u"Item0=20"_s,
+                                    u"Item1=3"_s,
+                                    u"[Main-Projections-Growth Rates]"_s,
+                                    u"Count=3"_s,
+                                    u"Item0=5"_s,
+                                    u"Item1=-1"_s,
+                                    u"Item2=7"_s,
+                                    u"[Main-CostToWait]"_s,
+                                    u"Count=3"_s,
+                                    u"[Main-CostToWait_Years]"_s,
+                                    u"Item1=3"_s,
+                                    u"Item2=-2"_s,
+                                    u"Item3=1.5"_s,
+                                    u"[Main-Payout-Payout Rates]"_s,
+                                    u"Count=2"_s,
+                                    u"Item0=9"_s,
+                                    u"Item1=9"_s});
     EXPECT_EQ(layout->Paycheck().ContribValues.Count(), 0);
     EXPECT_EQ(Years(layout->Projections().Years), (std::vector<int>{3, 20}));
     // The negative rate is skipped; without flags only the last item is
@@ -129,12 +144,12 @@ TEST(BPReportLayout, StoredListCountsReplaceTheDefaults)
 // for that case, which is not always its default.
 TEST(BPReportLayout, OutOfRangeCodesReadAsTheirFallback)
 {
-    const auto layout = LoadLayout({u"[Main-Projections]"_s, u"ReportDisplayMethod=7"_s, u"AccumType=-1"_s,
-                                    u"[Main-Payout]"_s, u"DisplayMethod=5"_s, u"LifeExpectMethod=3"_s,
-                                    u"[Main-Paycheck]"_s, u"TaxDisplayMethod=9"_s, u"ContribMethod=4"_s,
-                                    u"EEContribValueType=2"_s, u"RothCompareOptionValue=5"_s,
-                                    u"[Main-RetireAge]"_s, u"RetireAgeMethod=3"_s, u"CloseToRetireAction=-4"_s},
-                                   rdtGraphical);
+    const auto layout =
+        LoadLayout({u"[Main-Projections]"_s, u"ReportDisplayMethod=7"_s, u"AccumType=-1"_s, u"[Main-Payout]"_s,
+                    u"DisplayMethod=5"_s, u"LifeExpectMethod=3"_s, u"[Main-Paycheck]"_s, u"TaxDisplayMethod=9"_s,
+                    u"ContribMethod=4"_s, u"EEContribValueType=2"_s, u"RothCompareOptionValue=5"_s,
+                    u"[Main-RetireAge]"_s, u"RetireAgeMethod=3"_s, u"CloseToRetireAction=-4"_s},
+                   rdtGraphical);
     EXPECT_EQ(layout->Projections().DisplayMethod, bprdmGrid);
     EXPECT_EQ(layout->Projections().AccumType, artExpanded);
     EXPECT_EQ(layout->Payout().DisplayMethod, bprdmGrid);
@@ -149,8 +164,8 @@ TEST(BPReportLayout, OutOfRangeCodesReadAsTheirFallback)
 
 TEST(BPReportLayout, TheCustomRetirementAgeIsClamped)
 {
-    const std::vector<std::pair<QString, int>> cases = {
-        {u"30"_s, 40}, {u"40"_s, 40}, {u"62"_s, 62}, {u"85"_s, 85}, {u"90"_s, 85}, {u"old"_s, 65}};
+    const std::vector<std::pair<QString, int>> cases = {{u"30"_s, 40}, {u"40"_s, 40}, {u"62"_s, 62},
+                                                        {u"85"_s, 85}, {u"90"_s, 85}, {u"old"_s, 65}};
     for (const auto& [stored, expected] : cases)
     {
         const auto layout = LoadLayout({u"[Main-RetireAge]"_s, u"CustomRetireAge="_s + stored});
@@ -162,13 +177,26 @@ TEST(BPReportLayout, TheCustomRetirementAgeIsClamped)
 // layout's own funding and proportional options.
 TEST(BPReportLayout, RothTierListsOfFewerThanTwoTiersTakeTheDefaults)
 {
-    const auto layout = LoadLayout({u"[Main-Paycheck]"_s, u"RothCompareOptionValue=2"_s, u"ProporitonalIncOption=1"_s,
-                                    u"[Main-PaycheckChange_Incomes]"_s, u"Count=1"_s,
-                                    u"[Main-PaycheckChange_Incomes_0]"_s, u"Value=70000"_s, u"FundingOption=4"_s,
-                                    u"[Main-PaycheckChange_Ages]"_s, u"Count=3"_s, u"[Main-PaycheckChange_Ages_0]"_s,
-                                    u"Value=40"_s, u"FundingOption=3"_s, u"ProporitonalIncOption=2"_s,
-                                    u"[Main-PaycheckChange_Ages_1]"_s, u"Value=0"_s, u"[Main-PaycheckChange_Ages_2]"_s,
-                                    u"Value=60"_s, u"FundingOption=9"_s, u"ProporitonalIncOption=7"_s});
+    const auto layout = LoadLayout({u"[Main-Paycheck]"_s,
+                                    u"RothCompareOptionValue=2"_s,
+                                    u"ProporitonalIncOption=1"_s,
+                                    u"[Main-PaycheckChange_Incomes]"_s,
+                                    u"Count=1"_s,
+                                    u"[Main-PaycheckChange_Incomes_0]"_s,
+                                    u"Value=70000"_s,
+                                    u"FundingOption=4"_s,
+                                    u"[Main-PaycheckChange_Ages]"_s,
+                                    u"Count=3"_s,
+                                    u"[Main-PaycheckChange_Ages_0]"_s,
+                                    u"Value=40"_s,
+                                    u"FundingOption=3"_s,
+                                    u"ProporitonalIncOption=2"_s,
+                                    u"[Main-PaycheckChange_Ages_1]"_s,
+                                    u"Value=0"_s,
+                                    u"[Main-PaycheckChange_Ages_2]"_s,
+                                    u"Value=60"_s,
+                                    u"FundingOption=9"_s,
+                                    u"ProporitonalIncOption=7"_s});
     const TBPRothChangeContribTiers& incomes = layout->Paycheck().RothAct.ContribChangeIncomes;
     ASSERT_EQ(incomes.Count(), 2);
     for (const TBPRothChangeContribTier* tier : incomes)
@@ -195,10 +223,8 @@ TEST(BPReportLayout, FindTierTakesTheFirstTierNotBelowTheValueElseTheLast)
     TBPRothChangeContribTiers tiers;
     EXPECT_EQ(tiers.FindTier(Currency(100)), nullptr);
     tiers.InitDefaults(bgrciIncome);
-    const std::vector<std::pair<Currency, int>> cases = {{Currency(5000), 0},
-                                                         {Currency(100), 0},
-                                                         {Currency::FromDouble(5000.01), 1},
-                                                         {Currency(20000000), 1}};
+    const std::vector<std::pair<Currency, int>> cases = {
+        {Currency(5000), 0}, {Currency(100), 0}, {Currency::FromDouble(5000.01), 1}, {Currency(20000000), 1}};
     for (const auto& [value, index] : cases)
         EXPECT_EQ(tiers.FindTier(value), tiers[index]) << value.ToDouble();
     tiers.Delete(1);
@@ -506,9 +532,8 @@ TEST(BPReportLayout, OlderLayoutsOfTheAgentsSettingsAreReadAndRemoved)
 {
     TMemIniFile agent;
     agent.SetStrings({u"[BatchPaycheck]"_s, u"Count=2"_s, u"ClientListType=1"_s, u"[BatchPaycheck_1]"_s,
-                      u"Name=Teachers"_s, u"[BatchPaycheck_1-Paycheck-Contrib Rates]"_s, u"Count=1"_s,
-                      u"Item0=4"_s, u"[BatchPaycheck_2-RetireAge]"_s, u"CustomRetireAge=60"_s, u"[Other]"_s,
-                      u"Keep=1"_s});
+                      u"Name=Teachers"_s, u"[BatchPaycheck_1-Paycheck-Contrib Rates]"_s, u"Count=1"_s, u"Item0=4"_s,
+                      u"[BatchPaycheck_2-RetireAge]"_s, u"CustomRetireAge=60"_s, u"[Other]"_s, u"Keep=1"_s});
     TBPReportLayouts layouts;
     layouts.LoadSettings(agent);
     ASSERT_EQ(layouts.Count(), 2);

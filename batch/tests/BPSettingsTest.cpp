@@ -44,7 +44,7 @@ QByteArray SomeJpeg()
     return bytes;
 }
 
-}  // namespace
+}   // namespace
 
 TEST(BPSettings, WithNoStoredSettingsEveryValueIsItsDefault)
 {
@@ -104,7 +104,7 @@ TEST(BPSettings, OutOfRangeCodesReadAsTheFirstValue)
         int Expected;
     };
     const std::vector<Case> cases = {
-        {u"Root Dir"_s, u"3"_s, bpptfbdMyDocs},         {u"Root Dir"_s, u"2"_s, bpptfbdAppDir},
+        {u"Root Dir"_s, u"3"_s, bpptfbdMyDocs},          {u"Root Dir"_s, u"2"_s, bpptfbdAppDir},
         {u"BG_SecondLineData"_s, u"-1"_s, bgfsldDate},   {u"BG_SecondLineData"_s, u"2"_s, bgfsldDate},
         {u"BG_SecondLineData"_s, u"1"_s, bgfsldAdvisor}, {u"FileNameConvention"_s, u"5"_s, rfncFirstLastID},
         {u"IncludePrefix"_s, u"3"_s, bpirtinNone},       {u"IncludePrefix"_s, u"2"_s, bpirtinSuffix},
@@ -119,8 +119,7 @@ TEST(BPSettings, OutOfRangeCodesReadAsTheFirstValue)
         EXPECT_EQ(read, c.Expected) << c.Key.toStdString() << "=" << c.Stored.toStdString();
     }
     const auto layout = Loaded<TBPLayoutConfig>({u"[BatchPaycheck]"_s, u"ClientListType=4"_s,
-                                                 u"ReportOutputConfig=-1"_s, u"[BatchProcessing]"_s,
-                                                 u"SortOrder=3"_s});
+                                                 u"ReportOutputConfig=-1"_s, u"[BatchProcessing]"_s, u"SortOrder=3"_s});
     EXPECT_EQ(layout->ClientListType(), biltAll);
     EXPECT_EQ(layout->ClientsPerFileMethod(), bprocManyPerFile);
     EXPECT_EQ(layout->SortOrder(), bpsoNone);

@@ -1,5 +1,5 @@
-#include "batch/BPConfig.h"
 #include "batch/PELXConfigs.h"
+#include "batch/BPConfig.h"
 #include "batch/dmPELXConfig.h"
 #include "core/types/Clock.h"
 #include "core/types/IniFiles.h"
@@ -23,7 +23,7 @@ public:
     QString Note = u"none"_s;
 };
 
-}  // namespace
+}   // namespace
 
 // Temporary ids count down from the kind's base past the ids in use; ids of
 // other kinds and positive ids play no part.
@@ -224,9 +224,9 @@ TEST_F(PELXConfigsDMTest, NamesAreUniqueWithinTheirKindOnly)
     FDM->SaveConfig(pcitContribAnalysis, staff);
 
     EXPECT_THROW(FDM->RenameConfig(staff.ConfigID(), u"Teachers"_s), EFBError);
-    EXPECT_EQ(Value(u"select Config_Name from ConfigInfo where Config_Id="_s + QString::number(staff.ConfigID()))
-                  .toString(),
-              u"Staff"_s);
+    EXPECT_EQ(
+        Value(u"select Config_Name from ConfigInfo where Config_Id="_s + QString::number(staff.ConfigID())).toString(),
+        u"Staff"_s);
 
     TNoteConfig again(-20002, u"Teachers"_s);
     EXPECT_THROW(FDM->SaveConfig(pcitContribAnalysis, again), EFBError);
