@@ -1,5 +1,6 @@
 #include "app/Registrations.h"
 
+#include "batch/BPLayoutConfig.h"
 #include "calculators/MEAdm.h"
 #include "calculators/RMDdm.h"
 #include "calculators/RothConversiondm.h"
@@ -112,6 +113,8 @@ std::vector<TSettingsRegistration> ModuleSettings()
     add({PensionMaxConfigRegistration()});
     add({RetireAllocConfigRegistration()});
     add({CustomFieldSettingsRegistration()});
+    // Batch Paycheck: the printing and the run settings.
+    add(BatchSettingsRegistrations());
     return result;
 }
 
