@@ -310,7 +310,14 @@ TRetireRecordBaseAccountColumn::TRetireRecordBaseAccountColumn(TRetireGridReport
 
 QString TRetireRecordBaseAccountColumn::GetActName() const
 {
-    return FAct ? FAct->GetShortName() : QString();
+    // A column header is never blank: an account without a short name
+    // shows its name, one without any name says so.
+    if (!FAct)
+        return u"Unnamed Account"_s;
+    QString name = FAct->GetShortName().trimmed();
+    if (name.isEmpty())
+        name = FAct->GetName().trimmed();
+    return name.isEmpty() ? u"Unnamed Account"_s : name;
 }
 
 bool TRetireRecordBaseAccountColumn::HasSameClmGroup(bool, const TRetireRecordReportBaseColumn* aColumn) const

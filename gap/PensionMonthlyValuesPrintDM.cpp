@@ -118,7 +118,10 @@ void TdmPensionMonthlyValuesPrint::CreatePipelines()
                            {"ReportTitle", dtString},
                            {"SummaryReportTitle", dtString},
                            {"TruncatedNames", dtMemo},
-                           {"HasTruncatedNames", dtBoolean}});
+                           {"HasTruncatedNames", dtBoolean},
+                           {"SummaryHeader1ClmWidthCommaText", dtString},
+                           {"SummaryHeader2ClmWidthCommaText", dtString},
+                           {"SummaryHeader3ClmWidthCommaText", dtString}});
     FplRYGConfig->OnGetFieldValue = [this](const QString& aField) { return ConfigField(aField); };
 
     FplPMVRecords = std::make_unique<TppJITPipeline>(u"plPMVRecords"_s, 0);
@@ -128,7 +131,11 @@ void TdmPensionMonthlyValuesPrint::CreatePipelines()
                             {"GroupClmWidthCommaText", dtString},
                             {"GroupClmTotalWidth", dtDouble},
                             {"GroupLastClmWidth", dtDouble},
-                            {"BottomLine", dtBoolean}});
+                            {"BottomLine", dtBoolean},
+                            {"RowLabel", dtString},
+                            {"HeaderLine1ClmWidthCommaText", dtString},
+                            {"HeaderLine2ClmWidthCommaText", dtString},
+                            {"HeaderLine3ClmWidthCommaText", dtString}});
     FplPMVRecords->OnGetFieldValue = [this](const QString& aField) { return RecordsField(aField); };
 
     // A row's description cells: only the rows of the first page group
@@ -553,6 +560,17 @@ void TdmPensionMonthlyValuesPrint::UpdateTruncatedNames()
             u"<font><bold>Description of Column Header Abbreviation(s):</bold></font> "_s + text.mid(2));
 }
 
+QString TdmPensionMonthlyValuesPrint::RowLabel(int aRow) const
+{
+    for (int c = 0; c < FRecordDescripClms.Count(); ++c)
+    {
+        const TRetireRecordReportBaseColumn* column = FRecordDescripClms[c];
+        if (dynamic_cast<const TRetireReportRecordDate*>(column) || dynamic_cast<const TRetireReportRecordYear*>(column))
+            return column->GetValue(aRow);
+    }
+    return QString::number(aRow + 1);
+}
+
 bool TdmPensionMonthlyValuesPrint::ActValueCell(int aRecord, int& aGroup, int& aColumn, int& aRow) const
 {
     if (aRecord < 0)
@@ -595,6 +613,9 @@ QVariant TdmPensionMonthlyValuesPrint::ConfigField(const QString& aField)
         return TruncatedNames();
     if (Is(aField, "HasTruncatedNames"))
         return !TruncatedNames().isEmpty();
+    for (int line = 1; line <= 3; ++line)
+        if (Is(aField, qPrintable(u"SummaryHeader%1ClmWidthCommaText"_s.arg(line))))
+            return SummaryHeaderLine(line).ColumnWidths();
     return QVariant();
 }
 
@@ -612,6 +633,13 @@ QVariant TdmPensionMonthlyValuesPrint::RecordsField(const QString& aField)
         return group;
     if (Is(aField, "BottomLine"))
         return (r + 1) % FRecordCount == 0;
+    if (Is(aField, "RowLabel"))
+        return RowLabel(r % FRecordCount);
+    // The header lines' cell edges of the row's page group, so that a
+    // template lays the header cells out before it walks them.
+    for (int line = 1; line <= 3; ++line)
+        if (Is(aField, qPrintable(u"HeaderLine%1ClmWidthCommaText"_s.arg(line))))
+            return GroupHeaderLine(line).GroupWidths(group);
     if (!InRange(group, FActGroupInfo.Count()))
         return QVariant();
     const TRetireActGroupRecordInfo& info = *FActGroupInfo[group];

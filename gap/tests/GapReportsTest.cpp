@@ -7,6 +7,7 @@
 // Solutions page makes it, so its pipelines come with the gap module's.
 #include "calculators/tests/CatalogueReportTestSupport.h"
 #include "gap/GAdmCalcs.h"
+#include "gap/PensionMonthlyValuesPrintDM.h"
 #include "gap/SavingsAnalysisPrint.h"
 #include "gap/SavingsSolutions.h"
 
@@ -85,11 +86,13 @@ protected:
         GapGivePlan(*FCalcs, FCalcs->Spouse(), pptDC, u"County 457 Plan"_s);
         FModule = std::make_unique<TdmDBCalcs>(*FCalcs, FMaster.get());
         FSavings = std::make_unique<TdmDBCalcSavingsAnalysis>(FModule.get(), FCalcs.get());
+        FMonthlyValues = std::make_unique<TdmPensionMonthlyValuesPrint>(FModule.get());
         FModule->PreparePrint();
     }
 
     void TearDown() override
     {
+        FMonthlyValues.reset();
         FSavings.reset();
         FModule.reset();
         FCalcs.reset();
@@ -126,6 +129,9 @@ protected:
     std::unique_ptr<TRetireCalcs> FCalcs;
     std::unique_ptr<TdmDBCalcs> FModule;
     std::unique_ptr<TdmDBCalcSavingsAnalysis> FSavings;
+    // The monthly values reports' module, made over the gap module as the
+    // Retirement Years page's grid makes it.
+    std::unique_ptr<TdmPensionMonthlyValuesPrint> FMonthlyValues;
 };
 
 // The page's printed charts for the household, made as the page makes them
@@ -186,7 +192,7 @@ TEST_F(GapReports, TheCatalogueListsTheGapReports)
     std::vector<int> ids;
     for (const TReportsSourceRow& row : GapCatalogueRows())
         ids.push_back(row.ReportID);
-    EXPECT_EQ(ids, (std::vector<int>{1175, 1178, 1182, 1327, 1362, 1363, 1365}));
+    EXPECT_EQ(ids, (std::vector<int>{1175, 1178, 1182, 1327, 1362, 1363, 1364, 1365, 1467}));
     for (int id : ids)
     {
         TDateTime revised = 0;
