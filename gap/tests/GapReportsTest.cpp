@@ -23,6 +23,7 @@
 #include "plans/accounts/DBActOptions.h"
 #include "plans/accounts/DCAccount.h"
 #include "GapReportTestSupport.h"
+#include "TemplateFieldsTestSupport.h"
 #include "plans/model/PensionPlan.h"
 #include "reports/ReportsDatabase.h"
 
@@ -45,31 +46,6 @@ std::vector<TReportsSourceRow> GapCatalogueRows()
         if (row.TypeOfReport.compare(u"PENSION"_s, Qt::CaseInsensitive) == 0)
             result.push_back(row);
     return result;
-}
-
-// Every (pipeline, field) a template's objects name, and the report
-// definition fields its event code reads.
-void CollectFields(const QJsonValue& aValue, std::set<std::pair<QString, QString>>& aFields)
-{
-    if (aValue.isArray())
-    {
-        for (const QJsonValue& v : aValue.toArray())
-            CollectFields(v, aFields);
-        return;
-    }
-    if (!aValue.isObject())
-        return;
-    const QJsonObject o = aValue.toObject();
-    if (o.contains(u"pipeline"_s) && o.contains(u"field"_s))
-        aFields.insert({o[u"pipeline"_s].toString(), o[u"field"_s].toString()});
-    if (o.contains(u"OnPrint"_s))
-    {
-        static const QRegularExpression ref(u"(pl[A-Za-z]+)\\['([A-Za-z0-9_]+)'\\]"_s);
-        for (const auto& m : ref.globalMatch(o[u"OnPrint"_s].toString()))
-            aFields.insert({m.captured(1), m.captured(2)});
-    }
-    for (auto it = o.begin(); it != o.end(); ++it)
-        CollectFields(it.value(), aFields);
 }
 
 class GapReports : public CatalogueReportTest
@@ -211,7 +187,7 @@ TEST_F(GapReports, EveryFieldAGapTemplateNamesIsServed)
     {
         SCOPED_TRACE(row.ReportID);
         std::set<std::pair<QString, QString>> fields;
-        CollectFields(QJsonDocument::fromJson(row.TheReport).object(), fields);
+        CollectTemplateFields(QJsonDocument::fromJson(row.TheReport).object(), fields);
         EXPECT_GT(fields.size(), 3u);
         for (const auto& [pipelineName, field] : fields)
         {

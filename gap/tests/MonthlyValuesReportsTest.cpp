@@ -9,6 +9,7 @@
 #include "gap/GAdmCalcs.h"
 #include "gap/PensionMonthlyValuesPrintDM.h"
 #include "gap/PensionMonthlyValuesReportColumns.h"
+#include "TemplateFieldsTestSupport.h"
 
 #include "core/types/SysUtils.h"
 #include "engine/accounts/KnownIncomeAct.h"
@@ -31,36 +32,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Every (pipeline, field) a template's objects and event code name, and the
-// pipelines whose record count its code reads.
-void CollectTemplateFields(const QJsonValue& aValue, std::set<std::pair<QString, QString>>& aFields,
-                   std::set<QString>& aCounted)
-{
-    if (aValue.isArray())
-    {
-        for (const QJsonValue& v : aValue.toArray())
-            CollectTemplateFields(v, aFields, aCounted);
-        return;
-    }
-    if (aValue.isString())
-    {
-        static const QRegularExpression field(u"(pl[A-Za-z0-9_]+)\\['([A-Za-z0-9_]+)'\\]"_s);
-        static const QRegularExpression count(u"(pl[A-Za-z0-9_]+)\\.RecordCount"_s);
-        for (const auto& m : field.globalMatch(aValue.toString()))
-            aFields.insert({m.captured(1), m.captured(2)});
-        for (const auto& m : count.globalMatch(aValue.toString()))
-            aCounted.insert(m.captured(1));
-        return;
-    }
-    if (!aValue.isObject())
-        return;
-    const QJsonObject o = aValue.toObject();
-    if (o.contains(u"pipeline"_s) && o.contains(u"field"_s))
-        aFields.insert({o[u"pipeline"_s].toString(), o[u"field"_s].toString()});
-    for (auto it = o.begin(); it != o.end(); ++it)
-        CollectTemplateFields(it.value(), aFields, aCounted);
-}
 
 class MonthlyValuesReports : public CatalogueReportTest
 {
@@ -193,7 +164,7 @@ TEST_F(MonthlyValuesReports, EveryFieldTheTwoTemplatesNameIsServed)
         TDateTime revised = 0;
         std::set<std::pair<QString, QString>> fields;
         std::set<QString> counted;
-        CollectTemplateFields(QJsonDocument::fromJson(FCatalogue->LoadDBReport(id, revised)).object(), fields, counted);
+        CollectTemplateFields(QJsonDocument::fromJson(FCatalogue->LoadDBReport(id, revised)).object(), fields, &counted);
         EXPECT_GT(fields.size(), 12u);
         for (const auto& [pipelineName, field] : fields)
         {
