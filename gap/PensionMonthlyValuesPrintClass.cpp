@@ -143,8 +143,7 @@ QString TRetireReportRecordClientAge::GetValue(int aIndex) const
     return u"--"_s;
 }
 
-TRetireReportRecordSpouseAge::TRetireReportRecordSpouseAge(TRetireValuesTimePeriods* aValues,
-                                                           const QString& aFirstName)
+TRetireReportRecordSpouseAge::TRetireReportRecordSpouseAge(TRetireValuesTimePeriods* aValues, const QString& aFirstName)
     : TRetireReportRecordClientAge(aValues, false, aFirstName)
 {
     FCS = csSpouse;
@@ -326,8 +325,7 @@ bool TRetireRecordBaseAccountColumn::HasSameClmGroup(bool, const TRetireRecordRe
     return other && other->FAct == FAct;
 }
 
-TRetireReportRecordActIncome::TRetireReportRecordActIncome(TRetireGridReportActType aActType,
-                                                           bool aIncludeExcessIncome,
+TRetireReportRecordActIncome::TRetireReportRecordActIncome(TRetireGridReportActType aActType, bool aIncludeExcessIncome,
                                                            TRetireValuesTimePeriods* aValues, bool aRightLine,
                                                            TRetireAccount* aAccount)
     : TRetireRecordBaseAccountColumn(aActType, aValues, aAccount), FIncludeExcessIncome(aIncludeExcessIncome)

@@ -406,9 +406,8 @@ class TRetireActGroupRecordInfoList : public TObjectList<TRetireActGroupRecordIn
 {
 public:
     using TObjectList<TRetireActGroupRecordInfo>::Add;
-    TRetireActGroupRecordInfo* Add(int aColumnCount, int aAccumValueCount, double aClmsLastWidth,
-                                   double aClmTotalWidth, const QString& aClmCommaText, int aPrevRecordCount,
-                                   int aPrevColumnCount);
+    TRetireActGroupRecordInfo* Add(int aColumnCount, int aAccumValueCount, double aClmsLastWidth, double aClmTotalWidth,
+                                   const QString& aClmCommaText, int aPrevRecordCount, int aPrevColumnCount);
     // The sum of the groups' column counts.
     int ColumnCount() const;
     // The sum of the groups' total widths.

@@ -140,28 +140,33 @@ void TdmPensionMonthlyValuesPrint::CreatePipelines()
 
     // A row's description cells: only the rows of the first page group
     // have them.
-    FplPMVRowDescrip = std::make_unique<TPMVDetailPipeline>(u"plPMVRowDescrip"_s, [this](int aMaster, std::vector<int>& aRecords) {
-        if (aMaster >= FRecordCount)
-            return;
-        for (int c = 0; c < FRowDescripClmCount; ++c)
-            aRecords.push_back(aMaster * FRowDescripClmCount + c);
-    });
-    fields(*FplPMVRowDescrip,
-           {{"ValueIdx", dtInteger}, {"RecIdx", dtInteger}, {"Value", dtString}, {"Width", dtDouble}, {"AlignRight", dtBoolean}});
+    FplPMVRowDescrip =
+        std::make_unique<TPMVDetailPipeline>(u"plPMVRowDescrip"_s, [this](int aMaster, std::vector<int>& aRecords) {
+            if (aMaster >= FRecordCount)
+                return;
+            for (int c = 0; c < FRowDescripClmCount; ++c)
+                aRecords.push_back(aMaster * FRowDescripClmCount + c);
+        });
+    fields(*FplPMVRowDescrip, {{"ValueIdx", dtInteger},
+                               {"RecIdx", dtInteger},
+                               {"Value", dtString},
+                               {"Width", dtDouble},
+                               {"AlignRight", dtBoolean}});
     FplPMVRowDescrip->OnGetFieldValue = [this](const QString& aField) { return RowDescripField(aField); };
 
-    FplPMVActValues = std::make_unique<TPMVDetailPipeline>(u"plPMVActValues"_s, [this](int aMaster, std::vector<int>& aRecords) {
-        if (FRecordCount <= 0)
-            return;
-        const int group = aMaster / FRecordCount;
-        const int row = aMaster % FRecordCount;
-        if (!InRange(group, FActGroupInfo.Count()))
-            return;
-        const int before = group == 0 ? 0 : FActGroupInfo[group - 1]->AccumValueCount();
-        const int n = FActGroupInfo[group]->ColumnCount;
-        for (int c = 0; c < n; ++c)
-            aRecords.push_back(before + row * n + c);
-    });
+    FplPMVActValues =
+        std::make_unique<TPMVDetailPipeline>(u"plPMVActValues"_s, [this](int aMaster, std::vector<int>& aRecords) {
+            if (FRecordCount <= 0)
+                return;
+            const int group = aMaster / FRecordCount;
+            const int row = aMaster % FRecordCount;
+            if (!InRange(group, FActGroupInfo.Count()))
+                return;
+            const int before = group == 0 ? 0 : FActGroupInfo[group - 1]->AccumValueCount();
+            const int n = FActGroupInfo[group]->ColumnCount;
+            for (int c = 0; c < n; ++c)
+                aRecords.push_back(before + row * n + c);
+        });
     fields(*FplPMVActValues, {{"ValueIdx", dtInteger},
                               {"RecIdx", dtInteger},
                               {"Value", dtString},
@@ -220,7 +225,9 @@ void TdmPensionMonthlyValuesPrint::CreatePipelines()
     for (int line = 1; line <= 3; ++line)
     {
         auto pipeline = std::make_unique<TppJITPipeline>(u"plPMSummaryHeader%1"_s.arg(line), 0);
-        fields(*pipeline, {{"Caption", dtString}, {"HeaderClmWidthCommaText", dtString}, {"Width", dtSingle},
+        fields(*pipeline, {{"Caption", dtString},
+                           {"HeaderClmWidthCommaText", dtString},
+                           {"Width", dtSingle},
                            {"FontColor", dtInteger}});
         if (line == 1)
             pipeline->DefineField(u"ColumnCount"_s, dtInteger);
@@ -236,9 +243,9 @@ void TdmPensionMonthlyValuesPrint::CreatePipelines()
 
     FPipelineList = std::make_shared<std::vector<TppDataPipeline*>>(std::vector<TppDataPipeline*>{
         FplRYGConfig.get(), FplPMVRecords.get(), FplPMVRowDescrip.get(), FplPMVActValues.get(),
-        FplPMVHeaderLines[0].get(), FplPMVHeaderLines[1].get(), FplPMVHeaderLines[2].get(),
-        FplPMSummaryRecords.get(), FplPMSummaryValues.get(), FplPMSummaryHeaders[0].get(),
-        FplPMSummaryHeaders[1].get(), FplPMSummaryHeaders[2].get()});
+        FplPMVHeaderLines[0].get(), FplPMVHeaderLines[1].get(), FplPMVHeaderLines[2].get(), FplPMSummaryRecords.get(),
+        FplPMSummaryValues.get(), FplPMSummaryHeaders[0].get(), FplPMSummaryHeaders[1].get(),
+        FplPMSummaryHeaders[2].get()});
 }
 
 void TdmPensionMonthlyValuesPrint::Reset()
@@ -313,7 +320,8 @@ void TdmPensionMonthlyValuesPrint::PreparePrint(int aRecordCount, bool aIncludeD
             line->UpdateColumnWidths();
 
         for (int line = 0; line < 3; ++line)
-            FplPMVHeaderLines[static_cast<std::size_t>(line)]->SetRecordCount(FGroupHeaderLines[static_cast<std::size_t>(line)]->Count());
+            FplPMVHeaderLines[static_cast<std::size_t>(line)]->SetRecordCount(
+                FGroupHeaderLines[static_cast<std::size_t>(line)]->Count());
         const int groups = FActGroupInfo.Count();
         FplPMVRecords->SetRecordCount(groups * FRecordCount);
         FplPMVRowDescrip->SetRecordCount(FRecordCount * FRowDescripClmCount);
@@ -350,7 +358,8 @@ void TdmPensionMonthlyValuesPrint::PreparePrint(int aRecordCount, bool aIncludeD
         const int records = std::max(0, aRecordCount);
         FplPMSummaryRecords->SetRecordCount(records);
         for (int line = 0; line < 3; ++line)
-            FplPMSummaryHeaders[static_cast<std::size_t>(line)]->SetRecordCount(FSummaryHeaderLines[static_cast<std::size_t>(line)]->Count());
+            FplPMSummaryHeaders[static_cast<std::size_t>(line)]->SetRecordCount(
+                FSummaryHeaderLines[static_cast<std::size_t>(line)]->Count());
         FplPMSummaryValues->SetRecordCount(FSummaryClms.Count() * records);
     }
 }
@@ -556,8 +565,8 @@ void TdmPensionMonthlyValuesPrint::UpdateTruncatedNames()
     }
     FTrucatedNames.clear();
     if (!text.isEmpty())
-        FTrucatedNames = ProcessRTFText(
-            u"<font><bold>Description of Column Header Abbreviation(s):</bold></font> "_s + text.mid(2));
+        FTrucatedNames =
+            ProcessRTFText(u"<font><bold>Description of Column Header Abbreviation(s):</bold></font> "_s + text.mid(2));
 }
 
 QString TdmPensionMonthlyValuesPrint::RowLabel(int aRow) const
@@ -565,7 +574,8 @@ QString TdmPensionMonthlyValuesPrint::RowLabel(int aRow) const
     for (int c = 0; c < FRecordDescripClms.Count(); ++c)
     {
         const TRetireRecordReportBaseColumn* column = FRecordDescripClms[c];
-        if (dynamic_cast<const TRetireReportRecordDate*>(column) || dynamic_cast<const TRetireReportRecordYear*>(column))
+        if (dynamic_cast<const TRetireReportRecordDate*>(column) ||
+            dynamic_cast<const TRetireReportRecordYear*>(column))
             return column->GetValue(aRow);
     }
     return QString::number(aRow + 1);

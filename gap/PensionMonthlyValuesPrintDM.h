@@ -156,8 +156,8 @@ private:
     void TakeHeaderColors();
     // The header cells of a column list into three header lines; returns
     // the list's total width.
-    double AddHeaderCells(const TRetireRecordReportBaseColumnList& aColumns, std::array<TRetireActBaseHeader*, 3> aLines,
-                          bool aIsSummary);
+    double AddHeaderCells(const TRetireRecordReportBaseColumnList& aColumns,
+                          std::array<TRetireActBaseHeader*, 3> aLines, bool aIsSummary);
     void BuildPageGroups(double aDetailWidth);
     void AddAccountNameCells();
     void AddGroupTypeCells();

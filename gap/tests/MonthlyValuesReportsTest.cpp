@@ -5,17 +5,17 @@
 // every field the two templates name checked against the pipelines that
 // serve them; and the households the reports must survive: no retirement
 // years, thirty accounts, no need.
+#include "TemplateFieldsTestSupport.h"
 #include "calculators/tests/CatalogueReportTestSupport.h"
 #include "gap/GAdmCalcs.h"
 #include "gap/PensionMonthlyValuesPrintDM.h"
 #include "gap/PensionMonthlyValuesReportColumns.h"
-#include "TemplateFieldsTestSupport.h"
 
 #include "core/types/SysUtils.h"
 #include "engine/accounts/KnownIncomeAct.h"
 #include "engine/accounts/LumpSumAct.h"
-#include "engine/accounts/SavingsAct.h"
 #include "engine/accounts/RetirePersonBase.h"
+#include "engine/accounts/SavingsAct.h"
 #include "engine/driver/RetireSavingValues.h"
 #include "engine/driver/tests/HouseholdFixture.h"
 #include "engine/needs/DollarNeedModel.h"
@@ -164,7 +164,8 @@ TEST_F(MonthlyValuesReports, EveryFieldTheTwoTemplatesNameIsServed)
         TDateTime revised = 0;
         std::set<std::pair<QString, QString>> fields;
         std::set<QString> counted;
-        CollectTemplateFields(QJsonDocument::fromJson(FCatalogue->LoadDBReport(id, revised)).object(), fields, &counted);
+        CollectTemplateFields(QJsonDocument::fromJson(FCatalogue->LoadDBReport(id, revised)).object(), fields,
+                              &counted);
         EXPECT_GT(fields.size(), 12u);
         for (const auto& [pipelineName, field] : fields)
         {
@@ -184,9 +185,9 @@ TEST_F(MonthlyValuesReports, TheGridPrintsEveryAccountsNameAndEachYearsFiguresIn
     int pages = 0;
     const QString text = Render(1364, &pages);
     EXPECT_GT(pages, 1);
-    for (const QString& expected : {u"Retirement Gap: Retirement Years-Grid"_s,
-                                    u"Estimated Annual Retirement Needs and Incomes"_s, u"Savings"_s,
-                                    u"Known Income"_s, u"Lump Sum"_s, u"Shortfall"_s, u"Balance"_s, u"Ann's &"_s})
+    for (const QString& expected :
+         {u"Retirement Gap: Retirement Years-Grid"_s, u"Estimated Annual Retirement Needs and Incomes"_s, u"Savings"_s,
+          u"Known Income"_s, u"Lump Sum"_s, u"Shortfall"_s, u"Balance"_s, u"Ann's &"_s})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     for (const QString& name : FDM->ActNames())
         EXPECT_TRUE(NamePrinted(text, name)) << name.toStdString() << "\n" << text.toStdString();
@@ -211,9 +212,9 @@ TEST_F(MonthlyValuesReports, TheSummaryPrintsEachYearsNeedIncomeAndShortfall)
 {
     Prepare();
     const QString text = Render(1467);
-    for (const QString& expected : {u"Retirement Gap: Retirement Years Summary"_s,
-                                    u"Estimated Annual Retirement Need and Income"_s, u"Annual Income Values"_s,
-                                    u"Needed"_s, u"Income"_s, u"Shortfall"_s, u"Ages"_s})
+    for (const QString& expected :
+         {u"Retirement Gap: Retirement Years Summary"_s, u"Estimated Annual Retirement Need and Income"_s,
+          u"Annual Income Values"_s, u"Needed"_s, u"Income"_s, u"Shortfall"_s, u"Ages"_s})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     TRetireValuesTimePeriods& years = Years();
     for (int row = 0; row < years.Count(); ++row)

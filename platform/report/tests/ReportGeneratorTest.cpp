@@ -315,7 +315,8 @@ TEST(ReportGenerator, AReprintedGroupHeaderLaysItsSubReportsCellsOutInColumns)
     for (int i = 0; i < 12; ++i)
         rows.push_back({{"Category", "IRA"}, {"Name", QString::number(i)}});
     auto p = MakePipeline("plAccounts", {"Category", "Name"}, rows);
-    auto cells = MakePipeline("plCells", {"Caption"}, {{{"Caption", "Year"}}, {{"Caption", "Income"}}, {{"Caption", "Balance"}}});
+    auto cells = MakePipeline("plCells", {"Caption"},
+                              {{{"Caption", "Year"}}, {{"Caption", "Income"}}, {{"Caption", "Balance"}}});
     const char* json = R"({"version":1,"report":{"pipeline":"plAccounts",
       "bands":[{"type":"Detail","height":1,"objects":[{"class":"TppDBText","name":"dbtName","field":"Name"}]}],
       "groups":[{"breakName":"Category","reprint":true,"header":{"height":0.3,"objects":[
