@@ -269,6 +269,14 @@ void TdmPensionMonthlyValuesPrint::Reset()
              FplPMSummaryValues.get(), FplPMSummaryHeaders[0].get(), FplPMSummaryHeaders[1].get(),
              FplPMSummaryHeaders[2].get()})
         p->SetRecordCount(0);
+    InvalidateDetails();
+}
+
+void TdmPensionMonthlyValuesPrint::InvalidateDetails()
+{
+    for (TPMVDetailPipeline* p : {FplPMVRowDescrip.get(), FplPMVActValues.get(), FplPMVHeaderLines[0].get(),
+                                  FplPMVHeaderLines[1].get(), FplPMVHeaderLines[2].get(), FplPMSummaryValues.get()})
+        p->Invalidate();
 }
 
 void TdmPensionMonthlyValuesPrint::AddRecordInfoClm(TRetireRecordReportBaseColumn* aColumn)
@@ -362,6 +370,7 @@ void TdmPensionMonthlyValuesPrint::PreparePrint(int aRecordCount, bool aIncludeD
                 FSummaryHeaderLines[static_cast<std::size_t>(line)]->Count());
         FplPMSummaryValues->SetRecordCount(FSummaryClms.Count() * records);
     }
+    InvalidateDetails();
 }
 
 double TdmPensionMonthlyValuesPrint::AddHeaderCells(const TRetireRecordReportBaseColumnList& aColumns,

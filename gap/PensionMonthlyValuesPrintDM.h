@@ -70,6 +70,9 @@ public:
     int TotalRecordCount() const { return TppJITPipeline::RecordCount(); }
     // The record the pipeline stands on among all of them; -1 outside.
     int AbsoluteIndex() const;
+    // The lists behind the records changed: the matching records are found
+    // again.
+    void Invalidate() { FCachedMaster = -2; }
 
 private:
     // The master's current record when it stands on one; else -1.
@@ -154,6 +157,7 @@ private:
     static std::size_t Line(int aLine) { return static_cast<std::size_t>(aLine < 1 ? 0 : aLine > 3 ? 2 : aLine - 1); }
     void CreatePipelines();
     void TakeHeaderColors();
+    void InvalidateDetails();
     // The header cells of a column list into three header lines; returns
     // the list's total width.
     double AddHeaderCells(const TRetireRecordReportBaseColumnList& aColumns,

@@ -417,6 +417,28 @@ TEST_F(MonthlyValuesReportData, APrintWithoutAWidthOrWithAPageNarrowerThanAnAcco
     }
 }
 
+TEST_F(MonthlyValuesReportData, APrintPreparedAgainAnswersItsOwnCellsWhereverTheMasterStands)
+{
+    TRetireValuesTimePeriods& years = Years();
+    AddRowDescriptions(years);
+    AddSingleColumns(years, 29);
+    FDM.PreparePrint(years.Count(), true, false, 9.5625);
+    TppJITPipeline& records = FDM.plPMVRecords();
+    records.First();
+    ASSERT_EQ(FDM.plPMVActValues().RecordCount(), 7);
+    ASSERT_EQ(FDM.plPMVHeaderLine(3).RecordCount(), 6 + 7);
+    // A wider page: the first group takes more columns; the master has not
+    // moved.
+    FDM.PreparePrint(years.Count(), true, false, 12.0);
+    EXPECT_EQ(FDM.ActGroupInfo()[0]->ColumnCount, 10);
+    EXPECT_EQ(FDM.plPMVActValues().RecordCount(), 10);
+    EXPECT_EQ(FDM.plPMVHeaderLine(3).RecordCount(), 6 + 10);
+    FDM.plPMVActValues().First();
+    for (int i = 0; i < 9; ++i)
+        FDM.plPMVActValues().Next();
+    EXPECT_EQ(FDM.plPMVActValues().GetFieldValue(u"Value"_s).toString(), FDM.AccountValueItems()[9]->GetValue(0));
+}
+
 TEST_F(MonthlyValuesReportData, ItsPipelinesPrintWithTheGapModulesAsLongAsItLives)
 {
     TdmDBCalcs gap(FHome.Calcs());
