@@ -3,6 +3,7 @@
 #include "core/DateRoutines.h"
 #include "core/NumberRoutines.h"
 #include "core/types/SysUtils.h"
+#include "engine/accounts/RetirePersonBase.h"
 #include "federal/FederalAccount.h"
 #include "plans/RetirePerson.h"
 #include "plans/accounts/DBAccount.h"

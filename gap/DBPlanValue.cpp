@@ -3,6 +3,7 @@
 #include "core/DateRoutines.h"
 #include "core/NumberRoutines.h"
 #include "core/types/SysUtils.h"
+#include "engine/accounts/RetirePersonBase.h"
 #include "engine/driver/RetireCalcs.h"
 #include "gap/DBOptionValues.h"
 #include "plans/accounts/DBAccount.h"
