@@ -1,5 +1,6 @@
 #include "gap/DBOptionValuesPrint.h"
 
+#include "gap/DBOptionValues.h"
 #include "platform/report/RTFPreparer.h"
 #include "platform/report/ReportPipeline.h"
 
@@ -68,11 +69,18 @@ TdmDBOptionAtAges::TdmDBOptionAtAges()
 {
     FPeople = std::make_unique<TppJITPipeline>(u"plDBOptionValuePeople"_s, 0);
     FPeople->DefineField(u"CS"_s, dtInteger);
+    // The person's name, for the heading of the person's grid.
+    FPeople->DefineField(u"Name"_s, dtString, 50);
     FPeople->OnGetFieldValue = [this](const QString& aName) -> QVariant {
         const int p = CurrentPerson();
-        if (p < 0 || !Is(aName, "CS"))
+        if (p < 0)
             return QVariant();
-        return int(FPersons[static_cast<std::size_t>(p)]);
+        const TClientSpouse cs = FPersons[static_cast<std::size_t>(p)];
+        if (Is(aName, "CS"))
+            return int(cs);
+        if (Is(aName, "Name"))
+            return FirstName(cs);
+        return QVariant();
     };
 
     auto* headers = new TDBOVDetailPipeline(u"plDBOptionValueHeaders"_s, [this] { return HeadersOf(CurrentPerson()); });
@@ -214,6 +222,25 @@ void TdmDBOptionAtAges::AddFootnotes(TClientSpouse aCS, const QStringList& aFoot
 void TdmDBOptionAtAges::PreparePrint()
 {
     FPeople->SetRecordCount(static_cast<int>(FPersons.size()));
+}
+
+void TdmDBOptionAtAges::AddPersonGrid(TClientSpouse aCS, const TRetirementAgeValuesList& aData,
+                                      const TDBOptionRows& aRows, const QStringList& aFootnotes,
+                                      bool aDeferredElection)
+{
+    AddPerson(aCS);
+    const int cur = aData.CurrentColumnIdx();
+    SetShowDeferredElectionNote(aCS, aDeferredElection);
+    for (int c = 0; c < aData.Count(); ++c)
+        FHeaders.Add(aCS, aData[c]->Caption, c == cur);
+    for (const TCategoryItem& r : aRows.Rows())
+    {
+        TDBOVRecord* rec = FRecords.Add(aCS, aRows.CategoryText(r.CategoryIdx, aData), aRows.RowHeader(r.ItemID, aData));
+        for (int c = 0; c < aData.Count(); ++c)
+            FValues.Add(rec->RecordID, aData[c]->GetDisplayValueByIdx(r.ItemID))->IsCurrent = c == cur;
+    }
+    SetColumnCount(aCS, aData.Count());
+    AddFootnotes(aCS, aFootnotes);
 }
 
 QString TdmDBOptionAtAges::FirstName(TClientSpouse aCS) const

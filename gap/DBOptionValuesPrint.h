@@ -37,6 +37,8 @@
 #include <memory>
 #include <vector>
 
+class TDBOptionRows;
+class TRetirementAgeValuesList;
 class TppDataPipeline;
 class TppJITPipeline;
 
@@ -116,6 +118,11 @@ public:
     bool GetShowDeferredElectionNote(TClientSpouse aCS) const { return FDeferredNote[Idx(aCS)]; }
     // The record counts of the people, the configuration and the lists.
     void PreparePrint();
+    // Adds aCS with the grid as the page shows it: a header per date
+    // column, a record per row (its category and header) with a value per
+    // column, the current column marked, the column count and footnotes.
+    void AddPersonGrid(TClientSpouse aCS, const TRetirementAgeValuesList& aData, const TDBOptionRows& aRows,
+                       const QStringList& aFootnotes, bool aDeferredElection);
 
     TDBOVClmHeaders& ColumnHeaders() { return FHeaders; }
     TDBOVRecords& RecordValues() { return FRecords; }

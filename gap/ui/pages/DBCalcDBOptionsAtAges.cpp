@@ -470,21 +470,9 @@ void TfrmDBCalcDBOptionAtAges::BeforePrint(QObject*, const TPELXReportInfoProc&)
         TDBAccount* act = PersonDBAccount(RetireCalcs()->Persons(k));
         if (!act)
             continue;
-        dm.AddPerson(k);
         if (FComputedFor != k)
             UpdateDisplayValues(k);
-        const int cur = FData.CurrentColumnIdx();
-        dm.SetShowDeferredElectionNote(k, act->DeferredRetire().Data().Election() != dbdreNone);
-        for (int c = 0; c < FData.Count(); ++c)
-            dm.ColumnHeaders().Add(k, FData[c]->Caption, c == cur);
-        for (const TCategoryItem& r : FRows.Rows())
-        {
-            TDBOVRecord* rec = dm.RecordValues().Add(k, FRows.CategoryText(r.CategoryIdx, FData), CellText(r.ItemID, 0));
-            for (int c = 0; c < FData.Count(); ++c)
-                dm.ColumnValues().Add(rec->RecordID, CellText(r.ItemID, c + 1))->IsCurrent = c == cur;
-        }
-        dm.SetColumnCount(k, FData.Count());
-        dm.AddFootnotes(k, FFootnotes);
+        dm.AddPersonGrid(k, FData, FRows, FFootnotes, act->DeferredRetire().Data().Election() != dbdreNone);
     }
     dm.PreparePrint();
     if (FComputedFor != screen)
