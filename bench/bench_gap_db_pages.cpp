@@ -75,11 +75,14 @@ void BM_DBOptionValuesAllDates(benchmark::State& aState)
 }
 BENCHMARK(BM_DBOptionValuesAllDates)->Unit(benchmark::kMillisecond);
 
-void BM_DBOptionAtAgesPageRefresh(benchmark::State& aState)
+// A page's refresh after a calculation: the case recalculated and the page
+// made dirty outside the timing, as the window does before it refreshes.
+template <class TPage>
+void PageRefresh(benchmark::State& aState, const QString& aClass)
 {
     THousehold home;
     RegisterPages();
-    auto page = MakePage<TfrmDBCalcDBOptionAtAges>(QStringLiteral("TfrmDBCalcDBOptionAtAges"), *home.Calcs);
+    auto page = MakePage<TPage>(aClass, *home.Calcs);
     page->resize(1366, 768);
     for (auto _ : aState)
     {
@@ -94,26 +97,16 @@ void BM_DBOptionAtAgesPageRefresh(benchmark::State& aState)
     FreeConfig();
     ClearDBCalcForms();
 }
+
+void BM_DBOptionAtAgesPageRefresh(benchmark::State& aState)
+{
+    PageRefresh<TfrmDBCalcDBOptionAtAges>(aState, QStringLiteral("TfrmDBCalcDBOptionAtAges"));
+}
 BENCHMARK(BM_DBOptionAtAgesPageRefresh)->Unit(benchmark::kMillisecond);
 
 void BM_DBPlanValuePageRefresh(benchmark::State& aState)
 {
-    THousehold home;
-    RegisterPages();
-    auto page = MakePage<TfrmDBCalcDBPlanValue>(QStringLiteral("TfrmDBCalcDBPlanValue"), *home.Calcs);
-    page->resize(1366, 768);
-    for (auto _ : aState)
-    {
-        aState.PauseTiming();
-        home.Calcs->Invalidate();
-        home.Calcs->Calculate();
-        page->SetDirty(true);
-        aState.ResumeTiming();
-        page->UpdateDisplay(pasDisplay);
-    }
-    page.reset();
-    FreeConfig();
-    ClearDBCalcForms();
+    PageRefresh<TfrmDBCalcDBPlanValue>(aState, QStringLiteral("TfrmDBCalcDBPlanValue"));
 }
 BENCHMARK(BM_DBPlanValuePageRefresh)->Unit(benchmark::kMillisecond);
 

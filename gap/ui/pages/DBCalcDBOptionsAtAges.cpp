@@ -1,5 +1,6 @@
 #include "gap/ui/pages/DBCalcDBOptionsAtAges.h"
 
+#include "gap/ui/pages/DBPageParts.h"
 #include "core/Config.h"
 #include "core/types/IniFiles.h"
 #include "core/types/TreeColumnModel.h"
@@ -101,14 +102,7 @@ TfrmDBCalcDBOptionAtAges::TfrmDBCalcDBOptionAtAges(QWidget* aOwner, bool aAdvanc
     grpFootnotes->setVisible(false);
     layout->addWidget(grpFootnotes);
 
-    if (auto* main = MainArea(); main && main->layout())
-        main->layout()->addWidget(area);
-    else if (main)
-    {
-        auto* l = new QVBoxLayout(main);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(area);
-    }
+    PutInMainArea(*this, area);
 
     CreateDisplayOptions();
     ControlArray() = {lrbDisplayValuesMonthly,   lrbDisplayValuesAnnual,         lrbDisplayValuesMonthlyAndAnnual,
@@ -132,19 +126,12 @@ QString TfrmDBCalcDBOptionAtAges::ClassDescrip()
 
 QString TfrmDBCalcDBOptionAtAges::ImageName(TCalcImageSize aSize)
 {
-    switch (aSize)
-    {
-    case cis16x16: return u"VIEW_GRID_16"_s;
-    case cis32x32: return u"VIEW_GRID_32"_s;
-    case cis48x48: return u"VIEW_GRID_48"_s;
-    case cis128x128: return u"VIEW_GRID_128"_s;
-    }
-    return u"VIEW_GRID_32"_s;
+    return PageImageName(u"VIEW_GRID"_s, aSize);
 }
 
 bool TfrmDBCalcDBOptionAtAges::GetShowPage(TClientSpouse aCS, TPensionActionState, TRetireCalcs* aRetireCalcs)
 {
-    return aRetireCalcs && PersonDBAccount(aRetireCalcs->Persons(aCS)) != nullptr;
+    return PersonHasDBPlan(aCS, aRetireCalcs);
 }
 
 void TfrmDBCalcDBOptionAtAges::CreateDisplayOptions()

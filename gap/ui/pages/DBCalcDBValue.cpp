@@ -1,5 +1,6 @@
 #include "gap/ui/pages/DBCalcDBValue.h"
 
+#include "gap/ui/pages/DBPageParts.h"
 #include "engine/driver/RetireCalcs.h"
 #include "gap/DBOptionValues.h"
 
@@ -136,14 +137,7 @@ TfrmDBCalcDBPlanValue::TfrmDBCalcDBPlanValue(QWidget* aOwner, bool aAdvanced, Td
     layout->addWidget(grpError);
     layout->addStretch();
 
-    if (auto* main = MainArea(); main && main->layout())
-        main->layout()->addWidget(area);
-    else if (main)
-    {
-        auto* l = new QVBoxLayout(main);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(area);
-    }
+    PutInMainArea(*this, area);
 }
 
 TfrmDBCalcDBPlanValue::~TfrmDBCalcDBPlanValue() = default;
@@ -156,19 +150,12 @@ QString TfrmDBCalcDBPlanValue::ClassDescrip()
 
 QString TfrmDBCalcDBPlanValue::ImageName(TCalcImageSize aSize)
 {
-    switch (aSize)
-    {
-    case cis16x16: return u"DB_PLAN_VALUE_16"_s;
-    case cis32x32: return u"DB_PLAN_VALUE_32"_s;
-    case cis48x48: return u"DB_PLAN_VALUE_48"_s;
-    case cis128x128: return u"DB_PLAN_VALUE_128"_s;
-    }
-    return u"DB_PLAN_VALUE_32"_s;
+    return PageImageName(u"DB_PLAN_VALUE"_s, aSize);
 }
 
 bool TfrmDBCalcDBPlanValue::GetShowPage(TClientSpouse aCS, TPensionActionState, TRetireCalcs* aRetireCalcs)
 {
-    return aRetireCalcs && PersonDBAccount(aRetireCalcs->Persons(aCS)) != nullptr;
+    return PersonHasDBPlan(aCS, aRetireCalcs);
 }
 
 void TfrmDBCalcDBPlanValue::UpdateDisplay(TPensionActionState aState)

@@ -6,27 +6,19 @@
 // for a person without a plan, printing both persons and the picture.
 #include "gap/ui/pages/DBCalcDBOptionsAtAges.h"
 
-#include "gap/tests/GapReportTestSupport.h"
+#include "DBPageTestSupport.h"
 
-#include "core/Config.h"
-#include "core/ConfigRegistration.h"
-#include "core/SetupPensionClass.h"
-#include "core/types/Clock.h"
 #include "core/types/SysUtils.h"
-#include "engine/needs/NeedsRegistration.h"
-#include "gap/GapChartConfig.h"
 #include "platform/report/ReportPipeline.h"
 #include "reports/CaptureList.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -36,36 +28,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class DBCalcDBOptionAtAgesTest : public ::testing::Test
+class DBCalcDBOptionAtAgesTest : public TDBPageTest<TfrmDBCalcDBOptionAtAges>
 {
 protected:
-    void SetUp() override
-    {
-        ClearDBCalcForms();
-        RegisterDBCalcDBOptionAtAges();
-        FreeConfig();
-        RegisterSettingsInOrder({{u"PENSION_CONFIG"_s, ConfigClassOf<TPensionConfig>()},
-                                 {u"PensionSeriesClrs"_s, ConfigClassOf<TGapChartConfig>()}});
-        GetConfig()->LoadFromStream(nullptr);
-        RegisterNeedModelClasses();
-        RegisterRetirePersonKind();
-        FCalcs = std::make_unique<TRetireCalcs>(false);
-        FAct = GapDBHousehold(*FCalcs);
-        FCalcs->Client()->SetFirstName(u"Ann"_s);
-        FCalcs->Spouse()->SetFirstName(u"Ben"_s);
-        FCalcs->Calculate();
-        const TfrmDBCalcBaseFrameClass* c = GetDBCalcFrameClasses().GetByClassName(u"TfrmDBCalcDBOptionAtAges"_s);
-        ASSERT_NE(c, nullptr);
-        FPage.reset(static_cast<TfrmDBCalcDBOptionAtAges*>(c->Create(nullptr, false, nullptr, FCalcs.get(), nullptr)));
-        FPage->resize(1100, 650);
-    }
-    void TearDown() override
-    {
-        FPage.reset();
-        FCalcs.reset();
-        FreeConfig();
-        ClearDBCalcForms();
-    }
+    DBCalcDBOptionAtAgesTest() : TDBPageTest(RegisterDBCalcDBOptionAtAges, u"TfrmDBCalcDBOptionAtAges"_s) {}
 
     // The row identifiers of the grid, in order.
     std::vector<int> RowIDs() const
@@ -86,10 +52,6 @@ protected:
         return texts;
     }
 
-    TFixedClock FClock{EncodeDate(2026, 6, 15)};
-    std::unique_ptr<TRetireCalcs> FCalcs;
-    TDBAccount* FAct = nullptr;
-    std::unique_ptr<TfrmDBCalcDBOptionAtAges> FPage;
 };
 
 TEST_F(DBCalcDBOptionAtAgesTest, RegistersWithItsClassAnswersAndDisplayOptions)
@@ -239,20 +201,7 @@ TEST_F(DBCalcDBOptionAtAgesTest, PrintingCopiesTheGridOfEachPersonWithAPlan)
 TEST_F(DBCalcDBOptionAtAgesTest, PictureOfThePage)
 {
     FPage->UpdateDisplay(pasDisplay);
-    QWidget window;
-    window.resize(1366, 768);
-    FPage->setParent(&window);
-    FPage->setGeometry(0, 0, 1366, 768);
-    window.show();
-    for (TDockPanel* panel : FPage->DockPanels())
-        panel->show();
-    QTest::qWait(150);
-    const QString dir = QDir::currentPath() + u"/artifacts/gap-pages"_s;
-    QDir().mkpath(dir);
-    const QImage picture = window.grab().toImage();
-    EXPECT_EQ(picture.size(), QSize(1366, 768));
-    EXPECT_TRUE(picture.save(dir + u"/gap-option-values-at-ages-1366x768.png"_s));
-    FPage->setParent(nullptr);
+    SavePicture(u"gap-option-values-at-ages-1366x768.png"_s);
 }
 
 }   // namespace

@@ -5,62 +5,24 @@
 // picture.
 #include "gap/ui/pages/DBCalcDBValue.h"
 
-#include "gap/tests/GapReportTestSupport.h"
+#include "DBPageTestSupport.h"
 
-#include "core/Config.h"
-#include "core/ConfigRegistration.h"
-#include "core/SetupPensionClass.h"
-#include "core/types/Clock.h"
 #include "core/types/SysUtils.h"
-#include "engine/needs/NeedsRegistration.h"
 #include "gap/DBOptionValues.h"
-#include "gap/GapChartConfig.h"
 #include "platform/report/ReportPipeline.h"
 
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
-#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-class DBCalcDBPlanValueTest : public ::testing::Test
+class DBCalcDBPlanValueTest : public TDBPageTest<TfrmDBCalcDBPlanValue>
 {
 protected:
-    void SetUp() override
-    {
-        ClearDBCalcForms();
-        RegisterDBCalcDBPlanValue();
-        FreeConfig();
-        RegisterSettingsInOrder({{u"PENSION_CONFIG"_s, ConfigClassOf<TPensionConfig>()},
-                                 {u"PensionSeriesClrs"_s, ConfigClassOf<TGapChartConfig>()}});
-        GetConfig()->LoadFromStream(nullptr);
-        RegisterNeedModelClasses();
-        RegisterRetirePersonKind();
-        FCalcs = std::make_unique<TRetireCalcs>(false);
-        FAct = GapDBHousehold(*FCalcs);
-        FCalcs->Client()->SetFirstName(u"Ann"_s);
-        FCalcs->Calculate();
-        const TfrmDBCalcBaseFrameClass* c = GetDBCalcFrameClasses().GetByClassName(u"TfrmDBCalcDBPlanValue"_s);
-        ASSERT_NE(c, nullptr);
-        FPage.reset(static_cast<TfrmDBCalcDBPlanValue*>(c->Create(nullptr, false, nullptr, FCalcs.get(), nullptr)));
-        FPage->resize(1100, 650);
-    }
-    void TearDown() override
-    {
-        FPage.reset();
-        FCalcs.reset();
-        FreeConfig();
-        ClearDBCalcForms();
-    }
-
-    TFixedClock FClock{EncodeDate(2026, 6, 15)};
-    std::unique_ptr<TRetireCalcs> FCalcs;
-    TDBAccount* FAct = nullptr;
-    std::unique_ptr<TfrmDBCalcDBPlanValue> FPage;
+    DBCalcDBPlanValueTest() : TDBPageTest(RegisterDBCalcDBPlanValue, u"TfrmDBCalcDBPlanValue"_s) {}
 };
 
 TEST_F(DBCalcDBPlanValueTest, RegistersWithItsClassAnswers)
@@ -135,18 +97,7 @@ TEST_F(DBCalcDBPlanValueTest, PrintingPreparesOneRecordPerPayingPlan)
 TEST_F(DBCalcDBPlanValueTest, PictureOfThePage)
 {
     FPage->UpdateDisplay(pasDisplay);
-    QWidget window;
-    window.resize(1366, 768);
-    FPage->setParent(&window);
-    FPage->setGeometry(0, 0, 1366, 768);
-    window.show();
-    QTest::qWait(150);
-    const QString dir = QDir::currentPath() + u"/artifacts/gap-pages"_s;
-    QDir().mkpath(dir);
-    const QImage picture = window.grab().toImage();
-    EXPECT_EQ(picture.size(), QSize(1366, 768));
-    EXPECT_TRUE(picture.save(dir + u"/gap-db-plan-value-1366x768.png"_s));
-    FPage->setParent(nullptr);
+    SavePicture(u"gap-db-plan-value-1366x768.png"_s);
 }
 
 }   // namespace
