@@ -226,6 +226,19 @@ QString DBOptionColumnCaption(TDateTime aDate, const TDBOptionDates& aDates, TDa
     return YearsMonthsText(std::abs(months)) + (months < 0 ? u" Before"_s : u" After"_s);
 }
 
+std::vector<double> DBOptionDelayedAges(const std::vector<double>& aAges, double aDelayedAge)
+{
+    std::vector<double> r;
+    double shown = aDelayedAge;
+    for (double age : aAges)
+    {
+        if (shown > 0 && age >= shown)
+            shown = 0;
+        r.push_back(shown);
+    }
+    return r;
+}
+
 void CalcDBOptionValues(TRetirePersonBase* aPerson, const TDBOptionDatesChoice& aChoice,
                         TRetirementAgeValuesList& aList, TDBOptionValuesOutcome& aOutcome)
 {
@@ -312,8 +325,7 @@ void CalcDBOptionValues(TRetirePersonBase* aPerson, const TDBOptionDatesChoice& 
         const Currency change = monthly - p1;
         const double percent = p0 > 0 ? (monthly.ToDouble() / p0 - 1) * 100 : 0;
         const double age = aPerson->RetireAgeDbl();
-        if (delayedAge > 0 && age >= delayedAge)
-            delayedAge = 0;
+        delayedAge = DBOptionDelayedAges({age}, delayedAge).front();
         TDBEarlyRetire& penalty = act->EarlyRetire();
         TRetirementAgeValues* column =
             aList.Add(isPlanned, d, age, delayedAge, aPerson->GetRetireYOS(), act->FAS().ToDouble(),

@@ -176,6 +176,12 @@ TDBOptionDates DBOptionDates(TDateTime aEarly, TDateTime aNormal, TDateTime aPla
 // "Planned Retirement", "Normal", "Earliest" or "1 Year 6 Months Before".
 QString DBOptionColumnCaption(TDateTime aDate, const TDBOptionDates& aDates, TDateTime aPlanned);
 
+// The delayed start age a federal plan shows in each column, the columns'
+// retirement ages in date order: aDelayedAge while the age is below it,
+// 0 from the first column that reaches it on (and in every column when
+// aDelayedAge is 0).
+std::vector<double> DBOptionDelayedAges(const std::vector<double>& aAges, double aDelayedAge);
+
 // Fills aList for aPerson: clears it, and for a person with a
 // defined-benefit plan adds one column per date with the values
 // recalculated at that date. The person and the account are always back in

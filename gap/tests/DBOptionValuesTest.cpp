@@ -97,6 +97,19 @@ TEST(DBOptionDates, ColumnsAreCaptionedByTheirDistanceFromThePlannedDateUnlessTh
     }
 }
 
+TEST(DBOptionDates, TheDelayedStartAgeShowsOnlyInTheColumnsBelowIt)
+{
+    struct Case
+    {
+        std::vector<double> Ages;
+        double Delayed;
+        std::vector<double> Shown;
+    };
+    for (const Case& c : {Case{{56, 57, 60, 61}, 60, {60, 60, 0, 0}}, Case{{60, 61}, 60, {0, 0}},
+                          Case{{56, 57}, 0, {0, 0}}, Case{{59.9, 60.0}, 60, {60, 0}}})
+        EXPECT_EQ(DBOptionDelayedAges(c.Ages, c.Delayed), c.Shown) << c.Delayed;
+}
+
 TEST(RetirementAgeValues, TheRowTextsSayWhatAColumnLacks)
 {
     TRetirementAgeValuesList list;

@@ -8,12 +8,15 @@
 
 #include "DBPageTestSupport.h"
 
+#include "tests/support/SourceTree.h"
+
 #include "core/types/SysUtils.h"
 #include "platform/report/ReportPipeline.h"
 #include "reports/CaptureList.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -196,6 +199,26 @@ TEST_F(DBCalcDBOptionAtAgesTest, PrintingCopiesTheGridOfEachPersonWithAPlan)
     EXPECT_EQ(FPage->Data().Count() > 0 && FPage->WorkingWith() == csClient, true);
     EXPECT_EQ(FPage->bndtblvwInfo->model()->index(1, 0).data().toString(), u"Single Life"_s)
         << "the screen shows the client again";
+}
+
+// The plan library's CalSTRS 2% at 62 text gives the member-only benefit
+// alone and no early retirement with a penalty.
+TEST_F(DBCalcDBOptionAtAgesTest, APlanWithASingleOptionShowsNoSurvivorOrPenaltyRows)
+{
+    QFile file(SourcePath(u"data/plans/calstrs-2-at-62.ini"_s));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    FPage.reset();
+    FCalcs = std::make_unique<TRetireCalcs>(false);
+    FAct = GapDBHousehold(*FCalcs, QString::fromUtf8(file.readAll()));
+    FCalcs->Calculate();
+    const TfrmDBCalcBaseFrameClass* c = GetDBCalcFrameClasses().GetByClassName(u"TfrmDBCalcDBOptionAtAges"_s);
+    FPage.reset(static_cast<TfrmDBCalcDBOptionAtAges*>(c->Create(nullptr, false, nullptr, FCalcs.get(), nullptr)));
+    FPage->UpdateDisplay(pasDisplay);
+    ASSERT_GE(FPage->Data().Count(), 3);
+    EXPECT_EQ(RowIDs(), (std::vector<int>{0, 1, 2, 3, 4, 11, 12, 13}));
+    QAbstractItemModel* m = FPage->bndtblvwInfo->model();
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->index(1, 0).data().toString(), u"Member-Only Benefit"_s);
 }
 
 TEST_F(DBCalcDBOptionAtAgesTest, PictureOfThePage)
