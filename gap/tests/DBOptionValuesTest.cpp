@@ -9,6 +9,7 @@
 #include "gap/DBOptionValues.h"
 
 #include "GapReportTestSupport.h"
+#include "federal/tests/FederalAccountFixture.h"
 
 #include "core/DateRoutines.h"
 #include "core/types/Clock.h"
@@ -353,6 +354,43 @@ TEST_F(DBOptionValuesCase, APersonWithoutADefinedBenefitPlanHasNoColumns)
     EXPECT_EQ(list.Count(), 0);
     CalcDBOptionValues(nullptr, {}, list, out);
     EXPECT_FALSE(out.HasDBPlan);
+}
+
+}   // namespace
+
+namespace {
+
+// A FERS employee born 31 May 1966, hired in January 2010, planning to
+// retire at 61: unreduced at 62 with five years of service, earlier with
+// the age reduction from the minimum retirement age with ten years.
+TEST(DBOptionValuesFederal, TheDelayedStartAgeShowsInTheColumnsBelowTheUnreducedAge)
+{
+    TFedHousehold home;
+    TFederalAccount& act = home.Account(FED_PLAN_FERS, EncodeDate(2010, 1, 1), EncodeDate(2027, 5, 31));
+    ASSERT_NEAR(act.GetEarliestUnreducedAge(), 62, 1e-9);
+    TRetirementAgeValuesList list;
+    TDBOptionValuesOutcome out;
+    CalcDBOptionValues(home.Client, {2, 2, true}, list, out);
+    ASSERT_TRUE(out.HasDBPlan);
+    EXPECT_TRUE(out.ShowDelayedAge);
+    ASSERT_GE(list.Count(), 4);
+    int below = 0;
+    for (int i = 0; i < list.Count(); ++i)
+    {
+        SCOPED_TRACE(list[i]->Caption.toStdString());
+        const bool young = list[i]->Age < 62 - 1e-9;
+        below += young ? 1 : 0;
+        EXPECT_EQ(list[i]->DelayedAge, young ? 62 : 0);
+        EXPECT_EQ(list[i]->GetDisplayValueByIdx(dbovDelayedAge), young ? u"62"_s : u"N/A"_s);
+    }
+    EXPECT_GE(below, 2);
+    const TRetirementAgeValues* normal = nullptr;
+    for (int i = 0; i < list.Count(); ++i)
+        if (list[i]->Date == EncodeDate(2028, 5, 31))
+            normal = list[i];
+    ASSERT_NE(normal, nullptr) << "the unreduced date at 62";
+    EXPECT_EQ(normal->Caption, u"Normal"_s);
+    EXPECT_EQ(home.Client->RetireDate(), EncodeDate(2027, 5, 31));
 }
 
 }   // namespace
