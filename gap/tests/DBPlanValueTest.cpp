@@ -5,6 +5,7 @@
 // 0.5 % a month before 65: a level payment).
 #include "gap/DBPlanValue.h"
 
+#include "DBSpousePlan.h"
 #include "GapReportTestSupport.h"
 
 #include "core/types/Clock.h"
@@ -192,15 +193,7 @@ TEST_F(DBPlanValueCase, PrintingLeavesOutAPersonWithoutAPayingPlan)
 
 TEST_F(DBPlanValueCase, ClientAndSpouseWithPlansPrintTwoRecordsWithTheirOwnTexts)
 {
-    GapGivePlan(*FCalcs, FCalcs->Spouse(), pptDB, QString(), DBAccountPlanText().replace(u"PlanShortName=Lakeside"_s,
-                                                                                          u"PlanShortName=Harbor"_s));
-    TDBAccount* spouseAct = PersonDBAccount(FCalcs->Spouse());
-    ASSERT_NE(spouseAct, nullptr);
-    spouseAct->Initialize();
-    spouseAct->SetFASMethod(fasmManual);
-    spouseAct->SetFASManual(Currency(60000));
-    FCalcs->Spouse()->SetDOE(EncodeDate(2005, 6, 1));
-    FCalcs->Calculate();
+    ASSERT_NE(GapGiveSpouseDBPlan(*FCalcs, DBAccountPlanText().replace(u"PlanShortName=Lakeside"_s, u"PlanShortName=Harbor"_s)), nullptr);
     FDM->PreparePrint();
     ASSERT_EQ(FDM->PrintPersons(), (std::vector<TClientSpouse>{csClient, csSpouse}));
     TppJITPipeline& p = FDM->plDBRetireActValue();

@@ -7,6 +7,7 @@
 #include "gap/ui/pages/DBCalcDBOptionsAtAges.h"
 
 #include "DBPageTestSupport.h"
+#include "gap/tests/DBSpousePlan.h"
 
 #include "tests/support/SourceTree.h"
 
@@ -156,14 +157,7 @@ TEST_F(DBCalcDBOptionAtAgesTest, APersonWithoutAPlanGetsTheReasonInsteadOfTheGri
 
 TEST_F(DBCalcDBOptionAtAgesTest, PrintingCopiesTheGridOfEachPersonWithAPlan)
 {
-    GapGivePlan(*FCalcs, FCalcs->Spouse(), pptDB, QString(), DBAccountPlanText());
-    TDBAccount* spouseAct = PersonDBAccount(FCalcs->Spouse());
-    ASSERT_NE(spouseAct, nullptr);
-    spouseAct->Initialize();
-    spouseAct->SetFASMethod(fasmManual);
-    spouseAct->SetFASManual(Currency(60000));
-    FCalcs->Spouse()->SetDOE(EncodeDate(2005, 6, 1));
-    FCalcs->Calculate();
+    ASSERT_NE(GapGiveSpouseDBPlan(*FCalcs, DBAccountPlanText()), nullptr);
     FPage->UpdateDisplay(pasDisplay);
     FPage->BeforePrint(nullptr, {});
     TdmDBOptionAtAges& dm = FPage->dmDBOptionAtAges();
