@@ -48,6 +48,8 @@
 #include "gap/ui/SetupPensionSeriesColors.h"
 #include "gap/ui/input/OtherAccountsFrame.h"
 #include "gap/ui/pages/DBCalcSavingsAnalysis.h"
+#include "gap/ui/pages/DBCalcDBOptionsAtAges.h"
+#include "gap/ui/pages/DBCalcDBValue.h"
 #include "gap/ui/window/QuickGap.h"
 #include "paycalc/ui/PayCalculator.h"
 #include "paycalc/ui/PayProjBaseCalcFrame.h"
@@ -198,6 +200,8 @@ void RegisterModules(TDBAccess& aClientDatabase)
     // Gap analysis: the result pages, before the gap settings are first
     // made, which list them.
     RegisterDBCalcSavingsAnalysis();
+    RegisterDBCalcDBOptionAtAges();
+    RegisterDBCalcDBPlanValue();
     // Gap analysis: the settings pages.
     RegisterSetupPensionSeriesColors();
     RegisterSetupPensionMax();

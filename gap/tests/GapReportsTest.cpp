@@ -6,6 +6,8 @@
 // savings solutions' module is made over the gap module as the Retirement
 // Solutions page makes it, so its pipelines come with the gap module's.
 #include "calculators/tests/CatalogueReportTestSupport.h"
+#include "gap/DBOptionValuesPrint.h"
+#include "gap/DBPlanValue.h"
 #include "gap/GAdmCalcs.h"
 #include "gap/PensionMonthlyValuesPrintDM.h"
 #include "gap/SavingsAnalysisPrint.h"
@@ -168,7 +170,7 @@ TEST_F(GapReports, TheCatalogueListsTheGapReports)
     std::vector<int> ids;
     for (const TReportsSourceRow& row : GapCatalogueRows())
         ids.push_back(row.ReportID);
-    EXPECT_EQ(ids, (std::vector<int>{1175, 1178, 1182, 1327, 1362, 1363, 1364, 1365, 1467}));
+    EXPECT_EQ(ids, (std::vector<int>{1175, 1178, 1182, 1327, 1362, 1363, 1364, 1365, 1435, 1436, 1467}));
     for (int id : ids)
     {
         TDateTime revised = 0;
@@ -181,6 +183,11 @@ TEST_F(GapReports, EveryFieldAGapTemplateNamesIsServed)
     std::vector<TppDataPipeline*> pipelines = FModule->Pipelines();
     const std::vector<TppDataPipeline*> master = FMaster->Reports().Pipelines();
     pipelines.insert(pipelines.end(), master.begin(), master.end());
+    // The defined-benefit pages' report data, which their pages hand over.
+    TdmDBOptionAtAges optionValues;
+    TdmDBCalcDBPlanValue planValue(FCalcs.get());
+    for (const std::vector<TppDataPipeline*>& more : {optionValues.Pipelines(), planValue.Pipelines()})
+        pipelines.insert(pipelines.end(), more.begin(), more.end());
     const std::vector<TReportsSourceRow> rows = GapCatalogueRows();
     ASSERT_FALSE(rows.empty());
     for (const TReportsSourceRow& row : rows)
