@@ -28,7 +28,7 @@ const QString FooterFormat = u"$,0"_s;
 
 QString FormatFooter(Currency aValue)
 {
-    return FormatFloat(u"$,0;($,0)"_s, aValue.ToDouble());
+    return GridMoneyText(aValue, false);
 }
 
 bool IsIncomeObject(const TRetireGridValueBase* aItem, const TRetireAccount* aAct)
@@ -766,8 +766,50 @@ void TMonthlyValuesGridLayout::UpdateVisibleColumns()
 
 QString TMonthlyValuesGridLayout::FormatMoney(Currency aValue) const
 {
-    return FOptions.ShowPennies ? FormatFloat(u"$,0.00;($,0.00)"_s, aValue.ToDouble())
-                                : FormatFloat(u"$,0;($,0)"_s, aValue.ToDouble());
+    return GridMoneyText(aValue, FOptions.ShowPennies);
+}
+
+QString GridMoneyText(Currency aValue, bool aCents)
+{
+    // The grid shows tens of thousands of amounts at a time: whole units
+    // are rounded and grouped in integers here, as "$,0;($,0)" (or with
+    // ".00") would show them, which the general picture formatter does
+    // far slower.
+    const std::int64_t step = aCents ? Currency::Scale / 100 : Currency::Scale;
+    const std::int64_t raw = aValue.Raw();
+    const std::uint64_t magnitude = raw < 0 ? static_cast<std::uint64_t>(-(raw + 1)) + 1 : static_cast<std::uint64_t>(raw);
+    std::uint64_t units = magnitude / static_cast<std::uint64_t>(step);
+    if ((magnitude % static_cast<std::uint64_t>(step)) * 2 >= static_cast<std::uint64_t>(step))
+        ++units;
+    if (units == 0)
+        return aCents ? FormatFloat(u"$,0.00;($,0.00)"_s, aValue.ToDouble())
+                      : FormatFloat(u"$,0;($,0)"_s, aValue.ToDouble());
+    std::uint64_t whole = aCents ? units / 100 : units;
+    char buffer[48];
+    int pos = sizeof(buffer);
+    buffer[--pos] = 0;
+    if (raw < 0)
+        buffer[--pos] = ')';
+    if (aCents)
+    {
+        const unsigned cents = static_cast<unsigned>(units % 100);
+        buffer[--pos] = static_cast<char>('0' + cents % 10);
+        buffer[--pos] = static_cast<char>('0' + cents / 10);
+        buffer[--pos] = '.';
+    }
+    int digits = 0;
+    do
+    {
+        if (digits > 0 && digits % 3 == 0)
+            buffer[--pos] = ',';
+        buffer[--pos] = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+        ++digits;
+    } while (whole > 0);
+    buffer[--pos] = '$';
+    if (raw < 0)
+        buffer[--pos] = '(';
+    return QString::fromLatin1(buffer + pos);
 }
 
 QString TMonthlyValuesGridLayout::FooterText(int aColumn)

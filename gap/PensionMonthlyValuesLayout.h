@@ -93,6 +93,10 @@ struct TMonthlyValuesGridOptions
     bool ShowPennies = false;
 };
 
+// An amount as the grid shows it: "$,0;($,0)", or "$,0.00;($,0.00)" with
+// aCents.
+QString GridMoneyText(Currency aValue, bool aCents);
+
 // A footer text worked out from an account and its column value object.
 using TGetSummaryItemText = std::function<QString(TRetireAccount* aAct, TRetireGridValueBase* aGridData)>;
 

@@ -151,6 +151,19 @@ TEST(MonthlyValuesColumns, TheIncomeTypeMapsToTheRequestTypeFilters)
     EXPECT_TRUE(other.ExcludeTypes().Contains(rartRequired));
 }
 
+TEST(MonthlyValuesColumns, GridAmountsReadAsThePictureFormatterShowsThem)
+{
+    const char* amounts[] = {"0",        "0.4",       "0.5",         "-0.4",       "-0.5",        "999.49",
+                             "999.5",    "1000",      "-1234.5678",  "1234567.89", "-999999.995", "12.345",
+                             "100000.005", "-0.004", "98765432.1049", "-5.5"};
+    for (const char* text : amounts)
+    {
+        const Currency value = MoneyText(text);
+        EXPECT_EQ(GridMoneyText(value, false), FormatFloat(u"$,0;($,0)"_s, value.ToDouble())) << text;
+        EXPECT_EQ(GridMoneyText(value, true), FormatFloat(u"$,0.00;($,0.00)"_s, value.ToDouble())) << text;
+    }
+}
+
 // ------------------------------------------------------------ data sources
 
 TEST(MonthlyValuesDataSources, WithoutColumnsThereAreNoRecordsAndNoItems)
