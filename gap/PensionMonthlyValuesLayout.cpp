@@ -202,6 +202,15 @@ std::vector<int> TMonthlyValuesGridLayout::CustomExpenseIDs()
     return OrderCustomExpenseIDs(std::move(ids));
 }
 
+QString TMonthlyValuesGridLayout::CustomExpenseCaption(int aID) const
+{
+    if (aID == -1)
+        return u"Life Expect. Balance"_s;
+    TRetireNeedBase* model = FCalcs.RetireValues().IncomeModels().ActiveModel();
+    const TRetireCustomExpense* expense = model ? model->CustomExpenses().ByID(aID) : nullptr;
+    return expense && !expense->Name().trimmed().isEmpty() ? expense->Name() : u"Expense %1"_s.arg(aID);
+}
+
 std::vector<int> TMonthlyValuesGridLayout::OrderCustomExpenseIDs(std::vector<int> aIDs)
 {
     std::vector<int> ids;
@@ -435,14 +444,7 @@ void TMonthlyValuesGridLayout::BuildColumns()
         {
             for (int id : CustomExpenseIDs())
             {
-                QString caption = u"Life Expect. Balance"_s;
-                if (id != -1)
-                {
-                    const TRetireCustomExpense* expense = model->CustomExpenses().ByID(id);
-                    caption = expense && !expense->Name().trimmed().isEmpty() ? expense->Name()
-                                                                               : u"Expense %1"_s.arg(id);
-                }
-                const int i = CreateCurrencyColumn(mvbIncomeNeeded, caption, gskSum);
+                const int i = CreateCurrencyColumn(mvbIncomeNeeded, CustomExpenseCaption(id), gskSum);
                 auto* item = AddObject(
                     std::make_unique<TRetireGridHeaderCustomExpense>(periods, FColumns[size_t(i)].get(), id));
                 AddCustomSummaryText(i, false,

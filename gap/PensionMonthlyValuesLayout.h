@@ -219,6 +219,9 @@ public:
     // The averages period's custom-expense IDs: ascending, -1 (the end
     // balance) last.
     std::vector<int> CustomExpenseIDs();
+    // The caption of a custom expense's column: "Life Expect. Balance" for
+    // -1, else the expense's name (a stand-in when it has none).
+    QString CustomExpenseCaption(int aID) const;
     // aIDs in that order: distinct, ascending when two or more, -1 last.
     static std::vector<int> OrderCustomExpenseIDs(std::vector<int> aIDs);
     // The account is shown under its owner.

@@ -11,6 +11,8 @@
 #include "engine/needs/RetireIncomeNeed.h"
 #include "engine/rules/RetireCalcSettings.h"
 #include "gap/GAdmCalcs.h"
+#include "gap/PensionMonthlyValuesPrintDM.h"
+#include "gap/PensionMonthlyValuesReportColumns.h"
 #include "plans/plandata/PensionPlanData.h"
 #include "shell/forms/PageDockSite.h"
 #include "shell/support/BugReportData.h"
@@ -221,6 +223,7 @@ TfrmPensionMonthlyValues::TfrmPensionMonthlyValues(QWidget* AOwner, TRetireCalcs
         FPensionConfig = FOwnPensionConfig.get();
     }
     FLayout = std::make_unique<TMonthlyValuesGridLayout>(*FRetireCalcs, *FPensionConfig);
+    FdmPensionMonthlyValues = std::make_unique<TdmPensionMonthlyValuesPrint>(FdmCalcs);
     FLayout->Options().Debug = DebugSwitchOn();
     FLayout->SetOnLog([](const QString& aStatus, const QString& aColumns, const QString& aBands) {
         TPensionMVLog* log = GetPensionMVLog();
@@ -801,6 +804,7 @@ void TfrmPensionMonthlyValues::UpdateDisplay()
 void TfrmPensionMonthlyValues::PreparePrint(const TPELXReportInfoProc& aGetReportInfo)
 {
     FPrintRequest = TMonthlyValuesPrintRequest();
+    FdmPensionMonthlyValues->Reset();
     if (!aGetReportInfo)
         return;
     FPrintRequest.Asked = true;
@@ -812,22 +816,46 @@ void TfrmPensionMonthlyValues::PreparePrint(const TPELXReportInfoProc& aGetRepor
             FPrintRequest.DetailWidth = infos[i].PrintableWidth - 0.4375;
     }
     for (int i = 0; i < 2; ++i)
-    {
-        if (!infos[i].Selected)
-            continue;
-        if (MonthlyValuesReports[i].SummaryValues)
-            FPrintRequest.Summary = true;
-        else
-            FPrintRequest.Detail = true;
-    }
+        if (infos[i].Selected)
+            (MonthlyValuesReports[i].SummaryValues ? FPrintRequest.Summary : FPrintRequest.Detail) = true;
     if (!FPrintRequest.Detail && !FPrintRequest.Summary)
         return;
+
+    TRetireSavingValues& values = FRetireCalcs->RetireValues();
+    if (values.GetDirty())
+        values.Calculate();
+    TRetireValuesTimePeriods& periods = *FLayout->PeriodsFor(FDisplayValues);
+    TMonthlyValuesReportOptions options;
+    options.ShowYear = DebugSwitchOn() && FPensionConfig->RetireYearsGridShowYear();
+    options.ShowDate = FPensionConfig->RetireYearsGridShowDate();
+    options.AgeOption = FPensionConfig->RetireYearsGridAgeOption();
+    TRetireIncomeModels& models = values.IncomeModels();
+    options.NeedInOneColumn = models.GetUseDollarModel() || FPensionConfig->ShowIncomeInOneColumn();
+    options.ShowSpecialExpenses = FPensionConfig->ShowSpecialExpenses();
+    TRetireNeedBase* model = models.ActiveModel();
+    if (model && model->GetHasCustomExpenses())
+        for (int id : FLayout->CustomExpenseIDs())
+            options.SpecialExpenses.append({id, FLayout->CustomExpenseCaption(id)});
+    options.IncludeExcessIncome = lcbIncludeExcessIncome->isChecked();
+    options.ShowSideFund = FLayout->ShowSideFund();
+    options.ShowTotalIncome = lcbShowTotalIncomeColumn->isChecked();
+    options.ShowIgnoredIncome = FLayout->ShowIgnoredIncomeColumn();
+    if (FPrintRequest.Summary)
+        AddMonthlyValuesSummaryColumns(*FdmPensionMonthlyValues, *FRetireCalcs, periods, options);
+    if (FPrintRequest.Detail)
+        AddMonthlyValuesDetailColumns(*FdmPensionMonthlyValues, *FRetireCalcs, periods, options);
+
     static const QString words[] = {u"Annual"_s, u"Average Monthly"_s, u"Monthly"_s};
     const QString word = words[std::clamp(static_cast<int>(FDisplayValues), 0, 2)];
-    FPrintRequest.ReportTitle = u"Estimated %1%2 Retirement Needs and Incomes"_s.arg(QString(), word);
-    FPrintRequest.SummaryReportTitle = u"Estimated %1%2 Retirement Need and Income"_s.arg(QString(), word);
+    FPrintRequest.ReportTitle = MonthlyValuesReportTitle(word, false);
+    FPrintRequest.SummaryReportTitle = MonthlyValuesReportTitle(word, true);
     FPrintRequest.ClientFirstName = FLayout->PersonName(0);
     FPrintRequest.SpouseFirstName = FRetireCalcs->HasSpouse() ? FLayout->PersonName(1) : QString();
-    TRetireValuesTimePeriods* periods = FLayout->PeriodsFor(FDisplayValues);
-    FPrintRequest.PeriodCount = periods ? periods->Count() : 0;
+    FPrintRequest.PeriodCount = periods.Count();
+    FdmPensionMonthlyValues->SetReportTitle(FPrintRequest.ReportTitle);
+    FdmPensionMonthlyValues->SetSummaryReportTitle(FPrintRequest.SummaryReportTitle);
+    FdmPensionMonthlyValues->SetClientFirstName(FPrintRequest.ClientFirstName);
+    FdmPensionMonthlyValues->SetSpouseFirstName(FPrintRequest.SpouseFirstName);
+    FdmPensionMonthlyValues->PreparePrint(FPrintRequest.PeriodCount, FPrintRequest.Detail, FPrintRequest.Summary,
+                                          FPrintRequest.DetailWidth);
 }

@@ -39,6 +39,7 @@ class TDockPanel;
 class TPensionConfig;
 class TRetireCalcs;
 class TdmDBCalcs;
+class TdmPensionMonthlyValuesPrint;
 class TMonthlyValuesBandStrip;
 class TMonthlyValuesFooterStrip;
 struct TPELXReportInfo;
@@ -54,7 +55,7 @@ struct TIncomeReportInfo
 // The detail report "1364" and the summary report "1467".
 extern const TIncomeReportInfo MonthlyValuesReports[2];
 
-// What a print request asks of the report data: which of the two reports
+// What a print request asked of the report data: which of the two reports
 // print, the detail report's width, the titles and names.
 struct TMonthlyValuesPrintRequest
 {
@@ -85,6 +86,8 @@ public:
     void PreparePrint(const TPELXReportInfoProc& aGetReportInfo);
     // The last print request (reset by each PreparePrint).
     const TMonthlyValuesPrintRequest& PrintRequest() const { return FPrintRequest; }
+    // The report data of the two reports (owned).
+    TdmPensionMonthlyValuesPrint& dmPensionMonthlyValues() const { return *FdmPensionMonthlyValues; }
 
     TRetireGridDisplayValues DisplayValues() const { return FDisplayValues; }
     bool Dirty() const { return FDirty; }
@@ -158,6 +161,7 @@ private:
     TPensionConfig* FPensionConfig = nullptr;
     std::unique_ptr<TPensionConfig> FOwnPensionConfig;
     std::unique_ptr<TMonthlyValuesGridLayout> FLayout;
+    std::unique_ptr<TdmPensionMonthlyValuesPrint> FdmPensionMonthlyValues;
     TRetireGridDisplayValues FDisplayValues = rgdvMonthlyAvgs;
     QPointer<TMonthlyValuesModel> FShownModel;
     QMainWindow* dstMain = nullptr;

@@ -12,6 +12,8 @@
 #include "engine/driver/tests/DriverTestSupport.h"
 #include "engine/driver/tests/HouseholdFixture.h"
 #include "engine/rules/RetireCalcSettings.h"
+#include "gap/PensionMonthlyValuesPrintClass.h"
+#include "gap/PensionMonthlyValuesPrintDM.h"
 #include "gap/ui/DBCalcBase.h"
 
 #include <QCheckBox>
@@ -220,4 +222,67 @@ TEST_F(PensionMonthlyValuesWindowTest, APrintRequestPreparesOnlyTheSelectedRepor
     EXPECT_EQ(w->PrintRequest().PeriodCount, home.Values().MonthlyAvgs().Count());
     w->PreparePrint({});
     EXPECT_FALSE(w->PrintRequest().Asked);
+}
+
+namespace {
+
+// Both reports in the print list and selected, the detail 10 inches wide.
+void BothReports(const QVariant&, TPELXReportInfo& aInfo)
+{
+    aInfo.Found = aInfo.Selected = true;
+    aInfo.PrintableWidth = 10.0;
+    aInfo.PrintableHeight = 7.5;
+}
+
+template <class T>
+int CountOf(const TRetireRecordReportBaseColumnList& aList)
+{
+    int n = 0;
+    for (int i = 0; i < aList.Count(); ++i)
+        n += dynamic_cast<const T*>(aList.Items(i)) ? 1 : 0;
+    return n;
+}
+
+}   // namespace
+
+TEST_F(PensionMonthlyValuesWindowTest, TheReportDataFollowsTheHouseholdAndItsPersons)
+{
+    GetConfigAs<TPensionConfig>(u"PENSION_CONFIG"_s)->SetRetireYearsGridAgeOption(ryghacClientSpouseTwoClms);
+    {
+        SCOPED_TRACE("a couple");
+        THouseholdFixture home;
+        auto w = Window(home.Calcs());
+        w->lrbAnnualTotals->setChecked(true);
+        w->SetDisplayActive(true);
+        w->PreparePrint(BothReports);
+        const TdmPensionMonthlyValuesPrint& dm = w->dmPensionMonthlyValues();
+        EXPECT_EQ(dm.RecordCount(), home.Values().AnnualValues().Count());
+        EXPECT_EQ(dm.ReportTitle(), u"Estimated Annual Retirement Needs and Incomes"_s);
+        EXPECT_EQ(dm.ClientFirstName(), home.Ann().FirstName());
+        EXPECT_EQ(dm.SpouseFirstName(), home.Ben().FirstName());
+        EXPECT_EQ(CountOf<TRetireReportRecordSpouseAge>(dm.RecordDescripClms()), 1);
+        EXPECT_EQ(CountOf<TRetireReportRecordClientSpouseAge>(dm.SummaryClms()), 1);
+        EXPECT_GT(dm.AccountValueItems().Count(), 0);
+    }
+    {
+        SCOPED_TRACE("one person");
+        TDriverCase single(90);
+        single.SetNeed(Money(3000));
+        single.AddAct(u"Savings"_s, Money(200000), Money(800));
+        auto w = Window(*single.Calcs);
+        w->SetDisplayActive(true);
+        w->PreparePrint(BothReports);
+        const TdmPensionMonthlyValuesPrint& dm = w->dmPensionMonthlyValues();
+        EXPECT_EQ(CountOf<TRetireReportRecordSpouseAge>(dm.RecordDescripClms()), 0);
+        EXPECT_EQ(CountOf<TRetireReportRecordClientSpouseAge>(dm.SummaryClms()), 0);
+        EXPECT_EQ(CountOf<TRetireReportRecordClientAge>(dm.SummaryClms()), 1);
+        EXPECT_EQ(dm.SpouseFirstName(), QString());
+        for (int i = 0; i < dm.RecordDescripClms().Count(); ++i)
+            if (const auto* need = dynamic_cast<const TRetireReportRecordNeedPerson*>(dm.RecordDescripClms().Items(i)))
+                EXPECT_NE(need->NeedType(), rtvtSpouse);
+        // Nothing selected: the module is left reset.
+        w->PreparePrint([](const QVariant&, TPELXReportInfo& aInfo) { aInfo.Found = true; });
+        EXPECT_EQ(dm.RecordDescripClms().Count(), 0);
+        EXPECT_EQ(dm.SummaryClms().Count(), 0);
+    }
 }
