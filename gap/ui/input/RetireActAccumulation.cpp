@@ -2,6 +2,7 @@
 
 #include "core/CmdLine.h"
 #include "core/Config.h"
+#include "gap/ui/GapSettingsText.h"
 #include "core/SetupPensionClass.h"
 #include "core/SystemFolders.h"
 #include "core/types/IniFiles.h"
@@ -38,12 +39,6 @@ namespace {
 
 const QString OptionsSection = u"TfrmRetireAccumGrids"_s;
 const QString ExportSection = u"ExportData"_s;
-
-TMemIniFile* SettingsText()
-{
-    TConfig* config = GetConfig();
-    return config ? config->INIFile() : nullptr;
-}
 
 // A captioned control named for the tests and the settings.
 template <class TWidget>
@@ -605,7 +600,7 @@ TfrmRetireAccumGrids::TfrmRetireAccumGrids(QWidget* aOwner) : QWidget(aOwner)
         lrbAnnualValues->setChecked(true);
         lrbItemizedValues->setChecked(FPensionCfg && FPensionCfg->AccumPreRetireValueType() == aprvtItemized);
         lcbShowInterestColumns->setChecked(FPensionCfg && FPensionCfg->ShowInterestClms());
-        const TMemIniFile* ini = SettingsText();
+        const TMemIniFile* ini = GapSettingsText();
         lcbShowDecimals->setChecked(ini && ini->ReadBool(OptionsSection, u"chkShowDecimals"_s, false));
         icbAfterExportFileAction->setCurrentIndex(
             AfterExportFileActionOf(ini ? ini->ReadInteger(ExportSection, u"AfterExportData"_s, 0) : 0));
@@ -803,7 +798,7 @@ bool TfrmRetireAccumGrids::ExportActiveGrid()
     const auto action = AfterExportFileActionOf(icbAfterExportFileAction->currentData().toInt());
     if (!frame->ExportGrid(action))
         return false;
-    if (TMemIniFile* ini = SettingsText())
+    if (TMemIniFile* ini = GapSettingsText())
         ini->WriteInteger(ExportSection, u"AfterExportData"_s, int(action));
     return true;
 }
