@@ -656,7 +656,9 @@ void TfrmPensionMonthlyValues::chkShowDateClmClick()
     FPensionConfig->SetShowIncomeInOneColumn(lcbShowIncomeNeedInOneColumn->isChecked());
     FPensionConfig->SetShowSpecialExpenses(
         static_cast<TShowSpecialExpenses>(std::clamp(icbShowSpecialExpenses->currentData().toInt(), 0, 2)));
+    // The total income column shows or hides at once.
     FLayout->Options().ShowTotalIncomeColumn = lcbShowTotalIncomeColumn->isChecked();
+    FLayout->UpdateVisibleColumns();
     UpdateDisplay();
     UpdateGridValues();
 }

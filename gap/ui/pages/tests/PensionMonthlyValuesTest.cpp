@@ -313,3 +313,21 @@ TEST_F(PensionMonthlyValuesWindowTest, TheFooterOptionsEnableInTurnAndSizeTheDif
     EXPECT_TRUE(w->FooterFont(true).bold());
     EXPECT_EQ(w->FooterFont(false), grid);
 }
+
+TEST_F(PensionMonthlyValuesWindowTest, TheTotalIncomeBoxShowsAndHidesItsColumnAtOnce)
+{
+    THouseholdFixture home;
+    auto w = Window(home.Calcs());
+    w->SetDisplayActive(true);
+    const int total = w->Layout().TotalIncomeColumn();
+    ASSERT_GE(total, 0);
+    EXPECT_FALSE(w->grdMonthlyValues->isColumnHidden(total));
+    w->lcbShowTotalIncomeColumn->setChecked(false);
+    EXPECT_TRUE(w->grdMonthlyValues->isColumnHidden(total));
+    w->lcbShowTotalIncomeColumn->setChecked(true);
+    EXPECT_FALSE(w->grdMonthlyValues->isColumnHidden(total));
+    // The balances mode hides it whatever the box says, and disables the box.
+    w->lrbColumnBalances->setChecked(true);
+    EXPECT_TRUE(w->grdMonthlyValues->isColumnHidden(total));
+    EXPECT_FALSE(w->lcbShowTotalIncomeColumn->isEnabled());
+}
