@@ -3,6 +3,7 @@
 #include "core/CmdLine.h"
 #include "core/Config.h"
 #include "gap/ui/GapSettingsText.h"
+#include "gap/ui/GridColumnStrip.h"
 #include "core/SetupPensionClass.h"
 #include "core/SystemFolders.h"
 #include "core/types/IniFiles.h"
@@ -60,28 +61,7 @@ int MoneyColumnWidth(const QFontMetrics& aMetrics)
 // ---------------------------------------------------------------- band and footer strips
 
 // A strip above or below the tree view that lines up with its columns.
-class TAccumStrip : public QWidget
-{
-public:
-    TAccumStrip(QTreeView* aView, QWidget* aParent) : QWidget(aParent), FView(aView)
-    {
-        connect(aView->header(), &QHeaderView::sectionResized, this, [this] { update(); });
-        connect(aView->header(), &QHeaderView::sectionMoved, this, [this] { update(); });
-        connect(aView->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
-    }
-
-protected:
-    // The left edge of a column in this strip's coordinates.
-    int ColumnLeft(int aColumn) const
-    {
-        const int dx = FView->viewport()->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
-        return dx + FView->header()->sectionViewportPosition(aColumn);
-    }
-    int ColumnWidth(int aColumn) const { return FView->header()->sectionSize(aColumn); }
-    bool Shown(int aColumn) const { return !FView->isColumnHidden(aColumn); }
-
-    QTreeView* FView;
-};
+using TAccumStrip = TGridColumnStrip;
 
 class TAccumBandStrip : public TAccumStrip
 {

@@ -3,6 +3,7 @@
 #include "core/CmdLine.h"
 #include "core/Config.h"
 #include "gap/ui/GapSettingsText.h"
+#include "gap/ui/GridColumnStrip.h"
 #include "core/SetupPensionClass.h"
 #include "core/types/IniFiles.h"
 #include "database/PELXPrintClass.h"
@@ -67,30 +68,15 @@ QGroupBox* Group(const QString& aName, const QString& aCaption, QWidget* aParent
 
 // ---------------------------------------------------------- band and footer
 
-// A strip above or below the grid that lines up with its columns.
-class TMonthlyValuesStrip : public QWidget
+// A strip over the grid's columns that reads the layout.
+class TMonthlyValuesStrip : public TGridColumnStrip
 {
 public:
     TMonthlyValuesStrip(QTreeView* aView, TMonthlyValuesGridLayout& aLayout, QWidget* aParent)
-        : QWidget(aParent), FView(aView), FLayout(aLayout)
-    {
-        connect(aView->header(), &QHeaderView::sectionResized, this, [this] { update(); });
-        connect(aView->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
-    }
+        : TGridColumnStrip(aView, aParent), FLayout(aLayout)
+    {}
 
 protected:
-    int ColumnLeft(int aColumn) const
-    {
-        const int dx = FView->viewport()->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
-        return dx + FView->header()->sectionViewportPosition(aColumn);
-    }
-    int ColumnWidth(int aColumn) const { return FView->header()->sectionSize(aColumn); }
-    bool Shown(int aColumn) const
-    {
-        return FView->model() && aColumn < FView->model()->columnCount() && !FView->isColumnHidden(aColumn);
-    }
-
-    QTreeView* FView;
     TMonthlyValuesGridLayout& FLayout;
 };
 
