@@ -15,7 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace accountretire {
 
 TEST(AccountRetireValues, TheHouseholdsDistributingAccountsWithABalanceAndTheirTotal)
 {
@@ -145,4 +145,4 @@ TEST(AccountRetireValues, TheReportPipelineListsThePoints)
     EXPECT_TRUE(p.Eof());
 }
 
-}   // namespace
+}   // namespace accountretire

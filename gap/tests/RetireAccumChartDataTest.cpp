@@ -18,7 +18,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace accumchart {
 
 TDateTime D(int aYear, int aMonth, int aDay)
 {
@@ -376,4 +376,4 @@ TEST(AccumChartHousehold, EverySeriesHasAPointPerDateOnAFullProjection)
     EXPECT_EQ(MonthOf(marker.Date), 3);
 }
 
-}   // namespace
+}   // namespace accumchart

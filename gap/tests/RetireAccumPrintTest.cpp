@@ -17,7 +17,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace accumprint {
 
 struct TFlags
 {
@@ -278,4 +278,4 @@ TEST_F(AccumPrint, RecordsAreNumberedOverAllAccountsAndOutsideTheyReadNullOrInac
     EXPECT_EQ(At(dm.plAccumActRecClms(), 20, u"Value"_s).toString(), u"Inaccessible"_s);
 }
 
-}   // namespace
+}   // namespace accumprint
