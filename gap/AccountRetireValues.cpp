@@ -97,7 +97,14 @@ TdmAccountRetireValues::TdmAccountRetireValues(TdmDBCalcs* aGACalcs)
     p.DefineField(u"TotalText"_s, dtString, 30);
     p.DefineField(u"NoData"_s, dtString, 200);
     p.OnGetFieldValue = [this](const QString& aName) { return Field(aName); };
-    FPipelineList = std::make_shared<std::vector<TppDataPipeline*>>(std::vector<TppDataPipeline*>{FPipeline.get()});
+    // The chart's own figures, one record, also readable after the list's
+    // last record (a report's summary).
+    FplSummary = std::make_unique<TppJITPipeline>(u"plGapAccountValuesSum"_s, 1);
+    for (const QString& name : {u"Title"_s, u"SubTitle"_s, u"TotalText"_s, u"NoData"_s})
+        FplSummary->DefineField(name, dtString, 200);
+    FplSummary->OnGetFieldValue = [this](const QString& aName) { return Field(aName); };
+    FPipelineList = std::make_shared<std::vector<TppDataPipeline*>>(
+        std::vector<TppDataPipeline*>{FPipeline.get(), FplSummary.get()});
     if (aGACalcs)
         aGACalcs->AddPipelines(FPipelineList);
 }
@@ -110,6 +117,7 @@ void TdmAccountRetireValues::Prepare(const TAccountRetireValues& aValues)
     // An empty chart still prints one record: its titles and why it is empty.
     FPipeline->SetRecordCount(std::max<int>(1, static_cast<int>(FValues.Points.size())));
     FPipeline->First();
+    FplSummary->First();
 }
 
 QVariant TdmAccountRetireValues::Field(const QString& aName)

@@ -57,9 +57,11 @@ TAccountRetireValues BuildAccountRetireValues(TRetireCalcs& aCalcs,
 // the client (or of the spouse, for a couple) has a retirement balance.
 bool AccountRetireValuesShowPage(TRetireCalcs* aCalcs);
 
-// The report's pipeline "plGapAccountValues": one record per point
-// (Name, Balance, BalanceText) with the Title, SubTitle and TotalText of
-// the chart on every record; "NoData" carries the empty reason.
+// The report's pipelines: "plGapAccountValues", one record per point (Name,
+// Balance, BalanceText) with the Title, SubTitle and TotalText of the chart
+// on every record and "NoData" the empty reason; "plGapAccountValuesSum",
+// one record of Title, SubTitle, TotalText and NoData for the report's
+// title and summary.
 class TdmAccountRetireValues
 {
 public:
@@ -71,6 +73,7 @@ public:
     void Prepare(const TAccountRetireValues& aValues);
     const TAccountRetireValues& Values() const { return FValues; }
     TppJITPipeline& plGapAccountValues() const { return *FPipeline; }
+    TppJITPipeline& plGapAccountValuesSum() const { return *FplSummary; }
     std::vector<TppDataPipeline*> Pipelines() const { return *FPipelineList; }
 
 private:
@@ -78,5 +81,6 @@ private:
 
     TAccountRetireValues FValues;
     std::unique_ptr<TppJITPipeline> FPipeline;
+    std::unique_ptr<TppJITPipeline> FplSummary;
     std::shared_ptr<std::vector<TppDataPipeline*>> FPipelineList;
 };

@@ -143,6 +143,9 @@ TEST(AccountRetireValues, TheReportPipelineListsThePoints)
         p.Next();
     }
     EXPECT_TRUE(p.Eof());
+    // The summary still reads the total after the list's last record.
+    EXPECT_EQ(dm.plGapAccountValuesSum().GetFieldValue(u"TotalText"_s).toString(),
+              FormatCurrencyText(values.Total.ToDouble(), 0));
 }
 
 }   // namespace accountretire

@@ -9,6 +9,8 @@
 #include "gap/GAdmCalcs.h"
 #include "gap/SavingsAnalysisPrint.h"
 #include "gap/SavingsSolutions.h"
+#include "gap/AccountRetireValues.h"
+#include "gap/RetireAccumPrint.h"
 
 #include "core/types/Clock.h"
 #include "core/types/SysUtils.h"
@@ -85,11 +87,16 @@ protected:
         GapGivePlan(*FCalcs, FCalcs->Spouse(), pptDC, u"County 457 Plan"_s);
         FModule = std::make_unique<TdmDBCalcs>(*FCalcs, FMaster.get());
         FSavings = std::make_unique<TdmDBCalcSavingsAnalysis>(FModule.get(), FCalcs.get());
+        // The accumulation and accounts-at-retirement pages' modules.
+        FAccum = std::make_unique<TdmRetireAccumActs>(FModule.get());
+        FAccountValues = std::make_unique<TdmAccountRetireValues>(FModule.get());
         FModule->PreparePrint();
     }
 
     void TearDown() override
     {
+        FAccountValues.reset();
+        FAccum.reset();
         FSavings.reset();
         FModule.reset();
         FCalcs.reset();
@@ -126,6 +133,8 @@ protected:
     std::unique_ptr<TRetireCalcs> FCalcs;
     std::unique_ptr<TdmDBCalcs> FModule;
     std::unique_ptr<TdmDBCalcSavingsAnalysis> FSavings;
+    std::unique_ptr<TdmRetireAccumActs> FAccum;
+    std::unique_ptr<TdmAccountRetireValues> FAccountValues;
 };
 
 // The page's printed charts for the household, made as the page makes them
@@ -186,7 +195,7 @@ TEST_F(GapReports, TheCatalogueListsTheGapReports)
     std::vector<int> ids;
     for (const TReportsSourceRow& row : GapCatalogueRows())
         ids.push_back(row.ReportID);
-    EXPECT_EQ(ids, (std::vector<int>{1175, 1178, 1182, 1327, 1362, 1363, 1365}));
+    EXPECT_EQ(ids, (std::vector<int>{1175, 1178, 1182, 1327, 1362, 1363, 1365, 1440, 1441, 1442}));
     for (int id : ids)
     {
         TDateTime revised = 0;

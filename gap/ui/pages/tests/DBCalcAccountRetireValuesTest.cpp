@@ -255,7 +255,7 @@ TEST_F(DBCalcAccountRetireValuesTest, OnlyItsOwnGraphicIsDrawnAndTheReportListsT
     FPage->BeforePrint(nullptr, {});
     TppJITPipeline& p = FPage->dmAccountValues().plGapAccountValues();
     EXPECT_EQ(p.RecordCount(), static_cast<int>(FPage->Values().Points.size()));
-    EXPECT_EQ(FPage->ReportPipelines().size(), 1U);
+    EXPECT_EQ(FPage->ReportPipelines().size(), 2U);
 }
 
 TEST(DBCalcAccountRetireValuesEdge, AHouseholdWithEmptyAccountsSaysWhyInsteadOfAChart)
