@@ -73,14 +73,7 @@ TEST(AccountRetireValues, TheTitleAndSubtitleFollowTheHousehold)
         SCOPED_TRACE(c.Name);
         TAccumHousehold home;
         if (c.Couple)
-        {
-            home.Calcs->SetHasSpouse(true);
-            TRetirePersonBase* spouse = home.Calcs->Spouse();
-            spouse->SetDOB(EncodeDate(1999, 3, 14));
-            spouse->SetRetireAgeInt(c.SpouseRetireAge);
-            spouse->SetRetireLifeExpectMethod(lemAge);
-            spouse->SetRetireLifeExpectAgeData(90);
-        }
+            home.AddSpouse(c.SpouseRetireAge);
         home.AddSavings(u"Brokerage IRA"_s, Currency(25000), 6, 500);
         // No balance today and no deposits: nothing at retirement, no point.
         home.AddSavings(u"Empty Savings"_s, Currency(), 6, 0);

@@ -325,14 +325,7 @@ TEST(AccumChartMarker, OnlyACoupleWithTwoRetirementDatesHasTheMarker)
         SCOPED_TRACE(c.Name);
         TAccumHousehold home;
         if (c.Couple)
-        {
-            home.Calcs->SetHasSpouse(true);
-            TRetirePersonBase* spouse = home.Calcs->Spouse();
-            spouse->SetDOB(EncodeDate(1999, 3, 14));
-            spouse->SetRetireAgeInt(c.SpouseRetireAge);
-            spouse->SetRetireLifeExpectMethod(lemAge);
-            spouse->SetRetireLifeExpectAgeData(90);
-        }
+            home.AddSpouse(c.SpouseRetireAge);
         const TAccumRetireMarker marker = AccumRetireMarker(*home.Calcs);
         EXPECT_EQ(marker.Active, c.Active);
         EXPECT_EQ(marker.Caption, QString::fromLatin1(c.Caption));

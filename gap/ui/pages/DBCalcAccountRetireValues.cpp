@@ -7,6 +7,7 @@
 #include "core/ui/ChartPictures.h"
 #include "engine/driver/RetireCalcs.h"
 #include "gap/GapChartConfig.h"
+#include "gap/ui/pages/RetireAccumChart.h"
 #include "platform/report/ReportGraphics.h"
 #include "platform/ui/MainForm.h"
 #include "reports/CaptureList.h"
@@ -93,14 +94,7 @@ TfrmAccountValuesAtRetirement::TfrmAccountValuesAtRetirement(QWidget* aOwner, bo
     lliNoData->setFont(header);
     lliNoData->setVisible(false);
     layout->addWidget(lliNoData, 1);
-    if (auto* main = MainArea(); main && main->layout())
-        main->layout()->addWidget(area);
-    else if (main)
-    {
-        auto* l = new QVBoxLayout(main);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(area);
-    }
+    SetMainContent(area);
     CreateOptionsPanel();
     ReadChartSettings();
     connect(chart, &QChart::plotAreaChanged, this, [this] { PlaceBarMarks(); });
@@ -129,14 +123,7 @@ QString TfrmAccountValuesAtRetirement::ClassDescrip()
 
 QString TfrmAccountValuesAtRetirement::ImageName(TCalcImageSize aSize)
 {
-    switch (aSize)
-    {
-    case cis16x16: return u"OVERVIEW_16"_s;
-    case cis32x32: return u"OVERVIEW_32"_s;
-    case cis48x48: return u"OVERVIEW_48"_s;
-    case cis128x128: return u"OVERVIEW_128"_s;
-    }
-    return u"OVERVIEW_32"_s;
+    return CalcImageName(u"OVERVIEW"_s, aSize);
 }
 
 QString TfrmAccountValuesAtRetirement::CalcReportPageName()
@@ -172,12 +159,15 @@ void TfrmAccountValuesAtRetirement::CreateOptionsPanel()
     auto* config = new QWidget;
     config->setObjectName(u"lctrlChartConfig"_s);
     auto* layout = new QVBoxLayout(config);
+    auto radio = [](const QString& aCaption, const QString& aName, QWidget* aParent) {
+        auto* button = new QRadioButton(aCaption, aParent);
+        button->setObjectName(aName);
+        return button;
+    };
     auto* type = new QGroupBox(u"Chart Type"_s, config);
     auto* typeLayout = new QVBoxLayout(type);
-    lrbChartTypeBar = new QRadioButton(u"Bar Chart"_s, type);
-    lrbChartTypeBar->setObjectName(u"lrbChartTypeBar"_s);
-    lrbChartTypePie = new QRadioButton(u"Pie Chart"_s, type);
-    lrbChartTypePie->setObjectName(u"lrbChartTypePie"_s);
+    lrbChartTypeBar = radio(u"Bar Chart"_s, u"lrbChartTypeBar"_s, type);
+    lrbChartTypePie = radio(u"Pie Chart"_s, u"lrbChartTypePie"_s, type);
     typeLayout->addWidget(lrbChartTypeBar);
     typeLayout->addWidget(lrbChartTypePie);
     layout->addWidget(type);
@@ -194,14 +184,10 @@ void TfrmAccountValuesAtRetirement::CreateOptionsPanel()
 
     auto* legend = new QGroupBox(u"Legend Location"_s, config);
     auto* legendLayout = new QGridLayout(legend);
-    lrbLegendTop = new QRadioButton(u"Top"_s, legend);
-    lrbLegendTop->setObjectName(u"lrbLegendTop"_s);
-    lrbLegendLeft = new QRadioButton(u"Left"_s, legend);
-    lrbLegendLeft->setObjectName(u"lrbLegendLeft"_s);
-    lrbLegendRight = new QRadioButton(u"Right"_s, legend);
-    lrbLegendRight->setObjectName(u"lrbLegendRight"_s);
-    lrbLegendBottom = new QRadioButton(u"Bottom"_s, legend);
-    lrbLegendBottom->setObjectName(u"lrbLegendBottom"_s);
+    lrbLegendTop = radio(u"Top"_s, u"lrbLegendTop"_s, legend);
+    lrbLegendLeft = radio(u"Left"_s, u"lrbLegendLeft"_s, legend);
+    lrbLegendRight = radio(u"Right"_s, u"lrbLegendRight"_s, legend);
+    lrbLegendBottom = radio(u"Bottom"_s, u"lrbLegendBottom"_s, legend);
     legendLayout->addWidget(lrbLegendTop, 0, 0, 1, 2);
     legendLayout->addWidget(lrbLegendLeft, 1, 0);
     legendLayout->addWidget(lrbLegendRight, 1, 1);
@@ -428,11 +414,18 @@ bool TfrmAccountValuesAtRetirement::GetReportGraphic(TPELXReportGraphic& aRG)
     });
     UpdateDisplay(pasPrinting);
     TChartConfig::ConfigureChartColors(cctPrinting, Chart());
-    const QRect rect = aRG.Rect().isValid() ? aRG.Rect() : QRect(0, 0, 720, 400);
+    // The report prints the title and subtitle above the picture.
+    const QString title = Chart()->title();
+    auto titleBack = qScopeGuard([&] { Chart()->setTitle(title); });
+    Chart()->setTitle(QString());
+    // Laid out on more pixels than the report's box, which the picture is
+    // scaled into, so that the legend names every account in full.
+    const QSize box = aRG.Rect().isValid() ? aRG.Rect().size() : QSize(720, 400);
+    const QRect layout(QPoint(0, 0), box * PrintLayoutScale);
     if (aRG.UseBitmap())
-        PaintChartToGraphic(Chart(), rect, aRG.Bitmap(), aRG.AllowTransparent());
+        PaintChartToGraphic(Chart(), layout, aRG.Bitmap(), aRG.AllowTransparent(), 2);
     else
-        PaintChartToGraphic(Chart(), rect, aRG.Metafile(), aRG.AllowTransparent());
+        PaintChartToGraphic(Chart(), layout, aRG.Metafile(), aRG.AllowTransparent());
     return true;
 }
 

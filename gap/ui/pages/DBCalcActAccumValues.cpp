@@ -55,14 +55,7 @@ TframeActAccumulationValues::TframeActAccumulationValues(QWidget* aOwner, bool a
             FframeGrids->UpdateActiveGrid();
     });
 
-    if (auto* main = MainArea(); main && main->layout())
-        main->layout()->addWidget(area);
-    else if (main)
-    {
-        auto* l = new QVBoxLayout(main);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(area);
-    }
+    SetMainContent(area);
 
     // The chart's option, in its side panel.
     FConfig = new QWidget;
@@ -73,13 +66,13 @@ TframeActAccumulationValues::TframeActAccumulationValues(QWidget* aOwner, bool a
     auto* groupLayout = new QVBoxLayout(group);
     // Two lines: the panel is narrow and a check box does not wrap.
     lcbShowBalancesUntilSecondRetire1 =
-        new QCheckBox(u"Show Balances for Client and Spouse\nUntil Second Retirement"_s, group);
+        new QCheckBox(u"Show Balances for Client and\nSpouse Until Second Retirement"_s, group);
     lcbShowBalancesUntilSecondRetire1->setObjectName(u"lcbShowBalancesUntilSecondRetire1"_s);
     lcbShowBalancesUntilSecondRetire1->setChecked(true);
     groupLayout->addWidget(lcbShowBalancesUntilSecondRetire1);
     configLayout->addWidget(group);
     configLayout->addStretch();
-    FConfig->setFixedWidth(230);
+    FConfig->setFixedWidth(250);
     FdpnlConfig = CreateDockPanel(u"dpnlChartOptions"_s, u"Chart Options"_s);
     FdpnlConfig->setWidget(FConfig);
     connect(lcbShowBalancesUntilSecondRetire1, &QCheckBox::toggled, this, [this] {
@@ -104,14 +97,7 @@ QString TframeActAccumulationValues::ClassDescrip()
 
 QString TframeActAccumulationValues::ImageName(TCalcImageSize aSize)
 {
-    switch (aSize)
-    {
-    case cis16x16: return u"ACCOUNT_ACCUM_16"_s;
-    case cis32x32: return u"ACCOUNT_ACCUM_32"_s;
-    case cis48x48: return u"ACCOUNT_ACCUM_48"_s;
-    case cis128x128: return u"ACCOUNT_ACCUM_128"_s;
-    }
-    return u"ACCOUNT_ACCUM_32"_s;
+    return CalcImageName(u"ACCOUNT_ACCUM"_s, aSize);
 }
 
 QString TframeActAccumulationValues::CalcReportPageName()

@@ -284,8 +284,11 @@ bool TframeRetireAccumChart::GetReportGraphic(TPELXReportGraphic& aRG)
     printing.setRight(10);
     chart->setMargins(printing);
     TChartConfig::ConfigureChartColors(cctPrinting, chart);
-    const QRect rect = aRG.Rect().isValid() ? aRG.Rect() : QRect(0, 0, 720, 360);
-    PaintChartToGraphic(chart, rect, aRG.Metafile(), aRG.AllowTransparent());
+    // Laid out on half as many pixels again as the report's box, which the
+    // picture is scaled into: the fonts keep their size on screen, so that
+    // the legend names every account in full.
+    const QSize box = aRG.Rect().isValid() ? aRG.Rect().size() : QSize(720, 360);
+    PaintChartToGraphic(chart, QRect(QPoint(0, 0), box * PrintLayoutScale), aRG.Metafile(), aRG.AllowTransparent());
     return true;
 }
 

@@ -31,6 +31,9 @@ class TGapChartConfig;
 class TPELXReportGraphic;
 class TRetireAccounts;
 
+// How many more pixels than its box a printed chart is laid out on.
+inline constexpr double PrintLayoutScale = 1.5;
+
 class TframeRetireAccumChart : public QWidget
 {
     Q_OBJECT

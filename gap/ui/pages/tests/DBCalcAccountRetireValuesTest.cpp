@@ -3,6 +3,7 @@
 // colours, the stored chart settings (also out-of-range ones), the report
 // graphic, a household with nothing to show, and a picture of the page.
 #include "gap/ui/pages/DBCalcAccountRetireValues.h"
+#include "GapPageTestSupport.h"
 
 #include "../../../../engine/driver/tests/HouseholdFixture.h"
 
@@ -41,21 +42,12 @@ namespace accountretirepage {
 
 void RegisterRetireValuesPageAndSettings()
 {
-    ClearDBCalcForms();
-    RegisterDBCalcAccountRetireValues();
-    FreeConfig();
-    RegisterSettingsInOrder({{u"PENSION_CONFIG"_s, ConfigClassOf<TPensionConfig>()},
-                             {u"PensionSeriesClrs"_s, ConfigClassOf<TGapChartConfig>()}});
-    GetConfig()->LoadFromStream(nullptr);
+    RegisterGapPagesAndSettings({RegisterDBCalcAccountRetireValues});
 }
 
 std::unique_ptr<TfrmAccountValuesAtRetirement> MakeRetireValuesPage(TRetireCalcs& aCalcs)
 {
-    const TfrmDBCalcBaseFrameClass* c = GetDBCalcFrameClasses().GetByClassName(u"TfrmAccountValuesAtRetirement"_s);
-    if (!c)
-        return nullptr;
-    return std::unique_ptr<TfrmAccountValuesAtRetirement>(
-        static_cast<TfrmAccountValuesAtRetirement*>(c->Create(nullptr, false, nullptr, &aCalcs, nullptr)));
+    return MakeGapPage<TfrmAccountValuesAtRetirement>(u"TfrmAccountValuesAtRetirement"_s, aCalcs);
 }
 
 TMemIniFile& AgentSettings()
@@ -77,8 +69,7 @@ protected:
     void TearDown() override
     {
         FPage.reset();
-        FreeConfig();
-        ClearDBCalcForms();
+        FreeGapPagesAndSettings();
     }
     QStackedBarSeries* Bars() const
     {
@@ -288,8 +279,7 @@ TEST(DBCalcAccountRetireValuesEdge, AHouseholdWithEmptyAccountsSaysWhyInsteadOfA
         EXPECT_TRUE(page->Chart()->title().contains(FormatCurrencyText(0, 0)));
         page.reset();
     }
-    FreeConfig();
-    ClearDBCalcForms();
+    FreeGapPagesAndSettings();
 }
 
 // The page at 1366 x 768 as a bar chart with its options panel, kept under
@@ -299,22 +289,11 @@ TEST_F(DBCalcAccountRetireValuesTest, PictureOfThePage)
     FPage->lrbChartTypeBar->setChecked(true);
     FPage->lcbViewEachDifferentColor->setChecked(true);
     FPage->UpdateDisplay(pasDisplay);
-    QWidget window;
-    window.resize(1366, 768);
-    FPage->setParent(&window);
-    FPage->setGeometry(0, 0, 1366, 768);
-    window.show();
-    QTest::qWait(150);
-    const QString dir = QDir::currentPath() + u"/artifacts/gap-pages"_s;
-    QDir().mkpath(dir);
-    QImage picture = window.grab().toImage();
-    EXPECT_EQ(picture.size(), QSize(1366, 768));
-    EXPECT_TRUE(picture.save(dir + u"/gap-accounts-at-retirement-1366x768.png"_s));
+    TPagePictureWindow window(*FPage, QSize(1366, 768));
+    EXPECT_EQ(window.Save(u"gap-accounts-at-retirement-1366x768.png"_s).size(), QSize(1366, 768));
     FPage->lrbChartTypePie->setChecked(true);
     QTest::qWait(100);
-    picture = window.grab().toImage();
-    EXPECT_TRUE(picture.save(dir + u"/gap-accounts-at-retirement-pie-1366x768.png"_s));
-    FPage->setParent(nullptr);
+    EXPECT_FALSE(window.Save(u"gap-accounts-at-retirement-pie-1366x768.png"_s).isNull());
 }
 
 }   // namespace accountretirepage

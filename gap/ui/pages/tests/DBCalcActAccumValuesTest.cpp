@@ -5,6 +5,7 @@
 // accounts pay nothing out, the capture by tab, the report rules and a
 // picture of the page.
 #include "gap/ui/pages/DBCalcActAccumValues.h"
+#include "GapPageTestSupport.h"
 
 #include "../../../../engine/driver/tests/HouseholdFixture.h"
 
@@ -46,23 +47,12 @@ namespace actaccumpage {
 
 void RegisterPageAndSettings()
 {
-    ClearDBCalcForms();
-    RegisterDBCalcActAccumValues();
-    FreeConfig();
-    RegisterSettingsInOrder({{u"PENSION_CONFIG"_s, ConfigClassOf<TPensionConfig>()},
-                             {u"PensionSeriesClrs"_s, ConfigClassOf<TGapChartConfig>()}});
-    GetConfig()->LoadFromStream(nullptr);
+    RegisterGapPagesAndSettings({RegisterDBCalcActAccumValues});
 }
 
-std::unique_ptr<TframeActAccumulationValues> MakePage(TRetireCalcs& aCalcs)
+std::unique_ptr<TframeActAccumulationValues> MakePage(TRetireCalcs& aCalcs, bool aAfterCreate = true)
 {
-    const TfrmDBCalcBaseFrameClass* c = GetDBCalcFrameClasses().GetByClassName(u"TframeActAccumulationValues"_s);
-    if (!c)
-        return nullptr;
-    auto page = std::unique_ptr<TframeActAccumulationValues>(
-        static_cast<TframeActAccumulationValues*>(c->Create(nullptr, false, nullptr, &aCalcs, nullptr)));
-    page->AfterCreate();
-    return page;
+    return MakeGapPage<TframeActAccumulationValues>(u"TframeActAccumulationValues"_s, aCalcs, nullptr, aAfterCreate);
 }
 
 // A savings account of a kind that saves but pays nothing out (as a cash
@@ -87,8 +77,7 @@ protected:
     void TearDown() override
     {
         FPage.reset();
-        FreeConfig();
-        ClearDBCalcForms();
+        FreeGapPagesAndSettings();
     }
     QList<QAreaSeries*> Areas() const
     {
@@ -169,12 +158,7 @@ TEST_F(DBCalcActAccumValuesTest, TheChartShowsThePayingAccountsAndTheGridsEveryS
 TEST_F(DBCalcActAccumValuesTest, TheRetirementCaptionStaysInsideTheChart)
 {
     FPage->UpdateDisplay(pasDisplay);
-    QWidget window;
-    window.resize(1100, 650);
-    FPage->setParent(&window);
-    FPage->setGeometry(0, 0, 1100, 650);
-    window.show();
-    QTest::qWait(100);
+    TPagePictureWindow window(*FPage, QSize(1100, 650));
     TframeRetireAccumChart* chart = FPage->FrameChart();
     chart->PlaceRetireMarker();
     QGraphicsRectItem* caption = chart->anntoolRetirement();
@@ -183,7 +167,6 @@ TEST_F(DBCalcActAccumValuesTest, TheRetirementCaptionStaysInsideTheChart)
     EXPECT_LE(right, chart->Chart()->size().width() - 20 + 0.5);
     EXPECT_GT(caption->rect().width(), caption->childItems().value(0)->boundingRect().width())
         << "the caption has its margins";
-    FPage->setParent(nullptr);
 }
 
 TEST_F(DBCalcActAccumValuesTest, UntickingTheOptionDrawsTheChartWithoutTheDistributionMonths)
@@ -209,9 +192,7 @@ TEST_F(DBCalcActAccumValuesTest, UntickingTheOptionDrawsTheChartWithoutTheDistri
         EXPECT_GT(static_cast<int>(s.Points.size()), without.Dates.Count()) << s.Name.toStdString();
 
     // While the page is still loading the box does nothing.
-    const TfrmDBCalcBaseFrameClass* c = GetDBCalcFrameClasses().GetByClassName(u"TframeActAccumulationValues"_s);
-    std::unique_ptr<TframeActAccumulationValues> fresh(
-        static_cast<TframeActAccumulationValues*>(c->Create(nullptr, false, nullptr, &FHome.Calcs(), nullptr)));
+    auto fresh = MakePage(FHome.Calcs(), false);
     fresh->lcbShowBalancesUntilSecondRetire1->setChecked(false);
     fresh->lcbShowBalancesUntilSecondRetire1->setChecked(true);
     EXPECT_TRUE(fresh->Dirty()) << "no refresh before AfterCreate";
@@ -258,7 +239,8 @@ TEST_F(DBCalcActAccumValuesTest, PrintingListsEverySavingAccountAndTheChartGraph
     ASSERT_TRUE(FPage->GetReportGraphic(graphic));
     EXPECT_FALSE(graphic.UseBitmap()) << "the chart is drawn as a metafile";
     EXPECT_FALSE(graphic.Metafile().isNull());
-    EXPECT_EQ(graphic.Metafile().boundingRect(), QRect(0, 0, 640, 320));
+    // Laid out on more pixels than the box, in the box's proportions.
+    EXPECT_EQ(graphic.Metafile().boundingRect(), QRect(QPoint(0, 0), QSize(640, 320) * PrintLayoutScale));
 }
 
 TEST(DBCalcActAccumValuesEdge, AHouseholdWithoutSavingsOrWithoutPayoutsSaysWhatItHas)
@@ -311,8 +293,7 @@ TEST(DBCalcActAccumValuesEdge, AHouseholdWithoutSavingsOrWithoutPayoutsSaysWhatI
         EXPECT_FALSE(page->ShowReport({u"Chart"_s}));
         page.reset();
     }
-    FreeConfig();
-    ClearDBCalcForms();
+    FreeGapPagesAndSettings();
 }
 
 // The page at 1366 x 768 with the chart of the household and its marker,
@@ -320,24 +301,12 @@ TEST(DBCalcActAccumValuesEdge, AHouseholdWithoutSavingsOrWithoutPayoutsSaysWhatI
 TEST_F(DBCalcActAccumValuesTest, PictureOfThePage)
 {
     FPage->UpdateDisplay(pasDisplay);
-    QWidget window;
-    window.resize(1366, 768);
-    FPage->setParent(&window);
-    FPage->setGeometry(0, 0, 1366, 768);
-    window.show();
-    QTest::qWait(150);
+    TPagePictureWindow window(*FPage, QSize(1366, 768));
     FPage->FrameChart()->PlaceRetireMarker();
-    QTest::qWait(50);
-    const QString dir = QDir::currentPath() + u"/artifacts/gap-pages"_s;
-    QDir().mkpath(dir);
-    QImage picture = window.grab().toImage();
-    EXPECT_EQ(picture.size(), QSize(1366, 768));
-    EXPECT_TRUE(picture.save(dir + u"/gap-account-accumulation-1366x768.png"_s));
+    EXPECT_EQ(window.Save(u"gap-account-accumulation-1366x768.png"_s).size(), QSize(1366, 768));
     FPage->lgCalcs->setCurrentIndex(TframeActAccumulationValues::GridTab);
-    QTest::qWait(150);
-    picture = window.grab().toImage();
-    EXPECT_TRUE(picture.save(dir + u"/gap-account-accumulation-grid-1366x768.png"_s));
-    FPage->setParent(nullptr);
+    QTest::qWait(100);
+    EXPECT_FALSE(window.Save(u"gap-account-accumulation-grid-1366x768.png"_s).isNull());
 }
 
 }   // namespace actaccumpage
