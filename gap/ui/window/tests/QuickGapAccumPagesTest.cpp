@@ -5,8 +5,6 @@
 // printed and the accumulation says it has nothing to show.
 #include "QuickGapFixture.h"
 
-#include "database/modules/OtherActsDM.h"
-#include "engine/accounts/SavingsAct.h"
 #include "gap/GAdmCalcs.h"
 #include "gap/ui/input/RetireActAccumulation.h"
 #include "gap/ui/pages/DBCalcAccountRetireValues.h"
@@ -29,23 +27,6 @@ protected:
         RegisterDBCalcActAccumValues();
         RegisterDBCalcAccountRetireValues();
     }
-    // A rollover IRA of the client, stored as the agent enters it.
-    void AddIRA()
-    {
-        TRetirePersonKind kind;
-        TRetireCalcs calcs(false, &kind);
-        TdmFedPenData module(*FDM, &calcs, false);
-        module.LoadClient();
-        int id = 0;
-        module.OtherActs().AddSavingsAct(FClientID, calcs.SavingsActs(), u"Rollover IRA"_s, id);
-        TSavingsAct* ira = calcs.SavingsActs().Items(0);
-        ira->SetBalance(Currency(85000));
-        module.OtherActs().UpdateFullSavingsAct(*ira);
-        module.SaveClient();
-        for (TClientSpouse cs : {csClient, csSpouse})
-            FDM->GetCSDataset(cs).Close();
-        FDM->LoadFile(FClientID);
-    }
     TPELXReportEnabled Enabled(const QStringList& aProperties)
     {
         QString name;
@@ -56,7 +37,7 @@ protected:
 
 TEST_F(QuickGapAccumPages, BothPagesAreTabsInTheirOrderAndShowTheHouseholdsIRA)
 {
-    AddIRA();
+    StoreSavingsAct(u"Rollover IRA"_s, Currency(85000));
     TfrmQuickGap& w = Open();
     ASSERT_EQ(TabCaptions(), QStringList({u"Accounts at Retirement"_s, u"Account Accumulation"_s}));
 
