@@ -34,8 +34,11 @@ TAccountRetireValues BuildAccountRetireValues(TRetireCalcs& aCalcs,
                                 : u"Projected Account Balances at Retirement in %1"_s)
                        .arg(month);
 
+    // The projection is run again only when it is out of date: a refresh
+    // after a calculation reads the balances as they stand.
     TRetireSavingValues& values = aCalcs.RetireValues();
-    values.Calculate();
+    if (values.GetDirty())
+        values.Calculate();
     TRetireAccounts acts(nullptr);
     values.GetAccounts(acts);
     for (int i = 0; i < acts.Count(); ++i)

@@ -49,7 +49,8 @@ struct TAccountRetireValues
     QString EmptyReason() const;
 };
 
-// Calculates the case's savings values first.
+// Brings the case's savings values up to date first (a projection only when
+// they are out of date).
 TAccountRetireValues BuildAccountRetireValues(TRetireCalcs& aCalcs,
                                               const std::function<TColor(TRetireAccount&)>& aActColor);
 
