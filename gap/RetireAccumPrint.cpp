@@ -170,6 +170,7 @@ TdmRetireAccumActs::TdmRetireAccumActs(TdmDBCalcs* aGACalcs)
     FplRecords->DefineField(u"IsLastLine"_s, dtBoolean);
     for (int c = 1; c <= AccumPrintMaxColumns; ++c)
     {
+        FplRecords->DefineField(u"Band"_s + QString::number(c), dtString, 60);
         FplRecords->DefineField(u"Caption"_s + QString::number(c), dtString, 40);
         FplRecords->DefineField(u"Cell"_s + QString::number(c), dtString, 40);
     }
@@ -376,6 +377,27 @@ QVariant TdmRetireAccumActs::RecordField(const QString& aName)
         return account.Footnote();
     if (AccumFieldIs(aName, u"IsLastLine"))
         return row == RowCount(act) - 1;
+    if (aName.startsWith(u"Band"_s, Qt::CaseInsensitive))
+    {
+        // The caption of the band that ends at this column: a template
+        // prints it right-aligned over the band's last column.
+        bool ok = false;
+        const int column = aName.mid(4).toInt(&ok);
+        if (!ok || column < 1 || column > AccumPrintMaxColumns)
+            return QVariant();
+        const TAccumActCounts counts = AccumActCounts(account, ShowDetailAccum());
+        const std::vector<TActAccumBandHeader> bands = AccumActBands(account, RowsKind());
+        int end = 1;   // the date band
+        for (std::size_t b = 1; b < bands.size(); ++b)
+        {
+            const bool distributions = b == 2 && account.PreRetireValues().HasRMD();
+            const int width = b == 1 ? counts.DepClmCount : distributions ? 1 : counts.BalanceClmCount;
+            end += width;
+            if (width > 0 && end == column)
+                return bands[b].Caption;
+        }
+        return QString();
+    }
     for (const char16_t* prefix : {u"Caption", u"Cell"})
     {
         const QString p = QString::fromUtf16(prefix);

@@ -18,9 +18,10 @@
 //   required distribution);
 // - "plAccumActClmHeader": the column captions of every account;
 // - "plAccumActRecords": the rows of every account; it also gives the row's
-//   account, the account's captions (Caption1 ... Caption12) and the row's
-//   cells (Cell1 ... Cell12), so that a template prints a whole table with
-//   one group per account;
+//   account, the account's captions (Caption1 ... Caption12), the band
+//   captions at the column each band ends in (Band1 ... Band12) and the
+//   row's cells (Cell1 ... Cell12), so that a template prints a whole table
+//   with one group per account;
 // - "plAccumActRecClms": every cell of every row.
 // A record outside a pipeline's range reads as Null; a cell past the last
 // account, or a row outside its account, reads "Inaccessible".

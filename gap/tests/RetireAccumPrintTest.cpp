@@ -225,6 +225,11 @@ TEST_F(AccumPrint, TheCellsPrintTheEntriesAndARequiredDistributionOfNothingIsEmp
         }
         EXPECT_EQ(At(dm.plAccumActRecords(), r, u"Cell7"_s).toString(), QString()) << "past the account's columns";
     }
+    // The bands end at the contributions' last column, the distribution's
+    // and the balance's.
+    const QStringList bands{QString(), QString(), QString(), u"Contributions"_s, u"Distributions"_s, u"Balances"_s};
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(At(dm.plAccumActRecords(), 1, u"Band"_s + QString::number(c + 1)).toString(), bands[c]) << c;
     EXPECT_EQ(At(dm.plAccumActRecClms(), 4, u"Value"_s).toString(), QString());
     EXPECT_EQ(At(dm.plAccumActRecClms(), 16, u"Value"_s).toString(), FormatCurrencyText(321, 0));
 }

@@ -39,7 +39,7 @@ namespace {
 
 const QColor AccountValuesBarColor(0x4F, 0x81, 0xBD);
 
-Qt::Alignment LegendAlignment(int aAlign)
+Qt::Alignment AccountValuesLegendAlignment(int aAlign)
 {
     switch (aAlign)
     {
@@ -232,7 +232,7 @@ void TfrmAccountValuesAtRetirement::ReadChartSettings()
     QRadioButton* legend = align == 0 ? lrbLegendLeft : align == 1 ? lrbLegendRight : align == 2 ? lrbLegendTop
                                                                                                  : lrbLegendBottom;
     legend->setChecked(true);
-    Chart()->legend()->setAlignment(LegendAlignment(align));
+    Chart()->legend()->setAlignment(AccountValuesLegendAlignment(align));
 }
 
 void TfrmAccountValuesAtRetirement::OptionChanged(bool aRefresh)
@@ -260,7 +260,7 @@ void TfrmAccountValuesAtRetirement::ApplyChartOptions()
 {
     QChart* chart = Chart();
     chart->legend()->setVisible(true);
-    chart->legend()->setAlignment(LegendAlignment(LegendAlign()));
+    chart->legend()->setAlignment(AccountValuesLegendAlignment(LegendAlign()));
 }
 
 void TfrmAccountValuesAtRetirement::LoadSettings()

@@ -34,9 +34,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // The marker's navy.
-const QColor MarkerColor = TColorToQColor(8388608);
+const QColor AccumMarkerColor = TColorToQColor(8388608);
 
-qreal ChartMSecs(TDateTime aDate)
+qreal AccumChartMSecs(TDateTime aDate)
 {
     return static_cast<qreal>(DateTimeToQDateTime(aDate).toMSecsSinceEpoch());
 }
@@ -75,7 +75,7 @@ TframeRetireAccumChart::TframeRetireAccumChart(QWidget* aOwner, TRetireCalcs* aR
 
     // The first retirement's caption, drawn with the chart (also on paper).
     FAnnotation = new QGraphicsRectItem(chart);
-    FAnnotation->setPen(QPen(MarkerColor, 1));
+    FAnnotation->setPen(QPen(AccumMarkerColor, 1));
     FAnnotation->setBrush(QColor(255, 255, 225));
     FAnnotation->setZValue(20);
     FAnnotationText = new QGraphicsSimpleTextItem(FAnnotation);
@@ -214,7 +214,7 @@ void TframeRetireAccumChart::UpdateDisplay(const std::vector<TRetireAccount*>& a
             below.resize(std::max(below.size(), s.Points.size()), 0.0);
             for (std::size_t i = 0; i < s.Points.size(); ++i)
             {
-                const qreal x = ChartMSecs(s.Points[i].X);
+                const qreal x = AccumChartMSecs(s.Points[i].X);
                 const double y = s.Points[i].Null ? 0.0 : std::max(0.0, s.Points[i].Y);
                 lower->append(x, below[i]);
                 upper->append(x, below[i] + y);
@@ -234,9 +234,9 @@ void TframeRetireAccumChart::UpdateDisplay(const std::vector<TRetireAccount*>& a
         {
             FLine = new QLineSeries;
             FLine->setObjectName(u"lintoolFirstRetire"_s);
-            FLine->append(ChartMSecs(FMarker.Date), 0);
-            FLine->append(ChartMSecs(FMarker.Date), FAxisY->max());
-            FLine->setPen(QPen(MarkerColor, 2));
+            FLine->append(AccumChartMSecs(FMarker.Date), 0);
+            FLine->append(AccumChartMSecs(FMarker.Date), FAxisY->max());
+            FLine->setPen(QPen(AccumMarkerColor, 2));
             chart->addSeries(FLine);
             FLine->attachAxis(axisX);
             FLine->attachAxis(FAxisY);
@@ -262,8 +262,8 @@ void TframeRetireAccumChart::PlaceRetireMarker()
     const int h = qRound(text.height()) + 20;
     FAnnotation->setRect(0, 0, w, h);
     FAnnotationText->setPos(20, 10);
-    const QPointF zero = chart->mapToPosition(QPointF(ChartMSecs(FMarker.Date), 0), FLine);
-    const QPointF top = chart->mapToPosition(QPointF(ChartMSecs(FMarker.Date), FAxisY->max()), FLine);
+    const QPointF zero = chart->mapToPosition(QPointF(AccumChartMSecs(FMarker.Date), 0), FLine);
+    const QPointF top = chart->mapToPosition(QPointF(AccumChartMSecs(FMarker.Date), FAxisY->max()), FLine);
     const int x = qRound(zero.x());
     const int left = AccumMarkerLeft(x, w, qRound(chart->size().width()));
     const int y = qRound(top.y()) + qRound(zero.y() - top.y()) / 2 - h / 2;
