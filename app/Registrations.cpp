@@ -50,6 +50,8 @@
 #include "gap/ui/pages/DBCalcSavingsAnalysis.h"
 #include "gap/ui/pages/DBCalcDBOptionsAtAges.h"
 #include "gap/ui/pages/DBCalcDBValue.h"
+#include "gap/ui/pages/DBCalcAccountRetireValues.h"
+#include "gap/ui/pages/DBCalcActAccumValues.h"
 #include "gap/ui/window/QuickGap.h"
 #include "paycalc/ui/PayCalculator.h"
 #include "paycalc/ui/PayProjBaseCalcFrame.h"
@@ -202,6 +204,8 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterDBCalcSavingsAnalysis();
     RegisterDBCalcDBOptionAtAges();
     RegisterDBCalcDBPlanValue();
+    RegisterDBCalcAccountRetireValues();
+    RegisterDBCalcActAccumValues();
     // Gap analysis: the settings pages.
     RegisterSetupPensionSeriesColors();
     RegisterSetupPensionMax();

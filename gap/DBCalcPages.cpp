@@ -9,6 +9,18 @@ using namespace Qt::StringLiterals;
 constinit const std::array<QLatin1String, 4> RetireIncomesBottomAxisCaption = {
     "Date"_L1, "Client/Spouse's Age"_L1, "Calendar Year"_L1, "Retirement Year"_L1};
 
+QString CalcImageName(const QString& aBase, TCalcImageSize aSize)
+{
+    switch (aSize)
+    {
+    case cis16x16: return aBase + u"_16"_s;
+    case cis32x32: return aBase + u"_32"_s;
+    case cis48x48: return aBase + u"_48"_s;
+    case cis128x128: return aBase + u"_128"_s;
+    }
+    return aBase + u"_32"_s;
+}
+
 std::vector<const TDBCalcPageClass*> CalcPagesToShow(const TPensionAnalysisWindows& aWindows,
                                                      const TfrmDBCalcBaseFrameClasses& aClasses, bool aDebug)
 {

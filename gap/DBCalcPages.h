@@ -6,6 +6,7 @@
 #include "core/DBCalcPageClasses.h"
 
 #include <QLatin1String>
+#include <QString>
 #include <array>
 #include <vector>
 
@@ -52,6 +53,9 @@ inline constexpr int GapPageTypeHigh = gptDebugAccumTest;
 
 // The size for which a page names its image.
 enum TCalcImageSize { cis16x16, cis32x32, cis48x48, cis128x128 };
+// aBase with the size: "OVERVIEW_16", "OVERVIEW_32", "OVERVIEW_48",
+// "OVERVIEW_128".
+QString CalcImageName(const QString& aBase, TCalcImageSize aSize);
 // Which savings solutions a page is asked about: its comparison values or
 // its controls.
 enum TValueSetFor { vsfComparison, vsfControls };

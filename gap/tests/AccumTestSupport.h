@@ -49,6 +49,18 @@ struct TAccumHousehold
         return *act;
     }
 
+    // A spouse born the same day as the client, retiring at aRetireAge.
+    TRetirePersonBase& AddSpouse(int aRetireAge)
+    {
+        Calcs->SetHasSpouse(true);
+        TRetirePersonBase* spouse = Calcs->Spouse();
+        spouse->SetDOB(EncodeDate(1999, 3, 14));
+        spouse->SetRetireAgeInt(aRetireAge);
+        spouse->SetRetireLifeExpectMethod(lemAge);
+        spouse->SetRetireLifeExpectAgeData(90);
+        return *spouse;
+    }
+
     TFixedClock Clock;
     std::unique_ptr<TRetireCalcs> Calcs;
 };

@@ -12,6 +12,8 @@
 #include "gap/PensionMonthlyValuesPrintDM.h"
 #include "gap/SavingsAnalysisPrint.h"
 #include "gap/SavingsSolutions.h"
+#include "gap/AccountRetireValues.h"
+#include "gap/RetireAccumPrint.h"
 
 #include "core/types/Clock.h"
 #include "core/types/SysUtils.h"
@@ -65,12 +67,17 @@ protected:
         FModule = std::make_unique<TdmDBCalcs>(*FCalcs, FMaster.get());
         FSavings = std::make_unique<TdmDBCalcSavingsAnalysis>(FModule.get(), FCalcs.get());
         FMonthlyValues = std::make_unique<TdmPensionMonthlyValuesPrint>(FModule.get());
+        // The accumulation and accounts-at-retirement pages' modules.
+        FAccum = std::make_unique<TdmRetireAccumActs>(FModule.get());
+        FAccountValues = std::make_unique<TdmAccountRetireValues>(FModule.get());
         FModule->PreparePrint();
     }
 
     void TearDown() override
     {
         FMonthlyValues.reset();
+        FAccountValues.reset();
+        FAccum.reset();
         FSavings.reset();
         FModule.reset();
         FCalcs.reset();
@@ -110,6 +117,8 @@ protected:
     // The monthly values reports' module, made over the gap module as the
     // Retirement Years page's grid makes it.
     std::unique_ptr<TdmPensionMonthlyValuesPrint> FMonthlyValues;
+    std::unique_ptr<TdmRetireAccumActs> FAccum;
+    std::unique_ptr<TdmAccountRetireValues> FAccountValues;
 };
 
 // The page's printed charts for the household, made as the page makes them
@@ -170,7 +179,7 @@ TEST_F(GapReports, TheCatalogueListsTheGapReports)
     std::vector<int> ids;
     for (const TReportsSourceRow& row : GapCatalogueRows())
         ids.push_back(row.ReportID);
-    EXPECT_EQ(ids, (std::vector<int>{1175, 1178, 1182, 1327, 1362, 1363, 1364, 1365, 1435, 1436, 1467}));
+    EXPECT_EQ(ids, (std::vector<int>{1175, 1178, 1182, 1327, 1362, 1363, 1364, 1365, 1435, 1436, 1440, 1441, 1442, 1467}));
     for (int id : ids)
     {
         TDateTime revised = 0;

@@ -31,6 +31,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -226,6 +227,19 @@ QWidget* TfrmDBCalcBaseFrame::MainArea()
 {
     InitDockSite();
     return FDockSite.MainArea();
+}
+
+void TfrmDBCalcBaseFrame::SetMainContent(QWidget* aContent)
+{
+    QWidget* main = MainArea();
+    if (!main)
+        return;
+    if (!main->layout())
+    {
+        auto* layout = new QVBoxLayout(main);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    main->layout()->addWidget(aContent);
 }
 
 TDockPanel* TfrmDBCalcBaseFrame::CreateDockPanel(const QString& aName, const QString& aCaption)

@@ -62,19 +62,7 @@ protected:
                                             .arg(QGTestDCPlanID)
                                             .arg(int(sssmNoPenalty)));
         SetHousehold(u"Client_Need = 75, FirstRetireNeed = 75, BothRetireNeed = 75, LastSurvivorNeed = 65"_s);
-        TRetirePersonKind kind;
-        TRetireCalcs calcs(false, &kind);
-        TdmFedPenData module(*FDM, &calcs, false);
-        module.LoadClient();
-        int id = 0;
-        module.OtherActs().AddSavingsAct(FClientID, calcs.SavingsActs(), u"Rollover IRA"_s, id);
-        TSavingsAct* ira = calcs.SavingsActs().Items(0);
-        ira->SetBalance(Currency(85000));
-        module.OtherActs().UpdateFullSavingsAct(*ira);
-        module.SaveClient();
-        for (TClientSpouse cs : {csClient, csSpouse})
-            FDM->GetCSDataset(cs).Close();
-        FDM->LoadFile(FClientID);
+        StoreSavingsAct(u"Rollover IRA"_s, Currency(85000));
     }
 
     QString Render(int aReportID)

@@ -16,6 +16,8 @@
 #include "engine/driver/RetireSavingValues.h"
 #include "engine/needs/NeedsRegistration.h"
 #include "database/modules/GapAnalysisDM.h"
+#include "database/modules/OtherActsDM.h"
+#include "engine/accounts/SavingsAct.h"
 #include "gap/tests/QGTestPlans.h"
 #include "gap/ui/DBCalcBase.h"
 #include "gap/ui/input/OtherAccountsFrame.h"
@@ -286,6 +288,24 @@ protected:
         return result;
     }
     int Tab(const QString& aCaption) const { return FWindow->TabIndexOf(aCaption); }
+    // A savings account of the client with that balance today, stored as
+    // the agent enters it, and the client loaded again.
+    void StoreSavingsAct(const QString& aName, Currency aBalance)
+    {
+        TRetirePersonKind kind;
+        TRetireCalcs calcs(false, &kind);
+        TdmFedPenData module(*FDM, &calcs, false);
+        module.LoadClient();
+        int id = 0;
+        module.OtherActs().AddSavingsAct(FClientID, calcs.SavingsActs(), aName, id);
+        TSavingsAct* act = calcs.SavingsActs().Items(calcs.SavingsActs().Count() - 1);
+        act->SetBalance(aBalance);
+        module.OtherActs().UpdateFullSavingsAct(*act);
+        module.SaveClient();
+        for (TClientSpouse cs : {csClient, csSpouse})
+            FDM->GetCSDataset(cs).Close();
+        FDM->LoadFile(FClientID);
+    }
     // The agent types aText into a person's editor and leaves it.
     void Type(TClientSpouse aCS, const QString& aEditor, const QString& aText)
     {
