@@ -47,6 +47,7 @@
 #include "gap/ui/SetupPensionSeriesColors.h"
 #include "gap/ui/input/OtherAccountsFrame.h"
 #include "gap/ui/pages/DBCalcSavingsAnalysis.h"
+#include "gap/ui/pages/DBCalcOverview.h"
 #include "gap/ui/window/QuickGap.h"
 #include "paycalc/ui/PayCalculator.h"
 #include "paycalc/ui/PayProjBaseCalcFrame.h"
@@ -195,6 +196,7 @@ void RegisterModules(TDBAccess& aClientDatabase)
     // Gap analysis: the result pages, before the gap settings are first
     // made, which list them.
     RegisterDBCalcSavingsAnalysis();
+    RegisterDBCalcOverview();
     // Gap analysis: the settings pages.
     RegisterSetupPensionSeriesColors();
     RegisterSetupPensionMax();

@@ -6,6 +6,7 @@
 // savings solutions' module is made over the gap module as the Retirement
 // Solutions page makes it, so its pipelines come with the gap module's.
 #include "calculators/tests/CatalogueReportTestSupport.h"
+#include "gap/DBCalcOverviewPrint.h"
 #include "gap/GAdmCalcs.h"
 #include "gap/SavingsAnalysisPrint.h"
 #include "gap/SavingsSolutions.h"
@@ -85,11 +86,13 @@ protected:
         GapGivePlan(*FCalcs, FCalcs->Spouse(), pptDC, u"County 457 Plan"_s);
         FModule = std::make_unique<TdmDBCalcs>(*FCalcs, FMaster.get());
         FSavings = std::make_unique<TdmDBCalcSavingsAnalysis>(FModule.get(), FCalcs.get());
+        FOverview = std::make_unique<TdmDBCalcOverview>(FModule.get(), FCalcs.get());
         FModule->PreparePrint();
     }
 
     void TearDown() override
     {
+        FOverview.reset();
         FSavings.reset();
         FModule.reset();
         FCalcs.reset();
@@ -126,6 +129,7 @@ protected:
     std::unique_ptr<TRetireCalcs> FCalcs;
     std::unique_ptr<TdmDBCalcs> FModule;
     std::unique_ptr<TdmDBCalcSavingsAnalysis> FSavings;
+    std::unique_ptr<TdmDBCalcOverview> FOverview;
 };
 
 // The page's printed charts for the household, made as the page makes them
@@ -186,7 +190,7 @@ TEST_F(GapReports, TheCatalogueListsTheGapReports)
     std::vector<int> ids;
     for (const TReportsSourceRow& row : GapCatalogueRows())
         ids.push_back(row.ReportID);
-    EXPECT_EQ(ids, (std::vector<int>{1175, 1178, 1182, 1327, 1362, 1363, 1365}));
+    EXPECT_EQ(ids, (std::vector<int>{1175, 1178, 1182, 1327, 1362, 1363, 1365, 1430}));
     for (int id : ids)
     {
         TDateTime revised = 0;
