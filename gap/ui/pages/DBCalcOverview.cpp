@@ -5,6 +5,8 @@
 #include "core/NumberRoutines.h"
 #include "core/SetupPensionClass.h"
 #include "core/types/IniFiles.h"
+#include "database/DBEditDataSet.h"
+#include "database/Masterdm.h"
 #include "database/modules/GapAnalysisDM.h"
 #include "engine/driver/RetireCalcs.h"
 #include "engine/driver/RetireSavingValues.h"
@@ -1495,11 +1497,30 @@ TfrmDBFASMethod* TfrmPensionOverview::OpenFASMethod(QWidget* aButton)
     return dlg;
 }
 
-void TfrmPensionOverview::FASMethodDialogClose(TfrmDBFASMethod*, bool aChanged)
+void TfrmPensionOverview::FASMethodDialogClose(TfrmDBFASMethod* aDialog, bool aChanged)
 {
-    if (!aChanged)
+    if (!aChanged || !aDialog->DBAct())
         return;
+    StoreFASChoice(*aDialog->DBAct(), aDialog->DBAct()->FASMethod() == fasmManual);
     SetDataChanged();
+}
+
+void TfrmPensionOverview::StoreFASChoice(TDBAccount& aAct, bool aWithValue)
+{
+    if (!Master())
+        return;
+    TDBEditDataSet& ds = Master()->GetCSDataset(FClientSpouse);
+    if (!ds.Active() || ds.Eof())
+        return;
+    TDBField* method = ds.FindField(u"DBFASMethod"_s);
+    TDBField* value = ds.FindField(u"DBFASValue"_s);
+    if (!method || !value)
+        return;
+    if (ds.State() != dsEdit)
+        ds.Edit();
+    method->SetAsInteger(int(aAct.FASMethod()));
+    if (aWithValue)
+        value->SetAsFloat(std::round(aAct.FASManual().ToDouble() * 10000.0) / 10000.0);
 }
 
 void TfrmPensionOverview::ManualFASEntered(double aValue)
@@ -1509,6 +1530,7 @@ void TfrmPensionOverview::ManualFASEntered(double aValue)
     if (!act)
         return;
     act->SetFASManual(Currency(std::round(aValue * 10000.0) / 10000.0));
+    StoreFASChoice(*act, true);
     SetDataChanged();
 }
 

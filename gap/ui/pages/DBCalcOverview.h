@@ -241,6 +241,9 @@ private:
     QString FASText(TDBAccount& aAct);
     QString CellText(const TOverviewOptionRow& aRow, int aItem) const;
     bool HasPercentOfPrimary() const;
+    // The person's data row keeps the method (and with aWithValue the
+    // typed amount), so that they are saved with the client.
+    void StoreFASChoice(TDBAccount& aAct, bool aWithValue);
 
     std::unique_ptr<TDBOptionData> FDBOptionsData;
     std::unique_ptr<TdmDBCalcOverview> FdmOverview;

@@ -25,6 +25,7 @@
 #include "plans/RetirePerson.h"
 #include "plans/accounts/DBActOptions.h"
 #include "plans/accounts/DBEarlyRetire.h"
+#include "plans/accounts/DCAccount.h"
 #include "plans/model/DBPlanOptions.h"
 #include "reports/CaptureList.h"
 
@@ -525,6 +526,33 @@ TEST_F(DBCalcOverviewDBTest, ThePersonWithoutThePlanSeesTheDCSection)
     EXPECT_TRUE(FPage->lgDCRetireAct->isHidden());
     EXPECT_FALSE(FPage->FdpnlGridConfig->isHidden());
     EXPECT_TRUE(FPage->FdpnlDBGridConfig->isHidden());
+}
+
+TEST_F(DBCalcOverviewDBTest, TheDelayedSavingsCaptionCountsMonthsOrWholeYears)
+{
+    Open();
+    GapGivePlan(*FCalcs, FCalcs->Spouse(), pptDC, u"County 457 Plan"_s);
+    FPage->SetWorkingWith(csSpouse);
+    struct Case
+    {
+        int Months;
+        QString Ending;
+    };
+    for (const Case& c : {Case{1, u" Starting in 1 Month:"_s}, Case{12, u" Starting in 1 Year:"_s},
+                          Case{18, u" Starting in 18 Months:"_s}, Case{24, u" Starting in 2 Years:"_s}})
+    {
+        SCOPED_TRACE(c.Months);
+        FPage->SetMonthsToWait(c.Months);
+        FPage->UpdateDisplay(pasDisplay);
+        ASSERT_FALSE(FPage->lgDCAddSavings->isHidden());
+        EXPECT_TRUE(FPage->lliDCAddSavingsInMonthsCaption->text().endsWith(c.Ending))
+            << FPage->lliDCAddSavingsInMonthsCaption->text().toStdString();
+        EXPECT_EQ(FPage->lliDCAddSavingsInMonths->text(),
+                  GapMoneyText(std::round(
+                      FCalcs->RetireValues().GetMonthlySavingsNeeded(csSpouse, c.Months / 12.0).ToDouble())));
+    }
+    EXPECT_EQ(FPage->lliDCBalance->text(),
+              GapMoneyText(std::round(static_cast<TRetirePerson*>(FCalcs->Spouse())->DCAct()->RetireActBalance().ToDouble())));
 }
 
 TEST_F(DBCalcOverviewDBTest, PictureOfThePageForADefinedBenefitPerson)
