@@ -634,16 +634,21 @@ void TfrmPensionOverview::CreateConfigPanels()
     const QStringList lifeItems{u"Age at Life Expectancy"_s, u"Number of Years"_s};
     const QStringList freqItems{u"Monthly"_s, u"Per Paycheck"_s};
 
-    auto* dbConfig = new QWidget;
-    dbConfig->setObjectName(u"lctrlDBConfig"_s);
-    auto* dbLayout = new QVBoxLayout(dbConfig);
-    auto* general = new QGroupBox(u"General"_s, dbConfig);
-    auto* gl = new QFormLayout(general);
-    gl->addRow(u"Life Expectancy Display Value"_s,
-               icbLifeExpectancyDisplayDB = newCombo(general, u"icbLifeExpectancyDisplayDB"_s, lifeItems));
-    gl->addRow(u"Additional Savings Frequency"_s,
-               icbAddSavingsFreqDB = newCombo(general, u"icbAddSavingsFreqDB"_s, freqItems));
-    dbLayout->addWidget(general);
+    // Both panels start with the same "General" group of settings editors.
+    auto newConfig = [&](const QString& aName, const QString& aSuffix, QComboBox*& aLife, QComboBox*& aFreq) {
+        auto* config = new QWidget;
+        config->setObjectName(aName);
+        auto* layout = new QVBoxLayout(config);
+        auto* general = new QGroupBox(u"General"_s, config);
+        auto* form = new QFormLayout(general);
+        form->addRow(u"Life Expectancy Display Value"_s,
+                     aLife = newCombo(general, u"icbLifeExpectancyDisplay"_s + aSuffix, lifeItems));
+        form->addRow(u"Additional Savings Frequency"_s,
+                     aFreq = newCombo(general, u"icbAddSavingsFreq"_s + aSuffix, freqItems));
+        layout->addWidget(general);
+        return std::pair{config, layout};
+    };
+    auto [dbConfig, dbLayout] = newConfig(u"lctrlDBConfig"_s, u"DB"_s, icbLifeExpectancyDisplayDB, icbAddSavingsFreqDB);
     auto* cols = new QGroupBox(u"Visible Columns in Survivor Benefit Options Grid"_s, dbConfig);
     cols->setObjectName(u"lgDBGridColumns"_s);
     auto* cl = new QVBoxLayout(cols);
@@ -695,16 +700,7 @@ void TfrmPensionOverview::CreateConfigPanels()
     dbLayout->addWidget(gridOptions);
     dbLayout->addStretch();
 
-    auto* config = new QWidget;
-    config->setObjectName(u"lctrlConfig"_s);
-    auto* cfgLayout = new QVBoxLayout(config);
-    auto* general2 = new QGroupBox(u"General"_s, config);
-    auto* gl2 = new QFormLayout(general2);
-    gl2->addRow(u"Life Expectancy Display Value"_s,
-                icbLifeExpectancyDisplay = newCombo(general2, u"icbLifeExpectancyDisplay"_s, lifeItems));
-    gl2->addRow(u"Additional Savings Frequency"_s,
-                icbAddSavingsFreq = newCombo(general2, u"icbAddSavingsFreq"_s, freqItems));
-    cfgLayout->addWidget(general2);
+    auto [config, cfgLayout] = newConfig(u"lctrlConfig"_s, QString(), icbLifeExpectancyDisplay, icbAddSavingsFreq);
     cfgLayout->addStretch();
 
     FdpnlDBGridConfig = CreateDockPanel(u"dpnlDBGridConfig1"_s, u"Defined Benefit Config"_s);

@@ -5,6 +5,7 @@
 // election and stored layout; the settings panels; the final average salary
 // window; pictures of the page.
 #include "gap/ui/pages/DBCalcOverview.h"
+#include "PageTestSupport.h"
 
 #include "../../../../engine/driver/tests/HouseholdFixture.h"
 #include "gap/tests/GapReportTestSupport.h"
@@ -49,21 +50,12 @@ namespace overview_test {
 
 void RegisterOverviewAndSettings()
 {
-    ClearDBCalcForms();
-    RegisterDBCalcOverview();
-    FreeConfig();
-    RegisterSettingsInOrder({{u"PENSION_CONFIG"_s, ConfigClassOf<TPensionConfig>()},
-                             {u"PensionSeriesClrs"_s, ConfigClassOf<TGapChartConfig>()}});
-    GetConfig()->LoadFromStream(nullptr);
+    RegisterPageAndSettings(RegisterDBCalcOverview);
 }
 
 std::unique_ptr<TfrmPensionOverview> MakeOverview(TRetireCalcs& aCalcs)
 {
-    const TfrmDBCalcBaseFrameClass* c = GetDBCalcFrameClasses().GetByClassName(u"TfrmPensionOverview"_s);
-    if (!c)
-        return nullptr;
-    return std::unique_ptr<TfrmPensionOverview>(
-        static_cast<TfrmPensionOverview*>(c->Create(nullptr, false, nullptr, &aCalcs, nullptr)));
+    return MakeRegisteredPage<TfrmPensionOverview>(aCalcs);
 }
 
 TPensionConfig& PensionSettings()
