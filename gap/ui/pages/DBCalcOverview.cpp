@@ -1125,8 +1125,11 @@ void TfrmPensionOverview::UpdateActMsgs()
         auto* person = dynamic_cast<TRetirePerson*>(RetireCalcs()->Persons(cs));
         if (!person || (cs == 1 && !RetireCalcs()->HasSpouse()))
             continue;
-        if (TPensionAccount* act = person->PensionAct())
+        for (TRetireAccount* act : {static_cast<TRetireAccount*>(person->PensionAct()),
+                                    static_cast<TRetireAccount*>(&person->SocialSecurity())})
         {
+            if (!act)
+                continue;
             TRetireActMsgs& errors = act->Errors();
             for (int i = 0; i < errors.Count(); ++i)
                 rows.push_back({errors.Items(i)->MsgType(), errors.Items(i)->ActName(), errors.Items(i)->Msg()});

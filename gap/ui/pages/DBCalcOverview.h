@@ -126,6 +126,9 @@ public:
     // The months before delayed savings start (the hidden spin editor).
     int MonthsToWait() const { return FMonthsToWait; }
     void SetMonthsToWait(int aValue) { FMonthsToWait = aValue; }
+    // Lists the messages of every account of the case (the pension and
+    // Social Security accounts of both persons, then the other accounts).
+    void UpdateActMsgs();
     // The page's own edits since loading.
     void SetDataChanged();
 
@@ -231,7 +234,6 @@ private:
     void UpdateDCAct(TClientSpouse aCS, TDCAccount* aAct);
     void UpdateDBAct(TRetirePerson& aPerson, TDBAccount& aAct);
     void UpdatePlanNotes(TRetirePersonBase& aPerson);
-    void UpdateActMsgs();
     void UpdateConfigPanels();
     void UpdateAddSavingsBand();
     void ReadConfigPanels();

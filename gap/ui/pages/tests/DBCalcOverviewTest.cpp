@@ -27,6 +27,8 @@
 #include "plans/accounts/DBActOptions.h"
 #include "plans/accounts/DBEarlyRetire.h"
 #include "plans/accounts/DCAccount.h"
+#include "plans/accounts/SSAccount.h"
+#include "plans/model/DBCrediting.h"
 #include "plans/model/DBPlanOptions.h"
 #include "reports/CaptureList.h"
 
@@ -545,6 +547,52 @@ TEST_F(DBCalcOverviewDBTest, TheDelayedSavingsCaptionCountsMonthsOrWholeYears)
     }
     EXPECT_EQ(FPage->lliDCBalance->text(),
               GapMoneyText(std::round(static_cast<TRetirePerson*>(FCalcs->Spouse())->DCAct()->RetireActBalance().ToDouble())));
+}
+
+TEST_F(DBCalcOverviewDBTest, ACreditingThatDoesNotCoverTheHireDateShowsNoCalculationRows)
+{
+    // The crediting applies from 2010 only; the client was hired in 2003.
+    QString text = DBAccountPlanText();
+    text.replace(u"[Crediting]\r\nVERSION=1"_s, u"[Crediting]\r\nVERSION=1\r\nCreditingDateMethod=1"_s);
+    text.replace(u"[CreditingMethod_0]\r\n"_s, u"[CreditingMethod_0]\r\nCreditingStartDate=40179\r\n"_s);
+    Open(text);
+    ASSERT_EQ(FAct->DBPlan().Crediting().GetCreditingMethodForDOEDate(FCalcs->Client()->DOE()), nullptr);
+    EXPECT_TRUE(FPage->lgDBFormula->isHidden());
+    EXPECT_TRUE(FPage->lgDBFASLine->isHidden());
+    // The other lines follow their own rules: nothing is paid, so there is
+    // no penalty and no reduced value; the grid still lists the options.
+    EXPECT_TRUE(FPage->lliPenalty->isHidden());
+    EXPECT_TRUE(FPage->lliPrimaryValue->isHidden());
+    EXPECT_EQ(Rows(), FAct->Options().VisibleCount());
+    for (int r = 0; r < Rows(); ++r)
+        for (int item : {dbogiBothIncome, dbogiBothPercent, dbogiSpousePercent})
+        {
+            const QString cell = FPage->OptionsModel()->index(r, item).data().toString();
+            EXPECT_FALSE(cell.contains(u"nan"_s, Qt::CaseInsensitive) || cell.contains(u"inf"_s, Qt::CaseInsensitive))
+                << cell.toStdString();
+        }
+}
+
+TEST_F(DBCalcOverviewDBTest, TheAccountsMessagesAreListedAboveTheValues)
+{
+    Open();
+    EXPECT_TRUE(FPage->lgActMsgs->isHidden());
+    // Messages the last calculation left on the pension account and on the
+    // spouse's Social Security.
+    FAct->Errors().Add(rmtWarning, u"Lakeside County Retirement"_s, u"The plan's tables end at age 64."_s);
+    static_cast<TRetirePerson*>(FCalcs->Spouse())
+        ->SocialSecurity()
+        .Errors()
+        .Add(rmtError, u"Social Security"_s, u"No date of birth."_s);
+    FPage->UpdateActMsgs();
+    EXPECT_FALSE(FPage->lgActMsgs->isHidden());
+    QAbstractItemModel* model = FPage->grdActMsgs->model();
+    ASSERT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(model->index(0, 0).data().toString(), u"Warning"_s);
+    EXPECT_EQ(model->index(0, 1).data().toString(), u"Lakeside County Retirement"_s);
+    EXPECT_EQ(model->index(0, 2).data().toString(), u"The plan's tables end at age 64."_s);
+    EXPECT_EQ(model->index(1, 0).data().toString(), u"Error"_s);
+    EXPECT_EQ(model->index(1, 2).data().toString(), u"No date of birth."_s);
 }
 
 TEST_F(DBCalcOverviewDBTest, PictureOfThePageForADefinedBenefitPerson)
