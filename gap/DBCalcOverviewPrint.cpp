@@ -10,6 +10,7 @@
 #include "platform/report/ReportPipeline.h"
 #include "plans/RetirePerson.h"
 #include "plans/accounts/DBAccount.h"
+#include "plans/accounts/DBActISSCrediting.h"
 #include "plans/accounts/DBActOptions.h"
 #include "plans/accounts/DBEarlyRetire.h"
 #include "plans/accounts/DCAccount.h"
@@ -45,6 +46,41 @@ QString OverviewDefaultName(TClientSpouse aCS)
     return aCS == csSpouse ? u"Spouse"_s : u"Client"_s;
 }
 
+}   // namespace
+
+TOverviewISSTable OverviewISSTable(TDBAccount& aAct, const TDBCrediting& aCrediting)
+{
+    TOverviewISSTable t;
+    TDBTerms& terms = aAct.DBPlan().Terms();
+    TDBActISSCrediting& iss = aAct.SSIL();
+    t.Level = OverviewMoney(iss.SSIL());
+    t.PayHeader = u"%1 (%2 Years)"_s.arg(terms.Term(dbptFAS)).arg(aCrediting.FASYears());
+    t.CreditingHeader = terms.Term(dbptPercentCrediting);
+    t.ShowYOS = aAct.UseAnnualCrediting();
+    QString fasAbbr = terms.TermAbbr(dbptFAS);
+    if (fasAbbr.isEmpty())
+        fasAbbr = u"FAS"_s;
+    const QString below = aCrediting.SSIL.FirstTierMethod == dbssiftmFAS ? u"Full %1"_s.arg(fasAbbr) : u"Below SSIL"_s;
+    TOverviewISSRow low{below, OverviewMoney(iss.BelowIncome()), {}, {}, OverviewMoney(iss.BelowValue())};
+    TOverviewISSRow high{u"Above SSIL"_s, OverviewMoney(iss.AboveIncome()), {}, {}, OverviewMoney(iss.AboveValue())};
+    if (t.ShowYOS)
+    {
+        low.Crediting = FormatTrimmedPercent(iss.CreditingFactorBelow(), 4);
+        high.Crediting = FormatTrimmedPercent(iss.CreditingFactorAbove(), 4);
+        low.YOS = high.YOS = FormatTrimmedValue(iss.YOS(), 4);
+    }
+    else
+    {
+        low.Crediting = QString::asprintf("%.4f%%", iss.BelowPercent());
+        high.Crediting = QString::asprintf("%.4f%%", iss.AbovePercent());
+    }
+    t.Rows = {low, high};
+    t.Total = OverviewMoney(aAct.PrePenaltyValue());
+    return t;
+}
+
+namespace {
+
 void AddOverviewDBLines(TDBAccount& aAct, TRetirePerson& aPerson, std::vector<TOverviewPrintLine>& aLines)
 {
     const TClientSpouse cs = aPerson.ClientSpouse();
@@ -71,6 +107,16 @@ void AddOverviewDBLines(TDBAccount& aAct, TRetirePerson& aPerson, std::vector<TO
     }
     else if (c && c->CreditingMethod == dbcmNone && c->ShowFAS)
         add(terms.Term(dbptFAS), OverviewMoney(aAct.FAS()));
+    else if (c && c->CreditingMethod == dbcmISS)
+    {
+        const TOverviewISSTable iss = OverviewISSTable(aAct, *c);
+        add(u"Social Security Integration Level"_s, iss.Level);
+        for (const TOverviewISSRow& r : iss.Rows)
+            add(u"%1: %2 at %3%4"_s.arg(r.Caption, r.Pay, r.Crediting,
+                                       r.YOS.isEmpty() ? QString() : u" for "_s + r.YOS + u" years"_s),
+                r.Value);
+        add(u"Total Annual Value"_s, iss.Total);
+    }
     TDBEarlyRetire& early = aAct.EarlyRetire();
     const bool penalty = early.IsEarly() && early.PenaltyValue() > Currency();
     if (penalty)

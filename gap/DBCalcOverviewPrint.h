@@ -53,6 +53,31 @@ struct TOverviewPrintOption
     QString SpousePercent;
 };
 
+// The Social Security integration table of a defined-benefit account whose
+// crediting integrates with Social Security: the integration level, a row
+// below and a row above it (the pay, the crediting, the years when the
+// crediting is annual, the value) and the total annual value.
+struct TOverviewISSRow
+{
+    QString Caption;
+    QString Pay;
+    QString Crediting;
+    QString YOS;
+    QString Value;
+};
+struct TOverviewISSTable
+{
+    QString Level;
+    QString PayHeader;         // "<FAS term> (<n> Years)"
+    QString CreditingHeader;   // the plan's percent-crediting term
+    bool ShowYOS = false;
+    std::vector<TOverviewISSRow> Rows;
+    QString Total;
+};
+class TDBAccount;
+class TDBCrediting;
+TOverviewISSTable OverviewISSTable(TDBAccount& aAct, const TDBCrediting& aCrediting);
+
 // The lines of aPerson (named aName) as the page shows them; aLifeYears
 // shows the life expectancy as years left instead of the age.
 std::vector<TOverviewPrintLine> OverviewPrintLines(TRetireCalcs& aCalcs, TRetirePersonBase& aPerson,

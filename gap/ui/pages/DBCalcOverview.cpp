@@ -489,6 +489,11 @@ void TfrmPensionOverview::BuildLayout()
     connect(yosHeader, &QObject::destroyed, this, [] {});
     lliDBCreditingYOS->setProperty("header", QVariant::fromValue<QObject*>(yosHeader));
     po->addWidget(lgDBFormula, 0, 0, 1, 2);
+    lgDBSSIL = new QWidget(lgDBPrimaryOption);
+    lgDBSSIL->setObjectName(u"lgDBSSIL"_s);
+    new QGridLayout(lgDBSSIL);
+    lgDBSSIL->layout()->setContentsMargins(0, 0, 0, 0);
+    po->addWidget(lgDBSSIL, 0, 0, 1, 2);
     // The FAS alone, for a plan that credits no percent.
     lgDBFASLine = new QWidget(lgDBPrimaryOption);
     lgDBFASLine->setObjectName(u"lgDBFASLine"_s);
@@ -1005,6 +1010,46 @@ void TfrmPensionOverview::UpdateDBAct(TRetirePerson& aPerson, TDBAccount& aAct)
     const TDBCrediting* c = plan.Crediting().GetCreditingMethodForDOEDate(aPerson.DOE());
     const bool formula = c && c->CreditingMethod != dbcmNone && c->CreditingMethod != dbcmISS;
     const bool fasLine = c && c->CreditingMethod == dbcmNone && c->ShowFAS;
+    const bool ssil = c && c->CreditingMethod == dbcmISS;
+    lgDBSSIL->setVisible(ssil);
+    if (ssil)
+    {
+        auto* grid = static_cast<QGridLayout*>(lgDBSSIL->layout());
+        while (QLayoutItem* item = grid->takeAt(0))
+        {
+            delete item->widget();
+            delete item;
+        }
+        const TOverviewISSTable t = OverviewISSTable(aAct, *c);
+        auto cell = [&](int aRow, int aColumn, const QString& aText, bool aBold, bool aRight) {
+            QLabel* l = aRight ? NewValue(lgDBSSIL, u"lliSSIL%1_%2"_s.arg(aRow).arg(aColumn))
+                               : NewLabel(lgDBSSIL, u"lliSSIL%1_%2"_s.arg(aRow).arg(aColumn), aText);
+            l->setText(aText);
+            if (aBold)
+                l->setFont(Bold(l->font()));
+            grid->addWidget(l, aRow, aColumn);
+        };
+        cell(0, 0, u"Social Security Integration Level"_s, false, false);
+        cell(0, 1, t.Level, false, true);
+        cell(1, 1, t.PayHeader, true, true);
+        cell(1, 2, t.CreditingHeader, true, true);
+        if (t.ShowYOS)
+            cell(1, 3, u"YOS"_s, true, true);
+        cell(1, 4, u"Value"_s, true, true);
+        int r = 2;
+        for (const TOverviewISSRow& row : t.Rows)
+        {
+            cell(r, 0, row.Caption, false, false);
+            cell(r, 1, row.Pay, false, true);
+            cell(r, 2, row.Crediting, false, true);
+            if (t.ShowYOS)
+                cell(r, 3, row.YOS, false, true);
+            cell(r, 4, row.Value, false, true);
+            ++r;
+        }
+        cell(r, 0, u"Total Annual Value"_s, true, false);
+        cell(r, 4, t.Total, true, true);
+    }
     lgDBFormula->setVisible(formula);
     lgDBFASLine->setVisible(fasLine);
     const bool manual = aAct.FASMethod() == fasmManual;
@@ -1089,7 +1134,7 @@ void TfrmPensionOverview::UpdateDBAct(TRetirePerson& aPerson, TDBAccount& aAct)
     if (primaryTerm.isEmpty())
         primaryTerm = u"Primary Option"_s;
     lgDBPrimaryOption->setTitle(u"%1 Annual Calculation"_s.arg(primaryTerm));
-    lgDBPrimaryOption->setVisible(formula || fasLine || penalty || reduce || divorce || primaryLine || cashLine);
+    lgDBPrimaryOption->setVisible(formula || fasLine || ssil || penalty || reduce || divorce || primaryLine || cashLine);
     PrepareOptionGrid(aAct, FMonthsToWait);
 }
 

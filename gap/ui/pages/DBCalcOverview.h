@@ -175,6 +175,8 @@ public:
     QLabel* lliFormulaYOSTimes = nullptr;
     QLabel* lliDBCreditingYOS = nullptr;
     QLabel* lliDBAnnualValue = nullptr;
+    // The Social Security integration table (rebuilt on each display).
+    QWidget* lgDBSSIL = nullptr;
     QWidget* lgDBFASLine = nullptr;
     QLabel* lliDBFASLine = nullptr;
     QToolButton* btnFASMethodLine = nullptr;

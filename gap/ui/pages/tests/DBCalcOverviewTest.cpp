@@ -24,6 +24,7 @@
 #include "gap/ui/pages/DBFASMethod.h"
 #include "platform/ui/Editors.h"
 #include "plans/RetirePerson.h"
+#include "plans/accounts/DBActISSCrediting.h"
 #include "plans/accounts/DBActOptions.h"
 #include "plans/accounts/DBEarlyRetire.h"
 #include "plans/accounts/DCAccount.h"
@@ -31,10 +32,12 @@
 #include "plans/model/DBCrediting.h"
 #include "plans/model/DBPlanOptions.h"
 #include "reports/CaptureList.h"
+#include "tests/support/SourceTree.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -571,6 +574,32 @@ TEST_F(DBCalcOverviewDBTest, ACreditingThatDoesNotCoverTheHireDateShowsNoCalcula
             EXPECT_FALSE(cell.contains(u"nan"_s, Qt::CaseInsensitive) || cell.contains(u"inf"_s, Qt::CaseInsensitive))
                 << cell.toStdString();
         }
+}
+
+TEST_F(DBCalcOverviewDBTest, AnIntegratedPlanShowsTheIntegrationTable)
+{
+    QFile file(SourcePath(u"data/plans/db-crediting-ss-integrated.ini"_s));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    Open(QString::fromUtf8(file.readAll()));
+    const TDBCrediting* c = FAct->DBPlan().Crediting().GetCreditingMethodForDOEDate(FCalcs->Client()->DOE());
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->CreditingMethod, dbcmISS);
+    EXPECT_FALSE(FPage->lgDBSSIL->isHidden());
+    EXPECT_TRUE(FPage->lgDBFormula->isHidden());
+    EXPECT_TRUE(FPage->lgDBFASLine->isHidden());
+    auto text = [this](int aRow, int aColumn) {
+        auto* l = FPage->lgDBSSIL->findChild<QLabel*>(u"lliSSIL%1_%2"_s.arg(aRow).arg(aColumn));
+        return l ? l->text() : u"<none>"_s;
+    };
+    TDBActISSCrediting& iss = FAct->SSIL();
+    EXPECT_EQ(text(0, 1), GapMoneyText(std::round(iss.SSIL().ToDouble())));
+    // The plan's first tier is the whole final average salary.
+    EXPECT_EQ(text(2, 0), u"Full FAS"_s);
+    EXPECT_EQ(text(2, 4), GapMoneyText(std::round(iss.BelowValue().ToDouble())));
+    EXPECT_EQ(text(3, 0), u"Above SSIL"_s);
+    EXPECT_EQ(text(3, 4), GapMoneyText(std::round(iss.AboveValue().ToDouble())));
+    EXPECT_EQ(text(4, 0), u"Total Annual Value"_s);
+    EXPECT_EQ(text(4, 4), GapMoneyText(std::round(FAct->PrePenaltyValue().ToDouble())));
 }
 
 TEST_F(DBCalcOverviewDBTest, TheAccountsMessagesAreListedAboveTheValues)
