@@ -504,6 +504,46 @@ TEST_F(DBCalcOverviewDBTest, TheFASWindowWritesTheChoiceAndTellsThePage)
     }
 }
 
+TEST_F(DBCalcOverviewDBTest, TheFASWindowClosesOnFocusLossLikeCancelButOnlyOnceAfterOK)
+{
+    Open();
+    FPage->show();
+    struct Case
+    {
+        const char* What;
+        bool OKFirst;
+        bool Changed;
+    };
+    for (const Case& c : {Case{"focus lost", false, false}, Case{"OK, then focus lost", true, true}})
+    {
+        SCOPED_TRACE(c.What);
+        FAct->SetFASMethod(fasmManual);
+        FPage->SaveData();
+        QPointer<TfrmDBFASMethod> dlg = FPage->OpenFASMethod(FPage->btnFASMethod);
+        ASSERT_TRUE(dlg);
+        int closed = 0;
+        bool reported = false;
+        QObject::connect(dlg.data(), &TfrmDBFASMethod::Closed, [&](bool aChanged) {
+            ++closed;
+            reported = aChanged;
+        });
+        dlg->lrbExactFAS->setChecked(true);
+        if (c.OKFirst)
+            dlg->OKClick();
+        if (dlg)
+        {
+            QEvent deactivate(QEvent::WindowDeactivate);
+            QCoreApplication::sendEvent(dlg.data(), &deactivate);
+        }
+        QTest::qWait(30);
+        EXPECT_TRUE(dlg.isNull());
+        EXPECT_EQ(closed, 1);
+        EXPECT_EQ(reported, c.Changed);
+        EXPECT_EQ(FAct->FASMethod(), c.Changed ? fasmExact : fasmManual);
+        EXPECT_EQ(FPage->DataChanged(), c.Changed);
+    }
+}
+
 TEST_F(DBCalcOverviewDBTest, ATypedFASGoesIntoTheAccount)
 {
     Open();
