@@ -7,15 +7,12 @@
 #include "gap/tests/GapReportTestSupport.h"
 
 #include "bench/BenchMain.h"
-#include "core/Config.h"
-#include "core/ConfigRegistration.h"
-#include "core/SetupPensionClass.h"
 #include "core/types/Clock.h"
 #include "engine/driver/RetireCalcs.h"
 #include "engine/needs/NeedsRegistration.h"
 #include "gap/DBCalcOverviewClass.h"
-#include "gap/GapChartConfig.h"
 #include "gap/ui/pages/DBCalcOverview.h"
+#include "gap/ui/pages/tests/PageTestSupport.h"
 #include "plans/RetirePerson.h"
 
 #include <QApplication>
@@ -26,21 +23,14 @@ namespace {
 
 void RegisterOverview()
 {
-    ClearDBCalcForms();
-    RegisterDBCalcOverview();
-    FreeConfig();
-    RegisterSettingsInOrder({{QStringLiteral("PENSION_CONFIG"), ConfigClassOf<TPensionConfig>()},
-                             {QStringLiteral("PensionSeriesClrs"), ConfigClassOf<TGapChartConfig>()}});
-    GetConfig()->LoadFromStream(nullptr);
+    RegisterPageAndSettings(RegisterDBCalcOverview);
 }
 
-std::unique_ptr<TfrmDBCalcBaseFrame> MakeOverview(TRetireCalcs& aCalcs)
+std::unique_ptr<TfrmPensionOverview> MakeOverview(TRetireCalcs& aCalcs)
 {
-    const TfrmDBCalcBaseFrameClass* c = GetDBCalcFrameClasses().GetByClassName(QStringLiteral("TfrmPensionOverview"));
-    if (!c)
-        return nullptr;
-    std::unique_ptr<TfrmDBCalcBaseFrame> page(c->Create(nullptr, false, nullptr, &aCalcs, nullptr));
-    page->resize(1366, 768);
+    std::unique_ptr<TfrmPensionOverview> page = MakeRegisteredPage<TfrmPensionOverview>(aCalcs);
+    if (page)
+        page->resize(1366, 768);
     return page;
 }
 
@@ -48,7 +38,12 @@ void BM_GapOverviewRefreshHousehold(benchmark::State& aState)
 {
     RegisterOverview();
     THouseholdFixture home;
-    std::unique_ptr<TfrmDBCalcBaseFrame> page = MakeOverview(home.Calcs());
+    std::unique_ptr<TfrmPensionOverview> page = MakeOverview(home.Calcs());
+    if (!page)
+    {
+        aState.SkipWithError("the Overview page is not registered");
+        return;
+    }
     for (auto _ : aState)
     {
         home.Calcs().Invalidate();
@@ -67,7 +62,12 @@ void BM_GapOverviewRefreshDBPerson(benchmark::State& aState)
     TFixedClock clock(EncodeDate(2026, 6, 15));
     TRetireCalcs calcs(false);
     GapDBHousehold(calcs)->Calculate();
-    std::unique_ptr<TfrmDBCalcBaseFrame> page = MakeOverview(calcs);
+    std::unique_ptr<TfrmPensionOverview> page = MakeOverview(calcs);
+    if (!page)
+    {
+        aState.SkipWithError("the Overview page is not registered");
+        return;
+    }
     for (auto _ : aState)
     {
         calcs.Invalidate();
