@@ -7,6 +7,11 @@
 #include "gap/DBCalcOverviewClass.h"
 #include "gap/GAdmCalcs.h"
 #include "gap/GapReportAccountLines.h"
+#include "core/types/SysUtils.h"
+#include "federal/FedDeposits.h"
+#include "federal/FedSupplemental.h"
+#include "federal/FederalAccount.h"
+#include "federal/TSPAccount.h"
 #include "platform/report/ReportPipeline.h"
 #include "plans/RetirePerson.h"
 #include "plans/accounts/DBAccount.h"
@@ -126,6 +131,21 @@ void AddOverviewDBLines(TDBAccount& aAct, TRetirePerson& aPerson, std::vector<TO
     TDBReduceAccount& reduction = aAct.ReductionPrompt();
     if (reduction.Active())
         add(reduction.Text(), OverviewMoney(reduction.Value()));
+    if (auto* fed = plan.IsFederalPlan() ? dynamic_cast<TFederalAccount*>(&aAct) : nullptr)
+    {
+        add(u"Projected TSP Balance at Retirement"_s, OverviewMoney(fed->TSPAct().GetRetireBalance()));
+        if (fed->TSPRothAct().GetActive())
+            add(u"Projected TSP Roth Balance at Retirement"_s, OverviewMoney(fed->TSPRothAct().GetRetireBalance()));
+        if (fed->AnnualLeave().Active())
+            add(u"Projected Annual Leave Payout at Retirement (%1 hours at %2 an hour)"_s.arg(
+                    QString::number(fed->AnnualLeave().HoursAtRetire()),
+                    FormatCurrencyText(fed->AnnualLeave().RetireHourlyRate().ToDouble(), 2)),
+                OverviewMoney(fed->AnnualLeave().RetireAnnualLeave()));
+        if (fed->Supplement().Active())
+            add(u"FERS Supplement: %1 x %2 / 40"_s.arg(OverviewMoney(fed->Supplement().SSAge62()),
+                                                       OverviewYears(fed->Supplement().GetSuppYOS())),
+                OverviewMoney(fed->Supplement().MonthlyValue()));
+    }
     if (TDBActBaseOption* primary = aAct.PrimaryOption())
     {
         if (primary->HasDivorceReduction())

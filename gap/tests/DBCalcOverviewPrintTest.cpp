@@ -22,6 +22,13 @@
 #include "plans/accounts/DBActOptions.h"
 #include "plans/accounts/DBEarlyRetire.h"
 #include "plans/accounts/DCAccount.h"
+#include "federal/FedDeposits.h"
+#include "federal/FedSupplemental.h"
+#include "federal/FederalAccount.h"
+#include "federal/TSPAccount.h"
+#include "federal/tests/FederalAccountFixture.h"
+
+#include <QScopeGuard>
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -165,6 +172,44 @@ TEST_F(GapOverviewReport, AHouseholdWithoutPlansPrintsWhyThereIsNoPlanSection)
     EXPECT_FALSE(text.contains(QRegularExpression(u"\\b(nan|inf)\\b"_s, QRegularExpression::CaseInsensitiveOption)))
         << text.toStdString();
     EXPECT_TRUE(FOverview->Options().empty());
+}
+
+TEST_F(GapOverviewReport, AFederalPersonsLinesCarryTheTSPTheLeavePayoutAndTheSupplement)
+{
+    InstallFederalAccounts();
+    std::unique_ptr<IPensionPlanLookup> previous =
+        SetPensionPlanLookup(std::make_unique<TFederalTestLookup>(pymFederal));
+    const auto restore = qScopeGuard([&] { SetPensionPlanLookup(std::move(previous)); });
+    TRetireCalcs calcs(false);
+    TRetirePersonBase* client = calcs.Client();
+    client->SetDOB(EncodeDate(1966, 5, 31));
+    client->SetDOE(EncodeDate(1990, 6, 1));
+    client->SetRetireAgeInt(61);
+    client->SetRetireMonth(5);
+    client->SetRetireLifeExpectMethod(lemAge);
+    client->SetRetireLifeExpectAgeData(90);
+    static_cast<TRetirePerson*>(client)->SetPlanID(FED_PLAN_FERS);
+    auto* fed = dynamic_cast<TFederalAccount*>(static_cast<TRetirePerson*>(client)->DBAct());
+    ASSERT_NE(fed, nullptr);
+    fed->SetFASMethod(fasmManual);
+    fed->SetFASManual(Currency(120000));
+    fed->Supplement().SetSSAge62Method(fssmEntered);
+    fed->Supplement().SetSSAge62Value(Currency(1800));
+    fed->AnnualLeave().SetActive(true);
+    fed->AnnualLeave().SetHoursAtRetire(240);
+    const std::vector<TOverviewPrintLine> lines = OverviewPrintLines(calcs, *client, u"Ann"_s, 12, false);
+    auto value = [&lines](const QString& aStart) {
+        for (const TOverviewPrintLine& l : lines)
+            if (l.Caption.startsWith(aStart))
+                return l.Current;
+        return u"<none>"_s;
+    };
+    EXPECT_EQ(value(u"Projected TSP Balance at Retirement"_s), Dollars(fed->TSPAct().GetRetireBalance().ToDouble()));
+    EXPECT_EQ(value(u"Projected Annual Leave Payout at Retirement (240 hours"_s),
+              Dollars(fed->AnnualLeave().RetireAnnualLeave().ToDouble()));
+    ASSERT_TRUE(fed->Supplement().Active());
+    EXPECT_EQ(value(u"FERS Supplement: "_s + Dollars(fed->Supplement().SSAge62().ToDouble())),
+              Dollars(fed->Supplement().MonthlyValue().ToDouble()));
 }
 
 }   // namespace

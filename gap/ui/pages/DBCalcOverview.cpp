@@ -5,12 +5,17 @@
 #include "core/NumberRoutines.h"
 #include "core/SetupPensionClass.h"
 #include "core/types/IniFiles.h"
+#include "core/types/SysUtils.h"
 #include "database/DBEditDataSet.h"
 #include "database/Masterdm.h"
 #include "database/modules/GapAnalysisDM.h"
 #include "engine/driver/RetireCalcs.h"
 #include "engine/driver/RetireSavingValues.h"
 #include "engine/rules/RetireActMsgs.h"
+#include "federal/FedDeposits.h"
+#include "federal/FedSupplemental.h"
+#include "federal/FederalAccount.h"
+#include "federal/TSPAccount.h"
 #include "gap/GAdmCalcs.h"
 #include "gap/GapReportAccountLines.h"
 #include "gap/ui/pages/DBFASMethod.h"
@@ -523,6 +528,48 @@ void TfrmPensionOverview::BuildLayout()
     lliPrimaryValue->setFont(Bold(lliPrimaryValue->font()));
     auto* poRow = new QHBoxLayout;
     poRow->addWidget(lgDBPrimaryOption);
+    // The federal groups stand beside the calculation.
+    auto* federal = new QVBoxLayout;
+    lgDBTSP = new QGroupBox(u"Thrift Savings Plan"_s, lgDBAct);
+    lgDBTSP->setObjectName(u"lgDBTSP"_s);
+    auto* tsp = new QGridLayout(lgDBTSP);
+    tsp->addWidget(NewLabel(lgDBTSP, u"lliTSPBalanceCaption"_s, u"Projected Balance at Retirement"_s), 0, 0);
+    tsp->addWidget(lliTSPBalance = NewValue(lgDBTSP, u"lliTSPBalance"_s), 0, 1);
+    tsp->addWidget(lliTSPRothCaption = NewLabel(lgDBTSP, u"lliTSPRothCaption"_s, u"Projected Roth Balance at Retirement"_s),
+                   1, 0);
+    tsp->addWidget(lliTSPRothBalance = NewValue(lgDBTSP, u"lliTSPRothBalance"_s), 1, 1);
+    federal->addWidget(lgDBTSP);
+    lgDBAnnualLeave = new QGroupBox(u"Annual Leave Payout"_s, lgDBAct);
+    lgDBAnnualLeave->setObjectName(u"lgDBAnnualLeave"_s);
+    auto* leave = new QVBoxLayout(lgDBAnnualLeave);
+    leave->addWidget(NewLabel(lgDBAnnualLeave, u"lliAnnualLeaveCaption"_s,
+                              u"Projected Annual Leave Payout at Retirement"_s));
+    lliAnnualLeave = NewLabel(lgDBAnnualLeave, u"lliAnnualLeave"_s, u"N/A"_s);
+    lliAnnualLeave->setWordWrap(true);
+    leave->addWidget(lliAnnualLeave);
+    federal->addWidget(lgDBAnnualLeave);
+    lgDBFERSSupplement = new QGroupBox(u"FERS Supplement"_s, lgDBAct);
+    lgDBFERSSupplement->setObjectName(u"lgDBFERSSupplement"_s);
+    auto* supp = new QGridLayout(lgDBFERSSupplement);
+    const QStringList suppHeaders{u"Social Security at Age 62"_s, QString(), u"YOS"_s, QString(), u"Monthly Value"_s};
+    for (int i = 0; i < suppHeaders.size(); ++i)
+    {
+        QLabel* h = NewLabel(lgDBFERSSupplement, u"lliSuppHeader%1"_s.arg(i), suppHeaders[i]);
+        h->setFont(Bold(h->font()));
+        h->setAlignment(Qt::AlignCenter);
+        supp->addWidget(h, 0, i);
+    }
+    supp->addWidget(lliSuppSSAt62 = NewValue(lgDBFERSSupplement, u"lliSuppSSAt62"_s), 1, 0);
+    supp->addWidget(NewLabel(lgDBFERSSupplement, u"lliSuppTimes"_s, u"X"_s), 1, 1);
+    supp->addWidget(lliSuppYOS = NewValue(lgDBFERSSupplement, u"lliSuppYOS"_s), 1, 2);
+    supp->addWidget(NewLabel(lgDBFERSSupplement, u"lliSuppDivided"_s, u"\u00F7 40 ="_s), 1, 3);
+    supp->addWidget(lliSuppValue = NewValue(lgDBFERSSupplement, u"lliSuppValue"_s), 1, 4);
+    lliSuppNote = NewLabel(lgDBFERSSupplement, u"lliSuppNote"_s, u"N/A"_s);
+    lliSuppNote->setWordWrap(true);
+    supp->addWidget(lliSuppNote, 2, 0, 1, 5);
+    federal->addWidget(lgDBFERSSupplement);
+    federal->addStretch();
+    poRow->addLayout(federal);
     poRow->addStretch();
     db->addLayout(poRow);
 
@@ -1135,7 +1182,41 @@ void TfrmPensionOverview::UpdateDBAct(TRetirePerson& aPerson, TDBAccount& aAct)
         primaryTerm = u"Primary Option"_s;
     lgDBPrimaryOption->setTitle(u"%1 Annual Calculation"_s.arg(primaryTerm));
     lgDBPrimaryOption->setVisible(formula || fasLine || ssil || penalty || reduce || divorce || primaryLine || cashLine);
+    UpdateFederal(aAct);
     PrepareOptionGrid(aAct, FMonthsToWait);
+}
+
+void TfrmPensionOverview::UpdateFederal(TDBAccount& aAct)
+{
+    auto* fed = aAct.DBPlan().IsFederalPlan() ? dynamic_cast<TFederalAccount*>(&aAct) : nullptr;
+    lgDBTSP->setVisible(fed != nullptr);
+    const bool leave = fed && fed->AnnualLeave().Active();
+    lgDBAnnualLeave->setVisible(leave);
+    const bool supplement = fed && fed->Supplement().Active();
+    lgDBFERSSupplement->setVisible(supplement);
+    if (!fed)
+        return;
+    lliTSPBalance->setText(Money(fed->TSPAct().GetRetireBalance()));
+    const bool roth = fed->TSPRothAct().GetActive();
+    lliTSPRothCaption->setVisible(roth);
+    lliTSPRothBalance->setVisible(roth);
+    if (roth)
+        lliTSPRothBalance->setText(Money(fed->TSPRothAct().GetRetireBalance()));
+    if (leave)
+    {
+        const FedClass::TFedAnnualLeave& al = fed->AnnualLeave();
+        lliAnnualLeave->setText(u"%1 (Assumes %2 accumulated hours and an hourly pay of %3, both at retirement)."_s.arg(
+            Money(al.RetireAnnualLeave()), QString::number(al.HoursAtRetire()),
+            FormatCurrencyText(al.RetireHourlyRate().ToDouble(), 2)));
+    }
+    if (supplement)
+    {
+        TFedSupplemental& s = fed->Supplement();
+        lliSuppSSAt62->setText(Money(s.SSAge62()));
+        lliSuppYOS->setText(Years(s.GetSuppYOS()));
+        lliSuppValue->setText(Money(s.MonthlyValue()));
+        lliSuppNote->setText(s.GetIncomePeriodDescrip());
+    }
 }
 
 void TfrmPensionOverview::UpdatePlanNotes(TRetirePersonBase&)

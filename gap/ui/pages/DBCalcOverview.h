@@ -191,6 +191,19 @@ public:
     QLabel* lliPrimaryValue = nullptr;
     QLabel* lliCashActCaption = nullptr;
     QLabel* lliCashAct = nullptr;
+    // Federal plans: the TSP balances, the annual leave payout and the FERS
+    // supplement.
+    QGroupBox* lgDBTSP = nullptr;
+    QLabel* lliTSPBalance = nullptr;
+    QLabel* lliTSPRothCaption = nullptr;
+    QLabel* lliTSPRothBalance = nullptr;
+    QGroupBox* lgDBAnnualLeave = nullptr;
+    QLabel* lliAnnualLeave = nullptr;
+    QGroupBox* lgDBFERSSupplement = nullptr;
+    QLabel* lliSuppSSAt62 = nullptr;
+    QLabel* lliSuppYOS = nullptr;
+    QLabel* lliSuppValue = nullptr;
+    QLabel* lliSuppNote = nullptr;
     QGroupBox* lgDBOptions = nullptr;
     QLabel* lliOptionBands = nullptr;
     QTableView* grdOptions = nullptr;
@@ -235,6 +248,7 @@ private:
     void UpdateSocialSecurity(TRetirePersonBase& aPerson);
     void UpdateDCAct(TClientSpouse aCS, TDCAccount* aAct);
     void UpdateDBAct(TRetirePerson& aPerson, TDBAccount& aAct);
+    void UpdateFederal(TDBAccount& aAct);
     void UpdatePlanNotes(TRetirePersonBase& aPerson);
     void UpdateConfigPanels();
     void UpdateAddSavingsBand();

@@ -9,6 +9,11 @@
 
 #include "../../../../engine/driver/tests/HouseholdFixture.h"
 #include "gap/tests/GapReportTestSupport.h"
+#include "federal/FedSupplemental.h"
+#include "federal/FederalAccount.h"
+#include "federal/TSPAccount.h"
+#include "federal/tests/FederalAccountFixture.h"
+#include "core/types/SysUtils.h"
 
 #include "core/Config.h"
 #include "core/ConfigRegistration.h"
@@ -37,6 +42,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -640,6 +646,60 @@ TEST_F(DBCalcOverviewDBTest, AnIntegratedPlanShowsTheIntegrationTable)
     EXPECT_EQ(text(3, 4), GapMoneyText(std::round(iss.AboveValue().ToDouble())));
     EXPECT_EQ(text(4, 0), u"Total Annual Value"_s);
     EXPECT_EQ(text(4, 4), GapMoneyText(std::round(FAct->PrePenaltyValue().ToDouble())));
+}
+
+TEST_F(DBCalcOverviewDBTest, AFederalPlanShowsTheTSPTheLeavePayoutAndTheSupplement)
+{
+    InstallFederalAccounts();
+    std::unique_ptr<IPensionPlanLookup> previous =
+        SetPensionPlanLookup(std::make_unique<TFederalTestLookup>(pymFederal));
+    const auto restore = qScopeGuard([&] {
+        FPage.reset();
+        FCalcs.reset();
+        SetPensionPlanLookup(std::move(previous));
+    });
+    FCalcs = std::make_unique<TRetireCalcs>(false);
+    TRetirePersonBase* client = FCalcs->Client();
+    client->SetDOB(EncodeDate(1966, 5, 31));
+    client->SetDOE(EncodeDate(1990, 6, 1));
+    // 61 with 37 years of service: an immediate annuity before 62.
+    client->SetRetireAgeInt(61);
+    client->SetRetireMonth(5);
+    client->SetRetireLifeExpectMethod(lemAge);
+    client->SetRetireLifeExpectAgeData(90);
+    static_cast<TRetirePerson*>(client)->SetPlanID(FED_PLAN_FERS);
+    auto* fed = dynamic_cast<TFederalAccount*>(static_cast<TRetirePerson*>(client)->DBAct());
+    ASSERT_NE(fed, nullptr);
+    fed->SetFASMethod(fasmManual);
+    fed->SetFASManual(Currency(120000));
+    fed->Supplement().SetSSAge62Method(fssmEntered);
+    fed->Supplement().SetSSAge62Value(Currency(1800));
+    fed->AnnualLeave().SetActive(true);
+    fed->AnnualLeave().SetHoursAtRetire(240);
+    FPage = MakeOverview(*FCalcs);
+    ASSERT_NE(FPage, nullptr);
+    FPage->UpdateDisplay(pasDisplay);
+    ASSERT_FALSE(FPage->lgDBAct->isHidden());
+    EXPECT_FALSE(FPage->lgDBTSP->isHidden());
+    EXPECT_EQ(FPage->lliTSPBalance->text(), GapMoneyText(std::round(fed->TSPAct().GetRetireBalance().ToDouble())));
+    ASSERT_FALSE(FPage->lgDBAnnualLeave->isHidden());
+    EXPECT_EQ(FPage->lliAnnualLeave->text(),
+              u"%1 (Assumes 240 accumulated hours and an hourly pay of %2, both at retirement)."_s.arg(
+                  GapMoneyText(std::round(fed->AnnualLeave().RetireAnnualLeave().ToDouble())),
+                  FormatCurrencyText(fed->AnnualLeave().RetireHourlyRate().ToDouble(), 2)));
+    ASSERT_TRUE(fed->Supplement().Active());
+    ASSERT_FALSE(FPage->lgDBFERSSupplement->isHidden());
+    EXPECT_EQ(FPage->lliSuppSSAt62->text(), GapMoneyText(std::round(fed->Supplement().SSAge62().ToDouble())));
+    EXPECT_EQ(FPage->lliSuppValue->text(), GapMoneyText(std::round(fed->Supplement().MonthlyValue().ToDouble())));
+    EXPECT_EQ(FPage->lliSuppNote->text(), fed->Supplement().GetIncomePeriodDescrip());
+}
+
+TEST_F(DBCalcOverviewDBTest, APlanThatIsNotFederalHidesTheFederalGroups)
+{
+    Open();
+    EXPECT_TRUE(FPage->lgDBTSP->isHidden());
+    EXPECT_TRUE(FPage->lgDBAnnualLeave->isHidden());
+    EXPECT_TRUE(FPage->lgDBFERSSupplement->isHidden());
 }
 
 TEST_F(DBCalcOverviewDBTest, TheAccountsMessagesAreListedAboveTheValues)
