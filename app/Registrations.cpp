@@ -52,6 +52,7 @@
 #include "gap/ui/pages/DBCalcDBValue.h"
 #include "gap/ui/pages/DBCalcAccountRetireValues.h"
 #include "gap/ui/pages/DBCalcActAccumValues.h"
+#include "gap/ui/pages/DBCalcOverview.h"
 #include "gap/ui/window/QuickGap.h"
 #include "paycalc/ui/PayCalculator.h"
 #include "paycalc/ui/PayProjBaseCalcFrame.h"
@@ -206,6 +207,7 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterDBCalcDBPlanValue();
     RegisterDBCalcAccountRetireValues();
     RegisterDBCalcActAccumValues();
+    RegisterDBCalcOverview();
     // Gap analysis: the settings pages.
     RegisterSetupPensionSeriesColors();
     RegisterSetupPensionMax();

@@ -698,6 +698,14 @@ void TQGPersonData::AssignToEditors(bool aAssignAll, const TRetireSavingsSolutio
         in.LifeExpectAge = std::round(p.RetireLifeExpectAgeCalc() * 100) / 100;
         in.LifeExpectPercentile = p.RetireLifeExpectProb();
     }
+    // The final average salary method is chosen on the Overview page: the
+    // input takes it back, or the next transfer from the editors would put
+    // the old choice into the account again.
+    if (TDBAccount* db = p.DBAct(); db && (aAssignAll || aDataTypes.Contains(cvDBOption)))
+    {
+        in.DBFASMethod = db->FASMethod();
+        in.DBFASValue = db->FASManual().ToDouble();
+    }
     TDCAccount* dc = p.DCAct();
     if (!dc)
         return;

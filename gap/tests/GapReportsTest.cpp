@@ -8,6 +8,7 @@
 #include "calculators/tests/CatalogueReportTestSupport.h"
 #include "gap/DBOptionValuesPrint.h"
 #include "gap/DBPlanValue.h"
+#include "gap/DBCalcOverviewPrint.h"
 #include "gap/GAdmCalcs.h"
 #include "gap/PensionMonthlyValuesPrintDM.h"
 #include "gap/SavingsAnalysisPrint.h"
@@ -70,6 +71,7 @@ protected:
         // The accumulation and accounts-at-retirement pages' modules.
         FAccum = std::make_unique<TdmRetireAccumActs>(FModule.get());
         FAccountValues = std::make_unique<TdmAccountRetireValues>(FModule.get());
+        FOverview = std::make_unique<TdmDBCalcOverview>(FModule.get(), FCalcs.get());
         FModule->PreparePrint();
     }
 
@@ -78,6 +80,7 @@ protected:
         FMonthlyValues.reset();
         FAccountValues.reset();
         FAccum.reset();
+        FOverview.reset();
         FSavings.reset();
         FModule.reset();
         FCalcs.reset();
@@ -119,6 +122,7 @@ protected:
     std::unique_ptr<TdmPensionMonthlyValuesPrint> FMonthlyValues;
     std::unique_ptr<TdmRetireAccumActs> FAccum;
     std::unique_ptr<TdmAccountRetireValues> FAccountValues;
+    std::unique_ptr<TdmDBCalcOverview> FOverview;
 };
 
 // The page's printed charts for the household, made as the page makes them
@@ -179,7 +183,7 @@ TEST_F(GapReports, TheCatalogueListsTheGapReports)
     std::vector<int> ids;
     for (const TReportsSourceRow& row : GapCatalogueRows())
         ids.push_back(row.ReportID);
-    EXPECT_EQ(ids, (std::vector<int>{1175, 1178, 1182, 1327, 1362, 1363, 1364, 1365, 1435, 1436, 1440, 1441, 1442, 1467}));
+    EXPECT_EQ(ids, (std::vector<int>{1175, 1178, 1182, 1327, 1362, 1363, 1364, 1365, 1430, 1435, 1436, 1440, 1441, 1442, 1467}));
     for (int id : ids)
     {
         TDateTime revised = 0;

@@ -452,6 +452,28 @@ TEST_F(QGPersonDataTest, AssignToEditorsAfterASavingsSolution)
     EXPECT_EQ(home.Data.Household().PreRetireInflation, 2.2);
 }
 
+TEST_F(QGPersonDataTest, TheFASChoiceMadeOnTheAccountComesBackIntoTheInput)
+{
+    THousehold home(*FDM, FDefaults, FConfig);
+    TQGPersonData& client = home.Data.Person(csClient);
+    ASSERT_TRUE(client.ChangePlan(DBPlanID));
+    home.Data.AssignFromEditors();
+    TDBAccount* db = home.Person(csClient).DBAct();
+    ASSERT_NE(db, nullptr);
+    db->SetFASMethod(fasmManual);
+    db->SetFASManual(Currency(76543));
+    // Another kind of solution leaves the input alone.
+    home.Data.AssignToEditors(false, {cvRetireAge}, QString());
+    EXPECT_NE(client.Input().DBFASMethod, fasmManual);
+    home.Data.AssignToEditors(false, {cvDBOption}, QString());
+    EXPECT_EQ(client.Input().DBFASMethod, fasmManual);
+    EXPECT_EQ(client.Input().DBFASValue, 76543.0);
+    // The next transfer from the editors keeps the choice.
+    home.Data.AssignFromEditors();
+    EXPECT_EQ(db->FASMethod(), fasmManual);
+    EXPECT_EQ(db->FASManual(), Currency(76543));
+}
+
 TEST_F(QGPersonDataTest, FutureContributionChangesReachThePreTaxAndTheRothAccount)
 {
     THousehold home(*FDM, FDefaults, FConfig);

@@ -3,6 +3,7 @@
 // the chart's bars against the savings solutions, a bar click that applies
 // its variation and tells the window, and the one-chart report rule.
 #include "gap/ui/pages/DBCalcSavingsAnalysis.h"
+#include "PageTestSupport.h"
 
 #include "../../../../engine/driver/tests/HouseholdFixture.h"
 
@@ -43,26 +44,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The page registered as at start-up (before the gap settings, which list
-// it) and the settings it reads.
 void RegisterPageAndSettings()
 {
-    ClearDBCalcForms();
-    RegisterDBCalcSavingsAnalysis();
-    FreeConfig();
-    RegisterSettingsInOrder({{u"PENSION_CONFIG"_s, ConfigClassOf<TPensionConfig>()},
-                             {u"PensionSeriesClrs"_s, ConfigClassOf<TGapChartConfig>()}});
-    GetConfig()->LoadFromStream(nullptr);
+    ::RegisterPageAndSettings(RegisterDBCalcSavingsAnalysis);
 }
 
-// A page made through its registered class, as the window makes it.
 std::unique_ptr<TfrmDBCalcSavingsAnalysis> MakePage(TRetireCalcs& aCalcs)
 {
-    const TfrmDBCalcBaseFrameClass* c = GetDBCalcFrameClasses().GetByClassName(u"TfrmDBCalcSavingsAnalysis"_s);
-    if (!c)
-        return nullptr;
-    return std::unique_ptr<TfrmDBCalcSavingsAnalysis>(
-        static_cast<TfrmDBCalcSavingsAnalysis*>(c->Create(nullptr, false, nullptr, &aCalcs, nullptr)));
+    return MakeRegisteredPage<TfrmDBCalcSavingsAnalysis>(aCalcs);
 }
 
 class DBCalcSavingsAnalysisTest : public ::testing::Test

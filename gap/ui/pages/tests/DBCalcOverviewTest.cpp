@@ -1,0 +1,733 @@
+// The Overview page: its class answers; the engine tests' household (no
+// pension plan) and the defined-benefit household of the gap report tests
+// (a three-option plan, the client retiring at 62 with a final average
+// salary of 80,000 entered); the option grid's height, editing rules,
+// election and stored layout; the settings panels; the final average salary
+// window; pictures of the page.
+#include "gap/ui/pages/DBCalcOverview.h"
+#include "PageTestSupport.h"
+
+#include "../../../../engine/driver/tests/HouseholdFixture.h"
+#include "gap/tests/GapReportTestSupport.h"
+#include "federal/FedSupplemental.h"
+#include "federal/FederalAccount.h"
+#include "federal/TSPAccount.h"
+#include "federal/tests/FederalAccountFixture.h"
+#include "core/types/SysUtils.h"
+
+#include "core/Config.h"
+#include "core/ConfigRegistration.h"
+#include "core/DateRoutines.h"
+#include "core/NumberRoutines.h"
+#include "core/SetupPensionClass.h"
+#include "core/types/Clock.h"
+#include "core/types/IniFiles.h"
+#include "engine/driver/RetireSavingValues.h"
+#include "engine/needs/NeedsRegistration.h"
+#include "gap/GapChartConfig.h"
+#include "gap/GapReportAccountLines.h"
+#include "gap/ui/pages/DBFASMethod.h"
+#include "platform/ui/Editors.h"
+#include "plans/RetirePerson.h"
+#include "plans/accounts/DBActISSCrediting.h"
+#include "plans/accounts/DBActOptions.h"
+#include "plans/accounts/DBEarlyRetire.h"
+#include "plans/accounts/DCAccount.h"
+#include "plans/accounts/SSAccount.h"
+#include "plans/model/DBCrediting.h"
+#include "plans/model/DBPlanOptions.h"
+#include "reports/CaptureList.h"
+#include "tests/support/SourceTree.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QScopeGuard>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace overview_test {
+
+void RegisterOverviewAndSettings()
+{
+    RegisterPageAndSettings(RegisterDBCalcOverview);
+}
+
+std::unique_ptr<TfrmPensionOverview> MakeOverview(TRetireCalcs& aCalcs)
+{
+    return MakeRegisteredPage<TfrmPensionOverview>(aCalcs);
+}
+
+TPensionConfig& PensionSettings()
+{
+    return *GetConfigAs<TPensionConfig>(u"PENSION_CONFIG"_s);
+}
+
+QString Years(double aYears)
+{
+    return YearsMonthsDescription(true, false, true, aYears);
+}
+
+// A picture of the page at 1366 x 768 into the build's artefacts.
+void SavePicture(TfrmPensionOverview& aPage, const QString& aFile)
+{
+    QWidget window;
+    window.resize(1366, 768);
+    aPage.setParent(&window);
+    aPage.setGeometry(0, 0, 1366, 768);
+    window.show();
+    QTest::qWait(150);
+    const QString dir = QDir::currentPath() + u"/artifacts/gap-pages"_s;
+    QDir().mkpath(dir);
+    const QImage picture = window.grab().toImage();
+    EXPECT_EQ(picture.size(), QSize(1366, 768));
+    EXPECT_TRUE(picture.save(dir + u"/"_s + aFile));
+    aPage.setParent(nullptr);
+}
+
+}   // namespace overview_test
+
+namespace {
+
+using namespace overview_test;
+
+// ---------------------------------------------------------------- household
+
+class DBCalcOverviewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterOverviewAndSettings();
+        FPage = MakeOverview(FHome.Calcs());
+        ASSERT_NE(FPage, nullptr);
+        FPage->resize(1200, 700);
+    }
+    void TearDown() override
+    {
+        FPage.reset();
+        FreeConfig();
+        ClearDBCalcForms();
+    }
+
+    THouseholdFixture FHome;
+    std::unique_ptr<TfrmPensionOverview> FPage;
+};
+
+TEST_F(DBCalcOverviewTest, RegistersAsTheRequiredFirstPage)
+{
+    const TfrmDBCalcBaseFrameClass* c = GetDBCalcFrameClasses().GetByPageName(u"Overview"_s);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->ClassPageOrder(), 5);
+    EXPECT_TRUE(c->Meta.Required);
+    EXPECT_EQ(c->PageType, gptOverview);
+    EXPECT_EQ(c->CalcReportPageName, u"Gap_Overview"_s);
+    EXPECT_EQ(c->ImageName(cis128x128), u"OVERVIEW_128"_s);
+    EXPECT_EQ(FPage->HelpContext(), 18300);
+    EXPECT_TRUE(FPage->UsesDockSite());
+    ASSERT_EQ(FPage->DockPanels().size(), 2U);
+    EXPECT_EQ(FPage->DockPanels()[0]->windowTitle(), u"Defined Benefit Config"_s);
+    EXPECT_EQ(FPage->DockPanels()[1]->windowTitle(), u"Config"_s);
+    // Every savings solution is offered.
+    const TRetireSavingsSolutionSet all = FPage->GetConfigurableControls(vsfComparison);
+    for (int s = cvWaiting; s <= cvAddSavingsRetireROR; ++s)
+        EXPECT_TRUE(all.Contains(static_cast<TRetireSavingsSolution>(s))) << s;
+    TCaptureList captures;
+    FPage->GetCapture(captures);
+    EXPECT_EQ(captures.Count(), 1);
+}
+
+TEST_F(DBCalcOverviewTest, APersonWithoutAPlanSeesTheHeaderAndNoAccountSections)
+{
+    FPage->UpdateDisplay(pasDisplay);
+    TRetirePersonBase& ann = FHome.Ann();
+    EXPECT_EQ(FPage->lgRetireValues->title(), u"Values for Client"_s);
+    EXPECT_EQ(FPage->lliDate.Current->text(), DateToStr(THouseholdFixture::DefaultToday()));
+    EXPECT_EQ(FPage->lliDate.Retire->text(), DateToStr(ann.RetireDate()));
+    EXPECT_EQ(FPage->lliAge.Current->text(), Years(ann.CurrentAge()));
+    EXPECT_EQ(FPage->lliAge.Retire->text(), Years(ann.RetireAgeDbl()));
+    EXPECT_EQ(FPage->lliYearsUntilRetire->text(), Years(ann.YearsUntilRetire()));
+    // The spouse block, by the household's spouse.
+    EXPECT_FALSE(FPage->lliSpouseHeader->isHidden());
+    EXPECT_EQ(FPage->lliSpouseHeader->text(), u"Spouse"_s);
+    EXPECT_EQ(FPage->lliSpouseAge.Current->text(), Years(ann.SpousesAge()));
+    // No plan: the DC section without its two groups, no service rows, the
+    // general settings panel.
+    EXPECT_FALSE(FPage->lgDCAct->isHidden());
+    EXPECT_TRUE(FPage->lgDCRetireAct->isHidden());
+    EXPECT_TRUE(FPage->lgDCAddSavings->isHidden());
+    EXPECT_TRUE(FPage->lgDBAct->isHidden());
+    EXPECT_TRUE(FPage->lliYOS.Caption->isHidden());
+    EXPECT_TRUE(FPage->lliQualifyingYOS.Caption->isHidden());
+    EXPECT_TRUE(FPage->FdpnlDBGridConfig->isHidden());
+    EXPECT_FALSE(FPage->FdpnlGridConfig->isHidden());
+    EXPECT_FALSE(FPage->lliNothingToShow->isHidden());
+    EXPECT_EQ(FPage->lliNothingToShow->text(),
+              u"No retirement plan is chosen for Client: the page shows the dates, ages and Social Security only."_s);
+    EXPECT_FALSE(FPage->Dirty());
+}
+
+TEST_F(DBCalcOverviewTest, TheLifeExpectancyRowsFollowTheDisplaySetting)
+{
+    TRetirePersonBase& ann = FHome.Ann();
+    struct Case
+    {
+        int Display;   // position in the editor
+        QString Caption;
+        QString Current;
+        QString Retire;
+    };
+    const Case cases[] = {
+        {0, u"Life Expectancy (Age)"_s, Years(ann.CurrentAge() + ann.CurrentLifeExpect()),
+         Years(ann.RetireLifeExpectAgeCalc())},
+        {1, u"Life Expectancy (Years)"_s, Years(ann.CurrentLifeExpect()), Years(ann.RetireLifeExpectYears())},
+    };
+    FPage->UpdateDisplay(pasDisplay);
+    int recalcs = 0;
+    FPage->SetOnCalcValueChanged([&recalcs](QObject*, TPensionCalcValuesAction, const TRetireSavingsSolutionSet&,
+                                            const QString&) { ++recalcs; });
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Display);
+        FPage->icbLifeExpectancyDisplay->setCurrentIndex(c.Display);
+        EXPECT_EQ(FPage->icbLifeExpectancyDisplayDB->currentIndex(), c.Display);
+        EXPECT_EQ(int(PensionSettings().LifeExpectDisplayOption()), c.Display);
+        EXPECT_EQ(FPage->lliLifeExpect.Caption->text(), c.Caption);
+        EXPECT_EQ(FPage->lliLifeExpect.Current->text(), c.Current);
+        EXPECT_EQ(FPage->lliLifeExpect.Retire->text(), c.Retire);
+    }
+    // The display alone asks for no recalculation; the savings frequency does.
+    EXPECT_EQ(recalcs, 0);
+    FPage->icbAddSavingsFreq->setCurrentIndex(1);
+    EXPECT_EQ(PensionSettings().AddSavingsFreq(), asfPrePaycheck);
+    EXPECT_EQ(recalcs, 1);
+}
+
+TEST_F(DBCalcOverviewTest, PictureOfThePage)
+{
+    FPage->UpdateDisplay(pasDisplay);
+    SavePicture(*FPage, u"gap-overview-1366x768.png"_s);
+}
+
+// ---------------------------------------------------------------- DB person
+
+class DBCalcOverviewDBTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterNeedModelClasses();
+        RegisterRetirePersonKind();
+        RegisterOverviewAndSettings();
+    }
+    void TearDown() override
+    {
+        FPage.reset();
+        FCalcs.reset();
+        FreeConfig();
+        ClearDBCalcForms();
+    }
+    void Open(const QString& aPlanText = DBAccountPlanText())
+    {
+        FPage.reset();
+        FCalcs = std::make_unique<TRetireCalcs>(false);
+        FAct = GapDBHousehold(*FCalcs, aPlanText);
+        FAct->Calculate();
+        FPage = MakeOverview(*FCalcs);
+        ASSERT_NE(FPage, nullptr);
+        FPage->resize(1300, 750);
+        FPage->SetOnCalcValueChanged([this](QObject*, TPensionCalcValuesAction, const TRetireSavingsSolutionSet&,
+                                            const QString&) { ++FRecalcs; });
+        FPage->UpdateDisplay(pasDisplay);
+        FRecalcs = 0;
+    }
+    int Rows() const { return FPage->OptionsModel()->RowCount(); }
+
+    TFixedClock FClock{EncodeDate(2026, 6, 15)};
+    std::unique_ptr<TRetireCalcs> FCalcs;
+    TDBAccount* FAct = nullptr;
+    std::unique_ptr<TfrmPensionOverview> FPage;
+    int FRecalcs = 0;
+};
+
+TEST_F(DBCalcOverviewDBTest, TheDefinedBenefitSectionWritesOutThePrimaryCalculation)
+{
+    Open();
+    EXPECT_TRUE(FPage->lgDCAct->isHidden());
+    EXPECT_FALSE(FPage->lgDBAct->isHidden());
+    EXPECT_FALSE(FPage->FdpnlDBGridConfig->isHidden());
+    EXPECT_TRUE(FPage->FdpnlGridConfig->isHidden());
+    // The formula row: FAS x crediting x YOS = annual value.
+    EXPECT_FALSE(FPage->lgDBFormula->isHidden());
+    EXPECT_TRUE(FPage->lgDBFASLine->isHidden());
+    // The FAS was entered: its editor shows instead of the label.
+    EXPECT_FALSE(FPage->curFASManual->isHidden());
+    EXPECT_TRUE(FPage->lliDBFAS->isHidden());
+    EXPECT_DOUBLE_EQ(FPage->curFASManual->Value(), 80000.0);
+    EXPECT_EQ(FPage->lliDBAnnualValue->text(), GapMoneyText(std::round(FAct->PrePenaltyValue().ToDouble())));
+    EXPECT_EQ(FPage->lgDBPrimaryOption->title(), u"Single Life Annual Calculation"_s);
+    // Retiring at 62 under a plan normal at 65: the penalty line and the
+    // reduced value of the primary option.
+    TDBEarlyRetire& early = FAct->EarlyRetire();
+    ASSERT_TRUE(early.IsEarly());
+    EXPECT_EQ(FPage->lliPenaltyCaption->text(),
+              u"Penalty of %1 for Retiring %2 Months Early"_s.arg(FormatTrimmedPercent(early.PenaltyPercent(), 4))
+                  .arg(early.MonthsEarly()));
+    EXPECT_FALSE(FPage->lliPrimaryValue->isHidden());
+    EXPECT_EQ(FPage->lliPrimaryValueCaption->text(), u"Calculated Annual Value for Single Life"_s);
+    EXPECT_EQ(FPage->lliPrimaryValue->text(),
+              GapMoneyText(std::round(FAct->PrimaryOption()->AnnualValue().ToDouble())));
+    // The grid: one row per option, the elected one ticked.
+    ASSERT_EQ(Rows(), 3);
+    const QModelIndex selected = FPage->OptionsModel()->index(FAct->ActiveOptionIdx(), dbogiSelected);
+    EXPECT_EQ(selected.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_EQ(FPage->OptionsModel()->index(1, dbogiBothIncome).data().toString(),
+              GapMoneyText(std::round(FAct->Options()[1]->MonthlyValue().ToDouble())));
+}
+
+TEST_F(DBCalcOverviewDBTest, TheGridIsSizedForThreeToTenRows)
+{
+    Open();
+    QTableView* grid = FPage->grdOptions;
+    const int header = grid->horizontalHeader()->sizeHint().height() + 2 * grid->frameWidth();
+    const int row = grid->verticalHeader()->defaultSectionSize();
+    struct Case
+    {
+        int Rows;
+        int Expected;
+    };
+    for (const Case& c : {Case{0, header + 32}, Case{1, header + 3 * row + 2}, Case{2, header + 3 * row + 2},
+                          Case{3, header + 3 * row + 2}, Case{7, header + 7 * row + 2},
+                          Case{15, header + 10 * row + 2}})
+    {
+        SCOPED_TRACE(c.Rows);
+        std::vector<TOverviewOptionRow> rows(static_cast<std::size_t>(c.Rows));
+        FPage->OptionsModel()->Reset(rows);
+        EXPECT_EQ(FPage->OptionGridHeight(), c.Expected);
+    }
+}
+
+TEST_F(DBCalcOverviewDBTest, APlanWithOnlyThePrimaryOptionShowsOneRowInAGridForThree)
+{
+    Open();
+    FCalcs->SetHasSpouse(false);
+    FCalcs->Client()->InvalidateSpouseDOB();
+    FPage->UpdateDisplay(pasDisplay);
+    ASSERT_EQ(Rows(), 1);
+    EXPECT_EQ(FPage->OptionsModel()->index(0, dbogiBothPercent).data().toString(), u"100%"_s);
+    EXPECT_EQ(FPage->OptionsModel()->index(0, dbogiInitialCost).data().toString(), GapMoneyText(0.0));
+    EXPECT_EQ(FPage->grdOptions->height(),
+              FPage->grdOptions->horizontalHeader()->sizeHint().height() + 2 * FPage->grdOptions->frameWidth() +
+                  3 * FPage->grdOptions->verticalHeader()->defaultSectionSize() + 2);
+}
+
+TEST_F(DBCalcOverviewDBTest, TheCellsTheAgentMayEditFollowCustomisationAndThePlan)
+{
+    Open();
+    struct Case
+    {
+        bool Allow;
+        int Row;
+        int Item;
+        bool Editable;
+    };
+    const Case cases[] = {
+        {true, 0, dbogiBothIncome, true},     {true, 0, dbogiBothPercent, false},
+        {true, 0, dbogiSpouseIncome, false},  {true, 0, dbogiClientPercent, false},
+        {true, 1, dbogiBothIncome, true},     {true, 1, dbogiBothPercent, true},
+        {true, 1, dbogiClientIncome, true},   {true, 2, dbogiSpousePercent, true},
+        {true, 1, dbogiName, false},          {true, 1, dbogiInitialCost, false},
+        {false, 0, dbogiBothIncome, false},   {false, 1, dbogiSpouseIncome, false},
+        {false, 1, dbogiSpousePercent, false}, {true, 3, dbogiBothIncome, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.Allow << " row " << c.Row << " item " << c.Item);
+        EXPECT_EQ(FPage->CanEditOptionCell(c.Row, c.Allow, c.Item), c.Editable);
+    }
+    // Customisation off: a spouse cell stays editable when the option's plan
+    // definition lets the agent set it.
+    TDBPlanOption& plan = static_cast<TDBActOption*>(FAct->Options()[1])->Plan();
+    plan.EditSpousePercent = true;
+    FPage->RefreshOptionGrid(0);
+    EXPECT_TRUE(FPage->CanEditOptionCell(1, false, dbogiSpousePercent));
+    EXPECT_FALSE(FPage->CanEditOptionCell(1, false, dbogiSpouseIncome));
+    EXPECT_FALSE(FPage->CanEditOptionCell(2, false, dbogiSpousePercent));
+    const QModelIndex cell = FPage->OptionsModel()->index(1, dbogiSpousePercent);
+    EXPECT_TRUE(FPage->OptionsModel()->flags(cell) & Qt::ItemIsEditable);
+    EXPECT_FALSE(FPage->OptionsModel()->flags(FPage->OptionsModel()->index(1, dbogiBothIncome)) &
+                 Qt::ItemIsEditable);
+}
+
+TEST_F(DBCalcOverviewDBTest, ElectingAnotherOptionMarksThePageChangedAndAsksForARecalculation)
+{
+    Open();
+    const int active = FAct->ActiveOptionIdx();
+    FPage->ElectOption(active);
+    QTest::qWait(20);
+    EXPECT_EQ(FRecalcs, 0);
+    EXPECT_FALSE(FPage->DataChanged());
+    const int other = active == 2 ? 1 : 2;
+    // Ticking the row's box elects it on the next turn of the event loop.
+    EXPECT_TRUE(FPage->OptionsModel()->setData(FPage->OptionsModel()->index(other, dbogiSelected), Qt::Checked,
+                                               Qt::CheckStateRole));
+    QTest::qWait(20);
+    EXPECT_EQ(FAct->ActiveOptionIdx(), other);
+    EXPECT_EQ(FRecalcs, 1);
+    EXPECT_TRUE(FPage->DataChanged());
+    EXPECT_EQ(FPage->OptionsModel()->index(other, dbogiSelected).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    FPage->SaveData();
+    EXPECT_FALSE(FPage->DataChanged());
+}
+
+TEST_F(DBCalcOverviewDBTest, AnEditInTheGridGoesIntoTheOptionAndRequestsARecalculation)
+{
+    Open();
+    FPage->lcbAllowCustomization->setChecked(true);
+    const double before = FAct->Options()[1]->MonthlyValue().ToDouble();
+    const QModelIndex cell = FPage->OptionsModel()->index(1, dbogiBothIncome);
+    ASSERT_TRUE(FPage->OptionsModel()->flags(cell) & Qt::ItemIsEditable);
+    EXPECT_TRUE(FPage->OptionsModel()->setData(cell, before + 40.0));
+    QTest::qWait(20);
+    EXPECT_NEAR(FAct->Options()[1]->MonthlyValue().ToDouble(), before + 40.0, 0.005);
+    EXPECT_EQ(FRecalcs, 1);
+    // The customised value is drawn bold.
+    const QVariant font = FPage->OptionsModel()->index(1, dbogiBothIncome).data(Qt::FontRole);
+    ASSERT_TRUE(font.isValid());
+    EXPECT_TRUE(font.value<QFont>().bold());
+}
+
+TEST_F(DBCalcOverviewDBTest, TheStoredLayoutPlacesTheSavingsBandAndPicksOneName)
+{
+    struct Case
+    {
+        int StoredPosition;
+        bool SavingsAfterSpouse;
+    };
+    for (const Case& c : {Case{1, true}, Case{0, false}, Case{7, false}})
+    {
+        SCOPED_TRACE(c.StoredPosition);
+        FPage.reset();   // it would store its own layout over the one below
+        TMemIniFile* ini = GetConfig()->INIFile();
+        ini->EraseSection(u"Gap Analysis: Overview"_s);
+        ini->WriteInteger(u"Gap Analysis: Overview"_s, u"DBGridAddSavingsPosition"_s, c.StoredPosition);
+        // Both names shown: read back as the short name only.
+        ini->WriteBool(u"Gap Analysis: Overview"_s, u"tblvwOptionsName_Visible"_s, true);
+        ini->WriteBool(u"Gap Analysis: Overview"_s, u"tblvwOptionsShortName_Visible"_s, true);
+        Open();
+        QHeaderView* header = FPage->grdOptions->horizontalHeader();
+        EXPECT_EQ(header->visualIndex(dbogiSavingsToday) > header->visualIndex(dbogiSpousePercent),
+                  c.SavingsAfterSpouse);
+        EXPECT_EQ(FPage->lliOptionBands->text().endsWith(u"Monthly Savings Needed"_s), c.SavingsAfterSpouse)
+            << FPage->lliOptionBands->text().toStdString();
+        EXPECT_TRUE(FPage->grdOptions->isColumnHidden(dbogiName));
+        EXPECT_FALSE(FPage->grdOptions->isColumnHidden(dbogiShortName));
+        EXPECT_TRUE(FPage->lrbOptionShortName->isChecked());
+    }
+    // Destroying the page stores the layout again.
+    FPage.reset();
+    TMemIniFile* ini = GetConfig()->INIFile();
+    EXPECT_EQ(ini->ReadInteger(u"Gap Analysis: Overview"_s, u"DBGridAddSavingsPosition"_s, -1), 0);
+    EXPECT_TRUE(ini->ReadBool(u"Gap Analysis: Overview"_s, u"tblvwOptionsShortName_Visible"_s, false));
+    EXPECT_FALSE(ini->ReadBool(u"Gap Analysis: Overview"_s, u"tblvwOptionsOptionID_Visible"_s, true));
+}
+
+TEST_F(DBCalcOverviewDBTest, TheColumnBoxesShowAndHideTheirColumns)
+{
+    Open();
+    struct Case
+    {
+        QCheckBox* TfrmPensionOverview::*Box;
+        int Item;
+    };
+    const Case cases[] = {{&TfrmPensionOverview::lcbBothInitialCost, dbogiInitialCost},
+                          {&TfrmPensionOverview::lcbBothLifetimeCost, dbogiLifetimeCost},
+                          {&TfrmPensionOverview::lcbDBGridShowAddSavingsInMonths, dbogiSavingsInMonths},
+                          {&TfrmPensionOverview::lcbSpousePercent, dbogiSpousePercent}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Item);
+        QCheckBox* box = (*FPage).*c.Box;
+        box->setChecked(!box->isChecked());
+        EXPECT_EQ(FPage->grdOptions->isColumnHidden(c.Item), !box->isChecked());
+        box->setChecked(!box->isChecked());
+        EXPECT_EQ(FPage->grdOptions->isColumnHidden(c.Item), !box->isChecked());
+    }
+    // Neither savings box: the position editor is off.
+    FPage->lcbDBGridShowAddSavings->setChecked(false);
+    FPage->lcbDBGridShowAddSavingsInMonths->setChecked(false);
+    EXPECT_FALSE(FPage->icbDBGridAddSvingsPosition->isEnabled());
+    FPage->PreparePrint();
+    EXPECT_FALSE(PensionSettings().DBGridShowAddSavings());
+}
+
+TEST_F(DBCalcOverviewDBTest, TheFASWindowWritesTheChoiceAndTellsThePage)
+{
+    Open();
+    FPage->show();
+    struct Case
+    {
+        const char* What;
+        bool OK;
+        TDBFASMethod Choose;
+        bool Changed;
+    };
+    for (const Case& c : {Case{"cancel", false, fasmSimple, false}, Case{"same method", true, fasmManual, false},
+                          Case{"rounding", true, fasmSimple, true}})
+    {
+        SCOPED_TRACE(c.What);
+        FRecalcs = 0;
+        FPage->SaveData();
+        const TDBFASMethod before = FAct->FASMethod();
+        QPointer<TfrmDBFASMethod> dlg = FPage->OpenFASMethod(FPage->btnFASMethod);
+        ASSERT_TRUE(dlg);
+        EXPECT_EQ(dlg->windowTitle(), u"Final Average Salary Calculation Method"_s);
+        EXPECT_TRUE(dlg->lrbManualFAS->isChecked());
+        int closed = 0;
+        QObject::connect(dlg.data(), &TfrmDBFASMethod::Closed, [&closed](bool) { ++closed; });
+        (c.Choose == fasmSimple ? dlg->lrbSimpleFAS : dlg->lrbManualFAS)->setChecked(true);
+        if (c.OK)
+            dlg->OKClick();
+        else
+            dlg->CancelClick();
+        QTest::qWait(20);
+        EXPECT_EQ(closed, 1);
+        EXPECT_TRUE(dlg.isNull());
+        EXPECT_EQ(FAct->FASMethod(), c.OK ? c.Choose : before);
+        EXPECT_EQ(FPage->DataChanged(), c.Changed);
+        EXPECT_EQ(FRecalcs, c.Changed ? 1 : 0);
+    }
+}
+
+TEST_F(DBCalcOverviewDBTest, TheFASWindowClosesOnFocusLossLikeCancelButOnlyOnceAfterOK)
+{
+    Open();
+    FPage->show();
+    struct Case
+    {
+        const char* What;
+        bool OKFirst;
+        bool Changed;
+    };
+    for (const Case& c : {Case{"focus lost", false, false}, Case{"OK, then focus lost", true, true}})
+    {
+        SCOPED_TRACE(c.What);
+        FAct->SetFASMethod(fasmManual);
+        FPage->SaveData();
+        QPointer<TfrmDBFASMethod> dlg = FPage->OpenFASMethod(FPage->btnFASMethod);
+        ASSERT_TRUE(dlg);
+        int closed = 0;
+        bool reported = false;
+        QObject::connect(dlg.data(), &TfrmDBFASMethod::Closed, [&](bool aChanged) {
+            ++closed;
+            reported = aChanged;
+        });
+        dlg->lrbExactFAS->setChecked(true);
+        if (c.OKFirst)
+            dlg->OKClick();
+        if (dlg)
+        {
+            QEvent deactivate(QEvent::WindowDeactivate);
+            QCoreApplication::sendEvent(dlg.data(), &deactivate);
+        }
+        QTest::qWait(30);
+        EXPECT_TRUE(dlg.isNull());
+        EXPECT_EQ(closed, 1);
+        EXPECT_EQ(reported, c.Changed);
+        EXPECT_EQ(FAct->FASMethod(), c.Changed ? fasmExact : fasmManual);
+        EXPECT_EQ(FPage->DataChanged(), c.Changed);
+    }
+}
+
+TEST_F(DBCalcOverviewDBTest, ATypedFASGoesIntoTheAccount)
+{
+    Open();
+    FPage->ManualFASEntered(91234.56789);
+    EXPECT_EQ(FAct->FASManual(), Currency::FromString(u"91234.5679"_s));
+    EXPECT_TRUE(FPage->DataChanged());
+    EXPECT_EQ(FRecalcs, 1);
+}
+
+TEST_F(DBCalcOverviewDBTest, ThePersonWithoutThePlanSeesTheDCSection)
+{
+    Open();
+    FPage->SetWorkingWith(csSpouse);
+    FPage->UpdateDisplay(pasDisplay);
+    EXPECT_TRUE(FPage->lgDBAct->isHidden());
+    EXPECT_FALSE(FPage->lgDCAct->isHidden());
+    EXPECT_TRUE(FPage->lgDCRetireAct->isHidden());
+    EXPECT_FALSE(FPage->FdpnlGridConfig->isHidden());
+    EXPECT_TRUE(FPage->FdpnlDBGridConfig->isHidden());
+}
+
+TEST_F(DBCalcOverviewDBTest, TheDelayedSavingsCaptionCountsMonthsOrWholeYears)
+{
+    Open();
+    GapGivePlan(*FCalcs, FCalcs->Spouse(), pptDC, u"County 457 Plan"_s);
+    FPage->SetWorkingWith(csSpouse);
+    struct Case
+    {
+        int Months;
+        QString Ending;
+    };
+    for (const Case& c : {Case{1, u" Starting in 1 Month:"_s}, Case{12, u" Starting in 1 Year:"_s},
+                          Case{18, u" Starting in 18 Months:"_s}, Case{24, u" Starting in 2 Years:"_s}})
+    {
+        SCOPED_TRACE(c.Months);
+        FPage->SetMonthsToWait(c.Months);
+        FPage->UpdateDisplay(pasDisplay);
+        ASSERT_FALSE(FPage->lgDCAddSavings->isHidden());
+        EXPECT_TRUE(FPage->lliDCAddSavingsInMonthsCaption->text().endsWith(c.Ending))
+            << FPage->lliDCAddSavingsInMonthsCaption->text().toStdString();
+        EXPECT_EQ(FPage->lliDCAddSavingsInMonths->text(),
+                  GapMoneyText(std::round(
+                      FCalcs->RetireValues().GetMonthlySavingsNeeded(csSpouse, c.Months / 12.0).ToDouble())));
+    }
+    EXPECT_EQ(FPage->lliDCBalance->text(),
+              GapMoneyText(std::round(static_cast<TRetirePerson*>(FCalcs->Spouse())->DCAct()->RetireActBalance().ToDouble())));
+}
+
+TEST_F(DBCalcOverviewDBTest, ACreditingThatDoesNotCoverTheHireDateShowsNoCalculationRows)
+{
+    // The crediting applies from 2010 only; the client was hired in 2003.
+    QString text = DBAccountPlanText();
+    text.replace(u"[Crediting]\r\nVERSION=1"_s, u"[Crediting]\r\nVERSION=1\r\nCreditingDateMethod=1"_s);
+    text.replace(u"[CreditingMethod_0]\r\n"_s, u"[CreditingMethod_0]\r\nCreditingStartDate=40179\r\n"_s);
+    Open(text);
+    ASSERT_EQ(FAct->DBPlan().Crediting().GetCreditingMethodForDOEDate(FCalcs->Client()->DOE()), nullptr);
+    EXPECT_TRUE(FPage->lgDBFormula->isHidden());
+    EXPECT_TRUE(FPage->lgDBFASLine->isHidden());
+    // The other lines follow their own rules: nothing is paid, so there is
+    // no penalty and no reduced value; the grid still lists the options.
+    EXPECT_TRUE(FPage->lliPenalty->isHidden());
+    EXPECT_TRUE(FPage->lliPrimaryValue->isHidden());
+    EXPECT_EQ(Rows(), FAct->Options().VisibleCount());
+    for (int r = 0; r < Rows(); ++r)
+        for (int item : {dbogiBothIncome, dbogiBothPercent, dbogiSpousePercent})
+        {
+            const QString cell = FPage->OptionsModel()->index(r, item).data().toString();
+            EXPECT_FALSE(cell.contains(u"nan"_s, Qt::CaseInsensitive) || cell.contains(u"inf"_s, Qt::CaseInsensitive))
+                << cell.toStdString();
+        }
+}
+
+TEST_F(DBCalcOverviewDBTest, AnIntegratedPlanShowsTheIntegrationTable)
+{
+    QFile file(SourcePath(u"data/plans/db-crediting-ss-integrated.ini"_s));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    Open(QString::fromUtf8(file.readAll()));
+    const TDBCrediting* c = FAct->DBPlan().Crediting().GetCreditingMethodForDOEDate(FCalcs->Client()->DOE());
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->CreditingMethod, dbcmISS);
+    EXPECT_FALSE(FPage->lgDBSSIL->isHidden());
+    EXPECT_TRUE(FPage->lgDBFormula->isHidden());
+    EXPECT_TRUE(FPage->lgDBFASLine->isHidden());
+    auto text = [this](int aRow, int aColumn) {
+        auto* l = FPage->lgDBSSIL->findChild<QLabel*>(u"lliSSIL%1_%2"_s.arg(aRow).arg(aColumn));
+        return l ? l->text() : u"<none>"_s;
+    };
+    TDBActISSCrediting& iss = FAct->SSIL();
+    EXPECT_EQ(text(0, 1), GapMoneyText(std::round(iss.SSIL().ToDouble())));
+    // The plan's first tier is the whole final average salary.
+    EXPECT_EQ(text(2, 0), u"Full FAS"_s);
+    EXPECT_EQ(text(2, 4), GapMoneyText(std::round(iss.BelowValue().ToDouble())));
+    EXPECT_EQ(text(3, 0), u"Above SSIL"_s);
+    EXPECT_EQ(text(3, 4), GapMoneyText(std::round(iss.AboveValue().ToDouble())));
+    EXPECT_EQ(text(4, 0), u"Total Annual Value"_s);
+    EXPECT_EQ(text(4, 4), GapMoneyText(std::round(FAct->PrePenaltyValue().ToDouble())));
+}
+
+TEST_F(DBCalcOverviewDBTest, AFederalPlanShowsTheTSPTheLeavePayoutAndTheSupplement)
+{
+    InstallFederalAccounts();
+    std::unique_ptr<IPensionPlanLookup> previous =
+        SetPensionPlanLookup(std::make_unique<TFederalTestLookup>(pymFederal));
+    const auto restore = qScopeGuard([&] {
+        FPage.reset();
+        FCalcs.reset();
+        SetPensionPlanLookup(std::move(previous));
+    });
+    FCalcs = std::make_unique<TRetireCalcs>(false);
+    TRetirePersonBase* client = FCalcs->Client();
+    client->SetDOB(EncodeDate(1966, 5, 31));
+    client->SetDOE(EncodeDate(1990, 6, 1));
+    // 61 with 37 years of service: an immediate annuity before 62.
+    client->SetRetireAgeInt(61);
+    client->SetRetireMonth(5);
+    client->SetRetireLifeExpectMethod(lemAge);
+    client->SetRetireLifeExpectAgeData(90);
+    static_cast<TRetirePerson*>(client)->SetPlanID(FED_PLAN_FERS);
+    auto* fed = dynamic_cast<TFederalAccount*>(static_cast<TRetirePerson*>(client)->DBAct());
+    ASSERT_NE(fed, nullptr);
+    fed->SetFASMethod(fasmManual);
+    fed->SetFASManual(Currency(120000));
+    fed->Supplement().SetSSAge62Method(fssmEntered);
+    fed->Supplement().SetSSAge62Value(Currency(1800));
+    fed->AnnualLeave().SetActive(true);
+    fed->AnnualLeave().SetHoursAtRetire(240);
+    FPage = MakeOverview(*FCalcs);
+    ASSERT_NE(FPage, nullptr);
+    FPage->UpdateDisplay(pasDisplay);
+    ASSERT_FALSE(FPage->lgDBAct->isHidden());
+    EXPECT_FALSE(FPage->lgDBTSP->isHidden());
+    EXPECT_EQ(FPage->lliTSPBalance->text(), GapMoneyText(std::round(fed->TSPAct().GetRetireBalance().ToDouble())));
+    ASSERT_FALSE(FPage->lgDBAnnualLeave->isHidden());
+    EXPECT_EQ(FPage->lliAnnualLeave->text(),
+              u"%1 (Assumes 240 accumulated hours and an hourly pay of %2, both at retirement)."_s.arg(
+                  GapMoneyText(std::round(fed->AnnualLeave().RetireAnnualLeave().ToDouble())),
+                  FormatCurrencyText(fed->AnnualLeave().RetireHourlyRate().ToDouble(), 2)));
+    ASSERT_TRUE(fed->Supplement().Active());
+    ASSERT_FALSE(FPage->lgDBFERSSupplement->isHidden());
+    EXPECT_EQ(FPage->lliSuppSSAt62->text(), GapMoneyText(std::round(fed->Supplement().SSAge62().ToDouble())));
+    EXPECT_EQ(FPage->lliSuppValue->text(), GapMoneyText(std::round(fed->Supplement().MonthlyValue().ToDouble())));
+    EXPECT_EQ(FPage->lliSuppNote->text(), fed->Supplement().GetIncomePeriodDescrip());
+}
+
+TEST_F(DBCalcOverviewDBTest, APlanThatIsNotFederalHidesTheFederalGroups)
+{
+    Open();
+    EXPECT_TRUE(FPage->lgDBTSP->isHidden());
+    EXPECT_TRUE(FPage->lgDBAnnualLeave->isHidden());
+    EXPECT_TRUE(FPage->lgDBFERSSupplement->isHidden());
+}
+
+TEST_F(DBCalcOverviewDBTest, TheAccountsMessagesAreListedAboveTheValues)
+{
+    Open();
+    EXPECT_TRUE(FPage->lgActMsgs->isHidden());
+    // Messages the last calculation left on the pension account and on the
+    // spouse's Social Security.
+    FAct->Errors().Add(rmtWarning, u"Lakeside County Retirement"_s, u"The plan's tables end at age 64."_s);
+    static_cast<TRetirePerson*>(FCalcs->Spouse())
+        ->SocialSecurity()
+        .Errors()
+        .Add(rmtError, u"Social Security"_s, u"No date of birth."_s);
+    FPage->UpdateActMsgs();
+    EXPECT_FALSE(FPage->lgActMsgs->isHidden());
+    QAbstractItemModel* model = FPage->grdActMsgs->model();
+    ASSERT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(model->index(0, 0).data().toString(), u"Warning"_s);
+    EXPECT_EQ(model->index(0, 1).data().toString(), u"Lakeside County Retirement"_s);
+    EXPECT_EQ(model->index(0, 2).data().toString(), u"The plan's tables end at age 64."_s);
+    EXPECT_EQ(model->index(1, 0).data().toString(), u"Error"_s);
+    EXPECT_EQ(model->index(1, 2).data().toString(), u"No date of birth."_s);
+}
+
+TEST_F(DBCalcOverviewDBTest, PictureOfThePageForADefinedBenefitPerson)
+{
+    Open();
+    SavePicture(*FPage, u"gap-overview-db-1366x768.png"_s);
+}
+
+}   // namespace
