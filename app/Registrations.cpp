@@ -47,6 +47,8 @@
 #include "gap/ui/SetupPensionSeriesColors.h"
 #include "gap/ui/input/OtherAccountsFrame.h"
 #include "gap/ui/pages/DBCalcSavingsAnalysis.h"
+#include "gap/ui/pages/DBCalcAvgValues.h"
+#include "gap/ui/pages/DBCalcGeneralOverview.h"
 #include "gap/ui/window/QuickGap.h"
 #include "paycalc/ui/PayCalculator.h"
 #include "paycalc/ui/PayProjBaseCalcFrame.h"
@@ -195,6 +197,8 @@ void RegisterModules(TDBAccess& aClientDatabase)
     // Gap analysis: the result pages, before the gap settings are first
     // made, which list them.
     RegisterDBCalcSavingsAnalysis();
+    RegisterDBCalcGeneralOverview();
+    RegisterDBCalcAverageValues();
     // Gap analysis: the settings pages.
     RegisterSetupPensionSeriesColors();
     RegisterSetupPensionMax();
