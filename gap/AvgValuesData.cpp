@@ -206,8 +206,6 @@ TdmAvgValuesPrint::TdmAvgValuesPrint(TdmDBCalcs* aGACalcs)
     FplData->DefineField(u"ShortfallMark"_s, dtString, 100);
     FplData->DefineField(u"Empty"_s, dtString, 200);
     FplData->OnGetFieldValue = [this](const QString& aName) -> QVariant {
-        if (FplData->RecordIndex() != 0)
-            return QVariant();
         if (aName.compare(u"SubFooter"_s, Qt::CaseInsensitive) == 0)
             return FChart.SubFooter;
         if (aName.compare(u"ShortfallMark"_s, Qt::CaseInsensitive) == 0)

@@ -169,8 +169,8 @@ QVariant TdmRetireGeneralOverview::LineField(TppJITPipeline& aPipeline, TGeneral
 
 QVariant TdmRetireGeneralOverview::DataField(const QString& aName) const
 {
-    if (FplData->RecordIndex() != 0)
-        return QVariant();
+    // One record, read wherever the report stands (its summary prints
+    // after the record was passed).
     if (Is(aName, u"AvgMonthlyNeed"))
         return FIncomeNeedAllYears;
     if (Is(aName, u"ShowShortfallPercent"))

@@ -6,7 +6,9 @@
 // savings solutions' module is made over the gap module as the Retirement
 // Solutions page makes it, so its pipelines come with the gap module's.
 #include "calculators/tests/CatalogueReportTestSupport.h"
+#include "gap/AvgValuesData.h"
 #include "gap/GAdmCalcs.h"
+#include "gap/GeneralOverviewPrint.h"
 #include "gap/SavingsAnalysisPrint.h"
 #include "gap/SavingsSolutions.h"
 
@@ -85,11 +87,16 @@ protected:
         GapGivePlan(*FCalcs, FCalcs->Spouse(), pptDC, u"County 457 Plan"_s);
         FModule = std::make_unique<TdmDBCalcs>(*FCalcs, FMaster.get());
         FSavings = std::make_unique<TdmDBCalcSavingsAnalysis>(FModule.get(), FCalcs.get());
+        // The General Overview and Average Values pages make theirs too.
+        FGeneralOverview = std::make_unique<TdmRetireGeneralOverview>(FModule.get());
+        FAvgValues = std::make_unique<TdmAvgValuesPrint>(FModule.get());
         FModule->PreparePrint();
     }
 
     void TearDown() override
     {
+        FAvgValues.reset();
+        FGeneralOverview.reset();
         FSavings.reset();
         FModule.reset();
         FCalcs.reset();
@@ -126,6 +133,8 @@ protected:
     std::unique_ptr<TRetireCalcs> FCalcs;
     std::unique_ptr<TdmDBCalcs> FModule;
     std::unique_ptr<TdmDBCalcSavingsAnalysis> FSavings;
+    std::unique_ptr<TdmRetireGeneralOverview> FGeneralOverview;
+    std::unique_ptr<TdmAvgValuesPrint> FAvgValues;
 };
 
 // The page's printed charts for the household, made as the page makes them
@@ -186,7 +195,7 @@ TEST_F(GapReports, TheCatalogueListsTheGapReports)
     std::vector<int> ids;
     for (const TReportsSourceRow& row : GapCatalogueRows())
         ids.push_back(row.ReportID);
-    EXPECT_EQ(ids, (std::vector<int>{1175, 1178, 1182, 1327, 1362, 1363, 1365}));
+    EXPECT_EQ(ids, (std::vector<int>{1175, 1178, 1182, 1327, 1362, 1363, 1365, 1455, 1456}));
     for (int id : ids)
     {
         TDateTime revised = 0;
