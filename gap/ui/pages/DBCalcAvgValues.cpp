@@ -143,7 +143,7 @@ void TfrmDBCalcAverageValues::CreateConfigPanel()
 {
     auto* config = new QWidget;
     config->setObjectName(u"lctrlChartConfig"_s);
-    config->setFixedWidth(260);
+    config->setFixedWidth(300);
     auto* layout = new QVBoxLayout(config);
 
     auto* type = new QGroupBox(u"Chart Type"_s, config);
@@ -180,17 +180,15 @@ void TfrmDBCalcAverageValues::CreateConfigPanel()
         layout->addWidget(aBox);
     };
     check(lcbShowIncomeByTypeInChartSubFooter, u"lcbShowIncomeByTypeInChartSubFooter"_s,
-          u"Show Income by Type in Chart's Subfooter"_s, true);
+          u"Show Income by Type in Chart's\nSubfooter"_s, true);
     check(lcbView3D, u"lcbView3D"_s, u"View 3-D"_s, false);
     // The charts here are flat; the choice is kept for the settings.
     lcbView3D->setVisible(false);
     check(lcbIncludeShortfallIncomeAsIincomeType, u"lcbIncludeShortfallIncomeAsIincomeType"_s,
           u"Include Shortfall Income as Income Type"_s, false);
     check(lcbIncludeExcessIncome, u"lcbIncludeExcessIncome"_s,
-          u"Include Income from Accounts Above the Client's Need"_s, false);
-    for (QCheckBox* box : {lcbShowIncomeByTypeInChartSubFooter, lcbIncludeShortfallIncomeAsIincomeType,
-                           lcbIncludeExcessIncome})
-        box->setStyleSheet(u"QCheckBox { white-space: normal; }"_s);
+          // A check box does not wrap its caption: the break is given.
+          u"Include Income from Accounts Above\nthe Client's Need"_s, false);
 
     lgFixedIncomeActs = new QGroupBox(u"Fixed Income Accounts"_s, config);
     auto* fixedLayout = new QVBoxLayout(lgFixedIncomeActs);
@@ -220,7 +218,6 @@ void TfrmDBCalcAverageValues::CreateConfigPanel()
 
     FdpnlChartConfig = CreateDockPanel(u"dpnlChartOptions"_s, u"Chart Options"_s);
     FdpnlChartConfig->setWidget(config);
-    FdpnlChartConfig->SetAutoHide(true);
 
     auto display = [this] {
         if (FLoading == 0 && !IsLoadingSettings())
@@ -546,6 +543,10 @@ bool TfrmDBCalcAverageValues::GetReportGraphic(TPELXReportGraphic& aRG)
         FIncludeValueInName = false;
         UpdateDisplay(pasPrinting);
     }
+    FPrintedLabels.clear();
+    for (const TAvgValuesPoint& p : FChart.Points)
+        FPrintedLabels << p.Label;
+    FPrintedMarks = MarkTexts();
     const QRect rect = aRG.Rect().isValid() ? aRG.Rect() : QRect(0, 0, 720, 400);
     if (aRG.UseBitmap())
         PaintChartToGraphic(Chart(), rect, aRG.Bitmap(), aRG.AllowTransparent());

@@ -88,6 +88,9 @@ public:
     QStringList MarkTexts() const;
     QString SubFooterText() const;
     bool IncludeValueInName() const { return FIncludeValueInName; }
+    // The axis labels and marks of the last picture drawn for a report.
+    QStringList PrintedLabels() const { return FPrintedLabels; }
+    QStringList PrintedMarks() const { return FPrintedMarks; }
 
     QChartView* chrtAvgValues = nullptr;
     QLabel* lblSubFooter = nullptr;
@@ -118,6 +121,8 @@ private:
     QList<QGraphicsSimpleTextItem*> FMarks;
     QList<QPointF> FMarkAt;
     bool FIncludeValueInName = true;
+    QStringList FPrintedLabels;
+    QStringList FPrintedMarks;
     bool FDataChanged = false;
     int FLoading = 0;
     TDockPanel* FdpnlChartConfig = nullptr;

@@ -68,6 +68,7 @@ TfrmDBCalcGeneralOverview::TfrmDBCalcGeneralOverview(QWidget* aOwner, bool aAdva
     FRows->setColumnMinimumWidth(2, 130);
     FRows->setColumnMinimumWidth(4, 130);
     left->addWidget(lgValues);
+    left->addSpacing(12);
     lliFootNotes = Label(u"Note:"_s, area, true);
     lliFootNotes->setObjectName(u"lliFootNotes"_s);
     left->addWidget(lliFootNotes);
@@ -136,7 +137,6 @@ TfrmDBCalcGeneralOverview::TfrmDBCalcGeneralOverview(QWidget* aOwner, bool aAdva
     configLayout->addStretch();
     FdpnlDisplayOptions = CreateDockPanel(u"dpnlDisplayOptions"_s, u"Shortfall Config"_s);
     FdpnlDisplayOptions->setWidget(config);
-    FdpnlDisplayOptions->SetAutoHide(true);
     connect(icbShortfallCalcMethod, &QComboBox::currentIndexChanged, this, [this] {
         if (FLoading != 0)
             return;
