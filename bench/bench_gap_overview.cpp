@@ -58,10 +58,12 @@ struct TPageBench
     std::unique_ptr<TdmDBCalcs> Gap;
 };
 
-void BM_GeneralOverviewRefresh(benchmark::State& state)
+// The page's refresh after each fresh calculation.
+template <class T>
+void RefreshAfterCalculation(benchmark::State& state, const char* aClassName)
 {
     TPageBench bench;
-    auto page = bench.Make<TfrmDBCalcGeneralOverview>("TfrmDBCalcGeneralOverview");
+    auto page = bench.Make<T>(aClassName);
     page->UpdateDisplay(pasDisplay);
     for (auto _ : state)
     {
@@ -69,18 +71,16 @@ void BM_GeneralOverviewRefresh(benchmark::State& state)
         page->UpdateDisplay(pasDisplay);
     }
 }
+
+void BM_GeneralOverviewRefresh(benchmark::State& state)
+{
+    RefreshAfterCalculation<TfrmDBCalcGeneralOverview>(state, "TfrmDBCalcGeneralOverview");
+}
 BENCHMARK(BM_GeneralOverviewRefresh)->Unit(benchmark::kMillisecond);
 
 void BM_AvgValuesRefresh(benchmark::State& state)
 {
-    TPageBench bench;
-    auto page = bench.Make<TfrmDBCalcAverageValues>("TfrmDBCalcAverageValues");
-    page->UpdateDisplay(pasDisplay);
-    for (auto _ : state)
-    {
-        bench.Recalculate(state);
-        page->UpdateDisplay(pasDisplay);
-    }
+    RefreshAfterCalculation<TfrmDBCalcAverageValues>(state, "TfrmDBCalcAverageValues");
 }
 BENCHMARK(BM_AvgValuesRefresh)->Unit(benchmark::kMillisecond);
 

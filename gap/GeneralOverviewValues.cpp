@@ -227,27 +227,36 @@ TGeneralOverviewChart BuildGeneralOverviewChart(TRetireCalcs& aCalcs, TGapShortf
     else
         d = all.PercentFunded();
     const TRetireValuesTimePeriod& avg = values.Averages();
-    out.Header = u"Average Monthly Income Goal During Retirement: %1"_s.arg(Money(avg.TotalNeed()));
-    if (NoNegative(avg.Shortfall()) == Currency())
+    return GeneralOverviewChartFor(d, avg.Shortfall(), avg.TotalNeed(), TotalIncome(avg), aMethod);
+}
+
+TGeneralOverviewChart GeneralOverviewChartFor(double aFunded, Currency aShortfall, Currency aNeed, Currency aIncome,
+                                              TGapShortfallCalcMethod aMethod)
+{
+    TGeneralOverviewChart out;
+    const bool funding = aMethod == gscmFundingAvailable;
+    out.Header = u"Average Monthly Income Goal During Retirement: %1"_s.arg(Money(aNeed));
+    if (NoNegative(aShortfall) == Currency())
     {
         out.Percent = 100;
         out.TargetCaption = u"Estimated calculation meets (or exceeds) estimated retirement income needs."_s;
     }
-    else if (avg.TotalNeed() <= Currency())
+    else if (aNeed <= Currency())
     {
         out.Percent = 0;
         out.TargetCaption = u"Unable to calculate."_s;
     }
     else
     {
-        const QString value = funding ? FormatTrimmedPercent(d, 1) : Money(TotalIncome(avg));
+        const QString value = funding ? FormatTrimmedPercent(aFunded, 1) : Money(aIncome);
         out.TargetCaption =
             funding ? u"The current funding is projected to provide %1 of the Retirement Income Needed."_s.arg(value)
                     : u"The projected average monthly income in retirement is %1."_s.arg(value);
-        out.Percent = static_cast<int>(std::trunc(d));
+        // Truncated, not rounded: the bar never shows more than is funded.
+        out.Percent = static_cast<int>(std::trunc(aFunded));
         if (!funding)
             out.Footer = u"The estimated income is %1 less the Retirement Income Needed."_s.arg(
-                FormatTrimmedPercent(100 - d, 1));
+                FormatTrimmedPercent(100 - aFunded, 1));
     }
     return out;
 }

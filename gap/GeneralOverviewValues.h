@@ -17,6 +17,7 @@
 // missing fully funded dates read "N/A". Window thread only.
 #include "core/PensionTypes.h"
 #include "core/SetupPensionClass.h"
+#include "core/types/Currency.h"
 
 #include <QString>
 
@@ -100,5 +101,9 @@ extern const char* const GeneralOverviewExcessIncomeNote;
 
 TGeneralOverview BuildGeneralOverview(TRetireCalcs& aCalcs, const TGeneralOverviewTexts& aTexts);
 TGeneralOverviewChart BuildGeneralOverviewChart(TRetireCalcs& aCalcs, TGapShortfallCalcMethod aMethod);
+// The thermometer's texts for a funded percent (percent funded, or the
+// searched funding available) and the average shortfall, need and income.
+TGeneralOverviewChart GeneralOverviewChartFor(double aFunded, Currency aShortfall, Currency aNeed, Currency aIncome,
+                                              TGapShortfallCalcMethod aMethod);
 // The printed lines of aValues into aModule (cleared first).
 void FillGeneralOverviewLines(const TGeneralOverview& aValues, TdmRetireGeneralOverview& aModule);

@@ -4,7 +4,7 @@
 // household with nothing to show, and the printed rows.
 #include "gap/AvgValuesData.h"
 
-#include "../../engine/driver/tests/HouseholdFixture.h"
+#include "HouseholdOverviewSupport.h"
 #include "GapReportTestSupport.h"
 
 #include "core/types/Clock.h"
@@ -27,10 +27,7 @@ namespace {
 
 void SetNeed(THouseholdFixture& aHome, int aNeed)
 {
-    aHome.Need().SetFirstRetireIncome(Currency(aNeed));
-    aHome.Need().SetBothRetiredIncome(Currency(aNeed));
-    aHome.Need().SetSurvivorIncome(Currency(aNeed));
-    aHome.Calcs().Invalidate();
+    SetHouseholdNeed(aHome, aNeed, aNeed, aNeed);
 }
 
 TEST(AvgValuesData, TheSentenceByIncomeType)
@@ -178,10 +175,7 @@ TEST(AvgValuesData, TickingAnAccountMovesItsIncomeAndThePieByTypeShowsTheShares)
 TEST(AvgValuesData, AHouseholdWithEmptyAccountsHasNothingToShowAndSaysWhy)
 {
     THouseholdFixture home;
-    home.Calcs().SavingsActs().Clear();
-    home.Calcs().KnownIncomeActs().Clear();
-    home.Calcs().LumpSumActs().Clear();
-    SetNeed(home, 0);
+    EmptyTheHousehold(home);
     for (bool byType : {true, false})
     {
         SCOPED_TRACE(byType);

@@ -9,7 +9,7 @@
 #include "gap/GeneralOverviewPrint.h"
 #include "gap/GeneralOverviewValues.h"
 
-#include "../../engine/driver/tests/HouseholdFixture.h"
+#include "HouseholdOverviewSupport.h"
 
 #include "core/types/SysUtils.h"
 #include "engine/accounts/KnownIncomeAct.h"
@@ -31,10 +31,7 @@ protected:
     {
         CatalogueReportTest::SetUp();
         // A goal the household falls short of, so that every part prints.
-        FHome.Need().SetFirstRetireIncome(Currency(9000));
-        FHome.Need().SetBothRetiredIncome(Currency(12000));
-        FHome.Need().SetSurvivorIncome(Currency(8000));
-        FHome.Calcs().Invalidate();
+        SetHouseholdNeed(FHome, 9000, 12000, 8000);
         FModule = std::make_unique<TdmDBCalcs>(FHome.Calcs(), FMaster.get());
         FGeneral = std::make_unique<TdmRetireGeneralOverview>(FModule.get());
         FAvg = std::make_unique<TdmAvgValuesPrint>(FModule.get());
@@ -126,13 +123,7 @@ TEST_F(GapOverviewReports, TheAverageValuesPrintEverySourceAndTheSentenceByIncom
 // Every account emptied: the report says so instead of printing rows.
 TEST_F(GapOverviewReports, AHouseholdWithEmptyAccountsPrintsWhyTheAverageValuesAreEmpty)
 {
-    FHome.Calcs().SavingsActs().Clear();
-    FHome.Calcs().KnownIncomeActs().Clear();
-    FHome.Calcs().LumpSumActs().Clear();
-    FHome.Need().SetFirstRetireIncome(Currency());
-    FHome.Need().SetBothRetiredIncome(Currency());
-    FHome.Need().SetSurvivorIncome(Currency());
-    FHome.Calcs().Invalidate();
+    EmptyTheHousehold(FHome);
     TAvgValuesOptions options;
     const TAvgValuesChart chart = BuildAvgValuesChart(FHome.Calcs(), options);
     ASSERT_TRUE(chart.Points.empty());

@@ -5,7 +5,7 @@
 // that close the gap, and the printed lines made from the same figures.
 #include "gap/GeneralOverviewValues.h"
 
-#include "../../engine/driver/tests/HouseholdFixture.h"
+#include "HouseholdOverviewSupport.h"
 #include "GapReportTestSupport.h"
 
 #include "core/NumberRoutines.h"
@@ -36,14 +36,6 @@ QString Money(Currency aValue)
 double Dollars(const QString& aText)
 {
     return QString(aText).remove(u'$').remove(u',').toDouble();
-}
-
-void SetNeed(THouseholdFixture& aHome, int aFirst, int aBoth, int aSurvivor)
-{
-    aHome.Need().SetFirstRetireIncome(Currency(aFirst));
-    aHome.Need().SetBothRetiredIncome(Currency(aBoth));
-    aHome.Need().SetSurvivorIncome(Currency(aSurvivor));
-    aHome.Calcs().Invalidate();
 }
 
 TEST(GeneralOverviewValues, TheHouseholdsNeedAndSourcesAreItsFirstYearAndItsAverage)
@@ -98,7 +90,7 @@ TEST(GeneralOverviewValues, TheHouseholdsNeedAndSourcesAreItsFirstYearAndItsAver
 TEST(GeneralOverviewValues, TheWaitIsCappedAtTheYearsToRetirement)
 {
     THouseholdFixture home;
-    SetNeed(home, 9000, 12000, 8000);
+    SetHouseholdNeed(home, 9000, 12000, 8000);
     TGeneralOverviewTexts texts;
     texts.MonthsToWait = 12 * 40;   // beyond both retirements
     const TGeneralOverview v = BuildGeneralOverview(home.Calcs(), texts);
@@ -120,7 +112,7 @@ TEST(GeneralOverviewValues, TheShortfallAndThePercentFundedThermometer)
     {
         SCOPED_TRACE(c.Need);
         THouseholdFixture home;
-        SetNeed(home, c.Need, c.Need, c.Need);
+        SetHouseholdNeed(home, c.Need, c.Need, c.Need);
         const TGeneralOverview v = BuildGeneralOverview(home.Calcs(), {});
         const TGeneralOverviewChart chart = BuildGeneralOverviewChart(home.Calcs(), gscmPercentFunded);
         const TRetireValuesTimePeriod& all = home.Values().Averages();
@@ -151,6 +143,48 @@ TEST(GeneralOverviewValues, TheShortfallAndThePercentFundedThermometer)
     }
 }
 
+// The thermometer's texts by the funded percent, the shortfall and the
+// need: truncated percent, the meets caption whenever nothing is short
+// (even without a need), "Unable to calculate." only for a shortfall
+// against no need.
+TEST(GeneralOverviewValues, TheThermometersTextsByFundingShortfallAndNeed)
+{
+    struct TCase
+    {
+        double Funded;
+        int Shortfall;
+        int Need;
+        TGapShortfallCalcMethod Method;
+        int Percent;
+        const char16_t* Caption;
+        const char16_t* Footer;
+    };
+    const TCase cases[] = {
+        {87.46, 627, 5000, gscmPercentFunded, 87, u"The projected average monthly income in retirement is $4,373.",
+         u"The estimated income is 12.5% less the Retirement Income Needed."},
+        {87.46, 627, 5000, gscmFundingAvailable, 87,
+         u"The current funding is projected to provide 87.5% of the Retirement Income Needed.", u""},
+        {99.99, 1, 5000, gscmPercentFunded, 99, u"The projected average monthly income in retirement is $4,373.",
+         u"The estimated income is 0% less the Retirement Income Needed."},
+        {0, 0, 0, gscmPercentFunded, 100,
+         u"Estimated calculation meets (or exceeds) estimated retirement income needs.", u""},
+        {40, -300, 5000, gscmPercentFunded, 100,
+         u"Estimated calculation meets (or exceeds) estimated retirement income needs.", u""},
+        {0, 250, 0, gscmPercentFunded, 0, u"Unable to calculate.", u""},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.Funded << " " << c.Shortfall << " " << c.Need << " " << int(c.Method));
+        const TGeneralOverviewChart chart =
+            GeneralOverviewChartFor(c.Funded, Currency(c.Shortfall), Currency(c.Need), Currency(4373), c.Method);
+        EXPECT_FALSE(chart.Error);
+        EXPECT_EQ(chart.Percent, c.Percent);
+        EXPECT_EQ(chart.TargetCaption, QString::fromUtf16(c.Caption));
+        EXPECT_EQ(chart.Footer, QString::fromUtf16(c.Footer));
+        EXPECT_EQ(chart.Header, u"Average Monthly Income Goal During Retirement: "_s + Money(Currency(c.Need)));
+    }
+}
+
 // The funding search moves the need between -90 % and +200 %; beyond
 // either end the chart gives way to the reason.
 TEST(GeneralOverviewValues, FundingBeyondTheSearchLimitsShowsTheReasonAndNoChart)
@@ -165,7 +199,7 @@ TEST(GeneralOverviewValues, FundingBeyondTheSearchLimitsShowsTheReasonAndNoChart
     {
         SCOPED_TRACE(c.Need);
         THouseholdFixture home;
-        SetNeed(home, c.Need, c.Need, c.Need);
+        SetHouseholdNeed(home, c.Need, c.Need, c.Need);
         const TGeneralOverviewChart chart = BuildGeneralOverviewChart(home.Calcs(), gscmFundingAvailable);
         EXPECT_TRUE(chart.Error);
         EXPECT_TRUE(chart.ErrorText.startsWith(u"Unable to calculate funding level: current scenario "_s));
@@ -177,7 +211,7 @@ TEST(GeneralOverviewValues, FundingBeyondTheSearchLimitsShowsTheReasonAndNoChart
 TEST(GeneralOverviewValues, FundingAvailableWithinTheLimitsIsTheSearchedPercent)
 {
     THouseholdFixture home;
-    SetNeed(home, 11000, 14000, 9000);
+    SetHouseholdNeed(home, 11000, 14000, 9000);
     const double d = home.Values().GetPercentOfIncomeFunded(1);
     ASSERT_GT(d, 0);
     ASSERT_LT(d, 100);
@@ -289,7 +323,7 @@ TEST_F(GeneralOverviewDBClient, ASavingsAccountBringsThePersonsHeadingAndIndents
 TEST(GeneralOverviewValues, AMarriedHouseholdPrintsBothFullyFundedDatesUnderTheirCaption)
 {
     THouseholdFixture home;
-    SetNeed(home, 9000, 12000, 8000);
+    SetHouseholdNeed(home, 9000, 12000, 8000);
     const TGeneralOverview v = BuildGeneralOverview(home.Calcs(), {});
     TdmRetireGeneralOverview dm;
     FillGeneralOverviewLines(v, dm);

@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QVBoxLayout>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTimer>
@@ -226,6 +227,21 @@ QWidget* TfrmDBCalcBaseFrame::MainArea()
 {
     InitDockSite();
     return FDockSite.MainArea();
+}
+
+void TfrmDBCalcBaseFrame::SetMainContent(QWidget* aContent)
+{
+    QWidget* main = MainArea();
+    if (!main)
+        return;
+    if (main->layout())
+        main->layout()->addWidget(aContent);
+    else
+    {
+        auto* l = new QVBoxLayout(main);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(aContent);
+    }
 }
 
 TDockPanel* TfrmDBCalcBaseFrame::CreateDockPanel(const QString& aName, const QString& aCaption)

@@ -249,6 +249,8 @@ public:
     QMainWindow* dstMain() const { return FDockSite.dstMain(); }
     QWidget* dpnlMain() const { return FDockSite.dpnlMain(); }
     QWidget* MainArea();
+    // aContent fills MainArea() (a page's whole content, made once).
+    void SetMainContent(QWidget* aContent);
     // A side panel of the page (hide button only, docked on the right).
     TDockPanel* CreateDockPanel(const QString& aName, const QString& aCaption);
     std::vector<TDockPanel*> DockPanels() const { return FDockSite.DockPanels(); }

@@ -87,14 +87,7 @@ TfrmDBCalcAverageValues::TfrmDBCalcAverageValues(QWidget* aOwner, bool aAdvanced
     layout->addWidget(lblSubFooter);
     connect(chart, &QChart::plotAreaChanged, this, [this] { PositionMarks(); });
 
-    if (auto* main = MainArea(); main && main->layout())
-        main->layout()->addWidget(area);
-    else if (main)
-    {
-        auto* l = new QVBoxLayout(main);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(area);
-    }
+    SetMainContent(area);
     CreateConfigPanel();
     ControlArray() = {lrbChartTypeBar, lrbChartTypePie, lcbIncludeShortfallIncomeAsIincomeType, lcbView3D,
                       icbPieLegendAlign, icbPieChartData, lcbShowIncomeByTypeInChartSubFooter};

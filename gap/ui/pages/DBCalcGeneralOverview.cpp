@@ -103,14 +103,7 @@ TfrmDBCalcGeneralOverview::TfrmDBCalcGeneralOverview(QWidget* aOwner, bool aAdva
     right->addWidget(lliChartError, 1);
     layout->addLayout(right, 1);
 
-    if (auto* main = MainArea(); main && main->layout())
-        main->layout()->addWidget(area);
-    else if (main)
-    {
-        auto* l = new QVBoxLayout(main);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(area);
-    }
+    SetMainContent(area);
 
     // The shortfall settings.
     auto* config = new QWidget;

@@ -5,7 +5,8 @@
 // show, the printed picture of a crowded bar chart, and its picture.
 #include "gap/ui/pages/DBCalcAvgValues.h"
 
-#include "../../../../engine/driver/tests/HouseholdFixture.h"
+#include "PageTestSupport.h"
+#include "../../../tests/HouseholdOverviewSupport.h"
 
 #include "core/Config.h"
 #include "core/ConfigRegistration.h"
@@ -47,20 +48,12 @@ class DBCalcAvgValuesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ClearDBCalcForms();
-        RegisterDBCalcAverageValues();
-        FreeConfig();
-        RegisterSettingsInOrder({{u"PENSION_CONFIG"_s, ConfigClassOf<TPensionConfig>()},
-                                 {u"PensionSeriesClrs"_s, ConfigClassOf<TGapChartConfig>()}});
-        GetConfig()->LoadFromStream(nullptr);
-        FHome.Need().SetFirstRetireIncome(Currency(9000));
-        FHome.Need().SetBothRetiredIncome(Currency(12000));
-        FHome.Need().SetSurvivorIncome(Currency(8000));
-        FHome.Calcs().Invalidate();
+        RegisterPageAndSettings(&RegisterDBCalcAverageValues);
+        // A goal the household falls short of.
+        SetHouseholdNeed(FHome, 9000, 12000, 8000);
         FGap = std::make_unique<TdmDBCalcs>(FHome.Calcs());
-        const TfrmDBCalcBaseFrameClass* c = GetDBCalcFrameClasses().GetByClassName(u"TfrmDBCalcAverageValues"_s);
-        ASSERT_NE(c, nullptr);
-        FPage.reset(static_cast<TfrmDBCalcAverageValues*>(c->Create(nullptr, false, nullptr, &FHome.Calcs(), FGap.get())));
+        FPage = MakeRegisteredPage<TfrmDBCalcAverageValues>(u"TfrmDBCalcAverageValues"_s, FHome.Calcs(), FGap.get());
+        ASSERT_NE(FPage, nullptr);
         FPage->resize(1100, 650);
     }
     void TearDown() override
@@ -191,13 +184,7 @@ TEST_F(DBCalcAvgValuesTest, AnAccountTickedAsFixedIncomeMovesToTheFixedShare)
 
 TEST_F(DBCalcAvgValuesTest, AHouseholdWithEmptyAccountsSaysWhyTheChartIsEmpty)
 {
-    FHome.Calcs().SavingsActs().Clear();
-    FHome.Calcs().KnownIncomeActs().Clear();
-    FHome.Calcs().LumpSumActs().Clear();
-    FHome.Need().SetFirstRetireIncome(Currency());
-    FHome.Need().SetBothRetiredIncome(Currency());
-    FHome.Need().SetSurvivorIncome(Currency());
-    FHome.Calcs().Invalidate();
+    EmptyTheHousehold(FHome);
     for (int type : {0, 1})
     {
         FPage->SetChartType(type);
@@ -251,18 +238,7 @@ TEST_F(DBCalcAvgValuesTest, ACrowdedBarChartPrintsTheValuesAsMarks)
 TEST_F(DBCalcAvgValuesTest, PictureOfThePage)
 {
     FPage->UpdateDisplay(pasDisplay);
-    QWidget window;
-    window.resize(1366, 768);
-    FPage->setParent(&window);
-    FPage->setGeometry(0, 0, 1366, 768);
-    window.show();
-    QTest::qWait(150);
-    const QString dir = QDir::currentPath() + u"/artifacts/gap-pages"_s;
-    QDir().mkpath(dir);
-    const QImage picture = window.grab().toImage();
-    EXPECT_EQ(picture.size(), QSize(1366, 768));
-    EXPECT_TRUE(picture.save(dir + u"/gap-average-values-1366x768.png"_s));
-    FPage->setParent(nullptr);
+    SavePagePicture(*FPage, u"gap-average-values-1366x768.png"_s);
 }
 
 }   // namespace

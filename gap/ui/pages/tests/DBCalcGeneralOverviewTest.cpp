@@ -5,7 +5,8 @@
 // graphic, a household with nothing to show, and its picture.
 #include "gap/ui/pages/DBCalcGeneralOverview.h"
 
-#include "../../../../engine/driver/tests/HouseholdFixture.h"
+#include "PageTestSupport.h"
+#include "../../../tests/HouseholdOverviewSupport.h"
 
 #include "core/Config.h"
 #include "core/ConfigRegistration.h"
@@ -42,21 +43,12 @@ class DBCalcGeneralOverviewTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ClearDBCalcForms();
-        RegisterDBCalcGeneralOverview();
-        FreeConfig();
-        RegisterSettingsInOrder({{u"PENSION_CONFIG"_s, ConfigClassOf<TPensionConfig>()},
-                                 {u"PensionSeriesClrs"_s, ConfigClassOf<TGapChartConfig>()}});
-        GetConfig()->LoadFromStream(nullptr);
+        RegisterPageAndSettings(&RegisterDBCalcGeneralOverview);
         // A goal the household falls short of.
-        FHome.Need().SetFirstRetireIncome(Currency(9000));
-        FHome.Need().SetBothRetiredIncome(Currency(12000));
-        FHome.Need().SetSurvivorIncome(Currency(8000));
-        FHome.Calcs().Invalidate();
+        SetHouseholdNeed(FHome, 9000, 12000, 8000);
         FGap = std::make_unique<TdmDBCalcs>(FHome.Calcs());
-        const TfrmDBCalcBaseFrameClass* c = GetDBCalcFrameClasses().GetByClassName(u"TfrmDBCalcGeneralOverview"_s);
-        ASSERT_NE(c, nullptr);
-        FPage.reset(static_cast<TfrmDBCalcGeneralOverview*>(c->Create(nullptr, false, nullptr, &FHome.Calcs(), FGap.get())));
+        FPage = MakeRegisteredPage<TfrmDBCalcGeneralOverview>(u"TfrmDBCalcGeneralOverview"_s, FHome.Calcs(), FGap.get());
+        ASSERT_NE(FPage, nullptr);
         FPage->resize(1200, 700);
     }
     void TearDown() override
@@ -214,13 +206,7 @@ TEST_F(DBCalcGeneralOverviewTest, TheReportGraphicIsTheThermometerUnscaled)
 
 TEST_F(DBCalcGeneralOverviewTest, AHouseholdWithNothingToMeasureSaysWhy)
 {
-    FHome.Calcs().SavingsActs().Clear();
-    FHome.Calcs().KnownIncomeActs().Clear();
-    FHome.Calcs().LumpSumActs().Clear();
-    FHome.Need().SetFirstRetireIncome(Currency());
-    FHome.Need().SetBothRetiredIncome(Currency());
-    FHome.Need().SetSurvivorIncome(Currency());
-    FHome.Calcs().Invalidate();
+    EmptyTheHousehold(FHome);
     FPage->UpdateDisplay(pasDisplay);
     EXPECT_TRUE(FPage->lliNothingToShow->isVisibleTo(FPage.get()));
     EXPECT_FALSE(FPage->lliNothingToShow->text().isEmpty());
@@ -234,18 +220,7 @@ TEST_F(DBCalcGeneralOverviewTest, PictureOfThePage)
 {
     FGap->SetMonthsToWait(12);
     FPage->UpdateDisplay(pasDisplay);
-    QWidget window;
-    window.resize(1366, 768);
-    FPage->setParent(&window);
-    FPage->setGeometry(0, 0, 1366, 768);
-    window.show();
-    QTest::qWait(150);
-    const QString dir = QDir::currentPath() + u"/artifacts/gap-pages"_s;
-    QDir().mkpath(dir);
-    const QImage picture = window.grab().toImage();
-    EXPECT_EQ(picture.size(), QSize(1366, 768));
-    EXPECT_TRUE(picture.save(dir + u"/gap-general-overview-1366x768.png"_s));
-    FPage->setParent(nullptr);
+    SavePagePicture(*FPage, u"gap-general-overview-1366x768.png"_s);
 }
 
 }   // namespace

@@ -5,6 +5,7 @@
 #include "gap/ui/pages/DBCalcSavingsAnalysis.h"
 
 #include "../../../../engine/driver/tests/HouseholdFixture.h"
+#include "PageTestSupport.h"
 
 #include "core/Config.h"
 #include "core/ConfigRegistration.h"
@@ -47,22 +48,13 @@ namespace {
 // it) and the settings it reads.
 void RegisterPageAndSettings()
 {
-    ClearDBCalcForms();
-    RegisterDBCalcSavingsAnalysis();
-    FreeConfig();
-    RegisterSettingsInOrder({{u"PENSION_CONFIG"_s, ConfigClassOf<TPensionConfig>()},
-                             {u"PensionSeriesClrs"_s, ConfigClassOf<TGapChartConfig>()}});
-    GetConfig()->LoadFromStream(nullptr);
+    ::RegisterPageAndSettings(&RegisterDBCalcSavingsAnalysis);
 }
 
 // A page made through its registered class, as the window makes it.
 std::unique_ptr<TfrmDBCalcSavingsAnalysis> MakePage(TRetireCalcs& aCalcs)
 {
-    const TfrmDBCalcBaseFrameClass* c = GetDBCalcFrameClasses().GetByClassName(u"TfrmDBCalcSavingsAnalysis"_s);
-    if (!c)
-        return nullptr;
-    return std::unique_ptr<TfrmDBCalcSavingsAnalysis>(
-        static_cast<TfrmDBCalcSavingsAnalysis*>(c->Create(nullptr, false, nullptr, &aCalcs, nullptr)));
+    return MakeRegisteredPage<TfrmDBCalcSavingsAnalysis>(u"TfrmDBCalcSavingsAnalysis"_s, aCalcs);
 }
 
 class DBCalcSavingsAnalysisTest : public ::testing::Test
@@ -344,18 +336,7 @@ TEST_F(DBCalcSavingsAnalysisTest, PictureOfThePage)
 {
     FPage->SetActiveComparison(cvRetireAge);
     FPage->UpdateDisplay(pasDisplay);
-    QWidget window;
-    window.resize(1366, 768);
-    FPage->setParent(&window);
-    FPage->setGeometry(0, 0, 1366, 768);
-    window.show();
-    QTest::qWait(150);
-    const QString dir = QDir::currentPath() + u"/artifacts/gap-pages"_s;
-    QDir().mkpath(dir);
-    const QImage picture = window.grab().toImage();
-    EXPECT_EQ(picture.size(), QSize(1366, 768));
-    EXPECT_TRUE(picture.save(dir + u"/gap-retirement-solutions-1366x768.png"_s));
-    FPage->setParent(nullptr);
+    SavePagePicture(*FPage, u"gap-retirement-solutions-1366x768.png"_s);
 }
 QStringList PrintedTitles(TfrmDBCalcSavingsAnalysis& aPage, TClientSpouse aCS)
 {
