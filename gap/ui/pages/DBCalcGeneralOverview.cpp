@@ -316,9 +316,11 @@ void TfrmDBCalcGeneralOverview::UpdateDisplay(TPensionActionState aState)
 {
     TfrmDBCalcBaseFrame::UpdateDisplay(aState);
     const bool printing = aState == pasPrinting;
-    BuildRows(printing);
+    // The chart first: the fully funded dates of the rows search the case
+    // and leave it to be calculated again on the next read.
     if (!printing)
         UpdateChart();
+    BuildRows(printing);
     SetDirty(false);
 }
 
