@@ -28,10 +28,10 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QScopeGuard>
-#include <QVBoxLayout>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -234,14 +234,12 @@ void TfrmDBCalcBaseFrame::SetMainContent(QWidget* aContent)
     QWidget* main = MainArea();
     if (!main)
         return;
-    if (main->layout())
-        main->layout()->addWidget(aContent);
-    else
+    if (!main->layout())
     {
-        auto* l = new QVBoxLayout(main);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(aContent);
+        auto* layout = new QVBoxLayout(main);
+        layout->setContentsMargins(0, 0, 0, 0);
     }
+    main->layout()->addWidget(aContent);
 }
 
 TDockPanel* TfrmDBCalcBaseFrame::CreateDockPanel(const QString& aName, const QString& aCaption)

@@ -249,7 +249,7 @@ public:
     QMainWindow* dstMain() const { return FDockSite.dstMain(); }
     QWidget* dpnlMain() const { return FDockSite.dpnlMain(); }
     QWidget* MainArea();
-    // aContent fills MainArea() (a page's whole content, made once).
+    // Lays aContent into MainArea, filling it.
     void SetMainContent(QWidget* aContent);
     // A side panel of the page (hide button only, docked on the right).
     TDockPanel* CreateDockPanel(const QString& aName, const QString& aCaption);

@@ -5,7 +5,7 @@
 // show, the printed picture of a crowded bar chart, and its picture.
 #include "gap/ui/pages/DBCalcAvgValues.h"
 
-#include "PageTestSupport.h"
+#include "ResultPageTestSupport.h"
 #include "../../../tests/HouseholdOverviewSupport.h"
 
 #include "core/Config.h"
@@ -48,11 +48,11 @@ class DBCalcAvgValuesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        RegisterPageAndSettings(&RegisterDBCalcAverageValues);
+        RegisterResultPage(&RegisterDBCalcAverageValues);
         // A goal the household falls short of.
         SetHouseholdNeed(FHome, 9000, 12000, 8000);
         FGap = std::make_unique<TdmDBCalcs>(FHome.Calcs());
-        FPage = MakeRegisteredPage<TfrmDBCalcAverageValues>(u"TfrmDBCalcAverageValues"_s, FHome.Calcs(), FGap.get());
+        FPage = MakeResultPage<TfrmDBCalcAverageValues>(u"TfrmDBCalcAverageValues"_s, FHome.Calcs(), FGap.get());
         ASSERT_NE(FPage, nullptr);
         FPage->resize(1100, 650);
     }
@@ -238,7 +238,7 @@ TEST_F(DBCalcAvgValuesTest, ACrowdedBarChartPrintsTheValuesAsMarks)
 TEST_F(DBCalcAvgValuesTest, PictureOfThePage)
 {
     FPage->UpdateDisplay(pasDisplay);
-    SavePagePicture(*FPage, u"gap-average-values-1366x768.png"_s);
+    SaveResultPagePicture(*FPage, u"gap-average-values-1366x768.png"_s);
 }
 
 }   // namespace

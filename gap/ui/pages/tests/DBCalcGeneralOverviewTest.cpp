@@ -5,7 +5,7 @@
 // graphic, a household with nothing to show, and its picture.
 #include "gap/ui/pages/DBCalcGeneralOverview.h"
 
-#include "PageTestSupport.h"
+#include "ResultPageTestSupport.h"
 #include "../../../tests/HouseholdOverviewSupport.h"
 
 #include "core/Config.h"
@@ -43,11 +43,11 @@ class DBCalcGeneralOverviewTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        RegisterPageAndSettings(&RegisterDBCalcGeneralOverview);
+        RegisterResultPage(&RegisterDBCalcGeneralOverview);
         // A goal the household falls short of.
         SetHouseholdNeed(FHome, 9000, 12000, 8000);
         FGap = std::make_unique<TdmDBCalcs>(FHome.Calcs());
-        FPage = MakeRegisteredPage<TfrmDBCalcGeneralOverview>(u"TfrmDBCalcGeneralOverview"_s, FHome.Calcs(), FGap.get());
+        FPage = MakeResultPage<TfrmDBCalcGeneralOverview>(u"TfrmDBCalcGeneralOverview"_s, FHome.Calcs(), FGap.get());
         ASSERT_NE(FPage, nullptr);
         FPage->resize(1200, 700);
     }
@@ -220,7 +220,7 @@ TEST_F(DBCalcGeneralOverviewTest, PictureOfThePage)
 {
     FGap->SetMonthsToWait(12);
     FPage->UpdateDisplay(pasDisplay);
-    SavePagePicture(*FPage, u"gap-general-overview-1366x768.png"_s);
+    SaveResultPagePicture(*FPage, u"gap-general-overview-1366x768.png"_s);
 }
 
 }   // namespace

@@ -5,7 +5,6 @@
 #include "gap/ui/pages/DBCalcSavingsAnalysis.h"
 
 #include "../../../../engine/driver/tests/HouseholdFixture.h"
-#include "PageTestSupport.h"
 
 #include "core/Config.h"
 #include "core/ConfigRegistration.h"
@@ -48,13 +47,22 @@ namespace {
 // it) and the settings it reads.
 void RegisterPageAndSettings()
 {
-    ::RegisterPageAndSettings(&RegisterDBCalcSavingsAnalysis);
+    ClearDBCalcForms();
+    RegisterDBCalcSavingsAnalysis();
+    FreeConfig();
+    RegisterSettingsInOrder({{u"PENSION_CONFIG"_s, ConfigClassOf<TPensionConfig>()},
+                             {u"PensionSeriesClrs"_s, ConfigClassOf<TGapChartConfig>()}});
+    GetConfig()->LoadFromStream(nullptr);
 }
 
 // A page made through its registered class, as the window makes it.
 std::unique_ptr<TfrmDBCalcSavingsAnalysis> MakePage(TRetireCalcs& aCalcs)
 {
-    return MakeRegisteredPage<TfrmDBCalcSavingsAnalysis>(u"TfrmDBCalcSavingsAnalysis"_s, aCalcs);
+    const TfrmDBCalcBaseFrameClass* c = GetDBCalcFrameClasses().GetByClassName(u"TfrmDBCalcSavingsAnalysis"_s);
+    if (!c)
+        return nullptr;
+    return std::unique_ptr<TfrmDBCalcSavingsAnalysis>(
+        static_cast<TfrmDBCalcSavingsAnalysis*>(c->Create(nullptr, false, nullptr, &aCalcs, nullptr)));
 }
 
 class DBCalcSavingsAnalysisTest : public ::testing::Test
@@ -336,7 +344,18 @@ TEST_F(DBCalcSavingsAnalysisTest, PictureOfThePage)
 {
     FPage->SetActiveComparison(cvRetireAge);
     FPage->UpdateDisplay(pasDisplay);
-    SavePagePicture(*FPage, u"gap-retirement-solutions-1366x768.png"_s);
+    QWidget window;
+    window.resize(1366, 768);
+    FPage->setParent(&window);
+    FPage->setGeometry(0, 0, 1366, 768);
+    window.show();
+    QTest::qWait(150);
+    const QString dir = QDir::currentPath() + u"/artifacts/gap-pages"_s;
+    QDir().mkpath(dir);
+    const QImage picture = window.grab().toImage();
+    EXPECT_EQ(picture.size(), QSize(1366, 768));
+    EXPECT_TRUE(picture.save(dir + u"/gap-retirement-solutions-1366x768.png"_s));
+    FPage->setParent(nullptr);
 }
 QStringList PrintedTitles(TfrmDBCalcSavingsAnalysis& aPage, TClientSpouse aCS)
 {

@@ -1,5 +1,5 @@
 #pragma once
-// What the result pages' tests share: the page class registered as at
+// What the overview pages' tests share: the page class registered as at
 // start-up with the settings the pages read, the page made through its
 // registered class as the window makes it, and a picture of the page at
 // 1366 x 768 kept under artifacts/gap-pages/ for the docs.
@@ -17,7 +17,7 @@
 
 #include <memory>
 
-inline void RegisterPageAndSettings(void (*aRegister)())
+inline void RegisterResultPage(void (*aRegister)())
 {
     ClearDBCalcForms();
     aRegister();
@@ -29,7 +29,7 @@ inline void RegisterPageAndSettings(void (*aRegister)())
 
 // Null when the class is not registered.
 template <class T>
-std::unique_ptr<T> MakeRegisteredPage(const QString& aClassName, TRetireCalcs& aCalcs, TdmDBCalcs* aPenCalcs = nullptr)
+std::unique_ptr<T> MakeResultPage(const QString& aClassName, TRetireCalcs& aCalcs, TdmDBCalcs* aPenCalcs = nullptr)
 {
     const TfrmDBCalcBaseFrameClass* c = GetDBCalcFrameClasses().GetByClassName(aClassName);
     if (!c)
@@ -38,7 +38,7 @@ std::unique_ptr<T> MakeRegisteredPage(const QString& aClassName, TRetireCalcs& a
 }
 
 // The page in a window of the screen's size, drawn and saved as aFile.
-inline void SavePagePicture(QWidget& aPage, const QString& aFile)
+inline void SaveResultPagePicture(QWidget& aPage, const QString& aFile)
 {
     QWidget window;
     window.resize(1366, 768);
