@@ -1,7 +1,9 @@
 // The General Overview and Average Values pages (offscreen) on the engine
 // tests' household: each page's refresh after a calculation (the figures
 // read from the calculated case, the rows or the chart rebuilt; target
-// under 10 ms). The calculation itself runs outside the timing.
+// under 10 ms), and the General Overview's fully funded dates, which follow
+// the refresh in a step of their own (a search over several projections).
+// The calculation itself runs outside the timing.
 #include "bench/BenchMain.h"
 #include "core/Config.h"
 #include "core/ConfigRegistration.h"
@@ -77,6 +79,21 @@ void BM_GeneralOverviewRefresh(benchmark::State& state)
     RefreshAfterCalculation<TfrmDBCalcGeneralOverview>(state, "TfrmDBCalcGeneralOverview");
 }
 BENCHMARK(BM_GeneralOverviewRefresh)->Unit(benchmark::kMillisecond);
+
+void BM_GeneralOverviewFullyFundedDates(benchmark::State& state)
+{
+    TPageBench bench;
+    auto page = bench.Make<TfrmDBCalcGeneralOverview>("TfrmDBCalcGeneralOverview");
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        bench.Home.Calcs().Invalidate();
+        page->UpdateDisplay(pasDisplay);
+        state.ResumeTiming();
+        page->UpdateFullyFundedDates();
+    }
+}
+BENCHMARK(BM_GeneralOverviewFullyFundedDates)->Unit(benchmark::kMillisecond);
 
 void BM_AvgValuesRefresh(benchmark::State& state)
 {

@@ -19,6 +19,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+const char* const GeneralOverviewPendingDate = "\u2026";
+
 const char* const GeneralOverviewExcessIncomeNote =
     "Values from \"Average Monthly Income Sources\" do not include distributions from accounts that exceed the "
     "need in retirement.";
@@ -185,22 +187,30 @@ TGeneralOverview BuildGeneralOverview(TRetireCalcs& aCalcs, const TGeneralOvervi
     out.LumpSumToday = Money(values.GetLumpSumSavingsNeeded(rtsmNoTaxes, false, 0));
     out.LumpSumAtRetire = Money(values.GetLumpSumSavingsNeeded(rtsmNoTaxes, true, 0));
 
-    TDateTime clientDate = -1;
-    TDateTime spouseDate = -1;
-    values.FullyFundedRetireDate(clientDate, spouseDate);
     out.TwoDates = aCalcs.HasSpouse();
-    if (out.TwoDates)
-    {
-        // Both dates stand or fall with the client's.
-        out.FullyFundedClient = clientDate > 0 ? DateText(clientDate) : u"N/A"_s;
-        out.FullyFundedSpouse = clientDate > 0 ? DateText(spouseDate) : u"N/A"_s;
-    }
-    else
-        out.FullyFundedClient = DateText(clientDate);
-
     out.ExcessIncomeNote = values.GetHasExcessIncome();
+    if (aTexts.FullyFundedDates)
+        FillFullyFundedDates(aCalcs, out);
+    else
+        out.FullyFundedClient = out.FullyFundedSpouse = QString::fromUtf8(GeneralOverviewPendingDate);
+
     out.AddIncomeNote = aTexts.AddSavingsMsg;
     return out;
+}
+
+void FillFullyFundedDates(TRetireCalcs& aCalcs, TGeneralOverview& aValues)
+{
+    TDateTime clientDate = -1;
+    TDateTime spouseDate = -1;
+    aCalcs.RetireValues().FullyFundedRetireDate(clientDate, spouseDate);
+    if (aValues.TwoDates)
+    {
+        // Both dates stand or fall with the client's.
+        aValues.FullyFundedClient = clientDate > 0 ? DateText(clientDate) : u"N/A"_s;
+        aValues.FullyFundedSpouse = clientDate > 0 ? DateText(spouseDate) : u"N/A"_s;
+    }
+    else
+        aValues.FullyFundedClient = DateText(clientDate);
 }
 
 TGeneralOverviewChart BuildGeneralOverviewChart(TRetireCalcs& aCalcs, TGapShortfallCalcMethod aMethod)

@@ -42,6 +42,10 @@ struct TGeneralOverviewTexts
     // The additional-savings note when the two retirement dates differ;
     // empty when they do not.
     QString AddSavingsMsg;
+    // The fully funded dates search the case through several projections:
+    // a screen may leave them pending (GeneralOverviewPendingDate) and
+    // fill them after it is shown (FillFullyFundedDates).
+    bool FullyFundedDates = true;
 };
 
 // One row of the need or income lists.
@@ -98,8 +102,13 @@ struct TGeneralOverviewChart
 
 // The notes' text when the distributions above the need are left out.
 extern const char* const GeneralOverviewExcessIncomeNote;
+// What a fully funded date reads until it is searched (UTF-8).
+extern const char* const GeneralOverviewPendingDate;
 
 TGeneralOverview BuildGeneralOverview(TRetireCalcs& aCalcs, const TGeneralOverviewTexts& aTexts);
+// The earliest fully funded retirement dates into aValues; the search
+// leaves the case to be calculated again on the next read.
+void FillFullyFundedDates(TRetireCalcs& aCalcs, TGeneralOverview& aValues);
 TGeneralOverviewChart BuildGeneralOverviewChart(TRetireCalcs& aCalcs, TGapShortfallCalcMethod aMethod);
 // The thermometer's texts for a funded percent (percent funded, or the
 // searched funding available) and the average shortfall, need and income.

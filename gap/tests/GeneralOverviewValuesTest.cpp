@@ -340,6 +340,17 @@ TEST(GeneralOverviewValues, AMarriedHouseholdPrintsBothFullyFundedDatesUnderThei
     TDateTime spouse = 0;
     home.Values().FullyFundedRetireDate(client, spouse);
     EXPECT_EQ(v.FullyFundedClient, client > 0 ? DateToStr(client) : u"N/A"_s);
+
+    // Left pending, the dates are filled afterwards to the same values.
+    TGeneralOverviewTexts later;
+    later.FullyFundedDates = false;
+    TGeneralOverview pending = BuildGeneralOverview(home.Calcs(), later);
+    EXPECT_EQ(pending.FullyFundedClient, QString::fromUtf8(GeneralOverviewPendingDate));
+    EXPECT_EQ(pending.FullyFundedSpouse, QString::fromUtf8(GeneralOverviewPendingDate));
+    EXPECT_EQ(pending.SavingsMonthly, v.SavingsMonthly);
+    FillFullyFundedDates(home.Calcs(), pending);
+    EXPECT_EQ(pending.FullyFundedClient, v.FullyFundedClient);
+    EXPECT_EQ(pending.FullyFundedSpouse, v.FullyFundedSpouse);
 }
 
 }   // namespace

@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -208,8 +209,8 @@ void TfrmDBCalcGeneralOverview::AddHeading(const QString& aText, int aTopOffset)
     FScreenRows << aText;
 }
 
-void TfrmDBCalcGeneralOverview::AddRow(const QString& aCaption, const QString& aFirst, const QString& aAll,
-                                       bool aIndent, bool aBold, bool aPlus)
+QLabel* TfrmDBCalcGeneralOverview::AddRow(const QString& aCaption, const QString& aFirst, const QString& aAll,
+                                          bool aIndent, bool aBold, bool aPlus)
 {
     QLabel* caption = Label(aCaption, lgValues, aBold);
     caption->setContentsMargins(IndentOffset * (aIndent ? 2 : 1), 0, 0, 0);
@@ -220,9 +221,11 @@ void TfrmDBCalcGeneralOverview::AddRow(const QString& aCaption, const QString& a
         FRows->addWidget(Label(u"+"_s, lgValues, false), FRowCount, 3);
     }
     FRows->addWidget(Label(aFirst, lgValues, aBold, Qt::AlignRight), FRowCount, 2);
-    FRows->addWidget(Label(aAll, lgValues, aBold, Qt::AlignRight), FRowCount, 4);
+    QLabel* all = Label(aAll, lgValues, aBold, Qt::AlignRight);
+    FRows->addWidget(all, FRowCount, 4);
     ++FRowCount;
     FScreenRows << aCaption + u'|' + aFirst + u'|' + aAll;
+    return all;
 }
 
 void TfrmDBCalcGeneralOverview::AddSeparator()
@@ -253,6 +256,8 @@ void TfrmDBCalcGeneralOverview::BuildRows(bool aPrinting)
     GetAddSavingsStartCaption(texts.SavingsPerson, true, texts.SavingsStartCaption, texts.MonthsToWait);
     if (RetireDatesDiffer())
         GetAddSavingsMsg(texts.SavingsPerson, texts.AddSavingsMsg);
+    // The screen shows at once; its fully funded dates follow.
+    texts.FullyFundedDates = aPrinting;
     FValues = BuildGeneralOverview(*RetireCalcs(), texts);
     if (aPrinting)
     {
@@ -293,14 +298,23 @@ void TfrmDBCalcGeneralOverview::BuildRows(bool aPrinting)
     AddRow(FValues.SavingsStartCaption, QString(), FValues.SavingsMonthlyAfterWait, false, false);
     AddRow(u"Lump Sum Today"_s, QString(), FValues.LumpSumToday, false, false);
     AddRow(u"Lump Sum at Retirement"_s, QString(), FValues.LumpSumAtRetire, false, false);
+    FDateLabels[0] = FDateLabels[1] = nullptr;
+    FDateRows[0] = FDateRows[1] = -1;
     if (FValues.TwoDates)
     {
         AddRow(FValues.FullyFundedCaption, QString(), QString(), false, false);
-        AddRow(u"Client"_s, QString(), FValues.FullyFundedClient, true, false);
-        AddRow(u"Spouse"_s, QString(), FValues.FullyFundedSpouse, true, false);
+        FDateRows[0] = static_cast<int>(FScreenRows.size());
+        FDateLabels[0] = AddRow(u"Client"_s, QString(), FValues.FullyFundedClient, true, false);
+        FDateRows[1] = static_cast<int>(FScreenRows.size());
+        FDateLabels[1] = AddRow(u"Spouse"_s, QString(), FValues.FullyFundedSpouse, true, false);
     }
     else
-        AddRow(FValues.FullyFundedCaption, QString(), FValues.FullyFundedClient, false, false);
+    {
+        FDateRows[0] = static_cast<int>(FScreenRows.size());
+        FDateLabels[0] = AddRow(FValues.FullyFundedCaption, QString(), FValues.FullyFundedClient, false, false);
+    }
+    FDatesPending = true;
+    QTimer::singleShot(0, this, [this] { UpdateFullyFundedDates(); });
 
     const bool excess = FValues.ExcessIncomeNote;
     const bool addNote = !FValues.AddIncomeNote.isEmpty();
@@ -310,6 +324,22 @@ void TfrmDBCalcGeneralOverview::BuildRows(bool aPrinting)
     lliFootNotes->setVisible(excess || addNote);
     lliFootNotes->setText(excess && addNote ? u"Notes:"_s : u"Note:"_s);
     setUpdatesEnabled(true);
+}
+
+void TfrmDBCalcGeneralOverview::UpdateFullyFundedDates()
+{
+    if (!FDatesPending)
+        return;
+    FDatesPending = false;
+    FillFullyFundedDates(*RetireCalcs(), FValues);
+    const QString dates[2] = {FValues.FullyFundedClient, FValues.FullyFundedSpouse};
+    for (int i = 0; i < 2; ++i)
+        if (FDateLabels[i] && FDateRows[i] >= 0 && FDateRows[i] < FScreenRows.size())
+        {
+            FDateLabels[i]->setText(dates[i]);
+            QString& row = FScreenRows[FDateRows[i]];
+            row = row.left(row.lastIndexOf(u'|') + 1) + dates[i];
+        }
 }
 
 void TfrmDBCalcGeneralOverview::UpdateDisplay(TPensionActionState aState)

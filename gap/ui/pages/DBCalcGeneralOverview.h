@@ -57,6 +57,10 @@ public:
     void SkinChanged() override;
     // Redraws the thermometer (also when the shortfall method changes).
     void UpdateChart();
+    // Searches the fully funded dates that a screen update left pending
+    // (queued after each one) and shows them.
+    void UpdateFullyFundedDates();
+    bool FullyFundedDatesPending() const { return FDatesPending; }
 
     const TGeneralOverview& Values() const { return FValues; }
     const TGeneralOverviewChart& ChartValues() const { return FChartValues; }
@@ -75,8 +79,9 @@ public:
 private:
     void BuildRows(bool aPrinting);
     void AddHeading(const QString& aText, int aTopOffset = 0);
-    void AddRow(const QString& aCaption, const QString& aFirst, const QString& aAll, bool aIndent, bool aBold,
-                bool aPlus = false);
+    // The label of the all-years value.
+    QLabel* AddRow(const QString& aCaption, const QString& aFirst, const QString& aAll, bool aIndent, bool aBold,
+                   bool aPlus = false);
     void AddSeparator();
     void ClearRows();
     void SetChartFontColors(const QColor& aHeader, const QColor& aFooter);
@@ -87,6 +92,10 @@ private:
     QWidget* lgValues = nullptr;
     QGridLayout* FRows = nullptr;
     int FRowCount = 0;
+    // The date labels and their rows in FScreenRows (client, spouse).
+    QLabel* FDateLabels[2] = {nullptr, nullptr};
+    int FDateRows[2] = {-1, -1};
+    bool FDatesPending = false;
     QStringList FScreenRows;
     TDockPanel* FdpnlDisplayOptions = nullptr;
     int FLoading = 0;

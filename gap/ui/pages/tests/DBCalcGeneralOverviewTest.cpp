@@ -11,6 +11,7 @@
 #include "core/Config.h"
 #include "core/ConfigRegistration.h"
 #include "core/SetupPensionClass.h"
+#include "core/types/DateTime.h"
 #include "core/types/SysUtils.h"
 #include "engine/accounts/KnownIncomeAct.h"
 #include "engine/accounts/LumpSumAct.h"
@@ -93,8 +94,19 @@ TEST_F(DBCalcGeneralOverviewTest, RegistersAsTheGeneralOverviewAtOrderTwenty)
 TEST_F(DBCalcGeneralOverviewTest, TheScreenShowsEveryFigureAndTheThermometer)
 {
     FPage->UpdateDisplay(pasDisplay);
+    // The fully funded dates follow after the display, searched once.
+    EXPECT_TRUE(FPage->FullyFundedDatesPending());
+    EXPECT_TRUE(FPage->ScreenRows().contains(u"Client||"_s + QString::fromUtf8(GeneralOverviewPendingDate)));
+    QTest::qWait(20);
+    EXPECT_FALSE(FPage->FullyFundedDatesPending());
     const TGeneralOverview& v = FPage->Values();
     const QStringList rows = FPage->ScreenRows();
+    TDateTime client = 0;
+    TDateTime spouse = 0;
+    FHome.Values().FullyFundedRetireDate(client, spouse);
+    ASSERT_GT(client, 0);
+    EXPECT_EQ(v.FullyFundedClient, DateToStr(client));
+    EXPECT_TRUE(rows.contains(u"Spouse||"_s + DateToStr(spouse)));
     const TRetireValuesTimePeriod& all = FHome.Values().Averages();
     ASSERT_FALSE(v.Needs.empty());
     EXPECT_EQ(v.Needs[0].All, Money(all.TotalNeed()));
