@@ -47,12 +47,14 @@
 #include "gap/ui/SetupPensionPrinting.h"
 #include "gap/ui/SetupPensionSeriesColors.h"
 #include "gap/ui/input/OtherAccountsFrame.h"
-#include "gap/ui/pages/DBCalcSavingsAnalysis.h"
-#include "gap/ui/pages/DBCalcDBOptionsAtAges.h"
-#include "gap/ui/pages/DBCalcDBValue.h"
 #include "gap/ui/pages/DBCalcAccountRetireValues.h"
 #include "gap/ui/pages/DBCalcActAccumValues.h"
+#include "gap/ui/pages/DBCalcAvgValues.h"
+#include "gap/ui/pages/DBCalcDBOptionsAtAges.h"
+#include "gap/ui/pages/DBCalcDBValue.h"
+#include "gap/ui/pages/DBCalcGeneralOverview.h"
 #include "gap/ui/pages/DBCalcOverview.h"
+#include "gap/ui/pages/DBCalcSavingsAnalysis.h"
 #include "gap/ui/window/QuickGap.h"
 #include "paycalc/ui/PayCalculator.h"
 #include "paycalc/ui/PayProjBaseCalcFrame.h"
@@ -208,6 +210,8 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterDBCalcAccountRetireValues();
     RegisterDBCalcActAccumValues();
     RegisterDBCalcOverview();
+    RegisterDBCalcGeneralOverview();
+    RegisterDBCalcAverageValues();
     // Gap analysis: the settings pages.
     RegisterSetupPensionSeriesColors();
     RegisterSetupPensionMax();

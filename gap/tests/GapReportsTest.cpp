@@ -6,15 +6,17 @@
 // savings solutions' module is made over the gap module as the Retirement
 // Solutions page makes it, so its pipelines come with the gap module's.
 #include "calculators/tests/CatalogueReportTestSupport.h"
+#include "gap/AccountRetireValues.h"
+#include "gap/AvgValuesData.h"
+#include "gap/DBCalcOverviewPrint.h"
 #include "gap/DBOptionValuesPrint.h"
 #include "gap/DBPlanValue.h"
-#include "gap/DBCalcOverviewPrint.h"
 #include "gap/GAdmCalcs.h"
+#include "gap/GeneralOverviewPrint.h"
 #include "gap/PensionMonthlyValuesPrintDM.h"
+#include "gap/RetireAccumPrint.h"
 #include "gap/SavingsAnalysisPrint.h"
 #include "gap/SavingsSolutions.h"
-#include "gap/AccountRetireValues.h"
-#include "gap/RetireAccumPrint.h"
 
 #include "core/types/Clock.h"
 #include "core/types/SysUtils.h"
@@ -72,6 +74,9 @@ protected:
         FAccum = std::make_unique<TdmRetireAccumActs>(FModule.get());
         FAccountValues = std::make_unique<TdmAccountRetireValues>(FModule.get());
         FOverview = std::make_unique<TdmDBCalcOverview>(FModule.get(), FCalcs.get());
+        // The General Overview and Average Values pages make theirs too.
+        FGeneralOverview = std::make_unique<TdmRetireGeneralOverview>(FModule.get());
+        FAvgValues = std::make_unique<TdmAvgValuesPrint>(FModule.get());
         FModule->PreparePrint();
     }
 
@@ -81,6 +86,8 @@ protected:
         FAccountValues.reset();
         FAccum.reset();
         FOverview.reset();
+        FAvgValues.reset();
+        FGeneralOverview.reset();
         FSavings.reset();
         FModule.reset();
         FCalcs.reset();
@@ -123,6 +130,8 @@ protected:
     std::unique_ptr<TdmRetireAccumActs> FAccum;
     std::unique_ptr<TdmAccountRetireValues> FAccountValues;
     std::unique_ptr<TdmDBCalcOverview> FOverview;
+    std::unique_ptr<TdmRetireGeneralOverview> FGeneralOverview;
+    std::unique_ptr<TdmAvgValuesPrint> FAvgValues;
 };
 
 // The page's printed charts for the household, made as the page makes them
@@ -183,7 +192,7 @@ TEST_F(GapReports, TheCatalogueListsTheGapReports)
     std::vector<int> ids;
     for (const TReportsSourceRow& row : GapCatalogueRows())
         ids.push_back(row.ReportID);
-    EXPECT_EQ(ids, (std::vector<int>{1175, 1178, 1182, 1327, 1362, 1363, 1364, 1365, 1430, 1435, 1436, 1440, 1441, 1442, 1467}));
+    EXPECT_EQ(ids, (std::vector<int>{1175, 1178, 1182, 1327, 1362, 1363, 1364, 1365, 1430, 1435, 1436, 1440, 1441, 1442, 1455, 1456, 1467}));
     for (int id : ids)
     {
         TDateTime revised = 0;

@@ -138,14 +138,7 @@ TfrmDBCalcSavingsAnalysis::TfrmDBCalcSavingsAnalysis(QWidget* aOwner, bool aAdva
     lliAddSavingsNote->setObjectName(u"lliAddSavingsNote"_s);
     lliAddSavingsNote->setWordWrap(true);
     layout->addWidget(lliAddSavingsNote);
-    if (auto* main = MainArea(); main && main->layout())
-        main->layout()->addWidget(area);
-    else if (main)
-    {
-        auto* l = new QVBoxLayout(main);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(area);
-    }
+    SetMainContent(area);
 
     CreateConfigPanel();
     FillComparisonList();
