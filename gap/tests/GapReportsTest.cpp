@@ -18,6 +18,7 @@
 #include "gap/SavingsAnalysisPrint.h"
 #include "gap/SavingsSolutions.h"
 
+
 #include "core/types/Clock.h"
 #include "core/types/SysUtils.h"
 #include "engine/driver/RetireCalcs.h"
