@@ -373,7 +373,7 @@ TEST_F(Steps1032Test, Step1047MakesEveryChangeStampTheClient)
         Exec("UPDATE ClientInfo SET UPDATED_DATETIME = NULL");
         Exec(QString::fromLatin1(c.SQL));
         EXPECT_EQ(Column("select CLIENT_ID from ClientInfo where UPDATED_DATETIME is not null"),
-                  QVariantList({c.Client}));
+                  QVariantList{c.Client});
     }
     // What the old triggers did still happens.
     EXPECT_EQ(Value("select PENSION_ID from PensionInfo where CLIENT_ID = 2 and PENSION_ID > 2").toInt(), 3);
@@ -392,7 +392,7 @@ TEST_F(Steps1032Test, Step1047CreatesTheStampingProceduresWhenMissing)
     EXPECT_TRUE(ProcedureExists("CLIENTINFOCHANGED"));
     EXPECT_TRUE(ProcedureExists("PERSONINFOCHANGED"));
     Exec("UPDATE PaycheckInfo SET INCOME = 1 WHERE PAYCHECK_ID = 1");
-    EXPECT_EQ(Column("select CLIENT_ID from ClientInfo where UPDATED_DATETIME is not null"), QVariantList({1}));
+    EXPECT_EQ(Column("select CLIENT_ID from ClientInfo where UPDATED_DATETIME is not null"), QVariantList{1});
 }
 
 // ---------------------------------------------------------------------------

@@ -156,7 +156,7 @@ TEST_F(Steps1128KeysTest, RepairMakesDomainsAndColumnsNotNullWithValueLists)
 
     // Deleting an agent still takes the agent's plans along.
     Exec("delete from AgentInfo where AGENT_ID = 1");
-    EXPECT_EQ(Column("select CUSTOMPLAN_ID from CustomPlanInfo"), QVariantList({2}));
+    EXPECT_EQ(Column("select CUSTOMPLAN_ID from CustomPlanInfo"), QVariantList{2});
 }
 
 TEST_F(Steps1128KeysTest, RepairLeavesOutNotNullThatStoredNullsForbidAndCompletesLater)
