@@ -27,7 +27,7 @@ inline const TRetirePayoutMethodSet EXCLUDED_PAYOUT_METHODS{rpmTSPAnnuity, rpmMa
 // The annuity methods; the tax-neutral payout-method order never holds them.
 inline const TRetirePayoutMethodSet RETIRE_PAYOUT_ANNUITY_METHODS{rpmAnnuitize, rpmTSPAnnuity};
 
-enum TLifeExpectMethod : int
+enum TLifeExpectMethod
 {
     lemIRSTables = 0,
     lemIRSTablesPlusYears = 1,
@@ -55,7 +55,7 @@ enum TPensionYOSMethod
     pymFederal = 1
 };
 // The TSP's G, F, C, S and I funds.
-enum TGFCSIFundType : int
+enum TGFCSIFundType
 {
     tspG = 0,
     tspF = 1,

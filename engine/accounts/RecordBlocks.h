@@ -17,6 +17,7 @@
 // record is poisoned, so a pointer kept past Clear is reported where it is
 // used.
 #include "core/types/Exception.h"
+#include "core/types/Sanitizers.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -25,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if PELX_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
 #define PELX_RECORD_POISON(aAddr, aSize) ASAN_POISON_MEMORY_REGION(aAddr, aSize)
 #define PELX_RECORD_UNPOISON(aAddr, aSize) ASAN_UNPOISON_MEMORY_REGION(aAddr, aSize)

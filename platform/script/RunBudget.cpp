@@ -1,9 +1,11 @@
 #include "platform/script/RunBudget.h"
 
+#include "core/types/Sanitizers.h"
+
 #include <cstddef>
 #include <malloc.h>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if PELX_ADDRESS_SANITIZER
 // The sanitizer runtime's count of the bytes its allocator holds for the
 // program (its interface header is not installed with every compiler).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
@@ -32,7 +34,7 @@ TRunBudget::~TRunBudget()
 
 std::int64_t TRunBudget::HeapInUse()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if PELX_ADDRESS_SANITIZER
     // The sanitizer's allocator serves every allocation; malloc's own
     // statistics stay empty.
     return static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());

@@ -4,13 +4,14 @@
 // leaves the records where they are, and (under AddressSanitizer) a cleared
 // record's room poisoned.
 #include "engine/accounts/RecordBlocks.h"
+#include "core/types/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if PELX_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -112,7 +113,7 @@ TEST(RecordBlocks, ReorderingMovesPositionsNotRecords)
     EXPECT_EQ(records[2]->Value, 20);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if PELX_ADDRESS_SANITIZER
 TEST(RecordBlocks, ARecordClearedIsPoisonedForAddressSanitizer)
 {
     int destroyed = 0;
