@@ -46,6 +46,8 @@
 #include "gap/ui/SetupPensionPrinting.h"
 #include "gap/ui/SetupPensionSeriesColors.h"
 #include "gap/ui/input/OtherAccountsFrame.h"
+#include "gap/ui/pages/DBCalcRetirementYears.h"
+#include "gap/ui/pages/DBCalcSSDetails.h"
 #include "gap/ui/pages/DBCalcSavingsAnalysis.h"
 #include "gap/ui/window/QuickGap.h"
 #include "paycalc/ui/PayCalculator.h"
@@ -194,7 +196,9 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterReportsUiSetupPages();
     // Gap analysis: the result pages, before the gap settings are first
     // made, which list them.
+    RegisterDBCalcRetirementYears();
     RegisterDBCalcSavingsAnalysis();
+    RegisterDBCalcSSDetails();
     // Gap analysis: the settings pages.
     RegisterSetupPensionSeriesColors();
     RegisterSetupPensionMax();

@@ -74,6 +74,26 @@ double TRetireYearsChartData::TotalIncome(const TRetireValuesTimePeriod& aPeriod
     return Dollars(aPeriod.GetTotalIncome({}, TransfersOut(), rittAfterTax, {}));
 }
 
+std::optional<double> TRetireYearsChartData::ByActShortfallPoint(Currency aShortfall)
+{
+    if (aShortfall >= Currency(1))
+        return Dollars(aShortfall);
+    return std::nullopt;
+}
+
+std::optional<double> TRetireYearsChartData::SimplifiedShortfallPoint(Currency aShortfall)
+{
+    if (SimplifiedShortfallRed(aShortfall))
+        return Dollars(aShortfall);
+    return std::nullopt;
+}
+
+bool TRetireYearsChartData::SimplifiedShortfallRed(Currency aShortfall)
+{
+    // 500 ten-thousandths: five cents.
+    return aShortfall.Raw() > 500;
+}
+
 TColor TRetireYearsChartData::ChartColor(int aKind) const
 {
     switch (aKind)
@@ -116,8 +136,9 @@ QString TRetireYearsChartData::PeriodLabel(int aIdx, const TRetireValuesTimePeri
     case ribatAges:
     {
         auto age = [&aPeriod](TClientSpouse aCS) {
+            // A person no longer alive: the row may still count the years.
             const double a = aPeriod.GetAge(aCS);
-            return a == 0 ? u"--"_s : QString::number(static_cast<int>(std::trunc(a)));
+            return a == 0 || !aPeriod.GetAlive(aCS) ? u"--"_s : QString::number(static_cast<int>(std::trunc(a)));
         };
         if (FRetireCalcs.HasSpouse())
             return u"%1/%2"_s.arg(age(csClient), age(csSpouse));
@@ -185,15 +206,9 @@ TRetireYearsMultiChart TRetireYearsChartData::MultiYear(TRetirementValuesView aV
         TRetireYearsSeries shortfall = shortfallSeries();
         for (int i = 0; i < count; ++i)
         {
-            const Currency sf = periods.Items(i)->Shortfall();
-            if (sf >= Currency(1))
-            {
-                shortfall.Values.push_back(Dollars(sf));
-                if (aOptions.RedCaptions)
-                    chart.RedPoints.push_back(i);
-            }
-            else
-                shortfall.Values.push_back(std::nullopt);
+            shortfall.Values.push_back(ByActShortfallPoint(periods.Items(i)->Shortfall()));
+            if (aOptions.RedCaptions && shortfall.Values.back())
+                chart.RedPoints.push_back(i);
         }
         tail.push_back(std::move(shortfall));
         if (aOptions.IncomeNeededLine)
@@ -210,9 +225,8 @@ TRetireYearsMultiChart TRetireYearsChartData::MultiYear(TRetirementValuesView aV
             const TRetireValuesTimePeriod& p = *periods.Items(i);
             income.Values.push_back(AboveOne(TotalIncome(p)));
             const Currency sf = p.Shortfall();
-            shortfall.Values.push_back(AboveOne(Dollars(sf)));
-            // 500 units of a ten-thousandth: five cents.
-            if (aOptions.RedCaptions && sf.Raw() > 500)
+            shortfall.Values.push_back(SimplifiedShortfallPoint(sf));
+            if (aOptions.RedCaptions && SimplifiedShortfallRed(sf))
                 chart.RedPoints.push_back(i);
         }
         chart.Series.push_back(std::move(income));
@@ -250,7 +264,7 @@ TRetireYearsMultiChart TRetireYearsChartData::MultiYear(TRetirementValuesView aV
         {
             const TRetireValuesTimePeriod& p = *periods.Items(i);
             balances.Values.push_back(AboveOne(Dollars(p.TotalBalance())));
-            if (aOptions.RedCaptions && p.Shortfall().Raw() > 500)
+            if (aOptions.RedCaptions && SimplifiedShortfallRed(p.Shortfall()))
                 chart.RedPoints.push_back(i);
         }
         chart.Series.push_back(std::move(balances));

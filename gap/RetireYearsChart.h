@@ -15,6 +15,7 @@
 // bar is empty (std::nullopt). The results of the case are read as they
 // are: the caller recalculates first.
 #include "core/SetupPensionClass.h"
+#include "core/types/Currency.h"
 #include "gap/DBCalcPages.h"
 
 #include <QString>
@@ -121,6 +122,13 @@ public:
     static double AccountIncome(const TRetireValuesTimePeriod& aPeriod, const TRetireAccount* aAct,
                                 bool aIncludeExcess);
     static double TotalIncome(const TRetireValuesTimePeriod& aPeriod);
+    // The shortfall bar of a period: in the chart by account from one
+    // dollar on (and only a drawn bar turns its caption red); in the
+    // simplified chart from five cents on, its caption red from there too,
+    // so that a small shortfall is seen where the income is one bar.
+    static std::optional<double> ByActShortfallPoint(Currency aShortfall);
+    static std::optional<double> SimplifiedShortfallPoint(Currency aShortfall);
+    static bool SimplifiedShortfallRed(Currency aShortfall);
 
 private:
     TColor ChartColor(int aKind) const;
