@@ -5,6 +5,8 @@
 // against the estimator and against the earnings record they list.
 #include "gap/SSDetailsValues.h"
 
+#include "SSDetailsHousehold.h"
+
 #include "core/types/Clock.h"
 #include "core/types/DateTime.h"
 #include "core/types/SysUtils.h"
@@ -86,43 +88,6 @@ TEST(SSDetailsRules, FullRetirementAgeColaYearsAndDelayedCaption)
                   QString::fromLatin1(c.Caption));
     }
 }
-
-// Ann and Ben of the engine tests' household as plan persons.
-class SSDetailsHousehold
-{
-public:
-    SSDetailsHousehold()
-    {
-        RegisterNeedModelClasses();
-        Calcs = std::make_unique<TRetireCalcs>(false, &Kind);
-        Calcs->SetHasSpouse(true);
-        SetUp(*Person(csClient), u"Ann"_s, EncodeDate(1964, 3, 14), 65, 3, 26, Currency(3200));
-        SetUp(*Person(csSpouse), u"Ben"_s, EncodeDate(1966, 9, 20), 63, 9, 12, Currency(6500));
-    }
-    TRetirePerson* Person(TClientSpouse aCS) const { return static_cast<TRetirePerson*>(Calcs->Persons(aCS)); }
-
-    TFixedClock Clock{EncodeDate(2026, 6, 15)};
-    TRetirePersonKind Kind;
-    std::unique_ptr<TRetireCalcs> Calcs;
-
-private:
-    static void SetUp(TRetirePerson& aPerson, const QString& aName, TDateTime aDOB, int aRetireAge, int aRetireMonth,
-                      int aPayPerYear, Currency aPaycheck)
-    {
-        aPerson.SetFirstName(aName);
-        aPerson.SetDOB(aDOB);
-        aPerson.SetRetireAgeInt(aRetireAge);
-        aPerson.SetRetireMonth(aRetireMonth);
-        aPerson.SetRetireLifeExpectMethod(lemAge);
-        aPerson.SetRetireLifeExpectAgeData(100);
-        aPerson.SetPayPerYear(aPayPerYear);
-        aPerson.SetPayrollIncome(aPaycheck);
-        aPerson.SetRaises(3);
-        aPerson.SetRaiseCheckNo(1);
-        aPerson.SocialSecurity().SetStartMethod(sssmRetireAge);
-        aPerson.SocialSecurity().SetValueMethod(ssvmCalculate);
-    }
-};
 
 TEST(SSDetailsValues, TheThreeStepsAreTheEstimatorsFiguresForAnnAndBen)
 {
