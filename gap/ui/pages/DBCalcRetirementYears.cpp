@@ -12,6 +12,7 @@
 #include "gap/GAdmCalcs.h"
 #include "gap/GapChartConfig.h"
 #include "gap/ui/RetireActDistPriority.h"
+#include "gap/ui/pages/PensionMonthlyValues.h"
 #include "platform/report/ReportGraphics.h"
 #include "platform/ui/MainForm.h"
 #include "reports/CaptureList.h"
@@ -104,6 +105,8 @@ TfrmDBCalcRetirementYears::TfrmDBCalcRetirementYears(QWidget* aOwner, bool aAdva
     FGridArea->setObjectName(u"tsGrid"_s);
     auto* gridLayout = new QVBoxLayout(FGridArea);
     gridLayout->setContentsMargins(0, 0, 0, 0);
+    ffrmMonthlyValues = new TfrmPensionMonthlyValues(FGridArea, aRetireCalcs, aPenCalcs);
+    gridLayout->addWidget(ffrmMonthlyValues);
     pgcMain->addTab(FGridArea, u"Grid"_s);
     auto* debugTab = new QWidget;
     debugTab->setObjectName(u"tsDebug"_s);
@@ -484,11 +487,14 @@ void TfrmDBCalcRetirementYears::SaveData()
 void TfrmDBCalcRetirementYears::DeactivatePage()
 {
     TfrmDBCalcBaseFrame::DeactivatePage();
+    ffrmMonthlyValues->SetDisplayActive(false);
 }
 
 void TfrmDBCalcRetirementYears::SetDirty(bool aValue)
 {
     TfrmDBCalcBaseFrame::SetDirty(aValue);
+    if (aValue && ffrmMonthlyValues)
+        ffrmMonthlyValues->DataChanged();
 }
 
 void TfrmDBCalcRetirementYears::SkinChanged()
@@ -568,6 +574,7 @@ void TfrmDBCalcRetirementYears::UpdateDisplay(TPensionActionState aState)
         values.Calculate();
     if (aState == pasDisplay)
         gbDisplayMode->setEnabled(FYearIdx < 0);
+    ffrmMonthlyValues->SetDisplayActive(pgcMain->currentWidget() == FGridArea);
     const int periods = FData->DisplayPeriods(FRetireValuesView == rvvBoth ? rvvIncomes : FRetireValuesView,
                                               ChartOptions())
                             .Count();
@@ -579,6 +586,7 @@ void TfrmDBCalcRetirementYears::UpdateDisplay(TPensionActionState aState)
     chkIncludeExcessIncomeAboveNeed->setEnabled(values.GetHasExcessIncome());
     gbIncomeTypes->hide();
     UpdateIncomeSourceChart();
+    ffrmMonthlyValues->DataChanged();
     FfrmActDistPriority->UpdateDisplay();
     FDirty = false;
 }
@@ -905,6 +913,7 @@ void TfrmDBCalcRetirementYears::BeforePrint(QObject* Sender, const TPELXReportIn
     if (dmDBCalcs())
         dmDBCalcs()->SetRetireYearsChartShowIncomeAboveNeed(!chkIncludeExcessIncomeAboveNeed->isChecked() &&
                                                             RetireCalcs()->RetireValues().GetHasExcessIncome());
+    ffrmMonthlyValues->PreparePrint(aGetReportInfo);
 }
 
 bool TfrmDBCalcRetirementYears::GetReportGraphic(TPELXReportGraphic& aRG)

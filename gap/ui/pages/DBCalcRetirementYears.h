@@ -35,6 +35,7 @@ class QTabWidget;
 class QVBoxLayout;
 class QSplitter;
 class TframeActDistPriorityEditor;
+class TfrmPensionMonthlyValues;
 
 class TfrmDBCalcRetirementYears : public TfrmDBCalcBaseFrame
 {
@@ -90,9 +91,9 @@ public:
     void MultiYearBarClick(int aIndex);
     // Back to the multi-year chart.
     void ShowMultiYear();
-    // The monthly values window on the Grid tab (its own widget until the
-    // window is embedded).
+    // The monthly values window on the Grid tab.
     QWidget* MonthlyValuesArea() const { return FGridArea; }
+    TfrmPensionMonthlyValues* MonthlyValues() const { return ffrmMonthlyValues; }
 
     QTabWidget* pgcMain = nullptr;
     QPushButton* btnMultiYear = nullptr;
@@ -169,6 +170,7 @@ private:
     // The bar and line series of each chart, in the order of FMulti.
     std::vector<QObject*> FSeriesItems[2];
     QWidget* FGridArea = nullptr;
+    TfrmPensionMonthlyValues* ffrmMonthlyValues = nullptr;
     QSplitter* FSplitter = nullptr;
     QWidget* FTopGroup = nullptr;
     TframeActDistPriorityEditor* FfrmActDistPriority = nullptr;

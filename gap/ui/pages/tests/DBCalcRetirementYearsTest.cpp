@@ -18,6 +18,7 @@
 #include "engine/needs/MonthlyMoneyTable.h"
 #include "gap/GapChartConfig.h"
 #include "gap/ui/RetireActDistPriority.h"
+#include "gap/ui/pages/PensionMonthlyValues.h"
 #include "platform/report/ReportGraphics.h"
 #include "reports/CaptureList.h"
 
@@ -208,6 +209,29 @@ TEST_F(DBCalcRetirementYearsTest, BothStacksTheChartsOrSetsThePiesSideBySide)
     EXPECT_TRUE(FPage->PieChart(1).Title.contains(u"Balances for Year Ending"_s));
     FPage->rbIncome->setChecked(true);
     EXPECT_FALSE(FPage->chrtIncome2->isVisibleTo(FPage.get()));
+}
+
+TEST_F(DBCalcRetirementYearsTest, TheGridTabHoldsTheMonthlyValuesWindowRefreshedWhenShown)
+{
+    TfrmPensionMonthlyValues* grid = FPage->MonthlyValues();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->parentWidget(), FPage->MonthlyValuesArea());
+    EXPECT_FALSE(grid->DisplayActive());
+    // A change while the chart is shown waits for the grid to be shown.
+    FPage->SetDirty(true);
+    EXPECT_TRUE(grid->Dirty());
+    FPage->pgcMain->setCurrentIndex(1);
+    EXPECT_TRUE(grid->DisplayActive());
+    EXPECT_FALSE(grid->Dirty());
+    TCaptureList capture;
+    FPage->GetCapture(capture);
+    ASSERT_EQ(capture.Count(), 1);
+    EXPECT_EQ(capture.Items(0).Description, u"Retirement Years (Grid)"_s);
+    FPage->pgcMain->setCurrentIndex(0);
+    TCaptureList chart;
+    FPage->GetCapture(chart);
+    ASSERT_EQ(chart.Count(), 1);
+    EXPECT_EQ(chart.Items(0).Description, u"Retirement Years (Chart)"_s);
 }
 
 TEST_F(DBCalcRetirementYearsTest, ExcludingIncomeAboveTheNeedShowsTheNoteAndTellsTheReports)
