@@ -23,6 +23,8 @@
 #include <QBarCategoryAxis>
 #include <QBarLegendMarker>
 #include <QBarSet>
+#include <QCategoryAxis>
+#include <QSet>
 #include <QButtonGroup>
 #include <QChart>
 #include <QChartView>
@@ -287,7 +289,7 @@ QWidget* TfrmDBCalcRetirementYears::CreateDisplayOptions()
     for (QGroupBox* g : {gbChartType, gbDisplayValues, gbDisplayMode, gbVertAxis, gbIncomeTypes})
         l->addWidget(g);
     chkIncludeExcessIncomeAboveNeed =
-        AddCheck(w, u"chkIncludeExcessIncomeAboveNeed"_s, u"Include Income from Accounts Above the Client's Need"_s);
+        AddCheck(w, u"chkIncludeExcessIncomeAboveNeed"_s, u"Include Income from Accounts Above\nthe Client's Need"_s);
     chkIncludeExcessIncomeAboveNeed->setChecked(true);
     l->addStretch();
     return w;
@@ -301,14 +303,14 @@ QWidget* TfrmDBCalcRetirementYears::CreateChartConfig()
     chkView3D = AddCheck(options, u"chkView3D"_s, u"View 3-D"_s);
     chkIncomeNeededLine = AddCheck(options, u"chkIncomeNeededLine"_s, u"Include Income-Needed Line"_s);
     chkHighlightDistChanges =
-        AddCheck(options, u"chkHighlightDistChanges"_s, u"Highlight Account Distribution Order Changes"_s);
+        AddCheck(options, u"chkHighlightDistChanges"_s, u"Highlight Account Distribution\nOrder Changes"_s);
     chkHighlightDistChanges->setVisible(Advanced());
     chkAllowMarketHit = AddCheck(options, u"chkAllowMarketHit"_s, u"Allow Market Hit"_s);
     chkAllowMarketHit->hide();
     chkSingleYearTotal = AddCheck(options, u"chkSingleYearTotal"_s,
-                                  u"In Single Years Chart, Include Total Account Income or Balance"_s);
+                                  u"In Single Years Chart, Include Total\nAccount Income or Balance"_s);
     chkSingleYearTotal->setChecked(true);
-    chkRedCaptions = AddCheck(options, u"chkRedCaptions"_s, u"For Years with Shortfall, Show Captions in Red"_s);
+    chkRedCaptions = AddCheck(options, u"chkRedCaptions"_s, u"For Years with Shortfall, Show\nCaptions in Red"_s);
     gbHorzAxis = NewGroup(u"gbHorzAxis"_s, u"Time (Horizontal) Axis"_s, w);
     // Listed as the agent reads them; kept by axis type.
     rbHorzAxis = {nullptr, nullptr, nullptr, nullptr};
@@ -663,29 +665,42 @@ void TfrmDBCalcRetirementYears::ChartMultiYear(TRetirementValuesView aView, int 
     const TRetireYearsMultiChart& data = FMulti[aChart];
     chart->legend()->setVisible(true);
 
-    auto* axisX = new QBarCategoryAxis(chart);
+    // The periods sit at 0, 1, 2 ... of a value axis whose labels are put
+    // on the periods: a label is drawn whole as long as it fits the room to
+    // the next one, so with many periods only every few periods carries its
+    // label (a bar axis would cut every label to "...").
+    auto* axisX = new QCategoryAxis(chart);
     auto* axisY = new QValueAxis(chart);
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
-    QStringList labels = data.Labels;
-    // A category needs a distinct text: periods without a label get blanks
-    // of their own length.
-    for (int i = 0; i < labels.size(); ++i)
-        if (labels[i].isEmpty())
-            labels[i] = QString(i + 1, u' ');
-    for (int i : data.RedPoints)
-        if (i >= 0 && i < labels.size() && !labels[i].trimmed().isEmpty())
-            labels[i] = u"<font color=\"#ff0000\"><b>"_s + labels[i] + u"</b></font>"_s;
-    axisX->append(labels);
+    const int periodCount = static_cast<int>(data.Labels.size());
+    axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axisX->setRange(-0.5, std::max(0, periodCount) - 0.5);
+    const Qt::Alignment legendAt = LegendAlignment(aChart);
+    chart->legend()->setAlignment(legendAt);
+    const int step = BottomLabelStep(aChart, legendAt);
+    QSet<QString> used;
+    for (int i = 0; i < periodCount; i += 1)
+    {
+        QString label = data.Labels[i];
+        if (label.isEmpty() || i % step != 0 || used.contains(label))
+            continue;
+        used.insert(label);
+        if (std::find(data.RedPoints.begin(), data.RedPoints.end(), i) != data.RedPoints.end())
+            label = u"<font color=\"#ff0000\"><b>"_s + label + u"</b></font>"_s;
+        axisX->append(label, i);
+    }
     axisX->setTitleText(data.BottomTitle);
     axisX->setGridLineVisible(false);
+    FBottomLabelStep[aChart] = step;
+
     axisY->setTitleText(QString(data.LeftTitle).replace(u'\r', u"<br>"_s));
     axisY->setLabelFormat(QString::fromLatin1(MoneyAxisLabelFormat));
 
     auto* bars = new QStackedBarSeries(chart);
     bars->setBarWidth(0.6);
     double top = 0;
-    std::vector<double> stack(static_cast<std::size_t>(labels.size()), 0.0);
+    std::vector<double> stack(static_cast<std::size_t>(periodCount), 0.0);
     QLineSeries* need = nullptr;
     for (const TRetireYearsSeries& s : data.Series)
     {
@@ -855,14 +870,66 @@ void TfrmDBCalcRetirementYears::ChartSingleYearIncome(TRetirementValuesView aVie
     }
 }
 
-void TfrmDBCalcRetirementYears::ApplyChartOptions()
+Qt::Alignment TfrmDBCalcRetirementYears::LegendAlignment(int aChart) const
 {
     const Qt::Alignment align = FChartLegendPos == rclpRight ? Qt::AlignRight
                                 : FChartLegendPos == rclpTop ? Qt::AlignTop
                                 : FChartLegendPos == rclpLeft ? Qt::AlignLeft
                                                               : Qt::AlignBottom;
+    if (align != Qt::AlignBottom && align != Qt::AlignTop)
+        return align;
+    // A legend below or above the chart cuts every name short ("Ann...")
+    // once the names do not fit its width, so that no account can be told
+    // from another: such a legend stands at the right instead.
+    QChart* chart = Chart(aChart);
+    const QFontMetrics fm(chart->legend()->font());
+    int needed = 0;
+    if (FYearIdx < 0)
+    {
+        for (const TRetireYearsSeries& s : FMulti[aChart].Series)
+            needed += fm.horizontalAdvance(s.Title) + 2 * fm.height() + 8;
+    }
+    else
+        for (const TRetireYearsPieSlice& s : FPie[aChart].Slices)
+            needed += fm.horizontalAdvance(s.Label + u" "_s + FormatCurrencyText(s.Value, 0)) + 2 * fm.height() + 8;
+    const int width = (aChart == 0 ? chrtIncome1 : chrtIncome2)->width();
+    return needed > width - 40 ? Qt::AlignRight : align;
+}
+
+int TfrmDBCalcRetirementYears::BottomLabelStep(int aChart, Qt::Alignment aLegend) const
+{
+    const QFontMetrics fm(Chart(aChart)->legend()->font());
+    int widest = 0;
+    for (const QString& label : FMulti[aChart].Labels)
+        widest = std::max(widest, fm.horizontalAdvance(label));
+    int room = (aChart == 0 ? chrtIncome1 : chrtIncome2)->width() - 160;
+    if (aLegend == Qt::AlignRight || aLegend == Qt::AlignLeft)
+        room -= 180;
+    const int count = static_cast<int>(FMulti[aChart].Labels.size());
+    if (count == 0 || room <= 0)
+        return 1;
+    const double perPeriod = static_cast<double>(room) / count;
+    return std::max(1, static_cast<int>(std::ceil((widest + 12) / perPeriod)));
+}
+
+void TfrmDBCalcRetirementYears::ApplyChartOptions()
+{
     for (int c = 0; c < 2; ++c)
-        Chart(c)->legend()->setAlignment(align);
+    {
+        QChart* chart = Chart(c);
+        const Qt::Alignment align = LegendAlignment(c);
+        chart->legend()->setAlignment(align);
+        // A new size may give the labels another spacing: drawn anew.
+        if (FYearIdx < 0 && !FMulti[c].Labels.isEmpty() && BottomLabelStep(c, align) != FBottomLabelStep[c] &&
+            !FRebuildQueued)
+        {
+            FRebuildQueued = true;
+            QTimer::singleShot(0, this, [this] {
+                FRebuildQueued = false;
+                UpdateIncomeSourceChart();
+            });
+        }
+    }
     FAntClickedIndex = -1;
 }
 
@@ -893,8 +960,11 @@ bool TfrmDBCalcRetirementYears::eventFilter(QObject* aWatched, QEvent* aEvent)
         if (aEvent->type() == QEvent::Leave)
             ResetSeriesHighlight(aWatched == chrtIncome1 ? 0 : 1);
         if (aEvent->type() == QEvent::Resize && static_cast<QWidget*>(aWatched)->isVisible())
+        {
             WrapChartLeftAxisTitle(static_cast<QChartView*>(aWatched)->chart(),
                                    static_cast<QWidget*>(aWatched)->height());
+            ApplyChartOptions();
+        }
     }
     return TfrmDBCalcBaseFrame::eventFilter(aWatched, aEvent);
 }

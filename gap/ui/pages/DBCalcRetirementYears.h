@@ -149,6 +149,10 @@ private:
     void ChartSingleYearIncome(TRetirementValuesView aView, int aChart);
     void ClearChart(int aChart);
     void ApplyChartOptions();
+    Qt::Alignment LegendAlignment(int aChart) const;
+    // Every how many periods a bottom label is drawn, so that each label
+    // is drawn whole.
+    int BottomLabelStep(int aChart, Qt::Alignment aLegend) const;
     void ResetSeriesHighlight(int aChart);
     void HighlightSeries(int aChart, int aSeries);
     void RetireActDistOrderChanged();
@@ -165,6 +169,8 @@ private:
     bool FDataChanged = false;
     int FAntClickedIndex = -1;
     int FLoading = 0;
+    bool FRebuildQueued = false;
+    int FBottomLabelStep[2] = {1, 1};
     TRetireYearsMultiChart FMulti[2];
     TRetireYearsPie FPie[2];
     // The bar and line series of each chart, in the order of FMulti.

@@ -129,7 +129,10 @@ TfrmSSDetails::TfrmSSDetails(QWidget* aComp, bool aAdvanced, TdmFedPenData* aPen
     // Step 2.
     auto* step2 = new QWidget;
     auto* s2 = new QHBoxLayout(step2);
-    auto* tiers = new QVBoxLayout;
+    // The amounts stay close to their tiers: a column as wide as Step 3's.
+    auto* tiersBox = new QWidget;
+    tiersBox->setFixedWidth(480);
+    auto* tiers = new QVBoxLayout(tiersBox);
     tiers->setContentsMargins(20, 20, 20, 0);
     Item(tiers, QString(), u"lblPIATier1"_s, lblPIATier1, &liPIATier1);
     Item(tiers, QString(), u"lblPIATier2"_s, lblPIATier2, &liPIATier2);
@@ -139,7 +142,8 @@ TfrmSSDetails::TfrmSSDetails(QWidget* aComp, bool aAdvanced, TdmFedPenData* aPen
     piaCaption->setFont(bold);
     lblStep2PIA->setFont(bold);
     tiers->addStretch();
-    s2->addLayout(tiers, 1);
+    s2->addWidget(tiersBox, 0, Qt::AlignTop);
+    s2->addSpacing(30);
     // The offsets for other pensions ended for benefits after 2023 (Social
     // Security Fairness Act, Public Law 118-273): the third paragraph says
     // so instead of describing the reduced first factor.
@@ -150,7 +154,9 @@ TfrmSSDetails::TfrmSSDetails(QWidget* aComp, bool aAdvanced, TdmFedPenData* aPen
         u"previous averages.\n\nThe Windfall Elimination Provision (WEP), which lowered the first percentage for "
         u"individuals with a pension from work not covered by Social Security, was repealed by the Social Security "
         u"Fairness Act for benefits payable after December 2023; the first percentage is 90% for everyone."_s,
-        380));
+        380),
+                  0, Qt::AlignTop);
+    s2->addStretch();
     lgCalcDetails->addTab(step2, u"Step 2 - PIA"_s);
 
     // Step 3.

@@ -24,9 +24,11 @@
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineSeries>
@@ -148,10 +150,16 @@ TEST_F(DBCalcRetirementYearsTest, TheMultiYearChartDrawsTheChartDataSeries)
     EXPECT_EQ(o.HorzAxis, ribatAges);
     const TRetireYearsMultiChart again = expected.MultiYear(rvvIncomes, o);
     EXPECT_EQ(again.Labels, data.Labels);
-    auto* axis = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
+    auto* axis = qobject_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
     ASSERT_NE(axis, nullptr);
     EXPECT_EQ(axis->titleText(), u"Client/Spouse's Age"_s);
-    EXPECT_EQ(axis->count(), FHome.Values().MonthlyAvgs().Count());
+    EXPECT_EQ(data.Labels.size(), FHome.Values().MonthlyAvgs().Count());
+    // The labels shown stand on their own periods, the first period's first.
+    const QStringList shown = axis->categoriesLabels();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), data.Labels.first());
+    for (const QString& label : shown)
+        EXPECT_DOUBLE_EQ(axis->endValue(label), data.Labels.indexOf(label)) << label.toStdString();
     EXPECT_FALSE(FPage->btnMultiYear->isVisibleTo(FPage.get()));
     EXPECT_FALSE(FPage->lgCalendarYear->isVisibleTo(FPage.get()));
 
@@ -346,6 +354,23 @@ TEST_F(DBCalcRetirementYearsTest, TheAxisAndLegendChoicesAreKeptForTheNextPage)
     EXPECT_TRUE(FPage->rbAnnualIncome->isChecked());
 }
 
+TEST_F(DBCalcRetirementYearsTest, PictureOfThePage)
+{
+    QWidget window;
+    window.resize(1366, 768);
+    FPage->setParent(&window);
+    FPage->setGeometry(0, 0, 1366, 768);
+    window.show();
+    FPage->UpdateDisplay(pasDisplay);
+    QTest::qWait(200);
+    const QString dir = QDir::currentPath() + u"/artifacts/gap-pages"_s;
+    QDir().mkpath(dir);
+    const QImage picture = window.grab().toImage();
+    EXPECT_EQ(picture.size(), QSize(1366, 768));
+    EXPECT_TRUE(picture.save(dir + u"/gap-retirement-years-1366x768.png"_s));
+    FPage->setParent(nullptr);
+}
+
 // Bad input: retirement after the life expectancy leaves no period.
 TEST_F(DBCalcRetirementYearsTest, AProjectionWithoutRetirementYearsShowsEmptyCharts)
 {
@@ -365,9 +390,9 @@ TEST_F(DBCalcRetirementYearsTest, AProjectionWithoutRetirementYearsShowsEmptyCha
             EXPECT_EQ(static_cast<int>(s.Values.size()), periods);
         }
     }
-    auto* axis = qobject_cast<QBarCategoryAxis*>(FPage->Chart(0)->axes(Qt::Horizontal).value(0));
+    auto* axis = qobject_cast<QCategoryAxis*>(FPage->Chart(0)->axes(Qt::Horizontal).value(0));
     ASSERT_NE(axis, nullptr);
-    EXPECT_EQ(axis->count(), periods);
+    EXPECT_EQ(axis->count() == 0, periods == 0);
 }
 
 }   // namespace retire_years_test

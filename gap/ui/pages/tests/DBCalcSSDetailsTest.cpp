@@ -14,7 +14,9 @@
 #include "socialsecurity/SSEstimator.h"
 #include "socialsecurity/SocialSecurityData.h"
 
+#include <QDir>
 #include <QGroupBox>
+#include <QTest>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTableView>
@@ -153,6 +155,30 @@ TEST_F(DBCalcSSDetailsTest, WithoutACalculatedBenefitOnlyTheMessageShows)
         EXPECT_FALSE(Shown(FPage->lgCalcSummary));
         EXPECT_FALSE(Shown(FPage->lgCalcDetails));
     }
+}
+
+TEST_F(DBCalcSSDetailsTest, PictureOfThePage)
+{
+    QWidget window;
+    window.resize(1366, 768);
+    FPage->setParent(&window);
+    FPage->setGeometry(0, 0, 1366, 768);
+    window.show();
+    FPage->UpdateDisplay(pasDisplay);
+    QTest::qWait(200);
+    const QString dir = QDir::currentPath() + u"/artifacts/gap-pages"_s;
+    QDir().mkpath(dir);
+    for (int tab = 0; tab < 3; ++tab)
+    {
+        FPage->lgCalcDetails->setCurrentIndex(tab);
+        QTest::qWait(50);
+        const QImage picture = window.grab().toImage();
+        EXPECT_EQ(picture.size(), QSize(1366, 768));
+        const QString name = tab == 0 ? u"gap-social-security-details-1366x768.png"_s
+                                      : u"gap-social-security-details-step%1-1366x768.png"_s.arg(tab + 1);
+        EXPECT_TRUE(picture.save(dir + u"/"_s + name));
+    }
+    FPage->setParent(nullptr);
 }
 
 }   // namespace ss_details_test
