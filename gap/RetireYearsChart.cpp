@@ -187,22 +187,30 @@ TRetireYearsMultiChart TRetireYearsChartData::MultiYear(TRetirementValuesView aV
         return s;
     };
     std::vector<TRetireYearsSeries> tail;
+    // One bar series per account of aActs, in their order, with aValue of
+    // each period.
+    auto addAccountSeries = [&](TRetireAccounts& aActs,
+                                const std::function<double(const TRetireValuesTimePeriod&, TRetireAccount*)>& aValue) {
+        for (int a = 0; a < aActs.Count(); ++a)
+        {
+            TRetireYearsSeries s;
+            s.Act = aActs[a];
+            s.Title = aActs[a]->GetShortName();
+            s.Color = FActColor ? FActColor(*aActs[a]) : 0;
+            for (int i = 0; i < count; ++i)
+                s.Values.push_back(AboveOne(aValue(*periods.Items(i), aActs[a])));
+            chart.Series.push_back(std::move(s));
+        }
+    };
 
     if (aView != rvvBalances && aOptions.Display == rccByAct)
     {
         TRetireAccounts acts(&FRetireCalcs.ActMgr());
         values.GetAccounts(acts, [](TRetireAccount* a) { return a->GetActHasDist() && a->HasIncome(); });
         acts.SortForRetireYearsIncomeChart();
-        for (int a = 0; a < acts.Count(); ++a)
-        {
-            TRetireYearsSeries s;
-            s.Act = acts[a];
-            s.Title = acts[a]->GetShortName();
-            s.Color = FActColor ? FActColor(*acts[a]) : 0;
-            for (int i = 0; i < count; ++i)
-                s.Values.push_back(AboveOne(AccountIncome(*periods.Items(i), acts[a], aOptions.IncludeExcess)));
-            chart.Series.push_back(std::move(s));
-        }
+        addAccountSeries(acts, [&aOptions](const TRetireValuesTimePeriod& aPeriod, TRetireAccount* aAct) {
+            return AccountIncome(aPeriod, aAct, aOptions.IncludeExcess);
+        });
         TRetireYearsSeries shortfall = shortfallSeries();
         for (int i = 0; i < count; ++i)
         {
@@ -244,16 +252,9 @@ TRetireYearsMultiChart TRetireYearsChartData::MultiYear(TRetirementValuesView aV
         TRetireAccounts acts(&FRetireCalcs.ActMgr());
         values.GetAccounts(acts, [](TRetireAccount* a) { return a->MonthlyValues().HasBalance(); });
         acts.SortForRetireYearsBalanceChart();
-        for (int a = 0; a < acts.Count(); ++a)
-        {
-            TRetireYearsSeries s;
-            s.Act = acts[a];
-            s.Title = acts[a]->GetShortName();
-            s.Color = FActColor ? FActColor(*acts[a]) : 0;
-            for (int i = 0; i < count; ++i)
-                s.Values.push_back(AboveOne(Dollars(periods.Items(i)->BalanceByAccount(acts[a]))));
-            chart.Series.push_back(std::move(s));
-        }
+        addAccountSeries(acts, [](const TRetireValuesTimePeriod& aPeriod, TRetireAccount* aAct) {
+            return Dollars(aPeriod.BalanceByAccount(aAct));
+        });
     }
     else
     {

@@ -136,7 +136,11 @@ TSSDetailsValues SSDetailsValues(TSocialSecurityAct& aAct)
     v.DelayedCaption = SSDelayedBonusCaption(yob, credit);
     v.TotalIncreaseText = Percent2(credit * v.MonthsDelayed * 100);
     v.BenefitAtFileDateText = Money0(est.BenefitAtFileDate());
-    const int retireYear = YearOf(RetireDateFromAge(est.RetireAgeInt(), est.RetireMonth(), dob));
+    // An estimator the account never set up (Social Security not started)
+    // has no retirement month: no retirement year to count from then.
+    const bool hasRetireDate = est.RetireMonth() >= 1 && est.RetireMonth() <= 12 && dob > 0;
+    const int retireYear =
+        hasRetireDate ? YearOf(RetireDateFromAge(est.RetireAgeInt(), est.RetireMonth(), dob)) : YearOf(start);
     v.COLAVisible = est.RetireCOLA() > 0;
     v.COLAText = u"%1% for %2 years"_s.arg(QString::number(est.RetireCOLA(), 'f', 2))
                      .arg(SSColaYears(retireYear, YearOf(start), yob));

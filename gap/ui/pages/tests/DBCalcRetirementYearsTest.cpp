@@ -22,6 +22,8 @@
 #include "platform/report/ReportGraphics.h"
 #include "reports/CaptureList.h"
 
+#include "PagePictures.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QCategoryAxis>
@@ -356,19 +358,8 @@ TEST_F(DBCalcRetirementYearsTest, TheAxisAndLegendChoicesAreKeptForTheNextPage)
 
 TEST_F(DBCalcRetirementYearsTest, PictureOfThePage)
 {
-    QWidget window;
-    window.resize(1366, 768);
-    FPage->setParent(&window);
-    FPage->setGeometry(0, 0, 1366, 768);
-    window.show();
-    FPage->UpdateDisplay(pasDisplay);
-    QTest::qWait(200);
-    const QString dir = QDir::currentPath() + u"/artifacts/gap-pages"_s;
-    QDir().mkpath(dir);
-    const QImage picture = window.grab().toImage();
-    EXPECT_EQ(picture.size(), QSize(1366, 768));
-    EXPECT_TRUE(picture.save(dir + u"/gap-retirement-years-1366x768.png"_s));
-    FPage->setParent(nullptr);
+    SavePagePictures(*FPage, [this] { FPage->UpdateDisplay(pasDisplay); },
+                     {{u"gap-retirement-years-1366x768.png"_s, {}}});
 }
 
 // Bad input: retirement after the life expectancy leaves no period.

@@ -21,6 +21,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include "platform/report/ReportGraphics.h"
+
+#include "PagePictures.h"
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -159,26 +161,11 @@ TEST_F(DBCalcSSDetailsTest, WithoutACalculatedBenefitOnlyTheMessageShows)
 
 TEST_F(DBCalcSSDetailsTest, PictureOfThePage)
 {
-    QWidget window;
-    window.resize(1366, 768);
-    FPage->setParent(&window);
-    FPage->setGeometry(0, 0, 1366, 768);
-    window.show();
-    FPage->UpdateDisplay(pasDisplay);
-    QTest::qWait(200);
-    const QString dir = QDir::currentPath() + u"/artifacts/gap-pages"_s;
-    QDir().mkpath(dir);
-    for (int tab = 0; tab < 3; ++tab)
-    {
-        FPage->lgCalcDetails->setCurrentIndex(tab);
-        QTest::qWait(50);
-        const QImage picture = window.grab().toImage();
-        EXPECT_EQ(picture.size(), QSize(1366, 768));
-        const QString name = tab == 0 ? u"gap-social-security-details-1366x768.png"_s
-                                      : u"gap-social-security-details-step%1-1366x768.png"_s.arg(tab + 1);
-        EXPECT_TRUE(picture.save(dir + u"/"_s + name));
-    }
-    FPage->setParent(nullptr);
+    auto tab = [this](int aTab) { return [this, aTab] { FPage->lgCalcDetails->setCurrentIndex(aTab); }; };
+    SavePagePictures(*FPage, [this] { FPage->UpdateDisplay(pasDisplay); },
+                     {{u"gap-social-security-details-1366x768.png"_s, tab(0)},
+                      {u"gap-social-security-details-step2-1366x768.png"_s, tab(1)},
+                      {u"gap-social-security-details-step3-1366x768.png"_s, tab(2)}});
 }
 
 }   // namespace ss_details_test
