@@ -10,10 +10,13 @@
 #include "engine/accounts/RetireAccount.h"
 #include "engine/accounts/RetireActMgr.h"
 #include "engine/accounts/RetirePersonBase.h"
+#include "engine/accounts/SavingsAct.h"
+#include "engine/needs/DollarNeedModel.h"
 #include "engine/driver/RetireActDistMgr.h"
 #include "engine/driver/RetireSavingValues.h"
 #include "engine/needs/MonthlyMoneyTable.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -274,6 +277,84 @@ TEST_F(RetireYearsChartTest, DistributionOrderChangesAreBandedAtTheirFirstPeriod
             }
     ASSERT_EQ(expected.size(), 2U);
     EXPECT_EQ(data.MultiYear(rvvIncomes, o).Bands, expected);
+}
+
+// Bad input: thirty accounts; every series and slice has its name, every
+// period its bar.
+TEST_F(RetireYearsChartTest, ThirtyAccountsAllHaveTheirNamedSeries)
+{
+    for (int i = 0; i < 18; ++i)
+    {
+        TSavingsActValues v;
+        v.ActID = 100 + i;
+        v.Name = u"Savings %1"_s.arg(i + 1);
+        v.ClientSpouse = i % 2 ? raoSpouse : raoClient;
+        v.Balance = Currency(20000 + 1000 * i);
+        v.PayoutMethod = rpmAsNeeded;
+        v.PayoutROR = 4;
+        v.PreRetireInt = 5;
+        v.DepType = radmDollar;
+        v.DepPerYear = 12;
+        FHome.Calcs().SavingsActs().AddAccount(v);
+    }
+    FHome.Values().MonthlyValues();
+    TRetireAccounts all(&FHome.Calcs().ActMgr());
+    FHome.Values().GetAccounts(all);
+    ASSERT_GE(all.Count(), 30);
+    TRetireYearsChartData data = Data();
+    for (TRetirementValuesView view : {rvvIncomes, rvvBalances})
+    {
+        SCOPED_TRACE(int(view));
+        TRetireYearsChartOptions o;
+        const TRetireYearsMultiChart chart = data.MultiYear(view, o);
+        const int periods = data.DisplayPeriods(view, o).Count();
+        QSet<QString> titles;
+        for (const TRetireYearsSeries& series : chart.Series)
+        {
+            EXPECT_FALSE(series.Title.isEmpty());
+            titles.insert(series.Title);
+            EXPECT_EQ(static_cast<int>(series.Values.size()), periods);
+        }
+        EXPECT_EQ(titles.size(), static_cast<int>(chart.Series.size())) << "no two series of one name";
+        int idx = 0;
+        for (const TRetireYearsPieSlice& slice : data.SingleYear(view, idx, o).Slices)
+            EXPECT_FALSE(slice.Label.isEmpty());
+    }
+    // The balances chart shows the new accounts.
+    TRetireYearsChartOptions o;
+    EXPECT_NE(Find(data.MultiYear(rvvBalances, o), u"Savings 18"_s), nullptr);
+}
+
+// Bad input: periods without any need have no shortfall bar or slice.
+TEST_F(RetireYearsChartTest, WithoutANeedThereIsNoShortfall)
+{
+    FHome.Need().SetFirstRetireIncome(Currency());
+    FHome.Need().SetBothRetiredIncome(Currency());
+    FHome.Need().SetSurvivorIncome(Currency());
+    FHome.Values().MonthlyValues();
+    TRetireYearsChartData data = Data();
+    for (TRetireChartIncomeDisplay display : {rccByAct, rccIncomeVsShortfall})
+    {
+        SCOPED_TRACE(int(display));
+        TRetireYearsChartOptions o;
+        o.Display = display;
+        o.IncomeNeededLine = true;
+        o.RedCaptions = true;
+        const TRetireYearsMultiChart chart = data.MultiYear(rvvIncomes, o);
+        const TRetireYearsSeries* shortfall = Find(chart, u"Shortfall"_s);
+        ASSERT_NE(shortfall, nullptr);
+        for (const auto& v : shortfall->Values)
+            EXPECT_FALSE(v.has_value());
+        EXPECT_TRUE(chart.RedPoints.empty());
+        const TRetireYearsSeries* need = Find(chart, u"Income Needed"_s);
+        ASSERT_NE(need, nullptr);
+        for (const auto& v : need->Values)
+            EXPECT_EQ(v.value_or(0), 0);
+    }
+    TRetireYearsChartOptions o;
+    int idx = 2;
+    for (const TRetireYearsPieSlice& slice : data.SingleYear(rvvIncomes, idx, o).Slices)
+        EXPECT_NE(slice.Label, u"Shortfall"_s);
 }
 
 // Bad input: retirement after the life expectancy leaves no period; the

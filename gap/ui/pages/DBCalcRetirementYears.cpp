@@ -240,6 +240,11 @@ void TfrmDBCalcRetirementYears::CreateDockPanels()
     FdpnlActDist = CreateDockPanel(u"dpnlActDist"_s, u"Distribution Priority"_s);
     FdpnlActDist->setWidget(FfrmActDistPriority);
     FdpnlActDist->setMinimumWidth(200);
+    // Shown, the panel is as wide as the editor's content needs.
+    connect(FdpnlActDist, &QDockWidget::visibilityChanged, this, [this](bool aVisible) {
+        if (aVisible && !FfrmActDistPriority->IsUpdateLocked())
+            FdpnlActDist->setMinimumWidth(std::max(200, FfrmActDistPriority->RequiredWidth()));
+    });
 
     auto wrap = [](QWidget* aContent) {
         auto* scroll = new QScrollArea;
