@@ -21,6 +21,7 @@
 #include "gap/ui/pages/PensionMonthlyValues.h"
 #include "platform/report/ReportGraphics.h"
 #include "reports/CaptureList.h"
+#include "database/PELXPrintClass.h"
 
 #include "PagePictures.h"
 
@@ -316,6 +317,22 @@ TEST_F(DBCalcRetirementYearsTest, TheReportGraphicsDrawTheChartsAndTheScreenCome
         EXPECT_EQ(FPage->RetireValuesView(), rvvIncomes);
         EXPECT_FALSE(FPage->chrtIncome2->isVisibleTo(FPage.get()));
     }
+}
+
+TEST_F(DBCalcRetirementYearsTest, BeforePrintPreparesTheGridReportsThatAreSelected)
+{
+    QStringList asked;
+    FPage->BeforePrint(nullptr, [&asked](const QVariant& aReportID, TPELXReportInfo& aInfo) {
+        asked << aReportID.toString();
+        aInfo.Selected = aReportID.toString() == u"1364"_s;
+        aInfo.PrintableWidth = 10;
+    });
+    EXPECT_EQ(asked, (QStringList{u"1364"_s, u"1467"_s}));
+    const TMonthlyValuesPrintRequest& request = FPage->MonthlyValues()->PrintRequest();
+    EXPECT_TRUE(request.Asked);
+    EXPECT_TRUE(request.Detail);
+    EXPECT_FALSE(request.Summary);
+    EXPECT_EQ(request.PeriodCount, FHome.Values().MonthlyAvgs().Count());
 }
 
 TEST_F(DBCalcRetirementYearsTest, ReportsFollowTheFullPageSetting)
