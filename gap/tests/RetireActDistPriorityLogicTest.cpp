@@ -10,6 +10,7 @@
 #include "engine/accounts/LumpSumAct.h"
 #include "engine/accounts/RetireAccount.h"
 #include "engine/accounts/RetireActMgr.h"
+#include "core/types/IniFiles.h"
 #include "engine/driver/RetireActDistMgr.h"
 #include "engine/driver/RetireSavingValues.h"
 
@@ -159,6 +160,30 @@ TEST_F(RetireActDistPriorityLogicTest, ADropMakesTheCaseRecalculate)
     auto logic = Make(true, RetireYear, true);
     ASSERT_TRUE(logic->Drop(logic->Rows().size() - 1, 0));
     EXPECT_TRUE(FHome.Values().GetDirty());
+}
+
+// The order goes with the case's stored settings: a case loaded from them
+// lists the same order.
+TEST_F(RetireActDistPriorityLogicTest, TheStoredOrderComesBackWithTheCaseSettings)
+{
+    auto logic = Make(true, 2035, true);
+    logic->SetApplyTo(doatSelectedYear);
+    ASSERT_TRUE(logic->Drop(3, 0));
+    const QStringList dropped = InternalNames(*logic);
+    TMemIniFile ini(QString{});
+    FHome.Calcs().SaveDistPriority(ini);
+
+    THouseholdFixture other;
+    other.Calcs().LoadDistPriority(ini);
+    TRetireActDistPriorityLogic again(true, &other.Calcs());
+    again.SetRetireYear(RetireYear);
+    again.SetDisplayYear(2035);
+    again.UpdateRows();
+    EXPECT_EQ(InternalNames(again), dropped);
+    again.SetDisplayYear(RetireYear);
+    again.UpdateRows();
+    EXPECT_EQ(InternalNames(again), CaseOrder(other, 0));
+    EXPECT_NE(InternalNames(again), dropped);
 }
 
 TEST_F(RetireActDistPriorityLogicTest, StandardModeListsTheOrderAtRetirementWhateverTheYearShown)
