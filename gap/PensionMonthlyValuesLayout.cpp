@@ -17,6 +17,7 @@
 #include "engine/needs/MonthlyMoneyTable.h"
 #include "engine/needs/RetireIncomeNeed.h"
 #include "engine/rules/RetireCalcSettings.h"
+#include "platform/trace/Trace.h"
 
 #include <algorithm>
 
@@ -303,6 +304,7 @@ int TMonthlyValuesGridLayout::AddRunTimeBand(int aParent, const QString& aCaptio
 
 bool TMonthlyValuesGridLayout::UpdateMonthlyIncomeGrid()
 {
+    TTraceMethod trace(u"UpdateMonthlyIncomeGrid"_s);
     TRetireSavingValues& values = FCalcs.RetireValues();
     if (values.GetDirty())
         values.Calculate();
@@ -626,6 +628,7 @@ bool TMonthlyValuesGridLayout::AccountColumnsDiffer(TRetireAccount* aAct, int& a
 
 bool TMonthlyValuesGridLayout::GetRecreateColumns()
 {
+    TTraceMethod trace(u"GetRecreateColumns"_s);
     const int count = FGridColumns.Count();
     if (count == 0)
         return true;
@@ -724,6 +727,7 @@ bool TMonthlyValuesGridLayout::GetRecreateColumns()
 
 void TMonthlyValuesGridLayout::UpdateVisibleColumns()
 {
+    TTraceMethod trace(u"UpdateVisibleColumns"_s);
     const TMonthlyValuesColumnMode m = FOptions.ColumnMode;
     for (int i = 0; i < FGridColumns.Count(); ++i)
     {

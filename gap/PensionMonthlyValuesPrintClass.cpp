@@ -143,8 +143,7 @@ QString TRetireReportRecordClientAge::GetValue(int aIndex) const
     return u"--"_s;
 }
 
-TRetireReportRecordSpouseAge::TRetireReportRecordSpouseAge(TRetireValuesTimePeriods* aValues,
-                                                           const QString& aFirstName)
+TRetireReportRecordSpouseAge::TRetireReportRecordSpouseAge(TRetireValuesTimePeriods* aValues, const QString& aFirstName)
     : TRetireReportRecordClientAge(aValues, false, aFirstName)
 {
     FCS = csSpouse;
@@ -310,7 +309,14 @@ TRetireRecordBaseAccountColumn::TRetireRecordBaseAccountColumn(TRetireGridReport
 
 QString TRetireRecordBaseAccountColumn::GetActName() const
 {
-    return FAct ? FAct->GetShortName() : QString();
+    // A column header is never blank: an account without a short name
+    // shows its name, one without any name says so.
+    if (!FAct)
+        return u"Unnamed Account"_s;
+    QString name = FAct->GetShortName().trimmed();
+    if (name.isEmpty())
+        name = FAct->GetName().trimmed();
+    return name.isEmpty() ? u"Unnamed Account"_s : name;
 }
 
 bool TRetireRecordBaseAccountColumn::HasSameClmGroup(bool, const TRetireRecordReportBaseColumn* aColumn) const
@@ -319,8 +325,7 @@ bool TRetireRecordBaseAccountColumn::HasSameClmGroup(bool, const TRetireRecordRe
     return other && other->FAct == FAct;
 }
 
-TRetireReportRecordActIncome::TRetireReportRecordActIncome(TRetireGridReportActType aActType,
-                                                           bool aIncludeExcessIncome,
+TRetireReportRecordActIncome::TRetireReportRecordActIncome(TRetireGridReportActType aActType, bool aIncludeExcessIncome,
                                                            TRetireValuesTimePeriods* aValues, bool aRightLine,
                                                            TRetireAccount* aAccount)
     : TRetireRecordBaseAccountColumn(aActType, aValues, aAccount), FIncludeExcessIncome(aIncludeExcessIncome)

@@ -251,7 +251,8 @@ public:
     // The page group the data module put the column in; -1 until then.
     int GroupIdx() const { return FGroupIdx; }
     void SetGroupIdx(int aValue) { FGroupIdx = aValue; }
-    // The name above the column's group.
+    // The name above the column's group; never empty (an account without
+    // a name prints "Unnamed Account").
     QString ActName() const { return GetActName(); }
     virtual QString GetActName() const = 0;
 
@@ -405,9 +406,8 @@ class TRetireActGroupRecordInfoList : public TObjectList<TRetireActGroupRecordIn
 {
 public:
     using TObjectList<TRetireActGroupRecordInfo>::Add;
-    TRetireActGroupRecordInfo* Add(int aColumnCount, int aAccumValueCount, double aClmsLastWidth,
-                                   double aClmTotalWidth, const QString& aClmCommaText, int aPrevRecordCount,
-                                   int aPrevColumnCount);
+    TRetireActGroupRecordInfo* Add(int aColumnCount, int aAccumValueCount, double aClmsLastWidth, double aClmTotalWidth,
+                                   const QString& aClmCommaText, int aPrevRecordCount, int aPrevColumnCount);
     // The sum of the groups' column counts.
     int ColumnCount() const;
     // The sum of the groups' total widths.

@@ -118,7 +118,10 @@ void TdmPensionMonthlyValuesPrint::CreatePipelines()
                            {"ReportTitle", dtString},
                            {"SummaryReportTitle", dtString},
                            {"TruncatedNames", dtMemo},
-                           {"HasTruncatedNames", dtBoolean}});
+                           {"HasTruncatedNames", dtBoolean},
+                           {"SummaryHeader1ClmWidthCommaText", dtString},
+                           {"SummaryHeader2ClmWidthCommaText", dtString},
+                           {"SummaryHeader3ClmWidthCommaText", dtString}});
     FplRYGConfig->OnGetFieldValue = [this](const QString& aField) { return ConfigField(aField); };
 
     FplPMVRecords = std::make_unique<TppJITPipeline>(u"plPMVRecords"_s, 0);
@@ -128,33 +131,42 @@ void TdmPensionMonthlyValuesPrint::CreatePipelines()
                             {"GroupClmWidthCommaText", dtString},
                             {"GroupClmTotalWidth", dtDouble},
                             {"GroupLastClmWidth", dtDouble},
-                            {"BottomLine", dtBoolean}});
+                            {"BottomLine", dtBoolean},
+                            {"RowLabel", dtString},
+                            {"HeaderLine1ClmWidthCommaText", dtString},
+                            {"HeaderLine2ClmWidthCommaText", dtString},
+                            {"HeaderLine3ClmWidthCommaText", dtString}});
     FplPMVRecords->OnGetFieldValue = [this](const QString& aField) { return RecordsField(aField); };
 
     // A row's description cells: only the rows of the first page group
     // have them.
-    FplPMVRowDescrip = std::make_unique<TPMVDetailPipeline>(u"plPMVRowDescrip"_s, [this](int aMaster, std::vector<int>& aRecords) {
-        if (aMaster >= FRecordCount)
-            return;
-        for (int c = 0; c < FRowDescripClmCount; ++c)
-            aRecords.push_back(aMaster * FRowDescripClmCount + c);
-    });
-    fields(*FplPMVRowDescrip,
-           {{"ValueIdx", dtInteger}, {"RecIdx", dtInteger}, {"Value", dtString}, {"Width", dtDouble}, {"AlignRight", dtBoolean}});
+    FplPMVRowDescrip =
+        std::make_unique<TPMVDetailPipeline>(u"plPMVRowDescrip"_s, [this](int aMaster, std::vector<int>& aRecords) {
+            if (aMaster >= FRecordCount)
+                return;
+            for (int c = 0; c < FRowDescripClmCount; ++c)
+                aRecords.push_back(aMaster * FRowDescripClmCount + c);
+        });
+    fields(*FplPMVRowDescrip, {{"ValueIdx", dtInteger},
+                               {"RecIdx", dtInteger},
+                               {"Value", dtString},
+                               {"Width", dtDouble},
+                               {"AlignRight", dtBoolean}});
     FplPMVRowDescrip->OnGetFieldValue = [this](const QString& aField) { return RowDescripField(aField); };
 
-    FplPMVActValues = std::make_unique<TPMVDetailPipeline>(u"plPMVActValues"_s, [this](int aMaster, std::vector<int>& aRecords) {
-        if (FRecordCount <= 0)
-            return;
-        const int group = aMaster / FRecordCount;
-        const int row = aMaster % FRecordCount;
-        if (!InRange(group, FActGroupInfo.Count()))
-            return;
-        const int before = group == 0 ? 0 : FActGroupInfo[group - 1]->AccumValueCount();
-        const int n = FActGroupInfo[group]->ColumnCount;
-        for (int c = 0; c < n; ++c)
-            aRecords.push_back(before + row * n + c);
-    });
+    FplPMVActValues =
+        std::make_unique<TPMVDetailPipeline>(u"plPMVActValues"_s, [this](int aMaster, std::vector<int>& aRecords) {
+            if (FRecordCount <= 0)
+                return;
+            const int group = aMaster / FRecordCount;
+            const int row = aMaster % FRecordCount;
+            if (!InRange(group, FActGroupInfo.Count()))
+                return;
+            const int before = group == 0 ? 0 : FActGroupInfo[group - 1]->AccumValueCount();
+            const int n = FActGroupInfo[group]->ColumnCount;
+            for (int c = 0; c < n; ++c)
+                aRecords.push_back(before + row * n + c);
+        });
     fields(*FplPMVActValues, {{"ValueIdx", dtInteger},
                               {"RecIdx", dtInteger},
                               {"Value", dtString},
@@ -213,7 +225,9 @@ void TdmPensionMonthlyValuesPrint::CreatePipelines()
     for (int line = 1; line <= 3; ++line)
     {
         auto pipeline = std::make_unique<TppJITPipeline>(u"plPMSummaryHeader%1"_s.arg(line), 0);
-        fields(*pipeline, {{"Caption", dtString}, {"HeaderClmWidthCommaText", dtString}, {"Width", dtSingle},
+        fields(*pipeline, {{"Caption", dtString},
+                           {"HeaderClmWidthCommaText", dtString},
+                           {"Width", dtSingle},
                            {"FontColor", dtInteger}});
         if (line == 1)
             pipeline->DefineField(u"ColumnCount"_s, dtInteger);
@@ -229,9 +243,9 @@ void TdmPensionMonthlyValuesPrint::CreatePipelines()
 
     FPipelineList = std::make_shared<std::vector<TppDataPipeline*>>(std::vector<TppDataPipeline*>{
         FplRYGConfig.get(), FplPMVRecords.get(), FplPMVRowDescrip.get(), FplPMVActValues.get(),
-        FplPMVHeaderLines[0].get(), FplPMVHeaderLines[1].get(), FplPMVHeaderLines[2].get(),
-        FplPMSummaryRecords.get(), FplPMSummaryValues.get(), FplPMSummaryHeaders[0].get(),
-        FplPMSummaryHeaders[1].get(), FplPMSummaryHeaders[2].get()});
+        FplPMVHeaderLines[0].get(), FplPMVHeaderLines[1].get(), FplPMVHeaderLines[2].get(), FplPMSummaryRecords.get(),
+        FplPMSummaryValues.get(), FplPMSummaryHeaders[0].get(), FplPMSummaryHeaders[1].get(),
+        FplPMSummaryHeaders[2].get()});
 }
 
 void TdmPensionMonthlyValuesPrint::Reset()
@@ -255,6 +269,14 @@ void TdmPensionMonthlyValuesPrint::Reset()
              FplPMSummaryValues.get(), FplPMSummaryHeaders[0].get(), FplPMSummaryHeaders[1].get(),
              FplPMSummaryHeaders[2].get()})
         p->SetRecordCount(0);
+    InvalidateDetails();
+}
+
+void TdmPensionMonthlyValuesPrint::InvalidateDetails()
+{
+    for (TPMVDetailPipeline* p : {FplPMVRowDescrip.get(), FplPMVActValues.get(), FplPMVHeaderLines[0].get(),
+                                  FplPMVHeaderLines[1].get(), FplPMVHeaderLines[2].get(), FplPMSummaryValues.get()})
+        p->Invalidate();
 }
 
 void TdmPensionMonthlyValuesPrint::AddRecordInfoClm(TRetireRecordReportBaseColumn* aColumn)
@@ -306,7 +328,8 @@ void TdmPensionMonthlyValuesPrint::PreparePrint(int aRecordCount, bool aIncludeD
             line->UpdateColumnWidths();
 
         for (int line = 0; line < 3; ++line)
-            FplPMVHeaderLines[static_cast<std::size_t>(line)]->SetRecordCount(FGroupHeaderLines[static_cast<std::size_t>(line)]->Count());
+            FplPMVHeaderLines[static_cast<std::size_t>(line)]->SetRecordCount(
+                FGroupHeaderLines[static_cast<std::size_t>(line)]->Count());
         const int groups = FActGroupInfo.Count();
         FplPMVRecords->SetRecordCount(groups * FRecordCount);
         FplPMVRowDescrip->SetRecordCount(FRecordCount * FRowDescripClmCount);
@@ -343,9 +366,11 @@ void TdmPensionMonthlyValuesPrint::PreparePrint(int aRecordCount, bool aIncludeD
         const int records = std::max(0, aRecordCount);
         FplPMSummaryRecords->SetRecordCount(records);
         for (int line = 0; line < 3; ++line)
-            FplPMSummaryHeaders[static_cast<std::size_t>(line)]->SetRecordCount(FSummaryHeaderLines[static_cast<std::size_t>(line)]->Count());
+            FplPMSummaryHeaders[static_cast<std::size_t>(line)]->SetRecordCount(
+                FSummaryHeaderLines[static_cast<std::size_t>(line)]->Count());
         FplPMSummaryValues->SetRecordCount(FSummaryClms.Count() * records);
     }
+    InvalidateDetails();
 }
 
 double TdmPensionMonthlyValuesPrint::AddHeaderCells(const TRetireRecordReportBaseColumnList& aColumns,
@@ -549,8 +574,20 @@ void TdmPensionMonthlyValuesPrint::UpdateTruncatedNames()
     }
     FTrucatedNames.clear();
     if (!text.isEmpty())
-        FTrucatedNames = ProcessRTFText(
-            u"<font><bold>Description of Column Header Abbreviation(s):</bold></font> "_s + text.mid(2));
+        FTrucatedNames =
+            ProcessRTFText(u"<font><bold>Description of Column Header Abbreviation(s):</bold></font> "_s + text.mid(2));
+}
+
+QString TdmPensionMonthlyValuesPrint::RowLabel(int aRow) const
+{
+    for (int c = 0; c < FRecordDescripClms.Count(); ++c)
+    {
+        const TRetireRecordReportBaseColumn* column = FRecordDescripClms[c];
+        if (dynamic_cast<const TRetireReportRecordDate*>(column) ||
+            dynamic_cast<const TRetireReportRecordYear*>(column))
+            return column->GetValue(aRow);
+    }
+    return QString::number(aRow + 1);
 }
 
 bool TdmPensionMonthlyValuesPrint::ActValueCell(int aRecord, int& aGroup, int& aColumn, int& aRow) const
@@ -595,6 +632,9 @@ QVariant TdmPensionMonthlyValuesPrint::ConfigField(const QString& aField)
         return TruncatedNames();
     if (Is(aField, "HasTruncatedNames"))
         return !TruncatedNames().isEmpty();
+    for (int line = 1; line <= 3; ++line)
+        if (Is(aField, qPrintable(u"SummaryHeader%1ClmWidthCommaText"_s.arg(line))))
+            return SummaryHeaderLine(line).ColumnWidths();
     return QVariant();
 }
 
@@ -612,6 +652,13 @@ QVariant TdmPensionMonthlyValuesPrint::RecordsField(const QString& aField)
         return group;
     if (Is(aField, "BottomLine"))
         return (r + 1) % FRecordCount == 0;
+    if (Is(aField, "RowLabel"))
+        return RowLabel(r % FRecordCount);
+    // The header lines' cell edges of the row's page group, so that a
+    // template lays the header cells out before it walks them.
+    for (int line = 1; line <= 3; ++line)
+        if (Is(aField, qPrintable(u"HeaderLine%1ClmWidthCommaText"_s.arg(line))))
+            return GroupHeaderLine(line).GroupWidths(group);
     if (!InRange(group, FActGroupInfo.Count()))
         return QVariant();
     const TRetireActGroupRecordInfo& info = *FActGroupInfo[group];

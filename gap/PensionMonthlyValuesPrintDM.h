@@ -31,7 +31,13 @@
 // record; with its master on no record (before its first, past its last)
 // it shows all of them, which is what TotalRecordCount counts.
 //
-// plRYGConfig also answers "SummaryReportTitle", the summary report's title.
+// Beyond the cells' own fields, plRYGConfig answers "SummaryReportTitle"
+// and each summary header line's cell edges ("SummaryHeader1ClmWidth-
+// CommaText" ...), and plPMVRecords the header lines' cell edges of its page
+// group ("HeaderLine1ClmWidthCommaText" ...): a template sets a header
+// sub-report's column positions before the sub-report walks its cells.
+// plPMVRecords' "RowLabel" names the row (its date or year, else its
+// number) for the page groups that print without the row descriptions.
 // The summary pass leaves the detail report's row-description layout
 // ("RowDescripClmWidthCommaText", "RowDescripColumnWidth") in place.
 //
@@ -64,6 +70,9 @@ public:
     int TotalRecordCount() const { return TppJITPipeline::RecordCount(); }
     // The record the pipeline stands on among all of them; -1 outside.
     int AbsoluteIndex() const;
+    // The lists behind the records changed: the matching records are found
+    // again.
+    void Invalidate() { FCachedMaster = -2; }
 
 private:
     // The master's current record when it stands on one; else -1.
@@ -148,15 +157,19 @@ private:
     static std::size_t Line(int aLine) { return static_cast<std::size_t>(aLine < 1 ? 0 : aLine > 3 ? 2 : aLine - 1); }
     void CreatePipelines();
     void TakeHeaderColors();
+    void InvalidateDetails();
     // The header cells of a column list into three header lines; returns
     // the list's total width.
-    double AddHeaderCells(const TRetireRecordReportBaseColumnList& aColumns, std::array<TRetireActBaseHeader*, 3> aLines,
-                          bool aIsSummary);
+    double AddHeaderCells(const TRetireRecordReportBaseColumnList& aColumns,
+                          std::array<TRetireActBaseHeader*, 3> aLines, bool aIsSummary);
     void BuildPageGroups(double aDetailWidth);
     void AddAccountNameCells();
     void AddGroupTypeCells();
     QString GroupTypeCaption(TRetireGridReportActType aType) const;
     void UpdateTruncatedNames();
+    // What names a row in the later page groups, which print without the
+    // row descriptions: its year or date, else its number.
+    QString RowLabel(int aRow) const;
     // The page group of a plPMVActValues record and the column and row it
     // stands for; false outside.
     bool ActValueCell(int aRecord, int& aGroup, int& aColumn, int& aRow) const;

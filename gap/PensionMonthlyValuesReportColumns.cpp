@@ -89,8 +89,8 @@ void AddMonthlyValuesDetailColumns(TdmPensionMonthlyValuesPrint& aDM, TRetireCal
         AddIncomeAndBalance(aDM, rgratSavings, aPeriods, savings[i], excess);
     TKnownIncomeActs& incomes = aCalcs.KnownIncomeActs();
     for (int i = 0; i < incomes.Count(); ++i)
-        aDM.AddReportActColumn(
-            new TRetireReportRecordActIncome(rgratKnownIncome, excess, &aPeriods, i == incomes.Count() - 1, incomes[i]));
+        aDM.AddReportActColumn(new TRetireReportRecordActIncome(rgratKnownIncome, excess, &aPeriods,
+                                                                i == incomes.Count() - 1, incomes[i]));
     TLumpSumActs& lumps = aCalcs.LumpSumActs();
     for (int i = 0; i < lumps.Count(); ++i)
         aDM.AddReportActColumn(

@@ -7,6 +7,7 @@
 // Solutions page makes it, so its pipelines come with the gap module's.
 #include "calculators/tests/CatalogueReportTestSupport.h"
 #include "gap/GAdmCalcs.h"
+#include "gap/PensionMonthlyValuesPrintDM.h"
 #include "gap/SavingsAnalysisPrint.h"
 #include "gap/SavingsSolutions.h"
 
@@ -22,6 +23,7 @@
 #include "plans/accounts/DBActOptions.h"
 #include "plans/accounts/DCAccount.h"
 #include "GapReportTestSupport.h"
+#include "TemplateFieldsTestSupport.h"
 #include "plans/model/PensionPlan.h"
 #include "reports/ReportsDatabase.h"
 
@@ -46,31 +48,6 @@ std::vector<TReportsSourceRow> GapCatalogueRows()
     return result;
 }
 
-// Every (pipeline, field) a template's objects name, and the report
-// definition fields its event code reads.
-void CollectFields(const QJsonValue& aValue, std::set<std::pair<QString, QString>>& aFields)
-{
-    if (aValue.isArray())
-    {
-        for (const QJsonValue& v : aValue.toArray())
-            CollectFields(v, aFields);
-        return;
-    }
-    if (!aValue.isObject())
-        return;
-    const QJsonObject o = aValue.toObject();
-    if (o.contains(u"pipeline"_s) && o.contains(u"field"_s))
-        aFields.insert({o[u"pipeline"_s].toString(), o[u"field"_s].toString()});
-    if (o.contains(u"OnPrint"_s))
-    {
-        static const QRegularExpression ref(u"(pl[A-Za-z]+)\\['([A-Za-z0-9_]+)'\\]"_s);
-        for (const auto& m : ref.globalMatch(o[u"OnPrint"_s].toString()))
-            aFields.insert({m.captured(1), m.captured(2)});
-    }
-    for (auto it = o.begin(); it != o.end(); ++it)
-        CollectFields(it.value(), aFields);
-}
-
 class GapReports : public CatalogueReportTest
 {
 protected:
@@ -85,11 +62,13 @@ protected:
         GapGivePlan(*FCalcs, FCalcs->Spouse(), pptDC, u"County 457 Plan"_s);
         FModule = std::make_unique<TdmDBCalcs>(*FCalcs, FMaster.get());
         FSavings = std::make_unique<TdmDBCalcSavingsAnalysis>(FModule.get(), FCalcs.get());
+        FMonthlyValues = std::make_unique<TdmPensionMonthlyValuesPrint>(FModule.get());
         FModule->PreparePrint();
     }
 
     void TearDown() override
     {
+        FMonthlyValues.reset();
         FSavings.reset();
         FModule.reset();
         FCalcs.reset();
@@ -126,6 +105,9 @@ protected:
     std::unique_ptr<TRetireCalcs> FCalcs;
     std::unique_ptr<TdmDBCalcs> FModule;
     std::unique_ptr<TdmDBCalcSavingsAnalysis> FSavings;
+    // The monthly values reports' module, made over the gap module as the
+    // Retirement Years page's grid makes it.
+    std::unique_ptr<TdmPensionMonthlyValuesPrint> FMonthlyValues;
 };
 
 // The page's printed charts for the household, made as the page makes them
@@ -186,7 +168,7 @@ TEST_F(GapReports, TheCatalogueListsTheGapReports)
     std::vector<int> ids;
     for (const TReportsSourceRow& row : GapCatalogueRows())
         ids.push_back(row.ReportID);
-    EXPECT_EQ(ids, (std::vector<int>{1175, 1178, 1182, 1327, 1362, 1363, 1365}));
+    EXPECT_EQ(ids, (std::vector<int>{1175, 1178, 1182, 1327, 1362, 1363, 1364, 1365, 1467}));
     for (int id : ids)
     {
         TDateTime revised = 0;
@@ -205,7 +187,7 @@ TEST_F(GapReports, EveryFieldAGapTemplateNamesIsServed)
     {
         SCOPED_TRACE(row.ReportID);
         std::set<std::pair<QString, QString>> fields;
-        CollectFields(QJsonDocument::fromJson(row.TheReport).object(), fields);
+        CollectTemplateFields(QJsonDocument::fromJson(row.TheReport).object(), fields);
         EXPECT_GT(fields.size(), 3u);
         for (const auto& [pipelineName, field] : fields)
         {

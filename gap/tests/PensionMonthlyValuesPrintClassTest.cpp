@@ -121,8 +121,12 @@ TEST_F(MonthlyValuesReportColumns, MoneyPrintsInWholeDollarsAndNothingAtZeroOrBe
         const char* Need;
         const char* Text;
     };
-    const Case cases[] = {{"0", ""},          {"-250", ""},         {"0.49", ""},
-                          {"1", "1"},         {"1234.49", "1,234"}, {"1234.51", "1,235"},
+    const Case cases[] = {{"0", ""},
+                          {"-250", ""},
+                          {"0.49", ""},
+                          {"1", "1"},
+                          {"1234.49", "1,234"},
+                          {"1234.51", "1,235"},
                           {"98765.4", "98,765"}};
     auto table = Table(rmtAnnualTotal, static_cast<int>(std::size(cases)));
     for (int i = 0; i < table->Count(); ++i)
@@ -216,12 +220,12 @@ TEST_F(MonthlyValuesReportColumns, AccountAndTotalsColumnsPrintTheProjectionsFig
     EXPECT_EQ(iraIncome.GroupIdx(), -1);
     EXPECT_FALSE(rentIncome.RightLine());
     EXPECT_TRUE(iraBalance.RightLine());
-    for (const auto& [column, header] : std::vector<std::pair<TRetireRecordReportBaseColumn*, const char*>>{
-             {&iraIncome, "Income"},
-             {&iraBalance, "Balance"},
-             {&total, "Income"},
-             {&shortfall, "Shortfall"},
-             {&ignored, "Ignored Income"}})
+    for (const auto& [column, header] :
+         std::vector<std::pair<TRetireRecordReportBaseColumn*, const char*>>{{&iraIncome, "Income"},
+                                                                             {&iraBalance, "Balance"},
+                                                                             {&total, "Income"},
+                                                                             {&shortfall, "Shortfall"},
+                                                                             {&ignored, "Ignored Income"}})
         EXPECT_EQ(Text(column->Header3()), header);
     bool someBalance = false;
     bool someIncome = false;
@@ -229,7 +233,8 @@ TEST_F(MonthlyValuesReportColumns, AccountAndTotalsColumnsPrintTheProjectionsFig
     {
         const TRetireValuesTimePeriod& p = *years.Items(i);
         SCOPED_TRACE(p.Year());
-        EXPECT_EQ(iraIncome.GetValue(i), RetireReportMoneyText(p.IncomeByAccount(FHome.AnnIRA, {}, {}, rittAfterTax, false)));
+        EXPECT_EQ(iraIncome.GetValue(i),
+                  RetireReportMoneyText(p.IncomeByAccount(FHome.AnnIRA, {}, {}, rittAfterTax, false)));
         EXPECT_EQ(rentIncome.GetValue(i),
                   RetireReportMoneyText(p.IncomeByAccount(FHome.RentalIncome, {}, {}, rittAfterTax, true)));
         EXPECT_EQ(iraBalance.GetValue(i), RetireReportMoneyText(p.BalanceByAccount(FHome.AnnIRA)));
@@ -306,8 +311,8 @@ TEST_F(MonthlyValuesReportColumns, WidthTextsRunFromZeroOverTheColumnsAndTheCell
     line.Add(3, u"Totals"_s, 0.8, 0, false);
     line.UpdateColumnWidths();
     EXPECT_EQ(line.GroupColumnWidths(), (QStringList{u"0,0.4,1.2"_s, u"0"_s, u"0,0.8,1.6"_s, u"0,0.8"_s}));
-    const std::vector<std::pair<bool, bool>> firstLast{{true, false}, {false, true}, {true, false}, {false, true},
-                                                       {true, true}};
+    const std::vector<std::pair<bool, bool>> firstLast{
+        {true, false}, {false, true}, {true, false}, {false, true}, {true, true}};
     for (int i = 0; i < line.Count(); ++i)
     {
         EXPECT_EQ(line[i]->IsFirstInRow(), firstLast[static_cast<std::size_t>(i)].first) << i;

@@ -34,7 +34,7 @@ protected:
     // neighbours share an account.
     std::vector<TRetireAccount*> Accounts() const
     {
-        return {FHome.AnnIRA,       FHome.Ben403b,       FHome.InheritedIRA, FHome.BenAnnuity,
+        return {FHome.AnnIRA,        FHome.Ben403b,       FHome.InheritedIRA, FHome.BenAnnuity,
                 FHome.AnnAmortizing, FHome.BenCOLAPayout, FHome.Brokerage,    FHome.RentalIncome,
                 FHome.AnnConsulting, FHome.BenPension,    FHome.HomeSale,     FHome.LifeInsurance};
     }
@@ -106,8 +106,10 @@ TEST_F(MonthlyValuesReportData, SingleColumnAccountsFillTheFirstPageGroupBesideT
     EXPECT_NEAR(groups[1]->ClmsTotalWidth, 8.8, 1e-9);
     // The first group's columns continue the row descriptions; the others
     // start at the margin.
-    EXPECT_TRUE(groups[0]->ClmWidthsCommaText.startsWith(u"3.9500,4.7500,5.5500,"_s)) << groups[0]->ClmWidthsCommaText.toStdString();
-    EXPECT_TRUE(groups[1]->ClmWidthsCommaText.startsWith(u"0.0000,0.8000,1.6000,"_s)) << groups[1]->ClmWidthsCommaText.toStdString();
+    EXPECT_TRUE(groups[0]->ClmWidthsCommaText.startsWith(u"3.9500,4.7500,5.5500,"_s))
+        << groups[0]->ClmWidthsCommaText.toStdString();
+    EXPECT_TRUE(groups[1]->ClmWidthsCommaText.startsWith(u"0.0000,0.8000,1.6000,"_s))
+        << groups[1]->ClmWidthsCommaText.toStdString();
     EXPECT_EQ(groups[2]->ClmWidthsCommaText.count(u','), 10);
     EXPECT_EQ(Text(FDM.plRYGConfig().GetFieldValue(u"RowDescripClmWidthCommaText"_s)),
               "0.0000,0.4000,1.0000,1.6000,2.3500,3.1500");
@@ -278,8 +280,8 @@ TEST_F(MonthlyValuesReportData, TheGroupTypeLineNamesThePersonsAndTheKindsOfAcco
     QStringList captions;
     for (int i = 0; i < line1.Count(); ++i)
         captions << line1[i]->Caption();
-    EXPECT_EQ(captions, (QStringList{QString(), u"Ann"_s, u"Ben"_s, u"Savings"_s, u"Known Income"_s, u"Lump Sum"_s,
-                                     QString()}));
+    EXPECT_EQ(captions,
+              (QStringList{QString(), u"Ann"_s, u"Ben"_s, u"Savings"_s, u"Known Income"_s, u"Lump Sum"_s, QString()}));
     EXPECT_NEAR(line1[4]->Width(), 1.6, 1e-6);
     for (int i = 1; i <= 5; ++i)
     {
@@ -355,12 +357,13 @@ TEST_F(MonthlyValuesReportData, TheSummaryPutsTheNeedTotalsAndShortfallUnderOneH
     records.First();
     records.Next();
     const TRetireValuesTimePeriod& p = *years.Items(1);
-    EXPECT_EQ(Column(values, "Value"),
-              (QStringList{u"%1/%2"_s.arg(MonthOf(p.Date())).arg(p.Year()), FDM.SummaryClms()[1]->GetValue(1),
-                           RetireReportMoneyText(p.GetTotalNeed()),
-                           // income above the need included, as the grid's default
-                           RetireReportMoneyText(p.IncomeByAccountType(TRetireAccountTypeSet(), {}, {}, rittAfterTax, true)),
-                           RetireReportMoneyText(p.Shortfall())}));
+    EXPECT_EQ(
+        Column(values, "Value"),
+        (QStringList{u"%1/%2"_s.arg(MonthOf(p.Date())).arg(p.Year()), FDM.SummaryClms()[1]->GetValue(1),
+                     RetireReportMoneyText(p.GetTotalNeed()),
+                     // income above the need included, as the grid's default
+                     RetireReportMoneyText(p.IncomeByAccountType(TRetireAccountTypeSet(), {}, {}, rittAfterTax, true)),
+                     RetireReportMoneyText(p.Shortfall())}));
     EXPECT_FALSE(RetireReportMoneyText(p.GetTotalNeed()).isEmpty());
     EXPECT_EQ(records.GetFieldValue(u"ColumnsCommaText"_s).toString(), FDM.SummaryClms().ColumnWidths());
     EXPECT_FALSE(records.GetFieldValue(u"BotomLine"_s).toBool());
@@ -412,6 +415,28 @@ TEST_F(MonthlyValuesReportData, APrintWithoutAWidthOrWithAPageNarrowerThanAnAcco
         EXPECT_EQ(cells, 8 * years.Count());
         EXPECT_EQ(FDM.plPMVRecords().RecordCount(), static_cast<int>(c.Groups.size()) * years.Count());
     }
+}
+
+TEST_F(MonthlyValuesReportData, APrintPreparedAgainAnswersItsOwnCellsWhereverTheMasterStands)
+{
+    TRetireValuesTimePeriods& years = Years();
+    AddRowDescriptions(years);
+    AddSingleColumns(years, 29);
+    FDM.PreparePrint(years.Count(), true, false, 9.5625);
+    TppJITPipeline& records = FDM.plPMVRecords();
+    records.First();
+    ASSERT_EQ(FDM.plPMVActValues().RecordCount(), 7);
+    ASSERT_EQ(FDM.plPMVHeaderLine(3).RecordCount(), 6 + 7);
+    // A wider page: the first group takes more columns; the master has not
+    // moved.
+    FDM.PreparePrint(years.Count(), true, false, 12.0);
+    EXPECT_EQ(FDM.ActGroupInfo()[0]->ColumnCount, 10);
+    EXPECT_EQ(FDM.plPMVActValues().RecordCount(), 10);
+    EXPECT_EQ(FDM.plPMVHeaderLine(3).RecordCount(), 6 + 10);
+    FDM.plPMVActValues().First();
+    for (int i = 0; i < 9; ++i)
+        FDM.plPMVActValues().Next();
+    EXPECT_EQ(FDM.plPMVActValues().GetFieldValue(u"Value"_s).toString(), FDM.AccountValueItems()[9]->GetValue(0));
 }
 
 TEST_F(MonthlyValuesReportData, ItsPipelinesPrintWithTheGapModulesAsLongAsItLives)

@@ -408,6 +408,10 @@ void TppReportGenerator::TImpl::OpenPage()
     r.SetPageBottom(qRound(ppToMMThousandths(FBottom, utPoints)));
 
     FInPageSetup = true;
+    // The detail's columns in progress wait while the page's setup lays out
+    // columns of its own.
+    const TColumns pendingColumns = FColumns;
+    FColumns = TColumns();
     RunEvent(r, "OnStartPage");
     const TFrame frame{&r, Pt(r, setup.MarginLeft), Pt(r, r.PrintableWidth())};
     if (TppBand* style = VisibleBand(r, btPageStyle))
@@ -446,6 +450,7 @@ void TppReportGenerator::TImpl::OpenPage()
             PrintBand(*g->HeaderBand(), frame, false);
     // A title is the page's own content: its page is never dropped.
     FSetupItemsOfPage.push_back(titled ? -1 : itemCount());
+    FColumns = pendingColumns;
     FInPageSetup = false;
     // A page opened for a title that stands alone keeps the title only.
     FBodyTop = FForceBreak ? FBodyTop : FY;
@@ -1008,11 +1013,14 @@ void TppReportGenerator::TImpl::PrintDetailInColumns(TppBand& aBand, const TFram
         FColumns.Page = static_cast<int>(G.FPages.size()) - 1;
         FColumns.Top = FColumns.MaxBottom = FColumns.RowTop = FY;
     };
+    // A page's setup never breaks the page it sets up.
+    const bool canBreak = !FInPageSetup;
     if (r.ColumnTraversal() == ctTopToBottom)
     {
-        if (FColumns.Col == 0 && FY <= FColumns.Top + Eps && FY + layout.Height > FBottom + Eps && FY > FBodyTop + Eps)
+        if (canBreak && FColumns.Col == 0 && FY <= FColumns.Top + Eps && FY + layout.Height > FBottom + Eps &&
+            FY > FBodyTop + Eps)
             newPage();
-        else if (FY + layout.Height > FBottom + Eps && FY > FColumns.Top + Eps)
+        else if (canBreak && FY + layout.Height > FBottom + Eps && FY > FColumns.Top + Eps)
         {
             if (++FColumns.Col >= count)
                 newPage();
@@ -1025,7 +1033,8 @@ void TppReportGenerator::TImpl::PrintDetailInColumns(TppBand& aBand, const TFram
     }
     else
     {
-        if (FColumns.Col == 0 && FColumns.RowTop + layout.Height > FBottom + Eps && FColumns.RowTop > FBodyTop + Eps)
+        if (canBreak && FColumns.Col == 0 && FColumns.RowTop + layout.Height > FBottom + Eps &&
+            FColumns.RowTop > FBodyTop + Eps)
             newPage();
         PlaceItems(layout.Items, columnX(FColumns.Col), FColumns.RowTop);
         FColumns.RowHeight = std::max(FColumns.RowHeight, layout.Height);
@@ -1050,7 +1059,10 @@ void TppReportGenerator::TImpl::PrintBand(TppBand& aBand, const TFrame& aFrame, 
     RunEvent(aBand, "BeforePrint");
     if (!aBand.Visible())
         return;
-    if (aBand.BandType() == btDetail && aFrame.R->ColumnCount() > 1 && !FInPageSetup)
+    // In a page's setup only a sub-report printed in place lays its detail
+    // out in columns (a reprinted group header's row of cells); the owner's
+    // own detail never prints there.
+    if (aBand.BandType() == btDetail && aFrame.R->ColumnCount() > 1 && (!FInPageSetup || aFrame.R != Owner().R))
     {
         PrintDetailInColumns(aBand, aFrame);
         RunEvent(aBand, "AfterPrint");

@@ -2,6 +2,8 @@
 
 #include "core/CmdLine.h"
 #include "core/Config.h"
+#include "gap/ui/GapSettingsText.h"
+#include "gap/ui/GridColumnStrip.h"
 #include "core/SetupPensionClass.h"
 #include "core/SystemFolders.h"
 #include "core/types/IniFiles.h"
@@ -39,12 +41,6 @@ namespace {
 const QString OptionsSection = u"TfrmRetireAccumGrids"_s;
 const QString ExportSection = u"ExportData"_s;
 
-TMemIniFile* SettingsText()
-{
-    TConfig* config = GetConfig();
-    return config ? config->INIFile() : nullptr;
-}
-
 // A captioned control named for the tests and the settings.
 template <class TWidget>
 TWidget* Named(const QString& aName, const QString& aCaption, QWidget* aParent)
@@ -65,28 +61,7 @@ int MoneyColumnWidth(const QFontMetrics& aMetrics)
 // ---------------------------------------------------------------- band and footer strips
 
 // A strip above or below the tree view that lines up with its columns.
-class TAccumStrip : public QWidget
-{
-public:
-    TAccumStrip(QTreeView* aView, QWidget* aParent) : QWidget(aParent), FView(aView)
-    {
-        connect(aView->header(), &QHeaderView::sectionResized, this, [this] { update(); });
-        connect(aView->header(), &QHeaderView::sectionMoved, this, [this] { update(); });
-        connect(aView->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
-    }
-
-protected:
-    // The left edge of a column in this strip's coordinates.
-    int ColumnLeft(int aColumn) const
-    {
-        const int dx = FView->viewport()->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
-        return dx + FView->header()->sectionViewportPosition(aColumn);
-    }
-    int ColumnWidth(int aColumn) const { return FView->header()->sectionSize(aColumn); }
-    bool Shown(int aColumn) const { return !FView->isColumnHidden(aColumn); }
-
-    QTreeView* FView;
-};
+using TAccumStrip = TGridColumnStrip;
 
 class TAccumBandStrip : public TAccumStrip
 {
@@ -605,7 +580,7 @@ TfrmRetireAccumGrids::TfrmRetireAccumGrids(QWidget* aOwner) : QWidget(aOwner)
         lrbAnnualValues->setChecked(true);
         lrbItemizedValues->setChecked(FPensionCfg && FPensionCfg->AccumPreRetireValueType() == aprvtItemized);
         lcbShowInterestColumns->setChecked(FPensionCfg && FPensionCfg->ShowInterestClms());
-        const TMemIniFile* ini = SettingsText();
+        const TMemIniFile* ini = GapSettingsText();
         lcbShowDecimals->setChecked(ini && ini->ReadBool(OptionsSection, u"chkShowDecimals"_s, false));
         icbAfterExportFileAction->setCurrentIndex(
             AfterExportFileActionOf(ini ? ini->ReadInteger(ExportSection, u"AfterExportData"_s, 0) : 0));
@@ -803,7 +778,7 @@ bool TfrmRetireAccumGrids::ExportActiveGrid()
     const auto action = AfterExportFileActionOf(icbAfterExportFileAction->currentData().toInt());
     if (!frame->ExportGrid(action))
         return false;
-    if (TMemIniFile* ini = SettingsText())
+    if (TMemIniFile* ini = GapSettingsText())
         ini->WriteInteger(ExportSection, u"AfterExportData"_s, int(action));
     return true;
 }

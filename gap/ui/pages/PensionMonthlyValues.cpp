@@ -2,6 +2,8 @@
 
 #include "core/CmdLine.h"
 #include "core/Config.h"
+#include "gap/ui/GapSettingsText.h"
+#include "gap/ui/GridColumnStrip.h"
 #include "core/SetupPensionClass.h"
 #include "core/types/IniFiles.h"
 #include "database/PELXPrintClass.h"
@@ -14,9 +16,11 @@
 #include "gap/PensionMonthlyValuesPrintDM.h"
 #include "gap/PensionMonthlyValuesReportColumns.h"
 #include "plans/plandata/PensionPlanData.h"
+#include "platform/trace/Trace.h"
 #include "shell/forms/PageDockSite.h"
 #include "shell/support/BugReportData.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -43,12 +47,6 @@ const TIncomeReportInfo MonthlyValuesReports[2] = {{"1364", false}, {"1467", tru
 
 namespace {
 
-TMemIniFile* SettingsText()
-{
-    TConfig* config = GetConfig();
-    return config ? config->INIFile() : nullptr;
-}
-
 template <class TWidget>
 TWidget* Named(const QString& aName, const QString& aCaption, QWidget* aParent)
 {
@@ -70,30 +68,15 @@ QGroupBox* Group(const QString& aName, const QString& aCaption, QWidget* aParent
 
 // ---------------------------------------------------------- band and footer
 
-// A strip above or below the grid that lines up with its columns.
-class TMonthlyValuesStrip : public QWidget
+// A strip over the grid's columns that reads the layout.
+class TMonthlyValuesStrip : public TGridColumnStrip
 {
 public:
     TMonthlyValuesStrip(QTreeView* aView, TMonthlyValuesGridLayout& aLayout, QWidget* aParent)
-        : QWidget(aParent), FView(aView), FLayout(aLayout)
-    {
-        connect(aView->header(), &QHeaderView::sectionResized, this, [this] { update(); });
-        connect(aView->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
-    }
+        : TGridColumnStrip(aView, aParent), FLayout(aLayout)
+    {}
 
 protected:
-    int ColumnLeft(int aColumn) const
-    {
-        const int dx = FView->viewport()->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
-        return dx + FView->header()->sectionViewportPosition(aColumn);
-    }
-    int ColumnWidth(int aColumn) const { return FView->header()->sectionSize(aColumn); }
-    bool Shown(int aColumn) const
-    {
-        return FView->model() && aColumn < FView->model()->columnCount() && !FView->isColumnHidden(aColumn);
-    }
-
-    QTreeView* FView;
     TMonthlyValuesGridLayout& FLayout;
 };
 
@@ -166,9 +149,10 @@ protected:
             p.setPen(palette().color(QPalette::Mid));
             p.drawRect(band);
             p.setPen(palette().color(QPalette::ButtonText));
+            // A band wider than the view keeps its caption in sight.
+            const QRect text = band.intersected(rect()).adjusted(2, 0, -2, 0);
             const QString caption = FCaptionOf ? FCaptionOf(b) : FLayout.Bands()[size_t(b)].Caption;
-            p.drawText(band.adjusted(2, 0, -2, 0), Qt::AlignCenter,
-                       fontMetrics().elidedText(caption, Qt::ElideRight, band.width() - 4));
+            p.drawText(text, Qt::AlignCenter, fontMetrics().elidedText(caption, Qt::ElideRight, text.width()));
         }
     }
 
@@ -180,16 +164,41 @@ class TMonthlyValuesFooterStrip : public TMonthlyValuesStrip
 {
 public:
     using TMonthlyValuesStrip::TMonthlyValuesStrip;
+    // aNormal always, or aDifferent while the pointer is over the footer
+    // when aOnHover.
+    void SetFooterFonts(const QFont& aNormal, const QFont& aDifferent, bool aOnHover)
+    {
+        FNormal = aNormal;
+        FDifferent = aDifferent;
+        FOnHover = aOnHover;
+        setMouseTracking(aOnHover);
+        SetFooterFont(aOnHover && underMouse() ? FDifferent : FNormal);
+    }
+    const QFont& FooterFont() const { return FFooterFont; }
+
+protected:
     void SetFooterFont(const QFont& aFont)
     {
+        // Only a change of size or style is applied.
         if (FFooterFont == aFont)
             return;
         FFooterFont = aFont;
         setFixedHeight(QFontMetrics(aFont).height() + 8);
         update();
     }
+    void enterEvent(QEnterEvent* aEvent) override
+    {
+        TMonthlyValuesStrip::enterEvent(aEvent);
+        if (FOnHover)
+            SetFooterFont(FDifferent);
+    }
+    void leaveEvent(QEvent* aEvent) override
+    {
+        TMonthlyValuesStrip::leaveEvent(aEvent);
+        if (FOnHover)
+            SetFooterFont(FNormal);
+    }
 
-protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
@@ -208,6 +217,9 @@ protected:
 
 private:
     QFont FFooterFont;
+    QFont FNormal;
+    QFont FDifferent;
+    bool FOnHover = false;
 };
 
 // ------------------------------------------------------------------ window
@@ -215,6 +227,7 @@ private:
 TfrmPensionMonthlyValues::TfrmPensionMonthlyValues(QWidget* AOwner, TRetireCalcs* aRetireCalcs, TdmDBCalcs* admCalcs)
     : TPELXBaseForm(AOwner, u"TfrmPensionMonthlyValues"_s), FRetireCalcs(aRetireCalcs), FdmCalcs(admCalcs)
 {
+    TTraceMethod trace(u"Create"_s);
     ++FLoading;
     FPensionConfig = GetConfigAs<TPensionConfig>(u"PENSION_CONFIG"_s);
     if (!FPensionConfig)
@@ -333,9 +346,9 @@ void TfrmPensionMonthlyValues::BuildControls()
     lrbAgeColumnNone = Named<QRadioButton>(u"lrbAgeColumnNone"_s, u"No Age Column"_s, ages);
     lrbAgeColumnClientAgeOnly = Named<QRadioButton>(u"lrbAgeColumnClientAgeOnly"_s, u"Only Client's Age"_s, ages);
     lrbAgeColumnClientSpouseOneClm =
-        Named<QRadioButton>(u"lrbAgeColumnClientSpouseOneClm"_s, u"Client & Spouse Ages, One Column"_s, ages);
+        Named<QRadioButton>(u"lrbAgeColumnClientSpouseOneClm"_s, u"Client && Spouse Ages, One Column"_s, ages);
     lrbAgeColumnClientSpouseTwoClms =
-        Named<QRadioButton>(u"lrbAgeColumnClientSpouseTwoClms"_s, u"Client & Spouse Ages, Two Columns"_s, ages);
+        Named<QRadioButton>(u"lrbAgeColumnClientSpouseTwoClms"_s, u"Client && Spouse Ages, Two Columns"_s, ages);
     for (QRadioButton* b :
          {lrbAgeColumnNone, lrbAgeColumnClientAgeOnly, lrbAgeColumnClientSpouseOneClm, lrbAgeColumnClientSpouseTwoClms})
         box->addWidget(b);
@@ -359,7 +372,7 @@ void TfrmPensionMonthlyValues::BuildControls()
     panel->addWidget(ages);
 
     QGroupBox* columns = Group(u"lgColumns"_s, u"Account Columns"_s, config, box);
-    lrbColumnIncomeBalance = Named<QRadioButton>(u"lrbColumnIncomeBalance"_s, u"Income & Balances"_s, columns);
+    lrbColumnIncomeBalance = Named<QRadioButton>(u"lrbColumnIncomeBalance"_s, u"Income && Balances"_s, columns);
     lrbColumnIncome = Named<QRadioButton>(u"lrbColumnIncome"_s, u"Income"_s, columns);
     lrbColumnBalances = Named<QRadioButton>(u"lrbColumnBalances"_s, u"Balances"_s, columns);
     lrbColumnIncomeBalance->setChecked(true);
@@ -394,7 +407,7 @@ void TfrmPensionMonthlyValues::BuildControls()
     panel->addWidget(footer);
 
     lgCashFlowType = Group(u"lgCashFlowType"_s, u"Cash Flow Types"_s, config, box);
-    lrbCashFlowShowAll = Named<QRadioButton>(u"lrbCashFlowShowAll"_s, u"Both Incomes & Transfers"_s, lgCashFlowType);
+    lrbCashFlowShowAll = Named<QRadioButton>(u"lrbCashFlowShowAll"_s, u"Both Incomes && Transfers"_s, lgCashFlowType);
     lrbCashFlowIncomeOnly = Named<QRadioButton>(u"lrbCashFlowIncomeOnly"_s, u"Incomes Only"_s, lgCashFlowType);
     lrbCashFlowXfersOnly = Named<QRadioButton>(u"lrbCashFlowXfersOnly"_s, u"Transfers Only"_s, lgCashFlowType);
     lrbCashFlowShowAll->setChecked(true);
@@ -411,6 +424,17 @@ void TfrmPensionMonthlyValues::BuildControls()
     FdpnlGridOptions = new TDockPanel(u"FdpnlGridOptions"_s, u"Grid Options"_s, dstMain);
     FdpnlGridOptions->setWidget(scroll);
     dstMain->addDockWidget(Qt::RightDockWidgetArea, FdpnlGridOptions);
+    // The panel as wide as its content, no wider: the grid is what counts.
+    scroll->setMinimumWidth(config->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
+    FdpnlGridOptions->setMaximumWidth(config->sizeHint().width() + 48);
+    // A closed panel comes back from the grid's context menu.
+    QAction* showOptions = FdpnlGridOptions->toggleViewAction();
+    showOptions->setObjectName(u"actShowGridOptions"_s);
+    for (QWidget* w : std::initializer_list<QWidget*>{grdMonthlyValues, grdMonthlyValues->header()})
+    {
+        w->setContextMenuPolicy(Qt::ActionsContextMenu);
+        w->addAction(showOptions);
+    }
 
     auto* debug = new QWidget;
     debug->setObjectName(u"lctrlDebug"_s);
@@ -476,7 +500,7 @@ void TfrmPensionMonthlyValues::BuildControls()
 void TfrmPensionMonthlyValues::LoadDisplaySettings()
 {
     ++FLoading;
-    if (TMemIniFile* ini = SettingsText())
+    if (TMemIniFile* ini = GapSettingsText())
     {
         const QString s = SettingsSection();
         lcbIncludeExcessIncome->setChecked(ini->ReadBool(s, u"IncludeExcessIncome"_s, true));
@@ -508,7 +532,7 @@ void TfrmPensionMonthlyValues::LoadDisplaySettings()
 
 void TfrmPensionMonthlyValues::SaveDisplaySettings() const
 {
-    TMemIniFile* ini = SettingsText();
+    TMemIniFile* ini = GapSettingsText();
     if (!ini)
         return;
     const QString s = SettingsSection();
@@ -618,7 +642,9 @@ void TfrmPensionMonthlyValues::chkShowDateClmClick()
     FPensionConfig->SetShowIncomeInOneColumn(lcbShowIncomeNeedInOneColumn->isChecked());
     FPensionConfig->SetShowSpecialExpenses(
         static_cast<TShowSpecialExpenses>(std::clamp(icbShowSpecialExpenses->currentData().toInt(), 0, 2)));
+    // The total income column shows or hides at once.
     FLayout->Options().ShowTotalIncomeColumn = lcbShowTotalIncomeColumn->isChecked();
+    FLayout->UpdateVisibleColumns();
     UpdateDisplay();
     UpdateGridValues();
 }
@@ -684,6 +710,7 @@ void TfrmPensionMonthlyValues::SetDisplayActive(bool Value)
 
 void TfrmPensionMonthlyValues::DataChanged()
 {
+    TTraceMethod trace(u"DataChanged"_s);
     if (FDisplayActive)
         UpdateGridValues();
     else
@@ -692,6 +719,7 @@ void TfrmPensionMonthlyValues::DataChanged()
 
 void TfrmPensionMonthlyValues::UpdateGridValues()
 {
+    TTraceMethod trace(u"UpdateGridValues"_s);
     UpdateMonthlyIncomeGrid();
     FLayout->CustomSummaryItems().ResetText();
     FLayout->MasterDS().DataChanged();
@@ -735,10 +763,18 @@ void TfrmPensionMonthlyValues::FitColumns()
     const QFontMetrics metrics = grdMonthlyValues->fontMetrics();
     const int money = metrics.horizontalAdvance(u"($9,999,999)"_s) + 16;
     QHeaderView* header = grdMonthlyValues->header();
+    const int date = metrics.horizontalAdvance(u"00/00/0000"_s) + 16;
     for (int c = 0; c < FLayout->ColumnCount(); ++c)
     {
-        const int caption = metrics.horizontalAdvance(FLayout->Columns()[size_t(c)]->Caption) + 16;
-        header->resizeSection(c, std::max(money, std::min(caption, 2 * money)));
+        const TRetireGridColumn& column = *FLayout->Columns()[size_t(c)];
+        const int caption = metrics.horizontalAdvance(column.Caption) + 16;
+        int width = std::max(money, std::min(caption, 2 * money));
+        if (column.ValueType == gvtDate)
+            width = std::max(caption, date);
+        // The first column also holds the expand buttons of the transfers.
+        if (c == 0)
+            width += grdMonthlyValues->indentation();
+        header->resizeSection(c, width);
     }
 }
 
@@ -754,6 +790,7 @@ void TfrmPensionMonthlyValues::UpdateVisibleColumns()
 
 void TfrmPensionMonthlyValues::UpdateDisplay()
 {
+    TTraceMethod trace(u"UpdateDisplay"_s);
     ++FLoading;
     const bool busy = isVisible();
     if (busy)
@@ -783,7 +820,8 @@ void TfrmPensionMonthlyValues::UpdateDisplay()
     icbFooterFont->setEnabled(lcbShowFooterRow->isChecked());
     spnFooterFontOffset->setEnabled(lcbShowFooterRow->isChecked() && icbFooterFont->currentIndex() != 0);
     lcbFooterFontBold->setEnabled(spnFooterFontOffset->isEnabled());
-    FFooter->SetFooterFont(FooterFont(icbFooterFont->currentIndex() == 1));
+    FFooter->SetFooterFonts(FooterFont(icbFooterFont->currentIndex() == 1), FooterFont(true),
+                            lcbShowFooterRow->isChecked() && icbFooterFont->currentIndex() == 2);
 
     const bool ignoredBox = FRetireCalcs->Settings().HandleExcessIncome() != rheiDepositSideFund;
     lcbIgnoredIncomeColumn->setVisible(ignoredBox);

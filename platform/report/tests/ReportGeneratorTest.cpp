@@ -307,6 +307,52 @@ TEST(ReportGenerator, ReprintsGroupHeadersOnFollowingPages)
     EXPECT_LT(heads[1].Rect.top(), Placed(generator, "dbtName").back().Rect.top());
 }
 
+TEST(ReportGenerator, AReprintedGroupHeaderLaysItsSubReportsCellsOutInColumns)
+{
+    // Twelve one-inch records under a group whose header is a row of three
+    // header cells, laid across by a sub-report in columns.
+    std::vector<TRow> rows;
+    for (int i = 0; i < 12; ++i)
+        rows.push_back({{"Category", "IRA"}, {"Name", QString::number(i)}});
+    auto p = MakePipeline("plAccounts", {"Category", "Name"}, rows);
+    auto cells = MakePipeline("plCells", {"Caption"},
+                              {{{"Caption", "Year"}}, {{"Caption", "Income"}}, {{"Caption", "Balance"}}});
+    const char* json = R"({"version":1,"report":{"pipeline":"plAccounts",
+      "bands":[{"type":"Detail","height":1,"objects":[{"class":"TppDBText","name":"dbtName","field":"Name"}]}],
+      "groups":[{"breakName":"Category","reprint":true,"header":{"height":0.3,"objects":[
+        {"class":"TppSubReport","name":"subCells","top":0,"width":7,"height":0.2,
+         "report":{"pipeline":"plCells","columns":{"count":3,"width":1,"positions":["0","1.5","3"],"traversal":"LeftToRight"},
+           "bands":[{"type":"Detail","height":0.2,"objects":[
+             {"class":"TppDBText","name":"dbtCell","field":"Caption","width":1}]}]}}]}}]}})";
+    TppReport report;
+    LoadReportTemplate(json, report, "1");
+    TppReportGenerator generator(report, "1");
+    generator.SetPipelines({p.get(), cells.get()});
+    generator.LayOut();
+    ASSERT_EQ(generator.Pages().size(), 2u);
+    const std::vector<TPlaced> placed = Placed(generator, "dbtCell");
+    ASSERT_EQ(placed.size(), 6u);
+    // On both pages the three cells stand side by side at their positions
+    // (quarter-inch margins: 18 points), above the page's first record.
+    for (int page = 0; page < 2; ++page)
+    {
+        SCOPED_TRACE(page);
+        const TPlaced* row = &placed[static_cast<std::size_t>(page * 3)];
+        for (int c = 0; c < 3; ++c)
+        {
+            EXPECT_EQ(row[c].Page, page);
+            EXPECT_DOUBLE_EQ(row[c].Rect.top(), row[0].Rect.top());
+            EXPECT_DOUBLE_EQ(row[c].Rect.left(), 18 + 108 * c);
+        }
+        for (const TPlaced& name : Placed(generator, "dbtName"))
+            if (name.Page == page)
+            {
+                EXPECT_GE(name.Rect.top(), row[0].Rect.bottom());
+                break;
+            }
+    }
+}
+
 TEST(ReportGenerator, StretchingMemoContinuesOnTheNextPages)
 {
     TMemoReport notes(150, "after the memo");

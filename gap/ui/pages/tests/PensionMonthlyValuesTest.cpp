@@ -286,3 +286,48 @@ TEST_F(PensionMonthlyValuesWindowTest, TheReportDataFollowsTheHouseholdAndItsPer
         EXPECT_EQ(dm.SummaryClms().Count(), 0);
     }
 }
+
+TEST_F(PensionMonthlyValuesWindowTest, TheFooterOptionsEnableInTurnAndSizeTheDifferentStyle)
+{
+    THouseholdFixture home;
+    auto w = Window(home.Calcs());
+    w->SetDisplayActive(true);
+    const struct
+    {
+        bool Footer;
+        int Font;
+        bool FontEnabled, OffsetEnabled;
+    } cases[] = {{false, 1, false, false}, {true, 0, true, false}, {true, 1, true, true}, {true, 2, true, true}};
+    for (const auto& c : cases)
+    {
+        w->lcbShowFooterRow->setChecked(c.Footer);
+        w->icbFooterFont->setCurrentIndex(c.Font);
+        EXPECT_EQ(w->icbFooterFont->isEnabled(), c.FontEnabled) << c.Footer << c.Font;
+        EXPECT_EQ(w->spnFooterFontOffset->isEnabled(), c.OffsetEnabled) << c.Footer << c.Font;
+        EXPECT_EQ(w->lcbFooterFontBold->isEnabled(), c.OffsetEnabled) << c.Footer << c.Font;
+    }
+    w->spnFooterFontOffset->setValue(2);
+    w->lcbFooterFontBold->setChecked(true);
+    const QFont grid = w->grdMonthlyValues->font();
+    EXPECT_DOUBLE_EQ(w->FooterFont(true).pointSizeF(), grid.pointSizeF() + 2);
+    EXPECT_TRUE(w->FooterFont(true).bold());
+    EXPECT_EQ(w->FooterFont(false), grid);
+}
+
+TEST_F(PensionMonthlyValuesWindowTest, TheTotalIncomeBoxShowsAndHidesItsColumnAtOnce)
+{
+    THouseholdFixture home;
+    auto w = Window(home.Calcs());
+    w->SetDisplayActive(true);
+    const int total = w->Layout().TotalIncomeColumn();
+    ASSERT_GE(total, 0);
+    EXPECT_FALSE(w->grdMonthlyValues->isColumnHidden(total));
+    w->lcbShowTotalIncomeColumn->setChecked(false);
+    EXPECT_TRUE(w->grdMonthlyValues->isColumnHidden(total));
+    w->lcbShowTotalIncomeColumn->setChecked(true);
+    EXPECT_FALSE(w->grdMonthlyValues->isColumnHidden(total));
+    // The balances mode hides it whatever the box says, and disables the box.
+    w->lrbColumnBalances->setChecked(true);
+    EXPECT_TRUE(w->grdMonthlyValues->isColumnHidden(total));
+    EXPECT_FALSE(w->lcbShowTotalIncomeColumn->isEnabled());
+}
