@@ -124,9 +124,11 @@ TframeActDistPriorityEditor::TframeActDistPriorityEditor(QWidget* AOwner, bool a
     connect(btnClearActive, &QPushButton::clicked, this, [this] { ClearActiveClick(); });
 
     FConfirmClear = [this] {
-        return QMessageBox::question(this, u"Delete Custom Distribution Priority"_s,
-                                     u"Do you wish to delete custom distribution priorities?"_s,
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+        QMessageBox box(QMessageBox::Critical, u"Delete Custom Distribution Priority"_s,
+                        u"Do you wish to delete custom distribution priorities?"_s, QMessageBox::Yes | QMessageBox::No,
+                        this);
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
     };
     UpdateControls();
 }
