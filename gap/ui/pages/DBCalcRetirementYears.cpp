@@ -121,7 +121,10 @@ TfrmDBCalcRetirementYears::TfrmDBCalcRetirementYears(QWidget* aOwner, bool aAdva
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(pgcMain);
     }
-    connect(pgcMain, &QTabWidget::currentChanged, this, [this] { UpdateDisplay(pasDisplay); });
+    connect(pgcMain, &QTabWidget::currentChanged, this, [this] {
+        ShowChartPanels(pgcMain->currentWidget() != FGridArea);
+        UpdateDisplay(pasDisplay);
+    });
 
     CreateDockPanels();
     ReadAxisSettings();
@@ -134,7 +137,33 @@ TfrmDBCalcRetirementYears::TfrmDBCalcRetirementYears(QWidget* aOwner, bool aAdva
 
 TfrmDBCalcRetirementYears::~TfrmDBCalcRetirementYears()
 {
+    // The panels are stored as the agent left them with the chart.
+    ShowChartPanels(true);
     WriteAxisSettings();
+}
+
+// The side panels serve the chart; the grid has its own options beside it
+// and needs the width: while the Grid tab is shown they step aside.
+void TfrmDBCalcRetirementYears::ShowChartPanels(bool aShow)
+{
+    if (aShow == FChartPanelsShown)
+        return;
+    FChartPanelsShown = aShow;
+    if (!aShow)
+    {
+        FHiddenPanels.clear();
+        for (TDockPanel* panel : DockPanels())
+            if (panel->isVisibleTo(this))
+            {
+                FHiddenPanels.push_back(panel);
+                panel->hide();
+            }
+        return;
+    }
+    for (const QPointer<TDockPanel>& panel : FHiddenPanels)
+        if (panel)
+            panel->show();
+    FHiddenPanels.clear();
 }
 
 QString TfrmDBCalcRetirementYears::ClassPageName()

@@ -17,6 +17,7 @@
 #include "gap/ui/DBCalcBase.h"
 
 #include <QList>
+#include <QPointer>
 
 #include <memory>
 
@@ -156,6 +157,7 @@ private:
     void ResetSeriesHighlight(int aChart);
     void HighlightSeries(int aChart, int aSeries);
     void RetireActDistOrderChanged();
+    void ShowChartPanels(bool aShow);
     void ReadAxisSettings();
     void WriteAxisSettings() const;
     QString SettingsClassSection() const;
@@ -170,6 +172,8 @@ private:
     int FAntClickedIndex = -1;
     int FLoading = 0;
     bool FRebuildQueued = false;
+    bool FChartPanelsShown = true;
+    std::vector<QPointer<TDockPanel>> FHiddenPanels;
     int FBottomLabelStep[2] = {1, 1};
     TRetireYearsMultiChart FMulti[2];
     TRetireYearsPie FPie[2];

@@ -231,14 +231,25 @@ TEST_F(DBCalcRetirementYearsTest, TheGridTabHoldsTheMonthlyValuesWindowRefreshed
     // A change while the chart is shown waits for the grid to be shown.
     FPage->SetDirty(true);
     EXPECT_TRUE(grid->Dirty());
+    FPage->show();
+    std::vector<TDockPanel*> shown;
+    for (TDockPanel* panel : FPage->DockPanels())
+        if (panel->isVisibleTo(FPage.get()))
+            shown.push_back(panel);
+    ASSERT_FALSE(shown.empty());
     FPage->pgcMain->setCurrentIndex(1);
     EXPECT_TRUE(grid->DisplayActive());
     EXPECT_FALSE(grid->Dirty());
+    // The chart's panels step aside for the grid and come back with the chart.
+    for (TDockPanel* panel : shown)
+        EXPECT_FALSE(panel->isVisibleTo(FPage.get())) << panel->objectName().toStdString();
     TCaptureList capture;
     FPage->GetCapture(capture);
     ASSERT_EQ(capture.Count(), 1);
     EXPECT_EQ(capture.Items(0).Description, u"Retirement Years (Grid)"_s);
     FPage->pgcMain->setCurrentIndex(0);
+    for (TDockPanel* panel : shown)
+        EXPECT_TRUE(panel->isVisibleTo(FPage.get())) << panel->objectName().toStdString();
     TCaptureList chart;
     FPage->GetCapture(chart);
     ASSERT_EQ(chart.Count(), 1);
@@ -376,7 +387,12 @@ TEST_F(DBCalcRetirementYearsTest, TheAxisAndLegendChoicesAreKeptForTheNextPage)
 TEST_F(DBCalcRetirementYearsTest, PictureOfThePage)
 {
     SavePagePictures(*FPage, [this] { FPage->UpdateDisplay(pasDisplay); },
-                     {{u"gap-retirement-years-1366x768.png"_s, {}}});
+                     {{u"gap-retirement-years-1366x768.png"_s, {}},
+                      {u"gap-retirement-years-grid-1366x768.png"_s, [this] { FPage->pgcMain->setCurrentIndex(1); }},
+                      {u"gap-retirement-years-pie-1366x768.png"_s, [this] {
+                           FPage->pgcMain->setCurrentIndex(0);
+                           FPage->MultiYearBarClick(4);
+                       }}});
 }
 
 // Bad input: retirement after the life expectancy leaves no period.
