@@ -434,8 +434,12 @@ struct SmallGrid
         for (const auto& c : Layout.Columns())
             EXPECT_FALSE(c->Caption.trimmed().isEmpty());
         for (size_t b = 1; b < Layout.Bands().size(); ++b)
+        {
             if (Layout.Bands()[b].Visible)
+            {
                 EXPECT_FALSE(Layout.Bands()[b].Caption.trimmed().isEmpty()) << b;
+            }
+        }
     }
 
     TDriverCase Case;
@@ -461,8 +465,12 @@ TEST(MonthlyValuesLayout, AnAccountWithoutDistributionsKeepsItsIncomeHiddenInEve
         g.Layout.Options().ColumnMode = mode;
         g.Layout.UpdateVisibleColumns();
         for (const auto& c : g.Layout.Columns())
+        {
             if (c->Band == idleBand)
+            {
                 EXPECT_FALSE(c->Visible) << mode;
+            }
+        }
         EXPECT_FALSE(g.Layout.Bands()[size_t(idleBand)].Visible) << mode;
         EXPECT_TRUE(g.Layout.Bands()[size_t(payingBand)].Visible) << mode;
     }

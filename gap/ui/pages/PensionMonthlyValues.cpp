@@ -745,9 +745,25 @@ void TfrmPensionMonthlyValues::ApplyModel()
 {
     grdMonthlyValues->setModel(FLayout->Model());
     FShownModel = FLayout->Model();
+    // A transfer line reads across the whole row.
+    connect(FShownModel, &QAbstractItemModel::modelReset, this, [this] { SpanTransferRows(); });
+    SpanTransferRows();
     ApplyColumnVisibility();
     FitColumns();
     FBands->Relayout();
+}
+
+void TfrmPensionMonthlyValues::SpanTransferRows()
+{
+    QAbstractItemModel* model = grdMonthlyValues->model();
+    if (!model)
+        return;
+    for (int r = 0; r < model->rowCount(); ++r)
+    {
+        const QModelIndex parent = model->index(r, 0);
+        for (int t = 0; t < model->rowCount(parent); ++t)
+            grdMonthlyValues->setFirstColumnSpanned(t, parent, true);
+    }
 }
 
 void TfrmPensionMonthlyValues::ApplyColumnVisibility()

@@ -147,6 +147,7 @@ private:
     void AdjustSpecialExpenseItems();
     void ApplyModel();
     void ApplyColumnVisibility();
+    void SpanTransferRows();
     void FitColumns();
     void Queue(std::function<void()> aStep);
 

@@ -93,6 +93,14 @@ TEST_F(PensionMonthlyValuesWindowTest, MonthlyKeepsTheColumnsChangesTheRowsAndWa
     EXPECT_TRUE(w->lgWarning->isVisibleTo(w.get()));
     EXPECT_EQ(w->BandCaption(mvbIncomeNeeded), u"Monthly Need"_s);
     EXPECT_EQ(w->BandCaption(mvbIncomes), u"Monthly Income from Various Sources"_s);
+    // The month of the home sale shows its transfer as a line across the row.
+    QAbstractItemModel* model = w->grdMonthlyValues->model();
+    int sale = -1;
+    for (int r = 0; r < model->rowCount() && sale < 0; ++r)
+        if (model->rowCount(model->index(r, 0)) > 0)
+            sale = r;
+    ASSERT_GE(sale, 0);
+    EXPECT_TRUE(w->grdMonthlyValues->isFirstColumnSpanned(0, model->index(sale, 0)));
 }
 
 TEST_F(PensionMonthlyValuesWindowTest, StoredDisplaySettingsLoadAndOutOfRangeValuesFallBack)
@@ -278,8 +286,12 @@ TEST_F(PensionMonthlyValuesWindowTest, TheReportDataFollowsTheHouseholdAndItsPer
         EXPECT_EQ(CountOf<TRetireReportRecordClientAge>(dm.SummaryClms()), 1);
         EXPECT_EQ(dm.SpouseFirstName(), QString());
         for (int i = 0; i < dm.RecordDescripClms().Count(); ++i)
+        {
             if (const auto* need = dynamic_cast<const TRetireReportRecordNeedPerson*>(dm.RecordDescripClms().Items(i)))
+            {
                 EXPECT_NE(need->NeedType(), rtvtSpouse);
+            }
+        }
         // Nothing selected: the module is left reset.
         w->PreparePrint([](const QVariant&, TPELXReportInfo& aInfo) { aInfo.Found = true; });
         EXPECT_EQ(dm.RecordDescripClms().Count(), 0);
