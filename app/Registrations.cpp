@@ -54,6 +54,8 @@
 #include "gap/ui/pages/DBCalcDBValue.h"
 #include "gap/ui/pages/DBCalcGeneralOverview.h"
 #include "gap/ui/pages/DBCalcOverview.h"
+#include "gap/ui/pages/DBCalcRetirementYears.h"
+#include "gap/ui/pages/DBCalcSSDetails.h"
 #include "gap/ui/pages/DBCalcSavingsAnalysis.h"
 #include "gap/ui/window/QuickGap.h"
 #include "paycalc/ui/PayCalculator.h"
@@ -204,6 +206,7 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterReportsUiSetupPages();
     // Gap analysis: the result pages, before the gap settings are first
     // made, which list them.
+    RegisterDBCalcRetirementYears();
     RegisterDBCalcSavingsAnalysis();
     RegisterDBCalcDBOptionAtAges();
     RegisterDBCalcDBPlanValue();
@@ -212,6 +215,7 @@ void RegisterModules(TDBAccess& aClientDatabase)
     RegisterDBCalcOverview();
     RegisterDBCalcGeneralOverview();
     RegisterDBCalcAverageValues();
+    RegisterDBCalcSSDetails();
     // Gap analysis: the settings pages.
     RegisterSetupPensionSeriesColors();
     RegisterSetupPensionMax();

@@ -66,6 +66,12 @@ TKnownIncomeValues Income(int aPayValue, TKnownIncomeStarting aStart, TKnownInco
 
 }   // namespace
 
+void SetUpHouseholdPersons(TRetirePersonBase& aAnn, TRetirePersonBase& aBen)
+{
+    SetUpPerson(aAnn, QStringLiteral("Ann"), EncodeDate(1964, 3, 14), 65, 3, 26, Currency(3200));
+    SetUpPerson(aBen, QStringLiteral("Ben"), EncodeDate(1966, 9, 20), 63, 9, 12, Currency(5500));
+}
+
 TDateTime THouseholdFixture::DefaultToday()
 {
     return EncodeDate(2026, 6, 15);
@@ -77,8 +83,7 @@ THouseholdFixture::THouseholdFixture(TDateTime aToday) : FClock(aToday)
     FCalcs = std::make_unique<TRetireCalcs>(false, &FKind);
     TRetireCalcs& calcs = *FCalcs;
 
-    SetUpPerson(Ann(), QStringLiteral("Ann"), EncodeDate(1964, 3, 14), 65, 3, 26, Currency(3200));
-    SetUpPerson(Ben(), QStringLiteral("Ben"), EncodeDate(1966, 9, 20), 63, 9, 12, Currency(5500));
+    SetUpHouseholdPersons(Ann(), Ben());
     calcs.SetHasSpouse(true);
     calcs.SetPreRetireInflation(2.5);
     calcs.SetRetireInflation(2.5);

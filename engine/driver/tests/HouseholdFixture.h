@@ -48,6 +48,10 @@ inline Currency MoneyText(const char* aText)
     return Currency::FromString(QString::fromLatin1(aText));
 }
 
+// Ann and Ben as the fixture makes them (birth, retirement, pay, raises, life
+// expectancy), for cases of other person kinds.
+void SetUpHouseholdPersons(TRetirePersonBase& aAnn, TRetirePersonBase& aBen);
+
 class THouseholdPersonKind : public TRetireCasePersonKind
 {
 public:
