@@ -27,7 +27,7 @@ const char* const GeneralOverviewExcessIncomeNote =
 
 namespace {
 
-QString Money(Currency aValue)
+QString MoneyText(Currency aValue)
 {
     return FormatCurrencyText(aValue.ToDouble(), 0);
 }
@@ -66,8 +66,8 @@ TGeneralOverviewRow ValueRow(const QString& aCaption, const TRetireValuesTimePer
     TGeneralOverviewRow row;
     row.Caption = aCaption;
     if (aFirst)
-        row.First = Money(aValue(*aFirst));
-    row.All = Money(aAll);
+        row.First = MoneyText(aValue(*aFirst));
+    row.All = MoneyText(aAll);
     return row;
 }
 
@@ -182,10 +182,10 @@ TGeneralOverview BuildGeneralOverview(TRetireCalcs& aCalcs, const TGeneralOvervi
     out.SavingsCaption = aTexts.SavingsCaption;
     out.SavingsStartCaption = aTexts.SavingsStartCaption;
     const double wait = std::min(aTexts.MonthsToWait / 12.0, values.YearsUntilRetire());
-    out.SavingsMonthly = Money(values.GetMonthlySavingsNeeded(aTexts.SavingsPerson, 0));
-    out.SavingsMonthlyAfterWait = Money(values.GetMonthlySavingsNeeded(aTexts.SavingsPerson, std::max(0.0, wait)));
-    out.LumpSumToday = Money(values.GetLumpSumSavingsNeeded(rtsmNoTaxes, false, 0));
-    out.LumpSumAtRetire = Money(values.GetLumpSumSavingsNeeded(rtsmNoTaxes, true, 0));
+    out.SavingsMonthly = MoneyText(values.GetMonthlySavingsNeeded(aTexts.SavingsPerson, 0));
+    out.SavingsMonthlyAfterWait = MoneyText(values.GetMonthlySavingsNeeded(aTexts.SavingsPerson, std::max(0.0, wait)));
+    out.LumpSumToday = MoneyText(values.GetLumpSumSavingsNeeded(rtsmNoTaxes, false, 0));
+    out.LumpSumAtRetire = MoneyText(values.GetLumpSumSavingsNeeded(rtsmNoTaxes, true, 0));
 
     out.TwoDates = aCalcs.HasSpouse();
     out.ExcessIncomeNote = values.GetHasExcessIncome();
@@ -245,7 +245,7 @@ TGeneralOverviewChart GeneralOverviewChartFor(double aFunded, Currency aShortfal
 {
     TGeneralOverviewChart out;
     const bool funding = aMethod == gscmFundingAvailable;
-    out.Header = u"Average Monthly Income Goal During Retirement: %1"_s.arg(Money(aNeed));
+    out.Header = u"Average Monthly Income Goal During Retirement: %1"_s.arg(MoneyText(aNeed));
     if (NoNegative(aShortfall) == Currency())
     {
         out.Percent = 100;
@@ -258,7 +258,7 @@ TGeneralOverviewChart GeneralOverviewChartFor(double aFunded, Currency aShortfal
     }
     else
     {
-        const QString value = funding ? FormatTrimmedPercent(aFunded, 1) : Money(aIncome);
+        const QString value = funding ? FormatTrimmedPercent(aFunded, 1) : MoneyText(aIncome);
         out.TargetCaption =
             funding ? u"The current funding is projected to provide %1 of the Retirement Income Needed."_s.arg(value)
                     : u"The projected average monthly income in retirement is %1."_s.arg(value);
