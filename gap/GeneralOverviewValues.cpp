@@ -162,7 +162,7 @@ TGeneralOverview BuildGeneralOverview(TRetireCalcs& aCalcs, const TGeneralOvervi
         const Currency income = TypeIncome(all, type);
         if (income > Currency())
             out.Incomes.push_back(ValueRow(QString::fromUtf16(caption), first, income,
-                                           [type](const TRetireValuesTimePeriod& p) { return TypeIncome(p, type); }));
+                                           [type = type](const TRetireValuesTimePeriod& p) { return TypeIncome(p, type); }));
     }
     if (const Currency side = all.SideFundIncome(rittAfterTax); side > Currency())
         out.Incomes.push_back(ValueRow(u"Side Fund"_s, first, side, [](const TRetireValuesTimePeriod& p) {
