@@ -143,32 +143,31 @@ bool TRetireActAutoInc::ValuesMatch(const TRetireActAutoInc& aItem) const
 
 // ---------------------------------------------------------------------------
 
-TBPReportHeader* TBPReportHeaders::Add(const QString& aClm1, const QString& aClm2)
+TBPReportHeader* TBPReportHeaders::AddLine(TBPReportHeaderType aType, const QString& aClm1, const QString& aClm2)
 {
-    auto* item = new TBPReportHeader(bprht2Clm, aClm1, aClm2);
+    auto* item = new TBPReportHeader(aType, aClm1, aClm2);
     TObjectList::Add(item);
     return item;
+}
+
+TBPReportHeader* TBPReportHeaders::Add(const QString& aClm1, const QString& aClm2)
+{
+    return AddLine(bprht2Clm, aClm1, aClm2);
 }
 
 TBPReportHeader* TBPReportHeaders::AddHeader(const QString& aCaption)
 {
-    auto* item = new TBPReportHeader(bprhtHeader, aCaption, QString());
-    TObjectList::Add(item);
-    return item;
+    return AddLine(bprhtHeader, aCaption, QString());
 }
 
 TBPReportHeader* TBPReportHeaders::AddSubHeader(const QString& aCaption)
 {
-    auto* item = new TBPReportHeader(bprhtSubHeader, aCaption, QString());
-    TObjectList::Add(item);
-    return item;
+    return AddLine(bprhtSubHeader, aCaption, QString());
 }
 
 TBPReportHeader* TBPReportHeaders::AddNotation(const QString& aNotation)
 {
-    auto* item = new TBPReportHeader(bprhtNotation, aNotation, QString());
-    TObjectList::Add(item);
-    return item;
+    return AddLine(bprhtNotation, aNotation, QString());
 }
 
 TBPFootnote* TBPFootnotes::Add(const QString& aNumber, const QString& aText)

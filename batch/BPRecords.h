@@ -167,6 +167,9 @@ public:
     TBPReportHeader* AddHeader(const QString& aCaption);
     TBPReportHeader* AddSubHeader(const QString& aCaption);
     TBPReportHeader* AddNotation(const QString& aNotation);
+
+private:
+    TBPReportHeader* AddLine(TBPReportHeaderType aType, const QString& aClm1, const QString& aClm2);
 };
 
 // --------------------------------------------------------------- footnotes

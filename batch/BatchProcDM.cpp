@@ -10,6 +10,7 @@
 #include "database/DBAccess.h"
 #include "database/DBQuery.h"
 #include "paycheck/Paycheck.h"
+#include "paycheck/TaxTableManager.h"
 #include "platform/fb/FBField.h"
 #include "platform/fb/FBTransaction.h"
 #include "socialsecurity/SSEstimator.h"
@@ -268,6 +269,9 @@ bool TdmBatchPaycheck::IsLastReportInFile() const
 
 void TdmBatchPaycheck::PreparePrint(IBPReportOutput& aOutput)
 {
+    if (!TaxTableManager().GetStateIDValid(FDefaultStateID))
+        throw EBPPrintingError(u"Default State not found: "_s + QString::number(FDefaultStateID));
+    FdmBPPrinting->SetTaxYearText(TaxTableManager().TaxYearStr());
     LoadData(aOutput);
 }
 

@@ -184,7 +184,9 @@ public:
     // The participants of the current selection, sorted, before the
     // retirement pre-pass.
     std::vector<TClientPersonPay> SelectParticipants();
-    // Runs the batch into aOutput.
+    // Runs the batch into aOutput; EBPPrintingError "Default State not
+    // found: <id>" before anything is printed when the withholding tables
+    // lack the default state table.
     void PreparePrint(IBPReportOutput& aOutput);
 
     // ---- naming

@@ -243,6 +243,64 @@ TEST_F(BatchRun, ReportsGoToFilesByTheirNumberAndSkippedParticipantsStillCount)
     }
 }
 
+TEST_F(BatchRun, APreviewPrintsTheFirstAcceptedParticipantAndACancelStopsBeforeTheNext)
+{
+    AddParticipant(u"Ann"_s, u"Able"_s, NoEmployer);
+    AddParticipant(u"Ben"_s, u"Bond"_s, RunHarbor);
+    AddParticipant(u"Cy"_s, u"Cole"_s, RunHarbor);
+    FRun->SetSortOrder(bpsoLastFirstName);
+    struct Case
+    {
+        const char* Name;
+        bool Preview;
+        int CancelAt;   // the progress call that cancels; 0 for none
+        QStringList Printed;
+        QStringList Progress;
+    };
+    for (const Case& c :
+         {Case{"preview", true, 0, {u"Ben Bond"_s}, {u"Ann Able"_s, u"Ben Bond"_s}},
+          Case{"cancel at the third", false, 3, {u"Ben Bond"_s}, {u"Ann Able"_s, u"Ben Bond"_s, u"Cy Cole"_s}},
+          Case{"no cancel", false, 0, {u"Ben Bond"_s, u"Cy Cole"_s}, {u"Ann Able"_s, u"Ben Bond"_s, u"Cy Cole"_s}}})
+    {
+        SCOPED_TRACE(c.Name);
+        FRun->SetPreviewingReports(c.Preview);
+        QStringList progress;
+        FRun->SetOnCalcProgress([&](int aNumber, int aCount, const QString& aName, bool& aCancel) {
+            EXPECT_EQ(aCount, 3);
+            progress << aName.left(aName.indexOf(u" [PELX ID: "_s));
+            aCancel = aNumber == c.CancelAt;
+        });
+        TRecordingOutput output;
+        FRun->PreparePrint(output);
+        QStringList printed;
+        for (const auto& r : output.Reports)
+            printed << r.Title.mid(QStringLiteral("QOR Contribution Analysis report for ").size());
+        EXPECT_EQ(printed, c.Printed);
+        EXPECT_EQ(progress, c.Progress);
+        EXPECT_EQ(FRun->ActiveClient(), nullptr);
+    }
+}
+
+TEST_F(BatchRun, AMissingDefaultStateTableStopsTheRunBeforeAnythingIsPrinted)
+{
+    AddParticipant(u"Ben"_s, u"Bond"_s, RunHarbor);
+    FRun->SetDefaultStateID(987654);
+    TRecordingOutput output;
+    try
+    {
+        FRun->PreparePrint(output);
+        ADD_FAILURE() << "the run started";
+    }
+    catch (const EBPPrintingError& e)
+    {
+        EXPECT_EQ(QString::fromStdString(e.what()), u"Default State not found: 987654"_s);
+    }
+    EXPECT_TRUE(output.Reports.empty());
+    FRun->SetDefaultStateID(RunState);
+    FRun->PreparePrint(output);
+    EXPECT_EQ(output.Reports.size(), 1u);
+}
+
 TEST_F(BatchRun, ClientFileNamesFollowTheConventionAndArePadded)
 {
     TBPClient client;
