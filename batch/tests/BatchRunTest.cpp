@@ -353,7 +353,7 @@ TEST_F(BatchRun, RetiredParticipantsAreRemovedAndEarlyRetirementIsMovedToTheMini
     EXPECT_TRUE(log[1].endsWith(u" to "_s + DateToStr(EncodeDate(2026, 9, 30)))) << log[1].toStdString();
 }
 
-// The run: 200 participants of two employers printed by
+// A full run: 200 participants of two employers printed by
 // employer, 30 to a file, sorted by name, read back page by page.
 TEST_F(BatchRun, TwoHundredParticipantsOfTwoEmployersArePrintedIntoTheirFilesInOrder)
 {
