@@ -1,0 +1,412 @@
+#include "batch/BatchProcDM.h"
+
+#include "batch/BPClientPrep.h"
+#include "batch/BPRecords.h"
+#include "batch/BPdmPrinting.h"
+#include "batch/SetupBP.h"
+#include "core/Config.h"
+#include "core/DateRoutines.h"
+#include "core/NumberRoutines.h"
+#include "database/DBAccess.h"
+#include "database/DBQuery.h"
+#include "paycheck/Paycheck.h"
+#include "paycheck/TaxTableManager.h"
+#include "platform/fb/FBField.h"
+#include "platform/fb/FBTransaction.h"
+#include "socialsecurity/SSEstimator.h"
+
+#include <QCollator>
+#include <QLocale>
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool Contains(const std::vector<int>& aIDs, int aID)
+{
+    return std::find(aIDs.begin(), aIDs.end(), aID) != aIDs.end();
+}
+
+// Money read as a floating value, kept to four decimals.
+Currency MoneyOf(const TDBRow& aRow, const QString& aName)
+{
+    return aRow.Field(aName).IsNull() ? Currency(0) : Currency(aRow.Value(aName).toDouble());
+}
+
+TDateTime DateOf(const TDBRow& aRow, const QString& aName)
+{
+    return aRow.Field(aName).IsNull() ? 0 : aRow.Date(aName);
+}
+
+}   // namespace
+
+TdmBatchPaycheck::TdmBatchPaycheck(TDBAccess& aDB, const TdmEmployer& aEmployers, const TBPPrintingConfig* aPrinting)
+    : FDB(aDB), FEmployers(aEmployers),
+      FPrintConfig(aPrinting ? aPrinting : GetConfigAs<TBPPrintingConfig>(u"BP_PRINTING"_s)),
+      FBPLayout(std::make_unique<TBPReportLayout>(-1, u"Default"_s)),
+      FdmBPPrinting(std::make_unique<TdmBPPrinting>(FPrintConfig))
+{
+    FdmBPPrinting->SetPaycheckReportLayout(FBPLayout.get());
+}
+
+TdmBatchPaycheck::~TdmBatchPaycheck() = default;
+
+// ---------------------------------------------------------------------------
+// selection
+
+std::vector<TClientPersonPay> TdmBatchPaycheck::Select(const TBatchParameters& aParams, bool aRemoveGapReports)
+{
+    auto tx = FDB.CreateTransaction(true);
+    // Paychecks.
+    std::unordered_map<int, TBPPaycheckRec> paychecks;
+    FDB.ForEachRow(
+        u"select Paycheck_Id,Employer_Id,Income,Person_Id from PaycheckInfo"_s, {},
+        [&](const TDBRow& aRow) {
+            TBPPaycheckRec rec;
+            rec.PaycheckId = aRow.Int(0);
+            rec.EmployerId = aRow.IsNull(1) ? 0 : aRow.Int(1);
+            rec.PersonId = aRow.Int(3);
+            if (aParams.BatchListType == biltEmployer && !Contains(aParams.IDs, rec.EmployerId))
+                return;
+            if (aParams.ExcludeZeroIncome && !(aRow.Double(2) > 0))
+                return;
+            // One paycheck per person: the first row counts.
+            paychecks.emplace(rec.PersonId, rec);
+        },
+        tx.get());
+    // Persons, each client's own before the spouse.
+    std::unordered_map<int, std::vector<TBPPersonRec>> persons;
+    FDB.ForEachRow(
+        u"select p1.client_Id,p1.person_id,p1.person_type_Id,p1.DOB,p1.RetireAge,p1.RetireMonth,p1.PaycheckValue,"
+        "p1.PayPerYear,p1.DCBalance,p1.DCRothBalance,p1.Email,p2.person_Id as spouse_person_Id,"
+        "p2.person_type_Id as spouse_persontype_id,p2.DOB as Spouse_DOB,p2.RetireAge as Spouse_RetireAge,"
+        "p2.RetireMonth as Spouse_RetireMonth,p2.PaycheckValue as Spouse_PaycheckValue,"
+        "p2.PayPerYear as Spouse_PayPerYear,p2.DCBalance as Spouse_DCBalance,"
+        "p2.DCRothBalance as Spouse_DCRothBalance,p2.Email as Spouse_Email from personinfo p1 left outer join "
+        "personinfo p2 on p2.client_id=p1.client_id and p2.person_type_id=1 where p1.person_type_id=0 "
+        "order by p1.client_id"_s,
+        {},
+        [&](const TDBRow& aRow) {
+            const bool hasSpouse = !aRow.IsNull(11);
+            if (hasSpouse && aParams.ExcludeClientWithSpouse)
+                return;
+            auto read = [&](const QString& aPrefix, int aType, int aPersonCol) {
+                TBPPersonRec p;
+                p.ClientId = aRow.Int(0);
+                p.PersonId = aRow.Int(aPersonCol);
+                p.PersonTypeId = aType;
+                p.DOB = DateOf(aRow, aPrefix + u"DOB"_s);
+                p.RetireAge =
+                    aRow.Field(aPrefix + u"RetireAge"_s).IsNull() ? 0 : aRow.Value(aPrefix + u"RetireAge"_s).toInt();
+                p.RetireMonth = aRow.Field(aPrefix + u"RetireMonth"_s).IsNull()
+                                    ? 0
+                                    : aRow.Value(aPrefix + u"RetireMonth"_s).toInt();
+                p.PaycheckValue = MoneyOf(aRow, aPrefix + u"PaycheckValue"_s);
+                p.PayPerYear =
+                    aRow.Field(aPrefix + u"PayPerYear"_s).IsNull() ? 0 : aRow.Value(aPrefix + u"PayPerYear"_s).toInt();
+                p.DCBalance = MoneyOf(aRow, aPrefix + u"DCBalance"_s);
+                p.DCRothBalance = MoneyOf(aRow, aPrefix + u"DCRothBalance"_s);
+                p.Email = aRow.Value(aPrefix + u"Email"_s).toString();
+                return p;
+            };
+            std::vector<TBPPersonRec>& list = persons[aRow.Int(0)];
+            list.push_back(read(QString(), 0, 1));
+            if (aParams.IncludeSpouse && hasSpouse)
+                list.push_back(read(u"Spouse_"_s, 1, 11));
+        },
+        tx.get());
+    // Clients.
+    std::vector<TBPClientRec> clients;
+    if (aParams.BatchListType == biltClientGroup)
+    {
+        std::unordered_set<int> seen;
+        FDB.ForEachRow(
+            u"select cg.Group_Id,cg.Client_Id,ci.State,ci.Firstname,ci.Lastname,ci.Address,ci.City,ci.Zip,"
+            "ci.HomePhone from ClientGroupList cg join ClientInfo ci on ci.Client_Id=cg.Client_Id"_s,
+            {},
+            [&](const TDBRow& aRow) {
+                if (!Contains(aParams.IDs, aRow.Int(0)) || !seen.insert(aRow.Int(1)).second)
+                    return;
+                clients.push_back({aRow.Int(1), aRow.Trimmed(2), aRow.Trimmed(3), aRow.Trimmed(4), aRow.Trimmed(5),
+                                   aRow.Trimmed(6), aRow.Trimmed(7), aRow.Trimmed(8)});
+            },
+            tx.get());
+    }
+    else
+        FDB.ForEachRow(
+            u"select client_id,State,Firstname,Lastname from ClientInfo"_s, {},
+            [&](const TDBRow& aRow) {
+                if (aParams.BatchListType == biltClient && !Contains(aParams.IDs, aRow.Int(0)))
+                    return;
+                TBPClientRec c;
+                c.ClientId = aRow.Int(0);
+                c.State = aRow.Trimmed(1);
+                c.Firstname = aRow.Trimmed(2);
+                c.Lastname = aRow.Trimmed(3);
+                clients.push_back(c);
+            },
+            tx.get());
+    std::unordered_set<int> removed;
+    if (aParams.ExcludeClientWithAccount)
+        FDB.ForEachRow(
+            u"select ci.client_Id from clientinfo ci where (select count(*) from savingsinfo si where "
+            "si.client_Id=ci.client_id) <> 0 or (select count(*) from knownincomeinfo ki where "
+            "ki.client_id=ci.client_id) <> 0 or (select count(*) from cashinfusioninfo li where "
+            "li.client_Id=ci.client_id) <> 0"_s,
+            {}, [&](const TDBRow& aRow) { removed.insert(aRow.Int(0)); }, tx.get());
+    if (aRemoveGapReports && aParams.ExcludeClientWithGapReportsMonths > 0)
+        FDB.ForEachRow(
+            u"select client_Id from ReportLogInfo where Report_Timestamp > :Timestamp"_s,
+            {TDBParam::Date(u"Timestamp"_s, IncMonth(FToday, -aParams.ExcludeClientWithGapReportsMonths))},
+            [&](const TDBRow& aRow) { removed.insert(aRow.Int(0)); }, tx.get());
+    tx->Commit();
+
+    std::vector<TClientPersonPay> result;
+    for (const TBPClientRec& c : clients)
+    {
+        if (removed.count(c.ClientId))
+            continue;
+        auto p = persons.find(c.ClientId);
+        if (p == persons.end())
+            continue;
+        for (const TBPPersonRec& person : p->second)
+            if (auto pay = paychecks.find(person.PersonId); pay != paychecks.end())
+                result.push_back({c, person, pay->second});
+    }
+    return result;
+}
+
+int TdmBatchPaycheck::GetPaycheckCount(const TBatchParameters& aParams)
+{
+    return int(Select(aParams, true).size());
+}
+
+void TdmBatchPaycheck::Sort(std::vector<TClientPersonPay>& aList) const
+{
+    if (FSortOrder == bpsoLastFirstName)
+    {
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::sort(aList.begin(), aList.end(), [&](const TClientPersonPay& a, const TClientPersonPay& b) {
+            const int last = collator.compare(a.Client.Lastname, b.Client.Lastname);
+            if (last != 0)
+                return last < 0;
+            return collator.compare(a.Client.Firstname, b.Client.Firstname) < 0;
+        });
+    }
+    else if (FSortOrder == bpsoID)
+        std::sort(aList.begin(), aList.end(), [](const TClientPersonPay& a, const TClientPersonPay& b) {
+            return a.Client.ClientId < b.Client.ClientId;
+        });
+}
+
+std::vector<TClientPersonPay> TdmBatchPaycheck::SelectParticipants()
+{
+    TBatchParameters params;
+    params.BatchListType = FListType;
+    params.IncludeSpouse = FShowSpouse;
+    params.ExcludeZeroIncome = FExcludeZeroValue;
+    params.ExcludeClientWithSpouse = FExcludeClientsWithSpouse;
+    params.ExcludeClientWithAccount = FExcludeClientsWithAccounts;
+    params.ExcludeClientWithGapReportsMonths = FExcludeClientsWithGapReportMonths;
+    params.IDs = FID;
+    std::vector<TClientPersonPay> list = Select(params, true);
+    Sort(list);
+    return list;
+}
+
+// ---------------------------------------------------------------------------
+// naming and files
+
+QString TdmBatchPaycheck::GetClientFileName(const TBPClient* aClient) const
+{
+    if (!aClient)
+        return u"BatchProcessingReport"_s;
+    QString name;
+    if (FPrintConfig && FPrintConfig->FileNameConvention == rfncLastFirstID)
+        name = u"%1 %2_%3"_s.arg(aClient->LastName.trimmed(), aClient->FirstName.trimmed()).arg(aClient->PELX_ID);
+    else
+        name = aClient->Name() + u'_' + QString::number(aClient->PELX_ID);
+    while (name.size() <= 4)
+        name += u'_';
+    if (FPrintConfig && FPrintConfig->IncludeReportTypePrefix == bpirtinPrefix)
+        name = FPrintConfig->PrefixContribAnalysis + name;
+    else if (FPrintConfig && FPrintConfig->IncludeReportTypePrefix == bpirtinSuffix)
+        name += FPrintConfig->SuffixContribAnalysis;
+    return CleanFileName(name);
+}
+
+QString TdmBatchPaycheck::GetReportTitle(const QString& aName)
+{
+    return u"QOR Contribution Analysis report for "_s + aName;
+}
+
+QString TdmBatchPaycheck::GetClientLogName(const TClientPersonPay& aItem)
+{
+    return BPClientLogName(aItem.Client.Firstname, aItem.Client.Lastname, aItem.Client.ClientId);
+}
+
+bool TdmBatchPaycheck::IsFirstReportInFile() const
+{
+    const int n = FReportsPerFile;
+    const int r = FRecordNumber;
+    return FClientsPerFileMethod == bprocOnePerFile || n < 2 || r == 1 || r % n == 1;
+}
+
+bool TdmBatchPaycheck::IsLastReportInFile() const
+{
+    const int n = FReportsPerFile;
+    const int r = FRecordNumber;
+    return FClientsPerFileMethod == bprocOnePerFile || n == 1 || r % n == 0 || r == FRecordCount;
+}
+
+// ---------------------------------------------------------------------------
+// the run
+
+void TdmBatchPaycheck::PreparePrint(IBPReportOutput& aOutput)
+{
+    if (!TaxTableManager().GetStateIDValid(FDefaultStateID))
+        throw EBPPrintingError(u"Default State not found: "_s + QString::number(FDefaultStateID));
+    FdmBPPrinting->SetTaxYearText(TaxTableManager().TaxYearStr());
+    LoadData(aOutput);
+}
+
+void TdmBatchPaycheck::LoadData(IBPReportOutput& aOutput)
+{
+    FCancelPrinting = false;
+    FGenerationLog.clear();
+    FRecordNumber = 0;
+    FRecordCount = 0;
+    std::vector<TClientPersonPay> list = SelectParticipants();
+    const QString baseName = aOutput.ReportFileName();
+    FdmBPPrinting->PreparePrint();
+    FdmBPPrinting->SetToday(FToday);
+    TPaycheck paycheck;
+    TBPPaycheckLimits limits(FToday);
+    TBPClientPreparation prep(FDB, FEmployers, *FBPLayout, limits, FGenerationLog);
+    prep.SetDefaultStateID(FDefaultStateID);
+    std::unique_ptr<TBPClient> client;
+
+    // Whatever ends the run, nothing of it stays referenced.
+    struct TCleanUp
+    {
+        TdmBatchPaycheck& Run;
+        TPaycheck& Paycheck;
+        ~TCleanUp()
+        {
+            Run.FActiveClient = nullptr;
+            Run.FdmBPPrinting->SetActiveClient(nullptr);
+            // The employer files belong to the preparation.
+            Paycheck.SetEmployer(nullptr);
+        }
+    } cleanUp{*this, paycheck};
+
+    // Retirement pre-pass, last to first.
+    const TBPRetireAgeConfig& retireCfg = FBPLayout->RetireAge();
+    for (int i = int(list.size()) - 1; i >= 0; --i)
+    {
+        TBPPersonRec& person = list[std::size_t(i)].Person;
+        const double age = Years360Between(FToday, person.DOB);
+        const int birthMonth = MonthOf(person.DOB);
+        if (retireCfg.RetireAgeMethod == bgramSSNormal)
+        {
+            int years = 0, months = 0;
+            TSSEstimator::CalcSSFullRetireAgeYOB(YearOf(person.DOB), years, months);
+            person.RetireAge = years;
+            person.RetireMonth = birthMonth + months > 12 ? birthMonth + months - 12 : birthMonth + months;
+        }
+        else if (retireCfg.RetireAgeMethod == bgramCustomAge)
+        {
+            person.RetireAge = retireCfg.CustomRetireAge;
+            person.RetireMonth = birthMonth;
+        }
+        const int month = std::clamp(person.RetireMonth, 1, 12);
+        if (retireCfg.SkipRetiredClients && TBPClient::CalcRetireAge(person.DOB, person.RetireAge, month) < age)
+        {
+            FGenerationLog << u"%1: Removed because they are already retired (retire date: %2)."_s.arg(
+                GetClientLogName(list[std::size_t(i)]),
+                DateToStr(TBPClient::CalcRetireDate(person.DOB, person.RetireAge, month)));
+            list.erase(list.begin() + i);
+        }
+    }
+    const TDateTime minRetire =
+        retireCfg.CloseToRetireAction == bgcraPush6Months ? LastDayOfMonthDate(IncMonth(FToday, 6))
+        : retireCfg.CloseToRetireAction == bgcraPush1Year ? LastDayOfMonthDate(IncMonth(FToday, 12))
+                                                          : LastDayOfMonthDate(FToday);
+
+    FRecordCount = int(list.size());
+    for (const TClientPersonPay& item : list)
+    {
+        ++FRecordNumber;
+        FActiveClient = &item;
+        if (FOnCalcProgress)
+        {
+            bool stop = false;
+            FOnCalcProgress(
+                FRecordNumber, FRecordCount,
+                u"%1 %2 [PELX ID: %3]"_s.arg(item.Client.Firstname, item.Client.Lastname).arg(item.Client.ClientId),
+                stop);
+            if (stop)
+                break;
+        }
+        FdmBPPrinting->SetActiveClient(nullptr);
+        client = std::make_unique<TBPClient>();
+        client->SetToday(FToday);
+        TBPParticipant participant;
+        participant.ClientID = item.Client.ClientId;
+        participant.PersonID = item.Person.PersonId;
+        participant.PaycheckID = item.Paycheck.PaycheckId;
+        participant.RetireAge = item.Person.RetireAge;
+        participant.RetireMonth = item.Person.RetireMonth;
+        participant.FirstName = item.Client.Firstname;
+        participant.LastName = item.Client.Lastname;
+        TBPClientFacts facts;
+        if (!prep.PrepareClient(facts, paycheck, participant))
+            continue;
+        client->AssignFacts(facts);
+        if (client->RetireDate() < minRetire)
+        {
+            FGenerationLog << u"%1: Retirement date before minimum date. Changed from %2 to %3"_s.arg(
+                GetClientLogName(item), DateToStr(client->RetireDate()), DateToStr(minRetire));
+            client->SetRetireDate(minRetire);
+        }
+        if (FOnClientCalcs)
+            FOnClientCalcs(*client, paycheck);
+        FdmBPPrinting->SetActiveClient(client.get());
+        if (aOutput.PrintingToFile())
+        {
+            const bool first = IsFirstReportInFile();
+            aOutput.SetStartPrintJob(first);
+            aOutput.SetEndPrintJob(IsLastReportInFile());
+            if (first)
+            {
+                if (FClientsPerFileMethod == bprocOnePerFile)
+                    aOutput.SetReportFileName(aOutput.PrintDirectory() + GetClientFileName(client.get()));
+                else
+                {
+                    const int fileNumber = (FRecordNumber - 1) / FReportsPerFile + 1;
+                    if (fileNumber > 1)
+                    {
+                        const int slash = baseName.lastIndexOf(u'/');
+                        const QString folder = baseName.left(slash + 1);
+                        QString file = baseName.mid(slash + 1);
+                        if (const int dot = file.lastIndexOf(u'.'); dot > 0)
+                            file.truncate(dot);
+                        aOutput.SetReportFileName(u"%1%2_%3"_s.arg(folder, file).arg(fileNumber));
+                    }
+                    else
+                        aOutput.SetReportFileName(baseName);
+                }
+            }
+        }
+        FdmBPPrinting->PrepareClientData();
+        aOutput.SetClientID(FPrintConfig && FPrintConfig->ArchiveParticipantReports ? client->PELX_ID : 0);
+        aOutput.PrintReport(GetReportTitle(client->Name()), *FdmBPPrinting, GetClientLogName(item), FGenerationLog);
+        if (FCancelPrinting || FPreviewingReports)
+            break;
+    }
+}

@@ -1,0 +1,455 @@
+// A Batch Paycheck run on a client database: who is selected, in which
+// order, which file each report goes to and under which name, the
+// generation log, and the files read back with pdftotext.
+#include "batch/BPReportFiles.h"
+#include "batch/BPdmPrinting.h"
+#include "batch/BatchProcDM.h"
+#include "batch/SetupBP.h"
+#include "calculators/tests/CatalogueReportTestSupport.h"
+#include "core/types/Clock.h"
+#include "paycheck/dmEmployer.h"
+#include "plans/FundTypes.h"
+#include "scripting/tests/EmbeddedTaxTablesTestSupport.h"
+#include "tests/support/PdfText.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int RunHarbor = 500;
+constexpr int RunSummit = 501;
+constexpr int RunState = 78;
+// A paycheck without an employer file.
+constexpr int NoEmployer = -2;
+
+// A report output that records what the run asks of it.
+class TRecordingOutput : public IBPReportOutput
+{
+public:
+    struct TReport
+    {
+        QString File;
+        bool Start, End;
+        QString Title;
+    };
+    bool PrintingToFile() const override { return true; }
+    QString PrintDirectory() const override { return u"/out/"_s; }
+    QString ReportFileName() const override { return FName; }
+    void SetReportFileName(const QString& aValue) override { FName = aValue; }
+    void SetStartPrintJob(bool aValue) override { FStart = aValue; }
+    void SetEndPrintJob(bool aValue) override { FEnd = aValue; }
+    void SetClientID(int) override {}
+    bool PrintReport(const QString& aTitle, TdmBPPrinting&, const QString&, QStringList&) override
+    {
+        Reports.push_back({FName, FStart, FEnd, aTitle});
+        return true;
+    }
+    std::vector<TReport> Reports;
+
+private:
+    QString FName = u"/out/Batch.pdf"_s;
+    bool FStart = false, FEnd = false;
+};
+
+class BatchRun : public CatalogueReportTest
+{
+protected:
+    void SetUp() override
+    {
+        CatalogueReportTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(RegisterEmbeddedTaxTableLibraries());
+        RegisterPlanFundTypes();
+        Exec(u"delete from EmployerInfo"_s);
+        for (auto [id, name] : {std::pair{RunHarbor, "Harbor Schools"}, std::pair{RunSummit, "Summit County"}})
+            Exec(u"insert into EmployerInfo (Employer_Id, Employer_Name, PayPerYear, State_Id, WithholdingTable_Id, "
+                 "RaisePercent, RaiseCheckNu) values (%1, '%2', 26, %3, 1, 3, 14)"_s.arg(id)
+                     .arg(QString::fromLatin1(name))
+                     .arg(RunState));
+        FEmployers = std::make_unique<TdmEmployer>(*FDB);
+        FRun = std::make_unique<TdmBatchPaycheck>(*FDB, *FEmployers, &FPrinting);
+        FRun->SetToday(EncodeDate(2026, 3, 16));
+        FRun->BatchPayReportLayout().RetireAge().SkipRetiredClients = true;
+    }
+    void TearDown() override
+    {
+        FRun.reset();
+        FEmployers.reset();
+        CatalogueReportTest::TearDown();
+    }
+
+    // A client born in 1980 with a paycheck of aEmployer (none for 0); the
+    // client's id.
+    int AddParticipant(const QString& aFirst, const QString& aLast, int aEmployer, int aSpouseEmployer = -1)
+    {
+        const int client = InsertClient();
+        Exec(
+            u"update ClientInfo set FirstName='%1', LastName='%2' where Client_Id=%3"_s.arg(aFirst, aLast).arg(client));
+        AddPerson(client, 0, aEmployer);
+        if (aSpouseEmployer >= 0)
+            AddPerson(client, 1, aSpouseEmployer);
+        return client;
+    }
+    void AddPerson(int aClient, int aType, int aEmployer)
+    {
+        const int person = InsertPerson(aClient, aType);
+        Exec(u"update PersonInfo set DOB='1980-05-10', DOE='2015-08-01', RetireAge=65, RetireMonth=5, "
+             "PaycheckValue=3000, DCBalance=42000 where Person_Id=%1"_s.arg(person));
+        if (aEmployer == 0)
+            return;
+        const QString employer = aEmployer == NoEmployer ? u"null"_s : QString::number(aEmployer);
+        const int id = FDB->GeneratorValue(u"GEN_PAYCHECK_ID"_s, 1);
+        Exec(u"insert into PaycheckInfo (Paycheck_Id, Person_Id, Employer_Id, Income, FedStatus, FedAllow, StStatus, "
+             "StateAllow, TSAContribConfig, TSA, StateMethod_Id, FICAMethod_Id, SP_Method_Id) values (%1, %2, %3, "
+             "2500, 'S', 2, 'S', 1, 2, 150, 0, 0, 0)"_s.arg(id)
+                 .arg(person)
+                 .arg(employer));
+    }
+    QStringList Names(const std::vector<TClientPersonPay>& aList)
+    {
+        QStringList names;
+        for (const TClientPersonPay& p : aList)
+            names << p.Client.Firstname + u' ' + p.Client.Lastname + (p.Person.PersonTypeId ? u"+"_s : QString());
+        return names;
+    }
+
+    TFixedClock FClock{EncodeDate(2026, 3, 16)};
+    TBPPrintingConfig FPrinting{nullptr};
+    std::unique_ptr<TdmEmployer> FEmployers;
+    std::unique_ptr<TdmBatchPaycheck> FRun;
+};
+
+TEST_F(BatchRun, TheSelectionFollowsTheListTypeSpousesAndExclusions)
+{
+    AddParticipant(u"Bob"_s, u"Smith"_s, RunHarbor, RunSummit);
+    AddParticipant(u"anne"_s, u"smith"_s, RunSummit, 0);
+    const int carl = AddParticipant(u"Carl"_s, u"Adams"_s, RunHarbor);
+    Exec(u"insert into GroupInfo (Group_Id, Group_Name) values (71, 'One')"_s);
+    Exec(u"insert into GroupInfo (Group_Id, Group_Name) values (72, 'Two')"_s);
+    Exec(u"insert into ClientGroupList (Client_Id, Group_Id) values (%1, 71)"_s.arg(carl));
+    Exec(u"insert into ClientGroupList (Client_Id, Group_Id) values (%1, 72)"_s.arg(carl));
+    struct Case
+    {
+        const char* Name;
+        TBatchImportListType List;
+        std::vector<int> IDs;
+        bool Spouse, ExcludeWithSpouse;
+        TBPSortOrder Sort;
+        QStringList Want;
+    };
+    const std::vector<Case> cases = {
+        {"everyone by name, spouses",
+         biltAll,
+         {},
+         true,
+         false,
+         bpsoLastFirstName,
+         {u"Carl Adams"_s, u"anne smith"_s, u"Bob Smith"_s, u"Bob Smith+"_s}},
+        {"an employer: the spouse at the other is not printed",
+         biltEmployer,
+         {RunHarbor},
+         true,
+         false,
+         bpsoLastFirstName,
+         {u"Carl Adams"_s, u"Bob Smith"_s}},
+        {"the other employer: only the spouse",
+         biltEmployer,
+         {RunSummit},
+         true,
+         false,
+         bpsoLastFirstName,
+         {u"anne smith"_s, u"Bob Smith+"_s}},
+        {"a client in two chosen groups once", biltClientGroup, {71, 72}, true, false, bpsoNone, {u"Carl Adams"_s}},
+        {"clients with a spouse dropped whole", biltAll, {}, false, true, bpsoLastFirstName, {u"Carl Adams"_s}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        FRun->SetListType(c.List);
+        FRun->SetID(c.IDs);
+        FRun->SetShowSpouse(c.Spouse);
+        FRun->SetExcludeClientsWithSpouse(c.ExcludeWithSpouse);
+        FRun->SetSortOrder(c.Sort);
+        QStringList names = Names(FRun->SelectParticipants());
+        // A client and the spouse compare equal; their order is not fixed.
+        for (int i = 0; i + 1 < names.size(); ++i)
+            if (names[i].endsWith(u'+') && names[i + 1] == names[i].chopped(1))
+                names.swapItemsAt(i, i + 1);
+        EXPECT_EQ(names, c.Want);
+        TBatchParameters params;
+        params.BatchListType = c.List;
+        params.IDs = c.IDs;
+        params.IncludeSpouse = c.Spouse;
+        params.ExcludeClientWithSpouse = c.ExcludeWithSpouse;
+        EXPECT_EQ(FRun->GetPaycheckCount(params), c.Want.size());
+    }
+}
+
+TEST_F(BatchRun, ReportsGoToFilesByTheirNumberAndSkippedParticipantsStillCount)
+{
+    for (int i = 0; i < 7; ++i)
+        AddParticipant(u"P%1"_s.arg(i), u"Test"_s, i == 4 ? NoEmployer : RunHarbor);
+    FRun->SetListType(biltAll);
+    FRun->SetSortOrder(bpsoID);
+    struct Case
+    {
+        const char* Name;
+        TBPReportOutputConfig Method;
+        int PerFile;
+        QStringList Files;
+        QString Starts, Ends;   // one letter a printed report: s/e or -
+    };
+    // Participant 5 (P4) has no employer file: it is skipped but counts.
+    for (const Case& c : {Case{"three a file",
+                               bprocManyPerFile,
+                               3,
+                               {u"/out/Batch.pdf"_s, u"/out/Batch.pdf"_s, u"/out/Batch.pdf"_s, u"/out/Batch_2"_s,
+                                u"/out/Batch_2"_s, u"/out/Batch_3"_s},
+                               u"s--s-s"_s,
+                               u"--e-ee"_s},
+                          Case{"one a file",
+                               bprocManyPerFile,
+                               1,
+                               {u"/out/Batch.pdf"_s, u"/out/Batch_2"_s, u"/out/Batch_3"_s, u"/out/Batch_4"_s,
+                                u"/out/Batch_6"_s, u"/out/Batch_7"_s},
+                               u"ssssss"_s,
+                               u"eeeeee"_s}})
+    {
+        SCOPED_TRACE(c.Name);
+        FRun->SetClientsPerFileMethod(c.Method);
+        FRun->SetReportsPerFile(c.PerFile);
+        TRecordingOutput output;
+        FRun->PreparePrint(output);
+        QStringList files;
+        QString starts, ends;
+        for (const auto& r : output.Reports)
+        {
+            files << r.File;
+            starts += r.Start ? u's' : u'-';
+            ends += r.End ? u'e' : u'-';
+        }
+        EXPECT_EQ(files, c.Files);
+        EXPECT_EQ(starts, c.Starts);
+        EXPECT_EQ(ends, c.Ends);
+        EXPECT_EQ(FRun->RecordCount(), 7);
+        ASSERT_EQ(FRun->GenerationLog().size(), 1) << FRun->GenerationLog().join(u'\n').toStdString();
+        EXPECT_TRUE(FRun->GenerationLog().first().startsWith(u"P4 Test [ID: "_s));
+        EXPECT_TRUE(FRun->GenerationLog().first().contains(u"Employer File"_s));
+        EXPECT_EQ(output.Reports.front().Title, u"QOR Contribution Analysis report for P0 Test"_s);
+    }
+}
+
+TEST_F(BatchRun, APreviewPrintsTheFirstAcceptedParticipantAndACancelStopsBeforeTheNext)
+{
+    AddParticipant(u"Ann"_s, u"Able"_s, NoEmployer);
+    AddParticipant(u"Ben"_s, u"Bond"_s, RunHarbor);
+    AddParticipant(u"Cy"_s, u"Cole"_s, RunHarbor);
+    FRun->SetSortOrder(bpsoLastFirstName);
+    struct Case
+    {
+        const char* Name;
+        bool Preview;
+        int CancelAt;   // the progress call that cancels; 0 for none
+        QStringList Printed;
+        QStringList Progress;
+    };
+    for (const Case& c :
+         {Case{"preview", true, 0, {u"Ben Bond"_s}, {u"Ann Able"_s, u"Ben Bond"_s}},
+          Case{"cancel at the third", false, 3, {u"Ben Bond"_s}, {u"Ann Able"_s, u"Ben Bond"_s, u"Cy Cole"_s}},
+          Case{"no cancel", false, 0, {u"Ben Bond"_s, u"Cy Cole"_s}, {u"Ann Able"_s, u"Ben Bond"_s, u"Cy Cole"_s}}})
+    {
+        SCOPED_TRACE(c.Name);
+        FRun->SetPreviewingReports(c.Preview);
+        QStringList progress;
+        FRun->SetOnCalcProgress([&](int aNumber, int aCount, const QString& aName, bool& aCancel) {
+            EXPECT_EQ(aCount, 3);
+            progress << aName.left(aName.indexOf(u" [PELX ID: "_s));
+            aCancel = aNumber == c.CancelAt;
+        });
+        TRecordingOutput output;
+        FRun->PreparePrint(output);
+        QStringList printed;
+        for (const auto& r : output.Reports)
+            printed << r.Title.mid(QStringLiteral("QOR Contribution Analysis report for ").size());
+        EXPECT_EQ(printed, c.Printed);
+        EXPECT_EQ(progress, c.Progress);
+        EXPECT_EQ(FRun->ActiveClient(), nullptr);
+    }
+}
+
+TEST_F(BatchRun, AMissingDefaultStateTableStopsTheRunBeforeAnythingIsPrinted)
+{
+    AddParticipant(u"Ben"_s, u"Bond"_s, RunHarbor);
+    FRun->SetDefaultStateID(987654);
+    TRecordingOutput output;
+    try
+    {
+        FRun->PreparePrint(output);
+        ADD_FAILURE() << "the run started";
+    }
+    catch (const EBPPrintingError& e)
+    {
+        EXPECT_EQ(QString::fromStdString(e.what()), u"Default State not found: 987654"_s);
+    }
+    EXPECT_TRUE(output.Reports.empty());
+    FRun->SetDefaultStateID(RunState);
+    FRun->PreparePrint(output);
+    EXPECT_EQ(output.Reports.size(), 1u);
+}
+
+TEST_F(BatchRun, ClientFileNamesFollowTheConventionAndArePadded)
+{
+    TBPClient client;
+    struct Case
+    {
+        const char* Name;
+        QString First, Last;
+        int ID;
+        TReportFielNameConvention Convention;
+        TBPIncludeReportTypeInName Type;
+        QString Want;
+    };
+    for (const Case& c :
+         {Case{"last first", u"Al"_s, u"Li"_s, 7, rfncLastFirstID, bpirtinNone, u"Li Al_7"_s},
+          Case{"padded", u"A"_s, QString(), 1, rfncFirstLastID, bpirtinNone, u"A_1__"_s},
+          Case{"prefix", u"Ann"_s, u"Lee"_s, 12, rfncFirstLastID, bpirtinPrefix, u"Contrib_Ann Lee_12"_s},
+          Case{"suffix, refused characters", u"Jo/e"_s, u"O'Neil?"_s, 3, rfncFirstLastID, bpirtinSuffix,
+               u"Joe ONeil_3_Contrib"_s}})
+    {
+        SCOPED_TRACE(c.Name);
+        client.FirstName = c.First;
+        client.LastName = c.Last;
+        client.PELX_ID = c.ID;
+        FPrinting.FileNameConvention = c.Convention;
+        FPrinting.IncludeReportTypePrefix = c.Type;
+        EXPECT_EQ(FRun->GetClientFileName(&client), c.Want);
+    }
+    EXPECT_EQ(FRun->GetClientFileName(nullptr), u"BatchProcessingReport"_s);
+}
+
+TEST_F(BatchRun, RetiredParticipantsAreRemovedAndEarlyRetirementIsMovedToTheMinimum)
+{
+    AddParticipant(u"Old"_s, u"Timer"_s, RunHarbor);
+    Exec(
+        u"update PersonInfo set DOB='1950-01-10', RetireAge=65 where Client_Id=(select max(Client_Id) from ClientInfo)"_s);
+    AddParticipant(u"Near"_s, u"Done"_s, RunHarbor);
+    Exec(u"update PersonInfo set DOB='1961-04-20', RetireAge=65, RetireMonth=4 where Client_Id=(select max(Client_Id) "
+         "from ClientInfo)"_s);
+    FRun->SetListType(biltEmployer);
+    FRun->SetID({RunHarbor});
+    FRun->BatchPayReportLayout().RetireAge().CloseToRetireAction = bgcraPush6Months;
+    TRecordingOutput output;
+    FRun->PreparePrint(output);
+    ASSERT_EQ(output.Reports.size(), 1u);
+    const QStringList& log = FRun->GenerationLog();
+    ASSERT_EQ(log.size(), 2) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(log[0].startsWith(u"Old Timer [ID: "_s));
+    EXPECT_TRUE(log[0].contains(u"Removed because they are already retired (retire date: "_s));
+    EXPECT_TRUE(log[1].startsWith(u"Near Done [ID: "_s));
+    EXPECT_TRUE(log[1].endsWith(u" to "_s + DateToStr(EncodeDate(2026, 9, 30)))) << log[1].toStdString();
+}
+
+// A full run: 200 participants of two employers printed by
+// employer, 30 to a file, sorted by name, read back page by page.
+TEST_F(BatchRun, TwoHundredParticipantsOfTwoEmployersArePrintedIntoTheirFilesInOrder)
+{
+    QStringList harbor, summit;
+    for (int i = 0; i < 200; ++i)
+    {
+        // Names out of id order, so that the sort shows.
+        const QString last = u"Zed%1"_s.arg((i * 37) % 200, 3, 10, QChar(u'0'));
+        const QString first = u"Pat"_s;
+        AddParticipant(first, last, i % 2 ? RunSummit : RunHarbor);
+        (i % 2 ? summit : harbor) << first + u' ' + last;
+    }
+    harbor.sort();
+    summit.sort();
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    FRun->SetListType(biltEmployer);
+    FRun->SetSortOrder(bpsoLastFirstName);
+
+    // RunHarbor: many a file.
+    FRun->SetID({RunHarbor});
+    FRun->SetClientsPerFileMethod(bprocManyPerFile);
+    FRun->SetReportsPerFile(30);
+    TBPPdfReportOutput many(*FCatalogue, {1470}, out.filePath(u"Harbor"_s));
+    FRun->PreparePrint(many);
+    EXPECT_TRUE(FRun->GenerationLog().isEmpty()) << FRun->GenerationLog().join(u'\n').toStdString();
+    EXPECT_EQ(many.WrittenFiles(), (QStringList{out.filePath(u"Harbor.pdf"_s), out.filePath(u"Harbor_2.pdf"_s),
+                                                out.filePath(u"Harbor_3.pdf"_s), out.filePath(u"Harbor_4.pdf"_s)}));
+    for (int f = 0; f < many.WrittenFiles().size(); ++f)
+    {
+        SCOPED_TRACE(f);
+        const QString text = PdfText(many.WrittenFiles()[f]);
+        const QStringList expected = harbor.mid(f * 30, 30);
+        int at = -1;
+        for (const QString& name : expected)
+        {
+            const int next = text.indexOf(name);
+            ASSERT_GT(next, at) << name.toStdString();
+            at = next;
+        }
+        // Nobody of another file or employer.
+        for (const QString& name : harbor.mid(0, f * 30) + harbor.mid(f * 30 + 30) + summit)
+            EXPECT_FALSE(text.contains(name + u'\n')) << name.toStdString();
+    }
+
+    // RunSummit: one file each, named after the participant.
+    FRun->SetID({RunSummit});
+    FRun->SetClientsPerFileMethod(bprocOnePerFile);
+    TBPPdfReportOutput each(*FCatalogue, {1470}, out.filePath(u"Summit"_s));
+    FRun->PreparePrint(each);
+    ASSERT_EQ(each.WrittenFiles().size(), 100);
+    for (int i = 0; i < 100; i += 33)
+    {
+        const QString file = each.WrittenFiles()[i];
+        EXPECT_TRUE(QFileInfo(file).fileName().startsWith(summit[i] + u'_')) << file.toStdString();
+        const QString text = PdfText(file);
+        EXPECT_TRUE(text.contains(summit[i]));
+        EXPECT_FALSE(text.contains(summit[(i + 1) % 100]));
+    }
+    // Only complete files carry a name.
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 104);
+}
+
+TEST_F(BatchRun, AFileThatCannotBeWrittenIsLoggedAndTheRunGoesOn)
+{
+    AddParticipant(u"Ann"_s, u"Able"_s, RunHarbor);
+    AddParticipant(u"Ben"_s, u"Bond"_s, RunHarbor);
+    AddParticipant(u"Cy"_s, u"Cole"_s, RunHarbor);
+    FRun->SetListType(biltEmployer);
+    FRun->SetID({RunHarbor});
+    FRun->SetSortOrder(bpsoLastFirstName);
+    FRun->SetClientsPerFileMethod(bprocOnePerFile);
+    QTemporaryDir out;
+    struct Case
+    {
+        const char* Name;
+        QString Folder;
+        int Written;
+        int LogLines;
+        QString Reason;
+    };
+    // Ben's file name is taken by a folder: only his report fails.
+    ASSERT_TRUE(QDir(out.path()).mkpath(u"taken/Ben Bond_%1.pdf"_s.arg(FClientID + 2)));
+    for (const Case& c : {Case{"missing folder", out.filePath(u"nowhere"_s), 0, 3, u"does not exist"_s},
+                          Case{"one name taken", out.filePath(u"taken"_s), 2, 1, u"Ben Bond [ID: "_s}})
+    {
+        SCOPED_TRACE(c.Name);
+        TBPPdfReportOutput output(*FCatalogue, {1470}, c.Folder + u"/Batch"_s);
+        FRun->PreparePrint(output);
+        EXPECT_EQ(output.WrittenFiles().size(), c.Written);
+        ASSERT_EQ(FRun->GenerationLog().size(), c.LogLines) << FRun->GenerationLog().join(u'\n').toStdString();
+        EXPECT_TRUE(FRun->GenerationLog().first().contains(c.Reason)) << FRun->GenerationLog().first().toStdString();
+        EXPECT_TRUE(FRun->GenerationLog().first().contains(u"could not be written"_s));
+    }
+    // No temporary file is left.
+    EXPECT_EQ(QDir(out.filePath(u"taken"_s)).entryList(QDir::Files).size(), 2);
+}
+
+}   // namespace
