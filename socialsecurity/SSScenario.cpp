@@ -544,6 +544,24 @@ TSSActions& TSSCalcPerson::InForce()
     return *FInForce;
 }
 
+double TSSCalcPerson::AmountWithCOLAs(double aIncome, int aBase, int aYear, double aAssumedPercent)
+{
+    for (TCOLAGrowth& g : FCOLAGrowth)
+        if (g.Income == aIncome && g.Base == aBase)
+        {
+            g.Amount = aYear >= g.Year ? SSAmountWithCOLAsOn(g.Amount, g.Year, aBase, aYear, aAssumedPercent)
+                                       : SSAmountWithCOLAs(aIncome, aBase, aYear, aAssumedPercent);
+            g.Year = aYear;
+            return g.Amount;
+        }
+    const double amount = SSAmountWithCOLAs(aIncome, aBase, aYear, aAssumedPercent);
+    // A recomputation changes its amount month by month: the list stays short.
+    if (FCOLAGrowth.size() >= 8)
+        FCOLAGrowth.clear();
+    FCOLAGrowth.append({aIncome, aBase, aYear, amount});
+    return amount;
+}
+
 void TSSCalcPerson::AssignData(const TSSPerson& aPerson)
 {
     auto* client = dynamic_cast<TSSClient*>(FData.get());
@@ -1052,7 +1070,7 @@ void TSSScenario::CalculateYear(TSScalcPersons& aPersons, int aYear)
             if (g.Action == aAction && g.Income == income)
                 return g.Amount;
         const int base = COLABaseYear(aPersons, static_cast<TClientSpouse>(aCS), *aAction);
-        const double amount = SSFloorToDollar(SSAmountWithCOLAs(income, base, aYear, assumedCOLA));
+        const double amount = SSFloorToDollar(aPerson.Calc->AmountWithCOLAs(income, base, aYear, assumedCOLA));
         for (auto& g : aPerson.Grown)
             if (g.Action == aAction)
             {

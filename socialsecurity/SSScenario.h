@@ -409,6 +409,20 @@ public:
     TDateTime FEndDate = -1;
     double FEarningsTestReduce = 0;
     double FEarningsTestOverwithheld = 0;
+    // An amount of the person's actions with the COLAs from its base year
+    // (SSAmountWithCOLAs) as of the year last asked: the years come in
+    // order, so the next one grows on from here instead of from the base.
+    struct TCOLAGrowth
+    {
+        double Income;
+        int Base;
+        int Year;
+        double Amount;
+    };
+    QVarLengthArray<TCOLAGrowth, 4> FCOLAGrowth;
+    // SSAmountWithCOLAs(aIncome, aBase, aYear, aAssumedPercent), grown on
+    // from the amount kept for the same income and base.
+    double AmountWithCOLAs(double aIncome, int aBase, int aYear, double aAssumedPercent);
 
 private:
     std::unique_ptr<TSSPerson> FData;
