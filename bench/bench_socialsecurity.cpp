@@ -105,8 +105,13 @@ void BM_ClaimingGridCoupleMonthly(benchmark::State& state)
     RunCouple(state, sfMonthly);
 }
 // CPU: the process's, all threads together (on a shared machine the wall
-// time waits for other work as well).
-BENCHMARK(BM_ClaimingGridCoupleMonthly)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+// time waits for other work as well). Run on all cores for the scaling
+// against BM_ClaimingGridCoupleOneThread (the same couple and grid).
+BENCHMARK(BM_ClaimingGridCoupleMonthly)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Repetitions(5);
 
 // The parts of the grid: generating its scenarios (one thread, and on the
 // pool), and
@@ -159,6 +164,30 @@ void CalculateOneScenario(benchmark::State& state, bool aSummaryOnly)
     }
     state.counters["scenarios"] = 1;
 }
+
+// The whole monthly grid of the same couple, generated on this thread and
+// every scenario calculated here for its summary: the cost per scenario on
+// one core, with no pool in the way (counters: scenarios, and the time of
+// one of them in microseconds).
+void BM_ClaimingGridCoupleOneThread(benchmark::State& state)
+{
+    TFixedClock clock(EncodeDate(2026, 1, 1));
+    TSocialSecurityData data;
+    FillCouple(data);
+    data.SetScenarioFreq(sfMonthly);
+    TSocialSecurityCalcs calcs(&data);
+    for (auto _ : state)
+    {
+        calcs.Calculate();
+        benchmark::DoNotOptimize(calcs.GeneratedScenarios().HighestIncome());
+    }
+    const int scenarios = calcs.GeneratedScenarios().Count();
+    state.counters["scenarios"] = scenarios;
+    state.counters["us_per_scenario"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * scenarios * 1e-6,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ClaimingGridCoupleOneThread)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_ScenarioCalculateCouple(benchmark::State& state)
 {
