@@ -1136,12 +1136,14 @@ void TSSScenario::CalculateYear(TSScalcPersons& aPersons, int aYear)
         {
             if (!s.TakesPart)
                 continue;
-            for (const TSSScenarioIncomeType& kind : s.Kinds)
+            // The action itself is reached only for a note or its first
+            // amount: most months need nothing of it.
+            for (TSSScenarioIncomeType& kind : s.Kinds)
             {
-                TSSAction& action = *kind.Action();
                 double value;
                 if (kind.SubjectToGPO())
                 {
+                    TSSAction& action = *kind.Action();
                     const double gpo = s.Calc->Data().GPOReductionByDate(cur).ToDouble();
                     value = std::max(0.0, kind.Income() - gpo);
                     if (value == 0 && !action.HasGPOReductionNote())
@@ -1151,11 +1153,17 @@ void TSSScenario::CalculateYear(TSScalcPersons& aPersons, int aYear)
                     value = kind.Income();
                 if (cur > s.Calc->FEndDate)
                     value = 0;
-                if (s.Calc->FEarningsTestReduce > 0 && !action.HasEarningsTestNote())
-                    action.Notes().append(SSEarningsTestNote);
-                if (action.IncomeFV() == 0)
-                    action.SetIncomeFV(value);
-                s.Calc->FScenario->Incomes().Add(s.PayDate, action.ActionType(), value);
+                if (s.Calc->FEarningsTestReduce > 0 && !kind.Action()->HasEarningsTestNote())
+                    kind.Action()->Notes().append(SSEarningsTestNote);
+                if (!kind.FirstAmountSet())
+                {
+                    TSSAction& action = *kind.Action();
+                    if (action.IncomeFV() == 0)
+                        action.SetIncomeFV(value);
+                    if (action.IncomeFV() != 0)
+                        kind.SetFirstAmountSet();
+                }
+                s.Calc->FScenario->Incomes().Add(s.PayDate, kind.ActionType(), value);
             }
         }
 
