@@ -117,8 +117,11 @@ BENCHMARK(BM_ClaimingGridCoupleMonthly)
 // pool), and
 // calculating one of them (a claim at 62 and at FRA, paid to 88 and 92),
 // for its summary as a run does and with its months as when opened.
-template <class TCalcs>
-void GenerateGrid(benchmark::State& state)
+//
+// The couple's monthly grid with aStep run on it in every iteration; the
+// scenario count.
+template <class TCalcs, class TStep>
+int RunOnGrid(benchmark::State& state, TStep aStep)
 {
     TFixedClock clock(EncodeDate(2026, 1, 1));
     TSocialSecurityData data;
@@ -126,11 +129,17 @@ void GenerateGrid(benchmark::State& state)
     data.SetScenarioFreq(sfMonthly);
     TCalcs calcs(&data);
     for (auto _ : state)
-    {
-        calcs.GeneratedScenarios().Clear();
-        calcs.GenerateScenarios();
-    }
-    state.counters["scenarios"] = calcs.GeneratedScenarios().Count();
+        aStep(calcs);
+    return calcs.GeneratedScenarios().Count();
+}
+
+template <class TCalcs>
+void GenerateGrid(benchmark::State& state)
+{
+    state.counters["scenarios"] = RunOnGrid<TCalcs>(state, [](TCalcs& aCalcs) {
+        aCalcs.GeneratedScenarios().Clear();
+        aCalcs.GenerateScenarios();
+    });
 }
 
 void BM_ClaimingGridCoupleGenerateOnly(benchmark::State& state)
@@ -171,17 +180,10 @@ void CalculateOneScenario(benchmark::State& state, bool aSummaryOnly)
 // one of them in microseconds).
 void BM_ClaimingGridCoupleOneThread(benchmark::State& state)
 {
-    TFixedClock clock(EncodeDate(2026, 1, 1));
-    TSocialSecurityData data;
-    FillCouple(data);
-    data.SetScenarioFreq(sfMonthly);
-    TSocialSecurityCalcs calcs(&data);
-    for (auto _ : state)
-    {
-        calcs.Calculate();
-        benchmark::DoNotOptimize(calcs.GeneratedScenarios().HighestIncome());
-    }
-    const int scenarios = calcs.GeneratedScenarios().Count();
+    const int scenarios = RunOnGrid<TSocialSecurityCalcs>(state, [](TSocialSecurityCalcs& aCalcs) {
+        aCalcs.Calculate();
+        benchmark::DoNotOptimize(aCalcs.GeneratedScenarios().HighestIncome());
+    });
     state.counters["scenarios"] = scenarios;
     state.counters["us_per_scenario"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * scenarios * 1e-6,

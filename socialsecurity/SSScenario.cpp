@@ -154,7 +154,14 @@ void TSSMonthlyIncome::Assign(const TSSMonthlyIncome& aItem, const TSSBasePerson
 
 void TSSIncomeSummary::Add(const TSSMonthlyIncome& aRecord, double aAge)
 {
-    const double income = aRecord.Income();
+    // The record's payment (TSSIncomeTypes::TotalIncome, summed in the same
+    // order) and its kinds in one pass over them.
+    double income = 0;
+    for (const TSSIncomeType& t : aRecord.Incomes())
+    {
+        income += t.IncomeAdder();
+        IncomeTypes.Include(t.IncomeType());
+    }
     if (Count == 0)
     {
         StartDate = aRecord.Date();
@@ -163,8 +170,6 @@ void TSSIncomeSummary::Add(const TSSMonthlyIncome& aRecord, double aAge)
     EndDate = aRecord.Date();
     ++Count;
     Total += income;
-    for (const TSSIncomeType& t : aRecord.Incomes())
-        IncomeTypes.Include(t.IncomeType());
     // Without a rate the discount is 1 and the present value the total.
     TimeValue += TimeValueRate == 0 ? income : income / std::pow(1 + TimeValueRate, aAge - TimeValueAge);
 }
