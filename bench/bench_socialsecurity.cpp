@@ -105,15 +105,23 @@ void BM_ClaimingGridCoupleMonthly(benchmark::State& state)
     RunCouple(state, sfMonthly);
 }
 // CPU: the process's, all threads together (on a shared machine the wall
-// time waits for other work as well).
-BENCHMARK(BM_ClaimingGridCoupleMonthly)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+// time waits for other work as well). Run on all cores for the scaling
+// against BM_ClaimingGridCoupleOneThread (the same couple and grid).
+BENCHMARK(BM_ClaimingGridCoupleMonthly)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Repetitions(5);
 
 // The parts of the grid: generating its scenarios (one thread, and on the
 // pool), and
 // calculating one of them (a claim at 62 and at FRA, paid to 88 and 92),
 // for its summary as a run does and with its months as when opened.
-template <class TCalcs>
-void GenerateGrid(benchmark::State& state)
+//
+// The couple's monthly grid with aStep run on it in every iteration; the
+// scenario count.
+template <class TCalcs, class TStep>
+int RunOnGrid(benchmark::State& state, TStep aStep)
 {
     TFixedClock clock(EncodeDate(2026, 1, 1));
     TSocialSecurityData data;
@@ -121,11 +129,17 @@ void GenerateGrid(benchmark::State& state)
     data.SetScenarioFreq(sfMonthly);
     TCalcs calcs(&data);
     for (auto _ : state)
-    {
-        calcs.GeneratedScenarios().Clear();
-        calcs.GenerateScenarios();
-    }
-    state.counters["scenarios"] = calcs.GeneratedScenarios().Count();
+        aStep(calcs);
+    return calcs.GeneratedScenarios().Count();
+}
+
+template <class TCalcs>
+void GenerateGrid(benchmark::State& state)
+{
+    state.counters["scenarios"] = RunOnGrid<TCalcs>(state, [](TCalcs& aCalcs) {
+        aCalcs.GeneratedScenarios().Clear();
+        aCalcs.GenerateScenarios();
+    });
 }
 
 void BM_ClaimingGridCoupleGenerateOnly(benchmark::State& state)
@@ -159,6 +173,23 @@ void CalculateOneScenario(benchmark::State& state, bool aSummaryOnly)
     }
     state.counters["scenarios"] = 1;
 }
+
+// The whole monthly grid of the same couple, generated on this thread and
+// every scenario calculated here for its summary: the cost per scenario on
+// one core, with no pool in the way (counters: scenarios, and the time of
+// one of them in microseconds).
+void BM_ClaimingGridCoupleOneThread(benchmark::State& state)
+{
+    const int scenarios = RunOnGrid<TSocialSecurityCalcs>(state, [](TSocialSecurityCalcs& aCalcs) {
+        aCalcs.Calculate();
+        benchmark::DoNotOptimize(aCalcs.GeneratedScenarios().HighestIncome());
+    });
+    state.counters["scenarios"] = scenarios;
+    state.counters["us_per_scenario"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * scenarios * 1e-6,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ClaimingGridCoupleOneThread)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_ScenarioCalculateCouple(benchmark::State& state)
 {

@@ -103,6 +103,20 @@ std::uint64_t HashCodes(const std::vector<std::uint64_t>& aCodes, unsigned aMask
 
 constexpr std::size_t kMaxIndexedCodes = 12;
 
+// The made actions a thread of a generation has looked up already: the jobs
+// of a grid ask for the same few thousand again and again, and a look-up
+// under the shared lock makes them wait on one another. A generation's
+// actions stay where they are until the next generation, which has a new
+// number, so a list of another number is stale and emptied first.
+using TMadeKey = std::tuple<int, int, double, TDateTime>;
+struct TThreadMade
+{
+    std::uint64_t Generation = 0;
+    std::map<TMadeKey, const TSSAction*> Made;
+};
+thread_local TThreadMade tThreadMade;
+std::atomic<std::uint64_t> gMadeGenerations{0};
+
 }   // namespace
 
 void SSTrace(const QString& aMsg)
@@ -327,6 +341,7 @@ void TSocialSecurityCalcs::GenerateScenarios(TDateTime aClientEarliest, TDateTim
 
     FRegistered.clear();
     FMadeActions.clear();
+    FMadeGeneration = gMadeGenerations.fetch_add(1, std::memory_order_relaxed) + 1;
     for (int i = 0; i < FGeneratedScenarios->Count(); ++i)
         IndexScenario(i, KeyCodes(*FGeneratedScenarios->Items(i)));
 
@@ -547,7 +562,15 @@ std::unique_ptr<TSSAction> TSocialSecurityCalcs::CachedAction(TSSActionType aTyp
                                                               TDateTime aDate,
                                                               const std::function<std::unique_ptr<TSSAction>()>& aMake)
 {
-    const auto key = std::make_tuple(static_cast<int>(aType), static_cast<int>(aCS), aAmount, aDate);
+    const TMadeKey key = std::make_tuple(static_cast<int>(aType), static_cast<int>(aCS), aAmount, aDate);
+    TThreadMade& local = tThreadMade;
+    if (local.Generation != FMadeGeneration)
+    {
+        local.Made.clear();
+        local.Generation = FMadeGeneration;
+    }
+    if (auto it = local.Made.find(key); it != local.Made.end())
+        return it->second ? std::make_unique<TSSAction>(*it->second) : nullptr;
     const TSSAction* made = nullptr;
     bool found = false;
     {
@@ -567,6 +590,7 @@ std::unique_ptr<TSSAction> TSocialSecurityCalcs::CachedAction(TSSActionType aTyp
             it = FMadeActions.emplace(key, aMake()).first;
         made = it->second.get();
     }
+    local.Made.emplace(key, made);
     // A made action never changes: copied outside the lock.
     return made ? std::make_unique<TSSAction>(*made) : nullptr;
 }

@@ -208,5 +208,8 @@ private:
     // history works on the person's list, so it is made under the lock).
     std::map<std::tuple<int, int, double, TDateTime>, std::unique_ptr<TSSAction>> FMadeActions;
     std::shared_mutex FMadeActionsLock;
+    // The number of the generation FMadeActions belongs to (unique in the
+    // process), which the threads' own look-up lists are checked against.
+    std::uint64_t FMadeGeneration = 0;
     int FStepFrequency = -1;
 };

@@ -189,11 +189,16 @@ double SSCOLAPercentForYear(int aYear, double aAssumedPercent)
 
 double SSAmountWithCOLAs(double aAmount, int aFromYear, int aToYear, double aAssumedPercent)
 {
-    double amount = aAmount;
+    return SSAmountWithCOLAsOn(aAmount, aFromYear, aFromYear, aToYear, aAssumedPercent);
+}
+
+double SSAmountWithCOLAsOn(double aAmountAt, int aAtYear, int aFromYear, int aToYear, double aAssumedPercent)
+{
+    double amount = aAmountAt;
     // At most a long lifetime of increases: a damaged year must not make
     // the walk run away.
     const int last = std::min(aToYear, aFromYear + 150);
-    for (int y = aFromYear; y < last; ++y)
+    for (int y = std::max(aAtYear, aFromYear); y < last; ++y)
         amount = SSFloorToDime(amount * (1 + SSCOLAPercentForYear(y, aAssumedPercent) / 100));
     return amount;
 }

@@ -131,6 +131,11 @@ double SSCOLAPercentForYear(int aYear, double aAssumedPercent);
 // each one, as SSA raises a PIA from the year of first eligibility (age 62)
 // on. aToYear <= aFromYear gives the amount unchanged.
 double SSAmountWithCOLAs(double aAmount, int aFromYear, int aToYear, double aAssumedPercent);
+// The same walk carried on: aAmountAt is SSAmountWithCOLAs(aAmount,
+// aFromYear, aAtYear, ...), and the result that of aToYear (>= aAtYear), by
+// the very steps a walk from aFromYear takes. A calculation that moves on a
+// year at a time grows each amount by one year, not from its first year.
+double SSAmountWithCOLAsOn(double aAmountAt, int aAtYear, int aFromYear, int aToYear, double aAssumedPercent);
 // An amount in aFromYear's dollars in aToYear's (either way), by the same
 // increases without truncation: to compare two persons' PIAs of different
 // years.

@@ -154,7 +154,14 @@ void TSSMonthlyIncome::Assign(const TSSMonthlyIncome& aItem, const TSSBasePerson
 
 void TSSIncomeSummary::Add(const TSSMonthlyIncome& aRecord, double aAge)
 {
-    const double income = aRecord.Income();
+    // The record's payment (TSSIncomeTypes::TotalIncome, summed in the same
+    // order) and its kinds in one pass over them.
+    double income = 0;
+    for (const TSSIncomeType& t : aRecord.Incomes())
+    {
+        income += t.IncomeAdder();
+        IncomeTypes.Include(t.IncomeType());
+    }
     if (Count == 0)
     {
         StartDate = aRecord.Date();
@@ -163,8 +170,6 @@ void TSSIncomeSummary::Add(const TSSMonthlyIncome& aRecord, double aAge)
     EndDate = aRecord.Date();
     ++Count;
     Total += income;
-    for (const TSSIncomeType& t : aRecord.Incomes())
-        IncomeTypes.Include(t.IncomeType());
     // Without a rate the discount is 1 and the present value the total.
     TimeValue += TimeValueRate == 0 ? income : income / std::pow(1 + TimeValueRate, aAge - TimeValueAge);
 }
@@ -542,6 +547,24 @@ TSSActions& TSSCalcPerson::InForce()
     if (!FInForce)
         FInForce = std::make_unique<TSSActions>(FScenario->Person(), false);
     return *FInForce;
+}
+
+double TSSCalcPerson::AmountWithCOLAs(double aIncome, int aBase, int aYear, double aAssumedPercent)
+{
+    for (TCOLAGrowth& g : FCOLAGrowth)
+        if (g.Income == aIncome && g.Base == aBase)
+        {
+            g.Amount = aYear >= g.Year ? SSAmountWithCOLAsOn(g.Amount, g.Year, aBase, aYear, aAssumedPercent)
+                                       : SSAmountWithCOLAs(aIncome, aBase, aYear, aAssumedPercent);
+            g.Year = aYear;
+            return g.Amount;
+        }
+    const double amount = SSAmountWithCOLAs(aIncome, aBase, aYear, aAssumedPercent);
+    // A recomputation changes its amount month by month: the list stays short.
+    if (FCOLAGrowth.size() >= 8)
+        FCOLAGrowth.clear();
+    FCOLAGrowth.append({aIncome, aBase, aYear, amount});
+    return amount;
 }
 
 void TSSCalcPerson::AssignData(const TSSPerson& aPerson)
@@ -1052,7 +1075,7 @@ void TSSScenario::CalculateYear(TSScalcPersons& aPersons, int aYear)
             if (g.Action == aAction && g.Income == income)
                 return g.Amount;
         const int base = COLABaseYear(aPersons, static_cast<TClientSpouse>(aCS), *aAction);
-        const double amount = SSFloorToDollar(SSAmountWithCOLAs(income, base, aYear, assumedCOLA));
+        const double amount = SSFloorToDollar(aPerson.Calc->AmountWithCOLAs(income, base, aYear, assumedCOLA));
         for (auto& g : aPerson.Grown)
             if (g.Action == aAction)
             {
@@ -1118,12 +1141,14 @@ void TSSScenario::CalculateYear(TSScalcPersons& aPersons, int aYear)
         {
             if (!s.TakesPart)
                 continue;
-            for (const TSSScenarioIncomeType& kind : s.Kinds)
+            // The action itself is reached only for a note or its first
+            // amount: most months need nothing of it.
+            for (TSSScenarioIncomeType& kind : s.Kinds)
             {
-                TSSAction& action = *kind.Action();
                 double value;
                 if (kind.SubjectToGPO())
                 {
+                    TSSAction& action = *kind.Action();
                     const double gpo = s.Calc->Data().GPOReductionByDate(cur).ToDouble();
                     value = std::max(0.0, kind.Income() - gpo);
                     if (value == 0 && !action.HasGPOReductionNote())
@@ -1133,11 +1158,17 @@ void TSSScenario::CalculateYear(TSScalcPersons& aPersons, int aYear)
                     value = kind.Income();
                 if (cur > s.Calc->FEndDate)
                     value = 0;
-                if (s.Calc->FEarningsTestReduce > 0 && !action.HasEarningsTestNote())
-                    action.Notes().append(SSEarningsTestNote);
-                if (action.IncomeFV() == 0)
-                    action.SetIncomeFV(value);
-                s.Calc->FScenario->Incomes().Add(s.PayDate, action.ActionType(), value);
+                if (s.Calc->FEarningsTestReduce > 0 && !kind.Action()->HasEarningsTestNote())
+                    kind.Action()->Notes().append(SSEarningsTestNote);
+                if (!kind.FirstAmountSet())
+                {
+                    TSSAction& action = *kind.Action();
+                    if (action.IncomeFV() == 0)
+                        action.SetIncomeFV(value);
+                    if (action.IncomeFV() != 0)
+                        kind.SetFirstAmountSet();
+                }
+                s.Calc->FScenario->Incomes().Add(s.PayDate, kind.ActionType(), value);
             }
         }
 

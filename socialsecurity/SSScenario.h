@@ -297,17 +297,27 @@ class TSSScenarioIncomeType
 public:
     TSSScenarioIncomeType() = default;
     TSSScenarioIncomeType(double aIncome, bool aSubjectToGPO, TSSAction* aAction)
-        : FIncome(aIncome), FSubjectToGPO(aSubjectToGPO), FAction(aAction)
+        : FIncome(aIncome), FSubjectToGPO(aSubjectToGPO), FAction(aAction),
+          FActionType(aAction ? aAction->ActionType() : ssaFile)
     {}
     double Income() const { return FIncome; }
     bool SubjectToGPO() const { return FSubjectToGPO; }
     TSSAction* Action() const { return FAction; }
+    // The action's kind, read once: the month loop need not reach the
+    // action for it.
+    TSSActionType ActionType() const { return FActionType; }
+    // The action has its first month's amount (IncomeFV) already, which
+    // never changes once set.
+    bool FirstAmountSet() const { return FFirstAmountSet; }
+    void SetFirstAmountSet() { FFirstAmountSet = true; }
     void ApplyCOLAToIncome(double aCOLA) { FIncome = SSRoundToCents(FIncome * aCOLA); }
 
 private:
     double FIncome = 0;
     bool FSubjectToGPO = false;
+    bool FFirstAmountSet = false;
     TSSAction* FAction = nullptr;
+    TSSActionType FActionType = ssaFile;
 };
 
 class TSSScenarioIncomeTypes
@@ -316,6 +326,8 @@ public:
     int Count() const { return static_cast<int>(FItems.size()); }
     const TSSScenarioIncomeType* begin() const { return FItems.begin(); }
     const TSSScenarioIncomeType* end() const { return FItems.end(); }
+    TSSScenarioIncomeType* begin() { return FItems.begin(); }
+    TSSScenarioIncomeType* end() { return FItems.end(); }
     void AddIncome(double aIncome, bool aSubjectToGPO, TSSAction* aAction)
     {
         FItems.append(TSSScenarioIncomeType(aIncome, aSubjectToGPO, aAction));
@@ -409,6 +421,20 @@ public:
     TDateTime FEndDate = -1;
     double FEarningsTestReduce = 0;
     double FEarningsTestOverwithheld = 0;
+    // An amount of the person's actions with the COLAs from its base year
+    // (SSAmountWithCOLAs) as of the year last asked: the years come in
+    // order, so the next one grows on from here instead of from the base.
+    struct TCOLAGrowth
+    {
+        double Income;
+        int Base;
+        int Year;
+        double Amount;
+    };
+    QVarLengthArray<TCOLAGrowth, 4> FCOLAGrowth;
+    // SSAmountWithCOLAs(aIncome, aBase, aYear, aAssumedPercent), grown on
+    // from the amount kept for the same income and base.
+    double AmountWithCOLAs(double aIncome, int aBase, int aYear, double aAssumedPercent);
 
 private:
     std::unique_ptr<TSSPerson> FData;

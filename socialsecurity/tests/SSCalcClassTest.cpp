@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -649,3 +651,56 @@ TEST_F(ListFixture, EqualIncomesKeepTheFirstPick)
 }
 
 }   // namespace
+
+// The filings and spousal claims a generation makes once are looked up by
+// each thread in a list of its own: two households generated in turn on
+// one thread, each again after the other, must get the lists they get
+// alone, claim by claim, never an action of the other household.
+TEST(SSGeneration, HouseholdsGeneratedInTurnKeepTheirOwnClaims)
+{
+    TFixedClock clock(EncodeDate(2026, 1, 1));
+    const auto claims = [](TSSScenarios& aList) {
+        std::vector<std::tuple<int, int, int, double>> rows;
+        for (int i = 0; i < aList.Count(); ++i)
+            for (TClientSpouse cs : {csClient, csSpouse})
+                for (const TSSAction* a : aList.Items(i)->GetPerson(cs).Actions())
+                    rows.emplace_back(i, static_cast<int>(a->ActionType()), a->DateInt(), a->Income());
+        return rows;
+    };
+    TSocialSecurityData first, second;
+    for (TSocialSecurityData* d : {&first, &second})
+    {
+        d->SetCOLAMethod(ssimCustom);
+        d->SetCOLACustomValue(2.0);
+        d->SetIncludeSpouse(true);
+        d->SetScenarioFreq(sfQuarterly);
+    }
+    // The same birth months, so that both walk the very claiming dates.
+    MakeSSPerson(first.Client(), EncodeDate(1964, 2, 15), 2600, 88);
+    MakeSSPerson(first.Spouse(), EncodeDate(1965, 4, 20), 900, 92);
+    MakeSSPerson(second.Client(), EncodeDate(1964, 2, 15), 1800, 85);
+    MakeSSPerson(second.Spouse(), EncodeDate(1965, 4, 20), 1500, 95);
+    first.CalcPersons();
+    second.CalcPersons();
+
+    TSocialSecurityCalcs aloneFirst(&first);
+    aloneFirst.GenerateScenarios();
+    const auto expectFirst = claims(aloneFirst.GeneratedScenarios());
+    TSocialSecurityCalcs aloneSecond(&second);
+    aloneSecond.GenerateScenarios();
+    const auto expectSecond = claims(aloneSecond.GeneratedScenarios());
+    ASSERT_GT(expectFirst.size(), 200u);
+    ASSERT_NE(expectFirst, expectSecond);
+
+    TSocialSecurityCalcs a(&first), b(&second);
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        a.GeneratedScenarios().Clear();
+        a.GenerateScenarios();
+        b.GeneratedScenarios().Clear();
+        b.GenerateScenarios();
+        EXPECT_EQ(claims(a.GeneratedScenarios()), expectFirst);
+        EXPECT_EQ(claims(b.GeneratedScenarios()), expectSecond);
+    }
+}

@@ -266,4 +266,37 @@ TEST(SSRules, COLAsRaiseThePIAFromItsYearTruncatedEachTime)
     EXPECT_NEAR(SSAmountInYear(1000 * 1.025 * 1.028, 2026, 2024, 0), 1000, 1e-9);
 }
 
+TEST(SSRules, COLAsCarriedOnAYearAtATimeMatchTheWholeWalk)
+{
+    // A calculation grows an amount on from the year before: it must give
+    // the very figure of a walk from the amount's own year, across the
+    // published COLAs and the assumed ones, before the own year (no
+    // increase) and beyond the walk's limit of 150 years.
+    struct TCase
+    {
+        double Amount;
+        int From;
+        int To;
+        double Assumed;
+    };
+    const TCase cases[] = {
+        {2010.50, 2020, 2060, 2.3}, {1234.56, 2027, 2070, 3.1}, {987.65, 2030, 2026, 2.0}, {1500.00, 1990, 2150, 1.7},
+    };
+    for (const TCase& c : cases)
+    {
+        double carried = SSAmountWithCOLAs(c.Amount, c.From, c.From - 3, c.Assumed);
+        for (int year = c.From - 2; year <= c.To; ++year)
+        {
+            carried = SSAmountWithCOLAsOn(carried, year - 1, c.From, year, c.Assumed);
+            ASSERT_EQ(carried, SSAmountWithCOLAs(c.Amount, c.From, year, c.Assumed))
+                << c.Amount << " from " << c.From << " to " << year;
+        }
+        // Several years at once likewise.
+        const int mid = (c.From + c.To) / 2;
+        EXPECT_EQ(SSAmountWithCOLAsOn(SSAmountWithCOLAs(c.Amount, c.From, mid, c.Assumed), mid, c.From, c.To,
+                                      c.Assumed),
+                  SSAmountWithCOLAs(c.Amount, c.From, c.To, c.Assumed));
+    }
+}
+
 }   // namespace
