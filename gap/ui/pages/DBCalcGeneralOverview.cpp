@@ -156,14 +156,7 @@ QString TfrmDBCalcGeneralOverview::ClassDescrip()
 
 QString TfrmDBCalcGeneralOverview::ImageName(TCalcImageSize aSize)
 {
-    switch (aSize)
-    {
-    case cis16x16: return u"THERMOMETER_16"_s;
-    case cis32x32: return u"THERMOMETER_32"_s;
-    case cis48x48: return u"THERMOMETER_48"_s;
-    case cis128x128: return u"THERMOMETER_128"_s;
-    }
-    return u"THERMOMETER_32"_s;
+    return CalcImageName(u"THERMOMETER"_s, aSize);
 }
 
 QString TfrmDBCalcGeneralOverview::CalcReportPageName()

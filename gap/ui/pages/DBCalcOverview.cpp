@@ -234,14 +234,7 @@ QString TfrmPensionOverview::ClassDescrip()
 
 QString TfrmPensionOverview::ImageName(TCalcImageSize aSize)
 {
-    switch (aSize)
-    {
-    case cis16x16: return u"OVERVIEW_16"_s;
-    case cis32x32: return u"OVERVIEW_32"_s;
-    case cis48x48: return u"OVERVIEW_48"_s;
-    case cis128x128: return u"OVERVIEW_128"_s;
-    }
-    return u"OVERVIEW_32"_s;
+    return CalcImageName(u"OVERVIEW"_s, aSize);
 }
 
 void TfrmPensionOverview::GetCapture(TCaptureList& aCap)

@@ -178,14 +178,7 @@ QString TfrmDBCalcRetirementYears::ClassDescrip()
 
 QString TfrmDBCalcRetirementYears::ImageName(TCalcImageSize aSize)
 {
-    switch (aSize)
-    {
-    case cis16x16: return u"RETIRE_YEARS_16"_s;
-    case cis32x32: return u"RETIRE_YEARS_32"_s;
-    case cis48x48: return u"RETIRE_YEARS_48"_s;
-    case cis128x128: return u"RETIRE_YEARS_128"_s;
-    }
-    return u"RETIRE_YEARS_32"_s;
+    return CalcImageName(u"RETIRE_YEARS"_s, aSize);
 }
 
 // ---------------------------------------------------------------- layout

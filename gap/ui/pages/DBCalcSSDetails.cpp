@@ -225,14 +225,7 @@ TfrmSSDetails::TfrmSSDetails(QWidget* aComp, bool aAdvanced, TdmFedPenData* aPen
 
 QString TfrmSSDetails::ImageName(TCalcImageSize aSize)
 {
-    switch (aSize)
-    {
-    case cis16x16: return u"OVERVIEW_16"_s;
-    case cis32x32: return u"OVERVIEW_32"_s;
-    case cis48x48: return u"OVERVIEW_48"_s;
-    case cis128x128: return u"OVERVIEW_128"_s;
-    }
-    return u"OVERVIEW_32"_s;
+    return CalcImageName(u"OVERVIEW"_s, aSize);
 }
 
 QString TfrmSSDetails::RowText(int aRow, int aColumn) const

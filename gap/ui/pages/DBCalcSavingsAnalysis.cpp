@@ -168,14 +168,7 @@ QString TfrmDBCalcSavingsAnalysis::ClassDescrip()
 
 QString TfrmDBCalcSavingsAnalysis::ImageName(TCalcImageSize aSize)
 {
-    switch (aSize)
-    {
-    case cis16x16: return u"PUZZLE_16"_s;
-    case cis32x32: return u"PUZZLE_32"_s;
-    case cis48x48: return u"PUZZLE_48"_s;
-    case cis128x128: return u"PUZZLE_128"_s;
-    }
-    return u"PUZZLE_32"_s;
+    return CalcImageName(u"PUZZLE"_s, aSize);
 }
 
 QString TfrmDBCalcSavingsAnalysis::CalcReportPageName()
